@@ -1,0 +1,129 @@
+#include "ZentaQVApp.h"
+
+#include "platform/Clock.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<CZentaQVApp*> g_theApp{nullptr};
+}
+
+CZentaQVApp* theApp() { return g_theApp.load(); }
+
+CZentaQVApp::CZentaQVApp() : CWinApp("Vimco")
+{
+    g_theApp.store(this);
+    InitApplicationThread();
+    m_nAppThreadId = m_nThreadID;
+    OnThreadMessage(WM_APP_STATUS_TEXT, [this](WPARAM w, LPARAM l) { OnStatusText(w, l); });
+}
+
+CZentaQVApp::~CZentaQVApp()
+{
+    // Texts still queued for the application thread are freed with the queue's owner.
+    MSG msg;
+    while (::PeekMessage(&msg, PM_REMOVE))
+        if (msg.message == WM_APP_STATUS_TEXT && msg.wParam)
+            delete reinterpret_cast<CString*>(msg.lParam);
+    CZentaQVApp* self = this;
+    g_theApp.compare_exchange_strong(self, nullptr);
+}
+
+void CZentaQVApp::GetComPort(CString& port, int& baudRate) const
+{
+    port = m_strComPort;
+    baudRate = GetBaudRate();
+}
+
+int CZentaQVApp::GetBaudRate() const { return m_bFirmwareTransferActive ? 57600 : m_nBaudRate; }
+
+void CZentaQVApp::SetComPort(const CString& port) { m_strComPort = port; }
+
+int CZentaQVApp::GetRs485Wires() const { return int(platform::GetProfileInt("Init", "HolmZ41RS485Wires", 1)); }
+
+BOOL CZentaQVApp::PostAppMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const BOOL ok = ::PostThreadMessage(m_nThreadID, message, wParam, lParam);
+    platform::CurrentClock().Notify();
+    return ok;
+}
+
+bool CZentaQVApp::PostLoggingLine(CString* text, int direction)
+{
+    if (!m_pLoggingThread)
+        return false;
+    return m_pLoggingThread->PostThreadMessage(WM_APP_PACKET_LOG, WPARAM(direction), LPARAM(text));
+}
+
+void CZentaQVApp::OnStatusText(WPARAM freeFlag, LPARAM text)
+{
+    auto* line = reinterpret_cast<CString*>(text);
+    if (!line)
+        return;
+    CString shown = *line + " ";
+    if (freeFlag)
+        delete line;
+    StatusSink sink;
+    {
+        std::lock_guard lock(m_statusMutex);
+        sink = m_statusSink;
+        if (!sink) {
+            m_pendingStatus.push_front(shown);
+            if (int(m_pendingStatus.size()) > kMaxPendingStatusLines)
+                m_pendingStatus.pop_back();
+            return;
+        }
+    }
+    sink(shown);
+}
+
+void CZentaQVApp::SetStatusSink(StatusSink sink)
+{
+    std::lock_guard lock(m_statusMutex);
+    m_statusSink = std::move(sink);
+}
+
+std::deque<CString> CZentaQVApp::PendingStatusLines() const
+{
+    std::lock_guard lock(m_statusMutex);
+    return m_pendingStatus;
+}
+
+BOOL PostStatusText(CString* text, WPARAM freeFlag)
+{
+    CZentaQVApp* app = theApp();
+    if (!app) {
+        if (freeFlag)
+            delete text;
+        return FALSE;
+    }
+    const BOOL ok = app->PostAppMessage(WM_APP_STATUS_TEXT, freeFlag, LPARAM(text));
+    if (!ok && freeFlag)
+        delete text;
+    return ok;
+}
+
+BOOL PostStatusLine(const CString& text) { return PostStatusText(new CString(text), 1); }
+
+namespace {
+void postProgress(WPARAM code, LPARAM value)
+{
+    if (CZentaQVApp* app = theApp())
+        app->PostAppMessage(WM_APP_PROGRESS, code, value);
+}
+} // namespace
+
+void CProgressNotifier::SetRange(int count) { postProgress(ProgressSetRange, count); }
+
+void CProgressNotifier::Show(bool on)
+{
+    postProgress(ProgressShow, on ? 1 : 0);
+    Sleep(10);
+    postProgress(ProgressShow, on ? 1 : 0);
+}
+
+void CProgressNotifier::Step() { postProgress(ProgressStep, 0); }
+
+void CProgressNotifier::ResetPosition() { postProgress(ProgressReset, 0); }
+
+void CProgressNotifier::Finish() { postProgress(ProgressFinish, 0); }

@@ -1,0 +1,118 @@
+// The application object: the process-wide context that the device link, the adapters, the
+// device session and the bindings reach through theApp(). The shell grows it into the running
+// application (start-up, main dialog); this part holds what needs no window.
+#pragma once
+
+#include "AppMessages.h"
+#include "platform/CString.h"
+#include "platform/WinApp.h"
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+class CMessageQueue;
+class CDeviceSession;
+class CVimcoCommThread;
+class CQVDlg;
+
+class CZentaQVApp : public CWinApp
+{
+public:
+    CZentaQVApp();
+    ~CZentaQVApp() override;
+
+    // Connection modes.
+    static constexpr int kModeVideoLine = 1;
+    static constexpr int kModeSerial = 2;
+    static constexpr int kModeMultipoint = 3;
+    static constexpr int kModeMultipointAlt = 4;
+
+    int GetConnectionMode() const { return m_nConnectionMode; }
+    void SetConnectionMode(int mode) { m_nConnectionMode = mode; }
+
+    void GetComPort(CString& port, int& baudRate) const;
+    // 57600 while a firmware transfer runs, else the stored rate.
+    int GetBaudRate() const;
+    void SetBaudRate(int rate) { m_nBaudRate = rate; }
+    void SetComPort(const CString& port);
+    int GetSerialInterface() const { return m_nSerialInterface; }
+    void SetSerialInterface(int choice) { m_nSerialInterface = choice; }
+    // 1 = 2 wire, 0 = 4 wire.
+    int GetRs485Wires() const;
+    int GetMultipointAddress() const { return m_nMultipointAddress; }
+    void SetMultipointAddress(int address) { m_nMultipointAddress = address; }
+
+    // Posts a thread message to the application thread.
+    BOOL PostAppMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // Hands a packet-log line to the logging thread; false (caller keeps the text) when none runs.
+    bool PostLoggingLine(CString* text, int direction);
+
+    // Transport lifecycle (implemented with the transport threads).
+    void StartTransport();
+    void StopTransport();
+    void StartLoggingThread();
+    void StopLoggingThread();
+
+    // Status lines (WM_APP_STATUS_TEXT). Until the main dialog installs its sink, at most 50
+    // texts are kept, newest first.
+    void OnStatusText(WPARAM freeFlag, LPARAM text);
+    using StatusSink = std::function<void(const CString& line)>;
+    void SetStatusSink(StatusSink sink);
+    std::deque<CString> PendingStatusLines() const;
+
+    // The shared state of the device link.
+    int m_nConnectionMode = kModeSerial;
+    CVimcoCommThread* m_pTransport = nullptr;
+    CWinThread* m_pDeviceServer = nullptr;
+    CWinThread* m_pLoggingThread = nullptr;
+    CWinThread* m_pWorkerThread = nullptr;
+    DWORD m_nAppThreadId = 0;
+    std::atomic<bool> m_bShuttingDown{false};
+    CQVDlg* m_pMainDlg = nullptr;
+    CMessageQueue* m_pQueue = nullptr;
+    CDeviceSession* m_pDeviceSession = nullptr;
+    // The device session's firmware-transfer-active flag; kept here because the serial link reads
+    // it through GetBaudRate.
+    std::atomic<bool> m_bFirmwareTransferActive{false};
+
+    // 16-bit code of the last error reply; consecutive reads without a matching reply.
+    std::atomic<int> LastDeviceError{0};
+    std::atomic<int> ReadFailureCount{0};
+
+    static constexpr int kMaxPendingStatusLines = 50;
+
+private:
+    CString m_strComPort;
+    int m_nBaudRate = 9600;
+    int m_nSerialInterface = 0;
+    int m_nMultipointAddress = 1;
+    mutable std::mutex m_statusMutex;
+    std::deque<CString> m_pendingStatus;
+    StatusSink m_statusSink;
+};
+
+// The application object of the process (nullptr before it is built).
+CZentaQVApp* theApp();
+
+// Posts a status text to the application thread; a heap text (freeFlag 1) is handed over.
+BOOL PostStatusText(CString* text, WPARAM freeFlag);
+// Convenience: copies text into a heap CString and posts it.
+BOOL PostStatusLine(const CString& text);
+
+// Progress requests to the main dialog's progress bar (WM_APP_PROGRESS).
+class CProgressNotifier
+{
+public:
+    void SetRange(int count);
+    void Show(bool on);
+    void Step();
+    void ResetPosition();
+    void Finish();
+};
+
+// Stateless helper the adapters, the session and the image hold as a member.
+class CAppTools
+{
+};

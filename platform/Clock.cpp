@@ -1,0 +1,134 @@
+#include "Clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+namespace {
+
+class RealClockImpl : public Clock
+{
+public:
+    DWORD TickCount() override
+    {
+        using namespace std::chrono;
+        return DWORD(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    }
+    void SleepFor(DWORD ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    void WaitNotified(DWORD ms) override
+    {
+        std::unique_lock lock(m_mutex);
+        const auto gen = m_generation;
+        m_cv.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_generation != gen; });
+    }
+    void Notify() override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_generation;
+        }
+        m_cv.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    unsigned long long m_generation = 0;
+};
+
+std::atomic<Clock*> g_clock{nullptr};
+
+} // namespace
+
+Clock& RealClock()
+{
+    static RealClockImpl clock;
+    return clock;
+}
+
+Clock& CurrentClock()
+{
+    Clock* c = g_clock.load();
+    return c ? *c : RealClock();
+}
+
+void SetClock(Clock* clock) { g_clock.store(clock); }
+
+bool PollUntil(const std::function<bool()>& pred, DWORD stepMs, int maxPolls)
+{
+    Clock& clock = CurrentClock();
+    if (pred())
+        return true;
+    const DWORD start = clock.TickCount();
+    const DWORD total = stepMs * DWORD(maxPolls < 0 ? 0 : maxPolls);
+    for (;;) {
+        const DWORD elapsed = clock.TickCount() - start;
+        if (elapsed >= total)
+            return false;
+        const DWORD left = total - elapsed;
+        clock.WaitNotified(left < stepMs ? left : stepMs);
+        if (pred())
+            return true;
+    }
+}
+
+struct TestClock::Impl
+{
+    std::atomic<DWORD> now;
+    unsigned slice;
+    std::atomic<unsigned long long> slept{0};
+    std::atomic<unsigned long long> calls{0};
+    std::mutex mutex;
+    std::condition_variable cv;
+    unsigned long long generation = 0;
+};
+
+TestClock::TestClock(DWORD start, unsigned realSliceMicros) : d(new Impl)
+{
+    d->now = start;
+    d->slice = realSliceMicros;
+}
+
+TestClock::~TestClock() { delete d; }
+
+DWORD TestClock::TickCount() { return d->now.load(); }
+
+void TestClock::SleepFor(DWORD ms)
+{
+    d->calls++;
+    if (d->slice) {
+        std::unique_lock lock(d->mutex);
+        const auto gen = d->generation;
+        d->cv.wait_for(lock, std::chrono::microseconds(d->slice), [&] { return d->generation != gen; });
+    } else {
+        std::this_thread::yield();
+    }
+    d->now += ms;
+    d->slept += ms;
+}
+
+void TestClock::WaitNotified(DWORD ms) { SleepFor(ms); }
+
+void TestClock::Notify()
+{
+    {
+        std::lock_guard lock(d->mutex);
+        ++d->generation;
+    }
+    d->cv.notify_all();
+}
+
+void TestClock::Advance(DWORD ms) { d->now += ms; }
+
+unsigned long long TestClock::Slept() const { return d->slept.load(); }
+unsigned long long TestClock::SleepCalls() const { return d->calls.load(); }
+
+} // namespace platform
+
+DWORD GetTickCount() { return platform::CurrentClock().TickCount(); }
+
+void Sleep(DWORD ms) { platform::CurrentClock().SleepFor(ms); }

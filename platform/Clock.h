@@ -1,0 +1,75 @@
+// The one clock of the program. Every wait the protocol specifies (10 ms polls, 600-poll time-outs,
+// 500 ms pauses) goes through it, so the product waits in real time and tests inject a clock that
+// advances at once. Waits may wake early when something they wait for arrives (see Notify).
+#pragma once
+
+#include "Types.h"
+
+#include <functional>
+
+namespace platform {
+
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    // Milliseconds since an arbitrary start; wraps like GetTickCount.
+    virtual DWORD TickCount() = 0;
+    // Sleeps ms milliseconds.
+    virtual void SleepFor(DWORD ms) = 0;
+    // Waits at most ms milliseconds, less when Notify() is called meanwhile.
+    virtual void WaitNotified(DWORD ms) = 0;
+    // Wakes every SleepFor that runs now; called when a queue, port or flag changes.
+    virtual void Notify() = 0;
+};
+
+// Real time, with sleeps that a Notify() ends early.
+Clock& RealClock();
+
+// The clock in force. Tests install a TestClock; nullptr restores the real one.
+Clock& CurrentClock();
+void SetClock(Clock* clock);
+
+// Polls pred every stepMs until it holds or maxPolls polls have passed without it. Returns
+// whether pred held. Under the real clock the total wait is maxPolls * stepMs; a Notify()
+// re-checks pred at once without counting a poll, so an arrival is seen without the tick's delay.
+bool PollUntil(const std::function<bool()>& pred, DWORD stepMs, int maxPolls);
+
+// Virtual time: SleepFor advances the time at once and yields the processor for a brief real
+// moment (so other threads of a test can run), waking early on Notify().
+class TestClock : public Clock
+{
+public:
+    explicit TestClock(DWORD start = 1000, unsigned realSliceMicros = 200);
+    DWORD TickCount() override;
+    void SleepFor(DWORD ms) override;
+    void WaitNotified(DWORD ms) override;
+    void Notify() override;
+    void Advance(DWORD ms);
+    // Total virtual milliseconds slept through SleepFor.
+    unsigned long long Slept() const;
+    unsigned long long SleepCalls() const;
+
+private:
+    struct Impl;
+    Impl* d;
+
+public:
+    ~TestClock() override;
+};
+
+// Installs a clock for the life of a scope.
+class ScopedClock
+{
+public:
+    explicit ScopedClock(Clock& c) { SetClock(&c); }
+    ~ScopedClock() { SetClock(nullptr); }
+    ScopedClock(const ScopedClock&) = delete;
+    ScopedClock& operator=(const ScopedClock&) = delete;
+};
+
+} // namespace platform
+
+// Win32 names over the current clock.
+DWORD GetTickCount();
+void Sleep(DWORD ms);
