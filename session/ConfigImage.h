@@ -116,6 +116,8 @@ public:
         virtual bool IsRux5085Family(bool online) = 0;
         virtual bool IsKweEncoder(bool online) = 0;
         virtual bool IsMainDialogReady() = 0;
+        // The offline identity's video type when the session keeps it apart from the image.
+        virtual bool GetOfflineVideoType(int& out) { return false; }
     };
 
     // Bulk entry points of one family binding. Each takes the device type it was chosen for.

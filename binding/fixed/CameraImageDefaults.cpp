@@ -13,7 +13,8 @@ CameraDefaultsInputs inputsFor(CConfigImage& image, bool online)
     in.view = CameraModelClassOf(host, view);
     in.ruxModes = host && host->IsRux5085Family(online);
     in.quarnRecords = host && host->IsQuarnVantor(false);
-    in.videoType = image.VideoType(false);
+    if (!host || !host->GetOfflineVideoType(in.videoType))
+        in.videoType = image.VideoType(false);
     return in;
 }
 
