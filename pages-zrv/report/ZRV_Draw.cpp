@@ -5,7 +5,7 @@
 
 ZRV_Rect ZRV_Formatter::CBase::Draw(ZRV_Device* dc, const ZRV_Rect& band, int offset, bool print) const
 {
-    if (print && m_box.top < band.bottom && band.bottom < m_box.bottom) {
+    if (print && KeepsWhole() && m_box.top < band.bottom && band.bottom < m_box.bottom) {
         // A node that crosses the band's bottom moves whole to the next band. One that already
         // starts at the band's top cannot move anywhere better (it is taller than a band): it is
         // printed cut, instead of being lost.
@@ -30,10 +30,13 @@ void ZRV_Formatter::CLine::Paint(ZRV_Device* dc, const ZRV_Rect& band, int offse
         dc->DrawLine(m_box.left, y, band.right, y, m_colour);
 }
 
-void ZRV_Formatter::CVCLine::Paint(ZRV_Device* dc, const ZRV_Rect& /*band*/, int offset) const
+void ZRV_Formatter::CVCLine::Paint(ZRV_Device* dc, const ZRV_Rect& band, int offset) const
 {
+    // Only the part inside the band: on a printed page the rest belongs to the next page.
+    const int top = std::max(m_box.top, band.top) - offset;
+    const int bottom = std::min(m_box.bottom, band.bottom) - offset;
     for (int x = m_box.left; x < m_box.left + m_thickness; ++x)
-        dc->DrawLine(x, m_box.top - offset, x, m_box.bottom - offset, m_colour);
+        dc->DrawLine(x, top, x, bottom, m_colour);
 }
 
 void ZRV_Formatter::CPicture::Paint(ZRV_Device* dc, const ZRV_Rect& band, int offset) const
@@ -67,10 +70,16 @@ void ZRV_Formatter::Draw(ZRV_Device* dc, ZRV_Rect area)
 
 int ZRV_Formatter::PrintBand(ZRV_Device* dc, ZRV_Rect band, int offset)
 {
-    for (const auto& node : m_laidOut) {
-        const ZRV_Rect stop = node->Draw(dc, band, offset, true);
-        if (!stop.IsRectEmpty())
-            return stop.Height();
+    for (auto it = m_laidOut.begin(); it != m_laidOut.end(); ++it) {
+        const ZRV_Rect stop = (*it)->Draw(dc, band, offset, true);
+        if (stop.IsRectEmpty())
+            continue;
+        // The rest moves to the next band, except column lines: they span rows on both sides
+        // of the cut and draw their part down to it.
+        for (++it; it != m_laidOut.end(); ++it)
+            if (!(*it)->KeepsWhole())
+                (*it)->Draw(dc, stop, offset, true);
+        return stop.Height();
     }
     return 0;
 }

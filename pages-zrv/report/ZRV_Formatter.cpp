@@ -448,9 +448,17 @@ bool ZRV_Formatter::ParseCode(ZRV_Device* dc)
     }
     case 'x': {
         FlushText(dc);
-        std::vector<int> v;
-        if (!ParseNumbers(v, 1, true))
+        // Id and keying colour; further parameters are ignored.
+        std::vector<std::string> items;
+        if (!ParseParameters(items, 1, true))
             return false;
+        std::vector<int> v;
+        for (std::size_t i = 0; i < items.size() && i < 2; ++i) {
+            int value = 0;
+            if (!ParseNumber(items[i], value))
+                return false;
+            v.push_back(value);
+        }
         auto picture = std::make_unique<CPicture>();
         picture->m_bitmapId = v[0];
         picture->m_backColour = m_attr.m_backColour;

@@ -46,6 +46,8 @@ public:
         const ZRV_Rect& GetRect() const { return m_box; }
         virtual bool IsLineBreak() const { return true; }
         virtual CSegment* AsSegment() { return nullptr; }
+        // Whether a node crossing a printed band's bottom moves whole to the next band.
+        virtual bool KeepsWhole() const { return true; }
 
         int Width() const { return m_box.Width(); }
         int Height() const { return m_box.Height(); }
@@ -85,6 +87,8 @@ public:
         void Place(ZRV_Formatter* fmt, const ZRV_Rect& area, int alignment) override;
         bool Measure(ZRV_Device* dc) override;
         bool IsLineBreak() const override { return false; }
+        // A column line spans the rows of its block, which may run over several pages.
+        bool KeepsWhole() const override { return false; }
 
         int m_thickness = 1;
         COLORREF m_colour = 0;

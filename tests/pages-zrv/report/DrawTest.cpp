@@ -51,6 +51,24 @@ TEST_F(DrawTest, ANodeTallerThanABandIsPrintedCutInsteadOfLost)
     EXPECT_EQ(dev.calls[0].kind, "bitmap");
 }
 
+TEST_F(DrawTest, ColumnLinesRunOverPagesWithoutRepeatingRows)
+{
+    // Three rows at 0, 19 and 38; the column line spans them all.
+    ASSERT_TRUE(FormatMarkup(f, dev, "$T(10,90,100)$K(2)a$tb$nc$td$ne$tf$n$k(2)"));
+    EXPECT_EQ(f.PrintBand(&dev, ZRV_Rect(0, 0, 200, 30), 0), 19);
+    EXPECT_EQ(f.PrintBand(&dev, ZRV_Rect(0, 19, 200, 49), 19), 19);
+    EXPECT_EQ(f.PrintBand(&dev, ZRV_Rect(0, 38, 200, 68), 38), 0);
+    std::vector<std::string> printed;
+    int lines = 0;
+    for (const auto& c : dev.calls) {
+        if (c.kind == "text")
+            printed.push_back(c.text);
+        lines += c.kind == "line";
+    }
+    EXPECT_EQ(printed, (std::vector<std::string>{"a", "b", "c", "d", "e", "f"}));
+    EXPECT_EQ(lines, 3 * 2); // its part on each page, two pixels thick
+}
+
 TEST_F(DrawTest, DrawPaintsBackgroundAndEveryNode)
 {
     ASSERT_TRUE(FormatMarkup(f, dev, "Hello$n$-(2)$n"));

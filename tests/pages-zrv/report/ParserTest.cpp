@@ -89,7 +89,7 @@ TEST_F(ParserTest, ValidMarkupIsAccepted)
         "$f(MS Sans Serif)x",
         "$$",
         "$-(1)",
-        "$x(5)$x(5, 16711935)",
+        "$x(5)$x(5, 16711935)$x(5,0,ignored)",
         "$p(- 5)x", // the C conversion reads "- 5" as 0
         "$T(15, 540, 550)$n$K(2)$p(9)$f(Arial)$Ba$b$t$Ub$u$n$k",
         "$S(h)$s(h)text$s(h)",
