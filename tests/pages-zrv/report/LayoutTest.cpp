@@ -63,6 +63,12 @@ TEST_F(LayoutTest, WithoutWrapTextRunsOnButIsCutInAColumn)
     ASSERT_EQ(n.size(), 2u);
     EXPECT_EQ(n[0].text, "AAAAA");
     EXPECT_EQ(n[0].box, ZRV_Rect(10, 0, 60, 16));
+
+    // A column too narrow for two characters: a cut down to one character leaves the text out.
+    ASSERT_TRUE(FormatMarkup(f, dev, "$w$T(10,25,70)$K(2)AB$tB$n", ZRV_Rect(0, 0, 100, 1000)));
+    n = TextNodes(f);
+    ASSERT_EQ(n.size(), 1u);
+    EXPECT_EQ(n[0].text, "B");
 }
 
 TEST_F(LayoutTest, AColumnRowIsAsHighAsItsTallestColumn)
