@@ -27,7 +27,8 @@ struct CooperativeThread::State
 CooperativeThread::~CooperativeThread()
 {
     if (m_state) {
-        Resume();
+        // A body that never started is not started now.
+        Abandon();
         WaitFinished(INFINITE);
     }
 }

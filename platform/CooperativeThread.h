@@ -14,7 +14,7 @@ class CooperativeThread
 {
 public:
     CooperativeThread() = default;
-    // Waits for a started body to return (however long it takes).
+    // Waits for a running body to return (however long it takes); a held-back one never runs.
     ~CooperativeThread();
     CooperativeThread(const CooperativeThread&) = delete;
     CooperativeThread& operator=(const CooperativeThread&) = delete;

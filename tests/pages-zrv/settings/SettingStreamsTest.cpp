@@ -68,6 +68,7 @@ TEST(SettingChecksum, XorsLittleEndianWordsAndIgnoresLineBreaks)
 {
     EXPECT_EQ(ZRV::SettingChecksum("abc", 3), 0x636261u);
     EXPECT_EQ(ZRV::SettingChecksum("a\nb\r\nc", 6), 0x636261u);
+    EXPECT_EQ(Seal("abc"), "abc\n#Checksum(636261) ");
     EXPECT_EQ(ZRV::SettingChecksum("", 0), 0u);
     EXPECT_EQ(ZRV::SettingChecksum("abcdabcd", 8), 0u);
     EXPECT_EQ(ZRV::SettingChecksum("abc\0def", 7), 0x636261u);
