@@ -128,7 +128,7 @@ TEST(SettingText, TwoGroupsOfNarrowWideAndIntegerValuesRoundTrip)
     EXPECT_TRUE(ZRV::GetEmptyGroups(layout).empty());
 }
 
-TEST(SettingText, StringFormsEscapeAsSpecified)
+TEST(SettingText, NarrowAndWideFormsEscapeEveryUnsafeCharacter)
 {
     ZRV_SettingContainer c;
     c.AddGroups({"g"}, 0);
