@@ -170,6 +170,45 @@ BOOL HasResource(HINSTANCE module, unsigned id, unsigned type)
     return module && Has(module, id, type);
 }
 
+void RegisterDialogTemplates(const RcTables& t)
+{
+    for (int i = 0; i < t.dialogCount; ++i) {
+        const RcDialog& d = t.dialogs[i];
+        DialogTemplate dt;
+        dt.id = d.id;
+        dt.style = d.style;
+        dt.exStyle = d.exStyle;
+        dt.x = d.x;
+        dt.y = d.y;
+        dt.cx = d.cx;
+        dt.cy = d.cy;
+        dt.caption = d.caption ? d.caption : "";
+        if (d.fontName) {
+            dt.fontName = d.fontName;
+            dt.fontPointSize = d.fontPointSize;
+            dt.fontWeight = d.fontWeight;
+            dt.fontItalic = d.fontItalic != 0;
+        }
+        dt.menu = d.menu ? d.menu : "";
+        dt.windowClass = d.windowClass ? d.windowClass : "";
+        for (int c = 0; c < d.controlCount; ++c) {
+            const RcControl& rc = d.controls[c];
+            DialogControlTemplate ct;
+            ct.className = rc.className;
+            ct.text = rc.text ? rc.text : "";
+            ct.id = rc.id;
+            ct.style = rc.style;
+            ct.exStyle = rc.exStyle;
+            ct.x = rc.x;
+            ct.y = rc.y;
+            ct.cx = rc.cx;
+            ct.cy = rc.cy;
+            dt.controls.push_back(ct);
+        }
+        RegisterDialogTemplate(dt);
+    }
+}
+
 void EnsureProgramResources()
 {
     static std::once_flag once;
@@ -179,42 +218,7 @@ void EnsureProgramResources()
             std::lock_guard lock(g_mutex);
             g_program = program;
         }
-        const RcTables& t = VimcoProgramResources();
-        for (int i = 0; i < t.dialogCount; ++i) {
-            const RcDialog& d = t.dialogs[i];
-            DialogTemplate dt;
-            dt.id = d.id;
-            dt.style = d.style;
-            dt.exStyle = d.exStyle;
-            dt.x = d.x;
-            dt.y = d.y;
-            dt.cx = d.cx;
-            dt.cy = d.cy;
-            dt.caption = d.caption ? d.caption : "";
-            if (d.fontName) {
-                dt.fontName = d.fontName;
-                dt.fontPointSize = d.fontPointSize;
-                dt.fontWeight = d.fontWeight;
-                dt.fontItalic = d.fontItalic != 0;
-            }
-            dt.menu = d.menu ? d.menu : "";
-            dt.windowClass = d.windowClass ? d.windowClass : "";
-            for (int c = 0; c < d.controlCount; ++c) {
-                const RcControl& rc = d.controls[c];
-                DialogControlTemplate ct;
-                ct.className = rc.className;
-                ct.text = rc.text ? rc.text : "";
-                ct.id = rc.id;
-                ct.style = rc.style;
-                ct.exStyle = rc.exStyle;
-                ct.x = rc.x;
-                ct.y = rc.y;
-                ct.cx = rc.cx;
-                ct.cy = rc.cy;
-                dt.controls.push_back(ct);
-            }
-            RegisterDialogTemplate(dt);
-        }
+        RegisterDialogTemplates(VimcoProgramResources());
         InstallFontSubstitutes();
         SetStringTableLookup(&StringLookup);
     });

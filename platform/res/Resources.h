@@ -55,6 +55,9 @@ constexpr UINT IDC_ARROW = 32512, IDC_IBEAM = 32513, IDC_WAIT = 32514, IDC_CROSS
                IDC_APPSTARTING = 32650;
 constexpr UINT IDI_APPLICATION = 32512;
 
+// Registers the dialog templates of generated tables with the dialog table (FindDialogTemplate).
+void RegisterDialogTemplates(const RcTables& tables);
+
 // Makes sure the program's module is in the chain, its dialog templates are registered and
 // CString's string-id lookup goes to the chain. Every loader calls it; calling it again is free.
 void EnsureProgramResources();

@@ -412,7 +412,13 @@ std::vector<Token> Tokenize(const std::vector<Line>& lines)
                 t.kind = Tok::Ident;
                 t.text = s.substr(i, j - i);
                 i = j;
-            } else if (std::string("{},|()+-~&*/").find(c) != std::string::npos) {
+            } else if (i + 1 < s.size() && (s.compare(i, 2, "==") == 0 || s.compare(i, 2, "!=") == 0 ||
+                                             s.compare(i, 2, "<=") == 0 || s.compare(i, 2, ">=") == 0 ||
+                                             s.compare(i, 2, "&&") == 0 || s.compare(i, 2, "||") == 0)) {
+                t.kind = Tok::Punct;
+                t.text = s.substr(i, 2);
+                i += 2;
+            } else if (std::string("{},|()+-~&*/<>!").find(c) != std::string::npos) {
                 t.kind = Tok::Punct;
                 t.text = std::string(1, c);
                 ++i;
@@ -456,7 +462,7 @@ public:
     }
 
     // Evaluates an expression of numbers, macros and operators (used by #if too).
-    int64_t Expression() { return Or(); }
+    int64_t Expression() { return LogicalOr(); }
 
 private:
     std::vector<Token> m_t;
@@ -565,7 +571,7 @@ private:
             return Symbol(t);
         }
         if (t.kind == Tok::Punct && t.text == "(") {
-            int64_t v = Or();
+            int64_t v = LogicalOr();
             if (!IsPunct(")"))
                 Fail("expected ')' but found " + Describe(Peek()));
             Next();
@@ -575,6 +581,8 @@ private:
             return -Primary();
         if (t.kind == Tok::Punct && t.text == "~")
             return ~Primary();
+        if (t.kind == Tok::Punct && t.text == "!")
+            return !Primary();
         Fail("expected a number but found " + Describe(t), &t);
     }
     int64_t Mul()
@@ -598,12 +606,52 @@ private:
         }
         return v;
     }
-    int64_t And()
+    int64_t Compare()
     {
         int64_t v = Add();
+        while (IsPunct("<") || IsPunct(">") || IsPunct("<=") || IsPunct(">=")) {
+            std::string op = Next().text;
+            int64_t r = Add();
+            v = op == "<" ? v < r : op == ">" ? v > r : op == "<=" ? v <= r : v >= r;
+        }
+        return v;
+    }
+    int64_t Equality()
+    {
+        int64_t v = Compare();
+        while (IsPunct("==") || IsPunct("!=")) {
+            bool eq = Next().text == "==";
+            int64_t r = Compare();
+            v = eq ? v == r : v != r;
+        }
+        return v;
+    }
+    int64_t And()
+    {
+        int64_t v = Equality();
         while (IsPunct("&")) {
             Next();
-            v &= Add();
+            v &= Equality();
+        }
+        return v;
+    }
+    int64_t LogicalAnd()
+    {
+        int64_t v = Or();
+        while (IsPunct("&&")) {
+            Next();
+            int64_t r = Or();
+            v = v && r;
+        }
+        return v;
+    }
+    int64_t LogicalOr()
+    {
+        int64_t v = LogicalAnd();
+        while (IsPunct("||")) {
+            Next();
+            int64_t r = LogicalAnd();
+            v = v || r;
         }
         return v;
     }
