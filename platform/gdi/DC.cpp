@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPrinter>
-#include <QTextLayout>
 
 #include <cmath>
 #include <optional>
@@ -826,23 +825,11 @@ BOOL CDC::LineTo(int x, int y)
     if (!p)
         return m_hDC->kind != GdiDC::Memory || m_hDC->s.bitmap != nullptr;
     QPen pen = PenOf(m_hDC);
+    // The last point of a line is not drawn: a cosmetic pen with flat caps leaves it out.
+    if (pen.width() <= 1)
+        pen.setCosmetic(true);
     p->setPen(pen);
-    // The last point of a line is not drawn: end one device pixel short along the major axis.
-    int dx = b.x() - a.x(), dy = b.y() - a.y();
-    QPointF end;
-    if (std::abs(dx) >= std::abs(dy))
-        end = QPointF(b.x() - (dx > 0 ? 1 : -1), a.y() + double(dy) * (std::abs(dx) - 1) / std::abs(dx));
-    else
-        end = QPointF(a.x() + double(dx) * (std::abs(dy) - 1) / std::abs(dy), b.y() - (dy > 0 ? 1 : -1));
-    if (pen.width() > 1) {
-        p->drawLine(QPointF(a), QPointF(b));
-        return TRUE;
-    }
-    QPoint e(int(std::lround(end.x())), int(std::lround(end.y())));
-    if (e == a)
-        p->drawPoint(a);
-    else
-        p->drawLine(a, e);
+    p->drawLine(a, b);
     return TRUE;
 }
 
@@ -1363,12 +1350,17 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, in
     bool needSource = RopUsesSource(rop);
     if (needSource && (!src || !src->m_hDC))
         return FALSE;
-    QRect dstRect = m_hDC->ToDevice(CRect(x, y, x + width, y + height));
+    // A negative extent mirrors: the pixels run from x + width + 1 up to x.
+    CRect dstLogical(width < 0 ? x + width + 1 : x, height < 0 ? y + height + 1 : y,
+                     width < 0 ? x + 1 : x + width, height < 0 ? y + 1 : y + height);
+    QRect dstRect = m_hDC->ToDevice(dstLogical);
     bool mirrorX = (width < 0) != (srcWidth < 0), mirrorY = (height < 0) != (srcHeight < 0);
     std::optional<QImage> tile;
     if (needSource) {
         GdiDC* s = src->m_hDC;
-        QRect srcRect = s->ToDevice(CRect(xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight));
+        CRect srcLogical(srcWidth < 0 ? xSrc + srcWidth + 1 : xSrc, srcHeight < 0 ? ySrc + srcHeight + 1 : ySrc,
+                         srcWidth < 0 ? xSrc + 1 : xSrc + srcWidth, srcHeight < 0 ? ySrc + 1 : ySrc + srcHeight);
+        QRect srcRect = s->ToDevice(srcLogical);
         if (srcRect.isEmpty())
             return FALSE;
         if (!s->ReadableImage()) {
@@ -1484,6 +1476,27 @@ int CDC::DrawText(const char* text, int count, RECT* rect, UINT format)
     QRect bound = fm.boundingRect(QRect(r.left, r.top, std::max(r.Width(), (format & DT_WORDBREAK) ? r.Width() : 1 << 20), 1 << 20),
                                   (flags & ~(Qt::AlignVCenter | Qt::AlignBottom | Qt::AlignHCenter | Qt::AlignRight)) | Qt::AlignLeft | Qt::AlignTop, s);
     int height = s.isEmpty() ? ((format & DT_SINGLELINE) ? fm.height() : 0) : bound.height();
+    if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE)) {
+        // Without word wrap a line is as wide as its advance, as GetTextExtent measures it.
+        QString shown = s;
+        if (!(format & DT_NOPREFIX)) {
+            shown.clear();
+            for (int i = 0; i < s.size(); ++i) {
+                if (s[i] == QLatin1Char('&') && i + 1 < s.size())
+                    ++i;
+                else if (s[i] == QLatin1Char('&'))
+                    continue;
+                shown += s[i];
+            }
+        }
+        const QStringList lines = (format & DT_SINGLELINE) ? QStringList{shown} : shown.split(QLatin1Char('\n'));
+        int w = 0;
+        for (const QString& line : lines)
+            w = std::max(w, fm.horizontalAdvance(line));
+        bound.setWidth(w);
+        if (!s.isEmpty())
+            height = fm.height() * int(lines.size());
+    }
     if (format & DT_CALCRECT) {
         int w = s.isEmpty() ? 0 : bound.width();
         if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE))
@@ -1506,8 +1519,6 @@ int CDC::DrawText(const char* text, int count, RECT* rect, UINT format)
         p->fillRect(drawn, QC(m_hDC->s.bkColor));
     p->setPen(QC(m_hDC->Mono() ? MonoOf(m_hDC->s.textColor) : m_hDC->s.textColor));
     p->drawText(logical, flags, s);
-    if ((format & DT_SINGLELINE) && (format & DT_VCENTER))
-        return height;
     return height;
 }
 
