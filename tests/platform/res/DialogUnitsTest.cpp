@@ -1,6 +1,10 @@
 #include "platform/res/DialogUnits.h"
 
+#include "platform/gdi/DC.h"
+
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +26,14 @@ TEST(DialogUnits, FontSubstitutesArePinned)
         EXPECT_EQ(QFontInfo(DialogFont(c.face, 8)).family().toStdString(), c.family) << c.face;
     // 8 points at the fixed 96 dots per inch are 11 pixels, whatever the screen says.
     EXPECT_EQ(DialogFont("MS Shell Dlg", 8).pixelSize(), 11);
+}
+
+TEST(DialogUnits, OffscreenLogicalResolutionIsFixed)
+{
+    // Fonts made by point size (Qt's own widgets) get the same pixels as the dialog fonts.
+    ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
+    EXPECT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchX(), kScreenLogPixels);
+    EXPECT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchY(), kScreenLogPixels);
 }
 
 TEST(DialogUnits, HundredByFiftyDluHasAFixedPixelSize)
