@@ -1223,6 +1223,8 @@ QImage SourceTile(GdiDC* src, const QRect& srcRect, GdiDC* dst)
         return tile;
     QImage part = img->copy(srcRect).convertToFormat(QImage::Format_RGB32); // outside: black
     bool srcMono = src->Mono(), dstMono = dst->Mono();
+    if (srcMono == dstMono)
+        return part;
     for (int y = 0; y < part.height(); ++y) {
         for (int x = 0; x < part.width(); ++x) {
             COLORREF c = PixelRef(part, x, y);
@@ -1254,6 +1256,13 @@ BOOL Blit(GdiDC* dst, const QRect& dstRect, const QImage* source, DWORD rop)
     if (dst->kind == GdiDC::Memory) {
         if (!target || dst->s.bitmap->stock)
             return FALSE;
+        if (rop == SRCCOPY && source) {
+            // The common copy: one image draw, clipped by the painter.
+            Paint p(dst);
+            p->setCompositionMode(QPainter::CompositionMode_Source);
+            p->drawImage(dstRect.topLeft(), *source);
+            return TRUE;
+        }
         QRegion area = QRegion(dstRect).intersected(target->rect());
         if (dst->s.clip)
             area = area.intersected(*dst->s.clip);
