@@ -181,16 +181,14 @@ public:
         }
         m_p->setRenderHint(QPainter::Antialiasing, false);
         m_p->setRenderHint(QPainter::TextAntialiasing, true);
-        m_p->setTransform(logicalTransform ? dc->World() : QTransform());
+        // A borrowed painter keeps the transform and clip its owner set (say, a child's offset in a
+        // back buffer): the DC's device units are that painter's coordinates.
+        QTransform base = m_p->transform();
         if (dc->s.clip) {
-            // The clip is in device units; it is set with the identity transform.
-            QTransform t = m_p->transform();
-            m_p->setTransform(QTransform());
-            m_p->setClipRegion(*dc->s.clip);
-            m_p->setTransform(t);
-        } else {
-            m_p->setClipping(false);
+            m_p->setTransform(base);
+            m_p->setClipRegion(*dc->s.clip, m_p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
         }
+        m_p->setTransform(logicalTransform ? dc->World() * base : base);
         if (dc->s.rop2 == R2_XORPEN)
             SetComposition(QPainter::RasterOp_SourceXorDestination);
         else if (dc->s.rop2 == R2_NOT)
