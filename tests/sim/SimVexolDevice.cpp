@@ -239,6 +239,12 @@ void VexolDevice::HandleFrame(const BYTE* bytes, int length)
     }
 }
 
+void VexolDevice::SetResponder(Responder responder)
+{
+    std::lock_guard lock(m_mutex);
+    m_responder = std::move(responder);
+}
+
 void VexolDevice::Execute(int group, const BYTE* message, int length, bool numbered)
 {
     if (length <= 0)
@@ -252,7 +258,8 @@ void VexolDevice::Execute(int group, const BYTE* message, int length, bool numbe
     Request request;
     request.group = group;
     request.message.assign(message, message + length);
-    request.reply = m_registers.Execute(group, message, length);
+    if (!m_responder || !m_responder(group, message, length, request.reply))
+        request.reply = m_registers.Execute(group, message, length);
     m_executed.push_back(request);
     if (!request.reply.empty())
         m_outgoing.push_back(Outgoing{group, request.reply, numbered, GetTickCount() + DWORD(FaultValue("delay-replies"))});

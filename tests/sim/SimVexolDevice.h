@@ -71,6 +71,12 @@ public:
     void ClearFaults();
     static std::vector<std::string> FaultNames();
 
+    // Answers requests before the register table (for example the identification registers of a
+    // family, tests/sim/IdentityRegisters.h); false leaves the request to the table. Runs on the
+    // device's thread under its lock.
+    using Responder = std::function<bool(int group, const BYTE* message, int length, std::vector<BYTE>& reply)>;
+    void SetResponder(Responder responder);
+
     // Sends an unsolicited message (an event: type byte 0x70..0x7F) in a numbered frame.
     void SendEvent(int group, const std::vector<BYTE>& message);
     // Writes bytes to the line as they are (flow-control characters, garbage).
@@ -119,6 +125,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     RegisterTable m_registers;
+    Responder m_responder;
     SlipDecoder m_decoder;
     std::map<std::string, int> m_faults;
     bool m_silent = false;
