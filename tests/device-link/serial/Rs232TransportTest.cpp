@@ -135,21 +135,13 @@ protected:
         });
     }
 
-    // Virtual time: the reopened link's sync may have reached the device while it was still
-    // faulty; time goes on in steps of one repetition until the link is up again.
+    // After a lost connection: the reopened link's sync may have reached the device while it was
+    // still faulty, so virtual time goes on in steps of one repetition until the last posted
+    // state is "connected" again.
     bool WaitReconnected()
     {
-        const std::size_t seen = connectionStates.size();
         for (int step = 0; step < 100; ++step) {
-            const bool up = WaitPosted(
-                [&] {
-                    for (std::size_t i = seen; i < connectionStates.size(); ++i)
-                        if (connectionStates[i] == 1)
-                            return true;
-                    return false;
-                },
-                50);
-            if (up)
+            if (WaitPosted([&] { return !connectionStates.empty() && connectionStates.back() == 1; }, 50))
                 return true;
             clock.Advance(CVexolLink::kRetransmitMs + 1);
         }
@@ -356,6 +348,7 @@ TEST_F(Rs232Transport, KeepAliveNeverSwallowsTheReplyToAnAdaptersStatusRead)
     REQUIRE_SIMULATED_DEVICE("a keep-alive the device never answers");
     platform::WriteProfileInt("Init", "Logging", 1);
     // The device falls silent: the keep-alive stays unanswered until the link gives up.
+    platform::WriteProfileInt("Init", "Logging", 1);
     Start(true);
     ASSERT_TRUE(device.InjectFault("silence-after", 0));
     ASSERT_TRUE(AdvanceUntilFrame(CZentaThreadRS232::kKeepAliveMs + 1));
