@@ -1268,7 +1268,7 @@ void RegisterStandardControlClasses()
     reg("SysTabControl32", &TabProc, [](const CREATESTRUCT&, QWidget* parent) { return new TabControlWidget(parent); });
     reg("SysTreeView32", &TreeProc, &makeTree);
     reg("SysListView32", &ListViewProc, &makeListView);
-    for (const char* name : {"RichEdit", "RICHEDIT", "RichEdit20A", "RichEdit20W", "RICHEDIT50W"})
+    for (const char* name : {"RichEdit20A", "RichEdit20W", "RICHEDIT50W", "RichEdit"})
         reg(name, &EditProc, &makeRichEdit);
 }
 
