@@ -1935,3 +1935,53 @@ BOOL CListCtrl::GetItemRect(int item, LPRECT rect, UINT) const
     *rect = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
     return TRUE;
 }
+
+// Colours a parent chooses for its controls (WM_CTLCOLOR*): the brush becomes the widget's
+// background and the DC's text colour its text, before the control paints.
+void SendCtlColor(HWND h)
+{
+    auto* wo = winlayer::Get(h);
+    if (!wo || !wo->widget)
+        return;
+    const CString cls = wo->className;
+    const DWORD style = wo->style;
+    UINT message = 0;
+    HWND asked = wo->parent;
+    if (cls == "#32770") {
+        message = WM_CTLCOLORDLG;
+        asked = h;
+    } else if (cls.CompareNoCase("Edit") == 0 || cls.CompareNoCase("ComboBox") == 0) {
+        message = (style & (ES_READONLY | WS_DISABLED)) && cls.CompareNoCase("Edit") == 0 ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+    } else if (cls.CompareNoCase("ListBox") == 0) {
+        message = WM_CTLCOLORLISTBOX;
+    } else if (cls.CompareNoCase("Button") == 0) {
+        const DWORD type = style & BS_TYPEMASK;
+        if (type == BS_OWNERDRAW)
+            return;
+        message = (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC;
+    } else if (cls.CompareNoCase("Static") == 0 || cls.CompareNoCase("msctls_trackbar32") == 0) {
+        message = WM_CTLCOLORSTATIC;
+    }
+    if (!message || !asked)
+        return;
+    HDC dc = CreateMemoryDC(nullptr);
+    const auto brush = reinterpret_cast<HBRUSH>(SendMessage(asked, message, WPARAM(dc), LPARAM(h)));
+    CDC* cdc = CDC::FromHandle(dc);
+    const COLORREF text = cdc ? cdc->GetTextColor() : 0;
+    DeleteDC(dc);
+    if (!brush || !IsWindow(h))
+        return;
+    QWidget* w = wo->widget;
+    auto toQ = [](COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); };
+    QPalette p = w->palette();
+    const QColor bg = toQ(brush->color), fg = toQ(text);
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        p.setColor(role, bg);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(role, fg);
+    // Setting an equal palette again would only ask for another paint.
+    if (p != w->palette() || !w->autoFillBackground()) {
+        w->setAutoFillBackground(true);
+        w->setPalette(p);
+    }
+}

@@ -53,7 +53,6 @@ void collectControls(HWND parent, std::vector<HWND>& out)
     }
 }
 
-int mulDiv(int a, int b, int c) { return c ? int((long long)a * b / c) : 0; }
 
 } // namespace
 
@@ -74,57 +73,22 @@ short GetKeyState(int virtualKey)
 
 void SetLastKeyModifiers(Qt::KeyboardModifiers mods) { g_keyModifiers = mods; }
 
-QFont DialogTemplateFont(const DialogTemplate& tpl)
-{
-    static const char* const kSansFaces[] = {"ms shell dlg", "ms shell dlg 2", "ms sans serif", "microsoft sans serif",
-                                             "tahoma", "arial", "helvetica", "verdana", "segoe ui"};
-    CString face = tpl.fontName;
-    CString lowerFace = face;
-    for (auto& ch : lowerFace.str())
-        ch = char(std::tolower(static_cast<unsigned char>(ch)));
-    QString family = face.ToQString();
-    for (const char* f : kSansFaces)
-        if (lowerFace == f)
-            family = QStringLiteral("Liberation Sans");
-    if (lowerFace == "courier new" || lowerFace == "courier")
-        family = QStringLiteral("Liberation Mono");
-    QFont font(family);
-    // Point sizes at the original platform's 96 dots per inch, so sizes do not follow the screen.
-    font.setPixelSize(std::max(1, mulDiv(tpl.fontPointSize > 0 ? tpl.fontPointSize : 8, 96, 72)));
-    font.setWeight(tpl.fontWeight >= 600 ? QFont::Bold : QFont::Normal);
-    font.setItalic(tpl.fontItalic);
-    return font;
-}
-
-DialogBaseUnits GetDialogBaseUnits(const DialogTemplate& tpl)
-{
-    const QFontMetrics fm(DialogTemplateFont(tpl));
-    DialogBaseUnits u;
-    const int width = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    u.x = std::max(1, (width / 26 + 1) / 2);
-    u.y = std::max(1, fm.height());
-    return u;
-}
-
 BOOL MapDialogRect(HWND dialog, LPRECT rect)
 {
     DialogState* st = dialogState(dialog);
     if (!st || !rect)
         return FALSE;
-    rect->left = mulDiv(rect->left, st->units.x, 4);
-    rect->right = mulDiv(rect->right, st->units.x, 4);
-    rect->top = mulDiv(rect->top, st->units.y, 8);
-    rect->bottom = mulDiv(rect->bottom, st->units.y, 8);
+    *rect = ::MapDialogRect(CRect(rect), st->units);
     return TRUE;
 }
 
 HWND CreateDialogIndirectParam(const DialogTemplate& tpl, HWND parent, CWnd* attach, LPARAM initParam)
 {
     const DialogBaseUnits u = GetDialogBaseUnits(tpl);
-    const QFont font = DialogTemplateFont(tpl);
+    const QFont font = DialogFont(tpl);
     const bool child = (tpl.style & WS_CHILD) != 0;
-    int x = mulDiv(tpl.x, u.x, 4), y = mulDiv(tpl.y, u.y, 8);
-    const int cx = mulDiv(tpl.cx, u.x, 4), cy = mulDiv(tpl.cy, u.y, 8);
+    int x = DluToPixelX(tpl.x, u), y = DluToPixelY(tpl.y, u);
+    const int cx = DluToPixelX(tpl.cx, u), cy = DluToPixelY(tpl.cy, u);
     if (!child && parent) {
         RECT pr;
         GetWindowRect(GetTopLevelWindow(parent), &pr);
@@ -148,8 +112,8 @@ HWND CreateDialogIndirectParam(const DialogTemplate& tpl, HWND parent, CWnd* att
         w->setFont(font);
     HWND firstTab = nullptr;
     for (const auto& c : tpl.controls) {
-        const int px = mulDiv(c.x, u.x, 4), py = mulDiv(c.y, u.y, 8);
-        const int pcx = mulDiv(c.cx, u.x, 4), pcy = mulDiv(c.cy, u.y, 8);
+        const int px = DluToPixelX(c.x, u), py = DluToPixelY(c.y, u);
+        const int pcx = DluToPixelX(c.cx, u), pcy = DluToPixelY(c.cy, u);
         HWND item = CreateWindowEx(c.exStyle, c.className, c.text, c.style | WS_CHILD, px, py, pcx, pcy, h,
                                    UINT_PTR(c.id), nullptr);
         if (item && !firstTab && (c.style & WS_TABSTOP) && !(c.style & WS_DISABLED))

@@ -4,18 +4,8 @@
 #pragma once
 
 #include "platform/res/DialogTemplate.h"
+#include "platform/res/DialogUnits.h"
 #include "platform/win/Wnd.h"
-
-// Dialog units of a template's font in pixels: x = dlu * baseX / 4, y = dlu * baseY / 8.
-struct DialogBaseUnits
-{
-    int x = 6;
-    int y = 13;
-};
-DialogBaseUnits GetDialogBaseUnits(const DialogTemplate& tpl);
-// The Qt font of a template's font (the Windows dialog faces map to the pinned substitutes).
-class QFont;
-QFont DialogTemplateFont(const DialogTemplate& tpl);
 
 // Builds the dialog window and its controls in template order and sends WM_INITDIALOG. The
 // window object `attach` (may be null) takes the window over before its first message.

@@ -5,6 +5,7 @@
 
 #include "platform/Geometry.h"
 #include "platform/Types.h"
+#include "platform/gdi/DC.h"
 
 // A window handle: the layer's window record. Valid until the window gets WM_NCDESTROY; IsWindow
 // answers safely for a stale handle.
@@ -18,11 +19,6 @@ using LPCSTR = const char*;
 using LPSTR = char*;
 using LONG_PTR = std::intptr_t;
 
-// Drawing handles: the device context is the drawing layer's CDC itself.
-class CDC;
-using HDC = CDC*;
-struct GdiBrush;
-using HBRUSH = GdiBrush*;
 
 // Window messages.
 constexpr UINT WM_CREATE = 0x0001;

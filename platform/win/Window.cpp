@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 
@@ -23,6 +24,7 @@
 #include <unordered_set>
 
 void RegisterStandardControlClasses(); // Controls.cpp
+void SendCtlColor(HWND control);        // Controls.cpp
 void RegisterDialogClass();           // Dialog.cpp
 void SetLastKeyModifiers(Qt::KeyboardModifiers mods); // Dialog.cpp
 
@@ -61,8 +63,6 @@ QHash<const QWidget*, HWND> g_widgetMap;
 HWND g_capture = nullptr;
 HWND g_focus = nullptr;
 void (*g_tempDeleter)(CWnd*) = nullptr;
-PaintDcFactory g_dcFactory = nullptr;
-PaintDcRelease g_dcRelease = nullptr;
 
 // Windows whose record is kept until no message call is running any more, so a procedure that
 // destroyed its own window returns through a valid record.
@@ -86,13 +86,35 @@ struct ScopeGuard
     ~ScopeGuard() { g_scopes.pop_back(); }
 };
 
+// One painter per paint event, shared by WM_ERASEBKGND and WM_PAINT and ended before Qt paints
+// the widget itself.
 struct PaintContext
 {
-    HWND hwnd;
-    QWidget* widget;
+    HWND hwnd = nullptr;
+    QWidget* widget = nullptr;
     RECT rect;
+    std::unique_ptr<QPainter> painter;
+    HDC dc = nullptr;
+
+    HDC Dc()
+    {
+        if (!dc && widget) {
+            painter = std::make_unique<QPainter>(widget);
+            dc = CreatePainterDC(painter.get());
+        }
+        return dc;
+    }
+    void End()
+    {
+        if (dc)
+            DeleteDC(dc);
+        dc = nullptr;
+        if (painter)
+            painter->end();
+        painter.reset();
+    }
 };
-std::vector<PaintContext> g_paints;
+std::vector<std::unique_ptr<PaintContext>> g_paints;
 
 struct DepthGuard
 {
@@ -258,13 +280,23 @@ public:
         case QEvent::Paint: {
             auto* pe = static_cast<QPaintEvent*>(e);
             const QRect r = pe->rect();
-            g_paints.push_back({h, widget, RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1}});
+            auto ctx = std::make_unique<PaintContext>();
+            ctx->hwnd = h;
+            ctx->widget = widget;
+            ctx->rect = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+            PaintContext* paint = ctx.get();
+            g_paints.push_back(std::move(ctx));
             bool taken;
+            SendCtlColor(h);
+            if (isLive(h))
+                SendMessage(h, WM_ERASEBKGND, WPARAM(paint->Dc()), 0);
             {
                 ScopeGuard scope(h, WM_PAINT);
-                SendMessage(h, WM_PAINT, 0, 0);
+                if (isLive(h))
+                    SendMessage(h, WM_PAINT, 0, 0);
                 taken = !scope.scope.reached;
             }
+            paint->End();
             g_paints.pop_back();
             return taken;
         }
@@ -1293,29 +1325,18 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
         return nullptr;
     *ps = PAINTSTRUCT();
     for (auto it = g_paints.rbegin(); it != g_paints.rend(); ++it)
-        if (it->hwnd == hwnd) {
-            ps->rcPaint = it->rect;
+        if ((*it)->hwnd == hwnd) {
+            ps->rcPaint = (*it)->rect;
             ps->fErase = TRUE;
-            if (g_dcFactory)
-                ps->hdc = g_dcFactory(it->widget, it->rect);
+            ps->hdc = (*it)->Dc();
             return ps->hdc;
         }
     // Outside a paint event (a WM_PAINT sent by the program): nothing is due.
     return nullptr;
 }
 
-BOOL EndPaint(HWND /*hwnd*/, const PAINTSTRUCT* ps)
-{
-    if (ps && ps->hdc && g_dcRelease)
-        g_dcRelease(ps->hdc);
-    return TRUE;
-}
-
-void SetPaintDcFactory(PaintDcFactory make, PaintDcRelease release)
-{
-    g_dcFactory = make;
-    g_dcRelease = release;
-}
+// The paint event's DC ends with the event.
+BOOL EndPaint(HWND /*hwnd*/, const PAINTSTRUCT* /*ps*/) { return TRUE; }
 
 BOOL PreTranslateWindowMessage(MSG* msg)
 {

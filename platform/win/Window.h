@@ -89,15 +89,10 @@ BOOL SetProp(HWND hwnd, LPCSTR name, void* data);
 void* GetProp(HWND hwnd, LPCSTR name);
 void* RemoveProp(HWND hwnd, LPCSTR name);
 
-// Painting: the rectangle to paint while a WM_PAINT runs; the device context comes from the
-// drawing layer (hdc stays null until it is installed, see SetPaintDcFactory).
+// Painting: while a WM_PAINT (or WM_ERASEBKGND) made from a paint event runs, the device context
+// paints the window; outside one there is nothing to paint and the DC is null.
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
-// The drawing layer installs how a device context is made for a widget being painted (inside a
-// paint event) and released again.
-using PaintDcFactory = HDC (*)(QWidget* widget, const RECT& paintRect);
-using PaintDcRelease = void (*)(HDC dc);
-void SetPaintDcFactory(PaintDcFactory make, PaintDcRelease release);
 
 // The pre-translation of input and posted messages: the thread's PreTranslateMessage, which walks
 // the window and its parents (CWnd::PreTranslateMessage). TRUE when a window took the message.

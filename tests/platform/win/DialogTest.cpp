@@ -229,12 +229,12 @@ TEST_F(DialogTest, TemplateWithEveryControlClassOpensAtItsDialogUnitRectangles)
     dlg.ShowWindow(SW_SHOW);
     Pump();
     const DialogBaseUnits units = GetDialogBaseUnits(*tpl);
-    EXPECT_GT(units.x, 3);
-    EXPECT_GT(units.y, 8);
+    EXPECT_GT(units.cx, 3);
+    EXPECT_GT(units.cy, 8);
     CRect client;
     dlg.GetClientRect(&client);
-    EXPECT_EQ(client.Width(), tpl->cx * units.x / 4);
-    EXPECT_EQ(client.Height(), tpl->cy * units.y / 8);
+    EXPECT_EQ(client.Width(), DluToPixelX(tpl->cx, units));
+    EXPECT_EQ(client.Height(), DluToPixelY(tpl->cy, units));
     HWND child = ::GetWindow(dlg.m_hWnd, GW_CHILD);
     for (const auto& c : tpl->controls) {
         // Z-order is template order.
