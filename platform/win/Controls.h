@@ -6,8 +6,6 @@
 
 #include "platform/win/Wnd.h"
 
-#include <QStringList>
-
 #include <vector>
 
 class QPixmap;
@@ -310,8 +308,6 @@ using POSITION = struct PositionTag*;
 
 // The window classes above, registered on first use of the window layer.
 void RegisterStandardControlClasses();
-// MFC filter text ("Text (*.txt)|*.txt|All files (*.*)|*.*||") as Qt name filters.
-QStringList FileDialogNameFilters(const char* filter);
 
 class CStatic : public CWnd
 {

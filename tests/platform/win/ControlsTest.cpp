@@ -1,6 +1,7 @@
 #include "WinTestSupport.h"
 
 #include "platform/win/Controls.h"
+#include "platform/win/CommonDialogs.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/PaintDC.h"
 
@@ -11,6 +12,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QFileDialog>
+#include <QTimer>
 #include <QTemporaryDir>
 
 using namespace wintest;
@@ -324,4 +327,50 @@ TEST_F(ControlsTest, ProgressTrackbarTabsTreeAndListView)
     EXPECT_EQ(pos, nullptr);
     list->DeleteItem(0);
     EXPECT_EQ(list->GetItemText(0, 0), "y");
+}
+
+TEST(CommonDialogs, FilterTextBecomesQtNameFilters)
+{
+    struct Case
+    {
+        const char* filter;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"Configuration Files (*.qv)|*.qv|All Files (*.*)|*.*||",
+         {QStringLiteral("Configuration Files (*.qv)"), QStringLiteral("All Files (*)")}},
+        {"Images|*.img;*.Dez||", {QStringLiteral("Images (*.img *.Dez)")}},
+        {"", {}},
+        {nullptr, {}},
+        {"Broken|", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileDialogNameFilters(c.filter), c.expected) << (c.filter ? c.filter : "null");
+}
+
+TEST(CommonDialogs, FileDialogRunsInsideThePumpAndReportsTheChosenFile)
+{
+    AppFixture fx;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("saved.qv");
+    int pings = 0;
+    fx.app.OnThreadMessage(WM_USER + 3, [&](WPARAM, LPARAM) { ++pings; });
+    ::PostThreadMessage(fx.app.m_nThreadID, WM_USER + 3, 0, 0);
+    QTimer::singleShot(0, [&] {
+        // Answer the dialog once the posted message was handled meanwhile.
+        PumpUntil([&] { return pings == 1; });
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* fd = qobject_cast<QFileDialog*>(w); fd && fd->isVisible()) {
+                fd->selectFile(file);
+                static_cast<QDialog*>(fd)->accept();
+            }
+    });
+    CFileDialog dlg(FALSE, "qv", nullptr, OFN_HIDEREADONLY, "Configuration Files (*.qv)|*.qv||");
+    dlg.m_ofn.lpstrInitialDir = nullptr;
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(pings, 1);
+    EXPECT_EQ(dlg.GetFileName(), "saved.qv");
+    EXPECT_EQ(dlg.GetFileExt(), "qv");
+    EXPECT_EQ(dlg.GetFileTitle(), "saved");
+    EXPECT_EQ(dlg.GetPathName(), CString(file));
 }
