@@ -1167,6 +1167,7 @@ struct ListViewState : ControlState
 {
     DWORD extendedStyle = 0;
     std::vector<int> selectedBefore;
+    CHeaderCtrl header; // the window object GetHeaderCtrl hands out
 };
 
 QWidget* makeListView(const CREATESTRUCT& cs, QWidget* parent)
@@ -1893,8 +1894,12 @@ CImageList* CListCtrl::SetImageList(CImageList* images, int)
 
 CHeaderCtrl* CListCtrl::GetHeaderCtrl()
 {
-    m_header.m_hWnd = m_hWnd;
-    return &m_header;
+    auto* wo = winlayer::Get(m_hWnd);
+    if (!wo || !wo->control)
+        return nullptr;
+    CHeaderCtrl& header = static_cast<ListViewState*>(wo->control.get())->header;
+    header.m_hWnd = m_hWnd;
+    return &header;
 }
 
 namespace {

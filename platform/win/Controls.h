@@ -309,6 +309,8 @@ using POSITION = struct PositionTag*;
 // The window classes above, registered on first use of the window layer.
 void RegisterStandardControlClasses();
 
+// The wrapper classes add no data members: the program casts the window object of a dialog item
+// (CWnd::GetDlgItem) to them, as it did on the original platform.
 class CStatic : public CWnd
 {
 public:
@@ -549,9 +551,6 @@ public:
     BOOL SetTextBkColor(COLORREF color);
     int HitTest(CPoint point, UINT* flags = nullptr) const;
     BOOL GetItemRect(int item, LPRECT rect, UINT code) const;
-
-private:
-    CHeaderCtrl m_header;
 };
 
 class CRichEditCtrl : public CWnd

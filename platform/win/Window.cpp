@@ -701,6 +701,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_GETTEXTLENGTH: return wo->text.GetLength();
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SETFONT:
+        wo->font = reinterpret_cast<HFONT>(wParam);
+        if (wo->font && wo->widget)
+            wo->widget->setFont(QFontFromLogFont(wo->font->logFont));
+        if (lParam && wo->widget)
+            wo->widget->update();
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(wo->font);
     case WM_ERASEBKGND: return 1;
     case WM_NCHITTEST: return HTCLIENT;
     case WM_SYSCOMMAND:
@@ -1017,12 +1025,12 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             auto it = std::find(sib.begin(), sib.end(), insertAfter);
             sib.insert(it == sib.end() ? sib.end() : it + 1, hwnd);
         }
-        // Qt paints later siblings over earlier ones; keep the painting order the same as ours
-        // would be drawn bottom-up.
+        // Qt paints later siblings over earlier ones; keep its order the one the siblings had at
+        // creation (template order), so group boxes stay under their contents.
         if (wo->widget)
-            for (auto it = sib.rbegin(); it != sib.rend(); ++it)
-                if ((*it)->widget)
-                    (*it)->widget->raise();
+            for (HWND s : sib)
+                if (s->widget)
+                    s->widget->raise();
     }
     if (QWidget* w = wo->widget) {
         if (!(flags & SWP_NOMOVE))
