@@ -4,6 +4,7 @@
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/PaintDC.h"
+#include "platform/win/ToolTip.h"
 
 #include <gtest/gtest.h>
 
@@ -373,4 +374,22 @@ TEST(CommonDialogs, FileDialogRunsInsideThePumpAndReportsTheChosenFile)
     EXPECT_EQ(dlg.GetFileExt(), "qv");
     EXPECT_EQ(dlg.GetFileTitle(), "saved");
     EXPECT_EQ(dlg.GetPathName(), CString(file));
+}
+
+TEST_F(ControlsTest, ToolTipTextsFollowTheToolsAndTheActiveState)
+{
+    CToolTipCtrl tip;
+    ASSERT_TRUE(tip.Create(&dlg));
+    CWnd* edit = dlg.GetDlgItem(21);
+    ASSERT_TRUE(tip.AddTool(edit));
+    tip.UpdateTipText("Type here", edit);
+    EXPECT_EQ(edit->GetWidget()->toolTip(), QStringLiteral("Type here"));
+    tip.Activate(FALSE);
+    EXPECT_TRUE(edit->GetWidget()->toolTip().isEmpty());
+    tip.Activate(TRUE);
+    EXPECT_EQ(edit->GetWidget()->toolTip(), QStringLiteral("Type here"));
+    tip.DelTool(edit);
+    EXPECT_TRUE(edit->GetWidget()->toolTip().isEmpty());
+    EXPECT_EQ(tip.GetToolCount(), 0);
+    tip.DestroyWindow();
 }
