@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QTemporaryDir>
 
@@ -392,4 +394,18 @@ TEST_F(ControlsTest, ToolTipTextsFollowTheToolsAndTheActiveState)
     EXPECT_TRUE(edit->GetWidget()->toolTip().isEmpty());
     EXPECT_EQ(tip.GetToolCount(), 0);
     tip.DestroyWindow();
+}
+
+TEST(CommonDialogs, MessageBoxAnswersWithTheButtonChosen)
+{
+    AppFixture fx;
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(::MessageBox(nullptr, "Overwrite?", "Question", MB_YESNO | MB_ICONQUESTION), IDNO);
+    SetMessageBoxHook([](LPCSTR, LPCSTR, UINT) { return IDRETRY; });
+    EXPECT_EQ(AfxMessageBox("Again?", MB_RETRYCANCEL), IDRETRY);
+    SetMessageBoxHook(nullptr);
 }
