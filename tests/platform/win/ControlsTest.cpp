@@ -409,3 +409,40 @@ TEST(CommonDialogs, MessageBoxAnswersWithTheButtonChosen)
     EXPECT_EQ(AfxMessageBox("Again?", MB_RETRYCANCEL), IDRETRY);
     SetMessageBoxHook(nullptr);
 }
+
+TEST_F(ControlsTest, TreeMessagesDriveTheSameTreeAsTheWrapper)
+{
+    HWND h = ::GetDlgItem(dlg.m_hWnd, 31);
+    TVINSERTSTRUCT ins;
+    ins.hParent = TVI_ROOT;
+    ins.hInsertAfter = TVI_LAST;
+    ins.item.mask = TVIF_TEXT | TVIF_PARAM;
+    char text[] = "Camera";
+    ins.item.pszText = text;
+    ins.item.lParam = 7;
+    auto root = reinterpret_cast<HTREEITEM>(::SendMessage(h, TVM_INSERTITEM, 0, LPARAM(&ins)));
+    ASSERT_TRUE(root);
+    ins.hParent = root;
+    char child[] = "Exposure";
+    ins.item.pszText = child;
+    auto leaf = reinterpret_cast<HTREEITEM>(::SendMessage(h, TVM_INSERTITEM, 0, LPARAM(&ins)));
+    EXPECT_EQ(::SendMessage(h, TVM_GETNEXTITEM, TVGN_CHILD, LPARAM(root)), LPARAM(leaf));
+    EXPECT_TRUE(::SendMessage(h, TVM_EXPAND, TVE_EXPAND, LPARAM(root)));
+    dlg.notifies.clear();
+    EXPECT_TRUE(::SendMessage(h, TVM_SELECTITEM, TVGN_CARET, LPARAM(leaf)));
+    EXPECT_EQ(dlg.notifies.back(), (std::pair<int, UINT>{31, TVN_SELCHANGED}));
+    TVITEM item;
+    char buffer[32] = {};
+    item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
+    item.hItem = leaf;
+    item.pszText = buffer;
+    item.cchTextMax = sizeof buffer;
+    ASSERT_TRUE(::SendMessage(h, TVM_GETITEM, 0, LPARAM(&item)));
+    EXPECT_STREQ(buffer, "Exposure");
+    EXPECT_EQ(item.lParam, 7);
+    EXPECT_TRUE(item.state & TVIS_SELECTED);
+    ::SendMessage(h, TVM_SETBKCOLOR, 0, LPARAM(RGB(213, 219, 229)));
+    EXPECT_EQ(dlg.GetDlgItem(31)->GetWidget()->palette().color(QPalette::Base), QColor(213, 219, 229));
+    EXPECT_TRUE(::SendMessage(h, TVM_DELETEITEM, 0, LPARAM(TVI_ROOT)));
+    EXPECT_EQ(::SendMessage(h, TVM_GETCOUNT, 0, 0), 0);
+}
