@@ -1775,6 +1775,50 @@ int CListCtrl::InsertItem(int index, LPCTSTR text, int image)
     return at;
 }
 
+int CListCtrl::InsertItem(const LVITEM* item)
+{
+    if (!item || item->iItem < 0)
+        return -1;
+    const int at = (item->mask & LVIF_IMAGE) ? InsertItem(item->iItem, (item->mask & LVIF_TEXT) ? item->pszText : "", item->iImage)
+                                             : InsertItem(item->iItem, (item->mask & LVIF_TEXT) ? item->pszText : "");
+    if (at >= 0 && (item->mask & LVIF_PARAM))
+        SetItemData(at, DWORD_PTR(item->lParam));
+    if (at >= 0 && (item->mask & LVIF_STATE))
+        SetItemState(at, item->state, item->stateMask);
+    return at;
+}
+
+BOOL CListCtrl::SetItem(const LVITEM* item)
+{
+    QTreeWidget* list = treeOf(this);
+    if (!list || !item || item->iItem < 0 || item->iItem >= list->topLevelItemCount())
+        return FALSE;
+    if ((item->mask & LVIF_TEXT) && !SetItemText(item->iItem, item->iSubItem, item->pszText))
+        return FALSE;
+    if (item->mask & LVIF_PARAM)
+        SetItemData(item->iItem, DWORD_PTR(item->lParam));
+    if (item->mask & LVIF_STATE)
+        SetItemState(item->iItem, item->state, item->stateMask);
+    if (item->mask & LVIF_IMAGE)
+        if (auto* images = reinterpret_cast<CImageList*>(GetProp(m_hWnd, "ImageList")))
+            list->topLevelItem(item->iItem)->setIcon(item->iSubItem, iconOf(images, item->iImage));
+    return TRUE;
+}
+
+BOOL CListCtrl::GetItem(LVITEM* item) const
+{
+    QTreeWidget* list = treeOf(this);
+    if (!list || !item || item->iItem < 0 || item->iItem >= list->topLevelItemCount())
+        return FALSE;
+    if ((item->mask & LVIF_TEXT) && item->pszText)
+        copyOut(GetItemText(item->iItem, item->iSubItem).ToQString(), LPARAM(item->pszText), item->cchTextMax);
+    if (item->mask & LVIF_PARAM)
+        item->lParam = LPARAM(GetItemData(item->iItem));
+    if (item->mask & LVIF_STATE)
+        item->state = GetItemState(item->iItem, item->stateMask);
+    return TRUE;
+}
+
 BOOL CListCtrl::SetItemText(int item, int subItem, LPCTSTR text)
 {
     QTreeWidget* list = treeOf(this);

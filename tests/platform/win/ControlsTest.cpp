@@ -330,6 +330,23 @@ TEST_F(ControlsTest, ProgressTrackbarTabsTreeAndListView)
     EXPECT_EQ(pos, nullptr);
     list->DeleteItem(0);
     EXPECT_EQ(list->GetItemText(0, 0), "y");
+    LVITEM lv;
+    lv.mask = LVIF_TEXT | LVIF_PARAM;
+    lv.iItem = 1;
+    char text[] = "z";
+    lv.pszText = text;
+    lv.lParam = 5;
+    EXPECT_EQ(list->InsertItem(&lv), 1);
+    EXPECT_EQ(list->GetItemData(1), 5u);
+    lv.iItem = -1;
+    EXPECT_EQ(list->InsertItem(&lv), -1);
+    lv.iItem = 1;
+    lv.iSubItem = 1;
+    char value[] = "9";
+    lv.pszText = value;
+    lv.mask = LVIF_TEXT;
+    EXPECT_TRUE(list->SetItem(&lv));
+    EXPECT_EQ(list->GetItemText(1, 1), "9");
 }
 
 TEST(CommonDialogs, FilterTextBecomesQtNameFilters)
@@ -445,4 +462,14 @@ TEST_F(ControlsTest, TreeMessagesDriveTheSameTreeAsTheWrapper)
     EXPECT_EQ(dlg.GetDlgItem(31)->GetWidget()->palette().color(QPalette::Base), QColor(213, 219, 229));
     EXPECT_TRUE(::SendMessage(h, TVM_DELETEITEM, 0, LPARAM(TVI_ROOT)));
     EXPECT_EQ(::SendMessage(h, TVM_GETCOUNT, 0, 0), 0);
+}
+
+TEST_F(ControlsTest, TabIntoARadioGroupLandsOnItsCheckedButton)
+{
+    ASSERT_TRUE(Activate(dlg.m_hWnd));
+    dlg.CheckRadioButton(22, 23, 23);
+    dlg.GetDlgItem(21)->SetFocus();
+    ASSERT_EQ(::GetDlgCtrlID(::GetFocus()), 21);
+    KeyToFocus(Qt::Key_Tab);
+    EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), 23);
 }
