@@ -95,6 +95,8 @@ struct PaintContext
     RECT rect;
     std::unique_ptr<QPainter> painter;
     HDC dc = nullptr;
+    bool inDefault = false;   // the widget's own painting runs (DefWindowProc of WM_PAINT)
+    bool defaultDone = false;
 
     HDC Dc()
     {
@@ -278,6 +280,8 @@ public:
             return false;
         switch (e->type()) {
         case QEvent::Paint: {
+            if (!g_paints.empty() && g_paints.back()->widget == widget && g_paints.back()->inDefault)
+                return false;
             auto* pe = static_cast<QPaintEvent*>(e);
             const QRect r = pe->rect();
             auto ctx = std::make_unique<PaintContext>();
@@ -681,6 +685,20 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     WindowObject* wo = winlayer::Get(hwnd);
     if (!wo)
         return 0;
+    if (message == WM_PAINT && !g_paints.empty() && g_paints.back()->hwnd == hwnd && g_paints.back()->widget) {
+        // The default painting is the widget's own, done now, so that a handler can draw over it
+        // after calling the default processing.
+        PaintContext* ctx = g_paints.back().get();
+        if (!ctx->defaultDone) {
+            ctx->End();
+            ctx->inDefault = true;
+            QPaintEvent own(QRect(ctx->rect.left, ctx->rect.top, ctx->rect.right - ctx->rect.left, ctx->rect.bottom - ctx->rect.top));
+            QCoreApplication::sendEvent(ctx->widget, &own);
+            ctx->inDefault = false;
+            ctx->defaultDone = true;
+        }
+        return 0;
+    }
     winlayer::MarkDefaultReached(hwnd, message);
     switch (message) {
     case WM_NCCREATE: return TRUE;

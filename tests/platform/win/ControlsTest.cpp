@@ -473,3 +473,44 @@ TEST_F(ControlsTest, TabIntoARadioGroupLandsOnItsCheckedButton)
     KeyToFocus(Qt::Key_Tab);
     EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), 23);
 }
+
+namespace {
+class CMarkedLabel : public CStatic
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    bool callDefault = true;
+    void OnPaint()
+    {
+        if (callDefault)
+            Default();
+        CPaintDC dc(this);
+        dc.FillSolidRect(0, 0, 4, 4, RGB(0, 0, 255));
+    }
+};
+BEGIN_MESSAGE_MAP(CMarkedLabel, CStatic)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+} // namespace
+
+TEST_F(ControlsTest, PaintHandlerDrawsOverTheControlsOwnPaintingAfterTheDefault)
+{
+    CMarkedLabel label;
+    ASSERT_TRUE(label.Create("XXXXXXXX", WS_CHILD | WS_VISIBLE, CRect(0, 130, 120, 150), &dlg, 40));
+    auto darkPixels = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 8; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 100)
+                    ++n;
+        return n;
+    };
+    QImage withDefault = label.GetWidget()->grab().toImage();
+    EXPECT_EQ(QColor(withDefault.pixel(1, 1)), QColor(0, 0, 255));
+    EXPECT_GT(darkPixels(withDefault), 0); // the label's own text is there
+    label.callDefault = false;
+    QImage without = label.GetWidget()->grab().toImage();
+    EXPECT_EQ(QColor(without.pixel(1, 1)), QColor(0, 0, 255));
+    EXPECT_EQ(darkPixels(without), 0);
+    label.DestroyWindow();
+}
