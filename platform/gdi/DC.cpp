@@ -181,16 +181,14 @@ public:
         }
         m_p->setRenderHint(QPainter::Antialiasing, false);
         m_p->setRenderHint(QPainter::TextAntialiasing, true);
-        m_p->setTransform(logicalTransform ? dc->World() : QTransform());
+        // A borrowed painter keeps the transform and clip its owner set (say, a child's offset in a
+        // back buffer): the DC's device units are that painter's coordinates.
+        QTransform base = m_p->transform();
         if (dc->s.clip) {
-            // The clip is in device units; it is set with the identity transform.
-            QTransform t = m_p->transform();
-            m_p->setTransform(QTransform());
-            m_p->setClipRegion(*dc->s.clip);
-            m_p->setTransform(t);
-        } else {
-            m_p->setClipping(false);
+            m_p->setTransform(base);
+            m_p->setClipRegion(*dc->s.clip, m_p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
         }
+        m_p->setTransform(logicalTransform ? dc->World() * base : base);
         if (dc->s.rop2 == R2_XORPEN)
             SetComposition(QPainter::RasterOp_SourceXorDestination);
         else if (dc->s.rop2 == R2_NOT)
@@ -1223,6 +1221,8 @@ QImage SourceTile(GdiDC* src, const QRect& srcRect, GdiDC* dst)
         return tile;
     QImage part = img->copy(srcRect).convertToFormat(QImage::Format_RGB32); // outside: black
     bool srcMono = src->Mono(), dstMono = dst->Mono();
+    if (srcMono == dstMono)
+        return part;
     for (int y = 0; y < part.height(); ++y) {
         for (int x = 0; x < part.width(); ++x) {
             COLORREF c = PixelRef(part, x, y);
@@ -1254,6 +1254,13 @@ BOOL Blit(GdiDC* dst, const QRect& dstRect, const QImage* source, DWORD rop)
     if (dst->kind == GdiDC::Memory) {
         if (!target || dst->s.bitmap->stock)
             return FALSE;
+        if (rop == SRCCOPY && source) {
+            // The common copy: one image draw, clipped by the painter.
+            Paint p(dst);
+            p->setCompositionMode(QPainter::CompositionMode_Source);
+            p->drawImage(dstRect.topLeft(), *source);
+            return TRUE;
+        }
         QRegion area = QRegion(dstRect).intersected(target->rect());
         if (dst->s.clip)
             area = area.intersected(*dst->s.clip);

@@ -785,7 +785,8 @@ private:
             m_out.dependencies.push_back(f.path);
             table[id] = std::move(f);
         } else if (type == "MENU" || type == "MENUEX" || type == "ACCELERATORS" || type == "VERSIONINFO" ||
-                   type == "TEXTINCLUDE" || type == "DESIGNINFO" || type == "TOOLBAR" || type == "DLGINIT") {
+                   type == "TEXTINCLUDE" || type == "DESIGNINFO" || type == "TOOLBAR" || type == "DLGINIT" ||
+                   type == "AFX_DIALOG_LAYOUT") {
             SkipBlock();
         } else {
             Fail("unsupported resource type \"" + typeTok.text + "\"", &typeTok);

@@ -284,4 +284,22 @@ TEST(Drawing, PainterDCOnAWindowImage)
     EXPECT_EQ(image.pixel(9, 9) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+TEST(Drawing, PainterDCKeepsTheOwnersOffsetAndClip)
+{
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(2, 2);
+    painter.setClipRect(0, 0, 3, 3);
+    HDC h = CreatePainterDC(&painter);
+    CDC* dc = CDC::FromHandle(h);
+    dc->FillSolidRect(0, 0, 6, 6, RGB(0, 0, 0));
+    DeleteDC(h);
+    painter.end();
+    EXPECT_EQ(image.pixel(2, 2) & 0xFFFFFF, 0u);
+    EXPECT_EQ(image.pixel(4, 4) & 0xFFFFFF, 0u);
+    EXPECT_EQ(image.pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu); // before the offset
+    EXPECT_EQ(image.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu); // outside the owner's clip
+}
+
 } // namespace

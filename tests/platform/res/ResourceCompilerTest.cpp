@@ -69,6 +69,18 @@ BEGIN
     NEXT "L\"esc\" ""dq"" \\back"
     BASE+IN_IF*10 "arith"
 END
+VS_VERSION_INFO VERSIONINFO
+ FILEVERSION 1,0,0,1
+BEGIN
+    BLOCK "StringFileInfo"
+    BEGIN
+        VALUE "CompanyName", "x"
+    END
+END
+7 AFX_DIALOG_LAYOUT
+BEGIN
+    0
+END
 7 DIALOG 1, 2, 3, 4
 CAPTION "c"
 BEGIN
