@@ -5,6 +5,7 @@
 #include "platform/WinApp.h"
 #include "platform/win/Wnd.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -60,6 +61,9 @@ std::string lower(const char* s)
 }
 
 QHash<const QWidget*, HWND> g_widgetMap;
+// Scroll areas (list, tree, multi-line edit) take the mouse in their viewport: its mouse events
+// are the window's, in the window's coordinates.
+QHash<const QWidget*, HWND> g_viewportMap;
 HWND g_capture = nullptr;
 HWND g_focus = nullptr;
 void (*g_tempDeleter)(CWnd*) = nullptr;
@@ -273,8 +277,15 @@ public:
     {
         auto* widget = static_cast<QWidget*>(o);
         HWND h = g_widgetMap.value(widget, nullptr);
-        if (!h)
-            return false;
+        QPoint viewportOffset;
+        if (!h) {
+            h = g_viewportMap.value(widget, nullptr);
+            const bool mouse = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
+                               e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::MouseMove;
+            if (!h || !mouse || !h->widget)
+                return false;
+            viewportOffset = widget->mapTo(h->widget.data(), QPoint(0, 0));
+        }
         WindowObject* wo = winlayer::Get(h);
         if (!wo || wo->destroying)
             return false;
@@ -310,7 +321,7 @@ public:
         case QEvent::MouseMove: {
             auto* me = static_cast<QMouseEvent*>(e);
             HWND target = h;
-            QPoint pos = me->position().toPoint();
+            QPoint pos = me->position().toPoint() + viewportOffset;
             if (g_capture && g_capture != h && isLive(g_capture) && GetWindowWidget(g_capture)) {
                 target = g_capture;
                 pos = GetWindowWidget(g_capture)->mapFromGlobal(me->globalPosition().toPoint());
@@ -502,8 +513,11 @@ void freeWindow(HWND h)
         g_capture = nullptr;
     if (g_focus == h)
         g_focus = nullptr;
-    if (wo->widget)
+    if (wo->widget) {
         g_widgetMap.remove(wo->widget.data());
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(wo->widget.data()))
+            g_viewportMap.remove(area->viewport());
+    }
     if (wo->tempWnd && g_tempDeleter)
         g_tempDeleter(wo->tempWnd);
     wo->tempWnd = nullptr;
@@ -632,6 +646,11 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (style & WS_DISABLED)
         widget->setEnabled(false);
     widget->installEventFilter(widgetFilter());
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
+        area->viewport()->installEventFilter(widgetFilter());
+        area->viewport()->setMouseTracking(true);
+        g_viewportMap.insert(area->viewport(), h);
+    }
 
     CWnd::AttachPendingWindow(h);
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -513,4 +514,44 @@ TEST_F(ControlsTest, PaintHandlerDrawsOverTheControlsOwnPaintingAfterTheDefault)
     EXPECT_EQ(QColor(without.pixel(1, 1)), QColor(0, 0, 255));
     EXPECT_EQ(darkPixels(without), 0);
     label.DestroyWindow();
+}
+
+namespace {
+class CClickList : public CListCtrl
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    bool swallow = true;
+    std::vector<CPoint> downs;
+    void OnLButtonDown(UINT flags, CPoint p)
+    {
+        downs.push_back(p);
+        if (!swallow)
+            CListCtrl::OnLButtonDown(flags, p);
+    }
+};
+BEGIN_MESSAGE_MAP(CClickList, CListCtrl)
+    ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+} // namespace
+
+TEST_F(ControlsTest, ClicksInAListsRowsReachItsWindowProcedureFirst)
+{
+    CClickList list;
+    ASSERT_TRUE(list.SubclassDlgItem(32, &dlg));
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 40);
+    list.InsertItem(0, "row");
+    CRect row;
+    ASSERT_TRUE(list.GetItemRect(0, &row, 0));
+    auto* area = qobject_cast<QAbstractScrollArea*>(list.GetWidget());
+    ASSERT_TRUE(area);
+    const QPoint inViewport = area->viewport()->mapFrom(area, QPoint(row.left + 2, row.top + 2));
+    Click(area->viewport(), inViewport);
+    ASSERT_EQ(list.downs.size(), 1u);
+    EXPECT_EQ(list.downs[0], CPoint(row.left + 2, row.top + 2));
+    EXPECT_EQ(list.GetSelectedCount(), 0u); // taken by the handler: the list did not select
+    list.swallow = false;
+    Click(area->viewport(), inViewport);
+    EXPECT_EQ(list.GetSelectedCount(), 1u);
+    list.UnsubclassWindow();
 }
