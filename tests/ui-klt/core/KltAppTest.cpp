@@ -75,7 +75,7 @@ protected:
     }
     void TearDown() override
     {
-        App().OnThreadMessage(kPing, nullptr);
+        App().OnThreadMessage(kPing, [](WPARAM, LPARAM) {});
         Settle();
     }
 };
@@ -225,7 +225,7 @@ TEST_F(KltAppTest, ExitInstanceEmitsAboutToQuitAndDeletesDeferredObjectsFirst)
     AboutToQuitCount aboutToQuit;
     QPointer<QObject> doomed = new QObject;
     doomed->deleteLater();
-    App().OnThreadMessage(kPing, nullptr);
+    App().OnThreadMessage(kPing, [](WPARAM, LPARAM) {});
     EXPECT_EQ(App().ExitInstance(), App().m_nExitCode);
     EXPECT_EQ(aboutToQuit.count(), 1);
     EXPECT_TRUE(doomed.isNull());
