@@ -1,10 +1,13 @@
 #include "platform/win/CommonDialogs.h"
 
+#include "platform/WinApp.h"
 #include "platform/win/Dialog.h"
 
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 
 int RunQtDialogModal(QDialog& dialog, HWND owner)
@@ -108,3 +111,66 @@ CString CFileDialog::GetFileName() const { return CString(QFileInfo(m_fileName.T
 CString CFileDialog::GetFileExt() const { return CString(QFileInfo(m_fileName.ToQString()).suffix()); }
 CString CFileDialog::GetFileTitle() const { return CString(QFileInfo(m_fileName.ToQString()).completeBaseName()); }
 CString CFileDialog::GetFolderPath() const { return CString(QFileInfo(m_fileName.ToQString()).absolutePath()); }
+
+namespace {
+int (*g_messageBoxHook)(LPCSTR, LPCSTR, UINT) = nullptr;
+} // namespace
+
+void SetMessageBoxHook(int (*hook)(LPCSTR text, LPCSTR caption, UINT type)) { g_messageBoxHook = hook; }
+
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+{
+    if (g_messageBoxHook)
+        return g_messageBoxHook(text, caption, type);
+    QMessageBox box;
+    box.setText(QString::fromUtf8(text ? text : ""));
+    box.setWindowTitle(QString::fromUtf8(caption ? caption : "Error"));
+    switch (type & 0xF0) {
+    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    struct Choice
+    {
+        QMessageBox::StandardButton button;
+        int id;
+    };
+    std::vector<Choice> choices;
+    switch (type & 0xF) {
+    case MB_OKCANCEL: choices = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_ABORTRETRYIGNORE: choices = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}}; break;
+    case MB_YESNOCANCEL: choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_YESNO: choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+    case MB_RETRYCANCEL: choices = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    default: choices = {{QMessageBox::Ok, IDOK}}; break;
+    }
+    QMessageBox::StandardButtons buttons;
+    for (const auto& c : choices)
+        buttons |= c.button;
+    box.setStandardButtons(buttons);
+    const std::size_t def = (type & MB_DEFBUTTON2) && choices.size() > 1 ? 1 : 0;
+    box.setDefaultButton(choices[def].button);
+    RunQtDialogModal(box, owner ? ::GetTopLevelWindow(owner) : ::GetActiveWindow());
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const auto& c : choices)
+        if (c.button == clicked)
+            return c.id;
+    // Closed without a button: the cancelling answer where there is one.
+    for (const auto& c : choices)
+        if (c.id == IDCANCEL || c.id == IDNO)
+            return c.id;
+    return choices.front().id;
+}
+
+int AfxMessageBox(LPCSTR text, UINT type, UINT)
+{
+    CWinApp* app = AfxGetApp();
+    return MessageBox(::GetActiveWindow(), text, app ? app->m_pszAppName.c_str() : "Vimco", type);
+}
+
+int AfxMessageBox(UINT stringId, UINT type, UINT helpId)
+{
+    return AfxMessageBox(LoadStringById(stringId).c_str(), type, helpId);
+}

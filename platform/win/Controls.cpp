@@ -1156,6 +1156,68 @@ LRESULT TreeProc(HWND h, UINT m, WPARAM w, LPARAM l)
                 notify(h, &nm);
         });
     }
+    if (tree && m >= TVM_INSERTITEM && m <= TVM_SETTEXTCOLOR) {
+        // The messages of the tree control go to the same code as the wrapper's calls.
+        struct View : CTreeCtrl
+        {
+            explicit View(HWND hwnd) { m_hWnd = hwnd; }
+            ~View() override { m_hWnd = nullptr; }
+        } view(h);
+        switch (m) {
+        case TVM_INSERTITEM: {
+            auto* ins = reinterpret_cast<TVINSERTSTRUCT*>(l);
+            if (!ins)
+                return 0;
+            HTREEITEM item = view.InsertItem((ins->item.mask & TVIF_TEXT) && ins->item.pszText ? ins->item.pszText : "",
+                                             ins->hParent ? ins->hParent : TVI_ROOT,
+                                             ins->hInsertAfter ? ins->hInsertAfter : TVI_LAST);
+            if (ins->item.mask & TVIF_PARAM)
+                view.SetItemData(item, DWORD_PTR(ins->item.lParam));
+            if (ins->item.mask & TVIF_IMAGE)
+                view.SetItemImage(item, ins->item.iImage, ins->item.iSelectedImage);
+            return LRESULT(item);
+        }
+        case TVM_DELETEITEM: return view.DeleteItem(reinterpret_cast<HTREEITEM>(l));
+        case TVM_EXPAND: return view.Expand(reinterpret_cast<HTREEITEM>(l), UINT(w));
+        case TVM_GETCOUNT: return view.GetCount();
+        case TVM_GETNEXTITEM: return LRESULT(view.GetNextItem(reinterpret_cast<HTREEITEM>(l), UINT(w)));
+        case TVM_SELECTITEM: return view.Select(reinterpret_cast<HTREEITEM>(l), UINT(w));
+        case TVM_ENSUREVISIBLE: return view.EnsureVisible(reinterpret_cast<HTREEITEM>(l));
+        case TVM_GETITEM:
+        case TVM_SETITEM: {
+            auto* item = reinterpret_cast<TVITEM*>(l);
+            if (!item || !item->hItem)
+                return FALSE;
+            if (m == TVM_SETITEM) {
+                if (item->mask & TVIF_TEXT)
+                    view.SetItemText(item->hItem, item->pszText);
+                if (item->mask & TVIF_PARAM)
+                    view.SetItemData(item->hItem, DWORD_PTR(item->lParam));
+                if (item->mask & TVIF_IMAGE)
+                    view.SetItemImage(item->hItem, item->iImage, item->iSelectedImage);
+                return TRUE;
+            }
+            if ((item->mask & TVIF_TEXT) && item->pszText)
+                copyOut(view.GetItemText(item->hItem).ToQString(), LPARAM(item->pszText), item->cchTextMax);
+            if (item->mask & TVIF_PARAM)
+                item->lParam = LPARAM(view.GetItemData(item->hItem));
+            if (item->mask & TVIF_STATE)
+                item->state = view.GetItemState(item->hItem, item->stateMask ? item->stateMask : ~0u);
+            return TRUE;
+        }
+        case TVM_SETBKCOLOR:
+        case TVM_SETTEXTCOLOR: {
+            const auto role = m == TVM_SETBKCOLOR ? QPalette::Base : QPalette::Text;
+            QPalette p = tree->palette();
+            const QColor old = p.color(role);
+            const auto c = COLORREF(l);
+            p.setColor(role, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+            tree->setPalette(p);
+            return LRESULT(RGB(old.red(), old.green(), old.blue()));
+        }
+        default: return 0;
+        }
+    }
     if (m == WM_GETDLGCODE)
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     return DefWindowProc(h, m, w, l);
@@ -1167,6 +1229,7 @@ struct ListViewState : ControlState
 {
     DWORD extendedStyle = 0;
     std::vector<int> selectedBefore;
+    CHeaderCtrl header; // the window object GetHeaderCtrl hands out
 };
 
 QWidget* makeListView(const CREATESTRUCT& cs, QWidget* parent)
@@ -1489,6 +1552,20 @@ HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM h, UINT code) const
     }
 }
 
+BOOL CTreeCtrl::Select(HTREEITEM item, UINT code)
+{
+    QTreeWidget* tree = treeOf(this);
+    if (!tree)
+        return FALSE;
+    if (code == TVGN_FIRSTVISIBLE) {
+        if (!item)
+            return FALSE;
+        tree->scrollToItem(toItem(item), QAbstractItemView::PositionAtTop);
+        return TRUE;
+    }
+    return SelectItem(item);
+}
+
 BOOL CTreeCtrl::SelectItem(HTREEITEM item)
 {
     QTreeWidget* tree = treeOf(this);
@@ -1698,6 +1775,50 @@ int CListCtrl::InsertItem(int index, LPCTSTR text, int image)
     return at;
 }
 
+int CListCtrl::InsertItem(const LVITEM* item)
+{
+    if (!item || item->iItem < 0)
+        return -1;
+    const int at = (item->mask & LVIF_IMAGE) ? InsertItem(item->iItem, (item->mask & LVIF_TEXT) ? item->pszText : "", item->iImage)
+                                             : InsertItem(item->iItem, (item->mask & LVIF_TEXT) ? item->pszText : "");
+    if (at >= 0 && (item->mask & LVIF_PARAM))
+        SetItemData(at, DWORD_PTR(item->lParam));
+    if (at >= 0 && (item->mask & LVIF_STATE))
+        SetItemState(at, item->state, item->stateMask);
+    return at;
+}
+
+BOOL CListCtrl::SetItem(const LVITEM* item)
+{
+    QTreeWidget* list = treeOf(this);
+    if (!list || !item || item->iItem < 0 || item->iItem >= list->topLevelItemCount())
+        return FALSE;
+    if ((item->mask & LVIF_TEXT) && !SetItemText(item->iItem, item->iSubItem, item->pszText))
+        return FALSE;
+    if (item->mask & LVIF_PARAM)
+        SetItemData(item->iItem, DWORD_PTR(item->lParam));
+    if (item->mask & LVIF_STATE)
+        SetItemState(item->iItem, item->state, item->stateMask);
+    if (item->mask & LVIF_IMAGE)
+        if (auto* images = reinterpret_cast<CImageList*>(GetProp(m_hWnd, "ImageList")))
+            list->topLevelItem(item->iItem)->setIcon(item->iSubItem, iconOf(images, item->iImage));
+    return TRUE;
+}
+
+BOOL CListCtrl::GetItem(LVITEM* item) const
+{
+    QTreeWidget* list = treeOf(this);
+    if (!list || !item || item->iItem < 0 || item->iItem >= list->topLevelItemCount())
+        return FALSE;
+    if ((item->mask & LVIF_TEXT) && item->pszText)
+        copyOut(GetItemText(item->iItem, item->iSubItem).ToQString(), LPARAM(item->pszText), item->cchTextMax);
+    if (item->mask & LVIF_PARAM)
+        item->lParam = LPARAM(GetItemData(item->iItem));
+    if (item->mask & LVIF_STATE)
+        item->state = GetItemState(item->iItem, item->stateMask);
+    return TRUE;
+}
+
 BOOL CListCtrl::SetItemText(int item, int subItem, LPCTSTR text)
 {
     QTreeWidget* list = treeOf(this);
@@ -1893,8 +2014,12 @@ CImageList* CListCtrl::SetImageList(CImageList* images, int)
 
 CHeaderCtrl* CListCtrl::GetHeaderCtrl()
 {
-    m_header.m_hWnd = m_hWnd;
-    return &m_header;
+    auto* wo = winlayer::Get(m_hWnd);
+    if (!wo || !wo->control)
+        return nullptr;
+    CHeaderCtrl& header = static_cast<ListViewState*>(wo->control.get())->header;
+    header.m_hWnd = m_hWnd;
+    return &header;
 }
 
 namespace {

@@ -234,7 +234,25 @@ constexpr UINT TVGN_NEXT = 0x1;
 constexpr UINT TVGN_PREVIOUS = 0x2;
 constexpr UINT TVGN_PARENT = 0x3;
 constexpr UINT TVGN_CHILD = 0x4;
+constexpr UINT TVGN_FIRSTVISIBLE = 0x5;
 constexpr UINT TVGN_CARET = 0x9;
+constexpr UINT TVM_INSERTITEM = 0x1100;
+constexpr UINT TVM_DELETEITEM = 0x1101;
+constexpr UINT TVM_EXPAND = 0x1102;
+constexpr UINT TVM_GETCOUNT = 0x1105;
+constexpr UINT TVM_GETNEXTITEM = 0x110A;
+constexpr UINT TVM_SELECTITEM = 0x110B;
+constexpr UINT TVM_GETITEM = 0x110C;
+constexpr UINT TVM_SETITEM = 0x110D;
+constexpr UINT TVM_ENSUREVISIBLE = 0x1114;
+constexpr UINT TVM_SETBKCOLOR = 0x111D;
+constexpr UINT TVM_SETTEXTCOLOR = 0x111E;
+constexpr UINT TVIF_TEXT = 0x1;
+constexpr UINT TVIF_IMAGE = 0x2;
+constexpr UINT TVIF_PARAM = 0x4;
+constexpr UINT TVIF_STATE = 0x8;
+constexpr UINT TVIF_HANDLE = 0x10;
+constexpr UINT TVIF_SELECTEDIMAGE = 0x20;
 constexpr UINT TVE_COLLAPSE = 0x1;
 constexpr UINT TVE_EXPAND = 0x2;
 constexpr UINT TVE_TOGGLE = 0x3;
@@ -259,6 +277,12 @@ struct TVITEM
     int iSelectedImage = 0;
     int cChildren = 0;
     LPARAM lParam = 0;
+};
+struct TVINSERTSTRUCT
+{
+    HTREEITEM hParent = nullptr;
+    HTREEITEM hInsertAfter = nullptr;
+    TVITEM item;
 };
 struct NMTREEVIEW
 {
@@ -289,7 +313,22 @@ constexpr UINT LVNI_FOCUSED = 0x1;
 constexpr UINT LVNI_SELECTED = 0x2;
 constexpr UINT LVIS_FOCUSED = 0x1;
 constexpr UINT LVIS_SELECTED = 0x2;
+constexpr UINT LVIF_TEXT = 0x1;
+constexpr UINT LVIF_IMAGE = 0x2;
+constexpr UINT LVIF_PARAM = 0x4;
 constexpr UINT LVIF_STATE = 0x8;
+struct LVITEM
+{
+    UINT mask = 0;
+    int iItem = 0;
+    int iSubItem = 0;
+    UINT state = 0;
+    UINT stateMask = 0;
+    LPSTR pszText = nullptr;
+    int cchTextMax = 0;
+    int iImage = 0;
+    LPARAM lParam = 0;
+};
 constexpr UINT LVN_ITEMCHANGED = UINT(-101);
 constexpr UINT LVN_COLUMNCLICK = UINT(-108);
 struct NMLISTVIEW
@@ -309,6 +348,8 @@ using POSITION = struct PositionTag*;
 // The window classes above, registered on first use of the window layer.
 void RegisterStandardControlClasses();
 
+// The wrapper classes add no data members: the program casts the window object of a dialog item
+// (CWnd::GetDlgItem) to them, as it did on the original platform.
 class CStatic : public CWnd
 {
 public:
@@ -511,6 +552,10 @@ public:
     UINT GetCount() const;
     CImageList* SetImageList(CImageList* list, int kind);
     HTREEITEM HitTest(CPoint point, UINT* flags = nullptr) const;
+    BOOL Select(HTREEITEM item, UINT code);
+    BOOL SelectSetFirstVisible(HTREEITEM item) { return Select(item, TVGN_FIRSTVISIBLE); }
+    COLORREF SetBkColor(COLORREF color) { return COLORREF(SendMessage(TVM_SETBKCOLOR, 0, LPARAM(color))); }
+    COLORREF SetTextColor(COLORREF color) { return COLORREF(SendMessage(TVM_SETTEXTCOLOR, 0, LPARAM(color))); }
 };
 
 class CListCtrl : public CWnd
@@ -523,6 +568,9 @@ public:
     BOOL SetColumnWidth(int column, int width);
     int InsertItem(int index, LPCTSTR text);
     int InsertItem(int index, LPCTSTR text, int image);
+    int InsertItem(const LVITEM* item);
+    BOOL SetItem(const LVITEM* item);
+    BOOL GetItem(LVITEM* item) const;
     BOOL SetItemText(int item, int subItem, LPCTSTR text);
     CString GetItemText(int item, int subItem) const;
     BOOL SetItemData(int item, DWORD_PTR data);
@@ -549,9 +597,6 @@ public:
     BOOL SetTextBkColor(COLORREF color);
     int HitTest(CPoint point, UINT* flags = nullptr) const;
     BOOL GetItemRect(int item, LPRECT rect, UINT code) const;
-
-private:
-    CHeaderCtrl m_header;
 };
 
 class CRichEditCtrl : public CWnd

@@ -211,6 +211,14 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg)
             return FALSE;
         const BOOL back = (GetKeyState(VK_SHIFT) & 0x8000) ? TRUE : FALSE;
         HWND next = GetNextDlgTabItem(dialog, h == dialog ? nullptr : h, back);
+        // Tabbing into a group of radio buttons lands on the checked one.
+        if (next && (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) && !SendMessage(next, BM_GETCHECK_, 0, 0)) {
+            for (HWND r = GetNextDlgGroupItem(dialog, next, FALSE); r && r != next; r = GetNextDlgGroupItem(dialog, r, FALSE))
+                if ((SendMessage(r, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) && SendMessage(r, BM_GETCHECK_, 0, 0)) {
+                    next = r;
+                    break;
+                }
+        }
         if (next) {
             SetFocus(next);
             if (auto* st = dialogState(dialog))

@@ -264,7 +264,7 @@ constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 constexpr int IDC_STATIC = -1;
 
-// WM_CTLCOLOR kinds (the code MFC hands OnCtlColor).
+// WM_CTLCOLOR kinds (the code OnCtlColor receives).
 constexpr UINT CTLCOLOR_MSGBOX = 0;
 constexpr UINT CTLCOLOR_EDIT = 1;
 constexpr UINT CTLCOLOR_LISTBOX = 2;

@@ -5,6 +5,7 @@
 #include "platform/WinApp.h"
 #include "platform/win/Wnd.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -60,6 +61,9 @@ std::string lower(const char* s)
 }
 
 QHash<const QWidget*, HWND> g_widgetMap;
+// Scroll areas (list, tree, multi-line edit) take the mouse in their viewport: its mouse events
+// are the window's, in the window's coordinates.
+QHash<const QWidget*, HWND> g_viewportMap;
 HWND g_capture = nullptr;
 HWND g_focus = nullptr;
 void (*g_tempDeleter)(CWnd*) = nullptr;
@@ -95,6 +99,8 @@ struct PaintContext
     RECT rect;
     std::unique_ptr<QPainter> painter;
     HDC dc = nullptr;
+    bool inDefault = false;   // the widget's own painting runs (DefWindowProc of WM_PAINT)
+    bool defaultDone = false;
 
     HDC Dc()
     {
@@ -271,13 +277,22 @@ public:
     {
         auto* widget = static_cast<QWidget*>(o);
         HWND h = g_widgetMap.value(widget, nullptr);
-        if (!h)
-            return false;
+        QPoint viewportOffset;
+        if (!h) {
+            h = g_viewportMap.value(widget, nullptr);
+            const bool mouse = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
+                               e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::MouseMove;
+            if (!h || !mouse || !h->widget)
+                return false;
+            viewportOffset = widget->mapTo(h->widget.data(), QPoint(0, 0));
+        }
         WindowObject* wo = winlayer::Get(h);
         if (!wo || wo->destroying)
             return false;
         switch (e->type()) {
         case QEvent::Paint: {
+            if (!g_paints.empty() && g_paints.back()->widget == widget && g_paints.back()->inDefault)
+                return false;
             auto* pe = static_cast<QPaintEvent*>(e);
             const QRect r = pe->rect();
             auto ctx = std::make_unique<PaintContext>();
@@ -306,7 +321,7 @@ public:
         case QEvent::MouseMove: {
             auto* me = static_cast<QMouseEvent*>(e);
             HWND target = h;
-            QPoint pos = me->position().toPoint();
+            QPoint pos = me->position().toPoint() + viewportOffset;
             if (g_capture && g_capture != h && isLive(g_capture) && GetWindowWidget(g_capture)) {
                 target = g_capture;
                 pos = GetWindowWidget(g_capture)->mapFromGlobal(me->globalPosition().toPoint());
@@ -498,8 +513,11 @@ void freeWindow(HWND h)
         g_capture = nullptr;
     if (g_focus == h)
         g_focus = nullptr;
-    if (wo->widget)
+    if (wo->widget) {
         g_widgetMap.remove(wo->widget.data());
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(wo->widget.data()))
+            g_viewportMap.remove(area->viewport());
+    }
     if (wo->tempWnd && g_tempDeleter)
         g_tempDeleter(wo->tempWnd);
     wo->tempWnd = nullptr;
@@ -628,6 +646,11 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (style & WS_DISABLED)
         widget->setEnabled(false);
     widget->installEventFilter(widgetFilter());
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
+        area->viewport()->installEventFilter(widgetFilter());
+        area->viewport()->setMouseTracking(true);
+        g_viewportMap.insert(area->viewport(), h);
+    }
 
     CWnd::AttachPendingWindow(h);
 
@@ -681,6 +704,20 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     WindowObject* wo = winlayer::Get(hwnd);
     if (!wo)
         return 0;
+    if (message == WM_PAINT && !g_paints.empty() && g_paints.back()->hwnd == hwnd && g_paints.back()->widget) {
+        // The default painting is the widget's own, done now, so that a handler can draw over it
+        // after calling the default processing.
+        PaintContext* ctx = g_paints.back().get();
+        if (!ctx->defaultDone) {
+            ctx->End();
+            ctx->inDefault = true;
+            QPaintEvent own(QRect(ctx->rect.left, ctx->rect.top, ctx->rect.right - ctx->rect.left, ctx->rect.bottom - ctx->rect.top));
+            QCoreApplication::sendEvent(ctx->widget, &own);
+            ctx->inDefault = false;
+            ctx->defaultDone = true;
+        }
+        return 0;
+    }
     winlayer::MarkDefaultReached(hwnd, message);
     switch (message) {
     case WM_NCCREATE: return TRUE;
@@ -701,6 +738,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_GETTEXTLENGTH: return wo->text.GetLength();
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SETFONT:
+        wo->font = reinterpret_cast<HFONT>(wParam);
+        if (wo->font && wo->widget)
+            wo->widget->setFont(QFontFromLogFont(wo->font->logFont));
+        if (lParam && wo->widget)
+            wo->widget->update();
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(wo->font);
     case WM_ERASEBKGND: return 1;
     case WM_NCHITTEST: return HTCLIENT;
     case WM_SYSCOMMAND:
@@ -1017,12 +1062,12 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             auto it = std::find(sib.begin(), sib.end(), insertAfter);
             sib.insert(it == sib.end() ? sib.end() : it + 1, hwnd);
         }
-        // Qt paints later siblings over earlier ones; keep the painting order the same as ours
-        // would be drawn bottom-up.
+        // Qt paints later siblings over earlier ones; keep its order the one the siblings had at
+        // creation (template order), so group boxes stay under their contents.
         if (wo->widget)
-            for (auto it = sib.rbegin(); it != sib.rend(); ++it)
-                if ((*it)->widget)
-                    (*it)->widget->raise();
+            for (HWND s : sib)
+                if (s->widget)
+                    s->widget->raise();
     }
     if (QWidget* w = wo->widget) {
         if (!(flags & SWP_NOMOVE))

@@ -47,6 +47,7 @@ struct WindowObject
     std::map<std::string, void*> props;
     std::map<UINT_PTR, WindowTimer> timers;
     std::unique_ptr<ControlState> control;
+    HFONT font = nullptr; // WM_SETFONT
     bool destroying = false;
 };
 

@@ -493,8 +493,13 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
 
 void CWnd::SetFont(CFont* font, BOOL redraw)
 {
-    m_pFont = font;
-    SendMessage(WM_SETFONT, WPARAM(reinterpret_cast<std::uintptr_t>(font)), redraw);
+    SendMessage(WM_SETFONT, WPARAM(reinterpret_cast<std::uintptr_t>(font ? static_cast<HFONT>(*font) : nullptr)), redraw);
+}
+
+CFont* CWnd::GetFont() const
+{
+    auto font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    return font ? CFont::FromHandle(font) : nullptr;
 }
 
 void CWnd::SetRedraw(BOOL redraw)

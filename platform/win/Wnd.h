@@ -351,7 +351,7 @@ public:
     BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
     void CenterWindow(CWnd* alternateOwner = nullptr);
     void SetFont(CFont* font, BOOL redraw = TRUE);
-    CFont* GetFont() const { return m_pFont; }
+    CFont* GetFont() const;
     void SetRedraw(BOOL redraw = TRUE);
     BOOL IsWindowHandle() const { return ::IsWindow(m_hWnd); }
     // Qt widget behind the window (for hosting Qt widgets in it).
@@ -401,7 +401,6 @@ public:
 protected:
     // The procedure the window had before this object subclassed it (the class's own).
     WNDPROC m_pfnSuper = nullptr;
-    CFont* m_pFont = nullptr;
 
 private:
     friend void DeleteTempWnd(CWnd*);

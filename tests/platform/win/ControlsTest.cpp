@@ -4,15 +4,19 @@
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/PaintDC.h"
+#include "platform/win/ToolTip.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QTemporaryDir>
 
@@ -327,6 +331,23 @@ TEST_F(ControlsTest, ProgressTrackbarTabsTreeAndListView)
     EXPECT_EQ(pos, nullptr);
     list->DeleteItem(0);
     EXPECT_EQ(list->GetItemText(0, 0), "y");
+    LVITEM lv;
+    lv.mask = LVIF_TEXT | LVIF_PARAM;
+    lv.iItem = 1;
+    char text[] = "z";
+    lv.pszText = text;
+    lv.lParam = 5;
+    EXPECT_EQ(list->InsertItem(&lv), 1);
+    EXPECT_EQ(list->GetItemData(1), 5u);
+    lv.iItem = -1;
+    EXPECT_EQ(list->InsertItem(&lv), -1);
+    lv.iItem = 1;
+    lv.iSubItem = 1;
+    char value[] = "9";
+    lv.pszText = value;
+    lv.mask = LVIF_TEXT;
+    EXPECT_TRUE(list->SetItem(&lv));
+    EXPECT_EQ(list->GetItemText(1, 1), "9");
 }
 
 TEST(CommonDialogs, FilterTextBecomesQtNameFilters)
@@ -373,4 +394,164 @@ TEST(CommonDialogs, FileDialogRunsInsideThePumpAndReportsTheChosenFile)
     EXPECT_EQ(dlg.GetFileExt(), "qv");
     EXPECT_EQ(dlg.GetFileTitle(), "saved");
     EXPECT_EQ(dlg.GetPathName(), CString(file));
+}
+
+TEST_F(ControlsTest, ToolTipTextsFollowTheToolsAndTheActiveState)
+{
+    CToolTipCtrl tip;
+    ASSERT_TRUE(tip.Create(&dlg));
+    CWnd* edit = dlg.GetDlgItem(21);
+    ASSERT_TRUE(tip.AddTool(edit));
+    tip.UpdateTipText("Type here", edit);
+    EXPECT_EQ(edit->GetWidget()->toolTip(), QStringLiteral("Type here"));
+    tip.Activate(FALSE);
+    EXPECT_TRUE(edit->GetWidget()->toolTip().isEmpty());
+    tip.Activate(TRUE);
+    EXPECT_EQ(edit->GetWidget()->toolTip(), QStringLiteral("Type here"));
+    tip.DelTool(edit);
+    EXPECT_TRUE(edit->GetWidget()->toolTip().isEmpty());
+    EXPECT_EQ(tip.GetToolCount(), 0);
+    tip.DestroyWindow();
+}
+
+TEST(CommonDialogs, MessageBoxAnswersWithTheButtonChosen)
+{
+    AppFixture fx;
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(::MessageBox(nullptr, "Overwrite?", "Question", MB_YESNO | MB_ICONQUESTION), IDNO);
+    SetMessageBoxHook([](LPCSTR, LPCSTR, UINT) { return IDRETRY; });
+    EXPECT_EQ(AfxMessageBox("Again?", MB_RETRYCANCEL), IDRETRY);
+    SetMessageBoxHook(nullptr);
+}
+
+TEST_F(ControlsTest, TreeMessagesDriveTheSameTreeAsTheWrapper)
+{
+    HWND h = ::GetDlgItem(dlg.m_hWnd, 31);
+    TVINSERTSTRUCT ins;
+    ins.hParent = TVI_ROOT;
+    ins.hInsertAfter = TVI_LAST;
+    ins.item.mask = TVIF_TEXT | TVIF_PARAM;
+    char text[] = "Camera";
+    ins.item.pszText = text;
+    ins.item.lParam = 7;
+    auto root = reinterpret_cast<HTREEITEM>(::SendMessage(h, TVM_INSERTITEM, 0, LPARAM(&ins)));
+    ASSERT_TRUE(root);
+    ins.hParent = root;
+    char child[] = "Exposure";
+    ins.item.pszText = child;
+    auto leaf = reinterpret_cast<HTREEITEM>(::SendMessage(h, TVM_INSERTITEM, 0, LPARAM(&ins)));
+    EXPECT_EQ(::SendMessage(h, TVM_GETNEXTITEM, TVGN_CHILD, LPARAM(root)), LPARAM(leaf));
+    EXPECT_TRUE(::SendMessage(h, TVM_EXPAND, TVE_EXPAND, LPARAM(root)));
+    dlg.notifies.clear();
+    EXPECT_TRUE(::SendMessage(h, TVM_SELECTITEM, TVGN_CARET, LPARAM(leaf)));
+    EXPECT_EQ(dlg.notifies.back(), (std::pair<int, UINT>{31, TVN_SELCHANGED}));
+    TVITEM item;
+    char buffer[32] = {};
+    item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
+    item.hItem = leaf;
+    item.pszText = buffer;
+    item.cchTextMax = sizeof buffer;
+    ASSERT_TRUE(::SendMessage(h, TVM_GETITEM, 0, LPARAM(&item)));
+    EXPECT_STREQ(buffer, "Exposure");
+    EXPECT_EQ(item.lParam, 7);
+    EXPECT_TRUE(item.state & TVIS_SELECTED);
+    ::SendMessage(h, TVM_SETBKCOLOR, 0, LPARAM(RGB(213, 219, 229)));
+    EXPECT_EQ(dlg.GetDlgItem(31)->GetWidget()->palette().color(QPalette::Base), QColor(213, 219, 229));
+    EXPECT_TRUE(::SendMessage(h, TVM_DELETEITEM, 0, LPARAM(TVI_ROOT)));
+    EXPECT_EQ(::SendMessage(h, TVM_GETCOUNT, 0, 0), 0);
+}
+
+TEST_F(ControlsTest, TabIntoARadioGroupLandsOnItsCheckedButton)
+{
+    ASSERT_TRUE(Activate(dlg.m_hWnd));
+    dlg.CheckRadioButton(22, 23, 23);
+    dlg.GetDlgItem(21)->SetFocus();
+    ASSERT_EQ(::GetDlgCtrlID(::GetFocus()), 21);
+    KeyToFocus(Qt::Key_Tab);
+    EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), 23);
+}
+
+namespace {
+class CMarkedLabel : public CStatic
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    bool callDefault = true;
+    void OnPaint()
+    {
+        if (callDefault)
+            Default();
+        CPaintDC dc(this);
+        dc.FillSolidRect(0, 0, 4, 4, RGB(0, 0, 255));
+    }
+};
+BEGIN_MESSAGE_MAP(CMarkedLabel, CStatic)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+} // namespace
+
+TEST_F(ControlsTest, PaintHandlerDrawsOverTheControlsOwnPaintingAfterTheDefault)
+{
+    CMarkedLabel label;
+    ASSERT_TRUE(label.Create("XXXXXXXX", WS_CHILD | WS_VISIBLE, CRect(0, 130, 120, 150), &dlg, 40));
+    auto darkPixels = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 8; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 100)
+                    ++n;
+        return n;
+    };
+    QImage withDefault = label.GetWidget()->grab().toImage();
+    EXPECT_EQ(QColor(withDefault.pixel(1, 1)), QColor(0, 0, 255));
+    EXPECT_GT(darkPixels(withDefault), 0); // the label's own text is there
+    label.callDefault = false;
+    QImage without = label.GetWidget()->grab().toImage();
+    EXPECT_EQ(QColor(without.pixel(1, 1)), QColor(0, 0, 255));
+    EXPECT_EQ(darkPixels(without), 0);
+    label.DestroyWindow();
+}
+
+namespace {
+class CClickList : public CListCtrl
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    bool swallow = true;
+    std::vector<CPoint> downs;
+    void OnLButtonDown(UINT flags, CPoint p)
+    {
+        downs.push_back(p);
+        if (!swallow)
+            CListCtrl::OnLButtonDown(flags, p);
+    }
+};
+BEGIN_MESSAGE_MAP(CClickList, CListCtrl)
+    ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+} // namespace
+
+TEST_F(ControlsTest, ClicksInAListsRowsReachItsWindowProcedureFirst)
+{
+    CClickList list;
+    ASSERT_TRUE(list.SubclassDlgItem(32, &dlg));
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 40);
+    list.InsertItem(0, "row");
+    CRect row;
+    ASSERT_TRUE(list.GetItemRect(0, &row, 0));
+    auto* area = qobject_cast<QAbstractScrollArea*>(list.GetWidget());
+    ASSERT_TRUE(area);
+    const QPoint inViewport = area->viewport()->mapFrom(area, QPoint(row.left + 2, row.top + 2));
+    Click(area->viewport(), inViewport);
+    ASSERT_EQ(list.downs.size(), 1u);
+    EXPECT_EQ(list.downs[0], CPoint(row.left + 2, row.top + 2));
+    EXPECT_EQ(list.GetSelectedCount(), 0u); // taken by the handler: the list did not select
+    list.swallow = false;
+    Click(area->viewport(), inViewport);
+    EXPECT_EQ(list.GetSelectedCount(), 1u);
+    list.UnsubclassWindow();
 }

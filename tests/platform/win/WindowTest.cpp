@@ -408,3 +408,33 @@ TEST(WindowLayer, PaintEventBecomesWmPaintWithTheRectangleToPaint)
     ASSERT_FALSE(top.paints.empty());
     EXPECT_EQ(top.paints.back(), CRect(0, 0, 120, 80));
 }
+
+namespace {
+class CSelfDeleting : public CWnd
+{
+public:
+    explicit CSelfDeleting(bool* deleted) : m_deleted(deleted) {}
+    ~CSelfDeleting() override { *m_deleted = true; }
+    void PostNcDestroy() override { delete this; }
+
+private:
+    bool* m_deleted;
+};
+} // namespace
+
+TEST(WindowLayer, PostNcDestroyMayDeleteTheWindowObjectAndFontsReachTheWidget)
+{
+    AppFixture fx;
+    bool deleted = false;
+    auto* w = new CSelfDeleting(&deleted);
+    ASSERT_TRUE(w->CreateEx(0, "AfxWnd", "modeless", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, 0));
+    HWND h = w->m_hWnd;
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(120, "Liberation Serif"));
+    w->SetFont(&font);
+    EXPECT_EQ(w->GetFont()->m_hObject, font.m_hObject);
+    EXPECT_EQ(w->GetWidget()->font().family(), QStringLiteral("Liberation Serif"));
+    ::DestroyWindow(h);
+    EXPECT_TRUE(deleted);
+    EXPECT_FALSE(::IsWindow(h));
+}
