@@ -1,0 +1,223 @@
+#include "ModelSet.h"
+
+#include "app/ZentaQVApp.h"
+#include "platform/Clock.h"
+
+namespace {
+
+constexpr DWORD kPollMs = 10;
+constexpr int kModelRequeryPolls = 200; // 2 s
+
+void PostRequest(WPARAM request, LPARAM recordset)
+{
+    if (CZentaQVApp* app = theApp())
+        app->PostAppMessage(WM_APP_RECORDSET, request, recordset);
+}
+
+// The waits for the application thread have no limit, as the lookups need their answer; they
+// end early only when the program shuts down (then nobody serves the request any more).
+bool ShuttingDown()
+{
+    CZentaQVApp* app = theApp();
+    return !app || app->m_bShuttingDown.load();
+}
+
+CDaoException ShutdownError() { return CDaoException(kDaoErrNotOpen, "The program is shutting down."); }
+
+} // namespace
+
+bool IsApplicationThread()
+{
+    CZentaQVApp* app = theApp();
+    return !app || GetCurrentThreadId() == app->m_nAppThreadId;
+}
+
+// ---- CModelSet ---------------------------------------------------------------------------------
+
+CModelSet::CModelSet() : CDaoRecordset(nullptr)
+{
+    m_nFields = 7;
+    m_nDefaultType = dbOpenDynaset;
+}
+
+void CModelSet::DoFieldExchange(CDaoFieldExchange* pFX)
+{
+    DFX_Text(pFX, "[Name]", m_Name, 255);
+    DFX_Text(pFX, "[Product]", m_Product, 255);
+    DFX_Text(pFX, "[Model]", m_Model, 255);
+    DFX_Text(pFX, "[Firmware]", m_Firmware, 255);
+    DFX_Text(pFX, "[TableName]", m_TableName, 255);
+    DFX_Long(pFX, "[Type]", m_Type);
+    DFX_Long(pFX, "[Visible]", m_Visible);
+}
+
+bool CModelSet::Serve(WPARAM request)
+{
+    std::lock_guard lock(m_serveMutex);
+    const RecordsetWait wanted = request == 0 ? RecordsetWait::Open : RecordsetWait::Requery;
+    if (m_wait != wanted)
+        return false;
+    try {
+        if (request == 0)
+            CDaoRecordset::Open();
+        else if (IsOpen())
+            CDaoRecordset::Requery();
+    } catch (const CDaoException& e) {
+        m_error = e;
+    }
+    m_wait = RecordsetWait::Nothing;
+    m_bBusy = false;
+    return true;
+}
+
+void CModelSet::Open(int openType, const char* sql, int options)
+{
+    if (IsApplicationThread()) {
+        CDaoRecordset::Open(openType, sql, options);
+        return;
+    }
+    {
+        std::lock_guard lock(m_serveMutex);
+        m_error.reset();
+        m_wait = RecordsetWait::Open;
+        m_bBusy = true;
+    }
+    PostRequest(0, 0);
+    while (m_bBusy && !ShuttingDown())
+        Sleep(kPollMs);
+    std::lock_guard lock(m_serveMutex);
+    const bool served = !m_bBusy;
+    m_wait = RecordsetWait::Nothing;
+    m_bBusy = false;
+    if (!served)
+        throw ShutdownError();
+    if (m_error)
+        throw *m_error;
+}
+
+void CModelSet::Requery()
+{
+    if (IsApplicationThread()) {
+        m_bLastRequeryServed = true;
+        CDaoRecordset::Requery();
+        return;
+    }
+    {
+        std::lock_guard lock(m_serveMutex);
+        m_error.reset();
+        m_wait = RecordsetWait::Requery;
+        m_bBusy = true;
+    }
+    PostRequest(1, 0);
+    for (int i = 0; i < kModelRequeryPolls && m_bBusy; ++i)
+        Sleep(kPollMs);
+    std::lock_guard lock(m_serveMutex);
+    // Not served in time: the caller goes on with the rows the recordset holds now, and the late
+    // request finds nobody waiting.
+    m_bLastRequeryServed = !m_bBusy;
+    m_wait = RecordsetWait::Nothing;
+    m_bBusy = false;
+    if (m_bLastRequeryServed && m_error)
+        throw *m_error;
+}
+
+// ---- CConfigSet --------------------------------------------------------------------------------
+
+CConfigSet::CConfigSet() : CDaoRecordset(nullptr)
+{
+    m_nFields = 5;
+    m_nDefaultType = dbOpenDynaset;
+}
+
+void CConfigSet::DoFieldExchange(CDaoFieldExchange* pFX)
+{
+    DFX_Text(pFX, "[ConfigName]", m_ConfigName, 255);
+    DFX_Long(pFX, "[DefaultValue]", m_DefaultValue);
+    DFX_Long(pFX, "[State]", m_State);
+    DFX_Long(pFX, "[MaximumValue]", m_MaximumValue);
+    DFX_Long(pFX, "[MinimumValue]", m_MinimumValue);
+}
+
+void CConfigSet::Serve(WPARAM request)
+{
+    std::lock_guard lock(m_serveMutex);
+    if (request == 0) {
+        if (m_wait != RecordsetWait::Open)
+            return;
+        try {
+            CDaoRecordset::Open();
+        } catch (const CDaoException& e) {
+            m_error = e;
+        }
+    } else {
+        // Requeries posted while an open is awaited, or after the wait ended, are left over.
+        if (m_wait != RecordsetWait::Requery)
+            return;
+        if (!IsOpen()) {
+            m_error = CDaoException(kDaoErrNotOpen, "The configuration recordset was closed.");
+        } else {
+            try {
+                CDaoRecordset::Requery();
+            } catch (const CDaoException& e) {
+                m_error = e;
+            }
+        }
+    }
+    m_wait = RecordsetWait::Nothing;
+    m_bBusy = false;
+}
+
+void CConfigSet::Open(int openType, const char* sql, int options)
+{
+    if (IsApplicationThread()) {
+        CDaoRecordset::Open(openType, sql, options);
+        return;
+    }
+    {
+        std::lock_guard lock(m_serveMutex);
+        m_error.reset();
+        m_wait = RecordsetWait::Open;
+        m_bBusy = true;
+    }
+    // The open request is followed by requery requests until the open has been served.
+    PostRequest(0, 1);
+    while (m_bBusy && !ShuttingDown()) {
+        Sleep(kPollMs);
+        if (m_bBusy)
+            PostRequest(1, 1);
+    }
+    std::lock_guard lock(m_serveMutex);
+    const bool served = !m_bBusy;
+    m_wait = RecordsetWait::Nothing;
+    m_bBusy = false;
+    if (!served)
+        throw ShutdownError();
+    if (m_error)
+        throw *m_error;
+}
+
+void CConfigSet::Requery()
+{
+    if (IsApplicationThread()) {
+        CDaoRecordset::Requery();
+        return;
+    }
+    {
+        std::lock_guard lock(m_serveMutex);
+        m_error.reset();
+        m_wait = RecordsetWait::Requery;
+        m_bBusy = true;
+    }
+    while (m_bBusy && !ShuttingDown()) {
+        PostRequest(1, 1);
+        Sleep(kPollMs);
+    }
+    std::lock_guard lock(m_serveMutex);
+    const bool served = !m_bBusy;
+    m_wait = RecordsetWait::Nothing;
+    m_bBusy = false;
+    if (!served)
+        throw ShutdownError();
+    if (m_error)
+        throw *m_error;
+}
