@@ -22,12 +22,12 @@ namespace {
 const QEvent::Type kDrainQueueEvent = QEvent::Type(QEvent::User + 0x4B4C);
 } // namespace
 
-CKLTApp::CKLTApp() : CWinApp(""), QApplication(g_noArgc, g_noArgv)
+CKLTApp::CKLTApp() : CWinApp(), QApplication(g_noArgc, g_noArgv)
 {
     Init();
 }
 
-CKLTApp::CKLTApp(int& argc, char** argv) : CWinApp(""), QApplication(argc, argv)
+CKLTApp::CKLTApp(int& argc, char** argv) : CWinApp(), QApplication(argc, argv)
 {
     Init();
 }
@@ -118,6 +118,16 @@ bool CKLTApp::ProcessNextEvent(bool mayWait, MSG& msg)
         LevelScope(int& l, int now) : level(l), saved(l) { level = now; }
         ~LevelScope() { level = saved; }
     } scope(m_nStepQtLevel, QApplication::thread()->loopLevel());
+    struct DepthScope
+    {
+        int& depth;
+        explicit DepthScope(int& d) : depth(d) { ++depth; }
+        ~DepthScope() { --depth; }
+    } depth(m_nStepDepth);
+    // Objects whose deletion was deferred go when control is back in the outermost pump, never
+    // in a step nested in a handler that may still use them.
+    if (m_nStepDepth == 1)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::sendPostedEvents();
     bool fetched = ::PeekMessage(&msg, PM_REMOVE);
     if (!fetched) {

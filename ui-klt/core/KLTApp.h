@@ -69,6 +69,7 @@ private:
     void Init();
     void EmitAboutToQuit();
     void DrainQueue();
+    int m_nStepDepth = 0;    // pump steps on the stack
     int m_nStepQtLevel = -1; // Qt's loop level when the innermost pump step began
     bool m_bQuitRequest = false;
     int m_nLoopLevel = 0;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/CString.h"
-#include "platform/SystemTime.h"
+#include "platform/LocalTime.h"
 
 class QLocale;
 

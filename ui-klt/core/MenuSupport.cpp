@@ -1,10 +1,10 @@
 #include "ui-klt/core/MenuSupport.h"
 
 #include "platform/gdi/GdiObjects.h"
+#include "platform/win/CommonDialogs.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowInternal.h"
 
-#include <QMessageBox>
 #include <QString>
 
 #include <cerrno>
@@ -13,15 +13,6 @@
 namespace {
 
 int g_osKind = KLTQueryOsKind();
-
-void DefaultMessageBox(const CString& text, const CString& caption)
-{
-    QMessageBox box(QMessageBox::Information, QString::fromUtf8(caption.c_str()), QString::fromUtf8(text.c_str()),
-                    QMessageBox::Ok);
-    box.exec();
-}
-
-KLTMessageBoxFn g_messageBox = &DefaultMessageBox;
 
 } // namespace
 
@@ -126,8 +117,6 @@ UINT KLTStartFreeTimer(HWND hwnd, UINT elapseMs)
     return 0;
 }
 
-void KLTSetMessageBox(KLTMessageBoxFn box) { g_messageBox = box ? box : &DefaultMessageBox; }
-
 void KLTReportLastError()
 {
     const int e = errno;
@@ -138,5 +127,5 @@ void KLTReportLastError()
         text = description;
     else
         text.Format("Error message 0x%lx not found", static_cast<unsigned long>(e));
-    g_messageBox(text, "Error");
+    ::MessageBox(nullptr, text.c_str(), "Error", MB_OK | MB_ICONINFORMATION);
 }

@@ -37,8 +37,6 @@ QString KLTMarlettSymbol(char glyph);
 UINT KLTStartFreeTimer(HWND hwnd, UINT elapseMs);
 
 // The report of a failed system call: the text of the pending error (errno) in a message box
-// captioned "Error"; nothing when no error is pending.
+// captioned "Error" (MessageBox, so tests answer it through SetMessageBoxHook); nothing when no
+// error is pending.
 void KLTReportLastError();
-// The box the report shows; tests and headless runs install their own.
-using KLTMessageBoxFn = void (*)(const CString& text, const CString& caption);
-void KLTSetMessageBox(KLTMessageBoxFn box);

@@ -140,6 +140,30 @@ TEST_F(KltAppTest, QtPostedEventsAndZeroTimersRunInTheSameStep)
     EXPECT_TRUE(posted);
 }
 
+TEST_F(KltAppTest, DeferredDeletionsRunInTheOutermostPumpOnly)
+{
+    QPointer<QObject> outer;
+    QPointer<QObject> survivedNested;
+    App().OnThreadMessage(kPing, [&](WPARAM w, LPARAM) {
+        if (w != 1)
+            return;
+        outer = new QObject;
+        outer->deleteLater();
+        // A nested pump step (a modal loop inside this handler) must not delete what the
+        // handler may still use.
+        ::PostThreadMessage(App().m_nThreadID, kPing, 2, 0);
+        App().PumpMessage();
+        survivedNested = outer;
+    });
+    ::PostThreadMessage(App().m_nThreadID, kPing, 1, 0);
+    EXPECT_TRUE(App().PumpMessage());
+    EXPECT_FALSE(survivedNested.isNull());
+    EXPECT_FALSE(outer.isNull());
+    // The next outermost step deletes it.
+    App().ProcessNextEvent(false);
+    EXPECT_TRUE(outer.isNull());
+}
+
 TEST_F(KltAppTest, QuitDuringModalDialogEndsItWithMinusOne)
 {
     CTestDlg dlg;

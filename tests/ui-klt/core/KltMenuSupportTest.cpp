@@ -2,6 +2,7 @@
 // report of the menu support helpers.
 #include "ui-klt/core/MenuSupport.h"
 
+#include "platform/win/CommonDialogs.h"
 #include "platform/win/Window.h"
 #include "tests/platform/gdi/GdiTestSupport.h"
 
@@ -53,13 +54,22 @@ TEST(KltMenuSupport, OsKindsAndTheMenuBarColour)
     KLTSetOsKind(1);
 }
 
-std::vector<std::pair<CString, CString>> g_boxes;
-void RecordBox(const CString& text, const CString& caption) { g_boxes.push_back({text, caption}); }
+struct Box
+{
+    CString text, caption;
+    UINT type;
+};
+std::vector<Box> g_boxes;
+int RecordBox(LPCSTR text, LPCSTR caption, UINT type)
+{
+    g_boxes.push_back({text, caption, type});
+    return IDOK;
+}
 
 TEST(KltMenuSupport, ReportLastErrorShowsTheSystemTextOrTheCode)
 {
     g_boxes.clear();
-    KLTSetMessageBox(&RecordBox);
+    SetMessageBoxHook(&RecordBox);
     errno = 0;
     KLTReportLastError();
     EXPECT_TRUE(g_boxes.empty());
@@ -68,11 +78,12 @@ TEST(KltMenuSupport, ReportLastErrorShowsTheSystemTextOrTheCode)
     KLTReportLastError();
     errno = 0x1234;
     KLTReportLastError();
-    KLTSetMessageBox(nullptr);
+    SetMessageBoxHook(nullptr);
     ASSERT_EQ(g_boxes.size(), 2u);
-    EXPECT_EQ(g_boxes[0].first, "No such file or directory");
-    EXPECT_EQ(g_boxes[0].second, "Error");
-    EXPECT_EQ(g_boxes[1].first, "Error message 0x1234 not found");
+    EXPECT_EQ(g_boxes[0].text, "No such file or directory");
+    EXPECT_EQ(g_boxes[0].caption, "Error");
+    EXPECT_EQ(g_boxes[0].type, MB_OK | MB_ICONINFORMATION);
+    EXPECT_EQ(g_boxes[1].text, "Error message 0x1234 not found");
 }
 
 TEST(KltMenuSupport, FreeTimerTakesTheFirstUnusedIdFrom31)
