@@ -1,5 +1,6 @@
 #include "ui-klt/core/MenuSupport.h"
 
+#include "platform/SystemInfo.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/Window.h"
@@ -8,7 +9,6 @@
 #include <QString>
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -122,10 +122,8 @@ void KLTReportLastError()
     const int e = errno;
     if (e == 0)
         return;
-    CString text;
-    if (const char* description = strerrordesc_np(e))
-        text = description;
-    else
+    CString text = platform::SystemMessageText(DWORD(e));
+    if (text.IsEmpty())
         text.Format("Error message 0x%lx not found", static_cast<unsigned long>(e));
     ::MessageBox(nullptr, text.c_str(), "Error", MB_OK | MB_ICONINFORMATION);
 }
