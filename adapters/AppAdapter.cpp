@@ -1,0 +1,553 @@
+#include "AppAdapter.h"
+
+#include "app/ZentaQVApp.h"
+#include "device-link/MessageQueue.h"
+#include "platform/Clock.h"
+#include "platform/Profile.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+thread_local RequestOutcome t_lastOutcome = RequestOutcome::Ok;
+
+bool Done(RequestOutcome outcome)
+{
+    t_lastOutcome = outcome;
+    return outcome == RequestOutcome::Ok;
+}
+
+void SetLastDeviceError(int code)
+{
+    if (CZentaQVApp* app = theApp())
+        app->LastDeviceError = code;
+}
+
+void CountReadFailure()
+{
+    if (CZentaQVApp* app = theApp())
+        ++app->ReadFailureCount;
+}
+
+void ResetReadFailures()
+{
+    if (CZentaQVApp* app = theApp())
+        app->ReadFailureCount = 0;
+}
+
+// Bytes of a UTF-8 text that fit in limit bytes without cutting a character.
+int Utf8Fit(const CString& text, int limit)
+{
+    int n = std::min(text.GetLength(), std::max(limit, 0));
+    if (n < text.GetLength())
+        while (n > 0 && (BYTE(text[n]) & 0xC0) == 0x80)
+            --n;
+    return n;
+}
+
+} // namespace
+
+CAppAdapter::CAppAdapter(CMessageQueue* queue) : m_pQueue(queue) {}
+
+CAppAdapter::~CAppAdapter() = default;
+
+RequestOutcome CAppAdapter::LastOutcome() { return t_lastOutcome; }
+
+int CAppAdapter::DeviceAddress() { return int(platform::GetProfileInt("Init", "ZTAddress", 4)); }
+
+bool CAppAdapter::Queue(int group, const BYTE* request, int length)
+{
+    if (!m_pQueue || length < kRegisterHeaderSize)
+        return false;
+    return m_pQueue->Send(group, request, length);
+}
+
+// --- Requests without a reply ------------------------------------------------------------------
+
+bool CAppAdapter::SendCommand(int reg, int group, int type)
+{
+    SetLastDeviceError(0);
+    BYTE request[kRegisterHeaderSize];
+    const int length = BuildRequest(reg, type, request);
+    return Done(Queue(group, request, length) ? RequestOutcome::Ok : RequestOutcome::NotQueued);
+}
+
+bool CAppAdapter::SendData(int reg, int group, const BYTE* bytes, int count, int type)
+{
+    BYTE request[kRegisterBufferSize];
+    const int length = BuildDataRequest(reg, type, bytes, count, request);
+    return Done(Queue(group, request, length) ? RequestOutcome::Ok : RequestOutcome::NotQueued);
+}
+
+// --- Writes ------------------------------------------------------------------------------------
+
+bool CAppAdapter::WriteAndWait(int reg, int group, const BYTE* request, int length, DWORD waitMs)
+{
+    SetLastDeviceError(0);
+    const bool queued = length >= kRegisterHeaderSize && Queue(group, request, length);
+    Sleep(waitMs);
+    if (!m_pQueue)
+        return Done(RequestOutcome::NotQueued);
+    // Settle on this request's own reply if it came within the wait. A reply of another register
+    // is the late answer to an earlier request: it is dropped, never blamed on this write.
+    BYTE reply[kRegisterBufferSize];
+    while (m_pQueue->HasEntries(CMessageQueue::KindReply)) {
+        int replyGroup = 0, replyLength = 0;
+        if (!m_pQueue->Receive(replyGroup, reply, sizeof reply, replyLength, false, false, 0))
+            return Done(RequestOutcome::NoReply);
+        const ReplyCheck check = CheckReply(reply, replyLength, replyGroup, reg, group, 0);
+        if (check.status == ReplyStatus::DeviceError) {
+            SetLastDeviceError(check.errorCode);
+            return Done(RequestOutcome::DeviceError);
+        }
+        if (check.status == ReplyStatus::Match)
+            return Done(RequestOutcome::Ok);
+    }
+    // No answer yet: the write counts as done when the transport took it.
+    return Done(queued ? RequestOutcome::Ok : RequestOutcome::NotQueued);
+}
+
+bool CAppAdapter::WriteRegister(int reg, int group, int value, int type)
+{
+    BYTE request[8];
+    const int length = BuildWordRequest(reg, type, value, request);
+    return WriteAndWait(reg, group, request, length, kWriteWaitMs);
+}
+
+bool CAppAdapter::WriteValue(int reg, int group, int value) { return WriteRegister(reg, group, value, RequestType::Write); }
+
+bool CAppAdapter::WriteLong(int reg, int group, DWORD value)
+{
+    BYTE request[8];
+    const int length = BuildLongRequest(reg, RequestType::Write, value, request);
+    return WriteAndWait(reg, group, request, length, kWriteWaitMs);
+}
+
+bool CAppAdapter::WriteRegisterSlow(int reg, int group, int value, int type)
+{
+    BYTE request[8];
+    const int length = BuildWordRequest(reg, type, value, request);
+    return WriteAndWait(reg, group, request, length, kSlowWriteWaitMs);
+}
+
+bool CAppAdapter::WriteText(int reg, int group, const char* text)
+{
+    BYTE request[kRegisterBufferSize];
+    const int length = BuildTextRequest(reg, RequestType::Write, text, request);
+    return WriteAndWait(reg, group, request, length, kTextWriteWaitMs);
+}
+
+bool CAppAdapter::WriteData(int reg, int group, const BYTE* bytes, int count, bool awaitReply, int type)
+{
+    BYTE request[kRegisterBufferSize];
+    const int length = BuildDataRequest(reg, type, bytes, count, request);
+    if (awaitReply)
+        return WriteAndWait(reg, group, request, length, kWriteWaitMs);
+    SetLastDeviceError(0);
+    return Done(Queue(group, request, length) ? RequestOutcome::Ok : RequestOutcome::NotQueued);
+}
+
+bool CAppAdapter::SendCommandWait(int reg, int group, int type)
+{
+    BYTE request[kRegisterHeaderSize];
+    const int length = BuildRequest(reg, type, request);
+    return WriteAndWait(reg, group, request, length, kWriteWaitMs);
+}
+
+bool CAppAdapter::WriteHexText(int group, int reg, int type, const char* hex, int textLength)
+{
+    BYTE request[kRegisterBufferSize];
+    const int length = BuildHexRequest(reg, type, hex, textLength, request);
+    if (length < 0) {
+        // Not hexadecimal: nothing goes to the device.
+        SetLastDeviceError(0);
+        return Done(RequestOutcome::NotQueued);
+    }
+    return WriteAndWait(reg, group, request, length, kWriteWaitMs);
+}
+
+// --- Exchanges ---------------------------------------------------------------------------------
+
+bool CAppAdapter::ExchangeData(int reg, int group, const BYTE* bytes, int count, BYTE* out, int outSize,
+                               int* outLength, int type)
+{
+    if (outLength)
+        *outLength = 0;
+    BYTE request[kRegisterBufferSize];
+    const int length = BuildDataRequest(reg, type, bytes, count, request);
+    if (!Queue(group, request, length))
+        return Done(RequestOutcome::NotQueued);
+    Sleep(kExchangeWaitMs);
+    if (!m_pQueue->HasEntries(CMessageQueue::KindReply))
+        return Done(RequestOutcome::NoReply);
+    BYTE reply[kRegisterBufferSize];
+    int replyGroup = 0, replyLength = 0;
+    if (!m_pQueue->Receive(replyGroup, reply, sizeof reply, replyLength, false, false, 0))
+        return Done(RequestOutcome::NoReply);
+    if (replyLength < kRegisterHeaderSize)
+        return Done(RequestOutcome::Garbled);
+    if (GetReplyStatus(reply) == kReplyStatusError) {
+        SetLastDeviceError(CheckReply(reply, replyLength, replyGroup, GetReplyRegister(reply), replyGroup, 0).errorCode);
+        return Done(RequestOutcome::DeviceError);
+    }
+    const int n = GetReplyData(reply, replyLength, out, outSize);
+    if (outLength)
+        *outLength = n;
+    return Done(RequestOutcome::Ok);
+}
+
+bool CAppAdapter::ReceiveData(int reg, int group, BYTE* buffer, int count)
+{
+    if (!m_pQueue || !m_pQueue->HasEntries(CMessageQueue::KindReply))
+        return Done(RequestOutcome::NoReply);
+    BYTE reply[kRegisterBufferSize];
+    int replyGroup = 0, replyLength = 0;
+    if (!m_pQueue->Receive(replyGroup, reply, sizeof reply, replyLength, false, false, 0))
+        return Done(RequestOutcome::NoReply);
+    if (replyLength < kRegisterHeaderSize)
+        return Done(RequestOutcome::Garbled);
+    if (GetReplyStatus(reply) == kReplyStatusError) {
+        SetLastDeviceError(CheckReply(reply, replyLength, replyGroup, GetReplyRegister(reply), replyGroup, 0).errorCode);
+        return Done(RequestOutcome::DeviceError);
+    }
+    GetReplyData(reply, replyLength, buffer, count);
+    return Done(RequestOutcome::Ok);
+}
+
+// --- Reads -------------------------------------------------------------------------------------
+
+bool CAppAdapter::ReadCycle(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
+                            int& replyLength)
+{
+    replyLength = 0;
+    if (m_pQueue)
+        m_pQueue->Flush(CMessageQueue::KindReply);  // a late answer to an earlier request is no answer to this one
+    const bool queued = Queue(group, request, length);
+    SetLastDeviceError(0);
+    if (!m_pQueue) {
+        CountReadFailure();
+        return Done(RequestOutcome::NotQueued);
+    }
+
+    // Wait for this request's own reply within one receive limit; stale replies that arrive
+    // meanwhile are dropped without ending the wait.
+    const DWORD limit = DWORD(CMessageQueue::kReceivePolls) * CMessageQueue::kPollMs;
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const DWORD elapsed = GetTickCount() - start;
+        const int polls = elapsed >= limit ? 0 : int((limit - elapsed) / CMessageQueue::kPollMs);
+        int replyGroup = 0;
+        if (!m_pQueue->Receive(replyGroup, reply, kRegisterBufferSize, replyLength, false, false, polls)) {
+            CountReadFailure();
+            return Done(queued ? RequestOutcome::NoReply : RequestOutcome::NotQueued);
+        }
+        const ReplyCheck check = CheckReply(reply, replyLength, replyGroup, reg, group, valueBytes);
+        switch (check.status) {
+        case ReplyStatus::Match:
+            ResetReadFailures();
+            return Done(RequestOutcome::Ok);
+        case ReplyStatus::DeviceError:
+            ResetReadFailures();
+            SetLastDeviceError(check.errorCode);
+            return Done(RequestOutcome::DeviceError);
+        case ReplyStatus::Garbled:
+            if (replyLength >= kRegisterHeaderSize) {
+                // Its own reply, but too short for the value: no usable answer.
+                CountReadFailure();
+                return Done(RequestOutcome::Garbled);
+            }
+            break;  // not even a header: cannot be ours
+        case ReplyStatus::Stale:
+            break;
+        }
+        if (polls == 0) {
+            CountReadFailure();
+            return Done(RequestOutcome::NoReply);
+        }
+    }
+}
+
+bool CAppAdapter::ReadRegister(int reg, int group, int* out, int type)
+{
+    BYTE request[kRegisterHeaderSize];
+    const int length = BuildRequest(reg, type, request);
+    BYTE reply[kRegisterBufferSize];
+    int replyLength = 0;
+    if (!ReadCycle(reg, group, request, length, 2, reply, replyLength))
+        return false;
+    if (out)
+        *out = GetReplyWord(reply);
+    return true;
+}
+
+bool CAppAdapter::ReadSigned(int reg, int group, int* out, int type)
+{
+    BYTE request[kRegisterHeaderSize];
+    const int length = BuildRequest(reg, type, request);
+    BYTE reply[kRegisterBufferSize];
+    int replyLength = 0;
+    if (!ReadCycle(reg, group, request, length, 2, reply, replyLength))
+        return false;
+    if (out)
+        *out = GetReplySignedWord(reply);
+    return true;
+}
+
+bool CAppAdapter::ReadLong(int reg, int group, DWORD* out, int type)
+{
+    BYTE request[kRegisterHeaderSize];
+    const int length = BuildRequest(reg, type, request);
+    BYTE reply[kRegisterBufferSize];
+    int replyLength = 0;
+    if (!ReadCycle(reg, group, request, length, 4, reply, replyLength))
+        return false;
+    if (out)
+        *out = GetReplyLong(reply);
+    return true;
+}
+
+bool CAppAdapter::ReadText(int reg, int group, CString& out, int type)
+{
+    BYTE request[kRegisterHeaderSize];
+    const int length = BuildRequest(reg, type, request);
+    BYTE reply[kRegisterBufferSize];
+    int replyLength = 0;
+    if (!ReadCycle(reg, group, request, length, 0, reply, replyLength))
+        return false;
+    out = GetReplyText(reply, replyLength);
+    return true;
+}
+
+bool CAppAdapter::ReadText(int reg, int group, char* buffer, int size, int type)
+{
+    if (buffer && size > 0)
+        std::memset(buffer, 0, std::size_t(size));
+    CString text;
+    if (!ReadText(reg, group, text, type))
+        return false;
+    if (buffer && size > 0) {
+        const int n = Utf8Fit(text, size - 1);
+        std::memcpy(buffer, text.c_str(), std::size_t(n));
+    }
+    return true;
+}
+
+bool CAppAdapter::ReadData(int reg, int group, BYTE* buffer, int size, int type, int* count)
+{
+    if (count)
+        *count = 0;
+    BYTE request[kRegisterHeaderSize];
+    const int length = BuildRequest(reg, type, request);
+    BYTE reply[kRegisterBufferSize];
+    int replyLength = 0;
+    if (!ReadCycle(reg, group, request, length, 0, reply, replyLength))
+        return false;
+    const int n = GetReplyData(reply, replyLength, buffer, size);
+    if (count)
+        *count = n;
+    return true;
+}
+
+bool CAppAdapter::ReadIndexed(int reg, int group, int* out, int argument, int type)
+{
+    BYTE request[8];
+    const int length = BuildWordRequest(reg, type, argument, request);
+    BYTE reply[kRegisterBufferSize];
+    int replyLength = 0;
+    if (!ReadCycle(reg, group, request, length, 2, reply, replyLength))
+        return false;
+    if (out)
+        *out = GetReplyWord(reply);
+    return true;
+}
+
+bool CAppAdapter::ReadCableCompResult(int address, int* out)
+{
+    BYTE request[8];
+    const int length = BuildWordRequest(kRegCableComp, RequestType::Read, address, request);
+    BYTE reply[kRegisterBufferSize];
+    int replyLength = 0;
+    if (!ReadCycle(kRegCableComp, RegisterGroup::System, request, length, 1, reply, replyLength))
+        return false;
+    if (reply[3] == 0)
+        return false;  // measurement still running: no failure
+    if (replyLength < kRegisterHeaderSize + 3) {
+        CountReadFailure();
+        return Done(RequestOutcome::Garbled);
+    }
+    if (out)
+        *out = (int(reply[4]) << 8) | reply[5];
+    return true;
+}
+
+bool CAppAdapter::ReadIndexedData(BYTE* buffer, int index, int size)
+{
+    BYTE request[8];
+    const int length = BuildWordRequest(kRegLogEntry, RequestType::Read, index, request);
+    BYTE reply[kRegisterBufferSize];
+    int replyLength = 0;
+    if (!ReadCycle(kRegLogEntry, RegisterGroup::System, request, length, 0, reply, replyLength))
+        return false;
+    GetReplyData(reply, replyLength, buffer, size);
+    return true;
+}
+
+bool CAppAdapter::ReadTourSlot(int* value)
+{
+    if (!value)
+        return false;
+    BYTE request[8];
+    const int length = BuildWordRequest(kRegTourSlot, RequestType::Read, *value, request);
+    BYTE reply[kRegisterBufferSize];
+    int replyLength = 0;
+    if (!ReadCycle(kRegTourSlot, RegisterGroup::Ptz, request, length, 2, reply, replyLength))
+        return false;
+    *value = GetReplyWord(reply);
+    return true;
+}
+
+// --- Boot loader -------------------------------------------------------------------------------
+
+bool CAppAdapter::SetBootRequest(int value) { return WriteRegister(kRegBootRequest, RegisterGroup::System, value); }
+
+bool CAppAdapter::SetLoaderAddress(int value) { return WriteRegister(kRegLoaderAddress, RegisterGroup::System, value); }
+
+bool CAppAdapter::SendEraseCommand() { return SendCommand(kRegLoaderErase, RegisterGroup::System, RequestType::Command2); }
+
+bool CAppAdapter::SetLoadAddress(DWORD address) { return WriteLong(kRegLoadAddress, RegisterGroup::System, address); }
+
+bool CAppAdapter::SetUploadBlockSize(int size) { return WriteRegister(kRegBlockSize, RegisterGroup::System, size); }
+
+bool CAppAdapter::SetUploadBlockCount(int count) { return WriteRegister(kRegBlockCount, RegisterGroup::System, count); }
+
+bool CAppAdapter::SetUploadChecksum(int word) { return WriteRegister(kRegChecksum, RegisterGroup::System, word & 0xFFFF); }
+
+bool CAppAdapter::SendDataBlock(const BYTE* bytes, int count)
+{
+    return WriteData(kRegLoaderErase, RegisterGroup::System, bytes, count, false, RequestType::Write);
+}
+
+bool CAppAdapter::SendVerifyCommand()
+{
+    return WriteRegister(kRegChecksum, RegisterGroup::System, 0, RequestType::Command2);
+}
+
+bool CAppAdapter::IsVerifyDone(bool* failed)
+{
+    int status = -1;
+    if (!ReadRegister(kRegChecksum, RegisterGroup::System, &status, RequestType::StatusRead)) {
+        if (failed)
+            *failed = true;
+        return false;
+    }
+    return status == 0;
+}
+
+bool CAppAdapter::WaitVerifyDone()
+{
+    for (int i = 0; i < kVerifyPolls; ++i) {
+        if (i > 0)
+            Sleep(kLoaderPollPauseMs);
+        bool failed = false;
+        if (IsVerifyDone(&failed))
+            return true;
+    }
+    return false;
+}
+
+bool CAppAdapter::WaitLoader(int polls)
+{
+    for (int i = 0; i < polls; ++i) {
+        bool failed = false;
+        if (IsLoaderReady(&failed))
+            return true;
+        Sleep(kLoaderPollPauseMs);
+    }
+    return false;
+}
+
+// --- Base behaviour of the family operations ---------------------------------------------------
+
+bool CAppAdapter::OnDeviceMessage(const BYTE*, int, int) { return true; }
+
+bool CAppAdapter::FinishPagedUpload(int)
+{
+    if (!SendVerifyCommand())
+        return false;
+    if (!WaitVerifyDone())
+        return false;
+    Sleep(kVerifySettleMs);
+    const bool cleared = WriteRegister(kRegChecksum, RegisterGroup::System, 0);
+    Sleep(kLoaderLeaveMs);
+    const bool left = SetLoaderAddress(0);
+    return cleared && left;
+}
+
+bool CAppAdapter::IsLoaderReady(bool* failed)
+{
+    int status = -1;
+    if (!ReadRegister(kRegLoaderErase, RegisterGroup::System, &status, RequestType::StatusRead)) {
+        if (failed)
+            *failed = true;
+        return false;
+    }
+    return status == 0;
+}
+
+bool CAppAdapter::IsValidFirmwareFile(const CString&) { return true; }
+bool CAppAdapter::IsFirmwareForDevice(const CString&) { return true; }
+bool CAppAdapter::MatchesFirmwareType(const CString&) { return true; }
+bool CAppAdapter::MatchesFirmwareModel(const CString&) { return true; }
+bool CAppAdapter::CheckFirmwareVersion(const CString&) { return true; }
+int CAppAdapter::GetImageHeaderSize(const CString&) { return 0; }
+
+bool CAppAdapter::EnterBootMode()
+{
+    SetBootRequest(1);
+    SetLoaderAddress(DeviceAddress());
+    return true;
+}
+
+bool CAppAdapter::PrepareUpload(int blockSize, int blockCount, int)
+{
+    SendEraseCommand();
+    SetLoadAddress(kUploadLoadAddress);
+    SetUploadBlockSize(blockSize);
+    SetUploadBlockCount(blockCount);
+    return true;
+}
+
+bool CAppAdapter::SelectComponent(int, int, int) { return true; }
+
+bool CAppAdapter::PreparePagedUpload(int, int, int)
+{
+    SendEraseCommand();
+    SetLoadAddress(kUploadLoadAddress);
+    return true;
+}
+
+bool CAppAdapter::FinishUpload(int checksum)
+{
+    const bool sent = SetUploadChecksum(checksum);
+    Sleep(kLoaderLeaveMs);
+    const bool left = SetLoaderAddress(0);
+    return sent && left;
+}
+
+bool CAppAdapter::SendBlock(int, const BYTE* data, int length) { return SendDataBlock(data, length); }
+
+int CAppAdapter::GetBlockSize() { return kDefaultBlockSize; }
+
+bool CAppAdapter::WaitLoaderReady(int) { return WaitLoader(kLoaderReadyPolls); }
+
+bool CAppAdapter::WaitLoaderReadyShort(int) { return WaitLoader(kLoaderReadyShortPolls); }
+
+bool CAppAdapter::EraseSector(int sector)
+{
+    return WriteRegister(kRegLoaderErase, RegisterGroup::System, sector, RequestType::Command);
+}
+
+bool CAppAdapter::AdjustInternalSetting() { return true; }
+
+bool CAppAdapter::HasFirmwareFiles(const CString&) { return true; }

@@ -1,0 +1,160 @@
+// The base of the device-family adapters: the blocking register reads and writes over the message
+// queue with their waits, the matching of a reply to its request, the device's error code
+// (LastDeviceError) and the count of consecutive reads without a matching reply
+// (ReadFailureCount), both kept in the application object; the boot-loader registers; and the
+// virtual operations through which the event dispatch and the firmware upload drive any family.
+//
+// Every operation blocks its caller's thread for its waits. A blocking operation assumes that no
+// other request of the program waits for a reply at the same time: the reply list is shared, and
+// only the group and register check keeps one request from taking another's reply.
+#pragma once
+
+#include "adapters/RegisterMessage.h"
+#include "platform/CString.h"
+#include "platform/Types.h"
+
+class CMessageQueue;
+
+// How the last request operation of the calling thread ended, so a status line can say which of
+// "not sent", "no answer", "garbled" and "refused by the device" it was.
+enum class RequestOutcome {
+    Ok,
+    NotQueued,    // the queue refused the request or the transport did not take it
+    NoReply,      // no reply of this request within the receive limit
+    Garbled,      // the request's reply was too short for its value
+    DeviceError,  // the device answered with an error status; the code is in LastDeviceError
+};
+
+class CAppAdapter
+{
+public:
+    // Fixed waits of the protocol.
+    static constexpr DWORD kWriteWaitMs = 100;
+    static constexpr DWORD kSlowWriteWaitMs = 300;
+    static constexpr DWORD kTextWriteWaitMs = 500;
+    static constexpr DWORD kExchangeWaitMs = 500;
+    static constexpr DWORD kLoaderPollPauseMs = 1000;
+    static constexpr int kLoaderReadyPolls = 60;
+    static constexpr int kLoaderReadyShortPolls = 10;
+    static constexpr int kVerifyPolls = 3;
+    static constexpr DWORD kVerifySettleMs = 2000;
+    static constexpr DWORD kLoaderLeaveMs = 500;
+    static constexpr DWORD kUploadLoadAddress = 4096;
+    static constexpr int kDefaultBlockSize = 32;
+    static constexpr int kLogEntrySize = 16;
+
+    // Boot-loader registers of group 0x20.
+    static constexpr int kRegLoaderErase = 0x180;      // erase (0x81), sector erase (0x80), status (0x82), data
+    static constexpr int kRegLoadAddress = 0x181;
+    static constexpr int kRegBlockSize = 0x182;
+    static constexpr int kRegBlockCount = 0x183;
+    static constexpr int kRegLoaderAddress = 0x184;
+    static constexpr int kRegBootRequest = 0x185;
+    static constexpr int kRegChecksum = 0x186;         // checksum (2), verify (0x81), verify status (0x82)
+    static constexpr int kRegCableComp = 0x1A1;
+    static constexpr int kRegLogEntry = 0x222;
+    static constexpr int kRegTourSlot = 0x185;         // of group 0x60
+
+    // Binds the adapter to the session's message queue; it does not own it.
+    explicit CAppAdapter(CMessageQueue* queue);
+    virtual ~CAppAdapter();
+
+    CMessageQueue* GetQueue() const { return m_pQueue; }
+    // How the last request operation of the calling thread ended.
+    static RequestOutcome LastOutcome();
+
+    // --- Requests that await no reply -------------------------------------------------------
+    bool SendCommand(int reg, int group, int type);
+    // LastDeviceError is left alone.
+    bool SendData(int reg, int group, const BYTE* bytes, int count, int type);
+
+    // --- Writes: queue, sleep the wait, then look at a reply of this request if one came ------
+    bool WriteRegister(int reg, int group, int value, int type = RequestType::Write);
+    bool WriteValue(int reg, int group, int value);
+    bool WriteLong(int reg, int group, DWORD value);
+    bool WriteRegisterSlow(int reg, int group, int value, int type = RequestType::Write);
+    bool WriteText(int reg, int group, const char* text);
+    bool WriteData(int reg, int group, const BYTE* bytes, int count, bool awaitReply, int type = RequestType::Write);
+    bool SendCommandWait(int reg, int group, int type);
+    bool WriteHexText(int group, int reg, int type, const char* hex, int textLength);
+
+    // --- Exchanges that take the oldest reply, whatever it answers ---------------------------
+    // Queues bytes, waits 500 ms and hands over the data bytes of the oldest reply (at most outSize).
+    bool ExchangeData(int reg, int group, const BYTE* bytes, int count, BYTE* out, int outSize, int* outLength,
+                      int type = RequestType::RawExchange);
+    // Takes the oldest pending reply, if any; copies at most count data bytes.
+    bool ReceiveData(int reg, int group, BYTE* buffer, int count);
+
+    // --- Reads: flush stale replies, queue, wait for the reply of this request ----------------
+    bool ReadRegister(int reg, int group, int* out, int type = RequestType::Read);
+    bool ReadSigned(int reg, int group, int* out, int type = RequestType::Read);
+    bool ReadLong(int reg, int group, DWORD* out, int type = RequestType::Read);
+    // The buffer is cleared and receives at most size - 1 bytes of UTF-8 text, always terminated.
+    bool ReadText(int reg, int group, char* buffer, int size, int type = RequestType::Read);
+    bool ReadText(int reg, int group, CString& out, int type = RequestType::Read);
+    // Copies at most size data bytes; count (when given) receives the number copied.
+    bool ReadData(int reg, int group, BYTE* buffer, int size, int type = RequestType::Read, int* count = nullptr);
+    bool ReadIndexed(int reg, int group, int* out, int argument, int type = RequestType::Read);
+    // Register 0x1A1 of group 0x20 with the link's device address; false without counting a
+    // failure while the device has no result yet.
+    bool ReadCableCompResult(int address, int* out);
+    // A log entry: indexed read of register 0x222 of group 0x20, at most size data bytes.
+    bool ReadIndexedData(BYTE* buffer, int index, int size = kLogEntrySize);
+    // A custom tour slot: indexed read of register 0x185 of group 0x60 that replaces *value.
+    bool ReadTourSlot(int* value);
+
+    // --- Boot loader (group 0x20) -----------------------------------------------------------
+    bool SetBootRequest(int value);
+    bool SetLoaderAddress(int value);
+    bool SendEraseCommand();
+    bool SetLoadAddress(DWORD address);
+    bool SetUploadBlockSize(int size);
+    bool SetUploadBlockCount(int count);
+    bool SetUploadChecksum(int word);
+    bool SendDataBlock(const BYTE* bytes, int count);
+    bool SendVerifyCommand();
+    bool IsVerifyDone(bool* failed);
+    bool WaitVerifyDone();
+
+    // The link's device address (profile "ZTAddress" of section "Init", default 4).
+    static int DeviceAddress();
+
+    // --- Operations the families override -----------------------------------------------------
+    // An unsolicited message of the connected device, handed over by the session's event dispatch.
+    virtual bool OnDeviceMessage(const BYTE* data, int group, int length);
+    virtual bool FinishPagedUpload(int checksum);
+    virtual bool IsLoaderReady(bool* failed);
+    virtual bool IsValidFirmwareFile(const CString& path);
+    virtual bool IsFirmwareForDevice(const CString& path);
+    virtual bool MatchesFirmwareType(const CString& path);
+    virtual bool MatchesFirmwareModel(const CString& path);
+    // True means: the file is not older than the device's firmware.
+    virtual bool CheckFirmwareVersion(const CString& path);
+    // Bytes at the start of the image file that are not sent.
+    virtual int GetImageHeaderSize(const CString& path);
+    virtual bool EnterBootMode();
+    virtual bool PrepareUpload(int blockSize, int blockCount, int component);
+    virtual bool SelectComponent(int blockSize, int blockCount, int component);
+    virtual bool PreparePagedUpload(int blockSize, int blockCount, int component);
+    virtual bool FinishUpload(int checksum);
+    virtual bool SendBlock(int index, const BYTE* data, int length);
+    virtual int GetBlockSize();
+    virtual bool WaitLoaderReady(int component);
+    virtual bool WaitLoaderReadyShort(int component);
+    virtual bool EraseSector(int sector);
+    virtual bool AdjustInternalSetting();
+    virtual bool HasFirmwareFiles(const CString& folder);
+
+protected:
+    CMessageQueue* m_pQueue;
+
+private:
+    // Queues a built request; false (NotQueued) without a queue or when it refuses.
+    bool Queue(int group, const BYTE* request, int length);
+    // Clears LastDeviceError, queues, sleeps waitMs, then settles on a pending reply of reg/group.
+    bool WriteAndWait(int reg, int group, const BYTE* request, int length, DWORD waitMs);
+    // The read cycle; on a match copies the reply into reply/replyLength.
+    bool ReadCycle(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
+                   int& replyLength);
+    bool WaitLoader(int polls);
+};

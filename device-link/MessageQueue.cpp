@@ -1,0 +1,271 @@
+#include "MessageQueue.h"
+
+#include "app/ZentaQVApp.h"
+#include "platform/Clock.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+CMessageQueue::CMessageQueue()
+{
+    for (auto& head : m_head)
+        head.store(nullptr);
+    if (CZentaQVApp* app = theApp())
+        app->m_pQueue = this;
+}
+
+CMessageQueue::~CMessageQueue()
+{
+    for (int kind = 0; kind < kKindCount; ++kind) {
+        FreeChain(m_head[kind].exchange(nullptr));
+        m_held[kind] = nullptr;
+    }
+    if (CZentaQVApp* app = theApp(); app && app->m_pQueue == this)
+        app->m_pQueue = nullptr;
+}
+
+QueueEntry* CMessageQueue::NewEntry(int group, const BYTE* bytes, int length)
+{
+    if (length < 0 || (length > 0 && !bytes))
+        return nullptr;
+    auto* entry = new (std::nothrow) QueueEntry;
+    if (!entry)
+        return nullptr;
+    entry->bytes = static_cast<BYTE*>(std::malloc(std::size_t(length) + kEntrySlack));
+    if (!entry->bytes) {
+        delete entry;
+        return nullptr;
+    }
+    std::memset(entry->bytes, 0, 4);
+    if (length > 0)
+        std::memcpy(entry->bytes, bytes, std::size_t(length));
+    entry->length = length;
+    entry->group = group;
+    entry->next = nullptr;
+    return entry;
+}
+
+void CMessageQueue::FreeEntry(QueueEntry* entry)
+{
+    if (!entry)
+        return;
+    std::free(entry->bytes);
+    delete entry;
+}
+
+void CMessageQueue::FreeChain(QueueEntry* chain)
+{
+    while (chain) {
+        QueueEntry* next = chain->next;
+        FreeEntry(chain);
+        chain = next;
+    }
+}
+
+void CMessageQueue::SetLinkProbe(LinkProbe probe)
+{
+    std::lock_guard lock(m_probeMutex);
+    m_probe = std::move(probe);
+}
+
+bool CMessageQueue::IsRefused() const
+{
+    CZentaQVApp* app = theApp();
+    if (!app || app->m_bShuttingDown)
+        return true;
+    LinkProbe probe;
+    {
+        std::lock_guard lock(m_probeMutex);
+        probe = m_probe;
+    }
+    if (probe)
+        return !probe();
+    return app->m_pTransport == nullptr;
+}
+
+bool CMessageQueue::Send(int group, const BYTE* bytes, int length, bool server)
+{
+    if (!server && IsRefused())
+        return false;
+    QueueEntry* entry = NewEntry(group, bytes, length);
+    if (!entry)
+        return false;
+    if (!Append(entry, server ? KindServerReply : KindRequest)) {
+        FreeEntry(entry);
+        return false;
+    }
+    if (server)
+        return true;
+    if (m_bThrottle) {
+        // Keep a few blocks in flight; whether they drained or not, the block transfer goes on.
+        platform::PollUntil([this] { return m_nPending.load() <= kThrottlePending; }, kPollMs, kSendPolls);
+        return true;
+    }
+    // The request stays queued on a time-out: the transport sends it when it gets to it.
+    return platform::PollUntil([this] { return IsEmpty(KindRequest); }, kPollMs, kSendPolls);
+}
+
+bool CMessageQueue::Receive(int& group, BYTE* buffer, int bufferSize, int& length, bool events, bool server,
+                            int maxPolls)
+{
+    if (!server && IsRefused())
+        return false;
+    length = 0;
+    const int kind = events ? KindEvent : server ? KindServerRequest : KindReply;
+    QueueEntry* entry = nullptr;
+    const bool got = platform::PollUntil([&] { return Take(entry, kind); }, kPollMs, maxPolls);
+    if (!got || !entry)
+        return false;
+    // The caller's buffer bounds the copy: a longer message is cut, never written past the end.
+    const int copied = std::clamp(entry->length, 0, std::max(bufferSize, 0));
+    if (copied > 0 && buffer)
+        std::memcpy(buffer, entry->bytes, std::size_t(copied));
+    group = entry->group;
+    length = buffer ? copied : 0;
+    FreeEntry(entry);
+    return true;
+}
+
+bool CMessageQueue::Append(QueueEntry* entry, int kind)
+{
+    if (!ValidKind(kind) || !entry)
+        return false;
+    {
+        std::lock_guard lock(m_mutex[kind]);
+        entry->next = nullptr;
+        QueueEntry* tail = m_head[kind].load();
+        if (!tail) {
+            m_head[kind].store(entry);
+        } else {
+            while (tail->next)
+                tail = tail->next;
+            tail->next = entry;
+        }
+        if (kind == KindRequest)
+            ++m_nPending;
+    }
+    platform::CurrentClock().Notify();
+    return true;
+}
+
+bool CMessageQueue::AppendMessage(int kind, int group, const BYTE* bytes, int length)
+{
+    if (!ValidKind(kind))
+        return false;
+    QueueEntry* entry = NewEntry(group, bytes, length);
+    if (!entry)
+        return false;
+    if (!Append(entry, kind)) {
+        FreeEntry(entry);
+        return false;
+    }
+    return true;
+}
+
+bool CMessageQueue::Take(QueueEntry*& entry, int kind, bool peek)
+{
+    entry = nullptr;
+    if (!ValidKind(kind))
+        return false;
+    const auto self = std::this_thread::get_id();
+    {
+        std::lock_guard lock(m_mutex[kind]);
+        QueueEntry* head = m_head[kind].load();
+        if (!head)
+            return false;
+        const bool heldByOther = m_held[kind] == head && m_holder[kind] != self;
+        if (heldByOther)
+            return false;
+        if (peek) {
+            m_held[kind] = head;
+            m_holder[kind] = self;
+            entry = head;
+            return true;
+        }
+        m_head[kind].store(head->next);
+        head->next = nullptr;
+        if (m_held[kind] == head)
+            m_held[kind] = nullptr;
+        if (kind == KindRequest)
+            --m_nPending;
+        entry = head;
+    }
+    if (kind == KindRequest)
+        platform::CurrentClock().Notify();
+    return true;
+}
+
+void CMessageQueue::ReleasePeek(int kind)
+{
+    if (!ValidKind(kind))
+        return;
+    std::lock_guard lock(m_mutex[kind]);
+    if (m_held[kind] && m_holder[kind] == std::this_thread::get_id())
+        m_held[kind] = nullptr;
+}
+
+bool CMessageQueue::IsEventMessage(const BYTE* bytes, int length)
+{
+    return bytes && length >= 3 && bytes[2] >= 0x70 && bytes[2] <= 0x7F;
+}
+
+bool CMessageQueue::IsEvent(const QueueEntry* entry)
+{
+    return entry && IsEventMessage(entry->bytes, entry->length);
+}
+
+void CMessageQueue::Flush(int kind)
+{
+    if (!ValidKind(kind))
+        return;
+    QueueEntry* removed = nullptr;
+    int removedCount = 0;
+    {
+        std::lock_guard lock(m_mutex[kind]);
+        QueueEntry* head = m_head[kind].load();
+        QueueEntry* keep = nullptr;
+        if (head && m_held[kind] == head && m_holder[kind] != std::this_thread::get_id()) {
+            // Another thread is reading this entry right now; it takes it off when done.
+            keep = head;
+            removed = head->next;
+            head->next = nullptr;
+        } else {
+            removed = head;
+            m_held[kind] = nullptr;
+        }
+        m_head[kind].store(keep);
+        for (QueueEntry* e = removed; e; e = e->next)
+            ++removedCount;
+        if (kind == KindRequest)
+            m_nPending -= removedCount;
+    }
+    FreeChain(removed);
+    if (removedCount && kind == KindRequest)
+        platform::CurrentClock().Notify();
+}
+
+void CMessageQueue::FlushAll()
+{
+    for (int kind = KindRequest; kind <= KindServerReply; ++kind)
+        Flush(kind);
+}
+
+bool CMessageQueue::IsEmpty(int kind) const
+{
+    if (!ValidKind(kind))
+        return true;
+    return m_head[kind].load() == nullptr;
+}
+
+int CMessageQueue::Count(int kind) const
+{
+    if (!ValidKind(kind))
+        return -1;
+    std::lock_guard lock(m_mutex[kind]);
+    int n = 0;
+    for (QueueEntry* e = m_head[kind].load(); e; e = e->next)
+        ++n;
+    return n;
+}

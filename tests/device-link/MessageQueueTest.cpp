@@ -1,0 +1,273 @@
+#include "device-link/MessageQueue.h"
+
+#include "app/ZentaQVApp.h"
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class MessageQueueTest : public ::testing::Test
+{
+protected:
+    MessageQueueTest() : scope(clock) { queue.SetLinkProbe([this] { return connected.load(); }); }
+
+    std::vector<int> Counts() const
+    {
+        std::vector<int> counts;
+        for (int kind = 0; kind < CMessageQueue::kKindCount; ++kind)
+            counts.push_back(queue.Count(kind));
+        return counts;
+    }
+
+    CZentaQVApp app;
+    platform::TestClock clock;
+    platform::ScopedClock scope;
+    CMessageQueue queue;
+    std::atomic<bool> connected{true};
+};
+
+const BYTE kRead100[] = {0x01, 0x00, 0x01};
+
+} // namespace
+
+TEST_F(MessageQueueTest, RegistersItselfWithTheApplicationObject)
+{
+    EXPECT_EQ(app.m_pQueue, &queue);
+}
+
+TEST_F(MessageQueueTest, RefusedSendAndReceiveTouchNoListButTheServerSideIsNeverRefused)
+{
+    struct Case
+    {
+        const char* name;
+        bool shuttingDown;
+        bool linkUp;
+    };
+    for (const Case& c : {Case{"shutting down", true, true}, Case{"link down", false, false}}) {
+        SCOPED_TRACE(c.name);
+        queue.FlushAll();
+        queue.Flush(CMessageQueue::KindServerRequest);
+        app.m_bShuttingDown = c.shuttingDown;
+        connected = c.linkUp;
+        queue.AppendMessage(CMessageQueue::KindReply, 0x20, kRead100, 3);
+        const auto before = Counts();
+
+        EXPECT_FALSE(queue.Send(0x20, kRead100, 3));
+        int group = -1, length = 77;
+        BYTE buffer[16];
+        EXPECT_FALSE(queue.Receive(group, buffer, sizeof buffer, length));
+        EXPECT_EQ(length, 77); // not written when refused
+        EXPECT_EQ(Counts(), before);
+        EXPECT_EQ(clock.SleepCalls(), 0u);
+
+        EXPECT_TRUE(queue.Send(0x20, kRead100, 3, true));
+        EXPECT_EQ(queue.Count(CMessageQueue::KindServerReply), 1);
+        queue.AppendMessage(CMessageQueue::KindServerRequest, 0x40, kRead100, 3);
+        EXPECT_TRUE(queue.Receive(group, buffer, sizeof buffer, length, false, true));
+        EXPECT_EQ(group, 0x40);
+        EXPECT_EQ(length, 3);
+    }
+}
+
+TEST_F(MessageQueueTest, WithoutAProbeTheLinkIsUpOnlyWhileATransportRuns)
+{
+    queue.SetLinkProbe(nullptr);
+    EXPECT_TRUE(queue.IsRefused());
+    app.m_pTransport = reinterpret_cast<CVimcoCommThread*>(&app); // any non-null transport
+    EXPECT_FALSE(queue.IsRefused());
+    app.m_pTransport = nullptr;
+}
+
+TEST_F(MessageQueueTest, ARequestTheTransportNeverTakesFailsAfter601PollsAndStaysQueued)
+{
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(queue.Send(0x20, kRead100, 3));
+    EXPECT_EQ(clock.Slept(), 601u * 10u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+
+    QueueEntry* head = nullptr;
+    ASSERT_TRUE(queue.Take(head, CMessageQueue::KindRequest, true));
+    EXPECT_EQ(head->group, 0x20);
+    ASSERT_EQ(head->length, 3);
+    EXPECT_EQ(std::vector<BYTE>(head->bytes, head->bytes + 3), std::vector<BYTE>(kRead100, kRead100 + 3));
+    EXPECT_EQ(queue.PendingRequests(), 1);
+}
+
+TEST_F(MessageQueueTest, SendReturnsOnceTheTransportTookTheRequest)
+{
+    std::thread transport([&] {
+        QueueEntry* entry = nullptr;
+        while (!queue.Take(entry, CMessageQueue::KindRequest))
+            std::this_thread::yield();
+        CMessageQueue::FreeEntry(entry);
+    });
+    EXPECT_TRUE(queue.Send(0x40, kRead100, 3));
+    transport.join();
+    EXPECT_LT(clock.Slept(), 601u * 10u);
+    EXPECT_EQ(queue.PendingRequests(), 0);
+}
+
+TEST_F(MessageQueueTest, ThrottledSendWaitsOnlyWhileMoreThanFiveArePending)
+{
+    queue.SetThrottle(true);
+    for (int i = 0; i < 4; ++i)
+        queue.AppendMessage(CMessageQueue::KindRequest, 0x20, kRead100, 3);
+    EXPECT_TRUE(queue.Send(0x20, kRead100, 3)); // 5 pending: no wait
+    EXPECT_EQ(clock.SleepCalls(), 0u);
+    EXPECT_TRUE(queue.Send(0x20, kRead100, 3)); // 6 pending: gives up waiting, still true
+    EXPECT_EQ(clock.Slept(), 601u * 10u);
+    EXPECT_EQ(queue.Count(CMessageQueue::KindRequest), 6);
+    EXPECT_EQ(queue.PendingRequests(), 6);
+}
+
+TEST_F(MessageQueueTest, ReceiveOnAnEmptyListGivesUpAfter600Polls)
+{
+    int group = -1, length = 99;
+    BYTE buffer[8];
+    EXPECT_FALSE(queue.Receive(group, buffer, sizeof buffer, length));
+    EXPECT_EQ(length, 0);
+    EXPECT_EQ(clock.Slept(), 600u * 10u);
+}
+
+TEST_F(MessageQueueTest, ReceiveReturnsAReplyThatArrivesDuringThePolls)
+{
+    std::thread transport([&] {
+        while (clock.SleepCalls() < 5)
+            std::this_thread::yield();
+        const BYTE reply[] = {0x01, 0x00, 0x00, 0x02, 0x11};
+        queue.AppendMessage(CMessageQueue::KindReply, 0x20, reply, 5);
+    });
+    int group = -1, length = 0;
+    BYTE buffer[8] = {};
+    EXPECT_TRUE(queue.Receive(group, buffer, sizeof buffer, length));
+    transport.join();
+    EXPECT_EQ(group, 0x20);
+    EXPECT_EQ(length, 5);
+    EXPECT_EQ(buffer[4], 0x11);
+    EXPECT_LT(clock.Slept(), 600u * 10u);
+}
+
+TEST_F(MessageQueueTest, ReceiveChoosesTheListByItsFlags)
+{
+    const BYTE reply[] = {0x01, 0x00, 0x00, 0x00, 0x01};
+    const BYTE event[] = {0x01, 0x00, 0x71, 0x00, 0x02};
+    const BYTE server[] = {0x01, 0x00, 0x01};
+    queue.AppendMessage(CMessageQueue::KindReply, 0x20, reply, 5);
+    queue.AppendMessage(CMessageQueue::KindEvent, 0x40, event, 5);
+    queue.AppendMessage(CMessageQueue::KindServerRequest, 0x60, server, 3);
+
+    int group = 0, length = 0;
+    BYTE buffer[8];
+    ASSERT_TRUE(queue.Receive(group, buffer, sizeof buffer, length, true));
+    EXPECT_EQ(group, 0x40);
+    EXPECT_EQ(buffer[2], 0x71);
+    ASSERT_TRUE(queue.Receive(group, buffer, sizeof buffer, length, false, true));
+    EXPECT_EQ(group, 0x60);
+    ASSERT_TRUE(queue.Receive(group, buffer, sizeof buffer, length));
+    EXPECT_EQ(group, 0x20);
+    EXPECT_EQ(buffer[2], 0x00);
+    EXPECT_FALSE(queue.Receive(group, buffer, sizeof buffer, length, true)); // events only
+}
+
+TEST_F(MessageQueueTest, ReceiveNeverWritesPastTheCallersBuffer)
+{
+    BYTE longReply[40];
+    for (int i = 0; i < 40; ++i)
+        longReply[i] = BYTE(i + 1);
+    queue.AppendMessage(CMessageQueue::KindReply, 0x80, longReply, 40);
+    BYTE buffer[12];
+    std::fill(std::begin(buffer), std::end(buffer), BYTE(0xEE));
+    int group = 0, length = 0;
+    ASSERT_TRUE(queue.Receive(group, buffer, 8, length));
+    EXPECT_EQ(length, 8);
+    EXPECT_EQ(buffer[7], 8);
+    EXPECT_EQ(buffer[8], 0xEE);
+}
+
+TEST_F(MessageQueueTest, ShortMessagesReadAsZeroPadded)
+{
+    const BYTE two[] = {0x7F, 0x7F};
+    QueueEntry* entry = CMessageQueue::NewEntry(0x20, two, 2);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->bytes[2], 0);
+    EXPECT_EQ(entry->bytes[3], 0);
+    EXPECT_FALSE(CMessageQueue::IsEvent(entry));
+    CMessageQueue::FreeEntry(entry);
+}
+
+TEST(MessageQueueEvents, OnlyTypeBytes70To7FAreEvents)
+{
+    struct Case
+    {
+        BYTE type;
+        bool event;
+    };
+    for (const Case& c : {Case{0x6F, false}, Case{0x70, true}, Case{0x75, true}, Case{0x7F, true}, Case{0x80, false},
+                          Case{0x01, false}}) {
+        const BYTE message[] = {0x01, 0x00, c.type, 0x00, 0x00};
+        EXPECT_EQ(CMessageQueue::IsEventMessage(message, 5), c.event) << int(c.type);
+    }
+}
+
+TEST_F(MessageQueueTest, FlushAllEmptiesEveryListButServerRequests)
+{
+    for (int kind = 0; kind < CMessageQueue::kKindCount; ++kind)
+        for (int i = 0; i < 3; ++i)
+            queue.AppendMessage(kind, 0x20, kRead100, 3);
+    EXPECT_EQ(queue.PendingRequests(), 3);
+    queue.FlushAll();
+    EXPECT_EQ(Counts(), (std::vector<int>{0, 0, 0, 0, 3}));
+    EXPECT_EQ(queue.PendingRequests(), 0);
+}
+
+TEST_F(MessageQueueTest, AKindOutsideTheFiveListsIsHarmless)
+{
+    QueueEntry* entry = CMessageQueue::NewEntry(0x20, kRead100, 3);
+    EXPECT_FALSE(queue.Append(entry, 5));
+    CMessageQueue::FreeEntry(entry);
+    QueueEntry* out = entry;
+    EXPECT_FALSE(queue.Take(out, 5));
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(queue.Count(5), -1);
+    EXPECT_EQ(queue.Count(-1), -1);
+    EXPECT_TRUE(queue.IsEmpty(5));
+    queue.Flush(5);
+    EXPECT_FALSE(queue.AppendMessage(5, 0x20, kRead100, 3));
+}
+
+TEST_F(MessageQueueTest, APeekedRequestSurvivesAFlushFromAnotherThreadUntilItsReaderTakesIt)
+{
+    queue.AppendMessage(CMessageQueue::KindRequest, 0x20, kRead100, 3);
+    queue.AppendMessage(CMessageQueue::KindRequest, 0x40, kRead100, 3);
+    QueueEntry* peeked = nullptr;
+    std::thread([&] { queue.Take(peeked, CMessageQueue::KindRequest, true); }).join();
+    ASSERT_NE(peeked, nullptr);
+
+    queue.FlushAll(); // the held entry stays, the other goes
+    EXPECT_EQ(queue.Count(CMessageQueue::KindRequest), 1);
+    EXPECT_EQ(queue.PendingRequests(), 1);
+    QueueEntry* mine = nullptr;
+    EXPECT_FALSE(queue.Take(mine, CMessageQueue::KindRequest)); // reserved for its reader
+    EXPECT_EQ(peeked->group, 0x20);
+
+    // The reader gives it up: now it is an ordinary entry again.
+    std::thread([&] { queue.ReleasePeek(CMessageQueue::KindRequest); }).join();
+    queue.Flush(CMessageQueue::KindRequest);
+    EXPECT_TRUE(queue.IsEmpty(CMessageQueue::KindRequest));
+    EXPECT_EQ(queue.PendingRequests(), 0);
+}
+
+TEST_F(MessageQueueTest, TheReaderOfAPeekedEntryMayFlushItself)
+{
+    queue.AppendMessage(CMessageQueue::KindRequest, 0x20, kRead100, 3);
+    QueueEntry* peeked = nullptr;
+    ASSERT_TRUE(queue.Take(peeked, CMessageQueue::KindRequest, true));
+    queue.Flush(CMessageQueue::KindRequest);
+    EXPECT_TRUE(queue.IsEmpty(CMessageQueue::KindRequest));
+    EXPECT_EQ(queue.PendingRequests(), 0);
+}
