@@ -4,6 +4,7 @@
 #include "adapters/GenericAdapter.h"
 #include "app/ZentaQVApp.h"
 #include "device-link/MessageQueue.h"
+#include "device-link/VimcoCommThread.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
 #include "session/DeviceSession.h"
@@ -160,6 +161,47 @@ TEST_F(Session, AFailedIdentificationLeavesTheSessionOffline)
     EXPECT_FALSE(session.Connect());
     EXPECT_EQ(session.GetConnectionState(), 2);
     EXPECT_FALSE(session.m_bCurrentView);
+}
+
+namespace {
+class NeverReadyTransport : public CVimcoCommThread
+{
+public:
+    bool IsDeviceReady(int deviceType) override
+    {
+        ++asked;
+        return ready;
+    }
+    int asked = 0;
+    bool ready = false;
+};
+} // namespace
+
+TEST_F(Session, ConnectWaitsForTheTransportToBeReadyAndAsksItToReconnectOtherwise)
+{
+    Attach(sim::ProfileOf("vantor"));
+    NeverReadyTransport transport;
+    app.m_pTransport = &transport;
+    EXPECT_FALSE(session.Connect());
+    EXPECT_EQ(transport.asked, 100);
+    EXPECT_EQ(session.GetConnectionState(), 2);
+    EXPECT_TRUE(transport.m_bReconnect);
+
+    // While a firmware transfer is active no reconnect is asked for.
+    transport.m_bReconnect = false;
+    session.SetFirmwareTransferActive(true);
+    EXPECT_FALSE(session.Connect());
+    EXPECT_FALSE(transport.m_bReconnect);
+    session.SetFirmwareTransferActive(false);
+
+    transport.ready = true;
+    transport.asked = 0;
+    EXPECT_TRUE(session.Connect());
+    EXPECT_EQ(transport.asked, 1);
+    EXPECT_TRUE(session.m_bDownloadPending);
+    EXPECT_TRUE(session.Reconnect(true));
+    EXPECT_TRUE(transport.m_bReconnect);
+    app.m_pTransport = nullptr;
 }
 
 TEST_F(Session, ModelFamilyPredicates)
