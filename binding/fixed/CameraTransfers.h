@@ -40,8 +40,10 @@ public:
     bool UploadCameraQuarnCommonSettings(CProgressNotifier& progress, bool all);
     bool DownloadCameraQuarnCommonSettings(CProgressNotifier& progress, bool all, bool online);
 
-private:
+    // One running part (its key positions, the abort check and the progress steps).
     class Part;
+
+private:
     void setModelFlags(int deviceType, bool online);
     void findModel(bool online);
     bool hasMainWindow() const;
