@@ -1,0 +1,383 @@
+// The base adapter against the fake transport: the bytes each operation puts on the request list,
+// what it makes of the replies, and the shared error code and failure count it leaves behind.
+#include "adapters/AppAdapter.h"
+
+#include "app/ZentaQVApp.h"
+#include "device-link/MessageQueue.h"
+#include "tests/fakes/FakeTransport.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+std::vector<BYTE> Bytes(const char* hex)
+{
+    std::vector<BYTE> out;
+    std::istringstream in(hex);
+    unsigned value = 0;
+    while (in >> std::hex >> value)
+        out.push_back(BYTE(value));
+    return out;
+}
+
+class AppAdapterTest : public ::testing::Test
+{
+protected:
+    AppAdapterTest() : fake(queue), clock(&fake), scope(clock), adapter(&queue) { fake.Start(); }
+    ~AppAdapterTest() override { fake.Stop(); }
+
+    std::vector<CFakeTransport::Request> Requests() const { return fake.Requests(); }
+    CFakeTransport::Request Last() const
+    {
+        auto all = fake.Requests();
+        return all.empty() ? CFakeTransport::Request{} : all.back();
+    }
+
+    CZentaQVApp app;
+    CMessageQueue queue;
+    CFakeTransport fake;
+    CFakeDeviceClock clock;
+    platform::ScopedClock scope;
+    CAppAdapter adapter;
+};
+
+} // namespace
+
+TEST_F(AppAdapterTest, AReadOfRegister100SendsItsHeaderAndTakesTheValue)
+{
+    fake.SetRegister(0x20, 0x100, 0x0211);
+    app.ReadFailureCount = 3;
+    int value = 0;
+    ASSERT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
+    EXPECT_EQ(value, 0x0211);
+    EXPECT_EQ(Last().group, 0x20);
+    EXPECT_EQ(Last().bytes, Bytes("01 00 01"));
+    EXPECT_EQ(app.ReadFailureCount, 0);
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::Ok);
+}
+
+TEST_F(AppAdapterTest, AnErrorReplyFailsTheReadAndLeavesTheDeviceCode)
+{
+    fake.SetError(0x20, 0x100, 0x20);
+    app.ReadFailureCount = 4;
+    int value = 77;
+    EXPECT_FALSE(adapter.ReadRegister(0x100, 0x20, &value));
+    EXPECT_EQ(value, 77);
+    EXPECT_EQ(app.LastDeviceError, 0x20);
+    EXPECT_EQ(app.ReadFailureCount, 0); // it was this read's own reply
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::DeviceError);
+
+    // The next request starts with a clean code.
+    fake.ClearErrors();
+    EXPECT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
+    EXPECT_EQ(app.LastDeviceError, 0);
+}
+
+TEST_F(AppAdapterTest, WritesPutTheValueHighByteFirst)
+{
+    EXPECT_TRUE(adapter.WriteValue(0x100, 0x40, -5));
+    EXPECT_EQ(Last().group, 0x40);
+    EXPECT_EQ(Last().bytes, Bytes("01 00 02 FF FB"));
+    int value = 0;
+    ASSERT_TRUE(adapter.ReadSigned(0x100, 0x40, &value));
+    EXPECT_EQ(value, -5);
+    ASSERT_TRUE(adapter.ReadRegister(0x100, 0x40, &value));
+    EXPECT_EQ(value, 0xFFFB);
+
+    EXPECT_TRUE(adapter.WriteLong(0x181, 0x20, 0x12345678));
+    EXPECT_EQ(Last().bytes, Bytes("01 81 02 12 34 56 78"));
+    DWORD wide = 0;
+    ASSERT_TRUE(adapter.ReadLong(0x181, 0x20, &wide));
+    EXPECT_EQ(wide, 0x12345678u);
+}
+
+TEST_F(AppAdapterTest, TextGoesOutAsUtf16HighByteFirstAndComesBackAsText)
+{
+    EXPECT_TRUE(adapter.WriteText(0x150, 0x20, "Cam \xC3\xA9"));  // "Cam é"
+    EXPECT_EQ(Last().bytes, Bytes("01 50 02 00 43 00 61 00 6D 00 20 00 E9"));
+    EXPECT_EQ(clock.Slept(), CAppAdapter::kTextWriteWaitMs);
+
+    EXPECT_TRUE(adapter.WriteText(0x150, 0x20, ""));
+    EXPECT_EQ(Last().bytes, Bytes("01 50 02 00 20"));
+
+    fake.SetRegisterText(0x20, 0x150, "Front door");
+    char buffer[6];
+    ASSERT_TRUE(adapter.ReadText(0x150, 0x20, buffer, sizeof buffer));
+    EXPECT_STREQ(buffer, "Front");
+    CString whole;
+    ASSERT_TRUE(adapter.ReadText(0x150, 0x20, whole));
+    EXPECT_EQ(whole, CString("Front door"));
+
+    // A cut never splits a character.
+    fake.SetRegisterText(0x20, 0x150, "ab\xC3\xA9");
+    ASSERT_TRUE(adapter.ReadText(0x150, 0x20, buffer, 4));
+    EXPECT_STREQ(buffer, "ab");
+}
+
+TEST_F(AppAdapterTest, AWriteTheDeviceRefusesFailsWithItsCode)
+{
+    fake.SetAnswerWrites(true);
+    fake.SetError(0x40, 0x191, 0x21);
+    EXPECT_FALSE(adapter.WriteValue(0x191, 0x40, 3));
+    EXPECT_EQ(app.LastDeviceError, 0x21);
+    EXPECT_EQ(clock.Slept(), CAppAdapter::kWriteWaitMs);
+
+    fake.ClearErrors();
+    EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, 3));
+    EXPECT_EQ(app.LastDeviceError, 0);
+    EXPECT_TRUE(queue.IsEmpty(CMessageQueue::KindReply)); // its acknowledgement was taken
+}
+
+TEST_F(AppAdapterTest, ALateErrorReplyIsNotBlamedOnTheNextWrite)
+{
+    fake.SetAnswerWrites(true);
+    fake.SetMode(CFakeTransport::Mode::LateReplies);
+    fake.SetError(0x40, 0x191, 0x21);
+    // No answer within the wait: the write counts as done once taken.
+    EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, 3));
+    // The first write's error reply comes now; the second write must not fail for it.
+    EXPECT_TRUE(adapter.WriteValue(0x192, 0x40, 1));
+    EXPECT_EQ(app.LastDeviceError, 0);
+}
+
+TEST_F(AppAdapterTest, AStaleReplyBeforeTheReadsOwnIsDropped)
+{
+    fake.SetMode(CFakeTransport::Mode::StaleFirst);
+    fake.SetRegister(0x40, 0x130, 9);
+    int value = 0;
+    EXPECT_TRUE(adapter.ReadRegister(0x130, 0x40, &value));
+    EXPECT_EQ(value, 9);
+    EXPECT_EQ(app.LastDeviceError, 0);
+    EXPECT_EQ(app.ReadFailureCount, 0);
+}
+
+TEST_F(AppAdapterTest, AReadFirstDiscardsRepliesLeftFromEarlierRequests)
+{
+    fake.InjectDeviceMessage(0x20, Bytes("01 00 6F 00 33"));
+    fake.InjectDeviceMessage(0x20, Bytes("01 00 00 00 05"));
+    fake.InjectDeviceMessage(0x20, Bytes("01 00 71 00 01")); // an event: its own list
+    fake.SetRegister(0x20, 0x100, 7);
+    int value = 0;
+    ASSERT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(app.LastDeviceError, 0);
+    EXPECT_EQ(queue.Count(CMessageQueue::KindEvent), 1); // events wait for the session's dispatch
+}
+
+TEST_F(AppAdapterTest, ReadsWithoutAMatchingReplyCountConsecutiveFailures)
+{
+    struct Case
+    {
+        const char* name;
+        CFakeTransport::Mode mode;
+    };
+    for (const Case& c : {Case{"silent device", CFakeTransport::Mode::Silent},
+                          Case{"wrong register echoed", CFakeTransport::Mode::WrongRegister}}) {
+        SCOPED_TRACE(c.name);
+        fake.SetMode(c.mode);
+        app.ReadFailureCount = 0;
+        int value = 0;
+        for (int i = 1; i <= 6; ++i) {
+            const auto before = clock.Slept();
+            EXPECT_FALSE(adapter.ReadRegister(0x100, 0x20, &value));
+            EXPECT_EQ(app.ReadFailureCount, i);
+            EXPECT_EQ(clock.Slept() - before, 6000u); // the whole receive limit, in virtual time
+        }
+        EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
+        // Writes leave the count alone.
+        EXPECT_TRUE(adapter.WriteValue(0x100, 0x20, 1));
+        EXPECT_EQ(app.ReadFailureCount, 6);
+    }
+    fake.SetMode(CFakeTransport::Mode::Answer);
+    int value = 0;
+    EXPECT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
+    EXPECT_EQ(app.ReadFailureCount, 0);
+}
+
+TEST_F(AppAdapterTest, AReplyTooShortForItsValueIsAFailureNotAValue)
+{
+    fake.SetRegisterBytes(0x20, 0x110, Bytes("07"));
+    int value = 55;
+    EXPECT_FALSE(adapter.ReadRegister(0x110, 0x20, &value));
+    EXPECT_EQ(value, 55);
+    EXPECT_EQ(app.ReadFailureCount, 1);
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::Garbled);
+}
+
+TEST_F(AppAdapterTest, WithTheLinkDownWritesFailAndReadsCountAFailure)
+{
+    fake.SetConnected(false);
+    EXPECT_FALSE(adapter.WriteValue(0x100, 0x20, 1));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NotQueued);
+    int value = 0;
+    EXPECT_FALSE(adapter.ReadRegister(0x100, 0x20, &value));
+    EXPECT_EQ(app.ReadFailureCount, 1);
+    EXPECT_TRUE(Requests().empty());
+
+    fake.SetConnected(true);
+    app.m_bShuttingDown = true;
+    EXPECT_FALSE(adapter.SendCommand(0x180, 0x20, 0x81));
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(AppAdapterTest, AWriteTheTransportNeverTakesFails)
+{
+    fake.SetPaused(true);
+    EXPECT_FALSE(adapter.WriteValue(0x100, 0x20, 1));
+    EXPECT_EQ(clock.Slept(), 6010u + CAppAdapter::kWriteWaitMs);
+    EXPECT_EQ(queue.Count(CMessageQueue::KindRequest), 1); // still queued for the transport
+}
+
+TEST_F(AppAdapterTest, IndexedReadsCarryTheirArgument)
+{
+    fake.SetRegister(0x60, 0x185, 0x0042);
+    int slot = 3;
+    ASSERT_TRUE(adapter.ReadTourSlot(&slot));
+    EXPECT_EQ(slot, 0x42);
+    EXPECT_EQ(Last().bytes, Bytes("01 85 01 00 03"));
+    EXPECT_EQ(Last().group, 0x60);
+
+    fake.SetRegisterBytes(0x20, 0x222, Bytes("00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11"));
+    BYTE entry[17] = {};
+    entry[16] = 0xEE;
+    ASSERT_TRUE(adapter.ReadIndexedData(entry, 5));
+    EXPECT_EQ(Last().bytes, Bytes("02 22 01 00 05"));
+    EXPECT_EQ(entry[15], 0x0F);
+    EXPECT_EQ(entry[16], 0xEE); // 16 bytes for a log entry, no more
+
+    fake.SetRegister(0x80, 0x300, 12);
+    int value = 0;
+    ASSERT_TRUE(adapter.ReadIndexed(0x300, 0x80, &value, 0x1234, 0x0B));
+    EXPECT_EQ(Last().bytes, Bytes("03 00 0B 12 34"));
+    EXPECT_EQ(value, 12);
+}
+
+TEST_F(AppAdapterTest, CableCompensationResultIsReadOnlyWhenPresent)
+{
+    fake.SetRegisterBytes(0x20, 0x1A1, Bytes("00 00 00"));
+    app.ReadFailureCount = 2;
+    int value = -1;
+    EXPECT_FALSE(adapter.ReadCableCompResult(4, &value));
+    EXPECT_EQ(Last().bytes, Bytes("01 A1 01 00 04"));
+    EXPECT_EQ(app.ReadFailureCount, 0); // a matching reply, just no result yet
+    EXPECT_EQ(value, -1);
+
+    fake.SetRegisterBytes(0x20, 0x1A1, Bytes("01 02 BC"));
+    ASSERT_TRUE(adapter.ReadCableCompResult(4, &value));
+    EXPECT_EQ(value, 0x02BC);
+}
+
+TEST_F(AppAdapterTest, HexTextRequestsSendBytesAndMistypedOnesNothing)
+{
+    EXPECT_TRUE(adapter.WriteHexText(0x80, 0x400, 0x02, "0a1Bff", 6));
+    EXPECT_EQ(Last().bytes, Bytes("04 00 02 0A 1B FF"));
+    EXPECT_EQ(Last().group, 0x80);
+    fake.ClearRequests();
+    EXPECT_FALSE(adapter.WriteHexText(0x80, 0x400, 0x02, "0G", 2));
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(AppAdapterTest, ExchangeAndReceiveDataTakeTheOldestReply)
+{
+    fake.SetRegisterBytes(0x80, 0x500, Bytes("AA BB CC"));
+    fake.SetAnswerWrites(true);
+    BYTE out[2] = {};
+    int length = -1;
+    // A raw exchange answers like a write: the fake echoes the data it got.
+    ASSERT_TRUE(adapter.ExchangeData(0x500, 0x80, Bytes("01 02 03").data(), 3, out, sizeof out, &length));
+    EXPECT_EQ(Last().bytes, Bytes("05 00 03 01 02 03"));
+    EXPECT_EQ(length, 2);
+    EXPECT_EQ(out[1], 0x02);
+
+    fake.InjectDeviceMessage(0x80, Bytes("05 00 6F 00 31"));
+    EXPECT_FALSE(adapter.ReceiveData(0x500, 0x80, out, sizeof out));
+    EXPECT_EQ(app.LastDeviceError, 0x31);
+    EXPECT_FALSE(adapter.ReceiveData(0x500, 0x80, out, sizeof out)); // nothing pending
+}
+
+TEST_F(AppAdapterTest, BootLoaderSequencesPutTheirRegistersInOrder)
+{
+    app.ReadFailureCount = 0;
+    ASSERT_TRUE(adapter.EnterBootMode());
+    ASSERT_TRUE(adapter.PrepareUpload(32, 0x0100, 0));
+    ASSERT_TRUE(adapter.SendBlock(0, Bytes("DE AD BE EF").data(), 4));
+    ASSERT_TRUE(adapter.FinishUpload(0x1234));
+    ASSERT_TRUE(adapter.EraseSector(7));
+
+    std::vector<std::vector<BYTE>> sent;
+    for (const auto& r : Requests()) {
+        EXPECT_EQ(r.group, 0x20);
+        sent.push_back(r.bytes);
+    }
+    const std::vector<std::vector<BYTE>> expected = {
+        Bytes("01 85 02 00 01"),        // stay in the boot loader
+        Bytes("01 84 02 00 04"),        // loader address = the link's device address
+        Bytes("01 80 81"),              // erase
+        Bytes("01 81 02 00 00 10 00"),  // load address 4096
+        Bytes("01 82 02 00 20"),        // block size
+        Bytes("01 83 02 01 00"),        // block count
+        Bytes("01 80 02 DE AD BE EF"),  // one data block
+        Bytes("01 86 02 12 34"),        // checksum word
+        Bytes("01 84 02 00 00"),        // leave the loader
+        Bytes("01 80 80 00 07"),        // erase sector 7
+    };
+    EXPECT_EQ(sent, expected);
+}
+
+TEST_F(AppAdapterTest, ALoaderThatNeverReportsReadyIsGivenUpAfterSixtyPolls)
+{
+    fake.SetRegister(0x20, 0x180, 1);
+    EXPECT_FALSE(adapter.WaitLoaderReady(0));
+    EXPECT_EQ(Requests().size(), 60u);
+    EXPECT_EQ(Last().bytes, Bytes("01 80 82"));
+    EXPECT_GE(clock.Slept(), 60u * 1000u);
+    EXPECT_LT(clock.Slept(), 61u * 1000u);
+
+    fake.ClearRequests();
+    fake.SetRegister(0x20, 0x180, 0);
+    EXPECT_TRUE(adapter.WaitLoaderReadyShort(0));
+    EXPECT_EQ(Requests().size(), 1u);
+}
+
+TEST_F(AppAdapterTest, APagedUploadThatIsNotVerifiedLeavesTheLoaderRegistersAlone)
+{
+    fake.SetRegister(0x20, 0x186, 1); // verify never done
+    EXPECT_FALSE(adapter.FinishPagedUpload(0));
+    std::vector<std::vector<BYTE>> sent;
+    for (const auto& r : Requests())
+        sent.push_back(r.bytes);
+    const std::vector<std::vector<BYTE>> expected = {
+        Bytes("01 86 81 00 00"), Bytes("01 86 82"), Bytes("01 86 82"), Bytes("01 86 82")};
+    EXPECT_EQ(sent, expected);
+
+    fake.ClearRequests();
+    fake.SetRegister(0x20, 0x186, 0);
+    const auto before = clock.Slept();
+    EXPECT_TRUE(adapter.FinishPagedUpload(0));
+    sent.clear();
+    for (const auto& r : Requests())
+        sent.push_back(r.bytes);
+    const std::vector<std::vector<BYTE>> done = {
+        Bytes("01 86 81 00 00"), Bytes("01 86 82"), Bytes("01 86 02 00 00"), Bytes("01 84 02 00 00")};
+    EXPECT_EQ(sent, done);
+    EXPECT_GE(clock.Slept() - before, 2000u + 500u + 3 * CAppAdapter::kWriteWaitMs);
+}
+
+TEST_F(AppAdapterTest, TheBaseAnswersYesToEveryFamilyQuestion)
+{
+    const CString path("image.bin");
+    EXPECT_TRUE(adapter.OnDeviceMessage(Bytes("01 00 71").data(), 0x20, 3));
+    EXPECT_TRUE(adapter.IsValidFirmwareFile(path));
+    EXPECT_TRUE(adapter.IsFirmwareForDevice(path));
+    EXPECT_TRUE(adapter.MatchesFirmwareType(path));
+    EXPECT_TRUE(adapter.MatchesFirmwareModel(path));
+    EXPECT_TRUE(adapter.CheckFirmwareVersion(path));
+    EXPECT_EQ(adapter.GetImageHeaderSize(path), 0);
+    EXPECT_TRUE(adapter.SelectComponent(32, 1, 2));
+    EXPECT_EQ(adapter.GetBlockSize(), 32);
+    EXPECT_TRUE(adapter.AdjustInternalSetting());
+    EXPECT_TRUE(adapter.HasFirmwareFiles("."));
+    EXPECT_TRUE(Requests().empty());
+}

@@ -1,0 +1,44 @@
+// The application thread empties the lists while the transport reads a request it has peeked: the
+// peeked entry must never be freed under it. Built into its own executable with the "tsan" label,
+// so a ThreadSanitizer build (-DVIMCO_TSAN=ON) runs it with `ctest -L tsan`.
+#include "device-link/MessageQueue.h"
+
+#include "app/ZentaQVApp.h"
+#include "tests/fakes/FakeTransport.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+TEST(MessageQueueFlushRace, FlushingWhileTheTransportPeeksNeverFreesTheEntryItReads)
+{
+    CZentaQVApp app;
+    CMessageQueue queue;
+    CFakeTransport fake(queue);
+    CFakeDeviceClock clock(&fake); // only for its Notify, which wakes the fake at once
+    platform::ScopedClock scope(clock);
+    fake.SetPeekMode(true);
+    fake.Start();
+
+    std::vector<BYTE> message(48);
+    for (std::size_t i = 0; i < message.size(); ++i)
+        message[i] = BYTE(0xA0 + i);
+    std::size_t served = 0;
+    for (int i = 0; i < 200000 && served < 3000; ++i) {
+        message[3] = BYTE(i);
+        queue.AppendMessage(CMessageQueue::KindRequest, 0x20 + 0x20 * (i % 5), message.data(), int(message.size()));
+        if (i % 2)
+            queue.FlushAll();
+        if (i % 256 == 0) {
+            served = fake.Requests().size();
+            std::this_thread::yield();
+        }
+    }
+    ASSERT_TRUE(fake.WaitIdle(5000));
+    fake.Stop();
+
+    EXPECT_EQ(fake.DamagedPeeks(), 0);
+    EXPECT_GT(fake.Requests().size(), 100u); // the transport really ran alongside the flushes
+    EXPECT_EQ(queue.PendingRequests(), queue.Count(CMessageQueue::KindRequest));
+}
