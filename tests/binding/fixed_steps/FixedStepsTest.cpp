@@ -360,3 +360,36 @@ TEST_F(SerialCameraRig, AWhiteBalanceRefusedWithError32ShowsTheMonochromeNotice)
     image.m_bBulkTransferRunning = 0;
     EXPECT_EQ(RecordedMessageDialogs().size(), 1u);
 }
+
+TEST_F(SerialCameraRig, AnErrorReplyAfterTheWritesPauseIsReportedAsThatSettingsFailure)
+{
+    // The camera takes the white balance without answering within the write's pause ...
+    device.SetResponder([this](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
+        const int reg = length >= 2 ? (message[0] << 8) | message[1] : -1;
+        if (group == 0x20 && reg == 0x0002)
+            return false;
+        reply.clear();
+        if (!(group == 0x40 && reg == 0x191))
+            camera.Handle(group, message, length, reply);
+        return true;
+    });
+    camera.SetValue(0x40, 0x130, 2, 1);
+    CCameraSteps steps(image);
+    ASSERT_TRUE(steps.UploadCameraWhiteBalance(1, 2)) << "taken by the link, no answer in time";
+    // ... and refuses it later with its code 32.
+    device.SendEvent(0x40, {0x01, 0x91, 0x6F, 0x00, 0x20});
+    CMessageQueue* queue = session.GetMessageQueue();
+    ASSERT_TRUE(device.WaitUntil([&] { return queue->HasEntries(CMessageQueue::KindReply); }));
+
+    // The next request finds the late refusal: it is not taken for its own answer ...
+    int gain = -1;
+    EXPECT_TRUE(steps.DownloadCameraGain(1, gain));
+    EXPECT_EQ(gain, 2);
+    Pump();
+    // ... but reported as the white balance's failure, with the notice its error code calls for.
+    EXPECT_TRUE(AnyLineContains("White Balance(1) is uploaded."));
+    EXPECT_TRUE(AnyLineContains("White Balance(1) upload failed."));
+    const auto dialogs = RecordedMessageDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].text, "Color adjustments not possible in monochrome mode.");
+}

@@ -11,7 +11,9 @@
 #include "app/MessageDialogRequest.h"
 #include "app/ZentaQVApp.h"
 #include "binding/fixed/CameraBinding.h"
+#include "binding/fixed/CameraSteps.h"
 #include "binding/fixed/CameraTransfers.h"
+#include "device-link/MessageQueue.h"
 #include "device-link/VimcoCommThread.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
@@ -117,6 +119,7 @@ protected:
         app.m_bShuttingDown = true;
         app.StopTransport();
         device.Stop();
+        CCameraSteps::ForgetPendingWrites();  // they name this test's image
         SetWindowMessageHooks(nullptr, nullptr);
         SetStringTableLookup(nullptr);
         Pump();
