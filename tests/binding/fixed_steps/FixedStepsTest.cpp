@@ -393,3 +393,48 @@ TEST_F(SerialCameraRig, AnErrorReplyAfterTheWritesPauseIsReportedAsThatSettingsF
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].text, "Color adjustments not possible in monochrome mode.");
 }
+
+TEST_F(SerialCameraRig, TheUploadsShapeFollowsTheCameraModel)
+{
+    struct Case
+    {
+        int type;
+        const char* model;
+        int modeSelects;    // writes of register 0x10 in each of groups 0x40 and 0x80
+        int modeTransfers;  // writes of register 0x172 (Rux brackets)
+        int commits;
+    };
+    const Case cases[] = {
+        {2, "KRM0495", 3, 0, 1},    // three modes, then the common part and the commit
+        {2, "KRM0335", 1, 0, 1},    // first series: mode 1 only
+        {2, "KRM0465", 1, 0, 1},    // Mid camera: one record
+        {9, "RUX-5085", 7, 14, 0},  // six modes and the common part as mode 7, each bracketed; no commit
+        {5, "KPX-R26H", 0, 0, 0},   // a positioner without camera: nothing at all
+    };
+    // Nothing selected: only the frame of the transfer goes out.
+    std::memset(image.SelectFlags(false), 0, kConfigSelectFlagCount);
+    int selects = 0, transfers = 0, commits = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        SetCamera(c.type, c.model);
+        EXPECT_TRUE(image.UploadAll(false));
+        selects += c.modeSelects;
+        transfers += c.modeTransfers;
+        commits += c.commits;
+        EXPECT_TRUE(device.WaitUntil([&] {
+            return Requests(0x40, 0x10) == selects && Requests(0x80, 0x10) == selects &&
+                   Requests(0x20, 0x172) == transfers && camera.Commits() == commits;
+        })) << Requests(0x40, 0x10) << " " << Requests(0x20, 0x172) << " " << camera.Commits();
+    }
+    EXPECT_EQ(camera.SelectedMode(0x40), 7);
+}
+
+TEST_F(SerialCameraRig, TheActiveDownloadNeedsTheMainWindow)
+{
+    app.m_hMainWnd = nullptr;
+    image.m_bindingFlags[0] = 0;
+    EXPECT_FALSE(image.DownloadAll(true, true));
+    EXPECT_EQ(image.m_bindingFlags[0], 1) << "the model flags are set before the check";
+    EXPECT_EQ(Requests(0x40, 0x10), 0);
+    app.m_hMainWnd = &rig::g_mainWindow;
+}
