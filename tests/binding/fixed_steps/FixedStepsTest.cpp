@@ -318,6 +318,17 @@ TEST_F(SerialCameraRig, PerSettingStepsFollowTheirGatesAndStores)
             ++failedLines;
     EXPECT_EQ(failedLines, 1);
     EXPECT_EQ(image.CameraBlock(true).Mode[1].BLCArea[0], 0) << "a rectangle is never mirrored";
+
+    // A privacy mask setting fills its own entry only.
+    EXPECT_TRUE(steps.UploadCameraPrivacyMosaic(1, 3));
+    EXPECT_EQ(image.CameraBlock(true).PrivacyMosaic[3], 1);
+    EXPECT_EQ(image.CameraBlock(true).PrivacyZonePatterns, 0);
+
+    // On the Mid camera the "Mono" action is list value 1.
+    SetCamera(2, "KRM0465");
+    EXPECT_TRUE(steps.UploadCameraAlarmInAction(1));
+    EXPECT_EQ(camera.Value(0xA0, 0x102), 100);
+    EXPECT_EQ(image.CameraBlock(true).AlarmInAction, 1);
 }
 
 TEST_F(SerialCameraRig, AWhiteBalanceRefusedWithError32ShowsTheMonochromeNotice)
