@@ -1,0 +1,74 @@
+// The report formatter's device over Qt: measuring and drawing through a QPainter on a window,
+// an image, a printer or a PDF writer.
+#pragma once
+
+#include "pages-zrv/report/ZRV_Formatter.h"
+
+#include <QFont>
+#include <QImage>
+
+#include <functional>
+#include <memory>
+
+class QPagedPaintDevice;
+class QPainter;
+class QPaintDevice;
+
+class ZRV_QtBitmap : public ZRV_Bitmap
+{
+public:
+    explicit ZRV_QtBitmap(QImage image) : m_image(std::move(image)) {}
+    int Width() const override { return m_image.width(); }
+    int Height() const override { return m_image.height(); }
+    const QImage& Image() const { return m_image; }
+
+private:
+    QImage m_image;
+};
+
+// Bitmap resources by id for "$x" pictures; the resource layer installs it. Without one no
+// picture loads.
+using ZRV_BitmapLoader = std::function<QImage(int id)>;
+void ZRV_SetBitmapLoader(ZRV_BitmapLoader loader);
+
+class ZRV_QtDevice : public ZRV_Device
+{
+public:
+    // Draws through painter (which must be active) and measures for its paint device.
+    explicit ZRV_QtDevice(QPainter* painter);
+    ~ZRV_QtDevice() override;
+
+    int LogPixelsX() const override;
+    int LogPixelsY() const override;
+    ZRV_Size MeasureText(const ZRV_LogFont& font, const CString& text) override;
+    std::unique_ptr<ZRV_Bitmap> LoadBitmap(int id) override;
+
+    void BeginOffscreen(const ZRV_Rect& area) override;
+    void EndOffscreen(const ZRV_Rect& area) override;
+    void FillRect(const ZRV_Rect& rect, COLORREF colour) override;
+    void DrawText(const ZRV_LogFont& font, const CString& text, int x, int y, const ZRV_Rect& clip,
+                  int backgroundMode, COLORREF background, COLORREF colour) override;
+    void DrawLine(int x1, int y1, int x2, int y2, COLORREF colour) override;
+    void DrawBitmap(const ZRV_Bitmap& bitmap, int x, int y, int width, int height, bool keyed,
+                    COLORREF keyColour) override;
+    void StretchBitmap(const ZRV_Bitmap& bitmap, const ZRV_Rect& dest) override;
+
+    static QFont MakeFont(const ZRV_LogFont& font);
+
+private:
+    QPainter* Active() const;
+
+    QPainter* m_painter;
+    QPaintDevice* m_device;
+    std::unique_ptr<QImage> m_offscreen;
+    std::unique_ptr<QPainter> m_offscreenPainter;
+};
+
+// Lays the report out for the printer's page and prints it page by page, a row that would
+// cross a page's bottom moving whole to the next page. Returns the number of pages printed, or
+// -1 when the markup has an error or the printer cannot be used (nothing is printed then).
+// The formatter holds the printer's layout afterwards: a view formats again for its window.
+int ZRV_PrintReport(ZRV_Formatter& formatter, QPagedPaintDevice& printer);
+
+// Opens the markup error report in the desktop's text viewer; only on the user's request.
+bool ZRV_OpenErrorReport();
