@@ -187,8 +187,7 @@ public:
 
     // ---- Owned objects ---------------------------------------------------------------------------
     CGenericAdapter* GetGenericAdapter() { return m_pGenericAdapter.get(); }
-    CMessageQueue* GetMessageQueue() { return m_pQueue; }
-    void SetMessageQueue(CMessageQueue* queue) { m_pQueue = queue; }
+    CMessageQueue* GetMessageQueue() { return m_pQueue.get(); }
     // The adapter that receives the events of a device family (dome 1, camera 2, Tarn 3, Calyx
     // 4); the session owns it.
     enum EventFamily { kFamilyDome = 0, kFamilyCamera = 1, kFamilyTarn = 2, kFamilyCalyx = 3, kFamilyCount = 4 };
@@ -209,13 +208,15 @@ public:
     std::atomic<bool> m_bFirstStageBootImage{false};
     std::atomic<bool> m_bServicePackActive{false};
     std::atomic<bool> m_bDownloadPending{false};
+    // Set by the worker thread while it runs an operation.
+    std::atomic<bool> m_bWorkerBusy{false};
 
 private:
     bool IdentifyDevice(bool& bootMode);
     const CString& ModelOf(bool online) const { return online ? m_online.model : m_offline.model; }
     int TypeOf(bool online) const { return online ? m_online.deviceType : m_offline.deviceType; }
-    bool RunModelQuery(const CString& product, const CString& model, const CString* firmware, CString& tableName);
-    void ReportDatabaseError(const CString& what);
+    void ReportDatabaseError(const CDaoException& e);
+    CString m_strLastDatabaseError;
 
     session::CDeviceIdentity m_online;
     session::CDeviceIdentity m_offline;
@@ -233,11 +234,10 @@ private:
     int m_nDeviceAddress = 4;
     int m_nSocketSpeed = 3200;
     int m_nLanguageIndex = 1000;
-    bool m_bDatabaseErrorShown = false;
 
     std::unique_ptr<CGenericAdapter> m_pGenericAdapter;
     std::unique_ptr<CAppAdapter> m_family[kFamilyCount];
-    CMessageQueue* m_pQueue = nullptr;
+    std::unique_ptr<CMessageQueue> m_pQueue;
 
     CModelSet m_modelSet;
     std::atomic<bool> m_bModelSetOpen{false};

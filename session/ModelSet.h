@@ -7,6 +7,8 @@
 #include "platform/dao/Dao.h"
 
 #include <atomic>
+#include <mutex>
+#include <optional>
 
 class CModelSet : public CDaoRecordset
 {
@@ -34,11 +36,16 @@ public:
     CString m_strDatabasePath;
     std::atomic<bool> m_bBusy{false};
 
-    // The work itself, run on the application thread by the request handler.
-    void OpenHere() { CDaoRecordset::Open(); }
-    void RequeryHere() { CDaoRecordset::Requery(); }
+    // The work itself, run by the application thread's request handler: an error is kept for
+    // the waiting caller, which raises it again on its own thread.
+    void ServeOpen();
+    void ServeRequery();
 
 private:
+    void SetError(const CDaoException& e);
+    void TakeError(std::optional<CDaoException>& out);
+    std::mutex m_errorMutex;
+    std::optional<CDaoException> m_error;
     bool m_bLastRequeryServed = true;
 };
 
@@ -64,8 +71,18 @@ public:
     CString m_strTableName;
     std::atomic<bool> m_bBusy{false};
 
-    void OpenHere() { CDaoRecordset::Open(); }
-    void RequeryHere() { CDaoRecordset::Requery(); }
+    void ServeOpen();
+    // A requery request that reaches a closed recordset is ignored while an open is awaited (it
+    // was posted before that open); a waiting requery is released with an error instead.
+    void ServeRequery();
+
+private:
+    enum class Awaiting { Nothing, Open, Requery };
+    std::atomic<Awaiting> m_awaiting{Awaiting::Nothing};
+    void SetError(const CDaoException& e);
+    void TakeError(std::optional<CDaoException>& out);
+    std::mutex m_errorMutex;
+    std::optional<CDaoException> m_error;
 };
 
 // True on the application thread (or when no application object exists, as in a tool).

@@ -26,6 +26,9 @@ public:
             m_db = nullptr;
             throw CDaoException(kDaoErrBackend, "Could not open database '" + path + "': " + message);
         }
+        // A double-quoted name that names no column must be an error, never a text literal.
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     }
     ~SqliteBackend() override { sqlite3_close(m_db); }
 
