@@ -566,31 +566,36 @@ bool CCameraAdapter::sendControl(int reg, int group, int type, const BYTE* paylo
     return SendData(reg, group, payload, count, type);
 }
 
-bool CCameraAdapter::SendCameraKey(int key, int action)
+bool CCameraAdapter::SendControlCommand(int reg, int type, int value)
 {
-    const BYTE payload[2] = {BYTE(key >> 8), BYTE(key)};
-    return sendControl(kRegCameraKey, kSystemGroup, action, payload, 2);
+    const BYTE word[2] = {BYTE(value >> 8), BYTE(value)};
+    const BYTE speed[3] = {BYTE(value >> 16), BYTE(value >> 8), BYTE(value)};
+    switch (reg) {
+    case kRegCameraKey: return sendControl(reg, kSystemGroup, type, word, 2);
+    case kRegMotion:
+        return type == RequestType::Command5 ? sendControl(reg, kPtzGroup, type, speed, 3)
+                                             : sendControl(reg, kPtzGroup, type, word, 2);
+    case kRegFocus:
+    case kRegIris: return sendControl(reg, kCameraGroup, type, word, 2);
+    default: return false;
+    }
 }
+
+bool CCameraAdapter::SendCameraKey(int key, int action) { return SendControlCommand(kRegCameraKey, action, key); }
 
 bool CCameraAdapter::SendMotionCommand(int value)
 {
-    const BYTE payload[2] = {BYTE(value >> 8), BYTE(value)};
-    return sendControl(kRegMotion, kPtzGroup, RequestType::StatusRead, payload, 2);
+    return SendControlCommand(kRegMotion, RequestType::StatusRead, value);
 }
 
-bool CCameraAdapter::SendPanTiltSpeed(int value)
-{
-    const BYTE payload[3] = {BYTE(value >> 16), BYTE(value >> 8), BYTE(value)};
-    return sendControl(kRegMotion, kPtzGroup, RequestType::Command5, payload, 3);
-}
+bool CCameraAdapter::SendPanTiltSpeed(int value) { return SendControlCommand(kRegMotion, RequestType::Command5, value); }
 
 bool CCameraAdapter::SendLensCommand(int value, int lens)
 {
-    const BYTE payload[2] = {BYTE(value >> 8), BYTE(value)};
     switch (lens) {
-    case 1: return sendControl(kRegFocus, kCameraGroup, RequestType::StatusRead, payload, 2);
-    case 2: return sendControl(kRegMotion, kPtzGroup, RequestType::StatusRead, payload, 2);
-    case 3: return sendControl(kRegIris, kCameraGroup, RequestType::StatusRead, payload, 2);
+    case 1: return SendControlCommand(kRegFocus, RequestType::StatusRead, value);
+    case 2: return SendControlCommand(kRegMotion, RequestType::StatusRead, value);
+    case 3: return SendControlCommand(kRegIris, RequestType::StatusRead, value);
     default: return false;
     }
 }

@@ -289,6 +289,9 @@ public:
     bool RestoreFactoryDefaults();
 
     // --- Control commands (queued without waiting, only while the main dialog exists) -----------
+    // Camera key 0x191 (16-bit key), motion 0x110 (type 0x85: 24-bit speed, else 16-bit), focus
+    // 0x1F0 and iris 0x1B0 (16-bit); any other register sends nothing.
+    bool SendControlCommand(int reg, int type, int value);
     bool SendCameraKey(int key, int action);
     bool SendMotionCommand(int value);
     bool SendPanTiltSpeed(int value);

@@ -1,6 +1,8 @@
 // Defaults of the fixed-camera block as operations of the configuration image.
 #include "binding/fixed/CameraBinding.h"
 
+#include "adapters/CameraAdapter.h"
+
 namespace {
 
 // Which identity each question goes to: records by the offline identity, Rux mode records by the
@@ -81,4 +83,16 @@ void CConfigImage::SetCameraCommonDefaults(bool online)
 {
     PointCurrentAt(online);
     FillCameraCommonDefaults(CameraBlock(online), inputsFor(*this, online));
+}
+
+bool CConfigImage::RestoreCameraFactoryDefaults()
+{
+    CCameraAdapter* camera = GetCameraAdapter();
+    return camera && camera->RestoreFactoryDefaults();
+}
+
+bool CConfigImage::ResetCameraModeDefaults(int mode)
+{
+    CCameraAdapter* camera = GetCameraAdapter();
+    return camera && camera->SendModeCommand(mode);
 }

@@ -1,5 +1,9 @@
 // The configuration image: identities, Select flags, bulk dispatch, step reports.
+#include "../../adapters/camera/FixedCameraDevice.h"
+#include "../../adapters/camera/QueuePump.h"
+#include "adapters/CameraAdapter.h"
 #include "binding/fixed/CameraBinding.h"
+#include "platform/Clock.h"
 #include "platform/Profile.h"
 #include "session/ConfigImage.h"
 
@@ -251,6 +255,25 @@ TEST_F(ConfigImageTest, ServerListsClampTheDeviceCount)
     image->m_serverLists[0].Count = 1000;
     EXPECT_TRUE(image->IsServerListed(0xA0, true));
     EXPECT_FALSE(image->IsServerListed(0x40, false));
+}
+
+TEST_F(ConfigImageTest, RestoreCommandsGoThroughTheCameraAdapter)
+{
+    EXPECT_FALSE(image->RestoreCameraFactoryDefaults());  // no adapter linked yet
+
+    platform::TestClock clock;
+    platform::ScopedClock scope(clock);
+    CMessageQueue queue;
+    queue.SetLinkProbe([] { return true; });
+    CFixedCameraDevice device;
+    CQueuePump pump(queue, [&](int g, const BYTE* b, int n, std::vector<BYTE>& r) { return device.Handle(g, b, n, r); });
+    CCameraAdapter camera(&queue);
+    image->SetAdapters(nullptr, nullptr, &camera, nullptr, nullptr);
+
+    EXPECT_TRUE(image->ResetCameraModeDefaults(4));
+    EXPECT_TRUE(image->RestoreCameraFactoryDefaults());
+    ASSERT_TRUE(platform::PollUntil([&] { return device.FactoryResets() == 1; }, 10, 100));
+    EXPECT_EQ(device.ModeResets(4), 1);
 }
 
 } // namespace
