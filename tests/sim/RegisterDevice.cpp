@@ -1,0 +1,102 @@
+#include "tests/sim/RegisterDevice.h"
+
+#include "platform/Clock.h"
+
+#include <chrono>
+
+namespace sim {
+
+std::vector<DeviceEvent> RegisterDevice::TakeEvents()
+{
+    std::lock_guard lock(m_eventMutex);
+    std::vector<DeviceEvent> events;
+    events.swap(m_events);
+    return events;
+}
+
+void RegisterDevice::QueueEvent(int group, int reg, int value, int type)
+{
+    std::lock_guard lock(m_eventMutex);
+    m_events.push_back({group, EventMessage(reg, value, type)});
+}
+
+Bytes EventMessage(int reg, int value, int type)
+{
+    return {std::uint8_t(reg >> 8), std::uint8_t(reg), std::uint8_t(type), std::uint8_t(value >> 8), std::uint8_t(value)};
+}
+
+Bytes Utf16Text(const std::string& text)
+{
+    Bytes bytes;
+    for (char c : text) {
+        bytes.push_back(0);
+        bytes.push_back(std::uint8_t(c));
+    }
+    return bytes;
+}
+
+std::string TextOfUtf16(const std::uint8_t* data, int count)
+{
+    std::string text;
+    for (int i = 0; i + 1 < count; i += 2) {
+        const int unit = (data[i] << 8) | data[i + 1];
+        if (unit == 0)
+            break;
+        text.push_back(unit < 0x80 ? char(unit) : '?');
+    }
+    return text;
+}
+
+QueuePump::QueuePump(CMessageQueue& queue, RegisterDevice& device)
+    : m_queue(queue), m_device(device), m_thread([this] { Run(); })
+{
+}
+
+QueuePump::~QueuePump()
+{
+    m_stop = true;
+    m_thread.join();
+}
+
+void QueuePump::Run()
+{
+    while (!m_stop) {
+        QueueEntry* entry = nullptr;
+        if (!m_queue.Take(entry, CMessageQueue::KindRequest) || !entry) {
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            continue;
+        }
+        Bytes bytes(entry->bytes, entry->bytes + entry->length);
+        const int group = entry->group;
+        CMessageQueue::FreeEntry(entry);
+        {
+            std::lock_guard lock(m_mutex);
+            m_sent.push_back({group, bytes, GetTickCount()});
+        }
+        Bytes reply;
+        if (m_device.Handle(group, bytes.data(), int(bytes.size()), reply) && !reply.empty())
+            m_queue.AppendMessage(CMessageQueue::KindReply, group, reply.data(), int(reply.size()));
+        DeliverEvents();
+        platform::CurrentClock().Notify();
+    }
+}
+
+void QueuePump::DeliverEvents()
+{
+    for (const DeviceEvent& event : m_device.TakeEvents())
+        m_queue.AppendMessage(CMessageQueue::KindEvent, event.group, event.bytes.data(), int(event.bytes.size()));
+}
+
+std::vector<WireRecord> QueuePump::Sent() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sent;
+}
+
+void QueuePump::ClearSent()
+{
+    std::lock_guard lock(m_mutex);
+    m_sent.clear();
+}
+
+} // namespace sim
