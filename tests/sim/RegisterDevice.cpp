@@ -61,22 +61,28 @@ QueuePump::~QueuePump()
 void QueuePump::Run()
 {
     while (!m_stop) {
+        // Peek first and record, then take: the sender's wait for the transport ends only after
+        // the request is on record, so a test sees every request its call has put out.
         QueueEntry* entry = nullptr;
-        if (!m_queue.Take(entry, CMessageQueue::KindRequest) || !entry) {
+        if (!m_queue.Take(entry, CMessageQueue::KindRequest, true) || !entry) {
             std::this_thread::sleep_for(std::chrono::microseconds(50));
             continue;
         }
+        m_busy = true;
         Bytes bytes(entry->bytes, entry->bytes + entry->length);
         const int group = entry->group;
-        CMessageQueue::FreeEntry(entry);
         {
             std::lock_guard lock(m_mutex);
             m_sent.push_back({group, bytes, GetTickCount()});
         }
+        entry = nullptr;
+        if (m_queue.Take(entry, CMessageQueue::KindRequest) && entry)
+            CMessageQueue::FreeEntry(entry);
         Bytes reply;
         if (m_device.Handle(group, bytes.data(), int(bytes.size()), reply) && !reply.empty())
             m_queue.AppendMessage(CMessageQueue::KindReply, group, reply.data(), int(reply.size()));
         DeliverEvents();
+        m_busy = false;
         platform::CurrentClock().Notify();
     }
 }
@@ -85,6 +91,33 @@ void QueuePump::DeliverEvents()
 {
     for (const DeviceEvent& event : m_device.TakeEvents())
         m_queue.AppendMessage(CMessageQueue::KindEvent, event.group, event.bytes.data(), int(event.bytes.size()));
+}
+
+bool QueuePump::WaitIdle(int maxMs) const
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+    while (!Idle()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+    return true;
+}
+
+void SettlingClock::SleepFor(DWORD ms)
+{
+    if (const QueuePump* pump = m_pump.load())
+        pump->WaitIdle();
+    platform::TestClock::SleepFor(ms);
+}
+
+void SettlingClock::WaitNotified(DWORD ms)
+{
+    if (const QueuePump* pump = m_pump.load(); pump && !pump->Idle()) {
+        pump->WaitIdle();
+        return;
+    }
+    platform::TestClock::SleepFor(ms);
 }
 
 std::vector<WireRecord> QueuePump::Sent() const

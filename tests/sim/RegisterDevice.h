@@ -4,6 +4,7 @@
 #pragma once
 
 #include "device-link/MessageQueue.h"
+#include "platform/Clock.h"
 
 #include <atomic>
 #include <cstdint>
@@ -72,6 +73,10 @@ public:
     void ClearSent();
     // Moves the device's waiting events to the queue's event list now.
     void DeliverEvents();
+    // No request waits and none is being answered: every reply the device gave is on the list.
+    bool Idle() const { return !m_busy && m_queue.IsEmpty(CMessageQueue::KindRequest); }
+    // Waits in real time (at most maxMs) until Idle.
+    bool WaitIdle(int maxMs = 2000) const;
 
 private:
     void Run();
@@ -79,9 +84,26 @@ private:
     CMessageQueue& m_queue;
     RegisterDevice& m_device;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_busy{false};
     mutable std::mutex m_mutex;
     std::vector<WireRecord> m_sent;
     std::thread m_thread;
+};
+
+// Virtual time for tests against a pumped device: before any wait of the protocol passes, the
+// device has answered what was sent (as a prompt device does within the real waits), so a test's
+// outcome does not hang on how the threads were scheduled.
+class SettlingClock : public platform::TestClock
+{
+public:
+    SettlingClock() : platform::TestClock(1000, 0) {}
+    void Attach(const QueuePump* pump) { m_pump = pump; }
+    void SleepFor(DWORD ms) override;
+    // A poller woken while the device works returns without time passing.
+    void WaitNotified(DWORD ms) override;
+
+private:
+    std::atomic<const QueuePump*> m_pump{nullptr};
 };
 
 } // namespace sim

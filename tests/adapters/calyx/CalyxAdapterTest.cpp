@@ -46,6 +46,9 @@ Bytes B(std::initializer_list<int> list)
     return v;
 }
 
+// A write counts as done when the transport took it; the device may still be storing it.
+bool Eventually(const std::function<bool()>& pred) { return platform::PollUntil(pred, 10, 200); }
+
 class CalyxAdapterTest : public ::testing::Test
 {
 protected:
@@ -53,12 +56,14 @@ protected:
     {
         queue.SetLinkProbe([this] { return linkUp; });
         pump = std::make_unique<sim::QueuePump>(queue, device);
+        clock.Attach(pump.get());
         adapter.SetEventSink(&sink);
         CCalyxAdapter::ClearMotionMarks();
         UseDeviceType(8);
     }
     ~CalyxAdapterTest() override
     {
+        clock.Attach(nullptr);
         pump.reset();
         queue.SetLinkProbe(nullptr);
     }
@@ -71,7 +76,7 @@ protected:
     }
 
     CZentaQVApp app;
-    platform::TestClock clock;
+    sim::SettlingClock clock;
     platform::ScopedClock scope;
     CDeviceSession session;
     CMessageQueue& queue;
@@ -114,10 +119,10 @@ TEST_F(CalyxAdapterTest, PlexaSelectsTheModeInTheGroupOfTheSetting)
     }
     EXPECT_EQ(pump->Sent().size(), 2u);
     // The values landed in the selected modes.
+    EXPECT_TRUE(Eventually([&] { return device.Value(0x80, 0x236, 1) == 9; }));
     EXPECT_EQ(device.Value(0x40, 0x100, 3), -5);
     EXPECT_EQ(device.Value(0x40, 0x100, 0), 0);
     EXPECT_EQ(device.Text(0x40, 0x201, 4), "Night");
-    EXPECT_EQ(device.Value(0x80, 0x236, 1), 9);
     EXPECT_EQ(device.SelectedMode(0x40), 5);
     EXPECT_EQ(device.SelectedMode(0x80), 1);
 }
@@ -135,7 +140,7 @@ TEST_F(CalyxAdapterTest, TypeFourAndModeSelectionOffSendOnlyTheSetting)
     for (const auto& m : pump->Sent())
         EXPECT_NE(m.Register(), 0x10) << "group " << m.group;
     EXPECT_EQ(pump->Sent().size(), 4u);
-    EXPECT_EQ(device.Value(0x40, 0x100, 0), 7);
+    EXPECT_TRUE(Eventually([&] { return device.Value(0x40, 0x100, 0) == 7; }));
 }
 
 TEST_F(CalyxAdapterTest, InvalidEdgesFailWithoutASettingRequest)
@@ -152,7 +157,7 @@ TEST_F(CalyxAdapterTest, InvalidEdgesFailWithoutASettingRequest)
     EXPECT_EQ(sent[1].group, 0x80);
 
     ASSERT_TRUE(adapter.SetPrivacyMaskEdge(2, 33, 3));
-    EXPECT_EQ(device.Value(0x40, 0x304 + 32), 33);
+    EXPECT_TRUE(Eventually([&] { return device.Value(0x40, 0x304 + 32) == 33; }));
 }
 
 TEST_F(CalyxAdapterTest, AreaReadsMakeAllFourRequestsAndNeedAllFour)
@@ -175,7 +180,7 @@ TEST_F(CalyxAdapterTest, AreaReadsMakeAllFourRequestsAndNeedAllFour)
 TEST_F(CalyxAdapterTest, TextsAreCutToTheCallersBuffer)
 {
     ASSERT_TRUE(adapter.SetCameraId("Front door camera 12"));
-    EXPECT_EQ(device.Text(0x20, 0x150), "Front door camera 12");
+    EXPECT_TRUE(Eventually([&] { return device.Text(0x20, 0x150) == "Front door camera 12"; }));
 
     char small[8];
     std::memset(small, 'x', sizeof small);
@@ -193,7 +198,7 @@ TEST_F(CalyxAdapterTest, TextsAreCutToTheCallersBuffer)
     EXPECT_STREQ(name, "ModeNameTo");
 
     ASSERT_TRUE(adapter.SetOSDAlarmText(2, 0, "Intruder"));
-    EXPECT_EQ(device.Text(0x80, 0x227), "Intruder");
+    EXPECT_TRUE(Eventually([&] { return device.Text(0x80, 0x227) == "Intruder"; }));
 }
 
 TEST_F(CalyxAdapterTest, CommandsOnTheWire)

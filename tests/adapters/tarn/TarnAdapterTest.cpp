@@ -13,6 +13,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -41,6 +43,9 @@ Bytes B(std::initializer_list<int> list)
     return v;
 }
 
+// A write counts as done when the transport took it; the device may still be storing it.
+bool Eventually(const std::function<bool()>& pred) { return platform::PollUntil(pred, 10, 200); }
+
 Bytes Pattern(int size, int seed)
 {
     Bytes v(static_cast<std::size_t>(size));
@@ -49,6 +54,31 @@ Bytes Pattern(int size, int seed)
     return v;
 }
 
+// The test clock, noting the sleeps of the test's own thread (the protocol's fixed waits).
+class SleepLog : public sim::SettlingClock
+{
+public:
+    void SleepFor(DWORD ms) override
+    {
+        // The queue's 10 ms polls are left out.
+        if (std::this_thread::get_id() == owner && ms != CMessageQueue::kPollMs) {
+            std::lock_guard lock(mutex);
+            sleeps.push_back(ms);
+        }
+        sim::SettlingClock::SleepFor(ms);
+    }
+    std::vector<DWORD> Take()
+    {
+        std::lock_guard lock(mutex);
+        std::vector<DWORD> out;
+        out.swap(sleeps);
+        return out;
+    }
+    std::thread::id owner = std::this_thread::get_id();
+    std::mutex mutex;
+    std::vector<DWORD> sleeps;
+};
+
 class TarnAdapterTest : public ::testing::Test
 {
 protected:
@@ -56,6 +86,7 @@ protected:
     {
         queue.SetLinkProbe([] { return true; });
         pump = std::make_unique<sim::QueuePump>(queue, device);
+        clock.Attach(pump.get());
         auto owned = std::make_unique<CTarnAdapter>(&queue, &session);
         adapter = owned.get();
         adapter->SetEventSink(&sink);
@@ -65,6 +96,7 @@ protected:
     }
     ~TarnAdapterTest() override
     {
+        clock.Attach(nullptr);
         pump.reset();
         queue.SetLinkProbe(nullptr);
     }
@@ -83,7 +115,7 @@ protected:
     }
 
     CZentaQVApp app;
-    platform::TestClock clock;
+    SleepLog clock;
     platform::ScopedClock scope;
     CDeviceSession session;
     CMessageQueue& queue;
@@ -165,6 +197,7 @@ TEST_F(TarnAdapterTest, MaskShapesGoOutInTwoChunksWithTheirPauses)
     for (const Case& c : cases) {
         const Bytes record = Pattern(c.size, c.reg & 0xFF);
         pump->ClearSent();
+        clock.Take();
         ASSERT_TRUE(c.write(record.data())) << c.what;
         const auto sent = pump->Sent();
         ASSERT_EQ(sent.size(), 2u) << c.what;
@@ -175,12 +208,13 @@ TEST_F(TarnAdapterTest, MaskShapesGoOutInTwoChunksWithTheirPauses)
         EXPECT_EQ(sent[1].Register(), c.reg) << c.what;
         EXPECT_EQ(sent[1].Type(), 0x83) << c.what;
         EXPECT_EQ(sent[1].PayloadSize(), c.size - 40) << c.what;
-        // The write wait of the first chunk (100 ms), then the pause.
-        const unsigned long gap = sent[1].tick - sent[0].tick;
-        EXPECT_GE(gap, 100 + c.pause) << c.what;
-        EXPECT_LT(gap, 100 + c.pause + 100) << c.what;
-        EXPECT_EQ(device.Data(c.group, c.reg), record) << c.what;
+        // The write wait of the first chunk, the pause, the write wait of the second.
+        EXPECT_EQ(clock.Take(), (std::vector<DWORD>{100, DWORD(c.pause), 100})) << c.what;
+        EXPECT_GE(sent[1].tick - sent[0].tick, 100 + c.pause) << c.what;
+        EXPECT_TRUE(Eventually([&] { return device.Data(c.group, c.reg) == record; })) << c.what;
 
+        // The write's own reply may still be on its way; the read must not take it for its own.
+        ASSERT_TRUE(Eventually([&] { return pump->Idle(); }));
         Bytes back(std::size_t(c.size), 0);
         pump->ClearSent();
         ASSERT_TRUE(c.read(back.data())) << c.what;
@@ -209,7 +243,7 @@ TEST_F(TarnAdapterTest, SettingsAndTitles)
     EXPECT_EQ(sent[1].bytes, B({0x01, 0x11, 0x02, 0x00, 0x06}));
 
     ASSERT_TRUE(adapter->SetScenePanPosition(3, 1234));
-    EXPECT_EQ(device.Value(0x60, 0x2033), 1234);
+    EXPECT_TRUE(Eventually([&] { return device.Value(0x60, 0x2033) == 1234; }));
     ASSERT_TRUE(adapter->SetRGain(-20));
     int value = 0;
     ASSERT_TRUE(adapter->GetRGain(&value));
@@ -230,6 +264,9 @@ TEST_F(TarnAdapterTest, SettingsAndTitles)
     EXPECT_EQ(sent[0].group, 0x60);
     EXPECT_EQ(sent[0].bytes, B({0x20, 0x32, 0x02, 0x00, 0x00}));
     EXPECT_EQ(sent[1].bytes, B({0x30, 0x12, 0x02, 0x00, 'G', 0x00, 'a', 0x00, 't', 0x00, 'e'}));
+    // The title's own reply could be taken for the read's (same register): let it come first.
+    ASSERT_TRUE(platform::PollUntil([&] { return device.Text(0x60, 0x3012) == "Gate"; }, 10, 100));
+    ASSERT_TRUE(Eventually([&] { return pump->Idle(); }));
     char title[4];
     ASSERT_TRUE(adapter->GetSectorTitle(1, title, sizeof title));
     EXPECT_STREQ(title, "Gat");
@@ -237,7 +274,7 @@ TEST_F(TarnAdapterTest, SettingsAndTitles)
     // Output periods exist for k 0 to 3 only.
     int period = 30;
     ASSERT_TRUE(adapter->SetAlarmRuleOutputPeriod(2, 3, period));
-    EXPECT_EQ(device.Value(0xA0, 0x2409 + 32), 30);
+    EXPECT_TRUE(Eventually([&] { return device.Value(0xA0, 0x2409 + 32) == 30; }));
     pump->ClearSent();
     EXPECT_FALSE(adapter->SetAlarmRuleOutputPeriod(2, 4, period));
     EXPECT_FALSE(adapter->GetAlarmRuleOutputPeriod(2, -1, &value));
@@ -282,7 +319,7 @@ TEST_F(TarnAdapterTest, ToursAndTheCustomTour)
     EXPECT_EQ(slot, 12);
     EXPECT_EQ(pump->Sent().back().bytes, B({0x01, 0x85, 0x01, 0x00, 0x05}));
     ASSERT_TRUE(adapter->ResetCustomTourOrder());
-    EXPECT_EQ(device.CustomTourResets(), 1);
+    EXPECT_TRUE(Eventually([&] { return device.CustomTourResets() == 1; }));
 }
 
 TEST_F(TarnAdapterTest, LogsOfTheSelectedSubComponent)
@@ -348,7 +385,7 @@ TEST_F(TarnAdapterTest, ControlCommands)
     ASSERT_TRUE(adapter->EnterCameraMenu(2000));
     int group = 0x20, reg = 0x1A2, type = 2, length = 4;
     ASSERT_TRUE(adapter->WriteHexRequest(group, reg, type, "000D", length));
-    EXPECT_EQ(device.Value(0x20, 0x1A2), 13);
+    EXPECT_TRUE(Eventually([&] { return device.Value(0x20, 0x1A2) == 13; }));
 }
 
 TEST_F(TarnAdapterTest, RawRepliesAreCutToTheCallersBuffer)
