@@ -32,6 +32,10 @@ CalyxDevice::CalyxDevice()
     m_values[{kSystem, 0x101, 0}] = 0x0518;
     m_values[{kSystem, 0x110, 0}] = 0x0107;
     m_values[{kSystem, 0x170, 0}] = 0;
+    // Boot-loader registers: load address, block size and count, loader address, boot request,
+    // checksum.
+    for (int reg = 0x181; reg <= 0x186; ++reg)
+        m_values[{kSystem, reg, 0}] = 0;
 }
 
 bool CalyxDevice::IsPerMode(int group, int reg)
@@ -143,6 +147,15 @@ bool CalyxDevice::Handle(int group, const std::uint8_t* request, int length, Byt
 
     if (m_refused.count({group, reg})) {
         reply = ErrorReply(reg, kErrorUnknownRegister);
+        return true;
+    }
+    if (type == 0x82 && group == kSystem && (reg == 0x180 || reg == 0x186)) {
+        reply = WordReply(reg, 0);  // the loader is ready, the verify done
+        return true;
+    }
+    if (group == kSystem && reg == 0x181 && type == 0x02 && count == 4) {
+        m_commands.push_back({reg, type, (payload[0] << 24) | (payload[1] << 16) | (payload[2] << 8) | payload[3]});
+        reply = WordReply(reg, 0);
         return true;
     }
     if (type >= 0x80) {

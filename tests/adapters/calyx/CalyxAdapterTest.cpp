@@ -323,6 +323,25 @@ TEST_F(CalyxFirmwareTest, AdjustInternalSettingRewritesOnlyTheKnownValue)
     EXPECT_EQ(pump->Sent().size(), 2u) << "0x20 is left alone";
 }
 
+TEST_F(CalyxAdapterTest, UploadPreparationWritesTheLoadAddressThreeTimes)
+{
+    std::vector<unsigned long> addressTicks;
+    ASSERT_TRUE(adapter.PrepareUpload(21, 300, 0));
+    for (const auto& m : pump->Sent())
+        if (m.Register() == 0x181)
+            addressTicks.push_back(m.tick);
+    ASSERT_EQ(addressTicks.size(), 3u);
+    EXPECT_GE(addressTicks[1] - addressTicks[0], 1000u);
+    EXPECT_GE(addressTicks[2] - addressTicks[1], 1000u);
+    const auto commands = device.Commands();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.back().value, 0x8000) << "the default load address";
+    EXPECT_EQ(device.Value(0x20, 0x182), 21);
+    EXPECT_EQ(device.Value(0x20, 0x183), 300);
+    EXPECT_EQ(adapter.GetBlockSize(), 21);
+    EXPECT_EQ(pump->Sent().front().bytes, B({0x01, 0x80, 0x81})) << "erase first";
+}
+
 TEST_F(CalyxAdapterTest, UnsolicitedMessagesThroughTheSession)
 {
     session.SetFamilyAdapter(CDeviceSession::kFamilyCalyx, nullptr);
