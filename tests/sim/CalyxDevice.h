@@ -4,7 +4,7 @@
 // the camera module's channel on register 0x1C0 and the motion, alarm and menu events.
 #pragma once
 
-#include "tests/sim/RegisterDevice.h"
+#include "tests/sim/RegisterResponder.h"
 
 #include <map>
 #include <set>
@@ -12,7 +12,7 @@
 
 namespace sim {
 
-class CalyxDevice : public RegisterDevice
+class CalyxDevice : public RegisterResponder
 {
 public:
     static constexpr int kErrorUnknownRegister = 0x0102;

@@ -4,7 +4,7 @@
 // records, two-part mask records, the custom tour, and the alarm-rule and factory-reset events.
 #pragma once
 
-#include "tests/sim/RegisterDevice.h"
+#include "tests/sim/RegisterResponder.h"
 
 #include <array>
 #include <map>
@@ -13,7 +13,7 @@
 
 namespace sim {
 
-class TarnDevice : public RegisterDevice
+class TarnDevice : public RegisterResponder
 {
 public:
     static constexpr int kErrorUnknownRegister = 0x0102;

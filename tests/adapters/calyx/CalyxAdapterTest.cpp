@@ -55,7 +55,7 @@ protected:
     CalyxAdapterTest() : scope(clock), queue(*session.GetMessageQueue())
     {
         queue.SetLinkProbe([this] { return linkUp; });
-        pump = std::make_unique<sim::QueuePump>(queue, device);
+        pump = std::make_unique<sim::ResponderPump>(queue, device);
         clock.Attach(pump.get());
         adapter.SetEventSink(&sink);
         CCalyxAdapter::ClearMotionMarks();
@@ -82,7 +82,7 @@ protected:
     CMessageQueue& queue;
     bool linkUp = true;
     sim::CalyxDevice device;
-    std::unique_ptr<sim::QueuePump> pump;
+    std::unique_ptr<sim::ResponderPump> pump;
     CCalyxAdapter adapter{&queue, &session};
     RecordingSink sink;
 };

@@ -9,7 +9,7 @@
 #include "platform/Clock.h"
 #include "session/DeviceSession.h"
 #include "tests/sim/IdentityRegisters.h"
-#include "tests/sim/RegisterDevice.h"
+#include "tests/sim/RegisterResponder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ namespace {
 using sim::Bytes;
 
 // Answers writes and the cable-compensation registers; records nothing else than the pump does.
-class CableDevice : public sim::RegisterDevice
+class CableDevice : public sim::RegisterResponder
 {
 public:
     bool Handle(int group, const std::uint8_t* request, int length, Bytes& reply) override
@@ -97,7 +97,7 @@ protected:
     DeviceControlTest() : scope(clock), queue(*session.GetMessageQueue())
     {
         queue.SetLinkProbe([] { return true; });
-        pump = std::make_unique<sim::QueuePump>(queue, device);
+        pump = std::make_unique<sim::ResponderPump>(queue, device);
         clock.Attach(pump.get());
         camera.SetEventSink(&cameraSink);
         tarn.SetEventSink(&dialogSink);
@@ -125,7 +125,7 @@ protected:
     CDeviceSession session;
     CMessageQueue& queue;
     CableDevice device;
-    std::unique_ptr<sim::QueuePump> pump;
+    std::unique_ptr<sim::ResponderPump> pump;
     CCameraAdapter camera{&queue};
     CTarnAdapter tarn{&queue, &session};
     CCalyxAdapter calyx{&queue, &session};

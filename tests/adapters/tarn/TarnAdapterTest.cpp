@@ -85,7 +85,7 @@ protected:
     TarnAdapterTest() : scope(clock), queue(*session.GetMessageQueue())
     {
         queue.SetLinkProbe([] { return true; });
-        pump = std::make_unique<sim::QueuePump>(queue, device);
+        pump = std::make_unique<sim::ResponderPump>(queue, device);
         clock.Attach(pump.get());
         auto owned = std::make_unique<CTarnAdapter>(&queue, &session);
         adapter = owned.get();
@@ -120,7 +120,7 @@ protected:
     CDeviceSession session;
     CMessageQueue& queue;
     sim::TarnDevice device;
-    std::unique_ptr<sim::QueuePump> pump;
+    std::unique_ptr<sim::ResponderPump> pump;
     CTarnAdapter* adapter = nullptr;
     RecordingSink sink;
     BYTE ruleStates[CTarnAdapter::kAlarmRules] = {};

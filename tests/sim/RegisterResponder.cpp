@@ -1,4 +1,4 @@
-#include "tests/sim/RegisterDevice.h"
+#include "tests/sim/RegisterResponder.h"
 
 #include "platform/Clock.h"
 
@@ -6,7 +6,7 @@
 
 namespace sim {
 
-std::vector<DeviceEvent> RegisterDevice::TakeEvents()
+std::vector<DeviceEvent> RegisterResponder::TakeEvents()
 {
     std::lock_guard lock(m_eventMutex);
     std::vector<DeviceEvent> events;
@@ -14,7 +14,7 @@ std::vector<DeviceEvent> RegisterDevice::TakeEvents()
     return events;
 }
 
-void RegisterDevice::QueueEvent(int group, int reg, int value, int type)
+void RegisterResponder::QueueEvent(int group, int reg, int value, int type)
 {
     std::lock_guard lock(m_eventMutex);
     m_events.push_back({group, EventMessage(reg, value, type)});
@@ -47,18 +47,18 @@ std::string TextOfUtf16(const std::uint8_t* data, int count)
     return text;
 }
 
-QueuePump::QueuePump(CMessageQueue& queue, RegisterDevice& device)
+ResponderPump::ResponderPump(CMessageQueue& queue, RegisterResponder& device)
     : m_queue(queue), m_device(device), m_thread([this] { Run(); })
 {
 }
 
-QueuePump::~QueuePump()
+ResponderPump::~ResponderPump()
 {
     m_stop = true;
     m_thread.join();
 }
 
-void QueuePump::Run()
+void ResponderPump::Run()
 {
     while (!m_stop) {
         // Peek first and record, then take: the sender's wait for the transport ends only after
@@ -87,13 +87,13 @@ void QueuePump::Run()
     }
 }
 
-void QueuePump::DeliverEvents()
+void ResponderPump::DeliverEvents()
 {
     for (const DeviceEvent& event : m_device.TakeEvents())
         m_queue.AppendMessage(CMessageQueue::KindEvent, event.group, event.bytes.data(), int(event.bytes.size()));
 }
 
-bool QueuePump::WaitIdle(int maxMs) const
+bool ResponderPump::WaitIdle(int maxMs) const
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
     while (!Idle()) {
@@ -106,27 +106,27 @@ bool QueuePump::WaitIdle(int maxMs) const
 
 void SettlingClock::SleepFor(DWORD ms)
 {
-    if (const QueuePump* pump = m_pump.load())
+    if (const ResponderPump* pump = m_pump.load())
         pump->WaitIdle();
     platform::TestClock::SleepFor(ms);
 }
 
 void SettlingClock::WaitNotified(DWORD ms)
 {
-    if (const QueuePump* pump = m_pump.load(); pump && !pump->Idle()) {
+    if (const ResponderPump* pump = m_pump.load(); pump && !pump->Idle()) {
         pump->WaitIdle();
         return;
     }
     platform::TestClock::SleepFor(ms);
 }
 
-std::vector<WireRecord> QueuePump::Sent() const
+std::vector<WireRecord> ResponderPump::Sent() const
 {
     std::lock_guard lock(m_mutex);
     return m_sent;
 }
 
-void QueuePump::ClearSent()
+void ResponderPump::ClearSent()
 {
     std::lock_guard lock(m_mutex);
     m_sent.clear();

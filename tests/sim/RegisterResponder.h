@@ -25,10 +25,10 @@ struct DeviceEvent
     Bytes bytes;
 };
 
-class RegisterDevice
+class RegisterResponder
 {
 public:
-    virtual ~RegisterDevice() = default;
+    virtual ~RegisterResponder() = default;
     // One request; false when the device sends no reply (commands that take no answer).
     virtual bool Handle(int group, const std::uint8_t* request, int length, Bytes& reply) = 0;
     // The unsolicited messages waiting to go out, oldest first; taking them empties the list.
@@ -61,13 +61,13 @@ struct WireRecord
 
 // Attaches a device to a message queue in place of a transport: takes each request, hands it to
 // the device, puts the reply on the reply list and the device's events on the event list.
-class QueuePump
+class ResponderPump
 {
 public:
-    QueuePump(CMessageQueue& queue, RegisterDevice& device);
-    ~QueuePump();
-    QueuePump(const QueuePump&) = delete;
-    QueuePump& operator=(const QueuePump&) = delete;
+    ResponderPump(CMessageQueue& queue, RegisterResponder& device);
+    ~ResponderPump();
+    ResponderPump(const ResponderPump&) = delete;
+    ResponderPump& operator=(const ResponderPump&) = delete;
 
     std::vector<WireRecord> Sent() const;
     void ClearSent();
@@ -82,7 +82,7 @@ private:
     void Run();
 
     CMessageQueue& m_queue;
-    RegisterDevice& m_device;
+    RegisterResponder& m_device;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_busy{false};
     mutable std::mutex m_mutex;
@@ -97,13 +97,13 @@ class SettlingClock : public platform::TestClock
 {
 public:
     SettlingClock() : platform::TestClock(1000, 0) {}
-    void Attach(const QueuePump* pump) { m_pump = pump; }
+    void Attach(const ResponderPump* pump) { m_pump = pump; }
     void SleepFor(DWORD ms) override;
     // A poller woken while the device works returns without time passing.
     void WaitNotified(DWORD ms) override;
 
 private:
-    std::atomic<const QueuePump*> m_pump{nullptr};
+    std::atomic<const ResponderPump*> m_pump{nullptr};
 };
 
 } // namespace sim
