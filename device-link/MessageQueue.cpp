@@ -175,9 +175,8 @@ bool CMessageQueue::Take(QueueEntry*& entry, int kind, bool peek)
         QueueEntry* head = m_head[kind].load();
         if (!head)
             return false;
-        const bool heldByOther = m_held[kind] == head && m_holder[kind] != self;
-        if (heldByOther)
-            return false;
+        // Each list has one consumer at a time, so any taker may take a peeked head: a transport
+        // started after one that ended while holding an entry must not find the list stuck.
         if (peek) {
             m_held[kind] = head;
             m_holder[kind] = self;

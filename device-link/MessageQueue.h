@@ -71,10 +71,11 @@ public:
     bool AppendMessage(int kind, int group, const BYTE* bytes, int length);
 
     // Hands out the head of a list. Without peek the entry is unlinked and the caller owns it. With
-    // peek it stays on the list and is reserved for the calling thread: a flush from another thread
-    // leaves it alone until that thread takes it (or calls ReleasePeek), so the transport may read
-    // a peeked request while the application empties the lists. False when the list is empty (entry
-    // set to nullptr) or the kind is outside 0..4; also when the head is reserved by another thread.
+    // peek it stays on the list and is held for the calling thread: a flush from another thread
+    // leaves it alone until it is taken (or ReleasePeek is called), so the transport may read a
+    // peeked request while the application empties the lists. A flush by the holding thread itself
+    // frees it like any other entry. False when the list is empty (entry set to nullptr) or the
+    // kind is outside 0..4.
     bool Take(QueueEntry*& entry, int kind, bool peek = false);
     // Gives up a reservation made by a peek of the calling thread without taking the entry.
     void ReleasePeek(int kind);

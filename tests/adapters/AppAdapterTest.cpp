@@ -157,11 +157,13 @@ TEST_F(AppAdapterTest, AReadFirstDiscardsRepliesLeftFromEarlierRequests)
 {
     fake.InjectDeviceMessage(0x20, Bytes("01 00 6F 00 33"));
     fake.InjectDeviceMessage(0x20, Bytes("01 00 00 00 05"));
+    fake.InjectDeviceMessage(0x20, Bytes("01 00 71 00 01")); // an event: its own list
     fake.SetRegister(0x20, 0x100, 7);
     int value = 0;
     ASSERT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
     EXPECT_EQ(value, 7);
     EXPECT_EQ(app.LastDeviceError, 0);
+    EXPECT_EQ(queue.Count(CMessageQueue::KindEvent), 1); // events wait for the session's dispatch
 }
 
 TEST_F(AppAdapterTest, ReadsWithoutAMatchingReplyCountConsecutiveFailures)

@@ -251,14 +251,27 @@ TEST_F(MessageQueueTest, APeekedRequestSurvivesAFlushFromAnotherThreadUntilItsRe
     queue.FlushAll(); // the held entry stays, the other goes
     EXPECT_EQ(queue.Count(CMessageQueue::KindRequest), 1);
     EXPECT_EQ(queue.PendingRequests(), 1);
-    QueueEntry* mine = nullptr;
-    EXPECT_FALSE(queue.Take(mine, CMessageQueue::KindRequest)); // reserved for its reader
     EXPECT_EQ(peeked->group, 0x20);
 
     // The reader gives it up: now it is an ordinary entry again.
     std::thread([&] { queue.ReleasePeek(CMessageQueue::KindRequest); }).join();
     queue.Flush(CMessageQueue::KindRequest);
     EXPECT_TRUE(queue.IsEmpty(CMessageQueue::KindRequest));
+    EXPECT_EQ(queue.PendingRequests(), 0);
+}
+
+TEST_F(MessageQueueTest, ARequestHeldByATransportThatEndedGoesToTheNextTransport)
+{
+    queue.AppendMessage(CMessageQueue::KindRequest, 0x20, kRead100, 3);
+    std::thread([&] {
+        QueueEntry* peeked = nullptr;
+        queue.Take(peeked, CMessageQueue::KindRequest, true);
+    }).join();
+    queue.FlushAll(); // still held: kept
+    QueueEntry* next = nullptr;
+    ASSERT_TRUE(queue.Take(next, CMessageQueue::KindRequest)); // the next transport is not locked out
+    EXPECT_EQ(next->group, 0x20);
+    CMessageQueue::FreeEntry(next);
     EXPECT_EQ(queue.PendingRequests(), 0);
 }
 

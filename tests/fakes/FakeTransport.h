@@ -121,7 +121,7 @@ private:
 class CFakeDeviceClock : public platform::TestClock
 {
 public:
-    explicit CFakeDeviceClock(CFakeTransport* fake = nullptr) : platform::TestClock(1000, 0), m_fake(fake) {}
+    explicit CFakeDeviceClock(CFakeTransport* fake = nullptr) : platform::TestClock(1000, 1), m_fake(fake) {}
     void Attach(CFakeTransport* fake) { m_fake = fake; }
     void SleepFor(DWORD ms) override;
     // A poller woken by the device's activity returns without time passing, as it would under
