@@ -3,6 +3,7 @@
 #include "adapters/GenericAdapter.h"
 #include "app/ZentaQVApp.h"
 #include "device-link/MessageQueue.h"
+#include "device-link/VimcoCommThread.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -28,6 +29,15 @@ constexpr int kRegTarnSelect = 0x187;
 constexpr int kRegTarnPassword = 0x160;
 constexpr int kRegTarnLinkOption = 0x1D3;
 constexpr int kRegInterruptedFirmware = 257;
+constexpr int kDeviceReadyPolls = 100;
+constexpr DWORD kDeviceReadyPauseMs = 100;
+constexpr DWORD kReconnectPauseMs = 1000;
+
+CVimcoCommThread* ActiveTransport()
+{
+    CZentaQVApp* app = theApp();
+    return app ? app->m_pTransport : nullptr;
+}
 
 bool OneOf(const CString& model, std::initializer_list<const char*> codes)
 {
@@ -220,16 +230,29 @@ bool CDeviceSession::Connect()
     bool bootMode = false;
     auto fail = [this] {
         m_online.connectionState = 2;
-        // Transport: the reconnect request goes to the active transport thread (unless a firmware
-        // transfer is active) once the transport threads land.
+        if (!IsFirmwareTransferActive()) {
+            if (CVimcoCommThread* transport = ActiveTransport())
+                transport->m_bReconnect = true;
+        }
         m_bCurrentView = false;
         return false;
     };
     if (!IdentifyDevice(bootMode))
         return fail();
     m_online.connectionState = 1;
-    // Transport: the device-ready wait (at most 100 answers, 100 ms apart) asks the active
-    // transport thread's hook once the transport threads land.
+    if (!bootMode) {
+        // The transport may still be opening the connections the family needs.
+        if (CVimcoCommThread* transport = ActiveTransport()) {
+            bool ready = false;
+            for (int i = 0; i < kDeviceReadyPolls && !ready; ++i) {
+                ready = transport->IsDeviceReady(m_online.deviceType);
+                if (!ready)
+                    Sleep(kDeviceReadyPauseMs);
+            }
+            if (!ready)
+                return fail();
+        }
+    }
     if (bootMode)
         return true;
     // Configuration image: the online defaults (CConfigImage::SetDefaults) and the main dialog's
@@ -242,8 +265,9 @@ bool CDeviceSession::Reconnect(bool viaTransport)
 {
     if (!viaTransport)
         return Connect();
-    // Transport: sets the active transport thread's reconnect request once the threads land.
-    Sleep(1000);
+    if (CVimcoCommThread* transport = ActiveTransport())
+        transport->m_bReconnect = true;
+    Sleep(kReconnectPauseMs);
     return true;
 }
 
@@ -274,8 +298,12 @@ void CDeviceSession::SetServerList(bool firstList, const int* groups, int count)
 
 bool CDeviceSession::IsServerAvailable(int group, bool firstList) const
 {
-    // Transport: on a video-line connection the first list is the transport's open sockets; the
-    // transport threads answer that once they land. Until then the lists are searched.
+    CZentaQVApp* app = theApp();
+    if (firstList && app && app->GetConnectionMode() == CZentaQVApp::kModeVideoLine) {
+        // Over the video lines the open sockets tell which groups the device serves.
+        CVimcoCommThread* transport = ActiveTransport();
+        return transport && transport->IsServerOpen(group);
+    }
     const int* list = firstList ? m_firstServerList : m_secondServerList;
     const int n = firstList ? m_firstServerCount : m_secondServerCount;
     return std::find(list, list + n, group) != list + n;
@@ -394,23 +422,13 @@ bool CDeviceSession::GetConfigEntry(const char* settingName, ConfigEntry& out)
 void CDeviceSession::ServiceRecordsetRequest(WPARAM request, LPARAM recordset)
 {
     if (recordset == 0) {
-        if (request == 1) {
-            if (m_modelSet.IsOpen())
-                m_modelSet.ServeRequery();
-        } else {
-            m_modelSet.ServeOpen();
-        }
-        // A new model lookup: the configuration recordset reopens on the table bound then.
-        if (m_bConfigSetOpen) {
+        // A served model lookup: the configuration recordset reopens on the table bound then.
+        if (m_modelSet.Serve(request) && m_bConfigSetOpen) {
             m_configSet.Close();
             m_bConfigSetOpen = false;
         }
-        m_modelSet.m_bBusy = false;
     } else if (recordset == 1) {
-        if (request == 1)
-            m_configSet.ServeRequery();
-        else
-            m_configSet.ServeOpen();
+        m_configSet.Serve(request);
     }
 }
 
@@ -750,9 +768,8 @@ int CDeviceSession::GetInterruptedFirmwareCode()
 
 bool CDeviceSession::TransportCanUploadFirmware()
 {
-    // Transport: asks the active transport thread's firmware hook once the threads land.
-    CZentaQVApp* app = theApp();
-    return app && app->m_pTransport != nullptr;
+    CVimcoCommThread* transport = ActiveTransport();
+    return transport && transport->CanUploadFirmware();
 }
 
 // ---- Binding flags -----------------------------------------------------------------------------------

@@ -40,7 +40,7 @@ public:
     bool InitFromProfile();
     // The model database the program uses: "Vimco.mdb" (any letter case) in the current folder,
     // else the database shipped beside the program, else the one in the installed data folder.
-    // Empty when none exists.
+    // When none exists, "Vimco.mdb" in the current folder, which the first lookup reports missing.
     CString GetDatabasePath() const;
     void SetDatabasePath(const CString& path) { m_strDatabasePath = path; }
     // Identifies the connected device; true when one was identified and is ready.
