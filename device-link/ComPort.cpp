@@ -43,6 +43,12 @@ bool CComPort::WaitInput(DWORD timeoutMs)
     return m_rxCount > 0 || m_device->WaitInput(timeoutMs);
 }
 
+void CComPort::Wake()
+{
+    if (m_device)
+        m_device->Wake();
+}
+
 bool CComPort::ReadByte(BYTE& byte)
 {
     if (m_rxCount == 0) {

@@ -26,8 +26,10 @@ public:
     virtual bool Purge() = 0;
     // Bytes the driver holds for reading (0 when closed).
     virtual int InputWaiting() = 0;
-    // Waits at most timeoutMs (real time) for input; true when some is waiting.
+    // Waits at most timeoutMs (real time) for input, less when Wake() is called meanwhile (from
+    // any thread); true when input is waiting.
     virtual bool WaitInput(DWORD timeoutMs) = 0;
+    virtual void Wake() = 0;
     // Reads up to max bytes, waiting at most timeoutMs for the first one. Returns the count,
     // 0 on time-out, -1 on an error (closed, device gone).
     virtual int Read(BYTE* buffer, int max, DWORD timeoutMs) = 0;

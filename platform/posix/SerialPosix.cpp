@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -56,14 +57,17 @@ void makeRaw(termios& t, bool ctsFlow)
 class PosixSerialDevice : public SerialDevice
 {
 public:
-    PosixSerialDevice() = default;
+    PosixSerialDevice() { openWakePipe(); }
     // The controlling side of a pseudo-terminal; holdFd keeps the other side open.
-    PosixSerialDevice(int fd, int holdFd) : m_fd(fd), m_holdFd(holdFd) {}
+    PosixSerialDevice(int fd, int holdFd) : m_fd(fd), m_holdFd(holdFd) { openWakePipe(); }
     ~PosixSerialDevice() override
     {
         Close();
         if (m_holdFd >= 0)
             ::close(m_holdFd);
+        for (int fd : m_wake)
+            if (fd >= 0)
+                ::close(fd);
     }
 
     bool Open(const char* path, int baudRate, bool ctsFlow) override
@@ -76,7 +80,10 @@ public:
         m_fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (m_fd < 0)
             return fail("open");
-        // Exclusive use, like a port opened without sharing.
+        // Exclusive use, like a port opened without sharing: the terminal refuses further opens
+        // (except to the super-user), and the lock keeps out every program that takes it too.
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
+            return failClose("port in use");
         if (::ioctl(m_fd, TIOCEXCL) != 0)
             return failClose("exclusive use");
         m_exclusive = true;
@@ -131,9 +138,22 @@ public:
     {
         if (m_fd < 0)
             return false;
-        pollfd p{m_fd, POLLIN, 0};
-        const int r = pollRetry(p, int(timeoutMs));
-        return r > 0 && (p.revents & POLLIN);
+        pollfd p[2] = {{m_fd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        const int r = pollRetry(p, m_wake[0] >= 0 ? 2 : 1, int(timeoutMs));
+        if (r > 0 && (p[1].revents & POLLIN)) {
+            BYTE drain[64];
+            while (::read(m_wake[0], drain, sizeof drain) > 0) {
+            }
+        }
+        return r > 0 && (p[0].revents & POLLIN);
+    }
+
+    void Wake() override
+    {
+        if (m_wake[1] >= 0) {
+            const BYTE one = 1;
+            (void)!::write(m_wake[1], &one, 1); // a full pipe is already a pending wake
+        }
     }
 
     int Read(BYTE* buffer, int max, DWORD timeoutMs) override
@@ -205,13 +225,21 @@ public:
     CString LastError() const override { return m_error; }
 
 private:
-    static int pollRetry(pollfd& p, int timeoutMs)
+    void openWakePipe()
+    {
+        if (::pipe2(m_wake, O_NONBLOCK | O_CLOEXEC) != 0)
+            m_wake[0] = m_wake[1] = -1;
+    }
+
+    static int pollRetry(pollfd& p, int timeoutMs) { return pollRetry(&p, 1, timeoutMs); }
+
+    static int pollRetry(pollfd* p, int count, int timeoutMs)
     {
         using namespace std::chrono;
         const auto deadline = steady_clock::now() + milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
         for (;;) {
             const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
-            const int r = ::poll(&p, 1, int(left < 0 ? 0 : left));
+            const int r = ::poll(p, nfds_t(count), int(left < 0 ? 0 : left));
             if (r >= 0 || errno != EINTR)
                 return r;
         }
@@ -234,6 +262,7 @@ private:
 
     int m_fd = -1;
     int m_holdFd = -1;
+    int m_wake[2] = {-1, -1};
     bool m_exclusive = false;
     CString m_error;
 };
