@@ -14,6 +14,15 @@ std::vector<DeviceEvent> RegisterResponder::TakeEvents()
     return events;
 }
 
+std::function<bool(int, const std::uint8_t*, int, Bytes&)> RegisterResponder::AsResponder()
+{
+    return [this](int group, const std::uint8_t* message, int length, Bytes& reply) {
+        if (!Handle(group, message, length, reply))
+            reply.clear();
+        return true;
+    };
+}
+
 void RegisterResponder::QueueEvent(int group, int reg, int value, int type)
 {
     std::lock_guard lock(m_eventMutex);

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -33,6 +34,9 @@ public:
     virtual bool Handle(int group, const std::uint8_t* request, int length, Bytes& reply) = 0;
     // The unsolicited messages waiting to go out, oldest first; taking them empties the list.
     std::vector<DeviceEvent> TakeEvents();
+    // The device as the serial-link simulator's responder (VexolDevice::SetResponder): it answers
+    // every request itself, a command without an answer with no reply at all.
+    std::function<bool(int, const std::uint8_t*, int, Bytes&)> AsResponder();
 
 protected:
     void QueueEvent(int group, int reg, int value, int type = 0x70);
