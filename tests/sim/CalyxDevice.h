@@ -32,11 +32,16 @@ public:
     // The camera module's firmware type (answered on register 0x1C0 after the unlock message).
     void SetModuleFirmwareType(int type)
     {
+        std::lock_guard lock(m_mutex);
         m_moduleTypeHigh = (type >> 8) & 0xFF;
         m_moduleParameter = type & 0xFF;
     }
     // Module parameter 0x0A (the type's low byte), which 06 07 02 00 00 0A xx overwrites.
-    int ModuleParameter() const { return m_moduleParameter; }
+    int ModuleParameter() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_moduleParameter;
+    }
 
     // Commands seen (register, type, value) in order: keys, menu, factory defaults, commit,
     // auxiliary codes, area commands.

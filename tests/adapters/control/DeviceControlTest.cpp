@@ -45,6 +45,11 @@ public:
         reply = sim::WordReply(reg, word);
         return true;
     }
+    int Polls()
+    {
+        std::lock_guard lock(m_mutex);
+        return polls;
+    }
     int Value(int group, int reg)
     {
         std::lock_guard lock(m_mutex);
@@ -241,7 +246,7 @@ TEST_F(DeviceControlTest, CableCompensationWithoutAResultWritesNothing)
     EXPECT_FALSE(control.MeasureCableCompensation(1, &level));
     EXPECT_EQ(level, -1);
     EXPECT_EQ(device.Value(0x20, 0x1A2), -1);
-    EXPECT_EQ(device.polls, 10);
+    EXPECT_EQ(device.Polls(), 10);
     EXPECT_GE(clock.Slept() - before, 10u * 1000u);
 }
 
