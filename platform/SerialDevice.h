@@ -19,6 +19,9 @@ public:
     // flow control, hardware (CTS) flow control only with ctsFlow, DTR and RTS dropped, pending
     // input and output discarded. False (device closed) when any step fails; LastError() says why.
     virtual bool Open(const char* path, int baudRate, bool ctsFlow) = 0;
+    // Discards unread input and lets go of the line. Output is not discarded: every write has been
+    // drained, and on a pseudo-terminal discarding it would take bytes the other side has not
+    // read yet.
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
 
@@ -36,6 +39,8 @@ public:
     // Writes the bytes, waiting at most timeoutMs in all while the driver cannot take them.
     // Returns the number written (fewer on time-out), -1 on an error.
     virtual int Write(const BYTE* bytes, int length, DWORD timeoutMs) = 0;
+    // Waits at most timeoutMs until the driver has sent everything written; false on time-out.
+    virtual bool Drain(DWORD timeoutMs) = 0;
     // Holds or resumes our own output, as a received XOFF or XON does.
     virtual void SuspendOutput(bool suspend) = 0;
 

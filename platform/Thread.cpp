@@ -85,6 +85,7 @@ void dropQueue(DWORD id)
 }
 
 std::atomic<WindowThreadLookup> g_windowLookup{nullptr};
+std::atomic<PreTranslateHook> g_preTranslate{nullptr};
 std::atomic<WindowDispatcher> g_windowDispatcher{nullptr};
 
 BOOL postTo(DWORD threadId, const MSG& msg)
@@ -290,7 +291,13 @@ void CWinThread::ThreadMain(CWinThread* self)
     t_threadId = 0;
 }
 
-BOOL CWinThread::PreTranslateMessage(MSG* /*msg*/) { return FALSE; }
+void SetPreTranslateHook(PreTranslateHook hook) { g_preTranslate.store(hook); }
+
+BOOL CWinThread::PreTranslateMessage(MSG* msg)
+{
+    auto hook = g_preTranslate.load();
+    return (msg && msg->hwnd && hook) ? hook(msg) : FALSE;
+}
 
 bool CWinThread::DispatchThreadMessage(const MSG& msg)
 {

@@ -11,7 +11,7 @@
 
 struct MSG
 {
-    void* hwnd = nullptr; // a CWnd* for window messages, nullptr for thread messages
+    void* hwnd = nullptr; // the window (an HWND of the window layer), nullptr for thread messages
     UINT message = 0;
     WPARAM wParam = 0;
     LPARAM lParam = 0;
@@ -57,6 +57,11 @@ using WindowDispatcher = LRESULT (*)(const MSG& msg);
 void SetWindowMessageHooks(WindowThreadLookup lookup, WindowDispatcher dispatcher);
 BOOL PostMessageToWindowThread(void* hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DispatchMessage(const MSG* msg);
+
+// The window layer's pre-translation of a window message (the walk from the window up through its
+// parents); CWinThread::PreTranslateMessage calls it for messages that have a window.
+using PreTranslateHook = BOOL (*)(MSG* msg);
+void SetPreTranslateHook(PreTranslateHook hook);
 
 // Called (from any thread) whenever a message is queued for threadId; the application thread sets
 // it to wake Qt's event dispatcher.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -106,7 +107,8 @@ public:
     {
         if (m_fd < 0)
             return;
-        Purge();
+        (void)::tcflow(m_fd, TCOON);
+        (void)::tcflush(m_fd, TCIFLUSH);
         if (m_exclusive)
             (void)::ioctl(m_fd, TIOCNXCL);
         m_exclusive = false;
@@ -214,6 +216,23 @@ public:
                 break;
         }
         return done;
+    }
+
+    bool Drain(DWORD timeoutMs) override
+    {
+        if (m_fd < 0)
+            return false;
+        // tcdrain has no time-out; the output queue is watched instead.
+        using namespace std::chrono;
+        const auto deadline = steady_clock::now() + milliseconds(timeoutMs);
+        for (;;) {
+            int pending = 0;
+            if (::ioctl(m_fd, TIOCOUTQ, &pending) != 0 || pending <= 0)
+                return true;
+            if (steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(milliseconds(1));
+        }
     }
 
     void SuspendOutput(bool suspend) override

@@ -1,0 +1,1395 @@
+#include "platform/win/WindowInternal.h"
+
+#include "platform/Clock.h"
+#include "platform/Thread.h"
+#include "platform/WinApp.h"
+#include "platform/win/Wnd.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+
+void RegisterStandardControlClasses(); // Controls.cpp
+void SendCtlColor(HWND control);        // Controls.cpp
+void RegisterDialogClass();           // Dialog.cpp
+void SetLastKeyModifiers(Qt::KeyboardModifiers mods); // Dialog.cpp
+
+namespace {
+
+// A message that another thread sent: it runs on the window's thread, the sender waits.
+constexpr UINT kCrossThreadSend = 0x7FFF0001u;
+struct SentMessage
+{
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool done = false;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    LRESULT result = 0;
+};
+
+std::mutex g_liveMutex;
+std::unordered_map<HWND, DWORD> g_live; // window -> owning thread
+
+std::map<std::string, WindowClassInfo>& classes()
+{
+    static std::map<std::string, WindowClassInfo> c;
+    return c;
+}
+std::string lower(const char* s)
+{
+    std::string r(s ? s : "");
+    for (auto& ch : r)
+        ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    return r;
+}
+
+QHash<const QWidget*, HWND> g_widgetMap;
+// Scroll areas (list, tree, multi-line edit) take the mouse in their viewport: its mouse events
+// are the window's, in the window's coordinates.
+QHash<const QWidget*, HWND> g_viewportMap;
+HWND g_capture = nullptr;
+HWND g_focus = nullptr;
+void (*g_tempDeleter)(CWnd*) = nullptr;
+
+// Windows whose record is kept until no message call is running any more, so a procedure that
+// destroyed its own window returns through a valid record.
+int g_dispatchDepth = 0;
+std::vector<WindowObject*> g_graveyard;
+
+thread_local MSG t_currentMsg;
+
+struct TranslationScope
+{
+    HWND hwnd;
+    UINT message;
+    bool reached = false;
+};
+std::vector<TranslationScope*> g_scopes;
+
+struct ScopeGuard
+{
+    TranslationScope scope;
+    ScopeGuard(HWND h, UINT m) : scope{h, m} { g_scopes.push_back(&scope); }
+    ~ScopeGuard() { g_scopes.pop_back(); }
+};
+
+// One painter per paint event, shared by WM_ERASEBKGND and WM_PAINT and ended before Qt paints
+// the widget itself.
+struct PaintContext
+{
+    HWND hwnd = nullptr;
+    QWidget* widget = nullptr;
+    RECT rect;
+    std::unique_ptr<QPainter> painter;
+    HDC dc = nullptr;
+    bool inDefault = false;   // the widget's own painting runs (DefWindowProc of WM_PAINT)
+    bool defaultDone = false;
+
+    HDC Dc()
+    {
+        if (!dc && widget) {
+            painter = std::make_unique<QPainter>(widget);
+            dc = CreatePainterDC(painter.get());
+        }
+        return dc;
+    }
+    void End()
+    {
+        if (dc)
+            DeleteDC(dc);
+        dc = nullptr;
+        if (painter)
+            painter->end();
+        painter.reset();
+    }
+};
+std::vector<std::unique_ptr<PaintContext>> g_paints;
+
+struct DepthGuard
+{
+    DepthGuard() { ++g_dispatchDepth; }
+    ~DepthGuard()
+    {
+        if (--g_dispatchDepth == 0 && !g_graveyard.empty()) {
+            auto dead = std::move(g_graveyard);
+            g_graveyard.clear();
+            for (auto* w : dead)
+                delete w;
+        }
+    }
+};
+
+bool isLive(HWND h)
+{
+    if (!h)
+        return false;
+    std::lock_guard lock(g_liveMutex);
+    return g_live.count(h) != 0;
+}
+
+DWORD windowThread(void* h)
+{
+    std::lock_guard lock(g_liveMutex);
+    auto it = g_live.find(static_cast<HWND>(h));
+    return it == g_live.end() ? 0 : it->second;
+}
+
+LRESULT callProc(HWND h, UINT m, WPARAM w, LPARAM l)
+{
+    WindowObject* wo = winlayer::Get(h);
+    if (!wo || !wo->proc)
+        return 0;
+    DepthGuard depth;
+    return wo->proc(h, m, w, l);
+}
+
+LRESULT dispatchPosted(const MSG& msg)
+{
+    HWND h = static_cast<HWND>(msg.hwnd);
+    if (msg.message == kCrossThreadSend) {
+        auto* sent = reinterpret_cast<SentMessage*>(msg.wParam);
+        LRESULT r = isLive(h) ? callProc(h, sent->message, sent->wParam, sent->lParam) : 0;
+        {
+            std::lock_guard lock(sent->mutex);
+            sent->result = r;
+            sent->done = true;
+        }
+        sent->cv.notify_all();
+        return r;
+    }
+    WindowObject* wo = winlayer::Get(h);
+    if (!wo)
+        return 0;
+    if (msg.message == WM_TIMER) {
+        // A timer that was killed (or set anew) after its message was queued stays silent.
+        auto it = wo->timers.find(UINT_PTR(msg.wParam));
+        if (it == wo->timers.end() || !it->second.pending)
+            return 0;
+        it->second.pending = false;
+        if (it->second.proc) {
+            it->second.proc(h, WM_TIMER, UINT_PTR(msg.wParam), GetTickCount());
+            return 0;
+        }
+    }
+    return callProc(h, msg.message, msg.wParam, msg.lParam);
+}
+
+UINT virtualKey(const QKeyEvent* ke)
+{
+    const int k = ke->key();
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return UINT('A' + (k - Qt::Key_A));
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return UINT('0' + (k - Qt::Key_0));
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
+        return VK_F1 + UINT(k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Pause: return VK_PAUSE;
+    case Qt::Key_CapsLock: return VK_CAPITAL;
+    default: return k < 0x100 ? UINT(k) : 0;
+    }
+}
+
+WPARAM mouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
+{
+    WPARAM f = 0;
+    if (buttons & Qt::LeftButton)
+        f |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        f |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        f |= MK_MBUTTON;
+    if (mods & Qt::ShiftModifier)
+        f |= MK_SHIFT;
+    if (mods & Qt::ControlModifier)
+        f |= MK_CONTROL;
+    return f;
+}
+
+enum class Delivery
+{
+    PreTranslated, // a window's PreTranslateMessage took it
+    Handled,       // the window procedure handled it without the default processing
+    Default,       // it reached the default processing: the Qt widget handles the event
+};
+
+// Sends an input message the way the message loop would: pre-translation first, then the window
+// procedure.
+Delivery deliver(HWND h, UINT message, WPARAM w, LPARAM l)
+{
+    MSG msg;
+    msg.hwnd = h;
+    msg.message = message;
+    msg.wParam = w;
+    msg.lParam = l;
+    msg.time = GetTickCount();
+    if (PreTranslateWindowMessage(&msg) || !isLive(h))
+        return Delivery::PreTranslated;
+    ScopeGuard scope(h, message);
+    SendMessage(h, message, w, l);
+    return scope.scope.reached ? Delivery::Default : Delivery::Handled;
+}
+
+// True when the program took the input (the Qt widget must not see the event).
+bool deliverInput(HWND h, UINT message, WPARAM w, LPARAM l) { return deliver(h, message, w, l) != Delivery::Default; }
+
+class WidgetFilter : public QObject
+{
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* widget = static_cast<QWidget*>(o);
+        HWND h = g_widgetMap.value(widget, nullptr);
+        QPoint viewportOffset;
+        if (!h) {
+            h = g_viewportMap.value(widget, nullptr);
+            const bool mouse = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
+                               e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::MouseMove;
+            if (!h || !mouse || !h->widget)
+                return false;
+            viewportOffset = widget->mapTo(h->widget.data(), QPoint(0, 0));
+        }
+        WindowObject* wo = winlayer::Get(h);
+        if (!wo || wo->destroying)
+            return false;
+        switch (e->type()) {
+        case QEvent::Paint: {
+            if (!g_paints.empty() && g_paints.back()->widget == widget && g_paints.back()->inDefault)
+                return false;
+            auto* pe = static_cast<QPaintEvent*>(e);
+            const QRect r = pe->rect();
+            auto ctx = std::make_unique<PaintContext>();
+            ctx->hwnd = h;
+            ctx->widget = widget;
+            ctx->rect = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+            PaintContext* paint = ctx.get();
+            g_paints.push_back(std::move(ctx));
+            bool taken;
+            SendCtlColor(h);
+            if (isLive(h))
+                SendMessage(h, WM_ERASEBKGND, WPARAM(paint->Dc()), 0);
+            {
+                ScopeGuard scope(h, WM_PAINT);
+                if (isLive(h))
+                    SendMessage(h, WM_PAINT, 0, 0);
+                taken = !scope.scope.reached;
+            }
+            paint->End();
+            g_paints.pop_back();
+            return taken;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            HWND target = h;
+            QPoint pos = me->position().toPoint() + viewportOffset;
+            if (g_capture && g_capture != h && isLive(g_capture) && GetWindowWidget(g_capture)) {
+                target = g_capture;
+                pos = GetWindowWidget(g_capture)->mapFromGlobal(me->globalPosition().toPoint());
+            }
+            UINT message = WM_MOUSEMOVE;
+            const bool left = me->button() == Qt::LeftButton, right = me->button() == Qt::RightButton;
+            if (e->type() == QEvent::MouseButtonPress)
+                message = left ? WM_LBUTTONDOWN : right ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+            else if (e->type() == QEvent::MouseButtonRelease)
+                message = left ? WM_LBUTTONUP : right ? WM_RBUTTONUP : WM_MBUTTONUP;
+            else if (e->type() == QEvent::MouseButtonDblClick)
+                message = left ? WM_LBUTTONDBLCLK : right ? WM_RBUTTONDBLCLK : WM_MBUTTONDBLCLK;
+            const bool taken = deliverInput(target, message, mouseKeys(me->buttons(), me->modifiers()),
+                                            MAKELPARAM(pos.x(), pos.y()));
+            return taken || target != h;
+        }
+        case QEvent::Resize: {
+            auto* re = static_cast<QResizeEvent*>(e);
+            if (re->size() != re->oldSize())
+                SendMessage(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(re->size().width(), re->size().height()));
+            return false;
+        }
+        case QEvent::Move: {
+            auto* me = static_cast<QMoveEvent*>(e);
+            SendMessage(h, WM_MOVE, 0, MAKELPARAM(me->pos().x(), me->pos().y()));
+            return false;
+        }
+        case QEvent::Close:
+            // Closing is the program's decision: WM_CLOSE, whose default destroys the window.
+            e->ignore();
+            SendMessage(h, WM_CLOSE, 0, 0);
+            return true;
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (!static_cast<QShowEvent*>(e)->spontaneous())
+                SendMessage(h, WM_SHOWWINDOW, e->type() == QEvent::Show ? TRUE : FALSE, 0);
+            return false;
+        default: return false;
+        }
+    }
+};
+
+class KeyFilter : public QObject
+{
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(o);
+        if (!widget)
+            return false;
+        // Only the first delivery (to the focus widget): Qt's propagation to parents is not a
+        // message of their own.
+        QWidget* focus = QApplication::focusWidget();
+        if (focus ? widget != focus : !widget->isWindow())
+            return false;
+        HWND h = WindowFromWidgetOrAncestor(widget);
+        if (!h)
+            return false;
+        WindowObject* wo = winlayer::Get(h);
+        if (!wo || wo->destroying)
+            return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        SetLastKeyModifiers(ke->modifiers());
+        const UINT vk = virtualKey(ke);
+        if (e->type() == QEvent::KeyRelease) {
+            if (ke->isAutoRepeat())
+                return false;
+            return vk && deliverInput(h, WM_KEYUP, vk, 1 | KF_REPEAT_BIT | KF_UP_BIT);
+        }
+        LPARAM flags = 1 | (LPARAM(ke->nativeScanCode() & 0xFF) << 16);
+        if (ke->isAutoRepeat())
+            flags |= KF_REPEAT_BIT;
+        Delivery down = Delivery::Default;
+        if (vk)
+            down = deliver(h, WM_KEYDOWN, vk, flags);
+        if (down == Delivery::PreTranslated || !isLive(h))
+            return true;
+        // The character follows its key-down whatever the window did with that (as translating
+        // the message does on the original platform).
+        Delivery chr = Delivery::Default;
+        const QString text = ke->text();
+        if (!text.isEmpty() && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const char32_t ch = text.toUcs4().value(0);
+            if (ch)
+                chr = deliver(h, WM_CHAR, WPARAM(ch), flags);
+        }
+        return down != Delivery::Default || chr != Delivery::Default;
+    }
+};
+
+WidgetFilter* widgetFilter()
+{
+    static WidgetFilter* f = new WidgetFilter;
+    return f;
+}
+
+void onFocusChanged(QWidget* oldWidget, QWidget* newWidget)
+{
+    HWND oldH = WindowFromWidgetOrAncestor(oldWidget);
+    HWND newH = WindowFromWidgetOrAncestor(newWidget);
+    if (!isLive(g_focus))
+        g_focus = nullptr;
+    if (!oldH)
+        oldH = g_focus;
+    if (oldH == newH)
+        return;
+    g_focus = newH;
+    if (isLive(oldH))
+        SendMessage(oldH, WM_KILLFOCUS, WPARAM(newH), 0);
+    if (isLive(newH))
+        SendMessage(newH, WM_SETFOCUS, WPARAM(oldH), 0);
+}
+
+void ensureInit()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    SetWindowMessageHooks(&windowThread, &dispatchPosted);
+    SetPreTranslateHook(&WalkPreTranslateTree);
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        app->installEventFilter(new KeyFilter);
+        QObject::connect(app, &QApplication::focusChanged, app, &onFocusChanged);
+    }
+    RegisterStandardControlClasses();
+    RegisterDialogClass();
+}
+
+// A plain window: its painting and input are the program's; it takes the mouse events so they
+// do not travel on to the parent as Qt would let them.
+class PlainWindowWidget : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }
+};
+
+void collectSubtree(HWND h, std::vector<HWND>& out)
+{
+    out.push_back(h);
+    if (auto* wo = winlayer::Get(h))
+        for (HWND c : wo->children)
+            collectSubtree(c, out);
+}
+
+void sendDestroy(HWND h)
+{
+    if (!isLive(h))
+        return;
+    SendMessage(h, WM_DESTROY, 0, 0);
+    auto* wo = winlayer::Get(h);
+    if (!wo)
+        return;
+    const auto children = wo->children;
+    for (HWND c : children)
+        sendDestroy(c);
+}
+
+void freeWindow(HWND h)
+{
+    auto* wo = winlayer::Get(h);
+    if (!wo)
+        return;
+    const auto children = wo->children;
+    for (HWND c : children)
+        freeWindow(c);
+    SendMessage(h, WM_NCDESTROY, 0, 0);
+    wo = winlayer::Get(h);
+    if (!wo)
+        return;
+    for (auto& [id, t] : wo->timers) {
+        t.timer->stop();
+        t.timer->deleteLater();
+    }
+    wo->timers.clear();
+    if (auto* p = winlayer::Get(wo->parent))
+        p->children.erase(std::remove(p->children.begin(), p->children.end(), h), p->children.end());
+    if (auto* o = winlayer::Get(wo->owner))
+        o->owned.erase(std::remove(o->owned.begin(), o->owned.end(), h), o->owned.end());
+    if (g_capture == h)
+        g_capture = nullptr;
+    if (g_focus == h)
+        g_focus = nullptr;
+    if (wo->widget) {
+        g_widgetMap.remove(wo->widget.data());
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(wo->widget.data()))
+            g_viewportMap.remove(area->viewport());
+    }
+    if (wo->tempWnd && g_tempDeleter)
+        g_tempDeleter(wo->tempWnd);
+    wo->tempWnd = nullptr;
+    {
+        std::lock_guard lock(g_liveMutex);
+        g_live.erase(h);
+    }
+    g_graveyard.push_back(wo);
+}
+
+} // namespace
+
+namespace winlayer {
+WindowObject* Get(HWND hwnd) { return isLive(hwnd) ? hwnd : nullptr; }
+void SetPermanentWnd(HWND hwnd, CWnd* wnd)
+{
+    if (auto* wo = Get(hwnd))
+        wo->cwnd = wnd;
+}
+CWnd* PermanentWnd(HWND hwnd)
+{
+    auto* wo = Get(hwnd);
+    return wo ? wo->cwnd : nullptr;
+}
+CWnd*& TempWnd(HWND hwnd) { return hwnd->tempWnd; }
+void SetTempWndDeleter(void (*deleter)(CWnd*)) { g_tempDeleter = deleter; }
+void MarkDefaultReached(HWND hwnd, UINT message)
+{
+    for (auto it = g_scopes.rbegin(); it != g_scopes.rend(); ++it)
+        if ((*it)->hwnd == hwnd && (*it)->message == message) {
+            (*it)->reached = true;
+            return;
+        }
+}
+} // namespace winlayer
+
+MSG* GetCurrentMessageRecord() { return &t_currentMsg; }
+
+void RegisterWindowClass(const WindowClassInfo& info) { classes()[lower(info.name)] = info; }
+
+bool IsWindowClassRegistered(const char* className)
+{
+    ensureInit();
+    return classes().count(lower(className)) != 0;
+}
+
+QWidget* GetWindowWidget(HWND hwnd)
+{
+    auto* wo = winlayer::Get(hwnd);
+    return wo ? wo->widget.data() : nullptr;
+}
+
+HWND WindowFromWidget(const QWidget* widget) { return widget ? g_widgetMap.value(widget, nullptr) : nullptr; }
+
+HWND WindowFromWidgetOrAncestor(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (HWND h = g_widgetMap.value(w, nullptr))
+            return h;
+    return nullptr;
+}
+
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int cx,
+                    int cy, HWND parent, UINT_PTR idOrMenu, void* createParam)
+{
+    ensureInit();
+    auto cls = classes().find(lower(className ? className : "AfxWnd"));
+    WindowClassInfo plain;
+    if (cls == classes().end()) {
+        // A class nobody registered behaves as a plain window with the default procedure.
+        plain.name = className ? className : "AfxWnd";
+        plain.proc = &DefWindowProc;
+    }
+    const WindowClassInfo& info = cls == classes().end() ? plain : cls->second;
+    if ((style & WS_CHILD) && !isLive(parent))
+        return nullptr;
+    if (parent && !isLive(parent))
+        return nullptr;
+
+    auto* wo = new WindowObject;
+    HWND h = wo;
+    wo->className = info.name;
+    wo->proc = info.proc ? info.proc : &DefWindowProc;
+    wo->style = style;
+    wo->exStyle = exStyle;
+    wo->text = windowName ? windowName : "";
+    wo->threadId = GetCurrentThreadId();
+    if (style & WS_CHILD) {
+        wo->id = int(idOrMenu);
+        wo->parent = parent;
+        parent->children.push_back(h);
+    } else if (parent) {
+        wo->owner = GetTopLevelWindow(parent);
+        wo->owner->owned.push_back(h);
+    }
+    {
+        std::lock_guard lock(g_liveMutex);
+        g_live[h] = wo->threadId;
+    }
+
+    CREATESTRUCT cs;
+    cs.lpCreateParams = createParam;
+    cs.hwndParent = parent;
+    cs.hMenu = LONG_PTR(idOrMenu);
+    cs.x = x;
+    cs.y = y;
+    cs.cx = cx;
+    cs.cy = cy;
+    cs.style = style;
+    cs.dwExStyle = exStyle;
+    cs.lpszName = windowName;
+    cs.lpszClass = className;
+
+    QWidget* parentWidget = (style & WS_CHILD) ? parent->widget.data() : nullptr;
+    QWidget* widget = info.makeWidget ? info.makeWidget(cs, parentWidget) : nullptr;
+    if (!widget)
+        widget = new PlainWindowWidget(parentWidget);
+    if (!parentWidget) {
+        widget->setWindowFlag(Qt::Window, true);
+        widget->setWindowTitle(QString::fromUtf8(wo->text.c_str()));
+    }
+    wo->widget = widget;
+    g_widgetMap.insert(widget, h);
+    widget->setMouseTracking(true);
+    widget->setGeometry(x, y, std::max(cx, 0), std::max(cy, 0));
+    if (style & WS_DISABLED)
+        widget->setEnabled(false);
+    widget->installEventFilter(widgetFilter());
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
+        area->viewport()->installEventFilter(widgetFilter());
+        area->viewport()->setMouseTracking(true);
+        g_viewportMap.insert(area->viewport(), h);
+    }
+
+    CWnd::AttachPendingWindow(h);
+
+    if (!SendMessage(h, WM_NCCREATE, 0, LPARAM(&cs)) || SendMessage(h, WM_CREATE, 0, LPARAM(&cs)) == -1) {
+        DestroyWindow(h);
+        return nullptr;
+    }
+    if (isLive(h) && (wo->style & WS_VISIBLE)) {
+        wo->style &= ~WS_VISIBLE;
+        ShowWindow(h, SW_SHOW);
+    }
+    return isLive(h) ? h : nullptr;
+}
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const DWORD owner = windowThread(hwnd);
+    if (!owner)
+        return 0;
+    if (owner != GetCurrentThreadId()) {
+        auto sent = std::make_shared<SentMessage>();
+        sent->message = message;
+        sent->wParam = wParam;
+        sent->lParam = lParam;
+        if (!PostMessageToWindowThread(hwnd, kCrossThreadSend, WPARAM(sent.get()), 0))
+            return 0;
+        std::unique_lock lock(sent->mutex);
+        // The window's thread answers even when the window went away meanwhile.
+        sent->cv.wait(lock, [&] { return sent->done; });
+        return sent->result;
+    }
+    return callProc(hwnd, message, wParam, lParam);
+}
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    ensureInit();
+    return PostMessageToWindowThread(hwnd, message, wParam, lParam);
+}
+
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!proc || !isLive(hwnd))
+        return 0;
+    DepthGuard depth;
+    return proc(hwnd, message, wParam, lParam);
+}
+
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WindowObject* wo = winlayer::Get(hwnd);
+    if (!wo)
+        return 0;
+    if (message == WM_PAINT && !g_paints.empty() && g_paints.back()->hwnd == hwnd && g_paints.back()->widget) {
+        // The default painting is the widget's own, done now, so that a handler can draw over it
+        // after calling the default processing.
+        PaintContext* ctx = g_paints.back().get();
+        if (!ctx->defaultDone) {
+            ctx->End();
+            ctx->inDefault = true;
+            QPaintEvent own(QRect(ctx->rect.left, ctx->rect.top, ctx->rect.right - ctx->rect.left, ctx->rect.bottom - ctx->rect.top));
+            QCoreApplication::sendEvent(ctx->widget, &own);
+            ctx->inDefault = false;
+            ctx->defaultDone = true;
+        }
+        return 0;
+    }
+    winlayer::MarkDefaultReached(hwnd, message);
+    switch (message) {
+    case WM_NCCREATE: return TRUE;
+    case WM_SETTEXT:
+        wo->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        if (wo->widget && wo->widget->isWindow())
+            wo->widget->setWindowTitle(QString::fromUtf8(wo->text.c_str()));
+        return TRUE;
+    case WM_GETTEXT: {
+        auto* buffer = reinterpret_cast<char*>(lParam);
+        const int max = int(wParam);
+        if (!buffer || max <= 0)
+            return 0;
+        const int n = std::min(max - 1, wo->text.GetLength());
+        std::memcpy(buffer, wo->text.c_str(), std::size_t(n));
+        buffer[n] = '\0';
+        return n;
+    }
+    case WM_GETTEXTLENGTH: return wo->text.GetLength();
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SETFONT:
+        wo->font = reinterpret_cast<HFONT>(wParam);
+        if (wo->font && wo->widget)
+            wo->widget->setFont(QFontFromLogFont(wo->font->logFont));
+        if (lParam && wo->widget)
+            wo->widget->update();
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(wo->font);
+    case WM_ERASEBKGND: return 1;
+    case WM_NCHITTEST: return HTCLIENT;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
+        case SC_RESTORE: ShowWindow(hwnd, SW_SHOWNORMAL); break;
+        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
+        case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
+        }
+        return 0;
+    default: return 0;
+    }
+}
+
+LONG_PTR GetWindowLongPtr(HWND hwnd, int index)
+{
+    WindowObject* wo = winlayer::Get(hwnd);
+    if (!wo)
+        return 0;
+    switch (index) {
+    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(wo->proc);
+    case GWL_ID: return wo->id;
+    case GWL_STYLE: return LONG_PTR(wo->style);
+    case GWL_EXSTYLE: return LONG_PTR(wo->exStyle);
+    case GWLP_USERDATA: return wo->userData;
+    default: return 0;
+    }
+}
+
+LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
+{
+    WindowObject* wo = winlayer::Get(hwnd);
+    if (!wo)
+        return 0;
+    LONG_PTR old = GetWindowLongPtr(hwnd, index);
+    switch (index) {
+    case GWLP_WNDPROC: wo->proc = reinterpret_cast<WNDPROC>(value); break;
+    case GWL_ID: wo->id = int(value); break;
+    case GWL_STYLE: {
+        const DWORD s = DWORD(value);
+        wo->style = s;
+        if (wo->widget) {
+            wo->widget->setEnabled(!(s & WS_DISABLED));
+            wo->widget->setVisible((s & WS_VISIBLE) != 0);
+        }
+        break;
+    }
+    case GWL_EXSTYLE: wo->exStyle = DWORD(value); break;
+    case GWLP_USERDATA: wo->userData = value; break;
+    default: break;
+    }
+    return old;
+}
+
+int GetClassName(HWND hwnd, LPSTR buffer, int maxCount)
+{
+    WindowObject* wo = winlayer::Get(hwnd);
+    if (!wo || !buffer || maxCount <= 0)
+        return 0;
+    const int n = std::min(maxCount - 1, wo->className.GetLength());
+    std::memcpy(buffer, wo->className.c_str(), std::size_t(n));
+    buffer[n] = '\0';
+    return n;
+}
+
+CString GetWindowClassName(HWND hwnd)
+{
+    WindowObject* wo = winlayer::Get(hwnd);
+    return wo ? wo->className : CString();
+}
+
+BOOL IsWindow(HWND hwnd) { return isLive(hwnd) ? TRUE : FALSE; }
+
+BOOL DestroyWindow(HWND hwnd)
+{
+    WindowObject* wo = winlayer::Get(hwnd);
+    if (!wo || wo->destroying || wo->threadId != GetCurrentThreadId())
+        return FALSE;
+    DepthGuard depth;
+    // Owned windows go first, as on the original platform.
+    const auto owned = wo->owned;
+    for (HWND o : owned)
+        DestroyWindow(o);
+    std::vector<HWND> subtree;
+    collectSubtree(hwnd, subtree);
+    for (HWND h : subtree) {
+        h->destroying = true;
+        if (g_capture == h) {
+            g_capture = nullptr;
+            SendMessage(h, WM_CAPTURECHANGED, 0, 0);
+        }
+    }
+    QPointer<QWidget> widget = wo->widget;
+    if (widget)
+        widget->hide();
+    // WM_DESTROY reaches a window before its children; WM_NCDESTROY the children first.
+    sendDestroy(hwnd);
+    freeWindow(hwnd);
+    if (widget) {
+        widget->setParent(nullptr);
+        widget->deleteLater();
+    }
+    return TRUE;
+}
+
+BOOL IsChild(HWND parent, HWND hwnd)
+{
+    if (!isLive(parent))
+        return FALSE;
+    for (HWND h = GetParent(hwnd); h; h = GetParent(h))
+        if (h == parent)
+            return TRUE;
+    return FALSE;
+}
+
+HWND GetParent(HWND hwnd)
+{
+    WindowObject* wo = winlayer::Get(hwnd);
+    if (!wo)
+        return nullptr;
+    return wo->parent ? wo->parent : wo->owner;
+}
+
+HWND SetParent(HWND hwnd, HWND newParent)
+{
+    WindowObject* wo = winlayer::Get(hwnd);
+    if (!wo || (newParent && !isLive(newParent)))
+        return nullptr;
+    HWND old = wo->parent;
+    if (auto* p = winlayer::Get(old))
+        p->children.erase(std::remove(p->children.begin(), p->children.end(), hwnd), p->children.end());
+    wo->parent = newParent;
+    if (newParent) {
+        newParent->children.push_back(hwnd);
+        wo->style |= WS_CHILD;
+        if (wo->widget) {
+            const bool visible = (wo->style & WS_VISIBLE) != 0;
+            wo->widget->setParent(newParent->widget.data());
+            wo->widget->setVisible(visible);
+        }
+    }
+    return old;
+}
+
+HWND GetTopLevelWindow(HWND hwnd)
+{
+    WindowObject* wo = winlayer::Get(hwnd);
+    while (wo && wo->parent)
+        wo = wo->parent;
+    return wo;
+}
+
+HWND GetWindow(HWND hwnd, UINT command)
+{
+    WindowObject* wo = winlayer::Get(hwnd);
+    if (!wo)
+        return nullptr;
+    if (command == GW_CHILD)
+        return wo->children.empty() ? nullptr : wo->children.front();
+    if (command == GW_OWNER)
+        return wo->owner;
+    if (!wo->parent)
+        return nullptr;
+    const auto& sib = wo->parent->children;
+    auto it = std::find(sib.begin(), sib.end(), hwnd);
+    switch (command) {
+    case GW_HWNDFIRST: return sib.front();
+    case GW_HWNDLAST: return sib.back();
+    case GW_HWNDNEXT: return (it == sib.end() || it + 1 == sib.end()) ? nullptr : *(it + 1);
+    case GW_HWNDPREV: return (it == sib.begin() || it == sib.end()) ? nullptr : *(it - 1);
+    default: return nullptr;
+    }
+}
+
+HWND GetDlgItem(HWND dialog, int id)
+{
+    WindowObject* wo = winlayer::Get(dialog);
+    if (!wo)
+        return nullptr;
+    for (HWND c : wo->children)
+        if (c->id == id)
+            return c;
+    return nullptr;
+}
+
+int GetDlgCtrlID(HWND hwnd)
+{
+    WindowObject* wo = winlayer::Get(hwnd);
+    return wo ? wo->id : 0;
+}
+
+BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text)
+{
+    HWND item = GetDlgItem(dialog, id);
+    return item ? SetWindowText(item, text) : FALSE;
+}
+
+UINT GetDlgItemText(HWND dialog, int id, LPSTR buffer, int maxCount)
+{
+    HWND item = GetDlgItem(dialog, id);
+    if (!item) {
+        if (buffer && maxCount > 0)
+            buffer[0] = '\0';
+        return 0;
+    }
+    return UINT(GetWindowText(item, buffer, maxCount));
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable)
+{
+    WindowObject* wo = winlayer::Get(hwnd);
+    if (!wo)
+        return FALSE;
+    const BOOL wasDisabled = (wo->style & WS_DISABLED) ? TRUE : FALSE;
+    if (bool(enable) == !wasDisabled)
+        return wasDisabled;
+    if (enable)
+        wo->style &= ~WS_DISABLED;
+    else
+        wo->style |= WS_DISABLED;
+    if (wo->widget)
+        wo->widget->setEnabled(enable != FALSE);
+    if (!enable && g_focus && (g_focus == hwnd || IsChild(hwnd, g_focus)))
+        SetFocus(nullptr);
+    SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND hwnd)
+{
+    WindowObject* wo = winlayer::Get(hwnd);
+    return (wo && !(wo->style & WS_DISABLED)) ? TRUE : FALSE;
+}
+
+BOOL ShowWindow(HWND hwnd, int command)
+{
+    WindowObject* wo = winlayer::Get(hwnd);
+    if (!wo)
+        return FALSE;
+    const BOOL wasVisible = (wo->style & WS_VISIBLE) ? TRUE : FALSE;
+    QWidget* w = wo->widget;
+    if (command == SW_HIDE) {
+        wo->style &= ~WS_VISIBLE;
+        if (w)
+            w->hide();
+        return wasVisible;
+    }
+    wo->style |= WS_VISIBLE;
+    if (!w)
+        return wasVisible;
+    switch (command) {
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+        wo->style |= WS_MINIMIZE;
+        w->isWindow() ? w->showMinimized() : w->show();
+        break;
+    case SW_SHOWMAXIMIZED:
+        w->isWindow() ? w->showMaximized() : w->show();
+        break;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
+        wo->style &= ~WS_MINIMIZE;
+        w->isWindow() ? w->showNormal() : w->show();
+        break;
+    default: w->show(); break;
+    }
+    if (w->isWindow() && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE)
+        w->activateWindow();
+    return wasVisible;
+}
+
+BOOL IsWindowVisible(HWND hwnd)
+{
+    WindowObject* wo = winlayer::Get(hwnd);
+    if (!wo)
+        return FALSE;
+    for (WindowObject* p = wo; p; p = p->parent)
+        if (!(p->style & WS_VISIBLE))
+            return FALSE;
+    return TRUE;
+}
+
+BOOL IsIconic(HWND hwnd)
+{
+    WindowObject* wo = winlayer::Get(hwnd);
+    return (wo && ((wo->style & WS_MINIMIZE) || (wo->widget && wo->widget->isMinimized()))) ? TRUE : FALSE;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint)
+{
+    WindowObject* wo = winlayer::Get(hwnd);
+    if (!wo || !wo->widget)
+        return FALSE;
+    wo->widget->setGeometry(x, y, std::max(cx, 0), std::max(cy, 0));
+    if (repaint)
+        wo->widget->update();
+    return TRUE;
+}
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
+{
+    WindowObject* wo = winlayer::Get(hwnd);
+    if (!wo)
+        return FALSE;
+    if (!(flags & SWP_NOZORDER) && wo->parent) {
+        auto& sib = wo->parent->children;
+        sib.erase(std::remove(sib.begin(), sib.end(), hwnd), sib.end());
+        if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST)
+            sib.insert(sib.begin(), hwnd);
+        else if (insertAfter == HWND_BOTTOM || insertAfter == HWND_NOTOPMOST)
+            sib.push_back(hwnd);
+        else {
+            auto it = std::find(sib.begin(), sib.end(), insertAfter);
+            sib.insert(it == sib.end() ? sib.end() : it + 1, hwnd);
+        }
+        // Qt paints later siblings over earlier ones; keep its order the one the siblings had at
+        // creation (template order), so group boxes stay under their contents.
+        if (wo->widget)
+            for (HWND s : sib)
+                if (s->widget)
+                    s->widget->raise();
+    }
+    if (QWidget* w = wo->widget) {
+        if (!(flags & SWP_NOMOVE))
+            w->move(x, y);
+        if (!(flags & SWP_NOSIZE))
+            w->resize(std::max(cx, 0), std::max(cy, 0));
+    }
+    if (flags & SWP_HIDEWINDOW)
+        ShowWindow(hwnd, SW_HIDE);
+    if (flags & SWP_SHOWWINDOW)
+        ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+    return TRUE;
+}
+
+BOOL GetWindowRect(HWND hwnd, LPRECT rect)
+{
+    QWidget* w = GetWindowWidget(hwnd);
+    if (!w || !rect)
+        return FALSE;
+    if (w->isWindow()) {
+        const QRect f = w->frameGeometry();
+        *rect = RECT{f.left(), f.top(), f.right() + 1, f.bottom() + 1};
+        return TRUE;
+    }
+    const QPoint origin = w->mapToGlobal(QPoint(0, 0));
+    *rect = RECT{origin.x(), origin.y(), origin.x() + w->width(), origin.y() + w->height()};
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND hwnd, LPRECT rect)
+{
+    QWidget* w = GetWindowWidget(hwnd);
+    if (!w || !rect)
+        return FALSE;
+    *rect = RECT{0, 0, w->width(), w->height()};
+    return TRUE;
+}
+
+namespace {
+QPoint clientOrigin(QWidget* w) { return w->mapToGlobal(QPoint(0, 0)); }
+} // namespace
+
+BOOL ScreenToClient(HWND hwnd, LPPOINT point)
+{
+    QWidget* w = GetWindowWidget(hwnd);
+    if (!w || !point)
+        return FALSE;
+    const QPoint o = clientOrigin(w);
+    point->x -= o.x();
+    point->y -= o.y();
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND hwnd, LPPOINT point)
+{
+    QWidget* w = GetWindowWidget(hwnd);
+    if (!w || !point)
+        return FALSE;
+    const QPoint o = clientOrigin(w);
+    point->x += o.x();
+    point->y += o.y();
+    return TRUE;
+}
+
+int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
+{
+    QPoint a = from && GetWindowWidget(from) ? clientOrigin(GetWindowWidget(from)) : QPoint();
+    QPoint b = to && GetWindowWidget(to) ? clientOrigin(GetWindowWidget(to)) : QPoint();
+    const int dx = a.x() - b.x(), dy = a.y() - b.y();
+    for (UINT i = 0; i < count; ++i) {
+        points[i].x += dx;
+        points[i].y += dy;
+    }
+    return int(MAKELPARAM(dx, dy));
+}
+
+BOOL SetWindowText(HWND hwnd, LPCSTR text) { return SendMessage(hwnd, WM_SETTEXT, 0, LPARAM(text ? text : "")) ? TRUE : FALSE; }
+
+int GetWindowText(HWND hwnd, LPSTR buffer, int maxCount)
+{
+    return int(SendMessage(hwnd, WM_GETTEXT, WPARAM(maxCount), LPARAM(buffer)));
+}
+
+int GetWindowTextLength(HWND hwnd) { return int(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
+
+CString GetWindowTextString(HWND hwnd)
+{
+    const int n = GetWindowTextLength(hwnd);
+    std::string buffer(std::size_t(n) + 1, '\0');
+    const int got = GetWindowText(hwnd, buffer.data(), n + 1);
+    buffer.resize(std::size_t(std::max(got, 0)));
+    return CString(buffer);
+}
+
+BOOL InvalidateRect(HWND hwnd, LPCRECT rect, BOOL /*erase*/)
+{
+    QWidget* w = GetWindowWidget(hwnd);
+    if (!w)
+        return FALSE;
+    if (rect)
+        w->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
+    else
+        w->update();
+    return TRUE;
+}
+
+BOOL UpdateWindow(HWND hwnd)
+{
+    QWidget* w = GetWindowWidget(hwnd);
+    if (!w)
+        return FALSE;
+    if (w->isVisible())
+        w->repaint();
+    return TRUE;
+}
+
+BOOL RedrawWindow(HWND hwnd, LPCRECT rect, void* /*region*/, UINT flags)
+{
+    if (!InvalidateRect(hwnd, rect, (flags & RDW_ERASE) != 0))
+        return FALSE;
+    if (flags & RDW_UPDATENOW)
+        UpdateWindow(hwnd);
+    return TRUE;
+}
+
+namespace {
+void raiseWidget(QWidget* w)
+{
+    // The offscreen platform has no stacking of top-level windows (and says so on each try).
+    if (!w->isWindow() || QGuiApplication::platformName() != QLatin1String("offscreen"))
+        w->raise();
+}
+} // namespace
+
+BOOL BringWindowToTop(HWND hwnd)
+{
+    QWidget* w = GetWindowWidget(hwnd);
+    if (!w)
+        return FALSE;
+    raiseWidget(w);
+    return TRUE;
+}
+
+BOOL SetForegroundWindow(HWND hwnd)
+{
+    QWidget* w = GetWindowWidget(GetTopLevelWindow(hwnd));
+    if (!w)
+        return FALSE;
+    raiseWidget(w);
+    w->activateWindow();
+    return TRUE;
+}
+
+HWND SetActiveWindow(HWND hwnd)
+{
+    HWND old = GetActiveWindow();
+    if (QWidget* w = GetWindowWidget(GetTopLevelWindow(hwnd)))
+        w->activateWindow();
+    return old;
+}
+
+HWND GetActiveWindow() { return WindowFromWidget(QApplication::activeWindow()); }
+
+HWND GetDesktopWindow() { return nullptr; }
+
+HWND SetFocus(HWND hwnd)
+{
+    HWND old = GetFocus();
+    if (!hwnd) {
+        if (QWidget* f = QApplication::focusWidget())
+            f->clearFocus();
+        return old;
+    }
+    QWidget* w = GetWindowWidget(hwnd);
+    if (!w || !IsWindowEnabled(hwnd))
+        return old;
+    if (QWidget* top = w->window(); top && !top->isActiveWindow())
+        top->activateWindow();
+    if (w->focusPolicy() == Qt::NoFocus)
+        w->setFocusPolicy(Qt::ClickFocus);
+    w->setFocus(Qt::OtherFocusReason);
+    // The widget cannot take the focus yet (its window is not active): the program still sees the
+    // focus move, as it would on the original platform.
+    if (GetFocus() != hwnd)
+        onFocusChanged(nullptr, w);
+    return old;
+}
+
+HWND GetFocus()
+{
+    if (HWND h = WindowFromWidgetOrAncestor(QApplication::focusWidget()))
+        return h;
+    return isLive(g_focus) ? g_focus : nullptr;
+}
+
+HWND SetCapture(HWND hwnd)
+{
+    HWND old = isLive(g_capture) ? g_capture : nullptr;
+    g_capture = isLive(hwnd) ? hwnd : nullptr;
+    if (old && old != g_capture)
+        SendMessage(old, WM_CAPTURECHANGED, 0, LPARAM(g_capture));
+    return old;
+}
+
+BOOL ReleaseCapture()
+{
+    HWND old = isLive(g_capture) ? g_capture : nullptr;
+    g_capture = nullptr;
+    if (old)
+        SendMessage(old, WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+HWND GetCapture() { return isLive(g_capture) ? g_capture : nullptr; }
+
+BOOL GetCursorPos(LPPOINT point)
+{
+    if (!point)
+        return FALSE;
+    const QPoint p = QCursor::pos();
+    point->x = p.x();
+    point->y = p.y();
+    return TRUE;
+}
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc)
+{
+    WindowObject* wo = winlayer::Get(hwnd);
+    if (!wo || wo->destroying)
+        return 0;
+    WindowTimer& t = wo->timers[id];
+    if (!t.timer) {
+        t.timer = new QTimer;
+        QObject::connect(t.timer, &QTimer::timeout, t.timer, [hwnd, id] {
+            WindowObject* w = winlayer::Get(hwnd);
+            if (!w)
+                return;
+            auto it = w->timers.find(id);
+            // At most one WM_TIMER of a timer waits in the queue, as on the original platform.
+            if (it == w->timers.end() || it->second.pending)
+                return;
+            it->second.pending = true;
+            PostMessageToWindowThread(hwnd, WM_TIMER, WPARAM(id), LPARAM(reinterpret_cast<std::intptr_t>(it->second.proc)));
+        });
+    }
+    t.proc = proc;
+    t.pending = false;
+    t.timer->start(int(std::min<UINT>(elapseMs, 0x7FFFFFFF)));
+    return id ? id : 1;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id)
+{
+    WindowObject* wo = winlayer::Get(hwnd);
+    if (!wo)
+        return FALSE;
+    auto it = wo->timers.find(id);
+    if (it == wo->timers.end())
+        return FALSE;
+    it->second.timer->stop();
+    it->second.timer->deleteLater();
+    wo->timers.erase(it);
+    return TRUE;
+}
+
+BOOL SetProp(HWND hwnd, LPCSTR name, void* data)
+{
+    WindowObject* wo = winlayer::Get(hwnd);
+    if (!wo || !name)
+        return FALSE;
+    wo->props[lower(name)] = data;
+    return TRUE;
+}
+
+void* GetProp(HWND hwnd, LPCSTR name)
+{
+    WindowObject* wo = winlayer::Get(hwnd);
+    if (!wo || !name)
+        return nullptr;
+    auto it = wo->props.find(lower(name));
+    return it == wo->props.end() ? nullptr : it->second;
+}
+
+void* RemoveProp(HWND hwnd, LPCSTR name)
+{
+    WindowObject* wo = winlayer::Get(hwnd);
+    if (!wo || !name)
+        return nullptr;
+    auto it = wo->props.find(lower(name));
+    if (it == wo->props.end())
+        return nullptr;
+    void* data = it->second;
+    wo->props.erase(it);
+    return data;
+}
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
+{
+    if (!ps)
+        return nullptr;
+    *ps = PAINTSTRUCT();
+    for (auto it = g_paints.rbegin(); it != g_paints.rend(); ++it)
+        if ((*it)->hwnd == hwnd) {
+            ps->rcPaint = (*it)->rect;
+            ps->fErase = TRUE;
+            ps->hdc = (*it)->Dc();
+            return ps->hdc;
+        }
+    // Outside a paint event (a WM_PAINT sent by the program): nothing is due.
+    return nullptr;
+}
+
+// The paint event's DC ends with the event.
+BOOL EndPaint(HWND /*hwnd*/, const PAINTSTRUCT* /*ps*/) { return TRUE; }
+
+BOOL PreTranslateWindowMessage(MSG* msg)
+{
+    if (!msg || msg->message == kCrossThreadSend)
+        return FALSE;
+    if (CWinThread* thread = AfxGetThread()) {
+        thread->m_msgCur = *msg;
+        return thread->PreTranslateMessage(msg);
+    }
+    return WalkPreTranslateTree(msg);
+}

@@ -1,0 +1,109 @@
+// The window layer: windows backed by QWidgets, window procedures and subclassing, sent and posted
+// messages, timers, capture, focus, properties and destruction in the Win32 order. WM_* messages
+// are made from Qt's events (see Window.cpp). All windows live on the thread that created them
+// (the application thread); a message sent from another thread runs on the window's thread.
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/Thread.h"
+#include "platform/win/WinDefs.h"
+
+#include <functional>
+
+class QWidget;
+
+// Window classes: a class name (case-insensitive, as Win32 compares them), its window procedure
+// and the Qt widget that backs a window of the class.
+struct WindowClassInfo
+{
+    CString name;
+    WNDPROC proc = nullptr;
+    // Builds the widget (parent may be null for a top-level window); null for a plain QWidget.
+    std::function<QWidget*(const CREATESTRUCT& cs, QWidget* parent)> makeWidget;
+};
+void RegisterWindowClass(const WindowClassInfo& info);
+bool IsWindowClassRegistered(const char* className);
+
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int cx,
+                    int cy, HWND parent, UINT_PTR idOrMenu, void* createParam = nullptr);
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
+LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);
+inline LONG_PTR GetWindowLong(HWND hwnd, int index) { return GetWindowLongPtr(hwnd, index); }
+inline LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value) { return SetWindowLongPtr(hwnd, index, value); }
+int GetClassName(HWND hwnd, LPSTR buffer, int maxCount);
+CString GetWindowClassName(HWND hwnd);
+
+BOOL IsWindow(HWND hwnd);
+BOOL DestroyWindow(HWND hwnd);
+BOOL IsChild(HWND parent, HWND hwnd);
+HWND GetParent(HWND hwnd);
+HWND SetParent(HWND hwnd, HWND newParent);
+HWND GetWindow(HWND hwnd, UINT command);
+HWND GetTopLevelWindow(HWND hwnd);
+HWND GetDlgItem(HWND dialog, int id);
+int GetDlgCtrlID(HWND hwnd);
+BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text);
+UINT GetDlgItemText(HWND dialog, int id, LPSTR buffer, int maxCount);
+
+BOOL EnableWindow(HWND hwnd, BOOL enable); // answers whether it was disabled before
+BOOL IsWindowEnabled(HWND hwnd);
+BOOL ShowWindow(HWND hwnd, int command); // answers whether it was visible before
+BOOL IsWindowVisible(HWND hwnd);
+BOOL IsIconic(HWND hwnd);
+BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint = TRUE);
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+BOOL GetWindowRect(HWND hwnd, LPRECT rect);
+BOOL GetClientRect(HWND hwnd, LPRECT rect);
+BOOL ScreenToClient(HWND hwnd, LPPOINT point);
+BOOL ClientToScreen(HWND hwnd, LPPOINT point);
+int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
+BOOL SetWindowText(HWND hwnd, LPCSTR text);
+int GetWindowText(HWND hwnd, LPSTR buffer, int maxCount);
+int GetWindowTextLength(HWND hwnd);
+CString GetWindowTextString(HWND hwnd);
+BOOL InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase);
+BOOL UpdateWindow(HWND hwnd);
+BOOL RedrawWindow(HWND hwnd, LPCRECT rect, void* region, UINT flags);
+BOOL BringWindowToTop(HWND hwnd);
+BOOL SetForegroundWindow(HWND hwnd);
+HWND SetActiveWindow(HWND hwnd);
+HWND GetActiveWindow();
+HWND GetDesktopWindow();
+
+HWND SetFocus(HWND hwnd); // answers the window that had the focus
+HWND GetFocus();
+HWND SetCapture(HWND hwnd);
+BOOL ReleaseCapture();
+HWND GetCapture();
+BOOL GetCursorPos(LPPOINT point);
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc = nullptr);
+BOOL KillTimer(HWND hwnd, UINT_PTR id);
+
+BOOL SetProp(HWND hwnd, LPCSTR name, void* data);
+void* GetProp(HWND hwnd, LPCSTR name);
+void* RemoveProp(HWND hwnd, LPCSTR name);
+
+// Painting: while a WM_PAINT (or WM_ERASEBKGND) made from a paint event runs, the device context
+// paints the window; outside one there is nothing to paint and the DC is null.
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
+
+// The pre-translation of input and posted messages: the thread's PreTranslateMessage, which walks
+// the window and its parents (CWnd::PreTranslateMessage). TRUE when a window took the message.
+BOOL PreTranslateWindowMessage(MSG* msg);
+
+// Access to the widget behind a window (the controls and the hosting of Qt widgets need it).
+QWidget* GetWindowWidget(HWND hwnd);
+HWND WindowFromWidget(const QWidget* widget);
+// The nearest window whose widget is the given widget or one of its ancestors.
+HWND WindowFromWidgetOrAncestor(const QWidget* widget);
+
+// The message currently being handled on this thread (the record CWnd::GetCurrentMessage and
+// Default() use).
+MSG* GetCurrentMessageRecord();

@@ -1,0 +1,66 @@
+// The window record behind an HWND; shared by the window layer's own sources only.
+#pragma once
+
+#include "platform/win/Window.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CWnd;
+class QTimer;
+
+// Per-class state a control keeps beside its widget (list items' data, default button ...).
+struct ControlState
+{
+    virtual ~ControlState() = default;
+};
+
+struct WindowTimer
+{
+    QTimer* timer = nullptr;
+    TIMERPROC proc = nullptr;
+    bool pending = false; // a WM_TIMER of this timer waits in the queue
+};
+
+struct WindowObject
+{
+    QPointer<QWidget> widget;
+    CString className;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    int id = 0;
+    LONG_PTR userData = 0;
+    HWND parent = nullptr; // child windows
+    HWND owner = nullptr;  // owned top-level windows
+    std::vector<HWND> children; // z-order, top first: template order, tab order
+    std::vector<HWND> owned;
+    CWnd* cwnd = nullptr;    // the permanent window object (subclassed or created by a CWnd)
+    CWnd* tempWnd = nullptr; // made by CWnd::FromHandle for a window without one; ours to delete
+    DWORD threadId = 0;
+    CString text;
+    std::map<std::string, void*> props;
+    std::map<UINT_PTR, WindowTimer> timers;
+    std::unique_ptr<ControlState> control;
+    HFONT font = nullptr; // WM_SETFONT
+    bool destroying = false;
+};
+
+namespace winlayer {
+// Window objects call these to attach and forget themselves.
+void SetPermanentWnd(HWND hwnd, CWnd* wnd);
+CWnd* PermanentWnd(HWND hwnd);
+CWnd*& TempWnd(HWND hwnd);
+// Deletes a temporary window object (set by the CWnd side).
+void SetTempWndDeleter(void (*deleter)(CWnd*));
+// The record, or null for a stale handle.
+WindowObject* Get(HWND hwnd);
+// The default processing of a message that came from a Qt event; the controls call it for the
+// messages whose default is the widget's own handling of that event.
+void MarkDefaultReached(HWND hwnd, UINT message);
+} // namespace winlayer

@@ -1,0 +1,91 @@
+// Helpers of the window-layer tests: an application object bound to the test thread, pumping
+// until a condition holds, and input as Qt would deliver it.
+#pragma once
+
+#include "platform/WinApp.h"
+#include "platform/win/Window.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <functional>
+
+namespace wintest {
+
+inline void Pump(int rounds = 5)
+{
+    for (int i = 0; i < rounds; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (CWinApp* app = AfxGetApp())
+            while (app->PumpPending()) {
+            }
+    }
+}
+
+// Pumps until cond() holds; bounded by rounds so a fault fails the test instead of hanging it.
+inline bool PumpUntil(const std::function<bool()>& cond, int rounds = 2000)
+{
+    for (int i = 0; i < rounds; ++i) {
+        if (cond())
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (CWinApp* app = AfxGetApp())
+            app->PumpPending();
+    }
+    return cond();
+}
+
+inline bool Activate(HWND top)
+{
+    QWidget* w = GetWindowWidget(top);
+    if (!w)
+        return false;
+    w->show();
+    w->activateWindow();
+    return PumpUntil([w] { return QApplication::activeWindow() == w; }, 500);
+}
+
+inline void Key(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+inline void KeyToFocus(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        target = GetWindowWidget(GetFocus());
+    if (target)
+        Key(target, key, mods, text);
+}
+
+inline void Click(QWidget* target, QPoint pos = QPoint(3, 3), Qt::MouseButton button = Qt::LeftButton,
+                  Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    const QPointF global = target->mapToGlobal(QPointF(pos));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(pos), global, button, button, mods);
+    QCoreApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(pos), global, button, Qt::NoButton, mods);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+// An application object for the test's thread (the program has one for its whole run).
+struct AppFixture
+{
+    AppFixture() { app.InitApplicationThread(); }
+    ~AppFixture()
+    {
+        MSG m;
+        while (::PeekMessage(&m, PM_REMOVE)) {
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    CWinApp app;
+};
+
+} // namespace wintest
