@@ -55,6 +55,14 @@ bool CZentaQVApp::PostLoggingLine(CString* text, int direction)
     return m_pLoggingThread->PostThreadMessage(WM_APP_PACKET_LOG, WPARAM(direction), LPARAM(text));
 }
 
+BOOL CZentaQVApp::PostMainDialogMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    void* window = m_hMainWnd.load();
+    if (!window)
+        return FALSE;
+    return ::PostMessageToWindowThread(window, message, wParam, lParam);
+}
+
 void CZentaQVApp::OnStatusText(WPARAM freeFlag, LPARAM text)
 {
     auto* line = reinterpret_cast<CString*>(text);

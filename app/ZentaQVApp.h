@@ -48,6 +48,8 @@ public:
     BOOL PostAppMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // Hands a packet-log line to the logging thread; false (caller keeps the text) when none runs.
     bool PostLoggingLine(CString* text, int direction);
+    // Posts a window message to the main dialog; FALSE while it does not exist.
+    BOOL PostMainDialogMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     // Transport lifecycle (implemented with the transport threads).
     void StartTransport();
@@ -71,11 +73,17 @@ public:
     DWORD m_nAppThreadId = 0;
     std::atomic<bool> m_bShuttingDown{false};
     CQVDlg* m_pMainDlg = nullptr;
+    // The main dialog's window (the CWnd* its messages are posted to), set by the shell while the
+    // main dialog exists; the transports post their connection state to it.
+    std::atomic<void*> m_hMainWnd{nullptr};
     CMessageQueue* m_pQueue = nullptr;
     CDeviceSession* m_pDeviceSession = nullptr;
     // The device session's firmware-transfer-active flag; kept here because the serial link reads
     // it through GetBaudRate.
     std::atomic<bool> m_bFirmwareTransferActive{false};
+    // The device session's firmware-operation-running flag (set by the worker for a firmware
+    // upload); the serial transport holds its keep-alive back while it is set.
+    std::atomic<bool> m_bFirmwareOperationRunning{false};
 
     // 16-bit code of the last error reply; consecutive reads without a matching reply.
     std::atomic<int> LastDeviceError{0};

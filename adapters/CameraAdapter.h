@@ -1,0 +1,354 @@
+// The adapter of the fixed cameras (device types 2, 9, 10 and 5): the camera's register map,
+// the camera-mode selection before every per-mode access, the camera keys and menu, the lens,
+// motion and wiper commands, cable compensation, the camera's unsolicited messages and the
+// firmware questions of the upload flow for a camera image file.
+#pragma once
+
+#include "adapters/AppAdapter.h"
+#include "platform/CString.h"
+
+#include <atomic>
+
+// The main-dialog side of the camera's unsolicited messages. The shell installs its own; without
+// one, status lines go to the status log and the indicators are left alone.
+class ICameraEventSink
+{
+public:
+    virtual ~ICameraEventSink() = default;
+    virtual bool MainDialogExists() = 0;
+    // The active mode held in the online camera settings.
+    virtual int OnlineCurrentMode() = 0;
+    virtual void SelectControlPage() = 0;
+    virtual void AddStatusLine(const CString& line) = 0;
+    virtual void ShowMotionState(bool on) = 0;
+    virtual void ShowAlarmState(bool on) = 0;
+    // The device closed its on-screen menu.
+    virtual void ResetCameraPageValue() = 0;
+};
+
+class CCameraAdapter : public CAppAdapter
+{
+public:
+    // Registers of the mode and system operations.
+    static constexpr int kRegModeSelect = 0x10;     // of groups 0x40 and 0x80
+    static constexpr int kRegActiveMode = 0x200;    // of group 0x40
+    static constexpr int kRegModeTransfer = 0x172;
+    static constexpr int kRegFactoryDefaults = 0x170;
+    static constexpr int kRegMenu = 0x190;          // of group 0x20
+    static constexpr int kRegCameraKey = 0x191;     // of group 0x20
+    static constexpr int kRegMotion = 0x110;        // of group 0x60
+    static constexpr int kRegFocus = 0x1F0;         // of group 0x40
+    static constexpr int kRegIris = 0x1B0;          // of group 0x40
+    static constexpr int kRegWasher = 0x240;
+    static constexpr int kRegWiper = 0x241;
+    static constexpr int kRegAlarmInput = 0x100;    // of group 0xA0
+    static constexpr int kRegFirmwareType = 0x100;  // of group 0x20
+    static constexpr int kRegLoaderType = 0x101;    // of group 0x20
+    static constexpr int kRegFirmwareVersion = 0x110;  // of group 0x20
+    static constexpr int kRegFirmwareQuery = 0x1C0;    // of group 0x20
+    static constexpr int kMotionAreas = 4;
+    static constexpr int kPrivacyMasks = 15;
+    static constexpr int kCableCompPolls = 10;
+    static constexpr DWORD kCableCompPauseMs = 1000;
+    static constexpr DWORD kFirmwareQueryWaitMs = 500;
+    static constexpr DWORD kLoadAddressPauseMs = 1000;
+
+    // Camera keys (register 0x191) and their actions.
+    enum CameraKey { KeyLeft = 1, KeyRight = 2, KeyUp = 3, KeyDown = 4, KeyCentre = 5 };
+    enum KeyAction { KeyPress = 0x80, KeyRelease = 0x81 };
+
+    explicit CCameraAdapter(CMessageQueue* queue);
+
+    // While set, every per-mode accessor first selects its mode (register 0x10 of its group).
+    std::atomic<bool> AutoModeSelect{true};
+    void SetEventSink(ICameraEventSink* sink) { m_pSink = sink; }
+
+    // --- Settings ---------------------------------------------------------------------------
+    bool SetALCLevel(int mode, int value);
+    bool GetALCLevel(int mode, int* value);
+    bool SetALCSpeed(int mode, int value);
+    bool GetALCSpeed(int mode, int* value);
+    bool SetPeakAverage(int mode, int value);
+    bool GetPeakAverage(int mode, int* value);
+    bool SetShutter(int mode, int value);
+    bool GetShutter(int mode, int* value);
+    bool SetDefaultShutter(int mode, int value);
+    bool GetDefaultShutter(int mode, int* value);
+    bool SetFixedShutter(int mode, int value);
+    bool GetFixedShutter(int mode, int* value);
+    bool SetSensitivityUp(int mode, int value);
+    bool GetSensitivityUp(int mode, int* value);
+    bool SetGain(int mode, int value);
+    bool GetGain(int mode, int* value);
+    bool SetMaxGain(int mode, int value);
+    bool GetMaxGain(int mode, int* value);
+    bool SetFixedGain(int mode, int value);
+    bool GetFixedGain(int mode, int* value);
+    bool SetLunex(int mode, int value);
+    bool GetLunex(int mode, int* value);
+    bool SetDayNightColor(int mode, int value);
+    bool GetDayNightColor(int mode, int* value);
+    bool SetDayNightSwitchLevel(int mode, int value);
+    bool GetDayNightSwitchLevel(int mode, int* value);
+    bool SetDayNightSwitchDelay(int mode, int value);
+    bool GetDayNightSwitchDelay(int mode, int* value);
+    bool SetDayNightPriority(int mode, int value);
+    bool GetDayNightPriority(int mode, int* value);
+    bool SetDayNightIRContrast(int mode, int value);
+    bool GetDayNightIRContrast(int mode, int* value);
+    bool SetDayNightMonoBurst(int mode, int value);
+    bool GetDayNightMonoBurst(int mode, int* value);
+    bool SetDayNightSwitchLevelPhoto(int mode, int value);
+    bool GetDayNightSwitchLevelPhoto(int mode, int* value);
+    bool SetIlluminator(int mode, int value);
+    bool GetIlluminator(int mode, int* value);
+    bool SetIlluminatorIntensity(int mode, int value);
+    bool GetIlluminatorIntensity(int mode, int* value);
+    bool SetZoomStabilization(int mode, int value);
+    bool GetZoomStabilization(int mode, int* value);
+    bool SetEnhanceContrast(int mode, int value);
+    bool GetEnhanceContrast(int mode, int* value);
+    bool SetAutoBlack(int mode, int value);
+    bool GetAutoBlack(int mode, int* value);
+    bool SetBlackLevel(int mode, int value);
+    bool GetBlackLevel(int mode, int* value);
+    bool SetContour(int mode, int value);
+    bool GetContour(int mode, int* value);
+    bool SetContourLevel(int mode, int value);
+    bool GetContourLevel(int mode, int* value);
+    bool SetDynamicNoiseReduction(int mode, int value);
+    bool GetDynamicNoiseReduction(int mode, int* value);
+    bool Set3DNoiseReduction(int mode, int value);
+    bool Get3DNoiseReduction(int mode, int* value);
+    bool Set2DNoiseReduction(int mode, int value);
+    bool Get2DNoiseReduction(int mode, int* value);
+    bool SetDynamicRange(int mode, int value);
+    bool GetDynamicRange(int mode, int* value);
+    bool SetWhiteBalance(int mode, int value);
+    bool GetWhiteBalance(int mode, int* value);
+    bool SetColorSpeed(int mode, int value);
+    bool GetColorSpeed(int mode, int* value);
+    bool SetRGain(int mode, int value);
+    bool GetRGain(int mode, int* value);
+    bool SetGGain(int mode, int value);
+    bool GetGGain(int mode, int* value);
+    bool SetBGain(int mode, int value);
+    bool GetBGain(int mode, int* value);
+    bool SetAutoRedPaint(int mode, int value);
+    bool GetAutoRedPaint(int mode, int* value);
+    bool SetAutoBluePaint(int mode, int value);
+    bool GetAutoBluePaint(int mode, int* value);
+    bool SetHoldRedPaint(int mode, int value);
+    bool GetHoldRedPaint(int mode, int* value);
+    bool SetHoldBluePaint(int mode, int value);
+    bool GetHoldBluePaint(int mode, int* value);
+    bool SetSaturation(int mode, int value);
+    bool GetSaturation(int mode, int* value);
+    bool SetBLCMode(int mode, int value);
+    bool GetBLCMode(int mode, int* value);
+    bool SetBLCLevel(int mode, int value);
+    bool GetBLCLevel(int mode, int* value);
+    bool SetVMDMode(int mode, int value);
+    bool GetVMDMode(int mode, int* value);
+    bool SetWideDynamicRange(int mode, int value);
+    bool GetWideDynamicRange(int mode, int* value);
+    bool SetQMXR(int mode, int value);
+    bool GetQMXR(int mode, int* value);
+    bool SetDigitalZoom(int mode, int value);
+    bool GetDigitalZoom(int mode, int* value);
+    bool SetDigitalRate(int mode, int value);
+    bool GetDigitalRate(int mode, int* value);
+    bool SetAnalougueSystem(int mode, int value);
+    bool GetAnalougueSystem(int mode, int* value);
+    bool SetWDRBLCMode(int mode, int value);
+    bool GetWDRBLCMode(int mode, int* value);
+    bool SetCameraIdPosition(int value);
+    bool GetCameraIdPosition(int* value);
+    bool SetSynchronization(int value);
+    bool GetSynchronization(int* value);
+    bool SetVerticalPhase(int value);
+    bool GetVerticalPhase(int* value);
+    bool SetHorizontalPhase(int value);
+    bool GetHorizontalPhase(int* value);
+    bool SetSubCarrierPhase(int value);
+    bool GetSubCarrierPhase(int* value);
+    bool SetAlarmOutSelect(int value);
+    bool GetAlarmOutSelect(int* value);
+    bool SetAlarmOutRelay(int value);
+    bool GetAlarmOutRelay(int* value);
+    bool SetAlarmOutContact(int value);
+    bool GetAlarmOutContact(int* value);
+    bool SetAlarmInActive(int value);
+    bool GetAlarmInActive(int* value);
+    bool SetAlarmInAction(int value);
+    bool GetAlarmInAction(int* value);
+    bool SetHeater(int value);
+    bool GetHeater(int* value);
+    bool SetCableCompType(int value);
+    bool GetCableCompType(int* value);
+    bool SetCableCompLevel(int value);
+    bool GetCableCompLevel(int* value);
+    bool SetOSDFeedback(int value);
+    bool GetOSDFeedback(int* value);
+    bool SetButtonsMode(int value);
+    bool GetButtonsMode(int* value);
+    bool SetSyncIn(int value);
+    bool GetSyncIn(int* value);
+    bool SetCopyMode(int value);
+    bool GetActualShutter(int* value);
+    bool GetActualAGC(int* value);
+    bool GetDetectedSynchronization(int* value);
+    bool SetShowMacAddress(int value);
+    bool GetShowMacAddress(int* value);
+    bool SetShowCameraID(int value);
+    bool GetShowCameraID(int* value);
+    bool SetTPGPattern(int value);
+    bool GetTPGPattern(int* value);
+    bool SetTPGActivate(int value);
+    bool GetTPGActivate(int* value);
+    bool SetVideoBlank(int value);
+    bool GetVideoBlank(int* value);
+    bool SetCombiFlip(int value);
+    bool GetCombiFlip(int* value);
+    bool SetNotch(int value);
+    bool GetNotch(int* value);
+    bool SetTickerBar(int value);
+    bool GetTickerBar(int* value);
+    bool SetDisplayAGC(int value);
+    bool GetDisplayAGC(int* value);
+    bool SetDisplayShutter(int value);
+    bool GetDisplayShutter(int* value);
+    bool SetDisplayGamma(int value);
+    bool GetDisplayGamma(int* value);
+    bool SetDisplayWBPixels(int value);
+    bool GetDisplayWBPixels(int* value);
+    bool SetLanguage(int value);
+    bool GetLanguage(int* value);
+    bool SetDisplayModeID(int value);
+    bool GetDisplayModeID(int* value);
+    bool SetDisplayMacAddress(int value);
+    bool GetDisplayMacAddress(int* value);
+    bool SetPrivacyZonePatterns(int value);
+    bool GetPrivacyZonePatterns(int* value);
+    bool SetCameraIDBorder(int value);
+    bool GetCameraIDBorder(int* value);
+    bool SetAlarmInAction2(int value);
+    bool GetAlarmInAction2(int* value);
+    bool GetAlarmOutSelect2(int* value);
+
+    bool SetModeId(int mode, const char* text);
+    // At most 10 characters.
+    bool GetModeId(int mode, char* buffer, int size);
+    bool SetCameraId(const char* text);
+    // At most 17 characters.
+    bool GetCameraId(char* buffer, int size);
+    // The same request as SetHorizontalPhase; a signed reader for one model branch.
+    bool SetHorizontalPhaseValue(int value);
+    bool GetHorizontalPhaseSigned(int* value);
+
+    // --- Indexed and compound accessors (area 0 to 3, privacy mask 0 to 14; edges 0 to 3) -------
+    bool SetVMDAreaState(int mode, int area, int value);
+    bool GetVMDAreaState(int mode, int area, int* value);
+    bool SetVMDSensitivity(int mode, int area, int value);
+    bool GetVMDSensitivity(int mode, int area, int* value);
+    bool SetVMDAreaEdge(int mode, int area, int value, int edge);
+    bool GetVMDArea(int mode, int area, int edges[4]);
+    bool GetVMDAreaLimits(int mode, int area, int edges[4]);
+    // The live motion level of an area.
+    bool GetVMDAreaLevel(int mode, int area, int* value);
+    bool SendVMDAreaCommand(int mode, int area);
+    bool SetOSDAlarmText(int area, int mode, const char* text);
+    // At most 17 characters.
+    bool GetOSDAlarmText(int area, int mode, char* buffer, int size);
+    bool SetBLCAreaEdge(int mode, int value, int edge);
+    bool GetBLCArea(int mode, int edges[4]);
+    bool GetBLCAreaLimits(int mode, int edges[4]);
+    bool SetPrivacyMask(int mask, int value);
+    bool GetPrivacyMask(int mask, int* value);
+    bool SetPrivacyMaskEdge(int mask, int value, int edge);
+    bool GetPrivacyMaskRect(int mask, int edges[4]);
+    bool SetPrivacyMaskCorner(int mask, int value, int coordinate);
+    bool GetPrivacyMaskCorners(int mask, int coordinates[8]);
+    bool SetPrivacyZonePatternsArea(int mask, int value);
+    bool GetPrivacyZonePatternsArea(int mask, int* value);
+    bool SetPrivacyMosaic(int mask, int value);
+    bool GetPrivacyMosaic(int mask, int* value);
+
+    // --- Modes and system ---------------------------------------------------------------------
+    bool SelectMode(int mode, int group);
+    bool GetSelectedMode(int* mode);
+    // The mode last selected successfully in group 0x40 (false) or 0x80 (true); 0 before any.
+    int SelectedMode(bool motionGroup) const { return m_selectedMode[motionGroup ? 1 : 0]; }
+    bool SetCurrentMode(int mode);
+    bool GetCurrentMode(int* mode);
+    bool SendModeCommand(int value);
+    // Makes the camera take over the modes written; sent at the end of a bulk transfer of all modes.
+    bool CommitModes();
+    bool SetModeTransfer(int value, int group);
+    bool EnterMenu(int value);
+    bool RestoreFactoryDefaults();
+
+    // --- Control commands (queued without waiting, only while the main dialog exists) -----------
+    // Camera key 0x191 (16-bit key), motion 0x110 (type 0x85: 24-bit speed, else 16-bit), focus
+    // 0x1F0 and iris 0x1B0 (16-bit); any other register sends nothing.
+    bool SendControlCommand(int reg, int type, int value);
+    bool SendCameraKey(int key, int action);
+    bool SendMotionCommand(int value);
+    bool SendPanTiltSpeed(int value);
+    // lens 1 focus, 2 zoom, 3 iris.
+    bool SendLensCommand(int value, int lens);
+    // action 4 wiper on, 5 washer, 6 wiper off.
+    bool SendWiperCommand(int value, int action);
+
+    // --- Cable compensation ---------------------------------------------------------------------
+    bool SendCableCompStart();
+    bool WaitCableCompResult(int* measured);
+    static bool ConvertCableLength(int cableType, int measured, int* level);
+
+    // --- Firmware -------------------------------------------------------------------------------
+    bool QueryFirmwareType(int* type);
+    bool IsValidFirmwareFile(const CString& path) override;
+    bool IsFirmwareForDevice(const CString& path) override;
+    bool MatchesFirmwareType(const CString& path) override;
+    bool MatchesFirmwareModel(const CString& path) override;
+    bool CheckFirmwareVersion(const CString& path) override;
+    int GetImageHeaderSize(const CString& path) override;
+    bool PrepareUpload(int blockSize, int blockCount, int component) override;
+    bool PreparePagedUpload(int blockSize, int blockCount, int component) override;
+    int GetBlockSize() override;
+    bool WaitLoaderReady(int component) override;
+    bool WaitLoaderReadyShort(int component) override;
+    // Whether the session answers from the boot loader (the upload flow sets it).
+    void SetBootloaderMode(bool on) { m_bBootloaderMode = on; }
+
+    // --- Events ---------------------------------------------------------------------------------
+    bool OnDeviceMessage(const BYTE* data, int group, int length) override;
+    // The motion areas already reported (shared by the whole process).
+    static void ClearMotionMarks();
+
+private:
+    bool writeModeRegister(int mode, int modeGroup, int reg, int group, int value);
+    bool readModeRegister(int mode, int modeGroup, int reg, int group, int* value, bool isSigned);
+    void autoSelect(int mode, int group);
+    bool readFour(int firstReg, int group, int* out, int count, int type);
+    bool sendControl(int reg, int group, int type, const BYTE* payload, int count);
+    bool readDeviceFirmwareType(bool withLoader, int* value);
+    static bool checksEnabled();
+    ICameraEventSink* sink();
+
+    ICameraEventSink* m_pSink = nullptr;
+    std::atomic<int> m_selectedMode[2] = {0, 0};
+    std::atomic<bool> m_bBootloaderMode{false};
+};
+
+// The register map of the plain settings: the simulated device and the tests read it too.
+struct CameraRegisterInfo
+{
+    const char* name;
+    int reg;
+    int group;
+    bool isSigned;
+    int modeGroup;  // 0: not per mode
+};
+extern const CameraRegisterInfo kCameraRegisters[];
+extern const int kCameraRegisterCount;

@@ -1,0 +1,136 @@
+// The Vexol serial link, point-to-point: one register message at a time in a numbered frame
+// (sequence numbers 1 to 3) with a CRC-8, acknowledged by the device, repeated after 250 ms and
+// given up after 10 repetitions; the sequence numbers are synchronised after opening; a device
+// XOFF holds transmission for at most 3000 ms; a time-stamped link log when logging is on.
+//
+// There is one link per process (VexolLink(), reached through the Vexol* functions by the serial
+// transport thread); the class exists so tests can drive a link of their own. Not thread-safe:
+// only the active serial transport thread uses it.
+#pragma once
+
+#include "ComPort.h"
+#include "VexolFrame.h"
+
+#include "platform/File.h"
+#include "platform/Types.h"
+
+#include <memory>
+
+class CVexolLink
+{
+public:
+    enum State
+    {
+        kClosed = 1,
+        kOpen = 2,         // open, sequence numbers not yet synchronised
+        kSynchronised = 3,
+    };
+    enum Direction
+    {
+        kReceived = 0,
+        kSent = 1,
+    };
+
+    static constexpr DWORD kRetransmitMs = 250;
+    static constexpr int kMaxRetransmissions = 9; // the link closes once the count exceeds this
+    static constexpr DWORD kSyncTimeoutMs = 5000;
+    static constexpr DWORD kSyncDataWaitMs = 200;
+    static constexpr DWORD kXoffHoldMs = 3000;
+    static constexpr int kSyncGroup = 0x20;
+
+    CVexolLink();
+    explicit CVexolLink(std::unique_ptr<platform::SerialDevice> device);
+    ~CVexolLink();
+    CVexolLink(const CVexolLink&) = delete;
+    CVexolLink& operator=(const CVexolLink&) = delete;
+
+    // Opens the port (no hardware flow control); with syncFlag 1 queues the synchronisation.
+    bool Open(const char* portName, int baudRate, int syncFlag);
+    void Close();
+    int GetState() const { return m_state; }
+
+    // Queues one register message; false while the previous one is not yet delivered, or when it
+    // is longer than a frame can carry.
+    bool QueueTx(const BYTE* bytes, int length, int group);
+    void ClearTx();
+    // Forgets the pending message without delivering it.
+    void ClearTxPending() { m_txPending = false; }
+    void SendSync();
+    // Holm RS-485 interface: wires 1 = 2 wire, otherwise 4 wire.
+    void SendWireMode(int wires);
+
+    // One receive step: true with a register message in buffer (room for kMaxPayload bytes).
+    bool Receive(BYTE* buffer, int& length, int& group);
+    // One transmit step, with sequence numbers or (for the wire-mode write) without.
+    void TxStep() { TxStepImpl(true); }
+    void TxStepNoSeq() { TxStepImpl(false); }
+
+    // Whether the next transmit step would write a frame at once: the transport does not wait
+    // on the line then.
+    bool WantsToSend() const;
+    bool IsTxPending() const { return m_txPending; }
+    bool AcknowledgementSeen() const { return m_ackSeen; }
+    // Waits at most timeoutMs (real time) for input from the device.
+    bool WaitInput(DWORD timeoutMs) { return m_port.WaitInput(timeoutMs); }
+    CString PortError() const { return m_port.LastError(); }
+
+    void SetLogging(bool on) { m_logging = on; }
+    bool IsLogging() const { return m_logging; }
+    bool OpenLog(const char* path);
+    void CloseLog();
+    void LogText(const char* text);
+    void LogFrame(const BYTE* bytes, int length, int direction);
+
+private:
+    void ResetState();
+    void HandleAck(BYTE ackSeq);
+    void TxStepImpl(bool withSeq);
+    void SetPayload(const BYTE* bytes, int length, int group);
+    void WriteLogLine(const CString& text);
+
+    CComPort m_port;
+    ComPortFlow m_flow;
+    int m_state = kClosed;
+    bool m_portOpen = false;
+
+    BYTE m_txPayload[vexol::kMaxPayload] = {};
+    int m_txLength = 0;
+    int m_txGroup = 0;
+    int m_addressOffset = 0;
+    bool m_txPending = false;
+    BYTE m_txSeq = 0;
+    BYTE m_rxSeq = 0;
+    bool m_ackPending = false;
+    bool m_retransmit = false;
+    int m_retryCount = 0;
+    bool m_hasLastSend = false;
+    DWORD m_lastSendTime = 0;
+
+    bool m_synchronising = false;
+    bool m_syncAcked = false;
+    DWORD m_syncAckTime = 0;
+    DWORD m_syncStart = 0;
+    bool m_ackSeen = false;
+
+    bool m_logging = false;
+    CStdioFile m_log;
+};
+
+// The link of the process.
+CVexolLink& VexolLink();
+
+bool VexolOpen(const char* portName, int baudRate, int syncFlag);
+void VexolClose();
+int VexolGetState();
+bool VexolQueueTx(const BYTE* bytes, int length, int group);
+void VexolClearTx();
+void VexolSendSync();
+void VexolSendWireMode(int wires);
+bool VexolReceive(BYTE* buffer, int& length, int& group);
+void VexolTxStep();
+void VexolTxStepNoSeq();
+void VexolSetLogging(bool on);
+bool VexolOpenLog(const char* path);
+void VexolCloseLog();
+void VexolLogText(const char* text);
+void VexolLogFrame(const BYTE* bytes, int length, int direction);

@@ -1,0 +1,51 @@
+// The base of the transport threads: exactly one runs at a time and carries the register messages
+// of the message queue to the device and back. Other threads read its flags without locking; the
+// connected flag is also shared with the queue's refusal rule, which may ask after the thread
+// object is gone, so it lives in a shared cell.
+#pragma once
+
+#include "platform/Thread.h"
+
+#include <atomic>
+#include <memory>
+
+class CZentaQVApp;
+
+class CVimcoCommThread : public CWinThread
+{
+public:
+    CVimcoCommThread();
+    ~CVimcoCommThread() override;
+
+    BOOL InitInstance() override { return TRUE; }
+    int Run() override { return 0; }
+
+    // Are the connections that a device family needs open.
+    virtual bool IsDeviceReady(int deviceType) { return true; }
+    // Is the connection of one register group open.
+    virtual bool IsServerOpen(int group) { return true; }
+    // Can firmware be uploaded over this transport.
+    virtual bool CanUploadFirmware() { return false; }
+
+    bool IsConnected() const { return m_connected->load(); }
+    // The connected flag as a cell that outlives the thread object (for the queue's refusal rule).
+    std::shared_ptr<const std::atomic<bool>> ConnectedFlag() const { return m_connected; }
+
+    // Set by the application's stop sequence; the loop notices it once per pass.
+    std::atomic<bool> m_bStop{false};
+    // Set by the transport when the link is lost; the loop then reopens it.
+    std::atomic<bool> m_bReconnect{false};
+
+protected:
+    // Written by the transport thread only.
+    void SetConnected(bool connected) { m_connected->store(connected); }
+    // Posts the connected flag to the main dialog (WM_USER+1020), or keeps it pending until the
+    // main dialog exists; the loop retries while it is pending.
+    void PostConnectionState();
+
+    CZentaQVApp* m_pApp;
+    bool m_bPostPending = false;
+
+private:
+    std::shared_ptr<std::atomic<bool>> m_connected;
+};

@@ -1,0 +1,65 @@
+// The transport thread of connection mode 2: one device on a serial line, directly on RS-232 or
+// through the Holm RS-485 interface. Opens the Vexol link with sequence synchronisation, keeps it
+// alive with a status read every 2000 ms, moves host requests from the message queue into the link
+// one at a time, delivers the device's messages to the reply or event list, and reopens the link
+// when it drops.
+#pragma once
+
+#include "VimcoCommThread.h"
+
+#include "platform/CString.h"
+#include "platform/Types.h"
+
+#include <deque>
+
+class CMessageQueue;
+class CVexolLink;
+
+class CZentaThreadRS232 : public CVimcoCommThread
+{
+public:
+    static constexpr DWORD kKeepAliveMs = 2000;
+    static constexpr DWORD kReconnectPauseMs = 1000;
+    static constexpr DWORD kHolmSyncPauseMs = 50;
+    // Longest idle wait on the line in one pass: bounds how late a new request or a due timer
+    // is noticed while nothing arrives.
+    static constexpr DWORD kIdleWaitMs = 10;
+    // The serial-interface choice of the Holm RS-485 interface.
+    static constexpr int kHolmInterface = 2;
+    static constexpr int kKeepAliveGroup = 0x20;
+    static constexpr int kKeepAliveRegister = 0x0002;
+
+    // Uses the process's serial link unless a test gives its own.
+    explicit CZentaThreadRS232(CVexolLink* link = nullptr);
+    ~CZentaThreadRS232() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    int Run() override;
+
+    bool IsDeviceReady(int deviceType) override { return true; }
+    bool IsServerOpen(int group) override { return true; }
+    bool CanUploadFirmware() override { return true; }
+
+    void StartLink();
+    void StopLink(bool post);
+    void ReceiveToQueue();
+    void SendFromQueue();
+
+    // The link log's file name in the user's state folder.
+    static constexpr const char* kLogFileName = "Vexol_Log.txt";
+
+private:
+    // Waits on the line when the pass left nothing to do at once.
+    void IdleWait();
+    bool KeepAliveDue() const;
+    void NoteStatusRead(bool keepAlive);
+
+    CVexolLink& m_link;
+    CMessageQueue* m_pQueue = nullptr;
+    DWORD m_keepAliveTick = 0;
+    // Reads of register 0x0002 of group 0x20 handed to the link and not yet answered, oldest
+    // first: true for the keep-alive's own, false for an adapter's. The device answers in order,
+    // so a reply is matched to the oldest, and only the keep-alive's own reply is dropped.
+    std::deque<bool> m_statusReads;
+};

@@ -1,0 +1,305 @@
+#include "session/ConfigImage.h"
+
+#include "platform/Profile.h"
+#include "platform/Thread.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+constexpr int kMaxDeviceType = 32;
+std::atomic<const CConfigImage::FamilyOps*> g_families[kMaxDeviceType];
+
+// String-table text, or the program's own wording while no table is installed.
+CString textOf(UINT id, const char* fallback)
+{
+    CString text = LoadStringById(id);
+    return text.IsEmpty() ? CString(fallback) : text;
+}
+
+constexpr UINT IDS_IS_UPLOADED = 746;
+constexpr UINT IDS_IS_DOWNLOADED = 747;
+constexpr UINT IDS_UPLOAD_FAILED = 748;
+constexpr UINT IDS_DOWNLOAD_FAILED = 749;
+constexpr UINT IDS_UPLOAD_SETTINGS_FAILED = 819;
+constexpr UINT IDS_DOWNLOAD_SETTINGS_FAILED = 820;
+
+// Worker operation 1 (reload) always carries this argument.
+constexpr LPARAM kReloadArgument = 11;
+
+} // namespace
+
+void CConfigImage::RegisterFamily(std::initializer_list<int> deviceTypes, const FamilyOps* ops)
+{
+    for (int type : deviceTypes)
+        if (type >= 0 && type < kMaxDeviceType)
+            g_families[type].store(ops);
+}
+
+const CConfigImage::FamilyOps* CConfigImage::FamilyFor(int deviceType)
+{
+    if (deviceType < 0 || deviceType >= kMaxDeviceType)
+        return nullptr;
+    return g_families[deviceType].load();
+}
+
+bool CConfigImage::IsTarnType(int deviceType)
+{
+    switch (deviceType) {
+    case 3: case 13: case 17: case 22: case 23: case 27:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CConfigImage::IsFixedCameraType(int deviceType)
+{
+    return deviceType == 2 || deviceType == 5 || deviceType == 9 || deviceType == 10;
+}
+
+bool CConfigImage::IsKnownDeviceType(int deviceType)
+{
+    return deviceType == 1 || IsFixedCameraType(deviceType) || IsTarnType(deviceType) || deviceType == 4 ||
+           deviceType == 8;
+}
+
+CConfigImage::CConfigImage(CDeviceSession* session) : m_pSession(session)
+{
+    std::memset(&m_offline, 0, sizeof m_offline);
+    std::memset(&m_online, 0, sizeof m_online);
+    m_online.Identity.DeviceType = 0;
+    m_online.Identity.ConnectionState = 2;
+    m_offline.Header.DeviceType = 0;
+}
+
+CConfigImage::~CConfigImage()
+{
+    ClearBlobListA();
+    ClearBlobListB();
+}
+
+void CConfigImage::SetAdapters(CGenericAdapter* generic, CDomeAdapter* dome, CCameraAdapter* camera,
+                               CTarnAdapter* tarn, CCalyxAdapter* calyx)
+{
+    m_pGenericAdapter = generic;
+    m_pDomeAdapter = dome;
+    m_pCameraAdapter = camera;
+    m_pTarnAdapter = tarn;
+    m_pCalyxAdapter = calyx;
+}
+
+void CConfigImage::PointCurrentAt(bool online)
+{
+    m_pCurrentSettings = &SettingsArea(online);
+    m_pCurrentSelect = SelectFlags(online);
+}
+
+bool CConfigImage::IsSelected(int index) const
+{
+    if (!m_pCurrentSelect || index < 0 || index >= kConfigSelectFlagCount)
+        return false;
+    return m_pCurrentSelect[index] != 0;
+}
+
+bool CConfigImage::IsSelected32(int byteIndex) const
+{
+    if (!m_pCurrentSelect || byteIndex < 0 || byteIndex + 4 > kConfigSelectFlagCount)
+        return false;
+    std::int32_t word;
+    std::memcpy(&word, m_pCurrentSelect + byteIndex, sizeof word);
+    return word != 0;
+}
+
+void CConfigImage::SetDefaults(bool online)
+{
+    // A running transfer owns the current-block links; re-pointing them under it would move its
+    // writes to the other image.
+    if (m_pHost && m_pHost->IsWorkerBusy())
+        return;
+    PointCurrentAt(online);
+    const int type = DeviceType(online);
+    std::memset(m_pCurrentSelect, 0, kConfigSelectFlagCount);
+    if (m_pHost && !m_pHost->HasConfigTable())
+        m_pHost->FindModel(online);
+    if (const FamilyOps* ops = FamilyFor(type); ops && ops->setDefaults)
+        ops->setDefaults(*this, type, online);
+}
+
+void CConfigImage::SetAllSelectFlags(bool value)
+{
+    std::memset(m_offline.Select, value ? 1 : 0, kConfigSelectFlagCount);
+}
+
+bool CConfigImage::AnySelectFlagSet(int deviceType) const
+{
+    const BYTE* flags = m_offline.Select;
+    auto anyIn = [flags](int first, int last, auto skip) {
+        for (int i = first; i <= last; ++i)
+            if (!skip(i) && flags[i] == 1)
+                return true;
+        return false;
+    };
+    if (deviceType == 1)  // scene and sector flags are checked by their own pages
+        return anyIn(0, 292, [](int i) { return i >= 37 && i <= 266; });
+    if (IsFixedCameraType(deviceType))
+        return anyIn(0, 755, [](int) { return false; });
+    if (IsTarnType(deviceType))
+        return anyIn(0, 1823, [](int i) { return (i >= 49 && i <= 1677) || i == 1683; });
+    if (deviceType == 4 || deviceType == 8)
+        return anyIn(0, 477, [](int) { return false; });
+    return false;
+}
+
+void CConfigImage::reportNotAvailable(int deviceType)
+{
+    CString text;
+    text.Format("settings transfers of device type %d are not available.", deviceType);
+    ReportText(text);
+}
+
+bool CConfigImage::UploadAll(bool all)
+{
+    const int type = m_offline.Header.DeviceType;
+    if (!IsKnownDeviceType(type))
+        return false;
+    const FamilyOps* ops = FamilyFor(type);
+    if (!ops || !ops->uploadAll) {
+        reportNotAvailable(type);
+        return false;
+    }
+    return ops->uploadAll(*this, type, all);
+}
+
+bool CConfigImage::DownloadAll(bool all, bool activeOnly)
+{
+    const int type = m_online.Identity.DeviceType;
+    // The full downloads fill the offline configuration, so it counts as changed even when the
+    // download fails part way.
+    if (!activeOnly && m_pHost)
+        m_pHost->SetOfflineModified(true);
+    if (!IsKnownDeviceType(type))
+        return false;
+    const FamilyOps* ops = FamilyFor(type);
+    if (!ops || !ops->downloadAll) {
+        reportNotAvailable(type);
+        return false;
+    }
+    const bool ok = ops->downloadAll(*this, type, all, activeOnly);
+    m_bLoaded = 1;
+    return ok;
+}
+
+bool CConfigImage::RequestReload()
+{
+    m_bDownloadPending = 0;
+    if (CZentaQVApp* app = theApp(); app && app->m_pWorkerThread)
+        app->m_pWorkerThread->PostThreadMessage(WM_APP_WORKER, 1, kReloadArgument);
+    return true;
+}
+
+void CConfigImage::ReportStepResult(int deviceType, int captionId, int result, int index)
+{
+    if (m_bQuiet)
+        return;
+    const int msgSettings = int(platform::GetProfileInt("Init", "MsgSettings", 1));
+
+    CString resultText;
+    switch (result) {
+    case StepDownloadFailed: resultText = textOf(IDS_DOWNLOAD_FAILED, "download failed."); break;
+    case StepUploadFailed: resultText = textOf(IDS_UPLOAD_FAILED, "upload failed."); break;
+    case StepDownloaded: resultText = textOf(IDS_IS_DOWNLOADED, "is downloaded."); break;
+    case StepUploaded: resultText = textOf(IDS_IS_UPLOADED, "is uploaded."); break;
+    default: return;
+    }
+
+    CString product;
+    if (m_pHost)
+        m_pHost->GetProductName(product, true);
+    product.TrimRight();
+
+    CString caption = LoadStringById(UINT(captionId));
+    if (index >= 0)
+        caption.AppendFormat("(%d)", index);
+
+    CString line;
+    line.Format("%s: %s %s", static_cast<const char*>(product), static_cast<const char*>(caption), static_cast<const char*>(resultText));
+
+    if (msgSettings != 0 || result < 0)
+        PostStatusLine(line);
+    if (result < 0) {
+        if (const FamilyOps* ops = FamilyFor(deviceType); ops && ops->reportStepFailure)
+            ops->reportStepFailure(*this, deviceType, captionId, line);
+    }
+}
+
+void CConfigImage::ReportTransferFailure(bool upload)
+{
+    PostStatusLine(upload ? textOf(IDS_UPLOAD_SETTINGS_FAILED, "Failed to upload device settings!")
+                          : textOf(IDS_DOWNLOAD_SETTINGS_FAILED, "Failed to download device settings!"));
+}
+
+void CConfigImage::ReportText(const CString& text)
+{
+    if (m_bQuiet)
+        return;
+    CString product;
+    if (m_pHost)
+        m_pHost->GetProductName(product, true);
+    product.TrimRight();
+    PostStatusLine(product + ": " + text);
+}
+
+bool CConfigImage::IsServerListed(int group, bool firstList) const
+{
+    const REGISTER_GROUP_LIST& list = m_serverLists[firstList ? 0 : 1];
+    // The count comes from the device: never look past the five ids.
+    const int count = list.Count < 0 ? 0 : (list.Count > 5 ? 5 : list.Count);
+    for (int i = 0; i < count; ++i)
+        if (list.Ids[i] == group)
+            return true;
+    return false;
+}
+
+int CConfigImage::BaudRateFromCode(int code)
+{
+    switch (code) {
+    case 0: return 9600;
+    case 1: return 19200;
+    case 2: return 38400;
+    case 4: return 2400;
+    case 5: return 4800;
+    default: return 57600;
+    }
+}
+
+void CConfigImage::ApplyBaudRate(int code)
+{
+    if (CZentaQVApp* app = theApp())
+        app->SetBaudRate(BaudRateFromCode(code));
+    if (m_pHost)
+        m_pHost->Reconnect(true);
+}
+
+bool CConfigImage::BaudRateDiffers(int code) const
+{
+    CZentaQVApp* app = theApp();
+    if (!app || app->GetConnectionMode() != CZentaQVApp::kModeSerial)
+        return false;
+    return app->GetBaudRate() != BaudRateFromCode(code);
+}
+
+void CConfigImage::ClearBlobListA()
+{
+    for (BYTE* p : m_blobsA)
+        delete[] p;
+    m_blobsA.clear();
+}
+
+void CConfigImage::ClearBlobListB()
+{
+    for (BYTE* p : m_blobsB)
+        delete[] p;
+    m_blobsB.clear();
+}

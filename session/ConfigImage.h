@@ -1,0 +1,236 @@
+// The configuration image: the offline configuration (edited, loaded from a file, uploaded) and
+// the online one (the connected device's settings as last read or written). Each has an identity,
+// one settings area that holds the block of its device family, and one Select flag per setting
+// that says whether a bulk transfer includes it. The family bindings (fixed cameras, Zephra domes,
+// Calyx, Tarn) add their operations as members and register their bulk entry points here, so the
+// image dispatches by device type without depending on the binding libraries.
+#pragma once
+
+#include "app/ZentaQVApp.h"
+#include "binding/fixed/CameraSettings.h"
+#include "platform/CString.h"
+#include "platform/Types.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+class CDeviceSession;
+class CGenericAdapter;
+class CDomeAdapter;
+class CCameraAdapter;
+class CTarnAdapter;
+class CCalyxAdapter;
+struct CameraModelClass;
+
+constexpr int kConfigSettingsAreaSize = 12208;
+constexpr int kConfigSelectFlagCount = 1824;
+
+// Identity of the offline configuration, in the layout of the configuration file header.
+struct CONFIG_FILE_HEADER
+{
+    char FileText[100];
+    std::int32_t DeviceType;
+    std::int32_t VideoStandard;  // 0 NTSC, 1 PAL
+    char Model[100];
+    char Serial[100];
+    char Firmware[100];
+    char MacAddress[20];
+};
+static_assert(sizeof(CONFIG_FILE_HEADER) == 428);
+
+// Identity of the connected device.
+struct ONLINE_IDENTITY
+{
+    std::int32_t DeviceType;
+    std::int32_t VideoStandard;
+    std::int32_t ConnectionState;  // 1 online, 2 no device
+    char Model[100];
+    char Serial[100];
+    char Firmware[100];
+    char MacAddress[20];
+};
+static_assert(sizeof(ONLINE_IDENTITY) == 332);
+
+// One storage area in which exactly one family layout is valid, chosen by the image's device
+// type. The Zephra, Calyx and Tarn blocks join as members with their bindings.
+union CONFIG_SETTINGS_AREA
+{
+    unsigned char Raw[kConfigSettingsAreaSize];
+    CAMERA_SETTINGS_STRUCT Camera;
+};
+static_assert(sizeof(CONFIG_SETTINGS_AREA) == kConfigSettingsAreaSize);
+
+struct OFFLINE_CONFIG_IMAGE
+{
+    CONFIG_FILE_HEADER Header;
+    CONFIG_SETTINGS_AREA Settings;
+    BYTE Select[kConfigSelectFlagCount];
+};
+static_assert(sizeof(OFFLINE_CONFIG_IMAGE) == 14460);
+
+struct ONLINE_CONFIG_IMAGE
+{
+    ONLINE_IDENTITY Identity;
+    CONFIG_SETTINGS_AREA Settings;
+    BYTE Select[kConfigSelectFlagCount];
+};
+static_assert(sizeof(ONLINE_CONFIG_IMAGE) == 14364);
+
+// Register-group list of a device or model.
+struct REGISTER_GROUP_LIST
+{
+    std::int32_t Ids[5];
+    std::int32_t Count;
+};
+
+// Step results reported by ReportStepResult.
+enum StepResult : int
+{
+    StepUploaded = 0,
+    StepDownloaded = 1,
+    StepDownloadFailed = -1,
+    StepUploadFailed = -2,
+};
+
+class CConfigImage
+{
+public:
+    // What the image asks of its owning device session. The session implements it; tests give
+    // their own.
+    class Host
+    {
+    public:
+        virtual ~Host() = default;
+        virtual bool IsWorkerBusy() = 0;
+        virtual bool HasConfigTable() = 0;
+        virtual void FindModel(bool online) = 0;
+        // Product title of the identity; false for an unknown device type.
+        virtual bool GetProductName(CString& out, bool online) = 0;
+        virtual void SetOfflineModified(bool modified) = 0;
+        virtual bool Reconnect(bool viaTransport) = 0;
+        // The session's current view (true: the connected device).
+        virtual bool IsOnlineView() = 0;
+        // Model-family predicates of the fixed cameras.
+        virtual bool IsQuarnVantor(bool online) = 0;
+        virtual bool IsRux5085Family(bool online) = 0;
+        virtual bool IsKweEncoder(bool online) = 0;
+        virtual bool IsMainDialogReady() = 0;
+        // The offline identity's video type when the session keeps it apart from the image.
+        virtual bool GetOfflineVideoType(int& out) { return false; }
+    };
+
+    // Bulk entry points of one family binding. Each takes the device type it was chosen for.
+    struct FamilyOps
+    {
+        void (*setDefaults)(CConfigImage& image, int deviceType, bool online) = nullptr;
+        bool (*uploadAll)(CConfigImage& image, int deviceType, bool all) = nullptr;
+        bool (*downloadAll)(CConfigImage& image, int deviceType, bool all, bool activeOnly) = nullptr;
+        void (*reportStepFailure)(CConfigImage& image, int deviceType, int captionId, const CString& line) = nullptr;
+    };
+    // Registers a binding for these device types (done once at start-up, before any transfer).
+    static void RegisterFamily(std::initializer_list<int> deviceTypes, const FamilyOps* ops);
+    static const FamilyOps* FamilyFor(int deviceType);
+    // True for the device types that belong to some family of the program.
+    static bool IsKnownDeviceType(int deviceType);
+    static bool IsTarnType(int deviceType);
+    static bool IsFixedCameraType(int deviceType);  // 2, 5, 9, 10
+
+    explicit CConfigImage(CDeviceSession* session = nullptr);
+    ~CConfigImage();
+    CConfigImage(const CConfigImage&) = delete;
+    CConfigImage& operator=(const CConfigImage&) = delete;
+
+    void SetHost(Host* host) { m_pHost = host; }
+    Host* GetHost() const { return m_pHost; }
+    CDeviceSession* GetSession() const { return m_pSession; }
+    void SetAdapters(CGenericAdapter* generic, CDomeAdapter* dome, CCameraAdapter* camera, CTarnAdapter* tarn,
+                     CCalyxAdapter* calyx);
+    CCameraAdapter* GetCameraAdapter() const { return m_pCameraAdapter; }
+
+    // Images and identities.
+    OFFLINE_CONFIG_IMAGE& Offline() { return m_offline; }
+    ONLINE_CONFIG_IMAGE& Online() { return m_online; }
+    CONFIG_SETTINGS_AREA& SettingsArea(bool online) { return online ? m_online.Settings : m_offline.Settings; }
+    BYTE* SelectFlags(bool online) { return online ? m_online.Select : m_offline.Select; }
+    int DeviceType(bool online) const { return online ? m_online.Identity.DeviceType : m_offline.Header.DeviceType; }
+    int VideoType(bool online) const { return online ? m_online.Identity.VideoStandard : m_offline.Header.VideoStandard; }
+
+    // The block the running bulk transfer or defaults operation works on, and its Select flags.
+    void PointCurrentAt(bool online);
+    CONFIG_SETTINGS_AREA* CurrentSettings() const { return m_pCurrentSettings; }
+    BYTE* CurrentSelect() const { return m_pCurrentSelect; }
+    // A Select flag of the current flags: the byte flags and the 32-bit ones.
+    bool IsSelected(int index) const;
+    bool IsSelected32(int byteIndex) const;
+
+    // Defaults of the chosen image's device type.
+    void SetDefaults(bool online);
+    void SetAllSelectFlags(bool value);
+    bool AnySelectFlagSet(int deviceType) const;
+
+    // Bulk dispatch by device type (worker operations 0, 1 and 2).
+    bool UploadAll(bool all);
+    bool DownloadAll(bool all, bool activeOnly);
+    bool RequestReload();
+
+    // Reports.
+    void ReportStepResult(int deviceType, int captionId, int result, int index);
+    void ReportTransferFailure(bool upload);
+    void ReportText(const CString& text);
+
+    bool IsServerListed(int group, bool firstList) const;
+    static int BaudRateFromCode(int code);
+    void ApplyBaudRate(int code);
+    bool BaudRateDiffers(int code) const;
+
+    void ClearBlobListA();
+    void ClearBlobListB();
+    std::vector<BYTE*>& BlobListA() { return m_blobsA; }
+    std::vector<BYTE*>& BlobListB() { return m_blobsB; }
+
+    // --- Fixed cameras (device types 2, 5, 9, 10): defaults and restore commands ---
+    void SetCameraDefaults(bool online);
+    void SetTravDefaults(bool online);
+    void SetCameraModeDefaults(int mode, bool online);
+    void SetCameraQuarnModeDefaults(int mode, bool online);
+    void SetCameraCommonDefaults(bool online);
+    bool RestoreCameraFactoryDefaults();
+    bool ResetCameraModeDefaults(int mode);
+    CAMERA_SETTINGS_STRUCT& CameraBlock(bool online) { return SettingsArea(online).Camera; }
+    CAMERA_SETTINGS_STRUCT* CurrentCameraBlock() const { return m_pCurrentSettings ? &m_pCurrentSettings->Camera : nullptr; }
+
+    // Fields.
+    BYTE m_bLoaded = 0;
+    char m_szBootloaderVersion[100] = {};
+    char m_szIpAddress[20] = {};
+    std::int32_t m_nComponentCount = 0;
+    BYTE m_bServicePackFinished = 0;
+    REGISTER_GROUP_LIST m_serverLists[2] = {};
+    BYTE m_bDownloadPending = 0;
+    BYTE m_bQuiet = 0;
+    std::int32_t m_nTarnBoardKind = 0;
+    BYTE m_bBulkTransferRunning = 0;
+    // Model-variant flags for the pages and bindings: platform camera (or the KPX-2D10 family),
+    // first-series camera, first-series Calyx, Calyx WDR model.
+    BYTE m_bindingFlags[4] = {};
+    BYTE m_bTarnComponentCorrupted = 0;
+
+private:
+    void reportNotAvailable(int deviceType);
+
+    OFFLINE_CONFIG_IMAGE m_offline;
+    ONLINE_CONFIG_IMAGE m_online;
+    std::vector<BYTE*> m_blobsA;
+    std::vector<BYTE*> m_blobsB;
+    CDeviceSession* m_pSession = nullptr;
+    Host* m_pHost = nullptr;
+    CAppTools m_tools;
+    CONFIG_SETTINGS_AREA* m_pCurrentSettings = nullptr;
+    BYTE* m_pCurrentSelect = nullptr;
+    CGenericAdapter* m_pGenericAdapter = nullptr;
+    CDomeAdapter* m_pDomeAdapter = nullptr;
+    CCameraAdapter* m_pCameraAdapter = nullptr;
+    CTarnAdapter* m_pTarnAdapter = nullptr;
+    CCalyxAdapter* m_pCalyxAdapter = nullptr;
+};

@@ -1,0 +1,89 @@
+// The two recordsets of the model database: CModelSet over table "Model" (one row per model and
+// firmware line) and CConfigSet over one model's configuration table (one row per setting name).
+// Database objects belong to the application thread: an open or requery asked for on another
+// thread is posted to the application thread (WM_APP_RECORDSET) and the caller waits for it.
+#pragma once
+
+#include "platform/dao/Dao.h"
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+
+class CModelSet : public CDaoRecordset
+{
+public:
+    CModelSet();
+
+    CString GetDefaultDBName() override { return m_strDatabasePath; }
+    CString GetDefaultSQL() override { return "[Model]"; }
+    void DoFieldExchange(CDaoFieldExchange* pFX) override;
+
+    // Open and requery on the application thread; from another thread they are handed over. The
+    // requery from another thread gives up after 200 polls of 10 ms and returns false then.
+    void Open(int openType = AFX_DAO_USE_DEFAULT_TYPE, const char* sql = nullptr, int options = 0) override;
+    void Requery() override;
+    bool RequeryWasServed() const { return m_bLastRequeryServed; }
+
+    CString m_Name;
+    CString m_Product;
+    CString m_Model;
+    CString m_Firmware;
+    CString m_TableName;
+    LONG m_Type = 0;
+    LONG m_Visible = 1;
+
+    CString m_strDatabasePath;
+    std::atomic<bool> m_bBusy{false};
+
+    // The work itself, run by the application thread's request handler: an error is kept for
+    // the waiting caller, which raises it again on its own thread.
+    void ServeOpen();
+    void ServeRequery();
+
+private:
+    void SetError(const CDaoException& e);
+    void TakeError(std::optional<CDaoException>& out);
+    std::mutex m_errorMutex;
+    std::optional<CDaoException> m_error;
+    bool m_bLastRequeryServed = true;
+};
+
+class CConfigSet : public CDaoRecordset
+{
+public:
+    CConfigSet();
+
+    CString GetDefaultDBName() override { return m_strDatabasePath; }
+    CString GetDefaultSQL() override { return m_strTableName; }
+    void DoFieldExchange(CDaoFieldExchange* pFX) override;
+
+    void Open(int openType = AFX_DAO_USE_DEFAULT_TYPE, const char* sql = nullptr, int options = 0) override;
+    void Requery() override;
+
+    CString m_ConfigName;
+    LONG m_DefaultValue = 0;
+    LONG m_State = 0;
+    LONG m_MaximumValue = 0;
+    LONG m_MinimumValue = 0;
+
+    CString m_strDatabasePath;
+    CString m_strTableName;
+    std::atomic<bool> m_bBusy{false};
+
+    void ServeOpen();
+    // A requery request that reaches a closed recordset is ignored while an open is awaited (it
+    // was posted before that open); a waiting requery is released with an error instead.
+    void ServeRequery();
+
+private:
+    enum class Awaiting { Nothing, Open, Requery };
+    std::atomic<Awaiting> m_awaiting{Awaiting::Nothing};
+    void SetError(const CDaoException& e);
+    void TakeError(std::optional<CDaoException>& out);
+    std::mutex m_errorMutex;
+    std::optional<CDaoException> m_error;
+};
+
+// True on the application thread (or when no application object exists, as in a tool).
+bool IsApplicationThread();

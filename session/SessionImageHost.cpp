@@ -1,0 +1,25 @@
+#include "session/SessionImageHost.h"
+
+#include "app/ZentaQVApp.h"
+#include "session/DeviceSession.h"
+
+bool CSessionImageHost::IsWorkerBusy() { return m_session.IsWorkerBusy(); }
+bool CSessionImageHost::HasConfigTable() { return !m_session.GetConfigTableName().IsEmpty(); }
+void CSessionImageHost::FindModel(bool online) { m_session.FindModel(online); }
+bool CSessionImageHost::GetProductName(CString& out, bool online) { return m_session.GetProductName(out, online); }
+void CSessionImageHost::SetOfflineModified(bool modified) { m_session.m_bOfflineModified = modified; }
+bool CSessionImageHost::Reconnect(bool viaTransport) { return m_session.Reconnect(viaTransport); }
+bool CSessionImageHost::IsOnlineView() { return m_session.m_bCurrentView; }
+bool CSessionImageHost::IsQuarnVantor(bool online) { return m_session.IsQuarnVantor(online); }
+bool CSessionImageHost::IsRux5085Family(bool online) { return m_session.IsRux5085Family(online); }
+bool CSessionImageHost::IsKweEncoder(bool online) { return m_session.IsKweEncoder(online); }
+bool CSessionImageHost::IsMainDialogReady()
+{
+    CZentaQVApp* app = theApp();
+    return app && app->m_pMainDlg;
+}
+bool CSessionImageHost::GetOfflineVideoType(int& out)
+{
+    out = m_session.GetOfflineVideoType();
+    return true;
+}
