@@ -57,6 +57,7 @@ void CVexolLink::ResetState()
     m_ackPending = false;
     m_retransmit = false;
     m_txPending = false;
+    m_txSent = false;
     m_retryCount = 0;
     m_hasLastSend = false;
     m_flow.xoffReceived = false;
@@ -69,6 +70,7 @@ void CVexolLink::SetPayload(const BYTE* bytes, int length, int group)
     m_txGroup = group;
     m_addressOffset = 1;
     m_txPending = true;
+    m_txSent = false;
     m_hasLastSend = false;
 }
 
@@ -107,16 +109,19 @@ void CVexolLink::SendWireMode(int wires)
 
 void CVexolLink::HandleAck(BYTE ackSeq)
 {
+    // Only a message that has gone out can be acknowledged: an acknowledgement that comes while
+    // nothing is in flight, or before the queued message was first sent, refers to an earlier
+    // frame and neither delivers nor repeats anything.
+    if (!m_txPending || !m_txSent)
+        return;
     if (ackSeq == m_txSeq) {
         m_retransmit = false;
         m_retryCount = 0;
         ClearTx();
         m_txPending = false;
         m_hasLastSend = false;
-    } else if (m_txPending) {
-        // The device acknowledged an earlier frame: ours did not arrive, send it again now. With
-        // nothing pending a stale acknowledgement asks for nothing.
-        m_retransmit = true;
+    } else {
+        m_retransmit = true; // the device missed ours: send it again now
     }
 }
 
@@ -255,8 +260,10 @@ void CVexolLink::TxStepImpl(bool withSeq)
 
     if (m_port.Write(frame, frameLength)) {
         if (dataFrame) {
-            m_lastSendTime = GetTickCount();
+            // The step's own time: the repetition is due 250 ms after the step that sent it.
+            m_lastSendTime = now;
             m_hasLastSend = true;
+            m_txSent = true;
             if (m_retransmit)
                 ++m_retryCount;
             else

@@ -98,6 +98,7 @@ private:
     int m_txGroup = 0;
     int m_addressOffset = 0;
     bool m_txPending = false;
+    bool m_txSent = false; // the pending message has gone out at least once
     BYTE m_txSeq = 0;
     BYTE m_rxSeq = 0;
     bool m_ackPending = false;

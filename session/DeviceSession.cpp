@@ -422,23 +422,13 @@ bool CDeviceSession::GetConfigEntry(const char* settingName, ConfigEntry& out)
 void CDeviceSession::ServiceRecordsetRequest(WPARAM request, LPARAM recordset)
 {
     if (recordset == 0) {
-        if (request == 1) {
-            if (m_modelSet.IsOpen())
-                m_modelSet.ServeRequery();
-        } else {
-            m_modelSet.ServeOpen();
-        }
-        // A new model lookup: the configuration recordset reopens on the table bound then.
-        if (m_bConfigSetOpen) {
+        // A served model lookup: the configuration recordset reopens on the table bound then.
+        if (m_modelSet.Serve(request) && m_bConfigSetOpen) {
             m_configSet.Close();
             m_bConfigSetOpen = false;
         }
-        m_modelSet.m_bBusy = false;
     } else if (recordset == 1) {
-        if (request == 1)
-            m_configSet.ServeRequery();
-        else
-            m_configSet.ServeOpen();
+        m_configSet.Serve(request);
     }
 }
 

@@ -22,7 +22,7 @@ bool ShuttingDown()
     return !app || app->m_bShuttingDown.load();
 }
 
-const CDaoException kShutdownError(kDaoErrNotOpen, "The program is shutting down.");
+CDaoException ShutdownError() { return CDaoException(kDaoErrNotOpen, "The program is shutting down."); }
 
 } // namespace
 
@@ -51,22 +51,23 @@ void CModelSet::DoFieldExchange(CDaoFieldExchange* pFX)
     DFX_Long(pFX, "[Visible]", m_Visible);
 }
 
-void CModelSet::ServeOpen()
+bool CModelSet::Serve(WPARAM request)
 {
+    std::lock_guard lock(m_serveMutex);
+    const RecordsetWait wanted = request == 0 ? RecordsetWait::Open : RecordsetWait::Requery;
+    if (m_wait != wanted)
+        return false;
     try {
-        CDaoRecordset::Open();
+        if (request == 0)
+            CDaoRecordset::Open();
+        else if (IsOpen())
+            CDaoRecordset::Requery();
     } catch (const CDaoException& e) {
-        SetError(e);
+        m_error = e;
     }
-}
-
-void CModelSet::ServeRequery()
-{
-    try {
-        CDaoRecordset::Requery();
-    } catch (const CDaoException& e) {
-        SetError(e);
-    }
+    m_wait = RecordsetWait::Nothing;
+    m_bBusy = false;
+    return true;
 }
 
 void CModelSet::Open(int openType, const char* sql, int options)
@@ -75,18 +76,23 @@ void CModelSet::Open(int openType, const char* sql, int options)
         CDaoRecordset::Open(openType, sql, options);
         return;
     }
-    std::optional<CDaoException> stale;
-    TakeError(stale);
-    m_bBusy = true;
+    {
+        std::lock_guard lock(m_serveMutex);
+        m_error.reset();
+        m_wait = RecordsetWait::Open;
+        m_bBusy = true;
+    }
     PostRequest(0, 0);
     while (m_bBusy && !ShuttingDown())
         Sleep(kPollMs);
-    if (m_bBusy)
-        throw kShutdownError;
-    std::optional<CDaoException> error;
-    TakeError(error);
-    if (error)
-        throw *error;
+    std::lock_guard lock(m_serveMutex);
+    const bool served = !m_bBusy;
+    m_wait = RecordsetWait::Nothing;
+    m_bBusy = false;
+    if (!served)
+        throw ShutdownError();
+    if (m_error)
+        throw *m_error;
 }
 
 void CModelSet::Requery()
@@ -96,18 +102,23 @@ void CModelSet::Requery()
         CDaoRecordset::Requery();
         return;
     }
-    std::optional<CDaoException> stale;
-    TakeError(stale);
-    m_bBusy = true;
+    {
+        std::lock_guard lock(m_serveMutex);
+        m_error.reset();
+        m_wait = RecordsetWait::Requery;
+        m_bBusy = true;
+    }
     PostRequest(1, 0);
     for (int i = 0; i < kModelRequeryPolls && m_bBusy; ++i)
         Sleep(kPollMs);
-    // Not served in time: the caller goes on with the rows the recordset holds now.
+    std::lock_guard lock(m_serveMutex);
+    // Not served in time: the caller goes on with the rows the recordset holds now, and the late
+    // request finds nobody waiting.
     m_bLastRequeryServed = !m_bBusy;
-    std::optional<CDaoException> error;
-    TakeError(error);
-    if (m_bLastRequeryServed && error)
-        throw *error;
+    m_wait = RecordsetWait::Nothing;
+    m_bBusy = false;
+    if (m_bLastRequeryServed && m_error)
+        throw *m_error;
 }
 
 // ---- CConfigSet --------------------------------------------------------------------------------
@@ -127,33 +138,33 @@ void CConfigSet::DoFieldExchange(CDaoFieldExchange* pFX)
     DFX_Long(pFX, "[MinimumValue]", m_MinimumValue);
 }
 
-void CConfigSet::ServeOpen()
+void CConfigSet::Serve(WPARAM request)
 {
-    try {
-        CDaoRecordset::Open();
-    } catch (const CDaoException& e) {
-        SetError(e);
-    }
-    m_bBusy = false;
-}
-
-void CConfigSet::ServeRequery()
-{
-    if (!IsOpen()) {
-        // Left over from an earlier wait, or the recordset was closed under a waiting requery.
-        if (m_awaiting == Awaiting::Requery && m_bBusy) {
-            SetError(CDaoException(kDaoErrNotOpen, "The configuration recordset was closed."));
-            m_bBusy = false;
+    std::lock_guard lock(m_serveMutex);
+    if (request == 0) {
+        if (m_wait != RecordsetWait::Open)
+            return;
+        try {
+            CDaoRecordset::Open();
+        } catch (const CDaoException& e) {
+            m_error = e;
         }
-        return;
+    } else {
+        // Requeries posted while an open is awaited, or after the wait ended, are left over.
+        if (m_wait != RecordsetWait::Requery)
+            return;
+        if (!IsOpen()) {
+            m_error = CDaoException(kDaoErrNotOpen, "The configuration recordset was closed.");
+        } else {
+            try {
+                CDaoRecordset::Requery();
+            } catch (const CDaoException& e) {
+                m_error = e;
+            }
+        }
     }
-    try {
-        CDaoRecordset::Requery();
-    } catch (const CDaoException& e) {
-        SetError(e);
-    }
-    if (m_awaiting != Awaiting::Open)
-        m_bBusy = false;
+    m_wait = RecordsetWait::Nothing;
+    m_bBusy = false;
 }
 
 void CConfigSet::Open(int openType, const char* sql, int options)
@@ -162,24 +173,27 @@ void CConfigSet::Open(int openType, const char* sql, int options)
         CDaoRecordset::Open(openType, sql, options);
         return;
     }
+    {
+        std::lock_guard lock(m_serveMutex);
+        m_error.reset();
+        m_wait = RecordsetWait::Open;
+        m_bBusy = true;
+    }
     // The open request is followed by requery requests until the open has been served.
-    std::optional<CDaoException> stale;
-    TakeError(stale);
-    m_awaiting = Awaiting::Open;
-    m_bBusy = true;
     PostRequest(0, 1);
     while (m_bBusy && !ShuttingDown()) {
         Sleep(kPollMs);
         if (m_bBusy)
             PostRequest(1, 1);
     }
-    m_awaiting = Awaiting::Nothing;
-    if (m_bBusy)
-        throw kShutdownError;
-    std::optional<CDaoException> error;
-    TakeError(error);
-    if (error)
-        throw *error;
+    std::lock_guard lock(m_serveMutex);
+    const bool served = !m_bBusy;
+    m_wait = RecordsetWait::Nothing;
+    m_bBusy = false;
+    if (!served)
+        throw ShutdownError();
+    if (m_error)
+        throw *m_error;
 }
 
 void CConfigSet::Requery()
@@ -188,45 +202,22 @@ void CConfigSet::Requery()
         CDaoRecordset::Requery();
         return;
     }
-    std::optional<CDaoException> stale;
-    TakeError(stale);
-    m_awaiting = Awaiting::Requery;
-    m_bBusy = true;
+    {
+        std::lock_guard lock(m_serveMutex);
+        m_error.reset();
+        m_wait = RecordsetWait::Requery;
+        m_bBusy = true;
+    }
     while (m_bBusy && !ShuttingDown()) {
         PostRequest(1, 1);
         Sleep(kPollMs);
     }
-    m_awaiting = Awaiting::Nothing;
-    if (m_bBusy)
-        throw kShutdownError;
-    std::optional<CDaoException> error;
-    TakeError(error);
-    if (error)
-        throw *error;
-}
-
-void CModelSet::SetError(const CDaoException& e)
-{
-    std::lock_guard lock(m_errorMutex);
-    m_error = e;
-}
-
-void CModelSet::TakeError(std::optional<CDaoException>& out)
-{
-    std::lock_guard lock(m_errorMutex);
-    out = m_error;
-    m_error.reset();
-}
-
-void CConfigSet::SetError(const CDaoException& e)
-{
-    std::lock_guard lock(m_errorMutex);
-    m_error = e;
-}
-
-void CConfigSet::TakeError(std::optional<CDaoException>& out)
-{
-    std::lock_guard lock(m_errorMutex);
-    out = m_error;
-    m_error.reset();
+    std::lock_guard lock(m_serveMutex);
+    const bool served = !m_bBusy;
+    m_wait = RecordsetWait::Nothing;
+    m_bBusy = false;
+    if (!served)
+        throw ShutdownError();
+    if (m_error)
+        throw *m_error;
 }

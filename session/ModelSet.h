@@ -10,6 +10,9 @@
 #include <mutex>
 #include <optional>
 
+// What a recordset waits for while another thread has handed it to the application thread.
+enum class RecordsetWait { Nothing, Open, Requery };
+
 class CModelSet : public CDaoRecordset
 {
 public:
@@ -20,10 +23,17 @@ public:
     void DoFieldExchange(CDaoFieldExchange* pFX) override;
 
     // Open and requery on the application thread; from another thread they are handed over. The
-    // requery from another thread gives up after 200 polls of 10 ms and returns false then.
+    // requery from another thread gives up after 200 polls of 10 ms and goes on with the rows the
+    // recordset holds.
     void Open(int openType = AFX_DAO_USE_DEFAULT_TYPE, const char* sql = nullptr, int options = 0) override;
     void Requery() override;
     bool RequeryWasServed() const { return m_bLastRequeryServed; }
+
+    // Run by the application thread's request handler (request 0 open, 1 requery). Only the request
+    // a caller is waiting for is served; one that comes late (its caller gave up) is ignored. An
+    // error is kept for the waiting caller, which raises it again on its own thread. True when the
+    // request was served.
+    bool Serve(WPARAM request);
 
     CString m_Name;
     CString m_Product;
@@ -36,15 +46,9 @@ public:
     CString m_strDatabasePath;
     std::atomic<bool> m_bBusy{false};
 
-    // The work itself, run by the application thread's request handler: an error is kept for
-    // the waiting caller, which raises it again on its own thread.
-    void ServeOpen();
-    void ServeRequery();
-
 private:
-    void SetError(const CDaoException& e);
-    void TakeError(std::optional<CDaoException>& out);
-    std::mutex m_errorMutex;
+    std::mutex m_serveMutex; // guards m_wait and m_error between the caller and the handler
+    RecordsetWait m_wait = RecordsetWait::Nothing;
     std::optional<CDaoException> m_error;
     bool m_bLastRequeryServed = true;
 };
@@ -61,6 +65,12 @@ public:
     void Open(int openType = AFX_DAO_USE_DEFAULT_TYPE, const char* sql = nullptr, int options = 0) override;
     void Requery() override;
 
+    // Run by the application thread's request handler. The waiting caller posts more than one
+    // request; only the first serves it, the others are ignored. A requery request that reaches a
+    // closed recordset is ignored while an open is awaited; a waiting requery is released with an
+    // error instead.
+    void Serve(WPARAM request);
+
     CString m_ConfigName;
     LONG m_DefaultValue = 0;
     LONG m_State = 0;
@@ -71,17 +81,9 @@ public:
     CString m_strTableName;
     std::atomic<bool> m_bBusy{false};
 
-    void ServeOpen();
-    // A requery request that reaches a closed recordset is ignored while an open is awaited (it
-    // was posted before that open); a waiting requery is released with an error instead.
-    void ServeRequery();
-
 private:
-    enum class Awaiting { Nothing, Open, Requery };
-    std::atomic<Awaiting> m_awaiting{Awaiting::Nothing};
-    void SetError(const CDaoException& e);
-    void TakeError(std::optional<CDaoException>& out);
-    std::mutex m_errorMutex;
+    std::mutex m_serveMutex;
+    RecordsetWait m_wait = RecordsetWait::Nothing;
     std::optional<CDaoException> m_error;
 };
 

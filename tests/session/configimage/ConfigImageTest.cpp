@@ -6,6 +6,8 @@
 #include "platform/Clock.h"
 #include "platform/Profile.h"
 #include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+#include "session/SessionImageHost.h"
 
 #include <gtest/gtest.h>
 
@@ -272,8 +274,42 @@ TEST_F(ConfigImageTest, RestoreCommandsGoThroughTheCameraAdapter)
 
     EXPECT_TRUE(image->ResetCameraModeDefaults(4));
     EXPECT_TRUE(image->RestoreCameraFactoryDefaults());
-    ASSERT_TRUE(platform::PollUntil([&] { return device.FactoryResets() == 1; }, 10, 100));
-    EXPECT_EQ(device.ModeResets(4), 1);
+    ASSERT_TRUE(platform::PollUntil([&] { return device.Count(0x20, 0x170, 0x80) == 1; }, 10, 100));
+    EXPECT_EQ(device.Count(0x40, 0x200, 0x80), 1);
+}
+
+TEST(SessionImageHost, AsksTheSessionsPredicatesAndIdentities)
+{
+    platform::TestClock clock;
+    platform::ScopedClock scope(clock);
+    CZentaQVApp app;
+    CDeviceSession session;
+    CSessionImageHost host(session);
+    session.Identity(true).deviceType = 9;
+    session.Identity(true).model = "RUX-5085";
+    session.Identity(false).deviceType = 9;
+    session.Identity(false).model = "KWE-30 gen2";
+    session.Identity(false).videoType = 1;
+
+    EXPECT_TRUE(host.IsRux5085Family(true));
+    EXPECT_FALSE(host.IsRux5085Family(false));
+    EXPECT_TRUE(host.IsKweEncoder(false));
+    EXPECT_TRUE(host.IsQuarnVantor(false));
+    int video = -1;
+    ASSERT_TRUE(host.GetOfflineVideoType(video));
+    EXPECT_EQ(video, 1);
+
+    // The defaults of an image driven by the session: view offline (encoder), Rux online.
+    RegisterFixedCameraBinding();
+    CConfigImage image;
+    image.SetHost(&host);
+    image.SetCameraDefaults(false);
+    EXPECT_EQ(image.CameraBlock(false).Mode[3].IlluminatorIntensity, 15);
+    EXPECT_EQ(image.CameraBlock(false).Mode[3].FixedShutter, 50);
+    image.SetCameraDefaults(true);
+    EXPECT_STREQ(image.CameraBlock(true).Mode[6].ModeId, "VIBRANT");
+    host.SetOfflineModified(true);
+    EXPECT_TRUE(session.m_bOfflineModified);
 }
 
 } // namespace

@@ -1,0 +1,462 @@
+// The RS-232 transport end to end: the application starts the real transport thread, which talks
+// through a pseudo-terminal to the simulated device (tests/sim/), and the adapters' register reads
+// go through the real message queue.
+//
+// With VIMCO_TEST_SERIAL_DEVICE naming a serial device (and VIMCO_TEST_SERIAL_BAUD its rate,
+// default 9600) the same tests run against that device instead: they read its register values
+// rather than assume them, and skip what needs the simulated device's fault injection.
+#include "adapters/AppAdapter.h"
+#include "app/ZentaQVApp.h"
+#include "device-link/MessageQueue.h"
+#include "device-link/VexolFrame.h"
+#include "device-link/VexolLink.h"
+#include "device-link/ZentaThreadRS232.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "tests/sim/SimVexolDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+// The main dialog's window, as far as the transport can see it: a handle whose messages land in
+// the application thread's queue.
+int g_mainWindow;
+DWORD g_appThread;
+DWORD lookupWindowThread(void* hwnd) { return hwnd == &g_mainWindow ? g_appThread : 0; }
+LRESULT dispatchNothing(const MSG&) { return 0; }
+
+const char* realDevice()
+{
+    const char* name = std::getenv("VIMCO_TEST_SERIAL_DEVICE");
+    return name && *name ? name : nullptr;
+}
+
+QByteArray readFile(const CString& path)
+{
+    QFile file(path.ToQString());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class Rs232Transport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_appThread = app.m_nThreadID;
+        SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
+        platform::WriteProfileInt("Init", "Logging", 0);
+        QFile::remove(platform::StatePath(CZentaThreadRS232::kLogFileName).ToQString());
+        app.SetConnectionMode(CZentaQVApp::kModeSerial);
+        app.m_hMainWnd = &g_mainWindow;
+    }
+
+    void TearDown() override
+    {
+        app.m_bShuttingDown = true;
+        app.StopTransport();
+        device.Stop();
+        SetWindowMessageHooks(nullptr, nullptr);
+    }
+
+    bool Simulated() const { return realDevice() == nullptr; }
+
+    // Starts the device (unless a real one is named) and the transport. With virtualTime the
+    // program's clock stands still until the test advances it (or a sleep of the program does).
+    void Start(bool virtualTime = false, bool waitConnected = true)
+    {
+        if (virtualTime)
+            scope = std::make_unique<platform::ScopedClock>(clock);
+        if (const char* name = realDevice()) {
+            const char* baud = std::getenv("VIMCO_TEST_SERIAL_BAUD");
+            app.SetComPort(name);
+            app.SetBaudRate(baud ? std::atoi(baud) : 9600);
+        } else {
+            std::string error;
+            ASSERT_TRUE(device.Start("vantor", &error)) << error;
+            app.SetComPort(device.PortName());
+            app.SetBaudRate(9600);
+        }
+        app.StartTransport();
+        ASSERT_NE(app.m_pTransport, nullptr);
+        if (waitConnected) {
+            ASSERT_TRUE(WaitConnection(1)) << "the device did not connect";
+        }
+    }
+
+    // Takes what the transport posted to the application thread.
+    void Pump()
+    {
+        MSG msg;
+        while (PeekMessage(&msg, PM_REMOVE)) {
+            if (msg.hwnd == &g_mainWindow && msg.message == WM_APP_CONNECTION) {
+                connectionStates.push_back(int(msg.wParam));
+            } else if (msg.message == WM_APP_DEVICE_EVENTS) {
+                ++eventNotices;
+            } else if (msg.message == WM_APP_STATUS_TEXT) {
+                statusLines.push_back(*reinterpret_cast<CString*>(msg.lParam));
+                app.DispatchThreadMessage(msg); // frees a heap text
+            }
+        }
+    }
+
+    // Real-time wait for something the transport posts.
+    bool WaitPosted(const std::function<bool()>& pred, int timeoutMs = 5000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            Pump();
+            if (pred())
+                return true;
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            WaitForThreadMessage(20);
+        }
+    }
+
+    bool WaitConnection(int state)
+    {
+        const std::size_t seen = connectionStates.size();
+        return WaitPosted([&] {
+            for (std::size_t i = seen; i < connectionStates.size(); ++i)
+                if (connectionStates[i] == state)
+                    return true;
+            return false;
+        });
+    }
+
+    // Virtual time: the reopened link's sync may have reached the device while it was still
+    // faulty; time goes on in steps of one repetition until the link is up again.
+    bool WaitReconnected()
+    {
+        const std::size_t seen = connectionStates.size();
+        for (int step = 0; step < 100; ++step) {
+            const bool up = WaitPosted(
+                [&] {
+                    for (std::size_t i = seen; i < connectionStates.size(); ++i)
+                        if (connectionStates[i] == 1)
+                            return true;
+                    return false;
+                },
+                50);
+            if (up)
+                return true;
+            clock.Advance(CVexolLink::kRetransmitMs + 1);
+        }
+        return false;
+    }
+
+    bool StatusLineSeen(const char* text)
+    {
+        for (const CString& line : statusLines)
+            if (line.Find(text) >= 0)
+                return true;
+        return false;
+    }
+
+    // Virtual time: sends the keep-alive or repeats the pending frame, then waits (real time) until
+    // the device has received another numbered frame.
+    bool AdvanceUntilFrame(DWORD ms)
+    {
+        const int before = device.DataFramesReceived();
+        clock.Advance(ms);
+        return device.WaitUntil([&] { return device.DataFramesReceived() > before; });
+    }
+
+    platform::TestClock clock{1000, 2000};
+    std::unique_ptr<platform::ScopedClock> scope;
+    CZentaQVApp app;
+    CMessageQueue queue;
+    CAppAdapter adapter{&queue};
+    sim::VexolDevice device;
+    std::vector<int> connectionStates;
+    std::vector<CString> statusLines;
+    int eventNotices = 0;
+};
+
+#define REQUIRE_SIMULATED_DEVICE(why)                                                                          \
+    if (Simulated()) {                                                                                          \
+    } else                                                                                                     \
+        GTEST_SKIP() << "needs the simulated device (" why "); not possible against " << realDevice()
+
+} // namespace
+
+TEST_F(Rs232Transport, ConnectsWithTheSyncFrameAndReadsTheHardwareCode)
+{
+    platform::WriteProfileInt("Init", "Logging", 1);
+    Start();
+    EXPECT_TRUE(app.m_pTransport->IsConnected());
+
+    int code = 0;
+    ASSERT_TRUE(adapter.ReadRegister(0x100, 0x20, &code));
+    if (Simulated()) {
+        EXPECT_EQ(code, device.RegisterWord(0x20, 0x100));
+    }
+    EXPECT_NE(code & 0xFF00, 0xFF00);
+
+    // The first frame on the wire is the sync request: read 0x0002, frame number 1, address 0x21.
+    const BYTE sync[] = {0xF1, 0x00, 0x21, 0x00, 0x02, 0x01};
+    if (Simulated()) {
+        Bytes frame(sync, sync + 6);
+        frame.push_back(VexolCrc8(sync, 6));
+        Bytes wire;
+        SlipEncode(frame.data(), int(frame.size()), wire);
+        const Bytes raw = device.RawReceived();
+        ASSERT_GE(raw.size(), wire.size());
+        EXPECT_EQ(Bytes(raw.begin(), raw.begin() + long(wire.size())), wire);
+    }
+
+    // The link log lies in the state folder and shows the same.
+    const QByteArray log = readFile(platform::StatePath("Vexol_Log.txt"));
+    EXPECT_TRUE(log.startsWith("VIMCO Vexol Over Serial Log\r\n"));
+    const CString opened = CString("Socket opened Com port - ") + (Simulated() ? device.PortName() : CString(realDevice()));
+    EXPECT_TRUE(log.contains(opened.c_str()));
+    const int firstTx = log.indexOf("] Tx - ");
+    ASSERT_GE(firstTx, 0);
+    EXPECT_EQ(log.mid(firstTx + 7, 18), QByteArray("f1 00 21 00 02 01 "));
+    EXPECT_TRUE(log.contains("] Socket Synchronised\r\n"));
+
+    // Stopping ends the loop with its two static texts.
+    app.StopTransport();
+    EXPECT_EQ(app.m_pTransport, nullptr);
+    Pump();
+    EXPECT_TRUE(StatusLineSeen("Zenta thread exists..."));
+    EXPECT_TRUE(StatusLineSeen("Calling Exit Instance"));
+}
+
+TEST_F(Rs232Transport, ConnectionStateWaitsForTheMainDialogAndNoLogWithoutLogging)
+{
+    app.m_hMainWnd = nullptr;
+    Start(false, false);
+    ASSERT_TRUE(WaitPosted([&] { return app.m_pTransport->IsConnected(); }));
+    Pump();
+    EXPECT_TRUE(connectionStates.empty());
+    app.m_hMainWnd = &g_mainWindow;
+    ASSERT_TRUE(WaitPosted([&] { return !connectionStates.empty(); }));
+    EXPECT_EQ(connectionStates, std::vector<int>{1});
+    EXPECT_FALSE(QFile::exists(platform::StatePath("Vexol_Log.txt").ToQString()));
+}
+
+TEST_F(Rs232Transport, ReservedBytesSurviveBothWaysAndXoffInAFrameIsFlowControl)
+{
+    REQUIRE_SIMULATED_DEVICE("registers with known values that need escaping");
+    platform::WriteProfileInt("Init", "Logging", 1);
+    Start();
+    int value = 0;
+    ASSERT_TRUE(adapter.ReadRegister(0x310, 0x40, &value));
+    EXPECT_EQ(value, 0x11C0);
+    ASSERT_TRUE(adapter.ReadRegister(0x311, 0x40, &value));
+    EXPECT_EQ(value, 0x13DB);
+
+    const BYTE written[] = {0xDB, 0xC0, 0x13, 0x11};
+    ASSERT_TRUE(adapter.WriteData(0x312, 0x40, written, 4, true));
+    const auto executed = device.Executed();
+    ASSERT_FALSE(executed.empty());
+    EXPECT_EQ(executed.back().message, (Bytes{0x03, 0x12, 0x02, 0xDB, 0xC0, 0x13, 0x11}));
+
+    ASSERT_TRUE(device.InjectFault("xoff-in-frame", 1));
+    BYTE data[8] = {};
+    int count = 0;
+    ASSERT_TRUE(adapter.ReadData(0x312, 0x40, data, int(sizeof data), RequestType::Read, &count));
+    EXPECT_EQ(Bytes(data, data + count), Bytes(written, written + 4));
+    const QByteArray log = readFile(platform::StatePath("Vexol_Log.txt"));
+    EXPECT_TRUE(log.contains("] XOFF Character Received\r\n"));
+    EXPECT_TRUE(log.contains("] XON Character Received\r\n"));
+}
+
+TEST_F(Rs232Transport, WithheldAcksGiveElevenSendsThenDisconnectAndReopenAfterOneSecond)
+{
+    REQUIRE_SIMULATED_DEVICE("withheld acknowledgements");
+    platform::WriteProfileInt("Init", "Logging", 1);
+    Start(true);
+    ASSERT_TRUE(device.InjectFault("withhold-acks"));
+    const int before = device.DataFramesReceived();
+    // The keep-alive goes out, then is repeated every 250 ms without an acknowledgement.
+    ASSERT_TRUE(AdvanceUntilFrame(CZentaThreadRS232::kKeepAliveMs + 1));
+    for (int repeat = 1; repeat <= 10; ++repeat)
+        ASSERT_TRUE(AdvanceUntilFrame(CVexolLink::kRetransmitMs + 1)) << "repetition " << repeat;
+    // The link gives up on its own now; the device will answer the reopened link's sync.
+    device.ClearFaults();
+    ASSERT_TRUE(WaitConnection(0));
+    ASSERT_TRUE(WaitReconnected());
+
+    // Eleven sends of the keep-alive frame (number 2), then the reopened link's sync (number 1).
+    const auto frames = device.Received();
+    std::vector<sim::VexolDevice::FrameRecord> data;
+    for (const auto& r : frames)
+        if (r.valid && !r.frame.ackOnly && r.frame.seq != 0)
+            data.push_back(r);
+    ASSERT_GE(int(data.size()), before + 12);
+    auto payloadOf = [](const sim::VexolDevice::FrameRecord& r) {
+        return Bytes(r.frame.payload, r.frame.payload + r.frame.payloadLength);
+    };
+    for (int i = before; i < before + 11; ++i) {
+        // The same frame each time; a repetition may carry a newer acknowledgement of our own.
+        const auto& send = data[std::size_t(i)];
+        EXPECT_EQ(send.frame.seq, 2) << "send " << i - before + 1;
+        EXPECT_EQ(payloadOf(send), (Bytes{0x00, 0x02, 0x01})) << "send " << i - before + 1;
+    }
+    const auto& sync = data[std::size_t(before + 11)];
+    EXPECT_EQ(sync.frame.seq, 1);
+    EXPECT_EQ(payloadOf(sync), (Bytes{0x00, 0x02, 0x01}));
+    // The transport paused (on the program's clock) before it reopened the port.
+    EXPECT_GE(clock.Slept(), CZentaThreadRS232::kReconnectPauseMs);
+
+    const QByteArray log = readFile(platform::StatePath("Vexol_Log.txt"));
+    const int exceeded = log.indexOf("] Retransmit Count exceeded.\r\n\r\n");
+    ASSERT_GE(exceeded, 0);
+    const int closed = log.indexOf("] Socket Closed.\r\n", exceeded);
+    ASSERT_GT(closed, exceeded);
+    EXPECT_GT(log.indexOf("] Socket opened Com port", closed), closed);
+}
+
+TEST_F(Rs232Transport, IdleLinkSendsAKeepAliveEvery2sAndItsRepliesStayOffTheReplyList)
+{
+    Start(true);
+    auto keepAlives = [&] { return Simulated() ? device.ExecutedCount(0x20, 0x0002) : 0; };
+    const int before = keepAlives();
+    for (int i = 1; i <= 3; ++i) {
+        clock.Advance(CZentaThreadRS232::kKeepAliveMs - 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        if (Simulated()) {
+            EXPECT_EQ(keepAlives(), before + i - 1) << "keep-alive " << i << " came early";
+        }
+        clock.Advance(11);
+        if (Simulated()) {
+            ASSERT_TRUE(device.WaitUntil([&] { return keepAlives() == before + i; })) << "keep-alive " << i;
+            // The host has taken the reply once it acknowledges the device's frame.
+            ASSERT_TRUE(device.WaitUntil([&] { return device.AllAcknowledged(); }));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+    }
+    EXPECT_EQ(queue.Count(CMessageQueue::KindReply), 0);
+    EXPECT_TRUE(app.m_pTransport->IsConnected());
+
+    // While a firmware upload runs the keep-alive is held back.
+    app.m_bFirmwareOperationRunning = true;
+    const int held = keepAlives();
+    clock.Advance(5000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(keepAlives(), held);
+}
+
+TEST_F(Rs232Transport, KeepAliveNeverSwallowsTheReplyToAnAdaptersStatusRead)
+{
+    REQUIRE_SIMULATED_DEVICE("a keep-alive the device never answers");
+    platform::WriteProfileInt("Init", "Logging", 1);
+    // The device falls silent: the keep-alive stays unanswered until the link gives up.
+    Start(true);
+    ASSERT_TRUE(device.InjectFault("silence-after", 0));
+    ASSERT_TRUE(AdvanceUntilFrame(CZentaThreadRS232::kKeepAliveMs + 1));
+    // A firmware upload starts meanwhile, so no new keep-alive goes out after the reconnection.
+    app.m_bFirmwareOperationRunning = true;
+    for (int repeat = 1; repeat <= 10; ++repeat)
+        ASSERT_TRUE(AdvanceUntilFrame(CVexolLink::kRetransmitMs + 1));
+    device.ClearFaults();
+    ASSERT_TRUE(WaitConnection(0));
+    ASSERT_TRUE(WaitReconnected());
+
+    int value = -1;
+    EXPECT_TRUE(adapter.ReadRegister(0x0002, 0x20, &value));
+    EXPECT_EQ(value, device.RegisterWord(0x20, 0x0002));
+}
+
+TEST_F(Rs232Transport, UnsolicitedEventReachesTheEventList)
+{
+    REQUIRE_SIMULATED_DEVICE("an event on demand");
+    Start();
+    const Bytes event = {0x01, 0x50, 0x71, 0x00, 0x01};
+    device.SendEvent(0xA0, event);
+    ASSERT_TRUE(WaitPosted([&] { return eventNotices > 0; }));
+    EXPECT_EQ(queue.Count(CMessageQueue::KindReply), 0);
+    int group = 0;
+    int length = 0;
+    BYTE buffer[64];
+    ASSERT_TRUE(queue.Receive(group, buffer, int(sizeof buffer), length, true, false, 0));
+    EXPECT_EQ(group, 0xA0);
+    EXPECT_EQ(Bytes(buffer, buffer + length), event);
+}
+
+TEST_F(Rs232Transport, FrameWithBadCrcIsDroppedAndTheRequestCompletesAfterRetransmission)
+{
+    REQUIRE_SIMULATED_DEVICE("corrupted frames");
+    platform::WriteProfileInt("Init", "Logging", 1);
+    Start(true);
+    ASSERT_TRUE(device.InjectFault("corrupt-frames", 1));
+    int code = 0;
+    ASSERT_TRUE(adapter.ReadRegister(0x100, 0x20, &code));
+    EXPECT_EQ(code, 0x0211);
+    const auto sent = device.Sent();
+    ASSERT_GE(sent.size(), 2u);
+    bool corrupted = false;
+    for (const auto& r : sent)
+        corrupted = corrupted || !r.valid;
+    EXPECT_TRUE(corrupted);
+    EXPECT_EQ(device.ExecutedCount(0x20, 0x100), 1); // the repeated request was not executed twice
+    EXPECT_TRUE(readFile(platform::StatePath("Vexol_Log.txt")).contains("Rx frame dropped (CRC error)"));
+}
+
+TEST_F(Rs232Transport, RequestLongerThanAFrameIsReportedAndTheLinkGoesOn)
+{
+    Start();
+    Bytes longRequest = {0x03, 0x00, 0x02};
+    longRequest.resize(60, 0x41);
+    EXPECT_TRUE(queue.Send(0x40, longRequest.data(), int(longRequest.size())));
+    ASSERT_TRUE(WaitPosted([&] { return StatusLineSeen("too long for the serial link (60 bytes)"); }));
+    int code = 0;
+    EXPECT_TRUE(adapter.ReadRegister(0x100, 0x20, &code));
+    if (Simulated()) {
+        EXPECT_EQ(device.ExecutedCount(0x40, 0x300), 0);
+    }
+}
+
+TEST(TransportModes, ModesWithoutABuiltTransportStartNothingAndSaySo)
+{
+    CZentaQVApp app;
+    for (int mode : {CZentaQVApp::kModeVideoLine, CZentaQVApp::kModeMultipoint, CZentaQVApp::kModeMultipointAlt}) {
+        SCOPED_TRACE(mode);
+        app.SetConnectionMode(mode);
+        app.StartTransport();
+        EXPECT_EQ(app.m_pTransport, nullptr);
+        app.StopTransport();
+    }
+    MSG msg;
+    while (PeekMessage(&msg, PM_REMOVE))
+        app.DispatchThreadMessage(msg);
+    const auto lines = app.PendingStatusLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_GE(lines[0].Find("RS-485 multipoint transport is not available"), 0);
+    EXPECT_GE(lines[2].Find("video-line transport is not available"), 0);
+}
+
+TEST(TransportModes, AMissingPortKeepsTheTransportRetryingWithoutConnecting)
+{
+    platform::TestClock clock{1000, 2000};
+    platform::ScopedClock scope(clock);
+    CZentaQVApp app;
+    CMessageQueue queue;
+    app.SetConnectionMode(CZentaQVApp::kModeSerial);
+    app.SetComPort("/dev/does-not-exist-vimco");
+    app.StartTransport();
+    ASSERT_NE(app.m_pTransport, nullptr);
+    // Each attempt pauses 1000 ms of (virtual) time; let a few pass.
+    const auto start = std::chrono::steady_clock::now();
+    while (clock.Slept() < 3000 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GE(clock.Slept(), 3000u);
+    EXPECT_FALSE(app.m_pTransport->IsConnected());
+    const BYTE request[] = {0x01, 0x00, 0x01};
+    EXPECT_FALSE(queue.Send(0x20, request, 3)); // refused: the link is down
+    app.StopTransport();
+}

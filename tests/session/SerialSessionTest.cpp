@@ -1,0 +1,173 @@
+// The device session end to end over RS-232: the real transport thread talks through a
+// pseudo-terminal to the simulated device, which identifies as one family; the session connects,
+// identifies it and binds its configuration table in a model database.
+#include "app/ZentaQVApp.h"
+#include "device-link/MessageQueue.h"
+#include "device-link/VimcoCommThread.h"
+#include "platform/Clock.h"
+#include "platform/Profile.h"
+#include "session/DeviceSession.h"
+#include "tests/sim/SimIdentity.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+
+namespace {
+
+int g_mainWindow;
+DWORD g_appThread;
+DWORD lookupWindowThread(void* hwnd) { return hwnd == &g_mainWindow ? g_appThread : 0; }
+LRESULT dispatchNothing(const MSG&) { return 0; }
+
+const char* const kModels = R"(
+CREATE TABLE Model (Name TEXT, Product TEXT, Model TEXT, Firmware TEXT, TableName TEXT, Type INTEGER, Visible INTEGER);
+INSERT INTO Model VALUES ('a', 'Tarn', 'DeZ_36DN', '4.5', 'T45', 0, 1);
+INSERT INTO Model VALUES ('b', 'Tarn', 'DeZ_36DN', '4.51', 'T451', 0, 1);
+INSERT INTO Model VALUES ('c', 'Tarn', 'DeZ_36DN', '4.51.00.03', 'TOther', 0, 1);
+INSERT INTO Model VALUES ('d', 'Tarn', 'Tn_36DN', '', 'TMid', 0, 1);
+INSERT INTO Model VALUES ('e', 'Vantor', 'KRM0335', '', 'TCam', 0, 1);
+INSERT INTO Model VALUES ('f', 'Dome', 'O''Neil', '', 'TQuote', 0, 1);
+CREATE TABLE T45 (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, MaximumValue INTEGER, MinimumValue INTEGER);
+CREATE TABLE T451 (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, MaximumValue INTEGER, MinimumValue INTEGER);
+INSERT INTO T451 VALUES ('Prepositions', 99, 1, 99, 0);
+CREATE TABLE TOther (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, MaximumValue INTEGER, MinimumValue INTEGER);
+CREATE TABLE TMid (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, MaximumValue INTEGER, MinimumValue INTEGER);
+CREATE TABLE TCam (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, MaximumValue INTEGER, MinimumValue INTEGER);
+INSERT INTO TCam VALUES ('ALCLevel', 3, 1, 7, 0);
+CREATE TABLE TQuote (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, MaximumValue INTEGER, MinimumValue INTEGER);
+)";
+
+class SerialSession : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_appThread = app.m_nThreadID;
+        SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
+        platform::WriteProfileInt("Init", "Logging", 0);
+        app.SetConnectionMode(CZentaQVApp::kModeSerial);
+        app.m_hMainWnd = &g_mainWindow;
+
+        const CString path(dir.path() + "/models.db");
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, kModels, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        session.SetDatabasePath(path);
+    }
+    void TearDown() override
+    {
+        app.m_bShuttingDown = true;
+        app.StopTransport();
+        device.Stop();
+        SetWindowMessageHooks(nullptr, nullptr);
+        MSG msg;
+        while (PeekMessage(&msg, PM_REMOVE))
+            if (msg.message == WM_APP_STATUS_TEXT)
+                app.DispatchThreadMessage(msg);
+    }
+
+    // Starts the device as the family and the transport, and waits until the link is up.
+    bool Start(const char* family)
+    {
+        sim::SetIdentity(device, sim::ProfileOf(family));
+        std::string error;
+        if (!device.Start("vantor", &error)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        app.SetComPort(device.PortName());
+        app.SetBaudRate(9600);
+        app.StartTransport();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < end) {
+            if (app.m_pTransport && app.m_pTransport->IsConnected())
+                return true;
+            WaitForThreadMessage(20);
+        }
+        return false;
+    }
+
+    platform::TestClock clock{1000, 2000};
+    platform::ScopedClock scope{clock};
+    QTemporaryDir dir;
+    CZentaQVApp app;
+    CDeviceSession session;
+    sim::VexolDevice device;
+};
+
+} // namespace
+
+TEST_F(SerialSession, ConnectIdentifiesATarnDomeAndBindsTheLongestFirmwarePrefix)
+{
+    sim::IdentityProfile dome = sim::ProfileOf("tarn-dez");
+    dome.firmware = 0x04330002; // 4.51.00.02
+    sim::SetIdentity(device, dome);
+    std::string error;
+    ASSERT_TRUE(device.Start("vantor", &error)) << error;
+    app.SetComPort(device.PortName());
+    app.SetBaudRate(9600);
+    app.StartTransport();
+    ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }));
+
+    ASSERT_TRUE(session.Connect());
+    EXPECT_EQ(session.GetOnlineDeviceType(), 3);
+    EXPECT_EQ(session.GetOnlineVideoType(), 1);
+    EXPECT_EQ(session.GetOnlineModel(), "DeZ_36DN") << "the dome serves group 0x80";
+    EXPECT_EQ(session.GetOnlineFirmware(), "4.51.00.02");
+    EXPECT_EQ(session.GetOnlineMacAddress(), "00-1B-2C-3D-4E-5F");
+    EXPECT_TRUE(session.IsServerAvailable(0x80, true));
+    // Over the serial link the identification first selects the dome's main component and
+    // writes the link's device address.
+    EXPECT_GE(device.ExecutedCount(0x20, 0x187), 1);
+    EXPECT_GE(device.ExecutedCount(0x20, 0x1D3), 1);
+
+    session.FindModel(true);
+    EXPECT_EQ(session.GetConfigTableName(), "T451");
+    ConfigEntry entry;
+    ASSERT_TRUE(session.GetConfigEntry("Prepositions", entry));
+    EXPECT_EQ(entry.MaximumValue, 99);
+
+    // A model code with a quote in the offline identity neither fails nor changes the query.
+    session.Identity(false).deviceType = 1;
+    session.Identity(false).model = "O'Neil";
+    session.FindModel(false);
+    EXPECT_EQ(session.GetConfigTableName(), "TQuote");
+    session.Identity(false).model = "O'Neil' OR ''='";
+    session.FindModel(false);
+    EXPECT_TRUE(session.GetConfigTableName().IsEmpty());
+}
+
+TEST_F(SerialSession, ADomeWithoutTheMotionGroupIsTheMidSeriesAndACameraItsOwnModel)
+{
+    ASSERT_TRUE(Start("tarn-tn"));
+    ASSERT_TRUE(session.Connect());
+    EXPECT_EQ(session.GetOnlineModel(), "Tn_36DN");
+    session.FindModel(true);
+    EXPECT_EQ(session.GetConfigTableName(), "TMid");
+
+    // The same link, now a camera in front of it.
+    sim::SetIdentity(device, sim::ProfileOf("vantor-pal"));
+    ASSERT_TRUE(session.Connect());
+    EXPECT_EQ(session.GetOnlineDeviceType(), 2);
+    EXPECT_EQ(session.GetOnlineModel(), "KRM0335");
+    EXPECT_EQ(session.GetOnlineFirmware(), "1.07");
+    session.FindModel(true);
+    EXPECT_EQ(session.GetConfigTableName(), "TCam");
+    ConfigEntry entry;
+    ASSERT_TRUE(session.GetConfigEntry("alclevel", entry));
+    EXPECT_EQ(entry.DefaultValue, 3);
+}
+
+TEST_F(SerialSession, ADeviceInItsBootLoaderConnectsWithoutTheModelReads)
+{
+    ASSERT_TRUE(Start("bootloader"));
+    device.ClearRecords();
+    ASSERT_TRUE(session.Connect());
+    EXPECT_TRUE(session.m_bBootloaderMode);
+    EXPECT_EQ(device.ExecutedCount(0x20, 0x110), 0);
+}

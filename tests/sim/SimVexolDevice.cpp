@@ -1,0 +1,340 @@
+#include "SimVexolDevice.h"
+
+#include "platform/Clock.h"
+
+#include <chrono>
+
+namespace sim {
+
+namespace {
+
+struct FaultInfo
+{
+    const char* name;
+    const char* meaning;
+};
+
+// The faults a test can switch on by name.
+const FaultInfo kFaults[] = {
+    {"withhold-acks", "acknowledge nothing: no acknowledgement frames, none carried in replies"},
+    {"corrupt-frames", "the next <value> frames the device sends carry a wrong CRC"},
+    {"silence-after", "after <value> more requests the device answers nothing at all"},
+    {"delay-replies", "replies go out <value> ms after the request (acknowledged at once)"},
+    {"xoff-in-frame", "the next <value> frames carry an XOFF and an XON in their middle"},
+};
+
+bool due(DWORD now, DWORD when) { return LONG(now - when) >= 0; }
+
+} // namespace
+
+VexolDevice::VexolDevice() = default;
+
+VexolDevice::~VexolDevice() { Stop(); }
+
+std::vector<std::string> VexolDevice::FaultNames()
+{
+    std::vector<std::string> names;
+    for (const FaultInfo& f : kFaults)
+        names.push_back(f.name);
+    return names;
+}
+
+bool VexolDevice::Start(const std::string& family, std::string* error)
+{
+    Stop();
+    if (!m_registers.LoadFamily(family, error))
+        return false;
+    m_line = platform::OpenPseudoTerminal(m_portName);
+    if (!m_line) {
+        if (error)
+            *error = "no pseudo-terminal available";
+        return false;
+    }
+    m_running = true;
+    m_thread = std::thread([this] { Run(); });
+    return true;
+}
+
+void VexolDevice::Stop()
+{
+    m_running = false;
+    if (m_thread.joinable())
+        m_thread.join();
+    m_line.reset();
+}
+
+void VexolDevice::WithRegisters(const std::function<void(RegisterTable&)>& fn)
+{
+    std::lock_guard lock(m_mutex);
+    fn(m_registers);
+}
+
+int VexolDevice::RegisterWord(int group, int reg)
+{
+    std::lock_guard lock(m_mutex);
+    return m_registers.Word(group, reg);
+}
+
+bool VexolDevice::InjectFault(const std::string& name, int value)
+{
+    for (const FaultInfo& f : kFaults) {
+        if (name == f.name) {
+            std::lock_guard lock(m_mutex);
+            m_faults[name] = value;
+            if (name == "silence-after")
+                m_requestsSeen = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+void VexolDevice::ClearFaults()
+{
+    std::lock_guard lock(m_mutex);
+    m_faults.clear();
+    m_silent = false;
+}
+
+int VexolDevice::FaultValue(const std::string& name) const
+{
+    auto it = m_faults.find(name);
+    return it == m_faults.end() ? 0 : it->second;
+}
+
+void VexolDevice::SendEvent(int group, const std::vector<BYTE>& message)
+{
+    std::lock_guard lock(m_mutex);
+    m_outgoing.push_back(Outgoing{group, message, true, GetTickCount()});
+}
+
+void VexolDevice::SendRaw(const std::vector<BYTE>& bytes)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_line)
+        m_line->Write(bytes.data(), int(bytes.size()), 1000);
+}
+
+std::vector<VexolDevice::FrameRecord> VexolDevice::Received() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_received;
+}
+
+std::vector<VexolDevice::FrameRecord> VexolDevice::Sent() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sent;
+}
+
+std::vector<BYTE> VexolDevice::RawReceived() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_rawReceived;
+}
+
+std::vector<VexolDevice::Request> VexolDevice::Executed() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_executed;
+}
+
+int VexolDevice::ExecutedCount(int group, int reg) const
+{
+    std::lock_guard lock(m_mutex);
+    int n = 0;
+    for (const Request& r : m_executed)
+        if (r.group == group && r.message.size() >= 2 && ((r.message[0] << 8) | r.message[1]) == reg)
+            ++n;
+    return n;
+}
+
+int VexolDevice::DataFramesReceived() const
+{
+    std::lock_guard lock(m_mutex);
+    int n = 0;
+    for (const FrameRecord& r : m_received)
+        if (r.valid && !r.frame.ackOnly && r.frame.seq != 0)
+            ++n;
+    return n;
+}
+
+bool VexolDevice::AllAcknowledged() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_hasOutstanding && m_outgoing.empty();
+}
+
+void VexolDevice::ClearRecords()
+{
+    std::lock_guard lock(m_mutex);
+    m_received.clear();
+    m_sent.clear();
+    m_rawReceived.clear();
+    m_executed.clear();
+}
+
+bool VexolDevice::WaitUntil(const std::function<bool()>& pred, int timeoutMs) const
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (pred())
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::milliseconds(5));
+    }
+}
+
+void VexolDevice::Run()
+{
+    BYTE buffer[256];
+    while (m_running) {
+        // Real-time wait on the line: the device never advances the program's clock.
+        const int n = m_line->Read(buffer, int(sizeof buffer), 2);
+        {
+            std::lock_guard lock(m_mutex);
+            if (n > 0) {
+                m_rawReceived.insert(m_rawReceived.end(), buffer, buffer + n);
+                HandleBytes(buffer, n);
+            }
+            TxStep();
+        }
+        m_changed.notify_all();
+    }
+}
+
+void VexolDevice::HandleBytes(const BYTE* bytes, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (m_decoder.Feed(bytes[i]) == SlipDecoder::Event::Frame)
+            HandleFrame(m_decoder.Data(), m_decoder.Length());
+    }
+}
+
+void VexolDevice::HandleFrame(const BYTE* bytes, int length)
+{
+    FrameRecord record;
+    record.tick = GetTickCount();
+    record.bytes.assign(bytes, bytes + length);
+    record.valid = DecodeVexolFrame(bytes, length, record.frame) == VexolFrameError::None;
+    m_received.push_back(record);
+    if (!record.valid || m_silent)
+        return; // a garbled frame is ignored: the host repeats it
+    const VexolFrame& frame = record.frame;
+    if (frame.ackSeq != 0 && m_hasOutstanding && frame.ackSeq == m_outstandingSeq)
+        m_hasOutstanding = false;
+    if (frame.ackOnly)
+        return;
+    const int group = frame.address & 0xFFF0;
+    if (frame.seq == 0) {
+        Execute(group, frame.payload, frame.payloadLength, false);
+    } else if (m_rxLast == 0 || frame.seq == VexolNextSeq(m_rxLast)) {
+        m_rxLast = frame.seq;
+        m_ackOwed = true;
+        Execute(group, frame.payload, frame.payloadLength, true);
+    } else {
+        m_ackOwed = true; // a repetition (or out of order): acknowledge the last accepted again
+    }
+}
+
+void VexolDevice::SetResponder(Responder responder)
+{
+    std::lock_guard lock(m_mutex);
+    m_responder = std::move(responder);
+}
+
+void VexolDevice::Execute(int group, const BYTE* message, int length, bool numbered)
+{
+    if (length <= 0)
+        return;
+    if (m_faults.count("silence-after") && m_requestsSeen >= FaultValue("silence-after")) {
+        m_silent = true;
+        m_ackOwed = false;
+        return;
+    }
+    ++m_requestsSeen;
+    Request request;
+    request.group = group;
+    request.message.assign(message, message + length);
+    if (!m_responder || !m_responder(group, message, length, request.reply))
+        request.reply = m_registers.Execute(group, message, length);
+    m_executed.push_back(request);
+    if (!request.reply.empty())
+        m_outgoing.push_back(Outgoing{group, request.reply, numbered, GetTickCount() + DWORD(FaultValue("delay-replies"))});
+}
+
+void VexolDevice::TxStep()
+{
+    if (m_silent || !m_line)
+        return;
+    const DWORD now = GetTickCount();
+    if (m_hasOutstanding) {
+        if (now - m_outstandingSent > kRetransmitMs) {
+            if (m_outstandingRetries >= kMaxRetransmissions) {
+                m_hasOutstanding = false; // given up
+            } else {
+                ++m_outstandingRetries;
+                m_outstandingSent = now;
+                WriteDataFrame(m_outstanding, m_outstandingSeq);
+            }
+        }
+    } else if (!m_outgoing.empty() && due(now, m_outgoing.front().due)) {
+        const Outgoing out = m_outgoing.front();
+        m_outgoing.pop_front();
+        BYTE seq = 0;
+        if (out.numbered) {
+            seq = VexolNextSeq(m_txSeq);
+            m_txSeq = seq;
+            m_outstanding = out;
+            m_outstandingSeq = seq;
+            m_hasOutstanding = true;
+            m_outstandingSent = now;
+            m_outstandingRetries = 0;
+        }
+        WriteDataFrame(out, seq);
+    }
+    if (m_ackOwed && !FaultValue("withhold-acks")) {
+        BYTE frame[2];
+        WriteFrame(frame, BuildVexolAckFrame(m_rxLast, frame));
+    }
+    m_ackOwed = false;
+}
+
+void VexolDevice::WriteDataFrame(const Outgoing& out, BYTE seq)
+{
+    const bool ack = m_ackOwed && !FaultValue("withhold-acks");
+    BYTE frame[vexol::kMaxFrame];
+    const int length = BuildVexolDataFrame(seq, ack ? m_rxLast : 0, WORD(out.group + 1), out.message.data(),
+                                           int(out.message.size()), frame);
+    if (length < 0)
+        return;
+    if (ack)
+        m_ackOwed = false;
+    WriteFrame(frame, length);
+}
+
+void VexolDevice::WriteFrame(const BYTE* frameIn, int length)
+{
+    std::vector<BYTE> frame(frameIn, frameIn + length);
+    if (int& n = m_faults["corrupt-frames"]; n > 0) {
+        frame.back() ^= 0xFF;
+        --n;
+    }
+    std::vector<BYTE> wire;
+    SlipEncode(frame.data(), int(frame.size()), wire);
+    if (int& n = m_faults["xoff-in-frame"]; n > 0 && wire.size() > 4) {
+        wire.insert(wire.begin() + 2, vexol::kXoff);
+        wire.insert(wire.begin() + 4, vexol::kXon);
+        --n;
+    }
+    FrameRecord record;
+    record.tick = GetTickCount();
+    record.bytes = frame;
+    record.valid = DecodeVexolFrame(frame.data(), int(frame.size()), record.frame) == VexolFrameError::None;
+    m_sent.push_back(record);
+    m_line->Write(wire.data(), int(wire.size()), 1000);
+}
+
+} // namespace sim

@@ -1,0 +1,150 @@
+// A simulated device on the Vexol serial link, behind a pseudo-terminal pair: the program under
+// test opens PortName() as its serial port. The device side of the link follows the host's rules
+// from the other end: it acknowledges every numbered frame at once (in its reply when the reply is
+// ready, else in an acknowledgement-only frame), acknowledges a duplicate again without executing
+// it twice, numbers its own frames 1, 2, 3, 1 ... and repeats them every 250 ms until they are
+// acknowledged (at most 10 times). Register requests are answered from a RegisterTable.
+//
+// Faults are switched on by name (InjectFault): see kFaults in SimVexolDevice.cpp. Time is read
+// from the program's clock (platform::GetTickCount), so a test with a TestClock drives the
+// device's timers too; the device waits on the line in real time and never sleeps on the clock.
+#pragma once
+
+#include "SimRegisterTable.h"
+
+#include "device-link/VexolFrame.h"
+#include "platform/CString.h"
+#include "platform/SerialDevice.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sim {
+
+class VexolDevice
+{
+public:
+    static constexpr DWORD kRetransmitMs = 250;
+    static constexpr int kMaxRetransmissions = 10;
+
+    // A frame as the device saw or sent it.
+    struct FrameRecord
+    {
+        DWORD tick = 0;
+        std::vector<BYTE> bytes; // unescaped, CRC included
+        bool valid = false;      // decoded without error
+        VexolFrame frame;
+    };
+    // A request the device executed, with the reply it gave.
+    struct Request
+    {
+        int group = 0;
+        std::vector<BYTE> message;
+        std::vector<BYTE> reply;
+    };
+
+    VexolDevice();
+    ~VexolDevice();
+    VexolDevice(const VexolDevice&) = delete;
+    VexolDevice& operator=(const VexolDevice&) = delete;
+
+    // Loads the family's register table, opens the pseudo-terminal and starts answering.
+    bool Start(const std::string& family, std::string* error = nullptr);
+    void Stop();
+    // The name the program opens as its serial port.
+    CString PortName() const { return m_portName; }
+
+    // The register table, under the device's lock.
+    void WithRegisters(const std::function<void(RegisterTable&)>& fn);
+    int RegisterWord(int group, int reg);
+
+    // Faults by name; value is the fault's parameter (a count or milliseconds). False for a name
+    // the device does not know.
+    bool InjectFault(const std::string& name, int value = 1);
+    void ClearFaults();
+    static std::vector<std::string> FaultNames();
+
+    // Answers requests before the register table (for example the identification registers of a
+    // family, tests/sim/IdentityRegisters.h); false leaves the request to the table. Runs on the
+    // device's thread under its lock.
+    using Responder = std::function<bool(int group, const BYTE* message, int length, std::vector<BYTE>& reply)>;
+    void SetResponder(Responder responder);
+
+    // Sends an unsolicited message (an event: type byte 0x70..0x7F) in a numbered frame.
+    void SendEvent(int group, const std::vector<BYTE>& message);
+    // Writes bytes to the line as they are (flow-control characters, garbage).
+    void SendRaw(const std::vector<BYTE>& bytes);
+
+    // What the device has seen and done so far.
+    std::vector<FrameRecord> Received() const;
+    std::vector<FrameRecord> Sent() const;
+    std::vector<BYTE> RawReceived() const;
+    std::vector<Request> Executed() const;
+    // Executed requests of one register of a group.
+    int ExecutedCount(int group, int reg) const;
+    // Numbered data frames received (first sends and repetitions alike).
+    int DataFramesReceived() const;
+    // Every frame the device sent has been acknowledged and none waits to go out.
+    bool AllAcknowledged() const;
+    void ClearRecords();
+
+    // Waits (real time, at most timeoutMs) until pred holds; true when it held. pred may call the
+    // device's accessors; it is checked again whenever the device has handled the line.
+    bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000) const;
+
+private:
+    struct Outgoing
+    {
+        int group = 0;
+        std::vector<BYTE> message;
+        bool numbered = true;
+        DWORD due = 0;
+    };
+
+    void Run();
+    void HandleBytes(const BYTE* bytes, int count);
+    void HandleFrame(const BYTE* bytes, int length);
+    void Execute(int group, const BYTE* message, int length, bool numbered);
+    void TxStep();
+    void WriteFrame(const BYTE* frame, int length);
+    void WriteDataFrame(const Outgoing& out, BYTE seq);
+    int FaultValue(const std::string& name) const;
+
+    std::unique_ptr<platform::SerialDevice> m_line;
+    CString m_portName;
+    std::thread m_thread;
+    std::atomic<bool> m_running{false};
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    RegisterTable m_registers;
+    Responder m_responder;
+    SlipDecoder m_decoder;
+    std::map<std::string, int> m_faults;
+    bool m_silent = false;
+    int m_requestsSeen = 0;
+
+    BYTE m_rxLast = 0;         // last accepted host sequence number, 0 = none yet
+    bool m_ackOwed = false;
+    BYTE m_txSeq = 0;          // last sequence number used for our own frames
+    bool m_hasOutstanding = false;
+    Outgoing m_outstanding;
+    BYTE m_outstandingSeq = 0;
+    DWORD m_outstandingSent = 0;
+    int m_outstandingRetries = 0;
+    std::deque<Outgoing> m_outgoing;
+
+    std::vector<FrameRecord> m_received;
+    std::vector<FrameRecord> m_sent;
+    std::vector<BYTE> m_rawReceived;
+    std::vector<Request> m_executed;
+};
+
+} // namespace sim
