@@ -6,78 +6,24 @@ namespace sim {
 
 namespace {
 
-constexpr std::uint8_t kRead = 0x01;
 constexpr std::uint8_t kWrite = 0x02;
 constexpr std::uint8_t kError = 0x6F;
 constexpr std::uint8_t kEventType = 0x70;
 
-ZephraDome::Bytes wordReply(int reg, std::uint8_t status, int value)
+ZephraDome::Bytes wordMessage(int reg, std::uint8_t type, int value)
 {
-    return {std::uint8_t(reg >> 8), std::uint8_t(reg), status, std::uint8_t(value >> 8), std::uint8_t(value)};
+    return {std::uint8_t(reg >> 8), std::uint8_t(reg), type, std::uint8_t(value >> 8), std::uint8_t(value)};
 }
-
-ZephraDome::Bytes errorReply(int reg, int code) { return wordReply(reg, kError, code); }
 
 } // namespace
 
-std::vector<ZephraDome::Register> ZephraDome::WordRegisters()
-{
-    std::vector<Register> regs = {
-        // Camera and lens (group 0x40).
-        {0x40, 0x191, 1}, {0x40, 0x130, 2}, {0x40, 0x132, 5}, {0x40, 0x1E0, 7}, {0x40, 0x1A0, 1},
-        {0x40, 0x1A1, 3}, {0x40, 0x110, 0}, {0x40, 0x111, 100}, {0x40, 0x140, 1}, {0x40, 0x141, 25},
-        {0x40, 0x142, 1}, {0x40, 0x120, 0}, {0x40, 0x150, 1}, {0x40, 0x1F0, 1}, {0x40, 0x1B0, 1},
-        {0x40, 0x1B2, 9}, {0x40, 0x1B3, 4}, {0x40, 0x1F2, 3}, {0x40, 0x1D0, 0}, {0x40, 0x1F3, 1},
-        {0x40, 0x1B4, 1},
-        // Pan, tilt, zoom (group 0x60).
-        {0x60, 0x121, 2}, {0x60, 0x122, 1}, {0x60, 0x102, 40}, {0x60, 0x131, 5}, {0x60, 0x116, 6},
-        {0x60, 0x140, 1}, {0x60, 0x141, 15}, {0x60, 0x111, 0}, {0x60, 0xA00, 1}, {0x60, 0xA03, 0},
-        {0x60, 0xA02, 20},
-        // On-screen display and system (group 0x20).
-        {0x20, 0x195, 1}, {0x20, 0x196, 0}, {0x20, 0x197, 2}, {0x20, 0x193, 1}, {0x20, 0x198, 3},
-        {0x20, 0x160, 4711}, {0x20, 0x1F0, 7}, {0x20, 0x1D1, 3},
-        // Identity.
-        {0x20, 0x100, kHardwareCode}, {0x20, 0x110, kFirmware}, {0x20, 0x002, 0},
-        // Alarm output, periods (group 0xA0).
-        {0xA0, 0x800, 0}, {0xA0, 0x802, 10}, {0xA0, 0x1000, 30},
-    };
-    // Alarm inputs: state, setting, go-to shot, OSD, transmit, track, trigger flag.
-    for (int i = 0; i < 4; ++i) {
-        const int base = 0x100 + 16 * i;
-        regs.push_back({0xA0, base + 0, 0});
-        regs.push_back({0xA0, base + 1, i % 2});
-        regs.push_back({0xA0, base + 3, 10 + i});
-        regs.push_back({0xA0, base + 4, 0});
-        regs.push_back({0xA0, base + 5, 1});
-        regs.push_back({0xA0, base + 6, i == 2 ? 1 : 0});
-        regs.push_back({0xA0, base + 7, i == 1 ? 1 : 0});
-    }
-    for (int i = 0; i < 99; ++i)
-        regs.push_back({0x60, 0x2000 + 16 * i + 0x0B, i % 3 == 0 ? 1 : 0});
-    for (int i = 0; i < 16; ++i)
-        regs.push_back({0x60, 0x3000 + 16 * i + 1, i % 2});
-    return regs;
-}
+ZephraDome::ZephraDome() { m_loaded = m_table.LoadFamily(kFamily, &m_loadError); }
 
-std::vector<std::pair<int, int>> ZephraDome::TextRegisters()
+bool ZephraDome::Loaded(std::string* error) const
 {
-    std::vector<std::pair<int, int>> regs;
-    for (int i = 0; i < 99; ++i)
-        regs.emplace_back(0x60, 0x2000 + 16 * i + 2);
-    for (int i = 0; i < 16; ++i)
-        regs.emplace_back(0x60, 0x3000 + 16 * i + 2);
-    return regs;
-}
-
-ZephraDome::ZephraDome()
-{
-    for (const Register& r : WordRegisters())
-        m_words[{r.group, r.reg}] = r.value;
-    for (const auto& [group, reg] : TextRegisters()) {
-        const bool scene = reg < 0x3000;
-        const int index = ((reg & 0x0FF0) >> 4) + 1;
-        m_texts[{group, reg}] = (scene ? "Scene " : "Sector ") + std::to_string(index);
-    }
+    if (error)
+        *error = m_loadError;
+    return m_loaded;
 }
 
 bool ZephraDome::Handle(int group, const std::uint8_t* request, int length, Bytes& reply)
@@ -86,90 +32,55 @@ bool ZephraDome::Handle(int group, const std::uint8_t* request, int length, Byte
     if (length < 3)
         return false;
     m_requests.emplace_back(group, Bytes(request, request + length));
-    if (m_silent)
+    const Key key{group, (request[0] << 8) | request[1]};
+    if (m_silent || m_muted.count(key))
         return false;
-    const int reg = (request[0] << 8) | request[1];
-    const int type = request[2];
-    const Key key{group, reg};
-    if (m_muted.count(key))
-        return false;
-    if (m_refused.count(key)) {
-        reply = errorReply(reg, kErrorRefused);
+    if (m_refuseAll || m_refused.count(key)) {
+        reply = wordMessage(key.second, kError, kErrorRefused);
         return true;
     }
-    const bool isText = m_texts.count(key) != 0;
-    const bool isWord = m_words.count(key) != 0;
-    if (!isText && !isWord) {
-        // Commands the dome carries out without a word to say (motion, lens, auxiliary, loader).
-        if (type >= 0x80)
-            return false;
-        reply = errorReply(reg, kErrorUnknownRegister);
-        return true;
-    }
-    if (type == kRead) {
-        if (isText) {
-            const std::vector<BYTE> utf16 = CString(m_texts[key].c_str()).ToUtf16BE();
-            reply = {std::uint8_t(reg >> 8), std::uint8_t(reg), kWrite};
-            reply.insert(reply.end(), utf16.begin(), utf16.end());
-        } else {
-            reply = wordReply(reg, kWrite, m_words[key]);
-        }
-        return true;
-    }
-    if (type == kWrite) {
-        if (isText) {
-            m_texts[key] = CString::FromUtf16BE(request + 3, length - 3).c_str();
-            reply = wordReply(reg, kWrite, 0);
-            return true;
-        }
-        if (length < 5) {
-            reply = errorReply(reg, kErrorRefused);
-            return true;
-        }
-        m_words[key] = std::int16_t((request[3] << 8) | request[4]);
-        reply = wordReply(reg, kWrite, m_words[key]);
-        return true;
-    }
-    // Commands on a settings register (the menu on 0x190) take no answer.
-    return false;
+    reply = m_table.Execute(group, request, length);
+    return !reply.empty();
 }
 
 int ZephraDome::Value(int group, int reg) const
 {
     std::lock_guard lock(m_mutex);
-    auto it = m_words.find({group, reg});
-    return it == m_words.end() ? -1 : it->second;
+    const int word = m_table.Word(group, reg);
+    return word < 0 ? -1 : int(std::int16_t(word));
 }
 
 void ZephraDome::SetValue(int group, int reg, int value)
 {
     std::lock_guard lock(m_mutex);
-    m_words[{group, reg}] = value;
+    m_table.Set(group, reg, RegisterValue::FromWord(value));
 }
 
 std::string ZephraDome::Text(int group, int reg) const
 {
     std::lock_guard lock(m_mutex);
-    auto it = m_texts.find({group, reg});
-    return it == m_texts.end() ? std::string() : it->second;
+    RegisterValue value;
+    if (!m_table.Get(group, reg, value))
+        return {};
+    return CString::FromUtf16BE(value.data.data(), int(value.data.size())).str();
 }
 
 void ZephraDome::SetText(int group, int reg, const std::string& utf8)
 {
     std::lock_guard lock(m_mutex);
-    m_texts[{group, reg}] = utf8;
-}
-
-bool ZephraDome::Has(int group, int reg) const
-{
-    std::lock_guard lock(m_mutex);
-    return m_words.count({group, reg}) || m_texts.count({group, reg});
+    m_table.Set(group, reg, RegisterValue::FromText(utf8));
 }
 
 void ZephraDome::Refuse(int group, int reg)
 {
     std::lock_guard lock(m_mutex);
     m_refused.insert({group, reg});
+}
+
+void ZephraDome::RefuseAll()
+{
+    std::lock_guard lock(m_mutex);
+    m_refuseAll = true;
 }
 
 void ZephraDome::Mute(int group, int reg)
@@ -189,6 +100,7 @@ void ZephraDome::ClearFaults()
     std::lock_guard lock(m_mutex);
     m_refused.clear();
     m_muted.clear();
+    m_refuseAll = false;
     m_silent = false;
 }
 
@@ -203,7 +115,7 @@ std::vector<int> ZephraDome::Writes(int group, int reg) const
     std::lock_guard lock(m_mutex);
     std::vector<int> values;
     for (const auto& [g, bytes] : m_requests)
-        if (g == group && bytes.size() >= 5 && ((bytes[0] << 8) | bytes[1]) == reg && bytes[2] == kWrite)
+        if (g == group && bytes.size() == 5 && ((bytes[0] << 8) | bytes[1]) == reg && bytes[2] == kWrite)
             values.push_back(std::int16_t((bytes[3] << 8) | bytes[4]));
     return values;
 }
@@ -214,6 +126,6 @@ void ZephraDome::ClearRequests()
     m_requests.clear();
 }
 
-ZephraDome::Bytes ZephraDome::Event(int reg, int value) { return wordReply(reg, kEventType, value); }
+ZephraDome::Bytes ZephraDome::Event(int reg, int value) { return wordMessage(reg, kEventType, value); }
 
 } // namespace sim

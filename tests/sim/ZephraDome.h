@@ -1,15 +1,15 @@
-// The Zephra dome (device type 1) as the simulated device plays it: every settings register of
-// the dome with a value of its own, the scene and sector title registers (UTF-16 text, high byte
-// first), the alarm registers, the identity of a Zephra dome, and the unsolicited alarm messages
-// it sends. Pure: a request in, a reply out (no thread, no I/O), so a queue pump and the serial
-// link device can both drive it.
+// The Zephra dome (device type 1) at the queue: the register table of data/zephradome.regs (every
+// settings register of the dome, the scene and sector titles, the alarm registers, its identity)
+// answering requests as the serial-link device does, plus faults by register for the queue-level
+// tests. Pure: a request in, a reply out (no thread, no I/O beyond loading the table).
 //
-// Faults by register: Refuse answers with an error reply, Mute answers nothing (a read then times
-// out), and SetSilent mutes the whole dome.
+// Faults: Refuse answers a register with an error reply, Mute answers it with nothing (a read then
+// times out), RefuseAll refuses every register, SetSilent mutes the whole dome.
 #pragma once
 
+#include "tests/sim/SimRegisterTable.h"
+
 #include <cstdint>
-#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -23,43 +23,31 @@ class ZephraDome
 public:
     using Bytes = std::vector<std::uint8_t>;
 
-    static constexpr int kErrorUnknownRegister = 0x0001;
+    static constexpr const char* kFamily = "zephradome";
     static constexpr int kErrorRefused = 0x0020;
-    static constexpr int kHardwareCode = 0x0011;  // Zephra dome, PAL
-    static constexpr int kFirmware = 0x0203;
-
-    // One register of the dome's table: its group, number and value after power-up.
-    struct Register
-    {
-        int group;
-        int reg;
-        int value;
-    };
-    // The word registers of the table: the dome's settings (every register the adapter reads and
-    // writes), alarm output, identity. Scene and sector flags are generated from their bases.
-    static std::vector<Register> WordRegisters();
-    // Title registers: 0x2002 + 16 x scene (99) and 0x3002 + 16 x sector (16), group 0x60.
-    static std::vector<std::pair<int, int>> TextRegisters();
 
     ZephraDome();
+    // Whether the table loaded, with the loader's message when it did not.
+    bool Loaded(std::string* error = nullptr) const;
 
     // One request; false when the dome sends no reply.
     bool Handle(int group, const std::uint8_t* request, int length, Bytes& reply);
 
+    // A word register as a signed 16-bit value; -1 when the dome lacks it.
     int Value(int group, int reg) const;
     void SetValue(int group, int reg, int value);
     std::string Text(int group, int reg) const;
     void SetText(int group, int reg, const std::string& utf8);
-    bool Has(int group, int reg) const;
 
     void Refuse(int group, int reg);
+    void RefuseAll();
     void Mute(int group, int reg);
     void SetSilent(bool silent);
     void ClearFaults();
 
     // Every request the dome got, as (group, message bytes), in order.
     std::vector<std::pair<int, Bytes>> Requests() const;
-    // Written values of one register, in order (texts as their UTF-8).
+    // Values written to one word register (type 2), in order.
     std::vector<int> Writes(int group, int reg) const;
     void ClearRequests();
 
@@ -70,10 +58,12 @@ private:
     using Key = std::pair<int, int>;
 
     mutable std::mutex m_mutex;
-    std::map<Key, int> m_words;
-    std::map<Key, std::string> m_texts;
+    RegisterTable m_table;
+    bool m_loaded = false;
+    std::string m_loadError;
     std::set<Key> m_refused;
     std::set<Key> m_muted;
+    bool m_refuseAll = false;
     bool m_silent = false;
     std::vector<std::pair<int, Bytes>> m_requests;
 };

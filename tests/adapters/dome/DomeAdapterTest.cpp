@@ -14,10 +14,10 @@ TEST_F(DomeAdapterTest, EveryPlainSettingWritesAndReadsItsOwnRegister)
         pump->ClearSent();
         const int value = 100 + i;
         ASSERT_TRUE((adapter.*r.set)(value)) << r.name;
-        EXPECT_EQ(dome.Value(r.group, r.reg), value) << r.name;
         int read = -1;
         ASSERT_TRUE((adapter.*r.get)(&read)) << r.name;
         EXPECT_EQ(read, value) << r.name;
+        EXPECT_EQ(dome.Value(r.group, r.reg), value) << r.name;
         const auto sent = requests();
         ASSERT_EQ(sent.size(), 2u) << r.name;
         EXPECT_EQ(sent[0], std::make_tuple(r.group, r.reg, 2)) << r.name;
@@ -26,6 +26,7 @@ TEST_F(DomeAdapterTest, EveryPlainSettingWritesAndReadsItsOwnRegister)
     // The same register number in two groups is two registers.
     ASSERT_TRUE(adapter.SetAutoFocus(2));
     ASSERT_TRUE(adapter.SetAddress(9));
+    barrier();
     EXPECT_EQ(dome.Value(0x40, 0x1F0), 2);
     EXPECT_EQ(dome.Value(0x20, 0x1F0), 9);
 }
@@ -42,6 +43,7 @@ TEST_F(DomeAdapterTest, WriteGoesOutBigEndian)
 TEST_F(DomeAdapterTest, ShutterZeroIsRegister0x110HoldingThree)
 {
     ASSERT_TRUE(adapter.SetShutter(0));
+    barrier();
     EXPECT_EQ(dome.Writes(0x40, 0x110), std::vector<int>{3});
     EXPECT_TRUE(dome.Writes(0x40, 0x111).empty());
 
@@ -52,6 +54,7 @@ TEST_F(DomeAdapterTest, ShutterZeroIsRegister0x110HoldingThree)
     EXPECT_EQ(requests().size(), 1u);  // no second read when 0x110 answers 3
 
     ASSERT_TRUE(adapter.SetShutter(250));
+    barrier();
     EXPECT_EQ(dome.Writes(0x40, 0x111), std::vector<int>{250});
     dome.SetValue(0x40, 0x110, 1);
     pump->ClearSent();
@@ -70,6 +73,7 @@ TEST_F(DomeAdapterTest, ShutterZeroIsRegister0x110HoldingThree)
 TEST_F(DomeAdapterTest, AlarmTriggerSpreadsOverTheFourInputs)
 {
     ASSERT_TRUE(adapter.SetAlarmTrigger(5));
+    barrier();
     const int regs[4] = {0x107, 0x117, 0x127, 0x137};
     const int expected[4] = {1, 0, 1, 0};
     for (int i = 0; i < 4; ++i)
@@ -83,6 +87,7 @@ TEST_F(DomeAdapterTest, AlarmTriggerSpreadsOverTheFourInputs)
     dome.ClearRequests();
     dome.Refuse(0xA0, 0x117);
     EXPECT_FALSE(adapter.SetAlarmTrigger(0xF));
+    barrier();
     EXPECT_EQ(dome.Writes(0xA0, 0x107), std::vector<int>{1});
     EXPECT_EQ(dome.Writes(0xA0, 0x127), std::vector<int>{1});
     EXPECT_EQ(dome.Writes(0xA0, 0x137), std::vector<int>{1});
@@ -97,12 +102,14 @@ TEST_F(DomeAdapterTest, AlarmTriggerSpreadsOverTheFourInputs)
 TEST_F(DomeAdapterTest, IndexedSettingsUseBasePlusSixteenTimesTheIndex)
 {
     ASSERT_TRUE(adapter.SetSceneInTour(98, 1));
-    EXPECT_EQ(dome.Writes(0x60, 0x2000 + 16 * 98 + 0x0B), std::vector<int>{1});
     ASSERT_TRUE(adapter.SetSectorBlanking(15, 1));
+    barrier();
+    EXPECT_EQ(dome.Writes(0x60, 0x2000 + 16 * 98 + 0x0B), std::vector<int>{1});
     EXPECT_EQ(dome.Writes(0x60, 0x3000 + 16 * 15 + 1), std::vector<int>{1});
     for (int k = 0; k < kDomeAlarmRegisterCount; ++k) {
         const DomeAlarmRegisterInfo& r = kDomeAlarmRegisters[k];
         ASSERT_TRUE((adapter.*r.set)(3, 40 + k)) << r.name;
+        barrier();
         EXPECT_EQ(dome.Value(0xA0, 0x100 + 16 * 3 + r.offset), 40 + k) << r.name;
     }
     // Indexes outside the dome's blocks never reach the wire.
@@ -122,6 +129,7 @@ TEST_F(DomeAdapterTest, IndexedSettingsUseBasePlusSixteenTimesTheIndex)
 TEST_F(DomeAdapterTest, TitlesTravelAsUtf16HighByteFirst)
 {
     ASSERT_TRUE(adapter.SetSceneTitle(5, "Gate"));
+    ASSERT_TRUE(waitFor([&] { return dome.Text(0x60, 0x2052) == "Gate"; }));
     const auto sent = pump->Sent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].group, 0x60);
@@ -129,7 +137,7 @@ TEST_F(DomeAdapterTest, TitlesTravelAsUtf16HighByteFirst)
     EXPECT_EQ(dome.Text(0x60, 0x2052), "Gate");
 
     ASSERT_TRUE(adapter.SetSectorTitle(2, "Süd"));
-    EXPECT_EQ(dome.Text(0x60, 0x3022), "Süd");
+    EXPECT_TRUE(waitFor([&] { return dome.Text(0x60, 0x3022) == "Süd"; }));
 
     // A read gives at most 16 characters, zero-terminated.
     dome.SetText(0x60, 0x3002, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
@@ -154,6 +162,7 @@ TEST_F(DomeAdapterTest, ControlCommandsNeedTheMainDialog)
     ASSERT_TRUE(adapter.SendAuxCommand(2, 300));
     ASSERT_TRUE(adapter.EnterMenu(1));
 
+    ASSERT_TRUE(waitSent(7));
     const auto sent = pump->Sent();
     ASSERT_EQ(sent.size(), 7u);
     EXPECT_EQ(sent[0].group, 0x60);

@@ -4,7 +4,7 @@
 // application thread's queue (the test thread).
 #pragma once
 
-#include "tests/adapters/camera/QueuePump.h"
+#include "tests/sim/SettledQueueDevice.h"
 #include "tests/sim/ZephraDome.h"
 
 #include "adapters/DomeAdapter.h"
@@ -18,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,10 +101,7 @@ inline bool ZephraCaption(UINT id, CString& out)
 class ZephraFixture : public ::testing::Test
 {
 protected:
-    // Each sleep of the protocol yields sliceMicros of real time unless an arrival wakes it: long
-    // enough for the simulated dome to answer a write on a loaded machine, short enough that a
-    // read's 600 unanswered polls stay cheap.
-    explicit ZephraFixture(unsigned sliceMicros = 2000) : clock(1000, sliceMicros), scope(clock)
+    ZephraFixture()
     {
         queue.SetLinkProbe([this] { return linkUp.load(); });
         host.queue = &queue;
@@ -115,6 +115,8 @@ protected:
         app.SetStatusSink([this](const CString& line) { lines.push_back(line.str()); });
         platform::WriteProfileInt("Init", "MsgSettings", 1);
         SetDomeMessageDialog([this](UINT id, const CString& text) { dialogs.emplace_back(id, text.str()); });
+        std::string error;
+        EXPECT_TRUE(dome.Loaded(&error)) << error;
     }
     ~ZephraFixture() override
     {
@@ -124,13 +126,19 @@ protected:
         stopPump();
     }
 
+    // Attaches the simulated dome to the queue; it is also the test's clock from then on.
     void startPump()
     {
-        pump = std::make_unique<CQueuePump>(queue, [this](int g, const BYTE* b, int n, std::vector<BYTE>& r) {
+        pump = std::make_unique<sim::SettledQueueDevice>(queue, [this](int g, const BYTE* b, int n, std::vector<BYTE>& r) {
             return dome.Handle(g, b, n, r);
         });
+        scope = std::make_unique<platform::ScopedClock>(*pump);
     }
-    void stopPump() { pump.reset(); }
+    void stopPump()
+    {
+        scope.reset();
+        pump.reset();
+    }
 
     // Runs the application thread's queue: status lines and progress requests.
     void drain()
@@ -141,6 +149,21 @@ protected:
                 ++progressSteps;
             app.DispatchThreadMessage(msg);
         }
+    }
+    // Waits (real time, at most 2 s) for the simulated dome: a title is queued without awaiting
+    // its reply, so it may still be on its way when the step returns.
+    static bool waitFor(const std::function<bool()>& pred)
+    {
+        for (int i = 0; i < 2000 && !pred(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return pred();
+    }
+    // Returns once the dome has handled every request made so far: a read's reply comes after
+    // those of the requests before it, also of writes whose wait ended before their reply came.
+    void barrier()
+    {
+        int ignored = 0;
+        adapter.ReadRegister(0x002, 0x20, &ignored);
     }
     // Status lines that contain a text.
     int linesWith(const std::string& text) const
@@ -155,15 +178,14 @@ protected:
     DOME_SETTINGS_STRUCT& online() { return image->DomeBlock(true); }
 
     CZentaQVApp app;
-    platform::TestClock clock;
-    platform::ScopedClock scope;
     std::atomic<bool> linkUp{true};
     CMessageQueue queue;
     sim::ZephraDome dome;
     CDomeAdapter adapter{&queue};
     ZephraHost host;
     std::unique_ptr<CConfigImage> image;
-    std::unique_ptr<CQueuePump> pump;
+    std::unique_ptr<sim::SettledQueueDevice> pump;
+    std::unique_ptr<platform::ScopedClock> scope;
     std::vector<std::string> lines;
     std::vector<std::pair<UINT, std::string>> dialogs;
     int progressSteps = 0;

@@ -28,6 +28,7 @@ TEST_F(ZephraStepsTest, DisabledSettingDoesNothingAndReportsNothing)
     host.Row("Tracker", 0, 1);
     EXPECT_TRUE(image->UploadDomeTracker(1));
     EXPECT_TRUE(image->UploadDomeCameraHeight(9));
+    barrier();
     EXPECT_EQ(dome.Value(0x60, 0xA00), 1);
     EXPECT_EQ(dome.Value(0x60, 0xA02), 9);
 }
@@ -35,6 +36,7 @@ TEST_F(ZephraStepsTest, DisabledSettingDoesNothingAndReportsNothing)
 TEST_F(ZephraStepsTest, SceneTitleGoesToItsRegisterAndReportsTheOneBasedIndex)
 {
     ASSERT_TRUE(image->UploadDomeSceneTitle(5, "Main gate"));
+    ASSERT_TRUE(waitFor([&] { return dome.Text(0x60, 0x2052) == "Main gate"; }));
     drain();
     EXPECT_NE(std::find(host.lookups.begin(), host.lookups.end(), "SceneTitle6"), host.lookups.end());
     const auto requests = dome.Requests();
@@ -68,9 +70,11 @@ TEST_F(ZephraStepsTest, SceneTitleGoesToItsRegisterAndReportsTheOneBasedIndex)
 TEST_F(ZephraStepsTest, ShutterAndAlarmTriggerStepsUseTheAdapterEncodings)
 {
     ASSERT_TRUE(image->UploadDomeShutter(0));
+    barrier();
     EXPECT_EQ(dome.Writes(0x40, 0x110), std::vector<int>{3});
     EXPECT_EQ(online().Shutter, 0);
     ASSERT_TRUE(image->UploadDomeAlarmTrigger(5));
+    barrier();
     EXPECT_EQ(dome.Writes(0xA0, 0x107), std::vector<int>{1});
     EXPECT_EQ(dome.Writes(0xA0, 0x117), std::vector<int>{0});
     EXPECT_EQ(dome.Writes(0xA0, 0x127), std::vector<int>{1});

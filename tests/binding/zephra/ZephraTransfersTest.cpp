@@ -31,7 +31,7 @@ const std::map<std::string, AlarmArray> kAlarmArrays = {
 class ZephraTransfersTest : public ZephraFixture
 {
 protected:
-    explicit ZephraTransfersTest(unsigned sliceMicros = 2000) : ZephraFixture(sliceMicros) { startPump(); }
+    ZephraTransfersTest() { startPump(); }
 
     // Distinct values in every setting of the offline block.
     void fillOffline()
@@ -81,6 +81,7 @@ TEST_F(ZephraTransfersTest, FullUploadMatchesTheDomeRegisterByRegister)
 {
     fillOffline();
     ASSERT_TRUE(image->UploadDomeSettings(true));
+    barrier();
     drain();
     expectDomeMatches(offline(), "upload");
     // Every value written is mirrored into the online block.
@@ -122,8 +123,9 @@ TEST_F(ZephraTransfersTest, OnlySelectedSettingsTakePart)
     image->Offline().Select[dome::ElZoomPolarity] = 1;
     image->Offline().Select[dome::ElAlarmGoto + 2] = 1;
     ASSERT_TRUE(image->UploadDomeSettings(false));
+    barrier();
     const auto requests = dome.Requests();
-    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_EQ(requests.size(), 3u);  // the two settings and the barrier's read
     EXPECT_EQ(dome.Value(0x60, 0x122), offline().ZoomPolarity);
     EXPECT_EQ(dome.Value(0xA0, 0x123), offline().AlarmGoto[2]);
     drain();
@@ -169,8 +171,7 @@ TEST_F(ZephraTransfersTest, EveryFailedStepMakesTheDownloadFail)
 TEST_F(ZephraTransfersTest, UploadWhoseWritesAllFailRunsToItsEnd)
 {
     fillOffline();
-    for (const auto& r : sim::ZephraDome::WordRegisters())
-        dome.Refuse(r.group, r.reg);
+    dome.RefuseAll();
     EXPECT_FALSE(image->UploadDomeSettings(true));
     drain();
     EXPECT_EQ(linesWith("upload failed."), 36 + 20 + 6);
@@ -178,12 +179,7 @@ TEST_F(ZephraTransfersTest, UploadWhoseWritesAllFailRunsToItsEnd)
     EXPECT_EQ(linesWith("Failed to upload device settings!"), 0);
 }
 
-// Transfers that stop on unanswered reads: a short real slice keeps the read time-outs cheap.
-class ZephraStopTest : public ZephraTransfersTest
-{
-protected:
-    ZephraStopTest() : ZephraTransfersTest(100) {}
-};
+using ZephraStopTest = ZephraTransfersTest;
 
 TEST_F(ZephraStopTest, SixUnansweredReadsStopTheDownload)
 {
@@ -244,6 +240,7 @@ TEST_F(ZephraTransfersTest, SectorUploadFromTheOfflineView)
         offline().SectorBlanking[i] = i % 2 == 0;
     }
     ASSERT_TRUE(image->UploadDomeSectors(true));
+    ASSERT_TRUE(waitFor([&] { return dome.Text(0x60, 0x30F2) == "Zone 15"; }));
     for (int i = 0; i < dome::kSectors; ++i) {
         EXPECT_EQ(dome.Text(0x60, 0x3002 + 16 * i), "Zone " + std::to_string(i));
         EXPECT_EQ(dome.Value(0x60, 0x3001 + 16 * i), i % 2 == 0 ? 1 : 0);
@@ -290,6 +287,7 @@ TEST_F(ZephraTransfersTest, ImageDispatchReachesTheDomeTransfers)
 {
     fillOffline();
     ASSERT_TRUE(image->UploadAll(true));
+    barrier();
     expectDomeMatches(offline(), "UploadAll");
     std::memset(&offline(), 0, sizeof offline());
     ASSERT_TRUE(image->DownloadAll(true, false));
