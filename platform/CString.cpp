@@ -2,6 +2,8 @@
 
 #include <QString>
 
+void EnsureProgramResources(); // platform/res/Resources.h
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -302,11 +304,19 @@ namespace {
 std::atomic<StringTableLookup> g_lookup{nullptr};
 }
 
+BOOL CString::LoadString(UINT id)
+{
+    *this = LoadStringById(id);
+    return !m_s.empty();
+}
+
 void SetStringTableLookup(StringTableLookup lookup) { g_lookup.store(lookup); }
 
 CString LoadStringById(UINT id)
 {
     CString out;
+    if (!g_lookup.load())
+        EnsureProgramResources(); // installs the lookup of the resource chain
     if (auto f = g_lookup.load())
         f(id, out);
     return out;

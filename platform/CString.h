@@ -117,6 +117,10 @@ public:
     void ReleaseBuffer(int newLength = -1);
 
     // Boundary conversions.
+    // Replaces the text with the string-table text of an id; FALSE (and an empty text) when the
+    // id is unknown.
+    BOOL LoadString(UINT id);
+
     static CString FromUtf16BE(const BYTE* data, int byteCount);
     std::vector<BYTE> ToUtf16BE() const;
     static CString FromWindows1252(const char* data, int byteCount);

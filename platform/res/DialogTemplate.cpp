@@ -1,5 +1,7 @@
 #include "DialogTemplate.h"
 
+#include "platform/res/Resources.h"
+
 #include <map>
 #include <mutex>
 
@@ -14,6 +16,7 @@ std::map<UINT, DialogTemplate>& table()
 
 const DialogTemplate* FindDialogTemplate(UINT id)
 {
+    EnsureProgramResources(); // registers the compiled templates on first use
     std::lock_guard lock(g_mutex);
     auto it = table().find(id);
     return it == table().end() ? nullptr : &it->second;

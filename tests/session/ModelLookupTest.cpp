@@ -227,3 +227,27 @@ TEST_F(ModelLookup, ARequeryRequestForAClosedRecordsetIsIgnored)
     EXPECT_EQ(entry.DefaultValue, 10);
     Pump();
 }
+
+TEST_F(ModelLookup, AModelRequeryNotServedWithinTwoSecondsReturnsToItsCaller)
+{
+    Bind(2, "KRM0335", "4.5");
+    ASSERT_EQ(session.GetConfigTableName(), "T45");
+    ConfigEntry entry;
+    ASSERT_TRUE(session.GetConfigEntry("ALCLevel", entry)); // configuration recordset open
+    const unsigned long long slept = clock.Slept();
+    // Nobody serves the application thread meanwhile: the worker gives up after 200 polls and
+    // goes on with the rows the recordset holds (the model row found before).
+    std::thread worker([&] {
+        session.Identity(false).deviceType = 1;
+        session.Identity(false).model = "KRM093X";
+        session.Identity(false).firmware = "";
+        session.FindModel(false);
+    });
+    worker.join();
+    EXPECT_GE(clock.Slept() - slept, 2000u);
+    EXPECT_EQ(session.GetConfigTableName(), "T45");
+    // The late request finds nobody waiting: it neither requeries nor closes anything.
+    Pump();
+    ASSERT_TRUE(session.GetConfigEntry("ALCLevel", entry));
+    EXPECT_EQ(entry.DefaultValue, 10);
+}

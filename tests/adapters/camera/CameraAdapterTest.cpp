@@ -132,8 +132,11 @@ TEST_F(CameraAdapterTest, CompoundReadsAndTexts)
     ASSERT_TRUE(adapter.GetVMDArea(2, 1, area));
     EXPECT_EQ(area[0], 100);
     EXPECT_EQ(area[3], 103);
-    // Area 2 was never written: the reads fail, each counting its own failure... as device errors.
+    // One refused edge fails the whole compound read, though the other three are read.
+    device.RefuseRegister(0x80, 0x224, 2);
+    pump->ClearSent();
     EXPECT_FALSE(adapter.GetVMDArea(2, 2, area));
+    EXPECT_EQ(pump->Sent().size(), 5u);  // the mode select and four reads
 
     ASSERT_TRUE(adapter.SetModeId(4, "NIGHT"));
     char name[32] = {};
@@ -162,9 +165,9 @@ TEST_F(CameraAdapterTest, ModeAndSystemCommands)
     EXPECT_TRUE(adapter.CommitModes());
     EXPECT_TRUE(adapter.SendModeCommand(3));
     EXPECT_TRUE(adapter.RestoreFactoryDefaults());
-    ASSERT_TRUE(platform::PollUntil([&] { return device.FactoryResets() == 1; }, 10, 100));
-    EXPECT_EQ(device.Commits(), 1);
-    EXPECT_EQ(device.ModeResets(3), 1);
+    ASSERT_TRUE(platform::PollUntil([&] { return device.Count(0x20, 0x170, 0x80) == 1; }, 10, 100));
+    EXPECT_EQ(device.Count(0x40, 0x200, 0x81), 1);
+    EXPECT_EQ(device.Count(0x40, 0x200, 0x80), 1);
 
     const auto sent = pump->Sent();
     bool sawCommit = false;
@@ -272,9 +275,37 @@ TEST_F(CameraAdapterTest, EventsAreIgnoredWhileTheLinkIsDown)
 
 TEST_F(CameraAdapterTest, RefusedWriteFailsAndKeepsTheDeviceError)
 {
-    device.RefuseRegister(0x40, 0x130);
+    device.RefuseRegister(0x40, 0x130, 1);
     EXPECT_FALSE(adapter.SetGain(1, 3));
-    EXPECT_EQ(app.LastDeviceError.load(), CFixedCameraDevice::kErrorUnknownRegister);
+    EXPECT_EQ(app.LastDeviceError.load(), CFixedCameraDevice::kErrorRefused);
+}
+
+} // namespace
+
+namespace {
+
+// The simulated camera knows every register of the adapter's map, per mode where the map says so.
+TEST(SimulatedFixedCamera, AnswersEveryRegisterOfTheAdaptersMap)
+{
+    CFixedCameraDevice device;
+    for (int i = 0; i < kCameraRegisterCount; ++i) {
+        const CameraRegisterInfo& r = kCameraRegisters[i];
+        for (int mode : {1, 6}) {
+            if (r.modeGroup) {
+                const BYTE select[5] = {0x00, 0x10, 0x02, 0x00, BYTE(mode)};
+                std::vector<BYTE> ignored;
+                device.Handle(r.modeGroup, select, 5, ignored);
+            }
+            const BYTE write[5] = {BYTE(r.reg >> 8), BYTE(r.reg), 0x02, 0x00, BYTE(10 + mode)};
+            std::vector<BYTE> reply;
+            ASSERT_TRUE(device.Handle(r.group, write, 5, reply)) << r.name;
+            EXPECT_NE(reply[2], 0x6F) << r.name;
+        }
+        EXPECT_EQ(device.Value(r.group, r.reg, 6), 16) << r.name;
+        if (r.modeGroup) {
+            EXPECT_EQ(device.Value(r.group, r.reg, 1), 11) << r.name << " is per mode";
+        }
+    }
 }
 
 } // namespace

@@ -1,57 +1,49 @@
-// The fixed camera as the simulated device plays it: its registers, per-mode registers addressed
-// through the mode select (register 0x10 of groups 0x40 and 0x80), the active mode (0x200), the
-// commit and reset commands, text registers, and the unsolicited messages it sends. Pure: a
-// request in, a reply out, so a queue pump and a serial-link device can both drive it.
+// The simulated fixed camera for queue-level tests: the register table of tests/sim/data/
+// fixedcam.regs (per-mode registers addressed through the mode select, the active mode, texts,
+// commands) behind a lock, with a log of the requests it executed and helpers to look at a
+// register of one mode. The pseudo-terminal device of the end-to-end tests plays the same table.
 #pragma once
+
+#include "tests/sim/SimRegisterTable.h"
 
 #include "platform/Types.h"
 
-#include <map>
-#include <set>
 #include <mutex>
 #include <string>
-#include <tuple>
 #include <vector>
 
 class CFixedCameraDevice
 {
 public:
-    static constexpr int kErrorUnknownRegister = 0x0102;
+    static constexpr int kErrorRefused = 0x0102;
 
     CFixedCameraDevice();
 
-    // One request; false when the device sends no reply (commands of type 0x80..0x86 on
-    // registers that take no answer).
+    // One request; false when the device sends no reply.
     bool Handle(int group, const BYTE* request, int length, std::vector<BYTE>& reply);
 
-    // Values as stored: per-mode registers under the mode, the others under mode 0.
-    int Value(int group, int reg, int mode = 0) const;
-    void SetValue(int group, int reg, int value, int mode = 0);
-    std::string Text(int group, int reg, int mode = 0) const;
-    void SetText(int group, int reg, const std::string& text, int mode = 0);
-    int SelectedMode(int group) const;
-    int ActiveMode() const { return Value(0x40, 0x200); }
-    int Commits() const { return m_commits; }
-    int ModeResets(int mode) const;
-    int FactoryResets() const { return m_factoryResets; }
-    // Registers refused with an error reply.
-    void RefuseRegister(int group, int reg) { m_refused.insert({group, reg}); }
+    // The signed 16-bit value of a register in one mode (per-mode registers) or shared.
+    int Value(int group, int reg, int mode = 0);
+    std::string Text(int group, int reg, int mode = 0);
+    void SetText(int group, int reg, const std::string& text);
+    int ActiveMode() { return Value(0x40, 0x200); }
+    // Requests executed with this register, group and type byte.
+    int Count(int group, int reg, int type) const;
+    // Every access of the register is refused with kErrorRefused (in one mode, or in all).
+    void RefuseRegister(int group, int reg, int mode = sim::RegisterTable::kAnyMode);
 
     // An unsolicited message: register, type 0x70, 16-bit value.
     static std::vector<BYTE> Event(int reg, int value);
 
-    static bool IsPerMode(int group, int reg);
-
 private:
-    using Key = std::tuple<int, int, int>;
-    Key key(int group, int reg) const;
+    struct Executed
+    {
+        int group;
+        std::vector<BYTE> request;
+    };
+    template <class F> auto inMode(int group, int mode, F f);
 
     mutable std::mutex m_mutex;
-    std::map<Key, int> m_values;
-    std::map<Key, std::string> m_texts;
-    std::map<int, int> m_selected;
-    std::map<int, int> m_modeResets;
-    std::set<std::pair<int, int>> m_refused;
-    int m_commits = 0;
-    int m_factoryResets = 0;
+    sim::RegisterTable m_table;
+    std::vector<Executed> m_log;
 };

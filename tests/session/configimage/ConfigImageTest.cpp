@@ -274,8 +274,8 @@ TEST_F(ConfigImageTest, RestoreCommandsGoThroughTheCameraAdapter)
 
     EXPECT_TRUE(image->ResetCameraModeDefaults(4));
     EXPECT_TRUE(image->RestoreCameraFactoryDefaults());
-    ASSERT_TRUE(platform::PollUntil([&] { return device.FactoryResets() == 1; }, 10, 100));
-    EXPECT_EQ(device.ModeResets(4), 1);
+    ASSERT_TRUE(platform::PollUntil([&] { return device.Count(0x20, 0x170, 0x80) == 1; }, 10, 100));
+    EXPECT_EQ(device.Count(0x40, 0x200, 0x80), 1);
 }
 
 TEST(SessionImageHost, AsksTheSessionsPredicatesAndIdentities)

@@ -1,0 +1,187 @@
+// The fixed-camera adapter end to end: the real RS-232 transport thread talks through a
+// pseudo-terminal to the simulated fixed camera (tests/sim/data/fixedcam.regs).
+#include "adapters/CameraAdapter.h"
+#include "app/ZentaQVApp.h"
+#include "device-link/MessageQueue.h"
+#include "device-link/ZentaThreadRS232.h"
+#include "platform/Profile.h"
+#include "platform/Thread.h"
+#include "session/DeviceSession.h"
+#include "tests/sim/SimVexolDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+int g_mainWindow;
+DWORD g_appThread;
+DWORD lookupWindowThread(void* hwnd) { return hwnd == &g_mainWindow ? g_appThread : 0; }
+LRESULT dispatchNothing(const MSG&) { return 0; }
+
+class LineSink : public ICameraEventSink
+{
+public:
+    bool MainDialogExists() override { return true; }
+    int OnlineCurrentMode() override { return 1; }
+    void SelectControlPage() override { ++pageSelections; }
+    void AddStatusLine(const CString& line) override { lines.push_back(line); }
+    void ShowMotionState(bool) override {}
+    void ShowAlarmState(bool) override {}
+    void ResetCameraPageValue() override {}
+    std::vector<CString> lines;
+    int pageSelections = 0;
+};
+
+class CameraRs232 : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_appThread = app.m_nThreadID;
+        SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
+        platform::WriteProfileInt("Init", "Logging", 0);
+        app.SetConnectionMode(CZentaQVApp::kModeSerial);
+        app.m_hMainWnd = &g_mainWindow;
+        CCameraAdapter::ClearMotionMarks();
+
+        std::string error;
+        ASSERT_TRUE(device.Start("fixedcam", &error)) << error;
+        app.SetComPort(device.PortName());
+        app.SetBaudRate(57600);
+        session.Identity(true).deviceType = 9;
+        auto owned = std::make_unique<CCameraAdapter>(session.GetMessageQueue());
+        camera = owned.get();
+        camera->SetEventSink(&sink);
+        session.SetFamilyAdapter(CDeviceSession::kFamilyCamera, std::move(owned));
+        app.StartTransport();
+        ASSERT_NE(app.m_pTransport, nullptr);
+        ASSERT_TRUE(WaitPosted([&] { return connected; })) << "the camera did not connect";
+    }
+
+    void TearDown() override
+    {
+        app.m_bShuttingDown = true;
+        app.StopTransport();
+        device.Stop();
+        SetWindowMessageHooks(nullptr, nullptr);
+    }
+
+    void Pump()
+    {
+        MSG msg;
+        while (PeekMessage(&msg, PM_REMOVE)) {
+            if (msg.hwnd == &g_mainWindow && msg.message == WM_APP_CONNECTION)
+                connected = msg.wParam == 1;
+            else if (msg.message == WM_APP_DEVICE_EVENTS)
+                session.DispatchDeviceEvents();
+            else if (msg.message == WM_APP_STATUS_TEXT)
+                app.DispatchThreadMessage(msg);
+        }
+    }
+
+    bool WaitPosted(const std::function<bool()>& pred, int timeoutMs = 5000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            Pump();
+            if (pred())
+                return true;
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            WaitForThreadMessage(20);
+        }
+    }
+
+    // The device's value of a per-mode register in one mode, leaving its selection as it was.
+    int ModeWord(int group, int reg, int mode)
+    {
+        int value = -1;
+        device.WithRegisters([&](sim::RegisterTable& table) {
+            const int before = table.Mode(group);
+            const BYTE select[5] = {0x00, 0x10, 0x02, BYTE(mode >> 8), BYTE(mode)};
+            table.Execute(group, select, 5);
+            value = table.Word(group, reg);
+            const BYTE restore[5] = {0x00, 0x10, 0x02, BYTE(before >> 8), BYTE(before)};
+            table.Execute(group, restore, 5);
+        });
+        return value;
+    }
+
+    CZentaQVApp app;
+    CDeviceSession session;
+    sim::VexolDevice device;
+    CCameraAdapter* camera = nullptr;
+    LineSink sink;
+    bool connected = false;
+};
+
+TEST_F(CameraRs232, AlcLevelOfMode3GoesOutAfterItsModeSelect)
+{
+    device.ClearRecords();
+    ASSERT_TRUE(camera->SetALCLevel(3, -5));
+
+    std::vector<sim::VexolDevice::Request> settings;
+    for (const auto& r : device.Executed())
+        if (r.group == 0x40)
+            settings.push_back(r);
+    ASSERT_EQ(settings.size(), 2u);
+    EXPECT_EQ(settings[0].message, Bytes({0x00, 0x10, 0x02, 0x00, 0x03}));
+    EXPECT_EQ(settings[1].message, Bytes({0x01, 0x00, 0x02, 0xFF, 0xFB}));
+    EXPECT_EQ(ModeWord(0x40, 0x100, 3), 0xFFFB);
+    EXPECT_EQ(ModeWord(0x40, 0x100, 2), 0);
+
+    int value = 0;
+    ASSERT_TRUE(camera->GetALCLevel(3, &value));
+    EXPECT_EQ(value, -5);
+    ASSERT_TRUE(camera->GetALCLevel(2, &value));
+    EXPECT_EQ(value, 0);
+}
+
+TEST_F(CameraRs232, ModesTextsAndTheCommit)
+{
+    ASSERT_TRUE(camera->SetModeId(5, "DUSK"));
+    ASSERT_TRUE(camera->SetVMDSensitivity(5, 2, 3));
+    char name[16] = {};
+    ASSERT_TRUE(camera->GetModeId(5, name, sizeof name));
+    EXPECT_STREQ(name, "DUSK");
+    ASSERT_TRUE(camera->GetModeId(4, name, sizeof name));
+    EXPECT_STREQ(name, "MODE 4");
+    EXPECT_EQ(ModeWord(0x80, 0x226, 5), 3);
+
+    ASSERT_TRUE(camera->SetCurrentMode(4));
+    int mode = 0;
+    ASSERT_TRUE(camera->GetCurrentMode(&mode));
+    EXPECT_EQ(mode, 4);
+
+    device.ClearRecords();
+    ASSERT_TRUE(camera->CommitModes());
+    ASSERT_TRUE(device.WaitUntil([&] { return device.ExecutedCount(0x40, 0x200) == 1; }));
+    EXPECT_EQ(device.Executed().back().message, Bytes({0x02, 0x00, 0x81}));
+}
+
+TEST_F(CameraRs232, TwoMotionEventsInARowGiveOneStatusLine)
+{
+    const Bytes motion = {0x02, 0x00, 0x70, 0x00, 0x01};
+    device.SendEvent(0x80, motion);
+    device.SendEvent(0x80, motion);
+    ASSERT_TRUE(device.WaitUntil([&] { return device.AllAcknowledged(); }));
+    ASSERT_TRUE(WaitPosted([&] { return !sink.lines.empty(); }));
+    WaitPosted([] { return false; }, 200);
+    ASSERT_EQ(sink.lines.size(), 1u);
+    EXPECT_EQ(sink.lines[0], CString("Motion is detected, area 1."));
+
+    device.SendEvent(0x80, {0x02, 0x00, 0x70, 0x00, 0x00});
+    device.SendEvent(0x80, motion);
+    ASSERT_TRUE(WaitPosted([&] { return sink.lines.size() == 2; }));
+
+    // The camera switching its active mode makes the control page follow.
+    device.SendEvent(0x40, {0x02, 0x00, 0x70, 0x00, 0x03});
+    ASSERT_TRUE(WaitPosted([&] { return sink.pageSelections == 1; }));
+}
+
+} // namespace

@@ -1,0 +1,11 @@
+# Runs the resource compiler on a malformed script and checks that it fails with file and line.
+execute_process(COMMAND ${RC} -o ${OUT} ${SCRIPT} RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+if(rc EQUAL 0)
+  message(FATAL_ERROR "the compiler accepted a malformed script")
+endif()
+if(NOT err MATCHES "Bad\\.rc:4: error: expected ','")
+  message(FATAL_ERROR "unexpected diagnostic: ${err}")
+endif()
+if(EXISTS ${OUT})
+  message(FATAL_ERROR "output written for a failed script")
+endif()

@@ -1,0 +1,116 @@
+#include "ResourceCompiler.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kDir = VIMCO_RES_TEST_DIR "/data";
+
+rc::Resources Compile(const std::string& text) { return rc::CompileText(text, "t.rc", kDir); }
+
+std::string ErrorOf(const std::string& text)
+{
+    try {
+        Compile(text);
+    } catch (const rc::Error& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(ResourceCompiler, MalformedScriptsStopWithFileLineAndReason)
+{
+    struct Case
+    {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"STRINGTABLE\nBEGIN\n 100 \"a\"\n 100 \"b\"\nEND\n", "t.rc:4: error: duplicate string id 100"},
+        {"STRINGTABLE\nBEGIN\n 100 \"open\nEND\n", "t.rc:3: error: unterminated string"},
+        {"STRINGTABLE\nBEGIN\n 100 \"a\"\n", "t.rc:3: error: missing END of STRINGTABLE"},
+        {"STRINGTABLE\nBEGIN\n IDS_NOWHERE \"a\"\nEND\n", "t.rc:3: error: unknown symbol \"IDS_NOWHERE\""},
+        {"STRINGTABLE\nBEGIN\n 70000 \"a\"\nEND\n", "t.rc:3: error: string id 70000 is out of range"},
+        {"1 DIALOGEX 0, 0, 10\nBEGIN\nEND\n", "t.rc:2: error: expected ','"},
+        {"1 DIALOGEX 0,0,10,10\nBEGIN\n  LTEXT \"a\", 5, 1, 2, 3\nEND\n", "t.rc:4: error: expected ','"},
+        {"1 DIALOGEX 0,0,10,10\nBEGIN\n  SLIDER \"a\", 5, 1, 2, 3, 4\nEND\n", "t.rc:3: error: unknown control statement \"SLIDER\""},
+        {"1 DIALOGEX 0,0,10,10\nBEGIN\n  CONTROL \"a\", 5, Slider, 0, 1, 2, 3, 4\nEND\n", "t.rc:3: error: unknown control class \"Slider\""},
+        {"1 DIALOGEX 0,0,10,10\nFONT 8\nBEGIN\nEND\n", "t.rc:3: error: expected ','"},
+        {"1 BITMAP \"missing.bmp\"\n", "t.rc:1: error: cannot open \"missing.bmp\""},
+        {"1 BITMAP \"keyed.bmp\"\n1 BITMAP \"keyed.bmp\"\n", "t.rc:2: error: duplicate BITMAP id 1"},
+        {"1 RCDATA \"x\"\n", "t.rc:1: error: unsupported resource type \"RCDATA\""},
+        {"#include \"nothere.h\"\n", "t.rc:1: error: cannot find include file \"nothere.h\""},
+        {"#define A 1\n#define A 2\n", "t.rc:2: error: \"A\" redefined"},
+        {"#if 1\n", "t.rc:1: error: #if without #endif"},
+        {"/* open\n\n", "t.rc:1: error: unterminated comment"},
+        {"\n\n  @\n", "t.rc:3: error: unexpected character '@'"},
+    };
+    for (const Case& c : cases) {
+        std::string error = ErrorOf(c.script);
+        EXPECT_EQ(error.rfind(kDir + "/" + c.message, 0), 0u) << c.script << "\n-> " << error;
+    }
+}
+
+TEST(ResourceCompiler, StylesExpressionsAndConditions)
+{
+    auto r = Compile(R"(#define BASE 200
+#define NEXT (BASE + 2)
+#ifdef BASE
+#define IN_IF 1
+#else
+#define IN_IF 2
+#endif
+#if IN_IF == 2
+#error not here
+#endif
+STRINGTABLE
+BEGIN
+    BASE, "first" " joined"
+    NEXT "L\"esc\" ""dq"" \\back"
+    BASE+IN_IF*10 "arith"
+END
+VS_VERSION_INFO VERSIONINFO
+ FILEVERSION 1,0,0,1
+BEGIN
+    BLOCK "StringFileInfo"
+    BEGIN
+        VALUE "CompanyName", "x"
+    END
+END
+7 AFX_DIALOG_LAYOUT
+BEGIN
+    0
+END
+7 DIALOG 1, 2, 3, 4
+CAPTION "c"
+BEGIN
+    PUSHBUTTON "p", 10, 1, 2, 3, 4, NOT WS_TABSTOP | WS_DISABLED
+    CONTROL 300, 11, "Static", SS_BITMAP, 0, 0, 0, 0
+    ICON 301, 12, 5, 6
+END
+)");
+    ASSERT_EQ(r.strings.size(), 3u);
+    EXPECT_EQ(r.strings[200], "first joined");
+    EXPECT_EQ(r.strings[202], "L\"esc\" \"dq\" \\back");
+    EXPECT_EQ(r.strings[210], "arith");
+    const rc::Dialog& d = r.dialogs.at(7);
+    EXPECT_EQ(d.style, 0x80000000u | 0x00800000u | 0x00080000u | 0x00C00000u); // default + caption
+    EXPECT_FALSE(d.hasFont);
+    ASSERT_EQ(d.controls.size(), 3u);
+    EXPECT_EQ(d.controls[0].style, 0x40000000u | 0x10000000u | 0x08000000u); // tab stop taken out
+    EXPECT_EQ(d.controls[1].text, "#300");
+    EXPECT_EQ(d.controls[1].style, 0x40000000u | 0x10000000u | 0xEu);
+    EXPECT_EQ(d.controls[2].className, "Static");
+    EXPECT_EQ(d.controls[2].text, "#301");
+    EXPECT_EQ(d.controls[2].style, 0x40000000u | 0x10000000u | 0x3u);
+}
+
+TEST(ResourceCompiler, GeneratedSourceEscapesTexts)
+{
+    auto r = Compile("STRINGTABLE\nBEGIN\n 5 \"a\\\"b?\\n\xC3\xA4\"\nEND\n");
+    std::string cpp = rc::GenerateCpp(r, "Tables");
+    EXPECT_NE(cpp.find("{5u, \"a\\\"b\\077\\012\\303\\244\"}"), std::string::npos) << cpp;
+    EXPECT_NE(cpp.find("const RcTables& Tables()"), std::string::npos);
+}
+
+} // namespace

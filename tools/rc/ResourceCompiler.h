@@ -1,0 +1,77 @@
+// The resource compiler: reads resource scripts in the Windows resource-script syntax (the subset
+// this program uses) and writes C++ tables for platform/res/ResourceTable.h.
+//
+// Accepted: the preprocessor lines #include (of headers with #define ids, or of other scripts),
+// #define, #undef, #if/#ifdef/#ifndef/#elif/#else/#endif, #pragma (ignored); DIALOG and DIALOGEX with
+// STYLE, EXSTYLE, CAPTION, FONT, MENU, CLASS, LANGUAGE, CHARACTERISTICS and VERSION; the control
+// statements CONTROL, LTEXT, RTEXT, CTEXT, PUSHBUTTON, DEFPUSHBUTTON, PUSHBOX, CHECKBOX,
+// AUTOCHECKBOX, STATE3, AUTO3STATE, RADIOBUTTON, AUTORADIOBUTTON, GROUPBOX, EDITTEXT, COMBOBOX,
+// LISTBOX, SCROLLBAR, ICON; STRINGTABLE; BITMAP, ICON and CURSOR file references; LANGUAGE.
+// MENU, ACCELERATORS, VERSIONINFO, TEXTINCLUDE, DESIGNINFO, TOOLBAR, DLGINIT and AFX_DIALOG_LAYOUT
+// blocks are skipped.
+// Anything else stops with "file:line: error: reason".
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace rc {
+
+struct Error : std::runtime_error
+{
+    Error(const std::string& file, int line, const std::string& reason)
+        : std::runtime_error(file + ":" + std::to_string(line) + ": error: " + reason)
+    {
+    }
+};
+
+struct Control
+{
+    std::string className, text;
+    int id = -1;
+    uint32_t style = 0, exStyle = 0;
+    int x = 0, y = 0, cx = 0, cy = 0;
+};
+
+struct Dialog
+{
+    unsigned id = 0;
+    uint32_t style = 0, exStyle = 0;
+    int x = 0, y = 0, cx = 0, cy = 0;
+    std::string caption, menu, windowClass;
+    bool hasFont = false;
+    std::string fontName;
+    int fontPointSize = 8, fontWeight = 400, fontItalic = 0;
+    std::vector<Control> controls;
+    std::string file;
+    int line = 0;
+};
+
+struct FileResource
+{
+    unsigned id = 0;
+    std::string path; // resolved
+    std::string name; // as written
+    std::vector<unsigned char> data;
+};
+
+struct Resources
+{
+    std::map<unsigned, std::string> strings;
+    std::map<unsigned, Dialog> dialogs;
+    std::map<unsigned, FileResource> bitmaps, icons, cursors;
+    std::vector<std::string> dependencies; // every file read
+};
+
+// Compiles the scripts (in order, one id space per type over all of them). Throws Error.
+Resources Compile(const std::vector<std::string>& scripts, const std::vector<std::string>& includeDirs);
+// Compiles script text held in memory (for tests); file names are resolved against baseDir.
+Resources CompileText(const std::string& text, const std::string& name, const std::string& baseDir,
+                      const std::vector<std::string>& includeDirs = {});
+// The C++ source of the tables, with the given function name.
+std::string GenerateCpp(const Resources& resources, const std::string& functionName);
+
+} // namespace rc
