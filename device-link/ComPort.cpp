@@ -26,7 +26,7 @@ bool CComPort::Open(const char* name, int baudRate, bool cts)
 void CComPort::Close()
 {
     if (m_device && m_device->IsOpen())
-        m_device->Close(); // discards both directions before it lets go of the line
+        m_device->Close(); // discards unread input; our output was drained frame by frame
     m_rxHead = m_rxCount = 0;
 }
 
@@ -41,6 +41,12 @@ bool CComPort::WaitInput(DWORD timeoutMs)
     if (!IsOpen())
         return false;
     return m_rxCount > 0 || m_device->WaitInput(timeoutMs);
+}
+
+void CComPort::Wake()
+{
+    if (m_device)
+        m_device->Wake();
 }
 
 bool CComPort::ReadByte(BYTE& byte)
@@ -114,6 +120,10 @@ bool CComPort::Write(const BYTE* bytes, int length)
     const DWORD perByte = DWORD(20000 / (m_baudRate > 0 ? m_baudRate : 9600) + 1);
     const DWORD timeout = DWORD(wire.size()) * perByte + (m_cts ? kWriteConstantCtsMs : kWriteConstantMs);
     // The frame goes to the driver in one write; a short write leaves the frame without its
-    // closing END, which the receiver drops.
-    return m_device->Write(wire.data(), int(wire.size()), timeout) == int(wire.size());
+    // closing END, which the receiver drops. Then wait until it is on the line, so closing the
+    // port right after (the retransmission limit) cannot cut it short.
+    if (m_device->Write(wire.data(), int(wire.size()), timeout) != int(wire.size()))
+        return false;
+    m_device->Drain(timeout);
+    return true;
 }

@@ -48,8 +48,11 @@ public:
     bool Write(const BYTE* bytes, int length);
     // Bytes are waiting to be read.
     bool HasInput();
-    // Waits at most timeoutMs (real time) for input; the transport's idle wait.
+    // Waits at most timeoutMs (real time) for input, less when Wake() is called; the transport's
+    // idle wait.
     bool WaitInput(DWORD timeoutMs);
+    // Ends a WaitInput early; callable from any thread.
+    void Wake();
     // Why the last Open failed.
     CString LastError() const;
 

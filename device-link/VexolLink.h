@@ -70,8 +70,10 @@ public:
     bool WantsToSend() const;
     bool IsTxPending() const { return m_txPending; }
     bool AcknowledgementSeen() const { return m_ackSeen; }
-    // Waits at most timeoutMs (real time) for input from the device.
+    // Waits at most timeoutMs (real time) for input from the device, less when Wake() is called
+    // (from any thread: a request was queued).
     bool WaitInput(DWORD timeoutMs) { return m_port.WaitInput(timeoutMs); }
+    void Wake() { m_port.Wake(); }
     CString PortError() const { return m_port.LastError(); }
 
     void SetLogging(bool on) { m_logging = on; }

@@ -38,7 +38,11 @@ CString& exitInstanceText()
 
 CZentaThreadRS232::CZentaThreadRS232(CVexolLink* link) : m_link(link ? *link : VexolLink()) {}
 
-CZentaThreadRS232::~CZentaThreadRS232() = default;
+CZentaThreadRS232::~CZentaThreadRS232()
+{
+    if (m_notifyListener)
+        platform::RemoveNotifyListener(m_notifyListener);
+}
 
 BOOL CZentaThreadRS232::InitInstance()
 {
@@ -47,6 +51,8 @@ BOOL CZentaThreadRS232::InitInstance()
     if (logging)
         m_link.OpenLog(platform::StatePath(kLogFileName));
     m_pQueue = m_pApp ? m_pApp->m_pQueue : nullptr;
+    CVexolLink* link = &m_link;
+    m_notifyListener = platform::AddNotifyListener([link] { link->Wake(); });
     StartLink();
     m_keepAliveTick = GetTickCount();
     return TRUE;
@@ -54,6 +60,9 @@ BOOL CZentaThreadRS232::InitInstance()
 
 int CZentaThreadRS232::ExitInstance()
 {
+    if (m_notifyListener)
+        platform::RemoveNotifyListener(m_notifyListener);
+    m_notifyListener = 0;
     m_link.Close();
     PostStatusText(&exitInstanceText(), 0);
     m_link.CloseLog();

@@ -21,8 +21,8 @@ public:
     static constexpr DWORD kKeepAliveMs = 2000;
     static constexpr DWORD kReconnectPauseMs = 1000;
     static constexpr DWORD kHolmSyncPauseMs = 50;
-    // Longest idle wait on the line in one pass: bounds how late a new request or a due timer
-    // is noticed while nothing arrives.
+    // Longest idle wait on the line in one pass: bounds how late a due timer is noticed while
+    // nothing arrives (a queued request ends the wait at once).
     static constexpr DWORD kIdleWaitMs = 10;
     // The serial-interface choice of the Holm RS-485 interface.
     static constexpr int kHolmInterface = 2;
@@ -62,4 +62,6 @@ private:
     // first: true for the keep-alive's own, false for an adapter's. The device answers in order,
     // so a reply is matched to the oldest, and only the keep-alive's own reply is dropped.
     std::deque<bool> m_statusReads;
+    // Wakes the idle wait whenever the program's queues change.
+    int m_notifyListener = 0;
 };

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -32,6 +33,7 @@ public:
             ++m_generation;
         }
         m_cv.notify_all();
+        NotifyListeners();
     }
 
 private:
@@ -42,7 +44,50 @@ private:
 
 std::atomic<Clock*> g_clock{nullptr};
 
+struct Listeners
+{
+    std::mutex mutex;
+    std::vector<std::pair<int, std::function<void()>>> list;
+    int nextId = 1;
+    std::atomic<bool> any{false};
+};
+
+Listeners& listeners()
+{
+    static Listeners l;
+    return l;
+}
+
 } // namespace
+
+int AddNotifyListener(std::function<void()> listener)
+{
+    Listeners& l = listeners();
+    std::lock_guard lock(l.mutex);
+    const int id = l.nextId++;
+    l.list.emplace_back(id, std::move(listener));
+    l.any = true;
+    return id;
+}
+
+void RemoveNotifyListener(int id)
+{
+    Listeners& l = listeners();
+    std::lock_guard lock(l.mutex);
+    std::erase_if(l.list, [id](const auto& entry) { return entry.first == id; });
+    l.any = !l.list.empty();
+}
+
+void NotifyListeners()
+{
+    Listeners& l = listeners();
+    if (!l.any)
+        return;
+    // Called under the lock, so a listener is never called after RemoveNotifyListener returned.
+    std::lock_guard lock(l.mutex);
+    for (const auto& entry : l.list)
+        entry.second();
+}
 
 Clock& RealClock()
 {
@@ -120,6 +165,7 @@ void TestClock::Notify()
         ++d->generation;
     }
     d->cv.notify_all();
+    NotifyListeners();
 }
 
 void TestClock::Advance(DWORD ms) { d->now += ms; }

@@ -30,6 +30,14 @@ Clock& RealClock();
 Clock& CurrentClock();
 void SetClock(Clock* clock);
 
+// Listeners that every Notify() of the clock in force calls, for a thread that waits on something
+// other than the clock (a serial line) and must also wake when a queue changes. A listener runs on
+// the notifying thread and must only signal, never block. Returns an id for RemoveNotifyListener.
+int AddNotifyListener(std::function<void()> listener);
+void RemoveNotifyListener(int id);
+// Calls the listeners; each Clock's Notify() does this.
+void NotifyListeners();
+
 // Polls pred every stepMs until it holds or maxPolls polls have passed without it. Returns
 // whether pred held. Under the real clock the total wait is maxPolls * stepMs; a Notify()
 // re-checks pred at once without counting a poll, so an arrival is seen without the tick's delay.

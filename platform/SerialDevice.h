@@ -19,6 +19,9 @@ public:
     // flow control, hardware (CTS) flow control only with ctsFlow, DTR and RTS dropped, pending
     // input and output discarded. False (device closed) when any step fails; LastError() says why.
     virtual bool Open(const char* path, int baudRate, bool ctsFlow) = 0;
+    // Discards unread input and lets go of the line. Output is not discarded: every write has been
+    // drained, and on a pseudo-terminal discarding it would take bytes the other side has not
+    // read yet.
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
 
@@ -26,14 +29,18 @@ public:
     virtual bool Purge() = 0;
     // Bytes the driver holds for reading (0 when closed).
     virtual int InputWaiting() = 0;
-    // Waits at most timeoutMs (real time) for input; true when some is waiting.
+    // Waits at most timeoutMs (real time) for input, less when Wake() is called meanwhile (from
+    // any thread); true when input is waiting.
     virtual bool WaitInput(DWORD timeoutMs) = 0;
+    virtual void Wake() = 0;
     // Reads up to max bytes, waiting at most timeoutMs for the first one. Returns the count,
     // 0 on time-out, -1 on an error (closed, device gone).
     virtual int Read(BYTE* buffer, int max, DWORD timeoutMs) = 0;
     // Writes the bytes, waiting at most timeoutMs in all while the driver cannot take them.
     // Returns the number written (fewer on time-out), -1 on an error.
     virtual int Write(const BYTE* bytes, int length, DWORD timeoutMs) = 0;
+    // Waits at most timeoutMs until the driver has sent everything written; false on time-out.
+    virtual bool Drain(DWORD timeoutMs) = 0;
     // Holds or resumes our own output, as a received XOFF or XON does.
     virtual void SuspendOutput(bool suspend) = 0;
 

@@ -43,6 +43,10 @@ bool CCameraSteps::uploadCommonKey(const CommonKey& key, int value)
     const bool ok = camera && key.set && (camera->*key.set)(value);
     if (ok && key.field)
         online().*key.field = value;
+    if (ok)
+        RememberWrite(key.setting, key.caption, kNoIndex);
+    else
+        ForgetWrite(key.setting);
     if (key.caption != kNoCaption)
         report(key.caption, ok ? StepUploaded : StepUploadFailed, kNoIndex);
     return ok;
@@ -54,6 +58,7 @@ bool CCameraSteps::downloadCommonKey(const CommonKey& key, int& value)
         return true;
     if (!enabled(key.setting))
         return true;
+    ForgetWrite(key.setting);
     CCameraAdapter* camera = adapter();
     int read = value;
     const bool ok = camera && key.get && (camera->*key.get)(&read);
@@ -205,8 +210,10 @@ bool CCameraSteps::UploadCameraAlarmInAction(int value)
     const int sent = value == MonoAlarmActionValue() ? kDeviceMonoAction : value;
     CCameraAdapter* camera = adapter();
     const bool ok = camera && camera->SetAlarmInAction(sent);
-    if (ok)
+    if (ok) {
         online().AlarmInAction = value;  // the page's value
+        RememberWrite("AlarmInAction", 602, kNoIndex);
+    }
     report(602, ok ? StepUploaded : StepUploadFailed, kNoIndex);
     return ok;
 }

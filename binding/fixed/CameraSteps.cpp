@@ -7,7 +7,11 @@
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 
+#include <string>
+
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -40,7 +44,79 @@ void copyText(char (&field)[N], const char* text)
         std::strncpy(field, text, N - 1);
 }
 
+// Writes that counted as done when their pause ended without an answer: an error reply that
+// arrives later is still reported as that setting's failure. One entry per register, until the
+// register is read or written again.
+struct PendingWrite
+{
+    CConfigImage* image;
+    int deviceType;
+    int caption;
+    int index;
+};
+std::mutex g_pendingMutex;
+std::map<std::pair<int, int>, PendingWrite> g_pending;  // (group, register)
+// The device error code the failure notice looks at while a late failure is reported.
+thread_local int t_lateErrorCode = -1;
+
+const CameraRegisterInfo* registerOf(const char* setting)
+{
+    if (!setting)
+        return nullptr;
+    std::string name;
+    for (const char* c = setting; *c; ++c)
+        if (*c != ' ')
+            name += *c;
+    for (int i = 0; i < kCameraRegisterCount; ++i)
+        if (name == kCameraRegisters[i].name)
+            return &kCameraRegisters[i];
+    return nullptr;
+}
+
+void forgetWrite(const char* setting)
+{
+    if (const CameraRegisterInfo* r = registerOf(setting)) {
+        std::lock_guard lock(g_pendingMutex);
+        g_pending.erase({r->group, r->reg});
+    }
+}
+
+void rememberWrite(const char* setting, CConfigImage& image, int deviceType, int caption, int index)
+{
+    if (const CameraRegisterInfo* r = registerOf(setting)) {
+        std::lock_guard lock(g_pendingMutex);
+        g_pending[{r->group, r->reg}] = PendingWrite{&image, deviceType, caption, index};
+    }
+}
+
+void onLateError(int group, int reg, int errorCode)
+{
+    PendingWrite write;
+    {
+        std::lock_guard lock(g_pendingMutex);
+        const auto it = g_pending.find({group, reg});
+        if (it == g_pending.end())
+            return;
+        write = it->second;
+        g_pending.erase(it);
+    }
+    t_lateErrorCode = errorCode;
+    write.image->ReportStepResult(write.deviceType, write.caption, StepUploadFailed, write.index);
+    t_lateErrorCode = -1;
+}
+
 } // namespace
+
+void CCameraSteps::ReportLateWriteFailures(bool on)
+{
+    CAppAdapter::SetLateErrorHandler(on ? onLateError : nullptr);
+}
+
+void CCameraSteps::ForgetPendingWrites()
+{
+    std::lock_guard lock(g_pendingMutex);
+    g_pending.clear();
+}
 
 struct CCameraSteps::ModeKey
 {
@@ -131,7 +207,12 @@ bool CCameraSteps::uploadModeKey(const ModeKey& key, int mode, int value)
             break;
         }
     }
-    report(key.caption, ok ? StepUploaded : StepUploadFailed, key.uploadIndex ? mode : kNoIndex);
+    const int index = key.uploadIndex ? mode : kNoIndex;
+    if (ok)
+        RememberWrite(key.setting, key.caption, index);
+    else
+        ForgetWrite(key.setting);
+    report(key.caption, ok ? StepUploaded : StepUploadFailed, index);
     return ok;
 }
 
@@ -143,6 +224,7 @@ bool CCameraSteps::downloadModeKey(const ModeKey& key, int mode, int& value)
         return true;
     if (!enabled(key.setting))
         return true;
+    forgetWrite(key.setting);
     CCameraAdapter* camera = adapter();
     int read = value;
     const bool ok = camera && (camera->*key.get)(mode, &read);
@@ -232,6 +314,8 @@ bool CCameraSteps::UploadCameraWDRBLCMode(int mode, int value)
     const bool ok = camera && camera->SetWDRBLCMode(mode, sent);
     if (ok && validMode(mode) && mode == online().CurrentMode)
         online().Mode[mode].WDRBLCMode = value;  // the page's value, not the device's
+    if (ok)
+        RememberWrite(key.setting, key.caption, mode);
     report(key.caption, ok ? StepUploaded : StepUploadFailed, mode);
     return ok;
 }
@@ -479,7 +563,8 @@ bool CCameraSteps::ReportCameraStepFailure(CConfigImage& image, int captionId, c
     if (!s || !s->m_bCurrentView || !hasMainWindow || image.m_bBulkTransferRunning)
         return true;
 
-    const int error = app->LastDeviceError;
+    // A late failure carries the code of its own error reply.
+    const int error = t_lateErrorCode >= 0 ? t_lateErrorCode : int(app->LastDeviceError);
     CString message = line;
     if (error == 32) {
         switch (captionId) {
@@ -505,3 +590,11 @@ bool CCameraSteps::ReportCameraStepFailure(CConfigImage& image, int captionId, c
     CreateMessageDialog(mainWindow, kMessageDialogError, kMessageButtonsOk, CameraCaption::ErrorOccurred, message, 0);
     return true;
 }
+
+void CCameraSteps::RememberWrite(const char* setting, int captionId, int index)
+{
+    if (captionId != 0)
+        rememberWrite(setting, m_image, onlineDeviceType(), captionId, index);
+}
+
+void CCameraSteps::ForgetWrite(const char* setting) { forgetWrite(setting); }

@@ -189,6 +189,12 @@ public:
     // the connected device is in view, a main window exists and no bulk transfer runs.
     static bool ReportCameraStepFailure(CConfigImage& image, int captionId, const CString& line);
 
+    // Reports an error reply that arrives after a write's pause as that setting's failure (status
+    // line and notice). Installed at start-up; the images the steps wrote for must outlive it or
+    // be let go with ForgetPendingWrites.
+    static void ReportLateWriteFailures(bool on);
+    static void ForgetPendingWrites();
+
     // The list value of the camera's "Mono" alarm action, which the device knows as 100.
     int MonoAlarmActionValue() const;
 
@@ -202,6 +208,9 @@ protected:
     bool firstSeriesGate() const;  // true: skip (first-series camera)
     bool dayNightGate() const;     // true: skip (not a day/night camera)
     void report(int captionId, int result, int index);
+    // The write of a setting whose late error reply is to be reported, and its end by a read.
+    void RememberWrite(const char* setting, int captionId, int index);
+    static void ForgetWrite(const char* setting);
     // Predicates of the session, false without one.
     bool isQuarnVantor(bool online) const;
     bool isRux(bool online) const;

@@ -5,14 +5,9 @@
 
 #include "platform/CString.h"
 #include "platform/Types.h"
+#include "platform/gdi/GdiTypes.h"
 
 #include <memory>
-
-using COLORREF = DWORD; // 0x00BBGGRR
-
-inline constexpr BYTE GetRValue(COLORREF c) { return BYTE(c & 0xFF); }
-inline constexpr BYTE GetGValue(COLORREF c) { return BYTE((c >> 8) & 0xFF); }
-inline constexpr BYTE GetBValue(COLORREF c) { return BYTE((c >> 16) & 0xFF); }
 
 // Device units (pixels); y grows downwards. Right and bottom are exclusive.
 struct ZRV_Rect

@@ -5,10 +5,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -56,14 +58,17 @@ void makeRaw(termios& t, bool ctsFlow)
 class PosixSerialDevice : public SerialDevice
 {
 public:
-    PosixSerialDevice() = default;
+    PosixSerialDevice() { openWakePipe(); }
     // The controlling side of a pseudo-terminal; holdFd keeps the other side open.
-    PosixSerialDevice(int fd, int holdFd) : m_fd(fd), m_holdFd(holdFd) {}
+    PosixSerialDevice(int fd, int holdFd) : m_fd(fd), m_holdFd(holdFd) { openWakePipe(); }
     ~PosixSerialDevice() override
     {
         Close();
         if (m_holdFd >= 0)
             ::close(m_holdFd);
+        for (int fd : m_wake)
+            if (fd >= 0)
+                ::close(fd);
     }
 
     bool Open(const char* path, int baudRate, bool ctsFlow) override
@@ -76,7 +81,10 @@ public:
         m_fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (m_fd < 0)
             return fail("open");
-        // Exclusive use, like a port opened without sharing.
+        // Exclusive use, like a port opened without sharing: the terminal refuses further opens
+        // (except to the super-user), and the lock keeps out every program that takes it too.
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
+            return failClose("port in use");
         if (::ioctl(m_fd, TIOCEXCL) != 0)
             return failClose("exclusive use");
         m_exclusive = true;
@@ -99,7 +107,8 @@ public:
     {
         if (m_fd < 0)
             return;
-        Purge();
+        (void)::tcflow(m_fd, TCOON);
+        (void)::tcflush(m_fd, TCIFLUSH);
         if (m_exclusive)
             (void)::ioctl(m_fd, TIOCNXCL);
         m_exclusive = false;
@@ -131,9 +140,22 @@ public:
     {
         if (m_fd < 0)
             return false;
-        pollfd p{m_fd, POLLIN, 0};
-        const int r = pollRetry(p, int(timeoutMs));
-        return r > 0 && (p.revents & POLLIN);
+        pollfd p[2] = {{m_fd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        const int r = pollRetry(p, m_wake[0] >= 0 ? 2 : 1, int(timeoutMs));
+        if (r > 0 && (p[1].revents & POLLIN)) {
+            BYTE drain[64];
+            while (::read(m_wake[0], drain, sizeof drain) > 0) {
+            }
+        }
+        return r > 0 && (p[0].revents & POLLIN);
+    }
+
+    void Wake() override
+    {
+        if (m_wake[1] >= 0) {
+            const BYTE one = 1;
+            (void)!::write(m_wake[1], &one, 1); // a full pipe is already a pending wake
+        }
     }
 
     int Read(BYTE* buffer, int max, DWORD timeoutMs) override
@@ -196,6 +218,23 @@ public:
         return done;
     }
 
+    bool Drain(DWORD timeoutMs) override
+    {
+        if (m_fd < 0)
+            return false;
+        // tcdrain has no time-out; the output queue is watched instead.
+        using namespace std::chrono;
+        const auto deadline = steady_clock::now() + milliseconds(timeoutMs);
+        for (;;) {
+            int pending = 0;
+            if (::ioctl(m_fd, TIOCOUTQ, &pending) != 0 || pending <= 0)
+                return true;
+            if (steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(milliseconds(1));
+        }
+    }
+
     void SuspendOutput(bool suspend) override
     {
         if (m_fd >= 0)
@@ -205,13 +244,21 @@ public:
     CString LastError() const override { return m_error; }
 
 private:
-    static int pollRetry(pollfd& p, int timeoutMs)
+    void openWakePipe()
+    {
+        if (::pipe2(m_wake, O_NONBLOCK | O_CLOEXEC) != 0)
+            m_wake[0] = m_wake[1] = -1;
+    }
+
+    static int pollRetry(pollfd& p, int timeoutMs) { return pollRetry(&p, 1, timeoutMs); }
+
+    static int pollRetry(pollfd* p, int count, int timeoutMs)
     {
         using namespace std::chrono;
         const auto deadline = steady_clock::now() + milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
         for (;;) {
             const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
-            const int r = ::poll(&p, 1, int(left < 0 ? 0 : left));
+            const int r = ::poll(p, nfds_t(count), int(left < 0 ? 0 : left));
             if (r >= 0 || errno != EINTR)
                 return r;
         }
@@ -234,6 +281,7 @@ private:
 
     int m_fd = -1;
     int m_holdFd = -1;
+    int m_wake[2] = {-1, -1};
     bool m_exclusive = false;
     CString m_error;
 };

@@ -281,3 +281,31 @@ TEST_F(CameraAdapterTest, RefusedWriteFailsAndKeepsTheDeviceError)
 }
 
 } // namespace
+
+namespace {
+
+// The simulated camera knows every register of the adapter's map, per mode where the map says so.
+TEST(SimulatedFixedCamera, AnswersEveryRegisterOfTheAdaptersMap)
+{
+    CFixedCameraDevice device;
+    for (int i = 0; i < kCameraRegisterCount; ++i) {
+        const CameraRegisterInfo& r = kCameraRegisters[i];
+        for (int mode : {1, 6}) {
+            if (r.modeGroup) {
+                const BYTE select[5] = {0x00, 0x10, 0x02, 0x00, BYTE(mode)};
+                std::vector<BYTE> ignored;
+                device.Handle(r.modeGroup, select, 5, ignored);
+            }
+            const BYTE write[5] = {BYTE(r.reg >> 8), BYTE(r.reg), 0x02, 0x00, BYTE(10 + mode)};
+            std::vector<BYTE> reply;
+            ASSERT_TRUE(device.Handle(r.group, write, 5, reply)) << r.name;
+            EXPECT_NE(reply[2], 0x6F) << r.name;
+        }
+        EXPECT_EQ(device.Value(r.group, r.reg, 6), 16) << r.name;
+        if (r.modeGroup) {
+            EXPECT_EQ(device.Value(r.group, r.reg, 1), 11) << r.name << " is per mode";
+        }
+    }
+}
+
+} // namespace

@@ -135,21 +135,13 @@ protected:
         });
     }
 
-    // Virtual time: the reopened link's sync may have reached the device while it was still
-    // faulty; time goes on in steps of one repetition until the link is up again.
+    // After a lost connection: the reopened link's sync may have reached the device while it was
+    // still faulty, so virtual time goes on in steps of one repetition until the last posted
+    // state is "connected" again.
     bool WaitReconnected()
     {
-        const std::size_t seen = connectionStates.size();
         for (int step = 0; step < 100; ++step) {
-            const bool up = WaitPosted(
-                [&] {
-                    for (std::size_t i = seen; i < connectionStates.size(); ++i)
-                        if (connectionStates[i] == 1)
-                            return true;
-                    return false;
-                },
-                50);
-            if (up)
+            if (WaitPosted([&] { return !connectionStates.empty() && connectionStates.back() == 1; }, 50))
                 return true;
             clock.Advance(CVexolLink::kRetransmitMs + 1);
         }
@@ -356,6 +348,7 @@ TEST_F(Rs232Transport, KeepAliveNeverSwallowsTheReplyToAnAdaptersStatusRead)
     REQUIRE_SIMULATED_DEVICE("a keep-alive the device never answers");
     platform::WriteProfileInt("Init", "Logging", 1);
     // The device falls silent: the keep-alive stays unanswered until the link gives up.
+    platform::WriteProfileInt("Init", "Logging", 1);
     Start(true);
     ASSERT_TRUE(device.InjectFault("silence-after", 0));
     ASSERT_TRUE(AdvanceUntilFrame(CZentaThreadRS232::kKeepAliveMs + 1));
@@ -459,4 +452,38 @@ TEST(TransportModes, AMissingPortKeepsTheTransportRetryingWithoutConnecting)
     const BYTE request[] = {0x01, 0x00, 0x01};
     EXPECT_FALSE(queue.Send(0x20, request, 3)); // refused: the link is down
     app.StopTransport();
+}
+
+TEST_F(Rs232Transport, HolmInterfaceGetsItsWiringBeforeTheSync)
+{
+    REQUIRE_SIMULATED_DEVICE("a view of the unnumbered wire-mode write");
+    std::string error;
+    ASSERT_TRUE(device.Start("vantor", &error)) << error;
+    app.SetComPort(device.PortName());
+    app.SetBaudRate(9600);
+    app.SetSerialInterface(CZentaThreadRS232::kHolmInterface);
+    platform::WriteProfileInt("Init", "HolmZ41RS485Wires", 0); // 4 wire
+    // A link of its own: whether an acknowledgement was ever seen is remembered per link.
+    CVexolLink link;
+    auto* thread = new CZentaThreadRS232(&link);
+    ASSERT_TRUE(thread->CreateThread(CREATE_SUSPENDED));
+    thread->m_bAutoDelete = FALSE;
+    app.m_pTransport = thread;
+    queue.SetLinkProbe([flag = thread->ConnectedFlag()] { return flag->load(); });
+    thread->ResumeThread();
+    ASSERT_TRUE(WaitConnection(1));
+    app.StopTransport();
+    platform::WriteProfileInt("Init", "HolmZ41RS485Wires", 1);
+
+    const auto executed = device.Executed();
+    ASSERT_GE(executed.size(), 2u);
+    EXPECT_EQ(executed[0].group, 0x20);
+    EXPECT_EQ(executed[0].message, (Bytes{0x01, 0xD4, 0x02, 0x00, 0x01}));
+    const auto received = device.Received();
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received[0].frame.seq, 0); // the wire-mode write is not numbered
+    bool synced = false;
+    for (const auto& r : executed)
+        synced = synced || r.message == Bytes{0x00, 0x02, 0x01};
+    EXPECT_TRUE(synced);
 }
