@@ -1,10 +1,44 @@
 #include "binding/zephra/DomeBinding.h"
 
 #include "app/ZentaQVApp.h"
+#include "session/DeviceSession.h"
+
+#include <atomic>
 
 namespace {
 
 constexpr int kDeviceTypeZephra = 1;
+constexpr int kFirstSceneOperation = 4;
+constexpr int kLastSceneOperation = 7;
+constexpr int kTarnLumo = 13;
+
+std::atomic<CWorkerThread::Operation> g_tarnOperations[kLastSceneOperation - kFirstSceneOperation + 1];
+
+// Whether an operation of 4 to 7 belongs to the Tarn binding for this device type: the scene
+// operations for every Tarn type, the sector operations for the Tarn types but the Lumo.
+bool isTarnOperation(int code, int deviceType)
+{
+    if (!CConfigImage::IsTarnType(deviceType))
+        return false;
+    return code <= 5 || deviceType != kTarnLumo;
+}
+
+template <int Code>
+bool sceneOperation(const CWorkerThread::Context& context)
+{
+    if (!context.image)
+        return false;
+    const int type = context.session ? context.session->GetOnlineDeviceType() : context.image->DeviceType(true);
+    if (isTarnOperation(Code, type)) {
+        if (CWorkerThread::Operation tarn = g_tarnOperations[Code - kFirstSceneOperation].load())
+            return tarn(context);
+        CString line;
+        line.Format("Worker operation %d is not available.", Code);
+        PostStatusLine(line);
+        return false;
+    }
+    return RunDomeSceneOperation(*context.image, Code, context.argument != 0);
+}
 
 const CConfigImage::FamilyOps kZephraOps = [] {
     CConfigImage::FamilyOps ops;
@@ -21,7 +55,20 @@ const CConfigImage::FamilyOps kZephraOps = [] {
 
 } // namespace
 
-void RegisterZephraBinding() { CConfigImage::RegisterFamily({kDeviceTypeZephra}, &kZephraOps); }
+void RegisterZephraBinding()
+{
+    CConfigImage::RegisterFamily({kDeviceTypeZephra}, &kZephraOps);
+    CWorkerThread::RegisterOperation(4, sceneOperation<4>);
+    CWorkerThread::RegisterOperation(5, sceneOperation<5>);
+    CWorkerThread::RegisterOperation(6, sceneOperation<6>);
+    CWorkerThread::RegisterOperation(7, sceneOperation<7>);
+}
+
+void SetTarnSceneOperation(int code, CWorkerThread::Operation operation)
+{
+    if (code >= kFirstSceneOperation && code <= kLastSceneOperation)
+        g_tarnOperations[code - kFirstSceneOperation].store(operation);
+}
 
 bool RunDomeSceneOperation(CConfigImage& image, int operation, bool all)
 {

@@ -5,12 +5,19 @@
 
 #include "adapters/DomeAdapter.h"
 #include "session/ConfigImage.h"
+#include "session/WorkerThread.h"
 
 #include <functional>
 
-// Registers the Zephra family (device type 1) with the configuration image: defaults, bulk upload
-// and download, the step-failure notice. Called once at start-up.
+// Registers the Zephra family (device type 1) with the configuration image (defaults, bulk upload
+// and download, the step-failure notice) and the scene and sector operations 4 to 7 with the
+// worker thread. Called once at start-up, before the worker runs.
 void RegisterZephraBinding();
+
+// Worker operations 4 to 7 serve the Tarn domes too (4 and 5 for every Tarn type, 6 and 7 for
+// types 3, 17, 22, 23 and 27): the Tarn binding hands its operation for a code here, and the
+// registered operation runs it for those device types and the dome transfer for all others.
+void SetTarnSceneOperation(int code, CWorkerThread::Operation operation);
 
 // Shows the modeless error dialog of a failed step (message string id, the step's status line).
 // The shell installs one that opens it on the main window with a single OK button; without one the

@@ -54,6 +54,14 @@ protected:
 
     void TearDown() override
     {
+        if (worker) {
+            worker->PostThreadMessage(WM_QUIT, 0, 0);
+            EXPECT_EQ(WaitForSingleObject(worker->m_hThread, 2000), WAIT_OBJECT_0);
+            delete worker;
+            app.m_pWorkerThread = nullptr;
+        }
+        for (int code = 4; code <= 7; ++code)
+            CWorkerThread::RegisterOperation(code, nullptr);
         app.m_bShuttingDown = true;
         app.StopTransport();
         device.Stop();
@@ -69,6 +77,8 @@ protected:
                 connected = msg.wParam == 1;
             else if (msg.message == WM_APP_DEVICE_EVENTS)
                 session.DispatchDeviceEvents();
+            else if (msg.message == WM_APP_WORKER)
+                results.emplace_back(int(msg.wParam), int(msg.lParam));
             else if (msg.message == WM_APP_STATUS_TEXT) {
                 lines.push_back(reinterpret_cast<CString*>(msg.lParam)->str());
                 app.DispatchThreadMessage(msg);
@@ -116,6 +126,8 @@ protected:
     std::unique_ptr<CConfigImage> image;
     std::unique_ptr<CDomeImageEventSink> sink;
     std::vector<std::string> lines;
+    std::vector<std::pair<int, int>> results;
+    CWorkerThread* worker = nullptr;
     bool connected = false;
 };
 
@@ -235,6 +247,35 @@ TEST_F(ZephraRs232, ScenesAndSectorsBothWays)
     ASSERT_TRUE(image->DownloadDomeSectors(true));
     EXPECT_STREQ(image->DomeBlock(false).SectorTitle[15], "Sector 16");
     EXPECT_EQ(image->DomeBlock(false).SectorBlanking[15], 1);
+}
+
+TEST_F(ZephraRs232, WorkerRunsTheDomeOperations)
+{
+    worker = new CWorkerThread(&session, image.get());
+    worker->m_bAutoDelete = FALSE;
+    ASSERT_TRUE(worker->CreateThread());
+    app.m_pWorkerThread = worker;
+
+    // Operation 5: download scenes, all of them, into the block of the current (offline) view.
+    worker->PostThreadMessage(WM_APP_WORKER, 5, 1);
+    ASSERT_TRUE(WaitPosted([&] { return results.size() == 1; }, 20000));
+    EXPECT_EQ(results[0], std::make_pair(5, 1));
+    EXPECT_STREQ(image->DomeBlock(false).SceneTitle[10], "Scene 11");
+
+    // Operation 2: the full download through the image's family dispatch.
+    worker->PostThreadMessage(WM_APP_WORKER, 2, 1);
+    ASSERT_TRUE(WaitPosted([&] { return results.size() == 2; }, 20000));
+    EXPECT_EQ(results[1], std::make_pair(2, 1));
+    EXPECT_EQ(image->DomeBlock(false).CameraHeight, 20);
+    EXPECT_EQ(image->m_bLoaded, 1);
+
+    // A Tarn dome's scene operation belongs to the Tarn binding: nothing goes to the device.
+    session.Identity(true).deviceType = 3;
+    device.ClearRecords();
+    worker->PostThreadMessage(WM_APP_WORKER, 4, 1);
+    ASSERT_TRUE(WaitPosted([&] { return results.size() == 3; }, 20000));
+    EXPECT_EQ(results[2], std::make_pair(4, 0));
+    EXPECT_EQ(device.ExecutedCount(0x60, 0x2002), 0);
 }
 
 TEST_F(ZephraRs232, AlarmMessageOfTheDomeReachesTheOnlineBlock)
