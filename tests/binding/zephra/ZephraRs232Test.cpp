@@ -3,6 +3,8 @@
 #include "ZephraFixture.h"
 
 #include "device-link/ZentaThreadRS232.h"
+#include "platform/File.h"
+#include "platform/Paths.h"
 #include "tests/sim/SimVexolDevice.h"
 
 #include <chrono>
@@ -23,7 +25,7 @@ protected:
     {
         g_appThread = app.m_nThreadID;
         SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
-        platform::WriteProfileInt("Init", "Logging", 0);
+        platform::WriteProfileInt("Init", "Logging", LinkLog() ? 1 : 0);
         platform::WriteProfileInt("Init", "MsgSettings", 1);
         app.SetConnectionMode(CZentaQVApp::kModeSerial);
         app.m_hMainWnd = &g_mainWindow;
@@ -51,6 +53,9 @@ protected:
         ASSERT_NE(app.m_pTransport, nullptr);
         ASSERT_TRUE(WaitPosted([&] { return connected; })) << "the dome did not connect";
     }
+
+    // Whether the transport writes its link log (Vexol_Log.txt in the state folder).
+    virtual bool LinkLog() const { return false; }
 
     void TearDown() override
     {
@@ -276,6 +281,39 @@ TEST_F(ZephraRs232, WorkerRunsTheDomeOperations)
     ASSERT_TRUE(WaitPosted([&] { return results.size() == 3; }, 20000));
     EXPECT_EQ(results[2], std::make_pair(4, 0));
     EXPECT_EQ(device.ExecutedCount(0x60, 0x2002), 0);
+}
+
+class ZephraRs232Logged : public ZephraRs232
+{
+protected:
+    bool LinkLog() const override { return true; }
+};
+
+TEST_F(ZephraRs232Logged, ThePasswordNeverShowsInTheLinkLog)
+{
+    // 4711 = 0x1267, 8150 = 0x1FD6.
+    ASSERT_TRUE(image->UploadDomePassword(8150));
+    int value = 0;
+    ASSERT_TRUE(image->DownloadDomePassword(value));
+    EXPECT_EQ(value, 8150);
+    ASSERT_TRUE(image->UploadDomeAddress(0x1267));  // the same bytes in another register do show
+    app.StopTransport();
+
+    CStdioFile log;
+    ASSERT_TRUE(log.Open(platform::StatePath(CZentaThreadRS232::kLogFileName), CFile::modeRead | CFile::typeText));
+    std::string text;
+    CString line;
+    int hidden = 0;
+    while (log.ReadString(line)) {
+        text += line.str() + "\n";
+        hidden += line.Find("01 60 02 ** **") >= 0;
+    }
+    EXPECT_EQ(text.find("1f d6"), std::string::npos) << text;
+    EXPECT_NE(text.find("12 67"), std::string::npos);
+    EXPECT_GE(hidden, 2);  // the write and the reply to the read
+    WaitPosted([] { return false; }, 50);
+    for (const std::string& status : lines)
+        EXPECT_EQ(status.find("8150"), std::string::npos) << status;
 }
 
 TEST_F(ZephraRs232, AlarmMessageOfTheDomeReachesTheOnlineBlock)
