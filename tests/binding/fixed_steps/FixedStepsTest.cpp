@@ -307,7 +307,7 @@ TEST_F(SerialCameraRig, PerSettingStepsFollowTheirGatesAndStores)
     EXPECT_EQ(value, 4);
 
     // Every edge of a rectangle is sent; one refused edge fails the step once.
-    camera.RefuseRegister(0x40, 0x153);
+    camera.RefuseRegister(0x40, 0x153, 1);
     EXPECT_FALSE(steps.UploadCameraBLCArea(1, 1, 2, 3, 4));
     EXPECT_EQ(Requests(0x40, 0x154), 1);
     EXPECT_EQ(Requests(0x40, 0x155), 1);
@@ -322,7 +322,6 @@ TEST_F(SerialCameraRig, PerSettingStepsFollowTheirGatesAndStores)
 
 TEST_F(SerialCameraRig, AWhiteBalanceRefusedWithError32ShowsTheMonochromeNotice)
 {
-    camera.RefuseRegister(0x40, 0x191);
     // The camera answers the refusal with its code 32 (colour adjustments in monochrome mode).
     device.SetResponder([this](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
         const int reg = length >= 2 ? (message[0] << 8) | message[1] : -1;
@@ -332,9 +331,7 @@ TEST_F(SerialCameraRig, AWhiteBalanceRefusedWithError32ShowsTheMonochromeNotice)
             reply = {message[0], message[1], 0x6F, 0x00, 0x20};
             return true;
         }
-        reply.clear();
-        camera.Handle(group, message, length, reply);
-        return true;
+        return false;
     });
     CCameraSteps steps(image);
     // The write's own wait in real time, so the refusal arrives within it.
@@ -369,9 +366,7 @@ TEST_F(SerialCameraRig, AnErrorReplyAfterTheWritesPauseIsReportedAsThatSettingsF
         if (group == 0x20 && reg == 0x0002)
             return false;
         reply.clear();
-        if (!(group == 0x40 && reg == 0x191))
-            camera.Handle(group, message, length, reply);
-        return true;
+        return group == 0x40 && reg == 0x191;  // swallowed; the rest from the table
     });
     camera.SetValue(0x40, 0x130, 2, 1);
     CCameraSteps steps(image);
