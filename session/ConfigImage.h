@@ -8,6 +8,7 @@
 
 #include "app/ZentaQVApp.h"
 #include "binding/fixed/CameraSettings.h"
+#include "binding/tarn/TarnSettings.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
 
@@ -58,6 +59,7 @@ union CONFIG_SETTINGS_AREA
 {
     unsigned char Raw[kConfigSettingsAreaSize];
     CAMERA_SETTINGS_STRUCT Camera;
+    TARN_SETTINGS_STRUCT Tarn;
 };
 static_assert(sizeof(CONFIG_SETTINGS_AREA) == kConfigSettingsAreaSize);
 
@@ -147,6 +149,7 @@ public:
     void SetAdapters(CGenericAdapter* generic, CDomeAdapter* dome, CCameraAdapter* camera, CTarnAdapter* tarn,
                      CCalyxAdapter* calyx);
     CCameraAdapter* GetCameraAdapter() const { return m_pCameraAdapter; }
+    CTarnAdapter* GetTarnAdapter() const { return m_pTarnAdapter; }
 
     // Images and identities.
     OFFLINE_CONFIG_IMAGE& Offline() { return m_offline; }
