@@ -9,6 +9,7 @@
 #include "app/ZentaQVApp.h"
 #include "binding/fixed/CameraSettings.h"
 #include "binding/zephra/DomeSettings.h"
+#include "binding/tarn/TarnSettings.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
 
@@ -61,6 +62,7 @@ union CONFIG_SETTINGS_AREA
     unsigned char Raw[kConfigSettingsAreaSize];
     CAMERA_SETTINGS_STRUCT Camera;
     DOME_SETTINGS_STRUCT Dome;
+    TARN_SETTINGS_STRUCT Tarn;
 };
 static_assert(sizeof(CONFIG_SETTINGS_AREA) == kConfigSettingsAreaSize);
 
@@ -154,6 +156,7 @@ public:
     void SetAdapters(CGenericAdapter* generic, CDomeAdapter* dome, CCameraAdapter* camera, CTarnAdapter* tarn,
                      CCalyxAdapter* calyx);
     CCameraAdapter* GetCameraAdapter() const { return m_pCameraAdapter; }
+    CTarnAdapter* GetTarnAdapter() const { return m_pTarnAdapter; }
 
     // Images and identities.
     OFFLINE_CONFIG_IMAGE& Offline() { return m_offline; }
