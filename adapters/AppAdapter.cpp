@@ -6,11 +6,24 @@
 #include "platform/Profile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
 
 thread_local RequestOutcome t_lastOutcome = RequestOutcome::Ok;
+std::atomic<CAppAdapter::LateErrorHandler> g_lateErrorHandler{nullptr};
+
+// A reply that answers no waiting request: an error status goes to the late-error handler.
+void ReportIfLateError(const BYTE* reply, int length, int group)
+{
+    if (length < kRegisterHeaderSize || GetReplyStatus(reply) != kReplyStatusError)
+        return;
+    const int reg = GetReplyRegister(reply);
+    const int code = CheckReply(reply, length, group, reg, group, 0).errorCode;
+    if (CAppAdapter::LateErrorHandler handler = g_lateErrorHandler.load())
+        handler(group, reg, code);
+}
 
 bool Done(RequestOutcome outcome)
 {
@@ -53,6 +66,19 @@ CAppAdapter::CAppAdapter(CMessageQueue* queue) : m_pQueue(queue) {}
 CAppAdapter::~CAppAdapter() = default;
 
 RequestOutcome CAppAdapter::LastOutcome() { return t_lastOutcome; }
+
+void CAppAdapter::SetLateErrorHandler(LateErrorHandler handler) { g_lateErrorHandler.store(handler); }
+
+void CAppAdapter::DropWaitingReplies()
+{
+    BYTE reply[kRegisterBufferSize];
+    while (m_pQueue->HasEntries(CMessageQueue::KindReply)) {
+        int replyGroup = 0, replyLength = 0;
+        if (!m_pQueue->Receive(replyGroup, reply, sizeof reply, replyLength, false, false, 0))
+            break;
+        ReportIfLateError(reply, replyLength, replyGroup);
+    }
+}
 
 int CAppAdapter::DeviceAddress() { return int(platform::GetProfileInt("Init", "ZTAddress", 4)); }
 
@@ -103,6 +129,8 @@ bool CAppAdapter::WriteAndWait(int reg, int group, const BYTE* request, int leng
         }
         if (check.status == ReplyStatus::Match)
             return Done(RequestOutcome::Ok);
+        if (check.status == ReplyStatus::Stale)
+            ReportIfLateError(reply, replyLength, replyGroup);
     }
     // No answer yet: the write counts as done when the transport took it.
     return Done(queued ? RequestOutcome::Ok : RequestOutcome::NotQueued);
@@ -222,7 +250,7 @@ bool CAppAdapter::ReadCycle(int reg, int group, const BYTE* request, int length,
 {
     replyLength = 0;
     if (m_pQueue)
-        m_pQueue->Flush(CMessageQueue::KindReply);  // a late answer to an earlier request is no answer to this one
+        DropWaitingReplies();  // a late answer to an earlier request is no answer to this one
     const bool queued = Queue(group, request, length);
     SetLastDeviceError(0);
     if (!m_pQueue) {
@@ -259,6 +287,7 @@ bool CAppAdapter::ReadCycle(int reg, int group, const BYTE* request, int length,
             }
             break;  // not even a header: cannot be ours
         case ReplyStatus::Stale:
+            ReportIfLateError(reply, replyLength, replyGroup);
             break;
         }
         if (polls == 0) {

@@ -116,6 +116,12 @@ public:
     bool IsVerifyDone(bool* failed);
     bool WaitVerifyDone();
 
+    // Called (on the thread of the request that found it) with an error reply that answers an
+    // earlier request: the write it answers already counted as done when its pause ended, so the
+    // one who wrote can report the failure late. nullptr: such replies are just dropped.
+    using LateErrorHandler = void (*)(int group, int reg, int errorCode);
+    static void SetLateErrorHandler(LateErrorHandler handler);
+
     // The link's device address (profile "ZTAddress" of section "Init", default 4).
     static int DeviceAddress();
 
@@ -157,4 +163,6 @@ private:
     bool ReadCycle(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
                    int& replyLength);
     bool WaitLoader(int polls);
+    // Drops the replies waiting on the reply list, handing late error replies to the handler.
+    void DropWaitingReplies();
 };

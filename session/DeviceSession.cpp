@@ -5,14 +5,12 @@
 #include "device-link/MessageQueue.h"
 #include "device-link/VimcoCommThread.h"
 #include "platform/Clock.h"
+#include "platform/Folders.h"
+#include "platform/LocalTime.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <algorithm>
-#include <ctime>
 #include <initializer_list>
 
 using session::CDeviceIdentity;
@@ -107,8 +105,6 @@ constexpr DisplayName kDisplayNames[] = {
     {"Fenn_600_36X_E", "Fenn 600 36x"},  {"Fenn_600_28X_E", "Fenn 600 28x"},
 };
 
-bool FileExists(const QString& path) { return QFileInfo(path).isFile(); }
-
 } // namespace
 
 // ---- Construction ------------------------------------------------------------------------------
@@ -152,7 +148,7 @@ bool CDeviceSession::InitFromProfile()
     m_nDeviceAddress = int(platform::GetProfileInt("Init", "ZTAddress", 4));
     m_nSocketSpeed = int(platform::GetProfileInt("Init", "ZTSpeed", 3200));
     m_online.videoType = int(platform::GetProfileInt("Init", "VideoType", 0));
-    if (FileExists(m_strDatabasePath.ToQString()))
+    if (platform::FileExists(m_strDatabasePath))
         PostStatusLine("Model database: " + m_strDatabasePath, true);
     else
         PostStatusLine("No model database found (" + m_strDatabasePath + ").", true);
@@ -162,20 +158,19 @@ bool CDeviceSession::InitFromProfile()
 CString CDeviceSession::GetDatabasePath() const
 {
     // A maker's "Vimco.mdb" in the current folder wins, whatever the letter case of its name.
-    const QDir current = QDir::current();
-    for (const QString& entry : current.entryList(QDir::Files)) {
-        if (CString(entry).CompareNoCase(kDatabaseFileName) == 0)
-            return CString(current.absoluteFilePath(entry));
-    }
-    const QString program = platform::ProgramFolder().ToQString();
-    const QString beside = QDir(program).absoluteFilePath(kShippedDatabaseName);
-    if (FileExists(beside))
-        return CString(QDir::cleanPath(beside));
-    const QString installed = QDir(program).absoluteFilePath(QString("../share/vimco/") + kShippedDatabaseName);
-    if (FileExists(installed))
-        return CString(QDir::cleanPath(installed));
+    const CString current = platform::CurrentFolder();
+    const CString maker = platform::FindFileNoCase(current, kDatabaseFileName);
+    if (!maker.IsEmpty())
+        return maker;
+    const CString program = platform::ProgramFolder();
+    const CString beside = platform::JoinPath(program, kShippedDatabaseName);
+    if (platform::FileExists(beside))
+        return beside;
+    const CString installed = platform::JoinPath(program, CString("../share/vimco/") + kShippedDatabaseName);
+    if (platform::FileExists(installed))
+        return installed;
     // None found: the first lookup reports this path as missing.
-    return CString(current.absoluteFilePath(kDatabaseFileName));
+    return platform::JoinPath(current, kDatabaseFileName);
 }
 
 bool CDeviceSession::IdentifyDevice(bool& bootMode)
@@ -670,12 +665,11 @@ void CDeviceSession::PostStatusLine(const CString& line, bool timeStamp)
 {
     CString text = line;
     if (timeStamp) {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        char stamp[16] = {};
-        std::strftime(stamp, sizeof stamp, "[%H:%M:%S]", &local);
-        text = CString(stamp) + line;
+        SYSTEMTIME now;
+        GetLocalTime(&now);
+        CString stamp;
+        stamp.Format("[%02d:%02d:%02d]", now.wHour, now.wMinute, now.wSecond);
+        text = stamp + line;
     }
     // Each line travels as its own heap copy that the application thread frees, so a line never
     // changes under the reader.

@@ -152,15 +152,23 @@ TEST_F(Session, ConnectInBootLoaderModeSucceedsWithoutDefaults)
     EXPECT_EQ(session.GetOnlineDeviceType(), 3);
 }
 
-TEST_F(Session, AFailedIdentificationLeavesTheSessionOffline)
+TEST(SessionWithoutAnswer, AFailedIdentificationLeavesTheSessionOffline)
 {
-    Attach(sim::ProfileOf("vantor"));
-    device->SetSilent(true);
+    platform::TestClock clock(1000, 100);
+    platform::ScopedClock scope(clock);
+    CZentaQVApp app;
+    CDeviceSession session;
+    sim::QueueDevice device(*session.GetMessageQueue(), sim::ProfileOf("vantor"));
+    device.SetSilent(true);
     session.m_bCurrentView = true;
     session.SetConnectionState(1);
     EXPECT_FALSE(session.Connect());
     EXPECT_EQ(session.GetConnectionState(), 2);
     EXPECT_FALSE(session.m_bCurrentView);
+    MSG msg;
+    while (PeekMessage(&msg, PM_REMOVE))
+        if (msg.message == WM_APP_STATUS_TEXT)
+            app.DispatchThreadMessage(msg);
 }
 
 namespace {

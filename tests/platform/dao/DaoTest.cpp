@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fstream>
+#include <map>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -302,4 +305,70 @@ TEST(ShippedModelDatabase, EveryModelRowNamesAnExistingConfigurationTable)
                             "HolmZ41 Tessel", "HolmZ17", "Fenn", "Vantor WDR", "Vantor 7400", "Calyx 6200",
                             "Vantor QJ+", "Calyx 3R", "HolmZ41 Vezodod"})
         EXPECT_EQ(products.count(key), 1u) << key;
+}
+
+TEST(ShippedModelDatabase, EveryConfigurationTableHoldsEverySettingNameOfItsFamilies)
+{
+    // family -> names, without regard to letter case (lookups ignore it).
+    std::map<std::string, std::set<std::string>> names;
+    std::ifstream in(VIMCO_TEST_SETTING_NAMES);
+    ASSERT_TRUE(in.good());
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto tab = line.find('\t');
+        if (tab == std::string::npos)
+            continue;
+        CString name(line.substr(tab + 1));
+        names[line.substr(0, tab)].insert(name.MakeLower().str());
+    }
+    auto unionOf = [&](std::initializer_list<const char*> families) {
+        std::set<std::string> all;
+        for (const char* f : families)
+            all.insert(names[f].begin(), names[f].end());
+        return all;
+    };
+    struct Case
+    {
+        const char* table;
+        std::set<std::string> expected;
+    };
+    const Case cases[] = {
+        {"Config_dome_KRM093X", unionOf({"zephra"})},
+        {"Config_camera_KRM0335", unionOf({"fixed-camera"})},
+        {"Config_camera_KPX_R26H", unionOf({"fixed-camera"})},
+        {"Config_quarn_RUX_5085", unionOf({"fixed-camera", "platform", "plexa"})},
+        {"Config_plexa_Calyx_WDR_KHS_498", unionOf({"plexa", "platform", "fixed-camera"})},
+        {"Config_calyx_KRM134X", unionOf({"calyx", "plexa"})},
+        {"Config_tarn_DeZ_36DN", unionOf({"tarn"})},
+        {"Config_tarn_Holm_Z41_Tessel_36X_E", unionOf({"tarn"})},
+    };
+    CDaoDatabase db;
+    db.Open(VIMCO_TEST_MODEL_DB);
+    for (const Case& c : cases) {
+        class Names : public CDaoRecordset
+        {
+        public:
+            Names(CDaoDatabase* db, const char* table) : CDaoRecordset(db), m_table(table) {}
+            CString GetDefaultSQL() override { return m_table; }
+            void DoFieldExchange(CDaoFieldExchange* pFX) override
+            {
+                DFX_Text(pFX, "[ConfigName]", m_name, 255);
+                DFX_Long(pFX, "[State]", m_state);
+                DFX_Long(pFX, "[MaximumValue]", m_max);
+                DFX_Long(pFX, "[DefaultValue]", m_default);
+            }
+            CString m_table, m_name;
+            LONG m_state = 0, m_max = 0, m_default = 0;
+        } rows(&db, c.table);
+        rows.Open();
+        std::set<std::string> found;
+        while (!rows.IsEOF()) {
+            CString lower = rows.m_name;
+            EXPECT_TRUE(found.insert(lower.MakeLower().str()).second) << c.table << ": " << rows.m_name << " twice";
+            EXPECT_EQ(rows.m_state, 1);
+            EXPECT_GE(rows.m_max, rows.m_default) << c.table << ": " << rows.m_name;
+            rows.MoveNext();
+        }
+        EXPECT_EQ(found, c.expected) << c.table;
+    }
 }

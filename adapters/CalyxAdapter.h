@@ -1,0 +1,293 @@
+// The adapter of the Calyx compact domes (device type 4) and of their Plexa variant (device type
+// 8): every Calyx setting as register reads and writes, the camera-mode selection of the Plexa,
+// the camera commands (menu keys, menu entry, factory defaults, auxiliary codes), the firmware
+// checks of a Calyx image, and the device's unsolicited messages (motion, external alarm, menu).
+//
+// A Plexa keeps its camera settings per camera mode. While the device type of the session's
+// current view is 8 and mode selection is on, every per-mode accessor first writes the mode to
+// register 0x10 of the setting's group (0x40 for the camera settings, 0x80 for motion detection);
+// a failed selection does not stop the access that follows. A type-4 device ignores the mode.
+#pragma once
+
+#include "adapters/AppAdapter.h"
+#include "platform/CString.h"
+
+#include <atomic>
+
+class CDeviceSession;
+class CDeviceEventSink;
+
+class CCalyxAdapter : public CAppAdapter
+{
+public:
+    static constexpr int kPlexaDeviceType = 8;
+    static constexpr int kRegModeSelect = 0x10;      // of groups 0x40 and 0x80
+    static constexpr int kRegActiveMode = 0x200;     // of group 0x40: current mode, commit (0x81)
+    static constexpr int kRegFactoryDefaults = 0x170;
+    static constexpr int kRegMenu = 0x190;           // of group 0x20
+    static constexpr int kRegCameraKey = 0x191;      // of group 0x20
+    static constexpr int kRegAuxCode = 0x1B0;        // of group 0x20
+    static constexpr int kRegModuleChannel = 0x1C0;  // of group 0x20: messages to the camera module
+    static constexpr int kRegHardwareCode = 0x100;   // of group 0x20
+    static constexpr int kRegLoaderCode = 0x101;     // of group 0x20, while in the boot loader
+    static constexpr int kRegFirmwareVersion = 0x110;
+    static constexpr int kMotionAreas = 4;
+    static constexpr int kModeIdChars = 11;          // read buffer of a mode name
+    static constexpr int kCameraIdChars = 18;        // read buffer of the camera id and alarm texts
+    static constexpr DWORD kModuleAnswerWaitMs = 500;
+    static constexpr DWORD kLoadAddressPauseMs = 1000;
+    static constexpr int kModuleMessageSize = 7;
+    // The camera module opens its parameter channel only after this fixed message; it is part of
+    // the module's protocol, the same for every module, not a secret.
+    static constexpr BYTE kCameraModuleUnlock[kModuleMessageSize] = {0x06, 0x07, 0x02, 0x28, 0x00, 0x5A, 0x5A};
+
+    // Camera keys and their actions (register 0x191).
+    enum CameraKey { KeyLeft = 1, KeyRight = 2, KeyUp = 3, KeyDown = 4, KeyCentre = 5 };
+    enum KeyAction { KeyPress = 0x80, KeyRelease = 0x81 };
+
+    // Binds the adapter to the session's queue and to the session (not owned); either may be
+    // null in tests (without a session the device counts as type 4).
+    CCalyxAdapter(CMessageQueue* queue, CDeviceSession* session);
+
+    // Mode selection, on after construction; the Plexa bulk transfers switch it off while they
+    // select the modes themselves.
+    std::atomic<bool> m_bModeSelection{true};
+    void SetModeSelection(bool on) { m_bModeSelection = on; }
+    bool IsModeSelection() const { return m_bModeSelection; }
+    // Whether the per-mode accessors select their mode now (Plexa and mode selection on).
+    bool SelectsModes() const;
+
+    void SetEventSink(CDeviceEventSink* sink) { m_pSink = sink; }
+    CDeviceSession* GetSession() const { return m_pSession; }
+
+    // --- Per-mode settings of group 0x40 (the mode is selected first on a Plexa) ---
+    bool SetALCLevel(int value, int mode);
+    bool GetALCLevel(int* value, int mode);
+    bool SetALCSpeed(int value, int mode);
+    bool GetALCSpeed(int* value, int mode);
+    bool SetPeakAverage(int value, int mode);
+    bool GetPeakAverage(int* value, int mode);
+    bool SetShutter(int value, int mode);
+    bool GetShutter(int* value, int mode);
+    bool SetFixedShutter(int value, int mode);
+    bool GetFixedShutter(int* value, int mode);
+    bool SetSensitivityUp(int value, int mode);
+    bool GetSensitivityUp(int* value, int mode);
+    bool SetDefaultShutter(int value, int mode);
+    bool GetDefaultShutter(int* value, int mode);
+    bool SetGain(int value, int mode);
+    bool GetGain(int* value, int mode);
+    bool SetFixedGain(int value, int mode);
+    bool GetFixedGain(int* value, int mode);
+    bool SetMaxGain(int value, int mode);
+    bool GetMaxGain(int* value, int mode);
+    bool SetLunex(int value, int mode);
+    bool GetLunex(int* value, int mode);
+    bool SetDayNightColor(int value, int mode);
+    bool GetDayNightColor(int* value, int mode);
+    bool SetDayNightPriority(int value, int mode);
+    bool GetDayNightPriority(int* value, int mode);
+    bool SetDayNightSwitchLevel(int value, int mode);
+    bool GetDayNightSwitchLevel(int* value, int mode);
+    bool SetDayNightIRContrast(int value, int mode);
+    bool GetDayNightIRContrast(int* value, int mode);
+    bool SetDayNightMonoBurst(int value, int mode);
+    bool GetDayNightMonoBurst(int* value, int mode);
+    bool SetBLCMode(int value, int mode);
+    bool GetBLCMode(int* value, int mode);
+    bool SetBLCLevel(int value, int mode);
+    bool GetBLCLevel(int* value, int mode);
+    bool SetAutoBlack(int value, int mode);
+    bool GetAutoBlack(int* value, int mode);
+    bool SetBlackLevel(int value, int mode);
+    bool GetBlackLevel(int* value, int mode);
+    bool SetContour(int value, int mode);
+    bool GetContour(int* value, int mode);
+    bool SetContourLevel(int value, int mode);
+    bool GetContourLevel(int* value, int mode);
+    bool SetDynamicNoiseReduction(int value, int mode);
+    bool GetDynamicNoiseReduction(int* value, int mode);
+    bool SetWhiteBalance(int value, int mode);
+    bool GetWhiteBalance(int* value, int mode);
+    bool SetColorSpeed(int value, int mode);
+    bool GetColorSpeed(int* value, int mode);
+    bool SetRGain(int value, int mode);
+    bool GetRGain(int* value, int mode);
+    bool SetBGain(int value, int mode);
+    bool GetBGain(int* value, int mode);
+    bool SetGGain(int value, int mode);
+    bool GetGGain(int* value, int mode);
+    bool SetSaturation(int value, int mode);
+    bool GetSaturation(int* value, int mode);
+    bool SetAutoRedPaint(int value, int mode);
+    bool GetAutoRedPaint(int* value, int mode);
+    bool SetAutoBluePaint(int value, int mode);
+    bool GetAutoBluePaint(int* value, int mode);
+    bool SetHoldRedPaint(int value, int mode);
+    bool GetHoldRedPaint(int* value, int mode);
+    bool SetHoldBluePaint(int value, int mode);
+    bool GetHoldBluePaint(int* value, int mode);
+    bool SetDynamicRange(int value, int mode);
+    bool GetDynamicRange(int* value, int mode);
+    bool SetWideDynamicRange(int value, int mode);
+    bool GetWideDynamicRange(int* value, int mode);
+    bool SetQMXR(int value, int mode);
+    bool GetQMXR(int* value, int mode);
+    bool SetAnalougueSystem(int value, int mode);
+    bool GetAnalougueSystem(int mode, int* value);  // the mode comes first here
+    bool SetWDRBLCMode(int value, int mode);
+    bool GetWDRBLCMode(int* value, int mode);
+
+    // --- Settings that are not per mode (groups 0x40 and 0x20) ---
+    bool GetActualShutter(int* value);
+    bool GetActualAGC(int* value);
+    bool SetSynchronization(int value);
+    bool GetSynchronization(int* value);
+    bool SetVerticalPhase(int value);
+    bool GetVerticalPhase(int* value);
+    bool GetDetectedSync(int* value);
+    bool SetCurrentMode(int value);
+    bool GetCurrentMode(int* value);
+    bool SetCopyMode(int value);
+    bool SetHeater(int& value);
+    bool GetHeater(int* value);
+    bool SetTPGPattern(int value);
+    bool GetTPGPattern(int* value);
+    bool SetTPGActivate(int value);
+    bool GetTPGActivate(int* value);
+    bool SetShowCameraID(int value);
+    bool GetShowCameraID(int* value);
+    bool SetNotch(int value);
+    bool GetNotch(int* value);
+    bool SetDisplayAGC(int value);
+    bool GetDisplayAGC(int* value);
+    bool SetDisplayShutter(int value);
+    bool GetDisplayShutter(int* value);
+    bool SetDisplayGamma(int value);
+    bool GetDisplayGamma(int* value);
+    bool SetDisplayWBPixels(int value);
+    bool GetDisplayWBPixels(int* value);
+    bool SetPrivacyZonePatterns(int value);
+    bool GetPrivacyZonePatterns(int* value);
+    bool SetCameraIdPosition(int value);
+    bool GetCameraIdPosition(int* value);
+    bool SetButtonsMode(int value);
+    bool GetButtonsMode(int* value);
+    bool SetOSDFeedback(int value);
+    bool GetOSDFeedback(int* value);
+    bool SetLanguage(int value);
+    bool GetLanguage(int* value);
+    bool SetDisplayMacAddress(int value);
+    bool GetDisplayMacAddress(int* value);
+    bool SetDisplayModeID(int value);
+    bool GetDisplayModeID(int* value);
+    bool SetTickerBar(int value);
+    bool GetTickerBar(int* value);
+    bool SetCameraIDBorder(int value);
+    bool GetCameraIDBorder(int* value);
+
+    // --- Further per-mode accessors ---
+    // The mode's name (register 0x201 of group 0x40); at most 10 characters are read.
+    bool GetModeId(int mode, char* buffer, int size = kModeIdChars);
+    bool SetModeId(int mode, const char* text);
+    // Backlight-compensation window, edges 0 to 3 (registers 0x152 to 0x155); all four reads are
+    // made, true only when all succeeded.
+    bool SetBLCAreaEdge(int value, int edge, int mode);
+    bool GetBLCArea(int* edge0, int* edge1, int* edge2, int* edge3, int mode);
+
+    // --- Privacy masks of group 0x40 (mask n at 0x300 + 16 x n) ---
+    bool GetPrivacyMask(int* value, int n);
+    bool SetPrivacyMask(int value, int n);
+    bool GetPrivacyMaskRect(int n, int* edge0, int* edge1, int* edge2, int* edge3);
+    bool SetPrivacyMaskEdge(int n, int value, int edge);
+
+    // --- Camera id of group 0x20 (at most 17 characters) ---
+    bool GetCameraId(char* buffer, int size = kCameraIdChars);
+    bool SetCameraId(const char* text);
+
+    // --- Motion detection, group 0x80 (area a = 0 to 3 at 0x200 + 16 x a); the mode is selected
+    //     in group 0x80 ---
+    bool GetVMDMode(int* value, int mode);
+    bool SetVMDMode(int value, int mode);
+    // The live motion level of an area.
+    bool GetVMDAreaLevel(int area, int* value, int mode);
+    // Header-only request of type 0x80, no reply awaited.
+    bool SendVMDAreaCommand(int area, int mode);
+    bool GetVMDAreaState(int area, int* value, int mode);
+    bool SetVMDAreaState(int area, int value, int mode);
+    bool GetVMDArea(int area, int* edge0, int* edge1, int* edge2, int* edge3, int mode);
+    bool SetVMDAreaEdge(int area, int value, int edge, int mode);
+    bool GetVMDSensitivity(int area, int* value, int mode);
+    bool SetVMDSensitivity(int area, int value, int mode);
+
+    // --- Alarm texts of group 0x80 (register 0x207 + 16 x n), not per mode ---
+    bool GetOSDAlarmText(int n, char* buffer, int size = kCameraIdChars);
+    bool SetOSDAlarmText(int n, const char* text);
+    // The binding's form; the mode is not used.
+    bool GetOSDAlarmText(int n, int mode, char* buffer, int size = kCameraIdChars);
+    bool SetOSDAlarmText(int n, int mode, const char* text);
+
+    // --- Commands ---
+    // Writes the mode to register 0x10 of the group; the per-mode accessors ignore its result.
+    bool SelectMode(int mode, int group);
+    // Queued without awaiting a reply; refused while the main dialog does not exist.
+    bool SendCameraKey(int key, int action);
+    // Register 0x190 of group 0x20, type 0x80, with the write wait (the menu pages pass 2000).
+    bool EnterMenu(int value);
+    // Header-only type 0x80 on register 0x170 of group 0x20, no reply awaited.
+    bool RestoreFactoryDefaults();
+    // Header-only type 0x81 on register 0x200 of group 0x40, no reply awaited (end of a bulk upload).
+    bool CommitModes();
+    // Code ((value >> 7) << 12) | 0x70000 | (function << 8) | (value & 0x7F), sent by SendAuxCode.
+    bool SendAuxCommand(int function, int value);
+    static DWORD AuxCode(int function, int value);
+    // Type 0x80 on register 0x1B0 of group 0x20 with the code's bits 16-23, 8-15, 0-7; refused
+    // while the main dialog does not exist.
+    bool SendAuxCode(DWORD code);
+
+    // The camera module's firmware type over register 0x1C0 (unlock, then two 500 ms queries).
+    bool QueryModuleFirmwareType(int* type);
+
+    // --- Operations of the base adapter ---
+    bool OnDeviceMessage(const BYTE* data, int group, int length) override;
+    bool IsValidFirmwareFile(const CString& path) override;
+    bool IsFirmwareForDevice(const CString& path) override;
+    bool MatchesFirmwareType(const CString& path) override;
+    bool MatchesFirmwareModel(const CString& path) override;
+    bool CheckFirmwareVersion(const CString& path) override;
+    int GetImageHeaderSize(const CString& path) override;
+    bool PrepareUpload(int blockSize, int blockCount, int component) override;
+    bool PreparePagedUpload(int blockSize, int blockCount, int component) override;
+    int GetBlockSize() override;
+    bool WaitLoaderReady(int component) override;
+    bool WaitLoaderReadyShort(int component) override;
+    bool AdjustInternalSetting() override;
+
+    // The motion areas already reported (one set for the whole process).
+    static void ClearMotionMarks();
+
+private:
+    bool writeMode(int mode, int modeGroup, int reg, int group, int value);
+    bool readMode(int mode, int modeGroup, int reg, int group, int* value, bool isSigned);
+    void autoSelect(int mode, int group);
+    bool readFour(int firstReg, int group, int* e0, int* e1, int* e2, int* e3);
+    bool sendModuleMessage(const BYTE* bytes);
+    bool takeModuleAnswer(int* answer);
+    bool readTypeRegister(int* value);
+    CDeviceEventSink& sink() const;
+
+    CDeviceSession* m_pSession;
+    CDeviceEventSink* m_pSink = nullptr;
+};
+
+// The Calyx register map of the plain settings; the simulated device and the tests read it too.
+struct CalyxRegisterInfo
+{
+    const char* name;
+    int reg;
+    int group;
+    bool isSigned;
+    int modeGroup;  // 0: not per mode
+};
+extern const CalyxRegisterInfo kCalyxRegisters[];
+extern const int kCalyxRegisterCount;

@@ -1,0 +1,95 @@
+// The device command facade: the one place where pages and dialogs send live commands to the
+// connected device without knowing its family (pan, tilt, lens, wiper and auxiliary commands,
+// camera keys and menus, live motion levels, the cable-compensation measurement). It picks the
+// adapter from the online device type, read anew at every call, and forwards the call; a command
+// for a type without such an adapter is dropped without a message. It holds no device state of
+// its own besides the firmware uploader.
+#pragma once
+
+#include "platform/Types.h"
+
+class CDeviceSession;
+class CGenericAdapter;
+class CDomeAdapter;
+class CCameraAdapter;
+class CTarnAdapter;
+class CCalyxAdapter;
+class CFirmwareUploader;
+
+class CDeviceControl
+{
+public:
+    // The session hands over its adapters (it owns them); any link may be null.
+    CDeviceControl(CDeviceSession* session, CGenericAdapter* generic, CDomeAdapter* dome, CCameraAdapter* camera,
+                   CTarnAdapter* tarn, CCalyxAdapter* calyx);
+    virtual ~CDeviceControl();
+    CDeviceControl(const CDeviceControl&) = delete;
+    CDeviceControl& operator=(const CDeviceControl&) = delete;
+
+    // Re-links the adapters (the session builds some of them after the facade).
+    void SetAdapters(CGenericAdapter* generic, CDomeAdapter* dome, CCameraAdapter* camera, CTarnAdapter* tarn,
+                     CCalyxAdapter* calyx);
+
+    static bool IsTarnType(int deviceType);  // 3, 13, 17, 22, 23, 27
+    static bool IsCalyxType(int deviceType); // 4, 8
+
+    // --- Routed by the online device type; nothing is reported back ---------------------------
+    // type 1 dome, Tarn types Tarn, type 5 camera, others nothing.
+    void SendPanTiltSpeed(int value);
+    void SendMotionCommand(int value);
+    void SendLensCommand(int value, int lens);
+    // Only type 5 (camera).
+    void SendWiperCommand(int value, int action);
+    // Tarn types Tarn, types 4 and 8 Calyx, every other type (also 0 and 5) the dome.
+    void SendAuxCommand(int function, int value);
+
+    // --- Fixed-family forwards (the caller knows the family) ---------------------------------
+    bool SendCameraKey(int key, int action);
+    bool EnterCameraMenu(int value);
+    bool GetVMDAreaLevel(int mode, int area, int* level);
+    bool SendVMDAreaCommand(int mode, int area);
+    bool SendTarnCameraKey(int key, int action);
+    bool EnterTarnMenu(int value);
+    bool SendCalyxCameraKey(int key, int action);
+    bool EnterCalyxMenu(int value);
+    bool GetCalyxVMDAreaLevel(int area, int* level, int mode);
+    bool SendCalyxVMDAreaCommand(int area, int mode);
+    // The camera's BLC window and motion-area edges and their limit reads.
+    bool SetBLCAreaEdge(int mode, int value, int edge);
+    bool GetBLCArea(int mode, int edges[4]);
+    bool GetBLCAreaLimits(int mode, int edges[4]);
+    bool SetVMDAreaEdge(int mode, int area, int value, int edge);
+    bool GetVMDArea(int mode, int area, int edges[4]);
+    bool GetVMDAreaLimits(int mode, int area, int edges[4]);
+
+    // Start, up to ten result polls, conversion by cable type, level write to register 0x1A2.
+    // False at the first step that fails; the level goes to the caller only on success.
+    bool MeasureCableCompensation(int cableType, int* level);
+
+    // --- Firmware and service-pack upload ------------------------------------------------------
+    // FIRMWARE UPLOADER HOOK: the uploader and the facade's firmware operations (IsValidFirmwareFile
+    // ... EndServicePackUpload) are added by the firmware-upload work. The facade owns the
+    // uploader; it is created and deleted there.
+    CFirmwareUploader* GetFirmwareUploader() const { return m_pFirmwareUploader; }
+
+    CDeviceSession* GetSession() const { return m_pSession; }
+    int OnlineDeviceType() const;
+
+protected:
+    // The Zephra dome's forwards. They send nothing until the dome adapter is linked in; the dome
+    // adapter's work replaces their bodies (adapters/DeviceControlDome.cpp). Virtual so tests can
+    // see where a command was routed.
+    virtual void DomePanTiltSpeed(int value);
+    virtual void DomeMotionCommand(int value);
+    virtual void DomeLensCommand(int value, int lens);
+    virtual void DomeAuxCommand(int function, int value);
+
+    CGenericAdapter* m_pGenericAdapter = nullptr;
+    CDomeAdapter* m_pDomeAdapter = nullptr;
+    CCameraAdapter* m_pCameraAdapter = nullptr;
+    CTarnAdapter* m_pTarnAdapter = nullptr;
+    CCalyxAdapter* m_pCalyxAdapter = nullptr;
+    // Owned (see the hook above); null until the firmware-upload work creates it.
+    CFirmwareUploader* m_pFirmwareUploader = nullptr;
+    CDeviceSession* m_pSession = nullptr;
+};

@@ -1,0 +1,30 @@
+// What the Calyx and Tarn adapters ask of the main dialog and of the configuration image when a
+// device reports something on its own (motion, alarms, a closed menu, a factory reset). The shell
+// installs its own sink once the main dialog exists; the defaults below keep the adapters usable
+// before that: status lines go to the status log, indicators and page changes are left alone.
+#pragma once
+
+#include "platform/CString.h"
+
+class CDeviceEventSink
+{
+public:
+    virtual ~CDeviceEventSink() = default;
+
+    // Whether the main dialog exists (the control commands are refused before it does).
+    virtual bool MainDialogExists();
+    // A status line without time stamp.
+    virtual void AddStatusLine(const CString& line);
+    virtual void ShowAlarmState(bool /*on*/) {}
+    virtual void ShowMotionState(bool /*on*/) {}
+    // The main dialog chooses its page for the current device again.
+    virtual void SelectControlPage() {}
+    // The configuration image's online settings become the defaults of the online device type.
+    virtual void ResetOnlineSettingsToDefaults() {}
+    // The main dialog starts downloading the device's settings again (identity 1, status 0,
+    // immediate 1).
+    virtual void BeginDownload() {}
+
+    // The sink used while none is installed.
+    static CDeviceEventSink& Default();
+};

@@ -1,0 +1,473 @@
+// The adapter of the Tarn dome family (device types 3, 13, 17, 22, 23 and 27): the Tarn register
+// map as small accessors, the Tarn camera and PTZ commands, the identity and logs of the dome's
+// sub-components, scenes, sectors, tours, masks, regions and alarm rules, and the device's
+// unsolicited messages (alarm-rule states, factory reset).
+//
+// A Tarn dome answers as several sub-components: after SelectSubComponent every request of any
+// group reaches the selected one until the next selection; sub-component 0 is the main controller.
+// Indexed settings use a base register plus 16 times the caller's index, which is not checked.
+#pragma once
+
+#include "adapters/AppAdapter.h"
+#include "platform/CString.h"
+
+class CDeviceSession;
+class CDeviceEventSink;
+
+// One log entry as the dome reports it (16 reply bytes unpacked into 20).
+struct TARN_EVENT_STRUCT
+{
+    WORD Number;      // bytes 0-1, big-endian
+    BYTE Byte1;       // byte 2
+    BYTE Byte2;       // byte 3
+    DWORD Hours;      // bytes 4-6, big-endian 24-bit
+    DWORD Minutes;    // byte 7
+    char Text[8];     // bytes 8-15, not terminated
+};
+static_assert(sizeof(TARN_EVENT_STRUCT) == 20);
+
+class CTarnAdapter : public CAppAdapter
+{
+public:
+    static constexpr int kAlarmRules = 12;
+    static constexpr int kRegAlarmRuleState = 0x2402;   // + 16 x rule, group 0xA0 (events only)
+    static constexpr int kRegPassword = 0x160;          // of group 0x20
+    static constexpr int kRegFactoryDefaults = 0x170;   // of group 0x20
+    static constexpr int kRegMenu = 0x190;              // of group 0x20
+    static constexpr int kRegCameraKey = 0x191;         // of group 0x20
+    static constexpr int kRegSubComponent = 0x187;      // of group 0x20
+    static constexpr int kRegComponentName = 0x188;     // of group 0x20
+    static constexpr int kRegVCAData = 0x18A;           // of group 0x20
+    static constexpr int kRegFirmwareVersion = 0x110;   // of group 0x20
+    static constexpr int kRegIPAddress = 0x141;         // of group 0x20
+    static constexpr int kRegLogs = 0x220;              // of group 0x20: clear (0x80), clear counters (0x81)
+    static constexpr int kRegLogCounter = 0x223;        // of group 0x20
+    static constexpr int kRegAuxCode = 0x1B0;           // of group 0x20
+    static constexpr int kRegMotion = 0x110;            // of group 0x60: pan, tilt, zoom
+    static constexpr int kRegFocus = 0x1F0;             // of group 0x40
+    static constexpr int kRegIris = 0x1B0;              // of group 0x40
+    static constexpr int kRegFFC = 0x505;               // of group 0x40
+    static constexpr int kRegTourA = 0x160;             // of group 0x60; tour B at 0x170
+    static constexpr int kRegTourB = 0x170;
+    static constexpr int kRegCustomTourOrder = 0x180;   // of group 0x60
+    static constexpr int kTourRecordSize = 16;
+    static constexpr int kPositionSize = 32;            // tour starting positions and auto-pan limits
+    static constexpr int kPrivacyMaskDataSize = 48;
+    static constexpr int kVirtualMaskDataSize = 46;     // also a region of interest
+    static constexpr int kMaskFirstChunk = 40;
+    static constexpr DWORD kPrivacyMaskPauseMs = 400;
+    static constexpr DWORD kVirtualMaskPauseMs = 300;
+    static constexpr int kComponentNameChars = 17;
+    static constexpr int kTitleChars = 21;              // scene, sector and alarm-rule titles
+    static constexpr int kCustomLanguageNameChars = 17;
+    static constexpr int kVersionTextSize = 16;         // "255.255.255.255" and its terminator
+    static constexpr int kMaxTarnTextChars = 2048;
+    static constexpr DWORD kDefaultImageHeaderSize = 0x4000;
+
+    // Binds the adapter to the session's queue and to the session (not owned).
+    CTarnAdapter(CMessageQueue* queue, CDeviceSession* session);
+
+    void SetEventSink(CDeviceEventSink* sink) { m_pSink = sink; }
+    // The twelve alarm-rule state bytes of the online Tarn settings block (1 = on); the Tarn
+    // binding points the adapter at them. Until then the events only report.
+    void SetAlarmRuleStates(BYTE* twelveBytes) { m_pAlarmRuleStates = twelveBytes; }
+    BYTE* GetAlarmRuleStates() const { return m_pAlarmRuleStates; }
+    CDeviceSession* GetSession() const { return m_pSession; }
+
+    // ===== Group 0x20: display, serial link, environment, identity =====
+    bool SetDisplayPosition(int value);
+    bool GetDisplayPosition(int* value);
+    bool SetTitleOSD(int value);
+    bool GetTitleOSD(int* value);
+    bool SetCameraOSD(int value);
+    bool GetCameraOSD(int* value);
+    bool SetLanguage(int value);
+    bool GetLanguage(int* value);
+    bool SetOSDBrightness(int value);
+    bool GetOSDBrightness(int* value);
+    bool GetCustomLanguage(int* value);
+    bool SetPassword(int value);
+    bool GetPassword(int* value);
+    bool SetPreComp(int value);
+    bool GetPreComp(int* value);
+    bool SetBaudRate(int value);
+    bool GetBaudRate(int* value);
+    bool SetAutoBaud(int value);
+    bool GetAutoBaud(int* value);
+    bool SetSerialLinkOption(int value);
+    bool SetAddress(int value);
+    bool GetAddress(int* value);
+    bool SetThermalAddress(int value);
+    bool GetThermalAddress(int* value);
+    bool SetAudioVarrel(int value);
+    bool GetAudioVarrel(int* value);
+    bool GetHighestTemperature(int* value);
+    bool GetLowestTemperature(int* value);
+    bool GetLowPressure(int* value);
+    bool GetHumidity(int* value);
+    bool GetHardwareCode(int* value);
+    bool GetAlternateHardwareCode(int* value);
+    bool GetComponentParameter(int* value);
+    bool GetLogLength(int* value);
+    // The text of register 0x19A, at most 16 characters.
+    bool GetCustomLanguageName(char* buffer, int size = kCustomLanguageNameChars);
+
+    // ===== Group 0x40: camera and lens =====
+    bool SetShutterMode(int value);
+    bool GetShutterMode(int* value);
+    bool GetShutter(int* value);
+    bool SetAutoSlowShutterMin(int value);
+    bool GetAutoSlowShutterMin(int* value);
+    bool SetStabilization(int value);
+    bool GetStabilization(int* value);
+    bool SetCropVideo(int value);
+    bool GetCropVideo(int* value);
+    bool SetGainControl(int value);
+    bool GetGainControl(int* value);
+    bool SetMaxGainLevel(int value);
+    bool GetMaxGainLevel(int* value);
+    bool SetNightMode(int value);
+    bool GetNightMode(int* value);
+    bool SetNightModeThreshold(int value);
+    bool GetNightModeThreshold(int* value);
+    bool SetNightModeColor(int value);
+    bool GetNightModeColor(int* value);
+    bool SetBackLightComp(int value);
+    bool GetBackLightComp(int* value);
+    bool SetWhiteBalance(int value);
+    bool GetWhiteBalance(int* value);
+    bool SetRGain(int value);
+    bool GetRGain(int* value);
+    bool SetBGain(int value);
+    bool GetBGain(int* value);
+    bool SetSyncMode(int value);
+    bool GetSyncMode(int* value);
+    bool SetLineLockDelay(int value);
+    bool GetLineLockDelay(int* value);
+    bool SetAutoIris(int value);
+    bool GetAutoIris(int* value);
+    bool SetAutoIrisLevel(int value);
+    bool GetAutoIrisLevel(int* value);
+    bool SetIrisSpeed(int value);
+    bool GetIrisSpeed(int* value);
+    bool SetIrisPolarity(int value);
+    bool GetIrisPolarity(int* value);
+    bool SetDigitalZoom(int value);
+    bool GetDigitalZoom(int* value);
+    bool SetSharpness(int value);
+    bool GetSharpness(int* value);
+    bool SetAutoFocus(int value);
+    bool GetAutoFocus(int* value);
+    bool SetFocusSpeed(int value);
+    bool GetFocusSpeed(int* value);
+    bool SetFocusPolarity(int value);
+    bool GetFocusPolarity(int* value);
+    bool SetWiperWasher(int value);
+    bool GetWiperWasher(int* value);
+    bool SetWiper(int value);
+    bool GetWiper(int* value);
+    bool SetWasher(int value);
+    bool GetWasher(int* value);
+    bool SetWideDynamicRange(int value);
+    bool GetWideDynamicRange(int* value);
+    bool SetIlluminator(int value);
+    bool GetIlluminator(int* value);
+    bool SetIlluminatorSetup(int value);
+    bool GetIlluminatorSetup(int* value);
+    bool SetIRFocusCorrection(int value);
+    bool GetIRFocusCorrection(int* value);
+    bool SetBrightness(int value);
+    bool GetBrightness(int* value);
+    bool SetHolmContrast(int value);
+    bool GetHolmContrast(int* value);
+    bool SetThermalImage(int value);
+    bool GetThermalImage(int* value);
+    bool SetSecondaryVideoChannel(int value);
+    bool GetSecondaryVideoChannel(int* value);
+    bool SetDisplayTestPattern(int value);
+    bool GetDisplayTestPattern(int* value);
+    bool SetSpotMeterDisplay(int value);
+    bool GetSpotMeterDisplay(int* value);
+    bool SetAGCType(int value);
+    bool GetAGCType(int* value);
+    // Value 0 writes 3 to ShutterMode (register 0x110) instead of writing register 0x111.
+    bool SetShutter(int value);
+    // The same request as SetWiper, for the page.
+    bool SetWiperFromPage(int value);
+    // Flat-field correction: header-only type 0x80 on register 0x505, no reply awaited.
+    bool PerformFFC();
+
+    // ----- The fixed-camera register layout of the family's fixed models -----
+    bool SetCameraALCLevel(int value);
+    bool GetCameraALCLevel(int* value);
+    bool SetCameraShutter(int value);
+    bool GetCameraShutter(int* value);
+    bool SetCameraFixedShutter(int value);
+    bool GetCameraFixedShutter(int* value);
+    bool SetCameraSensitivityUp(int value);
+    bool GetCameraSensitivityUp(int* value);
+    bool SetCameraFixedGain(int value);
+    bool GetCameraFixedGain(int* value);
+    bool SetCameraLunex(int value);
+    bool GetCameraLunex(int* value);
+    bool SetCameraNightModeThreshold(int value);
+    bool GetCameraNightModeThreshold(int* value);
+    bool SetCameraSharpness(int value);
+    bool GetCameraSharpness(int* value);
+    bool SetCameraDynamicNoiseReduction(int value);
+    bool GetCameraDynamicNoiseReduction(int* value);
+    bool SetCameraDynamicRange(int value);
+    bool GetCameraDynamicRange(int* value);
+    bool SetCameraMotionDetection(int value);
+    bool GetCameraMotionDetection(int* value);
+
+    // ===== Identity and sub-components (group 0x20) =====
+    // Register 0x110 as "%02d.%02d.%02d.%02d" of its four bytes, most significant first. The
+    // buffer is left alone on failure; the text is cut to the buffer.
+    bool GetFirmwareVersion(char* text, int size);
+    bool GetFirmwareVersion(CString& text);
+    // The same register, each byte's hexadecimal digits read as a decimal number (the IP panel).
+    bool GetPanelVersion(char* text, int size);
+    bool GetPanelVersion(CString& text);
+    static CString FormatFirmwareVersion(DWORD value);
+    static CString FormatPanelVersion(DWORD value);
+    // Register 0x188, at most 16 characters.
+    bool GetComponentName(char* buffer, int size = kComponentNameChars);
+    // Writes register 0x187 with the 300 ms wait; every later request reaches that sub-component.
+    bool SelectSubComponent(int id);
+    // Four raw bytes of register 0x141 as "%d.%d.%d.%d"; false without a request when no buffer.
+    bool GetIPAddress(char* text, int size);
+
+    // ===== Diagnostic logs (group 0x20) =====
+    bool ClearLogs();
+    bool ClearLogCounters();
+    // Register 0x222 with the index; the record is filled only on success.
+    bool GetLogEntry(TARN_EVENT_STRUCT* entry, int index);
+    static void UnpackLogEntry(const BYTE data[16], TARN_EVENT_STRUCT* entry);
+    bool GetLogCounter(int index, int* value);
+
+    // ===== Commands =====
+    // Queued without an awaited reply, refused while the main dialog does not exist. The register
+    // decides group and data: 0x191 camera key (group 0x20, the type given, 16-bit value); 0x110
+    // pan/tilt/zoom (group 0x60; type 0x85 three bytes, type 0x82 or 0 a 16-bit value); 0x1F0
+    // focus and 0x1B0 iris (group 0x40, type 0x82 or 0, 16-bit value). Other combinations send
+    // nothing.
+    bool SendControlCommand(int reg, int type, int value);
+    bool SendPanTiltSpeed(int value);
+    // 0 stops.
+    bool SendMotionCommand(int value);
+    // lens 1 focus, 2 zoom, 3 iris; any other sends nothing.
+    bool SendLensCommand(int value, int lens);
+    bool SendCameraKey(int key, int action);
+    // Register 0x190 of group 0x20, type 0x80, with the write wait: the menu-entry dialog and the
+    // command facade.
+    bool EnterMenu(int value);
+    bool EnterCameraMenu(int value);
+    bool RestoreFactoryDefaults();
+    bool SendAuxCommand(int function, int value);
+    bool SendAuxCode(DWORD code);
+    // The raw-request console: group, register, type and text length by reference.
+    bool WriteHexRequest(int& group, int& reg, int& type, const char* hex, int& length);
+    // The analytics data dump: type 3 on register 0x18A with the 500 ms wait; at most replySize
+    // reply bytes are copied.
+    bool ExchangeVCAData(const BYTE* bytes, int length, BYTE* reply, int replySize, int* replyLength);
+    // Register, type 2 and the text as UTF-16 high byte first (at most 2048 characters); an empty
+    // text is one character 0. The buffer holds kRegisterBufferSize + 2 bytes. Returns the length.
+    static int BuildTarnTextRequest(int reg, int type, const char* text, BYTE* buffer);
+    static constexpr int kTarnTextBufferSize = kRegisterHeaderSize + 2 * kMaxTarnTextChars;
+
+    // ===== Group 0x60: pan, tilt, zoom, tracking, tours =====
+    bool SetAutoPanSpeed(int value);
+    bool GetAutoPanSpeed(int* value);
+    bool SetSwivex(int value);
+    bool GetSwivex(int* value);
+    bool SetPTZFixedSpeed(int value);
+    bool GetPTZFixedSpeed(int* value);
+    bool SetOrientation(int value);
+    bool GetOrientation(int* value);
+    bool SetMaxZoomSpeed(int value);
+    bool GetMaxZoomSpeed(int* value);
+    bool SetZoomPolarity(int value);
+    bool GetZoomPolarity(int* value);
+    bool SetTourPeriod(int value);
+    bool GetTourPeriod(int* value);
+    bool SetFreezeFrame(int value);
+    bool GetFreezeFrame(int* value);
+    bool SetInactivity(int value);
+    bool GetInactivity(int* value);
+    bool SetInactivityPeriod(int value);
+    bool GetInactivityPeriod(int* value);
+    bool SetCustomTourPeriod(int value);
+    bool GetCustomTourPeriod(int* value);
+    bool SetCustomTourSlot(int value);
+    bool SetTracker(int value);
+    bool GetTracker(int* value);
+    bool SetCameraHeight(int value);
+    bool GetCameraHeight(int* value);
+    bool SetTrackerCommunication(int value);
+    bool GetTrackerCommunication(int* value);
+    bool SetSeekroTimeout(int value);
+    bool GetSeekroTimeout(int* value);
+    bool SetSeekroTimeoutPeriod(int value);
+    bool GetSeekroTimeoutPeriod(int* value);
+    bool GetPanTimeOn(DWORD* value);
+    bool GetTiltTimeOn(DWORD* value);
+    bool GetTourASize(DWORD* value);
+    bool GetTourBSize(DWORD* value);
+    // Custom tour: order reset (type 0x80 with the 100 ms wait) and the slot read that carries
+    // *value and replaces it with the reply.
+    bool ResetCustomTourOrder();
+    bool GetCustomTourSlot(int* value);
+    // Auto-pan limits: 32 raw bytes; the write is queued without awaiting a reply.
+    bool GetAutoPanRightLimit(BYTE* buffer);
+    bool SetAutoPanRightLimit(const BYTE* buffer);
+    bool GetAutoPanLeftLimit(BYTE* buffer);
+    bool SetAutoPanLeftLimit(const BYTE* buffer);
+    // Preset tours A (0x160..0x162) and B (0x170..0x172): begin read (0x85), begin write (0x84)
+    // and end (0x86) are queued without a reply; records are 16 bytes, starting positions 32.
+    bool BeginTourARead();
+    bool BeginTourAWrite();
+    bool EndTourATransfer();
+    bool ReadTourARecord(BYTE* record);
+    bool WriteTourARecord(const BYTE* record);
+    bool GetTourAStartingPosition(BYTE* buffer);
+    bool SetTourAStartingPosition(const BYTE* buffer);
+    bool BeginTourBRead();
+    bool BeginTourBWrite();
+    bool EndTourBTransfer();
+    bool ReadTourBRecord(BYTE* record);
+    bool WriteTourBRecord(const BYTE* record);
+    bool GetTourBStartingPosition(BYTE* buffer);
+    bool SetTourBStartingPosition(const BYTE* buffer);
+    // Reads the records of tour 0 (A) or 1 (B) until a read fails or maxRecords records are in
+    // the buffer (maxRecords x 16 bytes), between begin-read and end; returns the count read.
+    int ReadTourRecords(int tour, BYTE* records, int maxRecords);
+
+    // ----- Scenes (0x2000 + 16 x n), sectors (0x3000 + 16 x n), privacy masks (0x3800 + 16 x m) -----
+    bool SetScenePanPosition(int index, int value);
+    bool GetScenePanPosition(int index, int* value);
+    bool SetSceneTiltPosition(int index, int value);
+    bool GetSceneTiltPosition(int index, int* value);
+    bool SetSceneZoomPosition(int index, int value);
+    bool GetSceneZoomPosition(int index, int* value);
+    bool SetSceneGainSetting(int index, int value);
+    bool GetSceneGainSetting(int index, int* value);
+    bool SetSceneStored(int index, int value);
+    bool GetSceneStored(int index, int* value);
+    bool SetSceneBLC(int index, int value);
+    bool GetSceneBLC(int index, int* value);
+    bool SetSceneManualFocus(int index, int value);
+    bool GetSceneManualFocus(int index, int* value);
+    bool SetSceneInTour(int index, int value);
+    bool GetSceneInTour(int index, int* value);
+    bool SetSceneVCAMode(int index, int value);
+    bool GetSceneVCAMode(int index, int* value);
+    bool SetSceneROI(int index, int value);
+    bool GetSceneROI(int index, int* value);
+    bool SetSceneFocusPosition(int index, int value);
+    bool GetSceneFocusPosition(int index, int* value);
+    bool SetSceneIrisPosition(int index, int value);
+    bool GetSceneIrisPosition(int index, int* value);
+    bool SetSectorBlanking(int index, int value);
+    bool GetSectorBlanking(int index, int* value);
+    bool SetPrivacyMaskStored(int index, int value);
+    bool GetPrivacyMaskStored(int index, int* value);
+    bool SetPrivacyMaskPanPosition(int index, int value);
+    bool GetPrivacyMaskPanPosition(int index, int* value);
+    bool SetPrivacyMaskTiltPosition(int index, int value);
+    bool GetPrivacyMaskTiltPosition(int index, int* value);
+    bool SetPrivacyMaskZoomPosition(int index, int value);
+    bool GetPrivacyMaskZoomPosition(int index, int* value);
+    bool SetPrivacyMaskHeight(int index, int value);
+    bool GetPrivacyMaskHeight(int index, int* value);
+    bool SetPrivacyMaskWidth(int index, int value);
+    bool GetPrivacyMaskWidth(int index, int* value);
+    bool SetPrivacyMaskPanPosWideAngle(int index, int value);
+    bool GetPrivacyMaskPanPosWideAngle(int index, int* value);
+    bool SetPrivacyMaskTiltPosWideAngle(int index, int value);
+    bool GetPrivacyMaskTiltPosWideAngle(int index, int* value);
+    bool SetPrivacyMaskStyle(int index, int value);
+    bool GetPrivacyMaskStyle(int index, int* value);
+    // Titles: read with at most 20 characters; written as a Tarn text request, queued without
+    // awaiting the reply.
+    bool GetSceneTitle(int index, char* buffer, int size = kTitleChars);
+    bool SetSceneTitle(int index, const char* title);
+    bool GetSectorTitle(int index, char* buffer, int size = kTitleChars);
+    bool SetSectorTitle(int index, const char* title);
+    // Mask shapes in two chunks: 40 bytes (write 0x81 / read 0x80), a pause (400 ms privacy,
+    // 300 ms virtual and region), then the rest (write 0x83 / read 0x82). Both requests are always
+    // made; true only when both succeeded. Privacy 48 bytes, virtual mask and region 46.
+    bool GetPrivacyMaskData(int index, BYTE* record);
+    bool SetPrivacyMaskData(int index, const BYTE* record);
+
+    // ===== Group 0x80: tracking sensitivity, virtual masks, regions of interest =====
+    bool SetSeekroSensitivity(int value);
+    bool GetSeekroSensitivity(int* value);
+    bool SetVirtualMaskStored(int index, int value);
+    bool GetVirtualMaskStored(int index, int* value);
+    bool SetROIStored(int index, int value);
+    bool GetROIStored(int index, int* value);
+    bool GetVirtualMaskData(int index, BYTE* record);
+    bool SetVirtualMaskData(int index, const BYTE* record);
+    bool GetROIData(int index, BYTE* record);
+    bool SetROIData(int index, const BYTE* record);
+
+    // ===== Group 0xA0: alarm inputs, outputs and rules =====
+    bool SetMultiAlarmIOSupprt(int value);
+    bool GetMultiAlarmIOSupprt(int* value);
+    bool GetAlarmInputOutputNumber(int* value);
+    bool GetAlarmInput(int index, int* value);
+    bool SetAlarmInputType(int index, int value);
+    bool GetAlarmInputType(int index, int* value);
+    bool SetAlarmInputData(int index, int value);
+    bool GetAlarmInputData(int index, int* value);
+    bool SetAlarmOutputType(int index, int value);
+    bool GetAlarmOutputType(int index, int* value);
+    bool SetAlarmOutputData(int index, int value);
+    bool GetAlarmOutputData(int index, int* value);
+    bool SetAlarmRuleEnabled(int index, int value);
+    bool GetAlarmRuleEnabled(int index, int* value);
+    bool SetAlarmRuleInputs(int index, int value);
+    bool GetAlarmRuleInputs(int index, int* value);
+    bool SetAlarmRuleOutputs(int index, int value);
+    bool GetAlarmRuleOutputs(int index, int* value);
+    // Register 0x2403 + 16 x rule, at most 20 characters.
+    bool GetAlarmRuleTitle(int rule, char* buffer, int size = kTitleChars);
+    // Period k (0 to 3) at register 0x2406 + k + 16 x rule; another k fails without a request.
+    bool GetAlarmRuleOutputPeriod(int rule, int k, int* value);
+    bool SetAlarmRuleOutputPeriod(int rule, int k, int& value);
+
+    // ===== Operations of the base adapter =====
+    bool OnDeviceMessage(const BYTE* data, int group, int length) override;
+    bool IsValidFirmwareFile(const CString& path) override;
+    bool IsFirmwareForDevice(const CString& path) override;
+    int GetImageHeaderSize(const CString& path) override;
+    int GetBlockSize() override;
+    // The service-pack upload operations (PrepareUpload, SelectComponent, WaitLoaderReady,
+    // HasFirmwareFiles) belong to the firmware-package work and keep the base behaviour here.
+
+private:
+    bool sendControl(int reg, int group, int type, const BYTE* payload, int count);
+    bool writeTitle(int reg, const char* title);
+    bool writeMaskData(int reg, int group, const BYTE* record, int size, DWORD pauseMs);
+    bool readMaskData(int reg, int group, BYTE* record, int size);
+    bool readVersion(DWORD* value);
+    CDeviceEventSink& sink() const;
+
+    CDeviceSession* m_pSession;
+    CDeviceEventSink* m_pSink = nullptr;
+    BYTE* m_pAlarmRuleStates = nullptr;
+};
+
+// The Tarn register map of the plain and indexed settings; the simulated dome and the tests read it.
+struct TarnRegisterInfo
+{
+    const char* name;
+    int reg;
+    int group;
+    bool isSigned;
+    bool isLong;     // a 32-bit value
+    bool isIndexed;  // base register of an indexed setting (+ 16 x index)
+};
+extern const TarnRegisterInfo kTarnRegisters[];
+extern const int kTarnRegisterCount;

@@ -1,0 +1,60 @@
+#include "app/MessageDialogRequest.h"
+
+#include "app/ZentaQVApp.h"
+
+#include <deque>
+#include <mutex>
+
+namespace {
+
+constexpr std::size_t kMaxKept = 100;
+
+std::mutex g_mutex;
+std::deque<MessageDialogRequest> g_requests;
+int g_nextSequence = 1;
+
+} // namespace
+
+void* CreateMessageDialog(void* parent, int kind, int buttons, UINT captionId, const CString& text, int callerTag)
+{
+    MessageDialogRequest request;
+    request.parent = parent;
+    request.kind = kind;
+    request.buttons = buttons;
+    request.captionId = captionId;
+    request.text = text;
+    request.callerTag = callerTag;
+    {
+        std::lock_guard lock(g_mutex);
+        request.sequence = g_nextSequence++;
+        g_requests.push_back(request);
+        if (g_requests.size() > kMaxKept)
+            g_requests.pop_front();
+    }
+    if (CZentaQVApp* app = theApp())
+        app->PostAppMessage(WM_APP_MESSAGE_DIALOG, WPARAM(request.sequence), LPARAM(captionId));
+    return nullptr;
+}
+
+std::vector<MessageDialogRequest> RecordedMessageDialogs()
+{
+    std::lock_guard lock(g_mutex);
+    return {g_requests.begin(), g_requests.end()};
+}
+
+bool FindMessageDialogRequest(int sequence, MessageDialogRequest& out)
+{
+    std::lock_guard lock(g_mutex);
+    for (const MessageDialogRequest& r : g_requests)
+        if (r.sequence == sequence) {
+            out = r;
+            return true;
+        }
+    return false;
+}
+
+void ClearRecordedMessageDialogs()
+{
+    std::lock_guard lock(g_mutex);
+    g_requests.clear();
+}

@@ -1,0 +1,91 @@
+#include "session/WorkerThread.h"
+
+#include "app/ZentaQVApp.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<CWorkerThread::Operation> g_operations[CWorkerThread::kOperationCount];
+
+// Worker operation 1 asks for the active settings only with an argument of 10 or more.
+constexpr int kActiveOnlyArgument = 10;
+
+bool isTarnType(int deviceType) { return CConfigImage::IsTarnType(deviceType); }
+
+} // namespace
+
+CWorkerThread::CWorkerThread(CDeviceSession* session, CConfigImage* image) : m_pSession(session), m_pImage(image)
+{
+    OnThreadMessage(WM_APP_WORKER, [this](WPARAM w, LPARAM l) { OnOperation(w, l); });
+}
+
+CWorkerThread::~CWorkerThread() = default;
+
+void CWorkerThread::RegisterOperation(int code, Operation operation)
+{
+    if (code >= 0 && code < kOperationCount)
+        g_operations[code].store(operation);
+}
+
+bool CWorkerThread::IsOperationAvailable(int code)
+{
+    if (code == kOpUploadAll || code == kOpReload || code == kOpDownloadAll)
+        return true;
+    return code >= 0 && code < kOperationCount && g_operations[code].load() != nullptr;
+}
+
+BOOL CWorkerThread::InitInstance() { return TRUE; }
+
+int CWorkerThread::ExitInstance() { return CWinThread::ExitInstance(); }
+
+void CWorkerThread::setBusy(bool busy)
+{
+    m_bBusy = busy;
+    if (m_pSession)
+        m_pSession->m_bWorkerBusy = busy;
+}
+
+void CWorkerThread::OnOperation(WPARAM operation, LPARAM argument)
+{
+    const int code = int(operation);
+    setBusy(true);
+    if (CZentaQVApp* app = theApp())
+        app->ReadFailureCount = 0;
+
+    bool postResult = true;
+    const bool ok = run(code, int(argument), postResult);
+    if (!postResult)
+        return;  // stays busy until the service-pack upload has finished
+    setBusy(false);
+    if (CZentaQVApp* app = theApp())
+        app->PostAppMessage(WM_APP_WORKER, WPARAM(code), LPARAM(ok ? 1 : 0));
+}
+
+bool CWorkerThread::run(int operation, int argument, bool& postResult)
+{
+    postResult = true;
+    if (operation < 0 || operation >= kOperationCount)
+        return false;
+
+    if (m_pImage && operation == kOpUploadAll)
+        return m_pImage->UploadAll(argument != 0);
+    if (m_pImage && (operation == kOpReload || operation == kOpDownloadAll))
+        return m_pImage->DownloadAll(argument % 2 != 0, argument >= kActiveOnlyArgument);
+
+    const Operation op = g_operations[operation].load();
+    if (!op || !m_pImage) {
+        CString line;
+        line.Format("Worker operation %d is not available.", operation);
+        PostStatusLine(line);
+        return false;
+    }
+    const bool ok = op(Context{m_pSession, m_pImage, argument});
+    // A Tarn firmware upload continues with the service pack; its result comes when that ends.
+    if (operation == kOpFirmware && m_pSession && isTarnType(m_pSession->GetOnlineDeviceType()) &&
+        !m_pImage->m_bServicePackFinished)
+        postResult = false;
+    return ok;
+}

@@ -1,0 +1,63 @@
+// The worker thread: runs the long device operations (bulk transfers, firmware and service-pack
+// uploads, scene, sector, tour, log and migration transfers) one at a time, so the application
+// thread keeps its windows alive while the device is busy. It waits for WM_APP_WORKER (operation
+// code in wParam, argument in lParam), runs the operation and posts WM_APP_WORKER back to the
+// application thread with the code and the result (1 success, 0 failure).
+//
+// Operations 0 to 2 go through the configuration image's bulk dispatch. The others are registered
+// by the family bindings as they exist (RegisterOperation); an operation nobody registered answers
+// "not available" in the status log and result 0 without touching the device.
+#pragma once
+
+#include "platform/Thread.h"
+
+#include <atomic>
+
+class CDeviceSession;
+class CConfigImage;
+
+class CWorkerThread : public CWinThread
+{
+public:
+    static constexpr int kOperationCount = 18;  // codes 0 to 17
+    static constexpr int kOpUploadAll = 0;
+    static constexpr int kOpReload = 1;
+    static constexpr int kOpDownloadAll = 2;
+    static constexpr int kOpFirmware = 3;
+    static constexpr int kOpActiveSettings = 8;
+
+    // What an operation sees: the session, the image, the argument of the request.
+    struct Context
+    {
+        CDeviceSession* session;
+        CConfigImage* image;
+        int argument;
+    };
+    // Runs one operation; the result is what the application thread receives.
+    using Operation = bool (*)(const Context& context);
+
+    CWorkerThread(CDeviceSession* session, CConfigImage* image);
+    ~CWorkerThread() override;
+
+    // Registers the operation of a code (1 to 17 other than those built in). Done at start-up,
+    // before the thread runs; nullptr removes it again.
+    static void RegisterOperation(int code, Operation operation);
+    static bool IsOperationAvailable(int code);
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    // True from the start of an operation until its result is posted.
+    bool IsBusy() const { return m_bBusy; }
+
+    // The handler of WM_APP_WORKER (runs on the worker thread).
+    void OnOperation(WPARAM operation, LPARAM argument);
+
+private:
+    bool run(int operation, int argument, bool& postResult);
+    void setBusy(bool busy);
+
+    std::atomic<bool> m_bBusy{false};
+    CDeviceSession* m_pSession;
+    CConfigImage* m_pImage;
+};

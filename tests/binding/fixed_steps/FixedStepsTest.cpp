@@ -1,0 +1,446 @@
+// Fixed-camera steps and bulk transfers end to end: configuration image -> camera adapter ->
+// message queue -> RS-232 transport -> pseudo-terminal -> simulated camera, and back.
+#include "SerialCameraRig.h"
+
+#include "binding/fixed/CameraSteps.h"
+
+#include <cstring>
+
+namespace {
+
+using rig::SerialCameraRig;
+using Field = std::int32_t CAMERA_MODE_STRUCT::*;
+
+// The per-mode settings of the standard key order of a camera that is neither on the Quarn
+// platform nor an encoder, with their registers (all of group 0x40).
+struct ModeSetting
+{
+    const char* name;
+    Field field;
+    int reg;
+};
+const ModeSetting kStandardModeSettings[] = {
+    {"ALCLevel", &CAMERA_MODE_STRUCT::ALCLevel, 0x100},
+    {"PeakAverage", &CAMERA_MODE_STRUCT::PeakAverage, 0x102},
+    {"ALCSpeed", &CAMERA_MODE_STRUCT::ALCSpeed, 0x101},
+    {"Shutter", &CAMERA_MODE_STRUCT::Shutter, 0x110},
+    {"DefaultShutter", &CAMERA_MODE_STRUCT::DefaultShutter, 0x113},
+    {"FixedShutter", &CAMERA_MODE_STRUCT::FixedShutter, 0x111},
+    {"SensitivityUp", &CAMERA_MODE_STRUCT::SensitivityUp, 0x112},
+    {"Gain", &CAMERA_MODE_STRUCT::Gain, 0x130},
+    {"FixedGain", &CAMERA_MODE_STRUCT::FixedGain, 0x131},
+    {"Lunex", &CAMERA_MODE_STRUCT::Lunex, 0x133},
+    {"DayNightColor", &CAMERA_MODE_STRUCT::DayNightColor, 0x140},
+    {"DayNightSwitchLevel", &CAMERA_MODE_STRUCT::DayNightSwitchLevel, 0x144},
+    {"DayNightPriority", &CAMERA_MODE_STRUCT::DayNightPriority, 0x143},
+    {"DayNightIRContrast", &CAMERA_MODE_STRUCT::DayNightIRContrast, 0x145},
+    {"DayNightMonoBurst", &CAMERA_MODE_STRUCT::DayNightMonoBurst, 0x146},
+    {"Illuminator", &CAMERA_MODE_STRUCT::Illuminator, 0x410},
+    {"IlluminatorIntensity", &CAMERA_MODE_STRUCT::IlluminatorIntensity, 0x14B},
+    {"AutoBlack", &CAMERA_MODE_STRUCT::AutoBlack, 0x160},
+    {"BlackLevel", &CAMERA_MODE_STRUCT::BlackLevel, 0x161},
+    {"ContourLevel", &CAMERA_MODE_STRUCT::ContourLevel, 0x171},
+    {"DynamicNoiseReduction", &CAMERA_MODE_STRUCT::DynamicNoiseReduction, 0x180},
+    {"DynamicRange", &CAMERA_MODE_STRUCT::DynamicRange, 0x210},
+    {"WhiteBalance", &CAMERA_MODE_STRUCT::WhiteBalance, 0x191},
+    {"ColorSpeed", &CAMERA_MODE_STRUCT::ColorSpeed, 0x192},
+    {"RGain", &CAMERA_MODE_STRUCT::RGain, 0x193},
+    {"GGain", &CAMERA_MODE_STRUCT::GGain, 0x195},
+    {"BGain", &CAMERA_MODE_STRUCT::BGain, 0x194},
+    {"AutoRedPaint", &CAMERA_MODE_STRUCT::AutoRedPaint, 0x197},
+    {"AutoBluePaint", &CAMERA_MODE_STRUCT::AutoBluePaint, 0x198},
+    {"HoldRedPaint", &CAMERA_MODE_STRUCT::HoldRedPaint, 0x199},
+    {"HoldBluePaint", &CAMERA_MODE_STRUCT::HoldBluePaint, 0x19A},
+    {"Saturation", &CAMERA_MODE_STRUCT::Saturation, 0x196},
+    {"BLCMode", &CAMERA_MODE_STRUCT::BLCMode, 0x150},
+    {"BLCLevel", &CAMERA_MODE_STRUCT::BLCLevel, 0x151},
+};
+// Settings this camera's transfers leave alone (other shapes, no page, or switched off).
+const ModeSetting kNotTransferred[] = {
+    {"MaxGain (State 0)", &CAMERA_MODE_STRUCT::MaxGain, 0x132},
+    {"AnalougueSystem", &CAMERA_MODE_STRUCT::AnalougueSystem, 0x2C0},
+    {"QMXR", &CAMERA_MODE_STRUCT::QMXR, 0x290},
+    {"WDRBLCMode", &CAMERA_MODE_STRUCT::WDRBLCMode, 0x2E0},
+    {"EnhanceContrast", &CAMERA_MODE_STRUCT::EnhanceContrast, 0x490},
+};
+
+// A distinct value for every setting of every mode, small enough for a 16-bit register.
+void FillOffline(CAMERA_SETTINGS_STRUCT& block)
+{
+    std::memset(&block, 0, sizeof block);
+    for (int mode = 1; mode <= 3; ++mode) {
+        CAMERA_MODE_STRUCT& rec = block.Mode[mode];
+        int v = mode * 100;
+        std::snprintf(rec.ModeId, sizeof rec.ModeId, "MODE %d", mode);
+        for (const ModeSetting& s : kStandardModeSettings)
+            rec.*s.field = ++v;
+        for (const ModeSetting& s : kNotTransferred)
+            rec.*s.field = ++v;
+        for (int e = 0; e < 4; ++e)
+            rec.BLCArea[e] = ++v;
+        rec.VMDMode = ++v;
+        for (int area = 0; area < 4; ++area) {
+            rec.VMDAreaState[area] = ++v;
+            rec.VMDSensitivity[area] = ++v;
+            for (int e = 0; e < 4; ++e)
+                rec.VMDArea[area][e] = ++v;
+        }
+    }
+    std::strcpy(block.CameraId, "GATE 7");
+    block.CameraIdPosition = 2;
+    block.Synchronization = 1;
+    block.VerticalPhase = 11;
+    block.HorizontalPhase = 12;
+    block.SubCarrierPhase = 13;
+    block.AlarmOutSelect = 3;
+    block.AlarmOutRelay = 1;
+    block.AlarmInActive = 1;
+    block.AlarmInAction = 2;
+    block.CableCompType = 1;
+    block.CableCompLevel = 9;
+    block.OSDFeedback = 1;
+    block.ButtonsMode = 2;
+    block.SyncIn = 1;
+}
+
+} // namespace
+
+TEST_F(SerialCameraRig, UploadingAnOfflineConfigurationLeavesTheCameraEqualToTheImage)
+{
+    FillOffline(image.CameraBlock(false));
+    const CAMERA_SETTINGS_STRUCT& block = image.CameraBlock(false);
+
+    ASSERT_TRUE(image.UploadAll(true));
+    // Writes are not waited for beyond their pause: the commit is the last request on the link.
+    ASSERT_TRUE(device.WaitUntil([&] { return camera.Commits() == 1; }));
+    Pump();
+
+    for (int mode = 1; mode <= 3; ++mode) {
+        SCOPED_TRACE(mode);
+        const CAMERA_MODE_STRUCT& rec = block.Mode[mode];
+        EXPECT_EQ(camera.Text(0x40, 0x201, mode), rec.ModeId);
+        for (const ModeSetting& s : kStandardModeSettings)
+            EXPECT_EQ(camera.Value(0x40, s.reg, mode), rec.*s.field) << s.name;
+        for (const ModeSetting& s : kNotTransferred)
+            EXPECT_EQ(camera.Value(0x40, s.reg, mode), 0) << s.name;
+        for (int e = 0; e < 4; ++e)
+            EXPECT_EQ(camera.Value(0x40, 0x152 + e, mode), rec.BLCArea[e]);
+        EXPECT_EQ(camera.Value(0x80, 0x100, mode), rec.VMDMode);
+    }
+    EXPECT_EQ(camera.Text(0x20, 0x150), "GATE 7");
+    const struct { const char* name; int group, reg, value; } common[] = {
+        {"CameraIdPosition", 0x20, 0x151, 2}, {"Synchronization", 0x40, 0x1A0, 1}, {"VerticalPhase", 0x40, 0x1A1, 11},
+        {"HorizontalPhase", 0x40, 0x1A2, 12}, {"SubCarrierPhase", 0x40, 0x1A3, 13}, {"AlarmOutSelect", 0xA0, 0x803, 3},
+        {"AlarmOutRelay", 0xA0, 0x800, 1}, {"AlarmInActive", 0xA0, 0x101, 1}, {"AlarmInAction", 0xA0, 0x102, 2},
+        {"CableCompType", 0x20, 0x1A4, 1}, {"CableCompLevel", 0x20, 0x1A2, 9}, {"OSDFeedback", 0x20, 0x194, 1},
+        {"ButtonsMode", 0x20, 0x192, 2}, {"SyncIn", 0x40, 0x1A4, 1},
+    };
+    for (const auto& c : common)
+        EXPECT_EQ(camera.Value(c.group, c.reg), c.value) << c.name;
+
+    // The commit, once, after the modes; the setting switched off for the model never went out.
+    EXPECT_EQ(camera.Commits(), 1);
+    EXPECT_EQ(Requests(0x40, 0x132), 0);
+    EXPECT_FALSE(AnyLineContains("Max Gain"));
+    // A setting without a configuration entry and one with an enabled entry are reported.
+    EXPECT_TRUE(AnyLineContains("ALC Level(1) is uploaded."));
+    EXPECT_TRUE(AnyLineContains("Gain(3) is uploaded."));
+    EXPECT_FALSE(AnyLineContains("failed"));
+    // The bar was sized, shown, stepped and hidden again.
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front(), std::make_pair(int(ProgressSetRange), 117));
+    EXPECT_EQ(progress.back(), std::make_pair(int(ProgressShow), 0));
+    EXPECT_FALSE(image.m_bBulkTransferRunning);
+    EXPECT_TRUE(adapter.AutoModeSelect);
+}
+
+TEST_F(SerialCameraRig, AFullDownloadReproducesTheCamerasValues)
+{
+    FillOffline(image.CameraBlock(false));
+    ASSERT_TRUE(image.UploadAll(true));
+    ASSERT_TRUE(device.WaitUntil([&] { return camera.Commits() == 1; }));
+    const CAMERA_SETTINGS_STRUCT uploaded = image.CameraBlock(false);
+    // The camera changes a setting on its own; the download must bring its value, not ours.
+    camera.SetValue(0x40, 0x100, 77, 2);
+    camera.SetValue(0x40, 0x1A1, 55);
+    std::memset(&image.CameraBlock(false), 0, sizeof(CAMERA_SETTINGS_STRUCT));
+
+    ASSERT_TRUE(image.DownloadAll(true, false));
+    const CAMERA_SETTINGS_STRUCT& got = image.CameraBlock(false);
+    for (int mode = 1; mode <= 3; ++mode) {
+        SCOPED_TRACE(mode);
+        const CAMERA_MODE_STRUCT& want = uploaded.Mode[mode];
+        const CAMERA_MODE_STRUCT& rec = got.Mode[mode];
+        EXPECT_STREQ(rec.ModeId, want.ModeId);
+        for (const ModeSetting& s : kStandardModeSettings) {
+            const int expected = (mode == 2 && s.reg == 0x100) ? 77 : want.*s.field;
+            EXPECT_EQ(rec.*s.field, expected) << s.name;
+        }
+        EXPECT_EQ(rec.MaxGain, 0) << "switched off for the model";
+        EXPECT_EQ(0, std::memcmp(rec.BLCArea, want.BLCArea, sizeof rec.BLCArea));
+        EXPECT_EQ(0, std::memcmp(rec.VMDAreaState, want.VMDAreaState, sizeof rec.VMDAreaState));
+        EXPECT_EQ(0, std::memcmp(rec.VMDSensitivity, want.VMDSensitivity, sizeof rec.VMDSensitivity));
+        EXPECT_EQ(0, std::memcmp(rec.VMDArea, want.VMDArea, sizeof rec.VMDArea));
+    }
+    EXPECT_STREQ(got.CameraId, "GATE 7");
+    EXPECT_EQ(got.VerticalPhase, 55);
+    EXPECT_EQ(got.SubCarrierPhase, 13);
+    EXPECT_EQ(got.CurrentMode, camera.ActiveMode());
+    EXPECT_TRUE(image.m_bLoaded);
+    EXPECT_TRUE(session.m_bOfflineModified);
+
+    // The active download fills the online image: the active mode into record 0, and the common part.
+    camera.SetValue(0x40, 0x100, 31, 0);
+    for (int i = 0; i < 4; ++i) {
+        camera.SetValue(0x40, 0x152 + i, 40 + i, 0);
+        for (int area = 0; area < 4; ++area) {
+            camera.SetValue(0x80, 0x201 + 16 * area, 1, 0);
+            camera.SetValue(0x80, 0x206 + 16 * area, 2, 0);
+            camera.SetValue(0x80, 0x202 + 16 * area + i, 10 * area + i, 0);
+        }
+    }
+    ASSERT_TRUE(image.DownloadAll(true, true));
+    EXPECT_EQ(image.CameraBlock(true).Mode[0].ALCLevel, 31);
+    EXPECT_EQ(image.CameraBlock(true).Mode[0].BLCArea[3], 43);
+    EXPECT_EQ(image.CameraBlock(true).Mode[0].VMDArea[2][1], 21);
+    EXPECT_EQ(image.CameraBlock(true).VerticalPhase, 55);
+    EXPECT_STREQ(image.CameraBlock(true).CameraId, "GATE 7");
+}
+
+TEST_F(SerialCameraRig, ACameraThatFallsSilentStopsTheDownloadAfterTheSixthFailedRead)
+{
+    image.PointCurrentAt(false);
+    std::memset(image.SelectFlags(false), 0, kConfigSelectFlagCount);
+    // Seven reads selected in mode 1; the camera answers only the two mode selects before them.
+    const int selected[] = {CameraSelect::ALCLevel, CameraSelect::PeakAverage, CameraSelect::ALCSpeed, CameraSelect::Shutter,
+                            CameraSelect::DefaultShutter, CameraSelect::FixedShutter, CameraSelect::SensitivityUp};
+    for (int flag : selected)
+        image.SelectFlags(false)[CameraSelect::ModeFlag(1, flag)] = 1;
+    silenceAfter = 2;
+
+    // Unanswered reads wait out their whole receive limit: let virtual time run faster meanwhile.
+    platform::TestClock fast{clock.TickCount(), 100};
+    platform::SetClock(&fast);
+    const bool ok = image.DownloadAll(false, false);
+    platform::SetClock(&clock);
+    clock.Advance(DWORD(fast.TickCount() - clock.TickCount()));
+    EXPECT_FALSE(ok);
+    Pump();
+
+    // Five failed reads do not stop the part: the sixth is still asked; after it nothing more.
+    EXPECT_EQ(Requests(0x40, 0x111), 1) << "the sixth read";
+    EXPECT_EQ(Requests(0x40, 0x112), 0) << "the seventh read";
+    // Modes 2 and 3 still begin with their selection and stop at their first check; so does the
+    // common part; each posts its own failure line.
+    EXPECT_EQ(Requests(0x40, 0x10), 3);
+    EXPECT_EQ(Requests(0x80, 0x10), 3);
+    int failures = 0;
+    for (const CString& line : lines)
+        if (line.Find("Failed to download device settings!") >= 0)
+            ++failures;
+    EXPECT_EQ(failures, 4);
+    EXPECT_TRUE(AnyLineContains("ALC Level(1) download failed."));
+    EXPECT_EQ(progress.back(), std::make_pair(int(ProgressShow), 0));
+    EXPECT_FALSE(image.m_bBulkTransferRunning);
+    EXPECT_TRUE(adapter.AutoModeSelect);
+}
+
+TEST_F(SerialCameraRig, PerSettingStepsFollowTheirGatesAndStores)
+{
+    // Pages run the steps in real time: each write waits its pause for the camera's answer.
+    platform::SetClock(nullptr);
+    struct Restore
+    {
+        platform::TestClock& clock;
+        ~Restore() { platform::SetClock(&clock); }
+    } restore{clock};
+    CCameraSteps steps(image);
+    session.FindModel(true);  // a connection binds the model's configuration table
+    image.CameraBlock(true).CurrentMode = 1;
+    image.m_bindingFlags[0] = 1;  // day/night camera
+    image.m_bindingFlags[1] = 0;
+
+    // A setting switched off for the model: no request, no line, success.
+    EXPECT_TRUE(steps.UploadCameraMaxGain(1, 25));
+    int value = -1;
+    EXPECT_TRUE(steps.DownloadCameraMaxGain(1, value));
+    EXPECT_EQ(value, -1);
+    EXPECT_EQ(Requests(0x40, 0x132), 0);
+
+    // Mode 2 is not the active one: the camera is written, the online record 0 is left alone.
+    EXPECT_TRUE(steps.UploadCameraALCLevel(2, 6));
+    EXPECT_EQ(camera.Value(0x40, 0x100, 2), 6);
+    EXPECT_EQ(image.CameraBlock(true).Mode[0].ALCLevel, 0);
+    EXPECT_TRUE(steps.UploadCameraALCLevel(1, 4));
+    EXPECT_EQ(image.CameraBlock(true).Mode[0].ALCLevel, 4);
+    EXPECT_TRUE(steps.UploadCameraZoomStabilization(1, 1));
+    EXPECT_EQ(image.CameraBlock(true).Mode[0].ZoomStabilization, 1);
+    EXPECT_EQ(image.CameraBlock(true).Mode[0].DigitalZoom, 0);
+
+    // First-series gate: MaxGain-like keys are skipped, Gain still writes.
+    image.m_bindingFlags[1] = 1;
+    const int gainWrites = Requests(0x40, 0x130);
+    EXPECT_TRUE(steps.UploadCameraFixedGain(1, 9));
+    EXPECT_EQ(Requests(0x40, 0x131), 0);
+    EXPECT_TRUE(steps.UploadCameraGain(1, 2));
+    EXPECT_EQ(Requests(0x40, 0x130), gainWrites + 1);
+    image.m_bindingFlags[1] = 0;
+
+    // Day/night gate: skipped on a camera without day/night, except the switch-delay download.
+    image.m_bindingFlags[0] = 0;
+    EXPECT_TRUE(steps.UploadCameraDayNightColor(1, 1));
+    EXPECT_EQ(Requests(0x40, 0x140), 0);
+    EXPECT_TRUE(steps.DownloadCameraDayNightSwitchDelay(1, value));
+    EXPECT_EQ(Requests(0x40, 0x14A), 1);
+
+    // Common keys mirror into the online image, also where the original filled the current block.
+    image.PointCurrentAt(false);
+    EXPECT_TRUE(steps.UploadCameraDisplayGamma(3));
+    EXPECT_EQ(image.CameraBlock(true).DisplayGamma, 3);
+    EXPECT_EQ(image.CameraBlock(false).DisplayGamma, 0);
+
+    // The Mono alarm action travels as 100 and comes back as the list value.
+    EXPECT_TRUE(steps.UploadCameraAlarmInAction(4));
+    EXPECT_EQ(camera.Value(0xA0, 0x102), 100);
+    EXPECT_EQ(image.CameraBlock(true).AlarmInAction, 4);
+    EXPECT_TRUE(steps.DownloadCameraAlarmInAction(value));
+    EXPECT_EQ(value, 4);
+
+    // Every edge of a rectangle is sent; one refused edge fails the step once.
+    camera.RefuseRegister(0x40, 0x153, 1);
+    EXPECT_FALSE(steps.UploadCameraBLCArea(1, 1, 2, 3, 4));
+    EXPECT_EQ(Requests(0x40, 0x154), 1);
+    EXPECT_EQ(Requests(0x40, 0x155), 1);
+    Pump();
+    int failedLines = 0;
+    for (const CString& line : lines)
+        if (line.Find("upload failed.") >= 0)
+            ++failedLines;
+    EXPECT_EQ(failedLines, 1);
+    EXPECT_EQ(image.CameraBlock(true).Mode[1].BLCArea[0], 0) << "a rectangle is never mirrored";
+
+    // A privacy mask setting fills its own entry only.
+    EXPECT_TRUE(steps.UploadCameraPrivacyMosaic(1, 3));
+    EXPECT_EQ(image.CameraBlock(true).PrivacyMosaic[3], 1);
+    EXPECT_EQ(image.CameraBlock(true).PrivacyZonePatterns, 0);
+
+    // On the Mid camera the "Mono" action is list value 1.
+    SetCamera(2, "KRM0465");
+    EXPECT_TRUE(steps.UploadCameraAlarmInAction(1));
+    EXPECT_EQ(camera.Value(0xA0, 0x102), 100);
+    EXPECT_EQ(image.CameraBlock(true).AlarmInAction, 1);
+}
+
+TEST_F(SerialCameraRig, AWhiteBalanceRefusedWithError32ShowsTheMonochromeNotice)
+{
+    // The camera answers the refusal with its code 32 (colour adjustments in monochrome mode).
+    device.SetResponder([this](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
+        const int reg = length >= 2 ? (message[0] << 8) | message[1] : -1;
+        if (group == 0x20 && reg == 0x0002)
+            return false;
+        if (group == 0x40 && reg == 0x191) {
+            reply = {message[0], message[1], 0x6F, 0x00, 0x20};
+            return true;
+        }
+        return false;
+    });
+    CCameraSteps steps(image);
+    // The write's own wait in real time, so the refusal arrives within it.
+    platform::SetClock(nullptr);
+    const bool ok = steps.UploadCameraWhiteBalance(1, 2);
+    platform::SetClock(&clock);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(app.LastDeviceError, 32);
+    Pump();
+    EXPECT_TRUE(AnyLineContains("White Balance(1) upload failed."));
+    const auto dialogs = RecordedMessageDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].text, "Color adjustments not possible in monochrome mode.");
+    EXPECT_EQ(dialogs[0].kind, kMessageDialogError);
+    EXPECT_EQ(dialogs[0].buttons, kMessageButtonsOk);
+    EXPECT_EQ(dialogs[0].captionId, 829u);
+
+    // During a bulk transfer only the status line is posted.
+    image.m_bBulkTransferRunning = 1;
+    platform::SetClock(nullptr);
+    EXPECT_FALSE(steps.UploadCameraWhiteBalance(1, 2));
+    platform::SetClock(&clock);
+    image.m_bBulkTransferRunning = 0;
+    EXPECT_EQ(RecordedMessageDialogs().size(), 1u);
+}
+
+TEST_F(SerialCameraRig, AnErrorReplyAfterTheWritesPauseIsReportedAsThatSettingsFailure)
+{
+    // The camera takes the white balance without answering within the write's pause ...
+    device.SetResponder([this](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
+        const int reg = length >= 2 ? (message[0] << 8) | message[1] : -1;
+        if (group == 0x20 && reg == 0x0002)
+            return false;
+        reply.clear();
+        return group == 0x40 && reg == 0x191;  // swallowed; the rest from the table
+    });
+    camera.SetValue(0x40, 0x130, 2, 1);
+    CCameraSteps steps(image);
+    ASSERT_TRUE(steps.UploadCameraWhiteBalance(1, 2)) << "taken by the link, no answer in time";
+    // ... and refuses it later with its code 32.
+    device.SendEvent(0x40, {0x01, 0x91, 0x6F, 0x00, 0x20});
+    CMessageQueue* queue = session.GetMessageQueue();
+    ASSERT_TRUE(device.WaitUntil([&] { return queue->HasEntries(CMessageQueue::KindReply); }));
+
+    // The next request finds the late refusal: it is not taken for its own answer ...
+    int gain = -1;
+    EXPECT_TRUE(steps.DownloadCameraGain(1, gain));
+    EXPECT_EQ(gain, 2);
+    Pump();
+    // ... but reported as the white balance's failure, with the notice its error code calls for.
+    EXPECT_TRUE(AnyLineContains("White Balance(1) is uploaded."));
+    EXPECT_TRUE(AnyLineContains("White Balance(1) upload failed."));
+    const auto dialogs = RecordedMessageDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].text, "Color adjustments not possible in monochrome mode.");
+}
+
+TEST_F(SerialCameraRig, TheUploadsShapeFollowsTheCameraModel)
+{
+    struct Case
+    {
+        int type;
+        const char* model;
+        int modeSelects;    // writes of register 0x10 in each of groups 0x40 and 0x80
+        int modeTransfers;  // writes of register 0x172 (Rux brackets)
+        int commits;
+    };
+    const Case cases[] = {
+        {2, "KRM0495", 3, 0, 1},    // three modes, then the common part and the commit
+        {2, "KRM0335", 1, 0, 1},    // first series: mode 1 only
+        {2, "KRM0465", 1, 0, 1},    // Mid camera: one record
+        {9, "RUX-5085", 7, 14, 0},  // six modes and the common part as mode 7, each bracketed; no commit
+        {5, "KPX-R26H", 0, 0, 0},   // a positioner without camera: nothing at all
+    };
+    // Nothing selected: only the frame of the transfer goes out.
+    std::memset(image.SelectFlags(false), 0, kConfigSelectFlagCount);
+    int selects = 0, transfers = 0, commits = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        SetCamera(c.type, c.model);
+        EXPECT_TRUE(image.UploadAll(false));
+        selects += c.modeSelects;
+        transfers += c.modeTransfers;
+        commits += c.commits;
+        EXPECT_TRUE(device.WaitUntil([&] {
+            return Requests(0x40, 0x10) == selects && Requests(0x80, 0x10) == selects &&
+                   Requests(0x20, 0x172) == transfers && camera.Commits() == commits;
+        })) << Requests(0x40, 0x10) << " " << Requests(0x20, 0x172) << " " << camera.Commits();
+    }
+    EXPECT_EQ(camera.SelectedMode(0x40), 7);
+}
+
+TEST_F(SerialCameraRig, TheActiveDownloadNeedsTheMainWindow)
+{
+    app.m_hMainWnd = nullptr;
+    image.m_bindingFlags[0] = 0;
+    EXPECT_FALSE(image.DownloadAll(true, true));
+    EXPECT_EQ(image.m_bindingFlags[0], 1) << "the model flags are set before the check";
+    EXPECT_EQ(Requests(0x40, 0x10), 0);
+    app.m_hMainWnd = &rig::g_mainWindow;
+}

@@ -1,0 +1,244 @@
+// A fixed camera end to end over RS-232: the real transport thread talks through a pseudo-terminal
+// to the simulated Vexol device, which plays the fixed camera from its register table
+// (tests/sim/data/fixedcam.regs: per-mode registers behind the mode select, texts, commands). The device session binds a small model database, the configuration
+// image holds both settings images, and the camera adapter sends through the session's queue.
+// Header only, shared by the binding and the worker tests.
+#pragma once
+
+#include "adapters/CameraAdapter.h"
+#include "app/MessageDialogRequest.h"
+#include "app/ZentaQVApp.h"
+#include "binding/fixed/CameraBinding.h"
+#include "binding/fixed/CameraSteps.h"
+#include "binding/fixed/CameraTransfers.h"
+#include "device-link/MessageQueue.h"
+#include "device-link/VimcoCommThread.h"
+#include "platform/Clock.h"
+#include "platform/Profile.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+#include "session/SessionImageHost.h"
+#include "tests/sim/SimVexolDevice.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace rig {
+
+inline int g_mainWindow;
+inline DWORD g_appThread;
+inline DWORD lookupWindowThread(void* hwnd) { return hwnd == &g_mainWindow ? g_appThread : 0; }
+inline LRESULT dispatchNothing(const MSG&) { return 0; }
+
+// The captions the tests look for in status lines.
+inline bool lookupString(UINT id, CString& out)
+{
+    static const std::map<UINT, const char*> texts = {
+        {401, "ALC Level"}, {429, "Gain"}, {432, "Max Gain"}, {481, "White Balance"}, {492, "Saturation"},
+        {746, "is uploaded."}, {747, "is downloaded."}, {748, "upload failed."}, {749, "download failed."},
+        {801, "Device settings are successfully uploaded!"}, {819, "Failed to upload device settings!"},
+        {820, "Failed to download device settings!"}, {829, "Error occurred during operation"},
+    };
+    const auto it = texts.find(id);
+    if (it == texts.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
+// A type-2 day/night camera that is neither first series nor on the Quarn platform: three modes,
+// the standard key order. "MaxGain" is switched off for the model, "Gain" is on, every other
+// setting has no row.
+inline const char* const kModels = R"(
+CREATE TABLE Model (Name TEXT, Product TEXT, Model TEXT, Firmware TEXT, TableName TEXT, Type INTEGER, Visible INTEGER);
+INSERT INTO Model VALUES ('qj', 'Vantor QJ', 'KRM0495', '', 'TCam', 0, 1);
+CREATE TABLE TCam (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, MaximumValue INTEGER, MinimumValue INTEGER);
+INSERT INTO TCam VALUES ('MaxGain', 20, 0, 30, 0);
+INSERT INTO TCam VALUES ('Gain', 1, 1, 3, 0);
+)";
+
+// The simulated camera's register table as the tests look at it.
+class CameraTable
+{
+public:
+    explicit CameraTable(sim::VexolDevice& device) : m_device(device) {}
+
+    // The signed 16-bit value of a register in one mode (per-mode registers) or shared.
+    int Value(int group, int reg, int mode = 0)
+    {
+        int word = -1;
+        m_device.WithRegisters([&](sim::RegisterTable& t) { inMode(t, group, mode, [&] { word = t.Word(group, reg); }); });
+        return word < 0 ? word : int(std::int16_t(word));
+    }
+    std::string Text(int group, int reg, int mode = 0)
+    {
+        std::string text;
+        m_device.WithRegisters([&](sim::RegisterTable& t) {
+            inMode(t, group, mode, [&] {
+                sim::RegisterValue v;
+                if (t.Get(group, reg, v))
+                    text = CString::FromUtf16BE(v.data.data(), int(v.data.size())).str();
+            });
+        });
+        return text;
+    }
+    // mode: the slot of a per-mode register; kAnyMode for a shared one.
+    void SetValue(int group, int reg, int value, int mode = sim::RegisterTable::kAnyMode)
+    {
+        m_device.WithRegisters([&](sim::RegisterTable& t) { t.Set(group, reg, sim::RegisterValue::FromWord(value & 0xFFFF), mode); });
+    }
+    void RefuseRegister(int group, int reg, int mode = sim::RegisterTable::kAnyMode, int code = 0x0102)
+    {
+        m_device.WithRegisters([&](sim::RegisterTable& t) { t.Set(group, reg, sim::RegisterValue::FromError(code), mode); });
+    }
+    int SelectedMode(int group)
+    {
+        int mode = 0;
+        m_device.WithRegisters([&](sim::RegisterTable& t) { mode = t.Mode(group); });
+        return mode;
+    }
+    int ActiveMode() { return Value(0x40, 0x200); }
+    // The commit command (0x81 on the active-mode register) as often as the camera executed it.
+    int Commits() const
+    {
+        int n = 0;
+        for (const auto& r : m_device.Executed())
+            if (r.group == 0x40 && r.message.size() >= 3 && r.message[0] == 0x02 && r.message[1] == 0x00 &&
+                r.message[2] == 0x81)
+                ++n;
+        return n;
+    }
+
+private:
+    template <class F> static void inMode(sim::RegisterTable& t, int group, int mode, F f)
+    {
+        // Look through the mode select without leaving a trace of it.
+        const int before = t.Mode(group);
+        const BYTE select[5] = {0x00, 0x10, 0x02, BYTE(mode >> 8), BYTE(mode)};
+        if (t.HasModes(group))
+            t.Execute(group, select, 5);
+        f();
+        const BYTE restore[5] = {0x00, 0x10, 0x02, BYTE(before >> 8), BYTE(before)};
+        if (t.HasModes(group))
+            t.Execute(group, restore, 5);
+    }
+    sim::VexolDevice& m_device;
+};
+
+class SerialCameraRig : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_appThread = app.m_nThreadID;
+        SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
+        SetStringTableLookup(lookupString);
+        platform::WriteProfileInt("Init", "Logging", 0);
+        platform::WriteProfileInt("Init", "MsgSettings", 1);
+        app.SetConnectionMode(CZentaQVApp::kModeSerial);
+        app.m_hMainWnd = &g_mainWindow;
+        app.SetStatusSink([this](const CString& line) { lines.push_back(line); });
+        app.OnThreadMessage(WM_APP_PROGRESS, [this](WPARAM code, LPARAM value) { progress.emplace_back(int(code), int(value)); });
+        ClearRecordedMessageDialogs();
+
+        const CString path(dir.path() + "/models.db");
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, kModels, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        session.SetDatabasePath(path);
+
+        RegisterFixedCameraBinding();
+        RegisterFixedCameraTransfers();
+        image.SetHost(&host);
+        image.SetAdapters(nullptr, nullptr, &adapter, nullptr, nullptr);
+        SetCamera(2, "KRM0495");
+
+        device.SetResponder([this](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
+            const int reg = length >= 2 ? (message[0] << 8) | message[1] : -1;
+            if (group == 0x20 && reg == 0x0002)
+                return false;  // the link's own status register: the family table answers it
+            if (silenceAfter >= 0 && ++requests > silenceAfter) {
+                reply.clear();
+                return true;  // takes the request and answers nothing
+            }
+            return false;  // the camera's register table answers
+        });
+        std::string error;
+        ASSERT_TRUE(device.Start("fixedcam", &error)) << error;
+        app.SetComPort(device.PortName());
+        app.SetBaudRate(9600);
+        app.StartTransport();
+        ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }));
+    }
+
+    void TearDown() override
+    {
+        app.m_bShuttingDown = true;
+        app.StopTransport();
+        device.Stop();
+        CCameraSteps::ForgetPendingWrites();  // they name this test's image
+        SetWindowMessageHooks(nullptr, nullptr);
+        SetStringTableLookup(nullptr);
+        Pump();
+    }
+
+    // The identity of both the connected camera and the offline configuration, online and in view.
+    void SetCamera(int deviceType, const char* model)
+    {
+        for (bool online : {true, false}) {
+            session.Identity(online).deviceType = deviceType;
+            session.Identity(online).model = model;
+            session.Identity(online).videoType = 1;
+        }
+        session.SetConnectionState(1);
+        session.m_bCurrentView = true;
+        image.Online().Identity.DeviceType = deviceType;
+        image.Online().Identity.VideoStandard = 1;
+        image.Online().Identity.ConnectionState = 1;
+        image.Offline().Header.DeviceType = deviceType;
+        image.Offline().Header.VideoStandard = 1;
+    }
+
+    // Handles what was posted to the application thread (status lines, progress, results).
+    void Pump()
+    {
+        while (app.PumpPending()) {
+        }
+    }
+
+    bool AnyLineContains(const char* text) const
+    {
+        for (const CString& line : lines)
+            if (line.Find(text) >= 0)
+                return true;
+        return false;
+    }
+
+    int Requests(int group, int reg) const { return device.ExecutedCount(group, reg); }
+
+    platform::TestClock clock{1000, 1000};
+    platform::ScopedClock scope{clock};
+    QTemporaryDir dir;
+    CZentaQVApp app;
+    CDeviceSession session;
+    CSessionImageHost host{session};
+    CConfigImage image{&session};
+    CCameraAdapter adapter{session.GetMessageQueue()};
+    sim::VexolDevice device;
+    CameraTable camera{device};
+    std::atomic<int> silenceAfter{-1};  // register requests the device still answers; -1: all
+    std::atomic<int> requests{0};
+    std::vector<CString> lines;
+    std::vector<std::pair<int, int>> progress;
+};
+
+} // namespace rig

@@ -1,0 +1,144 @@
+#include "tests/sim/RegisterResponder.h"
+
+#include "platform/Clock.h"
+
+#include <chrono>
+
+namespace sim {
+
+std::vector<DeviceEvent> RegisterResponder::TakeEvents()
+{
+    std::lock_guard lock(m_eventMutex);
+    std::vector<DeviceEvent> events;
+    events.swap(m_events);
+    return events;
+}
+
+std::function<bool(int, const std::uint8_t*, int, Bytes&)> RegisterResponder::AsResponder()
+{
+    return [this](int group, const std::uint8_t* message, int length, Bytes& reply) {
+        if (!Handle(group, message, length, reply))
+            reply.clear();
+        return true;
+    };
+}
+
+void RegisterResponder::QueueEvent(int group, int reg, int value, int type)
+{
+    std::lock_guard lock(m_eventMutex);
+    m_events.push_back({group, EventMessage(reg, value, type)});
+}
+
+Bytes EventMessage(int reg, int value, int type)
+{
+    return {std::uint8_t(reg >> 8), std::uint8_t(reg), std::uint8_t(type), std::uint8_t(value >> 8), std::uint8_t(value)};
+}
+
+Bytes Utf16Text(const std::string& text)
+{
+    Bytes bytes;
+    for (char c : text) {
+        bytes.push_back(0);
+        bytes.push_back(std::uint8_t(c));
+    }
+    return bytes;
+}
+
+std::string TextOfUtf16(const std::uint8_t* data, int count)
+{
+    std::string text;
+    for (int i = 0; i + 1 < count; i += 2) {
+        const int unit = (data[i] << 8) | data[i + 1];
+        if (unit == 0)
+            break;
+        text.push_back(unit < 0x80 ? char(unit) : '?');
+    }
+    return text;
+}
+
+ResponderPump::ResponderPump(CMessageQueue& queue, RegisterResponder& device)
+    : m_queue(queue), m_device(device), m_thread([this] { Run(); })
+{
+}
+
+ResponderPump::~ResponderPump()
+{
+    m_stop = true;
+    m_thread.join();
+}
+
+void ResponderPump::Run()
+{
+    while (!m_stop) {
+        // Peek first and record, then take: the sender's wait for the transport ends only after
+        // the request is on record, so a test sees every request its call has put out.
+        QueueEntry* entry = nullptr;
+        if (!m_queue.Take(entry, CMessageQueue::KindRequest, true) || !entry) {
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            continue;
+        }
+        m_busy = true;
+        Bytes bytes(entry->bytes, entry->bytes + entry->length);
+        const int group = entry->group;
+        {
+            std::lock_guard lock(m_mutex);
+            m_sent.push_back({group, bytes, GetTickCount()});
+        }
+        entry = nullptr;
+        if (m_queue.Take(entry, CMessageQueue::KindRequest) && entry)
+            CMessageQueue::FreeEntry(entry);
+        Bytes reply;
+        if (m_device.Handle(group, bytes.data(), int(bytes.size()), reply) && !reply.empty())
+            m_queue.AppendMessage(CMessageQueue::KindReply, group, reply.data(), int(reply.size()));
+        DeliverEvents();
+        m_busy = false;
+        platform::CurrentClock().Notify();
+    }
+}
+
+void ResponderPump::DeliverEvents()
+{
+    for (const DeviceEvent& event : m_device.TakeEvents())
+        m_queue.AppendMessage(CMessageQueue::KindEvent, event.group, event.bytes.data(), int(event.bytes.size()));
+}
+
+bool ResponderPump::WaitIdle(int maxMs) const
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+    while (!Idle()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+    return true;
+}
+
+void SettlingClock::SleepFor(DWORD ms)
+{
+    if (const ResponderPump* pump = m_pump.load())
+        pump->WaitIdle();
+    platform::TestClock::SleepFor(ms);
+}
+
+void SettlingClock::WaitNotified(DWORD ms)
+{
+    if (const ResponderPump* pump = m_pump.load(); pump && !pump->Idle()) {
+        pump->WaitIdle();
+        return;
+    }
+    platform::TestClock::SleepFor(ms);
+}
+
+std::vector<WireRecord> ResponderPump::Sent() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sent;
+}
+
+void ResponderPump::ClearSent()
+{
+    std::lock_guard lock(m_mutex);
+    m_sent.clear();
+}
+
+} // namespace sim

@@ -1,0 +1,409 @@
+#include "tests/sim/TarnDevice.h"
+
+#include "adapters/TarnAdapter.h"
+#include "tests/sim/IdentityRegisters.h"
+
+namespace sim {
+
+namespace {
+
+constexpr int kSystem = 0x20;
+constexpr int kPtz = 0x60;
+constexpr int kMotion = 0x80;
+constexpr int kAlarm = 0xA0;
+constexpr int kMaxIndex = 64;
+
+bool IsIndexed(int reg, int base) { return reg >= base && reg < base + 16 * kMaxIndex && ((reg - base) & 0x0F) == 0; }
+
+bool IsTextRegister(int group, int reg)
+{
+    return (group == kSystem && reg == 0x19A) || (group == kPtz && (IsIndexed(reg, 0x2002) || IsIndexed(reg, 0x3002))) ||
+           (group == kAlarm && IsIndexed(reg, 0x2403));
+}
+
+bool IsDataRegister(int group, int reg)
+{
+    return (group == kPtz && (reg == 0x103 || reg == 0x104 || reg == 0x162 || reg == 0x172)) ||
+           (group == kSystem && reg == 0x141);
+}
+
+} // namespace
+
+TarnDevice::TarnDevice()
+{
+    SubComponent main;
+    main.hardwareCode = 0x0311;
+    main.firmware = 0x01020304;
+    main.name = "System";
+    main.counters.assign(13, 0);
+    m_components[0] = main;
+}
+
+void TarnDevice::AddSubComponent(int id, const SubComponent& component)
+{
+    std::lock_guard lock(m_mutex);
+    m_components[id] = component;
+}
+
+int TarnDevice::SelectedComponent() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_selected;
+}
+
+int TarnDevice::Value(int group, int reg) const
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_values.find({0, group, reg});
+    return it == m_values.end() ? 0 : it->second;
+}
+
+void TarnDevice::SetValue(int group, int reg, int value)
+{
+    std::lock_guard lock(m_mutex);
+    m_values[{0, group, reg}] = value;
+}
+
+std::string TarnDevice::Text(int group, int reg) const
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_texts.find({0, group, reg});
+    return it == m_texts.end() ? std::string() : it->second;
+}
+
+void TarnDevice::SetText(int group, int reg, const std::string& text)
+{
+    std::lock_guard lock(m_mutex);
+    m_texts[{0, group, reg}] = text;
+}
+
+Bytes TarnDevice::Data(int group, int reg) const
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_data.find({0, group, reg});
+    return it == m_data.end() ? Bytes() : it->second;
+}
+
+void TarnDevice::SetData(int group, int reg, const Bytes& data)
+{
+    std::lock_guard lock(m_mutex);
+    m_data[{0, group, reg}] = data;
+}
+
+void TarnDevice::RefuseRegister(int group, int reg)
+{
+    std::lock_guard lock(m_mutex);
+    m_refused.insert({group, reg});
+}
+
+std::vector<Bytes> TarnDevice::Tour(int tour) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_tours[tour & 1];
+}
+
+void TarnDevice::SetTour(int tour, const std::vector<Bytes>& records)
+{
+    std::lock_guard lock(m_mutex);
+    m_tours[tour & 1] = records;
+}
+
+void TarnDevice::SetCustomTourSlots(const std::vector<int>& slots)
+{
+    std::lock_guard lock(m_mutex);
+    m_customSlots = slots;
+}
+
+std::vector<int> TarnDevice::CustomTourSlots() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_customSlots;
+}
+
+int TarnDevice::CustomTourResets() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_customResets;
+}
+
+void TarnDevice::SetVCAAnswer(const Bytes& data)
+{
+    std::lock_guard lock(m_mutex);
+    m_vcaAnswer = data;
+}
+
+std::vector<TarnDevice::Command> TarnDevice::Commands() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_commands;
+}
+
+void TarnDevice::ReportAlarmRule(int rule, bool on)
+{
+    const int reg = CTarnAdapter::kRegAlarmRuleState + 16 * rule;
+    {
+        std::lock_guard lock(m_mutex);
+        m_values[{0, kAlarm, reg}] = on ? 1 : 0;
+    }
+    QueueEvent(kAlarm, reg, on ? 1 : 0);
+}
+
+int TarnDevice::MaskSize(int group, int reg)
+{
+    if (group == kPtz && IsIndexed(reg, 0x3809))
+        return CTarnAdapter::kPrivacyMaskDataSize;
+    if (group == kMotion && (IsIndexed(reg, 0x3802) || IsIndexed(reg, 0x4802)))
+        return CTarnAdapter::kVirtualMaskDataSize;
+    return 0;
+}
+
+bool TarnDevice::IsWordRegister(int group, int reg, bool* isLong) const
+{
+    *isLong = false;
+    for (int i = 0; i < kTarnRegisterCount; ++i) {
+        const TarnRegisterInfo& info = kTarnRegisters[i];
+        if (info.group != group)
+            continue;
+        if (info.isIndexed ? IsIndexed(reg, info.reg) : info.reg == reg) {
+            *isLong = info.isLong;
+            return true;
+        }
+    }
+    return (group == kAlarm && IsIndexed(reg, CTarnAdapter::kRegAlarmRuleState)) ||
+           (group == kAlarm && reg >= 0x2406 && reg < 0x2406 + 16 * kMaxIndex && ((reg - 0x2406) & 0x0F) < 4);
+}
+
+bool TarnDevice::HandleComponent(int reg, int type, const std::uint8_t* payload, int count, Bytes& reply)
+{
+    SubComponent& c = m_components[m_selected];
+    const int arg = count >= 2 ? (payload[0] << 8) | payload[1] : 0;
+    switch (reg) {
+    case 0x100:
+    case 0x101:
+        if (type != 0x01)
+            return false;
+        reply = WordReply(reg, c.hardwareCode);
+        return true;
+    case 0x110:
+        if (type != 0x01)
+            return false;
+        reply = LongReply(reg, c.firmware);
+        return true;
+    case 0x120:
+        if (type != 0x01)
+            return false;
+        reply = WordReply(reg, c.parameter);
+        return true;
+    case 0x188:
+        if (type != 0x01)
+            return false;
+        reply = DataReply(reg, Utf16Text(c.name));
+        return true;
+    case 0x220:
+        if (type == 0x80)
+            c.log.clear();
+        else if (type == 0x81)
+            c.counters.assign(c.counters.size(), 0);
+        else
+            return false;
+        reply = WordReply(reg, 0);
+        return true;
+    case 0x221:
+        reply = WordReply(reg, int(c.log.size()));
+        return true;
+    case 0x222:
+        if (arg < 0 || std::size_t(arg) >= c.log.size())
+            reply = ErrorReply(reg, kErrorUnknownRegister);
+        else
+            reply = DataReply(reg, Bytes(c.log[std::size_t(arg)].begin(), c.log[std::size_t(arg)].end()));
+        return true;
+    case 0x223:
+        if (arg < 0 || std::size_t(arg) >= c.counters.size())
+            reply = ErrorReply(reg, kErrorUnknownRegister);
+        else
+            reply = WordReply(reg, c.counters[std::size_t(arg)]);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TarnDevice::HandleTour(int group, int reg, int type, const std::uint8_t* payload, int count, Bytes& reply)
+{
+    if (group != kPtz || (reg != 0x160 && reg != 0x170))
+        return false;
+    const int t = reg == 0x160 ? 0 : 1;
+    switch (type) {
+    case 0x85:
+        m_tourCursor[t] = 0;
+        m_tourWriting[t] = false;
+        return true;  // no answer
+    case 0x84:
+        m_tours[t].clear();
+        m_tourWriting[t] = true;
+        return true;
+    case 0x86:
+        m_tourWriting[t] = false;
+        return true;
+    case 0x01:
+        // Records one after the other; the end of the tour is an error reply.
+        if (m_tourCursor[t] < m_tours[t].size())
+            reply = DataReply(reg, m_tours[t][m_tourCursor[t]++]);
+        else
+            reply = ErrorReply(reg, kErrorUnknownRegister);
+        return true;
+    case 0x02:
+        if (!m_tourWriting[t]) {
+            reply = ErrorReply(reg, kErrorSequence);
+            return true;
+        }
+        m_tours[t].emplace_back(payload, payload + count);
+        reply = WordReply(reg, 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TarnDevice::HandleMask(int group, int reg, int type, const std::uint8_t* payload, int count, Bytes& reply)
+{
+    const int size = MaskSize(group, reg);
+    if (size == 0)
+        return false;
+    const Key key{0, group, reg};
+    Bytes& record = m_data[key];
+    record.resize(std::size_t(size), 0);
+    const int first = CTarnAdapter::kMaskFirstChunk;
+    switch (type) {
+    case 0x81:
+        m_pendingMask[key] = Bytes(payload, payload + count);
+        reply = WordReply(reg, 0);
+        return true;
+    case 0x83: {
+        auto it = m_pendingMask.find(key);
+        if (it == m_pendingMask.end() || int(it->second.size()) != first || count != size - first) {
+            reply = ErrorReply(reg, kErrorSequence);
+            return true;
+        }
+        Bytes whole = it->second;
+        whole.insert(whole.end(), payload, payload + count);
+        record = whole;
+        m_pendingMask.erase(it);
+        reply = WordReply(reg, 0);
+        return true;
+    }
+    case 0x80:
+        reply = DataReply(reg, Bytes(record.begin(), record.begin() + first));
+        return true;
+    case 0x82:
+        reply = DataReply(reg, Bytes(record.begin() + first, record.end()));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TarnDevice::Handle(int group, const std::uint8_t* request, int length, Bytes& reply)
+{
+    if (length < 3)
+        return false;
+    std::unique_lock lock(m_mutex);
+    const int reg = (request[0] << 8) | request[1];
+    const int type = request[2];
+    const std::uint8_t* payload = request + 3;
+    const int count = length - 3;
+    const int word = count >= 2 ? (payload[0] << 8) | payload[1] : 0;
+
+    if (m_refused.count({group, reg})) {
+        reply = ErrorReply(reg, kErrorUnknownRegister);
+        return true;
+    }
+    // The selection always reaches the dome; an unknown sub-component is refused.
+    if (group == kSystem && reg == 0x187 && type == 0x02) {
+        if (!m_components.count(word)) {
+            reply = ErrorReply(reg, kErrorNoSuchComponent);
+            return true;
+        }
+        m_selected = word;
+        reply = WordReply(reg, word);
+        return true;
+    }
+    if (group == kSystem && HandleComponent(reg, type, payload, count, reply))
+        return true;
+    if (m_selected != 0) {
+        // A sub-component knows only its identity and logs.
+        reply = ErrorReply(reg, kErrorUnknownRegister);
+        return true;
+    }
+    if (HandleTour(group, reg, type, payload, count, reply))
+        return !reply.empty();
+    if (HandleMask(group, reg, type, payload, count, reply))
+        return true;
+
+    if (type == 0x03 && group == kSystem && reg == 0x18A) {
+        reply = DataReply(reg, m_vcaAnswer);
+        return true;
+    }
+    if (type >= 0x80) {
+        m_commands.push_back({group, reg, type, Bytes(payload, payload + count)});
+        if (group == kSystem && reg == 0x190) {  // menu entry: answered like a write
+            reply = WordReply(reg, word);
+            return true;
+        }
+        if (group == kPtz && reg == 0x180) {  // custom tour order reset
+            m_customSlots.clear();
+            ++m_customResets;
+            reply = WordReply(reg, 0);
+            return true;
+        }
+        if (group == kSystem && reg == 0x170) {  // factory defaults: the dome reports them done
+            m_values.clear();
+            lock.unlock();
+            QueueEvent(kSystem, 0x170, 0);
+        }
+        return false;
+    }
+    if (group == kPtz && reg == 0x185) {
+        if (type == 0x01) {
+            if (word < 0 || std::size_t(word) >= m_customSlots.size())
+                reply = ErrorReply(reg, kErrorUnknownRegister);
+            else
+                reply = WordReply(reg, m_customSlots[std::size_t(word)]);
+        } else {
+            m_customSlots.push_back(word);
+            reply = WordReply(reg, word);
+        }
+        return true;
+    }
+    const Key key{0, group, reg};
+    if (IsTextRegister(group, reg)) {
+        if (type == 0x02)
+            m_texts[key] = TextOfUtf16(payload, count);
+        reply = type == 0x02 ? WordReply(reg, 0) : DataReply(reg, Utf16Text(m_texts[key]));
+        return true;
+    }
+    if (IsDataRegister(group, reg)) {
+        if (type == 0x02)
+            m_data[key] = Bytes(payload, payload + count);
+        Bytes data = m_data[key];
+        if (data.empty())
+            data.assign(reg == 0x141 ? 4 : CTarnAdapter::kPositionSize, 0);
+        reply = type == 0x02 ? WordReply(reg, 0) : DataReply(reg, data);
+        return true;
+    }
+    bool isLong = false;
+    if (!IsWordRegister(group, reg, &isLong)) {
+        reply = ErrorReply(reg, kErrorUnknownRegister);
+        return true;
+    }
+    if (group == kPtz && (reg == 0x161 || reg == 0x171)) {
+        reply = LongReply(reg, std::uint32_t(m_tours[reg == 0x161 ? 0 : 1].size()));
+        return true;
+    }
+    if (type == 0x02)
+        m_values[key] = std::int16_t(word);
+    reply = isLong ? LongReply(reg, std::uint32_t(m_values[key])) : WordReply(reg, m_values[key]);
+    return true;
+}
+
+} // namespace sim

@@ -1,0 +1,94 @@
+// The Tarn dome as the simulated device plays it: the register table of the Tarn adapter in the
+// main controller, sub-components selected through register 0x187 (every later request of any
+// group reaches the selected one), each with its identity and logs; titles, positions, tour
+// records, two-part mask records, the custom tour, and the alarm-rule and factory-reset events.
+#pragma once
+
+#include "tests/sim/RegisterResponder.h"
+
+#include <array>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace sim {
+
+class TarnDevice : public RegisterResponder
+{
+public:
+    static constexpr int kErrorUnknownRegister = 0x0102;
+    static constexpr int kErrorNoSuchComponent = 0x0103;
+    static constexpr int kErrorSequence = 0x0104;  // a mask's second part without its first
+
+    struct SubComponent
+    {
+        int hardwareCode = 0;
+        std::uint32_t firmware = 0;
+        std::string name;
+        int parameter = 0;
+        std::vector<std::array<std::uint8_t, 16>> log;
+        std::vector<int> counters;
+    };
+
+    TarnDevice();
+
+    bool Handle(int group, const std::uint8_t* request, int length, Bytes& reply) override;
+
+    // Sub-components by id; 0 is the main controller and holds the settings.
+    void AddSubComponent(int id, const SubComponent& component);
+    int SelectedComponent() const;
+
+    // Values of the main controller.
+    int Value(int group, int reg) const;
+    void SetValue(int group, int reg, int value);
+    std::string Text(int group, int reg) const;
+    void SetText(int group, int reg, const std::string& text);
+    Bytes Data(int group, int reg) const;
+    void SetData(int group, int reg, const Bytes& data);
+    void RefuseRegister(int group, int reg);
+
+    // Tour records of tour 0 (A, register 0x160) and 1 (B, 0x170).
+    std::vector<Bytes> Tour(int tour) const;
+    void SetTour(int tour, const std::vector<Bytes>& records);
+    // Custom tour slots (register 0x185): a read carrying n answers slot n.
+    void SetCustomTourSlots(const std::vector<int>& slots);
+    std::vector<int> CustomTourSlots() const;
+    int CustomTourResets() const;
+    // The answer to the analytics exchange (register 0x18A, type 3).
+    void SetVCAAnswer(const Bytes& data);
+
+    // Commands seen without an answer (register, type, payload).
+    struct Command { int group; int reg; int type; Bytes payload; };
+    std::vector<Command> Commands() const;
+
+    // Unsolicited messages: an alarm rule (0 to 11) changed state; the dome restored its
+    // factory defaults.
+    void ReportAlarmRule(int rule, bool on);
+    void ReportFactoryReset() { QueueEvent(0x20, 0x170, 0); }
+
+private:
+    using Key = std::tuple<int, int, int>;  // component, group, register
+    bool HandleComponent(int reg, int type, const std::uint8_t* payload, int count, Bytes& reply);
+    bool HandleTour(int group, int reg, int type, const std::uint8_t* payload, int count, Bytes& reply);
+    bool HandleMask(int group, int reg, int type, const std::uint8_t* payload, int count, Bytes& reply);
+    static int MaskSize(int group, int reg);
+    bool IsWordRegister(int group, int reg, bool* isLong) const;
+
+    mutable std::mutex m_mutex;
+    std::map<int, SubComponent> m_components;
+    int m_selected = 0;
+    std::map<Key, int> m_values;
+    std::map<Key, std::string> m_texts;
+    std::map<Key, Bytes> m_data;
+    std::map<Key, Bytes> m_pendingMask;
+    std::set<std::pair<int, int>> m_refused;
+    std::vector<Bytes> m_tours[2];
+    std::size_t m_tourCursor[2] = {0, 0};
+    bool m_tourWriting[2] = {false, false};
+    std::vector<int> m_customSlots;
+    int m_customResets = 0;
+    Bytes m_vcaAnswer;
+    std::vector<Command> m_commands;
+};
+
+} // namespace sim
