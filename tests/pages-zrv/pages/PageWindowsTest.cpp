@@ -195,6 +195,18 @@ TEST_F(PageWindows, ClicksInTheTreeSelectPagesButNotHeadings)
     EXPECT_EQ(LiveWindows(Pages()), 1);
     EXPECT_EQ(Count("show:Lens Setting Group 1"), 1);
     EXPECT_EQ(nav->GetSelectedPage(), c);
+
+    // The click recorded the page it left; going back shows it again across both levels.
+    ASSERT_TRUE(main->SelectPageAt(0));
+    EXPECT_TRUE(main->GoBack());
+    EXPECT_EQ(main->GetActiveLeafPath(), "Settings.Lens Setting Group 1");
+    EXPECT_TRUE(c->HasWindow());
+    EXPECT_TRUE(main->GoBack());
+    EXPECT_EQ(main->GetActiveLeafPath(), "Settings.Camera Setting Group 1");
+    EXPECT_TRUE(a->HasWindow());
+    EXPECT_EQ(nav->GetSelectedPage(), a);
+    EXPECT_EQ(LiveWindows(Pages()), 1);
+    EXPECT_EQ(main->GetForwardCount(), 2);
 }
 
 TEST_F(PageWindows, SelectingByIndexSelectsTheTreeItemOnce)
