@@ -1,5 +1,7 @@
 #include "VexolLink.h"
 
+#include "device-link/SecretRegisters.h"
+
 #include "platform/Clock.h"
 #include "platform/LocalTime.h"
 
@@ -314,9 +316,18 @@ void CVexolLink::LogFrame(const BYTE* bytes, int length, int direction)
 {
     if (!m_logging || !m_log.IsOpen())
         return;
+    // The value of a secret register (the dome password) and the CRC that would betray it are
+    // shown as stars.
+    int shown = length;
+    VexolFrame frame;
+    constexpr int kPayloadOffset = 3;  // control byte, address word
+    if (DecodeVexolFrame(bytes, length, frame) == VexolFrameError::None && !frame.ackOnly) {
+        const int loggable = LoggableLength(frame.group, frame.payload, frame.payloadLength);
+        if (loggable < frame.payloadLength)
+            shown = kPayloadOffset + loggable;
+    }
     CString line(direction == kSent ? "Tx - " : "Rx - ");
-    for (int i = 0; i < length; ++i)
-        line.AppendFormat("%.2x ", bytes[i]);
+    line += HexForLog(bytes, length, shown);
     WriteLogLine(line + "\n");
 }
 

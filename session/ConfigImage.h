@@ -8,6 +8,7 @@
 
 #include "app/ZentaQVApp.h"
 #include "binding/fixed/CameraSettings.h"
+#include "binding/zephra/DomeSettings.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
 
@@ -22,6 +23,7 @@ class CCameraAdapter;
 class CTarnAdapter;
 class CCalyxAdapter;
 struct CameraModelClass;
+struct ConfigEntry;
 
 constexpr int kConfigSettingsAreaSize = 12208;
 constexpr int kConfigSelectFlagCount = 1824;
@@ -58,6 +60,7 @@ union CONFIG_SETTINGS_AREA
 {
     unsigned char Raw[kConfigSettingsAreaSize];
     CAMERA_SETTINGS_STRUCT Camera;
+    DOME_SETTINGS_STRUCT Dome;
 };
 static_assert(sizeof(CONFIG_SETTINGS_AREA) == kConfigSettingsAreaSize);
 
@@ -118,6 +121,10 @@ public:
         virtual bool IsMainDialogReady() = 0;
         // The offline identity's video type when the session keeps it apart from the image.
         virtual bool GetOfflineVideoType(int& out) { return false; }
+        // The row of a setting name in the bound configuration table; false without one.
+        virtual bool GetConfigEntry(const char* /*settingName*/, ConfigEntry& /*out*/) { return false; }
+        // Empties the message queue's lists after an aborted transfer.
+        virtual void FlushQueues() {}
     };
 
     // Bulk entry points of one family binding. Each takes the device type it was chosen for.
@@ -199,6 +206,8 @@ public:
     bool ResetCameraModeDefaults(int mode);
     CAMERA_SETTINGS_STRUCT& CameraBlock(bool online) { return SettingsArea(online).Camera; }
     CAMERA_SETTINGS_STRUCT* CurrentCameraBlock() const { return m_pCurrentSettings ? &m_pCurrentSettings->Camera : nullptr; }
+
+#include "binding/zephra/DomeImageMembers.h"
 
     // Fields.
     BYTE m_bLoaded = 0;

@@ -23,3 +23,8 @@ bool CSessionImageHost::GetOfflineVideoType(int& out)
     out = m_session.GetOfflineVideoType();
     return true;
 }
+bool CSessionImageHost::GetConfigEntry(const char* settingName, ConfigEntry& out)
+{
+    return m_session.GetConfigEntry(settingName, out);
+}
+void CSessionImageHost::FlushQueues() { m_session.FlushQueues(); }

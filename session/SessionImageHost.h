@@ -22,6 +22,8 @@ public:
     bool IsKweEncoder(bool online) override;
     bool IsMainDialogReady() override;
     bool GetOfflineVideoType(int& out) override;
+    bool GetConfigEntry(const char* settingName, ConfigEntry& out) override;
+    void FlushQueues() override;
 
 private:
     CDeviceSession& m_session;

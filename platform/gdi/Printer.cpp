@@ -1,5 +1,7 @@
 #include "platform/gdi/Printer.h"
 
+#include "platform/win/CommonDialogs.h"
+
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -37,7 +39,7 @@ QString PrintToPdfFile()
     return PdfPath();
 }
 
-CPrintDialog::CPrintDialog(BOOL, DWORD flags, void*)
+CPrintDialog::CPrintDialog(BOOL, DWORD flags, void* parentWnd) : m_parent(parentWnd)
 {
     m_pd.Flags = flags;
 }
@@ -66,7 +68,9 @@ INT_PTR CPrintDialog::DoModal()
     if (!(m_pd.Flags & PD_HIDEPRINTTOFILE))
         options |= QAbstractPrintDialog::PrintToFile;
     dialog.setOptions(options);
-    if (dialog.exec() != QDialog::Accepted)
+    // Run inside the program's pump so thread messages and timers go on while the dialog is open.
+    HWND owner = m_parent ? static_cast<CWnd*>(m_parent)->GetSafeHwnd() : nullptr;
+    if (RunQtDialogModal(dialog, owner) != QDialog::Accepted)
         return 2;
     m_printer = std::move(printer);
     return 1;

@@ -57,6 +57,7 @@ public:
 
 private:
     std::unique_ptr<QPrinter> m_printer;
+    void* m_parent = nullptr; // the owner CWnd*
 };
 
 // Makes every print dialog and default printer print to this PDF file (empty: real printers).

@@ -1,6 +1,7 @@
 // The device session end to end over RS-232: the real transport thread talks through a
 // pseudo-terminal to the simulated device, which identifies as one family; the session connects,
 // identifies it and binds its configuration table in a model database.
+#include "adapters/CameraAdapter.h"
 #include "app/ZentaQVApp.h"
 #include "device-link/MessageQueue.h"
 #include "device-link/VimcoCommThread.h"
@@ -170,4 +171,43 @@ TEST_F(SerialSession, ADeviceInItsBootLoaderConnectsWithoutTheModelReads)
     ASSERT_TRUE(session.Connect());
     EXPECT_TRUE(session.m_bBootloaderMode);
     EXPECT_EQ(device.ExecutedCount(0x20, 0x110), 0);
+}
+
+namespace {
+// The main dialog as the camera adapter sees it: it exists and keeps the status lines.
+class DialogSink : public ICameraEventSink
+{
+public:
+    bool MainDialogExists() override { return true; }
+    int OnlineCurrentMode() override { return 0; }
+    void SelectControlPage() override {}
+    void AddStatusLine(const CString& line) override { lines.push_back(line); }
+    void ShowMotionState(bool) override {}
+    void ShowAlarmState(bool on) override { alarm = on; }
+    void ResetCameraPageValue() override {}
+    std::vector<CString> lines;
+    bool alarm = false;
+};
+} // namespace
+
+TEST_F(SerialSession, AnAlarmEventOfTheCameraReachesTheStatusLog)
+{
+    ASSERT_TRUE(Start("vantor-pal"));
+    ASSERT_TRUE(session.Connect());
+    DialogSink sink;
+    auto camera = std::make_unique<CCameraAdapter>(session.GetMessageQueue());
+    camera->SetEventSink(&sink);
+    session.SetFamilyAdapter(CDeviceSession::kFamilyCamera, std::move(camera));
+
+    // Alarm input (register 0x100 of group 0xA0) active, sent by the device on its own.
+    device.SendEvent(0xA0, {0x01, 0x00, 0x70, 0x00, 0x01});
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (sink.lines.empty() && std::chrono::steady_clock::now() < end) {
+        if (!app.PumpPending())
+            WaitForThreadMessage(20);
+    }
+    ASSERT_EQ(sink.lines.size(), 1u);
+    EXPECT_GE(sink.lines[0].Find("External alarm is detected."), 0);
+    EXPECT_TRUE(sink.alarm);
+    session.SetFamilyAdapter(CDeviceSession::kFamilyCamera, nullptr);
 }

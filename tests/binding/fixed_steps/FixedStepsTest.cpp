@@ -307,7 +307,7 @@ TEST_F(SerialCameraRig, PerSettingStepsFollowTheirGatesAndStores)
     EXPECT_EQ(value, 4);
 
     // Every edge of a rectangle is sent; one refused edge fails the step once.
-    camera.RefuseRegister(0x40, 0x153);
+    camera.RefuseRegister(0x40, 0x153, 1);
     EXPECT_FALSE(steps.UploadCameraBLCArea(1, 1, 2, 3, 4));
     EXPECT_EQ(Requests(0x40, 0x154), 1);
     EXPECT_EQ(Requests(0x40, 0x155), 1);
@@ -318,11 +318,21 @@ TEST_F(SerialCameraRig, PerSettingStepsFollowTheirGatesAndStores)
             ++failedLines;
     EXPECT_EQ(failedLines, 1);
     EXPECT_EQ(image.CameraBlock(true).Mode[1].BLCArea[0], 0) << "a rectangle is never mirrored";
+
+    // A privacy mask setting fills its own entry only.
+    EXPECT_TRUE(steps.UploadCameraPrivacyMosaic(1, 3));
+    EXPECT_EQ(image.CameraBlock(true).PrivacyMosaic[3], 1);
+    EXPECT_EQ(image.CameraBlock(true).PrivacyZonePatterns, 0);
+
+    // On the Mid camera the "Mono" action is list value 1.
+    SetCamera(2, "KRM0465");
+    EXPECT_TRUE(steps.UploadCameraAlarmInAction(1));
+    EXPECT_EQ(camera.Value(0xA0, 0x102), 100);
+    EXPECT_EQ(image.CameraBlock(true).AlarmInAction, 1);
 }
 
 TEST_F(SerialCameraRig, AWhiteBalanceRefusedWithError32ShowsTheMonochromeNotice)
 {
-    camera.RefuseRegister(0x40, 0x191);
     // The camera answers the refusal with its code 32 (colour adjustments in monochrome mode).
     device.SetResponder([this](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
         const int reg = length >= 2 ? (message[0] << 8) | message[1] : -1;
@@ -332,9 +342,7 @@ TEST_F(SerialCameraRig, AWhiteBalanceRefusedWithError32ShowsTheMonochromeNotice)
             reply = {message[0], message[1], 0x6F, 0x00, 0x20};
             return true;
         }
-        reply.clear();
-        camera.Handle(group, message, length, reply);
-        return true;
+        return false;
     });
     CCameraSteps steps(image);
     // The write's own wait in real time, so the refusal arrives within it.
@@ -369,9 +377,7 @@ TEST_F(SerialCameraRig, AnErrorReplyAfterTheWritesPauseIsReportedAsThatSettingsF
         if (group == 0x20 && reg == 0x0002)
             return false;
         reply.clear();
-        if (!(group == 0x40 && reg == 0x191))
-            camera.Handle(group, message, length, reply);
-        return true;
+        return group == 0x40 && reg == 0x191;  // swallowed; the rest from the table
     });
     camera.SetValue(0x40, 0x130, 2, 1);
     CCameraSteps steps(image);

@@ -1,11 +1,9 @@
 // A fixed camera end to end over RS-232: the real transport thread talks through a pseudo-terminal
-// to the simulated Vexol device, which plays the fixed camera (per-mode registers behind the mode
-// select, texts, commands). The device session binds a small model database, the configuration
+// to the simulated Vexol device, which plays the fixed camera from its register table
+// (tests/sim/data/fixedcam.regs: per-mode registers behind the mode select, texts, commands). The device session binds a small model database, the configuration
 // image holds both settings images, and the camera adapter sends through the session's queue.
 // Header only, shared by the binding and the worker tests.
 #pragma once
-
-#include "../../adapters/camera/FixedCameraDevice.h"
 
 #include "adapters/CameraAdapter.h"
 #include "app/MessageDialogRequest.h"
@@ -67,6 +65,74 @@ INSERT INTO TCam VALUES ('MaxGain', 20, 0, 30, 0);
 INSERT INTO TCam VALUES ('Gain', 1, 1, 3, 0);
 )";
 
+// The simulated camera's register table as the tests look at it.
+class CameraTable
+{
+public:
+    explicit CameraTable(sim::VexolDevice& device) : m_device(device) {}
+
+    // The signed 16-bit value of a register in one mode (per-mode registers) or shared.
+    int Value(int group, int reg, int mode = 0)
+    {
+        int word = -1;
+        m_device.WithRegisters([&](sim::RegisterTable& t) { inMode(t, group, mode, [&] { word = t.Word(group, reg); }); });
+        return word < 0 ? word : int(std::int16_t(word));
+    }
+    std::string Text(int group, int reg, int mode = 0)
+    {
+        std::string text;
+        m_device.WithRegisters([&](sim::RegisterTable& t) {
+            inMode(t, group, mode, [&] {
+                sim::RegisterValue v;
+                if (t.Get(group, reg, v))
+                    text = CString::FromUtf16BE(v.data.data(), int(v.data.size())).str();
+            });
+        });
+        return text;
+    }
+    // mode: the slot of a per-mode register; kAnyMode for a shared one.
+    void SetValue(int group, int reg, int value, int mode = sim::RegisterTable::kAnyMode)
+    {
+        m_device.WithRegisters([&](sim::RegisterTable& t) { t.Set(group, reg, sim::RegisterValue::FromWord(value & 0xFFFF), mode); });
+    }
+    void RefuseRegister(int group, int reg, int mode = sim::RegisterTable::kAnyMode, int code = 0x0102)
+    {
+        m_device.WithRegisters([&](sim::RegisterTable& t) { t.Set(group, reg, sim::RegisterValue::FromError(code), mode); });
+    }
+    int SelectedMode(int group)
+    {
+        int mode = 0;
+        m_device.WithRegisters([&](sim::RegisterTable& t) { mode = t.Mode(group); });
+        return mode;
+    }
+    int ActiveMode() { return Value(0x40, 0x200); }
+    // The commit command (0x81 on the active-mode register) as often as the camera executed it.
+    int Commits() const
+    {
+        int n = 0;
+        for (const auto& r : m_device.Executed())
+            if (r.group == 0x40 && r.message.size() >= 3 && r.message[0] == 0x02 && r.message[1] == 0x00 &&
+                r.message[2] == 0x81)
+                ++n;
+        return n;
+    }
+
+private:
+    template <class F> static void inMode(sim::RegisterTable& t, int group, int mode, F f)
+    {
+        // Look through the mode select without leaving a trace of it.
+        const int before = t.Mode(group);
+        const BYTE select[5] = {0x00, 0x10, 0x02, BYTE(mode >> 8), BYTE(mode)};
+        if (t.HasModes(group))
+            t.Execute(group, select, 5);
+        f();
+        const BYTE restore[5] = {0x00, 0x10, 0x02, BYTE(before >> 8), BYTE(before)};
+        if (t.HasModes(group))
+            t.Execute(group, restore, 5);
+    }
+    sim::VexolDevice& m_device;
+};
+
 class SerialCameraRig : public ::testing::Test
 {
 protected:
@@ -100,14 +166,14 @@ protected:
             const int reg = length >= 2 ? (message[0] << 8) | message[1] : -1;
             if (group == 0x20 && reg == 0x0002)
                 return false;  // the link's own status register: the family table answers it
-            if (silenceAfter >= 0 && ++requests > silenceAfter)
+            if (silenceAfter >= 0 && ++requests > silenceAfter) {
+                reply.clear();
                 return true;  // takes the request and answers nothing
-            reply.clear();
-            camera.Handle(group, message, length, reply);
-            return true;
+            }
+            return false;  // the camera's register table answers
         });
         std::string error;
-        ASSERT_TRUE(device.Start("vantor", &error)) << error;
+        ASSERT_TRUE(device.Start("fixedcam", &error)) << error;
         app.SetComPort(device.PortName());
         app.SetBaudRate(9600);
         app.StartTransport();
@@ -167,8 +233,8 @@ protected:
     CSessionImageHost host{session};
     CConfigImage image{&session};
     CCameraAdapter adapter{session.GetMessageQueue()};
-    CFixedCameraDevice camera;
     sim::VexolDevice device;
+    CameraTable camera{device};
     std::atomic<int> silenceAfter{-1};  // register requests the device still answers; -1: all
     std::atomic<int> requests{0};
     std::vector<CString> lines;

@@ -1,0 +1,235 @@
+// The adapter of the Zephra dome (device type 1): one dome register per setting, the pan, tilt,
+// lens, auxiliary and menu commands, the dome's unsolicited alarm messages, and the firmware
+// questions of the upload flow for a Zephra image file. It keeps no state of its own: what it
+// learns goes back to its caller or, for the alarm messages, to its event sink.
+#pragma once
+
+#include "adapters/AppAdapter.h"
+#include "platform/CString.h"
+
+// The main-dialog and online-image side of the dome's unsolicited messages. The shell (or the
+// configuration image's binding) installs its own; without one, status lines go to the status log
+// and nothing else happens.
+class IDomeEventSink
+{
+public:
+    virtual ~IDomeEventSink() = default;
+    virtual bool MainDialogExists() = 0;
+    // A line for the main dialog's status log, without time stamp.
+    virtual void AddStatusLine(const CString& line) = 0;
+    virtual void ShowAlarmState(bool on) = 0;
+    // Live status of the online dome block: alarm input 0..3 active (1) or idle (0), and the
+    // alarm output as the dome last reported it.
+    virtual void StoreAlarmState(int input, BYTE state) = 0;
+    virtual void StoreAlarmOutput(int value) = 0;
+};
+
+class CDomeAdapter : public CAppAdapter
+{
+public:
+    static constexpr int kScenes = 99;
+    static constexpr int kSectors = 16;
+    static constexpr int kAlarmInputs = 4;
+    // Title buffers: 16 characters and the terminating zero.
+    static constexpr int kTitleSize = 17;
+
+    // Registers of the indexed blocks (base + 16 x index).
+    static constexpr int kRegSceneBase = 0x2000;     // group 0x60
+    static constexpr int kRegSectorBase = 0x3000;    // group 0x60
+    static constexpr int kRegAlarmInputBase = 0x100; // group 0xA0
+    static constexpr int kRegAlarmOutput = 0x800;    // group 0xA0
+    static constexpr int kRegPassword = 0x160;       // group 0x20
+    static constexpr int kRegHardwareCode = 0x100;   // group 0x20
+    static constexpr int kRegMenu = 0x190;           // group 0x20
+    static constexpr int kRegShutterAuto = 0x110;    // group 0x40: 3 means shutter 0
+    static constexpr int kRegShutter = 0x111;        // group 0x40
+    static constexpr int kShutterAutoValue = 3;
+    // Command registers.
+    static constexpr int kRegMotion = 0x110;         // group 0x60
+    static constexpr int kRegFocus = 0x1F0;          // group 0x40
+    static constexpr int kRegIris = 0x1B0;           // group 0x40
+    static constexpr int kRegAux = 0x1B0;            // group 0x20
+
+    // Firmware image: the marker at this offset, the bytes before kImageHeaderSize are not sent.
+    static constexpr long long kImageMarkerOffset = 0x3FFF0;
+    static constexpr int kImageHeaderSize = 0x4000;
+    static constexpr DWORD kDefaultLoadAddress = 0x8000;
+
+    explicit CDomeAdapter(CMessageQueue* queue);
+
+    void SetEventSink(IDomeEventSink* sink) { m_pSink = sink; }
+
+    // --- Plain settings: one 16-bit register each -----------------------------------------------
+    bool SetWhiteBalance(int value);
+    bool GetWhiteBalance(int* value);
+    bool SetGainControl(int value);
+    bool GetGainControl(int* value);
+    bool SetMaxGainLevel(int value);
+    bool GetMaxGainLevel(int* value);
+    bool SetSharpness(int value);
+    bool GetSharpness(int* value);
+    bool SetSyncMode(int value);
+    bool GetSyncMode(int* value);
+    bool SetLineLockDelay(int value);
+    bool GetLineLockDelay(int* value);
+    // Shutter 0 is register 0x110 holding 3; any other value lives in register 0x111.
+    bool SetShutter(int value);
+    bool GetShutter(int* value);
+    bool SetNightMode(int value);
+    bool GetNightMode(int* value);
+    bool SetNightModeThreshold(int value);
+    bool GetNightModeThreshold(int* value);
+    bool SetNightModeColor(int value);
+    bool GetNightModeColor(int* value);
+    bool SetStabilization(int value);
+    bool GetStabilization(int* value);
+    bool SetBackLightComp(int value);
+    bool GetBackLightComp(int* value);
+    bool SetAutoFocus(int value);
+    bool GetAutoFocus(int* value);
+    bool SetAutoIris(int value);
+    bool GetAutoIris(int* value);
+    bool SetAutoIrisLevel(int value);
+    bool GetAutoIrisLevel(int* value);
+    bool SetIrisSpeed(int value);
+    bool GetIrisSpeed(int* value);
+    bool SetFocusSpeed(int value);
+    bool GetFocusSpeed(int* value);
+    bool SetMaxZoomSpeed(int value);
+    bool GetMaxZoomSpeed(int* value);
+    bool SetDigitalZoom(int value);
+    bool GetDigitalZoom(int* value);
+    bool SetZoomPolarity(int value);
+    bool GetZoomPolarity(int* value);
+    bool SetFocusPolarity(int value);
+    bool GetFocusPolarity(int* value);
+    bool SetIrisPolarity(int value);
+    bool GetIrisPolarity(int* value);
+    bool SetAutoPanSpeed(int value);
+    bool GetAutoPanSpeed(int* value);
+    bool SetTourPeriod(int value);
+    bool GetTourPeriod(int* value);
+    bool SetPTZFixedSpeed(int value);
+    bool GetPTZFixedSpeed(int* value);
+    bool SetInactivity(int value);
+    bool GetInactivity(int* value);
+    bool SetInactivityPeriod(int value);
+    bool GetInactivityPeriod(int* value);
+    bool SetSwivex(int value);
+    bool GetSwivex(int* value);
+    bool SetTracker(int value);
+    bool GetTracker(int* value);
+    bool SetTrackerCommunication(int value);
+    bool GetTrackerCommunication(int* value);
+    bool SetCameraHeight(int value);
+    bool GetCameraHeight(int* value);
+    bool SetTitleOSD(int value);
+    bool GetTitleOSD(int* value);
+    bool SetCameraOSD(int value);
+    bool GetCameraOSD(int* value);
+    bool SetLanguage(int value);
+    bool GetLanguage(int* value);
+    bool SetDisplayPosition(int value);
+    bool GetDisplayPosition(int* value);
+    bool SetOSDBrightness(int value);
+    bool GetOSDBrightness(int* value);
+    bool SetAlarmPeriod(int value);
+    bool GetAlarmPeriod(int* value);
+    bool SetAlarmTrackerPeriod(int value);
+    bool GetAlarmTrackerPeriod(int* value);
+    bool SetPassword(int value);
+    bool GetPassword(int* value);
+    bool SetAddress(int value);
+    bool GetAddress(int* value);
+    bool SetBaudRate(int value);
+    bool GetBaudRate(int* value);
+
+    // --- Scenes (0..98) and sectors (0..15) -----------------------------------------------------
+    // Titles are queued without awaiting the dome's answer; true when the queue took them.
+    bool SetSceneTitle(int scene, const char* text);
+    // At most 16 characters, zero-terminated; buffer holds kTitleSize bytes.
+    bool GetSceneTitle(int scene, char* buffer);
+    bool SetSceneInTour(int scene, int value);
+    bool GetSceneInTour(int scene, int* value);
+    bool SetSectorTitle(int sector, const char* text);
+    bool GetSectorTitle(int sector, char* buffer);
+    bool SetSectorBlanking(int sector, int value);
+    bool GetSectorBlanking(int sector, int* value);
+
+    // --- Alarm inputs (0..3) and output -----------------------------------------------------------
+    bool SetAlarmInput(int input, int value);
+    bool GetAlarmInput(int input, int* value);
+    bool SetAlarmGoto(int input, int value);
+    bool GetAlarmGoto(int input, int* value);
+    bool SetAlarmOSD(int input, int value);
+    bool GetAlarmOSD(int input, int* value);
+    bool SetAlarmTransmit(int input, int value);
+    bool GetAlarmTransmit(int input, int* value);
+    bool SetAlarmTrack(int input, int value);
+    bool GetAlarmTrack(int input, int* value);
+    // The four inputs' trigger flags packed into bits 0-3: all four registers are always written
+    // (read); true only when all four succeeded.
+    bool SetAlarmTrigger(int value);
+    bool GetAlarmTrigger(int* value);
+    bool GetAlarmOutput(int* value);
+
+    // --- Menu and control commands ------------------------------------------------------------
+    bool EnterMenu(int code);
+    // Queued without awaiting a reply, only while the main dialog exists. Register 0x110 (group
+    // 0x60; type 0x85 carries 24 bits), 0x1F0 and 0x1B0 (group 0x40); type 0 or 0x82 carries 16 bits.
+    bool SendControlCommand(int reg, int type, int value);
+    bool SendPanTiltSpeed(int value);
+    bool SendMotionCommand(int value);
+    // lens 1 focus, 2 zoom, 3 iris; any other lens sends nothing.
+    bool SendLensCommand(int value, int lens);
+    bool SendAuxCommand(int function, int number);
+    bool SendAuxCode(int code);
+    // The auxiliary code of a function and a number (numbers above 127 spill into bits 12 and up).
+    static int AuxCode(int function, int number);
+
+    // --- Firmware -----------------------------------------------------------------------------
+    bool IsValidFirmwareFile(const CString& path) override;
+    bool IsFirmwareForDevice(const CString& path) override;
+    int GetImageHeaderSize(const CString& path) override;
+    bool PrepareUpload(int blockSize, int blockCount, int component) override;
+    int GetBlockSize() override;
+    // The hexadecimal image number of a file name: from the second character of the name (after
+    // the last '\' or '/') up to its last dot; 0 when that does not begin with a hex digit.
+    static int GetImageNumber(const CString& path);
+    // The lowest image number a hardware code (bit 0 ignored) accepts; -1 when any image fits.
+    static int LowestImageNumber(int hardwareCode);
+
+    // --- Events ---------------------------------------------------------------------------------
+    bool OnDeviceMessage(const BYTE* data, int group, int length) override;
+
+private:
+    IDomeEventSink* sink();
+    bool sendControl(int reg, int group, int type, const BYTE* payload, int count);
+    bool sendText(int reg, int group, const char* text);
+
+    IDomeEventSink* m_pSink = nullptr;
+};
+
+// The register map of the plain settings, by setting name: the simulated dome and the tests read
+// it too. Shutter and the alarm trigger flags, which span two and four registers, are not in it.
+struct DomeRegisterInfo
+{
+    const char* name;
+    int reg;
+    int group;
+    bool (CDomeAdapter::*set)(int);
+    bool (CDomeAdapter::*get)(int*);
+};
+extern const DomeRegisterInfo kDomeRegisters[];
+extern const int kDomeRegisterCount;
+
+// Registers of the per-input alarm settings: base + 16 x input, group 0xA0.
+struct DomeAlarmRegisterInfo
+{
+    const char* name;
+    int offset;
+    bool (CDomeAdapter::*set)(int, int);
+    bool (CDomeAdapter::*get)(int, int*);
+};
+extern const DomeAlarmRegisterInfo kDomeAlarmRegisters[];
+extern const int kDomeAlarmRegisterCount;

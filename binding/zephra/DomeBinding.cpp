@@ -1,0 +1,104 @@
+#include "binding/zephra/DomeBinding.h"
+
+#include "app/ZentaQVApp.h"
+#include "session/DeviceSession.h"
+
+#include <atomic>
+
+namespace {
+
+constexpr int kDeviceTypeZephra = 1;
+constexpr int kFirstSceneOperation = 4;
+constexpr int kLastSceneOperation = 7;
+constexpr int kTarnLumo = 13;
+
+std::atomic<CWorkerThread::Operation> g_tarnOperations[kLastSceneOperation - kFirstSceneOperation + 1];
+
+// Whether an operation of 4 to 7 belongs to the Tarn binding for this device type: the scene
+// operations for every Tarn type, the sector operations for the Tarn types but the Lumo.
+bool isTarnOperation(int code, int deviceType)
+{
+    if (!CConfigImage::IsTarnType(deviceType))
+        return false;
+    return code <= 5 || deviceType != kTarnLumo;
+}
+
+template <int Code>
+bool sceneOperation(const CWorkerThread::Context& context)
+{
+    if (!context.image)
+        return false;
+    const int type = context.session ? context.session->GetOnlineDeviceType() : context.image->DeviceType(true);
+    if (isTarnOperation(Code, type)) {
+        if (CWorkerThread::Operation tarn = g_tarnOperations[Code - kFirstSceneOperation].load())
+            return tarn(context);
+        CString line;
+        line.Format("Worker operation %d is not available.", Code);
+        PostStatusLine(line);
+        return false;
+    }
+    return RunDomeSceneOperation(*context.image, Code, context.argument != 0);
+}
+
+const CConfigImage::FamilyOps kZephraOps = [] {
+    CConfigImage::FamilyOps ops;
+    ops.setDefaults = [](CConfigImage& image, int, bool) { image.SetDomeDefaults(); };
+    ops.uploadAll = [](CConfigImage& image, int, bool all) { return image.UploadDomeSettings(all); };
+    ops.downloadAll = [](CConfigImage& image, int, bool all, bool activeOnly) {
+        return image.DownloadDomeSettings(all, activeOnly);
+    };
+    ops.reportStepFailure = [](CConfigImage& image, int, int captionId, const CString& line) {
+        image.ReportDomeStepFailure(captionId, line);
+    };
+    return ops;
+}();
+
+} // namespace
+
+void RegisterZephraBinding()
+{
+    CConfigImage::RegisterFamily({kDeviceTypeZephra}, &kZephraOps);
+    CWorkerThread::RegisterOperation(4, sceneOperation<4>);
+    CWorkerThread::RegisterOperation(5, sceneOperation<5>);
+    CWorkerThread::RegisterOperation(6, sceneOperation<6>);
+    CWorkerThread::RegisterOperation(7, sceneOperation<7>);
+}
+
+void SetTarnSceneOperation(int code, CWorkerThread::Operation operation)
+{
+    if (code >= kFirstSceneOperation && code <= kLastSceneOperation)
+        g_tarnOperations[code - kFirstSceneOperation].store(operation);
+}
+
+bool RunDomeSceneOperation(CConfigImage& image, int operation, bool all)
+{
+    switch (operation) {
+    case 4: return image.UploadDomeScenes(all);
+    case 5: return image.DownloadDomeScenes(all);
+    case 6: return image.UploadDomeSectors(all);
+    case 7: return image.DownloadDomeSectors(all);
+    default: return false;
+    }
+}
+
+bool CDomeImageEventSink::MainDialogExists()
+{
+    CConfigImage::Host* host = m_image.GetHost();
+    return host && host->IsMainDialogReady();
+}
+
+void CDomeImageEventSink::AddStatusLine(const CString& line) { PostStatusLine(line); }
+
+void CDomeImageEventSink::ShowAlarmState(bool on)
+{
+    if (m_showAlarm)
+        m_showAlarm(on);
+}
+
+void CDomeImageEventSink::StoreAlarmState(int input, BYTE state)
+{
+    if (input >= 0 && input < dome::kAlarmInputs)
+        m_image.DomeBlock(true).AlarmState[input] = state;
+}
+
+void CDomeImageEventSink::StoreAlarmOutput(int value) { m_image.DomeBlock(true).AlarmOutput = value; }

@@ -1,0 +1,248 @@
+// The Zephra dome's bulk transfers: all plain and alarm settings in each direction, the 99 scenes
+// and the 16 sectors in each direction, the scene and sector selection checks, and the notice of a
+// failed step. Each transfer runs the per-setting steps of the settings that take part, advances
+// the progress bar, and stops when more than five register reads in a row got no answer.
+#include "binding/zephra/DomeBinding.h"
+
+#include "app/ZentaQVApp.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr UINT IDS_ERROR_OCCURRED = 829;
+// Checkpoints of a complete transfer of all settings: 36 plain settings, 4 alarm inputs, 6 more.
+constexpr int kSettingsProgressSteps = 46;
+// A transfer stops once more than this many reads in a row went unanswered.
+constexpr int kMaxReadFailures = 5;
+
+DomeMessageDialogFn g_messageDialog;
+
+struct PlainStep
+{
+    int element;
+    bool (CConfigImage::*upload)(int);
+    bool (CConfigImage::*download)(int&);
+    std::int32_t DOME_SETTINGS_STRUCT::*field;
+};
+#define DOME_STEP(Name)                                                                                  \
+    {dome::El##Name, &CConfigImage::UploadDome##Name, &CConfigImage::DownloadDome##Name, &DOME_SETTINGS_STRUCT::Name}
+
+// Elements 0-11 and 13-36, in ascending order.
+const PlainStep kLeadingSteps[] = {
+    DOME_STEP(WhiteBalance), DOME_STEP(GainControl), DOME_STEP(MaxGainLevel), DOME_STEP(Sharpness),
+    DOME_STEP(SyncMode), DOME_STEP(LineLockDelay), DOME_STEP(Shutter), DOME_STEP(NightMode),
+    DOME_STEP(NightModeThreshold), DOME_STEP(NightModeColor), DOME_STEP(Stabilization), DOME_STEP(BackLightComp),
+    DOME_STEP(AutoFocus), DOME_STEP(AutoIris), DOME_STEP(AutoIrisLevel), DOME_STEP(IrisSpeed),
+    DOME_STEP(FocusSpeed), DOME_STEP(MaxZoomSpeed), DOME_STEP(DigitalZoom), DOME_STEP(ZoomPolarity),
+    DOME_STEP(FocusPolarity), DOME_STEP(IrisPolarity), DOME_STEP(AutoPanSpeed), DOME_STEP(TourPeriod),
+    DOME_STEP(PTZFixedSpeed), DOME_STEP(Inactivity), DOME_STEP(InactivityPeriod), DOME_STEP(Swivex),
+    DOME_STEP(Tracker), DOME_STEP(TrackerCommunication), DOME_STEP(CameraHeight), DOME_STEP(TitleOSD),
+    DOME_STEP(CameraOSD), DOME_STEP(Language), DOME_STEP(DisplayPosition), DOME_STEP(OSDBrightness),
+};
+// Elements 287-292.
+const PlainStep kTrailingSteps[] = {
+    DOME_STEP(AlarmTrigger), DOME_STEP(AlarmPeriod), DOME_STEP(AlarmTrackerPeriod),
+    DOME_STEP(Password),     DOME_STEP(Address),     DOME_STEP(BaudRate),
+};
+#undef DOME_STEP
+
+struct AlarmStep
+{
+    int element;  // of input 0
+    bool (CConfigImage::*upload)(int, int);
+    bool (CConfigImage::*download)(int, int&);
+    std::int32_t (DOME_SETTINGS_STRUCT::*array)[dome::kAlarmInputs];
+};
+#define DOME_ALARM_STEP(Name)                                                                            \
+    {dome::El##Name, &CConfigImage::UploadDome##Name, &CConfigImage::DownloadDome##Name, &DOME_SETTINGS_STRUCT::Name}
+// The five settings of one alarm input, in transfer order.
+const AlarmStep kAlarmSteps[] = {
+    DOME_ALARM_STEP(AlarmInput), DOME_ALARM_STEP(AlarmGoto), DOME_ALARM_STEP(AlarmTransmit),
+    DOME_ALARM_STEP(AlarmOSD),   DOME_ALARM_STEP(AlarmTrack),
+};
+#undef DOME_ALARM_STEP
+
+static_assert(sizeof kLeadingSteps / sizeof kLeadingSteps[0] + dome::kAlarmInputs +
+                  sizeof kTrailingSteps / sizeof kTrailingSteps[0] == kSettingsProgressSteps);
+
+bool tooManyReadFailures()
+{
+    CZentaQVApp* app = theApp();
+    return app && app->ReadFailureCount > kMaxReadFailures;
+}
+
+// Ends a stopped transfer: its failure line, the progress bar hidden, the queue emptied so that
+// late replies of the stopped requests cannot be taken by later ones.
+bool abortTransfer(CConfigImage& image, bool upload, CProgressNotifier& progress)
+{
+    image.ReportTransferFailure(upload);
+    progress.Show(false);
+    if (CConfigImage::Host* host = image.GetHost())
+        host->FlushQueues();
+    image.m_bBulkTransferRunning = 0;
+    return false;
+}
+
+// One direction of the scene or sector transfer over the current view's block.
+bool transferScenesOrSectors(CConfigImage& image, bool upload, bool scenes, bool all)
+{
+    image.m_bBulkTransferRunning = 1;
+    CConfigImage::Host* host = image.GetHost();
+    image.PointCurrentAt(host && host->IsOnlineView());
+    DOME_SETTINGS_STRUCT& block = *image.CurrentDomeBlock();
+
+    const int count = scenes ? dome::kScenes : dome::kSectors;
+    CProgressNotifier progress;
+    progress.SetRange(count);
+    progress.Show(true);
+
+    bool result = true;
+    for (int i = 0; i < count; ++i) {
+        const int titleElement = (scenes ? dome::ElSceneTitle : dome::ElSectorTitle) + i;
+        const int flagElement = (scenes ? dome::ElSceneInTour : dome::ElSectorBlanking) + i;
+        if (all || image.IsSelected(titleElement)) {
+            char* title = scenes ? block.SceneTitle[i] : block.SectorTitle[i];
+            bool ok;
+            if (upload)
+                ok = scenes ? image.UploadDomeSceneTitle(i, title) : image.UploadDomeSectorTitle(i, title);
+            else
+                ok = scenes ? image.DownloadDomeSceneTitle(i, title) : image.DownloadDomeSectorTitle(i, title);
+            result = ok && result;
+        }
+        if (all || image.IsSelected(flagElement)) {
+            std::int32_t& flag = scenes ? block.SceneInTour[i] : block.SectorBlanking[i];
+            int value = flag;
+            bool ok;
+            if (upload) {
+                ok = scenes ? image.UploadDomeSceneInTour(i, value) : image.UploadDomeSectorBlanking(i, value);
+            } else {
+                ok = scenes ? image.DownloadDomeSceneInTour(i, value) : image.DownloadDomeSectorBlanking(i, value);
+                flag = value;
+            }
+            result = ok && result;
+        }
+        if (tooManyReadFailures())
+            return abortTransfer(image, upload, progress);
+        progress.Step();
+    }
+    progress.Show(false);
+    image.m_bBulkTransferRunning = 0;
+    return result;
+}
+
+} // namespace
+
+void SetDomeMessageDialog(DomeMessageDialogFn show) { g_messageDialog = std::move(show); }
+
+bool CConfigImage::UploadDomeSettings(bool all)
+{
+    m_bBulkTransferRunning = 1;
+    CProgressNotifier progress;
+    progress.SetRange(kSettingsProgressSteps);
+    progress.Show(true);
+    PointCurrentAt(false);
+    if (m_pHost)
+        m_pHost->FindModel(false);
+    const DOME_SETTINGS_STRUCT& block = m_pCurrentSettings->Dome;
+
+    // Every step counts: a setting the dome refused is never reported as uploaded.
+    bool result = true;
+    auto takesPart = [this, all](int element) { return all || IsSelected(element); };
+    for (const PlainStep& s : kLeadingSteps) {
+        if (takesPart(s.element))
+            result = (this->*s.upload)(block.*s.field) && result;
+        if (tooManyReadFailures())
+            return abortTransfer(*this, true, progress);
+        progress.Step();
+    }
+    for (int i = 0; i < dome::kAlarmInputs; ++i) {
+        for (const AlarmStep& s : kAlarmSteps)
+            if (takesPart(s.element + i))
+                result = (this->*s.upload)(i, (block.*s.array)[i]) && result;
+        if (tooManyReadFailures())
+            return abortTransfer(*this, true, progress);
+        progress.Step();
+    }
+    for (const PlainStep& s : kTrailingSteps) {
+        if (takesPart(s.element))
+            result = (this->*s.upload)(block.*s.field) && result;
+        if (tooManyReadFailures())
+            return abortTransfer(*this, true, progress);
+        progress.Step();
+    }
+    progress.Show(false);
+    m_bBulkTransferRunning = 0;
+    return result;
+}
+
+bool CConfigImage::DownloadDomeSettings(bool all, bool online)
+{
+    m_bBulkTransferRunning = 1;
+    CProgressNotifier progress;
+    progress.SetRange(kSettingsProgressSteps);
+    progress.Show(true);
+    PointCurrentAt(online);
+    if (m_pHost)
+        m_pHost->FindModel(online);
+    DOME_SETTINGS_STRUCT& block = m_pCurrentSettings->Dome;
+
+    bool result = true;
+    auto takesPart = [this, all](int element) { return all || IsSelected(element); };
+    for (const PlainStep& s : kLeadingSteps) {
+        if (takesPart(s.element))
+            result = (this->*s.download)(block.*s.field) && result;
+        if (tooManyReadFailures())
+            return abortTransfer(*this, false, progress);
+        progress.Step();
+    }
+    for (int i = 0; i < dome::kAlarmInputs; ++i) {
+        for (const AlarmStep& s : kAlarmSteps)
+            if (takesPart(s.element + i))
+                result = (this->*s.download)(i, (block.*s.array)[i]) && result;
+        if (tooManyReadFailures())
+            return abortTransfer(*this, false, progress);
+        progress.Step();
+    }
+    for (const PlainStep& s : kTrailingSteps) {
+        if (takesPart(s.element))
+            result = (this->*s.download)(block.*s.field) && result;
+        if (tooManyReadFailures())
+            return abortTransfer(*this, false, progress);
+        progress.Step();
+    }
+    progress.Show(false);
+    m_bBulkTransferRunning = 0;
+    m_bLoaded = 1;
+    return result;
+}
+
+bool CConfigImage::UploadDomeScenes(bool all) { return transferScenesOrSectors(*this, true, true, all); }
+bool CConfigImage::DownloadDomeScenes(bool all) { return transferScenesOrSectors(*this, false, true, all); }
+bool CConfigImage::UploadDomeSectors(bool all) { return transferScenesOrSectors(*this, true, false, all); }
+bool CConfigImage::DownloadDomeSectors(bool all) { return transferScenesOrSectors(*this, false, false, all); }
+
+bool CConfigImage::AnyDomeSceneSelected() const
+{
+    for (int i = dome::ElSceneTitle; i < dome::ElSectorTitle; ++i)
+        if (m_offline.Select[i] == 1)
+            return true;
+    return false;
+}
+
+bool CConfigImage::AnyDomeSectorSelected() const
+{
+    for (int i = dome::ElSectorTitle; i < dome::ElAlarmInput; ++i)
+        if (m_offline.Select[i] == 1)
+            return true;
+    return false;
+}
+
+bool CConfigImage::ReportDomeStepFailure(int, const CString& line)
+{
+    // Inside a transfer the failures show as status lines only.
+    if (m_pHost && m_pHost->IsOnlineView() && m_pHost->IsMainDialogReady() && !m_bBulkTransferRunning &&
+        g_messageDialog)
+        g_messageDialog(IDS_ERROR_OCCURRED, line);
+    return true;
+}

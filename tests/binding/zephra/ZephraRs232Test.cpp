@@ -1,0 +1,327 @@
+// The Zephra binding end to end: bulk transfers through the real RS-232 transport thread and a
+// pseudo-terminal to the simulated Zephra dome (tests/sim/data/zephradome.regs).
+#include "ZephraFixture.h"
+
+#include "device-link/ZentaThreadRS232.h"
+#include "platform/File.h"
+#include "platform/Paths.h"
+#include "tests/sim/SimVexolDevice.h"
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+int g_mainWindow;
+DWORD g_appThread;
+DWORD lookupWindowThread(void* hwnd) { return hwnd == &g_mainWindow ? g_appThread : 0; }
+LRESULT dispatchNothing(const MSG&) { return 0; }
+
+class ZephraRs232 : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_appThread = app.m_nThreadID;
+        SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
+        platform::WriteProfileInt("Init", "Logging", LinkLog() ? 1 : 0);
+        platform::WriteProfileInt("Init", "MsgSettings", 1);
+        app.SetConnectionMode(CZentaQVApp::kModeSerial);
+        app.m_hMainWnd = &g_mainWindow;
+
+        std::string error;
+        ASSERT_TRUE(device.Start(sim::ZephraDome::kFamily, &error)) << error;
+        app.SetComPort(device.PortName());
+        app.SetBaudRate(57600);
+        session.Identity(true).deviceType = 1;
+        auto owned = std::make_unique<CDomeAdapter>(session.GetMessageQueue());
+        adapter = owned.get();
+        session.SetFamilyAdapter(CDeviceSession::kFamilyDome, std::move(owned));
+
+        host.queue = session.GetMessageQueue();
+        image = std::make_unique<CConfigImage>();
+        image->SetHost(&host);
+        image->SetAdapters(nullptr, adapter, nullptr, nullptr, nullptr);
+        image->Offline().Header.DeviceType = 1;
+        image->Online().Identity.DeviceType = 1;
+        RegisterZephraBinding();
+        sink = std::make_unique<CDomeImageEventSink>(*image);
+        adapter->SetEventSink(sink.get());
+
+        app.StartTransport();
+        ASSERT_NE(app.m_pTransport, nullptr);
+        ASSERT_TRUE(WaitPosted([&] { return connected; })) << "the dome did not connect";
+    }
+
+    // Whether the transport writes its link log (Vexol_Log.txt in the state folder).
+    virtual bool LinkLog() const { return false; }
+
+    void TearDown() override
+    {
+        if (worker) {
+            worker->PostThreadMessage(WM_QUIT, 0, 0);
+            EXPECT_EQ(WaitForSingleObject(worker->m_hThread, 2000), WAIT_OBJECT_0);
+            delete worker;
+            app.m_pWorkerThread = nullptr;
+        }
+        for (int code = 4; code <= 7; ++code)
+            CWorkerThread::RegisterOperation(code, nullptr);
+        app.m_bShuttingDown = true;
+        app.StopTransport();
+        device.Stop();
+        SetWindowMessageHooks(nullptr, nullptr);
+        CConfigImage::RegisterFamily({1}, nullptr);
+    }
+
+    void Pump()
+    {
+        MSG msg;
+        while (PeekMessage(&msg, PM_REMOVE)) {
+            if (msg.hwnd == &g_mainWindow && msg.message == WM_APP_CONNECTION)
+                connected = msg.wParam == 1;
+            else if (msg.message == WM_APP_DEVICE_EVENTS)
+                session.DispatchDeviceEvents();
+            else if (msg.message == WM_APP_WORKER)
+                results.emplace_back(int(msg.wParam), int(msg.lParam));
+            else if (msg.message == WM_APP_STATUS_TEXT) {
+                lines.push_back(reinterpret_cast<CString*>(msg.lParam)->str());
+                app.DispatchThreadMessage(msg);
+            }
+        }
+    }
+
+    bool WaitPosted(const std::function<bool()>& pred, int timeoutMs = 5000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            Pump();
+            if (pred())
+                return true;
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            WaitForThreadMessage(20);
+        }
+    }
+
+    int Word(int group, int reg) { return int(std::int16_t(device.RegisterWord(group, reg))); }
+    std::string Text(int group, int reg)
+    {
+        std::string text;
+        device.WithRegisters([&](sim::RegisterTable& table) {
+            sim::RegisterValue value;
+            if (table.Get(group, reg, value))
+                text = CString::FromUtf16BE(value.data.data(), int(value.data.size())).str();
+        });
+        return text;
+    }
+
+    // Every settings register of the dome against a block, register by register.
+    void ExpectDomeMatches(const DOME_SETTINGS_STRUCT& b, const char* what);
+
+    // The protocol's waits run on virtual time; a sleep yields at most 5 ms of real time, or less
+    // when the reply it waits for arrives.
+    platform::TestClock clock{1000, 5000};
+    platform::ScopedClock scope{clock};
+    CZentaQVApp app;
+    CDeviceSession session;
+    sim::VexolDevice device;
+    CDomeAdapter* adapter = nullptr;
+    ZephraHost host;
+    std::unique_ptr<CConfigImage> image;
+    std::unique_ptr<CDomeImageEventSink> sink;
+    std::vector<std::string> lines;
+    std::vector<std::pair<int, int>> results;
+    CWorkerThread* worker = nullptr;
+    bool connected = false;
+};
+
+struct PlainField
+{
+    const char* name;
+    std::int32_t DOME_SETTINGS_STRUCT::*field;
+};
+#define F(Name) {#Name, &DOME_SETTINGS_STRUCT::Name}
+const PlainField kPlainFields[] = {
+    F(WhiteBalance), F(GainControl), F(MaxGainLevel), F(Sharpness), F(SyncMode), F(LineLockDelay),
+    F(NightMode), F(NightModeThreshold), F(NightModeColor), F(Stabilization), F(BackLightComp),
+    F(AutoFocus), F(AutoIris), F(AutoIrisLevel), F(IrisSpeed), F(FocusSpeed), F(MaxZoomSpeed),
+    F(DigitalZoom), F(ZoomPolarity), F(FocusPolarity), F(IrisPolarity), F(AutoPanSpeed), F(TourPeriod),
+    F(PTZFixedSpeed), F(Inactivity), F(InactivityPeriod), F(Swivex), F(Tracker), F(TrackerCommunication),
+    F(CameraHeight), F(TitleOSD), F(CameraOSD), F(Language), F(DisplayPosition), F(OSDBrightness),
+    F(AlarmPeriod), F(AlarmTrackerPeriod), F(Password), F(Address), F(BaudRate),
+};
+#undef F
+
+std::int32_t DOME_SETTINGS_STRUCT::*fieldOf(const char* name)
+{
+    for (const PlainField& f : kPlainFields)
+        if (std::strcmp(f.name, name) == 0)
+            return f.field;
+    return nullptr;
+}
+
+using AlarmArray = std::int32_t (DOME_SETTINGS_STRUCT::*)[dome::kAlarmInputs];
+AlarmArray alarmArrayOf(const char* name)
+{
+    const std::string n = name;
+    if (n == "AlarmInput") return &DOME_SETTINGS_STRUCT::AlarmInput;
+    if (n == "AlarmGoto") return &DOME_SETTINGS_STRUCT::AlarmGoto;
+    if (n == "AlarmOSD") return &DOME_SETTINGS_STRUCT::AlarmOSD;
+    if (n == "AlarmTransmit") return &DOME_SETTINGS_STRUCT::AlarmTransmit;
+    return &DOME_SETTINGS_STRUCT::AlarmTrack;
+}
+
+void ZephraRs232::ExpectDomeMatches(const DOME_SETTINGS_STRUCT& b, const char* what)
+{
+    for (int i = 0; i < kDomeRegisterCount; ++i) {
+        const DomeRegisterInfo& r = kDomeRegisters[i];
+        auto field = fieldOf(r.name);
+        ASSERT_NE(field, nullptr) << r.name;
+        EXPECT_EQ(Word(r.group, r.reg), b.*field) << what << " " << r.name;
+    }
+    for (int k = 0; k < kDomeAlarmRegisterCount; ++k) {
+        const DomeAlarmRegisterInfo& r = kDomeAlarmRegisters[k];
+        for (int i = 0; i < dome::kAlarmInputs; ++i)
+            EXPECT_EQ(Word(0xA0, 0x100 + 16 * i + r.offset), (b.*alarmArrayOf(r.name))[i]) << what << " " << r.name << i;
+    }
+    for (int i = 0; i < dome::kAlarmInputs; ++i)
+        EXPECT_EQ(Word(0xA0, 0x107 + 16 * i), (b.AlarmTrigger >> i) & 1) << what << " trigger " << i;
+    const int shutter = Word(0x40, 0x110) == 3 ? 0 : Word(0x40, 0x111);
+    EXPECT_EQ(shutter, b.Shutter) << what;
+}
+
+TEST_F(ZephraRs232, FullUploadAndDownloadMatchRegisterByRegister)
+{
+    // Download: the dome's registers into the offline configuration.
+    ASSERT_TRUE(image->DownloadDomeSettings(true, false));
+    ExpectDomeMatches(image->DomeBlock(false), "download");
+    EXPECT_EQ(image->DomeBlock(false).Shutter, 100);
+
+    // Upload: new values in every setting, shutter 0 among them.
+    DOME_SETTINGS_STRUCT& b = image->DomeBlock(false);
+    int v = 300;
+    for (const PlainField& f : kPlainFields)
+        b.*f.field = v++;
+    for (int k = 0; k < kDomeAlarmRegisterCount; ++k)
+        for (int i = 0; i < dome::kAlarmInputs; ++i)
+            (b.*alarmArrayOf(kDomeAlarmRegisters[k].name))[i] = v++;
+    b.AlarmTrigger = 5;
+    b.Shutter = 0;
+    device.ClearRecords();
+    ASSERT_TRUE(image->UploadDomeSettings(true));
+    // A read's reply comes after those of every write before it.
+    int ignored = 0;
+    ASSERT_TRUE(adapter->ReadRegister(0x002, 0x20, &ignored));
+    ExpectDomeMatches(b, "upload");
+    EXPECT_EQ(Word(0x40, 0x110), 3);
+    EXPECT_EQ(device.ExecutedCount(0x40, 0x111), 0);
+
+    // And back: a download of what was uploaded gives the same block.
+    const DOME_SETTINGS_STRUCT uploaded = b;
+    std::memset(&b, 0, sizeof b);
+    ASSERT_TRUE(image->DownloadDomeSettings(true, false));
+    for (const PlainField& f : kPlainFields)
+        EXPECT_EQ(b.*f.field, uploaded.*f.field) << f.name;
+    EXPECT_EQ(std::memcmp(b.AlarmInput, uploaded.AlarmInput, sizeof b.AlarmInput * 5), 0);
+    EXPECT_EQ(b.AlarmTrigger, 5);
+    EXPECT_EQ(b.Shutter, 0);
+
+    WaitPosted([] { return false; }, 50);
+    int failed = 0;
+    for (const std::string& line : lines)
+        failed += line.find("failed") != std::string::npos;
+    EXPECT_EQ(failed, 0);
+}
+
+TEST_F(ZephraRs232, ScenesAndSectorsBothWays)
+{
+    ASSERT_TRUE(image->DownloadDomeScenes(true));
+    EXPECT_STREQ(image->DomeBlock(false).SceneTitle[98], "Scene 99");
+    EXPECT_EQ(image->DomeBlock(false).SceneInTour[3], 1);
+
+    std::strcpy(image->DomeBlock(false).SceneTitle[5], "Tor Süd");
+    image->Offline().Select[dome::ElSceneTitle + 5] = 1;
+    device.ClearRecords();
+    ASSERT_TRUE(image->UploadDomeScenes(false));
+    // The title goes out without awaiting the dome's answer.
+    ASSERT_TRUE(device.WaitUntil([&] { return device.ExecutedCount(0x60, 0x2052) == 1; }));
+    EXPECT_EQ(Text(0x60, 0x2052), "Tor Süd");
+    EXPECT_STREQ(image->DomeBlock(true).SceneTitle[5], "Tor Süd");
+
+    ASSERT_TRUE(image->DownloadDomeSectors(true));
+    EXPECT_STREQ(image->DomeBlock(false).SectorTitle[15], "Sector 16");
+    EXPECT_EQ(image->DomeBlock(false).SectorBlanking[15], 1);
+}
+
+TEST_F(ZephraRs232, WorkerRunsTheDomeOperations)
+{
+    worker = new CWorkerThread(&session, image.get());
+    worker->m_bAutoDelete = FALSE;
+    ASSERT_TRUE(worker->CreateThread());
+    app.m_pWorkerThread = worker;
+
+    // Operation 5: download scenes, all of them, into the block of the current (offline) view.
+    worker->PostThreadMessage(WM_APP_WORKER, 5, 1);
+    ASSERT_TRUE(WaitPosted([&] { return results.size() == 1; }, 20000));
+    EXPECT_EQ(results[0], std::make_pair(5, 1));
+    EXPECT_STREQ(image->DomeBlock(false).SceneTitle[10], "Scene 11");
+
+    // Operation 2: the full download through the image's family dispatch.
+    worker->PostThreadMessage(WM_APP_WORKER, 2, 1);
+    ASSERT_TRUE(WaitPosted([&] { return results.size() == 2; }, 20000));
+    EXPECT_EQ(results[1], std::make_pair(2, 1));
+    EXPECT_EQ(image->DomeBlock(false).CameraHeight, 20);
+    EXPECT_EQ(image->m_bLoaded, 1);
+
+    // A Tarn dome's scene operation belongs to the Tarn binding: nothing goes to the device.
+    session.Identity(true).deviceType = 3;
+    device.ClearRecords();
+    worker->PostThreadMessage(WM_APP_WORKER, 4, 1);
+    ASSERT_TRUE(WaitPosted([&] { return results.size() == 3; }, 20000));
+    EXPECT_EQ(results[2], std::make_pair(4, 0));
+    EXPECT_EQ(device.ExecutedCount(0x60, 0x2002), 0);
+}
+
+class ZephraRs232Logged : public ZephraRs232
+{
+protected:
+    bool LinkLog() const override { return true; }
+};
+
+TEST_F(ZephraRs232Logged, ThePasswordNeverShowsInTheLinkLog)
+{
+    // 4711 = 0x1267, 8150 = 0x1FD6.
+    ASSERT_TRUE(image->UploadDomePassword(8150));
+    int value = 0;
+    ASSERT_TRUE(image->DownloadDomePassword(value));
+    EXPECT_EQ(value, 8150);
+    ASSERT_TRUE(image->UploadDomeAddress(0x1267));  // the same bytes in another register do show
+    app.StopTransport();
+
+    CStdioFile log;
+    ASSERT_TRUE(log.Open(platform::StatePath(CZentaThreadRS232::kLogFileName), CFile::modeRead | CFile::typeText));
+    std::string text;
+    CString line;
+    int hidden = 0;
+    while (log.ReadString(line)) {
+        text += line.str() + "\n";
+        hidden += line.Find("01 60 02 ** **") >= 0;
+    }
+    EXPECT_EQ(text.find("1f d6"), std::string::npos) << text;
+    EXPECT_NE(text.find("12 67"), std::string::npos);
+    EXPECT_GE(hidden, 2);  // the write and the reply to the read
+    WaitPosted([] { return false; }, 50);
+    for (const std::string& status : lines)
+        EXPECT_EQ(status.find("8150"), std::string::npos) << status;
+}
+
+TEST_F(ZephraRs232, AlarmMessageOfTheDomeReachesTheOnlineBlock)
+{
+    device.SendEvent(0xA0, sim::ZephraDome::Event(0x110, 1));
+    ASSERT_TRUE(WaitPosted([&] { return image->DomeBlock(true).AlarmState[1] == 1; }));
+    ASSERT_TRUE(WaitPosted([&] { return !lines.empty(); }));
+    EXPECT_EQ(lines[0], "Alarm2: On");
+}
+
+} // namespace
