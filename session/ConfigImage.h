@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/ZentaQVApp.h"
+#include "binding/calyx/CalyxSettings.h"
 #include "binding/fixed/CameraSettings.h"
 #include "binding/zephra/DomeSettings.h"
 #include "binding/tarn/TarnSettings.h"
@@ -60,6 +61,7 @@ static_assert(sizeof(ONLINE_IDENTITY) == 332);
 union CONFIG_SETTINGS_AREA
 {
     unsigned char Raw[kConfigSettingsAreaSize];
+    CALYX_FAMILY_BLOCK CalyxFamily;  // device types 4 and 8
     CAMERA_SETTINGS_STRUCT Camera;
     DOME_SETTINGS_STRUCT Dome;
     TARN_SETTINGS_STRUCT Tarn;
