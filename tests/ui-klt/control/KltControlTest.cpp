@@ -1,5 +1,6 @@
 #include "ui-klt/control/KLTControl.h"
 
+#include "platform/res/Resources.h"
 #include "platform/win/Controls.h"
 
 #include <gtest/gtest.h>
@@ -363,4 +364,35 @@ TEST_F(KltControl, TextAndFitting)
     c.SetText("A");
     EXPECT_EQ(c.FitText(&full, &fitting, 2), -1);
     EXPECT_TRUE(full.IsEmpty());
+}
+
+TEST_F(KltControl, ControlsShareCachedBitmapsAndHitTestTheirOpaquePixels)
+{
+    HINSTANCE module = CreateResourceModule(nullptr, "control-bitmaps");
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(0xFFFF00FF);
+    image.setPixel(1, 0, 0xFF336699);
+    image.setPixel(2, 1, 0xFF336699);
+    AddResourceBitmap(module, 61201, image);
+    PushResourceModule(module);
+
+    TestControl a, b;
+    EXPECT_TRUE(a.AddBitmap(61201));
+    EXPECT_FALSE(b.AddBitmap(61201)); // already cached: shared
+    EXPECT_EQ(a.GetBitmap(61201), b.GetBitmap(61201));
+    CSize size;
+    ASSERT_TRUE(b.GetBitmapSize(61201, &size));
+    EXPECT_EQ(size, CSize(4, 2));
+    b.BuildBitmapRegion(61201, FALSE);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            POINT p{x, y};
+            EXPECT_EQ(a.PtInBitmapRegion(61201, &p), (x == 1 && y == 0) || (x == 2 && y == 1)) << x << "," << y;
+        }
+    CRgn region;
+    EXPECT_EQ(a.GetBitmapRegion(61201, &region), COMPLEXREGION);
+    EXPECT_EQ(region.Region(), QRegion(1, 0, 1, 1) + QRegion(2, 1, 1, 1));
+
+    RemoveResourceModule(module);
+    DestroyResourceModule(module);
 }
