@@ -275,8 +275,7 @@ void CMsgDlg::PostNcDestroy()
     CQVDialogBase::PostNcDestroy();
 }
 
-namespace {
-CMsgDlg* createAndShow(CMsgDlg* dlg, CWnd* parent, int tag)
+CMsgDlg* KLTShowMessageDialog(CMsgDlg* dlg, CWnd* parent, int tag)
 {
     if (dlg->Create())
         return dlg;
@@ -286,16 +285,15 @@ CMsgDlg* createAndShow(CMsgDlg* dlg, CWnd* parent, int tag)
     delete dlg;
     return nullptr;
 }
-} // namespace
 
 CMsgDlg* KLTCreateMessageDialog(CWnd* parent, int iconKind, int buttonSet, UINT textId, const CString& text, int tag)
 {
-    return createAndShow(new CMsgDlg(parent, iconKind, buttonSet, textId, text, tag), parent, tag);
+    return KLTShowMessageDialog(new CMsgDlg(parent, iconKind, buttonSet, textId, text, tag), parent, tag);
 }
 
 CMsgDlg* KLTCreateMessageDialogById(CWnd* parent, int iconKind, int buttonSet, UINT textId, UINT secondTextId, int tag)
 {
-    return createAndShow(new CMsgDlg(parent, iconKind, buttonSet, textId, secondTextId, tag), parent, tag);
+    return KLTShowMessageDialog(new CMsgDlg(parent, iconKind, buttonSet, textId, secondTextId, tag), parent, tag);
 }
 
 namespace {

@@ -90,6 +90,7 @@ protected:
 // Builds and shows a message dialog owned by parent. A dialog that cannot be created is deleted
 // and answers at once (lParam -1), so a caller waiting for the answer is not left waiting.
 // Returns the open dialog, or null.
+CMsgDlg* KLTShowMessageDialog(CMsgDlg* dlg, CWnd* parent, int tag);
 CMsgDlg* KLTCreateMessageDialog(CWnd* parent, int iconKind, int buttonSet, UINT textId, const CString& text, int tag);
 CMsgDlg* KLTCreateMessageDialogById(CWnd* parent, int iconKind, int buttonSet, UINT textId, UINT secondTextId, int tag);
 

@@ -120,6 +120,13 @@ void CKLTStyleWindowHook::Install(CWnd* window)
         return;
     m_savedCaption = window->GetStyle() & WS_CAPTION;
     window->ModifyStyle(WS_CAPTION, 0);
+    // The desktop draws no frame of its own around a skinned top-level window.
+    if (QWidget* w = window->GetWidget(); w && w->isWindow()) {
+        const bool visible = w->isVisible();
+        w->setWindowFlag(Qt::FramelessWindowHint, true);
+        if (visible)
+            w->show();
+    }
     HookWindow(window);
 }
 
