@@ -2,6 +2,7 @@
 
 #include "app/ZentaQVApp.h"
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -12,6 +13,7 @@ constexpr std::size_t kMaxKept = 100;
 std::mutex g_mutex;
 std::deque<MessageDialogRequest> g_requests;
 int g_nextSequence = 1;
+std::atomic<MessageDialogFactory> g_factory{nullptr};
 
 } // namespace
 
@@ -31,9 +33,23 @@ void* CreateMessageDialog(void* parent, int kind, int buttons, UINT captionId, c
         if (g_requests.size() > kMaxKept)
             g_requests.pop_front();
     }
+    if (MessageDialogFactory factory = g_factory.load(); factory && parent)
+        if (void* dialog = factory(parent, kind, buttons, captionId, text, callerTag))
+            return dialog;
     if (CZentaQVApp* app = theApp())
         app->PostAppMessage(WM_APP_MESSAGE_DIALOG, WPARAM(request.sequence), LPARAM(captionId));
     return nullptr;
+}
+
+void SetMessageDialogFactory(MessageDialogFactory factory) { g_factory.store(factory); }
+
+void* OpenRecordedMessageDialog(int sequence)
+{
+    MessageDialogFactory factory = g_factory.load();
+    MessageDialogRequest request;
+    if (!factory || !FindMessageDialogRequest(sequence, request))
+        return nullptr;
+    return factory(request.parent, request.kind, request.buttons, request.captionId, request.text, request.callerTag);
 }
 
 std::vector<MessageDialogRequest> RecordedMessageDialogs()

@@ -27,9 +27,21 @@ struct MessageDialogRequest
     int callerTag = 0;
 };
 
-// Records and announces a message dialog; the caller does not wait for it. Returns the dialog,
-// which is nullptr while no dialog can be built.
+// Records a message dialog request. When the user-interface library installed its factory and the
+// call runs on the application thread with a live owner window, the dialog opens at once and is
+// returned; otherwise the request is announced to the application thread (see above) and nullptr
+// is returned. The caller does not wait for the answer either way.
 void* CreateMessageDialog(void* parent, int kind, int buttons, UINT captionId, const CString& text, int callerTag);
+
+// Builds and shows the real dialog (owner window, kind, buttons, caption id, text, tag); nullptr
+// when it cannot (no owner window, not the application thread). Installed by the user-interface
+// library; nullptr removes it.
+using MessageDialogFactory = void* (*)(void* parent, int kind, int buttons, UINT captionId, const CString& text,
+                                       int callerTag);
+void SetMessageDialogFactory(MessageDialogFactory factory);
+// Opens the dialog of a recorded request through the factory (the handler of
+// WM_APP_MESSAGE_DIALOG calls it with wParam); nullptr when the request or the factory is gone.
+void* OpenRecordedMessageDialog(int sequence);
 
 // The requests made so far, oldest first (at most the newest 100 are kept).
 std::vector<MessageDialogRequest> RecordedMessageDialogs();

@@ -1,0 +1,244 @@
+// The modeless message dialog: owner disabled while open, the answer posted after the window is
+// gone, keyboard and buttons by button set, growth for long texts, several dialogs and owners,
+// and the program's CreateMessageDialog opening it.
+#include "SkinTestSupport.h"
+#include "app/MessageDialogRequest.h"
+#include "ui-klt/dialogs/MsgDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <vector>
+
+namespace {
+
+// A top-level window that receives the answers.
+class OwnerWnd : public CWnd
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    OwnerWnd() { CreateEx(0, "AfxWnd", "Owner", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr, 0); }
+    ~OwnerWnd() override { DestroyWindow(); }
+    LRESULT OnAnswer(WPARAM tag, LPARAM answer)
+    {
+        answers.push_back({int(tag), int(answer)});
+        dialogWindowWasGone = !::IsWindow(watched);
+        return 0;
+    }
+    struct Answer
+    {
+        int tag, answer;
+    };
+    std::vector<Answer> answers;
+    HWND watched = nullptr;
+    bool dialogWindowWasGone = false;
+};
+BEGIN_MESSAGE_MAP(OwnerWnd, CWnd)
+ON_MESSAGE(WM_MSGDLG_ANSWER, &OwnerWnd::OnAnswer)
+END_MESSAGE_MAP()
+
+// Enter as the message loop delivers it: pre-translation first, to the focused button.
+void pressEnter(HWND dialog, UINT focusedButton)
+{
+    MSG msg{};
+    msg.hwnd = ::GetDlgItem(dialog, int(focusedButton));
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_RETURN;
+    ASSERT_TRUE(PreTranslateWindowMessage(&msg));
+}
+
+CRect childRect(HWND dialog, int id)
+{
+    CRect r;
+    ::GetWindowRect(::GetDlgItem(dialog, id), &r);
+    ::ScreenToClient(dialog, reinterpret_cast<POINT*>(&r.left));
+    ::ScreenToClient(dialog, reinterpret_cast<POINT*>(&r.right));
+    return r;
+}
+
+struct MsgDlgTest : ::testing::Test
+{
+    void TearDown() override
+    {
+        PumpUntil([] { return CQVDialogBase::s_nOpen == 0; });
+        EXPECT_EQ(CQVDialogBase::s_nOpen, 0);
+    }
+};
+
+} // namespace
+
+TEST_F(MsgDlgTest, EnterAnswersWithTheRightButtonAfterTheWindowIsGone)
+{
+    OwnerWnd owner;
+    CMsgDlg* dlg = KLTCreateMessageDialog(&owner, 1, 3, 829, CString("Save the changes?"), 42);
+    ASSERT_NE(dlg, nullptr);
+    HWND h = dlg->m_hWnd;
+    owner.watched = h;
+    EXPECT_TRUE(::IsWindowVisible(h));
+    EXPECT_EQ(CQVDialogBase::s_nOpen, 1);
+    ASSERT_TRUE(PumpUntil([&] { return !owner.IsWindowEnabled(); })) << "the owner is disabled while open";
+    EXPECT_EQ(::GetWindowTextString(h), "Warning");
+    EXPECT_EQ(::GetWindowTextString(::GetDlgItem(h, 1008)), "Yes");
+    EXPECT_EQ(::GetWindowTextString(::GetDlgItem(h, 1010)), "Cancel");
+
+    // Enter with the focus on "Yes" still answers as the right-hand button does.
+    ::SetFocus(::GetDlgItem(h, 1008));
+    pressEnter(h, 1008);
+    EXPECT_TRUE(::IsWindow(h)) << "the window closes later, from the message loop";
+    ASSERT_TRUE(PumpUntil([&] { return !owner.answers.empty(); }));
+    ASSERT_EQ(owner.answers.size(), 1u);
+    EXPECT_EQ(owner.answers[0].tag, 42);
+    EXPECT_EQ(owner.answers[0].answer, IDCANCEL);
+    EXPECT_TRUE(owner.dialogWindowWasGone);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+}
+
+TEST_F(MsgDlgTest, ButtonsAndEscapeAnswerByTheButtonSet)
+{
+    struct Case
+    {
+        int set;
+        int click; // button id, or IDCANCEL for Escape/close, or -VK_RETURN for Enter
+        int answer;
+    } cases[] = {
+        {0, 1010, IDOK},      {1, 1009, IDOK},      {1, 1010, IDCANCEL}, {2, 1008, IDABORT}, {2, 1009, IDRETRY},
+        {2, 1010, IDIGNORE},  {3, 1009, IDNO},      {4, 1009, IDYES},    {4, 1010, IDNO},    {4, IDCANCEL, IDCANCEL},
+        {5, 1009, IDRETRY},   {6, 1010, IDCANCEL},  {9, -int(VK_RETURN), -1},
+    };
+    for (const Case& c : cases) {
+        OwnerWnd owner;
+        CMsgDlg* dlg = KLTCreateMessageDialog(&owner, 0, c.set, 829, CString(), 7);
+        ASSERT_NE(dlg, nullptr);
+        HWND h = dlg->m_hWnd;
+        if (c.click == -int(VK_RETURN))
+            pressEnter(h, 1010);
+        else if (c.click == IDCANCEL)
+            ::SendMessage(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        else if (c.click == 1008)
+            ::SendMessage(h, WM_KLT_BUTTON_CLICKED, 1008, 0); // the bitmap buttons' notification
+        else
+            ::SendMessage(h, WM_COMMAND, MAKEWPARAM(c.click, BN_CLICKED), LPARAM(::GetDlgItem(h, c.click)));
+        ASSERT_TRUE(PumpUntil([&] { return !owner.answers.empty(); })) << c.set << "/" << c.click;
+        EXPECT_EQ(owner.answers[0].answer, c.answer) << c.set << "/" << c.click;
+    }
+}
+
+TEST_F(MsgDlgTest, HiddenButtonsAndSecondLabelFollowTheArguments)
+{
+    OwnerWnd owner;
+    CMsgDlg* dlg = KLTCreateMessageDialog(&owner, 2, 0, 829, CString(), 0);
+    ASSERT_NE(dlg, nullptr);
+    HWND h = dlg->m_hWnd;
+    EXPECT_EQ(::GetWindowTextString(h), "Error");
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(h, 1008)));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(h, 1009)));
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(h, 1010)));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(h, 1038))) << "an empty second text hides its label";
+    EXPECT_EQ(::GetWindowTextString(::GetDlgItem(h, 1037)), "Error occurred during operation");
+    ::SendMessage(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    PumpUntil([&] { return !owner.answers.empty(); });
+}
+
+TEST_F(MsgDlgTest, LongTextsGrowTheDialogAndMoveTheButtonsDown)
+{
+    OwnerWnd owner;
+    CMsgDlg* plain = KLTCreateMessageDialog(&owner, 1, 3, 829, CString("Short."), 1);
+    ASSERT_NE(plain, nullptr);
+    CRect plainRect;
+    ::GetWindowRect(plain->m_hWnd, &plainRect);
+    const CRect plainButton = childRect(plain->m_hWnd, 1009);
+    const int plainTotal = plain->GetFirstExtraHeight() + plain->GetSecondExtraHeight();
+    ::SendMessage(plain->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    PumpUntil([&] { return owner.answers.size() == 1; });
+
+    const CString longText(
+        "The device did not accept the new configuration. Check that the device is connected, that its "
+        "address matches the one chosen for this port and that no other program uses the port, then try "
+        "the upload again. Settings that were already written stay in the device.");
+    CMsgDlg* dlg = KLTCreateMessageDialog(&owner, 1, 3, 829, longText, 2);
+    ASSERT_NE(dlg, nullptr);
+    HWND h = dlg->m_hWnd;
+    const int total = dlg->GetFirstExtraHeight() + dlg->GetSecondExtraHeight();
+    EXPECT_GT(dlg->GetSecondExtraHeight(), 10) << "the long text needs several lines";
+    CRect grown;
+    ::GetWindowRect(h, &grown);
+    EXPECT_EQ(grown.Height(), plainRect.Height() - plainTotal + total);
+    EXPECT_EQ(childRect(h, 1009).top, plainButton.top - plainTotal + total);
+    EXPECT_GE(childRect(h, 1038).top, childRect(h, 1037).bottom) << "the second label stays below the first";
+    EXPECT_LE(childRect(h, 1038).bottom, childRect(h, 1009).top);
+    PumpUntil([] { return false; }, 5);
+    const QImage shot = ShotOfSkinnedWindow(h);
+    EXPECT_TRUE(shot.save(QDir(VIMCO_SHOT_DIR).filePath("message_dialog.png")));
+    pressEnter(h, 1010);
+    PumpUntil([&] { return owner.answers.size() == 2; });
+}
+
+TEST_F(MsgDlgTest, EachOwnerIsEnabledAgainWhenItsLastDialogCloses)
+{
+    OwnerWnd a, b;
+    CMsgDlg* a1 = KLTCreateMessageDialog(&a, 0, 0, 829, CString("a1"), 1);
+    CMsgDlg* a2 = KLTCreateMessageDialog(&a, 0, 0, 829, CString("a2"), 2);
+    CMsgDlg* b1 = KLTCreateMessageDialog(&b, 0, 0, 829, CString("b1"), 3);
+    ASSERT_TRUE(a1 && a2 && b1);
+    ASSERT_TRUE(PumpUntil([&] { return !a.IsWindowEnabled() && !b.IsWindowEnabled(); }));
+    EXPECT_EQ(CQVDialogBase::s_nOpen, 3);
+
+    pressEnter(b1->m_hWnd, 1010);
+    ASSERT_TRUE(PumpUntil([&] { return b.answers.size() == 1; }));
+    EXPECT_TRUE(b.IsWindowEnabled()) << "b's only dialog closed, while a's are still open";
+    EXPECT_FALSE(a.IsWindowEnabled());
+
+    pressEnter(a1->m_hWnd, 1010);
+    ASSERT_TRUE(PumpUntil([&] { return a.answers.size() == 1; }));
+    EXPECT_FALSE(a.IsWindowEnabled()) << "a still has a dialog open";
+    pressEnter(a2->m_hWnd, 1010);
+    ASSERT_TRUE(PumpUntil([&] { return a.answers.size() == 2; }));
+    EXPECT_TRUE(a.IsWindowEnabled());
+    EXPECT_EQ(a.answers[0].tag, 1);
+    EXPECT_EQ(a.answers[1].tag, 2);
+}
+
+namespace {
+bool g_brokenDeleted = false;
+class BrokenMsgDlg : public CMsgDlg
+{
+public:
+    explicit BrokenMsgDlg(CWnd* owner) : CMsgDlg(owner, 0, 0, 829, CString(), 5) { m_nTemplateId = 999999; }
+    ~BrokenMsgDlg() override { g_brokenDeleted = true; }
+};
+} // namespace
+
+TEST_F(MsgDlgTest, ADialogThatCannotBeCreatedIsFreedAndStillAnswers)
+{
+    OwnerWnd owner;
+    g_brokenDeleted = false;
+    EXPECT_EQ(KLTShowMessageDialog(new BrokenMsgDlg(&owner), &owner, 5), nullptr);
+    EXPECT_TRUE(g_brokenDeleted);
+    EXPECT_EQ(CQVDialogBase::s_nOpen, 0);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    ASSERT_TRUE(PumpUntil([&] { return !owner.answers.empty(); }));
+    EXPECT_EQ(owner.answers[0].tag, 5);
+    EXPECT_EQ(owner.answers[0].answer, -1);
+}
+
+TEST_F(MsgDlgTest, CreateMessageDialogOpensTheDialogForAnOwnerWindowAndStillRecords)
+{
+    ClearRecordedMessageDialogs();
+    KLTInstallMessageDialogs();
+    OwnerWnd owner;
+    void* dialog = CreateMessageDialog(owner.m_hWnd, kMessageDialogError, kMessageButtonsOk, 829, CString("Lost"), 9);
+    ASSERT_NE(dialog, nullptr);
+    auto* dlg = static_cast<CMsgDlg*>(dialog);
+    EXPECT_EQ(::GetWindowTextString(::GetDlgItem(dlg->m_hWnd, 1038)), "Lost");
+    ASSERT_EQ(RecordedMessageDialogs().size(), 1u);
+    // Without an owner window the request is only recorded.
+    EXPECT_EQ(CreateMessageDialog(nullptr, kMessageDialogError, kMessageButtonsOk, 829, CString("x"), 0), nullptr);
+    EXPECT_EQ(RecordedMessageDialogs().size(), 2u);
+    pressEnter(dlg->m_hWnd, 1010);
+    ASSERT_TRUE(PumpUntil([&] { return !owner.answers.empty(); }));
+    EXPECT_EQ(owner.answers[0].tag, 9);
+    EXPECT_EQ(owner.answers[0].answer, IDOK);
+    SetMessageDialogFactory(nullptr);
+    ClearRecordedMessageDialogs();
+}

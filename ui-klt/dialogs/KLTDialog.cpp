@@ -1,0 +1,147 @@
+#include "ui-klt/dialogs/KLTDialog.h"
+
+#include "app/ZentaQVApp.h"
+
+#include <cstring>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+IMPLEMENT_DYNAMIC(CKLTDialog, CDialog)
+
+BEGIN_MESSAGE_MAP(CKLTDialog, CKLTWindowStyle<CDialog>)
+ON_MESSAGE(WM_KLT_END_DIALOG, &CKLTDialog::OnEndDialogRequest)
+END_MESSAGE_MAP()
+
+namespace {
+
+// Private messages through which a main window would lend its title to captions.
+constexpr UINT kGetTitleLength = 0x800E;
+constexpr UINT kGetTitle = 0x800D;
+
+CBrush& brush(COLORREF color)
+{
+    // Four brushes, made at first use and kept for the process.
+    static CBrush* edit = new CBrush(KLT_EDIT_BACK);
+    static CBrush* list = new CBrush(KLT_LIST_BACK);
+    static CBrush* back = new CBrush(KLT_DIALOG_BACK);
+    return color == KLT_EDIT_BACK ? *edit : color == KLT_LIST_BACK ? *list : *back;
+}
+
+CRect desktopRect()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect g = screen->geometry();
+        return CRect(g.left(), g.top(), g.right() + 1, g.bottom() + 1);
+    }
+    return CRect(0, 0, 1024, 768);
+}
+
+} // namespace
+
+HBRUSH KLTStyleCtlColor(CDC* dc, UINT ctlColor)
+{
+    switch (ctlColor) {
+    case CTLCOLOR_MSGBOX:
+    case CTLCOLOR_EDIT:
+        if (dc)
+            dc->SetBkMode(TRANSPARENT);
+        return HBRUSH(brush(KLT_EDIT_BACK).GetSafeHandle());
+    case CTLCOLOR_LISTBOX:
+    case CTLCOLOR_SCROLLBAR: return HBRUSH(brush(KLT_LIST_BACK).GetSafeHandle());
+    case CTLCOLOR_BTN:
+        if (dc) {
+            dc->SetBkMode(TRANSPARENT);
+            dc->SetBkColor(KLT_DIALOG_BACK);
+            dc->SetTextColor(0xFFFFFF);
+        }
+        return HBRUSH(brush(KLT_DIALOG_BACK).GetSafeHandle());
+    default:
+        if (dc) {
+            dc->SetBkMode(TRANSPARENT);
+            dc->SetTextColor(KLT_STATIC_TEXT);
+        }
+        return HBRUSH(brush(KLT_DIALOG_BACK).GetSafeHandle());
+    }
+}
+
+CKLTDialog::CKLTDialog() = default;
+
+CKLTDialog::CKLTDialog(LPCTSTR templateName, CWnd* parent) : CKLTWindowStyle<CDialog>(templateName, parent) {}
+
+CKLTDialog::CKLTDialog(UINT templateId, CWnd* parent) : CKLTWindowStyle<CDialog>(templateId, parent)
+{
+    m_nIDHelp = templateId;
+}
+
+CKLTDialog::~CKLTDialog() = default;
+
+BOOL CKLTDialog::OnInitDialog()
+{
+    const BOOL result = CDialog::OnInitDialog();
+    // Placement: centred over the parent (cascaded by 30 pixels over a styled dialog) or the
+    // desktop, then kept on the desktop. The window is placed while hidden; its creator shows it.
+    const CRect desktop = desktopRect();
+    CRect P = desktop;
+    if (HWND parent = ::GetParent(m_hWnd)) {
+        if (::GetWindowLongPtr(parent, GWL_STYLE) & WS_MINIMIZE || ::IsIconic(parent)) {
+            if (CWnd* p = CWnd::FromHandle(parent); p && p->IsKindOf(RUNTIME_CLASS(CKLTDialog)))
+                static_cast<CKLTDialog*>(p)->ShowWindow(SW_RESTORE);
+            else
+                ::ShowWindow(parent, SW_RESTORE);
+        }
+        ::SetActiveWindow(parent);
+        P = KLTWindowFrameRect(parent);
+        CWnd* p = CWnd::FromHandle(parent);
+        if (p && p->IsKindOf(RUNTIME_CLASS(CKLTDialog)))
+            P.OffsetRect(30, 30);
+    }
+    CRect R = KLTWindowFrameRect(m_hWnd);
+    R.MoveToXY(P.left + (P.Width() - R.Width()) / 2, P.top + (P.Height() - R.Height()) / 2);
+    if (R.right > desktop.right)
+        R.OffsetRect(desktop.right - R.right, 0);
+    if (R.bottom > desktop.bottom)
+        R.OffsetRect(0, desktop.bottom - R.bottom);
+    if (R.left < desktop.left)
+        R.OffsetRect(desktop.left - R.left, 0);
+    if (R.top < desktop.top)
+        R.OffsetRect(0, desktop.top - R.top);
+    // The layer places the window's client area; the frame lies around it.
+    const CRect in = m_skin.IsHooked() ? m_skin.GetInsets() : CRect(0, 0, 0, 0);
+    ::SetWindowPos(m_hWnd, nullptr, R.left + in.left, R.top + in.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    return result;
+}
+
+void CKLTDialog::SetTitle(const char* text)
+{
+    CZentaQVApp* app = theApp();
+    HWND main = app ? static_cast<HWND>(app->m_hMainWnd.load()) : nullptr;
+    const int length = main && ::IsWindow(main) ? int(::SendMessage(main, kGetTitleLength, 0, 0)) : 0;
+    if (length < 1) {
+        SetWindowText(text);
+        return;
+    }
+    std::string title(std::size_t(length) + 1, '\0');
+    ::SendMessage(main, kGetTitle, WPARAM(length + 1), LPARAM(title.data()));
+    title.resize(std::strlen(title.c_str()));
+    CString caption;
+    caption.Format("%s - %s", title.c_str(), text ? text : "");
+    SetWindowText(caption.c_str());
+}
+
+BOOL CKLTDialog::ShowWindow(int command)
+{
+    if (command == SW_RESTORE) {
+        const BOOL wasVisible = IsWindowVisible();
+        SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+        return wasVisible;
+    }
+    return CWnd::ShowWindow(command);
+}
+
+LRESULT CKLTDialog::OnEndDialogRequest(WPARAM, LPARAM)
+{
+    EndDialog(KLT_END_DIALOG_RESULT);
+    return 0;
+}

@@ -1,0 +1,310 @@
+#include "ui-klt/dialogs/MsgDlg.h"
+
+#include "platform/win/Controls.h"
+
+#include "app/MessageDialogRequest.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QThread>
+#include <QWidget>
+
+#include <map>
+
+IMPLEMENT_DYNAMIC(CQVDialogBase, CKLTDialog)
+IMPLEMENT_DYNAMIC(CMsgDlg, CQVDialogBase)
+
+int CQVDialogBase::s_nOpen = 0;
+
+namespace {
+
+// Open message dialogs per notify window: each dialog gives its own owner back when the last
+// dialog of that owner closes.
+std::map<HWND, int>& openPerOwner()
+{
+    static std::map<HWND, int> m;
+    return m;
+}
+
+constexpr UINT kPicture = 1036, kFirstLabel = 1037, kSecondLabel = 1038;
+constexpr UINT kButtons[3] = {1008, 1009, 1010};
+
+struct ButtonSpec
+{
+    UINT textId; // 0: hidden
+    int answer;
+};
+// Captions: 784 OK, 785 Cancel, 786 Retry, 787 Yes, 788 No, 789 Ignore, 790 Abort.
+constexpr ButtonSpec kSets[7][3] = {
+    {{0, -1}, {0, -1}, {784, IDOK}},
+    {{0, -1}, {784, IDOK}, {785, IDCANCEL}},
+    {{790, IDABORT}, {786, IDRETRY}, {789, IDIGNORE}},
+    {{787, IDYES}, {788, IDNO}, {785, IDCANCEL}},
+    {{0, -1}, {787, IDYES}, {788, IDNO}},
+    {{0, -1}, {786, IDRETRY}, {785, IDCANCEL}},
+    {{0, -1}, {787, IDYES}, {785, IDCANCEL}},
+};
+
+} // namespace
+
+// ---- CQVDialogBase ----
+
+BEGIN_MESSAGE_MAP(CQVDialogBase, CKLTDialog)
+ON_MESSAGE(WM_MSGDLG_DISABLE_OWNER, &CQVDialogBase::OnDisableOwner)
+ON_MESSAGE(WM_MSGDLG_CLOSE, &CQVDialogBase::OnCloseRequest)
+END_MESSAGE_MAP()
+
+CQVDialogBase::CQVDialogBase(UINT templateId, CWnd* notifyWnd) : m_nTemplateId(templateId), m_pNotifyWnd(notifyWnd) {}
+
+CQVDialogBase::~CQVDialogBase() = default;
+
+BOOL CQVDialogBase::Create()
+{
+    if (!CDialog::Create(m_nTemplateId, m_pNotifyWnd))
+        return FALSE;
+    CKLTDialog::ShowWindow(SW_SHOW);
+    ::PostMessage(m_hWnd, WM_MSGDLG_DISABLE_OWNER, 0, 0);
+    ++s_nOpen;
+    m_bCounted = true;
+    m_hNotify = m_pNotifyWnd ? m_pNotifyWnd->GetSafeHwnd() : nullptr;
+    if (m_hNotify)
+        ++openPerOwner()[m_hNotify];
+    return TRUE;
+}
+
+void CQVDialogBase::EndWithResult(int answer)
+{
+    m_nModalResult = answer;
+    ::PostMessage(m_hWnd, WM_MSGDLG_CLOSE, 0, 0);
+}
+
+LRESULT CQVDialogBase::OnDisableOwner(WPARAM, LPARAM)
+{
+    if (m_pNotifyWnd && ::IsWindow(m_hNotify))
+        m_pNotifyWnd->EnableWindow(FALSE);
+    return 0;
+}
+
+LRESULT CQVDialogBase::OnCloseRequest(WPARAM, LPARAM)
+{
+    if (m_bCounted) {
+        m_bCounted = false;
+        --s_nOpen;
+        if (m_hNotify) {
+            auto& open = openPerOwner();
+            auto it = open.find(m_hNotify);
+            if (it != open.end() && --it->second <= 0) {
+                open.erase(it);
+                if (::IsWindow(m_hNotify))
+                    ::EnableWindow(m_hNotify, TRUE);
+            }
+        }
+    }
+    DestroyWindow();
+    return 0;
+}
+
+void CQVDialogBase::PostNcDestroy()
+{
+    CWnd::PostNcDestroy();
+    // A window that went without a close request (its owner was destroyed) leaves the count too.
+    if (m_bCounted) {
+        m_bCounted = false;
+        --s_nOpen;
+        if (m_hNotify) {
+            auto& open = openPerOwner();
+            auto it = open.find(m_hNotify);
+            if (it != open.end() && --it->second <= 0)
+                open.erase(it);
+        }
+    }
+    delete this;
+}
+
+// ---- CMsgDlg ----
+
+BEGIN_MESSAGE_MAP(CMsgDlg, CQVDialogBase)
+ON_MESSAGE(WM_KLT_BUTTON_CLICKED, &CMsgDlg::OnButtonClicked)
+ON_CONTROL_RANGE(BN_CLICKED, 1008, 1010, &CMsgDlg::OnButtonCommand)
+ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+CMsgDlg::CMsgDlg(CWnd* parent, int iconKind, int buttonSet, UINT firstTextId, UINT secondTextId, int tag)
+    : CQVDialogBase(IDD_MESSAGE_DIALOG, parent), m_nIconKind(iconKind), m_nButtonSet(buttonSet),
+      m_nFirstTextId(firstTextId), m_nSecondTextId(int(secondTextId)), m_nTag(tag)
+{
+}
+
+CMsgDlg::CMsgDlg(CWnd* parent, int iconKind, int buttonSet, UINT firstTextId, const CString& secondText, int tag)
+    : CQVDialogBase(IDD_MESSAGE_DIALOG, parent), m_nIconKind(iconKind), m_nButtonSet(buttonSet),
+      m_nFirstTextId(firstTextId), m_nSecondTextId(-1), m_strSecondText(secondText), m_nTag(tag)
+{
+}
+
+int CMsgDlg::AnswerOf(int buttonSet, UINT buttonId)
+{
+    if (buttonSet < 0 || buttonSet > 6)
+        return -1;
+    for (int i = 0; i < 3; ++i)
+        if (kButtons[i] == buttonId)
+            return kSets[buttonSet][i].answer;
+    return -1;
+}
+
+int CMsgDlg::SetLabelText(UINT id, const CString& text)
+{
+    HWND label = ::GetDlgItem(m_hWnd, int(id));
+    if (!label)
+        return 0;
+    ::SetWindowText(label, text.c_str());
+    auto* widget = qobject_cast<QLabel*>(GetWindowWidget(label));
+    if (!widget)
+        return 0;
+    widget->setWordWrap(true);
+    widget->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    CRect r;
+    ::GetWindowRect(label, &r);
+    ::ScreenToClient(m_hWnd, reinterpret_cast<POINT*>(&r.left));
+    ::ScreenToClient(m_hWnd, reinterpret_cast<POINT*>(&r.right));
+    const int needed = widget->heightForWidth(r.Width());
+    if (needed <= 0)
+        return 0;
+    const int change = needed - r.Height();
+    ::MoveWindow(label, r.left, r.top, r.Width(), needed, TRUE);
+    return change;
+}
+
+BOOL CMsgDlg::OnInitDialog()
+{
+    CKLTDialog::OnInitDialog();
+    // Texts: bold, white on the dialog colour (WM_CTLCOLOR below).
+    if (HWND label = ::GetDlgItem(m_hWnd, int(kFirstLabel))) {
+        LOGFONT lf{};
+        if (HFONT f = reinterpret_cast<HFONT>(::SendMessage(label, WM_GETFONT, 0, 0)))
+            ::GetObject(f, sizeof(LOGFONT), &lf);
+        else
+            lf.lfHeight = -11;
+        lf.lfWeight = FW_BOLD;
+        m_labelFont.CreateFontIndirect(&lf);
+        for (UINT id : {kFirstLabel, kSecondLabel})
+            if (HWND l = ::GetDlgItem(m_hWnd, int(id)))
+                ::SendMessage(l, WM_SETFONT, WPARAM(m_labelFont.GetSafeHandle()), FALSE);
+    }
+    // The picture: the icon bitmaps are drawn by the bitmap control; the placeholder shows no text.
+    ::SetDlgItemText(m_hWnd, int(kPicture), "");
+
+    const UINT captionId = m_nIconKind == 0 ? 783 : m_nIconKind == 2 ? 781 : 782;
+    SetTitle(LoadStringById(captionId).c_str());
+
+    for (int i = 0; i < 3; ++i) {
+        HWND button = ::GetDlgItem(m_hWnd, int(kButtons[i]));
+        if (!button)
+            continue;
+        const UINT textId = (m_nButtonSet >= 0 && m_nButtonSet <= 6) ? kSets[m_nButtonSet][i].textId : 0;
+        if (textId == 0)
+            ::ShowWindow(button, SW_HIDE);
+        else
+            ::SetWindowText(button, LoadStringById(textId).c_str());
+    }
+
+    m_nFirstExtra = SetLabelText(kFirstLabel, LoadStringById(m_nFirstTextId));
+    if (m_nSecondTextId != -1 || !m_strSecondText.IsEmpty()) {
+        const CString second = m_nSecondTextId != -1 ? LoadStringById(UINT(m_nSecondTextId)) : m_strSecondText;
+        m_nSecondExtra = SetLabelText(kSecondLabel, second);
+    } else if (HWND l = ::GetDlgItem(m_hWnd, int(kSecondLabel))) {
+        ::ShowWindow(l, SW_HIDE);
+    }
+
+    const int total = m_nFirstExtra + m_nSecondExtra;
+    if (total >= 1) {
+        CRect w;
+        ::GetWindowRect(m_hWnd, &w);
+        ::MoveWindow(m_hWnd, w.left, w.top, w.Width(), w.Height() + total, TRUE);
+        for (UINT id : kButtons)
+            if (HWND b = ::GetDlgItem(m_hWnd, int(id))) {
+                CRect r;
+                ::GetWindowRect(b, &r);
+                CPoint tl(r.left, r.top);
+                ::ScreenToClient(m_hWnd, &tl);
+                ::MoveWindow(b, tl.x, tl.y + total, r.Width(), r.Height(), TRUE);
+            }
+        if (m_nFirstExtra >= 1)
+            if (HWND l = ::GetDlgItem(m_hWnd, int(kSecondLabel))) {
+                CRect r;
+                ::GetWindowRect(l, &r);
+                CPoint tl(r.left, r.top);
+                ::ScreenToClient(m_hWnd, &tl);
+                ::MoveWindow(l, tl.x, tl.y + m_nFirstExtra, r.Width(), r.Height(), TRUE);
+            }
+    }
+    return TRUE;
+}
+
+HBRUSH CMsgDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
+{
+    HBRUSH brush = KLTStyleCtlColor(dc, ctlColor);
+    const int id = wnd ? wnd->GetDlgCtrlID() : 0;
+    if (dc && (id == int(kFirstLabel) || id == int(kSecondLabel)))
+        dc->SetTextColor(0xFFFFFF);
+    return brush;
+}
+
+BOOL CMsgDlg::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
+        OnButtonClicked(kButtons[2], 0);
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(msg);
+}
+
+LRESULT CMsgDlg::OnButtonClicked(WPARAM id, LPARAM)
+{
+    if (id == kButtons[0] || id == kButtons[1] || id == kButtons[2])
+        EndWithResult(AnswerOf(m_nButtonSet, UINT(id)));
+    return 0;
+}
+
+BOOL CMsgDlg::DestroyWindow() { return CWnd::DestroyWindow(); }
+
+void CMsgDlg::PostNcDestroy()
+{
+    if (m_pNotifyWnd && ::IsWindow(m_hNotify))
+        ::PostMessage(m_hNotify, WM_MSGDLG_ANSWER, WPARAM(m_nTag), LPARAM(m_nModalResult));
+    m_pNotifyWnd = nullptr;
+    CQVDialogBase::PostNcDestroy();
+}
+
+CMsgDlg* KLTShowMessageDialog(CMsgDlg* dlg, CWnd* parent, int tag)
+{
+    if (dlg->Create())
+        return dlg;
+    // Nothing was counted or disabled; the caller still gets its answer.
+    if (parent && parent->GetSafeHwnd())
+        ::PostMessage(parent->GetSafeHwnd(), WM_MSGDLG_ANSWER, WPARAM(tag), LPARAM(-1));
+    delete dlg;
+    return nullptr;
+}
+
+CMsgDlg* KLTCreateMessageDialog(CWnd* parent, int iconKind, int buttonSet, UINT textId, const CString& text, int tag)
+{
+    return KLTShowMessageDialog(new CMsgDlg(parent, iconKind, buttonSet, textId, text, tag), parent, tag);
+}
+
+CMsgDlg* KLTCreateMessageDialogById(CWnd* parent, int iconKind, int buttonSet, UINT textId, UINT secondTextId, int tag)
+{
+    return KLTShowMessageDialog(new CMsgDlg(parent, iconKind, buttonSet, textId, secondTextId, tag), parent, tag);
+}
+
+namespace {
+void* messageDialogFactory(void* parent, int kind, int buttons, UINT captionId, const CString& text, int tag)
+{
+    auto owner = static_cast<HWND>(parent);
+    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread() ||
+        !::IsWindow(owner))
+        return nullptr;
+    return KLTCreateMessageDialog(CWnd::FromHandle(owner), kind, buttons, captionId, text, tag);
+}
+} // namespace
+
+void KLTInstallMessageDialogs() { SetMessageDialogFactory(&messageDialogFactory); }

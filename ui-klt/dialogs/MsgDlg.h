@@ -1,0 +1,99 @@
+// The modeless message dialog through which the program asks its questions without blocking:
+// it looks like a message box, disables the window it belongs to while it is open and, once the
+// user answered and its window is gone, posts the answer to that window as WM_USER+1003
+// (wParam the caller's tag, lParam the answer). It deletes itself; callers never delete it.
+#pragma once
+
+#include "ui-klt/dialogs/KLTDialog.h"
+
+#include <vector>
+
+constexpr UINT WM_MSGDLG_ANSWER = WM_USER + 1003;
+constexpr UINT WM_MSGDLG_DISABLE_OWNER = WM_USER + 1004;
+constexpr UINT WM_MSGDLG_CLOSE = WM_USER + 1005;
+// The bitmap buttons' click notification (wParam the button id).
+constexpr UINT WM_KLT_BUTTON_CLICKED = WM_USER + 20;
+constexpr UINT IDD_MESSAGE_DIALOG = 890;
+
+// A styled modeless dialog: created and shown by Create, disables its notify window while open,
+// answers by a posted message after its window is gone, and deletes itself.
+class CQVDialogBase : public CKLTDialog
+{
+    DECLARE_DYNAMIC(CQVDialogBase)
+    DECLARE_MESSAGE_MAP()
+public:
+    CQVDialogBase(UINT templateId, CWnd* notifyWnd);
+    ~CQVDialogBase() override;
+
+    virtual BOOL Create();
+    // Stores the answer; the window closes later, from the message loop.
+    void EndWithResult(int answer);
+    void OnOK() override { EndWithResult(IDOK); }
+    void OnCancel() override { EndWithResult(IDCANCEL); }
+    int GetResult() const { return m_nModalResult; }
+    CWnd* GetNotifyWnd() const { return m_pNotifyWnd; }
+    void SetNotifyWnd(CWnd* wnd) { m_pNotifyWnd = wnd; }
+
+    // Message dialogs whose window is open.
+    static int s_nOpen;
+
+    LRESULT OnDisableOwner(WPARAM, LPARAM);
+    LRESULT OnCloseRequest(WPARAM, LPARAM);
+
+protected:
+    void PostNcDestroy() override;
+
+    UINT m_nTemplateId;
+    CWnd* m_pNotifyWnd;
+    HWND m_hNotify = nullptr; // the notify window's handle, kept for the open-dialog bookkeeping
+    bool m_bCounted = false;
+};
+
+class CMsgDlg : public CQVDialogBase
+{
+    DECLARE_DYNAMIC(CMsgDlg)
+    DECLARE_MESSAGE_MAP()
+public:
+    CMsgDlg(CWnd* parent, int iconKind, int buttonSet, UINT firstTextId, UINT secondTextId, int tag);
+    CMsgDlg(CWnd* parent, int iconKind, int buttonSet, UINT firstTextId, const CString& secondText, int tag);
+
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL DestroyWindow() override;
+
+    // The answer of one of the three buttons in the dialog's button set (-1 when it has none).
+    static int AnswerOf(int buttonSet, UINT buttonId);
+    int GetTag() const { return m_nTag; }
+    int GetFirstExtraHeight() const { return m_nFirstExtra; }
+    int GetSecondExtraHeight() const { return m_nSecondExtra; }
+
+    LRESULT OnButtonClicked(WPARAM id, LPARAM);
+    void OnButtonCommand(UINT id) { OnButtonClicked(id, 0); }
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+
+protected:
+    void PostNcDestroy() override;
+    // Sets the label's text, centred, and fits its height to the text: the change in height.
+    int SetLabelText(UINT id, const CString& text);
+
+    int m_nIconKind;
+    int m_nButtonSet;
+    UINT m_nFirstTextId;
+    int m_nSecondTextId;
+    CString m_strSecondText;
+    int m_nTag;
+    int m_nFirstExtra = 0;
+    int m_nSecondExtra = 0;
+    CFont m_labelFont;
+};
+
+// Builds and shows a message dialog owned by parent. A dialog that cannot be created is deleted
+// and answers at once (lParam -1), so a caller waiting for the answer is not left waiting.
+// Returns the open dialog, or null.
+CMsgDlg* KLTShowMessageDialog(CMsgDlg* dlg, CWnd* parent, int tag);
+CMsgDlg* KLTCreateMessageDialog(CWnd* parent, int iconKind, int buttonSet, UINT textId, const CString& text, int tag);
+CMsgDlg* KLTCreateMessageDialogById(CWnd* parent, int iconKind, int buttonSet, UINT textId, UINT secondTextId, int tag);
+
+// Lets the program's CreateMessageDialog open real message dialogs (application thread, live owner
+// window); recording of the requests goes on as before.
+void KLTInstallMessageDialogs();
