@@ -114,6 +114,8 @@ void CKLTQTControl::InitControl()
     SetAmbientForeColor(KLT_QT_AMBIENT_FORECOLOR);
     BuildColorTable();
     m_bCreated = TRUE;
+    // The widget shows the library's colours from the start, not only after the first change.
+    Refresh();
 }
 
 void CKLTQTControl::BuildColorTable()
