@@ -79,6 +79,8 @@ public:
         CString pageLine;
     };
     const std::vector<PrintedPage>& PrintedPages() const { return m_printedPages; }
+    // The page of the last print job in page units (screen pixels, 80 of them margins).
+    CSize PrintedPageSize() const { return m_pageSize; }
 
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);

@@ -158,6 +158,11 @@ TEST_F(RichViewFixture, PrintsEveryPageWithHeaderAndPageNumbers)
         EXPECT_EQ(pages[std::size_t(i)].headerRight, CString("Model X-100"));
         EXPECT_EQ(pages[std::size_t(i)].pageLine, CString::FromQString(QString("Page %1 of %2").arg(i + 1).arg(n)));
     }
+    // A 600 dpi page in whole inches of 96 screen pixels, plus the margins.
+    const CSize page = view.View().PrintedPageSize();
+    EXPECT_GT(page.cx, 80);
+    EXPECT_EQ((page.cx - 80) % 96, 0);
+    EXPECT_EQ(page.cy % 96, 0);
     // The screen layout is still the view's own.
     EXPECT_EQ(view.GetScrollBar(FALSE).maximum(),
               view.View().Formatter().GetExtent().Height() - [&] { CRect c; view.View().GetClientRect(&c); return c.Height(); }());
