@@ -7,8 +7,10 @@
 #pragma once
 
 #include "app/ZentaQVApp.h"
+#include "binding/calyx/CalyxSettings.h"
 #include "binding/fixed/CameraSettings.h"
 #include "binding/zephra/DomeSettings.h"
+#include "binding/tarn/TarnSettings.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
 
@@ -59,8 +61,10 @@ static_assert(sizeof(ONLINE_IDENTITY) == 332);
 union CONFIG_SETTINGS_AREA
 {
     unsigned char Raw[kConfigSettingsAreaSize];
+    CALYX_FAMILY_BLOCK CalyxFamily;  // device types 4 and 8
     CAMERA_SETTINGS_STRUCT Camera;
     DOME_SETTINGS_STRUCT Dome;
+    TARN_SETTINGS_STRUCT Tarn;
 };
 static_assert(sizeof(CONFIG_SETTINGS_AREA) == kConfigSettingsAreaSize);
 
@@ -154,6 +158,7 @@ public:
     void SetAdapters(CGenericAdapter* generic, CDomeAdapter* dome, CCameraAdapter* camera, CTarnAdapter* tarn,
                      CCalyxAdapter* calyx);
     CCameraAdapter* GetCameraAdapter() const { return m_pCameraAdapter; }
+    CTarnAdapter* GetTarnAdapter() const { return m_pTarnAdapter; }
 
     // Images and identities.
     OFFLINE_CONFIG_IMAGE& Offline() { return m_offline; }

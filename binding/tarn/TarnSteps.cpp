@@ -1,0 +1,260 @@
+// The Tarn setting steps, the camera-key steps of the fixed-camera models and the family's
+// failure notice.
+#include "binding/tarn/TarnSteps.h"
+
+#include "adapters/TarnAdapter.h"
+#include "app/MessageDialogRequest.h"
+#include "app/ZentaQVApp.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+
+struct CTarnSteps::Key
+{
+    const char* setting;  // nullptr: no lookup, always run
+    int caption;
+    TarnReportType uploadType;
+    TarnReportType downloadType;
+    TarnBoardGate gate;
+    bool (CTarnAdapter::*set)(int);
+    bool (CTarnAdapter::*get)(int*);
+    std::int32_t TARN_SETTINGS_STRUCT::*field;  // nullptr: the upload stores nothing
+};
+
+namespace {
+
+constexpr int kNoIndex = -1;
+constexpr int kFamilyReportType = 3;
+
+} // namespace
+
+CTarnSteps::CTarnSteps(CConfigImage& image) : m_image(image) {}
+
+CDeviceSession* CTarnSteps::session() const { return m_image.GetSession(); }
+CTarnAdapter* CTarnSteps::adapter() const { return m_image.GetTarnAdapter(); }
+TARN_SETTINGS_STRUCT& CTarnSteps::online() const { return m_image.SettingsArea(true).Tarn; }
+
+int CTarnSteps::reportType(TarnReportType type) const
+{
+    if (type == TarnReportType::Family)
+        return kFamilyReportType;
+    if (CDeviceSession* s = session())
+        return s->GetOnlineDeviceType();
+    return m_image.DeviceType(true);
+}
+
+bool CTarnSteps::enabled(const char* settingName) const
+{
+    CDeviceSession* s = session();
+    if (!settingName || !s)
+        return true;
+    ConfigEntry entry;
+    // No table, no row or a database error never blocks a step.
+    if (!s->GetConfigEntry(settingName, entry))
+        return true;
+    return entry.State != 0;
+}
+
+bool CTarnSteps::boardAllows(TarnBoardGate gate) const
+{
+    const int board = m_image.m_nTarnBoardKind;
+    switch (gate) {
+    case TarnBoardGate::PreComp: return board == 1 || board == 3 || board == 4 || board == 5;
+    case TarnBoardGate::IpPanel: return board == 2;
+    case TarnBoardGate::None: break;
+    }
+    return true;
+}
+
+void CTarnSteps::report(TarnReportType type, int captionId, int result)
+{
+    m_image.ReportStepResult(reportType(type), captionId, result, kNoIndex);
+}
+
+// --- The step shape -------------------------------------------------------------------------------
+
+bool CTarnSteps::upload(const Key& key, int value)
+{
+    if (!boardAllows(key.gate) || !enabled(key.setting))
+        return true;
+    CTarnAdapter* tarn = adapter();
+    const bool ok = tarn && (tarn->*key.set)(value);
+    // The online block mirrors the device: it keeps the value as given, even where the register
+    // only takes its low 16 bits.
+    if (ok && key.field)
+        online().*key.field = value;
+    report(key.uploadType, key.caption, ok ? StepUploaded : StepUploadFailed);
+    return ok;
+}
+
+bool CTarnSteps::download(const Key& key, int* value)
+{
+    if (!boardAllows(key.gate) || !enabled(key.setting))
+        return true;
+    CTarnAdapter* tarn = adapter();
+    int read = value ? *value : 0;
+    const bool ok = tarn && (tarn->*key.get)(&read);
+    if (ok && value)
+        *value = read;
+    report(key.downloadType, key.caption, ok ? StepDownloaded : StepDownloadFailed);
+    return ok;
+}
+
+// --- Plain steps ----------------------------------------------------------------------------------
+
+#define VIMCO_TARN_KEY(Stem, Setting, Caption, Up, Down, Gate)                                        \
+    static const Key key{Setting,                                                                     \
+                         Caption,                                                                     \
+                         TarnReportType::Up,                                                          \
+                         TarnReportType::Down,                                                        \
+                         TarnBoardGate::Gate,                                                         \
+                         &CTarnAdapter::Set##Stem,                                                    \
+                         &CTarnAdapter::Get##Stem,                                                    \
+                         &TARN_SETTINGS_STRUCT::Stem};
+
+#define VIMCO_TARN_DEFINE_STEP(Stem, Setting, Caption, Up, Down, Gate)                                \
+    bool CTarnSteps::UploadTarn##Stem(int value)                                                      \
+    {                                                                                                 \
+        VIMCO_TARN_KEY(Stem, Setting, Caption, Up, Down, Gate)                                        \
+        return upload(key, value);                                                                    \
+    }                                                                                                 \
+    bool CTarnSteps::DownloadTarn##Stem(int* value)                                                   \
+    {                                                                                                 \
+        VIMCO_TARN_KEY(Stem, Setting, Caption, Up, Down, Gate)                                        \
+        return download(key, value);                                                                  \
+    }
+VIMCO_TARN_PLAIN_STEPS(VIMCO_TARN_DEFINE_STEP)
+#undef VIMCO_TARN_DEFINE_STEP
+
+bool CTarnSteps::UploadTarnWiper2(int value)
+{
+    static const Key key{"Wiper",
+                         2618,
+                         TarnReportType::Family,
+                         TarnReportType::Family,
+                         TarnBoardGate::None,
+                         &CTarnAdapter::SetWiperFromPage,
+                         &CTarnAdapter::GetWiper,
+                         &TARN_SETTINGS_STRUCT::Wiper};
+    return upload(key, value);
+}
+
+// --- Camera keys of the fixed-camera models -------------------------------------------------------
+
+#define VIMCO_TARN_CAMERA_KEY(Stem, Setting, Caption, Member)                                         \
+    static const Key key{Setting,                                                                     \
+                         Caption,                                                                     \
+                         TarnReportType::Family,                                                      \
+                         TarnReportType::Family,                                                      \
+                         TarnBoardGate::None,                                                         \
+                         &CTarnAdapter::SetCamera##Stem,                                              \
+                         &CTarnAdapter::GetCamera##Stem,                                              \
+                         &TARN_SETTINGS_STRUCT::Member};
+
+#define VIMCO_TARN_DEFINE_CAMERA_STEP(Stem, Setting, Caption, Member)                                 \
+    bool CTarnSteps::UploadTarnCamera##Stem(int value)                                                \
+    {                                                                                                 \
+        VIMCO_TARN_CAMERA_KEY(Stem, Setting, Caption, Member)                                         \
+        return upload(key, value);                                                                    \
+    }                                                                                                 \
+    bool CTarnSteps::DownloadTarnCamera##Stem(int* value)                                             \
+    {                                                                                                 \
+        VIMCO_TARN_CAMERA_KEY(Stem, Setting, Caption, Member)                                         \
+        return download(key, value);                                                                  \
+    }
+VIMCO_TARN_CAMERA_STEPS(VIMCO_TARN_DEFINE_CAMERA_STEP)
+#undef VIMCO_TARN_DEFINE_CAMERA_STEP
+
+// --- Steps of their own shape ---------------------------------------------------------------------
+
+bool CTarnSteps::UploadTarnNoiseReductionMode(int value)
+{
+    CTarnAdapter* tarn = adapter();
+    const bool ok = tarn && tarn->WriteRegister(kRegNoiseReductionMode, 0x40, value, RequestType::Write);
+    if (ok)
+        online().NoiseReductionMode = value;
+    report(TarnReportType::Family, kCaptionNoiseReductionMode, ok ? StepUploaded : StepUploadFailed);
+    return ok;
+}
+
+bool CTarnSteps::DownloadTarnNoiseReductionMode(int* value)
+{
+    CTarnAdapter* tarn = adapter();
+    int read = value ? *value : 0;
+    const bool ok = tarn && tarn->ReadRegister(kRegNoiseReductionMode, 0x40, &read, RequestType::Read);
+    if (ok && value)
+        *value = read;
+    report(TarnReportType::Family, kCaptionNoiseReductionMode, ok ? StepDownloaded : StepDownloadFailed);
+    return ok;
+}
+
+bool CTarnSteps::UploadTarnNoiseReductionLevel(int value)
+{
+    CTarnAdapter* tarn = adapter();
+    const bool ok = tarn && tarn->WriteRegister(kRegNoiseReductionLevel, 0x40, value, RequestType::Write);
+    if (ok)
+        online().NoiseReductionLevel = value;
+    report(TarnReportType::Family, kCaptionNoiseReductionLevel, ok ? StepUploaded : StepUploadFailed);
+    return ok;
+}
+
+bool CTarnSteps::DownloadTarnNoiseReductionLevel(int* value)
+{
+    CTarnAdapter* tarn = adapter();
+    int read = value ? *value : 0;
+    const bool ok = tarn && tarn->ReadRegister(kRegNoiseReductionLevel, 0x40, &read, RequestType::Read);
+    if (ok && value)
+        *value = read;
+    report(TarnReportType::Family, kCaptionNoiseReductionLevel, ok ? StepDownloaded : StepDownloadFailed);
+    return ok;
+}
+
+bool CTarnSteps::UploadTarnPerformFFC()
+{
+    if (!enabled("PerformFFC"))
+        return true;
+    CTarnAdapter* tarn = adapter();
+    const bool ok = tarn && tarn->PerformFFC();
+    report(TarnReportType::Online, kCaptionPerformFFC, ok ? StepUploaded : StepUploadFailed);
+    return ok;
+}
+
+bool CTarnSteps::DownloadTarnAlarmInputOutputNumber(int* value)
+{
+    static const Key key{"AlarmInputOutputNumber",
+                         kCaptionAlarmInputOutputNumber,
+                         TarnReportType::Online,
+                         TarnReportType::Online,
+                         TarnBoardGate::None,
+                         nullptr,
+                         &CTarnAdapter::GetAlarmInputOutputNumber,
+                         nullptr};
+    return download(key, value);
+}
+
+// --- Failure notice -------------------------------------------------------------------------------
+
+bool CTarnSteps::ReportTarnStepFailure(CConfigImage& image, int /*captionId*/, const CString& text)
+{
+    CDeviceSession* s = image.GetSession();
+    CZentaQVApp* app = theApp();
+    void* mainWindow = app ? app->m_hMainWnd.load() : nullptr;
+    const bool hasMainWindow = app && (mainWindow || app->m_pMainDlg);
+    // No dialog during a transfer: it runs on the worker thread, and a failed setting there is
+    // reported by its status line alone.
+    if (!s || !s->m_bCurrentView || !hasMainWindow || image.m_bBulkTransferRunning)
+        return true;
+    CreateMessageDialog(mainWindow, kMessageDialogError, kMessageButtonsOk, kCaptionErrorOccurred, text, 0);
+    return true;
+}
+
+std::vector<const char*> CTarnSteps::SettingNames()
+{
+    std::vector<const char*> names;
+#define VIMCO_TARN_NAME(Stem, Setting, ...) names.push_back(Setting);
+    VIMCO_TARN_PLAIN_STEPS(VIMCO_TARN_NAME)
+    VIMCO_TARN_CAMERA_STEPS(VIMCO_TARN_NAME)
+#undef VIMCO_TARN_NAME
+    names.push_back("PerformFFC");
+    names.push_back("AlarmInputOutputNumber");
+    return names;
+}

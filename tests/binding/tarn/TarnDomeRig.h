@@ -1,0 +1,194 @@
+// A Tarn dome end to end over RS-232: the real transport thread talks through a pseudo-terminal to
+// the simulated Vexol device, which plays the Tarn dome. The device session binds a small model
+// database, the configuration image holds both settings images, and the Tarn adapter sends
+// through the session's queue.
+#pragma once
+
+#include "adapters/TarnAdapter.h"
+#include "app/MessageDialogRequest.h"
+#include "app/ZentaQVApp.h"
+#include "binding/tarn/TarnBinding.h"
+#include "binding/tarn/TarnSteps.h"
+#include "device-link/MessageQueue.h"
+#include "device-link/VimcoCommThread.h"
+#include "platform/Clock.h"
+#include "platform/Profile.h"
+#include "platform/Thread.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+#include "session/SessionImageHost.h"
+#include "tests/sim/SimVexolDevice.h"
+#include "tests/sim/TarnSettingsDome.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tarnrig {
+
+inline int g_mainWindow;
+inline DWORD g_appThread;
+inline DWORD lookupWindowThread(void* hwnd) { return hwnd == &g_mainWindow ? g_appThread : 0; }
+inline LRESULT dispatchNothing(const MSG&) { return 0; }
+
+// Virtual time in which a write's pause on the steps' thread lasts until the dome's answer is on
+// the reply list (as a prompt dome answers within the real pause), so whether a reply counts does
+// not hang on how the threads were scheduled. Other threads and shorter sleeps pass at once.
+class AnswerAwaitingClock : public platform::TestClock
+{
+public:
+    AnswerAwaitingClock() : platform::TestClock(1000, 1000) {}
+    void Watch(CMessageQueue* queue)
+    {
+        m_thread = std::this_thread::get_id();
+        m_queue = queue;
+    }
+    void SleepFor(DWORD ms) override
+    {
+        CMessageQueue* queue = m_queue.load();
+        if (queue && ms >= CAppAdapter::kWriteWaitMs && std::this_thread::get_id() == m_thread) {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (!queue->HasEntries(CMessageQueue::KindReply) && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        platform::TestClock::SleepFor(ms);
+    }
+
+private:
+    std::atomic<CMessageQueue*> m_queue{nullptr};
+    std::thread::id m_thread;
+};
+
+// A dome model and a fixed-camera model. The dome's table switches "Sharpness" and the noise
+// reduction off and has no "GainControl" row.
+inline const char* const kModels = R"(
+CREATE TABLE Model (Name TEXT, Product TEXT, Model TEXT, Firmware TEXT, TableName TEXT, Type INTEGER, Visible INTEGER);
+INSERT INTO Model VALUES ('dome', 'Tarn', 'Tn_26DN', '', 'TDome', 0, 1);
+INSERT INTO Model VALUES ('fixed', 'Tarn', 'Tn_500_FIXED_DN', '', 'TFixed', 0, 1);
+CREATE TABLE TDome (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, MaximumValue INTEGER, MinimumValue INTEGER);
+INSERT INTO TDome VALUES ('whitebalance', 0, 1, 10, 0);
+INSERT INTO TDome VALUES ('Sharpness', 9, 0, 15, 0);
+INSERT INTO TDome VALUES ('Shutter', 60, 1, 255, 0);
+INSERT INTO TDome VALUES ('RGain', 0, 1, 255, 0);
+INSERT INTO TDome VALUES ('NoiseReductionMode', 1, 0, 255, 0);
+INSERT INTO TDome VALUES ('NoiseReductionLevel', 3, 0, 255, 0);
+CREATE TABLE TFixed (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, MaximumValue INTEGER, MinimumValue INTEGER);
+INSERT INTO TFixed VALUES ('Sharpness', 9, 1, 15, 0);
+INSERT INTO TFixed VALUES ('FixedShutter', 0, 1, 255, 0);
+INSERT INTO TFixed VALUES ('ALCLevel', 0, 1, 255, 0);
+)";
+
+class TarnDomeRig : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_appThread = app.m_nThreadID;
+        SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
+        platform::WriteProfileInt("Init", "Logging", 0);
+        platform::WriteProfileInt("Init", "MsgSettings", 1);
+        app.SetConnectionMode(CZentaQVApp::kModeSerial);
+        app.m_hMainWnd = &g_mainWindow;
+        app.SetStatusSink([this](const CString& line) { lines.push_back(line); });
+        ClearRecordedMessageDialogs();
+
+        const CString path(dir.path() + "/models.db");
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, kModels, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        session.SetDatabasePath(path);
+
+        RegisterTarnBinding();
+        image.SetHost(&host);
+        image.SetAdapters(nullptr, nullptr, nullptr, &adapter, nullptr);
+        SetDome(3, "Tn_26DN");
+
+        device.SetResponder(dome.AsResponder());
+        std::string error;
+        ASSERT_TRUE(device.Start("vantor", &error)) << error;
+        app.SetComPort(device.PortName());
+        app.SetBaudRate(9600);
+        app.StartTransport();
+        ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }));
+        clock.Watch(session.GetMessageQueue());
+    }
+
+    void TearDown() override
+    {
+        clock.Watch(nullptr);
+        app.m_bShuttingDown = true;
+        app.StopTransport();
+        device.Stop();
+        CConfigImage::RegisterFamily({3, 13, 17, 22, 23, 27}, nullptr);
+        SetWindowMessageHooks(nullptr, nullptr);
+        Pump();
+    }
+
+    // The identity of both the connected dome and the offline configuration, online and in view;
+    // binds the model's configuration table as a connection does.
+    void SetDome(int deviceType, const char* model)
+    {
+        for (bool online : {true, false}) {
+            session.Identity(online).deviceType = deviceType;
+            session.Identity(online).model = model;
+            session.Identity(online).videoType = 1;
+        }
+        session.SetConnectionState(1);
+        session.m_bCurrentView = true;
+        image.Online().Identity.DeviceType = deviceType;
+        image.Online().Identity.VideoStandard = 1;
+        image.Online().Identity.ConnectionState = 1;
+        image.Offline().Header.DeviceType = deviceType;
+        image.Offline().Header.VideoStandard = 1;
+        session.FindModel(true);
+    }
+
+    void Pump()
+    {
+        while (app.PumpPending()) {
+        }
+    }
+
+    // The status lines posted since the last call.
+    std::vector<CString> TakeLines()
+    {
+        Pump();
+        std::vector<CString> out;
+        out.swap(lines);
+        return out;
+    }
+
+    // The requests the dome executed for a register of a group, oldest first.
+    std::vector<sim::VexolDevice::Request> RequestsTo(int group, int reg) const
+    {
+        std::vector<sim::VexolDevice::Request> out;
+        for (const auto& r : device.Executed())
+            if (r.group == group && r.message.size() >= 2 && ((r.message[0] << 8) | r.message[1]) == reg)
+                out.push_back(r);
+        return out;
+    }
+
+    TARN_SETTINGS_STRUCT& Online() { return image.SettingsArea(true).Tarn; }
+
+    AnswerAwaitingClock clock;
+    platform::ScopedClock scope{clock};
+    QTemporaryDir dir;
+    CZentaQVApp app;
+    CDeviceSession session;
+    CSessionImageHost host{session};
+    CConfigImage image{&session};
+    CTarnAdapter adapter{session.GetMessageQueue(), &session};
+    sim::TarnSettingsDome dome;
+    sim::VexolDevice device;
+    std::vector<CString> lines;
+};
+
+} // namespace tarnrig
