@@ -40,26 +40,6 @@ constexpr QPalette::ColorRole kClassicRoles[] = {
 
 } // namespace
 
-QColor KLTToQColor(COLORREF color) { return QColor(GetRValue(color), GetGValue(color), GetBValue(color)); }
-
-QFont KLTToQFont(const LOGFONT& lf)
-{
-    QFont font(FontSubstitute(QString::fromUtf8(lf.lfFaceName, int(strnlen(lf.lfFaceName, LF_FACESIZE)))));
-    // Qt takes no point size of 0 or less.
-    font.setPointSize(lf.lfHeight > 0 ? int(lf.lfHeight) : 12);
-    QFont::Weight weight = QFont::Normal;
-    switch (lf.lfWeight) {
-    case 300: weight = QFont::Light; break;
-    case 600: weight = QFont::DemiBold; break;
-    case 700: weight = QFont::Bold; break;
-    case 900: weight = QFont::Black; break;
-    default: break;
-    }
-    font.setWeight(weight);
-    font.setItalic(false);
-    return font;
-}
-
 BEGIN_MESSAGE_MAP(CKLTQTControl, CWnd)
 ON_WM_GETDLGCODE()
 END_MESSAGE_MAP()

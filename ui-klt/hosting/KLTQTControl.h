@@ -27,6 +27,7 @@
 #pragma once
 
 #include "ui-klt/control/KLTControl.h"
+#include "ui-klt/control/KLTQtConvert.h"
 
 #include <QColor>
 #include <QPalette>
@@ -44,12 +45,9 @@ constexpr const char* KLT_QT_WIDGET_CLASS = "KLTQtWidget";
 constexpr COLORREF KLT_QT_AMBIENT_BACKCOLOR = 0xF4D8CC;
 constexpr COLORREF KLT_QT_AMBIENT_FORECOLOR = 0x000000;
 
-// A Qt colour of a COLORREF (red, green, blue).
-QColor KLTToQColor(COLORREF color);
-// A Qt font of a logical font as the hosted controls take it: the face (the pinned substitute),
-// point size = lfHeight, or 12 when the height is not positive; weight 300/400/600/700/900 as
-// Qt's light/normal/demi-bold/bold/black, any other weight normal; never italic.
-QFont KLTToQFont(const LOGFONT& font);
+// The library's conversions (KLTQtConvert.h) under the names the hosting first offered.
+inline QColor KLTToQColor(COLORREF color) { return ToQColor(color); }
+inline QFont KLTToQFont(const LOGFONT& font) { return LogFontToQFont(font); }
 
 class CKLTQTControl : public CWnd, public CKLTControl
 {

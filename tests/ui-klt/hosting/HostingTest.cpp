@@ -163,8 +163,8 @@ TEST(QtHosting, PaletteEnabledAndDisabledWithScreenshot)
     EXPECT_EQ(Ref(disabled.palette().color(QPalette::Active, QPalette::Base)), COLORREF(0x112233));
     disabled.SetEnabled(FALSE);
 
-    // The font: the ambient control font (Arial, height -12 -> 12 points), never italic.
-    EXPECT_EQ(enabled.font().pointSize(), 12);
+    // The font: the ambient control font (Arial, 12 pixels), never italic.
+    EXPECT_EQ(enabled.font().pixelSize(), 12);
     EXPECT_FALSE(enabled.font().italic());
 
     Pump();
@@ -194,16 +194,20 @@ TEST(QtHosting, FontConversion)
     {
         LONG height;
         LONG weight;
+        int pixels; // 0: given in points
         int points;
         QFont::Weight qtWeight;
-    } cases[] = {{-11, 700, 12, QFont::Bold}, {10, 500, 10, QFont::Normal}, {0, 300, 12, QFont::Light},
-                 {14, 900, 14, QFont::Black}, {9, 600, 9, QFont::DemiBold}};
+    } cases[] = {{-11, 700, 11, -1, QFont::Bold}, {10, 500, 0, 10, QFont::Normal},
+                 {14, 900, 0, 14, QFont::Black}, {-9, 600, 9, -1, QFont::DemiBold}, {-9, 300, 9, -1, QFont::Light}};
     for (const auto& c : cases) {
         lf.lfHeight = c.height;
         lf.lfWeight = c.weight;
         lf.lfItalic = 1;
         const QFont f = KLTToQFont(lf);
-        EXPECT_EQ(f.pointSize(), c.points) << c.height;
+        if (c.pixels)
+            EXPECT_EQ(f.pixelSize(), c.pixels) << c.height;
+        else
+            EXPECT_EQ(f.pointSize(), c.points) << c.height;
         EXPECT_EQ(f.weight(), c.qtWeight) << c.weight;
         EXPECT_FALSE(f.italic());
     }
