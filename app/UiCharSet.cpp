@@ -1,0 +1,3 @@
+#include "app/UiCharSet.h"
+
+BYTE UiCharSet = 0;
