@@ -517,6 +517,13 @@ void freeWindow(HWND h)
         g_widgetMap.remove(wo->widget.data());
         if (auto* area = qobject_cast<QAbstractScrollArea*>(wo->widget.data()))
             g_viewportMap.remove(area->viewport());
+        if (wo->keepWidget) {
+            // A widget the program owns outlives its window: out of the parent, whose deletion
+            // would take it along, and no longer translated into messages.
+            wo->widget->removeEventFilter(widgetFilter());
+            wo->widget->hide();
+            wo->widget->setParent(nullptr);
+        }
     }
     if (wo->tempWnd && g_tempDeleter)
         g_tempDeleter(wo->tempWnd);
@@ -600,6 +607,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     auto* wo = new WindowObject;
     HWND h = wo;
     wo->className = info.name;
+    wo->keepWidget = info.programOwnsWidget;
     wo->proc = info.proc ? info.proc : &DefWindowProc;
     wo->style = style;
     wo->exStyle = exStyle;
@@ -839,12 +847,13 @@ BOOL DestroyWindow(HWND hwnd)
         }
     }
     QPointer<QWidget> widget = wo->widget;
+    const bool keepWidget = wo->keepWidget;
     if (widget)
         widget->hide();
     // WM_DESTROY reaches a window before its children; WM_NCDESTROY the children first.
     sendDestroy(hwnd);
     freeWindow(hwnd);
-    if (widget) {
+    if (widget && !keepWidget) {
         widget->setParent(nullptr);
         widget->deleteLater();
     }

@@ -20,6 +20,9 @@ struct WindowClassInfo
     WNDPROC proc = nullptr;
     // Builds the widget (parent may be null for a top-level window); null for a plain QWidget.
     std::function<QWidget*(const CREATESTRUCT& cs, QWidget* parent)> makeWidget;
+    // The program owns the widget (a Qt widget hosted as a window): destroying the window takes
+    // the widget out of its parent and hides it instead of deleting it.
+    bool programOwnsWidget = false;
 };
 void RegisterWindowClass(const WindowClassInfo& info);
 bool IsWindowClassRegistered(const char* className);

@@ -49,6 +49,7 @@ struct WindowObject
     std::unique_ptr<ControlState> control;
     HFONT font = nullptr; // WM_SETFONT
     bool destroying = false;
+    bool keepWidget = false; // the class's programOwnsWidget
 };
 
 namespace winlayer {

@@ -1,0 +1,213 @@
+#include "platform/gdi/Printer.h"
+#include "platform/win/CommonDialogs.h"
+#include "ui-klt/richview/KLTRichView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Pump(int rounds = 5)
+{
+    for (int i = 0; i < rounds; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+class CHost : public CWnd
+{
+public:
+    BOOL CreateTop(int w = 400, int h = 300)
+    {
+        return CreateEx(0, nullptr, "host", WS_OVERLAPPED | WS_VISIBLE, 0, 0, w, h, nullptr, 0);
+    }
+};
+
+std::vector<CString> g_boxes;
+int RecordBox(LPCSTR text, LPCSTR, UINT)
+{
+    g_boxes.emplace_back(text ? text : "");
+    return IDOK;
+}
+
+int PdfPages(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray data = f.readAll();
+    return int(QString::fromLatin1(data).count(QRegularExpression("/Type\\s*/Page(?!s)")));
+}
+
+struct RichViewFixture : ::testing::Test
+{
+    CHost host;
+    CKLTRichViewWnd view;
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.CreateTop());
+        ASSERT_TRUE(view.Create(1, CRect(10, 10, 310, 210), &host));
+    }
+    void FillRows(int rows)
+    {
+        view.Clear();
+        for (int i = 1; i <= rows; ++i)
+            view.Printf("Row %d value %d$n", i, i * 10);
+    }
+};
+
+} // namespace
+
+TEST_F(RichViewFixture, ShortTextShowsNoBars)
+{
+    FillRows(2);
+    ASSERT_TRUE(view.Relayout());
+    EXPECT_FALSE(view.IsScrollBarShown(FALSE));
+    EXPECT_FALSE(view.IsScrollBarShown(TRUE));
+    CRect content;
+    view.GetContentRect(&content);
+    EXPECT_EQ(content, CRect(2, 2, 298, 198));
+}
+
+TEST_F(RichViewFixture, LongTextScrollsWithinExtentLessClient)
+{
+    FillRows(80);
+    ASSERT_TRUE(view.Relayout());
+    Pump();
+    ASSERT_TRUE(view.IsScrollBarShown(FALSE));
+    EXPECT_FALSE(view.IsScrollBarShown(TRUE));
+    CRect client;
+    view.View().GetClientRect(&client);
+    EXPECT_EQ(client.Width(), 296 - 16); // the view moved out of the vertical bar's way
+    const ZRV_Rect extent = view.View().Formatter().GetExtent();
+    const int max = extent.Height() - client.Height();
+    ASSERT_GT(max, 0);
+    EXPECT_EQ(view.GetScrollBar(FALSE).maximum(), max);
+    EXPECT_EQ(view.View().VerticalScroll().page, client.Height() - 10);
+
+    // Keys: Down is a line of 10, Page Down a page, End the maximum, Home back to 0.
+    const struct
+    {
+        UINT key;
+        int expected;
+    } keys[] = {{VK_DOWN, 10},
+                {VK_NEXT, 10 + client.Height() - 10},
+                {VK_UP, client.Height() - 10},
+                {VK_END, max},
+                {VK_DOWN, max},
+                {VK_HOME, 0},
+                {VK_UP, 0}};
+    for (const auto& k : keys) {
+        view.View().SendMessage(WM_KEYDOWN, k.key, 1);
+        EXPECT_EQ(view.GetScrollPos(FALSE), k.expected) << k.key;
+    }
+
+    // The bar's own notifications scroll the view.
+    view.SendMessage(WM_USER + 47, 0, 0); // next line
+    EXPECT_EQ(view.GetScrollPos(FALSE), 10);
+    view.SendMessage(WM_USER + 41, 0, 35); // slider dragged
+    EXPECT_EQ(view.GetScrollPos(FALSE), 35);
+    view.SendMessage(WM_USER + 44, 0, 0); // page back
+    EXPECT_EQ(view.GetScrollPos(FALSE), 0);
+    // An arrow key on the bar itself moves by the view's line step, not twice.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view.GetScrollBar(FALSE), &down);
+    EXPECT_EQ(view.GetScrollPos(FALSE), 10);
+
+    Pump();
+    const QImage shot = GetWindowWidget(host.m_hWnd)->grab().toImage();
+    EXPECT_TRUE(shot.save(QDir(VIMCO_TEST_OUTPUT_DIR).filePath("rich_view_scrolled.png")));
+}
+
+TEST_F(RichViewFixture, WideTextShowsTheHorizontalBar)
+{
+    view.Clear();
+    view.Printf("$w%s$n", CString('W', 200).c_str());
+    ASSERT_TRUE(view.Relayout());
+    EXPECT_TRUE(view.IsScrollBarShown(TRUE));
+    view.View().SendMessage(WM_KEYDOWN, VK_END, 1);
+    EXPECT_EQ(view.GetScrollPos(TRUE), view.View().HorizontalScroll().max);
+    EXPECT_GT(view.GetScrollPos(TRUE), 0);
+    view.View().SendMessage(WM_KEYDOWN, VK_LEFT, 1);
+    EXPECT_EQ(view.GetScrollPos(TRUE), view.View().HorizontalScroll().max - 10);
+}
+
+TEST_F(RichViewFixture, PrintsEveryPageWithHeaderAndPageNumbers)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("report.pdf");
+    SetPrintToPdfFile(pdf);
+    FillRows(150);
+    ASSERT_TRUE(view.Relayout());
+    view.SetHeaderCenterText("Settings report");
+    view.SetHeaderRightText("Model X-100");
+    EXPECT_TRUE(view.Print(FALSE));
+    SetPrintToPdfFile(QString());
+
+    const auto& pages = view.View().PrintedPages();
+    const int n = int(pages.size());
+    EXPECT_GE(n, 2);
+    EXPECT_EQ(PdfPages(pdf), n);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(pages[std::size_t(i)].headerCenter, CString("Settings report"));
+        EXPECT_EQ(pages[std::size_t(i)].headerRight, CString("Model X-100"));
+        EXPECT_EQ(pages[std::size_t(i)].pageLine, CString::FromQString(QString("Page %1 of %2").arg(i + 1).arg(n)));
+    }
+    // The screen layout is still the view's own.
+    EXPECT_EQ(view.GetScrollBar(FALSE).maximum(),
+              view.View().Formatter().GetExtent().Height() - [&] { CRect c; view.View().GetClientRect(&c); return c.Height(); }());
+}
+
+TEST_F(RichViewFixture, PrintingWithoutPrinterReturnsFalse)
+{
+    SetPrintToPdfFile(QString());
+    CPrintDialog probe(FALSE);
+    if (probe.GetDefaults())
+        GTEST_SKIP() << "a default printer exists here";
+    FillRows(3);
+    view.Relayout();
+    EXPECT_FALSE(view.Print(FALSE));
+}
+
+TEST_F(RichViewFixture, SavesPlainLinesAndReportsUnwritableFolders)
+{
+    QTemporaryDir dir;
+    FillRows(3);
+    ASSERT_TRUE(view.Relayout());
+    const QString path = dir.filePath("log.txt");
+    ASSERT_TRUE(view.SaveAsText(path.toUtf8().constData()));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    const QStringList lines = text.split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(lines[i].startsWith(QString("Row %1").arg(i + 1))) << lines[i].toStdString();
+        EXPECT_TRUE(lines[i].contains(QString("value %1").arg((i + 1) * 10)));
+    }
+
+    // A folder that cannot be written: a message box, FALSE, the old file and the text untouched.
+    SetMessageBoxHook(&RecordBox);
+    g_boxes.clear();
+    QFile blocker(dir.filePath("not-a-folder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(view.SaveAsText(dir.filePath("not-a-folder/log.txt").toUtf8().constData()));
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_TRUE(g_boxes[0].ToQString().contains("not-a-folder/log.txt"));
+    // The target itself cannot be replaced (it is a folder): the folder stays, nothing is lost.
+    QDir(dir.path()).mkdir("taken");
+    EXPECT_FALSE(view.SaveAsText(dir.filePath("taken").toUtf8().constData()));
+    EXPECT_EQ(g_boxes.size(), 2u);
+    EXPECT_TRUE(QFileInfo(dir.filePath("taken")).isDir());
+    SetMessageBoxHook(nullptr);
+    ASSERT_TRUE(view.SaveAsText(path.toUtf8().constData()));
+    QFile again(path);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(again.readAll()), text);
+}
