@@ -10,7 +10,7 @@
 namespace {
 
 constexpr UINT kTemplate = 0x7E10;
-constexpr int kEdit = 100, kEditDisabled = 101, kButton = 102, kAfter = 103;
+constexpr int kBefore = 99, kEdit = 100, kEditDisabled = 101, kButton = 102, kAfter = 103;
 
 DialogControlTemplate Item(const char* cls, int id, DWORD style, int x, int y, int cx, int cy)
 {
@@ -34,9 +34,10 @@ const DialogTemplate& Template()
         d.cx = 200;
         d.cy = 100;
         d.controls = {
+            Item("Static", kBefore, 0, 70, 30, 40, 10),
             Item("Edit", kEdit, WS_TABSTOP | WS_BORDER, 5, 5, 60, 12),
             Item("Edit", kEditDisabled, WS_TABSTOP | WS_DISABLED, 5, 25, 60, 12),
-            Item("Button", kButton, BS_PUSHBUTTON, 5, 45, 40, 14),
+            Item("Button", kButton, 0, 5, 45, 40, 14),
             Item("Static", kAfter, 0, 70, 5, 40, 10),
         };
         return d;
@@ -101,8 +102,9 @@ TEST(WrapperBase, AttachTakesThePlaceholdersPlaceAndState)
     ASSERT_TRUE(wrapper.Attach(kEdit, &page.dlg));
     ASSERT_TRUE(disabled.Attach(kEditDisabled, &page.dlg));
 
-    EXPECT_FALSE(::IsWindow(placeholder));
     const HWND control = wrapper->m_hWnd;
+    for (HWND h = ::GetWindow(page.dlg.m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        EXPECT_NE(ClassOf(h), CString("Edit")); // both placeholders are gone
     EXPECT_EQ(page.Item(kEdit), control);
     EXPECT_EQ(ClassOf(control), CString("Static"));
     CRect after;
@@ -189,25 +191,28 @@ TEST(WrapperBase, DialogDestroyTearsDownAndAShowAgainStartsAfresh)
         const HWND control = wrapper->m_hWnd;
         EXPECT_EQ(RegisteredWrapperCount(), entriesBefore + 1);
 
-        // The control goes at the dialog's WM_DESTROY, before the dialog's own children.
-        bool controlGoneFirst = false;
+        // The control object goes at the dialog's WM_DESTROY, before the dialog's children hear
+        // of the destruction; its window ends with them.
+        int controlGoneFirst = -1; // -1: the button saw no WM_DESTROY
         struct Watch : CMsgHook
         {
             HWND control;
-            bool* seen;
+            int aliveAtStart;
+            int* seen;
             LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override
             {
                 if (m == WM_DESTROY)
-                    *seen = !::IsWindow(control);
+                    *seen = CPlainControl::alive == aliveAtStart ? 1 : 0;
                 return Default(m, w, l);
             }
         } watch;
         watch.control = control;
+        watch.aliveAtStart = aliveBefore;
         watch.seen = &controlGoneFirst;
         watch.HookWindow(CWnd::FromHandle(page.Item(kButton)));
 
         page.dlg.DestroyWindow();
-        EXPECT_TRUE(controlGoneFirst);
+        EXPECT_EQ(controlGoneFirst, 1);
         EXPECT_FALSE(::IsWindow(control));
         EXPECT_EQ(wrapper.Ctrl(), nullptr);
         EXPECT_EQ(wrapper.GetParent(), nullptr);
