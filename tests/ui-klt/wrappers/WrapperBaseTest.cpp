@@ -1,0 +1,257 @@
+// The wrapper base over a plain in-house control that replaces an "Edit" placeholder: attaching,
+// refusals, teardown at the dialog's WM_DESTROY and the registry, driven through real dialogs.
+#include "ui-klt/wrappers/WrapperBase.h"
+
+#include "platform/win/Dialog.h"
+#include "platform/win/Window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr UINT kTemplate = 0x7E10;
+constexpr int kBefore = 99, kEdit = 100, kEditDisabled = 101, kButton = 102, kAfter = 103;
+
+DialogControlTemplate Item(const char* cls, int id, DWORD style, int x, int y, int cx, int cy)
+{
+    DialogControlTemplate c;
+    c.className = cls;
+    c.id = id;
+    c.style = style | WS_CHILD | WS_VISIBLE;
+    c.x = x;
+    c.y = y;
+    c.cx = cx;
+    c.cy = cy;
+    return c;
+}
+
+const DialogTemplate& Template()
+{
+    static const DialogTemplate t = [] {
+        DialogTemplate d;
+        d.id = kTemplate;
+        d.style = WS_POPUP | WS_CAPTION;
+        d.cx = 200;
+        d.cy = 100;
+        d.controls = {
+            Item("Static", kBefore, 0, 70, 30, 40, 10),
+            Item("Edit", kEdit, WS_TABSTOP | WS_BORDER, 5, 5, 60, 12),
+            Item("Edit", kEditDisabled, WS_TABSTOP | WS_DISABLED, 5, 25, 60, 12),
+            Item("Button", kButton, 0, 5, 45, 40, 14),
+            Item("Static", kAfter, 0, 70, 5, 40, 10),
+        };
+        return d;
+    }();
+    return t;
+}
+
+// A minimal in-house control: a "Static" window that takes an "Edit" placeholder's place.
+class CPlainControl : public CWnd, public CKLTControl
+{
+public:
+    explicit CPlainControl(CWnd* owner) : CKLTControl(owner ? owner : this) { ++alive; ++made; }
+    ~CPlainControl() override { --alive; }
+    using CKLTControl::SetFocus;
+    BOOL Create(UINT id, const RECT& rect, CWnd* parent) override
+    {
+        return CWnd::Create("Static", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, parent, id);
+    }
+    BOOL AttachToPlaceholder(UINT id, CWnd* parent) override { return ReplacePlaceholder(id, parent, "Edit"); }
+    static inline int alive = 0;
+    static inline int made = 0;
+};
+
+class CPlainWrapper : public CWrapperBaseTemplate<CPlainControl>
+{
+public:
+    void ApplyStyle() override { ++styled; }
+    int styled = 0;
+};
+
+struct Page
+{
+    CDialog dlg;
+    Page() { EXPECT_TRUE(dlg.CreateIndirect(&Template(), nullptr)); }
+    ~Page()
+    {
+        if (::IsWindow(dlg.m_hWnd))
+            dlg.DestroyWindow();
+    }
+    HWND Item(int id) const { return ::GetDlgItem(dlg.m_hWnd, id); }
+};
+
+CString ClassOf(HWND h)
+{
+    char name[32] = {};
+    ::GetClassName(h, name, int(sizeof(name)));
+    return CString(name);
+}
+
+TEST(WrapperBase, AttachTakesThePlaceholdersPlaceAndState)
+{
+    Page page;
+    const HWND placeholder = page.Item(kEdit);
+    CRect before;
+    ::GetWindowRect(placeholder, &before);
+    const HWND prev = ::GetWindow(placeholder, GW_HWNDPREV);
+    const HWND next = ::GetWindow(placeholder, GW_HWNDNEXT);
+
+    CPlainWrapper wrapper;
+    CPlainWrapper disabled;
+    EXPECT_FALSE(wrapper.IsCreated());
+    ASSERT_TRUE(wrapper.Attach(kEdit, &page.dlg));
+    ASSERT_TRUE(disabled.Attach(kEditDisabled, &page.dlg));
+
+    const HWND control = wrapper->m_hWnd;
+    for (HWND h = ::GetWindow(page.dlg.m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        EXPECT_NE(ClassOf(h), CString("Edit")); // both placeholders are gone
+    EXPECT_EQ(page.Item(kEdit), control);
+    EXPECT_EQ(ClassOf(control), CString("Static"));
+    CRect after;
+    ::GetWindowRect(control, &after);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(::GetWindow(control, GW_HWNDPREV), prev);
+    EXPECT_EQ(::GetWindow(control, GW_HWNDNEXT), next == nullptr ? nullptr : page.Item(kEditDisabled));
+    EXPECT_TRUE(::IsWindowEnabled(control));
+    EXPECT_FALSE(::IsWindowEnabled(disabled->m_hWnd));
+    EXPECT_FALSE(disabled->GetEnabled());
+
+    EXPECT_TRUE(wrapper.IsCreated());
+    EXPECT_EQ(wrapper.styled, 1);
+    EXPECT_TRUE(wrapper.IsHooked());
+    EXPECT_EQ(wrapper.GetParent(), &page.dlg);
+    EXPECT_EQ(wrapper.GetControl(), wrapper.Ctrl());
+    EXPECT_EQ(wrapper.GetText(), CString());
+    EXPECT_EQ(FindWrapper(control), &wrapper);
+    EXPECT_EQ(FindWrapper(page.Item(kButton)), nullptr);
+    EXPECT_EQ(FindWrapper(HWND(nullptr)), nullptr);
+
+    // The focus on the control (or a window inside it) belongs to the wrapper.
+    CWnd inner;
+    ASSERT_TRUE(inner.Create("Edit", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), wrapper.Ctrl(), 5));
+    EXPECT_EQ(FindWrapper(inner.m_hWnd), &wrapper);
+    wrapper.SetFocus(TRUE); // also draws the dashed frame on the dialog
+    EXPECT_TRUE(wrapper.HasFocus());
+    EXPECT_EQ(FindFocusWrapper(), &wrapper);
+    inner.SetFocus();
+    EXPECT_TRUE(wrapper.HasFocus());
+    EXPECT_FALSE(disabled.HasFocus());
+
+    wrapper.Enable(0x100); // only the low byte counts
+    EXPECT_FALSE(::IsWindowEnabled(control));
+    wrapper.Enable(TRUE);
+    EXPECT_TRUE(::IsWindowEnabled(control));
+}
+
+TEST(WrapperBase, RefusedAttachChangesNothing)
+{
+    Page page;
+    CPlainWrapper wrapper;
+    ASSERT_TRUE(wrapper.Attach(kEdit, &page.dlg));
+    CPlainControl* control = wrapper.Ctrl();
+    const size_t entries = RegisteredWrapperCount();
+
+    // A second Attach (even to another placeholder) fails and keeps control, hook and entry.
+    EXPECT_FALSE(wrapper.Attach(kEditDisabled, &page.dlg));
+    EXPECT_EQ(wrapper.Ctrl(), control);
+    EXPECT_EQ(wrapper.styled, 1);
+    EXPECT_TRUE(::IsWindow(page.Item(kEditDisabled)));
+    EXPECT_EQ(ClassOf(page.Item(kEditDisabled)), CString("Edit"));
+    EXPECT_EQ(RegisteredWrapperCount(), entries);
+    EXPECT_EQ(FindWrapper(control->m_hWnd), &wrapper);
+
+    // A placeholder of another class, and a missing one: refused, no style, no hook, no entry.
+    for (int id : {kButton, 999}) {
+        CPlainWrapper wrong;
+        EXPECT_FALSE(wrong.Attach(UINT(id), &page.dlg)) << id;
+        EXPECT_EQ(wrong.styled, 0);
+        EXPECT_FALSE(wrong.IsHooked());
+        EXPECT_FALSE(wrong.IsCreated());
+        EXPECT_NE(wrong.Ctrl(), nullptr); // allocated stays allocated, later Attach calls fail
+        EXPECT_FALSE(wrong.Attach(kEditDisabled, &page.dlg));
+        EXPECT_EQ(RegisteredWrapperCount(), entries);
+        delete wrong.Ctrl(); // the wrapper never deletes a control it could not place
+    }
+    EXPECT_EQ(ClassOf(page.Item(kButton)), CString("Button"));
+}
+
+TEST(WrapperBase, DialogDestroyTearsDownAndAShowAgainStartsAfresh)
+{
+    const int aliveBefore = CPlainControl::alive;
+    const size_t entriesBefore = RegisteredWrapperCount();
+    CPlainWrapper wrapper; // one member of a page that is shown twice
+    CPlainControl* first = nullptr;
+    for (int round = 0; round < 2; ++round) {
+        const int madeBefore = CPlainControl::made;
+        Page page;
+        ASSERT_TRUE(wrapper.Attach(kEdit, &page.dlg)) << round;
+        EXPECT_EQ(CPlainControl::made, madeBefore + 1);
+        if (round == 0)
+            first = wrapper.Ctrl();
+        const HWND control = wrapper->m_hWnd;
+        EXPECT_EQ(RegisteredWrapperCount(), entriesBefore + 1);
+
+        // The control object goes at the dialog's WM_DESTROY, before the dialog's children hear
+        // of the destruction; its window ends with them.
+        int controlGoneFirst = -1; // -1: the button saw no WM_DESTROY
+        struct Watch : CMsgHook
+        {
+            HWND control;
+            int aliveAtStart;
+            int* seen;
+            LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override
+            {
+                if (m == WM_DESTROY)
+                    *seen = CPlainControl::alive == aliveAtStart ? 1 : 0;
+                return Default(m, w, l);
+            }
+        } watch;
+        watch.control = control;
+        watch.aliveAtStart = aliveBefore;
+        watch.seen = &controlGoneFirst;
+        watch.HookWindow(CWnd::FromHandle(page.Item(kButton)));
+
+        page.dlg.DestroyWindow();
+        EXPECT_EQ(controlGoneFirst, 1);
+        EXPECT_FALSE(::IsWindow(control));
+        EXPECT_EQ(wrapper.Ctrl(), nullptr);
+        EXPECT_EQ(wrapper.GetParent(), nullptr);
+        EXPECT_FALSE(wrapper.IsCreated());
+        EXPECT_FALSE(wrapper.IsHooked());
+        EXPECT_EQ(CPlainControl::alive, aliveBefore);
+        EXPECT_EQ(RegisteredWrapperCount(), entriesBefore);
+        EXPECT_EQ(FindWrapper(control), nullptr);
+    }
+    EXPECT_NE(first, nullptr);
+}
+
+TEST(WrapperBase, AttachAtCreatesAtTheRectangle)
+{
+    Page page;
+    CPlainWrapper wrapper;
+    ASSERT_TRUE(wrapper.AttachAt(0xFFFF, CRect(10, 20, 110, 60), &page.dlg));
+    CRect rect;
+    wrapper->CWnd::GetWindowRect(&rect);
+    page.dlg.ScreenToClient(&rect);
+    EXPECT_EQ(rect, CRect(10, 20, 110, 60));
+    EXPECT_EQ(wrapper.styled, 1);
+    EXPECT_TRUE(wrapper.IsHooked());
+}
+
+TEST(WrapperBase, AWrapperGoneBeforeItsDialogLeavesNoEntry)
+{
+    const size_t entriesBefore = RegisteredWrapperCount();
+    Page page;
+    HWND control = nullptr;
+    {
+        CPlainWrapper wrapper;
+        ASSERT_TRUE(wrapper.Attach(kEdit, &page.dlg));
+        control = wrapper->m_hWnd;
+    }
+    EXPECT_EQ(RegisteredWrapperCount(), entriesBefore);
+    EXPECT_EQ(FindWrapper(control), nullptr);
+    page.dlg.DestroyWindow(); // no hook of the gone wrapper runs
+    EXPECT_FALSE(::IsWindow(control));
+}
+
+} // namespace

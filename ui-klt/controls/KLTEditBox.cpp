@@ -1,0 +1,189 @@
+#include "ui-klt/controls/KLTEditBox.h"
+
+#include "ui-klt/core/KLTUtil.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <climits>
+#include <limits>
+#include <string>
+
+namespace {
+constexpr DWORD kExLayoutRtl = 0x00400000, kExContextHelp = 0x00000400, kExWindowEdge = 0x00000100;
+}
+
+void KLTSetupNumberValidator(QDoubleValidator& validator)
+{
+    // The C locale: a decimal point whatever the user's locale, as the device values are written.
+    validator.setLocale(QLocale::c());
+    validator.setRange(-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), 1000);
+    validator.setNotation(QDoubleValidator::StandardNotation);
+}
+
+bool KLTSetPatternValidator(QRegularExpressionValidator& validator, const QString& pattern)
+{
+    // The whole text must match, not a part of it.
+    const QRegularExpression re(QRegularExpression::anchoredPattern(pattern));
+    if (!re.isValid())
+        return false;
+    validator.setRegularExpression(re);
+    return true;
+}
+
+BOOL KLTFilterEntryStyles(CKLTQTControl& control, DWORD& style, DWORD& exStyle)
+{
+    style &= ~(WS_BORDER | WS_DLGFRAME | WS_VSCROLL | WS_THICKFRAME);
+    exStyle &= ~(kExLayoutRtl | WS_EX_STATICEDGE | kExContextHelp | WS_EX_CLIENTEDGE | kExWindowEdge);
+    return control.SetStyles(style, exStyle);
+}
+
+CKLTEditBox::CKLTEditBox(CWnd* /*owner*/)
+{
+    KLTSetupNumberValidator(m_numberValidator);
+    CreateWidgetWindow();
+    QObject::connect(this, &QLineEdit::returnPressed, [this] {
+        const QString t = text();
+        CKLTControl::SetText(t.toUtf8().constData());
+        Notify(WM_KLT_EDIT_RETURN, t);
+    });
+    QObject::connect(this, &QLineEdit::textChanged, [this](const QString& t) {
+        if (!m_bProgrammatic) {
+            CKLTControl::SetText(t.toUtf8().constData());
+            m_bTextChanged = TRUE;
+            Notify(WM_KLT_EDIT_CHANGED, t);
+        }
+        m_bProgrammatic = FALSE;
+    });
+    QObject::connect(this, &QLineEdit::selectionChanged, [this] { Notify(WM_KLT_EDIT_SELCHANGE, selectedText()); });
+}
+
+CKLTEditBox::~CKLTEditBox()
+{
+    QObject::disconnect(this, nullptr, nullptr, nullptr);
+    DestroyWidgetWindow();
+}
+
+LRESULT CKLTEditBox::Notify(UINT message, const QString& text)
+{
+    CWnd* parent = CWnd::GetParent();
+    if (!parent || !m_hWnd) {
+        KLTTrace("");
+        return 0;
+    }
+    const std::string utf8 = text.toStdString();
+    return parent->SendMessage(message, WPARAM(GetDlgCtrlID()), LPARAM(utf8.c_str()));
+}
+
+BOOL CKLTEditBox::FilterStyles(DWORD& style, DWORD& exStyle) { return KLTFilterEntryStyles(*this, style, exStyle); }
+
+BOOL CKLTEditBox::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == WM_KILLFOCUS && wParam) {
+        const QString t = text();
+        Notify(WM_KLT_EDIT_FOCUSLEFT, t);
+        if (m_bTextChanged) {
+            m_bTextChanged = FALSE;
+            Notify(WM_KLT_EDIT_DONE, t);
+        }
+    }
+    return CKLTQTControl::OnWndMsg(message, wParam, lParam, result);
+}
+
+void CKLTEditBox::SetText(const char* value)
+{
+    const QString t = QString::fromUtf8(value ? value : "");
+    // Qt reports no change for the same text; the flag must not outlive this call, or the
+    // user's next change would be taken for ours.
+    m_bProgrammatic = TRUE;
+    setText(t);
+    m_bProgrammatic = FALSE;
+    CKLTControl::SetText(value ? value : "");
+}
+
+void CKLTEditBox::SetProperty276(BOOL readOnly)
+{
+    if (GetReadOnly() == readOnly)
+        return;
+    setReadOnly(readOnly != FALSE);
+    CKLTControl::SetProperty276(readOnly);
+}
+
+void CKLTEditBox::SetMaxLength(int length)
+{
+    if (length == m_maxLength)
+        return;
+    m_maxLength = length;
+    setMaxLength(length < 1 ? INT_MAX : length);
+    Refresh();
+}
+
+void CKLTEditBox::SetAlignment(int alignment)
+{
+    if (alignment == m_alignment)
+        return;
+    m_alignment = alignment;
+    switch (alignment) {
+    case 0: setAlignment(Qt::AlignLeft | Qt::AlignVCenter); break;
+    case 1: setAlignment(Qt::AlignHCenter | Qt::AlignVCenter); break;
+    case 2: setAlignment(Qt::AlignRight | Qt::AlignVCenter); break;
+    default: KLTTrace(""); break;
+    }
+    Refresh();
+}
+
+void CKLTEditBox::SetNumeric(BOOL numeric)
+{
+    if (numeric == m_bNumeric)
+        return;
+    m_bNumeric = numeric;
+    if (numeric) {
+        m_bDigitsOnly = FALSE;
+        m_pattern.Empty();
+        setValidator(&m_numberValidator);
+    } else {
+        setValidator(nullptr);
+    }
+    Refresh();
+}
+
+void CKLTEditBox::SetDigitsOnly(BOOL digits)
+{
+    if (digits == m_bDigitsOnly)
+        return;
+    m_bDigitsOnly = digits;
+    if (digits) {
+        m_bNumeric = FALSE;
+        m_pattern.Empty();
+        KLTSetPatternValidator(m_patternValidator, QStringLiteral("[0-9]*"));
+        setValidator(&m_patternValidator);
+    } else {
+        setValidator(nullptr);
+    }
+    Refresh();
+}
+
+void CKLTEditBox::SetValidationPattern(const CString& pattern)
+{
+    if (pattern == m_pattern)
+        return;
+    m_pattern = pattern;
+    if (pattern.IsEmpty()) {
+        setValidator(nullptr);
+    } else {
+        m_bNumeric = FALSE;
+        m_bDigitsOnly = FALSE;
+        if (KLTSetPatternValidator(m_patternValidator, pattern.ToQString()))
+            setValidator(&m_patternValidator);
+    }
+    Refresh();
+}
+
+void CKLTEditBox::SetPassword(BOOL password)
+{
+    if (password == m_bPassword)
+        return;
+    m_bPassword = password;
+    setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    Refresh();
+}

@@ -1,0 +1,70 @@
+// CKLTEditBox: the library's single-line entry, a QLineEdit hosted as a child window. It tells
+// its parent (SendMessage, wParam the control id, lParam the text as UTF-8, valid during the call):
+//   WM_USER+10  every change of the text by the user (not by SetText),
+//   WM_USER+11  Return, WM_USER+12 the selection changed (the selected text),
+//   WM_USER+14  the focus left, then WM_USER+13 when the user had changed the text since the
+//               focus last left (the entry is finished).
+// Application thread only.
+#pragma once
+
+#include "ui-klt/hosting/KLTQTControl.h"
+
+#include <QDoubleValidator>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+constexpr UINT WM_KLT_EDIT_CHANGED = WM_USER + 10;
+constexpr UINT WM_KLT_EDIT_RETURN = WM_USER + 11;
+constexpr UINT WM_KLT_EDIT_SELCHANGE = WM_USER + 12;
+constexpr UINT WM_KLT_EDIT_DONE = WM_USER + 13;
+constexpr UINT WM_KLT_EDIT_FOCUSLEFT = WM_USER + 14;
+
+class CKLTEditBox : public CKLTQTControl, public QLineEdit
+{
+public:
+    explicit CKLTEditBox(CWnd* owner = nullptr);
+    ~CKLTEditBox() override;
+
+    QWidget* GetWidget() override { return this; }
+    QFrame* GetFrame() override { return nullptr; }
+    BOOL AttachToPlaceholder(UINT id, CWnd* parent) override { return ReplacePlaceholder(id, parent, "Edit"); }
+    BOOL FilterStyles(DWORD& style, DWORD& exStyle) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    void SetText(const char* text) override;
+    void SetProperty276(BOOL readOnly) override; // SetReadOnly
+    void SetMaxLength(int length);
+    int GetMaxLength() const { return m_maxLength; }
+    void SetAlignment(int alignment); // 0 left, 1 centred, 2 right
+    int GetAlignment() const { return m_alignment; }
+    void SetNumeric(BOOL numeric);
+    BOOL GetNumeric() const { return m_bNumeric; }
+    void SetDigitsOnly(BOOL digits);
+    BOOL GetDigitsOnly() const { return m_bDigitsOnly; }
+    void SetValidationPattern(const CString& pattern);
+    CString GetValidationPattern() const { return m_pattern; }
+    void SetPassword(BOOL password);
+    BOOL GetPassword() const { return m_bPassword; }
+
+private:
+    LRESULT Notify(UINT message, const QString& text);
+
+    int m_maxLength = 0;
+    int m_alignment = 0;
+    BOOL m_bNumeric = FALSE;
+    BOOL m_bDigitsOnly = FALSE;
+    CString m_pattern;
+    BOOL m_bPassword = FALSE;
+    BOOL m_bTextChanged = FALSE;
+    QDoubleValidator m_numberValidator;
+    QRegularExpressionValidator m_patternValidator;
+    BOOL m_bProgrammatic = FALSE;
+};
+
+// Validators of the in-house entries: a floating-point number in the C locale (any range, up to
+// 1000 decimals) and a whole-text match of a regular expression.
+void KLTSetupNumberValidator(QDoubleValidator& validator);
+// FALSE (validator unchanged) for an invalid expression.
+bool KLTSetPatternValidator(QRegularExpressionValidator& validator, const QString& pattern);
+// Removes the style bits a hosted entry does not take and applies the rest.
+BOOL KLTFilterEntryStyles(CKLTQTControl& control, DWORD& style, DWORD& exStyle);

@@ -1,0 +1,183 @@
+// Control wrappers: one member object of a dialog per in-house control. At the dialog's
+// initialisation `Attach` (id, dialog) makes the control object, lets it take over the template's
+// placeholder item, gives it the program's look and hooks the dialog window; the dialog's
+// WM_DESTROY destroys and deletes the control again (before the dialog's children go), so a page
+// shown anew gets new control objects. The dialog reaches the control through `operator->`.
+//
+//     class CMyPage : public CDialog {
+//         CComboWrapper m_mode;
+//         BOOL OnInitDialog() override { m_mode.Attach(IDC_MODE, this); m_mode.AddStringId(IDS_A); ... }
+//     };
+//
+// The registry maps a control window to its wrapper, for finding the wrapper of a window that
+// receives input (`FindWrapper`, `FindFocusWrapper`). Application thread only, no locks.
+#pragma once
+
+#include "ui-klt/core/MsgHook.h"
+#include "ui-klt/control/KLTControl.h"
+#include "platform/win/Window.h"
+
+#include <concepts>
+#include <string>
+#include <type_traits>
+
+class CWrapperBase : public CMsgHook
+{
+public:
+    CWrapperBase() = default;
+    // Drops the registry entries that still name this wrapper (a wrapper destroyed before its
+    // dialog window would otherwise leave a dangling entry); the hook part unhooks itself.
+    ~CWrapperBase() override;
+
+    virtual void Enable(BOOL enable) = 0;
+    virtual void SetFocus(BOOL showFrame) = 0;
+    virtual bool HasFocus() = 0;
+    virtual void ApplyStyle() = 0;
+    // The control as its window (null before Attach and after teardown).
+    virtual CWnd* GetControlWnd() = 0;
+    virtual CWnd* GetParent() = 0;
+    virtual bool IsCreated() = 0;
+};
+
+// The registry: control window -> wrapper, walked in ascending handle order. It owns nothing.
+void RegisterWrapper(HWND hwnd, CWrapperBase* wrapper);
+void UnregisterWrapper(HWND hwnd);
+// The wrapper of the first entry whose window is hwnd or an ancestor of it; null for none.
+CWrapperBase* FindWrapper(HWND hwnd);
+inline CWrapperBase* FindWrapper(CWnd* wnd) { return wnd ? FindWrapper(wnd->m_hWnd) : nullptr; }
+CWrapperBase* FindFocusWrapper();
+// Entries currently registered (for checks and tests).
+size_t RegisteredWrapperCount();
+// Removes every entry that names wrapper.
+void UnregisterWrapperEverywhere(CWrapperBase* wrapper);
+
+// Draws the dashed white focus outline 2 pixels outside the control window on its parent.
+void DrawWrapperFocusFrame(CWnd* control);
+
+// A Qt-hosted control (it hands out its toolkit widget) gets no drawn focus frame: the toolkit
+// draws the focus itself.
+template <class T>
+concept KLTQtHostedControl = requires(T& t) { t.GetWidget(); };
+
+template <class T>
+class CWrapperBaseTemplate : public CWrapperBase
+{
+public:
+    CWrapperBaseTemplate() = default;
+
+    bool Attach(UINT id, CWnd* parent)
+    {
+        m_pParent = parent;
+        return AllocateControl() && CreateFromDlgItem(id, parent) && HookParent(parent);
+    }
+    // rect in the parent's client coordinates.
+    bool AttachAt(UINT id, const RECT& rect, CWnd* parent)
+    {
+        m_pParent = parent;
+        return AllocateControl() && Create(id, rect, parent) && HookParent(parent);
+    }
+
+    T* Ctrl() { return m_pControl; }
+    T* operator->() { return m_pControl; }
+    T* GetControl() { return m_pControl; }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_DESTROY && m_pControl) {
+            const HWND hwnd = ControlHwnd();
+            if (hwnd && ::IsWindow(hwnd))
+                AsWnd()->DestroyWindow();
+            delete m_pControl;
+            m_pControl = nullptr;
+            m_pParent = nullptr;
+            UnregisterWrapper(hwnd);
+        }
+        return Default(message, wParam, lParam);
+    }
+
+    void Enable(BOOL enable) override
+    {
+        if (m_pControl)
+            m_pControl->SetEnabled(BOOL(enable & 0xFF));
+    }
+
+    void SetFocus(BOOL showFrame) override
+    {
+        if (!m_pControl)
+            return;
+        if (ControlHwnd())
+            ::SetFocus(ControlHwnd());
+        if constexpr (!KLTQtHostedControl<T>) {
+            if (showFrame)
+                DrawWrapperFocusFrame(AsWnd());
+        }
+    }
+
+    bool HasFocus() override
+    {
+        const HWND focus = ::GetFocus();
+        const HWND own = ControlHwnd();
+        if (!focus || !own)
+            return false;
+        return focus == own || ::IsChild(own, focus);
+    }
+
+    CWnd* GetControlWnd() override { return m_pControl ? AsWnd() : nullptr; }
+    CWnd* GetParent() override { return m_pParent; }
+    bool IsCreated() override
+    {
+        const HWND hwnd = ControlHwnd();
+        return hwnd && ::IsWindow(hwnd);
+    }
+
+    virtual CString GetText() { return m_text; }
+
+    virtual bool CreateFromDlgItem(UINT id, CWnd* parent)
+    {
+        if (!m_pControl)
+            return false;
+        if (!m_pControl->AttachToPlaceholder(id, parent))
+            return false;
+        ApplyStyle();
+        return true;
+    }
+
+    virtual bool Create(UINT id, const RECT& rect, CWnd* parent)
+    {
+        if (!m_pControl)
+            return false;
+        if (!m_pControl->Create(id, rect, parent))
+            return false;
+        ApplyStyle();
+        return true;
+    }
+
+    virtual bool AllocateControl()
+    {
+        if (m_pControl)
+            return false;
+        if constexpr (std::is_constructible_v<T, CWnd*>)
+            m_pControl = new T(nullptr);
+        else
+            m_pControl = new T();
+        return m_pControl != nullptr;
+    }
+
+    virtual bool HookParent(CWnd* parent)
+    {
+        bool hooked = false;
+        const HWND hwnd = ControlHwnd();
+        if (hwnd && ::IsWindow(hwnd))
+            hooked = HookWindow(parent) != FALSE;
+        RegisterWrapper(hwnd, this);
+        return hooked;
+    }
+
+protected:
+    CWnd* AsWnd() { return static_cast<CWnd*>(m_pControl); }
+    HWND ControlHwnd() { return m_pControl ? AsWnd()->m_hWnd : nullptr; }
+
+    T* m_pControl = nullptr;
+    CWnd* m_pParent = nullptr;
+    CString m_text;
+};
