@@ -1,0 +1,7 @@
+#include "ui-klt/wrappers/RichViewWrapper.h"
+
+void CRichViewWrapper::ApplyStyle()
+{
+    m_pControl->SetFrameBackColor(kBackground);
+    m_pControl->SetBackground(kBackground, nullptr, TRUE);
+}
