@@ -16,6 +16,7 @@
 #include "session/SessionImageHost.h"
 #include "tests/sim/CalyxDevice.h"
 #include "tests/sim/SimVexolDevice.h"
+#include "tests/support/ConnectedIdentity.h"
 
 #include <QTemporaryDir>
 
@@ -137,18 +138,7 @@ protected:
     // The connected device and the offline configuration are the same model, online and in view.
     void UseDevice(int type, const char* model)
     {
-        for (bool online : {true, false}) {
-            session.Identity(online).deviceType = type;
-            session.Identity(online).model = model;
-            session.Identity(online).videoType = 1;
-        }
-        session.SetConnectionState(1);
-        session.m_bCurrentView = true;
-        image.Online().Identity.DeviceType = type;
-        image.Online().Identity.VideoStandard = 1;
-        image.Online().Identity.ConnectionState = 1;
-        image.Offline().Header.DeviceType = type;
-        image.Offline().Header.VideoStandard = 1;
+        testsupport::SetConnectedIdentity(session, image, type, model);
     }
 
     void Pump()
