@@ -17,6 +17,7 @@
 #include "tests/sim/CalyxDevice.h"
 #include "tests/sim/SimVexolDevice.h"
 #include "tests/support/ConnectedIdentity.h"
+#include "tests/support/ModelDatabase.h"
 
 #include <QTemporaryDir>
 
@@ -95,11 +96,7 @@ protected:
         app.OnThreadMessage(WM_APP_PROGRESS, [this](WPARAM code, LPARAM value) { progress.emplace_back(int(code), int(value)); });
         ClearRecordedMessageDialogs();
 
-        const CString path(dir.path() + "/models.db");
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, kModels, nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        const CString path = testsupport::WriteModelDatabase(dir, kModels);
         session.SetDatabasePath(path);
 
         RegisterCalyxBinding();

@@ -20,6 +20,7 @@
 #include "tests/sim/SimVexolDevice.h"
 #include "tests/sim/TarnSettingsDome.h"
 #include "tests/support/ConnectedIdentity.h"
+#include "tests/support/ModelDatabase.h"
 
 #include <QTemporaryDir>
 
@@ -100,11 +101,7 @@ protected:
         app.SetStatusSink([this](const CString& line) { lines.push_back(line); });
         ClearRecordedMessageDialogs();
 
-        const CString path(dir.path() + "/models.db");
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, kModels, nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        const CString path = testsupport::WriteModelDatabase(dir, kModels);
         session.SetDatabasePath(path);
 
         RegisterTarnBinding();
