@@ -297,13 +297,26 @@ bool CAppAdapter::ReadCycle(int reg, int group, const BYTE* request, int length,
     }
 }
 
-bool CAppAdapter::ReadRegister(int reg, int group, int* out, int type)
+bool CAppAdapter::ReadPlain(int reg, int group, int type, int valueBytes, BYTE* reply, int& replyLength)
 {
     BYTE request[kRegisterHeaderSize];
     const int length = BuildRequest(reg, type, request);
+    return ReadCycle(reg, group, request, length, valueBytes, reply, replyLength);
+}
+
+bool CAppAdapter::ReadWithArgument(int reg, int group, int type, int argument, int valueBytes, BYTE* reply,
+                                   int& replyLength)
+{
+    BYTE request[8];
+    const int length = BuildWordRequest(reg, type, argument, request);
+    return ReadCycle(reg, group, request, length, valueBytes, reply, replyLength);
+}
+
+bool CAppAdapter::ReadRegister(int reg, int group, int* out, int type)
+{
     BYTE reply[kRegisterBufferSize];
     int replyLength = 0;
-    if (!ReadCycle(reg, group, request, length, 2, reply, replyLength))
+    if (!ReadPlain(reg, group, type, 2, reply, replyLength))
         return false;
     if (out)
         *out = GetReplyWord(reply);
@@ -312,11 +325,9 @@ bool CAppAdapter::ReadRegister(int reg, int group, int* out, int type)
 
 bool CAppAdapter::ReadSigned(int reg, int group, int* out, int type)
 {
-    BYTE request[kRegisterHeaderSize];
-    const int length = BuildRequest(reg, type, request);
     BYTE reply[kRegisterBufferSize];
     int replyLength = 0;
-    if (!ReadCycle(reg, group, request, length, 2, reply, replyLength))
+    if (!ReadPlain(reg, group, type, 2, reply, replyLength))
         return false;
     if (out)
         *out = GetReplySignedWord(reply);
@@ -325,11 +336,9 @@ bool CAppAdapter::ReadSigned(int reg, int group, int* out, int type)
 
 bool CAppAdapter::ReadLong(int reg, int group, DWORD* out, int type)
 {
-    BYTE request[kRegisterHeaderSize];
-    const int length = BuildRequest(reg, type, request);
     BYTE reply[kRegisterBufferSize];
     int replyLength = 0;
-    if (!ReadCycle(reg, group, request, length, 4, reply, replyLength))
+    if (!ReadPlain(reg, group, type, 4, reply, replyLength))
         return false;
     if (out)
         *out = GetReplyLong(reply);
@@ -338,11 +347,9 @@ bool CAppAdapter::ReadLong(int reg, int group, DWORD* out, int type)
 
 bool CAppAdapter::ReadText(int reg, int group, CString& out, int type)
 {
-    BYTE request[kRegisterHeaderSize];
-    const int length = BuildRequest(reg, type, request);
     BYTE reply[kRegisterBufferSize];
     int replyLength = 0;
-    if (!ReadCycle(reg, group, request, length, 0, reply, replyLength))
+    if (!ReadPlain(reg, group, type, 0, reply, replyLength))
         return false;
     out = GetReplyText(reply, replyLength);
     return true;
@@ -366,11 +373,9 @@ bool CAppAdapter::ReadData(int reg, int group, BYTE* buffer, int size, int type,
 {
     if (count)
         *count = 0;
-    BYTE request[kRegisterHeaderSize];
-    const int length = BuildRequest(reg, type, request);
     BYTE reply[kRegisterBufferSize];
     int replyLength = 0;
-    if (!ReadCycle(reg, group, request, length, 0, reply, replyLength))
+    if (!ReadPlain(reg, group, type, 0, reply, replyLength))
         return false;
     const int n = GetReplyData(reply, replyLength, buffer, size);
     if (count)
@@ -380,11 +385,9 @@ bool CAppAdapter::ReadData(int reg, int group, BYTE* buffer, int size, int type,
 
 bool CAppAdapter::ReadIndexed(int reg, int group, int* out, int argument, int type)
 {
-    BYTE request[8];
-    const int length = BuildWordRequest(reg, type, argument, request);
     BYTE reply[kRegisterBufferSize];
     int replyLength = 0;
-    if (!ReadCycle(reg, group, request, length, 2, reply, replyLength))
+    if (!ReadWithArgument(reg, group, type, argument, 2, reply, replyLength))
         return false;
     if (out)
         *out = GetReplyWord(reply);
@@ -393,11 +396,9 @@ bool CAppAdapter::ReadIndexed(int reg, int group, int* out, int argument, int ty
 
 bool CAppAdapter::ReadCableCompResult(int address, int* out)
 {
-    BYTE request[8];
-    const int length = BuildWordRequest(kRegCableComp, RequestType::Read, address, request);
     BYTE reply[kRegisterBufferSize];
     int replyLength = 0;
-    if (!ReadCycle(kRegCableComp, RegisterGroup::System, request, length, 1, reply, replyLength))
+    if (!ReadWithArgument(kRegCableComp, RegisterGroup::System, RequestType::Read, address, 1, reply, replyLength))
         return false;
     if (reply[3] == 0)
         return false;  // measurement still running: no failure
@@ -412,11 +413,9 @@ bool CAppAdapter::ReadCableCompResult(int address, int* out)
 
 bool CAppAdapter::ReadIndexedData(BYTE* buffer, int index, int size)
 {
-    BYTE request[8];
-    const int length = BuildWordRequest(kRegLogEntry, RequestType::Read, index, request);
     BYTE reply[kRegisterBufferSize];
     int replyLength = 0;
-    if (!ReadCycle(kRegLogEntry, RegisterGroup::System, request, length, 0, reply, replyLength))
+    if (!ReadWithArgument(kRegLogEntry, RegisterGroup::System, RequestType::Read, index, 0, reply, replyLength))
         return false;
     GetReplyData(reply, replyLength, buffer, size);
     return true;
@@ -426,11 +425,9 @@ bool CAppAdapter::ReadTourSlot(int* value)
 {
     if (!value)
         return false;
-    BYTE request[8];
-    const int length = BuildWordRequest(kRegTourSlot, RequestType::Read, *value, request);
     BYTE reply[kRegisterBufferSize];
     int replyLength = 0;
-    if (!ReadCycle(kRegTourSlot, RegisterGroup::Ptz, request, length, 2, reply, replyLength))
+    if (!ReadWithArgument(kRegTourSlot, RegisterGroup::Ptz, RequestType::Read, *value, 2, reply, replyLength))
         return false;
     *value = GetReplyWord(reply);
     return true;

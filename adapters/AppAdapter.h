@@ -162,6 +162,10 @@ private:
     // The read cycle; on a match copies the reply into reply/replyLength.
     bool ReadCycle(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
                    int& replyLength);
+    // The read cycle of a plain request, or of one that carries a word argument.
+    bool ReadPlain(int reg, int group, int type, int valueBytes, BYTE* reply, int& replyLength);
+    bool ReadWithArgument(int reg, int group, int type, int argument, int valueBytes, BYTE* reply,
+                          int& replyLength);
     bool WaitLoader(int polls);
     // Drops the replies waiting on the reply list, handing late error replies to the handler.
     void DropWaitingReplies();

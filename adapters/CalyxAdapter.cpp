@@ -37,13 +37,6 @@ CString textOf(UINT id, const char* fallback)
     return text.IsEmpty() ? CString(fallback) : text;
 }
 
-bool checksEnabled() { return platform::GetProfileInt("Init", "CheckFirmware", 1) != 0; }
-
-bool readImage(const CString& path, std::vector<BYTE>& bytes)
-{
-    return camerafw::ReadImageFile(path, bytes) && bytes.size() >= camerafw::kMinImageSize;
-}
-
 } // namespace
 
 const CalyxRegisterInfo kCalyxRegisters[] = {
@@ -466,20 +459,15 @@ bool CCalyxAdapter::AdjustInternalSetting()
 
 bool CCalyxAdapter::IsValidFirmwareFile(const CString& path)
 {
-    if (!checksEnabled())
-        return true;
-    std::vector<BYTE> bytes;
-    if (!camerafw::ReadImageFile(path, bytes))
-        return false;
-    return camerafw::CheckImage(bytes) == camerafw::ImageCheck::Ok;
+    return !camerafw::ChecksEnabled() || camerafw::IsValidImageFile(path);
 }
 
 bool CCalyxAdapter::IsFirmwareForDevice(const CString& path)
 {
-    if (!checksEnabled())
+    if (!camerafw::ChecksEnabled())
         return true;
     std::vector<BYTE> bytes;
-    if (!readImage(path, bytes))
+    if (!camerafw::ReadSizedImage(path, bytes))
         return false;
     int present = 0;
     if (!ReadRegister(kRegHardwareCode, kSystemGroup, &present))
@@ -499,10 +487,10 @@ bool CCalyxAdapter::readTypeRegister(int* value)
 
 bool CCalyxAdapter::MatchesFirmwareType(const CString& path)
 {
-    if (!checksEnabled())
+    if (!camerafw::ChecksEnabled())
         return true;
     std::vector<BYTE> bytes;
-    if (!readImage(path, bytes))
+    if (!camerafw::ReadSizedImage(path, bytes))
         return false;
     int value = 0;
     if (!readTypeRegister(&value))
@@ -514,10 +502,10 @@ bool CCalyxAdapter::MatchesFirmwareModel(const CString& path) { return MatchesFi
 
 bool CCalyxAdapter::CheckFirmwareVersion(const CString& path)
 {
-    if (!checksEnabled())
+    if (!camerafw::ChecksEnabled())
         return true;
     std::vector<BYTE> bytes;
-    if (!readImage(path, bytes))
+    if (!camerafw::ReadSizedImage(path, bytes))
         return false;
     int version = 0;
     if (!ReadRegister(kRegFirmwareVersion, kSystemGroup, &version))
@@ -531,10 +519,10 @@ bool CCalyxAdapter::CheckFirmwareVersion(const CString& path)
 
 int CCalyxAdapter::GetImageHeaderSize(const CString& path)
 {
-    if (!checksEnabled())
+    if (!camerafw::ChecksEnabled())
         return 0;
     std::vector<BYTE> bytes;
-    if (!camerafw::ReadImageFile(path, bytes) || bytes.size() < camerafw::kMinImageSize)
+    if (!camerafw::ReadSizedImage(path, bytes))
         return 0;
     const DWORD size = camerafw::ImageHeaderSize(bytes);
     // A header size beyond the file would make the upload read past its end.

@@ -51,11 +51,6 @@ public:
 
 DefaultSink g_defaultSink;
 
-bool readImage(const CString& path, std::vector<BYTE>& bytes)
-{
-    return camerafw::ReadImageFile(path, bytes) && bytes.size() >= camerafw::kMinImageSize;
-}
-
 } // namespace
 
 const CameraRegisterInfo kCameraRegisters[] = {
@@ -645,7 +640,7 @@ bool CCameraAdapter::ConvertCableLength(int cableType, int measured, int* level)
 
 // --- Firmware ---------------------------------------------------------------------------------------
 
-bool CCameraAdapter::checksEnabled() { return platform::GetProfileInt("Init", "CheckFirmware", 1) != 0; }
+bool CCameraAdapter::checksEnabled() { return camerafw::ChecksEnabled(); }
 
 bool CCameraAdapter::QueryFirmwareType(int* type)
 {
@@ -673,12 +668,7 @@ bool CCameraAdapter::QueryFirmwareType(int* type)
 
 bool CCameraAdapter::IsValidFirmwareFile(const CString& path)
 {
-    if (!checksEnabled())
-        return true;
-    std::vector<BYTE> bytes;
-    if (!camerafw::ReadImageFile(path, bytes))
-        return false;
-    return camerafw::CheckImage(bytes) == camerafw::ImageCheck::Ok;
+    return !checksEnabled() || camerafw::IsValidImageFile(path);
 }
 
 bool CCameraAdapter::IsFirmwareForDevice(const CString& path)
@@ -686,7 +676,7 @@ bool CCameraAdapter::IsFirmwareForDevice(const CString& path)
     if (!checksEnabled())
         return true;
     std::vector<BYTE> bytes;
-    if (!readImage(path, bytes))
+    if (!camerafw::ReadSizedImage(path, bytes))
         return false;
     int ignored = 0;
     if (!ReadRegister(kRegFirmwareType, kSystemGroup, &ignored))
@@ -712,7 +702,7 @@ bool CCameraAdapter::MatchesFirmwareType(const CString& path)
     if (!checksEnabled())
         return true;
     std::vector<BYTE> bytes;
-    if (!readImage(path, bytes))
+    if (!camerafw::ReadSizedImage(path, bytes))
         return false;
     int value = 0;
     if (!readDeviceFirmwareType(m_bBootloaderMode, &value))
@@ -725,7 +715,7 @@ bool CCameraAdapter::MatchesFirmwareModel(const CString& path)
     if (!checksEnabled())
         return true;
     std::vector<BYTE> bytes;
-    if (!readImage(path, bytes))
+    if (!camerafw::ReadSizedImage(path, bytes))
         return false;
     int value = 0;
     if (!readDeviceFirmwareType(m_bBootloaderMode, &value))
@@ -738,7 +728,7 @@ bool CCameraAdapter::CheckFirmwareVersion(const CString& path)
     if (!checksEnabled())
         return true;
     std::vector<BYTE> bytes;
-    if (!readImage(path, bytes))
+    if (!camerafw::ReadSizedImage(path, bytes))
         return false;
     int version = 0;
     if (!ReadRegister(kRegFirmwareVersion, kSystemGroup, &version))

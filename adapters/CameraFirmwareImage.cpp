@@ -1,6 +1,7 @@
 #include "adapters/CameraFirmwareImage.h"
 
 #include "platform/File.h"
+#include "platform/Profile.h"
 
 #include <cstring>
 
@@ -56,6 +57,19 @@ ImageCheck CheckImage(const std::vector<BYTE>& bytes)
             sum = WORD(sum + bytes[i]);
     const WORD stored = WORD(bytes[kChecksumOffset] | (bytes[kChecksumOffset + 1] << 8));
     return sum == stored ? ImageCheck::Ok : ImageCheck::BadChecksum;
+}
+
+bool ChecksEnabled() { return platform::GetProfileInt("Init", "CheckFirmware", 1) != 0; }
+
+bool ReadSizedImage(const char* path, std::vector<BYTE>& bytes)
+{
+    return ReadImageFile(path, bytes) && bytes.size() >= kMinImageSize;
+}
+
+bool IsValidImageFile(const char* path)
+{
+    std::vector<BYTE> bytes;
+    return ReadImageFile(path, bytes) && CheckImage(bytes) == ImageCheck::Ok;
 }
 
 WORD ImageType(const std::vector<BYTE>& bytes)

@@ -37,6 +37,13 @@ bool ReadImageFile(const char* path, std::vector<BYTE>& bytes);
 
 // Header text, length and checksum of an image.
 ImageCheck CheckImage(const std::vector<BYTE>& bytes);
+
+// Whether the firmware checks are on (profile "Init"/"CheckFirmware", on unless set to 0).
+bool ChecksEnabled();
+// Reads the file and insists on the least size the header fields need.
+bool ReadSizedImage(const char* path, std::vector<BYTE>& bytes);
+// Reads the file and checks its header text, length and checksum.
+bool IsValidImageFile(const char* path);
 // The fields; callers check the length first (CheckImage).
 WORD ImageType(const std::vector<BYTE>& bytes);       // big-endian word at 74
 BYTE ImageModelByte(const std::vector<BYTE>& bytes);  // byte 74: the hardware type

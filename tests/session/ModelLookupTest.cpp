@@ -4,6 +4,7 @@
 #include "app/ZentaQVApp.h"
 #include "platform/Clock.h"
 #include "session/DeviceSession.h"
+#include "tests/support/ModelDatabase.h"
 
 #include <QTemporaryDir>
 
@@ -37,11 +38,7 @@ class ModelLookup : public ::testing::Test
 protected:
     ModelLookup() : scope(clock)
     {
-        path = CString(dir.path() + "/models.db");
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        path = testsupport::WriteModelDatabase(dir, kSchema);
         session.SetDatabasePath(path);
     }
     ~ModelLookup() override { Pump(); }

@@ -9,6 +9,7 @@
 #include "platform/Profile.h"
 #include "session/DeviceSession.h"
 #include "tests/sim/SimIdentity.h"
+#include "tests/support/ModelDatabase.h"
 
 #include <QTemporaryDir>
 
@@ -53,11 +54,7 @@ protected:
         app.SetConnectionMode(CZentaQVApp::kModeSerial);
         app.m_hMainWnd = &g_mainWindow;
 
-        const CString path(dir.path() + "/models.db");
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, kModels, nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        const CString path = testsupport::WriteModelDatabase(dir, kModels);
         session.SetDatabasePath(path);
     }
     void TearDown() override

@@ -8,10 +8,10 @@
 #include "platform/Thread.h"
 #include "session/DeviceSession.h"
 #include "tests/sim/SimVexolDevice.h"
+#include "tests/support/PumpUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 
 namespace {
@@ -86,15 +86,7 @@ protected:
 
     bool WaitPosted(const std::function<bool()>& pred, int timeoutMs = 5000)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            Pump();
-            if (pred())
-                return true;
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-            WaitForThreadMessage(20);
-        }
+        return testsupport::PumpUntil([this] { Pump(); }, pred, timeoutMs);
     }
 
     // The device's value of a per-mode register in one mode, leaving its selection as it was.

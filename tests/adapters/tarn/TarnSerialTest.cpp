@@ -10,10 +10,10 @@
 #include "session/DeviceSession.h"
 #include "tests/sim/SimVexolDevice.h"
 #include "tests/sim/TarnDevice.h"
+#include "tests/support/PumpUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 
 namespace {
@@ -84,15 +84,7 @@ protected:
 
     bool WaitPosted(const std::function<bool()>& pred, int timeoutMs = 5000)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            Pump();
-            if (pred())
-                return true;
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-            WaitForThreadMessage(20);
-        }
+        return testsupport::PumpUntil([this] { Pump(); }, pred, timeoutMs);
     }
 
     CZentaQVApp app;

@@ -16,6 +16,8 @@
 #include "session/SessionImageHost.h"
 #include "tests/sim/CalyxDevice.h"
 #include "tests/sim/SimVexolDevice.h"
+#include "tests/support/ConnectedIdentity.h"
+#include "tests/support/ModelDatabase.h"
 
 #include <QTemporaryDir>
 
@@ -94,11 +96,7 @@ protected:
         app.OnThreadMessage(WM_APP_PROGRESS, [this](WPARAM code, LPARAM value) { progress.emplace_back(int(code), int(value)); });
         ClearRecordedMessageDialogs();
 
-        const CString path(dir.path() + "/models.db");
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, kModels, nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        const CString path = testsupport::WriteModelDatabase(dir, kModels);
         session.SetDatabasePath(path);
 
         RegisterCalyxBinding();
@@ -137,18 +135,7 @@ protected:
     // The connected device and the offline configuration are the same model, online and in view.
     void UseDevice(int type, const char* model)
     {
-        for (bool online : {true, false}) {
-            session.Identity(online).deviceType = type;
-            session.Identity(online).model = model;
-            session.Identity(online).videoType = 1;
-        }
-        session.SetConnectionState(1);
-        session.m_bCurrentView = true;
-        image.Online().Identity.DeviceType = type;
-        image.Online().Identity.VideoStandard = 1;
-        image.Online().Identity.ConnectionState = 1;
-        image.Offline().Header.DeviceType = type;
-        image.Offline().Header.VideoStandard = 1;
+        testsupport::SetConnectedIdentity(session, image, type, model);
     }
 
     void Pump()

@@ -19,6 +19,8 @@
 #include "session/DeviceSession.h"
 #include "session/SessionImageHost.h"
 #include "tests/sim/SimVexolDevice.h"
+#include "tests/support/ConnectedIdentity.h"
+#include "tests/support/ModelDatabase.h"
 
 #include <QTemporaryDir>
 
@@ -149,11 +151,7 @@ protected:
         app.OnThreadMessage(WM_APP_PROGRESS, [this](WPARAM code, LPARAM value) { progress.emplace_back(int(code), int(value)); });
         ClearRecordedMessageDialogs();
 
-        const CString path(dir.path() + "/models.db");
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, kModels, nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        const CString path = testsupport::WriteModelDatabase(dir, kModels);
         session.SetDatabasePath(path);
 
         RegisterFixedCameraBinding();
@@ -194,18 +192,7 @@ protected:
     // The identity of both the connected camera and the offline configuration, online and in view.
     void SetCamera(int deviceType, const char* model)
     {
-        for (bool online : {true, false}) {
-            session.Identity(online).deviceType = deviceType;
-            session.Identity(online).model = model;
-            session.Identity(online).videoType = 1;
-        }
-        session.SetConnectionState(1);
-        session.m_bCurrentView = true;
-        image.Online().Identity.DeviceType = deviceType;
-        image.Online().Identity.VideoStandard = 1;
-        image.Online().Identity.ConnectionState = 1;
-        image.Offline().Header.DeviceType = deviceType;
-        image.Offline().Header.VideoStandard = 1;
+        testsupport::SetConnectedIdentity(session, image, deviceType, model);
     }
 
     // Handles what was posted to the application thread (status lines, progress, results).

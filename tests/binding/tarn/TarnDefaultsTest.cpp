@@ -9,6 +9,7 @@
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 #include "session/SessionImageHost.h"
+#include "tests/support/ModelDatabase.h"
 
 #include <QTemporaryDir>
 
@@ -47,11 +48,7 @@ class TarnDefaults : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const CString path(dir.path() + "/models.db");
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, kModels, nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        const CString path = testsupport::WriteModelDatabase(dir, kModels);
         session.SetDatabasePath(path);
         RegisterTarnBinding();
         image.SetHost(&host);

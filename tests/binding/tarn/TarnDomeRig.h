@@ -19,6 +19,8 @@
 #include "session/SessionImageHost.h"
 #include "tests/sim/SimVexolDevice.h"
 #include "tests/sim/TarnSettingsDome.h"
+#include "tests/support/ConnectedIdentity.h"
+#include "tests/support/ModelDatabase.h"
 
 #include <QTemporaryDir>
 
@@ -99,11 +101,7 @@ protected:
         app.SetStatusSink([this](const CString& line) { lines.push_back(line); });
         ClearRecordedMessageDialogs();
 
-        const CString path(dir.path() + "/models.db");
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, kModels, nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        const CString path = testsupport::WriteModelDatabase(dir, kModels);
         session.SetDatabasePath(path);
 
         RegisterTarnBinding();
@@ -136,18 +134,7 @@ protected:
     // binds the model's configuration table as a connection does.
     void SetDome(int deviceType, const char* model)
     {
-        for (bool online : {true, false}) {
-            session.Identity(online).deviceType = deviceType;
-            session.Identity(online).model = model;
-            session.Identity(online).videoType = 1;
-        }
-        session.SetConnectionState(1);
-        session.m_bCurrentView = true;
-        image.Online().Identity.DeviceType = deviceType;
-        image.Online().Identity.VideoStandard = 1;
-        image.Online().Identity.ConnectionState = 1;
-        image.Offline().Header.DeviceType = deviceType;
-        image.Offline().Header.VideoStandard = 1;
+        testsupport::SetConnectedIdentity(session, image, deviceType, model);
         session.FindModel(true);
     }
 

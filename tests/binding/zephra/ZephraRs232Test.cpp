@@ -6,8 +6,8 @@
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "tests/sim/SimVexolDevice.h"
+#include "tests/support/PumpUntil.h"
 
-#include <chrono>
 #include <cstring>
 #include <functional>
 
@@ -93,15 +93,7 @@ protected:
 
     bool WaitPosted(const std::function<bool()>& pred, int timeoutMs = 5000)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            Pump();
-            if (pred())
-                return true;
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-            WaitForThreadMessage(20);
-        }
+        return testsupport::PumpUntil([this] { Pump(); }, pred, timeoutMs);
     }
 
     int Word(int group, int reg) { return int(std::int16_t(device.RegisterWord(group, reg))); }

@@ -15,6 +15,7 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "tests/sim/SimVexolDevice.h"
+#include "tests/support/PumpUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -113,15 +114,7 @@ protected:
     // Real-time wait for something the transport posts.
     bool WaitPosted(const std::function<bool()>& pred, int timeoutMs = 5000)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            Pump();
-            if (pred())
-                return true;
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-            WaitForThreadMessage(20);
-        }
+        return testsupport::PumpUntil([this] { Pump(); }, pred, timeoutMs);
     }
 
     bool WaitConnection(int state)

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/Thread.h"
+
+#include <chrono>
+#include <functional>
+
+namespace testsupport {
+
+// Real-time wait for something another thread posts: runs pump (which drains this thread's
+// message queue) until pred holds or timeoutMs has passed, sleeping on the queue in between.
+inline bool PumpUntil(const std::function<void()>& pump, const std::function<bool()>& pred,
+                      int timeoutMs = 5000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        pump();
+        if (pred())
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        WaitForThreadMessage(20);
+    }
+}
+
+} // namespace testsupport
