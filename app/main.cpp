@@ -9,6 +9,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication qt(argc, argv);
     CZentaQVApp app;
-    std::printf("Vimco: the device link and the settings pages are not built yet; nothing to show.\n");
+    std::printf("Vimco: the main window is not built yet; nothing to show.\n");
     return 0;
 }
