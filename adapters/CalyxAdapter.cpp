@@ -562,8 +562,6 @@ bool CCalyxAdapter::PreparePagedUpload(int, int, int component)
 }
 
 int CCalyxAdapter::GetBlockSize() { return int(platform::GetProfileInt("Init", "FirmwareBlock", 21)); }
-bool CCalyxAdapter::WaitLoaderReady(int component) { return CAppAdapter::WaitLoaderReady(component); }
-bool CCalyxAdapter::WaitLoaderReadyShort(int component) { return CAppAdapter::WaitLoaderReadyShort(component); }
 
 // --- Unsolicited messages --------------------------------------------------------------------------------
 

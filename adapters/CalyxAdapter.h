@@ -259,8 +259,6 @@ public:
     bool PrepareUpload(int blockSize, int blockCount, int component) override;
     bool PreparePagedUpload(int blockSize, int blockCount, int component) override;
     int GetBlockSize() override;
-    bool WaitLoaderReady(int component) override;
-    bool WaitLoaderReadyShort(int component) override;
     bool AdjustInternalSetting() override;
 
     // The motion areas already reported (one set for the whole process).

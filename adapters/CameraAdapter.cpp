@@ -781,8 +781,6 @@ bool CCameraAdapter::PreparePagedUpload(int blockSize, int blockCount, int compo
     return true;
 }
 
-bool CCameraAdapter::WaitLoaderReady(int component) { return CAppAdapter::WaitLoaderReady(component); }
-bool CCameraAdapter::WaitLoaderReadyShort(int component) { return CAppAdapter::WaitLoaderReadyShort(component); }
 
 // --- Events -------------------------------------------------------------------------------------------
 

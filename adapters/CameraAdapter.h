@@ -316,8 +316,6 @@ public:
     bool PrepareUpload(int blockSize, int blockCount, int component) override;
     bool PreparePagedUpload(int blockSize, int blockCount, int component) override;
     int GetBlockSize() override;
-    bool WaitLoaderReady(int component) override;
-    bool WaitLoaderReadyShort(int component) override;
     // Whether the session answers from the boot loader (the upload flow sets it).
     void SetBootloaderMode(bool on) { m_bBootloaderMode = on; }
 

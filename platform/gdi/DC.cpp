@@ -613,14 +613,28 @@ int CDC::SetMapMode(int mode)
 }
 int CDC::GetMapMode() const { return m_hDC ? m_hDC->s.mapMode : 0; }
 
-CPoint CDC::SetWindowOrg(int x, int y)
+namespace {
+
+// The window and the viewport keep an origin and an extent each; both pairs follow the same rules.
+CPoint ReplaceOrigin(CPoint& origin, int x, int y)
 {
-    if (!m_hDC)
-        return CPoint();
-    CPoint old = m_hDC->s.windowOrg;
-    m_hDC->s.windowOrg = CPoint(x, y);
+    const CPoint old = origin;
+    origin = CPoint(x, y);
     return old;
 }
+
+// Extents only count in the scaled mapping modes, and never become zero.
+CSize ReplaceExtent(CSize& extent, int mapMode, int cx, int cy)
+{
+    const CSize old = extent;
+    if ((mapMode == MM_ISOTROPIC || mapMode == MM_ANISOTROPIC) && cx != 0 && cy != 0)
+        extent = CSize(cx, cy);
+    return old;
+}
+
+} // namespace
+
+CPoint CDC::SetWindowOrg(int x, int y) { return m_hDC ? ReplaceOrigin(m_hDC->s.windowOrg, x, y) : CPoint(); }
 CPoint CDC::GetWindowOrg() const { return m_hDC ? m_hDC->s.windowOrg : CPoint(); }
 CPoint CDC::OffsetWindowOrg(int dx, int dy)
 {
@@ -629,22 +643,10 @@ CPoint CDC::OffsetWindowOrg(int dx, int dy)
 }
 CSize CDC::SetWindowExt(int cx, int cy)
 {
-    if (!m_hDC)
-        return CSize();
-    CSize old = m_hDC->s.windowExt;
-    if ((m_hDC->s.mapMode == MM_ISOTROPIC || m_hDC->s.mapMode == MM_ANISOTROPIC) && cx != 0 && cy != 0)
-        m_hDC->s.windowExt = CSize(cx, cy);
-    return old;
+    return m_hDC ? ReplaceExtent(m_hDC->s.windowExt, m_hDC->s.mapMode, cx, cy) : CSize();
 }
 CSize CDC::GetWindowExt() const { return m_hDC ? m_hDC->s.windowExt : CSize(); }
-CPoint CDC::SetViewportOrg(int x, int y)
-{
-    if (!m_hDC)
-        return CPoint();
-    CPoint old = m_hDC->s.viewportOrg;
-    m_hDC->s.viewportOrg = CPoint(x, y);
-    return old;
-}
+CPoint CDC::SetViewportOrg(int x, int y) { return m_hDC ? ReplaceOrigin(m_hDC->s.viewportOrg, x, y) : CPoint(); }
 CPoint CDC::GetViewportOrg() const { return m_hDC ? m_hDC->s.viewportOrg : CPoint(); }
 CPoint CDC::OffsetViewportOrg(int dx, int dy)
 {
@@ -653,12 +655,7 @@ CPoint CDC::OffsetViewportOrg(int dx, int dy)
 }
 CSize CDC::SetViewportExt(int cx, int cy)
 {
-    if (!m_hDC)
-        return CSize();
-    CSize old = m_hDC->s.viewportExt;
-    if ((m_hDC->s.mapMode == MM_ISOTROPIC || m_hDC->s.mapMode == MM_ANISOTROPIC) && cx != 0 && cy != 0)
-        m_hDC->s.viewportExt = CSize(cx, cy);
-    return old;
+    return m_hDC ? ReplaceExtent(m_hDC->s.viewportExt, m_hDC->s.mapMode, cx, cy) : CSize();
 }
 CSize CDC::GetViewportExt() const { return m_hDC ? m_hDC->s.viewportExt : CSize(); }
 
