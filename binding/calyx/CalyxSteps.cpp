@@ -1,6 +1,8 @@
 // Per-setting steps of the Calyx domes, the mode operations and the step-failure notice.
 #include "binding/calyx/CalyxSteps.h"
 
+#include "binding/common/StepNotice.h"
+
 #include "adapters/CalyxAdapter.h"
 #include "app/MessageDialogRequest.h"
 #include "app/ZentaQVApp.h"
@@ -24,12 +26,6 @@ constexpr int kMotionGroup = 0x80;
 // Binding flags of the image that the gates read.
 constexpr int kBasicModelFlag = 2;
 constexpr int kWdrModelFlag = 3;
-
-CString textOr(UINT id, const char* fallback)
-{
-    CString text = LoadStringById(id);
-    return text.IsEmpty() ? CString(fallback) : text;
-}
 
 bool validMode(int mode) { return mode >= 0 && mode < kPlexaModeRecords; }
 bool validArea(int index) { return index >= 0 && index < kCalyxMotionAreas; }
@@ -724,28 +720,13 @@ bool CCalyxSteps::ReportCalyxStepFailure(CConfigImage& image, int captionId, con
         return true;
 
     const int error = app->LastDeviceError;
-    CString message = line;
-    if (error == 32) {
-        switch (captionId) {
-        case CalyxCaption::WhiteBalance:
-        case CalyxCaption::ColorSpeed:
-        case CalyxCaption::RGain:
-        case CalyxCaption::GGain:
-        case CalyxCaption::BGain:
-        case CalyxCaption::Saturation:
-            message = textOr(CalyxCaption::MonochromeNotice, "Color adjustments not possible in monochrome mode.");
-            break;
-        case CalyxCaption::VerticalPhase:
-        case CalyxCaption::HorizontalPhase:
-        case CalyxCaption::SubCarrierPhase:
-            message = textOr(CalyxCaption::PhaseNotice, "Phase adjustment only possible if camera is synchronized.");
-            break;
-        default:
-            break;
-        }
-    } else if (error == 33) {
-        message = textOr(CalyxCaption::MenuOpenNotice, "Cannot execute command because OSD menu is open.");
-    }
+    const CameraErrorNoticeTexts texts{
+        {CalyxCaption::WhiteBalance, CalyxCaption::ColorSpeed, CalyxCaption::RGain, CalyxCaption::GGain, CalyxCaption::BGain, CalyxCaption::Saturation},
+        {CalyxCaption::VerticalPhase, CalyxCaption::HorizontalPhase, CalyxCaption::SubCarrierPhase},
+        CalyxCaption::MonochromeNotice,
+        CalyxCaption::PhaseNotice,
+        CalyxCaption::MenuOpenNotice};
+    const CString message = CameraErrorNotice(error, captionId, line, texts);
     CreateMessageDialog(mainWindow, kMessageDialogError, kMessageButtonsOk, CalyxCaption::ErrorOccurred, message, 0);
     return true;
 }

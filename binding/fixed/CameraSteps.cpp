@@ -1,6 +1,8 @@
 // Per-mode steps of the fixed cameras, the mode operations and the step-failure notice.
 #include "binding/fixed/CameraSteps.h"
 
+#include "binding/common/StepNotice.h"
+
 #include "adapters/CameraAdapter.h"
 #include "app/MessageDialogRequest.h"
 #include "app/ZentaQVApp.h"
@@ -25,12 +27,6 @@ enum class Store {
 };
 
 constexpr int kNoIndex = -1;
-
-CString textOr(UINT id, const char* fallback)
-{
-    CString text = LoadStringById(id);
-    return text.IsEmpty() ? CString(fallback) : text;
-}
 
 bool validMode(int mode) { return mode >= 0 && mode < kCameraModeRecords; }
 bool validArea(int area) { return area >= 0 && area < kCameraMotionAreas; }
@@ -565,28 +561,13 @@ bool CCameraSteps::ReportCameraStepFailure(CConfigImage& image, int captionId, c
 
     // A late failure carries the code of its own error reply.
     const int error = t_lateErrorCode >= 0 ? t_lateErrorCode : int(app->LastDeviceError);
-    CString message = line;
-    if (error == 32) {
-        switch (captionId) {
-        case CameraCaption::WhiteBalance:
-        case CameraCaption::ColorSpeed:
-        case CameraCaption::RGain:
-        case CameraCaption::GGain:
-        case CameraCaption::BGain:
-        case CameraCaption::Saturation:
-            message = textOr(CameraCaption::MonochromeNotice, "Color adjustments not possible in monochrome mode.");
-            break;
-        case CameraCaption::VerticalPhase:
-        case CameraCaption::HorizontalPhase:
-        case CameraCaption::SubCarrierPhase:
-            message = textOr(CameraCaption::PhaseNotice, "Phase adjustment only possible if camera is synchronized.");
-            break;
-        default:
-            break;
-        }
-    } else if (error == 33) {
-        message = textOr(CameraCaption::MenuOpenNotice, "Cannot execute command because OSD menu is open.");
-    }
+    const CameraErrorNoticeTexts texts{
+        {CameraCaption::WhiteBalance, CameraCaption::ColorSpeed, CameraCaption::RGain, CameraCaption::GGain, CameraCaption::BGain, CameraCaption::Saturation},
+        {CameraCaption::VerticalPhase, CameraCaption::HorizontalPhase, CameraCaption::SubCarrierPhase},
+        CameraCaption::MonochromeNotice,
+        CameraCaption::PhaseNotice,
+        CameraCaption::MenuOpenNotice};
+    const CString message = CameraErrorNotice(error, captionId, line, texts);
     CreateMessageDialog(mainWindow, kMessageDialogError, kMessageButtonsOk, CameraCaption::ErrorOccurred, message, 0);
     return true;
 }
