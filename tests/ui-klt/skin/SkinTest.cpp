@@ -86,11 +86,18 @@ TEST_F(SkinTest, CaptionButtonsSitAtTheRightOfTheCaptionByStyle)
         EXPECT_EQ(skin.GetEffectiveStyle() & WS_CAPTION, WS_CAPTION);
         const CRect in = skin.GetInsets();
         EXPECT_EQ(in, CRect(4, 23, 4, 4));
-        const CRect frame = skin.GetFrameRect();
+        const CRect frame = WindowRectOf(dlg.m_hWnd);
         CRect client;
-        dlg.GetWindowRect(&client);
+        dlg.GetClientRect(&client);
         EXPECT_EQ(frame.Width(), client.Width() + 8);
         EXPECT_EQ(frame.Height(), client.Height() + 27);
+        // The client area keeps the template's size; the frame grows around it.
+        CRect templateRect(0, 0, 200, 90);
+        ::MapDialogRect(dlg.m_hWnd, &templateRect);
+        EXPECT_EQ(client.Size(), templateRect.Size());
+        CPoint origin(0, 0);
+        dlg.ClientToScreen(&origin);
+        EXPECT_EQ(origin, CPoint(frame.left + 4, frame.top + 23));
 
         const QImage shot = ShotOfSkinnedWindow(dlg.m_hWnd); // paints, so the slots are known
         const int w = frame.Width();
@@ -132,7 +139,7 @@ TEST_F(SkinTest, CloseButtonSendsOnlyWhenReleasedOverIt)
     dlg.ShowWindow(SW_SHOW);
     CKLTStyleWindowHook& skin = dlg.GetSkin();
     ShotOfSkinnedWindow(dlg.m_hWnd);
-    const CRect frame = skin.GetFrameRect();
+    const CRect frame = WindowRectOf(dlg.m_hWnd);
     const CPoint onClose = centre(skin.GetCloseRect(), frame);
     const CPoint onCaption(frame.left + 40, frame.top + 10);
 
@@ -216,7 +223,7 @@ TEST_F(SkinTest, ChildDialogsCascadeOverStyledParentsAndStayOnTheDesktop)
     ::SetWindowPos(parent.m_hWnd, nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     TestDialog child(kPlainTemplate, &parent);
     ASSERT_TRUE(child.Create(kPlainTemplate, &parent));
-    const CRect p = KLTWindowFrameRect(parent.m_hWnd), c = KLTWindowFrameRect(child.m_hWnd);
+    const CRect p = WindowRectOf(parent.m_hWnd), c = WindowRectOf(child.m_hWnd);
     EXPECT_EQ(c.left, p.left + 30);
     EXPECT_EQ(c.top, p.top + 30);
 
@@ -225,7 +232,7 @@ TEST_F(SkinTest, ChildDialogsCascadeOverStyledParentsAndStayOnTheDesktop)
     ::SetWindowPos(parent.m_hWnd, nullptr, desk.right() - 50, desk.bottom() - 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     TestDialog second(kPlainTemplate, &parent);
     ASSERT_TRUE(second.Create(kPlainTemplate, &parent));
-    const CRect s = KLTWindowFrameRect(second.m_hWnd);
+    const CRect s = WindowRectOf(second.m_hWnd);
     EXPECT_EQ(s.right, desk.right() + 1);
     EXPECT_EQ(s.bottom, desk.bottom() + 1);
     second.DestroyWindow();

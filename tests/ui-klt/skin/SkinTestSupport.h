@@ -24,26 +24,20 @@ inline bool PumpUntil(const std::function<bool()>& pred, int steps = 200)
     return pred();
 }
 
-// The skinned window as the user sees it: the skin's frame and caption around the window's client
-// area.
+// The window as the user sees it: the frame widget with the skin's non-client area painted by the
+// window itself, and the client area inside it.
 inline QImage ShotOfSkinnedWindow(HWND hwnd)
 {
-    CKLTStyleWindowHook* skin = KLTFindSkin(hwnd);
-    QWidget* client = GetWindowWidget(hwnd);
-    if (!skin || !client)
-        return {};
-    const CRect frame = skin->GetFrameRect();
-    QImage image(frame.Width(), frame.Height(), QImage::Format_RGB32);
-    image.fill(Qt::black);
-    {
-        QPainter painter(&image);
-        HDC h = CreatePainterDC(&painter);
-        skin->PaintNonClient(CDC::FromHandle(h));
-        DeleteDC(h);
-        const CRect in = skin->GetInsets();
-        painter.drawImage(in.left, in.top, client->grab().toImage());
-    }
-    return image;
+    QWidget* outer = GetWindowOuterWidget(hwnd);
+    return outer ? outer->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+// The window rectangle, in screen coordinates.
+inline CRect WindowRectOf(HWND hwnd)
+{
+    CRect r;
+    ::GetWindowRect(hwnd, &r);
+    return r;
 }
 
 inline COLORREF PixelRef(const QImage& image, int x, int y)
