@@ -477,8 +477,12 @@ private:
         if (!wo || wo->destroying)
             return;
         if (g_frameDrag.hwnd) {
-            followFrameDrag(e);
-            return;
+            // A double click is never part of a drag: the press before it started one that ends here.
+            if (e->type() != QEvent::MouseButtonDblClick) {
+                followFrameDrag(e);
+                return;
+            }
+            g_frameDrag = FrameDrag{};
         }
         const QPoint global = e->globalPosition().toPoint();
         // Under capture the mouse belongs to the capturing window, in its client coordinates.

@@ -1,7 +1,6 @@
 // The skinned frame and the styled dialogs: geometry, caption buttons, hit testing, caption text,
 // control colours, placement and the end request.
 #include "SkinTestSupport.h"
-#include "ui-klt/dialogs/KLTDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -11,54 +10,9 @@
 
 namespace {
 
-constexpr UINT kPlainTemplate = 9701;
-constexpr UINT kBoxesTemplate = 9702;
-
-void registerTemplates()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    DialogTemplate t;
-    t.id = kPlainTemplate;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_BORDER | DS_MODALFRAME | DS_SETFONT;
-    t.cx = 200;
-    t.cy = 90;
-    t.caption = "Styled dialog";
-    t.fontName = "MS Sans Serif";
-    DialogControlTemplate label{"Static", "Device name:", 1001, WS_CHILD | WS_VISIBLE, 0, 10, 12, 60, 10};
-    DialogControlTemplate edit{"Edit", "Dome 7", 1002, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 0, 75, 10, 110, 14};
-    DialogControlTemplate ok{"Button", "OK", IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP | 1, 0, 70, 60, 60, 16};
-    t.controls = {label, edit, ok};
-    RegisterDialogTemplate(t);
-    t.id = kBoxesTemplate;
-    t.style |= WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME;
-    RegisterDialogTemplate(t);
-}
-
-class TestDialog : public CKLTDialog
-{
-public:
-    explicit TestDialog(UINT id, CWnd* parent = nullptr, bool endAtOnce = false)
-        : CKLTDialog(id, parent), m_endAtOnce(endAtOnce)
-    {
-    }
-    BOOL OnInitDialog() override
-    {
-        CKLTDialog::OnInitDialog();
-        if (m_endAtOnce)
-            ::PostMessage(m_hWnd, WM_KLT_END_DIALOG, 0, 0);
-        return TRUE;
-    }
-    void OnCancel() override { ++cancels; }
-    int cancels = 0;
-    bool m_endAtOnce;
-};
-
 struct SkinTest : ::testing::Test
 {
-    void SetUp() override { registerTemplates(); }
+    void SetUp() override { RegisterSkinTestTemplates(); }
 };
 
 CPoint centre(const CRect& frameRelative, const CRect& frame)
