@@ -85,6 +85,7 @@ HGDIOBJ GetStockObject(int index)
         stock[NULL_PEN] = pen(PS_NULL, 0);
         stock[ANSI_VAR_FONT] = font("MS Sans Serif", -11, FW_NORMAL);
         stock[SYSTEM_FONT] = font("System", -13, FW_BOLD);
+        stock[DEVICE_DEFAULT_FONT] = font("System", -13, FW_BOLD);
         stock[DEFAULT_GUI_FONT] = font("MS Shell Dlg", -11, FW_NORMAL);
     });
     if (index < 0 || index >= int(stock.size()))

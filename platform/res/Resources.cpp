@@ -329,10 +329,36 @@ int StandardShape(UINT id)
 }
 } // namespace
 
+namespace {
+// The standard icons: a 32 x 32 picture of four coloured panes (the platform's own logo).
+QImage StandardIconImage()
+{
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    const QColor panes[] = {QColor(220, 60, 40), QColor(60, 170, 60), QColor(40, 100, 210), QColor(240, 190, 30)};
+    for (int i = 0; i < 4; ++i) {
+        const int x0 = (i % 2) * 17, y0 = (i / 2) * 17;
+        for (int y = y0; y < y0 + 15; ++y)
+            for (int x = x0; x < x0 + 15; ++x)
+                image.setPixelColor(x, y, panes[i]);
+    }
+    return image;
+}
+} // namespace
+
 HICON LoadIcon(HINSTANCE module, UINT id)
 {
     EnsureProgramResources();
     std::lock_guard lock(g_mutex);
+    if (!module && (id == IDI_APPLICATION || id == IDI_WINLOGO)) {
+        static std::map<UINT, std::unique_ptr<GdiIconData>> standard;
+        auto& slot = standard[id];
+        if (!slot) {
+            slot = std::make_unique<GdiIconData>();
+            slot->image = StandardIconImage();
+        }
+        return slot.get();
+    }
     ResourceModule* m = module ? (Has(module, id, RT_ICON) ? module : nullptr) : Find(id, RT_ICON);
     if (!m)
         return nullptr;

@@ -53,7 +53,8 @@ constexpr UINT IDC_ARROW = 32512, IDC_IBEAM = 32513, IDC_WAIT = 32514, IDC_CROSS
                IDC_UPARROW = 32516, IDC_SIZENWSE = 32642, IDC_SIZENESW = 32643, IDC_SIZEWE = 32644,
                IDC_SIZENS = 32645, IDC_SIZEALL = 32646, IDC_NO = 32648, IDC_HAND = 32649,
                IDC_APPSTARTING = 32650;
-constexpr UINT IDI_APPLICATION = 32512;
+// Standard icons (null module): the application icon and the system logo, drawn by the platform.
+constexpr UINT IDI_APPLICATION = 32512, IDI_WINLOGO = 32517;
 
 // Registers the dialog templates of generated tables with the dialog table (FindDialogTemplate).
 void RegisterDialogTemplates(const RcTables& tables);

@@ -10,10 +10,12 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -514,6 +516,7 @@ void attachFrame(HWND h, const QRect& outer)
         return;
     auto* frame = new NonClientFrame(h);
     frame->setWindowTitle(QString::fromUtf8(wo->text.c_str()));
+    frame->setWindowIcon(client->windowIcon());
     frame->setGeometry(outer);
     frame->setEnabled(!(wo->style & WS_DISABLED));
     wo->frame = frame;
@@ -1059,6 +1062,22 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             wo->widget->update();
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(wo->font);
+    case WM_SETICON: {
+        void*& slot = wParam == ICON_BIG ? wo->bigIcon : wo->smallIcon;
+        void* old = slot;
+        slot = reinterpret_cast<void*>(lParam);
+        // The desktop shows the big icon (the small one when there is no big one).
+        auto* shown = static_cast<HICON>(wo->bigIcon ? wo->bigIcon : wo->smallIcon);
+        if (QWidget* top = topWidget(wo); top && top->isWindow())
+            top->setWindowIcon(shown ? QIcon(QPixmap::fromImage(shown->image)) : QIcon());
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case WM_GETICON:
+        if (wParam == ICON_BIG)
+            return reinterpret_cast<LRESULT>(wo->bigIcon);
+        if (wParam == ICON_SMALL2)
+            return reinterpret_cast<LRESULT>(wo->smallIcon ? wo->smallIcon : wo->bigIcon);
+        return reinterpret_cast<LRESULT>(wo->smallIcon);
     case WM_ERASEBKGND: return 1;
     case WM_NCHITTEST:
         // The client area is the window's; the rest of a framed window is nowhere in particular

@@ -52,6 +52,8 @@ struct WindowObject
     std::map<UINT_PTR, WindowTimer> timers;
     std::unique_ptr<ControlState> control;
     HFONT font = nullptr; // WM_SETFONT
+    void* smallIcon = nullptr; // WM_SETICON (HICON)
+    void* bigIcon = nullptr;
     bool destroying = false;
     bool keepWidget = false; // the class's programOwnsWidget
 };

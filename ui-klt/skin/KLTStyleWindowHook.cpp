@@ -2,10 +2,10 @@
 
 #include "app/UiCharSet.h"
 #include "platform/win/Dialog.h"
+#include "platform/res/Resources.h"
 #include "platform/win/PaintDC.h"
 #include "ui-klt/core/MenuSupport.h"
 
-#include <QWidget>
 
 #include <algorithm>
 
@@ -93,11 +93,11 @@ CBrush& baseBrush()
     return *brush;
 }
 
-// The caption font: the system font's description in the library's character set.
+// The caption font: the device-default font's description in the library's character set.
 void makeCaptionFont(CFont& font)
 {
     LOGFONT lf{};
-    if (!::GetObject(GetStockObject(SYSTEM_FONT), sizeof(LOGFONT), &lf)) {
+    if (!::GetObject(GetStockObject(DEVICE_DEFAULT_FONT), sizeof(LOGFONT), &lf)) {
         lf.lfHeight = -12;
         lf.lfWeight = FW_BOLD;
     }
@@ -145,7 +145,7 @@ CRect CKLTStyleWindowHook::GetCaptionRect() const
     return CRect(kFrame, kFrame, w.right - kFrame, bar ? kCaptionBottom : kFrame);
 }
 
-bool CKLTStyleWindowHook::HasSmallIcon() const { return ::SendMessage(Hwnd(), WM_GETICON, 0, 0) != 0; }
+bool CKLTStyleWindowHook::HasSmallIcon() const { return ::SendMessage(Hwnd(), WM_GETICON, ICON_SMALL, 0) != 0; }
 
 bool CKLTStyleWindowHook::IsDialogWindow() const
 {
@@ -250,7 +250,14 @@ void CKLTStyleWindowHook::PaintNonClient(CDC* dc)
         const CRect caption = GetCaptionRect();
         dc->FillSolidRect(&caption, KLT_CAPTION_BACK);
         if (style & WS_SYSMENU) {
-            if (auto icon = reinterpret_cast<HICON>(::SendMessage(Hwnd(), WM_GETICON, 0, 0))) {
+            auto icon = reinterpret_cast<HICON>(::SendMessage(Hwnd(), WM_GETICON, ICON_SMALL, 0));
+            if (!icon && !IsDialogWindow()) {
+                // A window without an icon of its own shows the system logo; dialogs show none.
+                icon = ::LoadIcon(nullptr, IDI_WINLOGO);
+                ::SendMessage(Hwnd(), WM_SETICON, ICON_SMALL, LPARAM(icon));
+                ::SendMessage(Hwnd(), WM_SETICON, ICON_BIG, LPARAM(icon));
+            }
+            if (icon) {
                 m_iconRect = CRect(caption.left + 2, caption.top + (caption.Height() - 16) / 2, 0, 0);
                 m_iconRect.right = m_iconRect.left + 16;
                 m_iconRect.bottom = m_iconRect.top + 16;

@@ -11,7 +11,6 @@
 
 // Messages and styles the skin handles beyond the window layer's own.
 constexpr UINT WM_SETTINGCHANGE = 0x001A;
-constexpr UINT WM_GETICON = 0x007F;
 constexpr DWORD WS_EX_CONTEXTHELP = 0x00000400;
 constexpr UINT DFC_CAPTION = 1;
 constexpr UINT DFCS_CAPTIONCLOSE = 0x0000, DFCS_CAPTIONMIN = 0x0001, DFCS_CAPTIONMAX = 0x0002,

@@ -216,3 +216,35 @@ TEST_F(SkinTest, GradientHelpers)
     EXPECT_EQ(PixelRef(image, 9, 3), COLORREF(0x00FF00));
     EXPECT_EQ(PixelRef(image, 5, 1), BlendColors(0x0000FF, 2, 0x00FF00, 1, 3));
 }
+
+TEST_F(SkinTest, PlainStyledWindowsGetTheSystemLogoDialogsShowNoIcon)
+{
+    // A styled window that is not a dialog and has no icon: the skin gives it the system logo.
+    CKLTWindowStyle<CWnd> plain;
+    ASSERT_TRUE(plain.CreateEx(0, "AfxWnd", "Plain window", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_BORDER, 50, 50,
+                               300, 200, nullptr, 0));
+    plain.ShowWindow(SW_SHOW);
+    EXPECT_EQ(plain.SendMessage(WM_GETICON, ICON_SMALL, 0), 0);
+    const QImage shot = ShotOfSkinnedWindow(plain.m_hWnd);
+    const auto icon = reinterpret_cast<HICON>(plain.SendMessage(WM_GETICON, ICON_SMALL, 0));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(reinterpret_cast<HICON>(plain.SendMessage(WM_GETICON, ICON_BIG, 0)), icon);
+    EXPECT_EQ(GetWindowOuterWidget(plain.m_hWnd)->windowIcon().isNull(), false) << "the desktop shows it too";
+    // Drawn at 16 x 16 at (6, 4): its top-left pane is the logo's, not the caption colour.
+    EXPECT_NE(PixelRef(shot, 8, 6), KLT_CAPTION_BACK);
+    EXPECT_EQ(PixelRef(shot, 24, 10), KLT_CAPTION_BACK) << "between the icon and the title";
+    const CRect w = WindowRectOf(plain.m_hWnd);
+    EXPECT_EQ(plain.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(w.left + 10, w.top + 10)), HTSYSMENU);
+    plain.DestroyWindow();
+
+    // A dialog without an icon shows none and has no system-menu spot on its caption.
+    TestDialog dlg(kPlainTemplate);
+    ASSERT_TRUE(dlg.Create(kPlainTemplate, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    const QImage dialogShot = ShotOfSkinnedWindow(dlg.m_hWnd);
+    EXPECT_EQ(dlg.SendMessage(WM_GETICON, ICON_SMALL, 0), 0);
+    EXPECT_EQ(PixelRef(dialogShot, 8, 6), KLT_CAPTION_BACK);
+    const CRect d = WindowRectOf(dlg.m_hWnd);
+    EXPECT_EQ(dlg.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(d.left + 10, d.top + 10)), HTCAPTION);
+    dlg.DestroyWindow();
+}
