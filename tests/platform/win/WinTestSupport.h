@@ -39,7 +39,7 @@ inline bool PumpUntil(const std::function<bool()>& cond, int rounds = 2000)
 
 inline bool Activate(HWND top)
 {
-    QWidget* w = GetWindowWidget(top);
+    QWidget* w = GetWindowOuterWidget(top);
     if (!w)
         return false;
     w->show();
