@@ -106,6 +106,14 @@ HWND CreateDialogIndirectParam(const DialogTemplate& tpl, HWND parent, CWnd* att
     }
     if (!h)
         return nullptr;
+    // The template sizes the client area: a window with a non-client area of its own grows around it.
+    if (GetWindowOuterWidget(h) != GetWindowWidget(h)) {
+        RECT outer, client;
+        GetWindowRect(h, &outer);
+        GetClientRect(h, &client);
+        SetWindowPos(h, nullptr, 0, 0, cx + (outer.right - outer.left) - client.right,
+                     cy + (outer.bottom - outer.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     if (auto* st = dialogState(h))
         st->units = u;
     if (QWidget* w = GetWindowWidget(h))

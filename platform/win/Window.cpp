@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <condition_variable>
@@ -64,6 +65,8 @@ QHash<const QWidget*, HWND> g_widgetMap;
 // Scroll areas (list, tree, multi-line edit) take the mouse in their viewport: its mouse events
 // are the window's, in the window's coordinates.
 QHash<const QWidget*, HWND> g_viewportMap;
+// The non-client frames of top-level windows.
+QHash<const QWidget*, HWND> g_frameMap;
 HWND g_capture = nullptr;
 HWND g_focus = nullptr;
 void (*g_tempDeleter)(CWnd*) = nullptr;
@@ -270,6 +273,297 @@ Delivery deliver(HWND h, UINT message, WPARAM w, LPARAM l)
 // True when the program took the input (the Qt widget must not see the event).
 bool deliverInput(HWND h, UINT message, WPARAM w, LPARAM l) { return deliver(h, message, w, l) != Delivery::Default; }
 
+UINT clientMouseMessage(const QMouseEvent* me)
+{
+    const bool left = me->button() == Qt::LeftButton, right = me->button() == Qt::RightButton;
+    switch (me->type()) {
+    case QEvent::MouseButtonPress: return left ? WM_LBUTTONDOWN : right ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+    case QEvent::MouseButtonRelease: return left ? WM_LBUTTONUP : right ? WM_RBUTTONUP : WM_MBUTTONUP;
+    case QEvent::MouseButtonDblClick: return left ? WM_LBUTTONDBLCLK : right ? WM_RBUTTONDBLCLK : WM_MBUTTONDBLCLK;
+    default: return WM_MOUSEMOVE;
+    }
+}
+
+// The non-client mouse message of a mouse event, 0 for the buttons the windows do not ask about.
+UINT nonClientMouseMessage(const QMouseEvent* me)
+{
+    const bool left = me->button() == Qt::LeftButton, right = me->button() == Qt::RightButton;
+    switch (me->type()) {
+    case QEvent::MouseButtonPress: return left ? WM_NCLBUTTONDOWN : right ? WM_NCRBUTTONDOWN : 0;
+    case QEvent::MouseButtonRelease: return left ? WM_NCLBUTTONUP : right ? WM_NCRBUTTONUP : 0;
+    case QEvent::MouseButtonDblClick: return left ? WM_NCLBUTTONDBLCLK : 0;
+    default: return WM_NCMOUSEMOVE;
+    }
+}
+
+QWidget* topWidget(WindowObject* wo) { return wo->frame ? wo->frame.data() : wo->widget.data(); }
+
+// The device contexts of the non-client paints in progress (GetWindowDC answers with them).
+struct NonClientPaint
+{
+    HWND hwnd;
+    HDC dc;
+};
+std::vector<NonClientPaint> g_ncPaints;
+
+// A move or resize of a framed window that the desktop could not take over (the offscreen
+// platform, or a window manager without the protocol for it): the frame follows the mouse itself
+// until the button comes up.
+struct FrameDrag
+{
+    HWND hwnd = nullptr;
+    LRESULT hit = 0;
+    QPoint start;
+    QRect geometry;
+};
+FrameDrag g_frameDrag;
+
+bool isSizingHit(LRESULT hit) { return hit >= HTLEFT && hit <= HTBOTTOMRIGHT; }
+bool hitsLeft(LRESULT hit) { return hit == HTLEFT || hit == HTTOPLEFT || hit == HTBOTTOMLEFT; }
+bool hitsRight(LRESULT hit) { return hit == HTRIGHT || hit == HTTOPRIGHT || hit == HTBOTTOMRIGHT; }
+bool hitsTop(LRESULT hit) { return hit == HTTOP || hit == HTTOPLEFT || hit == HTTOPRIGHT; }
+bool hitsBottom(LRESULT hit) { return hit == HTBOTTOM || hit == HTBOTTOMLEFT || hit == HTBOTTOMRIGHT; }
+
+Qt::Edges edgesOf(LRESULT hit)
+{
+    Qt::Edges e;
+    if (hitsLeft(hit))
+        e |= Qt::LeftEdge;
+    if (hitsRight(hit))
+        e |= Qt::RightEdge;
+    if (hitsTop(hit))
+        e |= Qt::TopEdge;
+    if (hitsBottom(hit))
+        e |= Qt::BottomEdge;
+    return e;
+}
+
+Qt::CursorShape cursorOf(LRESULT hit)
+{
+    switch (hit) {
+    case HTLEFT:
+    case HTRIGHT: return Qt::SizeHorCursor;
+    case HTTOP:
+    case HTBOTTOM: return Qt::SizeVerCursor;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT: return Qt::SizeFDiagCursor;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT: return Qt::SizeBDiagCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+void startFrameDrag(HWND h, LRESULT hit, QPoint screenPoint)
+{
+    WindowObject* wo = winlayer::Get(h);
+    if (!wo || !wo->frame || (hit != HTCAPTION && !isSizingHit(hit)) || IsZoomed(h))
+        return;
+    if (QWindow* window = wo->frame->windowHandle()) {
+        const bool desktopTakes = hit == HTCAPTION ? window->startSystemMove() : window->startSystemResize(edgesOf(hit));
+        if (desktopTakes)
+            return;
+    }
+    g_frameDrag = FrameDrag{h, hit, screenPoint, wo->frame->geometry()};
+}
+
+void followFrameDrag(const QMouseEvent* me)
+{
+    WindowObject* wo = winlayer::Get(g_frameDrag.hwnd);
+    if (!wo || !wo->frame || me->type() == QEvent::MouseButtonRelease || !(me->buttons() & Qt::LeftButton)) {
+        g_frameDrag = FrameDrag{};
+        return;
+    }
+    if (me->type() != QEvent::MouseMove)
+        return;
+    const QPoint d = me->globalPosition().toPoint() - g_frameDrag.start;
+    QRect g = g_frameDrag.geometry;
+    const LRESULT hit = g_frameDrag.hit;
+    if (hit == HTCAPTION) {
+        g.translate(d);
+    } else {
+        // The frame never becomes smaller than its non-client area.
+        const int minW = wo->insets.left + wo->insets.right + 1, minH = wo->insets.top + wo->insets.bottom + 1;
+        if (hitsLeft(hit))
+            g.setLeft(std::min(g.left() + d.x(), g.right() + 1 - minW));
+        if (hitsRight(hit))
+            g.setRight(std::max(g.right() + d.x(), g.left() + minW - 1));
+        if (hitsTop(hit))
+            g.setTop(std::min(g.top() + d.y(), g.bottom() + 1 - minH));
+        if (hitsBottom(hit))
+            g.setBottom(std::max(g.bottom() + d.y(), g.top() + minH - 1));
+    }
+    wo->frame->setGeometry(g);
+}
+
+// Asks the window for its client rectangle within an outer rectangle; answers the non-client widths.
+RECT nonClientInsets(HWND h, const QRect& outer)
+{
+    NCCALCSIZE_PARAMS params;
+    const RECT proposed{outer.left(), outer.top(), outer.right() + 1, outer.bottom() + 1};
+    params.rgrc[0] = params.rgrc[1] = params.rgrc[2] = proposed;
+    SendMessage(h, WM_NCCALCSIZE, TRUE, LPARAM(&params));
+    const RECT& c = params.rgrc[0];
+    return RECT{std::max(0, int(c.left - proposed.left)), std::max(0, int(c.top - proposed.top)),
+                std::max(0, int(proposed.right - c.right)), std::max(0, int(proposed.bottom - c.bottom))};
+}
+
+bool hasInsets(const RECT& r) { return r.left || r.top || r.right || r.bottom; }
+
+// Places the client widget of a framed window where the window wants its client area.
+void layoutClient(HWND h)
+{
+    WindowObject* wo = winlayer::Get(h);
+    if (!wo || !wo->frame || !wo->widget)
+        return;
+    const QRect outer = wo->frame->geometry();
+    wo->insets = nonClientInsets(h, outer);
+    const RECT& in = wo->insets;
+    wo->widget->setGeometry(in.left, in.top, std::max(0, outer.width() - int(in.left + in.right)),
+                            std::max(0, outer.height() - int(in.top + in.bottom)));
+    wo->frame->update();
+}
+
+// The outer widget of a top-level window with a non-client area: it shows the whole window, sends
+// the window WM_NCPAINT to paint the non-client area and turns the mouse over that area into
+// WM_NCHITTEST and the non-client mouse messages.
+class NonClientFrame : public QWidget
+{
+public:
+    explicit NonClientFrame(HWND h) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_hwnd(h)
+    {
+        setMouseTracking(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!isLive(m_hwnd))
+            return;
+        QPainter painter(this);
+        // What the window leaves unpainted shows the window colour, not stale pixels.
+        painter.fillRect(rect(), palette().color(QPalette::Window));
+        HDC dc = CreatePainterDC(&painter);
+        g_ncPaints.push_back(NonClientPaint{m_hwnd, dc});
+        SendMessage(m_hwnd, WM_NCPAINT, 1, 0);
+        g_ncPaints.pop_back();
+        DeleteDC(dc);
+    }
+    void mousePressEvent(QMouseEvent* e) override { mouse(e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { mouse(e); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { mouse(e); }
+    void mouseMoveEvent(QMouseEvent* e) override { mouse(e); }
+    void resizeEvent(QResizeEvent*) override { layoutClient(m_hwnd); }
+    void moveEvent(QMoveEvent*) override
+    {
+        // WM_MOVE tells where the client area went, in screen coordinates.
+        WindowObject* wo = winlayer::Get(m_hwnd);
+        if (!wo || !wo->widget || wo->destroying)
+            return;
+        const QPoint o = wo->widget->mapToGlobal(QPoint(0, 0));
+        SendMessage(m_hwnd, WM_MOVE, 0, MAKELPARAM(o.x(), o.y()));
+    }
+    void closeEvent(QCloseEvent* e) override
+    {
+        e->ignore();
+        if (isLive(m_hwnd))
+            SendMessage(m_hwnd, WM_CLOSE, 0, 0);
+    }
+
+private:
+    void mouse(QMouseEvent* e)
+    {
+        e->accept();
+        WindowObject* wo = winlayer::Get(m_hwnd);
+        if (!wo || wo->destroying)
+            return;
+        if (g_frameDrag.hwnd) {
+            // A double click is never part of a drag: the press before it started one that ends here.
+            if (e->type() != QEvent::MouseButtonDblClick) {
+                followFrameDrag(e);
+                return;
+            }
+            g_frameDrag = FrameDrag{};
+        }
+        const QPoint global = e->globalPosition().toPoint();
+        // Under capture the mouse belongs to the capturing window, in its client coordinates.
+        if (HWND capture = GetCapture()) {
+            if (QWidget* cw = GetWindowWidget(capture)) {
+                const QPoint p = cw->mapFromGlobal(global);
+                deliverInput(capture, clientMouseMessage(e), mouseKeys(e->buttons(), e->modifiers()),
+                             MAKELPARAM(p.x(), p.y()));
+            }
+            return;
+        }
+        const LPARAM point = MAKELPARAM(global.x(), global.y());
+        const LRESULT hit = SendMessage(m_hwnd, WM_NCHITTEST, 0, point);
+        if (!isLive(m_hwnd))
+            return;
+        setCursor(cursorOf(hit));
+        if (const UINT message = nonClientMouseMessage(e))
+            deliverInput(m_hwnd, message, WPARAM(hit), point);
+    }
+
+    HWND m_hwnd;
+};
+
+void attachFrame(HWND h, const QRect& outer)
+{
+    WindowObject* wo = winlayer::Get(h);
+    QWidget* client = wo ? wo->widget.data() : nullptr;
+    if (!client)
+        return;
+    auto* frame = new NonClientFrame(h);
+    frame->setWindowTitle(QString::fromUtf8(wo->text.c_str()));
+    frame->setGeometry(outer);
+    frame->setEnabled(!(wo->style & WS_DISABLED));
+    wo->frame = frame;
+    g_frameMap.insert(frame, h);
+    client->setParent(frame, Qt::Widget);
+    layoutClient(h);
+    client->show();
+    if (wo->style & WS_VISIBLE)
+        frame->show();
+}
+
+void detachFrame(HWND h)
+{
+    WindowObject* wo = winlayer::Get(h);
+    if (!wo || !wo->frame)
+        return;
+    QPointer<QWidget> frame = wo->frame;
+    const QRect outer = frame->geometry();
+    g_frameMap.remove(frame.data());
+    wo->frame = nullptr;
+    wo->insets = RECT{0, 0, 0, 0};
+    if (QWidget* client = wo->widget) {
+        client->setParent(nullptr, Qt::Window);
+        client->setWindowTitle(QString::fromUtf8(wo->text.c_str()));
+        client->setGeometry(outer);
+        client->setVisible((wo->style & WS_VISIBLE) != 0);
+    }
+    frame->hide();
+    frame->deleteLater();
+}
+
+// A top-level window has a non-client area of the layer's own exactly when its WM_NCCALCSIZE answer
+// is smaller than its rectangle (the desktop's frame, if any, is not the window's).
+void updateNonClient(HWND h)
+{
+    WindowObject* wo = winlayer::Get(h);
+    if (!wo || wo->parent || !wo->widget)
+        return;
+    const QRect outer = wo->frame ? wo->frame->geometry() : wo->widget->geometry();
+    const bool wanted = hasInsets(nonClientInsets(h, outer));
+    if (!isLive(h))
+        return;
+    if (wanted && !wo->frame)
+        attachFrame(h, outer);
+    else if (!wanted && wo->frame)
+        detachFrame(h);
+    else if (wo->frame)
+        layoutClient(h);
+}
+
 class WidgetFilter : public QObject
 {
 public:
@@ -326,14 +620,7 @@ public:
                 target = g_capture;
                 pos = GetWindowWidget(g_capture)->mapFromGlobal(me->globalPosition().toPoint());
             }
-            UINT message = WM_MOUSEMOVE;
-            const bool left = me->button() == Qt::LeftButton, right = me->button() == Qt::RightButton;
-            if (e->type() == QEvent::MouseButtonPress)
-                message = left ? WM_LBUTTONDOWN : right ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
-            else if (e->type() == QEvent::MouseButtonRelease)
-                message = left ? WM_LBUTTONUP : right ? WM_RBUTTONUP : WM_MBUTTONUP;
-            else if (e->type() == QEvent::MouseButtonDblClick)
-                message = left ? WM_LBUTTONDBLCLK : right ? WM_RBUTTONDBLCLK : WM_MBUTTONDBLCLK;
+            const UINT message = clientMouseMessage(me);
             const bool taken = deliverInput(target, message, mouseKeys(me->buttons(), me->modifiers()),
                                             MAKELPARAM(pos.x(), pos.y()));
             return taken || target != h;
@@ -345,6 +632,8 @@ public:
             return false;
         }
         case QEvent::Move: {
+            if (wo->frame) // the frame reports where the client area went
+                return false;
             auto* me = static_cast<QMoveEvent*>(e);
             SendMessage(h, WM_MOVE, 0, MAKELPARAM(me->pos().x(), me->pos().y()));
             return false;
@@ -513,6 +802,10 @@ void freeWindow(HWND h)
         g_capture = nullptr;
     if (g_focus == h)
         g_focus = nullptr;
+    if (g_frameDrag.hwnd == h)
+        g_frameDrag = FrameDrag{};
+    if (wo->frame)
+        g_frameMap.remove(wo->frame.data());
     if (wo->widget) {
         g_widgetMap.remove(wo->widget.data());
         if (auto* area = qobject_cast<QAbstractScrollArea*>(wo->widget.data()))
@@ -577,12 +870,18 @@ QWidget* GetWindowWidget(HWND hwnd)
     return wo ? wo->widget.data() : nullptr;
 }
 
+QWidget* GetWindowOuterWidget(HWND hwnd)
+{
+    auto* wo = winlayer::Get(hwnd);
+    return wo ? topWidget(wo) : nullptr;
+}
+
 HWND WindowFromWidget(const QWidget* widget) { return widget ? g_widgetMap.value(widget, nullptr) : nullptr; }
 
 HWND WindowFromWidgetOrAncestor(const QWidget* widget)
 {
     for (const QWidget* w = widget; w; w = w->parentWidget())
-        if (HWND h = g_widgetMap.value(w, nullptr))
+        if (HWND h = g_widgetMap.value(w, nullptr); h || (h = g_frameMap.value(w, nullptr)))
             return h;
     return nullptr;
 }
@@ -662,7 +961,13 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
 
     CWnd::AttachPendingWindow(h);
 
-    if (!SendMessage(h, WM_NCCREATE, 0, LPARAM(&cs)) || SendMessage(h, WM_CREATE, 0, LPARAM(&cs)) == -1) {
+    if (!SendMessage(h, WM_NCCREATE, 0, LPARAM(&cs))) {
+        DestroyWindow(h);
+        return nullptr;
+    }
+    if (!(style & WS_CHILD))
+        updateNonClient(h);
+    if (!isLive(h) || SendMessage(h, WM_CREATE, 0, LPARAM(&cs)) == -1) {
         DestroyWindow(h);
         return nullptr;
     }
@@ -731,8 +1036,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCCREATE: return TRUE;
     case WM_SETTEXT:
         wo->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-        if (wo->widget && wo->widget->isWindow())
-            wo->widget->setWindowTitle(QString::fromUtf8(wo->text.c_str()));
+        if (QWidget* top = topWidget(wo); top && top->isWindow())
+            top->setWindowTitle(QString::fromUtf8(wo->text.c_str()));
         return TRUE;
     case WM_GETTEXT: {
         auto* buffer = reinterpret_cast<char*>(lParam);
@@ -755,7 +1060,21 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(wo->font);
     case WM_ERASEBKGND: return 1;
-    case WM_NCHITTEST: return HTCLIENT;
+    case WM_NCHITTEST:
+        // The client area is the window's; the rest of a framed window is nowhere in particular
+        // until the window says otherwise.
+        if (wo->frame && wo->widget) {
+            const QPoint p = wo->widget->mapFromGlobal(QPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+            return wo->widget->rect().contains(p) ? HTCLIENT : HTNOWHERE;
+        }
+        return HTCLIENT;
+    case WM_NCLBUTTONDOWN:
+        startFrameDrag(hwnd, LRESULT(wParam), QPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        return 0;
+    case WM_NCLBUTTONDBLCLK:
+        if (LRESULT(wParam) == HTCAPTION && (wo->style & WS_MAXIMIZEBOX))
+            SendMessage(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, 0);
+        return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
         case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
@@ -795,10 +1114,12 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
     case GWL_STYLE: {
         const DWORD s = DWORD(value);
         wo->style = s;
-        if (wo->widget) {
+        if (wo->widget)
             wo->widget->setEnabled(!(s & WS_DISABLED));
-            wo->widget->setVisible((s & WS_VISIBLE) != 0);
-        }
+        if (wo->frame)
+            wo->frame->setEnabled(!(s & WS_DISABLED));
+        if (QWidget* top = topWidget(wo))
+            top->setVisible((s & WS_VISIBLE) != 0);
         break;
     }
     case GWL_EXSTYLE: wo->exStyle = DWORD(value); break;
@@ -847,8 +1168,11 @@ BOOL DestroyWindow(HWND hwnd)
         }
     }
     QPointer<QWidget> widget = wo->widget;
+    QPointer<QWidget> frame = wo->frame;
     const bool keepWidget = wo->keepWidget;
-    if (widget)
+    if (frame)
+        frame->hide();
+    else if (widget)
         widget->hide();
     // WM_DESTROY reaches a window before its children; WM_NCDESTROY the children first.
     sendDestroy(hwnd);
@@ -857,6 +1181,8 @@ BOOL DestroyWindow(HWND hwnd)
         widget->setParent(nullptr);
         widget->deleteLater();
     }
+    if (frame)
+        frame->deleteLater();
     return TRUE;
 }
 
@@ -977,6 +1303,8 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
         wo->style |= WS_DISABLED;
     if (wo->widget)
         wo->widget->setEnabled(enable != FALSE);
+    if (wo->frame)
+        wo->frame->setEnabled(enable != FALSE);
     if (!enable && g_focus && (g_focus == hwnd || IsChild(hwnd, g_focus)))
         SetFocus(nullptr);
     SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
@@ -995,7 +1323,7 @@ BOOL ShowWindow(HWND hwnd, int command)
     if (!wo)
         return FALSE;
     const BOOL wasVisible = (wo->style & WS_VISIBLE) ? TRUE : FALSE;
-    QWidget* w = wo->widget;
+    QWidget* w = topWidget(wo);
     if (command == SW_HIDE) {
         wo->style &= ~WS_VISIBLE;
         if (w)
@@ -1013,11 +1341,13 @@ BOOL ShowWindow(HWND hwnd, int command)
         w->isWindow() ? w->showMinimized() : w->show();
         break;
     case SW_SHOWMAXIMIZED:
+        if (w->isWindow())
+            wo->style |= WS_MAXIMIZE;
         w->isWindow() ? w->showMaximized() : w->show();
         break;
     case SW_RESTORE:
     case SW_SHOWNORMAL:
-        wo->style &= ~WS_MINIMIZE;
+        wo->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
         w->isWindow() ? w->showNormal() : w->show();
         break;
     default: w->show(); break;
@@ -1041,7 +1371,15 @@ BOOL IsWindowVisible(HWND hwnd)
 BOOL IsIconic(HWND hwnd)
 {
     WindowObject* wo = winlayer::Get(hwnd);
-    return (wo && ((wo->style & WS_MINIMIZE) || (wo->widget && wo->widget->isMinimized()))) ? TRUE : FALSE;
+    QWidget* top = wo ? topWidget(wo) : nullptr;
+    return (wo && ((wo->style & WS_MINIMIZE) || (top && top->isMinimized()))) ? TRUE : FALSE;
+}
+
+BOOL IsZoomed(HWND hwnd)
+{
+    WindowObject* wo = winlayer::Get(hwnd);
+    QWidget* top = wo ? topWidget(wo) : nullptr;
+    return (wo && ((wo->style & WS_MAXIMIZE) || (top && top->isMaximized()))) ? TRUE : FALSE;
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint)
@@ -1049,9 +1387,10 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint)
     WindowObject* wo = winlayer::Get(hwnd);
     if (!wo || !wo->widget)
         return FALSE;
-    wo->widget->setGeometry(x, y, std::max(cx, 0), std::max(cy, 0));
+    QWidget* top = topWidget(wo);
+    top->setGeometry(x, y, std::max(cx, 0), std::max(cy, 0));
     if (repaint)
-        wo->widget->update();
+        top->update();
     return TRUE;
 }
 
@@ -1078,12 +1417,14 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
                 if (s->widget)
                     s->widget->raise();
     }
-    if (QWidget* w = wo->widget) {
+    if (QWidget* w = topWidget(wo)) {
         if (!(flags & SWP_NOMOVE))
             w->move(x, y);
         if (!(flags & SWP_NOSIZE))
             w->resize(std::max(cx, 0), std::max(cy, 0));
     }
+    if (flags & SWP_FRAMECHANGED)
+        updateNonClient(hwnd);
     if (flags & SWP_HIDEWINDOW)
         ShowWindow(hwnd, SW_HIDE);
     if (flags & SWP_SHOWWINDOW)
@@ -1093,7 +1434,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 
 BOOL GetWindowRect(HWND hwnd, LPRECT rect)
 {
-    QWidget* w = GetWindowWidget(hwnd);
+    QWidget* w = GetWindowOuterWidget(hwnd);
     if (!w || !rect)
         return FALSE;
     if (w->isWindow()) {
@@ -1195,6 +1536,13 @@ BOOL UpdateWindow(HWND hwnd)
 
 BOOL RedrawWindow(HWND hwnd, LPCRECT rect, void* /*region*/, UINT flags)
 {
+    WindowObject* wo = winlayer::Get(hwnd);
+    if (wo && wo->frame && (flags & RDW_FRAME) && (flags & RDW_INVALIDATE)) {
+        // The non-client area is the frame's to paint again.
+        wo->frame->update();
+        if ((flags & RDW_UPDATENOW) && wo->frame->isVisible())
+            wo->frame->repaint();
+    }
     if (!InvalidateRect(hwnd, rect, (flags & RDW_ERASE) != 0))
         return FALSE;
     if (flags & RDW_UPDATENOW)
@@ -1213,7 +1561,7 @@ void raiseWidget(QWidget* w)
 
 BOOL BringWindowToTop(HWND hwnd)
 {
-    QWidget* w = GetWindowWidget(hwnd);
+    QWidget* w = GetWindowOuterWidget(hwnd);
     if (!w)
         return FALSE;
     raiseWidget(w);
@@ -1222,7 +1570,7 @@ BOOL BringWindowToTop(HWND hwnd)
 
 BOOL SetForegroundWindow(HWND hwnd)
 {
-    QWidget* w = GetWindowWidget(GetTopLevelWindow(hwnd));
+    QWidget* w = GetWindowOuterWidget(GetTopLevelWindow(hwnd));
     if (!w)
         return FALSE;
     raiseWidget(w);
@@ -1233,12 +1581,12 @@ BOOL SetForegroundWindow(HWND hwnd)
 HWND SetActiveWindow(HWND hwnd)
 {
     HWND old = GetActiveWindow();
-    if (QWidget* w = GetWindowWidget(GetTopLevelWindow(hwnd)))
+    if (QWidget* w = GetWindowOuterWidget(GetTopLevelWindow(hwnd)))
         w->activateWindow();
     return old;
 }
 
-HWND GetActiveWindow() { return WindowFromWidget(QApplication::activeWindow()); }
+HWND GetActiveWindow() { return WindowFromWidgetOrAncestor(QApplication::activeWindow()); }
 
 HWND GetDesktopWindow() { return nullptr; }
 
@@ -1391,6 +1739,17 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
 
 // The paint event's DC ends with the event.
 BOOL EndPaint(HWND /*hwnd*/, const PAINTSTRUCT* /*ps*/) { return TRUE; }
+
+HDC GetWindowDC(HWND hwnd)
+{
+    for (auto it = g_ncPaints.rbegin(); it != g_ncPaints.rend(); ++it)
+        if (it->hwnd == hwnd)
+            return it->dc;
+    return nullptr;
+}
+
+// The non-client paint's DC ends with its paint event.
+int ReleaseDC(HWND /*hwnd*/, HDC /*dc*/) { return 1; }
 
 BOOL PreTranslateWindowMessage(MSG* msg)
 {

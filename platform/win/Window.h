@@ -58,6 +58,7 @@ BOOL IsWindowEnabled(HWND hwnd);
 BOOL ShowWindow(HWND hwnd, int command); // answers whether it was visible before
 BOOL IsWindowVisible(HWND hwnd);
 BOOL IsIconic(HWND hwnd);
+BOOL IsZoomed(HWND hwnd);
 BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint = TRUE);
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL GetWindowRect(HWND hwnd, LPRECT rect);
@@ -96,6 +97,11 @@ void* RemoveProp(HWND hwnd, LPCSTR name);
 // paints the window; outside one there is nothing to paint and the DC is null.
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
+// The whole window's DC (window coordinates, non-client area included) while the window paints its
+// non-client area (WM_NCPAINT made from the frame's paint event); null elsewhere. Ask for that paint
+// with RedrawWindow(..., RDW_FRAME | RDW_INVALIDATE).
+HDC GetWindowDC(HWND hwnd);
+int ReleaseDC(HWND hwnd, HDC dc);
 
 // The pre-translation of input and posted messages: the thread's PreTranslateMessage, which walks
 // the window and its parents (CWnd::PreTranslateMessage). TRUE when a window took the message.
@@ -103,6 +109,9 @@ BOOL PreTranslateWindowMessage(MSG* msg);
 
 // Access to the widget behind a window (the controls and the hosting of Qt widgets need it).
 QWidget* GetWindowWidget(HWND hwnd);
+// The widget that shows the whole window: the non-client frame of a top-level window that has one,
+// else the window's own widget.
+QWidget* GetWindowOuterWidget(HWND hwnd);
 HWND WindowFromWidget(const QWidget* widget);
 // The nearest window whose widget is the given widget or one of its ancestors.
 HWND WindowFromWidgetOrAncestor(const QWidget* widget);

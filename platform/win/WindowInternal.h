@@ -29,7 +29,11 @@ struct WindowTimer
 
 struct WindowObject
 {
-    QPointer<QWidget> widget;
+    QPointer<QWidget> widget; // the client area (the whole window when it has no non-client area)
+    // A top-level window whose WM_NCCALCSIZE answer leaves a non-client area: the outer top-level
+    // widget, which holds the client widget and shows the non-client area the window paints.
+    QPointer<QWidget> frame;
+    RECT insets{0, 0, 0, 0}; // non-client widths: left, top, right, bottom
     CString className;
     WNDPROC proc = nullptr;
     DWORD style = 0;

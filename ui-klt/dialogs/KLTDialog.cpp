@@ -91,12 +91,13 @@ BOOL CKLTDialog::OnInitDialog()
                 ::ShowWindow(parent, SW_RESTORE);
         }
         ::SetActiveWindow(parent);
-        P = KLTWindowFrameRect(parent);
+        ::GetWindowRect(parent, &P);
         CWnd* p = CWnd::FromHandle(parent);
         if (p && p->IsKindOf(RUNTIME_CLASS(CKLTDialog)))
             P.OffsetRect(30, 30);
     }
-    CRect R = KLTWindowFrameRect(m_hWnd);
+    CRect R;
+    GetWindowRect(&R);
     R.MoveToXY(P.left + (P.Width() - R.Width()) / 2, P.top + (P.Height() - R.Height()) / 2);
     if (R.right > desktop.right)
         R.OffsetRect(desktop.right - R.right, 0);
@@ -106,10 +107,7 @@ BOOL CKLTDialog::OnInitDialog()
         R.OffsetRect(desktop.left - R.left, 0);
     if (R.top < desktop.top)
         R.OffsetRect(0, desktop.top - R.top);
-    // The layer places the window's client area; the frame lies around it.
-    const CRect in = m_skin.IsHooked() ? m_skin.GetInsets() : CRect(0, 0, 0, 0);
-    ::SetWindowPos(m_hWnd, nullptr, R.left + in.left, R.top + in.top, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    ::SetWindowPos(m_hWnd, nullptr, R.left, R.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     return result;
 }
 

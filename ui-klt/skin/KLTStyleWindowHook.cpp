@@ -82,11 +82,7 @@ void DrawGradientFrame(CDC* dc, COLORREF light, COLORREF dark, COLORREF base, co
 
 namespace {
 
-bool isZoomed(HWND h)
-{
-    QWidget* w = GetWindowWidget(h);
-    return (::GetWindowLongPtr(h, GWL_STYLE) & WS_MAXIMIZE) || (w && w->isMaximized());
-}
+bool isZoomed(HWND h) { return ::IsZoomed(h) != FALSE; }
 
 bool bothCaptionBits(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
 bool anyCaptionBit(DWORD style) { return (style & WS_CAPTION) != 0; }
@@ -120,13 +116,6 @@ void CKLTStyleWindowHook::Install(CWnd* window)
         return;
     m_savedCaption = window->GetStyle() & WS_CAPTION;
     window->ModifyStyle(WS_CAPTION, 0);
-    // The desktop draws no frame of its own around a skinned top-level window.
-    if (QWidget* w = window->GetWidget(); w && w->isWindow()) {
-        const bool visible = w->isVisible();
-        w->setWindowFlag(Qt::FramelessWindowHint, true);
-        if (visible)
-            w->show();
-    }
     HookWindow(window);
 }
 
@@ -135,22 +124,10 @@ DWORD CKLTStyleWindowHook::GetEffectiveStyle() const
     return DWORD(::GetWindowLongPtr(Hwnd(), GWL_STYLE)) | m_savedCaption;
 }
 
-// The window layer's rectangle of a window is its client area; the skin's frame lies around it.
-CRect CKLTStyleWindowHook::GetFrameRect() const
+CRect CKLTStyleWindowHook::WindowRectOrigin() const
 {
     CRect r;
     ::GetWindowRect(Hwnd(), &r);
-    const CRect in = GetInsets();
-    r.left -= in.left;
-    r.top -= in.top;
-    r.right += in.right;
-    r.bottom += in.bottom;
-    return r;
-}
-
-CRect CKLTStyleWindowHook::WindowRectOrigin() const
-{
-    CRect r = GetFrameRect();
     r.OffsetRect(-r.left, -r.top);
     return r;
 }
@@ -288,9 +265,15 @@ void CKLTStyleWindowHook::PaintNonClient(CDC* dc)
     dc->SelectObject(oldFont);
 }
 
-// The window layer draws no non-client area of its own: the skin's painting is reached through
-// PaintNonClient by whoever shows the frame; a WM_NCPAINT outside that has nothing to draw into.
-void CKLTStyleWindowHook::OnNcPaint(void*) {}
+void CKLTStyleWindowHook::OnNcPaint(void*)
+{
+    HWND h = Hwnd();
+    HDC dc = ::GetWindowDC(h);
+    if (!dc)
+        return;
+    PaintNonClient(CDC::FromHandle(dc));
+    ::ReleaseDC(h, dc);
+}
 
 void CKLTStyleWindowHook::DrawCaptionButton(CDC* dc, CRect rect, UINT kind, UINT state)
 {
@@ -393,12 +376,12 @@ void CKLTStyleWindowHook::DrawRightText(CRect rect, CDC* dc)
 }
 
 // The window layer paints windows only in their paint events, so a redraw of a part of the frame
-// is a request to show the frame again.
+// is a request to paint the non-client area again.
 void CKLTStyleWindowHook::RedrawButtons() { RedrawCaption(); }
 void CKLTStyleWindowHook::RedrawCaption()
 {
-    if (Hwnd())
-        ::InvalidateRect(Hwnd(), nullptr, FALSE);
+    if (::IsWindow(Hwnd()))
+        ::RedrawWindow(Hwnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 
 LRESULT CKLTStyleWindowHook::OnSetText(const char* text)
@@ -427,7 +410,8 @@ LRESULT CKLTStyleWindowHook::OnSettingChange()
 
 LRESULT CKLTStyleWindowHook::HitTest(CPoint p)
 {
-    const CRect w = GetFrameRect();
+    CRect w;
+    ::GetWindowRect(Hwnd(), &w);
     const DWORD style = GetEffectiveStyle();
     auto in = [&](CRect r) {
         if (r.left == -1 && r.top == -1 && r.right == -1 && r.bottom == -1)
@@ -545,13 +529,4 @@ CKLTStyleWindowHook* KLTFindSkin(HWND hwnd)
         if (hook->IsKindOf(RUNTIME_CLASS(CKLTStyleWindowHook)))
             return static_cast<CKLTStyleWindowHook*>(hook);
     return nullptr;
-}
-
-CRect KLTWindowFrameRect(HWND hwnd)
-{
-    if (CKLTStyleWindowHook* skin = KLTFindSkin(hwnd))
-        return skin->GetFrameRect();
-    CRect r;
-    ::GetWindowRect(hwnd, &r);
-    return r;
 }

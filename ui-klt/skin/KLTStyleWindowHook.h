@@ -9,37 +9,13 @@
 #include "platform/gdi/DC.h"
 #include "ui-klt/core/MsgHook.h"
 
-// Non-client hit codes and messages the skin handles.
-constexpr LRESULT HTSYSMENU = 3;
-constexpr LRESULT HTMINBUTTON = 8;
-constexpr LRESULT HTMAXBUTTON = 9;
-constexpr LRESULT HTLEFT = 10;
-constexpr LRESULT HTRIGHT = 11;
-constexpr LRESULT HTTOP = 12;
-constexpr LRESULT HTTOPLEFT = 13;
-constexpr LRESULT HTTOPRIGHT = 14;
-constexpr LRESULT HTBOTTOM = 15;
-constexpr LRESULT HTBOTTOMLEFT = 16;
-constexpr LRESULT HTBOTTOMRIGHT = 17;
-constexpr LRESULT HTCLOSE = 20;
-constexpr LRESULT HTHELP = 21;
+// Messages and styles the skin handles beyond the window layer's own.
 constexpr UINT WM_SETTINGCHANGE = 0x001A;
 constexpr UINT WM_GETICON = 0x007F;
-constexpr UINT WM_NCMOUSEMOVE = 0x00A0;
-constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
-constexpr UINT WM_NCLBUTTONUP = 0x00A2;
-constexpr UINT WM_NCLBUTTONDBLCLK = 0x00A3;
 constexpr DWORD WS_EX_CONTEXTHELP = 0x00000400;
 constexpr UINT DFC_CAPTION = 1;
 constexpr UINT DFCS_CAPTIONCLOSE = 0x0000, DFCS_CAPTIONMIN = 0x0001, DFCS_CAPTIONMAX = 0x0002,
                DFCS_CAPTIONRESTORE = 0x0003, DFCS_CAPTIONHELP = 0x0004;
-
-// The rectangle WM_NCCALCSIZE proposes (window rectangle in) and answers (client rectangle out).
-struct NCCALCSIZE_PARAMS
-{
-    RECT rgrc[3];
-    void* lppos = nullptr;
-};
 
 // Skin colours (0x00BBGGRR).
 constexpr COLORREF KLT_FRAME_LIGHT = 0xFFFFFF;
@@ -67,8 +43,6 @@ void DrawGradientFrame(CDC* dc, COLORREF light, COLORREF dark, COLORREF base, co
 class CKLTStyleWindowHook;
 // The skin hooked onto a window, or null.
 CKLTStyleWindowHook* KLTFindSkin(HWND hwnd);
-// A window's outer rectangle in screen coordinates: the skinned frame's when it has one.
-CRect KLTWindowFrameRect(HWND hwnd);
 
 class CKLTStyleWindowHook : public CSubclassWnd
 {
@@ -118,9 +92,6 @@ public:
     CRect GetTitleRect() const;
     // The non-client insets: left, top, right, bottom.
     CRect GetInsets() const;
-    // The whole skinned window in screen coordinates: the window layer's rectangle of the window
-    // (its client area) with the frame around it.
-    CRect GetFrameRect() const;
 
     int GetPressedButton() const { return m_pressed; }
     int GetHotButton() const { return m_hot; }

@@ -1,7 +1,6 @@
 // The skinned frame and the styled dialogs: geometry, caption buttons, hit testing, caption text,
 // control colours, placement and the end request.
 #include "SkinTestSupport.h"
-#include "ui-klt/dialogs/KLTDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -11,54 +10,9 @@
 
 namespace {
 
-constexpr UINT kPlainTemplate = 9701;
-constexpr UINT kBoxesTemplate = 9702;
-
-void registerTemplates()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    DialogTemplate t;
-    t.id = kPlainTemplate;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_BORDER | DS_MODALFRAME | DS_SETFONT;
-    t.cx = 200;
-    t.cy = 90;
-    t.caption = "Styled dialog";
-    t.fontName = "MS Sans Serif";
-    DialogControlTemplate label{"Static", "Device name:", 1001, WS_CHILD | WS_VISIBLE, 0, 10, 12, 60, 10};
-    DialogControlTemplate edit{"Edit", "Dome 7", 1002, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 0, 75, 10, 110, 14};
-    DialogControlTemplate ok{"Button", "OK", IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP | 1, 0, 70, 60, 60, 16};
-    t.controls = {label, edit, ok};
-    RegisterDialogTemplate(t);
-    t.id = kBoxesTemplate;
-    t.style |= WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME;
-    RegisterDialogTemplate(t);
-}
-
-class TestDialog : public CKLTDialog
-{
-public:
-    explicit TestDialog(UINT id, CWnd* parent = nullptr, bool endAtOnce = false)
-        : CKLTDialog(id, parent), m_endAtOnce(endAtOnce)
-    {
-    }
-    BOOL OnInitDialog() override
-    {
-        CKLTDialog::OnInitDialog();
-        if (m_endAtOnce)
-            ::PostMessage(m_hWnd, WM_KLT_END_DIALOG, 0, 0);
-        return TRUE;
-    }
-    void OnCancel() override { ++cancels; }
-    int cancels = 0;
-    bool m_endAtOnce;
-};
-
 struct SkinTest : ::testing::Test
 {
-    void SetUp() override { registerTemplates(); }
+    void SetUp() override { RegisterSkinTestTemplates(); }
 };
 
 CPoint centre(const CRect& frameRelative, const CRect& frame)
@@ -86,11 +40,18 @@ TEST_F(SkinTest, CaptionButtonsSitAtTheRightOfTheCaptionByStyle)
         EXPECT_EQ(skin.GetEffectiveStyle() & WS_CAPTION, WS_CAPTION);
         const CRect in = skin.GetInsets();
         EXPECT_EQ(in, CRect(4, 23, 4, 4));
-        const CRect frame = skin.GetFrameRect();
+        const CRect frame = WindowRectOf(dlg.m_hWnd);
         CRect client;
-        dlg.GetWindowRect(&client);
+        dlg.GetClientRect(&client);
         EXPECT_EQ(frame.Width(), client.Width() + 8);
         EXPECT_EQ(frame.Height(), client.Height() + 27);
+        // The client area keeps the template's size; the frame grows around it.
+        CRect templateRect(0, 0, 200, 90);
+        ::MapDialogRect(dlg.m_hWnd, &templateRect);
+        EXPECT_EQ(client.Size(), templateRect.Size());
+        CPoint origin(0, 0);
+        dlg.ClientToScreen(&origin);
+        EXPECT_EQ(origin, CPoint(frame.left + 4, frame.top + 23));
 
         const QImage shot = ShotOfSkinnedWindow(dlg.m_hWnd); // paints, so the slots are known
         const int w = frame.Width();
@@ -132,7 +93,7 @@ TEST_F(SkinTest, CloseButtonSendsOnlyWhenReleasedOverIt)
     dlg.ShowWindow(SW_SHOW);
     CKLTStyleWindowHook& skin = dlg.GetSkin();
     ShotOfSkinnedWindow(dlg.m_hWnd);
-    const CRect frame = skin.GetFrameRect();
+    const CRect frame = WindowRectOf(dlg.m_hWnd);
     const CPoint onClose = centre(skin.GetCloseRect(), frame);
     const CPoint onCaption(frame.left + 40, frame.top + 10);
 
@@ -216,7 +177,7 @@ TEST_F(SkinTest, ChildDialogsCascadeOverStyledParentsAndStayOnTheDesktop)
     ::SetWindowPos(parent.m_hWnd, nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     TestDialog child(kPlainTemplate, &parent);
     ASSERT_TRUE(child.Create(kPlainTemplate, &parent));
-    const CRect p = KLTWindowFrameRect(parent.m_hWnd), c = KLTWindowFrameRect(child.m_hWnd);
+    const CRect p = WindowRectOf(parent.m_hWnd), c = WindowRectOf(child.m_hWnd);
     EXPECT_EQ(c.left, p.left + 30);
     EXPECT_EQ(c.top, p.top + 30);
 
@@ -225,7 +186,7 @@ TEST_F(SkinTest, ChildDialogsCascadeOverStyledParentsAndStayOnTheDesktop)
     ::SetWindowPos(parent.m_hWnd, nullptr, desk.right() - 50, desk.bottom() - 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     TestDialog second(kPlainTemplate, &parent);
     ASSERT_TRUE(second.Create(kPlainTemplate, &parent));
-    const CRect s = KLTWindowFrameRect(second.m_hWnd);
+    const CRect s = WindowRectOf(second.m_hWnd);
     EXPECT_EQ(s.right, desk.right() + 1);
     EXPECT_EQ(s.bottom, desk.bottom() + 1);
     second.DestroyWindow();
