@@ -177,6 +177,11 @@ int CMsgDlg::SetLabelText(UINT id, const CString& text)
 BOOL CMsgDlg::OnInitDialog()
 {
     CKLTDialog::OnInitDialog();
+    // The icon: magenta around the sign is left out, the dialog's colour shows there.
+    m_picture.AttachToPlaceholder(kPicture, this);
+    m_picture.SetKeyingColor(0xFF00FF);
+    m_picture.SetUseAmbientBackColor(FALSE);
+    m_picture.SetBackColor(0x9C6435);
     // Texts: bold, white on the dialog colour (WM_CTLCOLOR below).
     if (HWND label = ::GetDlgItem(m_hWnd, int(kFirstLabel))) {
         LOGFONT lf{};
@@ -190,11 +195,10 @@ BOOL CMsgDlg::OnInitDialog()
             if (HWND l = ::GetDlgItem(m_hWnd, int(id)))
                 ::SendMessage(l, WM_SETFONT, WPARAM(m_labelFont.GetSafeHandle()), FALSE);
     }
-    // The picture: the icon bitmaps are drawn by the bitmap control; the placeholder shows no text.
-    ::SetDlgItemText(m_hWnd, int(kPicture), "");
 
     const UINT captionId = m_nIconKind == 0 ? 783 : m_nIconKind == 2 ? 781 : 782;
     SetTitle(LoadStringById(captionId).c_str());
+    m_picture.SetEnabledBitmapID(m_nIconKind == 2 ? 201 : 200);
 
     for (int i = 0; i < 3; ++i) {
         HWND button = ::GetDlgItem(m_hWnd, int(kButtons[i]));

@@ -4,6 +4,7 @@
 // (wParam the caller's tag, lParam the answer). It deletes itself; callers never delete it.
 #pragma once
 
+#include "ui-klt/controls/KLTBitmap.h"
 #include "ui-klt/dialogs/KLTDialog.h"
 
 #include <vector>
@@ -85,6 +86,7 @@ protected:
     int m_nFirstExtra = 0;
     int m_nSecondExtra = 0;
     CFont m_labelFont;
+    CKLTBitmap m_picture; // the icon
 };
 
 // Builds and shows a message dialog owned by parent. A dialog that cannot be created is deleted

@@ -242,3 +242,30 @@ TEST_F(MsgDlgTest, CreateMessageDialogOpensTheDialogForAnOwnerWindowAndStillReco
     SetMessageDialogFactory(nullptr);
     ClearRecordedMessageDialogs();
 }
+
+TEST_F(MsgDlgTest, TheIconShowsTheKindsBitmapOnTheDialogColour)
+{
+    // Fill colours of bitmaps 200 (blue, information and warning) and 201 (red, error).
+    constexpr COLORREF blue = RGB(0x18, 0x60, 0xD8), red = RGB(0xD0, 0x20, 0x20);
+    struct Case
+    {
+        int kind;
+        COLORREF fill, absent;
+    } cases[] = {{2, red, blue}, {0, blue, red}, {1, blue, red}};
+    for (const Case& c : cases) {
+        OwnerWnd owner;
+        CMsgDlg* dlg = KLTCreateMessageDialog(&owner, c.kind, 0, 829, CString(), 0);
+        ASSERT_NE(dlg, nullptr);
+        const CRect at = childRect(dlg->m_hWnd, 1036);
+        const QImage icon = GetWindowWidget(dlg->m_hWnd)->grab().toImage().copy(at.left, at.top, at.Width(), at.Height());
+        EXPECT_EQ(PixelRef(icon, 5, 10), c.fill) << c.kind;
+        EXPECT_EQ(PixelRef(icon, 0, 0), COLORREF(0x9C6435)) << "the keyed corner shows the dialog colour";
+        int absent = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                absent += PixelRef(icon, x, y) == c.absent || PixelRef(icon, x, y) == RGB(0xFF, 0, 0xFF);
+        EXPECT_EQ(absent, 0) << c.kind;
+        ::SendMessage(dlg->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        ASSERT_TRUE(PumpUntil([&] { return !owner.answers.empty(); }));
+    }
+}
