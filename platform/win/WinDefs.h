@@ -382,3 +382,49 @@ struct PAINTSTRUCT
     BOOL fErase = FALSE;
     RECT rcPaint;
 };
+
+// ---- Menus and menu windows (the menu layer, platform/win/Menu.h, builds on these) ----
+// A menu handle: the menu layer's menu record. IsMenu answers safely for a destroyed one.
+struct MenuObject;
+using HMENU = MenuObject*;
+constexpr UINT WM_INITMENU = 0x0116;
+constexpr UINT WM_MENUSELECT = 0x011F;
+constexpr UINT WM_UNINITMENUPOPUP = 0x0125;
+constexpr UINT WM_PRINT = 0x0317;
+constexpr UINT WM_PRINTCLIENT = 0x0318;
+// Sent to a popup-menu window (class "#32768") that is shown again for another menu; the menu
+// hooks of the original platform take such a window over as on its WM_CREATE.
+constexpr UINT MN_SIZEWINDOW = 0x01E2;
+// wParam of WM_ENTERIDLE while a menu is up (lParam: the menu window).
+constexpr WPARAM MSGF_DIALOGBOX = 0;
+constexpr WPARAM MSGF_MENU = 2;
+
+// WM_PRINT / WM_PRINTCLIENT: what to draw.
+constexpr LPARAM PRF_CHECKVISIBLE = 0x0001;
+constexpr LPARAM PRF_NONCLIENT = 0x0002;
+constexpr LPARAM PRF_CLIENT = 0x0004;
+constexpr LPARAM PRF_ERASEBKGND = 0x0008;
+constexpr LPARAM PRF_CHILDREN = 0x0010;
+constexpr LPARAM PRF_OWNED = 0x0020;
+
+// WM_WINDOWPOSCHANGING (the handler may change it) and WM_WINDOWPOSCHANGED.
+struct WINDOWPOS
+{
+    HWND hwnd = nullptr;
+    HWND hwndInsertAfter = nullptr;
+    int x = 0;
+    int y = 0;
+    int cx = 0;
+    int cy = 0;
+    UINT flags = 0;
+};
+using LPWINDOWPOS = WINDOWPOS*;
+
+// System commands beside SC_CLOSE and its kin.
+constexpr UINT SC_SIZE = 0xF000;
+constexpr UINT SC_MOVE = 0xF010;
+constexpr UINT SC_MOUSEMENU = 0xF090; // the system menu opened by the mouse (lParam: the point)
+constexpr UINT SC_KEYMENU = 0xF100;   // the system menu opened by the keyboard (lParam: the character)
+
+// Window styles of the popup-menu windows.
+constexpr DWORD WS_EX_WINDOWEDGE = 0x00000100;

@@ -304,6 +304,26 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     return FindInMap(WM_COMMAND, wParam, lParam, AfxSig_Command, AfxSig_Command, HIWORD(wParam), LOWORD(wParam), &r);
 }
 
+BOOL CCmdTarget::OnCmdMsg(UINT, int, void*, void*) { return FALSE; }
+
+BOOL CWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
+{
+    const bool update = nCode == CN_UPDATE_COMMAND_UI;
+    const int sig = update ? AfxSig_CmdUI : AfxSig_Command;
+    const UINT code = update ? UINT(CN_UPDATE_COMMAND_UI) : UINT(nCode);
+    if (pHandlerInfo) {
+        // Only the question whether the map has a handler.
+        for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
+            for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e && e->pfn; ++e)
+                if (e->nSig == sig && e->nMessage == WM_COMMAND && e->nCode == code && nID >= e->nID && nID <= e->nLastID)
+                    return TRUE;
+        return FALSE;
+    }
+    LRESULT r = 0;
+    const WPARAM w = MAKEWPARAM(nID, update ? 0 : nCode);
+    return FindInMap(WM_COMMAND, w, reinterpret_cast<LPARAM>(pExtra), sig, sig, code, nID, &r);
+}
+
 BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     auto* nm = reinterpret_cast<NMHDR*>(lParam);

@@ -13,11 +13,22 @@
 
 class CWnd;
 class CScrollBar;
+class CMenu;
+class CCmdUI;
+
+// nCode of OnCmdMsg: a command, or the question whether (and how) a command's item is enabled
+// (pExtra: the CCmdUI).
+constexpr int CN_COMMAND = 0;
+constexpr int CN_UPDATE_COMMAND_UI = -1;
 
 class CCmdTarget : public CObject
 {
 public:
     DECLARE_DYNAMIC(CCmdTarget)
+    // Routes a command (CN_COMMAND) or a command-UI update (CN_UPDATE_COMMAND_UI, pExtra the
+    // CCmdUI*) to the handler of the message map. With pHandlerInfo set, only answers whether a
+    // handler exists. TRUE when there is (or was) one.
+    virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo);
 };
 
 enum AfxSig
@@ -28,6 +39,7 @@ enum AfxSig
     AfxSig_ReflectCommand, // WM_COMMAND reflected to the control that sent it
     AfxSig_ReflectNotify,  // WM_NOTIFY reflected to the control that sent it
     AfxSig_ReflectMessage, // another parent notification (WM_DRAWITEM, WM_CTLCOLOR ...) reflected
+    AfxSig_CmdUI,          // ON_UPDATE_COMMAND_UI: lParam is the CCmdUI (see platform/win/Menu.h)
 };
 
 // A handler answers whether it took the message (the _EX reflections may decline).
@@ -269,6 +281,7 @@ public:
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL PreTranslateMessage(MSG* msg);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
     // A notification of this control that its parent reflects back to it.
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
@@ -395,6 +408,19 @@ public:
     void OnContextMenu(CWnd* pWnd, CPoint pos);
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     void OnNcDestroy();
+
+    // Menus (platform/win/Menu.h). The menu objects are temporary unless a CMenu is attached.
+    CMenu* GetMenu() const;
+    BOOL SetMenu(CMenu* menu);
+    void DrawMenuBar();
+    CMenu* GetSystemMenu(BOOL revert) const;
+    // Default handlers of the menu messages (ON_WM_INITMENUPOPUP ... in Menu.h).
+    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    void OnUnInitMenuPopup(CMenu* pPopupMenu, UINT nFlags);
+    LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
+    void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+    void OnEnterMenuLoop(BOOL bIsTrackPopupMenu);
+    void OnExitMenuLoop(BOOL bIsTrackPopupMenu);
 
     HWND m_hWnd = nullptr;
 
