@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Thread.h"
 #include "platform/WinApp.h"
+#include "platform/win/Menu.h"
 #include "platform/win/Wnd.h"
 
 #include <QAbstractScrollArea>
@@ -170,7 +171,12 @@ LRESULT dispatchPosted(const MSG& msg)
     HWND h = static_cast<HWND>(msg.hwnd);
     if (msg.message == kCrossThreadSend) {
         auto* sent = reinterpret_cast<SentMessage*>(msg.wParam);
-        LRESULT r = isLive(h) ? callProc(h, sent->message, sent->wParam, sent->lParam) : 0;
+        LRESULT r = 0;
+        if (isLive(h)) {
+            // ---- menus: window hooks see sent messages first ----
+            winlayer::CallWndProcHooks(h, sent->message, sent->wParam, sent->lParam);
+            r = callProc(h, sent->message, sent->wParam, sent->lParam);
+        }
         {
             std::lock_guard lock(sent->mutex);
             sent->result = r;
@@ -688,6 +694,14 @@ public:
         LPARAM flags = 1 | (LPARAM(ke->nativeScanCode() & 0xFF) << 16);
         if (ke->isAutoRepeat())
             flags |= KF_REPEAT_BIT;
+        // ---- menus: Alt+Space is a system key, whose character opens the window menu ----
+        if (vk == VK_SPACE && (ke->modifiers() & Qt::AltModifier) && !(ke->modifiers() & Qt::ControlModifier)) {
+            constexpr LPARAM kAltDown = LPARAM(1) << 29;
+            if (deliver(h, WM_SYSKEYDOWN, VK_SPACE, flags | kAltDown) == Delivery::PreTranslated || !isLive(h))
+                return true;
+            deliver(h, WM_SYSCHAR, WPARAM(' '), flags | kAltDown);
+            return true;
+        }
         Delivery down = Delivery::Default;
         if (vk)
             down = deliver(h, WM_KEYDOWN, vk, flags);
@@ -789,6 +803,8 @@ void freeWindow(HWND h)
     for (HWND c : children)
         freeWindow(c);
     SendMessage(h, WM_NCDESTROY, 0, 0);
+    // ---- menus: the window's menu bar and system menu end with it ----
+    winlayer::MenuWindowGone(h);
     wo = winlayer::Get(h);
     if (!wo)
         return;
@@ -998,6 +1014,8 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         sent->cv.wait(lock, [&] { return sent->done; });
         return sent->result;
     }
+    // ---- menus: window hooks see sent messages first ----
+    winlayer::CallWndProcHooks(hwnd, message, wParam, lParam);
     return callProc(hwnd, message, wParam, lParam);
 }
 
@@ -1035,6 +1053,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     winlayer::MarkDefaultReached(hwnd, message);
+    // ---- menus: the system menu from the icon, the caption, Alt+Space ----
+    if (LRESULT menuResult = 0; winlayer::MenuDefWindowProc(hwnd, message, wParam, lParam, &menuResult))
+        return menuResult;
     switch (message) {
     case WM_NCCREATE: return TRUE;
     case WM_SETTEXT:
@@ -1769,6 +1790,30 @@ HDC GetWindowDC(HWND hwnd)
 
 // The non-client paint's DC ends with its paint event.
 int ReleaseDC(HWND /*hwnd*/, HDC /*dc*/) { return 1; }
+
+// ---- menus: window DCs for the menu windows' painting ----
+HDC GetDCEx(HWND hwnd, void* /*region*/, DWORD flags)
+{
+    if (flags & DCX_WINDOW)
+        return GetWindowDC(hwnd);
+    for (auto it = g_paints.rbegin(); it != g_paints.rend(); ++it)
+        if ((*it)->hwnd == hwnd && !(*it)->inDefault)
+            return (*it)->Dc();
+    return nullptr;
+}
+
+HWND WindowFromDC(HDC dc)
+{
+    if (!dc)
+        return nullptr;
+    for (auto it = g_ncPaints.rbegin(); it != g_ncPaints.rend(); ++it)
+        if (it->dc == dc && isLive(it->hwnd))
+            return it->hwnd;
+    for (auto it = g_paints.rbegin(); it != g_paints.rend(); ++it)
+        if ((*it)->dc == dc && isLive((*it)->hwnd))
+            return (*it)->hwnd;
+    return nullptr;
+}
 
 BOOL PreTranslateWindowMessage(MSG* msg)
 {

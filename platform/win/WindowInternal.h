@@ -70,4 +70,15 @@ WindowObject* Get(HWND hwnd);
 // The default processing of a message that came from a Qt event; the controls call it for the
 // messages whose default is the widget's own handling of that event.
 void MarkDefaultReached(HWND hwnd, UINT message);
+
+// The menu layer (Menu.cpp): the window procedure calls of the window layer reach it here.
+// The thread's WH_CALLWNDPROC hooks, before the window procedure of a sent message.
+void CallWndProcHooks(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The window gets WM_NCDESTROY: its menu bar and system menu go.
+void MenuWindowGone(HWND hwnd);
+// DefWindowProc's handling of the messages that open the system menu; true when taken.
+bool MenuDefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+// CWnd's default WM_DRAWITEM / WM_MEASUREITEM for menu items; true when a CMenu took it.
+bool DrawMenuItemDefault(LPDRAWITEMSTRUCT dis);
+bool MeasureMenuItemDefault(HWND hwnd, LPMEASUREITEMSTRUCT mis);
 } // namespace winlayer

@@ -218,7 +218,7 @@ BOOL CWnd::FindInMap(UINT message, WPARAM wParam, LPARAM lParam, int sigFrom, in
                 continue;
             if (message < e->nMessage || message > e->nLastMessage)
                 continue;
-            if (e->nSig == AfxSig_Command || e->nSig == AfxSig_Notify) {
+            if (e->nSig == AfxSig_Command || e->nSig == AfxSig_Notify || e->nSig == AfxSig_CmdUI) {
                 if (e->nCode != code || id < e->nID || id > e->nLastID)
                     continue;
             } else if (e->nSig == AfxSig_ReflectCommand || e->nSig == AfxSig_ReflectNotify) {
@@ -249,9 +249,19 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
                 auto* dis = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam);
                 if (dis && dis->CtlType != ODT_MENU && ReflectLastMsg(dis->hwndItem, &r))
                     handled = TRUE;
+                else if (winlayer::DrawMenuItemDefault(dis)) {
+                    handled = TRUE;
+                    r = TRUE;
+                }
                 break;
             }
             case WM_MEASUREITEM:
+                if (winlayer::MeasureMenuItemDefault(m_hWnd, reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam))) {
+                    handled = TRUE;
+                    r = TRUE;
+                    break;
+                }
+                [[fallthrough]];
             case WM_HSCROLL:
             case WM_VSCROLL:
                 if (lParam && message != WM_MEASUREITEM && ReflectLastMsg(reinterpret_cast<HWND>(lParam), &r))
@@ -347,11 +357,23 @@ void CWnd::OnNcDestroy()
 
 void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT dis)
 {
-    if (!(dis && dis->CtlType != ODT_MENU && ReflectLastMsg(dis->hwndItem)))
+    // A menu item is drawn by the permanent CMenu of its menu; a control's by the control.
+    if (dis && dis->CtlType == ODT_MENU) {
+        if (!winlayer::DrawMenuItemDefault(dis))
+            Default();
+        return;
+    }
+    if (!(dis && ReflectLastMsg(dis->hwndItem)))
         Default();
 }
 
-void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT) { Default(); }
+void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT mis)
+{
+    // A menu item is measured by the permanent CMenu of the menu holding it (the menu being
+    // tracked for this window, its menu bar or its system menu).
+    if (!winlayer::MeasureMenuItemDefault(m_hWnd, mis))
+        Default();
+}
 
 void CWnd::OnHScroll(UINT, UINT, CScrollBar* bar)
 {
