@@ -3,12 +3,13 @@
 #include "platform/SystemInfo.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/win/CommonDialogs.h"
+#include "platform/win/Menu.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowInternal.h"
 
+#include <QCoreApplication>
 #include <QString>
 
-#include <cerrno>
 
 namespace {
 
@@ -64,7 +65,7 @@ COLORREF KLTMenuBarColor() { return g_osKind == 7 ? 0x9C6435 : 0x8A6550; }
 QString KLTMarlettSymbol(char glyph)
 {
     switch (glyph) {
-    case '0': return QString(QChar(0x2581)); // minimise
+    case '0': return QString(QChar(0x2582)); // minimise: a bar at the bottom of the box
     case '1': return QString(QChar(0x25A1)); // maximise
     case '2': return QString(QChar(0x2750)); // restore
     case 'r': return QString(QChar(0x2715)); // close
@@ -75,6 +76,7 @@ QString KLTMarlettSymbol(char glyph)
     case '7': return QString(QChar(0x25C2));
     case '8': return QString(QChar(0x25B8)); // submenu arrow
     case 'a': return QString(QChar(0x2713)); // check mark
+    case 'b': return QString(QChar(0x2714)); // heavy check mark (checked menu items)
     case 'h': return QString(QChar(0x2022)); // bullet
     case 'i': return QString(QChar(0x2219)); // small bullet
     case 'n': return QString(QChar(0x25CF)); // radio dot
@@ -119,11 +121,17 @@ UINT KLTStartFreeTimer(HWND hwnd, UINT elapseMs)
 
 void KLTReportLastError()
 {
-    const int e = errno;
+    const DWORD e = ::GetLastError();
     if (e == 0)
         return;
-    CString text = platform::SystemMessageText(DWORD(e));
+    CString text = platform::SystemMessageText(e);
     if (text.IsEmpty())
         text.Format("Error message 0x%lx not found", static_cast<unsigned long>(e));
+    // Before the application object exists (static initialisation) and after it is gone (exit)
+    // no box can be shown: the report goes to the diagnostic output instead.
+    if (!QCoreApplication::instance() || QCoreApplication::closingDown()) {
+        qWarning("Error: %s", text.c_str());
+        return;
+    }
     ::MessageBox(nullptr, text.c_str(), "Error", MB_OK | MB_ICONINFORMATION);
 }

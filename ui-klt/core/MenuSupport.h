@@ -36,7 +36,8 @@ QString KLTMarlettSymbol(char glyph);
 // window or all of them are in use.
 UINT KLTStartFreeTimer(HWND hwnd, UINT elapseMs);
 
-// The report of a failed system call: the text of the pending error (errno) in a message box
+// The report of a failed system call: the text of the thread's last error (GetLastError) in a message box
 // captioned "Error" (MessageBox, so tests answer it through SetMessageBoxHook); nothing when no
-// error is pending.
+// error is pending. Without an application object (static initialisation, exit) the text goes to
+// the diagnostic output instead of a box.
 void KLTReportLastError();

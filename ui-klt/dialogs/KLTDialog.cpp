@@ -1,6 +1,7 @@
 #include "ui-klt/dialogs/KLTDialog.h"
 
 #include "app/ZentaQVApp.h"
+#include "platform/win/Controls.h"
 
 #include <cstring>
 
@@ -11,6 +12,7 @@ IMPLEMENT_DYNAMIC(CKLTDialog, CDialog)
 
 BEGIN_MESSAGE_MAP(CKLTDialog, CKLTWindowStyle<CDialog>)
 ON_MESSAGE(WM_KLT_END_DIALOG, &CKLTDialog::OnEndDialogRequest)
+ON_MESSAGE(WM_INITMENUPOPUP, &CKLTDialog::OnInitMenuPopupDialogMessage)
 END_MESSAGE_MAP()
 
 namespace {
@@ -35,6 +37,21 @@ CRect desktopRect()
         return CRect(g.left(), g.top(), g.right() + 1, g.bottom() + 1);
     }
     return CRect(0, 0, 1024, 768);
+}
+
+// Modes a popup's opening must end: the dropped list of the combo box that has the focus (the
+// combo box itself or the edit inside it). A running menu is not one of them: it is the menu being
+// opened.
+void cancelModes(HWND)
+{
+    HWND focus = ::GetFocus();
+    for (HWND h : {focus, focus ? ::GetParent(focus) : nullptr}) {
+        if (h && GetWindowClassName(h).CompareNoCase("ComboBox") == 0) {
+            if (::SendMessage(h, CB_GETDROPPEDSTATE, 0, 0))
+                ::SendMessage(h, CB_SHOWDROPDOWN, FALSE, 0);
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -79,6 +96,14 @@ CKLTDialog::~CKLTDialog() = default;
 BOOL CKLTDialog::OnInitDialog()
 {
     const BOOL result = CDialog::OnInitDialog();
+    // The system menu as the dialog has it now; a different one taken at creation is let go.
+    HMENU previous = m_sysMenu.Detach();
+    HMENU current = ::GetSystemMenu(m_hWnd, FALSE);
+    if (previous && previous != current && ::IsMenu(previous))
+        ::DestroyMenu(previous);
+    if (current)
+        m_sysMenu.Attach(current);
+    m_menuBar.AttachMenu(::GetMenu(m_hWnd));
     // Placement: centred over the parent (cascaded by 30 pixels over a styled dialog) or the
     // desktop, then kept on the desktop. The window is placed while hidden; its creator shows it.
     const CRect desktop = desktopRect();
@@ -136,6 +161,66 @@ BOOL CKLTDialog::ShowWindow(int command)
         return wasVisible;
     }
     return CWnd::ShowWindow(command);
+}
+
+LRESULT CKLTDialog::OnInitMenuPopupDialogMessage(WPARAM wParam, LPARAM lParam)
+{
+    OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), LOWORD(lParam), HIWORD(lParam));
+    return 0;
+}
+
+void CKLTDialog::OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu)
+{
+    cancelModes(m_hWnd);
+    if (popup && !systemMenu) {
+        // The update pass of frame windows, routed to the dialog: each item asks the dialog's
+        // command-UI handlers whether it is enabled, checked or has another text.
+        CCmdUI state;
+        state.m_pMenu = popup;
+        state.m_pParentMenu = nullptr;
+        const AFX_THREAD_STATE* thread = AfxGetThreadState();
+        if (thread && thread->m_hTrackingMenu == popup->m_hMenu) {
+            state.m_pParentMenu = popup;
+        } else if (::GetMenu(m_hWnd)) {
+            HWND top = ::GetTopLevelWindow(m_hWnd);
+            if (HMENU bar = top ? ::GetMenu(top) : nullptr) {
+                const int count = ::GetMenuItemCount(bar);
+                for (int i = 0; i < count; ++i)
+                    if (::GetSubMenu(bar, i) == popup->m_hMenu) {
+                        state.m_pParentMenu = CMenu::FromHandle(bar);
+                        break;
+                    }
+            }
+        }
+        state.m_nIndexMax = UINT(popup->GetMenuItemCount());
+        for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex) {
+            state.m_nID = popup->GetMenuItemID(int(state.m_nIndex));
+            if (state.m_nID == 0)
+                continue; // separator
+            if (state.m_nID == UINT(-1)) {
+                // A popup item updates through the first item of its submenu, never disabled.
+                state.m_pSubMenu = popup->GetSubMenu(int(state.m_nIndex));
+                if (!state.m_pSubMenu)
+                    continue;
+                state.m_nID = state.m_pSubMenu->GetMenuItemID(0);
+                if (state.m_nID == 0 || state.m_nID == UINT(-1))
+                    continue;
+                state.DoUpdate(this, FALSE);
+            } else {
+                state.m_pSubMenu = nullptr;
+                state.DoUpdate(this, state.m_nID < 0xF000);
+            }
+            // An update that removed items: step back and skip the items of the same command.
+            const UINT count = UINT(popup->GetMenuItemCount());
+            if (count < state.m_nIndexMax) {
+                state.m_nIndex -= state.m_nIndexMax - count;
+                while (state.m_nIndex < count && popup->GetMenuItemID(int(state.m_nIndex)) == state.m_nID)
+                    ++state.m_nIndex;
+            }
+            state.m_nIndexMax = count;
+        }
+    }
+    CKLTWindowStyle<CDialog>::OnInitMenuPopup(popup, index, systemMenu);
 }
 
 LRESULT CKLTDialog::OnEndDialogRequest(WPARAM, LPARAM)

@@ -6,6 +6,8 @@
 #include "platform/win/Window.h"
 #include "tests/platform/gdi/GdiTestSupport.h"
 
+#include "platform/win/Menu.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -70,14 +72,16 @@ TEST(KltMenuSupport, ReportLastErrorShowsTheSystemTextOrTheCode)
 {
     g_boxes.clear();
     SetMessageBoxHook(&RecordBox);
-    errno = 0;
+    ::SetLastError(0);
+    errno = ENOENT; // errno is not the thread's last error
     KLTReportLastError();
     EXPECT_TRUE(g_boxes.empty());
 
-    errno = ENOENT;
+    ::SetLastError(ENOENT);
     KLTReportLastError();
-    errno = 0x1234;
+    ::SetLastError(0x1234);
     KLTReportLastError();
+    ::SetLastError(0);
     SetMessageBoxHook(nullptr);
     ASSERT_EQ(g_boxes.size(), 2u);
     EXPECT_EQ(g_boxes[0].text, "No such file or directory");
