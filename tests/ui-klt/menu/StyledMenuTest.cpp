@@ -270,3 +270,27 @@ TEST_F(StyledMenuTest, DestroyingTheWindowLetsGoOfItsMenusWithoutDestroyingThemT
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_FALSE(::IsMenu(otherSys));
 }
+
+TEST_F(StyledMenuTest, TheKeyboardOpensTheSystemMenuThroughTheWindowsOwnLoop)
+{
+    ScopedOsKind os(1);
+    HMENU sys = ::GetSystemMenu(dlg.m_hWnd, FALSE);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { ::EndMenu(); });
+    guard.start(5000);
+    bool looked = false;
+    dlg.idleSeen = false;
+    dlg.onIdle = [&](HWND menuWindow) {
+        looked = true;
+        CKLTMenuHook::CMenuHookData* data = CKLTMenuHook::FindHookData(menuWindow);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->m_menu, sys);
+        EXPECT_EQ(dlg.GetSystemMenuMenu().GetItemDataList().size(), std::size_t(::GetMenuItemCount(sys)));
+        ::EndMenu();
+    };
+    // Alt+Space: the default processing of the system command opens the window menu.
+    dlg.SendMessage(WM_SYSCOMMAND, SC_KEYMENU, ' ');
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(CKLTMenuHook::HookDataCount(), 0);
+}
