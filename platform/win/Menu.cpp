@@ -1128,16 +1128,6 @@ void paintPlainFrame(HWND h, HDC dc)
 
 LRESULT menuWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
 
-void ensureMenuClass()
-{
-    if (IsWindowClassRegistered(kMenuWindowClass))
-        return;
-    WindowClassInfo info;
-    info.name = kMenuWindowClass;
-    info.proc = &menuWindowProc;
-    RegisterWindowClass(info);
-}
-
 void redrawItem(Level& level, int index)
 {
     if (index < 0 || std::size_t(index) >= level.rects.size())
@@ -1214,28 +1204,9 @@ void cancelAll()
         g_track->done = true;
 }
 
-// Places a menu window as the original does: WM_WINDOWPOSCHANGING (which may change the place),
-// the move, WM_WINDOWPOSCHANGED.
-void placeWindow(HWND h, int x, int y, int cx, int cy, UINT flags)
-{
-    WINDOWPOS wp;
-    wp.hwnd = h;
-    wp.hwndInsertAfter = HWND_TOP;
-    wp.x = x;
-    wp.y = y;
-    wp.cx = cx;
-    wp.cy = cy;
-    wp.flags = flags;
-    SendMessage(h, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
-    if (!IsWindow(h))
-        return;
-    SetWindowPos(h, HWND_TOP, wp.x, wp.y, wp.cx, wp.cy, (wp.flags | SWP_NOZORDER) & ~(SWP_SHOWWINDOW | SWP_HIDEWINDOW));
-    if (!IsWindow(h))
-        return;
-    SendMessage(h, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
-    if (IsWindow(h) && (wp.flags & SWP_SHOWWINDOW))
-        ShowWindow(h, SW_SHOWNA);
-}
+// Places and shows a menu window: SetWindowPos sends WM_WINDOWPOSCHANGING (where a hook may
+// change the place) and WM_WINDOWPOSCHANGED.
+void placeWindow(HWND h, int x, int y, int cx, int cy, UINT flags) { SetWindowPos(h, HWND_TOP, x, y, cx, cy, flags); }
 
 QRect screenAt(QPoint p)
 {
@@ -1258,7 +1229,6 @@ Level* openLevel(HMENU menu, int indexInParent, int x, int y, UINT align, const 
         SendMessage(t->owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(indexInParent, t->system ? 1 : 0));
     if (!g_track || g_track != t || t->done || !g_menus.count(menu))
         return nullptr;
-    ensureMenuClass();
     HWND owner = IsWindow(t->owner) ? t->owner : nullptr;
     HWND h = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE, kMenuWindowClass, "",
                             WS_POPUP | WS_BORDER | WS_CLIPSIBLINGS, x, y, 0, 0, owner, 0, nullptr);
@@ -1716,6 +1686,18 @@ POINT belowIcon(HWND top)
 }
 
 } // namespace
+
+void RegisterMenuWindowClass()
+{
+    WindowClassInfo info;
+    info.name = kMenuWindowClass;
+    info.proc = &menuWindowProc;
+    RegisterWindowClass(info);
+}
+
+HMENU MenuFromItemId(UINT itemID) { return resolve(reinterpret_cast<HMENU>(std::uintptr_t(itemID))); }
+
+HMENU MenuFromItemHandle(HWND hwndItem) { return resolve(reinterpret_cast<HMENU>(hwndItem)); }
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, LPCRECT)
 {
