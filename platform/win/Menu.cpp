@@ -1935,11 +1935,14 @@ AFX_THREAD_STATE* AfxGetThreadState() { return &t_threadState; }
 
 void AfxCancelModes(HWND hwndRcvr)
 {
-    if (g_track)
+    // A menu of another window ends. The menu of the receiving window itself stays: its own
+    // WM_INITMENUPOPUP handling calls this while the menu opens.
+    if (g_track && GetTopLevelWindow(g_track->owner) != GetTopLevelWindow(hwndRcvr))
         EndMenu();
-    HWND capture = GetCapture();
-    if (capture && (capture == hwndRcvr || IsChild(hwndRcvr, capture)))
-        SendMessage(capture, WM_CANCELMODE, 0, 0);
+    // A combo box with the focus elsewhere closes its drop-down list.
+    HWND focus = GetFocus();
+    if (focus && focus != hwndRcvr && GetWindowClassName(focus).CompareNoCase("ComboBox") == 0)
+        SendMessage(focus, 0x014F /*CB_SHOWDROPDOWN*/, FALSE, 0);
 }
 
 // ---- Command UI ----

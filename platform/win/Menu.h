@@ -275,8 +275,9 @@ struct AFX_THREAD_STATE
     HWND m_hTrackingWindow = nullptr;
 };
 AFX_THREAD_STATE* AfxGetThreadState();
-// Ends the modes that a window's input may be caught in: a running menu loop of the thread ends
-// as cancelled, and a capture held by the window or one of its children is released.
+// Ends the modes that may catch input meant for the window: a running menu of another top-level
+// window ends as cancelled (the window's own menu stays, so its WM_INITMENUPOPUP may call this),
+// and a combo box that has the focus elsewhere closes its drop-down list.
 void AfxCancelModes(HWND hwndRcvr);
 
 // ---- Command-UI updates of popup menus ----
