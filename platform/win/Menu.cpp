@@ -1037,8 +1037,13 @@ void paintItems(Level& level, HDC dc, const RECT* clip, bool useSelectAction)
         return;
     HMENU m = level.menu;
     CDC* cdc = CDC::FromHandle(dc);
+    // Items are as wide as the client area the window ended up with (a hook may have changed it).
+    RECT client{0, 0, 0, 0};
+    GetClientRect(level.wnd, &client);
     for (std::size_t i = 0; i < level.rects.size() && g_menus.count(m) && i < m->items.size(); ++i) {
-        const RECT r = level.rects[i];
+        RECT r = level.rects[i];
+        if (client.right > 0)
+            r.right = client.right;
         if (clip && (r.bottom <= clip->top || r.top >= clip->bottom))
             continue;
         const MenuItem it = m->items[i];
