@@ -655,6 +655,12 @@ public:
             return true;
         case QEvent::Show:
         case QEvent::Hide:
+            // The colours come before the first paint: a paint event's background is filled
+            // before the window is asked for them there.
+            if (e->type() == QEvent::Show)
+                SendCtlColor(h);
+            if (!isLive(h))
+                return false;
             if (!static_cast<QShowEvent*>(e)->spontaneous())
                 SendMessage(h, WM_SHOWWINDOW, e->type() == QEvent::Show ? TRUE : FALSE, 0);
             return false;
