@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 
 #include <vector>
@@ -93,5 +94,30 @@ TEST(SkinSystemMenuTest, ClickOnTheIconOpensTheWindowMenuAndCloseSendsScClose)
     EXPECT_EQ(dlg.commands.back(), SC_CLOSE);
     EXPECT_EQ(dlg.cancels, 1) << "SC_CLOSE closes the dialog as Cancel, as its close button does";
     EXPECT_EQ(GetOpenMenuWindow(), nullptr);
+    dlg.DestroyWindow();
+}
+
+TEST(SkinSystemMenuTest, AltSpaceInAControlOpensTheDialogsWindowMenu)
+{
+    RegisterSkinTestTemplates();
+    SysMenuDialog dlg;
+    ASSERT_TRUE(dlg.Create(kPlainTemplate, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    HWND edit = ::GetDlgItem(dlg.m_hWnd, 1002);
+    ASSERT_TRUE(edit);
+    QWidget* frame = GetWindowOuterWidget(dlg.m_hWnd);
+    frame->activateWindow();
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == frame; }));
+    ::SetFocus(edit);
+    ASSERT_EQ(::GetFocus(), edit);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::AltModifier);
+    EXPECT_EQ(dlg.idles, 1);
+    EXPECT_EQ(dlg.items, (std::vector<UINT>{SC_MOVE, 0, SC_CLOSE}));
+    PumpUntil([&] { return dlg.cancels > 0; });
+    ASSERT_FALSE(dlg.commands.empty());
+    EXPECT_EQ(dlg.commands.front(), SC_KEYMENU);
+    EXPECT_EQ(dlg.commands.back(), SC_CLOSE);
+    EXPECT_EQ(dlg.cancels, 1);
+    EXPECT_EQ(GetWindowTextString(edit), "Dome 7") << "the space did not reach the edit";
     dlg.DestroyWindow();
 }
