@@ -268,7 +268,8 @@ private:
 };
 
 // ---- Thread state of the menu loop ----
-// While TrackPopupMenu runs: the menu it shows and its owner (MFC keeps these on the thread).
+// While a menu runs (TrackPopupMenu or a window menu): the menu shown and its owner (MFC keeps
+// these on the thread); null otherwise.
 struct AFX_THREAD_STATE
 {
     HMENU m_hTrackingMenu = nullptr;
