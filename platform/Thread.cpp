@@ -207,6 +207,9 @@ CWinThread::CWinThread() = default;
 
 CWinThread::~CWinThread()
 {
+    // The thread no longer runs this object: input and the pump must not reach a deleted one.
+    if (t_thread == this)
+        t_thread = nullptr;
     // A thread object deleted from outside its own thread keeps no queue behind.
     if (m_nThreadID && m_nThreadID != t_threadId && m_hThread && m_hThread->finished)
         dropQueue(m_nThreadID);

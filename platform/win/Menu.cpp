@@ -67,9 +67,27 @@ constexpr UINT kStateBits = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE | M
 // the owner-draw structures hold a submenu handle in 32 bits, and every function takes such a
 // value back as the handle. Destroyed menu records are kept (emptied), so a stale handle never
 // names a new menu.
-std::unordered_set<HMENU> g_menus;
-std::unordered_map<std::uint32_t, HMENU> g_menusByLow;
-std::vector<std::unique_ptr<MenuObject>> g_deadMenus;
+struct WindowMenus
+{
+    HMENU bar = nullptr;
+    HMENU system = nullptr;
+};
+// The tables live from first use to the end of the process (never destroyed): static objects of
+// the program (the menu hook) install hooks and release menus before main and after it.
+struct MenuTables
+{
+    std::unordered_set<HMENU> menus;
+    std::unordered_map<std::uint32_t, HMENU> menusByLow;
+    std::vector<std::unique_ptr<MenuObject>> deadMenus;
+    std::unordered_map<HWND, WindowMenus> windowMenus;
+    std::vector<HookObject*> hooks; // newest first
+    std::vector<std::unique_ptr<HookObject>> deadHooks;
+};
+MenuTables& tables()
+{
+    static auto* t = new MenuTables;
+    return *t;
+}
 
 std::uint32_t low32(const void* p) { return std::uint32_t(reinterpret_cast<std::uintptr_t>(p)); }
 
@@ -79,11 +97,11 @@ HMENU resolve(HMENU h)
 {
     if (!h)
         return nullptr;
-    if (g_menus.count(h))
+    if (tables().menus.count(h))
         return h;
     if ((reinterpret_cast<std::uintptr_t>(h) >> 32) == 0) {
-        auto it = g_menusByLow.find(low32(h));
-        if (it != g_menusByLow.end())
+        auto it = tables().menusByLow.find(low32(h));
+        if (it != tables().menusByLow.end())
             return it->second;
     }
     return nullptr;
@@ -105,11 +123,11 @@ HMENU newMenu(bool popup)
     for (;;) {
         auto m = std::make_unique<MenuObject>();
         const std::uint32_t key = low32(m.get());
-        if (key >= 0x10000 && !g_menusByLow.count(key)) {
+        if (key >= 0x10000 && !tables().menusByLow.count(key)) {
             HMENU h = m.release();
             h->popup = popup;
-            g_menus.insert(h);
-            g_menusByLow[key] = h;
+            tables().menus.insert(h);
+            tables().menusByLow[key] = h;
             return h;
         }
         rejected.push_back(std::move(m));
@@ -130,7 +148,7 @@ Found findByCommand(HMENU m, UINT id, int depth = 0)
         return {};
     for (std::size_t i = 0; i < m->items.size(); ++i) {
         MenuItem& it = m->items[i];
-        if (it.sub && g_menus.count(it.sub)) {
+        if (it.sub && tables().menus.count(it.sub)) {
             if (Found f = findByCommand(it.sub, id, depth + 1); f.menu)
                 return f;
             if (it.id == id)
@@ -152,7 +170,7 @@ Found findItem(HMENU h, UINT item, UINT flags)
     return findByCommand(m, item);
 }
 
-HMENU liveSub(const MenuItem& it) { return it.sub && g_menus.count(it.sub) ? it.sub : nullptr; }
+HMENU liveSub(const MenuItem& it) { return it.sub && tables().menus.count(it.sub) ? it.sub : nullptr; }
 
 // Fills an item from the flags of AppendMenu/InsertMenu/ModifyMenu.
 void setFromFlags(MenuItem& it, UINT flags, UINT_PTR idNewItem, LPCSTR newItem)
@@ -192,20 +210,14 @@ bool insertAt(HMENU h, int pos, UINT flags, UINT_PTR idNewItem, LPCSTR newItem)
 }
 
 // ---- Windows' menus ----
-struct WindowMenus
-{
-    HMENU bar = nullptr;
-    HMENU system = nullptr;
-};
-std::unordered_map<HWND, WindowMenus> g_windowMenus;
 
 void destroyMenuTree(HMENU m, int depth);
 
 void killMenu(HMENU m)
 {
-    g_menus.erase(m);
-    g_menusByLow.erase(low32(m));
-    for (auto& [hwnd, wm] : g_windowMenus) {
+    tables().menus.erase(m);
+    tables().menusByLow.erase(low32(m));
+    for (auto& [hwnd, wm] : tables().windowMenus) {
         if (wm.bar == m)
             wm.bar = nullptr;
         if (wm.system == m)
@@ -217,12 +229,12 @@ void killMenu(HMENU m)
     m->cmenu = nullptr;
     m->items.clear();
     m->items.shrink_to_fit();
-    g_deadMenus.emplace_back(m);
+    tables().deadMenus.emplace_back(m);
 }
 
 void destroyMenuTree(HMENU m, int depth)
 {
-    if (!g_menus.count(m) || depth > 32)
+    if (!tables().menus.count(m) || depth > 32)
         return;
     const auto items = m->items;
     killMenu(m);
@@ -273,14 +285,12 @@ HWND systemMenuOwner(HMENU m)
 {
     if (!m || !m->systemOf)
         return nullptr;
-    auto it = g_windowMenus.find(m->systemOf);
-    return (it != g_windowMenus.end() && it->second.system == m && IsWindow(m->systemOf)) ? m->systemOf : nullptr;
+    auto it = tables().windowMenus.find(m->systemOf);
+    return (it != tables().windowMenus.end() && it->second.system == m && IsWindow(m->systemOf)) ? m->systemOf : nullptr;
 }
 
 // ---- Hooks ----
 std::mutex g_hookMutex;
-std::vector<HookObject*> g_hooks; // newest first
-std::vector<std::unique_ptr<HookObject>> g_deadHooks;
 std::atomic<int> g_hookCount{0};
 
 } // namespace
@@ -292,7 +302,7 @@ std::vector<std::pair<HOOKPROC, HHOOK>> hooksOfThread(DWORD thread, HHOOK after)
     std::lock_guard lock(g_hookMutex);
     std::vector<std::pair<HOOKPROC, HHOOK>> out;
     bool started = after == nullptr;
-    for (HookObject* h : g_hooks) {
+    for (HookObject* h : tables().hooks) {
         if (!started) {
             started = h == after;
             continue;
@@ -658,8 +668,8 @@ BOOL SetMenuItemBitmaps(HMENU menu, UINT position, UINT flags, HBITMAP unchecked
 // ---- Menus of windows ----
 HMENU GetMenu(HWND hwnd)
 {
-    auto it = g_windowMenus.find(hwnd);
-    if (!IsWindow(hwnd) || it == g_windowMenus.end())
+    auto it = tables().windowMenus.find(hwnd);
+    if (!IsWindow(hwnd) || it == tables().windowMenus.end())
         return nullptr;
     return resolve(it->second.bar);
 }
@@ -673,7 +683,7 @@ BOOL SetMenu(HWND hwnd, HMENU menu)
     HMENU m = menu ? checked(menu) : nullptr;
     if (menu && !m)
         return FALSE;
-    g_windowMenus[hwnd].bar = m;
+    tables().windowMenus[hwnd].bar = m;
     return TRUE;
 }
 
@@ -685,8 +695,8 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    WindowMenus& wm = g_windowMenus[hwnd];
-    if (wm.system && !g_menus.count(wm.system))
+    WindowMenus& wm = tables().windowMenus[hwnd];
+    if (wm.system && !tables().menus.count(wm.system))
         wm.system = nullptr;
     if (revert) {
         if (wm.system)
@@ -705,14 +715,14 @@ namespace winlayer {
 // The window is going away: its menu bar and system menu go with it.
 void MenuWindowGone(HWND hwnd)
 {
-    auto it = g_windowMenus.find(hwnd);
-    if (it == g_windowMenus.end())
+    auto it = tables().windowMenus.find(hwnd);
+    if (it == tables().windowMenus.end())
         return;
     const WindowMenus wm = it->second;
-    g_windowMenus.erase(it);
-    if (wm.bar && g_menus.count(wm.bar))
+    tables().windowMenus.erase(it);
+    if (wm.bar && tables().menus.count(wm.bar))
         destroyMenuTree(wm.bar, 0);
-    if (wm.system && g_menus.count(wm.system))
+    if (wm.system && tables().menus.count(wm.system))
         destroyMenuTree(wm.system, 0);
 }
 } // namespace winlayer
@@ -728,7 +738,7 @@ HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, ResourceModule*, DWORD threadI
     h->proc = proc;
     h->threadId = threadId ? threadId : GetCurrentThreadId();
     std::lock_guard lock(g_hookMutex);
-    g_hooks.insert(g_hooks.begin(), h);
+    tables().hooks.insert(tables().hooks.begin(), h);
     ++g_hookCount;
     return h;
 }
@@ -736,16 +746,16 @@ HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, ResourceModule*, DWORD threadI
 BOOL UnhookWindowsHookEx(HHOOK hook)
 {
     std::lock_guard lock(g_hookMutex);
-    auto it = std::find(g_hooks.begin(), g_hooks.end(), hook);
-    if (!hook || it == g_hooks.end()) {
+    auto it = std::find(tables().hooks.begin(), tables().hooks.end(), hook);
+    if (!hook || it == tables().hooks.end()) {
         SetLastError(ERROR_INVALID_HOOK_HANDLE);
         return FALSE;
     }
     hook->live = false;
-    g_hooks.erase(it);
+    tables().hooks.erase(it);
     --g_hookCount;
     // Kept: a hook procedure running now may still pass its own handle to CallNextHookEx.
-    g_deadHooks.emplace_back(hook);
+    tables().deadHooks.emplace_back(hook);
     return TRUE;
 }
 
@@ -800,7 +810,11 @@ struct AtomEntry
     int count = 0;
 };
 std::mutex g_atomMutex;
-std::map<ATOM, AtomEntry> g_atoms;
+std::map<ATOM, AtomEntry>& atoms()
+{
+    static auto* a = new std::map<ATOM, AtomEntry>;
+    return *a;
+}
 
 std::string lowered(LPCSTR s)
 {
@@ -819,15 +833,15 @@ ATOM GlobalAddAtom(LPCSTR name)
     }
     std::lock_guard lock(g_atomMutex);
     const std::string key = lowered(name);
-    for (auto& [atom, e] : g_atoms)
+    for (auto& [atom, e] : atoms())
         if (lowered(e.name.c_str()) == key) {
             ++e.count;
             return atom;
         }
     // String atoms live in 0xC000..0xFFFF, as on the original platform.
     for (ATOM a = 0xC000; a != 0; ++a)
-        if (!g_atoms.count(a)) {
-            g_atoms[a] = AtomEntry{name, 1};
+        if (!atoms().count(a)) {
+            atoms()[a] = AtomEntry{name, 1};
             return a;
         }
     return 0;
@@ -837,7 +851,7 @@ ATOM GlobalFindAtom(LPCSTR name)
 {
     std::lock_guard lock(g_atomMutex);
     const std::string key = lowered(name);
-    for (auto& [atom, e] : g_atoms)
+    for (auto& [atom, e] : atoms())
         if (lowered(e.name.c_str()) == key)
             return atom;
     SetLastError(ERROR_FILE_NOT_FOUND);
@@ -847,11 +861,11 @@ ATOM GlobalFindAtom(LPCSTR name)
 ATOM GlobalDeleteAtom(ATOM atom)
 {
     std::lock_guard lock(g_atomMutex);
-    auto it = g_atoms.find(atom);
-    if (it == g_atoms.end())
+    auto it = atoms().find(atom);
+    if (it == atoms().end())
         return atom;
     if (--it->second.count <= 0)
-        g_atoms.erase(it);
+        atoms().erase(it);
     return 0;
 }
 
@@ -995,7 +1009,7 @@ SIZE layoutLevel(Level& level)
     std::vector<int> heights;
     const QFontMetrics fm(plainFont(false));
     const QFontMetrics fmBold(plainFont(true));
-    for (std::size_t i = 0; i < m->items.size() && g_menus.count(m); ++i) {
+    for (std::size_t i = 0; i < m->items.size() && tables().menus.count(m); ++i) {
         const MenuItem it = m->items[i];
         int w = 0, h = 0;
         if (it.type & MF_OWNERDRAW) {
@@ -1037,8 +1051,13 @@ void paintItems(Level& level, HDC dc, const RECT* clip, bool useSelectAction)
         return;
     HMENU m = level.menu;
     CDC* cdc = CDC::FromHandle(dc);
-    for (std::size_t i = 0; i < level.rects.size() && g_menus.count(m) && i < m->items.size(); ++i) {
-        const RECT r = level.rects[i];
+    // Items are as wide as the client area the window ended up with (a hook may have changed it).
+    RECT client{0, 0, 0, 0};
+    GetClientRect(level.wnd, &client);
+    for (std::size_t i = 0; i < level.rects.size() && tables().menus.count(m) && i < m->items.size(); ++i) {
+        RECT r = level.rects[i];
+        if (client.right > 0)
+            r.right = client.right;
         if (clip && (r.bottom <= clip->top || r.top >= clip->bottom))
             continue;
         const MenuItem it = m->items[i];
@@ -1128,16 +1147,6 @@ void paintPlainFrame(HWND h, HDC dc)
 
 LRESULT menuWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
 
-void ensureMenuClass()
-{
-    if (IsWindowClassRegistered(kMenuWindowClass))
-        return;
-    WindowClassInfo info;
-    info.name = kMenuWindowClass;
-    info.proc = &menuWindowProc;
-    RegisterWindowClass(info);
-}
-
 void redrawItem(Level& level, int index)
 {
     if (index < 0 || std::size_t(index) >= level.rects.size())
@@ -1214,28 +1223,9 @@ void cancelAll()
         g_track->done = true;
 }
 
-// Places a menu window as the original does: WM_WINDOWPOSCHANGING (which may change the place),
-// the move, WM_WINDOWPOSCHANGED.
-void placeWindow(HWND h, int x, int y, int cx, int cy, UINT flags)
-{
-    WINDOWPOS wp;
-    wp.hwnd = h;
-    wp.hwndInsertAfter = HWND_TOP;
-    wp.x = x;
-    wp.y = y;
-    wp.cx = cx;
-    wp.cy = cy;
-    wp.flags = flags;
-    SendMessage(h, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
-    if (!IsWindow(h))
-        return;
-    SetWindowPos(h, HWND_TOP, wp.x, wp.y, wp.cx, wp.cy, (wp.flags | SWP_NOZORDER) & ~(SWP_SHOWWINDOW | SWP_HIDEWINDOW));
-    if (!IsWindow(h))
-        return;
-    SendMessage(h, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
-    if (IsWindow(h) && (wp.flags & SWP_SHOWWINDOW))
-        ShowWindow(h, SW_SHOWNA);
-}
+// Places and shows a menu window: SetWindowPos sends WM_WINDOWPOSCHANGING (where a hook may
+// change the place) and WM_WINDOWPOSCHANGED.
+void placeWindow(HWND h, int x, int y, int cx, int cy, UINT flags) { SetWindowPos(h, HWND_TOP, x, y, cx, cy, flags); }
 
 QRect screenAt(QPoint p)
 {
@@ -1256,9 +1246,8 @@ Level* openLevel(HMENU menu, int indexInParent, int x, int y, UINT align, const 
     t->levels.push_back(std::move(level));
     if (IsWindow(t->owner))
         SendMessage(t->owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(indexInParent, t->system ? 1 : 0));
-    if (!g_track || g_track != t || t->done || !g_menus.count(menu))
+    if (!g_track || g_track != t || t->done || !tables().menus.count(menu))
         return nullptr;
-    ensureMenuClass();
     HWND owner = IsWindow(t->owner) ? t->owner : nullptr;
     HWND h = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE, kMenuWindowClass, "",
                             WS_POPUP | WS_BORDER | WS_CLIPSIBLINGS, x, y, 0, 0, owner, 0, nullptr);
@@ -1313,7 +1302,7 @@ void closeLevel(Level& level)
     if (g_track && IsWindow(g_track->owner))
         SendMessage(g_track->owner, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(level.menu),
                     MAKELPARAM(0, g_track->system ? MF_SYSMENU : 0));
-    if (g_menus.count(level.menu))
+    if (tables().menus.count(level.menu))
         for (MenuItem& it : level.menu->items)
             it.state &= ~MF_HILITE;
 }
@@ -1513,7 +1502,7 @@ public:
 // The menu loop: a nested message loop on this thread until the menu ends.
 UINT runMenu(HMENU menu, UINT flags, int x, int y, HWND owner, bool system, bool trackPopup, bool selectFirst)
 {
-    if (g_track || !g_menus.count(menu)) {
+    if (g_track || !tables().menus.count(menu)) {
         SetLastError(g_track ? ERROR_INVALID_PARAMETER : ERROR_INVALID_MENU_HANDLE);
         return 0;
     }
@@ -1716,6 +1705,18 @@ POINT belowIcon(HWND top)
 }
 
 } // namespace
+
+void RegisterMenuWindowClass()
+{
+    WindowClassInfo info;
+    info.name = kMenuWindowClass;
+    info.proc = &menuWindowProc;
+    RegisterWindowClass(info);
+}
+
+HMENU MenuFromItemId(UINT itemID) { return resolve(reinterpret_cast<HMENU>(std::uintptr_t(itemID))); }
+
+HMENU MenuFromItemHandle(HWND hwndItem) { return resolve(reinterpret_cast<HMENU>(hwndItem)); }
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, LPCRECT)
 {
@@ -1953,11 +1954,14 @@ AFX_THREAD_STATE* AfxGetThreadState() { return &t_threadState; }
 
 void AfxCancelModes(HWND hwndRcvr)
 {
-    if (g_track)
+    // A menu of another window ends. The menu of the receiving window itself stays: its own
+    // WM_INITMENUPOPUP handling calls this while the menu opens.
+    if (g_track && GetTopLevelWindow(g_track->owner) != GetTopLevelWindow(hwndRcvr))
         EndMenu();
-    HWND capture = GetCapture();
-    if (capture && (capture == hwndRcvr || IsChild(hwndRcvr, capture)))
-        SendMessage(capture, WM_CANCELMODE, 0, 0);
+    // A combo box with the focus elsewhere closes its drop-down list.
+    HWND focus = GetFocus();
+    if (focus && focus != hwndRcvr && GetWindowClassName(focus).CompareNoCase("ComboBox") == 0)
+        SendMessage(focus, 0x014F /*CB_SHOWDROPDOWN*/, FALSE, 0);
 }
 
 // ---- Command UI ----
@@ -2035,7 +2039,7 @@ namespace {
 // The menu (searched depth first from m) that holds an item with the id.
 HMENU menuHoldingItem(HMENU m, UINT itemID, int depth = 0)
 {
-    if (!m || !g_menus.count(m) || depth > 32)
+    if (!m || !tables().menus.count(m) || depth > 32)
         return nullptr;
     for (const MenuItem& it : m->items) {
         if (HMENU sub = liveSub(it)) {
@@ -2074,8 +2078,8 @@ bool MeasureMenuItemDefault(HWND hwnd, LPMEASUREITEMSTRUCT mis)
     if (!holder)
         holder = menuHoldingItem(GetMenu(hwnd), mis->itemID);
     if (!holder) {
-        auto it = g_windowMenus.find(hwnd);
-        if (it != g_windowMenus.end())
+        auto it = tables().windowMenus.find(hwnd);
+        if (it != tables().windowMenus.end())
             holder = menuHoldingItem(resolve(it->second.system), mis->itemID);
     }
     CMenu* menu = CMenu::FromHandlePermanent(holder);

@@ -165,6 +165,17 @@ UINT GetMenuDefaultItem(HMENU menu, UINT byPosition, UINT flags);
 BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
 BOOL SetMenuItemBitmaps(HMENU menu, UINT position, UINT flags, HBITMAP unchecked, HBITMAP checked);
 
+// An item that opens a submenu carries the submenu handle in its 32-bit id (GetMenuItemInfo
+// MIIM_ID, MEASUREITEMSTRUCT/DRAWITEMSTRUCT itemID), as on the original platform. Only the low 32
+// bits of the handle fit; every menu function takes such a value back as the handle
+// (IsMenu(reinterpret_cast<HMENU>(UINT_PTR(itemID))) works), and no such id is below 0x10000.
+// MenuFromItemId answers the menu or null when the id is a command. DRAWITEMSTRUCT::hwndItem of a
+// menu item is reinterpret_cast<HWND>(hmenu) (full width); MenuFromItemHandle turns it back.
+HMENU MenuFromItemId(UINT itemID);
+HMENU MenuFromItemHandle(HWND hwndItem);
+// Registers the class of the popup-menu windows (the window layer does at its start).
+void RegisterMenuWindowClass();
+
 // ---- Menus of windows ----
 HMENU GetMenu(HWND hwnd);
 BOOL SetMenu(HWND hwnd, HMENU menu); // the window takes the bar (destroyed with the window)
@@ -257,15 +268,17 @@ private:
 };
 
 // ---- Thread state of the menu loop ----
-// While TrackPopupMenu runs: the menu it shows and its owner (MFC keeps these on the thread).
+// While a menu runs (TrackPopupMenu or a window menu): the menu shown and its owner (MFC keeps
+// these on the thread); null otherwise.
 struct AFX_THREAD_STATE
 {
     HMENU m_hTrackingMenu = nullptr;
     HWND m_hTrackingWindow = nullptr;
 };
 AFX_THREAD_STATE* AfxGetThreadState();
-// Ends the modes that a window's input may be caught in: a running menu loop of the thread ends
-// as cancelled, and a capture held by the window or one of its children is released.
+// Ends the modes that may catch input meant for the window: a running menu of another top-level
+// window ends as cancelled (the window's own menu stays, so its WM_INITMENUPOPUP may call this),
+// and a combo box that has the focus elsewhere closes its drop-down list.
 void AfxCancelModes(HWND hwndRcvr);
 
 // ---- Command-UI updates of popup menus ----

@@ -31,6 +31,7 @@
 void RegisterStandardControlClasses(); // Controls.cpp
 void SendCtlColor(HWND control);        // Controls.cpp
 void RegisterDialogClass();           // Dialog.cpp
+void RegisterMenuWindowClass();       // Menu.cpp
 void SetLastKeyModifiers(Qt::KeyboardModifiers mods); // Dialog.cpp
 
 namespace {
@@ -654,6 +655,12 @@ public:
             return true;
         case QEvent::Show:
         case QEvent::Hide:
+            // The colours come before the first paint: a paint event's background is filled
+            // before the window is asked for them there.
+            if (e->type() == QEvent::Show)
+                SendCtlColor(h);
+            if (!isLive(h))
+                return false;
             if (!static_cast<QShowEvent*>(e)->spontaneous())
                 SendMessage(h, WM_SHOWWINDOW, e->type() == QEvent::Show ? TRUE : FALSE, 0);
             return false;
@@ -757,6 +764,7 @@ void ensureInit()
     }
     RegisterStandardControlClasses();
     RegisterDialogClass();
+    RegisterMenuWindowClass(); // ---- menus: the popup-menu windows' class "#32768" ----
 }
 
 // A plain window: its painting and input are the program's; it takes the mouse events so they
@@ -1439,6 +1447,24 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     WindowObject* wo = winlayer::Get(hwnd);
     if (!wo)
         return FALSE;
+    // ---- menus: WM_WINDOWPOSCHANGING may change the placement (the menu windows' hooks do) ----
+    WINDOWPOS wp;
+    wp.hwnd = hwnd;
+    wp.hwndInsertAfter = insertAfter;
+    wp.x = x;
+    wp.y = y;
+    wp.cx = cx;
+    wp.cy = cy;
+    wp.flags = flags;
+    SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
+    if (!isLive(hwnd))
+        return FALSE;
+    insertAfter = wp.hwndInsertAfter;
+    x = wp.x;
+    y = wp.y;
+    cx = wp.cx;
+    cy = wp.cy;
+    flags = wp.flags;
     if (!(flags & SWP_NOZORDER) && wo->parent) {
         auto& sib = wo->parent->children;
         sib.erase(std::remove(sib.begin(), sib.end(), hwnd), sib.end());
@@ -1469,6 +1495,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         ShowWindow(hwnd, SW_HIDE);
     if (flags & SWP_SHOWWINDOW)
         ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+    // ---- menus: WM_WINDOWPOSCHANGED tells where the window went ----
+    if (isLive(hwnd))
+        SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
     return TRUE;
 }
 

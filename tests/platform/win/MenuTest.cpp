@@ -483,6 +483,14 @@ TEST_F(MenuTest, KeysAndClicksEndTheMenuWithTheRightResult)
              QTest::mouseClick(GetWindowWidget(GetTopLevelWindow(GetParent(GetOpenMenuWindow()))), Qt::LeftButton, {}, QPoint(5, 5));
          }, 0},
         {"EndMenu cancels", [](HMENU, HWND) { EXPECT_TRUE(EndMenu()); }, 0},
+        {"cancelling the modes of another window ends it, of the owner not", [](HMENU, HWND mw) {
+             HWND owner = GetTopLevelWindow(GetParent(mw));
+             AfxCancelModes(owner);
+             EXPECT_EQ(GetOpenMenuWindow(), mw);
+             HWND other = CreateWindowEx(0, "MenuTestOwner", "Other", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, 0);
+             AfxCancelModes(other);
+             DestroyWindow(other);
+         }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -491,6 +499,7 @@ TEST_F(MenuTest, KeysAndClicksEndTheMenuWithTheRightResult)
         g_owner.onIdle = [&](HWND mw) { c.act(m, mw); };
         EXPECT_EQ(UINT(TrackPopupMenu(m, TPM_RETURNCMD, 150, 150, 0, owner, nullptr)), c.result);
         EXPECT_EQ(GetOpenMenuWindow(), nullptr);
+        EXPECT_EQ(g_owner.idles, 1); // the action itself ended the menu
         EXPECT_EQ(g_owner.messages.back(), UINT(WM_EXITMENULOOP));
         Pump();
         EXPECT_TRUE(g_owner.commands.empty()); // TPM_RETURNCMD posts nothing

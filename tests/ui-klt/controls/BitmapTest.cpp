@@ -28,16 +28,7 @@ const QPoint kFill(5, 10);
 
 DialogControlTemplate Item(int id, int x, int y, int cx, int cy)
 {
-    DialogControlTemplate c;
-    c.className = "Static";
-    c.text = "Static";
-    c.id = id;
-    c.style = WS_CHILD | WS_VISIBLE;
-    c.x = x;
-    c.y = y;
-    c.cx = cx;
-    c.cy = cy;
-    return c;
+    return DialogControlTemplate{"Static", "Static", id, WS_CHILD | WS_VISIBLE, 0, x, y, cx, cy};
 }
 
 const DialogTemplate& Template()

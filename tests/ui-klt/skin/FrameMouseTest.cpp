@@ -12,6 +12,14 @@ namespace {
 struct FrameMouseTest : ::testing::Test
 {
     void SetUp() override { RegisterSkinTestTemplates(); }
+    // Creates and shows the dialog; answers the widget that shows the whole window.
+    static QWidget* Open(TestDialog& dlg, UINT templateId)
+    {
+        if (!dlg.Create(templateId, nullptr))
+            return nullptr;
+        dlg.ShowWindow(SW_SHOW);
+        return GetWindowOuterWidget(dlg.m_hWnd);
+    }
 };
 
 // The centre of a rectangle in window coordinates, as a point on the frame widget.
@@ -29,9 +37,8 @@ CRect clientOf(CWnd& wnd)
 TEST_F(FrameMouseTest, CloseButtonAnswersOnlyAReleaseOverIt)
 {
     TestDialog dlg(kPlainTemplate);
-    ASSERT_TRUE(dlg.Create(kPlainTemplate, nullptr));
-    dlg.ShowWindow(SW_SHOW);
-    QWidget* frame = GetWindowOuterWidget(dlg.m_hWnd);
+    QWidget* frame = Open(dlg, kPlainTemplate);
+    ASSERT_NE(frame, nullptr);
     ASSERT_NE(frame, GetWindowWidget(dlg.m_hWnd)) << "a skinned window has a frame of its own";
     ASSERT_TRUE(frame->isWindow());
     CKLTStyleWindowHook& skin = dlg.GetSkin();
@@ -65,9 +72,8 @@ TEST_F(FrameMouseTest, CloseButtonAnswersOnlyAReleaseOverIt)
 TEST_F(FrameMouseTest, CaptionDragMovesTheWindowAndCornerDragSizesIt)
 {
     TestDialog dlg(kBoxesTemplate);
-    ASSERT_TRUE(dlg.Create(kBoxesTemplate, nullptr));
-    dlg.ShowWindow(SW_SHOW);
-    QWidget* frame = GetWindowOuterWidget(dlg.m_hWnd);
+    QWidget* frame = Open(dlg, kBoxesTemplate);
+    ASSERT_NE(frame, nullptr);
     const CRect before = WindowRectOf(dlg.m_hWnd);
     const CRect clientBefore = clientOf(dlg);
 
@@ -101,9 +107,8 @@ TEST_F(FrameMouseTest, CaptionDragMovesTheWindowAndCornerDragSizesIt)
 TEST_F(FrameMouseTest, DoubleClickOnTheCaptionMaximisesAndTheButtonRestores)
 {
     TestDialog dlg(kBoxesTemplate);
-    ASSERT_TRUE(dlg.Create(kBoxesTemplate, nullptr));
-    dlg.ShowWindow(SW_SHOW);
-    QWidget* frame = GetWindowOuterWidget(dlg.m_hWnd);
+    QWidget* frame = Open(dlg, kBoxesTemplate);
+    ASSERT_NE(frame, nullptr);
     const CRect normal = WindowRectOf(dlg.m_hWnd);
     const QRect screen = frame->screen()->availableGeometry();
 

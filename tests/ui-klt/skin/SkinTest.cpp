@@ -54,6 +54,7 @@ TEST_F(SkinTest, CaptionButtonsSitAtTheRightOfTheCaptionByStyle)
         EXPECT_EQ(origin, CPoint(frame.left + 4, frame.top + 23));
 
         const QImage shot = ShotOfSkinnedWindow(dlg.m_hWnd); // paints, so the slots are known
+        EXPECT_EQ(PixelRef(shot, 6, 25), KLT_DIALOG_BACK) << "the first paint already has the dialog colour";
         const int w = frame.Width();
         EXPECT_EQ(skin.GetCloseRect(), CRect(w - 21, 4, w - 4, 20));
         if (c.boxes) {
