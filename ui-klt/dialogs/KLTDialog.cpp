@@ -1,7 +1,6 @@
 #include "ui-klt/dialogs/KLTDialog.h"
 
 #include "app/ZentaQVApp.h"
-#include "platform/win/Controls.h"
 
 #include <cstring>
 
@@ -37,21 +36,6 @@ CRect desktopRect()
         return CRect(g.left(), g.top(), g.right() + 1, g.bottom() + 1);
     }
     return CRect(0, 0, 1024, 768);
-}
-
-// Modes a popup's opening must end: the dropped list of the combo box that has the focus (the
-// combo box itself or the edit inside it). A running menu is not one of them: it is the menu being
-// opened.
-void cancelModes(HWND)
-{
-    HWND focus = ::GetFocus();
-    for (HWND h : {focus, focus ? ::GetParent(focus) : nullptr}) {
-        if (h && GetWindowClassName(h).CompareNoCase("ComboBox") == 0) {
-            if (::SendMessage(h, CB_GETDROPPEDSTATE, 0, 0))
-                ::SendMessage(h, CB_SHOWDROPDOWN, FALSE, 0);
-            return;
-        }
-    }
 }
 
 } // namespace
@@ -171,7 +155,7 @@ LRESULT CKLTDialog::OnInitMenuPopupDialogMessage(WPARAM wParam, LPARAM lParam)
 
 void CKLTDialog::OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu)
 {
-    cancelModes(m_hWnd);
+    AfxCancelModes(m_hWnd);
     if (popup && !systemMenu) {
         // The update pass of frame windows, routed to the dialog: each item asks the dialog's
         // command-UI handlers whether it is enabled, checked or has another text.

@@ -6,8 +6,6 @@
 
 #include <QString>
 
-#include <cstdint>
-
 IMPLEMENT_DYNAMIC(CKLTMenuItemData, CObject)
 IMPLEMENT_DYNAMIC(CKLTMenu, CMenu)
 
@@ -42,23 +40,7 @@ CString menuString(HMENU menu, UINT position)
 
 CString CKLTMenuItemData::Dump() const { return CString("MenuItem: ") + m_text + "\n"; }
 
-HMENU KLTMenuFromItemId(HMENU root, UINT itemId, int depth)
-{
-    // An item that opens a submenu carries the low 32 bits of the submenu's handle as its id:
-    // the handle is found again among the submenus below the root (the root itself included).
-    if (!root || !::IsMenu(root) || depth > 32 || itemId == 0 || itemId == UINT(-1))
-        return nullptr;
-    if (UINT(reinterpret_cast<std::uintptr_t>(root)) == itemId)
-        return root;
-    const int count = ::GetMenuItemCount(root);
-    for (int p = 0; p < count; ++p)
-        if (HMENU sub = ::GetSubMenu(root, p))
-            if (HMENU found = KLTMenuFromItemId(sub, itemId, depth + 1))
-                return found;
-    return nullptr;
-}
-
-HMENU KLTMenuFromItemHandle(HWND itemHandle) { return reinterpret_cast<HMENU>(itemHandle); }
+HMENU KLTMenuFromItemHandle(HWND itemHandle) { return ::MenuFromItemHandle(itemHandle); }
 
 HWND KLTItemHandleFromMenu(HMENU menu) { return reinterpret_cast<HWND>(menu); }
 
@@ -359,7 +341,8 @@ void CKLTMenu::OnInitMenuPopup(HWND window, CMenu* popup, UINT, BOOL)
 
 BOOL CKLTMenu::IsMenuBarItem(UINT itemId) const
 {
-    if (!KLTMenuFromItemId(m_hMenu, itemId))
+    // An item that opens a submenu carries the submenu's handle as its id.
+    if (!::MenuFromItemId(itemId))
         return FALSE;
     if (!m_parentMenu)
         return !m_bPopup;
@@ -423,12 +406,8 @@ BOOL CKLTMenu::OnMeasureItem(const MSG* current)
     const AFX_THREAD_STATE* thread = AfxGetThreadState();
     HMENU tracking = thread && thread->m_hTrackingWindow == hwnd ? thread->m_hTrackingMenu : nullptr;
     HMENU candidates[] = {tracking, ::GetMenu(hwnd), ::GetSystemMenu(hwnd, FALSE)};
-    HMENU asMenu = nullptr;
-    for (HMENU candidate : candidates)
-        if ((asMenu = KLTMenuFromItemId(candidate, mis->itemID)) != nullptr)
-            break;
     CMenu* menu = nullptr;
-    if (asMenu) {
+    if (HMENU asMenu = ::MenuFromItemId(mis->itemID)) {
         menu = CMenu::FromHandlePermanent(asMenu);
         if (!menu)
             return FALSE;

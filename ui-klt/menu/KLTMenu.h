@@ -38,9 +38,6 @@ class CKLTMenu;
 using KLTMeasureRoutine = void (CKLTMenu::*)(MEASUREITEMSTRUCT*, BOOL menuBarItem);
 using KLTDrawRoutine = void (CKLTMenu::*)(DRAWITEMSTRUCT*, BOOL menuBarItem);
 
-// The menu handle an owner-draw item id stands for (an item that opens a submenu carries the low
-// 32 bits of its submenu's handle), searched in the menu tree below root; null when none.
-HMENU KLTMenuFromItemId(HMENU root, UINT itemId, int depth = 0);
 // The menu of an ODT_MENU item's DRAWITEMSTRUCT::hwndItem, and the other way round.
 HMENU KLTMenuFromItemHandle(HWND itemHandle);
 HWND KLTItemHandleFromMenu(HMENU menu);

@@ -256,8 +256,6 @@ TEST(KltMenuConvert, AMenuBarTakesItsWholeTreeOver)
         mis.CtlType = ODT_MENU;
         mis.itemID = UINT(reinterpret_cast<std::uintptr_t>(file));
         mis.itemData = ItemDataAt(bar, 0);
-        EXPECT_EQ(KLTMenuFromItemId(bar, mis.itemID), file);
-        EXPECT_EQ(KLTMenuFromItemId(bar, 12345), nullptr);
         child->MeasureItem(&mis);
         EXPECT_EQ(mis.itemHeight, 23u);
     }

@@ -86,7 +86,9 @@ TEST(SkinSystemMenuTest, ClickOnTheIconOpensTheWindowMenuAndCloseSendsScClose)
     POINT clientOrigin{0, 0};
     ::ClientToScreen(dlg.m_hWnd, &clientOrigin);
     EXPECT_EQ(dlg.menuRect.left, window.left);
-    EXPECT_EQ(dlg.menuRect.top, clientOrigin.y);
+    // The flat menu theme places every menu window one pixel higher (its frame is one pixel
+    // thinner than the system's).
+    EXPECT_EQ(dlg.menuRect.top, clientOrigin.y - 1);
 
     PumpUntil([&] { return dlg.cancels > 0; });
     ASSERT_FALSE(dlg.commands.empty());
