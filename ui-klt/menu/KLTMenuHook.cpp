@@ -2,8 +2,6 @@
 
 #include "ui-klt/core/MenuSupport.h"
 
-#include <QCoreApplication>
-
 #include <cstring>
 #include <map>
 #include <new>
@@ -65,13 +63,11 @@ CKLTMenuHook::CKLTMenuHook()
 CKLTMenuHook::~CKLTMenuHook()
 {
     HookState& s = state();
-    // At exit, after the application object, the window layer's hook registry may already be
-    // gone (static objects of other files end first): the process ends and takes the hook with it.
-    if (s.hook && QCoreApplication::instance()) {
+    if (s.hook) {
         if (!::UnhookWindowsHookEx(s.hook))
             KLTReportLastError();
+        s.hook = nullptr;
     }
-    s.hook = nullptr;
     if (s.themes) {
         while (!s.themes->empty()) {
             delete s.themes->back();
