@@ -294,3 +294,42 @@ TEST_F(StyledMenuTest, TheKeyboardOpensTheSystemMenuThroughTheWindowsOwnLoop)
     EXPECT_TRUE(looked);
     EXPECT_EQ(CKLTMenuHook::HookDataCount(), 0);
 }
+
+TEST_F(StyledMenuTest, AContextMenuWithASubmenuIsMeasuredByItsOwnMenuObjects)
+{
+    ScopedOsKind os(1);
+    HMENU top = ::CreatePopupMenu();
+    HMENU sub = ::CreatePopupMenu();
+    ::AppendMenu(sub, MF_STRING, 601, "&Inner");
+    ::AppendMenu(top, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "&More");
+    ::AppendMenu(top, MF_STRING, 602, "&Plain\tCtrl+P");
+    CKLTMenu context;
+    ASSERT_TRUE(context.AttachMenu(top));
+    CRect popupItem, plainItem;
+    bool looked = false;
+    dlg.idleSeen = false;
+    dlg.onIdle = [&](HWND menuWindow) {
+        looked = true;
+        CKLTMenuHook::CMenuHookData* data = CKLTMenuHook::FindHookData(menuWindow);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->m_menu, top);
+        EXPECT_TRUE(context.IsPopup()); // prepared as a popup, though attached as a tree
+        ::GetMenuItemRect(dlg.m_hWnd, top, 0, &popupItem);
+        ::GetMenuItemRect(dlg.m_hWnd, top, 1, &plainItem);
+        ::EndMenu();
+    };
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { ::EndMenu(); });
+    guard.start(5000);
+    CRect r;
+    dlg.GetWindowRect(&r);
+    ::TrackPopupMenu(top, TPM_RETURNCMD, r.left + 30, r.top + 30, 0, dlg.m_hWnd, nullptr);
+    EXPECT_TRUE(looked);
+    // Both measured as popup items (image height 15 + 8); the popup item by the submenu's object.
+    EXPECT_EQ(popupItem.Height(), 23);
+    EXPECT_EQ(plainItem.Height(), 23);
+    CKLTMenu* inner = CKLTMenu::FromHandleKLT(sub);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->GetParentMenu(), top);
+}
