@@ -11,17 +11,17 @@
 #include <initializer_list>
 #include <memory>
 
-struct MenuItemSpec
+struct MenuItemDef
 {
     UINT id;          // 0: separator
     const char* text; // null with id 0
 };
 
 // A popup menu with the items, attached (plainly, as the system menu is) to a CKLTMenu.
-inline std::unique_ptr<CKLTMenu> MakeKltPopup(std::initializer_list<MenuItemSpec> items)
+inline std::unique_ptr<CKLTMenu> MakeKltPopup(std::initializer_list<MenuItemDef> items)
 {
     HMENU h = ::CreatePopupMenu();
-    for (const MenuItemSpec& i : items)
+    for (const MenuItemDef& i : items)
         ::AppendMenu(h, i.id ? MF_STRING : MF_SEPARATOR, i.id, i.text);
     auto menu = std::make_unique<CKLTMenu>();
     menu->Attach(h);

@@ -171,9 +171,8 @@ TEST(KltMenuTheme, CheckMarksAndTheirColours)
     };
     EXPECT_TRUE(samePixels(check, *reference('b', ODS_CHECKED), kColumn));
     EXPECT_FALSE(samePixels(check, *reference('i', ODS_CHECKED), kColumn));
-    CRect bulletColumn = kColumn;
-    EXPECT_FALSE(samePixels(bullet, check, bulletColumn));
-    // The bullet item's label differs; compare only the column with the "i" reference.
+    EXPECT_FALSE(samePixels(bullet, check, kColumn));
+    // The item with a checked-state bitmap: its column against the box drawn with "i".
     {
         MenuSurface ref(170, 23);
         DrawMenuItem(*menu, 1, ref, kItem, 0);
