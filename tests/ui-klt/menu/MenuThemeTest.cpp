@@ -224,3 +224,45 @@ TEST(KltMenuTheme, SystemCommandsShowTheirGlyphsAlsoWhenShifted)
     EXPECT_TRUE(grayed.ContainsNear(kColumn, KLTBlendColors(0xBF6443, 0xE69173)));
     EXPECT_FALSE(grayed.ContainsNear(kColumn, KLT_MENU_GLYPH));
 }
+
+TEST(KltMenuTheme, MenuBarItemsHotAndWithTheirPopupOpen)
+{
+    ScopedOsKind os(1);
+    HMENU bar = ::CreateMenu();
+    HMENU file = ::CreatePopupMenu();
+    ::AppendMenu(file, MF_STRING, 10, "&New");
+    ::AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    CKLTMenu menu;
+    ASSERT_TRUE(menu.AttachMenu(bar));
+    const CRect item(0, 0, 60, 20);
+    // Selected without an open popup: drawn hot (white with the light outline) on the bar colour.
+    MenuSurface hot(64, 22);
+    DrawMenuItem(menu, 0, hot, item, ODS_SELECTED);
+    EXPECT_EQ(hot.At(1, 5), KLT_MENU_OUTLINE);
+    EXPECT_EQ(hot.At(3, 2), KLT_MENU_SELECTION);
+    EXPECT_EQ(hot.At(58, 5), kBarColor);
+    // Normal: the bar colour only.
+    MenuSurface normal(64, 22);
+    DrawMenuItem(menu, 0, normal, item, 0);
+    EXPECT_EQ(normal.At(3, 2), kBarColor);
+    EXPECT_EQ(normal.At(58, 19), kBarColor);
+
+    // With its popup open: the column colour, a dark outline and a shadow at the right.
+    CKLTMenu* child = CKLTMenu::FromHandleKLT(file);
+    ASSERT_NE(child, nullptr);
+    CKLTMenu::OnInitMenuPopup(nullptr, child, 0, FALSE);
+    CKLTMenuHook::SetPendingPopupMenu(nullptr);
+    ASSERT_EQ(menu.GetOpenPopups(), 1);
+    MenuSurface open(64, 22);
+    DrawMenuItem(menu, 0, open, item, ODS_SELECTED);
+    EXPECT_EQ(open.At(1, 5), KLTScaleColor(128, kBarColor));
+    EXPECT_EQ(open.At(3, 2), kColumnColor);
+    EXPECT_EQ(open.At(58, 2), kBarColor);                      // shadow rows 0..3: bar colour
+    EXPECT_EQ(open.At(58, 5), KLTScaleColor(3 * 1 * 2, kBarColor)); // rows 4..7 fade in
+    EXPECT_EQ(open.At(58, 10), KLTScaleColor(15, kBarColor));  // then 15 per column
+    EXPECT_EQ(open.At(57, 10), KLTScaleColor(30, kBarColor));
+    // A memory DC belongs to no window: no menu-bar item rectangle is stored.
+    EXPECT_TRUE(menu.GetMenuBarItemRect().IsRectEmpty());
+    child->FinishPopup(nullptr);
+    EXPECT_EQ(menu.GetOpenPopups(), 0);
+}
