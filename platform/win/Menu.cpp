@@ -1117,12 +1117,19 @@ void paintItems(Level& level, HDC dc, const RECT* clip, bool useSelectAction)
         level.selectChanged.clear();
 }
 
-// The frame the menu window keeps by its styles: 1 for WS_BORDER, 2 more for a raised edge.
+// The styles a menu window is made with.
+constexpr DWORD kMenuWindowStyle = WS_POPUP | WS_BORDER | WS_CLIPSIBLINGS;
+constexpr DWORD kMenuWindowExStyle = WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+
+// The frame a menu window keeps by its styles: 1 for WS_BORDER, 2 more for a raised edge.
+int frameWidthOf(DWORD style, DWORD ex)
+{
+    return ((style & WS_BORDER) ? 1 : 0) + ((ex & (WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE)) ? 2 : 0);
+}
+
 int frameWidth(HWND h)
 {
-    const DWORD style = DWORD(GetWindowLongPtr(h, GWL_STYLE));
-    const DWORD ex = DWORD(GetWindowLongPtr(h, GWL_EXSTYLE));
-    return ((style & WS_BORDER) ? 1 : 0) + ((ex & (WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE)) ? 2 : 0);
+    return frameWidthOf(DWORD(GetWindowLongPtr(h, GWL_STYLE)), DWORD(GetWindowLongPtr(h, GWL_EXSTYLE)));
 }
 
 void paintPlainFrame(HWND h, HDC dc)
@@ -1249,8 +1256,7 @@ Level* openLevel(HMENU menu, int indexInParent, int x, int y, UINT align, const 
     if (!g_track || g_track != t || t->done || !tables().menus.count(menu))
         return nullptr;
     HWND owner = IsWindow(t->owner) ? t->owner : nullptr;
-    HWND h = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE, kMenuWindowClass, "",
-                            WS_POPUP | WS_BORDER | WS_CLIPSIBLINGS, x, y, 0, 0, owner, 0, nullptr);
+    HWND h = CreateWindowEx(kMenuWindowExStyle, kMenuWindowClass, "", kMenuWindowStyle, x, y, 0, 0, owner, 0, nullptr);
     if (!h)
         return nullptr;
     l->wnd = h;
@@ -1263,7 +1269,9 @@ Level* openLevel(HMENU menu, int indexInParent, int x, int y, UINT align, const 
     const SIZE client = layoutLevel(*l);
     if (!IsWindow(h) || t->done)
         return l;
-    const int f = frameWidth(h);
+    // Sized for the frame of the class's own styles, whatever a hook made of them since its
+    // WM_CREATE: a theme that takes that frame away also takes its width off the window.
+    const int f = frameWidthOf(kMenuWindowStyle, kMenuWindowExStyle);
     int cx = client.cx + 2 * f, cy = client.cy + 2 * f;
     const QRect screen = screenAt(QPoint(x, y));
     if (parentItem) {

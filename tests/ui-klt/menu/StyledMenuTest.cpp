@@ -160,6 +160,9 @@ TEST_F(StyledMenuTest, TheOpenSystemMenuIsMeasuredAndDrawnFlat)
         EXPECT_EQ(item.Height(), 19); // a system command
         CRect window;
         ::GetWindowRect(menuWindow, &window);
+        // The themed window holds its items with the theme's 2-pixel border around them.
+        EXPECT_EQ(window.right - item.right, 2);
+        EXPECT_EQ(window.bottom - item.bottom, 2);
         QWidget* outer = GetWindowOuterWidget(menuWindow);
         ASSERT_NE(outer, nullptr);
         const QImage shot = outer->grab().toImage().convertToFormat(QImage::Format_RGB32);
