@@ -170,6 +170,15 @@ Found findItem(HMENU h, UINT item, UINT flags)
     return findByCommand(m, item);
 }
 
+// findItem for the calls that change an item: a miss sets the thread's last error.
+Found findItemOrFail(HMENU h, UINT item, UINT flags)
+{
+    Found f = findItem(h, item, flags);
+    if (!f.menu)
+        SetLastError(resolve(h) ? ERROR_MENU_ITEM_NOT_FOUND : ERROR_INVALID_MENU_HANDLE);
+    return f;
+}
+
 HMENU liveSub(const MenuItem& it) { return it.sub && tables().menus.count(it.sub) ? it.sub : nullptr; }
 
 // Fills an item from the flags of AppendMenu/InsertMenu/ModifyMenu.
@@ -366,11 +375,9 @@ BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idNewItem, LPCST
 
 BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idNewItem, LPCSTR newItem)
 {
-    Found f = findItem(menu, position, flags);
-    if (!f.menu) {
-        SetLastError(resolve(menu) ? ERROR_MENU_ITEM_NOT_FOUND : ERROR_INVALID_MENU_HANDLE);
+    Found f = findItemOrFail(menu, position, flags);
+    if (!f.menu)
         return FALSE;
-    }
     if ((flags & MF_POPUP) && !resolve(reinterpret_cast<HMENU>(idNewItem))) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);
         return FALSE;
@@ -411,22 +418,18 @@ BOOL InsertMenuItem(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFO info
 
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags)
 {
-    Found f = findItem(menu, position, flags);
-    if (!f.menu) {
-        SetLastError(resolve(menu) ? ERROR_MENU_ITEM_NOT_FOUND : ERROR_INVALID_MENU_HANDLE);
+    Found f = findItemOrFail(menu, position, flags);
+    if (!f.menu)
         return FALSE;
-    }
     f.menu->items.erase(f.menu->items.begin() + f.pos);
     return TRUE;
 }
 
 BOOL DeleteMenu(HMENU menu, UINT position, UINT flags)
 {
-    Found f = findItem(menu, position, flags);
-    if (!f.menu) {
-        SetLastError(resolve(menu) ? ERROR_MENU_ITEM_NOT_FOUND : ERROR_INVALID_MENU_HANDLE);
+    Found f = findItemOrFail(menu, position, flags);
+    if (!f.menu)
         return FALSE;
-    }
     const HMENU sub = liveSub(*f.item());
     f.menu->items.erase(f.menu->items.begin() + f.pos);
     if (sub)

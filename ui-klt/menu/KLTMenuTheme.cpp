@@ -48,6 +48,20 @@ CRect windowRectAtOrigin(HWND hwnd)
     return r;
 }
 
+// The frame of a hooked menu window: the whole window filled, a 2-pixel bevel of the frame colour.
+BOOL paintMenuFrame(HWND hwnd, HDC dc, COLORREF fill, COLORREF frameColor)
+{
+    CDC* cdc = CDC::FromHandle(dc);
+    if (!CKLTMenuHook::FindHookData(hwnd) || !cdc)
+        return FALSE;
+    const CRect r = windowRectAtOrigin(hwnd);
+    cdc->FillSolidRect(&r, fill);
+    CKLTDrawFrame frame(2);
+    frame.Create(frameColor, r, 0, FALSE, 0, FALSE);
+    frame.Draw(cdc);
+    return TRUE;
+}
+
 } // namespace
 
 // ---- item routines of the flat theme ----
@@ -324,18 +338,7 @@ BOOL CKLTMenuTheme::RestoreWindow(HWND hwnd)
     return TRUE;
 }
 
-BOOL CKLTMenuTheme::PaintFrame(HWND hwnd, HDC dc)
-{
-    CDC* cdc = CDC::FromHandle(dc);
-    if (!CKLTMenuHook::FindHookData(hwnd) || !cdc)
-        return FALSE;
-    const CRect r = windowRectAtOrigin(hwnd);
-    cdc->FillSolidRect(&r, KLT_MENU_LIGHT);
-    CKLTDrawFrame frame(2);
-    frame.Create(KLT_MENU_LIGHT, r, 0, FALSE, 0, FALSE);
-    frame.Draw(cdc);
-    return TRUE;
-}
+BOOL CKLTMenuTheme::PaintFrame(HWND hwnd, HDC dc) { return paintMenuFrame(hwnd, dc, KLT_MENU_LIGHT, KLT_MENU_LIGHT); }
 
 BOOL CKLTMenuTheme::PaintBackground(HWND hwnd, HDC dc)
 {
@@ -372,14 +375,8 @@ BOOL CKLTMenuTheme::AdjustWindowPos(HWND, WINDOWPOS* pos)
 
 BOOL CKLTMenuThemeXP::PaintFrame(HWND hwnd, HDC dc)
 {
-    CDC* cdc = CDC::FromHandle(dc);
-    if (!CKLTMenuHook::FindHookData(hwnd) || !cdc)
+    if (!paintMenuFrame(hwnd, dc, flatBackground(), KLTMenuBarColor()))
         return FALSE;
-    const CRect r = windowRectAtOrigin(hwnd);
-    cdc->FillSolidRect(&r, flatBackground());
-    CKLTDrawFrame frame(2);
-    frame.Create(KLTMenuBarColor(), r, 0, FALSE, 0, FALSE);
-    frame.Draw(cdc);
     JoinMenuBarItem(hwnd, dc);
     return TRUE;
 }
