@@ -502,32 +502,11 @@ bool CCalyxAdapter::MatchesFirmwareModel(const CString& path) { return MatchesFi
 
 bool CCalyxAdapter::CheckFirmwareVersion(const CString& path)
 {
-    if (!camerafw::ChecksEnabled())
-        return true;
-    std::vector<BYTE> bytes;
-    if (!camerafw::ReadSizedImage(path, bytes))
-        return false;
-    int version = 0;
-    if (!ReadRegister(kRegFirmwareVersion, kSystemGroup, &version))
-        return false;
-    int major = 0, minor = 0;
-    camerafw::ImageVersion(bytes, major, minor);
-    // Compared as numbers: as texts, 10.00 would sort before 9.00 and a newer image would be
-    // taken for a downgrade.
-    return camerafw::CompareVersions(major, minor, (version >> 8) & 0xFF, version & 0xFF) >= 0;
+    return camerafw::ImageNotOlderThanDevice(
+        path, [this](int* version) { return ReadRegister(kRegFirmwareVersion, kSystemGroup, version); });
 }
 
-int CCalyxAdapter::GetImageHeaderSize(const CString& path)
-{
-    if (!camerafw::ChecksEnabled())
-        return 0;
-    std::vector<BYTE> bytes;
-    if (!camerafw::ReadSizedImage(path, bytes))
-        return 0;
-    const DWORD size = camerafw::ImageHeaderSize(bytes);
-    // A header size beyond the file would make the upload read past its end.
-    return size <= bytes.size() ? int(size) : 0;
-}
+int CCalyxAdapter::GetImageHeaderSize(const CString& path) { return camerafw::ImageFileHeaderSize(path); }
 
 // --- Upload preparation --------------------------------------------------------------------------------
 

@@ -640,7 +640,6 @@ bool CCameraAdapter::ConvertCableLength(int cableType, int measured, int* level)
 
 // --- Firmware ---------------------------------------------------------------------------------------
 
-bool CCameraAdapter::checksEnabled() { return camerafw::ChecksEnabled(); }
 
 bool CCameraAdapter::QueryFirmwareType(int* type)
 {
@@ -668,12 +667,12 @@ bool CCameraAdapter::QueryFirmwareType(int* type)
 
 bool CCameraAdapter::IsValidFirmwareFile(const CString& path)
 {
-    return !checksEnabled() || camerafw::IsValidImageFile(path);
+    return !camerafw::ChecksEnabled() || camerafw::IsValidImageFile(path);
 }
 
 bool CCameraAdapter::IsFirmwareForDevice(const CString& path)
 {
-    if (!checksEnabled())
+    if (!camerafw::ChecksEnabled())
         return true;
     std::vector<BYTE> bytes;
     if (!camerafw::ReadSizedImage(path, bytes))
@@ -699,7 +698,7 @@ bool CCameraAdapter::readDeviceFirmwareType(bool withLoader, int* value)
 
 bool CCameraAdapter::MatchesFirmwareType(const CString& path)
 {
-    if (!checksEnabled())
+    if (!camerafw::ChecksEnabled())
         return true;
     std::vector<BYTE> bytes;
     if (!camerafw::ReadSizedImage(path, bytes))
@@ -712,7 +711,7 @@ bool CCameraAdapter::MatchesFirmwareType(const CString& path)
 
 bool CCameraAdapter::MatchesFirmwareModel(const CString& path)
 {
-    if (!checksEnabled())
+    if (!camerafw::ChecksEnabled())
         return true;
     std::vector<BYTE> bytes;
     if (!camerafw::ReadSizedImage(path, bytes))
@@ -725,31 +724,11 @@ bool CCameraAdapter::MatchesFirmwareModel(const CString& path)
 
 bool CCameraAdapter::CheckFirmwareVersion(const CString& path)
 {
-    if (!checksEnabled())
-        return true;
-    std::vector<BYTE> bytes;
-    if (!camerafw::ReadSizedImage(path, bytes))
-        return false;
-    int version = 0;
-    if (!ReadRegister(kRegFirmwareVersion, kSystemGroup, &version))
-        return false;
-    int major = 0, minor = 0;
-    camerafw::ImageVersion(bytes, major, minor);
-    // Compared as numbers: as texts, 10.00 would sort before 9.00.
-    return camerafw::CompareVersions(major, minor, (version >> 8) & 0xFF, version & 0xFF) >= 0;
+    return camerafw::ImageNotOlderThanDevice(
+        path, [this](int* version) { return ReadRegister(kRegFirmwareVersion, kSystemGroup, version); });
 }
 
-int CCameraAdapter::GetImageHeaderSize(const CString& path)
-{
-    if (!checksEnabled())
-        return 0;
-    std::vector<BYTE> bytes;
-    if (!camerafw::ReadImageFile(path, bytes))
-        return 0;
-    const DWORD size = camerafw::ImageHeaderSize(bytes);
-    // A header size beyond the file would make the upload read past its end.
-    return size <= bytes.size() ? int(size) : 0;
-}
+int CCameraAdapter::GetImageHeaderSize(const CString& path) { return camerafw::ImageFileHeaderSize(path); }
 
 int CCameraAdapter::GetBlockSize() { return int(platform::GetProfileInt("Init", "FirmwareBlock", 21)); }
 

@@ -331,7 +331,6 @@ private:
     bool readFour(int firstReg, int group, int* out, int count, int type);
     bool sendControl(int reg, int group, int type, const BYTE* payload, int count);
     bool readDeviceFirmwareType(bool withLoader, int* value);
-    static bool checksEnabled();
     ICameraEventSink* sink();
 
     ICameraEventSink* m_pSink = nullptr;

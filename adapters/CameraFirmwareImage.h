@@ -7,6 +7,7 @@
 #include "platform/Types.h"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace camerafw {
@@ -52,5 +53,14 @@ void ImageVersion(const std::vector<BYTE>& bytes, int& major, int& minor);
 
 // Orders two versions by their numbers (10.00 is newer than 9.00): negative, 0 or positive.
 int CompareVersions(int majorA, int minorA, int majorB, int minorB);
+
+// The adapters' checks of an image file against the device. Both answer as the checks are off
+// (true, 0) when profile "CheckFirmware" is 0.
+// Whether the image is not older than the device's firmware; false when the file is too short or
+// readVersion (the version register: major in the high byte, minor in the low one) fails.
+bool ImageNotOlderThanDevice(const char* path, const std::function<bool(int*)>& readVersion);
+// The image's header size; 0 when the file is too short or the size lies beyond its end (the
+// upload would read past it).
+int ImageFileHeaderSize(const char* path);
 
 } // namespace camerafw
