@@ -1448,14 +1448,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (!wo)
         return FALSE;
     // ---- menus: WM_WINDOWPOSCHANGING may change the placement (the menu windows' hooks do) ----
-    WINDOWPOS wp;
-    wp.hwnd = hwnd;
-    wp.hwndInsertAfter = insertAfter;
-    wp.x = x;
-    wp.y = y;
-    wp.cx = cx;
-    wp.cy = cy;
-    wp.flags = flags;
+    WINDOWPOS wp{hwnd, insertAfter, x, y, cx, cy, flags};
     SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
     if (!isLive(hwnd))
         return FALSE;
