@@ -1,5 +1,6 @@
 // Factory defaults of the Tarn settings block and the family's registration with the image.
 #include "binding/tarn/TarnBinding.h"
+#include "binding/tarn/TarnFileBlock.h"
 
 #include "adapters/TarnAdapter.h"
 #include "binding/tarn/TarnSteps.h"
@@ -102,6 +103,7 @@ const CConfigImage::FamilyOps kTarnOps = [] {
 void RegisterTarnBinding()
 {
     CConfigImage::RegisterFamily({3, 13, 17, 22, 23, 27}, &kTarnOps);
+    RegisterTarnFileBlocks();
 }
 
 TarnAlarmLayout TarnAlarmLayoutFor(int onlineDeviceType, int offlineDeviceType)
