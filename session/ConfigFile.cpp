@@ -1,6 +1,7 @@
 #include "session/ConfigFile.h"
 
 #include "platform/Thread.h"
+#include "session/ModelClasses.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -367,6 +368,9 @@ bool CConfigFile::LoadMigration(const CString& path)
 
     m_image.Online().Settings = *area;
     std::memset(m_image.Online().Select, 0, sizeof m_image.Online().Select);
+    // Only the domes record tours; a fixed camera's file leaves the lists alone.
+    if (session::IsTarnFixedCameraModel(layout.deviceType, layout.model))
+        return true;
     m_image.ClearBlobListA();
     m_image.ClearBlobListB();
     auto fill = [](std::vector<BYTE*>& list, const auto& records) {
@@ -415,6 +419,8 @@ bool CConfigFile::SaveMigration(const CString& path, bool /*online*/)
         return false;
     // The recorded tours have gone to the file; the image lets go of them only now, so a failed
     // save can be repeated.
+    if (session::IsTarnFixedCameraModel(layout.deviceType, layout.model))
+        return true;
     m_image.ClearBlobListA();
     m_image.ClearBlobListB();
     return true;

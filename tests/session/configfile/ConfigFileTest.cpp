@@ -7,7 +7,10 @@
 #include "binding/tarn/TarnFileBlock.h"
 #include "binding/zephra/DomeBinding.h"
 #include "binding/zephra/DomeFileBlock.h"
+#include "app/MessageDialogRequest.h"
 #include "session/ConfigFile.h"
+#include "session/DeviceSession.h"
+#include "session/SessionFileHost.h"
 
 #include <gtest/gtest.h>
 
@@ -528,7 +531,7 @@ TEST_F(ConfigFileTest, Version1TarnFilesSelectTheirLayoutByLength)
     EXPECT_FALSE(file->Load(path("v1x.qv")));
 }
 
-// Each row: a value the layouts of the Parts lost or corrupted on every save and load, set, saved,
+// Each row: a value that earlier field lists lost or corrupted on every save and load, set, saved,
 // loaded in another run, checked. Where the layout could not be mended without changing what
 // existing files mean, the row checks what the file keeps.
 TEST_F(ConfigFileTest, FaultsOfTheOldFieldListsAreMended)
@@ -764,10 +767,14 @@ TEST_F(ConfigFileTest, NothingToSaveIsAFailureAndLeavesThePreviousFile)
 TEST_F(ConfigFileTest, DamagedFilesAreRefusedAndChangeNothing)
 {
     std::mt19937 rng(2024);
+    // Each case in a file of its own: truncating one file over and over is slow on some disks.
+    int serial = 0;
+    auto freshPath = [&] { return dir.filePath(QString("case-%1.qv").arg(++serial)); };
     auto expectRefused = [&](const Bytes& bytes, const char* what) {
-        writeFile(dir.filePath("bad.qv"), bytes);
+        const QString name = freshPath();
+        writeFile(name, bytes);
         const auto before = std::make_unique<OFFLINE_CONFIG_IMAGE>(image->Offline());
-        EXPECT_FALSE(file->Load(path("bad.qv"))) << what << ", " << bytes.size() << " bytes";
+        EXPECT_FALSE(file->Load(CString(name))) << what << ", " << bytes.size() << " bytes";
         EXPECT_FALSE(file->LastError().IsEmpty());
         EXPECT_EQ(std::memcmp(before.get(), &image->Offline(), sizeof *before), 0) << what;
         pump();
@@ -816,8 +823,9 @@ TEST_F(ConfigFileTest, DamagedFilesAreRefusedAndChangeNothing)
             b = static_cast<unsigned char>(rng());
         if (noise.size() > 44 && i % 2)
             std::memcpy(noise.data(), "Pellow Vimco Configuration File Version 2.00", 44);
-        writeFile(dir.filePath("noise.qv"), noise);
-        file->Load(path("noise.qv"));  // must not crash; random headers rarely name a family
+        const QString name = freshPath();
+        writeFile(name, noise);
+        file->Load(CString(name));  // must not crash; random headers rarely name a family
         pump();
     }
     // Random changes to valid files of every family: taken or refused, never a crash, and a
@@ -830,8 +838,9 @@ TEST_F(ConfigFileTest, DamagedFilesAreRefusedAndChangeNothing)
             Bytes changed = valid;
             for (int k = 0; k < 8; ++k)
                 changed[rng() % changed.size()] = static_cast<unsigned char>(rng());
-            writeFile(dir.filePath("changed.qv"), changed);
-            if (file->Load(path("changed.qv")))
+            const QString name = freshPath();
+            writeFile(name, changed);
+            if (file->Load(CString(name)))
                 EXPECT_NE(CConfigFile::BlockFor(image->Offline().Header.DeviceType), nullptr);
             pump();
         }
@@ -885,7 +894,8 @@ TEST_F(ConfigFileTest, MigrationFilesRoundTripWithTheirTours)
         image->BlobListB().push_back(b);
         const auto saved = std::make_unique<CONFIG_SETTINGS_AREA>(image->Online().Settings);
         ASSERT_TRUE(file->SaveMigration(path("m.qvm"), true)) << file->LastError().c_str();
-        EXPECT_TRUE(image->BlobListA().empty()) << "the tours went to the file";
+        const bool fixed = std::string(family.name) == "tarn_fixed";
+        EXPECT_EQ(image->BlobListA().empty(), !fixed) << "a dome's tours went to the file";
         const Bytes bytes = readFile(dir.filePath("m.qvm"));
         EXPECT_EQ(bytes[0], family.type);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[8])), family.model);
@@ -901,7 +911,7 @@ TEST_F(ConfigFileTest, MigrationFilesRoundTripWithTheirTours)
         EXPECT_EQ(t.AudioVarrel, saved->Tarn.AudioVarrel);
         EXPECT_EQ(t.AlarmRuleOutputPeriod[11][3], saved->Tarn.AlarmRuleOutputPeriod[11][3]);
         EXPECT_EQ(std::memcmp(t.PrivacyMaskData, saved->Tarn.PrivacyMaskData, sizeof t.PrivacyMaskData), 0);
-        if (std::string(family.name) != "tarn_fixed") {
+        if (!fixed) {
             EXPECT_EQ(t.SceneFocusPosition[20], saved->Tarn.SceneFocusPosition[20]);
             EXPECT_EQ(textOf(t.SceneTitle[30]), textOf(saved->Tarn.SceneTitle[30]));
             EXPECT_EQ(std::memcmp(t.AutoPanRightLimit, saved->Tarn.AutoPanRightLimit, 32), 0);
@@ -983,6 +993,42 @@ TEST_F(ConfigFileTest, TheBindingsRegisterTheirBlocks)
         EXPECT_NE(CConfigFile::BlockFor(type), nullptr) << type;
     EXPECT_EQ(CConfigFile::BlockFor(6), nullptr);
     EXPECT_NE(CConfigFile::MigrationBlock(), nullptr);
+}
+
+// The session's side: a loaded file becomes the session's offline identity, the connected
+// device's identity comes from the session, and the 815 message goes to the message dialog.
+TEST_F(ConfigFileTest, TheSessionHostMirrorsIdentitiesAndShowsTheMessage)
+{
+    CDeviceSession session;
+    CSessionFileHost sessionHost(session, *image);
+    CConfigFile sessionFile(*image, &sessionHost);
+
+    setOffline(4, "KRM147X", 1);
+    ASSERT_TRUE(sessionFile.Save(path("s.qv"), false));
+    restart();
+    CSessionFileHost host2(session, *image);
+    CConfigFile file2(*image, &host2);
+    ASSERT_TRUE(file2.Load(path("s.qv")));
+    EXPECT_EQ(session.GetOfflineDeviceType(), 4);
+    EXPECT_EQ(session.GetOfflineModel(), CString("KRM147X"));
+    EXPECT_EQ(session.GetOfflineSerial(), CString("SN-0042"));
+    EXPECT_EQ(session.GetOfflineVideoType(), 1);
+
+    session.Identity(true).deviceType = 3;
+    session.Identity(true).model = "Tn_26DN";
+    session.Identity(true).serial = "DOME-1";
+    session.SetConnectionState(1);
+    fillBlock(image->Online().Settings, 3, 2);
+    ASSERT_TRUE(file2.SaveMigration(path("s.qvm"), true));
+    EXPECT_EQ(std::string(image->Online().Identity.Serial), "DOME-1");
+
+    session.Identity(true).model = "Tn_18DN";
+    ClearRecordedMessageDialogs();
+    EXPECT_FALSE(file2.LoadMigration(path("s.qvm")));
+    const auto shown = RecordedMessageDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].captionId, 815u);
+    EXPECT_EQ(shown[0].kind, 0);
 }
 
 } // namespace
