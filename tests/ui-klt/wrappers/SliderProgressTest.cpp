@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -262,6 +263,44 @@ TEST_F(SliderProgressTest, TypingMovesTheSliderAndTheEntryEndsWithItsValue)
     EXPECT_EQ(Shown(value), "16");
     EXPECT_EQ(Take(), (std::vector<Note>{{WM_KLTSLIDEREDIT_CHANGED, kSliderEdit, 16},
                                          {WM_KLTSLIDEREDIT_AFTER, kSliderEdit, 16}}));
+}
+
+TEST_F(SliderProgressTest, RealKeysTypeAndRealMouseDrags)
+{
+    value.SetRange(0, 100);
+    value->SetPos(40);
+    QWidget* edit = value->EditBox().GetWidget();
+    edit->setFocus();
+    static_cast<QLineEdit*>(edit)->selectAll();
+    QTest::keyClicks(edit, "55");
+    ::SetFocus(dlg.m_hWnd);
+    Pump();
+    EXPECT_EQ(value.GetPos(), 55);
+    EXPECT_EQ(Take(), (std::vector<Note>{{WM_KLTSLIDEREDIT_CHANGED, kSliderEdit, 5},
+                                         {WM_KLTSLIDEREDIT_AFTER, kSliderEdit, 5},
+                                         {WM_KLTSLIDEREDIT_CHANGED, kSliderEdit, 55},
+                                         {WM_KLTSLIDEREDIT_AFTER, kSliderEdit, 55},
+                                         {WM_KLTSLIDEREDIT_ENTERED, kSliderEdit, 55}}));
+
+    // Dragging the thumb ten units to the right with the mouse.
+    CKLTSlider& slider = value->Slider();
+    QWidget* track = slider.GetWidget();
+    const POINT c = slider.GetThumbCenter();
+    const CRect channel = slider.GetChannelRect();
+    QTest::mousePress(track, Qt::LeftButton, Qt::NoModifier, QPoint(c.x, c.y));
+    const int target = c.x + std::max(1, int(double(channel.Width()) / 100.0 * 10.0 + 0.5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(target, c.y), track->mapToGlobal(QPointF(target, c.y)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(track, &move);
+    QTest::mouseRelease(track, Qt::LeftButton, Qt::NoModifier, QPoint(target, c.y));
+    Pump();
+    const auto notes = Take();
+    ASSERT_GE(notes.size(), 4u);
+    EXPECT_EQ(notes[0].message, WM_KLTSLIDEREDIT_TRACKING);
+    EXPECT_EQ(notes[notes.size() - 2].message, WM_KLTSLIDEREDIT_CHANGED);
+    EXPECT_EQ(notes.back().message, WM_KLTSLIDEREDIT_AFTER);
+    EXPECT_GT(value.GetPos(), 55);
+    EXPECT_EQ(Shown(value), CString(std::to_string(value.GetPos()).c_str()));
 }
 
 TEST_F(SliderProgressTest, RangesPageSizesAndValueLists)
