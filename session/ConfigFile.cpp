@@ -1,5 +1,6 @@
 #include "session/ConfigFile.h"
 
+#include "device-link/AppServices.h"
 #include "platform/Thread.h"
 #include "session/ModelClasses.h"
 
@@ -261,8 +262,6 @@ bool CConfigFile::Load(const CString& path)
     std::memcpy(&m_image.Offline(), working.get(), sizeof *working);
     if (CConfigImage::Host* host = m_image.GetHost())
         host->SetOfflineModified(false);
-    if (m_pHost)
-        m_pHost->OfflineIdentityChanged();
     return true;
 }
 
@@ -275,8 +274,6 @@ bool CConfigFile::Save(const CString& path, bool online)
     std::memset(working.get(), 0, sizeof *working);
     CONFIG_FILE_HEADER& header = working->Header;
     if (online) {
-        if (m_pHost)
-            m_pHost->RefreshOnlineIdentity();
         const ONLINE_CONFIG_IMAGE& source = m_image.Online();
         header.DeviceType = source.Identity.DeviceType;
         header.VideoStandard = source.Identity.VideoStandard;
@@ -336,8 +333,6 @@ bool CConfigFile::LoadMigration(const CString& path)
     if (!readIdentity(in, id))
         return fail(path, "the file is shorter than a migration file header");
 
-    if (m_pHost)
-        m_pHost->RefreshOnlineIdentity();
     const ONLINE_IDENTITY& device = m_image.Online().Identity;
     const bool online = !m_pHost || m_pHost->IsOnline();
     const CString fileModel = fieldText(id.model, kTextSize);
@@ -389,8 +384,6 @@ bool CConfigFile::LoadMigration(const CString& path)
 bool CConfigFile::SaveMigration(const CString& path, bool /*online*/)
 {
     m_strLastError.Empty();
-    if (m_pHost)
-        m_pHost->RefreshOnlineIdentity();
     const ONLINE_CONFIG_IMAGE& source = m_image.Online();
     if (!isTarnType(source.Identity.DeviceType))
         return fail(path, "migration files hold the configuration of a connected Tarn dome only");

@@ -70,11 +70,7 @@ public:
     {
     public:
         virtual ~Host() = default;
-        // The offline identity of the image changed (a file was loaded).
-        virtual void OfflineIdentityChanged() {}
-        // The online identity of the image as the session knows it, so the file object can work
-        // on it while the session still keeps its own copy.
-        virtual void RefreshOnlineIdentity() {}
+        // Whether a device is connected (its identity is the image's online one).
         virtual bool IsOnline() { return true; }
         // Shows a message dialog with a string-table text (815 when a migration file does not
         // fit the connected device).

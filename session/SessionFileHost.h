@@ -1,5 +1,5 @@
-// The device session as the configuration file's host: it mirrors the identities between the
-// session and the image and shows the file's messages over the main dialog.
+// The device session as the configuration file's host: whether a device is connected, and the
+// file's messages shown over the main dialog.
 #pragma once
 
 #include "session/ConfigFile.h"
@@ -9,14 +9,11 @@ class CDeviceSession;
 class CSessionFileHost : public CConfigFile::Host
 {
 public:
-    CSessionFileHost(CDeviceSession& session, CConfigImage& image) : m_session(session), m_image(image) {}
+    explicit CSessionFileHost(CDeviceSession& session) : m_session(session) {}
 
-    void OfflineIdentityChanged() override;
-    void RefreshOnlineIdentity() override;
     bool IsOnline() override;
     void ShowMessage(UINT stringId) override;
 
 private:
     CDeviceSession& m_session;
-    CConfigImage& m_image;
 };

@@ -1,6 +1,6 @@
 #include "binding/tarn/TarnMigration.h"
 
-#include "app/ZentaQVApp.h"
+#include "device-link/AppServices.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 #include "session/WorkerThread.h"

@@ -2,7 +2,7 @@
 
 #include "binding/zephra/DomeFileBlock.h"
 
-#include "app/ZentaQVApp.h"
+#include "device-link/AppServices.h"
 #include "session/DeviceSession.h"
 
 #include <atomic>

@@ -1,6 +1,7 @@
 // The Tarn migration transfers: which items run for which model, the progress range, and worker
 // operations 13 and 14.
 #include "../../support/ConnectedIdentity.h"
+#include "app/ZentaQVApp.h"
 #include "binding/tarn/TarnMigration.h"
 #include "session/WorkerThread.h"
 

@@ -2,6 +2,8 @@
 // pseudo-terminal to the simulated Zephra dome (tests/sim/data/zephradome.regs).
 #include "ZephraFixture.h"
 
+#include "adapters/DeviceControl.h"
+
 #include "device-link/ZentaThreadRS232.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
@@ -317,3 +319,32 @@ TEST_F(ZephraRs232, AlarmMessageOfTheDomeReachesTheOnlineBlock)
 }
 
 } // namespace
+
+TEST_F(ZephraRs232, TheCommandFacadeDrivesTheDome)
+{
+    // The facade routes by the online device type (1): every command reaches the dome adapter.
+    CDeviceControl& control = session.Control();
+    host.mainDialog = true; // the dome takes live commands only while the main dialog exists
+    device.ClearRecords();
+    control.SendPanTiltSpeed(0x010203);
+    control.SendMotionCommand(0x0004);
+    control.SendLensCommand(0x0101, 1); // focus
+    control.SendLensCommand(0x0202, 2); // zoom
+    control.SendLensCommand(0x0303, 3); // iris
+    control.SendAuxCommand(1, 5);
+    ASSERT_TRUE(device.WaitUntil([&] { return device.ExecutedCount(0x20, CDomeAdapter::kRegAux) >= 1; }));
+    ASSERT_TRUE(device.WaitUntil([&] { return device.ExecutedCount(0x60, CDomeAdapter::kRegMotion) >= 3; }));
+    EXPECT_EQ(device.ExecutedCount(0x60, CDomeAdapter::kRegMotion), 3) << "pan/tilt, motion and zoom";
+    EXPECT_EQ(device.ExecutedCount(0x40, CDomeAdapter::kRegFocus), 1);
+    EXPECT_EQ(device.ExecutedCount(0x40, CDomeAdapter::kRegIris), 1);
+    EXPECT_EQ(device.ExecutedCount(0x20, CDomeAdapter::kRegAux), 1);
+
+    // Another online type takes the commands elsewhere: the dome hears nothing of them.
+    session.Identity(true).deviceType = 4;
+    device.ClearRecords();
+    control.SendPanTiltSpeed(0x010203);
+    control.SendLensCommand(0x0101, 1);
+    WaitPosted([] { return false; }, 100);
+    EXPECT_EQ(device.ExecutedCount(0x60, CDomeAdapter::kRegMotion), 0);
+    EXPECT_EQ(device.ExecutedCount(0x40, CDomeAdapter::kRegFocus), 0);
+}

@@ -7,10 +7,10 @@
 #include "binding/tarn/TarnFileBlock.h"
 #include "binding/zephra/DomeBinding.h"
 #include "binding/zephra/DomeFileBlock.h"
-#include "app/MessageDialogRequest.h"
+#include "app/ZentaQVApp.h"
+#include "device-link/MessageDialogRequest.h"
 #include "session/ConfigFile.h"
 #include "session/DeviceSession.h"
-#include "session/SessionFileHost.h"
 
 #include <gtest/gtest.h>
 
@@ -55,11 +55,9 @@ public:
 class FakeFileHost : public CConfigFile::Host
 {
 public:
-    void OfflineIdentityChanged() override { ++identityChanges; }
     bool IsOnline() override { return online; }
     void ShowMessage(UINT id) override { messages.push_back(id); }
 
-    int identityChanges = 0;
     bool online = true;
     std::vector<UINT> messages;
 };
@@ -713,7 +711,6 @@ TEST_F(ConfigFileTest, LoadReplacesTheOfflineConfigurationAndClearsSelectAndModi
     EXPECT_EQ(image->Offline().Select[0], 0);
     EXPECT_EQ(image->Offline().Select[kConfigSelectFlagCount - 1], 0);
     EXPECT_FALSE(imageHost.offlineModified);
-    EXPECT_EQ(fileHost.identityChanges, 1);
     EXPECT_EQ(image->Offline().Settings.CalyxFamily.Plexa.Common.TickerBar, saved->CalyxFamily.Plexa.Common.TickerBar);
 }
 
@@ -995,20 +992,15 @@ TEST_F(ConfigFileTest, TheBindingsRegisterTheirBlocks)
     EXPECT_NE(CConfigFile::MigrationBlock(), nullptr);
 }
 
-// The session's side: a loaded file becomes the session's offline identity, the connected
-// device's identity comes from the session, and the 815 message goes to the message dialog.
-TEST_F(ConfigFileTest, TheSessionHostMirrorsIdentitiesAndShowsTheMessage)
+// The session's own file object: a loaded file is the session's offline identity, a migration
+// file is checked against the connected device, and the 815 message goes to the message dialog.
+TEST_F(ConfigFileTest, TheSessionsFileWorksOnTheSessionsImage)
 {
     CDeviceSession session;
-    CSessionFileHost sessionHost(session, *image);
-    CConfigFile sessionFile(*image, &sessionHost);
-
+    CConfigImage& own = session.Image();
     setOffline(4, "KRM147X", 1);
-    ASSERT_TRUE(sessionFile.Save(path("s.qv"), false));
-    restart();
-    CSessionFileHost host2(session, *image);
-    CConfigFile file2(*image, &host2);
-    ASSERT_TRUE(file2.Load(path("s.qv")));
+    ASSERT_TRUE(file->Save(path("s.qv"), false));
+    ASSERT_TRUE(session.ConfigFile().Load(path("s.qv")));
     EXPECT_EQ(session.GetOfflineDeviceType(), 4);
     EXPECT_EQ(session.GetOfflineModel(), CString("KRM147X"));
     EXPECT_EQ(session.GetOfflineSerial(), CString("SN-0042"));
@@ -1018,17 +1010,21 @@ TEST_F(ConfigFileTest, TheSessionHostMirrorsIdentitiesAndShowsTheMessage)
     session.Identity(true).model = "Tn_26DN";
     session.Identity(true).serial = "DOME-1";
     session.SetConnectionState(1);
-    fillBlock(image->Online().Settings, 3, 2);
-    ASSERT_TRUE(file2.SaveMigration(path("s.qvm"), true));
-    EXPECT_EQ(std::string(image->Online().Identity.Serial), "DOME-1");
+    fillBlock(own.Online().Settings, 3, 2);
+    ASSERT_TRUE(session.ConfigFile().SaveMigration(path("s.qvm"), true));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&readFile(dir.filePath("s.qvm"))[108])), "DOME-1");
 
     session.Identity(true).model = "Tn_18DN";
     ClearRecordedMessageDialogs();
-    EXPECT_FALSE(file2.LoadMigration(path("s.qvm")));
+    EXPECT_FALSE(session.ConfigFile().LoadMigration(path("s.qvm")));
     const auto shown = RecordedMessageDialogs();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].captionId, 815u);
     EXPECT_EQ(shown[0].kind, 0);
+
+    session.SetConnectionState(2);
+    session.Identity(true).model = "Tn_26DN";
+    EXPECT_FALSE(session.ConfigFile().LoadMigration(path("s.qvm"))) << "no device connected";
 }
 
 } // namespace
