@@ -127,6 +127,15 @@ struct ZGeneralState
     WORD field = 0;
     // Where printed diagnostics go (standard output unless a test or the program sets it).
     std::function<void(const char*)> print;
+
+    ZGeneralState() = default;
+    ZGeneralState(const ZGeneralState&) = delete;
+    ZGeneralState& operator=(const ZGeneralState&) = delete;
+    ~ZGeneralState()
+    {
+        if (log)
+            std::fclose(log);
+    }
 };
 
 constexpr BYTE ZA_NTSC = 0;

@@ -146,6 +146,59 @@ TEST_F(ArbiterLineTest, OwnLineLoopsBackButIsNotTakenAgain)
     EXPECT_EQ(got7, 0) << "the echo of the own line is not passed on";
 }
 
+class ControlLines : public ::testing::Test
+{
+protected:
+    ControlLines() : node(&cable) {}
+    void SetUp() override
+    {
+        ASSERT_EQ(ZA_Init(node.z), Z_OK);
+        ZD_OpenChannel(node.z, ZDChannelConfig{0x4000, 0x2000, ZD_TYPE_FD}, 1);
+    }
+    void In(BYTE b0, BYTE b1, BYTE b2, BYTE b3)
+    {
+        const BYTE line[4] = {b0, b1, b2, b3};
+        ZD_PutZentaFrameInRxBuffer(node.z, 0x2000, line);
+    }
+    sim::VideoCable cable;
+    Node node;
+};
+
+TEST_F(ControlLines, ThreeGiveSyncAndOnlyThenAreActedOn)
+{
+    for (int i = 0; i < 3; ++i)
+        In(0xE0, 0x1A, 0x10, 0x00); // sync requests
+    EXPECT_EQ(node.z.dl.rx[1].sync, 3);
+    EXPECT_EQ(node.z.dl.tx[1].idleOwed, 0) << "not acted on below sync 3";
+    In(0xE0, 0x1A, 0x10, 0x00);
+    EXPECT_EQ(node.z.dl.tx[1].idleOwed, 1);
+    EXPECT_EQ(node.z.dl.rx[1].sync, 4);
+    // A line that starts no frame breaks the sync.
+    In(0x12, 0x34, 0x56, 0x78);
+    EXPECT_EQ(node.z.dl.rx[1].sync, 0);
+}
+
+TEST_F(ControlLines, AcknowledgementOfAnotherNumberChangesNothing)
+{
+    for (int i = 0; i < 3; ++i)
+        In(0xE0, 0x1A, 0x00, 0x00);
+    const BYTE payload[2] = {1, 2};
+    ZDFrameRequest r;
+    r.channel = 1;
+    r.payload = payload;
+    r.length = 2;
+    r.numbered = true;
+    ASSERT_EQ(ZD_PutTxFrameInBuffer(node.z, r), Z_OK);
+    EXPECT_EQ(ZD_PutTxFrameInBuffer(node.z, r), Z_ERROR) << "buffer busy";
+    EXPECT_EQ(node.z.iface.lastError, 0x21);
+    In(0xE0 | (3 << 1), 0x1A, 0x20, 0x00); // ack 3: neither 1 nor 2
+    EXPECT_NE(node.z.dl.tx[1].frameLines, 0);
+    EXPECT_EQ(node.z.dl.tx[1].txSeq, 1);
+    In(0xE0 | (1 << 1), 0x1A, 0x20, 0x00);
+    EXPECT_EQ(node.z.dl.tx[1].frameLines, 0);
+    EXPECT_EQ(node.z.dl.tx[1].txSeq, 2);
+}
+
 // ---- Two data links on the cable ------------------------------------------------------------
 
 class TwoLinks : public ::testing::Test
