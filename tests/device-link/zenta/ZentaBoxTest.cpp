@@ -127,6 +127,28 @@ TEST_F(BoxTest, FailedReadsKeepTheSnapshotsOfTheLastField)
     EXPECT_EQ(data[0], 0xE8) << "data of the previous field kept";
 }
 
+TEST_F(BoxTest, NtscLosesTheSixLowestLinesAndOwnLinesLoopBack)
+{
+    cable.SetPal(false);
+    // NTSC, lines 0x0040 and 0x0020 sent and received.
+    const BYTE control[8] = {0x92, 0xC3, 0x08, 0x0A, 0x60, 0x00, 0x60, 0x00};
+    const BYTE slots[8] = {0xE8, 1, 2, 3, 0xE8, 4, 5, 6};
+    ZI_WriteRegisters(node.z, ZI_INTERFACE_ID, 0, control, 8);
+    ZI_WriteRegisters(node.z, ZI_INTERFACE_ID, 8, slots, 8);
+    Poll();
+    ASSERT_EQ(cable.History().size(), 1u);
+    EXPECT_EQ(cable.History()[0].line, 0x0040);
+    BYTE flags[2], data[4];
+    ZI_ReadRegisters(node.z, 0, 43, flags, 2);
+    EXPECT_EQ(flags[0], 0x80) << "slot 0 (line 0x0040) full";
+    EXPECT_EQ(flags[1], 0x7F) << "slot 1 (line 0x0020) empty";
+    ZI_ReadRegisters(node.z, 0, 46, data, 4);
+    EXPECT_EQ(data[3], 3);
+    Poll();
+    ZI_ReadRegisters(node.z, 0, 43, flags, 2);
+    EXPECT_EQ(flags[0], 0x00) << "a slot is sent once per write";
+}
+
 TEST(BoxOpen, NoBoxGivesAClearMessage)
 {
     sim::VideoCable cable;
