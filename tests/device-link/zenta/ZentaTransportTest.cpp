@@ -139,6 +139,26 @@ TEST_F(TransportTest, OpenAndCloseBookkeeping)
     EXPECT_EQ(ZT_CloseSocket(node.z, 15), Z_ERROR);
 }
 
+TEST_F(TransportTest, NewDeviceAddressLogsOffAndEndsEverySocket)
+{
+    Connect();
+    BYTE listening = 0;
+    std::vector<std::pair<BYTE, BYTE>> later;
+    ASSERT_EQ(ZT_OpenServer(node.z, 0x456, false, &listening,
+                            [&](WORD, BYTE s, BYTE code) { later.push_back({s, code}); }),
+              Z_LATER);
+    ZA_SetDeviceAddress(node.z, 9);
+    EXPECT_EQ(ZA_GetDeviceAddress(node.z), 9);
+    for (BYTE s : {client, server, listening})
+        EXPECT_EQ(node.z.tp.socket[s].state, ZSocketState::Closing) << int(s);
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(later[0], std::make_pair(listening, BYTE(1))) << "the listening socket hears it failed";
+    const BYTE message[1] = {1};
+    EXPECT_EQ(ZT_Send(node.z, client, message, 1), Z_ERROR);
+    EXPECT_EQ(node.z.tp.socket[0].state, ZSocketState::Open);
+    EXPECT_EQ(node.z.dl.channel[0].type, ZD_TYPE_MA) << "the arbiter channel stays";
+}
+
 // ---- The arbiter channel from the cable ----------------------------------------------------------
 
 class ArbiterChannel : public TransportTest
