@@ -115,16 +115,6 @@ void storeLiveMode(CAMERA_SETTINGS_STRUCT& block, int deviceType, bool firstSeri
     block.Mode[mode] = block.Mode[0];
 }
 
-bool isVantorFirstSeriesModel(int type, const CString& model)
-{
-    if (type != 2)
-        return false;
-    for (const char* m : {"KRM0335", "KRM0355", "KRM0356", "KRM0435", "KRM0440", "KRM0455"})
-        if (model == m)
-            return true;
-    return false;
-}
-
 CString stringOr(UINT id, const char* fallback)
 {
     CString text = LoadStringById(id);
@@ -284,7 +274,7 @@ bool CConfigFile::Save(const CString& path, bool online)
         working->Settings = source.Settings;
         if (CConfigImage::IsFixedCameraType(header.DeviceType))
             storeLiveMode(working->Settings.Camera, header.DeviceType,
-                          isVantorFirstSeriesModel(header.DeviceType, fieldText(header.Model, kTextSize)));
+                          session::IsVantorFirstSeriesModel(header.DeviceType, fieldText(header.Model, kTextSize)));
     } else {
         std::memcpy(working.get(), &m_image.Offline(), sizeof *working);
     }

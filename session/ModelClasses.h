@@ -17,6 +17,10 @@ inline bool ModelIsOneOf(const CString& model, std::initializer_list<const char*
     return false;
 }
 
+inline bool IsVantorFirstSeriesModel(int type, const CString& model)
+{
+    return type == 2 && ModelIsOneOf(model, {"KRM0335", "KRM0355", "KRM0356", "KRM0435", "KRM0440", "KRM0455"});
+}
 inline bool IsModelKrm0465(int type, const CString& model) { return (type == 2 || type == 5) && model == "KRM0465"; }
 inline bool IsRux5085FamilyModel(int type, const CString& model)
 {
