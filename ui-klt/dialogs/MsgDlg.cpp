@@ -5,10 +5,16 @@
 #include "app/MessageDialogRequest.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
 
 IMPLEMENT_DYNAMIC(CQVDialogBase, CKLTDialog)
@@ -44,6 +50,55 @@ constexpr ButtonSpec kSets[7][3] = {
     {{0, -1}, {786, IDRETRY}, {785, IDCANCEL}},
     {{0, -1}, {787, IDYES}, {785, IDCANCEL}},
 };
+
+// Text for a word-wrapping label: a token wider than the label gets break chances (zero-width
+// spaces) between its characters, so it wraps instead of running out on both sides.
+QString BreakLongTokens(const QString& text, const QFontMetrics& fm, int width)
+{
+    QString out;
+    QString token;
+    const auto flush = [&] {
+        if (fm.horizontalAdvance(token) > width) {
+            for (qsizetype i = 0; i < token.size(); ++i) {
+                out += token[i];
+                // Never between the halves of a surrogate pair.
+                if (i + 1 < token.size() && !token[i].isHighSurrogate())
+                    out += QChar(0x200B);
+            }
+        } else {
+            out += token;
+        }
+        token.clear();
+    };
+    for (const QChar ch : text) {
+        if (ch.isSpace()) {
+            flush();
+            out += ch;
+        } else {
+            token += ch;
+        }
+    }
+    flush();
+    return out;
+}
+
+// The height the screen offers a top-level window.
+QRect WorkArea(QWidget* widget)
+{
+    QScreen* screen = widget ? widget->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+CRect ClientRectOf(HWND dialog, HWND child)
+{
+    CRect r;
+    ::GetWindowRect(child, &r);
+    ::ScreenToClient(dialog, reinterpret_cast<POINT*>(&r.left));
+    ::ScreenToClient(dialog, reinterpret_cast<POINT*>(&r.right));
+    return r;
+}
 
 } // namespace
 
@@ -82,7 +137,18 @@ LRESULT CQVDialogBase::OnDisableOwner(WPARAM, LPARAM)
 {
     if (m_pNotifyWnd && ::IsWindow(m_hNotify))
         m_pNotifyWnd->EnableWindow(FALSE);
+    // The owner is disabled after the dialog took the focus; a focus that did not survive that
+    // goes back to the dialog's first button, so the keyboard works at once.
+    const HWND focus = ::GetFocus();
+    if (!focus || !::IsChild(m_hWnd, focus) || !::IsWindowVisible(focus) || !::IsWindowEnabled(focus))
+        FocusFirstControl();
     return 0;
+}
+
+void CQVDialogBase::FocusFirstControl()
+{
+    if (HWND first = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE))
+        ::SetFocus(first);
 }
 
 LRESULT CQVDialogBase::OnCloseRequest(WPARAM, LPARAM)
@@ -162,10 +228,10 @@ int CMsgDlg::SetLabelText(UINT id, const CString& text)
         return 0;
     widget->setWordWrap(true);
     widget->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    CRect r;
-    ::GetWindowRect(label, &r);
-    ::ScreenToClient(m_hWnd, reinterpret_cast<POINT*>(&r.left));
-    ::ScreenToClient(m_hWnd, reinterpret_cast<POINT*>(&r.right));
+    const CRect r = ClientRectOf(m_hWnd, label);
+    const QString shown = BreakLongTokens(widget->text(), widget->fontMetrics(), r.Width());
+    if (shown != widget->text())
+        widget->setText(shown);
     const int needed = widget->heightForWidth(r.Width());
     if (needed <= 0)
         return 0;
@@ -219,6 +285,7 @@ BOOL CMsgDlg::OnInitDialog()
         ::ShowWindow(l, SW_HIDE);
     }
 
+    FitOnScreen();
     const int total = m_nFirstExtra + m_nSecondExtra;
     if (total >= 1) {
         CRect w;
@@ -232,16 +299,73 @@ BOOL CMsgDlg::OnInitDialog()
                 ::ScreenToClient(m_hWnd, &tl);
                 ::MoveWindow(b, tl.x, tl.y + total, r.Width(), r.Height(), TRUE);
             }
-        if (m_nFirstExtra >= 1)
-            if (HWND l = ::GetDlgItem(m_hWnd, int(kSecondLabel))) {
+        if (m_nFirstExtra >= 1) {
+            if (QScrollArea* scroller = m_scrollers[kSecondLabel]) {
+                scroller->move(scroller->x(), scroller->y() + m_nFirstExtra);
+            } else if (HWND l = ::GetDlgItem(m_hWnd, int(kSecondLabel))) {
                 CRect r;
                 ::GetWindowRect(l, &r);
                 CPoint tl(r.left, r.top);
                 ::ScreenToClient(m_hWnd, &tl);
                 ::MoveWindow(l, tl.x, tl.y + m_nFirstExtra, r.Width(), r.Height(), TRUE);
             }
+        }
+        // The grown dialog stays on the screen.
+        const QRect area = WorkArea(GetWindowWidget(m_hWnd));
+        CRect placed;
+        ::GetWindowRect(m_hWnd, &placed);
+        if (!area.isEmpty() && placed.bottom > area.bottom() + 1) {
+            const int top = std::max(area.top(), area.bottom() + 1 - placed.Height());
+            ::SetWindowPos(m_hWnd, nullptr, placed.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
     }
-    return TRUE;
+    // The first tab stop the dialog layer chose may be a button hidden above.
+    FocusFirstControl();
+    return FALSE;
+}
+
+void CMsgDlg::FitOnScreen()
+{
+    const QRect area = WorkArea(GetWindowWidget(m_hWnd));
+    if (area.isEmpty())
+        return;
+    CRect w;
+    ::GetWindowRect(m_hWnd, &w);
+    int over = w.Height() + m_nFirstExtra + m_nSecondExtra - area.height();
+    if (over <= 0)
+        return;
+    // The texts give up height, the second (the details) first; each keeps at least one line and
+    // shows the rest through a scroll bar.
+    for (auto [id, extra] : {std::pair{kSecondLabel, &m_nSecondExtra}, std::pair{kFirstLabel, &m_nFirstExtra}}) {
+        HWND label = ::GetDlgItem(m_hWnd, int(id));
+        auto* widget = label ? qobject_cast<QLabel*>(GetWindowWidget(label)) : nullptr;
+        if (over <= 0 || !widget || (id == kSecondLabel && m_strSecondText.IsEmpty() && m_nSecondTextId == -1))
+            continue;
+        const CRect r = ClientRectOf(m_hWnd, label);
+        const int line = widget->fontMetrics().lineSpacing();
+        const int give = std::min(over, r.Height() - 2 * line);
+        if (give <= 0)
+            continue;
+        auto* scroller = new QScrollArea(widget->parentWidget());
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroller->setAutoFillBackground(false);
+        scroller->viewport()->setAutoFillBackground(false);
+        scroller->setGeometry(r.left, r.top, r.Width(), r.Height() - give);
+        // The text keeps the label's width less the scroll bar, and its full height inside.
+        const int width = r.Width() - scroller->verticalScrollBar()->sizeHint().width();
+        const QString shown = BreakLongTokens(widget->text(), widget->fontMetrics(), width);
+        if (shown != widget->text())
+            widget->setText(shown);
+        widget->setFixedSize(width, std::max(widget->heightForWidth(width), line));
+        scroller->setWidget(widget);
+        scroller->show();
+        *extra -= give;
+        over -= give;
+        // The label's window now sits in the scroller; the scroller takes its place in the dialog.
+        m_scrollers[id] = scroller;
+    }
 }
 
 HBRUSH CMsgDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)

@@ -7,6 +7,10 @@
 #include "ui-klt/controls/KLTBitmap.h"
 #include "ui-klt/dialogs/KLTDialog.h"
 
+#include <QPointer>
+#include <QScrollArea>
+
+#include <map>
 #include <vector>
 
 constexpr UINT WM_MSGDLG_ANSWER = WM_USER + 1003;
@@ -43,6 +47,8 @@ public:
 
 protected:
     void PostNcDestroy() override;
+    // Gives the focus to the first usable tab stop.
+    void FocusFirstControl();
 
     UINT m_nTemplateId;
     CWnd* m_pNotifyWnd;
@@ -76,6 +82,8 @@ protected:
     void PostNcDestroy() override;
     // Sets the label's text, centred, and fits its height to the text: the change in height.
     int SetLabelText(UINT id, const CString& text);
+    // Keeps the grown dialog within the screen's height: texts that do not fit then scroll.
+    void FitOnScreen();
 
     int m_nIconKind;
     int m_nButtonSet;
@@ -87,6 +95,7 @@ protected:
     int m_nSecondExtra = 0;
     CFont m_labelFont;
     CKLTBitmap m_picture; // the icon
+    std::map<UINT, QPointer<QScrollArea>> m_scrollers; // per label id, where its text scrolls
 };
 
 // Builds and shows a message dialog owned by parent. A dialog that cannot be created is deleted
