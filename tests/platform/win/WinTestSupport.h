@@ -10,7 +10,9 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace wintest {
 
@@ -24,15 +26,22 @@ inline void Pump(int rounds = 5)
     }
 }
 
-// Pumps until cond() holds; bounded by rounds so a fault fails the test instead of hanging it.
-inline bool PumpUntil(const std::function<bool()>& cond, int rounds = 2000)
+// Pumps until cond() holds. Without a count of rounds it is bounded by time (10 s), so a slow
+// machine or another thread that needs a while still makes it; with one, by that many rounds
+// (for callers that only pump a little). Either way a fault fails the test instead of hanging it.
+inline bool PumpUntil(const std::function<bool()>& cond, int rounds = 0)
 {
-    for (int i = 0; i < rounds; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int i = 0; rounds > 0 ? i < rounds : std::chrono::steady_clock::now() < deadline; ++i) {
         if (cond())
             return true;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        bool busy = false;
         if (CWinApp* app = AfxGetApp())
-            app->PumpPending();
+            busy = app->PumpPending();
+        // Idle: leave the processor to the thread being waited for.
+        if (rounds == 0 && !busy && !cond())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return cond();
 }
