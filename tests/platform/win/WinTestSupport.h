@@ -4,6 +4,7 @@
 
 #include "platform/WinApp.h"
 #include "platform/win/Window.h"
+#include "platform/win/Wnd.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -45,6 +46,24 @@ inline bool PumpUntil(const std::function<bool()>& cond, int rounds = 0)
     }
     return cond();
 }
+
+// A control class's view of a dialog item. The item's own window object is a plain window object
+// and must not be used as a control object (undefined behaviour); this one speaks to the same
+// handle through messages, as every control call does.
+template <class T>
+class ItemView
+{
+public:
+    ItemView(CWnd& dialog, int id) { m_view.m_hWnd = ::GetDlgItem(dialog.m_hWnd, id); }
+    ItemView(const ItemView&) = delete;
+    ItemView& operator=(const ItemView&) = delete;
+    T* operator->() { return &m_view; }
+    T& operator*() { return m_view; }
+    T* get() { return &m_view; }
+
+private:
+    T m_view;
+};
 
 inline bool Activate(HWND top)
 {
