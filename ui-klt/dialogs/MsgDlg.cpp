@@ -5,9 +5,7 @@
 #include "app/MessageDialogRequest.h"
 
 #include <QCoreApplication>
-#include <QFontMetrics>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -15,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+
 #include <map>
 
 IMPLEMENT_DYNAMIC(CQVDialogBase, CKLTDialog)
@@ -51,38 +50,7 @@ constexpr ButtonSpec kSets[7][3] = {
     {{0, -1}, {787, IDYES}, {785, IDCANCEL}},
 };
 
-// Text for a word-wrapping label: a token wider than the label gets break chances (zero-width
-// spaces) between its characters, so it wraps instead of running out on both sides.
-QString BreakLongTokens(const QString& text, const QFontMetrics& fm, int width)
-{
-    QString out;
-    QString token;
-    const auto flush = [&] {
-        if (fm.horizontalAdvance(token) > width) {
-            for (qsizetype i = 0; i < token.size(); ++i) {
-                out += token[i];
-                // Never between the halves of a surrogate pair.
-                if (i + 1 < token.size() && !token[i].isHighSurrogate())
-                    out += QChar(0x200B);
-            }
-        } else {
-            out += token;
-        }
-        token.clear();
-    };
-    for (const QChar ch : text) {
-        if (ch.isSpace()) {
-            flush();
-            out += ch;
-        } else {
-            token += ch;
-        }
-    }
-    flush();
-    return out;
-}
-
-// The height the screen offers a top-level window.
+// The rectangle the screen offers a top-level window.
 QRect WorkArea(QWidget* widget)
 {
     QScreen* screen = widget ? widget->screen() : nullptr;
@@ -191,7 +159,6 @@ void CQVDialogBase::PostNcDestroy()
 
 BEGIN_MESSAGE_MAP(CMsgDlg, CQVDialogBase)
 ON_MESSAGE(WM_KLT_BUTTON_CLICKED, &CMsgDlg::OnButtonClicked)
-ON_CONTROL_RANGE(BN_CLICKED, 1008, 1010, &CMsgDlg::OnButtonCommand)
 ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
@@ -219,25 +186,9 @@ int CMsgDlg::AnswerOf(int buttonSet, UINT buttonId)
 
 int CMsgDlg::SetLabelText(UINT id, const CString& text)
 {
-    HWND label = ::GetDlgItem(m_hWnd, int(id));
-    if (!label)
-        return 0;
-    ::SetWindowText(label, text.c_str());
-    auto* widget = qobject_cast<QLabel*>(GetWindowWidget(label));
-    if (!widget)
-        return 0;
-    widget->setWordWrap(true);
-    widget->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    const CRect r = ClientRectOf(m_hWnd, label);
-    const QString shown = BreakLongTokens(widget->text(), widget->fontMetrics(), r.Width());
-    if (shown != widget->text())
-        widget->setText(shown);
-    const int needed = widget->heightForWidth(r.Width());
-    if (needed <= 0)
-        return 0;
-    const int change = needed - r.Height();
-    ::MoveWindow(label, r.left, r.top, r.Width(), needed, TRUE);
-    return change;
+    CLabelWhiteBold& label = id == kFirstLabel ? m_firstLabel : m_secondLabel;
+    label.SetText(text, TRUE);
+    return label.FitHeightToText(this);
 }
 
 BOOL CMsgDlg::OnInitDialog()
@@ -248,19 +199,14 @@ BOOL CMsgDlg::OnInitDialog()
     m_picture.SetKeyingColor(0xFF00FF);
     m_picture.SetUseAmbientBackColor(FALSE);
     m_picture.SetBackColor(0x9C6435);
-    // Texts: bold, white on the dialog colour (WM_CTLCOLOR below).
-    if (HWND label = ::GetDlgItem(m_hWnd, int(kFirstLabel))) {
-        LOGFONT lf{};
-        if (HFONT f = reinterpret_cast<HFONT>(::SendMessage(label, WM_GETFONT, 0, 0)))
-            ::GetObject(f, sizeof(LOGFONT), &lf);
-        else
-            lf.lfHeight = -11;
-        lf.lfWeight = FW_BOLD;
-        m_labelFont.CreateFontIndirect(&lf);
-        for (UINT id : {kFirstLabel, kSecondLabel})
-            if (HWND l = ::GetDlgItem(m_hWnd, int(id)))
-                ::SendMessage(l, WM_SETFONT, WPARAM(m_labelFont.GetSafeHandle()), FALSE);
+    // Texts: bold white on the dialog colour, wrapped when long.
+    for (CLabelWhiteBold* label : {&m_firstLabel, &m_secondLabel}) {
+        const UINT id = label == &m_firstLabel ? kFirstLabel : kSecondLabel;
+        if (label->Attach(id, this))
+            (*label)->SetSingleLine(FALSE);
     }
+    for (int i = 0; i < 3; ++i)
+        m_buttons[i].Attach(kButtons[i], this);
 
     const UINT captionId = m_nIconKind == 0 ? 783 : m_nIconKind == 2 ? 781 : 782;
     SetTitle(LoadStringById(captionId).c_str());
@@ -273,8 +219,8 @@ BOOL CMsgDlg::OnInitDialog()
         const UINT textId = (m_nButtonSet >= 0 && m_nButtonSet <= 6) ? kSets[m_nButtonSet][i].textId : 0;
         if (textId == 0)
             ::ShowWindow(button, SW_HIDE);
-        else
-            ::SetWindowText(button, LoadStringById(textId).c_str());
+        else if (m_buttons[i].IsCreated())
+            m_buttons[i].SetText(textId);
     }
 
     m_nFirstExtra = SetLabelText(kFirstLabel, LoadStringById(m_nFirstTextId));
@@ -334,16 +280,17 @@ void CMsgDlg::FitOnScreen()
     int over = w.Height() + m_nFirstExtra + m_nSecondExtra - area.height();
     if (over <= 0)
         return;
-    // The texts give up height, the second (the details) first; each keeps at least one line and
-    // shows the rest through a scroll bar.
+    // The texts give up height, the second (the details) first; each keeps a few lines and shows
+    // the rest through a scroll bar.
+    constexpr int kKeep = 48;
     for (auto [id, extra] : {std::pair{kSecondLabel, &m_nSecondExtra}, std::pair{kFirstLabel, &m_nFirstExtra}}) {
-        HWND label = ::GetDlgItem(m_hWnd, int(id));
-        auto* widget = label ? qobject_cast<QLabel*>(GetWindowWidget(label)) : nullptr;
-        if (over <= 0 || !widget || (id == kSecondLabel && m_strSecondText.IsEmpty() && m_nSecondTextId == -1))
+        CLabelWhiteBold& label = id == kFirstLabel ? m_firstLabel : m_secondLabel;
+        HWND hwnd = label.IsCreated() ? label.Ctrl()->m_hWnd : nullptr;
+        QWidget* widget = hwnd ? GetWindowWidget(hwnd) : nullptr;
+        if (over <= 0 || !widget || !::IsWindowVisible(hwnd))
             continue;
-        const CRect r = ClientRectOf(m_hWnd, label);
-        const int line = widget->fontMetrics().lineSpacing();
-        const int give = std::min(over, r.Height() - 2 * line);
+        CRect r = ClientRectOf(m_hWnd, hwnd);
+        const int give = std::min(over, r.Height() - kKeep);
         if (give <= 0)
             continue;
         auto* scroller = new QScrollArea(widget->parentWidget());
@@ -353,17 +300,17 @@ void CMsgDlg::FitOnScreen()
         scroller->setAutoFillBackground(false);
         scroller->viewport()->setAutoFillBackground(false);
         scroller->setGeometry(r.left, r.top, r.Width(), r.Height() - give);
-        // The text keeps the label's width less the scroll bar, and its full height inside.
+        // The text keeps the label's width less the scroll bar, wrapped again to that width, and
+        // its full height inside the scroller.
         const int width = r.Width() - scroller->verticalScrollBar()->sizeHint().width();
-        const QString shown = BreakLongTokens(widget->text(), widget->fontMetrics(), width);
-        if (shown != widget->text())
-            widget->setText(shown);
-        widget->setFixedSize(width, std::max(widget->heightForWidth(width), line));
+        ::MoveWindow(hwnd, r.left, r.top, width, r.Height(), FALSE);
+        label.FitHeightToText(this);
+        r = ClientRectOf(m_hWnd, hwnd);
         scroller->setWidget(widget);
+        widget->move(0, 0);
         scroller->show();
         *extra -= give;
         over -= give;
-        // The label's window now sits in the scroller; the scroller takes its place in the dialog.
         m_scrollers[id] = scroller;
     }
 }
