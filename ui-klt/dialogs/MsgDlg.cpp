@@ -287,7 +287,8 @@ void CMsgDlg::FitOnScreen()
         CLabelWhiteBold& label = id == kFirstLabel ? m_firstLabel : m_secondLabel;
         HWND hwnd = label.IsCreated() ? label.Ctrl()->m_hWnd : nullptr;
         QWidget* widget = hwnd ? GetWindowWidget(hwnd) : nullptr;
-        if (over <= 0 || !widget || !::IsWindowVisible(hwnd))
+        // The dialog is not shown yet: the label's own visibility counts.
+        if (over <= 0 || !widget || !(::GetWindowLongPtr(hwnd, GWL_STYLE) & WS_VISIBLE))
             continue;
         CRect r = ClientRectOf(m_hWnd, hwnd);
         const int give = std::min(over, r.Height() - kKeep);
