@@ -254,9 +254,10 @@ PdfWords WordsOf(const QString& pdf)
 TEST_F(RichViewFixture, TextIsLaidOutBesideTheScrollBarNotUnderIt)
 {
     view.Clear();
-    // Enough wrapped words to need the vertical bar.
-    for (int i = 0; i < 400; ++i)
-        view.Printf("word%03d ", i);
+    // Enough wrapped words to need the vertical bar; short words fill each line to within a
+    // word of the width, more than the bar takes away.
+    for (int i = 0; i < 3000; ++i)
+        view.Printf("x ");
     view.Printf("$n");
     ASSERT_TRUE(view.Relayout());
     ASSERT_TRUE(view.IsScrollBarShown(FALSE));
