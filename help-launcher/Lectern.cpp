@@ -30,7 +30,7 @@ const char kFileNotFound[] = "The specified file was not found.";
 const char kNoAssociation[] =
     "There is no application associated with the given file name extension. This error will also be "
     "returned if you attempt to print a file that is not printable.";
-const char kNotHelpFile[] = "Only a local HTML help file can be opened.";
+const char kNotHelpFile[] = "Only an HTML help file in the program's folder can be opened.";
 
 class Run_
 {
@@ -146,8 +146,8 @@ int Run_::Go()
 
 bool Run_::OpenHelpFile(const QString& named) const
 {
-    // Only a help file beside the program (or named by a full local path) goes to the desktop: a
-    // program, a script or an address named in the ini would otherwise be run or fetched.
+    // Only a help file in the program's folder goes to the desktop: a program, a script or an
+    // address named in the ini would otherwise be run or fetched.
     const QUrl url(named);
     const bool isAddress = url.isValid() && url.scheme().size() > 1 && !url.isLocalFile();
     if (isAddress || named.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
@@ -160,8 +160,11 @@ bool Run_::OpenHelpFile(const QString& named) const
         ShowErrorMessage(QString::fromLatin1(kNotOpened) + QString::fromLatin1(kFileNotFound));
         return false;
     }
+    // Help files belong to the program's folder (or a folder below it), like its libraries.
+    const QString folder = programFolder.canonicalPath();
+    const bool inProgramFolder = !folder.isEmpty() && file.canonicalFilePath().startsWith(folder + QLatin1Char('/'));
     const QString suffix = file.suffix().toLower();
-    if (suffix != QLatin1String("html") && suffix != QLatin1String("htm")) {
+    if (!inProgramFolder || (suffix != QLatin1String("html") && suffix != QLatin1String("htm"))) {
         ShowErrorMessage(QString::fromLatin1(kNotOpened) + QString::fromLatin1(kNotHelpFile));
         return false;
     }

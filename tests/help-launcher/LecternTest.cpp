@@ -130,15 +130,30 @@ TEST_F(LecternTest, OnlyAnExistingLocalHelpFileGoesToTheDesktop)
         EXPECT_TRUE(messages[0].startsWith("The help file could not be opened.\n\n")) << named;
         EXPECT_TRUE(opened.isEmpty()) << named;
     }
-    // A full local path is taken as it is.
+    // A help file elsewhere is refused, also by a full path or a way out of the folder; one in a
+    // folder below the program's is taken.
     QTemporaryDir other;
-    QFile f(other.path() + "/Hilfe.HTM");
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
-    WriteIni(QString("[UI]\nShowErrorMessages=1\n[Registry]\nRootKey=1\nKey=Korvo\\Vimco\\Init\nValue=Language\n"
-                     "[HelpFiles]\nDE=%1\n").arg(f.fileName()));
-    EXPECT_EQ(Run(), 1);
-    EXPECT_EQ(opened, QStringList{f.fileName()});
+    QFile outside(other.path() + "/Hilfe.html");
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.close();
+    QDir(dir.path()).mkpath("help");
+    Touch("help/Hilfe.HTM");
+    const QString rel = QDir(dir.path()).relativeFilePath(outside.fileName());
+    for (const QString& named : {outside.fileName(), rel}) {
+        WriteIni(QString("[UI]\nShowErrorMessages=1\n[Registry]\nRootKey=1\nKey=Korvo\\Vimco\\Init\nValue=Language\n"
+                         "[HelpFiles]\nDE=%1\n").arg(named));
+        messages.clear();
+        EXPECT_EQ(Run(), 0) << named.toStdString();
+        EXPECT_EQ(messages, QStringList{"The help file could not be opened.\n\nOnly an HTML help file in the program's folder can be opened."});
+        EXPECT_TRUE(opened.isEmpty());
+    }
+    for (const QString& named : {QString("help/Hilfe.HTM"), dir.path() + "/help/Hilfe.HTM"}) {
+        WriteIni(QString("[UI]\nShowErrorMessages=1\n[Registry]\nRootKey=1\nKey=Korvo\\Vimco\\Init\nValue=Language\n"
+                         "[HelpFiles]\nDE=%1\n").arg(named));
+        opened.clear();
+        EXPECT_EQ(Run(), 1) << named.toStdString();
+        EXPECT_EQ(opened, QStringList{dir.path() + "/help/Hilfe.HTM"});
+    }
 }
 
 TEST_F(LecternTest, ADesktopThatCannotOpenTheFileIsReported)
