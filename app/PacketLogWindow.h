@@ -4,7 +4,7 @@
 // closed. The thread runs only while profile "Logging" is set.
 #pragma once
 
-#include "AppMessages.h"
+#include "device-link/AppMessages.h"
 #include "device-link/PacketLog.h"
 #include "platform/Thread.h"
 #include "ui-klt/dialogs/KLTDialog.h"

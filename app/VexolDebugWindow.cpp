@@ -1,8 +1,10 @@
 #include "VexolDebugWindow.h"
 
-#include "MessageDialogRequest.h"
+#include "device-link/MessageDialogRequest.h"
 #include "platform/res/Resources.h"
+#include "ZentaQVApp.h"
 #include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -108,8 +110,11 @@ void CVexolDebugWindow::OnSend()
     m_nRegister = reg;
     m_nType = type;
     m_nDataLength = length;
-    if (m_pImage)
-        m_pImage->SendTarnRawRequest(group, reg, type, data, length);
+    CConfigImage* image = m_pImage;
+    if (!image && theApp() && theApp()->m_pDeviceSession)
+        image = &theApp()->m_pDeviceSession->Image();
+    if (image)
+        image->SendTarnRawRequest(group, reg, type, data, length);
 }
 
 void CVexolDebugWindow::OnCancel() { EndDialog(IDOK); }

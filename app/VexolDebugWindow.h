@@ -14,7 +14,8 @@ class CVexolDebugWindow : public CKLTDialog
 {
     DECLARE_MESSAGE_MAP()
 public:
-    // image: the configuration image whose raw-request service sends (the device session's).
+    // image: the configuration image whose raw-request service sends (null: the application's
+    // device session's).
     explicit CVexolDebugWindow(CWnd* parent, CConfigImage* image = nullptr);
 
     BOOL OnInitDialog() override;

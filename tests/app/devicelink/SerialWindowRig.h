@@ -1,6 +1,7 @@
 // The device-link windows end to end: the real RS-232 transport thread talks through a
 // pseudo-terminal to the simulated device (the Vantor register table, plus the dome password
-// register); the windows run on this thread, the application thread.
+// register), with the device side built as the program builds it; the windows run on this thread,
+// the application thread.
 #pragma once
 
 #include "adapters/TarnAdapter.h"
@@ -11,7 +12,9 @@
 #include "platform/Thread.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
+#include "session/DeviceSide.h"
 #include "tests/sim/SimVexolDevice.h"
+#include "tests/support/DeviceSideRig.h"
 #include "tests/support/PumpUntil.h"
 
 #include <QCoreApplication>
@@ -32,7 +35,6 @@ protected:
         platform::WriteProfileInt("Init", "Logging", 0);
         app.SetConnectionMode(CZentaQVApp::kModeSerial);
         app.SetStatusSink([](const CString&) {});
-        image.SetAdapters(nullptr, nullptr, nullptr, &adapter, nullptr);
 
         device.SetResponder([](int group, const BYTE* m, int length, std::vector<BYTE>& reply) {
             if (group != kPasswordGroup || length < 3 || ((m[0] << 8) | m[1]) != kPasswordRegister)
@@ -72,9 +74,9 @@ protected:
     std::vector<sim::VexolDevice::Request> Executed() const { return device.Executed(); }
 
     CZentaQVApp app;
-    CDeviceSession session;
-    CConfigImage image{&session};
-    CTarnAdapter adapter{session.GetMessageQueue(), &session};
+    CDeviceSide side{testsupport::RigOptions()};
+    CConfigImage& image = side.Image();
+    CTarnAdapter& adapter = *side.Session().GetTarnAdapter();
     sim::VexolDevice device;
 };
 

@@ -1,6 +1,6 @@
 #include "SerialWindowRig.h"
 
-#include "app/MessageDialogRequest.h"
+#include "device-link/MessageDialogRequest.h"
 #include "app/VexolDebugWindow.h"
 #include "platform/win/Window.h"
 
