@@ -163,12 +163,16 @@ TEST(JibProcess, StartsTheProgramInTheWorkingFolderAndRefusesWhatCannotStart)
     // The ";" and "$(...)" reach the program as plain text: no shell reads them.
     const std::string line = "/bin/sh -c \"echo started > out.txt\" ignored ; touch $(pwned)";
     ASSERT_EQ(_Jib__CreateProcess(line.c_str(), folder.c_str()), 1);
+    // The shell creates the file before it writes to it: wait for the text, not the file.
     const QString out = dir.path() + "/out.txt";
-    for (int i = 0; i < 500 && !QFile::exists(out); ++i)
+    QByteArray text;
+    for (int i = 0; i < 1000 && text != "started"; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    QFile f(out);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll().trimmed(), "started");
+        QFile f(out);
+        if (f.open(QIODevice::ReadOnly))
+            text = f.readAll().trimmed();
+    }
+    EXPECT_EQ(text, "started");
     EXPECT_FALSE(QFile::exists(dir.path() + "/$(pwned)"));
 
     EXPECT_EQ(_Jib__CreateProcess("/no/such/program /s", folder.c_str()), 0);
