@@ -1,6 +1,7 @@
 #include "ZentaQVApp.h"
 
 #include "platform/Clock.h"
+#include "platform/SingleInstance.h"
 
 #include <atomic>
 
@@ -39,7 +40,6 @@ int CZentaQVApp::GetBaudRate() const { return m_bFirmwareTransferActive ? 57600 
 
 void CZentaQVApp::SetComPort(const CString& port) { m_strComPort = port; }
 
-int CZentaQVApp::GetRs485Wires() const { return int(platform::GetProfileInt("Init", "HolmZ41RS485Wires", 1)); }
 
 BOOL CZentaQVApp::PostAppMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -95,6 +95,20 @@ std::deque<CString> CZentaQVApp::PendingStatusLines() const
 {
     std::lock_guard lock(m_statusMutex);
     return m_pendingStatus;
+}
+
+void CZentaQVApp::BufferStatusLine(const CString& line)
+{
+    std::lock_guard lock(m_statusMutex);
+    m_pendingStatus.push_front(line);
+    if (int(m_pendingStatus.size()) > kMaxPendingStatusLines)
+        m_pendingStatus.pop_back();
+}
+
+void CZentaQVApp::FreeStatusLines()
+{
+    std::lock_guard lock(m_statusMutex);
+    m_pendingStatus.clear();
 }
 
 BOOL PostStatusText(CString* text, WPARAM freeFlag)

@@ -1,0 +1,333 @@
+#include "app/shell/QVDlg.h"
+
+#include "app/MessageDialogRequest.h"
+#include "app/ZentaQVApp.h"
+#include "app/shell/StartupDialogs.h"
+#include "platform/Clock.h"
+#include "platform/LocalTime.h"
+#include "platform/Profile.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Menu.h"
+#include "session/DeviceSession.h"
+#include "ui-klt/richview/KLTRichView.h"
+
+#include <QThread>
+
+namespace {
+constexpr int kStatusLog = 1043;
+constexpr int kProgressBar = 1042;
+constexpr int kConnectionIndicator = 1047;
+constexpr int kProductLabel = 1046, kVideoLabel = 1048;
+constexpr int kExitButton = 1010;
+constexpr UINT_PTR kTickTimer = 0;
+constexpr UINT kTickMs = 1000;
+constexpr UINT kAboutCommand = 16;
+constexpr int kExitTag = 400, kExitTagAlt = 800;
+// After the link reports a device: the pause before it is identified.
+constexpr DWORD kConnectSettleMs = 500;
+// A status line from another thread, carried to the application thread (lParam a heap CString).
+constexpr UINT WM_APP_STATUS_LINE = WM_USER + 1016;
+
+bool onApplicationThread()
+{
+    CZentaQVApp* app = theApp();
+    return app && GetCurrentThreadId() == app->m_nThreadID;
+}
+} // namespace
+
+std::mutex CQVDlg::s_statusMutex;
+
+BEGIN_MESSAGE_MAP(CQVDlg, CKLTDialog)
+ON_MESSAGE(WM_APP_CONNECTION, &CQVDlg::OnConnectionChanged)
+ON_MESSAGE(WM_APP_PROGRESS, &CQVDlg::OnProgress)
+ON_MESSAGE(WM_APP_MESSAGE_BY_ID, &CQVDlg::OnShowMessage)
+ON_MESSAGE(WM_APP_MSGDLG_RESULT, &CQVDlg::OnMessageAnswer)
+ON_MESSAGE(WM_APP_STATUS_LINE, &CQVDlg::OnPostedStatusLine)
+ON_BN_CLICKED(kExitButton, &CQVDlg::OnExitButton)
+ON_WM_TIMER()
+ON_WM_CLOSE()
+ON_WM_SYSCOMMAND()
+ON_WM_DESTROY()
+ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+CQVDlg::CQVDlg(CWnd* parent) : CKLTDialog(IDD_MAIN_DIALOG, parent)
+{
+    CZentaQVApp* app = theApp();
+    m_pSession = app ? app->m_pDeviceSession : nullptr;
+}
+
+CQVDlg::~CQVDlg()
+{
+    CZentaQVApp* app = theApp();
+    if (app && app->m_pMainDlg == this) {
+        app->SetStatusSink(nullptr);
+        app->m_pMainDlg = nullptr;
+        app->m_hMainWnd = nullptr;
+    }
+}
+
+CQVDlg* CQVDlg::Current()
+{
+    CZentaQVApp* app = theApp();
+    return app ? app->m_pMainDlg : nullptr;
+}
+
+BOOL CQVDlg::OnInitDialog()
+{
+    CKLTDialog::OnInitDialog();
+    ::SetProp(m_hWnd, kMainWindowProperty, reinterpret_cast<void*>(kMainWindowPropertyValue));
+    if (CMenu* sys = GetSystemMenu(FALSE)) {
+        const CString about = LoadStringById(851);
+        if (!about.IsEmpty()) {
+            sys->AppendMenu(MF_SEPARATOR, 0, nullptr);
+            sys->AppendMenu(MF_STRING, kAboutCommand, about.c_str());
+        }
+    }
+
+    m_labels.SetId(this, 1029, 161, true, false);
+    m_labels.SetId(this, 1033, 162, true, false);
+    m_labels.SetId(this, 1034, 163, true, false);
+    m_labels.SetId(this, 1030, 164, true, false);
+    m_labels.SetId(this, 1032, 166, true, false);
+    m_labels.SetId(this, 1031, 165, true, true);
+    m_labels.SetId(this, 1538, 2017, true, false);
+    m_labels.Set(this, kProductLabel, CString(), false, true);
+    m_labels.Set(this, kVideoLabel, CString(), false, true);
+    if (CWnd* bar = GetDlgItem(kProgressBar))
+        bar->ShowWindow(SW_HIDE);
+
+    // The status log: a report view in the place of its placeholder.
+    if (CWnd* placeholder = GetDlgItem(kStatusLog)) {
+        CRect r;
+        placeholder->GetWindowRect(&r);
+        ScreenToClient(&r);
+        placeholder->DestroyWindow();
+        if (m_statusLog.AttachAt(kStatusLog, r, this) && m_statusLog.Ctrl()) {
+            m_statusLog->Printf("$p(9)");
+            m_statusLog->Printf("$T(50, 500, 550)");
+            m_statusLog->Printf("$f(MS Sans Serif)");
+        }
+    }
+
+    CZentaQVApp* app = theApp();
+    if (app) {
+        app->m_pMainDlg = this;
+        app->m_hMainWnd = m_hWnd;
+        app->SetStatusSink([this](const CString& line) { AddStatusLine(line, false); });
+    }
+    AddStatusLineById(172, false);
+    UpdateTitle();
+    RefreshConnectionIndicator();
+    SetTimer(kTickTimer, kTickMs);
+    m_bInitialised = true;
+    return TRUE;
+}
+
+BOOL CQVDlg::PreTranslateMessage(MSG* msg)
+{
+    // The dialog never closes by keyboard.
+    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
+        return TRUE;
+    if (msg->message == WM_LBUTTONDOWN)
+        m_bLeftButtonDown = true;
+    else if (msg->message == WM_LBUTTONUP)
+        m_bLeftButtonDown = false;
+    return CKLTDialog::PreTranslateMessage(msg);
+}
+
+void CQVDlg::AddStatusLine(const CString& text, bool stamp)
+{
+    CString line = text;
+    if (stamp) {
+        SYSTEMTIME now;
+        GetLocalTime(&now);
+        CString prefix;
+        prefix.Format("[%02d:%02d:%02d]", now.wHour, now.wMinute, now.wSecond);
+        line = prefix + text;
+    }
+    if (!onApplicationThread()) {
+        // Windows are touched only on the application thread.
+        if (!::PostMessage(m_hWnd, WM_APP_STATUS_LINE, 0, LPARAM(new CString(line))))
+            ; // the window is gone; the line is dropped with it
+        return;
+    }
+    std::lock_guard lock(s_statusMutex);
+    CZentaQVApp* app = theApp();
+    if (!app)
+        return;
+    app->BufferStatusLine(line);
+    app->RenderStatusLines(m_statusLog.Ctrl());
+}
+
+LRESULT CQVDlg::OnPostedStatusLine(WPARAM, LPARAM text)
+{
+    std::unique_ptr<CString> line(reinterpret_cast<CString*>(text));
+    if (line)
+        AddStatusLine(*line, false);
+    return 0;
+}
+
+void CQVDlg::AddStatusLineById(UINT id, bool stamp) { AddStatusLine(LoadStringById(id), stamp); }
+
+void CQVDlg::UpdateTitle()
+{
+    CString title = LoadStringById(761);
+    if (m_pSession && m_pSession->m_nPageState != 1 && m_pSession->m_nPageState != 0) {
+        const bool online = m_pSession->m_bCurrentView;
+        CString part;
+        if (online) {
+            part = LoadStringById(766) + m_pSession->GetModelDisplayName(m_pSession->GetOnlineModel(), true);
+            if (!m_pSession->GetOnlineFirmware().IsEmpty())
+                part += " - " + m_pSession->GetOnlineFirmware();
+        } else {
+            part = LoadStringById(767) + m_pSession->GetModelDisplayName(m_pSession->GetOfflineModel(), false);
+            const CString wildcard = m_pSession->MakeFirmwareWildcard(m_pSession->GetOfflineFirmware());
+            if (!wildcard.IsEmpty())
+                part += " - " + wildcard;
+        }
+        title += "(" + part + ")";
+    }
+    SetWindowText(title.c_str());
+    GetSkin().SetTitleText(title.c_str());
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+}
+
+void CQVDlg::RefreshConnectionIndicator()
+{
+    // Bitmaps 170/171 join with the indicator pictures; until then the tip line tells the state.
+    UpdateInfoLabels();
+}
+
+void CQVDlg::UpdateInfoLabels()
+{
+    m_labels.Set(this, kProductLabel, CString(), false, true);
+    m_labels.Set(this, kVideoLabel, CString(), false, true);
+    if (!m_pSession || m_pSession->GetConnectionState() == 2) {
+        if (CWnd* bar = GetDlgItem(kProgressBar))
+            bar->ShowWindow(SW_HIDE);
+        return;
+    }
+    if (m_pSession->m_bBootloaderMode)
+        return;
+    CString title, video;
+    if (!m_pSession->GetProductTitle(title, true))
+        return;
+    m_labels.Set(this, kProductLabel, title, false, true);
+    if (m_pSession->GetVideoStandardText(video, true))
+        m_labels.Set(this, kVideoLabel, video, false, true);
+}
+
+LRESULT CQVDlg::OnConnectionChanged(WPARAM connected, LPARAM)
+{
+    if (!m_pSession)
+        return 0;
+    if (connected == 1) {
+        Sleep(kConnectSettleMs);
+        m_pSession->Reconnect(false);
+        m_pSession->SetConnectionState(1);
+        AddStatusLineById(876, true);
+    } else {
+        const int before = m_pSession->GetConnectionState();
+        m_pSession->SetOnlineDeviceType(0);
+        m_pSession->SetConnectionState(2);
+        AddStatusLineById(877, true);
+        if (before != 2 && m_pSession->m_bCurrentView && !m_pSession->m_bBootloaderMode &&
+            !m_pSession->IsFirmwareTransferActive())
+            AddStatusLineById(814, true);
+    }
+    UpdateTitle();
+    return 0;
+}
+
+LRESULT CQVDlg::OnProgress(WPARAM code, LPARAM value)
+{
+    auto* bar = static_cast<CProgressCtrl*>(GetDlgItem(kProgressBar));
+    if (!bar)
+        return 0;
+    switch (code) {
+    case ProgressShow: bar->ShowWindow(value ? SW_SHOW : SW_HIDE); break;
+    case ProgressSetRange:
+        bar->SetRange32(0, int(value));
+        bar->SetPos(0);
+        bar->SetStep(1);
+        break;
+    case ProgressStep: bar->StepIt(); break;
+    case ProgressReset: bar->SetPos(0); break;
+    default: break;
+    }
+    return 0;
+}
+
+LRESULT CQVDlg::OnShowMessage(WPARAM id, LPARAM)
+{
+    CreateMessageDialog(this, 0, kMessageButtonsOk, UINT(id), CString(), 0);
+    return 0;
+}
+
+void CQVDlg::AskExit() { CreateMessageDialog(this, 0, 4, 830, CString(), kExitTag); }
+
+LRESULT CQVDlg::OnMessageAnswer(WPARAM tag, LPARAM answer)
+{
+    if ((int(tag) == kExitTag || int(tag) == kExitTagAlt) && int(answer) == IDYES)
+        CloseMainDialog();
+    return 0;
+}
+
+void CQVDlg::CloseMainDialog()
+{
+    CZentaQVApp* app = theApp();
+    if (app && app->m_pMainDlg == this) {
+        app->SetStatusSink(nullptr);
+        app->m_pMainDlg = nullptr;
+        app->m_hMainWnd = nullptr;
+    }
+    if (m_pSession && m_pSession->m_bBootloaderMode)
+        platform::WriteProfileInt("Init", "MelosDlg", 1);
+    ::RemoveProp(m_hWnd, kMainWindowProperty);
+    EndDialog(IDOK);
+}
+
+void CQVDlg::OnTimer(UINT_PTR id)
+{
+    if (id == kTickTimer) {
+        RefreshConnectionIndicator();
+        return;
+    }
+    CKLTDialog::OnTimer(id);
+}
+
+void CQVDlg::OnClose() { AskExit(); }
+
+void CQVDlg::OnSysCommand(UINT id, LPARAM lParam)
+{
+    if ((id & 0xFFF0) == SC_CLOSE) {
+        AskExit();
+        return;
+    }
+    if (id == kAboutCommand) {
+        if (!m_pSession || !m_pSession->IsWorkerBusy()) {
+            CAboutDlg about;
+            about.DoModal();
+        }
+        return;
+    }
+    Default();
+    (void)lParam;
+}
+
+void CQVDlg::OnDestroy()
+{
+    KillTimer(kTickTimer);
+    CKLTDialog::OnDestroy();
+}
+
+void CZentaQVApp::RenderStatusLines(CKLTRichViewWnd* view)
+{
+    if (!view)
+        return;
+    view->Clear();
+    for (const CString& line : PendingStatusLines())
+        view->Printf("%s$n", CRichViewWrapper::EscapeMarkup(line).c_str());
+    view->Relayout();
+}
