@@ -261,16 +261,29 @@ LRESULT CQVDlg::OnProgress(WPARAM code, LPARAM value)
 
 LRESULT CQVDlg::OnShowMessage(WPARAM id, LPARAM)
 {
-    CreateMessageDialog(this, 0, kMessageButtonsOk, UINT(id), CString(), 0);
+    CreateMessageDialog(m_hWnd, 0, kMessageButtonsOk, UINT(id), CString(), 0);
     return 0;
 }
 
-void CQVDlg::AskExit() { CreateMessageDialog(this, 0, 4, 830, CString(), kExitTag); }
+void CQVDlg::AskExit()
+{
+    // A device operation works on the session that shut-down frees: the program ends only after
+    // it has finished.
+    if (m_pSession && m_pSession->IsWorkerBusy()) {
+        AddStatusLine("A device operation is running; the program can be closed when it has finished.", true);
+        return;
+    }
+    CreateMessageDialog(m_hWnd, 0, 4, 830, CString(), kExitTag);
+}
 
 LRESULT CQVDlg::OnMessageAnswer(WPARAM tag, LPARAM answer)
 {
-    if ((int(tag) == kExitTag || int(tag) == kExitTagAlt) && int(answer) == IDYES)
-        CloseMainDialog();
+    if ((int(tag) == kExitTag || int(tag) == kExitTagAlt) && int(answer) == IDYES) {
+        if (m_pSession && m_pSession->IsWorkerBusy())
+            AskExit(); // an operation started while the question was open
+        else
+            CloseMainDialog();
+    }
     return 0;
 }
 
@@ -302,7 +315,7 @@ void CQVDlg::OnClose() { AskExit(); }
 void CQVDlg::OnSysCommand(UINT id, LPARAM lParam)
 {
     if ((id & 0xFFF0) == SC_CLOSE) {
-        AskExit();
+        OnClose();
         return;
     }
     if (id == kAboutCommand) {

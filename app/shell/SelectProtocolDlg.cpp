@@ -30,13 +30,10 @@ CString portCaption(const platform::SerialPortEntry& p)
 } // namespace
 
 BEGIN_MESSAGE_MAP(CSelectProtocolDlg, CKLTDialog)
-ON_BN_CLICKED(kContinue, &CSelectProtocolDlg::OnContinue)
-ON_BN_CLICKED(kCancel, &CSelectProtocolDlg::OnCancelButton)
+ON_MESSAGE(WM_USER + 20, &CSelectProtocolDlg::OnButtonClicked)
 ON_CONTROL_RANGE(BN_CLICKED, kDirect, kDirect, &CSelectProtocolDlg::OnInterfaceCommand)
 ON_CONTROL_RANGE(BN_CLICKED, kConverter, kConverter, &CSelectProtocolDlg::OnInterfaceCommand)
 ON_CONTROL_RANGE(BN_CLICKED, kHolm, kHolm, &CSelectProtocolDlg::OnInterfaceCommand)
-ON_CONTROL_RANGE(BN_CLICKED, kRs232, kRs485, &CSelectProtocolDlg::OnSideClicked)
-ON_CONTROL_RANGE(BN_CLICKED, kTwoWire, kFourWire, &CSelectProtocolDlg::OnSideClicked)
 ON_MESSAGE(WM_USER + 22, &CSelectProtocolDlg::OnButtonCheck)
 ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
@@ -61,8 +58,10 @@ BOOL CSelectProtocolDlg::OnInitDialog()
 {
     CKLTDialog::OnInitDialog();
     SetTitle(LoadStringById(2130).c_str());
-    SetDlgItemText(kContinue, LoadStringById(791).c_str());
-    SetDlgItemText(kCancel, LoadStringById(785).c_str());
+    m_continue.Attach(kContinue, this);
+    m_cancel.Attach(kCancel, this);
+    m_continue.SetText(791);
+    m_cancel.SetText(785);
     SetDlgItemText(kDirect, LoadStringById(2406).c_str());
     SetDlgItemText(kConverter, LoadStringById(2407).c_str());
     SetDlgItemText(kHolm, LoadStringById(2641).c_str());
@@ -74,12 +73,19 @@ BOOL CSelectProtocolDlg::OnInitDialog()
     if (m_comPorts.Ctrl())
         m_comPorts->SetEditable(1);
 
-    SetDlgItemText(kRs232, LoadStringById(2404).c_str());
-    SetDlgItemText(kRs485, LoadStringById(2405).c_str());
+    m_rs232.Attach(kRs232, this);
+    m_rs485.Attach(kRs485, this);
+    m_twoWire.Attach(kTwoWire, this);
+    m_fourWire.Attach(kFourWire, this);
+    for (CRadioButtonWrapper* b : {&m_rs232, &m_rs485, &m_twoWire, &m_fourWire})
+        if (b->Ctrl())
+            (*b)->SetBackColor(0x9C6435);
+    m_rs232.SetText(2404);
+    m_rs485.SetText(2405);
     m_bRs232 = 1;
     SetSideChecks();
-    SetDlgItemText(kTwoWire, LoadStringById(2639).c_str());
-    SetDlgItemText(kFourWire, LoadStringById(2640).c_str());
+    m_twoWire.SetText(2639);
+    m_fourWire.SetText(2640);
     m_bTwoWire = platform::GetProfileInt("Init", "HolmZ41RS485Wires", 1) != 0;
     SetWireChecks();
 
@@ -105,14 +111,23 @@ BOOL CSelectProtocolDlg::OnInitDialog()
 
 void CSelectProtocolDlg::SetSideChecks()
 {
-    CheckDlgButton(kRs232, m_bRs232 ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(kRs485, m_bRs232 ? BST_UNCHECKED : BST_CHECKED);
+    m_rs232.SetCheck(m_bRs232 ? TRUE : FALSE);
+    m_rs485.SetCheck(m_bRs232 ? FALSE : TRUE);
 }
 
 void CSelectProtocolDlg::SetWireChecks()
 {
-    CheckDlgButton(kTwoWire, m_bTwoWire ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(kFourWire, m_bTwoWire ? BST_UNCHECKED : BST_CHECKED);
+    m_twoWire.SetCheck(m_bTwoWire ? TRUE : FALSE);
+    m_fourWire.SetCheck(m_bTwoWire ? FALSE : TRUE);
+}
+
+LRESULT CSelectProtocolDlg::OnButtonClicked(WPARAM id, LPARAM)
+{
+    if (int(id) == kContinue)
+        OnContinue();
+    else if (int(id) == kCancel)
+        OnCancel();
+    return 0;
 }
 
 bool CSelectProtocolDlg::EnumerateComPorts()
@@ -171,8 +186,8 @@ void CSelectProtocolDlg::UpdateControlStates()
 {
     UpdateData(TRUE);
     auto enable = [this](int id, bool on) {
-        if (CWnd* w = GetDlgItem(id))
-            w->EnableWindow(on);
+        CRadioButtonWrapper* b = id == kRs232 ? &m_rs232 : id == kRs485 ? &m_rs485 : id == kTwoWire ? &m_twoWire : &m_fourWire;
+        b->Enable(on ? TRUE : FALSE);
     };
     if (m_nInterface == 0) {
         m_addresses.Enable(FALSE);
@@ -255,7 +270,7 @@ bool CSelectProtocolDlg::CanOpenComPort()
     const platform::PortProbe result = platform::ProbeSerialPort(m_strPortPath);
     if (result == platform::PortProbe::Ok)
         return true;
-    CreateMessageDialog(this, kMessageDialogError, kMessageButtonsOk, 2338,
+    CreateMessageDialog(m_hWnd, kMessageDialogError, kMessageButtonsOk, 2338,
                         platform::DescribePortProbe(result, m_strPortPath), 0);
     return false;
 }

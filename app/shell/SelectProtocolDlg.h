@@ -5,6 +5,7 @@
 
 #include "app/shell/ShellLabels.h"
 #include "ui-klt/dialogs/KLTDialog.h"
+#include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/wrappers/ComboEditWrappers.h"
 
 #include <vector>
@@ -30,10 +31,9 @@ public:
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) { return m_labels.CtlColor(dc, wnd, ctlColor); }
 
     void OnContinue();
-    void OnCancelButton() { OnCancel(); }
     void OnInterfaceCommand(UINT) { UpdateControlStates(); }
     LRESULT OnButtonCheck(WPARAM id, LPARAM);
-    void OnSideClicked(UINT id) { OnButtonCheck(id, 0); }
+    LRESULT OnButtonClicked(WPARAM id, LPARAM);
 
     bool EnumerateComPorts();
     void AddDefaultComPorts();
@@ -63,6 +63,12 @@ private:
     void SetSideChecks();
     void SetWireChecks();
 
+    CButtonWrapper m_continue;
+    CButtonWrapper m_cancel;
+    CRadioButtonWrapper m_rs232;
+    CRadioButtonWrapper m_rs485;
+    CRadioButtonWrapper m_twoWire;
+    CRadioButtonWrapper m_fourWire;
     CComboWrapper m_comPorts;
     CComboWrapper m_baudRates;
     CComboWrapper m_addresses;

@@ -281,6 +281,20 @@ BOOL CZentaQVApp::StartUp()
     if (!CheckSingleInstance())
         return FALSE;
     KLTInstallMessageDialogs();
+    // Requests of the other threads for the main dialog: shown there once it exists.
+    OnThreadMessage(WM_APP_PROGRESS, [this](WPARAM w, LPARAM l) { PostMainDialogMessage(WM_APP_PROGRESS, w, l); });
+    OnThreadMessage(WM_APP_MESSAGE_BY_ID,
+                    [this](WPARAM w, LPARAM l) { PostMainDialogMessage(WM_APP_MESSAGE_BY_ID, w, l); });
+    OnThreadMessage(WM_APP_MESSAGE_DIALOG, [](WPARAM sequence, LPARAM) {
+        MessageDialogRequest r;
+        if (!FindMessageDialogRequest(int(sequence), r))
+            return;
+        HWND owner = static_cast<HWND>(r.parent);
+        if (!owner || !::IsWindow(owner))
+            owner = CQVDlg::Current() ? CQVDlg::Current()->m_hWnd : nullptr;
+        if (owner)
+            KLTCreateMessageDialog(CWnd::FromHandle(owner), r.kind, r.buttons, r.captionId, r.text, r.callerTag);
+    });
     g_deviceSide = BuildDeviceSide();
     LoadLanguageLibrary();
     m_pDeviceSession->InitFromProfile();

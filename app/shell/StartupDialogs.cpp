@@ -85,7 +85,7 @@ void CAlphaSplashDlg::OnTimer(UINT_PTR id)
 
 BEGIN_MESSAGE_MAP(CDeviceWaitDlg, CKLTDialog)
 ON_WM_TIMER()
-ON_WM_CTLCOLOR()
+ON_MESSAGE(WM_KLT_BUTTON_CLICK, &CDeviceWaitDlg::OnButtonClicked)
 END_MESSAGE_MAP()
 
 CDeviceWaitDlg::CDeviceWaitDlg(CWnd* parent) : CKLTDialog(IDD_DEVICE_WAIT, parent) {}
@@ -94,8 +94,14 @@ BOOL CDeviceWaitDlg::OnInitDialog()
 {
     CKLTDialog::OnInitDialog();
     SetTitle(LoadStringById(761).c_str());
-    m_labels.SetId(this, 1063, 875, true, true);
-    SetDlgItemText(IDCANCEL, LoadStringById(785).c_str());
+    m_label.Attach(1063, this);
+    if (m_label.Ctrl())
+        m_label->SetSingleLine(FALSE);
+    m_label.SetTextId(875, TRUE);
+    m_cancel.Attach(IDCANCEL, this);
+    if (m_cancel.Ctrl())
+        m_cancel->SetBackColor(kDialogBackColour);
+    m_cancel.SetText(785);
     m_nWaitLimit = int(platform::GetProfileInt("Init", "WaitDelay", 60));
     m_nTicks = 0;
     m_nTimer = SetTimer(kWaitTimer, kWaitTickMs);
@@ -130,6 +136,13 @@ void CDeviceWaitDlg::OnTimer(UINT_PTR id)
     CKLTDialog::OnTimer(id);
 }
 
+LRESULT CDeviceWaitDlg::OnButtonClicked(WPARAM id, LPARAM)
+{
+    if (id == IDCANCEL)
+        OnCancel();
+    return 0;
+}
+
 void CDeviceWaitDlg::OnCancel()
 {
     KillTimer(kWaitTimer);
@@ -140,10 +153,7 @@ void CDeviceWaitDlg::OnCancel()
 
 BEGIN_MESSAGE_MAP(CAlternateInterfaceDialog, CKLTDialog)
 ON_MESSAGE(WM_KLT_BUTTON_CHECK, &CAlternateInterfaceDialog::OnChoiceChanged)
-ON_CONTROL_RANGE(BN_CLICKED, 1286, 1286, &CAlternateInterfaceDialog::OnRadioClicked)
-ON_CONTROL_RANGE(BN_CLICKED, 2187, 2187, &CAlternateInterfaceDialog::OnRadioClicked)
-ON_BN_CLICKED(1008, &CAlternateInterfaceDialog::OnContinue)
-ON_WM_CTLCOLOR()
+ON_MESSAGE(WM_KLT_BUTTON_CLICK, &CAlternateInterfaceDialog::OnButtonClicked)
 END_MESSAGE_MAP()
 
 CAlternateInterfaceDialog::CAlternateInterfaceDialog(CWnd* parent) : CKLTDialog(IDD_ALTERNATE_INTERFACE, parent) {}
@@ -151,31 +161,50 @@ CAlternateInterfaceDialog::CAlternateInterfaceDialog(CWnd* parent) : CKLTDialog(
 BOOL CAlternateInterfaceDialog::OnInitDialog()
 {
     CKLTDialog::OnInitDialog();
-    m_labels.SetId(this, 2194, 2397, true, true);
-    SetDlgItemText(1286, LoadStringById(2394).c_str());
-    SetDlgItemText(2187, LoadStringById(764).c_str());
-    CheckDlgButton(1286, BST_CHECKED);
-    CheckDlgButton(2187, BST_UNCHECKED);
+    m_serial.Attach(1286, this);
+    m_load.Attach(2187, this);
+    m_continue.Attach(1008, this);
+    m_cancel.Attach(IDCANCEL, this);
+    m_label.Attach(2194, this);
+    if (m_label.Ctrl())
+        m_label->SetSingleLine(FALSE);
+    m_label.SetTextId(2397, TRUE);
+    m_serial.SetText(2394);
+    m_load.SetText(764);
+    for (CRadioButtonWrapper* r : {&m_serial, &m_load})
+        if (r->Ctrl())
+            (*r)->SetBackColor(kDialogBackColour);
+    m_serial.SetCheck(TRUE);
+    m_load.SetCheck(FALSE);
     m_bSerialInterface = 1;
     m_bLoadConfiguration = 0;
-    SetDlgItemText(1008, LoadStringById(791).c_str());
-    SetDlgItemText(IDCANCEL, LoadStringById(785).c_str());
+    m_continue.SetText(791);
+    m_cancel.SetText(785);
     return TRUE;
 }
 
 LRESULT CAlternateInterfaceDialog::OnChoiceChanged(WPARAM id, LPARAM)
 {
     if (id == 1286) {
-        CheckDlgButton(1286, BST_CHECKED);
-        CheckDlgButton(2187, BST_UNCHECKED);
+        m_serial.SetCheck(TRUE);
+        m_load.SetCheck(FALSE);
         m_bSerialInterface = 1;
         m_bLoadConfiguration = 0;
     } else if (id == 2187) {
-        CheckDlgButton(1286, BST_UNCHECKED);
-        CheckDlgButton(2187, BST_CHECKED);
+        m_serial.SetCheck(FALSE);
+        m_load.SetCheck(TRUE);
         m_bSerialInterface = 0;
         m_bLoadConfiguration = 1;
     }
+    return 0;
+}
+
+LRESULT CAlternateInterfaceDialog::OnButtonClicked(WPARAM id, LPARAM)
+{
+    if (id == 1008)
+        OnContinue();
+    else if (id == IDCANCEL)
+        EndDialog(IDCANCEL);
     return 0;
 }
 
@@ -192,7 +221,7 @@ const ProgramVersionInfo& GetProgramVersionInfo()
 }
 
 BEGIN_MESSAGE_MAP(CAboutDlg, CKLTDialog)
-ON_WM_CTLCOLOR()
+ON_MESSAGE(WM_KLT_BUTTON_CLICK, &CAboutDlg::OnButtonClicked)
 END_MESSAGE_MAP()
 
 CAboutDlg::CAboutDlg() : CKLTDialog(IDD_ABOUTBOX, nullptr) {}
@@ -203,30 +232,35 @@ BOOL CAboutDlg::OnInitDialog()
         main->m_bModalDialogOpen = true;
     if (!CKLTDialog::OnInitDialog())
         return FALSE;
-    m_labels.SetId(this, 1287, 885, true, true);
-    LOGFONT lf{};
-    lf.lfHeight = 24;
-    lf.lfWeight = 800;
-    std::snprintf(lf.lfFaceName, sizeof(lf.lfFaceName), "%s", "Times New Roman");
-    m_titleFont.CreateFontIndirect(&lf);
-    if (CWnd* title = GetDlgItem(1287))
-        title->SetFont(&m_titleFont);
-    m_labels.SetId(this, 1288, 886, false, true);
+    m_title.Attach(1287, this);
+    if (m_title.Ctrl())
+        m_title->SetFont(24, "Times New Roman", 800);
+    m_title.SetTextId(885, TRUE);
+    m_lines[0].Attach(1288, this);
+    m_lines[0].SetTextId(886, TRUE);
 
+    // A version text the program has not got leaves its label as the template has it.
     const ProgramVersionInfo& v = GetProgramVersionInfo();
+    auto bind = [this](int index, UINT id, const CString& text) {
+        m_lines[index].Attach(id, this);
+        if (m_lines[index].Ctrl())
+            m_lines[index]->SetSingleLine(FALSE);
+        m_lines[index].SetText(text, TRUE);
+    };
     if (v.productVersion && *v.productVersion)
-        m_labels.Set(this, 1289, LoadStringById(889) + v.productVersion, false, true);
+        bind(1, 1289, LoadStringById(889) + v.productVersion);
     if (v.legalCopyright && *v.legalCopyright) {
         CString text = v.legalCopyright;
         if (v.companyName && *v.companyName)
             text += CString(", ") + v.companyName;
-        m_labels.Set(this, 1290, text, false, true);
+        bind(2, 1290, text);
     }
     if (v.legalTrademarks && *v.legalTrademarks)
-        m_labels.Set(this, 1291, v.legalTrademarks, false, true);
+        bind(3, 1291, v.legalTrademarks);
     if (v.comments && *v.comments)
-        m_labels.Set(this, 1292, v.comments, false, true);
-    SetDlgItemText(IDOK, LoadStringById(784).c_str());
+        bind(4, 1292, v.comments);
+    m_ok.Attach(IDOK, this);
+    m_ok.SetText(784);
     SetTitle(LoadStringById(760).c_str());
     return TRUE;
 }
@@ -237,6 +271,13 @@ BOOL CAboutDlg::PreTranslateMessage(MSG* msg)
     if (msg->message == WM_SYSKEYDOWN && msg->wParam == VK_MENU)
         return TRUE;
     return CKLTDialog::PreTranslateMessage(msg);
+}
+
+LRESULT CAboutDlg::OnButtonClicked(WPARAM id, LPARAM)
+{
+    if (id == IDOK)
+        EndDialog(IDOK);
+    return 0;
 }
 
 BOOL CAboutDlg::DestroyWindow()

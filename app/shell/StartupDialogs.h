@@ -2,15 +2,18 @@
 // the interface choice; and the About box of the main dialog's window menu.
 #pragma once
 
-#include "app/shell/ShellLabels.h"
 #include "ui-klt/dialogs/KLTDialog.h"
+#include "ui-klt/wrappers/ButtonWrappers.h"
+#include "ui-klt/wrappers/LabelWrappers.h"
 
 constexpr UINT IDD_SPLASH = 253;
 constexpr UINT IDB_SPLASH = 252;
 constexpr UINT IDD_DEVICE_WAIT = 281;
 constexpr UINT IDD_ALTERNATE_INTERFACE = 400;
 constexpr UINT IDD_ABOUTBOX = 100;
-// The in-house two-way buttons report their check state with this message (wParam the id).
+// The in-house buttons report a click (WM_USER+20) and a check-state change (WM_USER+22), wParam
+// the button's id.
+constexpr UINT WM_KLT_BUTTON_CLICK = WM_USER + 20;
 constexpr UINT WM_KLT_BUTTON_CHECK = WM_USER + 22;
 
 // The start-up picture, shown for a fixed number of timer ticks and then closed by itself.
@@ -52,12 +55,13 @@ public:
     BOOL OnInitDialog() override;
     void OnTimer(UINT_PTR id);
     void OnCancel() override;
-    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) { return m_labels.CtlColor(dc, wnd, ctlColor); }
+    LRESULT OnButtonClicked(WPARAM id, LPARAM);
     int WaitLimit() const { return m_nWaitLimit; }
     int Ticks() const { return m_nTicks; }
 
 private:
-    CShellLabels m_labels;
+    CLabelWhiteBold m_label;
+    CButtonWrapper m_cancel;
     int m_nTicks = 0;
     int m_nWaitLimit = 60;
     UINT_PTR m_nTimer = 0;
@@ -72,16 +76,19 @@ public:
 
     BOOL OnInitDialog() override;
     LRESULT OnChoiceChanged(WPARAM id, LPARAM);
-    void OnRadioClicked(UINT id) { OnChoiceChanged(id, 0); }
+    LRESULT OnButtonClicked(WPARAM id, LPARAM);
     void OnContinue() { EndDialog(IDOK); }
-    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) { return m_labels.CtlColor(dc, wnd, ctlColor); }
 
     // Exactly one of the two is set.
     BYTE m_bSerialInterface = 1;
     BYTE m_bLoadConfiguration = 0;
 
 private:
-    CShellLabels m_labels;
+    CRadioButtonWrapper m_serial;
+    CRadioButtonWrapper m_load;
+    CButtonWrapper m_continue;
+    CButtonWrapper m_cancel;
+    CLabelWhiteBold m_label;
 };
 
 // The About box: program title, technology line and the program's version texts.
@@ -94,11 +101,12 @@ public:
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* msg) override;
     BOOL DestroyWindow() override;
-    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) { return m_labels.CtlColor(dc, wnd, ctlColor); }
+    LRESULT OnButtonClicked(WPARAM id, LPARAM);
 
 private:
-    CShellLabels m_labels;
-    CFont m_titleFont;
+    CLabelWhiteBold m_title;
+    CLabelWhiteRegular m_lines[5];
+    CButtonWrapper m_ok;
 };
 
 // The version texts of the program (its version block).
