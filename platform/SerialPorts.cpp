@@ -42,6 +42,8 @@ CString DescribePortProbe(PortProbe result, const CString& path)
     case PortProbe::NotSerial: text.Format("%s is not a serial port.", path.c_str()); break;
     case PortProbe::Failed: text.Format("%s cannot be opened.", path.c_str()); break;
     }
+    if (path.IsEmpty() && result != PortProbe::Ok)
+        text = "No port is chosen.";
     return text;
 }
 

@@ -296,7 +296,8 @@ void CSelectProtocolDlg::OnContinue()
         break;
     default: m_nConnectionMode = CZentaQVApp::kModeSerial; break;
     }
-    if (!ReadPortChoice() || !CanOpenComPort())
+    ReadPortChoice();
+    if (!CanOpenComPort())
         return;
     CZentaQVApp* app = theApp();
     if (app) {
