@@ -2,6 +2,7 @@
 
 #include "app/MessageDialogRequest.h"
 #include "app/ZentaQVApp.h"
+#include "app/shell/OverviewDlg.h"
 #include "app/shell/StartupDialogs.h"
 #include "platform/Clock.h"
 #include "platform/LocalTime.h"
@@ -27,6 +28,26 @@ constexpr int kExitTag = 400, kExitTagAlt = 800;
 constexpr DWORD kConnectSettleMs = 500;
 // A status line from another thread, carried to the application thread (lParam a heap CString).
 constexpr UINT WM_APP_STATUS_LINE = WM_USER + 1016;
+constexpr int kPageArea = 1004;
+constexpr int kNavOverview = 1017, kNavOffline = 1012, kNavOnline = 1020, kNavControl = 1015, kNavLogs = 1537;
+constexpr int kLoad = 1008, kSave = 1009, kUpload = 1013, kDownload = 1014, kFirmware = 1016, kDefault = 1542;
+constexpr int kMigration = 2226, kPrint = 1018, kVca = 1838, kDebug = 2530, kSelectAll = 1019, kLanguage = 1021;
+constexpr int kHelp = 1011;
+
+// Buttons with their caption (or tip) text ids.
+struct ButtonText
+{
+    int id;
+    UINT text;
+    UINT tip;
+};
+constexpr ButtonText kButtonTexts[] = {
+    {kNavOverview, 161, 0}, {kNavOffline, 162, 0}, {kNavOnline, 163, 0}, {kNavControl, 164, 0},
+    {kNavLogs, 2017, 0},    {kExitButton, 166, 0}, {kHelp, 165, 0},      {kLoad, 0, 167},
+    {kSave, 0, 168},        {kUpload, 0, 169},   {kDownload, 0, 170}, {kFirmware, 0, 171},
+    {kDefault, 0, 2024},    {kMigration, 0, 2431}, {kPrint, 0, 2001},    {kVca, 0, 2288},
+    {kDebug, 2609, 2608},   {kSelectAll, 861, 0},  {kLanguage, 878, 0},
+};
 
 bool onApplicationThread()
 {
@@ -43,7 +64,8 @@ ON_MESSAGE(WM_APP_PROGRESS, &CQVDlg::OnProgress)
 ON_MESSAGE(WM_APP_MESSAGE_BY_ID, &CQVDlg::OnShowMessage)
 ON_MESSAGE(WM_APP_MSGDLG_RESULT, &CQVDlg::OnMessageAnswer)
 ON_MESSAGE(WM_APP_STATUS_LINE, &CQVDlg::OnPostedStatusLine)
-ON_BN_CLICKED(kExitButton, &CQVDlg::OnExitButton)
+ON_MESSAGE(WM_USER + 20, &CQVDlg::OnCommandButton)
+ON_MESSAGE(WM_USER + 22, &CQVDlg::OnNavigationButton)
 ON_WM_TIMER()
 ON_WM_CLOSE()
 ON_WM_SYSCOMMAND()
@@ -51,14 +73,31 @@ ON_WM_DESTROY()
 ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-CQVDlg::CQVDlg(CWnd* parent) : CKLTDialog(IDD_MAIN_DIALOG, parent)
+CQVDlg::CQVDlg(CWnd* parent) : CKLTDialog(IDD_MAIN_DIALOG, parent), ZRV_MultiPage(this, "QV Main", int(IDD_MAIN_DIALOG))
 {
     CZentaQVApp* app = theApp();
     m_pSession = app ? app->m_pDeviceSession : nullptr;
+    CreatePages();
+}
+
+void CQVDlg::CreatePages()
+{
+    // The settings navigator, the device-control pages and the logs page join as they are built.
+    AddPage(new COverviewDlg(this, "Dummy", int(IDD_OVERVIEW)), 0);
+    AddPage(new COverviewDlg(this, "Overview", int(IDD_OVERVIEW)), 1);
+}
+
+CButtonWrapper* CQVDlg::Button(int id)
+{
+    for (auto& b : m_buttons)
+        if (b->id == id)
+            return &b->wrapper;
+    return nullptr;
 }
 
 CQVDlg::~CQVDlg()
 {
+    RemoveAllPages();
     CZentaQVApp* app = theApp();
     if (app && app->m_pMainDlg == this) {
         app->SetStatusSink(nullptr);
@@ -96,6 +135,19 @@ BOOL CQVDlg::OnInitDialog()
     m_labels.Set(this, kVideoLabel, CString(), false, true);
     if (CWnd* bar = GetDlgItem(kProgressBar))
         bar->ShowWindow(SW_HIDE);
+    for (const ButtonText& t : kButtonTexts) {
+        auto b = std::make_unique<BoundButton>();
+        b->id = t.id;
+        if (!b->wrapper.Attach(UINT(t.id), this))
+            continue;
+        if (t.text)
+            b->wrapper.SetText(t.text);
+        else
+            b->wrapper.SetText(t.tip);
+        if (t.tip)
+            b->wrapper.SetToolTip(t.tip);
+        m_buttons.push_back(std::move(b));
+    }
 
     // The status log: a report view in the place of its placeholder.
     if (CWnd* placeholder = GetDlgItem(kStatusLog)) {
@@ -117,8 +169,18 @@ BOOL CQVDlg::OnInitDialog()
         app->SetStatusSink([this](const CString& line) { AddStatusLine(line, false); });
     }
     AddStatusLineById(172, false);
+    if (CWnd* area = GetDlgItem(kPageArea)) {
+        CRect r;
+        area->GetWindowRect(&r);
+        ScreenToClient(&r);
+        area->ShowWindow(SW_HIDE);
+        SetPagesRect(r);
+    }
     UpdateTitle();
+    UpdateButtons();
     RefreshConnectionIndicator();
+    m_bNavOverview = false;
+    ShowOverview();
     SetTimer(kTickTimer, kTickMs);
     m_bInitialised = true;
     return TRUE;
@@ -227,6 +289,7 @@ LRESULT CQVDlg::OnConnectionChanged(WPARAM connected, LPARAM)
         m_pSession->Reconnect(false);
         m_pSession->SetConnectionState(1);
         AddStatusLineById(876, true);
+        SelectControlPage();
     } else {
         const int before = m_pSession->GetConnectionState();
         m_pSession->SetOnlineDeviceType(0);
@@ -235,6 +298,11 @@ LRESULT CQVDlg::OnConnectionChanged(WPARAM connected, LPARAM)
         if (before != 2 && m_pSession->m_bCurrentView && !m_pSession->m_bBootloaderMode &&
             !m_pSession->IsFirmwareTransferActive())
             AddStatusLineById(814, true);
+        // Back to the offline view: the overview while no configuration is loaded.
+        m_pSession->m_bCurrentView = false;
+        m_bNavOverview = false;
+        ShowOverview();
+        SelectControlPage();
     }
     UpdateTitle();
     return 0;
@@ -297,6 +365,7 @@ void CQVDlg::CloseMainDialog()
     }
     if (m_pSession && m_pSession->m_bBootloaderMode)
         platform::WriteProfileInt("Init", "MelosDlg", 1);
+    RemoveAllPages();
     ::RemoveProp(m_hWnd, kMainWindowProperty);
     EndDialog(IDOK);
 }
@@ -343,4 +412,176 @@ void CZentaQVApp::RenderStatusLines(CKLTRichViewWnd* view)
     for (const CString& line : PendingStatusLines())
         view->Printf("%s$n", CRichViewWrapper::EscapeMarkup(line).c_str());
     view->Relayout();
+}
+
+void CQVDlg::ShowOverview()
+{
+    if (m_pSession && m_pSession->m_nPageState != 1) {
+        m_pSession->m_nPageState = 1;
+        SelectPageAt(1);
+        UpdateButtons();
+    } else if (GetCurrentIndex() != 1) {
+        SelectPageAt(1);
+    }
+    m_bNavOverview = true;
+}
+
+void CQVDlg::SelectControlPage()
+{
+    if (!m_pSession)
+        return;
+    SelectPageAt(0); // closes the page shown
+    int state = m_pSession->m_nPageState;
+    const int type = m_pSession->GetOnlineDeviceType();
+    if (state == 3 || state == 4 || state == 5) {
+        if (!m_pSession->m_bCurrentView)
+            state = 1;
+        else if (type == 1 && state == 4)
+            state = 3;
+        else if (type == 2 && state == 3)
+            state = 4;
+        else if (IsTarnDeviceType(type) && !m_pSession->IsTarnFixedCamera(true) && state == 4)
+            state = 5;
+        else if (type == 3 && m_pSession->IsTarnFixedCamera(true) && state == 3)
+            state = 4;
+        else if ((type == 4 || type == 8 || type == 9 || type == 10) && state == 3)
+            state = 4;
+    }
+    m_pSession->m_nPageState = state;
+    // A view whose page is not built yet shows the overview.
+    if (!IsValidIndex(state))
+        state = 1;
+    SelectPageAt(state);
+    UpdateButtons();
+}
+
+LRESULT CQVDlg::OnNavigationButton(WPARAM id, LPARAM)
+{
+    if (int(id) == kNavOverview) {
+        if (!m_bNavOverview)
+            ShowOverview();
+    }
+    return 0;
+}
+
+LRESULT CQVDlg::OnCommandButton(WPARAM id, LPARAM)
+{
+    switch (int(id)) {
+    case kExitButton: AskExit(); break;
+    case kNavOverview: OnNavigationButton(id, 1); break;
+    default: {
+        // The commands behind the other buttons come with the main dialog's command set.
+        CString name;
+        for (const ButtonText& t : kButtonTexts)
+            if (t.id == int(id))
+                name = LoadStringById(t.tip ? t.tip : t.text);
+        AddStatusLine(name + ": not available in this version.", true);
+        break;
+    }
+    }
+    return 0;
+}
+
+MainButtonInputs CQVDlg::ButtonInputs() const
+{
+    MainButtonInputs in;
+    if (!m_pSession)
+        return in;
+    CDeviceSession& s = *m_pSession;
+    in.connected = s.GetConnectionState() == 1;
+    in.bootLoader = s.m_bBootloaderMode;
+    in.onlineView = s.m_bCurrentView;
+    in.pageShown = GetCurrentIndex();
+    in.onlineType = s.GetOnlineDeviceType();
+    in.onlineModel = s.GetOnlineModel();
+    in.offlineType = s.GetOfflineDeviceType();
+    in.uploadPending = s.IsFirmwareTransferActive();
+    in.transportCanUploadFirmware = s.TransportCanUploadFirmware();
+    in.vantorFirstSeries = s.IsVantorFirstSeries(true);
+    in.kpxR26 = s.IsKpxR26(true);
+    in.tarnISeriesOrFenn = s.IsTarnISeries() || s.IsFennModel();
+    in.firmwareUploadProfile = platform::GetProfileInt("Init", "FirmwareUpload", 0) == 1;
+    in.vcaSwitch = platform::GetProfileInt("Init", "VCADataDump", 0) != 0;
+    in.debugSwitch = platform::GetProfileInt("Init", "VexolDebugWindow", 0) != 0;
+    return in;
+}
+
+void CQVDlg::UpdateButtons()
+{
+    if (!m_pSession || m_pSession->IsWorkerBusy())
+        return;
+    const MainButtonStates s = ComputeMainButtonStates(ButtonInputs());
+    auto enable = [this](int id, bool on) {
+        if (CButtonWrapper* b = Button(id))
+            b->Enable(on ? TRUE : FALSE);
+    };
+    auto show = [this](int id, bool on) {
+        if (CButtonWrapper* b = Button(id); b && b->GetControlWnd())
+            b->GetControlWnd()->ShowWindow(on ? SW_SHOW : SW_HIDE);
+    };
+    enable(kNavOffline, s.configOffline);
+    enable(kNavOnline, s.configOnline);
+    enable(kNavControl, s.cameraControl);
+    enable(kNavLogs, s.logs);
+    enable(kDefault, s.factoryDefault);
+    enable(kSave, s.save);
+    enable(kUpload, s.upload);
+    enable(kDownload, s.download);
+    enable(kFirmware, s.firmware);
+    enable(kLoad, s.load);
+    enable(kPrint, s.print);
+    enable(kSelectAll, s.selectAll);
+    enable(kMigration, s.migration);
+    if (CButtonWrapper* b = Button(kSelectAll))
+        b->SetText(s.selectAllText);
+    show(kSelectAll, s.selectAllShown);
+    show(kPrint, s.printShown);
+    show(kVca, s.vcaShown);
+    show(kDebug, s.debugShown);
+    show(kMigration, s.migrationShown);
+    UpdateTitle();
+}
+
+void CQVDlg::EnableButtons(bool enable, bool reselect)
+{
+    for (int id : {kNavOverview, kNavOffline, kNavOnline, kNavControl, kLoad, kSave, kUpload, kDownload, kSelectAll,
+                   kLanguage, kPrint, kNavLogs, kDefault, kVca, kDebug, kMigration})
+        if (CButtonWrapper* b = Button(id))
+            b->Enable(enable ? TRUE : FALSE);
+    if (CButtonWrapper* b = Button(kFirmware)) {
+        bool firmware = enable;
+        if (m_pSession && enable)
+            firmware = FirmwareEnabledAfterOperation(m_pSession->GetOnlineDeviceType(), m_pSession->GetOnlineModel(),
+                                                     platform::GetProfileInt("Init", "FirmwareUpload", 0) == 1);
+        b->Enable(firmware ? TRUE : FALSE);
+    }
+    if (!enable)
+        return;
+    if (reselect) {
+        if (CWnd* bar = GetDlgItem(kProgressBar))
+            bar->ShowWindow(SW_HIDE);
+        SelectControlPage();
+    } else {
+        UpdateButtons();
+    }
+}
+
+void CQVDlg::OnWorkerResult(int operation, int result)
+{
+    const bool keepPage = (operation >= 4 && operation <= 7) || (operation >= 9 && operation <= 12) ||
+                          operation == 15 || operation == 16;
+    EnableButtons(true, !keepPage);
+    UINT message = 0;
+    switch (operation) {
+    case 0:
+    case 14: message = result ? 801 : 0; break;
+    case 2: message = result ? 803 : 0; break;
+    case 3: message = result ? (m_pSession && m_pSession->m_bFirstStageBootImage ? 2392 : 802) : 0; break;
+    case 1:
+    case 12:
+    case 13: PostMessage(WM_APP_OPERATION_NOTICE, WPARAM(operation), LPARAM(result)); break;
+    default: break;
+    }
+    if (message)
+        PostMessage(WM_APP_MESSAGE_BY_ID, message, 0);
 }

@@ -3,11 +3,16 @@
 // program ends. Other threads reach it only through posted messages.
 #pragma once
 
+#include "app/shell/MainButtonRules.h"
 #include "app/shell/ShellLabels.h"
+#include "pages-zrv/pages/ZRV_MultiPage.h"
+#include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/dialogs/KLTDialog.h"
 #include "ui-klt/wrappers/RichViewWrapper.h"
 
+#include <memory>
 #include <mutex>
+#include <vector>
 
 class CDeviceSession;
 class CKLTRichViewWnd;
@@ -17,7 +22,7 @@ constexpr UINT IDD_MAIN_DIALOG = 154;
 constexpr const char* kMainWindowProperty = "VIMCO";
 constexpr std::intptr_t kMainWindowPropertyValue = 1234;
 
-class CQVDlg : public CKLTDialog
+class CQVDlg : public CKLTDialog, public ZRV_MultiPage
 {
     DECLARE_MESSAGE_MAP()
 public:
@@ -58,11 +63,34 @@ public:
     CKLTRichViewWnd* StatusLog() { return m_statusLog.Ctrl(); }
     bool IsInitialised() const { return m_bInitialised; }
 
+    // Pages and views.
+    void SyncSelector() override {}
+    void CreatePages();
+    void ShowOverview();
+    void SelectControlPage();
+    LRESULT OnNavigationButton(WPARAM id, LPARAM);
+    LRESULT OnCommandButton(WPARAM id, LPARAM);
+    // Enables or disables every button (the session disables them for a worker operation).
+    void EnableButtons(bool enable, bool reselect);
+    void UpdateButtons();
+    // What UpdateButtons goes by, read from the session and the view.
+    MainButtonInputs ButtonInputs() const;
+    CButtonWrapper* Button(int id);
+    // The user's feedback of a finished worker operation (WM_USER+1050 on the application thread).
+    void OnWorkerResult(int operation, int result);
+
     // Flags other dialogs and pages read.
     bool m_bModalDialogOpen = false;
     bool m_bLeftButtonDown = false;
 
 private:
+    struct BoundButton
+    {
+        int id;
+        CButtonWrapper wrapper;
+    };
+    std::vector<std::unique_ptr<BoundButton>> m_buttons;
+    bool m_bNavOverview = false;
     CDeviceSession* m_pSession;
     CRichViewWrapper m_statusLog;
     CShellLabels m_labels;

@@ -285,6 +285,12 @@ BOOL CZentaQVApp::StartUp()
     OnThreadMessage(WM_APP_PROGRESS, [this](WPARAM w, LPARAM l) { PostMainDialogMessage(WM_APP_PROGRESS, w, l); });
     OnThreadMessage(WM_APP_MESSAGE_BY_ID,
                     [this](WPARAM w, LPARAM l) { PostMainDialogMessage(WM_APP_MESSAGE_BY_ID, w, l); });
+    OnThreadMessage(WM_APP_WORKER, [this](WPARAM operation, LPARAM result) {
+        if (m_pDeviceSession)
+            m_pDeviceSession->OnWorkerResult(int(operation), int(result));
+        if (CQVDlg* main = CQVDlg::Current())
+            main->OnWorkerResult(int(operation), int(result));
+    });
     OnThreadMessage(WM_APP_MESSAGE_DIALOG, [](WPARAM sequence, LPARAM) {
         MessageDialogRequest r;
         if (!FindMessageDialogRequest(int(sequence), r))
