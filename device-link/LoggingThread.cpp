@@ -1,6 +1,6 @@
 #include "device-link/LoggingThread.h"
 
-#include "app/AppMessages.h"
+#include "device-link/AppMessages.h"
 #include "platform/Profile.h"
 
 #include <memory>

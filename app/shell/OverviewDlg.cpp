@@ -4,7 +4,7 @@
 #include "pages-zrv/report/ReportMarkup.h"
 #include "platform/win/PaintDC.h"
 #include "session/DeviceSession.h"
-#include "ui-klt/richview/KLTRichView.h"
+#include "pages-zrv/richview/KLTRichView.h"
 
 namespace {
 constexpr int kPlaceholder = 0xFFFF;

@@ -4,7 +4,7 @@
 
 #include "pages-zrv/pages/ZRV_Page.h"
 #include "platform/win/Dialog.h"
-#include "ui-klt/wrappers/RichViewWrapper.h"
+#include "pages-zrv/richview/RichViewWrapper.h"
 
 class CDeviceSession;
 

@@ -1,6 +1,6 @@
 #include "app/shell/QVDlg.h"
 
-#include "app/MessageDialogRequest.h"
+#include "device-link/MessageDialogRequest.h"
 #include "app/ZentaQVApp.h"
 #include "app/shell/OverviewDlg.h"
 #include "app/shell/StartupDialogs.h"
@@ -10,7 +10,7 @@
 #include "platform/win/Controls.h"
 #include "platform/win/Menu.h"
 #include "session/DeviceSession.h"
-#include "ui-klt/richview/KLTRichView.h"
+#include "pages-zrv/richview/KLTRichView.h"
 
 #include <QThread>
 
@@ -29,6 +29,8 @@ constexpr DWORD kConnectSettleMs = 500;
 // A status line from another thread, carried to the application thread (lParam a heap CString).
 constexpr UINT WM_APP_STATUS_LINE = WM_USER + 1016;
 constexpr int kPageArea = 1004;
+constexpr UINT_PTR kTimerReload = 1, kTimerDownloadAll = 4, kTimerDownload = 5;
+constexpr UINT kOperationTimerMs = 100;
 constexpr int kNavOverview = 1017, kNavOffline = 1012, kNavOnline = 1020, kNavControl = 1015, kNavLogs = 1537;
 constexpr int kLoad = 1008, kSave = 1009, kUpload = 1013, kDownload = 1014, kFirmware = 1016, kDefault = 1542;
 constexpr int kMigration = 2226, kPrint = 1018, kVca = 1838, kDebug = 2530, kSelectAll = 1019, kLanguage = 1021;
@@ -98,6 +100,8 @@ CButtonWrapper* CQVDlg::Button(int id)
 CQVDlg::~CQVDlg()
 {
     RemoveAllPages();
+    if (m_pSession)
+        m_pSession->SetMainDialogLink(nullptr);
     CZentaQVApp* app = theApp();
     if (app && app->m_pMainDlg == this) {
         app->SetStatusSink(nullptr);
@@ -163,6 +167,8 @@ BOOL CQVDlg::OnInitDialog()
     }
 
     CZentaQVApp* app = theApp();
+    if (m_pSession)
+        m_pSession->SetMainDialogLink(this);
     if (app) {
         app->m_pMainDlg = this;
         app->m_hMainWnd = m_hWnd;
@@ -365,9 +371,26 @@ void CQVDlg::CloseMainDialog()
     }
     if (m_pSession && m_pSession->m_bBootloaderMode)
         platform::WriteProfileInt("Init", "MelosDlg", 1);
+    if (m_pSession)
+        m_pSession->SetMainDialogLink(nullptr);
     RemoveAllPages();
     ::RemoveProp(m_hWnd, kMainWindowProperty);
     EndDialog(IDOK);
+}
+
+void CQVDlg::StartOperationTimer(UINT_PTR id) { SetTimer(id, kOperationTimerMs); }
+
+void CQVDlg::BeginDownload(int reload, int quiet, int all)
+{
+    (void)quiet;
+    if (!m_pSession || m_pSession->IsWorkerBusy())
+        return;
+    if (reload) {
+        StartOperationTimer(kTimerReload);
+        return;
+    }
+    AddStatusLineById(744, false);
+    StartOperationTimer(all ? kTimerDownloadAll : kTimerDownload);
 }
 
 void CQVDlg::OnTimer(UINT_PTR id)
@@ -375,6 +398,17 @@ void CQVDlg::OnTimer(UINT_PTR id)
     if (id == kTickTimer) {
         RefreshConnectionIndicator();
         return;
+    }
+    // One-shot: the timer that fired is killed (two starters close together must not leave one
+    // of them requesting its operation every 100 ms).
+    KillTimer(id);
+    if (m_pSession) {
+        switch (id) {
+        case kTimerReload: m_pSession->RequestWorkerOperation(1, 0); break;
+        case kTimerDownloadAll: m_pSession->RequestWorkerOperation(2, 1); break;
+        case kTimerDownload: m_pSession->RequestWorkerOperation(2, 0); break;
+        default: break;
+        }
     }
     CKLTDialog::OnTimer(id);
 }
@@ -564,24 +598,4 @@ void CQVDlg::EnableButtons(bool enable, bool reselect)
     } else {
         UpdateButtons();
     }
-}
-
-void CQVDlg::OnWorkerResult(int operation, int result)
-{
-    const bool keepPage = (operation >= 4 && operation <= 7) || (operation >= 9 && operation <= 12) ||
-                          operation == 15 || operation == 16;
-    EnableButtons(true, !keepPage);
-    UINT message = 0;
-    switch (operation) {
-    case 0:
-    case 14: message = result ? 801 : 0; break;
-    case 2: message = result ? 803 : 0; break;
-    case 3: message = result ? (m_pSession && m_pSession->m_bFirstStageBootImage ? 2392 : 802) : 0; break;
-    case 1:
-    case 12:
-    case 13: PostMessage(WM_APP_OPERATION_NOTICE, WPARAM(operation), LPARAM(result)); break;
-    default: break;
-    }
-    if (message)
-        PostMessage(WM_APP_MESSAGE_BY_ID, message, 0);
 }

@@ -6,9 +6,10 @@
 #include "app/shell/MainButtonRules.h"
 #include "app/shell/ShellLabels.h"
 #include "pages-zrv/pages/ZRV_MultiPage.h"
+#include "session/MainDialogLink.h"
 #include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/dialogs/KLTDialog.h"
-#include "ui-klt/wrappers/RichViewWrapper.h"
+#include "pages-zrv/richview/RichViewWrapper.h"
 
 #include <memory>
 #include <mutex>
@@ -22,7 +23,7 @@ constexpr UINT IDD_MAIN_DIALOG = 154;
 constexpr const char* kMainWindowProperty = "VIMCO";
 constexpr std::intptr_t kMainWindowPropertyValue = 1234;
 
-class CQVDlg : public CKLTDialog, public ZRV_MultiPage
+class CQVDlg : public CKLTDialog, public ZRV_MultiPage, public IMainDialogLink
 {
     DECLARE_MESSAGE_MAP()
 public:
@@ -70,14 +71,18 @@ public:
     void SelectControlPage();
     LRESULT OnNavigationButton(WPARAM id, LPARAM);
     LRESULT OnCommandButton(WPARAM id, LPARAM);
-    // Enables or disables every button (the session disables them for a worker operation).
-    void EnableButtons(bool enable, bool reselect);
     void UpdateButtons();
     // What UpdateButtons goes by, read from the session and the view.
     MainButtonInputs ButtonInputs() const;
     CButtonWrapper* Button(int id);
-    // The user's feedback of a finished worker operation (WM_USER+1050 on the application thread).
-    void OnWorkerResult(int operation, int result);
+
+    // What the session asks of the main dialog.
+    bool IsReady() const override { return m_bInitialised; }
+    void BeginDownload(int reload, int quiet, int all) override;
+    void ShowPage(int navigationButton) override { OnNavigationButton(WPARAM(navigationButton), 1); }
+    void EnableButtons(bool enable, bool reselect) override;
+    // Starts the one-shot timer of a worker operation (100 ms).
+    void StartOperationTimer(UINT_PTR id);
 
     // Flags other dialogs and pages read.
     bool m_bModalDialogOpen = false;

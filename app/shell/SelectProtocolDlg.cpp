@@ -1,6 +1,6 @@
 #include "app/shell/SelectProtocolDlg.h"
 
-#include "app/MessageDialogRequest.h"
+#include "device-link/MessageDialogRequest.h"
 #include "app/ZentaQVApp.h"
 #include "platform/Profile.h"
 #include "platform/SerialPorts.h"

@@ -3,9 +3,9 @@
 // dialog, main dialog; then the threads are stopped and joined in reverse.
 #include "app/ZentaQVApp.h"
 
-#include "app/MessageDialogRequest.h"
-#include "app/UiCharSet.h"
-#include "app/shell/DeviceSideBuild.h"
+#include "device-link/MessageDialogRequest.h"
+#include "ui-klt/core/UiCharSet.h"
+#include "binding/DeviceBindings.h"
 #include "app/shell/QVDlg.h"
 #include "app/shell/SelectProtocolDlg.h"
 #include "app/shell/StartupDialogs.h"
@@ -18,6 +18,7 @@
 #include "platform/res/Resources.h"
 #include "platform/win/Window.h"
 #include "session/DeviceSession.h"
+#include "session/DeviceSide.h"
 #include "session/WorkerThread.h"
 #include "ui-klt/dialogs/MsgDlg.h"
 
@@ -26,7 +27,7 @@
 
 namespace {
 
-ShellDeviceSidePtr g_deviceSide;
+std::unique_ptr<CDeviceSide> g_deviceSide;
 HINSTANCE g_languageModule = nullptr;
 
 // "Language" when the profile has no value.
@@ -154,15 +155,7 @@ void CZentaQVApp::SetHelpFilePath()
 
 void CZentaQVApp::StartWorkerThread()
 {
-    if (m_pWorkerThread || !g_deviceSide)
-        return;
-    CWorkerThread* worker = NewWorker(*g_deviceSide);
-    worker->m_bAutoDelete = FALSE; // joined and deleted by StopWorkerThread
-    if (!worker->CreateThread()) {
-        delete worker;
-        return;
-    }
-    m_pWorkerThread = worker;
+    // The device side starts its worker when it is built (BuildDeviceSide); nothing more to do.
 }
 
 void CZentaQVApp::StopWorkerThread()
@@ -173,12 +166,9 @@ void CZentaQVApp::StopWorkerThread()
     worker->PostThreadMessage(WM_QUIT, 0, 0);
     if (WaitForSingleObject(worker->m_hThread, kThreadQuitWaitMs) != WAIT_OBJECT_0) {
         // An operation still runs. The queue refuses its requests now (shutting down), so it ends
-        // soon; the session it works on is not freed before it has.
+        // soon; the device side joins it before it frees the session it works on.
         PostStatusLine("Waiting for the running device operation to end...");
-        WaitForSingleObject(worker->m_hThread, INFINITE);
     }
-    m_pWorkerThread = nullptr;
-    delete worker;
 }
 
 void CZentaQVApp::StartLoggingThread()
@@ -261,7 +251,8 @@ void CZentaQVApp::ShutDown()
     StopWorkerThread();
     pumpUntilIdle(); // the last posted texts and results, while their receivers still exist
     FreeStatusLines();
-    TearDownDeviceSide(std::move(g_deviceSide));
+    m_pDeviceSession = nullptr;
+    g_deviceSide.reset(); // joins the worker, then frees the session, image and adapters
     if (g_languageModule) {
         RemoveResourceModule(g_languageModule);
         AfxSetResourceHandle(nullptr);
@@ -285,12 +276,6 @@ BOOL CZentaQVApp::StartUp()
     OnThreadMessage(WM_APP_PROGRESS, [this](WPARAM w, LPARAM l) { PostMainDialogMessage(WM_APP_PROGRESS, w, l); });
     OnThreadMessage(WM_APP_MESSAGE_BY_ID,
                     [this](WPARAM w, LPARAM l) { PostMainDialogMessage(WM_APP_MESSAGE_BY_ID, w, l); });
-    OnThreadMessage(WM_APP_WORKER, [this](WPARAM operation, LPARAM result) {
-        if (m_pDeviceSession)
-            m_pDeviceSession->OnWorkerResult(int(operation), int(result));
-        if (CQVDlg* main = CQVDlg::Current())
-            main->OnWorkerResult(int(operation), int(result));
-    });
     OnThreadMessage(WM_APP_MESSAGE_DIALOG, [](WPARAM sequence, LPARAM) {
         MessageDialogRequest r;
         if (!FindMessageDialogRequest(int(sequence), r))
@@ -301,7 +286,12 @@ BOOL CZentaQVApp::StartUp()
         if (owner)
             KLTCreateMessageDialog(CWnd::FromHandle(owner), r.kind, r.buttons, r.captionId, r.text, r.callerTag);
     });
-    g_deviceSide = BuildDeviceSide();
+    CDeviceSide::Options options;
+    options.registerBindings = &RegisterDeviceBindings;
+    options.readProfile = false; // after the language library, as below
+    options.startWorker = true;
+    g_deviceSide = std::make_unique<CDeviceSide>(options);
+    m_pDeviceSession = &g_deviceSide->Session();
     LoadLanguageLibrary();
     m_pDeviceSession->InitFromProfile();
     SetHelpFilePath();

@@ -1,13 +1,13 @@
 // The main dialog: status log, the exit question, keyboard, connection changes, the overview page
 // and the button rules.
-#include "app/MessageDialogRequest.h"
+#include "device-link/MessageDialogRequest.h"
 #include "app/ZentaQVApp.h"
 #include "app/shell/MainButtonRules.h"
 #include "app/shell/OverviewDlg.h"
 #include "app/shell/QVDlg.h"
 #include "platform/win/Window.h"
 #include "session/DeviceSession.h"
-#include "ui-klt/richview/KLTRichView.h"
+#include "pages-zrv/richview/KLTRichView.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -31,26 +31,14 @@ void pump()
     }
 }
 
-std::list<CString> plainLines(CKLTRichViewWnd* view)
-{
-    std::list<CString> lines;
-    if (view)
-        view->View().Formatter().GetPlainText(lines, nullptr);
-    return lines;
-}
-
-std::string joined(const std::list<CString>& lines)
-{
-    std::string text;
-    for (const CString& l : lines)
-        text += std::string(l.c_str()) + "\n";
-    return text;
-}
-
 class MainDialog : public ::testing::Test
 {
 protected:
-    void SetUp() override { ClearRecordedMessageDialogs(); }
+    void SetUp() override
+    {
+        ClearRecordedMessageDialogs();
+        app.m_pDeviceSession = &session;
+    }
     void TearDown() override
     {
         if (dlg && dlg->m_hWnd)
@@ -80,15 +68,16 @@ TEST_F(MainDialog, FiftyOneLinesBeforeTheDialogShowTheNewestFiftyNewestFirst)
         PostStatusLine(s);
     }
     pump();
+    const auto pending = app.PendingStatusLines();
+    ASSERT_EQ(pending.size(), 50u);
+    EXPECT_EQ(pending.front(), CString("line 51 "));
+    EXPECT_EQ(pending.back(), CString("line 2 ")) << "the 51st line pushed out the first";
     Open();
-    const std::list<CString> lines = plainLines(dlg->StatusLog());
-    const std::string text = joined(lines);
-    EXPECT_NE(text.find("Console connected..."), std::string::npos);
-    EXPECT_NE(text.find("line 51"), std::string::npos);
-    EXPECT_NE(text.find("line 2\n"), std::string::npos);
-    EXPECT_EQ(text.find("line 1\n"), std::string::npos) << "the oldest line was pushed out";
-    EXPECT_LT(text.find("Console connected..."), text.find("line 51")) << "newest on top";
-    EXPECT_EQ(app.PendingStatusLines().size(), 50u);
+    const std::string markup = dlg->StatusLog()->View().Formatter().GetMarkup().c_str();
+    EXPECT_NE(markup.find("Console connected..."), std::string::npos);
+    EXPECT_LT(markup.find("Console connected..."), markup.find("line 51")) << "newest on top";
+    EXPECT_LT(markup.find("line 51"), markup.find("line 50 ")) << markup;
+    EXPECT_EQ(markup.find("line 1 "), std::string::npos);
 }
 
 TEST_F(MainDialog, StatusLinesFromAnotherThreadAreShownByTheApplicationThread)
@@ -96,10 +85,10 @@ TEST_F(MainDialog, StatusLinesFromAnotherThreadAreShownByTheApplicationThread)
     Open();
     std::thread worker([this] { dlg->AddStatusLine("from the worker", false); });
     worker.join();
-    EXPECT_EQ(joined(plainLines(dlg->StatusLog())).find("from the worker"), std::string::npos)
-        << "not drawn on the worker thread";
+    auto shown = [&] { return std::string(dlg->StatusLog()->View().Formatter().GetMarkup().c_str()); };
+    EXPECT_EQ(shown().find("from the worker"), std::string::npos) << "not drawn on the worker thread";
     pump();
-    EXPECT_NE(joined(plainLines(dlg->StatusLog())).find("from the worker"), std::string::npos);
+    EXPECT_NE(shown().find("from the worker"), std::string::npos);
 }
 
 TEST_F(MainDialog, EscapeAndEnterDoNotCloseAndTheCloseBoxAsksBeforeExit)
@@ -136,7 +125,7 @@ TEST_F(MainDialog, ExitIsRefusedWhileADeviceOperationRuns)
     dlg->AskExit();
     pump();
     EXPECT_TRUE(RecordedMessageDialogs().empty());
-    EXPECT_NE(joined(plainLines(dlg->StatusLog())).find("device operation is running"), std::string::npos);
+    EXPECT_NE(std::string(dlg->StatusLog()->View().Formatter().GetMarkup().c_str()).find("device operation is running"), std::string::npos);
     session.m_bWorkerBusy = false;
 }
 
@@ -147,14 +136,14 @@ TEST_F(MainDialog, ADisconnectInTheOnlineViewSaysTheProgramReturnsToOfflineMode)
     session.SetOnlineDeviceType(2);
     session.m_bCurrentView = true;
     dlg->OnConnectionChanged(0, 0);
-    const std::string text = joined(plainLines(dlg->StatusLog()));
+    const std::string text = std::string(dlg->StatusLog()->View().Formatter().GetMarkup().c_str());
     EXPECT_NE(text.find("Device is disconnected."), std::string::npos);
     EXPECT_NE(text.find("Return to offline mode because no compatible device is detected."), std::string::npos);
     EXPECT_EQ(session.GetConnectionState(), 2);
     EXPECT_EQ(session.GetOnlineDeviceType(), 0);
     // Already without a device: no second notice.
     dlg->OnConnectionChanged(0, 0);
-    const std::string again = joined(plainLines(dlg->StatusLog()));
+    const std::string again = std::string(dlg->StatusLog()->View().Formatter().GetMarkup().c_str());
     EXPECT_EQ(again.find("Return to offline"), again.rfind("Return to offline"));
 }
 
@@ -168,10 +157,11 @@ TEST_F(MainDialog, TheOverviewShowsOnlyTheOfflineSectionWithTheFirmwareAsAWildca
     auto* page = dynamic_cast<COverviewDlg*>(dlg->GetCurrentPage());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->m_hWnd && page->View());
-    const std::string text = joined(plainLines(page->View()));
-    EXPECT_EQ(text.find("(Online)"), std::string::npos);
-    EXPECT_NE(text.find("(Offline)"), std::string::npos);
-    EXPECT_NE(text.find("1.x"), std::string::npos) << text;
+    const std::string markup = page->View()->View().Formatter().GetMarkup().c_str();
+    EXPECT_EQ(markup.find("$r(199)"), std::string::npos) << "no online section: " << markup;
+    EXPECT_NE(markup.find("$r(200)"), std::string::npos) << markup;
+    EXPECT_NE(markup.find("$r(195)$t1.x$n"), std::string::npos) << markup;
+    EXPECT_NE(markup.find("$r(192)$tKRM0335$n"), std::string::npos) << markup;
     GetWindowOuterWidget(dlg->m_hWnd)->grab().save(QStringLiteral(VIMCO_SHOT_DIR "/shell_main_overview_offline.png"));
 }
 

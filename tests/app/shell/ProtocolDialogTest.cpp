@@ -1,6 +1,6 @@
 // The protocol and port dialog: the baud rates and controls of each interface, what it stores in
 // the application object, and a port that cannot be opened.
-#include "app/MessageDialogRequest.h"
+#include "device-link/MessageDialogRequest.h"
 #include "app/ZentaQVApp.h"
 #include "app/shell/SelectProtocolDlg.h"
 #include "platform/Profile.h"

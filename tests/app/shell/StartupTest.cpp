@@ -1,7 +1,7 @@
 // Start-up of the application object: the language library and the help file chosen by the
 // profile or the locale (only from the program's own folder), the single-instance lock, and the
 // start-up dialogs' first state.
-#include "app/UiCharSet.h"
+#include "ui-klt/core/UiCharSet.h"
 #include "app/ZentaQVApp.h"
 #include "app/shell/StartupDialogs.h"
 #include "platform/Paths.h"
@@ -35,6 +35,7 @@ struct LanguageCase
 class LanguageStartUp : public ::testing::TestWithParam<LanguageCase>
 {
 protected:
+    void SetUp() override { app.m_pDeviceSession = &session; }
     void TearDown() override
     {
         app.ShutDown(); // unloads the language library again
@@ -82,6 +83,7 @@ TEST(LanguageLibrary, ACopyPlantedInTheCurrentFolderNeverLoads)
 {
     CZentaQVApp app;
     CDeviceSession session;
+    app.m_pDeviceSession = &session;
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QFile::exists(QStringLiteral(VIMCO_PLANTED_DIR "/VIMCO_RU.so")));
     QDir::setCurrent(QStringLiteral(VIMCO_PLANTED_DIR));

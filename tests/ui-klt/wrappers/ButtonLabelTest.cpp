@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -258,6 +259,29 @@ TEST_F(ButtonLabelTest, ClicksOfEachStyleReportWhatTheyDid)
     Click(kCheck, 3, 5);
     EXPECT_EQ(Take(), (std::vector<Note>{{WM_KLTBUTTON_CHECK, kCheck, 1}, {WM_KLTBUTTON_CHECK_NOTIFY, kCheck, 1}}));
     EXPECT_TRUE(check.GetCheck());
+}
+
+TEST_F(ButtonLabelTest, RealMouseClicksAndKeysGoTheSameWay)
+{
+    // Through the toolkit's own events, as the user's mouse and keyboard deliver them.
+    QWidget* push = GetWindowWidget(H(kCommand));
+    QTest::mouseClick(push, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    Pump();
+    EXPECT_EQ(Take(), (std::vector<Note>{{WM_KLTBUTTON_CLICK, kCommand, 0}}));
+    EXPECT_EQ(dlg.commands, 1) << "the system's click command comes too";
+    EXPECT_EQ(::GetCapture(), nullptr);
+
+    QWidget* box = GetWindowWidget(H(kCheck));
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 7));
+    Pump();
+    EXPECT_EQ(Take(), (std::vector<Note>{{WM_KLTBUTTON_CHECK, kCheck, 1}}));
+    EXPECT_TRUE(check.GetCheck());
+
+    ::SetFocus(H(kToggle));
+    QWidget* toggleWidget = GetWindowWidget(H(kToggle));
+    QTest::keyClick(toggleWidget, Qt::Key_Space);
+    Pump();
+    EXPECT_EQ(Take(), (std::vector<Note>{{WM_KLTBUTTON_CHECK, kToggle, 1}}));
 }
 
 TEST_F(ButtonLabelTest, TheSpaceKeyPressesOnceAndOnlyWhereItWentDown)

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -264,6 +265,44 @@ TEST_F(SliderProgressTest, TypingMovesTheSliderAndTheEntryEndsWithItsValue)
                                          {WM_KLTSLIDEREDIT_AFTER, kSliderEdit, 16}}));
 }
 
+TEST_F(SliderProgressTest, RealKeysTypeAndRealMouseDrags)
+{
+    value.SetRange(0, 100);
+    value->SetPos(40);
+    QWidget* edit = value->EditBox().GetWidget();
+    edit->setFocus();
+    static_cast<QLineEdit*>(edit)->selectAll();
+    QTest::keyClicks(edit, "55");
+    ::SetFocus(dlg.m_hWnd);
+    Pump();
+    EXPECT_EQ(value.GetPos(), 55);
+    EXPECT_EQ(Take(), (std::vector<Note>{{WM_KLTSLIDEREDIT_CHANGED, kSliderEdit, 5},
+                                         {WM_KLTSLIDEREDIT_AFTER, kSliderEdit, 5},
+                                         {WM_KLTSLIDEREDIT_CHANGED, kSliderEdit, 55},
+                                         {WM_KLTSLIDEREDIT_AFTER, kSliderEdit, 55},
+                                         {WM_KLTSLIDEREDIT_ENTERED, kSliderEdit, 55}}));
+
+    // Dragging the thumb ten units to the right with the mouse.
+    CKLTSlider& slider = value->Slider();
+    QWidget* track = slider.GetWidget();
+    const POINT c = slider.GetThumbCenter();
+    const CRect channel = slider.GetChannelRect();
+    QTest::mousePress(track, Qt::LeftButton, Qt::NoModifier, QPoint(c.x, c.y));
+    const int target = c.x + std::max(1, int(double(channel.Width()) / 100.0 * 10.0 + 0.5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(target, c.y), track->mapToGlobal(QPointF(target, c.y)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(track, &move);
+    QTest::mouseRelease(track, Qt::LeftButton, Qt::NoModifier, QPoint(target, c.y));
+    Pump();
+    const auto notes = Take();
+    ASSERT_GE(notes.size(), 4u);
+    EXPECT_EQ(notes[0].message, WM_KLTSLIDEREDIT_TRACKING);
+    EXPECT_EQ(notes[notes.size() - 2].message, WM_KLTSLIDEREDIT_CHANGED);
+    EXPECT_EQ(notes.back().message, WM_KLTSLIDEREDIT_AFTER);
+    EXPECT_GT(value.GetPos(), 55);
+    EXPECT_EQ(Shown(value), CString(std::to_string(value.GetPos()).c_str()));
+}
+
 TEST_F(SliderProgressTest, RangesPageSizesAndValueLists)
 {
     struct Case
@@ -353,4 +392,66 @@ TEST_F(SliderProgressTest, TheProgressBarClampsAndShowsItsTexts)
     ::ScreenToClient(dlg.m_hWnd, reinterpret_cast<POINT*>(&at.left));
     EXPECT_EQ(shot.pixel(at.left + strip.right - 4, at.top + strip.top + 4) & 0xFFFFFF,
               qRgb(0x35, 0x64, 0x9C) & 0xFFFFFF);
+}
+
+TEST(SliderPainterTest, TicksFollowTheSpacingAndLabelsReplaceTheirStrokes)
+{
+    constexpr COLORREF kTick = 0x0000FF;
+    const COLORREF colors[6] = {0x9C6435, 0xCEB29A, 0xFFFFFF, 0x4E321A, 0xBF6443, kTick};
+    auto paint = [&](int flags, float spacing, const std::vector<CString>& labels) {
+        CKLTSliderBackGround painter;
+        painter.SetColors(colors);
+        painter.SetChannelWidth(6);
+        painter.SetShiftTickMarks(10);
+        painter.SetChannelOrigin(20, 5);
+        painter.SetDrawFlags(flags);
+        painter.SetTickSpacing(spacing);
+        painter.SetTickLabels(labels);
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(nullptr, 210, 40);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        CFont font;
+        font.CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Tahoma");
+        CFont* oldFont = dc.SelectObject(&font);
+        painter.Paint(&dc, CRect(0, 0, 210, 40));
+        dc.SelectObject(oldFont);
+        dc.SelectObject(old);
+        return bitmap.Image();
+    };
+    auto tickPixels = [](const QImage& image, int fromX, int toX) {
+        int n = 0;
+        for (int x = fromX; x < toX; ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if ((image.pixel(x, y) & 0xFFFFFF) == (qRgb(0xFF, 0, 0) & 0xFFFFFF))
+                    ++n;
+        return n;
+    };
+    // Ticks closer than a pixel apart are not drawn at all; the end ticks stay.
+    QImage image = paint(KLT_SLIDER_TICKS_NEAR | KLT_SLIDER_AUTOTICKS, 0.4f, {});
+    EXPECT_EQ(tickPixels(image, 6, 205), 0);
+    EXPECT_EQ(tickPixels(image, 5, 6), 4) << "a 4-pixel end tick";
+
+    // Three labels: text at both ends, plain 3-pixel strokes between them.
+    image = paint(KLT_SLIDER_TICKS_NEAR | KLT_SLIDER_AUTOTICKS, 50.0f, {CString("0"), CString(), CString("100")});
+    EXPECT_EQ(tickPixels(image, 105, 106), 3) << "the middle tick is a stroke";
+    EXPECT_EQ(tickPixels(image, 55, 56), 3);
+    // Text is smoothed: its pixels are reddish rather than the pure tick colour.
+    auto textPixels = [](const QImage& image, int fromX, int toX) {
+        int n = 0;
+        for (int x = fromX; x < toX; ++x)
+            for (int y = 0; y < 12; ++y) {
+                const QRgb p = image.pixel(x, y);
+                if (qRed(p) > 0x90 && qGreen(p) < 0x80)
+                    ++n;
+            }
+        return n;
+    };
+    EXPECT_GT(textPixels(image, 0, 5) + textPixels(image, 6, 12), 2) << "the text 0 at the left end";
+    EXPECT_GT(textPixels(image, 190, 205), 3) << "the text 100 at the right end";
+    EXPECT_EQ(textPixels(image, 45, 54) + textPixels(image, 56, 65), 0) << "no label at the middle ticks";
+    // Without tick marks only the channel is drawn.
+    image = paint(KLT_SLIDER_TICKS_NEAR | KLT_SLIDER_AUTOTICKS | KLT_SLIDER_NO_TICKS, 50.0f, {});
+    EXPECT_EQ(tickPixels(image, 0, 210), 0);
 }
