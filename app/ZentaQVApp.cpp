@@ -1,6 +1,7 @@
 #include "ZentaQVApp.h"
 
 #include "platform/Clock.h"
+#include "platform/Profile.h"
 #include "platform/SingleInstance.h"
 
 #include <atomic>
@@ -105,6 +106,10 @@ std::deque<CString> CZentaQVApp::PendingStatusLines() const
     std::lock_guard lock(m_statusMutex);
     return m_pendingStatus;
 }
+int CZentaQVApp::GetRs485Wires() const { return platform::GetProfileInt("Init", "HolmZ41RS485Wires", 1) != 0 ? 1 : 0; }
+
+void CZentaQVApp::SetRs485Wires(int wires) { platform::WriteProfileInt("Init", "HolmZ41RS485Wires", wires ? 1 : 0); }
+
 void CZentaQVApp::BufferStatusLine(const CString& line)
 {
     std::lock_guard lock(m_statusMutex);

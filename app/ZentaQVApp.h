@@ -41,8 +41,9 @@ public:
     int GetSerialInterface() const override { return m_nSerialInterface; }
     void SetSerialInterface(int choice) { m_nSerialInterface = choice; }
     // 1 = 2 wire, 0 = 4 wire.
-    int GetRs485Wires() const override { return m_bRs485Wires; }
-    void SetRs485Wires(int wires) { m_bRs485Wires = wires ? 1 : 0; }
+    // The choice lives in the profile ("HolmZ41RS485Wires"), where the protocol dialog keeps it.
+    int GetRs485Wires() const override;
+    void SetRs485Wires(int wires);
     int GetMultipointAddress() const { return m_nMultipointAddress; }
     void SetMultipointAddress(int address) { m_nMultipointAddress = address; }
 
@@ -138,7 +139,6 @@ private:
     CString m_strLanguageLibrary;
     void* m_pLanguageLibrary = nullptr;
     std::unique_ptr<platform::SingleInstance> m_pSingleInstance;
-    int m_bRs485Wires = 1;
     CString m_strComPort;
     int m_nBaudRate = 9600;
     int m_nSerialInterface = 0;
