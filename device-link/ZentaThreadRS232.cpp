@@ -77,8 +77,16 @@ void CZentaThreadRS232::StartLink()
     int baud = 0;
     if (m_pApp)
         m_pApp->GetComPort(port, baud);
-    if (!m_link.Open(port, baud, 1))
+    if (!m_link.Open(port, baud, 1)) {
         SetConnected(false);
+        // While the port stays away the loop retries every second; the main dialog hears of the
+        // lost device once, not once per attempt.
+        if (m_bOpenFailureReported)
+            return;
+        m_bOpenFailureReported = true;
+    } else {
+        m_bOpenFailureReported = false;
+    }
     PostConnectionState();
 }
 
