@@ -5,7 +5,6 @@
 #include "app/MessageDialogRequest.h"
 
 #include <QCoreApplication>
-#include <QLabel>
 #include <QThread>
 #include <QWidget>
 
@@ -125,7 +124,6 @@ void CQVDialogBase::PostNcDestroy()
 
 BEGIN_MESSAGE_MAP(CMsgDlg, CQVDialogBase)
 ON_MESSAGE(WM_KLT_BUTTON_CLICKED, &CMsgDlg::OnButtonClicked)
-ON_CONTROL_RANGE(BN_CLICKED, 1008, 1010, &CMsgDlg::OnButtonCommand)
 ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
@@ -153,25 +151,9 @@ int CMsgDlg::AnswerOf(int buttonSet, UINT buttonId)
 
 int CMsgDlg::SetLabelText(UINT id, const CString& text)
 {
-    HWND label = ::GetDlgItem(m_hWnd, int(id));
-    if (!label)
-        return 0;
-    ::SetWindowText(label, text.c_str());
-    auto* widget = qobject_cast<QLabel*>(GetWindowWidget(label));
-    if (!widget)
-        return 0;
-    widget->setWordWrap(true);
-    widget->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    CRect r;
-    ::GetWindowRect(label, &r);
-    ::ScreenToClient(m_hWnd, reinterpret_cast<POINT*>(&r.left));
-    ::ScreenToClient(m_hWnd, reinterpret_cast<POINT*>(&r.right));
-    const int needed = widget->heightForWidth(r.Width());
-    if (needed <= 0)
-        return 0;
-    const int change = needed - r.Height();
-    ::MoveWindow(label, r.left, r.top, r.Width(), needed, TRUE);
-    return change;
+    CLabelWhiteBold& label = id == kFirstLabel ? m_firstLabel : m_secondLabel;
+    label.SetText(text, TRUE);
+    return label.FitHeightToText(this);
 }
 
 BOOL CMsgDlg::OnInitDialog()
@@ -182,19 +164,14 @@ BOOL CMsgDlg::OnInitDialog()
     m_picture.SetKeyingColor(0xFF00FF);
     m_picture.SetUseAmbientBackColor(FALSE);
     m_picture.SetBackColor(0x9C6435);
-    // Texts: bold, white on the dialog colour (WM_CTLCOLOR below).
-    if (HWND label = ::GetDlgItem(m_hWnd, int(kFirstLabel))) {
-        LOGFONT lf{};
-        if (HFONT f = reinterpret_cast<HFONT>(::SendMessage(label, WM_GETFONT, 0, 0)))
-            ::GetObject(f, sizeof(LOGFONT), &lf);
-        else
-            lf.lfHeight = -11;
-        lf.lfWeight = FW_BOLD;
-        m_labelFont.CreateFontIndirect(&lf);
-        for (UINT id : {kFirstLabel, kSecondLabel})
-            if (HWND l = ::GetDlgItem(m_hWnd, int(id)))
-                ::SendMessage(l, WM_SETFONT, WPARAM(m_labelFont.GetSafeHandle()), FALSE);
+    // Texts: bold white on the dialog colour, wrapped when long.
+    for (CLabelWhiteBold* label : {&m_firstLabel, &m_secondLabel}) {
+        const UINT id = label == &m_firstLabel ? kFirstLabel : kSecondLabel;
+        if (label->Attach(id, this))
+            (*label)->SetSingleLine(FALSE);
     }
+    for (int i = 0; i < 3; ++i)
+        m_buttons[i].Attach(kButtons[i], this);
 
     const UINT captionId = m_nIconKind == 0 ? 783 : m_nIconKind == 2 ? 781 : 782;
     SetTitle(LoadStringById(captionId).c_str());
@@ -207,8 +184,8 @@ BOOL CMsgDlg::OnInitDialog()
         const UINT textId = (m_nButtonSet >= 0 && m_nButtonSet <= 6) ? kSets[m_nButtonSet][i].textId : 0;
         if (textId == 0)
             ::ShowWindow(button, SW_HIDE);
-        else
-            ::SetWindowText(button, LoadStringById(textId).c_str());
+        else if (m_buttons[i].IsCreated())
+            m_buttons[i].SetText(textId);
     }
 
     m_nFirstExtra = SetLabelText(kFirstLabel, LoadStringById(m_nFirstTextId));

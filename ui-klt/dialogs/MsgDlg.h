@@ -6,6 +6,8 @@
 
 #include "ui-klt/controls/KLTBitmap.h"
 #include "ui-klt/dialogs/KLTDialog.h"
+#include "ui-klt/wrappers/ButtonWrappers.h"
+#include "ui-klt/wrappers/LabelWrappers.h"
 
 #include <vector>
 
@@ -69,7 +71,6 @@ public:
     int GetSecondExtraHeight() const { return m_nSecondExtra; }
 
     LRESULT OnButtonClicked(WPARAM id, LPARAM);
-    void OnButtonCommand(UINT id) { OnButtonClicked(id, 0); }
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
 
 protected:
@@ -85,7 +86,9 @@ protected:
     int m_nTag;
     int m_nFirstExtra = 0;
     int m_nSecondExtra = 0;
-    CFont m_labelFont;
+    CLabelWhiteBold m_firstLabel;
+    CLabelWhiteBold m_secondLabel;
+    CButtonWrapper m_buttons[3];
     CKLTBitmap m_picture; // the icon
 };
 

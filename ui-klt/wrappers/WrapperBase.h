@@ -15,6 +15,7 @@
 
 #include "ui-klt/core/MsgHook.h"
 #include "ui-klt/control/KLTControl.h"
+#include "ui-klt/hosting/KLTQTControl.h"
 #include "platform/win/Window.h"
 
 #include <concepts>
@@ -54,10 +55,10 @@ void UnregisterWrapperEverywhere(CWrapperBase* wrapper);
 // Draws the dashed white focus outline 2 pixels outside the control window on its parent.
 void DrawWrapperFocusFrame(CWnd* control);
 
-// A Qt-hosted control (it hands out its toolkit widget) gets no drawn focus frame: the toolkit
-// draws the focus itself.
+// A Qt-hosted control gets no drawn focus frame: the toolkit draws the focus itself. (Every window
+// has a widget behind it here, so the hosting base class is what tells them apart.)
 template <class T>
-concept KLTQtHostedControl = requires(T& t) { t.GetWidget(); };
+concept KLTQtHostedControl = std::is_base_of_v<CKLTQTControl, T>;
 
 template <class T>
 class CWrapperBaseTemplate : public CWrapperBase

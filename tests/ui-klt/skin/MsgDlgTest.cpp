@@ -4,6 +4,7 @@
 #include "SkinTestSupport.h"
 #include "app/MessageDialogRequest.h"
 #include "ui-klt/dialogs/MsgDlg.h"
+#include "ui-klt/wrappers/WrapperBase.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,29 @@ void pressEnter(HWND dialog, UINT focusedButton)
     ASSERT_TRUE(PreTranslateWindowMessage(&msg));
 }
 
+// What a label or button of the dialog shows: its control text (the window text is the template's).
+CString shownText(HWND dialog, int id)
+{
+    CWrapperBase* wrapper = FindWrapper(::GetDlgItem(dialog, id));
+    if (auto* label = dynamic_cast<CLabelWrapper*>(wrapper))
+        return label->GetLabelText();
+    if (auto* button = dynamic_cast<CButtonWrapper*>(wrapper))
+        return button->Ctrl()->GetTextRef();
+    return CString("<no wrapper>");
+}
+
+// A left click in the middle of a dialog item, as the button receives it.
+void clickItem(HWND dialog, int id)
+{
+    HWND item = ::GetDlgItem(dialog, id);
+    CRect r;
+    ::GetClientRect(item, &r);
+    const LPARAM at = MAKELPARAM(r.Width() / 2, r.Height() / 2);
+    ::SendMessage(item, WM_MOUSEMOVE, 0, at);
+    ::SendMessage(item, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessage(item, WM_LBUTTONUP, 0, at);
+}
+
 CRect childRect(HWND dialog, int id)
 {
     CRect r;
@@ -79,8 +103,8 @@ TEST_F(MsgDlgTest, EnterAnswersWithTheRightButtonAfterTheWindowIsGone)
     EXPECT_EQ(CQVDialogBase::s_nOpen, 1);
     ASSERT_TRUE(PumpUntil([&] { return !owner.IsWindowEnabled(); })) << "the owner is disabled while open";
     EXPECT_EQ(::GetWindowTextString(h), "Warning");
-    EXPECT_EQ(::GetWindowTextString(::GetDlgItem(h, 1008)), "Yes");
-    EXPECT_EQ(::GetWindowTextString(::GetDlgItem(h, 1010)), "Cancel");
+    EXPECT_EQ(shownText(h, 1008), "Yes");
+    EXPECT_EQ(shownText(h, 1010), "Cancel");
 
     // Enter with the focus on "Yes" still answers as the right-hand button does.
     ::SetFocus(::GetDlgItem(h, 1008));
@@ -118,7 +142,7 @@ TEST_F(MsgDlgTest, ButtonsAndEscapeAnswerByTheButtonSet)
         else if (c.click == 1008)
             ::SendMessage(h, WM_KLT_BUTTON_CLICKED, 1008, 0); // the bitmap buttons' notification
         else
-            ::SendMessage(h, WM_COMMAND, MAKEWPARAM(c.click, BN_CLICKED), LPARAM(::GetDlgItem(h, c.click)));
+            clickItem(h, c.click);
         ASSERT_TRUE(PumpUntil([&] { return !owner.answers.empty(); })) << c.set << "/" << c.click;
         EXPECT_EQ(owner.answers[0].answer, c.answer) << c.set << "/" << c.click;
     }
@@ -135,7 +159,7 @@ TEST_F(MsgDlgTest, HiddenButtonsAndSecondLabelFollowTheArguments)
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(h, 1009)));
     EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(h, 1010)));
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(h, 1038))) << "an empty second text hides its label";
-    EXPECT_EQ(::GetWindowTextString(::GetDlgItem(h, 1037)), "Error occurred during operation");
+    EXPECT_EQ(shownText(h, 1037), "Error occurred during operation");
     ::SendMessage(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     PumpUntil([&] { return !owner.answers.empty(); });
 }
@@ -230,7 +254,7 @@ TEST_F(MsgDlgTest, CreateMessageDialogOpensTheDialogForAnOwnerWindowAndStillReco
     void* dialog = CreateMessageDialog(owner.m_hWnd, kMessageDialogError, kMessageButtonsOk, 829, CString("Lost"), 9);
     ASSERT_NE(dialog, nullptr);
     auto* dlg = static_cast<CMsgDlg*>(dialog);
-    EXPECT_EQ(::GetWindowTextString(::GetDlgItem(dlg->m_hWnd, 1038)), "Lost");
+    EXPECT_EQ(shownText(dlg->m_hWnd, 1038), "Lost");
     ASSERT_EQ(RecordedMessageDialogs().size(), 1u);
     // Without an owner window the request is only recorded.
     EXPECT_EQ(CreateMessageDialog(nullptr, kMessageDialogError, kMessageButtonsOk, 829, CString("x"), 0), nullptr);
