@@ -8,7 +8,10 @@ python3 tools/gen_tab_pictures.py
 """
 import os
 
-from gen_msg_icons import bmp_bytes
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gen_msg_icons import bmp_bytes  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "resources", "bitmaps")
