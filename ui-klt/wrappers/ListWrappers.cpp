@@ -1,6 +1,7 @@
 #include "ui-klt/wrappers/ListWrappers.h"
 
 #include "ui-klt/control/KLTQtConvert.h"
+#include "ui-klt/core/UiCharSet.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ void CListCtrlWrapper::ApplyStyle()
     // The wrapper has no text of its own: the list's font record gets an empty face name.
     m_pControl->SetFont(8, GetText().c_str(), 400);
     CFont header;
-    if (header.CreateFont(9, 0, 0, 0, 700, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+    if (header.CreateFont(9, 0, 0, 0, 700, 0, 0, 0, UiCharSet, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                           DEFAULT_QUALITY, FF_SWISS, "Arial"))
         m_pControl->SetHeaderFont(&header);
     header.DeleteObject();
