@@ -3,6 +3,7 @@
 
 #include "adapters/TarnAdapter.h"
 #include "binding/tarn/TarnSteps.h"
+#include "binding/tarn/TarnTransfers.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 
@@ -93,6 +94,8 @@ void reportFailure(CConfigImage& image, int /*deviceType*/, int captionId, const
 const CConfigImage::FamilyOps kTarnOps = [] {
     CConfigImage::FamilyOps ops;
     ops.setDefaults = setFamilyDefaults;
+    ops.uploadAll = TarnUploadAll;
+    ops.downloadAll = TarnDownloadAll;
     ops.reportStepFailure = reportFailure;
     return ops;
 }();
@@ -102,6 +105,7 @@ const CConfigImage::FamilyOps kTarnOps = [] {
 void RegisterTarnBinding()
 {
     CConfigImage::RegisterFamily({3, 13, 17, 22, 23, 27}, &kTarnOps);
+    RegisterTarnWorkerOperations();
 }
 
 TarnAlarmLayout TarnAlarmLayoutFor(int onlineDeviceType, int offlineDeviceType)

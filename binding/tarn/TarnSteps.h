@@ -96,7 +96,11 @@ enum class TarnBoardGate { None, PreComp /* boards 1, 3, 4, 5 */, IpPanel /* boa
     X(PreComp, "Pre-Comp", 2368, Family, Family, PreComp)                                             \
     X(AudioVarrel, "AudioVarrel", 2374, Family, Family, IpPanel)                                      \
     X(ThermalAddress, "Thermal Address", 2675, Online, Online, None)                                  \
-    X(MultiAlarmIOSupprt, "MultiAlarmIOSupprt", 2631, Online, Online, None)
+    X(MultiAlarmIOSupprt, "MultiAlarmIOSupprt", 2631, Online, Online, None)                           \
+    X(WideDynamicRange, "WideDynamicRange", 2410, Family, Family, None)                               \
+    X(SeekroSensitivity, "SeekroSensitivity", 2411, Family, Family, None)                             \
+    X(SeekroTimeout, "SeekroTimeout", 2442, Family, Family, None)                                     \
+    X(SeekroTimeoutPeriod, "SeekroTimeoutPeriod", 2443, Family, Family, None)
 
 // X(Stem, setting name, caption id, member): the camera keys of the fixed-camera models. Steps are
 // UploadTarnCamera<Stem> and DownloadTarnCamera<Stem>, adapter operations SetCamera<Stem> and
@@ -164,7 +168,7 @@ public:
 
     struct Key;
 
-private:
+protected:
     CDeviceSession* session() const;
     CTarnAdapter* adapter() const;
     TARN_SETTINGS_STRUCT& online() const;
@@ -176,4 +180,6 @@ private:
     bool download(const Key& key, int* value);
 
     CConfigImage& m_image;
+
+private:
 };
