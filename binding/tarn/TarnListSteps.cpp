@@ -3,7 +3,7 @@
 #include "binding/tarn/TarnTransfers.h"
 
 #include "adapters/TarnAdapter.h"
-#include "app/ZentaQVApp.h"
+#include "device-link/AppServices.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 
@@ -347,8 +347,8 @@ namespace {
 
 bool readFailuresExceeded()
 {
-    CZentaQVApp* app = theApp();
-    return app && app->ReadFailureCount > CTarnTransfers::kMaxReadFailures;
+    IAppServices* app = AppServices();
+    return app && app->ReadFailures() > CTarnTransfers::kMaxReadFailures;
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "binding/tarn/TarnTransfers.h"
 
 #include "adapters/TarnAdapter.h"
-#include "app/ZentaQVApp.h"
+#include "device-link/AppServices.h"
 #include "platform/Clock.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
@@ -30,8 +30,8 @@ bool isHolm(int type) { return type == 17 || type == 23 || type == 27; }
 
 bool failuresExceeded()
 {
-    CZentaQVApp* app = theApp();
-    return app && app->ReadFailureCount > CTarnTransfers::kMaxReadFailures;
+    IAppServices* app = AppServices();
+    return app && app->ReadFailures() > CTarnTransfers::kMaxReadFailures;
 }
 
 } // namespace
