@@ -107,6 +107,7 @@ void RegisterTarnBinding()
 {
     CConfigImage::RegisterFamily({3, 13, 17, 22, 23, 27}, &kTarnOps);
     RegisterTarnWorkerOperations();
+    CTarnSteps::ReportLateWriteFailures(true);
 }
 
 TarnAlarmLayout TarnAlarmLayoutFor(int onlineDeviceType, int offlineDeviceType)

@@ -163,6 +163,12 @@ public:
     // window exists and no bulk or list transfer runs. Always true; the caption is not used.
     static bool ReportTarnStepFailure(CConfigImage& image, int captionId, const CString& text);
 
+    // An error reply that came after its write had counted as done: reported as that setting's
+    // upload failure when a Tarn step wrote the register. False when no Tarn write waits on it.
+    static bool ReportLateWriteFailure(int group, int reg, int errorCode);
+    // Hands the late error replies to the Tarn steps (done when the binding registers).
+    static void ReportLateWriteFailures(bool on);
+
     // Every setting name the steps look up in the model's configuration table.
     static std::vector<const char*> SettingNames();
 
@@ -178,6 +184,8 @@ protected:
     void report(TarnReportType type, int captionId, int result);
     bool upload(const Key& key, int value);
     bool download(const Key& key, int* value);
+    void rememberWrite(const char* regName, int deviceType, int caption);
+    static void forgetWrite(const char* regName);
 
     CConfigImage& m_image;
 

@@ -80,8 +80,9 @@ TEST_F(TarnTransfersTest, ASelectiveUploadWithNothingSelectedSendsOnlyTheFixedFr
         EXPECT_NE(group, 0x40);
         EXPECT_NE(group, 0x60);
         EXPECT_NE(group, 0x80);
-        if (group == 0xA0)
+        if (group == 0xA0) {
             EXPECT_TRUE(reg == 0x2610 || (reg >= 0x2400 && reg < 0x2400 + 16 * 12)) << std::hex << reg;
+        }
     }
     EXPECT_EQ(device.ExecutedCount(0xA0, 0x2610), 1);
     EXPECT_EQ(device.ExecutedCount(0xA0, 0x2401 + 16 * 11), 1);
@@ -258,6 +259,31 @@ TEST_F(TarnTransfersTest, ListStepsNumberTheirElementsAndStoreTheOnlineBlock)
     int stored = -1;
     EXPECT_TRUE(transfers.DownloadTarnSceneStored(2, &stored));
     EXPECT_EQ(stored, 1);
+}
+
+} // namespace
+
+namespace {
+
+using tarnrig::TarnDomeRig;
+
+TEST_F(TarnDomeRig, ALateRefusalOfATarnWriteIsReportedAsItsFailure)
+{
+    CTarnSteps steps(image);
+    ASSERT_TRUE(steps.UploadTarnWhiteBalance(3));
+    TakeLines();
+    // The error reply of the register arrives after the write counted as done.
+    EXPECT_TRUE(CTarnSteps::ReportLateWriteFailure(0x40, 0x191, 0x0102));
+    const std::vector<CString> posted = TakeLines();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_TRUE(EndsWith(posted[0], "White Balance upload failed.")) << posted[0].c_str();
+    // Once reported, and never for a register no Tarn step wrote or one read since.
+    EXPECT_FALSE(CTarnSteps::ReportLateWriteFailure(0x40, 0x191, 0x0102));
+    EXPECT_FALSE(CTarnSteps::ReportLateWriteFailure(0x40, 0x192, 0x0102));
+    ASSERT_TRUE(steps.UploadTarnWhiteBalance(4));
+    int value = 0;
+    ASSERT_TRUE(steps.DownloadTarnWhiteBalance(&value));
+    EXPECT_FALSE(CTarnSteps::ReportLateWriteFailure(0x40, 0x191, 0x0102));
 }
 
 } // namespace
