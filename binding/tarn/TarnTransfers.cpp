@@ -869,16 +869,19 @@ bool CTarnTransfers::DownloadTarnSettings(bool all, bool online, bool quiet)
     for (int k = 0; k < tarn::kAlarmRules; ++k) {
         if (!r.Block([&] {
                 bool ok = true;
-                if (r.Selected(TarnFlag::AlarmRuleEnabled + k))
-                    ok = DownloadTarnAlarmRuleEnabled(k, &b.AlarmRuleEnabled[k]) && ok;
-                if (r.Selected(TarnFlag::AlarmRuleInputs + k))
-                    ok = DownloadTarnAlarmRuleInputs(k, &b.AlarmRuleInputs[k]) && ok;
-                if (r.Selected(TarnFlag::AlarmRuleOutputs + k))
-                    ok = DownloadTarnAlarmRuleOutputs(k, &b.AlarmRuleOutputs[k]) && ok;
-                if (r.Selected(TarnFlag::AlarmRuleOutputPeriod + k))
-                    for (int p = 0; p < tarn::kRuleOutputPeriods; ++p)
-                        ok = DownloadTarnAlarmRuleOutputPeriod(k, p, &b.AlarmRuleOutputPeriod[k][p]) && ok;
-                r.Pause();
+                // The rule steps are paced like the settings before them.
+                auto step = [&](int flag, const std::function<bool()>& read) {
+                    if (r.Selected(flag)) {
+                        ok = read() && ok;
+                        r.Pause();
+                    }
+                };
+                step(TarnFlag::AlarmRuleEnabled + k, [&] { return DownloadTarnAlarmRuleEnabled(k, &b.AlarmRuleEnabled[k]); });
+                step(TarnFlag::AlarmRuleInputs + k, [&] { return DownloadTarnAlarmRuleInputs(k, &b.AlarmRuleInputs[k]); });
+                step(TarnFlag::AlarmRuleOutputs + k, [&] { return DownloadTarnAlarmRuleOutputs(k, &b.AlarmRuleOutputs[k]); });
+                for (int p = 0; p < tarn::kRuleOutputPeriods; ++p)
+                    step(TarnFlag::AlarmRuleOutputPeriod + k,
+                         [&] { return DownloadTarnAlarmRuleOutputPeriod(k, p, &b.AlarmRuleOutputPeriod[k][p]); });
                 return ok;
             }))
             return false;
