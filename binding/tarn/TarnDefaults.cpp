@@ -1,5 +1,7 @@
 // Factory defaults of the Tarn settings block and the family's registration with the image.
 #include "binding/tarn/TarnBinding.h"
+#include "binding/tarn/TarnFileBlock.h"
+#include "binding/tarn/TarnMigration.h"
 
 #include "adapters/TarnAdapter.h"
 #include "binding/common/StandardDefaults.h"
@@ -106,6 +108,8 @@ const CConfigImage::FamilyOps kTarnOps = [] {
 void RegisterTarnBinding()
 {
     CConfigImage::RegisterFamily({3, 13, 17, 22, 23, 27}, &kTarnOps);
+    RegisterTarnFileBlocks();
+    RegisterTarnMigrationOperations();
     RegisterTarnWorkerOperations();
     CTarnSteps::ReportLateWriteFailures(true);
 }

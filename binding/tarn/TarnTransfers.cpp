@@ -2,6 +2,8 @@
 // the alarm read-back.
 #include "binding/tarn/TarnTransfers.h"
 
+#include "binding/tarn/TarnMigration.h"
+
 #include "adapters/TarnAdapter.h"
 #include "device-link/AppServices.h"
 #include "platform/Clock.h"
@@ -1178,4 +1180,25 @@ void RegisterTarnWorkerOperations()
     CWorkerThread::RegisterOperation(9, uploadCustomTour);
     CWorkerThread::RegisterOperation(10, downloadCustomTour);
     CWorkerThread::RegisterOperation(17, downloadAlarms);
+
+    // The complete transfers of the online image: the downloads leave the progress to them.
+    using I = TarnMigrationItem;
+    SetTarnMigrationTransfer(I::Settings, false, [](CConfigImage& image, bool all) {
+        return CTarnTransfers(image).DownloadTarnSettings(all, true, true);
+    });
+    SetTarnMigrationTransfer(I::Settings, true, [](CConfigImage& image, bool all) {
+        return CTarnTransfers(image).UploadTarnSettings(all, true);
+    });
+    SetTarnMigrationTransfer(I::FixedCameraSettings, false, [](CConfigImage& image, bool all) {
+        return CTarnTransfers(image).DownloadTarnFixedCameraSettings(all, true, true);
+    });
+    SetTarnMigrationTransfer(I::FixedCameraSettings, true, [](CConfigImage& image, bool all) {
+        return CTarnTransfers(image).UploadTarnFixedCameraSettings(all, true);
+    });
+    SetTarnMigrationTransfer(I::CustomTour, false, [](CConfigImage& image, bool all) {
+        return CTarnTransfers(image).DownloadTarnCustomTour(all, true);
+    });
+    SetTarnMigrationTransfer(I::CustomTour, true, [](CConfigImage& image, bool all) {
+        return CTarnTransfers(image).UploadTarnCustomTour(all, true);
+    });
 }
