@@ -12,7 +12,7 @@
 namespace {
 
 thread_local RequestOutcome t_lastOutcome = RequestOutcome::Ok;
-std::atomic<CAppAdapter::LateErrorHandler> g_lateErrorHandler{nullptr};
+std::atomic<CAppAdapter::LateErrorHandler> g_lateErrorHandlers[CAppAdapter::kLateErrorFamilies] = {};
 
 // A reply that answers no waiting request: an error status goes to the late-error handler.
 void ReportIfLateError(const BYTE* reply, int length, int group)
@@ -21,8 +21,9 @@ void ReportIfLateError(const BYTE* reply, int length, int group)
         return;
     const int reg = GetReplyRegister(reply);
     const int code = CheckReply(reply, length, group, reg, group, 0).errorCode;
-    if (CAppAdapter::LateErrorHandler handler = g_lateErrorHandler.load())
-        handler(group, reg, code);
+    for (auto& slot : g_lateErrorHandlers)
+        if (CAppAdapter::LateErrorHandler handler = slot.load())
+            handler(group, reg, code);
 }
 
 bool Done(RequestOutcome outcome)
@@ -67,7 +68,11 @@ CAppAdapter::~CAppAdapter() = default;
 
 RequestOutcome CAppAdapter::LastOutcome() { return t_lastOutcome; }
 
-void CAppAdapter::SetLateErrorHandler(LateErrorHandler handler) { g_lateErrorHandler.store(handler); }
+void CAppAdapter::SetLateErrorHandler(LateErrorFamily family, LateErrorHandler handler)
+{
+    if (family >= 0 && family < kLateErrorFamilies)
+        g_lateErrorHandlers[family].store(handler);
+}
 
 void CAppAdapter::DropWaitingReplies()
 {

@@ -6,6 +6,7 @@
 #include "adapters/TarnAdapter.h"
 #include "binding/common/StandardDefaults.h"
 #include "binding/tarn/TarnSteps.h"
+#include "binding/tarn/TarnTransfers.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 
@@ -96,6 +97,8 @@ void reportFailure(CConfigImage& image, int /*deviceType*/, int captionId, const
 const CConfigImage::FamilyOps kTarnOps = [] {
     CConfigImage::FamilyOps ops;
     ops.setDefaults = setFamilyDefaults;
+    ops.uploadAll = TarnUploadAll;
+    ops.downloadAll = TarnDownloadAll;
     ops.reportStepFailure = reportFailure;
     return ops;
 }();
@@ -107,6 +110,8 @@ void RegisterTarnBinding()
     CConfigImage::RegisterFamily({3, 13, 17, 22, 23, 27}, &kTarnOps);
     RegisterTarnFileBlocks();
     RegisterTarnMigrationOperations();
+    RegisterTarnWorkerOperations();
+    CTarnSteps::ReportLateWriteFailures(true);
 }
 
 TarnAlarmLayout TarnAlarmLayoutFor(int onlineDeviceType, int offlineDeviceType)
