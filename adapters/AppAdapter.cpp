@@ -117,28 +117,42 @@ bool CAppAdapter::WriteAndWait(int reg, int group, const BYTE* request, int leng
 {
     SetLastDeviceError(0);
     const bool queued = length >= kRegisterHeaderSize && Queue(group, request, length);
-    Sleep(waitMs);
     if (!m_pQueue)
         return Done(RequestOutcome::NotQueued);
-    // Settle on this request's own reply if it came within the wait. A reply of another register
-    // is the late answer to an earlier request: it is dropped, never blamed on this write.
-    BYTE reply[kRegisterBufferSize];
-    while (m_pQueue->HasEntries(CMessageQueue::KindReply)) {
-        int replyGroup = 0, replyLength = 0;
-        if (!m_pQueue->Receive(replyGroup, reply, sizeof reply, replyLength, false, false, 0))
-            return Done(RequestOutcome::NoReply);
-        const ReplyCheck check = CheckReply(reply, replyLength, replyGroup, reg, group, 0);
-        if (check.status == ReplyStatus::DeviceError) {
-            SetLastDeviceError(check.errorCode);
-            return Done(RequestOutcome::DeviceError);
-        }
-        if (check.status == ReplyStatus::Match)
-            return Done(RequestOutcome::Ok);
-        if (check.status == ReplyStatus::Stale)
-            ReportIfLateError(reply, replyLength, replyGroup);
+    if (!queued) {
+        // Refused, or flushed before the transport took it: it never reached the device.
+        return Done(RequestOutcome::NotQueued);
     }
-    // No answer yet: the write counts as done when the transport took it.
-    return Done(queued ? RequestOutcome::Ok : RequestOutcome::NotQueued);
+    // The wait ends as soon as this request's own reply (its group and register) is there, and
+    // lasts waitMs at the longest. A reply of another register is the late answer to an earlier
+    // request: it is dropped, never blamed on this write.
+    RequestOutcome outcome = RequestOutcome::Ok;
+    bool settled = false;
+    BYTE reply[kRegisterBufferSize];
+    auto ownReplyCame = [&] {
+        while (m_pQueue->HasEntries(CMessageQueue::KindReply)) {
+            int replyGroup = 0, replyLength = 0;
+            if (!m_pQueue->Receive(replyGroup, reply, sizeof reply, replyLength, false, false, 0)) {
+                outcome = RequestOutcome::NoReply;
+                return settled = true;
+            }
+            const ReplyCheck check = CheckReply(reply, replyLength, replyGroup, reg, group, 0);
+            if (check.status == ReplyStatus::DeviceError) {
+                SetLastDeviceError(check.errorCode);
+                outcome = RequestOutcome::DeviceError;
+                return settled = true;
+            }
+            if (check.status == ReplyStatus::Match)
+                return settled = true;
+            if (check.status == ReplyStatus::Stale)
+                ReportIfLateError(reply, replyLength, replyGroup);
+        }
+        return false;
+    };
+    const int polls = int((waitMs + CMessageQueue::kPollMs - 1) / CMessageQueue::kPollMs);
+    platform::PollUntil(ownReplyCame, CMessageQueue::kPollMs, polls);
+    // No answer within the wait: the write counts as done, the transport having taken it.
+    return Done(settled ? outcome : RequestOutcome::Ok);
 }
 
 bool CAppAdapter::WriteRegister(int reg, int group, int value, int type)
