@@ -3,6 +3,7 @@
 #include "binding/tarn/TarnTransfers.h"
 
 #include "binding/tarn/TarnMigration.h"
+#include "binding/zephra/DomeBinding.h"
 
 #include "adapters/TarnAdapter.h"
 #include "device-link/AppServices.h"
@@ -1173,10 +1174,12 @@ bool downloadAlarms(const CWorkerThread::Context& c)
 
 void RegisterTarnWorkerOperations()
 {
-    CWorkerThread::RegisterOperation(4, uploadPrepositions);
-    CWorkerThread::RegisterOperation(5, downloadPrepositions);
-    CWorkerThread::RegisterOperation(6, uploadSectors);
-    CWorkerThread::RegisterOperation(7, downloadSectors);
+    // Codes 4 to 7 are shared with the Zephra scenes and sectors: the Zephra binding owns them and
+    // hands a Tarn device's request on to these.
+    SetTarnSceneOperation(4, uploadPrepositions);
+    SetTarnSceneOperation(5, downloadPrepositions);
+    SetTarnSceneOperation(6, uploadSectors);
+    SetTarnSceneOperation(7, downloadSectors);
     CWorkerThread::RegisterOperation(9, uploadCustomTour);
     CWorkerThread::RegisterOperation(10, downloadCustomTour);
     CWorkerThread::RegisterOperation(17, downloadAlarms);

@@ -208,9 +208,10 @@ TEST_F(TarnAdapterTest, MaskShapesGoOutInTwoChunksWithTheirPauses)
         EXPECT_EQ(sent[1].Register(), c.reg) << c.what;
         EXPECT_EQ(sent[1].Type(), 0x83) << c.what;
         EXPECT_EQ(sent[1].PayloadSize(), c.size - 40) << c.what;
-        // The write wait of the first chunk, the pause, the write wait of the second.
-        EXPECT_EQ(clock.Take(), (std::vector<DWORD>{100, DWORD(c.pause), 100})) << c.what;
-        EXPECT_GE(sent[1].tick - sent[0].tick, 100 + c.pause) << c.what;
+        // Each chunk's write wait ends with its reply (already there); the pause between the
+        // chunks is kept whole.
+        EXPECT_EQ(clock.Take(), (std::vector<DWORD>{DWORD(c.pause)})) << c.what;
+        EXPECT_GE(sent[1].tick - sent[0].tick, c.pause) << c.what;
         EXPECT_TRUE(Eventually([&] { return device.Data(c.group, c.reg) == record; })) << c.what;
 
         // The write's own reply may still be on its way; the read must not take it for its own.

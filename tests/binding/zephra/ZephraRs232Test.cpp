@@ -15,6 +15,8 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
+
 #include <cstring>
 #include <functional>
 
@@ -269,11 +271,19 @@ TEST_F(ZephraRs232, WorkerRunsTheDomeOperations)
     EXPECT_EQ(image->DomeBlock(false).CameraHeight, 20);
     EXPECT_EQ(image->m_bLoaded, 1);
 
-    // A Tarn dome's scene operation belongs to the Tarn binding: nothing goes to the device.
+    // A Tarn dome's scene operation belongs to the Tarn binding: the Zephra scenes stay untouched.
+    static std::atomic<int> tarnCalls{0};
+    tarnCalls = 0;
+    SetTarnSceneOperation(4, [](const CWorkerThread::Context&) {
+        ++tarnCalls;
+        return false;
+    });
     session.Identity(true).deviceType = 3;
     device.ClearRecords();
     worker->PostThreadMessage(WM_APP_WORKER, 4, 1);
     ASSERT_TRUE(WaitPosted([&] { return results.size() == 3; }, 20000));
+    SetTarnSceneOperation(4, nullptr);
+    EXPECT_EQ(tarnCalls.load(), 1);
     EXPECT_EQ(results[2], std::make_pair(4, 0));
     EXPECT_EQ(device.ExecutedCount(0x60, 0x2002), 0);
 }
