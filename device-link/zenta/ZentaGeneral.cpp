@@ -290,6 +290,10 @@ void ZA_ResetLink(ZentaNode& z)
     c.holdOff = 0;
     for (ZClientConnection& e : c.table)
         e = ZClientConnection{};
+    c.linesAfterLogon = false;
+    for (ZDlcRequest& r : c.requests)
+        r = ZDlcRequest{};
+    c.requestCountdown = 0;
     c.pendingType = 0;
     c.pendingLength = 0;
     z.server = ZArbiterServerState{};

@@ -220,9 +220,22 @@ struct ZClientConnection
     WORD state = 0;
 };
 
+// A line request waiting to go to the arbiter; own node 0 = free entry.
+struct ZDlcRequest
+{
+    BYTE own = 0;
+    BYTE peer = 0;
+    BYTE mode = 0;
+    bool sent = false;
+    BYTE lineCount = 0;
+    BYTE defaultConnection = 0;
+};
+constexpr int ZAC_REQUESTS = 8;
+
 struct ZArbiterClientState
 {
     bool loggedOn = false;
+    bool linesAfterLogon = false; // the next poll answer is followed by the usable lines
     bool logonSent = false;
     BYTE serverAddress = 15;
     WORD watchdog = 0;
@@ -232,6 +245,8 @@ struct ZArbiterClientState
     BYTE pendingDestination = 0;
     BYTE pendingData[9] = {};
     BYTE pendingLength = 0;
+    ZDlcRequest requests[ZAC_REQUESTS];
+    BYTE requestCountdown = 0;
 };
 
 struct ZArbiterServerState
