@@ -846,15 +846,3 @@ void ZAC_ReportLines(ZentaNode& z)
     // The usable lines follow the next poll answer.
     z.client.linesAfterLogon = true;
 }
-
-void ZAS_Main(ZentaNode& z)
-{
-    // A node that does not hold the arbiter role still hears every poll and message for the
-    // server on its socket 0; it reads them away so that socket never fills and refuses the
-    // poll lines the client needs.
-    BYTE buffer[ZT_MAX_MSG];
-    int length = 0;
-    BYTE source = 0;
-    while (ZT_ReceiveArbiterServer(z, buffer, &length, &source) == Z_OK) {
-    }
-}

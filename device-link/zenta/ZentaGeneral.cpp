@@ -185,7 +185,7 @@ BYTE ZA_Init(ZentaNode& z)
     ZT_ResetDlcPeers(z);
     ZT_Reset(z, true);
     ZA_ResetLink(z);
-    z.server.active = false;
+    ZAS_Deactivate(z);
     return Z_OK;
 }
 
@@ -296,7 +296,6 @@ void ZA_ResetLink(ZentaNode& z)
     c.requestCountdown = 0;
     c.pendingType = 0;
     c.pendingLength = 0;
-    z.server = ZArbiterServerState{};
     z.app.toggleCountdown = 255;
     if (ZA_InDeviceRole(z))
         ZI_SetVideoMode(z, ZA_IsPal(z), true);

@@ -249,9 +249,31 @@ struct ZArbiterClientState
     BYTE requestCountdown = 0;
 };
 
+// The arbiter server: the role, the poll cycle and the clients it keeps logged on.
+struct ZServerClient
+{
+    WORD mask = 0xFFFF; // the node's last LINES_INFORM
+    bool loggedOn = false;
+    BYTE missed = 0; // polls in a row without answer
+};
+
 struct ZArbiterServerState
 {
     bool active = false;
+    BYTE startup = 0; // announcements left before the server becomes active
+    bool noSeek = false;
+    BYTE pendingType = 0;
+    BYTE pendingDestination = 15;
+    BYTE pendingData[9] = {};
+    BYTE pendingLength = 0;
+    WORD waitTimer = 0;
+    bool polling = true;
+    BYTE pollIndex = 0;
+    BYTE seekAddress = 15;
+    BYTE candidate = 0;
+    bool linesChanged = false;
+    WORD permitted = 0xFFFF;
+    ZServerClient clients[16];
 };
 
 struct ZentaNode

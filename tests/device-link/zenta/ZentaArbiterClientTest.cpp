@@ -371,3 +371,52 @@ TEST_F(ArbiterClient, OneWayAdjustOfAnotherNodeIsConfirmedWithoutChange)
 }
 
 } // namespace
+
+// ---- The library's own arbiter server --------------------------------------------------------
+
+// The camera node holds the arbiter role from its start: the PC logs on to the library's server.
+class OwnServer : public ::testing::Test
+{
+protected:
+    OwnServer() : cable(sim::VideoCable::Mode::Manual), pc(&cable), cam(&cable) {}
+    void SetUp() override
+    {
+        ASSERT_EQ(ZA_Init(pc.z), Z_OK);
+        ASSERT_EQ(ZA_Init(cam.z), Z_OK);
+        ZA_SetDeviceRole(cam.z, true);
+        ZA_SetVideoSystemInRole(cam.z, ZA_PAL);
+        cam.z.server.active = true; // a test set-up: the camera holds the role from its start
+    }
+    void Fields(int n, bool pcRuns = true)
+    {
+        for (int i = 0; i < n; ++i) {
+            ZI_FlushRegisters(pc.z);
+            ZI_FlushRegisters(cam.z);
+            cable.RunField();
+            if (pcRuns)
+                pc.Field();
+            cam.Field();
+        }
+    }
+    sim::VideoCable cable;
+    Node pc, cam;
+};
+
+TEST_F(OwnServer, LogsOnPollsAndLogsASilentNodeOff)
+{
+    Fields(600);
+    ASSERT_TRUE(pc.z.client.loggedOn) << pc.printed << "\n---\n" << cam.printed;
+    EXPECT_TRUE(cam.z.server.clients[kPc].loggedOn);
+    EXPECT_EQ(pc.z.client.serverAddress, kArbiter);
+    ZA_SetVideoLines(pc.z, 0x7FF0);
+    Fields(200);
+    EXPECT_EQ(cam.z.server.clients[kPc].mask, 0x7FF0) << "the usable lines follow a poll answer";
+    EXPECT_EQ(ZAS_CommonLines(cam.z) & 0x7FF0, ZAS_CommonLines(cam.z));
+    EXPECT_TRUE(pc.z.client.loggedOn);
+
+    // The PC goes silent: five missed polls are only traced, the sixth logs it off.
+    Fields(200, false);
+    EXPECT_FALSE(cam.z.server.clients[kPc].loggedOn);
+    EXPECT_NE(cam.printed.find("ZAS_Poll Polled Client 2 Time-out"), std::string::npos);
+    EXPECT_NE(cam.printed.find("ZAS_Poll Polled Client 2 Logoff"), std::string::npos);
+}
