@@ -1,6 +1,6 @@
 #include "AppAdapter.h"
 
-#include "app/ZentaQVApp.h"
+#include "device-link/AppServices.h"
 #include "device-link/MessageQueue.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
@@ -33,20 +33,20 @@ bool Done(RequestOutcome outcome)
 
 void SetLastDeviceError(int code)
 {
-    if (CZentaQVApp* app = theApp())
-        app->LastDeviceError = code;
+    if (IAppServices* app = AppServices())
+        app->LastDeviceErrorCode() = code;
 }
 
 void CountReadFailure()
 {
-    if (CZentaQVApp* app = theApp())
-        ++app->ReadFailureCount;
+    if (IAppServices* app = AppServices())
+        ++app->ReadFailures();
 }
 
 void ResetReadFailures()
 {
-    if (CZentaQVApp* app = theApp())
-        app->ReadFailureCount = 0;
+    if (IAppServices* app = AppServices())
+        app->ReadFailures() = 0;
 }
 
 // Bytes of a UTF-8 text that fit in limit bytes without cutting a character.
@@ -357,12 +357,12 @@ bool CAppAdapter::ReadText(int reg, int group, CString& out, int type)
 
 bool CAppAdapter::ReadText(int reg, int group, char* buffer, int size, int type)
 {
-    if (buffer && size > 0)
-        std::memset(buffer, 0, std::size_t(size));
+    // The caller's text stays as it was until the reply is there: a failed read loses nothing.
     CString text;
     if (!ReadText(reg, group, text, type))
         return false;
     if (buffer && size > 0) {
+        std::memset(buffer, 0, std::size_t(size));
         const int n = Utf8Fit(text, size - 1);
         std::memcpy(buffer, text.c_str(), std::size_t(n));
     }

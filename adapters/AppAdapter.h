@@ -89,7 +89,8 @@ public:
     bool ReadRegister(int reg, int group, int* out, int type = RequestType::Read);
     bool ReadSigned(int reg, int group, int* out, int type = RequestType::Read);
     bool ReadLong(int reg, int group, DWORD* out, int type = RequestType::Read);
-    // The buffer is cleared and receives at most size - 1 bytes of UTF-8 text, always terminated.
+    // On success the buffer is cleared and receives at most size - 1 bytes of UTF-8 text, always
+    // terminated; a failed read leaves it as it was.
     bool ReadText(int reg, int group, char* buffer, int size, int type = RequestType::Read);
     bool ReadText(int reg, int group, CString& out, int type = RequestType::Read);
     // Copies at most size data bytes; count (when given) receives the number copied.

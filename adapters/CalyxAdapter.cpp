@@ -2,11 +2,11 @@
 
 #include "adapters/CameraFirmwareImage.h"
 #include "adapters/DeviceEventSink.h"
-#include "app/ZentaQVApp.h"
+#include "device-link/AppServices.h"
 #include "device-link/MessageQueue.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
-#include "session/DeviceSession.h"
+#include "adapters/SessionLink.h"
 
 #include <atomic>
 #include <cstdio>
@@ -106,7 +106,7 @@ const CalyxRegisterInfo kCalyxRegisters[] = {
 };
 const int kCalyxRegisterCount = int(sizeof kCalyxRegisters / sizeof kCalyxRegisters[0]);
 
-CCalyxAdapter::CCalyxAdapter(CMessageQueue* queue, CDeviceSession* session) : CAppAdapter(queue), m_pSession(session) {}
+CCalyxAdapter::CCalyxAdapter(CMessageQueue* queue, IDeviceSessionLink* session) : CAppAdapter(queue), m_pSession(session) {}
 
 CDeviceEventSink& CCalyxAdapter::sink() const { return m_pSink ? *m_pSink : CDeviceEventSink::Default(); }
 
@@ -114,7 +114,7 @@ bool CCalyxAdapter::SelectsModes() const
 {
     if (!m_bModeSelection || !m_pSession)
         return false;
-    return m_pSession->Identity(m_pSession->m_bCurrentView).deviceType == kPlexaDeviceType;
+    return m_pSession->GetCurrentViewDeviceType() == kPlexaDeviceType;
 }
 
 void CCalyxAdapter::autoSelect(int mode, int group)
@@ -481,7 +481,7 @@ bool CCalyxAdapter::IsFirmwareForDevice(const CString& path)
 bool CCalyxAdapter::readTypeRegister(int* value)
 {
     // From the boot loader the loader's own code register answers.
-    const bool loader = m_pSession && m_pSession->m_bBootloaderMode;
+    const bool loader = m_pSession && m_pSession->IsBootloaderMode();
     return ReadRegister(loader ? kRegLoaderCode : kRegHardwareCode, kSystemGroup, value);
 }
 
@@ -582,7 +582,7 @@ bool CCalyxAdapter::OnDeviceMessage(const BYTE* data, int group, int length)
     } else if (group == kSystemGroup && reg == kRegMenu) {
         // The camera closed its menu: the menu pages count their centre-key presses from 0 again.
         if (value == 0 && m_pSession)
-            m_pSession->m_nCameraPageValue = 0;
+            m_pSession->ResetCameraPageValue();
     }
     return true;
 }

@@ -14,7 +14,7 @@
 
 #include <atomic>
 
-class CDeviceSession;
+class IDeviceSessionLink;
 class CDeviceEventSink;
 
 class CCalyxAdapter : public CAppAdapter
@@ -47,7 +47,7 @@ public:
 
     // Binds the adapter to the session's queue and to the session (not owned); either may be
     // null in tests (without a session the device counts as type 4).
-    CCalyxAdapter(CMessageQueue* queue, CDeviceSession* session);
+    CCalyxAdapter(CMessageQueue* queue, IDeviceSessionLink* session);
 
     // Mode selection, on after construction; the Plexa bulk transfers switch it off while they
     // select the modes themselves.
@@ -58,7 +58,7 @@ public:
     bool SelectsModes() const;
 
     void SetEventSink(CDeviceEventSink* sink) { m_pSink = sink; }
-    CDeviceSession* GetSession() const { return m_pSession; }
+    IDeviceSessionLink* GetSession() const { return m_pSession; }
 
     // --- Per-mode settings of group 0x40 (the mode is selected first on a Plexa) ---
     bool SetALCLevel(int value, int mode);
@@ -274,7 +274,7 @@ private:
     bool readTypeRegister(int* value);
     CDeviceEventSink& sink() const;
 
-    CDeviceSession* m_pSession;
+    IDeviceSessionLink* m_pSession;
     CDeviceEventSink* m_pSink = nullptr;
 };
 

@@ -1,7 +1,7 @@
 #include "adapters/CameraAdapter.h"
 
 #include "adapters/CameraFirmwareImage.h"
-#include "app/ZentaQVApp.h"
+#include "device-link/AppServices.h"
 #include "device-link/MessageQueue.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
@@ -38,8 +38,8 @@ class DefaultSink : public ICameraEventSink
 public:
     bool MainDialogExists() override
     {
-        CZentaQVApp* app = theApp();
-        return app && app->m_pMainDlg;
+        IAppServices* app = AppServices();
+        return app && app->MainDialogExists();
     }
     int OnlineCurrentMode() override { return 0; }
     void SelectControlPage() override {}

@@ -3,7 +3,7 @@
 #include "adapters/CalyxAdapter.h"
 #include "adapters/CameraAdapter.h"
 #include "adapters/TarnAdapter.h"
-#include "session/DeviceSession.h"
+#include "adapters/SessionLink.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ constexpr int kTypeTrav = 5;
 
 } // namespace
 
-CDeviceControl::CDeviceControl(CDeviceSession* session, CGenericAdapter* generic, CDomeAdapter* dome,
+CDeviceControl::CDeviceControl(IDeviceSessionLink* session, CGenericAdapter* generic, CDomeAdapter* dome,
                                CCameraAdapter* camera, CTarnAdapter* tarn, CCalyxAdapter* calyx)
     : m_pSession(session)
 {

@@ -8,7 +8,7 @@
 
 #include "platform/Types.h"
 
-class CDeviceSession;
+class IDeviceSessionLink;
 class CGenericAdapter;
 class CDomeAdapter;
 class CCameraAdapter;
@@ -20,7 +20,7 @@ class CDeviceControl
 {
 public:
     // The session hands over its adapters (it owns them); any link may be null.
-    CDeviceControl(CDeviceSession* session, CGenericAdapter* generic, CDomeAdapter* dome, CCameraAdapter* camera,
+    CDeviceControl(IDeviceSessionLink* session, CGenericAdapter* generic, CDomeAdapter* dome, CCameraAdapter* camera,
                    CTarnAdapter* tarn, CCalyxAdapter* calyx);
     virtual ~CDeviceControl();
     CDeviceControl(const CDeviceControl&) = delete;
@@ -72,13 +72,12 @@ public:
     // uploader; it is created and deleted there.
     CFirmwareUploader* GetFirmwareUploader() const { return m_pFirmwareUploader; }
 
-    CDeviceSession* GetSession() const { return m_pSession; }
+    IDeviceSessionLink* GetSession() const { return m_pSession; }
     int OnlineDeviceType() const;
 
 protected:
-    // The Zephra dome's forwards. They send nothing until the dome adapter is linked in; the dome
-    // adapter's work replaces their bodies (adapters/DeviceControlDome.cpp). Virtual so tests can
-    // see where a command was routed.
+    // The Zephra dome's forwards to the dome adapter's commands (adapters/DeviceControlDome.cpp).
+    // Virtual so tests can see where a command was routed.
     virtual void DomePanTiltSpeed(int value);
     virtual void DomeMotionCommand(int value);
     virtual void DomeLensCommand(int value, int lens);
@@ -91,5 +90,5 @@ protected:
     CCalyxAdapter* m_pCalyxAdapter = nullptr;
     // Owned (see the hook above); null until the firmware-upload work creates it.
     CFirmwareUploader* m_pFirmwareUploader = nullptr;
-    CDeviceSession* m_pSession = nullptr;
+    IDeviceSessionLink* m_pSession = nullptr;
 };

@@ -1,11 +1,11 @@
 #include "adapters/DeviceEventSink.h"
 
-#include "app/ZentaQVApp.h"
+#include "device-link/AppServices.h"
 
 bool CDeviceEventSink::MainDialogExists()
 {
-    CZentaQVApp* app = theApp();
-    return app && app->m_pMainDlg;
+    IAppServices* app = AppServices();
+    return app && app->MainDialogExists();
 }
 
 void CDeviceEventSink::AddStatusLine(const CString& line) { PostStatusLine(line); }

@@ -1,6 +1,6 @@
 #include "adapters/DomeAdapter.h"
 
-#include "app/ZentaQVApp.h"
+#include "device-link/AppServices.h"
 #include "device-link/MessageQueue.h"
 #include "platform/File.h"
 #include "platform/Profile.h"
@@ -47,8 +47,8 @@ class DefaultSink : public IDomeEventSink
 public:
     bool MainDialogExists() override
     {
-        CZentaQVApp* app = theApp();
-        return app && app->m_pMainDlg;
+        IAppServices* app = AppServices();
+        return app && app->MainDialogExists();
     }
     void AddStatusLine(const CString& line) override { PostStatusLine(line); }
     void ShowAlarmState(bool) override {}

@@ -1,7 +1,7 @@
 #include "GenericAdapter.h"
 
-#include "app/ZentaQVApp.h"
-#include "session/DeviceSession.h"
+#include "device-link/AppServices.h"
+#include "adapters/SessionLink.h"
 
 #include <cstdio>
 
@@ -67,14 +67,11 @@ bool IsTarnDeviceType(int type)
 
 } // namespace
 
-CGenericAdapter::CGenericAdapter(CMessageQueue* queue, CDeviceSession* session) : CAppAdapter(queue), m_pSession(session) {}
+CGenericAdapter::CGenericAdapter(CMessageQueue* queue, IDeviceSessionLink* session) : CAppAdapter(queue), m_pSession(session) {}
 
-CDeviceSession* CGenericAdapter::Session() const
+IDeviceSessionLink* CGenericAdapter::Session() const
 {
-    if (m_pSession)
-        return m_pSession;
-    CZentaQVApp* app = theApp();
-    return app ? app->m_pDeviceSession : nullptr;
+    return m_pSession;
 }
 
 int CGenericAdapter::DeviceTypeOfHardware(int hardwareType)
@@ -119,7 +116,7 @@ bool CGenericAdapter::IdentifyDeviceType(int& type, int& videoType, bool& bootLo
     const bool loader = (hardware & 0xFF) == 0;
     if (loader)
         bootLoader = true;
-    if (CZentaQVApp* app = theApp())
+    if (IAppServices* app = AppServices())
         app->PostAppMessage(WM_APP_BOOTLOADER, loader ? 1 : 0, 0);
     return true;
 }
@@ -187,7 +184,7 @@ void CGenericAdapter::GetTarnModelName(int hardwareCode, int productCode, CStrin
         }
         bool motion = false;
         if (hardwareCode == 0x311) {
-            if (CDeviceSession* session = Session())
+            if (IDeviceSessionLink* session = Session())
                 motion = session->IsServerAvailable(RegisterGroup::Motion, true);
         }
         for (const TarnRow& row : kTarnRows) {
@@ -248,7 +245,7 @@ void CGenericAdapter::GetTarnModelName(int hardwareCode, int productCode, CStrin
 
 bool CGenericAdapter::GetFirmwareVersion(CString& text)
 {
-    CDeviceSession* session = Session();
+    IDeviceSessionLink* session = Session();
     const int type = session ? session->GetOnlineDeviceType() : 0;
     if (IsTarnDeviceType(type)) {
         DWORD value = 0;
@@ -267,7 +264,7 @@ bool CGenericAdapter::GetFirmwareVersion(CString& text)
 
 bool CGenericAdapter::GetSerialNumber(CString& text)
 {
-    CDeviceSession* session = Session();
+    IDeviceSessionLink* session = Session();
     const int type = session ? session->GetOnlineDeviceType() : 0;
     if (type == 17 || type == 23 || type == 27) {
         BYTE data[9] = {};

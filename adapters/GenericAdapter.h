@@ -6,7 +6,7 @@
 
 #include "adapters/AppAdapter.h"
 
-class CDeviceSession;
+class IDeviceSessionLink;
 
 class CGenericAdapter : public CAppAdapter
 {
@@ -24,7 +24,7 @@ public:
 
     // The session answers which groups the device serves and the online device type; without one
     // the application object's session is asked.
-    explicit CGenericAdapter(CMessageQueue* queue, CDeviceSession* session = nullptr);
+    explicit CGenericAdapter(CMessageQueue* queue, IDeviceSessionLink* session = nullptr);
 
     // Reads the hardware code and derives the device type and video standard (0 NTSC, 1 PAL); posts
     // the boot-loader report (WM_APP_BOOTLOADER, wParam 1 when the device runs its boot loader) and
@@ -50,6 +50,6 @@ public:
     static int DeviceTypeOfHardware(int hardwareType);
 
 private:
-    CDeviceSession* Session() const;
-    CDeviceSession* m_pSession;
+    IDeviceSessionLink* Session() const;
+    IDeviceSessionLink* m_pSession;
 };

@@ -1,7 +1,7 @@
 #include "adapters/TarnAdapter.h"
 
 #include "adapters/DeviceEventSink.h"
-#include "app/ZentaQVApp.h"
+#include "device-link/AppServices.h"
 #include "device-link/MessageQueue.h"
 #include "platform/Profile.h"
 
@@ -171,7 +171,7 @@ const TarnRegisterInfo kTarnRegisters[] = {
 };
 const int kTarnRegisterCount = int(sizeof kTarnRegisters / sizeof kTarnRegisters[0]);
 
-CTarnAdapter::CTarnAdapter(CMessageQueue* queue, CDeviceSession* session) : CAppAdapter(queue), m_pSession(session) {}
+CTarnAdapter::CTarnAdapter(CMessageQueue* queue, IDeviceSessionLink* session) : CAppAdapter(queue), m_pSession(session) {}
 
 CDeviceEventSink& CTarnAdapter::sink() const { return m_pSink ? *m_pSink : CDeviceEventSink::Default(); }
 

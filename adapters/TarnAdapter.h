@@ -11,7 +11,7 @@
 #include "adapters/AppAdapter.h"
 #include "platform/CString.h"
 
-class CDeviceSession;
+class IDeviceSessionLink;
 class CDeviceEventSink;
 
 // One log entry as the dome reports it (16 reply bytes unpacked into 20).
@@ -65,14 +65,14 @@ public:
     static constexpr DWORD kDefaultImageHeaderSize = 0x4000;
 
     // Binds the adapter to the session's queue and to the session (not owned).
-    CTarnAdapter(CMessageQueue* queue, CDeviceSession* session);
+    CTarnAdapter(CMessageQueue* queue, IDeviceSessionLink* session);
 
     void SetEventSink(CDeviceEventSink* sink) { m_pSink = sink; }
     // The twelve alarm-rule state bytes of the online Tarn settings block (1 = on); the Tarn
     // binding points the adapter at them. Until then the events only report.
     void SetAlarmRuleStates(BYTE* twelveBytes) { m_pAlarmRuleStates = twelveBytes; }
     BYTE* GetAlarmRuleStates() const { return m_pAlarmRuleStates; }
-    CDeviceSession* GetSession() const { return m_pSession; }
+    IDeviceSessionLink* GetSession() const { return m_pSession; }
 
     // ===== Group 0x20: display, serial link, environment, identity =====
     bool SetDisplayPosition(int value);
@@ -454,7 +454,7 @@ private:
     bool readVersion(DWORD* value);
     CDeviceEventSink& sink() const;
 
-    CDeviceSession* m_pSession;
+    IDeviceSessionLink* m_pSession;
     CDeviceEventSink* m_pSink = nullptr;
     BYTE* m_pAlarmRuleStates = nullptr;
 };

@@ -13,6 +13,7 @@ CZentaQVApp* theApp() { return g_theApp.load(); }
 CZentaQVApp::CZentaQVApp() : CWinApp("Vimco")
 {
     g_theApp.store(this);
+    SetAppServices(this);
     InitApplicationThread();
     m_nAppThreadId = m_nThreadID;
     OnThreadMessage(WM_APP_STATUS_TEXT, [this](WPARAM w, LPARAM l) { OnStatusText(w, l); });
@@ -25,6 +26,7 @@ CZentaQVApp::~CZentaQVApp()
     while (::PeekMessage(&msg, PM_REMOVE))
         if (msg.message == WM_APP_STATUS_TEXT && msg.wParam)
             delete reinterpret_cast<CString*>(msg.lParam);
+    ClearAppServices(this);
     CZentaQVApp* self = this;
     g_theApp.compare_exchange_strong(self, nullptr);
 }
@@ -53,6 +55,13 @@ bool CZentaQVApp::PostLoggingLine(CString* text, int direction)
     if (!m_pLoggingThread)
         return false;
     return m_pLoggingThread->PostThreadMessage(WM_APP_PACKET_LOG, WPARAM(direction), LPARAM(text));
+}
+
+void CZentaQVApp::SetAppMessageHandler(UINT message, std::function<void(WPARAM, LPARAM)> handler)
+{
+    if (!handler)
+        handler = [](WPARAM, LPARAM) {};
+    OnThreadMessage(message, std::move(handler));
 }
 
 BOOL CZentaQVApp::PostMainDialogMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -96,42 +105,3 @@ std::deque<CString> CZentaQVApp::PendingStatusLines() const
     std::lock_guard lock(m_statusMutex);
     return m_pendingStatus;
 }
-
-BOOL PostStatusText(CString* text, WPARAM freeFlag)
-{
-    CZentaQVApp* app = theApp();
-    if (!app) {
-        if (freeFlag)
-            delete text;
-        return FALSE;
-    }
-    const BOOL ok = app->PostAppMessage(WM_APP_STATUS_TEXT, freeFlag, LPARAM(text));
-    if (!ok && freeFlag)
-        delete text;
-    return ok;
-}
-
-BOOL PostStatusLine(const CString& text) { return PostStatusText(new CString(text), 1); }
-
-namespace {
-void postProgress(WPARAM code, LPARAM value)
-{
-    if (CZentaQVApp* app = theApp())
-        app->PostAppMessage(WM_APP_PROGRESS, code, value);
-}
-} // namespace
-
-void CProgressNotifier::SetRange(int count) { postProgress(ProgressSetRange, count); }
-
-void CProgressNotifier::Show(bool on)
-{
-    postProgress(ProgressShow, on ? 1 : 0);
-    Sleep(10);
-    postProgress(ProgressShow, on ? 1 : 0);
-}
-
-void CProgressNotifier::Step() { postProgress(ProgressStep, 0); }
-
-void CProgressNotifier::ResetPosition() { postProgress(ProgressReset, 0); }
-
-void CProgressNotifier::Finish() { postProgress(ProgressFinish, 0); }

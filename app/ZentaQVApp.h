@@ -1,9 +1,10 @@
-// The application object: the process-wide context that the device link, the adapters, the
-// device session and the bindings reach through theApp(). The shell grows it into the running
-// application (start-up, main dialog); this part holds what needs no window.
+// The application object: the process-wide context. The device link, the adapters, the device
+// session, the bindings and the user-interface library reach it through IAppServices
+// (device-link/AppServices.h), which it implements and registers. The shell grows it into the
+// running application (start-up, main dialog); this part holds what needs no window.
 #pragma once
 
-#include "AppMessages.h"
+#include "device-link/AppServices.h"
 #include "platform/CString.h"
 #include "platform/WinApp.h"
 
@@ -17,39 +18,50 @@ class CDeviceSession;
 class CVimcoCommThread;
 class CQVDlg;
 
-class CZentaQVApp : public CWinApp
+class CZentaQVApp : public CWinApp, public IAppServices
 {
 public:
     CZentaQVApp();
     ~CZentaQVApp() override;
 
-    // Connection modes.
-    static constexpr int kModeVideoLine = 1;
-    static constexpr int kModeSerial = 2;
-    static constexpr int kModeMultipoint = 3;
-    static constexpr int kModeMultipointAlt = 4;
-
-    int GetConnectionMode() const { return m_nConnectionMode; }
+    // Connection modes: IAppServices::kMode...
+    int GetConnectionMode() const override { return m_nConnectionMode; }
     void SetConnectionMode(int mode) { m_nConnectionMode = mode; }
 
-    void GetComPort(CString& port, int& baudRate) const;
+    void GetComPort(CString& port, int& baudRate) const override;
     // 57600 while a firmware transfer runs, else the stored rate.
-    int GetBaudRate() const;
-    void SetBaudRate(int rate) { m_nBaudRate = rate; }
+    int GetBaudRate() const override;
+    void SetBaudRate(int rate) override { m_nBaudRate = rate; }
     void SetComPort(const CString& port);
-    int GetSerialInterface() const { return m_nSerialInterface; }
+    int GetSerialInterface() const override { return m_nSerialInterface; }
     void SetSerialInterface(int choice) { m_nSerialInterface = choice; }
     // 1 = 2 wire, 0 = 4 wire.
-    int GetRs485Wires() const;
+    int GetRs485Wires() const override;
     int GetMultipointAddress() const { return m_nMultipointAddress; }
     void SetMultipointAddress(int address) { m_nMultipointAddress = address; }
 
     // Posts a thread message to the application thread.
-    BOOL PostAppMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    BOOL PostAppMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Hands a packet-log line to the logging thread; false (caller keeps the text) when none runs.
-    bool PostLoggingLine(CString* text, int direction);
+    bool PostLoggingLine(CString* text, int direction) override;
     // Posts a window message to the main dialog; FALSE while it does not exist.
-    BOOL PostMainDialogMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    BOOL PostMainDialogMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // The rest of IAppServices, over the members below.
+    void SetAppMessageHandler(UINT message, std::function<void(WPARAM, LPARAM)> handler) override;
+    DWORD AppThreadId() const override { return m_nAppThreadId; }
+    void* MainWindow() const override { return m_hMainWnd.load(); }
+    bool MainDialogExists() const override { return m_hMainWnd.load() || m_pMainDlg; }
+    CMessageQueue* Queue() const override { return m_pQueue; }
+    void SetQueue(CMessageQueue* queue) override { m_pQueue = queue; }
+    CVimcoCommThread* Transport() const override { return m_pTransport; }
+    CWinThread* WorkerThread() const override { return m_pWorkerThread; }
+    void SetWorkerThread(CWinThread* worker) override { m_pWorkerThread = worker; }
+    bool IsShuttingDown() const override { return m_bShuttingDown; }
+    std::atomic<bool>& FirmwareTransferActive() override { return m_bFirmwareTransferActive; }
+    std::atomic<bool>& FirmwareOperationRunning() override { return m_bFirmwareOperationRunning; }
+    std::atomic<int>& LastDeviceErrorCode() override { return LastDeviceError; }
+    std::atomic<int>& ReadFailures() override { return ReadFailureCount; }
 
     // Transport lifecycle (implemented with the transport threads).
     void StartTransport();
@@ -103,24 +115,3 @@ private:
 
 // The application object of the process (nullptr before it is built).
 CZentaQVApp* theApp();
-
-// Posts a status text to the application thread; a heap text (freeFlag 1) is handed over.
-BOOL PostStatusText(CString* text, WPARAM freeFlag);
-// Convenience: copies text into a heap CString and posts it.
-BOOL PostStatusLine(const CString& text);
-
-// Progress requests to the main dialog's progress bar (WM_APP_PROGRESS).
-class CProgressNotifier
-{
-public:
-    void SetRange(int count);
-    void Show(bool on);
-    void Step();
-    void ResetPosition();
-    void Finish();
-};
-
-// Stateless helper the adapters, the session and the image hold as a member.
-class CAppTools
-{
-};

@@ -1,6 +1,6 @@
 #include "MessageQueue.h"
 
-#include "app/ZentaQVApp.h"
+#include "device-link/AppServices.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -12,8 +12,8 @@ CMessageQueue::CMessageQueue()
 {
     for (auto& head : m_head)
         head.store(nullptr);
-    if (CZentaQVApp* app = theApp())
-        app->m_pQueue = this;
+    if (IAppServices* app = AppServices())
+        app->SetQueue(this);
 }
 
 CMessageQueue::~CMessageQueue()
@@ -22,8 +22,8 @@ CMessageQueue::~CMessageQueue()
         FreeChain(m_head[kind].exchange(nullptr));
         m_held[kind] = nullptr;
     }
-    if (CZentaQVApp* app = theApp(); app && app->m_pQueue == this)
-        app->m_pQueue = nullptr;
+    if (IAppServices* app = AppServices(); app && app->Queue() == this)
+        app->SetQueue(nullptr);
 }
 
 QueueEntry* CMessageQueue::NewEntry(int group, const BYTE* bytes, int length)
@@ -72,8 +72,8 @@ void CMessageQueue::SetLinkProbe(LinkProbe probe)
 
 bool CMessageQueue::IsRefused() const
 {
-    CZentaQVApp* app = theApp();
-    if (!app || app->m_bShuttingDown)
+    IAppServices* app = AppServices();
+    if (!app || app->IsShuttingDown())
         return true;
     LinkProbe probe;
     {
@@ -82,7 +82,7 @@ bool CMessageQueue::IsRefused() const
     }
     if (probe)
         return !probe();
-    return app->m_pTransport == nullptr;
+    return app->Transport() == nullptr;
 }
 
 bool CMessageQueue::Send(int group, const BYTE* bytes, int length, bool server)

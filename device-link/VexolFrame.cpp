@@ -1,6 +1,6 @@
 #include "VexolFrame.h"
 
-#include "app/Crc8.h"
+#include "device-link/Crc8.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #include "VimcoCommThread.h"
 
-#include "app/ZentaQVApp.h"
+#include "device-link/AppServices.h"
 
-CVimcoCommThread::CVimcoCommThread() : m_pApp(theApp()), m_connected(std::make_shared<std::atomic<bool>>(false)) {}
+CVimcoCommThread::CVimcoCommThread() : m_pApp(AppServices()), m_connected(std::make_shared<std::atomic<bool>>(false)) {}
 
 CVimcoCommThread::~CVimcoCommThread() = default;
 

@@ -9,7 +9,7 @@
 #include <atomic>
 #include <memory>
 
-class CZentaQVApp;
+class IAppServices;
 
 class CVimcoCommThread : public CWinThread
 {
@@ -43,7 +43,7 @@ protected:
     // main dialog exists; the loop retries while it is pending.
     void PostConnectionState();
 
-    CZentaQVApp* m_pApp;
+    IAppServices* m_pApp;
     bool m_bPostPending = false;
 
 private:

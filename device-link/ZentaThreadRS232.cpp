@@ -3,7 +3,8 @@
 #include "MessageQueue.h"
 #include "VexolLink.h"
 
-#include "app/ZentaQVApp.h"
+#include "device-link/AppServices.h"
+#include "platform/Profile.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 
@@ -46,11 +47,11 @@ CZentaThreadRS232::~CZentaThreadRS232()
 
 BOOL CZentaThreadRS232::InitInstance()
 {
-    const bool logging = m_pApp && m_pApp->GetProfileInt("Init", "Logging", 0) != 0;
+    const bool logging = platform::GetProfileInt("Init", "Logging", 0) != 0;
     m_link.SetLogging(logging);
     if (logging)
         m_link.OpenLog(platform::StatePath(kLogFileName));
-    m_pQueue = m_pApp ? m_pApp->m_pQueue : nullptr;
+    m_pQueue = m_pApp ? m_pApp->Queue() : nullptr;
     CVexolLink* link = &m_link;
     m_notifyListener = platform::AddNotifyListener([link] { link->Wake(); });
     StartLink();
@@ -164,7 +165,7 @@ void CZentaThreadRS232::IdleWait()
 
 bool CZentaThreadRS232::KeepAliveDue() const
 {
-    return GetTickCount() - m_keepAliveTick > kKeepAliveMs && !(m_pApp && m_pApp->m_bFirmwareOperationRunning);
+    return GetTickCount() - m_keepAliveTick > kKeepAliveMs && !(m_pApp && m_pApp->FirmwareOperationRunning());
 }
 
 void CZentaThreadRS232::NoteStatusRead(bool keepAlive)

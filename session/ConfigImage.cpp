@@ -1,6 +1,8 @@
 #include "session/ConfigImage.h"
 
 #include "platform/Profile.h"
+#include "session/DeviceSession.h"
+#include "session/WorkerThread.h"
 #include "platform/Thread.h"
 
 #include <atomic>
@@ -194,8 +196,13 @@ bool CConfigImage::DownloadAll(bool all, bool activeOnly)
 bool CConfigImage::RequestReload()
 {
     m_bDownloadPending = 0;
-    if (CZentaQVApp* app = theApp(); app && app->m_pWorkerThread)
-        app->m_pWorkerThread->PostThreadMessage(WM_APP_WORKER, 1, kReloadArgument);
+    CWinThread* worker = m_pSession ? m_pSession->GetWorker() : nullptr;
+    if (!worker) {
+        IAppServices* app = AppServices();
+        worker = app ? app->WorkerThread() : nullptr;
+    }
+    if (worker)
+        worker->PostThreadMessage(WM_APP_WORKER, 1, kReloadArgument);
     return true;
 }
 
@@ -276,7 +283,7 @@ int CConfigImage::BaudRateFromCode(int code)
 
 void CConfigImage::ApplyBaudRate(int code)
 {
-    if (CZentaQVApp* app = theApp())
+    if (IAppServices* app = AppServices())
         app->SetBaudRate(BaudRateFromCode(code));
     if (m_pHost)
         m_pHost->Reconnect(true);
@@ -284,8 +291,8 @@ void CConfigImage::ApplyBaudRate(int code)
 
 bool CConfigImage::BaudRateDiffers(int code) const
 {
-    CZentaQVApp* app = theApp();
-    if (!app || app->GetConnectionMode() != CZentaQVApp::kModeSerial)
+    IAppServices* app = AppServices();
+    if (!app || app->GetConnectionMode() != IAppServices::kModeSerial)
         return false;
     return app->GetBaudRate() != BaudRateFromCode(code);
 }

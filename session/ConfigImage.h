@@ -6,11 +6,12 @@
 // image dispatches by device type without depending on the binding libraries.
 #pragma once
 
-#include "app/ZentaQVApp.h"
-#include "binding/calyx/CalyxSettings.h"
-#include "binding/fixed/CameraSettings.h"
-#include "binding/zephra/DomeSettings.h"
-#include "binding/tarn/TarnSettings.h"
+#include "device-link/AppServices.h"
+#include "session/DeviceIdentity.h"
+#include "session/blocks/CalyxSettings.h"
+#include "session/blocks/CameraSettings.h"
+#include "session/blocks/DomeSettings.h"
+#include "session/blocks/TarnSettings.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
 
@@ -138,6 +139,9 @@ public:
         bool (*uploadAll)(CConfigImage& image, int deviceType, bool all) = nullptr;
         bool (*downloadAll)(CConfigImage& image, int deviceType, bool all, bool activeOnly) = nullptr;
         void (*reportStepFailure)(CConfigImage& image, int deviceType, int captionId, const CString& line) = nullptr;
+        // Identification's family part after the capability list (the Tarn sub-component
+        // versions: component records, count, board kind, corrupted flag); may be null.
+        void (*readSubComponents)(CConfigImage& image, int deviceType) = nullptr;
     };
     // Registers a binding for these device types (done once at start-up, before any transfer).
     static void RegisterFamily(std::initializer_list<int> deviceTypes, const FamilyOps* ops);
@@ -167,6 +171,21 @@ public:
     BYTE* SelectFlags(bool online) { return online ? m_online.Select : m_offline.Select; }
     int DeviceType(bool online) const { return online ? m_online.Identity.DeviceType : m_offline.Header.DeviceType; }
     int VideoType(bool online) const { return online ? m_online.Identity.VideoStandard : m_offline.Header.VideoStandard; }
+
+    // The identity of the connected device (true) or of the offline configuration (false), read
+    // and written in place.
+    session::CDeviceIdentity Identity(bool online);
+    // Forgets everything identification learnt of a device: identity, boot-loader version, IP
+    // address, register groups, Tarn board kind and corrupted flag, the pending download.
+    void ClearOnlineIdentity();
+    // Identifies the connected device into the online identity (run by the session's Connect);
+    // bootMode tells whether it answered in boot-loader mode. False when the device type, model
+    // code or firmware version could not be read.
+    bool IdentifyDevice(bool& bootMode);
+    // Reads the connected device's serial number into buffer (at most size - 1 bytes, always
+    // terminated); false for a missing buffer or a failed read, which leaves the buffer as it was.
+    bool ReadDeviceSerial(char* buffer, int size);
+    CGenericAdapter* GetGenericAdapter() const { return m_pGenericAdapter; }
 
     // The block the running bulk transfer or defaults operation works on, and its Select flags.
     void PointCurrentAt(bool online);
@@ -212,7 +231,7 @@ public:
     CAMERA_SETTINGS_STRUCT& CameraBlock(bool online) { return SettingsArea(online).Camera; }
     CAMERA_SETTINGS_STRUCT* CurrentCameraBlock() const { return m_pCurrentSettings ? &m_pCurrentSettings->Camera : nullptr; }
 
-#include "binding/zephra/DomeImageMembers.h"
+#include "session/blocks/DomeImageMembers.h"
 
     // Fields.
     BYTE m_bLoaded = 0;
@@ -235,6 +254,8 @@ private:
 
     OFFLINE_CONFIG_IMAGE m_offline;
     ONLINE_CONFIG_IMAGE m_online;
+    // The offline identity has no connection state; its view reads this constant "no device".
+    std::int32_t m_offlineConnectionState = 2;
     std::vector<BYTE*> m_blobsA;
     std::vector<BYTE*> m_blobsB;
     CDeviceSession* m_pSession = nullptr;

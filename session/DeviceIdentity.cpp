@@ -1,5 +1,7 @@
 #include "DeviceIdentity.h"
 
+#include <cstring>
+
 namespace session {
 
 CString CutIdentityText(const CString& text, int maxChars)
@@ -12,5 +14,15 @@ CString CutIdentityText(const CString& text, int maxChars)
         --cut;
     return text.Left(cut);
 }
+
+CIdentityText& CIdentityText::operator=(const CString& text)
+{
+    const CString cut = CutIdentityText(text, m_max);
+    std::memset(m_field, 0, std::size_t(m_max) + 1);
+    std::memcpy(m_field, cut.c_str(), std::size_t(cut.GetLength()));
+    return *this;
+}
+
+bool CIdentityText::operator==(const char* text) const { return std::strcmp(m_field, text ? text : "") == 0; }
 
 } // namespace session

@@ -4,6 +4,8 @@
 
 #include "platform/CString.h"
 
+#include <cstdint>
+
 namespace session {
 
 // Device type codes (the family of a device).
@@ -35,15 +37,54 @@ inline bool IsTarnType(int type)
 constexpr int kIdentityTextMax = 99;
 constexpr int kMacAddressTextMax = 19;
 
+// A view of one identity as the configuration image stores it (the image keeps the identities
+// once; the session reads and writes them through this view). Numbers read and assign like ints,
+// texts like CString; an assigned text is cut to the field's length without splitting a character.
+class CIdentityNumber
+{
+public:
+    explicit CIdentityNumber(std::int32_t& value) : m_value(value) {}
+    CIdentityNumber& operator=(int value)
+    {
+        m_value = value;
+        return *this;
+    }
+    CIdentityNumber& operator=(const CIdentityNumber& other)
+    {
+        m_value = other.m_value;
+        return *this;
+    }
+    operator int() const { return m_value; }
+
+private:
+    std::int32_t& m_value;
+};
+
+class CIdentityText
+{
+public:
+    CIdentityText(char* field, int maxChars) : m_field(field), m_max(maxChars) {}
+    CIdentityText& operator=(const CString& text);
+    CIdentityText& operator=(const char* text) { return *this = CString(text ? text : ""); }
+    CIdentityText& operator=(const CIdentityText& other) { return *this = CString(other); }
+    operator CString() const { return CString(m_field); }
+    bool operator==(const char* text) const;
+    bool IsEmpty() const { return m_field[0] == '\0'; }
+
+private:
+    char* m_field;
+    int m_max;
+};
+
 struct CDeviceIdentity
 {
-    int deviceType = kTypeNone;
-    int videoType = 0;       // 0 NTSC, 1 PAL
-    int connectionState = 2; // 1 online, 2 no device
-    CString model;
-    CString serial;
-    CString firmware;
-    CString macAddress;
+    CIdentityNumber deviceType;
+    CIdentityNumber videoType;       // 0 NTSC, 1 PAL
+    CIdentityNumber connectionState; // 1 online, 2 no device (the offline identity has none)
+    CIdentityText model;
+    CIdentityText serial;
+    CIdentityText firmware;
+    CIdentityText macAddress;
 };
 
 // Cuts a text to at most maxChars bytes without splitting a UTF-8 sequence.

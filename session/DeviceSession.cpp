@@ -1,10 +1,16 @@
 #include "DeviceSession.h"
 
+#include "adapters/CalyxAdapter.h"
+#include "adapters/CameraAdapter.h"
+#include "adapters/DeviceControl.h"
+#include "adapters/DomeAdapter.h"
 #include "adapters/GenericAdapter.h"
-#include "app/ZentaQVApp.h"
+#include "adapters/TarnAdapter.h"
+#include "device-link/AppServices.h"
 #include "device-link/MessageQueue.h"
 #include "device-link/VimcoCommThread.h"
 #include "platform/Clock.h"
+#include "session/WorkerThread.h"
 #include "platform/Folders.h"
 #include "platform/LocalTime.h"
 #include "platform/Paths.h"
@@ -13,28 +19,27 @@
 #include <algorithm>
 #include <initializer_list>
 
-using session::CDeviceIdentity;
-using session::CutIdentityText;
 using session::IsTarnType;
-using session::kIdentityTextMax;
-using session::kMacAddressTextMax;
 
 namespace {
 
+// The session whose handlers the application thread runs for WM_APP_RECORDSET and
+// WM_APP_DEVICE_EVENTS.
+std::atomic<CDeviceSession*> g_messageOwner{nullptr};
+
 constexpr const char* kDatabaseFileName = "Vimco.mdb";
 constexpr const char* kShippedDatabaseName = "Vimco.db";
-constexpr int kRegTarnSelect = 0x187;
-constexpr int kRegTarnPassword = 0x160;
-constexpr int kRegTarnLinkOption = 0x1D3;
 constexpr int kRegInterruptedFirmware = 257;
 constexpr int kDeviceReadyPolls = 100;
 constexpr DWORD kDeviceReadyPauseMs = 100;
 constexpr DWORD kReconnectPauseMs = 1000;
 
+constexpr int kFirstDownloadArgument = 11;
+
 CVimcoCommThread* ActiveTransport()
 {
-    CZentaQVApp* app = theApp();
-    return app ? app->m_pTransport : nullptr;
+    IAppServices* app = AppServices();
+    return app ? app->Transport() : nullptr;
 }
 
 bool OneOf(const CString& model, std::initializer_list<const char*> codes)
@@ -112,31 +117,59 @@ constexpr DisplayName kDisplayNames[] = {
 CDeviceSession::CDeviceSession()
 {
     m_pQueue = std::make_unique<CMessageQueue>();
+    m_pImage = std::make_unique<CConfigImage>(this);
+    m_pImageHost = std::make_unique<CSessionImageHost>(*this);
+    m_pImage->SetHost(m_pImageHost.get());
     m_pGenericAdapter = std::make_unique<CGenericAdapter>(m_pQueue.get(), this);
-    if (CZentaQVApp* app = theApp()) {
-        app->m_pDeviceSession = this;
-        app->OnThreadMessage(WM_APP_RECORDSET, [this](WPARAM w, LPARAM l) { ServiceRecordsetRequest(w, l); });
-        app->OnThreadMessage(WM_APP_DEVICE_EVENTS, [this](WPARAM, LPARAM) { DispatchDeviceEvents(); });
+    m_family[kFamilyDome] = std::make_unique<CDomeAdapter>(m_pQueue.get());
+    m_family[kFamilyCamera] = std::make_unique<CCameraAdapter>(m_pQueue.get());
+    m_family[kFamilyTarn] = std::make_unique<CTarnAdapter>(m_pQueue.get(), this);
+    m_family[kFamilyCalyx] = std::make_unique<CCalyxAdapter>(m_pQueue.get(), this);
+    m_pControl = std::make_unique<CDeviceControl>(this, nullptr, nullptr, nullptr, nullptr, nullptr);
+    linkAdapters();
+    // The newest session serves the application thread's database and event messages.
+    g_messageOwner.store(this);
+    if (IAppServices* app = AppServices()) {
+        app->SetAppMessageHandler(WM_APP_RECORDSET, [this](WPARAM w, LPARAM l) { ServiceRecordsetRequest(w, l); });
+        app->SetAppMessageHandler(WM_APP_DEVICE_EVENTS, [this](WPARAM, LPARAM) { DispatchDeviceEvents(); });
+        app->SetAppMessageHandler(WM_APP_WORKER, [this](WPARAM w, LPARAM l) { OnWorkerResult(int(w), int(l)); });
     }
 }
 
 CDeviceSession::~CDeviceSession()
 {
-    if (CZentaQVApp* app = theApp()) {
-        if (app->m_pDeviceSession == this) {
-            app->m_pDeviceSession = nullptr;
-            app->OnThreadMessage(WM_APP_RECORDSET, [](WPARAM, LPARAM) {});
-            app->OnThreadMessage(WM_APP_DEVICE_EVENTS, [](WPARAM, LPARAM) {});
+    CDeviceSession* self = this;
+    if (g_messageOwner.compare_exchange_strong(self, nullptr)) {
+        if (IAppServices* app = AppServices()) {
+            app->SetAppMessageHandler(WM_APP_RECORDSET, nullptr);
+            app->SetAppMessageHandler(WM_APP_DEVICE_EVENTS, nullptr);
+            app->SetAppMessageHandler(WM_APP_WORKER, nullptr);
         }
     }
     if (m_bModelSetOpen)
         m_modelSet.Close();
     if (m_bConfigSetOpen)
         m_configSet.Close();
-    for (auto& adapter : m_family)
-        adapter.reset();
+    m_pControl.reset();
+    m_pImage->SetAdapters(nullptr, nullptr, nullptr, nullptr, nullptr);
+    for (int family = kFamilyCount - 1; family >= 0; --family)
+        m_family[family].reset();
     m_pGenericAdapter.reset();
+    m_pImage->SetHost(nullptr);
+    m_pImageHost.reset();
+    m_pImage.reset();
     m_pQueue.reset();
+}
+
+void CDeviceSession::linkAdapters()
+{
+    m_pDome = dynamic_cast<CDomeAdapter*>(m_family[kFamilyDome].get());
+    m_pCamera = dynamic_cast<CCameraAdapter*>(m_family[kFamilyCamera].get());
+    m_pTarn = dynamic_cast<CTarnAdapter*>(m_family[kFamilyTarn].get());
+    m_pCalyx = dynamic_cast<CCalyxAdapter*>(m_family[kFamilyCalyx].get());
+    m_pImage->SetAdapters(m_pGenericAdapter.get(), m_pDome, m_pCamera, m_pTarn, m_pCalyx);
+    if (m_pControl)
+        m_pControl->SetAdapters(m_pGenericAdapter.get(), m_pDome, m_pCamera, m_pTarn, m_pCalyx);
 }
 
 // ---- Start-up and connection -----------------------------------------------------------------------
@@ -147,7 +180,7 @@ bool CDeviceSession::InitFromProfile()
     m_nLanguageIndex = int(platform::GetProfileInt("Init", "Language", 1000));
     m_nDeviceAddress = int(platform::GetProfileInt("Init", "ZTAddress", 4));
     m_nSocketSpeed = int(platform::GetProfileInt("Init", "ZTSpeed", 3200));
-    m_online.videoType = int(platform::GetProfileInt("Init", "VideoType", 0));
+    SetOnlineVideoType(int(platform::GetProfileInt("Init", "VideoType", 0)));
     if (platform::FileExists(m_strDatabasePath))
         PostStatusLine("Model database: " + m_strDatabasePath, true);
     else
@@ -173,58 +206,11 @@ CString CDeviceSession::GetDatabasePath() const
     return platform::JoinPath(current, kDatabaseFileName);
 }
 
-bool CDeviceSession::IdentifyDevice(bool& bootMode)
-{
-    // Configuration image: the identification belongs to CConfigImage::IdentifyDevice, which also
-    // walks the Tarn sub-components and reads the IP address; until it lands the session runs the
-    // generic part here.
-    CZentaQVApp* app = theApp();
-    const int mode = app ? app->GetConnectionMode() : 0;
-    CGenericAdapter& generic = *m_pGenericAdapter;
-    if (mode == CZentaQVApp::kModeSerial)
-        generic.WriteRegisterSlow(kRegTarnSelect, RegisterGroup::System, 0);
-
-    int type = 0;
-    int video = 0;
-    bool loader = false;
-    if (!generic.IdentifyDeviceType(type, video, loader))
-        return false;
-    m_online.deviceType = type;
-    m_online.videoType = video;
-    bootMode = loader;
-    m_bBootloaderMode = loader;
-    if (loader)
-        return true;
-
-    if (IsTarnType(type)) {
-        int ignored = 0;
-        generic.ReadRegister(kRegTarnPassword, RegisterGroup::System, &ignored);
-        if (mode == CZentaQVApp::kModeSerial)
-            generic.WriteRegister(kRegTarnLinkOption, RegisterGroup::System, m_nDeviceAddress);
-        int groups[CGenericAdapter::kMaxCapabilities] = {};
-        int count = 0;
-        generic.GetCapabilityList(groups, count);
-        SetServerList(true, groups, count);
-    }
-    CString model = m_online.model;
-    if (!generic.GetModelCode(model))
-        return false;
-    m_online.model = CutIdentityText(model, kIdentityTextMax);
-    CString firmware;
-    if (!generic.GetFirmwareVersion(firmware))
-        return false;
-    m_online.firmware = CutIdentityText(firmware, kIdentityTextMax);
-    CString mac;
-    generic.GetMacAddress(mac);
-    m_online.macAddress = CutIdentityText(mac, kMacAddressTextMax);
-    return true;
-}
-
 bool CDeviceSession::Connect()
 {
-    bool bootMode = false;
+    CConfigImage& image = *m_pImage;
     auto fail = [this] {
-        m_online.connectionState = 2;
+        SetConnectionState(2);
         if (!IsFirmwareTransferActive()) {
             if (CVimcoCommThread* transport = ActiveTransport())
                 transport->m_bReconnect = true;
@@ -232,15 +218,18 @@ bool CDeviceSession::Connect()
         m_bCurrentView = false;
         return false;
     };
-    if (!IdentifyDevice(bootMode))
+    // The model row of the device before must not serve the new one.
+    UnbindConfigTable();
+    bool bootMode = false;
+    if (!image.IdentifyDevice(bootMode))
         return fail();
-    m_online.connectionState = 1;
+    SetConnectionState(1);
     if (!bootMode) {
         // The transport may still be opening the connections the family needs.
         if (CVimcoCommThread* transport = ActiveTransport()) {
             bool ready = false;
             for (int i = 0; i < kDeviceReadyPolls && !ready; ++i) {
-                ready = transport->IsDeviceReady(m_online.deviceType);
+                ready = transport->IsDeviceReady(GetOnlineDeviceType());
                 if (!ready)
                     Sleep(kDeviceReadyPauseMs);
             }
@@ -250,10 +239,34 @@ bool CDeviceSession::Connect()
     }
     if (bootMode)
         return true;
-    // Configuration image: the online defaults (CConfigImage::SetDefaults) and the main dialog's
-    // begin-download come with the image and the main dialog; until then the download waits.
-    m_bDownloadPending = true;
+    // The online defaults bind the model row (FindModel) and fill the online block; the first
+    // download then overwrites them with what the device holds.
+    image.SetDefaults(true);
+    if (m_pMainDialog && m_pMainDialog->IsReady())
+        m_pMainDialog->BeginDownload(1, 0, 1);
+    else
+        BeginDownload();
     return true;
+}
+
+void CDeviceSession::BeginDownload()
+{
+    CConfigImage& image = *m_pImage;
+    if (!m_pWorker || IsWorkerBusy()) {
+        image.m_bDownloadPending = 1;
+        return;
+    }
+    image.m_bDownloadPending = 0;
+    m_pWorker->PostThreadMessage(WM_APP_WORKER, WPARAM(CWorkerThread::kOpReload), LPARAM(kFirstDownloadArgument));
+}
+
+void CDeviceSession::UnbindConfigTable()
+{
+    m_strConfigTable.Empty();
+    if (m_bConfigSetOpen) {
+        m_configSet.Close();
+        m_bConfigSetOpen = false;
+    }
 }
 
 bool CDeviceSession::Reconnect(bool viaTransport)
@@ -274,46 +287,39 @@ bool CDeviceSession::ReadOnlineModel()
 
 // ---- Identity --------------------------------------------------------------------------------------
 
-void CDeviceSession::SetOnlineModel(const CString& model) { m_online.model = CutIdentityText(model, kIdentityTextMax); }
-void CDeviceSession::SetOfflineModel(const CString& model) { m_offline.model = CutIdentityText(model, kIdentityTextMax); }
-void CDeviceSession::SetOfflineSerial(const CString& serial) { m_offline.serial = CutIdentityText(serial, kIdentityTextMax); }
-void CDeviceSession::SetOnlineFirmware(const CString& fw) { m_online.firmware = CutIdentityText(fw, kIdentityTextMax); }
-void CDeviceSession::SetOfflineFirmware(const CString& fw) { m_offline.firmware = CutIdentityText(fw, kIdentityTextMax); }
-void CDeviceSession::SetOnlineMacAddress(const CString& mac) { m_online.macAddress = CutIdentityText(mac, kMacAddressTextMax); }
-void CDeviceSession::SetOfflineMacAddress(const CString& mac) { m_offline.macAddress = CutIdentityText(mac, kMacAddressTextMax); }
+CString CDeviceSession::ModelOf(bool online) const { return m_pImage->Identity(online).model; }
+CString CDeviceSession::FirmwareOf(bool online) const { return m_pImage->Identity(online).firmware; }
 
 void CDeviceSession::SetServerList(bool firstList, const int* groups, int count)
 {
-    int* list = firstList ? m_firstServerList : m_secondServerList;
-    int& n = firstList ? m_firstServerCount : m_secondServerCount;
-    n = std::clamp(count, 0, 5);
-    for (int i = 0; i < n; ++i)
-        list[i] = groups ? groups[i] : 0;
+    REGISTER_GROUP_LIST& list = m_pImage->m_serverLists[firstList ? 0 : 1];
+    list = REGISTER_GROUP_LIST{};
+    list.Count = std::clamp(count, 0, 5);
+    for (int i = 0; i < list.Count; ++i)
+        list.Ids[i] = groups ? groups[i] : 0;
 }
 
 bool CDeviceSession::IsServerAvailable(int group, bool firstList) const
 {
-    CZentaQVApp* app = theApp();
-    if (firstList && app && app->GetConnectionMode() == CZentaQVApp::kModeVideoLine) {
+    IAppServices* app = AppServices();
+    if (firstList && app && app->GetConnectionMode() == IAppServices::kModeVideoLine) {
         // Over the video lines the open sockets tell which groups the device serves.
         CVimcoCommThread* transport = ActiveTransport();
         return transport && transport->IsServerOpen(group);
     }
-    const int* list = firstList ? m_firstServerList : m_secondServerList;
-    const int n = firstList ? m_firstServerCount : m_secondServerCount;
-    return std::find(list, list + n, group) != list + n;
+    return m_pImage->IsServerListed(group, firstList);
 }
 
 bool CDeviceSession::IsFirmwareTransferActive() const
 {
-    CZentaQVApp* app = theApp();
-    return app && app->m_bFirmwareTransferActive;
+    IAppServices* app = AppServices();
+    return app && app->FirmwareTransferActive();
 }
 
 void CDeviceSession::SetFirmwareTransferActive(bool on)
 {
-    if (CZentaQVApp* app = theApp())
-        app->m_bFirmwareTransferActive = on;
+    if (IAppServices* app = AppServices())
+        app->FirmwareTransferActive() = on;
 }
 
 // ---- Model database ------------------------------------------------------------------------------
@@ -331,9 +337,8 @@ void CDeviceSession::ReportDatabaseError(const CDaoException& e)
 void CDeviceSession::FindModel(bool online)
 {
     m_modelSet.m_strDatabasePath = m_strDatabasePath;
-    const CDeviceIdentity& id = Identity(online);
     CString product;
-    switch (id.deviceType) {
+    switch (TypeOf(online)) {
     case 1: product = "Dome"; break;
     case 2: product = IsVantorFirstSeries(online) ? "Vantor" : "Vantor QJ"; break;
     case 3: product = "Tarn"; break;
@@ -349,8 +354,8 @@ void CDeviceSession::FindModel(bool online)
     case 27: product = "HolmZ41 Tessel"; break;
     default: return;
     }
-    const CString model = id.model;
-    CString firmware = id.firmware;
+    const CString model = ModelOf(online);
+    CString firmware = FirmwareOf(online);
     try {
         CString table;
         for (;;) {
@@ -536,36 +541,36 @@ bool CDeviceSession::IsTarnColor18x() const
 }
 bool CDeviceSession::IsTarnISeries() const
 {
-    return m_online.deviceType == 3
-        && OneOf(m_online.model, {"DeZ_26DN", "DeZ_18DN", "DeZ_18COLOR", "Tn_500_FIXED_DN", "Tn_500_FIXED_COLOR", "DeZ_36DN"});
+    return TypeOf(true) == 3
+        && OneOf(ModelOf(true), {"DeZ_26DN", "DeZ_18DN", "DeZ_18COLOR", "Tn_500_FIXED_DN", "Tn_500_FIXED_COLOR", "DeZ_36DN"});
 }
 bool CDeviceSession::IsTarnMidSeries() const
 {
-    return m_online.deviceType == 3
-        && OneOf(m_online.model, {"Tn_26DN", "Tn_18DN", "Tn_18COLOR", "Tn_36DN", "Tn_300_FIXED_DN", "Tn_300_FIXED_COLOR"});
+    return TypeOf(true) == 3
+        && OneOf(ModelOf(true), {"Tn_26DN", "Tn_18DN", "Tn_18COLOR", "Tn_36DN", "Tn_300_FIXED_DN", "Tn_300_FIXED_COLOR"});
 }
 bool CDeviceSession::IsTarnBSeries() const
 {
-    return m_online.deviceType == 3
-        && OneOf(m_online.model, {"TnB_26DN", "TnB_18DN", "TnB_18COLOR", "TnB_36DN", "Tn_200_FIXED_DN", "Tn_200_FIXED_COLOR"});
+    return TypeOf(true) == 3
+        && OneOf(ModelOf(true), {"TnB_26DN", "TnB_18DN", "TnB_18COLOR", "TnB_36DN", "Tn_200_FIXED_DN", "Tn_200_FIXED_COLOR"});
 }
 bool CDeviceSession::IsFennModel() const
 {
-    return m_online.deviceType == 22
-        && OneOf(m_online.model, {"Fenn_600_36X_E", "Fenn_600_36X_EP", "Fenn_600_28X_E", "Fenn_600_28X_EP"});
+    return TypeOf(true) == 22
+        && OneOf(ModelOf(true), {"Fenn_600_36X_E", "Fenn_600_36X_EP", "Fenn_600_28X_E", "Fenn_600_28X_EP"});
 }
-bool CDeviceSession::IsOnlineQuarnPlatform() const { return TypeIn(m_online.deviceType, {8, 9, 10}); }
+bool CDeviceSession::IsOnlineQuarnPlatform() const { return TypeIn(TypeOf(true), {8, 9, 10}); }
 bool CDeviceSession::OnlineMatchesOffline() const
 {
-    return m_online.deviceType == m_offline.deviceType && m_online.model == m_offline.model
-        && m_online.videoType == m_offline.videoType;
+    return TypeOf(true) == TypeOf(false) && ModelOf(true) == ModelOf(false)
+        && GetOnlineVideoType() == GetOfflineVideoType();
 }
 
 // ---- Texts -----------------------------------------------------------------------------------------
 
 bool CDeviceSession::GetProductName(CString& out, bool online) const
 {
-    const CString& model = ModelOf(online);
+    const CString model = ModelOf(online);
     switch (TypeOf(online)) {
     case 1: out = Text(856); return true;
     case 2:
@@ -613,8 +618,8 @@ bool CDeviceSession::GetProductTitle(CString& out, bool online) const
 {
     if (!online)
         return false;
-    const CString& model = m_online.model;
-    switch (m_online.deviceType) {
+    const CString model = ModelOf(true);
+    switch (TypeOf(true)) {
     case 2:
         out = Text(857);
         if (IsVantorFirstSeries(true))
@@ -630,8 +635,11 @@ bool CDeviceSession::GetProductTitle(CString& out, bool online) const
 
 CString CDeviceSession::GetModelDisplayName(const CString& model, bool online) const
 {
-    // Configuration image: two Holm Z41 codes name their infrared variant by a setting of the
-    // current settings block; that choice comes with the image.
+    // Two Holm Z41 codes name their infrared variant when the illuminator setting of the
+    // identity's settings block says the infrared illuminator is fitted (2; 1 is the plain one).
+    if ((model == "Holm_Z41_36X_E" || model == "Holm_Z41_28X_E") && IsTarnType(TypeOf(online)) &&
+        m_pImage->SettingsArea(online).Tarn.IlluminatorSetup == 2)
+        return model == "Holm_Z41_36X_E" ? "Holm Z41 36x IR" : "Holm Z41 28x IR";
     for (const DisplayName& d : kDisplayNames)
         if (model == d.model)
             return d.name;
@@ -640,7 +648,7 @@ CString CDeviceSession::GetModelDisplayName(const CString& model, bool online) c
 
 bool CDeviceSession::GetVideoStandardText(CString& out, bool online) const
 {
-    const int video = online ? m_online.videoType : m_offline.videoType;
+    const int video = online ? GetOnlineVideoType() : GetOfflineVideoType();
     if (video != 0 && video != 1)
         return false;
     out = Text(video == 0 ? 854 : 855);
@@ -682,8 +690,12 @@ void CDeviceSession::PostTimeStamp() { PostStatusLine(CString(), true); }
 
 void CDeviceSession::SetFamilyAdapter(EventFamily family, std::unique_ptr<CAppAdapter> adapter)
 {
-    if (family >= 0 && family < kFamilyCount)
-        m_family[family] = std::move(adapter);
+    if (family < 0 || family >= kFamilyCount)
+        return;
+    // Unlink first: the image and the facade never hold an adapter that is gone.
+    std::unique_ptr<CAppAdapter> old = std::move(m_family[family]);
+    m_family[family] = std::move(adapter);
+    linkAdapters();
 }
 
 CAppAdapter* CDeviceSession::GetFamilyAdapter(EventFamily family) const
@@ -708,7 +720,7 @@ void CDeviceSession::DispatchDeviceEvents()
 {
     QueueEntry* entry = nullptr;
     while (m_pQueue && m_pQueue->Take(entry, CMessageQueue::KindEvent)) {
-        if (CAppAdapter* adapter = AdapterForDeviceType(m_online.deviceType))
+        if (CAppAdapter* adapter = AdapterForDeviceType(TypeOf(true)))
             adapter->OnDeviceMessage(entry->bytes, entry->group, entry->length);
         CMessageQueue::FreeEntry(entry);
         entry = nullptr;
@@ -723,27 +735,80 @@ void CDeviceSession::FlushQueues()
 
 void CDeviceSession::RequestWorkerOperation(int operation, int argument)
 {
-    CZentaQVApp* app = theApp();
-    if (!app)
+    if (m_pMainDialog)
+        m_pMainDialog->EnableButtons(false, false);
+    if (operation == CWorkerThread::kOpReload) {
+        m_pImage->RequestReload();
         return;
-    // Main dialog: its buttons are disabled here once the main dialog lands.
-    // Configuration image: operation 1 goes through CConfigImage::RequestReload, which posts it
-    // with argument 11.
-    if (operation == 1)
-        argument = 11;
-    if (app->m_pWorkerThread)
-        app->m_pWorkerThread->PostThreadMessage(WM_APP_WORKER, WPARAM(operation), LPARAM(argument));
+    }
+    if (CWinThread* worker = WorkerForRequests())
+        worker->PostThreadMessage(WM_APP_WORKER, WPARAM(operation), LPARAM(argument));
+}
+
+CWinThread* CDeviceSession::WorkerForRequests() const
+{
+    if (m_pWorker)
+        return m_pWorker;
+    IAppServices* app = AppServices();
+    return app ? app->WorkerThread() : nullptr;
 }
 
 bool CDeviceSession::IsWorkerBusy() const { return m_bWorkerBusy; }
 
 void CDeviceSession::OnWorkerResult(int operation, int result)
 {
-    // Nothing happens without the main dialog; its buttons, pages and messages are driven from
-    // here once the main dialog lands.
-    CZentaQVApp* app = theApp();
-    if (!app || !app->m_pMainDlg)
+    IAppServices* app = AppServices();
+    if (!m_pMainDialog && !(app && app->MainDialogExists()))
         return;
+    const bool ok = result != 0;
+    const bool listOperation = (operation >= 4 && operation <= 7) || (operation >= 9 && operation <= 12) ||
+                               operation == 15 || operation == 16;
+    if (m_pMainDialog)
+        m_pMainDialog->EnableButtons(true, !listOperation);
+    if (listOperation) {
+        // What was read is remembered in the block it belongs to.
+        const bool online = m_bCurrentView;
+        const int type = m_pImage->DeviceType(online);
+        if (IsTarnType(type)) {
+            TARN_SETTINGS_STRUCT& tarn = m_pImage->SettingsArea(online).Tarn;
+            if (online && operation == 5)
+                tarn.ScenesRead = ok;
+            if (online && (operation == 7 || operation == 16))
+                tarn.SectorsRead = ok;
+            if (operation == 10)
+                tarn.CustomTourRead = ok;
+        }
+    }
+    if (operation == CWorkerThread::kOpDownloadAll && (m_nPageState != 2 || m_bCurrentView) && m_pMainDialog)
+        m_pMainDialog->ShowPage(1012);
+
+    auto show = [app](UINT id) {
+        if (app)
+            app->PostMainDialogMessage(WM_APP_MESSAGE_BY_ID, WPARAM(id), 0);
+    };
+    switch (operation) {
+    case 0:
+    case 14:
+        if (ok)
+            show(801);
+        break;
+    case 2:
+        if (ok)
+            show(803);
+        break;
+    case 3:
+        if (ok)
+            show(m_bFirstStageBootImage ? 2392 : 802);
+        break;
+    case 1:
+    case 12:
+    case 13:
+        if (app)
+            app->PostMainDialogMessage(WM_APP_OPERATION_NOTICE, WPARAM(operation), LPARAM(ok ? 1 : 0));
+        break;
+    default:
+        break;
+    }
 }
 
 // ---- Firmware --------------------------------------------------------------------------------------
@@ -768,22 +833,23 @@ bool CDeviceSession::TransportCanUploadFirmware()
 
 // ---- Binding flags -----------------------------------------------------------------------------------
 
+// The steps and pages read these flags from the configuration image.
 void CDeviceSession::UpdateCameraModelFlags()
 {
     const bool view = m_bCurrentView;
-    m_bBindingFlags[0] = IsPlatformCamera(view);
-    m_bBindingFlags[1] = IsVantorFirstSeries(view);
+    m_pImage->m_bindingFlags[0] = IsPlatformCamera(view);
+    m_pImage->m_bindingFlags[1] = IsVantorFirstSeries(view);
 }
 
 void CDeviceSession::UpdateCalyxModelFlags()
 {
     const bool view = m_bCurrentView;
-    m_bBindingFlags[2] = IsCalyxFirstSeries(view);
-    m_bBindingFlags[3] = IsCalyxWdrModel(view);
+    m_pImage->m_bindingFlags[2] = IsCalyxFirstSeries(view);
+    m_pImage->m_bindingFlags[3] = IsCalyxWdrModel(view);
 }
 
 void CDeviceSession::UpdateTravModelFlags()
 {
-    m_bBindingFlags[0] = IsKpx2D10Family(m_bCurrentView);
-    m_bBindingFlags[1] = false;
+    m_pImage->m_bindingFlags[0] = IsKpx2D10Family(m_bCurrentView);
+    m_pImage->m_bindingFlags[1] = 0;
 }

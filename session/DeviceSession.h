@@ -1,21 +1,34 @@
-// CDeviceSession: the application's one device context. It owns the identities of the connected
-// device and of the offline configuration, the identification adapter, the model database
-// recordsets and the links to the family adapters; it answers which model a device is, which
-// settings that model has (GetConfigEntry), the model-family predicates, product names, and it
-// dispatches unsolicited device events.
+// CDeviceSession: the device context of one device side. It owns the message queue, the
+// configuration image (which keeps the identities of the connected device and of the offline
+// configuration), the generic and the four family adapters, the device command facade and the
+// model database recordsets; the worker thread is handed to it by the device side
+// (session/DeviceSide.h). It answers which model a device is, which settings that model has
+// (GetConfigEntry), the model-family predicates, product names, and it dispatches unsolicited
+// device events.
 #pragma once
 
+#include "adapters/SessionLink.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
+#include "session/ConfigImage.h"
 #include "session/DeviceIdentity.h"
+#include "session/MainDialogLink.h"
 #include "session/ModelSet.h"
+#include "session/SessionImageHost.h"
 
 #include <atomic>
 #include <memory>
 
 class CAppAdapter;
 class CGenericAdapter;
+class CDomeAdapter;
+class CCameraAdapter;
+class CTarnAdapter;
+class CCalyxAdapter;
+class CDeviceControl;
 class CMessageQueue;
+class CWorkerThread;
+class CWinThread;
 
 // The default, state (0 = the setting does not exist for the model) and limits of one setting.
 struct ConfigEntry
@@ -26,7 +39,7 @@ struct ConfigEntry
     LONG MinimumValue = 0;
 };
 
-class CDeviceSession
+class CDeviceSession : public IDeviceSessionLink
 {
 public:
     CDeviceSession();
@@ -43,52 +56,56 @@ public:
     // When none exists, "Vimco.mdb" in the current folder, which the first lookup reports missing.
     CString GetDatabasePath() const;
     void SetDatabasePath(const CString& path) { m_strDatabasePath = path; }
-    // Identifies the connected device; true when one was identified and is ready.
+    // Identifies the connected device into the online image, binds its model row, sets the online
+    // defaults and starts the first download; true when a device was identified and is ready.
     bool Connect();
+    // Starts the download of the connected device's settings (worker operation 1) when a worker
+    // runs and is idle; otherwise the download stays pending (the image's download-pending flag).
+    void BeginDownload();
     // true: asks the active transport to reconnect and waits 1000 ms; false: runs Connect().
     bool Reconnect(bool viaTransport);
     // Asks the device for its model code; true when it answered.
     bool ReadOnlineModel();
 
-    // ---- Identity accessors --------------------------------------------------------------------
-    bool IsOnline() const { return m_online.connectionState == 1; }
-    int GetConnectionState() const { return m_online.connectionState; }
-    void SetConnectionState(int state) { m_online.connectionState = state; }
-    int GetOnlineDeviceType() const { return m_online.deviceType; }
-    void SetOnlineDeviceType(int type) { m_online.deviceType = type; }
-    int GetOfflineDeviceType() const { return m_offline.deviceType; }
-    void SetOfflineDeviceType(int type) { m_offline.deviceType = type; }
-    int GetOnlineVideoType() const { return m_online.videoType; }
-    void SetOnlineVideoType(int type) { m_online.videoType = type; }
-    int GetOfflineVideoType() const { return m_offline.videoType; }
-    void SetOfflineVideoType(int type) { m_offline.videoType = type; }
-    CString GetOnlineModel() const { return m_online.model; }
-    void SetOnlineModel(const CString& model);
-    CString GetOfflineModel() const { return m_offline.model; }
-    void SetOfflineModel(const CString& model);
-    CString GetOnlineSerial() const { return m_online.serial; }
-    CString GetOfflineSerial() const { return m_offline.serial; }
-    void SetOfflineSerial(const CString& serial);
-    CString GetOnlineFirmware() const { return m_online.firmware; }
-    void SetOnlineFirmware(const CString& firmware);
-    CString GetOfflineFirmware() const { return m_offline.firmware; }
-    void SetOfflineFirmware(const CString& firmware);
-    CString GetOnlineMacAddress() const { return m_online.macAddress; }
-    void SetOnlineMacAddress(const CString& mac);
-    CString GetOfflineMacAddress() const { return m_offline.macAddress; }
-    void SetOfflineMacAddress(const CString& mac);
-    CString GetBootloaderVersion() const { return m_strBootloaderVersion; }
-    CString GetIpAddress() const { return m_strIpAddress; }
-    int GetTarnBoardKind() const { return m_nTarnBoardKind; }
-    bool IsTarnComponentCorrupted() const { return m_bTarnComponentCorrupted; }
+    // ---- Identity accessors (the configuration image's identities) ----------------------------
+    bool IsOnline() const { return GetConnectionState() == 1; }
+    int GetConnectionState() const { return m_pImage->Online().Identity.ConnectionState; }
+    void SetConnectionState(int state) { m_pImage->Online().Identity.ConnectionState = state; }
+    int GetOnlineDeviceType() const override { return m_pImage->DeviceType(true); }
+    void SetOnlineDeviceType(int type) { m_pImage->Online().Identity.DeviceType = type; }
+    int GetOfflineDeviceType() const { return m_pImage->DeviceType(false); }
+    void SetOfflineDeviceType(int type) { m_pImage->Offline().Header.DeviceType = type; }
+    int GetOnlineVideoType() const { return m_pImage->VideoType(true); }
+    void SetOnlineVideoType(int type) { m_pImage->Online().Identity.VideoStandard = type; }
+    int GetOfflineVideoType() const { return m_pImage->VideoType(false); }
+    void SetOfflineVideoType(int type) { m_pImage->Offline().Header.VideoStandard = type; }
+    CString GetOnlineModel() const { return ModelOf(true); }
+    void SetOnlineModel(const CString& model) { Identity(true).model = model; }
+    CString GetOfflineModel() const { return ModelOf(false); }
+    void SetOfflineModel(const CString& model) { Identity(false).model = model; }
+    CString GetOnlineSerial() const { return m_pImage->Identity(true).serial; }
+    CString GetOfflineSerial() const { return m_pImage->Identity(false).serial; }
+    void SetOfflineSerial(const CString& serial) { Identity(false).serial = serial; }
+    CString GetOnlineFirmware() const { return FirmwareOf(true); }
+    void SetOnlineFirmware(const CString& firmware) { Identity(true).firmware = firmware; }
+    CString GetOfflineFirmware() const { return FirmwareOf(false); }
+    void SetOfflineFirmware(const CString& firmware) { Identity(false).firmware = firmware; }
+    CString GetOnlineMacAddress() const { return m_pImage->Identity(true).macAddress; }
+    void SetOnlineMacAddress(const CString& mac) { Identity(true).macAddress = mac; }
+    CString GetOfflineMacAddress() const { return m_pImage->Identity(false).macAddress; }
+    void SetOfflineMacAddress(const CString& mac) { Identity(false).macAddress = mac; }
+    CString GetBootloaderVersion() const { return CString(m_pImage->m_szBootloaderVersion); }
+    CString GetIpAddress() const { return CString(m_pImage->m_szIpAddress); }
+    int GetTarnBoardKind() const { return m_pImage->m_nTarnBoardKind; }
+    bool IsTarnComponentCorrupted() const { return m_pImage->m_bTarnComponentCorrupted != 0; }
     int GetDeviceAddress() const { return m_nDeviceAddress; }
     void SetDeviceAddress(int address) { m_nDeviceAddress = address; }
     int GetSocketSpeed() const { return m_nSocketSpeed; }
     int GetLanguageIndex() const { return m_nLanguageIndex; }
     void SetLanguageIndex(int index) { m_nLanguageIndex = index; }
-    // The identity of the connected device (true) or of the offline configuration (false).
-    const session::CDeviceIdentity& Identity(bool online) const { return online ? m_online : m_offline; }
-    session::CDeviceIdentity& Identity(bool online) { return online ? m_online : m_offline; }
+    // The identity of the connected device (true) or of the offline configuration (false), read
+    // and written in place in the configuration image.
+    session::CDeviceIdentity Identity(bool online) { return m_pImage->Identity(online); }
     // Register groups the connected device reported (first list) and those of the offline model
     // (second list), at most five each.
     void SetServerList(bool firstList, const int* groups, int count);
@@ -174,22 +191,34 @@ public:
     int GetInterruptedFirmwareCode();
     bool TransportCanUploadFirmware();
     // Whether the connected device (firstList) or the offline model offers a register group.
-    bool IsServerAvailable(int group, bool firstList) const;
+    bool IsServerAvailable(int group, bool firstList) const override;
     bool IsFirmwareTransferActive() const;
     void SetFirmwareTransferActive(bool on);
 
-    // ---- Binding flags for the pages -----------------------------------------------------------
+    // ---- Binding flags for the pages and steps (the configuration image's binding flags) -------
     void UpdateCameraModelFlags();
     void UpdateCalyxModelFlags();
     void UpdateTravModelFlags();
-    // The four binding flags the fixed-camera and Calyx pages read.
-    bool m_bBindingFlags[4] = {false, false, false, false};
 
     // ---- Owned objects ---------------------------------------------------------------------------
     CGenericAdapter* GetGenericAdapter() { return m_pGenericAdapter.get(); }
     CMessageQueue* GetMessageQueue() { return m_pQueue.get(); }
+    CConfigImage& Image() { return *m_pImage; }
+    const CConfigImage& Image() const { return *m_pImage; }
+    CDeviceControl& Control() { return *m_pControl; }
+    // The family adapters the session built (nullptr when a test replaced one with another kind).
+    CDomeAdapter* GetDomeAdapter() const { return m_pDome; }
+    CCameraAdapter* GetCameraAdapter() const { return m_pCamera; }
+    CTarnAdapter* GetTarnAdapter() const { return m_pTarn; }
+    CCalyxAdapter* GetCalyxAdapter() const { return m_pCalyx; }
+    // The worker thread that runs this session's long operations (set by the device side while
+    // the worker runs; nullptr otherwise).
+    void SetWorker(CWorkerThread* worker) { m_pWorker = worker; }
+    CWorkerThread* GetWorker() const { return m_pWorker; }
+    // The main dialog while it exists (set by the shell); nullptr removes it.
+    void SetMainDialogLink(IMainDialogLink* link) { m_pMainDialog = link; }
     // The adapter that receives the events of a device family (dome 1, camera 2, Tarn 3, Calyx
-    // 4); the session owns it.
+    // 4); the session owns it. Replacing one links the image and the facade to the new one.
     enum EventFamily { kFamilyDome = 0, kFamilyCamera = 1, kFamilyTarn = 2, kFamilyCalyx = 3, kFamilyCount = 4 };
     void SetFamilyAdapter(EventFamily family, std::unique_ptr<CAppAdapter> adapter);
     CAppAdapter* GetFamilyAdapter(EventFamily family) const;
@@ -207,27 +236,24 @@ public:
     std::atomic<bool> m_bAlarmContactPresent{false};
     std::atomic<bool> m_bFirstStageBootImage{false};
     std::atomic<bool> m_bServicePackActive{false};
-    std::atomic<bool> m_bDownloadPending{false};
     // Set by the worker thread while it runs an operation.
     std::atomic<bool> m_bWorkerBusy{false};
 
+    // ---- What the adapters ask (IDeviceSessionLink) ----------------------------------------------
+    int GetCurrentViewDeviceType() const override { return TypeOf(m_bCurrentView); }
+    bool IsBootloaderMode() const override { return m_bBootloaderMode; }
+    void ResetCameraPageValue() override { m_nCameraPageValue = 0; }
+
 private:
-    bool IdentifyDevice(bool& bootMode);
-    const CString& ModelOf(bool online) const { return online ? m_online.model : m_offline.model; }
-    int TypeOf(bool online) const { return online ? m_online.deviceType : m_offline.deviceType; }
+    CString ModelOf(bool online) const;
+    CString FirmwareOf(bool online) const;
+    int TypeOf(bool online) const { return m_pImage->DeviceType(online); }
+    // Forgets the bound configuration table (a new device is looked up afresh).
+    void UnbindConfigTable();
+    void linkAdapters();
+    CWinThread* WorkerForRequests() const;
     void ReportDatabaseError(const CDaoException& e);
     CString m_strLastDatabaseError;
-
-    session::CDeviceIdentity m_online;
-    session::CDeviceIdentity m_offline;
-    int m_firstServerList[5] = {};
-    int m_firstServerCount = 0;
-    int m_secondServerList[5] = {};
-    int m_secondServerCount = 0;
-    CString m_strBootloaderVersion;
-    CString m_strIpAddress;
-    int m_nTarnBoardKind = 0;
-    bool m_bTarnComponentCorrupted = false;
 
     CString m_strDatabasePath;
     CString m_strConfigTable;
@@ -235,14 +261,22 @@ private:
     int m_nSocketSpeed = 3200;
     int m_nLanguageIndex = 1000;
 
+    // Built in this order, destroyed in reverse.
+    std::unique_ptr<CMessageQueue> m_pQueue;
+    std::unique_ptr<CConfigImage> m_pImage;
+    std::unique_ptr<CSessionImageHost> m_pImageHost;
     std::unique_ptr<CGenericAdapter> m_pGenericAdapter;
     std::unique_ptr<CAppAdapter> m_family[kFamilyCount];
-    std::unique_ptr<CMessageQueue> m_pQueue;
+    CDomeAdapter* m_pDome = nullptr;
+    CCameraAdapter* m_pCamera = nullptr;
+    CTarnAdapter* m_pTarn = nullptr;
+    CCalyxAdapter* m_pCalyx = nullptr;
+    std::unique_ptr<CDeviceControl> m_pControl;
+    CWorkerThread* m_pWorker = nullptr;
+    IMainDialogLink* m_pMainDialog = nullptr;
 
     CModelSet m_modelSet;
     std::atomic<bool> m_bModelSetOpen{false};
     CConfigSet m_configSet;
     std::atomic<bool> m_bConfigSetOpen{false};
-    // Configuration image: CConfigImage lands with the fixed-camera binding; until then the session
-    // keeps the identities itself (m_online, m_offline) and identifies through the generic adapter.
 };

@@ -1,7 +1,8 @@
 #include "ModelSet.h"
 
-#include "app/ZentaQVApp.h"
+#include "device-link/AppServices.h"
 #include "platform/Clock.h"
+#include "platform/Thread.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ constexpr int kModelRequeryPolls = 200; // 2 s
 
 void PostRequest(WPARAM request, LPARAM recordset)
 {
-    if (CZentaQVApp* app = theApp())
+    if (IAppServices* app = AppServices())
         app->PostAppMessage(WM_APP_RECORDSET, request, recordset);
 }
 
@@ -18,8 +19,8 @@ void PostRequest(WPARAM request, LPARAM recordset)
 // end early only when the program shuts down (then nobody serves the request any more).
 bool ShuttingDown()
 {
-    CZentaQVApp* app = theApp();
-    return !app || app->m_bShuttingDown.load();
+    IAppServices* app = AppServices();
+    return !app || app->IsShuttingDown();
 }
 
 CDaoException ShutdownError() { return CDaoException(kDaoErrNotOpen, "The program is shutting down."); }
@@ -28,8 +29,8 @@ CDaoException ShutdownError() { return CDaoException(kDaoErrNotOpen, "The progra
 
 bool IsApplicationThread()
 {
-    CZentaQVApp* app = theApp();
-    return !app || GetCurrentThreadId() == app->m_nAppThreadId;
+    IAppServices* app = AppServices();
+    return !app || GetCurrentThreadId() == app->AppThreadId();
 }
 
 // ---- CModelSet ---------------------------------------------------------------------------------

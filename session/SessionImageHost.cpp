@@ -1,6 +1,6 @@
 #include "session/SessionImageHost.h"
 
-#include "app/ZentaQVApp.h"
+#include "device-link/AppServices.h"
 #include "session/DeviceSession.h"
 
 bool CSessionImageHost::IsWorkerBusy() { return m_session.IsWorkerBusy(); }
@@ -15,8 +15,8 @@ bool CSessionImageHost::IsRux5085Family(bool online) { return m_session.IsRux508
 bool CSessionImageHost::IsKweEncoder(bool online) { return m_session.IsKweEncoder(online); }
 bool CSessionImageHost::IsMainDialogReady()
 {
-    CZentaQVApp* app = theApp();
-    return app && app->m_pMainDlg;
+    IAppServices* app = AppServices();
+    return app && app->MainDialogExists();
 }
 bool CSessionImageHost::GetOfflineVideoType(int& out)
 {

@@ -1,6 +1,6 @@
 #include "session/WorkerThread.h"
 
-#include "app/ZentaQVApp.h"
+#include "device-link/AppServices.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 
@@ -52,15 +52,15 @@ void CWorkerThread::OnOperation(WPARAM operation, LPARAM argument)
 {
     const int code = int(operation);
     setBusy(true);
-    if (CZentaQVApp* app = theApp())
-        app->ReadFailureCount = 0;
+    if (IAppServices* app = AppServices())
+        app->ReadFailures() = 0;
 
     bool postResult = true;
     const bool ok = run(code, int(argument), postResult);
     if (!postResult)
         return;  // stays busy until the service-pack upload has finished
     setBusy(false);
-    if (CZentaQVApp* app = theApp())
+    if (IAppServices* app = AppServices())
         app->PostAppMessage(WM_APP_WORKER, WPARAM(code), LPARAM(ok ? 1 : 0));
 }
 

@@ -50,6 +50,13 @@ COUNT_NAMES = {"Prepositions", "PrivacyMasks", "VirtualMasks", "ROI"}
 
 FAMILY_DEFAULTS = {"zephra": ZEPHRA_DEFAULTS, "tarn": TARN_DEFAULTS}
 
+# Defaults that depend on the video standard: (NTSC, PAL). Their rows carry the standard in the
+# name ("Shutter_NTSC", "Shutter_PAL"); the plain row keeps the NTSC value for older readers.
+STANDARD_DEFAULTS = {
+    "zephra": {"Shutter": (60, 50)},
+    "tarn": {"Shutter": (60, 50), "AutoSlowShutterMin": (4, 3)},
+}
+
 # (Name, Product, Model, TableName kind, Visible). Type holds 0 on every row: the device-template
 # dialog reads it as the video standards a model exists in (2 NTSC only, 3 PAL only, else both).
 MODELS = []
@@ -159,6 +166,12 @@ def main():
                 default = defaults.get(name, 0)
                 maximum = default if name in COUNT_NAMES else max(255, default)
                 rows.append("(%s,%d,1,%d,0)" % (sql_text(name), default, maximum))
+            for name, (ntsc, pal) in STANDARD_DEFAULTS.get(family, {}).items():
+                for suffix, default in (("_NTSC", ntsc), ("_PAL", pal)):
+                    if (name + suffix).lower() in seen:
+                        continue
+                    seen.add((name + suffix).lower())
+                    rows.append("(%s,%d,1,%d,0)" % (sql_text(name + suffix), default, max(255, default)))
         for i in range(0, len(rows), 200):
             out.append("INSERT INTO \"%s\" VALUES %s;" % (tmpl, ",".join(rows[i:i + 200])))
 

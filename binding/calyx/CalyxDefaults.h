@@ -3,7 +3,7 @@
 // the device session and the configuration image and calls them.
 #pragma once
 
-#include "binding/calyx/CalyxSettings.h"
+#include "session/blocks/CalyxSettings.h"
 
 // Shutter default of a video standard: 60 for NTSC (0), 50 for PAL (1), 0 for anything else.
 int CalyxShutterDefault(int videoType);

@@ -4,8 +4,8 @@
 #include "binding/common/StepNotice.h"
 
 #include "adapters/CalyxAdapter.h"
-#include "app/MessageDialogRequest.h"
-#include "app/ZentaQVApp.h"
+#include "device-link/MessageDialogRequest.h"
+#include "device-link/AppServices.h"
 #include "binding/calyx/CalyxText.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
@@ -713,13 +713,13 @@ void CCalyxSteps::SetCalyxModeSelection(bool on)
 bool CCalyxSteps::ReportCalyxStepFailure(CConfigImage& image, int captionId, const CString& line)
 {
     CDeviceSession* s = image.GetSession();
-    CZentaQVApp* app = theApp();
-    void* mainWindow = app ? app->m_hMainWnd.load() : nullptr;
-    const bool hasMainWindow = app && (mainWindow || app->m_pMainDlg);
+    IAppServices* app = AppServices();
+    void* mainWindow = app ? app->MainWindow() : nullptr;
+    const bool hasMainWindow = app && (mainWindow || app->MainDialogExists());
     if (!s || !s->m_bCurrentView || !hasMainWindow || image.m_bBulkTransferRunning)
         return true;
 
-    const int error = app->LastDeviceError;
+    const int error = app->LastDeviceErrorCode();
     const CameraErrorNoticeTexts texts{
         {CalyxCaption::WhiteBalance, CalyxCaption::ColorSpeed, CalyxCaption::RGain, CalyxCaption::GGain, CalyxCaption::BGain, CalyxCaption::Saturation},
         {CalyxCaption::VerticalPhase, CalyxCaption::HorizontalPhase, CalyxCaption::SubCarrierPhase},
@@ -727,6 +727,6 @@ bool CCalyxSteps::ReportCalyxStepFailure(CConfigImage& image, int captionId, con
         CalyxCaption::PhaseNotice,
         CalyxCaption::MenuOpenNotice};
     const CString message = CameraErrorNotice(error, captionId, line, texts);
-    CreateMessageDialog(mainWindow, kMessageDialogError, kMessageButtonsOk, CalyxCaption::ErrorOccurred, message, 0);
+    ShowStepFailureNotice(CalyxCaption::ErrorOccurred, message);
     return true;
 }

@@ -19,7 +19,7 @@
 // operations of the same object.
 #pragma once
 
-#include "binding/calyx/CalyxSettings.h"
+#include "session/blocks/CalyxSettings.h"
 
 class CConfigImage;
 class CCalyxAdapter;

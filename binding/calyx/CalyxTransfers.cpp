@@ -1,7 +1,7 @@
 // Bulk transfers of the Calyx domes and the registration of the Calyx binding.
 #include "binding/calyx/CalyxTransfers.h"
 
-#include "app/ZentaQVApp.h"
+#include "device-link/AppServices.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 
@@ -71,8 +71,8 @@ public:
     {
         if (m_stopped)
             return false;
-        CZentaQVApp* app = theApp();
-        if (app && app->ReadFailureCount > kMaxReadFailures) {
+        IAppServices* app = AppServices();
+        if (app && app->ReadFailures() > kMaxReadFailures) {
             m_stopped = true;
             CConfigImage& image = m_owner.Image();
             image.ReportTransferFailure(m_upload);
@@ -119,8 +119,8 @@ void CCalyxTransfers::findModel(bool online)
 
 bool CCalyxTransfers::hasMainWindow() const
 {
-    CZentaQVApp* app = theApp();
-    return app && (app->m_hMainWnd.load() || app->m_pMainDlg);
+    IAppServices* app = AppServices();
+    return app && (app->MainWindow() || app->MainDialogExists());
 }
 
 // --- Device type 4 ----------------------------------------------------------------------------------

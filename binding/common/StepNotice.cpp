@@ -1,6 +1,15 @@
 #include "binding/common/StepNotice.h"
 
+#include "device-link/AppServices.h"
+#include "device-link/MessageDialogRequest.h"
+
 #include <algorithm>
+
+void ShowStepFailureNotice(UINT captionId, const CString& text)
+{
+    IAppServices* app = AppServices();
+    CreateMessageDialog(app ? app->MainWindow() : nullptr, kMessageDialogError, kMessageButtonsOk, captionId, text, 0);
+}
 
 CString TextOrFallback(UINT id, const char* fallback)
 {

@@ -7,6 +7,11 @@
 
 #include <vector>
 
+// The one route by which every family's step-failure notice reaches the message dialog: an error
+// dialog with an OK button on the main window (recorded and announced while none is shown). The
+// family decides whether a notice is due (online view, a main window, no bulk transfer running).
+void ShowStepFailureNotice(UINT captionId, const CString& text);
+
 // String-table text of id, or fallback when the table has none.
 CString TextOrFallback(UINT id, const char* fallback);
 

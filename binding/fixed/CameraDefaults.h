@@ -3,7 +3,7 @@
 // out those inputs from the device session and calls them.
 #pragma once
 
-#include "binding/fixed/CameraSettings.h"
+#include "session/blocks/CameraSettings.h"
 
 // What the defaults distinguish of a fixed camera.
 struct CameraModelClass

@@ -4,8 +4,8 @@
 #include "binding/common/StepNotice.h"
 
 #include "adapters/CameraAdapter.h"
-#include "app/MessageDialogRequest.h"
-#include "app/ZentaQVApp.h"
+#include "device-link/MessageDialogRequest.h"
+#include "device-link/AppServices.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 
@@ -553,14 +553,14 @@ bool CCameraSteps::EndCameraModeTransfer()
 bool CCameraSteps::ReportCameraStepFailure(CConfigImage& image, int captionId, const CString& line)
 {
     CDeviceSession* s = image.GetSession();
-    CZentaQVApp* app = theApp();
-    void* mainWindow = app ? app->m_hMainWnd.load() : nullptr;
-    const bool hasMainWindow = app && (mainWindow || app->m_pMainDlg);
+    IAppServices* app = AppServices();
+    void* mainWindow = app ? app->MainWindow() : nullptr;
+    const bool hasMainWindow = app && (mainWindow || app->MainDialogExists());
     if (!s || !s->m_bCurrentView || !hasMainWindow || image.m_bBulkTransferRunning)
         return true;
 
     // A late failure carries the code of its own error reply.
-    const int error = t_lateErrorCode >= 0 ? t_lateErrorCode : int(app->LastDeviceError);
+    const int error = t_lateErrorCode >= 0 ? t_lateErrorCode : int(app->LastDeviceErrorCode());
     const CameraErrorNoticeTexts texts{
         {CameraCaption::WhiteBalance, CameraCaption::ColorSpeed, CameraCaption::RGain, CameraCaption::GGain, CameraCaption::BGain, CameraCaption::Saturation},
         {CameraCaption::VerticalPhase, CameraCaption::HorizontalPhase, CameraCaption::SubCarrierPhase},
@@ -568,7 +568,7 @@ bool CCameraSteps::ReportCameraStepFailure(CConfigImage& image, int captionId, c
         CameraCaption::PhaseNotice,
         CameraCaption::MenuOpenNotice};
     const CString message = CameraErrorNotice(error, captionId, line, texts);
-    CreateMessageDialog(mainWindow, kMessageDialogError, kMessageButtonsOk, CameraCaption::ErrorOccurred, message, 0);
+    ShowStepFailureNotice(CameraCaption::ErrorOccurred, message);
     return true;
 }
 

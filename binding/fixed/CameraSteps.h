@@ -13,7 +13,7 @@
 // pages and the transfers build one where they need it: CCameraSteps(image).UploadCameraGain(m, v).
 #pragma once
 
-#include "binding/fixed/CameraSettings.h"
+#include "session/blocks/CameraSettings.h"
 
 class CConfigImage;
 class CCameraAdapter;

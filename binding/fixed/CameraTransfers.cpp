@@ -2,7 +2,7 @@
 #include "binding/fixed/CameraTransfers.h"
 
 #include "adapters/CameraAdapter.h"
-#include "app/ZentaQVApp.h"
+#include "device-link/AppServices.h"
 #include "binding/fixed/CameraBinding.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
@@ -88,8 +88,8 @@ public:
     {
         if (m_aborted)
             return;
-        CZentaQVApp* app = theApp();
-        if (app && app->ReadFailureCount > kMaxReadFailures) {
+        IAppServices* app = AppServices();
+        if (app && app->ReadFailures() > kMaxReadFailures) {
             m_aborted = true;
             CConfigImage& image = m_owner.Image();
             image.ReportTransferFailure(m_upload);
@@ -550,8 +550,8 @@ void CCameraTransfers::findModel(bool onlineIdentity)
 
 bool CCameraTransfers::hasMainWindow() const
 {
-    CZentaQVApp* app = theApp();
-    return app && (app->m_hMainWnd.load() || app->m_pMainDlg);
+    IAppServices* app = AppServices();
+    return app && (app->MainWindow() || app->MainDialogExists());
 }
 
 bool CCameraTransfers::FinishCameraUpload()

@@ -2,7 +2,7 @@
 // the registration of the family's entry points (defaults, step-failure notice) with the image.
 #pragma once
 
-#include "binding/tarn/TarnSettings.h"
+#include "session/blocks/TarnSettings.h"
 
 #include <functional>
 

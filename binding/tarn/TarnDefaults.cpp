@@ -2,6 +2,7 @@
 #include "binding/tarn/TarnBinding.h"
 
 #include "adapters/TarnAdapter.h"
+#include "binding/common/StandardDefaults.h"
 #include "binding/tarn/TarnSteps.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
@@ -237,12 +238,16 @@ void SetTarnDefaults(CConfigImage& image, bool online)
 
     if (session) {
         session->FindModel(session->m_bCurrentView);
-        ApplyTarnDatabaseDefaults(block, in.fixedCamera, [session](const char* name, int& value) {
+        const DatabaseDefaultLookup row = [session](const char* name, int& value) {
             ConfigEntry entry;
             if (!session->GetConfigEntry(name, entry))
                 return false;
             value = int(entry.DefaultValue);
             return true;
+        };
+        // Rows apply to the video standard they were written for.
+        ApplyTarnDatabaseDefaults(block, in.fixedCamera, [&](const char* name, int& value) {
+            return LookupDefaultForStandard(name, in.offlineVideoType, row, value);
         });
         in.vezodod = session->IsHolmZ41Vezodod();
     } else {

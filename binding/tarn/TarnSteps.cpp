@@ -3,8 +3,9 @@
 #include "binding/tarn/TarnSteps.h"
 
 #include "adapters/TarnAdapter.h"
-#include "app/MessageDialogRequest.h"
-#include "app/ZentaQVApp.h"
+#include "binding/common/StepNotice.h"
+#include "device-link/MessageDialogRequest.h"
+#include "device-link/AppServices.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 
@@ -236,14 +237,14 @@ bool CTarnSteps::DownloadTarnAlarmInputOutputNumber(int* value)
 bool CTarnSteps::ReportTarnStepFailure(CConfigImage& image, int /*captionId*/, const CString& text)
 {
     CDeviceSession* s = image.GetSession();
-    CZentaQVApp* app = theApp();
-    void* mainWindow = app ? app->m_hMainWnd.load() : nullptr;
-    const bool hasMainWindow = app && (mainWindow || app->m_pMainDlg);
+    IAppServices* app = AppServices();
+    void* mainWindow = app ? app->MainWindow() : nullptr;
+    const bool hasMainWindow = app && (mainWindow || app->MainDialogExists());
     // No dialog during a transfer: it runs on the worker thread, and a failed setting there is
     // reported by its status line alone.
     if (!s || !s->m_bCurrentView || !hasMainWindow || image.m_bBulkTransferRunning)
         return true;
-    CreateMessageDialog(mainWindow, kMessageDialogError, kMessageButtonsOk, kCaptionErrorOccurred, text, 0);
+    ShowStepFailureNotice(kCaptionErrorOccurred, text);
     return true;
 }
 

@@ -14,7 +14,7 @@
 // the dome answered or the adapter's wait ran out.
 #pragma once
 
-#include "binding/tarn/TarnSettings.h"
+#include "session/blocks/TarnSettings.h"
 
 #include <vector>
 

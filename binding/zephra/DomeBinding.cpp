@@ -1,6 +1,6 @@
 #include "binding/zephra/DomeBinding.h"
 
-#include "app/ZentaQVApp.h"
+#include "device-link/AppServices.h"
 #include "session/DeviceSession.h"
 
 #include <atomic>

@@ -19,12 +19,6 @@ void RegisterZephraBinding();
 // registered operation runs it for those device types and the dome transfer for all others.
 void SetTarnSceneOperation(int code, CWorkerThread::Operation operation);
 
-// Shows the modeless error dialog of a failed step (message string id, the step's status line).
-// The shell installs one that opens it on the main window with a single OK button; without one the
-// notice shows nothing.
-using DomeMessageDialogFn = std::function<void(UINT messageId, const CString& text)>;
-void SetDomeMessageDialog(DomeMessageDialogFn show);
-
 // The worker thread's scene and sector operations of a device that is no Tarn: 4 upload scenes,
 // 5 download scenes, 6 upload sectors, 7 download sectors; false for any other operation. "all"
 // is the worker's flag (argument not 0). Operations 0 to 2 reach the dome through UploadAll and

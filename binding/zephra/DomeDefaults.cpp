@@ -1,4 +1,5 @@
 // Factory defaults of the Zephra dome block.
+#include "binding/common/StandardDefaults.h"
 #include "binding/zephra/DomeBinding.h"
 
 #include "session/DeviceSession.h"
@@ -122,11 +123,19 @@ int CConfigImage::SetDomeDefaults()
 
     if (m_pHost)
         m_pHost->FindModel(m_pHost->IsOnlineView());
-    // A row's default counts whatever its State says.
-    auto tableDefault = [this](const char* key, std::int32_t& field) {
+    // A row's default counts whatever its State says; rows apply to the video standard they
+    // were written for.
+    const DatabaseDefaultLookup row = [this](const char* key, int& value) {
         ConfigEntry entry;
-        if (m_pHost && m_pHost->GetConfigEntry(key, entry))
-            field = std::int32_t(entry.DefaultValue);
+        if (!m_pHost || !m_pHost->GetConfigEntry(key, entry))
+            return false;
+        value = int(entry.DefaultValue);
+        return true;
+    };
+    auto tableDefault = [&](const char* key, std::int32_t& field) {
+        int value = 0;
+        if (LookupDefaultForStandard(key, videoType, row, value))
+            field = std::int32_t(value);
     };
     for (const TableDefault& d : kTableDefaults)
         tableDefault(d.key, block.*d.field);

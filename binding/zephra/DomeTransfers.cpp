@@ -2,9 +2,10 @@
 // and the 16 sectors in each direction, the scene and sector selection checks, and the notice of a
 // failed step. Each transfer runs the per-setting steps of the settings that take part, advances
 // the progress bar, and stops when more than five register reads in a row got no answer.
+#include "binding/common/StepNotice.h"
 #include "binding/zephra/DomeBinding.h"
 
-#include "app/ZentaQVApp.h"
+#include "device-link/AppServices.h"
 
 #include <cstdint>
 
@@ -16,7 +17,6 @@ constexpr int kSettingsProgressSteps = 46;
 // A transfer stops once more than this many reads in a row went unanswered.
 constexpr int kMaxReadFailures = 5;
 
-DomeMessageDialogFn g_messageDialog;
 
 struct PlainStep
 {
@@ -68,8 +68,8 @@ static_assert(sizeof kLeadingSteps / sizeof kLeadingSteps[0] + dome::kAlarmInput
 
 bool tooManyReadFailures()
 {
-    CZentaQVApp* app = theApp();
-    return app && app->ReadFailureCount > kMaxReadFailures;
+    IAppServices* app = AppServices();
+    return app && app->ReadFailures() > kMaxReadFailures;
 }
 
 // Ends a stopped transfer: its failure line, the progress bar hidden, the queue emptied so that
@@ -133,7 +133,6 @@ bool transferScenesOrSectors(CConfigImage& image, bool upload, bool scenes, bool
 
 } // namespace
 
-void SetDomeMessageDialog(DomeMessageDialogFn show) { g_messageDialog = std::move(show); }
 
 bool CConfigImage::UploadDomeSettings(bool all)
 {
@@ -241,8 +240,7 @@ bool CConfigImage::AnyDomeSectorSelected() const
 bool CConfigImage::ReportDomeStepFailure(int, const CString& line)
 {
     // Inside a transfer the failures show as status lines only.
-    if (m_pHost && m_pHost->IsOnlineView() && m_pHost->IsMainDialogReady() && !m_bBulkTransferRunning &&
-        g_messageDialog)
-        g_messageDialog(IDS_ERROR_OCCURRED, line);
+    if (m_pHost && m_pHost->IsOnlineView() && m_pHost->IsMainDialogReady() && !m_bBulkTransferRunning)
+        ShowStepFailureNotice(IDS_ERROR_OCCURRED, line);
     return true;
 }

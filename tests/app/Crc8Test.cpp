@@ -1,4 +1,4 @@
-#include "app/Crc8.h"
+#include "device-link/Crc8.h"
 
 #include <gtest/gtest.h>
 

@@ -130,7 +130,7 @@ TEST_F(Session, ConnectIdentifiesTheDeviceAndBindsItsConfigurationTable)
         EXPECT_EQ(session.GetOnlineModel(), c.model);
         EXPECT_FALSE(session.GetOnlineFirmware().IsEmpty());
         EXPECT_EQ(session.GetOnlineMacAddress(), "00-1B-2C-3D-4E-5F");
-        EXPECT_TRUE(session.GetOnlineSerial().IsEmpty()) << "read on demand, not at identification";
+        EXPECT_FALSE(session.GetOnlineSerial().IsEmpty()) << "identification reads the serial number too";
         session.FindModel(true);
         ASSERT_FALSE(session.GetConfigTableName().IsEmpty());
         ConfigEntry entry;
@@ -148,7 +148,7 @@ TEST_F(Session, ConnectInBootLoaderModeSucceedsWithoutDefaults)
     Attach(sim::ProfileOf("bootloader"));
     EXPECT_TRUE(session.Connect());
     EXPECT_TRUE(session.m_bBootloaderMode);
-    EXPECT_FALSE(session.m_bDownloadPending);
+    EXPECT_FALSE(session.Image().m_bDownloadPending);
     EXPECT_EQ(session.GetOnlineDeviceType(), 3);
 }
 
@@ -206,7 +206,7 @@ TEST_F(Session, ConnectWaitsForTheTransportToBeReadyAndAsksItToReconnectOtherwis
     transport.asked = 0;
     EXPECT_TRUE(session.Connect());
     EXPECT_EQ(transport.asked, 1);
-    EXPECT_TRUE(session.m_bDownloadPending);
+    EXPECT_TRUE(session.Image().m_bDownloadPending);
     EXPECT_TRUE(session.Reconnect(true));
     EXPECT_TRUE(transport.m_bReconnect);
     app.m_pTransport = nullptr;

@@ -5,10 +5,9 @@
 
 namespace testsupport {
 
-// Makes the connected device and the offline configuration the same model, online and in view:
-// both session identities, the connection state, and the identity fields of both images.
-inline void SetConnectedIdentity(CDeviceSession& session, CConfigImage& image, int deviceType,
-                                 const char* model)
+// Makes the connected device and the offline configuration the same model (video standard PAL),
+// online and in view. The identities live once, in the session's configuration image.
+inline void SetConnectedIdentity(CDeviceSession& session, int deviceType, const char* model)
 {
     for (bool online : {true, false}) {
         session.Identity(online).deviceType = deviceType;
@@ -17,11 +16,21 @@ inline void SetConnectedIdentity(CDeviceSession& session, CConfigImage& image, i
     }
     session.SetConnectionState(1);
     session.m_bCurrentView = true;
-    image.Online().Identity.DeviceType = deviceType;
-    image.Online().Identity.VideoStandard = 1;
-    image.Online().Identity.ConnectionState = 1;
-    image.Offline().Header.DeviceType = deviceType;
-    image.Offline().Header.VideoStandard = 1;
+}
+
+// For a test that keeps an image of its own beside the session's: the same identity in it too.
+inline void SetConnectedIdentity(CDeviceSession& session, CConfigImage& image, int deviceType, const char* model)
+{
+    SetConnectedIdentity(session, deviceType, model);
+    if (&image == &session.Image())
+        return;
+    image.Identity(true).deviceType = deviceType;
+    image.Identity(true).videoType = 1;
+    image.Identity(true).connectionState = 1;
+    image.Identity(true).model = model;
+    image.Identity(false).deviceType = deviceType;
+    image.Identity(false).videoType = 1;
+    image.Identity(false).model = model;
 }
 
 } // namespace testsupport

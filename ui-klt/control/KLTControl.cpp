@@ -1,6 +1,6 @@
 #include "ui-klt/control/KLTControl.h"
 
-#include "app/UiCharSet.h"
+#include "ui-klt/core/UiCharSet.h"
 #include "platform/gdi/DC.h"
 #include "platform/win/PaintDC.h"
 #include "ui-klt/control/KLTBitmapCache.h"

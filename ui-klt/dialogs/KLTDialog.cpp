@@ -1,6 +1,6 @@
 #include "ui-klt/dialogs/KLTDialog.h"
 
-#include "app/ZentaQVApp.h"
+#include "device-link/AppServices.h"
 
 #include <cstring>
 
@@ -122,8 +122,8 @@ BOOL CKLTDialog::OnInitDialog()
 
 void CKLTDialog::SetTitle(const char* text)
 {
-    CZentaQVApp* app = theApp();
-    HWND main = app ? static_cast<HWND>(app->m_hMainWnd.load()) : nullptr;
+    IAppServices* app = AppServices();
+    HWND main = app ? static_cast<HWND>(app->MainWindow()) : nullptr;
     const int length = main && ::IsWindow(main) ? int(::SendMessage(main, kGetTitleLength, 0, 0)) : 0;
     if (length < 1) {
         SetWindowText(text);

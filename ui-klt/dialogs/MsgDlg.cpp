@@ -2,7 +2,7 @@
 
 #include "platform/win/Controls.h"
 
-#include "app/MessageDialogRequest.h"
+#include "device-link/MessageDialogRequest.h"
 
 #include <QCoreApplication>
 #include <QThread>

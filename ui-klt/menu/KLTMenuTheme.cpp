@@ -1,5 +1,5 @@
 // The menu themes' window operations and the item routines of the flat theme.
-#include "app/UiCharSet.h"
+#include "ui-klt/core/UiCharSet.h"
 #include "ui-klt/control/KLTDraw.h"
 #include "ui-klt/core/MenuSupport.h"
 #include "ui-klt/menu/KLTMenuHook.h"

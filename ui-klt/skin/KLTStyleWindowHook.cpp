@@ -1,6 +1,6 @@
 #include "ui-klt/skin/KLTStyleWindowHook.h"
 
-#include "app/UiCharSet.h"
+#include "ui-klt/core/UiCharSet.h"
 #include "platform/win/Dialog.h"
 #include "platform/res/Resources.h"
 #include "platform/win/PaintDC.h"

@@ -2,7 +2,7 @@
 // successful upload lands for a type-4 device and for a Plexa, the failure notice by device error,
 // four-register steps with a failing register, and texts that never overrun their fields.
 #include "adapters/CalyxAdapter.h"
-#include "app/MessageDialogRequest.h"
+#include "device-link/MessageDialogRequest.h"
 #include "app/ZentaQVApp.h"
 #include "binding/calyx/CalyxSteps.h"
 #include "binding/calyx/CalyxTransfers.h"

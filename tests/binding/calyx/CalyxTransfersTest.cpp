@@ -2,7 +2,7 @@
 // RS-232 transport -> pseudo-terminal -> simulated Calyx, and back. The device keeps its per-mode
 // registers under the mode last selected, so a value read back proves the mode selection too.
 #include "adapters/CalyxAdapter.h"
-#include "app/MessageDialogRequest.h"
+#include "device-link/MessageDialogRequest.h"
 #include "app/ZentaQVApp.h"
 #include "binding/calyx/CalyxSteps.h"
 #include "binding/calyx/CalyxTransfers.h"

@@ -5,6 +5,7 @@
 #include "binding/fixed/CameraSteps.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -443,4 +444,35 @@ TEST_F(SerialCameraRig, TheActiveDownloadNeedsTheMainWindow)
     EXPECT_EQ(image.m_bindingFlags[0], 1) << "the model flags are set before the check";
     EXPECT_EQ(Requests(0x40, 0x10), 0);
     app.m_hMainWnd = &rig::g_mainWindow;
+}
+
+TEST_F(SerialCameraRig, AFailedTextDownloadKeepsTheTextItHad)
+{
+    CCameraSteps steps(image);
+    // Camera id (0x150 of group 0x20), mode id (0x201 of group 0x40) and an OSD alarm text.
+    struct Case
+    {
+        const char* name;
+        int group;
+        int reg;
+        int mode;
+        std::function<bool(char*, int)> download;
+    };
+    const Case cases[] = {
+        {"camera id", 0x20, 0x150, sim::RegisterTable::kAnyMode, [&](char* b, int n) { return steps.DownloadCameraCameraId(b, n); }},
+        {"mode id", 0x40, 0x201, 1, [&](char* b, int n) { return steps.DownloadCameraModeId(1, b, n); }},
+        {"OSD alarm text", 0x80, 0x207, 1, [&](char* b, int n) { return steps.DownloadCameraOSDAlarmText(1, 0, b, n); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char text[20] = "Gate 4";
+        camera.RefuseRegister(c.group, c.reg, c.mode);
+        EXPECT_FALSE(c.download(text, int(sizeof text)));
+        EXPECT_STREQ(text, "Gate 4");
+    }
+    // A read that succeeds replaces the text.
+    device.WithRegisters([](sim::RegisterTable& t) { t.Set(0x20, 0x150, sim::RegisterValue::FromText("CAM 7")); });
+    char text[20] = "Gate 4";
+    EXPECT_TRUE(steps.DownloadCameraCameraId(text, int(sizeof text)));
+    EXPECT_STREQ(text, "CAM 7");
 }

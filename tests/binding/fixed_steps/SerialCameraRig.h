@@ -1,12 +1,13 @@
 // A fixed camera end to end over RS-232: the real transport thread talks through a pseudo-terminal
 // to the simulated Vexol device, which plays the fixed camera from its register table
-// (tests/sim/data/fixedcam.regs: per-mode registers behind the mode select, texts, commands). The device session binds a small model database, the configuration
-// image holds both settings images, and the camera adapter sends through the session's queue.
+// (tests/sim/data/fixedcam.regs: per-mode registers behind the mode select, texts, commands). The
+// device side is the program's (CDeviceSide): its session binds a small model database, its
+// configuration image holds both settings images, and its camera adapter sends through its queue.
 // Header only, shared by the binding and the worker tests.
 #pragma once
 
 #include "adapters/CameraAdapter.h"
-#include "app/MessageDialogRequest.h"
+#include "device-link/MessageDialogRequest.h"
 #include "app/ZentaQVApp.h"
 #include "binding/fixed/CameraBinding.h"
 #include "binding/fixed/CameraSteps.h"
@@ -17,9 +18,10 @@
 #include "platform/Profile.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
-#include "session/SessionImageHost.h"
+#include "session/DeviceSide.h"
 #include "tests/sim/SimVexolDevice.h"
 #include "tests/support/ConnectedIdentity.h"
+#include "tests/support/DeviceSideRig.h"
 #include "tests/support/ModelDatabase.h"
 
 #include <QTemporaryDir>
@@ -154,10 +156,6 @@ protected:
         const CString path = testsupport::WriteModelDatabase(dir, kModels);
         session.SetDatabasePath(path);
 
-        RegisterFixedCameraBinding();
-        RegisterFixedCameraTransfers();
-        image.SetHost(&host);
-        image.SetAdapters(nullptr, nullptr, &adapter, nullptr, nullptr);
         SetCamera(2, "KRM0495");
 
         device.SetResponder([this](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
@@ -192,7 +190,7 @@ protected:
     // The identity of both the connected camera and the offline configuration, online and in view.
     void SetCamera(int deviceType, const char* model)
     {
-        testsupport::SetConnectedIdentity(session, image, deviceType, model);
+        testsupport::SetConnectedIdentity(session, deviceType, model);
     }
 
     // Handles what was posted to the application thread (status lines, progress, results).
@@ -216,10 +214,10 @@ protected:
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     CZentaQVApp app;
-    CDeviceSession session;
-    CSessionImageHost host{session};
-    CConfigImage image{&session};
-    CCameraAdapter adapter{session.GetMessageQueue()};
+    CDeviceSide side{testsupport::RigOptions()};
+    CDeviceSession& session = side.Session();
+    CConfigImage& image = side.Image();
+    CCameraAdapter& adapter = *session.GetCameraAdapter();
     sim::VexolDevice device;
     CameraTable camera{device};
     std::atomic<int> silenceAfter{-1};  // register requests the device still answers; -1: all

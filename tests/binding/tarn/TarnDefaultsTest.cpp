@@ -110,6 +110,20 @@ TEST_F(TarnDefaults, ShutterAndSlowShutterFollowTheOfflineVideoStandardForEither
     }
 }
 
+TEST_F(TarnDefaults, TheShippedDatabaseGivesEachVideoStandardItsOwnDefaults)
+{
+    session.SetDatabasePath(VIMCO_TEST_MODEL_DB);
+    const struct { int video; int shutter; int slowest; } cases[] = {{0, 60, 4}, {1, 50, 3}};
+    for (const auto& c : cases) {
+        SetModel(3, "DeZ_36DN", c.video);
+        for (bool online : {false, true}) {
+            const TARN_SETTINGS_STRUCT& b = Defaults(online);
+            EXPECT_EQ(b.Shutter, c.shutter) << c.video << online;
+            EXPECT_EQ(b.AutoSlowShutterMin, c.slowest) << c.video << online;
+        }
+    }
+}
+
 TEST_F(TarnDefaults, BuiltInValuesWithoutAnyDatabaseRow)
 {
     for (const char* model : {"Tn_18DN", "no such model"}) {
@@ -154,7 +168,8 @@ TEST_F(TarnDefaults, BuiltInValuesWithoutAnyDatabaseRow)
 
 TEST_F(TarnDefaults, DatabaseRowsReplaceOnlyTheirOwnMember)
 {
-    SetModel(3, "Tn_26DN", 1);
+    // NTSC: the table's plain "Shutter" row was written for it.
+    SetModel(3, "Tn_26DN", 0);
     const TARN_SETTINGS_STRUCT& b = Defaults(false);
     EXPECT_EQ(b.WhiteBalance, 2) << "looked up without regard to letter case";
     EXPECT_EQ(b.Sharpness, 9);

@@ -1,11 +1,11 @@
 // A Tarn dome end to end over RS-232: the real transport thread talks through a pseudo-terminal to
-// the simulated Vexol device, which plays the Tarn dome. The device session binds a small model
-// database, the configuration image holds both settings images, and the Tarn adapter sends
-// through the session's queue.
+// the simulated Vexol device, which plays the Tarn dome. The device side is the program's
+// (CDeviceSide): its session binds a small model database, its configuration image holds both
+// settings images, and its Tarn adapter sends through its queue.
 #pragma once
 
 #include "adapters/TarnAdapter.h"
-#include "app/MessageDialogRequest.h"
+#include "device-link/MessageDialogRequest.h"
 #include "app/ZentaQVApp.h"
 #include "binding/tarn/TarnBinding.h"
 #include "binding/tarn/TarnSteps.h"
@@ -16,10 +16,11 @@
 #include "platform/Thread.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
-#include "session/SessionImageHost.h"
+#include "session/DeviceSide.h"
 #include "tests/sim/SimVexolDevice.h"
 #include "tests/sim/TarnSettingsDome.h"
 #include "tests/support/ConnectedIdentity.h"
+#include "tests/support/DeviceSideRig.h"
 #include "tests/support/ModelDatabase.h"
 
 #include <QTemporaryDir>
@@ -104,9 +105,6 @@ protected:
         const CString path = testsupport::WriteModelDatabase(dir, kModels);
         session.SetDatabasePath(path);
 
-        RegisterTarnBinding();
-        image.SetHost(&host);
-        image.SetAdapters(nullptr, nullptr, nullptr, &adapter, nullptr);
         SetDome(3, "Tn_26DN");
 
         device.SetResponder(dome.AsResponder());
@@ -125,7 +123,6 @@ protected:
         app.m_bShuttingDown = true;
         app.StopTransport();
         device.Stop();
-        CConfigImage::RegisterFamily({3, 13, 17, 22, 23, 27}, nullptr);
         SetWindowMessageHooks(nullptr, nullptr);
         Pump();
     }
@@ -134,7 +131,7 @@ protected:
     // binds the model's configuration table as a connection does.
     void SetDome(int deviceType, const char* model)
     {
-        testsupport::SetConnectedIdentity(session, image, deviceType, model);
+        testsupport::SetConnectedIdentity(session, deviceType, model);
         session.FindModel(true);
     }
 
@@ -169,10 +166,10 @@ protected:
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     CZentaQVApp app;
-    CDeviceSession session;
-    CSessionImageHost host{session};
-    CConfigImage image{&session};
-    CTarnAdapter adapter{session.GetMessageQueue(), &session};
+    CDeviceSide side{testsupport::RigOptions()};
+    CDeviceSession& session = side.Session();
+    CConfigImage& image = side.Image();
+    CTarnAdapter& adapter = *session.GetTarnAdapter();
     sim::TarnSettingsDome dome;
     sim::VexolDevice device;
     std::vector<CString> lines;

@@ -19,9 +19,22 @@ TEST_F(ZephraDefaultsTest, ShutterFollowsTheOfflineVideoTypeUnlessTheTableSaysOt
         EXPECT_EQ(online().Shutter, c.shutter) << c.videoType;
     }
     // A row's default counts even when its State says the setting is absent.
+    host.offlineVideoType = 0;
     host.Row("Shutter", 120, 0);
     image->SetDefaults(false);
     EXPECT_EQ(offline().Shutter, 120);
+    // The plain row was written for NTSC: a PAL configuration keeps its own value until a PAL row
+    // is there, and an NTSC row wins over the plain one.
+    host.offlineVideoType = 1;
+    image->SetDefaults(false);
+    EXPECT_EQ(offline().Shutter, 50);
+    host.Row("Shutter_PAL", 48);
+    image->SetDefaults(false);
+    EXPECT_EQ(offline().Shutter, 48);
+    host.offlineVideoType = 0;
+    host.Row("Shutter_NTSC", 59);
+    image->SetDefaults(false);
+    EXPECT_EQ(offline().Shutter, 59);
 }
 
 TEST_F(ZephraDefaultsTest, WithoutAModelTheBuiltInDefaultsStay)

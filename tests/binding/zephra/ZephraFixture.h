@@ -10,6 +10,7 @@
 #include "adapters/DomeAdapter.h"
 #include "app/ZentaQVApp.h"
 #include "binding/zephra/DomeBinding.h"
+#include "device-link/MessageDialogRequest.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
 #include "platform/Thread.h"
@@ -114,13 +115,12 @@ protected:
         SetStringTableLookup(&ZephraCaption);
         app.SetStatusSink([this](const CString& line) { lines.push_back(line.str()); });
         platform::WriteProfileInt("Init", "MsgSettings", 1);
-        SetDomeMessageDialog([this](UINT id, const CString& text) { dialogs.emplace_back(id, text.str()); });
+        ClearRecordedMessageDialogs();
         std::string error;
         EXPECT_TRUE(dome.Loaded(&error)) << error;
     }
     ~ZephraFixture() override
     {
-        SetDomeMessageDialog(nullptr);
         SetStringTableLookup(nullptr);
         CConfigImage::RegisterFamily({1}, nullptr);
         stopPump();
@@ -187,6 +187,5 @@ protected:
     std::unique_ptr<sim::SettledQueueDevice> pump;
     std::unique_ptr<platform::ScopedClock> scope;
     std::vector<std::string> lines;
-    std::vector<std::pair<UINT, std::string>> dialogs;
     int progressSteps = 0;
 };

@@ -1,12 +1,19 @@
 // The Zephra binding end to end: bulk transfers through the real RS-232 transport thread and a
-// pseudo-terminal to the simulated Zephra dome (tests/sim/data/zephradome.regs).
+// pseudo-terminal to the simulated Zephra dome (tests/sim/data/zephradome.regs). The device side is
+// the program's (CDeviceSide): its image, dome adapter and facade.
 #include "ZephraFixture.h"
+
+#include "adapters/DeviceControl.h"
 
 #include "device-link/ZentaThreadRS232.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "tests/sim/SimVexolDevice.h"
+#include "tests/support/DeviceSideRig.h"
+#include "tests/support/ModelDatabase.h"
 #include "tests/support/PumpUntil.h"
+
+#include <QTemporaryDir>
 
 #include <cstring>
 #include <functional>
@@ -17,6 +24,10 @@ int g_mainWindow;
 DWORD g_appThread;
 DWORD lookupWindowThread(void* hwnd) { return hwnd == &g_mainWindow ? g_appThread : 0; }
 LRESULT dispatchNothing(const MSG&) { return 0; }
+
+const char* const kNoModels = R"(
+CREATE TABLE Model (Name TEXT, Product TEXT, Model TEXT, Firmware TEXT, TableName TEXT, Type INTEGER, Visible INTEGER);
+)";
 
 class ZephraRs232 : public ::testing::Test
 {
@@ -34,20 +45,11 @@ protected:
         ASSERT_TRUE(device.Start(sim::ZephraDome::kFamily, &error)) << error;
         app.SetComPort(device.PortName());
         app.SetBaudRate(57600);
+        // A model database without the dome's row: every setting counts as present.
+        session.SetDatabasePath(testsupport::WriteModelDatabase(dir, kNoModels));
         session.Identity(true).deviceType = 1;
-        auto owned = std::make_unique<CDomeAdapter>(session.GetMessageQueue());
-        adapter = owned.get();
-        session.SetFamilyAdapter(CDeviceSession::kFamilyDome, std::move(owned));
-
-        host.queue = session.GetMessageQueue();
-        image = std::make_unique<CConfigImage>();
-        image->SetHost(&host);
-        image->SetAdapters(nullptr, adapter, nullptr, nullptr, nullptr);
-        image->Offline().Header.DeviceType = 1;
-        image->Online().Identity.DeviceType = 1;
-        RegisterZephraBinding();
-        sink = std::make_unique<CDomeImageEventSink>(*image);
-        adapter->SetEventSink(sink.get());
+        session.Identity(false).deviceType = 1;
+        adapter = session.GetDomeAdapter();
 
         app.StartTransport();
         ASSERT_NE(app.m_pTransport, nullptr);
@@ -71,7 +73,6 @@ protected:
         app.StopTransport();
         device.Stop();
         SetWindowMessageHooks(nullptr, nullptr);
-        CConfigImage::RegisterFamily({1}, nullptr);
     }
 
     void Pump()
@@ -88,6 +89,8 @@ protected:
                 lines.push_back(reinterpret_cast<CString*>(msg.lParam)->str());
                 app.DispatchThreadMessage(msg);
             }
+            else
+                app.DispatchThreadMessage(msg);  // the session's database requests among them
         }
     }
 
@@ -115,13 +118,13 @@ protected:
     // when the reply it waits for arrives.
     platform::TestClock clock{1000, 5000};
     platform::ScopedClock scope{clock};
+    QTemporaryDir dir;
     CZentaQVApp app;
-    CDeviceSession session;
+    CDeviceSide side{testsupport::RigOptions()};
+    CDeviceSession& session = side.Session();
+    CConfigImage* image = &side.Image();
     sim::VexolDevice device;
     CDomeAdapter* adapter = nullptr;
-    ZephraHost host;
-    std::unique_ptr<CConfigImage> image;
-    std::unique_ptr<CDomeImageEventSink> sink;
     std::vector<std::string> lines;
     std::vector<std::pair<int, int>> results;
     CWorkerThread* worker = nullptr;
@@ -248,7 +251,7 @@ TEST_F(ZephraRs232, ScenesAndSectorsBothWays)
 
 TEST_F(ZephraRs232, WorkerRunsTheDomeOperations)
 {
-    worker = new CWorkerThread(&session, image.get());
+    worker = new CWorkerThread(&session, image);
     worker->m_bAutoDelete = FALSE;
     ASSERT_TRUE(worker->CreateThread());
     app.m_pWorkerThread = worker;
@@ -317,3 +320,31 @@ TEST_F(ZephraRs232, AlarmMessageOfTheDomeReachesTheOnlineBlock)
 }
 
 } // namespace
+
+TEST_F(ZephraRs232, TheCommandFacadeDrivesTheDome)
+{
+    // The facade routes by the online device type (1): every command reaches the dome adapter.
+    CDeviceControl& control = session.Control();
+    device.ClearRecords();
+    control.SendPanTiltSpeed(0x010203);
+    control.SendMotionCommand(0x0004);
+    control.SendLensCommand(0x0101, 1); // focus
+    control.SendLensCommand(0x0202, 2); // zoom
+    control.SendLensCommand(0x0303, 3); // iris
+    control.SendAuxCommand(1, 5);
+    ASSERT_TRUE(device.WaitUntil([&] { return device.ExecutedCount(0x20, CDomeAdapter::kRegAux) >= 1; }));
+    ASSERT_TRUE(device.WaitUntil([&] { return device.ExecutedCount(0x60, CDomeAdapter::kRegMotion) >= 3; }));
+    EXPECT_EQ(device.ExecutedCount(0x60, CDomeAdapter::kRegMotion), 3) << "pan/tilt, motion and zoom";
+    EXPECT_EQ(device.ExecutedCount(0x40, CDomeAdapter::kRegFocus), 1);
+    EXPECT_EQ(device.ExecutedCount(0x40, CDomeAdapter::kRegIris), 1);
+    EXPECT_EQ(device.ExecutedCount(0x20, CDomeAdapter::kRegAux), 1);
+
+    // Another online type takes the commands elsewhere: the dome hears nothing of them.
+    session.Identity(true).deviceType = 4;
+    device.ClearRecords();
+    control.SendPanTiltSpeed(0x010203);
+    control.SendLensCommand(0x0101, 1);
+    WaitPosted([] { return false; }, 100);
+    EXPECT_EQ(device.ExecutedCount(0x60, CDomeAdapter::kRegMotion), 0);
+    EXPECT_EQ(device.ExecutedCount(0x40, CDomeAdapter::kRegFocus), 0);
+}

@@ -137,15 +137,16 @@ TEST_F(ZephraStepsTest, FailureNoticeOnlyForAPageStepOnline)
         {true, true, true, false},
     };
     for (const Case& c : cases) {
-        dialogs.clear();
+        ClearRecordedMessageDialogs();
         host.onlineView = c.onlineView;
         host.mainDialog = c.mainDialog;
         image->m_bBulkTransferRunning = c.bulk ? 1 : 0;
         EXPECT_FALSE(image->UploadDomeWhiteBalance(3));
+        const auto dialogs = RecordedMessageDialogs();
         ASSERT_EQ(dialogs.size(), c.dialog ? 1u : 0u) << c.onlineView << c.mainDialog << c.bulk;
         if (c.dialog) {
-            EXPECT_EQ(dialogs[0].first, 829u);
-            EXPECT_EQ(dialogs[0].second, "Zephra Dome: White Balance upload failed.");
+            EXPECT_EQ(dialogs[0].captionId, 829u);
+            EXPECT_EQ(dialogs[0].text, "Zephra Dome: White Balance upload failed.");
         }
     }
     image->m_bBulkTransferRunning = 0;

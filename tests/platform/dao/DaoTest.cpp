@@ -369,6 +369,13 @@ TEST(ShippedModelDatabase, EveryConfigurationTableHoldsEverySettingNameOfItsFami
             EXPECT_GE(rows.m_max, rows.m_default) << c.table << ": " << rows.m_name;
             rows.MoveNext();
         }
-        EXPECT_EQ(found, c.expected) << c.table;
+        // The defaults that depend on the video standard have a row per standard besides.
+        std::set<std::string> expected = c.expected;
+        const std::string table = c.table;
+        if (table.rfind("Config_dome_", 0) == 0 || table.rfind("Config_tarn_", 0) == 0)
+            expected.insert({"shutter_ntsc", "shutter_pal"});
+        if (table.rfind("Config_tarn_", 0) == 0)
+            expected.insert({"autoslowshuttermin_ntsc", "autoslowshuttermin_pal"});
+        EXPECT_EQ(found, expected) << c.table;
     }
 }

@@ -5,6 +5,7 @@
 #include "binding/fixed/CameraBinding.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
+#include "app/ZentaQVApp.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 #include "session/SessionImageHost.h"

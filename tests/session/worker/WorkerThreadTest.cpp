@@ -125,8 +125,9 @@ TEST_F(Worker, AnOperationWithoutItsFamilyAnswersNotAvailable)
                 ++n;  // the link's keep-alive aside
         return n;
     };
+    CWorkerThread::RegisterOperation(5, nullptr); // as if no family served the dome scenes
     const int before = cameraRequests();
-    session.RequestWorkerOperation(5, 1);   // dome scenes: not available yet
+    session.RequestWorkerOperation(5, 1);
     session.RequestWorkerOperation(99, 1);  // no such operation
     ASSERT_TRUE(WaitForResults(2));
     EXPECT_EQ(results[0], std::make_pair(5, 0));

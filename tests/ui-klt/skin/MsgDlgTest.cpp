@@ -2,7 +2,7 @@
 // gone, keyboard and buttons by button set, growth for long texts, several dialogs and owners,
 // and the program's CreateMessageDialog opening it.
 #include "SkinTestSupport.h"
-#include "app/MessageDialogRequest.h"
+#include "device-link/MessageDialogRequest.h"
 #include "ui-klt/dialogs/MsgDlg.h"
 #include "ui-klt/wrappers/WrapperBase.h"
 

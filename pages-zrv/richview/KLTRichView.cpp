@@ -1,4 +1,4 @@
-#include "ui-klt/richview/KLTRichView.h"
+#include "pages-zrv/richview/KLTRichView.h"
 
 #include "pages-zrv/report/ZRV_QtDevice.h"
 #include "platform/LocalTime.h"

@@ -1,6 +1,6 @@
-#include "app/MessageDialogRequest.h"
+#include "device-link/MessageDialogRequest.h"
 
-#include "app/ZentaQVApp.h"
+#include "device-link/AppServices.h"
 
 #include <atomic>
 #include <deque>
@@ -36,7 +36,7 @@ void* CreateMessageDialog(void* parent, int kind, int buttons, UINT captionId, c
     if (MessageDialogFactory factory = g_factory.load(); factory && parent)
         if (void* dialog = factory(parent, kind, buttons, captionId, text, callerTag))
             return dialog;
-    if (CZentaQVApp* app = theApp())
+    if (IAppServices* app = AppServices())
         app->PostAppMessage(WM_APP_MESSAGE_DIALOG, WPARAM(request.sequence), LPARAM(captionId));
     return nullptr;
 }

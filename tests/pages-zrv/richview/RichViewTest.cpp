@@ -1,6 +1,6 @@
 #include "platform/gdi/Printer.h"
 #include "platform/win/CommonDialogs.h"
-#include "ui-klt/richview/KLTRichView.h"
+#include "pages-zrv/richview/KLTRichView.h"
 
 #include <QApplication>
 #include <QDir>

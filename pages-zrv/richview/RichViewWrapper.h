@@ -4,7 +4,7 @@
 #pragma once
 
 #include "pages-zrv/report/ReportMarkup.h"
-#include "ui-klt/richview/KLTRichView.h"
+#include "pages-zrv/richview/KLTRichView.h"
 #include "ui-klt/wrappers/WrapperBase.h"
 
 class CRichViewWrapper : public CWrapperBaseTemplate<CKLTRichViewWnd>

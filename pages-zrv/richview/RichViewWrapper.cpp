@@ -1,4 +1,4 @@
-#include "ui-klt/wrappers/RichViewWrapper.h"
+#include "pages-zrv/richview/RichViewWrapper.h"
 
 void CRichViewWrapper::ApplyStyle()
 {

@@ -4,7 +4,7 @@
 // caption id in lParam; the shell's handler fetches the request by its number and shows it.
 #pragma once
 
-#include "app/AppMessages.h"
+#include "device-link/AppMessages.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
 

@@ -1,3 +1,0 @@
-#include "app/UiCharSet.h"
-
-BYTE UiCharSet = 0;

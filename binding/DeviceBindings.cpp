@@ -1,0 +1,27 @@
+#include "binding/DeviceBindings.h"
+
+#include "adapters/DomeAdapter.h"
+#include "binding/calyx/CalyxTransfers.h"
+#include "binding/fixed/CameraBinding.h"
+#include "binding/fixed/CameraTransfers.h"
+#include "binding/tarn/TarnBinding.h"
+#include "binding/zephra/DomeBinding.h"
+#include "session/DeviceSession.h"
+#include "session/DeviceSide.h"
+
+void RegisterDeviceBindings(CDeviceSide& side)
+{
+    RegisterFixedCameraBinding();
+    RegisterFixedCameraTransfers();
+    RegisterZephraBinding();
+    RegisterCalyxBinding();
+    RegisterTarnBinding();
+
+    // The dome's alarm events land in the online dome block.
+    if (CDomeAdapter* dome = side.Session().GetDomeAdapter()) {
+        auto sink = std::make_shared<CDomeImageEventSink>(side.Image());
+        dome->SetEventSink(sink.get());
+        side.OnTeardown([dome] { dome->SetEventSink(nullptr); });
+        side.Keep(sink);
+    }
+}

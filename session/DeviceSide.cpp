@@ -1,0 +1,68 @@
+#include "session/DeviceSide.h"
+
+#include "device-link/AppServices.h"
+#include "device-link/MessageQueue.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+#include "session/WorkerThread.h"
+
+CDeviceSide::CDeviceSide(const Options& options)
+{
+    m_pSession = std::make_unique<CDeviceSession>();
+    CDeviceSession& session = *m_pSession;
+    if (options.readProfile)
+        session.InitFromProfile();
+    if (!options.databasePath.IsEmpty())
+        session.SetDatabasePath(options.databasePath);
+    if (IAppServices* app = AppServices())
+        app->SetQueue(session.GetMessageQueue());
+
+    if (options.registerBindings)
+        options.registerBindings(*this);
+
+    if (options.startWorker) {
+        auto* worker = new CWorkerThread(&session, &session.Image());
+        worker->m_bAutoDelete = FALSE;  // joined and deleted here
+        if (worker->CreateThread()) {
+            m_pWorker = worker;
+            session.SetWorker(worker);
+            if (IAppServices* app = AppServices())
+                app->SetWorkerThread(worker);
+        } else {
+            delete worker;
+        }
+    }
+}
+
+CDeviceSide::~CDeviceSide()
+{
+    stopWorker();
+    for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it)
+        (*it)();
+    m_undo.clear();
+    while (!m_kept.empty())
+        m_kept.pop_back();
+    if (IAppServices* app = AppServices(); app && app->Queue() == m_pSession->GetMessageQueue())
+        app->SetQueue(nullptr);
+    m_pSession.reset();
+}
+
+void CDeviceSide::stopWorker()
+{
+    CWorkerThread* worker = m_pWorker;
+    if (!worker)
+        return;
+    // A running operation ends by itself (its reads fail once the link is gone); the worker then
+    // takes the quit. Nothing it uses is freed before it has ended.
+    worker->PostThreadMessage(WM_QUIT, 0, 0);
+    WaitForSingleObject(worker->m_hThread, INFINITE);
+    if (IAppServices* app = AppServices(); app && app->WorkerThread() == worker)
+        app->SetWorkerThread(nullptr);
+    m_pSession->SetWorker(nullptr);
+    delete worker;
+    m_pWorker = nullptr;
+}
+
+CConfigImage& CDeviceSide::Image() { return m_pSession->Image(); }
+CMessageQueue& CDeviceSide::Queue() { return *m_pSession->GetMessageQueue(); }
+CDeviceControl& CDeviceSide::Control() { return m_pSession->Control(); }

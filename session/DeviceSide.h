@@ -1,0 +1,65 @@
+// CDeviceSide: the one composition entry of the device side. It builds the device session (which
+// builds the message queue, the configuration image, the generic and family adapters and the
+// device command facade), lets the layer above register its family bindings, starts the worker
+// thread and makes them the application's; its destruction takes everything down in reverse. The
+// program, the test rigs and the benchmarks all build their device side through it, and a process
+// may build it again (or a second one for another device) after the first is gone.
+#pragma once
+
+#include "platform/CString.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CConfigImage;
+class CDeviceControl;
+class CDeviceSession;
+class CMessageQueue;
+class CWorkerThread;
+
+class CDeviceSide
+{
+public:
+    // Registers the family bindings with the image and the worker and attaches what they add to
+    // the adapters (binding/DeviceBindings.h supplies the program's). Runs at every build, after
+    // the session and before the worker; registering again is harmless.
+    using BindingRegistration = void (*)(CDeviceSide& side);
+
+    struct Options
+    {
+        BindingRegistration registerBindings = nullptr;
+        // The model database; empty: the program's choice (CDeviceSession::GetDatabasePath).
+        CString databasePath;
+        // Reads the start-up values of the profile (language, device address, video standard).
+        bool readProfile = true;
+        // Starts the worker thread for the long operations (the first download among them).
+        bool startWorker = true;
+    };
+
+    explicit CDeviceSide(const Options& options);
+    ~CDeviceSide();
+    CDeviceSide(const CDeviceSide&) = delete;
+    CDeviceSide& operator=(const CDeviceSide&) = delete;
+
+    CDeviceSession& Session() { return *m_pSession; }
+    CConfigImage& Image();
+    CMessageQueue& Queue();
+    CDeviceControl& Control();
+    // nullptr when built without a worker.
+    CWorkerThread* Worker() const { return m_pWorker; }
+
+    // Keeps an object a binding attached (an event sink) until the worker has stopped; such
+    // objects go before the session, newest first.
+    void Keep(std::shared_ptr<void> object) { m_kept.push_back(std::move(object)); }
+    // Runs at teardown, before the kept objects go (a binding unhooks what it attached).
+    void OnTeardown(std::function<void()> undo) { m_undo.push_back(std::move(undo)); }
+
+private:
+    void stopWorker();
+
+    std::unique_ptr<CDeviceSession> m_pSession;
+    std::vector<std::function<void()>> m_undo;
+    std::vector<std::shared_ptr<void>> m_kept;
+    CWorkerThread* m_pWorker = nullptr;
+};

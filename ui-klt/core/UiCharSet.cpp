@@ -1,0 +1,3 @@
+#include "ui-klt/core/UiCharSet.h"
+
+BYTE UiCharSet = 0;
