@@ -198,3 +198,6 @@ BYTE ZAC_CloseDlc(ZentaNode& z, BYTE peer, BYTE mode);
 void ZAC_DlcTimers(ZentaNode& z);
 void ZAC_ReportLines(ZentaNode& z);
 void ZAS_Main(ZentaNode& z);
+void ZAS_Deactivate(ZentaNode& z);
+// The common line mask of the logged-on clients 1..14 (0xFFFF when none is).
+WORD ZAS_CommonLines(const ZentaNode& z);

@@ -185,7 +185,7 @@ BYTE ZA_Init(ZentaNode& z)
     ZT_ResetDlcPeers(z);
     ZT_Reset(z, true);
     ZA_ResetLink(z);
-    z.server.active = false;
+    ZAS_Deactivate(z);
     return Z_OK;
 }
 
@@ -290,9 +290,12 @@ void ZA_ResetLink(ZentaNode& z)
     c.holdOff = 0;
     for (ZClientConnection& e : c.table)
         e = ZClientConnection{};
+    c.linesAfterLogon = false;
+    for (ZDlcRequest& r : c.requests)
+        r = ZDlcRequest{};
+    c.requestCountdown = 0;
     c.pendingType = 0;
     c.pendingLength = 0;
-    z.server = ZArbiterServerState{};
     z.app.toggleCountdown = 255;
     if (ZA_InDeviceRole(z))
         ZI_SetVideoMode(z, ZA_IsPal(z), true);

@@ -220,9 +220,22 @@ struct ZClientConnection
     WORD state = 0;
 };
 
+// A line request waiting to go to the arbiter; own node 0 = free entry.
+struct ZDlcRequest
+{
+    BYTE own = 0;
+    BYTE peer = 0;
+    BYTE mode = 0;
+    bool sent = false;
+    BYTE lineCount = 0;
+    BYTE defaultConnection = 0;
+};
+constexpr int ZAC_REQUESTS = 8;
+
 struct ZArbiterClientState
 {
     bool loggedOn = false;
+    bool linesAfterLogon = false; // the next poll answer is followed by the usable lines
     bool logonSent = false;
     BYTE serverAddress = 15;
     WORD watchdog = 0;
@@ -232,11 +245,35 @@ struct ZArbiterClientState
     BYTE pendingDestination = 0;
     BYTE pendingData[9] = {};
     BYTE pendingLength = 0;
+    ZDlcRequest requests[ZAC_REQUESTS];
+    BYTE requestCountdown = 0;
+};
+
+// The arbiter server: the role, the poll cycle and the clients it keeps logged on.
+struct ZServerClient
+{
+    WORD mask = 0xFFFF; // the node's last LINES_INFORM
+    bool loggedOn = false;
+    BYTE missed = 0; // polls in a row without answer
 };
 
 struct ZArbiterServerState
 {
     bool active = false;
+    BYTE startup = 0; // announcements left before the server becomes active
+    bool noSeek = false;
+    BYTE pendingType = 0;
+    BYTE pendingDestination = 15;
+    BYTE pendingData[9] = {};
+    BYTE pendingLength = 0;
+    WORD waitTimer = 0;
+    bool polling = true;
+    BYTE pollIndex = 0;
+    BYTE seekAddress = 15;
+    BYTE candidate = 0;
+    bool linesChanged = false;
+    WORD permitted = 0xFFFF;
+    ZServerClient clients[16];
 };
 
 struct ZentaNode
