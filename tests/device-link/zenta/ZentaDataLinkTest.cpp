@@ -8,6 +8,7 @@
 
 using zenta_test::Node;
 using zenta_test::RunFields;
+using zenta_test::ServerHeard;
 
 namespace {
 
@@ -89,22 +90,20 @@ protected:
         for (int v : bytes)
             b[i++] = static_cast<BYTE>(v);
         cable.Inject(0x8000, b);
-        node.Field();
+        node.Field([this] { heard.Take(node.z); });
     }
     sim::VideoCable cable;
     Node node;
+    ServerHeard heard;
 };
 
 TEST_F(ArbiterLineTest, OneLineFrameReachesTheArbiterSockets)
 {
     Line({0xE8, 0x01, 0x02, 0x03});
-    BYTE buffer[16];
-    int length = 0;
-    BYTE source = 0;
-    ASSERT_EQ(ZT_ReceiveArbiterServer(node.z, buffer, &length, &source), Z_OK);
-    EXPECT_EQ(length, 3);
-    EXPECT_EQ(buffer[0], 0x01);
-    EXPECT_EQ(source, 15);
+    ASSERT_EQ(heard.messages.size(), 1u);
+    EXPECT_EQ(heard.messages[0].bytes.size(), 3u);
+    EXPECT_EQ(heard.messages[0].bytes[0], 0x01);
+    EXPECT_EQ(heard.messages[0].source, 15);
 }
 
 TEST_F(ArbiterLineTest, HeaderLongerThanTheFrameIsDropped)
@@ -112,13 +111,10 @@ TEST_F(ArbiterLineTest, HeaderLongerThanTheFrameIsDropped)
     // Length byte 0x16: one line, three fill bytes, so the header alone is longer than the line.
     Line({0xE0, 0x16, 0x01, 0x02});
     EXPECT_EQ(node.z.iface.lastError, 0x28);
-    BYTE buffer[64];
-    int length = 0;
-    BYTE source = 0;
-    EXPECT_EQ(ZT_ReceiveArbiterServer(node.z, buffer, &length, &source), Z_LATER);
+    EXPECT_TRUE(heard.messages.empty());
     // The receiver takes the next frame as usual.
     Line({0xE8, 0x01, 0x02, 0x03});
-    EXPECT_EQ(ZT_ReceiveArbiterServer(node.z, buffer, &length, &source), Z_OK);
+    EXPECT_EQ(heard.messages.size(), 1u);
 }
 
 TEST_F(ArbiterLineTest, OwnLineLoopsBackButIsNotTakenAgain)
@@ -132,17 +128,14 @@ TEST_F(ArbiterLineTest, OwnLineLoopsBackButIsNotTakenAgain)
     const BYTE poll[4] = {0xE8, 0x0C, 0x2F, 0x01};
     ZD_SetMaPoll(node.z, 1, 0, poll, 1);
     for (int i = 0; i < 3; ++i)
-        node.Field();
+        node.Field([this] { heard.Take(node.z); });
     bool sent = false;
     for (const auto& s : cable.History())
         sent = sent || (s.bytes[0] == 0xE8 && s.bytes[1] == 7);
     EXPECT_TRUE(sent);
-    BYTE buffer[16];
-    int length = 0;
-    BYTE source = 0;
     int got7 = 0;
-    while (ZT_ReceiveArbiterServer(node.z, buffer, &length, &source) == Z_OK)
-        got7 += buffer[0] == 7;
+    for (const auto& m : heard.messages)
+        got7 += m.bytes[0] == 7;
     EXPECT_EQ(got7, 0) << "the echo of the own line is not passed on";
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 using zenta_test::Node;
+using zenta_test::ServerHeard;
 
 namespace {
 
@@ -178,7 +179,19 @@ protected:
         for (int v : bytes)
             b[i++] = static_cast<BYTE>(v);
         cable.Inject(0x8000, b);
-        node.Field();
+        node.Field([this] {
+            heard.Take(node.z);
+            takeClient();
+        });
+    }
+    // What the client socket received, taken before the node's own client reads it in ZT_Main.
+    void takeClient()
+    {
+        BYTE buffer[64];
+        int length = 0;
+        BYTE source = 0;
+        while (ZT_ReceiveArbiterClient(node.z, buffer, &length, &source, false) == Z_OK)
+            clientHeard.push_back(std::vector<BYTE>(buffer, buffer + length));
     }
     void Frame(std::vector<BYTE> payload, bool port, BYTE portByte)
     {
@@ -195,15 +208,14 @@ protected:
     }
     int Drain()
     {
-        BYTE buffer[64];
-        int length, n = 0;
-        BYTE source;
-        while (ZT_ReceiveArbiterServer(node.z, buffer, &length, &source) == Z_OK)
-            ++n;
-        while (ZT_ReceiveArbiterClient(node.z, buffer, &length, &source, false) == Z_OK)
-            ++n;
+        takeClient();
+        const int n = int(heard.messages.size() + clientHeard.size());
+        heard.messages.clear();
+        clientHeard.clear();
         return n;
     }
+    ServerHeard heard;
+    std::vector<std::vector<BYTE>> clientHeard;
 };
 
 TEST_F(ArbiterChannel, OverlongFrameLeavesTheArbiterSocketsOpen)
@@ -213,28 +225,32 @@ TEST_F(ArbiterChannel, OverlongFrameLeavesTheArbiterSocketsOpen)
     EXPECT_EQ(node.z.tp.socket[1].state, ZSocketState::Open);
     EXPECT_EQ(Drain(), 0);
     Frame({0x08, 0xFF, 0x00, 0x05}, false, 0);
-    BYTE buffer[16];
-    int length = 0;
-    BYTE source = 0;
-    ASSERT_EQ(ZT_ReceiveArbiterServer(node.z, buffer, &length, &source), Z_OK);
-    EXPECT_EQ(length, 4);
-    ASSERT_EQ(ZT_ReceiveArbiterClient(node.z, buffer, &length, &source, false), Z_OK);
-    EXPECT_EQ(buffer[0], 0x08);
+    ASSERT_EQ(heard.messages.size(), 1u);
+    EXPECT_EQ(heard.messages[0].bytes.size(), 4u);
+    ASSERT_EQ(clientHeard.size(), 1u);
+    EXPECT_EQ(clientHeard[0][0], 0x08);
 }
 
 TEST_F(ArbiterChannel, PollForTheOwnAddressComesFirst)
 {
     node.z.tp.socket[1].connection = 4; // as the client sets it when it prepares its logon
-    Line({0xE9, 4 << 1, 0x10, 4});
+    // Read the client socket where the node's own client would, before its main step takes it.
     BYTE buffer[16];
     int length = 0;
     BYTE source = 0;
-    ASSERT_EQ(ZT_ReceiveArbiterClient(node.z, buffer, &length, &source, true), Z_OK);
+    BYTE got = Z_ERROR;
+    const BYTE line[4] = {0xE9, 4 << 1, 0x10, 4};
+    cable.Inject(0x8000, line);
+    node.Field([&] {
+        got = ZT_ReceiveArbiterClient(node.z, buffer, &length, &source, true);
+        heard.Take(node.z);
+    });
+    ASSERT_EQ(got, Z_OK);
     EXPECT_EQ(length, 2);
     EXPECT_EQ(buffer[0], 0x10);
     EXPECT_EQ(buffer[1], 4);
-    ASSERT_EQ(ZT_ReceiveArbiterServer(node.z, buffer, &length, &source), Z_OK) << "the server hears every poll";
-    EXPECT_EQ(source, 4);
+    ASSERT_EQ(heard.messages.size(), 1u) << "the server hears every poll";
+    EXPECT_EQ(heard.messages[0].source, 4);
 }
 
 TEST_F(ArbiterChannel, TimeSignalWithOnlyItsPortByteOpensNothing)
