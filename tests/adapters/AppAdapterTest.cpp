@@ -320,6 +320,7 @@ TEST_F(AppAdapterTest, BootLoaderSequencesPutTheirRegistersInOrder)
         Bytes("01 83 02 01 00"),        // block count
         Bytes("01 80 02 DE AD BE EF"),  // one data block
         Bytes("01 86 02 12 34"),        // checksum word
+        Bytes("01 86 82"),              // verify status
         Bytes("01 84 02 00 00"),        // leave the loader
         Bytes("01 80 80 00 07"),        // erase sector 7
     };
