@@ -12,7 +12,7 @@
 namespace {
 
 thread_local RequestOutcome t_lastOutcome = RequestOutcome::Ok;
-std::atomic<CAppAdapter::LateErrorHandler> g_lateErrorHandler{nullptr};
+std::atomic<CAppAdapter::LateErrorHandler> g_lateErrorHandlers[CAppAdapter::kLateErrorFamilies] = {};
 
 // A reply that answers no waiting request: an error status goes to the late-error handler.
 void ReportIfLateError(const BYTE* reply, int length, int group)
@@ -21,8 +21,9 @@ void ReportIfLateError(const BYTE* reply, int length, int group)
         return;
     const int reg = GetReplyRegister(reply);
     const int code = CheckReply(reply, length, group, reg, group, 0).errorCode;
-    if (CAppAdapter::LateErrorHandler handler = g_lateErrorHandler.load())
-        handler(group, reg, code);
+    for (auto& slot : g_lateErrorHandlers)
+        if (CAppAdapter::LateErrorHandler handler = slot.load())
+            handler(group, reg, code);
 }
 
 bool Done(RequestOutcome outcome)
@@ -67,7 +68,11 @@ CAppAdapter::~CAppAdapter() = default;
 
 RequestOutcome CAppAdapter::LastOutcome() { return t_lastOutcome; }
 
-void CAppAdapter::SetLateErrorHandler(LateErrorHandler handler) { g_lateErrorHandler.store(handler); }
+void CAppAdapter::SetLateErrorHandler(LateErrorFamily family, LateErrorHandler handler)
+{
+    if (family >= 0 && family < kLateErrorFamilies)
+        g_lateErrorHandlers[family].store(handler);
+}
 
 void CAppAdapter::DropWaitingReplies()
 {
@@ -112,28 +117,42 @@ bool CAppAdapter::WriteAndWait(int reg, int group, const BYTE* request, int leng
 {
     SetLastDeviceError(0);
     const bool queued = length >= kRegisterHeaderSize && Queue(group, request, length);
-    Sleep(waitMs);
     if (!m_pQueue)
         return Done(RequestOutcome::NotQueued);
-    // Settle on this request's own reply if it came within the wait. A reply of another register
-    // is the late answer to an earlier request: it is dropped, never blamed on this write.
-    BYTE reply[kRegisterBufferSize];
-    while (m_pQueue->HasEntries(CMessageQueue::KindReply)) {
-        int replyGroup = 0, replyLength = 0;
-        if (!m_pQueue->Receive(replyGroup, reply, sizeof reply, replyLength, false, false, 0))
-            return Done(RequestOutcome::NoReply);
-        const ReplyCheck check = CheckReply(reply, replyLength, replyGroup, reg, group, 0);
-        if (check.status == ReplyStatus::DeviceError) {
-            SetLastDeviceError(check.errorCode);
-            return Done(RequestOutcome::DeviceError);
-        }
-        if (check.status == ReplyStatus::Match)
-            return Done(RequestOutcome::Ok);
-        if (check.status == ReplyStatus::Stale)
-            ReportIfLateError(reply, replyLength, replyGroup);
+    if (!queued) {
+        // Refused, or flushed before the transport took it: it never reached the device.
+        return Done(RequestOutcome::NotQueued);
     }
-    // No answer yet: the write counts as done when the transport took it.
-    return Done(queued ? RequestOutcome::Ok : RequestOutcome::NotQueued);
+    // The wait ends as soon as this request's own reply (its group and register) is there, and
+    // lasts waitMs at the longest. A reply of another register is the late answer to an earlier
+    // request: it is dropped, never blamed on this write.
+    RequestOutcome outcome = RequestOutcome::Ok;
+    bool settled = false;
+    BYTE reply[kRegisterBufferSize];
+    auto ownReplyCame = [&] {
+        while (m_pQueue->HasEntries(CMessageQueue::KindReply)) {
+            int replyGroup = 0, replyLength = 0;
+            if (!m_pQueue->Receive(replyGroup, reply, sizeof reply, replyLength, false, false, 0)) {
+                outcome = RequestOutcome::NoReply;
+                return settled = true;
+            }
+            const ReplyCheck check = CheckReply(reply, replyLength, replyGroup, reg, group, 0);
+            if (check.status == ReplyStatus::DeviceError) {
+                SetLastDeviceError(check.errorCode);
+                outcome = RequestOutcome::DeviceError;
+                return settled = true;
+            }
+            if (check.status == ReplyStatus::Match)
+                return settled = true;
+            if (check.status == ReplyStatus::Stale)
+                ReportIfLateError(reply, replyLength, replyGroup);
+        }
+        return false;
+    };
+    const int polls = int((waitMs + CMessageQueue::kPollMs - 1) / CMessageQueue::kPollMs);
+    platform::PollUntil(ownReplyCame, CMessageQueue::kPollMs, polls);
+    // No answer within the wait: the write counts as done, the transport having taken it.
+    return Done(settled ? outcome : RequestOutcome::Ok);
 }
 
 bool CAppAdapter::WriteRegister(int reg, int group, int value, int type)

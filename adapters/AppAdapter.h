@@ -120,8 +120,12 @@ public:
     // Called (on the thread of the request that found it) with an error reply that answers an
     // earlier request: the write it answers already counted as done when its pause ended, so the
     // one who wrote can report the failure late. nullptr: such replies are just dropped.
+    // Each device family registers its own handler, which reports only the writes it remembers;
+    // every registered handler sees every late error reply.
     using LateErrorHandler = void (*)(int group, int reg, int errorCode);
-    static void SetLateErrorHandler(LateErrorHandler handler);
+    enum LateErrorFamily { kLateErrorCamera = 0, kLateErrorTarn = 1, kLateErrorFamilies = 2 };
+    static void SetLateErrorHandler(LateErrorHandler handler) { SetLateErrorHandler(kLateErrorCamera, handler); }
+    static void SetLateErrorHandler(LateErrorFamily family, LateErrorHandler handler);
 
     // The link's device address (profile "ZTAddress" of section "Init", default 4).
     static int DeviceAddress();

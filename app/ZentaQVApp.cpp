@@ -1,6 +1,8 @@
 #include "ZentaQVApp.h"
 
 #include "platform/Clock.h"
+#include "platform/Profile.h"
+#include "platform/SingleInstance.h"
 
 #include <atomic>
 
@@ -41,7 +43,6 @@ int CZentaQVApp::GetBaudRate() const { return m_bFirmwareTransferActive ? 57600 
 
 void CZentaQVApp::SetComPort(const CString& port) { m_strComPort = port; }
 
-int CZentaQVApp::GetRs485Wires() const { return int(platform::GetProfileInt("Init", "HolmZ41RS485Wires", 1)); }
 
 BOOL CZentaQVApp::PostAppMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -104,4 +105,21 @@ std::deque<CString> CZentaQVApp::PendingStatusLines() const
 {
     std::lock_guard lock(m_statusMutex);
     return m_pendingStatus;
+}
+int CZentaQVApp::GetRs485Wires() const { return platform::GetProfileInt("Init", "HolmZ41RS485Wires", 1) != 0 ? 1 : 0; }
+
+void CZentaQVApp::SetRs485Wires(int wires) { platform::WriteProfileInt("Init", "HolmZ41RS485Wires", wires ? 1 : 0); }
+
+void CZentaQVApp::BufferStatusLine(const CString& line)
+{
+    std::lock_guard lock(m_statusMutex);
+    m_pendingStatus.push_front(line);
+    if (int(m_pendingStatus.size()) > kMaxPendingStatusLines)
+        m_pendingStatus.pop_back();
+}
+
+void CZentaQVApp::FreeStatusLines()
+{
+    std::lock_guard lock(m_statusMutex);
+    m_pendingStatus.clear();
 }

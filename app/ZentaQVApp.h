@@ -11,12 +11,17 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 class CMessageQueue;
 class CDeviceSession;
 class CVimcoCommThread;
 class CQVDlg;
+class CKLTRichViewWnd;
+namespace platform {
+class SingleInstance;
+}
 
 class CZentaQVApp : public CWinApp, public IAppServices
 {
@@ -36,7 +41,9 @@ public:
     int GetSerialInterface() const override { return m_nSerialInterface; }
     void SetSerialInterface(int choice) { m_nSerialInterface = choice; }
     // 1 = 2 wire, 0 = 4 wire.
+    // The choice lives in the profile ("HolmZ41RS485Wires"), where the protocol dialog keeps it.
     int GetRs485Wires() const override;
+    void SetRs485Wires(int wires);
     int GetMultipointAddress() const { return m_nMultipointAddress; }
     void SetMultipointAddress(int address) { m_nMultipointAddress = address; }
 
@@ -75,6 +82,30 @@ public:
     using StatusSink = std::function<void(const CString& line)>;
     void SetStatusSink(StatusSink sink);
     std::deque<CString> PendingStatusLines() const;
+    // The status-line list: at most 50 lines, newest first; the main dialog shows all of them.
+    void BufferStatusLine(const CString& line);
+    void RenderStatusLines(CKLTRichViewWnd* view);
+    void FreeStatusLines();
+
+    // ---- Start-up and shut-down (the shell) ------------------------------------------------------
+    // The whole run of the program: start-up, the start-up dialogs, the main dialog, shut-down.
+    // Returns FALSE (the process ends) as the framework expects of a dialog-based program.
+    BOOL StartUp();
+    // False when another copy runs (it has been asked to show its main window).
+    bool CheckSingleInstance();
+    void LoadLanguageLibrary();
+    void SetHelpFilePath();
+    CString GetHelpFilePath() const { return m_strHelpFilePath; }
+    void StartWorkerThread();
+    void StopWorkerThread();
+    void ShowSplash();
+    void AskResumeFirmwareUpload();
+    void RunSession();
+    bool WaitForDevice();
+    void ShutDown();
+    void OnBootState(WPARAM bootLoader);
+    // The language library loaded at start-up (empty when the built-in English texts are used).
+    CString GetLanguageLibraryPath() const { return m_strLanguageLibrary; }
 
     // The shared state of the device link.
     int m_nConnectionMode = kModeSerial;
@@ -104,6 +135,10 @@ public:
     static constexpr int kMaxPendingStatusLines = 50;
 
 private:
+    CString m_strHelpFilePath;
+    CString m_strLanguageLibrary;
+    void* m_pLanguageLibrary = nullptr;
+    std::unique_ptr<platform::SingleInstance> m_pSingleInstance;
     CString m_strComPort;
     int m_nBaudRate = 9600;
     int m_nSerialInterface = 0;

@@ -1,14 +1,13 @@
-// Entry point of the program.
+// Entry point of the program: the application object first, before any window, then the whole
+// run inside its start-up.
 #include "ZentaQVApp.h"
 
-#include <QCoreApplication>
-
-#include <cstdio>
+#include <QApplication>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication qt(argc, argv);
+    QApplication qt(argc, argv);
     CZentaQVApp app;
-    std::printf("Vimco: the main window is not built yet; nothing to show.\n");
+    app.StartUp();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,6 +16,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s script.sql output.db\n", argv[0]);
         return 2;
     }
+    // A folder opens and reads as nothing: it would give an empty database and success.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(argv[1], ec)) {
+        std::fprintf(stderr, "cannot read %s: not a file\n", argv[1]);
+        return 1;
+    }
     std::ifstream in(argv[1], std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
@@ -22,6 +29,10 @@ int main(int argc, char** argv)
     }
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad() || text.str().find_first_not_of(" \t\r\n") == std::string::npos) {
+        std::fprintf(stderr, "%s: no SQL to run\n", argv[1]);
+        return 1;
+    }
     const std::string output = argv[2];
     const std::string temp = output + ".tmp";
     std::remove(temp.c_str());

@@ -51,6 +51,10 @@ void CMessageQueue::FreeEntry(QueueEntry* entry)
 {
     if (!entry)
         return;
+    if (entry->fate) {
+        int queued = QueueEntry::Queued;
+        entry->fate->compare_exchange_strong(queued, QueueEntry::Dropped);
+    }
     std::free(entry->bytes);
     delete entry;
 }
@@ -92,6 +96,11 @@ bool CMessageQueue::Send(int group, const BYTE* bytes, int length, bool server)
     QueueEntry* entry = NewEntry(group, bytes, length);
     if (!entry)
         return false;
+    std::shared_ptr<std::atomic<int>> fate;
+    if (!server) {
+        fate = std::make_shared<std::atomic<int>>(QueueEntry::Queued);
+        entry->fate = fate;
+    }
     if (!Append(entry, server ? KindServerReply : KindRequest)) {
         FreeEntry(entry);
         return false;
@@ -103,8 +112,11 @@ bool CMessageQueue::Send(int group, const BYTE* bytes, int length, bool server)
         platform::PollUntil([this] { return m_nPending.load() <= kThrottlePending; }, kPollMs, kSendPolls);
         return true;
     }
-    // The request stays queued on a time-out: the transport sends it when it gets to it.
-    return platform::PollUntil([this] { return IsEmpty(KindRequest); }, kPollMs, kSendPolls);
+    // The request stays queued on a time-out: the transport sends it when it gets to it. A request
+    // flushed before the transport took it never reaches the device: its sender learns so.
+    const bool drained = platform::PollUntil(
+        [&] { return fate->load() == QueueEntry::Dropped || IsEmpty(KindRequest); }, kPollMs, kSendPolls);
+    return drained && fate->load() != QueueEntry::Dropped;
 }
 
 bool CMessageQueue::Receive(int& group, BYTE* buffer, int bufferSize, int& length, bool events, bool server,
@@ -185,6 +197,8 @@ bool CMessageQueue::Take(QueueEntry*& entry, int kind, bool peek)
         }
         m_head[kind].store(head->next);
         head->next = nullptr;
+        if (head->fate)
+            head->fate->store(QueueEntry::Taken);
         if (m_held[kind] == head)
             m_held[kind] = nullptr;
         if (kind == KindRequest)

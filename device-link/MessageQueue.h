@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -19,6 +20,11 @@ struct QueueEntry
     BYTE* bytes = nullptr;   // heap buffer of the message (malloc)
     int length = 0;          // number of message bytes
     QueueEntry* next = nullptr;
+    // What became of a host request whose sender waits for it: still queued, taken by the
+    // transport, or freed without being taken (flushed). Shared, so a sender that gave up waiting
+    // leaves nothing dangling.
+    enum Fate : int { Queued = 0, Taken = 1, Dropped = 2 };
+    std::shared_ptr<std::atomic<int>> fate;
 };
 
 class CMessageQueue
@@ -53,7 +59,7 @@ public:
 
     // Copies the message into a new entry on kind 0 (kind 3 with server) and waits: a host request
     // until the transport has taken every request (false after kSendPolls polls; the request stays
-    // queued), a throttled one until at most kThrottlePending are pending (true either way), a
+    // queued; false at once when the request is flushed before the transport took it), a throttled one until at most kThrottlePending are pending (true either way), a
     // server reply not at all. Refused (false, no list touched) while shutting down or when the
     // transport's link is down, unless server.
     bool Send(int group, const BYTE* bytes, int length, bool server = false);

@@ -16,14 +16,14 @@ int LoggableLength(int group, const BYTE* message, int length)
     return length < kHeaderSize ? length : kHeaderSize;
 }
 
-CString HexForLog(const BYTE* bytes, int length, int hideFrom)
+CString HexForLog(const BYTE* bytes, int length, int hideFrom, bool upperCase)
 {
     CString text;
     for (int i = 0; i < length; ++i) {
         if (i >= hideFrom)
             text += "** ";
         else
-            text.AppendFormat("%.2x ", bytes[i]);
+            text.AppendFormat(upperCase ? "%.2X " : "%.2x ", bytes[i]);
     }
     return text;
 }

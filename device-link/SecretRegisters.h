@@ -17,6 +17,6 @@ bool IsSecretRegister(int group, int reg);
 // register, else the whole message.
 int LoggableLength(int group, const BYTE* message, int length);
 
-// The bytes as two-digit hexadecimal numbers, each followed by a blank, with "** " in place of
-// every byte from hideFrom on.
-CString HexForLog(const BYTE* bytes, int length, int hideFrom);
+// The bytes as two-digit hexadecimal numbers (lower-case digits for the link log, upper-case for
+// the packet log), each followed by a blank, with "** " in place of every byte from hideFrom on.
+CString HexForLog(const BYTE* bytes, int length, int hideFrom, bool upperCase = false);

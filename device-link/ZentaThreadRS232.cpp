@@ -1,6 +1,7 @@
 #include "ZentaThreadRS232.h"
 
 #include "MessageQueue.h"
+#include "PacketLog.h"
 #include "VexolLink.h"
 
 #include "device-link/AppServices.h"
@@ -76,8 +77,16 @@ void CZentaThreadRS232::StartLink()
     int baud = 0;
     if (m_pApp)
         m_pApp->GetComPort(port, baud);
-    if (!m_link.Open(port, baud, 1))
+    if (!m_link.Open(port, baud, 1)) {
         SetConnected(false);
+        // While the port stays away the loop retries every second; the main dialog hears of the
+        // lost device once, not once per attempt.
+        if (m_bOpenFailureReported)
+            return;
+        m_bOpenFailureReported = true;
+    } else {
+        m_bOpenFailureReported = false;
+    }
     PostConnectionState();
 }
 
@@ -193,6 +202,7 @@ void CZentaThreadRS232::ReceiveToQueue()
     }
     if (!m_pQueue)
         return;
+    TracePacket(group, payload, length, kTraceReceived);
     if (!m_pQueue->AppendMessage(event ? CMessageQueue::KindEvent : CMessageQueue::KindReply, group, payload, length))
         return;
     if (event && m_pApp)
@@ -228,8 +238,10 @@ void CZentaThreadRS232::SendFromQueue()
     } else if (!m_link.QueueTx(entry->bytes, entry->length, entry->group)) {
         m_pQueue->ReleasePeek(CMessageQueue::KindRequest); // the link is busy: the request waits
         return;
-    } else if (IsStatusRegister(entry->group, entry->bytes, entry->length)) {
-        NoteStatusRead(false);
+    } else {
+        TracePacket(*entry, kTraceSent);
+        if (IsStatusRegister(entry->group, entry->bytes, entry->length))
+            NoteStatusRead(false);
     }
     QueueEntry* taken = nullptr;
     if (m_pQueue->Take(taken, CMessageQueue::KindRequest, false))

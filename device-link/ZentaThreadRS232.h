@@ -64,4 +64,7 @@ private:
     std::deque<bool> m_statusReads;
     // Wakes the idle wait whenever the program's queues change.
     int m_notifyListener = 0;
+    // The port could not be opened and the main dialog has been told: later failed attempts
+    // post nothing until the port opens again.
+    bool m_bOpenFailureReported = false;
 };

@@ -163,6 +163,10 @@ public:
                      CCalyxAdapter* calyx);
     CCameraAdapter* GetCameraAdapter() const { return m_pCameraAdapter; }
     CTarnAdapter* GetTarnAdapter() const { return m_pTarnAdapter; }
+    // The serial debug console's raw request: the hexadecimal data text goes to the Tarn adapter
+    // as one request of group, register and type (TarnRawRequest.cpp). False when no Tarn adapter
+    // is bound or the request failed (not hexadecimal, not taken, refused by the device).
+    bool SendTarnRawRequest(int& group, int& reg, int& type, const char* hex, int& length);
 
     // Images and identities.
     OFFLINE_CONFIG_IMAGE& Offline() { return m_offline; }

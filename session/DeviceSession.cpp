@@ -10,6 +10,8 @@
 #include "device-link/MessageQueue.h"
 #include "device-link/VimcoCommThread.h"
 #include "platform/Clock.h"
+#include "session/ConfigFile.h"
+#include "session/SessionFileHost.h"
 #include "session/WorkerThread.h"
 #include "platform/Folders.h"
 #include "platform/LocalTime.h"
@@ -120,6 +122,8 @@ CDeviceSession::CDeviceSession()
     m_pImage = std::make_unique<CConfigImage>(this);
     m_pImageHost = std::make_unique<CSessionImageHost>(*this);
     m_pImage->SetHost(m_pImageHost.get());
+    m_pFileHost = std::make_unique<CSessionFileHost>(*this);
+    m_pConfigFile = std::make_unique<CConfigFile>(*m_pImage, m_pFileHost.get());
     m_pGenericAdapter = std::make_unique<CGenericAdapter>(m_pQueue.get(), this);
     m_family[kFamilyDome] = std::make_unique<CDomeAdapter>(m_pQueue.get());
     m_family[kFamilyCamera] = std::make_unique<CCameraAdapter>(m_pQueue.get());

@@ -20,6 +20,8 @@
 #include <memory>
 
 class CAppAdapter;
+class CConfigFile;
+class CSessionFileHost;
 class CGenericAdapter;
 class CDomeAdapter;
 class CCameraAdapter;
@@ -215,6 +217,8 @@ public:
     CMessageQueue* GetMessageQueue() { return m_pQueue.get(); }
     CConfigImage& Image() { return *m_pImage; }
     const CConfigImage& Image() const { return *m_pImage; }
+    // The configuration and migration files of this session's image.
+    CConfigFile& ConfigFile() { return *m_pConfigFile; }
     CDeviceControl& Control() { return *m_pControl; }
     // The family adapters the session built (nullptr when a test replaced one with another kind).
     CDomeAdapter* GetDomeAdapter() const { return m_pDome; }
@@ -275,6 +279,8 @@ private:
     std::unique_ptr<CMessageQueue> m_pQueue;
     std::unique_ptr<CConfigImage> m_pImage;
     std::unique_ptr<CSessionImageHost> m_pImageHost;
+    std::unique_ptr<CSessionFileHost> m_pFileHost;
+    std::unique_ptr<CConfigFile> m_pConfigFile;
     std::unique_ptr<CGenericAdapter> m_pGenericAdapter;
     std::unique_ptr<CAppAdapter> m_family[kFamilyCount];
     CDomeAdapter* m_pDome = nullptr;

@@ -1,5 +1,6 @@
 // Bulk transfers of the Calyx domes and the registration of the Calyx binding.
 #include "binding/calyx/CalyxTransfers.h"
+#include "binding/calyx/CalyxFileBlock.h"
 
 #include "device-link/AppServices.h"
 #include "session/ConfigImage.h"
@@ -629,4 +630,5 @@ const CConfigImage::FamilyOps kCalyxOps = [] {
 void RegisterCalyxBinding()
 {
     CConfigImage::RegisterFamily({4, 8}, &kCalyxOps);
+    RegisterCalyxFileBlock();
 }

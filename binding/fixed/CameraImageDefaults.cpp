@@ -1,5 +1,6 @@
 // Defaults of the fixed-camera block as operations of the configuration image.
 #include "binding/fixed/CameraBinding.h"
+#include "binding/fixed/CameraFileBlock.h"
 
 #include "adapters/CameraAdapter.h"
 
@@ -50,6 +51,7 @@ CameraModelClass CameraModelClassOf(CConfigImage::Host* host, bool online)
 void RegisterFixedCameraBinding()
 {
     CConfigImage::RegisterFamily({2, 5, 9, 10}, &kFixedCameraOps);
+    RegisterFixedCameraFileBlock();
 }
 
 void CConfigImage::SetCameraDefaults(bool online)

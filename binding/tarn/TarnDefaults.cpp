@@ -1,9 +1,12 @@
 // Factory defaults of the Tarn settings block and the family's registration with the image.
 #include "binding/tarn/TarnBinding.h"
+#include "binding/tarn/TarnFileBlock.h"
+#include "binding/tarn/TarnMigration.h"
 
 #include "adapters/TarnAdapter.h"
 #include "binding/common/StandardDefaults.h"
 #include "binding/tarn/TarnSteps.h"
+#include "binding/tarn/TarnTransfers.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 
@@ -94,6 +97,8 @@ void reportFailure(CConfigImage& image, int /*deviceType*/, int captionId, const
 const CConfigImage::FamilyOps kTarnOps = [] {
     CConfigImage::FamilyOps ops;
     ops.setDefaults = setFamilyDefaults;
+    ops.uploadAll = TarnUploadAll;
+    ops.downloadAll = TarnDownloadAll;
     ops.reportStepFailure = reportFailure;
     return ops;
 }();
@@ -103,6 +108,10 @@ const CConfigImage::FamilyOps kTarnOps = [] {
 void RegisterTarnBinding()
 {
     CConfigImage::RegisterFamily({3, 13, 17, 22, 23, 27}, &kTarnOps);
+    RegisterTarnFileBlocks();
+    RegisterTarnMigrationOperations();
+    RegisterTarnWorkerOperations();
+    CTarnSteps::ReportLateWriteFailures(true);
 }
 
 TarnAlarmLayout TarnAlarmLayoutFor(int onlineDeviceType, int offlineDeviceType)

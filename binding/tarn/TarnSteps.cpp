@@ -9,6 +9,11 @@
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
+
 struct CTarnSteps::Key
 {
     const char* setting;  // nullptr: no lookup, always run
@@ -19,6 +24,7 @@ struct CTarnSteps::Key
     bool (CTarnAdapter::*set)(int);
     bool (CTarnAdapter::*get)(int*);
     std::int32_t TARN_SETTINGS_STRUCT::*field;  // nullptr: the upload stores nothing
+    const char* reg = nullptr;  // the adapter's register name, for a late error reply
 };
 
 namespace {
@@ -26,7 +32,71 @@ namespace {
 constexpr int kNoIndex = -1;
 constexpr int kFamilyReportType = 3;
 
+// Writes that counted as done when their pause ended without an answer: an error reply that comes
+// later is still reported as that setting's failure. One entry per register, until the register
+// is read or written again.
+struct PendingWrite
+{
+    CConfigImage* image;
+    int deviceType;
+    int caption;
+};
+std::mutex g_pendingMutex;
+std::map<std::pair<int, int>, PendingWrite> g_pending;  // (group, register)
+
+const TarnRegisterInfo* registerOf(const char* name)
+{
+    if (!name)
+        return nullptr;
+    for (int i = 0; i < kTarnRegisterCount; ++i)
+        if (!kTarnRegisters[i].isIndexed && std::strcmp(kTarnRegisters[i].name, name) == 0)
+            return &kTarnRegisters[i];
+    return nullptr;
+}
+
+void onLateError(int group, int reg, int errorCode) { CTarnSteps::ReportLateWriteFailure(group, reg, errorCode); }
+
 } // namespace
+
+void CTarnSteps::rememberWrite(const char* regName, int deviceType, int caption)
+{
+    if (const TarnRegisterInfo* r = registerOf(regName)) {
+        std::lock_guard lock(g_pendingMutex);
+        g_pending[{r->group, r->reg}] = PendingWrite{&m_image, deviceType, caption};
+    }
+}
+
+void CTarnSteps::forgetWrite(const char* regName)
+{
+    if (const TarnRegisterInfo* r = registerOf(regName)) {
+        std::lock_guard lock(g_pendingMutex);
+        g_pending.erase({r->group, r->reg});
+    }
+}
+
+bool CTarnSteps::ReportLateWriteFailure(int group, int reg, int /*errorCode*/)
+{
+    PendingWrite write;
+    {
+        std::lock_guard lock(g_pendingMutex);
+        const auto it = g_pending.find({group, reg});
+        if (it == g_pending.end())
+            return false;
+        write = it->second;
+        g_pending.erase(it);
+    }
+    write.image->ReportStepResult(write.deviceType, write.caption, StepUploadFailed, kNoIndex);
+    return true;
+}
+
+void CTarnSteps::ReportLateWriteFailures(bool on)
+{
+    CAppAdapter::SetLateErrorHandler(CAppAdapter::kLateErrorTarn, on ? onLateError : nullptr);
+    if (!on) {
+        std::lock_guard lock(g_pendingMutex);
+        g_pending.clear();
+    }
+}
 
 CTarnSteps::CTarnSteps(CConfigImage& image) : m_image(image) {}
 
@@ -83,6 +153,8 @@ bool CTarnSteps::upload(const Key& key, int value)
     // only takes its low 16 bits.
     if (ok && key.field)
         online().*key.field = value;
+    if (ok)
+        rememberWrite(key.reg, reportType(key.uploadType), key.caption);
     report(key.uploadType, key.caption, ok ? StepUploaded : StepUploadFailed);
     return ok;
 }
@@ -93,6 +165,7 @@ bool CTarnSteps::download(const Key& key, int* value)
         return true;
     CTarnAdapter* tarn = adapter();
     int read = value ? *value : 0;
+    forgetWrite(key.reg);
     const bool ok = tarn && (tarn->*key.get)(&read);
     if (ok && value)
         *value = read;
@@ -110,7 +183,8 @@ bool CTarnSteps::download(const Key& key, int* value)
                          TarnBoardGate::Gate,                                                         \
                          &CTarnAdapter::Set##Stem,                                                    \
                          &CTarnAdapter::Get##Stem,                                                    \
-                         &TARN_SETTINGS_STRUCT::Stem};
+                         &TARN_SETTINGS_STRUCT::Stem,                                                 \
+                         #Stem};
 
 #define VIMCO_TARN_DEFINE_STEP(Stem, Setting, Caption, Up, Down, Gate)                                \
     bool CTarnSteps::UploadTarn##Stem(int value)                                                      \
@@ -149,7 +223,8 @@ bool CTarnSteps::UploadTarnWiper2(int value)
                          TarnBoardGate::None,                                                         \
                          &CTarnAdapter::SetCamera##Stem,                                              \
                          &CTarnAdapter::GetCamera##Stem,                                              \
-                         &TARN_SETTINGS_STRUCT::Member};
+                         &TARN_SETTINGS_STRUCT::Member,                                               \
+                         "Camera" #Stem};
 
 #define VIMCO_TARN_DEFINE_CAMERA_STEP(Stem, Setting, Caption, Member)                                 \
     bool CTarnSteps::UploadTarnCamera##Stem(int value)                                                \

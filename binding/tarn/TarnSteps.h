@@ -96,7 +96,11 @@ enum class TarnBoardGate { None, PreComp /* boards 1, 3, 4, 5 */, IpPanel /* boa
     X(PreComp, "Pre-Comp", 2368, Family, Family, PreComp)                                             \
     X(AudioVarrel, "AudioVarrel", 2374, Family, Family, IpPanel)                                      \
     X(ThermalAddress, "Thermal Address", 2675, Online, Online, None)                                  \
-    X(MultiAlarmIOSupprt, "MultiAlarmIOSupprt", 2631, Online, Online, None)
+    X(MultiAlarmIOSupprt, "MultiAlarmIOSupprt", 2631, Online, Online, None)                           \
+    X(WideDynamicRange, "WideDynamicRange", 2410, Family, Family, None)                               \
+    X(SeekroSensitivity, "SeekroSensitivity", 2411, Family, Family, None)                             \
+    X(SeekroTimeout, "SeekroTimeout", 2442, Family, Family, None)                                     \
+    X(SeekroTimeoutPeriod, "SeekroTimeoutPeriod", 2443, Family, Family, None)
 
 // X(Stem, setting name, caption id, member): the camera keys of the fixed-camera models. Steps are
 // UploadTarnCamera<Stem> and DownloadTarnCamera<Stem>, adapter operations SetCamera<Stem> and
@@ -159,12 +163,18 @@ public:
     // window exists and no bulk or list transfer runs. Always true; the caption is not used.
     static bool ReportTarnStepFailure(CConfigImage& image, int captionId, const CString& text);
 
+    // An error reply that came after its write had counted as done: reported as that setting's
+    // upload failure when a Tarn step wrote the register. False when no Tarn write waits on it.
+    static bool ReportLateWriteFailure(int group, int reg, int errorCode);
+    // Hands the late error replies to the Tarn steps (done when the binding registers).
+    static void ReportLateWriteFailures(bool on);
+
     // Every setting name the steps look up in the model's configuration table.
     static std::vector<const char*> SettingNames();
 
     struct Key;
 
-private:
+protected:
     CDeviceSession* session() const;
     CTarnAdapter* adapter() const;
     TARN_SETTINGS_STRUCT& online() const;
@@ -174,6 +184,10 @@ private:
     void report(TarnReportType type, int captionId, int result);
     bool upload(const Key& key, int value);
     bool download(const Key& key, int* value);
+    void rememberWrite(const char* regName, int deviceType, int caption);
+    static void forgetWrite(const char* regName);
 
     CConfigImage& m_image;
+
+private:
 };

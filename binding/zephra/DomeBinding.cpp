@@ -1,5 +1,7 @@
 #include "binding/zephra/DomeBinding.h"
 
+#include "binding/zephra/DomeFileBlock.h"
+
 #include "device-link/AppServices.h"
 #include "session/DeviceSession.h"
 
@@ -58,6 +60,7 @@ const CConfigImage::FamilyOps kZephraOps = [] {
 void RegisterZephraBinding()
 {
     CConfigImage::RegisterFamily({kDeviceTypeZephra}, &kZephraOps);
+    RegisterZephraFileBlock();
     CWorkerThread::RegisterOperation(4, sceneOperation<4>);
     CWorkerThread::RegisterOperation(5, sceneOperation<5>);
     CWorkerThread::RegisterOperation(6, sceneOperation<6>);

@@ -38,7 +38,10 @@ CTabCtrl* ZRV_MFCTabMultiPage::LiveTabs() const
 {
     if (!m_pTabs || !::IsWindow(m_hTabs))
         return nullptr;
-    return static_cast<CTabCtrl*>(CWnd::FromHandle(m_hTabs));
+    if (auto* own = dynamic_cast<CTabCtrl*>(CWnd::FromHandlePermanent(m_hTabs)))
+        return own;
+    m_tabsView.m_hWnd = m_hTabs;
+    return &m_tabsView;
 }
 
 CTabCtrl* ZRV_MFCTabMultiPage::GetTabCtrl() const { return LiveTabs(); }
@@ -47,6 +50,7 @@ BOOL ZRV_MFCTabMultiPage::DestroyPageWindow()
 {
     m_pTabs = nullptr;
     m_hTabs = nullptr;
+    m_tabsView.m_hWnd = nullptr;
     return ZRV_TabMultiPage::DestroyPageWindow();
 }
 

@@ -66,5 +66,8 @@ private:
 
     CTabCtrl* m_pTabs = nullptr;
     HWND m_hTabs = nullptr;
+    // Speaks to the control through its handle when the handle's window object is no CTabCtrl
+    // (a dialog item's plain window object must not be used as one).
+    mutable CTabCtrl m_tabsView;
     std::vector<Entry> m_entries;
 };

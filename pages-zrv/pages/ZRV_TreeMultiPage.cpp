@@ -54,7 +54,10 @@ CTreeCtrl* ZRV_MFCTreeMultiPage::LiveTree() const
 {
     if (!m_pTree || !::IsWindow(m_hTree))
         return nullptr;
-    return static_cast<CTreeCtrl*>(CWnd::FromHandle(m_hTree));
+    if (auto* own = dynamic_cast<CTreeCtrl*>(CWnd::FromHandlePermanent(m_hTree)))
+        return own;
+    m_treeView.m_hWnd = m_hTree;
+    return &m_treeView;
 }
 
 CTreeCtrl* ZRV_MFCTreeMultiPage::GetTree() const { return LiveTree(); }
@@ -63,6 +66,7 @@ BOOL ZRV_MFCTreeMultiPage::DestroyPageWindow()
 {
     m_pTree = nullptr;
     m_hTree = nullptr;
+    m_treeView.m_hWnd = nullptr;
     return ZRV_TreeMultiPage::DestroyPageWindow();
 }
 

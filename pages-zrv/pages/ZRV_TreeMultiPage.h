@@ -90,6 +90,9 @@ private:
 
     CTreeCtrl* m_pTree = nullptr;
     HWND m_hTree = nullptr;
+    // Speaks to the control through its handle when the handle's window object is no CTreeCtrl
+    // (a dialog item's plain window object must not be used as one).
+    mutable CTreeCtrl m_treeView;
     std::vector<Entry> m_entries;
 };
 

@@ -2,6 +2,8 @@
 #include "pages-zrv/report/ZRV_Formatter.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 ZRV_Rect ZRV_Formatter::CBase::Draw(ZRV_Device* dc, const ZRV_Rect& band, int offset, bool print) const
 {
@@ -25,9 +27,11 @@ void ZRV_Formatter::CText::Paint(ZRV_Device* dc, const ZRV_Rect& band, int offse
 
 void ZRV_Formatter::CLine::Paint(ZRV_Device* dc, const ZRV_Rect& band, int offset) const
 {
-    const int top = m_box.top - offset;
-    for (int y = top; y < top + m_thickness; ++y)
-        dc->DrawLine(m_box.left, y, band.right, y, m_colour);
+    // Only the rows inside the band: a thick rule costs no more than the band is high.
+    const int from = std::max(m_box.top, band.top);
+    const int to = std::min(m_box.top + m_thickness, band.bottom);
+    for (int y = from; y < to; ++y)
+        dc->DrawLine(m_box.left, y - offset, band.right, y - offset, m_colour);
 }
 
 void ZRV_Formatter::CVCLine::Paint(ZRV_Device* dc, const ZRV_Rect& band, int offset) const
@@ -35,7 +39,8 @@ void ZRV_Formatter::CVCLine::Paint(ZRV_Device* dc, const ZRV_Rect& band, int off
     // Only the part inside the band: on a printed page the rest belongs to the next page.
     const int top = std::max(m_box.top, band.top) - offset;
     const int bottom = std::min(m_box.bottom, band.bottom) - offset;
-    for (int x = m_box.left; x < m_box.left + m_thickness; ++x)
+    const int right = std::min(m_box.left + m_thickness, band.right);
+    for (int x = std::max(m_box.left, band.left); x < right; ++x)
         dc->DrawLine(x, top, x, bottom, m_colour);
 }
 
@@ -70,19 +75,42 @@ void ZRV_Formatter::Draw(ZRV_Device* dc, ZRV_Rect area)
 
 int ZRV_Formatter::PrintBand(ZRV_Device* dc, ZRV_Rect band, int offset)
 {
-    for (auto it = m_laidOut.begin(); it != m_laidOut.end(); ++it) {
-        const ZRV_Rect stop = (*it)->Draw(dc, band, offset, true);
-        if (stop.IsRectEmpty())
-            continue;
-        // The rest moves to the next band, except column lines: they span rows on both sides
-        // of the cut and draw their part down to it.
-        for (++it; it != m_laidOut.end(); ++it)
-            if (!(*it)->KeepsWhole())
-                (*it)->Draw(dc, stop, offset, true);
-        return stop.Height();
+    // Where the band ends: above every node that would cross its bottom, and above the whole
+    // table row such a node belongs to, so the row's other cells move to the next band with it.
+    // A row or node that already starts at the band's top cannot move anywhere better (it is
+    // taller than a band): it is printed cut instead of being lost.
+    int cut = band.bottom;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const auto& node : m_laidOut) {
+            const ZRV_Rect& box = node->GetRect();
+            if (!node->KeepsWhole() || !(box.top < cut && cut < box.bottom))
+                continue;
+            const int to = node->RowTop() > band.top ? node->RowTop() : box.top;
+            if (to > band.top && to < cut) {
+                cut = to;
+                moved = true;
+            }
+        }
     }
-    return 0;
+    const ZRV_Rect used(band.left, band.top, band.right, cut);
+    for (const auto& node : m_laidOut)
+        node->Draw(dc, used, offset, true);
+    return cut == band.bottom ? 0 : cut - band.top;
 }
+
+namespace {
+
+int CharCount(const CString& s)
+{
+    int n = 0;
+    for (int i = 0; i < s.GetLength(); ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
+} // namespace
 
 void ZRV_Formatter::GetPlainText(std::list<CString>& lines, const ZRV_Rect* area) const
 {
@@ -90,30 +118,47 @@ void ZRV_Formatter::GetPlainText(std::list<CString>& lines, const ZRV_Rect* area
     const int width = area ? area->Width() : 0;
     if (width < 1)
         ZRV_Trace("The window must have a width bigger as 0");
-    CString current;
-    ZRV_Rect previous;
-    auto emit = [&]() {
+
+    // The runs top to bottom; runs that overlap in height share a text line, so a cell next to a
+    // wrapped cell stands on the wrapped cell's first line.
+    std::vector<const CBase*> runs;
+    for (const auto& node : m_laidOut)
+        if (!node->GetText().IsEmpty())
+            runs.push_back(node.get());
+    std::stable_sort(runs.begin(), runs.end(),
+                     [](const CBase* a, const CBase* b) { return a->GetRect().top < b->GetRect().top; });
+
+    std::size_t i = 0;
+    while (i < runs.size()) {
+        int bottom = runs[i]->GetRect().bottom;
+        std::size_t end = i + 1;
+        while (end < runs.size() && runs[end]->GetRect().top < bottom) {
+            bottom = std::max(bottom, runs[end]->GetRect().bottom);
+            ++end;
+        }
+        std::stable_sort(runs.begin() + static_cast<std::ptrdiff_t>(i), runs.begin() + static_cast<std::ptrdiff_t>(end),
+                         [](const CBase* a, const CBase* b) { return a->GetRect().left < b->GetRect().left; });
+        // Each run whole at the column of its position (80 columns across the area), at least a
+        // blank after the run before it; texts are only appended, never cut.
+        CString current;
+        int chars = 0;
+        for (; i < end; ++i) {
+            int column = 0;
+            if (width >= 1)
+                column = static_cast<int>(std::clamp<long long>(
+                    static_cast<long long>(runs[i]->GetRect().left - (area ? area->left : 0)) * 80 / width, 0, 204));
+            if (chars > 0)
+                column = std::max(column, chars + 1);
+            if (column > chars) {
+                current += CString(' ', column - chars);
+                chars = column;
+            }
+            const CString text = runs[i]->GetText();
+            current += text;
+            chars += CharCount(text);
+        }
         current.TrimRight(' ');
         current += '\n';
         lines.push_back(current);
-        current.Empty();
-    };
-    for (const auto& node : m_laidOut) {
-        const CString text = node->GetText();
-        if (text.IsEmpty())
-            continue;
-        const ZRV_Rect& box = node->GetRect();
-        if (box.top >= previous.bottom && !current.IsEmpty())
-            emit();
-        // Without a usable width every run starts at the line's beginning.
-        int column = 0;
-        if (width >= 1)
-            column = static_cast<int>(static_cast<long long>(box.left) * 80 / width);
-        column = std::clamp(column, 0, 204);
-        current += CString(' ', column);
-        current.Insert(std::min(column, current.GetLength()), text);
-        previous = box;
     }
-    if (!current.IsEmpty())
-        emit();
 }

@@ -148,14 +148,20 @@ void ZRV_Formatter::SetBackground(COLORREF colour, std::unique_ptr<ZRV_Bitmap> b
 
 int ZRV_Formatter::HimetricTenthsToDevice(ZRV_Device* dc, int tenths)
 {
-    const long long himetric = static_cast<long long>(tenths) * 10;
-    const int clamped = static_cast<int>(std::clamp<long long>(himetric, INT_MIN, INT_MAX));
-    return ZRV_MulDiv(clamped, dc->LogPixelsX(), 2540);
+    // Clamped before scaling so the result is a real length and never the scaler's -1 for overflow.
+    const int himetric = static_cast<int>(std::clamp<long long>(static_cast<long long>(tenths) * 10, -kMaxPosition, kMaxPosition));
+    return std::clamp(ZRV_MulDiv(himetric, dc->LogPixelsX(), 2540), -kMaxPosition, kMaxPosition);
 }
 
 int ZRV_Formatter::PointsToFontHeight(ZRV_Device* dc, int points)
 {
-    return -ZRV_MulDiv(points, dc->LogPixelsY(), 72);
+    const int clamped = std::clamp(points, -kMaxLength, kMaxLength);
+    return -std::clamp(ZRV_MulDiv(clamped, dc->LogPixelsY(), 72), -kMaxLength, kMaxLength);
+}
+
+void ZRV_Formatter::Advance(long long amount)
+{
+    m_y = static_cast<int>(std::clamp<long long>(static_cast<long long>(m_y) + amount, -kMaxPosition, kMaxPosition));
 }
 
 const char* ZRV_Formatter::AlignmentName(int alignment)
@@ -349,7 +355,8 @@ bool ZRV_Formatter::ParseCode(ZRV_Device* dc)
         if (!CheckTabs())
             return false;
         for (int& stop : m_attr.m_tabStops)
-            stop = HimetricTenthsToDevice(dc, stop) + m_area.left;
+            stop = static_cast<int>(std::clamp<long long>(static_cast<long long>(HimetricTenthsToDevice(dc, stop)) + m_area.left,
+                                                          -kMaxPosition, kMaxPosition));
         return true;
     }
     case 'K': {
@@ -368,7 +375,7 @@ bool ZRV_Formatter::ParseCode(ZRV_Device* dc)
             std::vector<int> v;
             if (!ParseNumbers(v, 1, false))
                 return false;
-            const int thickness = std::max(1, HimetricTenthsToDevice(dc, v[0]));
+            const int thickness = std::clamp(HimetricTenthsToDevice(dc, v[0]), 1, kMaxLength);
             for (int i = 1; i < m_attr.m_columns; ++i) {
                 auto line = std::make_unique<CVCLine>();
                 line->m_thickness = thickness;
@@ -389,7 +396,7 @@ bool ZRV_Formatter::ParseCode(ZRV_Device* dc)
         std::vector<int> v;
         if (!ParseNumbers(v, 1, false))
             return false;
-        m_attr.m_lineSpacing = v[0];
+        m_attr.m_lineSpacing = std::clamp(v[0], -kMaxLength, kMaxLength);
         return true;
     }
     case 'W':
@@ -408,7 +415,7 @@ bool ZRV_Formatter::ParseCode(ZRV_Device* dc)
         if (!Check(v[0] > 0, "Line thickness should be larger then 0"))
             return false;
         auto rule = std::make_unique<CLine>();
-        rule->m_thickness = std::max(1, HimetricTenthsToDevice(dc, v[0]));
+        rule->m_thickness = std::clamp(HimetricTenthsToDevice(dc, v[0]), 1, kMaxLength);
         rule->m_colour = m_attr.m_colour;
         rule->Measure(dc);
         m_pending.push_back(std::move(rule));
@@ -421,7 +428,7 @@ bool ZRV_Formatter::ParseCode(ZRV_Device* dc)
             std::vector<int> v;
             if (!ParseNumbers(v, 1, false))
                 return false;
-            extra = v[0];
+            extra = std::clamp(v[0], -kMaxLength, kMaxLength);
         }
         LayoutLine(dc, extra, m_area);
         m_lineStarted = false;

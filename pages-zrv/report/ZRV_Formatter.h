@@ -12,6 +12,8 @@
 
 #include "pages-zrv/report/ZRV_Device.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <list>
 #include <map>
@@ -27,6 +29,12 @@ public:
     // "$R" may insert texts that insert texts again; deeper nesting than this is refused as a
     // markup error so a string that inserts itself cannot grow the markup without end.
     static constexpr int kMaxInsertDepth = 16;
+    // Longest length a markup number may ask for (line spacing, extra space, thickness, font
+    // height), in device units: more than any page holds, small enough that positions summed from
+    // many of them stay far from overflow.
+    static constexpr int kMaxLength = 32767;
+    // Largest position a tab stop or the running line position may reach.
+    static constexpr int kMaxPosition = 1 << 28;
 
     class CBase;
     class CSegment;
@@ -54,6 +62,10 @@ public:
 
         ZRV_Rect m_box;
         int m_startX = 0;
+        // Top of the row (one markup line with all its columns) the node belongs to; a printed
+        // band ends above a row that does not fit, so a row is never split over two pages.
+        int m_rowTop = INT_MIN;
+        int RowTop() const { return m_rowTop == INT_MIN ? m_box.top : std::min(m_rowTop, m_box.top); }
 
     protected:
         // The node's own painting, already known to lie in the band.
@@ -217,6 +229,8 @@ private:
     bool LineStart(char code);
     bool CheckTabs();
     void FlushText(ZRV_Device* dc);
+    // Moves the line position down by amount, saturating far below any page.
+    void Advance(long long amount);
     BOOL LayoutLine(ZRV_Device* dc, int extra, const ZRV_Rect& area);
     void PlaceGroups(NodeList& centre, NodeList& right, NodeList& line, int rightLimit, int leftEnd,
                      int centreEnd, int lineTop, int lineHeight);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -201,16 +202,24 @@ int ZRV_Formatter::CText::TextWidth(ZRV_Device* dc, int bytes) const
     return dc->MeasureText(m_font, m_text.Left(bytes)).cx;
 }
 
-// Length in bytes of the longest prefix that fits into limit.
+// Length in bytes of the longest prefix that fits into limit, found by halving over the character
+// boundaries so a long text costs a few measurements, not one per character.
 int ZRV_Formatter::CText::LongestPrefix(ZRV_Device* dc, int limit) const
 {
-    int fits = 0;
-    for (int end = NextChar(m_text, 0); end > fits; end = NextChar(m_text, end)) {
-        if (TextWidth(dc, end) > limit)
-            break;
-        fits = end;
+    std::vector<int> ends;
+    for (int end = NextChar(m_text, 0); !ends.empty() ? end > ends.back() : end > 0; end = NextChar(m_text, end))
+        ends.push_back(end);
+    // ends[lo - 1] fits (or lo == 0), ends[hi] does not (or hi == size).
+    std::size_t lo = 0;
+    std::size_t hi = ends.size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (TextWidth(dc, ends[mid]) <= limit)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
-    return fits;
+    return lo == 0 ? 0 : ends[lo - 1];
 }
 
 int ZRV_Formatter::CText::SplitText(ZRV_Device* dc, NodeList& work, int firstWidth, int furtherWidth, bool wrap)
@@ -219,22 +228,22 @@ int ZRV_Formatter::CText::SplitText(ZRV_Device* dc, NodeList& work, int firstWid
     int first = firstWidth;
     for (;;) {
         const int len = m_text.GetLength();
-        if (TextWidth(dc, len) <= first) {
-            work.push_back(Clone(dc));
-            return result + 1;
-        }
 
         if (!wrap) {
+            if (TextWidth(dc, len) <= first) {
+                work.push_back(Clone(dc));
+                return result + 1;
+            }
             // Cut from the end until the text fits; a single character left counts as no fit.
-            int n = len;
-            for (;;) {
-                n = PrevChar(m_text, n);
-                if (n == 0)
-                    break;
-                if (NextChar(m_text, 0) == n)
+            const int firstChar = NextChar(m_text, 0);
+            int n = 0;
+            if (firstChar < len) {
+                CString whole = m_text;
+                m_text = m_text.Left(PrevChar(m_text, len));
+                n = LongestPrefix(dc, first);
+                m_text = whole;
+                if (n <= firstChar)
                     return result;
-                if (TextWidth(dc, n) <= first)
-                    break;
             }
             m_text = m_text.Left(n);
             work.push_back(Clone(dc));
@@ -249,16 +258,32 @@ int ZRV_Formatter::CText::SplitText(ZRV_Device* dc, NodeList& work, int firstWid
             ++wordEnd;
         const int w1 = TextWidth(dc, wordEnd);
 
-        if (w1 > first && w1 <= furtherWidth) {
+        int headEnd;
+        if (w1 <= first) {
+            // Take word after word while the head still fits; only the line's own words are
+            // measured, so long paragraphs wrap in near linear time.
+            headEnd = wordEnd;
+            for (;;) {
+                if (headEnd == len) {
+                    work.push_back(Clone(dc));
+                    return result + 1;
+                }
+                int next = headEnd;
+                while (next < len && IsBlank(m_text[next]))
+                    ++next;
+                while (next < len && !IsBlank(m_text[next]))
+                    ++next;
+                if (TextWidth(dc, next) > first)
+                    break;
+                headEnd = next;
+            }
+        } else if (w1 <= furtherWidth) {
             // The first word fits on a line of its own: start a new line with it.
             work.push_back(std::make_unique<CBase>());
             ++result;
             first = furtherWidth;
             continue;
-        }
-
-        int headEnd;
-        if (w1 > furtherWidth) {
+        } else {
             // A word wider than a whole line is broken between characters.
             headEnd = LongestPrefix(dc, first);
             if (headEnd == 0) {
@@ -268,21 +293,10 @@ int ZRV_Formatter::CText::SplitText(ZRV_Device* dc, NodeList& work, int firstWid
                 work.push_back(std::make_unique<CBase>());
                 ++result;
             }
-        } else {
-            // Break at the last blank that lets the head fit.
-            headEnd = len;
-            while (headEnd > wordEnd && TextWidth(dc, headEnd) > first) {
-                while (headEnd > 0 && !IsBlank(m_text[headEnd - 1]))
-                    --headEnd;
-                while (headEnd > 0 && IsBlank(m_text[headEnd - 1]))
-                    --headEnd;
-            }
-            headEnd = std::max(headEnd, wordEnd);
         }
 
         CString tail = m_text.Mid(headEnd);
         m_text = m_text.Left(headEnd);
-        Measure(dc);
         work.push_back(Clone(dc));
         work.push_back(std::make_unique<CBase>());
         result += 2;
@@ -290,11 +304,9 @@ int ZRV_Formatter::CText::SplitText(ZRV_Device* dc, NodeList& work, int firstWid
         int skip = 0;
         while (skip < tail.GetLength() && IsBlank(tail[skip]))
             ++skip;
-        tail = tail.Mid(skip);
-        if (tail.IsEmpty())
+        if (skip == tail.GetLength())
             return result;
-        m_text = tail;
-        Measure(dc);
+        m_text = tail.Mid(skip);
         first = furtherWidth;
     }
 }
@@ -348,6 +360,11 @@ BOOL ZRV_Formatter::LayoutLine(ZRV_Device* dc, int extra, const ZRV_Rect& area)
     m_pending.clear();
 
     // Phase 2: arrange the pieces into visual lines.
+    const std::size_t firstOfRow = m_laidOut.size();
+    const int rowTop = m_y;
+    const auto below_ = [](int top, int height, int gap) {
+        return static_cast<int>(std::clamp<long long>(static_cast<long long>(top) + height + gap, -kMaxPosition, kMaxPosition));
+    };
     int lineTop = m_y;
     int h = 0;
     int blockHeight = 0;
@@ -364,7 +381,7 @@ BOOL ZRV_Formatter::LayoutLine(ZRV_Device* dc, int extra, const ZRV_Rect& area)
         if (element->IsLineBreak()) {
             PlaceGroups(centre, right, line, colRight, leftEnd, centreEnd, lineTop, h);
             blockHeight = std::max(blockHeight, lineTop + h - m_y);
-            lineTop = lineTop + h + spacing;
+            lineTop = below_(lineTop, h, spacing);
             h = 0;
             cursor = leftEnd = centreEnd = colLeft;
             continue;
@@ -421,7 +438,11 @@ BOOL ZRV_Formatter::LayoutLine(ZRV_Device* dc, int extra, const ZRV_Rect& area)
     }
     PlaceGroups(centre, right, line, colRight, leftEnd, centreEnd, lineTop, h);
     blockHeight = std::max(blockHeight, lineTop + h - m_y);
-    m_y += blockHeight + spacing;
+    // The cells of a table row print together; elsewhere each visual line stands alone.
+    if (columns > 0)
+        for (std::size_t i = firstOfRow; i < m_laidOut.size(); ++i)
+            m_laidOut[i]->m_rowTop = rowTop;
+    Advance(static_cast<long long>(blockHeight) + spacing);
     if (columns <= 0)
         m_blockTop = m_y;
 
@@ -435,8 +456,8 @@ BOOL ZRV_Formatter::LayoutLine(ZRV_Device* dc, int extra, const ZRV_Rect& area)
         m_laidOut.push_back(std::move(element));
     }
     if (below > 0)
-        m_y += below + spacing;
-    m_y += extra;
+        Advance(static_cast<long long>(below) + spacing);
+    Advance(extra);
     m_attr.m_tabIndex = columns > 0 ? 0 : -1;
     return TRUE;
 }
@@ -468,9 +489,13 @@ void ZRV_Formatter::PlaceGroups(NodeList& centre, NodeList& right, NodeList& lin
         line.push_back(std::move(piece));
     centre.clear();
     right.clear();
+    bool beyond = false;
     for (auto& piece : line) {
         piece->Place(this, ZRV_Rect(0, lineTop, 0, lineTop + lineHeight), AVERTICAL);
+        beyond = beyond || (piece->Width() > 0 && piece->GetRect().left >= m_area.right);
         m_laidOut.push_back(std::move(piece));
     }
+    if (beyond)
+        ZRV_Trace("Text starts beyond the right edge of the view and is not shown");
     line.clear();
 }

@@ -249,6 +249,25 @@ void CChildView::OnKeyDown(UINT key, UINT, UINT)
 
 void CChildView::OnSize(UINT, int, int) { UpdateScrollBars(); }
 
+BOOL CChildView::Layout()
+{
+    BOOL ok = FALSE;
+    int laidOutWidth = -1;
+    for (int pass = 0; pass < 3; ++pass) {
+        CRect client;
+        GetClientRect(&client);
+        if (client.Width() == laidOutWidth)
+            break;
+        laidOutWidth = client.Width();
+        CClientDC dc(this);
+        ZRV_CDCDevice device(&dc);
+        ZRV_Rect area(client.left, client.top, client.right, client.bottom);
+        ok = m_formatter.Format(&device, &area);
+        UpdateScrollBars();
+    }
+    return ok;
+}
+
 void CChildView::UpdateScrollBars()
 {
     // Showing or hiding a bar resizes this window, which asks for another update: the loop here
@@ -348,6 +367,17 @@ void CChildView::OnBeginPrinting(CDC* dc, CPrintInfo* info)
         // Whole inches of the page in screen pixels.
         m_pageSize = CSize(m_printerPage.cx / printerX * screenX + 80, m_printerPage.cy / printerY * screenY);
         m_bandHeight = m_pageSize.cy - 120;
+        // The printout is laid out for the page's width, not the window's: wider text would be
+        // cut at the page's right edge, narrower would waste it. The screen layout comes back
+        // when printing ends.
+        if (m_pageSize.cx > 80 && m_bandHeight > 0) {
+            CDC measure;
+            measure.CreateCompatibleDC(nullptr);
+            ZRV_CDCDevice device(&measure);
+            ZRV_Rect area(0, 0, m_pageSize.cx - 80, m_bandHeight);
+            m_formatter.Format(&device, &area);
+            m_laidOutForPrint = true;
+        }
         // The page count comes from paging the report in advance, so that every footer names the
         // real total (an estimate from the height would miss the rows moved to the next page).
         const int pages = m_bandHeight > 0 ? CountPages() : 1;
@@ -360,6 +390,10 @@ void CChildView::OnEndPrinting(CDC*, CPrintInfo*)
 {
     m_printedHeight = 0;
     m_printFont.DeleteObject();
+    if (m_laidOutForPrint) {
+        m_laidOutForPrint = false;
+        Layout();
+    }
 }
 
 void CChildView::PrintHeader(CDC* dc, const CRect& rect)
@@ -567,13 +601,7 @@ BOOL CKLTRichViewWnd::Relayout()
 {
     if (!m_view.m_hWnd)
         return FALSE;
-    CClientDC dc(&m_view);
-    ZRV_CDCDevice device(&dc);
-    CRect client;
-    m_view.GetClientRect(&client);
-    ZRV_Rect area(client.left, client.top, client.right, client.bottom);
-    const BOOL ok = m_view.Formatter().Format(&device, &area);
-    m_view.UpdateScrollBars();
+    const BOOL ok = m_view.Layout();
     Invalidate(TRUE);
     m_view.Invalidate(FALSE);
     return ok;

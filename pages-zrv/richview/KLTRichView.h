@@ -51,6 +51,9 @@ public:
 
     ZRV_Formatter& Formatter() { return m_formatter; }
     void UpdateScrollBars();
+    // Lays the report out for the client width and fits the scroll bars; when a bar that came or
+    // went changed the width, lays it out again, so no text runs under a bar.
+    BOOL Layout();
     void ScrollVertical(UINT code, int pos);
     void ScrollHorizontal(UINT code, int pos);
     BOOL Print(BOOL withDialog);
@@ -103,6 +106,7 @@ private:
     CFont m_printFont;
     CSize m_charUnit;
     int m_bandHeight = 0;
+    bool m_laidOutForPrint = false; // the report is laid out for the page until printing ends
     CSize m_pageSize;
     CSize m_printerPage;
     CKLTRichViewWnd* m_pFrame = nullptr;

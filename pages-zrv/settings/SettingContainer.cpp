@@ -47,6 +47,10 @@ void ZRV_SettingContainer::UndoStack::Begin(std::unique_ptr<CUndoDataHeader> hea
     }
     open = std::move(header);
     ++groupCount;
+}
+
+void ZRV_SettingContainer::UndoStack::Trim()
+{
     // Drop the oldest groups beyond the limit, back of the queue first; the open group stays.
     while (groupCount > maxGroups && !entries.empty()) {
         while (!entries.empty()) {
@@ -531,10 +535,19 @@ BOOL ZRV_SettingContainer::SetValueUndoable(ZRV_SettingUser* user, const CString
     const int s = FindSetting(name);
     if (s < 0)
         return FALSE;
-    m_undo.Begin(std::make_unique<CUndoDataHeader>(m_settings[std::size_t(s)].value->Clone(), s, user, tag));
+    auto header = std::make_unique<CUndoDataHeader>(m_settings[std::size_t(s)].value->Clone(), s, user, tag);
+    const CUndoDataHeader* group = header.get();
+    m_undo.Begin(std::move(header));
     const BOOL result = ChangeFromText(s, text, extra, ZRV_REASON_UNDO_FIRST);
-    m_undo.Merge();
-    m_redo.Clear();
+    if (!result && m_undo.open.get() == group && group->m_nCount == 0) {
+        // Nothing changed (a text that gives no value, a refusing filter): the group goes again,
+        // so undo, redo and the groups kept stay as they were.
+        m_undo.Pop();
+    } else {
+        m_undo.Trim();
+        m_undo.Merge();
+        m_redo.Clear();
+    }
     OnValueChanged(name, ZRV_REASON_UNDO_FIRST);
     return result;
 }
@@ -545,10 +558,18 @@ BOOL ZRV_SettingContainer::SetValueInUndoGroup(const CString& name, const CStrin
     if (s < 0 || !m_undo.open)
         return FALSE;
     m_undo.entries.push_front(std::make_unique<CUndoData>(m_settings[std::size_t(s)].value->Clone(), s));
-    ++m_undo.open->m_nCount;
+    const CUndoData* record = m_undo.entries.front().get();
+    CUndoDataHeader* group = m_undo.open.get();
+    ++group->m_nCount;
     const BOOL result = ChangeFromText(s, text, extra, ZRV_REASON_UNDO_GROUP);
-    // Any undoable change ends what could be redone.
-    m_redo.Clear();
+    if (!result && m_undo.open.get() == group && !m_undo.entries.empty() && m_undo.entries.front().get() == record) {
+        // A failed change adds no record and leaves what could be redone.
+        m_undo.entries.pop_front();
+        --group->m_nCount;
+    } else {
+        // Any undoable change ends what could be redone.
+        m_redo.Clear();
+    }
     OnValueChanged(name, ZRV_REASON_UNDO_GROUP);
     return result;
 }
@@ -689,7 +710,11 @@ int ZRV_SettingContainer::RestoreFromSnapshotUndoable(const CString& name, const
         if (s < 0 || s == main || std::size_t(s) >= snap->size())
             continue;
         const ZRV_SettingValueBase& copy = *(*snap)[std::size_t(s)];
-        if (SetValueInUndoGroup(n, copy.GetText(), copy.m_strText))
+        // When the main setting's change failed it opened no group: the first other that
+        // changes opens this restore's group.
+        const BOOL changed = count > 0 ? SetValueInUndoGroup(n, copy.GetText(), copy.m_strText)
+                                       : SetValueUndoable(user, n, copy.GetText(), copy.m_strText, tag);
+        if (changed)
             ++count;
     }
     if (count > 0)
@@ -712,6 +737,7 @@ BOOL ZRV_SettingContainer::UndoFrom(UndoStack& from, UndoStack& to)
     // The opposite stack gets a copy of the group, records in the same order.
     std::unique_ptr<CUndoData> headerCopy = group.Clone();
     to.Begin(std::unique_ptr<CUndoDataHeader>(static_cast<CUndoDataHeader*>(headerCopy.release())));
+    to.Trim();
     for (int i = count - 1; i >= 0; --i)
         to.entries.push_front(from.entries[std::size_t(i)]->Clone());
 

@@ -210,6 +210,8 @@ private:
     {
         explicit UndoStack(ZRV_SettingContainer* c) : container(c) {}
         void Begin(std::unique_ptr<CUndoDataHeader> header);
+        // Drops the oldest groups beyond the limit; called once the begun group holds a change.
+        void Trim();
         void Merge();
         void Pop();
         void Clear();

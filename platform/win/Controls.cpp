@@ -121,6 +121,8 @@ QWidget* makeStatic(const CREATESTRUCT& cs, QWidget* parent)
     return label;
 }
 
+const char kStaticImageProp[] = "platform.static.image";
+
 LRESULT StaticProc(HWND h, UINT m, WPARAM w, LPARAM l)
 {
     Programmatic guard;
@@ -131,6 +133,25 @@ LRESULT StaticProc(HWND h, UINT m, WPARAM w, LPARAM l)
         if (label && type != SS_BITMAP && type != SS_ICON && type != SS_OWNERDRAW)
             label->setText(qs(l));
         break;
+    case STM_SETIMAGE: {
+        if (w != IMAGE_BITMAP)
+            return 0;
+        auto* bitmap = reinterpret_cast<HBITMAP>(l);
+        auto* previous = static_cast<GdiBitmapData*>(GetProp(h, kStaticImageProp));
+        if (bitmap)
+            SetProp(h, kStaticImageProp, bitmap);
+        else
+            RemoveProp(h, kStaticImageProp);
+        if (label) {
+            if (bitmap && bitmap->kind == GdiObjectData::Bitmap)
+                label->setPixmap(QPixmap::fromImage(bitmap->image));
+            else
+                label->clear();
+        }
+        return LRESULT(previous);
+    }
+    case STM_GETIMAGE:
+        return w == IMAGE_BITMAP ? LRESULT(GetProp(h, kStaticImageProp)) : 0;
     case WM_PAINT:
         if (type == SS_OWNERDRAW)
             return ownerDraw(h, ODT_STATIC, IsWindowEnabled(h) ? 0 : ODS_DISABLED), 0;

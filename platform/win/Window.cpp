@@ -661,7 +661,7 @@ public:
                 SendCtlColor(h);
             if (!isLive(h))
                 return false;
-            if (!static_cast<QShowEvent*>(e)->spontaneous())
+            if (!e->spontaneous())
                 SendMessage(h, WM_SHOWWINDOW, e->type() == QEvent::Show ? TRUE : FALSE, 0);
             return false;
         default: return false;
@@ -759,7 +759,10 @@ void ensureInit()
     SetWindowMessageHooks(&windowThread, &dispatchPosted);
     SetPreTranslateHook(&WalkPreTranslateTree);
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        app->installEventFilter(new KeyFilter);
+        // The application owns the filter: it goes with the application.
+        auto* filter = new KeyFilter;
+        filter->setParent(app);
+        app->installEventFilter(filter);
         QObject::connect(app, &QApplication::focusChanged, app, &onFocusChanged);
     }
     RegisterStandardControlClasses();
@@ -1353,8 +1356,15 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
         wo->widget->setEnabled(enable != FALSE);
     if (wo->frame)
         wo->frame->setEnabled(enable != FALSE);
-    if (!enable && g_focus && (g_focus == hwnd || IsChild(hwnd, g_focus)))
-        SetFocus(nullptr);
+    // Disabling takes the focus from the window and its child windows, not from windows it owns
+    // (a dialog that disables its owner keeps its own focus).
+    if (!enable && g_focus) {
+        bool inside = g_focus == hwnd;
+        for (HWND h = g_focus; !inside && h && (GetWindowLongPtr(h, GWL_STYLE) & WS_CHILD); h = GetParent(h))
+            inside = GetParent(h) == hwnd;
+        if (inside)
+            SetFocus(nullptr);
+    }
     SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
     return wasDisabled;
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -122,7 +123,7 @@ TEST_F(AppAdapterTest, AWriteTheDeviceRefusesFailsWithItsCode)
     fake.SetError(0x40, 0x191, 0x21);
     EXPECT_FALSE(adapter.WriteValue(0x191, 0x40, 3));
     EXPECT_EQ(app.LastDeviceError, 0x21);
-    EXPECT_EQ(clock.Slept(), CAppAdapter::kWriteWaitMs);
+    EXPECT_LT(clock.Slept(), CAppAdapter::kWriteWaitMs); // the refusal ended the wait
 
     fake.ClearErrors();
     EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, 3));
@@ -226,8 +227,60 @@ TEST_F(AppAdapterTest, AWriteTheTransportNeverTakesFails)
 {
     fake.SetPaused(true);
     EXPECT_FALSE(adapter.WriteValue(0x100, 0x20, 1));
-    EXPECT_EQ(clock.Slept(), 6010u + CAppAdapter::kWriteWaitMs);
+    EXPECT_EQ(clock.Slept(), 6010u); // no reply wait after a request that never went out
     EXPECT_EQ(queue.Count(CMessageQueue::KindRequest), 1); // still queued for the transport
+}
+
+TEST_F(AppAdapterTest, AWriteFlushedBeforeTheTransportTookItFails)
+{
+    fake.SetPaused(true);
+    std::thread flusher([this] {
+        while (queue.Count(CMessageQueue::KindRequest) < 1)
+            std::this_thread::yield();
+        queue.Flush(CMessageQueue::KindRequest);
+    });
+    EXPECT_FALSE(adapter.WriteValue(0x100, 0x20, 1));
+    flusher.join();
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NotQueued);
+    EXPECT_LT(clock.Slept(), 6010u); // the flush ended the wait
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(AppAdapterTest, AWriteWaitEndsWhenItsOwnReplyArrivesAndLastsTheWholeWaitAtMost)
+{
+    struct Case
+    {
+        const char* what;
+        bool answered;
+        bool staleReplyWaiting;
+        DWORD wait;
+    };
+    const Case cases[] = {
+        {"answered word", true, false, CAppAdapter::kWriteWaitMs},
+        {"answered text", true, false, CAppAdapter::kTextWriteWaitMs},
+        {"unanswered word", false, false, CAppAdapter::kWriteWaitMs},
+        {"unanswered text", false, false, CAppAdapter::kTextWriteWaitMs},
+        // Another register's late reply neither ends the wait nor fails the write.
+        {"stale reply only", false, true, CAppAdapter::kWriteWaitMs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.SetAnswerWrites(c.answered);
+        if (c.staleReplyWaiting) {
+            const BYTE stale[] = {0x01, 0x77, 0x02, 0x00, 0x01};
+            queue.AppendMessage(CMessageQueue::KindReply, 0x20, stale, int(sizeof stale));
+        }
+        const auto before = clock.Slept();
+        const bool ok = c.wait == CAppAdapter::kTextWriteWaitMs ? adapter.WriteText(0x150, 0x20, "Gate")
+                                                                : adapter.WriteValue(0x100, 0x20, 9);
+        EXPECT_TRUE(ok);
+        const auto slept = clock.Slept() - before;
+        if (c.answered)
+            EXPECT_LE(slept, 2 * CMessageQueue::kPollMs);
+        else
+            EXPECT_EQ(slept, c.wait);
+        EXPECT_TRUE(queue.IsEmpty(CMessageQueue::KindReply));
+    }
 }
 
 TEST_F(AppAdapterTest, IndexedReadsCarryTheirArgument)

@@ -364,13 +364,15 @@ bool TarnDevice::Handle(int group, const std::uint8_t* request, int length, Byte
         return false;
     }
     if (group == kPtz && reg == 0x185) {
+        // The slot travels in the high byte, the scene in the low byte; an empty slot holds 0.
+        const std::size_t slot = std::size_t(word >> 8) & 0xFF;
         if (type == 0x01) {
-            if (word < 0 || std::size_t(word) >= m_customSlots.size())
-                reply = ErrorReply(reg, kErrorUnknownRegister);
-            else
-                reply = WordReply(reg, m_customSlots[std::size_t(word)]);
+            const int scene = slot < m_customSlots.size() ? m_customSlots[slot] : 0;
+            reply = WordReply(reg, int(slot << 8) | (scene & 0xFF));
         } else {
-            m_customSlots.push_back(word);
+            if (m_customSlots.size() <= slot)
+                m_customSlots.resize(slot + 1, 0);
+            m_customSlots[slot] = word & 0xFF;
             reply = WordReply(reg, word);
         }
         return true;

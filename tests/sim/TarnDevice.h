@@ -50,7 +50,8 @@ public:
     // Tour records of tour 0 (A, register 0x160) and 1 (B, 0x170).
     std::vector<Bytes> Tour(int tour) const;
     void SetTour(int tour, const std::vector<Bytes>& records);
-    // Custom tour slots (register 0x185): a read carrying n answers slot n.
+    // Custom tour scenes by slot (register 0x185): a write of slot x 256 + scene stores the scene,
+    // a read carrying slot x 256 answers slot x 256 + its scene (0 for an empty slot).
     void SetCustomTourSlots(const std::vector<int>& slots);
     std::vector<int> CustomTourSlots() const;
     int CustomTourResets() const;

@@ -108,6 +108,12 @@ struct Macro
     int line;
 };
 
+// Largest script or file resource read: far above any real one, and a device such as /dev/zero
+// or a huge file stops with an error instead of filling the memory.
+constexpr std::uintmax_t kMaxInputBytes = 64u << 20;
+// Deepest nesting of parentheses, unary operators and macros within macros in one expression.
+constexpr int kMaxExpressionDepth = 200;
+
 class Preprocessor
 {
 public:
@@ -117,9 +123,16 @@ public:
 
     void File(const std::string& path, const std::string& fromFile, int fromLine)
     {
+        const std::string where = fromFile.empty() ? path : fromFile;
+        // A folder or a device would read as an empty or an endless script.
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec))
+            throw Error(where, fromLine, "cannot open \"" + path + "\": not a file");
+        if (fs::file_size(path, ec) > kMaxInputBytes)
+            throw Error(where, fromLine, "\"" + path + "\" is too large");
         std::ifstream in(path, std::ios::binary);
         if (!in)
-            throw Error(fromFile.empty() ? path : fromFile, fromLine, "cannot open \"" + path + "\"");
+            throw Error(where, fromLine, "cannot open \"" + path + "\"");
         std::stringstream ss;
         ss << in.rdbuf();
         m_out.dependencies.push_back(path);
@@ -235,11 +248,13 @@ private:
 
     std::string Resolve(const std::string& name, const std::string& fromFile)
     {
+        // Without exceptions: a name the system refuses (too long, say) is a name not found.
+        std::error_code ec;
         fs::path base = fs::path(fromFile).parent_path();
-        if (fs::exists(base / name))
+        if (fs::exists(base / name, ec))
             return (base / name).lexically_normal().string();
         for (const auto& d : m_dirs)
-            if (fs::exists(fs::path(d) / name))
+            if (fs::exists(fs::path(d) / name, ec))
                 return (fs::path(d) / name).lexically_normal().string();
         return {};
     }
@@ -470,6 +485,27 @@ private:
     Preprocessor& m_pp;
     Resources& m_out;
     std::set<std::string> m_expanding;
+    int m_nesting = 0; // parentheses, unary operators and macro expansions under way
+
+    // Counts one level of nesting for the lifetime of the guard.
+    struct Nest
+    {
+        Nest(Parser& p, const Token& at) : parser(p)
+        {
+            if (parser.m_nesting >= kMaxExpressionDepth)
+                parser.Fail("expression nested deeper than " + std::to_string(kMaxExpressionDepth) + " levels", &at);
+            ++parser.m_nesting;
+        }
+        ~Nest() { --parser.m_nesting; }
+        Parser& parser;
+    };
+
+    int64_t Checked(bool overflow, int64_t value, const Token& at) const
+    {
+        if (overflow)
+            Fail("integer overflow in expression", &at);
+        return value;
+    }
 
     const Token& Peek(size_t k = 0) const { return m_t[std::min(m_i + k, m_t.size() - 1)]; }
     Token Next()
@@ -533,9 +569,11 @@ private:
             std::vector<Token> toks = Tokenize({l});
             if (toks.empty())
                 Fail("\"" + t.text + "\" has no value", &t);
+            Nest nest(*this, t);
             m_expanding.insert(t.text);
             Parser sub(toks, m_pp, m_out);
             sub.m_expanding = m_expanding;
+            sub.m_nesting = m_nesting;
             int64_t v = sub.Expression();
             if (sub.Peek().kind != Tok::End)
                 Fail("\"" + t.text + "\" is not a number", &t);
@@ -551,6 +589,7 @@ private:
     int64_t Primary()
     {
         Token t = Next();
+        Nest nest(*this, t);
         if (t.kind == Tok::Number)
             return t.number;
         if (t.kind == Tok::Ident) {
@@ -577,8 +616,12 @@ private:
             Next();
             return v;
         }
-        if (t.kind == Tok::Punct && t.text == "-")
-            return -Primary();
+        if (t.kind == Tok::Punct && t.text == "-") {
+            const int64_t v = Primary();
+            int64_t r = 0;
+            const bool overflow = __builtin_sub_overflow(int64_t(0), v, &r);
+            return Checked(overflow, r, t);
+        }
         if (t.kind == Tok::Punct && t.text == "~")
             return ~Primary();
         if (t.kind == Tok::Punct && t.text == "!")
@@ -589,11 +632,17 @@ private:
     {
         int64_t v = Primary();
         while (IsPunct("*") || IsPunct("/")) {
-            bool mul = Next().text == "*";
+            const Token op = Next();
+            const bool mul = op.text == "*";
             int64_t r = Primary();
             if (!mul && r == 0)
                 Fail("division by zero");
-            v = mul ? v * r : v / r;
+            int64_t out = 0;
+            // INT64_MIN / -1 is the one quotient that does not fit.
+            const bool overflow = mul ? __builtin_mul_overflow(v, r, &out) : (v == INT64_MIN && r == -1);
+            if (!mul && !overflow)
+                out = v / r;
+            v = Checked(overflow, out, op);
         }
         return v;
     }
@@ -601,8 +650,11 @@ private:
     {
         int64_t v = Mul();
         while (IsPunct("+") || IsPunct("-")) {
-            bool add = Next().text == "+";
-            v = add ? v + Mul() : v - Mul();
+            const Token op = Next();
+            const int64_t r = Mul();
+            int64_t out = 0;
+            const bool overflow = op.text == "+" ? __builtin_add_overflow(v, r, &out) : __builtin_sub_overflow(v, r, &out);
+            v = Checked(overflow, out, op);
         }
         return v;
     }
@@ -776,6 +828,11 @@ private:
             f.id = id;
             f.name = name;
             f.path = ResolveFile(name, nameTok);
+            std::error_code ec;
+            if (!fs::is_regular_file(f.path, ec))
+                Fail("cannot open \"" + name + "\": not a file", &nameTok);
+            if (fs::file_size(f.path, ec) > kMaxInputBytes)
+                Fail("\"" + name + "\" is too large", &nameTok);
             std::ifstream in(f.path, std::ios::binary);
             if (!in)
                 Fail("cannot open \"" + name + "\"", &nameTok);

@@ -16,7 +16,10 @@ constexpr DWORD kExLayoutRtl = 0x00400000, kExContextHelp = 0x00000400, kExWindo
 void KLTSetupNumberValidator(QDoubleValidator& validator)
 {
     // The C locale: a decimal point whatever the user's locale, as the device values are written.
-    validator.setLocale(QLocale::c());
+    // Group separators are refused: "1,500" would pass as a number the page then reads as 1.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    validator.setLocale(c);
     validator.setRange(-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), 1000);
     validator.setNotation(QDoubleValidator::StandardNotation);
 }
@@ -41,6 +44,8 @@ BOOL KLTFilterEntryStyles(CKLTQTControl& control, DWORD& style, DWORD& exStyle)
 CKLTEditBox::CKLTEditBox(CWnd* /*owner*/)
 {
     KLTSetupNumberValidator(m_numberValidator);
+    // No limit until one is set: the toolkit's own default (32767) would show less than is stored.
+    setMaxLength(INT_MAX);
     CreateWidgetWindow();
     QObject::connect(this, &QLineEdit::returnPressed, [this] {
         const QString t = text();
@@ -98,7 +103,8 @@ void CKLTEditBox::SetText(const char* value)
     m_bProgrammatic = TRUE;
     setText(t);
     m_bProgrammatic = FALSE;
-    CKLTControl::SetText(value ? value : "");
+    // What is stored is what is shown: a text over the length limit is cut by the line edit.
+    CKLTControl::SetText(text().toUtf8().constData());
 }
 
 void CKLTEditBox::SetProperty276(BOOL readOnly)
@@ -114,7 +120,11 @@ void CKLTEditBox::SetMaxLength(int length)
     if (length == m_maxLength)
         return;
     m_maxLength = length;
+    // A lower limit cuts the text: that is the program's change, not the user's.
+    m_bProgrammatic = TRUE;
     setMaxLength(length < 1 ? INT_MAX : length);
+    m_bProgrammatic = FALSE;
+    CKLTControl::SetText(text().toUtf8().constData());
     Refresh();
 }
 

@@ -1,5 +1,7 @@
 #include "ui-klt/core/KLTUtil.h"
 
+#include <algorithm>
+
 #include <QString>
 
 namespace {
@@ -134,20 +136,20 @@ BOOL WrapChars(const QString& text, CDC* dc, int width, CStringArray& lines)
     } else {
         if (length < 2)
             KLTTrace("Format error");
-        int pos = length;
+        // The first word fits: take word after word while the line still fits. Only the line's
+        // own words are measured, so a long text wraps in near linear time.
+        int pos = wordEnd;
         for (;;) {
-            while (pos > 0 && !IsSpace(text[pos - 1]))
-                --pos;
-            while (pos > 0 && IsSpace(text[pos - 1]))
-                --pos;
-            if (pos == 0) {
-                pos = 1;
+            int next = pos;
+            while (next < length && IsSpace(text[next]))
+                ++next;
+            while (next < length && !IsSpace(text[next]))
+                ++next;
+            if (next == pos || WidthOf(dc, text.left(next)) > width)
                 break;
-            }
-            if (WidthOf(dc, text.left(pos)) <= width)
-                break;
+            pos = next;
         }
-        cut = pos;
+        cut = std::max(pos, 1);
     }
     lines.push_back(CString(text.left(cut)));
     int restStart = cut;

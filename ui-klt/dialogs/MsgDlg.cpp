@@ -5,8 +5,14 @@
 #include "device-link/MessageDialogRequest.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QThread>
 #include <QWidget>
+
+#include <algorithm>
 
 #include <map>
 
@@ -43,6 +49,24 @@ constexpr ButtonSpec kSets[7][3] = {
     {{0, -1}, {786, IDRETRY}, {785, IDCANCEL}},
     {{0, -1}, {787, IDYES}, {785, IDCANCEL}},
 };
+
+// The rectangle the screen offers a top-level window.
+QRect WorkArea(QWidget* widget)
+{
+    QScreen* screen = widget ? widget->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+CRect ClientRectOf(HWND dialog, HWND child)
+{
+    CRect r;
+    ::GetWindowRect(child, &r);
+    ::ScreenToClient(dialog, reinterpret_cast<POINT*>(&r.left));
+    ::ScreenToClient(dialog, reinterpret_cast<POINT*>(&r.right));
+    return r;
+}
 
 } // namespace
 
@@ -81,7 +105,18 @@ LRESULT CQVDialogBase::OnDisableOwner(WPARAM, LPARAM)
 {
     if (m_pNotifyWnd && ::IsWindow(m_hNotify))
         m_pNotifyWnd->EnableWindow(FALSE);
+    // The owner is disabled after the dialog took the focus; a focus that did not survive that
+    // goes back to the dialog's first button, so the keyboard works at once.
+    const HWND focus = ::GetFocus();
+    if (!focus || !::IsChild(m_hWnd, focus) || !::IsWindowVisible(focus) || !::IsWindowEnabled(focus))
+        FocusFirstControl();
     return 0;
+}
+
+void CQVDialogBase::FocusFirstControl()
+{
+    if (HWND first = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE))
+        ::SetFocus(first);
 }
 
 LRESULT CQVDialogBase::OnCloseRequest(WPARAM, LPARAM)
@@ -196,6 +231,7 @@ BOOL CMsgDlg::OnInitDialog()
         ::ShowWindow(l, SW_HIDE);
     }
 
+    FitOnScreen();
     const int total = m_nFirstExtra + m_nSecondExtra;
     if (total >= 1) {
         CRect w;
@@ -209,16 +245,75 @@ BOOL CMsgDlg::OnInitDialog()
                 ::ScreenToClient(m_hWnd, &tl);
                 ::MoveWindow(b, tl.x, tl.y + total, r.Width(), r.Height(), TRUE);
             }
-        if (m_nFirstExtra >= 1)
-            if (HWND l = ::GetDlgItem(m_hWnd, int(kSecondLabel))) {
+        if (m_nFirstExtra >= 1) {
+            if (QScrollArea* scroller = m_scrollers[kSecondLabel]) {
+                scroller->move(scroller->x(), scroller->y() + m_nFirstExtra);
+            } else if (HWND l = ::GetDlgItem(m_hWnd, int(kSecondLabel))) {
                 CRect r;
                 ::GetWindowRect(l, &r);
                 CPoint tl(r.left, r.top);
                 ::ScreenToClient(m_hWnd, &tl);
                 ::MoveWindow(l, tl.x, tl.y + m_nFirstExtra, r.Width(), r.Height(), TRUE);
             }
+        }
+        // The grown dialog stays on the screen.
+        const QRect area = WorkArea(GetWindowWidget(m_hWnd));
+        CRect placed;
+        ::GetWindowRect(m_hWnd, &placed);
+        if (!area.isEmpty() && placed.bottom > area.bottom() + 1) {
+            const int top = std::max(area.top(), area.bottom() + 1 - placed.Height());
+            ::SetWindowPos(m_hWnd, nullptr, placed.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
     }
-    return TRUE;
+    // The first tab stop the dialog layer chose may be a button hidden above.
+    FocusFirstControl();
+    return FALSE;
+}
+
+void CMsgDlg::FitOnScreen()
+{
+    const QRect area = WorkArea(GetWindowWidget(m_hWnd));
+    if (area.isEmpty())
+        return;
+    CRect w;
+    ::GetWindowRect(m_hWnd, &w);
+    int over = w.Height() + m_nFirstExtra + m_nSecondExtra - area.height();
+    if (over <= 0)
+        return;
+    // The texts give up height, the second (the details) first; each keeps a few lines and shows
+    // the rest through a scroll bar.
+    constexpr int kKeep = 48;
+    for (auto [id, extra] : {std::pair{kSecondLabel, &m_nSecondExtra}, std::pair{kFirstLabel, &m_nFirstExtra}}) {
+        CLabelWhiteBold& label = id == kFirstLabel ? m_firstLabel : m_secondLabel;
+        HWND hwnd = label.IsCreated() ? label.Ctrl()->m_hWnd : nullptr;
+        QWidget* widget = hwnd ? GetWindowWidget(hwnd) : nullptr;
+        // The dialog is not shown yet: the label's own visibility counts.
+        if (over <= 0 || !widget || !(::GetWindowLongPtr(hwnd, GWL_STYLE) & WS_VISIBLE))
+            continue;
+        CRect r = ClientRectOf(m_hWnd, hwnd);
+        const int give = std::min(over, r.Height() - kKeep);
+        if (give <= 0)
+            continue;
+        auto* scroller = new QScrollArea(widget->parentWidget());
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroller->setAutoFillBackground(false);
+        scroller->viewport()->setAutoFillBackground(false);
+        scroller->setGeometry(r.left, r.top, r.Width(), r.Height() - give);
+        // The text keeps the label's width less the scroll bar, wrapped again to that width, and
+        // its full height inside the scroller.
+        const int width = r.Width() - scroller->verticalScrollBar()->sizeHint().width();
+        ::MoveWindow(hwnd, r.left, r.top, width, r.Height(), FALSE);
+        label.FitHeightToText(this);
+        r = ClientRectOf(m_hWnd, hwnd);
+        scroller->setWidget(widget);
+        widget->move(0, 0);
+        scroller->show();
+        *extra -= give;
+        over -= give;
+        m_scrollers[id] = scroller;
+    }
 }
 
 HBRUSH CMsgDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)

@@ -9,6 +9,10 @@
 #include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/wrappers/LabelWrappers.h"
 
+#include <QPointer>
+#include <QScrollArea>
+
+#include <map>
 #include <vector>
 
 constexpr UINT WM_MSGDLG_ANSWER = WM_USER + 1003;
@@ -45,6 +49,8 @@ public:
 
 protected:
     void PostNcDestroy() override;
+    // Gives the focus to the first usable tab stop.
+    void FocusFirstControl();
 
     UINT m_nTemplateId;
     CWnd* m_pNotifyWnd;
@@ -77,6 +83,8 @@ protected:
     void PostNcDestroy() override;
     // Sets the label's text, centred, and fits its height to the text: the change in height.
     int SetLabelText(UINT id, const CString& text);
+    // Keeps the grown dialog within the screen's height: texts that do not fit then scroll.
+    void FitOnScreen();
 
     int m_nIconKind;
     int m_nButtonSet;
@@ -90,6 +98,7 @@ protected:
     CLabelWhiteBold m_secondLabel;
     CButtonWrapper m_buttons[3];
     CKLTBitmap m_picture; // the icon
+    std::map<UINT, QPointer<QScrollArea>> m_scrollers; // per label id, where its text scrolls
 };
 
 // Builds and shows a message dialog owned by parent. A dialog that cannot be created is deleted

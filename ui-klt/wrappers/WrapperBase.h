@@ -65,17 +65,31 @@ class CWrapperBaseTemplate : public CWrapperBase
 {
 public:
     CWrapperBaseTemplate() = default;
+    // A wrapper that goes before its dialog takes its control (and the control's tool tip) along.
+    ~CWrapperBaseTemplate() override { ReleaseControl(); }
 
     bool Attach(UINT id, CWnd* parent)
     {
         m_pParent = parent;
-        return AllocateControl() && CreateFromDlgItem(id, parent) && HookParent(parent);
+        if (!AllocateControl())
+            return false;
+        if (!CreateFromDlgItem(id, parent)) {
+            ReleaseControl(); // a refused control is not kept
+            return false;
+        }
+        return HookParent(parent);
     }
     // rect in the parent's client coordinates.
     bool AttachAt(UINT id, const RECT& rect, CWnd* parent)
     {
         m_pParent = parent;
-        return AllocateControl() && Create(id, rect, parent) && HookParent(parent);
+        if (!AllocateControl())
+            return false;
+        if (!Create(id, rect, parent)) {
+            ReleaseControl();
+            return false;
+        }
+        return HookParent(parent);
     }
 
     T* Ctrl() { return m_pControl; }
@@ -84,16 +98,23 @@ public:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_DESTROY && m_pControl) {
-            const HWND hwnd = ControlHwnd();
-            if (hwnd && ::IsWindow(hwnd))
-                AsWnd()->DestroyWindow();
-            delete m_pControl;
-            m_pControl = nullptr;
-            m_pParent = nullptr;
-            UnregisterWrapper(hwnd);
-        }
+        if (message == WM_DESTROY && m_pControl)
+            ReleaseControl();
         return Default(message, wParam, lParam);
+    }
+
+    // Destroys the control's window and deletes the control.
+    void ReleaseControl()
+    {
+        if (!m_pControl)
+            return;
+        const HWND hwnd = ControlHwnd();
+        if (hwnd && ::IsWindow(hwnd))
+            AsWnd()->DestroyWindow();
+        delete m_pControl;
+        m_pControl = nullptr;
+        m_pParent = nullptr;
+        UnregisterWrapper(hwnd);
     }
 
     void Enable(BOOL enable) override

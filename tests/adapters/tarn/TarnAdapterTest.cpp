@@ -313,11 +313,11 @@ TEST_F(TarnAdapterTest, ToursAndTheCustomTour)
     EXPECT_EQ(device.Tour(1), (std::vector<Bytes>{records[1], records[4]}));
 
     device.SetCustomTourSlots({7, 8, 9, 10, 11, 12});
-    int slot = 5;
+    int slot = 5 * 256;
     pump->ClearSent();
     ASSERT_TRUE(adapter->GetCustomTourSlot(&slot));
-    EXPECT_EQ(slot, 12);
-    EXPECT_EQ(pump->Sent().back().bytes, B({0x01, 0x85, 0x01, 0x00, 0x05}));
+    EXPECT_EQ(slot, 5 * 256 + 12);
+    EXPECT_EQ(pump->Sent().back().bytes, B({0x01, 0x85, 0x01, 0x05, 0x00}));
     ASSERT_TRUE(adapter->ResetCustomTourOrder());
     EXPECT_TRUE(Eventually([&] { return device.CustomTourResets() == 1; }));
 }

@@ -61,7 +61,13 @@ public:
     BOOL OnInitDialog() override;
     void OnDestroy();
     void OnTreeSelChanged(NMHDR*, LRESULT* result);
-    CTreeCtrl* Tree() { return static_cast<CTreeCtrl*>(GetDlgItem(kTreeId)); }
+    // The tree through its handle: the dialog item's own window object is a plain window.
+    CTreeCtrl* Tree()
+    {
+        treeView.m_hWnd = ::GetDlgItem(m_hWnd, kTreeId);
+        return treeView.m_hWnd ? &treeView : nullptr;
+    }
+    CTreeCtrl treeView;
     int selChanges = 0;
 };
 
@@ -73,7 +79,12 @@ public:
     ~TestTabs() override { RemoveAllPages(); }
     BOOL OnInitDialog() override;
     void OnTabSelChange(NMHDR*, LRESULT* result);
-    CTabCtrl* Tabs() { return static_cast<CTabCtrl*>(GetDlgItem(kTabId)); }
+    CTabCtrl* Tabs()
+    {
+        tabsView.m_hWnd = ::GetDlgItem(m_hWnd, kTabId);
+        return tabsView.m_hWnd ? &tabsView : nullptr;
+    }
+    CTabCtrl tabsView;
     ZRV_ReentryCounter& Guard() { return m_guard; }
 };
 

@@ -38,6 +38,7 @@ public:
     std::map<UINT, CString> strings;
     std::map<int, std::pair<int, int>> bitmaps;
     std::vector<DrawCall> calls;
+    long long measuredChars = 0; // characters measured so far: the cost of a layout
 
     int LogPixelsX() const override { return 254; }
     int LogPixelsY() const override { return 72; }
@@ -48,6 +49,7 @@ public:
         for (int i = 0; i < text.GetLength(); ++i)
             if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
                 ++chars;
+        measuredChars += chars;
         return ZRV_Size{chars * h * 10 / 12, h + 4};
     }
     std::unique_ptr<ZRV_Bitmap> LoadBitmap(int id) override

@@ -7,12 +7,14 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -106,6 +108,60 @@ TEST_F(PrintTest, QtDeviceDrawsTextAndBackgroundOnAnImage)
         for (int x = 0; x < 80 && !red; ++x)
             red = qRed(image.pixel(x, y)) > 200 && qGreen(image.pixel(x, y)) < 100;
     EXPECT_TRUE(red);
+}
+
+// The words pdftotext finds in a PDF, each with how often it occurs.
+std::map<QString, int> PdfWordCounts(const QString& path)
+{
+    std::map<QString, int> counts;
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return counts;
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        ++counts[word];
+    return counts;
+}
+
+TEST_F(PrintTest, EveryNameAndValueOfATablePrintsExactlyOnceOnA5)
+{
+    // Names wrap over one to four lines, so rows of different heights meet the page ends at
+    // different places for each offset.
+    for (int offset : {0, 7, 19, 33, 52, 101}) {
+        ZRV_Formatter f;
+        f.AppendFormat("$f(Arial)$p(14)$BSettings$b$n(%d)", offset);
+        f.AppendFormat("$T(100, 380, 420)$p(10)$K(2)");
+        for (int i = 0; i < 40; ++i) {
+            f.AppendFormat("N%02da", i);
+            for (int w = 0; w < i % 4 * 3; ++w)
+                f.AppendFormat(" N%02d%c", i, 'b' + w);
+            f.AppendFormat("$tV%02d$n", i);
+        }
+        f.AppendFormat("$k");
+        const QString path = dir.filePath(QStringLiteral("a5_%1.pdf").arg(offset));
+        int pages = 0;
+        {
+            QPdfWriter pdf(path);
+            pdf.setResolution(150);
+            pdf.setPageSize(QPageSize(QPageSize::A5));
+            pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+            pages = ZRV_PrintReport(f, pdf);
+        }
+        ASSERT_GE(pages, 2) << offset;
+        const auto counts = PdfWordCounts(path);
+        ASSERT_FALSE(counts.empty()) << "pdftotext (poppler-utils) is needed";
+        for (int i = 0; i < 40; ++i) {
+            const QString value = QStringLiteral("V%1").arg(i, 2, 10, QChar('0'));
+            const auto v = counts.find(value);
+            EXPECT_EQ(v == counts.end() ? 0 : v->second, 1) << value.toStdString() << " at offset " << offset;
+            for (int w = 0; w <= i % 4 * 3; ++w) {
+                const QString name = QStringLiteral("N%1%2").arg(i, 2, 10, QChar('0')).arg(QChar('a' + w));
+                const auto n = counts.find(name);
+                EXPECT_EQ(n == counts.end() ? 0 : n->second, 1) << name.toStdString() << " at offset " << offset;
+            }
+        }
+    }
 }
 
 } // namespace

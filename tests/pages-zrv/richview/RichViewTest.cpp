@@ -6,10 +6,14 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -215,4 +219,84 @@ TEST_F(RichViewFixture, SavesPlainLinesAndReportsUnwritableFolders)
     QFile again(path);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(again.readAll()), text);
+}
+
+namespace {
+
+// The words of a printed PDF with their right edges, in PDF points, and the page width.
+struct PdfWords
+{
+    std::vector<std::pair<QString, double>> words;
+    double pageWidth = 0;
+};
+
+PdfWords WordsOf(const QString& pdf)
+{
+    PdfWords out;
+    QProcess p;
+    p.start("pdftotext", {"-bbox", pdf, "-"});
+    if (!p.waitForFinished(30000))
+        return out;
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression page("<page width=\"([0-9.]+)\"");
+    if (const auto m = page.match(html); m.hasMatch())
+        out.pageWidth = m.captured(1).toDouble();
+    const QRegularExpression word("<word xMin=\"[0-9.]+\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>");
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        out.words.emplace_back(m.captured(2), m.captured(1).toDouble());
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(RichViewFixture, TextIsLaidOutBesideTheScrollBarNotUnderIt)
+{
+    view.Clear();
+    // Enough wrapped words to need the vertical bar; short words fill each line to within a
+    // word of the width, more than the bar takes away.
+    for (int i = 0; i < 3000; ++i)
+        view.Printf("x ");
+    view.Printf("$n");
+    ASSERT_TRUE(view.Relayout());
+    ASSERT_TRUE(view.IsScrollBarShown(FALSE));
+    CRect client;
+    view.View().GetClientRect(&client);
+    int right = 0;
+    for (const auto& node : view.View().Formatter().GetNodes())
+        right = std::max(right, node->GetRect().right);
+    EXPECT_LE(right, client.right);
+    EXPECT_GT(right, client.right - 80) << "the lines still use the width there is";
+}
+
+TEST_F(RichViewFixture, APrintoutIsLaidOutForThePageNotTheWindow)
+{
+    CHost wide;
+    ASSERT_TRUE(wide.CreateTop(1500, 400));
+    CKLTRichViewWnd wideView;
+    ASSERT_TRUE(wideView.Create(2, CRect(0, 0, 1450, 300), &wide));
+    for (int i = 0; i < 300; ++i)
+        wideView.Printf("w%03d ", i);
+    wideView.Printf("$n");
+    ASSERT_TRUE(wideView.Relayout());
+    const int screenExtent = wideView.View().Formatter().GetExtent().Width();
+    ASSERT_GT(screenExtent, 1000);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("wide.pdf");
+    SetPrintToPdfFile(pdf);
+    EXPECT_TRUE(wideView.Print(FALSE));
+    SetPrintToPdfFile(QString());
+    const PdfWords printed = WordsOf(pdf);
+    ASSERT_GT(printed.pageWidth, 0) << "pdftotext (poppler-utils) is needed";
+    std::map<QString, int> seen;
+    for (const auto& [word, right] : printed.words) {
+        ++seen[word];
+        EXPECT_LE(right, printed.pageWidth) << word.toStdString();
+    }
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(seen[QString("w%1").arg(i, 3, 10, QChar('0'))], 1) << i;
+    // The window gets its own layout back.
+    EXPECT_EQ(wideView.View().Formatter().GetExtent().Width(), screenExtent);
 }

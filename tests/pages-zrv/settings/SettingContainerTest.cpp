@@ -325,3 +325,64 @@ TEST(SettingContainer, UsersComeAndGoSafely)
     c.reset();
     EXPECT_EQ(other.GetContainer(), nullptr); // outlives its container without reaching back
 }
+
+namespace {
+
+// A failed undoable change leaves undo, redo and the groups kept as they were.
+struct FailedChange
+{
+    const char* what;
+    const char* setting;
+    const char* text;
+    bool inGroup; // through SetValueInUndoGroup after a good first change
+};
+
+class FailedUndoableChange : public ::testing::TestWithParam<FailedChange>
+{
+};
+
+TEST_P(FailedUndoableChange, LeavesUndoAndRedoAsTheyWere)
+{
+    const FailedChange& p = GetParam();
+    RecordingContainer c;
+    AddThree(c);
+    c.AddSetting("cam", "cam.even", std::make_unique<ZRV_IntSettingValue>(0),
+                 [](int, ZRV_SettingContainer*, ZRV_SettingValueBase*, ZRV_SettingValueBase* proposed, int) {
+                     return static_cast<ZRV_IntSettingValue*>(proposed)->Get() % 2 == 0 ? TRUE : FALSE;
+                 });
+    RecordingUser user(&c); // undo and redo answer what the user who made the change says
+    c.SetUndoLimit(2);
+    ASSERT_TRUE(c.SetValueUndoable(&user, "cam.a", "10", "", 1));
+    ASSERT_TRUE(c.SetValueUndoable(&user, "cam.b", "20", "", 2));
+    ASSERT_TRUE(c.SetValueUndoable(&user, "cam.c", "c1", "", 3));
+    ASSERT_TRUE(c.Undo()); // cam.c back to c0, one group to redo
+    ASSERT_EQ(c.GetRedoGroupCount(), 1);
+    c.dropped.clear();
+
+    if (p.inGroup) {
+        // The last group (cam.b) is open: a failed change inside it adds nothing to it.
+        EXPECT_FALSE(c.SetValueInUndoGroup(p.setting, p.text, "")) << p.what;
+    } else {
+        EXPECT_FALSE(c.SetValueUndoable(&user, p.setting, p.text, "", 9)) << p.what;
+    }
+    EXPECT_EQ(c.GetUndoGroupCount(), 1) << p.what;
+    EXPECT_EQ(c.GetRedoGroupCount(), 1) << p.what;
+    EXPECT_TRUE(c.dropped.empty()) << p.what;
+
+    // Redo still brings the undone step back, and undo walks the real steps.
+    EXPECT_TRUE(c.Redo());
+    EXPECT_EQ(Text(c, "cam.c"), "c1");
+    EXPECT_TRUE(c.Undo());
+    EXPECT_TRUE(c.Undo());
+    EXPECT_EQ(Text(c, "cam.b"), "2") << p.what;
+    EXPECT_EQ(Text(c, "cam.c"), "c0") << p.what;
+    EXPECT_EQ(Text(c, "cam.even"), "0") << p.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedUndoableChange,
+                         ::testing::Values(FailedChange{"text that is no number", "cam.a", "abc", false},
+                                           FailedChange{"value the filter refuses", "cam.even", "5", false},
+                                           FailedChange{"text that is no number, in a group", "cam.a", "abc", true},
+                                           FailedChange{"value the filter refuses, in a group", "cam.even", "5", true}));
+
+} // namespace

@@ -51,6 +51,51 @@ TEST(ResourceCompiler, MalformedScriptsStopWithFileLineAndReason)
     }
 }
 
+// Inputs found by fuzzing: each once aborted the compiler (an exception it did not catch, a stack
+// overflow, SIGFPE, all memory); each is a diagnostic with the script's file and line now.
+TEST(ResourceCompiler, HostileInputsAreDiagnostics)
+{
+    std::string deepParens = "#if ";
+    deepParens += std::string(5000, '(') + "1" + std::string(5000, ')') + "\n#endif\n";
+    std::string deepMinus = "#if " + std::string(5000, '-') + "1\n#endif\n";
+    std::string chain = "#define A0 1\n";
+    for (int i = 1; i < 5000; ++i)
+        chain += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + "\n";
+    chain += "#if A4999\n#endif\n";
+    struct Case
+    {
+        std::string script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"#include \"" + std::string(300, 'a') + ".h\"\n", "cannot find include file"},
+        {"#include \".\"\n", "not a file"},
+        {"#include \"/\"\n", "not a file"},
+        {"1 BITMAP \".\"\n", "cannot open \".\": not a file"},
+        {"1 BITMAP \"/\"\n", "cannot open \"/\": not a file"},
+        {"1 BITMAP \"/dev/zero\"\n", "cannot open \"/dev/zero\": not a file"},
+        {"#if (-9223372036854775807-1) / -1\n#endif\n", "integer overflow in expression"},
+        {"#if 9223372036854775807 + 1\n#endif\n", "integer overflow in expression"},
+        {"#if -9223372036854775807 - 2\n#endif\n", "integer overflow in expression"},
+        {"#if 4611686018427387904 * 2\n#endif\n", "integer overflow in expression"},
+        {"#if -(-9223372036854775807-1)\n#endif\n", "integer overflow in expression"},
+        {"#if 99999999999999999999\n#endif\n", "bad number"},
+        {deepParens, "expression nested deeper than"},
+        {deepMinus, "expression nested deeper than"},
+        {chain, "expression nested deeper than"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = ErrorOf(c.script);
+        EXPECT_EQ(error.rfind(kDir + "/t.rc:", 0), 0u) << c.script.substr(0, 60) << "\n-> " << error;
+        EXPECT_NE(error.find(": error: "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos)
+            << c.script.substr(0, 60) << "\n-> " << error;
+    }
+    // Within the limits an expression is worked out as before.
+    EXPECT_EQ(ErrorOf("#if (9223372036854775807 - 1) / 2 * 2 + 1 == 9223372036854775807\n#else\n#error wrong\n#endif\n"),
+              "(no error)");
+}
+
 TEST(ResourceCompiler, StylesExpressionsAndConditions)
 {
     auto r = Compile(R"(#define BASE 200

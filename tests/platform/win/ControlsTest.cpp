@@ -159,10 +159,10 @@ TEST_F(ControlsTest, OwnerDrawnButtonIsPaintedByItsParentAndEditsTakeTheParentsC
 
 TEST_F(ControlsTest, ButtonsReportClicksAndAutomaticRadiosKeepTheirGroup)
 {
-    auto* one = static_cast<CButton*>(dlg.GetDlgItem(22));
-    auto* two = static_cast<CButton*>(dlg.GetDlgItem(23));
-    auto* other = static_cast<CButton*>(dlg.GetDlgItem(24));
-    auto* manual = static_cast<CButton*>(dlg.GetDlgItem(25));
+    ItemView<CButton> one(dlg, 22);
+    ItemView<CButton> two(dlg, 23);
+    ItemView<CButton> other(dlg, 24);
+    ItemView<CButton> manual(dlg, 25);
     other->SetCheck(BST_CHECKED);
     Click(one->GetWidget());
     EXPECT_TRUE(Has(22, BN_CLICKED));
@@ -181,7 +181,7 @@ TEST_F(ControlsTest, ButtonsReportClicksAndAutomaticRadiosKeepTheirGroup)
 
 TEST_F(ControlsTest, EditTextAndChangeNotification)
 {
-    auto* edit = static_cast<CEdit*>(dlg.GetDlgItem(21));
+    ItemView<CEdit> edit(dlg, 21);
     CString text;
     edit->GetWindowText(text);
     EXPECT_EQ(text, "abc");
@@ -204,7 +204,7 @@ TEST_F(ControlsTest, EditTextAndChangeNotification)
 
 TEST_F(ControlsTest, ComboAndListBoxItemsSelectionAndData)
 {
-    auto* combo = static_cast<CComboBox*>(dlg.GetDlgItem(26));
+    ItemView<CComboBox> combo(dlg, 26);
     EXPECT_EQ(combo->AddString("beta"), 0);
     EXPECT_EQ(combo->AddString("alpha"), 0); // sorted
     EXPECT_EQ(combo->AddString("gamma"), 2);
@@ -223,7 +223,7 @@ TEST_F(ControlsTest, ComboAndListBoxItemsSelectionAndData)
     EXPECT_EQ(combo->GetLBTextLen(9), CB_ERR);
     EXPECT_EQ(combo->DeleteString(0), 2);
 
-    auto* list = static_cast<CListBox*>(dlg.GetDlgItem(27));
+    ItemView<CListBox> list(dlg, 27);
     list->AddString("one");
     list->AddString("two");
     list->SetItemDataPtr(1, &dlg);
@@ -254,7 +254,7 @@ TEST_F(ControlsTest, ComboAndListBoxItemsSelectionAndData)
 
 TEST_F(ControlsTest, ProgressTrackbarTabsTreeAndListView)
 {
-    auto* progress = static_cast<CProgressCtrl*>(dlg.GetDlgItem(28));
+    ItemView<CProgressCtrl> progress(dlg, 28);
     progress->SetRange32(0, 10);
     progress->SetStep(4);
     progress->StepIt();
@@ -265,7 +265,7 @@ TEST_F(ControlsTest, ProgressTrackbarTabsTreeAndListView)
     EXPECT_EQ(progress->SetPos(50), 2);
     EXPECT_EQ(progress->GetPos(), 10);
 
-    auto* slider = static_cast<CSliderCtrl*>(dlg.GetDlgItem(29));
+    ItemView<CSliderCtrl> slider(dlg, 29);
     slider->SetRange(0, 20);
     slider->SetPos(5);
     EXPECT_EQ(slider->GetPos(), 5);
@@ -276,7 +276,7 @@ TEST_F(ControlsTest, ProgressTrackbarTabsTreeAndListView)
     EXPECT_EQ(dlg.scrolls.front(), (std::pair<UINT, UINT>{TB_LINEDOWN, 6}));
     EXPECT_EQ(dlg.scrolls.back().first, TB_ENDTRACK);
 
-    auto* tabs = static_cast<CTabCtrl*>(dlg.GetDlgItem(30));
+    ItemView<CTabCtrl> tabs(dlg, 30);
     tabs->InsertItem(0, "First");
     tabs->InsertItem(1, "Second");
     EXPECT_EQ(tabs->GetItemCount(), 2);
@@ -295,7 +295,7 @@ TEST_F(ControlsTest, ProgressTrackbarTabsTreeAndListView)
     EXPECT_EQ(tabs->GetCurSel(), 1);
     EXPECT_EQ(dlg.notifies.back(), (std::pair<int, UINT>{30, TCN_SELCHANGE}));
 
-    auto* tree = static_cast<CTreeCtrl*>(dlg.GetDlgItem(31));
+    ItemView<CTreeCtrl> tree(dlg, 31);
     HTREEITEM root = tree->InsertItem("Root");
     HTREEITEM b = tree->InsertItem("b", root);
     HTREEITEM a = tree->InsertItem("a", root, TVI_FIRST);
@@ -310,7 +310,7 @@ TEST_F(ControlsTest, ProgressTrackbarTabsTreeAndListView)
     EXPECT_EQ(tree->GetSelectedItem(), b);
     EXPECT_EQ(dlg.notifies.back(), (std::pair<int, UINT>{31, TVN_SELCHANGED}));
 
-    auto* list = static_cast<CListCtrl*>(dlg.GetDlgItem(32));
+    ItemView<CListCtrl> list(dlg, 32);
     list->InsertColumn(0, "Name", LVCFMT_LEFT, 40);
     list->InsertColumn(1, "Value", LVCFMT_RIGHT, 30);
     EXPECT_EQ(list->GetHeaderCtrl()->GetItemCount(), 2);

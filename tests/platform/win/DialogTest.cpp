@@ -258,22 +258,22 @@ TEST_F(DialogTest, TemplateWithEveryControlClassOpensAtItsDialogUnitRectangles)
     EXPECT_EQ(child, nullptr);
 
     // Fill a few so the picture shows them working.
-    auto* combo = static_cast<CComboBox*>(dlg.GetDlgItem(107));
+    ItemView<CComboBox> combo(dlg, 107);
     combo->AddString("First");
     combo->SetCurSel(0);
-    static_cast<CListBox*>(dlg.GetDlgItem(108))->AddString("List item");
-    auto* tree = static_cast<CTreeCtrl*>(dlg.GetDlgItem(109));
+    ItemView<CListBox>(dlg, 108)->AddString("List item");
+    ItemView<CTreeCtrl> tree(dlg, 109);
     HTREEITEM root = tree->InsertItem("Root");
     tree->InsertItem("Child", root);
     tree->Expand(root, TVE_EXPAND);
-    auto* list = static_cast<CListCtrl*>(dlg.GetDlgItem(110));
+    ItemView<CListCtrl> list(dlg, 110);
     list->InsertColumn(0, "Name", LVCFMT_LEFT, 50);
     list->InsertColumn(1, "Value", LVCFMT_LEFT, 40);
     list->SetItemText(list->InsertItem(0, "Row"), 1, "1");
-    static_cast<CProgressCtrl*>(dlg.GetDlgItem(111))->SetPos(40);
-    static_cast<CSliderCtrl*>(dlg.GetDlgItem(112))->SetPos(70);
-    static_cast<CTabCtrl*>(dlg.GetDlgItem(114))->InsertItem(0, "Tab 1");
-    static_cast<CTabCtrl*>(dlg.GetDlgItem(114))->InsertItem(1, "Tab 2");
+    ItemView<CProgressCtrl>(dlg, 111)->SetPos(40);
+    ItemView<CSliderCtrl>(dlg, 112)->SetPos(70);
+    ItemView<CTabCtrl>(dlg, 114)->InsertItem(0, "Tab 1");
+    ItemView<CTabCtrl>(dlg, 114)->InsertItem(1, "Tab 2");
     Pump();
 
     const QImage shot = dlg.GetWidget()->grab().toImage();

@@ -4,13 +4,16 @@
 
 #include "platform/WinApp.h"
 #include "platform/win/Window.h"
+#include "platform/win/Wnd.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace wintest {
 
@@ -24,18 +27,43 @@ inline void Pump(int rounds = 5)
     }
 }
 
-// Pumps until cond() holds; bounded by rounds so a fault fails the test instead of hanging it.
-inline bool PumpUntil(const std::function<bool()>& cond, int rounds = 2000)
+// Pumps until cond() holds. Without a count of rounds it is bounded by time (10 s), so a slow
+// machine or another thread that needs a while still makes it; with one, by that many rounds
+// (for callers that only pump a little). Either way a fault fails the test instead of hanging it.
+inline bool PumpUntil(const std::function<bool()>& cond, int rounds = 0)
 {
-    for (int i = 0; i < rounds; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int i = 0; rounds > 0 ? i < rounds : std::chrono::steady_clock::now() < deadline; ++i) {
         if (cond())
             return true;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        bool busy = false;
         if (CWinApp* app = AfxGetApp())
-            app->PumpPending();
+            busy = app->PumpPending();
+        // Idle: leave the processor to the thread being waited for.
+        if (rounds == 0 && !busy && !cond())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return cond();
 }
+
+// A control class's view of a dialog item. The item's own window object is a plain window object
+// and must not be used as a control object (undefined behaviour); this one speaks to the same
+// handle through messages, as every control call does.
+template <class T>
+class ItemView
+{
+public:
+    ItemView(CWnd& dialog, int id) { m_view.m_hWnd = ::GetDlgItem(dialog.m_hWnd, id); }
+    ItemView(const ItemView&) = delete;
+    ItemView& operator=(const ItemView&) = delete;
+    T* operator->() { return &m_view; }
+    T& operator*() { return m_view; }
+    T* get() { return &m_view; }
+
+private:
+    T m_view;
+};
 
 inline bool Activate(HWND top)
 {

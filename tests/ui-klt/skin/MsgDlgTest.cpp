@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <vector>
 
@@ -290,6 +292,72 @@ TEST_F(MsgDlgTest, TheIconShowsTheKindsBitmapOnTheDialogColour)
                 absent += PixelRef(icon, x, y) == c.absent || PixelRef(icon, x, y) == RGB(0xFF, 0, 0xFF);
         EXPECT_EQ(absent, 0) << c.kind;
         ::SendMessage(dlg->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        ASSERT_TRUE(PumpUntil([&] { return !owner.answers.empty(); }));
+    }
+}
+
+TEST_F(MsgDlgTest, EveryButtonSetOpensWithTheFocusOnAShownButton)
+{
+    // The first shown button of each set.
+    const UINT first[7] = {1010, 1009, 1008, 1008, 1009, 1009, 1009};
+    for (int set = 0; set < 7; ++set) {
+        OwnerWnd owner;
+        CMsgDlg* dlg = KLTCreateMessageDialog(&owner, 0, set, 829, CString("Focus?"), set);
+        ASSERT_NE(dlg, nullptr);
+        HWND h = dlg->m_hWnd;
+        ASSERT_TRUE(PumpUntil([&] { return !owner.IsWindowEnabled(); })) << set;
+        PumpUntil([] { return false; }, 5);
+        const HWND focus = ::GetFocus();
+        EXPECT_EQ(focus, ::GetDlgItem(h, int(first[set]))) << "set " << set;
+        EXPECT_TRUE(focus && ::IsWindowVisible(focus)) << "set " << set;
+        ::SendMessage(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        ASSERT_TRUE(PumpUntil([&] { return !owner.answers.empty(); }));
+    }
+}
+
+TEST_F(MsgDlgTest, AVeryLongTextKeepsTheDialogOnTheScreenAndScrolls)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    CString sentences;
+    for (int i = 0; i < 70; ++i)
+        sentences += "The device did not accept the new configuration, check the cable and try again. ";
+    struct Case
+    {
+        const char* what;
+        CString text;
+    } cases[] = {
+        {"70 sentences", sentences},
+        {"a long token", CString(std::string(400, 'W').c_str())},
+    };
+    for (const Case& c : cases) {
+        OwnerWnd owner;
+        CMsgDlg* dlg = KLTCreateMessageDialog(&owner, 1, 3, 829, c.text, 1);
+        ASSERT_NE(dlg, nullptr);
+        HWND h = dlg->m_hWnd;
+        PumpUntil([] { return false; }, 5);
+        CRect w;
+        ::GetWindowRect(h, &w);
+        EXPECT_GE(w.top, screen.top()) << c.what;
+        EXPECT_LE(w.bottom, screen.bottom() + 1) << c.what;
+        // The buttons lie inside the dialog, below the texts.
+        CRect client;
+        ::GetClientRect(h, &client);
+        for (int id : {1008, 1009, 1010})
+            EXPECT_LE(childRect(h, id).bottom, client.bottom) << c.what << " button " << id;
+        // The text wraps to its label's width (a long token too) and lies inside the dialog.
+        QWidget* label = GetWindowWidget(::GetDlgItem(h, 1038));
+        ASSERT_NE(label, nullptr);
+        QWidget* top = GetWindowWidget(h);
+        const QPoint at = label->mapTo(top, QPoint(0, 0));
+        const CRect box = childRect(h, 1037);
+        EXPECT_GE(at.x(), box.left - 1) << c.what;
+        EXPECT_LE(at.x() + label->width(), box.right + 1) << c.what;
+        EXPECT_GT(label->height(), 40) << c.what << ": several lines";
+        if (&c == &cases[0]) {
+            const QImage shot = ShotOfSkinnedWindow(h);
+            EXPECT_TRUE(shot.save(QDir(VIMCO_SHOT_DIR).filePath("message_dialog_long.png")));
+        }
+        ::SendMessage(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         ASSERT_TRUE(PumpUntil([&] { return !owner.answers.empty(); }));
     }
 }

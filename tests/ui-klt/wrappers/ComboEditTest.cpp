@@ -379,6 +379,63 @@ TEST(ComboEdit, EditValidatorsAndIntegers)
     EXPECT_TRUE(e.alignment() & Qt::AlignLeft);
 }
 
+TEST(ComboEdit, NumericBoxRefusesGroupSeparators)
+{
+    Page page;
+    ASSERT_TRUE(page.Show());
+    CKLTEditBox& e = *page.edit.Ctrl();
+    e.SetNumeric(TRUE);
+    int pos = 0;
+    for (const char* text : {"1,500", "1,500.5", "-2,000"}) {
+        QString probe = text;
+        EXPECT_EQ(e.validator()->validate(probe, pos), QValidator::Invalid) << text;
+    }
+    // Typed, the separator never enters the box: the page reads what the user sees.
+    ::SetFocus(e.m_hWnd);
+    Pump();
+    for (const char* ch : {"1", ",", "5", "0", "0"})
+        Key(&e, QChar(ch[0]).unicode(), ch);
+    Pump();
+    EXPECT_EQ(e.text(), QString("1500"));
+    EXPECT_EQ(page.edit.GetInt(), 1500);
+}
+
+TEST(ComboEdit, EditStoresWhatItShows)
+{
+    Page page;
+    ASSERT_TRUE(page.Show());
+    CKLTEditBox& e = *page.edit.Ctrl();
+    struct Case
+    {
+        int limit;
+        int length;
+        int shown;
+    } cases[] = {{16, 20, 16}, {0, 40000, 40000}, {-1, 33000, 33000}, {5, 5, 5}};
+    for (const Case& k : cases) {
+        e.SetMaxLength(k.limit);
+        e.SetText(std::string(std::size_t(k.length), 'x').c_str());
+        CString stored;
+        page.edit.GetEditText(stored);
+        EXPECT_EQ(e.text().size(), k.shown) << k.limit << "/" << k.length;
+        EXPECT_EQ(stored.GetLength(), k.shown) << k.limit << "/" << k.length;
+        e.SetMaxLength(1000000); // the next case starts from a high limit
+    }
+
+    // Lowering the limit below the text cuts it as the program's change: stored, not reported.
+    e.SetMaxLength(0);
+    e.SetText("123456");
+    Pump();
+    page.dlg.Take();
+    e.SetMaxLength(3);
+    Pump();
+    for (const Note& n : page.dlg.Take())
+        EXPECT_NE(n.message, UINT(WM_USER + 10)) << n.text;
+    CString stored;
+    page.edit.GetEditText(stored);
+    EXPECT_EQ(stored, CString("123"));
+    EXPECT_EQ(e.text(), QString("123"));
+}
+
 TEST(ComboEdit, APageShownAgainGetsNewControlsAndNoStaleEntry)
 {
     const size_t entries = RegisteredWrapperCount();

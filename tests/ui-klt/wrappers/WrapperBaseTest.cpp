@@ -160,19 +160,38 @@ TEST(WrapperBase, RefusedAttachChangesNothing)
     EXPECT_EQ(RegisteredWrapperCount(), entries);
     EXPECT_EQ(FindWrapper(control->m_hWnd), &wrapper);
 
-    // A placeholder of another class, and a missing one: refused, no style, no hook, no entry.
+    // A placeholder of another class, and a missing one: refused, no style, no hook, no entry,
+    // and no control kept (it would never be freed: no dialog destroy reaches an unhooked wrapper).
     for (int id : {kButton, 999}) {
+        const int alive = CPlainControl::alive;
         CPlainWrapper wrong;
         EXPECT_FALSE(wrong.Attach(UINT(id), &page.dlg)) << id;
         EXPECT_EQ(wrong.styled, 0);
         EXPECT_FALSE(wrong.IsHooked());
         EXPECT_FALSE(wrong.IsCreated());
-        EXPECT_NE(wrong.Ctrl(), nullptr); // allocated stays allocated, later Attach calls fail
-        EXPECT_FALSE(wrong.Attach(kEditDisabled, &page.dlg));
+        EXPECT_EQ(wrong.Ctrl(), nullptr);
+        EXPECT_EQ(CPlainControl::alive, alive) << id;
         EXPECT_EQ(RegisteredWrapperCount(), entries);
-        delete wrong.Ctrl(); // the wrapper never deletes a control it could not place
     }
     EXPECT_EQ(ClassOf(page.Item(kButton)), CString("Button"));
+}
+
+TEST(WrapperBase, AWrapperThatGoesBeforeItsDialogTakesItsControlAlong)
+{
+    Page page;
+    const int alive = CPlainControl::alive;
+    const size_t entries = RegisteredWrapperCount();
+    HWND control = nullptr;
+    {
+        CPlainWrapper wrapper;
+        ASSERT_TRUE(wrapper.Attach(kEdit, &page.dlg));
+        control = wrapper->m_hWnd;
+        EXPECT_EQ(CPlainControl::alive, alive + 1);
+    }
+    EXPECT_EQ(CPlainControl::alive, alive);
+    EXPECT_FALSE(::IsWindow(control));
+    EXPECT_EQ(RegisteredWrapperCount(), entries);
+    EXPECT_TRUE(::IsWindow(page.dlg.m_hWnd)); // the dialog lives on, without the control
 }
 
 TEST(WrapperBase, DialogDestroyTearsDownAndAShowAgainStartsAfresh)

@@ -1,0 +1,601 @@
+#include "app/shell/QVDlg.h"
+
+#include "device-link/MessageDialogRequest.h"
+#include "app/ZentaQVApp.h"
+#include "app/shell/OverviewDlg.h"
+#include "app/shell/StartupDialogs.h"
+#include "platform/Clock.h"
+#include "platform/LocalTime.h"
+#include "platform/Profile.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Menu.h"
+#include "session/DeviceSession.h"
+#include "pages-zrv/richview/KLTRichView.h"
+
+#include <QThread>
+
+namespace {
+constexpr int kStatusLog = 1043;
+constexpr int kProgressBar = 1042;
+constexpr int kConnectionIndicator = 1047;
+constexpr int kProductLabel = 1046, kVideoLabel = 1048;
+constexpr int kExitButton = 1010;
+constexpr UINT_PTR kTickTimer = 0;
+constexpr UINT kTickMs = 1000;
+constexpr UINT kAboutCommand = 16;
+constexpr int kExitTag = 400, kExitTagAlt = 800;
+// After the link reports a device: the pause before it is identified.
+constexpr DWORD kConnectSettleMs = 500;
+// A status line from another thread, carried to the application thread (lParam a heap CString).
+constexpr UINT WM_APP_STATUS_LINE = WM_USER + 1016;
+constexpr int kPageArea = 1004;
+constexpr UINT_PTR kTimerReload = 1, kTimerDownloadAll = 4, kTimerDownload = 5;
+constexpr UINT kOperationTimerMs = 100;
+constexpr int kNavOverview = 1017, kNavOffline = 1012, kNavOnline = 1020, kNavControl = 1015, kNavLogs = 1537;
+constexpr int kLoad = 1008, kSave = 1009, kUpload = 1013, kDownload = 1014, kFirmware = 1016, kDefault = 1542;
+constexpr int kMigration = 2226, kPrint = 1018, kVca = 1838, kDebug = 2530, kSelectAll = 1019, kLanguage = 1021;
+constexpr int kHelp = 1011;
+
+// Buttons with their caption (or tip) text ids.
+struct ButtonText
+{
+    int id;
+    UINT text;
+    UINT tip;
+};
+constexpr ButtonText kButtonTexts[] = {
+    {kNavOverview, 161, 0}, {kNavOffline, 162, 0}, {kNavOnline, 163, 0}, {kNavControl, 164, 0},
+    {kNavLogs, 2017, 0},    {kExitButton, 166, 0}, {kHelp, 165, 0},      {kLoad, 0, 167},
+    {kSave, 0, 168},        {kUpload, 0, 169},   {kDownload, 0, 170}, {kFirmware, 0, 171},
+    {kDefault, 0, 2024},    {kMigration, 0, 2431}, {kPrint, 0, 2001},    {kVca, 0, 2288},
+    {kDebug, 2609, 2608},   {kSelectAll, 861, 0},  {kLanguage, 878, 0},
+};
+
+bool onApplicationThread()
+{
+    CZentaQVApp* app = theApp();
+    return app && GetCurrentThreadId() == app->m_nThreadID;
+}
+} // namespace
+
+std::mutex CQVDlg::s_statusMutex;
+
+BEGIN_MESSAGE_MAP(CQVDlg, CKLTDialog)
+ON_MESSAGE(WM_APP_CONNECTION, &CQVDlg::OnConnectionChanged)
+ON_MESSAGE(WM_APP_PROGRESS, &CQVDlg::OnProgress)
+ON_MESSAGE(WM_APP_MESSAGE_BY_ID, &CQVDlg::OnShowMessage)
+ON_MESSAGE(WM_APP_MSGDLG_RESULT, &CQVDlg::OnMessageAnswer)
+ON_MESSAGE(WM_APP_STATUS_LINE, &CQVDlg::OnPostedStatusLine)
+ON_MESSAGE(WM_USER + 20, &CQVDlg::OnCommandButton)
+ON_MESSAGE(WM_USER + 22, &CQVDlg::OnNavigationButton)
+ON_WM_TIMER()
+ON_WM_CLOSE()
+ON_WM_SYSCOMMAND()
+ON_WM_DESTROY()
+ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+CQVDlg::CQVDlg(CWnd* parent) : CKLTDialog(IDD_MAIN_DIALOG, parent), ZRV_MultiPage(this, "QV Main", int(IDD_MAIN_DIALOG))
+{
+    CZentaQVApp* app = theApp();
+    m_pSession = app ? app->m_pDeviceSession : nullptr;
+    CreatePages();
+}
+
+void CQVDlg::CreatePages()
+{
+    // The settings navigator, the device-control pages and the logs page join as they are built.
+    AddPage(new COverviewDlg(this, "Dummy", int(IDD_OVERVIEW)), 0);
+    AddPage(new COverviewDlg(this, "Overview", int(IDD_OVERVIEW)), 1);
+}
+
+CButtonWrapper* CQVDlg::Button(int id)
+{
+    for (auto& b : m_buttons)
+        if (b->id == id)
+            return &b->wrapper;
+    return nullptr;
+}
+
+CQVDlg::~CQVDlg()
+{
+    RemoveAllPages();
+    if (m_pSession)
+        m_pSession->SetMainDialogLink(nullptr);
+    CZentaQVApp* app = theApp();
+    if (app && app->m_pMainDlg == this) {
+        app->SetStatusSink(nullptr);
+        app->m_pMainDlg = nullptr;
+        app->m_hMainWnd = nullptr;
+    }
+}
+
+CQVDlg* CQVDlg::Current()
+{
+    CZentaQVApp* app = theApp();
+    return app ? app->m_pMainDlg : nullptr;
+}
+
+BOOL CQVDlg::OnInitDialog()
+{
+    CKLTDialog::OnInitDialog();
+    ::SetProp(m_hWnd, kMainWindowProperty, reinterpret_cast<void*>(kMainWindowPropertyValue));
+    if (CMenu* sys = GetSystemMenu(FALSE)) {
+        const CString about = LoadStringById(851);
+        if (!about.IsEmpty()) {
+            sys->AppendMenu(MF_SEPARATOR, 0, nullptr);
+            sys->AppendMenu(MF_STRING, kAboutCommand, about.c_str());
+        }
+    }
+
+    m_labels.SetId(this, 1029, 161, true, false);
+    m_labels.SetId(this, 1033, 162, true, false);
+    m_labels.SetId(this, 1034, 163, true, false);
+    m_labels.SetId(this, 1030, 164, true, false);
+    m_labels.SetId(this, 1032, 166, true, false);
+    m_labels.SetId(this, 1031, 165, true, true);
+    m_labels.SetId(this, 1538, 2017, true, false);
+    m_labels.Set(this, kProductLabel, CString(), false, true);
+    m_labels.Set(this, kVideoLabel, CString(), false, true);
+    if (CWnd* bar = GetDlgItem(kProgressBar))
+        bar->ShowWindow(SW_HIDE);
+    for (const ButtonText& t : kButtonTexts) {
+        auto b = std::make_unique<BoundButton>();
+        b->id = t.id;
+        if (!b->wrapper.Attach(UINT(t.id), this))
+            continue;
+        if (t.text)
+            b->wrapper.SetText(t.text);
+        else
+            b->wrapper.SetText(t.tip);
+        if (t.tip)
+            b->wrapper.SetToolTip(t.tip);
+        m_buttons.push_back(std::move(b));
+    }
+
+    // The status log: a report view in the place of its placeholder.
+    if (CWnd* placeholder = GetDlgItem(kStatusLog)) {
+        CRect r;
+        placeholder->GetWindowRect(&r);
+        ScreenToClient(&r);
+        placeholder->DestroyWindow();
+        if (m_statusLog.AttachAt(kStatusLog, r, this) && m_statusLog.Ctrl()) {
+            m_statusLog->Printf("$p(9)");
+            m_statusLog->Printf("$T(50, 500, 550)");
+            m_statusLog->Printf("$f(MS Sans Serif)");
+        }
+    }
+
+    CZentaQVApp* app = theApp();
+    if (m_pSession)
+        m_pSession->SetMainDialogLink(this);
+    if (app) {
+        app->m_pMainDlg = this;
+        app->m_hMainWnd = m_hWnd;
+        app->SetStatusSink([this](const CString& line) { AddStatusLine(line, false); });
+    }
+    AddStatusLineById(172, false);
+    if (CWnd* area = GetDlgItem(kPageArea)) {
+        CRect r;
+        area->GetWindowRect(&r);
+        ScreenToClient(&r);
+        area->ShowWindow(SW_HIDE);
+        SetPagesRect(r);
+    }
+    UpdateTitle();
+    UpdateButtons();
+    RefreshConnectionIndicator();
+    m_bNavOverview = false;
+    ShowOverview();
+    SetTimer(kTickTimer, kTickMs);
+    m_bInitialised = true;
+    return TRUE;
+}
+
+BOOL CQVDlg::PreTranslateMessage(MSG* msg)
+{
+    // The dialog never closes by keyboard.
+    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
+        return TRUE;
+    if (msg->message == WM_LBUTTONDOWN)
+        m_bLeftButtonDown = true;
+    else if (msg->message == WM_LBUTTONUP)
+        m_bLeftButtonDown = false;
+    return CKLTDialog::PreTranslateMessage(msg);
+}
+
+void CQVDlg::AddStatusLine(const CString& text, bool stamp)
+{
+    CString line = text;
+    if (stamp) {
+        SYSTEMTIME now;
+        GetLocalTime(&now);
+        CString prefix;
+        prefix.Format("[%02d:%02d:%02d]", now.wHour, now.wMinute, now.wSecond);
+        line = prefix + text;
+    }
+    if (!onApplicationThread()) {
+        // Windows are touched only on the application thread.
+        if (!::PostMessage(m_hWnd, WM_APP_STATUS_LINE, 0, LPARAM(new CString(line))))
+            ; // the window is gone; the line is dropped with it
+        return;
+    }
+    std::lock_guard lock(s_statusMutex);
+    CZentaQVApp* app = theApp();
+    if (!app)
+        return;
+    app->BufferStatusLine(line);
+    app->RenderStatusLines(m_statusLog.Ctrl());
+}
+
+LRESULT CQVDlg::OnPostedStatusLine(WPARAM, LPARAM text)
+{
+    std::unique_ptr<CString> line(reinterpret_cast<CString*>(text));
+    if (line)
+        AddStatusLine(*line, false);
+    return 0;
+}
+
+void CQVDlg::AddStatusLineById(UINT id, bool stamp) { AddStatusLine(LoadStringById(id), stamp); }
+
+void CQVDlg::UpdateTitle()
+{
+    CString title = LoadStringById(761);
+    if (m_pSession && m_pSession->m_nPageState != 1 && m_pSession->m_nPageState != 0) {
+        const bool online = m_pSession->m_bCurrentView;
+        CString part;
+        if (online) {
+            part = LoadStringById(766) + m_pSession->GetModelDisplayName(m_pSession->GetOnlineModel(), true);
+            if (!m_pSession->GetOnlineFirmware().IsEmpty())
+                part += " - " + m_pSession->GetOnlineFirmware();
+        } else {
+            part = LoadStringById(767) + m_pSession->GetModelDisplayName(m_pSession->GetOfflineModel(), false);
+            const CString wildcard = m_pSession->MakeFirmwareWildcard(m_pSession->GetOfflineFirmware());
+            if (!wildcard.IsEmpty())
+                part += " - " + wildcard;
+        }
+        title += "(" + part + ")";
+    }
+    SetWindowText(title.c_str());
+    GetSkin().SetTitleText(title.c_str());
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+}
+
+void CQVDlg::RefreshConnectionIndicator()
+{
+    // Bitmaps 170/171 join with the indicator pictures; until then the tip line tells the state.
+    UpdateInfoLabels();
+}
+
+void CQVDlg::UpdateInfoLabels()
+{
+    m_labels.Set(this, kProductLabel, CString(), false, true);
+    m_labels.Set(this, kVideoLabel, CString(), false, true);
+    if (!m_pSession || m_pSession->GetConnectionState() == 2) {
+        if (CWnd* bar = GetDlgItem(kProgressBar))
+            bar->ShowWindow(SW_HIDE);
+        return;
+    }
+    if (m_pSession->m_bBootloaderMode)
+        return;
+    CString title, video;
+    if (!m_pSession->GetProductTitle(title, true))
+        return;
+    m_labels.Set(this, kProductLabel, title, false, true);
+    if (m_pSession->GetVideoStandardText(video, true))
+        m_labels.Set(this, kVideoLabel, video, false, true);
+}
+
+LRESULT CQVDlg::OnConnectionChanged(WPARAM connected, LPARAM)
+{
+    if (!m_pSession)
+        return 0;
+    if (connected == 1) {
+        Sleep(kConnectSettleMs);
+        m_pSession->Reconnect(false);
+        m_pSession->SetConnectionState(1);
+        AddStatusLineById(876, true);
+        SelectControlPage();
+    } else {
+        const int before = m_pSession->GetConnectionState();
+        m_pSession->SetOnlineDeviceType(0);
+        m_pSession->SetConnectionState(2);
+        AddStatusLineById(877, true);
+        if (before != 2 && m_pSession->m_bCurrentView && !m_pSession->m_bBootloaderMode &&
+            !m_pSession->IsFirmwareTransferActive())
+            AddStatusLineById(814, true);
+        // Back to the offline view: the overview while no configuration is loaded.
+        m_pSession->m_bCurrentView = false;
+        m_bNavOverview = false;
+        ShowOverview();
+        SelectControlPage();
+    }
+    UpdateTitle();
+    return 0;
+}
+
+LRESULT CQVDlg::OnProgress(WPARAM code, LPARAM value)
+{
+    auto* bar = static_cast<CProgressCtrl*>(GetDlgItem(kProgressBar));
+    if (!bar)
+        return 0;
+    switch (code) {
+    case ProgressShow: bar->ShowWindow(value ? SW_SHOW : SW_HIDE); break;
+    case ProgressSetRange:
+        bar->SetRange32(0, int(value));
+        bar->SetPos(0);
+        bar->SetStep(1);
+        break;
+    case ProgressStep: bar->StepIt(); break;
+    case ProgressReset: bar->SetPos(0); break;
+    default: break;
+    }
+    return 0;
+}
+
+LRESULT CQVDlg::OnShowMessage(WPARAM id, LPARAM)
+{
+    CreateMessageDialog(m_hWnd, 0, kMessageButtonsOk, UINT(id), CString(), 0);
+    return 0;
+}
+
+void CQVDlg::AskExit()
+{
+    // A device operation works on the session that shut-down frees: the program ends only after
+    // it has finished.
+    if (m_pSession && m_pSession->IsWorkerBusy()) {
+        AddStatusLine("A device operation is running; the program can be closed when it has finished.", true);
+        return;
+    }
+    CreateMessageDialog(m_hWnd, 0, 4, 830, CString(), kExitTag);
+}
+
+LRESULT CQVDlg::OnMessageAnswer(WPARAM tag, LPARAM answer)
+{
+    if ((int(tag) == kExitTag || int(tag) == kExitTagAlt) && int(answer) == IDYES) {
+        if (m_pSession && m_pSession->IsWorkerBusy())
+            AskExit(); // an operation started while the question was open
+        else
+            CloseMainDialog();
+    }
+    return 0;
+}
+
+void CQVDlg::CloseMainDialog()
+{
+    CZentaQVApp* app = theApp();
+    if (app && app->m_pMainDlg == this) {
+        app->SetStatusSink(nullptr);
+        app->m_pMainDlg = nullptr;
+        app->m_hMainWnd = nullptr;
+    }
+    if (m_pSession && m_pSession->m_bBootloaderMode)
+        platform::WriteProfileInt("Init", "MelosDlg", 1);
+    if (m_pSession)
+        m_pSession->SetMainDialogLink(nullptr);
+    RemoveAllPages();
+    ::RemoveProp(m_hWnd, kMainWindowProperty);
+    EndDialog(IDOK);
+}
+
+void CQVDlg::StartOperationTimer(UINT_PTR id) { SetTimer(id, kOperationTimerMs); }
+
+void CQVDlg::BeginDownload(int reload, int quiet, int all)
+{
+    (void)quiet;
+    if (!m_pSession || m_pSession->IsWorkerBusy())
+        return;
+    if (reload) {
+        StartOperationTimer(kTimerReload);
+        return;
+    }
+    AddStatusLineById(744, false);
+    StartOperationTimer(all ? kTimerDownloadAll : kTimerDownload);
+}
+
+void CQVDlg::OnTimer(UINT_PTR id)
+{
+    if (id == kTickTimer) {
+        RefreshConnectionIndicator();
+        return;
+    }
+    // One-shot: the timer that fired is killed (two starters close together must not leave one
+    // of them requesting its operation every 100 ms).
+    KillTimer(id);
+    if (m_pSession) {
+        switch (id) {
+        case kTimerReload: m_pSession->RequestWorkerOperation(1, 0); break;
+        case kTimerDownloadAll: m_pSession->RequestWorkerOperation(2, 1); break;
+        case kTimerDownload: m_pSession->RequestWorkerOperation(2, 0); break;
+        default: break;
+        }
+    }
+    CKLTDialog::OnTimer(id);
+}
+
+void CQVDlg::OnClose() { AskExit(); }
+
+void CQVDlg::OnSysCommand(UINT id, LPARAM lParam)
+{
+    if ((id & 0xFFF0) == SC_CLOSE) {
+        OnClose();
+        return;
+    }
+    if (id == kAboutCommand) {
+        if (!m_pSession || !m_pSession->IsWorkerBusy()) {
+            CAboutDlg about;
+            about.DoModal();
+        }
+        return;
+    }
+    Default();
+    (void)lParam;
+}
+
+void CQVDlg::OnDestroy()
+{
+    KillTimer(kTickTimer);
+    CKLTDialog::OnDestroy();
+}
+
+void CZentaQVApp::RenderStatusLines(CKLTRichViewWnd* view)
+{
+    if (!view)
+        return;
+    view->Clear();
+    for (const CString& line : PendingStatusLines())
+        view->Printf("%s$n", CRichViewWrapper::EscapeMarkup(line).c_str());
+    view->Relayout();
+}
+
+void CQVDlg::ShowOverview()
+{
+    if (m_pSession && m_pSession->m_nPageState != 1) {
+        m_pSession->m_nPageState = 1;
+        SelectPageAt(1);
+        UpdateButtons();
+    } else if (GetCurrentIndex() != 1) {
+        SelectPageAt(1);
+    }
+    m_bNavOverview = true;
+}
+
+void CQVDlg::SelectControlPage()
+{
+    if (!m_pSession)
+        return;
+    SelectPageAt(0); // closes the page shown
+    int state = m_pSession->m_nPageState;
+    const int type = m_pSession->GetOnlineDeviceType();
+    if (state == 3 || state == 4 || state == 5) {
+        if (!m_pSession->m_bCurrentView)
+            state = 1;
+        else if (type == 1 && state == 4)
+            state = 3;
+        else if (type == 2 && state == 3)
+            state = 4;
+        else if (IsTarnDeviceType(type) && !m_pSession->IsTarnFixedCamera(true) && state == 4)
+            state = 5;
+        else if (type == 3 && m_pSession->IsTarnFixedCamera(true) && state == 3)
+            state = 4;
+        else if ((type == 4 || type == 8 || type == 9 || type == 10) && state == 3)
+            state = 4;
+    }
+    m_pSession->m_nPageState = state;
+    // A view whose page is not built yet shows the overview.
+    if (!IsValidIndex(state))
+        state = 1;
+    SelectPageAt(state);
+    UpdateButtons();
+}
+
+LRESULT CQVDlg::OnNavigationButton(WPARAM id, LPARAM)
+{
+    if (int(id) == kNavOverview) {
+        if (!m_bNavOverview)
+            ShowOverview();
+    }
+    return 0;
+}
+
+LRESULT CQVDlg::OnCommandButton(WPARAM id, LPARAM)
+{
+    switch (int(id)) {
+    case kExitButton: AskExit(); break;
+    case kNavOverview: OnNavigationButton(id, 1); break;
+    default: {
+        // The commands behind the other buttons come with the main dialog's command set.
+        CString name;
+        for (const ButtonText& t : kButtonTexts)
+            if (t.id == int(id))
+                name = LoadStringById(t.tip ? t.tip : t.text);
+        AddStatusLine(name + ": not available in this version.", true);
+        break;
+    }
+    }
+    return 0;
+}
+
+MainButtonInputs CQVDlg::ButtonInputs() const
+{
+    MainButtonInputs in;
+    if (!m_pSession)
+        return in;
+    CDeviceSession& s = *m_pSession;
+    in.connected = s.GetConnectionState() == 1;
+    in.bootLoader = s.m_bBootloaderMode;
+    in.onlineView = s.m_bCurrentView;
+    in.pageShown = GetCurrentIndex();
+    in.onlineType = s.GetOnlineDeviceType();
+    in.onlineModel = s.GetOnlineModel();
+    in.offlineType = s.GetOfflineDeviceType();
+    in.uploadPending = s.IsFirmwareTransferActive();
+    in.transportCanUploadFirmware = s.TransportCanUploadFirmware();
+    in.vantorFirstSeries = s.IsVantorFirstSeries(true);
+    in.kpxR26 = s.IsKpxR26(true);
+    in.tarnISeriesOrFenn = s.IsTarnISeries() || s.IsFennModel();
+    in.firmwareUploadProfile = platform::GetProfileInt("Init", "FirmwareUpload", 0) == 1;
+    in.vcaSwitch = platform::GetProfileInt("Init", "VCADataDump", 0) != 0;
+    in.debugSwitch = platform::GetProfileInt("Init", "VexolDebugWindow", 0) != 0;
+    return in;
+}
+
+void CQVDlg::UpdateButtons()
+{
+    if (!m_pSession || m_pSession->IsWorkerBusy())
+        return;
+    const MainButtonStates s = ComputeMainButtonStates(ButtonInputs());
+    auto enable = [this](int id, bool on) {
+        if (CButtonWrapper* b = Button(id))
+            b->Enable(on ? TRUE : FALSE);
+    };
+    auto show = [this](int id, bool on) {
+        if (CButtonWrapper* b = Button(id); b && b->GetControlWnd())
+            b->GetControlWnd()->ShowWindow(on ? SW_SHOW : SW_HIDE);
+    };
+    enable(kNavOffline, s.configOffline);
+    enable(kNavOnline, s.configOnline);
+    enable(kNavControl, s.cameraControl);
+    enable(kNavLogs, s.logs);
+    enable(kDefault, s.factoryDefault);
+    enable(kSave, s.save);
+    enable(kUpload, s.upload);
+    enable(kDownload, s.download);
+    enable(kFirmware, s.firmware);
+    enable(kLoad, s.load);
+    enable(kPrint, s.print);
+    enable(kSelectAll, s.selectAll);
+    enable(kMigration, s.migration);
+    if (CButtonWrapper* b = Button(kSelectAll))
+        b->SetText(s.selectAllText);
+    show(kSelectAll, s.selectAllShown);
+    show(kPrint, s.printShown);
+    show(kVca, s.vcaShown);
+    show(kDebug, s.debugShown);
+    show(kMigration, s.migrationShown);
+    UpdateTitle();
+}
+
+void CQVDlg::EnableButtons(bool enable, bool reselect)
+{
+    for (int id : {kNavOverview, kNavOffline, kNavOnline, kNavControl, kLoad, kSave, kUpload, kDownload, kSelectAll,
+                   kLanguage, kPrint, kNavLogs, kDefault, kVca, kDebug, kMigration})
+        if (CButtonWrapper* b = Button(id))
+            b->Enable(enable ? TRUE : FALSE);
+    if (CButtonWrapper* b = Button(kFirmware)) {
+        bool firmware = enable;
+        if (m_pSession && enable)
+            firmware = FirmwareEnabledAfterOperation(m_pSession->GetOnlineDeviceType(), m_pSession->GetOnlineModel(),
+                                                     platform::GetProfileInt("Init", "FirmwareUpload", 0) == 1);
+        b->Enable(firmware ? TRUE : FALSE);
+    }
+    if (!enable)
+        return;
+    if (reselect) {
+        if (CWnd* bar = GetDlgItem(kProgressBar))
+            bar->ShowWindow(SW_HIDE);
+        SelectControlPage();
+    } else {
+        UpdateButtons();
+    }
+}

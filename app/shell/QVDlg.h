@@ -1,0 +1,104 @@
+// CQVDlg: the program's main window, a modal dialog that runs for the rest of the process. It shows
+// the status log and the progress bar, follows the connection of the device, and asks before the
+// program ends. Other threads reach it only through posted messages.
+#pragma once
+
+#include "app/shell/MainButtonRules.h"
+#include "app/shell/ShellLabels.h"
+#include "pages-zrv/pages/ZRV_MultiPage.h"
+#include "session/MainDialogLink.h"
+#include "ui-klt/wrappers/ButtonWrappers.h"
+#include "ui-klt/dialogs/KLTDialog.h"
+#include "pages-zrv/richview/RichViewWrapper.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class CDeviceSession;
+class CKLTRichViewWnd;
+
+constexpr UINT IDD_MAIN_DIALOG = 154;
+// The window property by which a second copy of the program finds this one.
+constexpr const char* kMainWindowProperty = "VIMCO";
+constexpr std::intptr_t kMainWindowPropertyValue = 1234;
+
+class CQVDlg : public CKLTDialog, public ZRV_MultiPage, public IMainDialogLink
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    explicit CQVDlg(CWnd* parent = nullptr);
+    ~CQVDlg() override;
+
+    // The main dialog while it exists (the application object's pointer), else null.
+    static CQVDlg* Current();
+
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void OnOK() override {}
+    void OnCancel() override {}
+
+    // Adds a line to the status log (any thread: from another thread the line is posted to the
+    // application thread, which alone touches the window).
+    void AddStatusLine(const CString& text, bool stamp);
+    void AddStatusLineById(UINT id, bool stamp);
+    void UpdateTitle();
+    void RefreshConnectionIndicator();
+    void UpdateInfoLabels();
+    // The Yes/No question before the program ends (tag 400).
+    void AskExit();
+    void CloseMainDialog();
+
+    LRESULT OnConnectionChanged(WPARAM connected, LPARAM);
+    LRESULT OnProgress(WPARAM code, LPARAM value);
+    LRESULT OnShowMessage(WPARAM id, LPARAM);
+    LRESULT OnMessageAnswer(WPARAM tag, LPARAM answer);
+    LRESULT OnPostedStatusLine(WPARAM, LPARAM text);
+    void OnTimer(UINT_PTR id);
+    void OnClose();
+    void OnSysCommand(UINT id, LPARAM lParam);
+    void OnExitButton() { AskExit(); }
+    void OnDestroy();
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) { return m_labels.CtlColor(dc, wnd, ctlColor); }
+
+    CKLTRichViewWnd* StatusLog() { return m_statusLog.Ctrl(); }
+    bool IsInitialised() const { return m_bInitialised; }
+
+    // Pages and views.
+    void SyncSelector() override {}
+    void CreatePages();
+    void ShowOverview();
+    void SelectControlPage();
+    LRESULT OnNavigationButton(WPARAM id, LPARAM);
+    LRESULT OnCommandButton(WPARAM id, LPARAM);
+    void UpdateButtons();
+    // What UpdateButtons goes by, read from the session and the view.
+    MainButtonInputs ButtonInputs() const;
+    CButtonWrapper* Button(int id);
+
+    // What the session asks of the main dialog.
+    bool IsReady() const override { return m_bInitialised; }
+    void BeginDownload(int reload, int quiet, int all) override;
+    void ShowPage(int navigationButton) override { OnNavigationButton(WPARAM(navigationButton), 1); }
+    void EnableButtons(bool enable, bool reselect) override;
+    // Starts the one-shot timer of a worker operation (100 ms).
+    void StartOperationTimer(UINT_PTR id);
+
+    // Flags other dialogs and pages read.
+    bool m_bModalDialogOpen = false;
+    bool m_bLeftButtonDown = false;
+
+private:
+    struct BoundButton
+    {
+        int id;
+        CButtonWrapper wrapper;
+    };
+    std::vector<std::unique_ptr<BoundButton>> m_buttons;
+    bool m_bNavOverview = false;
+    CDeviceSession* m_pSession;
+    CRichViewWrapper m_statusLog;
+    CShellLabels m_labels;
+    bool m_bInitialised = false;
+    static std::mutex s_statusMutex;
+};

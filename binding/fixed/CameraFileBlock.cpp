@@ -1,0 +1,244 @@
+#include "binding/fixed/CameraFileBlock.h"
+
+#include "session/ConfigFile.h"
+#include "session/ModelClasses.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kModeNameBytes = 10;
+constexpr std::size_t kCameraIdBytes = 18;
+// The Rux layout keeps the first 40 bytes of a mode's four alarm texts.
+constexpr std::size_t kRuxAlarmTextBytes = 40;
+// The Rux privacy runs start at this entry of their arrays.
+constexpr int kRuxRunStart = 7;
+// What the last Rux run covered after the mask outlines: two live readings (not stored), then
+// CombiFlip and Heater, then 52 words beyond the block (not stored).
+constexpr std::size_t kRuxLiveBytes = 2 * 4;
+constexpr std::size_t kRuxBeyondBytes = 52 * 4;
+
+char* alarmTextArea(CAMERA_MODE_STRUCT& m) { return &m.OSDAlarmText[0][0]; }
+
+// First series (2 and 5 but the KRM0465): mode records 0 to 3.
+template <class IO>
+void firstSeriesFields(IO& io, CAMERA_SETTINGS_STRUCT& b)
+{
+    for (int k = 0; k <= 3; ++k) {
+        CAMERA_MODE_STRUCT& m = b.Mode[k];
+        io.Raw(m.ModeId, kModeNameBytes);
+        for (std::int32_t* v :
+             {&m.ALCLevel, &m.PeakAverage, &m.ALCSpeed, &m.Shutter, &m.DefaultShutter, &m.FixedShutter,
+              &m.SensitivityUp, &m.Gain, &m.MaxGain, &m.FixedGain, &m.Lunex, &m.DayNightColor,
+              &m.DayNightSwitchLevel, &m.DayNightPriority, &m.AutoBlack, &m.BlackLevel, &m.Contour, &m.ContourLevel,
+              &m.DynamicNoiseReduction, &m.DynamicRange, &m.WhiteBalance, &m.ColorSpeed, &m.RGain, &m.GGain,
+              &m.BGain, &m.AutoRedPaint, &m.AutoBluePaint, &m.HoldRedPaint, &m.HoldBluePaint, &m.Saturation,
+              &m.BLCMode, &m.BLCLevel})
+            io.Field(*v);
+        io.Field(m.BLCArea);
+        io.Field(m.VMDMode);
+        io.Field(m.VMDAreaState);
+        io.Field(m.VMDSensitivity);
+        for (auto& area : m.VMDArea)
+            io.Field(area);
+    }
+    io.Field(b.CurrentMode);
+    io.Field(b.OSDFeedback);
+    io.Raw(b.CameraId, kCameraIdBytes);
+    for (std::int32_t* v : {&b.CameraIdPosition, &b.Synchronization, &b.VerticalPhase, &b.HorizontalPhase,
+                            &b.SubCarrierPhase, &b.AlarmOutSelect, &b.AlarmOutRelay, &b.AlarmInActive,
+                            &b.AlarmInAction, &b.CableCompType, &b.CableCompLevel, &b.ButtonsMode, &b.SyncIn})
+        io.Field(*v);
+    for (int k = 0; k <= 3; ++k) {
+        io.Field(b.Mode[k].DayNightIRContrast);
+        io.Field(b.Mode[k].DayNightMonoBurst);
+    }
+}
+
+template <class IO>
+void krm0465Fields(IO& io, CAMERA_SETTINGS_STRUCT& b)
+{
+    CAMERA_MODE_STRUCT& m = b.Mode[0];
+    for (std::int32_t* v : {&m.ALCLevel, &m.Shutter, &m.Gain, &m.DayNightColor, &m.DayNightSwitchLevel, &m.BLCMode,
+                            &m.AutoBlack, &m.VMDMode})
+        io.Field(*v);
+    io.Field(m.VMDAreaState);
+    io.Field(m.VMDSensitivity);
+    for (auto& area : m.VMDArea)
+        io.Field(area);
+    for (std::int32_t* v : {&m.WhiteBalance, &m.AutoRedPaint, &m.AutoBluePaint, &m.HoldRedPaint, &m.HoldBluePaint,
+                            &b.OSDFeedback, &b.ButtonsMode, &b.Synchronization, &b.VerticalPhase, &b.AlarmInActive,
+                            &b.AlarmInAction, &b.AlarmOutSelect, &b.AlarmOutRelay, &b.AlarmOutContact})
+        io.Field(*v);
+}
+
+// Camera platform (9 and 10 but the Rux models): mode records 1 to 6.
+template <class IO>
+void platformFields(IO& io, CAMERA_SETTINGS_STRUCT& b)
+{
+    for (int k = 1; k <= 6; ++k) {
+        CAMERA_MODE_STRUCT& m = b.Mode[k];
+        io.Raw(m.ModeId, kModeNameBytes);
+        for (std::int32_t* v :
+             {&m.ALCLevel, &m.PeakAverage, &m.ALCSpeed, &m.AnalougueSystem, &m.Shutter, &m.DefaultShutter,
+              &m.FixedShutter, &m.SensitivityUp, &m.Gain, &m.MaxGain, &m.FixedGain, &m.DayNightColor,
+              &m.DayNightSwitchLevel, &m.DayNightPriority, &m.DayNightIRContrast, &m.DayNightMonoBurst,
+              &m.WDRBLCMode, &m.AutoBlack, &m.BlackLevel, &m.Contour, &m.ContourLevel, &m.DynamicNoiseReduction,
+              &m.QMXR, &m.WhiteBalance, &m.ColorSpeed, &m.RGain, &m.GGain, &m.BGain, &m.AutoRedPaint,
+              &m.AutoBluePaint, &m.HoldRedPaint, &m.HoldBluePaint, &m.Saturation, &m.VMDMode})
+            io.Field(*v);
+        io.Field(m.VMDAreaState);
+        io.Field(m.VMDSensitivity);
+        for (auto& area : m.VMDArea)
+            io.Field(area);
+        io.Raw(alarmTextArea(m), 10);
+    }
+    // The platform cameras keep their button mode, camera id and OSD feedback in the "Quarn"
+    // fields; the plain ones are the first series'.
+    for (std::int32_t* v : {&b.Language, &b.Synchronization, &b.VerticalPhase, &b.HorizontalPhase, &b.SubCarrierPhase,
+                            &b.AlarmOutSelect, &b.AlarmOutRelay, &b.AlarmInActive, &b.AlarmInAction, &b.SyncIn,
+                            &b.Notch, &b.ButtonsModeQuarn, &b.CableCompType, &b.CableCompLevel, &b.ShowCameraID,
+                            &b.TPGPattern, &b.TPGActivate})
+        io.Field(*v);
+    io.Raw(b.CameraIdQuarn, kCameraIdBytes);
+    for (std::int32_t* v : {&b.CameraIdPositionQuarn, &b.DisplayModeID, &b.CameraIDBorder, &b.TickerBar,
+                            &b.OSDFeedbackQuarn, &b.PrivacyZonePatterns})
+        io.Field(*v);
+    for (int mask = 0; mask <= 3; ++mask) {
+        io.Field(b.PrivacyMask[mask]);
+        io.Fields(b.PrivacyMaskOutline[mask], 4);
+    }
+    // Bytes 10 to 16 of the first alarm text, which the mode records above carry only in part.
+    for (int k = 1; k <= 6; ++k)
+        io.Raw(alarmTextArea(b.Mode[k]) + 10, 7);
+    for (int k = 1; k <= 6; ++k) {
+        CAMERA_MODE_STRUCT& m = b.Mode[k];
+        io.Field(m.DayNightSwitchLevelPhoto);
+        io.Field(m.Illuminator);
+        io.Field(m.IlluminatorIntensity);
+    }
+}
+
+// Rux platform models (RUX-5085, KHS-5085, KJN-9095): mode records 1 to 6.
+template <class IO>
+void ruxFields(IO& io, CAMERA_SETTINGS_STRUCT& b, bool khs5085, bool kjn9095)
+{
+    for (int k = 1; k <= 6; ++k) {
+        CAMERA_MODE_STRUCT& m = b.Mode[k];
+        io.Raw(m.ModeId, kModeNameBytes);
+        for (std::int32_t* v :
+             {&m.ALCLevel, &m.ALCSpeed, &m.Shutter, &m.DefaultShutter, &m.FixedShutter, &m.Gain, &m.MaxGain,
+              &m.FixedGain, &m.SensitivityUp, &m.DayNightColor, &m.DayNightSwitchLevel, &m.DayNightSwitchDelay,
+              &m.DayNightPriority, &m.DayNightIRContrast, &m.IlluminatorIntensity, &m.DayNightMonoBurst,
+              &m.WDRBLCMode, &m.EnhanceContrast, &m.ContourLevel, &m.NoiseReduction3D, &m.NoiseReduction2D, &m.QMXR,
+              &m.WhiteBalance, &m.ColorSpeed, &m.RGain, &m.BGain, &m.Saturation})
+            io.Field(*v);
+        io.Raw(alarmTextArea(m), kRuxAlarmTextBytes);
+        io.Field(m.VMDSensitivity[0]);
+        io.Field(m.VMDAreaState);
+        for (auto& area : m.VMDArea)
+            io.Field(area);
+        io.Field(m.ZoomStabilization);
+        io.Field(m.DigitalRate);
+    }
+    io.Field(b.Language);
+    io.Field(b.Synchronization);
+    io.Field(b.VerticalPhase);
+    if (!khs5085)
+        for (std::int32_t* v : {&b.AlarmInActive, &b.AlarmInAction, &b.AlarmOutContact, &b.AlarmOutSelect})
+            io.Field(*v);
+    io.Field(b.ButtonsModeQuarn);
+    if (khs5085)
+        io.Field(b.Heater);
+    if (!kjn9095) {
+        io.Field(b.CableCompType);
+        io.Field(b.CableCompLevel);
+    }
+    io.Field(b.ShowCameraID);
+    io.Field(b.TPGPattern);
+    io.Field(b.TPGActivate);
+    io.Raw(b.CameraIdQuarn, kCameraIdBytes);
+    for (std::int32_t* v : {&b.CameraIdPositionQuarn, &b.DisplayModeID, &b.CameraIDBorder, &b.TickerBar})
+        io.Field(*v);
+    // The four privacy runs of the Rux layout. Each starts at entry 7 of its array and runs on into
+    // the array after it, so the file holds patterns 7-14, mosaics 0-14, masks 0-14, the first
+    // seven coordinates of mask 0 and the outlines of masks 7-14. The words the last run took
+    // from the live readings and from beyond the block carry nothing and are written as zeros.
+    constexpr int tail = kCameraPrivacyMasks - kRuxRunStart;
+    io.Fields(b.PrivacyZonePatternsArea + kRuxRunStart, tail);
+    io.Fields(b.PrivacyMosaic, kRuxRunStart);
+    io.Fields(b.PrivacyMask + kRuxRunStart, tail);
+    io.Fields(b.PrivacyMaskOutline[0], kRuxRunStart);
+    io.Fields(b.PrivacyMosaic + kRuxRunStart, tail);
+    io.Fields(b.PrivacyMask, kRuxRunStart);
+    for (int mask = kRuxRunStart; mask < kCameraPrivacyMasks; ++mask)
+        io.Field(b.PrivacyMaskOutline[mask]);
+    io.Gap(kRuxLiveBytes);
+    io.Field(b.CombiFlip);
+    io.Field(b.Heater);
+    io.Gap(kRuxBeyondBytes);
+}
+
+template <class Fn>
+void forEachText(CAMERA_SETTINGS_STRUCT& b, Fn fn)
+{
+    for (CAMERA_MODE_STRUCT& m : b.Mode) {
+        fn(m.ModeId, sizeof m.ModeId);
+        for (auto& text : m.OSDAlarmText)
+            fn(text, sizeof text);
+    }
+    fn(b.CameraId, sizeof b.CameraId);
+    fn(b.CameraIdQuarn, sizeof b.CameraIdQuarn);
+}
+
+enum class Layout { FirstSeries, Krm0465, Platform, Rux };
+
+Layout layoutOf(const ConfigFileLayout& file)
+{
+    if (file.deviceType == 9 || file.deviceType == 10)
+        return session::IsRux5085FamilyModel(file.deviceType, file.model) ? Layout::Rux : Layout::Platform;
+    return session::IsModelKrm0465(file.deviceType, file.model) ? Layout::Krm0465 : Layout::FirstSeries;
+}
+
+template <class IO>
+void cameraFields(IO& io, CAMERA_SETTINGS_STRUCT& b, const ConfigFileLayout& file)
+{
+    switch (layoutOf(file)) {
+    case Layout::FirstSeries: firstSeriesFields(io, b); break;
+    case Layout::Krm0465: krm0465Fields(io, b); break;
+    case Layout::Platform: platformFields(io, b); break;
+    case Layout::Rux:
+        ruxFields(io, b, session::IsModelKhs5085(file.deviceType, file.model),
+                  session::IsModelKjn9095(file.deviceType, file.model));
+        break;
+    }
+}
+
+// The first series and the platform cameras end with the alarm-output contact when the camera
+// has one. It is always written, and read when the file holds it: a file tells by its length.
+bool endsWithAlarmContact(Layout layout) { return layout == Layout::FirstSeries || layout == Layout::Platform; }
+
+void writeCamera(CConfigFileWriter& out, const CONFIG_SETTINGS_AREA& area, const ConfigFileLayout& file)
+{
+    CAMERA_SETTINGS_STRUCT block = area.Camera;
+    forEachText(block, configfile::EncodeTextField);
+    cameraFields(out, block, file);
+    if (endsWithAlarmContact(layoutOf(file)))
+        out.Int(block.AlarmOutContact);
+}
+
+bool readCamera(CConfigFileReader& in, CONFIG_SETTINGS_AREA& area, const ConfigFileLayout& file)
+{
+    CAMERA_SETTINGS_STRUCT& block = area.Camera;
+    cameraFields(in, block, file);
+    if (endsWithAlarmContact(layoutOf(file)) && in.Remaining() == 4)
+        in.Int(block.AlarmOutContact);
+    forEachText(block, configfile::DecodeTextField);
+    return in.Ok();
+}
+
+const ConfigFileBlockCodec kCameraBlock{writeCamera, readCamera};
+
+} // namespace
+
+void RegisterFixedCameraFileBlock() { CConfigFile::RegisterBlock({2, 5, 9, 10}, &kCameraBlock); }

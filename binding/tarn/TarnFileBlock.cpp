@@ -1,0 +1,355 @@
+#include "binding/tarn/TarnFileBlock.h"
+
+#include "session/ConfigFile.h"
+#include "session/ModelClasses.h"
+
+#include <cstring>
+
+namespace {
+
+// Version-1 files held the titles with 16 characters and a zero; the block's rows are 21 bytes
+// now. The version-1 lengths that select the layouts (3563, 3567 ...) hold for 17-byte titles.
+constexpr std::size_t kVersion1TitleBytes = 17;
+constexpr std::size_t kTitlePrefixBytes = 4;
+constexpr std::size_t kPrivacyDataHead = tarn::kMaskDataSize;  // 46 of 48 bytes
+constexpr std::size_t kPrivacyDataTail = tarn::kPrivacyMaskDataSize - tarn::kMaskDataSize;
+
+// What a dome layout holds beyond the rows every layout has.
+struct DomeRows
+{
+    std::size_t titleBytes = tarn::kTitleSize;
+    bool shutterMode = true;         // row 2
+    bool cropFreezeAudio = true;     // CropVideo, Pre-Comp, FreezeFrame, AudioVarrel
+    bool version1DExtras = true;     // WideDynamicRange, SeekroSensitivity, rows 10 and 17
+    bool currentExtras = true;       // rows 18 and 19
+};
+
+DomeRows rowsOf(TarnVersion1Layout layout)
+{
+    DomeRows rows;
+    rows.titleBytes = kVersion1TitleBytes;
+    rows.currentExtras = false;
+    switch (layout) {
+    case TarnVersion1Layout::A: rows.cropFreezeAudio = false; [[fallthrough]];
+    case TarnVersion1Layout::B: rows.shutterMode = false; [[fallthrough]];
+    case TarnVersion1Layout::C: rows.version1DExtras = false; break;
+    default: break;
+    }
+    return rows;
+}
+
+int sceneCount(const ConfigFileLayout& file)
+{
+    return session::IsHolmZ41TesselType(file.deviceType) ? tarn::kVezododScenes : tarn::kScenes;
+}
+
+template <class IO>
+void alarmFields(IO& io, TARN_SETTINGS_STRUCT& b)
+{
+    io.Field(b.InputAlarmType);
+    io.Field(b.InputAlarmData);
+    io.Field(b.OutputAlarmType);
+    io.Field(b.OutputAlarmData);
+    io.Field(b.AlarmRuleEnabled);
+    io.Field(b.AlarmRuleInputs);
+    io.Field(b.AlarmRuleOutputs);
+    for (auto& periods : b.AlarmRuleOutputPeriod)
+        io.Field(periods);
+}
+
+// The custom tour: the period, the slot count, the slots. A count from a file must fit the
+// slots, or the file is refused.
+template <class IO>
+void customTourFields(IO& io, TARN_SETTINGS_STRUCT& b)
+{
+    io.Field(b.CustomTourPeriod);
+    std::int32_t count = b.CustomTourCount;
+    if constexpr (!IO::kReading)
+        count = count < 0 ? 0 : (count > tarn::kCustomTourSlots ? tarn::kCustomTourSlots : count);
+    io.Field(count);
+    if constexpr (IO::kReading) {
+        if (!io.Ok())
+            return;
+        if (count < 0 || count > tarn::kCustomTourSlots) {
+            CString reason;
+            reason.Format("the custom tour has %d slots; a tour has at most %d", int(count), tarn::kCustomTourSlots);
+            io.Fail(reason);
+            return;
+        }
+        b.CustomTourCount = count;
+    }
+    io.Fields(b.CustomTourSlot, count);
+}
+
+template <class IO>
+void titles(IO& io, char (*rows)[tarn::kTitleSize], int count, std::size_t bytes)
+{
+    for (int i = 0; i < count; ++i)
+        io.Raw(rows[i], bytes);
+}
+
+template <class IO>
+void domeFields(IO& io, TARN_SETTINGS_STRUCT& b, const ConfigFileLayout& file, const DomeRows& rows)
+{
+    const int scenes = sceneCount(file);
+    const bool tessel = session::IsHolmZ41TesselType(file.deviceType);
+    for (std::int32_t* v : {&b.WhiteBalance, &b.GainControl, &b.MaxGainLevel, &b.Sharpness, &b.SyncMode,
+                            &b.LineLockDelay})
+        io.Field(*v);
+    if (rows.shutterMode)
+        io.Field(b.ShutterMode);
+    for (std::int32_t* v : {&b.Shutter, &b.NightMode, &b.NightModeThreshold, &b.NightModeColor, &b.Stabilization,
+                            &b.BackLightComp})
+        io.Field(*v);
+    if (rows.version1DExtras)
+        io.Field(b.WideDynamicRange);
+    io.Field(b.AutoSlowShutterMin);
+    if (rows.cropFreezeAudio) {
+        io.Field(b.CropVideo);
+        io.Field(b.PreComp);
+    }
+    for (std::int32_t* v : {&b.AutoFocus, &b.AutoIris, &b.AutoIrisLevel, &b.IrisSpeed, &b.FocusSpeed,
+                            &b.MaxZoomSpeed, &b.DigitalZoom, &b.ZoomPolarity, &b.FocusPolarity, &b.IrisPolarity,
+                            &b.AutoPanSpeed, &b.TourPeriod, &b.PTZFixedSpeed, &b.Inactivity, &b.InactivityPeriod,
+                            &b.Swivex, &b.Tracker, &b.TrackerCommunication, &b.CameraHeight})
+        io.Field(*v);
+    if (rows.version1DExtras)
+        io.Field(b.SeekroSensitivity);
+    if (rows.cropFreezeAudio)
+        io.Field(b.FreezeFrame);
+    for (std::int32_t* v : {&b.TitleOSD, &b.CameraOSD, &b.Language, &b.DisplayPosition, &b.OSDBrightness,
+                            &b.Orientation})
+        io.Field(*v);
+    if (rows.version1DExtras) {
+        io.Field(b.CustomLanguage);
+        io.Raw(b.CustomLanguageName, sizeof b.CustomLanguageName);
+    }
+    titles(io, b.SceneTitle, scenes, rows.titleBytes);
+    io.Fields(b.SceneInTour, scenes);
+    titles(io, b.SectorTitle, tarn::kSectors, rows.titleBytes);
+    if (!tessel)
+        io.Field(b.SectorBlanking);
+    customTourFields(io, b);
+    alarmFields(io, b);
+    for (std::int32_t* v : {&b.Password, &b.Address, &b.BaudRate, &b.AutoBaud})
+        io.Field(*v);
+    if (rows.cropFreezeAudio)
+        io.Field(b.AudioVarrel);
+    if (rows.version1DExtras) {
+        io.Field(b.SeekroTimeout);
+        io.Field(b.SeekroTimeoutPeriod);
+    }
+    if (!rows.currentExtras)
+        return;
+    titles(io, b.SceneTitle, scenes, kTitlePrefixBytes);
+    titles(io, b.SectorTitle, tarn::kSectors, kTitlePrefixBytes);
+    for (std::int32_t* v :
+         {&b.RGain, &b.BGain, &b.Wiper, &b.WiperWasher, &b.Washer, &b.Illuminator, &b.IRFocusCorrection,
+          &b.AlarmInputOutputNumber, &b.MultiAlarmIOSupprt, &b.IlluminatorSetup, &b.ThermalImage, &b.Brightness,
+          &b.HolmContrast, &b.SpotMeterDisplay, &b.DisplayTestPattern, &b.ThermalAddress, &b.SecondaryVideoChannel,
+          &b.AGCType, &b.NoiseReductionMode, &b.NoiseReductionLevel})
+        io.Field(*v);
+}
+
+template <class IO>
+void fixedCameraFields(IO& io, TARN_SETTINGS_STRUCT& b)
+{
+    for (std::int32_t* v :
+         {&b.WhiteBalance, &b.GainControl, &b.MaxGainLevel, &b.Sharpness, &b.SyncMode, &b.LineLockDelay, &b.Shutter,
+          &b.NightMode, &b.NightModeThreshold, &b.NightModeColor, &b.Stabilization, &b.BackLightComp,
+          &b.AutoSlowShutterMin, &b.CropVideo, &b.PreComp, &b.CameraHeight, &b.FreezeFrame, &b.TitleOSD,
+          &b.CameraOSD, &b.Language, &b.DisplayPosition, &b.OSDBrightness})
+        io.Field(*v);
+    alarmFields(io, b);
+    for (std::int32_t* v : {&b.Password, &b.Address, &b.BaudRate, &b.AutoBaud, &b.AudioVarrel})
+        io.Field(*v);
+    // The fixed-camera part: "Shutter" of these models lives in ShutterMode, "Sharpness" and
+    // "NightModeThreshold" in their camera twins.
+    for (std::int32_t* v : {&b.FixedGain, &b.ALCLevel, &b.ShutterMode, &b.SensitivityUp, &b.CameraSharpness,
+                            &b.Lunex, &b.CameraNightModeThreshold, &b.DynamicNoiseReduction, &b.DynamicRange})
+        io.Field(*v);
+}
+
+// Privacy-mask settings shared by both migration blocks (items 2 and 3).
+template <class IO>
+void privacyMaskFields(IO& io, TARN_SETTINGS_STRUCT& b)
+{
+    io.Field(b.PrivacyMaskHeight);
+    io.Field(b.PrivacyMaskPanPosition);
+    io.Field(b.PrivacyMaskPanPosWideAngle);
+    io.Field(b.PrivacyMaskStored);
+    io.Field(b.PrivacyMaskStyle);
+    io.Field(b.PrivacyMaskTiltPosition);
+    io.Field(b.PrivacyMaskTiltPosWideAngle);
+    io.Field(b.PrivacyMaskWidth);
+    io.Field(b.PrivacyMaskZoomPosition);
+    for (auto& record : b.PrivacyMaskData)
+        io.Raw(record, kPrivacyDataHead);
+}
+
+// A recorded tour: the record count, the starting position, the records. A count from a file must
+// fit the bytes that follow, or the file is refused before anything is allocated.
+template <class IO>
+void tourFields(IO& io, unsigned char* start, std::vector<std::array<unsigned char, kTourRecordSize>>& records)
+{
+    std::int32_t count = std::int32_t(records.size());
+    io.Field(count);
+    io.Raw(start, tarn::kPositionSize);
+    if constexpr (IO::kReading) {
+        if (!io.Ok())
+            return;
+        if (count < 0 || std::size_t(count) > io.Remaining() / kTourRecordSize) {
+            CString reason;
+            reason.Format("a tour of %d positions does not fit the file", int(count));
+            io.Fail(reason);
+            return;
+        }
+        records.resize(std::size_t(count));
+    }
+    for (auto& record : records)
+        io.Raw(record.data(), kTourRecordSize);
+}
+
+template <class IO>
+void domeMigrationFields(IO& io, TARN_SETTINGS_STRUCT& b, MigrationTours& tours, const ConfigFileLayout& file)
+{
+    const int scenes = sceneCount(file);
+    const bool tessel = session::IsHolmZ41TesselType(file.deviceType);
+    titles(io, b.SceneTitle, scenes, tarn::kTitleSize);
+    for (std::int32_t* run : {b.SceneInTour, b.SceneStored, b.ScenePanPosition, b.SceneTiltPosition,
+                              b.SceneZoomPosition, b.SceneGainSetting, b.SceneBLC, b.SceneManualFocus, b.SceneVCAMode,
+                              b.SceneROI, b.SceneFocusPosition})
+        io.Fields(run, scenes);
+    privacyMaskFields(io, b);
+    io.Field(b.VirtualMaskStored);
+    for (auto& record : b.VirtualMaskData)
+        io.Raw(record, sizeof record);
+    io.Field(b.ROIStored);
+    for (auto& record : b.ROIData)
+        io.Raw(record, sizeof record);
+    tourFields(io, b.TourAStartingPosition, tours.a);
+    tourFields(io, b.TourBStartingPosition, tours.b);
+    io.Raw(b.AutoPanLeftLimit, sizeof b.AutoPanLeftLimit);
+    io.Raw(b.AutoPanRightLimit, sizeof b.AutoPanRightLimit);
+    for (auto& record : b.PrivacyMaskData)
+        io.Raw(record + kPrivacyDataHead, kPrivacyDataTail);
+    titles(io, b.SectorTitle, tarn::kSectors, tarn::kTitleSize);
+    if (!tessel)
+        io.Field(b.SectorBlanking);
+    io.Fields(b.SceneIrisPosition, scenes);
+    domeFields(io, b, file, DomeRows{});
+    titles(io, b.SceneTitle, scenes, kTitlePrefixBytes);
+    titles(io, b.SectorTitle, tarn::kSectors, kTitlePrefixBytes);
+}
+
+// The fixed cameras' migration block. Its 48-byte windows over the virtual masks repeated the
+// first two bytes of the next record, which the reader then read again from the next window; the
+// repeated bytes carry the last two bytes of each privacy-mask record instead, which the block
+// would otherwise lose.
+template <class IO>
+void fixedMigrationFields(IO& io, TARN_SETTINGS_STRUCT& b)
+{
+    privacyMaskFields(io, b);
+    io.Field(b.VirtualMaskStored);
+    for (int i = 0; i < tarn::kVirtualMasks; ++i) {
+        io.Raw(b.VirtualMaskData[i], tarn::kMaskDataSize);
+        io.Raw(b.PrivacyMaskData[i] + kPrivacyDataHead, kPrivacyDataTail);
+    }
+    fixedCameraFields(io, b);
+}
+
+template <class Fn>
+void forEachText(TARN_SETTINGS_STRUCT& b, Fn fn)
+{
+    for (auto& title : b.SceneTitle)
+        fn(title, sizeof title);
+    for (auto& title : b.SectorTitle)
+        fn(title, sizeof title);
+    fn(b.CustomLanguageName, sizeof b.CustomLanguageName);
+}
+
+bool isFixedCamera(const ConfigFileLayout& file)
+{
+    return session::IsTarnFixedCameraModel(file.deviceType, file.model);
+}
+
+void writeTarn(CConfigFileWriter& out, const CONFIG_SETTINGS_AREA& area, const ConfigFileLayout& file)
+{
+    TARN_SETTINGS_STRUCT block = area.Tarn;
+    forEachText(block, configfile::EncodeTextField);
+    if (isFixedCamera(file))
+        fixedCameraFields(out, block);
+    else
+        domeFields(out, block, file, DomeRows{});
+}
+
+bool readTarn(CConfigFileReader& in, CONFIG_SETTINGS_AREA& area, const ConfigFileLayout& file)
+{
+    TARN_SETTINGS_STRUCT& block = area.Tarn;
+    if (isFixedCamera(file)) {
+        fixedCameraFields(in, block);
+    } else if (file.version >= 2) {
+        domeFields(in, block, file, DomeRows{});
+    } else {
+        const TarnVersion1Layout layout = TarnVersion1LayoutFor(file.fileLength);
+        if (layout == TarnVersion1Layout::None) {
+            CString reason;
+            reason.Format("a version-1 Tarn file of %u bytes has no known layout", unsigned(file.fileLength));
+            in.Fail(reason);
+            return false;
+        }
+        domeFields(in, block, file, rowsOf(layout));
+    }
+    forEachText(block, configfile::DecodeTextField);
+    return in.Ok();
+}
+
+void writeMigration(CConfigFileWriter& out, const CONFIG_SETTINGS_AREA& area, const MigrationTours& tours,
+                    const ConfigFileLayout& file)
+{
+    TARN_SETTINGS_STRUCT block = area.Tarn;
+    MigrationTours copy = tours;
+    forEachText(block, configfile::EncodeTextField);
+    if (isFixedCamera(file))
+        fixedMigrationFields(out, block);
+    else
+        domeMigrationFields(out, block, copy, file);
+}
+
+bool readMigration(CConfigFileReader& in, CONFIG_SETTINGS_AREA& area, MigrationTours& tours,
+                   const ConfigFileLayout& file)
+{
+    TARN_SETTINGS_STRUCT& block = area.Tarn;
+    tours.a.clear();
+    tours.b.clear();
+    if (isFixedCamera(file))
+        fixedMigrationFields(in, block);
+    else
+        domeMigrationFields(in, block, tours, file);
+    forEachText(block, configfile::DecodeTextField);
+    return in.Ok();
+}
+
+const ConfigFileBlockCodec kTarnBlock{writeTarn, readTarn};
+const ConfigFileMigrationCodec kTarnMigration{writeMigration, readMigration};
+
+} // namespace
+
+TarnVersion1Layout TarnVersion1LayoutFor(std::size_t fileLength)
+{
+    if (fileLength <= 3562)
+        return TarnVersion1Layout::A;
+    if (fileLength == 3563)
+        return TarnVersion1Layout::B;
+    if (fileLength == 3567)
+        return TarnVersion1Layout::C;
+    if (fileLength >= 3596)
+        return TarnVersion1Layout::D;
+    return TarnVersion1Layout::None;
+}
+
+void RegisterTarnFileBlocks()
+{
+    CConfigFile::RegisterBlock({3, 13, 17, 22, 23, 27}, &kTarnBlock);
+    CConfigFile::RegisterMigrationBlock(&kTarnMigration);
+}

@@ -1,0 +1,13 @@
+// The Tarn blocks of the configuration and migration files: the dome block (the current layout and
+// the four layouts of version-1 files), the fixed-camera block, and the two migration blocks.
+#pragma once
+
+#include <cstddef>
+
+// The version-1 dome layouts, chosen by the length of the whole file.
+enum class TarnVersion1Layout { A, B, C, D, None };
+TarnVersion1Layout TarnVersion1LayoutFor(std::size_t fileLength);
+
+// Registers the blocks' writers and readers with the configuration file (part of
+// RegisterTarnBinding).
+void RegisterTarnFileBlocks();

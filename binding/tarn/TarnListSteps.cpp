@@ -1,0 +1,464 @@
+// The Tarn list steps: one element of the scenes, sectors, custom-tour slots and alarm lists per
+// call; the whole custom tour; the selection checks and the alarm input's data bounds.
+#include "binding/tarn/TarnTransfers.h"
+
+#include "adapters/TarnAdapter.h"
+#include "device-link/AppServices.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int kFamilyType = 3;
+constexpr int kRegAlarmInputData = 0x2002;
+constexpr int kAlarmGroup = 0xA0;
+constexpr int kRequestUpperBound = 11;
+constexpr int kRequestLowerBound = 12;
+
+void copyTitle(char (&field)[tarn::kTitleSize], const char* title)
+{
+    std::memset(field, 0, sizeof field);
+    if (title)
+        std::strncpy(field, title, tarn::kTitleSize - 1);
+}
+
+bool validIndex(int index, int count) { return index >= 0 && index < count; }
+
+} // namespace
+
+TARN_SETTINGS_STRUCT& CTarnTransfers::block(bool online) const { return m_image.SettingsArea(online).Tarn; }
+
+bool CTarnTransfers::listEnabled(const char* setting, int index) const
+{
+    if (index < 0)
+        return enabled(setting);
+    char key[64];
+    std::snprintf(key, sizeof key, "%s%d", setting, index + 1);
+    return enabled(key);
+}
+
+bool CTarnTransfers::blankingEnabled(int index) const
+{
+    // One row for all sectors wins over the rows of single sectors.
+    CDeviceSession* s = session();
+    ConfigEntry entry;
+    if (s && s->GetConfigEntry("SectorBlanking", entry))
+        return entry.State != 0;
+    return listEnabled("SectorBlanking", index);
+}
+
+void CTarnTransfers::listReport(int caption, int result, int reportIndex)
+{
+    m_image.ReportStepResult(kFamilyType, caption, result, reportIndex);
+}
+
+// --- Scenes ------------------------------------------------------------------------------------------
+
+bool CTarnTransfers::UploadTarnSceneTitle(int index, const char* title)
+{
+    if (!validIndex(index, tarn::kScenes) || !listEnabled("SceneTitle", index))
+        return true;
+    CTarnAdapter* tarn = adapter();
+    const bool ok = tarn && tarn->SetSceneTitle(index, title ? title : "");
+    if (ok)
+        copyTitle(online().SceneTitle[index], title);
+    listReport(kCaptionSceneTitle, ok ? StepUploaded : StepUploadFailed, index + 1);
+    return ok;
+}
+
+bool CTarnTransfers::DownloadTarnSceneTitle(int index, char* title)
+{
+    if (!validIndex(index, tarn::kScenes) || !listEnabled("SceneTitle", index))
+        return true;
+    CTarnAdapter* tarn = adapter();
+    char read[tarn::kTitleSize] = {};
+    const bool ok = tarn && tarn->GetSceneTitle(index, read, tarn::kTitleSize);
+    if (ok && title)
+        std::memcpy(title, read, tarn::kTitleSize);
+    listReport(kCaptionSceneTitle, ok ? StepDownloaded : StepDownloadFailed, index + 1);
+    return ok;
+}
+
+bool CTarnTransfers::UploadTarnSceneInTour(int index, int* flag)
+{
+    if (!validIndex(index, tarn::kScenes) || !flag || !listEnabled("SceneInTour", index))
+        return true;
+    CTarnAdapter* tarn = adapter();
+    const bool ok = tarn && tarn->SetSceneInTour(index, *flag);
+    if (ok)
+        online().SceneInTour[index] = *flag;
+    listReport(kCaptionSceneInTour, ok ? StepUploaded : StepUploadFailed, index + 1);
+    return ok;
+}
+
+bool CTarnTransfers::DownloadTarnSceneInTour(int index, int* flag)
+{
+    if (!validIndex(index, tarn::kScenes) || !listEnabled("SceneInTour", index))
+        return true;
+    CTarnAdapter* tarn = adapter();
+    int read = 0;
+    const bool ok = tarn && tarn->GetSceneInTour(index, &read);
+    if (ok && flag)
+        *flag = read;
+    listReport(kCaptionSceneInTour, ok ? StepDownloaded : StepDownloadFailed, index + 1);
+    return ok;
+}
+
+bool CTarnTransfers::DownloadTarnSceneStored(int index, int* stored)
+{
+    if (!validIndex(index, tarn::kScenes) || !listEnabled("SceneStored", index))
+        return true;
+    CTarnAdapter* tarn = adapter();
+    int read = 0;
+    const bool ok = tarn && tarn->GetSceneStored(index, &read);
+    if (ok && stored)
+        *stored = read == 0 ? 1 : 0;
+    listReport(kCaptionSceneStored, ok ? StepDownloaded : StepDownloadFailed, index + 1);
+    return ok;
+}
+
+// --- Sectors -----------------------------------------------------------------------------------------
+
+bool CTarnTransfers::UploadTarnSectorTitle(int index, const char* title)
+{
+    if (!validIndex(index, tarn::kSectors) || !listEnabled("SectorTitle", index))
+        return true;
+    CTarnAdapter* tarn = adapter();
+    const bool ok = tarn && tarn->SetSectorTitle(index, title ? title : "");
+    if (ok)
+        copyTitle(online().SectorTitle[index], title);
+    listReport(kCaptionSectorTitle, ok ? StepUploaded : StepUploadFailed, index + 1);
+    return ok;
+}
+
+bool CTarnTransfers::DownloadTarnSectorTitle(int index, char* title)
+{
+    if (!validIndex(index, tarn::kSectors) || !listEnabled("SectorTitle", index))
+        return true;
+    CTarnAdapter* tarn = adapter();
+    char read[tarn::kTitleSize] = {};
+    const bool ok = tarn && tarn->GetSectorTitle(index, read, tarn::kTitleSize);
+    if (ok && title)
+        std::memcpy(title, read, tarn::kTitleSize);
+    listReport(kCaptionSectorTitle, ok ? StepDownloaded : StepDownloadFailed, index + 1);
+    return ok;
+}
+
+bool CTarnTransfers::UploadTarnSectorBlanking(int index, int* flag)
+{
+    if (!validIndex(index, tarn::kSectors) || !flag || !blankingEnabled(index))
+        return true;
+    CTarnAdapter* tarn = adapter();
+    const bool ok = tarn && tarn->SetSectorBlanking(index, *flag);
+    if (ok)
+        online().SectorBlanking[index] = *flag;
+    listReport(kCaptionSectorBlanking, ok ? StepUploaded : StepUploadFailed, index + 1);
+    return ok;
+}
+
+bool CTarnTransfers::DownloadTarnSectorBlanking(int index, int* flag)
+{
+    if (!validIndex(index, tarn::kSectors) || !blankingEnabled(index))
+        return true;
+    CTarnAdapter* tarn = adapter();
+    int read = 0;
+    const bool ok = tarn && tarn->GetSectorBlanking(index, &read);
+    if (ok && flag)
+        *flag = read;
+    listReport(kCaptionSectorBlanking, ok ? StepDownloaded : StepDownloadFailed, index + 1);
+    return ok;
+}
+
+// --- Custom tour slots -------------------------------------------------------------------------------
+
+bool CTarnTransfers::UploadTarnCustomTourSlot(int slot, int scene)
+{
+    if (!validIndex(slot, tarn::kCustomTourSlots) || !enabled("CustomTourSlot"))
+        return true;
+    // The slot travels in the high byte and the scene in the low byte of one word.
+    scene = std::clamp(scene, 0, tarn::kScenes);
+    CTarnAdapter* tarn = adapter();
+    const bool ok = tarn && tarn->SetCustomTourSlot(slot * 256 + scene);
+    if (ok)
+        online().CustomTourSlot[slot] = scene;
+    listReport(kCaptionCustomTourSlot, ok ? StepUploaded : StepUploadFailed, slot + 1);
+    return ok;
+}
+
+bool CTarnTransfers::DownloadTarnCustomTourSlot(int slot, int* scene)
+{
+    if (!validIndex(slot, tarn::kCustomTourSlots) || !enabled("CustomTourSlot"))
+        return true;
+    CTarnAdapter* tarn = adapter();
+    int word = slot * 256;
+    const bool ok = tarn && tarn->GetCustomTourSlot(&word);
+    const int read = ok ? (word & 0xFF) : 0;
+    if (scene)
+        *scene = read;
+    // An empty slot ends the tour and is not worth a line.
+    if (!ok || read != 0)
+        listReport(kCaptionCustomTourSlot, ok ? StepDownloaded : StepDownloadFailed, slot + 1);
+    return ok;
+}
+
+// --- Alarm inputs, outputs and rules -----------------------------------------------------------------
+
+namespace {
+
+using AlarmSet = bool (CTarnAdapter::*)(int, int);
+using AlarmGet = bool (CTarnAdapter::*)(int, int*);
+
+} // namespace
+
+#define VIMCO_TARN_ALARM_STEP(Stem, Setting, Caption, Count, SetOp, GetOp)                           \
+    bool CTarnTransfers::UploadTarn##Stem(int index, int value)                                       \
+    {                                                                                                 \
+        if (!validIndex(index, Count) || !enabled(Setting))                                           \
+            return true;                                                                              \
+        CTarnAdapter* tarn = adapter();                                                               \
+        const bool ok = tarn && tarn->SetOp(index, value);                                            \
+        if (ok)                                                                                       \
+            online().Stem[index] = value;                                                             \
+        listReport(Caption, ok ? StepUploaded : StepUploadFailed, index + 1);                         \
+        return ok;                                                                                    \
+    }                                                                                                 \
+    bool CTarnTransfers::DownloadTarn##Stem(int index, int* value)                                    \
+    {                                                                                                 \
+        if (!validIndex(index, Count) || !enabled(Setting))                                           \
+            return true;                                                                              \
+        CTarnAdapter* tarn = adapter();                                                               \
+        int read = 0;                                                                                 \
+        const bool ok = tarn && tarn->GetOp(index, &read);                                            \
+        if (ok && value)                                                                              \
+            *value = read;                                                                            \
+        listReport(Caption, ok ? StepDownloaded : StepDownloadFailed, index + 1);                     \
+        return ok;                                                                                    \
+    }
+
+VIMCO_TARN_ALARM_STEP(InputAlarmType, "AlarmType", kCaptionInputType, tarn::kAlarmInputs, SetAlarmInputType,
+                      GetAlarmInputType)
+VIMCO_TARN_ALARM_STEP(InputAlarmData, "AlarmData", kCaptionInputData, tarn::kAlarmInputs, SetAlarmInputData,
+                      GetAlarmInputData)
+VIMCO_TARN_ALARM_STEP(OutputAlarmType, "AlarmType", kCaptionOutputType, tarn::kAlarmOutputs, SetAlarmOutputType,
+                      GetAlarmOutputType)
+VIMCO_TARN_ALARM_STEP(OutputAlarmData, "AlarmData", kCaptionOutputData, tarn::kAlarmOutputs, SetAlarmOutputData,
+                      GetAlarmOutputData)
+VIMCO_TARN_ALARM_STEP(AlarmRuleEnabled, "AlarmRuleEnabled", kCaptionRuleEnabled, tarn::kAlarmRules,
+                      SetAlarmRuleEnabled, GetAlarmRuleEnabled)
+VIMCO_TARN_ALARM_STEP(AlarmRuleInputs, "AlarmRuleInputs", kCaptionRuleInputs, tarn::kAlarmRules, SetAlarmRuleInputs,
+                      GetAlarmRuleInputs)
+VIMCO_TARN_ALARM_STEP(AlarmRuleOutputs, "AlarmRuleOutputs", kCaptionRuleOutputs, tarn::kAlarmRules,
+                      SetAlarmRuleOutputs, GetAlarmRuleOutputs)
+#undef VIMCO_TARN_ALARM_STEP
+
+bool CTarnTransfers::UploadTarnAlarmRuleOutputPeriod(int rule, int output, int value)
+{
+    if (value == tarn::kEmptyRulePeriod)
+        return true;
+    if (!validIndex(rule, tarn::kAlarmRules) || !validIndex(output, tarn::kRuleOutputPeriods)
+        || !enabled("AlarmRuleOutputPeriod"))
+        return true;
+    CTarnAdapter* tarn = adapter();
+    int written = value;
+    const bool ok = tarn && tarn->SetAlarmRuleOutputPeriod(rule, output, written);
+    if (ok)
+        online().AlarmRuleOutputPeriod[rule][output] = value;
+    // The number after the caption is the output's, not the rule's.
+    listReport(kCaptionRuleOutputPeriod, ok ? StepUploaded : StepUploadFailed, output + 1);
+    return ok;
+}
+
+bool CTarnTransfers::DownloadTarnAlarmRuleOutputPeriod(int rule, int output, int* value)
+{
+    if (!validIndex(rule, tarn::kAlarmRules) || !validIndex(output, tarn::kRuleOutputPeriods)
+        || !enabled("AlarmRuleOutputPeriod"))
+        return true;
+    CTarnAdapter* tarn = adapter();
+    int read = 0;
+    const bool ok = tarn && tarn->GetAlarmRuleOutputPeriod(rule, output, &read);
+    if (ok && value)
+        *value = read;
+    listReport(kCaptionRuleOutputPeriod, ok ? StepDownloaded : StepDownloadFailed, output + 1);
+    return ok;
+}
+
+// The rule titles are not settings of the block; the dome keeps them.
+bool CTarnTransfers::UploadTarnAlarmRuleTitle(int, const char*) { return true; }
+
+bool CTarnTransfers::DownloadTarnAlarmRuleTitle(int rule, char* title)
+{
+    if (!validIndex(rule, tarn::kAlarmRules) || !enabled("AlarmRuleTitle"))
+        return true;
+    CTarnAdapter* tarn = adapter();
+    char read[tarn::kTitleSize] = {};
+    const bool ok = tarn && tarn->GetAlarmRuleTitle(rule, read, tarn::kTitleSize);
+    if (ok && title)
+        std::memcpy(title, read, tarn::kTitleSize);
+    listReport(kCaptionRuleTitle, ok ? StepDownloaded : StepDownloadFailed, rule + 1);
+    return ok;
+}
+
+// --- Selection checks and data bounds ----------------------------------------------------------------
+
+bool CTarnTransfers::AnyTarnPrepositionSelected()
+{
+    const int count = m_image.DeviceType(false) == 27 ? tarn::kVezododScenes : tarn::kScenes;
+    const BYTE* flags = m_image.SelectFlags(false);
+    return std::any_of(flags + TarnFlag::SceneTitle, flags + TarnFlag::SceneTitle + count,
+                       [](BYTE f) { return f == 1; });
+}
+
+bool CTarnTransfers::AnyTarnSectorSelected()
+{
+    const BYTE* flags = m_image.SelectFlags(false);
+    return std::any_of(flags + TarnFlag::SectorTitle, flags + TarnFlag::SectorTitle + 2 * tarn::kSectors,
+                       [](BYTE f) { return f == 1; });
+}
+
+bool CTarnTransfers::GetTarnInputOptionDataLimit(int input, int* value)
+{
+    CTarnAdapter* tarn = adapter();
+    int read = 0;
+    if (!tarn || !tarn->ReadSigned(kRegAlarmInputData + 16 * input, kAlarmGroup, &read, kRequestLowerBound))
+        return false;
+    if (value)
+        *value = read;
+    return true;
+}
+
+bool CTarnTransfers::GetTarnInputOptionDataMax(int input, int* value)
+{
+    CTarnAdapter* tarn = adapter();
+    int read = 0;
+    if (!tarn || !tarn->ReadSigned(kRegAlarmInputData + 16 * input, kAlarmGroup, &read, kRequestUpperBound))
+        return false;
+    if (value)
+        *value = read;
+    return true;
+}
+
+// --- The whole custom tour ---------------------------------------------------------------------------
+
+namespace {
+
+bool readFailuresExceeded()
+{
+    IAppServices* app = AppServices();
+    return app && app->ReadFailures() > CTarnTransfers::kMaxReadFailures;
+}
+
+} // namespace
+
+bool CTarnTransfers::UploadTarnCustomTour(bool all, bool quiet)
+{
+    m_image.m_bBulkTransferRunning = 1;
+    CDeviceSession* s = session();
+    const bool onlineView = s && s->m_bCurrentView;
+    m_image.PointCurrentAt(onlineView);
+    TARN_SETTINGS_STRUCT& src = m_image.CurrentSettings()->Tarn;
+    const bool selected = all || m_image.IsSelected(TarnFlag::CustomTour);
+    // A count from a file or the database never reaches past the slots.
+    const int count = std::clamp(int(src.CustomTourCount), 0, tarn::kCustomTourSlots);
+
+    CProgressNotifier progress;
+    if (!quiet) {
+        progress.SetRange(count + 1);
+        progress.Show(true);
+    }
+    // A tour that is not to be uploaded is neither touched on the device nor reported.
+    if (!selected) {
+        if (!quiet)
+            progress.Show(false);
+        m_image.m_bBulkTransferRunning = 0;
+        return true;
+    }
+
+    auto stop = [&] {
+        m_image.ReportTransferFailure(true);
+        progress.Show(false);
+        if (s)
+            s->FlushQueues();
+        m_image.m_bBulkTransferRunning = 0;
+        return false;
+    };
+
+    if (CTarnAdapter* tarn = adapter())
+        tarn->ResetCustomTourOrder();
+    if (readFailuresExceeded())
+        return stop();
+    bool result = true;
+    for (int slot = 0; slot < count && result; ++slot) {
+        const int scene = std::clamp(int(src.CustomTourSlot[slot]), 1, tarn::kScenes);
+        result = UploadTarnCustomTourSlot(slot, scene) && result;
+        if (readFailuresExceeded())
+            return stop();
+        progress.Step();
+    }
+    if (result)
+        online().CustomTourCount = count;
+    listReport(kCaptionCustomTour, result ? StepUploaded : StepUploadFailed, -1);
+    if (!quiet)
+        progress.Show(false);
+    m_image.m_bBulkTransferRunning = 0;
+    return result;
+}
+
+bool CTarnTransfers::DownloadTarnCustomTour(bool all, bool quiet)
+{
+    m_image.m_bBulkTransferRunning = 1;
+    CDeviceSession* s = session();
+    m_image.PointCurrentAt(s && s->m_bCurrentView);
+    TARN_SETTINGS_STRUCT& target = m_image.CurrentSettings()->Tarn;
+    const bool selected = all || m_image.IsSelected(TarnFlag::CustomTour);
+
+    CProgressNotifier progress;
+    if (!quiet) {
+        progress.SetRange(tarn::kCustomTourSlots);
+        progress.Show(true);
+    }
+    bool result = true;
+    // The count changes only when the tour is read.
+    if (selected) {
+        target.CustomTourCount = 0;
+        for (int slot = 0; slot < tarn::kCustomTourSlots; ++slot) {
+            int scene = 0;
+            const bool ok = DownloadTarnCustomTourSlot(slot, &scene);
+            if (!ok) {
+                // A failed read is no end of the tour: the download failed.
+                result = false;
+                if (readFailuresExceeded()) {
+                    m_image.ReportTransferFailure(false);
+                    progress.Show(false);
+                    if (s)
+                        s->FlushQueues();
+                    m_image.m_bBulkTransferRunning = 0;
+                    return false;
+                }
+                break;
+            }
+            if (scene == 0)
+                break;
+            target.CustomTourSlot[slot] = scene;
+            ++target.CustomTourCount;
+            progress.Step();
+        }
+    }
+    if (!quiet)
+        progress.Show(false);
+    m_image.m_bBulkTransferRunning = 0;
+    return result;
+}
+
+bool CTarnTransfers::ResetTarnCustomTour()
+{
+    CTarnAdapter* tarn = adapter();
+    const bool ok = tarn && tarn->ResetCustomTourOrder();
+    if (ok)
+        online().CustomTourCount = 0;
+    listReport(kCaptionCustomTourReset, ok ? StepUploaded : StepUploadFailed, -1);
+    return ok;
+}

@@ -1,0 +1,194 @@
+#include "binding/tarn/TarnMigration.h"
+
+#include "device-link/AppServices.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+#include "session/WorkerThread.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+constexpr int kItemCount = int(TarnMigrationItem::Count);
+std::atomic<TarnMigrationTransfer> g_download[kItemCount];
+std::atomic<TarnMigrationTransfer> g_upload[kItemCount];
+
+constexpr int kOpDownloadMigration = 13;
+constexpr int kOpUploadMigration = 14;
+
+int clampTo(int value, int low, int high) { return std::clamp(value, low, high); }
+
+bool migrationOperation(const CWorkerThread::Context& context, bool upload)
+{
+    if (!context.image || !context.session)
+        return false;
+    if (!CConfigImage::IsTarnType(context.session->GetOnlineDeviceType()))
+        return false;
+    return RunTarnMigration(*context.image, *context.session, upload, context.argument != 0);
+}
+
+} // namespace
+
+void SetTarnMigrationTransfer(TarnMigrationItem item, bool upload, TarnMigrationTransfer transfer)
+{
+    const int i = int(item);
+    if (i < 0 || i >= kItemCount)
+        return;
+    (upload ? g_upload : g_download)[i].store(transfer);
+}
+
+const char* TarnMigrationItemName(TarnMigrationItem item)
+{
+    switch (item) {
+    case TarnMigrationItem::Prepositions: return "prepositions";
+    case TarnMigrationItem::PrivacyMasks: return "privacy masks";
+    case TarnMigrationItem::VirtualMasks: return "virtual masks";
+    case TarnMigrationItem::ROIs: return "regions of interest";
+    case TarnMigrationItem::TourA: return "tour A";
+    case TarnMigrationItem::TourB: return "tour B";
+    case TarnMigrationItem::CustomTour: return "custom tour";
+    case TarnMigrationItem::AutoPanLimits: return "auto-pan limits";
+    case TarnMigrationItem::EightSectors: return "eight sectors";
+    case TarnMigrationItem::SixteenSectors: return "sixteen sectors";
+    case TarnMigrationItem::FixedCameraSettings: return "camera settings";
+    case TarnMigrationItem::Settings: return "settings";
+    default: return "";
+    }
+}
+
+TarnMigrationModel ClassifyTarnMigrationModel(const CDeviceSession& session, bool download)
+{
+    TarnMigrationModel m;
+    m.iSeries = session.IsTarnISeries();
+    m.midSeries = session.IsTarnMidSeries();
+    m.lumo = session.IsTarnLumo();
+    const bool view = download ? bool(session.m_bCurrentView) : true;
+    m.holmZ41 = session.IsHolmZ41(view);
+    m.holmZ17 = session.IsHolmZ17(view);
+    m.fenn = session.IsFennModel();
+    m.tessel = session.IsHolmZ41Tessel();
+    m.fixedCamera = session.IsTarnFixedCamera(true);
+    return m;
+}
+
+namespace {
+
+bool hasPrivacyMasks(const TarnMigrationModel& m)
+{
+    return m.midSeries || m.iSeries || m.lumo || m.fenn || m.holmZ17 || (m.holmZ41 && !m.tessel);
+}
+bool hasVirtualMasks(const TarnMigrationModel& m) { return m.iSeries || m.fenn; }
+bool hasTours(const TarnMigrationModel& m)
+{
+    return m.midSeries || m.iSeries || m.lumo || m.fenn || m.holmZ41 || m.holmZ17;
+}
+
+} // namespace
+
+std::vector<TarnMigrationItem> TarnMigrationItems(const TarnMigrationModel& m)
+{
+    using I = TarnMigrationItem;
+    std::vector<I> items;
+    if (m.fixedCamera) {
+        if (m.midSeries || m.iSeries)
+            items.push_back(I::PrivacyMasks);
+        if (m.iSeries)
+            items.push_back(I::VirtualMasks);
+        items.push_back(I::FixedCameraSettings);
+        return items;
+    }
+    items.push_back(I::Prepositions);
+    if (hasPrivacyMasks(m))
+        items.push_back(I::PrivacyMasks);
+    if (hasVirtualMasks(m)) {
+        items.push_back(I::VirtualMasks);
+        items.push_back(I::ROIs);
+    }
+    if (hasTours(m)) {
+        items.push_back(I::TourA);
+        items.push_back(I::TourB);
+        if (!m.lumo)
+            items.push_back(I::CustomTour);
+    }
+    items.push_back(I::AutoPanLimits);
+    items.push_back(m.lumo ? I::EightSectors : I::SixteenSectors);
+    items.push_back(I::Settings);
+    return items;
+}
+
+int TarnMigrationProgressRange(const TarnMigrationModel& m, const TarnMaximumLookup& maximum, int tourASize,
+                               int tourBSize, int customTourCount)
+{
+    // Counts from the model database only size the bar, but never beyond the arrays they count.
+    auto count = [&](const char* name, int fallback, int limit) { return clampTo(maximum(name, fallback), 0, limit); };
+    const int privacy = count("PrivacyMasks", tarn::kPrivacyMasks, tarn::kPrivacyMasks);
+    const int virtualMasks = count("VirtualMasks", tarn::kVirtualMasks, tarn::kVirtualMasks);
+    if (m.fixedCamera) {
+        int range = 67;
+        if (m.midSeries || m.iSeries)
+            range += privacy;
+        if (m.iSeries)
+            range += virtualMasks;
+        return range;
+    }
+    int range = count("Prepositions", m.tessel ? tarn::kVezododScenes : tarn::kScenes, tarn::kScenes);
+    if (hasPrivacyMasks(m))
+        range += privacy;
+    if (hasVirtualMasks(m))
+        range += virtualMasks + count("ROI", tarn::kRegions, tarn::kRegions);
+    const bool tours = hasTours(m);
+    if (tours) {
+        range += std::max(tourASize, 0) / 1600 + std::max(tourBSize, 0) / 1600;
+        if (!m.lumo)
+            range += clampTo(customTourCount, 0, tarn::kCustomTourSlots);
+    }
+    range += 2;
+    range += m.lumo ? 8 : 16;
+    if (tours)
+        range += (m.midSeries || m.lumo) ? 82 : m.holmZ41 ? 92 : m.holmZ17 ? 100 : 93;
+    else
+        range += 46;
+    return range;
+}
+
+bool RunTarnMigration(CConfigImage& image, CDeviceSession& session, bool upload, bool all)
+{
+    const TarnMigrationModel model = ClassifyTarnMigrationModel(session, !upload);
+    // The items work on the current block, which the last defaults operation or bulk transfer
+    // chose (the online one after a connection).
+    if (!image.CurrentSettings())
+        image.PointCurrentAt(true);
+    const TARN_SETTINGS_STRUCT& block = image.CurrentSettings()->Tarn;
+    const int range = TarnMigrationProgressRange(
+        model,
+        [&session](const char* name, int fallback) {
+            ConfigEntry entry;
+            return session.GetConfigEntry(name, entry) ? int(entry.MaximumValue) : fallback;
+        },
+        block.TourASize, block.TourBSize, block.CustomTourCount);
+
+    CProgressNotifier progress;
+    progress.SetRange(range);
+    progress.Show(true);
+    for (TarnMigrationItem item : TarnMigrationItems(model)) {
+        const TarnMigrationTransfer transfer = (upload ? g_upload : g_download)[int(item)].load();
+        if (!transfer) {
+            CString text;
+            text.Format("%s of the migration: not available.", TarnMigrationItemName(item));
+            image.ReportText(text);
+            continue;
+        }
+        transfer(image, all);
+    }
+    progress.Show(false);
+    return false;
+}
+
+void RegisterTarnMigrationOperations()
+{
+    CWorkerThread::RegisterOperation(kOpDownloadMigration,
+                                     [](const CWorkerThread::Context& c) { return migrationOperation(c, false); });
+    CWorkerThread::RegisterOperation(kOpUploadMigration,
+                                     [](const CWorkerThread::Context& c) { return migrationOperation(c, true); });
+}

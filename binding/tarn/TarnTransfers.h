@@ -1,0 +1,139 @@
+// The Tarn list steps (scenes, sectors, custom-tour slots, alarm inputs, outputs and rules, one
+// element at a time), the whole custom tour, the alarm read-back and the bulk transfers of a whole
+// Tarn configuration. Everything here runs on the worker thread or a page's handler and blocks on
+// the dome.
+//
+// A transfer stops when more than five consecutive register reads went unanswered
+// (ReadFailureCount): it posts the transfer failure line of its direction, hides the progress bar,
+// empties the device message queues and hands back false. A failed step alone only makes the
+// result false.
+#pragma once
+
+#include "binding/tarn/TarnSteps.h"
+#include "platform/Types.h"
+
+class CProgressNotifier;
+
+class CTarnTransfers : public CTarnSteps
+{
+public:
+    static constexpr int kMaxReadFailures = 5;
+    // Caption ids of the list steps and the whole-tour reports.
+    static constexpr int kCaptionSceneTitle = 310;
+    static constexpr int kCaptionSceneInTour = 311;
+    static constexpr int kCaptionSceneStored = 2339;
+    static constexpr int kCaptionSectorTitle = 314;
+    static constexpr int kCaptionSectorBlanking = 315;
+    static constexpr int kCaptionCustomTourSlot = 2016;
+    static constexpr int kCaptionCustomTour = 2012;
+    static constexpr int kCaptionCustomTourReset = 2051;
+    static constexpr int kCaptionInputType = 2100;
+    static constexpr int kCaptionInputData = 2101;
+    static constexpr int kCaptionOutputType = 2102;
+    static constexpr int kCaptionOutputData = 2103;
+    static constexpr int kCaptionRuleEnabled = 2126;
+    static constexpr int kCaptionRuleInputs = 2127;
+    static constexpr int kCaptionRuleOutputs = 2128;
+    static constexpr int kCaptionRuleOutputPeriod = 2123;
+    static constexpr int kCaptionRuleTitle = 2116;
+    // The pause between the requests of the alarm section and of the general download.
+    static constexpr DWORD kPauseMs = 50;
+
+    using CTarnSteps::CTarnSteps;
+
+    // --- Indexed steps: true unless the device access failed; an upload stores into the online
+    // block. Titles are cut to 20 characters.
+    bool UploadTarnSceneTitle(int index, const char* title);
+    bool DownloadTarnSceneTitle(int index, char* title);
+    bool UploadTarnSceneInTour(int index, int* flag);
+    bool DownloadTarnSceneInTour(int index, int* flag);
+    // 1 when the dome's register reads 0 (its "stored" sense is inverted), else 0.
+    bool DownloadTarnSceneStored(int index, int* stored);
+    bool UploadTarnSectorTitle(int index, const char* title);
+    bool DownloadTarnSectorTitle(int index, char* title);
+    bool UploadTarnSectorBlanking(int index, int* flag);
+    bool DownloadTarnSectorBlanking(int index, int* flag);
+    bool UploadTarnCustomTourSlot(int slot, int scene);
+    bool DownloadTarnCustomTourSlot(int slot, int* scene);
+    bool UploadTarnInputAlarmType(int input, int value);
+    bool DownloadTarnInputAlarmType(int input, int* value);
+    bool UploadTarnInputAlarmData(int input, int value);
+    bool DownloadTarnInputAlarmData(int input, int* value);
+    bool UploadTarnOutputAlarmType(int output, int value);
+    bool DownloadTarnOutputAlarmType(int output, int* value);
+    bool UploadTarnOutputAlarmData(int output, int value);
+    bool DownloadTarnOutputAlarmData(int output, int* value);
+    bool UploadTarnAlarmRuleEnabled(int rule, int value);
+    bool DownloadTarnAlarmRuleEnabled(int rule, int* value);
+    bool UploadTarnAlarmRuleInputs(int rule, int value);
+    bool DownloadTarnAlarmRuleInputs(int rule, int* value);
+    bool UploadTarnAlarmRuleOutputs(int rule, int value);
+    bool DownloadTarnAlarmRuleOutputs(int rule, int* value);
+    // output 0 to 3; a value of 16 is an empty entry and is not written.
+    bool UploadTarnAlarmRuleOutputPeriod(int rule, int output, int value);
+    bool DownloadTarnAlarmRuleOutputPeriod(int rule, int output, int* value);
+    bool UploadTarnAlarmRuleTitle(int rule, const char* title);
+    bool DownloadTarnAlarmRuleTitle(int rule, char* title);
+    // Read-only single settings.
+    bool DownloadTarnCustomLanguage(int* value);
+    bool DownloadTarnCustomLanguageName(char* name);
+    bool DownloadTarnLowPressure(int* value);
+
+    // --- The whole custom tour. all: whatever the tour's Select flag says; quiet: the caller runs
+    // the progress bar. The image's working pointers go to the online image when the session shows
+    // the connected device, else to the offline one.
+    bool UploadTarnCustomTour(bool all, bool quiet);
+    bool DownloadTarnCustomTour(bool all, bool quiet);
+    bool ResetTarnCustomTour();
+    // Whether the offline configuration selects any preposition title or any sector.
+    bool AnyTarnPrepositionSelected();
+    bool AnyTarnSectorSelected();
+    // The lower and upper bound of an alarm input's option data; *value only on success.
+    bool GetTarnInputOptionDataLimit(int input, int* value);
+    bool GetTarnInputOptionDataMax(int input, int* value);
+
+    // --- The alarm read-back: the alarm inputs, outputs and rules into the online (or offline)
+    // block, then into the offline block. part: inside a larger transfer (no progress bar of its
+    // own). True when the device does not serve the alarm group.
+    bool DownloadTarnAlarmSettings(bool all, bool part, bool online);
+
+    // --- Bulk transfers.
+    bool UploadTarnSettings(bool all, bool online);
+    bool UploadTarnFixedCameraSettings(bool all, bool online);
+    bool DownloadTarnSettings(bool all, bool online, bool quiet);
+    bool DownloadTarnFixedCameraSettings(bool all, bool online, bool quiet);
+    bool UploadTarnPrepositionTitles(bool all);
+    bool DownloadTarnPrepositionTitles(bool all);
+    bool UploadTarnSectors(bool all);
+    bool DownloadTarnSectors(bool all);
+
+    // The alarm elements an upload wrote; the read-back copies only those into the offline block.
+    struct AlarmWritten
+    {
+        bool inputType[tarn::kAlarmInputs] = {};
+        bool inputData[tarn::kAlarmInputs] = {};
+        bool outputType[tarn::kAlarmOutputs] = {};
+        bool outputData[tarn::kAlarmOutputs] = {};
+        bool ruleEnabled[tarn::kAlarmRules] = {};
+        bool ruleInputs[tarn::kAlarmRules] = {};
+        bool ruleOutputs[tarn::kAlarmRules] = {};
+        bool rulePeriods[tarn::kAlarmRules] = {};
+    };
+
+    class Run;
+
+private:
+    bool alarmReadBack(bool all, bool part, bool online, const AlarmWritten* written);
+    bool uploadAlarmSection(Run& r, TARN_SETTINGS_STRUCT& b);
+    bool closeUpload(Run& r, TARN_SETTINGS_STRUCT& b, bool all, bool switchDisplay);
+    bool listEnabled(const char* setting, int index) const;
+    bool blankingEnabled(int index) const;
+    void listReport(int caption, int result, int reportIndex);
+    int prepositionCount();
+    TARN_SETTINGS_STRUCT& block(bool online) const;
+};
+
+// Worker operations and the image's bulk dispatch of the Tarn family.
+bool TarnUploadAll(CConfigImage& image, int deviceType, bool all);
+bool TarnDownloadAll(CConfigImage& image, int deviceType, bool all, bool online);
+void RegisterTarnWorkerOperations();

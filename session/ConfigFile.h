@@ -1,0 +1,114 @@
+// CConfigFile: the binary configuration file (".qv": a 428-byte header with the device identity,
+// then the settings block of the device's family) and the migration file of the Tarn domes
+// (".qvm": a 328-byte identity, then the Tarn migration block).
+//
+// The file object knows the headers; each family binding registers the writer and reader of its
+// block by device type (RegisterBlock, RegisterMigrationBlock), so the session does not depend on
+// the bindings. The layout of a block is chosen by the identity in the file's own header (device
+// type, model code, version and length), never by what the program happened to show before.
+//
+// Loading reads the whole file, checks it and builds the new configuration aside; only a file that
+// was read completely and consistently replaces the image's configuration, so a refused file
+// changes nothing. Saving builds the file in memory and writes it to a temporary file that is
+// renamed over the target at the end, so a failed save leaves the previous file as it was.
+#pragma once
+
+#include "platform/CString.h"
+#include "session/ConfigFileStream.h"
+#include "session/ConfigImage.h"
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <vector>
+
+constexpr int kConfigFileHeaderSize = 428;
+constexpr int kMigrationHeaderSize = 328;
+constexpr const char* kConfigFileText = "Pellow Vimco Configuration File Version 2.00";
+// The version of the files the program writes.
+constexpr int kConfigFileVersion = 2;
+// The size of one recorded tour position in the migration file and the image's data-block lists.
+constexpr int kTourRecordSize = 16;
+
+// The identity that decides the layout of a block: the file's own header.
+struct ConfigFileLayout
+{
+    int deviceType = 0;
+    CString model;
+    int version = kConfigFileVersion;
+    std::size_t fileLength = 0;  // of the whole file, when reading
+};
+
+// The recorded tour positions that travel in a migration file.
+struct MigrationTours
+{
+    std::vector<std::array<unsigned char, kTourRecordSize>> a;
+    std::vector<std::array<unsigned char, kTourRecordSize>> b;
+};
+
+// Writer and reader of one family's block. The reader fills an area that is all zero; it returns
+// false (with the reason in the reader) when the data does not make a block of its layout.
+struct ConfigFileBlockCodec
+{
+    void (*write)(CConfigFileWriter& out, const CONFIG_SETTINGS_AREA& area, const ConfigFileLayout& layout) = nullptr;
+    bool (*read)(CConfigFileReader& in, CONFIG_SETTINGS_AREA& area, const ConfigFileLayout& layout) = nullptr;
+};
+
+struct ConfigFileMigrationCodec
+{
+    void (*write)(CConfigFileWriter& out, const CONFIG_SETTINGS_AREA& area, const MigrationTours& tours,
+                  const ConfigFileLayout& layout) = nullptr;
+    bool (*read)(CConfigFileReader& in, CONFIG_SETTINGS_AREA& area, MigrationTours& tours,
+                 const ConfigFileLayout& layout) = nullptr;
+};
+
+class CConfigFile
+{
+public:
+    // What the file asks of the device session beyond the image.
+    class Host
+    {
+    public:
+        virtual ~Host() = default;
+        // Whether a device is connected (its identity is the image's online one).
+        virtual bool IsOnline() { return true; }
+        // Shows a message dialog with a string-table text (815 when a migration file does not
+        // fit the connected device).
+        virtual void ShowMessage(UINT stringId) = 0;
+    };
+
+    // Registered once at start-up by the family bindings.
+    static void RegisterBlock(std::initializer_list<int> deviceTypes, const ConfigFileBlockCodec* codec);
+    static const ConfigFileBlockCodec* BlockFor(int deviceType);
+    static void RegisterMigrationBlock(const ConfigFileMigrationCodec* codec);
+    static const ConfigFileMigrationCodec* MigrationBlock();
+
+    CConfigFile(CConfigImage& image, Host* host = nullptr) : m_image(image), m_pHost(host) {}
+
+    // Reads a configuration file into the offline configuration; false (image unchanged, the
+    // reason in LastError) when it cannot be read or is not a valid configuration file. The
+    // caller shows string 816.
+    bool Load(const CString& path);
+    // Writes the offline configuration (false) or the connected device's (true). False, with the
+    // reason, when the file could not be written; the previous file then stays as it was.
+    bool Save(const CString& path, bool online);
+    // Reads a migration file into the online configuration of the connected Tarn device.
+    bool LoadMigration(const CString& path);
+    // Writes the connected Tarn device's configuration as a migration file.
+    bool SaveMigration(const CString& path, bool online);
+
+    const CString& LastError() const { return m_strLastError; }
+
+    // The version of a file: the number in the three characters at offset 40 ("2.0" gives 2);
+    // 0 when they do not start with a digit.
+    static int VersionOf(const unsigned char* header, std::size_t size);
+
+private:
+    bool fail(const CString& path, const CString& reason);
+    bool readWholeFile(const CString& path, std::vector<unsigned char>& data);
+    bool writeWholeFile(const CString& path, const std::vector<unsigned char>& data);
+
+    CConfigImage& m_image;
+    Host* m_pHost;
+    CString m_strLastError;
+};

@@ -1,0 +1,114 @@
+#include "session/ConfigFileStream.h"
+
+#include <cstring>
+
+void CConfigFileWriter::Int(std::int32_t value)
+{
+    const auto u = static_cast<std::uint32_t>(value);
+    m_data.push_back(static_cast<unsigned char>(u & 0xFF));
+    m_data.push_back(static_cast<unsigned char>((u >> 8) & 0xFF));
+    m_data.push_back(static_cast<unsigned char>((u >> 16) & 0xFF));
+    m_data.push_back(static_cast<unsigned char>((u >> 24) & 0xFF));
+}
+
+void CConfigFileWriter::Ints(const std::int32_t* values, int count)
+{
+    for (int i = 0; i < count; ++i)
+        Int(values[i]);
+}
+
+void CConfigFileWriter::Bytes(const void* data, std::size_t count)
+{
+    const auto* p = static_cast<const unsigned char*>(data);
+    m_data.insert(m_data.end(), p, p + count);
+}
+
+void CConfigFileWriter::Zeros(std::size_t count) { m_data.insert(m_data.end(), count, 0); }
+
+bool CConfigFileReader::take(std::size_t count)
+{
+    if (!Ok())
+        return false;
+    if (count > Remaining()) {
+        Fail("the file ends before its settings block does");
+        return false;
+    }
+    return true;
+}
+
+bool CConfigFileReader::Int(std::int32_t& value)
+{
+    if (!take(4))
+        return false;
+    const unsigned char* p = m_data + m_pos;
+    const std::uint32_t u = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+                            (std::uint32_t(p[3]) << 24);
+    value = static_cast<std::int32_t>(u);
+    m_pos += 4;
+    return true;
+}
+
+bool CConfigFileReader::Ints(std::int32_t* values, int count)
+{
+    if (count < 0 || !take(std::size_t(count) * 4))
+        return false;
+    for (int i = 0; i < count; ++i)
+        Int(values[i]);
+    return true;
+}
+
+bool CConfigFileReader::Bytes(void* target, std::size_t count)
+{
+    if (!take(count))
+        return false;
+    std::memcpy(target, m_data + m_pos, count);
+    m_pos += count;
+    return true;
+}
+
+bool CConfigFileReader::Skip(std::size_t count)
+{
+    if (!take(count))
+        return false;
+    m_pos += count;
+    return true;
+}
+
+void CConfigFileReader::Fail(const CString& reason)
+{
+    if (m_error.IsEmpty())
+        m_error = reason.IsEmpty() ? CString("the file is damaged") : reason;
+}
+
+namespace configfile {
+
+void EncodeTextField(char* field, std::size_t size)
+{
+    if (!field || size == 0)
+        return;
+    std::size_t n = 0;
+    while (n < size && field[n] != '\0')
+        ++n;
+    const std::string bytes = CString(std::string(field, n)).ToWindows1252();
+    // Windows-1252 never needs more bytes than UTF-8 for the same characters.
+    const std::size_t len = bytes.size() < size ? bytes.size() : size;
+    std::memset(field, 0, size);
+    std::memcpy(field, bytes.data(), len);
+}
+
+void DecodeTextField(char* field, std::size_t size)
+{
+    if (!field || size == 0)
+        return;
+    const CString text = CString::FromWindows1252(field, int(size));
+    const std::string& utf8 = text.str();
+    // What fits with the terminating zero, cut before a character that would not fit whole.
+    std::size_t n = utf8.size() < size ? utf8.size() : size - 1;
+    if (n < utf8.size())
+        while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
+            --n;
+    std::memset(field, 0, size);
+    std::memcpy(field, utf8.data(), n);
+}
+
+} // namespace configfile

@@ -1,0 +1,224 @@
+// The main dialog: status log, the exit question, keyboard, connection changes, the overview page
+// and the button rules.
+#include "device-link/MessageDialogRequest.h"
+#include "app/ZentaQVApp.h"
+#include "app/shell/MainButtonRules.h"
+#include "app/shell/OverviewDlg.h"
+#include "app/shell/QVDlg.h"
+#include "platform/win/Window.h"
+#include "session/DeviceSession.h"
+#include "pages-zrv/richview/KLTRichView.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <list>
+#include <string>
+#include <thread>
+
+namespace {
+
+void pump()
+{
+    for (int i = 0; i < 50; ++i) {
+        MSG msg;
+        while (::PeekMessage(&msg, PM_NOREMOVE))
+            if (!PumpOneMessage())
+                break;
+        QCoreApplication::processEvents();
+    }
+}
+
+class MainDialog : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearRecordedMessageDialogs();
+        app.m_pDeviceSession = &session;
+    }
+    void TearDown() override
+    {
+        if (dlg && dlg->m_hWnd)
+            dlg->DestroyWindow();
+        delete dlg;
+        pump();
+    }
+    void Open()
+    {
+        dlg = new CQVDlg();
+        ASSERT_TRUE(dlg->Create(IDD_MAIN_DIALOG, nullptr));
+        dlg->ShowWindow(SW_SHOW);
+        pump();
+    }
+    CZentaQVApp app;
+    CDeviceSession session;
+    CQVDlg* dlg = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainDialog, FiftyOneLinesBeforeTheDialogShowTheNewestFiftyNewestFirst)
+{
+    for (int i = 1; i <= 51; ++i) {
+        CString s;
+        s.Format("line %d", i);
+        PostStatusLine(s);
+    }
+    pump();
+    const auto pending = app.PendingStatusLines();
+    ASSERT_EQ(pending.size(), 50u);
+    EXPECT_EQ(pending.front(), CString("line 51 "));
+    EXPECT_EQ(pending.back(), CString("line 2 ")) << "the 51st line pushed out the first";
+    Open();
+    const std::string markup = dlg->StatusLog()->View().Formatter().GetMarkup().c_str();
+    EXPECT_NE(markup.find("Console connected..."), std::string::npos);
+    EXPECT_LT(markup.find("Console connected..."), markup.find("line 51")) << "newest on top";
+    EXPECT_LT(markup.find("line 51"), markup.find("line 50 ")) << markup;
+    EXPECT_EQ(markup.find("line 1 "), std::string::npos);
+}
+
+TEST_F(MainDialog, StatusLinesFromAnotherThreadAreShownByTheApplicationThread)
+{
+    Open();
+    std::thread worker([this] { dlg->AddStatusLine("from the worker", false); });
+    worker.join();
+    auto shown = [&] { return std::string(dlg->StatusLog()->View().Formatter().GetMarkup().c_str()); };
+    EXPECT_EQ(shown().find("from the worker"), std::string::npos) << "not drawn on the worker thread";
+    pump();
+    EXPECT_NE(shown().find("from the worker"), std::string::npos);
+}
+
+TEST_F(MainDialog, EscapeAndEnterDoNotCloseAndTheCloseBoxAsksBeforeExit)
+{
+    Open();
+    for (UINT key : {VK_ESCAPE, VK_RETURN}) {
+        MSG msg{};
+        msg.hwnd = dlg->m_hWnd;
+        msg.message = WM_KEYDOWN;
+        msg.wParam = key;
+        EXPECT_TRUE(dlg->PreTranslateMessage(&msg));
+    }
+    pump();
+    EXPECT_TRUE(::IsWindow(dlg->m_hWnd));
+    ::SendMessage(dlg->m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    pump();
+    const auto asked = RecordedMessageDialogs();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].captionId, 830u);
+    EXPECT_EQ(asked[0].buttons, 4);
+    EXPECT_EQ(asked[0].callerTag, 400);
+    EXPECT_TRUE(::IsWindow(dlg->m_hWnd)) << "the question does not close anything by itself";
+    EXPECT_EQ(CQVDlg::Current(), dlg);
+    // Yes: the main dialog lets go of the application object and ends.
+    dlg->OnMessageAnswer(400, IDYES);
+    EXPECT_EQ(CQVDlg::Current(), nullptr);
+    EXPECT_EQ(::GetProp(dlg->m_hWnd, kMainWindowProperty), nullptr);
+}
+
+TEST_F(MainDialog, ExitIsRefusedWhileADeviceOperationRuns)
+{
+    Open();
+    session.m_bWorkerBusy = true;
+    dlg->AskExit();
+    pump();
+    EXPECT_TRUE(RecordedMessageDialogs().empty());
+    EXPECT_NE(std::string(dlg->StatusLog()->View().Formatter().GetMarkup().c_str()).find("device operation is running"), std::string::npos);
+    session.m_bWorkerBusy = false;
+}
+
+TEST_F(MainDialog, ADisconnectInTheOnlineViewSaysTheProgramReturnsToOfflineMode)
+{
+    Open();
+    session.SetConnectionState(1);
+    session.SetOnlineDeviceType(2);
+    session.m_bCurrentView = true;
+    dlg->OnConnectionChanged(0, 0);
+    const std::string text = std::string(dlg->StatusLog()->View().Formatter().GetMarkup().c_str());
+    EXPECT_NE(text.find("Device is disconnected."), std::string::npos);
+    EXPECT_NE(text.find("Return to offline mode because no compatible device is detected."), std::string::npos);
+    EXPECT_EQ(session.GetConnectionState(), 2);
+    EXPECT_EQ(session.GetOnlineDeviceType(), 0);
+    // Already without a device: no second notice.
+    dlg->OnConnectionChanged(0, 0);
+    const std::string again = std::string(dlg->StatusLog()->View().Formatter().GetMarkup().c_str());
+    EXPECT_EQ(again.find("Return to offline"), again.rfind("Return to offline"));
+}
+
+TEST_F(MainDialog, TheOverviewShowsOnlyTheOfflineSectionWithTheFirmwareAsAWildcard)
+{
+    session.SetOfflineDeviceType(2);
+    session.SetOfflineModel("KRM0335");
+    session.SetOfflineVideoType(1);
+    session.SetOfflineFirmware("1");
+    Open();
+    auto* page = dynamic_cast<COverviewDlg*>(dlg->GetCurrentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->m_hWnd && page->View());
+    const std::string markup = page->View()->View().Formatter().GetMarkup().c_str();
+    EXPECT_EQ(markup.find("$r(199)"), std::string::npos) << "no online section: " << markup;
+    EXPECT_NE(markup.find("$r(200)"), std::string::npos) << markup;
+    EXPECT_NE(markup.find("$r(195)$t1.x$n"), std::string::npos) << markup;
+    EXPECT_NE(markup.find("$r(192)$tKRM0335$n"), std::string::npos) << markup;
+    GetWindowOuterWidget(dlg->m_hWnd)->grab().save(QStringLiteral(VIMCO_SHOT_DIR "/shell_main_overview_offline.png"));
+}
+
+TEST(MainButtonRules, EnablingFollowsTheViewTheDeviceAndTheProfile)
+{
+    struct Case
+    {
+        const char* what;
+        MainButtonInputs in;
+        bool firmware, save, upload, download, configOnline, logs, selectAllShown, migration;
+    };
+    auto inputs = [](auto change) {
+        MainButtonInputs in;
+        in.connected = true;
+        in.transportCanUploadFirmware = true;
+        change(in);
+        return in;
+    };
+    const Case cases[] = {
+        {"no device", inputs([](MainButtonInputs& i) { i.connected = false; }), true, false, false, true, false, false,
+         false, false},
+        {"day/night model without FirmwareUpload",
+         inputs([](MainButtonInputs& i) { i.onlineType = 2, i.onlineModel = "KRM0465"; }), false, false, false, true,
+         true, false, false, false},
+        {"day/night model with FirmwareUpload",
+         inputs([](MainButtonInputs& i) { i.onlineType = 2, i.onlineModel = "KRM0465", i.firmwareUploadProfile = true; }),
+         true, false, false, true, true, false, false, false},
+        {"first-series Vantor", inputs([](MainButtonInputs& i) { i.onlineType = 2, i.vantorFirstSeries = true; }), false,
+         false, false, true, true, false, false, false},
+        {"Tarn dome online settings",
+         inputs([](MainButtonInputs& i) { i.onlineType = 3, i.onlineView = true, i.pageShown = 2; }), true, true, false,
+         true, true, true, false, true},
+        {"camera online settings",
+         inputs([](MainButtonInputs& i) { i.onlineType = 2, i.onlineView = true, i.pageShown = 2; }), true, false, false,
+         true, true, false, false, false},
+        {"offline settings", inputs([](MainButtonInputs& i) { i.offlineType = 1, i.pageShown = 2; }), true, true, true,
+         true, true, false, true, false},
+        {"boot loader", inputs([](MainButtonInputs& i) { i.onlineType = 3, i.bootLoader = true; }), true, false, false,
+         false, false, false, false, false},
+        {"upload pending", inputs([](MainButtonInputs& i) { i.uploadPending = true; }), true, false, false, false, true,
+         false, false, false},
+        {"KPX-R26 online", inputs([](MainButtonInputs& i) { i.onlineType = 5, i.kpxR26 = true; }), false, false, false,
+         false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const MainButtonStates s = ComputeMainButtonStates(c.in);
+        EXPECT_EQ(s.firmware, c.firmware) << c.what;
+        EXPECT_EQ(s.save, c.save) << c.what;
+        EXPECT_EQ(s.upload, c.upload) << c.what;
+        EXPECT_EQ(s.download, c.download) << c.what;
+        EXPECT_EQ(s.configOnline, c.configOnline) << c.what;
+        EXPECT_EQ(s.logs, c.logs) << c.what;
+        EXPECT_EQ(s.selectAllShown, c.selectAllShown) << c.what;
+        EXPECT_EQ(s.migration, c.migration) << c.what;
+    }
+    // After a worker operation the day/night model's firmware button follows the profile again.
+    EXPECT_FALSE(FirmwareEnabledAfterOperation(2, "KRM0465", false));
+    EXPECT_TRUE(FirmwareEnabledAfterOperation(2, "KRM0465", true));
+    EXPECT_TRUE(FirmwareEnabledAfterOperation(4, "KRM0465", false));
+}

@@ -1,0 +1,158 @@
+// Start-up of the application object: the language library and the help file chosen by the
+// profile or the locale (only from the program's own folder), the single-instance lock, and the
+// start-up dialogs' first state.
+#include "ui-klt/core/UiCharSet.h"
+#include "app/ZentaQVApp.h"
+#include "app/shell/StartupDialogs.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/SingleInstance.h"
+#include "platform/res/Resources.h"
+#include "session/DeviceSession.h"
+#include "platform/win/Window.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LanguageCase
+{
+    int profile;         // -1: no "Language" value
+    const char* locale;  // the user's locale
+    const char* helpSuffix;
+    BYTE charSet;
+    bool germanTexts;    // the German library beside the program was loaded
+};
+
+class LanguageStartUp : public ::testing::TestWithParam<LanguageCase>
+{
+protected:
+    void SetUp() override { app.m_pDeviceSession = &session; }
+    void TearDown() override
+    {
+        app.ShutDown(); // unloads the language library again
+        QLocale::setDefault(QLocale::c());
+        platform::WriteProfileString("Init", "Language", "");
+        UiCharSet = 0;
+    }
+    CZentaQVApp app;
+    CDeviceSession session;
+};
+
+} // namespace
+
+TEST_P(LanguageStartUp, ChoosesLibraryHelpFileAndCharacterSet)
+{
+    const LanguageCase& c = GetParam();
+    if (c.profile >= 0)
+        platform::WriteProfileInt("Init", "Language", c.profile);
+    QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+
+    app.LoadLanguageLibrary();
+    session.InitFromProfile();
+    app.SetHelpFilePath();
+
+    const CString expectedHelp = platform::ProgramFolder() + "/VIMCO" + c.helpSuffix + ".html";
+    EXPECT_EQ(app.GetHelpFilePath(), expectedHelp);
+    EXPECT_EQ(UiCharSet, c.charSet);
+    EXPECT_EQ(LoadStringById(785), CString(c.germanTexts ? "Abbrechen" : "Cancel"));
+    EXPECT_EQ(!app.GetLanguageLibraryPath().IsEmpty(), c.germanTexts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, LanguageStartUp,
+    ::testing::Values(
+        // Russian in the profile: Russian help, Cyrillic fonts; no Russian library beside the program.
+        LanguageCase{25, "en_GB", "_RU", 204, false},
+        // No profile value on a German desktop: the German library, but the English help file.
+        LanguageCase{-1, "de_DE", "_EN", 0, true},
+        // German in the profile: both German.
+        LanguageCase{7, "en_US", "_DE", 0, true},
+        LanguageCase{5, "en_US", "_CZ", 238, false}, LanguageCase{21, "en_US", "_PL", 238, false},
+        LanguageCase{9, "de_DE", "_EN", 0, false}, LanguageCase{-1, "fr_FR", "_EN", 0, false}));
+
+TEST(LanguageLibrary, ACopyPlantedInTheCurrentFolderNeverLoads)
+{
+    CZentaQVApp app;
+    CDeviceSession session;
+    app.m_pDeviceSession = &session;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QFile::exists(QStringLiteral(VIMCO_PLANTED_DIR "/VIMCO_RU.so")));
+    QDir::setCurrent(QStringLiteral(VIMCO_PLANTED_DIR));
+    platform::WriteProfileInt("Init", "Language", 25);
+    app.LoadLanguageLibrary();
+    QDir::setCurrent(before);
+    EXPECT_TRUE(app.GetLanguageLibraryPath().IsEmpty());
+    EXPECT_EQ(LoadStringById(785), CString("Cancel"));
+    app.ShutDown();
+    platform::WriteProfileString("Init", "Language", "");
+    UiCharSet = 0;
+}
+
+TEST(SingleInstance, ASecondCopyAsksTheFirstToComeForwardAndLeavesNothingBehind)
+{
+    QTemporaryDir dir;
+    platform::SingleInstance first("Vimco", CString(dir.path()));
+    int raised = 0;
+    first.SetRaiseHandler([&] { ++raised; });
+    ASSERT_TRUE(first.Acquire());
+    EXPECT_TRUE(QFile::exists(QString::fromUtf8(first.LockPath().c_str())));
+
+    platform::SingleInstance second("Vimco", CString(dir.path()));
+    EXPECT_FALSE(second.Acquire(2000));
+    QElapsedTimer t;
+    t.start();
+    while (raised == 0 && t.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(raised, 1);
+
+    first.Release();
+    EXPECT_FALSE(QFile::exists(QString::fromUtf8(first.LockPath().c_str())));
+    EXPECT_FALSE(QFile::exists(QString::fromUtf8(first.SocketPath().c_str())));
+    // Once the first copy has gone, the next one starts normally.
+    platform::SingleInstance third("Vimco", CString(dir.path()));
+    EXPECT_TRUE(third.Acquire());
+}
+
+TEST(StartupDialogs, TheInterfaceChoiceOpensOnTheSerialInterfaceAndKeepsExactlyOneChoice)
+{
+    CZentaQVApp app;
+    CAlternateInterfaceDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_ALTERNATE_INTERFACE, nullptr));
+    EXPECT_EQ(dlg.m_bSerialInterface, 1);
+    EXPECT_EQ(dlg.m_bLoadConfiguration, 0);
+    dlg.ShowWindow(SW_SHOW);
+    const QImage shot = GetWindowOuterWidget(dlg.m_hWnd)->grab().toImage();
+    shot.save(QStringLiteral(VIMCO_SHOT_DIR "/shell_interface_choice.png"));
+    EXPECT_EQ(dlg.OnChoiceChanged(2187, 1), 0);
+    EXPECT_EQ(dlg.m_bSerialInterface + dlg.m_bLoadConfiguration, 1);
+    EXPECT_EQ(dlg.m_bLoadConfiguration, 1);
+    dlg.OnChoiceChanged(9999, 1);
+    EXPECT_EQ(dlg.m_bLoadConfiguration, 1) << "another id changes nothing";
+    dlg.OnChoiceChanged(1286, 1);
+    EXPECT_EQ(dlg.m_bSerialInterface, 1);
+    EXPECT_EQ(dlg.m_bLoadConfiguration, 0);
+    dlg.DestroyWindow();
+}
+
+TEST(StartupDialogs, TheDeviceWaitEndsAfterWaitDelaySecondsWithoutADevice)
+{
+    CZentaQVApp app;
+    platform::WriteProfileInt("Init", "WaitDelay", 1);
+    CDeviceWaitDlg wait;
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(wait.DoModal(), 0);
+    EXPECT_GE(t.elapsed(), 900);
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_EQ(wait.WaitLimit(), 1);
+    platform::WriteProfileInt("Init", "WaitDelay", 60);
+}

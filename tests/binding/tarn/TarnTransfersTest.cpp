@@ -1,0 +1,289 @@
+// The Tarn list steps, the whole custom tour, the alarm read-back and the bulk transfers end to end
+// over RS-232 against the simulated Tarn dome.
+#include "TarnDomeRig.h"
+
+#include "binding/tarn/TarnTransfers.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <utility>
+
+namespace {
+
+using tarnrig::TarnDomeRig;
+
+bool EndsWith(CString line, const char* tail)
+{
+    line.TrimRight();
+    const CString t(tail);
+    return line.GetLength() >= t.GetLength() && line.Right(t.GetLength()) == t;
+}
+
+int CountEndingWith(const std::vector<CString>& lines, const char* tail)
+{
+    return int(std::count_if(lines.begin(), lines.end(), [&](const CString& l) { return EndsWith(l, tail); }));
+}
+
+int Reg(const sim::VexolDevice::Request& r) { return r.message.size() >= 2 ? (r.message[0] << 8) | r.message[1] : -1; }
+int Type(const sim::VexolDevice::Request& r) { return r.message.size() >= 3 ? r.message[2] : -1; }
+
+class TarnTransfersTest : public TarnDomeRig
+{
+protected:
+    void SetUp() override
+    {
+        TarnDomeRig::SetUp();
+        const int groups[] = {0x20, 0x40, 0x60, 0x80, 0xA0};
+        session.SetServerList(true, groups, 5);
+        image.SetDefaults(false);
+        image.SetDefaults(true);
+        std::memset(image.SelectFlags(false), 0, kConfigSelectFlagCount);
+        device.ClearRecords();
+        TakeLines();
+    }
+
+    TARN_SETTINGS_STRUCT& Offline() { return image.SettingsArea(false).Tarn; }
+
+    // (group, register) of every write (type 2) and every read (type 1) the dome executed.
+    std::set<std::pair<int, int>> Executed(int type) const
+    {
+        std::set<std::pair<int, int>> out;
+        for (const auto& r : device.Executed())
+            if (Type(r) == type)
+                out.insert({r.group, Reg(r)});
+        return out;
+    }
+
+    CTarnTransfers transfers{image};
+};
+
+TEST_F(TarnTransfersTest, ASelectiveUploadWithNothingSelectedSendsOnlyTheFixedFrame)
+{
+    Offline().CameraOSD = 1;
+    Online().CameraOSD = 0;
+    Offline().IlluminatorSetup = 0;
+    Offline().InputAlarmData[8] = 5;  // an edit that is not selected must survive the read-back
+    dome.SetValue(0xA0, 0x2002 + 16 * 8, 9);
+
+    EXPECT_TRUE(transfers.UploadTarnSettings(false, false));
+
+    // Writes: the display off and back on (to the uploaded image's value), the illuminator set-up.
+    EXPECT_EQ(Executed(0x02), (std::set<std::pair<int, int>>{{0x20, 0x196}, {0x40, 0x412}}));
+    const auto osd = RequestsTo(0x20, 0x196);
+    ASSERT_EQ(osd.size(), 2u);
+    EXPECT_EQ(osd[0].message.back(), 0);
+    EXPECT_EQ(osd[1].message.back(), 1);
+    // Reads: the I/O numbers, then the read-back of the rules (a type-3 dome has no alarm lines
+    // to read back).
+    for (const auto& [group, reg] : Executed(0x01)) {
+        EXPECT_NE(group, 0x40);
+        EXPECT_NE(group, 0x60);
+        EXPECT_NE(group, 0x80);
+        if (group == 0xA0) {
+            EXPECT_TRUE(reg == 0x2610 || (reg >= 0x2400 && reg < 0x2400 + 16 * 12)) << std::hex << reg;
+        }
+    }
+    EXPECT_EQ(device.ExecutedCount(0xA0, 0x2610), 1);
+    EXPECT_EQ(device.ExecutedCount(0xA0, 0x2401 + 16 * 11), 1);
+    // The offline edit that was not uploaded stays; the working pointers are back on the offline image.
+    EXPECT_EQ(Offline().InputAlarmData[8], 5);
+    EXPECT_EQ(image.CurrentSettings(), &image.SettingsArea(false));
+    EXPECT_EQ(image.m_bBulkTransferRunning, 0);
+}
+
+TEST_F(TarnTransfersTest, ASilentDomeStopsTheDownloadAtTheSixthFailedRead)
+{
+    device.InjectFault("silence-after", 0);
+    EXPECT_FALSE(transfers.DownloadTarnSettings(true, false, false));
+    const std::vector<CString> posted = TakeLines();
+    // Five failed reads go on to the next member; the sixth stops the transfer.
+    EXPECT_EQ(CountEndingWith(posted, "download failed."), 6);
+    EXPECT_EQ(CountEndingWith(posted, "Failed to download device settings!"), 1);
+    EXPECT_TRUE(EndsWith(posted.back(), "Failed to download device settings!"));
+    CMessageQueue* queue = session.GetMessageQueue();
+    EXPECT_FALSE(queue->HasEntries(CMessageQueue::KindReply));
+    EXPECT_FALSE(queue->HasEntries(CMessageQueue::KindRequest));
+    EXPECT_EQ(image.m_bBulkTransferRunning, 0);
+}
+
+TEST_F(TarnTransfersTest, AHolmDomeSetsTheTypesOfItsOwnInputsWithoutAsking)
+{
+    SetDome(17, "Tn_26DN");
+    const int groups[] = {0xA0};
+    session.SetServerList(true, groups, 1);
+    dome.SetValue(0xA0, 0x2610, 0x0302);  // 3 inputs, 2 outputs
+    dome.SetValue(0xA0, 0x2001 + 16 * 3, 11);
+    device.ClearRecords();
+
+    EXPECT_TRUE(transfers.DownloadTarnAlarmSettings(true, false, true));
+
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Online().InputAlarmType[i], i + 1);
+        EXPECT_EQ(Offline().InputAlarmType[i], i + 1);
+        EXPECT_EQ(device.ExecutedCount(0xA0, 0x2001 + 16 * i), 0) << i;
+    }
+    EXPECT_EQ(Online().InputAlarmType[3], 11);
+    EXPECT_EQ(device.ExecutedCount(0xA0, 0x2001 + 16 * 3), 1);
+    for (int j = 0; j < 2; ++j) {
+        EXPECT_EQ(Online().OutputAlarmType[j], j + 1);
+        EXPECT_EQ(device.ExecutedCount(0xA0, 0x2201 + 16 * j), 0) << j;
+    }
+    EXPECT_EQ(device.ExecutedCount(0xA0, 0x2201 + 16 * 2), 1);
+}
+
+TEST_F(TarnTransfersTest, ANewBaudRateReconnectsAtThatRate)
+{
+    Offline().BaudRate = 1;  // 19200
+    image.SelectFlags(false)[TarnFlag::BaudRate] = 1;
+    EXPECT_TRUE(transfers.UploadTarnSettings(false, false));
+    EXPECT_EQ(dome.Value(0x20, 0x1D1), 1);
+    EXPECT_EQ(app.GetBaudRate(), 19200);
+    EXPECT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }));
+}
+
+TEST_F(TarnTransfersTest, ARefusedBaudRateKeepsTheLink)
+{
+    Offline().BaudRate = 1;
+    image.SelectFlags(false)[TarnFlag::BaudRate] = 1;
+    dome.RefuseRegister(0x20, 0x1D1);
+    EXPECT_FALSE(transfers.UploadTarnSettings(false, false));
+    EXPECT_EQ(app.GetBaudRate(), 9600);
+}
+
+TEST_F(TarnTransfersTest, AWholeConfigurationRoundTrips)
+{
+    TARN_SETTINGS_STRUCT& b = Offline();
+    b.WhiteBalance = 3;
+    b.MaxZoomSpeed = 2;
+    b.TitleOSD = 1;
+    b.SeekroSensitivity = 4;
+    b.InputAlarmType[8] = 2;
+    b.InputAlarmData[8] = 6;
+    b.OutputAlarmData[5] = 3;
+    b.AlarmRuleInputs[2] = 0x0F;
+    b.AlarmRuleOutputPeriod[2][1] = 7;
+    b.AlarmRuleOutputPeriod[2][2] = tarn::kEmptyRulePeriod;
+    const TARN_SETTINGS_STRUCT uploaded = b;
+
+    EXPECT_TRUE(transfers.UploadTarnSettings(true, false));
+    EXPECT_EQ(dome.Value(0x40, 0x191), 3);
+    EXPECT_EQ(dome.Value(0xA0, 0x2404 + 16 * 2), 0x0F);
+    EXPECT_EQ(device.ExecutedCount(0xA0, 0x2406 + 16 * 2 + 2), 1);  // the empty entry is only read back
+    EXPECT_EQ(Online().AlarmRuleInputs[2], 0x0F);
+    EXPECT_EQ(Online().WhiteBalance, 3);
+
+    // Download into a cleared offline image.
+    std::memset(&b, 0, sizeof b);
+    EXPECT_TRUE(transfers.DownloadTarnSettings(true, false, false));
+    EXPECT_EQ(b.WhiteBalance, uploaded.WhiteBalance);
+    EXPECT_EQ(b.MaxZoomSpeed, uploaded.MaxZoomSpeed);
+    EXPECT_EQ(b.TitleOSD, uploaded.TitleOSD);
+    EXPECT_EQ(b.SeekroSensitivity, uploaded.SeekroSensitivity);
+    EXPECT_EQ(b.InputAlarmType[8], 2);
+    EXPECT_EQ(b.InputAlarmData[8], 6);
+    EXPECT_EQ(b.OutputAlarmData[5], 3);
+    EXPECT_EQ(b.AlarmRuleInputs[2], 0x0F);
+    EXPECT_EQ(b.AlarmRuleOutputPeriod[2][1], 7);
+    EXPECT_EQ(b.InputAlarmType[0], 1);  // the fixed inputs get their own number
+    EXPECT_EQ(image.m_bLoaded, 1);
+    EXPECT_EQ(CountEndingWith(TakeLines(), "failed."), 0);
+}
+
+TEST_F(TarnTransfersTest, TheImageDispatchesTarnTransfersToTheBinding)
+{
+    image.Offline().Header.DeviceType = 3;
+    image.SetAllSelectFlags(false);
+    EXPECT_TRUE(image.UploadAll(false));
+    for (const CString& line : TakeLines())
+        EXPECT_FALSE(EndsWith(line, "are not available.")) << line.c_str();
+    EXPECT_EQ(device.ExecutedCount(0x20, 0x196), 2);
+}
+
+TEST_F(TarnTransfersTest, TheCustomTourMovesOnlyWhenSelected)
+{
+    session.m_bCurrentView = false;  // the page shows the offline configuration
+    TARN_SETTINGS_STRUCT& b = Offline();
+    b.CustomTourCount = 3;
+    b.CustomTourSlot[0] = 4;
+    b.CustomTourSlot[1] = 9;
+    b.CustomTourSlot[2] = 2;
+    Online().CustomTourCount = 7;
+
+    // Not selected: nothing sent, nothing reported, the device's image unchanged.
+    EXPECT_TRUE(transfers.UploadTarnCustomTour(false, false));
+    EXPECT_TRUE(device.Executed().empty());
+    EXPECT_TRUE(TakeLines().empty());
+    EXPECT_EQ(Online().CustomTourCount, 7);
+
+    image.SelectFlags(false)[TarnFlag::CustomTour] = 1;
+    EXPECT_TRUE(transfers.UploadTarnCustomTour(false, true));
+    EXPECT_EQ(dome.CustomTourResets(), 1);
+    EXPECT_EQ(dome.CustomTourSlots(), (std::vector<int>{4, 9, 2}));
+    EXPECT_EQ(Online().CustomTourCount, 3);
+    EXPECT_EQ(CountEndingWith(TakeLines(), "Custom Tour is uploaded."), 1);
+
+    // A download ends at the first empty slot, which it does not report.
+    std::memset(b.CustomTourSlot, 0, sizeof b.CustomTourSlot);
+    b.CustomTourCount = 0;
+    EXPECT_TRUE(transfers.DownloadTarnCustomTour(false, true));
+    EXPECT_EQ(b.CustomTourCount, 3);
+    EXPECT_EQ(b.CustomTourSlot[1], 9);
+    EXPECT_EQ(device.ExecutedCount(0x60, 0x185), 3 + 4);  // three writes, four reads
+    EXPECT_EQ(CountEndingWith(TakeLines(), "downloaded."), 3);
+
+    // Unselected, the download leaves the tour alone; a failed read fails it.
+    image.SelectFlags(false)[TarnFlag::CustomTour] = 0;
+    EXPECT_TRUE(transfers.DownloadTarnCustomTour(false, true));
+    EXPECT_EQ(b.CustomTourCount, 3);
+    device.InjectFault("silence-after", 0);
+    EXPECT_FALSE(transfers.DownloadTarnCustomTour(true, true));
+    EXPECT_EQ(b.CustomTourCount, 0);
+}
+
+TEST_F(TarnTransfersTest, ListStepsNumberTheirElementsAndStoreTheOnlineBlock)
+{
+    // A title longer than 20 characters is kept cut in the device's image.
+    EXPECT_TRUE(transfers.UploadTarnSceneTitle(4, "A title far longer than twenty"));
+    EXPECT_STREQ(Online().SceneTitle[4], "A title far longer t");
+    // The output period carries the output's number; 16 is an empty entry and is not sent.
+    EXPECT_TRUE(transfers.UploadTarnAlarmRuleOutputPeriod(5, 2, 9));
+    EXPECT_EQ(Online().AlarmRuleOutputPeriod[5][2], 9);
+    EXPECT_TRUE(transfers.UploadTarnAlarmRuleOutputPeriod(5, 3, tarn::kEmptyRulePeriod));
+    EXPECT_EQ(device.ExecutedCount(0xA0, 0x2406 + 16 * 5 + 3), 0);
+    const std::vector<CString> posted = TakeLines();
+    EXPECT_EQ(CountEndingWith(posted, "(5) is uploaded."), 1);
+    EXPECT_EQ(CountEndingWith(posted, "(3) is uploaded."), 1);
+    // The stored flag is inverted by the dome.
+    dome.SetValue(0x60, 0x2007 + 16 * 2, 0);
+    int stored = -1;
+    EXPECT_TRUE(transfers.DownloadTarnSceneStored(2, &stored));
+    EXPECT_EQ(stored, 1);
+}
+
+} // namespace
+
+namespace {
+
+using tarnrig::TarnDomeRig;
+
+TEST_F(TarnDomeRig, ALateRefusalOfATarnWriteIsReportedAsItsFailure)
+{
+    CTarnSteps steps(image);
+    ASSERT_TRUE(steps.UploadTarnWhiteBalance(3));
+    TakeLines();
+    // The error reply of the register arrives after the write counted as done.
+    EXPECT_TRUE(CTarnSteps::ReportLateWriteFailure(0x40, 0x191, 0x0102));
+    const std::vector<CString> posted = TakeLines();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_TRUE(EndsWith(posted[0], "White Balance upload failed.")) << posted[0].c_str();
+    // Once reported, and never for a register no Tarn step wrote or one read since.
+    EXPECT_FALSE(CTarnSteps::ReportLateWriteFailure(0x40, 0x191, 0x0102));
+    EXPECT_FALSE(CTarnSteps::ReportLateWriteFailure(0x40, 0x192, 0x0102));
+    ASSERT_TRUE(steps.UploadTarnWhiteBalance(4));
+    int value = 0;
+    ASSERT_TRUE(steps.DownloadTarnWhiteBalance(&value));
+    EXPECT_FALSE(CTarnSteps::ReportLateWriteFailure(0x40, 0x191, 0x0102));
+}
+
+} // namespace
