@@ -574,10 +574,14 @@ bool CAppAdapter::PreparePagedUpload(int, int, int)
 
 bool CAppAdapter::FinishUpload(int checksum)
 {
-    const bool sent = SetUploadChecksum(checksum);
+    // The loader is left only once it has taken the checksum and verified the image: leaving it
+    // after a refused checksum would start a half-written firmware.
+    if (!SetUploadChecksum(checksum))
+        return false;
+    if (!WaitVerifyDone())
+        return false;
     Sleep(kLoaderLeaveMs);
-    const bool left = SetLoaderAddress(0);
-    return sent && left;
+    return SetLoaderAddress(0);
 }
 
 bool CAppAdapter::SendBlock(int, const BYTE* data, int length) { return SendDataBlock(data, length); }

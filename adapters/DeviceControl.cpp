@@ -1,6 +1,7 @@
 #include "adapters/DeviceControl.h"
 
 #include "adapters/CalyxAdapter.h"
+#include "adapters/FirmwareUploader.h"
 #include "adapters/CameraAdapter.h"
 #include "adapters/TarnAdapter.h"
 #include "adapters/SessionLink.h"
@@ -14,7 +15,7 @@ constexpr int kTypeTrav = 5;
 
 CDeviceControl::CDeviceControl(IDeviceSessionLink* session, CGenericAdapter* generic, CDomeAdapter* dome,
                                CCameraAdapter* camera, CTarnAdapter* tarn, CCalyxAdapter* calyx)
-    : m_pSession(session)
+    : m_pFirmwareUploader(std::make_unique<CFirmwareUploader>()), m_pSession(session)
 {
     SetAdapters(generic, dome, camera, tarn, calyx);
 }

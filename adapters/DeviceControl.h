@@ -6,7 +6,10 @@
 // its own besides the firmware uploader.
 #pragma once
 
+#include "platform/CString.h"
 #include "platform/Types.h"
+
+#include <memory>
 
 class IDeviceSessionLink;
 class CGenericAdapter;
@@ -15,6 +18,7 @@ class CCameraAdapter;
 class CTarnAdapter;
 class CCalyxAdapter;
 class CFirmwareUploader;
+class CAppAdapter;
 
 class CDeviceControl
 {
@@ -66,11 +70,26 @@ public:
     // False at the first step that fails; the level goes to the caller only on success.
     bool MeasureCableCompensation(int cableType, int* level);
 
-    // --- Firmware and service-pack upload ------------------------------------------------------
-    // FIRMWARE UPLOADER HOOK: the uploader and the facade's firmware operations (IsValidFirmwareFile
-    // ... EndServicePackUpload) are added by the firmware-upload work. The facade owns the
-    // uploader; it is created and deleted there.
-    CFirmwareUploader* GetFirmwareUploader() const { return m_pFirmwareUploader; }
+    // --- Firmware upload (DeviceControlFirmware.cpp) ------------------------------------------
+    // The facade owns the uploader. The adapter of an operation that takes a device type: 1 the
+    // dome, 2, 5, 9, 10 the camera, 4 and 8 the Calyx, Tarn types the Tarn, others the generic.
+    CFirmwareUploader* GetFirmwareUploader() const { return m_pFirmwareUploader.get(); }
+    CAppAdapter* FirmwareAdapterForType(int deviceType) const;
+    bool IsValidFirmwareFile(const CString& path, int deviceType);
+    bool IsFirmwareForDevice(const CString& path, int deviceType);
+    bool MatchesFirmwareType(const CString& path, int deviceType);
+    bool MatchesFirmwareModel(const CString& path, int deviceType);
+    bool CheckFirmwareVersion(const CString& path, int deviceType);
+    // Opens the image, records the upload in the profile ("Bootloader" 1 first, so a cut at any
+    // later point is resumed), sends the device into its boot loader and asks for a reconnection.
+    bool StartFirmwareUpload(const CString& path, int deviceType);
+    // The block-wise and page-wise transfers of the open image (worker thread).
+    bool TransferFirmware();
+    bool TransferFirmwarePaged();
+    void CancelFirmwareUpload();
+    // Resumes the upload the profile records with its stored image (the caller asked the user
+    // first). False when nothing can be resumed; the device then stays in its loader.
+    bool ResumeFirmwareUpload();
 
     IDeviceSessionLink* GetSession() const { return m_pSession; }
     int OnlineDeviceType() const;
@@ -88,7 +107,6 @@ protected:
     CCameraAdapter* m_pCameraAdapter = nullptr;
     CTarnAdapter* m_pTarnAdapter = nullptr;
     CCalyxAdapter* m_pCalyxAdapter = nullptr;
-    // Owned (see the hook above); null until the firmware-upload work creates it.
-    CFirmwareUploader* m_pFirmwareUploader = nullptr;
+    std::unique_ptr<CFirmwareUploader> m_pFirmwareUploader;
     IDeviceSessionLink* m_pSession = nullptr;
 };

@@ -189,7 +189,17 @@ public:
     bool IsWorkerBusy() const;
     void OnWorkerResult(int operation, int result);
 
-    // ---- Firmware ------------------------------------------------------------------------------
+    // ---- Firmware (SessionFirmware.cpp) --------------------------------------------------------
+    // Worker operation 3: Tarn types upload their service pack; a device in its boot loader
+    // takes the paged transfer when its interrupted-firmware code names a paged camera, else the
+    // block transfer; otherwise types 8, 9 and 10 are paged, all others block-wise.
+    bool UploadFirmware();
+    bool UploadTarnServicePack();
+    // The device reported itself (inLoader: from its boot loader) while a firmware transfer is
+    // active: starts the firmware operation when the upload is armed or resumed, otherwise
+    // cancels the upload and reconnects. The caller (the application thread) asked the user.
+    void OnBootloaderReport(bool inLoader);
+    static bool IsPagedCameraCode(int code);
     int GetInterruptedFirmwareCode();
     bool TransportCanUploadFirmware();
     // Whether the connected device (firstList) or the offline model offers a register group.

@@ -32,7 +32,7 @@ void CWorkerThread::RegisterOperation(int code, Operation operation)
 
 bool CWorkerThread::IsOperationAvailable(int code)
 {
-    if (code == kOpUploadAll || code == kOpReload || code == kOpDownloadAll)
+    if (code == kOpUploadAll || code == kOpReload || code == kOpDownloadAll || code == kOpFirmware)
         return true;
     return code >= 0 && code < kOperationCount && g_operations[code].load() != nullptr;
 }
@@ -74,6 +74,18 @@ bool CWorkerThread::run(int operation, int argument, bool& postResult)
         return m_pImage->UploadAll(argument != 0);
     if (m_pImage && (operation == kOpReload || operation == kOpDownloadAll))
         return m_pImage->DownloadAll(argument % 2 != 0, argument >= kActiveOnlyArgument);
+
+    if (m_pSession && operation == kOpFirmware) {
+        // The serial transport holds its keep-alive back while this runs.
+        m_pSession->m_bFirmwareOperationRunning = true;
+        if (IAppServices* app = AppServices())
+            app->FirmwareOperationRunning() = true;
+        const bool ok = m_pSession->UploadFirmware();
+        m_pSession->m_bFirmwareOperationRunning = false;
+        if (IAppServices* app = AppServices())
+            app->FirmwareOperationRunning() = false;
+        return ok;
+    }
 
     const Operation op = g_operations[operation].load();
     if (!op || !m_pImage) {

@@ -4,7 +4,8 @@
 // code in wParam, argument in lParam), runs the operation and posts WM_APP_WORKER back to the
 // application thread with the code and the result (1 success, 0 failure).
 //
-// Operations 0 to 2 go through the configuration image's bulk dispatch. The others are registered
+// Operations 0 to 2 go through the configuration image's bulk dispatch, operation 3 (firmware) through
+// the session's UploadFirmware. The others are registered
 // by the family bindings as they exist (RegisterOperation); an operation nobody registered answers
 // "not available" in the status log and result 0 without touching the device.
 #pragma once

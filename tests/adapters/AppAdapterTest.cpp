@@ -353,10 +353,11 @@ TEST_F(AppAdapterTest, ExchangeAndReceiveDataTakeTheOldestReply)
 TEST_F(AppAdapterTest, BootLoaderSequencesPutTheirRegistersInOrder)
 {
     app.ReadFailureCount = 0;
+    fake.SetRegister(0x20, 0x186, 0); // the image verifies
     ASSERT_TRUE(adapter.EnterBootMode());
     ASSERT_TRUE(adapter.PrepareUpload(32, 0x0100, 0));
     ASSERT_TRUE(adapter.SendBlock(0, Bytes("DE AD BE EF").data(), 4));
-    ASSERT_TRUE(adapter.FinishUpload(0x1234));
+    ASSERT_TRUE(adapter.FinishUpload(0));  // the fake keeps the written word as the verify status
     ASSERT_TRUE(adapter.EraseSector(7));
 
     std::vector<std::vector<BYTE>> sent;
@@ -372,7 +373,8 @@ TEST_F(AppAdapterTest, BootLoaderSequencesPutTheirRegistersInOrder)
         Bytes("01 82 02 00 20"),        // block size
         Bytes("01 83 02 01 00"),        // block count
         Bytes("01 80 02 DE AD BE EF"),  // one data block
-        Bytes("01 86 02 12 34"),        // checksum word
+        Bytes("01 86 02 00 00"),        // checksum word
+        Bytes("01 86 82"),              // verify status
         Bytes("01 84 02 00 00"),        // leave the loader
         Bytes("01 80 80 00 07"),        // erase sector 7
     };

@@ -1,0 +1,217 @@
+// The facade's firmware operations: the checks of an image for a device type, the start of an
+// upload (the device goes into its boot loader and reconnects), the block-wise and page-wise
+// transfers on the worker thread, cancel and resume. The profile's "Init" values "Bootloader",
+// "FirmwareType" and "FirmwareImage" carry an unfinished upload across program runs.
+#include "adapters/DeviceControl.h"
+
+#include "adapters/AppAdapter.h"
+#include "adapters/CalyxAdapter.h"
+#include "adapters/CameraAdapter.h"
+#include "adapters/DomeAdapter.h"
+#include "adapters/FirmwareUploader.h"
+#include "adapters/GenericAdapter.h"
+#include "adapters/TarnAdapter.h"
+#include "device-link/AppServices.h"
+#include "device-link/MessageQueue.h"
+#include "device-link/VimcoCommThread.h"
+#include "platform/Clock.h"
+#include "platform/Profile.h"
+
+namespace {
+
+constexpr DWORD kBootModePauseMs = 500;
+const char* const kUploadSucceeded = "Firmware is successfully uploaded!";
+const char* const kUploadFailed = "Firmware upload failed!";
+
+void setTransferActive(bool on)
+{
+    if (IAppServices* app = AppServices())
+        app->FirmwareTransferActive() = on;
+}
+
+void setThrottle(bool on)
+{
+    if (IAppServices* app = AppServices())
+        if (CMessageQueue* queue = app->Queue())
+            queue->SetThrottle(on);
+}
+
+void requestReconnect()
+{
+    if (IAppServices* app = AppServices())
+        if (CVimcoCommThread* transport = app->Transport())
+            transport->m_bReconnect = true;
+}
+
+void recordUpload(int bootloader, int deviceType, const CString& path)
+{
+    platform::WriteProfileInt("Init", "Bootloader", bootloader);
+    platform::WriteProfileInt("Init", "FirmwareType", deviceType);
+    platform::WriteProfileString("Init", "FirmwareImage", path);
+}
+
+} // namespace
+
+CAppAdapter* CDeviceControl::FirmwareAdapterForType(int deviceType) const
+{
+    switch (deviceType) {
+    case 1:
+        return m_pDomeAdapter;
+    case 2:
+    case 5:
+    case 9:
+    case 10:
+        return m_pCameraAdapter;
+    case 4:
+    case 8:
+        return m_pCalyxAdapter;
+    default:
+        break;
+    }
+    if (IsTarnType(deviceType))
+        return m_pTarnAdapter;
+    return m_pGenericAdapter;
+}
+
+bool CDeviceControl::IsValidFirmwareFile(const CString& path, int deviceType)
+{
+    m_pFirmwareUploader->SetAdapter(FirmwareAdapterForType(deviceType));
+    return m_pFirmwareUploader->IsValidFirmwareFile(path);
+}
+
+bool CDeviceControl::IsFirmwareForDevice(const CString& path, int deviceType)
+{
+    m_pFirmwareUploader->SetAdapter(FirmwareAdapterForType(deviceType));
+    return m_pFirmwareUploader->IsFirmwareForDevice(path);
+}
+
+bool CDeviceControl::MatchesFirmwareType(const CString& path, int deviceType)
+{
+    m_pFirmwareUploader->SetAdapter(FirmwareAdapterForType(deviceType));
+    return m_pFirmwareUploader->MatchesFirmwareType(path);
+}
+
+bool CDeviceControl::MatchesFirmwareModel(const CString& path, int deviceType)
+{
+    m_pFirmwareUploader->SetAdapter(FirmwareAdapterForType(deviceType));
+    return m_pFirmwareUploader->MatchesFirmwareModel(path);
+}
+
+bool CDeviceControl::CheckFirmwareVersion(const CString& path, int deviceType)
+{
+    m_pFirmwareUploader->SetAdapter(FirmwareAdapterForType(deviceType));
+    return m_pFirmwareUploader->CheckFirmwareVersion(path);
+}
+
+bool CDeviceControl::StartFirmwareUpload(const CString& path, int deviceType)
+{
+    CFirmwareUploader& up = *m_pFirmwareUploader;
+    up.SetAdapter(FirmwareAdapterForType(deviceType));
+    // A corrupt or truncated image is refused before the device leaves its firmware.
+    if (!up.IsValidFirmwareFile(path) || !up.OpenImage(path))
+        return false;
+    // Recorded before the boot request: a cut right after it still finds the upload to resume.
+    setTransferActive(true);
+    recordUpload(1, deviceType, path);
+    if (!up.EnterBootMode()) {
+        up.CloseImage();
+        setTransferActive(false);
+        platform::WriteProfileInt("Init", "Bootloader", 0);
+        return false;
+    }
+    Sleep(kBootModePauseMs);
+    requestReconnect();
+    return true;
+}
+
+namespace {
+
+// The steps both transfers share; count and send differ.
+template <typename Prepare, typename Count, typename Send, typename Finish>
+bool runTransfer(CFirmwareUploader& up, Prepare prepare, Count count, Send send, Finish finish)
+{
+    if (!up.IsArmed())
+        return false;
+    CProgressNotifier progress;
+    bool ok = false;
+    int total = 0;
+    if (prepare()) {
+        total = count();
+        progress.SetRange(total);
+        progress.Show(true);
+        setThrottle(true);
+        ok = true;
+        for (int i = 0; i < total && ok; ++i) {
+            ok = send(i);
+            if (ok)
+                progress.Step();
+        }
+    }
+    setThrottle(false);
+    // No payload is a failure too: the flash was erased and must not be reported as written.
+    if (total <= 0)
+        ok = false;
+    if (ok)
+        ok = finish();
+    progress.Show(false);
+    up.CloseImage();
+    if (ok) {
+        setTransferActive(false);
+        platform::WriteProfileInt("Init", "Bootloader", 0);
+        PostStatusLine(kUploadSucceeded);
+    } else {
+        PostStatusLine(kUploadFailed);
+    }
+    return ok;
+}
+
+} // namespace
+
+bool CDeviceControl::TransferFirmware()
+{
+    CFirmwareUploader& up = *m_pFirmwareUploader;
+    return runTransfer(
+        up, [&] { return up.PrepareUpload(); }, [&] { return up.GetBlockCount(); },
+        [&](int i) { return up.SendBlock(i); }, [&] { return up.FinishUpload(); });
+}
+
+bool CDeviceControl::TransferFirmwarePaged()
+{
+    CFirmwareUploader& up = *m_pFirmwareUploader;
+    up.ResetPageAddress();
+    return runTransfer(
+        up, [&] { return up.PreparePagedUpload(); }, [&] { return up.GetPageCount(); },
+        [&](int i) { return up.SendPage(i); }, [&] { return up.FinishPagedUpload(); });
+}
+
+void CDeviceControl::CancelFirmwareUpload()
+{
+    setTransferActive(false);
+    platform::WriteProfileInt("Init", "Bootloader", 0);
+    m_pFirmwareUploader->CloseImage();
+}
+
+bool CDeviceControl::ResumeFirmwareUpload()
+{
+    const int type = int(platform::GetProfileInt("Init", "FirmwareType", 0));
+    if (IsTarnType(type))
+        return false;  // service packs resume through their own flow
+    const CString path = platform::GetProfileString("Init", "FirmwareImage", "");
+    if (path.IsEmpty())
+        return false;
+    switch (type) {
+    case 1: case 2: case 4: case 5: case 8: case 9: case 10:
+        break;
+    default:
+        return false;
+    }
+    CFirmwareUploader& up = *m_pFirmwareUploader;
+    up.SetAdapter(FirmwareAdapterForType(type));
+    if (!up.IsValidFirmwareFile(path) || !up.OpenImage(path))
+        return false;
+    if (!up.EnterBootMode()) {
+        up.CloseImage();
+        return false;
+    }
+    return true;
+}

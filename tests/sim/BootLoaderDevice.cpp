@@ -1,0 +1,133 @@
+#include "tests/sim/BootLoaderDevice.h"
+
+#include "device-link/Crc8.h"
+#include "tests/sim/IdentityRegisters.h"
+
+namespace sim {
+
+namespace {
+constexpr int kSystem = 0x20;
+}
+
+void BootLoaderDevice::SetBusyPolls(int polls)
+{
+    std::lock_guard lock(m_mutex);
+    m_busyPolls = polls;
+}
+
+void BootLoaderDevice::CutAfterBlocks(int blocks)
+{
+    std::lock_guard lock(m_mutex);
+    m_cutAfter = blocks;
+}
+
+void BootLoaderDevice::Restore()
+{
+    std::lock_guard lock(m_mutex);
+    m_cut = false;
+    m_cutAfter = -1;
+}
+
+BootLoaderDevice::State BootLoaderDevice::Snapshot()
+{
+    std::lock_guard lock(m_mutex);
+    return m_state;
+}
+
+bool BootLoaderDevice::Handle(int group, const std::uint8_t* request, int length, Bytes& reply)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_cut || length < 3 || group != kSystem)
+        return false;
+    const int reg = (request[0] << 8) | request[1];
+    const int type = request[2];
+    const std::uint8_t* payload = request + 3;
+    const int count = length - 3;
+    const int word = count >= 2 ? (payload[0] << 8) | payload[1] : 0;
+
+    switch (reg) {
+    case 0x185:
+        if (type == 0x02) {
+            ++m_state.bootRequests;
+            m_state.inLoader = word != 0;
+            m_state.leftLoader = false;
+        }
+        reply = WordReply(reg, word);
+        return true;
+    case 0x184:
+        if (type == 0x02 && word == 0 && m_state.inLoader) {
+            m_state.inLoader = false;
+            m_state.leftLoader = true;
+        }
+        reply = WordReply(reg, word);
+        return true;
+    case 0x180:
+        if (type == 0x81) {  // erase all, no answer
+            ++m_state.eraseAll;
+            m_state.data.clear();
+            m_state.pages.clear();
+            m_busyLeft = m_busyPolls;
+            return false;
+        }
+        if (type == 0x80) {  // erase one sector
+            m_state.erasedSectors.push_back(word);
+            m_busyLeft = m_busyPolls;
+            reply = WordReply(reg, word);
+            return true;
+        }
+        if (type == 0x82) {
+            const int busy = m_busyLeft > 0 ? 1 : 0;
+            if (m_busyLeft > 0)
+                --m_busyLeft;
+            reply = WordReply(reg, busy);
+            return true;
+        }
+        if (type == 0x02) {  // a data block, no answer
+            if (m_cutAfter == 0) {
+                m_cut = true;
+                return false;
+            }
+            if (m_cutAfter > 0)
+                --m_cutAfter;
+            m_state.data.insert(m_state.data.end(), payload, payload + count);
+            if (m_state.pages.empty() || m_state.pages.back().first != m_writeAddress)
+                m_state.pages.emplace_back(m_writeAddress, Bytes{});
+            m_state.pages.back().second.insert(m_state.pages.back().second.end(), payload, payload + count);
+            return false;
+        }
+        return false;
+    case 0x181:
+        if (type == 0x02 && count == 4) {
+            const DWORD address = (DWORD(payload[0]) << 24) | (DWORD(payload[1]) << 16) | (DWORD(payload[2]) << 8) | payload[3];
+            m_state.loadAddresses.push_back(address);
+            m_writeAddress = address;
+        }
+        reply = WordReply(reg, 0);
+        return true;
+    case 0x182:
+        m_state.blockSize = word;
+        reply = WordReply(reg, word);
+        return true;
+    case 0x183:
+        m_state.blockCount = word;
+        reply = WordReply(reg, word);
+        return true;
+    case 0x186:
+        if (type == 0x02)
+            m_state.checksum = word;
+        else if (type == 0x81)
+            ++m_state.verifies;
+        if (type == 0x82) {
+            // Verified: the checksum written matches what arrived.
+            const int crc = ComputeCrc8(m_state.data.data(), int(m_state.data.size()), 0);
+            reply = WordReply(reg, m_state.checksum < 0 || crc == m_state.checksum ? 0 : 1);
+            return true;
+        }
+        reply = WordReply(reg, word);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace sim

@@ -1,0 +1,58 @@
+// A device's boot loader as the firmware upload meets it (group 0x20): the boot request (0x185)
+// sends the device into its loader, the loader address (0x184) 0 leaves it; erase all (0x180
+// command 0x81) or per sector (0x180 command 0x80) with status polls (0x180 status read), the load
+// address (0x181), block size (0x182) and count (0x183), data blocks (0x180 writes without
+// answer), the checksum (0x186 write), the verify command (0x186 command 0x81) and its status
+// (0x186 status read). A switch cuts the link after N data blocks: from then on the device
+// neither takes nor answers anything until it is restored.
+#pragma once
+
+#include "tests/sim/RegisterResponder.h"
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace sim {
+
+class BootLoaderDevice : public RegisterResponder
+{
+public:
+    bool Handle(int group, const std::uint8_t* request, int length, Bytes& reply) override;
+
+    // Status polls that answer busy after an erase before the loader reports ready.
+    void SetBusyPolls(int polls);
+    // Cuts the link after this many more data blocks (-1: never).
+    void CutAfterBlocks(int blocks);
+    // The link works again (the device is still where the cut left it).
+    void Restore();
+
+    // What the loader received.
+    struct State
+    {
+        bool inLoader = false;
+        bool leftLoader = false;
+        int bootRequests = 0;
+        int eraseAll = 0;
+        std::vector<int> erasedSectors;
+        std::vector<DWORD> loadAddresses;  // every 0x181 write, in order
+        int blockSize = -1;
+        int blockCount = -1;
+        int checksum = -1;                 // last 0x186 write
+        int verifies = 0;
+        Bytes data;                        // data blocks, concatenated since the last erase
+        std::vector<std::pair<DWORD, Bytes>> pages;  // data by the load address it went to
+    };
+    State Snapshot();
+
+private:
+    std::mutex m_mutex;
+    State m_state;
+    int m_busyPolls = 0;
+    int m_busyLeft = 0;
+    int m_cutAfter = -1;
+    bool m_cut = false;
+    DWORD m_writeAddress = 0;
+};
+
+} // namespace sim
