@@ -13,6 +13,7 @@
 #include "session/DeviceSession.h"
 #include "session/DeviceSide.h"
 #include "tests/sim/BootLoaderDevice.h"
+#include "tests/sim/TarnDevice.h"
 #include "tests/support/DeviceSideRig.h"
 
 #include <QTemporaryDir>
@@ -388,6 +389,112 @@ TEST_F(TarnServicePackUploadTest, NothingSelectedOrNothingToResumeIsAFailure)
     EXPECT_FALSE(Control().ResumeFirmwareUpload());
     EXPECT_EQ(device.Snapshot().bootRequests, requests);
     Control().SetServicePackDialogs(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TarnComponentTable, VersionPairsGiveUpgradeDowngradeOrNoChange)
+{
+    struct Case
+    {
+        const char* device;
+        const char* image;
+        int result;
+        int selected;
+    };
+    const Case cases[] = {
+        {"02.10.00.01", "02.09.00.05", TarnImageOlder, 0},          // "Downgrade"
+        {"02.99.00.00", "02.100.00.00", TarnImageNewer, 1},         // "Upgrade"
+        {"99.00.00.00", "100.00.00.00", TarnImageNewer, 1},
+        {"00.00.00.00", "00.00.00.01", TarnImageNewerNoVersion, 1}, // "Upgrade", nothing on the device
+        {"01.02.03.04", "1.2.3.4", TarnSameVersion, 0},             // "No Change"
+        {"03.00.00.00", "03.00.00.00", TarnSameVersion, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + " <- " + c.image);
+        TarnSubComponentTable table;
+        SetSlot(table, 0, 0x0311, c.device, "System", 1);
+        CTarnSubComponentInfo entry;
+        entry.Codes[0] = 0x0311;
+        std::snprintf(entry.Version, sizeof entry.Version, "%s", c.image);
+        ASSERT_TRUE(table.Match(entry));
+        EXPECT_EQ(table.Choices[0].Result, c.result);
+        EXPECT_EQ(table.Choices[0].Selected, c.selected);
+        EXPECT_EQ(table.Choices[0].Available, 1);
+    }
+}
+
+// The resume flow against the simulated dome at the queue: the user confirms the stored folder
+// and keeps the proposed components; the dome is then sent into its boot loader with the
+// uploader armed.
+class TarnServicePackFlowTest : public TarnPackageTest
+{
+protected:
+    TarnServicePackFlowTest() : scope(clock)
+    {
+        app.SetStatusSink([this](const CString& line) { lines.push_back(line); });
+        side = std::make_unique<CDeviceSide>(testsupport::RigOptions());
+        side->Queue().SetLinkProbe([] { return true; });
+        pump = std::make_unique<sim::ResponderPump>(side->Queue(), dome);
+        clock.Attach(pump.get());
+        side->Session().SetOnlineDeviceType(3);
+        side->Session().SetConnectionState(1);
+    }
+    ~TarnServicePackFlowTest() override
+    {
+        clock.Attach(nullptr);
+        pump.reset();
+        side->Queue().SetLinkProbe(nullptr);
+        side.reset();
+        app.FirmwareTransferActive() = false;
+    }
+
+    CZentaQVApp app;
+    sim::SettlingClock clock;
+    platform::ScopedClock scope;
+    sim::TarnDevice dome;
+    std::unique_ptr<CDeviceSide> side;
+    std::unique_ptr<sim::ResponderPump> pump;
+    std::vector<CString> lines;
+};
+
+TEST_F(TarnServicePackFlowTest, AConfirmedFolderIsMatchedChosenAndArmed)
+{
+    sim::TarnDevice::SubComponent camera;
+    camera.hardwareCode = 0x0500;
+    camera.firmware = 0x01000000;
+    camera.name = "Camera";
+    dome.AddSubComponent(1, camera);
+    ImageSpec spec;
+    spec.code = 0x0500;
+    spec.version = {2, 0, 0, 0};
+    Write(MakeComponentImage(spec, Pattern(100, 2)), "camera.Dez");
+    platform::WriteProfileInt("Init", "FirmwareType", 3);
+    platform::WriteProfileString("Init", "ServicePack", Folder());
+    platform::WriteProfileInt("Init", "Bootloader", 1);
+
+    FakeDialogs dialogs;
+    CDeviceControl& control = side->Control();
+    control.SetServicePackDialogs(&dialogs);
+    // The upload itself starts with the next boot-loader report of the armed uploader.
+    EXPECT_FALSE(control.ResumeFirmwareUpload());
+    control.SetServicePackDialogs(nullptr);
+
+    const TarnSubComponentTable& table = side->Image().m_tarnComponents;
+    ASSERT_EQ(table.Count, 1);
+    EXPECT_EQ(table.Choices[0].Selected, 1);
+    EXPECT_EQ(table.Choices[0].Result, TarnImageNewer);
+    EXPECT_TRUE(control.GetFirmwareUploader()->IsArmed());
+    EXPECT_TRUE(side->Session().IsFirmwareSelectionConfirmed());
+    EXPECT_TRUE(app.FirmwareTransferActive());
+    while (app.PumpPending()) {
+    }
+    int recovered = 0;
+    for (const CString& line : lines)
+        recovered += line.Find("SubComponent Information Recovered Successfully") >= 0 ? 1 : 0;
+    EXPECT_EQ(recovered, 1);
 }
 
 } // namespace
