@@ -111,11 +111,11 @@ const CConfigImage::FamilyOps kTarnOps = [] {
 void RegisterTarnBinding()
 {
     CConfigImage::RegisterFamily({3, 13, 17, 22, 23, 27}, &kTarnOps);
+    RegisterTarnComponentOperations();
+    RegisterTarnLogOperations();
     RegisterTarnFileBlocks();
     RegisterTarnMigrationOperations();
     RegisterTarnWorkerOperations();
-    RegisterTarnComponentOperations();
-    RegisterTarnLogOperations();
     CTarnSteps::ReportLateWriteFailures(true);
 }
 
