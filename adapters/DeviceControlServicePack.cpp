@@ -24,6 +24,7 @@ constexpr UINT IDS_UPLOAD_FAILED = 818;
 constexpr UINT IDS_COMPONENTS_READ = 2283;
 constexpr UINT IDS_COMPONENTS_NOT_READ = 2284;
 constexpr UINT IDS_UPLOADING = 2372;
+constexpr UINT IDS_NO_IMAGES = 2276;
 
 CString textOf(UINT id, const char* fallback)
 {
@@ -127,7 +128,7 @@ bool CDeviceControl::RunServicePackUpload()
     }
     PostStatusLine(textOf(IDS_COMPONENTS_READ, "SubComponent Information Recovered Successfully"));
     if (!CheckServicePackFolder(folder)) {
-        PostStatusLine(failedText());
+        PostStatusLine(textOf(IDS_NO_IMAGES, "No valid or compatible Image Files found in selected Service Pack."));
         return false;
     }
     if (TarnSubComponentTable* table = m_pTarnAdapter->GetComponentTable())

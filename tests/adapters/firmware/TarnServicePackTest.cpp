@@ -498,3 +498,44 @@ TEST_F(TarnServicePackFlowTest, AConfirmedFolderIsMatchedChosenAndArmed)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TarnServicePackFlowTest, AFolderWithoutAFittingImageIsSaidAndNothingIsArmed)
+{
+    sim::TarnDevice::SubComponent camera;
+    camera.hardwareCode = 0x0500;
+    camera.name = "Camera";
+    dome.AddSubComponent(1, camera);
+    ImageSpec other;
+    other.code = 0x0600;
+    Write(MakeComponentImage(other, Pattern(100, 2)), "other.Dez");
+    platform::WriteProfileInt("Init", "FirmwareType", 3);
+    platform::WriteProfileString("Init", "ServicePack", Folder());
+
+    FakeDialogs dialogs;
+    side->Control().SetServicePackDialogs(&dialogs);
+    EXPECT_FALSE(side->Control().ResumeFirmwareUpload());
+    side->Control().SetServicePackDialogs(nullptr);
+    EXPECT_FALSE(side->Control().GetFirmwareUploader()->IsArmed());
+    while (app.PumpPending()) {
+    }
+    int said = 0;
+    for (const CString& line : lines)
+        said += line.Find("No valid or compatible Image Files found in selected Service Pack.") >= 0 ? 1 : 0;
+    EXPECT_EQ(said, 1);
+}
+
+// An image erased whole waits 30 s before the loader is asked when the sub-component's hardware
+// code is 0x05xx, else only as long as the serial link needs.
+TEST_F(TarnServicePackUploadTest, AWholeEraseOfA05xxComponentWaitsThirtySeconds)
+{
+    PreparePack();
+    CTarnAdapter& tarn = *Session().GetTarnAdapter();
+    const DWORD start = GetTickCount();
+    ASSERT_TRUE(tarn.PrepareUpload(32, 8, 1));
+    EXPECT_GE(GetTickCount() - start, CTarnAdapter::kEraseWaitLongMs);
+    EXPECT_EQ(device.Snapshot().loadAddresses.back(), 0x20000u);
+}
+
+} // namespace
