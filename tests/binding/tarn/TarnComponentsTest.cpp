@@ -378,3 +378,21 @@ TEST(TarnModelGroups, EachModelCodeListsItsGroupsInOrder)
 }
 
 } // namespace
+
+namespace {
+
+// The program's own path: a connection identifies the dome and its sub-components.
+TEST_F(TarnComponentsTest, AConnectionReadsTheSubComponentVersions)
+{
+    dome.AddSubComponent(1, Component(888, 0x04010000, "IP-Panel"));
+    dome.AddSubComponent(2, Component(4000, 0, "Panel"));
+    bool boot = true;
+    ASSERT_TRUE(image.IdentifyDevice(boot));
+    EXPECT_FALSE(boot);
+    EXPECT_EQ(session.GetTarnBoardKind(), 2);
+    EXPECT_TRUE(session.IsTarnComponentCorrupted());
+    EXPECT_EQ(image.m_tarnBoardVersion[0], CString("04.01.00.00"));
+    EXPECT_EQ(dome.SelectedComponent(), 0);
+}
+
+} // namespace
