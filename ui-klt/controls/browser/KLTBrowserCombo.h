@@ -15,6 +15,8 @@ public:
     void SetBrowser(CKLTBrowser* browser) { m_pBrowser = browser; }
     CKLTBrowser* GetBrowser() const { return m_pBrowser; }
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // Keeps at most n items (the plain combo keeps n - 1).
+    void SetMaxCount(int n) override { setMaxCount(n > 0 ? n : 0); }
 
 private:
     CKLTBrowser* m_pBrowser = nullptr;

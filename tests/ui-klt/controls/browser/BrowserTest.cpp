@@ -235,6 +235,9 @@ TEST(Browser, TheSelectionIsClassifiedByWhatThePathNames)
     page.browser->SetCurrentFolder("");
     EXPECT_EQ(page.browser->GetCurrentFolder(), "Desktop");
     EXPECT_EQ(page.browser->Combo().itemText(0), "Desktop");
+    // The path combo keeps as many items as it is told.
+    page.browser->Combo().SetMaxCount(3);
+    EXPECT_EQ(page.browser->Combo().maxCount(), 3);
 }
 
 TEST(Browser, SelectingByPathLoadsTheWayDownAndDoesNotReportAFolderChoice)
