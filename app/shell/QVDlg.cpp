@@ -102,6 +102,8 @@ CQVDlg::~CQVDlg()
     RemoveAllPages();
     if (m_pSession)
         m_pSession->SetMainDialogLink(nullptr);
+    if (MainDialogPageLink() == this)
+        SetMainDialogPageLink(nullptr);
     CZentaQVApp* app = theApp();
     if (app && app->m_pMainDlg == this) {
         app->SetStatusSink(nullptr);
@@ -169,6 +171,7 @@ BOOL CQVDlg::OnInitDialog()
     CZentaQVApp* app = theApp();
     if (m_pSession)
         m_pSession->SetMainDialogLink(this);
+    SetMainDialogPageLink(this);
     if (app) {
         app->m_pMainDlg = this;
         app->m_hMainWnd = m_hWnd;

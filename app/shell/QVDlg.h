@@ -6,6 +6,7 @@
 #include "app/shell/MainButtonRules.h"
 #include "app/shell/ShellLabels.h"
 #include "pages-zrv/pages/ZRV_MultiPage.h"
+#include "pages/MainDialogPageLink.h"
 #include "session/MainDialogLink.h"
 #include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/dialogs/KLTDialog.h"
@@ -23,7 +24,7 @@ constexpr UINT IDD_MAIN_DIALOG = 154;
 constexpr const char* kMainWindowProperty = "VIMCO";
 constexpr std::intptr_t kMainWindowPropertyValue = 1234;
 
-class CQVDlg : public CKLTDialog, public ZRV_MultiPage, public IMainDialogLink
+class CQVDlg : public CKLTDialog, public ZRV_MultiPage, public IMainDialogLink, public IMainDialogPageLink
 {
     DECLARE_MESSAGE_MAP()
 public:
@@ -87,6 +88,8 @@ public:
     // Flags other dialogs and pages read.
     bool m_bModalDialogOpen = false;
     bool m_bLeftButtonDown = false;
+    bool IsModalDialogOpen() const override { return m_bModalDialogOpen; }
+    void SetLeftButtonDown(bool down) override { m_bLeftButtonDown = down; }
 
 private:
     struct BoundButton
