@@ -2,7 +2,7 @@
 // in the configuration image (values, Select flags, modified flag), the Calyx-platform record of
 // device type 8, and its report section.
 #include "pages/fixed/CameraALCDlg.h"
-#include "tests/pages/PageRig.h"
+#include "tests/pages/fixed/PageRig.h"
 
 #include "session/blocks/CalyxSettings.h"
 #include "tests/sim/IdentityRegisters.h"

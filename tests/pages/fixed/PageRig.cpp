@@ -1,4 +1,4 @@
-#include "tests/pages/PageRig.h"
+#include "tests/pages/fixed/PageRig.h"
 
 #include "platform/res/DialogTemplate.h"
 #include "platform/res/Resources.h"
