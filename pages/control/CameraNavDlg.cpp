@@ -1,7 +1,9 @@
 #include "pages/control/CameraNavDlg.h"
 
+#include "pages/PageFactory.h"
 #include "adapters/DeviceControl.h"
 #include "pages/MainDialogPageLink.h"
+#include "pages/PageServices.h"
 #include "pages/control/AuxDlg.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObjects.h"
@@ -29,8 +31,8 @@ ON_WM_DESTROY()
 ON_BN_CLICKED(kAux, &CCameraNavDlg::OnAux)
 END_MESSAGE_MAP()
 
-CCameraNavDlg::CCameraNavDlg(CWnd* parent, CDeviceSession* session, const std::string& name)
-    : CDialog(IDD_CAMERA_NAV, parent), ZRV_Page(this, name, IDD_CAMERA_NAV), m_pSession(session)
+CCameraNavDlg::CCameraNavDlg(CWnd* parent, const std::string& name, int resourceId)
+    : CDialog(UINT(resourceId), parent), ZRV_Page(this, name, resourceId), m_pSession(PageSession())
 {
 }
 
@@ -210,3 +212,5 @@ void CCameraNavDlg::OnAux()
         return;
     OpenAuxDialog(m_pSession);
 }
+
+REGISTER_PAGE_CLASS(CCameraNavDlg, 197);

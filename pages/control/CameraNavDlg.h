@@ -20,7 +20,8 @@ public:
     // Camera key actions.
     static constexpr int kKeyPress = 0x80, kKeyRelease = 0x81;
 
-    CCameraNavDlg(CWnd* parent, CDeviceSession* session, const std::string& name = "Control2");
+    // The page of the main dialog ("Control2"); its session is the application's (PageSession).
+    explicit CCameraNavDlg(CWnd* parent, const std::string& name = "Control2", int resourceId = IDD_CAMERA_NAV);
     ~CCameraNavDlg() override;
 
     BOOL OnInitDialog() override;

@@ -6,6 +6,8 @@
 #include "adapters/DeviceEventSink.h"
 #include "app/ZentaQVApp.h"
 #include "pages/MainDialogPageLink.h"
+#include "pages/PageFactory.h"
+#include "pages/PageServices.h"
 #include "pages/control/AuxDlg.h"
 #include "pages/control/CameraNavDlg.h"
 #include "platform/Clock.h"
@@ -84,6 +86,7 @@ protected:
         session.GetCameraAdapter()->SetEventSink(&sinks);
         session.GetCalyxAdapter()->SetEventSink(&dialogSink);
         SetMainDialogPageLink(&mainDialog);
+        SetPageSession(&session);
         session.SetConnectionState(1);
         session.SetOnlineDeviceType(2);
         hostDlg.Create(kHostTemplate, nullptr);
@@ -96,6 +99,7 @@ protected:
         nav.reset();
         hostDlg.DestroyWindow();
         SetMainDialogPageLink(nullptr);
+        SetPageSession(nullptr);
         wintest::Pump();
         clock.Attach(nullptr);
         pump.reset();
@@ -104,7 +108,7 @@ protected:
 
     void OpenNav()
     {
-        nav = std::make_unique<CCameraNavDlg>(&hostDlg, &session);
+        nav = std::make_unique<CCameraNavDlg>(&hostDlg);
         ASSERT_TRUE(nav->Create(IDD_CAMERA_NAV, &hostDlg));
         nav->ShowWindow(SW_SHOW);
         wintest::Pump();
@@ -180,6 +184,13 @@ TEST_F(ControlPages, APadClickSendsThePressOnButtonDownAndTheReleaseOnButtonUp)
         EXPECT_EQ(Keys(Sent(2)), (std::vector<KeyRequest>{{0x20, 0x191, 0x80, c.key}, {0x20, 0x191, 0x81, c.key}})) << c.id;
         EXPECT_EQ(nav->HeldKeyButton(), 0u);
     }
+}
+
+TEST_F(ControlPages, TheMainDialogMakesThePageThroughTheFactory)
+{
+    std::unique_ptr<ZRV_AbstractPage> page(CreatePageOfClass("CCameraNavDlg", IDD_CAMERA_NAV, &hostDlg, "Control2"));
+    EXPECT_NE(dynamic_cast<CCameraNavDlg*>(page.get()), nullptr);
+    EXPECT_EQ(page->GetName(), "Control2");
 }
 
 TEST_F(ControlPages, TheKeyGoesThroughTheAdapterOfTheConnectedFamily)
