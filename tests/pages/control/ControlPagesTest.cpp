@@ -308,6 +308,9 @@ TEST_F(ControlPages, TheKeypadTakesFourDigitsAndEnterSendsTheCheckedCommand)
 
     for (UINT id : {1082u, 1083u, 1084u, 1085u, 1086u})
         Click(aux, id);
+    wintest::Pump();
+    if (QWidget* w = GetWindowWidget(aux->m_hWnd))
+        w->grab().toImage().save(QString(VIMCO_TEST_ARTIFACT_DIR) + "/aux_keypad.png");
     EXPECT_EQ(aux->EnteredNumber(), CString("1234")) << "a fifth digit is ignored";
     Click(aux, 1095);
     EXPECT_EQ(aux->EnteredNumber(), CString("123"));
