@@ -1,5 +1,7 @@
 #include "pages/fixed/CameraAGCDlg.h"
 
+#include "pages/PageFactory.h"
+
 #include "binding/fixed/CameraSteps.h"
 #include "platform/res/Resources.h"
 #include "session/DeviceSession.h"
@@ -127,6 +129,8 @@ CCameraAGCDlg::CCameraAGCDlg(CWnd* parent, const std::string& name, int resource
     lunex.reportFallback = 0;
     lunex.report = ReportAs::Choice;
     AddRow(lunex);
+
+    fillShutterSpeeds();  // the report may be asked for before the page is ever shown
 }
 
 int CCameraAGCDlg::videoType() const
@@ -267,3 +271,4 @@ void CCameraAGCDlg::WriteReportTail(ReportContext& context)
     CFixedCameraPage::WriteReportTail(context);
     Print(context, "$k");
 }
+REGISTER_PAGE_CLASS(CCameraAGCDlg, 239);

@@ -1,5 +1,7 @@
 #include "pages/fixed/CameraALCDlg.h"
 
+#include "pages/PageFactory.h"
+
 #include "binding/calyx/CalyxSteps.h"
 #include "binding/fixed/CameraSteps.h"
 #include "session/ConfigImage.h"
@@ -131,3 +133,4 @@ bool CCameraALCDlg::RowApplies(const PageRow& row) const
         return DeviceType() == 8 || DeviceType() == 9 || DeviceType() == 10;
     return true;
 }
+REGISTER_PAGE_CLASS(CCameraALCDlg, 241);

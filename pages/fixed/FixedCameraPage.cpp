@@ -128,6 +128,53 @@ CEditWrapper& CFixedCameraPage::AddEdit(UINT id)
     return w ? *w : none;
 }
 
+CComboWrapper& CFixedCameraPage::AddList(UINT id, const std::vector<UINT>& textIds)
+{
+    static CComboWrapper none;
+    CComboWrapper* w = bindWrapper<CComboWrapper>(id);
+    if (!w)
+        return none;
+    for (UINT text : textIds)
+        w->AddStringId(text);
+    return *w;
+}
+
+CSliderEditWrapper& CFixedCameraPage::AddSlider(UINT id, int minimum, int maximum)
+{
+    static CSliderEditWrapper none;
+    CSliderEditWrapper* w = bindWrapper<CSliderEditWrapper>(id);
+    if (!w)
+        return none;
+    w->SetRange(minimum, maximum);
+    return *w;
+}
+
+CRadioButtonWrapper& CFixedCameraPage::AddOnOff(UINT id, UINT textId)
+{
+    static CRadioButtonWrapper none;
+    CRadioButtonWrapper* w = bindWrapper<CRadioButtonWrapper>(id);
+    if (!w)
+        return none;
+    if (w->Ctrl())
+        w->Ctrl()->SetBackColor(kPageDialogColour);
+    w->SetText(textId);
+    return *w;
+}
+
+CCheckboxWrapper& CFixedCameraPage::AddCheckbox(UINT id)
+{
+    static CCheckboxWrapper none;
+    CCheckboxWrapper* w = bindWrapper<CCheckboxWrapper>(id);
+    return w ? *w : none;
+}
+
+CProgressBarWrapper& CFixedCameraPage::AddLevelBar(UINT id)
+{
+    static CProgressBarWrapper none;
+    CProgressBarWrapper* w = bindWrapper<CProgressBarWrapper>(id);
+    return w ? *w : none;
+}
+
 void CFixedCameraPage::bindRow(PageRow& row)
 {
     if (row.captionCtrl) {

@@ -233,6 +233,11 @@ protected:
     CLineWrapper& AddCaption(UINT id, UINT textId);
     CButtonWrapper& AddPushButton(UINT id, UINT textId);
     CEditWrapper& AddEdit(UINT id);
+    CComboWrapper& AddList(UINT id, const std::vector<UINT>& textIds);
+    CSliderEditWrapper& AddSlider(UINT id, int minimum, int maximum);
+    CRadioButtonWrapper& AddOnOff(UINT id, UINT textId);
+    CCheckboxWrapper& AddCheckbox(UINT id);
+    CProgressBarWrapper& AddLevelBar(UINT id);
 
     bool m_bQuestionOpen = false;
 

@@ -5,7 +5,7 @@
 #include "tests/pages/fixed/PageRig.h"
 
 #include "session/blocks/CalyxSettings.h"
-#include "tests/sim/IdentityRegisters.h"
+
 
 #include <cstring>
 

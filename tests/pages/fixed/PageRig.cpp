@@ -150,8 +150,15 @@ void SaveShot(const QImage& image, const char* name)
 
 // ---- OfflineRig ----------------------------------------------------------------------------------
 
+namespace {
+// The program's string table (an online rig before may have replaced the lookup with its own).
+bool programStrings(UINT id, CString& out) { return LoadStringInto(out, id) != FALSE; }
+bool rigThenProgramStrings(UINT id, CString& out) { return rig::lookupString(id, out) || programStrings(id, out); }
+} // namespace
+
 void OfflineRig::SetUp()
 {
+    SetStringTableLookup(&programStrings);
     SetPageSession(&session);
     UseModelRows("");
     SetOffline(2, "KRM0495");
@@ -178,6 +185,7 @@ void OfflineRig::UseModelRows(const char* rows)
 CREATE TABLE Model (Name TEXT, Product TEXT, Model TEXT, Firmware TEXT, TableName TEXT, Type INTEGER, Visible INTEGER);
 INSERT INTO Model VALUES ('qj', 'Vantor QJ', 'KRM0495', '', 'TCam', 0, 1);
 INSERT INTO Model VALUES ('px', 'Calyx PX', 'KRM0600', '', 'TCam', 0, 1);
+INSERT INTO Model VALUES ('qk', 'Vantor QJ', 'KRM0400', '', 'TCam', 0, 1);
 CREATE TABLE TCam (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, MaximumValue INTEGER, MinimumValue INTEGER);
 )";
     sql += rows;
@@ -195,6 +203,7 @@ CREATE TABLE TCam (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, Maximum
 void OnlineRig::SetUp()
 {
     rig::SerialCameraRig::SetUp();
+    SetStringTableLookup(&rigThenProgramStrings);
     SetPageSession(&session);
 }
 
@@ -202,6 +211,7 @@ void OnlineRig::TearDown()
 {
     SetPageSession(nullptr);
     rig::SerialCameraRig::TearDown();
+    SetStringTableLookup(&programStrings);
 }
 
 } // namespace pagerig

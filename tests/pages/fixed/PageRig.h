@@ -10,6 +10,7 @@
 #include "session/DeviceSide.h"
 #include "session/DeviceSession.h"
 #include "tests/binding/fixed_steps/SerialCameraRig.h"
+#include "tests/sim/IdentityRegisters.h"
 
 #include <QImage>
 #include <QTemporaryDir>
