@@ -11,7 +11,6 @@
 
 #include "binding/fixed/CameraDefaults.h"
 #include "device-link/MessageDialogRequest.h"
-#include "platform/res/Resources.h"
 #include "tests/sim/IdentityRegisters.h"
 
 #include <cstring>
@@ -23,21 +22,9 @@ namespace {
 
 constexpr UINT WM_ANSWER = WM_USER + 1003;
 
-// The online rig with the program's own string table, so lists and status lines read as shown.
+// The online rig (the rig's captions, then the program's string table).
 class OnlinePages : public OnlineRig
 {
-protected:
-    void SetUp() override
-    {
-        OnlineRig::SetUp();
-        SetStringTableLookup([](UINT id, CString& out) {
-            char text[1024];
-            if (LoadString(nullptr, id, text, int(sizeof text)) <= 0)
-                return false;
-            out = text;
-            return true;
-        });
-    }
 };
 
 // ---- Synchronization ------------------------------------------------------------------------------
