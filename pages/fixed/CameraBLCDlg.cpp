@@ -2,40 +2,17 @@
 
 #include "pages/PageFactory.h"
 
-#include "adapters/DeviceControl.h"
 #include "binding/fixed/CameraSteps.h"
-#include "platform/win/PaintDC.h"
-#include "platform/win/Window.h"
-#include "session/DeviceSession.h"
-
-namespace {
-constexpr int kKeyPress = 0x80, kKeyRelease = 0x81;
-constexpr int kMenuEnter = 2000;
-constexpr COLORREF kPadDiscColour = 0x8A6550;
-
-int keyOf(UINT id)
-{
-    switch (id) {
-    case CCameraBLCDlg::kUp: return 3;
-    case CCameraBLCDlg::kDown: return 4;
-    case CCameraBLCDlg::kLeft: return 1;
-    case CCameraBLCDlg::kRight: return 2;
-    case CCameraBLCDlg::kCentre: return 5;
-    default: return 0;
-    }
-}
-} // namespace
 
 CCameraBLCDlg::CCameraBLCDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CFixedCameraPage(parent, name, resourceId)
+    : CCameraPadPage(parent, name, resourceId, {kUp, kDown, kLeft, kRight, kCentre})
 {
     // A write of the mode or level first closes a camera menu the pad left open.
     auto closingFirst = [](bool (CCameraSteps::*up)(int, int)) {
-        return [up](CFixedCameraPage& p, int v) {
-            static_cast<CCameraBLCDlg&>(p).CloseCameraMenu();
+        return ClosingMenuFirst([up](CFixedCameraPage& p, int v) {
             CCameraSteps steps = p.Camera();
             return (steps.*up)(p.ModeIndex(), v);
-        };
+        });
     };
 
     PageRow mode;
@@ -80,34 +57,10 @@ CCameraBLCDlg::CCameraBLCDlg(CWnd* parent, const std::string& name, int resource
     AddRow(area);
 }
 
-CCameraBLCDlg::~CCameraBLCDlg()
-{
-    if (m_hWnd && ::IsWindow(m_hWnd))
-        DestroyWindow();
-}
-
-CDeviceControl* CCameraBLCDlg::control() const { return Session() ? &Session()->Control() : nullptr; }
-
-void CCameraBLCDlg::BindOtherControls()
-{
-    AddCaption(kPadCaption, 513);
-    static const char* const kPadTexts[] = {"\xE2\x96\xB2", "\xE2\x96\xBC", "\xE2\x97\x80", "\xE2\x96\xB6", "\xE2\x97\x8F"};
-    const UINT pad[] = {kUp, kDown, kLeft, kRight, kCentre};
-    for (int i = 0; i < 5; ++i) {
-        CButtonWrapper& b = AddPushButton(pad[i], 0);
-        if (b.Ctrl())
-            b.Ctrl()->SetText(kPadTexts[i]);
-    }
-}
-
 BOOL CCameraBLCDlg::OnInitDialog()
 {
     m_bAreaMoved = false;
-    CFixedCameraPage::OnInitDialog();
-    CloseCameraMenu();
-    for (UINT id : {kUp, kDown, kLeft, kRight})
-        EnableControl(id, false);
-    return TRUE;
+    return CCameraPadPage::OnInitDialog();
 }
 
 void CCameraBLCDlg::UpdateControlLayout()
@@ -120,8 +73,7 @@ void CCameraBLCDlg::UpdateControlLayout()
     text.Format("(%d,%d) - (%d,%d)", m.BLCArea[0], m.BLCArea[1], m.BLCArea[2], m.BLCArea[3]);
     if (m_hWnd)
         SetDlgItemText(kArea, text.c_str());
-    for (UINT id : {kPadCaption, kUp, kDown, kLeft, kRight, kCentre})
-        ShowControl(id, Online());
+    ShowPad(Online());
     ShowControl(kAreaCaption, !Online());
     ShowControl(kAreaSelect, !Online());
     ShowControl(kArea, true);
@@ -139,103 +91,6 @@ void CCameraBLCDlg::UpdateControlLayout()
         MoveControl(kAreaSelect, box);
         m_bAreaMoved = true;
     }
-}
-
-void CCameraBLCDlg::sendKey(int key)
-{
-    if (CDeviceControl* c = control()) {
-        c->SendCameraKey(key, kKeyPress);
-        c->SendCameraKey(key, kKeyRelease);
-    }
-}
-
-void CCameraBLCDlg::OnPadKey(UINT id)
-{
-    if (!Session())
-        return;
-    if (id == kCentre) {
-        for (UINT arrow : {kUp, kDown, kLeft, kRight})
-            EnableControl(arrow, true);
-        std::atomic<int>& steps = Session()->m_nCameraMenuSteps;
-        if (steps % 3 == 0) {
-            if (CDeviceControl* c = control())
-                c->EnterCameraMenu(kMenuEnter);
-            ++steps;
-            return;
-        }
-        ++steps;
-        sendKey(5);
-        return;
-    }
-    if (const int key = keyOf(id))
-        sendKey(key);
-}
-
-void CCameraBLCDlg::CloseCameraMenu()
-{
-    if (!Session())
-        return;
-    std::atomic<int>& steps = Session()->m_nCameraMenuSteps;
-    while (steps % 3 != 0) {
-        sendKey(5);
-        ++steps;
-    }
-    steps = 0;
-}
-
-void CCameraBLCDlg::OnPageDestroyed() { CloseCameraMenu(); }
-
-BOOL CCameraBLCDlg::PreTranslateMessage(MSG* msg)
-{
-    if (msg && m_hWnd && (msg->message == WM_LBUTTONDOWN || msg->message == WM_LBUTTONDBLCLK)) {
-        for (UINT id : {kUp, kDown, kLeft, kRight, kCentre}) {
-            HWND button = ::GetDlgItem(m_hWnd, int(id));
-            if (!button || (HWND(msg->hwnd) != button && !::IsChild(button, HWND(msg->hwnd))))
-                continue;
-            if (!::IsWindowEnabled(button))
-                break;
-            if (msg->message == WM_LBUTTONDOWN) {
-                OnPadKey(id);
-                m_bDoubleClickMark = false;
-            } else if (!m_bDoubleClickMark) {
-                OnPadKey(id);  // the second press of a double-click is a press too
-                m_bDoubleClickMark = true;
-            }
-            break;
-        }
-    }
-    return CFixedCameraPage::PreTranslateMessage(msg);
-}
-
-BOOL CCameraBLCDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
-{
-    if (message == WM_KLTBUTTON_CLICK && keyOf(UINT(wParam))) {
-        if (result)
-            *result = 0;
-        return TRUE;  // the pad acts on the mouse presses
-    }
-    if (message == WM_PAINT && Online()) {
-        paintPadDisc();
-        if (result)
-            *result = 0;
-        return TRUE;
-    }
-    return CFixedCameraPage::OnWndMsg(message, wParam, lParam, result);
-}
-
-void CCameraBLCDlg::paintPadDisc()
-{
-    CPaintDC dc(this);
-    const CRect left = ControlRect(kLeft), right = ControlRect(kRight), up = ControlRect(kUp), down = ControlRect(kDown);
-    if (left.IsRectNull() || right.IsRectNull())
-        return;
-    const double w = right.right - left.left;
-    const double h = down.bottom - left.top;
-    CBrush brush;
-    brush.CreateSolidBrush(kPadDiscColour);
-    CBrush* old = dc.SelectObject(&brush);
-    dc.Ellipse(int(left.left - 0.15 * w), int(up.top - 0.15 * h), int(right.right + 0.15 * w), int(down.bottom + 0.15 * h));
-    dc.SelectObject(old);
 }
 
 REGISTER_PAGE_CLASS(CCameraBLCDlg, 247);

@@ -1,14 +1,11 @@
 // The backlight compensation page of one camera mode: BLC on or off and its level, the BLC area as
 // text (changed only through the camera's own menu and carried by the bulk transfers), and online
-// a key pad that drives the camera's on-screen menu with emulated camera keys. The page closes an
-// open camera menu when its window opens and closes and before it writes a setting.
+// the key pad that drives the camera's set-up menu.
 #pragma once
 
-#include "pages/fixed/FixedCameraPage.h"
+#include "pages/fixed/CameraPadPage.h"
 
-class CDeviceControl;
-
-class CCameraBLCDlg : public CFixedCameraPage
+class CCameraBLCDlg : public CCameraPadPage
 {
 public:
     static constexpr int kTemplate = 247;
@@ -18,32 +15,18 @@ public:
         kAreaCaption = 1213, kArea = 1304, kAreaSelect = 1214,
         kPadCaption = 1212, kUp = 1032, kDown = 1033, kLeft = 1034, kRight = 1035, kCentre = 1012,
     };
-    // Offline the area group moves this far up into the room of the hidden key pad.
+    // Offline the area group moves this far down from the level group, into the pad's room.
     static constexpr int kAreaShift = 68;
 
     CCameraBLCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-    // A page deleted with its window still open closes the camera's menu first.
-    ~CCameraBLCDlg() override;
 
     BOOL OnInitDialog() override;
-    BOOL PreTranslateMessage(MSG* msg) override;
-    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void UpdateControlLayout() override;
 
-    // The key pad: one key press and release (arrows), the menu's opening or a centre key (centre).
-    void OnPadKey(UINT id);
-    // Sends centre keys until the camera's menu is closed.
-    void CloseCameraMenu();
-
 protected:
-    void BindOtherControls() override;
+    void BindOtherControls() override { BindPad(kPadCaption, 513); }
     UINT ReportTitle() const override { return 140; }
-    void OnPageDestroyed() override;
 
 private:
-    CDeviceControl* control() const;
-    void sendKey(int key);
-    void paintPadDisc();
-    bool m_bDoubleClickMark = false;
     bool m_bAreaMoved = false;
 };
