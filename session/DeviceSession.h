@@ -246,6 +246,9 @@ public:
     std::atomic<bool> m_bFirmwareOperationRunning{false};
     std::atomic<bool> m_bOfflineModified{false};
     std::atomic<int> m_nCameraPageValue{0};
+    // Centre-key steps of a fixed camera's on-screen menu since it was last closed (a multiple of
+    // three: no menu open); shared by every page that drives the camera's menu.
+    std::atomic<int> m_nCameraMenuSteps{0};
     std::atomic<bool> m_bFirmwareSelectionConfirmed{false};
     std::atomic<bool> m_bAlarmContactPresent{false};
     std::atomic<bool> m_bFirstStageBootImage{false};

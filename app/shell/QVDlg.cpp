@@ -4,6 +4,7 @@
 #include "app/ZentaQVApp.h"
 #include "app/shell/OverviewDlg.h"
 #include "app/shell/StartupDialogs.h"
+#include "pages/PageServices.h"
 #include "platform/Clock.h"
 #include "platform/LocalTime.h"
 #include "platform/Profile.h"
@@ -177,6 +178,8 @@ BOOL CQVDlg::OnInitDialog()
         app->m_hMainWnd = m_hWnd;
         app->SetStatusSink([this](const CString& line) { AddStatusLine(line, false); });
     }
+    // A page that replaced what the pages show (an offline mode restore) has the page chosen anew.
+    SetControlPageSelector([this] { SelectControlPage(); });
     AddStatusLineById(172, false);
     if (CWnd* area = GetDlgItem(kPageArea)) {
         CRect r;
@@ -372,6 +375,7 @@ void CQVDlg::CloseMainDialog()
         app->m_pMainDlg = nullptr;
         app->m_hMainWnd = nullptr;
     }
+    SetControlPageSelector(nullptr);
     if (m_pSession && m_pSession->m_bBootloaderMode)
         platform::WriteProfileInt("Init", "MelosDlg", 1);
     if (m_pSession)

@@ -668,8 +668,10 @@ void CFixedCameraPage::WriteReport(ReportContext context)
 {
     if (!context.view || !m_pSettings)
         return;
-    m_nModeIndex = GetModeIndex();
+    const int shownMode = m_nModeIndex;
+    SetModeIndex(ReportModeIndex());
     WriteReportHead(context);
     WriteReportLines(context);
     WriteReportTail(context);
+    m_nModeIndex = shownMode;  // a page still shown goes on editing its own mode
 }

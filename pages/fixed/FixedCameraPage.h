@@ -200,7 +200,12 @@ protected:
     // The message dialog answer (WM_USER+1003).
     virtual void OnQuestionAnswer(int tag, int button) { (void)tag; (void)button; }
 
+    // The mode record the report prints (by default the mode of the page's name).
+    virtual int ReportModeIndex() const { return GetModeIndex(); }
+
     // ---- Helpers for pages --------------------------------------------------------------------
+    // Pages that fix their mode instead of reading it from their name (in their constructor).
+    void SetModeIndex(int mode) { m_nModeIndex = (mode >= 0 && mode < kCameraModeRecords) ? mode : 0; }
     void AddRow(PageRow row) { m_rows.push_back(std::move(row)); }
     // The configuration entry of a setting by the line rule: true when a line is written.
     bool LineRule(const char* setting);

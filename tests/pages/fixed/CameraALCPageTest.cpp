@@ -191,3 +191,49 @@ TEST_F(OfflineRig, EscapeNeitherClosesNorChangesThePage)
 }
 
 } // namespace
+
+#include "pages/fixed/CameraALCVariants.h"
+
+namespace {
+
+// The variants head their section with their mode; the day/night heading names its string by id.
+TEST_F(OfflineRig, ALCVariantReportsHeadTheirMode)
+{
+    CAMERA_MODE_STRUCT& m0 = image.CameraBlock(false).Mode[0];
+    m0.ALCLevel = -15;
+    m0.Shutter = 9;
+    m0.Gain = 2;
+    CCameraDNVantorALCDlg dn(nullptr, "(ALC)");
+    CKLTRichViewWnd view;
+    dn.WriteReport(MakeContext(view));
+    EXPECT_EQ(Markup(view),
+              "$K(2)$T(15, 540, 550)$B$-(2)$r(131)$b$al$n$T(50, 540, 550)$n$n$U$r(136)$al$u$n"
+              "$T(50, 540, 550)$T(85, 700, 710)$r(401)$t-15$n$r(421)$t$r(423)$n$r(429)$t$r(859)$n$T(50, 540, 550)");
+
+    CAMERA_MODE_STRUCT& m1 = image.CameraBlock(false).Mode[1];
+    m1.ALCLevel = 3;
+    m1.Shutter = 9;
+    m1.Gain = 0;
+    m1.Lunex = 7;
+    CCameraMidALCDlg mid(nullptr, "Mode 1 (ALC)");
+    CKLTRichViewWnd midView;
+    mid.WriteReport(MakeContext(midView));
+    EXPECT_EQ(Markup(midView),
+              "$K(2)$T(15, 540, 550)$B$-(2)$r(132)$b$al$n$T(50, 540, 550)$n$n$U$r(136)$al$u$n"
+              "$T(50, 540, 550)$T(85, 700, 710)$r(401)$t3$n$r(421)$t$r(422)$n$r(429)$t$r(860)$n$r(434)$t$r(437)$n"
+              "$T(50, 540, 550)");
+}
+
+TEST_F(OnlineRig, FirstSeriesPageEditsTheLiveModeAndReportsMode1)
+{
+    image.CameraBlock(true).Mode[1].ALCLevel = 11;
+    CCameraMidALCDlg mid(nullptr, "Mode 0 (ALC)");
+    ASSERT_TRUE(Show(mid, CCameraMidALCDlg::kTemplate, host));
+    EXPECT_EQ(mid.ModeIndex(), 0);
+    CKLTRichViewWnd view;
+    mid.WriteReport(MakeContext(view));
+    EXPECT_NE(Markup(view).find("$r(401)$t11$n"), std::string::npos);
+    EXPECT_EQ(mid.ModeIndex(), 0) << "the report leaves the page on its own mode";
+}
+
+} // namespace
