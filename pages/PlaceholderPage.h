@@ -7,7 +7,7 @@
 
 #include <string>
 
-constexpr UINT IDD_PLACEHOLDER_PAGE = 9100;
+constexpr UINT IDD_PLACEHOLDER_PAGE = 8990;
 constexpr int kPlaceholderPageText = 1000;
 
 class CPlaceholderPage : public CDialog, public CVimco_ZRV_Page
