@@ -20,6 +20,7 @@ public:
     // A page never closes by keyboard.
     void OnOK() override {}
     void OnCancel() override {}
+    void OnShowPage() override;
 
     const std::string& StandsFor() const { return m_className; }
     int StandsForTemplate() const { return m_nTemplateId; }
@@ -27,6 +28,8 @@ public:
     CString Text() const;
 
 private:
+    void Layout();
+
     std::string m_className;
     int m_nTemplateId;
 };

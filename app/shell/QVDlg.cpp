@@ -39,6 +39,7 @@ constexpr int kLoad = 1008, kSave = 1009, kUpload = 1013, kDownload = 1014, kFir
 constexpr int kMigration = 2226, kPrint = 1018, kVca = 1838, kDebug = 2530, kSelectAll = 1019, kLanguage = 1021;
 constexpr int kHelp = 1011;
 constexpr int kLogo = 1007, kAlarmIndicator = 1286, kMotionIndicator = 1297;
+constexpr COLORREF kPictureBackground = 0x8A6550;
 constexpr int kPictureLogo = 173, kPictureConnected = 170, kPictureNoDevice = 171;
 constexpr UINT kPictureAlarmOn = 279, kPictureAlarmOff = 280, kPictureMotionOn = 284, kPictureMotionOff = 285;
 
@@ -153,13 +154,16 @@ BOOL CQVDlg::OnInitDialog()
         }
     }
 
-    if (m_logo.AttachToPlaceholder(kLogo, this)) {
-        m_logo.SetEnabledBitmapID(kPictureLogo);
-        m_logo.SetDisabledBitmapID(kPictureLogo);
-    }
-    if (m_link.AttachToPlaceholder(kConnectionIndicator, this)) {
-        m_link.SetEnabledBitmapID(kPictureNoDevice);
-        m_link.SetDisabledBitmapID(kPictureNoDevice);
+    // The logo and the connection indicator: magenta is left out and shows the dialog's colour.
+    for (CKLTBitmap* picture : {&m_logo, &m_link}) {
+        if (!picture->AttachToPlaceholder(picture == &m_logo ? kLogo : kConnectionIndicator, this))
+            continue;
+        const int id = picture == &m_logo ? kPictureLogo : kPictureNoDevice;
+        picture->SetUseAmbientBackColor(FALSE);
+        picture->SetBackColor(kPictureBackground);
+        picture->SetEraseBackGround(TRUE);
+        picture->SetEnabledBitmapID(id);
+        picture->SetDisabledBitmapID(id);
     }
     m_alarm.Attach(kAlarmIndicator, this);
     m_motion.Attach(kMotionIndicator, this);

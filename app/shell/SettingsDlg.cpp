@@ -72,8 +72,11 @@ BOOL CSettingsDlg::OnInitDialog()
     CDialog::OnInitDialog();
     BuildTree();
     CTreeCtrl* tree = Tree();
-    if (tree)
+    if (tree) {
         tree->SendMessage(TVM_SETBKCOLOR, 0, LPARAM(kTreeBackground));
+        // The tree's own text colour, not the main dialog's light caption colour.
+        tree->SendMessage(TVM_SETTEXTCOLOR, 0, LPARAM(COLORREF(0)));
+    }
     if (CWnd* area = GetDlgItem(kPageArea)) {
         CRect r;
         area->GetWindowRect(&r);
