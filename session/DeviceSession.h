@@ -242,10 +242,16 @@ public:
     // ---- Flags (plain bytes in the original; atomic here because several threads touch them) ---
     std::atomic<bool> m_bCurrentView{false};      // pages show the connected device
     std::atomic<int> m_nPageState{0};
+    // Per view (0 offline, 1 online): the index of the settings page shown last in the settings
+    // navigator (application thread only).
+    int m_nLastSettingsPage[2] = {0, 0};
     std::atomic<bool> m_bBootloaderMode{false};
     std::atomic<bool> m_bFirmwareOperationRunning{false};
     std::atomic<bool> m_bOfflineModified{false};
     std::atomic<int> m_nCameraPageValue{0};
+    // Centre-key steps of a fixed camera's on-screen menu since it was last closed (a multiple of
+    // three: no menu open); shared by every page that drives the camera's menu.
+    std::atomic<int> m_nCameraMenuSteps{0};
     std::atomic<bool> m_bFirmwareSelectionConfirmed{false};
     std::atomic<bool> m_bAlarmContactPresent{false};
     std::atomic<bool> m_bFirstStageBootImage{false};

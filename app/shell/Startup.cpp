@@ -10,6 +10,7 @@
 #include "app/shell/SelectProtocolDlg.h"
 #include "app/shell/StartupDialogs.h"
 #include "device-link/VimcoCommThread.h"
+#include "pages/PageServices.h"
 #include "platform/Library.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -226,6 +227,7 @@ void CZentaQVApp::ShutDown()
     pumpUntilIdle(); // the last posted texts and results, while their receivers still exist
     FreeStatusLines();
     m_pDeviceSession = nullptr;
+    SetPageSession(nullptr);
     g_deviceSide.reset(); // joins the worker, then frees the session, image and adapters
     if (g_languageModule) {
         RemoveResourceModule(g_languageModule);
@@ -266,6 +268,7 @@ BOOL CZentaQVApp::StartUp()
     options.startWorker = true;
     g_deviceSide = std::make_unique<CDeviceSide>(options);
     m_pDeviceSession = &g_deviceSide->Session();
+    SetPageSession(m_pDeviceSession);  // the settings pages show and change this session
     LoadLanguageLibrary();
     m_pDeviceSession->InitFromProfile();
     SetHelpFilePath();

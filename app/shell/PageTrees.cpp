@@ -1,0 +1,380 @@
+#include "app/shell/PageTrees.h"
+
+#include "session/DeviceSession.h"
+
+namespace {
+
+constexpr int kGroupPtz = 0x60, kGroupAlarm = 0xA0, kGroupAdvanced = 0x80;
+
+// Captions of the mode folders: "Current Mode" for mode 0, then "Mode 1" to "Mode 6".
+UINT modeFolderCaption(int mode)
+{
+    static constexpr UINT kCaptions[] = {131, 132, 133, 134, 2524, 2525, 2526};
+    return kCaptions[mode];
+}
+
+std::string modePageName(int mode, const char* suffix) { return "Mode " + std::to_string(mode) + " " + suffix; }
+
+class Builder
+{
+public:
+    Builder(CDeviceSession& s, IPageTreeSink& sink) : s(s), sink(sink), online(s.m_bCurrentView) {}
+
+    bool Build()
+    {
+        const int type = online ? s.GetOnlineDeviceType() : s.GetOfflineDeviceType();
+        switch (type) {
+        case 1: Zephra(); return true;
+        case 2: Vantor(); return true;
+        case 3: case 13: case 17: case 22: case 23: case 27:
+            if (s.IsTarnFixedCamera(online))
+                TarnFixed();
+            else
+                TarnDome(type);
+            return true;
+        case 4: Calyx(); return true;
+        case 5: Trav(); return true;
+        case 8: CalyxPlatform(); return true;
+        case 9: case 10: VantorPlatform(); return true;
+        default: return false;
+        }
+    }
+
+private:
+    void folder(UINT caption, int level) { sink.AddFolder(caption, level); }
+    void page(const char* cls, int tpl, const std::string& name, UINT caption, int level)
+    {
+        sink.AddPage(cls, tpl, name, caption, level);
+    }
+    // The offline views count modes 1..last; the online view edits mode 0 only.
+    template <class Group>
+    void modeFolders(int last, Group group)
+    {
+        if (online) {
+            folder(modeFolderCaption(0), 0);
+            group(0);
+            return;
+        }
+        for (int mode = 1; mode <= last; ++mode) {
+            folder(modeFolderCaption(mode), 0);
+            group(mode);
+        }
+    }
+
+    void Zephra()
+    {
+        folder(101, 0);
+        page("CDomeCamera1Dlg", 152, "Camera Setting Group 1", 102, 1);
+        page("CDomeCamera2Dlg", 261, "Camera Setting Group 2", 103, 1);
+        folder(104, 0);
+        page("CDomeLens1Dlg", 263, "Lens Setting Group 1", 105, 1);
+        page("CDomeLens2Dlg", 264, "Lens Setting Group 2", 106, 1);
+        folder(107, 0);
+        page("CDomePTZ1Dlg", 262, "PTZ Setting Group 1", 108, 1);
+        page("CDomePTZ2Dlg", 274, "PTZ Setting Group 2", 109, 1);
+        folder(110, 0);
+        page("CDomeDisplay1Dlg", 265, "Display Setting Group 1", 111, 1);
+        page("CDomeDisplay2Dlg", 267, "Display Setting Group 2", 112, 1);
+        if (online)
+            page("CDomeAlarmDlg", 277, "Status", 113, 0);
+        else
+            folder(113, 0);
+        for (int i = 1; i <= 4; ++i)
+            page("CDomeAlarmInputDlg", 259, "Input " + std::to_string(i), UINT(113 + i), 1);
+        page("CDomeAlarmOutputDlg", 260, "Output", 118, 1);
+        page("CDomeMiscDlg", 266, "Misc", 119, 0);
+    }
+
+    void Vantor()
+    {
+        s.FindModel(online);
+        if (s.IsModelKrm0465(online)) {
+            folder(online ? 131 : 132, 0);
+            page("CCameraDNVantorALCDlg", 440, "(ALC)", 136, 1);
+            page("CCameraDNVantorDayNightDlg", 441, "(DayNight)", 142, 1);
+            page("CCameraDNVantorEnhanceDlg", 442, "(Enhance)", 138, 1);
+            page("CCameraDNVantorVMDDlg", 443, "(VMD)", 141, 1);
+            page("CCameraDNVantorColorDlg", 891, "(Color)", 139, 1);
+            folder(143, 0);
+            page("CCameraVantorDNMiscDlg", 892, "(Misc)", 149, 1);
+            page("CCameraDNVantorLockingDlg", 893, "(Locking)", 145, 1);
+            page("CCameraVantorDNAlarmInDlg", 894, "(Alarm In)", 147, 1);
+            page("CCameraDNVantorAlarmOutDlg", 895, "(Alarm Out)", 146, 1);
+            return;
+        }
+        const bool first = s.IsVantorFirstSeries(online);
+        const bool platform = s.IsPlatformCamera(online);
+        const bool newGeneration = s.IsNewGenerationModel(online);
+        modeFolders(first ? 1 : 3, [&](int n) {
+            if (!first) {
+                if (n == 0)
+                    page("CCameraCurrentModeDlg", 275, modePageName(n, "(Mode)"), 135, 1);
+                else
+                    page("CCameraModeDlg", 268, modePageName(n, "(Mode)"), 135, 1);
+            }
+            if (first)
+                page("CCameraMidALCDlg", 289, modePageName(n, "(ALC)"), 136, 1);
+            else
+                page("CCameraALCDlg", 241, modePageName(n, "(ALC)"), 136, 1);
+            if (!first)
+                page("CCameraAGCDlg", 239, modePageName(n, "(AGC)"), 137, 1);
+            if (!first && platform)
+                page("CCameraDayNightDlg", 288, modePageName(n, "(DayNight)"), 142, 1);
+            if (first)
+                page("CCameraMidEnhanceDlg", 290, modePageName(n, "(Enhance)"), 138, 1);
+            else
+                page("CCameraEnhanceDlg", 240, modePageName(n, "(Enhance)"), 138, 1);
+            if (newGeneration) {
+                if (first)
+                    page("CCameraMidColorDlg", 292, modePageName(n, "(Color)"), 139, 1);
+                else
+                    page("CCameraColorDlg", 257, modePageName(n, "(Color)"), 139, 1);
+            }
+            if (!first)
+                page("CCameraBLCDlg", 247, modePageName(n, "(BLC)"), 140, 1);
+            if (first)
+                page("CCameraMidVMDDlg", 291, modePageName(n, "(VMD)"), 141, 1);
+            else
+                page("CCameraVMDDlg", 243, modePageName(n, "(VMD)"), 141, 1);
+        });
+        folder(143, 0);
+        if (first) {
+            page("CCameraMidLockingDlg", 294, "Locking", 145, 1);
+            page("CCameraMidMiscDlg", 293, "Misc", 149, 1);
+            return;
+        }
+        page("CCameraCameraIDDlg", 245, "Camera ID", 144, 1);
+        page("CCameraLockingDlg", 248, "Locking", 145, 1);
+        page("CCameraAlarmOutDlg", 208, "Alarm Out", 146, 1);
+        page("CCameraAlarmInDlg", 246, "Alarm In", 147, 1);
+        page("CCameraCableCompDlg", 242, "Cable Compensation", 148, 1);
+        page("CCameraMiscDlg", 244, "Misc", 149, 1);
+    }
+
+    void TarnAlarmBlock(bool withMultiAlarm)
+    {
+        if (online)
+            page("CTarnAlarmDlg", 358, "Alarm Status", 2052, 0);
+        else
+            folder(2052, 0);
+        if (withMultiAlarm)
+            page("CHolmCameraMultiAlarmSettings", 446, "Multi Alarm Settings", 2634, 1);
+        folder(2053, 1);
+        for (int i = 1; i <= 12; ++i)
+            page("CTarnAlarmInputOptionDlg", 323, "InputOption " + std::to_string(i), UINT(2055 + i), 2);
+        folder(2054, 1);
+        for (int i = 1; i <= 12; ++i)
+            page("CTarnAlarmOutputOptionDlg", 324, "OutputOption " + std::to_string(i), UINT(2082 + i), 2);
+        folder(2055, 1);
+        for (int i = 1; i <= 12; ++i)
+            page("CTarnAlarmAlarmRuleDlg", 326, "AlarmRule " + std::to_string(i), UINT(2103 + i), 2);
+    }
+
+    void TarnDome(int t)
+    {
+        folder(120, 0);
+        page("CTarnCamera1Dlg", 295, "Camera Setting Group 1", 121, 1);
+        page("CTarnCamera2Dlg", 296, "Camera Setting Group 2", 122, 1);
+        if (t != 13) {
+            page("CTarnCamera4Dlg", 399, "Camera Setting Group 4", 150, 1);
+            page("CTarnCamera3Dlg", 356, "Camera Setting Group 3", 2380, 1);
+        } else {
+            page("CTarnCamera3Dlg", 356, "Camera Setting Group 3", 150, 1);
+        }
+        folder(123, 0);
+        page("CTarnLens1Dlg", 297, "Lens Setting Group 1", 124, 1);
+        page("CTarnLens2Dlg", 298, "Lens Setting Group 2", 125, 1);
+        if (s.IsServerAvailable(kGroupPtz, online)) {
+            folder(126, 0);
+            page("CTarnPTZ1Dlg", 299, "PTZ Setting Group 1", 127, 1);
+            page("CTarnPTZ2Dlg", 302, "PTZ Setting Group 2", 128, 1);
+        }
+        folder(2004, 0);
+        page("CTarnDisplay1Dlg", 301, "Display Setting Group 1", 2005, 1);
+        page("CTarnDisplay2Dlg", 303, "Display Setting Group 2", 2010, 1);
+        if (t != 13)
+            page("CTarnDisplay3Dlg", 304, "Display Setting Group 3", 2011, 1);
+        if (t == 23) {
+            folder(2667, 0);
+            page("CHolmZ17Camera5Dlg", 447, "Thermal Setting Group 1", 2647, 1);
+            page("CHolmZ17Thermal2Dlg", 448, "Thermal Setting Group 2", 2681, 1);
+        }
+        if (s.IsServerAvailable(kGroupAlarm, online))
+            TarnAlarmBlock(t == 17 || t == 23 || t == 27);
+        if (s.IsServerAvailable(kGroupAdvanced, online)) {
+            folder(2398, 0);
+            page("CTarnAdvanced1Dlg", 401, "Advanced Setting Group 1", 2399, 1);
+            page("CTarnAdvanced2Dlg", 405, "Advanced Setting Group 2", 2441, 1);
+        }
+        page("CTarnMiscDlg", 300, "Misc", 129, 0);
+    }
+
+    void TarnFixed()
+    {
+        folder(120, 0);
+        page("CTarnCamera1Dlg", 295, "Camera Setting Group 1", 121, 1);
+        page("CTarnFixedCamera2Dlg", 393, "Camera Setting Group 2", 122, 1);
+        page("CTarnFixedCamera3Dlg", 394, "Camera Setting Group 3", 150, 1);
+        page("CTarnCamera3Dlg", 356, "Camera Setting Group 4", 2380, 1);
+        folder(2004, 0);
+        page("CTarnDisplay1Dlg", 301, "Display Setting Group 1", 2005, 1);
+        if (s.IsServerAvailable(kGroupAlarm, online))
+            TarnAlarmBlock(false);
+        if (s.IsServerAvailable(kGroupAdvanced, online)) {
+            folder(2398, 0);
+            page("CTarnAdvanced1Dlg", 401, "Advanced Setting Group 1", 2399, 1);
+        }
+        page("CTarnMiscDlg", 300, "Misc", 129, 0);
+    }
+
+    void Calyx()
+    {
+        if (s.IsCalyxFirstSeries(online)) {
+            page("CCalyxPlexaALCDlg", 386, "ALC", 2341, 0);
+            page("CCalyxPlexaEnhanceDlg", 387, "Enhance", 2344, 0);
+            if (s.IsNewGenerationModel(online))
+                page("CCalyxPlexaColorDlg", 388, "Color", 2345, 0);
+            folder(2348, 0);
+            page("CCalyxPlexaLockingDlg", 390, "Locking", 2350, 1);
+            page("CCalyxPlexaMiscDlg", 389, "Miscellaneous", 2351, 1);
+            return;
+        }
+        page("CCalyxALCDlg", 376, "ALC", 2341, 0);
+        page("CCalyxAGCDlg", 377, "AGC", 2342, 0);
+        if (s.IsCalyxWdrModel(online))
+            page("CCalyxDayNightDlg", 384, "DayNight", 2343, 0);
+        page("CCalyxEnhanceDlg", 378, "Enhance", 2344, 0);
+        page("CCalyxColorDlg", 379, "Color", 2345, 0);
+        page("CCalyxBLCDlg", 380, "BLC", 2346, 0);
+        if (s.IsCalyxSecondSeries(online))
+            page("CCalyxVMDDlg", 381, "VMD", 2347, 0);
+        folder(2348, 0);
+        page("CCalyxCameraIDDlg", 382, "Camera ID", 2349, 1);
+        page("CCalyxLockingDlg", 385, "Locking", 2350, 1);
+        page("CCalyxMiscDlg", 383, "Miscellaneous", 2351, 1);
+    }
+
+    void Trav()
+    {
+        s.FindModel(online);
+        // A connected positioning unit has no settings pages.
+        if (online && s.IsKpxR26(online))
+            return;
+        const bool dayNight = s.IsKpx2D10Family(online);
+        const bool newGeneration = s.IsNewGenerationModel(online);
+        modeFolders(3, [&](int n) {
+            if (n == 0)
+                page("CCameraCurrentModeDlg", 275, modePageName(n, "(Mode)"), 135, 1);
+            else
+                page("CCameraModeDlg", 268, modePageName(n, "(Mode)"), 135, 1);
+            page("CCameraALCDlg", 241, modePageName(n, "(ALC)"), 136, 1);
+            page("CCameraAGCDlg", 239, modePageName(n, "(AGC)"), 137, 1);
+            if (dayNight)
+                page("CCameraDayNightDlg", 288, modePageName(n, "(DayNight)"), 142, 1);
+            page("CCameraEnhanceDlg", 240, modePageName(n, "(Enhance)"), 138, 1);
+            if (newGeneration)
+                page("CCameraColorDlg", 257, modePageName(n, "(Color)"), 139, 1);
+            page("CCameraBLCDlg", 247, modePageName(n, "(BLC)"), 140, 1);
+            page("CCameraVMDDlg", 243, modePageName(n, "(VMD)"), 141, 1);
+        });
+        folder(143, 0);
+        page("CCameraCameraIDDlg", 245, "Camera ID", 144, 1);
+        page("CCameraAlarmOutDlg", 208, "Alarm Out", 146, 1);
+        page("CCameraAlarmInDlg", 246, "Alarm In", 147, 1);
+        page("CCameraMiscDlg", 244, "Misc", 149, 1);
+    }
+
+    void CalyxPlatform()
+    {
+        s.FindModel(online);
+        modeFolders(6, [&](int n) {
+            page("CCameraQuarnMode", 421, modePageName(n, "(Mode)"), 135, 1);
+            page("CCameraALCDlg", 241, modePageName(n, "(ALC)"), 136, 1);
+            page("CCameraQuarnShutter", 422, modePageName(n, "(AGC)"), 137, 1);
+            page("CCameraDayNightDlg", 288, modePageName(n, "(DayNight)"), 142, 1);
+            page("CCameraQuarnEnhance", 423, modePageName(n, "(Enhance)"), 2549, 1);
+            page("CCameraQuarnWhiteBalance", 424, modePageName(n, "(Color)"), 139, 1);
+            page("CCameraQuarnVMD", 425, modePageName(n, "(VMD)"), 141, 1);
+        });
+        folder(143, 0);
+        page("CQuarnBraskLanguage", 436, "Language", 878, 1);
+        page("CQuarnBraskPrivacyMask", 432, "PrivacyMask", 2538, 1);
+        page("CCameraMidLockingDlg", 294, "Synchronization", 145, 1);
+        page("CMelosBraskConnection", 437, "Connections ", 2494, 1);
+        page("CCameraBraskTestPatterns", 427, "Test Signals", 2495, 1);
+        page("CCameraQuarnCameraID", 430, "Camera ID", 2497, 1);
+        page("CCalyxPlexaMiscDlg", 389, "Defaults", 2564, 1);
+    }
+
+    void VantorPlatform()
+    {
+        s.FindModel(online);
+        const bool r = s.IsRux5085Family(online);
+        const bool e = s.IsKweEncoder(online);
+        const bool v = s.IsKwrRecorder(online);
+        modeFolders(6, [&](int n) {
+            page("CCameraQuarnMode", 421, modePageName(n, "(Mode)"), 135, 1);
+            if (r) {
+                page("CCameraRuxExposure", 2834, modePageName(n, "(Exposure)"), 2728, 1);
+            } else {
+                page("CCameraALCDlg", 241, modePageName(n, "(ALC)"), 136, 1);
+                page("CCameraQuarnShutter", 422, modePageName(n, "(AGC)"), 137, 1);
+            }
+            if (e) {
+                page("CCameraDayNightRT55", 438, modePageName(n, "(DayNight)"), 142, 1);
+                page("CCameraIlluminator", 439, modePageName(n, "(Illuminator)"), 2593, 1);
+            } else if (!v) {
+                page("CCameraDayNightDlg", 288, modePageName(n, "(DayNight)"), 142, 1);
+            }
+            page("CCameraQuarnEnhance", 423, modePageName(n, "(Enhance)"), 2549, 1);
+            if (!v)
+                page("CCameraQuarnWhiteBalance", 424, modePageName(n, "(Color)"), 139, 1);
+            page("CCameraQuarnVMD", 425, modePageName(n, "(VMD)"), 141, 1);
+            if (r)
+                page("CDigitalZoomDlg", 2812, modePageName(n, "(Image Adjustment)"), 2723, 1);
+        });
+        folder(143, 0);
+        if (r) {
+            page("CQuarnBraskLanguage", 436, "Language", 878, 1);
+            page("CCameraLockingDlg", 248, "Synchronization", 145, 1);
+            if (!s.IsModelKhs5085(online))
+                page("CCameraRuxAlarmIO", 2835, "Alarm I/O", 884, 1);
+            page("CCameraQuarnConnections", 426, "Connections ", 2494, 1);
+            page("CCameraBraskTestPatterns", 427, "Test Signals", 2495, 1);
+            page("CCameraQuarnCameraID", 430, "Camera ID", 2497, 1);
+            page("CQuarnBraskPrivacyMask", 432, "PrivacyMask", 2538, 1);
+            page("CImageFlipDlg", 2816, "Image Flip", 2711, 1);
+            page("CCalyxPlexaMiscDlg", 389, "Defaults", 2564, 1);
+            return;
+        }
+        page("CQuarnBraskLanguage", 436, "Language", 878, 1);
+        page("CQuarnBraskPrivacyMask", 432, "PrivacyMask", 2538, 1);
+        if (!v && !s.IsKwrRecorderOverview(online))
+            page("CCameraLockingDlg", 248, "Synchronization", 145, 1);
+        if (e)
+            page("CQuarnAlarmRT55", 444, "Alarm I/O", 884, 1);
+        else
+            page("CCameraQuarnAlarmIO", 428, "Alarm I/O", 884, 1);
+        page("CCameraQuarnConnections", 426, "Connections ", 2494, 1);
+        page("CCameraBraskTestPatterns", 427, "Test Signals", 2495, 1);
+        page("CCameraQuarnCameraID", 430, "Camera ID", 2497, 1);
+        page("CCalyxPlexaMiscDlg", 389, "Defaults", 2564, 1);
+    }
+
+    CDeviceSession& s;
+    IPageTreeSink& sink;
+    const bool online;
+};
+
+} // namespace
+
+bool HasPageTree(int deviceType)
+{
+    switch (deviceType) {
+    case 1: case 2: case 3: case 4: case 5: case 8: case 9: case 10: case 13: case 17: case 22: case 23: case 27:
+        return true;
+    default: return false;
+    }
+}
+
+bool BuildPageTree(CDeviceSession& session, IPageTreeSink& sink) { return Builder(session, sink).Build(); }

@@ -1,0 +1,31 @@
+#include "pages/PageServices.h"
+
+#include "device-link/AppServices.h"
+#include "platform/win/Window.h"
+
+namespace {
+CDeviceSession* g_session = nullptr;
+std::function<void()>& selector()
+{
+    static std::function<void()> s;
+    return s;
+}
+} // namespace
+
+CDeviceSession* PageSession() { return g_session; }
+void SetPageSession(CDeviceSession* session) { g_session = session; }
+
+HWND PageMainWindow()
+{
+    IAppServices* app = AppServices();
+    const HWND hwnd = app ? static_cast<HWND>(app->MainWindow()) : nullptr;
+    return hwnd && ::IsWindow(hwnd) ? hwnd : nullptr;
+}
+
+void SetControlPageSelector(std::function<void()> s) { selector() = std::move(s); }
+
+void SelectControlPageAgain()
+{
+    if (selector())
+        selector()();
+}

@@ -1,0 +1,290 @@
+#include "pages/fixed/CameraModeDlg.h"
+
+#include "pages/PageFactory.h"
+
+#include "binding/fixed/CameraSteps.h"
+#include "pages-zrv/report/ReportMarkup.h"
+#include "pages/PageServices.h"
+#include "platform/Clock.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+#include "ui-klt/controls/KLTComboBox.h"
+#include "ui-klt/controls/KLTEditBox.h"
+
+#include <cstring>
+
+namespace {
+constexpr int kNameLength = 10;   // characters of a mode name
+constexpr int kYes = 6;
+constexpr UINT kResetDoneText = 812;
+constexpr UINT kQuestionText = 809;
+constexpr UINT kDownloadFailedText = 749;
+
+// The row that carries the name's model-table lookup and Select box (the box is the mode page's).
+PageRow nameRow(UINT nameBox, UINT selectBox)
+{
+    PageRow row;
+    row.setting = "ModeId";
+    row.groupExtras = {nameBox};
+    row.selectBox = selectBox;
+    row.selectIndex = selectBox ? CameraSelect::ModeId : -1;
+    row.report = ReportAs::Nothing;
+    return row;
+}
+} // namespace
+
+CString CutToBytes(const CString& text, int maxBytes)
+{
+    const std::string& s = text.str();
+    if (int(s.size()) <= maxBytes)
+        return text;
+    size_t end = size_t(maxBytes);
+    // Step back over continuation bytes to the start of the character that would be cut.
+    while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
+        --end;
+    return CString(s.substr(0, end).c_str());
+}
+
+// ---- Shared part -------------------------------------------------------------------------------------
+
+void CCameraModePageBase::StartWorkerTimer()
+{
+    m_bBusy = false;
+    if (m_hWnd)
+        SetTimer(kPageWorkerTimer, 100);
+}
+
+void CCameraModePageBase::OnOtherTimer(UINT_PTR timerId)
+{
+    if (timerId != kPageWorkerTimer || !Session())
+        return;
+    const bool busy = Session()->IsWorkerBusy();
+    if (busy && !m_bBusy) {
+        m_bBusy = true;
+        EnableControl(RestoreButton(), false);
+    } else if (!busy && m_bBusy) {
+        m_bBusy = false;
+        EnableControl(RestoreButton(), true);
+    }
+}
+
+bool CCameraModePageBase::OnOtherControl(UINT controlId, LPARAM, bool& failed)
+{
+    if (controlId == RestoreButton()) {
+        AskQuestion(kQuestionText, kRestoreTag);
+        return true;
+    }
+    if (controlId == NameBox()) {
+        CString text;
+        if (CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(NameBox())))
+            edit->GetEditText(text);
+        failed = !WriteName(text);
+        return true;
+    }
+    return false;
+}
+
+void CCameraModePageBase::OnQuestionAnswer(int tag, int button)
+{
+    if (tag != kRestoreTag || button != kYes || !Session())
+        return;
+    if (Restore())
+        Session()->PostStatusLine(LoadStringById(kResetDoneText), false);
+}
+
+void CCameraModePageBase::ReadFromDevice()
+{
+    if (!Settings())
+        return;
+    CAMERA_MODE_STRUCT& m = Mode();
+    Camera().DownloadCameraModeId(ModeIndex(), m.ModeId, int(sizeof m.ModeId));
+}
+
+// ---- Current-mode page ----------------------------------------------------------------------------------
+
+CCameraCurrentModeDlg::CCameraCurrentModeDlg(CWnd* parent, const std::string& name, int resourceId)
+    : CCameraModePageBase(parent, name, resourceId)
+{
+    AddRow(nameRow(kName, 0));
+}
+
+void CCameraCurrentModeDlg::BindOtherControls()
+{
+    AddCaption(kModeCaption, 661);
+    AddCaption(kNameCaption, 381);
+    AddPushButton(kRestore, 382);
+    AddList(kModeList, {132, 133, 134});  // "Mode 1" to "Mode 3"
+    CEditWrapper& edit = AddEdit(kName);
+    if (edit.Ctrl()) {
+        edit->SetMaxLength(kNameLength);
+        edit->SetAlignment(0);
+    }
+    StartWorkerTimer();
+}
+
+void CCameraCurrentModeDlg::UpdateControlLayout()
+{
+    ShowControl(kSelectCaptionId, false);  // no Select column on this page
+
+    if (!Settings() || !Session())
+        return;
+    // The camera says which mode it runs; when it does not answer, the page says so rather than
+    // showing a mode it does not know.
+    int current = 1;
+    const bool read = Online() && Camera().GetCameraCurrentMode(current);
+    if (read)
+        Settings()->CurrentMode = current;
+    if (CComboWrapper* modes = List(kModeList); modes && modes->Ctrl()) {
+        if (read || !Online())
+            modes->Ctrl()->SelectByItemData(Settings()->CurrentMode - 1);
+        else
+            static_cast<QComboBox*>(modes->Ctrl())->setCurrentIndex(-1);
+    }
+    if (CLineWrapper* caption = Caption(kModeCaption)) {
+        if (read || !Online())
+            caption->SetText(661);
+        else if (caption->Ctrl())
+            caption->Ctrl()->SetText(LoadStringById(661) + ": " + LoadStringById(kDownloadFailedText));
+    }
+    if (CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(kName)); edit && edit->Ctrl()) {
+        char name[sizeof(Mode().ModeId) + 1] = {};
+        std::memcpy(name, Settings()->Mode[0].ModeId, sizeof(Mode().ModeId));
+        edit->Ctrl()->SetText(name);
+    }
+}
+
+bool CCameraCurrentModeDlg::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
+{
+    if (controlId == kModeList) {
+        if (!Settings())
+            return true;
+        Settings()->CurrentMode = int(value) + 1;
+        Camera().UploadCameraCurrentMode(Settings()->CurrentMode);  // the step reports its result
+        StartReload();  // shows the mode and name the camera now reports
+        return true;
+    }
+    return CCameraModePageBase::OnOtherControl(controlId, value, failed);
+}
+
+bool CCameraCurrentModeDlg::WriteName(const CString& text)
+{
+    if (!Settings())
+        return true;
+    // Ten characters padded with blanks, as the built-in defaults write them; bounded in bytes so
+    // that a name never runs past its field.
+    char buffer[kNameLength + 1];
+    std::memset(buffer, ' ', kNameLength);
+    buffer[kNameLength] = 0;
+    const CString cut = CutToBytes(text, kNameLength);
+    std::memcpy(buffer, cut.c_str(), std::strlen(cut.c_str()));
+    bool ok = true;
+    if (Online() && !Camera().UploadCameraModeId(0, buffer)) {
+        ok = false;
+        std::memset(buffer, ' ', kNameLength);
+        const size_t old = strnlen(Settings()->Mode[0].ModeId, kNameLength);
+        std::memcpy(buffer, Settings()->Mode[0].ModeId, old);
+    }
+    std::memcpy(Settings()->Mode[0].ModeId, buffer, kNameLength);
+    Settings()->Mode[0].ModeId[kNameLength] = 0;
+    return ok;
+}
+
+bool CCameraCurrentModeDlg::Restore()
+{
+    if (!Image().ResetCameraModeDefaults(0))
+        return false;
+    Sleep(500);
+    if (Online())
+        StartReload();
+    return true;
+}
+
+// ---- Mode page --------------------------------------------------------------------------------------------
+
+CCameraModeDlg::CCameraModeDlg(CWnd* parent, const std::string& name, int resourceId)
+    : CCameraModePageBase(parent, name, resourceId)
+{
+    AddRow(nameRow(kName, kSelect));
+}
+
+void CCameraModeDlg::BindOtherControls()
+{
+    AddCaption(kNameCaption, 381);
+    AddPushButton(kRestore, 382);
+    CEditWrapper& edit = AddEdit(kName);
+    if (edit.Ctrl()) {
+        edit->SetMaxLength(kNameLength);
+        edit->SetValidationPattern("[\\x20-\\x7e]*");  // printable ASCII
+        edit->SetAlignment(0);
+    }
+    StartWorkerTimer();
+}
+
+void CCameraModeDlg::UpdateControlLayout()
+{
+    CFixedCameraPage::UpdateControlLayout();
+    if (!Settings())
+        return;
+    if (CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(kName)); edit && edit->Ctrl()) {
+        char name[sizeof(Mode().ModeId) + 1] = {};
+        std::memcpy(name, Mode().ModeId, sizeof(Mode().ModeId));
+        edit->Ctrl()->SetText(name);
+    }
+}
+
+bool CCameraModeDlg::WriteName(const CString& text)
+{
+    if (!Settings())
+        return true;
+    // The name followed by zeros; the box takes printable ASCII only, the copy is bounded anyway.
+    char buffer[kNameLength + 1] = {};
+    const CString cut = CutToBytes(text, kNameLength);
+    std::memcpy(buffer, cut.c_str(), std::strlen(cut.c_str()));
+    bool ok = true;
+    if (Online() && !Camera().UploadCameraModeId(ModeIndex(), buffer)) {
+        ok = false;
+        std::memset(buffer, 0, sizeof buffer);
+        std::memcpy(buffer, Mode().ModeId, strnlen(Mode().ModeId, kNameLength));
+    }
+    std::memset(Mode().ModeId, 0, kNameLength + 1);
+    std::memcpy(Mode().ModeId, buffer, kNameLength);
+    return ok;
+}
+
+bool CCameraModeDlg::Restore()
+{
+    Image().SetCameraModeDefaults(ModeIndex(), Online());
+    if (!Online())
+        MarkModified();  // the restored mode is a change of the configuration
+    UpdateControlLayout();
+    SelectControlPageAgain();
+    return true;
+}
+
+void CCameraModeDlg::WriteReportHead(ReportContext& context)
+{
+    Print(context, "$K(2)");
+    Print(context, "%s", context.groupTabStops.c_str());
+    if (context.withGroupHeadings) {
+        const int mode = ModeIndex();
+        const CString heading = (mode >= 1 && mode <= 3) ? LoadStringById(UINT(131 + mode)) : CString();
+        Print(context, "%s%s%s", context.groupHeadingStart.c_str(), EscapeMarkup(heading).c_str(),
+              context.groupHeadingEnd.c_str());
+    }
+    Print(context, "%s", context.settingTabStops.c_str());
+    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
+    Print(context, "%s", context.settingTabStops.c_str());
+    Print(context, "%s", context.detailTabStops.c_str());
+}
+
+void CCameraModeDlg::WriteReportLines(ReportContext& context)
+{
+    if (!LineRule("ModeId"))
+        return;
+    char name[sizeof(Mode().ModeId) + 1] = {};
+    std::memcpy(name, Mode().ModeId, sizeof(Mode().ModeId));
+    Print(context, "%r$t%s$n", 381, EscapeMarkup(CString(name)).c_str());
+}
+
+REGISTER_PAGE_CLASS(CCameraCurrentModeDlg, 275);
+REGISTER_PAGE_CLASS(CCameraModeDlg, 268);

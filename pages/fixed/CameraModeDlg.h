@@ -1,0 +1,77 @@
+// The camera mode pages. The current-mode page (online) chooses the mode the connected camera
+// runs, renames it and restores its defaults on the camera; it writes no report section. The mode
+// page (offline) renames one stored mode of the configuration and restores its built-in defaults,
+// and heads its mode's group in the report.
+#pragma once
+
+#include "pages/fixed/FixedCameraPage.h"
+
+// The shared part: the name box, the restore button with its question, and the button that
+// follows the worker's busy flag.
+class CCameraModePageBase : public CFixedCameraPage
+{
+public:
+    using CFixedCameraPage::CFixedCameraPage;
+
+protected:
+    void OnOtherTimer(UINT_PTR timerId) override;
+    void OnQuestionAnswer(int tag, int button) override;
+    bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
+    void ReadFromDevice() override;
+    // The page's ids and what its restore does; true when the restore succeeded.
+    virtual UINT NameBox() const = 0;
+    virtual UINT RestoreButton() const = 0;
+    virtual bool Restore() = 0;
+    // Writes an entered name; true when it was kept.
+    virtual bool WriteName(const CString& text) = 0;
+    void StartWorkerTimer();
+
+    static constexpr int kRestoreTag = 100;
+    bool m_bBusy = false;
+};
+
+class CCameraCurrentModeDlg : public CCameraModePageBase
+{
+public:
+    static constexpr int kTemplate = 275;
+    enum : UINT { kModeCaption = 1268, kModeList = 1269, kNameCaption = 1295, kName = 1292, kRestore = 1294 };
+
+    CCameraCurrentModeDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+    void UpdateControlLayout() override;
+    // Not a report page: it writes nothing.
+    void WriteReport(ReportContext) override {}
+
+protected:
+    void BindOtherControls() override;
+    bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
+    UINT ReportTitle() const override { return 131; }
+    UINT NameBox() const override { return kName; }
+    UINT RestoreButton() const override { return kRestore; }
+    bool Restore() override;
+    bool WriteName(const CString& text) override;
+};
+
+class CCameraModeDlg : public CCameraModePageBase
+{
+public:
+    static constexpr int kTemplate = 268;
+    enum : UINT { kNameCaption = 1191, kName = 1190, kRestore = 1193, kSelect = 1192 };
+
+    CCameraModeDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+    void UpdateControlLayout() override;
+
+protected:
+    void BindOtherControls() override;
+    UINT ReportTitle() const override { return 135; }
+    void WriteReportHead(ReportContext& context) override;
+    void WriteReportLines(ReportContext& context) override;
+    UINT NameBox() const override { return kName; }
+    UINT RestoreButton() const override { return kRestore; }
+    bool Restore() override;
+    bool WriteName(const CString& text) override;
+};
+
+// The longest prefix of a UTF-8 text that fits in maxBytes bytes without cutting a character.
+CString CutToBytes(const CString& text, int maxBytes);

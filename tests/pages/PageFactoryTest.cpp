@@ -1,0 +1,54 @@
+// The page factory: registered classes are made on their own template, others as the placeholder
+// page that names them.
+#include "pages/PageFactory.h"
+#include "pages/PlaceholderPage.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class CTestPage : public CDialog, public CVimco_ZRV_Page
+{
+public:
+    CTestPage(CWnd* parent, const std::string& name, int resourceId)
+        : CDialog(UINT(resourceId), parent), CVimco_ZRV_Page(this, name, resourceId), parentSeen(parent)
+    {
+    }
+    CWnd* parentSeen;
+};
+
+} // namespace
+
+// A registration from a file nothing refers to: the whole library is linked, so it ran.
+REGISTER_PAGE_CLASS(CTestPage, 4242);
+
+TEST(PageFactory, RegisteredClassIsMadeOnItsOwnTemplateOthersAsThePlaceholder)
+{
+    const PageClassEntry* entry = FindPageClass("CTestPage");
+    ASSERT_NE(entry, nullptr) << "the static registration ran";
+    EXPECT_EQ(entry->templateId, 4242);
+
+    CWnd parent;
+    // The caller's template id does not count for a registered class: the class knows its own.
+    std::unique_ptr<ZRV_AbstractPage> page(CreatePageOfClass("CTestPage", 1, &parent, "Mode 3 (ALC)"));
+    auto* made = dynamic_cast<CTestPage*>(page.get());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetName(), "Mode 3 (ALC)");
+    EXPECT_EQ(made->GetResourceId(), 4242);
+    EXPECT_EQ(made->parentSeen, &parent);
+
+    std::unique_ptr<ZRV_AbstractPage> stand(CreatePageOfClass("CNotBuiltDlg", 295, &parent, "Misc"));
+    auto* placeholder = dynamic_cast<CPlaceholderPage*>(stand.get());
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->StandsFor(), "CNotBuiltDlg");
+    EXPECT_EQ(placeholder->StandsForTemplate(), 295);
+    EXPECT_EQ(placeholder->GetResourceId(), int(IDD_PLACEHOLDER_PAGE));
+    EXPECT_NE(std::string(placeholder->Text().c_str()).find("CNotBuiltDlg"), std::string::npos);
+
+    UnregisterPageClass("CTestPage");
+    EXPECT_EQ(FindPageClass("CTestPage"), nullptr);
+    std::unique_ptr<ZRV_AbstractPage> after(CreatePageOfClass("CTestPage", 4242, &parent, "x"));
+    EXPECT_NE(dynamic_cast<CPlaceholderPage*>(after.get()), nullptr);
+}

@@ -1,0 +1,160 @@
+// The shutter and gain page: the speed lists of the video standard, the groups that share a
+// place, the Lunex group by model, and the report, which words a value as the page shows it.
+#include "pages/fixed/CameraAGCDlg.h"
+#include "tests/pages/fixed/PageRig.h"
+
+#include "ui-klt/controls/KLTComboBox.h"
+
+using namespace pagerig;
+
+namespace {
+
+using Page = CCameraAGCDlg;
+
+std::string ListText(CDialog& page, UINT id)
+{
+    auto* c = dynamic_cast<CKLTComboBox*>(CWnd::FromHandlePermanent(::GetDlgItem(page.m_hWnd, int(id))));
+    return c ? c->currentText().toStdString() : std::string("<none>");
+}
+
+TEST_F(OfflineRig, PalSpeedListsStartAt50AndAnUnknownSpeedShowsTheFirst)
+{
+    CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[1];
+    m.Shutter = 0;       // fixed
+    m.FixedShutter = 60;  // an NTSC speed in a PAL configuration
+    Page page(nullptr, "Mode 1 (AGC)");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    EXPECT_EQ(ListText(page, Page::kFixed), "1/50");
+
+    ChooseListItem(page, Page::kFixed, 1);
+    EXPECT_EQ(m.FixedShutter, 100);
+
+    // The report words the stored value as the list shows it.
+    m.FixedShutter = 60;
+    CKLTRichViewWnd view;
+    page.WriteReport(MakeContext(view));
+    EXPECT_NE(Markup(view).find("$r(426)$t1/50$n"), std::string::npos) << Markup(view);
+}
+
+TEST_F(OfflineRig, NtscSpeedListsStartAt60)
+{
+    SetOffline(2, "KRM0495", 0);
+    image.CameraBlock(false).Mode[1].DefaultShutter = 60;
+    image.CameraBlock(false).Mode[1].Shutter = 1;
+    Page page(nullptr, "Mode 1 (AGC)");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    EXPECT_EQ(ListText(page, Page::kDefault), "1/60");
+}
+
+TEST_F(OfflineRig, ShutterAndGainModesChooseTheirGroups)
+{
+    CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[1];
+    m.Shutter = 1;
+    m.Gain = 1;
+    Page page(nullptr, "Mode 1 (AGC)");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    const CRect defaultPlace = [&] {
+        CRect r;
+        ::GetWindowRect(::GetDlgItem(page.m_hWnd, Page::kDefault), &r);
+        return r;
+    }();
+    EXPECT_TRUE(IsShown(page, Page::kDefault));
+    EXPECT_FALSE(IsShown(page, Page::kFixed));
+    EXPECT_TRUE(IsEnabled(page, Page::kBoost));
+    EXPECT_TRUE(IsShown(page, Page::kMaxGain));
+    EXPECT_FALSE(IsShown(page, Page::kFixedGain));
+    SaveShot(Grab(page), "agc_aes_agc");
+
+    ChooseListItem(page, Page::kShutter, 2);  // FL
+    EXPECT_EQ(m.Shutter, 2);
+    EXPECT_TRUE(IsShown(page, Page::kDefault));
+    EXPECT_FALSE(IsEnabled(page, Page::kDefault));
+    EXPECT_FALSE(IsEnabled(page, Page::kBoost));
+
+    ChooseListItem(page, Page::kShutter, 0);  // fixed: the fixed group takes the default's place
+    EXPECT_FALSE(IsShown(page, Page::kDefault));
+    EXPECT_TRUE(IsShown(page, Page::kFixed));
+    CRect fixedPlace;
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, Page::kFixed), &fixedPlace);
+    EXPECT_EQ(fixedPlace.top, defaultPlace.top);
+
+    PressButton(page, Page::kGainFixed);
+    EXPECT_EQ(m.Gain, 0);
+    EXPECT_FALSE(IsShown(page, Page::kMaxGain));
+    EXPECT_TRUE(IsShown(page, Page::kFixedGain));
+    EXPECT_FALSE(IsEnabled(page, Page::kLunex));
+    EXPECT_TRUE(session.m_bOfflineModified);
+    SaveShot(Grab(page), "agc_fixed_fixed");
+}
+
+TEST_F(OfflineRig, LunexFollowsTheModelTableAndTheFamily)
+{
+    struct Case
+    {
+        const char* model;
+        const char* rows;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"KRM0400", "", true},
+        {"KRM0400", "INSERT INTO TCam VALUES ('Lunex', 0, 0, 2, 0);", false},
+        {"KRM0495", "", false},  // a platform camera never shows it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.rows);
+        UseModelRows(c.rows);
+        SetOffline(2, c.model);
+        Page page(nullptr, "Mode 1 (AGC)");
+        ASSERT_TRUE(Show(page, Page::kTemplate, host));
+        EXPECT_EQ(IsShown(page, Page::kLunex), c.shown);
+        EXPECT_EQ(IsShown(page, Page::kLunexSelect), c.shown);
+    }
+}
+
+TEST_F(OfflineRig, AGCReportIsTheGoldenMarkup)
+{
+    SetOffline(2, "KRM0400");
+    CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[2];
+    m.Shutter = 1;
+    m.DefaultShutter = 250;
+    m.SensitivityUp = 0;
+    m.Gain = 3;  // not 0: an automatic gain, as the page shows it
+    m.MaxGain = 20;
+    m.Lunex = 2;
+    Page page(nullptr, "Mode 2 (AGC)");
+    CKLTRichViewWnd view;
+    page.WriteReport(MakeContext(view));
+    EXPECT_EQ(Markup(view),
+              "$K(2)$n$n$U$r(137)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
+              "$r(421)$t$r(422)$n$r(425)$t1/250$n$r(427)$tOff$n$r(429)$t$r(430)$n$r(432)$t20$n"
+              "$r(434)$t$r(437)$n$T(50, 540, 550)$k");
+}
+
+TEST_F(OnlineRig, ARefusedGainWriteRereadsThePage)
+{
+    SetCamera(2, "KRM0400");
+    camera.SetValue(0x40, 0x130, 1, 0);
+    std::atomic<bool> refuse{false};
+    device.SetResponder([&](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
+        const int reg = length >= 3 ? (message[0] << 8) | message[1] : -1;
+        if (refuse && group == 0x40 && reg == 0x130 && message[2] == 0x02) {
+            reply = sim::ErrorReply(reg, 0x0102);
+            return true;
+        }
+        return false;
+    });
+    Page page(nullptr, "Mode 0 (AGC)");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    FireTimer(page, kPageReloadTimer);
+    ASSERT_TRUE(IsShown(page, Page::kMaxGain));
+
+    refuse = true;
+    PressButton(page, Page::kGainFixed);
+    EXPECT_EQ(image.CameraBlock(true).Mode[0].Gain, 1);
+    FireTimer(page, kPageReloadTimer);
+    EXPECT_TRUE(IsShown(page, Page::kMaxGain));
+    EXPECT_FALSE(IsShown(page, Page::kFixedGain));
+    EXPECT_EQ(camera.Value(0x40, 0x130, 0), 1);
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+// The ALC page: online against the simulated camera (writes, refusals and the re-read), offline
+// in the configuration image (values, Select flags, modified flag), the Calyx-platform record of
+// device type 8, and its report section.
+#include "pages/fixed/CameraALCDlg.h"
+#include "tests/pages/fixed/PageRig.h"
+
+#include "session/blocks/CalyxSettings.h"
+
+
+#include <cstring>
+
+using namespace pagerig;
+
+namespace {
+
+using Page = CCameraALCDlg;
+
+TEST_F(OnlineRig, ALCPageShowsTheCameraValuesAndWritesALevelChange)
+{
+    camera.SetValue(0x40, 0x100, -15, 0);
+    camera.SetValue(0x40, 0x101, 2, 0);
+    Page page(nullptr, "Mode 0 (ALC)");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    FireTimer(page, kPageReloadTimer);  // the page re-reads the camera at once
+
+    EXPECT_EQ(SliderPos(page, Page::kLevel), -15);
+    EXPECT_EQ(SliderText(page, Page::kLevel), "-15");
+    EXPECT_EQ(image.CameraBlock(true).Mode[0].ALCLevel, -15);
+    EXPECT_FALSE(IsShown(page, kSelectCaptionId));
+    EXPECT_FALSE(IsShown(page, Page::kLevelSelect));
+    EXPECT_FALSE(IsShown(page, Page::kOutputOn));  // type 2 has no analogue output
+
+    lines.clear();
+    MoveSlider(page, Page::kLevel, 7);
+    Pump();
+    EXPECT_EQ(camera.Value(0x40, 0x100, 0), 7);
+    EXPECT_EQ(image.CameraBlock(true).Mode[0].ALCLevel, 7);
+    EXPECT_TRUE(AnyLineContains("ALC Level(0) is uploaded.")) << (lines.empty() ? "" : lines.back().c_str());
+    EXPECT_FALSE(session.m_bOfflineModified);
+}
+
+TEST_F(OnlineRig, ARefusedWritePutsTheSliderBackOnTheCameraValue)
+{
+    camera.SetValue(0x40, 0x100, 4, 0);
+    std::atomic<bool> refuse{false};
+    device.SetResponder([&](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
+        const int reg = length >= 3 ? (message[0] << 8) | message[1] : -1;
+        if (refuse && group == 0x40 && reg == 0x100 && message[2] == 0x02) {
+            reply = sim::ErrorReply(reg, 0x0102);
+            return true;
+        }
+        return false;
+    });
+    Page page(nullptr, "Mode 0 (ALC)");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    FireTimer(page, kPageReloadTimer);
+    ASSERT_EQ(SliderPos(page, Page::kLevel), 4);
+
+    refuse = true;
+    lines.clear();
+    MoveSlider(page, Page::kLevel, 9);
+    Pump();
+    EXPECT_EQ(image.CameraBlock(true).Mode[0].ALCLevel, 4);  // the image keeps the old value
+    EXPECT_TRUE(AnyLineContains("ALC Level(0) upload failed.")) << (lines.empty() ? "" : lines.back().c_str());
+    FireTimer(page, kPageReloadTimer);  // started by the failure
+    EXPECT_EQ(camera.Value(0x40, 0x100, 0), 4);
+    EXPECT_EQ(SliderPos(page, Page::kLevel), 4);
+    EXPECT_EQ(SliderText(page, Page::kLevel), "4");
+}
+
+TEST_F(OfflineRig, ALCPageOfflineEditsTheImageAndItsSelectFlags)
+{
+    CAMERA_MODE_STRUCT& mode2 = image.CameraBlock(false).Mode[2];
+    mode2.ALCLevel = -15;
+    mode2.ALCSpeed = 1;
+    BYTE* select = image.SelectFlags(false);
+    select[CameraSelect::ModeFlag(2, CameraSelect::ALCLevel)] = 1;
+    select[CameraSelect::ModeFlag(2, CameraSelect::PeakAverage)] = 0;
+
+    Page page(nullptr, "Mode 2 (ALC)");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    EXPECT_EQ(SliderPos(page, Page::kLevel), -15);
+    EXPECT_EQ(SliderText(page, Page::kLevel), "-15");
+    EXPECT_TRUE(IsShown(page, kSelectCaptionId));
+    EXPECT_TRUE(IsShown(page, Page::kLevelSelect));
+
+    MoveSlider(page, Page::kPeak, -3);
+    EXPECT_EQ(mode2.PeakAverage, -3);
+    EXPECT_TRUE(session.m_bOfflineModified);
+
+    // A tick selects the setting for the transfers; taking it away deselects it.
+    session.m_bOfflineModified = false;
+    PressButton(page, Page::kPeakSelect);
+    EXPECT_EQ(select[CameraSelect::ModeFlag(2, CameraSelect::PeakAverage)], 1);
+    EXPECT_TRUE(session.m_bOfflineModified);
+    PressButton(page, Page::kLevelSelect);
+    EXPECT_EQ(select[CameraSelect::ModeFlag(2, CameraSelect::ALCLevel)], 0);
+
+    ChooseListItem(page, Page::kSpeed, 2);
+    EXPECT_EQ(mode2.ALCSpeed, 2);
+    EXPECT_EQ(image.CameraBlock(false).Mode[1].ALCSpeed, 0) << "only the page's mode changes";
+    SaveShot(Grab(page), "alc_offline");
+}
+
+TEST_F(OfflineRig, ASettingTheModelLacksIsDisabledAndUnreported)
+{
+    UseModelRows("INSERT INTO TCam VALUES ('PeakAverage', 0, 0, 15, -15);");
+    Page page(nullptr, "Mode 1 (ALC)");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    EXPECT_FALSE(IsEnabled(page, Page::kPeak));
+    EXPECT_TRUE(IsEnabled(page, Page::kLevel));
+
+    CKLTRichViewWnd view;
+    page.WriteReport(MakeContext(view));
+    EXPECT_EQ(Markup(view).find("$r(402)"), std::string::npos);
+}
+
+TEST_F(OfflineRig, Type8PagesWorkOnTheCalyxPlatformRecord)
+{
+    SetOffline(8, "KRM0600");
+    Page page(nullptr, "Mode 2 (ALC)");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    EXPECT_TRUE(IsShown(page, Page::kOutputOn));
+    EXPECT_TRUE(IsShown(page, Page::kOutputSelect));
+
+    MoveSlider(page, Page::kLevel, -6);
+    PressButton(page, Page::kOutputOn);
+    PressButton(page, Page::kLevelSelect);
+
+    const BYTE* area = reinterpret_cast<const BYTE*>(&image.SettingsArea(false));
+    std::int32_t level = 0, output = 0;
+    std::memcpy(&level, area + 340 + 300 * 2 + 16, 4);
+    std::memcpy(&output, area + 340 + 300 * 2 + 76, 4);
+    EXPECT_EQ(level, -6);
+    EXPECT_EQ(output, 1);
+    EXPECT_EQ(image.SelectFlags(false)[2 * 54 + 68], 1);
+    EXPECT_NE(image.CameraBlock(false).Mode[2].ALCLevel, -6) << "the camera layout is not the one written";
+}
+
+// The report section, golden: the frame, one line per setting, the output only for types 8-10.
+TEST_F(OfflineRig, ALCReportIsTheGoldenMarkup)
+{
+    struct Case
+    {
+        int type;
+        int level, peak, speed, output;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {2, -15, 3, 7, 1,
+         "$K(2)$n$n$U$r(136)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
+         "$r(401)$t-15$n$r(402)$t3$n$r(403)$t$r(405)$n$T(50, 540, 550)"},
+        {9, 0, 0, 0, 2,
+         "$K(2)$n$n$U$r(136)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
+         "$r(401)$t0$n$r(402)$t0$n$r(403)$t$r(406)$n$r(2481)$t$r(860)$n$T(50, 540, 550)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        SetOffline(c.type, "KRM0495");
+        CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[1];
+        m.ALCLevel = c.level;
+        m.PeakAverage = c.peak;
+        m.ALCSpeed = c.speed;
+        m.AnalougueSystem = c.output;
+        Page page(nullptr, "Mode 1 (ALC)");
+        CKLTRichViewWnd view;
+        page.WriteReport(MakeContext(view));
+        EXPECT_EQ(Markup(view), c.expected);
+    }
+}
+
+TEST(CameraPageModeIndex, NamesGiveTheirMode)
+{
+    EXPECT_EQ(CFixedCameraPage::ModeIndexOfName("Current Mode"), 0);
+    EXPECT_EQ(CFixedCameraPage::ModeIndexOfName("Mode 3 (AGC)"), 3);
+    EXPECT_EQ(CFixedCameraPage::ModeIndexOfName("(ALC)"), 0);
+    EXPECT_EQ(CFixedCameraPage::ModeIndexOfName("Mode 99 (ALC)"), 0);
+    EXPECT_EQ(CFixedCameraPage::ModeIndexOfName("Mode -1 (ALC)"), 0);
+}
+
+TEST_F(OfflineRig, EscapeNeitherClosesNorChangesThePage)
+{
+    Page page(nullptr, "Mode 1 (ALC)");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    MSG msg{};
+    msg.hwnd = page.m_hWnd;
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_ESCAPE;
+    EXPECT_TRUE(page.PreTranslateMessage(&msg));
+    EXPECT_TRUE(::IsWindow(page.m_hWnd));
+}
+
+} // namespace
+
+#include "pages/fixed/CameraALCVariants.h"
+
+namespace {
+
+// The variants head their section with their mode; the day/night heading names its string by id.
+TEST_F(OfflineRig, ALCVariantReportsHeadTheirMode)
+{
+    CAMERA_MODE_STRUCT& m0 = image.CameraBlock(false).Mode[0];
+    m0.ALCLevel = -15;
+    m0.Shutter = 9;
+    m0.Gain = 2;
+    CCameraDNVantorALCDlg dn(nullptr, "(ALC)");
+    CKLTRichViewWnd view;
+    dn.WriteReport(MakeContext(view));
+    EXPECT_EQ(Markup(view),
+              "$K(2)$T(15, 540, 550)$B$-(2)$r(131)$b$al$n$T(50, 540, 550)$n$n$U$r(136)$al$u$n"
+              "$T(50, 540, 550)$T(85, 700, 710)$r(401)$t-15$n$r(421)$t$r(423)$n$r(429)$t$r(859)$n$T(50, 540, 550)");
+
+    CAMERA_MODE_STRUCT& m1 = image.CameraBlock(false).Mode[1];
+    m1.ALCLevel = 3;
+    m1.Shutter = 9;
+    m1.Gain = 0;
+    m1.Lunex = 7;
+    CCameraMidALCDlg mid(nullptr, "Mode 1 (ALC)");
+    CKLTRichViewWnd midView;
+    mid.WriteReport(MakeContext(midView));
+    EXPECT_EQ(Markup(midView),
+              "$K(2)$T(15, 540, 550)$B$-(2)$r(132)$b$al$n$T(50, 540, 550)$n$n$U$r(136)$al$u$n"
+              "$T(50, 540, 550)$T(85, 700, 710)$r(401)$t3$n$r(421)$t$r(422)$n$r(429)$t$r(860)$n$r(434)$t$r(437)$n"
+              "$T(50, 540, 550)");
+}
+
+TEST_F(OnlineRig, FirstSeriesPageEditsTheLiveModeAndReportsMode1)
+{
+    image.CameraBlock(true).Mode[1].ALCLevel = 11;
+    CCameraMidALCDlg mid(nullptr, "Mode 0 (ALC)");
+    ASSERT_TRUE(Show(mid, CCameraMidALCDlg::kTemplate, host));
+    EXPECT_EQ(mid.ModeIndex(), 0);
+    CKLTRichViewWnd view;
+    mid.WriteReport(MakeContext(view));
+    EXPECT_NE(Markup(view).find("$r(401)$t11$n"), std::string::npos);
+    EXPECT_EQ(mid.ModeIndex(), 0) << "the report leaves the page on its own mode";
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+// The BLC page: the key pad that drives the camera's menu (as the simulated camera logs the keys),
+// the closing centre keys before a write, the offline area group in the pad's room, the report.
+#include "pages/fixed/CameraBLCDlg.h"
+#include "tests/pages/fixed/PageRig.h"
+
+using namespace pagerig;
+
+namespace {
+
+using Page = CCameraBLCDlg;
+
+// The menu and key requests the camera executed, as "enter 2000", "press 5", "release 5", and the
+// writes of the BLC level as "level N".
+std::vector<std::string> MenuTraffic(sim::VexolDevice& device)
+{
+    std::vector<std::string> out;
+    for (const auto& r : device.Executed()) {
+        if (r.message.size() < 3)
+            continue;
+        const int reg = (r.message[0] << 8) | r.message[1];
+        const int type = r.message[2];
+        const int value = r.message.size() >= 5 ? (r.message[3] << 8) | r.message[4] : -1;
+        if (r.group == 0x20 && reg == 0x190 && type == 0x80)
+            out.push_back("enter " + std::to_string(value));
+        else if (r.group == 0x20 && reg == 0x191 && (type == 0x80 || type == 0x81))
+            out.push_back(std::string(type == 0x80 ? "press " : "release ") + std::to_string(value));
+        else if (r.group == 0x40 && reg == 0x151 && type == 0x02)
+            out.push_back("level " + std::to_string(std::int16_t(value)));
+    }
+    return out;
+}
+
+void Press(Page& page, UINT id)
+{
+    MSG msg{};
+    msg.hwnd = ::GetDlgItem(page.m_hWnd, int(id));
+    msg.message = WM_LBUTTONDOWN;
+    page.PreTranslateMessage(&msg);
+}
+
+TEST_F(OnlineRig, CentreKeysOpenTheMenuThenStepIt)
+{
+    Page page(nullptr, "Mode 0 (BLC)");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    EXPECT_FALSE(IsEnabled(page, Page::kUp));
+    for (int i = 0; i < 3; ++i)
+        Press(page, Page::kCentre);
+    EXPECT_TRUE(IsEnabled(page, Page::kUp));
+    const std::vector<std::string> expected = {"enter 2000", "press 5", "release 5", "press 5", "release 5"};
+    ASSERT_TRUE(device.WaitUntil([&] { return MenuTraffic(device).size() >= expected.size(); }));
+    EXPECT_EQ(MenuTraffic(device), expected);
+    EXPECT_EQ(session.m_nCameraMenuSteps, 3);
+}
+
+TEST_F(OnlineRig, AWriteAfterOneCentrePressClosesTheMenuFirst)
+{
+    Page page(nullptr, "Mode 0 (BLC)");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    Press(page, Page::kCentre);
+    MoveSlider(page, Page::kLevel, -4);
+    const std::vector<std::string> expected = {"enter 2000", "press 5", "release 5", "press 5", "release 5", "level -4"};
+    ASSERT_TRUE(device.WaitUntil([&] { return MenuTraffic(device).size() >= expected.size(); }));
+    EXPECT_EQ(MenuTraffic(device), expected);
+    EXPECT_EQ(session.m_nCameraMenuSteps, 0);
+}
+
+TEST_F(OnlineRig, ClosingThePageClosesAnOpenMenu)
+{
+    {
+        Page page(nullptr, "Mode 0 (BLC)");
+        ASSERT_TRUE(Show(page, Page::kTemplate, host));
+        Press(page, Page::kCentre);
+        Press(page, Page::kCentre);
+        Press(page, Page::kLeft);
+    }
+    const std::vector<std::string> expected = {"enter 2000", "press 5", "release 5", "press 1", "release 1",
+                                               "press 5", "release 5"};
+    ASSERT_TRUE(device.WaitUntil([&] { return MenuTraffic(device).size() >= expected.size(); }));
+    EXPECT_EQ(MenuTraffic(device), expected);
+    EXPECT_EQ(session.m_nCameraMenuSteps, 0);
+}
+
+TEST_F(OfflineRig, OfflineTheAreaTakesThePadsRoomAndItsBoxFlipsOnlyItsFlag)
+{
+    CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[1];
+    m.BLCArea[0] = 10;
+    m.BLCArea[1] = 20;
+    m.BLCArea[2] = 30;
+    m.BLCArea[3] = 40;
+    Page page(nullptr, "Mode 1 (BLC)");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    EXPECT_FALSE(IsShown(page, Page::kCentre));
+    EXPECT_TRUE(IsShown(page, Page::kAreaSelect));
+    CString text;
+    page.GetDlgItemText(Page::kArea, text);
+    EXPECT_EQ(text.str(), "(10,20) - (30,40)");
+    CRect level, area;
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, Page::kLevelSelect), &level);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, Page::kAreaSelect), &area);
+    EXPECT_EQ(area.top - level.top, Page::kAreaShift);
+    SaveShot(Grab(page), "blc_offline");
+
+    BYTE* select = image.SelectFlags(false);
+    PressButton(page, Page::kAreaSelect);
+    EXPECT_EQ(select[CameraSelect::ModeFlag(1, CameraSelect::BLCArea)], 1);
+    EXPECT_EQ(select[CameraSelect::ModeFlag(1, CameraSelect::BLCLevel)], 0);
+    EXPECT_EQ(select[CameraSelect::ModeFlag(1, CameraSelect::BLCMode)], 0);
+}
+
+// A mode of 2 shows "On", and the report says "On" too.
+TEST_F(OfflineRig, BLCReportFollowsThePage)
+{
+    CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[3];
+    m.BLCMode = 2;
+    m.BLCLevel = -15;
+    Page page(nullptr, "Mode 3 (BLC)");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    EXPECT_TRUE(::SendMessage(::GetDlgItem(page.m_hWnd, Page::kModeOn), BM_GETCHECK, 0, 0) == 1 ||
+                IsShown(page, Page::kModeOn));
+    CKLTRichViewWnd view;
+    page.WriteReport(MakeContext(view));
+    EXPECT_EQ(Markup(view),
+              "$K(2)$n$n$U$r(140)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
+              "$r(511)$t$r(859)$n$r(512)$t-15$n$T(50, 540, 550)");
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+// The enhance pages: values, the report that follows the page for every value, the reduced pages'
+// modes.
+#include "pages/fixed/CameraEnhanceDlg.h"
+#include "tests/pages/fixed/PageRig.h"
+
+using namespace pagerig;
+
+namespace {
+
+TEST_F(OfflineRig, EnhanceReportWordsEveryValueAsThePageShowsIt)
+{
+    CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[2];
+    m.AutoBlack = 2;             // shown "On"
+    m.BlackLevel = -50;
+    m.ContourLevel = 15;
+    m.DynamicNoiseReduction = 2;  // shown "Auto"
+    m.DynamicRange = 9;           // no list item: reported "Medium"
+    CCameraEnhanceDlg page(nullptr, "Mode 2 (Enhance)");
+    ASSERT_TRUE(Show(page, CCameraEnhanceDlg::kTemplate, host));
+    EXPECT_EQ(SliderPos(page, CCameraEnhanceDlg::kBlack), -50);
+    CKLTRichViewWnd view;
+    page.WriteReport(MakeContext(view));
+    EXPECT_EQ(Markup(view),
+              "$K(2)$n$n$U$r(138)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
+              "$r(451)$t$r(859)$n$r(452)$t-50$n$r(456)$t15$n$r(457)$t$r(458)$n$r(460)$t$r(463)$n$T(50, 540, 550)");
+
+    ChooseListItem(page, CCameraEnhanceDlg::kRange, 3);
+    EXPECT_EQ(m.DynamicRange, 3);
+    PressButton(page, CCameraEnhanceDlg::kNoiseOff);
+    EXPECT_EQ(m.DynamicNoiseReduction, 0);
+    EXPECT_TRUE(session.m_bOfflineModified);
+}
+
+TEST_F(OfflineRig, ReducedEnhancePagesEditTheirModes)
+{
+    CCameraMidEnhanceDlg mid(nullptr, "Mode 1 (Enhance)");
+    ASSERT_TRUE(Show(mid, CCameraMidEnhanceDlg::kTemplate, host));
+    PressButton(mid, CCameraMidEnhanceDlg::kBLCOn);
+    EXPECT_EQ(image.CameraBlock(false).Mode[1].BLCMode, 1);
+
+    CCameraDNVantorEnhanceDlg dn(nullptr, "(Enhance)");
+    EXPECT_EQ(dn.ModeIndex(), 0);
+    ASSERT_TRUE(Show(dn, CCameraDNVantorEnhanceDlg::kTemplate, host));
+    PressButton(dn, CCameraDNVantorEnhanceDlg::kAutoBlackOn);
+    EXPECT_EQ(image.CameraBlock(false).Mode[0].AutoBlack, 1);
+}
+
+TEST_F(OnlineRig, EnhanceSharpnessGoesToTheCamera)
+{
+    CCameraEnhanceDlg page(nullptr, "Mode 0 (Enhance)");
+    ASSERT_TRUE(Show(page, CCameraEnhanceDlg::kTemplate, host));
+    FireTimer(page, kPageReloadTimer);
+    MoveSlider(page, CCameraEnhanceDlg::kSharp, -7);
+    EXPECT_EQ(camera.Value(0x40, 0x171, 0), -7);
+}
+
+} // namespace

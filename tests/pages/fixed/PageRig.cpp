@@ -1,0 +1,217 @@
+#include "tests/pages/fixed/PageRig.h"
+
+#include "platform/res/DialogTemplate.h"
+#include "platform/res/Resources.h"
+#include "platform/win/Window.h"
+#include "tests/support/ModelDatabase.h"
+#include "ui-klt/controls/KLTBitmapButton.h"
+#include "ui-klt/controls/KLTComboBox.h"
+#include "ui-klt/controls/KLTSliderEdit.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace pagerig {
+
+namespace {
+constexpr UINT kHostTemplate = 0x7E60;
+
+const DialogTemplate& hostTemplate()
+{
+    static const DialogTemplate t = [] {
+        DialogTemplate d;
+        d.id = kHostTemplate;
+        d.style = WS_POPUP | WS_VISIBLE | DS_SETFONT;
+        d.cx = 190;
+        d.cy = 280;
+        d.fontName = "MS Sans Serif";
+        return d;
+    }();
+    return t;
+}
+
+void pump()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+template <class T> T* control(CDialog& page, UINT id)
+{
+    return dynamic_cast<T*>(CWnd::FromHandlePermanent(::GetDlgItem(page.m_hWnd, int(id))));
+}
+} // namespace
+
+Host::Host()
+{
+    EnsureProgramResources();
+    CreateIndirect(&hostTemplate(), nullptr);
+}
+
+Host::~Host()
+{
+    if (::IsWindow(m_hWnd))
+        DestroyWindow();
+}
+
+ReportContext MakeContext(CKLTRichViewWnd& view, bool headings)
+{
+    ReportContext c;
+    c.view = &view;
+    c.groupHeadingStart = "$B$-(2)";
+    c.groupHeadingEnd = "$b$al$n";
+    c.groupTabStops = "$T(15, 540, 550)";
+    c.settingTabStops = "$T(50, 540, 550)";
+    c.withGroupHeadings = headings;
+    c.pageHeadingStart = "$U";
+    c.pageHeadingEnd = "$al$u$n";
+    c.detailTabStops = "$T(85, 700, 710)";
+    return c;
+}
+
+std::string Markup(CKLTRichViewWnd& view) { return view.View().Formatter().GetMarkup().str(); }
+
+bool Show(CDialog& page, UINT templateId, Host& host)
+{
+    if (!page.Create(templateId, &host))
+        return false;
+    page.ShowWindow(SW_SHOW);
+    pump();
+    return ::IsWindow(page.m_hWnd) != FALSE;
+}
+
+std::string SliderText(CDialog& page, UINT id)
+{
+    CKLTSliderEdit* s = control<CKLTSliderEdit>(page, id);
+    return s ? CString::FromQString(static_cast<QLineEdit&>(s->EditBox()).text()).str() : std::string("<none>");
+}
+
+int SliderPos(CDialog& page, UINT id)
+{
+    CKLTSliderEdit* s = control<CKLTSliderEdit>(page, id);
+    return s ? s->GetPos() : -9999;
+}
+
+void MoveSlider(CDialog& page, UINT id, int value)
+{
+    if (CKLTSliderEdit* s = control<CKLTSliderEdit>(page, id))
+        s->SetPos(value);
+    ::SendMessage(page.m_hWnd, WM_USER + 120, id, value);
+}
+
+void ChooseListItem(CDialog& page, UINT id, int position)
+{
+    if (CKLTComboBox* c = control<CKLTComboBox>(page, id))
+        c->SelectByItemData(position);
+    ::SendMessage(page.m_hWnd, WM_USER + 71, id, position);
+}
+
+void PressButton(CDialog& page, UINT id)
+{
+    int state = 1;
+    if (CKLTBitmapButton* b = control<CKLTBitmapButton>(page, id)) {
+        state = b->GetCheck() == 1 ? 0 : 1;
+        b->SetCheck(state);
+    }
+    ::SendMessage(page.m_hWnd, WM_USER + 22, id, state);
+}
+
+void FireTimer(CDialog& page, UINT_PTR id) { ::SendMessage(page.m_hWnd, WM_TIMER, id, 0); }
+
+bool IsShown(CDialog& page, UINT id)
+{
+    HWND h = ::GetDlgItem(page.m_hWnd, int(id));
+    return h && ::IsWindowVisible(h);
+}
+
+bool IsEnabled(CDialog& page, UINT id)
+{
+    HWND h = ::GetDlgItem(page.m_hWnd, int(id));
+    if (CKLTControl* c = dynamic_cast<CKLTControl*>(CWnd::FromHandlePermanent(h)))
+        return c->GetEnabled() != FALSE;
+    return h && ::IsWindowEnabled(h);
+}
+
+QImage Grab(CDialog& page)
+{
+    pump();
+    QWidget* w = GetWindowWidget(page.m_hWnd);
+    return w ? w->grab().toImage() : QImage();
+}
+
+void SaveShot(const QImage& image, const char* name)
+{
+    const QString folder = QString(VIMCO_TEST_ARTIFACT_DIR) + "/page_shots";
+    QDir().mkpath(folder);
+    image.save(folder + "/" + name + ".png");
+}
+
+// ---- OfflineRig ----------------------------------------------------------------------------------
+
+namespace {
+// The program's string table (an online rig before may have replaced the lookup with its own).
+bool programStrings(UINT id, CString& out) { return LoadStringInto(out, id) != FALSE; }
+bool rigThenProgramStrings(UINT id, CString& out) { return rig::lookupString(id, out) || programStrings(id, out); }
+} // namespace
+
+void OfflineRig::SetUp()
+{
+    SetStringTableLookup(&programStrings);
+    SetPageSession(&session);
+    UseModelRows("");
+    SetOffline(2, "KRM0495");
+}
+
+void OfflineRig::TearDown()
+{
+    SetPageSession(nullptr);
+    pump();
+}
+
+void OfflineRig::SetOffline(int deviceType, const char* model, int videoType)
+{
+    session.Identity(false).deviceType = deviceType;
+    session.Identity(false).model = model;
+    session.Identity(false).videoType = videoType;
+    session.m_bCurrentView = false;
+    session.m_bOfflineModified = false;
+}
+
+void OfflineRig::UseModelRows(const char* rows)
+{
+    std::string sql = R"(
+CREATE TABLE Model (Name TEXT, Product TEXT, Model TEXT, Firmware TEXT, TableName TEXT, Type INTEGER, Visible INTEGER);
+INSERT INTO Model VALUES ('qj', 'Vantor QJ', 'KRM0495', '', 'TCam', 0, 1);
+INSERT INTO Model VALUES ('px', 'Calyx PX', 'KRM0600', '', 'TCam', 0, 1);
+INSERT INTO Model VALUES ('qk', 'Vantor QJ', 'KRM0400', '', 'TCam', 0, 1);
+CREATE TABLE TCam (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, MaximumValue INTEGER, MinimumValue INTEGER);
+)";
+    sql += rows;
+    static int n = 0;
+    const CString path(dir.path() + QString("/models%1.db").arg(++n));
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    session.SetDatabasePath(path);
+}
+
+// ---- OnlineRig -----------------------------------------------------------------------------------
+
+void OnlineRig::SetUp()
+{
+    rig::SerialCameraRig::SetUp();
+    SetStringTableLookup(&rigThenProgramStrings);
+    SetPageSession(&session);
+}
+
+void OnlineRig::TearDown()
+{
+    SetPageSession(nullptr);
+    rig::SerialCameraRig::TearDown();
+    SetStringTableLookup(&programStrings);
+}
+
+} // namespace pagerig
