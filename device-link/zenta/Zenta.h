@@ -199,5 +199,14 @@ void ZAC_DlcTimers(ZentaNode& z);
 void ZAC_ReportLines(ZentaNode& z);
 void ZAS_Main(ZentaNode& z);
 void ZAS_Deactivate(ZentaNode& z);
+void ZAS_SetPending(ZentaNode& z, BYTE destination, const BYTE* bytes, int length);
+// The connection broker: a connection message (true when it was one), the close step, the
+// removal of a logged-off node, the registry reset of the client's logoff, and the informs.
+bool ZAS_Broker(ZentaNode& z, const BYTE* message, int length);
+void ZAS_CloseStep(ZentaNode& z);
+void ZAS_RemoveNode(ZentaNode& z, BYTE node);
+void ZAS_ResetRegistry(ZentaNode& z);
+void ZAS_Informs(ZentaNode& z);
+void ZAS_InformCountdowns(ZentaNode& z);
 // The common line mask of the logged-on clients 1..14 (0xFFFF when none is).
 WORD ZAS_CommonLines(const ZentaNode& z);

@@ -23,6 +23,15 @@ void SetPending(ZArbiterServerState& s, BYTE destination, const BYTE* bytes, int
     s.pendingDestination = destination;
 }
 
+} // namespace
+
+void ZAS_SetPending(ZentaNode& z, BYTE destination, const BYTE* bytes, int length)
+{
+    SetPending(z.server, destination, bytes, length);
+}
+
+namespace {
+
 void RawLine(ZentaNode& z, const BYTE (&line)[4])
 {
     ZD_SetMaPoll(z, 1, 0, line, static_cast<BYTE>(2 * z.server.pollIndex + 1));
@@ -39,6 +48,7 @@ void LogClientOff(ZentaNode& z, BYTE node)
 {
     const WORD before = ZAS_CommonLines(z);
     z.server.clients[node] = ZServerClient{};
+    ZAS_RemoveNode(z, node);
     if (ZAS_CommonLines(z) != before)
         z.server.linesChanged = true;
 }
@@ -108,6 +118,10 @@ void Idle(ZentaNode& z)
     }
     if (!s.pendingType && !s.waitTimer)
         PollOrSeek(z);
+    if (s.active && !s.pendingType) {
+        ZAS_CloseStep(z);
+        ZAS_Informs(z);
+    }
 }
 
 void HandleLogon(ZentaNode& z, const BYTE* m, int length)
@@ -186,6 +200,8 @@ bool SendPending(ZentaNode& z)
     const bool ack = s.pendingDestination != 15 && code != CONN_INFORM && code != NOREG_INFORM &&
                      code != DLC_INFORM && code != ARBITER_HANDOVER && s.pendingLength < 9;
     TraceMessage(z, 1, s.pendingData, s.pendingLength);
+    if (code == CONN_CLOSE_REQ)
+        z.broker.closeHoldOff = 50; // spaces the closes
     if (ZT_SendArbiterServerTo(z, 0, s.pendingDestination, s.pendingData, ack, s.pendingLength) != Z_OK)
         return false;
     s.pendingType = 0;
@@ -231,6 +247,8 @@ void ZAS_Main(ZentaNode& z)
 {
     ZArbiterServerState& s = z.server;
     Poll(z);
+    if (s.active)
+        ZAS_InformCountdowns(z);
     bool received = true;
     while (received) {
         received = false;
@@ -247,7 +265,7 @@ void ZAS_Main(ZentaNode& z)
             }
             if (counts) {
                 TraceMessage(z, 2, buffer, length);
-                if (buffer[0] != ARB_QUERY_R)
+                if (buffer[0] != ARB_QUERY_R && !ZAS_Broker(z, buffer, length))
                     HandleLogon(z, buffer, length);
             } else {
                 Idle(z);
