@@ -43,6 +43,11 @@ IVideoLineSession* VideoLineSession() { return g_session.load(); }
 CZentaThread::CZentaThread(platform::UsbDeviceFactory factory)
 {
     m_z.box.factory = std::move(factory);
+    // The library's diagnostics belong in the trace file, and only while tracing is on.
+    m_z.gen.print = [this](const char* text) {
+        if (m_bTraceOn && m_z.gen.log)
+            std::fputs(text, m_z.gen.log);
+    };
     for (int i = 0; i < kServerCount; ++i)
         m_servers[i].group = kGroups[i];
 }
@@ -290,11 +295,10 @@ void CZentaThread::SetOptions(BYTE socket)
 void CZentaThread::Trace(int group, const BYTE* bytes, int length, BYTE socket, int direction)
 {
     if (m_bTraceOn) {
-        // The dome password never reaches the trace: its bytes show as "**" (0x2A 0x2A).
-        std::vector<BYTE> shown(bytes, bytes + length);
-        for (int i = LoggableLength(group, bytes, length); i < length; ++i)
-            shown[i] = '*';
-        ZG_TraceFrame(m_z, kTraceLayer, direction == kTraceSent ? 1 : 2, shown.data(), length, socket);
+        // The dome password never reaches the trace: its bytes show as "**".
+        const int shown = LoggableLength(group, bytes, length);
+        ZG_TraceFrame(m_z, kTraceLayer, direction == kTraceSent ? 1 : 2, bytes, length, socket,
+                      shown < length ? shown : -1);
     }
     TracePacket(group, bytes, length, direction);
 }

@@ -94,11 +94,12 @@ BYTE ZG_SetLogFile(ZentaNode& z, const char* name);
 void ZG_InitLog(ZentaNode& z);
 void ZG_OpenLogAppend(ZentaNode& z);
 void ZG_CloseLog(ZentaNode& z);
+// hideFrom: bytes from this index on show as "**" (a secret such as the dome password); -1 none.
 void ZG_TraceFrame(ZentaNode& z, BYTE layer, BYTE direction, const BYTE* bytes, int length,
-                   unsigned identifier);
+                   unsigned identifier, int hideFrom = -1);
 // One trace line without its newline (pure).
 std::string ZG_FormatTrace(WORD field, BYTE layer, BYTE direction, const BYTE* bytes, int length,
-                           unsigned identifier);
+                           unsigned identifier, int hideFrom = -1);
 // A diagnostic of level n: printed when the debug level is at least n.
 void ZG_Print(ZentaNode& z, BYTE level, const char* fmt, ...)
     __attribute__((format(printf, 3, 4)));

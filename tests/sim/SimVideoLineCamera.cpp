@@ -55,6 +55,8 @@ void VideoLineCamera::Field()
     ZT_Main(z_);
     for (Server& s : servers_)
         Serve(s);
+    if (afterServe)
+        afterServe(z_);
     ZT_TxField(z_);
     ZI_FlushRegisters(z_); // its lines go out in the next field the cable carries
 }
@@ -95,7 +97,8 @@ void VideoLineCamera::Serve(Server& s)
         if (ZT_Receive(z_, s.socket, buffer, &length) != Z_OK || length <= 0)
             return;
         std::lock_guard lock(mutex_);
-        s.reply = table_.Execute(s.group, buffer, length);
+        if (!responder || !responder(s.group, buffer, length, s.reply))
+            s.reply = table_.Execute(s.group, buffer, length);
         if (length >= 2)
             executed_.push_back({s.group, (buffer[0] << 8) | buffer[1]});
     }

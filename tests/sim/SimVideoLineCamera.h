@@ -39,6 +39,12 @@ public:
     // Set: the node stops taking part (it sends and answers nothing, as a camera that was unplugged).
     std::atomic<bool> silent{false};
 
+    // Set before Start. responder: answers a register message instead of the table (true: reply
+    // taken as it is); afterServe: runs in every field after the servers (a test's own sockets).
+    using Responder = std::function<bool(int group, const BYTE* message, int length, std::vector<BYTE>& reply)>;
+    Responder responder;
+    std::function<void(ZentaNode&)> afterServe;
+
     void WithRegisters(const std::function<void(RegisterTable&)>& fn);
     // Register messages it answered, per group and register.
     int ExecutedCount(int group, int reg) const;

@@ -6,6 +6,7 @@
 #include "app/ZentaQVApp.h"
 #include "device-link/MessageQueue.h"
 #include "device-link/ZentaThread.h"
+#include "device-link/zenta/Zenta.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -167,4 +168,153 @@ TEST_F(VideoLine, ConnectsOnceGroup0x20OpensAndReadsInEveryGroup)
     Pump();
     EXPECT_EQ(Count(1), 1);
     EXPECT_EQ(Count(0), 1) << "only the lost state of the start";
+}
+
+TEST_F(VideoLine, ReadinessFollowsTheFamilyTable)
+{
+    // A camera that serves 0x20 and 0x60 only: a type-5 device is ready, a Tarn dome is not.
+    camera.servedGroups = {0x20, 0x60};
+    Start();
+    ASSERT_TRUE(WaitPosted([&] { return app.m_pTransport->IsServerOpen(0x60); }));
+    struct Case
+    {
+        int type;
+        bool ready;
+    };
+    const Case cases[] = {{0, true}, {5, true}, {3, false}, {2, false}, {1, false}, {4, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(app.m_pTransport->IsDeviceReady(c.type), c.ready) << "type " << c.type;
+    EXPECT_FALSE(app.m_pTransport->IsServerOpen(0x40));
+    EXPECT_TRUE(app.m_pTransport->CanUploadFirmware());
+}
+
+TEST_F(VideoLine, WithTheFirmwareFlagOnlyGroup0x20IsServedAndOtherRequestsFailAtOnce)
+{
+    app.FirmwareTransferActive() = true;
+    Start();
+    int value = -1;
+    ASSERT_TRUE(adapter->ReadRegister(0x0100, 0x20, &value));
+    EXPECT_FALSE(app.m_pTransport->IsServerOpen(0x40));
+    // Dropped unsent: the write fails (it is not counted as written), the read gets no reply.
+    const BYTE write[5] = {0x00, 0x10, 0x02, 0x00, 0x01};
+    EXPECT_FALSE(side->Session().GetMessageQueue()->Send(0x40, write, 5));
+    EXPECT_FALSE(adapter->WriteRegister(0x0010, 0x40, 1));
+    EXPECT_EQ(camera.ExecutedCount(0x40, 0x0010), 0);
+    app.FirmwareTransferActive() = false;
+}
+
+TEST_F(VideoLine, ABoxErrorReinitialisesAndTheDeviceConnectsAgain)
+{
+    Start();
+    ASSERT_EQ(Thread().Reinitialisations(), 0u);
+    pcBox.failStatusReads = 1;
+    ASSERT_TRUE(WaitConnection(0));
+    ASSERT_TRUE(WaitConnection(1));
+    EXPECT_EQ(Thread().Reinitialisations(), 1u);
+    int value = -1;
+    EXPECT_TRUE(adapter->ReadRegister(0x0100, 0x20, &value));
+}
+
+TEST_F(VideoLine, FortySecondsWithoutGroup0x20StartTheLibraryAgain)
+{
+    camera.servedGroups = {0x40, 0x60, 0x80, 0xA0};
+    const DWORD start = GetTickCount();
+    Start("fixedcam", false);
+    ASSERT_TRUE(WaitPosted([&] { return Thread().Reinitialisations() >= 1; }, 60000));
+    const DWORD elapsed = GetTickCount() - start;
+    EXPECT_GE(elapsed, CZentaThread::kConnectLimitMs + CZentaThread::kStartPauseMs);
+    EXPECT_LT(elapsed, CZentaThread::kConnectLimitMs + 3 * CZentaThread::kStartPauseMs);
+    EXPECT_EQ(Count(1), 0);
+    EXPECT_FALSE(app.m_pTransport->IsConnected());
+}
+
+TEST_F(VideoLine, MessagesThatDoNotFitOrAreTooShortFailWithAReason)
+{
+    // A reply shorter than a register message's header is dropped, not read from stale bytes.
+    camera.responder = [](int group, const BYTE* m, int length, std::vector<BYTE>& reply) {
+        if (group != 0x40 || length < 2 || m[1] != 0x77)
+            return false;
+        reply = {0x02};
+        return true;
+    };
+    Start();
+    CMessageQueue& queue = *side->Session().GetMessageQueue();
+    std::vector<BYTE> block(303, 0x11);
+    block[0] = 0x01;
+    block[1] = 0x23;
+    block[2] = 0x02;
+    EXPECT_FALSE(queue.Send(0x20, block.data(), int(block.size()))) << "not cut to 47 bytes";
+    ASSERT_TRUE(WaitPosted([&] { return StatusLineSeen("too long for the video line (303 bytes)"); }));
+    int value = -1;
+    EXPECT_FALSE(adapter->ReadRegister(0x0277, 0x40, &value));
+    EXPECT_TRUE(WaitPosted([&] { return StatusLineSeen("of 1 bytes from group 0x40 was too short"); }));
+    EXPECT_EQ(Thread().Reinitialisations(), 0u);
+}
+
+TEST_F(VideoLine, UntakenServerRequestsAreBoundedAndCounted)
+{
+    // A node that opens a connection to the program's own server and sends without being asked.
+    struct Intruder
+    {
+        BYTE socket = 0x3F;
+        int sent = 0;
+        bool open = false;
+    };
+    auto intruder = std::make_shared<Intruder>();
+    camera.afterServe = [intruder](ZentaNode& z) {
+        if (intruder->socket == 0x3F) {
+            ZT_OpenClient(z, CZentaThread::kOwnServer >> 4, CZentaThread::kDefaultAddress, &intruder->socket,
+                          [intruder](WORD, BYTE, BYTE failed) { intruder->open = !failed; });
+            return;
+        }
+        if (!intruder->open || intruder->sent >= 60)
+            return;
+        const BYTE m[3] = {0x00, BYTE(intruder->sent), 0x01};
+        if (ZT_Send(z, intruder->socket, m, 3) == Z_OK)
+            ++intruder->sent;
+    };
+    Start();
+    CMessageQueue& queue = *side->Session().GetMessageQueue();
+    ASSERT_TRUE(WaitPosted([&] { return Thread().DroppedServerRequests() > 0; }, 60000));
+    EXPECT_EQ(queue.Count(CMessageQueue::KindServerRequest), CZentaThread::kMaxServerRequests);
+}
+
+TEST_F(VideoLine, TheTraceGoesToTheStateFolderWithABackupAndWithoutThePassword)
+{
+    QFile::remove(platform::StatePath(CZentaThread::kTraceBackupName).ToQString());
+    {
+        QFile before(platform::StatePath(CZentaThread::kTraceFileName).ToQString());
+        ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+        before.write("the run before\n");
+    }
+    platform::WriteProfileInt("Init", "Logging", 1);
+    Start();
+    EXPECT_EQ(readFile(CZentaThread::kTraceBackupName), QByteArray("the run before\n"));
+    // The dome password (register 0x160 of group 0x20) goes out in clear but is traced masked.
+    const BYTE password[7] = {0x01, 0x60, 0x02, 0x00, 0x53, 0x00, 0x33};
+    side->Session().GetMessageQueue()->Send(0x20, password, 7);
+    int value = -1;
+    ASSERT_TRUE(adapter->ReadRegister(0x0100, 0x20, &value));
+    app.StopTransport();
+    const QByteArray trace = readFile(CZentaThread::kTraceFileName);
+    EXPECT_NE(trace.indexOf(";16;1;3;"), -1) << trace.left(2000).toStdString();
+    EXPECT_NE(trace.indexOf(";16;1;7;"), -1) << "the password's request is traced";
+    EXPECT_NE(trace.indexOf(";01;60;02;**;**;**;**"), -1);
+    EXPECT_EQ(trace.indexOf(";53;00;33"), -1);
+    EXPECT_EQ(trace.indexOf("the run before"), -1) << "a new trace for the new start";
+}
+
+TEST_F(VideoLine, APriorityRefusalIsToldOnceAndIsNotFatal)
+{
+    Start();
+    app.StopTransport();
+    Pump();
+    app.StartTransport();
+    ASSERT_TRUE(WaitConnection(1));
+    int refusals = 0;
+    for (const CString& line : statusLines)
+        refusals += line.Find("refused a real-time priority") >= 0;
+    EXPECT_LE(refusals, 1);
+    int value = -1;
+    EXPECT_TRUE(adapter->ReadRegister(0x0100, 0x20, &value));
 }
