@@ -209,5 +209,15 @@ void ZAS_RemoveNode(ZentaNode& z, BYTE node);
 void ZAS_ResetRegistry(ZentaNode& z);
 void ZAS_Informs(ZentaNode& z);
 void ZAS_InformCountdowns(ZentaNode& z);
+// The line allocation: the DLC messages (true when it was one), the DLC step, the DLC_INFORM
+// step, the line-set check of a common line mask, the re-announcement of a node's one-way DLC
+// (false while another change is under way), the removal of a node's demands and the reset.
+bool ZAS_DlcHandle(ZentaNode& z, const BYTE* message, int length);
+void ZAS_DlcStep(ZentaNode& z);
+void ZAS_DlcInform(ZentaNode& z);
+bool ZAS_LineSetCheck(ZentaNode& z, WORD common);
+bool ZAS_ReannounceOneWay(ZentaNode& z, BYTE node);
+void ZAS_RemoveDemands(ZentaNode& z, BYTE node);
+void ZAS_ResetLines(ZentaNode& z);
 // The common line mask of the logged-on clients 1..14 (0xFFFF when none is).
 WORD ZAS_CommonLines(const ZentaNode& z);

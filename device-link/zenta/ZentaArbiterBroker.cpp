@@ -426,11 +426,14 @@ void ZAS_CloseStep(ZentaNode& z)
         --b.closeHoldOff;
     if (b.closeHoldOff || z.server.pendingType)
         return;
-    // A node that joined a shared connection listens on the server node's one-way lines; without
-    // a line allocation there is no such line to announce again.
+    // A node that joined a shared connection listens on the server node's one-way lines: they are
+    // announced again so that it confirms (and takes) them.
     for (ZRegistryEntry& e : b.registry)
-        if (IsRequest(e) && e.join)
-            e.join = 0;
+        if (IsRequest(e) && e.join) {
+            if (ZAS_ReannounceOneWay(z, e.join))
+                e.join = 0;
+            break;
+        }
     for (const ZConnectionSlot& s : b.slots)
         if (s.state == ZSlotState::CloseSent)
             return; // one close at a time
@@ -510,6 +513,7 @@ void ZAS_ResetRegistry(ZentaNode& z) { z.broker = ZBrokerState{}; }
 void ZAS_Informs(ZentaNode& z)
 {
     ConnInform(z);
+    ZAS_DlcInform(z);
     NoregInform(z);
 }
 
@@ -520,4 +524,6 @@ void ZAS_InformCountdowns(ZentaNode& z)
         --s.connInformCountdown;
     if (s.noregCountdown)
         --s.noregCountdown;
+    if (s.dlcInformCountdown)
+        --s.dlcInformCountdown;
 }

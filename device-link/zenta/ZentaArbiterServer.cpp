@@ -48,6 +48,7 @@ void LogClientOff(ZentaNode& z, BYTE node)
 {
     const WORD before = ZAS_CommonLines(z);
     z.server.clients[node] = ZServerClient{};
+    ZAS_RemoveDemands(z, node);
     ZAS_RemoveNode(z, node);
     if (ZAS_CommonLines(z) != before)
         z.server.linesChanged = true;
@@ -110,7 +111,7 @@ void PollOrSeek(ZentaNode& z)
 void Idle(ZentaNode& z)
 {
     ZArbiterServerState& s = z.server;
-    if (s.linesChanged && s.active) {
+    if (s.linesChanged && s.active && !s.pendingType && ZAS_LineSetCheck(z, ZAS_CommonLines(z))) {
         const WORD common = ZAS_CommonLines(z);
         const BYTE m[4] = {LINES_INFORM, static_cast<BYTE>(common >> 8), static_cast<BYTE>(common & 0xFF), 0};
         SetPending(s, 1, m, 4);
@@ -118,6 +119,8 @@ void Idle(ZentaNode& z)
     }
     if (!s.pendingType && !s.waitTimer)
         PollOrSeek(z);
+    if (s.active && !s.pendingType)
+        ZAS_DlcStep(z);
     if (s.active && !s.pendingType) {
         ZAS_CloseStep(z);
         ZAS_Informs(z);
@@ -144,8 +147,10 @@ void HandleLogon(ZentaNode& z, const BYTE* m, int length)
         }
         break;
     case LINES_PERMIT:
-        if (length == 4)
+        if (length == 4) {
             s.permitted = static_cast<WORD>((m[1] << 8) | m[2]);
+            ZAS_LineSetCheck(z, ZAS_CommonLines(z));
+        }
         break;
     case SEEK_CLIENT:
         if (length != 3)
@@ -241,6 +246,7 @@ void ZAS_Deactivate(ZentaNode& z)
 {
     ZG_Print(z, 3, "Arbiter server not active\n");
     z.server = ZArbiterServerState{};
+    ZAS_ResetLines(z);
 }
 
 void ZAS_Main(ZentaNode& z)
@@ -265,7 +271,8 @@ void ZAS_Main(ZentaNode& z)
             }
             if (counts) {
                 TraceMessage(z, 2, buffer, length);
-                if (buffer[0] != ARB_QUERY_R && !ZAS_Broker(z, buffer, length))
+                if (buffer[0] != ARB_QUERY_R && !ZAS_Broker(z, buffer, length) &&
+                    !ZAS_DlcHandle(z, buffer, length))
                     HandleLogon(z, buffer, length);
             } else {
                 Idle(z);

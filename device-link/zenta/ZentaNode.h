@@ -292,6 +292,39 @@ struct ZBrokerState
     BYTE closeHoldOff = 0;
 };
 
+// The line allocation: the data-link connections between node pairs, the nodes' line demands and
+// the one change under way.
+constexpr int ZAS_DLCS = 16;
+constexpr int ZAS_DEMANDS = 36;
+struct ZDlcEntry
+{
+    BYTE a = 0, b = 0; // both 0: free
+    BYTE mode = 4;     // 4 after a reset: unused
+    bool failed = false;
+    BYTE defaultA = 0, defaultB = 0;
+    WORD maskAB = 0, maskBA = 0;
+};
+struct ZDemandHalf
+{
+    BYTE node = 0;
+    BYTE count = 0;
+    BYTE mode = 4;
+    BYTE defaultConnection = 0;
+};
+struct ZDemand
+{
+    ZDemandHalf half[2]; // [0] the node whose DLC_REQUEST made the entry, [1] its peer
+};
+struct ZAdjustment
+{
+    BYTE a = 0, b = 0; // both set: open
+    BYTE mode = 0;
+    BYTE defaultA = 0, defaultB = 0;
+    WORD maskAB = 0, maskBA = 0;
+    bool revert = false; // turned back after a refusal, until committed
+    WORD toConfirm = 0;  // bit n-1 for node n
+};
+
 struct ZArbiterServerState
 {
     bool active = false;
@@ -307,7 +340,7 @@ struct ZArbiterServerState
     BYTE seekAddress = 15;
     BYTE candidate = 0;
     bool linesChanged = false;
-    WORD permitted = 0xFFFF;
+    WORD permitted = 0x8000; // the arbiter line only, until a LINES_PERMIT
     ZServerClient clients[16];
     // Informs of the broker: a cycle over the slots and then the registry; NOREG_INFORM per node.
     int connInformItem = 0; // 0..46 slots, 47.. registry entries
@@ -317,6 +350,13 @@ struct ZArbiterServerState
     WORD noregFirst = 0;
     WORD noregLast = 0xFFFF;
     WORD noregCountdown = 3333;
+    ZDlcEntry dlc[ZAS_DLCS];
+    ZDemand demands[ZAS_DEMANDS];
+    ZAdjustment adjust;
+    WORD cycleTimer = 0;
+    WORD retryTimer = 0;
+    BYTE informA = 1, informB = 2;
+    WORD dlcInformCountdown = 1730;
 };
 
 struct ZentaNode

@@ -222,8 +222,9 @@ TEST_F(VideoLine, FortySecondsWithoutGroup0x20StartTheLibraryAgain)
     Start("fixedcam", false);
     ASSERT_TRUE(WaitPosted([&] { return Thread().Reinitialisations() >= 1; }, 60000));
     const DWORD elapsed = GetTickCount() - start;
-    EXPECT_GE(elapsed, CZentaThread::kConnectLimitMs + CZentaThread::kStartPauseMs);
-    EXPECT_LT(elapsed, CZentaThread::kConnectLimitMs + 3 * CZentaThread::kStartPauseMs);
+    // Counted from the start of the library, its 1 s pause included.
+    EXPECT_GE(elapsed, CZentaThread::kConnectLimitMs);
+    EXPECT_LT(elapsed, CZentaThread::kConnectLimitMs + 2 * CZentaThread::kStartPauseMs);
     EXPECT_EQ(Count(1), 0);
     EXPECT_FALSE(app.m_pTransport->IsConnected());
 }
