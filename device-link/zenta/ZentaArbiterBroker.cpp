@@ -73,8 +73,8 @@ bool HasConnection(const ZBrokerState& b, BYTE requester, WORD serverId, BYTE se
         if (!IsRequest(e) || e.node != requester || ServerId(e.address) != serverId)
             continue;
         const int k = SlotOf(e.connection);
-        if (k >= 0 && b.slots[k].state != ZSlotState::Free &&
-            (serverNode == 0xFF || b.slots[k].serverNode == serverNode))
+        if (k >= 0 && b.connections[k].state != ZSlotState::Free &&
+            (serverNode == 0xFF || b.connections[k].serverNode == serverNode))
             return true;
     }
     return false;
@@ -128,14 +128,14 @@ void Match(ZentaNode& z, WORD serverId, int requestIndex, BYTE triggerNode)
     if (!registration)
         return;
     if (registration->shared && requestIndex >= 0)
-        for (const ZConnectionSlot& s : b.slots)
+        for (const ZConnectionSlot& s : b.connections)
             if (s.address == registration->address && InUseNotClosing(s) && s.state != ZSlotState::Open)
                 return; // the shared connection is still being opened: join it once it is open
     int slot = -1;
     if (registration->open == 0 || registration->count > 1) {
         for (int i = 0; i < ZAS_SLOTS; ++i) {
             const int k = (b.cursor + i) % ZAS_SLOTS;
-            if (b.slots[k].state == ZSlotState::Free) {
+            if (b.connections[k].state == ZSlotState::Free) {
                 slot = k;
                 b.cursor = (k + 1) % ZAS_SLOTS;
                 break;
@@ -143,12 +143,12 @@ void Match(ZentaNode& z, WORD serverId, int requestIndex, BYTE triggerNode)
         }
     } else if (registration->shared) {
         for (int k = 0; k < ZAS_SLOTS && slot < 0; ++k)
-            if (b.slots[k].address == registration->address && b.slots[k].state == ZSlotState::Open)
+            if (b.connections[k].address == registration->address && b.connections[k].state == ZSlotState::Open)
                 slot = k;
     }
     if (slot < 0)
         return;
-    ZConnectionSlot& s = b.slots[slot];
+    ZConnectionSlot& s = b.connections[slot];
     if (s.state != ZSlotState::Open) {
         s.address = registration->address;
         s.serverNode = registration->node;
@@ -179,9 +179,9 @@ void Close(ZentaNode& z, bool serverEnd, BYTE number, WORD address, BYTE serverN
         }
         WORD slotAddress = address;
         bool wasActive = false;
-        if (k >= 0 && InUseNotClosing(b.slots[k])) {
-            b.slots[k].state = ZSlotState::CloseWanted;
-            slotAddress = b.slots[k].address;
+        if (k >= 0 && InUseNotClosing(b.connections[k])) {
+            b.connections[k].state = ZSlotState::CloseWanted;
+            slotAddress = b.connections[k].address;
             wasActive = true;
         }
         for (ZRegistryEntry& e : b.registry)
@@ -190,12 +190,12 @@ void Close(ZentaNode& z, bool serverEnd, BYTE number, WORD address, BYTE serverN
                 break;
             }
         if (k >= 0 && !wasActive)
-            b.slots[k] = ZConnectionSlot{};
+            b.connections[k] = ZConnectionSlot{};
         return;
     }
     ZRegistryEntry* registration = nullptr;
-    if (k >= 0 && b.slots[k].state != ZSlotState::Free) {
-        registration = RegistrationOf(b, b.slots[k].serverNode, id);
+    if (k >= 0 && b.connections[k].state != ZSlotState::Free) {
+        registration = RegistrationOf(b, b.connections[k].serverNode, id);
         if (registration && registration->open)
             --registration->open;
     }
@@ -210,10 +210,10 @@ void Close(ZentaNode& z, bool serverEnd, BYTE number, WORD address, BYTE serverN
     }
     if (k < 0)
         return;
-    if (InUseNotClosing(b.slots[k]) && registration && (!registration->shared || !registration->open))
-        b.slots[k].state = ZSlotState::CloseWanted;
+    if (InUseNotClosing(b.connections[k]) && registration && (!registration->shared || !registration->open))
+        b.connections[k].state = ZSlotState::CloseWanted;
     else if (!AnyRequestHolds(b, number))
-        b.slots[k] = ZConnectionSlot{};
+        b.connections[k] = ZConnectionSlot{};
 }
 
 void HandleOpen(ZentaNode& z, const BYTE* m, WORD address, BYTE x, BYTE y, bool shared, bool serverEnd)
@@ -265,7 +265,7 @@ void HandleAccept(ZentaNode& z, const BYTE* m, WORD address, BYTE x, BYTE y, BYT
     const int k = SlotOf(number);
     if (k < 0)
         return;
-    ZConnectionSlot& s = b.slots[k];
+    ZConnectionSlot& s = b.connections[k];
     if (serverEnd) {
         if (s.state == ZSlotState::ToServer && ServerId(s.address) == id && s.serverNode == x) {
             s.state = ZSlotState::ToClient;
@@ -308,8 +308,8 @@ void HandleError(ZentaNode& z, const BYTE* m, WORD address, BYTE number, bool se
     }
     const int k = SlotOf(number);
     for (int i = 0; i < ZAS_SLOTS; ++i)
-        if (i == k || (b.slots[i].state != ZSlotState::Free && b.slots[i].address == address))
-            b.slots[i] = ZConnectionSlot{};
+        if (i == k || (b.connections[i].state != ZSlotState::Free && b.connections[i].address == address))
+            b.connections[i] = ZConnectionSlot{};
     if (serverEnd)
         Send(z, 15, CMD_CONN_OPEN_ERROR, address, m[3], static_cast<BYTE>(m[4] & ~1));
 }
@@ -325,7 +325,7 @@ void ConnInform(ZentaNode& z)
         const int item = s.connInformItem;
         s.connInformItem = (item + 1) % kInformItems;
         if (item < ZAS_SLOTS) {
-            const ZConnectionSlot& c = b.slots[item];
+            const ZConnectionSlot& c = b.connections[item];
             const BYTE number = static_cast<BYTE>((item + 16) << 2);
             if (c.state == ZSlotState::Open) {
                 Send(z, 15, CONN_INFORM, c.address, static_cast<BYTE>((c.serverNode << 4) | c.clientNode),
@@ -434,11 +434,11 @@ void ZAS_CloseStep(ZentaNode& z)
                 e.join = 0;
             break;
         }
-    for (const ZConnectionSlot& s : b.slots)
+    for (const ZConnectionSlot& s : b.connections)
         if (s.state == ZSlotState::CloseSent)
             return; // one close at a time
     for (int k = 0; k < ZAS_SLOTS; ++k) {
-        ZConnectionSlot& s = b.slots[k];
+        ZConnectionSlot& s = b.connections[k];
         if (s.state != ZSlotState::CloseWanted)
             continue;
         const BYTE number = static_cast<BYTE>(k + 16);
@@ -485,7 +485,7 @@ void ZAS_RemoveNode(ZentaNode& z, BYTE node)
             }
             int open = -1;
             for (int k = 0; k < ZAS_SLOTS && open < 0; ++k)
-                if (b.slots[k].address == r.address && InUseNotClosing(b.slots[k]))
+                if (b.connections[k].address == r.address && InUseNotClosing(b.connections[k]))
                     open = k;
             if (open < 0) {
                 r = ZRegistryEntry{};
@@ -498,7 +498,7 @@ void ZAS_RemoveNode(ZentaNode& z, BYTE node)
             r = ZRegistryEntry{};
     }
     for (int k = 0; k < ZAS_SLOTS; ++k) {
-        ZConnectionSlot& s = b.slots[k];
+        ZConnectionSlot& s = b.connections[k];
         if ((s.clientNode == node || s.serverNode == node) && InUseNotClosing(s)) {
             s = ZConnectionSlot{};
             for (ZRegistryEntry& e : b.registry)

@@ -287,7 +287,7 @@ struct ZConnectionSlot
 struct ZBrokerState
 {
     ZRegistryEntry registry[ZAS_REGISTRY];
-    ZConnectionSlot slots[ZAS_SLOTS];
+    ZConnectionSlot connections[ZAS_SLOTS];
     int cursor = 0;
     BYTE closeHoldOff = 0;
 };
