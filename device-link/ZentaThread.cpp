@@ -142,6 +142,13 @@ void CZentaThread::StartLibrary()
 {
     BackupTraceFile();
     ZA_Init(m_z); // a box that did not open makes the next field poll fail
+    // Without a box the link starts again every second: its reason is told once, not each time.
+    if (!m_z.box.open && m_z.box.openError != m_boxErrorTold) {
+        m_boxErrorTold = m_z.box.openError;
+        PostStatusLine(CString(m_boxErrorTold.c_str()));
+    } else if (m_z.box.open) {
+        m_boxErrorTold.clear();
+    }
     IVideoLineSession* session = VideoLineSession();
     ZA_SetDeviceAddress(m_z, static_cast<BYTE>(session ? session->VideoLineAddress() : kDefaultAddress));
     m_bTraceOn = platform::GetProfileInt("Init", "Logging", 0) != 0;
@@ -149,8 +156,11 @@ void CZentaThread::StartLibrary()
     // password can be masked; the lower layers would show its bytes in pieces.
     ZG_SetTraceLevel(m_z, m_bTraceOn ? kTraceLayer : 100);
     ZG_SetLogFile(m_z, kTraceFileName);
-    SetConnected(false);
-    PostConnectionState();
+    // The lost state goes to the main dialog at the first start and after a connection, not at
+    // every fruitless restart.
+    if (m_bWasConnected || !m_reinitialisations)
+        PostConnectionState();
+    m_bWasConnected = false;
     m_startTick = GetTickCount();
     m_socketDelay = platform::GetProfileInt("Init", "SocketDelay", 0);
     Sleep(kStartPauseMs);
@@ -233,6 +243,7 @@ void CZentaThread::ConnectStep()
     }
     if (m_servers[0].open && !IsConnected()) {
         SetConnected(true);
+        m_bWasConnected = true;
         PostConnectionState();
         return;
     }

@@ -13,6 +13,7 @@
 #include "platform/UsbBulkDevice.h"
 
 #include <atomic>
+#include <string>
 
 class CMessageQueue;
 
@@ -123,6 +124,8 @@ private:
     DWORD m_startTick = 0;
     DWORD m_socketDelay = 0;
     bool m_bStarted = false;
+    bool m_bWasConnected = false;
+    std::string m_boxErrorTold;
     std::atomic<unsigned> m_droppedServerRequests{0};
     std::atomic<unsigned> m_reinitialisations{0};
     BYTE m_buffer[kReceiveBuffer] = {};

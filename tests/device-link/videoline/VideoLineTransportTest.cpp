@@ -319,3 +319,18 @@ TEST_F(VideoLine, APriorityRefusalIsToldOnceAndIsNotFatal)
     int value = -1;
     EXPECT_TRUE(adapter->ReadRegister(0x0100, 0x20, &value));
 }
+
+TEST_F(VideoLine, WithoutABoxTheReasonIsToldOnceAndTheLinkKeepsTrying)
+{
+    pcBox.present = false;
+    Start("fixedcam", false);
+    ASSERT_TRUE(WaitPosted([&] { return Thread().Reinitialisations() >= 3; }));
+    Pump();
+    EXPECT_EQ(Count(0), 1) << "the lost state once, not at every restart";
+    int told = 0;
+    for (const CString& line : statusLines)
+        told += line.Find("box") >= 0;
+    EXPECT_EQ(told, 1);
+    pcBox.present = true;
+    EXPECT_TRUE(WaitConnection(1));
+}
