@@ -2,7 +2,10 @@
 #include "ZentaQVApp.h"
 
 #include "device-link/MessageQueue.h"
+#include "device-link/ZentaThread.h"
 #include "device-link/ZentaThreadRS232.h"
+
+#include <atomic>
 
 void CZentaQVApp::StartTransport()
 {
@@ -15,8 +18,10 @@ void CZentaQVApp::StartTransport()
         thread = new CZentaThreadRS232();
         break;
     case kModeVideoLine:
-        PostStatusLine("The video-line transport is not available in this version; no device is connected.");
-        return;
+        thread = new CZentaThread();
+        // The field loop must keep pace with the video: asked before it runs, applied by itself.
+        thread->SetThreadPriority(THREAD_PRIORITY_TIME_CRITICAL);
+        break;
     default:
         PostStatusLine("The RS-485 multipoint transport is not available in this version; no device is connected.");
         return;
@@ -30,6 +35,12 @@ void CZentaQVApp::StartTransport()
     if (m_pQueue)
         m_pQueue->SetLinkProbe([flag = thread->ConnectedFlag()] { return flag->load(); });
     thread->ResumeThread();
+    if (mode == kModeVideoLine && !SetPriorityClass(HIGH_PRIORITY_CLASS)) {
+        // Without the privilege the program runs at normal priority; that is said once.
+        static std::atomic<bool> told{false};
+        if (!told.exchange(true))
+            PostStatusLine("The system refused a high priority to the program; the video-line transport runs without it.");
+    }
 }
 
 void CZentaQVApp::StopTransport()

@@ -210,6 +210,31 @@ bool CMessageQueue::Take(QueueEntry*& entry, int kind, bool peek)
     return true;
 }
 
+bool CMessageQueue::DropHead(int kind)
+{
+    if (!ValidKind(kind))
+        return false;
+    QueueEntry* head = nullptr;
+    {
+        std::lock_guard lock(m_mutex[kind]);
+        head = m_head[kind].load();
+        if (!head)
+            return false;
+        m_head[kind].store(head->next);
+        head->next = nullptr;
+        if (head->fate)
+            head->fate->store(QueueEntry::Dropped);
+        if (m_held[kind] == head)
+            m_held[kind] = nullptr;
+        if (kind == KindRequest)
+            --m_nPending;
+    }
+    FreeEntry(head);
+    if (kind == KindRequest)
+        platform::CurrentClock().Notify();
+    return true;
+}
+
 void CMessageQueue::ReleasePeek(int kind)
 {
     if (!ValidKind(kind))

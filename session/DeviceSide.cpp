@@ -2,9 +2,30 @@
 
 #include "device-link/AppServices.h"
 #include "device-link/MessageQueue.h"
+#include "device-link/ZentaThread.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 #include "session/WorkerThread.h"
+
+// What the video-line transport asks of the session: the start values and the model series.
+class CDeviceSide::VideoLineLink : public IVideoLineSession
+{
+public:
+    explicit VideoLineLink(CDeviceSession& session) : m_session(session) {}
+    int VideoLineAddress() const override { return m_session.GetDeviceAddress(); }
+    int VideoLineSpeed() const override { return m_session.GetSocketSpeed(); }
+    bool IsOnlineFirstSeries(int deviceType) const override
+    {
+        if (deviceType == 2)
+            return m_session.IsVantorFirstSeries(true);
+        if (deviceType == 4)
+            return m_session.IsCalyxFirstSeries(true);
+        return false;
+    }
+
+private:
+    CDeviceSession& m_session;
+};
 
 CDeviceSide::CDeviceSide(const Options& options)
 {
@@ -16,6 +37,8 @@ CDeviceSide::CDeviceSide(const Options& options)
         session.SetDatabasePath(options.databasePath);
     if (IAppServices* app = AppServices())
         app->SetQueue(session.GetMessageQueue());
+    m_pVideoLine = std::make_unique<VideoLineLink>(session);
+    SetVideoLineSession(m_pVideoLine.get());
 
     if (options.registerBindings)
         options.registerBindings(*this);
@@ -44,6 +67,8 @@ CDeviceSide::~CDeviceSide()
         m_kept.pop_back();
     if (IAppServices* app = AppServices(); app && app->Queue() == m_pSession->GetMessageQueue())
         app->SetQueue(nullptr);
+    ClearVideoLineSession(m_pVideoLine.get());
+    m_pVideoLine.reset();
     m_pSession.reset();
 }
 

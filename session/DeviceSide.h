@@ -58,7 +58,9 @@ public:
 private:
     void stopWorker();
 
+    class VideoLineLink;
     std::unique_ptr<CDeviceSession> m_pSession;
+    std::unique_ptr<VideoLineLink> m_pVideoLine;
     std::vector<std::function<void()>> m_undo;
     std::vector<std::shared_ptr<void>> m_kept;
     CWorkerThread* m_pWorker = nullptr;

@@ -94,11 +94,12 @@ BYTE ZG_SetLogFile(ZentaNode& z, const char* name);
 void ZG_InitLog(ZentaNode& z);
 void ZG_OpenLogAppend(ZentaNode& z);
 void ZG_CloseLog(ZentaNode& z);
+// hideFrom: bytes from this index on show as "**" (a secret such as the dome password); -1 none.
 void ZG_TraceFrame(ZentaNode& z, BYTE layer, BYTE direction, const BYTE* bytes, int length,
-                   unsigned identifier);
+                   unsigned identifier, int hideFrom = -1);
 // One trace line without its newline (pure).
 std::string ZG_FormatTrace(WORD field, BYTE layer, BYTE direction, const BYTE* bytes, int length,
-                           unsigned identifier);
+                           unsigned identifier, int hideFrom = -1);
 // A diagnostic of level n: printed when the debug level is at least n.
 void ZG_Print(ZentaNode& z, BYTE level, const char* fmt, ...)
     __attribute__((format(printf, 3, 4)));
@@ -199,5 +200,24 @@ void ZAC_DlcTimers(ZentaNode& z);
 void ZAC_ReportLines(ZentaNode& z);
 void ZAS_Main(ZentaNode& z);
 void ZAS_Deactivate(ZentaNode& z);
+void ZAS_SetPending(ZentaNode& z, BYTE destination, const BYTE* bytes, int length);
+// The connection broker: a connection message (true when it was one), the close step, the
+// removal of a logged-off node, the registry reset of the client's logoff, and the informs.
+bool ZAS_Broker(ZentaNode& z, const BYTE* message, int length);
+void ZAS_CloseStep(ZentaNode& z);
+void ZAS_RemoveNode(ZentaNode& z, BYTE node);
+void ZAS_ResetRegistry(ZentaNode& z);
+void ZAS_Informs(ZentaNode& z);
+void ZAS_InformCountdowns(ZentaNode& z);
+// The line allocation: the DLC messages (true when it was one), the DLC step, the DLC_INFORM
+// step, the line-set check of a common line mask, the re-announcement of a node's one-way DLC
+// (false while another change is under way), the removal of a node's demands and the reset.
+bool ZAS_DlcHandle(ZentaNode& z, const BYTE* message, int length);
+void ZAS_DlcStep(ZentaNode& z);
+void ZAS_DlcInform(ZentaNode& z);
+bool ZAS_LineSetCheck(ZentaNode& z, WORD common);
+bool ZAS_ReannounceOneWay(ZentaNode& z, BYTE node);
+void ZAS_RemoveDemands(ZentaNode& z, BYTE node);
+void ZAS_ResetLines(ZentaNode& z);
 // The common line mask of the logged-on clients 1..14 (0xFFFF when none is).
 WORD ZAS_CommonLines(const ZentaNode& z);

@@ -115,6 +115,7 @@ void ZAC_Logoff(ZentaNode& z)
 {
     ZG_Message(z, 1, "Device arbiter client logoff \n");
     ZAC_LinkReset(z, false);
+    ZAS_ResetRegistry(z);
 }
 
 namespace {

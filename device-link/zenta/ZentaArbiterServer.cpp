@@ -23,6 +23,15 @@ void SetPending(ZArbiterServerState& s, BYTE destination, const BYTE* bytes, int
     s.pendingDestination = destination;
 }
 
+} // namespace
+
+void ZAS_SetPending(ZentaNode& z, BYTE destination, const BYTE* bytes, int length)
+{
+    SetPending(z.server, destination, bytes, length);
+}
+
+namespace {
+
 void RawLine(ZentaNode& z, const BYTE (&line)[4])
 {
     ZD_SetMaPoll(z, 1, 0, line, static_cast<BYTE>(2 * z.server.pollIndex + 1));
@@ -39,6 +48,8 @@ void LogClientOff(ZentaNode& z, BYTE node)
 {
     const WORD before = ZAS_CommonLines(z);
     z.server.clients[node] = ZServerClient{};
+    ZAS_RemoveDemands(z, node);
+    ZAS_RemoveNode(z, node);
     if (ZAS_CommonLines(z) != before)
         z.server.linesChanged = true;
 }
@@ -100,7 +111,7 @@ void PollOrSeek(ZentaNode& z)
 void Idle(ZentaNode& z)
 {
     ZArbiterServerState& s = z.server;
-    if (s.linesChanged && s.active) {
+    if (s.linesChanged && s.active && !s.pendingType && ZAS_LineSetCheck(z, ZAS_CommonLines(z))) {
         const WORD common = ZAS_CommonLines(z);
         const BYTE m[4] = {LINES_INFORM, static_cast<BYTE>(common >> 8), static_cast<BYTE>(common & 0xFF), 0};
         SetPending(s, 1, m, 4);
@@ -108,6 +119,12 @@ void Idle(ZentaNode& z)
     }
     if (!s.pendingType && !s.waitTimer)
         PollOrSeek(z);
+    if (s.active && !s.pendingType)
+        ZAS_DlcStep(z);
+    if (s.active && !s.pendingType) {
+        ZAS_CloseStep(z);
+        ZAS_Informs(z);
+    }
 }
 
 void HandleLogon(ZentaNode& z, const BYTE* m, int length)
@@ -130,8 +147,10 @@ void HandleLogon(ZentaNode& z, const BYTE* m, int length)
         }
         break;
     case LINES_PERMIT:
-        if (length == 4)
+        if (length == 4) {
             s.permitted = static_cast<WORD>((m[1] << 8) | m[2]);
+            ZAS_LineSetCheck(z, ZAS_CommonLines(z));
+        }
         break;
     case SEEK_CLIENT:
         if (length != 3)
@@ -186,6 +205,8 @@ bool SendPending(ZentaNode& z)
     const bool ack = s.pendingDestination != 15 && code != CONN_INFORM && code != NOREG_INFORM &&
                      code != DLC_INFORM && code != ARBITER_HANDOVER && s.pendingLength < 9;
     TraceMessage(z, 1, s.pendingData, s.pendingLength);
+    if (code == CONN_CLOSE_REQ)
+        z.broker.closeHoldOff = 50; // spaces the closes
     if (ZT_SendArbiterServerTo(z, 0, s.pendingDestination, s.pendingData, ack, s.pendingLength) != Z_OK)
         return false;
     s.pendingType = 0;
@@ -225,12 +246,15 @@ void ZAS_Deactivate(ZentaNode& z)
 {
     ZG_Print(z, 3, "Arbiter server not active\n");
     z.server = ZArbiterServerState{};
+    ZAS_ResetLines(z);
 }
 
 void ZAS_Main(ZentaNode& z)
 {
     ZArbiterServerState& s = z.server;
     Poll(z);
+    if (s.active)
+        ZAS_InformCountdowns(z);
     bool received = true;
     while (received) {
         received = false;
@@ -247,7 +271,8 @@ void ZAS_Main(ZentaNode& z)
             }
             if (counts) {
                 TraceMessage(z, 2, buffer, length);
-                if (buffer[0] != ARB_QUERY_R)
+                if (buffer[0] != ARB_QUERY_R && !ZAS_Broker(z, buffer, length) &&
+                    !ZAS_DlcHandle(z, buffer, length))
                     HandleLogon(z, buffer, length);
             } else {
                 Idle(z);

@@ -124,7 +124,7 @@ void ZG_CloseLog(ZentaNode& z)
 }
 
 std::string ZG_FormatTrace(WORD field, BYTE layer, BYTE direction, const BYTE* bytes, int length,
-                           unsigned identifier)
+                           unsigned identifier, int hideFrom)
 {
     char buffer[64];
     std::string line;
@@ -138,6 +138,10 @@ std::string ZG_FormatTrace(WORD field, BYTE layer, BYTE direction, const BYTE* b
         std::snprintf(buffer, sizeof buffer, "%u", identifier);
     line += buffer;
     for (int i = 0; i < length; ++i) {
+        if (hideFrom >= 0 && i >= hideFrom) {
+            line += ";**";
+            continue;
+        }
         std::snprintf(buffer, sizeof buffer, ";%02X", bytes[i]);
         line += buffer;
     }
@@ -147,11 +151,11 @@ std::string ZG_FormatTrace(WORD field, BYTE layer, BYTE direction, const BYTE* b
 }
 
 void ZG_TraceFrame(ZentaNode& z, BYTE layer, BYTE direction, const BYTE* bytes, int length,
-                   unsigned identifier)
+                   unsigned identifier, int hideFrom)
 {
     if (layer < z.gen.traceThreshold || !(direction & z.gen.traceMask) || !z.gen.log)
         return;
-    std::string line = ZG_FormatTrace(z.gen.field, layer, direction, bytes, length, identifier);
+    std::string line = ZG_FormatTrace(z.gen.field, layer, direction, bytes, length, identifier, hideFrom);
     line += '\n';
     std::fputs(line.c_str(), z.gen.log);
     std::fflush(z.gen.log);

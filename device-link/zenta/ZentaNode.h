@@ -257,6 +257,74 @@ struct ZServerClient
     BYTE missed = 0; // polls in a row without answer
 };
 
+// The connection broker's registry and connection slots (kept across a step-down of the server;
+// the client's logoff clears them).
+constexpr int ZAS_REGISTRY = 120;
+constexpr int ZAS_SLOTS = 47; // connection number = slot + 16
+constexpr BYTE ZAS_REQUEST = 1;
+constexpr BYTE ZAS_REGISTRATION = 2;
+struct ZRegistryEntry
+{
+    BYTE node = 0;
+    BYTE kind = 0; // 0 free, ZAS_REQUEST, ZAS_REGISTRATION
+    WORD address = 0;
+    BYTE join = 0;       // request: the server node of a shared connection just joined
+    BYTE connection = 0; // request: the connection number assigned, 0 none
+    bool shared = false; // registration
+    BYTE open = 0;       // registration: open connections
+    BYTE count = 0;      // registration: registrations 1..15
+};
+
+enum class ZSlotState : BYTE { Free = 0, ToServer = 2, ToClient = 3, Open = 4, CloseWanted = 5, CloseSent = 6 };
+struct ZConnectionSlot
+{
+    WORD address = 0;
+    ZSlotState state = ZSlotState::Free;
+    BYTE clientNode = 0; // 15 for a shared connection
+    BYTE serverNode = 0;
+};
+
+struct ZBrokerState
+{
+    ZRegistryEntry registry[ZAS_REGISTRY];
+    ZConnectionSlot connections[ZAS_SLOTS];
+    int cursor = 0;
+    BYTE closeHoldOff = 0;
+};
+
+// The line allocation: the data-link connections between node pairs, the nodes' line demands and
+// the one change under way.
+constexpr int ZAS_DLCS = 16;
+constexpr int ZAS_DEMANDS = 36;
+struct ZDlcEntry
+{
+    BYTE a = 0, b = 0; // both 0: free
+    BYTE mode = 4;     // 4 after a reset: unused
+    bool failed = false;
+    BYTE defaultA = 0, defaultB = 0;
+    WORD maskAB = 0, maskBA = 0;
+};
+struct ZDemandHalf
+{
+    BYTE node = 0;
+    BYTE count = 0;
+    BYTE mode = 4;
+    BYTE defaultConnection = 0;
+};
+struct ZDemand
+{
+    ZDemandHalf half[2]; // [0] the node whose DLC_REQUEST made the entry, [1] its peer
+};
+struct ZAdjustment
+{
+    BYTE a = 0, b = 0; // both set: open
+    BYTE mode = 0;
+    BYTE defaultA = 0, defaultB = 0;
+    WORD maskAB = 0, maskBA = 0;
+    bool revert = false; // turned back after a refusal, until committed
+    WORD toConfirm = 0;  // bit n-1 for node n
+};
+
 struct ZArbiterServerState
 {
     bool active = false;
@@ -272,8 +340,23 @@ struct ZArbiterServerState
     BYTE seekAddress = 15;
     BYTE candidate = 0;
     bool linesChanged = false;
-    WORD permitted = 0xFFFF;
+    WORD permitted = 0x8000; // the arbiter line only, until a LINES_PERMIT
     ZServerClient clients[16];
+    // Informs of the broker: a cycle over the slots and then the registry; NOREG_INFORM per node.
+    int connInformItem = 0; // 0..46 slots, 47.. registry entries
+    WORD connInformCountdown = 3600;
+    BYTE noregNode = 1;
+    bool noregRegistrations = true;
+    WORD noregFirst = 0;
+    WORD noregLast = 0xFFFF;
+    WORD noregCountdown = 3333;
+    ZDlcEntry dlc[ZAS_DLCS];
+    ZDemand demands[ZAS_DEMANDS];
+    ZAdjustment adjust;
+    WORD cycleTimer = 0;
+    WORD retryTimer = 0;
+    BYTE informA = 1, informB = 2;
+    WORD dlcInformCountdown = 1730;
 };
 
 struct ZentaNode
@@ -286,6 +369,7 @@ struct ZentaNode
     ZTransportState tp;
     ZArbiterClientState client;
     ZArbiterServerState server;
+    ZBrokerState broker;
     // Called for every register access of the interface layer (the program's hook; it may stay
     // empty): first register, bytes, count, 1 write / 0 read.
     std::function<void(BYTE first, const BYTE* bytes, int count, int write)> registerAccessHook;

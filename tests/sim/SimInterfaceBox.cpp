@@ -1,5 +1,7 @@
 #include "SimInterfaceBox.h"
 
+#include "platform/Clock.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -118,6 +120,8 @@ void VideoCable::RunField()
     }
     for (InterfaceBox* box : boxes_)
         box->ReceiveFrom(lines, pal_);
+    if (afterField_)
+        afterField_();
 }
 
 InterfaceBox::InterfaceBox(VideoCable* cable) : cable_(cable)
@@ -166,9 +170,11 @@ bool InterfaceBox::ReadStatus(BYTE* data, int length, int* done)
         --failStatusReads;
         return false;
     }
-    if (cable_ && cable_->GetMode() == VideoCable::Mode::Auto)
+    if (cable_ && cable_->GetMode() == VideoCable::Mode::Auto && !passive) {
+        if (fieldPeriodMs)
+            Sleep(fieldPeriodMs);
         cable_->RunField();
-    else if (!cable_)
+    } else if (!cable_)
         ReceiveFrom({}, IsPal());
     *done = std::min(length, 8);
     std::memcpy(data, status_, *done);

@@ -8,6 +8,7 @@
 
 #include "platform/UsbBulkDevice.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,10 @@ public:
     // The video system of the camera's signal; a box set to the other one hears and sends nothing.
     void SetPal(bool pal) { pal_ = pal; }
     bool IsPal() const { return pal_; }
+
+    // Runs after every field the cable carried: a node without a thread of its own (a simulated
+    // camera) takes the field in and answers in step with the box that runs the fields.
+    void SetAfterField(std::function<void()> hook) { afterField_ = std::move(hook); }
 
     void Attach(InterfaceBox* box);
     void Detach(InterfaceBox* box);
@@ -61,6 +66,7 @@ private:
     std::map<WORD, int> drop_;
     std::vector<std::pair<WORD, std::vector<BYTE>>> injected_;
     std::vector<Sent> history_;
+    std::function<void()> afterField_;
 };
 
 class InterfaceBox
@@ -81,6 +87,12 @@ public:
     int failWrites = 0;        // the next n register packets fail
     int failStatusReads = 0;   // the next n status reads fail
     int failDataReads = 0;     // the next n data reads fail
+    // A box that only listens to the cable: its status read never runs a field (another box's
+    // does), whatever the cable's mode.
+    bool passive = false;
+    // A status read that runs the field first waits this long on the program's clock, as the real
+    // box blocks until the next field (0: no wait).
+    DWORD fieldPeriodMs = 0;
 
     // What the program wrote: every register packet as it came, and the box's registers.
     std::vector<std::vector<BYTE>> packets;

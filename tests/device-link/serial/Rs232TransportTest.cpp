@@ -410,7 +410,7 @@ TEST_F(Rs232Transport, RequestLongerThanAFrameIsReportedAndTheLinkGoesOn)
 TEST(TransportModes, ModesWithoutABuiltTransportStartNothingAndSaySo)
 {
     CZentaQVApp app;
-    for (int mode : {CZentaQVApp::kModeVideoLine, CZentaQVApp::kModeMultipoint, CZentaQVApp::kModeMultipointAlt}) {
+    for (int mode : {CZentaQVApp::kModeMultipoint, CZentaQVApp::kModeMultipointAlt}) {
         SCOPED_TRACE(mode);
         app.SetConnectionMode(mode);
         app.StartTransport();
@@ -421,9 +421,9 @@ TEST(TransportModes, ModesWithoutABuiltTransportStartNothingAndSaySo)
     while (PeekMessage(&msg, PM_REMOVE))
         app.DispatchThreadMessage(msg);
     const auto lines = app.PendingStatusLines();
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 2u);
     EXPECT_GE(lines[0].Find("RS-485 multipoint transport is not available"), 0);
-    EXPECT_GE(lines[2].Find("video-line transport is not available"), 0);
+    EXPECT_GE(lines[1].Find("RS-485 multipoint transport is not available"), 0);
 }
 
 TEST(TransportModes, AMissingPortKeepsTheTransportRetryingWithoutConnecting)

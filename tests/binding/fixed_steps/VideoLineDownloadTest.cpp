@@ -1,0 +1,44 @@
+// A fixed camera's whole configuration downloaded through the video line: the real video-line
+// transport over the simulated interface box, to a simulated camera node that plays the same
+// register table as the serial device. The result must be the one the RS-232 download gives.
+#include "SerialCameraRig.h"
+
+#include "device-link/ZentaThread.h"
+#include "platform/UsbBulkDevice.h"
+#include "tests/sim/SimInterfaceBox.h"
+#include "tests/sim/SimVideoLineCamera.h"
+
+#include <cstring>
+
+using rig::SerialCameraRig;
+
+TEST_F(SerialCameraRig, AFullDownloadThroughTheVideoLineEqualsTheOneOverRs232)
+{
+    ASSERT_TRUE(image.DownloadAll(true, false));
+    const CAMERA_SETTINGS_STRUCT overSerial = image.CameraBlock(false);
+    app.StopTransport();
+
+    sim::VideoCable cable;
+    sim::InterfaceBox box(&cable);
+    box.fieldPeriodMs = 20;
+    sim::VideoLineCamera camera(cable);
+    std::string error;
+    ASSERT_TRUE(camera.Start("fixedcam", &error)) << error;
+    platform::SetUsbDeviceFactory(box.Factory());
+    app.SetConnectionMode(CZentaQVApp::kModeVideoLine);
+    app.StartTransport();
+    ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsDeviceReady(2); }, 20000));
+
+    std::memset(&image.CameraBlock(false), 0, sizeof(CAMERA_SETTINGS_STRUCT));
+    lines.clear();
+    EXPECT_TRUE(image.DownloadAll(true, false));
+    Pump();
+    EXPECT_FALSE(AnyLineContains("download failed.")) << lines.size();
+    EXPECT_EQ(0, std::memcmp(&image.CameraBlock(false), &overSerial, sizeof overSerial));
+    EXPECT_STREQ(image.CameraBlock(false).CameraId, overSerial.CameraId);
+    EXPECT_GT(camera.Executed(), 100);
+
+    app.StopTransport();
+    camera.Stop();
+    platform::SetUsbDeviceFactory({});
+}

@@ -1,0 +1,336 @@
+// The video-line transport end to end: the application starts the real transport thread, which
+// opens the simulated interface box through the USB layer; a simulated camera node on the same
+// cable holds the arbiter role, serves the five register groups and answers from its register
+// table. The adapters' reads and writes go through the real message queue.
+#include "adapters/AppAdapter.h"
+#include "app/ZentaQVApp.h"
+#include "device-link/MessageQueue.h"
+#include "device-link/ZentaThread.h"
+#include "device-link/zenta/Zenta.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/UsbBulkDevice.h"
+#include "session/DeviceSession.h"
+#include "session/DeviceSide.h"
+#include "tests/sim/SimInterfaceBox.h"
+#include "tests/sim/SimVideoLineCamera.h"
+#include "tests/support/DeviceSideRig.h"
+#include "tests/support/PumpUntil.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+int g_mainWindow;
+DWORD g_appThread;
+DWORD lookupWindowThread(void* hwnd) { return hwnd == &g_mainWindow ? g_appThread : 0; }
+LRESULT dispatchNothing(const MSG&) { return 0; }
+
+[[maybe_unused]] QByteArray readFile(const char* name)
+{
+    QFile file(platform::StatePath(name).ToQString());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class VideoLine : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_appThread = app.m_nThreadID;
+        SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
+        platform::WriteProfileInt("Init", "Logging", 0);
+        platform::WriteProfileInt("Init", "SocketDelay", 0);
+        app.SetConnectionMode(CZentaQVApp::kModeVideoLine);
+        app.m_hMainWnd = &g_mainWindow;
+        pcBox.fieldPeriodMs = 20; // a PAL field, on the program's clock
+        platform::SetUsbDeviceFactory(pcBox.Factory());
+    }
+
+    void TearDown() override
+    {
+        app.m_bShuttingDown = true;
+        app.StopTransport();
+        camera.Stop();
+        platform::SetUsbDeviceFactory({});
+        SetWindowMessageHooks(nullptr, nullptr);
+    }
+
+    void Start(const char* family = "fixedcam", bool waitConnected = true)
+    {
+        std::string error;
+        ASSERT_TRUE(camera.Start(family, &error)) << error;
+        side = std::make_unique<CDeviceSide>(testsupport::RigOptions());
+        adapter = std::make_unique<CAppAdapter>(side->Session().GetMessageQueue());
+        app.StartTransport();
+        ASSERT_NE(app.m_pTransport, nullptr);
+        if (waitConnected) {
+            ASSERT_TRUE(WaitConnection(1)) << "group 0x20 did not open";
+        }
+    }
+
+    CZentaThread& Thread() { return *static_cast<CZentaThread*>(app.m_pTransport); }
+
+    void Pump()
+    {
+        MSG msg;
+        while (PeekMessage(&msg, PM_REMOVE)) {
+            if (msg.hwnd == &g_mainWindow && msg.message == WM_APP_CONNECTION) {
+                connectionStates.push_back(int(msg.wParam));
+            } else if (msg.message == WM_APP_STATUS_TEXT) {
+                statusLines.push_back(*reinterpret_cast<CString*>(msg.lParam));
+                app.DispatchThreadMessage(msg);
+            }
+        }
+    }
+
+    bool WaitPosted(const std::function<bool()>& pred, int timeoutMs = 20000)
+    {
+        return testsupport::PumpUntil([this] { Pump(); }, pred, timeoutMs);
+    }
+
+    bool WaitConnection(int state)
+    {
+        const std::size_t seen = connectionStates.size();
+        return WaitPosted([&] {
+            for (std::size_t i = seen; i < connectionStates.size(); ++i)
+                if (connectionStates[i] == state)
+                    return true;
+            return false;
+        });
+    }
+
+    int Count(int state) const
+    {
+        int n = 0;
+        for (int s : connectionStates)
+            n += s == state;
+        return n;
+    }
+
+    bool StatusLineSeen(const char* text) const
+    {
+        for (const CString& line : statusLines)
+            if (line.Find(text) >= 0)
+                return true;
+        return false;
+    }
+
+    int Word(int group, int reg)
+    {
+        int value = -1;
+        camera.WithRegisters([&](sim::RegisterTable& t) { value = t.Word(group, reg); });
+        return value;
+    }
+
+    platform::TestClock clock{1000, 500};
+    platform::ScopedClock scope{clock};
+    CZentaQVApp app;
+    sim::VideoCable cable{sim::VideoCable::Mode::Auto};
+    sim::InterfaceBox pcBox{&cable};
+    sim::VideoLineCamera camera{cable};
+    std::unique_ptr<CDeviceSide> side;
+    std::unique_ptr<CAppAdapter> adapter;
+    std::vector<int> connectionStates;
+    std::vector<CString> statusLines;
+};
+
+} // namespace
+
+TEST_F(VideoLine, ConnectsOnceGroup0x20OpensAndReadsInEveryGroup)
+{
+    Start();
+    EXPECT_EQ(Count(1), 1) << "\"connected\" is posted once";
+    struct Case
+    {
+        int group, reg;
+    };
+    const Case cases[] = {{0x20, 0x0100}, {0x40, 0x0200}, {0x60, 0x0110}, {0x80, 0x0100}, {0xA0, 0x0800}};
+    ASSERT_TRUE(WaitPosted([&] { return app.m_pTransport->IsDeviceReady(1); })) << "all five groups open";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        EXPECT_TRUE(app.m_pTransport->IsServerOpen(c.group));
+        int value = -1;
+        ASSERT_TRUE(adapter->ReadRegister(c.reg, c.group, &value));
+        EXPECT_EQ(value, Word(c.group, c.reg));
+        EXPECT_EQ(camera.ExecutedCount(c.group, c.reg), 1);
+    }
+    // A write goes out and the camera keeps the value.
+    ASSERT_TRUE(adapter->WriteRegister(0x01A1, 0x20, 7));
+    ASSERT_TRUE(WaitPosted([&] { return Word(0x20, 0x01A1) == 7; }));
+    Pump();
+    EXPECT_EQ(Count(1), 1);
+    EXPECT_EQ(Count(0), 1) << "only the lost state of the start";
+}
+
+TEST_F(VideoLine, ReadinessFollowsTheFamilyTable)
+{
+    // A camera that serves 0x20 and 0x60 only: a type-5 device is ready, a Tarn dome is not.
+    camera.servedGroups = {0x20, 0x60};
+    Start();
+    ASSERT_TRUE(WaitPosted([&] { return app.m_pTransport->IsServerOpen(0x60); }));
+    struct Case
+    {
+        int type;
+        bool ready;
+    };
+    const Case cases[] = {{0, true}, {5, true}, {3, false}, {2, false}, {1, false}, {4, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(app.m_pTransport->IsDeviceReady(c.type), c.ready) << "type " << c.type;
+    EXPECT_FALSE(app.m_pTransport->IsServerOpen(0x40));
+    EXPECT_TRUE(app.m_pTransport->CanUploadFirmware());
+}
+
+TEST_F(VideoLine, WithTheFirmwareFlagOnlyGroup0x20IsServedAndOtherRequestsFailAtOnce)
+{
+    app.FirmwareTransferActive() = true;
+    Start();
+    int value = -1;
+    ASSERT_TRUE(adapter->ReadRegister(0x0100, 0x20, &value));
+    EXPECT_FALSE(app.m_pTransport->IsServerOpen(0x40));
+    // Dropped unsent: the write fails (it is not counted as written), the read gets no reply.
+    const BYTE write[5] = {0x00, 0x10, 0x02, 0x00, 0x01};
+    EXPECT_FALSE(side->Session().GetMessageQueue()->Send(0x40, write, 5));
+    EXPECT_FALSE(adapter->WriteRegister(0x0010, 0x40, 1));
+    EXPECT_EQ(camera.ExecutedCount(0x40, 0x0010), 0);
+    app.FirmwareTransferActive() = false;
+}
+
+TEST_F(VideoLine, ABoxErrorReinitialisesAndTheDeviceConnectsAgain)
+{
+    Start();
+    ASSERT_EQ(Thread().Reinitialisations(), 0u);
+    pcBox.failStatusReads = 1;
+    ASSERT_TRUE(WaitConnection(0));
+    ASSERT_TRUE(WaitConnection(1));
+    EXPECT_EQ(Thread().Reinitialisations(), 1u);
+    int value = -1;
+    EXPECT_TRUE(adapter->ReadRegister(0x0100, 0x20, &value));
+}
+
+TEST_F(VideoLine, FortySecondsWithoutGroup0x20StartTheLibraryAgain)
+{
+    camera.servedGroups = {0x40, 0x60, 0x80, 0xA0};
+    const DWORD start = GetTickCount();
+    Start("fixedcam", false);
+    ASSERT_TRUE(WaitPosted([&] { return Thread().Reinitialisations() >= 1; }, 60000));
+    const DWORD elapsed = GetTickCount() - start;
+    // Counted from the start of the library, its 1 s pause included.
+    EXPECT_GE(elapsed, CZentaThread::kConnectLimitMs);
+    EXPECT_LT(elapsed, CZentaThread::kConnectLimitMs + 2 * CZentaThread::kStartPauseMs);
+    EXPECT_EQ(Count(1), 0);
+    EXPECT_FALSE(app.m_pTransport->IsConnected());
+}
+
+TEST_F(VideoLine, MessagesThatDoNotFitOrAreTooShortFailWithAReason)
+{
+    // A reply shorter than a register message's header is dropped, not read from stale bytes.
+    camera.responder = [](int group, const BYTE* m, int length, std::vector<BYTE>& reply) {
+        if (group != 0x40 || length < 2 || m[1] != 0x77)
+            return false;
+        reply = {0x02};
+        return true;
+    };
+    Start();
+    CMessageQueue& queue = *side->Session().GetMessageQueue();
+    std::vector<BYTE> block(303, 0x11);
+    block[0] = 0x01;
+    block[1] = 0x23;
+    block[2] = 0x02;
+    EXPECT_FALSE(queue.Send(0x20, block.data(), int(block.size()))) << "not cut to 47 bytes";
+    ASSERT_TRUE(WaitPosted([&] { return StatusLineSeen("too long for the video line (303 bytes)"); }));
+    int value = -1;
+    EXPECT_FALSE(adapter->ReadRegister(0x0277, 0x40, &value));
+    EXPECT_TRUE(WaitPosted([&] { return StatusLineSeen("of 1 bytes from group 0x40 was too short"); }));
+    EXPECT_EQ(Thread().Reinitialisations(), 0u);
+}
+
+TEST_F(VideoLine, UntakenServerRequestsAreBoundedAndCounted)
+{
+    // A node that opens a connection to the program's own server and sends without being asked.
+    struct Intruder
+    {
+        BYTE socket = 0x3F;
+        int sent = 0;
+        bool open = false;
+    };
+    auto intruder = std::make_shared<Intruder>();
+    camera.afterServe = [intruder](ZentaNode& z) {
+        if (intruder->socket == 0x3F) {
+            ZT_OpenClient(z, CZentaThread::kOwnServer >> 4, CZentaThread::kDefaultAddress, &intruder->socket,
+                          [intruder](WORD, BYTE, BYTE failed) { intruder->open = !failed; });
+            return;
+        }
+        if (!intruder->open || intruder->sent >= 60)
+            return;
+        const BYTE m[3] = {0x00, BYTE(intruder->sent), 0x01};
+        if (ZT_Send(z, intruder->socket, m, 3) == Z_OK)
+            ++intruder->sent;
+    };
+    Start();
+    CMessageQueue& queue = *side->Session().GetMessageQueue();
+    ASSERT_TRUE(WaitPosted([&] { return Thread().DroppedServerRequests() > 0; }, 60000));
+    EXPECT_EQ(queue.Count(CMessageQueue::KindServerRequest), CZentaThread::kMaxServerRequests);
+}
+
+TEST_F(VideoLine, TheTraceGoesToTheStateFolderWithABackupAndWithoutThePassword)
+{
+    QFile::remove(platform::StatePath(CZentaThread::kTraceBackupName).ToQString());
+    {
+        QFile before(platform::StatePath(CZentaThread::kTraceFileName).ToQString());
+        ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+        before.write("the run before\n");
+    }
+    platform::WriteProfileInt("Init", "Logging", 1);
+    Start();
+    EXPECT_EQ(readFile(CZentaThread::kTraceBackupName), QByteArray("the run before\n"));
+    // The dome password (register 0x160 of group 0x20) goes out in clear but is traced masked.
+    const BYTE password[7] = {0x01, 0x60, 0x02, 0x00, 0x53, 0x00, 0x33};
+    side->Session().GetMessageQueue()->Send(0x20, password, 7);
+    int value = -1;
+    ASSERT_TRUE(adapter->ReadRegister(0x0100, 0x20, &value));
+    app.StopTransport();
+    const QByteArray trace = readFile(CZentaThread::kTraceFileName);
+    EXPECT_NE(trace.indexOf(";16;1;3;"), -1) << trace.left(2000).toStdString();
+    EXPECT_NE(trace.indexOf(";16;1;7;"), -1) << "the password's request is traced";
+    EXPECT_NE(trace.indexOf(";01;60;02;**;**;**;**"), -1);
+    EXPECT_EQ(trace.indexOf(";53;00;33"), -1);
+    EXPECT_EQ(trace.indexOf("the run before"), -1) << "a new trace for the new start";
+}
+
+TEST_F(VideoLine, APriorityRefusalIsToldOnceAndIsNotFatal)
+{
+    Start();
+    app.StopTransport();
+    Pump();
+    app.StartTransport();
+    ASSERT_TRUE(WaitConnection(1));
+    int refusals = 0;
+    for (const CString& line : statusLines)
+        refusals += line.Find("refused a real-time priority") >= 0;
+    EXPECT_LE(refusals, 1);
+    int value = -1;
+    EXPECT_TRUE(adapter->ReadRegister(0x0100, 0x20, &value));
+}
+
+TEST_F(VideoLine, WithoutABoxTheReasonIsToldOnceAndTheLinkKeepsTrying)
+{
+    pcBox.present = false;
+    Start("fixedcam", false);
+    ASSERT_TRUE(WaitPosted([&] { return Thread().Reinitialisations() >= 3; }));
+    Pump();
+    EXPECT_EQ(Count(0), 1) << "the lost state once, not at every restart";
+    int told = 0;
+    for (const CString& line : statusLines)
+        told += line.Find("box") >= 0;
+    EXPECT_EQ(told, 1);
+    pcBox.present = true;
+    EXPECT_TRUE(WaitConnection(1));
+}

@@ -1,0 +1,135 @@
+#include "SimVideoLineCamera.h"
+
+#include "device-link/zenta/Zenta.h"
+
+namespace sim {
+
+VideoLineCamera::VideoLineCamera(VideoCable& cable) : cable_(cable), box_(&cable)
+{
+    box_.passive = true;
+    z_.box.factory = box_.Factory();
+    z_.gen.print = [](const char*) {};
+}
+
+VideoLineCamera::~VideoLineCamera() { Stop(); }
+
+bool VideoLineCamera::Start(const std::string& family, std::string* error)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (!table_.LoadFamily(family, error))
+            return false;
+    }
+    if (ZA_Init(z_) != Z_OK) {
+        if (error)
+            *error = "the camera's box did not open";
+        return false;
+    }
+    ZA_SetDeviceRole(z_, true);
+    ZA_SetVideoSystemInRole(z_, cable_.IsPal() ? ZA_PAL : ZA_NTSC);
+    z_.server.active = true; // holds the arbiter role from its start
+    // The lines the camera lets its server give out (as its own application would permit them):
+    // all but the arbiter line and the six lowest, which NTSC does not carry.
+    z_.server.permitted = 0x7FC0;
+    servers_.clear();
+    for (int group : servedGroups)
+        { Server s; s.group = group; servers_.push_back(s); }
+    started_ = true;
+    cable_.SetAfterField([this] { Field(); });
+    return true;
+}
+
+void VideoLineCamera::Stop()
+{
+    if (!started_)
+        return;
+    cable_.SetAfterField({});
+    started_ = false;
+}
+
+void VideoLineCamera::Field()
+{
+    if (silent)
+        return;
+    BYTE fresh = 0;
+    if (ZI_PollField(z_, &fresh) != Z_OK)
+        return;
+    ZT_RxField(z_);
+    ZT_Main(z_);
+    for (Server& s : servers_)
+        Serve(s);
+    if (afterServe)
+        afterServe(z_);
+    ZT_TxField(z_);
+    ZI_FlushRegisters(z_); // its lines go out in the next field the cable carries
+}
+
+void VideoLineCamera::Serve(Server& s)
+{
+    // One registration per connection: a server socket that ended is registered again.
+    if (s.socket < ZT_SOCKETS) {
+        const ZSocketState state = z_.tp.socket[s.socket].state;
+        if (state == ZSocketState::Closing || state == ZSocketState::Free) {
+            ZT_CloseSocket(z_, s.socket);
+            s.socket = 0x3F;
+            s.reply.clear();
+            s.optioned = false;
+        }
+    }
+    if (s.socket >= ZT_SOCKETS) {
+        if (ZT_OpenServer(z_, static_cast<WORD>(s.group >> 4), false, &s.socket, [](WORD, BYTE, BYTE) {}) != Z_LATER)
+            s.socket = 0x3F;
+        return;
+    }
+    if (z_.tp.socket[s.socket].state != ZSocketState::Open)
+        return;
+    if (!s.optioned) {
+        // As the program sets its ends: long messages, acknowledged, at the speed of five groups.
+        ZTSocketOptions o;
+        o.socket = s.socket;
+        o.speed = 1600;
+        o.maxMsgLen = ZT_MAX_MSG;
+        o.timeout = 100;
+        o.flags = 1;
+        ZT_SetSocketOptions(z_, o);
+        s.optioned = true;
+    }
+    if (s.reply.empty()) {
+        BYTE buffer[256];
+        int length = 0;
+        if (ZT_Receive(z_, s.socket, buffer, &length) != Z_OK || length <= 0)
+            return;
+        std::lock_guard lock(mutex_);
+        if (!responder || !responder(s.group, buffer, length, s.reply))
+            s.reply = table_.Execute(s.group, buffer, length);
+        if (length >= 2)
+            executed_.push_back({s.group, (buffer[0] << 8) | buffer[1]});
+    }
+    if (s.reply.empty())
+        return;
+    if (ZT_Send(z_, s.socket, s.reply.data(), static_cast<int>(s.reply.size())) != Z_LATER)
+        s.reply.clear();
+}
+
+void VideoLineCamera::WithRegisters(const std::function<void(RegisterTable&)>& fn)
+{
+    std::lock_guard lock(mutex_);
+    fn(table_);
+}
+
+int VideoLineCamera::ExecutedCount(int group, int reg) const
+{
+    std::lock_guard lock(mutex_);
+    int n = 0;
+    for (const auto& [g, r] : executed_)
+        n += g == group && r == reg;
+    return n;
+}
+
+int VideoLineCamera::Executed() const
+{
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(executed_.size());
+}
+
+} // namespace sim
