@@ -196,8 +196,10 @@ bool CDeviceControl::ResumeFirmwareUpload()
     const int type = int(platform::GetProfileInt("Init", "FirmwareType", 0));
     if (IsTarnType(type))
         return false;  // service packs resume through their own flow
-    const CString path = platform::GetProfileString("Init", "FirmwareImage", "");
+    CString path = platform::GetProfileString("Init", "FirmwareImage", "");
     if (path.IsEmpty())
+        return false;
+    if (m_resumeConfirmation && !m_resumeConfirmation(path, type))
         return false;
     switch (type) {
     case 1: case 2: case 4: case 5: case 8: case 9: case 10:

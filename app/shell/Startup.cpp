@@ -294,6 +294,8 @@ BOOL CZentaQVApp::StartUp()
     options.startWorker = true;
     g_deviceSide = std::make_unique<CDeviceSide>(options);
     m_pDeviceSession = &g_deviceSide->Session();
+    m_pDeviceSession->Control().SetResumeConfirmation(
+        [session = m_pDeviceSession](CString& path, int type) { return ConfirmFirmwareResume(*session, path, type); });
     LoadLanguageLibrary();
     m_pDeviceSession->InitFromProfile();
     SetHelpFilePath();

@@ -3,6 +3,7 @@
 // defaults, print, and an upload to the simulated camera.
 #include "app/ZentaQVApp.h"
 #include "app/shell/DeviceTemplateDlg.h"
+#include "app/shell/FirmwareDialogs.h"
 #include "app/shell/LanguageDlg.h"
 #include "app/shell/QVDlg.h"
 #include "app/shell/ShellFileDialogs.h"
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -572,4 +574,83 @@ TEST_F(CameraUpload, TheQuestionYesAndTheUploadedSettingsReachTheCamera)
         steps += p.first == ProgressStep;
     EXPECT_GT(steps, 0) << "the progress bar moved";
     EXPECT_FALSE(session.IsWorkerBusy());
+}
+
+namespace {
+// A well-formed camera image: header text, header size 100, hardware code, version, payload and
+// the 16-bit checksum.
+QByteArray cameraImage(int code, int major, int minor, bool corrupt = false)
+{
+    QByteArray img(300, '\0');
+    std::memcpy(img.data(), "KORVO FIRMWARE", 14);
+    img[60] = 100;
+    img[74] = char(code >> 8);
+    img[75] = char(code);
+    img[78] = char(major);
+    img[79] = char(minor);
+    for (int i = 100; i < img.size(); ++i)
+        img[i] = char(i * 7);
+    unsigned sum = 0;
+    for (int i = 0; i < img.size(); ++i)
+        if (i != 50 && i != 51)
+            sum += quint8(img[i]);
+    img[50] = char(sum);
+    img[51] = char(sum >> 8);
+    if (corrupt)
+        img[200] = char(img[200] ^ 1);
+    return img;
+}
+} // namespace
+
+TEST_F(CameraUpload, EachFirmwareCheckStopsWithItsOwnMessageBeforeAnythingIsSent)
+{
+    platform::WriteProfileInt("Init", "CheckFirmware", 1);
+    platform::WriteProfileInt("Init", "Bootloader", 0);
+    struct Case
+    {
+        const char* file;
+        QByteArray bytes;
+        int deviceType;   // the connected camera (hardware code 0x0912, version 9.00)
+        UINT message;
+        int tag;
+    } cases[] = {
+        {"corrupt.img", cameraImage(0x0912, 10, 0, true), 9, 2571, 0},
+        {"corrupt2.img", cameraImage(0x0912, 10, 0, true), 2, 841, 0},
+        {"video.img", cameraImage(0x0955, 10, 0), 9, 2569, 0},
+        {"model.img", cameraImage(0x0A12, 10, 0), 9, 2570, 0},
+        {"other.img", cameraImage(0x0A12, 10, 0), 2, 842, 0},
+        {"older.img", cameraImage(0x0912, 8, 99), 9, 843, 600},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(c.file);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        testsupport::SetConnectedIdentity(session, c.deviceType, "KRM0495");
+        ClearRecordedMessageDialogs();
+        SetShellFileChooser([&](const ShellFileRequest&, CString& out) {
+            out = CString(path);
+            return true;
+        });
+        dlg->RunCommand(1016);
+        SetShellFileChooser(nullptr);
+        ASSERT_TRUE(asked(805, 200)) << c.file;
+        dlg->OnMessageAnswer(200, IDYES);
+        ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return asked(c.message); }, 5000)) << c.file;
+        EXPECT_TRUE(asked(c.message, c.tag)) << c.file;
+        dlg->OnMessageAnswer(600, IDNO);
+        EXPECT_EQ(platform::GetProfileInt("Init", "Bootloader", 0), 0) << c.file << ": nothing was started";
+    }
+    EXPECT_EQ(device.ExecutedCount(0x20, 0x185), 0) << "the camera never went into its boot loader";
+}
+
+TEST_F(Commands, TheResumeQuestionNamesTheStoredImage)
+{
+    Probe<CFirmUpConfirmDlg> confirm(CString("/images/cam %s.img"), &session);
+    session.m_bFirmwareSelectionConfirmed = false;
+    ASSERT_TRUE(confirm.Create(IDD_FIRMWARE_CONFIRM, nullptr));
+    EXPECT_TRUE(session.m_bFirmwareSelectionConfirmed);
+    EXPECT_EQ(confirm.Question(), CString("Continue to upload firmware using the image file: /images/cam %s.img ?"));
+    confirm.DestroyWindow();
 }
