@@ -9,6 +9,7 @@
 #include "platform/CString.h"
 #include "platform/Types.h"
 
+#include <functional>
 #include <memory>
 
 class IDeviceSessionLink;
@@ -91,6 +92,11 @@ public:
     // Resumes the upload the profile records with its stored image (the caller asked the user
     // first). False when nothing can be resumed; the device then stays in its loader.
     bool ResumeFirmwareUpload();
+    // Asked before a resume with the stored image path (on the application thread): true to go on
+    // with the path, which the user may have replaced; false gives the resume up. Installed by
+    // the program's shell; without one the stored image is taken as it is.
+    using ResumeConfirmation = std::function<bool(CString& path, int deviceType)>;
+    void SetResumeConfirmation(ResumeConfirmation confirm) { m_resumeConfirmation = std::move(confirm); }
 
     // --- Tarn service packs (DeviceControlServicePack.cpp) --------------------------------------
     // The shell's dialogs of the service-pack flow (not owned; nullptr removes them).
@@ -129,6 +135,7 @@ protected:
     CTarnAdapter* m_pTarnAdapter = nullptr;
     CCalyxAdapter* m_pCalyxAdapter = nullptr;
     std::unique_ptr<CFirmwareUploader> m_pFirmwareUploader;
+    ResumeConfirmation m_resumeConfirmation;
     IDeviceSessionLink* m_pSession = nullptr;
     IServicePackDialogs* m_pServicePackDialogs = nullptr;
 };

@@ -201,8 +201,10 @@ bool CDeviceControl::ResumeFirmwareUpload()
             return false;
         return RunServicePackUpload();
     }
-    const CString path = platform::GetProfileString("Init", "FirmwareImage", "");
+    CString path = platform::GetProfileString("Init", "FirmwareImage", "");
     if (path.IsEmpty())
+        return false;
+    if (m_resumeConfirmation && !m_resumeConfirmation(path, type))
         return false;
     switch (type) {
     case 1: case 2: case 4: case 5: case 8: case 9: case 10:

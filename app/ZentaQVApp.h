@@ -104,6 +104,11 @@ public:
     bool WaitForDevice();
     void ShutDown();
     void OnBootState(WPARAM bootLoader);
+    // Help: opens the help file through the desktop (nothing while the main dialog's left button
+    // is down). The opener can be replaced (tests); it answers whether the file was opened.
+    void OnHelp();
+    bool WinHelp();
+    std::function<bool(const CString& path)> m_helpOpener;
     // The language library loaded at start-up (empty when the built-in English texts are used).
     CString GetLanguageLibraryPath() const { return m_strLanguageLibrary; }
 

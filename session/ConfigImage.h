@@ -233,6 +233,8 @@ public:
     void SetCameraQuarnModeDefaults(int mode, bool online);
     void SetCameraCommonDefaults(bool online);
     bool RestoreCameraFactoryDefaults();
+    // The Tarn device restores its factory defaults; true once the device has confirmed it.
+    bool RestoreTarnFactoryDefaults();
     bool ResetCameraModeDefaults(int mode);
     CAMERA_SETTINGS_STRUCT& CameraBlock(bool online) { return SettingsArea(online).Camera; }
     CAMERA_SETTINGS_STRUCT* CurrentCameraBlock() const { return m_pCurrentSettings ? &m_pCurrentSettings->Camera : nullptr; }

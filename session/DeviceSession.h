@@ -58,6 +58,8 @@ public:
     // When none exists, "Vimco.mdb" in the current folder, which the first lookup reports missing.
     CString GetDatabasePath() const;
     void SetDatabasePath(const CString& path) { m_strDatabasePath = path; }
+    // The model database this session reads (chosen at start-up or set).
+    CString ModelDatabasePath() const { return m_strDatabasePath; }
     // Identifies the connected device into the online image, binds its model row, sets the online
     // defaults and starts the first download; true when a device was identified and is ready.
     bool Connect();

@@ -76,6 +76,7 @@ ON_MESSAGE(WM_APP_MSGDLG_RESULT, &CQVDlg::OnMessageAnswer)
 ON_MESSAGE(WM_APP_STATUS_LINE, &CQVDlg::OnPostedStatusLine)
 ON_MESSAGE(WM_USER + 20, &CQVDlg::OnCommandButton)
 ON_MESSAGE(WM_USER + 22, &CQVDlg::OnNavigationButton)
+ON_MESSAGE(WM_APP_OPERATION_NOTICE, &CQVDlg::OnWorkerNotification)
 ON_WM_TIMER()
 ON_WM_CLOSE()
 ON_WM_SYSCOMMAND()
@@ -425,6 +426,8 @@ void CQVDlg::AskExit()
 
 LRESULT CQVDlg::OnMessageAnswer(WPARAM tag, LPARAM answer)
 {
+    if (OnCommandAnswer(int(tag), int(answer)))
+        return 0;
     if ((int(tag) == kExitTag || int(tag) == kExitTagAlt) && int(answer) == IDYES) {
         if (m_pSession && m_pSession->IsWorkerBusy())
             AskExit(); // an operation started while the question was open
@@ -477,6 +480,10 @@ void CQVDlg::OnTimer(UINT_PTR id)
     // One-shot: the timer that fired is killed (two starters close together must not leave one
     // of them requesting its operation every 100 ms).
     KillTimer(id);
+    if (OnCommandTimer(id)) {
+        CKLTDialog::OnTimer(id);
+        return;
+    }
     if (m_pSession) {
         switch (id) {
         case kTimerReload: m_pSession->RequestWorkerOperation(1, 0); break;
@@ -579,15 +586,7 @@ LRESULT CQVDlg::OnCommandButton(WPARAM id, LPARAM)
     switch (int(id)) {
     case kExitButton: AskExit(); break;
     case kNavOverview: OnNavigationButton(id, 1); break;
-    default: {
-        // The commands behind the other buttons come with the main dialog's command set.
-        CString name;
-        for (const ButtonText& t : kButtonTexts)
-            if (t.id == int(id))
-                name = LoadStringById(t.tip ? t.tip : t.text);
-        AddStatusLine(name + ": not available in this version.", true);
-        break;
-    }
+    default: RunCommand(int(id)); break;
     }
     return 0;
 }
@@ -613,6 +612,7 @@ MainButtonInputs CQVDlg::ButtonInputs() const
     in.firmwareUploadProfile = platform::GetProfileInt("Init", "FirmwareUpload", 0) == 1;
     in.vcaSwitch = platform::GetProfileInt("Init", "VCADataDump", 0) != 0;
     in.debugSwitch = platform::GetProfileInt("Init", "VexolDebugWindow", 0) != 0;
+    in.selectAllToggle = m_bSelectAll;
     return in;
 }
 

@@ -93,6 +93,44 @@ public:
     // Starts the one-shot timer of a worker operation (100 ms).
     void StartOperationTimer(UINT_PTR id);
 
+    // ---- Commands of the buttons (QVDlgCommands.cpp) ------------------------------------------
+    // The command of a button other than the navigation; false for an id without one.
+    bool RunCommand(int id);
+    // The answer to a question the commands asked; false for a tag that is not theirs.
+    bool OnCommandAnswer(int tag, int answer);
+    // The one-shot timers of the commands' operations; false for another timer.
+    bool OnCommandTimer(UINT_PTR id);
+    LRESULT OnWorkerNotification(WPARAM code, LPARAM value);
+    void OnLoad() { LoadConfiguration(true); }
+    bool LoadConfiguration(bool ask);
+    bool RunStartDialog(bool acted);
+    void OnSave();
+    bool SaveConfigurationAs(bool online);
+    void OnUpload();
+    void ConfirmUpload();
+    void BeginUpload(bool all);
+    void OnDownload();
+    void OnUploadFirmware();
+    void BeginFirmwareUpload();
+    void RunCheckedFirmwareUpload();
+    void OnFactoryDefault();
+    void RestoreFactoryDefaults();
+    bool OnPrint();
+    void WriteSettingsReport(CKLTRichViewWnd* view, bool spacing, bool withGroupHeadings);
+    CKLTRichViewWnd* PrintView();
+    void OnSelectAll();
+    void OnLanguage();
+    void OnVcaDataDump();
+    void OnDebugWindow();
+    void OnMigration();
+    void BeginMigrationDownload(bool start);
+    void BeginMigrationUpload(bool start);
+    void CheckSubComponents();
+    // The offline configuration on the settings page (after a load or a template).
+    void ShowOfflineConfiguration();
+    const CString& FirmwareImagePath() const { return m_strFirmwareImagePath; }
+    bool SelectAllToggle() const { return m_bSelectAll; }
+
     // Flags other dialogs and pages read.
     bool m_bModalDialogOpen = false;
     bool m_bLeftButtonDown = false;
@@ -119,5 +157,10 @@ private:
     // The device adapters' event sinks over this dialog, while its window exists.
     std::unique_ptr<CMainDialogSinks> m_sinks;
     bool m_bInitialised = false;
+    // What the commands keep between a question and its answer.
+    CString m_strFirmwareImagePath;
+    CString m_strServicePackPath;
+    bool m_bSelectAll = false;
+    CRichViewWrapper m_printView;
     static std::mutex s_statusMutex;
 };

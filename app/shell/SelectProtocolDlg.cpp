@@ -292,13 +292,15 @@ void CSelectProtocolDlg::OnContinue()
         break;
     case 2:
         m_nConnectionMode = CZentaQVApp::kModeSerial;
-        platform::WriteProfileInt("Init", "HolmZ41RS485Wires", m_bTwoWire ? 1 : 0);
         break;
     default: m_nConnectionMode = CZentaQVApp::kModeSerial; break;
     }
     ReadPortChoice();
     if (!CanOpenComPort())
         return;
+    // The wire choice is kept only for a port that opened.
+    if (m_nInterface == 2)
+        platform::WriteProfileInt("Init", "HolmZ41RS485Wires", m_bTwoWire ? 1 : 0);
     CZentaQVApp* app = theApp();
     if (app) {
         app->SetConnectionMode(m_nConnectionMode);

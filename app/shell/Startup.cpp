@@ -6,7 +6,10 @@
 #include "device-link/MessageDialogRequest.h"
 #include "ui-klt/core/UiCharSet.h"
 #include "binding/DeviceBindings.h"
+#include "adapters/DeviceControl.h"
+#include "app/shell/FirmwareDialogs.h"
 #include "app/shell/QVDlg.h"
+#include "app/shell/StartChoiceDlg.h"
 #include "app/shell/SelectProtocolDlg.h"
 #include "app/shell/StartupDialogs.h"
 #include "device-link/VimcoCommThread.h"
@@ -181,12 +184,32 @@ void CZentaQVApp::AskResumeFirmwareUpload()
 {
     const int bootloader = int(platform::GetProfileInt("Init", "Bootloader", 0));
     platform::WriteProfileInt("Init", "MelosDlg", bootloader == 1 ? 0 : 1);
-    if (bootloader == 0)
+    if (bootloader == 0 || !m_pDeviceSession)
         return;
-    // Resuming an interrupted upload needs the firmware uploader, which this version does not
-    // have: the interrupted upload is given up as a Cancel in the question would.
-    platform::WriteProfileInt("Init", "Bootloader", 0);
-    PostStatusLine("An interrupted firmware upload cannot be resumed in this version; it was given up.");
+    CFirmUpContinueDlg question;
+    if (question.DoModal() == IDOK)
+        m_pDeviceSession->SetFirmwareTransferActive(true); // resumed at the device's boot-loader report
+    else
+        m_pDeviceSession->Control().CancelFirmwareUpload();
+}
+
+void CZentaQVApp::OnBootState(WPARAM bootLoader)
+{
+    CQVDlg* main = CQVDlg::Current();
+    if (!main || !m_pDeviceSession)
+        return;
+    CDeviceSession& session = *m_pDeviceSession;
+    if (bootLoader == 1) {
+        if (session.m_bFirmwareOperationRunning)
+            return;
+        if (session.IsFirmwareTransferActive())
+            session.OnBootloaderReport(true); // an armed or interrupted upload goes on
+        else
+            main->OnUploadFirmware();         // a device in its loader is offered an image
+    } else if (session.IsFirmwareTransferActive()) {
+        // A resume was pending but the device runs its application: given up, link again.
+        session.OnBootloaderReport(false);
+    }
 }
 
 bool CZentaQVApp::WaitForDevice()
@@ -211,8 +234,12 @@ void CZentaQVApp::RunSession()
             StartTransport();
             found = WaitForDevice();
         }
-        // Without a device the main dialog opens on the offline view; the start choice (a
-        // configuration file or a device template) joins with the configuration files.
+        if (!found) {
+            // A configuration to edit without a device: a file or a device template.
+            COpenFileDlg start;
+            if (start.DoModal() != IDOK)
+                return;
+        }
     }
     CQVDlg main;
     main.DoModal();
@@ -252,6 +279,7 @@ BOOL CZentaQVApp::StartUp()
     OnThreadMessage(WM_APP_PROGRESS, [this](WPARAM w, LPARAM l) { PostMainDialogMessage(WM_APP_PROGRESS, w, l); });
     OnThreadMessage(WM_APP_MESSAGE_BY_ID,
                     [this](WPARAM w, LPARAM l) { PostMainDialogMessage(WM_APP_MESSAGE_BY_ID, w, l); });
+    OnThreadMessage(WM_APP_BOOTLOADER, [this](WPARAM w, LPARAM) { OnBootState(w); });
     OnThreadMessage(WM_APP_MESSAGE_DIALOG, [](WPARAM sequence, LPARAM) {
         MessageDialogRequest r;
         if (!FindMessageDialogRequest(int(sequence), r))
@@ -269,6 +297,8 @@ BOOL CZentaQVApp::StartUp()
     g_deviceSide = std::make_unique<CDeviceSide>(options);
     m_pDeviceSession = &g_deviceSide->Session();
     SetPageSession(m_pDeviceSession);  // the settings pages show and change this session
+    m_pDeviceSession->Control().SetResumeConfirmation(
+        [session = m_pDeviceSession](CString& path, int type) { return ConfirmFirmwareResume(*session, path, type); });
     LoadLanguageLibrary();
     m_pDeviceSession->InitFromProfile();
     SetHelpFilePath();

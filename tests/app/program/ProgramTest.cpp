@@ -40,6 +40,10 @@ constexpr Template kDeviceWait{187, 99};
 constexpr Template kInterfaceChoice{246, 166};
 constexpr Template kProtocol{236, 196};
 constexpr Template kMessage{271, 82};
+constexpr Template kMain{456, 367};
+constexpr Template kStartChoice{220, 120};
+constexpr Template kDeviceTemplate{220, 206};
+constexpr Template kLanguage{180, 96};
 
 // The styled frame around a dialog's client area: 4 pixels at the sides and the bottom, the
 // caption bar above.
@@ -301,6 +305,57 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortIdentifiesTheCam
     ASSERT_TRUE(main.valid()) << "no main dialog";
     QThread::msleep(2500); // the 1000 ms tick shows the product
     EXPECT_TRUE(looksDrawn(shot(main, "05_main_dialog_connected")));
+
+    // 4b. Load: the start choice, the device templates of the shipped model database, Cancel.
+    clickItem(main, kMain, 388, 38, 30, 26);
+    const XWindow start = waitForWindow("^Load Configuration$", [](const QRect&) { return true; });
+    ASSERT_TRUE(start.valid()) << "Load opened no start choice";
+    QThread::msleep(300);
+    // The known fault of windows opened over the main dialog (see 06) hits these dialogs too.
+    if (!looksDrawn(shot(start, "07_start_choice")))
+        std::fprintf(stderr, "KNOWN FAULT: a dialog opened over the main dialog is not painted on X11 (07_start_choice.png)\n");
+    clickItem(start, kStartChoice, 40, 52, 140, 14);
+    clickItem(start, kStartChoice, 37, 92, 63, 18);
+    const XWindow templates = waitForWindow("^Select Template$", [](const QRect&) { return true; });
+    ASSERT_TRUE(templates.valid()) << "no device template dialog";
+    QThread::msleep(300);
+    // The known fault of windows opened over the main dialog (see 06) hits these dialogs too.
+    if (!looksDrawn(shot(templates, "08_device_template")))
+        std::fprintf(stderr, "KNOWN FAULT: a dialog opened over the main dialog is not painted on X11 (08_device_template.png)\n");
+    clickItem(templates, kDeviceTemplate, 120, 178, 63, 18);
+    QThread::msleep(300);
+    clickItem(start, kStartChoice, 120, 92, 63, 18);
+    QThread::msleep(500);
+
+    // 4c. Download: the camera's settings come into the offline configuration (the buttons wait
+    // for the first read of the settings after the connection to end).
+    const int readsBefore = device.ExecutedCount(0x40, 0x100);
+    XWindow downloaded;
+    for (int attempt = 0; attempt < 6 && !downloaded.valid(); ++attempt) {
+        clickItem(main, kMain, 420, 66, 30, 26);
+        downloaded = waitForWindow("^Information$", [](const QRect&) { return true; }, 10000);
+    }
+    ASSERT_TRUE(downloaded.valid()) << "the download reported nothing";
+    EXPECT_GT(device.ExecutedCount(0x40, 0x100), readsBefore) << "the camera was not read";
+    QThread::msleep(300);
+    shot(main, "09_downloaded");
+    {
+        const double s = double(downloaded.frame.width() - 2 * kFrameSide) / kMessage.cx;
+        const int grown = downloaded.frame.height() - kFrameTop - kFrameSide - int(kMessage.cy * s);
+        click(downloaded, kFrameSide + int((176 + 31.5) * s), kFrameTop + int((48 + 9) * s) + std::max(0, grown));
+    }
+    QThread::msleep(500);
+
+    // 4d. Language: the dialog lists the languages; Cancel keeps the profile as it is.
+    clickItem(main, kMain, 388, 200, 62, 14);
+    const XWindow language = waitForWindow("^Language$", [](const QRect&) { return true; });
+    ASSERT_TRUE(language.valid()) << "no language dialog";
+    QThread::msleep(300);
+    // The known fault of windows opened over the main dialog (see 06) hits these dialogs too.
+    if (!looksDrawn(shot(language, "10_language")))
+        std::fprintf(stderr, "KNOWN FAULT: a dialog opened over the main dialog is not painted on X11 (10_language.png)\n");
+    clickItem(language, kLanguage, 100, 66, 63, 18);
+    QThread::msleep(500);
 
     // 5. A second copy asks the first to come forward and ends at once.
     second.setProcessEnvironment(env);

@@ -1,0 +1,515 @@
+// The commands behind the main dialog's buttons: load and save configuration files, upload to and
+// download from the device, firmware upload, factory defaults, print, select all, language,
+// migration and the debug window. Questions never block: each asks through a message dialog with
+// a tag and goes on in OnCommandAnswer. Long device work starts from a one-shot timer that posts
+// the worker operation.
+#include "app/shell/QVDlg.h"
+
+#include "adapters/DeviceControl.h"
+#include "app/VexolDebugWindow.h"
+#include "app/ZentaQVApp.h"
+#include "app/shell/LanguageDlg.h"
+#include "app/shell/ShellFileDialogs.h"
+#include "app/shell/StartChoiceDlg.h"
+#include "device-link/MessageDialogRequest.h"
+#include "pages-zrv/pages/CVimco_ZRV_Page.h"
+#include "pages-zrv/richview/KLTRichView.h"
+#include "platform/Profile.h"
+#include "session/ConfigFile.h"
+#include "session/DeviceSession.h"
+#include "session/blocks/TarnSettings.h"
+
+namespace {
+// Message dialog icons and button sets.
+constexpr int kInformation = 0, kWarning = 1, kError = 2;
+constexpr int kButtonsOk = 0, kButtonsYesNoCancel = 3, kButtonsYesNo = 4;
+// Question tags.
+constexpr int kTagUpload = 100, kTagFirmware = 200, kTagSaveBeforeDownload = 300, kTagSaveBeforeLoad = 500,
+              kTagDowngrade = 600, kTagFactoryDefaults = 700;
+// Command buttons.
+constexpr int kLoad = 1008, kSave = 1009, kHelp = 1011, kUpload = 1013, kDownload = 1014, kFirmware = 1016,
+              kPrint = 1018, kSelectAll = 1019, kLanguage = 1021, kDefault = 1542, kVca = 1838, kMigration = 2226,
+              kDebug = 2530;
+// One-shot operation timers.
+constexpr UINT_PTR kTimerUploadAll = 2, kTimerUpload = 3, kTimerFirmware = 8, kTimerMigrationDownload = 15,
+                   kTimerMigrationUpload = 16;
+// Worker notifications.
+constexpr int kNoticeReloaded = 1, kNoticeMigrationDownloaded = 13;
+constexpr int kPrintView = 1370;
+constexpr int kSerialMode = 2;
+} // namespace
+
+bool CQVDlg::RunCommand(int id)
+{
+    switch (id) {
+    case kLoad: OnLoad(); return true;
+    case kSave: OnSave(); return true;
+    case kHelp:
+        if (CZentaQVApp* app = theApp())
+            app->OnHelp();
+        return true;
+    case kUpload: OnUpload(); return true;
+    case kDownload: OnDownload(); return true;
+    case kFirmware:
+        platform::WriteProfileInt("Init", "MelosDlg", 1);
+        OnUploadFirmware();
+        return true;
+    case kPrint: OnPrint(); return true;
+    case kSelectAll: OnSelectAll(); return true;
+    case kLanguage: OnLanguage(); return true;
+    case kDefault: OnFactoryDefault(); return true;
+    case kVca: OnVcaDataDump(); return true;
+    case kMigration: OnMigration(); return true;
+    case kDebug: OnDebugWindow(); return true;
+    default: return false;
+    }
+}
+
+bool CQVDlg::OnCommandAnswer(int tag, int answer)
+{
+    switch (tag) {
+    case kTagUpload:
+        if (answer == IDYES)
+            BeginUpload(false);
+        return true;
+    case kTagFirmware:
+        if (answer == IDYES)
+            BeginFirmwareUpload();
+        return true;
+    case kTagSaveBeforeDownload:
+        if (answer == IDYES) {
+            if (!SaveConfigurationAs(false)) {
+                OnDownload(); // a cancelled Save As brings the question back
+                return true;
+            }
+            BeginDownload(0, 1, 0);
+        } else if (answer == IDNO) {
+            BeginDownload(0, 1, 0);
+        }
+        return true;
+    case kTagSaveBeforeLoad:
+        if (answer == IDYES) {
+            if (!SaveConfigurationAs(false)) {
+                OnLoad();
+                return true;
+            }
+            RunStartDialog(true);
+        } else if (answer == IDNO) {
+            RunStartDialog(true);
+        }
+        return true;
+    case kTagDowngrade:
+        if (answer == IDYES && m_pSession)
+            m_pSession->Control().StartFirmwareUpload(m_strFirmwareImagePath, m_pSession->GetOnlineDeviceType());
+        return true;
+    case kTagFactoryDefaults:
+        if (answer == IDYES)
+            RestoreFactoryDefaults();
+        return true;
+    default: return false;
+    }
+}
+
+bool CQVDlg::OnCommandTimer(UINT_PTR id)
+{
+    if (!m_pSession)
+        return false;
+    switch (id) {
+    case kTimerUploadAll: m_pSession->RequestWorkerOperation(0, 1); return true;
+    case kTimerUpload: m_pSession->RequestWorkerOperation(0, 0); return true;
+    case kTimerFirmware: RunCheckedFirmwareUpload(); return true;
+    case kTimerMigrationDownload: m_pSession->RequestWorkerOperation(13, 1); return true;
+    case kTimerMigrationUpload: m_pSession->RequestWorkerOperation(14, 1); return true;
+    default: return false;
+    }
+}
+
+LRESULT CQVDlg::OnWorkerNotification(WPARAM code, LPARAM value)
+{
+    switch (int(code)) {
+    case kNoticeReloaded: CheckSubComponents(); break;
+    case kNoticeMigrationDownloaded: {
+        // A download that failed part-way would make a migration file of half old, half new
+        // settings: only a complete one is offered for saving.
+        if (value == 0) {
+            CreateMessageDialog(m_hWnd, kError, kButtonsOk, 3303, CString(), 0);
+            break;
+        }
+        ShellFileRequest request;
+        request.open = false;
+        request.defaultExtension = "qvm";
+        request.filterId = 2446;
+        CString path;
+        m_bModalDialogOpen = true;
+        const bool chosen = ChooseShellFile(request, this, path);
+        m_bModalDialogOpen = false;
+        if (chosen && m_pSession) {
+            if (!m_pSession->ConfigFile().SaveMigration(path, true))
+                CreateMessageDialog(m_hWnd, kError, kButtonsOk, 3304, m_pSession->ConfigFile().LastError(), 0);
+            SelectControlPage();
+        }
+        break;
+    }
+    default: break;
+    }
+    return 0;
+}
+
+// ---- Load and save ---------------------------------------------------------------------------------
+
+bool CQVDlg::LoadConfiguration(bool ask)
+{
+    if (!ask)
+        return RunStartDialog(false);
+    if (!m_pSession || !m_pSession->m_bOfflineModified)
+        return RunStartDialog(true);
+    CreateMessageDialog(m_hWnd, kInformation, kButtonsYesNoCancel, 808, CString(), kTagSaveBeforeLoad);
+    return true;
+}
+
+bool CQVDlg::RunStartDialog(bool acted)
+{
+    if (StartDialogOpen)
+        return false;
+    COpenFileDlg start;
+    start.m_bActed = acted ? 1 : 0;
+    m_bModalDialogOpen = true;
+    const INT_PTR result = start.DoModal();
+    m_bModalDialogOpen = false;
+    if (result == IDOK && start.m_bActed) {
+        m_bSelectAll = false;
+        ShowOfflineConfiguration();
+        return true;
+    }
+    return result != IDCANCEL;
+}
+
+void CQVDlg::ShowOfflineConfiguration()
+{
+    if (!m_pSession)
+        return;
+    m_pSession->m_bCurrentView = false;
+    m_pSession->m_nPageState = 2;
+    SelectControlPage();
+}
+
+void CQVDlg::OnSave()
+{
+    if (m_pSession)
+        SaveConfigurationAs(m_pSession->m_bCurrentView);
+}
+
+bool CQVDlg::SaveConfigurationAs(bool online)
+{
+    if (!m_pSession)
+        return false;
+    ShellFileRequest request;
+    request.open = false;
+    request.defaultExtension = "qv";
+    request.filterId = 768;
+    CString path;
+    m_bModalDialogOpen = true;
+    const bool chosen = ChooseShellFile(request, this, path);
+    if (!chosen) {
+        m_bModalDialogOpen = false;
+        return false;
+    }
+    // A file that could not be written is reported; the previous file stays as it was.
+    const bool saved = m_pSession->ConfigFile().Save(path, online);
+    if (!saved)
+        CreateMessageDialog(m_hWnd, kError, kButtonsOk, 3304, m_pSession->ConfigFile().LastError(), 0);
+    SelectControlPage();
+    m_bModalDialogOpen = false;
+    return saved;
+}
+
+// ---- Upload and download ---------------------------------------------------------------------------
+
+void CQVDlg::OnUpload()
+{
+    if (!m_pSession)
+        return;
+    if (!m_pSession->IsOnline()) {
+        CreateMessageDialog(m_hWnd, kInformation, kButtonsOk, 815, CString(), 0);
+        return;
+    }
+    if (!m_pSession->OnlineMatchesOffline()) {
+        CreateMessageDialog(m_hWnd, kWarning, kButtonsOk, 817, CString(), 0);
+        return;
+    }
+    if (!m_pSession->Image().AnySelectFlagSet(m_pSession->GetOfflineDeviceType())) {
+        CreateMessageDialog(m_hWnd, kInformation, kButtonsOk, 806, CString(), 0);
+        return;
+    }
+    if (IsTarnDeviceType(m_pSession->GetOnlineDeviceType()))
+        ConfirmUpload();
+    else
+        CreateMessageDialog(m_hWnd, kInformation, kButtonsYesNo, 804, CString(), kTagUpload);
+}
+
+void CQVDlg::ConfirmUpload()
+{
+    CZentaQVApp* app = theApp();
+    CConfigImage& image = m_pSession->Image();
+    const bool baudSelected = image.Offline().Select[TarnFlag::BaudRate] == 1;
+    if (app && app->GetConnectionMode() == kSerialMode && baudSelected &&
+        image.BaudRateDiffers(image.SettingsArea(false).Tarn.BaudRate))
+        CreateMessageDialog(m_hWnd, kWarning, kButtonsYesNo, 2402, CString(), kTagUpload);
+    else
+        CreateMessageDialog(m_hWnd, kInformation, kButtonsYesNo, 804, CString(), kTagUpload);
+}
+
+void CQVDlg::BeginUpload(bool all)
+{
+    AddStatusLineById(743, false);
+    StartOperationTimer(all ? kTimerUploadAll : kTimerUpload);
+}
+
+void CQVDlg::OnDownload()
+{
+    if (!m_pSession)
+        return;
+    CDeviceSession& s = *m_pSession;
+    if (!s.IsOnline()) {
+        CreateMessageDialog(m_hWnd, kInformation, kButtonsOk, 815, CString(), 0);
+        return;
+    }
+    if (s.GetOfflineDeviceType() == 0) {
+        // The offline configuration is made from the connected device, every setting selected.
+        s.SetOfflineDeviceType(s.GetOnlineDeviceType());
+        s.SetOfflineVideoType(s.GetOnlineVideoType());
+        s.SetOfflineModel(s.GetOnlineModel());
+        s.SetOfflineSerial(s.GetOnlineSerial());
+        s.SetOfflineFirmware(s.GetOnlineFirmware());
+        s.Image().SetAllSelectFlags(true);
+        // The Tarn model's register groups are recorded with the Tarn model tables.
+    }
+    if (!s.OnlineMatchesOffline()) {
+        CreateMessageDialog(m_hWnd, kWarning, kButtonsOk, 817, CString(), 0);
+        return;
+    }
+    if (!s.Image().AnySelectFlagSet(s.GetOfflineDeviceType())) {
+        CreateMessageDialog(m_hWnd, kInformation, kButtonsOk, 807, CString(), 0);
+        return;
+    }
+    if (s.m_bOfflineModified) {
+        CreateMessageDialog(m_hWnd, kInformation, kButtonsYesNoCancel, 808, CString(), kTagSaveBeforeDownload);
+        return;
+    }
+    BeginDownload(0, 1, 0);
+}
+
+// ---- Firmware --------------------------------------------------------------------------------------
+
+void CQVDlg::OnUploadFirmware()
+{
+    if (!m_pSession)
+        return;
+    if (IsTarnDeviceType(m_pSession->GetOnlineDeviceType())) {
+        // The Tarn service packs go through their own selection dialogs, which this version has
+        // not got.
+        CreateMessageDialog(m_hWnd, kInformation, kButtonsOk, 3305, CString(), 0);
+        return;
+    }
+    if (m_pSession->GetConnectionState() != 1) {
+        CreateMessageDialog(m_hWnd, kInformation, kButtonsOk, 815, CString(), 0);
+        return;
+    }
+    if (platform::GetProfileInt("Init", "MelosDlg", 0) != 1)
+        return;
+    ShellFileRequest request;
+    request.open = true;
+    request.defaultExtension = "img";
+    request.filterId = 769;
+    CString path;
+    m_bModalDialogOpen = true;
+    const bool chosen = ChooseShellFile(request, this, path);
+    m_bModalDialogOpen = false;
+    if (!chosen)
+        return;
+    m_strFirmwareImagePath = path;
+    CreateMessageDialog(m_hWnd, kInformation, kButtonsYesNo, 805, CString(), kTagFirmware);
+}
+
+void CQVDlg::BeginFirmwareUpload()
+{
+    AddStatusLineById(745, true);
+    StartOperationTimer(kTimerFirmware);
+}
+
+void CQVDlg::RunCheckedFirmwareUpload()
+{
+    if (!m_pSession)
+        return;
+    CDeviceControl& control = m_pSession->Control();
+    const CString& path = m_strFirmwareImagePath;
+    const int type = m_pSession->GetOnlineDeviceType();
+    const bool quarn = type == 8 || type == 9 || type == 10;
+    auto refuse = [this](UINT id) { CreateMessageDialog(m_hWnd, kError, kButtonsOk, id, CString(), 0); };
+    if (!control.IsValidFirmwareFile(path, type)) {
+        refuse(quarn ? 2571 : 841);
+        return;
+    }
+    if (quarn) {
+        if (!control.MatchesFirmwareType(path, type)) {
+            if (control.MatchesFirmwareModel(path, type))
+                refuse(type == 8 ? 841 : 2569);
+            else
+                refuse(type == 8 ? 841 : 2570);
+            return;
+        }
+    } else if (!control.IsFirmwareForDevice(path, type)) {
+        refuse(type == 2 ? 842 : 841);
+        return;
+    }
+    if (control.CheckFirmwareVersion(path, type))
+        control.StartFirmwareUpload(path, type);
+    else
+        CreateMessageDialog(m_hWnd, kWarning, kButtonsYesNo, 843, CString(), kTagDowngrade);
+}
+
+void CQVDlg::CheckSubComponents()
+{
+    if (m_pSession && m_pSession->IsOnline() && IsTarnDeviceType(m_pSession->GetOnlineDeviceType()) &&
+        m_pSession->IsTarnComponentCorrupted())
+        CreateMessageDialog(m_hWnd, kWarning, kButtonsOk, 2445, CString(), 0);
+}
+
+// ---- Factory defaults ------------------------------------------------------------------------------
+
+void CQVDlg::OnFactoryDefault()
+{
+    if (m_pSession && m_pSession->IsOnline())
+        CreateMessageDialog(m_hWnd, kWarning, kButtonsYesNo, 2025, CString(), kTagFactoryDefaults);
+    else
+        CreateMessageDialog(m_hWnd, kInformation, kButtonsOk, 815, CString(), 0);
+}
+
+void CQVDlg::RestoreFactoryDefaults()
+{
+    // "Restored" only once the device has confirmed the command.
+    if (m_pSession && m_pSession->Image().RestoreTarnFactoryDefaults())
+        CreateMessageDialog(m_hWnd, kInformation, kButtonsOk, 2029, CString(), 0);
+    else
+        CreateMessageDialog(m_hWnd, kError, kButtonsOk, 2030, CString(), 0);
+}
+
+// ---- Print and select all --------------------------------------------------------------------------
+
+CKLTRichViewWnd* CQVDlg::PrintView()
+{
+    if (!m_printView.Ctrl()) {
+        // Lays out printed reports; never shown.
+        const CRect rect(0, 0, 1000, 800);
+        if (!m_printView.AttachAt(kPrintView, rect, this))
+            return nullptr;
+        if (CWnd* wnd = m_printView.GetControlWnd())
+            wnd->ShowWindow(SW_HIDE);
+    }
+    return m_printView.Ctrl();
+}
+
+void CQVDlg::WriteSettingsReport(CKLTRichViewWnd* view, bool spacing, bool withGroupHeadings)
+{
+    if (!view)
+        return;
+    view->Printf("$p(9)");
+    view->Printf("$T(15, 540, 550)");
+    view->Printf("$f(Arial)");
+    if (spacing)
+        view->Printf("$n(5)");
+    ReportContext context;
+    context.view = view;
+    context.groupHeadingStart = "$B$-(2)";
+    context.groupHeadingEnd = "$b$al$n";
+    context.groupTabStops = "$T(15, 540, 550)";
+    context.settingTabStops = "$T(50, 540, 550)";
+    context.withGroupHeadings = withGroupHeadings;
+    context.pageHeadingStart = "$U";
+    context.pageHeadingEnd = "$al$u$n";
+    context.detailTabStops = "$T(85, 700, 710)";
+    // The settings navigator (page 2) passes the context to every page of its tree.
+    if (auto* settings = dynamic_cast<CVimco_ZRV_Page*>(GetPage(2)))
+        settings->WriteReport(context);
+}
+
+bool CQVDlg::OnPrint()
+{
+    CKLTRichViewWnd* view = PrintView();
+    if (!view || !m_pSession)
+        return false;
+    view->Clear();
+    WriteSettingsReport(view, false, true);
+    view->Relayout();
+    view->SetHeaderCenterText(LoadStringById(2309));
+    view->SetHeaderRightText(m_pSession->GetModelDisplayName(m_pSession->GetOfflineModel(), false));
+    m_bModalDialogOpen = true;
+    const BOOL printed = view->Print(TRUE);
+    m_bModalDialogOpen = false;
+    if (!printed) {
+        CreateMessageDialog(m_hWnd, kError, kButtonsOk, 845, CString(), 0);
+        return false;
+    }
+    return true;
+}
+
+void CQVDlg::OnSelectAll()
+{
+    m_bSelectAll = !m_bSelectAll;
+    if (m_pSession)
+        m_pSession->Image().SetAllSelectFlags(m_bSelectAll);
+    SelectControlPage();
+}
+
+// ---- Dialogs ---------------------------------------------------------------------------------------
+
+void CQVDlg::OnLanguage()
+{
+    if (LanguageDialogOpen)
+        return;
+    CLanguageDlg language;
+    if (language.DoModal() == IDOK)
+        UpdateButtons();
+}
+
+void CQVDlg::OnVcaDataDump()
+{
+    // The VCA data dump of the Tarn I-series domes has no dialog in this version.
+    CreateMessageDialog(m_hWnd, kInformation, kButtonsOk, 3305, CString(), 0);
+}
+
+void CQVDlg::OnDebugWindow()
+{
+    m_bModalDialogOpen = true;
+    CVexolDebugWindow debug(nullptr);
+    debug.DoModal();
+    m_bModalDialogOpen = false;
+}
+
+void CQVDlg::OnMigration()
+{
+    m_bModalDialogOpen = true;
+    CMigrationOpt migration;
+    const INT_PTR result = migration.DoModal();
+    m_bModalDialogOpen = false;
+    if (result != IDOK)
+        return;
+    if (migration.m_nUpload == 1)
+        BeginMigrationUpload(true);
+    else
+        BeginMigrationDownload(true);
+}
+
+void CQVDlg::BeginMigrationDownload(bool start)
+{
+    AddStatusLineById(2450, true);
+    if (start)
+        StartOperationTimer(kTimerMigrationDownload);
+}
+
+void CQVDlg::BeginMigrationUpload(bool start)
+{
+    AddStatusLineById(2451, true);
+    if (start)
+        StartOperationTimer(kTimerMigrationUpload);
+}
