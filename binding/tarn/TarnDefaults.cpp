@@ -1,6 +1,7 @@
 // Factory defaults of the Tarn settings block and the family's registration with the image.
 #include "binding/tarn/TarnBinding.h"
 #include "binding/tarn/TarnFileBlock.h"
+#include "binding/tarn/TarnListTransfers.h"
 #include "binding/tarn/TarnMigration.h"
 
 #include "adapters/TarnAdapter.h"
@@ -116,6 +117,7 @@ void RegisterTarnBinding()
     RegisterTarnFileBlocks();
     RegisterTarnMigrationOperations();
     RegisterTarnWorkerOperations();
+    RegisterTarnListOperations();
     CTarnSteps::ReportLateWriteFailures(true);
 }
 

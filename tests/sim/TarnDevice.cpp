@@ -11,7 +11,7 @@ constexpr int kSystem = 0x20;
 constexpr int kPtz = 0x60;
 constexpr int kMotion = 0x80;
 constexpr int kAlarm = 0xA0;
-constexpr int kMaxIndex = 64;
+constexpr int kMaxIndex = 99;  // the most elements of an indexed list: the 99 prepositions
 
 bool IsIndexed(int reg, int base) { return reg >= base && reg < base + 16 * kMaxIndex && ((reg - base) & 0x0F) == 0; }
 

@@ -1,0 +1,78 @@
+// One running Tarn list transfer (shared by the position and mask lists): the transfer-running
+// flag while it lives, the selection rule, the result, and the stop check after each element.
+#pragma once
+
+#include "binding/tarn/TarnListTransfers.h"
+
+#include "device-link/AppServices.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+
+#include <cstdint>
+
+class CTarnAdapter;
+
+// An indexed value step: the setting looked up is the name with the element's number (index + 1)
+// appended; the adapter addresses base + 16 x index.
+struct CTarnListTransfers::IndexedKey
+{
+    const char* setting;
+    int caption;
+    int count;  // elements of the member
+    bool (CTarnAdapter::*set)(int, int);
+    bool (CTarnAdapter::*get)(int, int*);
+    std::int32_t* (*field)(TARN_SETTINGS_STRUCT&);  // element 0 of the member in a block
+};
+
+class CTarnListTransfers::Pass
+{
+public:
+    Pass(CConfigImage& image, bool upload, bool all) : m_image(image), m_upload(upload), m_all(all)
+    {
+        m_image.m_bBulkTransferRunning = 1;
+    }
+    ~Pass() { m_image.m_bBulkTransferRunning = 0; }
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
+
+    bool Selected(int flag) const { return m_all || m_image.IsSelected(flag); }
+    void Add(bool ok) { m_ok = ok && m_ok; }
+    bool Ok() const { return m_ok; }
+
+    // After an element: more than five consecutive unanswered reads stop the transfer (failure
+    // line of its direction, progress bar hidden, device queues emptied); otherwise the progress
+    // bar takes one step. False when the transfer stopped.
+    bool Check()
+    {
+        if (Exceeded()) {
+            Stop();
+            return false;
+        }
+        m_progress.Step();
+        return true;
+    }
+
+    static bool Exceeded()
+    {
+        IAppServices* app = AppServices();
+        return app && app->ReadFailures() > CTarnTransfers::kMaxReadFailures;
+    }
+
+    void Stop()
+    {
+        m_image.ReportTransferFailure(m_upload);
+        m_progress.Show(false);
+        if (CDeviceSession* s = m_image.GetSession())
+            s->FlushQueues();
+        m_image.m_bBulkTransferRunning = 0;
+    }
+
+    CProgressNotifier& Progress() { return m_progress; }
+
+private:
+    CConfigImage& m_image;
+    CProgressNotifier m_progress;
+    bool m_upload;
+    bool m_all;
+    bool m_ok = true;
+};

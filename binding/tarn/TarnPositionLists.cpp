@@ -1,0 +1,545 @@
+// The Tarn preposition list with its positions and picture settings, the recorded tours, the
+// auto-pan limits and the sector lists; worker operations 15 and 16 and the list items of the
+// complete Tarn transfers.
+#include "binding/tarn/TarnListTransfers.h"
+
+#include "binding/tarn/TarnListPass.h"
+#include "binding/tarn/TarnMigration.h"
+
+#include "adapters/TarnAdapter.h"
+#include "session/WorkerThread.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int kFamilyType = 3;
+constexpr int kNoIndex = -1;
+constexpr int kGroupPtz = 0x60;
+constexpr int kEightSectors = 8;
+
+#define VIMCO_TARN_SCENE_KEY(Stem, Caption)                                                           \
+    const CTarnListTransfers::IndexedKey kScene##Stem{                                                \
+        "Scene" #Stem, Caption, tarn::kScenes, &CTarnAdapter::SetScene##Stem, &CTarnAdapter::GetScene##Stem, \
+        [](TARN_SETTINGS_STRUCT& b) { return &b.Scene##Stem[0]; }};
+VIMCO_TARN_SCENE_KEY(PanPosition, CTarnListTransfers::kCaptionPanPosition)
+VIMCO_TARN_SCENE_KEY(TiltPosition, CTarnListTransfers::kCaptionTiltPosition)
+VIMCO_TARN_SCENE_KEY(ZoomPosition, CTarnListTransfers::kCaptionZoomPosition)
+VIMCO_TARN_SCENE_KEY(GainSetting, CTarnListTransfers::kCaptionGainSetting)
+VIMCO_TARN_SCENE_KEY(BLC, CTarnListTransfers::kCaptionBLC)
+VIMCO_TARN_SCENE_KEY(ManualFocus, CTarnListTransfers::kCaptionManualFocus)
+VIMCO_TARN_SCENE_KEY(VCAMode, CTarnListTransfers::kCaptionVCAMode)
+VIMCO_TARN_SCENE_KEY(ROI, CTarnListTransfers::kCaptionROI)
+VIMCO_TARN_SCENE_KEY(FocusPosition, CTarnListTransfers::kCaptionFocusPosition)
+VIMCO_TARN_SCENE_KEY(IrisPosition, CTarnListTransfers::kCaptionIrisPosition)
+VIMCO_TARN_SCENE_KEY(Stored, CTarnTransfers::kCaptionSceneStored)
+#undef VIMCO_TARN_SCENE_KEY
+
+// The registers and texts of one recorded tour.
+struct TourInfo
+{
+    int startCaption;
+    int sizeCaption;
+    int recordCaption;
+    bool (CTarnAdapter::*setStart)(const BYTE*);
+    bool (CTarnAdapter::*getStart)(BYTE*);
+    bool (CTarnAdapter::*getSize)(DWORD*);
+    bool (CTarnAdapter::*beginWrite)();
+    bool (CTarnAdapter::*beginRead)();
+    bool (CTarnAdapter::*end)();
+    bool (CTarnAdapter::*write)(const BYTE*);
+    bool (CTarnAdapter::*read)(BYTE*);
+    std::int32_t TARN_SETTINGS_STRUCT::*size;
+};
+
+const TourInfo kTours[2] = {
+    {CTarnListTransfers::kCaptionTourAStart, CTarnListTransfers::kCaptionTourASize, CTarnListTransfers::kCaptionTourA,
+     &CTarnAdapter::SetTourAStartingPosition, &CTarnAdapter::GetTourAStartingPosition, &CTarnAdapter::GetTourASize,
+     &CTarnAdapter::BeginTourAWrite, &CTarnAdapter::BeginTourARead, &CTarnAdapter::EndTourATransfer,
+     &CTarnAdapter::WriteTourARecord, &CTarnAdapter::ReadTourARecord, &TARN_SETTINGS_STRUCT::TourASize},
+    {CTarnListTransfers::kCaptionTourBStart, CTarnListTransfers::kCaptionTourBSize, CTarnListTransfers::kCaptionTourB,
+     &CTarnAdapter::SetTourBStartingPosition, &CTarnAdapter::GetTourBStartingPosition, &CTarnAdapter::GetTourBSize,
+     &CTarnAdapter::BeginTourBWrite, &CTarnAdapter::BeginTourBRead, &CTarnAdapter::EndTourBTransfer,
+     &CTarnAdapter::WriteTourBRecord, &CTarnAdapter::ReadTourBRecord, &TARN_SETTINGS_STRUCT::TourBSize},
+};
+
+unsigned char* tourStart(TARN_SETTINGS_STRUCT& b, int tour)
+{
+    return tour == 0 ? b.TourAStartingPosition : b.TourBStartingPosition;
+}
+
+} // namespace
+
+// --- Indexed value steps -------------------------------------------------------------------------
+
+TARN_SETTINGS_STRUCT& CTarnListTransfers::current()
+{
+    if (!m_image.CurrentSettings())
+        m_image.PointCurrentAt(true);
+    return m_image.CurrentSettings()->Tarn;
+}
+
+bool CTarnListTransfers::indexedUpload(const IndexedKey& key, int index, int value)
+{
+    if (index < 0 || index >= key.count)
+        return false;
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%d", key.setting, index + 1);
+    if (!enabled(name))
+        return true;
+    CTarnAdapter* tarn = adapter();
+    const bool ok = tarn && (tarn->*key.set)(index, value);
+    if (ok && key.field)
+        key.field(online())[index] = value;
+    m_image.ReportStepResult(kFamilyType, key.caption, ok ? StepUploaded : StepUploadFailed, index + 1);
+    return ok;
+}
+
+bool CTarnListTransfers::indexedDownload(const IndexedKey& key, int index, int* value)
+{
+    if (index < 0 || index >= key.count)
+        return false;
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%d", key.setting, index + 1);
+    if (!enabled(name))
+        return true;
+    CTarnAdapter* tarn = adapter();
+    int read = 0;
+    const bool ok = tarn && (tarn->*key.get)(index, &read);
+    if (ok && value)
+        *value = read;
+    m_image.ReportStepResult(kFamilyType, key.caption, ok ? StepDownloaded : StepDownloadFailed, index + 1);
+    return ok;
+}
+
+#define VIMCO_TARN_DEFINE_SCENE_STEP(Stem)                                                            \
+    bool CTarnListTransfers::UploadTarnScene##Stem(int index, int value)                              \
+    {                                                                                                 \
+        return indexedUpload(kScene##Stem, index, value);                                             \
+    }                                                                                                 \
+    bool CTarnListTransfers::DownloadTarnScene##Stem(int index, int* value)                           \
+    {                                                                                                 \
+        return indexedDownload(kScene##Stem, index, value);                                           \
+    }
+VIMCO_TARN_SCENE_VALUE_STEPS(VIMCO_TARN_DEFINE_SCENE_STEP)
+#undef VIMCO_TARN_DEFINE_SCENE_STEP
+
+bool CTarnListTransfers::UploadTarnSceneStored(int index, int value) { return indexedUpload(kSceneStored, index, value); }
+
+// --- Prepositions --------------------------------------------------------------------------------
+
+int CTarnListTransfers::PrepositionListCount()
+{
+    CDeviceSession* s = session();
+    int count = s && s->IsHolmZ41Vezodod() ? tarn::kVezododScenes : tarn::kScenes;
+    ConfigEntry entry;
+    if (s && s->GetConfigEntry("Prepositions", entry))
+        count = int(entry.MaximumValue);
+    // The database may name more prepositions than the block holds; the rest of the block is
+    // not theirs.
+    return std::clamp(count, 0, tarn::kScenes);
+}
+
+bool CTarnListTransfers::UploadTarnPrepositions(bool all)
+{
+    CDeviceSession* s = session();
+    Pass pass(m_image, true, all);
+    const int count = PrepositionListCount();
+    if (!s || !s->IsServerAvailable(kGroupPtz, true))
+        return true;
+    const int type = s->GetOnlineDeviceType();
+    const bool analytics = (type == 3 || type == 22) && (s->IsTarnISeries() || s->IsFennModel());
+    TARN_SETTINGS_STRUCT& b = current();
+    for (int i = 0; i < count; ++i) {
+        auto value = [&](int flag, auto step, const std::int32_t* member) {
+            if (pass.Selected(flag + i))
+                pass.Add((this->*step)(i, member[i]));
+        };
+        if (pass.Selected(TarnFlag::SceneTitle + i))
+            pass.Add(UploadTarnSceneTitle(i, b.SceneTitle[i]));
+        value(TarnFlag::ScenePanPosition, &CTarnListTransfers::UploadTarnScenePanPosition, b.ScenePanPosition);
+        value(TarnFlag::SceneTiltPosition, &CTarnListTransfers::UploadTarnSceneTiltPosition, b.SceneTiltPosition);
+        value(TarnFlag::SceneZoomPosition, &CTarnListTransfers::UploadTarnSceneZoomPosition, b.SceneZoomPosition);
+        value(TarnFlag::SceneGainSetting, &CTarnListTransfers::UploadTarnSceneGainSetting, b.SceneGainSetting);
+        value(TarnFlag::SceneBLC, &CTarnListTransfers::UploadTarnSceneBLC, b.SceneBLC);
+        value(TarnFlag::SceneManualFocus, &CTarnListTransfers::UploadTarnSceneManualFocus, b.SceneManualFocus);
+        if (analytics && i >= kFirstAnalyticsScene) {
+            value(TarnFlag::SceneVCAMode, &CTarnListTransfers::UploadTarnSceneVCAMode, b.SceneVCAMode);
+            value(TarnFlag::SceneROI, &CTarnListTransfers::UploadTarnSceneROI, b.SceneROI);
+        }
+        value(TarnFlag::SceneFocusPosition, &CTarnListTransfers::UploadTarnSceneFocusPosition, b.SceneFocusPosition);
+        value(TarnFlag::SceneStored, &CTarnListTransfers::UploadTarnSceneStored, b.SceneStored);
+        if (pass.Selected(TarnFlag::SceneInTour + i))
+            pass.Add(UploadTarnSceneInTour(i, &b.SceneInTour[i]));
+        value(TarnFlag::SceneIrisPosition, &CTarnListTransfers::UploadTarnSceneIrisPosition, b.SceneIrisPosition);
+        if (!pass.Check())
+            return false;
+    }
+    return pass.Ok();
+}
+
+bool CTarnListTransfers::DownloadTarnPrepositions(bool all)
+{
+    CDeviceSession* s = session();
+    Pass pass(m_image, false, all);
+    const int count = PrepositionListCount();
+    if (!s || !s->IsServerAvailable(kGroupPtz, true))
+        return true;
+    const int type = s->GetOnlineDeviceType();
+    const bool analytics = (type == 3 || type == 22) && (s->IsTarnISeries() || s->IsFennModel());
+    TARN_SETTINGS_STRUCT& b = current();
+    for (int i = 0; i < count; ++i) {
+        auto value = [&](int flag, auto step, std::int32_t* member) {
+            if (pass.Selected(flag + i))
+                pass.Add((this->*step)(i, &member[i]));
+        };
+        if (pass.Selected(TarnFlag::SceneStored + i))
+            pass.Add(DownloadTarnSceneStored(i, &b.SceneStored[i]));
+        if (pass.Selected(TarnFlag::SceneTitle + i))
+            pass.Add(DownloadTarnSceneTitle(i, b.SceneTitle[i]));
+        if (pass.Selected(TarnFlag::SceneInTour + i))
+            pass.Add(DownloadTarnSceneInTour(i, &b.SceneInTour[i]));
+        value(TarnFlag::ScenePanPosition, &CTarnListTransfers::DownloadTarnScenePanPosition, b.ScenePanPosition);
+        value(TarnFlag::SceneTiltPosition, &CTarnListTransfers::DownloadTarnSceneTiltPosition, b.SceneTiltPosition);
+        value(TarnFlag::SceneZoomPosition, &CTarnListTransfers::DownloadTarnSceneZoomPosition, b.SceneZoomPosition);
+        value(TarnFlag::SceneGainSetting, &CTarnListTransfers::DownloadTarnSceneGainSetting, b.SceneGainSetting);
+        value(TarnFlag::SceneBLC, &CTarnListTransfers::DownloadTarnSceneBLC, b.SceneBLC);
+        value(TarnFlag::SceneManualFocus, &CTarnListTransfers::DownloadTarnSceneManualFocus, b.SceneManualFocus);
+        if (analytics && i >= kFirstAnalyticsScene) {
+            value(TarnFlag::SceneVCAMode, &CTarnListTransfers::DownloadTarnSceneVCAMode, b.SceneVCAMode);
+            value(TarnFlag::SceneROI, &CTarnListTransfers::DownloadTarnSceneROI, b.SceneROI);
+        }
+        value(TarnFlag::SceneFocusPosition, &CTarnListTransfers::DownloadTarnSceneFocusPosition, b.SceneFocusPosition);
+        value(TarnFlag::SceneIrisPosition, &CTarnListTransfers::DownloadTarnSceneIrisPosition, b.SceneIrisPosition);
+        if (!pass.Check())
+            return false;
+    }
+    return pass.Ok();
+}
+
+// --- Tours ---------------------------------------------------------------------------------------
+
+#define VIMCO_TARN_TOUR_START(Letter, Index)                                                          \
+    bool CTarnListTransfers::UploadTarnTour##Letter##StartingPosition(const unsigned char* position)  \
+    {                                                                                                 \
+        if (!position)                                                                                \
+            return false;                                                                             \
+        if (!enabled("StartingPosition"))                                                             \
+            return true;                                                                              \
+        const TourInfo& t = kTours[Index];                                                            \
+        CTarnAdapter* tarn = adapter();                                                               \
+        const bool ok = tarn && (tarn->*t.setStart)(position);                                        \
+        if (ok)                                                                                       \
+            std::memcpy(tourStart(online(), Index), position, tarn::kPositionSize);                   \
+        m_image.ReportStepResult(kFamilyType, t.startCaption, ok ? StepUploaded : StepUploadFailed, kNoIndex); \
+        return ok;                                                                                    \
+    }                                                                                                 \
+    bool CTarnListTransfers::DownloadTarnTour##Letter##StartingPosition(unsigned char* position)      \
+    {                                                                                                 \
+        if (!enabled("StartingPosition"))                                                             \
+            return true;                                                                              \
+        const TourInfo& t = kTours[Index];                                                            \
+        CTarnAdapter* tarn = adapter();                                                               \
+        BYTE read[tarn::kPositionSize] = {};                                                          \
+        const bool ok = tarn && (tarn->*t.getStart)(read);                                            \
+        if (ok && position)                                                                           \
+            std::memcpy(position, read, sizeof read);                                                 \
+        m_image.ReportStepResult(kFamilyType, t.startCaption, ok ? StepDownloaded : StepDownloadFailed, kNoIndex); \
+        return ok;                                                                                    \
+    }                                                                                                 \
+    bool CTarnListTransfers::DownloadTarnTour##Letter##Size(int* size)                                \
+    {                                                                                                 \
+        const TourInfo& t = kTours[Index];                                                            \
+        CTarnAdapter* tarn = adapter();                                                               \
+        DWORD read = 0;                                                                               \
+        const bool ok = tarn && (tarn->*t.getSize)(&read);                                            \
+        if (ok && size)                                                                               \
+            *size = int(std::int32_t(read));                                                          \
+        m_image.ReportStepResult(kFamilyType, t.sizeCaption, ok ? StepDownloaded : StepDownloadFailed, kNoIndex); \
+        return ok;                                                                                    \
+    }
+VIMCO_TARN_TOUR_START(A, 0)
+VIMCO_TARN_TOUR_START(B, 1)
+#undef VIMCO_TARN_TOUR_START
+
+bool CTarnListTransfers::uploadTourData(int tour, Pass& pass, bool* recordsOk)
+{
+    const TourInfo& t = kTours[tour];
+    std::vector<BYTE*>& list = tour == 0 ? m_image.BlobListA() : m_image.BlobListB();
+    CTarnAdapter* tarn = adapter();
+    bool written = tarn != nullptr;
+    if (tarn)
+        (tarn->*t.beginWrite)();
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        const bool ok = tarn && list[k] && (tarn->*t.write)(list[k]);
+        written = ok && written;
+        m_image.ReportStepResult(kFamilyType, t.recordCaption, ok ? StepUploaded : StepUploadFailed, int(k) + 1);
+        if (k % kTourRecordsPerStep == 0 && !pass.Check())
+            return false;
+    }
+    if (tarn)
+        (tarn->*t.end)();
+    *recordsOk = written;
+    return true;
+}
+
+bool CTarnListTransfers::uploadTour(int tour)
+{
+    CDeviceSession* s = session();
+    Pass pass(m_image, true, true);
+    if (!s || !s->IsServerAvailable(kGroupPtz, true))
+        return true;
+    TARN_SETTINGS_STRUCT& b = current();
+    const bool started = tour == 0 ? UploadTarnTourAStartingPosition(b.TourAStartingPosition)
+                                   : UploadTarnTourBStartingPosition(b.TourBStartingPosition);
+    bool recordsOk = false;
+    // A stopped transfer keeps the records, so the tour can be sent again.
+    if (!uploadTourData(tour, pass, &recordsOk))
+        return false;
+    pass.Progress().Step();
+    // The records are let go only when the dome took every one of them; otherwise a retry would
+    // send an empty tour.
+    if (recordsOk) {
+        if (tour == 0)
+            m_image.ClearBlobListA();
+        else
+            m_image.ClearBlobListB();
+    }
+    return started && recordsOk;
+}
+
+bool CTarnListTransfers::downloadTourData(int tour, Pass& pass, bool* sizeOk)
+{
+    const TourInfo& t = kTours[tour];
+    CTarnAdapter* tarn = adapter();
+    if (!tarn) {
+        *sizeOk = false;
+        return true;
+    }
+    (tarn->*t.beginRead)();
+    TARN_SETTINGS_STRUCT& b = current();
+    int size = 0;
+    *sizeOk = tour == 0 ? DownloadTarnTourASize(&size) : DownloadTarnTourBSize(&size);
+    if (*sizeOk)
+        b.*t.size = size;
+    // The dome's count bounds the read: a dome that kept answering would otherwise grow the list
+    // without end. Without a count the records already held stay as they are.
+    if (*sizeOk) {
+        if (tour == 0)
+            m_image.ClearBlobListA();
+        else
+            m_image.ClearBlobListB();
+    }
+    std::vector<BYTE*>& list = tour == 0 ? m_image.BlobListA() : m_image.BlobListB();
+    const int bound = *sizeOk ? std::max(size, 0) : 0;
+    for (int n = 0; n < bound; ++n) {
+        auto record = std::make_unique<BYTE[]>(CTarnAdapter::kTourRecordSize);
+        if (!(tarn->*t.read)(record.get()))
+            break;
+        m_image.ReportStepResult(kFamilyType, t.recordCaption, StepDownloaded, n + 1);
+        list.push_back(record.release());
+        if ((n + 1) % kTourRecordsPerStep == 0 && !pass.Check())
+            return false;
+    }
+    (tarn->*t.end)();
+    return true;
+}
+
+bool CTarnListTransfers::downloadTour(int tour)
+{
+    CDeviceSession* s = session();
+    Pass pass(m_image, false, true);
+    if (!s || !s->IsServerAvailable(kGroupPtz, true))
+        return true;
+    TARN_SETTINGS_STRUCT& b = current();
+    const bool started = tour == 0 ? DownloadTarnTourAStartingPosition(b.TourAStartingPosition)
+                                   : DownloadTarnTourBStartingPosition(b.TourBStartingPosition);
+    bool sizeOk = false;
+    if (!downloadTourData(tour, pass, &sizeOk))
+        return false;
+    if (Pass::Exceeded()) {
+        pass.Stop();
+        return false;
+    }
+    pass.Progress().Step();
+    return started && sizeOk;
+}
+
+bool CTarnListTransfers::UploadTarnTourAData()
+{
+    Pass pass(m_image, true, true);
+    bool ok = false;
+    return uploadTourData(0, pass, &ok) && ok;
+}
+bool CTarnListTransfers::UploadTarnTourBData()
+{
+    Pass pass(m_image, true, true);
+    bool ok = false;
+    return uploadTourData(1, pass, &ok) && ok;
+}
+bool CTarnListTransfers::DownloadTarnTourAData()
+{
+    Pass pass(m_image, false, true);
+    bool ok = false;
+    return downloadTourData(0, pass, &ok) && ok;
+}
+bool CTarnListTransfers::DownloadTarnTourBData()
+{
+    Pass pass(m_image, false, true);
+    bool ok = false;
+    return downloadTourData(1, pass, &ok) && ok;
+}
+
+bool CTarnListTransfers::UploadTarnTourA() { return uploadTour(0); }
+bool CTarnListTransfers::UploadTarnTourB() { return uploadTour(1); }
+bool CTarnListTransfers::DownloadTarnTourA() { return downloadTour(0); }
+bool CTarnListTransfers::DownloadTarnTourB() { return downloadTour(1); }
+
+// --- Auto-pan limits -----------------------------------------------------------------------------
+
+#define VIMCO_TARN_PAN_LIMIT(Side, Caption)                                                           \
+    bool CTarnListTransfers::UploadTarnAutoPan##Side##Limit(const unsigned char* limit)               \
+    {                                                                                                 \
+        if (!limit)                                                                                   \
+            return false;                                                                             \
+        if (!enabled("AutoPan" #Side "Limit"))                                                        \
+            return true;                                                                              \
+        CTarnAdapter* tarn = adapter();                                                               \
+        const bool ok = tarn && tarn->SetAutoPan##Side##Limit(limit);                                 \
+        m_image.ReportStepResult(kFamilyType, Caption, ok ? StepUploaded : StepUploadFailed, kNoIndex); \
+        return ok;                                                                                    \
+    }                                                                                                 \
+    bool CTarnListTransfers::DownloadTarnAutoPan##Side##Limit(unsigned char* limit)                   \
+    {                                                                                                 \
+        if (!enabled("AutoPan" #Side "Limit"))                                                        \
+            return true;                                                                              \
+        CTarnAdapter* tarn = adapter();                                                               \
+        BYTE read[tarn::kPositionSize] = {};                                                          \
+        const bool ok = tarn && tarn->GetAutoPan##Side##Limit(read);                                  \
+        if (ok && limit)                                                                              \
+            std::memcpy(limit, read, sizeof read);                                                    \
+        m_image.ReportStepResult(kFamilyType, Caption, ok ? StepDownloaded : StepDownloadFailed, kNoIndex); \
+        return ok;                                                                                    \
+    }
+VIMCO_TARN_PAN_LIMIT(Left, CTarnListTransfers::kCaptionPanLeftLimit)
+VIMCO_TARN_PAN_LIMIT(Right, CTarnListTransfers::kCaptionPanRightLimit)
+#undef VIMCO_TARN_PAN_LIMIT
+
+bool CTarnListTransfers::UploadTarnAutoPanLimits(bool all)
+{
+    CDeviceSession* s = session();
+    Pass pass(m_image, true, all);
+    if (!s || !s->IsServerAvailable(kGroupPtz, true))
+        return true;
+    TARN_SETTINGS_STRUCT& b = current();
+    if (pass.Selected(TarnFlag::AutoPanLeftLimit))
+        pass.Add(UploadTarnAutoPanLeftLimit(b.AutoPanLeftLimit));
+    if (!pass.Check())
+        return false;
+    if (pass.Selected(TarnFlag::AutoPanRightLimit))
+        pass.Add(UploadTarnAutoPanRightLimit(b.AutoPanRightLimit));
+    if (!pass.Check())
+        return false;
+    return pass.Ok();
+}
+
+bool CTarnListTransfers::DownloadTarnAutoPanLimits(bool all)
+{
+    CDeviceSession* s = session();
+    Pass pass(m_image, false, all);
+    if (!s || !s->IsServerAvailable(kGroupPtz, true))
+        return true;
+    TARN_SETTINGS_STRUCT& b = current();
+    if (pass.Selected(TarnFlag::AutoPanLeftLimit))
+        pass.Add(DownloadTarnAutoPanLeftLimit(b.AutoPanLeftLimit));
+    if (!pass.Check())
+        return false;
+    if (pass.Selected(TarnFlag::AutoPanRightLimit))
+        pass.Add(DownloadTarnAutoPanRightLimit(b.AutoPanRightLimit));
+    if (!pass.Check())
+        return false;
+    return pass.Ok();
+}
+
+// --- Sectors -------------------------------------------------------------------------------------
+
+bool CTarnListTransfers::sectors(bool upload, int count, bool all, bool blankingEverywhere, bool part)
+{
+    CDeviceSession* s = session();
+    Pass pass(m_image, upload, all);
+    m_image.PointCurrentAt(s && s->m_bCurrentView);
+    TARN_SETTINGS_STRUCT& b = m_image.CurrentSettings()->Tarn;
+    const bool blanking = blankingEverywhere || !(s && s->IsHolmZ41Vezodod());
+    if (!part) {
+        pass.Progress().SetRange(count);
+        pass.Progress().Show(true);
+    }
+    for (int i = 0; i < count; ++i) {
+        if (pass.Selected(TarnFlag::SectorTitle + i))
+            pass.Add(upload ? UploadTarnSectorTitle(i, b.SectorTitle[i]) : DownloadTarnSectorTitle(i, b.SectorTitle[i]));
+        if (blanking && pass.Selected(TarnFlag::SectorBlanking + i))
+            pass.Add(upload ? UploadTarnSectorBlanking(i, &b.SectorBlanking[i])
+                            : DownloadTarnSectorBlanking(i, &b.SectorBlanking[i]));
+        if (!pass.Check())
+            return false;
+    }
+    if (!part)
+        pass.Progress().Show(false);
+    return pass.Ok();
+}
+
+bool CTarnListTransfers::UploadTarnSixteenSectors(bool all) { return sectors(true, tarn::kSectors, all, false, true); }
+bool CTarnListTransfers::DownloadTarnSixteenSectors(bool all) { return sectors(false, tarn::kSectors, all, false, true); }
+bool CTarnListTransfers::UploadTarnEightSectors(bool part, bool all) { return sectors(true, kEightSectors, all, true, part); }
+bool CTarnListTransfers::DownloadTarnEightSectors(bool part, bool all) { return sectors(false, kEightSectors, all, true, part); }
+
+// --- Worker operations and the items of the complete transfers -----------------------------------
+
+namespace {
+
+bool onlineLumo(const CWorkerThread::Context& c)
+{
+    return c.image && c.session && c.session->GetOnlineDeviceType() == 13;
+}
+
+bool uploadEightSectors(const CWorkerThread::Context& c)
+{
+    return onlineLumo(c) && CTarnListTransfers(*c.image).UploadTarnEightSectors(false, c.argument != 0);
+}
+
+bool downloadEightSectors(const CWorkerThread::Context& c)
+{
+    return onlineLumo(c) && CTarnListTransfers(*c.image).DownloadTarnEightSectors(false, c.argument != 0);
+}
+
+} // namespace
+
+void RegisterTarnListOperations()
+{
+    CWorkerThread::RegisterOperation(15, uploadEightSectors);
+    CWorkerThread::RegisterOperation(16, downloadEightSectors);
+
+    using I = TarnMigrationItem;
+    using L = CTarnListTransfers;
+    SetTarnMigrationTransfer(I::Prepositions, true, [](CConfigImage& i, bool all) { return L(i).UploadTarnPrepositions(all); });
+    SetTarnMigrationTransfer(I::Prepositions, false, [](CConfigImage& i, bool all) { return L(i).DownloadTarnPrepositions(all); });
+    SetTarnMigrationTransfer(I::PrivacyMasks, true, [](CConfigImage& i, bool all) { return L(i).UploadTarnPrivacyMasks(all); });
+    SetTarnMigrationTransfer(I::PrivacyMasks, false, [](CConfigImage& i, bool all) { return L(i).DownloadTarnPrivacyMasks(all); });
+    SetTarnMigrationTransfer(I::VirtualMasks, true, [](CConfigImage& i, bool all) { return L(i).UploadTarnVirtualMasks(all); });
+    SetTarnMigrationTransfer(I::VirtualMasks, false, [](CConfigImage& i, bool all) { return L(i).DownloadTarnVirtualMasks(all); });
+    SetTarnMigrationTransfer(I::ROIs, true, [](CConfigImage& i, bool all) { return L(i).UploadTarnROIs(all); });
+    SetTarnMigrationTransfer(I::ROIs, false, [](CConfigImage& i, bool all) { return L(i).DownloadTarnROIs(all); });
+    SetTarnMigrationTransfer(I::TourA, true, [](CConfigImage& i, bool) { return L(i).UploadTarnTourA(); });
+    SetTarnMigrationTransfer(I::TourA, false, [](CConfigImage& i, bool) { return L(i).DownloadTarnTourA(); });
+    SetTarnMigrationTransfer(I::TourB, true, [](CConfigImage& i, bool) { return L(i).UploadTarnTourB(); });
+    SetTarnMigrationTransfer(I::TourB, false, [](CConfigImage& i, bool) { return L(i).DownloadTarnTourB(); });
+    SetTarnMigrationTransfer(I::AutoPanLimits, true, [](CConfigImage& i, bool all) { return L(i).UploadTarnAutoPanLimits(all); });
+    SetTarnMigrationTransfer(I::AutoPanLimits, false, [](CConfigImage& i, bool all) { return L(i).DownloadTarnAutoPanLimits(all); });
+    SetTarnMigrationTransfer(I::EightSectors, true, [](CConfigImage& i, bool all) { return L(i).UploadTarnEightSectors(true, all); });
+    SetTarnMigrationTransfer(I::EightSectors, false, [](CConfigImage& i, bool all) { return L(i).DownloadTarnEightSectors(true, all); });
+    SetTarnMigrationTransfer(I::SixteenSectors, true, [](CConfigImage& i, bool all) { return L(i).UploadTarnSixteenSectors(all); });
+    SetTarnMigrationTransfer(I::SixteenSectors, false, [](CConfigImage& i, bool all) { return L(i).DownloadTarnSixteenSectors(all); });
+}
