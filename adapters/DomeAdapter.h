@@ -58,6 +58,7 @@ public:
     explicit CDomeAdapter(CMessageQueue* queue);
 
     void SetEventSink(IDomeEventSink* sink) { m_pSink = sink; }
+    IDomeEventSink* GetEventSink() const { return m_pSink; }
 
     // --- Plain settings: one 16-bit register each -----------------------------------------------
     bool SetWhiteBalance(int value);

@@ -20,13 +20,34 @@ CString CPlaceholderPage::Text() const
 BOOL CPlaceholderPage::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (CWnd* label = GetDlgItem(kPlaceholderPageText)) {
-        CRect r;
-        GetClientRect(&r);
-        r.DeflateRect(8, 8);
-        label->MoveWindow(&r, TRUE);
+    if (CWnd* label = GetDlgItem(kPlaceholderPageText))
         label->SetWindowText(Text().c_str());
-    }
+    Layout();
     // Nothing on the page takes the keyboard: the focus stays where the user left it.
     return FALSE;
+}
+
+void CPlaceholderPage::OnShowPage()
+{
+    // The container has placed the window by now.
+    Layout();
+}
+
+void CPlaceholderPage::Layout()
+{
+    CWnd* label = GetDlgItem(kPlaceholderPageText);
+    if (!label)
+        return;
+    // Within the part of the page its parent shows (a page area may reach past it).
+    CRect r;
+    GetClientRect(&r);
+    if (CWnd* parent = CWnd::GetParent()) {
+        CRect visible;
+        parent->GetClientRect(&visible);
+        parent->ClientToScreen(&visible);
+        ScreenToClient(&visible);
+        r = r & visible;
+    }
+    r.DeflateRect(8, 8);
+    label->MoveWindow(&r, TRUE);
 }

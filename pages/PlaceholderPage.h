@@ -7,7 +7,7 @@
 
 #include <string>
 
-constexpr UINT IDD_PLACEHOLDER_PAGE = 9100;
+constexpr UINT IDD_PLACEHOLDER_PAGE = 8990;
 constexpr int kPlaceholderPageText = 1000;
 
 class CPlaceholderPage : public CDialog, public CVimco_ZRV_Page
@@ -20,6 +20,7 @@ public:
     // A page never closes by keyboard.
     void OnOK() override {}
     void OnCancel() override {}
+    void OnShowPage() override;
 
     const std::string& StandsFor() const { return m_className; }
     int StandsForTemplate() const { return m_nTemplateId; }
@@ -27,6 +28,8 @@ public:
     CString Text() const;
 
 private:
+    void Layout();
+
     std::string m_className;
     int m_nTemplateId;
 };

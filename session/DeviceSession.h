@@ -242,6 +242,9 @@ public:
     // ---- Flags (plain bytes in the original; atomic here because several threads touch them) ---
     std::atomic<bool> m_bCurrentView{false};      // pages show the connected device
     std::atomic<int> m_nPageState{0};
+    // Per view (0 offline, 1 online): the index of the settings page shown last in the settings
+    // navigator (application thread only).
+    int m_nLastSettingsPage[2] = {0, 0};
     std::atomic<bool> m_bBootloaderMode{false};
     std::atomic<bool> m_bFirmwareOperationRunning{false};
     std::atomic<bool> m_bOfflineModified{false};

@@ -2,7 +2,10 @@
 
 #include "device-link/MessageDialogRequest.h"
 #include "app/ZentaQVApp.h"
+#include "app/shell/MainDialogSinks.h"
 #include "app/shell/OverviewDlg.h"
+#include "app/shell/SettingsDlg.h"
+#include "pages/PageFactory.h"
 #include "app/shell/StartupDialogs.h"
 #include "pages/PageServices.h"
 #include "platform/Clock.h"
@@ -36,6 +39,10 @@ constexpr int kNavOverview = 1017, kNavOffline = 1012, kNavOnline = 1020, kNavCo
 constexpr int kLoad = 1008, kSave = 1009, kUpload = 1013, kDownload = 1014, kFirmware = 1016, kDefault = 1542;
 constexpr int kMigration = 2226, kPrint = 1018, kVca = 1838, kDebug = 2530, kSelectAll = 1019, kLanguage = 1021;
 constexpr int kHelp = 1011;
+constexpr int kLogo = 1007, kAlarmIndicator = 1286, kMotionIndicator = 1297;
+constexpr COLORREF kPictureBackground = 0x8A6550;
+constexpr int kPictureLogo = 173, kPictureConnected = 170, kPictureNoDevice = 171;
+constexpr UINT kPictureAlarmOn = 279, kPictureAlarmOff = 280, kPictureMotionOn = 284, kPictureMotionOff = 285;
 
 // Buttons with their caption (or tip) text ids.
 struct ButtonText
@@ -85,9 +92,27 @@ CQVDlg::CQVDlg(CWnd* parent) : CKLTDialog(IDD_MAIN_DIALOG, parent), ZRV_MultiPag
 
 void CQVDlg::CreatePages()
 {
-    // The settings navigator, the device-control pages and the logs page join as they are built.
     AddPage(new COverviewDlg(this, "Dummy", int(IDD_OVERVIEW)), 0);
     AddPage(new COverviewDlg(this, "Overview", int(IDD_OVERVIEW)), 1);
+    AddPage(new CSettingsDlg(this, "Settings", int(IDD_SETTINGS)), 2);
+    // The device-control pages and the logs page come from the page factory (the placeholder
+    // page while a class is not built).
+    struct MainPage
+    {
+        const char* className;
+        int templateId;
+        const char* name;
+    };
+    static constexpr MainPage kMainPages[] = {
+        {"CDomePTZDlg", 271, "Control1"}, {"CCameraNavDlg", 197, "Control2"}, {"CTarnPTZDlg", 322, "Control3"},
+        {"CTravPTZDlg", 395, "Control4"}, {"CTarnLogsDlg", 319, "Logs"},
+    };
+    int index = 3;
+    for (const MainPage& p : kMainPages) {
+        ZRV_AbstractPage* page = CreatePageOfClass(p.className, p.templateId, this, p.name);
+        if (!AddPage(page, index++))
+            delete page;
+    }
 }
 
 CButtonWrapper* CQVDlg::Button(int id)
@@ -100,9 +125,12 @@ CButtonWrapper* CQVDlg::Button(int id)
 
 CQVDlg::~CQVDlg()
 {
+    m_sinks.reset();
     RemoveAllPages();
     if (m_pSession)
         m_pSession->SetMainDialogLink(nullptr);
+    if (MainDialogPageLink() == this)
+        SetMainDialogPageLink(nullptr);
     CZentaQVApp* app = theApp();
     if (app && app->m_pMainDlg == this) {
         app->SetStatusSink(nullptr);
@@ -129,6 +157,21 @@ BOOL CQVDlg::OnInitDialog()
         }
     }
 
+    // The logo and the connection indicator: magenta is left out and shows the dialog's colour.
+    for (CKLTBitmap* picture : {&m_logo, &m_link}) {
+        if (!picture->AttachToPlaceholder(picture == &m_logo ? kLogo : kConnectionIndicator, this))
+            continue;
+        const int id = picture == &m_logo ? kPictureLogo : kPictureNoDevice;
+        picture->SetUseAmbientBackColor(FALSE);
+        picture->SetBackColor(kPictureBackground);
+        picture->SetEraseBackGround(TRUE);
+        picture->SetEnabledBitmapID(id);
+        picture->SetDisabledBitmapID(id);
+    }
+    m_alarm.Attach(kAlarmIndicator, this);
+    m_motion.Attach(kMotionIndicator, this);
+    ShowAlarmState(false);
+    ShowMotionState(false);
     m_labels.SetId(this, 1029, 161, true, false);
     m_labels.SetId(this, 1033, 162, true, false);
     m_labels.SetId(this, 1034, 163, true, false);
@@ -168,8 +211,11 @@ BOOL CQVDlg::OnInitDialog()
     }
 
     CZentaQVApp* app = theApp();
-    if (m_pSession)
+    if (m_pSession) {
         m_pSession->SetMainDialogLink(this);
+        m_sinks = std::make_unique<CMainDialogSinks>(*this, *m_pSession);
+    }
+    SetMainDialogPageLink(this);
     if (app) {
         app->m_pMainDlg = this;
         app->m_hMainWnd = m_hWnd;
@@ -266,8 +312,32 @@ void CQVDlg::UpdateTitle()
 
 void CQVDlg::RefreshConnectionIndicator()
 {
-    // Bitmaps 170/171 join with the indicator pictures; until then the tip line tells the state.
+    const int state = m_pSession ? m_pSession->GetConnectionState() : 2;
+    const int picture = state == 1 ? kPictureConnected : state == 2 ? kPictureNoDevice : m_link.GetEnabledBitmapID();
+    if (m_link.GetSafeHwnd() && picture != m_link.GetEnabledBitmapID()) {
+        m_link.SetEnabledBitmapID(picture);
+        m_link.SetDisabledBitmapID(picture);
+        m_link.Invalidate();
+    }
     UpdateInfoLabels();
+}
+
+void CQVDlg::ShowAlarmState(bool on)
+{
+    m_nAlarmPicture = on ? kPictureAlarmOn : kPictureAlarmOff;
+    if (m_alarm.GetControlWnd()) {
+        m_alarm.SetPictures(m_nAlarmPicture, m_nAlarmPicture);
+        m_alarm.GetControlWnd()->Invalidate();
+    }
+}
+
+void CQVDlg::ShowMotionState(bool on)
+{
+    m_nMotionPicture = on ? kPictureMotionOn : kPictureMotionOff;
+    if (m_motion.GetControlWnd()) {
+        m_motion.SetPictures(m_nMotionPicture, m_nMotionPicture);
+        m_motion.GetControlWnd()->Invalidate();
+    }
 }
 
 void CQVDlg::UpdateInfoLabels()
@@ -375,6 +445,7 @@ void CQVDlg::CloseMainDialog()
     SetControlPageSelector(nullptr);
     if (m_pSession && m_pSession->m_bBootloaderMode)
         platform::WriteProfileInt("Init", "MelosDlg", 1);
+    m_sinks.reset();
     if (m_pSession)
         m_pSession->SetMainDialogLink(nullptr);
     RemoveAllPages();
@@ -438,6 +509,7 @@ void CQVDlg::OnSysCommand(UINT id, LPARAM lParam)
 
 void CQVDlg::OnDestroy()
 {
+    m_sinks.reset();
     KillTimer(kTickTimer);
     CKLTDialog::OnDestroy();
 }
@@ -486,7 +558,7 @@ void CQVDlg::SelectControlPage()
             state = 4;
     }
     m_pSession->m_nPageState = state;
-    // A view whose page is not built yet shows the overview.
+    // A state without a page shows the overview.
     if (!IsValidIndex(state))
         state = 1;
     SelectPageAt(state);
@@ -548,7 +620,12 @@ void CQVDlg::UpdateButtons()
 {
     if (!m_pSession || m_pSession->IsWorkerBusy())
         return;
-    const MainButtonStates s = ComputeMainButtonStates(ButtonInputs());
+    const MainButtonInputs inputs = ButtonInputs();
+    const MainButtonStates s = ComputeMainButtonStates(inputs);
+    if (!inputs.connected || inputs.bootLoader) {
+        ShowAlarmState(false);
+        ShowMotionState(false);
+    }
     auto enable = [this](int id, bool on) {
         if (CButtonWrapper* b = Button(id))
             b->Enable(on ? TRUE : FALSE);

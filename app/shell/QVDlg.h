@@ -6,7 +6,9 @@
 #include "app/shell/MainButtonRules.h"
 #include "app/shell/ShellLabels.h"
 #include "pages-zrv/pages/ZRV_MultiPage.h"
+#include "pages/MainDialogPageLink.h"
 #include "session/MainDialogLink.h"
+#include "ui-klt/controls/KLTBitmap.h"
 #include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/dialogs/KLTDialog.h"
 #include "pages-zrv/richview/RichViewWrapper.h"
@@ -17,13 +19,14 @@
 
 class CDeviceSession;
 class CKLTRichViewWnd;
+class CMainDialogSinks;
 
 constexpr UINT IDD_MAIN_DIALOG = 154;
 // The window property by which a second copy of the program finds this one.
 constexpr const char* kMainWindowProperty = "VIMCO";
 constexpr std::intptr_t kMainWindowPropertyValue = 1234;
 
-class CQVDlg : public CKLTDialog, public ZRV_MultiPage, public IMainDialogLink
+class CQVDlg : public CKLTDialog, public ZRV_MultiPage, public IMainDialogLink, public IMainDialogPageLink
 {
     DECLARE_MESSAGE_MAP()
 public:
@@ -44,6 +47,12 @@ public:
     void AddStatusLineById(UINT id, bool stamp);
     void UpdateTitle();
     void RefreshConnectionIndicator();
+    // The alarm and motion indicators (devices report alarms and motion on their own).
+    void ShowAlarmState(bool on);
+    void ShowMotionState(bool on);
+    int ConnectionPicture() const { return m_link.GetEnabledBitmapID(); }
+    UINT AlarmPicture() const { return m_nAlarmPicture; }
+    UINT MotionPicture() const { return m_nMotionPicture; }
     void UpdateInfoLabels();
     // The Yes/No question before the program ends (tag 400).
     void AskExit();
@@ -87,6 +96,8 @@ public:
     // Flags other dialogs and pages read.
     bool m_bModalDialogOpen = false;
     bool m_bLeftButtonDown = false;
+    bool IsModalDialogOpen() const override { return m_bModalDialogOpen; }
+    void SetLeftButtonDown(bool down) override { m_bLeftButtonDown = down; }
 
 private:
     struct BoundButton
@@ -99,6 +110,14 @@ private:
     CDeviceSession* m_pSession;
     CRichViewWrapper m_statusLog;
     CShellLabels m_labels;
+    CKLTBitmap m_logo;
+    CKLTBitmap m_link;
+    CNonRectangularButton m_alarm;
+    CNonRectangularButton m_motion;
+    UINT m_nAlarmPicture = 280;
+    UINT m_nMotionPicture = 285;
+    // The device adapters' event sinks over this dialog, while its window exists.
+    std::unique_ptr<CMainDialogSinks> m_sinks;
     bool m_bInitialised = false;
     static std::mutex s_statusMutex;
 };

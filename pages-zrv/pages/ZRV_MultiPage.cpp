@@ -92,6 +92,8 @@ BOOL ZRV_MultiPage::RemovePage(int index)
     delete page;
     if (m_pages.empty())
         m_nCurrent = -1;
+    else if (index < m_nCurrent)
+        --m_nCurrent; // the page shown stays current (and the only one shown)
     else if (index == m_nCurrent)
         m_nCurrent = 0;
     ClearHistory();

@@ -116,8 +116,13 @@ BOOL ZRV_AbstractPage::CreatePageWindow()
 {
     if (!m_pOwner || !m_pParent)
         return FALSE;
+    // A new dialog gives the keyboard focus to its first control; a page that comes up because the
+    // user walks a tree or presses a button must leave the focus where it was.
+    const HWND focus = ::GetFocus();
     if (!m_pOwner->Create(UINT(m_nResourceId), static_cast<ZRV_AbstractPage*>(m_pParent)->GetWindow()))
         return FALSE;
+    if (focus && ::IsWindow(focus) && ::GetFocus() != focus)
+        ::SetFocus(focus);
     if (!m_rect.IsRectNull())
         m_pOwner->MoveWindow(&m_rect, TRUE);
     return TRUE;

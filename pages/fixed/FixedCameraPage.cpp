@@ -307,10 +307,10 @@ void CFixedCameraPage::ShowValue(const PageRow& row)
     switch (row.kind) {
     case PageControl::Slider:
         if (CSliderEditWrapper* w = Slider(row.control); w && w->Ctrl())
-            w->Ctrl()->SetPos(value);
+            w->Ctrl()->SetPos(row.positionOfValue ? row.positionOfValue(*this, value) : value);
         break;
     case PageControl::List: {
-        int index = ChoiceIndex(row, value);
+        int index = row.positionOfValue ? row.positionOfValue(*this, value) : ChoiceIndex(row, value);
         if (index < 0)
             index = row.fallback;
         if (CComboWrapper* w = List(row.control); w && w->Ctrl() && index >= 0)
@@ -368,6 +368,8 @@ bool CFixedCameraPage::changeRow(PageRow& row, LPARAM notified, UINT controlId)
     case PageControl::Slider: {
         CSliderEditWrapper* w = Slider(row.control);
         value = w ? w->GetPos() : int(notified);
+        if (row.valueOfPosition)
+            value = row.valueOfPosition(*this, value);
         break;
     }
     case PageControl::List: {
@@ -648,6 +650,10 @@ void CFixedCameraPage::WriteReportLines(ReportContext& context)
             break;
         }
         case ReportAs::Custom:
+            if (row.reportTextId) {
+                Print(context, "%r$t%r$n", caption, row.reportTextId(*this, value));
+                break;
+            }
             Print(context, "%r$t%s$n", caption,
                   EscapeMarkup(row.reportText ? row.reportText(*this, value) : CString()).c_str());
             break;

@@ -107,6 +107,13 @@ struct PageRow
     UINT reportCaption = 0;
     ReportAs report = ReportAs::Number;
     std::function<CString(CFixedCameraPage&, int value)> reportText;
+    // Custom: the string id of a value's text, printed "%r$t%r$n" (used before reportText).
+    std::function<int(CFixedCameraPage&, int value)> reportTextId;
+    // A slider whose positions stand for other values (a list of phases): the value of a position
+    // and the position that shows a value (also a list's, where two values share an entry; -1
+    // for none). Empty: the position is the value (a list: the choice that stands for it).
+    std::function<int(CFixedCameraPage&, int position)> valueOfPosition;
+    std::function<int(CFixedCameraPage&, int value)> positionOfValue;
     // Extra controls that belong to the setting's group (enabled, shown and hidden with it).
     std::vector<UINT> groupExtras;
 

@@ -1,5 +1,7 @@
 #include "ui-klt/controls/KLTComboBox.h"
 
+#include <QApplication>
+
 #include "ui-klt/controls/KLTEditBox.h"
 #include "ui-klt/core/KLTUtil.h"
 
@@ -21,6 +23,10 @@ CKLTComboBox::CKLTComboBox(CWnd* /*owner*/)
 
 CKLTComboBox::~CKLTComboBox()
 {
+    // The focus leaves while the combo is still whole: leaving it to the widget's own destruction
+    // would run the focus-left refresh on items already gone.
+    if (QWidget* focus = QApplication::focusWidget(); focus && (focus == this || isAncestorOf(focus)))
+        focus->clearFocus();
     QObject::disconnect(this, nullptr, nullptr, nullptr);
     DestroyWidgetWindow();
 }

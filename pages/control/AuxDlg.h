@@ -1,0 +1,65 @@
+// CAuxDlg: the modeless keypad with which the user sends numbered auxiliary commands (show or set
+// a pre-position shot, switch an auxiliary output on or off) to the connected device. The pages
+// with an AUX button open it with OpenAuxDialog; at most one exists at a time. It deletes itself
+// when its window goes (Escape, the close box).
+#pragma once
+
+#include "ui-klt/dialogs/KLTDialog.h"
+#include "ui-klt/wrappers/ButtonWrappers.h"
+#include "ui-klt/wrappers/ComboEditWrappers.h"
+#include "ui-klt/wrappers/LabelWrappers.h"
+
+class CDeviceSession;
+
+constexpr UINT IDD_AUX_DIALOG = 256;
+
+// Set while an auxiliary-command dialog exists.
+extern bool AuxDialogOpen;
+
+class CAuxDlg : public CKLTDialog
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    // Function codes sent with the number.
+    static constexpr int kShowShot = 5, kSetShot = 4, kAuxOn = 1, kAuxOff = 2;
+    static constexpr int kMaxDigits = 4;
+
+    explicit CAuxDlg(CDeviceSession* session);
+    ~CAuxDlg() override;
+
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void PostNcDestroy() override;
+
+    void OnDigit(UINT id);
+    void OnDigitDoubleClick(UINT id);
+    void OnBackspace();
+    void ClearEntry();
+    void OnEnter();
+    void OnClose();
+    void OnTimer(UINT_PTR id);
+    LRESULT OnEntryEdited(WPARAM, LPARAM text);
+    LRESULT OnCommandKind(WPARAM id, LPARAM);
+
+    const CString& EnteredNumber() const { return m_entered; }
+
+private:
+    void ShowEntry();
+    void SetNumberCaption(UINT stringId);
+
+    CLabelWhiteBold m_numberCaption;
+    CEditWrapper m_entry;
+    CButtonWrapper m_digits[10];
+    CButtonWrapper m_backspace;
+    CButtonWrapper m_clear;
+    CButtonWrapper m_enter;
+    CRadioButtonWrapper m_kinds[4];
+    CDeviceSession* m_pSession;
+    CString m_entered;
+    bool m_bDoubleClickSeen = false;
+    bool m_bEnabled = true;
+};
+
+// Creates and shows the keypad unless one is open already; the dialog owns itself. Returns it, or
+// nullptr when one was open or the window could not be made.
+CAuxDlg* OpenAuxDialog(CDeviceSession* session);

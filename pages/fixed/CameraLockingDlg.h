@@ -1,0 +1,116 @@
+// The synchronization pages of the fixed cameras: the source the camera locks its video timing to
+// and the phases that apply to some sources. CCameraLockingDlg is the full page (vertical,
+// horizontal and sub-carrier phase; online on device types 9 and 10 also the source the camera has
+// detected, polled); CCameraDNVantorLockingDlg the day/night model's page (two sources, vertical
+// phase); CCameraMidLockingDlg the first-series and device-type-8 page (two sources, vertical
+// phase; on device type 8 through the Calyx steps, with the detected source polled).
+#pragma once
+
+#include "pages/fixed/CameraValueTables.h"
+#include "pages/fixed/FixedCameraPage.h"
+
+// What the three pages share: the phase rows over a value list and the detected source.
+class CCameraLockingBase : public CFixedCameraPage
+{
+public:
+    CCameraLockingBase(CWnd* parent, const std::string& name, int resourceId);
+
+    BOOL OnInitDialog() override;
+    // The detected synchronization as text (empty for a code outside 0 to 3) into the read-only box.
+    void ShowDetectedSync();
+    int PollPeriod() const { return m_nPollPeriod; }
+    // The value the page shows as the detected source.
+    virtual int DetectedSync() const { return Settings() ? Settings()->DetectedSynchronization : 0; }
+
+    static constexpr UINT kDetectedBox = 1299;
+
+protected:
+    // A phase row over a value list: 2 degrees a position, or every degree.
+    PageRow PhaseRow(const char* setting, UINT caption, UINT captionText, UINT slider, UINT select, int selectIndex,
+                     std::int32_t CAMERA_SETTINGS_STRUCT::*field, bool everyDegree);
+    void BindPhaseLists(bool disableEditBoxes);
+    void BindOtherControls() override;
+    // Whether the page polls the detected source (online, and its device type has one).
+    virtual bool PollsDetectedSync() const { return false; }
+    virtual bool ReadDetectedSync() { return false; }
+    void OnOtherTimer(UINT_PTR timerId) override;
+    int Sync();
+
+    struct PhaseSlider
+    {
+        UINT slider;
+        bool everyDegree;
+    };
+    std::vector<PhaseSlider> m_phaseSliders;
+    int m_nPollPeriod = 1000;
+    UINT_PTR m_nPollTimerId = 0;
+    UINT m_nDetectedCaption = 0;
+    bool m_bPhaseEditDisabled = false;
+};
+
+class CCameraLockingDlg : public CCameraLockingBase
+{
+public:
+    static constexpr int kTemplate = 248;
+    enum : UINT {
+        kSyncCaption = 1226, kSync = 1227, kSyncSelect = 1228, kVCaption = 1229, kV = 1230, kVSelect = 1231,
+        kHCaption = 1124, kH = 1125, kHSelect = 1127, kSCCaption = 1126, kSC = 1128, kSCSelect = 1129,
+        kDetectedCaption = 1232,
+    };
+    CCameraLockingDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+protected:
+    bool RowApplies(const PageRow& row) const override;
+    void ArrangeGroups() override;
+    void AfterChange(PageRow& row, int value) override;
+    void ReadFromDevice() override;
+    bool PollsDetectedSync() const override;
+    bool ReadDetectedSync() override;
+    bool ReportLineApplies(const PageRow& row) override;
+    UINT ReportTitle() const override { return 145; }
+
+private:
+    bool m_bRux = false;
+    bool m_bNewGeneration = false;
+};
+
+class CCameraDNVantorLockingDlg : public CCameraLockingBase
+{
+public:
+    static constexpr int kTemplate = 893;
+    enum : UINT { kSyncCaption = 2518, kSync = 2519, kSyncSelect = 2520, kVCaption = 2521, kV = 2522, kVSelect = 2523 };
+    CCameraDNVantorLockingDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+protected:
+    void ArrangeGroups() override;
+    void AfterChange(PageRow& row, int value) override;
+    bool ReportLineApplies(const PageRow& row) override;
+    UINT ReportTitle() const override { return 145; }
+};
+
+class CCameraMidLockingDlg : public CCameraLockingBase
+{
+public:
+    static constexpr int kTemplate = 294;
+    enum : UINT {
+        kSyncCaption = 1362, kSync = 1363, kSyncSelect = 1364, kVCaption = 1365, kV = 1366, kVSelect = 1367,
+        kDetectedCaption = 2379,
+    };
+    CCameraMidLockingDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+    int DetectedSync() const override { return m_nDetectedSync; }
+
+protected:
+    void ArrangeGroups() override;
+    void AfterChange(PageRow& row, int value) override;
+    void ReadFromDevice() override;
+    bool PollsDetectedSync() const override;
+    bool ReadDetectedSync() override;
+    bool ReportLineApplies(const PageRow& row) override;
+    void WriteReportHead(ReportContext& context) override;
+    UINT ReportTitle() const override { return 145; }
+
+private:
+    bool isType8() const { return DeviceType() == 8; }
+    // The type-8 block keeps no detected source: the page keeps the last one the camera reported.
+    int m_nDetectedSync = 0;
+};

@@ -1,0 +1,65 @@
+// The pages of the Rux cameras: the exposure page of one camera mode (ALC, shutter, sensitivity-up,
+// gain, and online the shutter time and gain in use, polled) and the image adjustment page of one
+// camera mode (digital zoom rate and image stabilisation).
+#pragma once
+
+#include "pages/fixed/FixedCameraPage.h"
+
+class CCameraRuxExposure : public CFixedCameraPage
+{
+public:
+    static constexpr int kTemplate = 2834;
+    enum : UINT {
+        kLevelCaption = 1170, kLevel = 1171, kLevelSelect = 1114, kSpeedCaption = 1172, kSpeed = 1173, kSpeedSelect = 1116,
+        kShutterCaption = 2247, kShutter = 2248, kShutterSelect = 2249, kDefaultCaption = 1176, kDefault = 1180,
+        kDefaultSelect = 1113, kFixedCaption = 1178, kFixed = 1177, kFixedSelect = 3114, kActualShutterCaption = 1179,
+        kActualShutter = 2250, kSensCaption = 1182, kSens = 1181, kSensSelect = 3116, kGainCaption = 2251, kAgc = 2252,
+        kFixedGainButton = 2257, kGainSelect = 2260, kMaxCaption = 2254, kMax = 2255, kMaxSelect = 2256,
+        kActualAgcCaption = 1183, kActualAgc = 2242, kFixedGainCaption = 1947, kFixedGain = 1945,
+        kFixedGainSelect = 1946, kSelectCaption = 1185,
+    };
+    CCameraRuxExposure(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+    BOOL OnInitDialog() override;
+    void WriteReport(ReportContext context) override;
+    int PollPeriod() const { return m_nPollPeriod; }
+
+    // The list position of a shutter time in the list of the mode's shutter mode; a time that is
+    // not there is first reset to the shutter mode's default.
+    int FindShutterIndex(int shutterTime);
+    void ResetShutterValue(int shutterMode);
+
+protected:
+    void BindOtherControls() override;
+    void ArrangeGroups() override;
+    void AfterChange(PageRow& row, int value) override;
+    void ReadFromDevice() override;
+    void OnOtherTimer(UINT_PTR timerId) override;
+    UINT ReportTitle() const override { return 137; }
+
+private:
+    int videoStandard() const;
+    void fillShutterList(UINT list, bool flickerless);
+    void updateShutterLayout(int shutterMode);
+    void updateGainLayout(int gainMode);
+    void showActualValues();
+    void readActualValues();
+    PageRow* row(UINT control);
+
+    int m_nPollPeriod = 1000;
+    UINT_PTR m_nPollTimerId = 0;
+};
+
+class CDigitalZoomDlg : public CFixedCameraPage
+{
+public:
+    static constexpr int kTemplate = 2812;
+    enum : UINT { kZoomCaption = 1149, kRate = 2841, kRateSelect = 2840, kDisCaption = 2836, kDisOn = 2837, kDisOff = 2838, kDisSelect = 2839 };
+    CDigitalZoomDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+    void WriteReport(ReportContext context) override;
+
+protected:
+    void ArrangeGroups() override;
+    void AfterChange(PageRow& row, int value) override;
+    UINT ReportTitle() const override { return 2723; }
+};

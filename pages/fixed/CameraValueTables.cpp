@@ -1,0 +1,139 @@
+#include "pages/fixed/CameraValueTables.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace camtables {
+
+int SyncTextId(int code)
+{
+    switch (code) {
+    case 0: return 572; // "Line Lock"
+    case 1: return 573; // "Internal"
+    case 2: return 575; // "Genlock"
+    case 3: return 574; // "HV Lock"
+    default: return 0;
+    }
+}
+
+PhaseList BuildPhaseList(bool everyDegree)
+{
+    PhaseList list;
+    const int count = everyDegree ? 360 : 180;
+    list.phaseTable.reserve(count);
+    list.texts.reserve(count);
+    for (int p = 0; p < count; ++p) {
+        const int value = everyDegree ? p : 2 * p;
+        list.phaseTable.push_back(value);
+        list.texts.push_back(CString(std::to_string(value).c_str()));
+    }
+    return list;
+}
+
+int PhasePosition(int value, bool everyDegree)
+{
+    const int count = everyDegree ? 360 : 180;
+    const int position = everyDegree ? value : value / 2;
+    return std::clamp(position, 0, count - 1);
+}
+
+int PhaseValue(const PhaseList& list, int position)
+{
+    if (position < 0 || position >= int(list.phaseTable.size()))
+        return 0;
+    return list.phaseTable[std::size_t(position)];
+}
+
+const char* const kSwitchDelayTexts[10] = {"1", "2", "3", "5", "10", "20", "30", "60", "120", "240"};
+
+int SwitchDelayValue(int position) { return position <= 2 ? position : position + 1; }
+
+int SwitchDelayPosition(int value) { return value <= 2 ? value : value - 1; }
+
+int CableTypeTextId(int type)
+{
+    switch (type) {
+    case 1: return 623;
+    case 2: return 624;
+    case 3: return 625;
+    case 4: return 626;
+    default: return 622;
+    }
+}
+
+int CameraIdPositionTextId(int position)
+{
+    switch (position) {
+    case 1: return 554;
+    case 2: return 555;
+    default: return 556;
+    }
+}
+
+void BuildCameraIdText(const CString& typed, char* field, std::size_t fieldSize)
+{
+    if (!field || fieldSize < std::size_t(kCameraIdLength) + 1)
+        return;
+    std::memset(field, 0, fieldSize);
+    std::memset(field, ' ', kCameraIdLength);
+    // The field holds code-page bytes: the copy is bounded in bytes, not in typed characters.
+    const std::string bytes = typed.ToWindows1252();
+    const std::size_t n = std::min(bytes.size(), std::size_t(kCameraIdLength));
+    std::memcpy(field, bytes.data(), n);
+    field[kCameraIdLength] = '\0';
+}
+
+CString CameraIdFromField(const char* field, std::size_t fieldSize)
+{
+    if (!field)
+        return CString();
+    const std::size_t limit = std::min(fieldSize, std::size_t(kCameraIdLength));
+    std::size_t n = 0;
+    while (n < limit && field[n] != '\0')
+        ++n;
+    return CString::FromWindows1252(field, int(n));
+}
+
+const std::vector<int>& ShutterList(bool flickerless, int videoStandard)
+{
+    static const std::vector<int> ntsc{60, 120, 250, 500, 1000, 2000, 4000, 10000, kShutter100000Code};
+    static const std::vector<int> pal{50, 100, 250, 500, 1000, 2000, 4000, 10000, kShutter100000Code};
+    static const std::vector<int> fl{100, 120};
+    if (flickerless)
+        return fl;
+    return videoStandard == 0 ? ntsc : pal;
+}
+
+int ShutterDisplayNumber(int value) { return value == kShutter100000Code ? 100000 : value; }
+
+CString ShutterText(int value)
+{
+    return CString(("1/" + std::to_string(ShutterDisplayNumber(value))).c_str());
+}
+
+int ShutterIndex(const std::vector<int>& list, int value)
+{
+    const auto it = std::find(list.begin(), list.end(), value);
+    return it == list.end() ? -1 : int(it - list.begin());
+}
+
+bool ShutterDefault(int shutterMode, int videoStandard, int cameraMode, int& value)
+{
+    const bool ntsc = videoStandard == 0;
+    switch (shutterMode) {
+    case 0: value = ntsc ? 60 : 50; return true;
+    case 1:
+        if (cameraMode == 2)
+            value = ntsc ? 120 : 100;
+        else
+            value = ntsc ? 60 : 50;
+        return true;
+    case 2: value = ntsc ? 100 : 120; return true;
+    default: return false;
+    }
+}
+
+const char* const kDigitalRateTexts[5] = {"x1", "x2", "x4", "x8", "x16"};
+
+} // namespace camtables

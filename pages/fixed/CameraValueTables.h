@@ -1,0 +1,76 @@
+// Value tables of the fixed-camera pages for synchronization, day/night, alarms, miscellaneous
+// settings, cable compensation, camera identification, Rux exposure and digital zoom: the
+// mappings between what a control shows (a list or slider position, a text) and what the settings
+// block stores, and the report texts of stored values. Pure functions, no window and no session.
+#pragma once
+
+#include "platform/CString.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace camtables {
+
+// ---- Synchronization -------------------------------------------------------------------------
+// The string id of a synchronization code (0 "Line Lock", 1 "Internal", 2 "Genlock", 3 "HV Lock");
+// 0 for a code outside 0 to 3.
+int SyncTextId(int code);
+
+// A phase slider's value list: position p holds the phase 2p ("0", "2", ... "358", 180 items), or
+// p for every degree ("0" ... "359", 360 items).
+struct PhaseList
+{
+    std::vector<int> phaseTable;
+    std::vector<CString> texts;
+};
+PhaseList BuildPhaseList(bool everyDegree);
+// The slider position that shows a stored phase: the value itself for every-degree lists, else
+// half of it (truncated toward zero); clamped to the list.
+int PhasePosition(int value, bool everyDegree);
+// The phase of a slider position (0 outside the table).
+int PhaseValue(const PhaseList& list, int position);
+
+// ---- Day/night -------------------------------------------------------------------------------
+// The switch delay list: the stored value of entry n is n up to 2 and n + 1 above (3 never
+// occurs); a stored value v is shown at v up to 2 and v - 1 above.
+int SwitchDelayValue(int position);
+int SwitchDelayPosition(int value);
+extern const char* const kSwitchDelayTexts[10];
+
+// ---- Cable compensation and camera identification ---------------------------------------------
+// Report text of a cable type: 1 "Default", 2 "RG59", 3 "Coax 12", 4 "Coax 6", else "Off".
+int CableTypeTextId(int type);
+// Report text of an identification position: 1 "Top", 2 "Bottom", else "Off".
+int CameraIdPositionTextId(int position);
+constexpr int kCameraIdLength = 17;
+// The 17 stored bytes of a typed identification: 17 blanks overwritten by the text in the
+// configuration files' 8-bit code page, at most 17 bytes of it, then the terminating zero. The
+// field must hold at least 18 bytes.
+void BuildCameraIdText(const CString& typed, char* field, std::size_t fieldSize);
+// The stored identification as text (up to its terminating zero or 17 bytes, blanks kept).
+CString CameraIdFromField(const char* field, std::size_t fieldSize);
+
+// ---- Rux exposure -----------------------------------------------------------------------------
+// The shortest shutter time, 1/100000 s, is stored and sent as this code.
+constexpr int kShutter100000Code = 2815;
+// The shutter list of a shutter mode and video standard: flickerless (mode 2) when flickerless,
+// else NTSC (video standard 0) or PAL (any other value). Values as stored.
+const std::vector<int>& ShutterList(bool flickerless, int videoStandard);
+// "1/%d" of a shutter value, 2815 as "1/100000".
+CString ShutterText(int value);
+// The number shown for a live shutter value: 2815 as 100000.
+int ShutterDisplayNumber(int value);
+// The position of a shutter time in a list, -1 when it is not there.
+int ShutterIndex(const std::vector<int>& list, int value);
+// The default of a shutter mode's shutter field (fixed: the fixed shutter; AES and flickerless:
+// the default shutter); false for any other shutter mode.
+bool ShutterDefault(int shutterMode, int videoStandard, int cameraMode, int& value);
+
+// ---- Digital zoom -----------------------------------------------------------------------------
+extern const char* const kDigitalRateTexts[5];
+
+// ---- Auxiliary commands -----------------------------------------------------------------------
+// The largest number a numbered auxiliary command carries: the packing keeps eleven bits.
+constexpr int kMaxAuxNumber = 2047;
+
+} // namespace camtables

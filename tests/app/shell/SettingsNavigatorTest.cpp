@@ -1,0 +1,311 @@
+// The settings navigator inside the main dialog: the tree of the view's family, the last page per
+// view, folders, the keyboard, reports, and the main dialog's pages.
+#include "app/ZentaQVApp.h"
+#include "app/shell/QVDlg.h"
+#include "app/shell/SettingsDlg.h"
+#include "pages/PageFactory.h"
+#include "pages/PlaceholderPage.h"
+#include "platform/res/DialogTemplate.h"
+#include "platform/res/Resources.h"
+#include "platform/win/Window.h"
+#include "session/DeviceSession.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kEditPageTemplate = 8991;
+constexpr int kEditId = 100;
+
+void pump()
+{
+    for (int i = 0; i < 30; ++i) {
+        MSG msg;
+        while (::PeekMessage(&msg, PM_NOREMOVE))
+            if (!PumpOneMessage())
+                break;
+        QCoreApplication::processEvents();
+    }
+}
+
+std::vector<std::string>& reports()
+{
+    static std::vector<std::string> r;
+    return r;
+}
+
+// A settings page with an edit field (which a new dialog would give the focus) and a report.
+class EditPage : public CDialog, public CVimco_ZRV_Page
+{
+public:
+    EditPage(CWnd* parent, const std::string& name, int)
+        : CDialog(kEditPageTemplate, parent), CVimco_ZRV_Page(this, name, int(kEditPageTemplate))
+    {
+    }
+    void WriteReport(ReportContext) override { reports().push_back(GetName()); }
+};
+
+// A page with no report section at all (the current-mode page is one).
+class NoReportPage : public CDialog, public ZRV_Page
+{
+public:
+    NoReportPage(CWnd* parent, const std::string& name, int)
+        : CDialog(kEditPageTemplate, parent), ZRV_Page(this, name, int(kEditPageTemplate))
+    {
+    }
+};
+
+// Registers a test class under a program class name for the test's lifetime and puts back what
+// was there before.
+class ScopedRegistration
+{
+public:
+    template <class P>
+    static ScopedRegistration Make(const std::string& name)
+    {
+        ScopedRegistration r;
+        r.name = name;
+        if (const PageClassEntry* e = FindPageClass(name))
+            r.before = *e;
+        RegisterPageClass<P>(name, int(kEditPageTemplate));
+        return r;
+    }
+    ScopedRegistration(ScopedRegistration&& o) noexcept : name(std::move(o.name)), before(o.before) { o.name.clear(); }
+    ~ScopedRegistration()
+    {
+        if (name.empty())
+            return;
+        if (before)
+            RegisterPageClass(before->className, before->templateId, before->create);
+        else
+            UnregisterPageClass(name);
+    }
+
+private:
+    ScopedRegistration() = default;
+    std::string name;
+    std::optional<PageClassEntry> before;
+};
+
+void registerEditTemplate()
+{
+    DialogTemplate page;
+    page.id = kEditPageTemplate;
+    page.style = WS_CHILD | DS_CONTROL | DS_SETFONT;
+    page.cx = 170;
+    page.cy = 120;
+    page.fontName = "MS Sans Serif";
+    DialogControlTemplate edit;
+    edit.className = "Edit";
+    edit.id = kEditId;
+    edit.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER;
+    edit.x = 8;
+    edit.y = 8;
+    edit.cx = 100;
+    edit.cy = 12;
+    page.controls.push_back(edit);
+    RegisterDialogTemplate(page);
+}
+
+class SettingsNavigator : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureProgramResources();
+        registerEditTemplate();
+        reports().clear();
+        app.m_pDeviceSession = &session;
+    }
+    void TearDown() override
+    {
+        if (dlg && dlg->m_hWnd)
+            dlg->DestroyWindow();
+        delete dlg;
+        pump();
+    }
+    void Open()
+    {
+        dlg = new CQVDlg();
+        ASSERT_TRUE(dlg->Create(IDD_MAIN_DIALOG, nullptr));
+        dlg->ShowWindow(SW_SHOW);
+        pump();
+    }
+    void Offline(int type, const char* model)
+    {
+        session.SetOfflineDeviceType(type);
+        session.SetOfflineModel(model);
+        session.m_bCurrentView = false;
+    }
+    CSettingsDlg* ShowSettings()
+    {
+        session.m_nPageState = 2;
+        EXPECT_TRUE(dlg->SelectPageAt(2));
+        pump();
+        return dynamic_cast<CSettingsDlg*>(dlg->GetPage(2));
+    }
+    // The caption of the tree's selected item.
+    std::string Selected(CSettingsDlg* nav)
+    {
+        CTreeCtrl* tree = nav->Tree();
+        HTREEITEM item = tree ? tree->GetSelectedItem() : nullptr;
+        return item ? std::string(tree->GetItemText(item).c_str()) : std::string();
+    }
+    CZentaQVApp app;
+    CDeviceSession session;
+    CQVDlg* dlg = nullptr;
+};
+
+} // namespace
+
+TEST_F(SettingsNavigator, MainDialogHoldsItsEightPagesInOrder)
+{
+    Open();
+    ASSERT_EQ(dlg->GetPageCount(), 8);
+    const char* names[] = {"Dummy", "Overview", "Settings", "Control1", "Control2", "Control3", "Control4", "Logs"};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(dlg->GetPage(i)->GetName(), names[i]);
+    EXPECT_NE(dynamic_cast<CSettingsDlg*>(dlg->GetPage(2)), nullptr);
+    auto* logs = dynamic_cast<CPlaceholderPage*>(dlg->GetPage(7));
+    if (!FindPageClass("CTarnLogsDlg")) {
+        ASSERT_NE(logs, nullptr);
+        EXPECT_EQ(logs->StandsFor(), "CTarnLogsDlg");
+        EXPECT_EQ(logs->StandsForTemplate(), 319);
+    }
+}
+
+TEST_F(SettingsNavigator, TreeOfTheViewLastPagePerViewFoldersKeepThePage)
+{
+    Offline(1, "KRM071X"); // Zephra: 14 pages under 5 folders offline
+    Open();
+    CSettingsDlg* nav = ShowSettings();
+    ASSERT_NE(nav, nullptr);
+    ASSERT_TRUE(nav->HasWindow());
+    EXPECT_EQ(nav->GetPageCount(), 14);
+    EXPECT_EQ(nav->GetEntries().size(), 19u);
+    EXPECT_EQ(nav->GetCurrentIndex(), 0) << "a new session shows the first page";
+    EXPECT_EQ(Selected(nav), "Setting Group 1");
+
+    // The user picks the fourth page ("Lens", "Setting Group 2").
+    CTreeCtrl* tree = nav->Tree();
+    ZRV_AbstractPage* ptz2 = nav->GetPage(3);
+    ASSERT_EQ(ptz2->GetName(), "Lens Setting Group 2");
+    HTREEITEM item = ZRV_FindTreeItemByPage(tree, ptz2);
+    ASSERT_NE(item, nullptr);
+    tree->SelectItem(item);
+    pump();
+    EXPECT_EQ(nav->GetCurrentIndex(), 3);
+    EXPECT_TRUE(ptz2->HasWindow());
+    EXPECT_EQ(session.m_nLastSettingsPage[0], 3);
+
+    // A folder click keeps the page shown.
+    HTREEITEM folder = tree->GetRootItem();
+    tree->SelectItem(folder);
+    pump();
+    EXPECT_EQ(nav->GetCurrentIndex(), 3);
+    EXPECT_TRUE(ptz2->HasWindow());
+
+    // Leaving Settings destroys the navigator's window; coming back rebuilds and reselects.
+    dlg->SelectPageAt(1);
+    pump();
+    EXPECT_FALSE(nav->HasWindow());
+    nav = ShowSettings();
+    EXPECT_EQ(nav->GetCurrentIndex(), 3);
+    EXPECT_EQ(nav->GetPage(3)->GetName(), "Lens Setting Group 2");
+    EXPECT_TRUE(nav->GetPage(3)->HasWindow());
+
+    // Online (another family) shows its own tree and the online view's own last page (0).
+    dlg->SelectPageAt(1);
+    session.SetOnlineDeviceType(4);
+    session.SetOnlineModel("KRM145X");
+    session.m_bCurrentView = true;
+    nav = ShowSettings();
+    EXPECT_EQ(nav->GetPageCount(), 5);
+    EXPECT_EQ(nav->GetCurrentIndex(), 0);
+    EXPECT_EQ(session.m_nLastSettingsPage[0], 3) << "the offline view keeps its own";
+
+    // A device type without a tree removes nothing.
+    dlg->SelectPageAt(1);
+    session.SetOnlineDeviceType(6);
+    nav = ShowSettings();
+    EXPECT_EQ(nav->GetPageCount(), 5);
+}
+
+TEST_F(SettingsNavigator, UpAndDownWalkEveryNodeAndTheFocusStaysInTheTree)
+{
+    auto reg = ScopedRegistration::Make<EditPage>("CDomeCamera2Dlg");
+    Offline(1, "KRM071X");
+    Open();
+    CSettingsDlg* nav = ShowSettings();
+    ASSERT_NE(nav, nullptr);
+    CTreeCtrl* tree = nav->Tree();
+    ::SetFocus(tree->m_hWnd);
+    pump();
+    ASSERT_EQ(::GetFocus(), tree->m_hWnd);
+    std::vector<std::string> seen{Selected(nav)};
+    auto press = [&](int key) {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &down);
+        QApplication::sendEvent(w, &up);
+        pump();
+    };
+    // From "Setting Group 1" under "Camera" down to "Miscellaneous": 18 steps over 19 entries.
+    for (int i = 0; i < 18; ++i) {
+        press(Qt::Key_Down);
+        EXPECT_EQ(::GetFocus(), tree->m_hWnd) << "step " << i << ": a new page took the focus";
+        seen.push_back(Selected(nav));
+        if (i == 0)
+            EXPECT_TRUE(nav->GetPage(1)->HasWindow()) << "the page with the edit field is shown";
+    }
+    EXPECT_EQ(seen[1], "Setting Group 2");
+    EXPECT_EQ(seen[2], "Lens");
+    EXPECT_EQ(seen.back(), "Miscellaneous");
+    EXPECT_EQ(nav->GetCurrentIndex(), 13);
+    for (int i = 0; i < 18; ++i)
+        press(Qt::Key_Up);
+    EXPECT_EQ(Selected(nav), "Camera");
+    EXPECT_EQ(::GetFocus(), tree->m_hWnd);
+}
+
+TEST_F(SettingsNavigator, ReportsGoInTreeOrderAndPagesWithoutOneArePassedOver)
+{
+    auto current = ScopedRegistration::Make<NoReportPage>("CCameraCurrentModeDlg");
+    auto alc = ScopedRegistration::Make<EditPage>("CCameraALCDlg");
+    auto misc = ScopedRegistration::Make<EditPage>("CCameraMiscDlg");
+    session.SetOnlineDeviceType(5);
+    session.SetOnlineModel("KPX-3D10W");
+    session.m_bCurrentView = true;
+    Open();
+    CSettingsDlg* nav = ShowSettings();
+    ASSERT_NE(nav, nullptr);
+    ASSERT_EQ(nav->GetPage(0)->GetName(), "Mode 0 (Mode)");
+    nav->AppendReports(ReportContext{});
+    EXPECT_EQ(reports(), (std::vector<std::string>{"Mode 0 (ALC)", "Misc"}));
+}
+
+TEST_F(SettingsNavigator, OfflinePlatformTreeScreenshot)
+{
+    Offline(8, "Calyx WDR KHS 498");
+    Open();
+    CSettingsDlg* nav = ShowSettings();
+    ASSERT_NE(nav, nullptr);
+    EXPECT_EQ(nav->GetPageCount(), 6 * 7 + 7);
+    EXPECT_EQ(nav->GetCurrentIndex(), 0);
+    auto* first = dynamic_cast<CPlaceholderPage*>(nav->GetPage(0));
+    if (first)
+        EXPECT_EQ(first->StandsFor(), "CCameraQuarnMode");
+    QWidget* window = GetWindowOuterWidget(dlg->m_hWnd);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->grab().save(QStringLiteral(VIMCO_SHOT_DIR "/shell_settings_offline_type8.png")));
+}
