@@ -201,7 +201,7 @@ TEST(PageContainer, NeighboursWithinAndAcrossLevels)
     root.RemoveAllPages();
 }
 
-TEST(PageContainer, NoCurrentChildStartsAtEitherEnd)
+TEST(PageContainer, RemovingAPageBeforeTheCurrentKeepsItCurrent)
 {
     Node box("Box");
     auto* p = new Leaf("p");
@@ -211,11 +211,11 @@ TEST(PageContainer, NoCurrentChildStartsAtEitherEnd)
     box.AddPage(q, -1);
     box.AddPage(r, -1);
     box.SelectPageAt(2);
-    // Removing a page before the current one leaves the index where it was: past the end here.
     ASSERT_TRUE(box.RemovePage(0));
-    EXPECT_EQ(box.GetCurrentIndex(), -1);
-    EXPECT_EQ(box.FindNeighbour(TRUE, FALSE), q);
-    EXPECT_EQ(box.FindNeighbour(FALSE, FALSE), r);
+    EXPECT_EQ(box.GetCurrentIndex(), 1);
+    EXPECT_EQ(box.GetCurrentPage(), r);
+    EXPECT_EQ(box.FindNeighbour(TRUE, FALSE), nullptr);
+    EXPECT_EQ(box.FindNeighbour(FALSE, FALSE), q);
     box.RemoveAllPages();
 }
 
