@@ -210,6 +210,32 @@ bool CMessageQueue::Take(QueueEntry*& entry, int kind, bool peek)
     return true;
 }
 
+bool CMessageQueue::Discard(int kind)
+{
+    if (!ValidKind(kind))
+        return false;
+    QueueEntry* head = nullptr;
+    {
+        std::lock_guard lock(m_mutex[kind]);
+        head = m_head[kind].load();
+        if (!head)
+            return false;
+        // Marked under the lock, so a waiting sender never sees its list empty and its request
+        // taken.
+        if (head->fate)
+            head->fate->store(QueueEntry::Dropped);
+        m_head[kind].store(head->next);
+        head->next = nullptr;
+        if (m_held[kind] == head)
+            m_held[kind] = nullptr;
+        if (kind == KindRequest)
+            --m_nPending;
+    }
+    FreeEntry(head);
+    platform::CurrentClock().Notify();
+    return true;
+}
+
 void CMessageQueue::ReleasePeek(int kind)
 {
     if (!ValidKind(kind))

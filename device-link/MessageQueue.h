@@ -83,6 +83,10 @@ public:
     // frees it like any other entry. False when the list is empty (entry set to nullptr) or the
     // kind is outside 0..4.
     bool Take(QueueEntry*& entry, int kind, bool peek = false);
+    // Removes and frees the head of a list without its having been taken: the sender of a host
+    // request that the transport cannot send (too long for its frames) learns that it failed.
+    // False when the list is empty.
+    bool Discard(int kind);
     // Gives up a reservation made by a peek of the calling thread without taking the entry.
     void ReleasePeek(int kind);
 
