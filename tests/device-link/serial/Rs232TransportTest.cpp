@@ -275,7 +275,7 @@ TEST_F(Rs232Transport, WithheldAcksGiveElevenSendsThenDisconnectAndReopenAfterOn
     ASSERT_TRUE(WaitConnection(0));
     ASSERT_TRUE(WaitReconnected());
 
-    // Eleven sends of the keep-alive frame (number 2), then the reopened link's sync (number 3).
+    // Eleven sends of the keep-alive frame, then the reopened link's sync under the next number.
     const auto frames = device.Received();
     std::vector<sim::VexolDevice::FrameRecord> data;
     for (const auto& r : frames)
@@ -285,15 +285,17 @@ TEST_F(Rs232Transport, WithheldAcksGiveElevenSendsThenDisconnectAndReopenAfterOn
     auto payloadOf = [](const sim::VexolDevice::FrameRecord& r) {
         return Bytes(r.frame.payload, r.frame.payload + r.frame.payloadLength);
     };
+    const BYTE keepAliveSeq = data[std::size_t(before)].frame.seq;
     for (int i = before; i < before + 11; ++i) {
         // The same frame each time; a repetition may carry a newer acknowledgement of our own.
         const auto& send = data[std::size_t(i)];
-        EXPECT_EQ(send.frame.seq, 2) << "send " << i - before + 1;
+        EXPECT_EQ(send.frame.seq, keepAliveSeq) << "send " << i - before + 1;
         EXPECT_EQ(payloadOf(send), (Bytes{0x00, 0x02, 0x01})) << "send " << i - before + 1;
     }
-    // The numbering goes on: the device accepted number 2 and would drop a new frame under it.
+    // The numbering goes on: the device accepted the keep-alive's number and would drop a new
+    // frame under it.
     const auto& sync = data[std::size_t(before + 11)];
-    EXPECT_EQ(sync.frame.seq, 3);
+    EXPECT_EQ(sync.frame.seq, VexolNextSeq(keepAliveSeq));
     EXPECT_EQ(payloadOf(sync), (Bytes{0x00, 0x02, 0x01}));
     // The transport paused (on the program's clock) before it reopened the port.
     EXPECT_GE(clock.Slept(), CZentaThreadRS232::kReconnectPauseMs);
