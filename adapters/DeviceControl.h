@@ -19,6 +19,7 @@ class CTarnAdapter;
 class CCalyxAdapter;
 class CFirmwareUploader;
 class CAppAdapter;
+class IServicePackDialogs;
 
 class CDeviceControl
 {
@@ -91,6 +92,26 @@ public:
     // first). False when nothing can be resumed; the device then stays in its loader.
     bool ResumeFirmwareUpload();
 
+    // --- Tarn service packs (DeviceControlServicePack.cpp) --------------------------------------
+    // The shell's dialogs of the service-pack flow (not owned; nullptr removes them).
+    void SetServicePackDialogs(IServicePackDialogs* dialogs) { m_pServicePackDialogs = dialogs; }
+    // For an online Tarn device: whether the folder holds images that fit its sub-components
+    // (the Tarn adapter's package reader fills the service-pack tables).
+    bool CheckServicePackFolder(const CString& folder);
+    // Records the service pack ("Bootloader" 1, "FirmwareType", "ServicePack"), arms the uploader,
+    // sends the device into its boot loader and asks for a reconnection.
+    bool StartServicePackUpload(const CString& folder, int deviceType);
+    // The service-pack flow with the stored folder: confirmation or another folder, the dome's
+    // sub-components read back and matched, the user's choice of components, then the boot
+    // request. False always once it asked (the upload starts when the device next reports its
+    // boot loader with the uploader armed); false with a status line when it cannot go on.
+    bool RunServicePackUpload();
+    // The upload of one slot's image through its own boot loader (worker thread).
+    bool TransferComponent(int component);
+    // Disarms the uploader; the loader is left (register 0x184 = 0) only after a complete service
+    // pack, so a failed one stays resumable.
+    bool EndServicePackUpload(bool leaveLoader);
+
     IDeviceSessionLink* GetSession() const { return m_pSession; }
     int OnlineDeviceType() const;
 
@@ -109,4 +130,5 @@ protected:
     CCalyxAdapter* m_pCalyxAdapter = nullptr;
     std::unique_ptr<CFirmwareUploader> m_pFirmwareUploader;
     IDeviceSessionLink* m_pSession = nullptr;
+    IServicePackDialogs* m_pServicePackDialogs = nullptr;
 };

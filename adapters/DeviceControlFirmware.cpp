@@ -10,6 +10,7 @@
 #include "adapters/DomeAdapter.h"
 #include "adapters/FirmwareUploader.h"
 #include "adapters/GenericAdapter.h"
+#include "adapters/SessionLink.h"
 #include "adapters/TarnAdapter.h"
 #include "device-link/AppServices.h"
 #include "device-link/MessageQueue.h"
@@ -194,8 +195,12 @@ void CDeviceControl::CancelFirmwareUpload()
 bool CDeviceControl::ResumeFirmwareUpload()
 {
     const int type = int(platform::GetProfileInt("Init", "FirmwareType", 0));
-    if (IsTarnType(type))
-        return false;  // service packs resume through their own flow
+    if (IsTarnType(type)) {
+        // A confirmed choice is already on its way; otherwise the service-pack flow asks again.
+        if (m_pSession && m_pSession->IsFirmwareSelectionConfirmed())
+            return false;
+        return RunServicePackUpload();
+    }
     const CString path = platform::GetProfileString("Init", "FirmwareImage", "");
     if (path.IsEmpty())
         return false;

@@ -195,7 +195,12 @@ bool CFirmwareUploader::HasFirmwareFiles(const CString& folder)
     return m_pAdapter && m_pAdapter->HasFirmwareFiles(folder);
 }
 
-bool CFirmwareUploader::SendComponentChecksum() { return m_pAdapter && m_pAdapter->SetUploadChecksum(m_nChecksum); }
+bool CFirmwareUploader::SendComponentChecksum()
+{
+    // The loader must take the checksum and report the image verified: a refused checksum is a
+    // failed component, never a finished one.
+    return m_pAdapter && m_pAdapter->SetUploadChecksum(m_nChecksum) && m_pAdapter->WaitVerifyDone();
+}
 
 bool CFirmwareUploader::EndServicePack()
 {

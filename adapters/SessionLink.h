@@ -17,4 +17,9 @@ public:
     virtual bool IsBootloaderMode() const = 0;
     // The device closed its menu: the camera menu pages start counting again.
     virtual void ResetCameraPageValue() = 0;
+    // A device is connected (its connection state is "online").
+    virtual bool IsDeviceOnline() const { return GetOnlineDeviceType() != 0; }
+    // The user confirmed the firmware or service pack to upload (the service-pack flow's flag).
+    virtual bool IsFirmwareSelectionConfirmed() const { return false; }
+    virtual void SetFirmwareSelectionConfirmed(bool /*on*/) {}
 };

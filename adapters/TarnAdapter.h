@@ -9,6 +9,7 @@
 #pragma once
 
 #include "adapters/AppAdapter.h"
+#include "adapters/TarnServicePack.h"
 #include "platform/CString.h"
 
 class IDeviceSessionLink;
@@ -443,8 +444,36 @@ public:
     bool IsFirmwareForDevice(const CString& path) override;
     int GetImageHeaderSize(const CString& path) override;
     int GetBlockSize() override;
-    // The service-pack upload operations (PrepareUpload, SelectComponent, WaitLoaderReady,
-    // HasFirmwareFiles) belong to the firmware-package work and keep the base behaviour here.
+
+    // ===== Sub-components and service packs (TarnSubComponents.cpp) =====
+    // The service-pack tables the walks and the package reader fill (the configuration image's;
+    // not owned). Without one they fail.
+    void SetComponentTable(TarnSubComponentTable* table) { m_pComponents = table; }
+    TarnSubComponentTable* GetComponentTable() const { return m_pComponents; }
+    // Empties the tables and walks sub-components 1 to 20 into the identity table, with a status
+    // line pair per sub-component and progress; true when at least one was found.
+    bool ReadSubComponents();
+    // Code, version ("IP-Panel": the panel format), name and parameter of the selected
+    // sub-component, each with its default when its read fails.
+    void ReadSelectedComponent(int number, CTarnComponentState& state);
+    // Stores a package image with the sub-component it fits (see TarnSubComponentTable::Match).
+    bool MatchServicePackEntry(const CTarnSubComponentInfo& entry);
+    // Usable images of a folder with one pattern ("*.Dez", "*.fw", "*.img"; the extension matched
+    // without regard to case) that fit a sub-component.
+    int CountPackageFiles(const CString& folder, const char* pattern);
+    // The profile's "CheckFirmware" at 0 passes every file; else magic text and checksum.
+    static bool IsValidPackageFile(const CString& path);
+    bool ReadImageInfo(const CString& path, const char* pattern);
+    bool HasFirmwareFiles(const CString& folder) override;
+    // Selects the slot's sub-component, erases its flash (all, or its sectors), waits for its
+    // loader and writes load address, block size and count; every write must be confirmed.
+    bool PrepareUpload(int blockSize, int blockCount, int component) override;
+    bool SelectComponent(int blockSize, int blockCount, int component) override;
+    // Up to 60 times: select the sub-component (by its number), ask the loader; 1 s apart.
+    bool WaitLoaderReady(int number) override;
+    static constexpr DWORD kEraseWaitLongMs = 30000;   // hardware codes 0x05xx
+    static constexpr DWORD kEraseWaitSerialMs = 5000;
+    static constexpr DWORD kSelectComponentWaitMs = 5000;
 
 private:
     bool sendControl(int reg, int group, int type, const BYTE* payload, int count);
@@ -457,6 +486,7 @@ private:
     IDeviceSessionLink* m_pSession;
     CDeviceEventSink* m_pSink = nullptr;
     BYTE* m_pAlarmRuleStates = nullptr;
+    TarnSubComponentTable* m_pComponents = nullptr;
 };
 
 // The Tarn register map of the plain and indexed settings; the simulated dome and the tests read it.

@@ -1,5 +1,7 @@
 #include "session/ConfigImage.h"
 
+#include "adapters/TarnAdapter.h"
+
 #include "platform/Profile.h"
 #include "session/DeviceSession.h"
 #include "session/WorkerThread.h"
@@ -90,6 +92,9 @@ void CConfigImage::SetAdapters(CGenericAdapter* generic, CDomeAdapter* dome, CCa
     m_pCameraAdapter = camera;
     m_pTarnAdapter = tarn;
     m_pCalyxAdapter = calyx;
+    // The Tarn walks and the package reader fill this image's service-pack tables.
+    if (tarn)
+        tarn->SetComponentTable(&m_tarnComponents);
 }
 
 void CConfigImage::PointCurrentAt(bool online)

@@ -6,11 +6,13 @@
 // image dispatches by device type without depending on the binding libraries.
 #pragma once
 
+#include "adapters/TarnServicePack.h"
 #include "device-link/AppServices.h"
 #include "session/DeviceIdentity.h"
 #include "session/blocks/CalyxSettings.h"
 #include "session/blocks/CameraSettings.h"
 #include "session/blocks/DomeSettings.h"
+#include "session/blocks/TarnLogData.h"
 #include "session/blocks/TarnSettings.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
@@ -241,7 +243,6 @@ public:
     BYTE m_bLoaded = 0;
     char m_szBootloaderVersion[100] = {};
     char m_szIpAddress[20] = {};
-    std::int32_t m_nComponentCount = 0;
     BYTE m_bServicePackFinished = 0;
     REGISTER_GROUP_LIST m_serverLists[2] = {};
     BYTE m_bDownloadPending = 0;
@@ -252,6 +253,19 @@ public:
     // first-series camera, first-series Calyx, Calyx WDR model.
     BYTE m_bindingFlags[4] = {};
     BYTE m_bTarnComponentCorrupted = 0;
+
+    // ---- Tarn sub-components, model groups and logs ----------------------------------------------
+    // The service-pack tables: what each sub-component reported, the package image chosen for it
+    // and the upload choice; the count is the number of sub-components (at most 20).
+    TarnSubComponentTable m_tarnComponents;
+    // The versions of the board with product code 888 (0) and of the one with 785 or 5650 (1).
+    CString m_tarnBoardVersion[2] = {CString("00.00.00.00"), CString("00.00.00.00")};
+    TarnLogData m_tarnLogs;
+    // The model group list (the second server list) of a Tarn model code (TarnModelGroups.cpp); a
+    // code in no row leaves it empty.
+    void SetTarnGroupsForModel(const CString& model);
+    // Appends a group while fewer than five are listed.
+    void AddTarnGroup(int group);
 
 private:
     void reportNotAvailable(int deviceType);

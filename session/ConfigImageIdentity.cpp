@@ -56,7 +56,9 @@ void CConfigImage::ClearOnlineIdentity()
     std::memset(m_szBootloaderVersion, 0, sizeof m_szBootloaderVersion);
     std::memset(m_szIpAddress, 0, sizeof m_szIpAddress);
     m_serverLists[0] = REGISTER_GROUP_LIST{};
-    m_nComponentCount = 0;
+    m_tarnComponents.Clear();
+    m_tarnBoardVersion[0] = "00.00.00.00";
+    m_tarnBoardVersion[1] = "00.00.00.00";
     m_nTarnBoardKind = 0;
     m_bTarnComponentCorrupted = 0;
     m_bDownloadPending = 0;

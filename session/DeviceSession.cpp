@@ -781,6 +781,8 @@ void CDeviceSession::OnWorkerResult(int operation, int result)
                 tarn.SectorsRead = ok;
             if (operation == 10)
                 tarn.CustomTourRead = ok;
+            if (online && operation == 11)
+                m_pImage->m_tarnLogs.Downloaded = ok ? 1 : 0;
         }
     }
     if (operation == CWorkerThread::kOpDownloadAll && (m_nPageState != 2 || m_bCurrentView) && m_pMainDialog)

@@ -249,7 +249,8 @@ public:
     std::atomic<bool> m_bFirmwareSelectionConfirmed{false};
     std::atomic<bool> m_bAlarmContactPresent{false};
     std::atomic<bool> m_bFirstStageBootImage{false};
-    std::atomic<bool> m_bServicePackActive{false};
+    // The service-pack flow's name of the same flag.
+    std::atomic<bool>& m_bServicePackActive = m_bFirmwareSelectionConfirmed;
     // Set by the worker thread while it runs an operation.
     std::atomic<bool> m_bWorkerBusy{false};
 
@@ -257,6 +258,9 @@ public:
     int GetCurrentViewDeviceType() const override { return TypeOf(m_bCurrentView); }
     bool IsBootloaderMode() const override { return m_bBootloaderMode; }
     void ResetCameraPageValue() override { m_nCameraPageValue = 0; }
+    bool IsDeviceOnline() const override { return IsOnline(); }
+    bool IsFirmwareSelectionConfirmed() const override { return m_bFirmwareSelectionConfirmed; }
+    void SetFirmwareSelectionConfirmed(bool on) override { m_bFirmwareSelectionConfirmed = on; }
 
 private:
     CString ModelOf(bool online) const;

@@ -6,9 +6,20 @@
 #include "adapters/FirmwareUploader.h"
 #include "device-link/AppServices.h"
 #include "device-link/VimcoCommThread.h"
+#include "platform/Clock.h"
 #include "platform/Profile.h"
 #include "session/ConfigImage.h"
 #include "session/WorkerThread.h"
+
+namespace {
+
+CString textOf(UINT id, const char* fallback)
+{
+    CString text = LoadStringById(id);
+    return text.IsEmpty() ? CString(fallback) : text;
+}
+
+} // namespace
 
 bool CDeviceSession::IsPagedCameraCode(int code)
 {
@@ -35,12 +46,58 @@ bool CDeviceSession::UploadFirmware()
 
 bool CDeviceSession::UploadTarnServicePack()
 {
-    // The sub-component tables of the Tarn domes are not part of the image yet: nothing can be
-    // uploaded, and an empty upload must not pass for a finished one.
-    m_pImage->m_bServicePackFinished = 1;
-    Control().GetFirmwareUploader()->SetArmed(false);
-    ::PostStatusLine("Firmware upload failed!");
-    return false;
+    constexpr DWORD kComponentPauseMs = 2000;
+    constexpr DWORD kReconnectPauseMs = 100;
+    CConfigImage& image = *m_pImage;
+    TarnSubComponentTable& table = image.m_tarnComponents;
+    CDeviceControl& control = Control();
+    image.m_bServicePackFinished = 0;
+    m_bFirstStageBootImage = false;
+
+    int selected = 0;
+    int done = 0;
+    for (int i = 0; i < table.ValidCount(); ++i) {
+        TarnComponentChoice& choice = table.Choices[i];
+        if (!choice.Selected)
+            continue;
+        ++selected;
+        if (choice.Uploaded) {
+            ++done;
+            continue;
+        }
+        PostStatusLine(textOf(745, "Uploading firmware...") + " " + table.States[i].Name, true);
+        if (control.TransferComponent(i)) {
+            choice.Uploaded = 1;
+            ++done;
+            const int code = table.States[i].Code;
+            m_bFirstStageBootImage = code == 784 || code == 4368;
+        } else {
+            choice.Uploaded = 0;
+        }
+        Sleep(kComponentPauseMs);
+    }
+    image.m_bServicePackFinished = 1;
+
+    // A service pack with nothing selected wrote nothing and is no finished upload.
+    const bool ok = selected > 0 && done == selected;
+    if (ok) {
+        m_bBootloaderMode = false;
+        SetFirmwareTransferActive(false);
+        m_bFirmwareSelectionConfirmed = false;
+        platform::WriteProfileInt("Init", "Bootloader", 0);
+        ::PostStatusLine(textOf(802, "Firmware is successfully uploaded!"));
+    } else {
+        ::PostStatusLine(textOf(818, "Firmware upload failed!"));
+    }
+    // The loader is left only when every component is in: otherwise the device stays in it and
+    // "Bootloader" stays 1, so the next start or boot-loader report offers the resume.
+    control.EndServicePackUpload(ok);
+    IAppServices* app = AppServices();
+    if (app && app->GetConnectionMode() == IAppServices::kModeSerial) {
+        Sleep(kReconnectPauseMs);
+        Reconnect(true);
+    }
+    return ok;
 }
 
 void CDeviceSession::OnBootloaderReport(bool inLoader)

@@ -5,6 +5,8 @@
 
 #include "adapters/TarnAdapter.h"
 #include "binding/common/StandardDefaults.h"
+#include "binding/tarn/TarnComponents.h"
+#include "binding/tarn/TarnLogs.h"
 #include "binding/tarn/TarnSteps.h"
 #include "binding/tarn/TarnTransfers.h"
 #include "session/ConfigImage.h"
@@ -100,6 +102,7 @@ const CConfigImage::FamilyOps kTarnOps = [] {
     ops.uploadAll = TarnUploadAll;
     ops.downloadAll = TarnDownloadAll;
     ops.reportStepFailure = reportFailure;
+    ops.readSubComponents = TarnReadSubComponentVersions;
     return ops;
 }();
 
@@ -108,6 +111,8 @@ const CConfigImage::FamilyOps kTarnOps = [] {
 void RegisterTarnBinding()
 {
     CConfigImage::RegisterFamily({3, 13, 17, 22, 23, 27}, &kTarnOps);
+    RegisterTarnComponentOperations();
+    RegisterTarnLogOperations();
     RegisterTarnFileBlocks();
     RegisterTarnMigrationOperations();
     RegisterTarnWorkerOperations();
@@ -263,6 +268,7 @@ void SetTarnDefaults(CConfigImage& image, bool online)
         in.vezodod = image.DeviceType(online) == 27;
     }
     ClearTarnScenesAndSectors(block, in.vezodod);
+    CTarnLogs(image).ClearTarnLogData();
 
     if (online)
         AttachTarnAlarmRuleStates(image);

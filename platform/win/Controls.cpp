@@ -1397,6 +1397,40 @@ COLORREF CRichEditCtrl::SetBackgroundColor(BOOL useSystemColor, COLORREF color)
     return RGB(old.red(), old.green(), old.blue());
 }
 
+CImageList* CComboBoxEx::SetImageList(CImageList* images)
+{
+    CImageList* old = m_images;
+    m_images = images;
+    if (auto* combo = qobject_cast<QComboBox*>(GetWidget()))
+        for (int i = 0; i < combo->count(); ++i) {
+            const QPixmap* picture = m_images ? m_images->GetPixmap(GetItemImage(i)) : nullptr;
+            combo->setItemIcon(i, picture ? QIcon(*picture) : QIcon());
+        }
+    return old;
+}
+
+int CComboBoxEx::InsertItem(int index, LPCTSTR text, int image)
+{
+    const int at = InsertString(index, text);
+    if (at < 0)
+        return at;
+    if (auto* combo = qobject_cast<QComboBox*>(GetWidget())) {
+        combo->setItemData(at, image, Qt::UserRole + 1);
+        const QPixmap* picture = m_images ? m_images->GetPixmap(image) : nullptr;
+        combo->setItemIcon(at, picture ? QIcon(*picture) : QIcon());
+    }
+    return at;
+}
+
+int CComboBoxEx::GetItemImage(int index) const
+{
+    auto* combo = qobject_cast<QComboBox*>(GetWidget());
+    if (!combo || index < 0 || index >= combo->count())
+        return -1;
+    const QVariant image = combo->itemData(index, Qt::UserRole + 1);
+    return image.isValid() ? image.toInt() : -1;
+}
+
 void CComboBox::GetLBText(int index, CString& text) const
 {
     const int n = GetLBTextLen(index);

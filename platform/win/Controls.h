@@ -425,6 +425,23 @@ public:
     void SetEditSel(int start, int end) { SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(start, end)); }
 };
 
+class CImageList;
+
+// A combo box whose items carry a picture of its image list.
+class CComboBoxEx : public CComboBox
+{
+public:
+    // The list stays the caller's; the previous one is returned.
+    CImageList* SetImageList(CImageList* images);
+    CImageList* GetImageList() const { return m_images; }
+    // index < 0 appends; the item's picture is the image list's picture `image`.
+    int InsertItem(int index, LPCTSTR text, int image);
+    int GetItemImage(int index) const;
+
+private:
+    CImageList* m_images = nullptr;
+};
+
 class CListBox : public CWnd
 {
 public:

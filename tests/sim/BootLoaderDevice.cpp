@@ -104,6 +104,12 @@ bool BootLoaderDevice::Handle(int group, const std::uint8_t* request, int length
         }
         reply = WordReply(reg, 0);
         return true;
+    case 0x187:
+        // A Tarn dome's sub-component selection: the loader that follows is that sub-component's.
+        if (type == 0x02)
+            m_state.selectedComponent = word;
+        reply = WordReply(reg, word);
+        return true;
     case 0x182:
         m_state.blockSize = word;
         reply = WordReply(reg, word);

@@ -3,7 +3,7 @@
 // command 0x81) or per sector (0x180 command 0x80) with status polls (0x180 status read), the load
 // address (0x181), block size (0x182) and count (0x183), data blocks (0x180 writes without
 // answer), the checksum (0x186 write), the verify command (0x186 command 0x81) and its status
-// (0x186 status read). A switch cuts the link after N data blocks: from then on the device
+// (0x186 status read), a Tarn dome's sub-component selection (0x187). A switch cuts the link after N data blocks: from then on the device
 // neither takes nor answers anything until it is restored.
 #pragma once
 
@@ -42,6 +42,7 @@ public:
         int verifies = 0;
         Bytes data;                        // data blocks, concatenated since the last erase
         std::vector<std::pair<DWORD, Bytes>> pages;  // data by the load address it went to
+        int selectedComponent = 0;         // a Tarn dome's last 0x187 write
     };
     State Snapshot();
 

@@ -177,6 +177,10 @@ bool TarnDevice::HandleComponent(int reg, int type, const std::uint8_t* payload,
 {
     SubComponent& c = m_components[m_selected];
     const int arg = count >= 2 ? (payload[0] << 8) | payload[1] : 0;
+    if (c.refused.count(reg)) {
+        reply = ErrorReply(reg, kErrorUnknownRegister);
+        return true;
+    }
     switch (reg) {
     case 0x100:
     case 0x101:
@@ -356,10 +360,12 @@ bool TarnDevice::Handle(int group, const std::uint8_t* request, int length, Byte
             reply = WordReply(reg, 0);
             return true;
         }
-        if (group == kSystem && reg == 0x170) {  // factory defaults: the dome reports them done
+        if (group == kSystem && reg == 0x170) {  // factory defaults: answered, then reported done
             m_values.clear();
+            reply = WordReply(reg, 0);
             lock.unlock();
             QueueEvent(kSystem, 0x170, 0);
+            return true;
         }
         return false;
     }

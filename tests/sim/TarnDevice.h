@@ -28,6 +28,7 @@ public:
         int parameter = 0;
         std::vector<std::array<std::uint8_t, 16>> log;
         std::vector<int> counters;
+        std::set<int> refused;  // registers this sub-component answers with an error
     };
 
     TarnDevice();

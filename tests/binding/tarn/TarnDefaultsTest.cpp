@@ -5,7 +5,7 @@
 #include "app/ZentaQVApp.h"
 #include "binding/tarn/TarnBinding.h"
 #include "binding/tarn/TarnSteps.h"
-#include "binding/tarn/TarnSubComponentInfo.h"
+#include "adapters/TarnSubComponentInfo.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 #include "session/SessionImageHost.h"

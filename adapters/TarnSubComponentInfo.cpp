@@ -1,4 +1,4 @@
-#include "binding/tarn/TarnSubComponentInfo.h"
+#include "adapters/TarnSubComponentInfo.h"
 
 #include <cstring>
 
