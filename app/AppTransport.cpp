@@ -1,9 +1,13 @@
 // Starting and stopping the transport thread of the connection mode.
 #include "ZentaQVApp.h"
 
+#include "device-link/DeviceServerThread.h"
 #include "device-link/MessageQueue.h"
 #include "device-link/ZentaThread.h"
+#include "device-link/ZentaThreadMultipoint.h"
 #include "device-link/ZentaThreadRS232.h"
+#include "platform/Clock.h"
+#include "platform/Profile.h"
 
 #include <atomic>
 
@@ -23,8 +27,8 @@ void CZentaQVApp::StartTransport()
         thread->SetThreadPriority(THREAD_PRIORITY_TIME_CRITICAL);
         break;
     default:
-        PostStatusLine("The RS-485 multipoint transport is not available in this version; no device is connected.");
-        return;
+        thread = new CZentaThreadMultipoint();
+        break;
     }
     if (!thread->CreateThread(CREATE_SUSPENDED)) {
         delete thread;
@@ -41,6 +45,23 @@ void CZentaQVApp::StartTransport()
         if (!told.exchange(true))
             PostStatusLine("The system refused a high priority to the program; the video-line transport runs without it.");
     }
+    // Only the video-line transport receives requests for the program itself.
+    if (mode == kModeVideoLine)
+        StartDeviceServer();
+}
+
+void CZentaQVApp::StartDeviceServer()
+{
+    if (m_pDeviceServer)
+        return;
+    // The program answers with the device address it has on the video line, as the session does.
+    auto* server = new CDeviceServerThread(int(platform::GetProfileInt("Init", "ZTAddress", 4)), m_pQueue);
+    server->m_bAutoDelete = FALSE;
+    if (!server->CreateThread()) {
+        delete server;
+        return;
+    }
+    m_pDeviceServer = server;
 }
 
 void CZentaQVApp::StopTransport()
@@ -49,15 +70,19 @@ void CZentaQVApp::StopTransport()
         SetPriorityClass(NORMAL_PRIORITY_CLASS);
         thread->SetThreadPriority(THREAD_PRIORITY_NORMAL);
         thread->m_bStop = true;
+        platform::CurrentClock().Notify(); // ends a wait on the line
         WaitForSingleObject(thread->m_hThread, INFINITE);
         if (m_pQueue)
             m_pQueue->SetLinkProbe([] { return false; });
         delete thread;
         m_pTransport = nullptr;
     }
-    // A device-server thread is never registered; should one be, it gets 2000 ms to end.
-    if (GetConnectionMode() == kModeVideoLine && m_pDeviceServer) {
-        WaitForSingleObject(m_pDeviceServer->m_hThread, 2000);
+    // The device server gets 2000 ms to end; one that does not is left to the process's end.
+    if (CDeviceServerThread* server = m_pDeviceServer) {
+        server->m_bStop = true;
+        platform::CurrentClock().Notify();
+        if (WaitForSingleObject(server->m_hThread, 2000) == WAIT_OBJECT_0)
+            delete server;
         m_pDeviceServer = nullptr;
     }
 }

@@ -17,6 +17,7 @@
 class CMessageQueue;
 class CDeviceSession;
 class CVimcoCommThread;
+class CDeviceServerThread;
 class CQVDlg;
 class CKLTRichViewWnd;
 namespace platform {
@@ -44,7 +45,7 @@ public:
     // The choice lives in the profile ("HolmZ41RS485Wires"), where the protocol dialog keeps it.
     int GetRs485Wires() const override;
     void SetRs485Wires(int wires);
-    int GetMultipointAddress() const { return m_nMultipointAddress; }
+    int GetMultipointAddress() const override { return m_nMultipointAddress; }
     void SetMultipointAddress(int address) { m_nMultipointAddress = address; }
 
     // Posts a thread message to the application thread.
@@ -73,6 +74,7 @@ public:
     // Transport lifecycle (implemented with the transport threads).
     void StartTransport();
     void StopTransport();
+    void StartDeviceServer();
     void StartLoggingThread();
     void StopLoggingThread();
 
@@ -115,7 +117,8 @@ public:
     // The shared state of the device link.
     int m_nConnectionMode = kModeSerial;
     CVimcoCommThread* m_pTransport = nullptr;
-    CWinThread* m_pDeviceServer = nullptr;
+    // Answers the requests the video-line transport's own server receives; runs beside it.
+    CDeviceServerThread* m_pDeviceServer = nullptr;
     CWinThread* m_pLoggingThread = nullptr;
     CWinThread* m_pWorkerThread = nullptr;
     DWORD m_nAppThreadId = 0;

@@ -36,6 +36,8 @@ public:
     virtual int GetSerialInterface() const = 0;
     // 1 = 2 wire, 0 = 4 wire.
     virtual int GetRs485Wires() const = 0;
+    // The bus address of the device on RS-485 multipoint.
+    virtual int GetMultipointAddress() const = 0;
 
     // ---- The application thread and the main dialog ------------------------------------------
     // Posts a thread message to the application thread.

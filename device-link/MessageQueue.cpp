@@ -220,18 +220,19 @@ bool CMessageQueue::DropHead(int kind)
         head = m_head[kind].load();
         if (!head)
             return false;
-        m_head[kind].store(head->next);
-        head->next = nullptr;
+        // Marked under the lock, so a waiting sender never sees its list empty and its request
+        // taken.
         if (head->fate)
             head->fate->store(QueueEntry::Dropped);
+        m_head[kind].store(head->next);
+        head->next = nullptr;
         if (m_held[kind] == head)
             m_held[kind] = nullptr;
         if (kind == KindRequest)
             --m_nPending;
     }
     FreeEntry(head);
-    if (kind == KindRequest)
-        platform::CurrentClock().Notify();
+    platform::CurrentClock().Notify();
     return true;
 }
 

@@ -86,7 +86,8 @@ public:
     // Gives up a reservation made by a peek of the calling thread without taking the entry.
     void ReleasePeek(int kind);
     // Takes the head of a list off and frees it unsent: a host request's sender then fails at
-    // once (its fate is Dropped, not Taken). False when the list is empty.
+    // once (its fate is Dropped, not Taken), e.g. one too long for the transport's frames. False
+    // when the list is empty.
     bool DropHead(int kind);
 
     // A device message is an event when its type/status byte (byte 2) lies in 0x70..0x7F.

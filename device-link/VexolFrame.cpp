@@ -154,3 +154,70 @@ int BuildVexolAckFrame(BYTE ackSeq, BYTE* out)
     out[1] = VexolCrc8(out, 1);
     return 2;
 }
+
+const char* MultipointFrameErrorText(MultipointFrameError error)
+{
+    switch (error) {
+    case MultipointFrameError::None:
+        return "no error";
+    case MultipointFrameError::TooShort:
+        return "empty frame";
+    case MultipointFrameError::TooLong:
+        return "frame too long";
+    case MultipointFrameError::BadCrc:
+        return "CRC error";
+    case MultipointFrameError::NoPayload:
+        return "frame without message";
+    case MultipointFrameError::ShortMessage:
+        return "message shorter than its header";
+    }
+    return "unknown error";
+}
+
+MultipointFrameError DecodeMultipointFrame(const BYTE* bytes, int length, MultipointFrame& frame)
+{
+    frame = MultipointFrame();
+    if (!bytes || length < 1)
+        return MultipointFrameError::TooShort;
+    if (length > vexol::kMaxFrame)
+        return MultipointFrameError::TooLong;
+    if (VexolCrc8(bytes, length - 1) != bytes[length - 1])
+        return MultipointFrameError::BadCrc;
+    if (length <= 2) {
+        frame.shortAnswer = true;
+        frame.hasAddress = length == 2;
+        frame.address = length == 2 ? bytes[0] : 0;
+        return MultipointFrameError::None;
+    }
+    if (length == 3)
+        return MultipointFrameError::NoPayload;
+    frame.hasAddress = true;
+    frame.address = bytes[0];
+    frame.addressWord = WORD((WORD(bytes[1]) << 8) | bytes[2]);
+    frame.group = frame.addressWord & 0xFFF0;
+    frame.payloadLength = length - 4;
+    if (frame.payloadLength < vexol::kMinMessage)
+        return MultipointFrameError::ShortMessage;
+    std::memcpy(frame.payload, bytes + 3, std::size_t(frame.payloadLength));
+    return MultipointFrameError::None;
+}
+
+int BuildMultipointDataFrame(BYTE address, WORD addressWord, const BYTE* payload, int length, BYTE* out)
+{
+    if (length < 0 || length > vexol::kMaxPayload || (length > 0 && !payload))
+        return -1;
+    out[0] = BYTE(address & 0x7F);
+    out[1] = HIBYTE(addressWord);
+    out[2] = LOBYTE(addressWord);
+    if (length > 0)
+        std::memcpy(out + 3, payload, std::size_t(length));
+    out[3 + length] = VexolCrc8(out, 3 + length);
+    return length + 4;
+}
+
+int BuildMultipointPollFrame(BYTE address, BYTE* out)
+{
+    out[0] = address;
+    out[1] = VexolCrc8(out, 1);
+    return 2;
+}

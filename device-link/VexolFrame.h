@@ -96,3 +96,49 @@ VexolFrameError DecodeVexolFrame(const BYTE* bytes, int length, VexolFrame& fram
 int BuildVexolDataFrame(BYTE seq, BYTE ackSeq, WORD address, const BYTE* payload, int length, BYTE* out);
 // Builds an acknowledgement-only frame (2 bytes) into out; returns 2.
 int BuildVexolAckFrame(BYTE ackSeq, BYTE* out);
+
+// ---- RS-485 multipoint frames -------------------------------------------------------------------
+// The host addresses one device on the bus and polls it. Host to device: a data frame (the device
+// address with bit 7 cleared, the address word, one register message, CRC-8) or a poll frame (the
+// address byte as stored, CRC-8). Device to host: a short answer (1 or 2 bytes: received, nothing
+// to deliver) or a data frame of the same layout as the host's.
+namespace vexol {
+// The shortest register message a frame may carry: register word and type or status byte.
+constexpr int kMinMessage = 3;
+} // namespace vexol
+
+struct MultipointFrame
+{
+    bool shortAnswer = false; // 1 or 2 bytes: a poll (host to device) or a short answer
+    bool hasAddress = false;  // the frame carries an address byte (not a 1-byte short answer)
+    BYTE address = 0;         // byte 0 as sent
+    WORD addressWord = 0;
+    int group = 0;            // address word with its low 4 bits cleared
+    BYTE payload[vexol::kMaxPayload] = {};
+    int payloadLength = 0;
+};
+
+enum class MultipointFrameError
+{
+    None,
+    TooShort,     // empty
+    TooLong,      // more than address, address word, 48 message bytes and CRC
+    BadCrc,       // the last byte is not the CRC-8 of the others
+    NoPayload,    // 3 bytes: neither a short answer nor a frame with a message
+    ShortMessage, // a data frame whose message is shorter than a register message's header
+};
+
+const char* MultipointFrameErrorText(MultipointFrameError error);
+
+// Checks and splits one unescaped multipoint frame (either direction).
+MultipointFrameError DecodeMultipointFrame(const BYTE* bytes, int length, MultipointFrame& frame);
+// Builds a data frame to the device at address; returns its length, or -1 when the message does
+// not fit (out needs room for vexol::kMaxFrame bytes).
+int BuildMultipointDataFrame(BYTE address, WORD addressWord, const BYTE* payload, int length, BYTE* out);
+// Builds a poll frame (2 bytes) or, from a device, a short answer; returns 2.
+int BuildMultipointPollFrame(BYTE address, BYTE* out);
+// Whether byte 0 of a frame names the device at address (bit 7 marks polls and is not compared).
+inline bool MultipointAddressMatches(BYTE frameAddress, BYTE deviceAddress)
+{
+    return (frameAddress & 0x7F) == (deviceAddress & 0x7F);
+}

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/LocalTime.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -55,7 +56,8 @@ void CVexolLink::ResetState()
 {
     m_txLength = 0;
     m_rxSeq = 0;
-    m_txSeq = 0;
+    // The transmit numbering goes on across a reopen: the device may still hold the number it
+    // accepted last, and a first request under that number would be dropped as a repetition.
     m_ackPending = false;
     m_retransmit = false;
     m_txPending = false;
@@ -63,6 +65,12 @@ void CVexolLink::ResetState()
     m_retryCount = 0;
     m_hasLastSend = false;
     m_flow.xoffReceived = false;
+    m_pollDue = false;
+    m_awaitingAnswer = false;
+    m_hasPollTime = false;
+    m_pollCount = 0;
+    m_eventPollDue = false;
+    m_awaitingEventAnswer = false;
 }
 
 void CVexolLink::SetPayload(const BYTE* bytes, int length, int group)
@@ -222,6 +230,30 @@ bool CVexolLink::WantsToSend() const
     if (m_txPending && (!m_hasLastSend || m_retransmit))
         return true;
     return m_ackPending;
+}
+
+DWORD CVexolLink::NextDueIn(DWORD limitMs) const
+{
+    if (!m_portOpen)
+        return limitMs;
+    const DWORD now = GetTickCount();
+    DWORD wait = limitMs;
+    // The step acts once more than the period has passed: due one tick after it.
+    auto until = [&](DWORD since, DWORD period) {
+        const DWORD elapsed = now - since;
+        wait = std::min(wait, elapsed > period ? 0 : period + 1 - elapsed);
+    };
+    if (m_flow.xoffReceived)
+        until(m_flow.xoffTime, kXoffHoldMs);
+    if (m_txPending && m_hasLastSend)
+        until(m_lastSendTime, kRetransmitMs);
+    if (m_synchronising) {
+        if (m_syncAcked)
+            until(m_syncAckTime, kSyncDataWaitMs);
+        else
+            until(m_syncStart, kSyncTimeoutMs);
+    }
+    return wait;
 }
 
 void CVexolLink::TxStepImpl(bool withSeq)

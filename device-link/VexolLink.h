@@ -1,4 +1,4 @@
-// The Vexol serial link, point-to-point: one register message at a time in a numbered frame
+// The Vexol serial link, point-to-point (and, in VexolMultipoint.cpp, its RS-485 multipoint variant): one register message at a time in a numbered frame
 // (sequence numbers 1 to 3) with a CRC-8, acknowledged by the device, repeated after 250 ms and
 // given up after 10 repetitions; the sequence numbers are synchronised after opening; a device
 // XOFF holds transmission for at most 3000 ms; a time-stamped link log when logging is on.
@@ -68,6 +68,9 @@ public:
     // Whether the next transmit step would write a frame at once: the transport does not wait
     // on the line then.
     bool WantsToSend() const;
+    // Milliseconds until the link's next timer runs out (a repetition, the end of an XOFF hold, a
+    // synchronisation time-out), at most limitMs: how long the transport may wait on the line.
+    DWORD NextDueIn(DWORD limitMs) const;
     bool IsTxPending() const { return m_txPending; }
     bool AcknowledgementSeen() const { return m_ackSeen; }
     // Waits at most timeoutMs (real time) for input from the device, less when Wake() is called
@@ -75,6 +78,31 @@ public:
     bool WaitInput(DWORD timeoutMs) { return m_port.WaitInput(timeoutMs); }
     void Wake() { m_port.Wake(); }
     CString PortError() const { return m_port.LastError(); }
+
+    // ---- RS-485 multipoint: frames carry the device's bus address, nothing is acknowledged, the
+    // host polls. The link's port, state, transmit payload and log serve both variants.
+    static constexpr int kMaxMultipointRetransmissions = 19; // closes once the count exceeds this
+    static constexpr DWORD kPollIntervalMs = 50;      // status polls while a reply is awaited
+    static constexpr int kMaxPolls = 20;              // then polling for that reply stops
+    static constexpr DWORD kEventPollIntervalMs = 1000;
+    static constexpr DWORD kEventAnswerMs = 250;      // an event poll unanswered this long loses the device
+    static constexpr DWORD kShortAnswerPauseMs = 50;  // the device prepares its reply meanwhile
+
+    void SetAddress(BYTE address) { m_address = address; }
+    BYTE Address() const { return m_address; }
+    // Queues one register message for the device; false while one is pending or when it does not
+    // fit in a frame.
+    bool MultipointQueueTx(const BYTE* bytes, int length, int group);
+    // One receive step: true with a register message in buffer (room for kMaxPayload bytes), true
+    // with length 0 for a short answer.
+    bool MultipointReceive(BYTE* buffer, int& length, int& group);
+    // One transmit step: the data frame, its repetition, or a status or event poll when due.
+    void MultipointTxStep();
+    // Milliseconds until the multipoint link has something to send or a time-out to check, at
+    // most limitMs.
+    DWORD MultipointNextDueIn(DWORD limitMs) const;
+    // Status polls sent since the last request was queued.
+    int PollCount() const { return m_pollCount; }
 
     void SetLogging(bool on) { m_logging = on; }
     bool IsLogging() const { return m_logging; }
@@ -115,6 +143,17 @@ private:
     DWORD m_syncStart = 0;
     bool m_ackSeen = false;
 
+    // Multipoint state.
+    BYTE m_address = 0;
+    bool m_pollDue = false;
+    bool m_awaitingAnswer = false;
+    bool m_hasPollTime = false;
+    DWORD m_pollTime = 0;
+    int m_pollCount = 0;
+    bool m_eventPollDue = false;
+    bool m_awaitingEventAnswer = false;
+    DWORD m_eventPollTime = 0;
+
     bool m_logging = false;
     CStdioFile m_log;
 };
@@ -133,6 +172,10 @@ bool VexolReceive(BYTE* buffer, int& length, int& group);
 void VexolTxStep();
 void VexolTxStepNoSeq();
 void VexolSetLogging(bool on);
+void VexolSetAddress(BYTE address);
+bool VexolMultipointQueueTx(const BYTE* bytes, int length, int group);
+bool VexolMultipointReceive(BYTE* buffer, int& length, int& group);
+void VexolMultipointTxStep();
 bool VexolOpenLog(const char* path);
 void VexolCloseLog();
 void VexolLogText(const char* text);

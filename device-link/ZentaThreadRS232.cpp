@@ -169,7 +169,13 @@ void CZentaThreadRS232::IdleWait()
         if (m_pQueue && !m_pQueue->IsEmpty(CMessageQueue::KindRequest))
             return;
     }
-    m_link.WaitInput(kIdleWaitMs);
+    DWORD wait = m_link.NextDueIn(kMaxIdleWaitMs);
+    if (m_link.GetState() == CVexolLink::kSynchronised && !(m_pApp && m_pApp->FirmwareOperationRunning())) {
+        const DWORD elapsed = GetTickCount() - m_keepAliveTick;
+        wait = std::min(wait, elapsed > kKeepAliveMs ? 0 : kKeepAliveMs + 1 - elapsed);
+    }
+    if (wait > 0)
+        m_link.WaitInput(wait);
 }
 
 bool CZentaThreadRS232::KeepAliveDue() const
@@ -235,6 +241,8 @@ void CZentaThreadRS232::SendFromQueue()
                     reg, entry->group, entry->length);
         m_link.LogText(text);
         PostStatusLine(text);
+        m_pQueue->DropHead(CMessageQueue::KindRequest); // its write fails
+        return;
     } else if (!m_link.QueueTx(entry->bytes, entry->length, entry->group)) {
         m_pQueue->ReleasePeek(CMessageQueue::KindRequest); // the link is busy: the request waits
         return;

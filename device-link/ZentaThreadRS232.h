@@ -21,9 +21,10 @@ public:
     static constexpr DWORD kKeepAliveMs = 2000;
     static constexpr DWORD kReconnectPauseMs = 1000;
     static constexpr DWORD kHolmSyncPauseMs = 50;
-    // Longest idle wait on the line in one pass: bounds how late a due timer is noticed while
-    // nothing arrives (a queued request ends the wait at once).
-    static constexpr DWORD kIdleWaitMs = 10;
+    // Longest idle wait on the line: the wait otherwise lasts until the next thing due (a
+    // repetition, the keep-alive, a time-out of the link); an arrival, a queued request or a stop
+    // ends it at once. Bounds how late a reconnection asked for by another thread is noticed.
+    static constexpr DWORD kMaxIdleWaitMs = 1000;
     // The serial-interface choice of the Holm RS-485 interface.
     static constexpr int kHolmInterface = 2;
     static constexpr int kKeepAliveGroup = 0x20;

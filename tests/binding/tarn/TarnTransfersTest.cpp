@@ -244,8 +244,10 @@ TEST_F(TarnTransfersTest, TheCustomTourMovesOnlyWhenSelected)
 TEST_F(TarnTransfersTest, ListStepsNumberTheirElementsAndStoreTheOnlineBlock)
 {
     // A title longer than 20 characters is kept cut in the device's image.
-    EXPECT_TRUE(transfers.UploadTarnSceneTitle(4, "A title far longer than twenty"));
-    EXPECT_STREQ(Online().SceneTitle[4], "A title far longer t");
+    EXPECT_TRUE(transfers.UploadTarnSceneTitle(4, "Twenty-two characters!"));
+    EXPECT_STREQ(Online().SceneTitle[4], "Twenty-two character");
+    // One too long for a serial frame (48 message bytes) never reaches the dome: it fails.
+    EXPECT_FALSE(transfers.UploadTarnSceneTitle(5, "A title far longer than twenty"));
     // The output period carries the output's number; 16 is an empty entry and is not sent.
     EXPECT_TRUE(transfers.UploadTarnAlarmRuleOutputPeriod(5, 2, 9));
     EXPECT_EQ(Online().AlarmRuleOutputPeriod[5][2], 9);

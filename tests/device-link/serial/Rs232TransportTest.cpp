@@ -275,7 +275,7 @@ TEST_F(Rs232Transport, WithheldAcksGiveElevenSendsThenDisconnectAndReopenAfterOn
     ASSERT_TRUE(WaitConnection(0));
     ASSERT_TRUE(WaitReconnected());
 
-    // Eleven sends of the keep-alive frame (number 2), then the reopened link's sync (number 1).
+    // Eleven sends of the keep-alive frame, then the reopened link's sync under the next number.
     const auto frames = device.Received();
     std::vector<sim::VexolDevice::FrameRecord> data;
     for (const auto& r : frames)
@@ -285,14 +285,17 @@ TEST_F(Rs232Transport, WithheldAcksGiveElevenSendsThenDisconnectAndReopenAfterOn
     auto payloadOf = [](const sim::VexolDevice::FrameRecord& r) {
         return Bytes(r.frame.payload, r.frame.payload + r.frame.payloadLength);
     };
+    const BYTE keepAliveSeq = data[std::size_t(before)].frame.seq;
     for (int i = before; i < before + 11; ++i) {
         // The same frame each time; a repetition may carry a newer acknowledgement of our own.
         const auto& send = data[std::size_t(i)];
-        EXPECT_EQ(send.frame.seq, 2) << "send " << i - before + 1;
+        EXPECT_EQ(send.frame.seq, keepAliveSeq) << "send " << i - before + 1;
         EXPECT_EQ(payloadOf(send), (Bytes{0x00, 0x02, 0x01})) << "send " << i - before + 1;
     }
+    // The numbering goes on: the device accepted the keep-alive's number and would drop a new
+    // frame under it.
     const auto& sync = data[std::size_t(before + 11)];
-    EXPECT_EQ(sync.frame.seq, 1);
+    EXPECT_EQ(sync.frame.seq, VexolNextSeq(keepAliveSeq));
     EXPECT_EQ(payloadOf(sync), (Bytes{0x00, 0x02, 0x01}));
     // The transport paused (on the program's clock) before it reopened the port.
     EXPECT_GE(clock.Slept(), CZentaThreadRS232::kReconnectPauseMs);
@@ -393,37 +396,19 @@ TEST_F(Rs232Transport, FrameWithBadCrcIsDroppedAndTheRequestCompletesAfterRetran
     EXPECT_TRUE(readFile(platform::StatePath("Vexol_Log.txt")).contains("Rx frame dropped (CRC error)"));
 }
 
-TEST_F(Rs232Transport, RequestLongerThanAFrameIsReportedAndTheLinkGoesOn)
+TEST_F(Rs232Transport, RequestLongerThanAFrameFailsIsReportedAndTheLinkGoesOn)
 {
     Start();
     Bytes longRequest = {0x03, 0x00, 0x02};
     longRequest.resize(60, 0x41);
-    EXPECT_TRUE(queue.Send(0x40, longRequest.data(), int(longRequest.size())));
+    // Refused, never cut: the write that asked for it fails.
+    EXPECT_FALSE(queue.Send(0x40, longRequest.data(), int(longRequest.size())));
     ASSERT_TRUE(WaitPosted([&] { return StatusLineSeen("too long for the serial link (60 bytes)"); }));
     int code = 0;
     EXPECT_TRUE(adapter.ReadRegister(0x100, 0x20, &code));
     if (Simulated()) {
         EXPECT_EQ(device.ExecutedCount(0x40, 0x300), 0);
     }
-}
-
-TEST(TransportModes, ModesWithoutABuiltTransportStartNothingAndSaySo)
-{
-    CZentaQVApp app;
-    for (int mode : {CZentaQVApp::kModeMultipoint, CZentaQVApp::kModeMultipointAlt}) {
-        SCOPED_TRACE(mode);
-        app.SetConnectionMode(mode);
-        app.StartTransport();
-        EXPECT_EQ(app.m_pTransport, nullptr);
-        app.StopTransport();
-    }
-    MSG msg;
-    while (PeekMessage(&msg, PM_REMOVE))
-        app.DispatchThreadMessage(msg);
-    const auto lines = app.PendingStatusLines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_GE(lines[0].Find("RS-485 multipoint transport is not available"), 0);
-    EXPECT_GE(lines[1].Find("RS-485 multipoint transport is not available"), 0);
 }
 
 TEST(TransportModes, AMissingPortKeepsTheTransportRetryingWithoutConnecting)

@@ -1,0 +1,290 @@
+// The RS-485 multipoint transport end to end: the application starts the real transport thread of
+// connection mode 3 or 4, which polls the simulated device at its bus address through a
+// pseudo-terminal; the adapters' register reads go through the real message queue. Real time:
+// the link's polls are paced in tens of milliseconds.
+#include "adapters/AppAdapter.h"
+#include "app/ZentaQVApp.h"
+#include "device-link/MessageQueue.h"
+#include "device-link/VexolFrame.h"
+#include "device-link/VexolLink.h"
+#include "device-link/ZentaThreadMultipoint.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "tests/sim/SimMultipointDevice.h"
+#include "tests/support/PumpUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <functional>
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+int g_mainWindow;
+DWORD g_appThread;
+DWORD lookupWindowThread(void* hwnd) { return hwnd == &g_mainWindow ? g_appThread : 0; }
+LRESULT dispatchNothing(const MSG&) { return 0; }
+
+QByteArray readFile(const CString& path)
+{
+    QFile file(path.ToQString());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+constexpr BYTE kBusAddress = 0x85;
+
+class MultipointTransport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_appThread = app.m_nThreadID;
+        SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
+        platform::WriteProfileInt("Init", "Logging", 0);
+        QFile::remove(platform::StatePath(CZentaThreadMultipoint::kLogFileName).ToQString());
+        app.SetConnectionMode(CZentaQVApp::kModeMultipoint);
+        app.SetMultipointAddress(kBusAddress);
+        app.m_hMainWnd = &g_mainWindow;
+    }
+
+    void TearDown() override
+    {
+        app.m_bShuttingDown = true;
+        app.StopTransport();
+        device.Stop();
+        SetWindowMessageHooks(nullptr, nullptr);
+    }
+
+    void Start()
+    {
+        std::string error;
+        ASSERT_TRUE(device.Start("vantor", &error)) << error;
+        app.SetComPort(device.PortName());
+        app.SetBaudRate(57600);
+        app.StartTransport();
+        ASSERT_NE(app.m_pTransport, nullptr);
+        ASSERT_TRUE(WaitConnection(1)) << "the device did not connect";
+    }
+
+    void Pump()
+    {
+        MSG msg;
+        while (PeekMessage(&msg, PM_REMOVE)) {
+            if (msg.hwnd == &g_mainWindow && msg.message == WM_APP_CONNECTION) {
+                connectionStates.push_back(int(msg.wParam));
+            } else if (msg.message == WM_APP_DEVICE_EVENTS) {
+                ++eventNotices;
+            } else if (msg.message == WM_APP_STATUS_TEXT) {
+                statusLines.push_back(*reinterpret_cast<CString*>(msg.lParam));
+                app.DispatchThreadMessage(msg);
+            }
+        }
+    }
+
+    bool WaitPosted(const std::function<bool()>& pred, int timeoutMs = 5000)
+    {
+        return testsupport::PumpUntil([this] { Pump(); }, pred, timeoutMs);
+    }
+
+    bool WaitConnection(int state)
+    {
+        const std::size_t seen = connectionStates.size();
+        return WaitPosted([&] {
+            for (std::size_t i = seen; i < connectionStates.size(); ++i)
+                if (connectionStates[i] == state)
+                    return true;
+            return false;
+        });
+    }
+
+    bool StatusLineSeen(const char* text)
+    {
+        for (const CString& line : statusLines)
+            if (line.Find(text) >= 0)
+                return true;
+        return false;
+    }
+
+    // Sends a read of one register and waits at most maxPolls * 10 ms for its reply.
+    bool ReadReply(int group, int reg, Bytes& reply, int maxPolls)
+    {
+        const BYTE request[] = {BYTE(reg >> 8), BYTE(reg), 0x01};
+        if (!queue.Send(group, request, 3))
+            return false;
+        BYTE buffer[64];
+        int length = 0;
+        int replyGroup = 0;
+        if (!queue.Receive(replyGroup, buffer, int(sizeof buffer), length, false, false, maxPolls) || length == 0)
+            return false;
+        reply.assign(buffer, buffer + length);
+        return true;
+    }
+
+    CZentaQVApp app;
+    CMessageQueue queue;
+    CAppAdapter adapter{&queue};
+    sim::MultipointDevice device{kBusAddress};
+    std::vector<int> connectionStates;
+    std::vector<CString> statusLines;
+    int eventNotices = 0;
+};
+
+// The frames the host sent, as the device received them.
+std::vector<sim::MultipointDevice::FrameRecord> validFrames(const std::vector<sim::MultipointDevice::FrameRecord>& all)
+{
+    std::vector<sim::MultipointDevice::FrameRecord> out;
+    for (const auto& r : all)
+        if (r.valid)
+            out.push_back(r);
+    return out;
+}
+
+} // namespace
+
+TEST_F(MultipointTransport, AReadAtBusAddress0x85CompletesWithTheShortAnswerAndTheLaterReply)
+{
+    Start();
+    int code = 0;
+    ASSERT_TRUE(adapter.ReadRegister(0x100, 0x20, &code));
+    EXPECT_EQ(code, device.RegisterWord(0x20, 0x100));
+    EXPECT_EQ(device.ExecutedCount(0x20, 0x100), 1);
+
+    // Polls carry the address as stored, data frames with bit 7 cleared and the group word.
+    bool sawData = false;
+    bool sawPoll = false;
+    for (const auto& r : validFrames(device.Received())) {
+        if (r.frame.shortAnswer) {
+            EXPECT_EQ(r.bytes[0], 0x85);
+            sawPoll = true;
+        } else {
+            EXPECT_EQ(r.bytes[0], 0x05);
+            EXPECT_EQ(r.frame.addressWord, 0x0020);
+            sawData = true;
+        }
+    }
+    EXPECT_TRUE(sawPoll);
+    EXPECT_TRUE(sawData);
+    // The device's side: a short answer to the request, then the reply as a data frame to a poll.
+    const auto sent = validFrames(device.Sent());
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_FALSE(sent.back().frame.shortAnswer);
+    EXPECT_TRUE(sent[sent.size() - 2].frame.shortAnswer);
+
+    app.StopTransport();
+    Pump();
+    EXPECT_TRUE(StatusLineSeen("Zenta thread exists..."));
+}
+
+TEST_F(MultipointTransport, ModeFourAndLoggingStartWithoutWaitingForTheUser)
+{
+    platform::WriteProfileInt("Init", "Logging", 1);
+    app.SetConnectionMode(CZentaQVApp::kModeMultipointAlt);
+    Start();
+    EXPECT_FALSE(app.m_pTransport->CanUploadFirmware());
+    // What would have been a box the thread waits for is a status line.
+    ASSERT_TRUE(WaitPosted([&] { return StatusLineSeen("Logging should open here"); }));
+    int value = 0;
+    ASSERT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
+    const QByteArray log = readFile(platform::StatePath("Vexol_Log.txt"));
+    EXPECT_TRUE(log.contains("] Socket Synchronised\r\n"));
+    EXPECT_TRUE(log.contains("] Tx - 85 "));
+    EXPECT_TRUE(log.contains("] Tx - 05 00 20 01 00 01 "));
+}
+
+TEST_F(MultipointTransport, AnEventNeverAnswersARequestAndReachesTheEventList)
+{
+    Start();
+    // The device keeps an event; the read's short answer comes at once, the event is what the
+    // next poll gets, and only the poll after it brings the reply.
+    const Bytes event = {0x01, 0x50, 0x71, 0x00, 0x01};
+    device.SendEvent(0xA0, event);
+    int value = 0;
+    ASSERT_TRUE(adapter.ReadRegister(0x110, 0x20, &value));
+    EXPECT_EQ(value, device.RegisterWord(0x20, 0x110));
+    ASSERT_TRUE(WaitPosted([&] { return eventNotices > 0; }));
+    int group = 0;
+    int length = 0;
+    BYTE buffer[64];
+    ASSERT_TRUE(queue.Receive(group, buffer, int(sizeof buffer), length, true, false, 0));
+    EXPECT_EQ(group, 0xA0);
+    EXPECT_EQ(Bytes(buffer, buffer + length), event);
+    EXPECT_EQ(queue.Count(CMessageQueue::KindReply), 0);
+}
+
+TEST_F(MultipointTransport, AReplyFromAnotherBusAddressIsDropped)
+{
+    platform::WriteProfileInt("Init", "Logging", 1);
+    Start();
+    ASSERT_TRUE(device.InjectFault("wrong-address", 1));
+    Bytes reply;
+    EXPECT_FALSE(ReadReply(0x20, 0x100, reply, 60));
+    EXPECT_EQ(device.ExecutedCount(0x20, 0x100), 1);
+    EXPECT_TRUE(readFile(platform::StatePath("Vexol_Log.txt")).contains("Rx frame dropped (address 0x06, not 0x05)"));
+    // The link goes on.
+    int value = 0;
+    ASSERT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
+    EXPECT_EQ(value, device.RegisterWord(0x20, 0x100));
+}
+
+TEST_F(MultipointTransport, AWithheldReplyGetsTwentyPollsThenOnlyEventPolls)
+{
+    Start();
+    ASSERT_TRUE(device.InjectFault("withhold-replies"));
+    device.ClearRecords();
+    const BYTE request[] = {0x01, 0x00, 0x01};
+    ASSERT_TRUE(queue.Send(0x20, request, 3));
+    // After the request's data frame: twenty polls about 50 ms apart, then an event poll a
+    // second after the last.
+    std::vector<DWORD> polls;
+    auto pollsAfterRequest = [&] {
+        polls.clear();
+        bool afterRequest = false;
+        for (const auto& r : validFrames(device.Received())) {
+            if (!r.frame.shortAnswer)
+                afterRequest = true;
+            else if (afterRequest)
+                polls.push_back(r.tick);
+        }
+        return polls.size();
+    };
+    ASSERT_TRUE(device.WaitUntil([&] { return pollsAfterRequest() >= 21; }, 6000));
+    pollsAfterRequest();
+    ASSERT_GE(polls.size(), 21u);
+    std::size_t burst = 1;
+    while (burst < polls.size() && polls[burst] - polls[burst - 1] < 500)
+        ++burst;
+    EXPECT_EQ(burst, std::size_t(CVexolLink::kMaxPolls));
+    ASSERT_LT(burst, polls.size());
+    // Arrival times jitter with the scheduler; their mean shows the pace.
+    EXPECT_GE((polls[burst - 1] - polls[0]) / (burst - 1), CVexolLink::kPollIntervalMs - 5);
+    EXPECT_GE(polls[burst] - polls[burst - 1], CVexolLink::kEventPollIntervalMs - 50);
+    EXPECT_TRUE(app.m_pTransport->IsConnected());
+}
+
+TEST_F(MultipointTransport, AnUnansweredEventPollClosesTheLinkWhichReconnects)
+{
+    platform::WriteProfileInt("Init", "Logging", 1);
+    Start();
+    ASSERT_TRUE(device.InjectFault("ignore-polls"));
+    ASSERT_TRUE(WaitConnection(0));
+    EXPECT_TRUE(readFile(platform::StatePath("Vexol_Log.txt")).contains("No response received from Device for Event Poll Message"));
+    device.ClearFaults();
+    ASSERT_TRUE(WaitConnection(1));
+    int value = 0;
+    EXPECT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
+}
+
+TEST_F(MultipointTransport, ARequestLongerThanAFrameFailsAndTheLinkGoesOn)
+{
+    Start();
+    Bytes longRequest = {0x03, 0x00, 0x02};
+    longRequest.resize(60, 0x41);
+    EXPECT_FALSE(queue.Send(0x40, longRequest.data(), int(longRequest.size())));
+    ASSERT_TRUE(WaitPosted([&] { return StatusLineSeen("too long for the serial link (60 bytes)"); }));
+    EXPECT_EQ(device.ExecutedCount(0x40, 0x300), 0);
+    int value = 0;
+    EXPECT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
+}

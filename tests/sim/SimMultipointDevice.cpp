@@ -1,0 +1,264 @@
+#include "SimMultipointDevice.h"
+
+#include "platform/Clock.h"
+
+#include <chrono>
+
+namespace sim {
+
+namespace {
+
+struct FaultInfo
+{
+    const char* name;
+    const char* meaning;
+};
+
+const FaultInfo kFaults[] = {
+    {"withhold-replies", "requests get their short answer and are executed, but the reply is never sent"},
+    {"silence-after", "after <value> more requests the device answers nothing at all, polls included"},
+    {"wrong-address", "the next <value> data frames the device sends carry another bus address"},
+    {"corrupt-frames", "the next <value> frames the device sends carry a wrong CRC"},
+    {"ignore-polls", "polls get no answer (requests still get theirs)"},
+};
+
+} // namespace
+
+MultipointDevice::MultipointDevice(BYTE address) : m_address(address) {}
+
+MultipointDevice::~MultipointDevice() { Stop(); }
+
+std::vector<std::string> MultipointDevice::FaultNames()
+{
+    std::vector<std::string> names;
+    for (const FaultInfo& f : kFaults)
+        names.push_back(f.name);
+    return names;
+}
+
+bool MultipointDevice::Start(const std::string& family, std::string* error)
+{
+    Stop();
+    if (!m_registers.LoadFamily(family, error))
+        return false;
+    m_line = platform::OpenPseudoTerminal(m_portName);
+    if (!m_line) {
+        if (error)
+            *error = "no pseudo-terminal available";
+        return false;
+    }
+    m_running = true;
+    m_thread = std::thread([this] { Run(); });
+    return true;
+}
+
+void MultipointDevice::Stop()
+{
+    m_running = false;
+    if (m_thread.joinable())
+        m_thread.join();
+    m_line.reset();
+}
+
+void MultipointDevice::WithRegisters(const std::function<void(RegisterTable&)>& fn)
+{
+    std::lock_guard lock(m_mutex);
+    fn(m_registers);
+}
+
+int MultipointDevice::RegisterWord(int group, int reg)
+{
+    std::lock_guard lock(m_mutex);
+    return m_registers.Word(group, reg);
+}
+
+void MultipointDevice::SetResponder(Responder responder)
+{
+    std::lock_guard lock(m_mutex);
+    m_responder = std::move(responder);
+}
+
+bool MultipointDevice::InjectFault(const std::string& name, int value)
+{
+    for (const FaultInfo& f : kFaults) {
+        if (name == f.name) {
+            std::lock_guard lock(m_mutex);
+            m_faults[name] = value;
+            if (name == "silence-after")
+                m_requestsSeen = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+void MultipointDevice::ClearFaults()
+{
+    std::lock_guard lock(m_mutex);
+    m_faults.clear();
+    m_silent = false;
+}
+
+int MultipointDevice::FaultValue(const std::string& name) const
+{
+    auto it = m_faults.find(name);
+    return it == m_faults.end() ? 0 : it->second;
+}
+
+void MultipointDevice::SendEvent(int group, const std::vector<BYTE>& message)
+{
+    std::lock_guard lock(m_mutex);
+    m_kept.push_back(Kept{group, message});
+}
+
+std::vector<MultipointDevice::FrameRecord> MultipointDevice::Received() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_received;
+}
+
+std::vector<MultipointDevice::FrameRecord> MultipointDevice::Sent() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sent;
+}
+
+std::vector<MultipointDevice::Request> MultipointDevice::Executed() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_executed;
+}
+
+int MultipointDevice::ExecutedCount(int group, int reg) const
+{
+    std::lock_guard lock(m_mutex);
+    int n = 0;
+    for (const Request& r : m_executed)
+        if (r.group == group && r.message.size() >= 2 && ((r.message[0] << 8) | r.message[1]) == reg)
+            ++n;
+    return n;
+}
+
+int MultipointDevice::PollsReceived() const
+{
+    std::lock_guard lock(m_mutex);
+    int n = 0;
+    for (const FrameRecord& r : m_received)
+        if (r.valid && r.frame.shortAnswer && r.frame.hasAddress && MultipointAddressMatches(r.frame.address, m_address))
+            ++n;
+    return n;
+}
+
+void MultipointDevice::ClearRecords()
+{
+    std::lock_guard lock(m_mutex);
+    m_received.clear();
+    m_sent.clear();
+    m_executed.clear();
+}
+
+bool MultipointDevice::WaitUntil(const std::function<bool()>& pred, int timeoutMs) const
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (pred())
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::milliseconds(5));
+    }
+}
+
+void MultipointDevice::Run()
+{
+    BYTE buffer[256];
+    while (m_running) {
+        const int n = m_line->Read(buffer, int(sizeof buffer), 2);
+        {
+            std::lock_guard lock(m_mutex);
+            for (int i = 0; i < n; ++i)
+                if (m_decoder.Feed(buffer[i]) == SlipDecoder::Event::Frame)
+                    HandleFrame(m_decoder.Data(), m_decoder.Length());
+        }
+        m_changed.notify_all();
+    }
+}
+
+void MultipointDevice::HandleFrame(const BYTE* bytes, int length)
+{
+    FrameRecord record;
+    record.tick = GetTickCount();
+    record.bytes.assign(bytes, bytes + length);
+    record.valid = DecodeMultipointFrame(bytes, length, record.frame) == MultipointFrameError::None;
+    m_received.push_back(record);
+    const MultipointFrame& frame = record.frame;
+    // Another device's frame, or a garbled one: the bus stays quiet for it.
+    if (!record.valid || !frame.hasAddress || !MultipointAddressMatches(frame.address, m_address) || m_silent)
+        return;
+    if (frame.shortAnswer) {
+        if (FaultValue("ignore-polls"))
+            return;
+        if (!m_kept.empty()) {
+            const Kept out = m_kept.front();
+            m_kept.pop_front();
+            SendData(out.group, out.message);
+        } else {
+            SendShortAnswer();
+        }
+        return;
+    }
+    if (m_faults.count("silence-after") && m_requestsSeen >= FaultValue("silence-after")) {
+        m_silent = true;
+        return;
+    }
+    ++m_requestsSeen;
+    Request request;
+    request.group = frame.group;
+    request.message.assign(frame.payload, frame.payload + frame.payloadLength);
+    if (!m_responder || !m_responder(frame.group, frame.payload, frame.payloadLength, request.reply))
+        request.reply = m_registers.Execute(frame.group, frame.payload, frame.payloadLength);
+    m_executed.push_back(request);
+    SendShortAnswer();
+    if (!request.reply.empty() && !FaultValue("withhold-replies"))
+        m_kept.push_back(Kept{frame.group, request.reply});
+}
+
+void MultipointDevice::SendShortAnswer()
+{
+    BYTE frame[2];
+    BuildMultipointPollFrame(BYTE(m_address & 0x7F), frame);
+    Answer(std::vector<BYTE>(frame, frame + 2));
+}
+
+void MultipointDevice::SendData(int group, const std::vector<BYTE>& message)
+{
+    BYTE address = m_address;
+    if (int& n = m_faults["wrong-address"]; n > 0) {
+        address = BYTE(m_address + 1);
+        --n;
+    }
+    BYTE frame[vexol::kMaxFrame];
+    const int length = BuildMultipointDataFrame(address, WORD(group), message.data(), int(message.size()), frame);
+    if (length > 0)
+        Answer(std::vector<BYTE>(frame, frame + length));
+}
+
+void MultipointDevice::Answer(const std::vector<BYTE>& frameIn)
+{
+    std::vector<BYTE> frame = frameIn;
+    if (int& n = m_faults["corrupt-frames"]; n > 0) {
+        frame.back() ^= 0xFF;
+        --n;
+    }
+    FrameRecord record;
+    record.tick = GetTickCount();
+    record.bytes = frame;
+    record.valid = DecodeMultipointFrame(frame.data(), int(frame.size()), record.frame) == MultipointFrameError::None;
+    m_sent.push_back(record);
+    std::vector<BYTE> wire;
+    SlipEncode(frame.data(), int(frame.size()), wire);
+    m_line->Write(wire.data(), int(wire.size()), 1000);
+}
+
+} // namespace sim

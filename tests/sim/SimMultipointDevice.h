@@ -1,0 +1,116 @@
+// A simulated device on an RS-485 multipoint bus, behind a pseudo-terminal pair: the program under
+// test opens PortName() as its serial port. The device listens to frames of its own bus address
+// only and speaks only when addressed: a data frame (a register request) gets a short answer at
+// once and the reply is kept until the next poll; a poll gets the oldest kept message (a reply or
+// an event) as a data frame, else a short answer. Register requests are answered from a
+// RegisterTable (and a Responder before it), as in VexolDevice.
+//
+// Faults are switched on by name (InjectFault, see kFaults in SimMultipointDevice.cpp). Times are
+// read from the program's clock; the device waits on the line in real time.
+#pragma once
+
+#include "SimRegisterTable.h"
+
+#include "device-link/VexolFrame.h"
+#include "platform/CString.h"
+#include "platform/SerialDevice.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sim {
+
+class MultipointDevice
+{
+public:
+    // A frame as the device saw or sent it (unescaped, CRC included).
+    struct FrameRecord
+    {
+        DWORD tick = 0;
+        std::vector<BYTE> bytes;
+        bool valid = false;
+        MultipointFrame frame;
+    };
+    struct Request
+    {
+        int group = 0;
+        std::vector<BYTE> message;
+        std::vector<BYTE> reply;
+    };
+    using Responder = std::function<bool(int group, const BYTE* message, int length, std::vector<BYTE>& reply)>;
+
+    explicit MultipointDevice(BYTE address);
+    ~MultipointDevice();
+    MultipointDevice(const MultipointDevice&) = delete;
+    MultipointDevice& operator=(const MultipointDevice&) = delete;
+
+    bool Start(const std::string& family, std::string* error = nullptr);
+    void Stop();
+    CString PortName() const { return m_portName; }
+    BYTE Address() const { return m_address; }
+
+    void WithRegisters(const std::function<void(RegisterTable&)>& fn);
+    int RegisterWord(int group, int reg);
+    void SetResponder(Responder responder);
+
+    bool InjectFault(const std::string& name, int value = 1);
+    void ClearFaults();
+    static std::vector<std::string> FaultNames();
+
+    // Keeps an unsolicited message (type byte 0x70..0x7F) for the next poll.
+    void SendEvent(int group, const std::vector<BYTE>& message);
+
+    std::vector<FrameRecord> Received() const;
+    std::vector<FrameRecord> Sent() const;
+    std::vector<Request> Executed() const;
+    int ExecutedCount(int group, int reg) const;
+    // Poll frames (2 bytes) of our address received so far.
+    int PollsReceived() const;
+    void ClearRecords();
+
+    // Real-time wait (at most timeoutMs) until pred holds.
+    bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000) const;
+
+private:
+    void Run();
+    void HandleFrame(const BYTE* bytes, int length);
+    void Answer(const std::vector<BYTE>& frame);
+    void SendShortAnswer();
+    void SendData(int group, const std::vector<BYTE>& message);
+    int FaultValue(const std::string& name) const;
+
+    const BYTE m_address;
+    std::unique_ptr<platform::SerialDevice> m_line;
+    CString m_portName;
+    std::thread m_thread;
+    std::atomic<bool> m_running{false};
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    RegisterTable m_registers;
+    Responder m_responder;
+    SlipDecoder m_decoder;
+    std::map<std::string, int> m_faults;
+    int m_requestsSeen = 0;
+    bool m_silent = false;
+    struct Kept
+    {
+        int group = 0;
+        std::vector<BYTE> message;
+    };
+    std::deque<Kept> m_kept;
+
+    std::vector<FrameRecord> m_received;
+    std::vector<FrameRecord> m_sent;
+    std::vector<Request> m_executed;
+};
+
+} // namespace sim
