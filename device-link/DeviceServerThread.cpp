@@ -5,6 +5,10 @@
 #include "device-link/AppServices.h"
 #include "platform/Clock.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 namespace {
 
 constexpr int kServerGroup = 0x20;
@@ -37,6 +41,18 @@ BOOL CDeviceServerThread::InitInstance()
 
 int CDeviceServerThread::Run()
 {
+    // The idle wait is a real-time wait that every queue change (a clock Notify) ends: a sleep on
+    // the injected clock would move a test clock on by itself while nothing happens.
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool signalled = false;
+    const int listener = platform::AddNotifyListener([&] {
+        {
+            std::lock_guard lock(mutex);
+            signalled = true;
+        }
+        wake.notify_all();
+    });
     std::vector<BYTE> buffer(kBufferSize);
     while (!m_bStop) {
         if (m_pQueue && m_pQueue->HasEntries(CMessageQueue::KindServerRequest)) {
@@ -46,8 +62,11 @@ int CDeviceServerThread::Run()
                 Dispatch(group, buffer.data(), length);
             continue;
         }
-        platform::CurrentClock().WaitNotified(kPollMs);
+        std::unique_lock lock(mutex);
+        wake.wait_for(lock, std::chrono::milliseconds(kPollMs), [&] { return signalled; });
+        signalled = false;
     }
+    platform::RemoveNotifyListener(listener);
     return ExitInstance();
 }
 

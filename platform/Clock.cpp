@@ -168,12 +168,7 @@ void TestClock::Notify()
     NotifyListeners();
 }
 
-void TestClock::Advance(DWORD ms)
-{
-    d->now += ms;
-    // Whoever waits for a time that has now come looks again.
-    Notify();
-}
+void TestClock::Advance(DWORD ms) { d->now += ms; }
 
 unsigned long long TestClock::Slept() const { return d->slept.load(); }
 unsigned long long TestClock::SleepCalls() const { return d->calls.load(); }

@@ -573,7 +573,8 @@ TEST_F(CameraUpload, TheQuestionYesAndTheUploadedSettingsReachTheCamera)
     for (const auto& p : progress)
         steps += p.first == ProgressStep;
     EXPECT_GT(steps, 0) << "the progress bar moved";
-    EXPECT_FALSE(session.IsWorkerBusy());
+    // The shown page may start a read of its own after the upload; the worker comes to rest.
+    EXPECT_TRUE(testsupport::PumpUntil(pump, [&] { return !session.IsWorkerBusy(); }, 5000));
 }
 
 namespace {

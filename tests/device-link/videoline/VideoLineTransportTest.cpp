@@ -5,6 +5,7 @@
 #include "adapters/AppAdapter.h"
 #include "app/ZentaQVApp.h"
 #include "device-link/MessageQueue.h"
+#include "device-link/DeviceServerThread.h"
 #include "device-link/ZentaThread.h"
 #include "device-link/zenta/Zenta.h"
 #include "platform/Clock.h"
@@ -275,6 +276,14 @@ TEST_F(VideoLine, UntakenServerRequestsAreBoundedAndCounted)
             ++intruder->sent;
     };
     Start();
+    // The program's own device server would answer them: it is stopped, so nothing takes them.
+    if (CDeviceServerThread* server = app.m_pDeviceServer) {
+        server->m_bStop = true;
+        platform::CurrentClock().Notify();
+        ASSERT_EQ(WaitForSingleObject(server->m_hThread, 5000), WAIT_OBJECT_0);
+        delete server;
+        app.m_pDeviceServer = nullptr;
+    }
     CMessageQueue& queue = *side->Session().GetMessageQueue();
     ASSERT_TRUE(WaitPosted([&] { return Thread().DroppedServerRequests() > 0; }, 60000));
     EXPECT_EQ(queue.Count(CMessageQueue::KindServerRequest), CZentaThread::kMaxServerRequests);
