@@ -104,48 +104,41 @@ BOOL CKLTBrowser::AttachToPlaceholder(UINT id, CWnd* parent)
 
 // ---- properties passed on to the children ----
 
+std::array<CKLTQTControl*, 4> CKLTBrowser::Children() { return {&m_combo, &m_tree, &m_list, &m_edit}; }
+
+void CKLTBrowser::ForEachChild(const std::function<void(CKLTControl&)>& apply)
+{
+    for (CKLTQTControl* child : Children())
+        apply(*child);
+}
+
 void CKLTBrowser::SetUseAmbientFont(BOOL use)
 {
-    m_combo.SetUseAmbientFont(use);
-    m_tree.SetUseAmbientFont(use);
-    m_list.SetUseAmbientFont(use);
-    m_edit.SetUseAmbientFont(use);
+    ForEachChild([&](CKLTControl& child) { child.SetUseAmbientFont(use); });
     CKLTControl::SetUseAmbientFont(use);
 }
 
 void CKLTBrowser::SetUsePalette(BOOL use)
 {
-    m_combo.SetUsePalette(use);
-    m_tree.SetUsePalette(use);
-    m_list.SetUsePalette(use);
-    m_edit.SetUsePalette(use);
+    ForEachChild([&](CKLTControl& child) { child.SetUsePalette(use); });
     CKLTControl::SetUsePalette(use);
 }
 
 void CKLTBrowser::SetBuildInactiveFromActivePalette(BOOL build)
 {
-    m_combo.SetBuildInactiveFromActivePalette(build);
-    m_tree.SetBuildInactiveFromActivePalette(build);
-    m_list.SetBuildInactiveFromActivePalette(build);
-    m_edit.SetBuildInactiveFromActivePalette(build);
+    ForEachChild([&](CKLTControl& child) { child.SetBuildInactiveFromActivePalette(build); });
     CKLTControl::SetBuildInactiveFromActivePalette(build);
 }
 
 void CKLTBrowser::SetBuildDisabledFromActivePalette(BOOL build)
 {
-    m_combo.SetBuildDisabledFromActivePalette(build);
-    m_tree.SetBuildDisabledFromActivePalette(build);
-    m_list.SetBuildDisabledFromActivePalette(build);
-    m_edit.SetBuildDisabledFromActivePalette(build);
+    ForEachChild([&](CKLTControl& child) { child.SetBuildDisabledFromActivePalette(build); });
     CKLTControl::SetBuildDisabledFromActivePalette(build);
 }
 
 void CKLTBrowser::SetRedrawControl(BOOL redraw)
 {
-    m_combo.SetRedrawControl(redraw);
-    m_tree.SetRedrawControl(redraw);
-    m_list.SetRedrawControl(redraw);
-    m_edit.SetRedrawControl(redraw);
+    ForEachChild([&](CKLTControl& child) { child.SetRedrawControl(redraw); });
     CKLTControl::SetRedrawControl(redraw);
 }
 
@@ -158,10 +151,7 @@ void CKLTBrowser::Refresh()
         if (!font.CreateFontIndirect(&lf))
             KLTTrace("");
         CWnd::SetFont(&font, FALSE);
-        m_combo.SetFont(&font);
-        m_tree.SetFont(&font);
-        m_list.SetFont(&font);
-        m_edit.SetFont(&font);
+        ForEachChild([&](CKLTControl& child) { child.SetFont(&font); });
         ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
     }
     CKLTControl::Refresh();
@@ -169,18 +159,13 @@ void CKLTBrowser::Refresh()
 
 void CKLTBrowser::SetFrameShadow(int type)
 {
-    m_combo.SetFrameShadow(type);
-    m_tree.SetFrameShadow(type);
-    m_list.SetFrameShadow(type);
-    m_edit.SetFrameShadow(type);
+    for (CKLTQTControl* child : Children())
+        child->SetFrameShadow(type);
 }
 
 void CKLTBrowser::SetChildPalette(int group, std::vector<COLORREF> colors)
 {
-    m_combo.SetPalette(group, colors);
-    m_tree.SetPalette(group, colors);
-    m_list.SetPalette(group, colors);
-    m_edit.SetPalette(group, colors);
+    ForEachChild([&](CKLTControl& child) { child.SetPalette(group, colors); });
 }
 
 UINT CKLTBrowser::GetDlgCodeValue() { return DLGC_WANTARROWS | DLGC_WANTCHARS; }

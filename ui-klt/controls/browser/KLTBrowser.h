@@ -27,6 +27,8 @@
 #include <QBitmap>
 #include <QPixmap>
 
+#include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -140,6 +142,9 @@ private:
         QBitmap mask;
     };
     BOOL IsWindowThere() const { return m_hWnd && ::IsWindow(m_hWnd); }
+    // The combo, tree, list and entry, which take the browser's properties.
+    std::array<CKLTQTControl*, 4> Children();
+    void ForEachChild(const std::function<void(CKLTControl&)>& apply);
     void Layout();
     void ShowView();
     LRESULT Report(UINT message, const CString& text);
