@@ -395,6 +395,8 @@ TEST_F(TarnListsTest, SectorListsFollowTheDeviceType)
 
 TEST_F(TarnListsTest, MaskRecordsGoOutInTwoPartsWithTheDomesPauses)
 {
+    // Only the paced steps' own time passes; the write waits need no real reply-awaiting here.
+    clock.Watch(nullptr);
     for (int i = 0; i < tarn::kPrivacyMasks; ++i) {
         std::memcpy(Current().PrivacyMaskData[i], Record(48, i).data(), 48);
         Current().PrivacyMaskStored[i] = 1;
