@@ -868,9 +868,8 @@ void CGridCtrl::Scroll(BOOL horizontal, UINT code, int pos)
     next = std::clamp(next, 0, std::max(0, GetScrollMax(horizontal)));
     if (next == current)
         return;
-    // The editor stays over its cell only while nothing moves.
-    if (m_editCell.IsValid())
-        DropEditor();
+    // The editor stays over its cell only while nothing moves: the edit ends, keeping the text.
+    EndEditing(TRUE);
     SetScrollPos32(horizontal, next);
     Redraw();
 }
@@ -913,8 +912,8 @@ void CGridCtrl::EnsureVisible(int row, int col)
 
 void CGridCtrl::OnLButtonDown(UINT flags, CPoint point)
 {
-    if (m_editCell.IsValid())
-        DropEditor();
+    // A click elsewhere ends the edit as leaving the editor does.
+    EndEditing(TRUE);
     SetFocus();
     const CCellID cell = GetCellFromPt(point);
     if (!cell.IsValid())
@@ -1063,8 +1062,7 @@ BOOL CGridCtrl::EditCell(int row, int col, UINT firstChar)
     if (!m_bEditable || !m_hWnd || !IsValid(row, col) || IsFixed(row, col) ||
         (m_cells[size_t(row)][size_t(col)].state & GVIS_READONLY))
         return FALSE;
-    if (m_editCell.IsValid())
-        DropEditor();
+    EndEditing(TRUE);
     if (m_focus != CCellID(row, col)) {
         m_anchor = CCellID(row, col);
         m_dragKind = 0;
@@ -1126,13 +1124,22 @@ void CGridCtrl::OnEndInPlaceEdit(int row, int col, const CString& text, BOOL acc
     Redraw();
 }
 
+void CGridCtrl::EndEditing(BOOL accept)
+{
+    if (!m_editCell.IsValid())
+        return;
+    CString text;
+    if (m_pEditor && m_pEditor->m_hWnd)
+        m_pEditor->GetWindowText(text);
+    // The editor's own later end (its focus leaving) finds the edit over and does nothing.
+    OnEndInPlaceEdit(m_editCell.row, m_editCell.col, text, accept && m_pEditor && m_pEditor->m_hWnd);
+    DropEditor();
+}
+
 void CGridCtrl::DropEditor()
 {
-    if (m_editCell.IsValid()) {
-        // An edit cut short by the program (scrolling, a click elsewhere, fewer rows) keeps
-        // nothing.
-        m_editCell = CCellID();
-    }
+    // The cell of an open edit is going away (fewer rows or columns): its text goes with it.
+    m_editCell = CCellID();
     m_pEditor.reset();
 }
 
@@ -1163,14 +1170,20 @@ BOOL CGridCtrl::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
     }
     case WM_CAPTURECHANGED: m_bDragging = false; break;
     case WM_MOUSEWHEEL: {
-        const int notches = short(HIWORD(wParam)) / 120;
+        // Small steps (touch pads) add up to whole notches.
+        m_wheelRest += short(HIWORD(wParam));
+        const int notches = m_wheelRest / 120;
+        m_wheelRest -= notches * 120;
         for (int i = 0; i < std::abs(notches) * kWheelRows; ++i)
             OnVScroll(notches > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
         break;
     }
     case WM_KEYDOWN: OnKeyDown(UINT(wParam)); break;
     case WM_CHAR: OnChar(UINT(wParam)); break;
-    case WM_GETDLGCODE: r = DLGC_WANTARROWS | DLGC_WANTCHARS; break;
+    case WM_GETDLGCODE:
+        // An editable grid takes Return (to edit) from the dialog's default button.
+        r = DLGC_WANTARROWS | DLGC_WANTCHARS | (m_bEditable ? DLGC_WANTALLKEYS : 0);
+        break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         r = DefWindowProc(message, wParam, lParam);

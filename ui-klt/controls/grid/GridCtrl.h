@@ -224,6 +224,8 @@ public:
     // the edit ends. Derived grids give their own editors.
     virtual CWnd* CreateInPlaceEditor(const CRect& rect, DWORD style, UINT id, int row, int col, LPCTSTR initialText,
                                       UINT firstChar);
+    // Ends an open edit as the editor would: keeping (accept) or dropping its text.
+    void EndEditing(BOOL accept);
     // Told by the editor when the edit ends: keep (accept) or drop the text.
     virtual void OnEndInPlaceEdit(int row, int col, const CString& text, BOOL accept);
 
@@ -301,6 +303,7 @@ protected:
     bool m_bInReset = false;
     int m_hScrollMax = 0;
     int m_vScrollMax = 0;
+    int m_wheelRest = 0;
     CCellID m_editCell;
     std::unique_ptr<CWnd> m_pEditor;
     CFont m_defaultFont;

@@ -237,6 +237,14 @@ TEST_F(GridTest, DragSelectsABlockAndPastTheCellsStopsAtTheLast)
 TEST_F(GridTest, KeysMoveTheFocusAndScrollIntoView)
 {
     Click(1, 1);
+    // Typed on the grid as Qt delivers it (the click gave the grid the focus).
+    QWidget* top = GridWidget()->window();
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    Pump();
+    QTest::keyClick(GridWidget(), Qt::Key_Down);
+    EXPECT_EQ(grid.GetGridCtrl().GetFocusCell(), CCellID(2, 1));
+    QTest::keyClick(GridWidget(), Qt::Key_Up);
     Key(VK_RIGHT);
     Key(VK_DOWN);
     EXPECT_EQ(grid.GetGridCtrl().GetFocusCell(), CCellID(2, 2));
@@ -326,6 +334,9 @@ TEST_F(GridTest, TheBarsScrollTheGrid)
     const int before = g.GetTopleftNonFixedCell().row;
     ::SendMessage(g.m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
     EXPECT_EQ(g.GetTopleftNonFixedCell().row, before - 3);
+    for (int i = 0; i < 2; ++i)
+        ::SendMessage(g.m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(short(-60))), 0);
+    EXPECT_EQ(g.GetTopleftNonFixedCell().row, before); // two half notches make one
     // A frame reset puts both bars at 0.
     g.ResetScrollBars();
     EXPECT_EQ(grid.GetScrollPos(FALSE), 0);
@@ -349,8 +360,14 @@ TEST_F(GridTest, EditingThroughTheInPlaceEditor)
     CString text;
     edit->GetWindowText(text);
     EXPECT_EQ(text, CString("2,2"));
-    edit->SetWindowText("new");
-    ::SendMessage(edit->m_hWnd, WM_KEYDOWN, VK_RETURN, 1);
+    QWidget* top = GridWidget()->window();
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    Pump();
+    ASSERT_EQ(QApplication::focusWidget(), edit->GetWidget());
+    edit->SetWindowText("ne");
+    QTest::keyClicks(edit->GetWidget(), "w");
+    QTest::keyClick(edit->GetWidget(), Qt::Key_Return);
     EXPECT_FALSE(grid.GetGridCtrl().IsEditing());
     EXPECT_EQ(grid.GetGridCtrl().GetItemText(2, 2), CString("new"));
     EXPECT_TRUE(grid.GetItemState(2, 2) & GVIS_MODIFIED);
@@ -360,7 +377,8 @@ TEST_F(GridTest, EditingThroughTheInPlaceEditor)
     Pump(); // the editor is disposed of
 
     // Escape drops the text; a typed character starts with that character.
-    ::SendMessage(grid.GetGridCtrl().m_hWnd, WM_CHAR, 'x', 1);
+    EXPECT_EQ(QApplication::focusWidget(), GridWidget());
+    QTest::keyClicks(GridWidget(), "x");
     edit = dynamic_cast<CInPlaceEdit*>(grid.GetGridCtrl().GetInPlaceEditor());
     ASSERT_NE(edit, nullptr);
     edit->GetWindowText(text);
@@ -380,6 +398,21 @@ TEST_F(GridTest, EditingThroughTheInPlaceEditor)
     edit->SetWindowText("refused");
     ::SendMessage(edit->m_hWnd, WM_KEYDOWN, VK_RETURN, 1);
     EXPECT_EQ(grid.GetGridCtrl().GetItemText(2, 2), CString("new"));
+
+    // A click on another cell, or scrolling, ends the edit keeping the text.
+    parent.endAnswer = 0;
+    Click(4, 1);
+    Key(VK_F1 + 1); // F2
+    edit = dynamic_cast<CInPlaceEdit*>(grid.GetGridCtrl().GetInPlaceEditor());
+    ASSERT_NE(edit, nullptr);
+    edit->SetWindowText("clicked away");
+    Click(5, 1);
+    EXPECT_FALSE(grid.GetGridCtrl().IsEditing());
+    EXPECT_EQ(grid.GetGridCtrl().GetItemText(4, 1), CString("clicked away"));
+    ASSERT_TRUE(grid.GetGridCtrl().EditCell(5, 1, 'z'));
+    grid.GetScrollBar(FALSE).triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_FALSE(grid.GetGridCtrl().IsEditing());
+    EXPECT_EQ(grid.GetGridCtrl().GetItemText(5, 1), CString("z"));
 
     // Read-only and fixed cells are not edited.
     grid.SetItemState(3, 3, GVIS_READONLY);
@@ -472,11 +505,18 @@ TEST_F(GridTest, RedrawOffBatchesAndAutoSizeFitsTheTexts)
     grid.SetRedraw(TRUE, TRUE);
     EXPECT_EQ(grid.GetScrollBar(FALSE).maximum(), 40 * 20 - GridClient().Height());
 
+    // The grid's font: AutoSize measures with it.
+    CFont big;
+    ASSERT_TRUE(big.CreateFont(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"));
+    grid.SetFont(&big);
+    ASSERT_NE(grid.GetFont(), nullptr);
+    EXPECT_EQ(grid.GetFont()->GetSafeHandle(), big.GetSafeHandle());
     grid.SetItemText(1, 2, "a much longer text than the others");
     const int before = grid.GetGridCtrl().GetColumnWidth(2);
     grid.AutoSize();
     EXPECT_GT(grid.GetGridCtrl().GetColumnWidth(2), before);
     EXPECT_GT(grid.GetGridCtrl().GetColumnWidth(2), grid.GetGridCtrl().GetColumnWidth(3));
+    EXPECT_GT(grid.GetGridCtrl().GetRowHeight(1), 30);
     EXPECT_EQ(grid.GetGridCtrl().GetVirtualWidth(), [&] {
         int sum = 0;
         for (int c = 0; c < 5; ++c)
