@@ -197,12 +197,13 @@ void VexolDevice::Run()
     while (m_running) {
         // Real-time wait on the line: the device never advances the program's clock.
         const int n = m_line->Read(buffer, int(sizeof buffer), 2);
-        if (n > 0 && m_lineRate > 0) {
-            // The bytes are there when the last of them would have come over the line.
-            std::this_thread::sleep_until(Paced(m_rxLineFree, n));
-        }
         {
             std::lock_guard lock(m_mutex);
+            if (n > 0 && m_lineRate > 0) {
+                // The bytes are all there when the last of them would have come over the line:
+                // no answer to them can start before that (WriteLine waits for it).
+                m_rxReadyAt = Paced(m_rxLineFree, n);
+            }
             if (n > 0) {
                 m_rawReceived.insert(m_rawReceived.end(), buffer, buffer + n);
                 m_bytesReceived += n;
@@ -361,8 +362,12 @@ void VexolDevice::WriteFrame(const BYTE* frameIn, int length)
 void VexolDevice::WriteLine(const BYTE* bytes, int length)
 {
     m_bytesSent += length;
-    if (m_lineRate > 0)
+    if (m_lineRate > 0) {
+        // A frame reaches the host when its last byte would have: one sleep covers the wait for
+        // the request's own bytes and the answer's time on the line.
+        m_txLineFree = std::max(m_txLineFree, m_rxReadyAt);
         std::this_thread::sleep_until(Paced(m_txLineFree, length));
+    }
     m_line->Write(bytes, length, 1000);
 }
 

@@ -166,6 +166,7 @@ private:
     std::atomic<int> m_lineRate{0};
     std::chrono::steady_clock::time_point m_rxLineFree;
     std::chrono::steady_clock::time_point m_txLineFree;
+    std::chrono::steady_clock::time_point m_rxReadyAt; // the last bytes read are all in
     long long m_bytesSent = 0;
     long long m_bytesReceived = 0;
 };
