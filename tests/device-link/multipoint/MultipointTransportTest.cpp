@@ -4,8 +4,8 @@
 // the link's polls are paced in tens of milliseconds.
 //
 // With VIMCO_TEST_SERIAL_DEVICE naming a serial device behind an RS-485 converter (its baud rate
-// in VIMCO_TEST_SERIAL_BAUD, default 9600; its bus address in VIMCO_TEST_SERIAL_ADDRESS, default
-// 0x85) the same tests run against that device: they read its register values rather than assume
+// in VIMCO_TEST_SERIAL_BAUD, default 9600; its bus address in VIMCO_TEST_SERIAL_ADDRESS, without
+// which they skip) the same tests run against that device: they read its register values rather than assume
 // them, and skip what needs the simulated device's fault injection or its view of the line.
 #include "adapters/AppAdapter.h"
 #include "app/ZentaQVApp.h"
@@ -49,7 +49,7 @@ const char* realDevice()
 
 BYTE busAddress()
 {
-    const char* address = realDevice() ? std::getenv("VIMCO_TEST_SERIAL_ADDRESS") : nullptr;
+    const char* address = realDevice() ? std::getenv("VIMCO_TEST_SERIAL_ADDRESS") : nullptr;  // checked in SetUp
     return address && *address ? BYTE(std::strtol(address, nullptr, 0)) : BYTE(0x85);
 }
 
@@ -58,6 +58,8 @@ class MultipointTransport : public ::testing::Test
 protected:
     void SetUp() override
     {
+        if (realDevice() && !std::getenv("VIMCO_TEST_SERIAL_ADDRESS"))
+            GTEST_SKIP() << "a real device is multipoint only with its bus address in VIMCO_TEST_SERIAL_ADDRESS";
         g_appThread = app.m_nThreadID;
         SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
         platform::WriteProfileInt("Init", "Logging", 0);

@@ -56,6 +56,8 @@ class Rs232Transport : public ::testing::Test
 protected:
     void SetUp() override
     {
+        if (realDevice() && std::getenv("VIMCO_TEST_SERIAL_ADDRESS"))
+            GTEST_SKIP() << "VIMCO_TEST_SERIAL_ADDRESS names a multipoint device; these tests need a point-to-point one";
         g_appThread = app.m_nThreadID;
         SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
         platform::WriteProfileInt("Init", "Logging", 0);
