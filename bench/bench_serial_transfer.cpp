@@ -6,7 +6,7 @@
 //     build/bench/bench_serial_transfer [baud ...]
 //
 // BENCH_GAPS=1 lists every pause of 20 ms or more between two frames the camera received (a wait
-// that did not end on its reply shows there); BENCH_UNPACED=1 lets the line run unpaced, which
+// that did not end on its reply shows there; BENCH_GAPS=N: N ms or more); BENCH_UNPACED=1 lets the line run unpaced, which
 // leaves only the program's own time per message.
 #include "app/ZentaQVApp.h"
 #include "binding/fixed/CameraSteps.h"
@@ -100,15 +100,16 @@ Figure Measure(sim::VexolDevice& device, CZentaQVApp& app, const std::function<b
     device.WaitUntil([&] { return device.AllAcknowledged(); }, 1000);
     f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     f.bytes = device.BytesSent() + device.BytesReceived() - before;
-    if (std::getenv("BENCH_GAPS")) {
+    if (const char* gaps = std::getenv("BENCH_GAPS")) {
+        const DWORD least = DWORD(std::atoi(gaps) > 1 ? std::atoi(gaps) : 20);
         // The longest pauses between two data frames the device received.
         const auto frames = device.Received();
         for (std::size_t i = 1; i < frames.size(); ++i) {
             const DWORD gap = frames[i].tick - frames[i - 1].tick;
-            if (gap >= 20 && frames[i].valid && !frames[i].frame.ackOnly) {
+            if (gap >= least && frames[i].valid && !frames[i].frame.ackOnly) {
                 std::printf("  %u ms\n", unsigned(gap));
-                for (std::size_t k : {i - 1, i})
-                    std::printf("  %s group %#x register %#x type %#x (%d bytes)\n", k == i ? "then" : "gap after",
+                for (std::size_t k = i >= 4 ? i - 4 : 0; k <= i; ++k)
+                    std::printf("  %s seq %d ack %d group %#x register %#x type %#x (%d bytes)\n", k == i ? "then" : "before", frames[k].frame.seq, frames[k].frame.ackSeq,
                                 frames[k].frame.address & 0xFFF0,
                                 frames[k].frame.payloadLength >= 2 ? (frames[k].frame.payload[0] << 8) | frames[k].frame.payload[1] : -1,
                                 frames[k].frame.payloadLength >= 3 ? frames[k].frame.payload[2] : -1, frames[k].frame.payloadLength);
