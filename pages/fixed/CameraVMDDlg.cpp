@@ -163,6 +163,11 @@ void CCameraVMDDlg::BindOtherControls()
             areas.AddString(text);
     }
     AddCaption(m_ids.motionCaption, 538);
+    AddPushButton(m_ids.reset, 540);
+    // The live level exists online only; offline the bar is not made (the control shows itself
+    // again on every size message, which would bring it back over the offline area group).
+    if (!Online())
+        return;
     CProgressBarWrapper& bar = AddLevelBar(m_ids.motion);
     if (CKLTProgressBar* b = bar.Ctrl()) {
         b->SetBarSpace(0);
@@ -171,7 +176,6 @@ void CCameraVMDDlg::BindOtherControls()
         b->SetRange(0, 128, 0);
         b->SetPos(0, 0);
     }
-    AddPushButton(m_ids.reset, 540);
 }
 
 BOOL CCameraVMDDlg::OnInitDialog()
