@@ -107,9 +107,6 @@ void CKLTBitmap::OnPaint()
         return;
     const COLORREF key = GetKeyingColor();
     const COLORREF back = GetColor(-1);
-    // The window beyond a smaller bitmap is part of the background too.
-    if (m_bEraseBackGround && (size.cx < client.Width() || size.cy < client.Height()))
-        dc.FillSolidRect(&client, back);
     // No off-screen buffer: a bitmap larger than the window is clipped by it.
     DrawTransparentBitmap(&dc, client.left, client.top, size.cx, size.cy, HBITMAP(*bitmap), 0, 0, &key,
                           m_bEraseBackGround ? &back : nullptr, nullptr, nullptr, FALSE);

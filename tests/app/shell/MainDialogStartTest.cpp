@@ -55,6 +55,7 @@ protected:
     {
         ClearRecordedMessageDialogs();
         app.m_pDeviceSession = &session;
+        session.SetDatabasePath(VIMCO_TEST_MODEL_DB);
         SetShellFileChooser([](const ShellFileRequest&, CString& path) {
             path = CString(kFixture.toUtf8().constData());
             return true;
