@@ -33,6 +33,11 @@ BOOL COverviewDlg::OnInitDialog()
         placeholder->GetWindowRect(&r);
         ScreenToClient(&r);
         placeholder->DestroyWindow();
+        // The page is given the main dialog's page area, which its template's units need not
+        // match: the report keeps its margin and fills the rest.
+        const CRect page = GetRect();
+        if (page.Width() > 2 * r.left && page.Height() > 2 * r.top)
+            r = CRect(r.left, r.top, page.Width() - r.left, page.Height() - r.top);
     } else {
         GetClientRect(&r);
     }

@@ -13,10 +13,15 @@
 #include "platform/Profile.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Menu.h"
+#include "platform/win/Window.h"
+#include "platform/win/PaintDC.h"
 #include "session/DeviceSession.h"
 #include "pages-zrv/richview/KLTRichView.h"
 
+#include "ui-klt/control/KLTDraw.h"
+
 #include <QThread>
+#include <QWidget>
 
 namespace {
 constexpr int kStatusLog = 1043;
@@ -44,20 +49,36 @@ constexpr COLORREF kPictureBackground = 0x8A6550;
 constexpr int kPictureLogo = 173, kPictureConnected = 170, kPictureNoDevice = 171;
 constexpr UINT kPictureAlarmOn = 279, kPictureAlarmOff = 280, kPictureMotionOn = 284, kPictureMotionOff = 285;
 
-// Buttons with their caption (or tip) text ids.
-struct ButtonText
+// The buttons: caption text, tool tip and picture (0: none). The navigation buttons are toggle
+// buttons (their check shows the current view; the column captions above them name them); the
+// command buttons show a picture and name themselves by their tool tip; the Help button is a shaped
+// button with a released and a pressed picture.
+struct MainButton
 {
     int id;
     UINT text;
     UINT tip;
+    int picture;
+    bool toggle;
 };
-constexpr ButtonText kButtonTexts[] = {
-    {kNavOverview, 161, 0}, {kNavOffline, 162, 0}, {kNavOnline, 163, 0}, {kNavControl, 164, 0},
-    {kNavLogs, 2017, 0},    {kExitButton, 166, 0}, {kHelp, 165, 0},      {kLoad, 0, 167},
-    {kSave, 0, 168},        {kUpload, 0, 169},   {kDownload, 0, 170}, {kFirmware, 0, 171},
-    {kDefault, 0, 2024},    {kMigration, 0, 2431}, {kPrint, 0, 2001},    {kVca, 0, 2288},
-    {kDebug, 2609, 2608},   {kSelectAll, 861, 0},  {kLanguage, 878, 0},
+constexpr MainButton kMainButtons[] = {
+    {kNavOverview, 0, 0, 202, true},   {kNavOffline, 0, 0, 167, true},      {kNavOnline, 0, 0, 272, true},
+    {kNavControl, 0, 0, 168, true},    {kNavLogs, 0, 0, 320, true},         {kExitButton, 0, 0, 166, false},
+    {kHelp, 0, 0, 0, false},           {kLoad, 0, 167, 195, false},         {kSave, 0, 168, 194, false},
+    {kUpload, 0, 169, 193, false},     {kDownload, 0, 170, 192, false},     {kFirmware, 0, 171, 196, false},
+    {kDefault, 0, 2024, 321, false},   {kMigration, 0, 2431, 417, false},   {kPrint, 0, 2001, 2002, false},
+    {kVca, 2288, 2288, 0, false},      {kDebug, 2609, 2608, 0, false},      {kSelectAll, 861, 0, 0, false},
+    {kLanguage, 878, 0, 0, false},
 };
+// The five lines around the page area: dark on the top and left, light on the bottom and right
+// (the page lies sunk into the dialog), the middle shade outermost all round (colour words, red in
+// the low byte).
+constexpr COLORREF kRampLight[4] = {0xF7DCD2, 0xF3CEC0, 0xEDB5A0, 0xE48E6F};
+constexpr COLORREF kRampDark[4] = {0x83331E, 0x9A442B, 0xB55839, 0xD16C48};
+constexpr COLORREF kRampMiddle[4] = {0xE9A188, 0xE89F85, 0xE6977A, 0xE18361};
+constexpr int kFrameLines = 5;
+constexpr UINT kPictureHelpUp = 159, kPictureHelpDown = 158;
+constexpr int kNavigationButtons[] = {kNavOverview, kNavOffline, kNavOnline, kNavControl, kNavLogs};
 
 bool onApplicationThread()
 {
@@ -82,6 +103,7 @@ ON_WM_CLOSE()
 ON_WM_SYSCOMMAND()
 ON_WM_DESTROY()
 ON_WM_CTLCOLOR()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 CQVDlg::CQVDlg(CWnd* parent) : CKLTDialog(IDD_MAIN_DIALOG, parent), ZRV_MultiPage(this, "QV Main", int(IDD_MAIN_DIALOG))
@@ -120,7 +142,7 @@ CButtonWrapper* CQVDlg::Button(int id)
 {
     for (auto& b : m_buttons)
         if (b->id == id)
-            return &b->wrapper;
+            return b->wrapper.get();
     return nullptr;
 }
 
@@ -182,19 +204,41 @@ BOOL CQVDlg::OnInitDialog()
     m_labels.SetId(this, 1538, 2017, true, false);
     m_labels.Set(this, kProductLabel, CString(), false, true);
     m_labels.Set(this, kVideoLabel, CString(), false, true);
-    if (CWnd* bar = GetDlgItem(kProgressBar))
+    // The progress bar: one bar filling the strip, its percentage shown; hidden until an operation.
+    if (m_progress.Attach(kProgressBar, this)) {
+        m_progress->SetBarSpace(0);
+        m_progress->SetBarWidth(23);
+        m_progress->SetDisplayProgressValue(1);
+    }
+    if (CWnd* bar = GetDlgItem(kProgressBar)) {
         bar->ShowWindow(SW_HIDE);
-    for (const ButtonText& t : kButtonTexts) {
+        // The bar shows itself on every size message; the window layer would deliver the first one
+        // only when the hidden bar is drawn off-screen (a grab of the dialog), showing it there.
+        if (QWidget* widget = GetWindowWidget(bar->m_hWnd))
+            widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
+    for (const MainButton& t : kMainButtons) {
         auto b = std::make_unique<BoundButton>();
         b->id = t.id;
-        if (!b->wrapper.Attach(UINT(t.id), this))
-            continue;
-        if (t.text)
-            b->wrapper.SetText(t.text);
-        else
-            b->wrapper.SetText(t.tip);
+        if (t.id == kHelp) {
+            auto help = std::make_unique<CNonRectangularButton>();
+            if (!help->Attach(UINT(t.id), this))
+                continue;
+            help->SetPictures(kPictureHelpUp, kPictureHelpDown);
+            b->wrapper = std::move(help);
+        } else {
+            b->wrapper = std::make_unique<CButtonWrapper>();
+            if (!b->wrapper->Attach(UINT(t.id), this))
+                continue;
+            if (t.toggle)
+                (*b->wrapper)->SetButtonStyle(CKLTBitmapButton::kToggle);
+            if (t.picture)
+                (*b->wrapper)->SetPictureFrame(t.picture);
+            if (t.text)
+                b->wrapper->SetText(t.text);
+        }
         if (t.tip)
-            b->wrapper.SetToolTip(t.tip);
+            b->wrapper->SetToolTip(t.tip);
         m_buttons.push_back(std::move(b));
     }
 
@@ -230,12 +274,13 @@ BOOL CQVDlg::OnInitDialog()
         area->GetWindowRect(&r);
         ScreenToClient(&r);
         area->ShowWindow(SW_HIDE);
+        m_pageRect = r;
         SetPagesRect(r);
     }
     UpdateTitle();
     UpdateButtons();
     RefreshConnectionIndicator();
-    m_bNavOverview = false;
+    SetNavigation(0);
     ShowOverview();
     SetTimer(kTickTimer, kTickMs);
     m_bInitialised = true;
@@ -378,11 +423,15 @@ LRESULT CQVDlg::OnConnectionChanged(WPARAM connected, LPARAM)
         if (before != 2 && m_pSession->m_bCurrentView && !m_pSession->m_bBootloaderMode &&
             !m_pSession->IsFirmwareTransferActive())
             AddStatusLineById(814, true);
-        // Back to the offline view: the overview while no configuration is loaded.
-        m_pSession->m_bCurrentView = false;
-        m_bNavOverview = false;
-        ShowOverview();
-        SelectControlPage();
+        // Back to the offline view: the offline configuration, or the overview while none is loaded.
+        if (before != 2 && m_pSession->GetOfflineDeviceType() != 0) {
+            ShowConfiguration(false);
+        } else {
+            m_pSession->m_bCurrentView = false;
+            SetNavigation(0);
+            ShowOverview();
+            SelectControlPage();
+        }
     }
     UpdateTitle();
     return 0;
@@ -390,18 +439,20 @@ LRESULT CQVDlg::OnConnectionChanged(WPARAM connected, LPARAM)
 
 LRESULT CQVDlg::OnProgress(WPARAM code, LPARAM value)
 {
-    auto* bar = static_cast<CProgressCtrl*>(GetDlgItem(kProgressBar));
-    if (!bar)
+    CKLTProgressBar* bar = m_progress.Ctrl();
+    CWnd* window = m_progress.GetControlWnd();
+    if (!bar || !window || !window->m_hWnd)
         return 0;
     switch (code) {
-    case ProgressShow: bar->ShowWindow(value ? SW_SHOW : SW_HIDE); break;
+    case ProgressShow: window->ShowWindow(value ? SW_SHOW : SW_HIDE); break;
     case ProgressSetRange:
-        bar->SetRange32(0, int(value));
+        bar->SetRange(0, int(value));
         bar->SetPos(0);
         bar->SetStep(1);
         break;
     case ProgressStep: bar->StepIt(); break;
     case ProgressReset: bar->SetPos(0); break;
+    case ProgressFinish: bar->SetDisplayProgressValue(0); break;
     default: break;
     }
     return 0;
@@ -514,6 +565,44 @@ void CQVDlg::OnSysCommand(UINT id, LPARAM lParam)
     (void)lParam;
 }
 
+HBRUSH CQVDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
+{
+    HBRUSH brush = m_labels.CtlColor(dc, wnd, ctlColor);
+    if (ctlColor != CTLCOLOR_STATIC)
+        return brush;
+    if (!m_backBrush.GetSafeHandle())
+        m_backBrush.CreateSolidBrush(kPictureBackground);
+    if (dc)
+        dc->SetBkColor(kPictureBackground);
+    return HBRUSH(m_backBrush.GetSafeHandle());
+}
+
+void CQVDlg::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, kPictureBackground);
+    if (m_pageRect.IsRectEmpty())
+        return;
+    // The frame is walked clockwise from the top left corner just outside the page area; line 0
+    // is the outermost.
+    CRect r = m_pageRect;
+    r.InflateRect(kFrameLines, kFrameLines);
+    std::vector<COLORREF> topLeft{kRampMiddle[3]}, bottomRight{kRampMiddle[3]};
+    for (int k = 0; k < 4; ++k) {
+        topLeft.push_back(kRampDark[k]);
+        bottomRight.push_back(kRampLight[3 - k]);
+    }
+    CKLTDrawFrame frame(kFrameLines);
+    frame.SetLineCount(r.left, r.top, 4);
+    frame.SetLineColors(r.right - 1, r.top, topLeft, 1);
+    frame.SetLineColors(r.right - 1, r.bottom - 1, bottomRight, 2);
+    frame.SetLineColors(r.left, r.bottom - 1, bottomRight, 0);
+    frame.SetLineColors(r.left, r.top, topLeft, 3);
+    frame.Draw(&dc);
+}
+
 void CQVDlg::OnDestroy()
 {
     m_sinks.reset();
@@ -531,8 +620,27 @@ void CZentaQVApp::RenderStatusLines(CKLTRichViewWnd* view)
     view->Relayout();
 }
 
+void CQVDlg::SetNavigation(int current)
+{
+    for (size_t i = 0; i < std::size(kNavigationButtons); ++i) {
+        const bool on = kNavigationButtons[i] == current;
+        m_bNav[i] = on;
+        if (CButtonWrapper* b = Button(kNavigationButtons[i]); b && b->Ctrl())
+            (*b)->SetCheck(on ? 1 : 0);
+    }
+}
+
+bool CQVDlg::IsNavigationCurrent(int id) const
+{
+    for (size_t i = 0; i < std::size(kNavigationButtons); ++i)
+        if (kNavigationButtons[i] == id)
+            return m_bNav[i];
+    return false;
+}
+
 void CQVDlg::ShowOverview()
 {
+    SetNavigation(kNavOverview);
     if (m_pSession && m_pSession->m_nPageState != 1) {
         m_pSession->m_nPageState = 1;
         SelectPageAt(1);
@@ -540,7 +648,46 @@ void CQVDlg::ShowOverview()
     } else if (GetCurrentIndex() != 1) {
         SelectPageAt(1);
     }
-    m_bNavOverview = true;
+}
+
+void CQVDlg::ShowConfiguration(bool online)
+{
+    SetNavigation(online ? kNavOnline : kNavOffline);
+    if (!m_pSession)
+        return;
+    m_pSession->m_bCurrentView = online;
+    m_pSession->m_nPageState = 2;
+    SelectControlPage();
+}
+
+void CQVDlg::ShowCameraControl()
+{
+    SetNavigation(kNavControl);
+    if (!m_pSession)
+        return;
+    m_pSession->m_bCurrentView = true;
+    const int type = m_pSession->GetOnlineDeviceType();
+    int state = m_pSession->m_nPageState;
+    if (type == 1)
+        state = 3;
+    else if (type == 2 || type == 9 || type == 10 || type == 4 || type == 8)
+        state = 4;
+    else if (type == 5)
+        state = 6;
+    else if (IsTarnDeviceType(type))
+        state = m_pSession->IsTarnFixedCamera(true) ? 4 : 5;
+    m_pSession->m_nPageState = state;
+    SelectControlPage();
+}
+
+void CQVDlg::ShowLogs()
+{
+    SetNavigation(kNavLogs);
+    if (!m_pSession)
+        return;
+    m_pSession->m_bCurrentView = true;
+    m_pSession->m_nPageState = 7;
+    SelectControlPage();
 }
 
 void CQVDlg::SelectControlPage()
@@ -574,9 +721,19 @@ void CQVDlg::SelectControlPage()
 
 LRESULT CQVDlg::OnNavigationButton(WPARAM id, LPARAM)
 {
-    if (int(id) == kNavOverview) {
-        if (!m_bNavOverview)
-            ShowOverview();
+    // The buttons toggle when clicked: a click on the current view's button would uncheck it.
+    if (IsNavigationCurrent(int(id))) {
+        if (CButtonWrapper* b = Button(int(id)); b && b->Ctrl())
+            (*b)->SetCheck(1);
+        return 0;
+    }
+    switch (int(id)) {
+    case kNavOffline: ShowConfiguration(false); break;
+    case kNavOnline: ShowConfiguration(true); break;
+    case kNavControl: ShowCameraControl(); break;
+    case kNavOverview: ShowOverview(); break;
+    case kNavLogs: ShowLogs(); break;
+    default: break;
     }
     return 0;
 }
@@ -585,7 +742,11 @@ LRESULT CQVDlg::OnCommandButton(WPARAM id, LPARAM)
 {
     switch (int(id)) {
     case kExitButton: AskExit(); break;
-    case kNavOverview: OnNavigationButton(id, 1); break;
+    case kNavOverview:
+    case kNavOffline:
+    case kNavOnline:
+    case kNavControl:
+    case kNavLogs: OnNavigationButton(id, 1); break;
     default: RunCommand(int(id)); break;
     }
     return 0;
@@ -654,6 +815,18 @@ void CQVDlg::UpdateButtons()
     show(kVca, s.vcaShown);
     show(kDebug, s.debugShown);
     show(kMigration, s.migrationShown);
+    // The keyboard focus follows the page shown while it is on the dialog or one of its buttons (a
+    // control of a page, or a window over the dialog, keeps it).
+    static constexpr int kFocusByPage[] = {0, kNavOverview, kNavOffline, kNavOnline, kNavControl, kNavLogs};
+    const int page = GetCurrentIndex();
+    const HWND focus = ::GetFocus();
+    bool focusOnButtons = !focus || focus == m_hWnd;
+    for (const auto& b : m_buttons)
+        if (b->wrapper->GetControlWnd() && b->wrapper->GetControlWnd()->m_hWnd == focus)
+            focusOnButtons = true;
+    if (page >= 1 && page < int(std::size(kFocusByPage)) && focusOnButtons)
+        if (CButtonWrapper* b = Button(kFocusByPage[page]); b && b->GetControlWnd() && b->GetControlWnd()->IsWindowEnabled())
+            b->GetControlWnd()->SetFocus();
     UpdateTitle();
 }
 

@@ -10,6 +10,7 @@
 #include "session/MainDialogLink.h"
 #include "ui-klt/controls/KLTBitmap.h"
 #include "ui-klt/wrappers/ButtonWrappers.h"
+#include "ui-klt/wrappers/SliderProgressWrappers.h"
 #include "ui-klt/dialogs/KLTDialog.h"
 #include "pages-zrv/richview/RichViewWrapper.h"
 
@@ -68,15 +69,25 @@ public:
     void OnSysCommand(UINT id, LPARAM lParam);
     void OnExitButton() { AskExit(); }
     void OnDestroy();
-    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) { return m_labels.CtlColor(dc, wnd, ctlColor); }
+    // The dialog's colour, and the five-line frame around the page area.
+    void OnPaint();
+    // The labels are drawn on the dialog's own colour.
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
 
     CKLTRichViewWnd* StatusLog() { return m_statusLog.Ctrl(); }
+    CKLTProgressBar* ProgressBar() { return m_progress.Ctrl(); }
     bool IsInitialised() const { return m_bInitialised; }
 
     // Pages and views.
     void SyncSelector() override {}
     void CreatePages();
     void ShowOverview();
+    // The configuration view (offline or online), the device's control page, the logs page.
+    void ShowConfiguration(bool online);
+    void ShowCameraControl();
+    void ShowLogs();
+    // Whether the view of that navigation button is the current one.
+    bool IsNavigationCurrent(int id) const;
     void SelectControlPage();
     LRESULT OnNavigationButton(WPARAM id, LPARAM);
     LRESULT OnCommandButton(WPARAM id, LPARAM);
@@ -141,12 +152,18 @@ private:
     struct BoundButton
     {
         int id;
-        CButtonWrapper wrapper;
+        std::unique_ptr<CButtonWrapper> wrapper;
     };
     std::vector<std::unique_ptr<BoundButton>> m_buttons;
-    bool m_bNavOverview = false;
+    // Checks the navigation button of the current view (0: none) and unchecks the others; the
+    // flags say which view is current (Overview, Config Offline, Config Online, Camera Control, Logs).
+    void SetNavigation(int current);
+    bool m_bNav[5] = {};
+    CRect m_pageRect;
+    CBrush m_backBrush;
     CDeviceSession* m_pSession;
     CRichViewWrapper m_statusLog;
+    CProgressBarWrapper m_progress;
     CShellLabels m_labels;
     CKLTBitmap m_logo;
     CKLTBitmap m_link;

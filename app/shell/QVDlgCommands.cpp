@@ -186,11 +186,7 @@ bool CQVDlg::RunStartDialog(bool acted)
 
 void CQVDlg::ShowOfflineConfiguration()
 {
-    if (!m_pSession)
-        return;
-    m_pSession->m_bCurrentView = false;
-    m_pSession->m_nPageState = 2;
-    SelectControlPage();
+    ShowConfiguration(false);
 }
 
 void CQVDlg::OnSave()

@@ -193,6 +193,10 @@ TEST_F(BitmapTest, MissingBitmapsLeaveTheControlBlank)
     EXPECT_EQ(picture.GetDisabledBitmapID(), CKLTBitmap::kDefaultDisabledBitmapId);
     EXPECT_TRUE(picture.GetEraseBackGround());
     ASSERT_TRUE(picture.AttachToPlaceholder(kPicture, &dlg));
+    // The default ids are ordinary resource ids that the program may hold (2002 is the main
+    // dialog's Print picture): ids that do not load stand for them here.
+    picture.SetEnabledBitmapID(54320);
+    picture.SetDisabledBitmapID(54321);
     const CRect at = RectIn(dlg.m_hWnd, picture.m_hWnd);
     for (BOOL enabled : {TRUE, FALSE}) {
         picture.SetEnabled(enabled);
