@@ -25,6 +25,15 @@ BOOL CLoggingDlg::CreateAndShow()
     return TRUE;
 }
 
+BOOL CLoggingDlg::OnInitDialog()
+{
+    CKLTDialog::OnInitDialog();
+    m_save.Attach(IDC_PACKET_LOG_SAVE, this);
+    m_clear.Attach(IDC_PACKET_LOG_CLEAR, this);
+    m_close.Attach(IDC_PACKET_LOG_CLOSE, this);
+    return TRUE;
+}
+
 // The window object deletes itself after its last message.
 void CLoggingDlg::PostNcDestroy()
 {

@@ -8,6 +8,7 @@
 #include "device-link/PacketLog.h"
 #include "platform/Thread.h"
 #include "ui-klt/dialogs/KLTDialog.h"
+#include "ui-klt/wrappers/ButtonWrappers.h"
 
 #include <atomic>
 
@@ -24,6 +25,8 @@ public:
     CLoggingDlg();
     // Builds the window modeless without a parent and shows it.
     BOOL CreateAndShow();
+    // Binds Save, Clear and Close to the library's buttons (their captions are the template's).
+    BOOL OnInitDialog() override;
 
     // Appends one trace line; nothing once the window was closed. After 20000 lines since the
     // last emptying the text starts afresh.
@@ -44,6 +47,10 @@ public:
     void OnCancel() override { OnClose(); }
     void OnOK() override {}
     LRESULT OnLogLine(WPARAM direction, LPARAM text);
+
+    CButtonWrapper m_save;
+    CButtonWrapper m_clear;
+    CButtonWrapper m_close;
 
 protected:
     void PostNcDestroy() override;

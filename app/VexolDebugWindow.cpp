@@ -65,11 +65,14 @@ BOOL CVexolDebugWindow::OnInitDialog()
     CKLTDialog::OnInitDialog();
     const std::pair<UINT, UINT> labels[] = {{2546, IDS_SERVER}, {2547, IDS_OBJECT}, {2548, IDS_OPERATION},
                                             {2549, IDS_DATA},   {2550, IDS_VALUES_IN_HEX}};
-    for (const auto& [id, text] : labels)
-        SetDlgItemText(int(id), LoadStringText(text));
-    SetDlgItemText(int(IDC_SEND), LoadStringText(IDS_SEND));
-    SetDlgItemText(int(IDC_CLOSE), LoadStringText(IDS_CLOSE));
-
+    for (int i = 0; i < 5; ++i) {
+        m_labels[i].Attach(labels[i].first, this);
+        m_labels[i].SetTextId(labels[i].second, FALSE);
+    }
+    m_send.Attach(IDC_SEND, this);
+    m_send.SetText(IDS_SEND);
+    m_close.Attach(IDC_CLOSE, this);
+    m_close.SetText(IDS_CLOSE);
     m_server.Attach(IDC_SERVER, this);
     for (int i = 0; i < 5; ++i)
         m_server->AddItem(kServers[i], LPARAM(i));

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "ui-klt/dialogs/KLTDialog.h"
+#include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/wrappers/ComboEditWrappers.h"
+#include "ui-klt/wrappers/LabelWrappers.h"
 
 class CConfigImage;
 
@@ -36,10 +38,14 @@ public:
     int m_nType = 0;
     int m_nDataLength = 0;
 
+    // Server, Object, Operation, Data and "Values in Hex".
+    CLabelWrapper m_labels[5];
     CComboWrapper m_server;
     CComboWrapper m_operation;
     CEditWrapper m_object;
     CEditWrapper m_data;
+    CButtonWrapper m_send;
+    CButtonWrapper m_close;
 
 private:
     CConfigImage* m_pImage;

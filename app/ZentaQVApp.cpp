@@ -12,11 +12,21 @@ std::atomic<CZentaQVApp*> g_theApp{nullptr};
 
 CZentaQVApp* theApp() { return g_theApp.load(); }
 
-CZentaQVApp::CZentaQVApp() : CWinApp("Vimco")
+CZentaQVApp::CZentaQVApp() : CKLTApp()
 {
+    Init();
+}
+
+CZentaQVApp::CZentaQVApp(int& argc, char** argv) : CKLTApp(argc, argv)
+{
+    Init();
+}
+
+void CZentaQVApp::Init()
+{
+    // The application thread is bound by the base (CKLTApp), which built it on this thread.
     g_theApp.store(this);
     SetAppServices(this);
-    InitApplicationThread();
     m_nAppThreadId = m_nThreadID;
     OnThreadMessage(WM_APP_STATUS_TEXT, [this](WPARAM w, LPARAM l) { OnStatusText(w, l); });
 }

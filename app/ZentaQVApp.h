@@ -1,12 +1,15 @@
 // The application object: the process-wide context. The device link, the adapters, the device
 // session, the bindings and the user-interface library reach it through IAppServices
-// (device-link/AppServices.h), which it implements and registers. The shell grows it into the
-// running application (start-up, main dialog); this part holds what needs no window.
+// (device-link/AppServices.h), which it implements and registers. It is the user-interface
+// library's application object (CKLTApp: our CWinApp and the process's QApplication in one), so
+// every modal loop of the program also runs Qt's events. The shell grows it into the running
+// application (start-up, main dialog); this part holds what needs no window. One object per
+// process, built before any widget.
 #pragma once
 
 #include "device-link/AppServices.h"
 #include "platform/CString.h"
-#include "platform/WinApp.h"
+#include "ui-klt/core/KLTApp.h"
 
 #include <atomic>
 #include <deque>
@@ -24,11 +27,14 @@ namespace platform {
 class SingleInstance;
 }
 
-class CZentaQVApp : public CWinApp, public IAppServices
+class CZentaQVApp : public CKLTApp, public IAppServices
 {
 public:
     CZentaQVApp();
+    // For main(): Qt reads its own command-line options (argc must outlive the object).
+    CZentaQVApp(int& argc, char** argv);
     ~CZentaQVApp() override;
+
 
     // Connection modes: IAppServices::kMode...
     int GetConnectionMode() const override { return m_nConnectionMode; }
@@ -143,6 +149,7 @@ public:
     static constexpr int kMaxPendingStatusLines = 50;
 
 private:
+    void Init();
     CString m_strHelpFilePath;
     CString m_strLanguageLibrary;
     void* m_pLanguageLibrary = nullptr;

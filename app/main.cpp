@@ -1,13 +1,12 @@
-// Entry point of the program: the application object first, before any window, then the whole
-// run inside its start-up.
+// Entry point of the program: the application object (which is the process's Qt application
+// too) first, before any window; StartUp runs the whole program inside modal dialogs, so the
+// framework's own message loop never runs. ExitInstance ends the Qt side (aboutToQuit, deferred
+// deletions) and gives the exit code.
 #include "ZentaQVApp.h"
-
-#include <QApplication>
 
 int main(int argc, char** argv)
 {
-    QApplication qt(argc, argv);
-    CZentaQVApp app;
+    CZentaQVApp app(argc, argv);
     app.StartUp();
-    return 0;
+    return app.ExitInstance();
 }

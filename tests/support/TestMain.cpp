@@ -1,7 +1,12 @@
 // main() of every test executable: a QApplication on the offscreen platform, the profile in a
 // temporary ini file and the state folder in a temporary directory, so no test touches the
 // user's files.
+//
+// A case that builds the program's application object (itself the process's QApplication) takes
+// the place of the runner's: the runner's is ended before the object builds its Qt part and made
+// again after the case, so every case runs with exactly one Qt application.
 #include "platform/Profile.h"
+#include "ui-klt/core/KLTApp.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -9,15 +14,48 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+
+namespace {
+
+int g_argc = 0;
+char** g_argv = nullptr;
+std::unique_ptr<QApplication> g_hostQt;
+
+void ReleaseHostQt() { g_hostQt.reset(); }
+
+void EnsureHostQt()
+{
+    if (!QCoreApplication::instance())
+        g_hostQt = std::make_unique<QApplication>(g_argc, g_argv);
+}
+
+// After each case (its fixture is gone by then) the runner's Qt application is there again.
+class HostQtRestorer : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo&) override { EnsureHostQt(); }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication qt(argc, argv);
-    QTemporaryDir dir;
-    setenv("VIMCO_STATE_DIR", (dir.path() + "/state").toUtf8().constData(), 1);
-    platform::SetProfileFile(CString(dir.path() + "/profile.ini"));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    g_argc = argc;
+    g_argv = argv;
+    EnsureHostQt();
+    CKLTApp::SetQtHostRelease(&ReleaseHostQt);
+    int result = 0;
+    {
+        QTemporaryDir dir;
+        setenv("VIMCO_STATE_DIR", (dir.path() + "/state").toUtf8().constData(), 1);
+        platform::SetProfileFile(CString(dir.path() + "/profile.ini"));
+        ::testing::InitGoogleTest(&argc, argv);
+        ::testing::UnitTest::GetInstance()->listeners().Append(new HostQtRestorer);
+        result = RUN_ALL_TESTS();
+    }
+    CKLTApp::SetQtHostRelease(nullptr);
+    g_hostQt.reset();
+    return result;
 }

@@ -5,6 +5,8 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <atomic>
+
 namespace {
 // Qt keeps a reference to the argument count, so it must outlive the application object.
 int g_noArgc = 0;
@@ -12,7 +14,19 @@ char g_noName[] = "vimco";
 char* g_noArgv[] = {g_noName, nullptr};
 
 const CRuntimeClass classCWinAppInfo{"CWinApp", nullptr, nullptr};
+
+std::atomic<void (*)()> g_qtHostRelease{nullptr};
+
+// The host's Qt application goes before ours is built (the argument count is what Qt keeps).
+int& ReleaseQtHost(int& argc)
+{
+    if (auto* release = g_qtHostRelease.load())
+        release();
+    return argc;
+}
 } // namespace
+
+void CKLTApp::SetQtHostRelease(void (*release)()) { g_qtHostRelease.store(release); }
 
 const CRuntimeClass CKLTApp::classCKLTApp{"CKLTApp", &classCWinAppInfo, nullptr};
 
@@ -22,12 +36,12 @@ namespace {
 const QEvent::Type kDrainQueueEvent = QEvent::Type(QEvent::User + 0x4B4C);
 } // namespace
 
-CKLTApp::CKLTApp() : CWinApp(), QApplication(g_noArgc, g_noArgv)
+CKLTApp::CKLTApp() : CWinApp(), QApplication(ReleaseQtHost(g_noArgc), g_noArgv)
 {
     Init();
 }
 
-CKLTApp::CKLTApp(int& argc, char** argv) : CWinApp(), QApplication(argc, argv)
+CKLTApp::CKLTApp(int& argc, char** argv) : CWinApp(), QApplication(ReleaseQtHost(argc), argv)
 {
     Init();
 }

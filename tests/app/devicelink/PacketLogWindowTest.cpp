@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -85,8 +86,12 @@ TEST_F(PacketLogWindow, SaveWritesTheWindowsTextAndClearEmptiesIt)
     // A folder that does not exist: nothing written, no half file.
     EXPECT_FALSE(Window()->SaveToFile(CString(dir.filePath("missing/trace.txt"))));
 
-    ::SendMessage(Window()->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_PACKET_LOG_CLEAR, BN_CLICKED),
-                  LPARAM(::GetDlgItem(Window()->m_hWnd, IDC_PACKET_LOG_CLEAR)));
+    // Clear clicked with the mouse on the window's own button (the library's button).
+    ASSERT_NE(Window()->m_clear.Ctrl(), nullptr);
+    QWidget* clear = GetWindowWidget(::GetDlgItem(Window()->m_hWnd, IDC_PACKET_LOG_CLEAR));
+    ASSERT_NE(clear, nullptr);
+    QTest::mouseClick(clear, Qt::LeftButton, Qt::NoModifier, clear->rect().center());
+    Pump();
     EXPECT_EQ(Window()->GetText(), CString(""));
 
     // Traffic after Clear starts on an empty window.

@@ -1,0 +1,162 @@
+// The main dialog's Debug button with a camera on the serial line: shown only when the profile
+// asks for it and a device is connected; a click runs the debug window modally (the main dialog
+// disabled and marked as having a sub-dialog open), and a request typed there reaches the device.
+#include "app/VexolDebugWindow.h"
+#include "app/ZentaQVApp.h"
+#include "app/shell/QVDlg.h"
+#include "device-link/MessageDialogRequest.h"
+#include "device-link/VimcoCommThread.h"
+#include "platform/Profile.h"
+#include "session/DeviceSession.h"
+#include "session/DeviceSide.h"
+#include "tests/app/shell/run/DialogDriver.h"
+#include "tests/binding/fixed_steps/SerialCameraRig.h"
+#include "tests/support/ConnectedIdentity.h"
+#include "tests/support/DeviceSideRig.h"
+#include "tests/support/ModelDatabase.h"
+#include "tests/support/PumpUntil.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kDebugButton = 2530, kSend = 2530, kClose = 1286;
+
+void pump()
+{
+    for (int i = 0; i < 30; ++i) {
+        MSG msg;
+        while (::PeekMessage(&msg, PM_NOREMOVE))
+            if (!PumpOneMessage())
+                break;
+        QCoreApplication::processEvents();
+    }
+}
+
+void click(HWND button)
+{
+    QWidget* w = GetWindowWidget(button);
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+class DebugButton : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearRecordedMessageDialogs();
+        platform::WriteProfileInt("Init", "Logging", 0);
+        app.m_pDeviceSession = &session;
+        app.SetConnectionMode(CZentaQVApp::kModeSerial);
+        session.SetDatabasePath(testsupport::WriteModelDatabase(dir, rig::kModels));
+        std::string error;
+        ASSERT_TRUE(device.Start("fixedcam", &error)) << error;
+        app.SetComPort(device.PortName());
+        app.SetBaudRate(9600);
+        app.StartTransport();
+        ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }));
+    }
+    void Open()
+    {
+        dlg = new CQVDlg();
+        ASSERT_TRUE(dlg->Create(IDD_MAIN_DIALOG, nullptr));
+        dlg->ShowWindow(SW_SHOW);
+        ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return !session.IsWorkerBusy(); }, 20000));
+        pump();
+        testsupport::SetConnectedIdentity(session, 2, "KRM0495");
+        dlg->UpdateButtons();
+        pump();
+    }
+    void TearDown() override
+    {
+        platform::WriteProfileInt("Init", "VexolDebugWindow", 0);
+        if (dlg && dlg->m_hWnd)
+            dlg->DestroyWindow();
+        delete dlg;
+        app.m_bShuttingDown = true;
+        app.StopTransport();
+        device.Stop();
+        CCameraSteps::ForgetPendingWrites();
+        pump();
+    }
+    bool Received(int group, const std::vector<BYTE>& bytes)
+    {
+        for (const auto& r : device.Executed())
+            if (r.group == group && r.message == bytes)
+                return true;
+        return false;
+    }
+
+    QTemporaryDir dir;
+    CZentaQVApp app;
+    CDeviceSide side{testsupport::RigOptions(true)};
+    CDeviceSession& session = side.Session();
+    sim::VexolDevice device;
+    rig::CameraTable camera{device};
+    CQVDlg* dlg = nullptr;
+};
+
+} // namespace
+
+TEST_F(DebugButton, HiddenUnlessTheProfileAsksForIt)
+{
+    platform::WriteProfileInt("Init", "VexolDebugWindow", 0);
+    Open();
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dlg->m_hWnd, kDebugButton)));
+    // A connected device and the profile value: shown.
+    platform::WriteProfileInt("Init", "VexolDebugWindow", 1);
+    dlg->UpdateButtons();
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(dlg->m_hWnd, kDebugButton)));
+}
+
+TEST_F(DebugButton, AClickRunsTheDebugWindowModallyAndItsRequestReachesTheDevice)
+{
+    platform::WriteProfileInt("Init", "VexolDebugWindow", 1);
+    Open();
+    const HWND button = ::GetDlgItem(dlg->m_hWnd, kDebugButton);
+    ASSERT_TRUE(::IsWindowVisible(button));
+
+    int step = 0, ticks = 0;
+    bool modalFlag = false, mainDisabled = false, wrapped = false;
+    rundriver::Driver driver([&] {
+        CVexolDebugWindow* debug = rundriver::OpenDialog<CVexolDebugWindow>();
+        if (!debug)
+            return;
+        if (++ticks > 1000) { // about 20 s: give up, the expectations below say what was missing
+            debug->EndDialog(IDCANCEL);
+            return;
+        }
+        if (step == 0) {
+            modalFlag = dlg->m_bModalDialogOpen;
+            mainDisabled = !dlg->IsWindowEnabled();
+            // The window's labels and buttons are the library's controls.
+            wrapped = debug->m_send.Ctrl() && debug->m_close.Ctrl() && debug->m_labels[4].Ctrl() &&
+                      debug->m_labels[4].GetLabelText() == CString("Values in Hex");
+            QTest::keyClicks(static_cast<QLineEdit*>(debug->m_object.Ctrl()), "1d4");
+            debug->m_operation->SelectByItemData(1); // "Set"
+            QTest::keyClicks(static_cast<QLineEdit*>(debug->m_data.Ctrl()), "0001");
+            GetWindowOuterWidget(debug->m_hWnd)->grab().save(QStringLiteral(VIMCO_SHOT_DIR "/debug_window_over_main.png"));
+            click(::GetDlgItem(debug->m_hWnd, kSend));
+            step = 1;
+        } else if (step == 1 && Received(0x20, {0x01, 0xD4, 0x02, 0x00, 0x01})) {
+            click(::GetDlgItem(debug->m_hWnd, kClose));
+            step = 2;
+        }
+    });
+    click(button);
+    // The click's modal loop may run inside the click or from the next pump.
+    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return step == 2 && !rundriver::OpenDialog<CVexolDebugWindow>(); }, 25000))
+        << "step " << step;
+    EXPECT_TRUE(modalFlag) << "the main dialog was not marked as having a sub-dialog open";
+    EXPECT_TRUE(mainDisabled) << "the main dialog stayed enabled under the debug window";
+    EXPECT_TRUE(wrapped) << "labels and buttons are not the library's wrappers";
+    EXPECT_TRUE(Received(0x20, {0x01, 0xD4, 0x02, 0x00, 0x01}));
+    EXPECT_FALSE(dlg->m_bModalDialogOpen);
+    EXPECT_TRUE(dlg->IsWindowEnabled());
+}
