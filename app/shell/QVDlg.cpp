@@ -390,9 +390,17 @@ LRESULT CQVDlg::OnConnectionChanged(WPARAM connected, LPARAM)
 
 LRESULT CQVDlg::OnProgress(WPARAM code, LPARAM value)
 {
-    auto* bar = static_cast<CProgressCtrl*>(GetDlgItem(kProgressBar));
-    if (!bar)
+    HWND item = m_hWnd ? ::GetDlgItem(m_hWnd, kProgressBar) : nullptr;
+    if (!item)
         return 0;
+    // The item's own object when it has one, else a view on its handle: the dialog item's plain
+    // window object must not be used as a progress control.
+    CProgressCtrl view;
+    auto* bar = dynamic_cast<CProgressCtrl*>(CWnd::FromHandlePermanent(item));
+    if (!bar) {
+        view.m_hWnd = item;
+        bar = &view;
+    }
     switch (code) {
     case ProgressShow: bar->ShowWindow(value ? SW_SHOW : SW_HIDE); break;
     case ProgressSetRange:
