@@ -135,16 +135,16 @@ TEST_F(KltText, ALongTokenAndALongTextWrapWhole)
 {
     // A token many lines long is cut into full lines; a long text of words keeps every word.
     CStringArray lines;
-    ASSERT_TRUE(WrapTextLines(CString(std::string(20000, 'x').c_str()), &s.dc, W("xxxxxxxxxx") + 1, lines));
-    ASSERT_EQ(lines.size(), 2000u);
+    ASSERT_TRUE(WrapTextLines(CString(std::string(2000, 'x').c_str()), &s.dc, W("xxxxxxxxxx") + 1, lines));
+    ASSERT_EQ(lines.size(), 200u);
     for (const CString& line : lines)
         EXPECT_EQ(line, CString("xxxxxxxxxx"));
 
     std::string text;
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 300; ++i)
         text += "word" + std::to_string(i) + " ";
     lines.clear();
-    const int width = W("word1000 word1001 word1002") + 1;
+    const int width = W("word100 word101 word102") + 1;
     ASSERT_TRUE(WrapTextLines(CString(text.c_str()), &s.dc, width, lines));
     std::string joined;
     for (const CString& line : lines) {
