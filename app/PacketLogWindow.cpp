@@ -51,10 +51,21 @@ LRESULT CLoggingDlg::OnLogLine(WPARAM, LPARAM text)
     return 0;
 }
 
+CRichEditCtrl* CLoggingDlg::Edit()
+{
+    HWND item = m_hWnd ? ::GetDlgItem(m_hWnd, IDC_PACKET_LOG_TEXT) : nullptr;
+    if (!item)
+        return nullptr;
+    if (auto* own = dynamic_cast<CRichEditCtrl*>(CWnd::FromHandlePermanent(item)))
+        return own;
+    m_editView.m_hWnd = item;
+    return &m_editView;
+}
+
 void CLoggingDlg::AppendLine(const CString& text)
 {
-    auto* edit = static_cast<CRichEditCtrl*>(GetDlgItem(IDC_PACKET_LOG_TEXT));
-    if (m_bClosed || !edit || !m_hWnd)
+    CRichEditCtrl* edit = m_bClosed ? nullptr : Edit();
+    if (!edit)
         return;
     if (s_nLines > kMaxLines) {
         edit->SetWindowText("");

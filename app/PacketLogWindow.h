@@ -7,6 +7,7 @@
 #include "device-link/AppMessages.h"
 #include "device-link/PacketLog.h"
 #include "platform/Thread.h"
+#include "platform/win/Controls.h"
 #include "ui-klt/dialogs/KLTDialog.h"
 #include "ui-klt/wrappers/ButtonWrappers.h"
 
@@ -56,8 +57,13 @@ protected:
     void PostNcDestroy() override;
 
 private:
+    // The text control: its own object when it has one, else a view on its handle (the dialog
+    // item's plain window object must not be used as a rich edit control).
+    CRichEditCtrl* Edit();
+
     bool m_bClosed = false;
     long m_nChars = 0; // characters in the control
+    CRichEditCtrl m_editView;
 };
 
 class CLoggingThread : public CWinThread, public CPacketLogSink

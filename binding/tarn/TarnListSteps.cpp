@@ -21,9 +21,12 @@ constexpr int kRequestLowerBound = 12;
 
 void copyTitle(char (&field)[tarn::kTitleSize], const char* title)
 {
-    std::memset(field, 0, sizeof field);
+    // The title may be the field itself (an upload from the online copy): it goes through a copy
+    // of its own, so emptying the field does not empty the title first.
+    char copy[tarn::kTitleSize] = {};
     if (title)
-        std::strncpy(field, title, tarn::kTitleSize - 1);
+        std::strncpy(copy, title, tarn::kTitleSize - 1);
+    std::memcpy(field, copy, sizeof field);
 }
 
 bool validIndex(int index, int count) { return index >= 0 && index < count; }

@@ -38,6 +38,15 @@ class HostQtRestorer : public ::testing::EmptyTestEventListener
 
 } // namespace
 
+#ifdef VIMCO_LSAN_SUPPRESSIONS
+// Sanitizer build: leak detection skips what the system libraries keep until the process ends.
+// Options given in LSAN_OPTIONS are read after these and win.
+extern "C" const char* __lsan_default_options()
+{
+    return "suppressions=" VIMCO_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))

@@ -110,54 +110,70 @@ void FitTextWithEllipsis(CString& text, CDC* dc, BOOL cutAtStart, int width, BOO
 
 namespace {
 
+// Breaks one paragraph into lines. Each line measures only its own characters (never the rest of
+// the text nor the rest of a long word), so a long text or a long token wraps in near linear time.
 BOOL WrapChars(const QString& text, CDC* dc, int width, CStringArray& lines)
 {
-    if (WidthOf(dc, text) <= width) {
-        lines.push_back(CString(text));
-        return TRUE;
-    }
     const int length = int(text.size());
-    int wordStart = 0;
-    while (wordStart < length && IsSpace(text[wordStart]))
-        ++wordStart;
-    int wordEnd = wordStart;
-    while (wordEnd < length && !IsSpace(text[wordEnd]))
-        ++wordEnd;
-
-    int cut = 0;
-    if (WidthOf(dc, text.mid(wordStart, wordEnd - wordStart)) > width) {
-        // One word wider than the line: split inside it.
-        int k = 1;
-        while (k <= length && WidthOf(dc, text.left(k)) < width)
-            ++k;
-        cut = k - 1;
-        if (cut <= 0)
-            return FALSE;
-    } else {
-        if (length < 2)
-            KLTTrace("Format error");
-        // The first word fits: take word after word while the line still fits. Only the line's
-        // own words are measured, so a long text wraps in near linear time.
-        int pos = wordEnd;
-        for (;;) {
-            int next = pos;
-            while (next < length && IsSpace(text[next]))
-                ++next;
-            while (next < length && !IsSpace(text[next]))
-                ++next;
-            if (next == pos || WidthOf(dc, text.left(next)) > width)
-                break;
-            pos = next;
-        }
-        cut = std::max(pos, 1);
-    }
-    lines.push_back(CString(text.left(cut)));
-    int restStart = cut;
-    while (restStart < length && IsSpace(text[restStart]))
-        ++restStart;
-    if (restStart >= length)
+    if (length == 0) {
+        lines.push_back(CString());
         return TRUE;
-    return WrapChars(text.mid(restStart), dc, width, lines);
+    }
+    int start = 0;
+    for (;;) {
+        int wordStart = start;
+        while (wordStart < length && IsSpace(text[wordStart]))
+            ++wordStart;
+        int wordEnd = wordStart;
+        while (wordEnd < length && !IsSpace(text[wordEnd]))
+            ++wordEnd;
+
+        // Does the first word fit? Prefixes of doubling length are measured until one is too wide
+        // or the word is whole.
+        bool wordFits = true;
+        for (int n = 1;; n *= 2) {
+            const int take = std::min(n, wordEnd - wordStart);
+            if (WidthOf(dc, text.mid(wordStart, take)) > width) {
+                wordFits = false;
+                break;
+            }
+            if (take == wordEnd - wordStart)
+                break;
+        }
+        if (!wordFits) {
+            // Wider than the line: split inside it, before the first character that does not fit.
+            int k = start + 1;
+            while (k <= length && WidthOf(dc, text.mid(start, k - start)) < width)
+                ++k;
+            const int cut = k - 1;
+            if (cut <= start)
+                return FALSE;
+            lines.push_back(CString(text.mid(start, cut - start)));
+            start = cut;
+        } else {
+            if (length - start < 2 && WidthOf(dc, text.mid(start)) > width)
+                KLTTrace("Format error");
+            // Take word after word while the line still fits.
+            int pos = wordEnd;
+            for (;;) {
+                int next = pos;
+                while (next < length && IsSpace(text[next]))
+                    ++next;
+                while (next < length && !IsSpace(text[next]))
+                    ++next;
+                if (next == pos || WidthOf(dc, text.mid(start, next - start)) > width)
+                    break;
+                pos = next;
+            }
+            const int cut = std::max(pos, start + 1);
+            lines.push_back(CString(text.mid(start, cut - start)));
+            start = cut;
+        }
+        while (start < length && IsSpace(text[start]))
+            ++start;
+        if (start >= length)
+            return TRUE;
+    }
 }
 
 } // namespace

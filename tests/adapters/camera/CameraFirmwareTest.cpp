@@ -58,7 +58,8 @@ protected:
     {
         const QString path = dir.filePath(name);
         std::FILE* f = std::fopen(path.toUtf8().constData(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty()) // an empty vector's data() may be null, which fwrite must not get
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
         return CString(path.toUtf8().constData());
     }

@@ -230,6 +230,7 @@ TEST_F(TarnListsTest, APrepositionMovesEveryMemberInTheDomesOrder)
                                        0x200F}));
     EXPECT_EQ(dome.Value(0x60, 0x2003 + 64), 1200);
     EXPECT_EQ(Online().ScenePanPosition[4], 1200);
+    EXPECT_STREQ(Online().SceneTitle[4], "Gate") << "the title uploaded from the online copy is kept there";
     EXPECT_EQ(ProgressSteps(), tarn::kScenes) << "every preposition takes its step, selected or not";
 
     // Back from the dome: the stored flag first, with the dome's inverted sense.

@@ -131,6 +131,31 @@ TEST_F(KltText, WrapKeepsMultiByteCharactersWhole)
     EXPECT_EQ(lines, (std::vector<CString>{"\xC3\xA4\xC3\xB6\xC3\xBC", "\xC3\xA4\xC3\xB6\xC3\xBC"}));
 }
 
+TEST_F(KltText, ALongTokenAndALongTextWrapWhole)
+{
+    // A token many lines long is cut into full lines; a long text of words keeps every word.
+    CStringArray lines;
+    ASSERT_TRUE(WrapTextLines(CString(std::string(2000, 'x').c_str()), &s.dc, W("xxxxxxxxxx") + 1, lines));
+    ASSERT_EQ(lines.size(), 200u);
+    for (const CString& line : lines)
+        EXPECT_EQ(line, CString("xxxxxxxxxx"));
+
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "word" + std::to_string(i) + " ";
+    lines.clear();
+    const int width = W("word100 word101 word102") + 1;
+    ASSERT_TRUE(WrapTextLines(CString(text.c_str()), &s.dc, width, lines));
+    std::string joined;
+    for (const CString& line : lines) {
+        EXPECT_LE(W(line.c_str()), width) << line.c_str();
+        std::string words = line.c_str();
+        words.erase(words.find_last_not_of(' ') + 1);
+        joined += words + " ";
+    }
+    EXPECT_EQ(joined, text);
+}
+
 bool Ink(const Surface& surface, int top, int bottom, int right = 200)
 {
     for (int y = std::max(0, top); y < std::min(120, bottom); ++y)
