@@ -239,6 +239,14 @@ BOOL CQVDlg::OnInitDialog()
     ShowOverview();
     SetTimer(kTickTimer, kTickMs);
     m_bInitialised = true;
+    // A device identified before this dialog existed has its first download still to come.
+    if (m_pSession && m_pSession->Image().m_bDownloadPending && !m_pSession->IsWorkerBusy()) {
+        m_pSession->Image().m_bDownloadPending = 0;
+        BeginDownload(1, 0, 1);
+    }
+    // The report view a print lays out in; it exists (hidden) for the dialog's life, so a print
+    // never finds it missing.
+    PrintView();
     return TRUE;
 }
 
@@ -463,6 +471,7 @@ void CQVDlg::BeginDownload(int reload, int quiet, int all)
     (void)quiet;
     if (!m_pSession || m_pSession->IsWorkerBusy())
         return;
+    CopyOnlineIdentityToOffline();
     if (reload) {
         StartOperationTimer(kTimerReload);
         return;

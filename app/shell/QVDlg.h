@@ -110,6 +110,9 @@ public:
     void ConfirmUpload();
     void BeginUpload(bool all);
     void OnDownload();
+    // Before a download: an offline configuration of another device gives way to an empty one
+    // with the connected device's identity, every setting selected.
+    void CopyOnlineIdentityToOffline();
     void OnUploadFirmware();
     void BeginFirmwareUpload();
     void RunCheckedFirmwareUpload();
@@ -138,6 +141,8 @@ public:
     void SetLeftButtonDown(bool down) override { m_bLeftButtonDown = down; }
 
 private:
+    // The connected device's identity becomes the offline one, every setting selected.
+    void TakeOnlineIdentity();
     struct BoundButton
     {
         int id;
