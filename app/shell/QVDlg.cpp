@@ -239,11 +239,6 @@ BOOL CQVDlg::OnInitDialog()
     ShowOverview();
     SetTimer(kTickTimer, kTickMs);
     m_bInitialised = true;
-    // A device identified before this dialog existed has its first download still to come.
-    if (m_pSession && m_pSession->Image().m_bDownloadPending && !m_pSession->IsWorkerBusy()) {
-        m_pSession->Image().m_bDownloadPending = 0;
-        BeginDownload(1, 0, 1);
-    }
     // The report view a print lays out in; it exists (hidden) for the dialog's life, so a print
     // never finds it missing.
     PrintView();
@@ -550,6 +545,7 @@ void CQVDlg::ShowOverview()
         SelectPageAt(1);
     }
     m_bNavOverview = true;
+    m_nNavigationView = 0;
 }
 
 void CQVDlg::SelectControlPage()
@@ -583,18 +579,75 @@ void CQVDlg::SelectControlPage()
 
 LRESULT CQVDlg::OnNavigationButton(WPARAM id, LPARAM)
 {
-    if (int(id) == kNavOverview) {
-        if (!m_bNavOverview)
-            ShowOverview();
+    const int view = int(id);
+    // The buttons toggle when clicked: a click on the view shown leaves it as it is.
+    if (view == kNavOverview ? m_bNavOverview : view == m_nNavigationView)
+        return 0;
+    switch (view) {
+    case kNavOverview: ShowOverview(); break;
+    case kNavOffline: ShowConfiguration(false); break;
+    case kNavOnline: ShowConfiguration(true); break;
+    case kNavControl: ShowCameraControl(); break;
+    case kNavLogs: ShowLogs(); break;
+    default: break;
     }
     return 0;
+}
+
+void CQVDlg::ShowConfiguration(bool online)
+{
+    if (!m_pSession)
+        return;
+    m_bNavOverview = false;
+    m_nNavigationView = online ? kNavOnline : kNavOffline;
+    m_pSession->m_bCurrentView = online;
+    m_pSession->m_nPageState = 2;
+    SelectControlPage();
+    UpdateTitle();
+}
+
+void CQVDlg::ShowCameraControl()
+{
+    if (!m_pSession)
+        return;
+    m_bNavOverview = false;
+    m_nNavigationView = kNavControl;
+    m_pSession->m_bCurrentView = true;
+    const int type = m_pSession->GetOnlineDeviceType();
+    switch (type) {
+    case 1: m_pSession->m_nPageState = 3; break;
+    case 2: case 4: case 8: case 9: case 10: m_pSession->m_nPageState = 4; break;
+    case 5: m_pSession->m_nPageState = 6; break;
+    default:
+        if (IsTarnDeviceType(type))
+            m_pSession->m_nPageState = m_pSession->IsTarnFixedCamera(true) ? 4 : 5;
+        break;
+    }
+    SelectControlPage();
+    UpdateTitle();
+}
+
+void CQVDlg::ShowLogs()
+{
+    if (!m_pSession)
+        return;
+    m_bNavOverview = false;
+    m_nNavigationView = kNavLogs;
+    m_pSession->m_bCurrentView = true;
+    m_pSession->m_nPageState = 7;
+    SelectControlPage();
+    UpdateTitle();
 }
 
 LRESULT CQVDlg::OnCommandButton(WPARAM id, LPARAM)
 {
     switch (int(id)) {
     case kExitButton: AskExit(); break;
-    case kNavOverview: OnNavigationButton(id, 1); break;
+    case kNavOverview:
+    case kNavOffline:
+    case kNavOnline:
+    case kNavControl:
+    case kNavLogs: OnNavigationButton(id, 1); break;
     default: RunCommand(int(id)); break;
     }
     return 0;

@@ -77,6 +77,10 @@ public:
     void SyncSelector() override {}
     void CreatePages();
     void ShowOverview();
+    // The settings navigator of the offline configuration (false) or of the connected device.
+    void ShowConfiguration(bool online);
+    void ShowCameraControl();
+    void ShowLogs();
     void SelectControlPage();
     LRESULT OnNavigationButton(WPARAM id, LPARAM);
     LRESULT OnCommandButton(WPARAM id, LPARAM);
@@ -129,8 +133,6 @@ public:
     void BeginMigrationDownload(bool start);
     void BeginMigrationUpload(bool start);
     void CheckSubComponents();
-    // The offline configuration on the settings page (after a load or a template).
-    void ShowOfflineConfiguration();
     const CString& FirmwareImagePath() const { return m_strFirmwareImagePath; }
     bool SelectAllToggle() const { return m_bSelectAll; }
 
@@ -150,6 +152,8 @@ private:
     };
     std::vector<std::unique_ptr<BoundButton>> m_buttons;
     bool m_bNavOverview = false;
+    // The navigation button of the view shown other than the overview (0: none).
+    int m_nNavigationView = 0;
     CDeviceSession* m_pSession;
     CRichViewWrapper m_statusLog;
     CShellLabels m_labels;

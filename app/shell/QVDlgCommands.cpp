@@ -180,19 +180,10 @@ bool CQVDlg::RunStartDialog(bool acted)
     m_bModalDialogOpen = false;
     if (result == IDOK && start.m_bActed) {
         m_bSelectAll = false;
-        ShowOfflineConfiguration();
+        ShowConfiguration(false);
         return true;
     }
     return result != IDCANCEL;
-}
-
-void CQVDlg::ShowOfflineConfiguration()
-{
-    if (!m_pSession)
-        return;
-    m_pSession->m_bCurrentView = false;
-    m_pSession->m_nPageState = 2;
-    SelectControlPage();
 }
 
 void CQVDlg::OnSave()

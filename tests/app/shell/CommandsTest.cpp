@@ -583,8 +583,11 @@ protected:
         ASSERT_TRUE(dlg->Create(IDD_MAIN_DIALOG, nullptr));
         dlg->ShowWindow(SW_SHOW);
         // What the connection started (identification, the first read of the settings) ends
-        // before the test's own identity is set.
-        ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return !session.IsWorkerBusy(); }, 20000));
+        // before the test's own identity is set: a download started later would find the
+        // offline configuration of another device and start it afresh.
+        ASSERT_TRUE(testsupport::PumpUntil(
+            pump, [&] { return Log().find("Device is connected.") != std::string::npos && !session.IsWorkerBusy(); },
+            20000));
         pump();
         testsupport::SetConnectedIdentity(session, 2, "KRM0495");
         ClearRecordedMessageDialogs();
