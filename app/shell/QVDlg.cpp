@@ -284,6 +284,9 @@ BOOL CQVDlg::OnInitDialog()
     ShowOverview();
     SetTimer(kTickTimer, kTickMs);
     m_bInitialised = true;
+    // The report view a print lays out in; it exists (hidden) for the dialog's life, so a print
+    // never finds it missing.
+    PrintView();
     return TRUE;
 }
 
@@ -514,6 +517,7 @@ void CQVDlg::BeginDownload(int reload, int quiet, int all)
     (void)quiet;
     if (!m_pSession || m_pSession->IsWorkerBusy())
         return;
+    CopyOnlineIdentityToOffline();
     if (reload) {
         StartOperationTimer(kTimerReload);
         return;
@@ -658,6 +662,7 @@ void CQVDlg::ShowConfiguration(bool online)
     m_pSession->m_bCurrentView = online;
     m_pSession->m_nPageState = 2;
     SelectControlPage();
+    UpdateTitle();
 }
 
 void CQVDlg::ShowCameraControl()
@@ -678,6 +683,7 @@ void CQVDlg::ShowCameraControl()
         state = m_pSession->IsTarnFixedCamera(true) ? 4 : 5;
     m_pSession->m_nPageState = state;
     SelectControlPage();
+    UpdateTitle();
 }
 
 void CQVDlg::ShowLogs()
@@ -688,6 +694,7 @@ void CQVDlg::ShowLogs()
     m_pSession->m_bCurrentView = true;
     m_pSession->m_nPageState = 7;
     SelectControlPage();
+    UpdateTitle();
 }
 
 void CQVDlg::SelectControlPage()

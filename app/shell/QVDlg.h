@@ -121,6 +121,9 @@ public:
     void ConfirmUpload();
     void BeginUpload(bool all);
     void OnDownload();
+    // Before a download: an offline configuration of another device gives way to an empty one
+    // with the connected device's identity, every setting selected.
+    void CopyOnlineIdentityToOffline();
     void OnUploadFirmware();
     void BeginFirmwareUpload();
     void RunCheckedFirmwareUpload();
@@ -137,8 +140,6 @@ public:
     void BeginMigrationDownload(bool start);
     void BeginMigrationUpload(bool start);
     void CheckSubComponents();
-    // The offline configuration on the settings page (after a load or a template).
-    void ShowOfflineConfiguration();
     const CString& FirmwareImagePath() const { return m_strFirmwareImagePath; }
     bool SelectAllToggle() const { return m_bSelectAll; }
 
@@ -149,6 +150,8 @@ public:
     void SetLeftButtonDown(bool down) override { m_bLeftButtonDown = down; }
 
 private:
+    // The connected device's identity becomes the offline one, every setting selected.
+    void TakeOnlineIdentity();
     struct BoundButton
     {
         int id;

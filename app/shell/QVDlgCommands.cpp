@@ -19,6 +19,8 @@
 #include "session/DeviceSession.h"
 #include "session/blocks/TarnSettings.h"
 
+#include <cstring>
+
 namespace {
 // Message dialog icons and button sets.
 constexpr int kInformation = 0, kWarning = 1, kError = 2;
@@ -178,15 +180,10 @@ bool CQVDlg::RunStartDialog(bool acted)
     m_bModalDialogOpen = false;
     if (result == IDOK && start.m_bActed) {
         m_bSelectAll = false;
-        ShowOfflineConfiguration();
+        ShowConfiguration(false);
         return true;
     }
     return result != IDCANCEL;
-}
-
-void CQVDlg::ShowOfflineConfiguration()
-{
-    ShowConfiguration(false);
 }
 
 void CQVDlg::OnSave()
@@ -255,6 +252,32 @@ void CQVDlg::ConfirmUpload()
         CreateMessageDialog(m_hWnd, kInformation, kButtonsYesNo, 804, CString(), kTagUpload);
 }
 
+void CQVDlg::TakeOnlineIdentity()
+{
+    CDeviceSession& s = *m_pSession;
+    s.SetOfflineDeviceType(s.GetOnlineDeviceType());
+    s.SetOfflineVideoType(s.GetOnlineVideoType());
+    s.SetOfflineModel(s.GetOnlineModel());
+    s.SetOfflineSerial(s.GetOnlineSerial());
+    s.SetOfflineFirmware(s.GetOnlineFirmware());
+    s.Image().SetAllSelectFlags(true);
+    // A Tarn model answers on its own register groups; the pages ask the offline model for them.
+    if (IsTarnDeviceType(s.GetOnlineDeviceType()))
+        s.Image().SetTarnGroupsForModel(s.GetOnlineModel());
+}
+
+void CQVDlg::CopyOnlineIdentityToOffline()
+{
+    if (!m_pSession || m_pSession->GetOfflineDeviceType() == 0 || m_pSession->OnlineMatchesOffline())
+        return;
+    // The offline settings of another device would be read as this one's: they are dropped, and
+    // the download fills every setting of the connected device anew.
+    CConfigImage& image = m_pSession->Image();
+    std::memset(image.SettingsArea(false).Raw, 0, sizeof(image.SettingsArea(false).Raw));
+    std::memset(image.SelectFlags(false), 0, kConfigSelectFlagCount);
+    TakeOnlineIdentity();
+}
+
 void CQVDlg::BeginUpload(bool all)
 {
     AddStatusLineById(743, false);
@@ -272,13 +295,7 @@ void CQVDlg::OnDownload()
     }
     if (s.GetOfflineDeviceType() == 0) {
         // The offline configuration is made from the connected device, every setting selected.
-        s.SetOfflineDeviceType(s.GetOnlineDeviceType());
-        s.SetOfflineVideoType(s.GetOnlineVideoType());
-        s.SetOfflineModel(s.GetOnlineModel());
-        s.SetOfflineSerial(s.GetOnlineSerial());
-        s.SetOfflineFirmware(s.GetOnlineFirmware());
-        s.Image().SetAllSelectFlags(true);
-        // The Tarn model's register groups are recorded with the Tarn model tables.
+        TakeOnlineIdentity();
     }
     if (!s.OnlineMatchesOffline()) {
         CreateMessageDialog(m_hWnd, kWarning, kButtonsOk, 817, CString(), 0);

@@ -19,6 +19,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -153,12 +155,13 @@ protected:
         return {};
     }
 
-    // The screen as X has it, in the rectangle.
-    QImage grab(const QRect& rect)
+    // The screen as X has it, in the rectangle (of the root window, or of the window named by id
+    // in its own coordinates).
+    QImage grab(const QRect& rect, const QString& id = QString())
     {
         QProcess p;
         p.setProcessEnvironment(env);
-        p.start(tool("xwd"), {"-root", "-silent"});
+        p.start(tool("xwd"), id.isEmpty() ? QStringList{"-root", "-silent"} : QStringList{"-id", id, "-silent"});
         p.waitForFinished(10000);
         const QByteArray d = p.readAllStandardOutput();
         if (d.size() < 100)
@@ -202,6 +205,15 @@ protected:
         } while (t.elapsed() < 4000);
         image.save(shots + "/" + name + ".png");
         return image;
+    }
+
+    // What the window itself holds: a dialog over the main dialog is drawn into its window even
+    // where the screen read from the root shows black there (see the known fault below).
+    bool windowDrawn(const XWindow& w, const char* name)
+    {
+        const QImage image = grab(QRect(QPoint(0, 0), w.frame.size()), w.id);
+        image.save(shots + "/" + name + "_window.png");
+        return looksDrawn(image);
     }
 
     void click(const XWindow& w, int x, int y)
@@ -252,7 +264,8 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortIdentifiesTheCam
 {
     sim::SetIdentity(device, sim::ProfileOf("vantor"));
     std::string error;
-    ASSERT_TRUE(device.Start("vantor", &error)) << error;
+    // The Vantor's identity over the register table of a fixed camera with every setting.
+    ASSERT_TRUE(device.Start("fixedcam", &error)) << error;
 
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(dir.path() + "/work");
@@ -311,17 +324,19 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortIdentifiesTheCam
     const XWindow start = waitForWindow("^Load Configuration$", [](const QRect&) { return true; });
     ASSERT_TRUE(start.valid()) << "Load opened no start choice";
     QThread::msleep(300);
-    // The known fault of windows opened over the main dialog (see 06) hits these dialogs too.
+    // Drawn into its window; the known fault (see 06) is that the screen shows black there.
+    EXPECT_TRUE(windowDrawn(start, "07_start_choice"));
     if (!looksDrawn(shot(start, "07_start_choice")))
-        std::fprintf(stderr, "KNOWN FAULT: a dialog opened over the main dialog is not painted on X11 (07_start_choice.png)\n");
+        std::fprintf(stderr, "KNOWN FAULT: a dialog opened over the main dialog holds its picture (07_start_choice_window.png) but the screen shows black there (07_start_choice.png)\n");
     clickItem(start, kStartChoice, 40, 52, 140, 14);
     clickItem(start, kStartChoice, 37, 92, 63, 18);
     const XWindow templates = waitForWindow("^Select Template$", [](const QRect&) { return true; });
     ASSERT_TRUE(templates.valid()) << "no device template dialog";
     QThread::msleep(300);
-    // The known fault of windows opened over the main dialog (see 06) hits these dialogs too.
+    // Drawn into its window; the known fault (see 06) is that the screen shows black there.
+    EXPECT_TRUE(windowDrawn(templates, "08_device_template"));
     if (!looksDrawn(shot(templates, "08_device_template")))
-        std::fprintf(stderr, "KNOWN FAULT: a dialog opened over the main dialog is not painted on X11 (08_device_template.png)\n");
+        std::fprintf(stderr, "KNOWN FAULT: a dialog opened over the main dialog holds its picture (08_device_template_window.png) but the screen shows black there (08_device_template.png)\n");
     clickItem(templates, kDeviceTemplate, 120, 178, 63, 18);
     QThread::msleep(300);
     clickItem(start, kStartChoice, 120, 92, 63, 18);
@@ -346,14 +361,86 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortIdentifiesTheCam
     }
     QThread::msleep(500);
 
+    // 4e. Offline Config: the settings navigator opens on the camera's first page (ALC).
+    clickItem(main, kMain, 8, 71, 62, 34);
+    QThread::msleep(1500);
+    shot(main, "11_offline_settings");
+
+    // 4f. A setting changed on the page as a user does (Gain: On instead of Off), then Upload:
+    // question 804, Yes; the camera holds the new value afterwards.
+    // The camera's settings as the camera holds them.
+    using Slots = std::map<int, int>;
+    auto cameraRegisters = [&] {
+        Slots values;
+        for (int reg = 0x100; reg < 0x300; ++reg)
+            if (const int v = device.RegisterWord(0x40, reg); v >= 0)
+                values[reg] = v;
+        return values;
+    };
+    const Slots before = cameraRegisters();
+    clickItem(main, kMain, 176, 117, 12, 10);
+    QThread::msleep(500);
+    shot(main, "12_setting_changed");
+    clickItem(main, kMain, 388, 66, 30, 26);
+    const XWindow overwrite = waitForWindow("^Information$", [](const QRect&) { return true; });
+    ASSERT_TRUE(overwrite.valid()) << "Upload asked nothing";
+    QThread::msleep(300);
+    {
+        const double s = double(overwrite.frame.width() - 2 * kFrameSide) / kMessage.cx;
+        const int grown = overwrite.frame.height() - kFrameTop - kFrameSide - int(kMessage.cy * s);
+        click(overwrite, kFrameSide + int((104 + 31.5) * s), kFrameTop + int((48 + 9) * s) + std::max(0, grown));
+    }
+    auto changedRegisters = [&] {
+        std::vector<int> changed;
+        for (const auto& [reg, value] : cameraRegisters())
+            if (before.count(reg) && before.at(reg) != value)
+                changed.push_back(reg);
+        return changed;
+    };
+    QElapsedTimer uploading;
+    uploading.start();
+    while (changedRegisters().empty() && uploading.elapsed() < 30000)
+        QThread::msleep(300);
+    // The simulated camera lacks some registers of the model: those steps report a failure in
+    // the status log; a closing message, if any, is answered.
+    const XWindow uploaded = waitForWindow("^(Information|Error|Warning)$", [&](const QRect&) { return true; }, 5000);
+    shot(main, "13_uploaded");
+    if (uploaded.valid()) {
+        const double s = double(uploaded.frame.width() - 2 * kFrameSide) / kMessage.cx;
+        const int grown = uploaded.frame.height() - kFrameTop - kFrameSide - int(kMessage.cy * s);
+        click(uploaded, kFrameSide + int((176 + 31.5) * s), kFrameTop + int((48 + 9) * s) + std::max(0, grown));
+    }
+    // Gain (register 0x130) of the page's mode, and nothing else.
+    EXPECT_EQ(changedRegisters(), std::vector<int>{0x130}) << "the setting changed on the page reached the camera";
+    QThread::msleep(500);
+
+    // 4g. Save: the file dialog takes the path; the configuration is written through a
+    // temporary file that ends as the named one.
+    const QString saved = dir.path() + "/work/camera.qv";
+    clickItem(main, kMain, 420, 38, 30, 26);
+    const XWindow saveAs = waitForWindow("Save", [](const QRect&) { return true; });
+    ASSERT_TRUE(saveAs.valid()) << "Save opened no file dialog";
+    QThread::msleep(500);
+    xdo({"type", "--delay", "10", saved});
+    xdo({"key", "Return"});
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(saved) && waited.elapsed() < 10000)
+        QThread::msleep(100);
+    ASSERT_TRUE(QFile::exists(saved)) << "no configuration file was written";
+    EXPECT_GT(QFile(saved).size(), 1000);
+    EXPECT_EQ(QDir(dir.path() + "/work").entryList(QDir::Files), QStringList{"camera.qv"}) << "a temporary file was left";
+    QThread::msleep(500);
+
     // 4d. Language: the dialog lists the languages; Cancel keeps the profile as it is.
     clickItem(main, kMain, 388, 200, 62, 14);
     const XWindow language = waitForWindow("^Language$", [](const QRect&) { return true; });
     ASSERT_TRUE(language.valid()) << "no language dialog";
     QThread::msleep(300);
-    // The known fault of windows opened over the main dialog (see 06) hits these dialogs too.
+    // Drawn into its window; the known fault (see 06) is that the screen shows black there.
+    EXPECT_TRUE(windowDrawn(language, "10_language"));
     if (!looksDrawn(shot(language, "10_language")))
-        std::fprintf(stderr, "KNOWN FAULT: a dialog opened over the main dialog is not painted on X11 (10_language.png)\n");
+        std::fprintf(stderr, "KNOWN FAULT: a dialog opened over the main dialog holds its picture (10_language_window.png) but the screen shows black there (10_language.png)\n");
     clickItem(language, kLanguage, 100, 66, 63, 18);
     QThread::msleep(500);
 
@@ -371,10 +458,12 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortIdentifiesTheCam
     const XWindow question = waitForWindow("^Information$", [](const QRect&) { return true; });
     ASSERT_TRUE(question.valid()) << "the close box asked nothing";
     QThread::msleep(300);
-    // Known fault, kept visible: a message dialog owned by the main dialog maps on X11 but is
-    // never painted (it works over the start-up dialogs, see 03b). Its buttons answer.
+    // Known fault, kept visible: a message dialog owned by the main dialog is drawn into its
+    // window, yet the screen read from the root shows black in its place (over the start-up
+    // dialogs it shows, see 03b). Its buttons answer.
+    EXPECT_TRUE(windowDrawn(question, "06_exit_question"));
     if (!looksDrawn(shot(question, "06_exit_question")))
-        std::fprintf(stderr, "KNOWN FAULT: the exit question is not painted on X11 (06_exit_question.png)\n");
+        std::fprintf(stderr, "KNOWN FAULT: the exit question holds its picture (06_exit_question_window.png) but the screen shows black there (06_exit_question.png)\n");
     {
         // The buttons sit lower when the text needed more room.
         const double s = double(question.frame.width() - 2 * kFrameSide) / kMessage.cx;

@@ -34,6 +34,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -255,6 +256,64 @@ TEST_F(Commands, DeviceCommandsCheckTheConnectionTheIdentityAndTheSelection)
     EXPECT_TRUE(session.Image().AnySelectFlagSet(2));
     EXPECT_NE(std::string(dlg->StatusLog()->View().Formatter().GetMarkup().c_str()).find("Downloading config..."),
               std::string::npos);
+}
+
+TEST_F(Commands, ADownloadFromAnotherDeviceStartsItsOfflineConfigurationAfresh)
+{
+    Open();
+    struct Case
+    {
+        const char* what;
+        int offlineType;
+        const char* offlineModel;
+        int onlineType;
+        const char* onlineModel;
+        bool replaced;
+        std::vector<int> groups; // the offline model's register groups afterwards
+    } cases[] = {
+        {"no offline configuration: nothing to replace", 0, "", 2, "KRM0620", false, {}},
+        {"the same device keeps its settings", 2, "KRM0495", 2, "KRM0495", false, {}},
+        {"another model of the same type", 2, "KRM0495", 2, "KRM0620", true, {}},
+        {"another type", 2, "KRM0495", 9, "KRM0495", true, {}},
+        {"a Tarn dome records its model's groups", 2, "KRM0495", 3, "Tn_26DN", true, {0x20, 0x40, 0xA0, 0x60}},
+    };
+    for (const Case& c : cases) {
+        ClearRecordedMessageDialogs();
+        CConfigImage& image = session.Image();
+        testsupport::SetConnectedIdentity(session, c.onlineType, c.onlineModel);
+        session.Identity(true).serial = "SN-7";
+        session.SetOnlineFirmware("3.07");
+        session.SetOfflineDeviceType(c.offlineType);
+        session.SetOfflineModel(c.offlineModel);
+        session.SetOfflineSerial("SN-1");
+        session.SetOfflineFirmware("2.1");
+        image.m_serverLists[1] = {};
+        image.SettingsArea(false).Raw[17] = 0x5A;
+        image.SetAllSelectFlags(false);
+        image.SelectFlags(false)[3] = 1;
+        dlg->BeginDownload(0, 1, 0);
+        EXPECT_TRUE(RecordedMessageDialogs().empty()) << c.what;
+        if (!c.replaced) {
+            EXPECT_EQ(session.GetOfflineDeviceType(), c.offlineType) << c.what;
+            EXPECT_EQ(session.GetOfflineModel(), CString(c.offlineModel)) << c.what;
+            EXPECT_EQ(session.GetOfflineSerial(), CString("SN-1")) << c.what;
+            EXPECT_EQ(image.SettingsArea(false).Raw[17], 0x5A) << c.what;
+            EXPECT_EQ(image.SelectFlags(false)[4], 0) << c.what;
+            continue;
+        }
+        EXPECT_EQ(session.GetOfflineDeviceType(), c.onlineType) << c.what;
+        EXPECT_EQ(session.GetOfflineModel(), CString(c.onlineModel)) << c.what;
+        EXPECT_EQ(session.GetOfflineVideoType(), 1) << c.what;
+        EXPECT_EQ(session.GetOfflineSerial(), CString("SN-7")) << c.what;
+        EXPECT_EQ(session.GetOfflineFirmware(), CString("3.07")) << c.what;
+        EXPECT_TRUE(session.OnlineMatchesOffline()) << c.what;
+        EXPECT_EQ(image.SettingsArea(false).Raw[17], 0) << c.what << ": the other device's settings are gone";
+        for (int i = 0; i < kConfigSelectFlagCount; ++i)
+            ASSERT_EQ(image.SelectFlags(false)[i], 1) << c.what << " flag " << i;
+        ASSERT_EQ(image.m_serverLists[1].Count, int(c.groups.size())) << c.what;
+        for (size_t i = 0; i < c.groups.size(); ++i)
+            EXPECT_EQ(image.m_serverLists[1].Ids[i], c.groups[i]) << c.what;
+    }
 }
 
 TEST_F(Commands, SelectAllTogglesEveryFlagAndTheButtonText)
@@ -524,8 +583,11 @@ protected:
         ASSERT_TRUE(dlg->Create(IDD_MAIN_DIALOG, nullptr));
         dlg->ShowWindow(SW_SHOW);
         // What the connection started (identification, the first read of the settings) ends
-        // before the test's own identity is set.
-        ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return !session.IsWorkerBusy(); }, 20000));
+        // before the test's own identity is set: a download started later would find the
+        // offline configuration of another device and start it afresh.
+        ASSERT_TRUE(testsupport::PumpUntil(
+            pump, [&] { return Log().find("Device is connected.") != std::string::npos && !session.IsWorkerBusy(); },
+            20000));
         pump();
         testsupport::SetConnectedIdentity(session, 2, "KRM0495");
         ClearRecordedMessageDialogs();
