@@ -23,6 +23,7 @@
 #include "tests/support/PumpUntil.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -372,6 +373,7 @@ TEST_F(ComponentChoice, TheRowsShowTheComparisonAndABootUpgradeGoesAlone)
     for (int c : {2, 3, 4})
         EXPECT_EQ(list.GetItemText(4, c), CString("-----")) << c;
     EXPECT_TRUE(session.m_bServicePackActive);
+    GetWindowOuterWidget(dlg.m_hWnd)->grab().save(QStringLiteral(VIMCO_SHOT_DIR "/shell_service_pack_components.png"));
     // The boot upgrade is checked alone; every other row is cleared and locked.
     EXPECT_EQ(Checked(0), 1);
     for (int row : {1, 2, 3, 4}) {
@@ -451,6 +453,7 @@ TEST(ServicePackFolder, ListsTheImagesOfTheTreesFolderAndSelectStoresIt)
         return out;
     };
     EXPECT_EQ(names(), (std::vector<std::string>{"a.DEZ", "c.dez", "b.img"}));
+    GetWindowOuterWidget(select.m_hWnd)->grab().save(QStringLiteral(VIMCO_SHOT_DIR "/shell_service_pack_folder.png"));
     select.FileTypes().SetCurSel(1);
     select.OnFileTypeChanged();
     EXPECT_EQ(names().size(), 4u);
@@ -590,6 +593,7 @@ TEST_F(DataDump, ASendExchangesTheWordsWithTheAnalyticsBoardAndLogsTheRows)
     EXPECT_EQ(dlg.UpperList().GetItemText(0, 1), CString("1.0000000e+000"));
     EXPECT_EQ(dlg.UpperList().GetItemText(0, 2), CString("-1"));
     EXPECT_EQ(dlg.LowerList().GetItemText(2, 1), CString("00"));
+    GetWindowOuterWidget(dlg.m_hWnd)->grab().save(QStringLiteral(VIMCO_SHOT_DIR "/shell_vca_data_dump.png"));
     CString remaining = dlg.RemainingLabel().GetLabelText();
     EXPECT_EQ(remaining, CString("0"));
 
