@@ -72,8 +72,8 @@ void CComPort::Log(const char* text)
 void CComPort::Read(BYTE* buffer, int& count, int maximum)
 {
     count = 0;
-    if (m_flow)
-        m_flow->xoffReceived = false;
+    // A hold lasts until its XON is read (or the link's time-out ends it), not merely until the
+    // next read: a write into held output would block.
     if (!IsOpen() || !buffer || maximum <= 0)
         return;
     SlipDecoder decoder(maximum);
@@ -86,18 +86,21 @@ void CComPort::Read(BYTE* buffer, int& count, int maximum)
             break;
         }
         const SlipDecoder::Event event = decoder.Feed(byte);
-        if (event == SlipDecoder::Event::Xon) {
-            Log("XON Character Received");
-            m_device->SuspendOutput(false);
-            if (m_flow)
-                m_flow->xoffReceived = false;
-        } else if (event == SlipDecoder::Event::Xoff) {
-            Log("XOFF Character Received");
-            m_device->SuspendOutput(true);
+        if (event == SlipDecoder::Event::Xon || event == SlipDecoder::Event::Xoff) {
+            const bool hold = event == SlipDecoder::Event::Xoff;
+            Log(hold ? "XOFF Character Received" : "XON Character Received");
+            m_device->SuspendOutput(hold);
             if (m_flow) {
-                m_flow->xoffReceived = true;
-                m_flow->xoffTime = GetTickCount();
+                m_flow->xoffReceived = hold;
+                if (hold)
+                    m_flow->xoffTime = GetTickCount();
             }
+            // Between frames with nothing more waiting, the change of flow is news enough: the
+            // caller acts on it at once instead of this read waiting for a frame that may not
+            // come until the host answers (the device repeating a reply under a hold waits for
+            // its acknowledgement).
+            if (decoder.Length() == 0 && !decoder.InEscape() && m_rxCount == 0 && m_device->InputWaiting() == 0)
+                return;
         } else if (event == SlipDecoder::Event::Frame) {
             count = decoder.Length();
             break;

@@ -292,23 +292,27 @@ void CVexolLink::TxStepImpl(bool withSeq)
     if (frameLength <= 0)
         return;
 
-    if (m_port.Write(frame, frameLength)) {
-        if (dataFrame) {
-            // The step's own time: the repetition is due 250 ms after the step that sent it.
-            m_lastSendTime = now;
-            m_hasLastSend = true;
-            m_txSent = true;
-            if (m_retransmit)
-                ++m_retryCount;
-            else
-                m_txSeq = seqUsed;
-            m_retransmit = false;
-        }
-        m_ackPending = false;
-        LogFrame(frame, frameLength, kSent);
-    } else if (m_txPending) {
-        m_retransmit = true;
+    const bool written = m_port.Write(frame, frameLength);
+    if (dataFrame) {
+        // A write that timed out may still reach the device once its output resumes (and one that
+        // did not is repeated all the same): the frame's number counts as used either way, so its
+        // repetition goes out under it and no new request ever reuses a number the device may
+        // have accepted. The repetition is due 250 ms after the step that tried to send it.
+        m_lastSendTime = now;
+        m_hasLastSend = true;
+        m_txSent = true;
+        if (m_retransmit)
+            ++m_retryCount;
+        else
+            m_txSeq = seqUsed;
+        m_retransmit = false;
     }
+    if (!written) {
+        LogText("Tx failed - the line did not take the frame");
+        return;
+    }
+    m_ackPending = false;
+    LogFrame(frame, frameLength, kSent);
 }
 
 bool CVexolLink::OpenLog(const char* path)

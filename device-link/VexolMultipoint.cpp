@@ -129,6 +129,16 @@ void CVexolLink::MultipointTxStep()
     if (!m_portOpen)
         return;
     const DWORD now = GetTickCount();
+    // The device's XOFF holds our output in the driver: a frame written now would block the
+    // thread until the write times out, and meanwhile nobody reads the XON that would release
+    // it. Hold as the point-to-point link does, and give up after the same time.
+    if (m_flow.xoffReceived) {
+        if (now - m_flow.xoffTime < kXoffHoldMs + 1)
+            return;
+        LogText("XOFF received - Time out");
+        Close();
+        return;
+    }
     if (m_state == kOpen) {
         m_pollDue = true; // poll until the device first answers
     } else {
@@ -200,6 +210,13 @@ DWORD CVexolLink::MultipointNextDueIn(DWORD limitMs) const
         const DWORD due = strictlyMore ? period + 1 : period;
         wait = std::min(wait, elapsed >= due ? 0 : due - elapsed);
     };
+    if (m_flow.xoffReceived) {
+        // Nothing goes out until the XON (an arrival ends the wait) or the hold's time-out.
+        until(m_flow.xoffTime, kXoffHoldMs, true);
+        if (m_awaitingEventAnswer)
+            until(m_eventPollTime, kEventAnswerMs, false);
+        return wait;
+    }
     if (m_pollDue || m_eventPollDue || (m_txPending && !m_hasLastSend) || m_retransmit)
         return 0;
     if (m_hasPollTime)

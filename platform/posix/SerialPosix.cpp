@@ -257,7 +257,9 @@ private:
         using namespace std::chrono;
         const auto deadline = steady_clock::now() + milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
         for (;;) {
-            const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+            // Rounded up: a wait cut to whole milliseconds downwards would turn the last
+            // millisecond into a busy loop of zero-length polls.
+            const auto left = ceil<milliseconds>(deadline - steady_clock::now()).count();
             const int r = ::poll(p, nfds_t(count), int(left < 0 ? 0 : left));
             if (r >= 0 || errno != EINTR)
                 return r;

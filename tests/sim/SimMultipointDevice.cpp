@@ -20,6 +20,7 @@ const FaultInfo kFaults[] = {
     {"wrong-address", "the next <value> data frames the device sends carry another bus address"},
     {"corrupt-frames", "the next <value> frames the device sends carry a wrong CRC"},
     {"ignore-polls", "polls get no answer (requests still get theirs)"},
+    {"xoff-before-answer", "the next short answer to a request goes out behind an XOFF; the XON follows <value> ms later"},
 };
 
 } // namespace
@@ -180,6 +181,11 @@ void MultipointDevice::Run()
             for (int i = 0; i < n; ++i)
                 if (m_decoder.Feed(buffer[i]) == SlipDecoder::Event::Frame)
                     HandleFrame(m_decoder.Data(), m_decoder.Length());
+            if (m_xonPending && LONG(GetTickCount() - m_xonDue) >= 0) {
+                const BYTE xon = vexol::kXon;
+                m_line->Write(&xon, 1, 1000);
+                m_xonPending = false;
+            }
         }
         m_changed.notify_all();
     }
@@ -219,6 +225,13 @@ void MultipointDevice::HandleFrame(const BYTE* bytes, int length)
     if (!m_responder || !m_responder(frame.group, frame.payload, frame.payloadLength, request.reply))
         request.reply = m_registers.Execute(frame.group, frame.payload, frame.payloadLength);
     m_executed.push_back(request);
+    if (const int hold = FaultValue("xoff-before-answer"); hold > 0) {
+        m_faults.erase("xoff-before-answer");
+        const BYTE xoff = vexol::kXoff;
+        m_line->Write(&xoff, 1, 1000);
+        m_xonDue = GetTickCount() + DWORD(hold);
+        m_xonPending = true;
+    }
     SendShortAnswer();
     if (!request.reply.empty() && !FaultValue("withhold-replies"))
         m_kept.push_back(Kept{frame.group, request.reply});

@@ -98,6 +98,8 @@ private:
     RegisterTable m_registers;
     Responder m_responder;
     SlipDecoder m_decoder;
+    bool m_xonPending = false;
+    DWORD m_xonDue = 0;
     std::map<std::string, int> m_faults;
     int m_requestsSeen = 0;
     bool m_silent = false;

@@ -2,7 +2,9 @@
 
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace sim {
 
@@ -21,6 +23,8 @@ const FaultInfo kFaults[] = {
     {"silence-after", "after <value> more requests the device answers nothing at all"},
     {"delay-replies", "replies go out <value> ms after the request (acknowledged at once)"},
     {"xoff-in-frame", "the next <value> frames carry an XOFF and an XON in their middle"},
+    {"xoff-before-reply", "the next numbered reply goes out behind an XOFF (and is repeated while the host, held, "
+                          "cannot acknowledge it); the XON follows <value> ms later"},
 };
 
 bool due(DWORD now, DWORD when) { return LONG(now - when) >= 0; }
@@ -112,7 +116,7 @@ void VexolDevice::SendRaw(const std::vector<BYTE>& bytes)
 {
     std::lock_guard lock(m_mutex);
     if (m_line)
-        m_line->Write(bytes.data(), int(bytes.size()), 1000);
+        WriteLine(bytes.data(), int(bytes.size()));
 }
 
 std::vector<VexolDevice::FrameRecord> VexolDevice::Received() const
@@ -195,8 +199,14 @@ void VexolDevice::Run()
         const int n = m_line->Read(buffer, int(sizeof buffer), 2);
         {
             std::lock_guard lock(m_mutex);
+            if (n > 0 && m_lineRate > 0) {
+                // The bytes are all there when the last of them would have come over the line:
+                // no answer to them can start before that (WriteLine waits for it).
+                m_rxReadyAt = Paced(m_rxLineFree, n);
+            }
             if (n > 0) {
                 m_rawReceived.insert(m_rawReceived.end(), buffer, buffer + n);
+                m_bytesReceived += n;
                 HandleBytes(buffer, n);
             }
             TxStep();
@@ -293,7 +303,19 @@ void VexolDevice::TxStep()
             m_outstandingSent = now;
             m_outstandingRetries = 0;
         }
+        if (const int hold = FaultValue("xoff-before-reply"); hold > 0 && out.numbered) {
+            m_faults.erase("xoff-before-reply");
+            const BYTE xoff = vexol::kXoff;
+            WriteLine(&xoff, 1);
+            m_xonDue = now + DWORD(hold);
+            m_xonPending = true;
+        }
         WriteDataFrame(out, seq);
+    }
+    if (m_xonPending && due(now, m_xonDue)) {
+        const BYTE xon = vexol::kXon;
+        WriteLine(&xon, 1);
+        m_xonPending = false;
     }
     if (m_ackOwed && !FaultValue("withhold-acks")) {
         BYTE frame[2];
@@ -334,7 +356,41 @@ void VexolDevice::WriteFrame(const BYTE* frameIn, int length)
     record.bytes = frame;
     record.valid = DecodeVexolFrame(frame.data(), int(frame.size()), record.frame) == VexolFrameError::None;
     m_sent.push_back(record);
-    m_line->Write(wire.data(), int(wire.size()), 1000);
+    WriteLine(wire.data(), int(wire.size()));
+}
+
+void VexolDevice::WriteLine(const BYTE* bytes, int length)
+{
+    m_bytesSent += length;
+    if (m_lineRate > 0) {
+        // A frame reaches the host when its last byte would have: one sleep covers the wait for
+        // the request's own bytes and the answer's time on the line.
+        m_txLineFree = std::max(m_txLineFree, m_rxReadyAt);
+        std::this_thread::sleep_until(Paced(m_txLineFree, length));
+    }
+    m_line->Write(bytes, length, 1000);
+}
+
+std::chrono::steady_clock::time_point VexolDevice::Paced(std::chrono::steady_clock::time_point& lineFree, int count) const
+{
+    using namespace std::chrono;
+    const auto start = std::max(steady_clock::now(), lineFree);
+    lineFree = start + microseconds(10'000'000LL * count / m_lineRate);
+    return lineFree;
+}
+
+void VexolDevice::SetLineRate(int baud) { m_lineRate = baud > 0 ? baud : 0; }
+
+long long VexolDevice::BytesSent() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_bytesSent;
+}
+
+long long VexolDevice::BytesReceived() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_bytesReceived;
 }
 
 } // namespace sim

@@ -17,6 +17,7 @@
 #include "platform/SerialDevice.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -82,6 +83,16 @@ public:
     // Writes bytes to the line as they are (flow-control characters, garbage).
     void SendRaw(const std::vector<BYTE>& bytes);
 
+    // Paces the pseudo-terminal as a serial line at this rate (10 bit times a byte) would go; 0,
+    // the default, lets it run as fast as it can. Each direction has its own line: a frame reaches
+    // the host when its last byte would have, bytes from the host are handled when they would
+    // have arrived.
+    void SetLineRate(int baud);
+    // Bytes on the line in each direction since the start (framing, escapes and flow control
+    // included).
+    long long BytesSent() const;
+    long long BytesReceived() const;
+
     // What the device has seen and done so far.
     std::vector<FrameRecord> Received() const;
     std::vector<FrameRecord> Sent() const;
@@ -114,6 +125,10 @@ private:
     void Execute(int group, const BYTE* message, int length, bool numbered);
     void TxStep();
     void WriteFrame(const BYTE* frame, int length);
+    // Every write of the device goes through here (under the lock).
+    void WriteLine(const BYTE* bytes, int length);
+    // When the paced line, free at lineFree, has carried count more bytes.
+    std::chrono::steady_clock::time_point Paced(std::chrono::steady_clock::time_point& lineFree, int count) const;
     void WriteDataFrame(const Outgoing& out, BYTE seq);
     int FaultValue(const std::string& name) const;
 
@@ -140,11 +155,20 @@ private:
     DWORD m_outstandingSent = 0;
     int m_outstandingRetries = 0;
     std::deque<Outgoing> m_outgoing;
+    bool m_xonPending = false;
+    DWORD m_xonDue = 0;
 
     std::vector<FrameRecord> m_received;
     std::vector<FrameRecord> m_sent;
     std::vector<BYTE> m_rawReceived;
     std::vector<Request> m_executed;
+
+    std::atomic<int> m_lineRate{0};
+    std::chrono::steady_clock::time_point m_rxLineFree;
+    std::chrono::steady_clock::time_point m_txLineFree;
+    std::chrono::steady_clock::time_point m_rxReadyAt; // the last bytes read are all in
+    long long m_bytesSent = 0;
+    long long m_bytesReceived = 0;
 };
 
 } // namespace sim

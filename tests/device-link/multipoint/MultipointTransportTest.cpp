@@ -2,6 +2,11 @@
 // connection mode 3 or 4, which polls the simulated device at its bus address through a
 // pseudo-terminal; the adapters' register reads go through the real message queue. Real time:
 // the link's polls are paced in tens of milliseconds.
+//
+// With VIMCO_TEST_SERIAL_DEVICE naming a serial device behind an RS-485 converter (its baud rate
+// in VIMCO_TEST_SERIAL_BAUD, default 9600; its bus address in VIMCO_TEST_SERIAL_ADDRESS, without
+// which they skip) the same tests run against that device: they read its register values rather than assume
+// them, and skip what needs the simulated device's fault injection or its view of the line.
 #include "adapters/AppAdapter.h"
 #include "app/ZentaQVApp.h"
 #include "device-link/MessageQueue.h"
@@ -17,6 +22,8 @@
 
 #include <QFile>
 
+#include <chrono>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -34,19 +41,31 @@ QByteArray readFile(const CString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-constexpr BYTE kBusAddress = 0x85;
+const char* realDevice()
+{
+    const char* name = std::getenv("VIMCO_TEST_SERIAL_DEVICE");
+    return name && *name ? name : nullptr;
+}
+
+BYTE busAddress()
+{
+    const char* address = realDevice() ? std::getenv("VIMCO_TEST_SERIAL_ADDRESS") : nullptr;  // checked in SetUp
+    return address && *address ? BYTE(std::strtol(address, nullptr, 0)) : BYTE(0x85);
+}
 
 class MultipointTransport : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        if (realDevice() && !std::getenv("VIMCO_TEST_SERIAL_ADDRESS"))
+            GTEST_SKIP() << "a real device is multipoint only with its bus address in VIMCO_TEST_SERIAL_ADDRESS";
         g_appThread = app.m_nThreadID;
         SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
         platform::WriteProfileInt("Init", "Logging", 0);
         QFile::remove(platform::StatePath(CZentaThreadMultipoint::kLogFileName).ToQString());
         app.SetConnectionMode(CZentaQVApp::kModeMultipoint);
-        app.SetMultipointAddress(kBusAddress);
+        app.SetMultipointAddress(busAddress());
         app.m_hMainWnd = &g_mainWindow;
     }
 
@@ -58,12 +77,20 @@ protected:
         SetWindowMessageHooks(nullptr, nullptr);
     }
 
+    bool Simulated() const { return realDevice() == nullptr; }
+
     void Start()
     {
-        std::string error;
-        ASSERT_TRUE(device.Start("vantor", &error)) << error;
-        app.SetComPort(device.PortName());
-        app.SetBaudRate(57600);
+        if (const char* name = realDevice()) {
+            const char* baud = std::getenv("VIMCO_TEST_SERIAL_BAUD");
+            app.SetComPort(name);
+            app.SetBaudRate(baud ? std::atoi(baud) : 9600);
+        } else {
+            std::string error;
+            ASSERT_TRUE(device.Start("vantor", &error)) << error;
+            app.SetComPort(device.PortName());
+            app.SetBaudRate(57600);
+        }
         app.StartTransport();
         ASSERT_NE(app.m_pTransport, nullptr);
         ASSERT_TRUE(WaitConnection(1)) << "the device did not connect";
@@ -126,11 +153,16 @@ protected:
     CZentaQVApp app;
     CMessageQueue queue;
     CAppAdapter adapter{&queue};
-    sim::MultipointDevice device{kBusAddress};
+    sim::MultipointDevice device{busAddress()};
     std::vector<int> connectionStates;
     std::vector<CString> statusLines;
     int eventNotices = 0;
 };
+
+#define REQUIRE_SIMULATED_DEVICE(why)                                                                          \
+    if (Simulated()) {                                                                                          \
+    } else                                                                                                     \
+        GTEST_SKIP() << "needs the simulated device (" why "); not possible against " << realDevice()
 
 // The frames the host sent, as the device received them.
 std::vector<sim::MultipointDevice::FrameRecord> validFrames(const std::vector<sim::MultipointDevice::FrameRecord>& all)
@@ -149,6 +181,11 @@ TEST_F(MultipointTransport, AReadAtBusAddress0x85CompletesWithTheShortAnswerAndT
     Start();
     int code = 0;
     ASSERT_TRUE(adapter.ReadRegister(0x100, 0x20, &code));
+    EXPECT_NE(code & 0xFF00, 0xFF00);
+    if (!Simulated()) {
+        app.StopTransport();
+        return;  // the frames on the line are the simulated device's to see
+    }
     EXPECT_EQ(code, device.RegisterWord(0x20, 0x100));
     EXPECT_EQ(device.ExecutedCount(0x20, 0x100), 1);
 
@@ -190,12 +227,16 @@ TEST_F(MultipointTransport, ModeFourAndLoggingStartWithoutWaitingForTheUser)
     ASSERT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
     const QByteArray log = readFile(platform::StatePath("Vexol_Log.txt"));
     EXPECT_TRUE(log.contains("] Socket Synchronised\r\n"));
-    EXPECT_TRUE(log.contains("] Tx - 85 "));
-    EXPECT_TRUE(log.contains("] Tx - 05 00 20 01 00 01 "));
+    CString poll, request;
+    poll.Format("] Tx - %.2x ", busAddress());
+    request.Format("] Tx - %.2x 00 20 01 00 01 ", busAddress() & 0x7F);
+    EXPECT_TRUE(log.contains(poll.c_str()));
+    EXPECT_TRUE(log.contains(request.c_str()));
 }
 
 TEST_F(MultipointTransport, AnEventNeverAnswersARequestAndReachesTheEventList)
 {
+    REQUIRE_SIMULATED_DEVICE("an event on demand");
     Start();
     // The device keeps an event; the read's short answer comes at once, the event is what the
     // next poll gets, and only the poll after it brings the reply.
@@ -216,6 +257,7 @@ TEST_F(MultipointTransport, AnEventNeverAnswersARequestAndReachesTheEventList)
 
 TEST_F(MultipointTransport, AReplyFromAnotherBusAddressIsDropped)
 {
+    REQUIRE_SIMULATED_DEVICE("a reply from another address");
     platform::WriteProfileInt("Init", "Logging", 1);
     Start();
     ASSERT_TRUE(device.InjectFault("wrong-address", 1));
@@ -231,6 +273,7 @@ TEST_F(MultipointTransport, AReplyFromAnotherBusAddressIsDropped)
 
 TEST_F(MultipointTransport, AWithheldReplyGetsTwentyPollsThenOnlyEventPolls)
 {
+    REQUIRE_SIMULATED_DEVICE("withheld replies");
     Start();
     ASSERT_TRUE(device.InjectFault("withhold-replies"));
     device.ClearRecords();
@@ -266,6 +309,7 @@ TEST_F(MultipointTransport, AWithheldReplyGetsTwentyPollsThenOnlyEventPolls)
 
 TEST_F(MultipointTransport, AnUnansweredEventPollClosesTheLinkWhichReconnects)
 {
+    REQUIRE_SIMULATED_DEVICE("unanswered polls");
     platform::WriteProfileInt("Init", "Logging", 1);
     Start();
     ASSERT_TRUE(device.InjectFault("ignore-polls"));
@@ -284,7 +328,36 @@ TEST_F(MultipointTransport, ARequestLongerThanAFrameFailsAndTheLinkGoesOn)
     longRequest.resize(60, 0x41);
     EXPECT_FALSE(queue.Send(0x40, longRequest.data(), int(longRequest.size())));
     ASSERT_TRUE(WaitPosted([&] { return StatusLineSeen("too long for the serial link (60 bytes)"); }));
-    EXPECT_EQ(device.ExecutedCount(0x40, 0x300), 0);
+    if (Simulated()) {
+        EXPECT_EQ(device.ExecutedCount(0x40, 0x300), 0);
+    }
     int value = 0;
     EXPECT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
+}
+
+TEST_F(MultipointTransport, AnXoffHoldsTheHostUntilItsXonWithoutAStall)
+{
+    REQUIRE_SIMULATED_DEVICE("an XOFF hold on demand");
+    platform::WriteProfileInt("Init", "Logging", 1);
+    Start();
+    // A first read takes the answers to the polls of the connection off the line.
+    int value = 0;
+    ASSERT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
+    // The device takes the request, holds the host just before its short answer and lets go
+    // later: the polls for the reply wait for the XON instead of blocking in a held write.
+    constexpr int kHoldMs = 600;
+    ASSERT_TRUE(device.InjectFault("xoff-before-answer", kHoldMs));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(adapter.ReadRegister(0x110, 0x20, &value));
+    EXPECT_EQ(value, device.RegisterWord(0x20, 0x110));
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_GE(elapsed.count(), kHoldMs - 50) << "the reply came before the XON";
+    EXPECT_LT(elapsed.count(), kHoldMs + 800) << "the hold outlasted its XON";
+    EXPECT_EQ(device.ExecutedCount(0x20, 0x110), 1);
+    ASSERT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
+    EXPECT_TRUE(app.m_pTransport->IsConnected());
+    const QByteArray log = readFile(platform::StatePath("Vexol_Log.txt"));
+    EXPECT_TRUE(log.contains("] XOFF Character Received\r\n"));
+    EXPECT_TRUE(log.contains("] XON Character Received\r\n"));
+    EXPECT_FALSE(log.contains("XOFF received - Time out"));
 }

@@ -21,7 +21,9 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -54,6 +56,8 @@ class Rs232Transport : public ::testing::Test
 protected:
     void SetUp() override
     {
+        if (realDevice() && std::getenv("VIMCO_TEST_SERIAL_ADDRESS"))
+            GTEST_SKIP() << "VIMCO_TEST_SERIAL_ADDRESS names a multipoint device; these tests need a point-to-point one";
         g_appThread = app.m_nThreadID;
         SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
         platform::WriteProfileInt("Init", "Logging", 0);
@@ -361,6 +365,37 @@ TEST_F(Rs232Transport, KeepAliveNeverSwallowsTheReplyToAnAdaptersStatusRead)
     EXPECT_EQ(value, device.RegisterWord(0x20, 0x0002));
 }
 
+TEST_F(Rs232Transport, AnXoffHoldDuringAPendingReplyEndsWithItsXonAndReusesNoNumber)
+{
+    REQUIRE_SIMULATED_DEVICE("an XOFF hold on demand");
+    platform::WriteProfileInt("Init", "Logging", 1);
+    Start();
+    // The device holds the host just before its reply, repeats that reply while the held host
+    // cannot acknowledge it, and lets go a second later.
+    constexpr int kHoldMs = 1000;
+    ASSERT_TRUE(device.InjectFault("xoff-before-reply", kHoldMs));
+    const auto start = std::chrono::steady_clock::now();
+    int value = 0;
+    ASSERT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
+    EXPECT_EQ(value, device.RegisterWord(0x20, 0x100));
+    // The next requests go out once the XON is read, each under a new number: the device
+    // executes every one of them.
+    for (int reg : {0x110, 0x100, 0x110}) {
+        ASSERT_TRUE(adapter.ReadRegister(reg, 0x20, &value)) << std::hex << reg;
+        EXPECT_EQ(value, device.RegisterWord(0x20, reg));
+    }
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(elapsed.count(), kHoldMs + 1000) << "the hold outlasted its XON";
+    EXPECT_EQ(device.ExecutedCount(0x20, 0x100), 2);
+    EXPECT_EQ(device.ExecutedCount(0x20, 0x110), 2);
+    EXPECT_TRUE(app.m_pTransport->IsConnected());
+    const QByteArray log = readFile(platform::StatePath(CZentaThreadRS232::kLogFileName));
+    EXPECT_TRUE(log.contains("] XOFF Character Received\r\n"));
+    EXPECT_TRUE(log.contains("] XON Character Received\r\n"));
+    EXPECT_FALSE(log.contains("XOFF received - Time out"));
+    EXPECT_FALSE(log.contains("Tx failed")) << "nothing was written into the held line";
+}
+
 TEST_F(Rs232Transport, UnsolicitedEventReachesTheEventList)
 {
     REQUIRE_SIMULATED_DEVICE("an event on demand");
@@ -464,4 +499,81 @@ TEST_F(Rs232Transport, HolmInterfaceGetsItsWiringBeforeTheSync)
     for (const auto& r : executed)
         synced = synced || r.message == Bytes{0x00, 0x02, 0x01};
     EXPECT_TRUE(synced);
+}
+
+namespace {
+
+// The program's serial device with a count of the transport loop's passes (each pass asks whether
+// input is waiting) and of its waits on the line.
+class CountingSerialDevice : public platform::SerialDevice
+{
+public:
+    explicit CountingSerialDevice(std::unique_ptr<platform::SerialDevice> inner) : m_inner(std::move(inner)) {}
+    bool Open(const char* path, int baudRate, bool ctsFlow) override { return m_inner->Open(path, baudRate, ctsFlow); }
+    void Close() override { m_inner->Close(); }
+    bool IsOpen() const override { return m_inner->IsOpen(); }
+    bool Purge() override { return m_inner->Purge(); }
+    int InputWaiting() override
+    {
+        ++passes;
+        return m_inner->InputWaiting();
+    }
+    bool WaitInput(DWORD timeoutMs) override
+    {
+        ++waits;
+        return m_inner->WaitInput(timeoutMs);
+    }
+    void Wake() override { m_inner->Wake(); }
+    int Read(BYTE* buffer, int max, DWORD timeoutMs) override { return m_inner->Read(buffer, max, timeoutMs); }
+    int Write(const BYTE* bytes, int length, DWORD timeoutMs) override { return m_inner->Write(bytes, length, timeoutMs); }
+    bool Drain(DWORD timeoutMs) override { return m_inner->Drain(timeoutMs); }
+    void SuspendOutput(bool suspend) override { m_inner->SuspendOutput(suspend); }
+    CString LastError() const override { return m_inner->LastError(); }
+
+    std::atomic<int> passes{0};
+    std::atomic<int> waits{0};
+
+private:
+    std::unique_ptr<platform::SerialDevice> m_inner;
+};
+
+} // namespace
+
+TEST_F(Rs232Transport, AnIdleConnectedLinkWakesOnlyWhenSomethingIsDue)
+{
+    if (const char* name = realDevice()) {
+        const char* baud = std::getenv("VIMCO_TEST_SERIAL_BAUD");
+        app.SetComPort(name);
+        app.SetBaudRate(baud ? std::atoi(baud) : 9600);
+    } else {
+        std::string error;
+        ASSERT_TRUE(device.Start("vantor", &error)) << error;
+        app.SetComPort(device.PortName());
+        app.SetBaudRate(9600);
+    }
+    auto counting = std::make_unique<CountingSerialDevice>(platform::CreateSerialDevice());
+    CountingSerialDevice& line = *counting;
+    CVexolLink link(std::move(counting));
+    auto* thread = new CZentaThreadRS232(&link);
+    ASSERT_TRUE(thread->CreateThread(CREATE_SUSPENDED));
+    thread->m_bAutoDelete = FALSE;
+    app.m_pTransport = thread;
+    queue.SetLinkProbe([flag = thread->ConnectedFlag()] { return flag->load(); });
+    thread->ResumeThread();
+    ASSERT_TRUE(WaitConnection(1));
+
+    // Idle (real time) across two keep-alives. Each keep-alive takes a few passes (queue it, send
+    // it, take the reply, acknowledge it); otherwise the wait on the line lasts until the next
+    // thing due, at most a second.
+    constexpr int kIdleMs = 4200;
+    const int passes = line.passes, waits = line.waits;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMs));
+    const int idlePasses = line.passes - passes, idleWaits = line.waits - waits;
+    std::printf("idle %d ms: %d loop passes, %d waits on the line\n", kIdleMs, idlePasses, idleWaits);
+    const int keepAlives = kIdleMs / int(CZentaThreadRS232::kKeepAliveMs) + 1;
+    const int bound = kIdleMs / int(CZentaThreadRS232::kMaxIdleWaitMs) + 1 + keepAlives * 6;
+    EXPECT_LE(idlePasses, bound);
+    EXPECT_LE(idleWaits, bound);
+    EXPECT_TRUE(thread->IsConnected());
+    app.StopTransport();
 }

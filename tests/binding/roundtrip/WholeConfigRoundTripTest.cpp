@@ -1,0 +1,224 @@
+// Whole configurations both ways through the real RS-232 transport: download everything, change a
+// few settings, upload everything, download again, and the second download equals what was
+// uploaded. Against the simulated fixed camera and Zephra dome on a pseudo-terminal, or, with
+// VIMCO_TEST_SERIAL_DEVICE naming a serial device (its rate in VIMCO_TEST_SERIAL_BAUD, default
+// 9600), against that device: it is identified first, the case for the other family skips, and
+// its own configuration is uploaded again at the end. Real time throughout: every wait ends on
+// its reply.
+#include "app/ZentaQVApp.h"
+#include "binding/fixed/CameraSteps.h"
+#include "device-link/VimcoCommThread.h"
+#include "platform/Profile.h"
+#include "platform/Thread.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+#include "session/DeviceSide.h"
+#include "tests/sim/SimVexolDevice.h"
+#include "tests/sim/ZephraDome.h"
+#include "tests/support/ConnectedIdentity.h"
+#include "tests/support/DeviceSideRig.h"
+#include "tests/support/ModelDatabase.h"
+#include "tests/support/PumpUntil.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace {
+
+int g_mainWindow;
+DWORD g_appThread;
+DWORD lookupWindowThread(void* hwnd) { return hwnd == &g_mainWindow ? g_appThread : 0; }
+LRESULT dispatchNothing(const MSG&) { return 0; }
+
+const char* realDevice()
+{
+    const char* name = std::getenv("VIMCO_TEST_SERIAL_DEVICE");
+    return name && *name ? name : nullptr;
+}
+
+// The simulated camera's model with "Gain" on; no row for the dome: all its settings count.
+const char* const kModels = R"(
+CREATE TABLE Model (Name TEXT, Product TEXT, Model TEXT, Firmware TEXT, TableName TEXT, Type INTEGER, Visible INTEGER);
+INSERT INTO Model VALUES ('qj', 'Vantor QJ', 'KRM0495', '', 'TCam', 0, 1);
+CREATE TABLE TCam (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, MaximumValue INTEGER, MinimumValue INTEGER);
+INSERT INTO TCam VALUES ('Gain', 1, 1, 3, 0);
+)";
+
+constexpr int kZephraDome = 1;
+constexpr int kFixedCamera = 2;
+
+class WholeConfigRoundTrip : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (realDevice() && std::getenv("VIMCO_TEST_SERIAL_ADDRESS"))
+            GTEST_SKIP() << "VIMCO_TEST_SERIAL_ADDRESS names a multipoint device; these tests need a point-to-point one";
+        g_appThread = app.m_nThreadID;
+        SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
+        platform::WriteProfileInt("Init", "Logging", 0);
+        platform::WriteProfileInt("Init", "MsgSettings", 1);
+        app.SetConnectionMode(CZentaQVApp::kModeSerial);
+        app.m_hMainWnd = &g_mainWindow;
+        app.SetStatusSink([this](const CString& line) { lines.push_back(line.str()); });
+        session.SetDatabasePath(testsupport::WriteModelDatabase(dir, kModels));
+    }
+
+    void TearDown() override
+    {
+        app.m_bShuttingDown = true;
+        app.StopTransport();
+        device.Stop();
+        CCameraSteps::ForgetPendingWrites();
+        Pump();
+        SetWindowMessageHooks(nullptr, nullptr);
+    }
+
+    void Pump()
+    {
+        while (app.PumpPending()) {
+        }
+    }
+
+    // Starts the simulated family (or opens the real device) and connects; the identity is the
+    // family's, or what the real device says of itself.
+    void Start(const char* family, int deviceType, const char* model)
+    {
+        if (const char* name = realDevice()) {
+            const char* baud = std::getenv("VIMCO_TEST_SERIAL_BAUD");
+            app.SetComPort(name);
+            app.SetBaudRate(baud ? std::atoi(baud) : 9600);
+        } else {
+            std::string error;
+            ASSERT_TRUE(device.Start(family, &error)) << error;
+            app.SetComPort(device.PortName());
+            app.SetBaudRate(57600);
+        }
+        app.StartTransport();
+        ASSERT_TRUE(testsupport::PumpUntil([this] { Pump(); },
+                                           [&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }, 10000))
+            << "the device did not connect";
+        if (realDevice()) {
+            ASSERT_TRUE(session.Connect()) << "the device did not identify itself";
+            for (bool online : {true, false})
+                session.Identity(online).deviceType = session.GetOnlineDeviceType();
+            session.m_bCurrentView = true;
+        } else {
+            testsupport::SetConnectedIdentity(session, deviceType, model);
+        }
+    }
+
+    bool IsFamily(int deviceType) const { return session.GetOnlineDeviceType() == deviceType; }
+
+    // A full download into a cleared offline configuration.
+    template <class Block> bool Download(Block& block)
+    {
+        std::memset(&block, 0, sizeof block);
+        return image.DownloadAll(true, false);
+    }
+
+    bool NoFailureReported() const
+    {
+        for (const std::string& line : lines)
+            if (line.find("failed") != std::string::npos || line.find("Failed") != std::string::npos)
+                return false;
+        return true;
+    }
+
+    QTemporaryDir dir;
+    CZentaQVApp app;
+    CDeviceSide side{testsupport::RigOptions()};
+    CDeviceSession& session = side.Session();
+    CConfigImage& image = side.Image();
+    sim::VexolDevice device;
+    std::vector<std::string> lines;
+};
+
+// Two blocks equal word by word; the first differing offsets are named.
+template <class Block> ::testing::AssertionResult SameBlock(const Block& want, const Block& got)
+{
+    static_assert(sizeof(Block) % 4 == 0);
+    std::int32_t a[sizeof(Block) / 4], b[sizeof(Block) / 4];
+    std::memcpy(a, &want, sizeof a);
+    std::memcpy(b, &got, sizeof b);
+    auto result = ::testing::AssertionSuccess();
+    int differences = 0;
+    for (std::size_t i = 0; i < sizeof a / 4; ++i) {
+        if (a[i] == b[i])
+            continue;
+        if (differences++ == 0)
+            result = ::testing::AssertionFailure();
+        if (differences <= 8)
+            result << "offset " << i * 4 << ": uploaded " << a[i] << ", downloaded " << b[i] << "; ";
+    }
+    if (differences > 8)
+        result << differences << " words differ";
+    return result;
+}
+
+} // namespace
+
+TEST_F(WholeConfigRoundTrip, FixedCameraDownloadChangeUploadDownload)
+{
+    Start("fixedcam", kFixedCamera, "KRM0495");
+    if (!IsFamily(kFixedCamera))
+        GTEST_SKIP() << "the device at " << realDevice() << " is not a fixed camera";
+    CAMERA_SETTINGS_STRUCT& block = image.CameraBlock(false);
+    ASSERT_TRUE(Download(block));
+    const CAMERA_SETTINGS_STRUCT original = block;
+
+    // Texts every camera takes, and a mode's level moved by one within its range.
+    std::snprintf(block.CameraId, sizeof block.CameraId, "%s", std::strcmp(original.CameraId, "ROUND TRIP") ? "ROUND TRIP" : "TRIP ROUND");
+    std::snprintf(block.Mode[2].ModeId, sizeof block.Mode[2].ModeId, "%s", "TRIP 2");
+    block.Mode[1].ALCLevel = original.Mode[1].ALCLevel > 0 ? original.Mode[1].ALCLevel - 1 : original.Mode[1].ALCLevel + 1;
+    const CAMERA_SETTINGS_STRUCT changed = block;
+    ASSERT_TRUE(image.UploadAll(true));
+
+    // The download's reads follow the upload's writes on the link.
+    ASSERT_TRUE(Download(block));
+    EXPECT_TRUE(SameBlock(changed, block));
+    EXPECT_STREQ(block.CameraId, changed.CameraId);
+    EXPECT_EQ(block.Mode[1].ALCLevel, changed.Mode[1].ALCLevel);
+    Pump();
+    EXPECT_TRUE(NoFailureReported());
+
+    if (realDevice()) {
+        block = original;  // the device keeps its own configuration
+        EXPECT_TRUE(image.UploadAll(true));
+    }
+}
+
+TEST_F(WholeConfigRoundTrip, ZephraDomeDownloadChangeUploadDownload)
+{
+    Start(sim::ZephraDome::kFamily, kZephraDome, "");
+    if (!IsFamily(kZephraDome))
+        GTEST_SKIP() << "the device at " << realDevice() << " is not a Zephra dome";
+    DOME_SETTINGS_STRUCT& block = image.DomeBlock(false);
+    ASSERT_TRUE(Download(block));
+    const DOME_SETTINGS_STRUCT original = block;
+
+    // Switches every dome has, flipped.
+    block.TitleOSD = original.TitleOSD ? 0 : 1;
+    block.CameraOSD = original.CameraOSD ? 0 : 1;
+    block.AutoFocus = original.AutoFocus ? 0 : 1;
+    const DOME_SETTINGS_STRUCT changed = block;
+    ASSERT_TRUE(image.UploadAll(true));
+
+    ASSERT_TRUE(Download(block));
+    EXPECT_TRUE(SameBlock(changed, block));
+    EXPECT_EQ(block.TitleOSD, changed.TitleOSD);
+    Pump();
+    EXPECT_TRUE(NoFailureReported());
+
+    if (realDevice()) {
+        block = original;
+        EXPECT_TRUE(image.UploadAll(true));
+    }
+}
