@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the pictures of the camera navigation pad as 30 x 30 24-bit bitmaps under
-resources/bitmaps/ (listed in resources/PadPictures.rc): a round button with an arrow or a centre
-dot, each released and pressed (darker, the symbol shifted by one pixel):
+"""Writes the pictures of the camera key pad (camera navigation, BLC and motion pages), drawn
+stand-ins, as 30 x 30 24-bit bitmaps under resources/bitmaps/ (listed in resources/PadPictures.rc):
+a round button with an arrow or a centre dot, each released and pressed (darker, the symbol
+shifted by one pixel):
 
   181 pad_up.bmp     182 pad_up_down.bmp
   175 pad_down.bmp   176 pad_down_down.bmp

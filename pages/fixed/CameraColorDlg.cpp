@@ -100,12 +100,53 @@ CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int reso
     AddRow(saturation);
 }
 
+CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int resourceId, const ReducedIds& ids,
+                                 ColourGate gate)
+    : CFixedCameraPage(parent, name, resourceId), m_bReduced(true), m_gate(gate), m_nRed(ids.red), m_nBlue(ids.blue),
+      m_nRedSelect(ids.redSelect), m_nBlueSelect(ids.blueSelect), m_nBalance(ids.balance)
+{
+    PageRow balance = CameraModeRow("WhiteBalance", ids.balanceCaption, 481, PageControl::List, ids.balance,
+                                    ids.balanceSelect, CameraSelect::WhiteBalance, &CAMERA_MODE_STRUCT::WhiteBalance,
+                                    &CCameraSteps::UploadCameraWhiteBalance, &CCameraSteps::DownloadCameraWhiteBalance);
+    balance.choices = {{kATW, 482}, {kHold, 483}};
+    balance.fallback = 0;  // any other mode shows, and reports, as ATW
+    balance.report = ReportAs::Choice;
+    AddRow(balance);
+    AddRow(paintRow("RGain", ids.redCaption, 489, ids.red, ids.redSelect, CameraSelect::RGain,
+                    {&CAMERA_MODE_STRUCT::AutoRedPaint, &CAMERA_MODE_STRUCT::HoldRedPaint, &CAMERA_MODE_STRUCT::RGain,
+                     &CCameraSteps::UploadCameraAutoRedPaint, &CCameraSteps::UploadCameraHoldRedPaint,
+                     &CCameraSteps::UploadCameraRGain}));
+    AddRow(paintRow("BGain", ids.blueCaption, 491, ids.blue, ids.blueSelect, CameraSelect::BGain,
+                    {&CAMERA_MODE_STRUCT::AutoBluePaint, &CAMERA_MODE_STRUCT::HoldBluePaint, &CAMERA_MODE_STRUCT::BGain,
+                     &CCameraSteps::UploadCameraAutoBluePaint, &CCameraSteps::UploadCameraHoldBluePaint,
+                     &CCameraSteps::UploadCameraBGain}));
+}
+
+CCameraMidColorDlg::CCameraMidColorDlg(CWnd* parent, const std::string& name, int resourceId)
+    : CCameraColorDlg(parent, name, resourceId,
+                      {kBalanceCaption, kBalance, kBalanceSelect, kRedCaption, kRed, kRedSelect, kBlueCaption, kBlue,
+                       kBlueSelect},
+                      ColourGate::Lunex)
+{
+    SetModeIndex(Online() ? 0 : 1);
+}
+
+CCameraDNVantorColorDlg::CCameraDNVantorColorDlg(CWnd* parent, const std::string& name, int resourceId)
+    : CCameraColorDlg(parent, name, resourceId,
+                      {kBalanceCaption, kBalance, kBalanceSelect, kRedCaption, kRed, kRedSelect, kBlueCaption, kBlue,
+                       kBlueSelect},
+                      ColourGate::Platform)
+{
+}
+
 int CCameraColorDlg::Balance() const
 {
     if (!Settings())
         return kATW;
     const int w = Mode().WhiteBalance;
-    return (w == kHold || w == kManual) ? w : kATW;
+    if (w == kHold || (w == kManual && !m_bReduced))
+        return w;
+    return kATW;
 }
 
 bool CCameraColorDlg::colourAllowed() const
@@ -113,7 +154,14 @@ bool CCameraColorDlg::colourAllowed() const
     if (!Online() || !Session())
         return true;
     // A monochrome picture has no colour to set.
-    const bool family = DeviceType() == 5 ? Session()->IsKpx2D10Family(true) : Session()->IsPlatformCamera(true);
+    bool family = false;
+    switch (m_gate) {
+    case ColourGate::Full:
+        family = DeviceType() == 5 ? Session()->IsKpx2D10Family(true) : Session()->IsPlatformCamera(true);
+        break;
+    case ColourGate::Platform: family = Session()->IsPlatformCamera(true); break;
+    case ColourGate::Lunex: family = false; break;
+    }
     return family ? Mode().DayNightColor != 1 : Mode().Lunex != 1;
 }
 
@@ -123,22 +171,27 @@ void CCameraColorDlg::ArrangeGroups()
         return;
     const int w = Balance();
     const bool manual = w == kManual;
-    for (UINT id : {kRed, kGreen, kBlue}) {
+    for (UINT id : {m_nRed, m_nBlue}) {
         if (CSliderEditWrapper* s = Slider(id))
             s->SetRange(manual ? -50 : -5, manual ? 50 : 5);
     }
     for (PageRow& row : Rows())
-        if (row.control == kRed || row.control == kBlue)
+        if (row.control == m_nRed || row.control == m_nBlue)
             ShowValue(row);
-    if (CSliderEditWrapper* s = Slider(kGreen); s && s->Ctrl())
-        s->Ctrl()->SetPos(manual ? Mode().GGain : 0);
+    if (!m_bReduced) {
+        if (CSliderEditWrapper* s = Slider(kGreen)) {
+            s->SetRange(manual ? -50 : -5, manual ? 50 : 5);
+            if (s->Ctrl())
+                s->Ctrl()->SetPos(manual ? Mode().GGain : 0);
+        }
+    }
 
     const bool allowed = colourAllowed();
     for (const PageRow& row : Rows()) {
         bool enable = allowed && row.state != 0;
-        if (row.control == kSpeed)
+        if (!m_bReduced && row.control == kSpeed)
             enable = enable && w == kATW;
-        if (row.control == kGreen)
+        if (!m_bReduced && row.control == kGreen)
             enable = enable && manual;
         EnableRow(row, enable);
     }
@@ -146,7 +199,7 @@ void CCameraColorDlg::ArrangeGroups()
 
 void CCameraColorDlg::AfterChange(PageRow& row, int)
 {
-    if (row.control != kBalance)
+    if (row.control != m_nBalance)
         return;
     if (Online())
         StartReload();  // the values of the new mode, the gains among them, come from the camera
@@ -159,8 +212,8 @@ LRESULT CCameraColorDlg::OnSettingChanged(UINT controlId, LPARAM value)
     const LRESULT result = CFixedCameraPage::OnSettingChanged(controlId, value);
     // The red and blue boxes stand for the paints and the gain of their colour together.
     BYTE* select = SelectFlags();
-    if (select && (controlId == kRedSelect || controlId == kBlueSelect)) {
-        const bool red = controlId == kRedSelect;
+    if (select && (controlId == m_nRedSelect || controlId == m_nBlueSelect)) {
+        const bool red = controlId == m_nRedSelect;
         const BYTE state = select[CameraSelect::ModeFlag(ModeIndex(), red ? CameraSelect::RGain : CameraSelect::BGain)];
         select[CameraSelect::ModeFlag(ModeIndex(), red ? CameraSelect::AutoRedPaint : CameraSelect::AutoBluePaint)] = state;
         select[CameraSelect::ModeFlag(ModeIndex(), red ? CameraSelect::HoldRedPaint : CameraSelect::HoldBluePaint)] = state;
@@ -175,6 +228,14 @@ void CCameraColorDlg::ReadFromDevice()
     CCameraSteps steps = Camera();
     CAMERA_MODE_STRUCT& m = Mode();
     const int mode = ModeIndex();
+    if (m_bReduced) {
+        steps.DownloadCameraWhiteBalance(mode, m.WhiteBalance);
+        steps.DownloadCameraAutoRedPaint(mode, m.AutoRedPaint);
+        steps.DownloadCameraHoldRedPaint(mode, m.HoldRedPaint);
+        steps.DownloadCameraAutoBluePaint(mode, m.AutoBluePaint);
+        steps.DownloadCameraHoldBluePaint(mode, m.HoldBluePaint);
+        return;
+    }
     steps.DownloadCameraWhiteBalance(mode, m.WhiteBalance);
     steps.DownloadCameraColorSpeed(mode, m.ColorSpeed);
     steps.DownloadCameraAutoRedPaint(mode, m.AutoRedPaint);
@@ -189,6 +250,8 @@ void CCameraColorDlg::ReadFromDevice()
 
 bool CCameraColorDlg::ReportLineApplies(const PageRow& row)
 {
+    if (m_bReduced)
+        return true;
     if (row.control == kSpeed)
         return Balance() == kATW;
     if (row.control == kGreen)
@@ -207,3 +270,5 @@ void CCameraColorDlg::WriteReport(ReportContext context)
 }
 
 REGISTER_PAGE_CLASS(CCameraColorDlg, 257);
+REGISTER_PAGE_CLASS(CCameraMidColorDlg, 292);
+REGISTER_PAGE_CLASS(CCameraDNVantorColorDlg, 891);

@@ -1,7 +1,8 @@
 // The colour page of one camera mode: the white balance mode, the red and blue sliders that show
 // the paints of ATW or AWB hold or the gains of manual balance, the green gain (manual only), the
 // colour speed (ATW only) and the saturation. Online the colour controls rest while the camera
-// gives a monochrome picture.
+// gives a monochrome picture. The reduced pages of the first series and of the day/night model
+// keep the white balance (ATW or AWB hold) with the red and blue paint.
 #pragma once
 
 #include "pages/fixed/FixedCameraPage.h"
@@ -30,6 +31,20 @@ public:
     void WriteReport(ReportContext context) override;
 
 protected:
+    // How a page tells a monochrome picture online.
+    enum class ColourGate
+    {
+        Full,      // the family predicate by device type, else the Lunex setting
+        Platform,  // the platform cameras by the day/night mode, others by the Lunex setting
+        Lunex,     // the Lunex setting only
+    };
+    // The controls of a reduced page: white balance list, red and blue sliders with their boxes.
+    struct ReducedIds
+    {
+        UINT balanceCaption, balance, balanceSelect, redCaption, red, redSelect, blueCaption, blue, blueSelect;
+    };
+    CCameraColorDlg(CWnd* parent, const std::string& name, int resourceId, const ReducedIds& ids, ColourGate gate);
+
     void ArrangeGroups() override;
     void AfterChange(PageRow& row, int value) override;
     void ReadFromDevice() override;
@@ -38,4 +53,37 @@ protected:
 
 private:
     bool colourAllowed() const;
+    bool m_bReduced = false;
+    ColourGate m_gate = ColourGate::Full;
+    UINT m_nRed = kRed, m_nBlue = kBlue, m_nRedSelect = kRedSelect, m_nBlueSelect = kBlueSelect, m_nBalance = kBalance;
+};
+
+// The first series' colour page: edits mode record 0 online and 1 offline, whatever its name; its
+// report always shows mode record 1.
+class CCameraMidColorDlg : public CCameraColorDlg
+{
+public:
+    static constexpr int kTemplate = 292;
+    enum : UINT {
+        kBalanceCaption = 1344, kBalance = 1345, kBalanceSelect = 1346,
+        kRedCaption = 1347, kRed = 1348, kRedSelect = 1349,
+        kBlueCaption = 1350, kBlue = 1351, kBlueSelect = 1352,
+    };
+    CCameraMidColorDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+protected:
+    int ReportModeIndex() const override { return 1; }
+};
+
+// The day/night model's colour page ("(Color)": mode record 0).
+class CCameraDNVantorColorDlg : public CCameraColorDlg
+{
+public:
+    static constexpr int kTemplate = 891;
+    enum : UINT {
+        kBalanceCaption = 2497, kBalance = 2498, kBalanceSelect = 2499,
+        kRedCaption = 2500, kRed = 2501, kRedSelect = 2502,
+        kBlueCaption = 2503, kBlue = 2504, kBlueSelect = 2505,
+    };
+    CCameraDNVantorColorDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };

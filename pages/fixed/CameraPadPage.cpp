@@ -46,14 +46,12 @@ void CCameraPadPage::BindPad(UINT captionId, UINT captionText)
 {
     m_padCaption = captionId;
     AddCaption(captionId, captionText);
-    // Arrow and disc texts stand in for the pad's pictures.
-    static const char* const kPadTexts[] = {"\xE2\x96\xB2", "\xE2\x96\xBC", "\xE2\x97\x80", "\xE2\x96\xB6", "\xE2\x97\x8F"};
-    const UINT ids[] = {m_pad.up, m_pad.down, m_pad.left, m_pad.right, m_pad.centre};
-    for (int i = 0; i < 5; ++i) {
-        CButtonWrapper& b = AddPushButton(ids[i], 0);
-        if (b.Ctrl())
-            b.Ctrl()->SetText(kPadTexts[i]);
-    }
+    // Released and pressed picture of each button; the released one also when disabled.
+    AddPictureButton(m_pad.up, 181, 182);
+    AddPictureButton(m_pad.down, 175, 176);
+    AddPictureButton(m_pad.left, 177, 178);
+    AddPictureButton(m_pad.right, 179, 180);
+    AddPictureButton(m_pad.centre, 198, 205);
 }
 
 void CCameraPadPage::ShowPad(bool show)
@@ -65,18 +63,32 @@ void CCameraPadPage::ShowPad(bool show)
 BOOL CCameraPadPage::OnInitDialog()
 {
     CFixedCameraPage::OnInitDialog();
-    CloseCameraMenu();
+    m_nHeldKey = 0;
+    // A menu another page left open is closed on every pad page, whatever its camera.
+    closeMenuSteps();
     for (UINT id : {m_pad.up, m_pad.down, m_pad.left, m_pad.right})
         EnableControl(id, false);
     return TRUE;
 }
 
+void CCameraPadPage::OnPageDestroyed()
+{
+    releaseHeldKey();
+    if (m_bClosesMenuOnDestroy)
+        CloseCameraMenu();
+}
+
+void CCameraPadPage::sendKeyAction(int key, int action)
+{
+    // Key requests are queued without waiting; the camera's answer is not looked at.
+    if (CDeviceControl* c = Control())
+        c->SendCameraKey(key, action);
+}
+
 void CCameraPadPage::sendKey(int key)
 {
-    if (CDeviceControl* c = Control()) {
-        c->SendCameraKey(key, kKeyPress);
-        c->SendCameraKey(key, kKeyRelease);
-    }
+    sendKeyAction(key, kKeyPress);
+    sendKeyAction(key, kKeyRelease);
 }
 
 void CCameraPadPage::OnPadKey(UINT id)
@@ -86,7 +98,9 @@ void CCameraPadPage::OnPadKey(UINT id)
     if (id == m_pad.centre) {
         for (UINT arrow : {m_pad.up, m_pad.down, m_pad.left, m_pad.right})
             EnableControl(arrow, true);
-        std::atomic<int>& steps = Session()->m_nCameraMenuSteps;
+        if (!PadDrivesCamera())
+            return;
+        std::atomic<int>& steps = Session()->m_nCameraPageValue;
         if (steps % 3 == 0) {
             if (CDeviceControl* c = Control())
                 c->EnterCameraMenu(MenuEnterValue());
@@ -97,15 +111,43 @@ void CCameraPadPage::OnPadKey(UINT id)
         sendKey(5);
         return;
     }
-    if (const int key = keyOf(id))
+    const int key = keyOf(id);
+    if (!key || !PadDrivesCamera())
+        return;
+    if (!HoldsArrowKeys()) {
         sendKey(key);
+        return;
+    }
+    // One key at a time: a key still held (its release never came) goes before the next.
+    if (m_nHeldKey && m_nHeldKey != key)
+        releaseHeldKey();
+    sendKeyAction(key, kKeyPress);
+    m_nHeldKey = key;
 }
 
-void CCameraPadPage::CloseCameraMenu()
+void CCameraPadPage::OnPadKeyRelease(UINT id)
+{
+    if (!Session() || !PadDrivesCamera())
+        return;
+    const int key = keyOf(id);
+    if (key && key != 5 && key == m_nHeldKey)
+        releaseHeldKey();
+}
+
+void CCameraPadPage::releaseHeldKey()
+{
+    if (!m_nHeldKey)
+        return;
+    const int key = m_nHeldKey;
+    m_nHeldKey = 0;
+    sendKeyAction(key, kKeyRelease);
+}
+
+void CCameraPadPage::closeMenuSteps()
 {
     if (!Session())
         return;
-    std::atomic<int>& steps = Session()->m_nCameraMenuSteps;
+    std::atomic<int>& steps = Session()->m_nCameraPageValue;
     while (steps % 3 != 0) {
         sendKey(5);
         ++steps;
@@ -113,15 +155,34 @@ void CCameraPadPage::CloseCameraMenu()
     steps = 0;
 }
 
+void CCameraPadPage::CloseCameraMenu()
+{
+    if (!PadDrivesCamera())
+        return;
+    closeMenuSteps();
+}
+
+UINT CCameraPadPage::padButtonOf(HWND hwnd) const
+{
+    if (!m_hWnd || !hwnd)
+        return 0;
+    for (UINT id : {m_pad.up, m_pad.down, m_pad.left, m_pad.right, m_pad.centre}) {
+        HWND button = ::GetDlgItem(m_hWnd, int(id));
+        if (button && (hwnd == button || ::IsChild(button, hwnd)))
+            return id;
+    }
+    return 0;
+}
+
 BOOL CCameraPadPage::PreTranslateMessage(MSG* msg)
 {
-    if (msg && m_hWnd && (msg->message == WM_LBUTTONDOWN || msg->message == WM_LBUTTONDBLCLK)) {
-        for (UINT id : {m_pad.up, m_pad.down, m_pad.left, m_pad.right, m_pad.centre}) {
-            HWND button = ::GetDlgItem(m_hWnd, int(id));
-            if (!button || (HWND(msg->hwnd) != button && !::IsChild(button, HWND(msg->hwnd))))
-                continue;
-            if (!::IsWindowEnabled(button))
-                break;
+    if (!msg || !m_hWnd)
+        return CFixedCameraPage::PreTranslateMessage(msg);
+    const UINT id = padButtonOf(HWND(msg->hwnd));
+    switch (msg->message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (id && ::IsWindowEnabled(::GetDlgItem(m_hWnd, int(id)))) {
             if (msg->message == WM_LBUTTONDOWN) {
                 OnPadKey(id);
                 m_bDoubleClickMark = false;
@@ -129,8 +190,29 @@ BOOL CCameraPadPage::PreTranslateMessage(MSG* msg)
                 OnPadKey(id);  // the second press of a double-click is a press too
                 m_bDoubleClickMark = true;
             }
-            break;
         }
+        break;
+    case WM_LBUTTONUP:
+        if (HoldsArrowKeys()) {
+            if (id) {
+                OnPadKeyRelease(id);
+                m_bDoubleClickMark = false;
+            }
+            // The button came up off the button it went down on: the key goes all the same.
+            releaseHeldKey();
+        }
+        break;
+    case WM_MOUSEMOVE:
+        // The button came up where the page did not see it: let the key go.
+        if (m_nHeldKey && (msg->wParam & MK_LBUTTON) == 0)
+            releaseHeldKey();
+        break;
+    case WM_CAPTURECHANGED:
+    case WM_CANCELMODE:
+        releaseHeldKey();
+        break;
+    default:
+        break;
     }
     return CFixedCameraPage::PreTranslateMessage(msg);
 }
@@ -142,6 +224,8 @@ BOOL CCameraPadPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
             *result = 0;
         return TRUE;  // the pad acts on the mouse presses
     }
+    if (message == WM_CAPTURECHANGED || message == WM_CANCELMODE || (message == WM_SHOWWINDOW && !wParam))
+        releaseHeldKey();  // the button-up will not come to the page
     if (message == WM_PAINT && Online()) {
         paintPadDisc();
         if (result)

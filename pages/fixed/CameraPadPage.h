@@ -3,6 +3,9 @@
 // step it with the centre key; the session counts these steps, so that any page closes a menu
 // another left open. The page closes an open menu when its window opens and closes and before it
 // writes a setting online. The pad acts on mouse presses (a double-click's second press counts).
+// A page whose arrows hold their key while the button is down (HoldsArrowKeys) lets the key go on
+// the button-up, and also when the button comes up elsewhere, the mouse capture is lost or the page
+// goes, so that the camera is never left with a key held.
 #pragma once
 
 #include "pages/fixed/FixedCameraPage.h"
@@ -26,13 +29,24 @@ public:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
     void OnPadKey(UINT id);
+    void OnPadKeyRelease(UINT id);
     void CloseCameraMenu();
     const PadIds& Pad() const { return m_pad; }
+    // The arrow key the camera holds (0: none).
+    int HeldKey() const { return m_nHeldKey; }
 
 protected:
     // The value that opens the camera's menu (2000: the set-up menu).
     virtual int MenuEnterValue() const { return 2000; }
-    void OnPageDestroyed() override { CloseCameraMenu(); }
+    // Whether the pad drives this camera at all (the centre still enables the arrows).
+    bool PadDrivesCamera() const { return m_bPadDrivesCamera; }
+    // Whether an arrow holds its key until the button comes up (else press and release at once).
+    bool HoldsArrowKeys() const { return m_bHoldsArrowKeys; }
+    // Set by a page's constructor (flags, not virtual calls: the window may go in the destructor).
+    bool m_bPadDrivesCamera = true;
+    bool m_bHoldsArrowKeys = false;
+    bool m_bClosesMenuOnDestroy = true;  // the page closes an open camera menu when its window goes
+    void OnPageDestroyed() override;
     void BindPad(UINT captionId, UINT captionText);
     void ShowPad(bool show);
     CDeviceControl* Control() const;
@@ -41,9 +55,14 @@ protected:
 
 private:
     int keyOf(UINT id) const;
+    UINT padButtonOf(HWND hwnd) const;
     void sendKey(int key);
+    void sendKeyAction(int key, int action);
+    void closeMenuSteps();
+    void releaseHeldKey();
     void paintPadDisc();
     PadIds m_pad;
     UINT m_padCaption = 0;
     bool m_bDoubleClickMark = false;
+    int m_nHeldKey = 0;
 };

@@ -1,8 +1,10 @@
-// The motion detection page of one camera mode: the VMD mode, and per detection area (chosen in
+// The motion detection pages of one camera mode: the VMD mode, and per detection area (chosen in
 // the area list) its state, its sensitivity and its rectangle as text. Online a set-up group adds
 // the key pad that drives the camera's area editor, the live motion level of the area (polled on
 // a timer that rests while the worker runs a transfer) and the area's reset. Offline the area
-// group takes the set-up group's room.
+// group takes the set-up group's room. The reduced pages of the first series and of the day/night
+// model show the VMD mode as On/Off and work on the first area only; on the day/night model's page
+// an arrow holds its key on the camera while the button is down.
 #pragma once
 
 #include "pages/fixed/CameraPadPage.h"
@@ -34,16 +36,72 @@ public:
     static int PollPeriodFromProfile();
 
 protected:
+    enum class Variant
+    {
+        Full,  // VMD mode list, four areas
+        Mid,   // VMD mode On/Off, the first area's sensitivity
+        DN,    // VMD mode On/Off, the first area's sensitivity and rectangle
+    };
+    // The controls of a reduced page (0: the page has none).
+    struct ReducedIds
+    {
+        UINT modeCaption, modeOn, modeOff, modeSelect;
+        UINT sizeCaption, size, sizeSelect;
+        UINT setupCaption, motionCaption, motion, sensitivityCaption, sensitivity, reset;
+        PadIds pad;
+    };
+    CCameraVMDDlg(CWnd* parent, const std::string& name, int resourceId, Variant variant, const ReducedIds& ids);
+
     int MenuEnterValue() const override { return 2001 + m_nArea; }
     void BindOtherControls() override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void OnOtherTimer(UINT_PTR timerId) override;
+    void ReadFromDevice() override;
     UINT ReportTitle() const override { return 141; }
     void WriteReportLines(ReportContext& context) override;
     void WriteReportTail(ReportContext& context) override;
+    void moveAreaGroup();
+
+    Variant m_variant = Variant::Full;
 
 private:
+    ReducedIds m_ids;
     int m_nArea = 0;
     int m_nPollPeriod = 1000;
     bool m_bAreaMoved = false;
+};
+
+// The first series' motion page: edits mode record 0 online and 1 offline, whatever its name; its
+// report always shows mode record 1.
+class CCameraMidVMDDlg : public CCameraVMDDlg
+{
+public:
+    static constexpr int kTemplate = 291;
+    enum : UINT {
+        kModeCaption = 1335, kModeOn = 1336, kModeOff = 1337, kModeSelect = 1338,
+        kSetupCaption = 1339, kMotionCaption = 1340, kMotion = 1341, kSensitivityCaption = 1342, kSensitivity = 1343,
+        kReset = 1368,
+        kUp = 1032, kDown = 1033, kLeft = 1034, kRight = 1035, kCentre = 1012,
+    };
+    CCameraMidVMDDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+protected:
+    int ReportModeIndex() const override { return 1; }
+};
+
+// The day/night model's motion page ("(VMD)": mode record 0). Its pad drives only that model's
+// camera; an arrow sends its press when the button goes down and its release when it comes up.
+class CCameraDNVantorVMDDlg : public CCameraVMDDlg
+{
+public:
+    static constexpr int kTemplate = 443;
+    enum : UINT {
+        kModeCaption = 2480, kModeOn = 1286, kModeOff = 2479, kModeSelect = 2497,
+        kSizeCaption = 2496, kSize = 2495, kSizeSelect = 2490,
+        kSetupCaption = 2483, kMotionCaption = 2489, kMotion = 2491, kSensitivityCaption = 2492, kSensitivity = 2493,
+        kReset = 2494,
+        kUp = 2484, kDown = 2488, kLeft = 2485, kRight = 2487, kCentre = 2486,
+    };
+    static constexpr int kAreaShift = 75;
+    CCameraDNVantorVMDDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };

@@ -121,6 +121,18 @@ CButtonWrapper& CFixedCameraPage::AddPushButton(UINT id, UINT textId)
     return *w;
 }
 
+CNonRectangularButton& CFixedCameraPage::AddPictureButton(UINT id, UINT pictureUp, UINT pictureDown)
+{
+    static CNonRectangularButton none;
+    CNonRectangularButton* w = bindWrapper<CNonRectangularButton>(id);
+    if (!w)
+        return none;
+    w->SetPictures(pictureUp, pictureDown);
+    if (w->Ctrl())
+        w->Ctrl()->SetPictureDisabled(int(pictureUp));
+    return *w;
+}
+
 CEditWrapper& CFixedCameraPage::AddEdit(UINT id)
 {
     static CEditWrapper none;

@@ -237,6 +237,8 @@ protected:
     // Wrappers of controls outside the rows (bind them in BindOtherControls).
     CLineWrapper& AddCaption(UINT id, UINT textId);
     CButtonWrapper& AddPushButton(UINT id, UINT textId);
+    // A button drawn by its pictures (released, pressed; the released one also when disabled).
+    CNonRectangularButton& AddPictureButton(UINT id, UINT pictureUp, UINT pictureDown);
     CEditWrapper& AddEdit(UINT id);
     CComboWrapper& AddList(UINT id, const std::vector<UINT>& textIds);
     CSliderEditWrapper& AddSlider(UINT id, int minimum, int maximum);

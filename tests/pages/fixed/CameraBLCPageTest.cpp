@@ -49,7 +49,7 @@ TEST_F(OnlineRig, CentreKeysOpenTheMenuThenStepIt)
     const std::vector<std::string> expected = {"enter 2000", "press 5", "release 5", "press 5", "release 5"};
     ASSERT_TRUE(device.WaitUntil([&] { return MenuTraffic(device).size() >= expected.size(); }));
     EXPECT_EQ(MenuTraffic(device), expected);
-    EXPECT_EQ(session.m_nCameraMenuSteps, 3);
+    EXPECT_EQ(session.m_nCameraPageValue, 3);
 }
 
 TEST_F(OnlineRig, AWriteAfterOneCentrePressClosesTheMenuFirst)
@@ -61,7 +61,7 @@ TEST_F(OnlineRig, AWriteAfterOneCentrePressClosesTheMenuFirst)
     const std::vector<std::string> expected = {"enter 2000", "press 5", "release 5", "press 5", "release 5", "level -4"};
     ASSERT_TRUE(device.WaitUntil([&] { return MenuTraffic(device).size() >= expected.size(); }));
     EXPECT_EQ(MenuTraffic(device), expected);
-    EXPECT_EQ(session.m_nCameraMenuSteps, 0);
+    EXPECT_EQ(session.m_nCameraPageValue, 0);
 }
 
 TEST_F(OnlineRig, ClosingThePageClosesAnOpenMenu)
@@ -77,7 +77,7 @@ TEST_F(OnlineRig, ClosingThePageClosesAnOpenMenu)
                                                "press 5", "release 5"};
     ASSERT_TRUE(device.WaitUntil([&] { return MenuTraffic(device).size() >= expected.size(); }));
     EXPECT_EQ(MenuTraffic(device), expected);
-    EXPECT_EQ(session.m_nCameraMenuSteps, 0);
+    EXPECT_EQ(session.m_nCameraPageValue, 0);
 }
 
 TEST_F(OfflineRig, OfflineTheAreaTakesThePadsRoomAndItsBoxFlipsOnlyItsFlag)
