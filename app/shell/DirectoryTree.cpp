@@ -20,7 +20,9 @@ constexpr DWORD_PTR kListedFolder = 1;
 
 CString desktopFolder()
 {
-    return CString::FromQString(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    // A home without a desktop folder shows the home itself.
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return CString::FromQString(QFileInfo(desktop).isDir() ? desktop : QDir::homePath());
 }
 
 CString homeFolder() { return CString::FromQString(QDir::homePath()); }
@@ -134,6 +136,9 @@ BOOL CDirectoryTree::ListSubfolders(const CString& path, HTREEITEM item)
     CFileFind finder;
     BOOL more = finder.FindFile((folder + "*.*").c_str());
     if (!more) {
+        // A folder without entries has nothing to list; only one that cannot be read is told.
+        if (isDirectory(folder) && canRead(folder))
+            return TRUE;
         ::MessageBox(m_hWnd, "FindFirstFile() returned INVALID_HANDLE_VALUE", "DEBUG", MB_OK);
         return FALSE;
     }

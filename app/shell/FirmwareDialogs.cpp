@@ -1,6 +1,7 @@
 #include "app/shell/FirmwareDialogs.h"
 
 #include "adapters/DeviceControl.h"
+#include "app/shell/MainButtonRules.h"
 #include "app/shell/QVDlg.h"
 #include "app/shell/ShellFileDialogs.h"
 #include "app/shell/StartupDialogs.h"
@@ -56,6 +57,13 @@ CFirmUpConfirmDlg::CFirmUpConfirmDlg(const CString& imagePath, CDeviceSession* s
 {
 }
 
+CFirmUpConfirmDlg::CFirmUpConfirmDlg(const CString& imagePath, const CString& servicePack, int deviceType,
+                                     CDeviceSession* session, CWnd* parent)
+    : CKLTDialog(IDD_FIRMWARE_CONFIRM, parent), m_strImagePath(imagePath), m_strServicePack(servicePack),
+      m_nDeviceType(deviceType), m_pSession(session)
+{
+}
+
 BOOL CFirmUpConfirmDlg::OnInitDialog()
 {
     CKLTDialog::OnInitDialog();
@@ -66,10 +74,11 @@ BOOL CFirmUpConfirmDlg::OnInitDialog()
     if (m_label.Ctrl())
         m_label->SetSingleLine(FALSE);
     // The path goes in as text, never as a format.
-    CString text = LoadStringById(844);
+    const bool servicePack = IsTarnDeviceType(m_nDeviceType);
+    CString text = LoadStringById(servicePack ? 2279 : 844);
     const int at = text.Find("%s");
     if (at >= 0)
-        text = text.Left(at) + m_strImagePath + text.Mid(at + 2);
+        text = text.Left(at) + (servicePack ? m_strServicePack : m_strImagePath) + text.Mid(at + 2);
     m_strQuestion = text;
     m_label.SetText(text, TRUE);
     m_yes.Attach(kYes, this);

@@ -33,6 +33,9 @@ class CFirmUpConfirmDlg : public CKLTDialog
     DECLARE_MESSAGE_MAP()
 public:
     CFirmUpConfirmDlg(const CString& imagePath, CDeviceSession* session, CWnd* parent = nullptr);
+    // For a Tarn type the question names the service-pack folder, otherwise the image.
+    CFirmUpConfirmDlg(const CString& imagePath, const CString& servicePack, int deviceType, CDeviceSession* session,
+                      CWnd* parent = nullptr);
 
     BOOL OnInitDialog() override;
     void OnOK() override { EndDialog(IDOK); }
@@ -40,10 +43,13 @@ public:
     LRESULT OnButtonClicked(WPARAM id, LPARAM);
     // The question as shown.
     const CString& Question() const { return m_strQuestion; }
+    int ModalResult() const { return m_nModalResult; }
 
 private:
     CString m_strQuestion;
     CString m_strImagePath;
+    CString m_strServicePack;
+    int m_nDeviceType = 0;
     CDeviceSession* m_pSession;
     CLabelWhiteBold m_label;
     CButtonWrapper m_yes;

@@ -140,6 +140,12 @@ public:
     void BeginMigrationDownload(bool start);
     void BeginMigrationUpload(bool start);
     void CheckSubComponents();
+    // The Tarn service pack: the folder, the sub-components read (worker operation 12), the
+    // components chosen and the boot request.
+    void SelectServicePack();
+    void OnSubComponentsRead(bool ok);
+    void UploadServicePack();
+    const CString& ServicePackPath() const { return m_strServicePackPath; }
     const CString& FirmwareImagePath() const { return m_strFirmwareImagePath; }
     bool SelectAllToggle() const { return m_bSelectAll; }
 

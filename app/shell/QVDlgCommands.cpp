@@ -9,6 +9,8 @@
 #include "app/VexolDebugWindow.h"
 #include "app/ZentaQVApp.h"
 #include "app/shell/LanguageDlg.h"
+#include "app/shell/ServicePackDialogs.h"
+#include "app/shell/VCADataDumpDlg.h"
 #include "app/shell/ShellFileDialogs.h"
 #include "app/shell/StartChoiceDlg.h"
 #include "device-link/MessageDialogRequest.h"
@@ -33,10 +35,10 @@ constexpr int kLoad = 1008, kSave = 1009, kHelp = 1011, kUpload = 1013, kDownloa
               kPrint = 1018, kSelectAll = 1019, kLanguage = 1021, kDefault = 1542, kVca = 1838, kMigration = 2226,
               kDebug = 2530;
 // One-shot operation timers.
-constexpr UINT_PTR kTimerUploadAll = 2, kTimerUpload = 3, kTimerFirmware = 8, kTimerMigrationDownload = 15,
-                   kTimerMigrationUpload = 16;
+constexpr UINT_PTR kTimerUploadAll = 2, kTimerUpload = 3, kTimerFirmware = 8, kTimerSubComponents = 9,
+                   kTimerMigrationDownload = 15, kTimerMigrationUpload = 16;
 // Worker notifications.
-constexpr int kNoticeReloaded = 1, kNoticeMigrationDownloaded = 13;
+constexpr int kNoticeReloaded = 1, kNoticeSubComponentsRead = 12, kNoticeMigrationDownloaded = 13;
 constexpr int kPrintView = 1370;
 constexpr int kSerialMode = 2;
 } // namespace
@@ -120,6 +122,10 @@ bool CQVDlg::OnCommandTimer(UINT_PTR id)
     case kTimerUploadAll: m_pSession->RequestWorkerOperation(0, 1); return true;
     case kTimerUpload: m_pSession->RequestWorkerOperation(0, 0); return true;
     case kTimerFirmware: RunCheckedFirmwareUpload(); return true;
+    case kTimerSubComponents:
+        AddStatusLineById(2282, true);
+        m_pSession->RequestWorkerOperation(12, 1);
+        return true;
     case kTimerMigrationDownload: m_pSession->RequestWorkerOperation(13, 1); return true;
     case kTimerMigrationUpload: m_pSession->RequestWorkerOperation(14, 1); return true;
     default: return false;
@@ -130,6 +136,7 @@ LRESULT CQVDlg::OnWorkerNotification(WPARAM code, LPARAM value)
 {
     switch (int(code)) {
     case kNoticeReloaded: CheckSubComponents(); break;
+    case kNoticeSubComponentsRead: OnSubComponentsRead(value != 0); break;
     case kNoticeMigrationDownloaded: {
         // A download that failed part-way would make a migration file of half old, half new
         // settings: only a complete one is offered for saving.
@@ -319,9 +326,7 @@ void CQVDlg::OnUploadFirmware()
     if (!m_pSession)
         return;
     if (IsTarnDeviceType(m_pSession->GetOnlineDeviceType())) {
-        // The Tarn service packs go through their own selection dialogs, which this version has
-        // not got.
-        CreateMessageDialog(m_hWnd, kInformation, kButtonsOk, 3305, CString(), 0);
+        SelectServicePack();
         return;
     }
     if (m_pSession->GetConnectionState() != 1) {
@@ -379,6 +384,70 @@ void CQVDlg::RunCheckedFirmwareUpload()
         control.StartFirmwareUpload(path, type);
     else
         CreateMessageDialog(m_hWnd, kWarning, kButtonsYesNo, 843, CString(), kTagDowngrade);
+}
+
+// ---- Tarn service packs ------------------------------------------------------------------------------
+
+void CQVDlg::SelectServicePack()
+{
+    if (!m_pSession)
+        return;
+    if (m_pSession->GetConnectionState() != 1) {
+        CreateMessageDialog(m_hWnd, kInformation, kButtonsOk, 815, CString(), 0);
+        return;
+    }
+    CServicePackSelectDlg select;
+    m_bModalDialogOpen = true;
+    const bool chosen = RunShellDialog(select) == IDOK;
+    m_bModalDialogOpen = false;
+    if (!chosen) {
+        // A flag left set would make the next boot-loader report skip the resume.
+        m_pSession->m_bServicePackActive = false;
+        AddStatusLineById(3306, true);
+        return;
+    }
+    m_strServicePackPath = select.GetServicePackPath();
+    StartOperationTimer(kTimerSubComponents);
+}
+
+void CQVDlg::OnSubComponentsRead(bool ok)
+{
+    if (!m_pSession)
+        return;
+    if (!ok) {
+        AddStatusLineById(2284, true);
+        m_pSession->m_bServicePackActive = false;
+        return;
+    }
+    AddStatusLineById(2283, true);
+    if (m_pSession->Control().CheckServicePackFolder(m_strServicePackPath)) {
+        m_pSession->Image().m_tarnComponents.Sort();
+        UploadServicePack();
+    } else {
+        m_pSession->m_bServicePackActive = false;
+        AddStatusLineById(2276, true);
+        CreateMessageDialog(m_hWnd, kError, kButtonsOk, 2276, CString(), 0);
+    }
+}
+
+void CQVDlg::UploadServicePack()
+{
+    if (!m_pSession)
+        return;
+    CTarnSelectFirmwareUploadDlg choose;
+    m_bModalDialogOpen = true;
+    const bool go = RunShellDialog(choose) == IDOK;
+    m_bModalDialogOpen = false;
+    if (!go) {
+        m_pSession->m_bServicePackActive = false;
+        AddStatusLineById(3306, true);
+        return;
+    }
+    AddStatusLineById(745, true);
+    if (!m_pSession->Control().StartServicePackUpload(m_strServicePackPath, m_pSession->GetOnlineDeviceType())) {
+        m_pSession->m_bServicePackActive = false;
+        AddStatusLineById(818, true);
+    }
 }
 
 void CQVDlg::CheckSubComponents()
@@ -487,8 +556,10 @@ void CQVDlg::OnLanguage()
 
 void CQVDlg::OnVcaDataDump()
 {
-    // The VCA data dump of the Tarn I-series domes has no dialog in this version.
-    CreateMessageDialog(m_hWnd, kInformation, kButtonsOk, 3305, CString(), 0);
+    CTarnVCADataDumpDlg dump;
+    m_bModalDialogOpen = true;
+    RunShellDialog(dump);
+    m_bModalDialogOpen = false;
 }
 
 void CQVDlg::OnDebugWindow()

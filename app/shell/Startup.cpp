@@ -8,6 +8,7 @@
 #include "binding/DeviceBindings.h"
 #include "adapters/DeviceControl.h"
 #include "app/shell/FirmwareDialogs.h"
+#include "app/shell/ServicePackDialogs.h"
 #include "app/shell/QVDlg.h"
 #include "app/shell/StartChoiceDlg.h"
 #include "app/shell/SelectProtocolDlg.h"
@@ -31,6 +32,8 @@
 namespace {
 
 std::unique_ptr<CDeviceSide> g_deviceSide;
+// The service-pack flow's questions, answered by the shell's dialogs while the side exists.
+std::unique_ptr<CShellServicePackDialogs> g_servicePackDialogs;
 HINSTANCE g_languageModule = nullptr;
 
 // "Language" when the profile has no value.
@@ -255,6 +258,9 @@ void CZentaQVApp::ShutDown()
     FreeStatusLines();
     m_pDeviceSession = nullptr;
     SetPageSession(nullptr);
+    if (g_deviceSide)
+        g_deviceSide->Session().Control().SetServicePackDialogs(nullptr);
+    g_servicePackDialogs.reset();
     g_deviceSide.reset(); // joins the worker, then frees the session, image and adapters
     if (g_languageModule) {
         RemoveResourceModule(g_languageModule);
@@ -299,6 +305,8 @@ BOOL CZentaQVApp::StartUp()
     SetPageSession(m_pDeviceSession);  // the settings pages show and change this session
     m_pDeviceSession->Control().SetResumeConfirmation(
         [session = m_pDeviceSession](CString& path, int type) { return ConfirmFirmwareResume(*session, path, type); });
+    g_servicePackDialogs = std::make_unique<CShellServicePackDialogs>(*m_pDeviceSession);
+    m_pDeviceSession->Control().SetServicePackDialogs(g_servicePackDialogs.get());
     LoadLanguageLibrary();
     m_pDeviceSession->InitFromProfile();
     SetHelpFilePath();

@@ -132,6 +132,12 @@ void TarnDevice::SetVCAAnswer(const Bytes& data)
     m_vcaAnswer = data;
 }
 
+std::vector<TarnDevice::Command> TarnDevice::VCARequests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_vcaRequests;
+}
+
 std::vector<TarnDevice::Command> TarnDevice::Commands() const
 {
     std::lock_guard lock(m_mutex);
@@ -334,6 +340,12 @@ bool TarnDevice::Handle(int group, const std::uint8_t* request, int length, Byte
     }
     if (group == kSystem && HandleComponent(reg, type, payload, count, reply))
         return true;
+    // The analytics exchange goes to whichever board is selected (the data dump selects it).
+    if (type == 0x03 && group == kSystem && reg == 0x18A) {
+        m_vcaRequests.push_back({group, reg, type, Bytes(payload, payload + count)});
+        reply = DataReply(reg, m_vcaAnswer);
+        return true;
+    }
     if (m_selected != 0) {
         // A sub-component knows only its identity and logs.
         reply = ErrorReply(reg, kErrorUnknownRegister);
@@ -344,10 +356,6 @@ bool TarnDevice::Handle(int group, const std::uint8_t* request, int length, Byte
     if (HandleMask(group, reg, type, payload, count, reply))
         return true;
 
-    if (type == 0x03 && group == kSystem && reg == 0x18A) {
-        reply = DataReply(reg, m_vcaAnswer);
-        return true;
-    }
     if (type >= 0x80) {
         m_commands.push_back({group, reg, type, Bytes(payload, payload + count)});
         if (group == kSystem && reg == 0x190) {  // menu entry: answered like a write

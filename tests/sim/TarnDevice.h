@@ -62,6 +62,8 @@ public:
     // Commands seen without an answer (register, type, payload).
     struct Command { int group; int reg; int type; Bytes payload; };
     std::vector<Command> Commands() const;
+    // The analytics exchanges received (register 0x18A), payload as sent.
+    std::vector<Command> VCARequests() const;
 
     // Unsolicited messages: an alarm rule (0 to 11) changed state; the dome restored its
     // factory defaults.
@@ -90,6 +92,7 @@ private:
     std::vector<int> m_customSlots;
     int m_customResets = 0;
     Bytes m_vcaAnswer;
+    std::vector<Command> m_vcaRequests;
     std::vector<Command> m_commands;
 };
 

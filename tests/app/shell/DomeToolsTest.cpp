@@ -1,0 +1,635 @@
+// The dome tools of the main dialog: a Tarn service pack from the firmware command through the
+// folder choice, the sub-component read, the component choice and the boot loader of the
+// simulated dome (and a cancel at each dialog); the service-pack questions of a resume; the
+// component choice's rules; and the analytics data dump against the simulated dome.
+#include "adapters/DeviceControl.h"
+#include "adapters/FirmwareUploader.h"
+#include "adapters/TarnServicePack.h"
+#include "app/ZentaQVApp.h"
+#include "app/shell/FirmwareDialogs.h"
+#include "app/shell/QVDlg.h"
+#include "app/shell/ServicePackDialogs.h"
+#include "app/shell/VCADataDumpDlg.h"
+#include "device-link/MessageDialogRequest.h"
+#include "platform/Clock.h"
+#include "platform/Profile.h"
+#include "platform/win/Window.h"
+#include "session/DeviceSession.h"
+#include "session/DeviceSide.h"
+#include "tests/sim/BootLoaderDevice.h"
+#include "tests/sim/TarnDevice.h"
+#include "tests/support/ConnectedIdentity.h"
+#include "tests/support/DeviceSideRig.h"
+#include "tests/support/PumpUntil.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using sim::Bytes;
+
+void pump()
+{
+    for (int i = 0; i < 30; ++i) {
+        MSG msg;
+        while (::PeekMessage(&msg, PM_NOREMOVE))
+            if (!PumpOneMessage())
+                break;
+        QCoreApplication::processEvents();
+    }
+}
+
+bool asked(UINT captionId, int tag = -1)
+{
+    for (const MessageDialogRequest& r : RecordedMessageDialogs())
+        if (r.captionId == captionId && (tag < 0 || r.callerTag == tag))
+            return true;
+    return false;
+}
+
+// A sub-component image of a service pack: header with the hardware code and the version (bytes
+// 76-79), the payload, the 16-bit checksum at offset 50.
+Bytes componentImage(int code, std::array<std::uint8_t, 4> version, const Bytes& payload)
+{
+    Bytes image(128, 0);
+    std::memcpy(image.data(), "KORVO FIRMWARE", 14);
+    image[53] = 0x80;  // load address 0x8000
+    image[60] = 128;   // header size
+    image[74] = std::uint8_t(code >> 8);
+    image[75] = std::uint8_t(code);
+    for (int i = 0; i < 4; ++i)
+        image[std::size_t(76 + i)] = version[std::size_t(i)];
+    image.insert(image.end(), payload.begin(), payload.end());
+    WORD sum = 0;
+    for (std::size_t i = 0; i < image.size(); ++i)
+        if (i != 50 && i != 51)
+            sum = WORD(sum + image[i]);
+    image[50] = std::uint8_t(sum);
+    image[51] = std::uint8_t(sum >> 8);
+    return image;
+}
+
+Bytes pattern(int size, int seed)
+{
+    Bytes bytes(static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i)
+        bytes[std::size_t(i)] = std::uint8_t((i * 7 + seed) % 253);
+    return bytes;
+}
+
+sim::TarnDevice::SubComponent component(int code, std::uint32_t firmware, const char* name)
+{
+    sim::TarnDevice::SubComponent c;
+    c.hardwareCode = code;
+    c.firmware = firmware;
+    c.name = name;
+    return c;
+}
+
+// A Tarn dome with its boot loader: the loader answers its own registers and, once the dome is
+// in it, everything.
+class DomeWithLoader : public sim::RegisterResponder
+{
+public:
+    bool Handle(int group, const std::uint8_t* request, int length, Bytes& reply) override
+    {
+        const int reg = length >= 2 ? (request[0] << 8) | request[1] : 0;
+        if (loader.Snapshot().inLoader || (reg >= 0x180 && reg <= 0x186))
+            return loader.Handle(group, request, length, reply);
+        return dome.Handle(group, request, length, reply);
+    }
+    sim::TarnDevice dome;
+    sim::BootLoaderDevice loader;
+};
+
+// How the test answers one dialog.
+struct Answers
+{
+    int folder = IDOK;      // the folder choice
+    int components = IDYES; // the answer to the upload question of the component choice
+    int confirm = IDOK;     // the resume's confirmation
+    CString chosenFolder;
+    std::vector<int> shown; // templates of the dialogs run
+    CString question;       // the confirmation's text
+};
+
+INT_PTR answer(CDialog& dialog, Answers& a)
+{
+    a.shown.push_back(int(dialog.m_nIDTemplate));
+    if (!dialog.Create(dialog.m_nIDTemplate, nullptr))
+        return -1;
+    pump();
+    INT_PTR result = IDCANCEL;
+    if (auto* select = dynamic_cast<CServicePackSelectDlg*>(&dialog)) {
+        if (a.folder == IDOK) {
+            select->Tree().SetSelectedPath(a.chosenFolder.c_str());
+            pump();
+            select->OnButtonClicked(1887, 0);
+        } else {
+            select->OnButtonClicked(1888, 0);
+        }
+        result = select->ModalResult();
+    } else if (auto* choose = dynamic_cast<CTarnSelectFirmwareUploadDlg*>(&dialog)) {
+        choose->OnButtonClicked(1286, 0);
+        choose->OnMessageAnswer(100, a.components);
+        result = choose->ModalResult();
+    } else if (auto* confirm = dynamic_cast<CFirmUpConfirmDlg*>(&dialog)) {
+        a.question = confirm->Question();
+        confirm->OnButtonClicked(a.confirm == IDOK ? 6 : 7, 0);
+        result = confirm->ModalResult();
+    }
+    dialog.DestroyWindow();
+    return result;
+}
+
+class ServicePackCommand : public ::testing::Test
+{
+protected:
+    ServicePackCommand() : scope(clock) {}
+
+    void SetUp() override
+    {
+        ClearRecordedMessageDialogs();
+        platform::WriteProfileInt("Init", "FirmwareBlock", 32);
+        platform::WriteProfileInt("Init", "Bootloader", 0);
+        platform::WriteProfileInt("Init", "CheckFirmware", 1);
+        platform::WriteProfileString("Init", "ServicePack", "");
+        app.m_pDeviceSession = &session;
+        app.OnThreadMessage(WM_APP_MESSAGE_BY_ID,
+                            [this](WPARAM w, LPARAM l) { app.PostMainDialogMessage(WM_APP_MESSAGE_BY_ID, w, l); });
+        side.Queue().SetLinkProbe([] { return true; });
+        responder = std::make_unique<sim::ResponderPump>(side.Queue(), device);
+        clock.Attach(responder.get());
+        device.dome.AddSubComponent(1, component(0x0500, 0x01000000, "Camera"));
+        device.dome.AddSubComponent(2, component(0x0888, 0x01000000, "Panel"));
+        folder = CString(dir.path().toUtf8().constData()) + "/";
+        write(componentImage(0x0500, {2, 0, 0, 0}, cameraPayload), "camera.Dez");
+        write(componentImage(0x0888, {0, 0, 3, 0}, panelPayload), "panel.img");  // 03.00.00.00
+        answers.chosenFolder = folder;
+        SetShellDialogRunner([this](CDialog& d) { return answer(d, answers); });
+        testsupport::SetConnectedIdentity(session, 3, "Tn_26DN");
+        dlg = new CQVDlg();
+        ASSERT_TRUE(dlg->Create(IDD_MAIN_DIALOG, nullptr));
+        dlg->ShowWindow(SW_SHOW);
+        pump();
+    }
+    void TearDown() override
+    {
+        SetShellDialogRunner(nullptr);
+        testsupport::PumpUntil(pump, [&] { return !session.IsWorkerBusy(); }, 10000);
+        if (dlg && dlg->m_hWnd)
+            dlg->DestroyWindow();
+        delete dlg;
+        pump();
+        clock.Attach(nullptr);
+        responder.reset();
+        side.Queue().SetLinkProbe(nullptr);
+        app.FirmwareTransferActive() = false;
+        platform::WriteProfileInt("Init", "Bootloader", 0);
+        platform::WriteProfileString("Init", "ServicePack", "");
+    }
+    void write(const Bytes& bytes, const char* name)
+    {
+        const CString path = folder + name;
+        std::ofstream(path.c_str(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    std::string Log() { return dlg->StatusLog()->View().Formatter().GetMarkup().c_str(); }
+    bool logged(const char* text) { return Log().find(text) != std::string::npos; }
+    int Bootloader() { return int(platform::GetProfileInt("Init", "Bootloader", -1)); }
+    TarnSubComponentTable& Table() { return session.Image().m_tarnComponents; }
+
+    const Bytes cameraPayload = pattern(200, 3);
+    const Bytes panelPayload = pattern(150, 8);
+    QTemporaryDir dir;
+    CString folder;
+    CZentaQVApp app;
+    sim::SettlingClock clock;
+    platform::ScopedClock scope;
+    DomeWithLoader device;
+    CDeviceSide side{testsupport::RigOptions(true)};
+    CDeviceSession& session = side.Session();
+    std::unique_ptr<sim::ResponderPump> responder;
+    CQVDlg* dlg = nullptr;
+    Answers answers;
+};
+
+} // namespace
+
+TEST_F(ServicePackCommand, TheFirmwareCommandUploadsTheChosenSubComponentsOfAServicePack)
+{
+    ASSERT_TRUE(dlg->RunCommand(1016));
+    ASSERT_EQ(answers.shown, std::vector<int>{IDD_SERVICE_PACK_SELECT});
+    EXPECT_EQ(dlg->ServicePackPath(), folder);
+    EXPECT_EQ(CString(platform::GetProfileString("Init", "ServicePack", "")), folder);
+    EXPECT_FALSE(dlg->m_bModalDialogOpen);
+
+    // Timer 9 reads the dome's sub-components on the worker; their result opens the choice.
+    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return answers.shown.size() == 2; }, 20000)) << Log();
+    EXPECT_EQ(answers.shown[1], int(IDD_TARN_SELECT_FIRMWARE_UPLOAD));
+    EXPECT_TRUE(asked(805, 100));
+    EXPECT_TRUE(logged("Recovering SubComponent Information")) << Log();
+    EXPECT_TRUE(logged("SubComponent Information Recovered Successfully")) << Log();
+    ASSERT_EQ(Table().Count, 2);
+    EXPECT_EQ(Table().Choices[0].Selected, 1);
+    EXPECT_EQ(Table().Choices[1].Selected, 1);
+    EXPECT_TRUE(logged("Uploading firmware...")) << Log();
+    EXPECT_TRUE(device.loader.Snapshot().inLoader);
+    EXPECT_EQ(Bootloader(), 1);
+
+    // The dome reports its boot loader: the upload runs as the firmware operation.
+    session.OnBootloaderReport(true);
+    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return asked(802) || asked(818); }, 30000)) << Log();
+    EXPECT_TRUE(asked(802)) << Log();
+    const auto state = device.loader.Snapshot();
+    EXPECT_TRUE(state.leftLoader);
+    EXPECT_EQ(state.loadAddresses.size(), 2u);
+    EXPECT_EQ(Table().Choices[0].Uploaded, 1);
+    EXPECT_EQ(Table().Choices[1].Uploaded, 1);
+    // The last one sent is in the loader.
+    EXPECT_TRUE(state.data == cameraPayload || state.data == panelPayload);
+    EXPECT_EQ(Bootloader(), 0);
+    EXPECT_FALSE(logged("Firmware upload failed!")) << Log();
+}
+
+TEST_F(ServicePackCommand, ACancelAtEitherDialogLeavesTheDomeUntouchedAndSaysSo)
+{
+    answers.folder = IDCANCEL;
+    ASSERT_TRUE(dlg->RunCommand(1016));
+    pump();
+    EXPECT_TRUE(logged("Firmware upload cancelled: nothing was sent to the device.")) << Log();
+    EXPECT_FALSE(session.IsFirmwareSelectionConfirmed());
+    EXPECT_EQ(answers.shown.size(), 1u);
+
+    answers = Answers{};
+    answers.chosenFolder = folder;
+    answers.components = IDNO;
+    ClearRecordedMessageDialogs();
+    ASSERT_TRUE(dlg->RunCommand(1016));
+    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return answers.shown.size() == 2; }, 20000)) << Log();
+    pump();
+    EXPECT_TRUE(asked(805, 100));
+    const auto state = device.loader.Snapshot();
+    EXPECT_EQ(state.bootRequests, 0);
+    EXPECT_FALSE(state.inLoader);
+    EXPECT_EQ(Bootloader(), 0);
+    EXPECT_FALSE(session.IsFirmwareSelectionConfirmed()) << "a later resume is not blocked";
+    EXPECT_FALSE(side.Control().GetFirmwareUploader()->IsArmed());
+}
+
+TEST_F(ServicePackCommand, AFolderWithoutAFittingImageIsRefused)
+{
+    QTemporaryDir other;
+    answers.chosenFolder = CString(other.path().toUtf8().constData()) + "/";
+    ASSERT_TRUE(dlg->RunCommand(1016));
+    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return asked(2276); }, 20000)) << Log();
+    EXPECT_EQ(answers.shown.size(), 1u);
+    EXPECT_EQ(device.loader.Snapshot().bootRequests, 0);
+}
+
+TEST_F(ServicePackCommand, AResumeAsksTheShellsDialogsAndArmsTheUpload)
+{
+    platform::WriteProfileInt("Init", "FirmwareType", 3);
+    platform::WriteProfileString("Init", "ServicePack", folder);
+    platform::WriteProfileInt("Init", "Bootloader", 1);
+    CShellServicePackDialogs dialogs(session);
+    side.Control().SetServicePackDialogs(&dialogs);
+    EXPECT_FALSE(side.Control().ResumeFirmwareUpload());  // the upload starts at the loader's report
+    side.Control().SetServicePackDialogs(nullptr);
+    EXPECT_EQ(answers.shown, (std::vector<int>{IDD_FIRMWARE_CONFIRM, IDD_TARN_SELECT_FIRMWARE_UPLOAD}));
+    EXPECT_EQ(answers.question, "Continue to upload firmware using the Service Pack: " + folder + " ?");
+    EXPECT_TRUE(side.Control().GetFirmwareUploader()->IsArmed());
+    EXPECT_TRUE(device.loader.Snapshot().inLoader);
+    pump();
+    EXPECT_FALSE(logged("Firmware upload failed!")) << Log();
+}
+
+// ---- The component choice ---------------------------------------------------------------------------
+
+namespace {
+
+class ComponentChoice : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearRecordedMessageDialogs();
+        app.m_pDeviceSession = &session;
+    }
+    void TearDown() override
+    {
+        if (dlg.m_hWnd)
+            dlg.DestroyWindow();
+        pump();
+    }
+    void Slot(int i, int code, const char* device, bool inPackage, int result, const char* pack = "02.00.00.00")
+    {
+        TarnSubComponentTable& t = session.Image().m_tarnComponents;
+        t.States[i].Code = code;
+        std::snprintf(t.States[i].Version, sizeof t.States[i].Version, "%s", device);
+        std::snprintf(t.States[i].Name, sizeof t.States[i].Name, "Part %d", i);
+        std::snprintf(t.Entries[i].Version, sizeof t.Entries[i].Version, "%s", pack);
+        t.Choices[i].Available = inPackage;
+        t.Choices[i].Result = result;
+        t.Choices[i].Selected = result == TarnImageNewer || result == TarnImageNewerNoVersion;
+        t.Count = std::max(t.Count, i + 1);
+    }
+    void Open() { ASSERT_TRUE(dlg.Create(IDD_TARN_SELECT_FIRMWARE_UPLOAD, nullptr)); }
+    int Checked(int row) { return dlg.List().GetCheckbox(row, 0); }
+    bool Enabled(int row) { return dlg.List().GetItemEnabled(row) != FALSE; }
+    void Toggle(int row, int state) { ::SendMessage(dlg.m_hWnd, WM_KLT_CHECKLIST_TOGGLED, WPARAM(row), LPARAM(state)); }
+    BYTE Selected(int i) { return session.Image().m_tarnComponents.Choices[i].Selected; }
+
+    CZentaQVApp app;
+    CDeviceSide side{testsupport::RigOptions()};
+    CDeviceSession& session = side.Session();
+    CTarnSelectFirmwareUploadDlg dlg;
+};
+
+} // namespace
+
+TEST_F(ComponentChoice, TheRowsShowTheComparisonAndABootUpgradeGoesAlone)
+{
+    Slot(0, 0x310, "01.00.00.00", true, TarnImageNewer);
+    Slot(1, 0x500, "01.00.00.00", true, TarnImageNewer);
+    Slot(2, 0x888, "00.00.00.00", true, TarnImageNewerNoVersion);
+    Slot(3, 0x900, "03.00.00.00", true, TarnImageOlder);
+    Slot(4, 0x999, "255.255.255.255", false, TarnSameVersion);
+    Open();
+    CCheckListCtrlWrapper& list = dlg.List();
+    ASSERT_EQ(list.GetItemCount(), 5);
+    EXPECT_EQ(list.GetItemText(3, 4), CString("Downgrade"));
+    EXPECT_EQ(list.GetItemText(1, 4), CString("Upgrade"));
+    for (int c : {2, 3, 4})
+        EXPECT_EQ(list.GetItemText(4, c), CString("-----")) << c;
+    EXPECT_TRUE(session.m_bServicePackActive);
+    GetWindowOuterWidget(dlg.m_hWnd)->grab().save(QStringLiteral(VIMCO_SHOT_DIR "/shell_service_pack_components.png"));
+    // The boot upgrade is checked alone; every other row is cleared and locked.
+    EXPECT_EQ(Checked(0), 1);
+    for (int row : {1, 2, 3, 4}) {
+        EXPECT_EQ(Checked(row), 0) << row;
+        EXPECT_FALSE(Enabled(row)) << row;
+        EXPECT_EQ(Selected(row), 0) << row;
+    }
+    // Clearing it warns and brings back the others' defaults; the one without version is locked.
+    Toggle(0, 0);
+    EXPECT_TRUE(asked(2273));
+    EXPECT_EQ(Selected(0), 0);
+    EXPECT_EQ(Checked(1), 1);
+    EXPECT_TRUE(Enabled(1));
+    EXPECT_EQ(Checked(2), 1);
+    EXPECT_FALSE(Enabled(2));
+    EXPECT_EQ(Checked(3), 0);
+    EXPECT_TRUE(Enabled(3));
+    // A downgrade checked warns and stays checked.
+    Toggle(3, 1);
+    EXPECT_TRUE(asked(2275));
+    EXPECT_EQ(Selected(3), 1);
+    // The boot row chosen again: the upload question is the boot one; No closes with cancel.
+    Toggle(0, 1);
+    EXPECT_EQ(Selected(3), 0);
+    dlg.OnButtonClicked(1286, 0);
+    EXPECT_TRUE(asked(2391, 100));
+    dlg.OnMessageAnswer(100, IDNO);
+    EXPECT_EQ(dlg.ModalResult(), IDCANCEL);
+}
+
+TEST_F(ComponentChoice, NothingSelectedIsRefusedAndTheDialogStays)
+{
+    Slot(0, 0x500, "02.00.00.00", true, TarnSameVersion);
+    Slot(1, 0x1610, "01.00.00.00", true, TarnImageNewer);
+    Slot(2, 0x1110, "02.00.00.00", true, TarnSameVersion);
+    Open();
+    // A 0x1610 entry switches the rule on without a boot upgrade: the upgrade stays checked.
+    EXPECT_EQ(Checked(1), 1);
+    EXPECT_TRUE(Enabled(1));
+    EXPECT_EQ(Checked(2), 0);
+    EXPECT_TRUE(Enabled(2));
+    Toggle(1, 0);
+    EXPECT_TRUE(asked(2273));
+    dlg.OnButtonClicked(1286, 0);
+    EXPECT_TRUE(asked(2285));
+    EXPECT_EQ(dlg.ModalResult(), -1);
+    Toggle(0, 1);
+    dlg.OnButtonClicked(1286, 0);
+    EXPECT_TRUE(asked(805, 100));
+    dlg.OnMessageAnswer(100, IDYES);
+    EXPECT_EQ(dlg.ModalResult(), IDOK);
+}
+
+// ---- The folder choice ------------------------------------------------------------------------------
+
+TEST(ServicePackFolder, ListsTheImagesOfTheTreesFolderAndSelectStoresIt)
+{
+    CZentaQVApp app;
+    QTemporaryDir dir;
+    const CString root = CString(dir.path().toUtf8().constData());
+    for (const char* name : {"b.img", "a.DEZ", "c.dez", "notes.txt"})
+        QFile((dir.path() + "/" + name)).open(QIODevice::WriteOnly);
+    platform::WriteProfileString("Init", "ServicePack", root);
+    CServicePackSelectDlg select;
+    ASSERT_TRUE(select.Create(IDD_SERVICE_PACK_SELECT, nullptr));
+    pump();
+    CString typed;
+    select.PathEdit().GetEditText(typed);
+    EXPECT_EQ(typed, root + "/");
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < select.Files().GetCount(); ++i) {
+            CString text;
+            select.Files().GetText(i, text);
+            out.push_back(text.c_str());
+        }
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"a.DEZ", "c.dez", "b.img"}));
+    GetWindowOuterWidget(select.m_hWnd)->grab().save(QStringLiteral(VIMCO_SHOT_DIR "/shell_service_pack_folder.png"));
+    select.FileTypes().SetCurSel(1);
+    select.OnFileTypeChanged();
+    EXPECT_EQ(names().size(), 4u);
+
+    // Escape stays; Cancel leaves the stored folder alone; Select stores the tree's folder.
+    MSG escape{};
+    escape.hwnd = select.m_hWnd;
+    escape.message = WM_KEYDOWN;
+    escape.wParam = VK_ESCAPE;
+    EXPECT_TRUE(select.PreTranslateMessage(&escape));
+    QDir(dir.path()).mkdir("sp");
+    select.Tree().SetSelectedPath((root + "/sp").c_str());
+    pump();
+    if (select.PathEdit().Ctrl())
+        select.PathEdit()->SetText("/somewhere/else");
+    select.OnButtonClicked(1887, 0);
+    EXPECT_EQ(select.ModalResult(), IDOK);
+    EXPECT_EQ(select.GetServicePackPath(), root + "/sp/");
+    EXPECT_EQ(CString(platform::GetProfileString("Init", "ServicePack", "")), root + "/sp/");
+    select.DestroyWindow();
+    platform::WriteProfileString("Init", "ServicePack", "");
+}
+
+// ---- The analytics data dump ------------------------------------------------------------------------
+
+TEST(VcaWords, EncodeAndFormatAsTheNotationsSay)
+{
+    using namespace vcadump;
+    struct Enc
+    {
+        int notation;
+        const char* text;
+        std::uint32_t bytes;
+    } enc[] = {
+        {kFloat, "1", 0x3F800000},  {kFloat, "-2.5", 0xC0200000}, {kFloat, "0.1", 0x3DCCCCCC},
+        {kFloat, "0", 0},           {kUnsigned, "-12", 12},       {kSigned, "-1", 0xFFFFFFFF},
+        {kHex, "123", 0x00000123},  {kHex, "AABBCCDDEE", 0xBBCCDDEE}, {kHex, "", 0},
+        {kSigned, "", 0},           {kUnsigned, "x5", 0},
+    };
+    for (const Enc& e : enc) {
+        const Word w = EncodeWord(e.notation, e.text);
+        const std::uint32_t got = std::uint32_t(w[0]) << 24 | std::uint32_t(w[1]) << 16 | std::uint32_t(w[2]) << 8 | w[3];
+        EXPECT_EQ(got, e.bytes) << e.notation << " " << e.text;
+    }
+    const Word ones{0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(FormatWord(kUnsigned, ones), CString("4294967295"));
+    EXPECT_EQ(FormatWord(kSigned, ones), CString("-1"));
+    EXPECT_EQ(FormatWord(kHex, ones), CString("ffffffff"));
+    EXPECT_EQ(FormatWord(kFloat, ones), CString("Not Computable"));
+    EXPECT_EQ(ConvertHexText("3F800000"), CString("1.0000000e+000"));
+    EXPECT_EQ(ConvertHexText("00000000"), CString("Not Computable"));
+    EXPECT_EQ(ConvertHexText("3F8"), CString("Invalid Size"));
+    EXPECT_EQ(ConvertHexText("C0200000"), CString("-2.5000000e+000"));
+}
+
+namespace {
+
+class DataDump : public ::testing::Test
+{
+protected:
+    DataDump() : scope(clock) {}
+    void SetUp() override
+    {
+        ClearRecordedMessageDialogs();
+        app.m_pDeviceSession = &session;
+        side.Queue().SetLinkProbe([] { return true; });
+        responder = std::make_unique<sim::ResponderPump>(side.Queue(), dome);
+        clock.Attach(responder.get());
+        dome.AddSubComponent(1, component(888, 0x01000000, "Panel"));
+        dome.AddSubComponent(2, component(801, 0x01000000, "VCA"));
+        Bytes answer(32, 0);
+        answer[0] = 0x3F, answer[1] = 0x80;  // word 0: 1.0
+        for (int i = 4; i < 8; ++i)
+            answer[std::size_t(i)] = 0xFF;   // word 1: all ones
+        dome.SetVCAAnswer(answer);
+        testsupport::SetConnectedIdentity(session, 3, "Tn_26DN");
+        log = CString(dir.path().toUtf8().constData()) + "/dump.csv";
+    }
+    void TearDown() override
+    {
+        if (dlg.m_hWnd)
+            dlg.DestroyWindow();
+        pump();
+        clock.Attach(nullptr);
+        responder.reset();
+        side.Queue().SetLinkProbe(nullptr);
+    }
+    void Send()
+    {
+        dlg.OnSend();
+        ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return !dlg.IsRunning(); }, 20000));
+    }
+    std::string File()
+    {
+        QFile f(log.ToQString());
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+    }
+
+    QTemporaryDir dir;
+    CString log;
+    CZentaQVApp app;
+    sim::SettlingClock clock;
+    platform::ScopedClock scope;
+    sim::TarnDevice dome;
+    CDeviceSide side{testsupport::RigOptions()};
+    CDeviceSession& session = side.Session();
+    std::unique_ptr<sim::ResponderPump> responder;
+    CTarnVCADataDumpDlg dlg;
+};
+
+} // namespace
+
+TEST_F(DataDump, ASendExchangesTheWordsWithTheAnalyticsBoardAndLogsTheRows)
+{
+    ASSERT_TRUE(dlg.Create(IDD_VCA_DATA_DUMP, nullptr));
+    EXPECT_TRUE(dlg.AnalyticsBoardFound());
+    EXPECT_EQ(dome.SelectedComponent(), 2);
+    dlg.UploadType(0)->SelectByItemData(vcadump::kFloat);
+    dlg.UploadField(0)->SetText("-2.5");
+    dlg.UploadField(1)->SetText("1A");
+    dlg.DisplayType(0)->SelectByItemData(vcadump::kFloat);
+    dlg.DisplayType(1)->SelectByItemData(vcadump::kSigned);
+    dlg.FileNameField()->SetText(log.c_str());
+    dlg.RepeatField().SetInt(2);
+    Send();
+
+    const auto requests = dome.VCARequests();
+    ASSERT_EQ(requests.size(), 2u);
+    Bytes expected(32, 0);
+    expected[0] = 0xC0, expected[1] = 0x20, expected[7] = 0x1A;
+    EXPECT_EQ(requests[0].payload, expected);
+    // Newest on top: rows 1 and 0 below them the "*" row.
+    ASSERT_EQ(dlg.UpperList().GetItemCount(), 3);
+    EXPECT_EQ(dlg.UpperList().GetItemText(0, 0), CString("1"));
+    EXPECT_EQ(dlg.UpperList().GetItemText(2, 0), CString("*"));
+    EXPECT_EQ(dlg.UpperList().GetItemText(2, 1), CString("-2.5"));
+    EXPECT_EQ(dlg.UpperList().GetItemText(0, 1), CString("1.0000000e+000"));
+    EXPECT_EQ(dlg.UpperList().GetItemText(0, 2), CString("-1"));
+    EXPECT_EQ(dlg.LowerList().GetItemText(2, 1), CString("00"));
+    GetWindowOuterWidget(dlg.m_hWnd)->grab().save(QStringLiteral(VIMCO_SHOT_DIR "/shell_vca_data_dump.png"));
+    CString remaining = dlg.RemainingLabel().GetLabelText();
+    EXPECT_EQ(remaining, CString("0"));
+
+    const std::string header = "KORVO Security Systems\r\n\r\n";
+    const std::string first = File();
+    EXPECT_EQ(first.rfind(header, 0), 0u) << first;
+    EXPECT_NE(first.find("Data Dump Log\r\n\r\nCount,Download Words\r\n\r\n*,-2.5,1A,00,00,00,00,00,00,\r\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("0,1.0000000e+000,-1,00000000,00000000,00000000,00000000,00000000,00000000,\r\n1,"), std::string::npos)
+        << first;
+
+    // The same file again: the run is appended without a header, its rows numbered from 0.
+    dlg.RepeatField().SetInt(1);
+    Send();
+    const std::string second = File();
+    EXPECT_EQ(second.rfind(first, 0), 0u);
+    EXPECT_EQ(second.substr(first.size()).rfind("\r\n*,", 0), 0u) << second.substr(first.size());
+    EXPECT_NE(second.substr(first.size()).find("\r\n0,"), std::string::npos);
+
+    // Close goes back to the main controller.
+    dlg.OnCloseButton();
+    EXPECT_EQ(dlg.ModalResult(), IDOK);
+    EXPECT_EQ(dome.SelectedComponent(), 0);
+    EXPECT_FALSE(dlg.LogFileOpen());
+}
+
+TEST_F(DataDump, WithoutTheAnalyticsBoardOrADeviceNothingIsSent)
+{
+    sim::TarnDevice::SubComponent none = component(888, 0x01000000, "Panel");
+    dome.AddSubComponent(2, none);
+    ASSERT_TRUE(dlg.Create(IDD_VCA_DATA_DUMP, nullptr));
+    EXPECT_FALSE(dlg.AnalyticsBoardFound());
+    dlg.OnSend();
+    EXPECT_TRUE(dome.VCARequests().empty());
+    dlg.HexField()->SetText("3F800000");
+    dlg.OnConvert();
+    CString value;
+    dlg.FloatField().GetEditText(value);
+    EXPECT_EQ(value, CString("1.0000000e+000"));
+}
