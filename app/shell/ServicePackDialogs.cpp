@@ -6,6 +6,7 @@
 #include "app/shell/QVDlg.h"
 #include "device-link/MessageDialogRequest.h"
 #include "platform/Profile.h"
+#include "platform/gdi/GdiObjects.h"
 #include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTBitmapButton.h"
 #include "ui-klt/dialogs/MsgDlg.h"
@@ -94,6 +95,16 @@ BOOL CServicePackSelectDlg::OnInitDialog()
     m_fileType.AddString("(*.Dez/img)Tarn Image Files");
     m_fileType.AddString("(*.*)");
     m_fileType.SetCurSel(0);
+
+    // The folder pictures in the tree's image order (closed, closed selected, open, open
+    // selected); the desktop colour around them is left out.
+    m_treeImages.Create(16, 16, 0, 4, 4);
+    for (UINT id : {IDB_FOLDER_CLOSED, IDB_FOLDER_CLOSED_SELECTED, IDB_FOLDER_OPEN, IDB_FOLDER_OPEN_SELECTED}) {
+        CBitmap bitmap;
+        if (bitmap.LoadBitmap(id))
+            m_treeImages.Add(&bitmap, GetSysColor(COLOR_BACKGROUND));
+    }
+    m_tree.SetNormalImageList(&m_treeImages);
 
     m_title.Attach(kTitle, this);
     m_selectedLabel.Attach(kSelectedLabel, this);
@@ -281,6 +292,10 @@ BOOL CTarnSelectFirmwareUploadDlg::OnInitDialog()
             }
             m_list.InsertColumn(c, LoadStringById(headings[c]).c_str(), LVCFMT_CENTER, width);
         }
+        m_headerImages.Create(IDB_SUBCOMPONENTS_HEADER, 16, 3, RGB(255, 0, 255));
+        m_list.GetHeader().SetImageList(&m_headerImages);
+        for (int c = 0; c < 5; ++c)
+            m_list.GetHeader().SetItemImage(c, 0);
     }
     FillList();
     if (m_pSession)

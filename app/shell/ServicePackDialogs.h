@@ -16,6 +16,11 @@
 
 constexpr UINT IDD_SERVICE_PACK_SELECT = 359;
 constexpr UINT IDD_TARN_SELECT_FIRMWARE_UPLOAD = 348;
+// The folder tree's pictures: closed, closed selected, open, open selected.
+constexpr UINT IDB_FOLDER_CLOSED = 370, IDB_FOLDER_CLOSED_SELECTED = 366, IDB_FOLDER_OPEN = 369,
+               IDB_FOLDER_OPEN_SELECTED = 365;
+// The picture of the sub-component list's header.
+constexpr UINT IDB_SUBCOMPONENTS_HEADER = 371;
 
 class CDeviceSession;
 struct TarnSubComponentTable;
@@ -67,6 +72,7 @@ private:
     CEditWrapper m_path;
     CDriveCombo m_drives;
     CComboBox m_fileType;
+    CImageList m_treeImages;
     CString m_strStored;
     CString m_strChosen;
 };
@@ -104,6 +110,7 @@ private:
     CButtonWrapper m_cancel;
     CLabelWhiteBold m_servicePackLabel;
     CLabelWhiteBold m_productLabel;
+    CImageList m_headerImages;
     CDeviceSession* m_pSession;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/win/Controls.h"
 
 #include "platform/win/WindowInternal.h"
+#include "platform/gdi/GdiObjects.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -1489,6 +1490,42 @@ int CImageList::Add(const QPixmap& picture)
     m_images->push_back(picture);
     return int(m_images->size()) - 1;
 }
+BOOL CImageList::Create(UINT bitmapId, int cx, int grow, COLORREF mask)
+{
+    CBitmap bitmap;
+    if (!bitmap.LoadBitmap(bitmapId))
+        return FALSE;
+    const QImage image = bitmap.Image();
+    Create(cx, image.height(), 0, cx > 0 ? image.width() / cx : 1, grow);
+    return Add(&bitmap, mask) >= 0;
+}
+int CImageList::Add(CBitmap* bitmap, COLORREF mask)
+{
+    if (!bitmap)
+        return -1;
+    QImage image = bitmap->Image().convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull())
+        return -1;
+    const QRgb key = qRgb(GetRValue(mask), GetGValue(mask), GetBValue(mask));
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] | 0xFF000000u) == key)
+                line[x] = 0;
+    }
+    const int width = m_cx > 0 ? m_cx : image.width();
+    if (m_cx <= 0)
+        m_cx = width;
+    if (m_cy <= 0)
+        m_cy = image.height();
+    int first = -1;
+    for (int x = 0; x + width <= image.width(); x += width) {
+        const int index = Add(QPixmap::fromImage(image.copy(x, 0, width, image.height())));
+        if (first < 0)
+            first = index;
+    }
+    return first;
+}
 int CImageList::GetImageCount() const { return int(m_images->size()); }
 const QPixmap* CImageList::GetPixmap(int index) const
 {
@@ -1680,15 +1717,36 @@ UINT CTreeCtrl::GetItemState(HTREEITEM item, UINT mask) const
     return ((it->isSelected() ? TVIS_SELECTED : 0) | (it->isExpanded() ? TVIS_EXPANDED : 0)) & mask;
 }
 
-BOOL CTreeCtrl::SetItemImage(HTREEITEM item, int image, int)
+BOOL CTreeCtrl::SetItemImage(HTREEITEM item, int image, int selectedImage)
 {
     if (!item)
         return FALSE;
     QTreeWidgetItem* it = toItem(item);
     it->setData(0, Qt::UserRole + 1, image);
-    if (auto* list = reinterpret_cast<CImageList*>(GetProp(m_hWnd, "ImageList")))
-        it->setIcon(0, iconOf(list, image));
+    it->setData(0, Qt::UserRole + 2, selectedImage);
+    if (auto* list = reinterpret_cast<CImageList*>(GetProp(m_hWnd, "ImageList"))) {
+        // The selected item shows its selected picture (the icon's Selected mode).
+        QIcon icon = iconOf(list, image);
+        if (const QPixmap* selected = list->GetPixmap(selectedImage); selected && !icon.isNull())
+            icon.addPixmap(*selected, QIcon::Selected);
+        it->setIcon(0, icon);
+    }
     return TRUE;
+}
+
+BOOL CTreeCtrl::GetItemImage(HTREEITEM item, int& image, int& selectedImage) const
+{
+    if (!item)
+        return FALSE;
+    QTreeWidgetItem* it = toItem(item);
+    image = it->data(0, Qt::UserRole + 1).isValid() ? it->data(0, Qt::UserRole + 1).toInt() : 0;
+    selectedImage = it->data(0, Qt::UserRole + 2).isValid() ? it->data(0, Qt::UserRole + 2).toInt() : 0;
+    return TRUE;
+}
+
+CImageList* CTreeCtrl::GetImageList(int) const
+{
+    return reinterpret_cast<CImageList*>(GetProp(m_hWnd, "ImageList"));
 }
 
 UINT CTreeCtrl::GetCount() const

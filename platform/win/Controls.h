@@ -528,7 +528,12 @@ public:
     CImageList();
     ~CImageList();
     BOOL Create(int cx, int cy, UINT flags, int initial, int grow);
+    // From a bitmap resource cut into pictures cx wide; pixels of the mask colour are left out.
+    BOOL Create(UINT bitmapId, int cx, int grow, COLORREF mask);
     int Add(const QPixmap& picture);
+    // Adds the bitmap cut into pictures of the list's width (all of it when the width is 0);
+    // pixels of the mask colour are left out. The index of the first, -1 without a picture.
+    int Add(class CBitmap* bitmap, COLORREF mask);
     int GetImageCount() const;
     const QPixmap* GetPixmap(int index) const;
     BOOL DeleteImageList();
@@ -571,6 +576,8 @@ public:
     BOOL SetItemData(HTREEITEM item, DWORD_PTR data);
     UINT GetItemState(HTREEITEM item, UINT mask) const;
     BOOL SetItemImage(HTREEITEM item, int image, int selectedImage);
+    BOOL GetItemImage(HTREEITEM item, int& image, int& selectedImage) const;
+    CImageList* GetImageList(int kind) const;
     UINT GetCount() const;
     CImageList* SetImageList(CImageList* list, int kind);
     HTREEITEM HitTest(CPoint point, UINT* flags = nullptr) const;

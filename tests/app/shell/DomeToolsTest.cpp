@@ -25,7 +25,9 @@
 
 #include <QCoreApplication>
 #include <QWidget>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -365,6 +367,17 @@ TEST_F(ComponentChoice, TheRowsShowTheComparisonAndABootUpgradeGoesAlone)
     for (int c : {2, 3, 4})
         EXPECT_EQ(list.GetItemText(4, c), CString("-----")) << c;
     EXPECT_TRUE(session.m_bServicePackActive);
+    // The header carries its picture: image 0 of a 16-pixel list from the keyed bitmap, on every
+    // section (a section draws its picture only for an index other than 0).
+    CListHeaderCtrlWrapper& header = list.GetHeader();
+    ASSERT_NE(header.GetImageList(), nullptr);
+    ASSERT_GE(header.GetImageList()->GetImageCount(), 1);
+    const QImage picture = header.GetImageList()->GetPixmap(0)->toImage();
+    EXPECT_EQ(picture.size(), QSize(16, 16));
+    EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0); // the magenta corner is left out
+    EXPECT_EQ(qAlpha(picture.pixel(8, 8)), 255);
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(header.GetItemImage(c), 0) << c;
     GetWindowOuterWidget(dlg.m_hWnd)->grab().save(QStringLiteral(VIMCO_SHOT_DIR "/shell_service_pack_components.png"));
     // The boot upgrade is checked alone; every other row is cleared and locked.
     EXPECT_EQ(Checked(0), 1);
@@ -428,6 +441,8 @@ TEST(ServicePackFolder, ListsTheImagesOfTheTreesFolderAndSelectStoresIt)
     const CString root = CString(dir.path().toUtf8().constData());
     for (const char* name : {"b.img", "a.DEZ", "c.dez", "notes.txt"})
         QFile((dir.path() + "/" + name)).open(QIODevice::WriteOnly);
+    for (const char* sub : {"old", "new"})
+        QDir(dir.path()).mkdir(sub);
     platform::WriteProfileString("Init", "ServicePack", root);
     CServicePackSelectDlg select;
     ASSERT_TRUE(select.Create(IDD_SERVICE_PACK_SELECT, nullptr));
@@ -445,6 +460,37 @@ TEST(ServicePackFolder, ListsTheImagesOfTheTreesFolderAndSelectStoresIt)
         return out;
     };
     EXPECT_EQ(names(), (std::vector<std::string>{"a.DEZ", "c.dez", "b.img"}));
+    // The folder pictures: four 16 x 16 images, the desktop colour around them left out; the chain
+    // down to the folder shows open folders, its subfolders closed ones.
+    CDirectoryTree& tree = select.Tree();
+    CImageList* images = tree.GetImageList(0);
+    ASSERT_NE(images, nullptr);
+    ASSERT_EQ(images->GetImageCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const QImage picture = images->GetPixmap(i)->toImage();
+        EXPECT_EQ(picture.size(), QSize(16, 16)) << i;
+        EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << i;
+        EXPECT_EQ(qAlpha(picture.pixel(7, 10)), 255) << i;
+    }
+    EXPECT_NE(images->GetPixmap(0)->toImage(), images->GetPixmap(2)->toImage());
+    auto imagesOf = [&](HTREEITEM item) {
+        int image = -1, selected = -1;
+        tree.GetItemImage(item, image, selected);
+        return std::pair{image, selected};
+    };
+    // Down the chain (one child each) to the listed folder, which holds the two subfolders.
+    HTREEITEM item = tree.GetRootItem();
+    ASSERT_NE(item, nullptr);
+    for (HTREEITEM child = tree.GetChildItem(item); child && !tree.GetNextSiblingItem(child);
+         child = tree.GetChildItem(item)) {
+        EXPECT_EQ(imagesOf(item), std::pair(2, 3)) << tree.GetItemText(item).c_str();
+        item = child;
+    }
+    EXPECT_EQ(imagesOf(item), std::pair(2, 3)) << tree.GetItemText(item).c_str();
+    int subfolders = 0;
+    for (HTREEITEM child = tree.GetChildItem(item); child; child = tree.GetNextSiblingItem(child), ++subfolders)
+        EXPECT_EQ(imagesOf(child), std::pair(0, 1)) << tree.GetItemText(child).c_str();
+    EXPECT_EQ(subfolders, 2);
     GetWindowOuterWidget(select.m_hWnd)->grab().save(QStringLiteral(VIMCO_SHOT_DIR "/shell_service_pack_folder.png"));
     select.FileTypes().SetCurSel(1);
     select.OnFileTypeChanged();

@@ -167,6 +167,28 @@ void CListHeaderCtrlWrapper::OnSysColorChange()
     m_text = GetSysColor(COLOR_BTNTEXT);
 }
 
+CImageList* CListHeaderCtrlWrapper::SetImageList(CImageList* images)
+{
+    CImageList* previous = m_pImages;
+    m_pImages = images;
+    return previous;
+}
+
+BOOL CListHeaderCtrlWrapper::SetItemImage(int index, int image)
+{
+    if (index < 0)
+        return FALSE;
+    if (std::size_t(index) >= m_itemImages.size())
+        m_itemImages.resize(std::size_t(index) + 1, 0);
+    m_itemImages[std::size_t(index)] = image;
+    return TRUE;
+}
+
+int CListHeaderCtrlWrapper::GetItemImage(int index) const
+{
+    return index >= 0 && std::size_t(index) < m_itemImages.size() ? m_itemImages[std::size_t(index)] : 0;
+}
+
 void CListHeaderCtrlWrapper::Hook(QHeaderView* header)
 {
     if (!header)
@@ -191,6 +213,14 @@ void CListHeaderCtrlWrapper::Paint(QHeaderView* header)
         const int w = header->sectionSize(index);
         QRect r(x, client.top(), w, client.height());
         r.adjust(m_spacing, 0, -m_spacing, 0);
+        const int image = GetItemImage(index);
+        const QPixmap* picture = image != 0 && m_pImages ? m_pImages->GetPixmap(image) : nullptr;
+        if (picture && r.width() >= 1) {
+            const int shownWidth = std::min(picture->width(), r.width());
+            p.drawPixmap(r.left(), r.top() + (r.height() - picture->height()) / 2, *picture, 0, 0, shownWidth,
+                         picture->height());
+            r.setLeft(r.left() + picture->width() + m_spacing);
+        }
         const QString label = tree ? tree->headerItem()->text(index) : QString();
         if (r.width() >= 1 && !label.isEmpty()) {
             p.setPen(Qt::white);

@@ -32,6 +32,12 @@ public:
     void Hook(QHeaderView* header);
     void Paint(QHeaderView* header);
     void OnSysColorChange();
+    // The pictures of the sections: the header's image list (not owned) and each section's index
+    // into it. A section shows its picture at its left only when its index is not 0.
+    CImageList* SetImageList(CImageList* images);
+    CImageList* GetImageList() const { return m_pImages; }
+    BOOL SetItemImage(int index, int image);
+    int GetItemImage(int index) const;
 
     COLORREF m_light;
     COLORREF m_dark;
@@ -44,6 +50,8 @@ private:
     int m_metricHeight = 8;
     BOOL m_wideLayout = FALSE;
     int m_reserved = 0;
+    CImageList* m_pImages = nullptr;
+    std::vector<int> m_itemImages;
     std::unique_ptr<QObject> m_filter;
 };
 
