@@ -22,6 +22,7 @@
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/ModelDatabase.h"
 #include "tests/support/PumpUntil.h"
+#include "tests/support/PumpMessages.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -38,16 +39,7 @@
 
 namespace {
 
-void pump()
-{
-    for (int i = 0; i < 30; ++i) {
-        MSG msg;
-        while (::PeekMessage(&msg, PM_NOREMOVE))
-            if (!PumpOneMessage())
-                break;
-        QCoreApplication::processEvents();
-    }
-}
+void pump() { testsupport::PumpMessages(); }
 
 QByteArray readAll(const QString& path)
 {

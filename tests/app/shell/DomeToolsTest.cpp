@@ -21,6 +21,7 @@
 #include "tests/support/ConnectedIdentity.h"
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/PumpUntil.h"
+#include "tests/support/PumpMessages.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -39,16 +40,7 @@ namespace {
 
 using sim::Bytes;
 
-void pump()
-{
-    for (int i = 0; i < 30; ++i) {
-        MSG msg;
-        while (::PeekMessage(&msg, PM_NOREMOVE))
-            if (!PumpOneMessage())
-                break;
-        QCoreApplication::processEvents();
-    }
-}
+void pump() { testsupport::PumpMessages(); }
 
 bool asked(UINT captionId, int tag = -1)
 {

@@ -7,22 +7,14 @@
 #include "adapters/RegisterMessage.h"
 #include "device-link/MessageQueue.h"
 #include "session/DeviceSession.h"
+#include "tests/support/PumpMessages.h"
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
 namespace {
-void pump()
-{
-    for (int i = 0; i < 20; ++i) {
-        MSG msg;
-        while (::PeekMessage(&msg, PM_NOREMOVE))
-            if (!PumpOneMessage())
-                break;
-        QCoreApplication::processEvents();
-    }
-}
+void pump() { testsupport::PumpMessages(20); }
 } // namespace
 
 TEST(MainDialogIndicators, ConnectionPictureAndTheCamerasAlarmAndMotionReports)

@@ -15,6 +15,7 @@
 #include "session/DeviceSession.h"
 #include "session/DeviceSide.h"
 #include "tests/support/DeviceSideRig.h"
+#include "tests/support/PumpMessages.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -31,16 +32,7 @@ namespace {
 // defaults. VIMCO_WRITE_FIXTURES=1 writes it anew from the values below.
 const QString kFixture = QStringLiteral(VIMCO_SHELL_FIXTURE_DIR "/first_series_fw1.qv");
 
-void pump()
-{
-    for (int i = 0; i < 30; ++i) {
-        MSG msg;
-        while (::PeekMessage(&msg, PM_NOREMOVE))
-            if (!PumpOneMessage())
-                break;
-        QCoreApplication::processEvents();
-    }
-}
+void pump() { testsupport::PumpMessages(); }
 
 // The start choice's dialog, run without its modal loop.
 struct StartChoice : COpenFileDlg

@@ -8,6 +8,7 @@
 #include "platform/win/Window.h"
 #include "session/DeviceSession.h"
 #include "pages-zrv/richview/KLTRichView.h"
+#include "tests/support/PumpMessages.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -20,16 +21,7 @@
 
 namespace {
 
-void pump()
-{
-    for (int i = 0; i < 50; ++i) {
-        MSG msg;
-        while (::PeekMessage(&msg, PM_NOREMOVE))
-            if (!PumpOneMessage())
-                break;
-        QCoreApplication::processEvents();
-    }
-}
+void pump() { testsupport::PumpMessages(50); }
 
 class MainDialog : public ::testing::Test
 {

@@ -9,6 +9,7 @@
 #include "platform/res/Resources.h"
 #include "platform/win/Window.h"
 #include "session/DeviceSession.h"
+#include "tests/support/PumpMessages.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -25,16 +26,7 @@ namespace {
 constexpr UINT kEditPageTemplate = 8991;
 constexpr int kEditId = 100;
 
-void pump()
-{
-    for (int i = 0; i < 30; ++i) {
-        MSG msg;
-        while (::PeekMessage(&msg, PM_NOREMOVE))
-            if (!PumpOneMessage())
-                break;
-        QCoreApplication::processEvents();
-    }
-}
+void pump() { testsupport::PumpMessages(); }
 
 std::vector<std::string>& reports()
 {

@@ -15,6 +15,7 @@
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/ModelDatabase.h"
 #include "tests/support/PumpUntil.h"
+#include "tests/support/PumpMessages.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -27,16 +28,7 @@ namespace {
 
 constexpr int kDebugButton = 2530, kSend = 2530, kClose = 1286;
 
-void pump()
-{
-    for (int i = 0; i < 30; ++i) {
-        MSG msg;
-        while (::PeekMessage(&msg, PM_NOREMOVE))
-            if (!PumpOneMessage())
-                break;
-        QCoreApplication::processEvents();
-    }
-}
+void pump() { testsupport::PumpMessages(); }
 
 void click(HWND button)
 {
