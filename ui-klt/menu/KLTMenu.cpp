@@ -353,8 +353,16 @@ BOOL CKLTMenu::IsMenuBarItem(UINT itemId) const
 void CKLTMenu::MeasureItem(LPMEASUREITEMSTRUCT mis)
 {
     CKLTMenuTheme* theme = CKLTMenuHook::CurrentTheme();
-    if (mis && theme && theme->m_measure)
-        (this->*theme->m_measure)(mis, IsMenuBarItem(mis->itemID));
+    if (!mis || !theme || !theme->m_measure)
+        return;
+    // The routine is called through a named object pointer and a local copy of the member pointer:
+    // GCC 12 with -fsanitize=vptr checks the object of a `this->*theme->m_measure` call through a
+    // register it loads only on the virtual-member branch, so the plain call read a stale stack
+    // address under the sanitizers.
+    const KLTMeasureRoutine measure = theme->m_measure;
+    const BOOL menuBarItem = IsMenuBarItem(mis->itemID);
+    CKLTMenu* self = this;
+    (self->*measure)(mis, menuBarItem);
 }
 
 void CKLTMenu::DrawItem(LPDRAWITEMSTRUCT dis)
@@ -366,8 +374,12 @@ void CKLTMenu::DrawItem(LPDRAWITEMSTRUCT dis)
         !(dis->itemState & ODS_HOTLIGHT))
         g_hotMenuBarItem = nullptr;
     CKLTMenuTheme* theme = CKLTMenuHook::CurrentTheme();
-    if (theme && theme->m_draw)
-        (this->*theme->m_draw)(dis, menuBarItem);
+    if (!theme || !theme->m_draw)
+        return;
+    // Called as MeasureItem calls its routine (see there).
+    const KLTDrawRoutine draw = theme->m_draw;
+    CKLTMenu* self = this;
+    (self->*draw)(dis, menuBarItem);
 }
 
 CMenu* CKLTMenu::FindMenuItem(HMENU menu, UINT itemId, DWORD_PTR itemData)
