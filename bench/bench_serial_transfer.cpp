@@ -136,7 +136,7 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication qt(argc, argv);
+    // The application object is the process's Qt application: no other may exist beside it.
     QTemporaryDir dir;
     setenv("VIMCO_STATE_DIR", (dir.path() + "/state").toUtf8().constData(), 1);
     platform::SetProfileFile(CString(dir.path() + "/profile.ini"));

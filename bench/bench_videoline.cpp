@@ -43,11 +43,11 @@ int FieldsFor(int length, int lineCount, BYTE own)
 
 } // namespace
 
-int main(int argc, char** argv)
+int main()
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication qt(argc, argv);
+    // The application object is the process's Qt application: no other may exist beside it.
     QTemporaryDir dir;
     setenv("VIMCO_STATE_DIR", (dir.path() + "/state").toUtf8().constData(), 1);
     platform::SetProfileFile(CString(dir.path() + "/profile.ini"));
