@@ -24,6 +24,30 @@ BOOL KeyEndsEdit(UINT message, WPARAM key, BOOL& accept)
         return FALSE;
     return TRUE;
 }
+
+// Return and Escape end the edit (the grid takes the focus back when the editor had it), and the
+// editor wants every key: Return and Escape are its own, not the dialog's default and cancel
+// buttons. True when the message was one of those.
+template <class Editor>
+bool HandleEditorKeys(Editor& editor, CGridCtrl* grid, UINT message, WPARAM key, LRESULT* result)
+{
+    BOOL accept = FALSE;
+    if (KeyEndsEdit(message, key, accept)) {
+        const bool hadFocus = ::GetFocus() == editor.m_hWnd;
+        editor.EndEdit(accept);
+        if (hadFocus && grid && grid->m_hWnd)
+            grid->SetFocus();
+        if (result)
+            *result = 0;
+        return true;
+    }
+    if (message == WM_GETDLGCODE) {
+        if (result)
+            *result = DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS;
+        return true;
+    }
+    return false;
+}
 } // namespace
 
 // ---- CInPlaceEdit ----
@@ -70,22 +94,8 @@ void CInPlaceEdit::EndEdit(BOOL accept)
 
 BOOL CInPlaceEdit::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    BOOL accept = FALSE;
-    if (KeyEndsEdit(message, wParam, accept)) {
-        const bool hadFocus = ::GetFocus() == m_hWnd;
-        EndEdit(accept);
-        if (hadFocus && m_pGrid && m_pGrid->m_hWnd)
-            m_pGrid->SetFocus();
-        if (result)
-            *result = 0;
+    if (HandleEditorKeys(*this, m_pGrid, message, wParam, result))
         return TRUE;
-    }
-    // Return and Escape are the editor's own, not the dialog's default and cancel buttons.
-    if (message == WM_GETDLGCODE) {
-        if (result)
-            *result = DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS;
-        return TRUE;
-    }
     if (message == WM_KILLFOCUS)
         EndEdit(TRUE);
     return CEdit::OnWndMsg(message, wParam, lParam, result);
@@ -142,21 +152,8 @@ void CInPlaceList::EndEdit(BOOL accept)
 
 BOOL CInPlaceList::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    BOOL accept = FALSE;
-    if (KeyEndsEdit(message, wParam, accept)) {
-        const bool hadFocus = ::GetFocus() == m_hWnd;
-        EndEdit(accept);
-        if (hadFocus && m_pGrid && m_pGrid->m_hWnd)
-            m_pGrid->SetFocus();
-        if (result)
-            *result = 0;
+    if (HandleEditorKeys(*this, m_pGrid, message, wParam, result))
         return TRUE;
-    }
-    if (message == WM_GETDLGCODE) {
-        if (result)
-            *result = DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS;
-        return TRUE;
-    }
     // The open list holds the focus while the user chooses: that is no end of the edit.
     if (message == WM_KILLFOCUS && !GetDroppedState())
         EndEdit(TRUE);
