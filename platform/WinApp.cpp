@@ -7,9 +7,18 @@
 
 namespace {
 std::atomic<CWinApp*> g_app{nullptr};
-}
+std::atomic<void (*)()> g_qtHostRelease{nullptr};
+} // namespace
 
 CWinApp* AfxGetApp() { return g_app.load(); }
+
+void CWinApp::SetQtHostRelease(void (*release)()) { g_qtHostRelease.store(release); }
+
+void CWinApp::ReleaseQtHost()
+{
+    if (auto* release = g_qtHostRelease.load())
+        release();
+}
 
 CWinApp::CWinApp(const char* appName) : m_pszAppName(appName)
 {

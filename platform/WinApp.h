@@ -15,6 +15,13 @@ public:
     // Binds the object to the calling thread; called once by main() (or a test) on that thread.
     void InitApplicationThread();
 
+    // A process that runs Qt before its application object exists (the test runner keeps a plain
+    // QApplication between the objects its cases build) registers a release here: an application
+    // object that is also the Qt application calls ReleaseQtHost before it builds its Qt part, as
+    // a process has one Qt application at a time. The host builds its own again afterwards.
+    static void SetQtHostRelease(void (*release)());
+    static void ReleaseQtHost();
+
     BOOL PumpMessage() override;
     // One step without blocking: runs what is due; true when a message or event was handled.
     bool PumpPending();

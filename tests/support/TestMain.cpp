@@ -6,7 +6,7 @@
 // the place of the runner's: the runner's is ended before the object builds its Qt part and made
 // again after the case, so every case runs with exactly one Qt application.
 #include "platform/Profile.h"
-#include "ui-klt/core/KLTApp.h"
+#include "platform/WinApp.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -54,7 +54,7 @@ int main(int argc, char** argv)
     g_argc = argc;
     g_argv = argv;
     EnsureHostQt();
-    CKLTApp::SetQtHostRelease(&ReleaseHostQt);
+    CWinApp::SetQtHostRelease(&ReleaseHostQt);
     int result = 0;
     {
         QTemporaryDir dir;
@@ -64,7 +64,7 @@ int main(int argc, char** argv)
         ::testing::UnitTest::GetInstance()->listeners().Append(new HostQtRestorer);
         result = RUN_ALL_TESTS();
     }
-    CKLTApp::SetQtHostRelease(nullptr);
+    CWinApp::SetQtHostRelease(nullptr);
     g_hostQt.reset();
     return result;
 }

@@ -15,18 +15,13 @@ char* g_noArgv[] = {g_noName, nullptr};
 
 const CRuntimeClass classCWinAppInfo{"CWinApp", nullptr, nullptr};
 
-std::atomic<void (*)()> g_qtHostRelease{nullptr};
-
 // The host's Qt application goes before ours is built (the argument count is what Qt keeps).
 int& ReleaseQtHost(int& argc)
 {
-    if (auto* release = g_qtHostRelease.load())
-        release();
+    CWinApp::ReleaseQtHost();
     return argc;
 }
 } // namespace
-
-void CKLTApp::SetQtHostRelease(void (*release)()) { g_qtHostRelease.store(release); }
 
 const CRuntimeClass CKLTApp::classCKLTApp{"CKLTApp", &classCWinAppInfo, nullptr};
 

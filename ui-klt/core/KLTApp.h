@@ -9,10 +9,8 @@
 // program quits through CKLTApp::quit() (or posts WM_QUIT), never through QCoreApplication::exit(),
 // whose sticky flag would make every later Qt event loop return at once.
 //
-// Build the object in main(), on the thread that runs the user interface. A process that runs Qt
-// before its application object exists (the test runner keeps a plain QApplication between the
-// objects its cases build) registers a release with SetQtHostRelease: the object calls it before
-// it builds its Qt part, as a process has one Qt application at a time.
+// Build the object in main(), on the thread that runs the user interface. Before it builds its Qt
+// part it calls the release a host registered with CWinApp::SetQtHostRelease.
 #pragma once
 
 #include "platform/Object.h"
@@ -36,10 +34,6 @@ public:
 
     // The running application object, null when none exists.
     static CKLTApp* Instance();
-
-    // Called (when set) before an application object builds its Qt part: ends the Qt application
-    // the host ran until then. The host builds its own again once the object is gone.
-    static void SetQtHostRelease(void (*release)());
 
     // Raises the loop level to 1 (our loop is Qt's outermost one) and runs CWinApp::Run().
     int Run() override;

@@ -39,14 +39,20 @@ private:
     bool m_inside = false;
 };
 
-// Draws the cells as the check list's records say.
+// Draws the cells as the check list's records say. It belongs to the list widget (a view does
+// not own its delegate; its parent does), and paints plainly once the object is gone.
 class CheckListDelegate : public QStyledItemDelegate
 {
 public:
-    explicit CheckListDelegate(CCheckListCtrlWrapper* list) : m_list(list) {}
+    CheckListDelegate(CCheckListCtrlWrapper* list, QObject* parent) : QStyledItemDelegate(parent), m_list(list) {}
+    void Release() { m_list = nullptr; }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        if (!m_list) {
+            QStyledItemDelegate::paint(p, option, index);
+            return;
+        }
         const int row = index.row();
         const int column = index.column();
         CheckListCell* cell = m_list->Cell(row, column);
@@ -262,6 +268,8 @@ CCheckListCtrlWrapper::~CCheckListCtrlWrapper()
     if (QTreeWidget* tree = Tree())
         for (int row = 0; row < tree->topLevelItemCount(); ++row)
             FreeCells(row);
+    if (auto* delegate = static_cast<CheckListDelegate*>(m_delegate.data()))
+        delegate->Release();
 }
 
 QTreeWidget* CCheckListCtrlWrapper::Tree() const
@@ -276,7 +284,10 @@ void CCheckListCtrlWrapper::PreSubclassWindow()
     QTreeWidget* tree = Tree();
     if (!tree)
         return;
-    tree->setItemDelegate(new CheckListDelegate(this));
+    if (auto* previous = static_cast<CheckListDelegate*>(m_delegate.data()))
+        previous->Release();
+    m_delegate = new CheckListDelegate(this, tree);
+    tree->setItemDelegate(m_delegate);
     if (!m_headerSubclassed && tree->header()) {
         m_header.Hook(tree->header());
         m_headerSubclassed = TRUE;

@@ -10,7 +10,9 @@
 
 #include "platform/win/Controls.h"
 
+#include <QAbstractItemDelegate>
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 #include <vector>
@@ -127,4 +129,6 @@ private:
     CImageList m_imageList;
     BOOL m_headerSubclassed = FALSE;
     std::unique_ptr<QObject> m_viewportFilter;
+    // The cell painter, a child of the list widget.
+    QPointer<QAbstractItemDelegate> m_delegate;
 };
