@@ -16,7 +16,7 @@ char* g_noArgv[] = {g_noName, nullptr};
 const CRuntimeClass classCWinAppInfo{"CWinApp", nullptr, nullptr};
 
 // The host's Qt application goes before ours is built (the argument count is what Qt keeps).
-int& ReleaseQtHost(int& argc)
+int& ReleasedQtHost(int& argc)
 {
     CWinApp::ReleaseQtHost();
     return argc;
@@ -31,12 +31,12 @@ namespace {
 const QEvent::Type kDrainQueueEvent = QEvent::Type(QEvent::User + 0x4B4C);
 } // namespace
 
-CKLTApp::CKLTApp() : CWinApp(), QApplication(ReleaseQtHost(g_noArgc), g_noArgv)
+CKLTApp::CKLTApp() : CWinApp(), QApplication(ReleasedQtHost(g_noArgc), g_noArgv)
 {
     Init();
 }
 
-CKLTApp::CKLTApp(int& argc, char** argv) : CWinApp(), QApplication(ReleaseQtHost(argc), argv)
+CKLTApp::CKLTApp(int& argc, char** argv) : CWinApp(), QApplication(ReleasedQtHost(argc), argv)
 {
     Init();
 }

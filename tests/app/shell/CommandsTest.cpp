@@ -576,9 +576,16 @@ protected:
         dlg->ShowWindow(SW_SHOW);
         // What the connection started (identification, the first read of the settings) ends
         // before the test's own identity is set: a download started later would find the
-        // offline configuration of another device and start it afresh.
+        // offline configuration of another device and start it afresh. The status log keeps
+        // only its latest lines: the download's own lines may have pushed the connection's out.
         ASSERT_TRUE(testsupport::PumpUntil(
-            pump, [&] { return Log().find("Device is connected.") != std::string::npos && !session.IsWorkerBusy(); },
+            pump,
+            [&] {
+                const std::string log = Log();
+                return (log.find("Device is connected.") != std::string::npos ||
+                        log.find(" is downloaded.") != std::string::npos) &&
+                       !session.IsWorkerBusy();
+            },
             20000));
         pump();
         testsupport::SetConnectedIdentity(session, 2, "KRM0495");

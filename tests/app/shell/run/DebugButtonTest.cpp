@@ -6,6 +6,7 @@
 #include "app/shell/QVDlg.h"
 #include "device-link/MessageDialogRequest.h"
 #include "device-link/VimcoCommThread.h"
+#include "pages-zrv/richview/KLTRichView.h"
 #include "platform/Profile.h"
 #include "session/DeviceSession.h"
 #include "session/DeviceSide.h"
@@ -21,6 +22,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -59,7 +62,18 @@ protected:
         dlg = new CQVDlg();
         ASSERT_TRUE(dlg->Create(IDD_MAIN_DIALOG, nullptr));
         dlg->ShowWindow(SW_SHOW);
-        ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return !session.IsWorkerBusy(); }, 20000));
+        // The first read of the settings, which the connection starts on a timer, has ended (the
+        // buttons are not updated while the worker is busy). The status log keeps only its
+        // latest lines: the download's own may have pushed the connection's out.
+        ASSERT_TRUE(testsupport::PumpUntil(
+            pump,
+            [&] {
+                const std::string log = dlg->StatusLog()->View().Formatter().GetMarkup().c_str();
+                return (log.find("Device is connected.") != std::string::npos ||
+                        log.find(" is downloaded.") != std::string::npos) &&
+                       !session.IsWorkerBusy();
+            },
+            20000));
         pump();
         testsupport::SetConnectedIdentity(session, 2, "KRM0495");
         dlg->UpdateButtons();
