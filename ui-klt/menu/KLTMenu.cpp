@@ -355,14 +355,12 @@ void CKLTMenu::MeasureItem(LPMEASUREITEMSTRUCT mis)
     CKLTMenuTheme* theme = CKLTMenuHook::CurrentTheme();
     if (!mis || !theme || !theme->m_measure)
         return;
-    // The routine is called through a named object pointer and a local copy of the member pointer:
-    // GCC 12 with -fsanitize=vptr checks the object of a `this->*theme->m_measure` call through a
-    // register it loads only on the virtual-member branch, so the plain call read a stale stack
-    // address under the sanitizers.
+    // The member pointer is copied to a local before the call. GCC 12's -fsanitize=vptr (without
+    // optimisation) checks the member access of `(this->*theme->m_measure)(...)` against a wrong
+    // address, a stack slot of the caller, when both classes are polymorphic: the sanitizer build
+    // aborted on this correct call. A member pointer in a local is called without that check.
     const KLTMeasureRoutine measure = theme->m_measure;
-    const BOOL menuBarItem = IsMenuBarItem(mis->itemID);
-    CKLTMenu* self = this;
-    (self->*measure)(mis, menuBarItem);
+    (this->*measure)(mis, IsMenuBarItem(mis->itemID));
 }
 
 void CKLTMenu::DrawItem(LPDRAWITEMSTRUCT dis)
@@ -376,10 +374,9 @@ void CKLTMenu::DrawItem(LPDRAWITEMSTRUCT dis)
     CKLTMenuTheme* theme = CKLTMenuHook::CurrentTheme();
     if (!theme || !theme->m_draw)
         return;
-    // Called as MeasureItem calls its routine (see there).
+    // Called through a local copy as MeasureItem calls its routine (see there).
     const KLTDrawRoutine draw = theme->m_draw;
-    CKLTMenu* self = this;
-    (self->*draw)(dis, menuBarItem);
+    (this->*draw)(dis, menuBarItem);
 }
 
 CMenu* CKLTMenu::FindMenuItem(HMENU menu, UINT itemId, DWORD_PTR itemData)
