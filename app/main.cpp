@@ -4,6 +4,15 @@
 // deletions) and gives the exit code.
 #include "ZentaQVApp.h"
 
+#ifdef VIMCO_LSAN_SUPPRESSIONS
+// Sanitizer build: leak detection at exit skips what the system libraries keep until the process
+// ends (the program test runs this program under the sanitizers). LSAN_OPTIONS is read after this.
+extern "C" const char* __lsan_default_options()
+{
+    return "suppressions=" VIMCO_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     CZentaQVApp app(argc, argv);
