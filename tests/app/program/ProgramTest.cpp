@@ -260,6 +260,32 @@ protected:
         return image;
     }
 
+    // Waits until the window has the keyboard focus (typing before that would be lost).
+    bool waitFocused(const XWindow& w, int timeoutMs = 10000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < timeoutMs) {
+            if (xdo({"getwindowfocus", "-f"}).trimmed() == w.id)
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    // Waits until no visible window of that name is left (a dialog closed by a click).
+    bool waitGone(const QString& name, int timeoutMs = 10000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < timeoutMs) {
+            if (xdo({"search", "--onlyvisible", "--name", name}).trimmed().isEmpty())
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
     // The window's picture on the screen once it is drawn (a new window may show a moment later
     // than it maps).
     QImage shot(const XWindow& w, const char* name)
@@ -344,6 +370,16 @@ protected:
         const double sx = double(w.frame.width() - 2 * kFrameSide) / t.cx;
         const double sy = double(w.frame.height() - kFrameTop - kFrameSide) / t.cy;
         click(w, kFrameSide + int((x + cx / 2.0) * sx), kFrameTop + int((y + cy / 2.0) * sy));
+    }
+
+    // One colour all over (nothing written on it).
+    static bool flat(const QImage& image)
+    {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != image.pixel(0, 0))
+                    return false;
+        return true;
     }
 
     // A picture a user can read: not one flat colour, and the dialog colour present.
@@ -431,7 +467,9 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     auto isMain = [](const QRect& r) { return r.width() > 600; };
     const XWindow main = waitForWindow("^Vimco", isMain);
     ASSERT_TRUE(main.valid()) << "no main dialog";
-    QThread::msleep(2500); // the 1000 ms tick shows the product
+    // The 1000 ms tick shows the product above the page.
+    const QImage product = waitForPicture(itemRect(main, kMain, 176, 7, 200, 10), [](const QImage& i) { return !flat(i); });
+    EXPECT_FALSE(flat(product)) << "the connected camera's product is not shown";
     EXPECT_TRUE(looksDrawn(shot(main, "05_main_dialog_connected")));
 
     // 4b. Load: the start choice, the device templates of the shipped model database, Cancel.
@@ -447,9 +485,9 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     ASSERT_TRUE(templates.valid()) << "no device template dialog";
     EXPECT_TRUE(shownOnScreen(templates, "08_device_template"));
     clickItem(templates, kDeviceTemplate, 120, 178, 63, 18);
-    QThread::msleep(300);
+    EXPECT_TRUE(waitGone("^Select Template$")) << "Cancel left the device template dialog open";
     clickItem(start, kStartChoice, 120, 92, 63, 18);
-    QThread::msleep(500);
+    EXPECT_TRUE(waitGone("^Load Configuration$")) << "Cancel left the start choice open";
 
     // 4c. Download: the camera's settings come into the offline configuration (the buttons wait
     // for the first read of the settings after the connection to end).
@@ -463,16 +501,15 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     EXPECT_GT(device.ExecutedCount(0x40, 0x100), readsBefore) << "the camera was not read";
     EXPECT_TRUE(shownOnScreen(downloaded, "09_downloaded"));
     answer(downloaded, 176);
-    QThread::msleep(500);
+    EXPECT_TRUE(waitGone("^Information$"));
 
     // Save: the file dialog takes the path; the configuration is written through a temporary
     // file that ends as the named one.
     auto saveAs = [&](const QString& path) {
         clickItem(main, kMain, 420, 38, 30, 26);
         const XWindow saveDialog = waitForWindow("Save", [](const QRect&) { return true; });
-        if (!saveDialog.valid())
+        if (!saveDialog.valid() || !waitFocused(saveDialog))
             return false;
-        QThread::msleep(500);
         xdo({"type", "--delay", "10", path});
         xdo({"key", "Return"});
         QElapsedTimer waited;
@@ -480,9 +517,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
         while (!QFile::exists(path) && waited.elapsed() < 10000)
             QThread::msleep(100);
         // The dialog goes away before the main dialog takes the next click.
-        while (waitForWindow("Save", [](const QRect&) { return true; }, 200).valid() && waited.elapsed() < 15000)
-            QThread::msleep(100);
-        return QFile::exists(path);
+        return waitGone("Save") && QFile::exists(path);
     };
     // 4d. The downloaded configuration saved as it came from the camera.
     const QString asDownloaded = dir.path() + "/work/downloaded.qv";
@@ -532,11 +567,12 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     // the status log; a closing message, if any, is answered.
     const XWindow uploaded = waitForWindow("^(Information|Error|Warning)$", [&](const QRect&) { return true; }, 5000);
     shot(main, "13_uploaded");
-    if (uploaded.valid())
+    if (uploaded.valid()) {
         answer(uploaded, 176);
+        EXPECT_TRUE(waitGone("^(Information|Error|Warning)$"));
+    }
     // Gain (register 0x130) of the page's mode, and nothing else.
     EXPECT_EQ(changedRegisters(), std::vector<int>{0x130}) << "the setting changed on the page reached the camera";
-    QThread::msleep(500);
 
     // 4g. Save after the change.
     const QString saved = dir.path() + "/work/camera.qv";
@@ -578,7 +614,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     ASSERT_TRUE(language.valid()) << "no language dialog";
     EXPECT_TRUE(shownOnScreen(language, "10_language"));
     clickItem(language, kLanguage, 100, 66, 63, 18);
-    QThread::msleep(500);
+    EXPECT_TRUE(waitGone("^Language$"));
 
     // 5. A second copy asks the first to come forward and ends at once.
     second.setProcessEnvironment(env);
@@ -624,7 +660,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     clickItem(startAgain, kStartChoice, 37, 92, 63, 18);
     const XWindow open = waitForWindow("^Open", [](const QRect&) { return true; });
     ASSERT_TRUE(open.valid()) << "Configuration File opened no file dialog";
-    QThread::msleep(500);
+    ASSERT_TRUE(waitFocused(open)) << "the file dialog never took the keyboard";
     xdo({"type", "--delay", "10", saved});
     xdo({"key", "Return"});
     const XWindow mainAgain = waitForWindow("^Vimco", isMain);
