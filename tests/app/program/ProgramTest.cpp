@@ -217,9 +217,9 @@ protected:
     }
 
     // The picture X holds, read with GetImage: of the root window (what the screen shows) in the
-    // rectangle, or of the window named by id in its own coordinates. (Not xwd: for a screen that
-    // offers more than one visual class, as Xvfb's does, xwd pieces the root's picture together
-    // window by window and shows a window that lies wholly inside another one as black.)
+    // rectangle, or of the window named by id in its own coordinates. (Not xwd -root: when windows
+    // carry colormaps of their own, as Qt's do, xwd pieces the root's picture together window by
+    // window and shows a dialog over the main dialog as black.)
     QImage grab(const QRect& rect, const QString& id = QString())
     {
         if (!x11 || xcb_connection_has_error(x11.get()))
