@@ -200,13 +200,16 @@ protected:
     }
 
     // The visible window whose name matches and whose frame passes the test.
-    XWindow waitForWindow(const QString& name, const std::function<bool(const QRect&)>& fits, int timeoutMs = 15000)
+    XWindow waitForWindow(const QString& name, const std::function<bool(const QRect&)>& fits, int timeoutMs = 15000,
+                          const QString& otherThan = QString())
     {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < timeoutMs) {
             const QStringList ids = xdo({"search", "--onlyvisible", "--name", name}).split('\n', Qt::SkipEmptyParts);
             for (const QString& id : ids) {
+                if (id == otherThan)
+                    continue;
                 const XWindow w = geometry(id);
                 if (w.valid() && fits(w.frame))
                     return w;
@@ -559,18 +562,13 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
                 changed.push_back(reg);
         return changed;
     };
-    QElapsedTimer uploading;
-    uploading.start();
-    while (changedRegisters().empty() && uploading.elapsed() < 30000)
-        QThread::msleep(300);
-    // The simulated camera lacks some registers of the model: those steps report a failure in
-    // the status log; a closing message, if any, is answered.
-    const XWindow uploaded = waitForWindow("^(Information|Error|Warning)$", [&](const QRect&) { return true; }, 5000);
+    // The upload ends with its message.
+    const XWindow uploaded = waitForWindow("^Information$", [&](const QRect&) { return true; }, 60000, overwrite.id);
+    ASSERT_TRUE(uploaded.valid()) << "the upload did not say that it ended";
     shot(main, "13_uploaded");
-    if (uploaded.valid()) {
-        answer(uploaded, 176);
-        EXPECT_TRUE(waitGone("^(Information|Error|Warning)$"));
-    }
+    EXPECT_TRUE(shownOnScreen(uploaded, "13b_upload_message"));
+    answer(uploaded, 176);
+    EXPECT_TRUE(waitGone("^Information$"));
     // Gain (register 0x130) of the page's mode, and nothing else.
     EXPECT_EQ(changedRegisters(), std::vector<int>{0x130}) << "the setting changed on the page reached the camera";
 
