@@ -456,6 +456,8 @@ void CQVDlg::RefreshAfterConnect()
         ShowConfiguration(false);
         return;
     }
+    // No device and nothing offline: nothing is shown online any more.
+    m_pSession->m_bCurrentView = false;
     SetNavigation(0);
     ShowOverview();
     if (!m_pSession->IsFirmwareTransferActive() && !m_pSession->m_bBaudChangeReconnect)

@@ -123,21 +123,20 @@ TEST_F(ConnectionRefresh, WhatTheDisconnectShowsAndAsks)
         int answer;
         bool loads;
         int startChoices, exitQuestions, page;
-        bool onlineView;
     };
     const Case cases[] = {
-        {"an offline configuration is shown", 2, nullptr, IDCANCEL, false, 0, 0, 2, false},
-        {"cancelled without a device", 0, nullptr, IDCANCEL, false, 1, 1, 1, true},
-        {"a file loaded from the choice", 0, nullptr, IDOK, true, 1, 0, 2, false},
-        {"the device came back meanwhile", 0,
-         [](ConnectionRefresh& t) { t.reconnectDuringChoice = true; }, IDOK, false, 1, 0, 1, true},
+        {"an offline configuration is shown", 2, nullptr, IDCANCEL, false, 0, 0, 2},
+        {"cancelled without a device", 0, nullptr, IDCANCEL, false, 1, 1, 1},
+        {"a file loaded from the choice", 0, nullptr, IDOK, true, 1, 0, 2},
+        {"the device came back meanwhile", 0, [](ConnectionRefresh& t) { t.reconnectDuringChoice = true; }, IDOK, false,
+         1, 0, 1},
         {"a dialog of the main dialog is open", 0, [](ConnectionRefresh& t) { t.dlg->m_bModalDialogOpen = true; },
-         IDCANCEL, false, 0, 0, 1, true},
+         IDCANCEL, false, 0, 0, 1},
         {"the start choice is open already", 0, [](ConnectionRefresh&) { StartDialogOpen = true; }, IDCANCEL, false, 0,
-         0, 1, true},
+         0, 1},
         {"a message dialog is open", 0,
          [](ConnectionRefresh& t) { t.message = KLTCreateMessageDialog(t.dlg, 0, 0, 815, CString(), 0); }, IDCANCEL,
-         false, 0, 0, 1, true},
+         false, 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,8 +165,7 @@ TEST_F(ConnectionRefresh, WhatTheDisconnectShowsAndAsks)
         EXPECT_EQ(choices, c.startChoices);
         EXPECT_EQ(askedCount(kExitQuestion), c.exitQuestions);
         EXPECT_EQ(dlg->GetCurrentIndex(), c.page);
-        if (c.page == 2)
-            EXPECT_EQ(bool(session.m_bCurrentView), c.onlineView) << "the offline configuration";
+        EXPECT_FALSE(session.m_bCurrentView) << "nothing is shown online without a device";
         if (message) {
             message->EndWithResult(IDOK);
             testsupport::PumpUntil(pump, [] { return CQVDialogBase::s_nOpen == 0; });
