@@ -20,6 +20,7 @@
 #include "session/DeviceSession.h"
 #include "session/DeviceSide.h"
 #include "tests/sim/SimVexolDevice.h"
+#include "tests/support/PacedClock.h"
 #include "tests/support/ConnectedIdentity.h"
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/ModelDatabase.h"
@@ -174,10 +175,12 @@ protected:
         app.SetBaudRate(9600);
         app.StartTransport();
         ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }));
+        clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue()));
     }
 
     void TearDown() override
     {
+        clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
         app.StopTransport();
         device.Stop();
@@ -210,7 +213,7 @@ protected:
 
     int Requests(int group, int reg) const { return device.ExecutedCount(group, reg); }
 
-    platform::TestClock clock{1000, 1000};
+    testsupport::PacedClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     CZentaQVApp app;
