@@ -218,10 +218,13 @@ void VexolDevice::Run()
 {
     BYTE buffer[256];
     while (m_running) {
-        // Real-time wait on the line: the device never advances the program's clock.
-        const int n = m_line->Read(buffer, int(sizeof buffer), 2);
+        // Real-time wait on the line: the device never advances the program's clock. The bytes
+        // are taken off the line under the lock, so Idle() never sees them neither waiting nor
+        // handled.
+        m_line->WaitInput(2);
         {
             std::lock_guard lock(m_mutex);
+            const int n = m_line->Read(buffer, int(sizeof buffer), 0);
             if (n > 0 && m_lineRate > 0) {
                 // The bytes are all there when the last of them would have come over the line:
                 // no answer to them can start before that (WriteLine waits for it).

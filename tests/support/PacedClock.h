@@ -8,6 +8,7 @@
 #pragma once
 
 #include "device-link/MessageQueue.h"
+#include "device-link/VexolLink.h"
 #include "platform/Clock.h"
 #include "tests/sim/SimVexolDevice.h"
 #include "tests/support/WaitFor.h"
@@ -47,13 +48,16 @@ private:
     std::shared_ptr<std::function<bool()>> m_settled;
 };
 
-// A serial link to a simulated Vexol device has settled when the device is idle and no request
-// waits for the transport (unless the device did not take the last one: only the link's repetition
-// timer moves it on then).
-inline std::function<bool()> SerialLinkSettled(const sim::VexolDevice& device, const CMessageQueue* queue)
+// A serial link to a simulated Vexol device has settled when the device has read every byte the
+// program's link wrote since hostBytesBefore (its count before the transport started: bytes on
+// their way through the pseudo-terminal are not yet visible at the device's end), the device is
+// idle, and no request waits for the transport (unless the device did not take the last one:
+// only the link's repetition timer moves it on then).
+inline std::function<bool()> SerialLinkSettled(const sim::VexolDevice& device, const CMessageQueue* queue,
+                                               long long hostBytesBefore)
 {
-    return [&device, queue] {
-        return device.Idle() &&
+    return [&device, queue, hostBytesBefore] {
+        return device.BytesReceived() >= VexolLink().BytesWritten() - hostBytesBefore && device.Idle() &&
                (!queue || queue->IsEmpty(CMessageQueue::KindRequest) || !device.AcceptedLastFrame());
     };
 }

@@ -173,9 +173,10 @@ protected:
         ASSERT_TRUE(device.Start("fixedcam", &error)) << error;
         app.SetComPort(device.PortName());
         app.SetBaudRate(9600);
+        const long long hostBytes = VexolLink().BytesWritten();
         app.StartTransport();
         ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }));
-        clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue()));
+        clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
     }
 
     void TearDown() override
@@ -201,6 +202,17 @@ protected:
     {
         while (app.PumpPending()) {
         }
+    }
+
+    // The status lines that tell of a failure, one a line.
+    std::string FailedLines()
+    {
+        Pump();
+        std::string out;
+        for (const CString& line : lines)
+            if (line.Find("failed") >= 0)
+                out += std::string(line.c_str()) + "\n";
+        return out;
     }
 
     bool AnyLineContains(const char* text) const

@@ -85,9 +85,10 @@ protected:
         ASSERT_TRUE(device.Start("vantor", &error)) << error;
         app.SetComPort(device.PortName());
         app.SetBaudRate(9600);
+        const long long hostBytes = VexolLink().BytesWritten();
         app.StartTransport();
         ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }));
-        clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue()));
+        clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
     }
 
     void TearDown() override
