@@ -248,6 +248,9 @@ public:
     // navigator (application thread only).
     int m_nLastSettingsPage[2] = {0, 0};
     std::atomic<bool> m_bBootloaderMode{false};
+    // A baud-rate change written to the device is expected to drop the link: the main dialog
+    // then announces no return to offline mode; cleared when the device is connected again.
+    std::atomic<bool> m_bBaudChangeReconnect{false};
     std::atomic<bool> m_bFirmwareOperationRunning{false};
     std::atomic<bool> m_bOfflineModified{false};
     std::atomic<int> m_nCameraPageValue{0};

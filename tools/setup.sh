@@ -13,7 +13,7 @@ packages=(
   libusb-1.0-0-dev libsqlite3-dev sqlite3 mdbtools-dev
   fonts-liberation fonts-dejavu-core
   libgtest-dev libgmock-dev
-  xvfb xauth poppler-utils xdotool x11-apps desktop-file-utils
+  xvfb xauth poppler-utils xdotool x11-apps desktop-file-utils libxcb1-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 #include "app/shell/SettingsDlg.h"
 #include "pages/PageFactory.h"
 #include "app/shell/StartupDialogs.h"
+#include "app/shell/StartChoiceDlg.h"
 #include "pages/PageServices.h"
 #include "platform/Clock.h"
 #include "platform/LocalTime.h"
@@ -15,10 +16,12 @@
 #include "platform/win/Menu.h"
 #include "platform/win/Window.h"
 #include "platform/win/PaintDC.h"
+#include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 #include "pages-zrv/richview/KLTRichView.h"
 
 #include "ui-klt/control/KLTDraw.h"
+#include "ui-klt/dialogs/MsgDlg.h"
 
 #include <QThread>
 #include <QWidget>
@@ -91,6 +94,7 @@ std::mutex CQVDlg::s_statusMutex;
 
 BEGIN_MESSAGE_MAP(CQVDlg, CKLTDialog)
 ON_MESSAGE(WM_APP_CONNECTION, &CQVDlg::OnConnectionChanged)
+ON_MESSAGE(WM_ACTIVATEAPP, &CQVDlg::OnActivateApp)
 ON_MESSAGE(WM_APP_PROGRESS, &CQVDlg::OnProgress)
 ON_MESSAGE(WM_APP_MESSAGE_BY_ID, &CQVDlg::OnShowMessage)
 ON_MESSAGE(WM_APP_MSGDLG_RESULT, &CQVDlg::OnMessageAnswer)
@@ -284,6 +288,9 @@ BOOL CQVDlg::OnInitDialog()
     ShowOverview();
     SetTimer(kTickTimer, kTickMs);
     m_bInitialised = true;
+    // A device identified before this dialog existed has its first download still to come.
+    if (m_pSession && m_pSession->Image().m_bDownloadPending)
+        BeginDownload(1, 0, 1);
     // The report view a print lays out in; it exists (hidden) for the dialog's life, so a print
     // never finds it missing.
     PrintView();
@@ -414,6 +421,7 @@ LRESULT CQVDlg::OnConnectionChanged(WPARAM connected, LPARAM)
         return 0;
     if (connected == 1) {
         Sleep(kConnectSettleMs);
+        m_pSession->m_bBaudChangeReconnect = false;
         m_pSession->Reconnect(false);
         m_pSession->SetConnectionState(1);
         AddStatusLineById(876, true);
@@ -423,22 +431,58 @@ LRESULT CQVDlg::OnConnectionChanged(WPARAM connected, LPARAM)
         m_pSession->SetOnlineDeviceType(0);
         m_pSession->SetConnectionState(2);
         AddStatusLineById(877, true);
-        if (before != 2 && m_pSession->m_bCurrentView && !m_pSession->m_bBootloaderMode &&
-            !m_pSession->IsFirmwareTransferActive())
-            AddStatusLineById(814, true);
-        // Back to the offline view: the offline configuration, or the overview while none is loaded.
-        if (before != 2 && m_pSession->GetOfflineDeviceType() != 0) {
-            ShowConfiguration(false);
-        } else {
-            m_pSession->m_bCurrentView = false;
-            SetNavigation(0);
-            ShowOverview();
+        if (before != 2) {
+            // A firmware upload, the boot loader or a baud-rate change explains the lost link.
+            if (m_pSession->m_bCurrentView && !m_pSession->m_bBootloaderMode &&
+                !m_pSession->IsFirmwareTransferActive() && !m_pSession->m_bBaudChangeReconnect)
+                AddStatusLineById(814, true);
+            RefreshAfterConnect();
+            // The start choice may have ended the dialog (an exit answered meanwhile).
+            if (!::IsWindow(m_hWnd))
+                return 0;
             SelectControlPage();
         }
     }
     UpdateTitle();
+    ::PostMessage(m_hWnd, WM_ACTIVATEAPP, 1, 0);
     return 0;
 }
+
+void CQVDlg::RefreshAfterConnect()
+{
+    if (!m_pSession)
+        return;
+    if (m_pSession->GetOfflineDeviceType() != 0) {
+        ShowConfiguration(false);
+        return;
+    }
+    // No device and nothing offline: nothing is shown online any more.
+    m_pSession->m_bCurrentView = false;
+    SetNavigation(0);
+    ShowOverview();
+    if (!m_pSession->IsFirmwareTransferActive() && !m_pSession->m_bBaudChangeReconnect)
+        UpdateButtons();
+    // Nothing is asked over another dialog.
+    if (StartDialogOpen || IsModalDialogOpen())
+        return;
+    // Without a device and without a configuration: a file or a template to work on, else exit.
+    const bool chosen = LoadConfiguration(false);
+    if (!::IsWindow(m_hWnd))
+        return;
+    if (!chosen && !m_pSession->IsOnline())
+        AskExit();
+    SelectControlPage();
+}
+
+LRESULT CQVDlg::OnActivateApp(WPARAM active, LPARAM)
+{
+    // The skinned caption and the frame show the state the connection change left.
+    if (active)
+        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    return 0;
+}
+
+bool CQVDlg::IsModalDialogOpen() const { return m_bModalDialogOpen || CQVDialogBase::s_nOpen > 0; }
 
 LRESULT CQVDlg::OnProgress(WPARAM code, LPARAM value)
 {

@@ -60,6 +60,11 @@ public:
     void CloseMainDialog();
 
     LRESULT OnConnectionChanged(WPARAM connected, LPARAM);
+    // After the device went: the offline configuration when there is one, else the overview and
+    // the start choice (a cancelled choice without a device asks whether to exit).
+    void RefreshAfterConnect();
+    // Posted to itself after every connection change: the caption and frame are drawn afresh.
+    LRESULT OnActivateApp(WPARAM active, LPARAM);
     LRESULT OnProgress(WPARAM code, LPARAM value);
     LRESULT OnShowMessage(WPARAM id, LPARAM);
     LRESULT OnMessageAnswer(WPARAM tag, LPARAM answer);
@@ -152,7 +157,8 @@ public:
     // Flags other dialogs and pages read.
     bool m_bModalDialogOpen = false;
     bool m_bLeftButtonDown = false;
-    bool IsModalDialogOpen() const override { return m_bModalDialogOpen; }
+    // A dialog of the main dialog or a message dialog is open.
+    bool IsModalDialogOpen() const override;
     void SetLeftButtonDown(bool down) override { m_bLeftButtonDown = down; }
 
 private:

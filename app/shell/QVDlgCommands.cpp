@@ -183,7 +183,7 @@ bool CQVDlg::RunStartDialog(bool acted)
     COpenFileDlg start;
     start.m_bActed = acted ? 1 : 0;
     m_bModalDialogOpen = true;
-    const INT_PTR result = start.DoModal();
+    const INT_PTR result = RunShellDialog(start);
     m_bModalDialogOpen = false;
     if (result == IDOK && start.m_bActed) {
         m_bSelectAll = false;

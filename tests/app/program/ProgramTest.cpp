@@ -2,6 +2,9 @@
 // profile and state folder, the simulated camera plays behind a pseudo-terminal, and the test
 // moves only the mouse and the keyboard (xdotool). Each step's screen is kept as a PNG in the
 // build folder (program_shots/).
+#include "binding/fixed/CameraFileBlock.h"
+#include "session/ConfigFile.h"
+#include "session/ConfigImage.h"
 #include "tests/sim/SimIdentity.h"
 #include "tests/sim/SimVexolDevice.h"
 
@@ -17,9 +20,14 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -52,13 +60,63 @@ constexpr Template kLanguage{180, 96};
 constexpr int kFrameSide = 4;
 constexpr int kFrameTop = 23;
 
+// The image's owner as far as reading a configuration file needs one.
+class FileImageHost : public CConfigImage::Host
+{
+public:
+    bool IsWorkerBusy() override { return false; }
+    bool HasConfigTable() override { return true; }
+    void FindModel(bool) override {}
+    bool GetProductName(CString& out, bool) override
+    {
+        out = "Vimco";
+        return true;
+    }
+    void SetOfflineModified(bool) override {}
+    bool Reconnect(bool) override { return true; }
+    bool IsOnlineView() override { return false; }
+    bool IsQuarnVantor(bool) override { return false; }
+    bool IsRux5085Family(bool) override { return false; }
+    bool IsKweEncoder(bool) override { return false; }
+    bool IsMainDialogReady() override { return false; }
+};
+
+// A configuration file as the program's own reader reads it; empty with the reason on failure.
+std::unique_ptr<OFFLINE_CONFIG_IMAGE> readConfigFile(const QString& path, std::string& error)
+{
+    FileImageHost host;
+    CConfigImage image;
+    image.SetHost(&host);
+    CConfigFile file(image);
+    if (!file.Load(CString(path))) {
+        error = file.LastError().c_str();
+        return nullptr;
+    }
+    return std::make_unique<OFFLINE_CONFIG_IMAGE>(image.Offline());
+}
+
+// The byte ranges in which two settings areas differ, as [begin, end) offsets.
+std::vector<std::pair<std::size_t, std::size_t>> differences(const CONFIG_SETTINGS_AREA& a, const CONFIG_SETTINGS_AREA& b)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    for (std::size_t i = 0; i < sizeof(a.Raw); ++i) {
+        if (a.Raw[i] == b.Raw[i])
+            continue;
+        if (!out.empty() && out.back().second == i)
+            out.back().second = i + 1;
+        else
+            out.emplace_back(i, i + 1);
+    }
+    return out;
+}
+
 class ProgramEndToEnd : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (tool("Xvfb").isEmpty() || tool("xdotool").isEmpty() || tool("xwd").isEmpty())
-            GTEST_SKIP() << "Xvfb, xdotool and xwd are needed (tools/setup.sh installs them)";
+        if (tool("Xvfb").isEmpty() || tool("xdotool").isEmpty())
+            GTEST_SKIP() << "Xvfb and xdotool are needed (tools/setup.sh installs them)";
         ASSERT_TRUE(dir.isValid());
         for (const char* sub : {"config", "state", "run", "work"})
             QDir(dir.path()).mkpath(sub);
@@ -77,6 +135,8 @@ protected:
         const QString number = QString::fromLatin1(xvfb.readLine()).trimmed();
         ASSERT_FALSE(number.isEmpty()) << "Xvfb gave no display";
         display = ":" + number;
+        x11.reset(xcb_connect(display.toLatin1().constData(), nullptr));
+        ASSERT_FALSE(xcb_connection_has_error(x11.get())) << "cannot reach the virtual display";
 
         env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", display);
@@ -89,6 +149,7 @@ protected:
 
     void TearDown() override
     {
+        x11.reset();
         for (QProcess* p : {&program, &second}) {
             if (p->state() != QProcess::NotRunning) {
                 p->kill();
@@ -139,13 +200,16 @@ protected:
     }
 
     // The visible window whose name matches and whose frame passes the test.
-    XWindow waitForWindow(const QString& name, const std::function<bool(const QRect&)>& fits, int timeoutMs = 15000)
+    XWindow waitForWindow(const QString& name, const std::function<bool(const QRect&)>& fits, int timeoutMs = 15000,
+                          const QString& otherThan = QString())
     {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < timeoutMs) {
             const QStringList ids = xdo({"search", "--onlyvisible", "--name", name}).split('\n', Qt::SkipEmptyParts);
             for (const QString& id : ids) {
+                if (id == otherThan)
+                    continue;
                 const XWindow w = geometry(id);
                 if (w.valid() && fits(w.frame))
                     return w;
@@ -155,43 +219,78 @@ protected:
         return {};
     }
 
-    // The screen as X has it, in the rectangle (of the root window, or of the window named by id
-    // in its own coordinates).
+    // The picture X holds, read with GetImage: of the root window (what the screen shows) in the
+    // rectangle, or of the window named by id in its own coordinates. (Not xwd -root: when windows
+    // carry colormaps of their own, as Qt's do, xwd pieces the root's picture together window by
+    // window and shows a dialog over the main dialog as black.)
     QImage grab(const QRect& rect, const QString& id = QString())
     {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(tool("xwd"), id.isEmpty() ? QStringList{"-root", "-silent"} : QStringList{"-id", id, "-silent"});
-        p.waitForFinished(10000);
-        const QByteArray d = p.readAllStandardOutput();
-        if (d.size() < 100)
+        if (!x11 || xcb_connection_has_error(x11.get()))
             return {};
-        auto word = [&](int i) {
-            const auto* b = reinterpret_cast<const unsigned char*>(d.constData()) + 4 * i;
-            return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | b[3];
-        };
-        const quint32 headerSize = word(0), width = word(4), height = word(5), byteOrder = word(7);
-        const quint32 bitsPerPixel = word(11), bytesPerLine = word(12), colours = word(19);
-        const quint32 bytes = bitsPerPixel / 8;
-        const qsizetype offset = qsizetype(headerSize) + qsizetype(colours) * 12;
-        const QRect r = rect.intersected(QRect(0, 0, int(width), int(height)));
-        QImage image(r.size(), QImage::Format_RGB32);
-        for (int y = 0; y < r.height(); ++y)
-            for (int x = 0; x < r.width(); ++x) {
-                const qsizetype at = offset + qsizetype(r.top() + y) * bytesPerLine + qsizetype(r.left() + x) * bytes;
-                if (at + bytes > d.size())
-                    continue;
-                quint32 v = 0;
-                for (quint32 k = 0; k < bytes; ++k) {
-                    const quint32 byte = quint8(d[at + k]);
-                    v |= byteOrder == 0 ? byte << (8 * k) : byte << (8 * (bytes - 1 - k));
-                }
-                image.setPixel(x, y, 0xFF000000u | (v & 0xFFFFFF));
+        xcb_window_t drawable = xcb_setup_roots_iterator(xcb_get_setup(x11.get())).data->root;
+        if (!id.isEmpty())
+            drawable = xcb_window_t(id.toUInt(nullptr, 0));
+        auto* geometry = xcb_get_geometry_reply(x11.get(), xcb_get_geometry(x11.get(), drawable), nullptr);
+        if (!geometry)
+            return {};
+        const QRect r = rect.intersected(QRect(0, 0, geometry->width, geometry->height));
+        std::free(geometry);
+        if (r.isEmpty())
+            return {};
+        auto* reply = xcb_get_image_reply(
+            x11.get(),
+            xcb_get_image(x11.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, qint16(r.x()), qint16(r.y()),
+                          quint16(r.width()), quint16(r.height()), ~0u),
+            nullptr);
+        if (!reply)
+            return {};
+        QImage image;
+        // Depth 24 comes as 32 bits a pixel, blue first: the layout of QImage::Format_RGB32.
+        const int length = xcb_get_image_data_length(reply);
+        if (reply->depth == 24 && length == r.width() * r.height() * 4) {
+            image = QImage(r.size(), QImage::Format_RGB32);
+            const uint8_t* data = xcb_get_image_data(reply);
+            for (int y = 0; y < r.height(); ++y)
+                std::memcpy(image.scanLine(y), data + std::size_t(y) * r.width() * 4, std::size_t(r.width()) * 4);
+            // The unused byte may hold anything.
+            for (int y = 0; y < r.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < r.width(); ++x)
+                    line[x] |= 0xFF000000u;
             }
+        }
+        std::free(reply);
         return image;
     }
 
-    // The window's picture once it is drawn (a new window may show a moment later than it maps).
+    // Waits until the window has the keyboard focus (typing before that would be lost).
+    bool waitFocused(const XWindow& w, int timeoutMs = 10000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < timeoutMs) {
+            if (xdo({"getwindowfocus", "-f"}).trimmed() == w.id)
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    // Waits until no visible window of that name is left (a dialog closed by a click).
+    bool waitGone(const QString& name, int timeoutMs = 10000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < timeoutMs) {
+            if (xdo({"search", "--onlyvisible", "--name", name}).trimmed().isEmpty())
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    // The window's picture on the screen once it is drawn (a new window may show a moment later
+    // than it maps).
     QImage shot(const XWindow& w, const char* name)
     {
         QImage image;
@@ -201,19 +300,30 @@ protected:
             image = grab(w.frame);
             if (looksDrawn(image))
                 break;
-            QThread::msleep(200);
-        } while (t.elapsed() < 4000);
+            QThread::msleep(100);
+        } while (t.elapsed() < 10000);
         image.save(shots + "/" + name + ".png");
         return image;
     }
 
-    // What the window itself holds: a dialog over the main dialog is drawn into its window even
-    // where the screen read from the root shows black there (see the known fault below).
-    bool windowDrawn(const XWindow& w, const char* name)
+    // A window in front (a dialog over the main dialog) as the user sees it: drawn, and the
+    // screen shows what the window holds. Its screen picture is kept.
+    bool shownOnScreen(const XWindow& w, const char* name)
     {
-        const QImage image = grab(QRect(QPoint(0, 0), w.frame.size()), w.id);
-        image.save(shots + "/" + name + "_window.png");
-        return looksDrawn(image);
+        QImage screen, own;
+        QElapsedTimer t;
+        t.start();
+        do {
+            own = grab(QRect(QPoint(0, 0), w.frame.size()), w.id);
+            screen = grab(w.frame);
+            if (looksDrawn(own) && screen == own)
+                break;
+            QThread::msleep(100);
+        } while (t.elapsed() < 10000);
+        screen.save(shots + "/" + name + ".png");
+        if (screen != own)
+            own.save(shots + "/" + name + "_window.png");
+        return looksDrawn(screen) && screen == own;
     }
 
     void click(const XWindow& w, int x, int y)
@@ -222,12 +332,57 @@ protected:
         QThread::msleep(300);
     }
 
+    // The rectangle of an item of a dialog template on the screen.
+    static QRect itemRect(const XWindow& w, Template t, int x, int y, int cx, int cy)
+    {
+        const double sx = double(w.frame.width() - 2 * kFrameSide) / t.cx;
+        const double sy = double(w.frame.height() - kFrameTop - kFrameSide) / t.cy;
+        return QRect(w.frame.x() + kFrameSide + int(x * sx), w.frame.y() + kFrameTop + int(y * sy), int(cx * sx),
+                     int(cy * sy));
+    }
+
+    // Clicks a button of a message dialog (its template's position); the buttons sit lower when
+    // the text needed more room.
+    void answer(const XWindow& message, int buttonX)
+    {
+        const double s = double(message.frame.width() - 2 * kFrameSide) / kMessage.cx;
+        const int grown = message.frame.height() - kFrameTop - kFrameSide - int(kMessage.cy * s);
+        click(message, kFrameSide + int((buttonX + 31.5) * s), kFrameTop + int((48 + 9) * s) + std::max(0, grown));
+    }
+
+    // The screen's picture in the rectangle once it passes the test (the mouse parked off the
+    // dialogs, so nothing is drawn hot); the last picture when the deadline passes.
+    QImage waitForPicture(const QRect& r, const std::function<bool(const QImage&)>& fits, int timeoutMs = 10000)
+    {
+        xdo({"mousemove", "0", "0"});
+        QImage image;
+        QElapsedTimer t;
+        t.start();
+        do {
+            image = grab(r);
+            if (fits(image))
+                break;
+            QThread::msleep(100);
+        } while (t.elapsed() < timeoutMs);
+        return image;
+    }
+
     // Clicks the middle of an item of a dialog template, in dialog units.
     void clickItem(const XWindow& w, Template t, int x, int y, int cx, int cy)
     {
         const double sx = double(w.frame.width() - 2 * kFrameSide) / t.cx;
         const double sy = double(w.frame.height() - kFrameTop - kFrameSide) / t.cy;
         click(w, kFrameSide + int((x + cx / 2.0) * sx), kFrameTop + int((y + cy / 2.0) * sy));
+    }
+
+    // One colour all over (nothing written on it).
+    static bool flat(const QImage& image)
+    {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != image.pixel(0, 0))
+                    return false;
+        return true;
     }
 
     // A picture a user can read: not one flat colour, and the dialog colour present.
@@ -248,6 +403,11 @@ protected:
         return varied && dialogColour > 50;
     }
 
+    struct X11Closer
+    {
+        void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
+    };
+    std::unique_ptr<xcb_connection_t, X11Closer> x11;
     QTemporaryDir dir;
     QString shots;
     QString display;
@@ -260,7 +420,7 @@ protected:
 
 } // namespace
 
-TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortIdentifiesTheCameraAndExitsCleanly)
+TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingAndStartsAgainOnTheSavedFile)
 {
     sim::SetIdentity(device, sim::ProfileOf("vantor"));
     std::string error;
@@ -273,23 +433,21 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortIdentifiesTheCam
     ASSERT_TRUE(program.waitForStarted(5000));
 
     // 1. The device wait (no device answers on the video line), cancelled.
-    const XWindow wait = waitForWindow("^Vimco$", [](const QRect& r) { return r.width() > 250 && r.width() < 330; });
+    auto isDeviceWait = [](const QRect& r) { return r.width() > 250 && r.width() < 330; };
+    const XWindow wait = waitForWindow("^Vimco$", isDeviceWait);
     ASSERT_TRUE(wait.valid()) << "no device wait dialog";
-    QThread::msleep(300);
     EXPECT_TRUE(looksDrawn(shot(wait, "01_device_wait")));
     clickItem(wait, kDeviceWait, 62, 66, 63, 18);
 
     // 2. The interface choice, "Select a Serial Interface" preselected: Continue.
     const XWindow choice = waitForWindow("^Alternate Interface Dialog$", [](const QRect&) { return true; });
     ASSERT_TRUE(choice.valid()) << "no interface choice";
-    QThread::msleep(300);
     EXPECT_TRUE(looksDrawn(shot(choice, "02_interface_choice")));
     clickItem(choice, kInterfaceChoice, 48, 130, 63, 18);
 
     // 3. The protocol and port dialog: the pseudo-terminal typed as the port, Continue.
     const XWindow protocol = waitForWindow("^Select Interface$", [](const QRect&) { return true; });
     ASSERT_TRUE(protocol.valid()) << "no protocol dialog";
-    QThread::msleep(300);
     EXPECT_TRUE(looksDrawn(shot(protocol, "03_protocol_dialog")));
     // A port that does not exist: the dialog says so and stays open.
     clickItem(protocol, kProtocol, 112, 128, 60, 12);
@@ -298,49 +456,41 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortIdentifiesTheCam
     clickItem(protocol, kProtocol, 44, 170, 63, 18);
     const XWindow refused = waitForWindow("^Error$", [](const QRect&) { return true; });
     ASSERT_TRUE(refused.valid()) << "a port that cannot be opened was not reported";
-    EXPECT_TRUE(looksDrawn(shot(refused, "03b_port_cannot_be_opened")));
-    {
-        const double s = double(refused.frame.width() - 2 * kFrameSide) / kMessage.cx;
-        const int grown = refused.frame.height() - kFrameTop - kFrameSide - int(kMessage.cy * s);
-        click(refused, kFrameSide + int((176 + 31.5) * s), kFrameTop + int((48 + 9) * s) + std::max(0, grown));
-    }
+    EXPECT_TRUE(shownOnScreen(refused, "03b_port_cannot_be_opened"));
+    answer(refused, 176);
     clickItem(protocol, kProtocol, 112, 128, 60, 12);
     xdo({"key", "ctrl+a"});
     xdo({"type", "--delay", "10", device.PortName().c_str()});
-    QThread::msleep(200);
     shot(protocol, "04_protocol_port_typed");
     clickItem(protocol, kProtocol, 44, 170, 63, 18);
 
     // 4. The RS-232 transport reaches the camera, which is identified; the main dialog runs.
     EXPECT_TRUE(device.WaitUntil([&] { return device.ExecutedCount(0x20, 0x100) > 0; }, 15000))
         << "the camera was never asked for its identity";
-    const XWindow main = waitForWindow("^Vimco", [](const QRect& r) { return r.width() > 600; });
+    auto isMain = [](const QRect& r) { return r.width() > 600; };
+    const XWindow main = waitForWindow("^Vimco", isMain);
     ASSERT_TRUE(main.valid()) << "no main dialog";
-    QThread::msleep(2500); // the 1000 ms tick shows the product
+    // The 1000 ms tick shows the product above the page.
+    const QImage product = waitForPicture(itemRect(main, kMain, 176, 7, 200, 10), [](const QImage& i) { return !flat(i); });
+    EXPECT_FALSE(flat(product)) << "the connected camera's product is not shown";
     EXPECT_TRUE(looksDrawn(shot(main, "05_main_dialog_connected")));
 
     // 4b. Load: the start choice, the device templates of the shipped model database, Cancel.
+    // Each dialog over the main dialog is checked on the screen: what the screen shows there is
+    // what the dialog's window holds.
     clickItem(main, kMain, 388, 38, 30, 26);
     const XWindow start = waitForWindow("^Load Configuration$", [](const QRect&) { return true; });
     ASSERT_TRUE(start.valid()) << "Load opened no start choice";
-    QThread::msleep(300);
-    // Drawn into its window; the known fault (see 06) is that the screen shows black there.
-    EXPECT_TRUE(windowDrawn(start, "07_start_choice"));
-    if (!looksDrawn(shot(start, "07_start_choice")))
-        std::fprintf(stderr, "KNOWN FAULT: a dialog opened over the main dialog holds its picture (07_start_choice_window.png) but the screen shows black there (07_start_choice.png)\n");
+    EXPECT_TRUE(shownOnScreen(start, "07_start_choice"));
     clickItem(start, kStartChoice, 40, 52, 140, 14);
     clickItem(start, kStartChoice, 37, 92, 63, 18);
     const XWindow templates = waitForWindow("^Select Template$", [](const QRect&) { return true; });
     ASSERT_TRUE(templates.valid()) << "no device template dialog";
-    QThread::msleep(300);
-    // Drawn into its window; the known fault (see 06) is that the screen shows black there.
-    EXPECT_TRUE(windowDrawn(templates, "08_device_template"));
-    if (!looksDrawn(shot(templates, "08_device_template")))
-        std::fprintf(stderr, "KNOWN FAULT: a dialog opened over the main dialog holds its picture (08_device_template_window.png) but the screen shows black there (08_device_template.png)\n");
+    EXPECT_TRUE(shownOnScreen(templates, "08_device_template"));
     clickItem(templates, kDeviceTemplate, 120, 178, 63, 18);
-    QThread::msleep(300);
+    EXPECT_TRUE(waitGone("^Select Template$")) << "Cancel left the device template dialog open";
     clickItem(start, kStartChoice, 120, 92, 63, 18);
-    QThread::msleep(500);
+    EXPECT_TRUE(waitGone("^Load Configuration$")) << "Cancel left the start choice open";
 
     // 4c. Download: the camera's settings come into the offline configuration (the buttons wait
     // for the first read of the settings after the connection to end).
@@ -352,19 +502,37 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortIdentifiesTheCam
     }
     ASSERT_TRUE(downloaded.valid()) << "the download reported nothing";
     EXPECT_GT(device.ExecutedCount(0x40, 0x100), readsBefore) << "the camera was not read";
-    QThread::msleep(300);
-    shot(main, "09_downloaded");
-    {
-        const double s = double(downloaded.frame.width() - 2 * kFrameSide) / kMessage.cx;
-        const int grown = downloaded.frame.height() - kFrameTop - kFrameSide - int(kMessage.cy * s);
-        click(downloaded, kFrameSide + int((176 + 31.5) * s), kFrameTop + int((48 + 9) * s) + std::max(0, grown));
-    }
-    QThread::msleep(500);
+    EXPECT_TRUE(shownOnScreen(downloaded, "09_downloaded"));
+    answer(downloaded, 176);
+    EXPECT_TRUE(waitGone("^Information$"));
+
+    // Save: the file dialog takes the path; the configuration is written through a temporary
+    // file that ends as the named one.
+    auto saveAs = [&](const QString& path) {
+        clickItem(main, kMain, 420, 38, 30, 26);
+        const XWindow saveDialog = waitForWindow("Save", [](const QRect&) { return true; });
+        if (!saveDialog.valid() || !waitFocused(saveDialog))
+            return false;
+        xdo({"type", "--delay", "10", path});
+        xdo({"key", "Return"});
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(path) && waited.elapsed() < 10000)
+            QThread::msleep(100);
+        // The dialog goes away before the main dialog takes the next click.
+        return waitGone("Save") && QFile::exists(path);
+    };
+    // 4d. The downloaded configuration saved as it came from the camera.
+    const QString asDownloaded = dir.path() + "/work/downloaded.qv";
+    ASSERT_TRUE(saveAs(asDownloaded)) << "no configuration file was written after the download";
 
     // 4e. Offline Config: the settings navigator opens on the camera's first page (ALC).
     clickItem(main, kMain, 8, 71, 62, 34);
-    QThread::msleep(1500);
-    shot(main, "11_offline_settings");
+    // Gain, a check box on the page.
+    const QRect gainBox = itemRect(main, kMain, 176, 117, 12, 10);
+    const QImage gainOff = waitForPicture(main.frame, [&](const QImage& i) { return looksDrawn(i); });
+    gainOff.save(shots + "/11_offline_settings.png");
+    const QImage gainOffBox = grab(gainBox);
 
     // 4f. A setting changed on the page as a user does (Gain: On instead of Off), then Upload:
     // question 804, Yes; the camera holds the new value afterwards.
@@ -379,17 +547,14 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortIdentifiesTheCam
     };
     const Slots before = cameraRegisters();
     clickItem(main, kMain, 176, 117, 12, 10);
-    QThread::msleep(500);
+    const QImage gainOnBox = waitForPicture(gainBox, [&](const QImage& i) { return i != gainOffBox; });
+    EXPECT_NE(gainOnBox, gainOffBox) << "the check box did not change on the screen";
     shot(main, "12_setting_changed");
     clickItem(main, kMain, 388, 66, 30, 26);
     const XWindow overwrite = waitForWindow("^Information$", [](const QRect&) { return true; });
     ASSERT_TRUE(overwrite.valid()) << "Upload asked nothing";
-    QThread::msleep(300);
-    {
-        const double s = double(overwrite.frame.width() - 2 * kFrameSide) / kMessage.cx;
-        const int grown = overwrite.frame.height() - kFrameTop - kFrameSide - int(kMessage.cy * s);
-        click(overwrite, kFrameSide + int((104 + 31.5) * s), kFrameTop + int((48 + 9) * s) + std::max(0, grown));
-    }
+    EXPECT_TRUE(shownOnScreen(overwrite, "12b_upload_question"));
+    answer(overwrite, 104);
     auto changedRegisters = [&] {
         std::vector<int> changed;
         for (const auto& [reg, value] : cameraRegisters())
@@ -397,52 +562,57 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortIdentifiesTheCam
                 changed.push_back(reg);
         return changed;
     };
-    QElapsedTimer uploading;
-    uploading.start();
-    while (changedRegisters().empty() && uploading.elapsed() < 30000)
-        QThread::msleep(300);
-    // The simulated camera lacks some registers of the model: those steps report a failure in
-    // the status log; a closing message, if any, is answered.
-    const XWindow uploaded = waitForWindow("^(Information|Error|Warning)$", [&](const QRect&) { return true; }, 5000);
+    // The upload ends with its message.
+    const XWindow uploaded = waitForWindow("^Information$", [&](const QRect&) { return true; }, 60000, overwrite.id);
+    ASSERT_TRUE(uploaded.valid()) << "the upload did not say that it ended";
     shot(main, "13_uploaded");
-    if (uploaded.valid()) {
-        const double s = double(uploaded.frame.width() - 2 * kFrameSide) / kMessage.cx;
-        const int grown = uploaded.frame.height() - kFrameTop - kFrameSide - int(kMessage.cy * s);
-        click(uploaded, kFrameSide + int((176 + 31.5) * s), kFrameTop + int((48 + 9) * s) + std::max(0, grown));
-    }
+    EXPECT_TRUE(shownOnScreen(uploaded, "13b_upload_message"));
+    answer(uploaded, 176);
+    EXPECT_TRUE(waitGone("^Information$"));
     // Gain (register 0x130) of the page's mode, and nothing else.
     EXPECT_EQ(changedRegisters(), std::vector<int>{0x130}) << "the setting changed on the page reached the camera";
-    QThread::msleep(500);
 
-    // 4g. Save: the file dialog takes the path; the configuration is written through a
-    // temporary file that ends as the named one.
+    // 4g. Save after the change.
     const QString saved = dir.path() + "/work/camera.qv";
-    clickItem(main, kMain, 420, 38, 30, 26);
-    const XWindow saveAs = waitForWindow("Save", [](const QRect&) { return true; });
-    ASSERT_TRUE(saveAs.valid()) << "Save opened no file dialog";
-    QThread::msleep(500);
-    xdo({"type", "--delay", "10", saved});
-    xdo({"key", "Return"});
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(saved) && waited.elapsed() < 10000)
-        QThread::msleep(100);
-    ASSERT_TRUE(QFile::exists(saved)) << "no configuration file was written";
+    ASSERT_TRUE(saveAs(saved)) << "no configuration file was written";
     EXPECT_GT(QFile(saved).size(), 1000);
-    EXPECT_EQ(QDir(dir.path() + "/work").entryList(QDir::Files), QStringList{"camera.qv"}) << "a temporary file was left";
-    QThread::msleep(500);
+    EXPECT_EQ(QDir(dir.path() + "/work").entryList(QDir::Files), (QStringList{"camera.qv", "downloaded.qv"}))
+        << "a temporary file was left";
 
-    // 4d. Language: the dialog lists the languages; Cancel keeps the profile as it is.
+    // The saved file, read by the program's own reader: the changed Gain, and everything else as
+    // downloaded.
+    {
+        RegisterFixedCameraFileBlock();
+        std::string why;
+        const auto was = readConfigFile(asDownloaded, why);
+        ASSERT_TRUE(was) << why;
+        const auto now = readConfigFile(saved, why);
+        ASSERT_TRUE(now) << why;
+        EXPECT_EQ(now->Header.DeviceType, was->Header.DeviceType);
+        EXPECT_STREQ(now->Header.Model, was->Header.Model);
+        EXPECT_EQ(now->Header.VideoStandard, was->Header.VideoStandard);
+        const auto changed = differences(was->Settings, now->Settings);
+        ASSERT_EQ(changed.size(), 1u) << "more than the one setting differs from the download";
+        bool isGain = false;
+        for (int mode = 0; mode < kCameraModeRecords; ++mode) {
+            const std::size_t at = offsetof(CAMERA_SETTINGS_STRUCT, Mode) + mode * sizeof(CAMERA_MODE_STRUCT) +
+                                   offsetof(CAMERA_MODE_STRUCT, Gain);
+            if (changed[0].first >= at && changed[0].second <= at + sizeof(std::int32_t)) {
+                isGain = true;
+                EXPECT_EQ(was->Settings.Camera.Mode[mode].Gain, 0) << "Gain was Off as downloaded";
+                EXPECT_NE(now->Settings.Camera.Mode[mode].Gain, 0) << "Gain is On in the saved file";
+            }
+        }
+        EXPECT_TRUE(isGain) << "the difference at byte " << changed[0].first << " is not a mode's Gain";
+    }
+
+    // 4h. Language: the dialog lists the languages; Cancel keeps the profile as it is.
     clickItem(main, kMain, 388, 200, 62, 14);
     const XWindow language = waitForWindow("^Language$", [](const QRect&) { return true; });
     ASSERT_TRUE(language.valid()) << "no language dialog";
-    QThread::msleep(300);
-    // Drawn into its window; the known fault (see 06) is that the screen shows black there.
-    EXPECT_TRUE(windowDrawn(language, "10_language"));
-    if (!looksDrawn(shot(language, "10_language")))
-        std::fprintf(stderr, "KNOWN FAULT: a dialog opened over the main dialog holds its picture (10_language_window.png) but the screen shows black there (10_language.png)\n");
+    EXPECT_TRUE(shownOnScreen(language, "10_language"));
     clickItem(language, kLanguage, 100, 66, 63, 18);
-    QThread::msleep(500);
+    EXPECT_TRUE(waitGone("^Language$"));
 
     // 5. A second copy asks the first to come forward and ends at once.
     second.setProcessEnvironment(env);
@@ -454,25 +624,50 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortIdentifiesTheCam
     EXPECT_EQ(program.state(), QProcess::Running);
 
     // 6. The close box asks; Yes ends the program.
-    click(main, main.frame.width() - 15, 11);
-    const XWindow question = waitForWindow("^Information$", [](const QRect&) { return true; });
-    ASSERT_TRUE(question.valid()) << "the close box asked nothing";
-    QThread::msleep(300);
-    // Known fault, kept visible: a message dialog owned by the main dialog is drawn into its
-    // window, yet the screen read from the root shows black in its place (over the start-up
-    // dialogs it shows, see 03b). Its buttons answer.
-    EXPECT_TRUE(windowDrawn(question, "06_exit_question"));
-    if (!looksDrawn(shot(question, "06_exit_question")))
-        std::fprintf(stderr, "KNOWN FAULT: the exit question holds its picture (06_exit_question_window.png) but the screen shows black there (06_exit_question.png)\n");
-    {
-        // The buttons sit lower when the text needed more room.
-        const double s = double(question.frame.width() - 2 * kFrameSide) / kMessage.cx;
-        const int grown = question.frame.height() - kFrameTop - kFrameSide - int(kMessage.cy * s);
-        click(question, kFrameSide + int((104 + 31.5) * s), kFrameTop + int((48 + 9) * s) + std::max(0, grown));
-    }
-    ASSERT_TRUE(program.waitForFinished(15000)) << "the program did not end after Yes";
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_FALSE(QFile::exists(dir.path() + "/state/Vimco.lock")) << "the lock file was left behind";
-    EXPECT_FALSE(QFile::exists(dir.path() + "/state/Vimco.socket"));
+    auto closeAndEnd = [&](const XWindow& window, const char* shotName) {
+        click(window, window.frame.width() - 15, 11);
+        const XWindow question = waitForWindow("^Information$", [](const QRect&) { return true; });
+        ASSERT_TRUE(question.valid()) << "the close box asked nothing";
+        EXPECT_TRUE(shownOnScreen(question, shotName));
+        answer(question, 104);
+        ASSERT_TRUE(program.waitForFinished(15000)) << "the program did not end after Yes";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_FALSE(QFile::exists(dir.path() + "/state/Vimco.lock")) << "the lock file was left behind";
+        EXPECT_FALSE(QFile::exists(dir.path() + "/state/Vimco.socket"));
+    };
+    closeAndEnd(main, "06_exit_question");
+    if (HasFatalFailure())
+        return;
+
+    // 7. The program again, on the saved file: no device on the video line, "Load Configuration",
+    // "Configuration File", the file; the settings page shows Gain On.
+    program.start(QStringLiteral(VIMCO_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    const XWindow waitAgain = waitForWindow("^Vimco$", isDeviceWait);
+    ASSERT_TRUE(waitAgain.valid()) << "no device wait dialog at the second start";
+    clickItem(waitAgain, kDeviceWait, 62, 66, 63, 18);
+    const XWindow choiceAgain = waitForWindow("^Alternate Interface Dialog$", [](const QRect&) { return true; });
+    ASSERT_TRUE(choiceAgain.valid()) << "no interface choice at the second start";
+    clickItem(choiceAgain, kInterfaceChoice, 50, 84, 160, 14);
+    clickItem(choiceAgain, kInterfaceChoice, 48, 130, 63, 18);
+    const XWindow startAgain = waitForWindow("^Load Configuration$", [](const QRect&) { return true; });
+    ASSERT_TRUE(startAgain.valid()) << "no start choice";
+    EXPECT_TRUE(looksDrawn(shot(startAgain, "14_start_choice_without_device")));
+    clickItem(startAgain, kStartChoice, 40, 32, 140, 14);
+    clickItem(startAgain, kStartChoice, 37, 92, 63, 18);
+    const XWindow open = waitForWindow("^Open", [](const QRect&) { return true; });
+    ASSERT_TRUE(open.valid()) << "Configuration File opened no file dialog";
+    ASSERT_TRUE(waitFocused(open)) << "the file dialog never took the keyboard";
+    xdo({"type", "--delay", "10", saved});
+    xdo({"key", "Return"});
+    const XWindow mainAgain = waitForWindow("^Vimco", isMain);
+    ASSERT_TRUE(mainAgain.valid()) << "no main dialog on the loaded file";
+    EXPECT_TRUE(looksDrawn(shot(mainAgain, "15_main_dialog_from_file")));
+    clickItem(mainAgain, kMain, 8, 71, 62, 34);
+    const QRect gainBoxAgain = itemRect(mainAgain, kMain, 176, 117, 12, 10);
+    const QImage shown = waitForPicture(gainBoxAgain, [&](const QImage& i) { return i == gainOnBox; });
+    shot(mainAgain, "16_loaded_settings");
+    EXPECT_EQ(shown, gainOnBox) << "the page does not show Gain On from the loaded file";
+    closeAndEnd(mainAgain, "17_exit_question");
 }

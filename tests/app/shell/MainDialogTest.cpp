@@ -5,6 +5,7 @@
 #include "app/shell/MainButtonRules.h"
 #include "app/shell/OverviewDlg.h"
 #include "app/shell/QVDlg.h"
+#include "app/shell/ServicePackDialogs.h"
 #include "platform/win/Window.h"
 #include "session/DeviceSession.h"
 #include "pages-zrv/richview/KLTRichView.h"
@@ -33,6 +34,7 @@ protected:
     }
     void TearDown() override
     {
+        SetShellDialogRunner(nullptr);
         if (dlg && dlg->m_hWnd)
             dlg->DestroyWindow();
         delete dlg;
@@ -127,7 +129,15 @@ TEST_F(MainDialog, ADisconnectInTheOnlineViewSaysTheProgramReturnsToOfflineMode)
     session.SetConnectionState(1);
     session.SetOnlineDeviceType(2);
     session.m_bCurrentView = true;
+    // No offline configuration: the start choice is offered (cancelled here, see
+    // ConnectionRefreshTest.cpp for what follows).
+    int choices = 0;
+    SetShellDialogRunner([&](CDialog&) {
+        ++choices;
+        return INT_PTR(IDCANCEL);
+    });
     dlg->OnConnectionChanged(0, 0);
+    EXPECT_EQ(choices, 1);
     const std::string text = std::string(dlg->StatusLog()->View().Formatter().GetMarkup().c_str());
     EXPECT_NE(text.find("Device is disconnected."), std::string::npos);
     EXPECT_NE(text.find("Return to offline mode because no compatible device is detected."), std::string::npos);
@@ -137,6 +147,7 @@ TEST_F(MainDialog, ADisconnectInTheOnlineViewSaysTheProgramReturnsToOfflineMode)
     dlg->OnConnectionChanged(0, 0);
     const std::string again = std::string(dlg->StatusLog()->View().Formatter().GetMarkup().c_str());
     EXPECT_EQ(again.find("Return to offline"), again.rfind("Return to offline"));
+    EXPECT_EQ(choices, 1) << "asked once";
 }
 
 TEST_F(MainDialog, TheOverviewShowsOnlyTheOfflineSectionWithTheFirmwareAsAWildcard)
