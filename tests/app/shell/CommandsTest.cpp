@@ -21,7 +21,6 @@
 #include "tests/support/ConnectedIdentity.h"
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/ModelDatabase.h"
-#include "tests/support/PacedClock.h"
 #include "tests/support/PumpUntil.h"
 #include "tests/support/PumpMessages.h"
 
@@ -570,10 +569,8 @@ protected:
         ASSERT_TRUE(device.Start("fixedcam", &error)) << error;
         app.SetComPort(device.PortName());
         app.SetBaudRate(9600);
-        const long long hostBytes = VexolLink().BytesWritten();
         app.StartTransport();
         ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }));
-        clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
         dlg = new CQVDlg();
         ASSERT_TRUE(dlg->Create(IDD_MAIN_DIALOG, nullptr));
         dlg->ShowWindow(SW_SHOW);
@@ -589,7 +586,6 @@ protected:
     }
     void TearDown() override
     {
-        clock.PaceBy(nullptr);
         if (dlg && dlg->m_hWnd)
             dlg->DestroyWindow();
         delete dlg;
@@ -601,9 +597,6 @@ protected:
     }
     std::string Log() { return dlg->StatusLog()->View().Formatter().GetMarkup().c_str(); }
 
-    // The worker's waits run on virtual time that waits for the simulated camera.
-    testsupport::PacedClock clock;
-    platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     CZentaQVApp app;
     CDeviceSide side{testsupport::RigOptions(true)};
