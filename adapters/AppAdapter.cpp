@@ -125,8 +125,10 @@ bool CAppAdapter::WriteAndWait(int reg, int group, const BYTE* request, int leng
     }
     // The wait ends as soon as this request's own reply (its group and register) is there, and
     // lasts waitMs at the longest. A reply of another register is the late answer to an earlier
-    // request: it is dropped, never blamed on this write.
-    RequestOutcome outcome = RequestOutcome::Ok;
+    // request: it is dropped, never blamed on this write. A write counts as done only when its own
+    // reply says so: without one (none came, or only a garbled one) the device may not have the
+    // value, and the caller must not take it for written.
+    RequestOutcome outcome = RequestOutcome::NoReply;
     bool settled = false;
     BYTE reply[kRegisterBufferSize];
     auto ownReplyCame = [&] {
@@ -137,22 +139,28 @@ bool CAppAdapter::WriteAndWait(int reg, int group, const BYTE* request, int leng
                 return settled = true;
             }
             const ReplyCheck check = CheckReply(reply, replyLength, replyGroup, reg, group, 0);
-            if (check.status == ReplyStatus::DeviceError) {
+            switch (check.status) {
+            case ReplyStatus::Match:
+                outcome = RequestOutcome::Ok;
+                return settled = true;
+            case ReplyStatus::DeviceError:
                 SetLastDeviceError(check.errorCode);
                 outcome = RequestOutcome::DeviceError;
                 return settled = true;
-            }
-            if (check.status == ReplyStatus::Match)
+            case ReplyStatus::Garbled:
+                // Too short to name its register: nothing else is awaited, so it is this one's.
+                outcome = RequestOutcome::Garbled;
                 return settled = true;
-            if (check.status == ReplyStatus::Stale)
+            case ReplyStatus::Stale:
                 ReportIfLateError(reply, replyLength, replyGroup);
+                break;
+            }
         }
         return false;
     };
     const int polls = int((waitMs + CMessageQueue::kPollMs - 1) / CMessageQueue::kPollMs);
     platform::PollUntil(ownReplyCame, CMessageQueue::kPollMs, polls);
-    // No answer within the wait: the write counts as done, the transport having taken it.
-    return Done(settled ? outcome : RequestOutcome::Ok);
+    return Done(settled ? outcome : RequestOutcome::NoReply);
 }
 
 bool CAppAdapter::WriteRegister(int reg, int group, int value, int type)

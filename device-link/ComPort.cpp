@@ -127,6 +127,7 @@ bool CComPort::Write(const BYTE* bytes, int length)
     // port right after (the retransmission limit) cannot cut it short.
     if (m_device->Write(wire.data(), int(wire.size()), timeout) != int(wire.size()))
         return false;
+    m_bytesWritten += static_cast<long long>(wire.size());
     m_device->Drain(timeout);
     return true;
 }

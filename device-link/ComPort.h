@@ -7,6 +7,7 @@
 #include "platform/SerialDevice.h"
 #include "platform/Types.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -56,6 +57,10 @@ public:
     // Why the last Open failed.
     CString LastError() const;
 
+    // Bytes this port has handed to the line since it was built (framing included); readable from
+    // any thread.
+    long long BytesWritten() const { return m_bytesWritten.load(); }
+
 private:
     // Next byte of the line, waiting at most the one-byte read time-out.
     bool ReadByte(BYTE& byte);
@@ -69,4 +74,5 @@ private:
     BYTE m_rx[kInputQueueSize] = {};
     int m_rxHead = 0;
     int m_rxCount = 0;
+    std::atomic<long long> m_bytesWritten{0};
 };

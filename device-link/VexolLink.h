@@ -78,6 +78,8 @@ public:
     bool WaitInput(DWORD timeoutMs) { return m_port.WaitInput(timeoutMs); }
     void Wake() { m_port.Wake(); }
     CString PortError() const { return m_port.LastError(); }
+    // Bytes the link has put on the line since it was built; readable from any thread.
+    long long BytesWritten() const { return m_port.BytesWritten(); }
 
     // ---- RS-485 multipoint: frames carry the device's bus address, nothing is acknowledged, the
     // host polls. The link's port, state, transmit payload and log serve both variants.

@@ -251,6 +251,9 @@ void CZentaThreadRS232::SendFromQueue()
         if (IsStatusRegister(entry->group, entry->bytes, entry->length))
             NoteStatusRead(false);
     }
+    // The frame goes on the line before the request leaves the list: a sender that sees its
+    // request taken knows it is on its way, not still between the list and the line.
+    m_link.TxStep();
     QueueEntry* taken = nullptr;
     if (m_pQueue->Take(taken, CMessageQueue::KindRequest, false))
         CMessageQueue::FreeEntry(taken);

@@ -101,7 +101,7 @@ private:
     std::vector<BYTE> m_late;
 
     std::atomic<Mode> m_mode{Mode::Answer};
-    std::atomic<bool> m_answerWrites{false};
+    std::atomic<bool> m_answerWrites{true};
     std::atomic<bool> m_connected{true};
     std::atomic<bool> m_paused{false};
     std::atomic<bool> m_peekMode{false};

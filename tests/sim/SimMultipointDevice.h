@@ -11,6 +11,8 @@
 
 #include "SimRegisterTable.h"
 
+#include "tests/support/WaitFor.h"
+
 #include "device-link/VexolFrame.h"
 #include "platform/CString.h"
 #include "platform/SerialDevice.h"
@@ -77,7 +79,7 @@ public:
     void ClearRecords();
 
     // Real-time wait (at most timeoutMs) until pred holds.
-    bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000) const;
+    bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = testsupport::kThreadWaitMs) const;
 
 private:
     void Run();

@@ -169,6 +169,29 @@ bool VexolDevice::AllAcknowledged() const
     return !m_hasOutstanding && m_outgoing.empty();
 }
 
+bool VexolDevice::Idle() const
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_line || !m_running)
+        return true;
+    if (m_line->InputWaiting() > 0 || m_ackOwed)
+        return false;
+    if (m_lineRate > 0 && std::chrono::steady_clock::now() < std::max(m_rxReadyAt, m_txLineFree))
+        return false;
+    // A device that is silent, or holds the host with an XOFF, waits for the clock.
+    if (m_silent || m_xonPending)
+        return true;
+    if (m_hasOutstanding && !m_outstandingCorrupt)
+        return false;
+    return m_hasOutstanding || m_outgoing.empty() || !due(GetTickCount(), m_outgoing.front().due);
+}
+
+bool VexolDevice::AcceptedLastFrame() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_acceptedLast && !m_silent && FaultValue("withhold-acks") == 0;
+}
+
 void VexolDevice::ClearRecords()
 {
     std::lock_guard lock(m_mutex);
@@ -195,10 +218,13 @@ void VexolDevice::Run()
 {
     BYTE buffer[256];
     while (m_running) {
-        // Real-time wait on the line: the device never advances the program's clock.
-        const int n = m_line->Read(buffer, int(sizeof buffer), 2);
+        // Real-time wait on the line: the device never advances the program's clock. The bytes
+        // are taken off the line under the lock, so Idle() never sees them neither waiting nor
+        // handled.
+        m_line->WaitInput(2);
         {
             std::lock_guard lock(m_mutex);
+            const int n = m_line->Read(buffer, int(sizeof buffer), 0);
             if (n > 0 && m_lineRate > 0) {
                 // The bytes are all there when the last of them would have come over the line:
                 // no answer to them can start before that (WriteLine waits for it).
@@ -230,8 +256,10 @@ void VexolDevice::HandleFrame(const BYTE* bytes, int length)
     record.bytes.assign(bytes, bytes + length);
     record.valid = DecodeVexolFrame(bytes, length, record.frame) == VexolFrameError::None;
     m_received.push_back(record);
-    if (!record.valid || m_silent)
+    if (!record.valid || m_silent) {
+        m_acceptedLast = false;
         return; // a garbled frame is ignored: the host repeats it
+    }
     const VexolFrame& frame = record.frame;
     if (frame.ackSeq != 0 && m_hasOutstanding && frame.ackSeq == m_outstandingSeq)
         m_hasOutstanding = false;
@@ -243,6 +271,7 @@ void VexolDevice::HandleFrame(const BYTE* bytes, int length)
     } else if (m_rxLast == 0 || frame.seq == VexolNextSeq(m_rxLast)) {
         m_rxLast = frame.seq;
         m_ackOwed = true;
+        m_acceptedLast = true;
         Execute(group, frame.payload, frame.payloadLength, true);
     } else {
         m_ackOwed = true; // a repetition (or out of order): acknowledge the last accepted again
@@ -287,6 +316,7 @@ void VexolDevice::TxStep()
             } else {
                 ++m_outstandingRetries;
                 m_outstandingSent = now;
+                m_outstandingCorrupt = m_faults.count("corrupt-frames") && m_faults["corrupt-frames"] > 0;
                 WriteDataFrame(m_outstanding, m_outstandingSeq);
             }
         }
@@ -302,6 +332,7 @@ void VexolDevice::TxStep()
             m_hasOutstanding = true;
             m_outstandingSent = now;
             m_outstandingRetries = 0;
+            m_outstandingCorrupt = m_faults.count("corrupt-frames") && m_faults["corrupt-frames"] > 0;
         }
         if (const int hold = FaultValue("xoff-before-reply"); hold > 0 && out.numbered) {
             m_faults.erase("xoff-before-reply");

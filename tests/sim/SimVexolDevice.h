@@ -12,6 +12,8 @@
 
 #include "SimRegisterTable.h"
 
+#include "tests/support/WaitFor.h"
+
 #include "device-link/VexolFrame.h"
 #include "platform/CString.h"
 #include "platform/SerialDevice.h"
@@ -104,11 +106,18 @@ public:
     int DataFramesReceived() const;
     // Every frame the device sent has been acknowledged and none waits to go out.
     bool AllAcknowledged() const;
+    // Nothing the device could do now without the program's clock moving on: every byte from the
+    // host is read and handled, no reply is due, and its last frame has been acknowledged (unless
+    // it went out corrupted: the host dropped it and only the repetition timer brings it again).
+    bool Idle() const;
+    // The last numbered frame of the host was accepted and acknowledged, so the host may send its
+    // next request at once (false while the device is silent or withholds acknowledgements).
+    bool AcceptedLastFrame() const;
     void ClearRecords();
 
     // Waits (real time, at most timeoutMs) until pred holds; true when it held. pred may call the
     // device's accessors; it is checked again whenever the device has handled the line.
-    bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000) const;
+    bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = testsupport::kThreadWaitMs) const;
 
 private:
     struct Outgoing
@@ -154,6 +163,8 @@ private:
     BYTE m_outstandingSeq = 0;
     DWORD m_outstandingSent = 0;
     int m_outstandingRetries = 0;
+    bool m_outstandingCorrupt = false;
+    bool m_acceptedLast = true;
     std::deque<Outgoing> m_outgoing;
     bool m_xonPending = false;
     DWORD m_xonDue = 0;

@@ -16,6 +16,7 @@
 #include "session/SessionImageHost.h"
 #include "tests/sim/CalyxDevice.h"
 #include "tests/sim/SimVexolDevice.h"
+#include "tests/support/PacedClock.h"
 #include "tests/support/ConnectedIdentity.h"
 #include "tests/support/ModelDatabase.h"
 
@@ -118,12 +119,15 @@ protected:
         ASSERT_TRUE(device.Start("vantor", &error)) << error;
         app.SetComPort(device.PortName());
         app.SetBaudRate(57600);
+        const long long hostBytes = VexolLink().BytesWritten();
         app.StartTransport();
         ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }));
+        clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
     }
 
     void TearDown() override
     {
+        clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
         app.StopTransport();
         device.Stop();
@@ -194,7 +198,7 @@ protected:
         return calyx.Value(group, reg, sim::CalyxDevice::IsPerMode(group, reg) ? mode : 0);
     }
 
-    platform::TestClock clock{1000, 1000};
+    testsupport::PacedClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     CZentaQVApp app;

@@ -20,6 +20,7 @@
 #include "session/DeviceSession.h"
 #include "session/DeviceSide.h"
 #include "tests/sim/SimVexolDevice.h"
+#include "tests/support/PacedClock.h"
 #include "tests/support/ConnectedIdentity.h"
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/ModelDatabase.h"
@@ -172,12 +173,15 @@ protected:
         ASSERT_TRUE(device.Start("fixedcam", &error)) << error;
         app.SetComPort(device.PortName());
         app.SetBaudRate(9600);
+        const long long hostBytes = VexolLink().BytesWritten();
         app.StartTransport();
         ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }));
+        clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
     }
 
     void TearDown() override
     {
+        clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
         app.StopTransport();
         device.Stop();
@@ -200,6 +204,17 @@ protected:
         }
     }
 
+    // The status lines that tell of a failure, one a line.
+    std::string FailedLines()
+    {
+        Pump();
+        std::string out;
+        for (const CString& line : lines)
+            if (line.Find("failed") >= 0)
+                out += std::string(line.c_str()) + "\n";
+        return out;
+    }
+
     bool AnyLineContains(const char* text) const
     {
         for (const CString& line : lines)
@@ -210,7 +225,7 @@ protected:
 
     int Requests(int group, int reg) const { return device.ExecutedCount(group, reg); }
 
-    platform::TestClock clock{1000, 1000};
+    testsupport::PacedClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     CZentaQVApp app;

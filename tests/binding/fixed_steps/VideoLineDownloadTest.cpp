@@ -17,6 +17,7 @@ TEST_F(SerialCameraRig, AFullDownloadThroughTheVideoLineEqualsTheOneOverRs232)
     ASSERT_TRUE(image.DownloadAll(true, false));
     const CAMERA_SETTINGS_STRUCT overSerial = image.CameraBlock(false);
     app.StopTransport();
+    clock.PaceBy(nullptr);  // the video line's fields run on the clock; the serial device is gone
 
     sim::VideoCable cable;
     sim::InterfaceBox box(&cable);

@@ -22,6 +22,7 @@
 #include "tests/support/ConnectedIdentity.h"
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/ModelDatabase.h"
+#include "tests/support/PacedClock.h"
 
 #include <QTemporaryDir>
 
@@ -40,34 +41,6 @@ inline int g_mainWindow;
 inline DWORD g_appThread;
 inline DWORD lookupWindowThread(void* hwnd) { return hwnd == &g_mainWindow ? g_appThread : 0; }
 inline LRESULT dispatchNothing(const MSG&) { return 0; }
-
-// Virtual time in which a pause on the steps' thread lasts until the dome's answer is on
-// the reply list (as a prompt dome answers within the real pause), so whether a reply counts does
-// not hang on how the threads were scheduled. Other threads and shorter sleeps pass at once.
-class AnswerAwaitingClock : public platform::TestClock
-{
-public:
-    AnswerAwaitingClock() : platform::TestClock(1000, 1000) {}
-    void Watch(CMessageQueue* queue)
-    {
-        m_thread = std::this_thread::get_id();
-        m_queue = queue;
-    }
-    void SleepFor(DWORD ms) override
-    {
-        CMessageQueue* queue = m_queue.load();
-        if (queue && ms >= CAppAdapter::kWriteWaitMs && std::this_thread::get_id() == m_thread) {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-            while (!queue->HasEntries(CMessageQueue::KindReply) && std::chrono::steady_clock::now() < end)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        platform::TestClock::SleepFor(ms);
-    }
-
-private:
-    std::atomic<CMessageQueue*> m_queue{nullptr};
-    std::thread::id m_thread;
-};
 
 // A dome model and a fixed-camera model. The dome's table switches "Sharpness" and the noise
 // reduction off and has no "GainControl" row.
@@ -112,14 +85,15 @@ protected:
         ASSERT_TRUE(device.Start("vantor", &error)) << error;
         app.SetComPort(device.PortName());
         app.SetBaudRate(9600);
+        const long long hostBytes = VexolLink().BytesWritten();
         app.StartTransport();
         ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }));
-        clock.Watch(session.GetMessageQueue());
+        clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
     }
 
     void TearDown() override
     {
-        clock.Watch(nullptr);
+        clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
         app.StopTransport();
         device.Stop();
@@ -162,7 +136,7 @@ protected:
 
     TARN_SETTINGS_STRUCT& Online() { return image.SettingsArea(true).Tarn; }
 
-    AnswerAwaitingClock clock;
+    testsupport::PacedClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     CZentaQVApp app;

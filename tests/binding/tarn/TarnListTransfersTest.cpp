@@ -341,7 +341,10 @@ TEST_F(TarnListsTest, ATourTheDomeDidNotTakeIsKeptForTheNextUpload)
     app.m_bShuttingDown = false;
     EXPECT_EQ(image.BlobListA().size(), 5u);
     EXPECT_TRUE(lists.UploadTarnTourA());
-    ASSERT_TRUE(device.WaitUntil([&] { return dome.Tour(0).size() == 5u; }));
+    // The frame's end is not awaited: it has reached the dome (beginning, five records, end)
+    // before the records are cleared, or it would count as part of the next upload.
+    ASSERT_TRUE(device.WaitUntil([&] { return device.ExecutedCount(0x60, 0x160) == 7; }));
+    EXPECT_EQ(dome.Tour(0).size(), 5u);
     EXPECT_TRUE(image.BlobListA().empty());
     // Nothing left to send: the frame alone.
     device.ClearRecords();
@@ -396,8 +399,6 @@ TEST_F(TarnListsTest, SectorListsFollowTheDeviceType)
 
 TEST_F(TarnListsTest, MaskRecordsGoOutInTwoPartsWithTheDomesPauses)
 {
-    // Only the paced steps' own time passes; the write waits need no real reply-awaiting here.
-    clock.Watch(nullptr);
     for (int i = 0; i < tarn::kPrivacyMasks; ++i) {
         std::memcpy(Current().PrivacyMaskData[i], Record(48, i).data(), 48);
         Current().PrivacyMaskStored[i] = 1;

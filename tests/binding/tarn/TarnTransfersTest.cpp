@@ -92,6 +92,75 @@ TEST_F(TarnTransfersTest, ASelectiveUploadWithNothingSelectedSendsOnlyTheFixedFr
     EXPECT_EQ(image.m_bBulkTransferRunning, 0);
 }
 
+TEST_F(TarnTransfersTest, AWriteWithoutItsOwnReplyFails)
+{
+    // What the dome does with one write of the white balance (register 0x191 of group 0x40).
+    struct Case
+    {
+        const char* what;
+        const char* fault;  // injected into the simulated device, or nullptr
+        int faultValue;
+        int cutReplyTo;     // bytes of the reply left (-1: the whole reply)
+        int echoedRegister; // register the reply names (-1: its own)
+        bool written;
+        RequestOutcome outcome;
+    };
+    const Case cases[] = {
+        {"answered", nullptr, 0, -1, -1, true, RequestOutcome::Ok},
+        {"reply garbled on the line, repeated after the wait", "corrupt-frames", 1, -1, -1, false, RequestOutcome::NoReply},
+        {"reply later than the wait", "delay-replies", 400, -1, -1, false, RequestOutcome::NoReply},
+        {"reply naming another register", nullptr, 0, -1, 0x192, false, RequestOutcome::NoReply},
+        {"reply cut to two bytes", nullptr, 0, 2, -1, false, RequestOutcome::Garbled},
+        {"no reply at all", "silence-after", 0, -1, -1, false, RequestOutcome::NoReply},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        device.SetResponder([&c, inner = dome.AsResponder()](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
+            const bool answered = inner(group, message, length, reply);
+            const bool target = group == 0x40 && length >= 3 && message[0] == 0x01 && message[1] == 0x91 && message[2] == 2;
+            if (answered && target && c.echoedRegister >= 0 && reply.size() >= 2) {
+                reply[0] = BYTE(c.echoedRegister >> 8);
+                reply[1] = BYTE(c.echoedRegister);
+            }
+            if (answered && target && c.cutReplyTo >= 0)
+                reply.resize(std::size_t(c.cutReplyTo));
+            return answered;
+        });
+        if (c.fault)
+            ASSERT_TRUE(device.InjectFault(c.fault, c.faultValue));
+        EXPECT_EQ(adapter.WriteValue(0x191, 0x40, 3), c.written);
+        EXPECT_EQ(CAppAdapter::LastOutcome(), c.outcome);
+        device.ClearFaults();
+        device.SetResponder(dome.AsResponder());
+        if (std::strcmp(c.what, "no reply at all") == 0)
+            break; // the dome stays silent
+        // A late answer still on its way arrives and is dropped before the next case.
+        Sleep(1000);
+        ASSERT_TRUE(device.WaitUntil([&] { return device.AllAcknowledged(); }));
+        session.GetMessageQueue()->Flush(CMessageQueue::KindReply);
+        int value = -1;
+        EXPECT_TRUE(adapter.ReadRegister(0x191, 0x40, &value));
+        EXPECT_EQ(value, 3) << "the dome took the write all the same";
+        dome.SetValue(0x40, 0x191, 0);
+    }
+}
+
+TEST_F(TarnTransfersTest, AStepWhoseWriteGetsAGarbledReplyReportsItsFailure)
+{
+    // Every write's reply is cut to two bytes.
+    device.SetResponder([inner = dome.AsResponder()](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
+        const bool answered = inner(group, message, length, reply);
+        if (answered && length >= 3 && message[2] == 2)
+            reply.resize(2);
+        return answered;
+    });
+    Offline().WhiteBalance = 3;
+    EXPECT_FALSE(transfers.UploadTarnSettings(true, false));
+    const std::vector<CString> posted = TakeLines();
+    EXPECT_GT(CountEndingWith(posted, "upload failed."), 0);
+    EXPECT_EQ(CountEndingWith(posted, "is uploaded."), 0) << "no write counts as done";
+}
+
 TEST_F(TarnTransfersTest, ASilentDomeStopsTheDownloadAtTheSixthFailedRead)
 {
     device.InjectFault("silence-after", 0);

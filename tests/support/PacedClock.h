@@ -1,0 +1,65 @@
+// Virtual time that does not run ahead of a simulated device. The program's timers (a write's
+// reply wait, a read's time-out, the link's repetitions) run on the test clock so a test does not
+// wait them out in real time; but the device answers in real time, and on a loaded machine it may
+// not get a processor for a while. Were the clock to go on meanwhile, a write would miss its reply,
+// the link would repeat and give up, and a test would fail by chance. So every sleep first waits
+// (in real time, as long as it takes) until the device has settled: it has handled all it was
+// sent, its answers have been taken, and only the clock can make anything further happen.
+#pragma once
+
+#include "device-link/MessageQueue.h"
+#include "device-link/VexolLink.h"
+#include "platform/Clock.h"
+#include "tests/sim/SimVexolDevice.h"
+#include "tests/support/WaitFor.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace testsupport {
+
+class PacedClock : public platform::TestClock
+{
+public:
+    PacedClock() : platform::TestClock(1000, 200) {}
+
+    // The condition every sleep waits for; none: plain virtual time.
+    void PaceBy(std::function<bool()> settled)
+    {
+        std::lock_guard lock(m_mutex);
+        m_settled = settled ? std::make_shared<std::function<bool()>>(std::move(settled)) : nullptr;
+    }
+
+    void SleepFor(DWORD ms) override
+    {
+        std::shared_ptr<std::function<bool()>> settled;
+        {
+            std::lock_guard lock(m_mutex);
+            settled = m_settled;
+        }
+        if (settled)
+            WaitFor(*settled);
+        platform::TestClock::SleepFor(ms);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::shared_ptr<std::function<bool()>> m_settled;
+};
+
+// A serial link to a simulated Vexol device has settled when the device has read every byte the
+// program's link wrote since hostBytesBefore (its count before the transport started: bytes on
+// their way through the pseudo-terminal are not yet visible at the device's end), the device is
+// idle, and no request waits for the transport (unless the device did not take the last one:
+// only the link's repetition timer moves it on then).
+inline std::function<bool()> SerialLinkSettled(const sim::VexolDevice& device, const CMessageQueue* queue,
+                                               long long hostBytesBefore)
+{
+    return [&device, queue, hostBytesBefore] {
+        return device.BytesReceived() >= VexolLink().BytesWritten() - hostBytesBefore && device.Idle() &&
+               (!queue || queue->IsEmpty(CMessageQueue::KindRequest) || !device.AcceptedLastFrame());
+    };
+}
+
+} // namespace testsupport
