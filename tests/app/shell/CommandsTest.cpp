@@ -18,6 +18,7 @@
 #include "session/DeviceSession.h"
 #include "session/DeviceSide.h"
 #include "tests/binding/fixed_steps/SerialCameraRig.h"
+#include "tests/app/shell/MainDialogWindow.h"
 #include "tests/support/ConnectedIdentity.h"
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/ModelDatabase.h"
@@ -80,18 +81,9 @@ protected:
     void TearDown() override
     {
         SetShellFileChooser(nullptr);
-        if (dlg && dlg->m_hWnd)
-            dlg->DestroyWindow();
-        delete dlg;
-        pump();
+        testsupport::CloseMainDialog(dlg);
     }
-    void Open()
-    {
-        dlg = new CQVDlg();
-        ASSERT_TRUE(dlg->Create(IDD_MAIN_DIALOG, nullptr));
-        dlg->ShowWindow(SW_SHOW);
-        pump();
-    }
+    void Open() { testsupport::OpenMainDialog(dlg); }
     void OfflineCamera(const char* model = "KRM0495")
     {
         session.SetOfflineDeviceType(2);

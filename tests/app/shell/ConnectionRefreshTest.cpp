@@ -12,6 +12,7 @@
 #include "session/DeviceSide.h"
 #include "session/WorkerThread.h"
 #include "tests/app/shell/run/DialogDriver.h"
+#include "tests/app/shell/MainDialogWindow.h"
 #include "tests/support/ConnectedIdentity.h"
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/PumpMessages.h"
@@ -51,18 +52,9 @@ public:
         SetShellDialogRunner(nullptr);
         StartDialogOpen = false;
         app.FirmwareTransferActive() = false;
-        if (dlg && dlg->m_hWnd)
-            dlg->DestroyWindow();
-        delete dlg;
-        pump();
+        testsupport::CloseMainDialog(dlg, 20);
     }
-    void Open()
-    {
-        dlg = new CQVDlg();
-        ASSERT_TRUE(dlg->Create(IDD_MAIN_DIALOG, nullptr));
-        dlg->ShowWindow(SW_SHOW);
-        pump();
-    }
+    void Open() { testsupport::OpenMainDialog(dlg, 20); }
     // The connected camera shown online, then the link drops.
     void Disconnect()
     {
@@ -175,10 +167,7 @@ TEST_F(ConnectionRefresh, WhatTheDisconnectShowsAndAsks)
         dlg->m_bModalDialogOpen = false;
         session.SetConnectionState(2);
         session.SetOfflineDeviceType(0);
-        dlg->DestroyWindow();
-        delete dlg;
-        dlg = nullptr;
-        pump();
+        testsupport::CloseMainDialog(dlg, 20);
     }
 }
 
@@ -224,10 +213,7 @@ protected:
     void TearDown() override
     {
         testsupport::PumpUntil(pump, [&] { return !session.IsWorkerBusy(); }, 10000);
-        if (dlg && dlg->m_hWnd)
-            dlg->DestroyWindow();
-        delete dlg;
-        pump();
+        testsupport::CloseMainDialog(dlg, 20);
     }
 
     CZentaQVApp app;
@@ -263,9 +249,6 @@ TEST_F(PendingDownload, ADeviceIdentifiedBeforeTheMainDialogIsReadOnceTheDialogI
         testsupport::PumpUntil(pump, [] { return false; }, 400);
         EXPECT_EQ(results, pending ? std::vector<int>{CWorkerThread::kOpReload} : std::vector<int>{});
         EXPECT_FALSE(session.Image().m_bDownloadPending);
-        dlg->DestroyWindow();
-        delete dlg;
-        dlg = nullptr;
-        pump();
+        testsupport::CloseMainDialog(dlg, 20);
     }
 }

@@ -14,6 +14,7 @@
 #include "session/ConfigFile.h"
 #include "session/DeviceSession.h"
 #include "session/DeviceSide.h"
+#include "tests/app/shell/MainDialogWindow.h"
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/PumpMessages.h"
 
@@ -56,18 +57,9 @@ protected:
     void TearDown() override
     {
         SetShellFileChooser(nullptr);
-        if (dlg && dlg->m_hWnd)
-            dlg->DestroyWindow();
-        delete dlg;
-        pump();
+        testsupport::CloseMainDialog(dlg);
     }
-    void Open()
-    {
-        dlg = new CQVDlg();
-        ASSERT_TRUE(dlg->Create(IDD_MAIN_DIALOG, nullptr));
-        dlg->ShowWindow(SW_SHOW);
-        pump();
-    }
+    void Open() { testsupport::OpenMainDialog(dlg); }
     // A click as the mouse makes it, in the middle of the button.
     void Click(int id)
     {

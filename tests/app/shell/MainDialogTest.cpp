@@ -9,6 +9,7 @@
 #include "platform/win/Window.h"
 #include "session/DeviceSession.h"
 #include "pages-zrv/richview/KLTRichView.h"
+#include "tests/app/shell/MainDialogWindow.h"
 #include "tests/support/PumpMessages.h"
 
 #include <QCoreApplication>
@@ -35,18 +36,9 @@ protected:
     void TearDown() override
     {
         SetShellDialogRunner(nullptr);
-        if (dlg && dlg->m_hWnd)
-            dlg->DestroyWindow();
-        delete dlg;
-        pump();
+        testsupport::CloseMainDialog(dlg, 50);
     }
-    void Open()
-    {
-        dlg = new CQVDlg();
-        ASSERT_TRUE(dlg->Create(IDD_MAIN_DIALOG, nullptr));
-        dlg->ShowWindow(SW_SHOW);
-        pump();
-    }
+    void Open() { testsupport::OpenMainDialog(dlg, 50); }
     CZentaQVApp app;
     CDeviceSession session;
     CQVDlg* dlg = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/res/Resources.h"
 #include "platform/win/Window.h"
 #include "session/DeviceSession.h"
+#include "tests/app/shell/MainDialogWindow.h"
 #include "tests/support/PumpMessages.h"
 
 #include <QApplication>
@@ -119,18 +120,9 @@ protected:
     }
     void TearDown() override
     {
-        if (dlg && dlg->m_hWnd)
-            dlg->DestroyWindow();
-        delete dlg;
-        pump();
+        testsupport::CloseMainDialog(dlg);
     }
-    void Open()
-    {
-        dlg = new CQVDlg();
-        ASSERT_TRUE(dlg->Create(IDD_MAIN_DIALOG, nullptr));
-        dlg->ShowWindow(SW_SHOW);
-        pump();
-    }
+    void Open() { testsupport::OpenMainDialog(dlg); }
     void Offline(int type, const char* model)
     {
         session.SetOfflineDeviceType(type);
