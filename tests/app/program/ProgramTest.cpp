@@ -6,6 +6,7 @@
 #include "session/ConfigFile.h"
 #include "session/ConfigImage.h"
 #include "tests/sim/SimIdentity.h"
+#include "tests/support/OfflineImageHost.h"
 #include "tests/sim/SimVexolDevice.h"
 
 #include <QDir>
@@ -60,31 +61,10 @@ constexpr Template kLanguage{180, 96};
 constexpr int kFrameSide = 4;
 constexpr int kFrameTop = 23;
 
-// The image's owner as far as reading a configuration file needs one.
-class FileImageHost : public CConfigImage::Host
-{
-public:
-    bool IsWorkerBusy() override { return false; }
-    bool HasConfigTable() override { return true; }
-    void FindModel(bool) override {}
-    bool GetProductName(CString& out, bool) override
-    {
-        out = "Vimco";
-        return true;
-    }
-    void SetOfflineModified(bool) override {}
-    bool Reconnect(bool) override { return true; }
-    bool IsOnlineView() override { return false; }
-    bool IsQuarnVantor(bool) override { return false; }
-    bool IsRux5085Family(bool) override { return false; }
-    bool IsKweEncoder(bool) override { return false; }
-    bool IsMainDialogReady() override { return false; }
-};
-
 // A configuration file as the program's own reader reads it; empty with the reason on failure.
 std::unique_ptr<OFFLINE_CONFIG_IMAGE> readConfigFile(const QString& path, std::string& error)
 {
-    FileImageHost host;
+    testsupport::OfflineImageHost host("Vimco");
     CConfigImage image;
     image.SetHost(&host);
     CConfigFile file(image);

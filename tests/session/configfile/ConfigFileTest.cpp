@@ -11,6 +11,7 @@
 #include "device-link/MessageDialogRequest.h"
 #include "session/ConfigFile.h"
 #include "session/DeviceSession.h"
+#include "tests/support/OfflineImageHost.h"
 
 #include <gtest/gtest.h>
 
@@ -30,27 +31,7 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-class FakeImageHost : public CConfigImage::Host
-{
-public:
-    bool IsWorkerBusy() override { return false; }
-    bool HasConfigTable() override { return true; }
-    void FindModel(bool) override {}
-    bool GetProductName(CString& out, bool) override
-    {
-        out = "Test";
-        return true;
-    }
-    void SetOfflineModified(bool modified) override { offlineModified = modified; }
-    bool Reconnect(bool) override { return true; }
-    bool IsOnlineView() override { return false; }
-    bool IsQuarnVantor(bool) override { return false; }
-    bool IsRux5085Family(bool) override { return false; }
-    bool IsKweEncoder(bool) override { return false; }
-    bool IsMainDialogReady() override { return false; }
-
-    bool offlineModified = true;
-};
+using FakeImageHost = testsupport::OfflineImageHost;
 
 class FakeFileHost : public CConfigFile::Host
 {
