@@ -43,7 +43,7 @@ bool CCameraSteps::uploadCommonKey(const CommonKey& key, int value)
     const bool ok = camera && key.set && (camera->*key.set)(value);
     if (ok && key.field)
         online().*key.field = value;
-    if (ok || ReplyMayComeLate())
+    if (ok)
         RememberWrite(key.setting, key.caption, kNoIndex);
     else
         ForgetWrite(key.setting);
@@ -210,10 +210,10 @@ bool CCameraSteps::UploadCameraAlarmInAction(int value)
     const int sent = value == MonoAlarmActionValue() ? kDeviceMonoAction : value;
     CCameraAdapter* camera = adapter();
     const bool ok = camera && camera->SetAlarmInAction(sent);
-    if (ok)
+    if (ok) {
         online().AlarmInAction = value;  // the page's value
-    if (ok || ReplyMayComeLate())
         RememberWrite("AlarmInAction", 602, kNoIndex);
+    }
     report(602, ok ? StepUploaded : StepUploadFailed, kNoIndex);
     return ok;
 }

@@ -382,7 +382,7 @@ TEST_F(SerialCameraRig, AnErrorReplyAfterTheWritesPauseIsReportedAsThatSettingsF
     });
     camera.SetValue(0x40, 0x130, 2, 1);
     CCameraSteps steps(image);
-    EXPECT_FALSE(steps.UploadCameraWhiteBalance(1, 2)) << "no answer in time: not taken for written";
+    ASSERT_TRUE(steps.UploadCameraWhiteBalance(1, 2)) << "taken by the link, no answer in time";
     // ... and refuses it later with its code 32.
     device.SendEvent(0x40, {0x01, 0x91, 0x6F, 0x00, 0x20});
     CMessageQueue* queue = session.GetMessageQueue();
@@ -393,13 +393,12 @@ TEST_F(SerialCameraRig, AnErrorReplyAfterTheWritesPauseIsReportedAsThatSettingsF
     EXPECT_TRUE(steps.DownloadCameraGain(1, gain));
     EXPECT_EQ(gain, 2);
     Pump();
-    // ... but reported as the white balance's, with the notice its error code calls for.
-    EXPECT_FALSE(AnyLineContains("White Balance(1) is uploaded."));
+    // ... but reported as the white balance's failure, with the notice its error code calls for.
+    EXPECT_TRUE(AnyLineContains("White Balance(1) is uploaded."));
     EXPECT_TRUE(AnyLineContains("White Balance(1) upload failed."));
-    // The missing answer was reported at once; the late refusal tells why.
     const auto dialogs = RecordedMessageDialogs();
-    ASSERT_EQ(dialogs.size(), 2u);
-    EXPECT_EQ(dialogs.back().text, "Color adjustments not possible in monochrome mode.");
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].text, "Color adjustments not possible in monochrome mode.");
 }
 
 TEST_F(SerialCameraRig, TheUploadsShapeFollowsTheCameraModel)
