@@ -549,7 +549,6 @@ protected:
         ClearRecordedMessageDialogs();
         platform::WriteProfileInt("Init", "Logging", 0);
         app.m_pDeviceSession = &session;
-        app.SetConnectionMode(CZentaQVApp::kModeSerial);
         app.OnThreadMessage(WM_APP_PROGRESS, [this](WPARAM code, LPARAM value) {
             progress.emplace_back(int(code), int(value));
             app.PostMainDialogMessage(WM_APP_PROGRESS, code, value);
@@ -557,28 +556,10 @@ protected:
         app.OnThreadMessage(WM_APP_MESSAGE_BY_ID,
                             [this](WPARAM w, LPARAM l) { app.PostMainDialogMessage(WM_APP_MESSAGE_BY_ID, w, l); });
         session.SetDatabasePath(testsupport::WriteModelDatabase(dir, rig::kModels));
-        std::string error;
-        ASSERT_TRUE(device.Start("fixedcam", &error)) << error;
-        app.SetComPort(device.PortName());
-        app.SetBaudRate(9600);
-        app.StartTransport();
-        ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }));
-        dlg = new CQVDlg();
-        ASSERT_TRUE(dlg->Create(IDD_MAIN_DIALOG, nullptr));
-        dlg->ShowWindow(SW_SHOW);
-        // What the connection started (identification, the first read of the settings) ends
-        // before the test's own identity is set: a download started later would find the
-        // offline configuration of another device and start it afresh. The status log keeps
-        // only its latest lines: the download's own lines may have pushed the connection's out.
-        ASSERT_TRUE(testsupport::PumpUntil(
-            pump,
-            [&] {
-                const std::string log = Log();
-                return (log.find("Device is connected.") != std::string::npos ||
-                        log.find(" is downloaded.") != std::string::npos) &&
-                       !session.IsWorkerBusy();
-            },
-            20000));
+        testsupport::ConnectSimulatedCamera(app, device);
+        testsupport::OpenMainDialog(dlg, 0);
+        // Before the test's own identity is set.
+        ASSERT_TRUE(testsupport::WaitForConnectionSettled(*dlg, session));
         pump();
         testsupport::SetConnectedIdentity(session, 2, "KRM0495");
         ClearRecordedMessageDialogs();
@@ -594,7 +575,7 @@ protected:
         CCameraSteps::ForgetPendingWrites();
         pump();
     }
-    std::string Log() { return dlg->StatusLog()->View().Formatter().GetMarkup().c_str(); }
+    std::string Log() { return testsupport::StatusLogText(*dlg); }
 
     QTemporaryDir dir;
     CZentaQVApp app;

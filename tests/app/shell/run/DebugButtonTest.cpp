@@ -10,6 +10,7 @@
 #include "platform/Profile.h"
 #include "session/DeviceSession.h"
 #include "session/DeviceSide.h"
+#include "tests/app/shell/MainDialogWindow.h"
 #include "tests/app/shell/run/DialogDriver.h"
 #include "tests/binding/fixed_steps/SerialCameraRig.h"
 #include "tests/support/ConnectedIdentity.h"
@@ -48,32 +49,13 @@ protected:
         ClearRecordedMessageDialogs();
         platform::WriteProfileInt("Init", "Logging", 0);
         app.m_pDeviceSession = &session;
-        app.SetConnectionMode(CZentaQVApp::kModeSerial);
         session.SetDatabasePath(testsupport::WriteModelDatabase(dir, rig::kModels));
-        std::string error;
-        ASSERT_TRUE(device.Start("fixedcam", &error)) << error;
-        app.SetComPort(device.PortName());
-        app.SetBaudRate(9600);
-        app.StartTransport();
-        ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }));
+        testsupport::ConnectSimulatedCamera(app, device);
     }
     void Open()
     {
-        dlg = new CQVDlg();
-        ASSERT_TRUE(dlg->Create(IDD_MAIN_DIALOG, nullptr));
-        dlg->ShowWindow(SW_SHOW);
-        // The first read of the settings, which the connection starts on a timer, has ended (the
-        // buttons are not updated while the worker is busy). The status log keeps only its
-        // latest lines: the download's own may have pushed the connection's out.
-        ASSERT_TRUE(testsupport::PumpUntil(
-            pump,
-            [&] {
-                const std::string log = dlg->StatusLog()->View().Formatter().GetMarkup().c_str();
-                return (log.find("Device is connected.") != std::string::npos ||
-                        log.find(" is downloaded.") != std::string::npos) &&
-                       !session.IsWorkerBusy();
-            },
-            20000));
+        testsupport::OpenMainDialog(dlg, 0);
+        ASSERT_TRUE(testsupport::WaitForConnectionSettled(*dlg, session));
         pump();
         testsupport::SetConnectedIdentity(session, 2, "KRM0495");
         dlg->UpdateButtons();
