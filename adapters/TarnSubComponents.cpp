@@ -144,6 +144,9 @@ bool CTarnAdapter::ReadSubComponents()
         progress.Step();
     }
     table.Count = count;
+    // The walk leaves the last sub-component selected; every later identity, log or settings
+    // request must reach the main controller again.
+    SelectSubComponent(0);
     progress.Show(false);
     return count != 0;
 }

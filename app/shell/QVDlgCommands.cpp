@@ -267,6 +267,9 @@ void CQVDlg::TakeOnlineIdentity()
     s.SetOfflineModel(s.GetOnlineModel());
     s.SetOfflineSerial(s.GetOnlineSerial());
     s.SetOfflineFirmware(s.GetOnlineFirmware());
+    // The model's defaults first: a setting the download does not reach then holds its default,
+    // never a zero nobody chose that a later upload would write to the device.
+    s.Image().SetDefaults(false);
     s.Image().SetAllSelectFlags(true);
     // A Tarn model answers on its own register groups; the pages ask the offline model for them.
     if (IsTarnDeviceType(s.GetOnlineDeviceType()))
@@ -574,7 +577,7 @@ void CQVDlg::OnMigration()
 {
     m_bModalDialogOpen = true;
     CMigrationOpt migration;
-    const INT_PTR result = migration.DoModal();
+    const INT_PTR result = RunShellDialog(migration);
     m_bModalDialogOpen = false;
     if (result != IDOK)
         return;

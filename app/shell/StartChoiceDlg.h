@@ -54,6 +54,7 @@ public:
     void OnOK() override;
     LRESULT OnDirectionChanged(WPARAM id, LPARAM);
     LRESULT OnButtonClicked(WPARAM id, LPARAM);
+    int ModalResult() const { return m_nModalResult; }
 
     // 1: a migration file has been read into the online settings image, an upload follows;
     // 0: a download follows.

@@ -360,8 +360,9 @@ bool CTarnTransfers::UploadTarnCustomTour(bool all, bool quiet)
 {
     m_image.m_bBulkTransferRunning = 1;
     CDeviceSession* s = session();
-    const bool onlineView = s && s->m_bCurrentView;
-    m_image.PointCurrentAt(onlineView);
+    // Quiet, the tour is part of a complete transfer and stays on the image that transfer chose.
+    if (!quiet || !m_image.CurrentSettings())
+        m_image.PointCurrentAt(s && s->m_bCurrentView);
     TARN_SETTINGS_STRUCT& src = m_image.CurrentSettings()->Tarn;
     const bool selected = all || m_image.IsSelected(TarnFlag::CustomTour);
     // A count from a file or the database never reaches past the slots.
@@ -414,7 +415,8 @@ bool CTarnTransfers::DownloadTarnCustomTour(bool all, bool quiet)
 {
     m_image.m_bBulkTransferRunning = 1;
     CDeviceSession* s = session();
-    m_image.PointCurrentAt(s && s->m_bCurrentView);
+    if (!quiet || !m_image.CurrentSettings())
+        m_image.PointCurrentAt(s && s->m_bCurrentView);
     TARN_SETTINGS_STRUCT& target = m_image.CurrentSettings()->Tarn;
     const bool selected = all || m_image.IsSelected(TarnFlag::CustomTour);
 

@@ -155,10 +155,10 @@ int TarnMigrationProgressRange(const TarnMigrationModel& m, const TarnMaximumLoo
 bool RunTarnMigration(CConfigImage& image, CDeviceSession& session, bool upload, bool all)
 {
     const TarnMigrationModel model = ClassifyTarnMigrationModel(session, !upload);
-    // The items work on the current block, which the last defaults operation or bulk transfer
-    // chose (the online one after a connection).
-    if (!image.CurrentSettings())
-        image.PointCurrentAt(true);
+    // Every item works on the online image: the download fills it and the main dialog saves it as
+    // the migration file; the upload writes it after the file was read into it. Whatever block a
+    // download or a page chose before must not receive half of a migration.
+    image.PointCurrentAt(true);
     const TARN_SETTINGS_STRUCT& block = image.CurrentSettings()->Tarn;
     const int range = TarnMigrationProgressRange(
         model,
@@ -171,18 +171,22 @@ bool RunTarnMigration(CConfigImage& image, CDeviceSession& session, bool upload,
     CProgressNotifier progress;
     progress.SetRange(range);
     progress.Show(true);
+    // The migration succeeded only when every item did: the main dialog saves a migration file
+    // only then, and a file of half old, half new settings would be worse than none.
+    bool ok = true;
     for (TarnMigrationItem item : TarnMigrationItems(model)) {
         const TarnMigrationTransfer transfer = (upload ? g_upload : g_download)[int(item)].load();
         if (!transfer) {
             CString text;
             text.Format("%s of the migration: not available.", TarnMigrationItemName(item));
             image.ReportText(text);
+            ok = false;
             continue;
         }
-        transfer(image, all);
+        ok = transfer(image, all) && ok;
     }
     progress.Show(false);
-    return false;
+    return ok;
 }
 
 void RegisterTarnMigrationOperations()

@@ -58,8 +58,8 @@ using TarnMaximumLookup = std::function<int(const char* settingName, int fallbac
 int TarnMigrationProgressRange(const TarnMigrationModel& model, const TarnMaximumLookup& maximum, int tourASize,
                                int tourBSize, int customTourCount);
 
-// Runs the migration in one direction. Answers false, as the operation always has: the result is
-// not what the user sees; each item reports its own outcome.
+// Runs the migration in one direction. Answers true when every item ran and succeeded; an item
+// without a transfer, a failed step or a stopped transfer makes it false.
 bool RunTarnMigration(CConfigImage& image, CDeviceSession& session, bool upload, bool all);
 
 // Registers worker operations 13 (download) and 14 (upload); part of RegisterTarnBinding.

@@ -470,8 +470,11 @@ bool CTarnListTransfers::sectors(bool upload, int count, bool all, bool blanking
 {
     CDeviceSession* s = session();
     Pass pass(m_image, upload, all);
-    m_image.PointCurrentAt(s && s->m_bCurrentView);
-    TARN_SETTINGS_STRUCT& b = m_image.CurrentSettings()->Tarn;
+    // On its own the transfer works on the image in view; as part of a complete transfer on the
+    // image that transfer chose, so that every item of a migration lands in the same image.
+    if (!part)
+        m_image.PointCurrentAt(s && s->m_bCurrentView);
+    TARN_SETTINGS_STRUCT& b = current();
     const bool blanking = blankingEverywhere || !(s && s->IsHolmZ41Vezodod());
     if (!part) {
         pass.Progress().SetRange(count);

@@ -492,9 +492,11 @@ bool CTarnTransfers::UploadTarnSettings(bool all, bool online)
         if (!lumo) {
             VIMCO_UP(RGain)
             VIMCO_UP(BGain)
+            // A Lumo's download does not read the synchronisation, so its configuration holds no
+            // value of the dome's to write back.
+            VIMCO_UP(SyncMode)
+            VIMCO_UP(LineLockDelay)
         }
-        VIMCO_UP(SyncMode)
-        VIMCO_UP(LineLockDelay)
         VIMCO_UP(ShutterMode)
         VIMCO_UP(Shutter)
         VIMCO_UP(NightMode)
@@ -762,6 +764,12 @@ bool CTarnTransfers::DownloadTarnSettings(bool all, bool online, bool quiet)
         VIMCO_DOWN(GainControl)
         VIMCO_DOWN(MaxGainLevel)
         VIMCO_DOWN(Sharpness)
+        // The colour balance is read wherever the upload writes it: a configuration downloaded and
+        // uploaded again must give the dome back its own gains, not zeros.
+        if (!lumo) {
+            VIMCO_DOWN(RGain)
+            VIMCO_DOWN(BGain)
+        }
         if (!lumo) {
             VIMCO_DOWN(SyncMode)
             VIMCO_DOWN(LineLockDelay)
@@ -831,14 +839,20 @@ bool CTarnTransfers::DownloadTarnSettings(bool all, bool online, bool quiet)
 
     const int type = s ? s->GetOnlineDeviceType() : m_image.DeviceType(true);
     AlarmLayout layout{isHolm(type), lumo ? 2 : 7, lumo ? 1 : 4};
+    // Every upload writes the illuminator set-up (and with set-up 1 the multi-alarm support) on
+    // any dome with alarms, so every download reads them: else the upload of a downloaded
+    // configuration would change the dome's illuminator mode. Only the Holm domes count their
+    // alarm lines.
+    if (!r.Block([&] {
+            bool ok = DownloadTarnIlluminatorSetup(&b.IlluminatorSetup);
+            if (b.IlluminatorSetup == 1)
+                ok = DownloadTarnMultiAlarmIOSupprt(&b.MultiAlarmIOSupprt) && ok;
+            if (layout.holm)
+                ok = DownloadTarnAlarmInputOutputNumber(&b.AlarmInputOutputNumber) && ok;
+            return ok;
+        }))
+        return false;
     if (layout.holm) {
-        if (!r.Block([&] {
-                bool ok = DownloadTarnIlluminatorSetup(&b.IlluminatorSetup);
-                if (b.IlluminatorSetup == 1)
-                    ok = DownloadTarnMultiAlarmIOSupprt(&b.MultiAlarmIOSupprt) && ok;
-                return DownloadTarnAlarmInputOutputNumber(&b.AlarmInputOutputNumber) && ok;
-            }))
-            return false;
         layout.fixedInputs = (b.AlarmInputOutputNumber >> 8) & 0xFF;
         const int nOut = b.AlarmInputOutputNumber & 0xFF;
         layout.fixedOutputs = nOut >= 2 ? nOut : 0;
@@ -940,6 +954,8 @@ bool CTarnTransfers::DownloadTarnFixedCameraSettings(bool all, bool online, bool
         VIMCO_DOWN(CropVideo)
         VIMCO_DOWN_CAMERA(MotionDetection, MotionDetection, MotionDetection)
         VIMCO_DOWN(CameraHeight)
+        // The upload writes it with the group's other settings: read it back the same way.
+        VIMCO_DOWN(SeekroSensitivity)
     }
     if (server(kGroupAlarm)) {
         for (int i = 0; i < tarn::kAlarmInputs; ++i) {

@@ -3,6 +3,8 @@
 #include "adapters/TarnAdapter.h"
 #include "tests/sim/IdentityRegisters.h"
 
+#include <cstdio>
+
 namespace sim {
 
 namespace {
@@ -49,6 +51,58 @@ int TarnDevice::SelectedComponent() const
 {
     std::lock_guard lock(m_mutex);
     return m_selected;
+}
+
+namespace {
+
+std::string keyOf(const char* kind, int group, int reg)
+{
+    char key[32];
+    std::snprintf(key, sizeof key, "%s %02X:%04X", kind, group, reg);
+    return key;
+}
+
+std::string hexOf(const Bytes& bytes)
+{
+    std::string out;
+    char byte[4];
+    for (std::uint8_t b : bytes) {
+        std::snprintf(byte, sizeof byte, "%02X", b);
+        out += byte;
+    }
+    return out;
+}
+
+bool allZero(const Bytes& bytes)
+{
+    for (std::uint8_t b : bytes)
+        if (b != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+TarnDevice::Dump TarnDevice::DumpRegisters() const
+{
+    std::lock_guard lock(m_mutex);
+    Dump dump;
+    for (const auto& [key, value] : m_values)
+        if (std::get<0>(key) == 0 && value != 0)
+            dump[keyOf("value", std::get<1>(key), std::get<2>(key))] = std::to_string(value);
+    for (const auto& [key, text] : m_texts)
+        if (std::get<0>(key) == 0 && !text.empty())
+            dump[keyOf("text", std::get<1>(key), std::get<2>(key))] = text;
+    for (const auto& [key, data] : m_data)
+        if (std::get<0>(key) == 0 && !allZero(data))
+            dump[keyOf("data", std::get<1>(key), std::get<2>(key))] = hexOf(data);
+    for (int t = 0; t < 2; ++t)
+        for (std::size_t i = 0; i < m_tours[t].size(); ++i)
+            dump[keyOf(t == 0 ? "tourA" : "tourB", kPtz, int(i))] = hexOf(m_tours[t][i]);
+    for (std::size_t i = 0; i < m_customSlots.size(); ++i)
+        if (m_customSlots[i] != 0)
+            dump[keyOf("slot", kPtz, int(i))] = std::to_string(m_customSlots[i]);
+    return dump;
 }
 
 int TarnDevice::Value(int group, int reg) const
@@ -326,6 +380,10 @@ bool TarnDevice::Handle(int group, const std::uint8_t* request, int length, Byte
 
     if (m_refused.count({group, reg})) {
         reply = ErrorReply(reg, kErrorUnknownRegister);
+        return true;
+    }
+    if (group == kSystem && reg == 0x187 && type == 0x01) {
+        reply = WordReply(reg, m_selected);
         return true;
     }
     // The selection always reaches the dome; an unknown sub-component is refused.

@@ -9,6 +9,7 @@
 #include <array>
 #include <map>
 #include <set>
+#include <string>
 #include <tuple>
 
 namespace sim {
@@ -35,9 +36,16 @@ public:
 
     bool Handle(int group, const std::uint8_t* request, int length, Bytes& reply) override;
 
-    // Sub-components by id; 0 is the main controller and holds the settings.
+    // Sub-components by id; 0 is the main controller and holds the settings. The selection
+    // register (0x187 of group 0x20) reads back the number selected.
     void AddSubComponent(int id, const SubComponent& component);
     int SelectedComponent() const;
+
+    // Everything the main controller keeps, one entry per register (values, texts, data records,
+    // tour records, custom tour slots), for comparing the dome before and after a transfer. A
+    // register that holds zero or nothing is left out: it reads the same as one never written.
+    using Dump = std::map<std::string, std::string>;
+    virtual Dump DumpRegisters() const;
 
     // Values of the main controller.
     int Value(int group, int reg) const;

@@ -2,6 +2,8 @@
 
 #include "tests/sim/IdentityRegisters.h"
 
+#include <cstdio>
+
 namespace sim {
 
 bool TarnSettingsDome::Handle(int group, const std::uint8_t* request, int length, Bytes& reply)
@@ -30,6 +32,20 @@ void TarnSettingsDome::SetNoiseReduction(int reg, int value)
 {
     std::lock_guard lock(m_extraMutex);
     m_noiseReduction[reg] = value;
+}
+
+TarnDevice::Dump TarnSettingsDome::DumpRegisters() const
+{
+    Dump dump = TarnDevice::DumpRegisters();
+    std::lock_guard lock(m_extraMutex);
+    for (const auto& [reg, value] : m_noiseReduction) {
+        if (value == 0)
+            continue;
+        char key[32];
+        std::snprintf(key, sizeof key, "value 40:%04X", reg);
+        dump[key] = std::to_string(value);
+    }
+    return dump;
 }
 
 } // namespace sim

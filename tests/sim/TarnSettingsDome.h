@@ -18,6 +18,8 @@ public:
 
     bool Handle(int group, const std::uint8_t* request, int length, Bytes& reply) override;
 
+    Dump DumpRegisters() const override;
+
     int NoiseReduction(int reg) const;
     void SetNoiseReduction(int reg, int value);
 

@@ -80,6 +80,29 @@ TEST_F(TarnWalkAtQueueTest, ADomeThatAcceptsEveryNumberIsWalkedOnlyToTheTableEnd
     EXPECT_EQ(dome.SelectedComponent(), 0);
 }
 
+TEST_F(TarnWalkAtQueueTest, TheWorkerWalkEndsWithTheMainControllerSelected)
+{
+    dome.AddSubComponent(1, Component(888, 0x01000000, "IP-Panel"));
+    dome.AddSubComponent(2, Component(801, 0x01000000, "Analytics"));
+    {
+        CWorkerThread worker(&side->Session(), &side->Image());
+        worker.OnOperation(WPARAM(12), LPARAM(1));
+        MSG msg;
+        while (PeekMessage(&msg, PM_REMOVE)) {
+        }
+    }
+    EXPECT_EQ(side->Image().m_tarnComponents.Count, 2);
+    // The selection register answers the main controller, so a later identity or log read is the
+    // dome's own and not the analytics board's.
+    EXPECT_EQ(dome.SelectedComponent(), 0);
+    int selected = -1;
+    ASSERT_TRUE(side->Session().GetTarnAdapter()->ReadRegister(0x187, 0x20, &selected));
+    EXPECT_EQ(selected, 0);
+    CString version;
+    ASSERT_TRUE(side->Session().GetTarnAdapter()->GetFirmwareVersion(version));
+    EXPECT_STREQ(version.c_str(), "01.02.03.04") << "the main controller's own version";
+}
+
 TEST_F(TarnWalkAtQueueTest, TheServicePackWalkRecordsEverySubComponentWithItsStatusLines)
 {
     dome.AddSubComponent(1, Component(888, 0x12340506, "IP-Panel"));

@@ -492,7 +492,7 @@ TEST_F(TarnListsTest, TheCompleteTransfersReachEveryListItem)
     UseDome(13, "Tn_Lumo");
     std::vector<sim::Bytes> tour = {Record(16, 1), Record(16, 2)};
     dome.SetTour(0, tour);
-    EXPECT_FALSE(RunTarnMigration(image, session, false, true));
+    EXPECT_TRUE(RunTarnMigration(image, session, false, true)) << "every item succeeded";
     const std::vector<CString> posted = TakeLines();
     EXPECT_EQ(CountEndingWith(posted, "not available."), 0);
     EXPECT_EQ(image.BlobListA().size(), 2u);

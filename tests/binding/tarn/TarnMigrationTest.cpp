@@ -24,6 +24,14 @@ bool record(CConfigImage&, bool all)
     return true;
 }
 
+template <I Item>
+bool failing(CConfigImage&, bool all)
+{
+    g_calls.push_back(Item);
+    g_alls.push_back(all);
+    return false;
+}
+
 template <I... Items>
 void registerAll(bool upload)
 {
@@ -139,7 +147,7 @@ TEST_F(TarnMigration, DownloadRunsTheModelsItemsInOrderAndNamesTheMissingOnes)
     registerAll<I::Prepositions, I::PrivacyMasks, I::TourA, I::TourB, I::CustomTour, I::AutoPanLimits,
                 I::SixteenSectors, I::Settings>(false);
     testsupport::SetConnectedIdentity(session, image, 3, "Tn_26DN");  // mid series
-    EXPECT_EQ(runOperation(13, 1), 0) << "the migration's result is not what the user sees";
+    EXPECT_EQ(runOperation(13, 1), 1) << "every item succeeded";
     EXPECT_EQ(g_calls, (std::vector<I>{I::Prepositions, I::PrivacyMasks, I::TourA, I::TourB, I::CustomTour,
                                        I::AutoPanLimits, I::SixteenSectors, I::Settings}));
     EXPECT_EQ(g_alls, std::vector<bool>(8, true));
@@ -153,6 +161,23 @@ TEST_F(TarnMigration, DownloadRunsTheModelsItemsInOrderAndNamesTheMissingOnes)
     for (const CString& line : lines)
         named += line.Find("of the migration: not available.") >= 0;
     EXPECT_EQ(named, 8);
+}
+
+TEST_F(TarnMigration, OneFailedItemFailsTheMigrationAfterTheOthersRan)
+{
+    // The result is what the main dialog saves a migration file by: one failed item, in either
+    // direction, and there is nothing to save or the dome holds a half-written migration.
+    for (bool upload : {false, true}) {
+        registerAll<I::Prepositions, I::PrivacyMasks, I::TourA, I::TourB, I::CustomTour, I::SixteenSectors,
+                    I::Settings>(upload);
+        SetTarnMigrationTransfer(I::AutoPanLimits, upload, &failing<I::AutoPanLimits>);
+    }
+    testsupport::SetConnectedIdentity(session, image, 3, "Tn_26DN");
+    for (int operation : {13, 14}) {
+        g_calls.clear();
+        EXPECT_EQ(runOperation(operation, 1), 0) << operation;
+        EXPECT_EQ(g_calls.size(), 8u) << "the items after the failed one still ran";
+    }
 }
 
 } // namespace

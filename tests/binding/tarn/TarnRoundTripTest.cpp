@@ -1,0 +1,209 @@
+// Round trips of a whole Tarn dome end to end over RS-232 against the simulated dome: a download
+// followed by an upload of the unchanged configuration, and a migration download saved to a file,
+// read back and uploaded, each leave every register of the dome as it was.
+#include "TarnDomeRig.h"
+
+#include "binding/tarn/TarnMigration.h"
+#include "session/ConfigFile.h"
+
+#include <cstring>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using tarnrig::TarnDomeRig;
+
+constexpr int kSystem = 0x20, kCamera = 0x40, kPtz = 0x60, kAlarm = 0xA0;
+
+sim::Bytes Record(int size, int seed)
+{
+    sim::Bytes b(static_cast<std::size_t>(size));
+    for (int k = 0; k < size; ++k)
+        b[std::size_t(k)] = std::uint8_t(seed * 11 + k + 1);
+    return b;
+}
+
+// The entries that differ between two dumps, one line each, for the failure message.
+std::string Differences(const sim::TarnDevice::Dump& before, const sim::TarnDevice::Dump& after)
+{
+    std::ostringstream out;
+    std::set<std::string> keys;
+    for (const auto& [key, value] : before)
+        keys.insert(key);
+    for (const auto& [key, value] : after)
+        keys.insert(key);
+    for (const std::string& key : keys) {
+        const auto b = before.find(key);
+        const auto a = after.find(key);
+        const std::string was = b == before.end() ? "(nothing)" : b->second;
+        const std::string is = a == after.end() ? "(nothing)" : a->second;
+        if (was != is)
+            out << key << ": " << was << " -> " << is << "\n";
+    }
+    return out.str();
+}
+
+class TarnRoundTrip : public TarnDomeRig
+{
+protected:
+    void SetUp() override
+    {
+        TarnDomeRig::SetUp();
+        const int groups[] = {0x20, 0x40, 0x60, 0x80, 0xA0};
+        session.SetServerList(true, groups, 5);
+        SeedSettings();
+    }
+
+    // Every setting register of the dome holds a value of its own, none of them the block's
+    // default; the link's own settings stay as the link runs (baud-rate code 0 is 9600).
+    void SeedSettings()
+    {
+        static const std::set<std::string> kept = {
+            "HighestTemperature", "LowestTemperature", "LowPressure", "Humidity", "HardwareCode",
+            "AlternateHardwareCode", "ComponentParameter", "LogLength", "PanTimeOn", "TiltTimeOn",
+            "TourASize", "TourBSize", "CustomTourSlot", "AlarmInputOutputNumber", "SerialLinkOption", "BaudRate"};
+        for (int i = 0; i < kTarnRegisterCount; ++i) {
+            const TarnRegisterInfo& r = kTarnRegisters[i];
+            if (!r.isIndexed && !kept.count(r.name))
+                dome.SetValue(r.group, r.reg, 2 + i % 9);
+        }
+        dome.SetValue(kCamera, 0x193, -3);   // R-Gain
+        dome.SetValue(kCamera, 0x194, 2);    // B-Gain
+        dome.SetValue(kCamera, 0x412, 1);    // Illuminator Setup
+        dome.SetValue(kAlarm, 0x2600, 1);    // multi-alarm support, read with set-up 1
+        dome.SetText(kSystem, 0x19A, "Deutsch");
+        for (int i = 0; i < 12; ++i) {
+            dome.SetValue(kAlarm, 0x2001 + 16 * i, i < 7 ? 9 : 3);  // the fixed inputs are never sent
+            dome.SetValue(kAlarm, 0x2002 + 16 * i, 10 + i);
+            dome.SetValue(kAlarm, 0x2201 + 16 * i, i < 4 ? 9 : 2);
+            dome.SetValue(kAlarm, 0x2202 + 16 * i, 20 + i);
+            dome.SetValue(kAlarm, 0x2401 + 16 * i, i % 2);
+            dome.SetValue(kAlarm, 0x2404 + 16 * i, 0x100 + i);
+            dome.SetValue(kAlarm, 0x2405 + 16 * i, 0x200 + i);
+            for (int p = 0; p < 4; ++p)
+                dome.SetValue(kAlarm, 0x2406 + 16 * i + p, p == 3 ? tarn::kEmptyRulePeriod : 1 + p + i);
+        }
+    }
+
+    // Prepositions, privacy masks, tours, the custom tour, the auto-pan limits and the sectors.
+    void SeedLists()
+    {
+        for (int i : {0, 1, 2, 41, 98}) {
+            dome.SetText(kPtz, 0x2002 + 16 * i, "Scene " + std::to_string(i + 1));
+            for (int base = 0x2003; base <= 0x200F; ++base)
+                if (base != 0x2007 && base != 0x200A)
+                    dome.SetValue(kPtz, base + 16 * i, 100 + i + base % 16);
+            dome.SetValue(kPtz, 0x2007 + 16 * i, 1);
+        }
+        for (int m : {0, 5, 23}) {
+            for (int base = 0x3801; base <= 0x380A; ++base)
+                if (base != 0x3809)
+                    dome.SetValue(kPtz, base + 16 * m, 30 + m + base % 16);
+            dome.SetData(kPtz, 0x3809 + 16 * m, Record(CTarnAdapter::kPrivacyMaskDataSize, m));
+        }
+        dome.SetTour(0, {Record(16, 1), Record(16, 2), Record(16, 3)});
+        dome.SetTour(1, {Record(16, 4)});
+        dome.SetData(kPtz, 0x162, Record(32, 5));
+        dome.SetData(kPtz, 0x172, Record(32, 6));
+        dome.SetCustomTourSlots({3, 1, 42});
+        dome.SetData(kPtz, 0x103, Record(32, 7));
+        dome.SetData(kPtz, 0x104, Record(32, 8));
+        for (int s = 0; s < 16; s += 3) {
+            dome.SetText(kPtz, 0x3002 + 16 * s, "Sector " + std::to_string(s + 1));
+            dome.SetValue(kPtz, 0x3001 + 16 * s, 1);
+        }
+    }
+
+    // The offline configuration as the Download command makes it for a connected dome: the
+    // model's defaults, every setting selected.
+    void OfflineFromTheDome()
+    {
+        image.SetDefaults(false);
+        image.SetAllSelectFlags(true);
+        device.ClearRecords();
+        TakeLines();
+    }
+
+    int Failed()
+    {
+        int failed = 0;
+        for (const CString& line : TakeLines())
+            failed += line.Find("failed") >= 0 || line.Find("not available") >= 0;
+        return failed;
+    }
+
+    TARN_SETTINGS_STRUCT& Offline() { return image.SettingsArea(false).Tarn; }
+};
+
+TEST_F(TarnRoundTrip, ADownloadUploadedUnchangedLeavesEveryRegisterOfTheDome)
+{
+    OfflineFromTheDome();
+    const sim::TarnDevice::Dump before = dome.DumpRegisters();
+
+    ASSERT_TRUE(image.DownloadAll(false, false));
+    EXPECT_EQ(Offline().RGain, -3);
+    EXPECT_EQ(Offline().BGain, 2);
+    EXPECT_EQ(Offline().IlluminatorSetup, 1);
+    EXPECT_EQ(Offline().MultiAlarmIOSupprt, 1);
+    EXPECT_EQ(Failed(), 0);
+
+    device.ClearRecords();
+    ASSERT_TRUE(image.UploadAll(false));
+    EXPECT_EQ(Failed(), 0);
+    // The upload did write them, with the dome's own values.
+    for (int reg : {0x193, 0x194, 0x412})
+        EXPECT_GE(device.ExecutedCount(kCamera, reg), 1) << std::hex << reg;
+    EXPECT_EQ(dome.Value(kCamera, 0x193), -3);
+    EXPECT_EQ(dome.Value(kCamera, 0x194), 2);
+    EXPECT_EQ(dome.Value(kCamera, 0x412), 1);
+    const sim::TarnDevice::Dump after = dome.DumpRegisters();
+    EXPECT_EQ(before, after) << Differences(before, after);
+}
+
+TEST_F(TarnRoundTrip, AMigrationFileUploadedAgainLeavesEveryRegisterOfTheDome)
+{
+    SeedLists();
+    // The last transfer before the migration filled the offline image: the migration still fills
+    // and saves the online one.
+    OfflineFromTheDome();
+    ASSERT_TRUE(image.DownloadAll(false, false));
+    TakeLines();
+    const sim::TarnDevice::Dump before = dome.DumpRegisters();
+
+    ASSERT_TRUE(RunTarnMigration(image, session, false, true));
+    EXPECT_EQ(Failed(), 0);
+    EXPECT_EQ(Online().RGain, -3);
+    EXPECT_EQ(Online().IlluminatorSetup, 1);
+    EXPECT_STREQ(Online().SceneTitle[41], "Scene 42");
+    EXPECT_EQ(image.BlobListA().size(), 3u);
+
+    const CString path = CString(dir.path().toUtf8().constData()) + "/dome.qvm";
+    ASSERT_TRUE(session.ConfigFile().SaveMigration(path, true)) << session.ConfigFile().LastError().c_str();
+
+    // Nothing of the download stays behind: what goes out comes from the file.
+    std::memset(&Online(), 0, sizeof Online());
+    image.ClearBlobListA();
+    image.ClearBlobListB();
+    ASSERT_TRUE(session.ConfigFile().LoadMigration(path)) << session.ConfigFile().LastError().c_str();
+    EXPECT_EQ(Online().RGain, -3);
+    EXPECT_EQ(image.BlobListA().size(), 3u);
+
+    device.ClearRecords();
+    ASSERT_TRUE(RunTarnMigration(image, session, true, true));
+    EXPECT_EQ(Failed(), 0);
+    EXPECT_GT(device.ExecutedCount(kPtz, 0x2003 + 16 * 41), 0) << "the prepositions were written";
+    EXPECT_EQ(dome.Tour(0).size(), 3u);
+    const sim::TarnDevice::Dump after = dome.DumpRegisters();
+    EXPECT_EQ(before, after) << Differences(before, after);
+}
+
+TEST_F(TarnRoundTrip, AMigrationWithAFailedItemFailsAsAWhole)
+{
+    OfflineFromTheDome();
+    dome.RefuseRegister(kPtz, 0x104);  // the left auto-pan limit
+    EXPECT_FALSE(RunTarnMigration(image, session, false, true));
+}
+
+} // namespace
