@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -291,12 +292,19 @@ TEST_F(Commands, ADownloadFromAnotherDeviceStartsItsOfflineConfigurationAfresh)
         EXPECT_EQ(session.GetOfflineSerial(), CString("SN-7")) << c.what;
         EXPECT_EQ(session.GetOfflineFirmware(), CString("3.07")) << c.what;
         EXPECT_TRUE(session.OnlineMatchesOffline()) << c.what;
-        EXPECT_EQ(image.SettingsArea(false).Raw[17], 0) << c.what << ": the other device's settings are gone";
+        EXPECT_NE(image.SettingsArea(false).Raw[17], 0x5A) << c.what << ": the other device's settings are gone";
         for (int i = 0; i < kConfigSelectFlagCount; ++i)
             ASSERT_EQ(image.SelectFlags(false)[i], 1) << c.what << " flag " << i;
         ASSERT_EQ(image.m_serverLists[1].Count, int(c.groups.size())) << c.what;
         for (size_t i = 0; i < c.groups.size(); ++i)
             EXPECT_EQ(image.m_serverLists[1].Ids[i], c.groups[i]) << c.what;
+        // The block holds the new model's defaults, so a setting the download does not reach is
+        // never uploaded as a zero nobody chose (a Tarn dome's illuminator set-up defaults to 1).
+        const std::vector<BYTE> held(std::begin(image.SettingsArea(false).Raw), std::end(image.SettingsArea(false).Raw));
+        image.SetDefaults(false);
+        EXPECT_TRUE(std::equal(held.begin(), held.end(), std::begin(image.SettingsArea(false).Raw))) << c.what;
+        if (c.onlineType == 3)
+            EXPECT_EQ(image.SettingsArea(false).Tarn.IlluminatorSetup, 1) << c.what;
     }
 }
 

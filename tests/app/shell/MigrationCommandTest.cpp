@@ -8,6 +8,7 @@
 #include "app/shell/StartChoiceDlg.h"
 #include "device-link/MessageDialogRequest.h"
 #include "platform/Clock.h"
+#include "session/ConfigFile.h"
 #include "session/DeviceSession.h"
 #include "session/DeviceSide.h"
 #include "tests/sim/TarnSettingsDome.h"
@@ -123,6 +124,9 @@ protected:
         dome.SetValue(0x40, 0x194, 2);   // B-Gain
         dome.SetValue(0x40, 0x412, 1);   // Illuminator Setup
         dome.SetValue(0x40, 0x191, 4);   // white balance
+        // A fixed shutter of 1/50 s: a dome whose shutter reads 0 is in automatic mode (3), and
+        // writing shutter 0 sets that mode.
+        dome.SetValue(0x40, 0x111, 50);
         dome.SetValue(0x60, 0x121, 3);   // maximum zoom speed
         dome.SetText(0x60, 0x2002 + 16 * 7, "Gate");
         dome.SetValue(0x60, 0x2003 + 16 * 7, 1234);
@@ -136,7 +140,8 @@ protected:
         dome.SetValue(0xA0, 0x2404 + 16 * 3, 0x0F);
     }
 
-    bool Finished() { return !session.IsWorkerBusy() && (asked(3303) || !requests.empty() || asked(801)); }
+    // The download ended: with its Save As or with its error message.
+    bool Finished() { return !session.IsWorkerBusy() && (asked(3303) || !requests.empty()); }
 
     QTemporaryDir dir;
     CZentaQVApp app;
@@ -176,8 +181,9 @@ TEST_F(MigrationCommand, TheDownloadIsSavedThroughSaveAsAndItsUploadLeavesTheDom
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_TRUE(requests[0].open);
     EXPECT_EQ(session.Image().SettingsArea(true).Tarn.RGain, -3) << "the file was read";
-    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return Finished(); }, 60000));
-    EXPECT_TRUE(asked(801)) << "the upload succeeded";
+    // The session reports a complete upload with 801; a failed one posts nothing of it.
+    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return asked(801) && !session.IsWorkerBusy(); }, 60000))
+        << "the upload succeeded";
     EXPECT_EQ(dome.Value(0x40, 0x193), -3);
     EXPECT_EQ(dome.Value(0x40, 0x194), 2);
     EXPECT_EQ(dome.Value(0x40, 0x412), 1);
