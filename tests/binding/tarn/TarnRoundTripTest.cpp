@@ -177,6 +177,50 @@ TEST_F(TarnRoundTrip, ADownloadUploadedUnchangedLeavesEveryRegisterOfTheDome)
     EXPECT_EQ(before, after) << Differences(before, after);
 }
 
+TEST_F(TarnRoundTrip, EveryModelClassWritesOnlyWhatItsDownloadRead)
+{
+    // Each variant of the bulk transfers: what the upload of a downloaded configuration writes
+    // was read by the download, and the dome ends as it began.
+    struct Case
+    {
+        const char* what;
+        int type;
+        const char* model;
+    } cases[] = {
+        {"middle series dome", 3, "Tn_26DN"},
+        {"top series dome", 3, "DeZ_26DN"},
+        {"fixed camera", 3, "Tn_500_FIXED_DN"},
+        {"Lumo", 13, "Tn_Lumo"},
+        {"Holm Z17", 17, "Holm_Z17_36X_E_320"},
+        {"Holm Z41", 23, "Holm_Z41_36X_E"},
+    };
+    auto executed = [&](int type) {
+        std::set<std::pair<int, int>> out;
+        for (const auto& r : device.Executed())
+            if (r.message.size() >= 3 && r.message[2] == type)
+                out.insert({r.group, (r.message[0] << 8) | r.message[1]});
+        return out;
+    };
+    for (const Case& c : cases) {
+        SetDome(c.type, c.model);
+        SeedSettings();
+        OfflineFromTheDome();
+        const sim::TarnDevice::Dump before = dome.DumpRegisters();
+        EXPECT_TRUE(image.DownloadAll(false, false)) << c.what;
+        const std::set<std::pair<int, int>> read = executed(0x01);
+        device.ClearRecords();
+        EXPECT_TRUE(image.UploadAll(false)) << c.what;
+        EXPECT_EQ(Failed(), 0) << c.what;
+        const std::set<std::pair<int, int>> written = executed(0x02);
+        EXPECT_FALSE(written.empty()) << c.what;
+        for (const auto& [group, reg] : written)
+            EXPECT_TRUE(read.count({group, reg})) << c.what << ": written, never read: group " << std::hex << group
+                                                  << " register " << reg;
+        const sim::TarnDevice::Dump after = dome.DumpRegisters();
+        EXPECT_EQ(before, after) << c.what << "\n" << Differences(before, after);
+    }
+}
+
 TEST_F(TarnRoundTrip, AMigrationFileUploadedAgainLeavesEveryRegisterOfTheDome)
 {
     SeedLists();
