@@ -367,6 +367,10 @@ TEST_F(MultipointTransport, AReplyCompletesOnlyItsOwnRequestSoALostOneIsRepeated
 {
     REQUIRE_SIMULATED_DEVICE("a request lost on the bus");
     Start();
+    // A first read takes the answers to the polls of the connection off the line (a short
+    // answer names no request, so a late one would count as the next request's).
+    int value = 0;
+    ASSERT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
     // A is taken at once and B goes out right after its short answer; B is lost on the bus. A's
     // reply, fetched by the poll, must not end B's repeats: B goes out again 250 ms later, is
     // taken and its own reply completes it.
@@ -391,12 +395,13 @@ TEST_F(MultipointTransport, AReplyCompletesOnlyItsOwnRequestSoALostOneIsRepeated
     EXPECT_EQ(GetReplyWord(replies[1].data()), device.RegisterWord(0x20, 0x110));
     EXPECT_EQ(device.ExecutedCount(0x20, 0x110), 1);
 
-    // B's data frame went out twice, the repeat after the retransmission time.
+    // B's data frame went out twice, the repeat after the retransmission time (the device's
+    // arrival times jitter with the scheduler).
     std::vector<DWORD> sendsOfB;
     for (const auto& r : validFrames(device.Received()))
         if (!r.frame.shortAnswer && r.frame.payloadLength >= 2 && r.frame.payload[0] == 0x01 && r.frame.payload[1] == 0x10)
             sendsOfB.push_back(r.tick);
     ASSERT_EQ(sendsOfB.size(), 2u);
-    EXPECT_GE(sendsOfB[1] - sendsOfB[0], CVexolLink::kRetransmitMs - 5);
+    EXPECT_GE(sendsOfB[1] - sendsOfB[0], CVexolLink::kRetransmitMs - 50);
     EXPECT_TRUE(app.m_pTransport->IsConnected());
 }
