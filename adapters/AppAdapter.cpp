@@ -234,7 +234,9 @@ bool CAppAdapter::ExchangeData(int reg, int group, const BYTE* bytes, int count,
     const int length = BuildDataRequest(reg, type, bytes, count, request);
     if (!Queue(group, request, length))
         return Done(RequestOutcome::NotQueued);
-    Sleep(kExchangeWaitMs);
+    // The wait is the longest; a reply ends it.
+    platform::PollUntil([this] { return m_pQueue->HasEntries(CMessageQueue::KindReply); }, kExchangePollMs,
+                        int(kExchangeWaitMs / kExchangePollMs));
     if (!m_pQueue->HasEntries(CMessageQueue::KindReply))
         return Done(RequestOutcome::NoReply);
     BYTE reply[kRegisterBufferSize];

@@ -33,6 +33,7 @@ public:
     static constexpr DWORD kSlowWriteWaitMs = 300;
     static constexpr DWORD kTextWriteWaitMs = 500;
     static constexpr DWORD kExchangeWaitMs = 500;
+    static constexpr DWORD kExchangePollMs = 10;
     static constexpr DWORD kLoaderPollPauseMs = 1000;
     static constexpr int kLoaderReadyPolls = 60;
     static constexpr int kLoaderReadyShortPolls = 10;

@@ -624,9 +624,12 @@ bool CCameraAdapter::WaitCableCompResult(int* measured)
 
 bool CCameraAdapter::ConvertCableLength(int cableType, int measured, int* level)
 {
+    // Type 0 is "Off": no compensation, so no level follows from a measurement (a raw reading
+    // taken as the level would be far too high and can cut the camera's communication).
+    if (cableType == 0)
+        return false;
     int result;
     switch (cableType) {
-    case 0: result = measured; break;
     case 2: result = measured / 40; break;
     case 3: result = int(measured / 63.3); break;
     default: result = measured / 120; break;

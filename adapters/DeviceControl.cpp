@@ -167,7 +167,8 @@ bool CDeviceControl::GetVMDAreaLimits(int mode, int area, int edges[4])
 
 bool CDeviceControl::MeasureCableCompensation(int cableType, int* level)
 {
-    if (!m_pCameraAdapter)
+    // With the cable type "Off" there is nothing to measure and no level to write.
+    if (!m_pCameraAdapter || cableType == 0)
         return false;
     int measured = 0;
     int result = 0;

@@ -61,7 +61,10 @@ bool CFirmwareUploader::readImage(const CString& path, int headerSize)
         return false;
     file.seekg(0, std::ios::end);
     const std::streamoff size = file.tellg();
-    if (size < kMinImageSize || size > kMaxImageSize)
+    // Header size 0: the checks are off (profile "CheckFirmware" = 0) and the whole file is the
+    // payload, so no header field is read; otherwise the header must be there to be checked.
+    const bool headerless = headerSize == 0;
+    if (size < (headerless ? 1 : kMinImageSize) || size > kMaxImageSize)
         return false;
     file.seekg(0);
     std::vector<BYTE> bytes(static_cast<size_t>(size));
@@ -69,11 +72,13 @@ bool CFirmwareUploader::readImage(const CString& path, int headerSize)
         return false;
     // The header must cover the fields the checks read and leave a payload to send: an image
     // whose header claims the whole file would erase the flash and send nothing.
-    const DWORD stored = readLe32(bytes, kHeaderSizeOffset);
-    if (headerSize < kMinHeaderSize || DWORD(headerSize) >= DWORD(size))
-        return false;
-    if (stored != 0 && stored >= DWORD(size))
-        return false;
+    if (!headerless) {
+        const DWORD stored = readLe32(bytes, kHeaderSizeOffset);
+        if (headerSize < kMinHeaderSize || DWORD(headerSize) >= DWORD(size))
+            return false;
+        if (stored != 0 && stored >= DWORD(size))
+            return false;
+    }
     m_image = std::move(bytes);
     m_strPath = path.Left(260);
     m_nHeaderSize = headerSize;

@@ -615,6 +615,18 @@ bool CTarnAdapter::WriteHexRequest(int& group, int& reg, int& type, const char* 
 
 bool CTarnAdapter::ExchangeVCAData(const BYTE* bytes, int length, BYTE* reply, int replySize, int* replyLength)
 {
+    // An exchange's reply that came after its wait is waiting here now: it is not the answer to
+    // this one and must not be taken as such.
+    if (m_pQueue) {
+        QueueEntry* head = nullptr;
+        while (m_pQueue->Take(head, CMessageQueue::KindReply, true) && head) {
+            const bool late = head->group == kSystemGroup && head->length >= 2 &&
+                              ((head->bytes[0] << 8) | head->bytes[1]) == kRegVCAData;
+            m_pQueue->ReleasePeek(CMessageQueue::KindReply);
+            if (!late || !m_pQueue->DropHead(CMessageQueue::KindReply))
+                break;
+        }
+    }
     return ExchangeData(kRegVCAData, kSystemGroup, bytes, length, reply, replySize, replyLength, RequestType::RawExchange);
 }
 

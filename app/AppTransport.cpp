@@ -50,6 +50,10 @@ void CZentaQVApp::StartTransport()
         StartDeviceServer();
 }
 
+namespace {
+constexpr DWORD kDeviceServerStopMs = 2000;
+}
+
 void CZentaQVApp::StartDeviceServer()
 {
     if (m_pDeviceServer)
@@ -77,12 +81,17 @@ void CZentaQVApp::StopTransport()
         delete thread;
         m_pTransport = nullptr;
     }
-    // The device server gets 2000 ms to end; one that does not is left to the process's end.
+    // The device server gets 2000 ms to end. It holds the queue, which goes with the device side,
+    // so one that is late (a reply that waits for room in the queue) is waited for until it has
+    // ended (every wait of its loop is bounded), never left running with the queue.
     if (CDeviceServerThread* server = m_pDeviceServer) {
         server->m_bStop = true;
         platform::CurrentClock().Notify();
-        if (WaitForSingleObject(server->m_hThread, 2000) == WAIT_OBJECT_0)
-            delete server;
+        if (WaitForSingleObject(server->m_hThread, kDeviceServerStopMs) != WAIT_OBJECT_0) {
+            PostStatusLine("The device server did not end in time; the program waits for it.");
+            WaitForSingleObject(server->m_hThread, INFINITE);
+        }
+        delete server;
         m_pDeviceServer = nullptr;
     }
 }

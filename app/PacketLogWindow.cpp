@@ -143,6 +143,15 @@ bool CLoggingThread::PostLine(CString* line, int direction)
     return PostThreadMessage(WM_APP_PACKET_LOG, WPARAM(direction), LPARAM(line)) != FALSE;
 }
 
+int CLoggingThread::ExitInstance()
+{
+    MSG msg;
+    while (::PeekMessage(&msg, PM_REMOVE))
+        if (msg.message == WM_APP_PACKET_LOG)
+            delete reinterpret_cast<CString*>(msg.lParam);
+    return CWinThread::ExitInstance();
+}
+
 void CLoggingThread::OnLogLine(WPARAM direction, LPARAM text)
 {
     if (!m_hWindow || !::PostMessage(m_hWindow, WM_APP_PACKET_LOG, direction, text))

@@ -76,6 +76,8 @@ public:
 
     bool TracesFirmwareBlocks() const override { return m_bLoggingData.load(); }
     bool PostLine(CString* line, int direction) override;
+    // Lines still queued when the thread is told to end are freed, not left behind.
+    int ExitInstance() override;
 
 private:
     void OnLogLine(WPARAM direction, LPARAM text);

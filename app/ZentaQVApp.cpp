@@ -61,6 +61,18 @@ BOOL CZentaQVApp::PostAppMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return ok;
 }
 
+bool CZentaQVApp::MainDialogShowsDialog() const
+{
+    std::lock_guard lock(m_mainDialogProbeMutex);
+    return m_mainDialogShowsDialog && m_mainDialogShowsDialog();
+}
+
+void CZentaQVApp::SetMainDialogShowsDialog(std::function<bool()> probe)
+{
+    std::lock_guard lock(m_mainDialogProbeMutex);
+    m_mainDialogShowsDialog = std::move(probe);
+}
+
 bool CZentaQVApp::PostLoggingLine(CString* text, int direction)
 {
     if (!m_pLoggingThread)

@@ -66,6 +66,10 @@ public:
     DWORD AppThreadId() const override { return m_nAppThreadId; }
     void* MainWindow() const override { return m_hMainWnd.load(); }
     bool MainDialogExists() const override { return m_hMainWnd.load() || m_pMainDlg; }
+    bool MainDialogShowsDialog() const override;
+    // What MainDialogShowsDialog asks (the main dialog sets it while it exists; nullptr: none).
+    // It is never called after it was replaced.
+    void SetMainDialogShowsDialog(std::function<bool()> probe);
     CMessageQueue* Queue() const override { return m_pQueue; }
     void SetQueue(CMessageQueue* queue) override { m_pQueue = queue; }
     CVimcoCommThread* Transport() const override { return m_pTransport; }
@@ -130,6 +134,8 @@ public:
     DWORD m_nAppThreadId = 0;
     std::atomic<bool> m_bShuttingDown{false};
     CQVDlg* m_pMainDlg = nullptr;
+    mutable std::mutex m_mainDialogProbeMutex;
+    std::function<bool()> m_mainDialogShowsDialog;
     // The main dialog's window (the CWnd* its messages are posted to), set by the shell while the
     // main dialog exists; the transports post their connection state to it.
     std::atomic<void*> m_hMainWnd{nullptr};

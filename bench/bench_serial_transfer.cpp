@@ -3,6 +3,11 @@
 // 57600 and 115200 baud, each beside its wire time (bytes on the line both ways x 10 / baud). The
 // aim is at most 1.5 times the wire time.
 //
+// Each transfer runs twice with the shipped model database: called on the application thread
+// ("app thread"), and the way the program runs it ("program"): as an operation of the worker
+// thread (the first download, worker operation 1 with argument 11; the upload of everything,
+// operation 0 with argument 1), whose model lookups are served by the application thread's pump.
+//
 //     build/bench/bench_serial_transfer [baud ...]
 //
 // BENCH_GAPS=1 lists every pause of 20 ms or more between two frames the camera received (a wait
@@ -16,10 +21,10 @@
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 #include "session/DeviceSide.h"
+#include "session/WorkerThread.h"
 #include "tests/sim/SimVexolDevice.h"
 #include "tests/support/ConnectedIdentity.h"
 #include "tests/support/DeviceSideRig.h"
-#include "tests/support/ModelDatabase.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -38,13 +43,9 @@ DWORD g_appThread;
 DWORD lookupWindowThread(void* hwnd) { return hwnd == &g_mainWindow ? g_appThread : 0; }
 LRESULT dispatchNothing(const MSG&) { return 0; }
 
-// A type-2 three-mode camera with the standard key order; "Gain" is on, the rest has no row.
-const char* const kModels = R"(
-CREATE TABLE Model (Name TEXT, Product TEXT, Model TEXT, Firmware TEXT, TableName TEXT, Type INTEGER, Visible INTEGER);
-INSERT INTO Model VALUES ('qj', 'Vantor QJ', 'KRM0495', '', 'TCam', 0, 1);
-CREATE TABLE TCam (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, MaximumValue INTEGER, MinimumValue INTEGER);
-INSERT INTO TCam VALUES ('Gain', 1, 1, 3, 0);
-)";
+#ifndef VIMCO_SHIPPED_MODEL_DB
+#error "the benchmark reads the model database the build ships"
+#endif
 
 using Field = std::int32_t CAMERA_MODE_STRUCT::*;
 const Field kModeFields[] = {
@@ -122,12 +123,36 @@ Figure Measure(sim::VexolDevice& device, CZentaQVApp& app, const std::function<b
     return f;
 }
 
-void Print(const char* what, int baud, const Figure& f)
+// Runs one worker operation as the program requests it and pumps the application thread (which
+// serves the worker's model lookups) until the operation's result arrives.
+Figure MeasureWorker(sim::VexolDevice& device, CZentaQVApp& app, CWorkerThread& worker, int operation, int argument,
+                     const std::function<bool()>& done)
+{
+    bool finished = false;
+    bool result = false;
+    app.SetAppMessageHandler(WM_APP_WORKER, [&](WPARAM, LPARAM ok) {
+        finished = true;
+        result = ok != 0;
+    });
+    return Measure(device, app,
+                   [&] {
+                       worker.PostThreadMessage(WM_APP_WORKER, WPARAM(operation), LPARAM(argument));
+                       while (!finished && app.PumpMessage()) {
+                       }
+                       return result;
+                   },
+                   done);
+}
+
+bool Met(const Figure& f, int baud) { return f.ok && f.seconds <= 1.5 * double(f.bytes) * 10.0 / baud; }
+
+void Print(const char* what, const char* path, int baud, const Figure& f)
 {
     const double wire = double(f.bytes) * 10.0 / baud;
     const double ratio = wire > 0 ? f.seconds / wire : 0;
-    std::printf("%-9s %6d baud: %-8s %6lld bytes, wire %6.2f s, measured %6.2f s, ratio %4.2f %s\n", what, baud,
-                f.ok ? "complete" : "FAILED", f.bytes, wire, f.seconds, ratio, ratio <= 1.5 ? "(aim 1.5: met)" : "(aim 1.5: MISSED)");
+    std::printf("%-9s %-10s %6d baud: %-8s %6lld bytes, wire %6.2f s, measured %6.2f s, ratio %4.2f %s\n", what, path,
+                baud, f.ok ? "complete" : "FAILED", f.bytes, wire, f.seconds, ratio,
+                Met(f, baud) ? "(aim 1.5: met)" : "(aim 1.5: MISSED)");
 }
 
 } // namespace
@@ -156,11 +181,13 @@ int main(int argc, char** argv)
         SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
         app.SetConnectionMode(CZentaQVApp::kModeSerial);
         app.m_hMainWnd = &g_mainWindow;
-        CDeviceSide side{testsupport::RigOptions()};
+        CDeviceSide side{testsupport::RigOptions(true)};
         CDeviceSession& session = side.Session();
         CConfigImage& image = side.Image();
-        session.SetDatabasePath(testsupport::WriteModelDatabase(dir, kModels));
+        session.SetDatabasePath(VIMCO_SHIPPED_MODEL_DB);
         testsupport::SetConnectedIdentity(session, 2, "KRM0495");
+        // As the connection does: the online defaults bind the model row.
+        image.SetDefaults(true);
 
         sim::VexolDevice device;
         std::string error;
@@ -178,15 +205,25 @@ int main(int argc, char** argv)
         }
 
         FillOffline(image.CameraBlock(false));
-        const int commitsBefore = Commits(device);
+        int commitsBefore = Commits(device);
         const Figure up = Measure(device, app, [&] { return image.UploadAll(true); },
                                   [&] { return Commits(device) > commitsBefore; });
         std::memset(&image.CameraBlock(false), 0, sizeof(CAMERA_SETTINGS_STRUCT));
-        const Figure down = Measure(device, app, [&] { return image.DownloadAll(true, false); }, [] { return true; });
-        Print("upload", baud, up);
-        Print("download", baud, down);
-        allMet = allMet && up.ok && down.ok && up.seconds <= 1.5 * up.bytes * 10.0 / baud &&
-                 down.seconds <= 1.5 * down.bytes * 10.0 / baud;
+        const Figure down = Measure(device, app, [&] { return image.DownloadAll(true, true); }, [] { return true; });
+
+        std::memset(&image.CameraBlock(false), 0, sizeof(CAMERA_SETTINGS_STRUCT));
+        const Figure programDown =
+            MeasureWorker(device, app, *side.Worker(), CWorkerThread::kOpReload, 11, [] { return true; });
+        FillOffline(image.CameraBlock(false));
+        commitsBefore = Commits(device);
+        const Figure programUp = MeasureWorker(device, app, *side.Worker(), CWorkerThread::kOpUploadAll, 1,
+                                               [&] { return Commits(device) > commitsBefore; });
+
+        Print("upload", "app thread", baud, up);
+        Print("upload", "program", baud, programUp);
+        Print("download", "app thread", baud, down);
+        Print("download", "program", baud, programDown);
+        allMet = allMet && Met(up, baud) && Met(down, baud) && Met(programUp, baud) && Met(programDown, baud);
 
         app.m_bShuttingDown = true;
         app.StopTransport();

@@ -53,6 +53,9 @@ public:
     virtual void* MainWindow() const = 0;
     // True while the main dialog exists (its window or its object).
     virtual bool MainDialogExists() const = 0;
+    // True while the main dialog shows a dialog of its own or a message dialog; callable from any
+    // thread.
+    virtual bool MainDialogShowsDialog() const { return false; }
 
     // ---- The device side's shared objects ----------------------------------------------------
     virtual CMessageQueue* Queue() const = 0;

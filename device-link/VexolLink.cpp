@@ -66,6 +66,7 @@ void CVexolLink::ResetState()
     m_hasLastSend = false;
     m_flow.xoffReceived = false;
     m_pollDue = false;
+    m_hasPolledRequest = false;
     m_awaitingAnswer = false;
     m_hasPollTime = false;
     m_pollCount = 0;

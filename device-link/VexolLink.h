@@ -147,6 +147,10 @@ private:
 
     // Multipoint state.
     BYTE m_address = 0;
+    // The request whose reply the status polls ask for (the one the device took last).
+    bool m_hasPolledRequest = false;
+    int m_polledGroup = 0;
+    int m_polledRegister = -1;
     bool m_pollDue = false;
     bool m_awaitingAnswer = false;
     bool m_hasPollTime = false;

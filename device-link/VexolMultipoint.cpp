@@ -30,6 +30,9 @@ CString HexLine(const char* prefix, const BYTE* bytes, int length)
     return CString(prefix) + HexForLog(bytes, length, shown);
 }
 
+// The register a request or reply names (its first two bytes); -1 when too short to name one.
+int MessageRegister(const BYTE* bytes, int length) { return length >= 2 ? (bytes[0] << 8) | bytes[1] : -1; }
+
 } // namespace
 
 bool CVexolLink::MultipointQueueTx(const BYTE* bytes, int length, int group)
@@ -79,6 +82,9 @@ bool CVexolLink::MultipointReceive(BYTE* buffer, int& length, int& group)
             LogText(HexLine("Rx - ", raw, count));
             if (m_awaitingAnswer) {
                 // The device took the request: poll for its reply.
+                m_hasPolledRequest = true;
+                m_polledGroup = m_txGroup;
+                m_polledRegister = MessageRegister(m_txPayload, m_txLength);
                 m_pollDue = true;
                 m_awaitingAnswer = false;
                 m_txPending = false;
@@ -97,12 +103,23 @@ bool CVexolLink::MultipointReceive(BYTE* buffer, int& length, int& group)
         }
         LogText(HexLine("Rx - ", raw, count));
         if (!CMessageQueue::IsEventMessage(frame.payload, frame.payloadLength)) {
-            // A reply ends the polling for it. It answers the pending request only once that
-            // request has gone out; a request still waiting to be sent goes out as it is. An event
-            // never answers a request.
-            m_pollDue = false;
-            m_hasPollTime = false;
-            if (!m_txPending || m_txSent) {
+            // A reply completes only its own request, named by its group and echoed register: the
+            // late reply of a request the device took earlier must not end the repeats of the
+            // request sent since, nor the polls for another's reply. A reply too short to name its
+            // register ends the polling, as nothing better can be told. An event never answers.
+            const int reg = MessageRegister(frame.payload, frame.payloadLength);
+            const bool named = reg >= 0;
+            const bool answersPolled =
+                m_hasPolledRequest && (!named || (frame.group == m_polledGroup && reg == m_polledRegister));
+            // The same register asked twice: the polled request, taken first, answers first.
+            const bool answersPending = !answersPolled && m_txPending && m_txSent && named &&
+                                        frame.group == m_txGroup && reg == MessageRegister(m_txPayload, m_txLength);
+            if (answersPolled || (answersPending && !m_hasPolledRequest)) {
+                m_pollDue = false;
+                m_hasPollTime = false;
+                m_hasPolledRequest = false;
+            }
+            if (answersPending) {
                 m_retransmit = false;
                 m_retryCount = 0;
                 ClearTx();
@@ -153,6 +170,7 @@ void CVexolLink::MultipointTxStep()
             m_pollCount = 0;
             m_pollDue = false;
             m_hasPollTime = false;
+            m_hasPolledRequest = false;
         }
         if (!m_awaitingAnswer && m_hasLastSend && now - m_lastSendTime > kEventPollIntervalMs)
             m_eventPollDue = true;

@@ -8,6 +8,10 @@ CVimcoCommThread::~CVimcoCommThread() = default;
 
 void CVimcoCommThread::PostConnectionState()
 {
+    if (m_bHoldConnectedUnderDialog && IsConnected() && m_pApp && m_pApp->MainDialogShowsDialog()) {
+        m_bPostPending = true;
+        return;
+    }
     if (m_pApp && m_pApp->PostMainDialogMessage(WM_APP_CONNECTION, IsConnected() ? 1 : 0, 0))
         m_bPostPending = false;
     else

@@ -45,6 +45,9 @@ protected:
 
     IAppServices* m_pApp;
     bool m_bPostPending = false;
+    // The video-line transport holds a "connected" notice back while the main dialog shows a
+    // dialog, so the reconnection never starts under it; "disconnected" is never held back.
+    bool m_bHoldConnectedUnderDialog = false;
 
 private:
     std::shared_ptr<std::atomic<bool>> m_connected;

@@ -42,6 +42,7 @@ IVideoLineSession* VideoLineSession() { return g_session.load(); }
 
 CZentaThread::CZentaThread(platform::UsbDeviceFactory factory)
 {
+    m_bHoldConnectedUnderDialog = true;
     m_z.box.factory = std::move(factory);
     // The library's diagnostics belong in the trace file, and only while tracing is on.
     m_z.gen.print = [this](const char* text) {

@@ -19,9 +19,38 @@
 #include "platform/Profile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <initializer_list>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 using session::IsTarnType;
+
+// The rows of the bound configuration table by setting name (lower case: the names compare
+// without regard to case, as the database does). Filled on the first lookup, forgotten by the
+// next model lookup; the lock guards it between the worker and the application thread.
+struct CDeviceSession::ConfigTableRows
+{
+    std::mutex mutex;
+    bool filled = false;
+    CString table;
+    std::unordered_map<std::string, ConfigEntry> rows;
+
+    static std::string Key(const char* name)
+    {
+        std::string key = name ? name : "";
+        for (char& c : key)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return key;
+    }
+    void Forget()
+    {
+        std::lock_guard lock(mutex);
+        filled = false;
+        rows.clear();
+    }
+};
 
 namespace {
 
@@ -118,6 +147,7 @@ constexpr DisplayName kDisplayNames[] = {
 
 CDeviceSession::CDeviceSession()
 {
+    m_pConfigRows = std::make_unique<ConfigTableRows>();
     m_pQueue = std::make_unique<CMessageQueue>();
     m_pImage = std::make_unique<CConfigImage>(this);
     m_pImageHost = std::make_unique<CSessionImageHost>(*this);
@@ -266,6 +296,7 @@ void CDeviceSession::BeginDownload()
 
 void CDeviceSession::UnbindConfigTable()
 {
+    m_pConfigRows->Forget();
     m_strConfigTable.Empty();
     if (m_bConfigSetOpen) {
         m_configSet.Close();
@@ -360,6 +391,8 @@ void CDeviceSession::FindModel(bool online)
     }
     const CString model = ModelOf(online);
     CString firmware = FirmwareOf(online);
+    // A model lookup reads the configuration table afresh at the next setting lookup.
+    m_pConfigRows->Forget();
     try {
         CString table;
         for (;;) {
@@ -399,28 +432,52 @@ void CDeviceSession::FindModel(bool online)
 
 bool CDeviceSession::GetConfigEntry(const char* settingName, ConfigEntry& out)
 {
-    if (m_strConfigTable.IsEmpty())
+    const CString table = m_strConfigTable;
+    if (table.IsEmpty())
         return false;
+    ConfigTableRows& cache = *m_pConfigRows;
+    const std::string key = ConfigTableRows::Key(settingName);
+    auto answer = [&]() {
+        const auto it = cache.rows.find(key);
+        if (it == cache.rows.end())
+            return false;
+        out = it->second;
+        return true;
+    };
+    {
+        std::lock_guard lock(cache.mutex);
+        if (cache.filled && cache.table == table)
+            return answer();
+    }
+    // The whole table in one read (through the application thread when called elsewhere); the
+    // first row of a name counts, as a lookup by that name would find it.
+    std::unordered_map<std::string, ConfigEntry> rows;
     try {
-        m_configSet.m_strFilter = "[ConfigName] = " + platform::dao::QuoteLiteral(settingName ? settingName : "");
+        m_configSet.m_strFilter.Empty();
         if (!m_bConfigSetOpen) {
             m_configSet.m_strDatabasePath = m_strDatabasePath;
-            m_configSet.m_strTableName = m_strConfigTable;
+            m_configSet.m_strTableName = table;
             m_configSet.Open();
             m_bConfigSetOpen = true;
         }
         m_configSet.Requery();
-        if (m_configSet.IsBOF() || m_configSet.IsEOF())
-            return false;
-        out.DefaultValue = m_configSet.m_DefaultValue;
-        out.State = m_configSet.m_State;
-        out.MaximumValue = m_configSet.m_MaximumValue;
-        out.MinimumValue = m_configSet.m_MinimumValue;
-        return true;
+        for (; !m_configSet.IsEOF(); m_configSet.MoveNext()) {
+            ConfigEntry entry;
+            entry.DefaultValue = m_configSet.m_DefaultValue;
+            entry.State = m_configSet.m_State;
+            entry.MaximumValue = m_configSet.m_MaximumValue;
+            entry.MinimumValue = m_configSet.m_MinimumValue;
+            rows.emplace(ConfigTableRows::Key(m_configSet.m_ConfigName.c_str()), entry);
+        }
     } catch (const CDaoException& e) {
         ReportDatabaseError(e);
         return false;
     }
+    std::lock_guard lock(cache.mutex);
+    cache.rows = std::move(rows);
+    cache.table = table;
+    cache.filled = true;
+    return answer();
 }
 
 void CDeviceSession::ServiceRecordsetRequest(WPARAM request, LPARAM recordset)

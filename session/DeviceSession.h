@@ -310,4 +310,9 @@ private:
     std::atomic<bool> m_bModelSetOpen{false};
     CConfigSet m_configSet;
     std::atomic<bool> m_bConfigSetOpen{false};
+    // The bound configuration table, read whole at the first lookup after a model lookup: every
+    // later lookup, from any thread, is answered from it without a trip to the database (and,
+    // from the worker, to the application thread).
+    struct ConfigTableRows;
+    std::unique_ptr<ConfigTableRows> m_pConfigRows;
 };

@@ -25,6 +25,17 @@ bool ShuttingDown()
 
 CDaoException ShutdownError() { return CDaoException(kDaoErrNotOpen, "The program is shutting down."); }
 
+// One poll of a waiting caller: at most kPollMs, ended at once when the handler has served the
+// request (Serve notifies the clock), so a lookup from the worker costs the handler's time, not a
+// tick. True when served.
+bool WaitServed(const std::atomic<bool>& busy, int polls = 1)
+{
+    return platform::PollUntil([&busy] { return !busy.load(); }, kPollMs, polls);
+}
+
+// Wakes the caller waiting in WaitServed.
+void NotifyServed() { platform::CurrentClock().Notify(); }
+
 } // namespace
 
 bool IsApplicationThread()
@@ -68,6 +79,7 @@ bool CModelSet::Serve(WPARAM request)
     }
     m_wait = RecordsetWait::Nothing;
     m_bBusy = false;
+    NotifyServed();
     return true;
 }
 
@@ -85,7 +97,7 @@ void CModelSet::Open(int openType, const char* sql, int options)
     }
     PostRequest(0, 0);
     while (m_bBusy && !ShuttingDown())
-        Sleep(kPollMs);
+        WaitServed(m_bBusy);
     std::lock_guard lock(m_serveMutex);
     const bool served = !m_bBusy;
     m_wait = RecordsetWait::Nothing;
@@ -110,8 +122,7 @@ void CModelSet::Requery()
         m_bBusy = true;
     }
     PostRequest(1, 0);
-    for (int i = 0; i < kModelRequeryPolls && m_bBusy; ++i)
-        Sleep(kPollMs);
+    WaitServed(m_bBusy, kModelRequeryPolls);
     std::lock_guard lock(m_serveMutex);
     // Not served in time: the caller goes on with the rows the recordset holds now, and the late
     // request finds nobody waiting.
@@ -166,6 +177,7 @@ void CConfigSet::Serve(WPARAM request)
     }
     m_wait = RecordsetWait::Nothing;
     m_bBusy = false;
+    NotifyServed();
 }
 
 void CConfigSet::Open(int openType, const char* sql, int options)
@@ -183,8 +195,7 @@ void CConfigSet::Open(int openType, const char* sql, int options)
     // The open request is followed by requery requests until the open has been served.
     PostRequest(0, 1);
     while (m_bBusy && !ShuttingDown()) {
-        Sleep(kPollMs);
-        if (m_bBusy)
+        if (!WaitServed(m_bBusy))
             PostRequest(1, 1);
     }
     std::lock_guard lock(m_serveMutex);
@@ -209,9 +220,10 @@ void CConfigSet::Requery()
         m_wait = RecordsetWait::Requery;
         m_bBusy = true;
     }
+    // The request is posted again every poll until served; a served one ends the wait at once.
     while (m_bBusy && !ShuttingDown()) {
         PostRequest(1, 1);
-        Sleep(kPollMs);
+        WaitServed(m_bBusy);
     }
     std::lock_guard lock(m_serveMutex);
     const bool served = !m_bBusy;

@@ -113,9 +113,10 @@ void CDeviceSession::OnBootloaderReport(bool inLoader)
     }
     bool start = Control().GetFirmwareUploader()->IsArmed();
     if (!start) {
-        const int code = GetInterruptedFirmwareCode();
-        // The fixed cameras' paged images resume through the same stored image.
-        start = code == 0 || IsPagedCameraCode(code) ? Control().ResumeFirmwareUpload() : true;
+        // Whatever the device's interrupted-firmware code (0, a paged camera's, or one we do not
+        // know), nothing is open yet: the upload resumes with the stored image. Starting the
+        // transfer without it would fail at once, say nothing and leave the device in its loader.
+        start = Control().ResumeFirmwareUpload();
     }
     if (start)
         RequestWorkerOperation(CWorkerThread::kOpFirmware, 0);

@@ -161,6 +161,7 @@ CQVDlg::~CQVDlg()
     CZentaQVApp* app = theApp();
     if (app && app->m_pMainDlg == this) {
         app->SetStatusSink(nullptr);
+        app->SetMainDialogShowsDialog(nullptr);
         app->m_pMainDlg = nullptr;
         app->m_hMainWnd = nullptr;
     }
@@ -268,6 +269,7 @@ BOOL CQVDlg::OnInitDialog()
     if (app) {
         app->m_pMainDlg = this;
         app->m_hMainWnd = m_hWnd;
+        app->SetMainDialogShowsDialog([this] { return IsModalDialogOpen(); });
         app->SetStatusSink([this](const CString& line) { AddStatusLine(line, false); });
     }
     // A page that replaced what the pages show (an offline mode restore) has the page chosen anew.
@@ -540,6 +542,7 @@ void CQVDlg::CloseMainDialog()
     CZentaQVApp* app = theApp();
     if (app && app->m_pMainDlg == this) {
         app->SetStatusSink(nullptr);
+        app->SetMainDialogShowsDialog(nullptr);
         app->m_pMainDlg = nullptr;
         app->m_hMainWnd = nullptr;
     }

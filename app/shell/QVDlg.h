@@ -155,7 +155,7 @@ public:
     bool SelectAllToggle() const { return m_bSelectAll; }
 
     // Flags other dialogs and pages read.
-    bool m_bModalDialogOpen = false;
+    std::atomic<bool> m_bModalDialogOpen{false}; // read by the video-line transport too
     bool m_bLeftButtonDown = false;
     // A dialog of the main dialog or a message dialog is open.
     bool IsModalDialogOpen() const override;

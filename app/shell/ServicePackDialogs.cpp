@@ -357,14 +357,17 @@ void CTarnSelectFirmwareUploadDlg::ApplyLinkedSelection(bool bootUpgrade)
         const int result = choice.Result;
         int check = 0;
         bool enabled = false;
+        const bool upgrades = result == TarnImageNewer || result == TarnImageNewerNoVersion;
         if (IsBootComponent(table->States[i].Code)) {
+            // Each boot entry by its own state: one that the package would take back or leave as
+            // it is stays unticked, so an older boot image goes only with the downgrade question.
             if (inPackage) {
-                check = bootUpgrade ? 1 : 0;
+                check = bootUpgrade && upgrades ? 1 : 0;
                 enabled = result != TarnImageNewerNoVersion;
             }
         } else {
             enabled = !bootUpgrade && inPackage && result != TarnImageNewerNoVersion;
-            check = !bootUpgrade && inPackage && (result == TarnImageNewer || result == TarnImageNewerNoVersion) ? 1 : 0;
+            check = !bootUpgrade && inPackage && upgrades ? 1 : 0;
         }
         choice.Selected = BYTE(check);
         if (m_list.m_hWnd) {
@@ -386,8 +389,13 @@ LRESULT CTarnSelectFirmwareUploadDlg::OnCheckToggled(WPARAM row, LPARAM state)
         return 0;
     TarnComponentChoice& choice = table->Choices[row];
     choice.Selected = state != 0 ? 1 : 0;
-    if (IsBootComponent(table->States[row].Code))
+    if (IsBootComponent(table->States[row].Code)) {
         ApplyLinkedSelection(choice.Selected != 0);
+        // The row the user ticked keeps the tick, a downgrade included (it is asked about below).
+        choice.Selected = state != 0 ? 1 : 0;
+        if (m_list.m_hWnd)
+            m_list.SetCheckbox(int(row), 0, choice.Selected);
+    }
     if (choice.Result == TarnImageNewer && !choice.Selected)
         Ask(kWarning, kButtonsOk, 2273, 0);
     else if (choice.Result == TarnImageOlder && choice.Selected)

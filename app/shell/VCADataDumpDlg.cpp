@@ -9,9 +9,11 @@
 #include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTBitmapButton.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace vcadump {
@@ -178,7 +180,6 @@ constexpr int kLower = 1822, kUpper = 1821, kUploadLine = 1815, kFirstUploadFiel
               kConvert = 1844, kClose = 1814;
 constexpr int kAnalyticsBoard = 801;
 constexpr COLORREF kLogButtonBack = 0x9C6435;
-constexpr DWORD kCloseWaitMs = 1000;
 const char* const kNotations[] = {"Unsigned", "Signed", "Hex", "Float"};
 
 void fillNotations(CComboWrapper& combo)
@@ -202,6 +203,23 @@ CString editText(CEditWrapper& edit)
     CString text;
     edit.GetEditText(text);
     return text;
+}
+
+// A log field as written: one holding the separator, a quote or a line break is quoted, its
+// quotes doubled, so the file opens in a spreadsheet as it was written.
+CString logField(const CString& text, const char* separator)
+{
+    const std::string raw = text.c_str();
+    if (raw.find(separator) == std::string::npos && raw.find_first_of("\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : raw) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return CString(quoted.c_str());
 }
 
 } // namespace
@@ -392,6 +410,8 @@ void CTarnVCADataDumpDlg::InsertRow(CListCtrl& list, const CString& first, const
     list.InsertItem(0, first.c_str());
     for (int i = 0; i < 4; ++i)
         list.SetItemText(0, i + 1, texts[i].c_str());
+    while (list.GetItemCount() > kMaxRows)
+        list.DeleteItem(list.GetItemCount() - 1);
 }
 
 void CTarnVCADataDumpDlg::OnSend()
@@ -428,12 +448,12 @@ void CTarnVCADataDumpDlg::OnSend()
         InsertRow(m_lower, "*", &m_uploadTexts[4]);
     }
     if (m_bLogging && m_pLog) {
-        const CString separator = m_bCommaFormat ? "," : "    ";
-        CString line = "*" + separator;
+        const char* separator = m_bCommaFormat ? "," : "    ";
+        CString line = CString("*") + separator;
         for (const CString& text : m_uploadTexts)
-            line += text + separator;
-        WriteLogLine("");
-        WriteLogLine(line);
+            line += logField(text, separator) + separator;
+        if (WriteLogLine(""))
+            WriteLogLine(line);
     }
     if (m_thread.joinable())
         m_thread.join();
@@ -448,15 +468,24 @@ void CTarnVCADataDumpDlg::RunDump()
         std::array<BYTE, kBlockSize> reply{};
         int length = 0;
         if (components.ExchangeTarnDataDump(m_uploadBlock.data(), kBlockSize, reply.data(), kBlockSize, &length)) {
-            {
-                std::lock_guard lock(m_replyMutex);
-                m_replies.push_back(reply);
+            if (length >= kBlockSize) {
+                {
+                    std::lock_guard lock(m_replyMutex);
+                    m_replies.push_back(reply);
+                }
+                ::PostMessage(window, WM_DUMP_REPLY, 0, 0);
+            } else {
+                // A short reply holds no eight words: showing its missing bytes as zeros would
+                // show values the board never sent.
+                CString line;
+                line.Format("VCA data dump: a reply of %d bytes, %d expected; no row.", length, kBlockSize);
+                m_pSession->PostStatusLine(line, true);
             }
-            ::PostMessage(window, WM_DUMP_REPLY, 0, 0);
         }
         const int left = --m_nRemaining;
         ::PostMessage(window, WM_DUMP_REMAINING, WPARAM(left), 0);
-        Sleep(DWORD(m_nDelay.load()));
+        // The pause between cycles; Stop ends it at once.
+        platform::PollUntil([this] { return m_bStop.load(); }, DWORD(m_nDelay.load()), 1);
     }
     m_nRemaining = 0;
     ::PostMessage(window, WM_DUMP_ENDED, 0, 0);
@@ -486,10 +515,10 @@ LRESULT CTarnVCADataDumpDlg::OnReply(WPARAM, LPARAM)
         InsertRow(m_lower, number, &texts[4]);
     }
     if (m_bLogging && m_pLog) {
-        const CString separator = m_bCommaFormat ? "," : "    ";
+        const char* separator = m_bCommaFormat ? "," : "    ";
         CString line = number + separator;
         for (const CString& text : texts)
-            line += text + separator;
+            line += logField(text, separator) + separator;
         WriteLogLine(line);
     }
     ++m_nRow;
@@ -538,38 +567,58 @@ bool CTarnVCADataDumpDlg::OpenLogFile()
     }
     if (m_strLogFileName.IsEmpty())
         return false;
-    m_pLog = std::fopen(m_strLogFileName.c_str(), "wb");
-    if (!m_pLog)
+    // An existing log is appended to, never emptied; only a new (empty) file gets the header.
+    m_pLog = std::fopen(m_strLogFileName.c_str(), "ab");
+    if (!m_pLog) {
+        CString line;
+        line.Format("VCA data dump: the log file %s could not be opened (%s); the run goes on without it.",
+                    m_strLogFileName.c_str(), std::strerror(errno));
+        if (m_pSession)
+            m_pSession->PostStatusLine(line, true);
         return false;
+    }
     m_strLogPath = m_strLogFileName;
     m_bCommaFormat = m_strLogFileName.Right(3) == "csv";
-    return true;
+    std::fseek(m_pLog, 0, SEEK_END);
+    return std::ftell(m_pLog) == 0;
 }
 
-void CTarnVCADataDumpDlg::WriteLogLine(const CString& line)
+bool CTarnVCADataDumpDlg::WriteLogLine(const CString& line)
 {
     if (!m_pLog)
-        return;
-    std::fputs(line.c_str(), m_pLog);
-    std::fputs("\r\n", m_pLog);
-    std::fflush(m_pLog);
+        return false;
+    // The file holds Windows-1252 text, as every text file of the program.
+    const std::string bytes = line.ToWindows1252();
+    if (std::fputs(bytes.c_str(), m_pLog) >= 0 && std::fputs("\r\n", m_pLog) >= 0 && std::fflush(m_pLog) == 0)
+        return true;
+    // A log that cannot be written is given up, and the user is told: the rows stop going there.
+    CString text;
+    text.Format("VCA data dump: the log file %s could not be written (%s); logging stopped.", m_strLogPath.c_str(),
+                std::strerror(errno));
+    std::fclose(m_pLog);
+    m_pLog = nullptr;
+    m_strLogPath.Empty();
+    if (m_pSession)
+        m_pSession->PostStatusLine(text, true);
+    return false;
 }
 
 void CTarnVCADataDumpDlg::WriteLogHeader()
 {
-    WriteLogLine("KORVO Security Systems");
-    WriteLogLine("");
-    WriteLogLine(m_pSession ? m_pSession->GetModelDisplayName(m_pSession->GetOnlineModel(), true) : CString());
-    WriteLogLine("");
-    WriteLogLine("Data Dump Log");
-    WriteLogLine("");
-    WriteLogLine(CString("Count") + (m_bCommaFormat ? "," : "\t\t\t") + "Download Words");
+    const char* separator = m_bCommaFormat ? "," : "\t\t\t";
+    const CString model = m_pSession ? m_pSession->GetModelDisplayName(m_pSession->GetOnlineModel(), true) : CString();
+    const CString lines[] = {"KORVO Security Systems", "", logField(model, separator), "", "Data Dump Log", "",
+                             CString("Count") + separator + "Download Words"};
+    for (const CString& line : lines)
+        if (!WriteLogLine(line))
+            return;
 }
 
 void CTarnVCADataDumpDlg::OnStop()
 {
     m_nDelay = 0;
     m_bStop = true;
+    platform::CurrentClock().Notify(); // ends the pause between cycles
 }
 
 void CTarnVCADataDumpDlg::OnBrowse()
@@ -605,10 +654,10 @@ void CTarnVCADataDumpDlg::ClearLists()
 
 void CTarnVCADataDumpDlg::CloseDump()
 {
+    // No run is in progress: its thread has ended, so nothing is left to wait for.
     m_bStop = true;
     if (m_thread.joinable())
         m_thread.join();
-    Sleep(DWORD(m_nDelay.load()) + kCloseWaitMs);
     if (m_pLog) {
         std::fclose(m_pLog);
         m_pLog = nullptr;

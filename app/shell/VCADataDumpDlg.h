@@ -84,6 +84,8 @@ public:
     bool IsRunning() const { return m_bRunning; }
     bool AnalyticsBoardFound() const { return m_bBoardFound; }
     bool LogFileOpen() const { return m_pLog != nullptr; }
+    // Each list keeps this many rows, the newest: a long run must not grow them without end.
+    static constexpr int kMaxRows = 1000;
     CListCtrl& UpperList() { return m_upper; }
     CListCtrl& LowerList() { return m_lower; }
     CEditWrapper& UploadField(int i) { return m_uploadFields[std::size_t(i)]; }
@@ -102,7 +104,8 @@ private:
     void LockControls(bool running);
     bool OpenLogFile();
     void WriteLogHeader();
-    void WriteLogLine(const CString& line);
+    // Writes one line; false (the log given up and the user told) when the write fails.
+    bool WriteLogLine(const CString& line);
     void CloseDump();
     void RunDump();
     void InsertRow(CListCtrl& list, const CString& first, const CString* texts);

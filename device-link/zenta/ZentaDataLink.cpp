@@ -449,8 +449,14 @@ BYTE ZD_DataRx(ZentaNode& z)
                         c.frameReceived = true;
                     }
                     if (r == Z_ERROR) {
+                        // The frame passed every check of the link but nobody above takes it (its
+                        // socket is closed): it is dropped and counted, and still acknowledged,
+                        // or the sender would repeat it and hold its buffer, and with it every
+                        // other connection of the channel, for as long as the repeats go on.
                         z.iface.lastError = kErrRefused;
-                    } else if (s.seq) {
+                        ++z.dl.undeliverable;
+                    }
+                    if (s.seq) {
                         ZD_TxAck(z, static_cast<BYTE>(ch), source, s.seq);
                         if (ma)
                             z.dl.maRxSeq[source] = nextExpected;

@@ -113,6 +113,8 @@ struct ZDataLinkState
     int ackCount = 0;
     BYTE pollLatest = 0;
     BYTE pollCompletion = 0;
+    // Frames that passed the link's checks but that the transport could not deliver (dropped).
+    unsigned undeliverable = 0;
 };
 
 // General and application layers.

@@ -12,7 +12,10 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -247,4 +250,46 @@ TEST_F(ModelLookup, AModelRequeryNotServedWithinTwoSecondsReturnsToItsCaller)
     Pump();
     ASSERT_TRUE(session.GetConfigEntry("ALCLevel", entry));
     EXPECT_EQ(entry.DefaultValue, 10);
+}
+
+TEST_F(ModelLookup, AfterTheFirstLookupTheWorkerNeedsNoTripToTheApplicationThread)
+{
+    Bind(2, "KRM0335", "4.5");
+    // The first lookup from another thread reads the table through the application thread.
+    ConfigEntry entry;
+    std::atomic<bool> done{false};
+    std::thread first([&] {
+        session.GetConfigEntry("ALCLevel", entry);
+        done = true;
+    });
+    while (!done)
+        app.PumpPending();
+    first.join();
+    EXPECT_EQ(entry.DefaultValue, 10);
+
+    // Later lookups are answered at once, with nobody serving the application thread.
+    std::promise<std::vector<bool>> answers;
+    auto result = answers.get_future();
+    std::thread later([&] {
+        ConfigEntry e;
+        std::vector<bool> found;
+        found.push_back(session.GetConfigEntry("whitebalance", e) && e.State == 0);
+        found.push_back(session.GetConfigEntry("ALCLEVEL", e) && e.MaximumValue == 20);
+        found.push_back(session.GetConfigEntry("NoSuchSetting", e));
+        answers.set_value(found);
+    });
+    const bool answered = result.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    while (!answered && later.joinable() && result.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        app.PumpPending();  // release the thread so the test can end
+    later.join();
+    ASSERT_TRUE(answered) << "a later lookup waited for the application thread";
+    EXPECT_EQ(result.get(), (std::vector<bool>{true, true, false}));
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, PM_NOREMOVE)) << "no request was posted";
+
+    // A new model lookup reads the table afresh.
+    Bind(2, "KRM0335", "4.51");
+    ASSERT_TRUE(session.GetConfigEntry("ALCLevel", entry));
+    EXPECT_EQ(entry.DefaultValue, 11);
+    EXPECT_FALSE(session.GetConfigEntry("WhiteBalance", entry));
 }

@@ -21,11 +21,24 @@ void BootLoaderDevice::CutAfterBlocks(int blocks)
     m_cutAfter = blocks;
 }
 
+void BootLoaderDevice::CutAtFinish()
+{
+    std::lock_guard lock(m_mutex);
+    m_cutAtFinish = true;
+}
+
+void BootLoaderDevice::SetInterruptedCode(int code)
+{
+    std::lock_guard lock(m_mutex);
+    m_interruptedCode = code;
+}
+
 void BootLoaderDevice::Restore()
 {
     std::lock_guard lock(m_mutex);
     m_cut = false;
     m_cutAfter = -1;
+    m_cutAtFinish = false;
 }
 
 BootLoaderDevice::State BootLoaderDevice::Snapshot()
@@ -45,10 +58,33 @@ bool BootLoaderDevice::Handle(int group, const std::uint8_t* request, int length
     const int count = length - 3;
     const int word = count >= 2 ? (payload[0] << 8) | payload[1] : 0;
 
+    // The loader starts over: nothing erased, no block size, count or checksum yet.
+    auto startOver = [this] {
+        m_erased = false;
+        m_blocksTaken = 0;
+        m_state.blockSize = -1;
+        m_state.blockCount = -1;
+        m_state.checksum = -1;
+    };
+    auto erased = [this] {
+        m_erased = true;
+        m_verifyAsked = false;
+        m_blocksTaken = 0;
+        m_state.checksum = -1;
+        m_busyLeft = m_busyPolls;
+    };
+
     switch (reg) {
+    case 0x101:
+        if (m_interruptedCode < 0)
+            return false;
+        reply = WordReply(reg, m_interruptedCode);
+        return true;
     case 0x185:
         if (type == 0x02) {
             ++m_state.bootRequests;
+            if (word != 0 && !m_state.inLoader)
+                startOver();
             m_state.inLoader = word != 0;
             m_state.leftLoader = false;
         }
@@ -66,12 +102,12 @@ bool BootLoaderDevice::Handle(int group, const std::uint8_t* request, int length
             ++m_state.eraseAll;
             m_state.data.clear();
             m_state.pages.clear();
-            m_busyLeft = m_busyPolls;
+            erased();
             return false;
         }
         if (type == 0x80) {  // erase one sector
             m_state.erasedSectors.push_back(word);
-            m_busyLeft = m_busyPolls;
+            erased();
             reply = WordReply(reg, word);
             return true;
         }
@@ -89,6 +125,14 @@ bool BootLoaderDevice::Handle(int group, const std::uint8_t* request, int length
             }
             if (m_cutAfter > 0)
                 --m_cutAfter;
+            // Out of order: outside the loader, before the erase, longer than the block size
+            // set, or beyond the block count set.
+            if (!m_state.inLoader || !m_erased || (m_state.blockSize > 0 && count > m_state.blockSize) ||
+                (m_state.blockCount >= 0 && m_blocksTaken >= m_state.blockCount)) {
+                ++m_state.refusedBlocks;
+                return false;
+            }
+            ++m_blocksTaken;
             m_state.data.insert(m_state.data.end(), payload, payload + count);
             if (m_state.pages.empty() || m_state.pages.back().first != m_writeAddress)
                 m_state.pages.emplace_back(m_writeAddress, Bytes{});
@@ -106,8 +150,13 @@ bool BootLoaderDevice::Handle(int group, const std::uint8_t* request, int length
         return true;
     case 0x187:
         // A Tarn dome's sub-component selection: the loader that follows is that sub-component's.
-        if (type == 0x02)
+        // Another sub-component's loader starts from nothing; selecting the same one again (as
+        // the ready polls do) changes nothing.
+        if (type == 0x02) {
+            if (word != m_state.selectedComponent)
+                startOver();
             m_state.selectedComponent = word;
+        }
         reply = WordReply(reg, word);
         return true;
     case 0x182:
@@ -119,14 +168,22 @@ bool BootLoaderDevice::Handle(int group, const std::uint8_t* request, int length
         reply = WordReply(reg, word);
         return true;
     case 0x186:
-        if (type == 0x02)
+        if (type == 0x02 && m_cutAtFinish && word != 0) {
+            m_cut = true;
+            return false;
+        }
+        if (type == 0x02) {
             m_state.checksum = word;
-        else if (type == 0x81)
+        } else if (type == 0x81) {
             ++m_state.verifies;
+            m_verifyAsked = m_erased;
+        }
         if (type == 0x82) {
-            // Verified: the checksum written matches what arrived.
+            // Verified: the loader checked the image itself on the verify command, or a checksum
+            // written since the erase matches what arrived. Nothing written: not verified.
             const int crc = ComputeCrc8(m_state.data.data(), int(m_state.data.size()), 0);
-            reply = WordReply(reg, m_state.checksum < 0 || crc == m_state.checksum ? 0 : 1);
+            const bool verified = m_verifyAsked || (m_state.checksum >= 0 && crc == m_state.checksum);
+            reply = WordReply(reg, verified ? 0 : 1);
             return true;
         }
         reply = WordReply(reg, word);

@@ -3,8 +3,12 @@
 // command 0x81) or per sector (0x180 command 0x80) with status polls (0x180 status read), the load
 // address (0x181), block size (0x182) and count (0x183), data blocks (0x180 writes without
 // answer), the checksum (0x186 write), the verify command (0x186 command 0x81) and its status
-// (0x186 status read), a Tarn dome's sub-component selection (0x187). A switch cuts the link after N data blocks: from then on the device
-// neither takes nor answers anything until it is restored.
+// (0x186 status read), a Tarn dome's sub-component selection (0x187), the interrupted-firmware
+// code (0x101) when one is set. Like a real loader it refuses (does not store, counts) a data
+// block outside its loader, before an erase, longer than the block size or beyond the block
+// count, and reports an image unverified when no checksum was written since the erase. A switch
+// cuts the link after N data blocks, another at the checksum write of the finish step: from then
+// on the device neither takes nor answers anything until it is restored.
 #pragma once
 
 #include "tests/sim/RegisterResponder.h"
@@ -24,6 +28,10 @@ public:
     void SetBusyPolls(int polls);
     // Cuts the link after this many more data blocks (-1: never).
     void CutAfterBlocks(int blocks);
+    // Cuts the link when the checksum of the finish step arrives (it is not taken).
+    void CutAtFinish();
+    // The code register 0x101 answers (-1: no answer, as before an upload was interrupted).
+    void SetInterruptedCode(int code);
     // The link works again (the device is still where the cut left it).
     void Restore();
 
@@ -43,6 +51,7 @@ public:
         Bytes data;                        // data blocks, concatenated since the last erase
         std::vector<std::pair<DWORD, Bytes>> pages;  // data by the load address it went to
         int selectedComponent = 0;         // a Tarn dome's last 0x187 write
+        int refusedBlocks = 0;             // data blocks the loader would not take
     };
     State Snapshot();
 
@@ -52,7 +61,12 @@ private:
     int m_busyPolls = 0;
     int m_busyLeft = 0;
     int m_cutAfter = -1;
+    bool m_cutAtFinish = false;
     bool m_cut = false;
+    bool m_erased = false;    // erased since the loader was entered
+    int m_blocksTaken = 0;    // since the erase
+    bool m_verifyAsked = false;
+    int m_interruptedCode = -1;
     DWORD m_writeAddress = 0;
 };
 

@@ -21,6 +21,7 @@ const FaultInfo kFaults[] = {
     {"corrupt-frames", "the next <value> frames the device sends carry a wrong CRC"},
     {"ignore-polls", "polls get no answer (requests still get theirs)"},
     {"xoff-before-answer", "the next short answer to a request goes out behind an XOFF; the XON follows <value> ms later"},
+    {"ignore-request", "the first data frame naming register <value> gets no answer and is not executed"},
 };
 
 } // namespace
@@ -216,6 +217,11 @@ void MultipointDevice::HandleFrame(const BYTE* bytes, int length)
     }
     if (m_faults.count("silence-after") && m_requestsSeen >= FaultValue("silence-after")) {
         m_silent = true;
+        return;
+    }
+    if (m_faults.count("ignore-request") && frame.payloadLength >= 2 &&
+        ((frame.payload[0] << 8) | frame.payload[1]) == FaultValue("ignore-request")) {
+        m_faults.erase("ignore-request");
         return;
     }
     ++m_requestsSeen;

@@ -19,7 +19,7 @@
 IMPLEMENT_DYNAMIC(CQVDialogBase, CKLTDialog)
 IMPLEMENT_DYNAMIC(CMsgDlg, CQVDialogBase)
 
-int CQVDialogBase::s_nOpen = 0;
+std::atomic<int> CQVDialogBase::s_nOpen{0};
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScrollArea>
 
+#include <atomic>
 #include <map>
 #include <vector>
 
@@ -42,7 +43,7 @@ public:
     void SetNotifyWnd(CWnd* wnd) { m_pNotifyWnd = wnd; }
 
     // Message dialogs whose window is open.
-    static int s_nOpen;
+    static std::atomic<int> s_nOpen; // read by the video-line transport too
 
     LRESULT OnDisableOwner(WPARAM, LPARAM);
     LRESULT OnCloseRequest(WPARAM, LPARAM);

@@ -204,11 +204,17 @@ TEST_F(CameraAdapterTest, ControlCommandsOnlyWhileTheMainDialogExists)
 
 TEST(CameraCableLength, Conversion)
 {
-    const int table[][3] = {{3, 1000, 15}, {2, 400, 10}, {0, 9, 9}, {0, 99, 15}, {1, 1200, 10}, {3, 633, 10}, {3, 632, 9}};
+    const int table[][3] = {{3, 1000, 15}, {2, 400, 10}, {4, 240, 2}, {7, 99999, 15}, {1, 1200, 10}, {3, 633, 10}, {3, 632, 9}};
     for (const auto& row : table) {
         int level = -1;
         EXPECT_TRUE(CCameraAdapter::ConvertCableLength(row[0], row[1], &level));
         EXPECT_EQ(level, row[2]) << row[0] << " " << row[1];
+    }
+    // Type 0 is "Off": no level comes of any reading.
+    for (int measured : {9, 520}) {
+        int level = -1;
+        EXPECT_FALSE(CCameraAdapter::ConvertCableLength(0, measured, &level));
+        EXPECT_EQ(level, -1) << measured;
     }
 }
 

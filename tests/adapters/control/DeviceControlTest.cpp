@@ -238,6 +238,15 @@ TEST_F(DeviceControlTest, CableCompensationWritesTheConvertedLevel)
     EXPECT_EQ(sent.back().bytes, (Bytes{0x01, 0xA2, 0x02, 0x00, 0x0D}));
 }
 
+TEST_F(DeviceControlTest, CableCompensationOfTypeOffMeasuresAndWritesNothing)
+{
+    int level = -1;
+    EXPECT_FALSE(control.MeasureCableCompensation(0, &level));
+    EXPECT_EQ(level, -1);
+    EXPECT_EQ(device.Value(0x20, 0x1A2), -1);
+    EXPECT_TRUE(pump->Sent().empty()) << "no measurement starts";
+}
+
 TEST_F(DeviceControlTest, CableCompensationWithoutAResultWritesNothing)
 {
     device.readyAfter = -1;

@@ -98,6 +98,35 @@ protected:
         return path;
     }
 
+    // The status lines posted to the application thread since the last call.
+    std::vector<CString> StatusLines()
+    {
+        std::vector<CString> lines;
+        MSG msg;
+        while (PeekMessage(&msg, PM_REMOVE)) {
+            if (msg.message == WM_APP_STATUS_TEXT && msg.lParam)
+                lines.push_back(*reinterpret_cast<CString*>(msg.lParam));
+            app.DispatchThreadMessage(msg);
+        }
+        return lines;
+    }
+    static bool Holds(const std::vector<CString>& lines, const char* text)
+    {
+        for (const CString& line : lines)
+            if (line.Find(text) >= 0)
+                return true;
+        return false;
+    }
+    // Waits for the worker's firmware operation the boot-loader report started.
+    void WaitForWorker()
+    {
+        ASSERT_TRUE(side->Worker());
+        for (int i = 0; i < 500 && Bootloader() != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 500 && side->Worker()->IsBusy(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
     CDeviceSession& Session() { return side->Session(); }
     CDeviceControl& Control() { return side->Control(); }
     int Bootloader() { return int(platform::GetProfileInt("Init", "Bootloader", -1)); }
@@ -183,6 +212,85 @@ TEST_F(FirmwareUploadTest, ACutLinkFailsTheUploadAndTheNextRunResumesIt)
     EXPECT_TRUE(state.leftLoader);
 }
 
+TEST_F(FirmwareUploadTest, ALinkCutDuringTheFinishFailsWithItsLineAndTheNextRunResumes)
+{
+    const Bytes payload = Pattern(300, 4);
+    const CString path = Write(MakeImage(payload));
+    Session().SetOnlineDeviceType(2);
+    ASSERT_TRUE(Control().StartFirmwareUpload(path, 2));
+    StatusLines();
+    device.CutAtFinish();
+    EXPECT_FALSE(Session().UploadFirmware());
+    EXPECT_EQ(device.Snapshot().data, payload) << "every block went";
+    EXPECT_FALSE(device.Snapshot().leftLoader);
+    EXPECT_EQ(Bootloader(), 1);
+    std::vector<CString> lines = StatusLines();
+    EXPECT_TRUE(Holds(lines, "Firmware upload failed!"));
+    EXPECT_FALSE(Holds(lines, "Firmware is successfully uploaded!"));
+
+    DropSide();
+    device.Restore();
+    BuildSide();
+    app.FirmwareTransferActive() = true;
+    Session().SetOnlineDeviceType(2);
+    Session().OnBootloaderReport(true);
+    WaitForWorker();
+    EXPECT_EQ(Bootloader(), 0);
+    const auto state = device.Snapshot();
+    EXPECT_EQ(state.data, payload);
+    EXPECT_EQ(state.checksum, ComputeCrc8(payload.data(), int(payload.size())));
+    EXPECT_TRUE(state.leftLoader);
+    EXPECT_EQ(state.refusedBlocks, 0);
+    lines = StatusLines();
+    EXPECT_TRUE(Holds(lines, "Firmware is successfully uploaded!"));
+    EXPECT_FALSE(Holds(lines, "Firmware upload failed!"));
+}
+
+TEST_F(FirmwareUploadTest, AnUnusualInterruptedFirmwareCodeResumesWithTheStoredImage)
+{
+    // A camera left in its loader reports a code that is neither 0 nor a paged camera's: the
+    // upload resumes block-wise with the image the profile holds.
+    const Bytes payload = Pattern(400, 6);
+    const CString path = Write(MakeImage(payload));
+    platform::WriteProfileInt("Init", "Bootloader", 1);
+    platform::WriteProfileInt("Init", "FirmwareType", 9);
+    platform::WriteProfileString("Init", "FirmwareImage", path);
+    device.SetInterruptedCode(0x123);
+    app.FirmwareTransferActive() = true;
+    Session().SetOnlineDeviceType(9);
+    Session().m_bBootloaderMode = true;
+    Session().OnBootloaderReport(true);
+    WaitForWorker();
+    EXPECT_EQ(Bootloader(), 0);
+    const auto state = device.Snapshot();
+    EXPECT_EQ(state.data, payload);
+    EXPECT_TRUE(state.leftLoader);
+    EXPECT_TRUE(Holds(StatusLines(), "Firmware is successfully uploaded!"));
+}
+
+TEST_F(FirmwareUploadTest, WithTheChecksOffTheWholeFileIsUploaded)
+{
+    // "CheckFirmware" = 0: the adapters check nothing and count no header, so the whole file,
+    // whatever it holds, is the payload.
+    platform::WriteProfileInt("Init", "CheckFirmware", 0);
+    const Bytes file = Pattern(500, 8);
+    for (int type : {2, 4}) {
+        SCOPED_TRACE(type);
+        device.Restore();
+        Session().SetOnlineDeviceType(type);
+        ASSERT_TRUE(Control().StartFirmwareUpload(Write(file, "raw.bin"), type));
+        EXPECT_EQ(Control().GetFirmwareUploader()->GetHeaderSize(), 0);
+        ASSERT_TRUE(Session().UploadFirmware());
+        const auto state = device.Snapshot();
+        EXPECT_EQ(state.data, file);
+        EXPECT_EQ(state.checksum, ComputeCrc8(file.data(), int(file.size())));
+        EXPECT_TRUE(state.leftLoader);
+        EXPECT_EQ(Bootloader(), 0);
+    }
+    // An empty file still has nothing to send.
+    EXPECT_FALSE(Control().StartFirmwareUpload(Write(Bytes{}, "empty.bin"), 2));
+}
+
 TEST_F(FirmwareUploadTest, AResumeWithoutAStoredImageLeavesTheUploadPending)
 {
     platform::WriteProfileInt("Init", "Bootloader", 1);
@@ -266,6 +374,39 @@ TEST_F(FirmwareUploadTest, TheProfileBlockSizeIsClampedToWhatOneMessageCarries)
         uploader.SetAdapter(Session().GetCameraAdapter());
         EXPECT_EQ(uploader.GetBlockSize(), c[1]) << c[0];
     }
+}
+
+// The test loader must fail an upload that a real one would: otherwise a transfer that sends
+// blocks out of order or never writes its checksum would still pass.
+TEST(TestBootLoader, RefusesWhatARealLoaderWould)
+{
+    sim::BootLoaderDevice loader;
+    Bytes reply;
+    auto send = [&](Bytes request) { return loader.Handle(0x20, request.data(), int(request.size()), reply); };
+    const Bytes block = {0x01, 0x80, 0x02, 1, 2, 3, 4};
+    const Bytes statusOfVerify = {0x01, 0x86, 0x82};
+    auto verified = [&] { return send(statusOfVerify) && reply.size() >= 5 && reply[3] == 0 && reply[4] == 0; };
+
+    send(block);  // outside the loader
+    EXPECT_EQ(loader.Snapshot().refusedBlocks, 1);
+    send({0x01, 0x85, 0x02, 0x00, 0x01});  // into the loader
+    send(block);  // before the erase
+    EXPECT_EQ(loader.Snapshot().refusedBlocks, 2);
+    send({0x01, 0x80, 0x81});              // erase all
+    send({0x01, 0x82, 0x02, 0x00, 0x03});  // block size 3
+    send({0x01, 0x83, 0x02, 0x00, 0x01});  // one block
+    send(block);  // longer than the block size
+    EXPECT_EQ(loader.Snapshot().refusedBlocks, 3);
+    send({0x01, 0x80, 0x02, 7, 8, 9});
+    send({0x01, 0x80, 0x02, 7, 8, 9});     // beyond the block count
+    EXPECT_EQ(loader.Snapshot().refusedBlocks, 4);
+    EXPECT_EQ(loader.Snapshot().data, (Bytes{7, 8, 9}));
+    EXPECT_FALSE(verified()) << "no checksum written";
+    const BYTE crc = ComputeCrc8(loader.Snapshot().data.data(), 3);
+    send({0x01, 0x86, 0x02, 0x00, BYTE(crc + 1)});
+    EXPECT_FALSE(verified()) << "a wrong checksum";
+    send({0x01, 0x86, 0x02, 0x00, crc});
+    EXPECT_TRUE(verified());
 }
 
 } // namespace

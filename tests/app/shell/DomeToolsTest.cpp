@@ -33,6 +33,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -409,6 +413,33 @@ TEST_F(ComponentChoice, TheRowsShowTheComparisonAndABootUpgradeGoesAlone)
     EXPECT_EQ(dlg.ModalResult(), IDCANCEL);
 }
 
+TEST_F(ComponentChoice, AnOlderBootImageIsNeverChosenWithoutTheDowngradeQuestion)
+{
+    // Both boot sub-components in the package: one upgrades, the other would go back.
+    Slot(0, 0x310, "01.00.00.00", true, TarnImageNewer);
+    Slot(1, 0x1110, "05.00.00.00", true, TarnImageOlder);
+    Slot(2, 0x500, "01.00.00.00", true, TarnImageNewer);
+    Open();
+    EXPECT_EQ(Checked(0), 1);
+    EXPECT_EQ(Checked(1), 0) << "the older boot image is not chosen by the other's upgrade";
+    EXPECT_EQ(Selected(1), 0);
+    EXPECT_TRUE(Enabled(1));
+    EXPECT_EQ(Selected(2), 0);
+    EXPECT_FALSE(Enabled(2));
+    // Clearing the upgrade and ticking it again leaves the older one as it was.
+    Toggle(0, 0);
+    Toggle(0, 1);
+    EXPECT_EQ(Selected(1), 0);
+    EXPECT_EQ(Checked(1), 0);
+    EXPECT_FALSE(asked(2275));
+    // Only the user's own tick chooses it, and that asks about the downgrade.
+    Toggle(1, 1);
+    EXPECT_TRUE(asked(2275));
+    EXPECT_EQ(Selected(1), 1);
+    EXPECT_EQ(Checked(1), 1);
+    EXPECT_EQ(Selected(2), 0);
+}
+
 TEST_F(ComponentChoice, NothingSelectedIsRefusedAndTheDialogStays)
 {
     Slot(0, 0x500, "02.00.00.00", true, TarnSameVersion);
@@ -655,6 +686,127 @@ TEST_F(DataDump, ASendExchangesTheWordsWithTheAnalyticsBoardAndLogsTheRows)
     EXPECT_EQ(dlg.ModalResult(), IDOK);
     EXPECT_EQ(dome.SelectedComponent(), 0);
     EXPECT_FALSE(dlg.LogFileOpen());
+}
+
+namespace {
+
+// The test clock, but a long pause (of at least a second) lasts in real time until the clock is
+// notified, so a test can see whether something ends it. Time does not pass meanwhile.
+class PausingClock : public sim::SettlingClock
+{
+public:
+    void WaitNotified(DWORD ms) override
+    {
+        if (ms < 1000) {
+            sim::SettlingClock::WaitNotified(ms);
+            return;
+        }
+        ++longPauses;
+        std::unique_lock lock(m_mutex);
+        m_woken.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_notified; });
+        m_notified = false;
+    }
+    void Notify() override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_notified = true;
+        }
+        m_woken.notify_all();
+        sim::SettlingClock::Notify();
+    }
+    std::atomic<int> longPauses{0};
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_woken;
+    bool m_notified = false;
+};
+
+} // namespace
+
+TEST_F(DataDump, StopEndsTheLongPauseBetweenCyclesAtOnce)
+{
+    PausingClock pausing;
+    pausing.Attach(responder.get());
+    platform::SetClock(&pausing);
+    ASSERT_TRUE(dlg.Create(IDD_VCA_DATA_DUMP, nullptr));
+    dlg.FileNameField()->SetText(log.c_str());
+    dlg.RepeatField().SetInt(3);
+    dlg.DelayField().SetInt(10000);
+    dlg.OnSend();
+    // The first cycle is done and its ten-second pause has begun.
+    const bool pausing10s = testsupport::PumpUntil(pump, [&] { return pausing.longPauses.load() > 0; }, 20000);
+    dlg.OnStop();
+    const bool ended = testsupport::PumpUntil(pump, [&] { return !dlg.IsRunning(); }, 20000);
+    platform::SetClock(&clock);
+    pausing.Attach(nullptr);
+    ASSERT_TRUE(pausing10s);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(dome.VCARequests().size(), 1u) << "no cycle after the Stop";
+    EXPECT_EQ(dlg.RemainingLabel().GetLabelText(), CString("0"));
+    // Closing waits for nothing more: the run's thread has ended.
+    const unsigned long long slept = clock.Slept();
+    dlg.OnCloseButton();
+    EXPECT_EQ(dlg.ModalResult(), IDOK);
+    EXPECT_LT(clock.Slept() - slept, 1000u);
+}
+
+TEST_F(DataDump, AnExistingLogIsAppendedToAndFieldsAreQuotedWhereNeeded)
+{
+    {
+        QFile f(log.ToQString());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("an earlier run\r\n");
+    }
+    ASSERT_TRUE(dlg.Create(IDD_VCA_DATA_DUMP, nullptr));
+    dlg.FileNameField()->SetText(log.c_str());
+    dlg.UploadType(2)->SelectByItemData(vcadump::kSigned);
+    dlg.UploadField(2)->SetText("1,5");
+    dlg.UploadField(3)->SetText("a\"b");
+    Send();
+    const std::string text = File();
+    EXPECT_EQ(text.rfind("an earlier run\r\n", 0), 0u) << text;
+    EXPECT_EQ(text.find("KORVO Security Systems"), std::string::npos) << "the header goes only into a new file";
+    EXPECT_NE(text.find("\r\n*,00,00,\"1,5\",\"a\"\"b\",00,00,00,00,\r\n0,"), std::string::npos) << text;
+}
+
+TEST_F(DataDump, ALogThatCannotBeOpenedIsReportedAndTheRunGoesOn)
+{
+    std::vector<CString> lines;
+    app.SetStatusSink([&](const CString& line) { lines.push_back(line); });
+    ASSERT_TRUE(dlg.Create(IDD_VCA_DATA_DUMP, nullptr));
+    const CString unopenable = CString(dir.path().toUtf8().constData()) + "/no such folder/dump.csv";
+    dlg.FileNameField()->SetText(unopenable.c_str());
+    Send();
+    pump();
+    EXPECT_FALSE(dlg.LogFileOpen());
+    EXPECT_EQ(dome.VCARequests().size(), 1u);
+    EXPECT_EQ(dlg.UpperList().GetItemCount(), 2) << "the \"*\" row and the reply";
+    bool told = false;
+    for (const CString& line : lines)
+        told = told || (line.Find("could not be opened") >= 0 && line.Find("no such folder") >= 0);
+    EXPECT_TRUE(told);
+    app.SetStatusSink(nullptr);
+}
+
+TEST_F(DataDump, AShortReplyGivesNoRowOfInventedZeros)
+{
+    std::vector<CString> lines;
+    app.SetStatusSink([&](const CString& line) { lines.push_back(line); });
+    dome.SetVCAAnswer(Bytes(8, 0x11));
+    ASSERT_TRUE(dlg.Create(IDD_VCA_DATA_DUMP, nullptr));
+    dlg.FileNameField()->SetText(log.c_str());
+    Send();
+    pump();
+    EXPECT_EQ(dome.VCARequests().size(), 1u);
+    EXPECT_EQ(dlg.UpperList().GetItemCount(), 1) << "only the \"*\" row";
+    EXPECT_EQ(File().find("\r\n0,"), std::string::npos);
+    bool told = false;
+    for (const CString& line : lines)
+        told = told || line.Find("a reply of 8 bytes") >= 0;
+    EXPECT_TRUE(told);
+    app.SetStatusSink(nullptr);
 }
 
 TEST_F(DataDump, WithoutTheAnalyticsBoardOrADeviceNothingIsSent)

@@ -8,6 +8,7 @@
 // which they skip) the same tests run against that device: they read its register values rather than assume
 // them, and skip what needs the simulated device's fault injection or its view of the line.
 #include "adapters/AppAdapter.h"
+#include "adapters/RegisterMessage.h"
 #include "app/ZentaQVApp.h"
 #include "device-link/MessageQueue.h"
 #include "device-link/VexolFrame.h"
@@ -360,4 +361,47 @@ TEST_F(MultipointTransport, AnXoffHoldsTheHostUntilItsXonWithoutAStall)
     EXPECT_TRUE(log.contains("] XOFF Character Received\r\n"));
     EXPECT_TRUE(log.contains("] XON Character Received\r\n"));
     EXPECT_FALSE(log.contains("XOFF received - Time out"));
+}
+
+TEST_F(MultipointTransport, AReplyCompletesOnlyItsOwnRequestSoALostOneIsRepeated)
+{
+    REQUIRE_SIMULATED_DEVICE("a request lost on the bus");
+    Start();
+    // A first read takes the answers to the polls of the connection off the line (a short
+    // answer names no request, so a late one would count as the next request's).
+    int value = 0;
+    ASSERT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
+    // A is taken at once and B goes out right after its short answer; B is lost on the bus. A's
+    // reply, fetched by the poll, must not end B's repeats: B goes out again 250 ms later, is
+    // taken and its own reply completes it.
+    ASSERT_TRUE(device.InjectFault("ignore-request", 0x110));
+    device.ClearRecords();
+    const BYTE requestA[] = {0x01, 0x00, 0x01};
+    const BYTE requestB[] = {0x01, 0x10, 0x01};
+    ASSERT_TRUE(queue.Send(0x20, requestA, 3));
+    ASSERT_TRUE(queue.Send(0x20, requestB, 3));
+    std::vector<Bytes> replies;
+    for (int i = 0; i < 2; ++i) {
+        BYTE buffer[64];
+        int length = 0;
+        int group = 0;
+        ASSERT_TRUE(queue.Receive(group, buffer, int(sizeof buffer), length, false, false, 300)) << "reply " << i;
+        replies.emplace_back(buffer, buffer + length);
+    }
+    ASSERT_GE(replies[0].size(), 5u);
+    ASSERT_GE(replies[1].size(), 5u);
+    EXPECT_EQ(GetReplyRegister(replies[0].data()), 0x100);
+    EXPECT_EQ(GetReplyRegister(replies[1].data()), 0x110);
+    EXPECT_EQ(GetReplyWord(replies[1].data()), device.RegisterWord(0x20, 0x110));
+    EXPECT_EQ(device.ExecutedCount(0x20, 0x110), 1);
+
+    // B's data frame went out twice, the repeat after the retransmission time (the device's
+    // arrival times jitter with the scheduler).
+    std::vector<DWORD> sendsOfB;
+    for (const auto& r : validFrames(device.Received()))
+        if (!r.frame.shortAnswer && r.frame.payloadLength >= 2 && r.frame.payload[0] == 0x01 && r.frame.payload[1] == 0x10)
+            sendsOfB.push_back(r.tick);
+    ASSERT_EQ(sendsOfB.size(), 2u);
+    EXPECT_GE(sendsOfB[1] - sendsOfB[0], CVexolLink::kRetransmitMs - 50);
+    EXPECT_TRUE(app.m_pTransport->IsConnected());
 }

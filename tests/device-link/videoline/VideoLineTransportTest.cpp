@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -169,6 +170,25 @@ TEST_F(VideoLine, ConnectsOnceGroup0x20OpensAndReadsInEveryGroup)
     Pump();
     EXPECT_EQ(Count(1), 1);
     EXPECT_EQ(Count(0), 1) << "only the lost state of the start";
+}
+
+TEST_F(VideoLine, TheConnectedNoticeWaitsWhileTheMainDialogShowsADialog)
+{
+    std::atomic<bool> dialogOpen{true};
+    app.SetMainDialogShowsDialog([&] { return dialogOpen.load(); });
+    Start("fixedcam", false);
+    // Group 0x20 opens, but "connected" is held back under the open dialog; the lost state of
+    // the start is not.
+    ASSERT_TRUE(WaitPosted([&] { return app.m_pTransport->IsConnected() && Count(0) > 0; }));
+    for (int i = 0; i < 20; ++i) {
+        Sleep(20);  // fields pass
+        Pump();
+    }
+    EXPECT_EQ(Count(1), 0);
+    dialogOpen = false;
+    EXPECT_TRUE(WaitConnection(1));
+    EXPECT_EQ(Count(1), 1);
+    app.SetMainDialogShowsDialog(nullptr);
 }
 
 TEST_F(VideoLine, ReadinessFollowsTheFamilyTable)

@@ -297,3 +297,41 @@ TEST_F(TwoLinks, RepeatedFrameIsDroppedAndAcknowledgedAgain)
     EXPECT_EQ(ZT_Receive(b.z, server, got, &length), Z_LATER) << "the repeat was not delivered";
     EXPECT_EQ(a.z.dl.tx[1].frameLines, 0) << "the second acknowledgement freed the sender";
 }
+
+TEST_F(TwoLinks, AFrameForAClosedSocketIsAcknowledgedAndDroppedSoOtherConnectionsGoOn)
+{
+    // A second connection, 21, on the same channel.
+    auto ignore = [](WORD, BYTE, BYTE) {};
+    BYTE server21 = 0, client21 = 0;
+    ASSERT_EQ(ZT_OpenServer(b.z, 0x124, false, &server21, ignore), Z_LATER);
+    ASSERT_EQ(ZT_ConfirmServer(b.z, (0x124 << 4) | 6, 21, 4, false), Z_OK);
+    ASSERT_EQ(ZT_OpenClient(a.z, 0x124, 6, &client21, ignore), Z_LATER);
+    ZT_Conn_Open_Client(a.z, (0x124 << 4) | 6, 21, 6, false);
+    ASSERT_EQ(ZT_SetSocketOptions(a.z, ZTSocketOptions{client21, 0, 48, 0, 1}), Z_OK);
+    ASSERT_EQ(ZT_SetSocketOptions(b.z, ZTSocketOptions{server21, 0, 48, 0, 1}), Z_OK);
+    RunFields(cable, {&a, &b}, 12);
+    ASSERT_TRUE(b.z.tp.socket[server21].sendEnabled);
+
+    // B's end of connection 20 goes while A still sends on it.
+    ASSERT_EQ(ZT_CloseSocket(b.z, server), Z_OK);
+    cable.ClearHistory();
+    const BYTE on20[4] = {0x20, 0x20, 0x20, 0x20};
+    const BYTE on21[3] = {0x21, 0x22, 0x23};
+    ASSERT_EQ(ZT_Send(a.z, client, on20, 4), Z_OK);
+    ASSERT_EQ(ZT_Send(a.z, client21, on21, 3), Z_OK);
+
+    // Well before the sender would repeat the frame of 20, both have gone and 21's has arrived.
+    BYTE got[48];
+    int length = 0;
+    int fields = 0;
+    const int limit = 2 * ZD_VLineTime(a.z, 4);
+    while (fields < limit && ZT_Receive(b.z, server21, got, &length) != Z_OK) {
+        RunFields(cable, {&a, &b}, 1);
+        ++fields;
+    }
+    ASSERT_LT(fields, limit) << "the message of connection 21 did not arrive";
+    EXPECT_EQ(std::vector<BYTE>(got, got + length), std::vector<BYTE>(on21, on21 + 3));
+    RunFields(cable, {&a, &b}, 4);
+    EXPECT_EQ(a.z.dl.tx[1].frameLines, 0) << "acknowledged, the sender's buffer is free";
+    EXPECT_EQ(b.z.dl.undeliverable, 1u) << "the frame of the closed socket was dropped and counted";
+}

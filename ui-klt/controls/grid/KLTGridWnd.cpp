@@ -20,14 +20,21 @@ CKLTGridWnd::~CKLTGridWnd()
 
 BOOL CKLTGridWnd::Create(UINT id, const RECT& rect, CWnd* parent)
 {
-    if (!CKLTControlWnd::Create("Grid Frame", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, rect, parent, id))
+    // A failed step is traced and makes the whole creation fail: a frame without its grid is
+    // no usable control.
+    bool ok = true;
+    if (!CKLTControlWnd::Create("Grid Frame", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, rect, parent, id)) {
         KLTTrace("");
+        ok = false;
+    }
     CRect content;
     if (m_hWnd)
         GetContentRect(&content);
-    if (!m_hWnd || !m_grid.Create(content, this, id, WS_CHILD | WS_VISIBLE))
+    if (!m_hWnd || !m_grid.Create(content, this, id, WS_CHILD | WS_VISIBLE)) {
         KLTTrace("");
-    return TRUE;
+        ok = false;
+    }
+    return ok ? TRUE : FALSE;
 }
 
 void CKLTGridWnd::PlaceGrid()

@@ -576,3 +576,11 @@ TEST(ComboGrid, OptionListsAndTheDropDownEditor)
 }
 
 } // namespace
+
+TEST_F(GridTest, CreateFailsWhenAStepFails)
+{
+    // The frame and its grid exist already: neither can be created again, and the creation
+    // says so instead of reporting success.
+    EXPECT_FALSE(grid.Create(kId + 1, CRect(0, 0, 100, 100), &parent));
+    EXPECT_EQ(grid.GetDlgCtrlID(), int(kId));
+}
