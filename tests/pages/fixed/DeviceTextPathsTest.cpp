@@ -96,8 +96,8 @@ const TextCase kCases[] = {
     {"Cafe", "Caf\xC3\xA9", "Caf\xE9"},
     {"Aero", "\xC3\x86r\xC3\xB8", "\xC6r\xF8"},
     {"y", "\xC3\xBF", "\xFF"},
-    {"whole field", "\xC3\x86r\xC3\xB8 \xE2\x82\xAC\xC5\xA0 Br\xC3\xBBl\xC3\xA9" "e \xC3\xBF",
-     "\xC6r\xF8 \x80\x8A Br\xFBl\xE9" "e \xFF"},
+    {"whole field", "\xC3\x86r\xC3\xB8 \xE2\x82\xAC\xC5\xA0 Br\xC3\xBBl\xC3\xA9" "es \xC3\xBF\xC5\xB8",
+     "\xC6r\xF8 \x80\x8A Br\xFBl\xE9" "es \xFF\x9F"},
 };
 
 TEST_F(DeviceTextPaths, ACameraIdKeepsEveryCharacterOnEveryPath)
@@ -109,6 +109,8 @@ TEST_F(DeviceTextPaths, ACameraIdKeepsEveryCharacterOnEveryPath)
         SCOPED_TRACE(c.name);
         std::string stored = c.codePage;
         ASSERT_LE(stored.size(), 17u);
+        if (std::strcmp(c.name, "whole field") == 0)
+            ASSERT_EQ(stored.size(), 17u);
         stored.resize(17, ' ');  // the page pads the identification with blanks
         std::string shown = c.typed;
         shown += std::string(17 - std::strlen(c.codePage), ' ');
@@ -186,8 +188,6 @@ TEST_F(DeviceTextPaths, ACharacterTheCameraCannotHoldIsRefusedAndNothingIsWritte
     // In a text too: the whole typed text is refused, never stored with a stand-in.
     Type(page, Page::kId, "Caf\xC3\xA9 \xD0\x96");
     EXPECT_EQ(EditText(page, Page::kId), before);
-    Finish(page, Page::kId);
-    Pump();
 
     // A text set in the box by other means still never reaches the camera or the image.
     box->SetText("GATE \xD0\x96");

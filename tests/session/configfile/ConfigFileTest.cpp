@@ -394,7 +394,8 @@ TEST_F(ConfigFileTest, ATextWithoutItsZeroIsBoundedToItsField)
     setOffline(1, "KRM0720", 4);
     image->Offline().Settings.Dome.SceneTitle[0][0] = 'A';
     const std::int32_t inTour = image->Offline().Settings.Dome.SceneInTour[0];
-    Bytes bytes = savedFile(*this, *file, path("z.qv"));
+    ASSERT_TRUE(file->Save(path("z.qv"), false));
+    Bytes bytes = readFile(dir.filePath("z.qv"));
     // The first scene title is 17 bytes at the start of the titles; fill it whole.
     const std::size_t titles = 428 + 4 * (12 + 4 + 19);
     std::memset(&bytes[titles], 'Q', 17);
@@ -725,7 +726,9 @@ TEST_F(ConfigFileTest, PlatformFilesHoldTheAlarmTextsAndEveryFieldAfterThemWhere
         for (int m = 1; m <= 6; ++m) {
             const CAMERA_MODE_STRUCT& mode = source->Mode[m];
             const std::size_t record = 428 + std::size_t(m - 1) * kModeBytes;
-            EXPECT_EQ(std::memcmp(&bytes[record], mode.ModeId, 10), 0) << m;
+            std::string name = textOf(mode.ModeId).substr(0, 10);
+            name.resize(10, '\0');  // the name up to its zero, the rest of its 10 bytes zero
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[record]), 10), name) << m;
             EXPECT_EQ(at(record + 10), mode.ALCLevel) << m;
             EXPECT_EQ(at(record + 10 + 33 * 4), mode.VMDMode) << m;
             EXPECT_EQ(at(record + kModeBytes - 14), mode.VMDArea[3][3]) << m;
