@@ -4,6 +4,7 @@
 // Windows-1252 bytes all the way; only the box and the report show it converted.
 #include "pages/fixed/CameraCableCompDlg.h"
 #include "pages/fixed/CameraModeDlg.h"
+#include "pages/fixed/CameraValueTables.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"
 
@@ -109,8 +110,9 @@ TEST_F(DeviceTextPaths, ACameraIdKeepsEveryCharacterOnEveryPath)
         SCOPED_TRACE(c.name);
         std::string stored = c.codePage;
         ASSERT_LE(stored.size(), 17u);
-        if (std::strcmp(c.name, "whole field") == 0)
+        if (std::strcmp(c.name, "whole field") == 0) {
             ASSERT_EQ(stored.size(), 17u);
+        }
         stored.resize(17, ' ');  // the page pads the identification with blanks
         std::string shown = c.typed;
         shown += std::string(17 - std::strlen(c.codePage), ' ');
@@ -229,6 +231,18 @@ TEST_F(DeviceTextPaths, AModeNameTravelsAsTheSameCharacters)
     EXPECT_EQ(std::string(image.CameraBlock(true).Mode[0].ModeId), "Caf\xE9      ");
     page.UpdateControlLayout();
     EXPECT_EQ(EditText(page, Page::kName), "Caf\xC3\xA9      ");
+}
+
+// The identification's own conversion refuses what the code page cannot hold and leaves the field.
+TEST(CameraIdText, ACharacterWithoutACodePageByteLeavesTheFieldAsItWas)
+{
+    char field[20];
+    std::memset(field, 'Z', sizeof field);
+    EXPECT_FALSE(camtables::BuildCameraIdText(CString("GATE \xD0\x96"), field, sizeof field));
+    EXPECT_EQ(std::string(field, sizeof field), std::string(20, 'Z'));
+    ASSERT_TRUE(camtables::BuildCameraIdText(CString("\xC3\x86r\xC3\xB8"), field, sizeof field));
+    EXPECT_EQ(std::string(field), "\xC6r\xF8              ");
+    EXPECT_EQ(camtables::CameraIdFromField(field, sizeof field), CString("\xC3\x86r\xC3\xB8              "));
 }
 
 } // namespace
