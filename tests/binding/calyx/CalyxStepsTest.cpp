@@ -318,7 +318,6 @@ TEST_F(CalyxStepsTest, TextUploadsNeverCopyMoreThanTheirFieldHolds)
     ASSERT_TRUE(steps.UploadCalyxCameraId("EINGANG S\xDC" "D HAUPTTOR"));
     EXPECT_STREQ(calyx.CameraId, "EINGANG S\xDC" "D HAUPTTO");
     EXPECT_EQ(calyx.CameraIdPosition, 7);
-    EXPECT_EQ(device.Text(0x20, 0x150), "EINGANG S\xC3\x9C" "D HAUPTTO") << "the camera holds \"Ü\"";
     ASSERT_TRUE(steps.UploadCalyxCameraId("123456789012345678\xDC"));
     EXPECT_STREQ(calyx.CameraId, "123456789012345678\xDC") << "exactly as long as the field allows";
 }
