@@ -3,6 +3,7 @@
 #include "device-link/AppServices.h"
 #include "device-link/MessageQueue.h"
 #include "platform/Clock.h"
+#include "platform/DeviceText.h"
 #include "platform/Profile.h"
 
 #include <algorithm>
@@ -48,16 +49,6 @@ void ResetReadFailures()
 {
     if (IAppServices* app = AppServices())
         app->ReadFailures() = 0;
-}
-
-// Bytes of a UTF-8 text that fit in limit bytes without cutting a character.
-int Utf8Fit(const CString& text, int limit)
-{
-    int n = std::min(text.GetLength(), std::max(limit, 0));
-    if (n < text.GetLength())
-        while (n > 0 && (BYTE(text[n]) & 0xC0) == 0x80)
-            --n;
-    return n;
 }
 
 } // namespace
@@ -375,7 +366,7 @@ bool CAppAdapter::ReadLong(int reg, int group, DWORD* out, int type)
     return true;
 }
 
-bool CAppAdapter::ReadText(int reg, int group, CString& out, int type)
+bool CAppAdapter::ReadText(int reg, int group, std::string& out, int type)
 {
     BYTE reply[kRegisterBufferSize];
     int replyLength = 0;
@@ -388,14 +379,11 @@ bool CAppAdapter::ReadText(int reg, int group, CString& out, int type)
 bool CAppAdapter::ReadText(int reg, int group, char* buffer, int size, int type)
 {
     // The caller's text stays as it was until the reply is there: a failed read loses nothing.
-    CString text;
+    std::string text;
     if (!ReadText(reg, group, text, type))
         return false;
-    if (buffer && size > 0) {
-        std::memset(buffer, 0, std::size_t(size));
-        const int n = Utf8Fit(text, size - 1);
-        std::memcpy(buffer, text.c_str(), std::size_t(n));
-    }
+    if (buffer && size > 0)
+        devicetext::Store(buffer, std::size_t(size), text);
     return true;
 }
 

@@ -74,6 +74,7 @@ public:
     bool WriteValue(int reg, int group, int value);
     bool WriteLong(int reg, int group, DWORD value);
     bool WriteRegisterSlow(int reg, int group, int value, int type = RequestType::Write);
+    // text: a device text, Windows-1252 bytes up to a zero.
     bool WriteText(int reg, int group, const char* text);
     bool WriteData(int reg, int group, const BYTE* bytes, int count, bool awaitReply, int type = RequestType::Write);
     bool SendCommandWait(int reg, int group, int type);
@@ -90,10 +91,11 @@ public:
     bool ReadRegister(int reg, int group, int* out, int type = RequestType::Read);
     bool ReadSigned(int reg, int group, int* out, int type = RequestType::Read);
     bool ReadLong(int reg, int group, DWORD* out, int type = RequestType::Read);
-    // On success the buffer is cleared and receives at most size - 1 bytes of UTF-8 text, always
-    // terminated; a failed read leaves it as it was.
+    // Device texts are Windows-1252 bytes (platform/DeviceText.h). On success the buffer is
+    // cleared and receives at most size - 1 bytes, always terminated; a failed read leaves it as
+    // it was.
     bool ReadText(int reg, int group, char* buffer, int size, int type = RequestType::Read);
-    bool ReadText(int reg, int group, CString& out, int type = RequestType::Read);
+    bool ReadText(int reg, int group, std::string& out, int type = RequestType::Read);
     // Copies at most size data bytes; count (when given) receives the number copied.
     bool ReadData(int reg, int group, BYTE* buffer, int size, int type = RequestType::Read, int* count = nullptr);
     bool ReadIndexed(int reg, int group, int* out, int argument, int type = RequestType::Read);

@@ -1,5 +1,7 @@
 #include "RegisterMessage.h"
 
+#include "platform/DeviceText.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -46,15 +48,10 @@ int BuildDataRequest(int reg, int type, const BYTE* bytes, int count, BYTE* buff
 int BuildTextRequest(int reg, int type, const char* text, BYTE* buffer)
 {
     BuildHeader(reg, type, buffer);
-    std::vector<BYTE> utf16;
-    if (text && *text)
-        utf16 = CString(text).ToUtf16BE();
+    std::vector<BYTE> utf16 = devicetext::ToWire(text, text ? std::strlen(text) : 0);
     if (utf16.empty())
         utf16 = {0x00, 0x20};
-    std::size_t bytes = std::min<std::size_t>(utf16.size(), std::size_t(kMaxTextChars) * 2);
-    // Never cut between the two halves of a surrogate pair.
-    if (bytes < utf16.size() && bytes >= 2 && (utf16[bytes - 2] & 0xFC) == 0xD8)
-        bytes -= 2;
+    const std::size_t bytes = std::min<std::size_t>(utf16.size(), std::size_t(kMaxTextChars) * 2);
     std::memcpy(buffer + kRegisterHeaderSize, utf16.data(), bytes);
     return int(bytes) + kRegisterHeaderSize;
 }
@@ -109,11 +106,11 @@ int GetReplyData(const BYTE* reply, int length, BYTE* out, int capacity)
     return out ? n : 0;
 }
 
-CString GetReplyText(const BYTE* reply, int length)
+std::string GetReplyText(const BYTE* reply, int length)
 {
     const int chars = std::max(length - kRegisterHeaderSize, 0) / 2;
     // A NUL character ends the text: devices pad fixed-size texts with them.
-    return CString::FromUtf16BE(reply + kRegisterHeaderSize, chars * 2);
+    return devicetext::FromWire(reply + kRegisterHeaderSize, chars * 2);
 }
 
 ReplyCheck CheckReply(const BYTE* reply, int length, int replyGroup, int reg, int group, int valueBytes)

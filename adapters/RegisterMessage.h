@@ -11,6 +11,8 @@
 #include "platform/CString.h"
 #include "platform/Types.h"
 
+#include <string>
+
 // Requests and replies are handled in buffers of this size.
 constexpr int kRegisterBufferSize = 4096;
 // Length of the register, type/status header.
@@ -53,8 +55,8 @@ int BuildWordRequest(int reg, int type, int value, BYTE* buffer);
 int BuildLongRequest(int reg, int type, DWORD value, BYTE* buffer);
 // At most kRegisterBufferSize - 3 bytes are taken.
 int BuildDataRequest(int reg, int type, const BYTE* bytes, int count, BYTE* buffer);
-// UTF-8 text as UTF-16 high byte first, at most kMaxTextChars characters; a null or empty text
-// goes out as one space.
+// A device text (Windows-1252 bytes up to a zero) as UTF-16 high byte first, at most
+// kMaxTextChars characters; a null or empty text goes out as one space.
 int BuildTextRequest(int reg, int type, const char* text, BYTE* buffer);
 // One byte for every two hexadecimal digits of the text (an odd last digit is ignored); -1 when a
 // pair is not hexadecimal, so a mistyped request is never sent.
@@ -68,8 +70,9 @@ int GetReplySignedWord(const BYTE* reply);
 DWORD GetReplyLong(const BYTE* reply);
 // Copies the bytes after the header, at most capacity; returns the number copied.
 int GetReplyData(const BYTE* reply, int length, BYTE* out, int capacity);
-// The (length - 3) / 2 UTF-16 characters after the header, high byte first, as UTF-8 text.
-CString GetReplyText(const BYTE* reply, int length);
+// The (length - 3) / 2 UTF-16 characters after the header, high byte first, as the device text's
+// Windows-1252 bytes (up to a NUL character; a character without a byte becomes '?').
+std::string GetReplyText(const BYTE* reply, int length);
 
 // What a reply means for the request it is checked against.
 enum class ReplyStatus {

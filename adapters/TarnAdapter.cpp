@@ -3,6 +3,7 @@
 #include "adapters/DeviceEventSink.h"
 #include "device-link/AppServices.h"
 #include "device-link/MessageQueue.h"
+#include "platform/DeviceText.h"
 #include "platform/Profile.h"
 
 #include <cstdio>
@@ -633,8 +634,7 @@ bool CTarnAdapter::ExchangeVCAData(const BYTE* bytes, int length, BYTE* reply, i
 int CTarnAdapter::BuildTarnTextRequest(int reg, int type, const char* text, BYTE* buffer)
 {
     int length = BuildHeader(reg, type, buffer);
-    const CString source(text ? text : "");
-    const std::vector<BYTE> units = source.ToUtf16BE();
+    const std::vector<BYTE> units = devicetext::ToWire(text, text ? std::strlen(text) : 0);
     int count = int(units.size() / 2);
     if (count > kMaxTarnTextChars)
         count = kMaxTarnTextChars;

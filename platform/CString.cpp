@@ -1,5 +1,7 @@
 #include "CString.h"
 
+#include "DeviceText.h"
+
 #include <QString>
 
 void EnsureProgramResources(); // platform/res/Resources.h
@@ -255,49 +257,16 @@ std::vector<BYTE> CString::ToUtf16BE() const
     return out;
 }
 
-namespace {
-// Code points of Windows-1252 bytes 0x80..0x9F; 0 where the code page leaves a byte undefined.
-constexpr char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-} // namespace
-
 CString CString::FromWindows1252(const char* data, int byteCount)
 {
-    QString q;
-    for (int i = 0; data && i < byteCount; ++i) {
-        const auto b = static_cast<unsigned char>(data[i]);
-        if (b == 0)
-            break;
-        if (b >= 0x80 && b < 0xA0)
-            q.append(QChar(kCp1252High[b - 0x80] ? kCp1252High[b - 0x80] : char16_t(b)));
-        else
-            q.append(QChar(char16_t(b)));
-    }
-    return CString(q);
+    return devicetext::Show(data, std::size_t(byteCount < 0 ? 0 : byteCount));
 }
 
 std::string CString::ToWindows1252() const
 {
-    const QString q = ToQString();
-    std::string out;
-    out.reserve(std::size_t(q.size()));
-    for (QChar c : q) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {
-            out.push_back(char(u));
-            continue;
-        }
-        char mapped = '?';
-        for (int i = 0; i < 32; ++i)
-            if (kCp1252High[i] == u) {
-                mapped = char(0x80 + i);
-                break;
-            }
-        out.push_back(mapped);
-    }
-    return out;
+    // The wire's conversion: what has no byte keeps a '?' in its place.
+    const std::vector<BYTE> wire = ToUtf16BE();
+    return devicetext::FromWire(wire.data(), int(wire.size()));
 }
 
 namespace {

@@ -1,5 +1,5 @@
-// CString: the program's text type. UTF-8 inside; device texts (UTF-16 big-endian) and the
-// configuration files' 8-bit texts (Windows-1252) convert explicitly at their boundary.
+// CString: the program's text type for what the screen shows and the user types (UTF-8). Device
+// and file texts stay Windows-1252 bytes in their fields; platform/DeviceText.h converts.
 #pragma once
 
 #include "Types.h"

@@ -34,13 +34,13 @@ void copyText(char (&field)[N], const char* text)
     std::strncpy(field, text, N - 1);
 }
 
-// One text of a header: Windows-1252 in the file, UTF-8 in the image.
+// One text of a header: the same Windows-1252 bytes in the file and in the image.
 template <std::size_t N>
 void writeHeaderText(CConfigFileWriter& out, const char (&field)[N])
 {
     char bytes[N];
     std::memcpy(bytes, field, N);
-    configfile::EncodeText(bytes);
+    configfile::TerminateText(bytes);
     out.Bytes(bytes, N);
 }
 
@@ -49,7 +49,7 @@ bool readHeaderText(CConfigFileReader& in, char (&field)[N])
 {
     if (!in.Bytes(field, N))
         return false;
-    configfile::DecodeText(field);
+    configfile::TerminateText(field);
     return true;
 }
 

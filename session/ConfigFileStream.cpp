@@ -1,5 +1,7 @@
 #include "session/ConfigFileStream.h"
 
+#include "platform/DeviceText.h"
+
 #include <cstring>
 
 void CConfigFileWriter::Int(std::int32_t value)
@@ -82,33 +84,6 @@ void CConfigFileReader::Fail(const CString& reason)
 
 namespace configfile {
 
-void EncodeTextField(char* field, std::size_t size)
-{
-    if (!field || size == 0)
-        return;
-    std::size_t n = 0;
-    while (n < size && field[n] != '\0')
-        ++n;
-    const std::string bytes = CString(std::string(field, n)).ToWindows1252();
-    // Windows-1252 never needs more bytes than UTF-8 for the same characters.
-    const std::size_t len = bytes.size() < size ? bytes.size() : size;
-    std::memset(field, 0, size);
-    std::memcpy(field, bytes.data(), len);
-}
-
-void DecodeTextField(char* field, std::size_t size)
-{
-    if (!field || size == 0)
-        return;
-    const CString text = CString::FromWindows1252(field, int(size));
-    const std::string& utf8 = text.str();
-    // What fits with the terminating zero, cut before a character that would not fit whole.
-    std::size_t n = utf8.size() < size ? utf8.size() : size - 1;
-    if (n < utf8.size())
-        while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
-            --n;
-    std::memset(field, 0, size);
-    std::memcpy(field, utf8.data(), n);
-}
+void TerminateTextField(char* field, std::size_t size) { devicetext::Terminate(field, size); }
 
 } // namespace configfile

@@ -87,23 +87,16 @@ private:
 
 namespace configfile {
 
-// Texts live in the program as UTF-8 and in the files as Windows-1252. A block is brought into
-// its file form by re-encoding every text field in place (the Windows-1252 bytes, zero padded to
-// the field's size) before its bytes are written, and back by decoding each field after the block
-// was read. Decoding cuts the UTF-8 text to what fits the field with its terminating zero, never
-// inside a character; a field without a zero is read to its end.
-void EncodeTextField(char* field, std::size_t size);
-void DecodeTextField(char* field, std::size_t size);
+// Texts are Windows-1252 bytes in the image as in the file, so a block's text fields are written
+// as they stand. After a block was read each text field is bounded: everything after its first
+// zero is cleared and its last byte is the terminator, so a damaged or foreign file never leaves
+// a text longer than its field allows.
+void TerminateTextField(char* field, std::size_t size);
 
 template <std::size_t N>
-void EncodeText(char (&field)[N])
+void TerminateText(char (&field)[N])
 {
-    EncodeTextField(field, N);
-}
-template <std::size_t N>
-void DecodeText(char (&field)[N])
-{
-    DecodeTextField(field, N);
+    TerminateTextField(field, N);
 }
 
 } // namespace configfile

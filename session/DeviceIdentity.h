@@ -87,7 +87,7 @@ struct CDeviceIdentity
     CIdentityText macAddress;
 };
 
-// Cuts a text to at most maxChars bytes without splitting a UTF-8 sequence.
+// Cuts a text (Windows-1252 bytes, as the device holds it) to at most maxChars bytes.
 CString CutIdentityText(const CString& text, int maxChars);
 
 } // namespace session

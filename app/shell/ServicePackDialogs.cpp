@@ -5,6 +5,7 @@
 #include "app/shell/FirmwareDialogs.h"
 #include "app/shell/QVDlg.h"
 #include "device-link/MessageDialogRequest.h"
+#include "platform/DeviceText.h"
 #include "platform/Profile.h"
 #include "platform/gdi/GdiObjects.h"
 #include "session/DeviceSession.h"
@@ -318,7 +319,7 @@ void CTarnSelectFirmwareUploadDlg::FillList()
         const CTarnComponentState& state = table->States[i];
         TarnComponentChoice& choice = table->Choices[i];
         m_list.InsertItem(i, "");
-        m_list.SetItemText(i, 1, state.Name, 0);
+        m_list.SetItemText(i, 1, devicetext::Show(state.Name).c_str(), 0);  // the device's code-page bytes
         const CString device(state.Version);
         if (!choice.Available) {
             m_list.SetCheckbox(i, 0, 0);

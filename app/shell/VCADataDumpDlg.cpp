@@ -342,8 +342,10 @@ BOOL CTarnVCADataDumpDlg::OnInitDialog()
     m_fileLabel.SetTextId(2293, FALSE);
     m_fileName.Attach(kFileName, this);
     styleField(m_fileName, 0);
-    if (m_fileName.Ctrl())
+    if (m_fileName.Ctrl()) {
+        m_fileName->SetCodePageCheck(FALSE);  // a path, not a device text: any character
         m_fileName->SetText(m_strLogFileName.c_str());
+    }
     m_browse.Attach(kBrowse, this);
     m_browse.SetText(2294);
     m_logToFile.Attach(kLogToFile, this);

@@ -91,7 +91,7 @@ void forEachPlexaText(PLEXA_SETTINGS_STRUCT& b, Fn fn)
 void writeCalyx(CConfigFileWriter& out, const CONFIG_SETTINGS_AREA& area, const ConfigFileLayout&)
 {
     CALYX_SETTINGS_STRUCT block = area.CalyxFamily.Calyx;
-    forEachCalyxText(block, configfile::EncodeTextField);
+    forEachCalyxText(block, configfile::TerminateTextField);
     calyxFields(out, block);
 }
 
@@ -99,14 +99,14 @@ bool readCalyx(CConfigFileReader& in, CONFIG_SETTINGS_AREA& area, const ConfigFi
 {
     CALYX_SETTINGS_STRUCT& block = area.CalyxFamily.Calyx;
     calyxFields(in, block);
-    forEachCalyxText(block, configfile::DecodeTextField);
+    forEachCalyxText(block, configfile::TerminateTextField);
     return in.Ok();
 }
 
 void writePlexa(CConfigFileWriter& out, const CONFIG_SETTINGS_AREA& area, const ConfigFileLayout&)
 {
     PLEXA_SETTINGS_STRUCT block = area.CalyxFamily.Plexa;
-    forEachPlexaText(block, configfile::EncodeTextField);
+    forEachPlexaText(block, configfile::TerminateTextField);
     plexaFields(out, block);
 }
 
@@ -114,7 +114,7 @@ bool readPlexa(CConfigFileReader& in, CONFIG_SETTINGS_AREA& area, const ConfigFi
 {
     PLEXA_SETTINGS_STRUCT& block = area.CalyxFamily.Plexa;
     plexaFields(in, block);
-    forEachPlexaText(block, configfile::DecodeTextField);
+    forEachPlexaText(block, configfile::TerminateTextField);
     return in.Ok();
 }
 

@@ -9,12 +9,9 @@ std::string Fitting(const char* text, std::size_t size)
     if (!text || size == 0)
         return std::string();
     std::size_t n = 0;
+    // One byte is one character of the device code page: the cut is a byte count.
     while (n + 1 < size && text[n] != '\0')
         ++n;
-    // Cut short: step back over the continuation bytes of a character that was split.
-    if (n + 1 == size && text[n] != '\0')
-        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-            --n;
     return std::string(text, n);
 }
 

@@ -9,7 +9,7 @@
 namespace calyxtext {
 
 // The part of text (read at most size - 1 bytes far) that fits a field of size bytes with its
-// zero, cut before a character that would not fit whole (texts are UTF-8 inside the program).
+// zero. Texts are the device's Windows-1252 bytes, one byte a character.
 std::string Fitting(const char* text, std::size_t size);
 
 // Copies what fits of text into a field of size bytes, with its terminating zero; the bytes after

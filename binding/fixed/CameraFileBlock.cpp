@@ -3,6 +3,7 @@
 #include "session/ConfigFile.h"
 #include "session/ModelClasses.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -19,6 +20,23 @@ constexpr std::size_t kRuxLiveBytes = 2 * 4;
 constexpr std::size_t kRuxBeyondBytes = 52 * 4;
 
 char* alarmTextArea(CAMERA_MODE_STRUCT& m) { return &m.OSDAlarmText[0][0]; }
+
+// The platform layout's bytes at a stride of one alarm text beyond a record's alarm-text area.
+constexpr std::size_t kPlatformStrideFirst = 10;
+constexpr std::size_t kPlatformStrideLast = 16;
+constexpr std::size_t kAlarmTextStride = sizeof(CAMERA_MODE_STRUCT::OSDAlarmText[0]);
+constexpr std::size_t platformStrideOffset(int mode, std::size_t j)
+{
+    return offsetof(CAMERA_SETTINGS_STRUCT, Mode) + std::size_t(mode) * sizeof(CAMERA_MODE_STRUCT) +
+           offsetof(CAMERA_MODE_STRUCT, OSDAlarmText) + kAlarmTextStride * j;
+}
+// Every such byte lies inside the block, so reading them back never writes past it.
+static_assert(platformStrideOffset(6, kPlatformStrideLast) < sizeof(CAMERA_SETTINGS_STRUCT));
+
+char* platformStrideByte(CAMERA_SETTINGS_STRUCT& b, int mode, std::size_t j)
+{
+    return reinterpret_cast<char*>(&b) + platformStrideOffset(mode, j);
+}
 
 // First series (2 and 5 but the KRM0465): mode records 0 to 3.
 template <class IO>
@@ -108,9 +126,14 @@ void platformFields(IO& io, CAMERA_SETTINGS_STRUCT& b)
         io.Field(b.PrivacyMask[mask]);
         io.Fields(b.PrivacyMaskOutline[mask], 4);
     }
-    // Bytes 10 to 16 of the first alarm text, which the mode records above carry only in part.
+    // Seven single bytes per mode record: the bytes 18 x j (j = 10 to 16) from the start of the
+    // record's alarm-text area, which lie in the fields after it (the next record's, and for the
+    // last record the common part's). The platform files have always held these bytes here, so
+    // they keep their meaning: the reader puts each back where it was taken from. The alarm texts
+    // themselves travel as their first 10 bytes only.
     for (int k = 1; k <= 6; ++k)
-        io.Raw(alarmTextArea(b.Mode[k]) + 10, 7);
+        for (std::size_t j = kPlatformStrideFirst; j <= kPlatformStrideLast; ++j)
+            io.Raw(platformStrideByte(b, k, j), 1);
     for (int k = 1; k <= 6; ++k) {
         CAMERA_MODE_STRUCT& m = b.Mode[k];
         io.Field(m.DayNightSwitchLevelPhoto);
@@ -221,7 +244,7 @@ bool endsWithAlarmContact(Layout layout) { return layout == Layout::FirstSeries 
 void writeCamera(CConfigFileWriter& out, const CONFIG_SETTINGS_AREA& area, const ConfigFileLayout& file)
 {
     CAMERA_SETTINGS_STRUCT block = area.Camera;
-    forEachText(block, configfile::EncodeTextField);
+    forEachText(block, configfile::TerminateTextField);
     cameraFields(out, block, file);
     if (endsWithAlarmContact(layoutOf(file)))
         out.Int(block.AlarmOutContact);
@@ -233,7 +256,7 @@ bool readCamera(CConfigFileReader& in, CONFIG_SETTINGS_AREA& area, const ConfigF
     cameraFields(in, block, file);
     if (endsWithAlarmContact(layoutOf(file)) && in.Remaining() == 4)
         in.Int(block.AlarmOutContact);
-    forEachText(block, configfile::DecodeTextField);
+    forEachText(block, configfile::TerminateTextField);
     return in.Ok();
 }
 

@@ -276,7 +276,7 @@ bool isFixedCamera(const ConfigFileLayout& file)
 void writeTarn(CConfigFileWriter& out, const CONFIG_SETTINGS_AREA& area, const ConfigFileLayout& file)
 {
     TARN_SETTINGS_STRUCT block = area.Tarn;
-    forEachText(block, configfile::EncodeTextField);
+    forEachText(block, configfile::TerminateTextField);
     if (isFixedCamera(file))
         fixedCameraFields(out, block);
     else
@@ -300,7 +300,7 @@ bool readTarn(CConfigFileReader& in, CONFIG_SETTINGS_AREA& area, const ConfigFil
         }
         domeFields(in, block, file, rowsOf(layout));
     }
-    forEachText(block, configfile::DecodeTextField);
+    forEachText(block, configfile::TerminateTextField);
     return in.Ok();
 }
 
@@ -308,8 +308,8 @@ void writeMigration(CConfigFileWriter& out, const CONFIG_SETTINGS_AREA& area, co
                     const ConfigFileLayout& file)
 {
     TARN_SETTINGS_STRUCT block = area.Tarn;
+    forEachText(block, configfile::TerminateTextField);
     MigrationTours copy = tours;
-    forEachText(block, configfile::EncodeTextField);
     if (isFixedCamera(file))
         fixedMigrationFields(out, block);
     else
@@ -326,7 +326,7 @@ bool readMigration(CConfigFileReader& in, CONFIG_SETTINGS_AREA& area, MigrationT
         fixedMigrationFields(in, block);
     else
         domeMigrationFields(in, block, tours, file);
-    forEachText(block, configfile::DecodeTextField);
+    forEachText(block, configfile::TerminateTextField);
     return in.Ok();
 }
 

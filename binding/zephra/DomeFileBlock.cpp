@@ -48,7 +48,7 @@ void forEachText(DOME_SETTINGS_STRUCT& b, Fn fn)
 void writeDome(CConfigFileWriter& out, const CONFIG_SETTINGS_AREA& area, const ConfigFileLayout&)
 {
     DOME_SETTINGS_STRUCT block = area.Dome;
-    forEachText(block, configfile::EncodeTextField);
+    forEachText(block, configfile::TerminateTextField);
     domeFields(out, block);
 }
 
@@ -56,7 +56,7 @@ bool readDome(CConfigFileReader& in, CONFIG_SETTINGS_AREA& area, const ConfigFil
 {
     DOME_SETTINGS_STRUCT& block = area.Dome;
     domeFields(in, block);
-    forEachText(block, configfile::DecodeTextField);
+    forEachText(block, configfile::TerminateTextField);
     return in.Ok();
 }
 

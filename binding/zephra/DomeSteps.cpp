@@ -107,17 +107,15 @@ bool downloadIndexed(CConfigImage& image, const char* key, UINT caption, int ind
     return finishDownload(image, caption, ok, index);
 }
 
-// Copies a title into a block entry: at most 16 bytes, never cutting a character in two.
+// Copies a title (the dome's code-page bytes, one a character) into a block entry: at most 16
+// bytes and the terminating zero.
 void storeTitle(char (&entry)[dome::kTitleSize], const char* text)
 {
     std::memset(entry, 0, sizeof entry);
     if (!text)
         return;
-    int n = int(std::min<std::size_t>(std::strlen(text), sizeof entry - 1));
-    if (text[n] != '\0')
-        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-            --n;
-    std::memcpy(entry, text, std::size_t(n));
+    const std::size_t n = std::min<std::size_t>(std::strlen(text), sizeof entry - 1);
+    std::memcpy(entry, text, n);
 }
 
 template <std::size_t N>

@@ -223,7 +223,8 @@ bool CCameraCameraIDDlg::OnOtherControl(UINT controlId, LPARAM, bool& failed)
     if (CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(kId)))
         edit->GetEditText(typed);
     char text[sizeof Settings()->CameraId];
-    camtables::BuildCameraIdText(typed, text, sizeof text);
+    if (!camtables::BuildCameraIdText(typed, text, sizeof text))
+        return failed = true;  // a character the camera cannot hold: nothing is written
     if (Online() && !Camera().UploadCameraCameraId(text)) {
         // The camera refused: the stored text stays and the re-read shows the camera's.
         camtables::BuildCameraIdText(camtables::CameraIdFromField(Settings()->CameraId, sizeof text), text, sizeof text);

@@ -6,12 +6,15 @@
 #include "pages-zrv/report/ReportMarkup.h"
 #include "pages/PageServices.h"
 #include "platform/Clock.h"
+#include "platform/DeviceText.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTComboBox.h"
 #include "ui-klt/controls/KLTEditBox.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 constexpr int kNameLength = 10;   // characters of a mode name
@@ -78,7 +81,8 @@ bool CCameraModePageBase::OnOtherControl(UINT controlId, LPARAM, bool& failed)
         CString text;
         if (CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(NameBox())))
             edit->GetEditText(text);
-        failed = !WriteName(text);
+        std::string bytes;  // the name's code-page bytes; a character without one writes nothing
+        failed = !devicetext::FromTyped(text, bytes) || !WriteName(CString(bytes));
         return true;
     }
     return false;
@@ -149,7 +153,7 @@ void CCameraCurrentModeDlg::UpdateControlLayout()
     if (CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(kName)); edit && edit->Ctrl()) {
         char name[sizeof(Mode().ModeId) + 1] = {};
         std::memcpy(name, Settings()->Mode[0].ModeId, sizeof(Mode().ModeId));
-        edit->Ctrl()->SetText(name);
+        edit->Ctrl()->SetText(devicetext::Show(name));
     }
 }
 
@@ -175,8 +179,7 @@ bool CCameraCurrentModeDlg::WriteName(const CString& text)
     char buffer[kNameLength + 1];
     std::memset(buffer, ' ', kNameLength);
     buffer[kNameLength] = 0;
-    const CString cut = CutToBytes(text, kNameLength);
-    std::memcpy(buffer, cut.c_str(), std::strlen(cut.c_str()));
+    std::memcpy(buffer, text.c_str(), std::min(std::size_t(text.GetLength()), std::size_t(kNameLength)));
     bool ok = true;
     if (Online() && !Camera().UploadCameraModeId(0, buffer)) {
         ok = false;
@@ -228,7 +231,7 @@ void CCameraModeDlg::UpdateControlLayout()
     if (CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(kName)); edit && edit->Ctrl()) {
         char name[sizeof(Mode().ModeId) + 1] = {};
         std::memcpy(name, Mode().ModeId, sizeof(Mode().ModeId));
-        edit->Ctrl()->SetText(name);
+        edit->Ctrl()->SetText(devicetext::Show(name));
     }
 }
 
@@ -238,8 +241,7 @@ bool CCameraModeDlg::WriteName(const CString& text)
         return true;
     // The name followed by zeros; the box takes printable ASCII only, the copy is bounded anyway.
     char buffer[kNameLength + 1] = {};
-    const CString cut = CutToBytes(text, kNameLength);
-    std::memcpy(buffer, cut.c_str(), std::strlen(cut.c_str()));
+    std::memcpy(buffer, text.c_str(), std::min(std::size_t(text.GetLength()), std::size_t(kNameLength)));
     bool ok = true;
     if (Online() && !Camera().UploadCameraModeId(ModeIndex(), buffer)) {
         ok = false;
@@ -283,7 +285,7 @@ void CCameraModeDlg::WriteReportLines(ReportContext& context)
         return;
     char name[sizeof(Mode().ModeId) + 1] = {};
     std::memcpy(name, Mode().ModeId, sizeof(Mode().ModeId));
-    Print(context, "%r$t%s$n", 381, EscapeMarkup(CString(name)).c_str());
+    Print(context, "%r$t%s$n", 381, EscapeMarkup(devicetext::Show(name)).c_str());
 }
 
 REGISTER_PAGE_CLASS(CCameraCurrentModeDlg, 275);

@@ -1,5 +1,7 @@
 #include "pages/fixed/CameraValueTables.h"
 
+#include "platform/DeviceText.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -71,28 +73,22 @@ int CameraIdPositionTextId(int position)
     }
 }
 
-void BuildCameraIdText(const CString& typed, char* field, std::size_t fieldSize)
+bool BuildCameraIdText(const CString& typed, char* field, std::size_t fieldSize)
 {
     if (!field || fieldSize < std::size_t(kCameraIdLength) + 1)
-        return;
-    std::memset(field, 0, fieldSize);
-    std::memset(field, ' ', kCameraIdLength);
-    // The field holds code-page bytes: the copy is bounded in bytes, not in typed characters.
-    const std::string bytes = typed.ToWindows1252();
-    const std::size_t n = std::min(bytes.size(), std::size_t(kCameraIdLength));
-    std::memcpy(field, bytes.data(), n);
-    field[kCameraIdLength] = '\0';
+        return false;
+    // The field holds code-page bytes: a character without one is refused, never replaced, and
+    // the copy is bounded in bytes.
+    std::string bytes;
+    if (!devicetext::FromTyped(typed, bytes))
+        return false;
+    devicetext::Store(field, fieldSize, bytes, std::size_t(kCameraIdLength), ' ');
+    return true;
 }
 
 CString CameraIdFromField(const char* field, std::size_t fieldSize)
 {
-    if (!field)
-        return CString();
-    const std::size_t limit = std::min(fieldSize, std::size_t(kCameraIdLength));
-    std::size_t n = 0;
-    while (n < limit && field[n] != '\0')
-        ++n;
-    return CString::FromWindows1252(field, int(n));
+    return devicetext::Show(field, std::min(fieldSize, std::size_t(kCameraIdLength)));
 }
 
 const std::vector<int>& ShutterList(bool flickerless, int videoStandard)

@@ -44,9 +44,9 @@ int CableTypeTextId(int type);
 int CameraIdPositionTextId(int position);
 constexpr int kCameraIdLength = 17;
 // The 17 stored bytes of a typed identification: 17 blanks overwritten by the text in the
-// configuration files' 8-bit code page, at most 17 bytes of it, then the terminating zero. The
-// field must hold at least 18 bytes.
-void BuildCameraIdText(const CString& typed, char* field, std::size_t fieldSize);
+// device code page, at most 17 bytes of it, then the terminating zero. The field must hold at
+// least 18 bytes. False (the field untouched) when a character has no byte in the code page.
+bool BuildCameraIdText(const CString& typed, char* field, std::size_t fieldSize);
 // The stored identification as text (up to its terminating zero or 17 bytes, blanks kept).
 CString CameraIdFromField(const char* field, std::size_t fieldSize);
 

@@ -96,7 +96,7 @@ TEST_F(AppAdapterTest, WritesPutTheValueHighByteFirst)
 
 TEST_F(AppAdapterTest, TextGoesOutAsUtf16HighByteFirstAndComesBackAsText)
 {
-    EXPECT_TRUE(adapter.WriteText(0x150, 0x20, "Cam \xC3\xA9"));  // "Cam é"
+    EXPECT_TRUE(adapter.WriteText(0x150, 0x20, "Cam \xE9"));  // "Cam é" in the device code page
     EXPECT_EQ(Last().bytes, Bytes("01 50 02 00 43 00 61 00 6D 00 20 00 E9"));
     EXPECT_LE(clock.Slept(), 2 * CMessageQueue::kPollMs); // the reply ended the wait
 
@@ -107,14 +107,14 @@ TEST_F(AppAdapterTest, TextGoesOutAsUtf16HighByteFirstAndComesBackAsText)
     char buffer[6];
     ASSERT_TRUE(adapter.ReadText(0x150, 0x20, buffer, sizeof buffer));
     EXPECT_STREQ(buffer, "Front");
-    CString whole;
+    std::string whole;
     ASSERT_TRUE(adapter.ReadText(0x150, 0x20, whole));
-    EXPECT_EQ(whole, CString("Front door"));
+    EXPECT_EQ(whole, "Front door");
 
-    // A cut never splits a character.
-    fake.SetRegisterText(0x20, 0x150, "ab\xC3\xA9");
+    // The field counts bytes, one a character: "abé" fills a field of 4 with its zero.
+    fake.SetRegisterText(0x20, 0x150, "ab\xC3\xA9\xC3\xA9");
     ASSERT_TRUE(adapter.ReadText(0x150, 0x20, buffer, 4));
-    EXPECT_STREQ(buffer, "ab");
+    EXPECT_STREQ(buffer, "ab\xE9");
 }
 
 TEST_F(AppAdapterTest, AWriteTheDeviceRefusesFailsWithItsCode)

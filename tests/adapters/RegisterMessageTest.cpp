@@ -26,14 +26,11 @@ TEST(RegisterMessage, TextRequestsAreUtf16HighByteFirstWithinTheLimit)
 {
     BYTE b[kRegisterBufferSize];
     EXPECT_EQ(Built(b, BuildTextRequest(0x150, 2, nullptr, b)), (std::vector<BYTE>{0x01, 0x50, 0x02, 0x00, 0x20}));
-    EXPECT_EQ(Built(b, BuildTextRequest(0x150, 2, "A\xE2\x82\xAC", b)),  // "A€"
-              (std::vector<BYTE>{0x01, 0x50, 0x02, 0x00, 0x41, 0x20, 0xAC}));
+    // The text is the device's code-page bytes: "A€é" is 41 80 E9.
+    EXPECT_EQ(Built(b, BuildTextRequest(0x150, 2, "A\x80\xE9", b)),
+              (std::vector<BYTE>{0x01, 0x50, 0x02, 0x00, 0x41, 0x20, 0xAC, 0x00, 0xE9}));
     const std::string longText(3000, 'x');
     EXPECT_EQ(BuildTextRequest(0x150, 2, longText.c_str(), b), 3 + 2 * kMaxTextChars);
-    // A character outside the basic plane is never cut in half at the limit.
-    std::string edge(kMaxTextChars - 1, 'x');
-    edge += "\xF0\x9F\x98\x80";  // one surrogate pair
-    EXPECT_EQ(BuildTextRequest(0x150, 2, edge.c_str(), b), 3 + 2 * (kMaxTextChars - 1));
 }
 
 TEST(RegisterMessage, HexRequestsReadPairsAndRejectWhatIsNotHex)
@@ -55,7 +52,10 @@ TEST(RegisterMessage, ReplyReaders)
     EXPECT_EQ(GetReplyData(reply, 7, out, 2), 2);
     EXPECT_EQ(out[2], 0xEE);
     const BYTE text[] = {0x01, 0x50, 0x00, 0x00, 0x48, 0x00, 0xE9, 0x00, 0x00, 0x00, 0x41, 0x00};
-    EXPECT_EQ(GetReplyText(text, int(sizeof text)), CString("H\xC3\xA9"));  // stops at NUL; odd byte ignored
+    EXPECT_EQ(GetReplyText(text, int(sizeof text)), std::string("H\xE9"));  // stops at NUL; odd byte ignored
+    // A character the code page cannot hold keeps its place as '?'; a surrogate pair is one.
+    const BYTE foreign[] = {0x01, 0x50, 0x00, 0x04, 0x16, 0x20, 0xAC, 0xD8, 0x3D, 0xDE, 0x00, 0x00, 0x41};
+    EXPECT_EQ(GetReplyText(foreign, int(sizeof foreign)), std::string("?\x80?A"));
 }
 
 TEST(RegisterMessage, CheckReplyKeepsMatchRefusalStaleAndGarbledApart)

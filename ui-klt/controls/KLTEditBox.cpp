@@ -1,9 +1,11 @@
 #include "ui-klt/controls/KLTEditBox.h"
 
+#include "platform/DeviceText.h"
 #include "ui-klt/core/KLTUtil.h"
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QToolTip>
 
 #include <climits>
 #include <limits>
@@ -34,6 +36,19 @@ bool KLTSetPatternValidator(QRegularExpressionValidator& validator, const QStrin
     return true;
 }
 
+QValidator::State KLTCodePageValidator::validate(QString& input, int& pos) const
+{
+    if (check) {
+        const CString unheld = devicetext::FirstUnheldCharacter(CString::FromQString(input));
+        if (!unheld.IsEmpty()) {
+            if (refused)
+                refused(unheld.ToQString());
+            return Invalid;
+        }
+    }
+    return inner ? inner->validate(input, pos) : Acceptable;
+}
+
 BOOL KLTFilterEntryStyles(CKLTQTControl& control, DWORD& style, DWORD& exStyle)
 {
     style &= ~(WS_BORDER | WS_DLGFRAME | WS_VSCROLL | WS_THICKFRAME);
@@ -46,6 +61,8 @@ CKLTEditBox::CKLTEditBox(CWnd* /*owner*/)
     KLTSetupNumberValidator(m_numberValidator);
     // No limit until one is set: the toolkit's own default (32767) would show less than is stored.
     setMaxLength(INT_MAX);
+    m_codePage.refused = [this](const QString& character) { SayRefused(character); };
+    setValidator(&m_codePage);
     CreateWidgetWindow();
     QObject::connect(this, &QLineEdit::returnPressed, [this] {
         const QString t = text();
@@ -78,6 +95,30 @@ LRESULT CKLTEditBox::Notify(UINT message, const QString& text)
     }
     const std::string utf8 = text.toStdString();
     return parent->SendMessage(message, WPARAM(GetDlgCtrlID()), LPARAM(utf8.c_str()));
+}
+
+void CKLTEditBox::SayRefused(const QString& character)
+{
+    // A text the program sets is not the user's typing: only what the user types is answered.
+    if (m_bProgrammatic)
+        return;
+    const QString code = QString::number(character.toUcs4().value(0), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    m_refusal = CString::FromQString(
+        QStringLiteral("The character \u201C%1\u201D (U+%2) cannot be stored in the device.").arg(character, code));
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), m_refusal.ToQString(), this);
+}
+
+void CKLTEditBox::UseValidator(QValidator* validator)
+{
+    m_codePage.inner = validator;
+    // The line edit keeps the same validator object; it looks again at the current text.
+    setValidator(nullptr);
+    setValidator(&m_codePage);
+}
+
+void CKLTEditBox::SetCodePageCheck(BOOL check)
+{
+    m_codePage.check = check != FALSE;
 }
 
 BOOL CKLTEditBox::FilterStyles(DWORD& style, DWORD& exStyle) { return KLTFilterEntryStyles(*this, style, exStyle); }
@@ -150,9 +191,9 @@ void CKLTEditBox::SetNumeric(BOOL numeric)
     if (numeric) {
         m_bDigitsOnly = FALSE;
         m_pattern.Empty();
-        setValidator(&m_numberValidator);
+        UseValidator(&m_numberValidator);
     } else {
-        setValidator(nullptr);
+        UseValidator(nullptr);
     }
     Refresh();
 }
@@ -166,9 +207,9 @@ void CKLTEditBox::SetDigitsOnly(BOOL digits)
         m_bNumeric = FALSE;
         m_pattern.Empty();
         KLTSetPatternValidator(m_patternValidator, QStringLiteral("[0-9]*"));
-        setValidator(&m_patternValidator);
+        UseValidator(&m_patternValidator);
     } else {
-        setValidator(nullptr);
+        UseValidator(nullptr);
     }
     Refresh();
 }
@@ -179,12 +220,12 @@ void CKLTEditBox::SetValidationPattern(const CString& pattern)
         return;
     m_pattern = pattern;
     if (pattern.IsEmpty()) {
-        setValidator(nullptr);
+        UseValidator(nullptr);
     } else {
         m_bNumeric = FALSE;
         m_bDigitsOnly = FALSE;
         if (KLTSetPatternValidator(m_patternValidator, pattern.ToQString()))
-            setValidator(&m_patternValidator);
+            UseValidator(&m_patternValidator);
     }
     Refresh();
 }

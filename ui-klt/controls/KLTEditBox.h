@@ -4,6 +4,10 @@
 //   WM_USER+11  Return, WM_USER+12 the selection changed (the selected text),
 //   WM_USER+14  the focus left, then WM_USER+13 when the user had changed the text since the
 //               focus last left (the entry is finished).
+// A character that Windows-1252 cannot hold is refused as it is typed or pasted, and the box says
+// which one (a tip beside it): what the box holds can always be stored in a device or file text
+// field byte for byte (platform/DeviceText.h), so a length limit counts the field's bytes. A box
+// that takes other text (a file path) turns the check off.
 // Application thread only.
 #pragma once
 
@@ -12,6 +16,21 @@
 #include <QDoubleValidator>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+
+#include <functional>
+
+// Refuses a text with a character the code page cannot hold, then asks the box's own validator
+// (number, pattern), if any.
+class KLTCodePageValidator : public QValidator
+{
+public:
+    QValidator::State validate(QString& input, int& pos) const override;
+
+    QValidator* inner = nullptr;
+    bool check = true;
+    // Told the refused character.
+    std::function<void(const QString&)> refused;
+};
 
 constexpr UINT WM_KLT_EDIT_CHANGED = WM_USER + 10;
 constexpr UINT WM_KLT_EDIT_RETURN = WM_USER + 11;
@@ -45,9 +64,16 @@ public:
     CString GetValidationPattern() const { return m_pattern; }
     void SetPassword(BOOL password);
     BOOL GetPassword() const { return m_bPassword; }
+    // TRUE (the default): only characters of the device code page are taken.
+    void SetCodePageCheck(BOOL check);
+    BOOL GetCodePageCheck() const { return m_codePage.check ? TRUE : FALSE; }
+    // What the box last said about a refused character; empty when it refused none.
+    CString GetRefusalText() const { return m_refusal; }
 
 private:
     LRESULT Notify(UINT message, const QString& text);
+    void UseValidator(QValidator* validator);
+    void SayRefused(const QString& character);
 
     int m_maxLength = 0;
     int m_alignment = 0;
@@ -59,6 +85,8 @@ private:
     QDoubleValidator m_numberValidator;
     QRegularExpressionValidator m_patternValidator;
     BOOL m_bProgrammatic = FALSE;
+    KLTCodePageValidator m_codePage;
+    CString m_refusal;
 };
 
 // Validators of the in-house entries: a floating-point number in the C locale (any range, up to

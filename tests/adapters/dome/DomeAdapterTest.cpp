@@ -136,8 +136,13 @@ TEST_F(DomeAdapterTest, TitlesTravelAsUtf16HighByteFirst)
     EXPECT_EQ(sent[0].bytes, bytes({0x20, 0x52, 0x02, 0x00, 'G', 0x00, 'a', 0x00, 't', 0x00, 'e'}));
     EXPECT_EQ(dome.Text(0x60, 0x2052), "Gate");
 
-    ASSERT_TRUE(adapter.SetSectorTitle(2, "Süd"));
-    EXPECT_TRUE(waitFor([&] { return dome.Text(0x60, 0x3022) == "Süd"; }));
+    // A title is the dome's code-page bytes: "ü" is FC here, the character U+00FC on the wire.
+    ASSERT_TRUE(adapter.SetSectorTitle(2, "S\xFC" "d"));
+    EXPECT_TRUE(waitFor([&] { return dome.Text(0x60, 0x3022) == "Süd"; })) << dome.Text(0x60, 0x3022);
+    dome.SetText(0x60, 0x3012, "Nord\xC3\xBC");
+    char read[CDomeAdapter::kTitleSize] = {};
+    ASSERT_TRUE(adapter.GetSectorTitle(1, read));
+    EXPECT_STREQ(read, "Nord\xFC");
 
     // A read gives at most 16 characters, zero-terminated.
     dome.SetText(0x60, 0x3002, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");

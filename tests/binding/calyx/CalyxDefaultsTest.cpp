@@ -176,7 +176,7 @@ TEST_F(CalyxDefaultsTest, PlexaDefaultsLeaveTheLiveModeAndThePrivacyMasksAlone)
     EXPECT_EQ(PlexaBlock(image, false).Mode[1].ALCSpeed, 0);
 }
 
-TEST(CalyxText, TextsAreCutToTheirFieldAtACharacterBoundary)
+TEST(CalyxText, TextsAreCutToTheirFieldByBytes)
 {
     struct Case
     {
@@ -188,8 +188,9 @@ TEST(CalyxText, TextsAreCutToTheirFieldAtACharacterBoundary)
         {"SHORT", 12, "SHORT"},
         {"EXACTLY 11C", 12, "EXACTLY 11C"},
         {"TWELVE CHARS", 12, "TWELVE CHAR"},
-        {"ABCDEFGHIJ\xC3\x9C", 12, "ABCDEFGHIJ"},  // a two-byte character at 10 and 11 does not fit
-        {"ABCDEFGHI\xC3\x9C", 12, "ABCDEFGHI\xC3\x9C"},
+        // Code-page bytes, one a character: "Ü" (DC) and "©" (A9) take a byte each.
+        {"ABCDEFGHIJ\xDC\xA9", 12, "ABCDEFGHIJ\xDC"},
+        {"ABCDEFGH\xDC\xA9", 12, "ABCDEFGH\xDC\xA9"},
         {"", 12, ""},
         {nullptr, 12, ""},
         {"ANY", 1, ""},

@@ -310,15 +310,16 @@ TEST_F(CalyxStepsTest, TextUploadsNeverCopyMoreThanTheirFieldHolds)
     ASSERT_TRUE(steps.UploadCalyxCameraId(common.CameraId));
     EXPECT_EQ(device.Text(0x20, 0x150), std::string(19, 'Z'));
 
-    // A type-4 block, and a text cut where a character would not fit whole.
+    // A type-4 block. Texts are the device's code-page bytes: "Ü" is one byte (DC), so the
+    // field's 19 bytes hold 19 characters.
     UseDevice(4, "KRM147X");
     CALYX_SETTINGS_STRUCT& calyx = CalyxBlock(image, true);
     calyx.CameraIdPosition = 7;
-    ASSERT_TRUE(steps.UploadCalyxCameraId("EINGANG SÜD HAUPTTOR"));  // Ü takes two bytes at 9 and 10
-    EXPECT_STREQ(calyx.CameraId, "EINGANG SÜD HAUPTT");
+    ASSERT_TRUE(steps.UploadCalyxCameraId("EINGANG S\xDC" "D HAUPTTOR"));
+    EXPECT_STREQ(calyx.CameraId, "EINGANG S\xDC" "D HAUPTTO");
     EXPECT_EQ(calyx.CameraIdPosition, 7);
-    ASSERT_TRUE(steps.UploadCalyxCameraId("123456789012345678Ü"));
-    EXPECT_STREQ(calyx.CameraId, "123456789012345678") << "the split character is left out";
+    ASSERT_TRUE(steps.UploadCalyxCameraId("123456789012345678\xDC"));
+    EXPECT_STREQ(calyx.CameraId, "123456789012345678\xDC") << "exactly as long as the field allows";
 }
 
 } // namespace

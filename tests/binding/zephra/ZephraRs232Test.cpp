@@ -237,14 +237,14 @@ TEST_F(ZephraRs232, ScenesAndSectorsBothWays)
     EXPECT_STREQ(image->DomeBlock(false).SceneTitle[98], "Scene 99");
     EXPECT_EQ(image->DomeBlock(false).SceneInTour[3], 1);
 
-    std::strcpy(image->DomeBlock(false).SceneTitle[5], "Tor Süd");
+    std::strcpy(image->DomeBlock(false).SceneTitle[5], "Tor S\xFC" "d");  // the image holds the code page's bytes
     image->Offline().Select[dome::ElSceneTitle + 5] = 1;
     device.ClearRecords();
     ASSERT_TRUE(image->UploadDomeScenes(false));
     // The title goes out without awaiting the dome's answer.
     ASSERT_TRUE(device.WaitUntil([&] { return device.ExecutedCount(0x60, 0x2052) == 1; }));
-    EXPECT_EQ(Text(0x60, 0x2052), "Tor Süd");
-    EXPECT_STREQ(image->DomeBlock(true).SceneTitle[5], "Tor Süd");
+    EXPECT_EQ(Text(0x60, 0x2052), "Tor Süd");  // the dome holds the characters
+    EXPECT_STREQ(image->DomeBlock(true).SceneTitle[5], "Tor S\xFC" "d");
 
     ASSERT_TRUE(image->DownloadDomeSectors(true));
     EXPECT_STREQ(image->DomeBlock(false).SectorTitle[15], "Sector 16");

@@ -50,11 +50,14 @@ TEST_F(ZephraStepsTest, SceneTitleGoesToItsRegisterAndReportsTheOneBasedIndex)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "Zephra Dome: Title(6) is uploaded. ");
 
-    // A title longer than the block's field is cut to 16 bytes, never inside a character.
-    ASSERT_TRUE(image->UploadDomeSectorTitle(0, "Eingangsbereich Süd"));
+    // A title longer than the block's field is cut to 16 bytes; the title is the dome's code-page
+    // bytes, so "ü" (FC) takes one.
+    ASSERT_TRUE(image->UploadDomeSectorTitle(0, "Eingangsbereich S\xFC" "d"));
     EXPECT_STREQ(online().SectorTitle[0], "Eingangsbereich ");
-    ASSERT_TRUE(image->UploadDomeSectorTitle(1, "Eingangsbereich\xC3\xBC"));
-    EXPECT_STREQ(online().SectorTitle[1], "Eingangsbereich");
+    ASSERT_TRUE(image->UploadDomeSectorTitle(1, "Eingangsbereich\xFC"));
+    EXPECT_STREQ(online().SectorTitle[1], "Eingangsbereich\xFC");
+    ASSERT_TRUE(waitFor([&] { return dome.Text(0x60, 0x3012) == "Eingangsbereich\xC3\xBC"; }))  // the dome holds "ü"
+        << dome.Text(0x60, 0x3012);
 
     char title[dome::kTitleSize] = {};
     ASSERT_TRUE(image->DownloadDomeSceneTitle(5, title));

@@ -357,20 +357,53 @@ TEST_F(ConfigFileTest, HeaderLayoutAndBlockSizes)
     EXPECT_EQ(readFile(dir.filePath("dome.qv")).size(), 428u + 2663u);
 }
 
-TEST_F(ConfigFileTest, TextsAreWindows1252InTheFile)
+// Texts are the same Windows-1252 bytes in the image and in the file: accented letters keep
+// every byte, and a text exactly as long as its field leaves room only for its zero.
+TEST_F(ConfigFileTest, TextsAreTheSameWindows1252BytesInTheImageAndTheFile)
 {
+    const std::string cafe = "Caf\xE9 Cr\xE8me Br\xFBl\xE9" "e";  // "Café Crème Brûlée", 17 bytes
+    const std::string e16(16, '\xC9');                                 // 16 "É", the whole title
     setOffline(4, "KRM147X", 1);
-    setText(image->Offline().Settings.CalyxFamily.Calyx.CameraId, "Caf\xC3\xA9 \xE2\x82\xAC");  // "Café €"
-    setText(image->Offline().Header.Serial, "N\xC2\xB0 5");                                   // "N° 5"
+    setText(image->Offline().Settings.CalyxFamily.Calyx.CameraId, cafe.c_str());
+    setText(image->Offline().Header.Serial, "N\xB0 5 \x80");  // "N° 5 €"
     ASSERT_TRUE(file->Save(path("t.qv"), false));
     const Bytes bytes = readFile(dir.filePath("t.qv"));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[208])), "N\xB0 5");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[208])), "N\xB0 5 \x80");
     // CameraId follows the 34 words of the first row, the 29 of the second and OSDFeedback.
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[428 + 4 * 64])), "Caf\xE9 \x80");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[428 + 4 * 64])), cafe);
     restart();
     ASSERT_TRUE(file->Load(path("t.qv")));
-    EXPECT_EQ(textOf(image->Offline().Settings.CalyxFamily.Calyx.CameraId), "Caf\xC3\xA9 \xE2\x82\xAC");
-    EXPECT_EQ(textOf(image->Offline().Header.Serial), "N\xC2\xB0 5");
+    EXPECT_EQ(textOf(image->Offline().Settings.CalyxFamily.Calyx.CameraId), cafe);
+    EXPECT_EQ(textOf(image->Offline().Header.Serial), "N\xB0 5 \x80");
+
+    restart();
+    setOffline(1, "KRM0720", 1);
+    setText(image->Offline().Settings.Dome.SceneTitle[98], e16.c_str());
+    setText(image->Offline().Settings.Dome.SectorTitle[0], "\xC6r\xF8");  // "Ærø"
+    ASSERT_TRUE(file->Save(path("d.qv"), false));
+    restart();
+    ASSERT_TRUE(file->Load(path("d.qv")));
+    EXPECT_EQ(textOf(image->Offline().Settings.Dome.SceneTitle[98]), e16);
+    EXPECT_EQ(textOf(image->Offline().Settings.Dome.SectorTitle[0]), "\xC6r\xF8");
+}
+
+// A file whose text fills its field without a zero (a damaged or foreign file) loads bounded: the
+// text keeps all but its last byte, and every field after it reads as before.
+TEST_F(ConfigFileTest, ATextWithoutItsZeroIsBoundedToItsField)
+{
+    setOffline(1, "KRM0720", 4);
+    image->Offline().Settings.Dome.SceneTitle[0][0] = 'A';
+    const std::int32_t inTour = image->Offline().Settings.Dome.SceneInTour[0];
+    ASSERT_TRUE(file->Save(path("z.qv"), false));
+    Bytes bytes = readFile(dir.filePath("z.qv"));
+    // The first scene title is 17 bytes at the start of the titles; fill it whole.
+    const std::size_t titles = 428 + 4 * (12 + 4 + 19);
+    std::memset(&bytes[titles], 'Q', 17);
+    writeFile(dir.filePath("z.qv"), bytes);
+    restart();
+    ASSERT_TRUE(file->Load(path("z.qv")));
+    EXPECT_EQ(textOf(image->Offline().Settings.Dome.SceneTitle[0]), std::string(16, 'Q'));
+    EXPECT_EQ(image->Offline().Settings.Dome.SceneInTour[0], inTour);
 }
 
 Bytes savedFile(ConfigFileTest& t, CConfigFile& f, const CString& p)
@@ -525,14 +558,20 @@ TEST_F(ConfigFileTest, FaultsOfTheOldFieldListsAreMended)
         std::function<void(const CONFIG_SETTINGS_AREA&)> check;
     };
     const Row rows[] = {
-        {"platform alarm texts keep all 17 characters", 9, "KRM0495", false,
+        {"platform alarm texts travel as their first 10 bytes and move no field", 9, "KRM0495", false,
          [](CONFIG_SETTINGS_AREA& a) {
-             for (int m = 1; m <= 6; ++m)
+             for (int m = 1; m <= 6; ++m) {
                  setText(a.Camera.Mode[m].OSDAlarmText[0], "MOTION DETECTED");
+                 a.Camera.Mode[m].AnalougueSystem = 1;
+             }
+             a.Camera.CableCompLevel = 2;
          },
          [](const CONFIG_SETTINGS_AREA& a) {
-             for (int m = 1; m <= 6; ++m)
-                 EXPECT_EQ(textOf(a.Camera.Mode[m].OSDAlarmText[0]), "MOTION DETECTED");
+             for (int m = 1; m <= 6; ++m) {
+                 EXPECT_EQ(textOf(a.Camera.Mode[m].OSDAlarmText[0]), "MOTION DET") << m;
+                 EXPECT_EQ(a.Camera.Mode[m].AnalougueSystem, 1) << m;
+             }
+             EXPECT_EQ(a.Camera.CableCompLevel, 2);
          }},
         {"Rux alarm texts: the file keeps areas 1 and 2 and 4 characters of area 3", 9, "RUX-5085", false,
          [](CONFIG_SETTINGS_AREA& a) {
@@ -649,6 +688,141 @@ TEST_F(ConfigFileTest, FaultsOfTheOldFieldListsAreMended)
             ASSERT_TRUE(file->Load(path("row.qv"))) << file->LastError().c_str();
             row.check(image->Offline().Settings);
         }
+    }
+}
+
+// The camera-platform layout read by its own offsets, as any reader of these files does: each
+// mode record's alarm text is its first 10 bytes at the record's end, and every field after it
+// (the common part, the privacy masks, the 42 single bytes taken at a stride of one alarm text
+// beyond each record's alarm-text area, the photo-cell and illuminator fields, the contact) is
+// where the layout puts it, and loads back into the field it came from.
+TEST_F(ConfigFileTest, PlatformFilesHoldTheAlarmTextsAndEveryFieldAfterThemWhereTheLayoutSays)
+{
+    constexpr std::size_t kModeBytes = 10 + 34 * 4 + 4 * 4 + 4 * 4 + 16 * 4 + 10;
+    constexpr std::size_t kCommon = 428 + 6 * kModeBytes;
+    constexpr std::size_t kPrivacy = kCommon + 17 * 4 + 18 + 6 * 4;
+    constexpr std::size_t kStride = kPrivacy + 4 * 5 * 4;
+    constexpr std::size_t kAfter = kStride + 6 * 7;
+    for (const Family& family : {kFamilies[4], kFamilies[5]}) {
+        SCOPED_TRACE(family.name);
+        restart();
+        setOffline(family.type, family.model, 12);
+        CAMERA_SETTINGS_STRUCT& c = image->Offline().Settings.Camera;
+        for (int m = 1; m <= 6; ++m) {
+            const std::string alarm = "ALARM \xC9T\xC9 " + std::to_string(m) + " OF SIX";
+            setText(c.Mode[m].OSDAlarmText[0], alarm.c_str());
+            c.Mode[m].AnalougueSystem = 1;
+        }
+        setText(c.CameraIdQuarn, "CAMERA IDENTITY 1");
+        c.AlarmOutContact = 1;
+        const auto source = std::make_unique<CAMERA_SETTINGS_STRUCT>(c);
+        const auto* raw = reinterpret_cast<const unsigned char*>(source.get());
+        const Bytes bytes = savedFile(*this, *file, path("p.qv"));
+        ASSERT_EQ(bytes.size(), kAfter + 6 * 3 * 4 + 4);
+        auto at = [&](std::size_t offset) {
+            return std::int32_t(std::uint32_t(bytes[offset]) | std::uint32_t(bytes[offset + 1]) << 8 |
+                                std::uint32_t(bytes[offset + 2]) << 16 | std::uint32_t(bytes[offset + 3]) << 24);
+        };
+        for (int m = 1; m <= 6; ++m) {
+            const CAMERA_MODE_STRUCT& mode = source->Mode[m];
+            const std::size_t record = 428 + std::size_t(m - 1) * kModeBytes;
+            std::string name = textOf(mode.ModeId).substr(0, 10);
+            name.resize(10, '\0');  // the name up to its zero, the rest of its 10 bytes zero
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[record]), 10), name) << m;
+            EXPECT_EQ(at(record + 10), mode.ALCLevel) << m;
+            EXPECT_EQ(at(record + 10 + 33 * 4), mode.VMDMode) << m;
+            EXPECT_EQ(at(record + kModeBytes - 14), mode.VMDArea[3][3]) << m;
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[record + kModeBytes - 10]), 10),
+                      std::string(mode.OSDAlarmText[0], 10)) << m;
+        }
+        EXPECT_EQ(at(kCommon), source->Language);
+        EXPECT_EQ(at(kCommon + 13 * 4), source->CableCompLevel);
+        EXPECT_EQ(at(kCommon + 16 * 4), source->TPGActivate);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[kCommon + 68]), 17), "CAMERA IDENTITY 1");
+        EXPECT_EQ(at(kCommon + 86), source->CameraIdPositionQuarn);
+        EXPECT_EQ(at(kCommon + 86 + 16), source->OSDFeedbackQuarn);
+        EXPECT_EQ(at(kCommon + 86 + 20), source->PrivacyZonePatterns);
+        for (int mask = 0; mask < 4; ++mask) {
+            EXPECT_EQ(at(kPrivacy + 20 * std::size_t(mask)), source->PrivacyMask[mask]) << mask;
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(at(kPrivacy + 20 * std::size_t(mask) + 4 + 4 * std::size_t(k)), source->PrivacyMaskOutline[mask][k]);
+        }
+        for (int m = 1; m <= 6; ++m)
+            for (std::size_t j = 10; j <= 16; ++j) {
+                const std::size_t position = offsetof(CAMERA_SETTINGS_STRUCT, Mode) + std::size_t(m) * sizeof(CAMERA_MODE_STRUCT) +
+                                             offsetof(CAMERA_MODE_STRUCT, OSDAlarmText) + 18 * j;
+                EXPECT_EQ(bytes[kStride + std::size_t(m - 1) * 7 + (j - 10)], raw[position]) << m << "," << j;
+            }
+        // The first of them is the low byte of the next record's analogue-system field, 1 here:
+        // the byte that loaded into an alarm text as "MOTION DET\x01" when it was taken for one.
+        EXPECT_EQ(bytes[kStride], 1);
+        for (int m = 1; m <= 6; ++m) {
+            const std::size_t row = kAfter + 12 * std::size_t(m - 1);
+            EXPECT_EQ(at(row), source->Mode[m].DayNightSwitchLevelPhoto) << m;
+            EXPECT_EQ(at(row + 4), source->Mode[m].Illuminator) << m;
+            EXPECT_EQ(at(row + 8), source->Mode[m].IlluminatorIntensity) << m;
+        }
+        EXPECT_EQ(at(kAfter + 72), 1);
+
+        restart();
+        ASSERT_TRUE(file->Load(path("p.qv"))) << file->LastError().c_str();
+        const CAMERA_SETTINGS_STRUCT& loaded = image->Offline().Settings.Camera;
+        for (int m = 1; m <= 6; ++m) {
+            EXPECT_EQ(textOf(loaded.Mode[m].OSDAlarmText[0]), std::string(source->Mode[m].OSDAlarmText[0], 10)) << m;
+            EXPECT_EQ(loaded.Mode[m].AnalougueSystem, 1) << m;
+            EXPECT_EQ(loaded.Mode[m].Contour, source->Mode[m].Contour) << m;
+            EXPECT_EQ(loaded.Mode[m].ColorSpeed, source->Mode[m].ColorSpeed) << m;
+            EXPECT_EQ(loaded.Mode[m].DayNightSwitchLevelPhoto, source->Mode[m].DayNightSwitchLevelPhoto) << m;
+            EXPECT_EQ(loaded.Mode[m].IlluminatorIntensity, source->Mode[m].IlluminatorIntensity) << m;
+        }
+        EXPECT_EQ(textOf(loaded.CameraIdQuarn), "CAMERA IDENTITY 1");
+        EXPECT_EQ(loaded.CableCompLevel, source->CableCompLevel);
+        EXPECT_EQ(loaded.SyncIn, source->SyncIn);
+        EXPECT_EQ(loaded.TPGActivate, source->TPGActivate);
+        EXPECT_EQ(loaded.CameraIdPositionQuarn, source->CameraIdPositionQuarn);
+        EXPECT_EQ(loaded.OSDFeedbackQuarn, source->OSDFeedbackQuarn);
+        EXPECT_EQ(loaded.AlarmOutContact, 1);
+    }
+}
+
+// The golden files of every family, as they lie in the tests, load into the block they were
+// written from: every byte the file carries as it was, every other byte zero, every text bounded
+// by its zero; and saved again they give the same bytes.
+TEST_F(ConfigFileTest, GoldenFilesOfEveryFamilyLoadTheValuesTheyWereWrittenFrom)
+{
+    const QString golden = VIMCO_CONFIGFILE_GOLDEN_DIR;
+    for (const Family& family : kFamilies) {
+        SCOPED_TRACE(family.name);
+        const QString name = QString(family.name) + ".qv";
+        const Bytes bytes = readFile(golden + "/" + name);
+        ASSERT_FALSE(bytes.empty());
+        writeFile(dir.filePath(name), bytes);
+        restart();
+        ASSERT_TRUE(file->Load(CString(dir.filePath(name)))) << file->LastError().c_str();
+        EXPECT_EQ(image->Offline().Header.DeviceType, family.type);
+        EXPECT_EQ(textOf(image->Offline().Header.Model), family.model);
+        EXPECT_EQ(textOf(image->Offline().Header.Serial), "SN-0042");
+
+        auto source = std::make_unique<CONFIG_SETTINGS_AREA>();
+        fillBlock(*source, family.type, 3);
+        ConfigFileLayout layout;
+        layout.deviceType = family.type;
+        layout.model = family.model;
+        const Bytes base = encode(*source, layout);
+        const std::size_t size = blockSize(family.type);
+        auto probe = std::make_unique<CONFIG_SETTINGS_AREA>(*source);
+        int wrong = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            probe->Raw[i] ^= 0x01;
+            const bool carried = encode(*probe, layout) != base;
+            probe->Raw[i] ^= 0x01;
+            const unsigned char expected = carried ? source->Raw[i] : 0;
+            if (image->Offline().Settings.Raw[i] != expected && ++wrong <= 5)
+                ADD_FAILURE() << "byte " << i << " of the block: " << int(image->Offline().Settings.Raw[i])
+                              << ", expected " << int(expected);
+        }
+        ASSERT_TRUE(file->Save(CString(dir.filePath("again.qv")), false));
+        EXPECT_EQ(readFile(dir.filePath("again.qv")), bytes);
     }
 }
 

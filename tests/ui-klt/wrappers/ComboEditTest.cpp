@@ -482,3 +482,46 @@ TEST(ComboEdit, ResourceTextsAreFormattedSafely)
 }
 
 } // namespace
+
+// What an entry holds goes into a device text field byte for byte: a character the device code
+// page cannot hold is refused as it is typed, and the box says which one; every other character,
+// accented or not, is taken, one byte of the limit each.
+TEST(ComboEdit, TheBoxRefusesACharacterTheDeviceCannotHoldAndSaysWhich)
+{
+    Page page;
+    ASSERT_TRUE(page.Show());
+    CKLTEditBox& e = *page.edit.Ctrl();
+    e.SetText("");
+    e.SetMaxLength(4);
+    ::SetFocus(e.m_hWnd);
+    Pump();
+    for (const QString ch : {QString::fromUtf8("\xC3\x86"), QString("r"), QString::fromUtf8("\xD0\x96"), QString::fromUtf8("\xC3\xB8")})
+        Key(&e, 0, ch);
+    Pump();
+    EXPECT_EQ(e.text(), QString::fromUtf8("\xC3\x86r\xC3\xB8"));
+    const std::string said = e.GetRefusalText().str();
+    EXPECT_NE(said.find("\xD0\x96"), std::string::npos) << said;
+    EXPECT_NE(said.find("U+0416"), std::string::npos) << said;
+    // The limit counts bytes of the code page: "€" and "ÿ" are one each.
+    Key(&e, 0, QString::fromUtf8("\xE2\x82\xAC"));
+    Key(&e, 0, QString::fromUtf8("\xC3\xBF"));
+    EXPECT_EQ(e.text(), QString::fromUtf8("\xC3\x86r\xC3\xB8\xE2\x82\xAC"));
+    CString got;
+    page.edit.GetEditText(got);
+    EXPECT_EQ(got, CString("\xC3\x86r\xC3\xB8\xE2\x82\xAC"));
+
+    // With a pattern or a number check, the code page is checked first and the pattern still holds.
+    e.SetText("");
+    e.SetValidationPattern("[A-Z\\x{C0}-\\x{DE}]*");
+    Key(&e, 0, QString::fromUtf8("\xC3\x89"));  // É
+    Key(&e, 0, QString("a"));
+    EXPECT_EQ(e.text(), QString::fromUtf8("\xC3\x89"));
+
+    // A box for other text (a file path) takes any character.
+    e.SetValidationPattern("");
+    e.SetMaxLength(0);
+    e.SetCodePageCheck(FALSE);
+    e.SetText("");
+    Key(&e, 0, QString::fromUtf8("\xD0\x96"));
+    EXPECT_EQ(e.text(), QString::fromUtf8("\xD0\x96"));
+}
