@@ -275,8 +275,15 @@ void CMessageQueue::Flush(int kind)
             m_held[kind] = nullptr;
         }
         m_head[kind].store(keep);
-        for (QueueEntry* e = removed; e; e = e->next)
+        // Marked under the lock, as DropHead does: a sender that sees its list empty must also
+        // see its request dropped, never take it for sent.
+        for (QueueEntry* e = removed; e; e = e->next) {
             ++removedCount;
+            if (e->fate) {
+                int queued = QueueEntry::Queued;
+                e->fate->compare_exchange_strong(queued, QueueEntry::Dropped);
+            }
+        }
         if (kind == KindRequest)
             m_nPending -= removedCount;
     }

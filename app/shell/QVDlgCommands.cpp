@@ -302,7 +302,9 @@ void CQVDlg::OnDownload()
     }
     if (s.GetOfflineDeviceType() == 0) {
         // The offline configuration is made from the connected device, every setting selected.
+        // A download that fails takes it away again.
         TakeOnlineIdentity();
+        m_bOfflineMadeForDownload = true;
     }
     if (!s.OnlineMatchesOffline()) {
         CreateMessageDialog(m_hWnd, kWarning, kButtonsOk, 817, CString(), 0);

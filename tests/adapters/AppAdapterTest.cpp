@@ -136,10 +136,13 @@ TEST_F(AppAdapterTest, ALateErrorReplyIsNotBlamedOnTheNextWrite)
     fake.SetAnswerWrites(true);
     fake.SetMode(CFakeTransport::Mode::LateReplies);
     fake.SetError(0x40, 0x191, 0x21);
-    // No answer within the wait: the write counts as done once taken.
-    EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, 3));
-    // The first write's error reply comes now; the second write must not fail for it.
-    EXPECT_TRUE(adapter.WriteValue(0x192, 0x40, 1));
+    // No answer within the wait: the write is not taken for done.
+    EXPECT_FALSE(adapter.WriteValue(0x191, 0x40, 3));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
+    // The first write's error reply comes now; the second write must not take it for its own
+    // (its own reply comes late too).
+    EXPECT_FALSE(adapter.WriteValue(0x192, 0x40, 1));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
     EXPECT_EQ(app.LastDeviceError, 0);
 }
 
@@ -187,8 +190,8 @@ TEST_F(AppAdapterTest, ReadsWithoutAMatchingReplyCountConsecutiveFailures)
             EXPECT_EQ(clock.Slept() - before, 6000u); // the whole receive limit, in virtual time
         }
         EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
-        // Writes leave the count alone.
-        EXPECT_TRUE(adapter.WriteValue(0x100, 0x20, 1));
+        // A write without its reply fails, and leaves the count alone.
+        EXPECT_FALSE(adapter.WriteValue(0x100, 0x20, 1));
         EXPECT_EQ(app.ReadFailureCount, 6);
     }
     fake.SetMode(CFakeTransport::Mode::Answer);
@@ -258,10 +261,10 @@ TEST_F(AppAdapterTest, AWriteWaitEndsWhenItsOwnReplyArrivesAndLastsTheWholeWaitA
     const Case cases[] = {
         {"answered word", true, false, CAppAdapter::kWriteWaitMs},
         {"answered text", true, false, CAppAdapter::kTextWriteWaitMs},
-        // A device that answers after the wait still counts as written.
+        // Without its reply the device may not have the value: the write fails.
         {"unanswered word", false, false, CAppAdapter::kWriteWaitMs},
         {"unanswered text", false, false, CAppAdapter::kTextWriteWaitMs},
-        // Another register's late reply neither ends the wait nor fails the write.
+        // Another register's late reply neither ends the wait nor stands in for the write's own.
         {"stale reply only", false, true, CAppAdapter::kWriteWaitMs},
         {"stale reply before its own", true, true, CAppAdapter::kWriteWaitMs},
     };
@@ -275,8 +278,8 @@ TEST_F(AppAdapterTest, AWriteWaitEndsWhenItsOwnReplyArrivesAndLastsTheWholeWaitA
         const auto before = clock.Slept();
         const bool ok = c.wait == CAppAdapter::kTextWriteWaitMs ? adapter.WriteText(0x150, 0x20, "Gate")
                                                                 : adapter.WriteValue(0x100, 0x20, 9);
-        EXPECT_TRUE(ok);
-        EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::Ok);
+        EXPECT_EQ(ok, c.answered);
+        EXPECT_EQ(CAppAdapter::LastOutcome(), c.answered ? RequestOutcome::Ok : RequestOutcome::NoReply);
         const auto slept = clock.Slept() - before;
         if (c.answered)
             EXPECT_LE(slept, 2 * CMessageQueue::kPollMs);

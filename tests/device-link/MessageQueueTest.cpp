@@ -225,6 +225,27 @@ TEST_F(MessageQueueTest, FlushAllEmptiesEveryListButServerRequests)
     EXPECT_EQ(queue.PendingRequests(), 0);
 }
 
+TEST_F(MessageQueueTest, ASendWhoseRequestIsFlushedNeverReportsItDelivered)
+{
+    // The flush empties the list and marks the request dropped in one step: a sender that sees
+    // its list empty never takes its request for taken by the transport. The window was narrow
+    // (a few runs in a thousand), so the case runs many times.
+    constexpr int kRuns = 10000;
+    int delivered = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        std::thread flusher([this] {
+            while (queue.Count(CMessageQueue::KindRequest) < 1)
+                std::this_thread::yield();
+            queue.Flush(CMessageQueue::KindRequest);
+        });
+        if (queue.Send(0x20, kRead100, 3))
+            ++delivered;
+        flusher.join();
+    }
+    EXPECT_EQ(delivered, 0) << "of " << kRuns << " flushed requests";
+    EXPECT_EQ(queue.PendingRequests(), 0);
+}
+
 TEST_F(MessageQueueTest, AKindOutsideTheFiveListsIsHarmless)
 {
     QueueEntry* entry = CMessageQueue::NewEntry(0x20, kRead100, 3);

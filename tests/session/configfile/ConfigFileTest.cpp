@@ -431,7 +431,7 @@ struct Version1File
     }
 };
 
-Bytes tarnVersion1(TarnVersion1Layout layout)
+Bytes tarnVersion1(TarnVersion1Layout layout, const std::vector<std::int32_t>& slots = {})
 {
     const bool d = layout == TarnVersion1Layout::D;
     const bool shutterMode = layout == TarnVersion1Layout::C || d;
@@ -465,7 +465,12 @@ Bytes tarnVersion1(TarnVersion1Layout layout)
         f.text("SECTOR " + std::to_string(i), 17);
     f.ints(16);
     f.ints(1);     // custom tour period
-    f.bytes.insert(f.bytes.end(), 4, 0);  // no slots
+    const std::int32_t count = std::int32_t(slots.size());
+    for (int b = 0; b < 4; ++b)
+        f.bytes.push_back(static_cast<unsigned char>((count >> (8 * b)) & 0xFF));
+    for (std::int32_t slot : slots)
+        for (int b = 0; b < 4; ++b)
+            f.bytes.push_back(static_cast<unsigned char>((slot >> (8 * b)) & 0xFF));
     f.ints(12 * 7 + 12 * 4);
     f.ints(4);
     if (crop) f.ints(1);
@@ -501,6 +506,28 @@ TEST_F(ConfigFileTest, Version1TarnFilesSelectTheirLayoutByLength)
         EXPECT_EQ(b.AudioVarrel != 0, row.layout != TarnVersion1Layout::A);
         EXPECT_EQ(b.SeekroTimeoutPeriod != 0, row.layout == TarnVersion1Layout::D);
         EXPECT_EQ(b.NoiseReductionLevel, 0);  // not in version 1
+        // A Tarn model's register groups are recorded with its configuration.
+        EXPECT_TRUE(image->IsServerListed(0x60, false));
+        EXPECT_TRUE(image->IsServerListed(0xA0, false));
+    }
+    // With custom-tour slots the lengths move on by 4 bytes a slot: each layout still loads
+    // whole, also where its length is another layout's without slots (1B with one slot is as
+    // long as 1C).
+    for (TarnVersion1Layout layout :
+         {TarnVersion1Layout::A, TarnVersion1Layout::B, TarnVersion1Layout::C, TarnVersion1Layout::D}) {
+        for (const std::vector<std::int32_t>& slots : {std::vector<std::int32_t>{7}, std::vector<std::int32_t>{1},
+                                                      std::vector<std::int32_t>{3, 9, 12, 40}}) {
+            SCOPED_TRACE(testing::Message() << int(layout) << " slots " << slots.size() << " first " << slots[0]);
+            writeFile(dir.filePath("v1t.qv"), tarnVersion1(layout, slots));
+            restart();
+            ASSERT_TRUE(file->Load(path("v1t.qv"))) << file->LastError().c_str();
+            const TARN_SETTINGS_STRUCT& b = image->Offline().Settings.Tarn;
+            EXPECT_EQ(b.CustomTourCount, int(slots.size()));
+            EXPECT_EQ(std::vector<std::int32_t>(b.CustomTourSlot, b.CustomTourSlot + slots.size()), slots);
+            EXPECT_EQ(b.ShutterMode, layout >= TarnVersion1Layout::C ? 7 : 0);
+            EXPECT_EQ(textOf(b.SectorTitle[15]), "SECTOR 15");
+            EXPECT_EQ(b.AudioVarrel != 0, layout != TarnVersion1Layout::A);
+        }
     }
     // Between the lengths of 1C and 1D no layout fits: the file is refused, not read as zeros.
     Bytes bytes = tarnVersion1(TarnVersion1Layout::B);
@@ -871,9 +898,13 @@ TEST_F(ConfigFileTest, MigrationFilesRoundTripWithTheirTours)
         std::memset(b, 0xEE, kTourRecordSize);
         image->BlobListB().push_back(b);
         const auto saved = std::make_unique<CONFIG_SETTINGS_AREA>(image->Online().Settings);
-        ASSERT_TRUE(file->SaveMigration(path("m.qvm"), true)) << file->LastError().c_str();
+        ASSERT_TRUE(file->SaveMigration(path("first.qvm"), true)) << file->LastError().c_str();
         const bool fixed = std::string(family.name) == "tarn_fixed";
-        EXPECT_EQ(image->BlobListA().empty(), !fixed) << "a dome's tours went to the file";
+        // The tours stay with the image: a second save holds them as the first did.
+        EXPECT_EQ(image->BlobListA().size(), 250u);
+        EXPECT_EQ(image->BlobListB().size(), 1u);
+        ASSERT_TRUE(file->SaveMigration(path("m.qvm"), true)) << file->LastError().c_str();
+        EXPECT_EQ(readFile(dir.filePath("first.qvm")), readFile(dir.filePath("m.qvm")));
         const Bytes bytes = readFile(dir.filePath("m.qvm"));
         EXPECT_EQ(bytes[0], family.type);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[8])), family.model);
