@@ -527,14 +527,17 @@ bool CCalyxAdapter::PrepareUpload(int blockSize, int blockCount, int component)
     SendEraseCommand();
     if (!WaitLoaderReady(component))
         return false;
+    // The address goes three times; the loader needs to have taken it once. A size or count it
+    // did not take would have the blocks written wrongly: the upload does not start.
+    bool addressTaken = false;
     for (int i = 0; i < 3; ++i) {
         if (i > 0)
             Sleep(kLoadAddressPauseMs);
-        SetLoadAddress(address);
+        addressTaken = SetLoadAddress(address) || addressTaken;
     }
-    SetUploadBlockSize(blockSize);
-    SetUploadBlockCount(blockCount);
-    return true;
+    const bool sizeTaken = SetUploadBlockSize(blockSize);
+    const bool countTaken = SetUploadBlockCount(blockCount);
+    return addressTaken && sizeTaken && countTaken;
 }
 
 bool CCalyxAdapter::PreparePagedUpload(int, int, int component)

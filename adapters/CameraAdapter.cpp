@@ -751,13 +751,16 @@ bool CCameraAdapter::PrepareUpload(int blockSize, int blockCount, int component)
     SendEraseCommand();
     if (!WaitLoaderReady(component))
         return false;
+    // The address goes three times; the loader needs to have taken it once. A size or count it
+    // did not take would have the blocks written wrongly: the upload does not start.
+    bool addressTaken = false;
     for (int i = 0; i < 3; ++i) {
-        SetLoadAddress(address);
+        addressTaken = SetLoadAddress(address) || addressTaken;
         Sleep(kLoadAddressPauseMs);
     }
-    SetUploadBlockSize(blockSize);
-    SetUploadBlockCount(blockCount);
-    return true;
+    const bool sizeTaken = SetUploadBlockSize(blockSize);
+    const bool countTaken = SetUploadBlockCount(blockCount);
+    return addressTaken && sizeTaken && countTaken;
 }
 
 bool CCameraAdapter::PreparePagedUpload(int blockSize, int blockCount, int component)

@@ -68,8 +68,9 @@ TEST_F(TarnTransfersTest, ASelectiveUploadWithNothingSelectedSendsOnlyTheFixedFr
 
     EXPECT_TRUE(transfers.UploadTarnSettings(false, false));
 
-    // Writes: the display off and back on (to the uploaded image's value), the illuminator set-up.
-    EXPECT_EQ(Executed(0x02), (std::set<std::pair<int, int>>{{0x20, 0x196}, {0x40, 0x412}}));
+    // Writes: the display off and back on (to the uploaded image's value); the illuminator
+    // set-up only when it is selected.
+    EXPECT_EQ(Executed(0x02), (std::set<std::pair<int, int>>{{0x20, 0x196}}));
     const auto osd = RequestsTo(0x20, 0x196);
     ASSERT_EQ(osd.size(), 2u);
     EXPECT_EQ(osd[0].message.back(), 0);
