@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -390,7 +391,10 @@ TEST_F(SerialCameraRig, AnErrorReplyAfterTheWritesPauseIsReportedAsThatSettingsF
     });
     camera.SetValue(0x40, 0x130, 2, 1);
     CCameraSteps steps(image);
+    const auto onlineBefore = std::make_unique<CAMERA_SETTINGS_STRUCT>(image.CameraBlock(true));
     EXPECT_FALSE(steps.UploadCameraWhiteBalance(1, 2)) << "no answer in time: not taken for written";
+    // The online block keeps what the camera is known to hold.
+    EXPECT_EQ(std::memcmp(onlineBefore.get(), &image.CameraBlock(true), sizeof *onlineBefore), 0);
     // ... and refuses it later with its code 32.
     device.SendEvent(0x40, {0x01, 0x91, 0x6F, 0x00, 0x20});
     CMessageQueue* queue = session.GetMessageQueue();
@@ -408,6 +412,7 @@ TEST_F(SerialCameraRig, AnErrorReplyAfterTheWritesPauseIsReportedAsThatSettingsF
     const auto dialogs = RecordedMessageDialogs();
     ASSERT_EQ(dialogs.size(), 2u);
     EXPECT_EQ(dialogs.back().text, "Color adjustments not possible in monochrome mode.");
+    EXPECT_EQ(std::memcmp(onlineBefore.get(), &image.CameraBlock(true), sizeof *onlineBefore), 0);
 }
 
 TEST_F(SerialCameraRig, TheUploadsShapeFollowsTheCameraModel)

@@ -19,6 +19,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -676,6 +679,25 @@ TEST_F(ConfigFileTest, FaultsOfTheOldFieldListsAreMended)
             ASSERT_TRUE(file->Load(path("row.qv"))) << file->LastError().c_str();
             row.check(image->Offline().Settings);
         }
+    }
+}
+
+TEST_F(ConfigFileTest, ADeviceOrAPipeChosenAsAConfigurationIsRefusedAtOnce)
+{
+    // A device never ends and a pipe without a writer never opens: neither is read.
+    const QString fifo = dir.filePath("pipe.qv");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    setOffline(2, "KRM0435", 3);
+    const auto before = std::make_unique<OFFLINE_CONFIG_IMAGE>(image->Offline());
+    for (const QString& chosen : {QString("/dev/zero"), fifo}) {
+        SCOPED_TRACE(chosen.toStdString());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(file->Load(CString(chosen)));
+        EXPECT_FALSE(file->LastError().IsEmpty());
+        EXPECT_FALSE(file->LoadMigration(CString(chosen)));
+        EXPECT_FALSE(file->LastError().IsEmpty());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(std::memcmp(before.get(), &image->Offline(), sizeof *before), 0);
     }
 }
 
