@@ -296,6 +296,7 @@ void CQVDlg::OnDownload()
     if (!m_pSession)
         return;
     CDeviceSession& s = *m_pSession;
+    m_bOfflineMadeForDownload = false;
     if (!s.IsOnline()) {
         CreateMessageDialog(m_hWnd, kInformation, kButtonsOk, 815, CString(), 0);
         return;
