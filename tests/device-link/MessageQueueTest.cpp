@@ -231,17 +231,23 @@ TEST_F(MessageQueueTest, ASendWhoseRequestIsFlushedNeverReportsItDelivered)
     // its list empty never takes its request for taken by the transport. The window was narrow
     // (a few runs in a thousand), so the case runs many times.
     constexpr int kRuns = 10000;
-    int delivered = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        std::thread flusher([this] {
-            while (queue.Count(CMessageQueue::KindRequest) < 1)
+    std::atomic<int> sent{0};
+    std::thread flusher([&] {
+        for (int run = 0; run < kRuns; ++run) {
+            while (queue.Count(CMessageQueue::KindRequest) < 1 && sent.load() == run)
                 std::this_thread::yield();
             queue.Flush(CMessageQueue::KindRequest);
-        });
+            while (sent.load() == run)  // the sender has its answer before the next request
+                std::this_thread::yield();
+        }
+    });
+    int delivered = 0;
+    for (int run = 0; run < kRuns; ++run) {
         if (queue.Send(0x20, kRead100, 3))
             ++delivered;
-        flusher.join();
+        sent = run + 1;
     }
+    flusher.join();
     EXPECT_EQ(delivered, 0) << "of " << kRuns << " flushed requests";
     EXPECT_EQ(queue.PendingRequests(), 0);
 }

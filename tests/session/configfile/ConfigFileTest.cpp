@@ -434,7 +434,7 @@ struct Version1File
     }
 };
 
-Bytes tarnVersion1(TarnVersion1Layout layout, const std::vector<std::int32_t>& slots = {})
+Bytes tarnVersion1(TarnVersion1Layout layout, const std::vector<std::int32_t>& tourSlots = {})
 {
     const bool d = layout == TarnVersion1Layout::D;
     const bool shutterMode = layout == TarnVersion1Layout::C || d;
@@ -468,10 +468,10 @@ Bytes tarnVersion1(TarnVersion1Layout layout, const std::vector<std::int32_t>& s
         f.text("SECTOR " + std::to_string(i), 17);
     f.ints(16);
     f.ints(1);     // custom tour period
-    const std::int32_t count = std::int32_t(slots.size());
+    const std::int32_t count = std::int32_t(tourSlots.size());
     for (int b = 0; b < 4; ++b)
         f.bytes.push_back(static_cast<unsigned char>((count >> (8 * b)) & 0xFF));
-    for (std::int32_t slot : slots)
+    for (std::int32_t slot : tourSlots)
         for (int b = 0; b < 4; ++b)
             f.bytes.push_back(static_cast<unsigned char>((slot >> (8 * b)) & 0xFF));
     f.ints(12 * 7 + 12 * 4);
@@ -518,15 +518,15 @@ TEST_F(ConfigFileTest, Version1TarnFilesSelectTheirLayoutByLength)
     // long as 1C).
     for (TarnVersion1Layout layout :
          {TarnVersion1Layout::A, TarnVersion1Layout::B, TarnVersion1Layout::C, TarnVersion1Layout::D}) {
-        for (const std::vector<std::int32_t>& slots : {std::vector<std::int32_t>{7}, std::vector<std::int32_t>{1},
+        for (const std::vector<std::int32_t>& tourSlots : {std::vector<std::int32_t>{7}, std::vector<std::int32_t>{1},
                                                       std::vector<std::int32_t>{3, 9, 12, 40}}) {
-            SCOPED_TRACE(testing::Message() << int(layout) << " slots " << slots.size() << " first " << slots[0]);
-            writeFile(dir.filePath("v1t.qv"), tarnVersion1(layout, slots));
+            SCOPED_TRACE(testing::Message() << int(layout) << " slots " << tourSlots.size() << " first " << tourSlots[0]);
+            writeFile(dir.filePath("v1t.qv"), tarnVersion1(layout, tourSlots));
             restart();
             ASSERT_TRUE(file->Load(path("v1t.qv"))) << file->LastError().c_str();
             const TARN_SETTINGS_STRUCT& b = image->Offline().Settings.Tarn;
-            EXPECT_EQ(b.CustomTourCount, int(slots.size()));
-            EXPECT_EQ(std::vector<std::int32_t>(b.CustomTourSlot, b.CustomTourSlot + slots.size()), slots);
+            EXPECT_EQ(b.CustomTourCount, int(tourSlots.size()));
+            EXPECT_EQ(std::vector<std::int32_t>(b.CustomTourSlot, b.CustomTourSlot + tourSlots.size()), tourSlots);
             EXPECT_EQ(b.ShutterMode, layout >= TarnVersion1Layout::C ? 7 : 0);
             EXPECT_EQ(textOf(b.SectorTitle[15]), "SECTOR 15");
             EXPECT_EQ(b.AudioVarrel != 0, layout != TarnVersion1Layout::A);

@@ -216,7 +216,7 @@ TEST_F(ConfigImageTest, BulkDispatchByDeviceType)
     // A full download that fails leaves the offline configuration and its modified flag as they
     // were: nothing half downloaded can be saved or uploaded as if whole.
     image->Online().Identity.DeviceType = 2;
-    std::strcpy(image->Offline().Header.ModelCode, "KRM0465");
+    std::strcpy(image->Offline().Header.Model, "KRM0465");
     image->SettingsArea(false).Raw[10] = 0x11;
     host.offlineModified = false;
     OFFLINE_CONFIG_IMAGE before;
@@ -228,9 +228,9 @@ TEST_F(ConfigImageTest, BulkDispatchByDeviceType)
     // The offline configuration kept before the identity was taken over is the one put back; one
     // made for the download from nothing goes again.
     image->KeepOfflineForDownload();
-    std::strcpy(image->Offline().Header.ModelCode, "KRM9999");
+    std::strcpy(image->Offline().Header.Model, "KRM9999");
     EXPECT_FALSE(image->DownloadAll(true, false));
-    EXPECT_STREQ(image->Offline().Header.ModelCode, "KRM0465");
+    EXPECT_STREQ(image->Offline().Header.Model, "KRM0465");
     image->KeepOfflineForDownload(true);
     EXPECT_FALSE(image->DownloadAll(true, false));
     EXPECT_EQ(image->Offline().Header.DeviceType, 0);
