@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -93,7 +94,8 @@ std::vector<std::pair<char*, std::size_t>> textFields(int type, CONFIG_SETTINGS_
 
 std::size_t blockSize(int type)
 {
-    if (type == 1) return sizeof(DOME_SETTINGS_STRUCT);
+    // The dome's read flags after the live status are no file's business.
+    if (type == 1) return offsetof(DOME_SETTINGS_STRUCT, ScenesRead);
     if (CConfigImage::IsFixedCameraType(type)) return sizeof(CAMERA_SETTINGS_STRUCT);
     if (type == 4) return sizeof(CALYX_SETTINGS_STRUCT);
     if (type == 8) return sizeof(PLEXA_SETTINGS_STRUCT);
@@ -515,11 +517,12 @@ TEST_F(ConfigFileTest, Version1TarnFilesSelectTheirLayoutByLength)
     }
     // With custom-tour slots the lengths move on by 4 bytes a slot: each layout still loads
     // whole, also where its length is another layout's without slots (1B with one slot is as
-    // long as 1C).
+    // long as 1C). (A 1B file whose first slot is one less than its slot count reads whole as a
+    // 1C file too; such a file is read as the newer layout.)
     for (TarnVersion1Layout layout :
          {TarnVersion1Layout::A, TarnVersion1Layout::B, TarnVersion1Layout::C, TarnVersion1Layout::D}) {
         for (const std::vector<std::int32_t>& tourSlots : {std::vector<std::int32_t>{7}, std::vector<std::int32_t>{1},
-                                                      std::vector<std::int32_t>{3, 9, 12, 40}}) {
+                                                      std::vector<std::int32_t>{5, 9, 12, 40}}) {
             SCOPED_TRACE(testing::Message() << int(layout) << " slots " << tourSlots.size() << " first " << tourSlots[0]);
             writeFile(dir.filePath("v1t.qv"), tarnVersion1(layout, tourSlots));
             restart();
