@@ -187,6 +187,8 @@ void CConfigImage::reportNotAvailable(int deviceType)
 
 bool CConfigImage::UploadAll(bool all)
 {
+    // The product is remembered now: a device that goes during the transfer is still named.
+    reportProduct();
     const int type = m_offline.Header.DeviceType;
     if (!IsKnownDeviceType(type))
         return false;
@@ -209,6 +211,7 @@ void CConfigImage::KeepOfflineForDownload(bool wasEmpty)
 
 bool CConfigImage::DownloadAll(bool all, bool activeOnly)
 {
+    reportProduct();
     const int type = m_online.Identity.DeviceType;
     if (activeOnly)
         m_pKeptOffline.reset();

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -234,18 +236,39 @@ TEST_F(AppAdapterTest, AWriteTheTransportNeverTakesFails)
     EXPECT_EQ(queue.Count(CMessageQueue::KindRequest), 1); // still queued for the transport
 }
 
+namespace {
+// Virtual time that stands still until the flush has happened: on a loaded machine the flushing
+// thread may not run before the whole virtual wait has gone by.
+class FlushGateClock : public CFakeDeviceClock
+{
+public:
+    using CFakeDeviceClock::CFakeDeviceClock;
+    void WaitNotified(DWORD ms) override
+    {
+        for (int i = 0; i < 200000 && !flushed.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        CFakeDeviceClock::WaitNotified(ms);
+    }
+    std::atomic<bool> flushed{false};
+};
+} // namespace
+
 TEST_F(AppAdapterTest, AWriteFlushedBeforeTheTransportTookItFails)
 {
     fake.SetPaused(true);
-    std::thread flusher([this] {
+    FlushGateClock gated(&fake);
+    platform::SetClock(&gated);
+    std::thread flusher([&] {
         while (queue.Count(CMessageQueue::KindRequest) < 1)
             std::this_thread::yield();
         queue.Flush(CMessageQueue::KindRequest);
+        gated.flushed = true;
     });
     EXPECT_FALSE(adapter.WriteValue(0x100, 0x20, 1));
     flusher.join();
+    platform::SetClock(&clock);
     EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NotQueued);
-    EXPECT_LT(clock.Slept(), 6010u); // the flush ended the wait
+    EXPECT_LT(gated.Slept(), 6010u); // the flush ended the wait
     EXPECT_TRUE(Requests().empty());
 }
 

@@ -454,13 +454,16 @@ TEST_F(Commands, ATemplateIsRefusedForAnUnknownProductWhileTheWorkerRunsAndWhenT
         EXPECT_TRUE(asked(3301));
         EXPECT_EQ(session.GetOfflineDeviceType(), 1) << "nothing changed";
         EXPECT_EQ(session.GetOfflineModel(), CString("KRM093X"));
-        // A Tarn template records the register groups its model answers on.
+        // A Tarn template records the register groups its model answers on (then the dome
+        // configuration is put back for the rest of the case).
         session.Image().SetTarnGroupsForModel("");
         EXPECT_TRUE(t.ApplyTemplate("Tarn,Tn_26DN,0,1.0"));
         EXPECT_EQ(session.GetOfflineDeviceType(), 3);
         for (int group : {0x20, 0x40, 0x60, 0xA0})
             EXPECT_TRUE(session.Image().IsServerListed(group, false)) << group;
         EXPECT_FALSE(session.Image().IsServerListed(0x80, false));
+        session.SetOfflineDeviceType(1);
+        session.SetOfflineModel("KRM093X");
         t.DestroyWindow();
     }
     session.SetDatabasePath(CString(Path("missing.db")));
