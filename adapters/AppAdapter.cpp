@@ -116,11 +116,10 @@ bool CAppAdapter::WriteAndWait(int reg, int group, const BYTE* request, int leng
     }
     // The wait ends as soon as this request's own reply (its group and register) is there, and
     // lasts waitMs at the longest. A reply of another register is the late answer to an earlier
-    // request: it is dropped, never blamed on this write. A reply too short to name its register
-    // is this write's, garbled: the write fails. No reply within the wait: the write counts as
-    // done, the transport having taken it (slow links answer after the wait; a late refusal is
-    // reported through the late-error handlers).
-    RequestOutcome outcome = RequestOutcome::Ok;
+    // request: it is dropped, never blamed on this write. A write counts as done only when its own
+    // reply says so: without one (none came, or only a garbled one) the device may not have the
+    // value, and the caller must not take it for written.
+    RequestOutcome outcome = RequestOutcome::NoReply;
     bool settled = false;
     BYTE reply[kRegisterBufferSize];
     auto ownReplyCame = [&] {
@@ -152,7 +151,7 @@ bool CAppAdapter::WriteAndWait(int reg, int group, const BYTE* request, int leng
     };
     const int polls = int((waitMs + CMessageQueue::kPollMs - 1) / CMessageQueue::kPollMs);
     platform::PollUntil(ownReplyCame, CMessageQueue::kPollMs, polls);
-    return Done(settled ? outcome : RequestOutcome::Ok);
+    return Done(settled ? outcome : RequestOutcome::NoReply);
 }
 
 bool CAppAdapter::WriteRegister(int reg, int group, int value, int type)

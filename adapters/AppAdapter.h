@@ -20,7 +20,7 @@ class CMessageQueue;
 enum class RequestOutcome {
     Ok,
     NotQueued,    // the queue refused the request or the transport did not take it
-    NoReply,      // no reply of this request within the receive limit
+    NoReply,      // no reply of this request within the receive limit (a write: within its wait)
     Garbled,      // the request's reply was too short for its value
     DeviceError,  // the device answered with an error status; the code is in LastDeviceError
 };
@@ -121,8 +121,8 @@ public:
     bool WaitVerifyDone();
 
     // Called (on the thread of the request that found it) with an error reply that answers an
-    // earlier request: the write it answers already counted as done when its wait ended, so the
-    // one who wrote can report the failure late. nullptr: such replies are just dropped.
+    // earlier request: the write it answers had already given up waiting for it, so the one who
+    // wrote can name the device's refusal late. nullptr: such replies are just dropped.
     // Each device family registers its own handler, which reports only the writes it remembers;
     // every registered handler sees every late error reply.
     using LateErrorHandler = void (*)(int group, int reg, int errorCode);
@@ -165,8 +165,8 @@ protected:
 private:
     // Queues a built request; false (NotQueued) without a queue or when it refuses.
     bool Queue(int group, const BYTE* request, int length);
-    // Clears LastDeviceError, queues and waits at most waitMs for the reply of reg/group: false for
-    // an error or a garbled reply; true when it succeeded or none came within the wait.
+    // Clears LastDeviceError, queues and waits at most waitMs for the reply of reg/group: true only
+    // when it came with a success status (NoReply, Garbled or DeviceError otherwise).
     bool WriteAndWait(int reg, int group, const BYTE* request, int length, DWORD waitMs);
     // The read cycle; on a match copies the reply into reply/replyLength.
     bool ReadCycle(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,

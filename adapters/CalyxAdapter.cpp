@@ -117,22 +117,26 @@ bool CCalyxAdapter::SelectsModes() const
     return m_pSession->GetCurrentViewDeviceType() == kPlexaDeviceType;
 }
 
-void CCalyxAdapter::autoSelect(int mode, int group)
+bool CCalyxAdapter::autoSelect(int mode, int group)
 {
-    // A failed selection does not stop the access that follows it.
-    if (SelectsModes())
-        SelectMode(mode, group);
+    // The access of a mode whose selection the camera refused would land in whichever mode was
+    // selected before: it fails and touches nothing. Mode 0 keeps going after a failed selection.
+    if (!SelectsModes())
+        return true;
+    return SelectMode(mode, group) || mode < 1;
 }
 
 bool CCalyxAdapter::writeMode(int mode, int modeGroup, int reg, int group, int value)
 {
-    autoSelect(mode, modeGroup);
+    if (!autoSelect(mode, modeGroup))
+        return false;
     return WriteValue(reg, group, value);
 }
 
 bool CCalyxAdapter::readMode(int mode, int modeGroup, int reg, int group, int* value, bool isSigned)
 {
-    autoSelect(mode, modeGroup);
+    if (!autoSelect(mode, modeGroup))
+        return false;
     return isSigned ? ReadSigned(reg, group, value) : ReadRegister(reg, group, value);
 }
 
@@ -273,19 +277,22 @@ bool CCalyxAdapter::GetCameraIDBorder(int* value) { return ReadRegister(0x19E, 0
 
 bool CCalyxAdapter::GetModeId(int mode, char* buffer, int size)
 {
-    autoSelect(mode, kCameraGroup);
+    if (!autoSelect(mode, kCameraGroup))
+        return false;
     return ReadText(0x201, kCameraGroup, buffer, size < kModeIdChars ? size : kModeIdChars);
 }
 
 bool CCalyxAdapter::SetModeId(int mode, const char* text)
 {
-    autoSelect(mode, kCameraGroup);
+    if (!autoSelect(mode, kCameraGroup))
+        return false;
     return WriteText(0x201, kCameraGroup, text);
 }
 
 bool CCalyxAdapter::SetBLCAreaEdge(int value, int edge, int mode)
 {
-    autoSelect(mode, kCameraGroup);
+    if (!autoSelect(mode, kCameraGroup))
+        return false;
     if (edge < 0 || edge > 3)
         return false;
     return WriteValue(0x152 + edge, kCameraGroup, value);
@@ -293,7 +300,8 @@ bool CCalyxAdapter::SetBLCAreaEdge(int value, int edge, int mode)
 
 bool CCalyxAdapter::GetBLCArea(int* edge0, int* edge1, int* edge2, int* edge3, int mode)
 {
-    autoSelect(mode, kCameraGroup);
+    if (!autoSelect(mode, kCameraGroup))
+        return false;
     return readFour(0x152, kCameraGroup, edge0, edge1, edge2, edge3);
 }
 
@@ -331,7 +339,8 @@ bool CCalyxAdapter::GetVMDAreaLevel(int area, int* value, int mode)
 
 bool CCalyxAdapter::SendVMDAreaCommand(int area, int mode)
 {
-    autoSelect(mode, kMotionGroup);
+    if (!autoSelect(mode, kMotionGroup))
+        return false;
     return SendCommand(0x200 + 16 * area, kMotionGroup, RequestType::Command);
 }
 
@@ -347,13 +356,15 @@ bool CCalyxAdapter::SetVMDAreaState(int area, int value, int mode)
 
 bool CCalyxAdapter::GetVMDArea(int area, int* edge0, int* edge1, int* edge2, int* edge3, int mode)
 {
-    autoSelect(mode, kMotionGroup);
+    if (!autoSelect(mode, kMotionGroup))
+        return false;
     return readFour(0x202 + 16 * area, kMotionGroup, edge0, edge1, edge2, edge3);
 }
 
 bool CCalyxAdapter::SetVMDAreaEdge(int area, int value, int edge, int mode)
 {
-    autoSelect(mode, kMotionGroup);
+    if (!autoSelect(mode, kMotionGroup))
+        return false;
     if (edge < 0 || edge > 3)
         return false;
     return WriteValue(0x202 + edge + 16 * area, kMotionGroup, value);
@@ -516,14 +527,17 @@ bool CCalyxAdapter::PrepareUpload(int blockSize, int blockCount, int component)
     SendEraseCommand();
     if (!WaitLoaderReady(component))
         return false;
+    // The address goes three times; the loader needs to have taken it once. A size or count it
+    // did not take would have the blocks written wrongly: the upload does not start.
+    bool addressTaken = false;
     for (int i = 0; i < 3; ++i) {
         if (i > 0)
             Sleep(kLoadAddressPauseMs);
-        SetLoadAddress(address);
+        addressTaken = SetLoadAddress(address) || addressTaken;
     }
-    SetUploadBlockSize(blockSize);
-    SetUploadBlockCount(blockCount);
-    return true;
+    const bool sizeTaken = SetUploadBlockSize(blockSize);
+    const bool countTaken = SetUploadBlockCount(blockCount);
+    return addressTaken && sizeTaken && countTaken;
 }
 
 bool CCalyxAdapter::PreparePagedUpload(int, int, int component)

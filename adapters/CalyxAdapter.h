@@ -6,7 +6,8 @@
 // A Plexa keeps its camera settings per camera mode. While the device type of the session's
 // current view is 8 and mode selection is on, every per-mode accessor first writes the mode to
 // register 0x10 of the setting's group (0x40 for the camera settings, 0x80 for motion detection);
-// a failed selection does not stop the access that follows. A type-4 device ignores the mode.
+// a refused selection of mode 1 or up fails the access without sending it (it would land in the
+// mode selected before); mode 0 goes on. A type-4 device ignores the mode.
 #pragma once
 
 #include "adapters/AppAdapter.h"
@@ -267,7 +268,8 @@ public:
 private:
     bool writeMode(int mode, int modeGroup, int reg, int group, int value);
     bool readMode(int mode, int modeGroup, int reg, int group, int* value, bool isSigned);
-    void autoSelect(int mode, int group);
+    // Selects the mode before a per-mode access; false: the access must not go on.
+    bool autoSelect(int mode, int group);
     bool readFour(int firstReg, int group, int* e0, int* e1, int* e2, int* e3);
     bool sendModuleMessage(const BYTE* bytes);
     bool takeModuleAnswer(int* answer);

@@ -149,22 +149,26 @@ CCameraAdapter::CCameraAdapter(CMessageQueue* queue) : CAppAdapter(queue) {}
 
 ICameraEventSink* CCameraAdapter::sink() { return m_pSink ? m_pSink : &g_defaultSink; }
 
-void CCameraAdapter::autoSelect(int mode, int group)
+bool CCameraAdapter::autoSelect(int mode, int group)
 {
-    // A failed selection does not stop the access that follows it.
-    if (AutoModeSelect)
-        SelectMode(mode, group);
+    // The access of a mode whose selection the camera refused would land in whichever mode was
+    // selected before: it fails and touches nothing. Mode 0 keeps going after a failed selection.
+    if (!AutoModeSelect)
+        return true;
+    return SelectMode(mode, group) || mode < 1;
 }
 
 bool CCameraAdapter::writeModeRegister(int mode, int modeGroup, int reg, int group, int value)
 {
-    autoSelect(mode, modeGroup);
+    if (!autoSelect(mode, modeGroup))
+        return false;
     return WriteRegister(reg, group, value);
 }
 
 bool CCameraAdapter::readModeRegister(int mode, int modeGroup, int reg, int group, int* value, bool isSigned)
 {
-    autoSelect(mode, modeGroup);
+    if (!autoSelect(mode, modeGroup))
+        return false;
     return isSigned ? ReadSigned(reg, group, value) : ReadRegister(reg, group, value);
 }
 
@@ -353,13 +357,15 @@ bool CCameraAdapter::GetAlarmOutSelect2(int* value) { return ReadRegister(0x813,
 
 bool CCameraAdapter::SetModeId(int mode, const char* text)
 {
-    autoSelect(mode, kCameraGroup);
+    if (!autoSelect(mode, kCameraGroup))
+        return false;
     return WriteText(0x201, kCameraGroup, text);
 }
 
 bool CCameraAdapter::GetModeId(int mode, char* buffer, int size)
 {
-    autoSelect(mode, kCameraGroup);
+    if (!autoSelect(mode, kCameraGroup))
+        return false;
     return ReadText(0x201, kCameraGroup, buffer, size < 11 ? size : 11);
 }
 
@@ -406,7 +412,8 @@ bool CCameraAdapter::GetVMDArea(int mode, int area, int edges[4])
 {
     if (!validArea(area))
         return false;
-    autoSelect(mode, kMotionGroup);
+    if (!autoSelect(mode, kMotionGroup))
+        return false;
     return readFour(0x202 + 16 * area, kMotionGroup, edges, 4, RequestType::Read);
 }
 
@@ -414,7 +421,8 @@ bool CCameraAdapter::GetVMDAreaLimits(int mode, int area, int edges[4])
 {
     if (!validArea(area))
         return false;
-    autoSelect(mode, kMotionGroup);
+    if (!autoSelect(mode, kMotionGroup))
+        return false;
     return readFour(0x202 + 16 * area, kMotionGroup, edges, 4, RequestType::ReadAlt);
 }
 
@@ -427,7 +435,8 @@ bool CCameraAdapter::SendVMDAreaCommand(int mode, int area)
 {
     if (!validArea(area))
         return false;
-    autoSelect(mode, kMotionGroup);
+    if (!autoSelect(mode, kMotionGroup))
+        return false;
     return SendCommand(0x200 + 16 * area, kMotionGroup, RequestType::Command);
 }
 
@@ -437,7 +446,8 @@ bool CCameraAdapter::SetOSDAlarmText(int area, int mode, const char* text)
 {
     if (!validArea(area))
         return false;
-    autoSelect(mode, kMotionGroup);
+    if (!autoSelect(mode, kMotionGroup))
+        return false;
     return WriteText(0x207 + 16 * area, kMotionGroup, text);
 }
 
@@ -445,7 +455,8 @@ bool CCameraAdapter::GetOSDAlarmText(int area, int mode, char* buffer, int size)
 {
     if (!validArea(area))
         return false;
-    autoSelect(mode, kMotionGroup);
+    if (!autoSelect(mode, kMotionGroup))
+        return false;
     return ReadText(0x207 + 16 * area, kMotionGroup, buffer, size < 18 ? size : 18);
 }
 
@@ -458,13 +469,15 @@ bool CCameraAdapter::SetBLCAreaEdge(int mode, int value, int edge)
 
 bool CCameraAdapter::GetBLCArea(int mode, int edges[4])
 {
-    autoSelect(mode, kCameraGroup);
+    if (!autoSelect(mode, kCameraGroup))
+        return false;
     return readFour(0x152, kCameraGroup, edges, 4, RequestType::Read);
 }
 
 bool CCameraAdapter::GetBLCAreaLimits(int mode, int edges[4])
 {
-    autoSelect(mode, kCameraGroup);
+    if (!autoSelect(mode, kCameraGroup))
+        return false;
     return readFour(0x152, kCameraGroup, edges, 4, RequestType::ReadAlt);
 }
 
@@ -741,13 +754,16 @@ bool CCameraAdapter::PrepareUpload(int blockSize, int blockCount, int component)
     SendEraseCommand();
     if (!WaitLoaderReady(component))
         return false;
+    // The address goes three times; the loader needs to have taken it once. A size or count it
+    // did not take would have the blocks written wrongly: the upload does not start.
+    bool addressTaken = false;
     for (int i = 0; i < 3; ++i) {
-        SetLoadAddress(address);
+        addressTaken = SetLoadAddress(address) || addressTaken;
         Sleep(kLoadAddressPauseMs);
     }
-    SetUploadBlockSize(blockSize);
-    SetUploadBlockCount(blockCount);
-    return true;
+    const bool sizeTaken = SetUploadBlockSize(blockSize);
+    const bool countTaken = SetUploadBlockCount(blockCount);
+    return addressTaken && sizeTaken && countTaken;
 }
 
 bool CCameraAdapter::PreparePagedUpload(int blockSize, int blockCount, int component)

@@ -327,7 +327,8 @@ public:
 private:
     bool writeModeRegister(int mode, int modeGroup, int reg, int group, int value);
     bool readModeRegister(int mode, int modeGroup, int reg, int group, int* value, bool isSigned);
-    void autoSelect(int mode, int group);
+    // Selects the mode before a per-mode access; false: the access must not go on.
+    bool autoSelect(int mode, int group);
     bool readFour(int firstReg, int group, int* out, int count, int type);
     bool sendControl(int reg, int group, int type, const BYTE* payload, int count);
     bool readDeviceFirmwareType(bool withLoader, int* value);

@@ -274,9 +274,16 @@ void CMessageQueue::Flush(int kind)
             removed = head;
             m_held[kind] = nullptr;
         }
-        m_head[kind].store(keep);
-        for (QueueEntry* e = removed; e; e = e->next)
+        // Marked before the list is emptied, as DropHead does: a sender that sees its list empty
+        // (it looks without the lock) must also see its request dropped, never take it for sent.
+        for (QueueEntry* e = removed; e; e = e->next) {
             ++removedCount;
+            if (e->fate) {
+                int queued = QueueEntry::Queued;
+                e->fate->compare_exchange_strong(queued, QueueEntry::Dropped);
+            }
+        }
+        m_head[kind].store(keep);
         if (kind == KindRequest)
             m_nPending -= removedCount;
     }

@@ -5,6 +5,7 @@
 #include "session/ModelClasses.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <atomic>
@@ -165,14 +166,21 @@ bool CConfigFile::fail(const CString& path, const CString& reason)
 
 bool CConfigFile::readWholeFile(const CString& path, std::vector<unsigned char>& data)
 {
+    // A device or a pipe has no size to check and may never end (or never open, a pipe without a
+    // writer): only a regular file is read, and never more than the limit.
+    const QFileInfo info(path.ToQString());
+    if (info.exists() && !info.isFile())
+        return fail(path, "it is not a regular file");
     QFile file(path.ToQString());
     if (!file.open(QIODevice::ReadOnly))
         return fail(path, CString(file.errorString()));
     if (file.size() > kMaxFileSize)
         return fail(path, "the file is too large for a configuration file");
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
     if (file.error() != QFileDevice::NoError)
         return fail(path, CString(file.errorString()));
+    if (bytes.size() > kMaxFileSize)
+        return fail(path, "the file is too large for a configuration file");
     data.assign(bytes.begin(), bytes.end());
     return true;
 }
@@ -250,6 +258,9 @@ bool CConfigFile::Load(const CString& path)
     // The Select flags are not stored: a loaded configuration starts with none.
     std::memset(working->Select, 0, sizeof working->Select);
     std::memcpy(&m_image.Offline(), working.get(), sizeof *working);
+    // A Tarn model answers on its own register groups, which the offline pages and the report ask.
+    if (CConfigImage::IsTarnType(id.deviceType))
+        m_image.SetTarnGroupsForModel(fieldText(header.Model, kTextSize));
     if (CConfigImage::Host* host = m_image.GetHost())
         host->SetOfflineModified(false);
     return true;
@@ -398,13 +409,7 @@ bool CConfigFile::SaveMigration(const CString& path, bool /*online*/)
     layout.deviceType = id.deviceType;
     layout.model = fieldText(id.model, kTextSize);
     codec->write(out, *area, tours, layout);
-    if (!writeWholeFile(path, out.Data()))
-        return false;
-    // The recorded tours have gone to the file; the image lets go of them only now, so a failed
-    // save can be repeated.
-    if (session::IsTarnFixedCameraModel(layout.deviceType, layout.model))
-        return true;
-    m_image.ClearBlobListA();
-    m_image.ClearBlobListB();
-    return true;
+    // The recorded tours stay in the image: a second save writes them again, and a later tour
+    // upload still has them.
+    return writeWholeFile(path, out.Data());
 }

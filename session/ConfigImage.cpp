@@ -7,6 +7,7 @@
 #include "session/WorkerThread.h"
 #include "platform/Thread.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -33,6 +34,23 @@ constexpr UINT IDS_DOWNLOAD_SETTINGS_FAILED = 820;
 constexpr LPARAM kReloadArgument = 11;
 
 } // namespace
+
+CConfigImage::QuietFlag& CConfigImage::QuietFlag::operator=(BYTE value)
+{
+    const std::thread::id self = std::this_thread::get_id();
+    std::lock_guard lock(m_mutex);
+    std::erase(m_threads, self);
+    if (value)
+        m_threads.push_back(self);
+    return *this;
+}
+
+CConfigImage::QuietFlag::operator BYTE() const
+{
+    const std::thread::id self = std::this_thread::get_id();
+    std::lock_guard lock(m_mutex);
+    return std::find(m_threads.begin(), m_threads.end(), self) != m_threads.end() ? 1 : 0;
+}
 
 void CConfigImage::RegisterFamily(std::initializer_list<int> deviceTypes, const FamilyOps* ops)
 {
@@ -119,12 +137,12 @@ bool CConfigImage::IsSelected32(int byteIndex) const
     return word != 0;
 }
 
-void CConfigImage::SetDefaults(bool online)
+bool CConfigImage::SetDefaults(bool online)
 {
     // A running transfer owns the current-block links; re-pointing them under it would move its
     // writes to the other image.
     if (m_pHost && m_pHost->IsWorkerBusy())
-        return;
+        return false;
     PointCurrentAt(online);
     const int type = DeviceType(online);
     std::memset(m_pCurrentSelect, 0, kConfigSelectFlagCount);
@@ -132,6 +150,7 @@ void CConfigImage::SetDefaults(bool online)
         m_pHost->FindModel(online);
     if (const FamilyOps* ops = FamilyFor(type); ops && ops->setDefaults)
         ops->setDefaults(*this, type, online);
+    return true;
 }
 
 void CConfigImage::SetAllSelectFlags(bool value)
@@ -168,6 +187,8 @@ void CConfigImage::reportNotAvailable(int deviceType)
 
 bool CConfigImage::UploadAll(bool all)
 {
+    // The product is remembered now: a device that goes during the transfer is still named.
+    reportProduct();
     const int type = m_offline.Header.DeviceType;
     if (!IsKnownDeviceType(type))
         return false;
@@ -179,22 +200,47 @@ bool CConfigImage::UploadAll(bool all)
     return ops->uploadAll(*this, type, all);
 }
 
+void CConfigImage::KeepOfflineForDownload(bool wasEmpty)
+{
+    auto kept = std::make_unique<KeptOffline>();
+    std::memcpy(&kept->image, &m_offline, sizeof m_offline);
+    kept->modified = m_pHost && m_pHost->IsOfflineModified();
+    kept->wasEmpty = wasEmpty || m_offline.Header.DeviceType == 0;
+    m_pKeptOffline = std::move(kept);
+}
+
 bool CConfigImage::DownloadAll(bool all, bool activeOnly)
 {
+    reportProduct();
     const int type = m_online.Identity.DeviceType;
-    // The full downloads fill the offline configuration, so it counts as changed even when the
-    // download fails part way.
+    if (activeOnly)
+        m_pKeptOffline.reset();
+    else if (!m_pKeptOffline)
+        KeepOfflineForDownload();
+    // The full downloads fill the offline configuration, so it counts as changed.
     if (!activeOnly && m_pHost)
         m_pHost->SetOfflineModified(true);
-    if (!IsKnownDeviceType(type))
-        return false;
-    const FamilyOps* ops = FamilyFor(type);
-    if (!ops || !ops->downloadAll) {
+    bool ok = false;
+    const FamilyOps* ops = IsKnownDeviceType(type) ? FamilyFor(type) : nullptr;
+    if (IsKnownDeviceType(type) && (!ops || !ops->downloadAll))
         reportNotAvailable(type);
-        return false;
+    if (ops && ops->downloadAll) {
+        ok = ops->downloadAll(*this, type, all, activeOnly);
+        m_bLoaded = 1;
     }
-    const bool ok = ops->downloadAll(*this, type, all, activeOnly);
-    m_bLoaded = 1;
+    if (!activeOnly) {
+        // A download that failed part way leaves half old, half new settings: the offline
+        // configuration goes back to what it was, so nothing is saved or uploaded as if whole.
+        std::unique_ptr<KeptOffline> kept = std::move(m_pKeptOffline);
+        if (!ok && kept) {
+            if (kept->wasEmpty)
+                std::memset(&m_offline, 0, sizeof m_offline);
+            else
+                std::memcpy(&m_offline, &kept->image, sizeof m_offline);
+            if (m_pHost)
+                m_pHost->SetOfflineModified(kept->modified);
+        }
+    }
     return ok;
 }
 
@@ -226,10 +272,7 @@ void CConfigImage::ReportStepResult(int deviceType, int captionId, int result, i
     default: return;
     }
 
-    CString product;
-    if (m_pHost)
-        m_pHost->GetProductName(product, true);
-    product.TrimRight();
+    const CString product = reportProduct();
 
     CString caption = LoadStringById(UINT(captionId));
     if (index >= 0)
@@ -246,21 +289,33 @@ void CConfigImage::ReportStepResult(int deviceType, int captionId, int result, i
     }
 }
 
+CString CConfigImage::reportProduct()
+{
+    CString product;
+    if (m_pHost)
+        m_pHost->GetProductName(product, true);
+    product.TrimRight();
+    std::lock_guard lock(m_productMutex);
+    if (product.IsEmpty())
+        return m_strLastProduct;
+    m_strLastProduct = product;
+    return product;
+}
+
 void CConfigImage::ReportTransferFailure(bool upload)
 {
-    PostStatusLine(upload ? textOf(IDS_UPLOAD_SETTINGS_FAILED, "Failed to upload device settings!")
-                          : textOf(IDS_DOWNLOAD_SETTINGS_FAILED, "Failed to download device settings!"));
+    // The failure line names the product like every step line before it.
+    const CString product = reportProduct();
+    const CString text = upload ? textOf(IDS_UPLOAD_SETTINGS_FAILED, "Failed to upload device settings!")
+                                : textOf(IDS_DOWNLOAD_SETTINGS_FAILED, "Failed to download device settings!");
+    PostStatusLine(product.IsEmpty() ? text : product + ": " + text);
 }
 
 void CConfigImage::ReportText(const CString& text)
 {
     if (m_bQuiet)
         return;
-    CString product;
-    if (m_pHost)
-        m_pHost->GetProductName(product, true);
-    product.TrimRight();
-    PostStatusLine(product + ": " + text);
+    PostStatusLine(reportProduct() + ": " + text);
 }
 
 bool CConfigImage::IsServerListed(int group, bool firstList) const

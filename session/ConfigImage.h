@@ -19,6 +19,9 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 class CDeviceSession;
@@ -118,6 +121,7 @@ public:
         // Product title of the identity; false for an unknown device type.
         virtual bool GetProductName(CString& out, bool online) = 0;
         virtual void SetOfflineModified(bool modified) = 0;
+        virtual bool IsOfflineModified() { return false; }
         virtual bool Reconnect(bool viaTransport) = 0;
         // The session's current view (true: the connected device).
         virtual bool IsOnlineView() = 0;
@@ -201,8 +205,8 @@ public:
     bool IsSelected(int index) const;
     bool IsSelected32(int byteIndex) const;
 
-    // Defaults of the chosen image's device type.
-    void SetDefaults(bool online);
+    // Defaults of the chosen image's device type; false (nothing changed) while the worker runs.
+    bool SetDefaults(bool online);
     void SetAllSelectFlags(bool value);
     bool AnySelectFlagSet(int deviceType) const;
 
@@ -210,6 +214,12 @@ public:
     bool UploadAll(bool all);
     bool DownloadAll(bool all, bool activeOnly);
     bool RequestReload();
+    // A full download fills the offline configuration in place; it stays only when whole. This
+    // keeps the offline configuration (and its modified flag) as it is now, before the download
+    // takes the device's identity over, so that a failed download puts it back; wasEmpty: there
+    // was no offline configuration before (the one there now was made for this download).
+    // DownloadAll keeps one itself when none was kept.
+    void KeepOfflineForDownload(bool wasEmpty = false);
 
     // Reports.
     void ReportStepResult(int deviceType, int captionId, int result, int index);
@@ -248,7 +258,20 @@ public:
     BYTE m_bServicePackFinished = 0;
     REGISTER_GROUP_LIST m_serverLists[2] = {};
     BYTE m_bDownloadPending = 0;
-    BYTE m_bQuiet = 0;
+    // While set, ReportStepResult and ReportText post nothing: set around a transfer's quiet part
+    // on the thread that runs it, it silences only that thread's reports (a page's write on the
+    // application thread during a worker transfer is still reported).
+    class QuietFlag
+    {
+    public:
+        QuietFlag& operator=(BYTE value);
+        operator BYTE() const;
+
+    private:
+        mutable std::mutex m_mutex;
+        std::vector<std::thread::id> m_threads;
+    };
+    QuietFlag m_bQuiet;
     std::int32_t m_nTarnBoardKind = 0;
     BYTE m_bBulkTransferRunning = 0;
     // Model-variant flags for the pages and bindings: platform camera (or the KPX-2D10 family),
@@ -271,6 +294,9 @@ public:
 
 private:
     void reportNotAvailable(int deviceType);
+    // The product name for report lines: the connected device's, or the last one known (a
+    // device that went during a transfer still names the lines of its failure).
+    CString reportProduct();
 
     OFFLINE_CONFIG_IMAGE m_offline;
     ONLINE_CONFIG_IMAGE m_online;
@@ -278,6 +304,16 @@ private:
     std::int32_t m_offlineConnectionState = 2;
     std::vector<BYTE*> m_blobsA;
     std::vector<BYTE*> m_blobsB;
+    // The offline configuration as it was before the running full download.
+    struct KeptOffline
+    {
+        OFFLINE_CONFIG_IMAGE image;
+        bool modified = false;
+        bool wasEmpty = false;
+    };
+    std::unique_ptr<KeptOffline> m_pKeptOffline;
+    std::mutex m_productMutex;
+    CString m_strLastProduct;
     CDeviceSession* m_pSession = nullptr;
     Host* m_pHost = nullptr;
     CAppTools m_tools;

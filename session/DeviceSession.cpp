@@ -816,11 +816,23 @@ CWinThread* CDeviceSession::WorkerForRequests() const
 
 bool CDeviceSession::IsWorkerBusy() const { return m_bWorkerBusy; }
 
+void CDeviceSession::DeliverHeldWorkerResults()
+{
+    std::vector<std::pair<int, int>> held;
+    held.swap(m_heldWorkerResults);
+    for (const auto& [operation, result] : held)
+        OnWorkerResult(operation, result);
+}
+
 void CDeviceSession::OnWorkerResult(int operation, int result)
 {
     IAppServices* app = AppServices();
-    if (!m_pMainDialog && !(app && app->MainDialogExists()))
+    if (!m_pMainDialog && !(app && app->MainDialogExists())) {
+        // Kept for the main dialog: its message must not be lost for having come early.
+        if (m_heldWorkerResults.size() < 16)
+            m_heldWorkerResults.emplace_back(operation, result);
         return;
+    }
     const bool ok = result != 0;
     const bool listOperation = (operation >= 4 && operation <= 7) || (operation >= 9 && operation <= 12) ||
                                operation == 15 || operation == 16;
@@ -830,6 +842,13 @@ void CDeviceSession::OnWorkerResult(int operation, int result)
         // What was read is remembered in the block it belongs to.
         const bool online = m_bCurrentView;
         const int type = m_pImage->DeviceType(online);
+        if (type == 1 && online) {
+            DOME_SETTINGS_STRUCT& dome = m_pImage->SettingsArea(true).Dome;
+            if (operation == 5)
+                dome.ScenesRead = ok;
+            if (operation == 7 || operation == 16)
+                dome.SectorsRead = ok;
+        }
         if (IsTarnType(type)) {
             TARN_SETTINGS_STRUCT& tarn = m_pImage->SettingsArea(online).Tarn;
             if (online && operation == 5)
@@ -842,7 +861,10 @@ void CDeviceSession::OnWorkerResult(int operation, int result)
                 m_pImage->m_tarnLogs.Downloaded = ok ? 1 : 0;
         }
     }
-    if (operation == CWorkerThread::kOpDownloadAll && (m_nPageState != 2 || m_bCurrentView) && m_pMainDialog)
+    // After a failed download the page shows the offline configuration as it was before (the
+    // image put it back); with none before there is none to show.
+    if (operation == CWorkerThread::kOpDownloadAll && (m_nPageState != 2 || m_bCurrentView) && m_pMainDialog &&
+        (ok || m_pImage->DeviceType(false) != 0))
         m_pMainDialog->ShowPage(1012);
 
     auto show = [app](UINT id) {
@@ -850,14 +872,16 @@ void CDeviceSession::OnWorkerResult(int operation, int result)
             app->PostMainDialogMessage(WM_APP_MESSAGE_BY_ID, WPARAM(id), 0);
     };
     switch (operation) {
+    // A failed transfer says so in a message box as well as in the status log.
     case 0:
+        show(ok ? 801 : 819);
+        break;
     case 14:
         if (ok)
             show(801);
         break;
     case 2:
-        if (ok)
-            show(803);
+        show(ok ? 803 : 820);
         break;
     case 3:
         if (ok)

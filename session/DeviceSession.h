@@ -7,6 +7,9 @@
 // device events.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "adapters/SessionLink.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
@@ -190,6 +193,9 @@ public:
     void RequestWorkerOperation(int operation, int argument);
     bool IsWorkerBusy() const;
     void OnWorkerResult(int operation, int result);
+    // Results that came while no main dialog existed (the first download of a device found at
+    // start-up) are held and handed on once the main dialog is up.
+    void DeliverHeldWorkerResults();
 
     // ---- Firmware (SessionFirmware.cpp) --------------------------------------------------------
     // Worker operation 3: Tarn types upload their service pack; a device in its boot loader
@@ -233,6 +239,7 @@ public:
     CWorkerThread* GetWorker() const { return m_pWorker; }
     // The main dialog while it exists (set by the shell); nullptr removes it.
     void SetMainDialogLink(IMainDialogLink* link) { m_pMainDialog = link; }
+    std::vector<std::pair<int, int>> m_heldWorkerResults;  // (operation, result), application thread
     // The adapter that receives the events of a device family (dome 1, camera 2, Tarn 3, Calyx
     // 4); the session owns it. Replacing one links the image and the facade to the new one.
     enum EventFamily { kFamilyDome = 0, kFamilyCamera = 1, kFamilyTarn = 2, kFamilyCalyx = 3, kFamilyCount = 4 };

@@ -8,6 +8,7 @@ bool CSessionImageHost::HasConfigTable() { return !m_session.GetConfigTableName(
 void CSessionImageHost::FindModel(bool online) { m_session.FindModel(online); }
 bool CSessionImageHost::GetProductName(CString& out, bool online) { return m_session.GetProductName(out, online); }
 void CSessionImageHost::SetOfflineModified(bool modified) { m_session.m_bOfflineModified = modified; }
+bool CSessionImageHost::IsOfflineModified() { return m_session.m_bOfflineModified; }
 bool CSessionImageHost::Reconnect(bool viaTransport) { return m_session.Reconnect(viaTransport); }
 bool CSessionImageHost::IsOnlineView() { return m_session.m_bCurrentView; }
 bool CSessionImageHost::IsQuarnVantor(bool online) { return m_session.IsQuarnVantor(online); }

@@ -15,6 +15,7 @@ public:
     void FindModel(bool online) override;
     bool GetProductName(CString& out, bool online) override;
     void SetOfflineModified(bool modified) override;
+    bool IsOfflineModified() override;
     bool Reconnect(bool viaTransport) override;
     bool IsOnlineView() override;
     bool IsQuarnVantor(bool online) override;

@@ -265,7 +265,10 @@ bool CDeviceTemplateDlg::ApplyTemplate(const CString& key)
     const int index = m_video.Ctrl() ? m_video->GetCurSel() : 0;
     m_pSession->SetOfflineVideoType(index == 0 ? 0 : 1);
     m_pSession->Image().SetDefaults(false);
-    // The register groups of a Tarn-family model are recorded with the Tarn model tables.
+    // A Tarn model answers on its own register groups: the offline page tree and the report
+    // ask the model's list for its PTZ, alarm and advanced sections.
+    if (CConfigImage::IsTarnType(type))
+        m_pSession->Image().SetTarnGroupsForModel(row.model);
     m_pSession->m_bOfflineModified = false;
     return true;
 }

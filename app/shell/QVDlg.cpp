@@ -290,6 +290,9 @@ BOOL CQVDlg::OnInitDialog()
     ShowOverview();
     SetTimer(kTickTimer, kTickMs);
     m_bInitialised = true;
+    // A first download that ended before this dialog existed has its result shown now.
+    if (m_pSession)
+        m_pSession->DeliverHeldWorkerResults();
     // A device identified before this dialog existed has its first download still to come.
     if (m_pSession && m_pSession->Image().m_bDownloadPending)
         BeginDownload(1, 0, 1);
@@ -564,6 +567,11 @@ void CQVDlg::BeginDownload(int reload, int quiet, int all)
     (void)quiet;
     if (!m_pSession || m_pSession->IsWorkerBusy())
         return;
+    // A full download replaces the offline configuration only when whole: what it is now is kept
+    // to be put back when the download fails.
+    if (!reload)
+        m_pSession->Image().KeepOfflineForDownload(m_bOfflineMadeForDownload);
+    m_bOfflineMadeForDownload = false;
     CopyOnlineIdentityToOffline();
     if (reload) {
         StartOperationTimer(kTimerReload);

@@ -156,6 +156,8 @@ public:
 
     // Flags other dialogs and pages read.
     std::atomic<bool> m_bModalDialogOpen{false}; // read by the video-line transport too
+    // The offline configuration was made from the device by the download command just now.
+    bool m_bOfflineMadeForDownload = false;
     bool m_bLeftButtonDown = false;
     // A dialog of the main dialog or a message dialog is open.
     bool IsModalDialogOpen() const override;

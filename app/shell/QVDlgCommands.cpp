@@ -299,13 +299,16 @@ void CQVDlg::OnDownload()
     if (!m_pSession)
         return;
     CDeviceSession& s = *m_pSession;
+    m_bOfflineMadeForDownload = false;
     if (!s.IsOnline()) {
         CreateMessageDialog(m_hWnd, kInformation, kButtonsOk, 815, CString(), 0);
         return;
     }
     if (s.GetOfflineDeviceType() == 0) {
         // The offline configuration is made from the connected device, every setting selected.
+        // A download that fails takes it away again.
         TakeOnlineIdentity();
+        m_bOfflineMadeForDownload = true;
     }
     if (!s.OnlineMatchesOffline()) {
         CreateMessageDialog(m_hWnd, kWarning, kButtonsOk, 817, CString(), 0);

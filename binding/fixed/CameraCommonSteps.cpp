@@ -43,7 +43,7 @@ bool CCameraSteps::uploadCommonKey(const CommonKey& key, int value)
     const bool ok = camera && key.set && (camera->*key.set)(value);
     if (ok && key.field)
         online().*key.field = value;
-    if (ok)
+    if (ok || ReplyMayComeLate())
         RememberWrite(key.setting, key.caption, kNoIndex);
     else
         ForgetWrite(key.setting);
@@ -210,10 +210,10 @@ bool CCameraSteps::UploadCameraAlarmInAction(int value)
     const int sent = value == MonoAlarmActionValue() ? kDeviceMonoAction : value;
     CCameraAdapter* camera = adapter();
     const bool ok = camera && camera->SetAlarmInAction(sent);
-    if (ok) {
+    if (ok)
         online().AlarmInAction = value;  // the page's value
+    if (ok || ReplyMayComeLate())
         RememberWrite("AlarmInAction", 602, kNoIndex);
-    }
     report(602, ok ? StepUploaded : StepUploadFailed, kNoIndex);
     return ok;
 }
@@ -222,9 +222,11 @@ bool CCameraSteps::DownloadCameraAlarmInAction(int& value)
 {
     static const CommonKey key{"AlarmInAction", 602, FS, FS, &CCameraAdapter::SetAlarmInAction,
                                &CCameraAdapter::GetAlarmInAction, nullptr};
+    // The monochrome action is kept as the camera's own code 100, whichever list value the
+    // camera reports it as; the pages show 100 as "Mono" and the upload sends it unchanged.
     const bool ok = downloadCommonKey(key, value);
-    if (ok && value == kDeviceMonoAction)
-        value = MonoAlarmActionValue();
+    if (ok && value == MonoAlarmActionValue())
+        value = kDeviceMonoAction;
     return ok;
 }
 

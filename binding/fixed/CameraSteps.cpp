@@ -204,7 +204,7 @@ bool CCameraSteps::uploadModeKey(const ModeKey& key, int mode, int value)
         }
     }
     const int index = key.uploadIndex ? mode : kNoIndex;
-    if (ok)
+    if (ok || ReplyMayComeLate())
         RememberWrite(key.setting, key.caption, index);
     else
         ForgetWrite(key.setting);
@@ -310,7 +310,7 @@ bool CCameraSteps::UploadCameraWDRBLCMode(int mode, int value)
     const bool ok = camera && camera->SetWDRBLCMode(mode, sent);
     if (ok && validMode(mode) && mode == online().CurrentMode)
         online().Mode[mode].WDRBLCMode = value;  // the page's value, not the device's
-    if (ok)
+    if (ok || ReplyMayComeLate())
         RememberWrite(key.setting, key.caption, mode);
     report(key.caption, ok ? StepUploaded : StepUploadFailed, mode);
     return ok;

@@ -13,6 +13,7 @@
 // pages and the transfers build one where they need it: CCameraSteps(image).UploadCameraGain(m, v).
 #pragma once
 
+#include "adapters/AppAdapter.h"
 #include "session/blocks/CameraSettings.h"
 
 class CConfigImage;
@@ -210,6 +211,9 @@ protected:
     void report(int captionId, int result, int index);
     // The write of a setting whose late error reply is to be reported, and its end by a read.
     void RememberWrite(const char* setting, int captionId, int index);
+    // The last write failed for want of its reply: the device may still refuse it late, and the
+    // refusal then names the reason.
+    static bool ReplyMayComeLate() { return CAppAdapter::LastOutcome() == RequestOutcome::NoReply; }
     static void ForgetWrite(const char* setting);
     // Predicates of the session, false without one.
     bool isQuarnVantor(bool online) const;

@@ -4,6 +4,8 @@
 #include "session/ModelClasses.h"
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -283,6 +285,36 @@ void writeTarn(CConfigFileWriter& out, const CONFIG_SETTINGS_AREA& area, const C
         domeFields(out, block, file, DomeRows{});
 }
 
+// The version-1 layouts differ in rows before the custom tour, whose slots add 4 bytes each: the
+// file's length names the layout of a file without tour slots only. The layout the length names
+// is tried first, then the others; the one that reads the file to its end is taken.
+bool readVersion1Dome(CConfigFileReader& in, TARN_SETTINGS_STRUCT& block, const ConfigFileLayout& file)
+{
+    const TarnVersion1Layout named = TarnVersion1LayoutFor(file.fileLength);
+    std::vector<TarnVersion1Layout> order;
+    if (named != TarnVersion1Layout::None)
+        order.push_back(named);
+    for (TarnVersion1Layout layout : {TarnVersion1Layout::D, TarnVersion1Layout::C, TarnVersion1Layout::B,
+                                      TarnVersion1Layout::A})
+        if (layout != named)
+            order.push_back(layout);
+    auto candidate = std::make_unique<TARN_SETTINGS_STRUCT>();
+    for (TarnVersion1Layout layout : order) {
+        CConfigFileReader trial = in;
+        *candidate = block;
+        domeFields(trial, *candidate, file, rowsOf(layout));
+        if (trial.Ok() && trial.Remaining() == 0) {
+            block = *candidate;
+            in = trial;
+            return true;
+        }
+    }
+    CString reason;
+    reason.Format("a version-1 Tarn file of %u bytes has no known layout", unsigned(file.fileLength));
+    in.Fail(reason);
+    return false;
+}
+
 bool readTarn(CConfigFileReader& in, CONFIG_SETTINGS_AREA& area, const ConfigFileLayout& file)
 {
     TARN_SETTINGS_STRUCT& block = area.Tarn;
@@ -290,15 +322,8 @@ bool readTarn(CConfigFileReader& in, CONFIG_SETTINGS_AREA& area, const ConfigFil
         fixedCameraFields(in, block);
     } else if (file.version >= 2) {
         domeFields(in, block, file, DomeRows{});
-    } else {
-        const TarnVersion1Layout layout = TarnVersion1LayoutFor(file.fileLength);
-        if (layout == TarnVersion1Layout::None) {
-            CString reason;
-            reason.Format("a version-1 Tarn file of %u bytes has no known layout", unsigned(file.fileLength));
-            in.Fail(reason);
-            return false;
-        }
-        domeFields(in, block, file, rowsOf(layout));
+    } else if (!readVersion1Dome(in, block, file)) {
+        return false;
     }
     forEachText(block, configfile::TerminateTextField);
     return in.Ok();

@@ -127,7 +127,24 @@ bool CTarnListTransfers::indexedDownload(const IndexedKey& key, int index, int* 
 VIMCO_TARN_SCENE_VALUE_STEPS(VIMCO_TARN_DEFINE_SCENE_STEP)
 #undef VIMCO_TARN_DEFINE_SCENE_STEP
 
-bool CTarnListTransfers::UploadTarnSceneStored(int index, int value) { return indexedUpload(kSceneStored, index, value); }
+bool CTarnListTransfers::UploadTarnSceneStored(int index, int value)
+{
+    // The dome reads 0 for a stored preposition (the download turns that into 1): the flag goes
+    // back in the dome's sense, so a download and upload leave the dome as it was.
+    const IndexedKey& key = kSceneStored;
+    if (index < 0 || index >= key.count)
+        return false;
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%d", key.setting, index + 1);
+    if (!enabled(name))
+        return true;
+    CTarnAdapter* tarn = adapter();
+    const bool ok = tarn && (tarn->*key.set)(index, value != 0 ? 0 : 1);
+    if (ok && key.field)
+        key.field(online())[index] = value;
+    m_image.ReportStepResult(kFamilyType, key.caption, ok ? StepUploaded : StepUploadFailed, index + 1);
+    return ok;
+}
 
 // --- Prepositions --------------------------------------------------------------------------------
 

@@ -153,7 +153,9 @@ bool CTarnSteps::upload(const Key& key, int value)
     // only takes its low 16 bits.
     if (ok && key.field)
         online().*key.field = value;
-    if (ok)
+    // A write that failed for want of its reply may still be refused late: the refusal then
+    // names the reason.
+    if (ok || CAppAdapter::LastOutcome() == RequestOutcome::NoReply)
         rememberWrite(key.reg, reportType(key.uploadType), key.caption);
     report(key.uploadType, key.caption, ok ? StepUploaded : StepUploadFailed);
     return ok;

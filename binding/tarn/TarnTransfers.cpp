@@ -203,8 +203,9 @@ bool CTarnTransfers::alarmReadBack(bool all, bool part, bool online, const Alarm
                 return ok;
             }))
             return false;
-        nIn = (b.AlarmInputOutputNumber >> 8) & 0xFF;
-        nOut = b.AlarmInputOutputNumber & 0xFF;
+        // The dome's counts are kept within the block's option arrays.
+        nIn = std::min((b.AlarmInputOutputNumber >> 8) & 0xFF, tarn::kAlarmInputs);
+        nOut = std::min(b.AlarmInputOutputNumber & 0xFF, tarn::kAlarmOutputs);
     }
     // Only the Holm domes tell their alarm lines; the other types transfer only the rules.
     for (int i = 0; i < tarn::kAlarmInputs; ++i) {
@@ -310,18 +311,22 @@ bool CTarnTransfers::uploadAlarmSection(Run& r, TARN_SETTINGS_STRUCT& b)
     const bool lumo = type == 13;
     AlarmWritten w;
 
-    // The illuminator set-up decides how the dome counts its alarm lines: it always goes first.
+    // The illuminator set-up decides how the dome counts its alarm lines: it goes first, when
+    // it is part of the upload (a selective upload writes nothing that was not selected).
     if (!r.Block([&] {
-            bool ok = UploadTarnIlluminatorSetup(b.IlluminatorSetup);
-            if (b.IlluminatorSetup == 1)
+            bool ok = true;
+            if (r.Selected(TarnFlag::IlluminatorSetup))
+                ok = UploadTarnIlluminatorSetup(b.IlluminatorSetup);
+            if (b.IlluminatorSetup == 1 && r.Selected(TarnFlag::MultiAlarmIOSupprt))
                 ok = UploadTarnMultiAlarmIOSupprt(b.MultiAlarmIOSupprt) && ok;
             ok = DownloadTarnAlarmInputOutputNumber(&b.AlarmInputOutputNumber) && ok;
             block(true).AlarmInputOutputNumber = b.AlarmInputOutputNumber;
             return ok;
         }))
         return false;
-    const int nIn = (b.AlarmInputOutputNumber >> 8) & 0xFF;
-    const int nOut = b.AlarmInputOutputNumber & 0xFF;
+    // The dome's counts are kept within the block's option arrays.
+    const int nIn = std::min((b.AlarmInputOutputNumber >> 8) & 0xFF, tarn::kAlarmInputs);
+    const int nOut = std::min(b.AlarmInputOutputNumber & 0xFF, tarn::kAlarmOutputs);
     const int firstInput = lumo ? 2 : holm ? nIn : 7;
     const int firstOutput = lumo ? 1 : holm ? nOut : 4;
 
@@ -853,8 +858,8 @@ bool CTarnTransfers::DownloadTarnSettings(bool all, bool online, bool quiet)
         }))
         return false;
     if (layout.holm) {
-        layout.fixedInputs = (b.AlarmInputOutputNumber >> 8) & 0xFF;
-        const int nOut = b.AlarmInputOutputNumber & 0xFF;
+        layout.fixedInputs = std::min((b.AlarmInputOutputNumber >> 8) & 0xFF, tarn::kAlarmInputs);
+        const int nOut = std::min(b.AlarmInputOutputNumber & 0xFF, tarn::kAlarmOutputs);
         layout.fixedOutputs = nOut >= 2 ? nOut : 0;
     }
     for (int i = 0; i < tarn::kAlarmInputs; ++i) {

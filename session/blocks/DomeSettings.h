@@ -132,6 +132,10 @@ struct DOME_SETTINGS_STRUCT
     // Live status, written only by the dome's alarm messages into the online block.
     std::uint8_t AlarmState[dome::kAlarmInputs];  // 1 = alarm input active
     std::int32_t AlarmOutput;
+    // 1 after the last download of all scene (sector) titles in the online view succeeded; the
+    // display page enables its scene (sector) controls on it. Not in the file.
+    std::uint8_t ScenesRead;
+    std::uint8_t SectorsRead;
 };
 
 static_assert(offsetof(DOME_SETTINGS_STRUCT, OSDBrightness) == 36 * 4);
@@ -143,4 +147,4 @@ static_assert(offsetof(DOME_SETTINGS_STRUCT, AlarmInput) == 2564);
 static_assert(offsetof(DOME_SETTINGS_STRUCT, AlarmTrigger) == 2644);
 static_assert(offsetof(DOME_SETTINGS_STRUCT, BaudRate) == 2664);
 static_assert(offsetof(DOME_SETTINGS_STRUCT, AlarmState) == 2668);
-static_assert(sizeof(DOME_SETTINGS_STRUCT) == 2676);
+static_assert(sizeof(DOME_SETTINGS_STRUCT) == 2680);

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -136,10 +138,13 @@ TEST_F(AppAdapterTest, ALateErrorReplyIsNotBlamedOnTheNextWrite)
     fake.SetAnswerWrites(true);
     fake.SetMode(CFakeTransport::Mode::LateReplies);
     fake.SetError(0x40, 0x191, 0x21);
-    // No answer within the wait: the write counts as done once taken.
-    EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, 3));
-    // The first write's error reply comes now; the second write must not fail for it.
-    EXPECT_TRUE(adapter.WriteValue(0x192, 0x40, 1));
+    // No answer within the wait: the write is not taken for done.
+    EXPECT_FALSE(adapter.WriteValue(0x191, 0x40, 3));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
+    // The first write's error reply comes now; the second write must not take it for its own
+    // (its own reply comes late too).
+    EXPECT_FALSE(adapter.WriteValue(0x192, 0x40, 1));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
     EXPECT_EQ(app.LastDeviceError, 0);
 }
 
@@ -187,8 +192,8 @@ TEST_F(AppAdapterTest, ReadsWithoutAMatchingReplyCountConsecutiveFailures)
             EXPECT_EQ(clock.Slept() - before, 6000u); // the whole receive limit, in virtual time
         }
         EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
-        // Writes leave the count alone.
-        EXPECT_TRUE(adapter.WriteValue(0x100, 0x20, 1));
+        // A write without its reply fails, and leaves the count alone.
+        EXPECT_FALSE(adapter.WriteValue(0x100, 0x20, 1));
         EXPECT_EQ(app.ReadFailureCount, 6);
     }
     fake.SetMode(CFakeTransport::Mode::Answer);
@@ -231,18 +236,39 @@ TEST_F(AppAdapterTest, AWriteTheTransportNeverTakesFails)
     EXPECT_EQ(queue.Count(CMessageQueue::KindRequest), 1); // still queued for the transport
 }
 
+namespace {
+// Virtual time that stands still until the flush has happened: on a loaded machine the flushing
+// thread may not run before the whole virtual wait has gone by.
+class FlushGateClock : public CFakeDeviceClock
+{
+public:
+    using CFakeDeviceClock::CFakeDeviceClock;
+    void WaitNotified(DWORD ms) override
+    {
+        for (int i = 0; i < 200000 && !flushed.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        CFakeDeviceClock::WaitNotified(ms);
+    }
+    std::atomic<bool> flushed{false};
+};
+} // namespace
+
 TEST_F(AppAdapterTest, AWriteFlushedBeforeTheTransportTookItFails)
 {
     fake.SetPaused(true);
-    std::thread flusher([this] {
+    FlushGateClock gated(&fake);
+    platform::SetClock(&gated);
+    std::thread flusher([&] {
         while (queue.Count(CMessageQueue::KindRequest) < 1)
             std::this_thread::yield();
         queue.Flush(CMessageQueue::KindRequest);
+        gated.flushed = true;
     });
     EXPECT_FALSE(adapter.WriteValue(0x100, 0x20, 1));
     flusher.join();
+    platform::SetClock(&clock);
     EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NotQueued);
-    EXPECT_LT(clock.Slept(), 6010u); // the flush ended the wait
+    EXPECT_LT(gated.Slept(), 6010u); // the flush ended the wait
     EXPECT_TRUE(Requests().empty());
 }
 
@@ -258,10 +284,10 @@ TEST_F(AppAdapterTest, AWriteWaitEndsWhenItsOwnReplyArrivesAndLastsTheWholeWaitA
     const Case cases[] = {
         {"answered word", true, false, CAppAdapter::kWriteWaitMs},
         {"answered text", true, false, CAppAdapter::kTextWriteWaitMs},
-        // A device that answers after the wait still counts as written.
+        // Without its reply the device may not have the value: the write fails.
         {"unanswered word", false, false, CAppAdapter::kWriteWaitMs},
         {"unanswered text", false, false, CAppAdapter::kTextWriteWaitMs},
-        // Another register's late reply neither ends the wait nor fails the write.
+        // Another register's late reply neither ends the wait nor stands in for the write's own.
         {"stale reply only", false, true, CAppAdapter::kWriteWaitMs},
         {"stale reply before its own", true, true, CAppAdapter::kWriteWaitMs},
     };
@@ -275,8 +301,8 @@ TEST_F(AppAdapterTest, AWriteWaitEndsWhenItsOwnReplyArrivesAndLastsTheWholeWaitA
         const auto before = clock.Slept();
         const bool ok = c.wait == CAppAdapter::kTextWriteWaitMs ? adapter.WriteText(0x150, 0x20, "Gate")
                                                                 : adapter.WriteValue(0x100, 0x20, 9);
-        EXPECT_TRUE(ok);
-        EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::Ok);
+        EXPECT_EQ(ok, c.answered);
+        EXPECT_EQ(CAppAdapter::LastOutcome(), c.answered ? RequestOutcome::Ok : RequestOutcome::NoReply);
         const auto slept = clock.Slept() - before;
         if (c.answered)
             EXPECT_LE(slept, 2 * CMessageQueue::kPollMs);

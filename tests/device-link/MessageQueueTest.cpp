@@ -225,6 +225,33 @@ TEST_F(MessageQueueTest, FlushAllEmptiesEveryListButServerRequests)
     EXPECT_EQ(queue.PendingRequests(), 0);
 }
 
+TEST_F(MessageQueueTest, ASendWhoseRequestIsFlushedNeverReportsItDelivered)
+{
+    // The flush empties the list and marks the request dropped in one step: a sender that sees
+    // its list empty never takes its request for taken by the transport. The window was narrow
+    // (a few runs in a thousand), so the case runs many times.
+    constexpr int kRuns = 10000;
+    std::atomic<int> sent{0};
+    std::thread flusher([&] {
+        for (int run = 0; run < kRuns; ++run) {
+            while (queue.Count(CMessageQueue::KindRequest) < 1 && sent.load() == run)
+                std::this_thread::yield();
+            queue.Flush(CMessageQueue::KindRequest);
+            while (sent.load() == run)  // the sender has its answer before the next request
+                std::this_thread::yield();
+        }
+    });
+    int delivered = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        if (queue.Send(0x20, kRead100, 3))
+            ++delivered;
+        sent = run + 1;
+    }
+    flusher.join();
+    EXPECT_EQ(delivered, 0) << "of " << kRuns << " flushed requests";
+    EXPECT_EQ(queue.PendingRequests(), 0);
+}
+
 TEST_F(MessageQueueTest, AKindOutsideTheFiveListsIsHarmless)
 {
     QueueEntry* entry = CMessageQueue::NewEntry(0x20, kRead100, 3);

@@ -136,6 +136,10 @@ TEST_F(Session, ConnectIdentifiesTheDeviceAndBindsItsConfigurationTable)
         ConfigEntry entry;
         EXPECT_TRUE(session.GetConfigEntry(session::IsTarnType(c.type) ? "Prepositions" : "Shutter", entry));
         EXPECT_EQ(entry.State, 1);
+        // The shipped rows carry each model's own preposition count: 64 for the Holm Z41
+        // Tessel/Vezodod line, 99 for the other Tarn models.
+        if (session::IsTarnType(c.type))
+            EXPECT_EQ(entry.MaximumValue, c.type == 27 ? 64 : 99);
     }
     // The Tarn identification reads the register groups the device serves.
     EXPECT_TRUE(session.IsServerAvailable(0xA0, true));

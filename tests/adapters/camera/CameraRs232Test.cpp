@@ -134,6 +134,34 @@ TEST_F(CameraRs232, AlcLevelOfMode3GoesOutAfterItsModeSelect)
     EXPECT_EQ(value, 0);
 }
 
+TEST_F(CameraRs232, AModeWhoseSelectIsRefusedIsNotWrittenIntoAnotherMode)
+{
+    // The camera refuses the select of mode 2 (camera and motion groups alike).
+    device.SetResponder([](int, const BYTE* m, int length, std::vector<BYTE>& reply) {
+        if (length >= 5 && m[0] == 0x00 && m[1] == 0x10 && m[2] == 0x02 && m[3] == 0x00 && m[4] == 0x02) {
+            reply = {0x00, 0x10, 0x6F, 0x00, 0x21};
+            return true;
+        }
+        return false;
+    });
+    ASSERT_TRUE(camera->SetALCLevel(1, 7)) << "mode 1 is selected last";
+    device.ClearRecords();
+    EXPECT_FALSE(camera->SetALCLevel(2, -5));
+    EXPECT_FALSE(camera->SetVMDSensitivity(2, 1, 3));
+    EXPECT_FALSE(camera->SetModeId(2, "DUSK"));
+    int value = 0;
+    EXPECT_FALSE(camera->GetALCLevel(2, &value));
+    // Nothing but the refused selects went out: mode 1 keeps its value.
+    for (const auto& r : device.Executed())
+        EXPECT_TRUE(r.message.size() >= 2 && r.message[0] == 0x00 && r.message[1] == 0x10)
+            << "a request after a refused select, register " << int(r.message[0]) << "," << int(r.message[1]);
+    EXPECT_EQ(ModeWord(0x40, 0x100, 1), 7);
+    EXPECT_EQ(ModeWord(0x40, 0x100, 2), 0);
+    device.SetResponder(nullptr);
+    ASSERT_TRUE(camera->SetALCLevel(2, -5)) << "a select the camera takes lets the access go on";
+    EXPECT_EQ(ModeWord(0x40, 0x100, 2), 0xFFFB);
+}
+
 TEST_F(CameraRs232, ModesTextsAndTheCommit)
 {
     ASSERT_TRUE(camera->SetModeId(5, "DUSK"));

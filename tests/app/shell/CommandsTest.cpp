@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -461,6 +462,16 @@ TEST_F(Commands, ATemplateIsRefusedForAnUnknownProductWhileTheWorkerRunsAndWhenT
         EXPECT_TRUE(asked(3301));
         EXPECT_EQ(session.GetOfflineDeviceType(), 1) << "nothing changed";
         EXPECT_EQ(session.GetOfflineModel(), CString("KRM093X"));
+        // A Tarn template records the register groups its model answers on (then the dome
+        // configuration is put back for the rest of the case).
+        session.Image().SetTarnGroupsForModel("");
+        EXPECT_TRUE(t.ApplyTemplate("Tarn,Tn_26DN,0,1.0"));
+        EXPECT_EQ(session.GetOfflineDeviceType(), 3);
+        for (int group : {0x20, 0x40, 0x60, 0xA0})
+            EXPECT_TRUE(session.Image().IsServerListed(group, false)) << group;
+        EXPECT_FALSE(session.Image().IsServerListed(0x80, false));
+        session.SetOfflineDeviceType(1);
+        session.SetOfflineModel("KRM093X");
         t.DestroyWindow();
     }
     session.SetDatabasePath(CString(Path("missing.db")));
@@ -617,6 +628,58 @@ TEST_F(CameraUpload, TheQuestionYesAndTheUploadedSettingsReachTheCamera)
     EXPECT_GT(steps, 0) << "the progress bar moved";
     // The shown page may start a read of its own after the upload; the worker comes to rest.
     EXPECT_TRUE(testsupport::PumpUntil(pump, [&] { return !session.IsWorkerBusy(); }, 5000));
+}
+
+TEST_F(CameraUpload, ADownloadCutByTheCameraLeavesTheOfflineConfigurationAsItWasAndSaysSo)
+{
+    // An offline configuration of this camera, saved: the reference of what must survive.
+    CConfigImage& image = session.Image();
+    image.SetAllSelectFlags(true);
+    image.CameraBlock(false).Mode[2].ALCLevel = 12;
+    std::strcpy(image.CameraBlock(false).CameraId, "BEFORE");
+    session.m_bOfflineModified = false;
+    const QString before = dir.path() + "/before.qv";
+    ASSERT_TRUE(session.ConfigFile().Save(CString(before), false));
+    session.m_bOfflineModified = false;
+    auto kept = std::make_unique<OFFLINE_CONFIG_IMAGE>(image.Offline());
+    CString product;
+    ASSERT_TRUE(session.GetProductName(product, true));
+    product.TrimRight();
+
+    // The camera goes part way through the download.
+    device.ClearRecords();
+    dlg->OnDownload();
+    ASSERT_TRUE(device.WaitUntil([&] { return device.Executed().size() >= 10; }, 20000)) << Log();
+    device.Stop();
+    ASSERT_TRUE(testsupport::PumpUntil(pump, [] { return asked(820); }, 60000)) << Log();
+    EXPECT_TRUE(testsupport::PumpUntil(pump, [&] { return !session.IsWorkerBusy(); }, 5000));
+    pump();
+    EXPECT_FALSE(asked(803)) << "no success is shown";
+
+    // The offline configuration and its modified flag are those of before, byte for byte.
+    EXPECT_EQ(std::memcmp(kept.get(), &image.Offline(), sizeof *kept), 0);
+    EXPECT_FALSE(session.m_bOfflineModified);
+    const QString after = dir.path() + "/after.qv";
+    ASSERT_TRUE(session.ConfigFile().Save(CString(after), false));
+    EXPECT_EQ(readAll(before), readAll(after));
+
+    // Every failure line names the product.
+    const std::string log = Log();
+    int failures = 0;
+    std::size_t start = 0;
+    while (start < log.size()) {
+        std::size_t end = log.find("$n", start);
+        if (end == std::string::npos)
+            end = log.size();
+        const std::string line = log.substr(start, end - start);
+        if (line.find("download failed.") != std::string::npos ||
+            line.find("Failed to download device settings!") != std::string::npos) {
+            ++failures;
+            EXPECT_NE(line.find(std::string(product) + ": "), std::string::npos) << line;
+        }
+        start = end + 2;
+    }
+    EXPECT_GT(failures, 0) << log;
 }
 
 namespace {

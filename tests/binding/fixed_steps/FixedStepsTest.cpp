@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -300,12 +301,20 @@ TEST_F(SerialCameraRig, PerSettingStepsFollowTheirGatesAndStores)
     EXPECT_EQ(image.CameraBlock(true).DisplayGamma, 3);
     EXPECT_EQ(image.CameraBlock(false).DisplayGamma, 0);
 
-    // The Mono alarm action travels as 100 and comes back as the list value.
+    // The Mono alarm action travels as 100 and comes back as the camera's code 100, also when
+    // the camera reports it as the list value; other actions as they are.
     EXPECT_TRUE(steps.UploadCameraAlarmInAction(4));
     EXPECT_EQ(camera.Value(0xA0, 0x102), 100);
     EXPECT_EQ(image.CameraBlock(true).AlarmInAction, 4);
     EXPECT_TRUE(steps.DownloadCameraAlarmInAction(value));
-    EXPECT_EQ(value, 4);
+    EXPECT_EQ(value, 100);
+    for (const auto& [reported, stored] : {std::pair{4, 100}, std::pair{100, 100}, std::pair{2, 2}}) {
+        camera.SetValue(0xA0, 0x102, reported);
+        EXPECT_TRUE(steps.DownloadCameraAlarmInAction(value));
+        EXPECT_EQ(value, stored) << reported;
+    }
+    EXPECT_TRUE(steps.UploadCameraAlarmInAction(100));
+    EXPECT_EQ(camera.Value(0xA0, 0x102), 100);
 
     // Every edge of a rectangle is sent; one refused edge fails the step once.
     camera.RefuseRegister(0x40, 0x153, 1);
@@ -382,7 +391,10 @@ TEST_F(SerialCameraRig, AnErrorReplyAfterTheWritesPauseIsReportedAsThatSettingsF
     });
     camera.SetValue(0x40, 0x130, 2, 1);
     CCameraSteps steps(image);
-    ASSERT_TRUE(steps.UploadCameraWhiteBalance(1, 2)) << "taken by the link, no answer in time";
+    const auto onlineBefore = std::make_unique<CAMERA_SETTINGS_STRUCT>(image.CameraBlock(true));
+    EXPECT_FALSE(steps.UploadCameraWhiteBalance(1, 2)) << "no answer in time: not taken for written";
+    // The online block keeps what the camera is known to hold.
+    EXPECT_EQ(std::memcmp(onlineBefore.get(), &image.CameraBlock(true), sizeof *onlineBefore), 0);
     // ... and refuses it later with its code 32.
     device.SendEvent(0x40, {0x01, 0x91, 0x6F, 0x00, 0x20});
     CMessageQueue* queue = session.GetMessageQueue();
@@ -393,12 +405,14 @@ TEST_F(SerialCameraRig, AnErrorReplyAfterTheWritesPauseIsReportedAsThatSettingsF
     EXPECT_TRUE(steps.DownloadCameraGain(1, gain));
     EXPECT_EQ(gain, 2);
     Pump();
-    // ... but reported as the white balance's failure, with the notice its error code calls for.
-    EXPECT_TRUE(AnyLineContains("White Balance(1) is uploaded."));
+    // ... but reported as the white balance's, with the notice its error code calls for.
+    EXPECT_FALSE(AnyLineContains("White Balance(1) is uploaded."));
     EXPECT_TRUE(AnyLineContains("White Balance(1) upload failed."));
+    // The missing answer was reported at once; the late refusal tells why.
     const auto dialogs = RecordedMessageDialogs();
-    ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].text, "Color adjustments not possible in monochrome mode.");
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs.back().text, "Color adjustments not possible in monochrome mode.");
+    EXPECT_EQ(std::memcmp(onlineBefore.get(), &image.CameraBlock(true), sizeof *onlineBefore), 0);
 }
 
 TEST_F(SerialCameraRig, TheUploadsShapeFollowsTheCameraModel)

@@ -131,6 +131,16 @@ protected:
                 return false;
         return true;
     }
+    // The failure lines reported so far, for a failed step's message.
+    std::string FailureLines()
+    {
+        Pump();
+        std::string text;
+        for (const std::string& line : lines)
+            if (line.find("failed") != std::string::npos || line.find("Failed") != std::string::npos)
+                text += line + "\n";
+        return text;
+    }
 
     QTemporaryDir dir;
     CZentaQVApp app;
@@ -179,7 +189,7 @@ TEST_F(WholeConfigRoundTrip, FixedCameraDownloadChangeUploadDownload)
     std::snprintf(block.Mode[2].ModeId, sizeof block.Mode[2].ModeId, "%s", "TRIP 2");
     block.Mode[1].ALCLevel = original.Mode[1].ALCLevel > 0 ? original.Mode[1].ALCLevel - 1 : original.Mode[1].ALCLevel + 1;
     const CAMERA_SETTINGS_STRUCT changed = block;
-    ASSERT_TRUE(image.UploadAll(true));
+    ASSERT_TRUE(image.UploadAll(true)) << FailureLines();
 
     // The download's reads follow the upload's writes on the link.
     ASSERT_TRUE(Download(block));

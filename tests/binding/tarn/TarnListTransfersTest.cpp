@@ -229,6 +229,8 @@ TEST_F(TarnListsTest, APrepositionMovesEveryMemberInTheDomesOrder)
     EXPECT_EQ(order, (std::vector<int>{0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2008, 0x2009, 0x200E, 0x2007, 0x200B,
                                        0x200F}));
     EXPECT_EQ(dome.Value(0x60, 0x2003 + 64), 1200);
+    EXPECT_EQ(dome.Value(0x60, 0x2007 + 64), 0) << "stored, in the dome's sense";
+    EXPECT_EQ(Online().SceneStored[4], 1);
     EXPECT_EQ(Online().ScenePanPosition[4], 1200);
     EXPECT_STREQ(Online().SceneTitle[4], "Gate") << "the title uploaded from the online copy is kept there";
     EXPECT_EQ(ProgressSteps(), tarn::kScenes) << "every preposition takes its step, selected or not";
@@ -243,6 +245,27 @@ TEST_F(TarnListsTest, APrepositionMovesEveryMemberInTheDomesOrder)
     EXPECT_EQ(b.SceneStored[4], 1);
     ASSERT_FALSE(ExecutedIn(0x60).empty());
     EXPECT_EQ(Reg(ExecutedIn(0x60).front()), 0x2007 + 64);
+}
+
+TEST_F(TarnListsTest, TheSceneListRoundTripsThroughADownloadAndAnUpload)
+{
+    // What the dome holds, after download, upload and download again, is what it held.
+    for (int i = 0; i < 6; ++i)
+        dome.SetValue(0x60, 0x2007 + 16 * i, i % 2);
+    auto domeWords = [&] {
+        std::vector<int> words;
+        for (int i = 0; i < 6; ++i)
+            words.push_back(dome.Value(0x60, 0x2007 + 16 * i));
+        return words;
+    };
+    const std::vector<int> before = domeWords();
+    ASSERT_TRUE(lists.DownloadTarnPrepositions(true));
+    std::vector<int> first(Current().SceneStored, Current().SceneStored + 6);
+    EXPECT_EQ(first, (std::vector<int>{1, 0, 1, 0, 1, 0}));
+    ASSERT_TRUE(lists.UploadTarnPrepositions(true));
+    EXPECT_EQ(domeWords(), before);
+    ASSERT_TRUE(lists.DownloadTarnPrepositions(true));
+    EXPECT_EQ(std::vector<int>(Current().SceneStored, Current().SceneStored + 6), first);
 }
 
 TEST_F(TarnListsTest, ADeviceWithoutThePositionGroupSucceedsWithoutARequest)

@@ -68,8 +68,9 @@ TEST_F(TarnTransfersTest, ASelectiveUploadWithNothingSelectedSendsOnlyTheFixedFr
 
     EXPECT_TRUE(transfers.UploadTarnSettings(false, false));
 
-    // Writes: the display off and back on (to the uploaded image's value), the illuminator set-up.
-    EXPECT_EQ(Executed(0x02), (std::set<std::pair<int, int>>{{0x20, 0x196}, {0x40, 0x412}}));
+    // Writes: the display off and back on (to the uploaded image's value); the illuminator
+    // set-up only when it is selected.
+    EXPECT_EQ(Executed(0x02), (std::set<std::pair<int, int>>{{0x20, 0x196}}));
     const auto osd = RequestsTo(0x20, 0x196);
     ASSERT_EQ(osd.size(), 2u);
     EXPECT_EQ(osd[0].message.back(), 0);
@@ -92,7 +93,7 @@ TEST_F(TarnTransfersTest, ASelectiveUploadWithNothingSelectedSendsOnlyTheFixedFr
     EXPECT_EQ(image.m_bBulkTransferRunning, 0);
 }
 
-TEST_F(TarnTransfersTest, AWriteFailsOnItsGarbledReplyAndCountsAsDoneWhenItsReplyIsLate)
+TEST_F(TarnTransfersTest, AWriteWithoutItsOwnReplyFails)
 {
     // What the dome does with one write of the white balance (register 0x191 of group 0x40).
     struct Case
@@ -107,13 +108,11 @@ TEST_F(TarnTransfersTest, AWriteFailsOnItsGarbledReplyAndCountsAsDoneWhenItsRepl
     };
     const Case cases[] = {
         {"answered", nullptr, 0, -1, -1, true, RequestOutcome::Ok},
-        // A slow link answers after the wait: the write taken by the transport counts as done.
-        {"reply garbled on the line, repeated after the wait", "corrupt-frames", 1, -1, -1, true, RequestOutcome::Ok},
-        {"reply later than the wait", "delay-replies", 400, -1, -1, true, RequestOutcome::Ok},
-        {"reply naming another register", nullptr, 0, -1, 0x192, true, RequestOutcome::Ok},
-        // A reply too short to name its register is this write's, and says nothing of success.
+        {"reply garbled on the line, repeated after the wait", "corrupt-frames", 1, -1, -1, false, RequestOutcome::NoReply},
+        {"reply later than the wait", "delay-replies", 400, -1, -1, false, RequestOutcome::NoReply},
+        {"reply naming another register", nullptr, 0, -1, 0x192, false, RequestOutcome::NoReply},
         {"reply cut to two bytes", nullptr, 0, 2, -1, false, RequestOutcome::Garbled},
-        {"no reply at all", "silence-after", 0, -1, -1, true, RequestOutcome::Ok},
+        {"no reply at all", "silence-after", 0, -1, -1, false, RequestOutcome::NoReply},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

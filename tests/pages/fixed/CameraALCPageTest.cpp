@@ -68,6 +68,41 @@ TEST_F(OnlineRig, ARefusedWritePutsTheSliderBackOnTheCameraValue)
     EXPECT_EQ(SliderText(page, Page::kLevel), "4");
 }
 
+TEST_F(OnlineRig, AWriteWithoutItsReplyIsNeverShownAsDoneAndItsLateRefusalKeepsTheOldValue)
+{
+    camera.SetValue(0x40, 0x100, 4, 0);
+    std::atomic<bool> swallow{false};
+    device.SetResponder([&](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
+        const int reg = length >= 3 ? (message[0] << 8) | message[1] : -1;
+        if (swallow && group == 0x40 && reg == 0x100 && message[2] == 0x02) {
+            reply.clear();  // taken, not answered in time
+            return true;
+        }
+        return false;
+    });
+    Page page(nullptr, "Mode 0 (ALC)");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    FireTimer(page, kPageReloadTimer);
+    ASSERT_EQ(SliderPos(page, Page::kLevel), 4);
+
+    swallow = true;
+    lines.clear();
+    MoveSlider(page, Page::kLevel, 9);
+    Pump();
+    EXPECT_FALSE(AnyLineContains("ALC Level(0) is uploaded."));
+    EXPECT_TRUE(AnyLineContains("ALC Level(0) upload failed."));
+    EXPECT_EQ(image.CameraBlock(true).Mode[0].ALCLevel, 4);
+    // The refusal comes after the write's wait: nothing the user sees or the image holds moves.
+    device.SendEvent(0x40, {0x01, 0x00, 0x6F, 0x01, 0x02});
+    swallow = false;
+    FireTimer(page, kPageReloadTimer);
+    Pump();
+    EXPECT_FALSE(AnyLineContains("ALC Level(0) is uploaded."));
+    EXPECT_EQ(image.CameraBlock(true).Mode[0].ALCLevel, 4);
+    EXPECT_EQ(SliderPos(page, Page::kLevel), 4);
+    EXPECT_EQ(SliderText(page, Page::kLevel), "4");
+}
+
 TEST_F(OfflineRig, ALCPageOfflineEditsTheImageAndItsSelectFlags)
 {
     CAMERA_MODE_STRUCT& mode2 = image.CameraBlock(false).Mode[2];

@@ -19,6 +19,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -90,7 +94,8 @@ std::vector<std::pair<char*, std::size_t>> textFields(int type, CONFIG_SETTINGS_
 
 std::size_t blockSize(int type)
 {
-    if (type == 1) return sizeof(DOME_SETTINGS_STRUCT);
+    // The dome's read flags after the live status are no file's business.
+    if (type == 1) return offsetof(DOME_SETTINGS_STRUCT, ScenesRead);
     if (CConfigImage::IsFixedCameraType(type)) return sizeof(CAMERA_SETTINGS_STRUCT);
     if (type == 4) return sizeof(CALYX_SETTINGS_STRUCT);
     if (type == 8) return sizeof(PLEXA_SETTINGS_STRUCT);
@@ -464,7 +469,7 @@ struct Version1File
     }
 };
 
-Bytes tarnVersion1(TarnVersion1Layout layout)
+Bytes tarnVersion1(TarnVersion1Layout layout, const std::vector<std::int32_t>& tourSlots = {})
 {
     const bool d = layout == TarnVersion1Layout::D;
     const bool shutterMode = layout == TarnVersion1Layout::C || d;
@@ -498,7 +503,12 @@ Bytes tarnVersion1(TarnVersion1Layout layout)
         f.text("SECTOR " + std::to_string(i), 17);
     f.ints(16);
     f.ints(1);     // custom tour period
-    f.bytes.insert(f.bytes.end(), 4, 0);  // no slots
+    const std::int32_t count = std::int32_t(tourSlots.size());
+    for (int b = 0; b < 4; ++b)
+        f.bytes.push_back(static_cast<unsigned char>((count >> (8 * b)) & 0xFF));
+    for (std::int32_t slot : tourSlots)
+        for (int b = 0; b < 4; ++b)
+            f.bytes.push_back(static_cast<unsigned char>((slot >> (8 * b)) & 0xFF));
     f.ints(12 * 7 + 12 * 4);
     f.ints(4);
     if (crop) f.ints(1);
@@ -534,6 +544,29 @@ TEST_F(ConfigFileTest, Version1TarnFilesSelectTheirLayoutByLength)
         EXPECT_EQ(b.AudioVarrel != 0, row.layout != TarnVersion1Layout::A);
         EXPECT_EQ(b.SeekroTimeoutPeriod != 0, row.layout == TarnVersion1Layout::D);
         EXPECT_EQ(b.NoiseReductionLevel, 0);  // not in version 1
+        // A Tarn model's register groups are recorded with its configuration.
+        EXPECT_TRUE(image->IsServerListed(0x60, false));
+        EXPECT_TRUE(image->IsServerListed(0xA0, false));
+    }
+    // With custom-tour slots the lengths move on by 4 bytes a slot: each layout still loads
+    // whole, also where its length is another layout's without slots (1B with one slot is as
+    // long as 1C). (A 1B file whose first slot is one less than its slot count reads whole as a
+    // 1C file too; such a file is read as the newer layout.)
+    for (TarnVersion1Layout layout :
+         {TarnVersion1Layout::A, TarnVersion1Layout::B, TarnVersion1Layout::C, TarnVersion1Layout::D}) {
+        for (const std::vector<std::int32_t>& tourSlots : {std::vector<std::int32_t>{7}, std::vector<std::int32_t>{1},
+                                                      std::vector<std::int32_t>{5, 9, 12, 40}}) {
+            SCOPED_TRACE(testing::Message() << int(layout) << " slots " << tourSlots.size() << " first " << tourSlots[0]);
+            writeFile(dir.filePath("v1t.qv"), tarnVersion1(layout, tourSlots));
+            restart();
+            ASSERT_TRUE(file->Load(path("v1t.qv"))) << file->LastError().c_str();
+            const TARN_SETTINGS_STRUCT& b = image->Offline().Settings.Tarn;
+            EXPECT_EQ(b.CustomTourCount, int(tourSlots.size()));
+            EXPECT_EQ(std::vector<std::int32_t>(b.CustomTourSlot, b.CustomTourSlot + tourSlots.size()), tourSlots);
+            EXPECT_EQ(b.ShutterMode, layout >= TarnVersion1Layout::C ? 7 : 0);
+            EXPECT_EQ(textOf(b.SectorTitle[15]), "SECTOR 15");
+            EXPECT_EQ(b.AudioVarrel != 0, layout != TarnVersion1Layout::A);
+        }
     }
     // Between the lengths of 1C and 1D no layout fits: the file is refused, not read as zeros.
     Bytes bytes = tarnVersion1(TarnVersion1Layout::B);
@@ -826,6 +859,25 @@ TEST_F(ConfigFileTest, GoldenFilesOfEveryFamilyLoadTheValuesTheyWereWrittenFrom)
     }
 }
 
+TEST_F(ConfigFileTest, ADeviceOrAPipeChosenAsAConfigurationIsRefusedAtOnce)
+{
+    // A device never ends and a pipe without a writer never opens: neither is read.
+    const QString fifo = dir.filePath("pipe.qv");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    setOffline(2, "KRM0435", 3);
+    const auto before = std::make_unique<OFFLINE_CONFIG_IMAGE>(image->Offline());
+    for (const QString& chosen : {QString("/dev/zero"), fifo}) {
+        SCOPED_TRACE(chosen.toStdString());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(file->Load(CString(chosen)));
+        EXPECT_FALSE(file->LastError().IsEmpty());
+        EXPECT_FALSE(file->LoadMigration(CString(chosen)));
+        EXPECT_FALSE(file->LastError().IsEmpty());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(std::memcmp(before.get(), &image->Offline(), sizeof *before), 0);
+    }
+}
+
 TEST_F(ConfigFileTest, AlarmOutputContactIsTakenFromTheFileLength)
 {
     for (const Family& family : {kFamilies[1], kFamilies[4]}) {
@@ -1045,9 +1097,13 @@ TEST_F(ConfigFileTest, MigrationFilesRoundTripWithTheirTours)
         std::memset(b, 0xEE, kTourRecordSize);
         image->BlobListB().push_back(b);
         const auto saved = std::make_unique<CONFIG_SETTINGS_AREA>(image->Online().Settings);
-        ASSERT_TRUE(file->SaveMigration(path("m.qvm"), true)) << file->LastError().c_str();
+        ASSERT_TRUE(file->SaveMigration(path("first.qvm"), true)) << file->LastError().c_str();
         const bool fixed = std::string(family.name) == "tarn_fixed";
-        EXPECT_EQ(image->BlobListA().empty(), !fixed) << "a dome's tours went to the file";
+        // The tours stay with the image: a second save holds them as the first did.
+        EXPECT_EQ(image->BlobListA().size(), 250u);
+        EXPECT_EQ(image->BlobListB().size(), 1u);
+        ASSERT_TRUE(file->SaveMigration(path("m.qvm"), true)) << file->LastError().c_str();
+        EXPECT_EQ(readFile(dir.filePath("first.qvm")), readFile(dir.filePath("m.qvm")));
         const Bytes bytes = readFile(dir.filePath("m.qvm"));
         EXPECT_EQ(bytes[0], family.type);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[8])), family.model);

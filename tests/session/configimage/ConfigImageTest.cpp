@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <memory>
 #include <vector>
 
@@ -30,6 +32,7 @@ public:
         return true;
     }
     void SetOfflineModified(bool modified) override { offlineModified = modified; }
+    bool IsOfflineModified() override { return offlineModified; }
     bool Reconnect(bool viaTransport) override
     {
         ++reconnects;
@@ -166,8 +169,29 @@ TEST_F(ConfigImageTest, FailedStepCallsTheFamilyNoticeAndQuietPostsNothing)
     image->ReportTransferFailure(true);  // not silenced
     pump();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], CString("Failed to upload device settings! "));
+    EXPECT_EQ(lines[0], CString("Vantor QJ: Failed to upload device settings! ")) << "the failure names the product";
     EXPECT_EQ(notices, 1);
+    image->m_bQuiet = 0;
+
+    // A transfer's quiet part on another thread (the worker) does not silence a page's write here.
+    lines.clear();
+    std::atomic<int> step{0};
+    std::thread worker([&] {
+        image->m_bQuiet = 1;
+        step = 1;
+        while (step != 2)
+            std::this_thread::yield();
+        image->m_bQuiet = 0;
+    });
+    while (step != 1)
+        std::this_thread::yield();
+    EXPECT_EQ(image->m_bQuiet, 0);
+    image->ReportText("page write");
+    step = 2;
+    worker.join();
+    pump();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], CString("Vantor QJ: page write "));
 }
 
 TEST_F(ConfigImageTest, BulkDispatchByDeviceType)
@@ -175,18 +199,50 @@ TEST_F(ConfigImageTest, BulkDispatchByDeviceType)
     static int uploads = 0, downloads = 0;
     static CConfigImage::FamilyOps ops;
     ops.uploadAll = [](CConfigImage&, int type, bool) { ++uploads; return type == 2; };
-    ops.downloadAll = [](CConfigImage&, int, bool, bool) { ++downloads; return false; };
+    static bool downloadSucceeds = false;
+    // The family download writes into the offline block as it goes, then fails or not.
+    ops.downloadAll = [](CConfigImage& img, int, bool, bool) {
+        ++downloads;
+        img.SettingsArea(false).Raw[10] = 0x5A;
+        img.Offline().Select[3] = 1;
+        return downloadSucceeds;
+    };
     CConfigImage::RegisterFamily({2}, &ops);
 
     image->Offline().Header.DeviceType = 2;
     EXPECT_TRUE(image->UploadAll(true));
     EXPECT_EQ(uploads, 1);
 
-    // A full download marks the offline configuration changed even when it fails.
+    // A full download that fails leaves the offline configuration and its modified flag as they
+    // were: nothing half downloaded can be saved or uploaded as if whole.
     image->Online().Identity.DeviceType = 2;
+    std::strcpy(image->Offline().Header.Model, "KRM0465");
+    image->SettingsArea(false).Raw[10] = 0x11;
+    host.offlineModified = false;
+    OFFLINE_CONFIG_IMAGE before;
+    std::memcpy(&before, &image->Offline(), sizeof before);
     EXPECT_FALSE(image->DownloadAll(true, false));
-    EXPECT_TRUE(host.offlineModified);
+    EXPECT_EQ(0, std::memcmp(&before, &image->Offline(), sizeof before));
+    EXPECT_FALSE(host.offlineModified);
     EXPECT_EQ(image->m_bLoaded, 1);
+    // The offline configuration kept before the identity was taken over is the one put back; one
+    // made for the download from nothing goes again.
+    image->KeepOfflineForDownload();
+    std::strcpy(image->Offline().Header.Model, "KRM9999");
+    EXPECT_FALSE(image->DownloadAll(true, false));
+    EXPECT_STREQ(image->Offline().Header.Model, "KRM0465");
+    image->KeepOfflineForDownload(true);
+    EXPECT_FALSE(image->DownloadAll(true, false));
+    EXPECT_EQ(image->Offline().Header.DeviceType, 0);
+    EXPECT_EQ(image->SettingsArea(false).Raw[10], 0);
+    // A whole one stays, and marks the offline configuration changed.
+    image->Offline().Header.DeviceType = 2;
+    downloadSucceeds = true;
+    EXPECT_TRUE(image->DownloadAll(true, false));
+    EXPECT_EQ(image->SettingsArea(false).Raw[10], 0x5A);
+    EXPECT_TRUE(host.offlineModified);
+    downloadSucceeds = false;
+    downloads = 1;
 
     // Unknown types: false without a message. Families without a binding: false with one.
     lines.clear();

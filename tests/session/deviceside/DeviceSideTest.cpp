@@ -376,6 +376,58 @@ TEST_F(DeviceSideTest, WorkerResultsReachTheMainDialog)
     session.SetMainDialogLink(nullptr);
 }
 
+TEST_F(DeviceSideTest, FailedTransfersSayItTheReadFlagsAreKeptAndEarlyResultsWait)
+{
+    CDeviceSession& session = side->Session();
+    auto posted = [] {
+        std::vector<std::vector<long>> got;
+        MSG msg;
+        while (PeekMessage(&msg, PM_REMOVE))
+            if (msg.hwnd == &g_mainWindow)
+                got.push_back({long(msg.message), long(msg.wParam), long(msg.lParam)});
+        return got;
+    };
+    // A result that comes before the main dialog is held, and shown once the dialog is up.
+    app.m_hMainWnd = nullptr;
+    session.OnWorkerResult(2, 1);
+    EXPECT_TRUE(posted().empty());
+    app.m_hMainWnd = &g_mainWindow;
+    FakeMainDialog dialog;
+    session.SetMainDialogLink(&dialog);
+    session.DeliverHeldWorkerResults();
+    EXPECT_EQ(posted(), (std::vector<std::vector<long>>{{long(WM_APP_MESSAGE_BY_ID), 803, 0}}));
+    session.DeliverHeldWorkerResults();
+    EXPECT_TRUE(posted().empty()) << "shown once";
+
+    // Failed uploads and downloads say so; the page shows the configuration of before, when
+    // there was one.
+    dialog.pages.clear();
+    session.Identity(false).deviceType = 2;
+    session.OnWorkerResult(0, 0);
+    session.OnWorkerResult(2, 0);
+    session.Identity(false).deviceType = 0;
+    session.OnWorkerResult(2, 0);
+    EXPECT_EQ(posted(), (std::vector<std::vector<long>>{{long(WM_APP_MESSAGE_BY_ID), 819, 0},
+                                                        {long(WM_APP_MESSAGE_BY_ID), 820, 0},
+                                                        {long(WM_APP_MESSAGE_BY_ID), 820, 0}}));
+    EXPECT_EQ(dialog.pages, std::vector<int>{1012});
+
+    // A Zephra dome remembers that its scenes and sectors were read, online only.
+    session.Identity(true).deviceType = 1;
+    session.m_bCurrentView = true;
+    session.OnWorkerResult(5, 1);
+    session.OnWorkerResult(7, 1);
+    EXPECT_EQ(side->Image().SettingsArea(true).Dome.ScenesRead, 1);
+    EXPECT_EQ(side->Image().SettingsArea(true).Dome.SectorsRead, 1);
+    session.OnWorkerResult(16, 0);
+    EXPECT_EQ(side->Image().SettingsArea(true).Dome.SectorsRead, 0);
+    session.m_bCurrentView = false;
+    session.OnWorkerResult(5, 0);
+    EXPECT_EQ(side->Image().SettingsArea(true).Dome.ScenesRead, 1) << "an offline view stores nothing";
+    posted();
+    session.SetMainDialogLink(nullptr);
+}
+
 TEST_F(DeviceSideTest, AReadyMainDialogStartsTheFirstDownloadItself)
 {
     ASSERT_TRUE(StartDevice("fixedcam"));
