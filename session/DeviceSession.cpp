@@ -222,8 +222,9 @@ bool CDeviceSession::Connect()
         m_bCurrentView = false;
         return false;
     };
-    // The model row of the device before must not serve the new one.
+    // The model row of the device before must not serve the new one, nor its alarm contact.
     UnbindConfigTable();
+    m_bAlarmContactPresent = false;
     bool bootMode = false;
     if (!image.IdentifyDevice(bootMode))
         return fail();
@@ -759,8 +760,23 @@ CWinThread* CDeviceSession::WorkerForRequests() const
 
 bool CDeviceSession::IsWorkerBusy() const { return m_bWorkerBusy; }
 
+bool CDeviceSession::HasAlarmContact(bool online) const
+{
+    // Online: whether the connected camera answered its contact register (its image's flag, cleared
+    // for every new device); offline: whether the configuration's model has the contact.
+    if (online)
+        return m_bAlarmContactPresent;
+    return IsPlatformCameraNoEncoder(false);
+}
+
 void CDeviceSession::OnWorkerResult(int operation, int result)
 {
+    // The worker's busy flag stays set until its result has been handled here.
+    struct IdleAtEnd
+    {
+        std::atomic<bool>& busy;
+        ~IdleAtEnd() { busy = false; }
+    } idleAtEnd{m_bWorkerBusy};
     IAppServices* app = AppServices();
     if (!m_pMainDialog && !(app && app->MainDialogExists()))
         return;

@@ -189,6 +189,8 @@ public:
     void FlushQueues();
     void RequestWorkerOperation(int operation, int argument);
     bool IsWorkerBusy() const;
+    // Whether the view's camera has an alarm contact (online: it answered the contact register).
+    bool HasAlarmContact(bool online) const;
     void OnWorkerResult(int operation, int result);
 
     // ---- Firmware (SessionFirmware.cpp) --------------------------------------------------------
@@ -258,6 +260,7 @@ public:
     // three: no menu open); shared by every page that drives the camera's menu.
     std::atomic<int> m_nCameraMenuSteps{0};
     std::atomic<bool> m_bFirmwareSelectionConfirmed{false};
+    // The connected camera answered its alarm-contact register (cleared for every new device).
     std::atomic<bool> m_bAlarmContactPresent{false};
     std::atomic<bool> m_bFirstStageBootImage{false};
     // The service-pack flow's name of the same flag.

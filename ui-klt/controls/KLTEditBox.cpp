@@ -157,6 +157,18 @@ void CKLTEditBox::SetNumeric(BOOL numeric)
     Refresh();
 }
 
+void CKLTEditBox::SetNumericRange(int minimum, int maximum)
+{
+    m_numberValidator.setRange(minimum, maximum, 0);
+}
+
+BOOL CKLTEditBox::TakeTextChanged()
+{
+    const BOOL changed = m_bTextChanged;
+    m_bTextChanged = FALSE;
+    return changed;
+}
+
 void CKLTEditBox::SetDigitsOnly(BOOL digits)
 {
     if (digits == m_bDigitsOnly)

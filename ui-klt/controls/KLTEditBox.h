@@ -39,6 +39,12 @@ public:
     int GetAlignment() const { return m_alignment; }
     void SetNumeric(BOOL numeric);
     BOOL GetNumeric() const { return m_bNumeric; }
+    // The range of a numeric box: a negative minimum lets the minus sign in. A typed value outside
+    // the range stays in the box until the entry is finished, where its owner refuses it.
+    void SetNumericRange(int minimum, int maximum);
+    // Whether the user changed the text since the entry was last finished; the change then counts
+    // as finished (a later focus change does not report it again).
+    BOOL TakeTextChanged();
     void SetDigitsOnly(BOOL digits);
     BOOL GetDigitsOnly() const { return m_bDigitsOnly; }
     void SetValidationPattern(const CString& pattern);

@@ -96,6 +96,14 @@ public:
     CKLTSlider& Slider() { return m_slider; }
     CKLTEditBox& EditBox() { return m_edit; }
 
+    // Typed values reported once, when the entry ends (Return, focus change): typing moves the
+    // slider as a drag does (WM_USER+121) and the end of the entry sends WM_USER+122 only. A typed
+    // value outside the range is refused when the entry ends: the box and the slider go back to
+    // the value at the entry's start and the range is shown (RefusalText).
+    void SetReportTypingOnce(BOOL once) { m_bTypingOnce = once; }
+    // The text shown for the last refused entry ("-15 ... 15"); empty when none was refused.
+    const CString& RefusalText() const { return m_refusal; }
+
     using CKLTControl::MoveWindow;
     using CKLTControl::GetClientRect;
     using CKLTControl::GetWindowRect;
@@ -127,6 +135,8 @@ private:
     BOOL m_bEditCreated = FALSE;
     BOOL m_bFromEdit = FALSE;
     BOOL m_bEntryStart = TRUE;
+    BOOL m_bTypingOnce = FALSE;
+    CString m_refusal;
     int m_nValueAtEntryStart = 0;
     std::vector<CString> m_values;
     int m_nEditBoxWidth = 70;
