@@ -760,13 +760,15 @@ CWinThread* CDeviceSession::WorkerForRequests() const
 
 bool CDeviceSession::IsWorkerBusy() const { return m_bWorkerBusy; }
 
-bool CDeviceSession::HasAlarmContact(bool online) const
+bool CDeviceSession::HasAlarmContact(bool online)
 {
-    // Online: whether the connected camera answered its contact register (its image's flag, cleared
-    // for every new device); offline: whether the configuration's model has the contact.
+    // Online: whether the connected camera answered its contact register (the flag of its image,
+    // cleared for every new device); offline: whether the configuration's model has the contact
+    // (a platform camera without encoder whose model table enables the setting).
     if (online)
         return m_bAlarmContactPresent;
-    return IsPlatformCameraNoEncoder(false);
+    ConfigEntry entry;
+    return IsPlatformCameraNoEncoder(false) && GetConfigEntry("AlarmOutContact", entry) && entry.State != 0;
 }
 
 void CDeviceSession::OnWorkerResult(int operation, int result)

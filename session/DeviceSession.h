@@ -190,7 +190,7 @@ public:
     void RequestWorkerOperation(int operation, int argument);
     bool IsWorkerBusy() const;
     // Whether the view's camera has an alarm contact (online: it answered the contact register).
-    bool HasAlarmContact(bool online) const;
+    bool HasAlarmContact(bool online);
     void OnWorkerResult(int operation, int result);
 
     // ---- Firmware (SessionFirmware.cpp) --------------------------------------------------------

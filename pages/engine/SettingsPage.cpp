@@ -664,6 +664,14 @@ BOOL CSettingsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
             *result = r;
         return TRUE;
     }
+    case WM_KLTSLIDEREDIT_REFUSED:
+        // A typed number outside the range: the box went back; the status line names the range.
+        if (const PageRow* row = RowOf(UINT(wParam)); row && m_pSession)
+            if (CSliderEditWrapper* w = Slider(row->control); w && w->Ctrl())
+                m_pSession->PostStatusLine(LoadStringById(CaptionTextOf(*row)) + ": " + w->Ctrl()->RefusalText(), false);
+        if (result)
+            *result = 0;
+        return TRUE;
     case WM_TIMER:
         ReloadTimer(UINT_PTR(wParam));
         break;  // then the default processing

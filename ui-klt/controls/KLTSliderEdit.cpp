@@ -1,7 +1,5 @@
 #include "ui-klt/controls/KLTSliderEdit.h"
 
-#include <QToolTip>
-#include <QWidget>
 
 #include "ui-klt/core/KLTUtil.h"
 
@@ -370,8 +368,7 @@ void CKLTSliderEdit::OnEntryFinished()
             m_slider.SetPos(m_nValueAtEntryStart);
             ShowValue(m_nValueAtEntryStart);
             m_edit.SetToolTip(m_refusal.c_str());
-            if (QWidget* w = m_edit.GetWidget())
-                QToolTip::showText(w->mapToGlobal(QPoint(0, w->height())), m_refusal.ToQString(), w);
+            Send(WM_KLTSLIDEREDIT_REFUSED, value);
             return;
         }
         m_refusal.Empty();
@@ -405,6 +402,11 @@ BOOL CKLTSliderEdit::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     case WM_KLTSLIDER_TRACKING: OnSliderMoved(int(lParam)); break;
     case WM_KLT_EDIT_CHANGED: OnTyped(); break;
     case WM_KLT_EDIT_DONE: OnEntryFinished(); break;
+    case WM_KLT_EDIT_RETURN:
+        // Return ends an entry that is reported once (a focus change reports the others).
+        if (m_bTypingOnce)
+            OnEntryFinished();
+        break;
     case WM_SIZE:
         r = DefWindowProc(message, wParam, lParam);
         if (IsWindowThere())

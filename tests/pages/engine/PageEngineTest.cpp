@@ -7,11 +7,14 @@
 #include "pages/fixed/CameraAlarmDlg.h"
 #include "pages/fixed/CameraCableCompDlg.h"
 #include "pages/fixed/CameraRuxDlg.h"
+#include "binding/tarn/TarnSteps.h"
+#include "session/ConfigImage.h"
 #include "session/WorkerThread.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -434,7 +437,11 @@ protected:
     }
     void Type(QLineEdit* box, const char* text)
     {
+        // The keys go where the user's would: to the focus widget of the active window.
+        box->window()->activateWindow();
+        QApplication::setActiveWindow(box->window());
         box->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), box);
         box->selectAll();
         QTest::keyClicks(box, text);
     }
@@ -473,6 +480,7 @@ TEST_F(Keys, ATypedLevelIsWrittenOnceOnReturnAndReturnAndEscapeKeepThePage)
     EXPECT_EQ(SliderPos(page, CCameraALCDlg::kLevel), -5);
     EXPECT_EQ(SliderText(page, CCameraALCDlg::kLevel), "-5");
     EXPECT_EQ(Control<CKLTSliderEdit>(page, CCameraALCDlg::kLevel)->RefusalText(), CString("-15 ... 15"));
+    EXPECT_TRUE(AnyLineContains("ALC Level: -15 ... 15")) << "the range is shown";
 
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Escape);
