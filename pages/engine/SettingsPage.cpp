@@ -622,9 +622,14 @@ void CSettingsPage::finishEntry(HWND focus)
 {
     // The child of the page that holds the focus: a slider's edit box finishes its number, an edit
     // box of the page its text; both are written once, as a focus change would.
-    HWND child = focus;
-    while (child && ::GetParent(child) != m_hWnd)
-        child = ::GetParent(child);
+    auto childOfPage = [this](HWND h) {
+        while (h && ::GetParent(h) != m_hWnd)
+            h = ::GetParent(h);
+        return h;
+    };
+    HWND child = childOfPage(focus);
+    if (!child)
+        child = childOfPage(::GetFocus());
     if (!child)
         return;
     CWnd* wnd = CWnd::FromHandlePermanent(child);

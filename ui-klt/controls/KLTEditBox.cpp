@@ -2,6 +2,7 @@
 
 #include "ui-klt/core/KLTUtil.h"
 
+#include <QKeyEvent>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -67,6 +68,17 @@ CKLTEditBox::~CKLTEditBox()
 {
     QObject::disconnect(this, nullptr, nullptr, nullptr);
     DestroyWidgetWindow();
+}
+
+void CKLTEditBox::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !hasAcceptableInput()) {
+        const QString t = text();
+        CKLTControl::SetText(t.toUtf8().constData());
+        Notify(WM_KLT_EDIT_RETURN, t);
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 LRESULT CKLTEditBox::Notify(UINT message, const QString& text)

@@ -52,6 +52,11 @@ public:
     void SetPassword(BOOL password);
     BOOL GetPassword() const { return m_bPassword; }
 
+protected:
+    // Return on a text the validator holds for unfinished (a number outside the range) still ends
+    // the entry: the owner decides (Qt reports Return only for acceptable input).
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     LRESULT Notify(UINT message, const QString& text);
 

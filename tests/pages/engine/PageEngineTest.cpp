@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 
 using namespace pagerig;
 using namespace pagetests;
@@ -497,6 +498,9 @@ protected:
     void SetUp() override
     {
         OnlineRig::SetUp();
+        s_gate = std::make_unique<std::promise<void>>();
+        s_started = false;
+        CWorkerThread::RegisterOperation(kDownloadLevel, heldDownload);
         worker = new CWorkerThread(&session, &image);
         worker->m_bAutoDelete = FALSE;
         ASSERT_TRUE(worker->CreateThread());
@@ -510,19 +514,33 @@ protected:
             EXPECT_EQ(WaitForSingleObject(worker->m_hThread, 2000), WAIT_OBJECT_0);
             delete worker;
         }
+        CWorkerThread::RegisterOperation(kDownloadLevel, nullptr);
         app.m_pWorkerThread = nullptr;
         OnlineRig::TearDown();
     }
     void release()
     {
-        if (!released) {
+        if (s_gate && !released) {
             released = true;
-            gate.set_value();
+            s_gate->set_value();
         }
     }
+    // A download on the worker: it starts, waits for the test's word, then reads the level into the
+    // online image.
+    static constexpr int kDownloadLevel = 13;
+    static inline std::unique_ptr<std::promise<void>> s_gate;
+    static inline std::atomic<bool> s_started{false};
+    static bool heldDownload(const CWorkerThread::Context& c)
+    {
+        s_started = true;
+        s_gate->get_future().wait();
+        int value = 0;
+        const bool ok = CCameraSteps(*c.image).DownloadCameraALCLevel(0, value);
+        if (ok)
+            c.image->CameraBlock(true).Mode[0].ALCLevel = value;
+        return ok;
+    }
     CWorkerThread* worker = nullptr;
-    std::promise<void> gate;
-    std::shared_future<void> opened{gate.get_future().share()};
     bool released = false;
 };
 
@@ -534,21 +552,16 @@ TEST_F(WorkerAndPage, AChangeDuringADownloadWaitsAndThePageShowsTheDownloadedVal
     FireTimer(page, kPageReloadTimer);
     ASSERT_EQ(SliderPos(page, CCameraALCDlg::kLevel), 4);
 
-    // The camera holds the worker's first request until the test lets it go.
     camera.SetValue(0x40, 0x100, 11, 0);
-    std::atomic<bool> held{false};
-    auto open = opened;
-    device.SetResponder([&held, open](int, const BYTE*, int, std::vector<BYTE>&) {
-        held = true;
-        open.wait();
-        return false;
-    });
     const auto before = device.Executed().size();
-    session.RequestWorkerOperation(CWorkerThread::kOpActiveSettings, 0);
-    ASSERT_TRUE(device.WaitUntil([&] { return held.load(); }));
+    session.RequestWorkerOperation(kDownloadLevel, 0);
+    const auto start = std::chrono::steady_clock::now();
+    while (!s_started && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+        WaitForThreadMessage(10);
     ASSERT_TRUE(session.IsWorkerBusy());
 
     MoveSlider(page, CCameraALCDlg::kLevel, -7);  // the user's change while the worker has the line
+    EXPECT_EQ(device.Executed().size(), before) << "the page sent nothing during the transfer";
     release();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (session.IsWorkerBusy() && std::chrono::steady_clock::now() < end) {
@@ -557,10 +570,13 @@ TEST_F(WorkerAndPage, AChangeDuringADownloadWaitsAndThePageShowsTheDownloadedVal
     }
     ASSERT_FALSE(session.IsWorkerBusy());
 
-    // Nothing of the page went out during the transfer: no write of the level at all.
+    // The wire saw the worker's requests and no write of the level (the page's change).
     const auto executed = device.Executed();
-    for (size_t i = before; i < executed.size(); ++i)
-        EXPECT_FALSE(executed[i].message.size() > 2 && executed[i].message[2] == 0x02) << "a write at request " << i;
+    for (size_t i = before; i < executed.size(); ++i) {
+        const auto& m = executed[i].message;
+        EXPECT_FALSE(executed[i].group == 0x40 && m.size() > 2 && m[0] == 0x01 && m[1] == 0x00 && m[2] == 0x02)
+            << "a level write at request " << i;
+    }
     EXPECT_EQ(camera.Value(0x40, 0x100, 0), 11);
 
     FireTimer(page, kPageWorkerTimer);  // the page sees the worker done and re-reads
