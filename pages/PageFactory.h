@@ -1,11 +1,11 @@
 // The page factory: settings pages and the main dialog's own pages are made by class name, so the
 // code that decides where a page goes (the page trees, the main dialog) never names a page class.
 //
-// A page class registers itself once, in its own .cpp file, with the name the page trees use and
-// its dialog template id:
+// A page class registers itself once, in its own .cpp file, under the name the page trees use; its
+// dialog template id is the class's own kTemplate (named once, in the page's header):
 //
 //     #include "pages/PageFactory.h"
-//     REGISTER_PAGE_CLASS(CCameraALCDlg, 241);
+//     REGISTER_PAGE_CLASS(CCameraALCDlg);
 //
 // The class must have the page constructor (parent window, page name, page resource id), build its
 // CDialog part on its own template and derive from a page base (CVimco_ZRV_Page, or ZRV_Page for
@@ -45,10 +45,11 @@ bool RegisterPageClass(const std::string& className, int templateId)
                              });
 }
 
-// Registers page class P under its own name from a .cpp file at start-up.
-#define REGISTER_PAGE_CLASS(P, templateId)                                                                   \
+// Registers page class P under its own name, on its template P::kTemplate, from a .cpp file at
+// start-up.
+#define REGISTER_PAGE_CLASS(P)                                                                                 \
     namespace {                                                                                                \
-    [[maybe_unused]] const bool kPageClassRegistered_##P = RegisterPageClass<P>(#P, templateId);              \
+    [[maybe_unused]] const bool kPageClassRegistered_##P = RegisterPageClass<P>(#P, int(P::kTemplate));       \
     }                                                                                                          \
     static_assert(true, "")
 

@@ -2,6 +2,7 @@
 
 #include "device-link/AppServices.h"
 #include "platform/win/Window.h"
+#include "platform/win/Wnd.h"
 
 namespace {
 CDeviceSession* g_session = nullptr;
@@ -13,6 +14,14 @@ std::function<void()>& selector()
 } // namespace
 
 CDeviceSession* PageSession() { return g_session; }
+
+CDeviceSession* PageSessionFor(CWnd* parent)
+{
+    for (CWnd* w = parent; w; w = w->GetParent())
+        if (auto* container = dynamic_cast<IPageContainer*>(w))
+            return container->SessionForPages();
+    return g_session;
+}
 void SetPageSession(CDeviceSession* session) { g_session = session; }
 
 HWND PageMainWindow()

@@ -10,7 +10,21 @@
 class CDeviceSession;
 class CWnd;
 
-// The device session of the application object (nullptr before it is built and after it is gone).
+// A window that creates settings pages (the settings navigator, the main dialog's page area, a
+// test's host) gives them the device session they show and change.
+class IPageContainer
+{
+public:
+    virtual ~IPageContainer() = default;
+    virtual CDeviceSession* SessionForPages() = 0;
+};
+
+// The session of a page created with this parent: the container's (the parent or the nearest
+// window above it that is one); without a container, the session the application set up.
+CDeviceSession* PageSessionFor(CWnd* parent);
+
+// The device session the application set up for pages created outside a container (nullptr
+// before it is built and after it is gone).
 CDeviceSession* PageSession();
 void SetPageSession(CDeviceSession* session);
 

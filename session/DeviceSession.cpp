@@ -252,8 +252,9 @@ bool CDeviceSession::Connect()
         m_bCurrentView = false;
         return false;
     };
-    // The model row of the device before must not serve the new one.
+    // The model row of the device before must not serve the new one, nor its alarm contact.
     UnbindConfigTable();
+    m_bAlarmContactPresent = false;
     bool bootMode = false;
     if (!image.IdentifyDevice(bootMode))
         return fail();
@@ -820,12 +821,33 @@ void CDeviceSession::DeliverHeldWorkerResults()
 {
     std::vector<std::pair<int, int>> held;
     held.swap(m_heldWorkerResults);
+    // A held result was the end of an operation long gone: handling it now must not mark a
+    // worker idle that has started another one since.
+    const bool busy = m_bWorkerBusy;
     for (const auto& [operation, result] : held)
         OnWorkerResult(operation, result);
+    m_bWorkerBusy = busy;
+}
+
+bool CDeviceSession::HasAlarmContact(bool online)
+{
+    // Online: whether the connected camera answered its contact register (the flag of its image,
+    // cleared for every new device); offline: whether the configuration's model has the contact
+    // (a platform camera without encoder whose model table enables the setting).
+    if (online)
+        return m_bAlarmContactPresent;
+    ConfigEntry entry;
+    return IsPlatformCameraNoEncoder(false) && GetConfigEntry("AlarmOutContact", entry) && entry.State != 0;
 }
 
 void CDeviceSession::OnWorkerResult(int operation, int result)
 {
+    // The worker's busy flag stays set until its result has been handled here.
+    struct IdleAtEnd
+    {
+        std::atomic<bool>& busy;
+        ~IdleAtEnd() { busy = false; }
+    } idleAtEnd{m_bWorkerBusy};
     IAppServices* app = AppServices();
     if (!m_pMainDialog && !(app && app->MainDialogExists())) {
         // Kept for the main dialog: its message must not be lost for having come early.

@@ -192,6 +192,8 @@ public:
     void FlushQueues();
     void RequestWorkerOperation(int operation, int argument);
     bool IsWorkerBusy() const;
+    // Whether the view's camera has an alarm contact (online: it answered the contact register).
+    bool HasAlarmContact(bool online);
     void OnWorkerResult(int operation, int result);
     // Results that came while no main dialog existed (the first download of a device found at
     // start-up) are held and handed on once the main dialog is up.
@@ -265,6 +267,7 @@ public:
     // three: no menu open); shared by every page that drives the camera's menu.
     std::atomic<int> m_nCameraMenuSteps{0};
     std::atomic<bool> m_bFirmwareSelectionConfirmed{false};
+    // The connected camera answered its alarm-contact register (cleared for every new device).
     std::atomic<bool> m_bAlarmContactPresent{false};
     std::atomic<bool> m_bFirstStageBootImage{false};
     // The service-pack flow's name of the same flag.

@@ -59,9 +59,14 @@ void CWorkerThread::OnOperation(WPARAM operation, LPARAM argument)
     const bool ok = run(code, int(argument), postResult);
     if (!postResult)
         return;  // stays busy until the service-pack upload has finished
-    setBusy(false);
+    // The session reads as busy until the application thread has handled the result (what the
+    // operation read is marked there): a page that saw it idle earlier would take a half-done
+    // transfer for a finished one.
+    m_bBusy = false;
     if (IAppServices* app = AppServices())
         app->PostAppMessage(WM_APP_WORKER, WPARAM(code), LPARAM(ok ? 1 : 0));
+    else if (m_pSession)
+        m_pSession->m_bWorkerBusy = false;
 }
 
 bool CWorkerThread::run(int operation, int argument, bool& postResult)

@@ -1,5 +1,6 @@
 #include "app/shell/PageTrees.h"
 
+#include "pages/PageFactory.h"
 #include "session/DeviceSession.h"
 
 namespace {
@@ -46,6 +47,12 @@ private:
     {
         sink.AddPage(cls, tpl, name, caption, level);
     }
+    // A built page: its template is the one its class registered (named once, in the class).
+    void page(const char* cls, const std::string& name, UINT caption, int level)
+    {
+        const PageClassEntry* entry = FindPageClass(cls);
+        sink.AddPage(cls, entry ? entry->templateId : 0, name, caption, level);
+    }
     // The offline views count modes 1..last; the online view edits mode 0 only.
     template <class Group>
     void modeFolders(int last, Group group)
@@ -90,16 +97,16 @@ private:
         s.FindModel(online);
         if (s.IsModelKrm0465(online)) {
             folder(online ? 131 : 132, 0);
-            page("CCameraDNVantorALCDlg", 440, "(ALC)", 136, 1);
-            page("CCameraDNVantorDayNightDlg", 441, "(DayNight)", 142, 1);
-            page("CCameraDNVantorEnhanceDlg", 442, "(Enhance)", 138, 1);
-            page("CCameraDNVantorVMDDlg", 443, "(VMD)", 141, 1);
-            page("CCameraDNVantorColorDlg", 891, "(Color)", 139, 1);
+            page("CCameraDNVantorALCDlg", "(ALC)", 136, 1);
+            page("CCameraDNVantorDayNightDlg", "(DayNight)", 142, 1);
+            page("CCameraDNVantorEnhanceDlg", "(Enhance)", 138, 1);
+            page("CCameraDNVantorVMDDlg", "(VMD)", 141, 1);
+            page("CCameraDNVantorColorDlg", "(Color)", 139, 1);
             folder(143, 0);
-            page("CCameraVantorDNMiscDlg", 892, "(Misc)", 149, 1);
-            page("CCameraDNVantorLockingDlg", 893, "(Locking)", 145, 1);
-            page("CCameraVantorDNAlarmInDlg", 894, "(Alarm In)", 147, 1);
-            page("CCameraDNVantorAlarmOutDlg", 895, "(Alarm Out)", 146, 1);
+            page("CCameraVantorDNMiscDlg", "(Misc)", 149, 1);
+            page("CCameraDNVantorLockingDlg", "(Locking)", 145, 1);
+            page("CCameraVantorDNAlarmInDlg", "(Alarm In)", 147, 1);
+            page("CCameraDNVantorAlarmOutDlg", "(Alarm Out)", 146, 1);
             return;
         }
         const bool first = s.IsVantorFirstSeries(online);
@@ -108,47 +115,47 @@ private:
         modeFolders(first ? 1 : 3, [&](int n) {
             if (!first) {
                 if (n == 0)
-                    page("CCameraCurrentModeDlg", 275, modePageName(n, "(Mode)"), 135, 1);
+                    page("CCameraCurrentModeDlg", modePageName(n, "(Mode)"), 135, 1);
                 else
-                    page("CCameraModeDlg", 268, modePageName(n, "(Mode)"), 135, 1);
+                    page("CCameraModeDlg", modePageName(n, "(Mode)"), 135, 1);
             }
             if (first)
-                page("CCameraMidALCDlg", 289, modePageName(n, "(ALC)"), 136, 1);
+                page("CCameraMidALCDlg", modePageName(n, "(ALC)"), 136, 1);
             else
-                page("CCameraALCDlg", 241, modePageName(n, "(ALC)"), 136, 1);
+                page("CCameraALCDlg", modePageName(n, "(ALC)"), 136, 1);
             if (!first)
-                page("CCameraAGCDlg", 239, modePageName(n, "(AGC)"), 137, 1);
+                page("CCameraAGCDlg", modePageName(n, "(AGC)"), 137, 1);
             if (!first && platform)
-                page("CCameraDayNightDlg", 288, modePageName(n, "(DayNight)"), 142, 1);
+                page("CCameraDayNightDlg", modePageName(n, "(DayNight)"), 142, 1);
             if (first)
-                page("CCameraMidEnhanceDlg", 290, modePageName(n, "(Enhance)"), 138, 1);
+                page("CCameraMidEnhanceDlg", modePageName(n, "(Enhance)"), 138, 1);
             else
-                page("CCameraEnhanceDlg", 240, modePageName(n, "(Enhance)"), 138, 1);
+                page("CCameraEnhanceDlg", modePageName(n, "(Enhance)"), 138, 1);
             if (newGeneration) {
                 if (first)
-                    page("CCameraMidColorDlg", 292, modePageName(n, "(Color)"), 139, 1);
+                    page("CCameraMidColorDlg", modePageName(n, "(Color)"), 139, 1);
                 else
-                    page("CCameraColorDlg", 257, modePageName(n, "(Color)"), 139, 1);
+                    page("CCameraColorDlg", modePageName(n, "(Color)"), 139, 1);
             }
             if (!first)
-                page("CCameraBLCDlg", 247, modePageName(n, "(BLC)"), 140, 1);
+                page("CCameraBLCDlg", modePageName(n, "(BLC)"), 140, 1);
             if (first)
-                page("CCameraMidVMDDlg", 291, modePageName(n, "(VMD)"), 141, 1);
+                page("CCameraMidVMDDlg", modePageName(n, "(VMD)"), 141, 1);
             else
-                page("CCameraVMDDlg", 243, modePageName(n, "(VMD)"), 141, 1);
+                page("CCameraVMDDlg", modePageName(n, "(VMD)"), 141, 1);
         });
         folder(143, 0);
         if (first) {
-            page("CCameraMidLockingDlg", 294, "Locking", 145, 1);
-            page("CCameraMidMiscDlg", 293, "Misc", 149, 1);
+            page("CCameraMidLockingDlg", "Locking", 145, 1);
+            page("CCameraMidMiscDlg", "Misc", 149, 1);
             return;
         }
-        page("CCameraCameraIDDlg", 245, "Camera ID", 144, 1);
-        page("CCameraLockingDlg", 248, "Locking", 145, 1);
-        page("CCameraAlarmOutDlg", 208, "Alarm Out", 146, 1);
-        page("CCameraAlarmInDlg", 246, "Alarm In", 147, 1);
-        page("CCameraCableCompDlg", 242, "Cable Compensation", 148, 1);
-        page("CCameraMiscDlg", 244, "Misc", 149, 1);
+        page("CCameraCameraIDDlg", "Camera ID", 144, 1);
+        page("CCameraLockingDlg", "Locking", 145, 1);
+        page("CCameraAlarmOutDlg", "Alarm Out", 146, 1);
+        page("CCameraAlarmInDlg", "Alarm In", 147, 1);
+        page("CCameraCableCompDlg", "Cable Compensation", 148, 1);
+        page("CCameraMiscDlg", "Misc", 149, 1);
     }
 
     void TarnAlarmBlock(bool withMultiAlarm)
@@ -264,24 +271,24 @@ private:
         const bool newGeneration = s.IsNewGenerationModel(online);
         modeFolders(3, [&](int n) {
             if (n == 0)
-                page("CCameraCurrentModeDlg", 275, modePageName(n, "(Mode)"), 135, 1);
+                page("CCameraCurrentModeDlg", modePageName(n, "(Mode)"), 135, 1);
             else
-                page("CCameraModeDlg", 268, modePageName(n, "(Mode)"), 135, 1);
-            page("CCameraALCDlg", 241, modePageName(n, "(ALC)"), 136, 1);
-            page("CCameraAGCDlg", 239, modePageName(n, "(AGC)"), 137, 1);
+                page("CCameraModeDlg", modePageName(n, "(Mode)"), 135, 1);
+            page("CCameraALCDlg", modePageName(n, "(ALC)"), 136, 1);
+            page("CCameraAGCDlg", modePageName(n, "(AGC)"), 137, 1);
             if (dayNight)
-                page("CCameraDayNightDlg", 288, modePageName(n, "(DayNight)"), 142, 1);
-            page("CCameraEnhanceDlg", 240, modePageName(n, "(Enhance)"), 138, 1);
+                page("CCameraDayNightDlg", modePageName(n, "(DayNight)"), 142, 1);
+            page("CCameraEnhanceDlg", modePageName(n, "(Enhance)"), 138, 1);
             if (newGeneration)
-                page("CCameraColorDlg", 257, modePageName(n, "(Color)"), 139, 1);
-            page("CCameraBLCDlg", 247, modePageName(n, "(BLC)"), 140, 1);
-            page("CCameraVMDDlg", 243, modePageName(n, "(VMD)"), 141, 1);
+                page("CCameraColorDlg", modePageName(n, "(Color)"), 139, 1);
+            page("CCameraBLCDlg", modePageName(n, "(BLC)"), 140, 1);
+            page("CCameraVMDDlg", modePageName(n, "(VMD)"), 141, 1);
         });
         folder(143, 0);
-        page("CCameraCameraIDDlg", 245, "Camera ID", 144, 1);
-        page("CCameraAlarmOutDlg", 208, "Alarm Out", 146, 1);
-        page("CCameraAlarmInDlg", 246, "Alarm In", 147, 1);
-        page("CCameraMiscDlg", 244, "Misc", 149, 1);
+        page("CCameraCameraIDDlg", "Camera ID", 144, 1);
+        page("CCameraAlarmOutDlg", "Alarm Out", 146, 1);
+        page("CCameraAlarmInDlg", "Alarm In", 147, 1);
+        page("CCameraMiscDlg", "Misc", 149, 1);
     }
 
     void CalyxPlatform()
@@ -289,9 +296,9 @@ private:
         s.FindModel(online);
         modeFolders(6, [&](int n) {
             page("CCameraQuarnMode", 421, modePageName(n, "(Mode)"), 135, 1);
-            page("CCameraALCDlg", 241, modePageName(n, "(ALC)"), 136, 1);
+            page("CCameraALCDlg", modePageName(n, "(ALC)"), 136, 1);
             page("CCameraQuarnShutter", 422, modePageName(n, "(AGC)"), 137, 1);
-            page("CCameraDayNightDlg", 288, modePageName(n, "(DayNight)"), 142, 1);
+            page("CCameraDayNightDlg", modePageName(n, "(DayNight)"), 142, 1);
             page("CCameraQuarnEnhance", 423, modePageName(n, "(Enhance)"), 2549, 1);
             page("CCameraQuarnWhiteBalance", 424, modePageName(n, "(Color)"), 139, 1);
             page("CCameraQuarnVMD", 425, modePageName(n, "(VMD)"), 141, 1);
@@ -299,7 +306,7 @@ private:
         folder(143, 0);
         page("CQuarnBraskLanguage", 436, "Language", 878, 1);
         page("CQuarnBraskPrivacyMask", 432, "PrivacyMask", 2538, 1);
-        page("CCameraMidLockingDlg", 294, "Synchronization", 145, 1);
+        page("CCameraMidLockingDlg", "Synchronization", 145, 1);
         page("CMelosBraskConnection", 437, "Connections ", 2494, 1);
         page("CCameraBraskTestPatterns", 427, "Test Signals", 2495, 1);
         page("CCameraQuarnCameraID", 430, "Camera ID", 2497, 1);
@@ -315,30 +322,30 @@ private:
         modeFolders(6, [&](int n) {
             page("CCameraQuarnMode", 421, modePageName(n, "(Mode)"), 135, 1);
             if (r) {
-                page("CCameraRuxExposure", 2834, modePageName(n, "(Exposure)"), 2728, 1);
+                page("CCameraRuxExposure", modePageName(n, "(Exposure)"), 2728, 1);
             } else {
-                page("CCameraALCDlg", 241, modePageName(n, "(ALC)"), 136, 1);
+                page("CCameraALCDlg", modePageName(n, "(ALC)"), 136, 1);
                 page("CCameraQuarnShutter", 422, modePageName(n, "(AGC)"), 137, 1);
             }
             if (e) {
                 page("CCameraDayNightRT55", 438, modePageName(n, "(DayNight)"), 142, 1);
                 page("CCameraIlluminator", 439, modePageName(n, "(Illuminator)"), 2593, 1);
             } else if (!v) {
-                page("CCameraDayNightDlg", 288, modePageName(n, "(DayNight)"), 142, 1);
+                page("CCameraDayNightDlg", modePageName(n, "(DayNight)"), 142, 1);
             }
             page("CCameraQuarnEnhance", 423, modePageName(n, "(Enhance)"), 2549, 1);
             if (!v)
                 page("CCameraQuarnWhiteBalance", 424, modePageName(n, "(Color)"), 139, 1);
             page("CCameraQuarnVMD", 425, modePageName(n, "(VMD)"), 141, 1);
             if (r)
-                page("CDigitalZoomDlg", 2812, modePageName(n, "(Image Adjustment)"), 2723, 1);
+                page("CDigitalZoomDlg", modePageName(n, "(Image Adjustment)"), 2723, 1);
         });
         folder(143, 0);
         if (r) {
             page("CQuarnBraskLanguage", 436, "Language", 878, 1);
-            page("CCameraLockingDlg", 248, "Synchronization", 145, 1);
+            page("CCameraLockingDlg", "Synchronization", 145, 1);
             if (!s.IsModelKhs5085(online))
-                page("CCameraRuxAlarmIO", 2835, "Alarm I/O", 884, 1);
+                page("CCameraRuxAlarmIO", "Alarm I/O", 884, 1);
             page("CCameraQuarnConnections", 426, "Connections ", 2494, 1);
             page("CCameraBraskTestPatterns", 427, "Test Signals", 2495, 1);
             page("CCameraQuarnCameraID", 430, "Camera ID", 2497, 1);
@@ -350,7 +357,7 @@ private:
         page("CQuarnBraskLanguage", 436, "Language", 878, 1);
         page("CQuarnBraskPrivacyMask", 432, "PrivacyMask", 2538, 1);
         if (!v && !s.IsKwrRecorderOverview(online))
-            page("CCameraLockingDlg", 248, "Synchronization", 145, 1);
+            page("CCameraLockingDlg", "Synchronization", 145, 1);
         if (e)
             page("CQuarnAlarmRT55", 444, "Alarm I/O", 884, 1);
         else

@@ -7,6 +7,7 @@
 #include "app/shell/ShellLabels.h"
 #include "pages-zrv/pages/ZRV_MultiPage.h"
 #include "pages/MainDialogPageLink.h"
+#include "pages/PageServices.h"
 #include "session/MainDialogLink.h"
 #include "ui-klt/controls/KLTBitmap.h"
 #include "ui-klt/wrappers/ButtonWrappers.h"
@@ -27,10 +28,12 @@ constexpr UINT IDD_MAIN_DIALOG = 154;
 constexpr const char* kMainWindowProperty = "VIMCO";
 constexpr std::intptr_t kMainWindowPropertyValue = 1234;
 
-class CQVDlg : public CKLTDialog, public ZRV_MultiPage, public IMainDialogLink, public IMainDialogPageLink
+class CQVDlg : public CKLTDialog, public ZRV_MultiPage, public IMainDialogLink, public IMainDialogPageLink, public IPageContainer
 {
     DECLARE_MESSAGE_MAP()
 public:
+    // The pages this window creates show and change its session.
+    CDeviceSession* SessionForPages() override { return m_pSession; }
     explicit CQVDlg(CWnd* parent = nullptr);
     ~CQVDlg() override;
 

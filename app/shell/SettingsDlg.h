@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/shell/PageTrees.h"
+#include "pages/PageServices.h"
 #include "pages-zrv/pages/CVimco_ZRV_Page.h"
 #include "pages-zrv/pages/ZRV_TreeMultiPage.h"
 #include "platform/win/Controls.h"
@@ -16,10 +17,12 @@ class CDeviceSession;
 
 constexpr UINT IDD_SETTINGS = 139;
 
-class CSettingsDlg : public CDialog, public CTreeMultiPage, private IPageTreeSink
+class CSettingsDlg : public CDialog, public CTreeMultiPage, private IPageTreeSink, public IPageContainer
 {
     DECLARE_MESSAGE_MAP()
 public:
+    // The pages this window creates show and change its session.
+    CDeviceSession* SessionForPages() override { return m_pSession; }
     CSettingsDlg(CWnd* parent, const std::string& name, int resourceId);
     ~CSettingsDlg() override;
 

@@ -32,7 +32,7 @@ ON_BN_CLICKED(kAux, &CCameraNavDlg::OnAux)
 END_MESSAGE_MAP()
 
 CCameraNavDlg::CCameraNavDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CDialog(UINT(resourceId), parent), ZRV_Page(this, name, resourceId), m_pSession(PageSession())
+    : CDialog(UINT(resourceId), parent), ZRV_Page(this, name, resourceId), m_pSession(PageSessionFor(parent))
 {
 }
 
@@ -213,4 +213,4 @@ void CCameraNavDlg::OnAux()
     OpenAuxDialog(m_pSession);
 }
 
-REGISTER_PAGE_CLASS(CCameraNavDlg, 197);
+REGISTER_PAGE_CLASS(CCameraNavDlg);

@@ -19,8 +19,9 @@ class CCameraNavDlg : public CDialog, public ZRV_Page
 public:
     // Camera key actions.
     static constexpr int kKeyPress = 0x80, kKeyRelease = 0x81;
+    static constexpr int kTemplate = IDD_CAMERA_NAV;
 
-    // The page of the main dialog ("Control2"); its session is the application's (PageSession).
+    // The page of the main dialog ("Control2"); its session is its container's (PageSessionFor).
     explicit CCameraNavDlg(CWnd* parent, const std::string& name = "Control2", int resourceId = IDD_CAMERA_NAV);
     ~CCameraNavDlg() override;
 

@@ -2,49 +2,29 @@
 
 #include "pages/PageFactory.h"
 
-#include "binding/fixed/CameraSteps.h"
 #include "platform/res/Resources.h"
 #include "session/DeviceSession.h"
 
+#include <array>
+
 namespace {
 
-PageRow modeRow(const char* setting, UINT caption, UINT captionText, PageControl kind, UINT control, UINT selectBox,
-                int selectIndex, std::int32_t CAMERA_MODE_STRUCT::*field,
-                bool (CCameraSteps::*up)(int, int), bool (CCameraSteps::*down)(int, int&))
+// The speed lists by standard: 0 NTSC, 1 the others. The texts live as long as the program.
+const std::vector<PageChoice>& speedChoices(int videoType)
 {
-    PageRow row;
-    row.setting = setting;
-    row.captionCtrl = caption;
-    row.captionText = captionText;
-    row.kind = kind;
-    row.control = control;
-    row.selectBox = selectBox;
-    row.selectIndex = selectIndex;
-    row.modeField = field;
-    row.upload = [up](CFixedCameraPage& p, int v) {
-        CCameraSteps steps = p.Camera();
-        return (steps.*up)(p.ModeIndex(), v);
-    };
-    row.download = [down](CFixedCameraPage& p, int& v) {
-        CCameraSteps steps = p.Camera();
-        return (steps.*down)(p.ModeIndex(), v);
-    };
-    return row;
-}
-
-std::vector<PageChoice> speedChoices(int videoType)
-{
-    // The texts live as long as the program: one set per standard.
-    static std::vector<std::string> texts[2];
-    const int row = videoType == 0 ? 0 : 1;
-    const std::vector<int> speeds = CCameraAGCDlg::ShutterSpeeds(videoType);
-    if (texts[row].empty())
-        for (int s : speeds)
-            texts[row].push_back("1/" + std::to_string(s));
-    std::vector<PageChoice> choices;
-    for (size_t i = 0; i < speeds.size(); ++i)
-        choices.push_back({speeds[i], 0, texts[row][i].c_str()});
-    return choices;
+    static const std::array<std::vector<PageChoice>, 2> lists = [] {
+        static std::vector<std::string> texts[2];
+        std::vector<PageChoice> built[2];
+        for (int row = 0; row < 2; ++row) {
+            const std::vector<int> speeds = CCameraAGCDlg::ShutterSpeeds(row == 0 ? 0 : 1);
+            for (int s : speeds)
+                texts[row].push_back("1/" + std::to_string(s));
+            for (size_t i = 0; i < speeds.size(); ++i)
+                built[row].push_back({speeds[i], 0, texts[row][i].c_str()});
+        }
+        return std::array<std::vector<PageChoice>, 2>{built[0], built[1]};
+    }();
+    return lists[videoType == 0 ? 0 : 1];
 }
 
 } // namespace
@@ -57,80 +37,51 @@ std::vector<int> CCameraAGCDlg::ShutterSpeeds(int videoType)
 CCameraAGCDlg::CCameraAGCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
-    PageRow shutter = modeRow("Shutter", kShutterCaption, 421, PageControl::List, kShutter, kShutterSelect,
-                              CameraSelect::Shutter, &CAMERA_MODE_STRUCT::Shutter, &CCameraSteps::UploadCameraShutter,
-                              &CCameraSteps::DownloadCameraShutter);
-    shutter.choices = {{0, 423}, {1, 422}, {2, 424}};  // Fixed, AES, FL
-    shutter.reportFallback = 0;
-    shutter.report = ReportAs::Choice;
-    AddRow(shutter);
-
-    // A stored speed that the list does not hold shows, and reports, as the first speed.
-    PageRow defaultShutter = modeRow("DefaultShutter", kDefaultCaption, 425, PageControl::List, kDefault, kDefaultSelect,
-                                     CameraSelect::DefaultShutter, &CAMERA_MODE_STRUCT::DefaultShutter,
-                                     &CCameraSteps::UploadCameraDefaultShutter, &CCameraSteps::DownloadCameraDefaultShutter);
-    defaultShutter.fallback = 0;
-    defaultShutter.report = ReportAs::Choice;
-    AddRow(defaultShutter);
-
-    PageRow fixedShutter = modeRow("FixedShutter", kFixedCaption, 426, PageControl::List, kFixed, kFixedSelect,
-                                   CameraSelect::FixedShutter, &CAMERA_MODE_STRUCT::FixedShutter,
-                                   &CCameraSteps::UploadCameraFixedShutter, &CCameraSteps::DownloadCameraFixedShutter);
-    fixedShutter.fallback = 0;
-    fixedShutter.report = ReportAs::Choice;
-    AddRow(fixedShutter);
-
-    PageRow boost = modeRow("SensitivityUp", kBoostCaption, 427, PageControl::List, kBoost, kBoostSelect,
-                            CameraSelect::SensitivityUp, &CAMERA_MODE_STRUCT::SensitivityUp,
-                            &CCameraSteps::UploadCameraSensitivityUp, &CCameraSteps::DownloadCameraSensitivityUp);
-    boost.choices.push_back({1, 428});
-    {
-        static const char* const kBoostTexts[] = {"2x", "3x", "4x", "5x", "6x", "7x", "8x", "9x", "10x"};
-        for (int v = 2; v <= 10; ++v)
-            boost.choices.push_back({v, 0, kBoostTexts[v - 2]});
-    }
-    // The list never writes 0 (no boost as the built-in defaults store it): it reads "Off" too.
-    boost.report = ReportAs::Custom;
-    boost.reportText = [](CFixedCameraPage&, int v) {
-        CString text;
-        if (v <= 1)
-            text = LoadStringById(428);
-        else
-            text.Format("%dx", v);
-        return text;
+    static const PageRow kRows[] = {
+        // Fixed, AES, FL.
+        {.setting = "Shutter", .caption = {kShutterCaption, 421}, .kind = PageControl::List, .control = kShutter,
+         .choices = {{0, 423}, {1, 422}, {2, 424}}, .reportFallback = 0, .select = kShutterSelect,
+         .at = CAMERA_MODE(Shutter), .report = ReportAs::Choice},
+        // The speeds follow the video standard (ChoicesOf); a stored speed the list does not hold shows,
+        // and reports, as the first speed.
+        {.setting = "DefaultShutter", .caption = {kDefaultCaption, 425}, .kind = PageControl::List, .control = kDefault,
+         .fallback = 0, .select = kDefaultSelect, .at = CAMERA_MODE(DefaultShutter), .report = ReportAs::Choice},
+        {.setting = "FixedShutter", .caption = {kFixedCaption, 426}, .kind = PageControl::List, .control = kFixed,
+         .fallback = 0, .select = kFixedSelect, .at = CAMERA_MODE(FixedShutter), .report = ReportAs::Choice},
+        // The list never writes 0 (no boost, as the built-in defaults store it): it reads "Off" too.
+        {.setting = "SensitivityUp", .caption = {kBoostCaption, 427}, .kind = PageControl::List, .control = kBoost,
+         .choices = {{1, 428}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"}, {7, 0, "7x"},
+                     {8, 0, "8x"}, {9, 0, "9x"}, {10, 0, "10x"}},
+         .select = kBoostSelect, .at = CAMERA_MODE(SensitivityUp), .report = ReportAs::Custom,
+         .reportText = [](CSettingsPage&, int v) {
+             CString text;
+             if (v <= 1)
+                 text = LoadStringById(428);
+             else
+                 text.Format("%dx", v);
+             return text;
+         }},
+        // AGC, Fixed: only 0 is a fixed gain, on the page and in the report.
+        {.setting = "Gain", .caption = {kGainCaption, 429}, .kind = PageControl::Pair, .control = kGainAGC,
+         .control2 = kGainFixed, .choices = {{1, 430}, {0, 431}}, .fallback = 0, .select = kGainSelect,
+         .at = CAMERA_MODE(Gain), .report = ReportAs::Choice},
+        {.setting = "MaxGain", .caption = {kMaxGainCaption, 432}, .kind = PageControl::Slider, .control = kMaxGain,
+         .range = {0, 28}, .select = kMaxGainSelect, .at = CAMERA_MODE(MaxGain)},
+        {.setting = "FixedGain", .caption = {kFixedGainCaption, 433}, .kind = PageControl::Slider, .control = kFixedGain,
+         .range = {0, 28}, .select = kFixedGainSelect, .at = CAMERA_MODE(FixedGain)},
+        // Off, Forced, Auto.
+        {.setting = "Lunex", .caption = {kLunexCaption, 434}, .kind = PageControl::List, .control = kLunex,
+         .choices = {{0, 435}, {1, 436}, {2, 437}}, .reportFallback = 0, .select = kLunexSelect,
+         .at = CAMERA_MODE(Lunex), .report = ReportAs::Choice},
     };
-    AddRow(boost);
+    SetRows(kRows);
+}
 
-    PageRow gain = modeRow("Gain", kGainCaption, 429, PageControl::Pair, kGainAGC, kGainSelect, CameraSelect::Gain,
-                           &CAMERA_MODE_STRUCT::Gain, &CCameraSteps::UploadCameraGain, &CCameraSteps::DownloadCameraGain);
-    gain.control2 = kGainFixed;
-    gain.choices = {{1, 430}, {0, 431}};  // AGC, Fixed
-    gain.fallback = 0;                    // only 0 is a fixed gain, on the page and in the report
-    gain.report = ReportAs::Choice;
-    AddRow(gain);
-
-    PageRow maxGain = modeRow("MaxGain", kMaxGainCaption, 432, PageControl::Slider, kMaxGain, kMaxGainSelect,
-                              CameraSelect::MaxGain, &CAMERA_MODE_STRUCT::MaxGain, &CCameraSteps::UploadCameraMaxGain,
-                              &CCameraSteps::DownloadCameraMaxGain);
-    maxGain.minimum = 0;
-    maxGain.maximum = 28;
-    AddRow(maxGain);
-
-    PageRow fixedGain = modeRow("FixedGain", kFixedGainCaption, 433, PageControl::Slider, kFixedGain, kFixedGainSelect,
-                                CameraSelect::FixedGain, &CAMERA_MODE_STRUCT::FixedGain,
-                                &CCameraSteps::UploadCameraFixedGain, &CCameraSteps::DownloadCameraFixedGain);
-    fixedGain.minimum = 0;
-    fixedGain.maximum = 28;
-    AddRow(fixedGain);
-
-    PageRow lunex = modeRow("Lunex", kLunexCaption, 434, PageControl::List, kLunex, kLunexSelect, CameraSelect::Lunex,
-                            &CAMERA_MODE_STRUCT::Lunex, &CCameraSteps::UploadCameraLunex, &CCameraSteps::DownloadCameraLunex);
-    lunex.choices = {{0, 435}, {1, 436}, {2, 437}};  // Off, Forced, Auto
-    lunex.reportFallback = 0;
-    lunex.report = ReportAs::Choice;
-    AddRow(lunex);
-
-    fillShutterSpeeds();  // the report may be asked for before the page is ever shown
+const std::vector<PageChoice>& CCameraAGCDlg::ChoicesOf(const PageRow& row) const
+{
+    if (row.control == kDefault || row.control == kFixed)
+        return speedChoices(videoType());
+    return row.choices;
 }
 
 int CCameraAGCDlg::videoType() const
@@ -140,26 +91,16 @@ int CCameraAGCDlg::videoType() const
     return Online() ? Session()->GetOnlineVideoType() : Session()->GetOfflineVideoType();
 }
 
-void CCameraAGCDlg::fillShutterSpeeds()
-{
-    const std::vector<PageChoice> choices = speedChoices(videoType());
-    for (PageRow& row : Rows())
-        if (row.control == kDefault || row.control == kFixed)
-            row.choices = choices;
-}
-
 BOOL CCameraAGCDlg::OnInitDialog()
 {
-    // The lists follow the video standard of the view as it is when the page is shown.
-    fillShutterSpeeds();
     m_bLunexAvailable = true;
     return CFixedCameraPage::OnInitDialog();
 }
 
-void CCameraAGCDlg::OnLookup(PageRow& row)
+void CCameraAGCDlg::OnLookup(const PageRow& row)
 {
-    if (row.control == kLunex && row.found)
-        m_bLunexAvailable = row.state != 0;
+    if (row.control == kLunex && Found(row))
+        m_bLunexAvailable = State(row) != 0;
 }
 
 bool CCameraAGCDlg::lunexHiddenByFamily() const
@@ -245,7 +186,7 @@ void CCameraAGCDlg::ArrangeGroups()
     ShowControl(kLunexSelect, lunexShown && !Online());
 }
 
-void CCameraAGCDlg::AfterChange(PageRow& row, int value)
+void CCameraAGCDlg::AfterChange(const PageRow& row, int value)
 {
     if (row.control == kShutter)
         arrangeShutterGroups(value);
@@ -266,9 +207,4 @@ bool CCameraAGCDlg::ReportLineApplies(const PageRow& row)
     }
 }
 
-void CCameraAGCDlg::WriteReportTail(ReportContext& context)
-{
-    CFixedCameraPage::WriteReportTail(context);
-    Print(context, "$k");
-}
-REGISTER_PAGE_CLASS(CCameraAGCDlg, 239);
+REGISTER_PAGE_CLASS(CCameraAGCDlg);

@@ -29,16 +29,16 @@ public:
     BOOL OnInitDialog() override;
 
 protected:
-    void OnLookup(PageRow& row) override;
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
+    void OnLookup(const PageRow& row) override;
     bool RowApplies(const PageRow& row) const override;
     void ArrangeGroups() override;
-    void AfterChange(PageRow& row, int value) override;
+    void AfterChange(const PageRow& row, int value) override;
     bool ReportLineApplies(const PageRow& row) override;
     UINT ReportTitle() const override { return 137; }
-    void WriteReportTail(ReportContext& context) override;
+    bool ReportClosesColumns() const override { return true; }
 
 private:
-    void fillShutterSpeeds();
     void arrangeShutterGroups(int mode);
     void arrangeGainGroups(int gain);
     bool lunexHiddenByFamily() const;

@@ -18,7 +18,7 @@ public:
 protected:
     int ReloadModeSelect() const override { return ModeIndex(); }
     UINT ReportTitle() const override { return 136; }
-    void WriteReportHead(ReportContext& context) override;
+    UINT ReportGroup() const override { return 131; }  // the report's "Mode" group opens here
 };
 
 class CCameraMidALCDlg : public CFixedCameraPage
@@ -34,7 +34,7 @@ public:
 
 protected:
     UINT ReportTitle() const override { return 136; }
-    void WriteReportHead(ReportContext& context) override;
+    UINT ReportGroup() const override { return 132; }
     // The report prints the stored mode 1, online as well.
     int ReportModeIndex() const override { return 1; }
 };

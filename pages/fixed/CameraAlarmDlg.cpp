@@ -1,83 +1,11 @@
 #include "pages/fixed/CameraAlarmDlg.h"
 
 #include "pages/PageFactory.h"
-#include "binding/fixed/CameraSteps.h"
 #include "session/ConfigImage.h"
 #include "platform/res/Resources.h"
 #include "session/DeviceSession.h"
 
 namespace {
-
-using Up = bool (CCameraSteps::*)(int);
-using Down = bool (CCameraSteps::*)(int&);
-
-PageRow commonRow(const char* setting, UINT caption, UINT captionText, PageControl kind, UINT control, UINT control2,
-                  UINT select, int selectIndex, std::int32_t CAMERA_SETTINGS_STRUCT::*field, Up up, Down down)
-{
-    PageRow row;
-    row.setting = setting;
-    row.captionCtrl = caption;
-    row.captionText = captionText;
-    row.kind = kind;
-    row.control = control;
-    row.control2 = control2;
-    row.selectBox = select;
-    row.selectIndex = selectIndex;
-    row.commonSelect = true;
-    row.commonField = field;
-    row.upload = [up](CFixedCameraPage& p, int v) {
-        CCameraSteps steps(p.Image());
-        return (steps.*up)(v);
-    };
-    row.download = [down](CFixedCameraPage& p, int& v) {
-        CCameraSteps steps(p.Image());
-        return (steps.*down)(v);
-    };
-    row.report = ReportAs::Choice;
-    return row;
-}
-
-PageRow polarityRow(UINT caption, UINT list, UINT select, UINT captionText = 598)
-{
-    PageRow row = commonRow("AlarmInActive", caption, captionText, PageControl::List, list, 0, select,
-                            CameraSelect::AlarmInActive, &CAMERA_SETTINGS_STRUCT::AlarmInActive,
-                            &CCameraSteps::UploadCameraAlarmInActive, &CCameraSteps::DownloadCameraAlarmInActive);
-    row.choices = {{0, 599}, {1, 600}, {2, 601}};
-    row.reportFallback = 0;  // "None"
-    return row;
-}
-
-PageRow actionRow(UINT caption, UINT list, UINT select, UINT captionText = 602)
-{
-    return commonRow("AlarmInAction", caption, captionText, PageControl::List, list, 0, select, CameraSelect::AlarmInAction,
-                     &CAMERA_SETTINGS_STRUCT::AlarmInAction, &CCameraSteps::UploadCameraAlarmInAction,
-                     &CCameraSteps::DownloadCameraAlarmInAction);
-}
-
-PageRow sourceRow(UINT caption, UINT list, UINT select, UINT captionText = 591)
-{
-    PageRow row = commonRow("AlarmOutSelect", caption, captionText, PageControl::List, list, 0, select,
-                            CameraSelect::AlarmOutSelect, &CAMERA_SETTINGS_STRUCT::AlarmOutSelect,
-                            &CCameraSteps::UploadCameraAlarmOutSelect, &CCameraSteps::DownloadCameraAlarmOutSelect);
-    return row;
-}
-
-PageRow relayRow(UINT caption, UINT first, UINT second, UINT select)
-{
-    return commonRow("AlarmOutRelay", caption, 595, PageControl::Pair, first, second, select, CameraSelect::AlarmOutRelay,
-                     &CAMERA_SETTINGS_STRUCT::AlarmOutRelay, &CCameraSteps::UploadCameraAlarmOutRelay,
-                     &CCameraSteps::DownloadCameraAlarmOutRelay);
-}
-
-PageRow contactRow(UINT caption, UINT list, UINT select, UINT captionText = 2598)
-{
-    PageRow row = commonRow("AlarmOutContact", caption, captionText, PageControl::List, list, 0, select,
-                            CameraSelect::AlarmOutContact, &CAMERA_SETTINGS_STRUCT::AlarmOutContact,
-                            &CCameraSteps::UploadCameraAlarmOutContact, &CCameraSteps::DownloadCameraAlarmOutContact);
-    row.choices = {{0, 2599}, {1, 2600}};
-    row.reportFallback = 0;  // "N.O."
-    return row;
-}
 
 // Under this condition the alarm pages offer the model's further choices.
 bool modelCondition(CFixedCameraPage& p)
@@ -88,123 +16,143 @@ bool modelCondition(CFixedCameraPage& p)
     return p.DeviceType() == 5 ? s->IsKpx2D10Family(p.Online()) : s->IsPlatformCamera(p.Online());
 }
 
-int fieldValue(CFixedCameraPage& page, UINT control)
+bool monoOffered(const CSettingsPage& p) { return static_cast<const CAlarmPageBase&>(p).MonoOffered(); }
+
+// None, Low, High; "None" for an unknown value.
+#define VIMCO_ALARM_POLARITY_ROW(captionText)                                                                      \
+    {.setting = "AlarmInActive", .caption = {kActiveCaption, captionText}, .kind = PageControl::List,              \
+     .control = kActive, .choices = {{0, 599}, {1, 600}, {2, 601}}, .reportFallback = 0, .select = kActiveSelect,   \
+     .at = CAMERA_COMMON(AlarmInActive), .report = ReportAs::Choice}
+
+int sourceText(CSettingsPage&, int v)
 {
-    for (const PageRow& row : page.Rows())
-        if (row.control == control || (control && row.control2 == control))
-            if (const std::int32_t* f = page.FieldOf(row))
-                return *f;
-    return 0;
+    static const int texts[4] = {593, 592, 594, 2002};
+    return int(v >= 0 && v <= 3 ? texts[v] : 592);
 }
 
 } // namespace
 
+CAlarmPageBase::CAlarmPageBase(CWnd* parent, const std::string& name, int resourceId)
+    : CFixedCameraPage(parent, name, resourceId), m_bMono(modelCondition(*this))
+{
+}
+
 // ---- Alarm input -------------------------------------------------------------------------------------
 
 CCameraAlarmInDlg::CCameraAlarmInDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CFixedCameraPage(parent, name, resourceId)
+    : CAlarmPageBase(parent, name, resourceId)
 {
-    AddRow(polarityRow(kActiveCaption, kActive, kActiveSelect));
-    PageRow action = actionRow(kActionCaption, kAction, kActionSelect);
-    const bool mono = modelCondition(*this);
-    action.choices = {{0, 603}, {1, 604}, {2, 605}, {3, 606}};
-    if (mono)
-        action.choices.push_back({4, 607});
-    // The camera knows the monochrome action as 100: the "Mono" entry shows it too.
-    action.positionOfValue = [mono](CFixedCameraPage&, int v) {
-        if (v == 100)
-            return mono ? 4 : -1;
-        return (v >= 0 && v <= (mono ? 4 : 3)) ? v : -1;
+    static const PageRow kRows[] = {
+        VIMCO_ALARM_POLARITY_ROW(598),
+        // Off, Day, Night, ... and, where the model offers it, Mono (ChoicesOf); the camera knows the
+        // monochrome action as 100: the "Mono" entry shows it too.
+        {.setting = "AlarmInAction", .caption = {kActionCaption, 602}, .kind = PageControl::List, .control = kAction,
+         .select = kActionSelect, .at = CAMERA_COMMON(AlarmInAction), .report = ReportAs::Custom,
+         .reportTextId = [](CSettingsPage&, int v) {
+             static const int texts[5] = {603, 604, 605, 606, 607};
+             return int(v == 100 ? 607 : (v >= 0 && v <= 4) ? texts[v] : 603);
+         },
+         .positionOfValue = [](const CSettingsPage& p, int v) {
+             const bool mono = monoOffered(p);
+             if (v == 100)
+                 return mono ? 4 : -1;
+             return (v >= 0 && v <= (mono ? 4 : 3)) ? v : -1;
+         }},
     };
-    action.report = ReportAs::Custom;
-    action.reportTextId = [](CFixedCameraPage&, int v) {
-        static const int texts[5] = {603, 604, 605, 606, 607};
-        return int(v == 100 ? 607 : (v >= 0 && v <= 4) ? texts[v] : 603);
-    };
-    AddRow(action);
+    SetRows(kRows);
 }
 
-void CCameraAlarmInDlg::WriteReportHead(ReportContext& context)
+const std::vector<PageChoice>& CCameraAlarmInDlg::ChoicesOf(const PageRow& row) const
 {
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
+    static const std::vector<PageChoice> actions = {{0, 603}, {1, 604}, {2, 605}, {3, 606}};
+    static const std::vector<PageChoice> withMono = {{0, 603}, {1, 604}, {2, 605}, {3, 606}, {4, 607}};
+    if (row.control != kAction)
+        return row.choices;
+    return MonoOffered() ? withMono : actions;
 }
 
 CCameraVantorDNAlarmInDlg::CCameraVantorDNAlarmInDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CFixedCameraPage(parent, name, resourceId)
+    : CAlarmPageBase(parent, name, resourceId)
 {
-    AddRow(polarityRow(kActiveCaption, kActive, kActiveSelect));
-    PageRow action = actionRow(kActionCaption, kAction, kActionSelect);
-    const bool mono = modelCondition(*this);
-    action.choices = {{0, 603}};
-    if (mono)
-        action.choices.push_back({1, 607});
-    action.positionOfValue = [mono](CFixedCameraPage&, int v) {
-        if (v == 0)
-            return 0;
-        return mono && (v == 1 || v == 100) ? 1 : -1;
+    static const PageRow kRows[] = {
+        VIMCO_ALARM_POLARITY_ROW(598),
+        // This model's monochrome action is 1 (100 on the camera): both read "Mono".
+        {.setting = "AlarmInAction", .caption = {kActionCaption, 602}, .kind = PageControl::List, .control = kAction,
+         .select = kActionSelect, .at = CAMERA_COMMON(AlarmInAction), .report = ReportAs::Custom,
+         .reportTextId = [](CSettingsPage&, int v) { return int(v == 1 || v == 4 || v == 100 ? 607 : 603); },
+         .positionOfValue = [](const CSettingsPage& p, int v) {
+             if (v == 0)
+                 return 0;
+             return monoOffered(p) && (v == 1 || v == 100) ? 1 : -1;
+         }},
     };
-    // This model's monochrome action is 1 (100 on the camera): both read "Mono".
-    action.report = ReportAs::Custom;
-    action.reportTextId = [](CFixedCameraPage&, int v) { return int(v == 1 || v == 4 || v == 100 ? 607 : 603); };
-    AddRow(action);
+    SetRows(kRows);
 }
 
-void CCameraVantorDNAlarmInDlg::WriteReportHead(ReportContext& context)
+const std::vector<PageChoice>& CCameraVantorDNAlarmInDlg::ChoicesOf(const PageRow& row) const
 {
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
+    static const std::vector<PageChoice> actions = {{0, 603}};
+    static const std::vector<PageChoice> withMono = {{0, 603}, {1, 607}};
+    if (row.control != kAction)
+        return row.choices;
+    return MonoOffered() ? withMono : actions;
 }
 
 // ---- Alarm output -------------------------------------------------------------------------------------
 
 CCameraAlarmOutDlg::CCameraAlarmOutDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CFixedCameraPage(parent, name, resourceId)
+    : CAlarmPageBase(parent, name, resourceId)
 {
     m_bContactTexts = contactAnswered();
-
-    PageRow source = sourceRow(kSourceCaption, kSource, kSourceSelect);
-    source.choices = {{0, 593}, {1, 592}};
-    if (modelCondition(*this)) {
-        source.choices.push_back({2, 594});
-        source.choices.push_back({3, 2002});
-    }
-    source.report = ReportAs::Custom;
-    source.reportTextId = [](CFixedCameraPage&, int v) {
-        static const int texts[4] = {593, 592, 594, 2002};
-        return int(v >= 0 && v <= 3 ? texts[v] : 592);
+    static const PageRow kRows[] = {
+        // Remote and Alarm In, and on the model's cameras two more (ChoicesOf).
+        {.setting = "AlarmOutSelect", .caption = {kSourceCaption, 591}, .kind = PageControl::List, .control = kSource,
+         .select = kSourceSelect, .at = CAMERA_COMMON(AlarmOutSelect), .report = ReportAs::Custom,
+         .reportTextId = sourceText},
+        // Any value but 0 checks the first button; the texts follow the contact (ChoicesOf).
+        {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOn,
+         .control2 = kRelayOff, .fallback = 0, .select = kRelaySelect, .at = CAMERA_COMMON(AlarmOutRelay),
+         .report = ReportAs::Custom, .reportTextId = [](CSettingsPage& p, int v) {
+             if (static_cast<CCameraAlarmOutDlg&>(p).ContactAnswered())
+                 return int(v == 1 ? 2605 : 2606);
+             return int(v == 1 ? 597 : 596);
+         }},
+        // Only the platform cameras without encoder have the contact register (UploadRow, DownloadRow).
+        {.setting = "AlarmOutContact", .caption = {kContactCaption, 2598}, .kind = PageControl::List,
+         .control = kContact, .choices = {{0, 2599}, {1, 2600}}, .reportFallback = 0, .select = kContactSelect,
+         .at = CAMERA_COMMON(AlarmOutContact), .report = ReportAs::Choice},
     };
-    AddRow(source);
-
-    PageRow relay = relayRow(kRelayCaption, kRelayOn, kRelayOff, kRelaySelect);
-    relay.choices = m_bContactTexts ? std::vector<PageChoice>{{1, 2605}, {0, 2606}} : std::vector<PageChoice>{{1, 597}, {0, 596}};
-    relay.fallback = 0;  // any value but 0 checks the first button
-    relay.report = ReportAs::Custom;
-    relay.reportTextId = [this](CFixedCameraPage&, int v) {
-        if (contactAnswered())
-            return int(v == 1 ? 2605 : 2606);
-        return int(v == 1 ? 597 : 596);
-    };
-    AddRow(relay);
-
-    PageRow contact = contactRow(kContactCaption, kContact, kContactSelect);
-    // Only the platform cameras without encoder have the contact register; its read tells the
-    // session whether the camera answered it.
-    contact.download = [](CFixedCameraPage& p, int& v) {
-        if (!p.Session() || !p.Session()->IsPlatformCameraNoEncoder(p.Online()))
-            return true;
-        return p.Camera().DownloadCameraAlarmOutContact(v);
-    };
-    AddRow(contact);
+    SetRows(kRows);
 }
 
-bool CCameraAlarmOutDlg::contactAnswered() const { return Session() && Session()->m_bAlarmContactPresent; }
+const std::vector<PageChoice>& CCameraAlarmOutDlg::ChoicesOf(const PageRow& row) const
+{
+    static const std::vector<PageChoice> sources = {{0, 593}, {1, 592}};
+    static const std::vector<PageChoice> allSources = {{0, 593}, {1, 592}, {2, 594}, {3, 2002}};
+    static const std::vector<PageChoice> contactRelay = {{1, 2605}, {0, 2606}};
+    static const std::vector<PageChoice> relay = {{1, 597}, {0, 596}};
+    if (row.control == kSource)
+        return MonoOffered() ? allSources : sources;
+    if (row.control == kRelayOn)
+        return m_bContactTexts ? contactRelay : relay;
+    return row.choices;
+}
+
+void CCameraAlarmOutDlg::ReadFromDevice()
+{
+    for (const PageRow& row : Rows()) {
+        // The contact's read tells whether the camera has one; only those models are asked.
+        if (row.control == kContact && !(Session() && Session()->IsPlatformCameraNoEncoder(Online())))
+            continue;
+        DownloadRow(row);
+    }
+}
+
+bool CCameraAlarmOutDlg::contactAnswered() const { return Session() && Session()->HasAlarmContact(Online()); }
 
 void CCameraAlarmOutDlg::ArrangeGroups()
 {
-    const bool remote = fieldValue(*this, kSource) == 0;
+    const bool remote = ValueOfControl(kSource) == 0;
     const bool contact = contactAnswered();
     ShowControl(kContactCaption, contact);
     ShowControl(kContact, contact);
@@ -228,7 +176,7 @@ void CCameraAlarmOutDlg::ArrangeGroups()
     ShowControl(kRelaySelect, remote && !Online());
 }
 
-void CCameraAlarmOutDlg::AfterChange(PageRow& row, int)
+void CCameraAlarmOutDlg::AfterChange(const PageRow& row, int)
 {
     if (row.control == kSource)
         UpdateControlLayout();
@@ -237,52 +185,42 @@ void CCameraAlarmOutDlg::AfterChange(PageRow& row, int)
 bool CCameraAlarmOutDlg::ReportLineApplies(const PageRow& row)
 {
     if (row.control == kRelayOn)
-        return fieldValue(*this, kSource) == 0;
+        return ValueOfControl(kSource) == 0;
     if (row.control == kContact)
         return contactAnswered();
     return true;
 }
 
-void CCameraAlarmOutDlg::WriteReportHead(ReportContext& context)
-{
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
-}
-
 CCameraDNVantorAlarmOutDlg::CCameraDNVantorAlarmOutDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
-    PageRow source = sourceRow(kSourceCaption, kSource, kSourceSelect);
-    source.choices = {{0, 595}, {1, 592}, {2, 594}, {3, 2002}};
-    source.report = ReportAs::Custom;
-    source.reportTextId = [](CFixedCameraPage&, int v) {
-        static const int texts[4] = {593, 592, 594, 2002};
-        return int(v >= 0 && v <= 3 ? texts[v] : 592);
+    static const PageRow kRows[] = {
+        {.setting = "AlarmOutSelect", .caption = {kSourceCaption, 591}, .kind = PageControl::List, .control = kSource,
+         .choices = {{0, 595}, {1, 592}, {2, 594}, {3, 2002}}, .select = kSourceSelect,
+         .at = CAMERA_COMMON(AlarmOutSelect), .report = ReportAs::Custom, .reportTextId = sourceText},
+        // N.O., N.C.
+        {.setting = "AlarmOutContact", .caption = {kContactCaption, 2598}, .kind = PageControl::List,
+         .control = kContact, .choices = {{0, 2599}, {1, 2600}}, .reportFallback = 0, .select = kContactSelect,
+         .at = CAMERA_COMMON(AlarmOutContact), .report = ReportAs::Choice},
+        // Any value but 0 checks "Active".
+        {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOff,
+         .control2 = kRelayOn, .choices = {{0, 2606}, {1, 2605}}, .fallback = 1, .select = kRelaySelect,
+         .at = CAMERA_COMMON(AlarmOutRelay), .report = ReportAs::Custom, .reportCaption = 593,
+         .reportTextId = [](CSettingsPage&, int v) { return int(v == 0 ? 2606 : 2605); }},
     };
-    AddRow(source);
-
-    AddRow(contactRow(kContactCaption, kContact, kContactSelect));
-
-    PageRow relay = relayRow(kRelayCaption, kRelayOff, kRelayOn, kRelaySelect);
-    relay.choices = {{0, 2606}, {1, 2605}};
-    relay.fallback = 1;  // any value but 0 checks "Active"
-    relay.reportCaption = 593;
-    relay.report = ReportAs::Custom;
-    relay.reportTextId = [](CFixedCameraPage&, int v) { return int(v == 0 ? 2606 : 2605); };
-    AddRow(relay);
+    SetRows(kRows);
 }
 
 void CCameraDNVantorAlarmOutDlg::ArrangeGroups()
 {
-    const bool remote = fieldValue(*this, kSource) == 0;
+    const bool remote = ValueOfControl(kSource) == 0;
     ShowControl(kRelayCaption, remote);
     ShowControl(kRelayOn, remote);
     ShowControl(kRelayOff, remote);
     ShowControl(kRelaySelect, remote && !Online());
 }
 
-void CCameraDNVantorAlarmOutDlg::AfterChange(PageRow& row, int)
+void CCameraDNVantorAlarmOutDlg::AfterChange(const PageRow& row, int)
 {
     if (row.control == kSource)
         UpdateControlLayout();
@@ -290,13 +228,7 @@ void CCameraDNVantorAlarmOutDlg::AfterChange(PageRow& row, int)
 
 bool CCameraDNVantorAlarmOutDlg::ReportLineApplies(const PageRow& row)
 {
-    return row.control != kRelayOff || fieldValue(*this, kSource) == 0;
-}
-
-void CCameraDNVantorAlarmOutDlg::WriteReportTail(ReportContext& context)
-{
-    CFixedCameraPage::WriteReportTail(context);
-    Print(context, "$k");
+    return row.control != kRelayOff || ValueOfControl(kSource) == 0;
 }
 
 // ---- Rux alarm input and output ---------------------------------------------------------------------
@@ -304,32 +236,52 @@ void CCameraDNVantorAlarmOutDlg::WriteReportTail(ReportContext& context)
 CCameraRuxAlarmIO::CCameraRuxAlarmIO(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
-    AddRow(polarityRow(kActiveCaption, kActive, kActiveSelect, 351));
-    PageRow action = actionRow(kActionCaption, kAction, kActionSelect, 2831);
-    action.choices = {{0, 599}, {1, 604}, {2, 605}, {3, 606}, {4, 2524}, {5, 2525}, {6, 2526}, {100, 607}};
-    AddRow(action);
-    AddRow(contactRow(kContactCaption, kContact, kContactSelect, 368));
-    PageRow output = sourceRow(kOutputCaption, kOutput, kOutputSelect, 2832);
-    output.choices = {{0, 2521}, {1, 592}, {2, 226}, {3, 2835}};
-    output.download = nullptr;  // the output action is not read back: the image's value stays
-    AddRow(output);
-    const bool contactTexts = Session() && Session()->m_bAlarmContactPresent;
-    PageRow relay = relayRow(kRelayCaption, kRelayOff, kRelayOn, kRelaySelect);
-    relay.choices = contactTexts ? std::vector<PageChoice>{{0, 2606}, {1, 2605}} : std::vector<PageChoice>{{0, 596}, {1, 597}};
-    relay.fallback = 1;
-    AddRow(relay);
+    // The page writes its own report (WriteReport).
+    static const PageRow kRows[] = {
+        VIMCO_ALARM_POLARITY_ROW(351),
+        {.setting = "AlarmInAction", .caption = {kActionCaption, 2831}, .kind = PageControl::List, .control = kAction,
+         .choices = {{0, 599}, {1, 604}, {2, 605}, {3, 606}, {4, 2524}, {5, 2525}, {6, 2526}, {100, 607}},
+         .select = kActionSelect, .at = CAMERA_COMMON(AlarmInAction)},
+        {.setting = "AlarmOutContact", .caption = {kContactCaption, 368}, .kind = PageControl::List,
+         .control = kContact, .choices = {{0, 2599}, {1, 2600}}, .select = kContactSelect,
+         .at = CAMERA_COMMON(AlarmOutContact)},
+        // The output action is not read back (ReadFromDevice): the image's value stays.
+        {.setting = "AlarmOutSelect", .caption = {kOutputCaption, 2832}, .kind = PageControl::List, .control = kOutput,
+         .choices = {{0, 2521}, {1, 592}, {2, 226}, {3, 2835}}, .select = kOutputSelect,
+         .at = CAMERA_COMMON(AlarmOutSelect)},
+        // Texts by the contact (ChoicesOf); any value but 0 checks the second button.
+        {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOff,
+         .control2 = kRelayOn, .fallback = 1, .select = kRelaySelect, .at = CAMERA_COMMON(AlarmOutRelay)},
+    };
+    SetRows(kRows);
+}
+
+const std::vector<PageChoice>& CCameraRuxAlarmIO::ChoicesOf(const PageRow& row) const
+{
+    static const std::vector<PageChoice> contactRelay = {{0, 2606}, {1, 2605}};
+    static const std::vector<PageChoice> relay = {{0, 596}, {1, 597}};
+    if (row.control == kRelayOff)
+        return Session() && Session()->HasAlarmContact(Online()) ? contactRelay : relay;
+    return row.choices;
+}
+
+void CCameraRuxAlarmIO::ReadFromDevice()
+{
+    for (const PageRow& row : Rows())
+        if (row.control != kOutput)
+            DownloadRow(row);
 }
 
 void CCameraRuxAlarmIO::ArrangeGroups()
 {
-    const bool remote = fieldValue(*this, kOutput) == 0;
+    const bool remote = ValueOfControl(kOutput) == 0;
     ShowControl(kRelayCaption, remote);
     ShowControl(kRelayOn, remote);
     ShowControl(kRelayOff, remote);
     ShowControl(kRelaySelect, remote && !Online());
 }
 
-void CCameraRuxAlarmIO::AfterChange(PageRow&, int) {}
+void CCameraRuxAlarmIO::AfterChange(const PageRow&, int) {}
 
 LRESULT CCameraRuxAlarmIO::OnSettingChanged(UINT controlId, LPARAM value)
 {
@@ -344,7 +296,7 @@ void CCameraRuxAlarmIO::WriteReport(ReportContext context)
     if (!context.view || !Settings())
         return;
     const CAMERA_SETTINGS_STRUCT& s = *Settings();
-    const bool contact = Session() && Session()->m_bAlarmContactPresent;
+    const bool contact = Session() && Session()->HasAlarmContact(Online());
     WriteReportHead(context);
     if (LineRule("AlarmOutSelect")) {
         // The list's own texts for night mode and filter toggle.
@@ -369,8 +321,10 @@ void CCameraRuxAlarmIO::WriteReport(ReportContext context)
     Print(context, "$k");
 }
 
-REGISTER_PAGE_CLASS(CCameraAlarmInDlg, 246);
-REGISTER_PAGE_CLASS(CCameraVantorDNAlarmInDlg, 894);
-REGISTER_PAGE_CLASS(CCameraAlarmOutDlg, 208);
-REGISTER_PAGE_CLASS(CCameraDNVantorAlarmOutDlg, 895);
-REGISTER_PAGE_CLASS(CCameraRuxAlarmIO, 2835);
+#undef VIMCO_ALARM_POLARITY_ROW
+
+REGISTER_PAGE_CLASS(CCameraAlarmInDlg);
+REGISTER_PAGE_CLASS(CCameraVantorDNAlarmInDlg);
+REGISTER_PAGE_CLASS(CCameraAlarmOutDlg);
+REGISTER_PAGE_CLASS(CCameraDNVantorAlarmOutDlg);
+REGISTER_PAGE_CLASS(CCameraRuxAlarmIO);

@@ -6,7 +6,21 @@
 
 #include "pages/fixed/FixedCameraPage.h"
 
-class CCameraAlarmInDlg : public CFixedCameraPage
+// The alarm pages whose lists grow on the model's cameras (the monochrome action, more sources).
+class CAlarmPageBase : public CFixedCameraPage
+{
+public:
+    CAlarmPageBase(CWnd* parent, const std::string& name, int resourceId);
+    bool MonoOffered() const { return m_bMono; }
+
+protected:
+    bool ReportOpensColumns() const override { return false; }
+
+private:
+    bool m_bMono = false;
+};
+
+class CCameraAlarmInDlg : public CAlarmPageBase
 {
 public:
     static constexpr int kTemplate = 246;
@@ -14,11 +28,11 @@ public:
     CCameraAlarmInDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
 protected:
-    void WriteReportHead(ReportContext& context) override;
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
     UINT ReportTitle() const override { return 147; }
 };
 
-class CCameraVantorDNAlarmInDlg : public CFixedCameraPage
+class CCameraVantorDNAlarmInDlg : public CAlarmPageBase
 {
 public:
     static constexpr int kTemplate = 894;
@@ -26,11 +40,11 @@ public:
     CCameraVantorDNAlarmInDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
 protected:
-    void WriteReportHead(ReportContext& context) override;
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
     UINT ReportTitle() const override { return 147; }
 };
 
-class CCameraAlarmOutDlg : public CFixedCameraPage
+class CCameraAlarmOutDlg : public CAlarmPageBase
 {
 public:
     static constexpr int kTemplate = 208;
@@ -39,12 +53,14 @@ public:
         kRelayOff = 1181, kRelaySelect = 1122, kContactCaption = 2538, kContact = 2539, kContactSelect = 2334,
     };
     CCameraAlarmOutDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+    bool ContactAnswered() const { return contactAnswered(); }
 
 protected:
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
+    void ReadFromDevice() override;
     void ArrangeGroups() override;
-    void AfterChange(PageRow& row, int value) override;
+    void AfterChange(const PageRow& row, int value) override;
     bool ReportLineApplies(const PageRow& row) override;
-    void WriteReportHead(ReportContext& context) override;
     UINT ReportTitle() const override { return 146; }
 
 private:
@@ -65,9 +81,9 @@ public:
 
 protected:
     void ArrangeGroups() override;
-    void AfterChange(PageRow& row, int value) override;
+    void AfterChange(const PageRow& row, int value) override;
     bool ReportLineApplies(const PageRow& row) override;
-    void WriteReportTail(ReportContext& context) override;
+    bool ReportClosesColumns() const override { return true; }
     UINT ReportTitle() const override { return 113; }
 };
 
@@ -86,7 +102,9 @@ public:
 
 protected:
     void ArrangeGroups() override;
-    void AfterChange(PageRow& row, int value) override;
+    void AfterChange(const PageRow& row, int value) override;
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
+    void ReadFromDevice() override;
     UINT ReportTitle() const override { return 113; }
 };

@@ -2,59 +2,31 @@
 
 #include "pages/PageFactory.h"
 
-#include "binding/fixed/CameraSteps.h"
+
+namespace {
+// The area's Select flag alone: the page neither shows nor writes the rectangle through a row.
+const CameraSetting kAreaSelectOnly = [] {
+    CameraSetting s;
+    s.select = CameraSelect::BLCArea;
+    s.modeSelect = true;
+    return s;
+}();
+} // namespace
 
 CCameraBLCDlg::CCameraBLCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraPadPage(parent, name, resourceId, {kUp, kDown, kLeft, kRight, kCentre})
 {
-    // A write of the mode or level first closes a camera menu the pad left open.
-    auto closingFirst = [](bool (CCameraSteps::*up)(int, int)) {
-        return ClosingMenuFirst([up](CFixedCameraPage& p, int v) {
-            CCameraSteps steps = p.Camera();
-            return (steps.*up)(p.ModeIndex(), v);
-        });
+    static const PageRow kRows[] = {
+        // Any value but 0 shows "On", and the report says what the page shows.
+        {.setting = "BLCMode", .caption = {kModeCaption, 511}, .kind = PageControl::Pair, .control = kModeOn,
+         .control2 = kModeOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0, .select = kModeSelect,
+         .at = CAMERA_MODE(BLCMode), .report = ReportAs::Choice},
+        {.setting = "BLCLevel", .caption = {kLevelCaption, 512}, .kind = PageControl::Slider, .control = kLevel,
+         .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_MODE(BLCLevel)},
+        // The area: no model-table row, never written by the page, not reported; only its Select box.
+        {.caption = {kAreaCaption, 514}, .select = kAreaSelect, .at = &kAreaSelectOnly, .report = ReportAs::Nothing},
     };
-
-    PageRow mode;
-    mode.setting = "BLCMode";
-    mode.captionCtrl = kModeCaption;
-    mode.captionText = 511;
-    mode.kind = PageControl::Pair;
-    mode.control = kModeOn;
-    mode.control2 = kModeOff;
-    mode.choices = {{1, kOnTextId}, {0, kOffTextId}};
-    mode.fallback = 0;  // any value but 0 shows "On", and the report says what the page shows
-    mode.selectBox = kModeSelect;
-    mode.selectIndex = CameraSelect::BLCMode;
-    mode.modeField = &CAMERA_MODE_STRUCT::BLCMode;
-    mode.upload = closingFirst(&CCameraSteps::UploadCameraBLCMode);
-    mode.download = [](CFixedCameraPage& p, int& v) { return p.Camera().DownloadCameraBLCMode(p.ModeIndex(), v); };
-    mode.report = ReportAs::Choice;
-    AddRow(mode);
-
-    PageRow level;
-    level.setting = "BLCLevel";
-    level.captionCtrl = kLevelCaption;
-    level.captionText = 512;
-    level.kind = PageControl::Slider;
-    level.control = kLevel;
-    level.minimum = -15;
-    level.maximum = 15;
-    level.selectBox = kLevelSelect;
-    level.selectIndex = CameraSelect::BLCLevel;
-    level.modeField = &CAMERA_MODE_STRUCT::BLCLevel;
-    level.upload = closingFirst(&CCameraSteps::UploadCameraBLCLevel);
-    level.download = [](CFixedCameraPage& p, int& v) { return p.Camera().DownloadCameraBLCLevel(p.ModeIndex(), v); };
-    AddRow(level);
-
-    // The area: no model-table row, never written by the page, not reported; only its Select box.
-    PageRow area;
-    area.captionCtrl = kAreaCaption;
-    area.captionText = 514;
-    area.selectBox = kAreaSelect;
-    area.selectIndex = CameraSelect::BLCArea;
-    area.report = ReportAs::Nothing;
-    AddRow(area);
+    SetRows(kRows);
 }
 
 BOOL CCameraBLCDlg::OnInitDialog()
@@ -93,4 +65,4 @@ void CCameraBLCDlg::UpdateControlLayout()
     }
 }
 
-REGISTER_PAGE_CLASS(CCameraBLCDlg, 247);
+REGISTER_PAGE_CLASS(CCameraBLCDlg);

@@ -2,7 +2,15 @@
 
 #include "pages/PageFactory.h"
 #include "adapters/DeviceControl.h"
-#include "binding/fixed/CameraSteps.h"
+
+namespace {
+// The camera ID's Select flag (a flag of the common part): the text itself is written by the page.
+const CameraSetting kCameraIdSelect = [] {
+    CameraSetting s;
+    s.select = CameraSelect::CameraId;
+    return s;
+}();
+} // namespace
 #include "device-link/MessageDialogRequest.h"
 #include "pages-zrv/report/ReportMarkup.h"
 #include "pages/PageServices.h"
@@ -16,83 +24,49 @@
 
 namespace {
 constexpr int kYes = 6;
-constexpr UINT kWorkerPollMs = 100;
 } // namespace
 
 CCameraCableCompDlg::CCameraCableCompDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
-    PageRow type;
-    type.setting = "CableCompType";
-    type.captionCtrl = kTypeCaption;
-    type.captionText = 621;
-    type.kind = PageControl::List;
-    type.control = kType;
-    type.choices = {{0, 622}, {1, 623}, {2, 624}, {3, 625}, {4, 626}};
-    type.reportFallback = 0;  // "Off"
-    type.selectBox = kTypeSelect;
-    type.selectIndex = CameraSelect::CableCompType;
-    type.commonSelect = true;
-    type.commonField = &CAMERA_SETTINGS_STRUCT::CableCompType;
-    type.upload = [](CFixedCameraPage& p, int v) { return p.Camera().UploadCameraCableCompType(v); };
-    type.download = [](CFixedCameraPage& p, int& v) { return p.Camera().DownloadCameraCableCompType(v); };
-    type.report = ReportAs::Choice;
-    AddRow(type);
-
-    PageRow level;
-    level.setting = "CableCompLevel";
-    level.captionCtrl = kLevelCaption;
-    level.captionText = 627;
-    level.kind = PageControl::Slider;
-    level.control = kLevel;
-    level.minimum = 0;
-    level.maximum = 15;
-    level.selectBox = kLevelSelect;
-    level.selectIndex = CameraSelect::CableCompLevel;
-    level.commonSelect = true;
-    level.commonField = &CAMERA_SETTINGS_STRUCT::CableCompLevel;
-    level.upload = [](CFixedCameraPage& p, int v) { return p.Camera().UploadCameraCableCompLevel(v); };
-    level.download = [](CFixedCameraPage& p, int& v) { return p.Camera().DownloadCameraCableCompLevel(v); };
-    level.report = ReportAs::Number;
-    AddRow(level);
+    static const PageRow kRows[] = {
+        // Off, and the cable types; an unknown type reports "Off".
+        {.setting = "CableCompType", .caption = {kTypeCaption, 621}, .kind = PageControl::List, .control = kType,
+         .choices = {{0, 622}, {1, 623}, {2, 624}, {3, 625}, {4, 626}}, .reportFallback = 0, .select = kTypeSelect,
+         .at = CAMERA_COMMON(CableCompType), .report = ReportAs::Choice},
+        // Reported only with a cable type (ReportLineApplies).
+        {.setting = "CableCompLevel", .caption = {kLevelCaption, 627}, .kind = PageControl::Slider, .control = kLevel,
+         .range = {0, 15}, .select = kLevelSelect, .at = CAMERA_COMMON(CableCompLevel)},
+    };
+    SetRows(kRows);
 }
 
-void CCameraCableCompDlg::BindOtherControls() { AddPushButton(kAutoSetup, 628); }
-
-BOOL CCameraCableCompDlg::OnInitDialog()
+void CCameraCableCompDlg::BindOtherControls()
 {
-    m_bAutoSetupDisabled = false;
-    const BOOL result = CFixedCameraPage::OnInitDialog();
-    SetTimer(kPageWorkerTimer, kWorkerPollMs);
-    return result;
+    AddPushButton(kAutoSetup, 628);
+    WatchBusy(kAutoSetup);  // the measurement needs the line
 }
 
 void CCameraCableCompDlg::ArrangeGroups()
 {
     if (!Settings())
         return;
-    CAMERA_SETTINGS_STRUCT& s = *Settings();
-    const bool off = s.CableCompType == 0;
-    if (off && s.CableCompLevel != 0 && !Online()) {
-        // No compensation means level 0; the offline configuration changes with it.
-        s.CableCompLevel = 0;
-        MarkModified();
-        for (const PageRow& row : Rows())
-            if (row.control == kLevel)
-                ShowValue(row);
-    }
-    for (const PageRow& row : Rows())
-        if (row.control == kLevel)
-            EnableControl(kLevel, !off && row.state != 0);
+    // Without compensation the level rests; showing the page leaves it as stored.
+    const bool off = Settings()->CableCompType == 0;
+    if (const PageRow* row = RowOf(kLevel))
+        EnableControl(kLevel, !off && State(*row) != 0);
 }
 
-void CCameraCableCompDlg::AfterChange(PageRow& row, int value)
+void CCameraCableCompDlg::AfterChange(const PageRow& row, int value)
 {
     if (row.control != kType)
         return;
-    if (value == 0 && Online() && Settings() && Settings()->CableCompLevel != 0) {
-        // Online the camera gets the zeroed level too; when it refuses, the stored level stays.
-        if (Camera().UploadCameraCableCompLevel(0))
+    if (value == 0 && Settings() && Settings()->CableCompLevel != 0) {
+        // The user's "Off" means level 0: offline the configuration takes it, online the camera
+        // gets it too (when it refuses, the stored level stays).
+        if (!Online())
+            Settings()->CableCompLevel = 0;
+        else if (Camera().UploadCameraCableCompLevel(0))
             Settings()->CableCompLevel = 0;
     }
     UpdateControlLayout();
@@ -138,65 +112,27 @@ void CCameraCableCompDlg::OnQuestionAnswer(int tag, int button)
     }
 }
 
-void CCameraCableCompDlg::OnOtherTimer(UINT_PTR timerId)
-{
-    if (timerId != kPageWorkerTimer || !Session())
-        return;
-    const bool busy = Session()->IsWorkerBusy();
-    if (busy && !m_bAutoSetupDisabled) {
-        m_bAutoSetupDisabled = true;
-        EnableControl(kAutoSetup, false);
-    } else if (!busy && m_bAutoSetupDisabled) {
-        m_bAutoSetupDisabled = false;
-        EnableControl(kAutoSetup, true);
-    }
-}
-
 bool CCameraCableCompDlg::ReportLineApplies(const PageRow& row)
 {
     return row.control != kLevel || (Settings() && Settings()->CableCompType != 0);
 }
 
-void CCameraCableCompDlg::WriteReportHead(ReportContext& context)
-{
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
-}
 
 // ---- Camera identification ---------------------------------------------------------------------------
 
 CCameraCameraIDDlg::CCameraCameraIDDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
-    PageRow id;
-    id.setting = "CameraId";
-    id.captionCtrl = kIdCaption;
-    id.captionText = 552;
-    id.kind = PageControl::None;
-    id.groupExtras = {kId};
-    id.selectBox = kIdSelect;
-    id.selectIndex = CameraSelect::CameraId;
-    id.commonSelect = true;
-    id.report = ReportAs::Nothing;
-    AddRow(id);
-
-    PageRow position;
-    position.setting = "CameraIdPosition";
-    position.captionCtrl = kPositionCaption;
-    position.captionText = 553;
-    position.kind = PageControl::List;
-    position.control = kPosition;
-    position.choices = {{0, 556}, {1, 554}, {2, 555}};
-    position.reportFallback = 0;  // "Off"
-    position.selectBox = kPositionSelect;
-    position.selectIndex = CameraSelect::CameraIdPosition;
-    position.commonSelect = true;
-    position.commonField = &CAMERA_SETTINGS_STRUCT::CameraIdPosition;
-    position.upload = [](CFixedCameraPage& p, int v) { return p.Camera().UploadCameraCameraIdPosition(v); };
-    position.download = [](CFixedCameraPage& p, int& v) { return p.Camera().DownloadCameraCameraIdPosition(v); };
-    position.report = ReportAs::Choice;
-    AddRow(position);
+    static const PageRow kRows[] = {
+        // The text: written by the page on the finished entry (OnOtherControl), reported by WriteReport.
+        {.setting = "CameraId", .caption = {kIdCaption, 552}, .select = kIdSelect, .at = &kCameraIdSelect,
+         .report = ReportAs::Nothing, .extras = {kId}},
+        // Off, and the positions; an unknown one reports "Off".
+        {.setting = "CameraIdPosition", .caption = {kPositionCaption, 553}, .kind = PageControl::List,
+         .control = kPosition, .choices = {{0, 556}, {1, 554}, {2, 555}}, .reportFallback = 0,
+         .select = kPositionSelect, .at = CAMERA_COMMON(CameraIdPosition), .report = ReportAs::Choice},
+    };
+    SetRows(kRows);
 }
 
 void CCameraCameraIDDlg::BindOtherControls()
@@ -250,15 +186,7 @@ void CCameraCameraIDDlg::WriteReport(ReportContext context)
 {
     if (!context.view || !Settings())
         return;
-    Print(context, "$K(2)");
-    // The page opens the "Installer Options" group of the report.
-    Print(context, "%s", context.groupTabStops.c_str());
-    if (context.withGroupHeadings)
-        Print(context, "%s%r%s", context.groupHeadingStart.c_str(), 143, context.groupHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
+    WriteReportHead(context);
     if (LineRule("CameraId")) {
         const CString id = camtables::CameraIdFromField(Settings()->CameraId, sizeof Settings()->CameraId);
         Print(context, "%r$t%s$n", 552, EscapeMarkup(id).c_str());
@@ -267,5 +195,5 @@ void CCameraCameraIDDlg::WriteReport(ReportContext context)
     Print(context, "%s", context.settingTabStops.c_str());
 }
 
-REGISTER_PAGE_CLASS(CCameraCableCompDlg, 242);
-REGISTER_PAGE_CLASS(CCameraCameraIDDlg, 245);
+REGISTER_PAGE_CLASS(CCameraCableCompDlg);
+REGISTER_PAGE_CLASS(CCameraCameraIDDlg);

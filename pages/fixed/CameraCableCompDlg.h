@@ -16,23 +16,18 @@ public:
 
     CCameraCableCompDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    BOOL OnInitDialog() override;
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
     void OnAutoSetup();
-    bool AutoSetupDisabled() const { return m_bAutoSetupDisabled; }
+    bool AutoSetupDisabled() const { return BusyDisabled(); }
 
 protected:
     void BindOtherControls() override;
     void ArrangeGroups() override;
-    void AfterChange(PageRow& row, int value) override;
-    void OnOtherTimer(UINT_PTR timerId) override;
+    void AfterChange(const PageRow& row, int value) override;
     void OnQuestionAnswer(int tag, int button) override;
     bool ReportLineApplies(const PageRow& row) override;
-    void WriteReportHead(ReportContext& context) override;
+    bool ReportOpensColumns() const override { return false; }
     UINT ReportTitle() const override { return 148; }
-
-private:
-    bool m_bAutoSetupDisabled = false;
 };
 
 // The camera identification page: the text the camera lays over its picture and where.
@@ -50,5 +45,6 @@ protected:
     void ArrangeGroups() override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void ReadFromDevice() override;
+    UINT ReportGroup() const override { return 143; }  // the page opens the "Installer Options" group
     UINT ReportTitle() const override { return 144; }
 };

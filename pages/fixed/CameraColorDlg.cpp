@@ -1,17 +1,14 @@
 #include "pages/fixed/CameraColorDlg.h"
 
 #include "pages/PageFactory.h"
-#include "pages/fixed/CameraRows.h"
 
 #include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 
 namespace {
 
-CCameraColorDlg& colour(CFixedCameraPage& p) { return static_cast<CCameraColorDlg&>(p); }
-
-// A red or blue slider: the ATW paint, the hold paint or the gain, by the white balance.
-struct PaintFields
+// A red or blue slider shows the ATW paint, the hold paint or the gain, by the white balance.
+struct Paint
 {
     std::int32_t CAMERA_MODE_STRUCT::*atw;
     std::int32_t CAMERA_MODE_STRUCT::*hold;
@@ -20,84 +17,39 @@ struct PaintFields
     bool (CCameraSteps::*holdUp)(int, int);
     bool (CCameraSteps::*gainUp)(int, int);
 };
-
-PageRow paintRow(const char* setting, UINT caption, UINT captionText, UINT control, UINT selectBox, int selectIndex,
-                 PaintFields f)
-{
-    PageRow row;
-    row.setting = setting;
-    row.captionCtrl = caption;
-    row.captionText = captionText;
-    row.kind = PageControl::Slider;
-    row.control = control;
-    row.minimum = -5;
-    row.maximum = 5;
-    row.selectBox = selectBox;
-    row.selectIndex = selectIndex;
-    row.fieldOf = [f](CFixedCameraPage& p) -> std::int32_t* {
-        if (!p.Settings())
-            return nullptr;
-        switch (colour(p).Balance()) {
-        case CCameraColorDlg::kHold: return &(p.Mode().*f.hold);
-        case CCameraColorDlg::kManual: return &(p.Mode().*f.gain);
-        default: return &(p.Mode().*f.atw);
-        }
-    };
-    row.upload = [f](CFixedCameraPage& p, int v) {
-        CCameraSteps steps = p.Camera();
-        switch (colour(p).Balance()) {
-        case CCameraColorDlg::kHold: return (steps.*f.holdUp)(p.ModeIndex(), v);
-        case CCameraColorDlg::kManual: return (steps.*f.gainUp)(p.ModeIndex(), v);
-        default: return (steps.*f.atwUp)(p.ModeIndex(), v);
-        }
-    };
-    return row;
-}
+const Paint kRedPaint = {&CAMERA_MODE_STRUCT::AutoRedPaint, &CAMERA_MODE_STRUCT::HoldRedPaint, &CAMERA_MODE_STRUCT::RGain,
+                         &CCameraSteps::UploadCameraAutoRedPaint, &CCameraSteps::UploadCameraHoldRedPaint,
+                         &CCameraSteps::UploadCameraRGain};
+const Paint kBluePaint = {&CAMERA_MODE_STRUCT::AutoBluePaint, &CAMERA_MODE_STRUCT::HoldBluePaint, &CAMERA_MODE_STRUCT::BGain,
+                          &CCameraSteps::UploadCameraAutoBluePaint, &CCameraSteps::UploadCameraHoldBluePaint,
+                          &CCameraSteps::UploadCameraBGain};
 
 } // namespace
 
+// The red and blue rows name the gain's setting (its Select flag); their field and step follow the
+// white balance (FieldOf, UploadRow), and the re-read reads all three of each colour.
 CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
-    PageRow balance = CameraModeRow("WhiteBalance", kBalanceCaption, 481, PageControl::List, kBalance, kBalanceSelect,
-                                    CameraSelect::WhiteBalance, &CAMERA_MODE_STRUCT::WhiteBalance,
-                                    &CCameraSteps::UploadCameraWhiteBalance, &CCameraSteps::DownloadCameraWhiteBalance);
-    balance.choices = {{kATW, 482}, {kHold, 483}, {kManual, 484}};
-    balance.fallback = 0;  // a mode the list does not know shows, and reports, as ATW
-    balance.report = ReportAs::Choice;
-    AddRow(balance);
-
-    PageRow speed = CameraModeRow("ColorSpeed", kSpeedCaption, 485, PageControl::List, kSpeed, kSpeedSelect,
-                                  CameraSelect::ColorSpeed, &CAMERA_MODE_STRUCT::ColorSpeed,
-                                  &CCameraSteps::UploadCameraColorSpeed, &CCameraSteps::DownloadCameraColorSpeed);
-    speed.choices = {{0, 488}, {1, 487}, {2, 486}};  // Fast, Medium, Slow
-    speed.reportFallback = 1;
-    speed.report = ReportAs::Choice;
-    AddRow(speed);
-
-    AddRow(paintRow("RGain", kRedCaption, 489, kRed, kRedSelect, CameraSelect::RGain,
-                    {&CAMERA_MODE_STRUCT::AutoRedPaint, &CAMERA_MODE_STRUCT::HoldRedPaint, &CAMERA_MODE_STRUCT::RGain,
-                     &CCameraSteps::UploadCameraAutoRedPaint, &CCameraSteps::UploadCameraHoldRedPaint,
-                     &CCameraSteps::UploadCameraRGain}));
-
-    PageRow green = CameraModeRow("GGain", kGreenCaption, 490, PageControl::Slider, kGreen, kGreenSelect,
-                                  CameraSelect::GGain, &CAMERA_MODE_STRUCT::GGain, &CCameraSteps::UploadCameraGGain,
-                                  &CCameraSteps::DownloadCameraGGain);
-    green.minimum = -50;
-    green.maximum = 50;
-    AddRow(green);
-
-    AddRow(paintRow("BGain", kBlueCaption, 491, kBlue, kBlueSelect, CameraSelect::BGain,
-                    {&CAMERA_MODE_STRUCT::AutoBluePaint, &CAMERA_MODE_STRUCT::HoldBluePaint, &CAMERA_MODE_STRUCT::BGain,
-                     &CCameraSteps::UploadCameraAutoBluePaint, &CCameraSteps::UploadCameraHoldBluePaint,
-                     &CCameraSteps::UploadCameraBGain}));
-
-    PageRow saturation = CameraModeRow("Saturation", kSaturationCaption, 492, PageControl::Slider, kSaturation,
-                                       kSaturationSelect, CameraSelect::Saturation, &CAMERA_MODE_STRUCT::Saturation,
-                                       &CCameraSteps::UploadCameraSaturation, &CCameraSteps::DownloadCameraSaturation);
-    saturation.minimum = -15;
-    saturation.maximum = 5;
-    AddRow(saturation);
+    static const PageRow kRows[] = {
+        // A mode the list does not know shows, and reports, as ATW.
+        {.setting = "WhiteBalance", .caption = {kBalanceCaption, 481}, .kind = PageControl::List, .control = kBalance,
+         .choices = {{kATW, 482}, {kHold, 483}, {kManual, 484}}, .fallback = 0, .select = kBalanceSelect,
+         .at = CAMERA_MODE(WhiteBalance), .report = ReportAs::Choice},
+        // Fast, Medium, Slow.
+        {.setting = "ColorSpeed", .caption = {kSpeedCaption, 485}, .kind = PageControl::List, .control = kSpeed,
+         .choices = {{0, 488}, {1, 487}, {2, 486}}, .reportFallback = 1, .select = kSpeedSelect,
+         .at = CAMERA_MODE(ColorSpeed), .report = ReportAs::Choice},
+        {.setting = "RGain", .caption = {kRedCaption, 489}, .kind = PageControl::Slider, .control = kRed,
+         .range = {-5, 5}, .select = kRedSelect, .at = CAMERA_MODE(RGain)},
+        {.setting = "GGain", .caption = {kGreenCaption, 490}, .kind = PageControl::Slider, .control = kGreen,
+         .range = {-50, 50}, .select = kGreenSelect, .at = CAMERA_MODE(GGain)},
+        {.setting = "BGain", .caption = {kBlueCaption, 491}, .kind = PageControl::Slider, .control = kBlue,
+         .range = {-5, 5}, .select = kBlueSelect, .at = CAMERA_MODE(BGain)},
+        {.setting = "Saturation", .caption = {kSaturationCaption, 492}, .kind = PageControl::Slider,
+         .control = kSaturation, .range = {-15, 5}, .select = kSaturationSelect, .at = CAMERA_MODE(Saturation)},
+    };
+    SetRows(kRows);
 }
 
 CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int resourceId, const ReducedIds& ids,
@@ -105,22 +57,17 @@ CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int reso
     : CFixedCameraPage(parent, name, resourceId), m_bReduced(true), m_gate(gate), m_nRed(ids.red), m_nBlue(ids.blue),
       m_nRedSelect(ids.redSelect), m_nBlueSelect(ids.blueSelect), m_nBalance(ids.balance)
 {
-    PageRow balance = CameraModeRow("WhiteBalance", ids.balanceCaption, 481, PageControl::List, ids.balance,
-                                    ids.balanceSelect, CameraSelect::WhiteBalance, &CAMERA_MODE_STRUCT::WhiteBalance,
-                                    &CCameraSteps::UploadCameraWhiteBalance, &CCameraSteps::DownloadCameraWhiteBalance);
-    balance.choices = {{kATW, 482}, {kHold, 483}};
-    balance.fallback = 0;  // any other mode shows, and reports, as ATW
-    balance.report = ReportAs::Choice;
-    AddRow(balance);
-    AddRow(paintRow("RGain", ids.redCaption, 489, ids.red, ids.redSelect, CameraSelect::RGain,
-                    {&CAMERA_MODE_STRUCT::AutoRedPaint, &CAMERA_MODE_STRUCT::HoldRedPaint, &CAMERA_MODE_STRUCT::RGain,
-                     &CCameraSteps::UploadCameraAutoRedPaint, &CCameraSteps::UploadCameraHoldRedPaint,
-                     &CCameraSteps::UploadCameraRGain}));
-    AddRow(paintRow("BGain", ids.blueCaption, 491, ids.blue, ids.blueSelect, CameraSelect::BGain,
-                    {&CAMERA_MODE_STRUCT::AutoBluePaint, &CAMERA_MODE_STRUCT::HoldBluePaint, &CAMERA_MODE_STRUCT::BGain,
-                     &CCameraSteps::UploadCameraAutoBluePaint, &CCameraSteps::UploadCameraHoldBluePaint,
-                     &CCameraSteps::UploadCameraBGain}));
 }
+
+// The reduced pages: ATW or AWB hold (any other mode shows, and reports, as ATW), red and blue paint.
+#define VIMCO_REDUCED_COLOUR_ROWS                                                                                  \
+    {.setting = "WhiteBalance", .caption = {kBalanceCaption, 481}, .kind = PageControl::List, .control = kBalance, \
+     .choices = {{kATW, 482}, {kHold, 483}}, .fallback = 0, .select = kBalanceSelect,                              \
+     .at = CAMERA_MODE(WhiteBalance), .report = ReportAs::Choice},                                                 \
+    {.setting = "RGain", .caption = {kRedCaption, 489}, .kind = PageControl::Slider, .control = kRed,              \
+     .range = {-5, 5}, .select = kRedSelect, .at = CAMERA_MODE(RGain)},                                           \
+    {.setting = "BGain", .caption = {kBlueCaption, 491}, .kind = PageControl::Slider, .control = kBlue,            \
+     .range = {-5, 5}, .select = kBlueSelect, .at = CAMERA_MODE(BGain)},
 
 CCameraMidColorDlg::CCameraMidColorDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraColorDlg(parent, name, resourceId,
@@ -128,6 +75,8 @@ CCameraMidColorDlg::CCameraMidColorDlg(CWnd* parent, const std::string& name, in
                        kBlueSelect},
                       ColourGate::Lunex)
 {
+    static const PageRow kRows[] = {VIMCO_REDUCED_COLOUR_ROWS};
+    SetRows(kRows);
     SetModeIndex(Online() ? 0 : 1);
 }
 
@@ -137,6 +86,43 @@ CCameraDNVantorColorDlg::CCameraDNVantorColorDlg(CWnd* parent, const std::string
                        kBlueSelect},
                       ColourGate::Platform)
 {
+    static const PageRow kRows[] = {VIMCO_REDUCED_COLOUR_ROWS};
+    SetRows(kRows);
+}
+#undef VIMCO_REDUCED_COLOUR_ROWS
+
+const void* CCameraColorDlg::paintOf(const PageRow& row) const
+{
+    if (row.control == m_nRed)
+        return &kRedPaint;
+    if (row.control == m_nBlue)
+        return &kBluePaint;
+    return nullptr;
+}
+
+std::int32_t* CCameraColorDlg::FieldOf(const PageRow& row)
+{
+    const auto* paint = static_cast<const Paint*>(paintOf(row));
+    if (!paint || !Settings())
+        return CFixedCameraPage::FieldOf(row);
+    switch (Balance()) {
+    case kHold: return &(Mode().*paint->hold);
+    case kManual: return &(Mode().*paint->gain);
+    default: return &(Mode().*paint->atw);
+    }
+}
+
+bool CCameraColorDlg::UploadRow(const PageRow& row, int value)
+{
+    const auto* paint = static_cast<const Paint*>(paintOf(row));
+    if (!paint)
+        return CFixedCameraPage::UploadRow(row, value);
+    CCameraSteps steps = Camera();
+    switch (Balance()) {
+    case kHold: return (steps.*paint->holdUp)(ModeIndex(), value);
+    case kManual: return (steps.*paint->gainUp)(ModeIndex(), value);
+    default: return (steps.*paint->atwUp)(ModeIndex(), value);
+    }
 }
 
 int CCameraColorDlg::Balance() const
@@ -175,7 +161,7 @@ void CCameraColorDlg::ArrangeGroups()
         if (CSliderEditWrapper* s = Slider(id))
             s->SetRange(manual ? -50 : -5, manual ? 50 : 5);
     }
-    for (PageRow& row : Rows())
+    for (const PageRow& row : Rows())
         if (row.control == m_nRed || row.control == m_nBlue)
             ShowValue(row);
     if (!m_bReduced) {
@@ -188,7 +174,7 @@ void CCameraColorDlg::ArrangeGroups()
 
     const bool allowed = colourAllowed();
     for (const PageRow& row : Rows()) {
-        bool enable = allowed && row.state != 0;
+        bool enable = allowed && State(row) != 0;
         if (!m_bReduced && row.control == kSpeed)
             enable = enable && w == kATW;
         if (!m_bReduced && row.control == kGreen)
@@ -197,7 +183,7 @@ void CCameraColorDlg::ArrangeGroups()
     }
 }
 
-void CCameraColorDlg::AfterChange(PageRow& row, int)
+void CCameraColorDlg::AfterChange(const PageRow& row, int)
 {
     if (row.control != m_nBalance)
         return;
@@ -269,6 +255,6 @@ void CCameraColorDlg::WriteReport(ReportContext context)
     CFixedCameraPage::WriteReport(context);
 }
 
-REGISTER_PAGE_CLASS(CCameraColorDlg, 257);
-REGISTER_PAGE_CLASS(CCameraMidColorDlg, 292);
-REGISTER_PAGE_CLASS(CCameraDNVantorColorDlg, 891);
+REGISTER_PAGE_CLASS(CCameraColorDlg);
+REGISTER_PAGE_CLASS(CCameraMidColorDlg);
+REGISTER_PAGE_CLASS(CCameraDNVantorColorDlg);

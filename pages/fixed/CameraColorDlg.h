@@ -46,13 +46,16 @@ protected:
     CCameraColorDlg(CWnd* parent, const std::string& name, int resourceId, const ReducedIds& ids, ColourGate gate);
 
     void ArrangeGroups() override;
-    void AfterChange(PageRow& row, int value) override;
+    void AfterChange(const PageRow& row, int value) override;
+    std::int32_t* FieldOf(const PageRow& row) override;
+    bool UploadRow(const PageRow& row, int value) override;
     void ReadFromDevice() override;
     bool ReportLineApplies(const PageRow& row) override;
     UINT ReportTitle() const override { return 139; }
 
 private:
     bool colourAllowed() const;
+    const void* paintOf(const PageRow& row) const;
     bool m_bReduced = false;
     ColourGate m_gate = ColourGate::Full;
     UINT m_nRed = kRed, m_nBlue = kBlue, m_nRedSelect = kRedSelect, m_nBlueSelect = kBlueSelect, m_nBalance = kBalance;

@@ -1,8 +1,6 @@
 #include "pages/fixed/CameraDayNightDlg.h"
 
 #include "pages/PageFactory.h"
-#include "binding/calyx/CalyxSteps.h"
-#include "binding/fixed/CameraSteps.h"
 #include "pages/fixed/CameraValueTables.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
@@ -10,102 +8,22 @@
 
 namespace {
 
-using CameraUp = bool (CCameraSteps::*)(int, int);
-using CameraDown = bool (CCameraSteps::*)(int, int&);
-using CalyxUp = bool (CCalyxSteps::*)(int, int);
-using CalyxDown = bool (CCalyxSteps::*)(int*, int);
-
-bool usesCalyx(CFixedCameraPage& p) { return p.Session() && p.Session()->IsQuarnCalyx(p.Online()); }
-
-PlexaModeRecord* plexaMode(CFixedCameraPage& p)
+std::vector<PageChoice> delayChoices()
 {
-    return p.SettingsArea() ? &p.SettingsArea()->CalyxFamily.Plexa.Mode[p.ModeIndex() % kPlexaModeRecords] : nullptr;
+    std::vector<PageChoice> choices;
+    for (int p = 0; p < 10; ++p)
+        choices.push_back({camtables::SwitchDelayValue(p), 0, camtables::kSwitchDelayTexts[p]});
+    return choices;
 }
 
-// A day/night row in the camera layout, or in the Calyx layout on device type 8 (calyxField null:
-// a setting the Calyx cameras do not have).
-void bindDayNight(PageRow& row, std::int32_t CAMERA_MODE_STRUCT::*cameraField, std::int32_t PlexaModeRecord::*calyxField,
-                  int cameraSelect, int calyxSelect, CameraUp cameraUp, CameraDown cameraDown, CalyxUp calyxUp,
-                  CalyxDown calyxDown)
-{
-    row.fieldOf = [cameraField, calyxField](CFixedCameraPage& p) -> std::int32_t* {
-        if (calyxField && usesCalyx(p)) {
-            PlexaModeRecord* m = plexaMode(p);
-            return m ? &(m->*calyxField) : nullptr;
-        }
-        return p.Settings() ? &(p.Mode().*cameraField) : nullptr;
-    };
-    row.selectIndex = cameraSelect;
-    row.selectOf = [cameraSelect, calyxSelect, calyxField](CFixedCameraPage& p) -> BYTE* {
-        if (!p.SelectFlags())
-            return nullptr;
-        if (calyxField && usesCalyx(p))
-            return &p.SelectFlags()[PlexaSelect::ModeFlag(p.ModeIndex() % kPlexaModeRecords, calyxSelect)];
-        return &p.SelectFlags()[CameraSelect::ModeFlag(p.ModeIndex(), cameraSelect)];
-    };
-    row.upload = [cameraUp, calyxUp, calyxField](CFixedCameraPage& p, int v) {
-        if (calyxField && usesCalyx(p)) {
-            CCalyxSteps steps(p.Image());
-            return (steps.*calyxUp)(v, p.ModeIndex());
-        }
-        CCameraSteps steps(p.Image());
-        return (steps.*cameraUp)(p.ModeIndex(), v);
-    };
-    row.download = [cameraDown, calyxDown, calyxField](CFixedCameraPage& p, int& v) {
-        if (calyxField && usesCalyx(p)) {
-            CCalyxSteps steps(p.Image());
-            return (steps.*calyxDown)(&v, p.ModeIndex());
-        }
-        CCameraSteps steps(p.Image());
-        return (steps.*cameraDown)(p.ModeIndex(), v);
-    };
-}
-
-PageRow modeRow(UINT caption, UINT list, UINT select)
-{
-    PageRow row;
-    row.setting = "DayNightColor";
-    row.captionCtrl = caption;
-    row.captionText = 440;
-    row.kind = PageControl::List;
-    row.control = list;
-    row.choices = {{0, 441}, {1, 442}, {2, 443}};
-    row.fallback = -1;       // a mode outside 0 to 2 leaves the list as it is ...
-    row.reportFallback = 2;  // ... and is reported as "Auto"
-    row.selectBox = select;
-    bindDayNight(row, &CAMERA_MODE_STRUCT::DayNightColor, &PlexaModeRecord::DayNightColor, CameraSelect::DayNightColor,
-                 PlexaSelect::DayNightColor, &CCameraSteps::UploadCameraDayNightColor,
-                 &CCameraSteps::DownloadCameraDayNightColor, &CCalyxSteps::UploadCalyxDayNightColor,
-                 &CCalyxSteps::DownloadCalyxDayNightColor);
-    return row;
-}
-
-PageRow levelRow(UINT caption, UINT slider, UINT select)
-{
-    PageRow row;
-    row.setting = "DayNightSwitchLevel";
-    row.captionCtrl = caption;
-    row.captionText = 444;
-    row.kind = PageControl::Slider;
-    row.control = slider;
-    row.minimum = -15;
-    row.maximum = 15;
-    row.selectBox = select;
-    bindDayNight(row, &CAMERA_MODE_STRUCT::DayNightSwitchLevel, &PlexaModeRecord::DayNightSwitchLevel,
-                 CameraSelect::DayNightSwitchLevel, PlexaSelect::DayNightSwitchLevel,
-                 &CCameraSteps::UploadCameraDayNightSwitchLevel, &CCameraSteps::DownloadCameraDayNightSwitchLevel,
-                 &CCalyxSteps::UploadCalyxDayNightSwitchLevel, &CCalyxSteps::DownloadCalyxDayNightSwitchLevel);
-    return row;
-}
-
-int valueOf(CFixedCameraPage& page, UINT control)
-{
-    for (const PageRow& row : page.Rows())
-        if (row.control == control)
-            if (const std::int32_t* f = page.FieldOf(row))
-                return *f;
-    return 0;
-}
+// The mode and the switch level of both day/night pages (device type 8: the Plexa record).
+// A mode outside 0 to 2 leaves the list as it is and is reported as "Auto".
+#define VIMCO_DAY_NIGHT_ROWS                                                                                       \
+    {.setting = "DayNightColor", .caption = {kModeCaption, 440}, .kind = PageControl::List, .control = kMode,      \
+     .choices = {{0, 441}, {1, 442}, {2, 443}}, .reportFallback = 2, .select = kModeSelect,                        \
+     .at = CAMERA_MODE_OR_CALYX(DayNightColor)},                                                                   \
+    {.setting = "DayNightSwitchLevel", .caption = {kLevelCaption, 444}, .kind = PageControl::Slider,               \
+     .control = kLevel, .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_MODE_OR_CALYX(DayNightSwitchLevel)},
 
 } // namespace
 
@@ -116,88 +34,35 @@ CCameraDayNightDlg::CCameraDayNightDlg(CWnd* parent, const std::string& name, in
         m_bRux = Session()->IsRux5085Family(Online());
         m_bCalyx = !m_bRux && Session()->IsQuarnCalyx(Online());
     }
+    // The page writes its own report (WriteReport); the rows' report settings are not used.
+    static const PageRow kRows[] = {
+        VIMCO_DAY_NIGHT_ROWS
+        // The switch delay and the illuminator: the Rux cameras only (RowApplies).
+        {.setting = "DayNightSwitchDelay", .caption = {kDelayCaption, 2706}, .kind = PageControl::List,
+         .control = kDelay, .choices = delayChoices(), .select = kDelaySelect, .at = CAMERA_MODE(DayNightSwitchDelay)},
+        // Any value but 0 checks "Motion".
+        {.setting = "DayNightPriority", .caption = {kPriorityCaption, 445}, .kind = PageControl::Pair,
+         .control = kMotion, .control2 = kColour, .choices = {{1, 447}, {0, 446}}, .fallback = 0,
+         .select = kPrioritySelect, .at = CAMERA_MODE_OR_CALYX(DayNightPriority)},
+        {.setting = "DayNightIRContrast", .caption = {kIRCaption, 448}, .kind = PageControl::Pair, .control = kEnhanced,
+         .control2 = kNormal, .choices = {{1, 450}, {0, 449}}, .fallback = 0, .select = kIRSelect,
+         .at = CAMERA_MODE_OR_CALYX(DayNightIRContrast)},
+        {.setting = "IlluminationIntensity", .caption = {kIlluminatorCaption, 2594}, .kind = PageControl::Slider,
+         .control = kIlluminator, .range = {0, 15}, .select = kIlluminatorSelect,
+         .at = CAMERA_MODE(IlluminatorIntensity)},
+        // "Color Burst" on the platform cameras, else "Mono Burst" (CaptionTextOf).
+        {.setting = "DayNightMonoBurst", .caption = {kBurstCaption, 2000}, .kind = PageControl::Pair,
+         .control = kBurstOn, .control2 = kBurstOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0,
+         .select = kBurstSelect, .at = CAMERA_MODE_OR_CALYX(DayNightMonoBurst)},
+    };
+    SetRows(kRows);
+}
 
-    AddRow(modeRow(kModeCaption, kMode, kModeSelect));
-    AddRow(levelRow(kLevelCaption, kLevel, kLevelSelect));
-
-    PageRow delay;
-    delay.setting = "DayNightSwitchDelay";
-    delay.captionCtrl = kDelayCaption;
-    delay.captionText = 2706;
-    delay.kind = PageControl::List;
-    delay.control = kDelay;
-    for (int p = 0; p < 10; ++p)
-        delay.choices.push_back({camtables::SwitchDelayValue(p), 0, camtables::kSwitchDelayTexts[p]});
-    delay.selectBox = kDelaySelect;
-    delay.report = ReportAs::Nothing;
-    bindDayNight(delay, &CAMERA_MODE_STRUCT::DayNightSwitchDelay, nullptr, CameraSelect::DayNightSwitchDelay, 0,
-                 &CCameraSteps::UploadCameraDayNightSwitchDelay, &CCameraSteps::DownloadCameraDayNightSwitchDelay,
-                 nullptr, nullptr);
-    AddRow(delay);
-
-    PageRow priority;
-    priority.setting = "DayNightPriority";
-    priority.captionCtrl = kPriorityCaption;
-    priority.captionText = 445;
-    priority.kind = PageControl::Pair;
-    priority.control = kMotion;
-    priority.control2 = kColour;
-    priority.choices = {{1, 447}, {0, 446}};
-    priority.fallback = 0;  // any value but 0 checks "Motion"
-    priority.selectBox = kPrioritySelect;
-    bindDayNight(priority, &CAMERA_MODE_STRUCT::DayNightPriority, &PlexaModeRecord::DayNightPriority,
-                 CameraSelect::DayNightPriority, PlexaSelect::DayNightPriority,
-                 &CCameraSteps::UploadCameraDayNightPriority, &CCameraSteps::DownloadCameraDayNightPriority,
-                 &CCalyxSteps::UploadCalyxDayNightPriority, &CCalyxSteps::DownloadCalyxDayNightPriority);
-    AddRow(priority);
-
-    PageRow ir;
-    ir.setting = "DayNightIRContrast";
-    ir.captionCtrl = kIRCaption;
-    ir.captionText = 448;
-    ir.kind = PageControl::Pair;
-    ir.control = kEnhanced;
-    ir.control2 = kNormal;
-    ir.choices = {{1, 450}, {0, 449}};
-    ir.fallback = 0;
-    ir.selectBox = kIRSelect;
-    bindDayNight(ir, &CAMERA_MODE_STRUCT::DayNightIRContrast, &PlexaModeRecord::DayNightIRContrast,
-                 CameraSelect::DayNightIRContrast, PlexaSelect::DayNightIRContrast,
-                 &CCameraSteps::UploadCameraDayNightIRContrast, &CCameraSteps::DownloadCameraDayNightIRContrast,
-                 &CCalyxSteps::UploadCalyxDayNightIRContrast, &CCalyxSteps::DownloadCalyxDayNightIRContrast);
-    AddRow(ir);
-
-    PageRow illuminator;
-    illuminator.setting = "IlluminationIntensity";
-    illuminator.captionCtrl = kIlluminatorCaption;
-    illuminator.captionText = 2594;
-    illuminator.kind = PageControl::Slider;
-    illuminator.control = kIlluminator;
-    illuminator.minimum = 0;
-    illuminator.maximum = 15;
-    illuminator.selectBox = kIlluminatorSelect;
-    illuminator.report = ReportAs::Nothing;
-    bindDayNight(illuminator, &CAMERA_MODE_STRUCT::IlluminatorIntensity, nullptr, CameraSelect::IlluminatorIntensity,
-                 0, &CCameraSteps::UploadCameraIlluminatorIntensity,
-                 &CCameraSteps::DownloadCameraIlluminatorIntensity, nullptr, nullptr);
-    AddRow(illuminator);
-
-    PageRow burst;
-    burst.setting = "DayNightMonoBurst";
-    burst.captionCtrl = kBurstCaption;
-    const bool platform = Session() && (Session()->IsQuarnVantor(Online()) || Session()->IsQuarnCalyx(Online()));
-    burst.captionText = platform ? 2565 : 2000;  // "Color Burst" on the platform cameras, else "Mono Burst"
-    burst.kind = PageControl::Pair;
-    burst.control = kBurstOn;
-    burst.control2 = kBurstOff;
-    burst.choices = {{1, kOnTextId}, {0, kOffTextId}};
-    burst.fallback = 0;
-    burst.selectBox = kBurstSelect;
-    bindDayNight(burst, &CAMERA_MODE_STRUCT::DayNightMonoBurst, &PlexaModeRecord::DayNightMonoBurst,
-                 CameraSelect::DayNightMonoBurst, PlexaSelect::DayNightMonoBurst,
-                 &CCameraSteps::UploadCameraDayNightMonoBurst, &CCameraSteps::DownloadCameraDayNightMonoBurst,
-                 &CCalyxSteps::UploadCalyxDayNightMonoBurst, &CCalyxSteps::DownloadCalyxDayNightMonoBurst);
-    AddRow(burst);
+UINT CCameraDayNightDlg::CaptionTextOf(const PageRow& row) const
+{
+    if (row.control == kBurstOn && Session() && (Session()->IsQuarnVantor(Online()) || Session()->IsQuarnCalyx(Online())))
+        return 2565;
+    return row.caption.text;
 }
 
 void CCameraDayNightDlg::BindOtherControls()
@@ -219,16 +84,16 @@ bool CCameraDayNightDlg::RowApplies(const PageRow& row) const
     return true;
 }
 
-int CCameraDayNightDlg::dayNightMode() { return valueOf(*this, kMode); }
+int CCameraDayNightDlg::dayNightMode() { return ValueOfControl(kMode); }
 
 void CCameraDayNightDlg::ArrangeGroups()
 {
     const int m = dayNightMode();
-    for (PageRow& row : Rows()) {
+    for (const PageRow& row : Rows()) {
         if (!RowApplies(row))
             continue;
         // A setting the model's table switches off stays off whatever the mode.
-        const bool available = row.state != 0;
+        const bool available = State(row) != 0;
         bool enable = true;
         switch (row.control) {
         case kLevel:
@@ -252,7 +117,7 @@ void CCameraDayNightDlg::ArrangeGroups()
     }
 }
 
-void CCameraDayNightDlg::AfterChange(PageRow& row, int)
+void CCameraDayNightDlg::AfterChange(const PageRow& row, int)
 {
     if (row.control == kMode)
         UpdateControlLayout();
@@ -272,17 +137,17 @@ void CCameraDayNightDlg::WriteReport(ReportContext context)
     Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), 142, context.pageHeadingEnd.c_str());
     Print(context, "%s", context.settingTabStops.c_str());
     Print(context, "%s", context.detailTabStops.c_str());
-    const int m = valueOf(*this, kMode);
+    const int m = ValueOfControl(kMode);
     Print(context, "%r$t%r$n", 440, m == 0 ? 441 : m == 1 ? 442 : 443);
     const bool platform = s->IsQuarnVantor(Online()) || s->IsQuarnCalyx(Online());
-    auto irLine = [&] { Print(context, "%r$t%r$n", 448, valueOf(*this, kEnhanced) == 1 ? 450 : 449); };
-    auto burstLine = [&] { Print(context, "%r$t%r$n", platform ? 2565 : 2000, valueOf(*this, kBurstOn) == 1 ? 859 : 860); };
+    auto irLine = [&] { Print(context, "%r$t%r$n", 448, ValueOfControl(kEnhanced) == 1 ? 450 : 449); };
+    auto burstLine = [&] { Print(context, "%r$t%r$n", platform ? 2565 : 2000, ValueOfControl(kBurstOn) == 1 ? 859 : 860); };
     if (m == 1) {
         irLine();
         burstLine();
     } else if (m == 2) {
-        Print(context, "%r$t%d$n", 444, valueOf(*this, kLevel));
-        Print(context, "%r$t%r$n", 445, valueOf(*this, kMotion) == 1 ? 447 : 446);
+        Print(context, "%r$t%d$n", 444, ValueOfControl(kLevel));
+        Print(context, "%r$t%r$n", 445, ValueOfControl(kMotion) == 1 ? 447 : 446);
         irLine();
         burstLine();
     }
@@ -294,19 +159,19 @@ void CCameraDayNightDlg::WriteReport(ReportContext context)
 CCameraDNVantorDayNightDlg::CCameraDNVantorDayNightDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
-    AddRow(modeRow(kModeCaption, kMode, kModeSelect));
-    AddRow(levelRow(kLevelCaption, kLevel, kLevelSelect));
+    static const PageRow kRows[] = {VIMCO_DAY_NIGHT_ROWS};
+    SetRows(kRows);
 }
+#undef VIMCO_DAY_NIGHT_ROWS
 
 void CCameraDNVantorDayNightDlg::ArrangeGroups()
 {
-    const bool automatic = valueOf(*this, kMode) == 2;
-    for (PageRow& row : Rows())
-        if (row.control == kLevel)
-            EnableRow(row, row.state != 0 && automatic);
+    const bool automatic = ValueOfControl(kMode) == 2;
+    if (const PageRow* row = RowOf(kLevel))
+        EnableRow(*row, State(*row) != 0 && automatic);
 }
 
-void CCameraDNVantorDayNightDlg::AfterChange(PageRow& row, int)
+void CCameraDNVantorDayNightDlg::AfterChange(const PageRow& row, int)
 {
     if (row.control == kMode)
         UpdateControlLayout();
@@ -320,12 +185,12 @@ void CCameraDNVantorDayNightDlg::WriteReport(ReportContext context)
     Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), 142, context.pageHeadingEnd.c_str());
     Print(context, "%s", context.settingTabStops.c_str());
     Print(context, "%s", context.detailTabStops.c_str());
-    const int m = valueOf(*this, kMode);
+    const int m = ValueOfControl(kMode);
     Print(context, "%r$t%r$n", 440, m == 0 ? 441 : m == 1 ? 442 : 443);
     if (m == 2)
-        Print(context, "%r$t%d$n", 444, valueOf(*this, kLevel));
+        Print(context, "%r$t%d$n", 444, ValueOfControl(kLevel));
     Print(context, "%s", context.settingTabStops.c_str());
 }
 
-REGISTER_PAGE_CLASS(CCameraDayNightDlg, 288);
-REGISTER_PAGE_CLASS(CCameraDNVantorDayNightDlg, 441);
+REGISTER_PAGE_CLASS(CCameraDayNightDlg);
+REGISTER_PAGE_CLASS(CCameraDNVantorDayNightDlg);

@@ -27,8 +27,9 @@ public:
 protected:
     void BindOtherControls() override;
     bool RowApplies(const PageRow& row) const override;
+    UINT CaptionTextOf(const PageRow& row) const override;
     void ArrangeGroups() override;
-    void AfterChange(PageRow& row, int value) override;
+    void AfterChange(const PageRow& row, int value) override;
     UINT ReportTitle() const override { return 142; }
 
 private:
@@ -47,6 +48,6 @@ public:
 
 protected:
     void ArrangeGroups() override;
-    void AfterChange(PageRow& row, int value) override;
+    void AfterChange(const PageRow& row, int value) override;
     UINT ReportTitle() const override { return 142; }
 };

@@ -1,62 +1,63 @@
 #include "pages/fixed/CameraEnhanceDlg.h"
 
 #include "pages/PageFactory.h"
-#include "pages/fixed/CameraRows.h"
+
+namespace {
+// A pair that writes 1 and 0; any value but 0 shows the first button, and the report says the same.
+const std::vector<PageChoice> kOnOff = {{1, kOnTextId}, {0, kOffTextId}};
+} // namespace
 
 CCameraEnhanceDlg::CCameraEnhanceDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
-    AddRow(CameraOnOffRow("AutoBlack", kAutoBlackCaption, 451, kAutoBlackOn, kAutoBlackOff, kAutoBlackSelect,
-                          CameraSelect::AutoBlack, &CAMERA_MODE_STRUCT::AutoBlack, &CCameraSteps::UploadCameraAutoBlack,
-                          &CCameraSteps::DownloadCameraAutoBlack));
-    PageRow black = CameraModeRow("BlackLevel", kBlackCaption, 452, PageControl::Slider, kBlack, kBlackSelect,
-                                  CameraSelect::BlackLevel, &CAMERA_MODE_STRUCT::BlackLevel,
-                                  &CCameraSteps::UploadCameraBlackLevel, &CCameraSteps::DownloadCameraBlackLevel);
-    black.minimum = -50;
-    black.maximum = 50;
-    AddRow(black);
-    PageRow sharp = CameraModeRow("ContourLevel", kSharpCaption, 456, PageControl::Slider, kSharp, kSharpSelect,
-                                  CameraSelect::ContourLevel, &CAMERA_MODE_STRUCT::ContourLevel,
-                                  &CCameraSteps::UploadCameraContourLevel, &CCameraSteps::DownloadCameraContourLevel);
-    sharp.minimum = -15;
-    sharp.maximum = 15;
-    AddRow(sharp);
-    AddRow(CameraOnOffRow("DynamicNoiseReduction", kNoiseCaption, 457, kNoiseAuto, kNoiseOff, kNoiseSelect,
-                          CameraSelect::DynamicNoiseReduction, &CAMERA_MODE_STRUCT::DynamicNoiseReduction,
-                          &CCameraSteps::UploadCameraDynamicNoiseReduction,
-                          &CCameraSteps::DownloadCameraDynamicNoiseReduction, 458, 459));
-    PageRow range = CameraModeRow("DynamicRange", kRangeCaption, 460, PageControl::List, kRange, kRangeSelect,
-                                  CameraSelect::DynamicRange, &CAMERA_MODE_STRUCT::DynamicRange,
-                                  &CCameraSteps::UploadCameraDynamicRange, &CCameraSteps::DownloadCameraDynamicRange);
-    range.choices = {{0, 461}, {1, 462}, {2, 463}, {3, 464}};  // Off, Low, Medium, High
-    range.reportFallback = 2;                                  // a value without an item: "Medium"
-    range.report = ReportAs::Choice;
-    AddRow(range);
+    static const PageRow kRows[] = {
+        {.setting = "AutoBlack", .caption = {kAutoBlackCaption, 451}, .kind = PageControl::Pair, .control = kAutoBlackOn,
+         .control2 = kAutoBlackOff, .choices = kOnOff, .fallback = 0, .select = kAutoBlackSelect,
+         .at = CAMERA_MODE(AutoBlack), .report = ReportAs::Choice},
+        {.setting = "BlackLevel", .caption = {kBlackCaption, 452}, .kind = PageControl::Slider, .control = kBlack,
+         .range = {-50, 50}, .select = kBlackSelect, .at = CAMERA_MODE(BlackLevel)},
+        {.setting = "ContourLevel", .caption = {kSharpCaption, 456}, .kind = PageControl::Slider, .control = kSharp,
+         .range = {-15, 15}, .select = kSharpSelect, .at = CAMERA_MODE(ContourLevel)},
+        {.setting = "DynamicNoiseReduction", .caption = {kNoiseCaption, 457}, .kind = PageControl::Pair,
+         .control = kNoiseAuto, .control2 = kNoiseOff, .choices = {{1, 458}, {0, 459}}, .fallback = 0,
+         .select = kNoiseSelect, .at = CAMERA_MODE(DynamicNoiseReduction), .report = ReportAs::Choice},
+        // Off, Low, Medium, High; a value without an item reports "Medium".
+        {.setting = "DynamicRange", .caption = {kRangeCaption, 460}, .kind = PageControl::List, .control = kRange,
+         .choices = {{0, 461}, {1, 462}, {2, 463}, {3, 464}}, .reportFallback = 2, .select = kRangeSelect,
+         .at = CAMERA_MODE(DynamicRange), .report = ReportAs::Choice},
+    };
+    SetRows(kRows);
 }
 
 CCameraMidEnhanceDlg::CCameraMidEnhanceDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
     SetModeIndex(Online() ? 0 : 1);
-    AddRow(CameraOnOffRow("BLCMode", kBLCCaption, 511, kBLCOn, kBLCOff, kBLCSelect, CameraSelect::BLCMode,
-                          &CAMERA_MODE_STRUCT::BLCMode, &CCameraSteps::UploadCameraBLCMode,
-                          &CCameraSteps::DownloadCameraBLCMode));
-    AddRow(CameraOnOffRow("AutoBlack", kAutoBlackCaption, 451, kAutoBlackOn, kAutoBlackOff, kAutoBlackSelect,
-                          CameraSelect::AutoBlack, &CAMERA_MODE_STRUCT::AutoBlack, &CCameraSteps::UploadCameraAutoBlack,
-                          &CCameraSteps::DownloadCameraAutoBlack));
+    static const PageRow kRows[] = {
+        {.setting = "BLCMode", .caption = {kBLCCaption, 511}, .kind = PageControl::Pair, .control = kBLCOn,
+         .control2 = kBLCOff, .choices = kOnOff, .fallback = 0, .select = kBLCSelect, .at = CAMERA_MODE(BLCMode),
+         .report = ReportAs::Choice},
+        {.setting = "AutoBlack", .caption = {kAutoBlackCaption, 451}, .kind = PageControl::Pair, .control = kAutoBlackOn,
+         .control2 = kAutoBlackOff, .choices = kOnOff, .fallback = 0, .select = kAutoBlackSelect,
+         .at = CAMERA_MODE(AutoBlack), .report = ReportAs::Choice},
+    };
+    SetRows(kRows);
 }
 
 CCameraDNVantorEnhanceDlg::CCameraDNVantorEnhanceDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
-    AddRow(CameraOnOffRow("BLCMode", kBLCCaption, 511, kBLCOn, kBLCOff, kBLCSelect, CameraSelect::BLCMode,
-                          &CAMERA_MODE_STRUCT::BLCMode, &CCameraSteps::UploadCameraBLCMode,
-                          &CCameraSteps::DownloadCameraBLCMode));
-    AddRow(CameraOnOffRow("AutoBlack", kAutoBlackCaption, 451, kAutoBlackOn, kAutoBlackOff, kAutoBlackSelect,
-                          CameraSelect::AutoBlack, &CAMERA_MODE_STRUCT::AutoBlack, &CCameraSteps::UploadCameraAutoBlack,
-                          &CCameraSteps::DownloadCameraAutoBlack));
+    static const PageRow kRows[] = {
+        {.setting = "BLCMode", .caption = {kBLCCaption, 511}, .kind = PageControl::Pair, .control = kBLCOn,
+         .control2 = kBLCOff, .choices = kOnOff, .fallback = 0, .select = kBLCSelect, .at = CAMERA_MODE(BLCMode),
+         .report = ReportAs::Choice},
+        {.setting = "AutoBlack", .caption = {kAutoBlackCaption, 451}, .kind = PageControl::Pair, .control = kAutoBlackOn,
+         .control2 = kAutoBlackOff, .choices = kOnOff, .fallback = 0, .select = kAutoBlackSelect,
+         .at = CAMERA_MODE(AutoBlack), .report = ReportAs::Choice},
+    };
+    SetRows(kRows);
 }
 
-REGISTER_PAGE_CLASS(CCameraEnhanceDlg, 240);
-REGISTER_PAGE_CLASS(CCameraMidEnhanceDlg, 290);
-REGISTER_PAGE_CLASS(CCameraDNVantorEnhanceDlg, 442);
+REGISTER_PAGE_CLASS(CCameraEnhanceDlg);
+REGISTER_PAGE_CLASS(CCameraMidEnhanceDlg);
+REGISTER_PAGE_CLASS(CCameraDNVantorEnhanceDlg);

@@ -1,8 +1,6 @@
 #include "pages/fixed/CameraLockingDlg.h"
 
 #include "pages/PageFactory.h"
-#include "binding/calyx/CalyxSteps.h"
-#include "binding/fixed/CameraSteps.h"
 #include "platform/Profile.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
@@ -16,27 +14,28 @@ namespace {
 
 constexpr int kMinimumPollPeriod = 1000;
 
-PageRow syncRow(UINT caption, UINT list, UINT select, bool genlock, bool hvLock)
+const std::vector<PageChoice> kTwoSources = {{0, 572}, {1, 573}};  // Line Lock, Internal
+
+// The phase sliders step through a value list: the vertical phase by 2 degrees or, on the Rux
+// cameras, every degree; the sub-carrier phase by 2 degrees.
+bool verticalEveryDegree(const CSettingsPage& p) { return static_cast<const CCameraLockingBase&>(p).VerticalEveryDegree(); }
+int verticalValue(const CSettingsPage& p, int position)
 {
-    PageRow row;
-    row.setting = "Synchronization";
-    row.captionCtrl = caption;
-    row.captionText = 571;
-    row.kind = PageControl::List;
-    row.control = list;
-    row.choices = {{0, 572}, {1, 573}};  // Line Lock, Internal
-    if (genlock)
-        row.choices.push_back({2, 575});
-    if (hvLock)
-        row.choices.push_back({3, 574});
-    row.selectBox = select;
-    row.selectIndex = CameraSelect::Synchronization;
-    row.commonSelect = true;
-    row.commonField = &CAMERA_SETTINGS_STRUCT::Synchronization;
-    row.upload = [](CFixedCameraPage& p, int v) { return p.Camera().UploadCameraSynchronization(v); };
-    row.download = [](CFixedCameraPage& p, int& v) { return p.Camera().DownloadCameraSynchronization(v); };
-    row.report = ReportAs::Custom;
-    return row;
+    return camtables::PhaseValue(camtables::BuildPhaseList(verticalEveryDegree(p)), position);
+}
+int verticalPosition(const CSettingsPage& p, int value) { return camtables::PhasePosition(value, verticalEveryDegree(p)); }
+int phaseValue(const CSettingsPage&, int position) { return camtables::PhaseValue(camtables::BuildPhaseList(false), position); }
+int phasePosition(const CSettingsPage&, int value) { return camtables::PhasePosition(value, false); }
+
+// The first series and the Rux cameras know only Line Lock and Internal.
+int twoSourceText(CSettingsPage&, int v) { return int(v == 1 ? 573 : 572); }
+int sourceText(CSettingsPage& p, int v)
+{
+    CDeviceSession* s = p.Session();
+    if (s && (s->IsVantorFirstSeries(false) || s->IsRux5085Family(false)))
+        return twoSourceText(p, v);
+    const int id = camtables::SyncTextId(v);
+    return int(id ? id : 572);
 }
 
 } // namespace
@@ -48,41 +47,18 @@ CCameraLockingBase::CCameraLockingBase(CWnd* parent, const std::string& name, in
 {
 }
 
-PageRow CCameraLockingBase::PhaseRow(const char* setting, UINT caption, UINT captionText, UINT slider, UINT select,
-                                     int selectIndex, std::int32_t CAMERA_SETTINGS_STRUCT::*field, bool everyDegree)
-{
-    PageRow row;
-    row.setting = setting;
-    row.captionCtrl = caption;
-    row.captionText = captionText;
-    row.kind = PageControl::Slider;
-    row.control = slider;
-    row.minimum = 0;
-    row.maximum = everyDegree ? 359 : 179;
-    row.valueOfPosition = [everyDegree](CFixedCameraPage&, int position) {
-        return camtables::PhaseValue(camtables::BuildPhaseList(everyDegree), position);
-    };
-    row.positionOfValue = [everyDegree](CFixedCameraPage&, int value) { return camtables::PhasePosition(value, everyDegree); };
-    row.selectBox = select;
-    row.selectIndex = selectIndex;
-    row.commonSelect = true;
-    row.commonField = field;
-    row.report = ReportAs::Number;
-    m_phaseSliders.push_back({slider, everyDegree});
-    return row;
-}
-
 void CCameraLockingBase::BindPhaseLists(bool disableEditBoxes)
 {
-    for (const PhaseSlider& phase : m_phaseSliders) {
-        CSliderEditWrapper* w = Slider(phase.slider);
+    for (const PageRow& row : Rows()) {
+        CSliderEditWrapper* w = row.valueOfPosition ? Slider(row.control) : nullptr;
         if (!w || !w->Ctrl())
             continue;
         if (disableEditBoxes)
             w->Ctrl()->SetEditBoxEnabled(FALSE);
         // The slider steps through the listed phases; its edit box stays read-only while the list
         // is set, so a typed number can never be taken for a list position.
-        w->Ctrl()->SetValueList(camtables::BuildPhaseList(phase.everyDegree).texts);
+        const bool everyDegree = row.valueOfPosition == &verticalValue && VerticalEveryDegree();
+        w->Ctrl()->SetValueList(camtables::BuildPhaseList(everyDegree).texts);
     }
 }
 
@@ -106,11 +82,8 @@ BOOL CCameraLockingBase::OnInitDialog()
 
 int CCameraLockingBase::Sync()
 {
-    for (const PageRow& row : Rows())
-        if (row.setting && std::string(row.setting) == "Synchronization")
-            if (const std::int32_t* f = FieldOf(row))
-                return *f;
-    return 0;
+    const PageRow* row = RowOfSetting("Synchronization");
+    return row ? ValueOf(*row) : 0;
 }
 
 void CCameraLockingBase::ShowDetectedSync()
@@ -150,46 +123,32 @@ CCameraLockingDlg::CCameraLockingDlg(CWnd* parent, const std::string& name, int 
     }
     m_nDetectedCaption = kDetectedCaption;
     m_bPhaseEditDisabled = m_bRux;
-
-    PageRow sync = syncRow(kSyncCaption, kSync, kSyncSelect, !m_bRux, !m_bRux && m_bNewGeneration);
-    sync.reportTextId = [](CFixedCameraPage& p, int v) {
-        CDeviceSession* s = p.Session();
-        // The first series and the Rux cameras know only Line Lock and Internal.
-        if (s && (s->IsVantorFirstSeries(false) || s->IsRux5085Family(false)))
-            return int(v == 1 ? 573 : 572);
-        const int id = camtables::SyncTextId(v);
-        return int(id ? id : 572);
+    static const PageRow kRows[] = {
+        // The sources the camera has (ChoicesOf).
+        {.setting = "Synchronization", .caption = {kSyncCaption, 571}, .kind = PageControl::List, .control = kSync,
+         .select = kSyncSelect, .at = CAMERA_COMMON(Synchronization), .report = ReportAs::Custom,
+         .reportTextId = sourceText},
+        {.setting = "VerticalPhase", .caption = {kVCaption, 576}, .kind = PageControl::Slider, .control = kV,
+         .range = {0, 179}, .select = kVSelect, .at = CAMERA_COMMON(VerticalPhase), .valueOfPosition = verticalValue,
+         .positionOfValue = verticalPosition},
+        {.setting = "HorizontalPhase", .caption = {kHCaption, 577}, .kind = PageControl::Slider, .control = kH,
+         .range = {-25, 125}, .select = kHSelect, .at = CAMERA_COMMON(HorizontalPhase)},
+        {.setting = "SubCarrierPhase", .caption = {kSCCaption, 578}, .kind = PageControl::Slider, .control = kSC,
+         .range = {0, 179}, .select = kSCSelect, .at = CAMERA_COMMON(SubCarrierPhase), .valueOfPosition = phaseValue,
+         .positionOfValue = phasePosition},
     };
-    AddRow(sync);
+    SetRows(kRows);
+}
 
-    PageRow v = PhaseRow("VerticalPhase", kVCaption, 576, kV, kVSelect, CameraSelect::VerticalPhase,
-                         &CAMERA_SETTINGS_STRUCT::VerticalPhase, m_bRux);
-    v.upload = [](CFixedCameraPage& p, int value) { return p.Camera().UploadCameraVerticalPhase(value); };
-    v.download = [](CFixedCameraPage& p, int& value) { return p.Camera().DownloadCameraVerticalPhase(value); };
-    AddRow(v);
-
-    PageRow h;
-    h.setting = "HorizontalPhase";
-    h.captionCtrl = kHCaption;
-    h.captionText = 577;
-    h.kind = PageControl::Slider;
-    h.control = kH;
-    h.minimum = -25;
-    h.maximum = 125;
-    h.selectBox = kHSelect;
-    h.selectIndex = CameraSelect::HorizontalPhase;
-    h.commonSelect = true;
-    h.commonField = &CAMERA_SETTINGS_STRUCT::HorizontalPhase;
-    h.upload = [](CFixedCameraPage& p, int value) { return p.Camera().UploadCameraHorizontalPhase(value); };
-    h.download = [](CFixedCameraPage& p, int& value) { return p.Camera().DownloadCameraHorizontalPhase(value); };
-    h.report = ReportAs::Number;
-    AddRow(h);
-
-    PageRow sc = PhaseRow("SubCarrierPhase", kSCCaption, 578, kSC, kSCSelect, CameraSelect::SubCarrierPhase,
-                          &CAMERA_SETTINGS_STRUCT::SubCarrierPhase, false);
-    sc.upload = [](CFixedCameraPage& p, int value) { return p.Camera().UploadCameraSubCarrierPhase(value); };
-    sc.download = [](CFixedCameraPage& p, int& value) { return p.Camera().DownloadCameraSubCarrierPhase(value); };
-    AddRow(sc);
+const std::vector<PageChoice>& CCameraLockingDlg::ChoicesOf(const PageRow& row) const
+{
+    static const std::vector<PageChoice> withGenlock = {{0, 572}, {1, 573}, {2, 575}};
+    static const std::vector<PageChoice> withHVLock = {{0, 572}, {1, 573}, {2, 575}, {3, 574}};
+    if (row.control != kSync)
+        return row.choices;
+    if (m_bRux)
+        return kTwoSources;
+    return m_bNewGeneration ? withHVLock : withGenlock;
 }
 
 bool CCameraLockingDlg::RowApplies(const PageRow& row) const
@@ -205,24 +164,24 @@ void CCameraLockingDlg::ArrangeGroups()
 {
     const int s = Sync();
     const bool quarn = Session() && Session()->IsQuarnVantor(Online());
-    for (PageRow& row : Rows()) {
+    for (const PageRow& row : Rows()) {
         bool enable = true;
         if (row.control == kV) {
-            enable = row.state != 0 && s == 0;
+            enable = State(row) != 0 && s == 0;
             // A Rux camera takes a vertical phase only while it is locked to the line.
             if (m_bRux && Online())
                 enable = enable && Settings() && Settings()->DetectedSynchronization == 0;
         } else if (row.control == kH) {
-            enable = row.state != 0 && s >= 2;
+            enable = State(row) != 0 && s >= 2;
         } else if (row.control == kSC) {
-            enable = row.state != 0 && s == 2;
+            enable = State(row) != 0 && s == 2;
         } else {
             continue;
         }
         if (!RowApplies(row))
             continue;
         EnableControl(row.control, enable);
-        EnableControl(row.selectBox, enable);
+        EnableControl(row.select, enable);
     }
     ShowDetectedSync();
     const bool detected = Online() && quarn;
@@ -230,7 +189,7 @@ void CCameraLockingDlg::ArrangeGroups()
     ShowControl(kDetectedBox, detected);
 }
 
-void CCameraLockingDlg::AfterChange(PageRow& row, int)
+void CCameraLockingDlg::AfterChange(const PageRow& row, int)
 {
     if (row.control != kSync)
         return;
@@ -276,27 +235,27 @@ bool CCameraLockingDlg::ReportLineApplies(const PageRow& row)
 CCameraDNVantorLockingDlg::CCameraDNVantorLockingDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraLockingBase(parent, name, resourceId)
 {
-    PageRow sync = syncRow(kSyncCaption, kSync, kSyncSelect, false, false);
-    sync.reportTextId = [](CFixedCameraPage&, int v) { return int(v == 1 ? 573 : 572); };
-    AddRow(sync);
-    PageRow v = PhaseRow("VerticalPhase", kVCaption, 576, kV, kVSelect, CameraSelect::VerticalPhase,
-                         &CAMERA_SETTINGS_STRUCT::VerticalPhase, false);
-    v.upload = [](CFixedCameraPage& p, int value) { return p.Camera().UploadCameraVerticalPhase(value); };
-    v.download = [](CFixedCameraPage& p, int& value) { return p.Camera().DownloadCameraVerticalPhase(value); };
-    AddRow(v);
+    static const PageRow kRows[] = {
+        {.setting = "Synchronization", .caption = {kSyncCaption, 571}, .kind = PageControl::List, .control = kSync,
+         .choices = kTwoSources, .select = kSyncSelect, .at = CAMERA_COMMON(Synchronization),
+         .report = ReportAs::Custom, .reportTextId = twoSourceText},
+        {.setting = "VerticalPhase", .caption = {kVCaption, 576}, .kind = PageControl::Slider, .control = kV,
+         .range = {0, 179}, .select = kVSelect, .at = CAMERA_COMMON(VerticalPhase), .valueOfPosition = verticalValue,
+         .positionOfValue = verticalPosition},
+    };
+    SetRows(kRows);
 }
 
 void CCameraDNVantorLockingDlg::ArrangeGroups()
 {
-    for (PageRow& row : Rows())
-        if (row.control == kV) {
-            const bool enable = row.state != 0 && Sync() == 0;
-            EnableControl(kV, enable);
-            EnableControl(kVSelect, enable);
-        }
+    if (const PageRow* row = RowOf(kV)) {
+        const bool enable = State(*row) != 0 && Sync() == 0;
+        EnableControl(kV, enable);
+        EnableControl(kVSelect, enable);
+    }
 }
 
-void CCameraDNVantorLockingDlg::AfterChange(PageRow& row, int)
+void CCameraDNVantorLockingDlg::AfterChange(const PageRow& row, int)
 {
     if (row.control == kSync)
         UpdateControlLayout();
@@ -310,82 +269,40 @@ CCameraMidLockingDlg::CCameraMidLockingDlg(CWnd* parent, const std::string& name
     : CCameraLockingBase(parent, name, resourceId)
 {
     m_nDetectedCaption = kDetectedCaption;
-    auto plexa = [](CFixedCameraPage& p) -> PlexaCommon* {
-        return p.SettingsArea() ? &p.SettingsArea()->CalyxFamily.Plexa.Common : nullptr;
+    // Device type 8 keeps both settings in the Plexa block and goes through the Calyx steps.
+    static const PageRow kRows[] = {
+        {.setting = "Synchronization", .caption = {kSyncCaption, 571}, .kind = PageControl::List, .control = kSync,
+         .choices = kTwoSources, .select = kSyncSelect, .at = CAMERA_COMMON_OR_CALYX(Synchronization),
+         .report = ReportAs::Custom, .reportTextId = [](CSettingsPage& p, int v) {
+             // Only the first series knows just the two sources here.
+             CDeviceSession* s = p.Session();
+             if (s && s->IsVantorFirstSeries(false))
+                 return twoSourceText(p, v);
+             const int id = camtables::SyncTextId(v);
+             return int(id ? id : 572);
+         }},
+        {.setting = "VerticalPhase", .caption = {kVCaption, 576}, .kind = PageControl::Slider, .control = kV,
+         .range = {0, 179}, .select = kVSelect, .at = CAMERA_COMMON_OR_CALYX(VerticalPhase),
+         .valueOfPosition = verticalValue, .positionOfValue = verticalPosition},
     };
-    auto type8 = [](CFixedCameraPage& p) { return p.Session() && p.Session()->IsQuarnCalyx(p.Online()); };
-
-    PageRow sync = syncRow(kSyncCaption, kSync, kSyncSelect, false, false);
-    sync.fieldOf = [plexa, type8](CFixedCameraPage& p) -> std::int32_t* {
-        if (type8(p))
-            return plexa(p) ? &plexa(p)->Synchronization : nullptr;
-        return p.Settings() ? &p.Settings()->Synchronization : nullptr;
-    };
-    sync.selectOf = [type8](CFixedCameraPage& p) -> BYTE* {
-        if (!p.SelectFlags())
-            return nullptr;
-        return &p.SelectFlags()[type8(p) ? PlexaSelect::Synchronization : CameraSelect::Synchronization];
-    };
-    sync.upload = [type8](CFixedCameraPage& p, int v) {
-        if (type8(p))
-            return CCalyxSteps(p.Image()).UploadCalyxSynchronization(v);
-        return p.Camera().UploadCameraSynchronization(v);
-    };
-    sync.download = [type8](CFixedCameraPage& p, int& v) {
-        if (type8(p))
-            return CCalyxSteps(p.Image()).DownloadCalyxSynchronization(&v);
-        return p.Camera().DownloadCameraSynchronization(v);
-    };
-    sync.reportTextId = [](CFixedCameraPage& p, int v) {
-        CDeviceSession* s = p.Session();
-        if (s && s->IsVantorFirstSeries(false))
-            return int(v == 1 ? 573 : 572);
-        const int id = camtables::SyncTextId(v);
-        return int(id ? id : 572);
-    };
-    AddRow(sync);
-
-    PageRow v = PhaseRow("VerticalPhase", kVCaption, 576, kV, kVSelect, CameraSelect::VerticalPhase,
-                         &CAMERA_SETTINGS_STRUCT::VerticalPhase, false);
-    v.fieldOf = [plexa, type8](CFixedCameraPage& p) -> std::int32_t* {
-        if (type8(p))
-            return plexa(p) ? &plexa(p)->VerticalPhase : nullptr;
-        return p.Settings() ? &p.Settings()->VerticalPhase : nullptr;
-    };
-    v.selectOf = [type8](CFixedCameraPage& p) -> BYTE* {
-        if (!p.SelectFlags())
-            return nullptr;
-        return &p.SelectFlags()[type8(p) ? PlexaSelect::VerticalPhase : CameraSelect::VerticalPhase];
-    };
-    v.upload = [type8](CFixedCameraPage& p, int value) {
-        if (type8(p))
-            return CCalyxSteps(p.Image()).UploadCalyxVerticalPhase(value);
-        return p.Camera().UploadCameraVerticalPhase(value);
-    };
-    v.download = [type8](CFixedCameraPage& p, int& value) {
-        if (type8(p))
-            return CCalyxSteps(p.Image()).DownloadCalyxVerticalPhase(&value);
-        return p.Camera().DownloadCameraVerticalPhase(value);
-    };
-    AddRow(v);
+    SetRows(kRows);
 }
 
 void CCameraMidLockingDlg::ArrangeGroups()
 {
     const bool calyx = Session() && Session()->IsQuarnCalyx(Online());
-    for (PageRow& row : Rows())
-        if (row.control == kV) {
-            const bool enable = Sync() == 0 && (calyx || row.state != 0);
-            EnableControl(kV, enable);
-            EnableControl(kVSelect, enable);
-        }
+    if (const PageRow* row = RowOf(kV)) {
+        const bool enable = Sync() == 0 && (calyx || State(*row) != 0);
+        EnableControl(kV, enable);
+        EnableControl(kVSelect, enable);
+    }
     if (calyx)
         ShowDetectedSync();
     ShowControl(kDetectedCaption, calyx && Online());
     ShowControl(kDetectedBox, calyx && Online());
 }
 
-void CCameraMidLockingDlg::AfterChange(PageRow& row, int)
+void CCameraMidLockingDlg::AfterChange(const PageRow& row, int)
 {
     if (row.control != kSync)
         return;
@@ -414,24 +331,13 @@ bool CCameraMidLockingDlg::ReadDetectedSync()
 
 bool CCameraMidLockingDlg::ReportLineApplies(const PageRow& row) { return row.control != kV || Sync() == 0; }
 
-void CCameraMidLockingDlg::WriteReportHead(ReportContext& context)
+UINT CCameraMidLockingDlg::ReportGroup() const
 {
-    const int type = DeviceType();
-    if (type == 9 || type == 10 || type == 8) {
-        CFixedCameraPage::WriteReportHead(context);
-        return;
-    }
     // In the first-series tree this page opens the "Installer Options" group.
-    Print(context, "$K(2)");
-    Print(context, "%s", context.groupTabStops.c_str());
-    if (context.withGroupHeadings)
-        Print(context, "%s%r%s", context.groupHeadingStart.c_str(), 143, context.groupHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
+    const int type = DeviceType();
+    return type == 9 || type == 10 || type == 8 ? 0 : 143;
 }
 
-REGISTER_PAGE_CLASS(CCameraLockingDlg, 248);
-REGISTER_PAGE_CLASS(CCameraDNVantorLockingDlg, 893);
-REGISTER_PAGE_CLASS(CCameraMidLockingDlg, 294);
+REGISTER_PAGE_CLASS(CCameraLockingDlg);
+REGISTER_PAGE_CLASS(CCameraDNVantorLockingDlg);
+REGISTER_PAGE_CLASS(CCameraMidLockingDlg);

@@ -23,11 +23,11 @@ public:
     virtual int DetectedSync() const { return Settings() ? Settings()->DetectedSynchronization : 0; }
 
     static constexpr UINT kDetectedBox = 1299;
+    // Whether the vertical phase steps every degree (else by 2).
+    virtual bool VerticalEveryDegree() const { return false; }
 
 protected:
-    // A phase row over a value list: 2 degrees a position, or every degree.
-    PageRow PhaseRow(const char* setting, UINT caption, UINT captionText, UINT slider, UINT select, int selectIndex,
-                     std::int32_t CAMERA_SETTINGS_STRUCT::*field, bool everyDegree);
+    // The phase rows step through value lists (their valueOfPosition).
     void BindPhaseLists(bool disableEditBoxes);
     void BindOtherControls() override;
     // Whether the page polls the detected source (online, and its device type has one).
@@ -36,12 +36,6 @@ protected:
     void OnOtherTimer(UINT_PTR timerId) override;
     int Sync();
 
-    struct PhaseSlider
-    {
-        UINT slider;
-        bool everyDegree;
-    };
-    std::vector<PhaseSlider> m_phaseSliders;
     int m_nPollPeriod = 1000;
     UINT_PTR m_nPollTimerId = 0;
     UINT m_nDetectedCaption = 0;
@@ -58,11 +52,13 @@ public:
         kDetectedCaption = 1232,
     };
     CCameraLockingDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+    bool VerticalEveryDegree() const override { return m_bRux; }
 
 protected:
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
     bool RowApplies(const PageRow& row) const override;
     void ArrangeGroups() override;
-    void AfterChange(PageRow& row, int value) override;
+    void AfterChange(const PageRow& row, int value) override;
     void ReadFromDevice() override;
     bool PollsDetectedSync() const override;
     bool ReadDetectedSync() override;
@@ -83,7 +79,7 @@ public:
 
 protected:
     void ArrangeGroups() override;
-    void AfterChange(PageRow& row, int value) override;
+    void AfterChange(const PageRow& row, int value) override;
     bool ReportLineApplies(const PageRow& row) override;
     UINT ReportTitle() const override { return 145; }
 };
@@ -101,12 +97,12 @@ public:
 
 protected:
     void ArrangeGroups() override;
-    void AfterChange(PageRow& row, int value) override;
+    void AfterChange(const PageRow& row, int value) override;
     void ReadFromDevice() override;
     bool PollsDetectedSync() const override;
     bool ReadDetectedSync() override;
     bool ReportLineApplies(const PageRow& row) override;
-    void WriteReportHead(ReportContext& context) override;
+    UINT ReportGroup() const override;
     UINT ReportTitle() const override { return 145; }
 
 private:

@@ -1,7 +1,6 @@
 #include "pages/fixed/CameraMiscDlg.h"
 
 #include "pages/PageFactory.h"
-#include "binding/fixed/CameraSteps.h"
 #include "pages/PageServices.h"
 #include "platform/Clock.h"
 #include "platform/res/Resources.h"
@@ -10,7 +9,6 @@
 
 namespace {
 constexpr int kYes = 6;
-constexpr UINT kWorkerPollMs = 100;
 } // namespace
 
 CCameraMiscBase::CCameraMiscBase(CWnd* parent, const std::string& name, int resourceId, UINT restoreButton)
@@ -18,58 +16,21 @@ CCameraMiscBase::CCameraMiscBase(CWnd* parent, const std::string& name, int reso
 {
 }
 
-void CCameraMiscBase::AddFeedbackAndButtons(UINT feedbackCaption, UINT on, UINT off, UINT feedbackSelect,
-                                            UINT buttonsCaption, UINT enabled, UINT disabled, UINT buttonsSelect)
+// On-screen feedback and the camera's buttons, on every misc page. Any value but 0 checks the first
+// button, and the report says "On" ("Enabled") only for 1. The model table names the buttons'
+// setting "ButtonMode"; the binding step looks up "ButtonsMode".
+#define VIMCO_MISC_ROWS                                                                                            \
+    {.setting = "OSDFeedback", .caption = {kFeedbackCaption, 641}, .kind = PageControl::Pair,                      \
+     .control = kFeedbackOn, .control2 = kFeedbackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0, \
+     .reportFallback = 1, .select = kFeedbackSelect, .at = CAMERA_COMMON(OSDFeedback), .report = ReportAs::Choice}, \
+    {.setting = "ButtonMode", .caption = {kButtonsCaption, 642}, .kind = PageControl::Pair, .control = kButtonsOn,  \
+     .control2 = kButtonsOff, .choices = {{1, 643}, {0, 644}}, .fallback = 0, .reportFallback = 1,                 \
+     .select = kButtonsSelect, .at = CAMERA_COMMON(ButtonsMode), .report = ReportAs::Choice},
+
+void CCameraMiscBase::BindOtherControls()
 {
-    PageRow feedback;
-    feedback.setting = "OSDFeedback";
-    feedback.captionCtrl = feedbackCaption;
-    feedback.captionText = 641;
-    feedback.kind = PageControl::Pair;
-    feedback.control = on;
-    feedback.control2 = off;
-    feedback.choices = {{1, kOnTextId}, {0, kOffTextId}};
-    feedback.fallback = 0;        // any value but 0 checks "On" ...
-    feedback.reportFallback = 1;  // ... and the report says "On" only for 1
-    feedback.selectBox = feedbackSelect;
-    feedback.selectIndex = CameraSelect::OSDFeedback;
-    feedback.commonSelect = true;
-    feedback.commonField = &CAMERA_SETTINGS_STRUCT::OSDFeedback;
-    feedback.upload = [](CFixedCameraPage& p, int v) { return p.Camera().UploadCameraOSDFeedback(v); };
-    feedback.download = [](CFixedCameraPage& p, int& v) { return p.Camera().DownloadCameraOSDFeedback(v); };
-    feedback.report = ReportAs::Choice;
-    AddRow(feedback);
-
-    // The model table names this setting "ButtonMode"; the binding step looks up "ButtonsMode".
-    PageRow buttons;
-    buttons.setting = "ButtonMode";
-    buttons.captionCtrl = buttonsCaption;
-    buttons.captionText = 642;
-    buttons.kind = PageControl::Pair;
-    buttons.control = enabled;
-    buttons.control2 = disabled;
-    buttons.choices = {{1, 643}, {0, 644}};
-    buttons.fallback = 0;
-    buttons.reportFallback = 1;
-    buttons.selectBox = buttonsSelect;
-    buttons.selectIndex = CameraSelect::ButtonsMode;
-    buttons.commonSelect = true;
-    buttons.commonField = &CAMERA_SETTINGS_STRUCT::ButtonsMode;
-    buttons.upload = [](CFixedCameraPage& p, int v) { return p.Camera().UploadCameraButtonsMode(v); };
-    buttons.download = [](CFixedCameraPage& p, int& v) { return p.Camera().DownloadCameraButtonsMode(v); };
-    buttons.report = ReportAs::Choice;
-    AddRow(buttons);
-}
-
-void CCameraMiscBase::BindOtherControls() { AddPushButton(m_nRestoreButton, 648); }
-
-BOOL CCameraMiscBase::OnInitDialog()
-{
-    const BOOL result = CFixedCameraPage::OnInitDialog();
-    m_bRestoreDisabled = false;
-    m_bRestorePending = false;
-    SetTimer(kPageWorkerTimer, kWorkerPollMs);
-    return result;
+    AddPushButton(m_nRestoreButton, 648);
+    WatchBusy(m_nRestoreButton);
 }
 
 LRESULT CCameraMiscBase::OnSettingChanged(UINT controlId, LPARAM value)
@@ -83,20 +44,6 @@ LRESULT CCameraMiscBase::OnSettingChanged(UINT controlId, LPARAM value)
 }
 
 void CCameraMiscBase::OnRestore() { AskQuestion(810, kRestoreTag); }
-
-void CCameraMiscBase::OnOtherTimer(UINT_PTR timerId)
-{
-    if (timerId != kPageWorkerTimer || !Session())
-        return;
-    const bool busy = Session()->IsWorkerBusy();
-    if (busy && !m_bRestoreDisabled) {
-        m_bRestoreDisabled = true;
-        EnableControl(m_nRestoreButton, false);
-    } else if (!busy && m_bRestoreDisabled) {
-        m_bRestoreDisabled = false;
-        EnableControl(m_nRestoreButton, true);
-    }
-}
 
 void CCameraMiscBase::OnQuestionAnswer(int tag, int button)
 {
@@ -121,15 +68,9 @@ void CCameraMiscBase::OnQuestionAnswer(int tag, int button)
 void CCameraMiscBase::ReadFromDevice()
 {
     bool answered = true;
-    for (PageRow& row : Rows()) {
-        if (!row.download || !RowApplies(row))
-            continue;
-        if (std::int32_t* field = FieldOf(row)) {
-            int value = *field;
-            answered = row.download(*this, value) && answered;
-            *field = value;
-        }
-    }
+    for (const PageRow& row : Rows())
+        if (RowApplies(row))
+            answered = DownloadRow(row) && answered;
     if (m_bRestorePending && Session()) {
         m_bRestorePending = false;
         Session()->PostStatusLine(LoadStringById(answered ? 812 : 829), false);
@@ -141,85 +82,31 @@ void CCameraMiscBase::ReadFromDevice()
 CCameraMiscDlg::CCameraMiscDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraMiscBase(parent, name, resourceId, kRestore)
 {
-    AddFeedbackAndButtons(kFeedbackCaption, kFeedbackOn, kFeedbackOff, kFeedbackSelect, kButtonsCaption, kButtonsOn,
-                          kButtonsOff, kButtonsSelect);
-    PageRow sync;
-    sync.setting = "SyncIn";
-    sync.captionCtrl = kSyncCaption;
-    sync.captionText = 645;
-    sync.kind = PageControl::List;
-    sync.control = kSync;
-    sync.choices = {{0, 646}, {1, 647}};
-    sync.reportFallback = 1;  // "High" for any value but 0
-    sync.selectBox = kSyncSelect;
-    sync.selectIndex = CameraSelect::SyncIn;
-    sync.commonSelect = true;
-    sync.commonField = &CAMERA_SETTINGS_STRUCT::SyncIn;
-    sync.upload = [](CFixedCameraPage& p, int v) { return p.Camera().UploadCameraSyncIn(v); };
-    sync.download = [](CFixedCameraPage& p, int& v) { return p.Camera().DownloadCameraSyncIn(v); };
-    sync.report = ReportAs::Choice;
-    AddRow(sync);
-}
-
-void CCameraMiscDlg::WriteReportHead(ReportContext& context)
-{
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
-}
-
-void CCameraMiscDlg::WriteReportTail(ReportContext& context)
-{
-    CFixedCameraPage::WriteReportTail(context);
-    Print(context, "$k");
+    static const PageRow kRows[] = {
+        VIMCO_MISC_ROWS
+        // Low, High: "High" for any value but 0.
+        {.setting = "SyncIn", .caption = {kSyncCaption, 645}, .kind = PageControl::List, .control = kSync,
+         .choices = {{0, 646}, {1, 647}}, .reportFallback = 1, .select = kSyncSelect, .at = CAMERA_COMMON(SyncIn),
+         .report = ReportAs::Choice},
+    };
+    SetRows(kRows);
 }
 
 CCameraVantorDNMiscDlg::CCameraVantorDNMiscDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraMiscBase(parent, name, resourceId, kRestore)
 {
-    AddFeedbackAndButtons(kFeedbackCaption, kFeedbackOn, kFeedbackOff, kFeedbackSelect, kButtonsCaption, kButtonsOn,
-                          kButtonsOff, kButtonsSelect);
-}
-
-void CCameraVantorDNMiscDlg::WriteReportHead(ReportContext& context)
-{
-    // This page opens the report group that follows it.
-    Print(context, "$K(2)");
-    Print(context, "%s", context.groupTabStops.c_str());
-    if (context.withGroupHeadings)
-        Print(context, "%s%r%s", context.groupHeadingStart.c_str(), 143, context.groupHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
-}
-
-void CCameraVantorDNMiscDlg::WriteReportTail(ReportContext& context)
-{
-    CFixedCameraPage::WriteReportTail(context);
-    Print(context, "$k");
+    static const PageRow kRows[] = {VIMCO_MISC_ROWS};
+    SetRows(kRows);
 }
 
 CCameraMidMiscDlg::CCameraMidMiscDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraMiscBase(parent, name, resourceId, kRestore)
 {
-    AddFeedbackAndButtons(kFeedbackCaption, kFeedbackOn, kFeedbackOff, kFeedbackSelect, kButtonsCaption, kButtonsOn,
-                          kButtonsOff, kButtonsSelect);
+    static const PageRow kRows[] = {VIMCO_MISC_ROWS};
+    SetRows(kRows);
 }
+#undef VIMCO_MISC_ROWS
 
-void CCameraMidMiscDlg::WriteReportHead(ReportContext& context)
-{
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
-}
-
-void CCameraMidMiscDlg::WriteReportTail(ReportContext& context)
-{
-    CFixedCameraPage::WriteReportTail(context);
-    Print(context, "$k");
-}
-
-REGISTER_PAGE_CLASS(CCameraMiscDlg, 244);
-REGISTER_PAGE_CLASS(CCameraVantorDNMiscDlg, 892);
-REGISTER_PAGE_CLASS(CCameraMidMiscDlg, 293);
+REGISTER_PAGE_CLASS(CCameraMiscDlg);
+REGISTER_PAGE_CLASS(CCameraVantorDNMiscDlg);
+REGISTER_PAGE_CLASS(CCameraMidMiscDlg);

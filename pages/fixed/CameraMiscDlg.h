@@ -11,25 +11,25 @@ class CCameraMiscBase : public CFixedCameraPage
 public:
     CCameraMiscBase(CWnd* parent, const std::string& name, int resourceId, UINT restoreButton);
 
-    BOOL OnInitDialog() override;
+    BOOL OnInitDialog() override
+    {
+        m_bRestorePending = false;
+        return CFixedCameraPage::OnInitDialog();
+    }
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
     // Asks before restoring the defaults (the restore button's click).
     void OnRestore();
-    bool RestoreDisabled() const { return m_bRestoreDisabled; }
+    bool RestoreDisabled() const { return BusyDisabled(); }
 
     static constexpr int kRestoreTag = 100;
 
 protected:
-    void AddFeedbackAndButtons(UINT feedbackCaption, UINT on, UINT off, UINT feedbackSelect, UINT buttonsCaption,
-                               UINT enabled, UINT disabled, UINT buttonsSelect);
     void BindOtherControls() override;
-    void OnOtherTimer(UINT_PTR timerId) override;
     void OnQuestionAnswer(int tag, int button) override;
     void ReadFromDevice() override;
     UINT ReportTitle() const override { return 149; }
 
     UINT m_nRestoreButton;
-    bool m_bRestoreDisabled = false;
     // An online restore waits for the camera's settings to be read back before it says so.
     bool m_bRestorePending = false;
 };
@@ -46,8 +46,8 @@ public:
     CCameraMiscDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
 protected:
-    void WriteReportHead(ReportContext& context) override;
-    void WriteReportTail(ReportContext& context) override;
+    bool ReportOpensColumns() const override { return false; }
+    bool ReportClosesColumns() const override { return true; }
 };
 
 class CCameraVantorDNMiscDlg : public CCameraMiscBase
@@ -61,8 +61,8 @@ public:
     CCameraVantorDNMiscDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
 protected:
-    void WriteReportHead(ReportContext& context) override;
-    void WriteReportTail(ReportContext& context) override;
+    UINT ReportGroup() const override { return 143; }  // the page opens the report group that follows it
+    bool ReportClosesColumns() const override { return true; }
 };
 
 class CCameraMidMiscDlg : public CCameraMiscBase
@@ -76,6 +76,6 @@ public:
     CCameraMidMiscDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
 protected:
-    void WriteReportHead(ReportContext& context) override;
-    void WriteReportTail(ReportContext& context) override;
+    bool ReportOpensColumns() const override { return false; }
+    bool ReportClosesColumns() const override { return true; }
 };

@@ -23,17 +23,13 @@ constexpr UINT kResetDoneText = 812;
 constexpr UINT kQuestionText = 809;
 constexpr UINT kDownloadFailedText = 749;
 
-// The row that carries the name's model-table lookup and Select box (the box is the mode page's).
-PageRow nameRow(UINT nameBox, UINT selectBox)
-{
-    PageRow row;
-    row.setting = "ModeId";
-    row.groupExtras = {nameBox};
-    row.selectBox = selectBox;
-    row.selectIndex = selectBox ? CameraSelect::ModeId : -1;
-    row.report = ReportAs::Nothing;
-    return row;
-}
+// The name's Select flag: the name itself is written by the page (WriteName).
+const CameraSetting kModeIdSelect = [] {
+    CameraSetting s;
+    s.select = CameraSelect::ModeId;
+    s.modeSelect = true;
+    return s;
+}();
 } // namespace
 
 CString CutToBytes(const CString& text, int maxBytes)
@@ -50,26 +46,7 @@ CString CutToBytes(const CString& text, int maxBytes)
 
 // ---- Shared part -------------------------------------------------------------------------------------
 
-void CCameraModePageBase::StartWorkerTimer()
-{
-    m_bBusy = false;
-    if (m_hWnd)
-        SetTimer(kPageWorkerTimer, 100);
-}
-
-void CCameraModePageBase::OnOtherTimer(UINT_PTR timerId)
-{
-    if (timerId != kPageWorkerTimer || !Session())
-        return;
-    const bool busy = Session()->IsWorkerBusy();
-    if (busy && !m_bBusy) {
-        m_bBusy = true;
-        EnableControl(RestoreButton(), false);
-    } else if (!busy && m_bBusy) {
-        m_bBusy = false;
-        EnableControl(RestoreButton(), true);
-    }
-}
+void CCameraModePageBase::StartWorkerTimer() { WatchBusy(RestoreButton()); }
 
 bool CCameraModePageBase::OnOtherControl(UINT controlId, LPARAM, bool& failed)
 {
@@ -109,7 +86,9 @@ void CCameraModePageBase::ReadFromDevice()
 CCameraCurrentModeDlg::CCameraCurrentModeDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraModePageBase(parent, name, resourceId)
 {
-    AddRow(nameRow(kName, 0));
+    // The row carries the name's model-table lookup (its group: the name box).
+    static const PageRow kRows[] = {{.setting = "ModeId", .report = ReportAs::Nothing, .extras = {kName}}};
+    SetRows(kRows);
 }
 
 void CCameraCurrentModeDlg::BindOtherControls()
@@ -207,7 +186,9 @@ bool CCameraCurrentModeDlg::Restore()
 CCameraModeDlg::CCameraModeDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraModePageBase(parent, name, resourceId)
 {
-    AddRow(nameRow(kName, kSelect));
+    static const PageRow kRows[] = {
+        {.setting = "ModeId", .select = kSelect, .at = &kModeIdSelect, .report = ReportAs::Nothing, .extras = {kName}}};
+    SetRows(kRows);
 }
 
 void CCameraModeDlg::BindOtherControls()
@@ -288,5 +269,5 @@ void CCameraModeDlg::WriteReportLines(ReportContext& context)
     Print(context, "%r$t%s$n", 381, EscapeMarkup(devicetext::Show(name)).c_str());
 }
 
-REGISTER_PAGE_CLASS(CCameraCurrentModeDlg, 275);
-REGISTER_PAGE_CLASS(CCameraModeDlg, 268);
+REGISTER_PAGE_CLASS(CCameraCurrentModeDlg);
+REGISTER_PAGE_CLASS(CCameraModeDlg);

@@ -14,7 +14,6 @@ public:
     using CFixedCameraPage::CFixedCameraPage;
 
 protected:
-    void OnOtherTimer(UINT_PTR timerId) override;
     void OnQuestionAnswer(int tag, int button) override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void ReadFromDevice() override;

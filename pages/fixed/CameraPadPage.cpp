@@ -22,12 +22,12 @@ CCameraPadPage::~CCameraPadPage()
         DestroyWindow();
 }
 
-std::function<bool(CFixedCameraPage&, int)> CCameraPadPage::ClosingMenuFirst(std::function<bool(CFixedCameraPage&, int)> upload)
+bool CCameraPadPage::UploadRow(const PageRow& row, int value)
 {
-    return [upload](CFixedCameraPage& p, int v) {
-        static_cast<CCameraPadPage&>(p).CloseCameraMenu();
-        return upload(p, v);
-    };
+    // The camera takes no setting while its menu is open: a write closes the menu the pad left open.
+    if (m_bClosesMenuBeforeWrite)
+        CloseCameraMenu();
+    return CFixedCameraPage::UploadRow(row, value);
 }
 
 CDeviceControl* CCameraPadPage::Control() const { return Session() ? &Session()->Control() : nullptr; }
@@ -102,9 +102,11 @@ void CCameraPadPage::OnPadKey(UINT id)
             return;
         std::atomic<int>& steps = Session()->m_nCameraPageValue;
         if (steps % 3 == 0) {
-            if (CDeviceControl* c = Control())
-                c->EnterCameraMenu(MenuEnterValue());
-            ++steps;
+            // A menu that did not open is no step: the next centre press tries to open it again,
+            // and closing sends no key for it.
+            CDeviceControl* c = Control();
+            if (c && c->EnterCameraMenu(MenuEnterValue()))
+                ++steps;
             return;
         }
         ++steps;

@@ -50,8 +50,9 @@ protected:
     void BindPad(UINT captionId, UINT captionText);
     void ShowPad(bool show);
     CDeviceControl* Control() const;
-    // A row's upload that first closes an open camera menu.
-    static std::function<bool(CFixedCameraPage&, int)> ClosingMenuFirst(std::function<bool(CFixedCameraPage&, int)> upload);
+    // A row's write first closes an open camera menu (unless a page clears the flag).
+    bool UploadRow(const PageRow& row, int value) override;
+    bool m_bClosesMenuBeforeWrite = true;
 
 private:
     int keyOf(UINT id) const;

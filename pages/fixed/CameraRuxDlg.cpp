@@ -1,7 +1,6 @@
 #include "pages/fixed/CameraRuxDlg.h"
 
 #include "pages/PageFactory.h"
-#include "binding/fixed/CameraSteps.h"
 #include "pages-zrv/report/ReportMarkup.h"
 #include "pages/fixed/CameraValueTables.h"
 #include "platform/Profile.h"
@@ -15,112 +14,45 @@
 #include <string>
 
 namespace {
-
-using Up = bool (CCameraSteps::*)(int, int);
-using Down = bool (CCameraSteps::*)(int, int&);
-
-PageRow modeRow(const char* setting, UINT caption, UINT captionText, PageControl kind, UINT control, UINT control2,
-                UINT select, int selectIndex, std::int32_t CAMERA_MODE_STRUCT::*field, Up up, Down down)
-{
-    PageRow row;
-    row.setting = setting;
-    row.captionCtrl = caption;
-    row.captionText = captionText;
-    row.kind = kind;
-    row.control = control;
-    row.control2 = control2;
-    row.selectBox = select;
-    row.selectIndex = selectIndex;
-    row.modeField = field;
-    row.upload = [up](CFixedCameraPage& p, int v) {
-        CCameraSteps steps(p.Image());
-        return (steps.*up)(p.ModeIndex(), v);
-    };
-    row.download = [down](CFixedCameraPage& p, int& v) {
-        CCameraSteps steps(p.Image());
-        return (steps.*down)(p.ModeIndex(), v);
-    };
-    return row;
-}
-
-// Stable texts of every shutter time the lists hold (choices keep a pointer to their text).
-const char* shutterText(int value)
-{
-    static const std::pair<int, const char*> texts[] = {
-        {50, "1/50"}, {60, "1/60"}, {100, "1/100"}, {120, "1/120"}, {250, "1/250"}, {500, "1/500"},
-        {1000, "1/1000"}, {2000, "1/2000"}, {4000, "1/4000"}, {10000, "1/10000"}, {camtables::kShutter100000Code, "1/100000"},
-    };
-    for (const auto& t : texts)
-        if (t.first == value)
-            return t.second;
-    return "";
-}
-
 constexpr int kMinimumPollPeriod = 500;
-
 } // namespace
 
 CCameraRuxExposure::CCameraRuxExposure(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
-    PageRow level = modeRow("ALCLevel", kLevelCaption, 401, PageControl::Slider, kLevel, 0, kLevelSelect,
-                            CameraSelect::ALCLevel, &CAMERA_MODE_STRUCT::ALCLevel, &CCameraSteps::UploadCameraALCLevel,
-                            &CCameraSteps::DownloadCameraALCLevel);
-    level.minimum = -15;
-    level.maximum = 15;
-    AddRow(level);
-
-    PageRow speed = modeRow("ALCSpeed", kSpeedCaption, 403, PageControl::List, kSpeed, 0, kSpeedSelect, CameraSelect::ALCSpeed,
-                            &CAMERA_MODE_STRUCT::ALCSpeed, &CCameraSteps::UploadCameraALCSpeed,
-                            &CCameraSteps::DownloadCameraALCSpeed);
-    speed.choices = {{0, 406}, {1, 405}, {2, 404}};
-    AddRow(speed);
-
-    PageRow shutter = modeRow("Shutter", kShutterCaption, 224, PageControl::List, kShutter, 0, kShutterSelect,
-                              CameraSelect::Shutter, &CAMERA_MODE_STRUCT::Shutter, &CCameraSteps::UploadCameraShutter,
-                              &CCameraSteps::DownloadCameraShutter);
-    shutter.choices = {{0, 423}, {1, 422}, {2, 424}};
-    AddRow(shutter);
-
-    // The shutter time lists are filled by the shutter mode (FillShutterList).
-    AddRow(modeRow("DefaultShutter", kDefaultCaption, 425, PageControl::List, kDefault, 0, kDefaultSelect,
-                   CameraSelect::DefaultShutter, &CAMERA_MODE_STRUCT::DefaultShutter,
-                   &CCameraSteps::UploadCameraDefaultShutter, &CCameraSteps::DownloadCameraDefaultShutter));
-    AddRow(modeRow("FixedShutter", kFixedCaption, 426, PageControl::List, kFixed, 0, kFixedSelect,
-                   CameraSelect::FixedShutter, &CAMERA_MODE_STRUCT::FixedShutter, &CCameraSteps::UploadCameraFixedShutter,
-                   &CCameraSteps::DownloadCameraFixedShutter));
-
-    PageRow sens = modeRow("SensitivityUp", kSensCaption, 2548, PageControl::List, kSens, 0, kSensSelect,
-                           CameraSelect::SensitivityUp, &CAMERA_MODE_STRUCT::SensitivityUp,
-                           &CCameraSteps::UploadCameraSensitivityUp, &CCameraSteps::DownloadCameraSensitivityUp);
-    static const char* const sensTexts[] = {"2x", "3x", "4x", "5x", "6x", "7x", "8x", "9x", "10x"};
-    sens.choices = {{1, 428}};
-    for (int v = 2; v <= 10; ++v)
-        sens.choices.push_back({v, 0, sensTexts[v - 2]});
-    AddRow(sens);
-
-    PageRow gain = modeRow("Gain", kGainCaption, 217, PageControl::Pair, kAgc, kFixedGainButton, kGainSelect,
-                           CameraSelect::Gain, &CAMERA_MODE_STRUCT::Gain, &CCameraSteps::UploadCameraGain,
-                           &CCameraSteps::DownloadCameraGain);
-    gain.choices = {{1, 430}, {0, 423}};
-    AddRow(gain);
-
-    PageRow max = modeRow("MaxGain", kMaxCaption, 2474, PageControl::Slider, kMax, 0, kMaxSelect, CameraSelect::MaxGain,
-                          &CAMERA_MODE_STRUCT::MaxGain, &CCameraSteps::UploadCameraMaxGain,
-                          &CCameraSteps::DownloadCameraMaxGain);
-    max.minimum = 0;
-    max.maximum = 40;
-    AddRow(max);
-
-    PageRow fixedGain = modeRow("FixedGain", kFixedGainCaption, 433, PageControl::Slider, kFixedGain, 0, kFixedGainSelect,
-                                CameraSelect::FixedGain, &CAMERA_MODE_STRUCT::FixedGain,
-                                &CCameraSteps::UploadCameraFixedGain, &CCameraSteps::DownloadCameraFixedGain);
-    fixedGain.minimum = 0;
-    fixedGain.maximum = 40;
-    AddRow(fixedGain);
+    // The page writes its own report (WriteReport).
+    static const PageRow kRows[] = {
+        {.setting = "ALCLevel", .caption = {kLevelCaption, 401}, .kind = PageControl::Slider, .control = kLevel,
+         .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_MODE(ALCLevel)},
+        {.setting = "ALCSpeed", .caption = {kSpeedCaption, 403}, .kind = PageControl::List, .control = kSpeed,
+         .choices = {{0, 406}, {1, 405}, {2, 404}}, .select = kSpeedSelect, .at = CAMERA_MODE(ALCSpeed)},
+        {.setting = "Shutter", .caption = {kShutterCaption, 224}, .kind = PageControl::List, .control = kShutter,
+         .choices = {{0, 423}, {1, 422}, {2, 424}}, .select = kShutterSelect, .at = CAMERA_MODE(Shutter)},
+        // The shutter time lists follow the shutter mode (ChoicesOf).
+        {.setting = "DefaultShutter", .caption = {kDefaultCaption, 425}, .kind = PageControl::List, .control = kDefault,
+         .select = kDefaultSelect, .at = CAMERA_MODE(DefaultShutter)},
+        {.setting = "FixedShutter", .caption = {kFixedCaption, 426}, .kind = PageControl::List, .control = kFixed,
+         .select = kFixedSelect, .at = CAMERA_MODE(FixedShutter)},
+        {.setting = "SensitivityUp", .caption = {kSensCaption, 2548}, .kind = PageControl::List, .control = kSens,
+         .choices = {{1, 428}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"}, {7, 0, "7x"},
+                     {8, 0, "8x"}, {9, 0, "9x"}, {10, 0, "10x"}},
+         .select = kSensSelect, .at = CAMERA_MODE(SensitivityUp)},
+        {.setting = "Gain", .caption = {kGainCaption, 217}, .kind = PageControl::Pair, .control = kAgc,
+         .control2 = kFixedGainButton, .choices = {{1, 430}, {0, 423}}, .select = kGainSelect, .at = CAMERA_MODE(Gain)},
+        {.setting = "MaxGain", .caption = {kMaxCaption, 2474}, .kind = PageControl::Slider, .control = kMax,
+         .range = {0, 40}, .select = kMaxSelect, .at = CAMERA_MODE(MaxGain)},
+        {.setting = "FixedGain", .caption = {kFixedGainCaption, 433}, .kind = PageControl::Slider, .control = kFixedGain,
+         .range = {0, 40}, .select = kFixedGainSelect, .at = CAMERA_MODE(FixedGain)},
+    };
+    SetRows(kRows);
 }
 
-PageRow* CCameraRuxExposure::row(UINT control) { return RowOf(control); }
+const std::vector<PageChoice>& CCameraRuxExposure::ChoicesOf(const PageRow& row) const
+{
+    if (row.control == kDefault || row.control == kFixed)
+        return m_shutterChoices[row.control == kFixed ? 1 : 0];
+    return row.choices;
+}
 
 int CCameraRuxExposure::videoStandard() const
 {
@@ -160,15 +92,24 @@ BOOL CCameraRuxExposure::OnInitDialog()
 
 void CCameraRuxExposure::fillShutterList(UINT list, bool flickerless)
 {
-    PageRow* r = row(list);
-    if (!r)
-        return;
-    r->choices.clear();
-    for (int v : camtables::ShutterList(flickerless, videoStandard()))
-        r->choices.push_back({v, 0, shutterText(v)});
+    const int slot = list == kFixed ? 1 : 0;
+    std::vector<PageChoice>& choices = m_shutterChoices[slot];
+    choices.clear();
+    const std::vector<int>& times = camtables::ShutterList(flickerless, videoStandard());
+    for (int v : times)
+        choices.push_back({v, 0, nullptr});
+    // A stored time the list lacks is shown as it is stored, until the user changes it.
+    const int stored = Settings() ? (slot == 1 ? Mode().FixedShutter : Mode().DefaultShutter) : 0;
+    if (Settings() && camtables::ShutterIndex(times, stored) < 0)
+        choices.push_back({stored, 0, nullptr});
+    m_shutterTexts[slot].clear();
+    for (const PageChoice& c : choices)
+        m_shutterTexts[slot].push_back(camtables::ShutterText(c.value).str());
+    for (size_t i = 0; i < choices.size(); ++i)
+        choices[i].text = m_shutterTexts[slot][i].c_str();
     if (CComboWrapper* w = List(list)) {
         w->ResetContent();
-        for (const PageChoice& c : r->choices)
+        for (const PageChoice& c : choices)
             w->AddString(c.text);
     }
 }
@@ -183,8 +124,8 @@ void CCameraRuxExposure::ResetShutterValue(int shutterMode)
     std::int32_t& field = shutterMode == 0 ? Mode().FixedShutter : Mode().DefaultShutter;
     if (field == value)
         return;
-    // The shown time changes the configuration: offline it counts as a change, online the camera
-    // gets it (when it refuses, the stored time stays).
+    // The user's change of the shutter mode brings the time with it: offline it counts as a
+    // change, online the camera gets it (when it refuses, the stored time stays).
     if (Online()) {
         const bool ok = shutterMode == 0 ? Camera().UploadCameraFixedShutter(ModeIndex(), value)
                                          : Camera().UploadCameraDefaultShutter(ModeIndex(), value);
@@ -199,17 +140,9 @@ void CCameraRuxExposure::ResetShutterValue(int shutterMode)
 int CCameraRuxExposure::FindShutterIndex(int shutterTime)
 {
     if (!Settings())
-        return 0;
+        return -1;
     const int mode = Mode().Shutter;
-    const std::vector<int>& list = camtables::ShutterList(mode == 2, videoStandard());
-    const int index = camtables::ShutterIndex(list, shutterTime);
-    if (index >= 0)
-        return index;
-    ResetShutterValue(mode);
-    if (mode < 0 || mode > 2)
-        return 0;
-    const int reset = camtables::ShutterIndex(list, mode == 0 ? Mode().FixedShutter : Mode().DefaultShutter);
-    return reset >= 0 ? reset : 0;
+    return camtables::ShutterIndex(camtables::ShutterList(mode == 2, videoStandard()), shutterTime);
 }
 
 void CCameraRuxExposure::updateShutterLayout(int shutterMode)
@@ -230,20 +163,17 @@ void CCameraRuxExposure::updateShutterLayout(int shutterMode)
         MoveControl(kFixedSelect, ControlRect(kDefaultSelect));
     }
     fillShutterList(showList, shutterMode == 2 && !fixed);
-    PageRow* r = row(showList);
-    const bool available = !r || r->state != 0;
+    const PageRow* r = RowOf(showList);
+    const bool available = !r || State(*r) != 0;
     EnableControl(showList, available);
     EnableControl(showSelect, available);
     ShowControl(showCaption, true);
     ShowControl(showList, true);
     ShowControl(showSelect, !Online());
-    if (Settings()) {
-        const int index = FindShutterIndex(fixed ? Mode().FixedShutter : Mode().DefaultShutter);
-        if (CComboWrapper* w = List(showList); w && w->Ctrl())
-            w->Ctrl()->SelectByItemData(index);
-    }
-    PageRow* sens = row(kSens);
-    const bool aes = shutterMode == 1 && (!sens || sens->state != 0);
+    if (const PageRow* shown = RowOf(showList))
+        ShowValue(*shown);
+    const PageRow* sens = RowOf(kSens);
+    const bool aes = shutterMode == 1 && (!sens || State(*sens) != 0);
     EnableControl(kSens, aes);
     EnableControl(kSensSelect, aes);
 }
@@ -296,7 +226,7 @@ void CCameraRuxExposure::ArrangeGroups()
     updateGainLayout(Mode().Gain);
 }
 
-void CCameraRuxExposure::AfterChange(PageRow& r, int value)
+void CCameraRuxExposure::AfterChange(const PageRow& r, int value)
 {
     if (!Settings())
         return;
@@ -307,8 +237,8 @@ void CCameraRuxExposure::AfterChange(PageRow& r, int value)
             if (value == 0 ? Camera().DownloadCameraFixedShutter(ModeIndex(), time)
                            : Camera().DownloadCameraDefaultShutter(ModeIndex(), time))
                 field = time;
-        } else {
-            FindShutterIndex(field);
+        } else if (FindShutterIndex(field) < 0) {
+            ResetShutterValue(value);
         }
         UpdateControlLayout();
     } else if (r.control == kAgc) {
@@ -399,19 +329,18 @@ void CCameraRuxExposure::WriteReport(ReportContext context)
 CDigitalZoomDlg::CDigitalZoomDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
-    PageRow rate = modeRow("DigitalRate", kZoomCaption, 265, PageControl::List, kRate, 0, kRateSelect,
-                           CameraSelect::DigitalRate, &CAMERA_MODE_STRUCT::DigitalRate,
-                           &CCameraSteps::UploadCameraDigitalRate, &CCameraSteps::DownloadCameraDigitalRate);
-    for (int v = 0; v < 5; ++v)
-        rate.choices.push_back({v, 0, camtables::kDigitalRateTexts[v]});
-    AddRow(rate);
-
-    PageRow dis = modeRow("ZoomStabilization", kDisCaption, 2834, PageControl::Pair, kDisOn, kDisOff, kDisSelect,
-                          CameraSelect::ZoomStabilization, &CAMERA_MODE_STRUCT::ZoomStabilization,
-                          &CCameraSteps::UploadCameraZoomStabilization, &CCameraSteps::DownloadCameraZoomStabilization);
-    dis.choices = {{1, kOnTextId}, {0, kOffTextId}};
-    dis.fallback = 0;  // any value but 0 checks "On"
-    AddRow(dis);
+    static const PageRow kRows[] = {
+        {.setting = "DigitalRate", .caption = {kZoomCaption, 265}, .kind = PageControl::List, .control = kRate,
+         .choices = {{0, 0, camtables::kDigitalRateTexts[0]}, {1, 0, camtables::kDigitalRateTexts[1]},
+                     {2, 0, camtables::kDigitalRateTexts[2]}, {3, 0, camtables::kDigitalRateTexts[3]},
+                     {4, 0, camtables::kDigitalRateTexts[4]}},
+         .select = kRateSelect, .at = CAMERA_MODE(DigitalRate)},
+        // Any value but 0 checks "On".
+        {.setting = "ZoomStabilization", .caption = {kDisCaption, 2834}, .kind = PageControl::Pair, .control = kDisOn,
+         .control2 = kDisOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0, .select = kDisSelect,
+         .at = CAMERA_MODE(ZoomStabilization)},
+    };
+    SetRows(kRows);
 }
 
 void CDigitalZoomDlg::ArrangeGroups()
@@ -420,13 +349,13 @@ void CDigitalZoomDlg::ArrangeGroups()
         return;
     // While the image is stabilised the zoom rate stays as it is.
     const bool stabilised = Mode().ZoomStabilization == 1;
-    if (PageRow* rate = RowOf(kRate)) {
-        EnableControl(kRate, !stabilised && rate->state != 0);
-        EnableControl(kRateSelect, !stabilised && rate->state != 0);
+    if (const PageRow* rate = RowOf(kRate)) {
+        EnableControl(kRate, !stabilised && State(*rate) != 0);
+        EnableControl(kRateSelect, !stabilised && State(*rate) != 0);
     }
 }
 
-void CDigitalZoomDlg::AfterChange(PageRow&, int) { UpdateControlLayout(); }
+void CDigitalZoomDlg::AfterChange(const PageRow&, int) { UpdateControlLayout(); }
 
 void CDigitalZoomDlg::WriteReport(ReportContext context)
 {
@@ -447,5 +376,5 @@ void CDigitalZoomDlg::WriteReport(ReportContext context)
     Print(context, "%s", context.settingTabStops.c_str());
 }
 
-REGISTER_PAGE_CLASS(CCameraRuxExposure, 2834);
-REGISTER_PAGE_CLASS(CDigitalZoomDlg, 2812);
+REGISTER_PAGE_CLASS(CCameraRuxExposure);
+REGISTER_PAGE_CLASS(CDigitalZoomDlg);

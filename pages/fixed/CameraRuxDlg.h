@@ -24,17 +24,17 @@ public:
     void WriteReport(ReportContext context) override;
     int PollPeriod() const { return m_nPollPeriod; }
 
-    // The list position of a shutter time in the list of the mode's shutter mode; a time that is
-    // not there is first reset to the shutter mode's default.
+    // The list position of a shutter time in the list of the mode's shutter mode (-1: not there).
     int FindShutterIndex(int shutterTime);
     void ResetShutterValue(int shutterMode);
 
 protected:
     void BindOtherControls() override;
     void ArrangeGroups() override;
-    void AfterChange(PageRow& row, int value) override;
+    void AfterChange(const PageRow& row, int value) override;
     void ReadFromDevice() override;
     void OnOtherTimer(UINT_PTR timerId) override;
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
     UINT ReportTitle() const override { return 137; }
 
 private:
@@ -44,7 +44,9 @@ private:
     void updateGainLayout(int gainMode);
     void showActualValues();
     void readActualValues();
-    PageRow* row(UINT control);
+    // The shutter time lists as shown: default, fixed (with a stored time the list lacks).
+    std::vector<PageChoice> m_shutterChoices[2];
+    std::vector<std::string> m_shutterTexts[2];
 
     int m_nPollPeriod = 1000;
     UINT_PTR m_nPollTimerId = 0;
@@ -60,6 +62,6 @@ public:
 
 protected:
     void ArrangeGroups() override;
-    void AfterChange(PageRow& row, int value) override;
+    void AfterChange(const PageRow& row, int value) override;
     UINT ReportTitle() const override { return 2723; }
 };

@@ -3,81 +3,13 @@
 #include "pages/PageFactory.h"
 
 #include "adapters/DeviceControl.h"
-#include "binding/fixed/CameraSteps.h"
 #include "platform/Profile.h"
 #include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTProgressBar.h"
 
 namespace {
 constexpr int kMinimumPollPeriod = 500;
-
-CCameraVMDDlg& vmd(CFixedCameraPage& p) { return static_cast<CCameraVMDDlg&>(p); }
-
-// The VMD mode row of a page; the reduced pages show it as an On/Off pair (any value but 0 "On").
-PageRow modeRow(UINT caption, UINT control, UINT control2, UINT selectBox)
-{
-    PageRow mode;
-    mode.setting = "VMDMode";
-    mode.captionCtrl = caption;
-    mode.captionText = 531;
-    mode.control = control;
-    mode.selectBox = selectBox;
-    mode.selectIndex = CameraSelect::VMDMode;
-    mode.modeField = &CAMERA_MODE_STRUCT::VMDMode;
-    mode.report = ReportAs::Choice;
-    if (control2) {
-        mode.kind = PageControl::Pair;
-        mode.control2 = control2;
-        mode.choices = {{1, kOnTextId}, {0, kOffTextId}};
-        mode.fallback = 0;
-    } else {
-        mode.kind = PageControl::List;
-        mode.choices = {{0, 532}, {1, 533}, {2, 534}};  // Off, Silent, OSD
-        mode.reportFallback = 0;
-    }
-    mode.upload = [](CFixedCameraPage& p, int v) {
-        static_cast<CCameraPadPage&>(p).CloseCameraMenu();
-        return p.Camera().UploadCameraVMDMode(p.ModeIndex(), v);
-    };
-    mode.download = [](CFixedCameraPage& p, int& v) { return p.Camera().DownloadCameraVMDMode(p.ModeIndex(), v); };
-    return mode;
-}
-
-PageRow sensitivityRow(UINT caption, UINT control)
-{
-    PageRow sensitivity;
-    sensitivity.setting = "VMDAreaSensitivity";
-    sensitivity.captionCtrl = caption;
-    sensitivity.captionText = 539;
-    sensitivity.kind = PageControl::Slider;
-    sensitivity.control = control;
-    sensitivity.minimum = 0;
-    sensitivity.maximum = 127;
-    sensitivity.fieldOf = [](CFixedCameraPage& p) -> std::int32_t* {
-        return p.Settings() ? &p.Mode().VMDSensitivity[vmd(p).AreaIndex()] : nullptr;
-    };
-    sensitivity.upload = [](CFixedCameraPage& p, int v) {
-        static_cast<CCameraPadPage&>(p).CloseCameraMenu();
-        return p.Camera().UploadCameraVMDSensitivity(p.ModeIndex(), vmd(p).AreaIndex(), v);
-    };
-    sensitivity.report = ReportAs::Nothing;
-    return sensitivity;
-}
-
-// The rectangle: shown as text, never written by the page.
-PageRow sizeRow(UINT caption, UINT captionText, UINT selectBox)
-{
-    PageRow size;
-    size.captionCtrl = caption;
-    size.captionText = captionText;
-    size.selectBox = selectBox;
-    size.selectOf = [](CFixedCameraPage& p) -> BYTE* {
-        return p.SelectFlags() ? &p.SelectFlags()[CameraSelect::ModeFlag(p.ModeIndex(), CameraSelect::VMDArea + vmd(p).AreaIndex())]
-                               : nullptr;
-    };
-    size.report = ReportAs::Nothing;
-    return size;
-}
+const std::vector<PageChoice> kOnOff = {{1, kOnTextId}, {0, kOffTextId}};
 } // namespace
 
 int CCameraVMDDlg::PollPeriodFromProfile()
@@ -86,51 +18,71 @@ int CCameraVMDDlg::PollPeriodFromProfile()
     return period < kMinimumPollPeriod ? kMinimumPollPeriod : period;
 }
 
+// The area's rows (state, sensitivity, rectangle) have no descriptor: their field and Select flag
+// follow the area chosen in the list (FieldOf, SelectByteOf, UploadRow).
 CCameraVMDDlg::CCameraVMDDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraVMDDlg(parent, name, resourceId, Variant::Full,
                     {kModeCaption, kMode, 0, kModeSelect, kSizeCaption, kSize, kSizeSelect, kSetupCaption, kMotionCaption,
                      kMotion, kSensitivityCaption, kSensitivity, kReset, {kUp, kDown, kLeft, kRight, kCentre}})
 {
+    static const PageRow kRows[] = {
+        // Off, Silent, OSD.
+        {.setting = "VMDMode", .caption = {kModeCaption, 531}, .kind = PageControl::List, .control = kMode,
+         .choices = {{0, 532}, {1, 533}, {2, 534}}, .reportFallback = 0, .select = kModeSelect,
+         .at = CAMERA_MODE(VMDMode), .report = ReportAs::Choice},
+        // One Select box for the states of all four areas (OnSettingChanged); the report lists them all.
+        {.setting = "VMDAreaState", .caption = {kStateCaption, 536}, .kind = PageControl::Pair, .control = kStateOn,
+         .control2 = kStateOff, .choices = kOnOff, .fallback = 0, .select = kStateSelect, .report = ReportAs::Nothing},
+        {.setting = "VMDAreaSensitivity", .caption = {kSensitivityCaption, 539}, .kind = PageControl::Slider,
+         .control = kSensitivity, .range = {0, 127}, .report = ReportAs::Nothing},
+        // The rectangle: shown as text, never written by the page.
+        {.caption = {kSizeCaption, 541}, .select = kSizeSelect, .report = ReportAs::Nothing},
+    };
+    SetRows(kRows);
 }
 
 CCameraVMDDlg::CCameraVMDDlg(CWnd* parent, const std::string& name, int resourceId, Variant variant,
                              const ReducedIds& ids)
     : CCameraPadPage(parent, name, resourceId, ids.pad), m_variant(variant), m_ids(ids)
 {
-    AddRow(modeRow(ids.modeCaption, ids.modeOn, ids.modeOff, ids.modeSelect));
-
-    if (variant == Variant::Full) {
-        // The area's state: the Select box stands for all four areas (OnSettingChanged).
-        PageRow state;
-        state.setting = "VMDAreaState";
-        state.captionCtrl = kStateCaption;
-        state.captionText = 536;
-        state.kind = PageControl::Pair;
-        state.control = kStateOn;
-        state.control2 = kStateOff;
-        state.choices = {{1, kOnTextId}, {0, kOffTextId}};
-        state.fallback = 0;
-        state.selectBox = kStateSelect;
-        state.fieldOf = [](CFixedCameraPage& p) -> std::int32_t* {
-            return p.Settings() ? &p.Mode().VMDAreaState[vmd(p).AreaIndex()] : nullptr;
-        };
-        state.selectOf = [](CFixedCameraPage& p) -> BYTE* {
-            return p.SelectFlags() ? &p.SelectFlags()[CameraSelect::ModeFlag(p.ModeIndex(), CameraSelect::VMDAreaState + vmd(p).AreaIndex())]
-                                   : nullptr;
-        };
-        state.upload = [](CFixedCameraPage& p, int v) {
-            static_cast<CCameraPadPage&>(p).CloseCameraMenu();
-            return p.Camera().UploadCameraVMDAreaState(p.ModeIndex(), vmd(p).AreaIndex(), v);
-        };
-        state.report = ReportAs::Nothing;  // the report lists all four areas (WriteReportLines)
-        AddRow(state);
-    }
-
-    AddRow(sensitivityRow(ids.sensitivityCaption, ids.sensitivity));
-    if (ids.sizeCaption)
-        AddRow(sizeRow(ids.sizeCaption, variant == Variant::DN ? 2224 : 541, ids.sizeSelect));
     if (variant == Variant::Mid)
         SetModeIndex(Online() ? 0 : 1);
+}
+
+bool CCameraVMDDlg::isState(const PageRow& row) const { return m_variant == Variant::Full && row.control == kStateOn; }
+bool CCameraVMDDlg::isSensitivity(const PageRow& row) const { return row.control && row.control == m_ids.sensitivity; }
+bool CCameraVMDDlg::isSize(const PageRow& row) const { return row.select && row.select == m_ids.sizeSelect; }
+
+std::int32_t* CCameraVMDDlg::FieldOf(const PageRow& row)
+{
+    if (!Settings())
+        return nullptr;
+    if (isState(row))
+        return &Mode().VMDAreaState[m_nArea];
+    if (isSensitivity(row))
+        return &Mode().VMDSensitivity[m_nArea];
+    return CCameraPadPage::FieldOf(row);
+}
+
+BYTE* CCameraVMDDlg::SelectByteOf(const PageRow& row)
+{
+    if (!SelectFlags())
+        return nullptr;
+    if (isState(row))
+        return &SelectFlags()[CameraSelect::ModeFlag(ModeIndex(), CameraSelect::VMDAreaState + m_nArea)];
+    if (isSize(row))
+        return &SelectFlags()[CameraSelect::ModeFlag(ModeIndex(), CameraSelect::VMDArea + m_nArea)];
+    return CCameraPadPage::SelectByteOf(row);
+}
+
+bool CCameraVMDDlg::UploadRow(const PageRow& row, int value)
+{
+    if (isState(row) || isSensitivity(row)) {
+        CloseCameraMenu();
+        return isState(row) ? Camera().UploadCameraVMDAreaState(ModeIndex(), m_nArea, value)
+                            : Camera().UploadCameraVMDSensitivity(ModeIndex(), m_nArea, value);
+    }
+    return CCameraPadPage::UploadRow(row, value);
 }
 
 CCameraMidVMDDlg::CCameraMidVMDDlg(CWnd* parent, const std::string& name, int resourceId)
@@ -138,6 +90,14 @@ CCameraMidVMDDlg::CCameraMidVMDDlg(CWnd* parent, const std::string& name, int re
                     {kModeCaption, kModeOn, kModeOff, kModeSelect, 0, 0, 0, kSetupCaption, kMotionCaption, kMotion,
                      kSensitivityCaption, kSensitivity, kReset, {kUp, kDown, kLeft, kRight, kCentre}})
 {
+    static const PageRow kRows[] = {
+        {.setting = "VMDMode", .caption = {kModeCaption, 531}, .kind = PageControl::Pair, .control = kModeOn,
+         .control2 = kModeOff, .choices = kOnOff, .fallback = 0, .select = kModeSelect, .at = CAMERA_MODE(VMDMode),
+         .report = ReportAs::Choice},
+        {.setting = "VMDAreaSensitivity", .caption = {kSensitivityCaption, 539}, .kind = PageControl::Slider,
+         .control = kSensitivity, .range = {0, 127}, .report = ReportAs::Nothing},
+    };
+    SetRows(kRows);
 }
 
 CCameraDNVantorVMDDlg::CCameraDNVantorVMDDlg(CWnd* parent, const std::string& name, int resourceId)
@@ -146,6 +106,15 @@ CCameraDNVantorVMDDlg::CCameraDNVantorVMDDlg(CWnd* parent, const std::string& na
                      kMotionCaption, kMotion, kSensitivityCaption, kSensitivity, kReset,
                      {kUp, kDown, kLeft, kRight, kCentre}})
 {
+    static const PageRow kRows[] = {
+        {.setting = "VMDMode", .caption = {kModeCaption, 531}, .kind = PageControl::Pair, .control = kModeOn,
+         .control2 = kModeOff, .choices = kOnOff, .fallback = 0, .select = kModeSelect, .at = CAMERA_MODE(VMDMode),
+         .report = ReportAs::Choice},
+        {.setting = "VMDAreaSensitivity", .caption = {kSensitivityCaption, 539}, .kind = PageControl::Slider,
+         .control = kSensitivity, .range = {0, 127}, .report = ReportAs::Nothing},
+        {.caption = {kSizeCaption, 2224}, .select = kSizeSelect, .report = ReportAs::Nothing},
+    };
+    SetRows(kRows);
     // The page's tree is built for one model; its pad drives no other camera. Its menu is left
     // to the next page that drives the camera's menu.
     m_bPadDrivesCamera = Session() && Session()->IsModelKrm0465Alt(Online());
@@ -331,12 +300,6 @@ void CCameraVMDDlg::WriteReportLines(ReportContext& context)
         Print(context, "%d$t%r$n", area + 1, Mode().VMDAreaState[area] != 0 ? int(kOnTextId) : int(kOffTextId));
 }
 
-void CCameraVMDDlg::WriteReportTail(ReportContext& context)
-{
-    CFixedCameraPage::WriteReportTail(context);
-    Print(context, "$k");
-}
-
-REGISTER_PAGE_CLASS(CCameraVMDDlg, 243);
-REGISTER_PAGE_CLASS(CCameraMidVMDDlg, 291);
-REGISTER_PAGE_CLASS(CCameraDNVantorVMDDlg, 443);
+REGISTER_PAGE_CLASS(CCameraVMDDlg);
+REGISTER_PAGE_CLASS(CCameraMidVMDDlg);
+REGISTER_PAGE_CLASS(CCameraDNVantorVMDDlg);

@@ -59,12 +59,18 @@ protected:
     void ReadFromDevice() override;
     UINT ReportTitle() const override { return 141; }
     void WriteReportLines(ReportContext& context) override;
-    void WriteReportTail(ReportContext& context) override;
+    bool ReportClosesColumns() const override { return true; }
+    std::int32_t* FieldOf(const PageRow& row) override;
+    BYTE* SelectByteOf(const PageRow& row) override;
+    bool UploadRow(const PageRow& row, int value) override;
     void moveAreaGroup();
 
     Variant m_variant = Variant::Full;
 
 private:
+    bool isState(const PageRow& row) const;
+    bool isSensitivity(const PageRow& row) const;
+    bool isSize(const PageRow& row) const;
     ReducedIds m_ids;
     int m_nArea = 0;
     int m_nPollPeriod = 1000;

@@ -12,6 +12,7 @@ namespace {
 class CTestPage : public CDialog, public CVimco_ZRV_Page
 {
 public:
+    static constexpr int kTemplate = 4242;
     CTestPage(CWnd* parent, const std::string& name, int resourceId)
         : CDialog(UINT(resourceId), parent), CVimco_ZRV_Page(this, name, resourceId), parentSeen(parent)
     {
@@ -22,7 +23,7 @@ public:
 } // namespace
 
 // A registration from a file nothing refers to: the whole library is linked, so it ran.
-REGISTER_PAGE_CLASS(CTestPage, 4242);
+REGISTER_PAGE_CLASS(CTestPage);
 
 TEST(PageFactory, RegisteredClassIsMadeOnItsOwnTemplateOthersAsThePlaceholder)
 {

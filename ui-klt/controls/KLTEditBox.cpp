@@ -3,6 +3,7 @@
 #include "platform/DeviceText.h"
 #include "ui-klt/core/KLTUtil.h"
 
+#include <QKeyEvent>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QToolTip>
@@ -84,6 +85,17 @@ CKLTEditBox::~CKLTEditBox()
 {
     QObject::disconnect(this, nullptr, nullptr, nullptr);
     DestroyWidgetWindow();
+}
+
+void CKLTEditBox::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !hasAcceptableInput()) {
+        const QString t = text();
+        CKLTControl::SetText(t.toUtf8().constData());
+        Notify(WM_KLT_EDIT_RETURN, t);
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 LRESULT CKLTEditBox::Notify(UINT message, const QString& text)
@@ -196,6 +208,18 @@ void CKLTEditBox::SetNumeric(BOOL numeric)
         UseValidator(nullptr);
     }
     Refresh();
+}
+
+void CKLTEditBox::SetNumericRange(int minimum, int maximum)
+{
+    m_numberValidator.setRange(minimum, maximum, 0);
+}
+
+BOOL CKLTEditBox::TakeTextChanged()
+{
+    const BOOL changed = m_bTextChanged;
+    m_bTextChanged = FALSE;
+    return changed;
 }
 
 void CKLTEditBox::SetDigitsOnly(BOOL digits)

@@ -58,6 +58,12 @@ public:
     int GetAlignment() const { return m_alignment; }
     void SetNumeric(BOOL numeric);
     BOOL GetNumeric() const { return m_bNumeric; }
+    // The range of a numeric box: a negative minimum lets the minus sign in. A typed value outside
+    // the range stays in the box until the entry is finished, where its owner refuses it.
+    void SetNumericRange(int minimum, int maximum);
+    // Whether the user changed the text since the entry was last finished; the change then counts
+    // as finished (a later focus change does not report it again).
+    BOOL TakeTextChanged();
     void SetDigitsOnly(BOOL digits);
     BOOL GetDigitsOnly() const { return m_bDigitsOnly; }
     void SetValidationPattern(const CString& pattern);
@@ -69,6 +75,11 @@ public:
     BOOL GetCodePageCheck() const { return m_codePage.check ? TRUE : FALSE; }
     // What the box last said about a refused character; empty when it refused none.
     CString GetRefusalText() const { return m_refusal; }
+
+protected:
+    // Return on a text the validator holds for unfinished (a number outside the range) still ends
+    // the entry: the owner decides (Qt reports Return only for acceptable input).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     LRESULT Notify(UINT message, const QString& text);

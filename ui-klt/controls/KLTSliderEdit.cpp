@@ -1,5 +1,6 @@
 #include "ui-klt/controls/KLTSliderEdit.h"
 
+
 #include "ui-klt/core/KLTUtil.h"
 
 #include <cstdlib>
@@ -123,6 +124,8 @@ BOOL CKLTSliderEdit::SetRange(int min, int max)
 {
     if (!m_slider.SetRange(min, max))
         return FALSE;
+    // A negative minimum lets the minus sign into the box.
+    m_edit.SetNumericRange(min, max);
     ShowValue(GetPos());
     return TRUE;
 }
@@ -339,10 +342,14 @@ void CKLTSliderEdit::OnTyped()
     }
     if (value == current)
         return;
-    if (m_slider.SetPos(value))
-        NotifyValue(value);
-    else
+    if (m_slider.SetPos(value)) {
+        if (m_bTypingOnce)
+            Send(WM_KLTSLIDEREDIT_TRACKING, value);  // the entry is not finished yet
+        else
+            NotifyValue(value);
+    } else {
         m_slider.SetPos(current);
+    }
 }
 
 void CKLTSliderEdit::OnEntryFinished()
@@ -351,6 +358,28 @@ void CKLTSliderEdit::OnEntryFinished()
         return;
     const int value = ReadEditValue();
     const int current = GetPos();
+    if (m_bTypingOnce) {
+        if (m_bEntryStart)
+            return;  // nothing typed since the entry last ended
+        m_bEntryStart = TRUE;
+        if (value < m_slider.GetRangeMin() || value > m_slider.GetRangeMax()) {
+            // Refused: back to where the entry started, with the range the value must keep to.
+            m_refusal.Format("%d ... %d", m_slider.GetRangeMin(), m_slider.GetRangeMax());
+            m_slider.SetPos(m_nValueAtEntryStart);
+            ShowValue(m_nValueAtEntryStart);
+            m_edit.SetToolTip(m_refusal.c_str());
+            Send(WM_KLTSLIDEREDIT_REFUSED, value);
+            return;
+        }
+        m_refusal.Empty();
+        if (value == m_nValueAtEntryStart)
+            return;
+        m_slider.SetPos(value);
+        m_bFromEdit = TRUE;
+        NotifyValue(value);
+        m_bFromEdit = FALSE;
+        return;
+    }
     m_bEntryStart = TRUE;
     if (value == m_nValueAtEntryStart)
         return;
@@ -373,6 +402,11 @@ BOOL CKLTSliderEdit::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     case WM_KLTSLIDER_TRACKING: OnSliderMoved(int(lParam)); break;
     case WM_KLT_EDIT_CHANGED: OnTyped(); break;
     case WM_KLT_EDIT_DONE: OnEntryFinished(); break;
+    case WM_KLT_EDIT_RETURN:
+        // Return ends an entry that is reported once (a focus change reports the others).
+        if (m_bTypingOnce)
+            OnEntryFinished();
+        break;
     case WM_SIZE:
         r = DefWindowProc(message, wParam, lParam);
         if (IsWindowThere())

@@ -5,7 +5,8 @@
 //   WM_USER+120  the value changed through the slider (click, key, thumb release) or by typing,
 //   WM_USER+121  the value changed while the thumb is dragged,
 //   WM_USER+123  after every WM_USER+120 and WM_USER+121,
-//   WM_USER+122  a typed entry ended (the box lost the focus) with a value other than at its start.
+//   WM_USER+122  a typed entry ended (the box lost the focus) with a value other than at its start,
+//   WM_USER+124  a typed entry was refused (SetReportTypingOnce: outside the range).
 // Values set by the program send nothing. Typed values outside the range are refused: the slider
 // keeps the last accepted value and the box shows it again when the entry ends. The two child
 // windows appear at the control's first size. Application thread only.
@@ -20,6 +21,8 @@ constexpr UINT WM_KLTSLIDEREDIT_CHANGED = WM_USER + 120;
 constexpr UINT WM_KLTSLIDEREDIT_TRACKING = WM_USER + 121;
 constexpr UINT WM_KLTSLIDEREDIT_ENTERED = WM_USER + 122;
 constexpr UINT WM_KLTSLIDEREDIT_AFTER = WM_USER + 123;
+// A typed entry was refused (outside the range; lParam the typed value): the owner shows the range.
+constexpr UINT WM_KLTSLIDEREDIT_REFUSED = WM_USER + 124;
 
 class CKLTSliderEdit : public CButton, public CKLTControl
 {
@@ -96,6 +99,14 @@ public:
     CKLTSlider& Slider() { return m_slider; }
     CKLTEditBox& EditBox() { return m_edit; }
 
+    // Typed values reported once, when the entry ends (Return, focus change): typing moves the
+    // slider as a drag does (WM_USER+121) and the end of the entry sends WM_USER+122 only. A typed
+    // value outside the range is refused when the entry ends: the box and the slider go back to
+    // the value at the entry's start and the range is shown (RefusalText).
+    void SetReportTypingOnce(BOOL once) { m_bTypingOnce = once; }
+    // The text shown for the last refused entry ("-15 ... 15"); empty when none was refused.
+    const CString& RefusalText() const { return m_refusal; }
+
     using CKLTControl::MoveWindow;
     using CKLTControl::GetClientRect;
     using CKLTControl::GetWindowRect;
@@ -127,6 +138,8 @@ private:
     BOOL m_bEditCreated = FALSE;
     BOOL m_bFromEdit = FALSE;
     BOOL m_bEntryStart = TRUE;
+    BOOL m_bTypingOnce = FALSE;
+    CString m_refusal;
     int m_nValueAtEntryStart = 0;
     std::vector<CString> m_values;
     int m_nEditBoxWidth = 70;

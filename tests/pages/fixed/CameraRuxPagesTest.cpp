@@ -64,13 +64,18 @@ TEST_F(RuxOffline, FixedToFlickerlessResetsATimeTheListLacksAndCountsAsAChange)
     EXPECT_EQ(ListCount(page, Page::kDefault), 2);
     EXPECT_FALSE(IsEnabled(page, Page::kSens));
 
-    // Showing a mode whose time the list lacks resets it, and the configuration is changed.
+    // Showing a mode whose time the list lacks shows it as stored and changes nothing; the user's
+    // next shutter mode brings the mode's default with it.
     CAMERA_MODE_STRUCT& m2 = image.CameraBlock(false).Mode[2];
     m2.Shutter = 1;
     m2.DefaultShutter = 333;
     session.m_bOfflineModified = false;
     Page page2(nullptr, "Mode 2 (Exposure)");
     ASSERT_TRUE(Show(page2, Page::kTemplate, host));
+    EXPECT_EQ(m2.DefaultShutter, 333);
+    EXPECT_EQ(ListText(page2, Page::kDefault), "1/333");
+    EXPECT_FALSE(session.m_bOfflineModified);
+    ChooseListItem(page2, Page::kShutter, 1);  // AES again: the list lacks the time
     EXPECT_EQ(m2.DefaultShutter, 100) << "AES on mode 2, PAL";
     EXPECT_EQ(ListText(page2, Page::kDefault), "1/100");
     EXPECT_TRUE(session.m_bOfflineModified);

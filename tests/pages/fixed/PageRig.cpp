@@ -1,5 +1,7 @@
 #include "tests/pages/fixed/PageRig.h"
 
+#include "pages/engine/SettingsPage.h"
+
 #include "platform/res/DialogTemplate.h"
 #include "platform/res/Resources.h"
 #include "platform/win/Window.h"
@@ -156,8 +158,14 @@ bool programStrings(UINT id, CString& out) { return LoadStringInto(out, id) != F
 bool rigThenProgramStrings(UINT id, CString& out) { return rig::lookupString(id, out) || programStrings(id, out); }
 } // namespace
 
+namespace {
+// A page that binds a control its template lacks is a fault the tests must see.
+void failOnMissingControl(const char* pageClass, UINT id) { ADD_FAILURE() << pageClass << " binds missing control " << id; }
+} // namespace
+
 void OfflineRig::SetUp()
 {
+    SetMissingControlHandler(failOnMissingControl);
     SetStringTableLookup(&programStrings);
     SetPageSession(&session);
     UseModelRows("");
@@ -203,6 +211,7 @@ CREATE TABLE TCam (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, Maximum
 void OnlineRig::SetUp()
 {
     rig::SerialCameraRig::SetUp();
+    SetMissingControlHandler(failOnMissingControl);
     SetStringTableLookup(&rigThenProgramStrings);
     SetPageSession(&session);
 }

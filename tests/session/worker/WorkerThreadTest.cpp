@@ -15,7 +15,11 @@ protected:
     void SetUp() override
     {
         SerialCameraRig::SetUp();
-        app.OnThreadMessage(WM_APP_WORKER, [this](WPARAM op, LPARAM result) { results.emplace_back(int(op), int(result)); });
+        // The session's own handler runs too: the worker reads as busy until it has handled the result.
+        app.OnThreadMessage(WM_APP_WORKER, [this](WPARAM op, LPARAM result) {
+            results.emplace_back(int(op), int(result));
+            session.OnWorkerResult(int(op), int(result));
+        });
         worker = new CWorkerThread(&session, &image);
         worker->m_bAutoDelete = FALSE;
         ASSERT_TRUE(worker->CreateThread());

@@ -1,0 +1,47 @@
+// What differs between the device families' page patterns, in one object per family: where a
+// setting's field and Select flag are found in the image, how a value goes to the device and comes
+// back, how a page re-reads the device, and what a page does with a value the device refuses.
+// The engine (SettingsPage.h) does the rest the same way for every family. A policy holds no
+// state: one object serves every page of its family.
+#pragma once
+
+#include "pages/engine/PageRow.h"
+
+#include <cstdint>
+#include <string>
+
+class CSettingsPage;
+
+// How an online change goes to the device.
+enum class WriteRule
+{
+    // Write first; when the device refuses, keep the stored value and re-read the page
+    // (fixed cameras, camera platforms, Calyx).
+    WriteThenStore,
+    // Store, then write; the stored value stays whatever the device answers (Tarn).
+    StoreThenWrite,
+    // Store, then write; when the device refuses, the previous value comes back (dome).
+    StoreThenWriteRestoring,
+};
+
+class CPagePolicy
+{
+public:
+    virtual ~CPagePolicy() = default;
+
+    // The page's index from its name: the camera mode, the alarm input, or 0.
+    virtual int IndexOfName(const std::string& name) const { (void)name; return 0; }
+    // The setting's field in the page's view of the image; nullptr for none.
+    virtual std::int32_t* Field(CSettingsPage& page, const PageSetting& setting) const = 0;
+    // The setting's Select flag; nullptr for none.
+    virtual BYTE* SelectFlag(CSettingsPage& page, const PageSetting& setting) const = 0;
+    // The device steps (online only). A setting without a step returns true and sends nothing.
+    virtual bool Upload(CSettingsPage& page, const PageSetting& setting, int value) const = 0;
+    virtual bool Download(CSettingsPage& page, const PageSetting& setting, int& value) const = 0;
+    virtual WriteRule Rule() const = 0;
+    // Whether an online page re-reads its settings from the device when it is shown.
+    virtual bool RereadsOnShow() const = 0;
+    // Around the reads of a re-read (quiet steps, the camera's mode selector).
+    virtual void BeginReread(CSettingsPage& page) const;
+    virtual void EndReread(CSettingsPage& page) const;
+};

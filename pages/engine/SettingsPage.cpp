@@ -1,0 +1,868 @@
+#include "pages/engine/SettingsPage.h"
+
+#include "device-link/MessageDialogRequest.h"
+#include "pages-zrv/report/ReportMarkup.h"
+#include "pages-zrv/richview/KLTRichView.h"
+#include "pages/PageServices.h"
+#include "platform/res/Resources.h"
+#include "platform/win/Window.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+#include "ui-klt/controls/KLTBitmapButton.h"
+#include "ui-klt/controls/KLTComboBox.h"
+#include "ui-klt/controls/KLTEditBox.h"
+#include "ui-klt/controls/KLTSliderEdit.h"
+
+#include <cassert>
+#include <cstdarg>
+#include <cstdio>
+#include <typeinfo>
+
+namespace {
+constexpr UINT WM_PAGE_SLIDER = WM_USER + 30;    // a plain slider's position
+constexpr UINT WM_PAGE_ANSWER = WM_USER + 1003;  // a message dialog's answer (tag, button)
+constexpr int kYesNoButtons = 4;
+
+void defaultMissingControl(const char* pageClass, UINT controlId)
+{
+    std::fprintf(stderr, "settings page %s: no control %u in its template\n", pageClass, controlId);
+    assert(!"a page binds a control its template does not have");
+}
+MissingControlHandler g_missingControl = defaultMissingControl;
+} // namespace
+
+void SetMissingControlHandler(MissingControlHandler handler)
+{
+    g_missingControl = handler ? handler : defaultMissingControl;
+}
+
+void CPagePolicy::BeginReread(CSettingsPage& page) const
+{
+    if (page.Session())
+        page.Image().m_bQuiet = 1;  // reads of a re-read report nothing
+}
+
+void CPagePolicy::EndReread(CSettingsPage& page) const
+{
+    if (page.Session())
+        page.Image().m_bQuiet = 0;
+}
+
+CSettingsPage::CSettingsPage(CWnd* parent, const std::string& name, int resourceId, const CPagePolicy& policy)
+    : CDialog(UINT(resourceId), parent), CVimco_ZRV_Page(this, name, resourceId), m_policy(policy)
+{
+    m_pSession = PageSessionFor(parent);
+    if (m_pSession) {
+        // The view is fixed for the page object's life: the navigator builds new pages whenever it
+        // is shown again.
+        m_bOnline = m_pSession->m_bCurrentView;
+        CConfigImage& image = m_pSession->Image();
+        m_pArea = &image.SettingsArea(m_bOnline);
+        m_pSelect = image.SelectFlags(m_bOnline);
+        m_nDeviceType = m_bOnline ? m_pSession->GetOnlineDeviceType() : m_pSession->GetOfflineDeviceType();
+    }
+    m_nIndex = m_policy.IndexOfName(name);
+}
+
+CSettingsPage::~CSettingsPage()
+{
+    if (m_hWnd && ::IsWindow(m_hWnd))
+        DestroyWindow();
+    m_wrappers.clear();
+}
+
+CConfigImage& CSettingsPage::Image() const { return m_pSession->Image(); }
+
+const PageRow* CSettingsPage::RowOf(UINT controlId) const
+{
+    for (const PageRow& row : m_rows)
+        if (controlId && (row.control == controlId || row.control2 == controlId))
+            return &row;
+    return nullptr;
+}
+
+const PageRow* CSettingsPage::RowOfSetting(const char* setting) const
+{
+    for (const PageRow& row : m_rows)
+        if (row.setting && setting && std::string(row.setting) == setting)
+            return &row;
+    return nullptr;
+}
+
+size_t CSettingsPage::indexOf(const PageRow& row) const { return size_t(&row - m_rows.data()); }
+
+bool CSettingsPage::Found(const PageRow& row) const
+{
+    const size_t i = indexOf(row);
+    return i < m_lookups.size() && m_lookups[i].found;
+}
+
+LONG CSettingsPage::State(const PageRow& row) const
+{
+    const size_t i = indexOf(row);
+    return i < m_lookups.size() ? m_lookups[i].state : 1;
+}
+
+// ---- Wrappers --------------------------------------------------------------------------------
+
+template <class W> W* CSettingsPage::bindWrapper(UINT id)
+{
+    auto wrapper = std::make_unique<W>();
+    W* raw = wrapper.get();
+    if (!raw->Attach(id, this)) {
+        // A wrong id is a fault of the page, not of the user: say so where it can be seen.
+        g_missingControl(typeid(*this).name(), id);
+        return nullptr;
+    }
+    m_wrappers.push_back({id, std::move(wrapper)});
+    return raw;
+}
+
+CWrapperBase* CSettingsPage::Wrapper(UINT id)
+{
+    for (Bound& b : m_wrappers)
+        if (b.id == id)
+            return b.wrapper.get();
+    return nullptr;
+}
+CComboWrapper* CSettingsPage::List(UINT id) { return dynamic_cast<CComboWrapper*>(Wrapper(id)); }
+CSliderEditWrapper* CSettingsPage::Slider(UINT id) { return dynamic_cast<CSliderEditWrapper*>(Wrapper(id)); }
+CRadioButtonWrapper* CSettingsPage::Button(UINT id) { return dynamic_cast<CRadioButtonWrapper*>(Wrapper(id)); }
+CCheckboxWrapper* CSettingsPage::SelectBox(UINT id) { return dynamic_cast<CCheckboxWrapper*>(Wrapper(id)); }
+CLineWrapper* CSettingsPage::Caption(UINT id) { return dynamic_cast<CLineWrapper*>(Wrapper(id)); }
+CEditWrapper* CSettingsPage::Edit(UINT id) { return dynamic_cast<CEditWrapper*>(Wrapper(id)); }
+
+CLineWrapper& CSettingsPage::AddCaption(UINT id, UINT textId)
+{
+    static CLineWrapper none;
+    CLineWrapper* w = bindWrapper<CLineWrapper>(id);
+    if (!w)
+        return none;
+    w->SetText(textId);
+    return *w;
+}
+
+CButtonWrapper& CSettingsPage::AddPushButton(UINT id, UINT textId)
+{
+    static CButtonWrapper none;
+    CButtonWrapper* w = bindWrapper<CButtonWrapper>(id);
+    if (!w)
+        return none;
+    w->SetText(textId);
+    return *w;
+}
+
+CNonRectangularButton& CSettingsPage::AddPictureButton(UINT id, UINT pictureUp, UINT pictureDown)
+{
+    static CNonRectangularButton none;
+    CNonRectangularButton* w = bindWrapper<CNonRectangularButton>(id);
+    if (!w)
+        return none;
+    w->SetPictures(pictureUp, pictureDown);
+    if (w->Ctrl())
+        w->Ctrl()->SetPictureDisabled(int(pictureUp));
+    return *w;
+}
+
+CEditWrapper& CSettingsPage::AddEdit(UINT id)
+{
+    static CEditWrapper none;
+    CEditWrapper* w = bindWrapper<CEditWrapper>(id);
+    return w ? *w : none;
+}
+
+CComboWrapper& CSettingsPage::AddList(UINT id, const std::vector<UINT>& textIds)
+{
+    static CComboWrapper none;
+    CComboWrapper* w = bindWrapper<CComboWrapper>(id);
+    if (!w)
+        return none;
+    for (UINT text : textIds)
+        w->AddStringId(text);
+    return *w;
+}
+
+CSliderEditWrapper& CSettingsPage::AddSlider(UINT id, int minimum, int maximum)
+{
+    static CSliderEditWrapper none;
+    CSliderEditWrapper* w = bindWrapper<CSliderEditWrapper>(id);
+    if (!w)
+        return none;
+    w->SetRange(minimum, maximum);
+    if (w->Ctrl())
+        w->Ctrl()->SetReportTypingOnce(TRUE);
+    return *w;
+}
+
+CRadioButtonWrapper& CSettingsPage::AddOnOff(UINT id, UINT textId)
+{
+    static CRadioButtonWrapper none;
+    CRadioButtonWrapper* w = bindWrapper<CRadioButtonWrapper>(id);
+    if (!w)
+        return none;
+    if (w->Ctrl())
+        w->Ctrl()->SetBackColor(kPageDialogColour);
+    w->SetText(textId);
+    return *w;
+}
+
+CCheckboxWrapper& CSettingsPage::AddCheckbox(UINT id)
+{
+    static CCheckboxWrapper none;
+    CCheckboxWrapper* w = bindWrapper<CCheckboxWrapper>(id);
+    return w ? *w : none;
+}
+
+CProgressBarWrapper& CSettingsPage::AddLevelBar(UINT id)
+{
+    static CProgressBarWrapper none;
+    CProgressBarWrapper* w = bindWrapper<CProgressBarWrapper>(id);
+    return w ? *w : none;
+}
+
+void CSettingsPage::bindRow(const PageRow& row)
+{
+    if (row.caption.control) {
+        if (CLineWrapper* w = bindWrapper<CLineWrapper>(row.caption.control))
+            w->SetText(CaptionTextOf(row));
+    }
+    const std::vector<PageChoice>& choices = ChoicesOf(row);
+    switch (row.kind) {
+    case PageControl::Slider:
+        if (CSliderEditWrapper* w = bindWrapper<CSliderEditWrapper>(row.control)) {
+            w->SetRange(row.range.minimum, row.range.maximum);
+            if (w->Ctrl())
+                w->Ctrl()->SetReportTypingOnce(TRUE);
+        }
+        break;
+    case PageControl::List:
+        if (CComboWrapper* w = bindWrapper<CComboWrapper>(row.control)) {
+            for (const PageChoice& c : choices) {
+                if (c.textId)
+                    w->AddStringId(c.textId);
+                else
+                    w->AddString(c.text ? c.text : "");
+            }
+        }
+        break;
+    case PageControl::Pair:
+        for (int i = 0; i < 2; ++i) {
+            const UINT id = i == 0 ? row.control : row.control2;
+            CRadioButtonWrapper* w = bindWrapper<CRadioButtonWrapper>(id);
+            if (!w)
+                continue;
+            if (w->Ctrl())
+                w->Ctrl()->SetBackColor(kPageDialogColour);
+            const UINT text = i < int(choices.size()) && choices[size_t(i)].textId ? choices[size_t(i)].textId
+                                                                                  : (i == 0 ? kOnTextId : kOffTextId);
+            w->SetText(text);
+        }
+        break;
+    case PageControl::None: break;
+    }
+    if (row.select)
+        bindWrapper<CCheckboxWrapper>(row.select);
+}
+
+void CSettingsPage::lookup(const PageRow& row)
+{
+    ConfigEntry entry;
+    Lookup& l = m_lookups[indexOf(row)];
+    l.found = row.setting && m_pSession && m_pSession->GetConfigEntry(row.setting, entry);
+    l.state = l.found ? entry.State : 1;
+    if (l.found)
+        EnableRow(row, entry.State != 0);
+    // The box shows a tick for a setting that the bulk transfers carry; a setting the model does
+    // not have is never carried.
+    if (CCheckboxWrapper* box = SelectBox(row.select)) {
+        const BYTE* byte = SelectByteOf(row);
+        box->SetCheck(byte && *byte != 0 && l.state != 0);
+    }
+    OnLookup(row);
+}
+
+BOOL CSettingsPage::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_wrappers.clear();  // a new window gets new controls
+    m_busyButtons.clear();
+    m_bBusyDisabled = false;
+    m_bWorkerTimer = false;
+    m_bReloadAfterWorker = false;
+    m_lookups.assign(m_rows.size(), Lookup{});
+    if (m_pSession)
+        m_pSession->FindModel(m_bOnline);
+
+    for (const PageRow& row : m_rows)
+        bindRow(row);
+    if (Wrapper(kSelectCaptionId) == nullptr && ::GetDlgItem(m_hWnd, int(kSelectCaptionId)))
+        AddCaption(kSelectCaptionId, kSelectTextId);
+    BindOtherControls();
+
+    for (const PageRow& row : m_rows)
+        lookup(row);
+
+    if (m_bOnline && m_policy.RereadsOnShow())
+        StartReload();
+    if (!m_busyButtons.empty())
+        watchWorker();
+    UpdateControlLayout();
+    return TRUE;
+}
+
+// ---- Values on screen ---------------------------------------------------------------------------
+
+std::int32_t* CSettingsPage::FieldOf(const PageRow& row)
+{
+    return row.at && m_pSession ? m_policy.Field(*this, *row.at) : nullptr;
+}
+
+BYTE* CSettingsPage::SelectByteOf(const PageRow& row)
+{
+    return row.at && m_pSelect ? m_policy.SelectFlag(*this, *row.at) : nullptr;
+}
+
+int CSettingsPage::ValueOf(const PageRow& row)
+{
+    const std::int32_t* field = FieldOf(row);
+    return field ? *field : 0;
+}
+
+int CSettingsPage::ValueOfControl(UINT control)
+{
+    const PageRow* row = RowOf(control);
+    return row ? ValueOf(*row) : 0;
+}
+
+int CSettingsPage::ChoiceIndex(const PageRow& row, int value) const
+{
+    const std::vector<PageChoice>& choices = ChoicesOf(row);
+    for (size_t i = 0; i < choices.size(); ++i)
+        if (choices[i].value == value)
+            return int(i);
+    return -1;
+}
+
+CString CSettingsPage::ChoiceText(const PageRow& row, int value, bool forReport) const
+{
+    const std::vector<PageChoice>& choices = ChoicesOf(row);
+    int index = ChoiceIndex(row, value);
+    if (index < 0)
+        index = forReport && row.reportFallback >= 0 ? row.reportFallback : row.fallback;
+    if (index < 0 || index >= int(choices.size()))
+        return CString();
+    const PageChoice& c = choices[size_t(index)];
+    return c.textId ? LoadStringById(c.textId) : CString(c.text ? c.text : "");
+}
+
+void CSettingsPage::ShowValue(const PageRow& row)
+{
+    const std::int32_t* field = FieldOf(row);
+    if (!field)
+        return;
+    const int value = *field;
+    switch (row.kind) {
+    case PageControl::Slider:
+        if (CSliderEditWrapper* w = Slider(row.control); w && w->Ctrl())
+            w->Ctrl()->SetPos(row.positionOfValue ? row.positionOfValue(*this, value) : value);
+        break;
+    case PageControl::List: {
+        int index = row.positionOfValue ? row.positionOfValue(*this, value) : ChoiceIndex(row, value);
+        if (index < 0)
+            index = row.fallback;
+        if (CComboWrapper* w = List(row.control); w && w->Ctrl() && index >= 0)
+            w->Ctrl()->SelectByItemData(index);
+        break;
+    }
+    case PageControl::Pair: {
+        int index = ChoiceIndex(row, value);
+        if (index < 0)
+            index = row.fallback;
+        if (CRadioButtonWrapper* w = Button(row.control))
+            w->SetCheck(index == 0);
+        if (CRadioButtonWrapper* w = Button(row.control2))
+            w->SetCheck(index == 1);
+        break;
+    }
+    case PageControl::None: break;
+    }
+}
+
+void CSettingsPage::showSelectColumn()
+{
+    ShowControl(kSelectCaptionId, !m_bOnline);
+    for (const PageRow& row : m_rows)
+        if (row.select)
+            ShowControl(row.select, !m_bOnline && RowApplies(row));
+}
+
+void CSettingsPage::UpdateControlLayout()
+{
+    for (const PageRow& row : m_rows) {
+        if (!RowApplies(row)) {
+            ShowRow(row, false);
+            continue;
+        }
+        ShowValue(row);
+    }
+    showSelectColumn();
+    ArrangeGroups();
+}
+
+// ---- Changes --------------------------------------------------------------------------------------
+
+void CSettingsPage::MarkModified()
+{
+    if (m_pSession)
+        m_pSession->m_bOfflineModified = true;
+}
+
+bool CSettingsPage::DeviceBusy() const { return m_pSession && m_pSession->IsWorkerBusy(); }
+
+bool CSettingsPage::UploadRow(const PageRow& row, int value)
+{
+    return row.at ? m_policy.Upload(*this, *row.at, value) : true;
+}
+
+bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlId)
+{
+    std::int32_t* field = FieldOf(row);
+    const std::vector<PageChoice>& choices = ChoicesOf(row);
+    int value = 0;
+    switch (row.kind) {
+    case PageControl::Slider: {
+        CSliderEditWrapper* w = Slider(row.control);
+        value = w ? w->GetPos() : int(notified);
+        if (row.valueOfPosition)
+            value = row.valueOfPosition(*this, value);
+        break;
+    }
+    case PageControl::List: {
+        const int position = int(notified);
+        if (position < 0 || position >= int(choices.size()))
+            return true;
+        value = choices[size_t(position)].value;
+        break;
+    }
+    case PageControl::Pair: {
+        const size_t index = controlId == row.control ? 0 : 1;
+        if (index >= choices.size())
+            return true;
+        value = choices[index].value;
+        break;
+    }
+    case PageControl::None: return true;
+    }
+
+    bool failed = false;
+    if (!m_bOnline) {
+        if (field)
+            *field = value;
+    } else {
+        const int previous = field ? *field : 0;
+        switch (m_policy.Rule()) {
+        case WriteRule::WriteThenStore:
+            if (!UploadRow(row, value)) {
+                failed = true;
+                value = previous;
+            }
+            if (field)
+                *field = value;
+            break;
+        case WriteRule::StoreThenWrite:
+            if (field)
+                *field = value;
+            UploadRow(row, value);
+            break;
+        case WriteRule::StoreThenWriteRestoring:
+            if (field)
+                *field = value;
+            if (!UploadRow(row, value)) {
+                if (field)
+                    *field = previous;
+                ShowValue(row);
+                return true;  // the page shows the previous value: nothing to re-read
+            }
+            break;
+        }
+    }
+    if (!failed) {
+        if (row.kind == PageControl::Pair)
+            ShowValue(row);
+        AfterChange(row, value);
+    }
+    return !failed;
+}
+
+LRESULT CSettingsPage::OnSettingChanged(UINT controlId, LPARAM value)
+{
+    if (!m_bOnline)
+        MarkModified();
+    if (m_bOnline && DeviceBusy() && controlId) {
+        // The worker owns the line: nothing of the page goes out now. The page shows the image
+        // again and, once the worker is done, the device's values.
+        m_bReloadAfterWorker = true;
+        watchWorker();
+        UpdateControlLayout();
+        return 0;
+    }
+    bool failed = false;
+    if (const PageRow* row = RowOf(controlId)) {
+        failed = !changeRow(*row, value, controlId);
+    } else {
+        bool handled = false;
+        for (const PageRow& r : m_rows) {
+            if (r.select && r.select == controlId) {
+                if (BYTE* byte = SelectByteOf(r)) {
+                    CCheckboxWrapper* box = SelectBox(controlId);
+                    *byte = (box ? box->GetCheck() : value != 0) ? 1 : 0;
+                }
+                handled = true;
+                break;
+            }
+        }
+        if (!handled)
+            OnOtherControl(controlId, value, failed);
+    }
+    if (failed)
+        StartReload();
+    return 0;
+}
+
+// ---- Reload and the worker -----------------------------------------------------------------------
+
+void CSettingsPage::StartReload()
+{
+    if (m_hWnd)
+        m_nReloadTimerId = SetTimer(kPageReloadTimer, 0);
+}
+
+void CSettingsPage::WatchBusy(UINT buttonId) { m_busyButtons.push_back(buttonId); }
+
+void CSettingsPage::watchWorker()
+{
+    if (m_hWnd && !m_bWorkerTimer) {
+        SetTimer(kPageWorkerTimer, kPageWorkerPollMs);
+        m_bWorkerTimer = true;
+    }
+}
+
+void CSettingsPage::onWorkerTimer()
+{
+    if (!m_pSession)
+        return;
+    const bool busy = DeviceBusy();
+    if (busy != m_bBusyDisabled) {
+        m_bBusyDisabled = busy;
+        for (UINT id : m_busyButtons)
+            EnableControl(id, !busy);
+    }
+    if (!busy && m_bReloadAfterWorker) {
+        m_bReloadAfterWorker = false;
+        if (m_bOnline)
+            StartReload();
+        else
+            UpdateControlLayout();
+        if (m_busyButtons.empty() && m_hWnd) {
+            KillTimer(kPageWorkerTimer);
+            m_bWorkerTimer = false;
+        }
+    }
+}
+
+bool CSettingsPage::DownloadRow(const PageRow& row)
+{
+    std::int32_t* field = FieldOf(row);
+    if (!field || !row.at)
+        return true;
+    int value = *field;
+    const bool ok = m_policy.Download(*this, *row.at, value);
+    *field = value;
+    return ok;
+}
+
+void CSettingsPage::ReadFromDevice()
+{
+    for (const PageRow& row : m_rows)
+        if (RowApplies(row))
+            DownloadRow(row);
+}
+
+void CSettingsPage::ReloadTimer(UINT_PTR timerId)
+{
+    if (timerId == kPageWorkerTimer) {
+        onWorkerTimer();
+        OnOtherTimer(timerId);
+        return;
+    }
+    if (timerId != kPageReloadTimer) {
+        OnOtherTimer(timerId);
+        return;
+    }
+    if (m_hWnd)
+        KillTimer(m_nReloadTimerId);
+    if (DeviceBusy()) {
+        // The re-read waits for the worker: its reads would take the worker's replies.
+        m_bReloadAfterWorker = true;
+        watchWorker();
+        return;
+    }
+    if (m_pSession) {
+        m_policy.BeginReread(*this);
+        ReadFromDevice();
+        m_policy.EndReread(*this);
+    }
+    if (m_hWnd)
+        UpdateControlLayout();
+}
+
+// ---- Messages ------------------------------------------------------------------------------------------
+
+void CSettingsPage::finishEntry(HWND focus)
+{
+    // The child of the page that holds the focus: a slider's edit box finishes its number, an edit
+    // box of the page its text; both are written once, as a focus change would.
+    auto childOfPage = [this](HWND h) {
+        while (h && ::GetParent(h) != m_hWnd)
+            h = ::GetParent(h);
+        return h;
+    };
+    HWND child = childOfPage(focus);
+    if (!child)
+        child = childOfPage(::GetFocus());
+    if (!child)
+        return;
+    CWnd* wnd = CWnd::FromHandlePermanent(child);
+    if (dynamic_cast<CKLTSliderEdit*>(wnd)) {
+        ::SendMessage(child, WM_KLT_EDIT_DONE, WPARAM(::GetDlgCtrlID(child)), 0);
+    } else if (auto* edit = dynamic_cast<CKLTEditBox*>(wnd)) {
+        if (edit->TakeTextChanged())
+            OnSettingChanged(UINT(::GetDlgCtrlID(child)), 0);
+    }
+}
+
+BOOL CSettingsPage::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) {
+        // Neither key ends the page (the dialog manager of the page or of its container would take
+        // them for OK and Cancel); Return finishes the entry in hand.
+        if (msg->wParam == VK_RETURN)
+            finishEntry(static_cast<HWND>(msg->hwnd));
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(msg);
+}
+
+BOOL CSettingsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    switch (message) {
+    case WM_KLTBUTTON_CHECK:
+    case WM_KLTBUTTON_CLICK:
+    case WM_PAGE_SLIDER:
+    case WM_KLT_COMBO_SELECT:
+    case WM_KLTSLIDEREDIT_CHANGED:
+    case WM_KLTSLIDEREDIT_ENTERED:
+    case WM_KLT_EDIT_DONE: {
+        // A number or a text goes to the device when its entry is finished, not on every keystroke.
+        const LRESULT r = OnSettingChanged(UINT(wParam), lParam);
+        if (result)
+            *result = r;
+        return TRUE;
+    }
+    case WM_KLTSLIDEREDIT_REFUSED:
+        // A typed number outside the range: the box went back; the status line names the range.
+        if (const PageRow* row = RowOf(UINT(wParam)); row && m_pSession)
+            if (CSliderEditWrapper* w = Slider(row->control); w && w->Ctrl())
+                m_pSession->PostStatusLine(LoadStringById(CaptionTextOf(*row)) + ": " + w->Ctrl()->RefusalText(), false);
+        if (result)
+            *result = 0;
+        return TRUE;
+    case WM_TIMER:
+        ReloadTimer(UINT_PTR(wParam));
+        break;  // then the default processing
+    case WM_PAGE_ANSWER:
+        if (m_bQuestionOpen)
+            EnableMainWindow();
+        OnQuestionAnswer(int(wParam), int(lParam));
+        if (result)
+            *result = 0;
+        return TRUE;
+    case WM_DESTROY:
+        // A page that goes while its question is open (a disconnect switches pages) must not
+        // leave the main dialog disabled.
+        if (m_bQuestionOpen)
+            EnableMainWindow();
+        OnPageDestroyed();
+        break;
+    default: break;
+    }
+    return CDialog::OnWndMsg(message, wParam, lParam, result);
+}
+
+void CSettingsPage::AskQuestion(UINT textId, int tag)
+{
+    CreateMessageDialog(m_hWnd, 0, kYesNoButtons, textId, CString(), tag);
+    if (HWND main = PageMainWindow())
+        ::EnableWindow(main, FALSE);
+    m_bQuestionOpen = true;
+}
+
+void CSettingsPage::EnableMainWindow()
+{
+    m_bQuestionOpen = false;
+    if (HWND main = PageMainWindow()) {
+        ::EnableWindow(main, TRUE);
+        ::BringWindowToTop(main);
+    }
+}
+
+// ---- Controls -----------------------------------------------------------------------------------------
+
+void CSettingsPage::ShowControl(UINT id, bool show)
+{
+    if (!m_hWnd || !id)
+        return;
+    if (HWND h = ::GetDlgItem(m_hWnd, int(id)))
+        ::ShowWindow(h, show ? SW_SHOW : SW_HIDE);
+}
+
+void CSettingsPage::EnableControl(UINT id, bool enable)
+{
+    if (!id)
+        return;
+    if (CWrapperBase* w = Wrapper(id)) {
+        w->Enable(enable);
+        return;
+    }
+    if (m_hWnd)
+        if (HWND h = ::GetDlgItem(m_hWnd, int(id)))
+            ::EnableWindow(h, enable);
+}
+
+void CSettingsPage::ShowRow(const PageRow& row, bool show)
+{
+    ShowControl(row.caption.control, show);
+    ShowControl(row.control, show);
+    ShowControl(row.control2, show);
+    ShowControl(row.select, show && !m_bOnline);
+    for (UINT id : row.extras)
+        ShowControl(id, show);
+}
+
+void CSettingsPage::EnableRow(const PageRow& row, bool enable)
+{
+    EnableControl(row.control, enable);
+    EnableControl(row.control2, enable);
+    EnableControl(row.select, enable);
+    for (UINT id : row.extras)
+        EnableControl(id, enable);
+}
+
+CRect CSettingsPage::ControlRect(UINT id)
+{
+    CRect r;
+    HWND h = m_hWnd ? ::GetDlgItem(m_hWnd, int(id)) : nullptr;
+    if (!h)
+        return r;
+    ::GetWindowRect(h, &r);
+    ScreenToClient(&r);
+    return r;
+}
+
+void CSettingsPage::MoveControl(UINT id, const CRect& rect)
+{
+    if (HWND h = m_hWnd ? ::GetDlgItem(m_hWnd, int(id)) : nullptr)
+        ::MoveWindow(h, rect.left, rect.top, rect.Width(), rect.Height(), TRUE);
+}
+
+// ---- Report ----------------------------------------------------------------------------------------------
+
+void CSettingsPage::Print(ReportContext& context, const char* format, ...)
+{
+    if (!context.view)
+        return;
+    va_list args;
+    va_start(args, format);
+    context.view->View().Formatter().AppendFormatV(format, args);
+    va_end(args);
+}
+
+bool CSettingsPage::LineRule(const char* setting)
+{
+    if (!setting || !m_pSession)
+        return true;
+    ConfigEntry entry;
+    return !m_pSession->GetConfigEntry(setting, entry) || entry.State != 0;
+}
+
+void CSettingsPage::WriteReportHead(ReportContext& context)
+{
+    if (ReportOpensColumns())
+        Print(context, "$K(2)");
+    if (const UINT group = ReportGroup()) {
+        // The page opens a group of the report: its heading first.
+        Print(context, "%s", context.groupTabStops.c_str());
+        if (context.withGroupHeadings)
+            Print(context, "%s%r%s", context.groupHeadingStart.c_str(), int(group), context.groupHeadingEnd.c_str());
+        Print(context, "%s", context.settingTabStops.c_str());
+    }
+    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
+    Print(context, "%s", context.settingTabStops.c_str());
+    Print(context, "%s", context.detailTabStops.c_str());
+}
+
+void CSettingsPage::WriteReportLines(ReportContext& context)
+{
+    for (const PageRow& row : m_rows) {
+        if (row.report == ReportAs::Nothing || !RowApplies(row) || !ReportLineApplies(row))
+            continue;
+        if (!LineRule(row.setting))
+            continue;
+        const std::int32_t* field = FieldOf(row);
+        if (!field)
+            continue;
+        const int value = *field;
+        const int caption = int(row.reportCaption ? row.reportCaption : CaptionTextOf(row));
+        switch (row.report) {
+        case ReportAs::Number: Print(context, "%r$t%d$n", caption, value); break;
+        case ReportAs::Choice: {
+            const std::vector<PageChoice>& choices = ChoicesOf(row);
+            int index = ChoiceIndex(row, value);
+            if (index < 0)
+                index = row.reportFallback >= 0 ? row.reportFallback : row.fallback;
+            if (index >= 0 && index < int(choices.size()) && choices[size_t(index)].textId)
+                Print(context, "%r$t%r$n", caption, int(choices[size_t(index)].textId));
+            else
+                Print(context, "%r$t%s$n", caption, EscapeMarkup(ChoiceText(row, value, true)).c_str());
+            break;
+        }
+        case ReportAs::Custom:
+            if (row.reportTextId) {
+                Print(context, "%r$t%r$n", caption, row.reportTextId(*this, value));
+                break;
+            }
+            Print(context, "%r$t%s$n", caption, EscapeMarkup(row.reportText ? row.reportText(*this, value) : CString()).c_str());
+            break;
+        case ReportAs::Nothing: break;
+        }
+    }
+}
+
+void CSettingsPage::WriteReportTail(ReportContext& context)
+{
+    Print(context, "%s", context.settingTabStops.c_str());
+    if (ReportClosesColumns())
+        Print(context, "$k");
+}
+
+void CSettingsPage::WriteReport(ReportContext context)
+{
+    if (!context.view || !m_pArea)
+        return;
+    const int shown = m_nIndex;
+    m_nIndex = ReportIndex();
+    WriteReportHead(context);
+    WriteReportLines(context);
+    WriteReportTail(context);
+    m_nIndex = shown;  // a page still shown goes on editing its own index
+}

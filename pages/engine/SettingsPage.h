@@ -1,0 +1,239 @@
+// The page engine: the one base of the settings pages of every device family. A page is a dialog
+// template, a static table of rows (PageRow.h) and its family's policy (PagePolicy.h); the engine
+// binds the rows' controls, looks every setting up in the model's configuration table, shows the
+// values, writes a change by the family's write rule, keeps the Select flags, re-reads the page
+// from the device and writes the page's report section. A page hangs what it really does
+// differently on the hooks (groups shown by a value, other controls, other report lines).
+//
+// Written once here for every page:
+// - the busy check: while the worker transfers, no page write or re-read reaches the device; the
+//   change is not made, and the page shows the image again (re-reading it online) once the
+//   worker is done;
+// - the busy buttons: command buttons disabled while the worker transfers (WatchBusy);
+// - the report head, with the group heading of a page that opens a report group;
+// - typed numbers and texts are written once, on the finished entry (Return, focus out);
+// - Return and Escape stay inside the page: they never end it.
+//
+// The page's window exists only while the navigator shows it: every showing starts again from the
+// settings image, and showing a page never changes the image or writes the device.
+// Application thread only.
+#pragma once
+
+#include "pages-zrv/pages/CVimco_ZRV_Page.h"
+#include "pages/engine/PagePolicy.h"
+#include "pages/engine/PageRow.h"
+#include "platform/CString.h"
+#include "platform/win/Dialog.h"
+#include "ui-klt/wrappers/ButtonWrappers.h"
+#include "ui-klt/wrappers/ComboEditWrappers.h"
+#include "ui-klt/wrappers/LabelWrappers.h"
+#include "ui-klt/wrappers/SliderProgressWrappers.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+class CDeviceSession;
+class CConfigImage;
+union CONFIG_SETTINGS_AREA;
+
+// Timers of the pages.
+constexpr UINT_PTR kPageReloadTimer = 10;  // re-reads the page from the device (period 0)
+constexpr UINT_PTR kPageLiveTimer = 1;     // polls live values
+constexpr UINT_PTR kPageWorkerTimer = 0;   // follows the worker's busy flag (100 ms)
+constexpr UINT kPageWorkerPollMs = 100;
+
+// Ids shared by every page.
+constexpr UINT kSelectCaptionId = 1179;
+constexpr UINT kSelectTextId = 879;
+constexpr COLORREF kPageDialogColour = 0x9C6435;
+constexpr UINT kOnTextId = 859;
+constexpr UINT kOffTextId = 860;
+
+// A binder that misses its template control: debug builds and the tests stop on it (the tests set
+// the handler); a release build leaves the control unbound.
+using MissingControlHandler = void (*)(const char* pageClass, UINT controlId);
+void SetMissingControlHandler(MissingControlHandler handler);
+
+class CSettingsPage : public CDialog, public CVimco_ZRV_Page
+{
+public:
+    CSettingsPage(CWnd* parent, const std::string& name, int resourceId, const CPagePolicy& policy);
+    ~CSettingsPage() override;
+
+    // ---- Page state ---------------------------------------------------------------------------
+    CDeviceSession* Session() const { return m_pSession; }
+    bool Online() const { return m_bOnline; }
+    int DeviceType() const { return m_nDeviceType; }
+    // The page's index (camera mode, alarm input), by the policy from the page's name.
+    int Index() const { return m_nIndex; }
+    CONFIG_SETTINGS_AREA* SettingsArea() const { return m_pArea; }
+    BYTE* SelectFlags() const { return m_pSelect; }
+    CConfigImage& Image() const;
+    const CPagePolicy& Policy() const { return m_policy; }
+    std::span<const PageRow> Rows() const { return m_rows; }
+    const PageRow* RowOf(UINT controlId) const;
+    const PageRow* RowOfSetting(const char* setting) const;
+    // The model-table lookup of a row while the window exists: found, and its State (1 when none).
+    bool Found(const PageRow& row) const;
+    LONG State(const PageRow& row) const;
+
+    // ---- Dialog -------------------------------------------------------------------------------
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    // Shows the values and arranges the groups.
+    virtual void UpdateControlLayout();
+    // The one handler of the value notifications; value: the control's own value.
+    virtual LRESULT OnSettingChanged(UINT controlId, LPARAM value);
+    virtual void ReloadTimer(UINT_PTR timerId);
+    void WriteReport(ReportContext context) override;
+
+    // ---- Values ---------------------------------------------------------------------------------
+    // The field of a row in the page's view of the image (nullptr for a row without one).
+    virtual std::int32_t* FieldOf(const PageRow& row);
+    // The Select flag of a row (nullptr for none).
+    virtual BYTE* SelectByteOf(const PageRow& row);
+    // The value a row holds (0 without a field).
+    int ValueOf(const PageRow& row);
+    int ValueOfControl(UINT control);
+    // The choices of a row (a page may give them by the device, as the shutter speeds by standard).
+    virtual const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const { return row.choices; }
+    // The text of a value as the page shows it and the report prints it.
+    CString ChoiceText(const PageRow& row, int value, bool forReport) const;
+    int ChoiceIndex(const PageRow& row, int value) const;
+    // Whether the worker is transferring (no page write or re-read goes to the device then).
+    bool DeviceBusy() const;
+
+protected:
+    // ---- Hooks ----------------------------------------------------------------------------------
+    // After the rows' controls are bound (bind the page's other controls here).
+    virtual void BindOtherControls() {}
+    // The caption text of a row (a page may word it by the device).
+    virtual UINT CaptionTextOf(const PageRow& row) const { return row.caption.text; }
+    // After a row's lookup (remember an optional setting).
+    virtual void OnLookup(const PageRow& row) { (void)row; }
+    // Whether a row belongs to this page for this device (its controls hidden, no Select, no line).
+    virtual bool RowApplies(const PageRow& row) const { (void)row; return true; }
+    // After the values are shown: groups that follow a value. Shows only: changes nothing.
+    virtual void ArrangeGroups() {}
+    // After a change that did not fail.
+    virtual void AfterChange(const PageRow& row, int value) { (void)row; (void)value; }
+    // A notification of a control that is no row's; true when handled.
+    virtual bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) { (void)controlId; (void)value; (void)failed; return false; }
+    // The device write of a row (by default the policy's upload step).
+    virtual bool UploadRow(const PageRow& row, int value);
+    // The reads of the re-read, between the policy's opening and closing steps.
+    virtual void ReadFromDevice();
+    bool DownloadRow(const PageRow& row);
+    // The report: its title, the group it opens (0: none), whether it opens and closes the
+    // two-column layout, and its lines (by default one per row by the line rule).
+    virtual UINT ReportTitle() const = 0;
+    virtual UINT ReportGroup() const { return 0; }
+    virtual bool ReportOpensColumns() const { return true; }
+    virtual bool ReportClosesColumns() const { return false; }
+    virtual void WriteReportHead(ReportContext& context);
+    virtual void WriteReportLines(ReportContext& context);
+    virtual void WriteReportTail(ReportContext& context);
+    // Whether a report line of a row is written under the values the page holds.
+    virtual bool ReportLineApplies(const PageRow& row) { (void)row; return true; }
+    // Other timers than the reload and the worker watch.
+    virtual void OnOtherTimer(UINT_PTR timerId) { (void)timerId; }
+    virtual void OnPageDestroyed() {}
+    // The message dialog answer (WM_USER+1003).
+    virtual void OnQuestionAnswer(int tag, int button) { (void)tag; (void)button; }
+    // The index the report prints (by default the page's own).
+    virtual int ReportIndex() const { return m_nIndex; }
+
+    // ---- Helpers for pages --------------------------------------------------------------------
+    // The page's table of rows (a static array; set in the constructor).
+    void SetRows(std::span<const PageRow> rows) { m_rows = rows; }
+    // Pages that fix their index instead of reading it from their name (in their constructor).
+    void SetIndex(int index) { m_nIndex = index; }
+    // The configuration entry of a setting by the line rule: true when a line is written.
+    bool LineRule(const char* setting);
+    void Print(ReportContext& context, const char* format, ...);
+    // Starts the reload timer (period 0); while the worker transfers, the reload waits for it.
+    void StartReload();
+    // A command button that is disabled while the worker transfers (call in BindOtherControls).
+    void WatchBusy(UINT buttonId);
+    bool BusyDisabled() const { return m_bBusyDisabled; }
+    // Shows, hides, enables and moves a control by id.
+    void ShowControl(UINT id, bool show);
+    void EnableControl(UINT id, bool enable);
+    void ShowRow(const PageRow& row, bool show);
+    void EnableRow(const PageRow& row, bool enable);
+    CRect ControlRect(UINT id);
+    void MoveControl(UINT id, const CRect& rect);
+    // Shows a row's value in its control.
+    void ShowValue(const PageRow& row);
+    // Marks the configuration modified (offline).
+    void MarkModified();
+    // Asks a question (Yes/No) with the main dialog disabled until the answer or the page's end.
+    void AskQuestion(UINT textId, int tag);
+    void EnableMainWindow();
+    // A control wrapper of the page by its control id (nullptr when none).
+    CWrapperBase* Wrapper(UINT id);
+    CComboWrapper* List(UINT id);
+    CSliderEditWrapper* Slider(UINT id);
+    CRadioButtonWrapper* Button(UINT id);
+    CCheckboxWrapper* SelectBox(UINT id);
+    CLineWrapper* Caption(UINT id);
+    CEditWrapper* Edit(UINT id);
+    // Wrappers of controls outside the rows (bind them in BindOtherControls).
+    CLineWrapper& AddCaption(UINT id, UINT textId);
+    CButtonWrapper& AddPushButton(UINT id, UINT textId);
+    // A button drawn by its pictures (released, pressed; the released one also when disabled).
+    CNonRectangularButton& AddPictureButton(UINT id, UINT pictureUp, UINT pictureDown);
+    CEditWrapper& AddEdit(UINT id);
+    CComboWrapper& AddList(UINT id, const std::vector<UINT>& textIds);
+    CSliderEditWrapper& AddSlider(UINT id, int minimum, int maximum);
+    CRadioButtonWrapper& AddOnOff(UINT id, UINT textId);
+    CCheckboxWrapper& AddCheckbox(UINT id);
+    CProgressBarWrapper& AddLevelBar(UINT id);
+
+    bool m_bQuestionOpen = false;
+
+private:
+    void bindRow(const PageRow& row);
+    void lookup(const PageRow& row);
+    void showSelectColumn();
+    bool changeRow(const PageRow& row, LPARAM notified, UINT controlId);
+    void watchWorker();
+    void onWorkerTimer();
+    void finishEntry(HWND focus);
+    size_t indexOf(const PageRow& row) const;
+
+    const CPagePolicy& m_policy;
+    CDeviceSession* m_pSession = nullptr;
+    CONFIG_SETTINGS_AREA* m_pArea = nullptr;
+    BYTE* m_pSelect = nullptr;
+    int m_nDeviceType = 0;
+    int m_nIndex = 0;
+    bool m_bOnline = false;
+    UINT_PTR m_nReloadTimerId = 0;
+    std::span<const PageRow> m_rows;
+    struct Lookup
+    {
+        bool found = false;
+        LONG state = 1;
+    };
+    std::vector<Lookup> m_lookups;
+
+    // The worker watch: buttons disabled while it transfers, and a re-read held back for it.
+    std::vector<UINT> m_busyButtons;
+    bool m_bBusyDisabled = false;
+    bool m_bWorkerTimer = false;
+    bool m_bReloadAfterWorker = false;
+
+    struct Bound
+    {
+        UINT id;
+        std::unique_ptr<CWrapperBase> wrapper;
+    };
+    std::vector<Bound> m_wrappers;
+    template <class W> W* bindWrapper(UINT id);
+};
