@@ -21,6 +21,8 @@
 #include "session/DeviceSession.h"
 #include "session/blocks/TarnSettings.h"
 
+#include <QDir>
+
 #include <cstring>
 
 namespace {
@@ -524,15 +526,25 @@ bool CQVDlg::OnPrint()
     WriteSettingsReport(view, false, true);
     view->Relayout();
     view->SetHeaderCenterText(LoadStringById(2309));
-    view->SetHeaderRightText(m_pSession->GetModelDisplayName(m_pSession->GetOfflineModel(), false));
+    const CString model = m_pSession->GetModelDisplayName(m_pSession->GetOfflineModel(), false);
+    view->SetHeaderRightText(model);
+    // The report shows in the print preview first; its Print goes to the print dialog, which
+    // offers the system's printers and a PDF file in the folder of the last file used.
+    CString pdfName = model;
+    pdfName.Trim();
+    for (char bad : {'/', '\\', ':', '*', '?', '"', '<', '>', '|'})
+        pdfName.Replace(bad, '_');
+    if (pdfName.IsEmpty())
+        pdfName = "Report";
+    view->SetPdfFileName(CString(QDir(ShellFileFolder().ToQString()).filePath(pdfName.ToQString() + QStringLiteral(".pdf"))));
     m_bModalDialogOpen = true;
-    const BOOL printed = view->Print(TRUE);
+    const CChildView::PreviewResult result = view->PrintPreview();
     m_bModalDialogOpen = false;
-    if (!printed) {
+    if (result == CChildView::kPreviewPrintFailed) {
         CreateMessageDialog(m_hWnd, kError, kButtonsOk, 845, CString(), 0);
         return false;
     }
-    return true;
+    return result == CChildView::kPreviewPrinted;
 }
 
 void CQVDlg::OnSelectAll()

@@ -116,6 +116,31 @@ BOOL CSettingsDlg::PreTranslateMessage(MSG* msg)
 
 void CSettingsDlg::OnTreeSelChanged(NMHDR*, LRESULT* result)
 {
-    OnSelectionChanged();
     *result = 0;
+    // A group node has no page of its own: it opens the first page below it, so the page area
+    // never keeps showing the page of another group.
+    if (CTreeCtrl* tree = Tree()) {
+        const HTREEITEM selected = tree->GetSelectedItem();
+        if (selected && tree->GetItemData(selected) == 0) {
+            struct Walk
+            {
+                static HTREEITEM firstPage(CTreeCtrl* t, HTREEITEM item)
+                {
+                    for (; item; item = t->GetNextSiblingItem(item)) {
+                        if (t->GetItemData(item) != 0)
+                            return item;
+                        if (HTREEITEM below = firstPage(t, t->GetChildItem(item)))
+                            return below;
+                    }
+                    return nullptr;
+                }
+            };
+            if (HTREEITEM page = Walk::firstPage(tree, tree->GetChildItem(selected))) {
+                tree->Expand(selected, TVE_EXPAND);
+                tree->SendMessage(TVM_SELECTITEM, TVGN_CARET, LPARAM(page)); // notifies again, with a page
+                return;
+            }
+        }
+    }
+    OnSelectionChanged();
 }

@@ -55,6 +55,8 @@ constexpr Template kMain{456, 367};
 constexpr Template kStartChoice{220, 120};
 constexpr Template kDeviceTemplate{220, 206};
 constexpr Template kLanguage{180, 96};
+// Pages the test walks through in the settings tree (more than a camera of three modes has).
+constexpr int kPagesToWalk = 30;
 
 // The styled frame around a dialog's client area: 4 pixels at the sides and the bottom, the
 // caption bar above.
@@ -365,6 +367,9 @@ protected:
         return true;
     }
 
+    // A window of the toolkit's own (the print preview, the print dialog): drawn, not flat.
+    static bool looksShown(const QImage& image) { return !image.isNull() && !flat(image); }
+
     // A picture a user can read: not one flat colour, and the dialog colour present.
     static bool looksDrawn(const QImage& image)
     {
@@ -486,6 +491,19 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     answer(downloaded, 176);
     EXPECT_TRUE(waitGone("^Information$"));
 
+    // 4c'. Every settings page online, as the camera holds them.
+    clickItem(main, kMain, 8, 123, 62, 34);
+    QThread::msleep(500);
+    {
+        clickItem(main, kMain, 84, 38, 40, 6);
+        for (int step = 0; step < kPagesToWalk; ++step) {
+            QThread::msleep(400);
+            shot(main, QString("19_online_page_%1").arg(step, 2, 10, QLatin1Char('0')).toLatin1().constData());
+            xdo({"key", "Down"});
+        }
+    }
+    clickItem(main, kMain, 8, 19, 62, 34); // back to the overview
+
     // Save: the file dialog takes the path; the configuration is written through a temporary
     // file that ends as the named one.
     auto saveAs = [&](const QString& path) {
@@ -584,6 +602,78 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
             }
         }
         EXPECT_TRUE(isGain) << "the difference at byte " << changed[0].first << " is not a mode's Gain";
+    }
+
+    // 4g'. Every settings page offline, one after the other (the tree's first row, then the
+    // Down key): the Day/Night, Shutter/AGC, Enhance and Synchronization pages among them, each
+    // kept as a picture.
+    auto walkPages = [&](const char* prefix) {
+        clickItem(main, kMain, 84, 38, 40, 6);
+        for (int step = 0; step < kPagesToWalk; ++step) {
+            QThread::msleep(250);
+            shot(main, QString("%1_%2").arg(prefix).arg(step, 2, 10, QLatin1Char('0')).toLatin1().constData());
+            xdo({"key", "Down"});
+        }
+    };
+    walkPages("20_offline_page");
+
+    // 4g''. The status log scrolls by the mouse wheel: a notch down shows other lines, a notch up
+    // the first ones again.
+    {
+        const QRect log = itemRect(main, kMain, 80, 282, 298, 62);
+        const QImage top = waitForPicture(log, [](const QImage& i) { return !flat(i); });
+        xdo({"mousemove", QString::number(log.center().x()), QString::number(log.center().y()), "click", "5"});
+        const QImage down = waitForPicture(log, [&](const QImage& i) { return i != top; }, 5000);
+        down.save(shots + "/21_status_log_wheel_down.png");
+        EXPECT_NE(down, top) << "the wheel did not scroll the status log";
+        xdo({"mousemove", QString::number(log.center().x()), QString::number(log.center().y()), "click", "4"});
+        const QImage up = waitForPicture(log, [&](const QImage& i) { return i == top; }, 5000);
+        EXPECT_EQ(up, top) << "the wheel did not scroll the status log back";
+    }
+
+    // 4g'''. Print with a page shown, on a machine without a printer: the preview shows the
+    // report; Escape closes it. Again, and its Print (Ctrl+P) opens the print dialog with the PDF
+    // file chosen, in the folder of the last file used; the PDF holds the report's text.
+    {
+        clickItem(main, kMain, 420, 122, 30, 26);
+        const XWindow preview = waitForWindow("^Print Preview$", [](const QRect&) { return true; });
+        ASSERT_TRUE(preview.valid()) << "Print showed no preview";
+        QThread::msleep(500);
+        EXPECT_TRUE(looksShown(shot(preview, "22_print_preview")));
+        ASSERT_TRUE(waitFocused(preview));
+        xdo({"key", "Escape"});
+        EXPECT_TRUE(waitGone("^Print Preview$")) << "Escape left the preview open";
+        EXPECT_TRUE(QDir(dir.path() + "/work").entryList({"*.pdf"}, QDir::Files).isEmpty()) << "closing printed";
+
+        clickItem(main, kMain, 420, 122, 30, 26);
+        const XWindow again = waitForWindow("^Print Preview$", [](const QRect&) { return true; });
+        ASSERT_TRUE(again.valid()) << "Print showed no preview the second time";
+        ASSERT_TRUE(waitFocused(again));
+        xdo({"key", "ctrl+p"});
+        const XWindow print = waitForWindow("^Print$", [](const QRect&) { return true; });
+        ASSERT_TRUE(print.valid()) << "the preview's Print opened no print dialog";
+        ASSERT_TRUE(waitFocused(print));
+        QThread::msleep(300);
+        EXPECT_TRUE(looksShown(shot(print, "23_print_dialog")));
+        xdo({"key", "Return"});
+        QStringList pdfs;
+        QElapsedTimer waited;
+        waited.start();
+        while (pdfs.isEmpty() && waited.elapsed() < 15000) {
+            QThread::msleep(200);
+            pdfs = QDir(dir.path() + "/work").entryList({"*.pdf"}, QDir::Files);
+        }
+        ASSERT_EQ(pdfs.size(), 1) << "no PDF file in the folder of the last file used";
+        EXPECT_TRUE(waitGone("^Print$"));
+        const QString pdf = dir.path() + "/work/" + pdfs.front();
+        QString text;
+        for (int attempt = 0; attempt < 50 && !text.contains("Device Information"); ++attempt) {
+            QThread::msleep(200);
+            text = run(tool("pdftotext"), {pdf, "-"});
+        }
+        EXPECT_TRUE(text.contains("Device Information (Offline)")) << text.toStdString();
+        QFile::copy(pdf, shots + "/24_printed_report.pdf");
+        QFile::remove(pdf);
     }
 
     // 4h. Language: the dialog lists the languages; Cancel keeps the profile as it is.
