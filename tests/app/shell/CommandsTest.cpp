@@ -750,3 +750,30 @@ TEST_F(Commands, TheResumeQuestionNamesTheStoredImage)
     EXPECT_EQ(confirm.Question(), CString("Continue to upload firmware using the image file: /images/cam %s.img ?"));
     confirm.DestroyWindow();
 }
+
+TEST(ShellFileFolder, TheFileDialogsStartInTheFolderOfTheLastFileUsed)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("configs");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    RememberShellFile(CString(folder + "/camera.qv"));
+    EXPECT_EQ(ShellFileFolder(), CString(folder));
+    // A relative name says nothing about a folder; the one before stays.
+    RememberShellFile(CString("other.qv"));
+    EXPECT_EQ(ShellFileFolder(), CString(folder));
+    // A file chosen through the dialog moves it.
+    SetShellFileChooser([&](const ShellFileRequest&, CString& path) {
+        path = CString(dir.path() + "/saved.qv");
+        return true;
+    });
+    CString chosen;
+    EXPECT_TRUE(ChooseShellFile(ShellFileRequest{}, nullptr, chosen));
+    SetShellFileChooser({});
+    EXPECT_EQ(ShellFileFolder(), CString(dir.path()));
+    // A folder that is gone: the documents folder or home again.
+    const QString gone = dir.filePath("gone");
+    ASSERT_TRUE(QDir().mkpath(gone));
+    RememberShellFile(CString(gone + "/x.qv"));
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+    EXPECT_NE(ShellFileFolder(), CString(gone));
+}

@@ -146,9 +146,10 @@ void Wheel(QWidget* target, int delta, QPoint at = QPoint(20, 20))
 {
     QWheelEvent event(QPointF(at), QPointF(target->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
-    // From the window system, as the mouse sends it: only such an event goes on to the parents.
+    // From the window system, as the mouse sends it: only such an event goes on to the parents
+    // (sendEvent would mark it the program's own).
     QSpontaneKeyEvent::setSpontaneous(&event);
-    QApplication::sendEvent(target, &event);
+    QApplication::instance()->notify(target, &event);
 }
 } // namespace
 
