@@ -117,30 +117,20 @@ BOOL CSettingsDlg::PreTranslateMessage(MSG* msg)
 void CSettingsDlg::OnTreeSelChanged(NMHDR*, LRESULT* result)
 {
     *result = 0;
-    // A group node has no page of its own: it opens the first page below it, so the page area
-    // never keeps showing the page of another group.
-    if (CTreeCtrl* tree = Tree()) {
-        const HTREEITEM selected = tree->GetSelectedItem();
-        if (selected && tree->GetItemData(selected) == 0) {
-            struct Walk
-            {
-                static HTREEITEM firstPage(CTreeCtrl* t, HTREEITEM item)
-                {
-                    for (; item; item = t->GetNextSiblingItem(item)) {
-                        if (t->GetItemData(item) != 0)
-                            return item;
-                        if (HTREEITEM below = firstPage(t, t->GetChildItem(item)))
-                            return below;
-                    }
-                    return nullptr;
-                }
-            };
-            if (HTREEITEM page = Walk::firstPage(tree, tree->GetChildItem(selected))) {
-                tree->Expand(selected, TVE_EXPAND);
-                tree->SendMessage(TVM_SELECTITEM, TVGN_CARET, LPARAM(page)); // notifies again, with a page
-                return;
-            }
+    CTreeCtrl* tree = Tree();
+    const HTREEITEM selected = tree ? tree->GetSelectedItem() : nullptr;
+    // A group node has no page of its own: the page area goes empty rather than keep showing the
+    // page of another group. Choosing a page shows it again, also the one that was hidden.
+    if (selected && tree->GetItemData(selected) == 0) {
+        if (GetCurrentPage() && !m_pageHidden) {
+            ShowCurrentPage(FALSE, TRUE);
+            m_pageHidden = true;
         }
+        return;
     }
+    const ZRV_AbstractPage* before = GetCurrentPage();
     OnSelectionChanged();
+    if (m_pageHidden && GetCurrentPage() && GetCurrentPage() == before)
+        ShowCurrentPage(TRUE, TRUE);
+    m_pageHidden = false;
 }

@@ -484,28 +484,32 @@ void CChildView::OnPrint(CDC* dc, CPrintInfo* info)
 
 bool CChildView::RenderPages(QPrinter* printer)
 {
-    QPainter painter;
-    if (!printer || !painter.begin(printer))
+    // The same steps as printing, on the preview's printer.
+    HDC handle = CreateBorrowedPrinterDC(printer);
+    if (!handle)
         return false;
-    HDC handle = CreatePainterDC(&painter);
-    {
-        CDC dc;
-        dc.Attach(handle);
-        dc.m_bPrinting = TRUE;
-        m_printedPages.clear();
-        CPrintInfo info;
+    CDC dc;
+    dc.Attach(handle);
+    dc.m_bPrinting = TRUE;
+    m_printedPages.clear();
+    DOCINFO doc;
+    bool good = dc.StartDoc(&doc) > 0;
+    CPrintInfo info;
+    if (good) {
         OnBeginPrinting(&dc, &info);
-        for (UINT page = 1; page <= info.GetMaxPage(); ++page) {
-            if (page > 1 && !printer->newPage())
-                break;
+        for (UINT page = 1; page <= info.GetMaxPage() && good; ++page) {
+            dc.StartPage();
             info.m_nCurPage = page;
             OnPrint(&dc, &info);
+            good = dc.EndPage() > 0;
         }
         OnEndPrinting(&dc, &info);
-        dc.Detach();
     }
+    if (good)
+        dc.EndDoc();
+    dc.Detach();
     ::DeleteDC(handle);
-    return painter.end();
+    return good;
 }
 
 CChildView::PreviewResult CChildView::PrintPreview()
@@ -514,8 +518,9 @@ CChildView::PreviewResult CChildView::PrintPreview()
     printer.setResolution(600);
     printer.setPageSize(QPageSize(QPageSize::A4));
     CWnd* top = GetTopLevelParent();
-    QWidget* owner = top ? GetWindowWidget(top->m_hWnd) : nullptr;
-    QPrintPreviewDialog preview(&printer, owner);
+    // No Qt parent: its keys (Escape closes it) are its own, not the program window's; the modal
+    // run keeps it over that window.
+    QPrintPreviewDialog preview(&printer, nullptr);
     preview.setWindowTitle(QStringLiteral("Print Preview"));
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [this](QPrinter* p) { RenderPages(p); });
     // The preview's Print goes to the program's own print path (the system's printers and a PDF

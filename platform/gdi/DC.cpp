@@ -54,6 +54,7 @@ struct GdiDC
     Kind kind = Painter;
     QPainter* borrowed = nullptr;
     std::unique_ptr<QPrinter> printer;
+    bool printerBorrowed = false; // the printer is someone else's (the print preview's)
     std::unique_ptr<QPainter> printerPainter;
     bool docStarted = false;
     int pageCount = 0;
@@ -345,6 +346,17 @@ HDC CreatePrinterDC(std::unique_ptr<QPrinter> printer)
     return dc;
 }
 
+HDC CreateBorrowedPrinterDC(QPrinter* printer)
+{
+    if (!printer)
+        return nullptr;
+    auto* dc = new GdiDC;
+    dc->kind = GdiDC::Printer;
+    dc->printer.reset(printer);
+    dc->printerBorrowed = true;
+    return dc;
+}
+
 BOOL DeleteDC(HDC dc)
 {
     if (!dc)
@@ -355,9 +367,12 @@ BOOL DeleteDC(HDC dc)
         if (st.bitmap && st.bitmap->selectedInto == dc)
             st.bitmap->selectedInto = nullptr;
     if (dc->printerPainter && dc->printerPainter->isActive()) {
-        dc->printer->abort();
+        if (!dc->printerBorrowed)
+            dc->printer->abort();
         dc->printerPainter->end();
     }
+    if (dc->printerBorrowed)
+        (void)dc->printer.release();
     if (dc->wrapper)
         dc->wrapper->m_hDC = nullptr;
     delete dc;
