@@ -121,16 +121,20 @@ void CSettingsDlg::OnTreeSelChanged(NMHDR*, LRESULT* result)
     const HTREEITEM selected = tree ? tree->GetSelectedItem() : nullptr;
     // A group node has no page of its own: the page area goes empty rather than keep showing the
     // page of another group. Choosing a page shows it again, also the one that was hidden.
+    // The keyboard stays in the tree, so the arrow keys go on through it.
+    const bool treeFocused = tree && ::GetFocus() == tree->m_hWnd;
     if (selected && tree->GetItemData(selected) == 0) {
         if (GetCurrentPage() && !m_pageHidden) {
             ShowCurrentPage(FALSE, TRUE);
             m_pageHidden = true;
         }
-        return;
+    } else {
+        const ZRV_AbstractPage* before = GetCurrentPage();
+        OnSelectionChanged();
+        if (m_pageHidden && GetCurrentPage() && GetCurrentPage() == before)
+            ShowCurrentPage(TRUE, TRUE);
+        m_pageHidden = false;
     }
-    const ZRV_AbstractPage* before = GetCurrentPage();
-    OnSelectionChanged();
-    if (m_pageHidden && GetCurrentPage() && GetCurrentPage() == before)
-        ShowCurrentPage(TRUE, TRUE);
-    m_pageHidden = false;
+    if (treeFocused && ::GetFocus() != tree->m_hWnd)
+        tree->SetFocus();
 }

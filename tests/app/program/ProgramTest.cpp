@@ -593,7 +593,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
 
     // 4g'. Every settings page offline, one after the other (the tree's first row, then the
     // Down key), each kept as a picture.
-    clickItem(main, kMain, 84, 38, 40, 6);
+    clickItem(main, kMain, 84, 47, 40, 6); // the first page below the first group
     for (int step = 0; step < 8; ++step) {
         QThread::msleep(300);
         shot(main, QString("18_offline_page_%1").arg(step, 2, 10, QLatin1Char('0')).toLatin1().constData());
@@ -758,7 +758,7 @@ TEST_F(ProgramEndToEnd, APlatformCameraShowsEveryPageWholeScrollsItsLogAndPrints
 
     // Every settings page, online and offline: the tree's first row, then the Down key.
     auto walkPages = [&](const char* prefix) {
-        clickItem(main, kMain, 84, 38, 40, 6);
+        clickItem(main, kMain, 84, 47, 40, 6); // the first page below the first group
         for (int step = 0; step < kPagesToWalk; ++step) {
             QThread::msleep(300);
             shot(main, QString("%1_%2").arg(prefix).arg(step, 2, 10, QLatin1Char('0')).toLatin1().constData());
