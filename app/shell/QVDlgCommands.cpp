@@ -10,6 +10,7 @@
 #include "app/ZentaQVApp.h"
 #include "app/shell/LanguageDlg.h"
 #include "app/shell/ServicePackDialogs.h"
+#include "app/shell/SettingsDlg.h"
 #include "app/shell/VCADataDumpDlg.h"
 #include "app/shell/ShellFileDialogs.h"
 #include "app/shell/StartChoiceDlg.h"
@@ -513,7 +514,9 @@ void CQVDlg::WriteSettingsReport(CKLTRichViewWnd* view, bool spacing, bool withG
     context.pageHeadingEnd = "$al$u$n";
     context.detailTabStops = "$T(85, 700, 710)";
     // The settings navigator (page 2) passes the context to every page of its tree.
-    if (auto* settings = dynamic_cast<CVimco_ZRV_Page*>(GetPage(2)))
+    if (auto* navigator = dynamic_cast<CSettingsDlg*>(GetPage(2)))
+        navigator->AppendReports(context);
+    else if (auto* settings = dynamic_cast<CVimco_ZRV_Page*>(GetPage(2)))
         settings->WriteReport(context);
 }
 

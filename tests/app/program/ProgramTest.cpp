@@ -645,7 +645,8 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
             text = run(tool("pdftotext"), {pdf, "-"});
         }
         EXPECT_TRUE(text.contains("Device Information (Offline)")) << text.toStdString();
-        QFile::copy(pdf, shots + "/35_printed_report.pdf");
+        EXPECT_GT(text.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 4) << "the report holds no settings: " << text.toStdString();
+        QFile::copy(pdf, shots + "/18d_printed_report.pdf");
         EXPECT_TRUE(waitGone("^Print$"));
     }
 
