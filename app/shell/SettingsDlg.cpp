@@ -123,16 +123,21 @@ void CSettingsDlg::OnTreeSelChanged(NMHDR*, LRESULT* result)
     // page of another group. Choosing a page shows it again, also the one that was hidden.
     // The keyboard stays in the tree, so the arrow keys go on through it.
     const bool treeFocused = tree && ::GetFocus() == tree->m_hWnd;
+    // Only the page's window is hidden: the page stays the current one, with its state.
+    auto showPage = [this](bool show) {
+        ZRV_AbstractPage* page = GetCurrentPage();
+        if (page && page->HasWindow())
+            page->GetWindow()->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    };
     if (selected && tree->GetItemData(selected) == 0) {
-        if (GetCurrentPage() && !m_pageHidden) {
-            ShowCurrentPage(FALSE, TRUE);
+        if (!m_pageHidden) {
+            showPage(false);
             m_pageHidden = true;
         }
     } else {
-        const ZRV_AbstractPage* before = GetCurrentPage();
         OnSelectionChanged();
-        if (m_pageHidden && GetCurrentPage() && GetCurrentPage() == before)
-            ShowCurrentPage(TRUE, TRUE);
+        if (m_pageHidden)
+            showPage(true);
         m_pageHidden = false;
     }
     if (treeFocused && ::GetFocus() != tree->m_hWnd)
