@@ -719,9 +719,10 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     closeAndEnd(mainAgain, "17_exit_question");
 }
 
-TEST_F(ProgramEndToEnd, APlatformCameraShowsEveryPageWholeScrollsItsLogAndPrintsToPdfWithoutAPrinter)
+TEST_F(ProgramEndToEnd, APlatformCameraShowsEveryPageWholeAndItsStatusLogScrollsByTheWheel)
 {
-    // A platform camera (KRM0495): every fixed-camera page, Day/Night and Shutter/AGC among them.
+    // A platform camera (KRM0495): every fixed-camera page, Day/Night and Shutter/AGC among them,
+    // online (the shipped database has no offline template of it).
     sim::IdentityProfile identity = sim::ProfileOf("vantor");
     identity.hardwareCode = 0x0118;
     sim::SetIdentity(device, identity);
@@ -746,18 +747,7 @@ TEST_F(ProgramEndToEnd, APlatformCameraShowsEveryPageWholeScrollsItsLogAndPrints
     const XWindow main = waitForWindow("^Vimco", [](const QRect& r) { return r.width() > 600; });
     ASSERT_TRUE(main.valid()) << "no main dialog";
 
-    // Download, so that the offline configuration is the camera's.
-    XWindow downloaded;
-    for (int attempt = 0; attempt < 6 && !downloaded.valid(); ++attempt) {
-        clickItem(main, kMain, 420, 66, 30, 26);
-        downloaded = waitForWindow("^Information$", [](const QRect&) { return true; }, 10000);
-    }
-    ASSERT_TRUE(downloaded.valid()) << "the download reported nothing";
-    EXPECT_TRUE(shownOnScreen(downloaded, "29_downloaded"));
-    answer(downloaded, 176);
-    EXPECT_TRUE(waitGone("^Information$"));
-
-    // Every settings page, online and offline: the tree's first row, then the Down key.
+    // Every settings page online: the tree's first page, then the Down key.
     auto walkPages = [&](const char* prefix) {
         clickItem(main, kMain, 84, 47, 40, 6); // the first page below the first group
         for (int step = 0; step < kPagesToWalk; ++step) {
@@ -766,12 +756,19 @@ TEST_F(ProgramEndToEnd, APlatformCameraShowsEveryPageWholeScrollsItsLogAndPrints
             xdo({"key", "Down"});
         }
     };
-    clickItem(main, kMain, 8, 123, 62, 34);
-    QThread::msleep(500);
+    // Online Config (the first read after the connection may still be running: click again
+    // until the page area changes).
+    const QRect pageArea = itemRect(main, kMain, 82, 38, 294, 236);
+    const QImage overview = waitForPicture(pageArea, [](const QImage& i) { return !flat(i); });
+    QImage pages;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        clickItem(main, kMain, 8, 123, 62, 34);
+        pages = waitForPicture(pageArea, [&](const QImage& i) { return i != overview; }, 3000);
+        if (pages != overview)
+            break;
+    }
+    ASSERT_NE(pages, overview) << "Online Config showed no settings";
     walkPages("30_online_page");
-    clickItem(main, kMain, 8, 71, 62, 34);
-    QThread::msleep(500);
-    walkPages("31_offline_page");
 
     // The status log scrolls by the mouse wheel: a notch down shows other lines, a notch up the
     // first ones again.
