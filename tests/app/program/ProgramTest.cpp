@@ -757,17 +757,17 @@ TEST_F(ProgramEndToEnd, APlatformCameraShowsEveryPageWholeAndItsStatusLogScrolls
         }
     };
     // Online Config (the first read after the connection may still be running: click again
-    // until the page area changes).
-    const QRect pageArea = itemRect(main, kMain, 82, 38, 294, 236);
-    const QImage overview = waitForPicture(pageArea, [](const QImage& i) { return !flat(i); });
-    QImage pages;
-    for (int attempt = 0; attempt < 10; ++attempt) {
+    // until the settings tree, in its own background colour, shows).
+    const QRect treeProbe = itemRect(main, kMain, 90, 200, 4, 4);
+    auto treeShown = [](const QImage& i) {
+        return !i.isNull() && i.pixel(i.width() / 2, i.height() / 2) == qRgb(213, 219, 229);
+    };
+    bool online = false;
+    for (int attempt = 0; attempt < 20 && !online; ++attempt) {
         clickItem(main, kMain, 8, 123, 62, 34);
-        pages = waitForPicture(pageArea, [&](const QImage& i) { return i != overview; }, 3000);
-        if (pages != overview)
-            break;
+        online = treeShown(waitForPicture(treeProbe, treeShown, 3000));
     }
-    ASSERT_NE(pages, overview) << "Online Config showed no settings";
+    ASSERT_TRUE(online) << "Online Config showed no settings tree";
     walkPages("30_online_page");
 
     // The status log scrolls by the mouse wheel: a notch down shows other lines, a notch up the
