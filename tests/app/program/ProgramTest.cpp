@@ -757,17 +757,21 @@ TEST_F(ProgramEndToEnd, APlatformCameraShowsEveryPageWholeAndItsStatusLogScrolls
         }
     };
     // Online Config (the first read after the connection may still be running: click again
-    // until the settings tree, in its own background colour, shows).
-    const QRect treeProbe = itemRect(main, kMain, 90, 200, 4, 4);
-    auto treeShown = [](const QImage& i) {
-        return !i.isNull() && i.pixel(i.width() / 2, i.height() / 2) == qRgb(213, 219, 229);
+    // until its button shows checked, in yellow).
+    const QRect buttonProbe = itemRect(main, kMain, 11, 126, 3, 3);
+    auto checked = [](const QImage& i) {
+        if (i.isNull())
+            return false;
+        const QRgb p = i.pixel(i.width() / 2, i.height() / 2);
+        return qRed(p) > 200 && qGreen(p) > 180 && qBlue(p) < 140;
     };
     bool online = false;
     for (int attempt = 0; attempt < 20 && !online; ++attempt) {
         clickItem(main, kMain, 8, 123, 62, 34);
-        online = treeShown(waitForPicture(treeProbe, treeShown, 3000));
+        online = checked(waitForPicture(buttonProbe, checked, 3000));
     }
-    ASSERT_TRUE(online) << "Online Config showed no settings tree";
+    ASSERT_TRUE(online) << "Online Config did not open";
+    QThread::msleep(500);
     walkPages("30_online_page");
 
     // The status log scrolls by the mouse wheel: a notch down shows other lines, a notch up the
