@@ -10,6 +10,7 @@
 #include "app/ZentaQVApp.h"
 #include "app/shell/LanguageDlg.h"
 #include "app/shell/ServicePackDialogs.h"
+#include "app/shell/SettingsDlg.h"
 #include "app/shell/VCADataDumpDlg.h"
 #include "app/shell/ShellFileDialogs.h"
 #include "app/shell/StartChoiceDlg.h"
@@ -20,6 +21,8 @@
 #include "session/ConfigFile.h"
 #include "session/DeviceSession.h"
 #include "session/blocks/TarnSettings.h"
+
+#include <QDir>
 
 #include <cstring>
 
@@ -517,7 +520,9 @@ void CQVDlg::WriteSettingsReport(CKLTRichViewWnd* view, bool spacing, bool withG
     context.pageHeadingEnd = "$al$u$n";
     context.detailTabStops = "$T(85, 700, 710)";
     // The settings navigator (page 2) passes the context to every page of its tree.
-    if (auto* settings = dynamic_cast<CVimco_ZRV_Page*>(GetPage(2)))
+    if (auto* navigator = dynamic_cast<CSettingsDlg*>(GetPage(2)))
+        navigator->AppendReports(context);
+    else if (auto* settings = dynamic_cast<CVimco_ZRV_Page*>(GetPage(2)))
         settings->WriteReport(context);
 }
 
@@ -530,15 +535,25 @@ bool CQVDlg::OnPrint()
     WriteSettingsReport(view, false, true);
     view->Relayout();
     view->SetHeaderCenterText(LoadStringById(2309));
-    view->SetHeaderRightText(m_pSession->GetModelDisplayName(m_pSession->GetOfflineModel(), false));
+    const CString model = m_pSession->GetModelDisplayName(m_pSession->GetOfflineModel(), false);
+    view->SetHeaderRightText(model);
+    // The report shows in the print preview first; its Print goes to the print dialog, which
+    // offers the system's printers and a PDF file in the folder of the last file used.
+    CString pdfName = model;
+    pdfName.Trim();
+    for (char bad : {'/', '\\', ':', '*', '?', '"', '<', '>', '|'})
+        pdfName.Replace(bad, '_');
+    if (pdfName.IsEmpty())
+        pdfName = "Report";
+    view->SetPdfFileName(CString(QDir(ShellFileFolder().ToQString()).filePath(pdfName.ToQString() + QStringLiteral(".pdf"))));
     m_bModalDialogOpen = true;
-    const BOOL printed = view->Print(TRUE);
+    const CChildView::PreviewResult result = view->PrintPreview();
     m_bModalDialogOpen = false;
-    if (!printed) {
+    if (result == CChildView::kPreviewPrintFailed) {
         CreateMessageDialog(m_hWnd, kError, kButtonsOk, 845, CString(), 0);
         return false;
     }
-    return true;
+    return result == CChildView::kPreviewPrinted;
 }
 
 void CQVDlg::OnSelectAll()

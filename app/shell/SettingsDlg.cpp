@@ -116,6 +116,30 @@ BOOL CSettingsDlg::PreTranslateMessage(MSG* msg)
 
 void CSettingsDlg::OnTreeSelChanged(NMHDR*, LRESULT* result)
 {
-    OnSelectionChanged();
     *result = 0;
+    CTreeCtrl* tree = Tree();
+    const HTREEITEM selected = tree ? tree->GetSelectedItem() : nullptr;
+    // A group node has no page of its own: the page area goes empty rather than keep showing the
+    // page of another group. Choosing a page shows it again, also the one that was hidden.
+    // The keyboard stays in the tree, so the arrow keys go on through it.
+    const bool treeFocused = tree && ::GetFocus() == tree->m_hWnd;
+    // Only the page's window is hidden: the page stays the current one, with its state.
+    auto showPage = [this](bool show) {
+        ZRV_AbstractPage* page = GetCurrentPage();
+        if (page && page->HasWindow())
+            page->GetWindow()->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    };
+    if (selected && tree->GetItemData(selected) == 0) {
+        if (!m_pageHidden) {
+            showPage(false);
+            m_pageHidden = true;
+        }
+    } else {
+        OnSelectionChanged();
+        if (m_pageHidden)
+            showPage(true);
+        m_pageHidden = false;
+    }
+    if (treeFocused && ::GetFocus() != tree->m_hWnd)
+        tree->SetFocus();
 }

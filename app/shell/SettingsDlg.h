@@ -52,5 +52,6 @@ public:
 
 private:
     CTreeCtrl m_tree;
+    bool m_pageHidden = false; // a group node is chosen: no page shows
     CDeviceSession* m_pSession;
 };

@@ -6,6 +6,11 @@
 #include "platform/win/PaintDC.h"
 #include "ui-klt/core/KLTUtil.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -477,9 +482,71 @@ void CChildView::OnPrint(CDC* dc, CPrintInfo* info)
     dc->SelectObject(old);
 }
 
+bool CChildView::RenderPages(QPrinter* printer)
+{
+    // The same steps as printing, on the preview's printer.
+    HDC handle = CreateBorrowedPrinterDC(printer);
+    if (!handle)
+        return false;
+    CDC dc;
+    dc.Attach(handle);
+    dc.m_bPrinting = TRUE;
+    m_printedPages.clear();
+    DOCINFO doc;
+    bool good = dc.StartDoc(&doc) > 0;
+    CPrintInfo info;
+    if (good) {
+        OnBeginPrinting(&dc, &info);
+        for (UINT page = 1; page <= info.GetMaxPage() && good; ++page) {
+            dc.StartPage();
+            info.m_nCurPage = page;
+            OnPrint(&dc, &info);
+            good = dc.EndPage() > 0;
+        }
+        OnEndPrinting(&dc, &info);
+    }
+    if (good)
+        dc.EndDoc();
+    dc.Detach();
+    ::DeleteDC(handle);
+    return good;
+}
+
+CChildView::PreviewResult CChildView::PrintPreview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(600);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    CWnd* top = GetTopLevelParent();
+    // No Qt parent: its keys (Escape closes it) are its own, not the program window's; the modal
+    // run keeps it over that window.
+    QPrintPreviewDialog preview(&printer, nullptr);
+    preview.setWindowTitle(QStringLiteral("Print Preview"));
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [this](QPrinter* p) { RenderPages(p); });
+    // The preview's Print goes to the program's own print path (the system's printers and a PDF
+    // file, the failure message), not to a second copy of it inside the toolkit.
+    bool print = false;
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : preview.findChildren<QAction*>()) {
+        if (action->text() != printText)
+            continue;
+        QObject::disconnect(action, nullptr, &preview, nullptr);
+        action->setShortcut(QKeySequence::Print);
+        QObject::connect(action, &QAction::triggered, &preview, [&] {
+            print = true;
+            preview.accept();
+        });
+    }
+    RunQtDialogModal(preview, top ? top->m_hWnd : nullptr);
+    if (!print)
+        return kPreviewClosed;
+    return Print(TRUE) ? kPreviewPrinted : kPreviewPrintFailed;
+}
+
 BOOL CChildView::Print(BOOL withDialog)
 {
     CPrintDialog dialog(FALSE, PD_NOPAGENUMS | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE, this);
+    dialog.SetPdfFileName(m_pdfFileName.ToQString());
     if (withDialog) {
         if (dialog.DoModal() != IDOK)
             return FALSE;

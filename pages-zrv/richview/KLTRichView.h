@@ -16,6 +16,7 @@
 #include <vector>
 
 class CKLTRichViewWnd;
+class QPrinter;
 class CDC;
 
 // The report formatter's device over a device context: the layout measures with it, the view
@@ -57,6 +58,12 @@ public:
     void ScrollVertical(UINT code, int pos);
     void ScrollHorizontal(UINT code, int pos);
     BOOL Print(BOOL withDialog);
+    // The report in the toolkit's print preview, in the pages it prints on. The preview's Print
+    // (Ctrl+P) closes it and prints through the print dialog; Escape or its close box close it.
+    enum PreviewResult { kPreviewClosed = 0, kPreviewPrinted = 1, kPreviewPrintFailed = -1 };
+    PreviewResult PrintPreview();
+    // The PDF file the print dialog offers.
+    void SetPdfFileName(const CString& path) { m_pdfFileName = path; }
     BOOL SaveAsText(const char* path);
     void SaveAsTextWithDialog();
     void SetHeaderCenterText(const CString& text) { m_headerCenter = text; }
@@ -102,6 +109,8 @@ private:
     void PrintHeader(CDC* dc, const CRect& rect);
     void PrintFooter(CDC* dc, const CRect& rect, CPrintInfo* info);
     int CountPages();
+    // Begin, every page, end: onto a printer (or the preview's) through a painter on it.
+    bool RenderPages(QPrinter* printer);
 
     CFont m_printFont;
     CSize m_charUnit;
@@ -121,6 +130,7 @@ private:
     HBITMAP m_background = nullptr;
     bool m_updatingBars = false;
     std::vector<PrintedPage> m_printedPages;
+    CString m_pdfFileName;
 };
 
 class CKLTRichViewWnd : public CKLTControlFrame
@@ -140,6 +150,8 @@ public:
     BOOL Relayout();
     void SetBackground(COLORREF colour, HBITMAP bitmap, BOOL tile);
     BOOL Print(BOOL withDialog);
+    CChildView::PreviewResult PrintPreview() { return m_view.PrintPreview(); }
+    void SetPdfFileName(const CString& path) { m_view.SetPdfFileName(path); }
     void SetHeaderCenterText(const CString& text);
     void SetHeaderRightText(const CString& text);
     BOOL SaveAsText(const char* path);

@@ -54,6 +54,7 @@ struct GdiDC
     Kind kind = Painter;
     QPainter* borrowed = nullptr;
     std::unique_ptr<QPrinter> printer;
+    bool printerBorrowed = false; // the printer is someone else's (the print preview's)
     std::unique_ptr<QPainter> printerPainter;
     bool docStarted = false;
     int pageCount = 0;
@@ -84,11 +85,22 @@ struct GdiDC
         return QRect();
     }
 
+    // Dots per inch of the device: a printer's own, also when a painter on it was lent to us
+    // (the print preview paints its pages that way); the fixed screen resolution otherwise.
+    int Dpi() const
+    {
+        if (kind == Printer && printer)
+            return printer->resolution();
+        if (kind == Painter && borrowed && borrowed->device() && borrowed->device()->devType() == QInternal::Printer)
+            return borrowed->device()->logicalDpiX();
+        return kScreenLogPixels;
+    }
+
     // Window-to-viewport scale of the mapping mode.
     void Scale(double& sx, double& sy) const
     {
         sx = sy = 1.0;
-        int dpi = kind == Printer && printer ? printer->resolution() : kScreenLogPixels;
+        int dpi = Dpi();
         switch (s.mapMode) {
         case MM_ANISOTROPIC:
         case MM_ISOTROPIC:
@@ -334,6 +346,17 @@ HDC CreatePrinterDC(std::unique_ptr<QPrinter> printer)
     return dc;
 }
 
+HDC CreateBorrowedPrinterDC(QPrinter* printer)
+{
+    if (!printer)
+        return nullptr;
+    auto* dc = new GdiDC;
+    dc->kind = GdiDC::Printer;
+    dc->printer.reset(printer);
+    dc->printerBorrowed = true;
+    return dc;
+}
+
 BOOL DeleteDC(HDC dc)
 {
     if (!dc)
@@ -344,9 +367,12 @@ BOOL DeleteDC(HDC dc)
         if (st.bitmap && st.bitmap->selectedInto == dc)
             st.bitmap->selectedInto = nullptr;
     if (dc->printerPainter && dc->printerPainter->isActive()) {
-        dc->printer->abort();
+        if (!dc->printerBorrowed)
+            dc->printer->abort();
         dc->printerPainter->end();
     }
+    if (dc->printerBorrowed)
+        (void)dc->printer.release();
     if (dc->wrapper)
         dc->wrapper->m_hDC = nullptr;
     delete dc;
@@ -568,9 +594,7 @@ int CDC::GetDeviceCaps(int index) const
     if (!m_hDC)
         return 0;
     QRect b = m_hDC->DeviceBounds();
-    int dpi = kScreenLogPixels;
-    if (m_hDC->kind == GdiDC::Printer)
-        dpi = m_hDC->printer->resolution();
+    const int dpi = m_hDC->Dpi();
     switch (index) {
     case HORZRES: return b.width();
     case VERTRES: return b.height();
@@ -1479,7 +1503,8 @@ int CDC::DrawText(const char* text, int count, RECT* rect, UINT format)
     QRect logical(r.left, r.top, r.Width(), r.Height());
     QRect bound = fm.boundingRect(QRect(r.left, r.top, std::max(r.Width(), (format & DT_WORDBREAK) ? r.Width() : 1 << 20), 1 << 20),
                                   (flags & ~(Qt::AlignVCenter | Qt::AlignBottom | Qt::AlignHCenter | Qt::AlignRight)) | Qt::AlignLeft | Qt::AlignTop, s);
-    int height = s.isEmpty() ? ((format & DT_SINGLELINE) ? fm.height() : 0) : bound.height();
+    const int lineHeight = FontCellOf(font).height();
+    int height = s.isEmpty() ? ((format & DT_SINGLELINE) ? lineHeight : 0) : bound.height();
     if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE)) {
         // Without word wrap a line is as wide as its advance, as GetTextExtent measures it.
         QString shown = s;
@@ -1499,7 +1524,7 @@ int CDC::DrawText(const char* text, int count, RECT* rect, UINT format)
             w = std::max(w, fm.horizontalAdvance(line));
         bound.setWidth(w);
         if (!s.isEmpty())
-            height = fm.height() * int(lines.size());
+            height = lineHeight * int(lines.size());
     }
     if (format & DT_CALCRECT) {
         int w = s.isEmpty() ? 0 : bound.width();
@@ -1622,15 +1647,16 @@ CSize CDC::TabbedTextOut(int x, int y, const CString& text, int tabCount, const 
         TextOut(cx, y, bytes.constData(), int(bytes.size()));
         cx += fm.horizontalAdvance(parts[i]);
     }
-    return CSize(cx - x, fm.height());
+    return CSize(cx - x, FontCellOf(FontOf(m_hDC)).height());
 }
 
 CSize CDC::GetTextExtent(const char* text, int count) const
 {
     if (!m_hDC)
         return CSize();
-    QFontMetrics fm(FontOf(m_hDC));
-    return CSize(fm.horizontalAdvance(QS(text, count)), fm.height());
+    const QFont font = FontOf(m_hDC);
+    QFontMetrics fm(font);
+    return CSize(fm.horizontalAdvance(QS(text, count)), FontCellOf(font).height());
 }
 
 BOOL CDC::GetTextExtentPoint32(const char* text, int count, SIZE* size) const
@@ -1648,10 +1674,11 @@ BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const
     QFont font = FontOf(m_hDC);
     QFontMetrics fm(font);
     TEXTMETRIC t;
-    t.tmAscent = fm.ascent();
-    t.tmDescent = fm.descent();
-    t.tmHeight = fm.height();
-    t.tmInternalLeading = std::max(0, fm.height() - font.pixelSize());
+    const FontCell cell = FontCellOf(font);
+    t.tmAscent = cell.ascent;
+    t.tmDescent = cell.descent;
+    t.tmHeight = cell.height();
+    t.tmInternalLeading = std::max(0, cell.height() - font.pixelSize());
     t.tmExternalLeading = std::max(0, fm.leading());
     t.tmAveCharWidth = fm.averageCharWidth();
     t.tmMaxCharWidth = fm.maxWidth();

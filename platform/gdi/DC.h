@@ -25,6 +25,8 @@ using HDC = GdiDC*;
 HDC CreatePainterDC(QPainter* painter);
 HDC CreateMemoryDC(HDC compatible); // compatible may be null (the screen)
 HDC CreatePrinterDC(std::unique_ptr<QPrinter> printer);
+// A printer DC over a printer it does not own (the print preview's pages); the owner outlives it.
+HDC CreateBorrowedPrinterDC(QPrinter* printer);
 BOOL DeleteDC(HDC dc);
 QPrinter* PrinterOfDC(HDC dc); // null unless a printer DC
 

@@ -5,10 +5,13 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainterPath>
 #include <QPolygon>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <cstring>
 #include <mutex>
@@ -344,6 +347,29 @@ void InstallFontSubstitutes()
     });
 }
 
+FontCell FontCellOf(const QFont& font)
+{
+    static std::mutex mutex;
+    static QHash<QString, FontCell> cache;
+    const QString key = font.key();
+    {
+        std::lock_guard lock(mutex);
+        auto it = cache.constFind(key);
+        if (it != cache.constEnd())
+            return *it;
+    }
+    QFontMetrics fm(font);
+    QFontMetricsF exact(font);
+    FontCell cell;
+    cell.ascent = std::max(fm.ascent(), int(std::ceil(exact.ascent() - 0.01)));
+    // Rows below the baseline that the descenders ink: the baseline row is row 0.
+    const QRect ink = fm.tightBoundingRect(QStringLiteral("gjpqy\u00e7|_"));
+    cell.descent = std::max({fm.descent(), int(std::ceil(exact.descent() - 0.01)), ink.bottom() + 1});
+    std::lock_guard lock(mutex);
+    cache.insert(key, cell);
+    return cell;
+}
+
 QFont QFontFromLogFont(const LOGFONT& lf)
 {
     InstallFontSubstitutes();
@@ -351,22 +377,23 @@ QFont QFontFromLogFont(const LOGFONT& lf)
     QFont font(face);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferMatch | QFont::NoFontMerging));
     font.setHintingPreference(QFont::PreferFullHinting);
+    // Weight and slant first: they change the cell a positive height has to hold.
+    int weight = lf.lfWeight == 0 ? FW_NORMAL : int(lf.lfWeight);
+    font.setWeight(QFont::Weight(std::clamp(weight, 1, 1000)));
+    font.setItalic(lf.lfItalic != 0);
     int height = lf.lfHeight;
     if (height == 0)
         height = -11;
     if (height < 0) {
         font.setPixelSize(std::max(1, int(-height)));
     } else {
-        // A positive height is the cell height (ascent + descent): scale the em to fit it.
-        font.setPixelSize(height);
-        QFontMetrics fm(font);
-        int cell = fm.ascent() + fm.descent();
-        if (cell > 0)
-            font.setPixelSize(std::max(1, MulDiv(height, height, cell)));
+        // A positive height is the cell height (ascent + descent): the largest em whose cell,
+        // descenders included, is no taller than it.
+        int pixels = height;
+        font.setPixelSize(pixels);
+        while (pixels > 1 && FontCellOf(font).height() > height)
+            font.setPixelSize(--pixels);
     }
-    int weight = lf.lfWeight == 0 ? FW_NORMAL : int(lf.lfWeight);
-    font.setWeight(QFont::Weight(std::clamp(weight, 1, 1000)));
-    font.setItalic(lf.lfItalic != 0);
     font.setUnderline(lf.lfUnderline != 0);
     font.setStrikeOut(lf.lfStrikeOut != 0);
     font.setKerning(false);

@@ -191,6 +191,18 @@ QFont QFontFromLogFont(const LOGFONT& logFont);
 // Registers the substitutes with Qt once (called by the resource and drawing layers).
 void InstallFontSubstitutes();
 
+// The text cell of a font as the drawing layer measures it: the ascent above the baseline and a
+// descent that holds the descenders' last pixel row. Qt rounds the font's descent to the nearest
+// pixel, which leaves the lowest row of "g", "j", "p", "q" and "y" outside the cell at small sizes;
+// a control sized to such a cell cut them off ("Day/Night" read "Dav/Niaht").
+struct FontCell
+{
+    int ascent = 0;
+    int descent = 0;
+    int height() const { return ascent + descent; }
+};
+FontCell FontCellOf(const QFont& font);
+
 inline QColor QColorFromRef(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 inline COLORREF RefFromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 

@@ -2,6 +2,7 @@
 
 #include "platform/win/CommonDialogs.h"
 
+#include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -59,14 +60,22 @@ INT_PTR CPrintDialog::DoModal()
         return 1;
     }
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    const QString pdfName = m_pdfFileName.isEmpty() ? QDir::home().filePath(QStringLiteral("print.pdf")) : m_pdfFileName;
+    // Without a printer the PDF file is the only place a report can go: chosen already, so
+    // Print writes it. With printers the PDF file is offered beside them.
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+    }
+    printer->setOutputFileName(printer->outputFormat() == QPrinter::PdfFormat ? pdfName : QString());
     QPrintDialog dialog(printer.get());
-    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize;
+    // The PDF file is always offered (a hidden print-to-file would leave a machine without a
+    // printer with nothing to print to).
+    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile;
     if (!(m_pd.Flags & PD_NOSELECTION))
         options |= QAbstractPrintDialog::PrintSelection;
     if (!(m_pd.Flags & PD_NOPAGENUMS))
         options |= QAbstractPrintDialog::PrintPageRange;
-    if (!(m_pd.Flags & PD_HIDEPRINTTOFILE))
-        options |= QAbstractPrintDialog::PrintToFile;
     dialog.setOptions(options);
     // Run inside the program's pump so thread messages and timers go on while the dialog is open.
     HWND owner = m_parent ? static_cast<CWnd*>(m_parent)->GetSafeHwnd() : nullptr;

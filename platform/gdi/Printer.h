@@ -39,8 +39,11 @@ public:
     explicit CPrintDialog(BOOL printSetupOnly, DWORD flags = PD_ALLPAGES | PD_USEDEVMODECOPIESANDCOLLATE | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION,
                           void* parentWnd = nullptr);
     virtual ~CPrintDialog();
-    // IDOK (1) when the user chose a printer, IDCANCEL (2) otherwise.
+    // IDOK (1) when the user chose a printer, IDCANCEL (2) otherwise. The dialog lists the
+    // system's printers and always a PDF file; without a printer the PDF file is chosen already.
     virtual INT_PTR DoModal();
+    // The PDF file the dialog offers (it can be changed there); empty: "print.pdf" in the home folder.
+    void SetPdfFileName(const QString& path) { m_pdfFileName = path; }
     // TRUE when a default printer exists (or printing goes to a PDF file).
     BOOL GetDefaults();
     // A new printer DC for the chosen printer (the caller deletes it with DeleteDC, or attaches it
@@ -58,6 +61,7 @@ public:
 private:
     std::unique_ptr<QPrinter> m_printer;
     void* m_parent = nullptr; // the owner CWnd*
+    QString m_pdfFileName;
 };
 
 // Makes every print dialog and default printer print to this PDF file (empty: real printers).

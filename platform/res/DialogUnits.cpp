@@ -30,7 +30,8 @@ DialogBaseUnits GetDialogBaseUnits(const QFont& font)
     int width = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     DialogBaseUnits b;
     b.cx = (width / 26 + 1) / 2;
-    b.cy = fm.height();
+    // The height of the font's cell with its descenders, as the text controls draw it.
+    b.cy = FontCellOf(font).height();
     return b;
 }
 

@@ -1234,6 +1234,10 @@ LRESULT TreeProc(HWND h, UINT m, WPARAM w, LPARAM l)
             const QColor old = p.color(role);
             const auto c = COLORREF(l);
             p.setColor(role, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+            // The expand arrows are drawn in the window-text colour: they follow the items' text,
+            // or a tree on a light background inside a dark dialog shows them light on light.
+            if (m == TVM_SETTEXTCOLOR)
+                p.setColor(QPalette::WindowText, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
             tree->setPalette(p);
             return LRESULT(RGB(old.red(), old.green(), old.blue()));
         }

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -634,6 +635,21 @@ public:
             const bool taken = deliverInput(target, message, mouseKeys(me->buttons(), me->modifiers()),
                                             MAKELPARAM(pos.x(), pos.y()));
             return taken || target != h;
+        }
+        case QEvent::Wheel: {
+            // WM_MOUSEWHEEL to the window under the mouse: the delta (120 a notch, away from the
+            // user positive) and the keys in wParam, the screen position in lParam. A window that
+            // leaves it to the default lets the wheel go on to its parent, as Qt passes it up.
+            auto* we = static_cast<QWheelEvent*>(e);
+            const int delta = we->angleDelta().y() != 0 ? we->angleDelta().y() : we->angleDelta().x();
+            if (delta == 0)
+                return false;
+            const QPoint global = we->globalPosition().toPoint();
+            const WPARAM w = MAKEWPARAM(WORD(mouseKeys(we->buttons(), we->modifiers())), WORD(short(std::clamp(delta, -32768, 32767))));
+            const bool taken = deliverInput(h, WM_MOUSEWHEEL, w, MAKELPARAM(global.x(), global.y()));
+            if (taken)
+                we->accept();
+            return taken;
         }
         case QEvent::Resize: {
             auto* re = static_cast<QResizeEvent*>(e);

@@ -59,6 +59,7 @@ ON_MESSAGE(WM_KLT_SCROLL_PREVPAGE, &CKLTControlFrame::OnScrollPrevPage)
 ON_MESSAGE(WM_KLT_SCROLL_NEXTPAGE, &CKLTControlFrame::OnScrollNextPage)
 ON_MESSAGE(WM_KLT_SCROLL_PREVLINE, &CKLTControlFrame::OnScrollPrevLine)
 ON_MESSAGE(WM_KLT_SCROLL_NEXTLINE, &CKLTControlFrame::OnScrollNextLine)
+ON_MESSAGE(WM_MOUSEWHEEL, &CKLTControlFrame::OnMouseWheelMessage)
 END_MESSAGE_MAP()
 
 CKLTControlFrame::CKLTControlFrame() { registerFrameClass(); }
@@ -180,6 +181,22 @@ LRESULT CKLTControlFrame::OnScrollPrevPage(WPARAM, LPARAM) { return 0; }
 LRESULT CKLTControlFrame::OnScrollNextPage(WPARAM, LPARAM) { return 0; }
 LRESULT CKLTControlFrame::OnScrollPrevLine(WPARAM, LPARAM) { return 0; }
 LRESULT CKLTControlFrame::OnScrollNextLine(WPARAM, LPARAM) { return 0; }
+
+LRESULT CKLTControlFrame::OnMouseWheelMessage(WPARAM wParam, LPARAM lParam)
+{
+    const BOOL horizontal = !m_bVerticalShown;
+    if (!m_bVerticalShown && !m_bHorizontalShown)
+        return Default();
+    // A positive delta is the wheel turned away from the user: towards the start.
+    m_wheelDelta += short(HIWORD(wParam));
+    while (m_wheelDelta >= WHEEL_DELTA || m_wheelDelta <= -WHEEL_DELTA) {
+        const bool back = m_wheelDelta > 0;
+        m_wheelDelta += back ? -WHEEL_DELTA : WHEEL_DELTA;
+        for (int i = 0; i < kWheelLines; ++i)
+            back ? OnScrollPrevLine(horizontal, lParam) : OnScrollNextLine(horizontal, lParam);
+    }
+    return 0;
+}
 
 void CKLTControlFrame::OnPaint()
 {

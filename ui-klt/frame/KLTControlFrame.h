@@ -65,6 +65,10 @@ public:
     virtual LRESULT OnScrollNextPage(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnScrollPrevLine(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnScrollNextLine(WPARAM wParam, LPARAM lParam);
+    // The mouse wheel scrolls the shown bar (the vertical one first) by kWheelLines lines a notch;
+    // without a bar the wheel goes on to the parent.
+    LRESULT OnMouseWheelMessage(WPARAM wParam, LPARAM lParam);
+    static constexpr int kWheelLines = 3;
 
     void SetScrollLineStep(BOOL horizontal, int step);
     void SetScrollPageStep(BOOL horizontal, int step);
@@ -96,4 +100,5 @@ private:
     int m_scrollBarSize = 16;
     BOOL m_bVerticalApplied = FALSE;
     BOOL m_bHorizontalApplied = FALSE;
+    int m_wheelDelta = 0; // wheel movement short of a notch
 };

@@ -1,4 +1,8 @@
 #include "ui-klt/wrappers/ButtonWrappers.h"
+#include "ui-klt/wrappers/WrapperLooks.h"
+
+static_assert(CCheckboxWrapper::kPictureUnchecked == looks::kCheckBoxPicture);
+static_assert(CRadioButtonWrapper::kPictureOff == looks::kOnOffPicture);
 
 #include "ui-klt/wrappers/ComboEditWrappers.h"
 
@@ -35,7 +39,7 @@ void CButtonWrapper::ApplyStyle()
     // The button keeps following the ambient background, which becomes the buttons' colour.
     m_pControl->SetAmbientBackColor(0x8A6550);
     m_pControl->SetUseAmbientFont(FALSE);
-    m_pControl->SetFont(14, "Tahoma", 700);
+    m_pControl->SetFont(looks::kButton.height, looks::kButton.face, looks::kButton.weight);
 }
 
 // ---- picture button ----
@@ -82,7 +86,7 @@ void CCheckboxWrapper::ApplyStyle()
     m_pControl->SetUseAmbientBackColor(FALSE);
     m_pControl->SetBackColor(0x9C6435);
     m_pControl->SetUseAmbientFont(FALSE);
-    m_pControl->SetFont(15, "Arial", 400);
+    m_pControl->SetFont(looks::kSideText.height, looks::kSideText.face, looks::kSideText.weight);
 }
 
 // ---- On/Off button ----
@@ -110,5 +114,5 @@ void CRadioButtonWrapper::ApplyStyle()
     m_pControl->SetUseAmbientForeColor(FALSE);
     m_pControl->SetForeColor(0xFFFFFF);
     m_pControl->SetUseAmbientFont(FALSE);
-    m_pControl->SetFont(15, "Arial", 400);
+    m_pControl->SetFont(looks::kSideText.height, looks::kSideText.face, looks::kSideText.weight);
 }

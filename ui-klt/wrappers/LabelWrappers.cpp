@@ -1,4 +1,5 @@
 #include "ui-klt/wrappers/LabelWrappers.h"
+#include "ui-klt/wrappers/WrapperLooks.h"
 
 #include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/wrappers/ComboEditWrappers.h"
@@ -82,8 +83,8 @@ void CLineWrapper::ApplyStyle()
     m_pControl->SetUseAmbientBackColor(FALSE);
     m_pControl->SetBackColor(0x9C6435);
     m_pControl->SetUseAmbientFont(FALSE);
-    m_pControl->SetFont(16, "Arial", 800);
+    m_pControl->SetFont(looks::kCaption.height, looks::kCaption.face, looks::kCaption.weight);
     m_pControl->SetUseLine(TRUE);
-    m_pControl->SetLineIndent(15);
-    m_pControl->SetLineSpacing(3);
+    m_pControl->SetLineIndent(looks::kLineIndent);
+    m_pControl->SetLineSpacing(looks::kLineSpacing);
 }

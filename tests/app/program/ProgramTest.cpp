@@ -55,6 +55,8 @@ constexpr Template kMain{456, 367};
 constexpr Template kStartChoice{220, 120};
 constexpr Template kDeviceTemplate{220, 206};
 constexpr Template kLanguage{180, 96};
+// Pages the test walks through in the settings tree (more than a camera of three modes has).
+constexpr int kPagesToWalk = 30;
 
 // The styled frame around a dialog's client area: 4 pixels at the sides and the bottom, the
 // caption bar above.
@@ -365,6 +367,9 @@ protected:
         return true;
     }
 
+    // A window of the toolkit's own (the print preview, the print dialog): drawn, not flat.
+    static bool looksShown(const QImage& image) { return !image.isNull() && !flat(image); }
+
     // A picture a user can read: not one flat colour, and the dialog colour present.
     static bool looksDrawn(const QImage& image)
     {
@@ -586,6 +591,68 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
         EXPECT_TRUE(isGain) << "the difference at byte " << changed[0].first << " is not a mode's Gain";
     }
 
+    // 4g'. Every settings page offline, one after the other (the tree's first row, then the
+    // Down key), each kept as a picture.
+    clickItem(main, kMain, 84, 47, 40, 6); // the first page below the first group
+    for (int step = 0; step < 8; ++step) {
+        QThread::msleep(300);
+        shot(main, QString("18_offline_page_%1").arg(step, 2, 10, QLatin1Char('0')).toLatin1().constData());
+        xdo({"key", "Down"});
+    }
+
+    const QString pdfFolder = dir.path() + "/work";
+    // 4g''. Print with a page shown, on a machine without a printer: the preview shows the report and
+    // Escape closes it; again, and its Print (Ctrl+P) opens the print dialog with the PDF file
+    // chosen; Return prints the report into it.
+    
+    {
+        clickItem(main, kMain, 420, 122, 30, 26);
+        const XWindow preview = waitForWindow("^Print Preview$", [](const QRect&) { return true; });
+        ASSERT_TRUE(preview.valid()) << "Print showed no preview";
+        QThread::msleep(800);
+        EXPECT_TRUE(looksShown(shot(preview, "18b_print_preview")));
+        ASSERT_TRUE(waitFocused(preview));
+        xdo({"key", "Escape"});
+        EXPECT_TRUE(waitGone("^Print Preview$")) << "Escape left the preview open";
+
+        clickItem(main, kMain, 420, 122, 30, 26);
+        const XWindow again = waitForWindow("^Print Preview$", [](const QRect&) { return true; });
+        ASSERT_TRUE(again.valid()) << "Print showed no preview the second time";
+        ASSERT_TRUE(waitFocused(again));
+        xdo({"key", "ctrl+p"});
+        const XWindow print = waitForWindow("^Print", [&](const QRect&) { return true; }, 15000, again.id);
+        ASSERT_TRUE(print.valid()) << "the preview's Print opened no print dialog";
+        ASSERT_TRUE(waitFocused(print));
+        QThread::msleep(500);
+        EXPECT_TRUE(looksShown(shot(print, "18c_print_dialog")));
+        xdo({"key", "Return"});
+        QStringList pdfs;
+        QElapsedTimer waited;
+        waited.start();
+        while (pdfs.isEmpty() && waited.elapsed() < 20000) {
+            QThread::msleep(200);
+            pdfs = QDir(pdfFolder).entryList({"*.pdf"}, QDir::Files);
+            if (pdfs.isEmpty())
+                pdfs = QDir(dir.path()).entryList({"*.pdf"}, QDir::Files);
+        }
+        ASSERT_FALSE(pdfs.isEmpty()) << "no PDF file was written";
+        QString pdf = QDir(pdfFolder).filePath(pdfs.front());
+        if (!QFile::exists(pdf))
+            pdf = QDir(dir.path()).filePath(pdfs.front());
+        QString text;
+        for (int attempt = 0; attempt < 50 && !text.contains("Device Information"); ++attempt) {
+            QThread::msleep(200);
+            text = run(tool("pdftotext"), {pdf, "-"});
+        }
+        EXPECT_TRUE(text.contains("Device Information (Offline)")) << text.toStdString();
+        EXPECT_GT(text.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 4) << "the report holds no settings: " << text.toStdString();
+        QFile::copy(pdf, shots + "/18d_printed_report.pdf");
+        EXPECT_TRUE(waitGone("^Print$"));
+    }
+
+    for (const QString& pdf : QDir(pdfFolder).entryList({"*.pdf"}, QDir::Files))
+        QFile::remove(QDir(pdfFolder).filePath(pdf));
+
     // 4h. Language: the dialog lists the languages; Cancel keeps the profile as it is.
     clickItem(main, kMain, 388, 200, 62, 14);
     const XWindow language = waitForWindow("^Language$", [](const QRect&) { return true; });
@@ -650,4 +717,83 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     shot(mainAgain, "16_loaded_settings");
     EXPECT_EQ(shown, gainOnBox) << "the page does not show Gain On from the loaded file";
     closeAndEnd(mainAgain, "17_exit_question");
+}
+
+TEST_F(ProgramEndToEnd, APlatformCameraShowsEveryPageWholeAndItsStatusLogScrollsByTheWheel)
+{
+    // A platform camera (KRM0495): every fixed-camera page, Day/Night and Shutter/AGC among them,
+    // online (the shipped database has no offline template of it).
+    sim::IdentityProfile identity = sim::ProfileOf("vantor");
+    identity.hardwareCode = 0x0118;
+    sim::SetIdentity(device, identity);
+    std::string error;
+    ASSERT_TRUE(device.Start("fixedcam", &error)) << error;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(dir.path() + "/work");
+    program.start(QStringLiteral(VIMCO_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    const XWindow wait = waitForWindow("^Vimco$", [](const QRect& r) { return r.width() > 250 && r.width() < 330; });
+    ASSERT_TRUE(wait.valid()) << "no device wait dialog";
+    clickItem(wait, kDeviceWait, 62, 66, 63, 18);
+    const XWindow choice = waitForWindow("^Alternate Interface Dialog$", [](const QRect&) { return true; });
+    ASSERT_TRUE(choice.valid()) << "no interface choice";
+    clickItem(choice, kInterfaceChoice, 48, 130, 63, 18);
+    const XWindow protocol = waitForWindow("^Select Interface$", [](const QRect&) { return true; });
+    ASSERT_TRUE(protocol.valid()) << "no protocol dialog";
+    clickItem(protocol, kProtocol, 112, 128, 60, 12);
+    xdo({"key", "ctrl+a"});
+    xdo({"type", "--delay", "10", device.PortName().c_str()});
+    clickItem(protocol, kProtocol, 44, 170, 63, 18);
+    const XWindow main = waitForWindow("^Vimco", [](const QRect& r) { return r.width() > 600; });
+    ASSERT_TRUE(main.valid()) << "no main dialog";
+
+    // Every settings page online: the tree's first page, then the Down key.
+    auto walkPages = [&](const char* prefix) {
+        clickItem(main, kMain, 84, 47, 40, 6); // the first page below the first group
+        for (int step = 0; step < kPagesToWalk; ++step) {
+            QThread::msleep(300);
+            shot(main, QString("%1_%2").arg(prefix).arg(step, 2, 10, QLatin1Char('0')).toLatin1().constData());
+            xdo({"key", "Down"});
+        }
+    };
+    // Online Config (the first read after the connection may still be running: click again
+    // until its button shows checked, in yellow).
+    const QRect buttonProbe = itemRect(main, kMain, 11, 126, 3, 3);
+    auto checked = [](const QImage& i) {
+        if (i.isNull())
+            return false;
+        const QRgb p = i.pixel(i.width() / 2, i.height() / 2);
+        return qRed(p) > 200 && qGreen(p) > 180 && qBlue(p) < 140;
+    };
+    bool online = false;
+    for (int attempt = 0; attempt < 20 && !online; ++attempt) {
+        clickItem(main, kMain, 8, 123, 62, 34);
+        online = checked(waitForPicture(buttonProbe, checked, 3000));
+    }
+    ASSERT_TRUE(online) << "Online Config did not open";
+    QThread::msleep(500);
+    walkPages("30_online_page");
+
+    // The status log scrolls by the mouse wheel: a notch down shows other lines, a notch up the
+    // first ones again.
+    {
+        const QRect log = itemRect(main, kMain, 80, 282, 298, 62);
+        const QImage top = waitForPicture(log, [](const QImage& i) { return !flat(i); });
+        top.save(shots + "/32_status_log.png");
+        xdo({"mousemove", QString::number(log.center().x()), QString::number(log.center().y()), "click", "5"});
+        const QImage down = waitForPicture(log, [&](const QImage& i) { return i != top; }, 5000);
+        down.save(shots + "/32_status_log_wheel_down.png");
+        EXPECT_NE(down, top) << "the wheel did not scroll the status log";
+        xdo({"mousemove", QString::number(log.center().x()), QString::number(log.center().y()), "click", "4"});
+        const QImage up = waitForPicture(log, [&](const QImage& i) { return i == top; }, 5000);
+        EXPECT_EQ(up, top) << "the wheel did not scroll the status log back";
+    }
+
+    // The close box asks; Yes ends the program.
+    click(main, main.frame.width() - 15, 11);
+    const XWindow question = waitForWindow("^Information$", [](const QRect&) { return true; });
+    ASSERT_TRUE(question.valid()) << "the close box asked nothing";
+    answer(question, 104);
+    ASSERT_TRUE(program.waitForFinished(15000)) << "the program did not end after Yes";
+    EXPECT_EQ(program.exitCode(), 0);
 }

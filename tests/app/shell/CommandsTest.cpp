@@ -25,7 +25,12 @@
 #include "tests/support/PumpUntil.h"
 #include "tests/support/PumpMessages.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -359,7 +364,46 @@ TEST_F(Commands, FirmwareChecksStopAtTheFirstFailureWithTheirOwnMessage)
     EXPECT_EQ(platform::GetProfileInt("Init", "Bootloader", 0), 0) << "nothing was started";
 }
 
-TEST_F(Commands, PrintRendersTheOfflineReportToPdf)
+namespace {
+// Answers the print preview once it is open: checks that it shows pages, then presses its Print
+// (press == true) or closes it (false). Runs inside the preview's modal loop.
+struct PreviewAnswer
+{
+    bool seen = false;
+    int pages = 0;
+    void Arm(bool press)
+    {
+        QTimer::singleShot(20, [this, press] {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (!preview) {
+                Arm(press);
+                return;
+            }
+            seen = true;
+            if (auto* widget = preview->findChild<QPrintPreviewWidget*>())
+                pages = widget->pageCount();
+            if (!press) {
+                preview->reject();
+                return;
+            }
+            for (QAction* action : preview->findChildren<QAction*>())
+                if (action->shortcut() == QKeySequence(QKeySequence::Print))
+                    action->trigger();
+        });
+    }
+};
+
+QString PdfText(const QString& pdf)
+{
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    if (!text.waitForFinished(10000))
+        return QString();
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+} // namespace
+
+TEST_F(Commands, PrintShowsThePreviewAndPrintsTheOfflineReportToPdf)
 {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "pdftotext is needed";
@@ -367,15 +411,32 @@ TEST_F(Commands, PrintRendersTheOfflineReportToPdf)
     Open();
     const QString pdf = Path("report.pdf");
     SetPrintToPdfFile(pdf);
+    PreviewAnswer answer;
+    answer.Arm(true);
     const bool printed = dlg->OnPrint();
     SetPrintToPdfFile(QString());
+    EXPECT_TRUE(answer.seen);
+    EXPECT_GE(answer.pages, 1);
     ASSERT_TRUE(printed);
-    QProcess text;
-    text.start("pdftotext", {pdf, "-"});
-    ASSERT_TRUE(text.waitForFinished(10000));
-    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    const QString out = PdfText(pdf);
     EXPECT_TRUE(out.contains("Device Information (Offline)")) << out.toStdString();
     EXPECT_TRUE(out.contains(QString::fromUtf8(session.GetModelDisplayName("KRM0495", false).c_str()))) << out.toStdString();
+    EXPECT_FALSE(asked(845));
+}
+
+TEST_F(Commands, ClosingThePreviewPrintsNothingAndIsNoFailure)
+{
+    OfflineCamera("KRM0495");
+    Open();
+    const QString pdf = Path("never.pdf");
+    SetPrintToPdfFile(pdf);
+    PreviewAnswer answer;
+    answer.Arm(false);
+    const bool printed = dlg->OnPrint();
+    SetPrintToPdfFile(QString());
+    EXPECT_TRUE(answer.seen);
+    EXPECT_FALSE(printed);
+    EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_FALSE(asked(845));
 }
 
@@ -759,4 +820,31 @@ TEST_F(Commands, TheResumeQuestionNamesTheStoredImage)
     EXPECT_TRUE(session.m_bFirmwareSelectionConfirmed);
     EXPECT_EQ(confirm.Question(), CString("Continue to upload firmware using the image file: /images/cam %s.img ?"));
     confirm.DestroyWindow();
+}
+
+TEST(ShellFileFolder, TheFileDialogsStartInTheFolderOfTheLastFileUsed)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("configs");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    RememberShellFile(CString(folder + "/camera.qv"));
+    EXPECT_EQ(ShellFileFolder(), CString(folder));
+    // A relative name says nothing about a folder; the one before stays.
+    RememberShellFile(CString("other.qv"));
+    EXPECT_EQ(ShellFileFolder(), CString(folder));
+    // A file chosen through the dialog moves it.
+    SetShellFileChooser([&](const ShellFileRequest&, CString& path) {
+        path = CString(dir.path() + "/saved.qv");
+        return true;
+    });
+    CString chosen;
+    EXPECT_TRUE(ChooseShellFile(ShellFileRequest{}, nullptr, chosen));
+    SetShellFileChooser({});
+    EXPECT_EQ(ShellFileFolder(), CString(dir.path()));
+    // A folder that is gone: the documents folder or home again.
+    const QString gone = dir.filePath("gone");
+    ASSERT_TRUE(QDir().mkpath(gone));
+    RememberShellFile(CString(gone + "/x.qv"));
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+    EXPECT_NE(ShellFileFolder(), CString(gone));
 }

@@ -190,12 +190,18 @@ TEST_F(SettingsNavigator, TreeOfTheViewLastPagePerViewFoldersKeepThePage)
     EXPECT_TRUE(ptz2->HasWindow());
     EXPECT_EQ(session.m_nLastSettingsPage[0], 3);
 
-    // A folder click keeps the page shown.
+    // A folder click keeps the page (current, with its window) but no longer shows it: the page
+    // area shows no page of another group. Choosing the page again shows it.
     HTREEITEM folder = tree->GetRootItem();
     tree->SelectItem(folder);
     pump();
     EXPECT_EQ(nav->GetCurrentIndex(), 3);
     EXPECT_TRUE(ptz2->HasWindow());
+    EXPECT_TRUE(GetWindowWidget(ptz2->GetWindow()->m_hWnd)->isHidden());
+    tree->SelectItem(item);
+    pump();
+    EXPECT_EQ(nav->GetCurrentIndex(), 3);
+    EXPECT_FALSE(GetWindowWidget(ptz2->GetWindow()->m_hWnd)->isHidden());
 
     // Leaving Settings destroys the navigator's window; coming back rebuilds and reselects.
     dlg->SelectPageAt(1);

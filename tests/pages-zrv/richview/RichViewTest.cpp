@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -29,6 +31,15 @@ public:
     BOOL CreateTop(int w = 400, int h = 300)
     {
         return CreateEx(0, nullptr, "host", WS_OVERLAPPED | WS_VISIBLE, 0, 0, w, h, nullptr, 0);
+    }
+    int wheels = 0; // mouse-wheel messages that reached the host
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_MOUSEWHEEL) {
+            ++wheels;
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
     }
 };
 
@@ -126,6 +137,64 @@ TEST_F(RichViewFixture, LongTextScrollsWithinExtentLessClient)
     Pump();
     const QImage shot = GetWindowWidget(host.m_hWnd)->grab().toImage();
     EXPECT_TRUE(shot.save(QDir(VIMCO_TEST_OUTPUT_DIR).filePath("rich_view_scrolled.png")));
+}
+
+namespace {
+// A wheel event as the window system delivers it: to the widget under the mouse, with Qt's
+// propagation to the parents that ignore it.
+void Wheel(QWidget* target, int delta, QPoint at = QPoint(20, 20))
+{
+    QWheelEvent event(QPointF(at), QPointF(target->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // From the window system, as the mouse sends it: only such an event goes on to the parents
+    // (sendEvent would mark it the program's own).
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(target, &event);
+}
+} // namespace
+
+TEST_F(RichViewFixture, TheMouseWheelScrollsOverTheTextAndOverTheBar)
+{
+    FillRows(80);
+    ASSERT_TRUE(view.Relayout());
+    Pump();
+    ASSERT_TRUE(view.IsScrollBarShown(FALSE));
+    const int max = view.View().VerticalScroll().max;
+    const int notch = CKLTControlFrame::kWheelLines * CChildView::kLineStep;
+    ASSERT_GT(max, 3 * notch);
+    QWidget* text = GetWindowWidget(view.View().m_hWnd);
+    ASSERT_NE(text, nullptr);
+    const struct
+    {
+        const char* what;
+        QWidget* target;
+        int delta;
+        int expected;
+    } steps[] = {
+        {"a notch towards the user over the text", text, -120, notch},
+        {"two more", text, -240, 3 * notch},
+        {"half a notch does nothing yet", text, -60, 3 * notch},
+        {"the other half completes it", text, -60, 4 * notch},
+        {"a notch away from the user", text, 120, 3 * notch},
+        {"over the scroll bar", &view.GetScrollBar(FALSE), -120, 4 * notch},
+        {"far past the start stops at 0", text, 120 * 100, 0},
+        {"far past the end stops at the end", text, -120 * 100, max},
+    };
+    for (const auto& s : steps) {
+        Wheel(s.target, s.delta);
+        EXPECT_EQ(view.GetScrollPos(FALSE), s.expected) << s.what;
+    }
+    EXPECT_EQ(host.wheels, 0); // the view used every notch
+}
+
+TEST_F(RichViewFixture, WithoutABarTheWheelGoesOnToTheParent)
+{
+    FillRows(2);
+    ASSERT_TRUE(view.Relayout());
+    ASSERT_FALSE(view.IsScrollBarShown(FALSE));
+    Wheel(GetWindowWidget(view.View().m_hWnd), -120);
+    EXPECT_EQ(view.GetScrollPos(FALSE), 0);
+    EXPECT_EQ(host.wheels, 1);
 }
 
 TEST_F(RichViewFixture, WideTextShowsTheHorizontalBar)

@@ -2,7 +2,12 @@
 
 #include "GdiTestSupport.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -75,3 +80,48 @@ TEST(Printer, NotAPrinterRefusesDocuments)
 }
 
 } // namespace
+
+namespace {
+// Presses the print dialog's default button once it is open (inside its modal loop).
+void AcceptPrintDialogWhenOpen(bool* seen, QString* fileName)
+{
+    QTimer::singleShot(20, [seen, fileName] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            AcceptPrintDialogWhenOpen(seen, fileName);
+            return;
+        }
+        *seen = true;
+        *fileName = dialog->printer()->outputFileName();
+        dialog->accept();
+    });
+}
+} // namespace
+
+TEST(Printer, WithoutAPrinterTheDialogOffersTheNamedPdfFile)
+{
+    SetPrintToPdfFile(QString());
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("Camera report.pdf");
+    CPrintDialog dialog(FALSE, PD_NOPAGENUMS | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
+    dialog.SetPdfFileName(pdf);
+    bool seen = false;
+    QString offered;
+    AcceptPrintDialogWhenOpen(&seen, &offered);
+    ASSERT_EQ(dialog.DoModal(), 1);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(offered, pdf);
+    CDC dc;
+    ASSERT_TRUE(dc.Attach(dialog.GetPrinterDC()));
+    DOCINFO info;
+    info.lpszDocName = "report";
+    ASSERT_GT(dc.StartDoc(&info), 0);
+    ASSERT_GT(dc.StartPage(), 0);
+    dc.TextOut(100, 100, CString("Printed without a printer"));
+    ASSERT_GT(dc.EndPage(), 0);
+    ASSERT_GT(dc.EndDoc(), 0);
+    DeleteDC(dc.Detach());
+    EXPECT_EQ(PdfPageCount(pdf), 1);
+}
