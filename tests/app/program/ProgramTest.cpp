@@ -445,7 +445,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     clickItem(protocol, kProtocol, 44, 170, 63, 18);
 
     // 4. The RS-232 transport reaches the camera, which is identified; the main dialog runs.
-    EXPECT_TRUE(device.WaitUntil([&] { return device.ExecutedCount(0x20, 0x100) > 0; }, 15000))
+    EXPECT_TRUE(device.WaitUntil([&] { return device.ExecutedCount(0x20, 0x100) > 0; }))
         << "the camera was never asked for its identity";
     auto isMain = [](const QRect& r) { return r.width() > 600; };
     const XWindow main = waitForWindow("^Vimco", isMain);

@@ -181,7 +181,7 @@ protected:
     void TearDown() override
     {
         SetShellDialogRunner(nullptr);
-        testsupport::PumpUntil(pump, [&] { return !session.IsWorkerBusy(); }, 10000);
+        testsupport::PumpUntil(pump, [&] { return !session.IsWorkerBusy(); });
         if (dlg && dlg->m_hWnd)
             dlg->DestroyWindow();
         delete dlg;
@@ -229,7 +229,7 @@ TEST_F(ServicePackCommand, TheFirmwareCommandUploadsTheChosenSubComponentsOfASer
     EXPECT_FALSE(dlg->m_bModalDialogOpen);
 
     // Timer 9 reads the dome's sub-components on the worker; their result opens the choice.
-    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return answers.shown.size() == 2; }, 20000)) << Log();
+    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return answers.shown.size() == 2; })) << Log();
     EXPECT_EQ(answers.shown[1], int(IDD_TARN_SELECT_FIRMWARE_UPLOAD));
     EXPECT_TRUE(asked(805, 100));
     EXPECT_TRUE(logged("Recovering SubComponent Information")) << Log();
@@ -243,7 +243,7 @@ TEST_F(ServicePackCommand, TheFirmwareCommandUploadsTheChosenSubComponentsOfASer
 
     // The dome reports its boot loader: the upload runs as the firmware operation.
     session.OnBootloaderReport(true);
-    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return asked(802) || asked(818); }, 30000)) << Log();
+    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return asked(802) || asked(818); })) << Log();
     EXPECT_TRUE(asked(802)) << Log();
     const auto state = device.loader.Snapshot();
     EXPECT_TRUE(state.leftLoader);
@@ -270,7 +270,7 @@ TEST_F(ServicePackCommand, ACancelAtEitherDialogLeavesTheDomeUntouchedAndSaysSo)
     answers.components = IDNO;
     ClearRecordedMessageDialogs();
     ASSERT_TRUE(dlg->RunCommand(1016));
-    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return answers.shown.size() == 2; }, 20000)) << Log();
+    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return answers.shown.size() == 2; })) << Log();
     pump();
     EXPECT_TRUE(asked(805, 100));
     const auto state = device.loader.Snapshot();
@@ -286,7 +286,7 @@ TEST_F(ServicePackCommand, AFolderWithoutAFittingImageIsRefused)
     QTemporaryDir other;
     answers.chosenFolder = CString(other.path().toUtf8().constData()) + "/";
     ASSERT_TRUE(dlg->RunCommand(1016));
-    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return asked(2276); }, 20000)) << Log();
+    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return asked(2276); })) << Log();
     EXPECT_EQ(answers.shown.size(), 1u);
     EXPECT_EQ(device.loader.Snapshot().bootRequests, 0);
 }
@@ -582,7 +582,7 @@ protected:
     void Send()
     {
         dlg.OnSend();
-        ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return !dlg.IsRunning(); }, 20000));
+        ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return !dlg.IsRunning(); }));
     }
     std::string File()
     {

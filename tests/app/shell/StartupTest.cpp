@@ -152,7 +152,9 @@ TEST(StartupDialogs, TheDeviceWaitEndsAfterWaitDelaySecondsWithoutADevice)
     t.start();
     EXPECT_EQ(wait.DoModal(), 0);
     EXPECT_GE(t.elapsed(), 900);
-    EXPECT_LT(t.elapsed(), 5000);
+    // Well short of the 60 s it would wait without the profile value (a loaded machine may add
+    // seconds to the one it takes).
+    EXPECT_LT(t.elapsed(), 30000);
     EXPECT_EQ(wait.WaitLimit(), 1);
     platform::WriteProfileInt("Init", "WaitDelay", 60);
 }

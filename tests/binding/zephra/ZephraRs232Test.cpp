@@ -65,7 +65,7 @@ protected:
     {
         if (worker) {
             worker->PostThreadMessage(WM_QUIT, 0, 0);
-            EXPECT_EQ(WaitForSingleObject(worker->m_hThread, 2000), WAIT_OBJECT_0);
+            EXPECT_EQ(WaitForSingleObject(worker->m_hThread, testsupport::kThreadWaitMs), WAIT_OBJECT_0);
             delete worker;
             app.m_pWorkerThread = nullptr;
         }
@@ -96,7 +96,7 @@ protected:
         }
     }
 
-    bool WaitPosted(const std::function<bool()>& pred, int timeoutMs = 5000)
+    bool WaitPosted(const std::function<bool()>& pred, int timeoutMs = testsupport::kThreadWaitMs)
     {
         return testsupport::PumpUntil([this] { Pump(); }, pred, timeoutMs);
     }
@@ -260,13 +260,13 @@ TEST_F(ZephraRs232, WorkerRunsTheDomeOperations)
 
     // Operation 5: download scenes, all of them, into the block of the current (offline) view.
     worker->PostThreadMessage(WM_APP_WORKER, 5, 1);
-    ASSERT_TRUE(WaitPosted([&] { return results.size() == 1; }, 20000));
+    ASSERT_TRUE(WaitPosted([&] { return results.size() == 1; }));
     EXPECT_EQ(results[0], std::make_pair(5, 1));
     EXPECT_STREQ(image->DomeBlock(false).SceneTitle[10], "Scene 11");
 
     // Operation 2: the full download through the image's family dispatch.
     worker->PostThreadMessage(WM_APP_WORKER, 2, 1);
-    ASSERT_TRUE(WaitPosted([&] { return results.size() == 2; }, 20000));
+    ASSERT_TRUE(WaitPosted([&] { return results.size() == 2; }));
     EXPECT_EQ(results[1], std::make_pair(2, 1));
     EXPECT_EQ(image->DomeBlock(false).CameraHeight, 20);
     EXPECT_EQ(image->m_bLoaded, 1);
@@ -281,7 +281,7 @@ TEST_F(ZephraRs232, WorkerRunsTheDomeOperations)
     session.Identity(true).deviceType = 3;
     device.ClearRecords();
     worker->PostThreadMessage(WM_APP_WORKER, 4, 1);
-    ASSERT_TRUE(WaitPosted([&] { return results.size() == 3; }, 20000));
+    ASSERT_TRUE(WaitPosted([&] { return results.size() == 3; }));
     SetTarnSceneOperation(4, nullptr);
     EXPECT_EQ(tarnCalls.load(), 1);
     EXPECT_EQ(results[2], std::make_pair(4, 0));

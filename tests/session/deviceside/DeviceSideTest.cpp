@@ -117,7 +117,7 @@ protected:
     // worker reported count results.
     bool WaitForResults(std::size_t count)
     {
-        return testsupport::PumpUntil([this] { Pump(); }, [&] { return results.size() >= count; }, 20000);
+        return testsupport::PumpUntil([this] { Pump(); }, [&] { return results.size() >= count; });
     }
 
     int Register(int group, int reg)
