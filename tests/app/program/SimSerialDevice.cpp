@@ -7,13 +7,17 @@
 //   --table NAME   the register table (tests/sim/data/NAME.regs) behind the identity; default
 //                  "vantor" (identification only), "fixedcam" for a camera with all its settings
 //   --name TEXT    the camera's name (register 0x150 of group 0x20)
+//   --hardware-code N  the hardware code the device identifies with, in place of the family's
+//                  (0x0119: a KRM0495 platform camera, PAL)
 //   --modes N      the camera has modes 0 to N only: selecting a higher mode is refused
 //   --report FILE  at the end, writes whether the device holds what it held at the start and,
-//                  if not, every register that differs (also printed on standard error)
+//                  if not, every register that differs, and how many writes it took (also
+//                  printed on standard error)
 #include "tests/sim/SimIdentity.h"
 #include "tests/sim/SimRegisterTable.h"
 #include "tests/sim/SimVexolDevice.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -54,7 +58,8 @@ std::string Hex(const std::vector<BYTE>& bytes)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: vimco_sim_serial [--table NAME] [--name TEXT] [--modes N] [--report FILE] [FAMILY]\n");
+    std::fprintf(stderr, "usage: vimco_sim_serial [--table NAME] [--name TEXT] [--modes N] [--hardware-code N] "
+                         "[--report FILE] [FAMILY]\n");
     return 2;
 }
 
@@ -65,6 +70,7 @@ int main(int argc, char** argv)
     std::string family = "vantor", table = "vantor", name, report;
     bool named = false;
     int modes = -1;
+    long hardwareCode = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -74,6 +80,8 @@ int main(int argc, char** argv)
             name = argv[++i], named = true;
         else if (arg == "--modes" && hasValue)
             modes = std::atoi(argv[++i]);
+        else if (arg == "--hardware-code" && hasValue)
+            hardwareCode = std::strtol(argv[++i], nullptr, 0);
         else if (arg == "--report" && hasValue)
             report = argv[++i];
         else if (!arg.empty() && arg[0] != '-')
@@ -83,7 +91,10 @@ int main(int argc, char** argv)
     }
 
     sim::VexolDevice device;
-    const auto identity = std::make_shared<const sim::IdentityProfile>(sim::ProfileOf(family));
+    sim::IdentityProfile profile = sim::ProfileOf(family);
+    if (hardwareCode >= 0)
+        profile.hardwareCode = std::uint16_t(hardwareCode);
+    const auto identity = std::make_shared<const sim::IdentityProfile>(profile);
     device.SetResponder([identity, modes](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
         if (sim::AnswerIdentity(*identity, group, message, length, reply))
             return true;
@@ -110,6 +121,9 @@ int main(int argc, char** argv)
     while (std::getline(std::cin, line)) {
     }
     const Holdings after = Snapshot(device);
+    int writes = 0;
+    for (const auto& request : device.Executed())
+        writes += request.message.size() >= 3 && request.message[2] == 0x02;
     device.Stop();
 
     std::string text;
@@ -133,6 +147,7 @@ int main(int argc, char** argv)
     text = (differences == 0 ? std::string("the device holds what it held at the start (")
                                + std::to_string(before.size()) + " registers)\n"
                              : std::to_string(differences) + " registers differ from the start:\n") + text;
+    text += "it took " + std::to_string(writes) + " register writes\n";
     std::fputs(text.c_str(), stderr);
     if (!report.empty())
         std::ofstream(report) << text;

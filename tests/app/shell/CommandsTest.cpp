@@ -82,6 +82,7 @@ protected:
     {
         SetShellFileChooser(nullptr);
         testsupport::CloseMainDialog(dlg);
+        platform::WriteProfileString("Init", "Language", "");  // the language cases store one
     }
     void Open() { testsupport::OpenMainDialog(dlg); }
     void OfflineCamera(const char* model = "KRM0495")

@@ -181,7 +181,9 @@ protected:
     void TearDown() override
     {
         SetShellDialogRunner(nullptr);
-        testsupport::PumpUntil(pump, [&] { return !session.IsWorkerBusy(); });
+        // The simulated dome answers until the worker has finished: without it an operation still
+        // running would wait out every request's time-out before the device side could end.
+        EXPECT_TRUE(testsupport::PumpUntil(pump, [&] { return !session.IsWorkerBusy(); })) << "the worker did not come to rest";
         if (dlg && dlg->m_hWnd)
             dlg->DestroyWindow();
         delete dlg;
@@ -191,6 +193,7 @@ protected:
         side.Queue().SetLinkProbe(nullptr);
         app.FirmwareTransferActive() = false;
         platform::WriteProfileInt("Init", "Bootloader", 0);
+        platform::WriteProfileInt("Init", "FirmwareType", 0);
         platform::WriteProfileString("Init", "ServicePack", "");
     }
     void write(const Bytes& bytes, const char* name)

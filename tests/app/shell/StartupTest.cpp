@@ -35,7 +35,12 @@ struct LanguageCase
 class LanguageStartUp : public ::testing::TestWithParam<LanguageCase>
 {
 protected:
-    void SetUp() override { app.m_pDeviceSession = &session; }
+    void SetUp() override
+    {
+        app.m_pDeviceSession = &session;
+        // Whatever ran before in this process: the case says whether the profile has a value.
+        platform::WriteProfileString("Init", "Language", "");
+    }
     void TearDown() override
     {
         app.ShutDown(); // unloads the language library again

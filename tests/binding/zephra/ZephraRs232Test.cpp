@@ -11,6 +11,7 @@
 #include "tests/sim/SimVexolDevice.h"
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/ModelDatabase.h"
+#include "tests/support/PacedClock.h"
 #include "tests/support/PumpUntil.h"
 
 #include <QTemporaryDir>
@@ -53,7 +54,9 @@ protected:
         session.Identity(false).deviceType = 1;
         adapter = session.GetDomeAdapter();
 
+        const long long hostBytes = VexolLink().BytesWritten();
         app.StartTransport();
+        clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
         ASSERT_NE(app.m_pTransport, nullptr);
         ASSERT_TRUE(WaitPosted([&] { return connected; })) << "the dome did not connect";
     }
@@ -63,6 +66,7 @@ protected:
 
     void TearDown() override
     {
+        clock.PaceBy(nullptr);
         if (worker) {
             worker->PostThreadMessage(WM_QUIT, 0, 0);
             EXPECT_EQ(WaitForSingleObject(worker->m_hThread, testsupport::kThreadWaitMs), WAIT_OBJECT_0);
@@ -116,9 +120,9 @@ protected:
     // Every settings register of the dome against a block, register by register.
     void ExpectDomeMatches(const DOME_SETTINGS_STRUCT& b, const char* what);
 
-    // The protocol's waits run on virtual time; a sleep yields at most 5 ms of real time, or less
-    // when the reply it waits for arrives.
-    platform::TestClock clock{1000, 5000};
+    // The protocol's waits run on virtual time that goes on only once the simulated dome has
+    // answered (a loaded machine cannot make the link miss a reply and give up).
+    testsupport::PacedClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     CZentaQVApp app;

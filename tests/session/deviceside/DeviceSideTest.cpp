@@ -18,6 +18,7 @@
 #include "tests/sim/SimIdentity.h"
 #include "tests/sim/SimVexolDevice.h"
 #include "tests/support/ModelDatabase.h"
+#include "tests/support/PacedClock.h"
 #include "tests/support/PumpUntil.h"
 
 #include <QTemporaryDir>
@@ -76,6 +77,7 @@ protected:
 
     void TearDown() override
     {
+        clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
         app.StopTransport();
         side.reset();
@@ -103,7 +105,11 @@ protected:
         }
         app.SetComPort(device.PortName());
         app.SetBaudRate(9600);
+        const long long hostBytes = VexolLink().BytesWritten();
         app.StartTransport();
+        // Virtual time goes on only once the device has answered; the side (and its queue) may be
+        // built again, so the queue is not part of the condition.
+        clock.PaceBy(testsupport::SerialLinkSettled(device, nullptr, hostBytes));
         return device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); });
     }
 
@@ -127,7 +133,7 @@ protected:
         return word < 0 ? word : int(std::int16_t(word));
     }
 
-    platform::TestClock clock{1000, 1000};
+    testsupport::PacedClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     CString database;
@@ -274,6 +280,7 @@ TEST_F(DeviceSideTest, TheSideBuildsAgainAndASecondDeviceNeedsNoNewProcess)
 
     // Down in reverse (the transport first: it uses the side's queue), and built again for
     // another device on the same link.
+    clock.PaceBy(nullptr);
     app.StopTransport();
     device.Stop();
     side.reset();
