@@ -22,13 +22,15 @@ fi
 
 logs="$(mktemp -d)"
 load=()
+suite=""
 stop_load() {
-  for pid in "${load[@]}"; do
+  for pid in "${load[@]}" $suite; do
     kill "$pid" 2>/dev/null
   done
   wait 2>/dev/null
 }
-trap stop_load EXIT INT TERM
+trap stop_load EXIT
+trap 'stop_load; exit 130' INT TERM
 
 # The other load: one busy loop per core, for as long as the runs last.
 for _ in $(seq "$cores"); do
@@ -42,9 +44,13 @@ total_failed=0
 for run in $(seq "$runs"); do
   start=$(date +%s)
   rm -f "$build/Testing/Temporary/LastTestsFailed.log"
-  (cd "$build" && QT_QPA_PLATFORM=offscreen ctest -j "$jobs" --timeout 300 --output-on-failure "$@") \
-    >"$logs/run$run.log" 2>&1
+  # In the background and waited for, so an interruption stops it at once.
+  (cd "$build" && exec env QT_QPA_PLATFORM=offscreen ctest -j "$jobs" --timeout 300 --output-on-failure "$@") \
+    >"$logs/run$run.log" 2>&1 &
+  suite=$!
+  wait "$suite"
   status=$?
+  suite=""
   seconds=$(( $(date +%s) - start ))
   summary="$(grep -E '^[0-9]+% tests passed' "$logs/run$run.log" | tail -1)"
   echo "run $run: ${summary:-no summary (ctest exit $status)} in ${seconds}s"

@@ -7,6 +7,7 @@
 #include "session/ConfigImage.h"
 #include "tests/sim/SimIdentity.h"
 #include "tests/support/OfflineImageHost.h"
+#include "tests/support/WaitFor.h"
 #include "tests/sim/SimVexolDevice.h"
 
 #include <QDir>
@@ -32,6 +33,10 @@
 #include <vector>
 
 namespace {
+
+// Every wait for the program, the X server or a tool ends when what it waits for is there; the
+// limit only ends a run that has already failed (a loaded machine may take many seconds).
+constexpr int kWaitMs = testsupport::kThreadWaitMs;
 
 QString tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
 
@@ -107,10 +112,10 @@ protected:
         xvfb.setProgram(tool("Xvfb"));
         xvfb.setArguments({"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
         xvfb.start();
-        ASSERT_TRUE(xvfb.waitForStarted(5000));
+        ASSERT_TRUE(xvfb.waitForStarted(kWaitMs));
         QElapsedTimer t;
         t.start();
-        while (!xvfb.canReadLine() && t.elapsed() < 10000)
+        while (!xvfb.canReadLine() && t.elapsed() < kWaitMs)
             xvfb.waitForReadyRead(200);
         const QString number = QString::fromLatin1(xvfb.readLine()).trimmed();
         ASSERT_FALSE(number.isEmpty()) << "Xvfb gave no display";
@@ -148,7 +153,7 @@ protected:
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(program, args);
-        p.waitForFinished(10000);
+        p.waitForFinished(kWaitMs);
         return QString::fromLocal8Bit(p.readAllStandardOutput());
     }
     QString xdo(const QStringList& args) { return run(tool("xdotool"), args); }
@@ -180,7 +185,7 @@ protected:
     }
 
     // The visible window whose name matches and whose frame passes the test.
-    XWindow waitForWindow(const QString& name, const std::function<bool(const QRect&)>& fits, int timeoutMs = 15000,
+    XWindow waitForWindow(const QString& name, const std::function<bool(const QRect&)>& fits, int timeoutMs = kWaitMs,
                           const QString& otherThan = QString())
     {
         QElapsedTimer t;
@@ -244,7 +249,7 @@ protected:
     }
 
     // Waits until the window has the keyboard focus (typing before that would be lost).
-    bool waitFocused(const XWindow& w, int timeoutMs = 10000)
+    bool waitFocused(const XWindow& w, int timeoutMs = kWaitMs)
     {
         QElapsedTimer t;
         t.start();
@@ -257,7 +262,7 @@ protected:
     }
 
     // Waits until no visible window of that name is left (a dialog closed by a click).
-    bool waitGone(const QString& name, int timeoutMs = 10000)
+    bool waitGone(const QString& name, int timeoutMs = kWaitMs)
     {
         QElapsedTimer t;
         t.start();
@@ -281,7 +286,7 @@ protected:
             if (looksDrawn(image))
                 break;
             QThread::msleep(100);
-        } while (t.elapsed() < 10000);
+        } while (t.elapsed() < kWaitMs);
         image.save(shots + "/" + name + ".png");
         return image;
     }
@@ -299,7 +304,7 @@ protected:
             if (looksDrawn(own) && screen == own)
                 break;
             QThread::msleep(100);
-        } while (t.elapsed() < 10000);
+        } while (t.elapsed() < kWaitMs);
         screen.save(shots + "/" + name + ".png");
         if (screen != own)
             own.save(shots + "/" + name + "_window.png");
@@ -332,7 +337,7 @@ protected:
 
     // The screen's picture in the rectangle once it passes the test (the mouse parked off the
     // dialogs, so nothing is drawn hot); the last picture when the deadline passes.
-    QImage waitForPicture(const QRect& r, const std::function<bool(const QImage&)>& fits, int timeoutMs = 10000)
+    QImage waitForPicture(const QRect& r, const std::function<bool(const QImage&)>& fits, int timeoutMs = kWaitMs)
     {
         xdo({"mousemove", "0", "0"});
         QImage image;
@@ -410,7 +415,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(dir.path() + "/work");
     program.start(QStringLiteral(VIMCO_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted(5000));
+    ASSERT_TRUE(program.waitForStarted(kWaitMs));
 
     // 1. The device wait (no device answers on the video line), cancelled.
     auto isDeviceWait = [](const QRect& r) { return r.width() > 250 && r.width() < 330; };
@@ -497,7 +502,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
         xdo({"key", "Return"});
         QElapsedTimer waited;
         waited.start();
-        while (!QFile::exists(path) && waited.elapsed() < 10000)
+        while (!QFile::exists(path) && waited.elapsed() < kWaitMs)
             QThread::msleep(100);
         // The dialog goes away before the main dialog takes the next click.
         return waitGone("Save") && QFile::exists(path);
@@ -598,7 +603,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     second.setProcessEnvironment(env);
     second.setWorkingDirectory(dir.path() + "/work");
     second.start(QStringLiteral(VIMCO_PROGRAM), {});
-    ASSERT_TRUE(second.waitForFinished(10000)) << "the second copy did not end";
+    ASSERT_TRUE(second.waitForFinished(kWaitMs)) << "the second copy did not end";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(program.state(), QProcess::Running);
@@ -610,7 +615,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
         ASSERT_TRUE(question.valid()) << "the close box asked nothing";
         EXPECT_TRUE(shownOnScreen(question, shotName));
         answer(question, 104);
-        ASSERT_TRUE(program.waitForFinished(15000)) << "the program did not end after Yes";
+        ASSERT_TRUE(program.waitForFinished(kWaitMs)) << "the program did not end after Yes";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
         EXPECT_FALSE(QFile::exists(dir.path() + "/state/Vimco.lock")) << "the lock file was left behind";
@@ -623,7 +628,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     // 7. The program again, on the saved file: no device on the video line, "Load Configuration",
     // "Configuration File", the file; the settings page shows Gain On.
     program.start(QStringLiteral(VIMCO_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted(5000));
+    ASSERT_TRUE(program.waitForStarted(kWaitMs));
     const XWindow waitAgain = waitForWindow("^Vimco$", isDeviceWait);
     ASSERT_TRUE(waitAgain.valid()) << "no device wait dialog at the second start";
     clickItem(waitAgain, kDeviceWait, 62, 66, 63, 18);
