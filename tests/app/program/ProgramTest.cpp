@@ -463,8 +463,13 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     // 4b. Load: the start choice, the device templates of the shipped model database, Cancel.
     // Each dialog over the main dialog is checked on the screen: what the screen shows there is
     // what the dialog's window holds.
-    clickItem(main, kMain, 388, 38, 30, 26);
-    const XWindow start = waitForWindow("^Load Configuration$", [](const QRect&) { return true; });
+    // The buttons wait for the first read of the settings after the connection to end: a click
+    // before that is not taken, so it is given again until the choice opens.
+    XWindow start;
+    for (int attempt = 0; attempt < 6 && !start.valid(); ++attempt) {
+        clickItem(main, kMain, 388, 38, 30, 26);
+        start = waitForWindow("^Load Configuration$", [](const QRect&) { return true; }, 10000);
+    }
     ASSERT_TRUE(start.valid()) << "Load opened no start choice";
     EXPECT_TRUE(shownOnScreen(start, "07_start_choice"));
     clickItem(start, kStartChoice, 40, 52, 140, 14);

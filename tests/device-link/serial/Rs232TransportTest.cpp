@@ -314,7 +314,9 @@ TEST_F(Rs232Transport, WithheldAcksGiveElevenSendsThenDisconnectAndReopenAfterOn
 
 TEST_F(Rs232Transport, IdleLinkSendsAKeepAliveEvery2sAndItsRepliesStayOffTheReplyList)
 {
-    Start(true);
+    // Virtual time against the simulated device only: a real device answers in real time, which
+    // a clock the test moves by hand would outrun (the link would repeat its sync and give up).
+    Start(Simulated());
     auto keepAlives = [&] { return Simulated() ? device.ExecutedCount(0x20, 0x0002) : 0; };
     const int before = keepAlives();
     for (int i = 1; i <= 3; ++i) {
@@ -329,7 +331,9 @@ TEST_F(Rs232Transport, IdleLinkSendsAKeepAliveEvery2sAndItsRepliesStayOffTheRepl
             // The host has taken the reply once it acknowledges the device's frame.
             ASSERT_TRUE(device.WaitUntil([&] { return device.AllAcknowledged(); }));
         } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            // Real time: the keep-alive goes out on its own; the link writes its frame.
+            const long long written = VexolLink().BytesWritten();
+            ASSERT_TRUE(testsupport::WaitFor([&] { return VexolLink().BytesWritten() > written; })) << "keep-alive " << i;
         }
     }
     EXPECT_EQ(queue.Count(CMessageQueue::KindReply), 0);
