@@ -107,9 +107,10 @@ protected:
         app.SetBaudRate(9600);
         const long long hostBytes = VexolLink().BytesWritten();
         app.StartTransport();
-        // Virtual time goes on only once the device has answered; the side (and its queue) may be
-        // built again, so the queue is not part of the condition.
-        clock.PaceBy(testsupport::SerialLinkSettled(device, nullptr, hostBytes));
+        // Virtual time goes on only once the device has answered and no request waits for the
+        // transport. The side (and its queue) may be built again: the pacing is set anew with
+        // each start and dropped before the side goes.
+        clock.PaceBy(testsupport::SerialLinkSettled(device, side->Session().GetMessageQueue(), hostBytes));
         return device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); });
     }
 
