@@ -37,7 +37,7 @@ TEST(MessageQueueFlushRace, FlushingWhileTheTransportPeeksNeverFreesTheEntryItRe
             std::this_thread::yield();
         }
     }
-    ASSERT_TRUE(fake.WaitIdle(5000));
+    ASSERT_TRUE(fake.WaitIdle());
     fake.Stop();
 
     EXPECT_EQ(fake.DamagedPeeks(), 0);

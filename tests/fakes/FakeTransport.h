@@ -11,6 +11,7 @@
 #include "platform/CString.h"
 #include "platform/Clock.h"
 #include "platform/Types.h"
+#include "tests/support/WaitFor.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -80,7 +81,7 @@ public:
 
     // True once the fake has taken every queued request and answered it (or is paused/stopped).
     bool IsIdle() const;
-    bool WaitIdle(int realTimeoutMs = 2000) const;
+    bool WaitIdle(int realTimeoutMs = testsupport::kThreadWaitMs) const;
     // Wakes the fake's loop (the clock calls it when a list changes).
     void Wake();
 

@@ -54,7 +54,7 @@ TEST(Thread, MessagePostedFromAWorkerIsHandledOnceOnTheApplicationThread)
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(handledOn, app.m_nThreadID);
-    EXPECT_EQ(WaitForSingleObject(h, 2000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(h, 60000), WAIT_OBJECT_0);
     delete worker;
     MSG leftover;
     EXPECT_FALSE(PeekMessage(&leftover, PM_REMOVE));
@@ -70,7 +70,7 @@ TEST(Thread, SuspendedThreadRunsAfterResumeAndStopsOnQuit)
     t->SetThreadPriority(THREAD_PRIORITY_TIME_CRITICAL); // may be refused; must not fail
     t->ResumeThread();
     t->PostThreadMessage(WM_QUIT, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(t->m_hThread, 2000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(t->m_hThread, 60000), WAIT_OBJECT_0);
     EXPECT_EQ(t->handled.load(), 3);
     delete t;
 }
@@ -82,6 +82,6 @@ TEST(Thread, PostToAnEndedThreadFails)
     const DWORD id = t->m_nThreadID;
     HANDLE h = t->m_hThread;
     ::PostThreadMessage(id, WM_QUIT, 0, 0);
-    ASSERT_EQ(WaitForSingleObject(h, 2000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(h, 60000), WAIT_OBJECT_0);
     EXPECT_FALSE(::PostThreadMessage(id, kPing, 1, 0));
 }

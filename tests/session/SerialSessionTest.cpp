@@ -5,12 +5,17 @@
 #include "app/ZentaQVApp.h"
 #include "device-link/MessageQueue.h"
 #include "device-link/VimcoCommThread.h"
+#include "device-link/ZentaThreadRS232.h"
 #include "platform/Clock.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "session/DeviceSession.h"
 #include "tests/sim/SimIdentity.h"
 #include "tests/support/ModelDatabase.h"
+#include "tests/support/PacedClock.h"
+#include "tests/support/WaitFor.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -59,6 +64,7 @@ protected:
     }
     void TearDown() override
     {
+        clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
         app.StopTransport();
         device.Stop();
@@ -78,19 +84,23 @@ protected:
             ADD_FAILURE() << error;
             return false;
         }
-        app.SetComPort(device.PortName());
-        app.SetBaudRate(9600);
-        app.StartTransport();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < end) {
-            if (app.m_pTransport && app.m_pTransport->IsConnected())
-                return true;
-            WaitForThreadMessage(20);
-        }
-        return false;
+        return StartTransport();
     }
 
-    platform::TestClock clock{1000, 2000};
+    // Starts the transport to the running device and waits until the link is up. The program's
+    // clock then runs only while the device has nothing left to do, so a loaded machine cannot
+    // make the link miss a reply and give up.
+    bool StartTransport()
+    {
+        app.SetComPort(device.PortName());
+        app.SetBaudRate(9600);
+        const long long hostBytes = VexolLink().BytesWritten();
+        app.StartTransport();
+        clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
+        return device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); });
+    }
+
+    testsupport::PacedClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     CZentaQVApp app;
@@ -107,10 +117,7 @@ TEST_F(SerialSession, ConnectIdentifiesATarnDomeAndBindsTheLongestFirmwarePrefix
     sim::SetIdentity(device, dome);
     std::string error;
     ASSERT_TRUE(device.Start("vantor", &error)) << error;
-    app.SetComPort(device.PortName());
-    app.SetBaudRate(9600);
-    app.StartTransport();
-    ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }));
+    ASSERT_TRUE(StartTransport());
 
     ASSERT_TRUE(session.Connect());
     EXPECT_EQ(session.GetOnlineDeviceType(), 3);
@@ -161,6 +168,30 @@ TEST_F(SerialSession, ADomeWithoutTheMotionGroupIsTheMidSeriesAndACameraItsOwnMo
     EXPECT_EQ(entry.DefaultValue, 3);
 }
 
+TEST_F(SerialSession, IdentificationHoldsThroughAnXoffAndItsXon)
+{
+    platform::WriteProfileInt("Init", "Logging", 1);
+    ASSERT_TRUE(Start("tarn-dez"));
+    // The dome holds the link behind an XOFF before one of the identification's replies and
+    // repeats that reply while the host, held, cannot acknowledge it; its XON comes a second later.
+    for (int hold : {1000, 200}) {
+        ASSERT_TRUE(device.InjectFault("xoff-before-reply", hold));
+        ASSERT_TRUE(session.Connect()) << "hold " << hold;
+        EXPECT_EQ(session.GetOnlineDeviceType(), 3) << "hold " << hold;
+        EXPECT_EQ(session.GetOnlineModel(), "DeZ_36DN") << "hold " << hold;
+        EXPECT_EQ(session.GetOnlineFirmware(), "2.01.10.05") << "hold " << hold;
+        EXPECT_EQ(session.GetOnlineMacAddress(), "00-1B-2C-3D-4E-5F") << "hold " << hold;
+        EXPECT_TRUE(app.m_pTransport->IsConnected()) << "hold " << hold;
+    }
+    QFile log(platform::StatePath(CZentaThreadRS232::kLogFileName).ToQString());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    EXPECT_TRUE(text.contains("] XOFF Character Received\r\n"));
+    EXPECT_TRUE(text.contains("] XON Character Received\r\n"));
+    EXPECT_FALSE(text.contains("XOFF received - Time out")) << "the hold ended with its XON";
+    platform::WriteProfileInt("Init", "Logging", 0);
+}
+
 TEST_F(SerialSession, ADeviceInItsBootLoaderConnectsWithoutTheModelReads)
 {
     ASSERT_TRUE(Start("bootloader"));
@@ -198,7 +229,7 @@ TEST_F(SerialSession, AnAlarmEventOfTheCameraReachesTheStatusLog)
 
     // Alarm input (register 0x100 of group 0xA0) active, sent by the device on its own.
     device.SendEvent(0xA0, {0x01, 0x00, 0x70, 0x00, 0x01});
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::kThreadWaitMs);
     while (sink.lines.empty() && std::chrono::steady_clock::now() < end) {
         if (!app.PumpPending())
             WaitForThreadMessage(20);

@@ -5,6 +5,7 @@
 
 #include "device-link/MessageQueue.h"
 #include "platform/Clock.h"
+#include "tests/support/WaitFor.h"
 
 #include <atomic>
 #include <cstdint>
@@ -80,7 +81,7 @@ public:
     // No request waits and none is being answered: every reply the device gave is on the list.
     bool Idle() const { return !m_busy && m_queue.IsEmpty(CMessageQueue::KindRequest); }
     // Waits in real time (at most maxMs) until Idle.
-    bool WaitIdle(int maxMs = 2000) const;
+    bool WaitIdle(int maxMs = testsupport::kThreadWaitMs) const;
 
 private:
     void Run();

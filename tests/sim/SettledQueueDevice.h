@@ -7,6 +7,7 @@
 
 #include "device-link/MessageQueue.h"
 #include "platform/Clock.h"
+#include "tests/support/WaitFor.h"
 
 #include <atomic>
 #include <chrono>
@@ -66,10 +67,11 @@ public:
     void Notify() override { m_wake.notify_all(); }
 
 private:
-    // Waits (real time, at most 5 s) until no request is queued or being answered.
+    // Waits (real time, at most the generous thread deadline) until no request is queued or being
+    // answered.
     void settle()
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::kThreadWaitMs);
         while (std::chrono::steady_clock::now() < end) {
             {
                 std::lock_guard busy(m_busy);

@@ -176,9 +176,12 @@ void MultipointDevice::Run()
 {
     BYTE buffer[256];
     while (m_running) {
-        const int n = m_line->Read(buffer, int(sizeof buffer), 2);
+        // Real-time wait on the line outside the lock; the bytes are taken off the line under it,
+        // so a test never sees them neither waiting on the line nor handled.
+        m_line->WaitInput(2);
         {
             std::lock_guard lock(m_mutex);
+            const int n = m_line->Read(buffer, int(sizeof buffer), 0);
             for (int i = 0; i < n; ++i)
                 if (m_decoder.Feed(buffer[i]) == SlipDecoder::Event::Frame)
                     HandleFrame(m_decoder.Data(), m_decoder.Length());

@@ -66,6 +66,14 @@ public:
     int Mode(int group) const;
     bool HasModes(int group) const { return m_modeGroups.count(group) != 0; }
 
+    // Every value the table holds: group, mode (kAnyMode for a register shared by all modes),
+    // register and value, in that order.
+    template <class F> void ForEachValue(F f) const
+    {
+        for (const auto& [key, value] : m_values)
+            f(std::get<0>(key), std::get<1>(key), std::get<2>(key), value);
+    }
+
     int UnknownRegisterError() const { return m_unknownError; }
     int ReadOnlyError() const { return m_readOnlyError; }
 

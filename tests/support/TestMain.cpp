@@ -39,11 +39,13 @@ class HostQtRestorer : public ::testing::EmptyTestEventListener
 } // namespace
 
 #ifdef VIMCO_LSAN_SUPPRESSIONS
-// Sanitizer build: leak detection skips what the system libraries keep until the process ends.
-// Options given in LSAN_OPTIONS are read after these and win.
+// Sanitizer build: leak detection skips what the system libraries keep until the process ends, and
+// says at the end what it skipped (the suppressions that matched and how much they held), so a
+// suppression that starts to hide a leak of our own shows. Options given in LSAN_OPTIONS are read
+// after these and win.
 extern "C" const char* __lsan_default_options()
 {
-    return "suppressions=" VIMCO_LSAN_SUPPRESSIONS ":print_suppressions=0";
+    return "suppressions=" VIMCO_LSAN_SUPPRESSIONS;
 }
 #endif
 

@@ -10,8 +10,9 @@
 
 namespace testsupport {
 
-// The deadline of a wait for another thread to get on with its work.
-constexpr int kThreadWaitMs = 30000;
+// The deadline of a wait for another thread to get on with its work: a minute, which only a test
+// that has already failed waits out.
+constexpr int kThreadWaitMs = 60000;
 
 // Checks pred until it holds or timeoutMs of real time have passed; between checks waits through
 // pause (a condition variable of the other thread, a message pump), by default a short sleep.

@@ -84,7 +84,7 @@ protected:
         }
     }
 
-    bool WaitPosted(const std::function<bool()>& pred, int timeoutMs = 5000)
+    bool WaitPosted(const std::function<bool()>& pred, int timeoutMs = testsupport::kThreadWaitMs)
     {
         return testsupport::PumpUntil([this] { Pump(); }, pred, timeoutMs);
     }

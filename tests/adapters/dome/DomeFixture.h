@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tests/sim/SettledQueueDevice.h"
+#include "tests/support/WaitFor.h"
 #include "tests/sim/ZephraDome.h"
 
 #include "adapters/DomeAdapter.h"
@@ -61,13 +62,11 @@ protected:
             v.push_back(BYTE(b));
         return v;
     }
-    // Waits (real time, at most 2 s): a request queued without awaiting its reply may still be on
+    // Waits (real time, at most a minute): a request queued without awaiting its reply may still be on
     // its way when the call returns.
     bool waitFor(const std::function<bool()>& pred)
     {
-        for (int i = 0; i < 2000 && !pred(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return pred();
+        return testsupport::WaitFor(pred);
     }
     bool waitSent(std::size_t n)
     {

@@ -7,6 +7,7 @@
 #include "session/ConfigImage.h"
 #include "tests/sim/SimIdentity.h"
 #include "tests/support/OfflineImageHost.h"
+#include "tests/support/WaitFor.h"
 #include "tests/sim/SimVexolDevice.h"
 
 #include <QDir>
@@ -32,6 +33,10 @@
 #include <vector>
 
 namespace {
+
+// Every wait for the program, the X server or a tool ends when what it waits for is there; the
+// limit only ends a run that has already failed (a loaded machine may take many seconds).
+constexpr int kWaitMs = testsupport::kThreadWaitMs;
 
 QString tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
 
@@ -109,10 +114,10 @@ protected:
         xvfb.setProgram(tool("Xvfb"));
         xvfb.setArguments({"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
         xvfb.start();
-        ASSERT_TRUE(xvfb.waitForStarted(5000));
+        ASSERT_TRUE(xvfb.waitForStarted(kWaitMs));
         QElapsedTimer t;
         t.start();
-        while (!xvfb.canReadLine() && t.elapsed() < 10000)
+        while (!xvfb.canReadLine() && t.elapsed() < kWaitMs)
             xvfb.waitForReadyRead(200);
         const QString number = QString::fromLatin1(xvfb.readLine()).trimmed();
         ASSERT_FALSE(number.isEmpty()) << "Xvfb gave no display";
@@ -150,7 +155,7 @@ protected:
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(program, args);
-        p.waitForFinished(10000);
+        p.waitForFinished(kWaitMs);
         return QString::fromLocal8Bit(p.readAllStandardOutput());
     }
     QString xdo(const QStringList& args) { return run(tool("xdotool"), args); }
@@ -182,7 +187,7 @@ protected:
     }
 
     // The visible window whose name matches and whose frame passes the test.
-    XWindow waitForWindow(const QString& name, const std::function<bool(const QRect&)>& fits, int timeoutMs = 15000,
+    XWindow waitForWindow(const QString& name, const std::function<bool(const QRect&)>& fits, int timeoutMs = kWaitMs,
                           const QString& otherThan = QString())
     {
         QElapsedTimer t;
@@ -246,7 +251,7 @@ protected:
     }
 
     // Waits until the window has the keyboard focus (typing before that would be lost).
-    bool waitFocused(const XWindow& w, int timeoutMs = 10000)
+    bool waitFocused(const XWindow& w, int timeoutMs = kWaitMs)
     {
         QElapsedTimer t;
         t.start();
@@ -259,7 +264,7 @@ protected:
     }
 
     // Waits until no visible window of that name is left (a dialog closed by a click).
-    bool waitGone(const QString& name, int timeoutMs = 10000)
+    bool waitGone(const QString& name, int timeoutMs = kWaitMs)
     {
         QElapsedTimer t;
         t.start();
@@ -283,7 +288,7 @@ protected:
             if (looksDrawn(image))
                 break;
             QThread::msleep(100);
-        } while (t.elapsed() < 10000);
+        } while (t.elapsed() < kWaitMs);
         image.save(shots + "/" + name + ".png");
         return image;
     }
@@ -301,7 +306,7 @@ protected:
             if (looksDrawn(own) && screen == own)
                 break;
             QThread::msleep(100);
-        } while (t.elapsed() < 10000);
+        } while (t.elapsed() < kWaitMs);
         screen.save(shots + "/" + name + ".png");
         if (screen != own)
             own.save(shots + "/" + name + "_window.png");
@@ -334,7 +339,7 @@ protected:
 
     // The screen's picture in the rectangle once it passes the test (the mouse parked off the
     // dialogs, so nothing is drawn hot); the last picture when the deadline passes.
-    QImage waitForPicture(const QRect& r, const std::function<bool(const QImage&)>& fits, int timeoutMs = 10000)
+    QImage waitForPicture(const QRect& r, const std::function<bool(const QImage&)>& fits, int timeoutMs = kWaitMs)
     {
         xdo({"mousemove", "0", "0"});
         QImage image;
@@ -415,7 +420,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(dir.path() + "/work");
     program.start(QStringLiteral(VIMCO_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted(5000));
+    ASSERT_TRUE(program.waitForStarted(kWaitMs));
 
     // 1. The device wait (no device answers on the video line), cancelled.
     auto isDeviceWait = [](const QRect& r) { return r.width() > 250 && r.width() < 330; };
@@ -450,7 +455,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     clickItem(protocol, kProtocol, 44, 170, 63, 18);
 
     // 4. The RS-232 transport reaches the camera, which is identified; the main dialog runs.
-    EXPECT_TRUE(device.WaitUntil([&] { return device.ExecutedCount(0x20, 0x100) > 0; }, 15000))
+    EXPECT_TRUE(device.WaitUntil([&] { return device.ExecutedCount(0x20, 0x100) > 0; }))
         << "the camera was never asked for its identity";
     auto isMain = [](const QRect& r) { return r.width() > 600; };
     const XWindow main = waitForWindow("^Vimco", isMain);
@@ -463,8 +468,13 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     // 4b. Load: the start choice, the device templates of the shipped model database, Cancel.
     // Each dialog over the main dialog is checked on the screen: what the screen shows there is
     // what the dialog's window holds.
-    clickItem(main, kMain, 388, 38, 30, 26);
-    const XWindow start = waitForWindow("^Load Configuration$", [](const QRect&) { return true; });
+    // The buttons wait for the first read of the settings after the connection to end: a click
+    // before that is not taken, so it is given again until the choice opens.
+    XWindow start;
+    for (int attempt = 0; attempt < 6 && !start.valid(); ++attempt) {
+        clickItem(main, kMain, 388, 38, 30, 26);
+        start = waitForWindow("^Load Configuration$", [](const QRect&) { return true; }, 10000);
+    }
     ASSERT_TRUE(start.valid()) << "Load opened no start choice";
     EXPECT_TRUE(shownOnScreen(start, "07_start_choice"));
     clickItem(start, kStartChoice, 40, 52, 140, 14);
@@ -502,7 +512,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
         xdo({"key", "Return"});
         QElapsedTimer waited;
         waited.start();
-        while (!QFile::exists(path) && waited.elapsed() < 10000)
+        while (!QFile::exists(path) && waited.elapsed() < kWaitMs)
             QThread::msleep(100);
         // The dialog goes away before the main dialog takes the next click.
         return waitGone("Save") && QFile::exists(path);
@@ -665,7 +675,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     second.setProcessEnvironment(env);
     second.setWorkingDirectory(dir.path() + "/work");
     second.start(QStringLiteral(VIMCO_PROGRAM), {});
-    ASSERT_TRUE(second.waitForFinished(10000)) << "the second copy did not end";
+    ASSERT_TRUE(second.waitForFinished(kWaitMs)) << "the second copy did not end";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(program.state(), QProcess::Running);
@@ -677,7 +687,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
         ASSERT_TRUE(question.valid()) << "the close box asked nothing";
         EXPECT_TRUE(shownOnScreen(question, shotName));
         answer(question, 104);
-        ASSERT_TRUE(program.waitForFinished(15000)) << "the program did not end after Yes";
+        ASSERT_TRUE(program.waitForFinished(kWaitMs)) << "the program did not end after Yes";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
         EXPECT_FALSE(QFile::exists(dir.path() + "/state/Vimco.lock")) << "the lock file was left behind";
@@ -690,7 +700,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     // 7. The program again, on the saved file: no device on the video line, "Load Configuration",
     // "Configuration File", the file; the settings page shows Gain On.
     program.start(QStringLiteral(VIMCO_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted(5000));
+    ASSERT_TRUE(program.waitForStarted(kWaitMs));
     const XWindow waitAgain = waitForWindow("^Vimco$", isDeviceWait);
     ASSERT_TRUE(waitAgain.valid()) << "no device wait dialog at the second start";
     clickItem(waitAgain, kDeviceWait, 62, 66, 63, 18);

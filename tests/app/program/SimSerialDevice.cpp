@@ -1,28 +1,155 @@
-// vimco_sim_serial FAMILY: plays a device of that identity family (tests/sim) on a pseudo-terminal,
-// prints the path to open as the serial port, and runs until its standard input closes. For trying
-// the program by hand:  vimco_sim_serial vantor &  then choose that path in the protocol dialog.
+// vimco_sim_serial [options] FAMILY: plays a device of that identity family (tests/sim) on a
+// pseudo-terminal, prints the path to open as the serial port, and runs until its standard input
+// closes. For trying the program by hand:  vimco_sim_serial vantor &  then choose that path in the
+// protocol dialog. For the tests labelled `device`:  VIMCO_TEST_SERIAL_DEVICE=<that path>.
+//
+// Options:
+//   --table NAME   the register table (tests/sim/data/NAME.regs) behind the identity; default
+//                  "vantor" (identification only), "fixedcam" for a camera with all its settings
+//   --name TEXT    the camera's name (register 0x150 of group 0x20)
+//   --hardware-code N  the hardware code the device identifies with, in place of the family's
+//                  (0x0119: a KRM0495 platform camera, PAL)
+//   --modes N      the camera has modes 0 to N only: selecting a higher mode is refused
+//   --report FILE  at the end, writes whether the device holds what it held at the start and,
+//                  if not, every register that differs, and how many writes it took (also
+//                  printed on standard error)
 #include "tests/sim/SimIdentity.h"
+#include "tests/sim/SimRegisterTable.h"
 #include "tests/sim/SimVexolDevice.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// What the device holds: every value of its register table, by group, mode and register.
+using Holdings = std::map<std::tuple<int, int, int>, std::vector<BYTE>>;
+
+Holdings Snapshot(sim::VexolDevice& device)
+{
+    Holdings held;
+    device.WithRegisters([&](sim::RegisterTable& t) {
+        t.ForEachValue([&](int group, int mode, int reg, const sim::RegisterValue& v) {
+            held[{group, mode, reg}] =
+                v.kind == sim::RegisterValue::Error ? std::vector<BYTE>{0xEE, BYTE(v.errorCode >> 8), BYTE(v.errorCode)} : v.data;
+        });
+    });
+    return held;
+}
+
+std::string Hex(const std::vector<BYTE>& bytes)
+{
+    std::string out;
+    char b[4];
+    for (BYTE c : bytes) {
+        std::snprintf(b, sizeof b, "%02X", c);
+        out += b;
+    }
+    return out.empty() ? "-" : out;
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: vimco_sim_serial [--table NAME] [--name TEXT] [--modes N] [--hardware-code N] "
+                         "[--report FILE] [FAMILY]\n");
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    const std::string family = argc > 1 ? argv[1] : "vantor";
+    std::string family = "vantor", table = "vantor", name, report;
+    bool named = false;
+    int modes = -1;
+    long hardwareCode = -1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--table" && hasValue)
+            table = argv[++i];
+        else if (arg == "--name" && hasValue)
+            name = argv[++i], named = true;
+        else if (arg == "--modes" && hasValue)
+            modes = std::atoi(argv[++i]);
+        else if (arg == "--hardware-code" && hasValue)
+            hardwareCode = std::strtol(argv[++i], nullptr, 0);
+        else if (arg == "--report" && hasValue)
+            report = argv[++i];
+        else if (!arg.empty() && arg[0] != '-')
+            family = arg;
+        else
+            return Usage();
+    }
+
     sim::VexolDevice device;
-    sim::SetIdentity(device, sim::ProfileOf(family));
+    sim::IdentityProfile profile = sim::ProfileOf(family);
+    if (hardwareCode >= 0)
+        profile.hardwareCode = std::uint16_t(hardwareCode);
+    const auto identity = std::make_shared<const sim::IdentityProfile>(profile);
+    device.SetResponder([identity, modes](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
+        if (sim::AnswerIdentity(*identity, group, message, length, reply))
+            return true;
+        // A camera with fewer modes refuses the selection of one it does not have.
+        if (modes >= 0 && (group == 0x40 || group == 0x80) && length >= 5 && message[0] == 0x00 &&
+            message[1] == sim::RegisterTable::kModeRegister && message[2] == 0x02 &&
+            ((message[3] << 8) | message[4]) > modes) {
+            reply = sim::ErrorReply(sim::RegisterTable::kModeRegister, 0x0003);
+            return true;
+        }
+        return false;
+    });
     std::string error;
-    if (!device.Start("vantor", &error)) {
+    if (!device.Start(table, &error)) {
         std::fprintf(stderr, "vimco_sim_serial: %s\n", error.c_str());
         return 1;
     }
+    if (named)
+        device.WithRegisters([&](sim::RegisterTable& t) { t.Set(0x20, 0x150, sim::RegisterValue::FromText(name)); });
+    const Holdings before = Snapshot(device);
     std::printf("%s\n", device.PortName().c_str());
     std::fflush(stdout);
     std::string line;
     while (std::getline(std::cin, line)) {
     }
+    const Holdings after = Snapshot(device);
+    int writes = 0;
+    for (const auto& request : device.Executed())
+        writes += request.message.size() >= 3 && request.message[2] == 0x02;
     device.Stop();
-    return 0;
+
+    std::string text;
+    int differences = 0;
+    for (const auto& [key, value] : before) {
+        const auto it = after.find(key);
+        const std::vector<BYTE> now = it == after.end() ? std::vector<BYTE>{} : it->second;
+        if (now == value)
+            continue;
+        ++differences;
+        char where[64];
+        const auto [group, mode, reg] = key;
+        std::snprintf(where, sizeof where, "group 0x%02X register 0x%04X mode %d: ", group, reg, mode);
+        text += std::string(where) + Hex(value) + " -> " + Hex(now) + "\n";
+    }
+    for (const auto& [key, value] : after)
+        if (!before.count(key)) {
+            ++differences;
+            text += "a register that was not there: " + Hex(value) + "\n";
+        }
+    text = (differences == 0 ? std::string("the device holds what it held at the start (")
+                               + std::to_string(before.size()) + " registers)\n"
+                             : std::to_string(differences) + " registers differ from the start:\n") + text;
+    text += "it took " + std::to_string(writes) + " register writes\n";
+    std::fputs(text.c_str(), stderr);
+    if (!report.empty())
+        std::ofstream(report) << text;
+    return differences == 0 ? 0 : 3;
 }

@@ -89,6 +89,7 @@ protected:
     {
         SetShellFileChooser(nullptr);
         testsupport::CloseMainDialog(dlg);
+        platform::WriteProfileString("Init", "Language", "");  // the language cases store one
     }
     void Open() { testsupport::OpenMainDialog(dlg); }
     void OfflineCamera(const char* model = "KRM0495")
@@ -636,7 +637,7 @@ protected:
         app.OnThreadMessage(WM_APP_MESSAGE_BY_ID,
                             [this](WPARAM w, LPARAM l) { app.PostMainDialogMessage(WM_APP_MESSAGE_BY_ID, w, l); });
         session.SetDatabasePath(testsupport::WriteModelDatabase(dir, rig::kModels));
-        testsupport::ConnectSimulatedCamera(app, device);
+        testsupport::ConnectSimulatedCamera(app, device, session, clock);
         testsupport::OpenMainDialog(dlg, 0);
         // Before the test's own identity is set.
         ASSERT_TRUE(testsupport::WaitForConnectionSettled(*dlg, session));
@@ -649,6 +650,7 @@ protected:
         if (dlg && dlg->m_hWnd)
             dlg->DestroyWindow();
         delete dlg;
+        clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
         app.StopTransport();
         device.Stop();
@@ -657,6 +659,9 @@ protected:
     }
     std::string Log() { return testsupport::StatusLogText(*dlg); }
 
+    // The program's waits run on virtual time that waits for the simulated camera.
+    testsupport::PacedClock clock;
+    platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     CZentaQVApp app;
     CDeviceSide side{testsupport::RigOptions(true)};
@@ -679,7 +684,7 @@ TEST_F(CameraUpload, TheQuestionYesAndTheUploadedSettingsReachTheCamera)
     ASSERT_TRUE(asked(804, 100)) << (RecordedMessageDialogs().empty() ? 0 : RecordedMessageDialogs().back().captionId);
     dlg->OnMessageAnswer(100, IDYES);
     EXPECT_NE(Log().find("Uploading config..."), std::string::npos);
-    ASSERT_TRUE(testsupport::PumpUntil(pump, [] { return asked(801); }, 20000)) << Log();
+    ASSERT_TRUE(testsupport::PumpUntil(pump, [] { return asked(801); })) << Log();
     EXPECT_NE(Log().find("is uploaded."), std::string::npos) << Log();
     EXPECT_EQ(Log().find("upload failed."), std::string::npos) << Log();
     EXPECT_EQ(camera.Value(0x40, 0x100, 2), 12);
@@ -688,7 +693,7 @@ TEST_F(CameraUpload, TheQuestionYesAndTheUploadedSettingsReachTheCamera)
         steps += p.first == ProgressStep;
     EXPECT_GT(steps, 0) << "the progress bar moved";
     // The shown page may start a read of its own after the upload; the worker comes to rest.
-    EXPECT_TRUE(testsupport::PumpUntil(pump, [&] { return !session.IsWorkerBusy(); }, 5000));
+    EXPECT_TRUE(testsupport::PumpUntil(pump, [&] { return !session.IsWorkerBusy(); }));
 }
 
 TEST_F(CameraUpload, ADownloadCutByTheCameraLeavesTheOfflineConfigurationAsItWasAndSaysSo)
@@ -804,7 +809,7 @@ TEST_F(CameraUpload, EachFirmwareCheckStopsWithItsOwnMessageBeforeAnythingIsSent
         SetShellFileChooser(nullptr);
         ASSERT_TRUE(asked(805, 200)) << c.file;
         dlg->OnMessageAnswer(200, IDYES);
-        ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return asked(c.message); }, 5000)) << c.file;
+        ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return asked(c.message); })) << c.file;
         EXPECT_TRUE(asked(c.message, c.tag)) << c.file;
         dlg->OnMessageAnswer(600, IDNO);
         EXPECT_EQ(platform::GetProfileInt("Init", "Bootloader", 0), 0) << c.file << ": nothing was started";

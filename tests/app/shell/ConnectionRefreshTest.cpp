@@ -212,7 +212,7 @@ protected:
     }
     void TearDown() override
     {
-        testsupport::PumpUntil(pump, [&] { return !session.IsWorkerBusy(); }, 10000);
+        testsupport::PumpUntil(pump, [&] { return !session.IsWorkerBusy(); });
         testsupport::CloseMainDialog(dlg, 20);
     }
 
@@ -243,7 +243,7 @@ TEST_F(PendingDownload, ADeviceIdentifiedBeforeTheMainDialogIsReadOnceTheDialogI
         ASSERT_TRUE(dlg->Create(IDD_MAIN_DIALOG, nullptr));
         dlg->ShowWindow(SW_SHOW);
         if (pending)
-            ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return !results.empty() && !session.IsWorkerBusy(); }, 10000))
+            ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return !results.empty() && !session.IsWorkerBusy(); }))
                 << "the pending download was never begun";
         // Nothing more comes: begun once.
         testsupport::PumpUntil(pump, [] { return false; }, 400);

@@ -185,7 +185,9 @@ protected:
     void TearDown() override
     {
         SetShellDialogRunner(nullptr);
-        testsupport::PumpUntil(pump, [&] { return !session.IsWorkerBusy(); }, 10000);
+        // The simulated dome answers until the worker has finished: without it an operation still
+        // running would wait out every request's time-out before the device side could end.
+        EXPECT_TRUE(testsupport::PumpUntil(pump, [&] { return !session.IsWorkerBusy(); })) << "the worker did not come to rest";
         if (dlg && dlg->m_hWnd)
             dlg->DestroyWindow();
         delete dlg;
@@ -195,6 +197,7 @@ protected:
         side.Queue().SetLinkProbe(nullptr);
         app.FirmwareTransferActive() = false;
         platform::WriteProfileInt("Init", "Bootloader", 0);
+        platform::WriteProfileInt("Init", "FirmwareType", 0);
         platform::WriteProfileString("Init", "ServicePack", "");
     }
     void write(const Bytes& bytes, const char* name)
@@ -233,7 +236,7 @@ TEST_F(ServicePackCommand, TheFirmwareCommandUploadsTheChosenSubComponentsOfASer
     EXPECT_FALSE(dlg->m_bModalDialogOpen);
 
     // Timer 9 reads the dome's sub-components on the worker; their result opens the choice.
-    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return answers.shown.size() == 2; }, 20000)) << Log();
+    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return answers.shown.size() == 2; })) << Log();
     EXPECT_EQ(answers.shown[1], int(IDD_TARN_SELECT_FIRMWARE_UPLOAD));
     EXPECT_TRUE(asked(805, 100));
     EXPECT_TRUE(logged("Recovering SubComponent Information")) << Log();
@@ -247,7 +250,7 @@ TEST_F(ServicePackCommand, TheFirmwareCommandUploadsTheChosenSubComponentsOfASer
 
     // The dome reports its boot loader: the upload runs as the firmware operation.
     session.OnBootloaderReport(true);
-    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return asked(802) || asked(818); }, 30000)) << Log();
+    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return asked(802) || asked(818); })) << Log();
     EXPECT_TRUE(asked(802)) << Log();
     const auto state = device.loader.Snapshot();
     EXPECT_TRUE(state.leftLoader);
@@ -274,7 +277,7 @@ TEST_F(ServicePackCommand, ACancelAtEitherDialogLeavesTheDomeUntouchedAndSaysSo)
     answers.components = IDNO;
     ClearRecordedMessageDialogs();
     ASSERT_TRUE(dlg->RunCommand(1016));
-    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return answers.shown.size() == 2; }, 20000)) << Log();
+    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return answers.shown.size() == 2; })) << Log();
     pump();
     EXPECT_TRUE(asked(805, 100));
     const auto state = device.loader.Snapshot();
@@ -290,7 +293,7 @@ TEST_F(ServicePackCommand, AFolderWithoutAFittingImageIsRefused)
     QTemporaryDir other;
     answers.chosenFolder = CString(other.path().toUtf8().constData()) + "/";
     ASSERT_TRUE(dlg->RunCommand(1016));
-    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return asked(2276); }, 20000)) << Log();
+    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return asked(2276); })) << Log();
     EXPECT_EQ(answers.shown.size(), 1u);
     EXPECT_EQ(device.loader.Snapshot().bootRequests, 0);
 }
@@ -613,7 +616,7 @@ protected:
     void Send()
     {
         dlg.OnSend();
-        ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return !dlg.IsRunning(); }, 20000));
+        ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return !dlg.IsRunning(); }));
     }
     std::string File()
     {

@@ -6,6 +6,7 @@
 #include "pages-zrv/richview/KLTRichView.h"
 #include "session/DeviceSession.h"
 #include "tests/sim/SimVexolDevice.h"
+#include "tests/support/PacedClock.h"
 #include "tests/support/PumpMessages.h"
 #include "tests/support/PumpUntil.h"
 
@@ -42,31 +43,37 @@ inline std::string StatusLogText(CQVDlg& dlg)
 }
 
 // The program's RS-232 transport started against the simulated camera at 9600 baud and connected.
-inline void ConnectSimulatedCamera(CZentaQVApp& app, sim::VexolDevice& device)
+// The program's clock (installed by the caller) is paced by the camera from the start: its link,
+// keep-alive and the worker's waits go on only once the camera has answered, so a loaded machine
+// cannot make the link give up and the connection drop under a test.
+inline void ConnectSimulatedCamera(CZentaQVApp& app, sim::VexolDevice& device, CDeviceSession& session,
+                                   PacedClock& clock)
 {
     std::string error;
     ASSERT_TRUE(device.Start("fixedcam", &error)) << error;
     app.SetConnectionMode(CZentaQVApp::kModeSerial);
     app.SetComPort(device.PortName());
     app.SetBaudRate(9600);
+    const long long hostBytes = VexolLink().BytesWritten();
     app.StartTransport();
+    clock.PaceBy(SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
     ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }));
 }
 
-// What the connection started (identification, the first read of the settings on a timer) has
-// ended: the buttons are not updated while the worker is busy, and a download started later would
-// find another device's offline configuration. The status log keeps only its latest lines, so the
-// download's own may have pushed the connection's out.
+// What the connection started (identification, then the first download of the settings, which a
+// timer starts after "Device is connected." is shown) has ended: the buttons are neither updated
+// nor enabled while the worker is busy, and a download started later would find another device's
+// offline configuration. "Device is connected." alone is not the end: between it and the
+// download's timer the worker is idle too.
 inline bool WaitForConnectionSettled(CQVDlg& dlg, CDeviceSession& session)
 {
     return PumpUntil([] { PumpMessages(); },
                      [&] {
                          const std::string log = StatusLogText(dlg);
-                         return (log.find("Device is connected.") != std::string::npos ||
-                                 log.find(" is downloaded.") != std::string::npos) &&
+                         return (log.find(" is downloaded.") != std::string::npos ||
+                                 log.find("download failed.") != std::string::npos) &&
                                 !session.IsWorkerBusy();
-                     },
-                     20000);
+                     });
 }
 
 } // namespace testsupport

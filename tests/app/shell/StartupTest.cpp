@@ -35,7 +35,12 @@ struct LanguageCase
 class LanguageStartUp : public ::testing::TestWithParam<LanguageCase>
 {
 protected:
-    void SetUp() override { app.m_pDeviceSession = &session; }
+    void SetUp() override
+    {
+        app.m_pDeviceSession = &session;
+        // Whatever ran before in this process: the case says whether the profile has a value.
+        platform::WriteProfileString("Init", "Language", "");
+    }
     void TearDown() override
     {
         app.ShutDown(); // unloads the language library again
@@ -152,7 +157,9 @@ TEST(StartupDialogs, TheDeviceWaitEndsAfterWaitDelaySecondsWithoutADevice)
     t.start();
     EXPECT_EQ(wait.DoModal(), 0);
     EXPECT_GE(t.elapsed(), 900);
-    EXPECT_LT(t.elapsed(), 5000);
+    // Well short of the 60 s it would wait without the profile value (a loaded machine may add
+    // seconds to the one it takes).
+    EXPECT_LT(t.elapsed(), 30000);
     EXPECT_EQ(wait.WaitLimit(), 1);
     platform::WriteProfileInt("Init", "WaitDelay", 60);
 }

@@ -28,7 +28,7 @@ TEST_F(SerialCameraRig, AFullDownloadThroughTheVideoLineEqualsTheOneOverRs232)
     platform::SetUsbDeviceFactory(box.Factory());
     app.SetConnectionMode(CZentaQVApp::kModeVideoLine);
     app.StartTransport();
-    ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsDeviceReady(2); }, 20000));
+    ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsDeviceReady(2); }));
 
     std::memset(&image.CameraBlock(false), 0, sizeof(CAMERA_SETTINGS_STRUCT));
     lines.clear();

@@ -3,8 +3,9 @@
 // uploaded. Against the simulated fixed camera and Zephra dome on a pseudo-terminal, or, with
 // VIMCO_TEST_SERIAL_DEVICE naming a serial device (its rate in VIMCO_TEST_SERIAL_BAUD, default
 // 9600), against that device: it is identified first, the case for the other family skips, and
-// its own configuration is uploaded again at the end. Real time throughout: every wait ends on
-// its reply.
+// its own configuration is uploaded again at the end: the device holds what it held before. Against
+// the simulated device the program's clock is paced by it (a loaded machine cannot make the link
+// miss a reply); against a real one it is real time. Every wait ends on its reply.
 #include "app/ZentaQVApp.h"
 #include "binding/fixed/CameraSteps.h"
 #include "device-link/VimcoCommThread.h"
@@ -18,6 +19,7 @@
 #include "tests/support/ConnectedIdentity.h"
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/ModelDatabase.h"
+#include "tests/support/PacedClock.h"
 #include "tests/support/PumpUntil.h"
 
 #include <QTemporaryDir>
@@ -28,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -51,6 +54,58 @@ CREATE TABLE TCam (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, Maximum
 INSERT INTO TCam VALUES ('Gain', 1, 1, 3, 0);
 )";
 
+// A text field's bytes after its terminator mean nothing: a download leaves what was there.
+template <std::size_t N> void ClearTextTail(char (&text)[N])
+{
+    const std::size_t length = strnlen(text, N);
+    if (length < N)
+        std::memset(text + length, 0, N - length);
+}
+
+// The block with only its meaningful bytes: every text field's tail cleared.
+CAMERA_SETTINGS_STRUCT Meaningful(CAMERA_SETTINGS_STRUCT block)
+{
+    ClearTextTail(block.CameraId);
+    ClearTextTail(block.CameraIdQuarn);
+    for (CAMERA_MODE_STRUCT& mode : block.Mode) {
+        ClearTextTail(mode.ModeId);
+        for (auto& text : mode.OSDAlarmText)
+            ClearTextTail(text);
+    }
+    return block;
+}
+DOME_SETTINGS_STRUCT Meaningful(const DOME_SETTINGS_STRUCT& block) { return block; }
+
+// Writes a text over a text field whole: the text, its terminator, and zeros to the field's end.
+template <std::size_t N> void WriteText(char (&field)[N], const char* text)
+{
+    std::memset(field, 0, N);
+    std::strncpy(field, text, N - 1);
+}
+
+// Two blocks equal word by word in their meaningful bytes; the first differing offsets are named.
+template <class Block> ::testing::AssertionResult SameBlock(const Block& wantIn, const Block& gotIn)
+{
+    static_assert(sizeof(Block) % 4 == 0);
+    const Block want = Meaningful(wantIn), got = Meaningful(gotIn);
+    std::int32_t a[sizeof(Block) / 4], b[sizeof(Block) / 4];
+    std::memcpy(a, &want, sizeof a);
+    std::memcpy(b, &got, sizeof b);
+    auto result = ::testing::AssertionSuccess();
+    int differences = 0;
+    for (std::size_t i = 0; i < sizeof a / 4; ++i) {
+        if (a[i] == b[i])
+            continue;
+        if (differences++ == 0)
+            result = ::testing::AssertionFailure();
+        if (differences <= 8)
+            result << "offset " << i * 4 << ": uploaded " << a[i] << ", downloaded " << b[i] << "; ";
+    }
+    if (differences > 8)
+        result << differences << " words differ";
+    return result;
+}
+
 constexpr int kZephraDome = 1;
 constexpr int kFixedCamera = 2;
 
@@ -73,6 +128,9 @@ protected:
 
     void TearDown() override
     {
+        if (restore)
+            restore();
+        clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
         app.StopTransport();
         device.Stop();
@@ -100,15 +158,25 @@ protected:
             ASSERT_TRUE(device.Start(family, &error)) << error;
             app.SetComPort(device.PortName());
             app.SetBaudRate(57600);
+            scope = std::make_unique<platform::ScopedClock>(clock);
         }
+        const long long hostBytes = VexolLink().BytesWritten();
         app.StartTransport();
+        if (!realDevice())
+            clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
         ASSERT_TRUE(testsupport::PumpUntil([this] { Pump(); },
-                                           [&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }, 10000))
+                                           [&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }))
             << "the device did not connect";
         if (realDevice()) {
             ASSERT_TRUE(session.Connect()) << "the device did not identify itself";
-            for (bool online : {true, false})
-                session.Identity(online).deviceType = session.GetOnlineDeviceType();
+            // The offline configuration is made from the connected device as the program makes
+            // it for a download: its whole identity, so the model decides what is transferred
+            // (a first-series camera has one mode and keeps its names).
+            session.SetOfflineDeviceType(session.GetOnlineDeviceType());
+            session.SetOfflineVideoType(session.GetOnlineVideoType());
+            session.SetOfflineModel(session.GetOnlineModel());
+            session.SetOfflineSerial(session.GetOnlineSerial());
+            session.SetOfflineFirmware(session.GetOnlineFirmware());
             session.m_bCurrentView = true;
         } else {
             testsupport::SetConnectedIdentity(session, deviceType, model);
@@ -122,6 +190,20 @@ protected:
     {
         std::memset(&block, 0, sizeof block);
         return image.DownloadAll(true, false);
+    }
+
+    // A real device keeps its own configuration: whatever the case did (also when it failed half
+    // way), what it held is uploaded again at the end and read back.
+    template <class Block> void RestoreAtTheEnd(Block& block, const Block& original)
+    {
+        if (!realDevice())
+            return;
+        restore = [this, &block, original] {
+            block = original;
+            EXPECT_TRUE(image.UploadAll(true)) << "the device's own configuration was not uploaded again";
+            ASSERT_TRUE(Download(block));
+            EXPECT_TRUE(SameBlock(original, block)) << "the device does not hold what it held before";
+        };
     }
 
     bool NoFailureReported() const
@@ -142,6 +224,8 @@ protected:
         return text;
     }
 
+    testsupport::PacedClock clock;
+    std::unique_ptr<platform::ScopedClock> scope;  // the simulated device only
     QTemporaryDir dir;
     CZentaQVApp app;
     CDeviceSide side{testsupport::RigOptions()};
@@ -149,29 +233,9 @@ protected:
     CConfigImage& image = side.Image();
     sim::VexolDevice device;
     std::vector<std::string> lines;
+    std::function<void()> restore;
 };
 
-// Two blocks equal word by word; the first differing offsets are named.
-template <class Block> ::testing::AssertionResult SameBlock(const Block& want, const Block& got)
-{
-    static_assert(sizeof(Block) % 4 == 0);
-    std::int32_t a[sizeof(Block) / 4], b[sizeof(Block) / 4];
-    std::memcpy(a, &want, sizeof a);
-    std::memcpy(b, &got, sizeof b);
-    auto result = ::testing::AssertionSuccess();
-    int differences = 0;
-    for (std::size_t i = 0; i < sizeof a / 4; ++i) {
-        if (a[i] == b[i])
-            continue;
-        if (differences++ == 0)
-            result = ::testing::AssertionFailure();
-        if (differences <= 8)
-            result << "offset " << i * 4 << ": uploaded " << a[i] << ", downloaded " << b[i] << "; ";
-    }
-    if (differences > 8)
-        result << differences << " words differ";
-    return result;
-}
 
 } // namespace
 
@@ -183,10 +247,15 @@ TEST_F(WholeConfigRoundTrip, FixedCameraDownloadChangeUploadDownload)
     CAMERA_SETTINGS_STRUCT& block = image.CameraBlock(false);
     ASSERT_TRUE(Download(block));
     const CAMERA_SETTINGS_STRUCT original = block;
+    RestoreAtTheEnd(block, original);
 
-    // Texts every camera takes, and a mode's level moved by one within its range.
-    std::snprintf(block.CameraId, sizeof block.CameraId, "%s", std::strcmp(original.CameraId, "ROUND TRIP") ? "ROUND TRIP" : "TRIP ROUND");
-    std::snprintf(block.Mode[2].ModeId, sizeof block.Mode[2].ModeId, "%s", "TRIP 2");
+    // Texts every camera but the first series takes (the first series keeps its names and has one
+    // mode), and the first mode's level moved by one within its range.
+    const bool firstSeries = session.IsVantorFirstSeries(false);
+    if (!firstSeries) {
+        WriteText(block.CameraId, std::strcmp(original.CameraId, "ROUND TRIP") ? "ROUND TRIP" : "TRIP ROUND");
+        WriteText(block.Mode[2].ModeId, std::strcmp(original.Mode[2].ModeId, "TRIP 2") ? "TRIP 2" : "2 TRIP");
+    }
     block.Mode[1].ALCLevel = original.Mode[1].ALCLevel > 0 ? original.Mode[1].ALCLevel - 1 : original.Mode[1].ALCLevel + 1;
     const CAMERA_SETTINGS_STRUCT changed = block;
     ASSERT_TRUE(image.UploadAll(true)) << FailureLines();
@@ -199,10 +268,6 @@ TEST_F(WholeConfigRoundTrip, FixedCameraDownloadChangeUploadDownload)
     Pump();
     EXPECT_TRUE(NoFailureReported());
 
-    if (realDevice()) {
-        block = original;  // the device keeps its own configuration
-        EXPECT_TRUE(image.UploadAll(true));
-    }
 }
 
 TEST_F(WholeConfigRoundTrip, ZephraDomeDownloadChangeUploadDownload)
@@ -213,6 +278,7 @@ TEST_F(WholeConfigRoundTrip, ZephraDomeDownloadChangeUploadDownload)
     DOME_SETTINGS_STRUCT& block = image.DomeBlock(false);
     ASSERT_TRUE(Download(block));
     const DOME_SETTINGS_STRUCT original = block;
+    RestoreAtTheEnd(block, original);
 
     // Switches every dome has, flipped.
     block.TitleOSD = original.TitleOSD ? 0 : 1;
@@ -227,8 +293,4 @@ TEST_F(WholeConfigRoundTrip, ZephraDomeDownloadChangeUploadDownload)
     Pump();
     EXPECT_TRUE(NoFailureReported());
 
-    if (realDevice()) {
-        block = original;
-        EXPECT_TRUE(image.UploadAll(true));
-    }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tests/sim/SettledQueueDevice.h"
+#include "tests/support/WaitFor.h"
 #include "tests/sim/ZephraDome.h"
 
 #include "adapters/DomeAdapter.h"
@@ -150,13 +151,11 @@ protected:
             app.DispatchThreadMessage(msg);
         }
     }
-    // Waits (real time, at most 2 s) for the simulated dome: a title is queued without awaiting
+    // Waits (real time, at most a minute) for the simulated dome: a title is queued without awaiting
     // its reply, so it may still be on its way when the step returns.
     static bool waitFor(const std::function<bool()>& pred)
     {
-        for (int i = 0; i < 2000 && !pred(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return pred();
+        return testsupport::WaitFor(pred);
     }
     // Returns once the dome has handled every request made so far: a read's reply comes after
     // those of the requests before it, also of writes whose wait ended before their reply came.

@@ -11,6 +11,7 @@
 #include "tests/sim/SimVexolDevice.h"
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/ModelDatabase.h"
+#include "tests/support/PacedClock.h"
 #include "tests/support/PumpUntil.h"
 
 #include <QTemporaryDir>
@@ -53,7 +54,9 @@ protected:
         session.Identity(false).deviceType = 1;
         adapter = session.GetDomeAdapter();
 
+        const long long hostBytes = VexolLink().BytesWritten();
         app.StartTransport();
+        clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
         ASSERT_NE(app.m_pTransport, nullptr);
         ASSERT_TRUE(WaitPosted([&] { return connected; })) << "the dome did not connect";
     }
@@ -63,9 +66,10 @@ protected:
 
     void TearDown() override
     {
+        clock.PaceBy(nullptr);
         if (worker) {
             worker->PostThreadMessage(WM_QUIT, 0, 0);
-            EXPECT_EQ(WaitForSingleObject(worker->m_hThread, 2000), WAIT_OBJECT_0);
+            EXPECT_EQ(WaitForSingleObject(worker->m_hThread, testsupport::kThreadWaitMs), WAIT_OBJECT_0);
             delete worker;
             app.m_pWorkerThread = nullptr;
         }
@@ -96,7 +100,7 @@ protected:
         }
     }
 
-    bool WaitPosted(const std::function<bool()>& pred, int timeoutMs = 5000)
+    bool WaitPosted(const std::function<bool()>& pred, int timeoutMs = testsupport::kThreadWaitMs)
     {
         return testsupport::PumpUntil([this] { Pump(); }, pred, timeoutMs);
     }
@@ -116,9 +120,9 @@ protected:
     // Every settings register of the dome against a block, register by register.
     void ExpectDomeMatches(const DOME_SETTINGS_STRUCT& b, const char* what);
 
-    // The protocol's waits run on virtual time; a sleep yields at most 5 ms of real time, or less
-    // when the reply it waits for arrives.
-    platform::TestClock clock{1000, 5000};
+    // The protocol's waits run on virtual time that goes on only once the simulated dome has
+    // answered (a loaded machine cannot make the link miss a reply and give up).
+    testsupport::PacedClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     CZentaQVApp app;
@@ -260,13 +264,13 @@ TEST_F(ZephraRs232, WorkerRunsTheDomeOperations)
 
     // Operation 5: download scenes, all of them, into the block of the current (offline) view.
     worker->PostThreadMessage(WM_APP_WORKER, 5, 1);
-    ASSERT_TRUE(WaitPosted([&] { return results.size() == 1; }, 20000));
+    ASSERT_TRUE(WaitPosted([&] { return results.size() == 1; }));
     EXPECT_EQ(results[0], std::make_pair(5, 1));
     EXPECT_STREQ(image->DomeBlock(false).SceneTitle[10], "Scene 11");
 
     // Operation 2: the full download through the image's family dispatch.
     worker->PostThreadMessage(WM_APP_WORKER, 2, 1);
-    ASSERT_TRUE(WaitPosted([&] { return results.size() == 2; }, 20000));
+    ASSERT_TRUE(WaitPosted([&] { return results.size() == 2; }));
     EXPECT_EQ(results[1], std::make_pair(2, 1));
     EXPECT_EQ(image->DomeBlock(false).CameraHeight, 20);
     EXPECT_EQ(image->m_bLoaded, 1);
@@ -281,7 +285,7 @@ TEST_F(ZephraRs232, WorkerRunsTheDomeOperations)
     session.Identity(true).deviceType = 3;
     device.ClearRecords();
     worker->PostThreadMessage(WM_APP_WORKER, 4, 1);
-    ASSERT_TRUE(WaitPosted([&] { return results.size() == 3; }, 20000));
+    ASSERT_TRUE(WaitPosted([&] { return results.size() == 3; }));
     SetTarnSceneOperation(4, nullptr);
     EXPECT_EQ(tarnCalls.load(), 1);
     EXPECT_EQ(results[2], std::make_pair(4, 0));

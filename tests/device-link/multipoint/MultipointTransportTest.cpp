@@ -112,7 +112,7 @@ protected:
         }
     }
 
-    bool WaitPosted(const std::function<bool()>& pred, int timeoutMs = 5000)
+    bool WaitPosted(const std::function<bool()>& pred, int timeoutMs = testsupport::kThreadWaitMs)
     {
         return testsupport::PumpUntil([this] { Pump(); }, pred, timeoutMs);
     }
@@ -294,7 +294,7 @@ TEST_F(MultipointTransport, AWithheldReplyGetsTwentyPollsThenOnlyEventPolls)
         }
         return polls.size();
     };
-    ASSERT_TRUE(device.WaitUntil([&] { return pollsAfterRequest() >= 21; }, 6000));
+    ASSERT_TRUE(device.WaitUntil([&] { return pollsAfterRequest() >= 21; }));
     pollsAfterRequest();
     ASSERT_GE(polls.size(), 21u);
     std::size_t burst = 1;
@@ -353,14 +353,16 @@ TEST_F(MultipointTransport, AnXoffHoldsTheHostUntilItsXonWithoutAStall)
     EXPECT_EQ(value, device.RegisterWord(0x20, 0x110));
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     EXPECT_GE(elapsed.count(), kHoldMs - 50) << "the reply came before the XON";
-    EXPECT_LT(elapsed.count(), kHoldMs + 800) << "the hold outlasted its XON";
     EXPECT_EQ(device.ExecutedCount(0x20, 0x110), 1);
     ASSERT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
     EXPECT_TRUE(app.m_pTransport->IsConnected());
     const QByteArray log = readFile(platform::StatePath("Vexol_Log.txt"));
-    EXPECT_TRUE(log.contains("] XOFF Character Received\r\n"));
-    EXPECT_TRUE(log.contains("] XON Character Received\r\n"));
-    EXPECT_FALSE(log.contains("XOFF received - Time out"));
+    const int xoff = log.indexOf("] XOFF Character Received\r\n");
+    EXPECT_GE(xoff, 0);
+    EXPECT_GT(log.indexOf("] XON Character Received\r\n", xoff), xoff);
+    // The hold ended with its XON, not with the link's own limit (on a loaded machine the time it
+    // took cannot tell them apart).
+    EXPECT_FALSE(log.contains("XOFF received - Time out")) << "the hold outlasted its XON";
 }
 
 TEST_F(MultipointTransport, AReplyCompletesOnlyItsOwnRequestSoALostOneIsRepeated)

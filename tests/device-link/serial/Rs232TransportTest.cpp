@@ -116,7 +116,7 @@ protected:
     }
 
     // Real-time wait for something the transport posts.
-    bool WaitPosted(const std::function<bool()>& pred, int timeoutMs = 5000)
+    bool WaitPosted(const std::function<bool()>& pred, int timeoutMs = testsupport::kThreadWaitMs)
     {
         return testsupport::PumpUntil([this] { Pump(); }, pred, timeoutMs);
     }
@@ -314,7 +314,9 @@ TEST_F(Rs232Transport, WithheldAcksGiveElevenSendsThenDisconnectAndReopenAfterOn
 
 TEST_F(Rs232Transport, IdleLinkSendsAKeepAliveEvery2sAndItsRepliesStayOffTheReplyList)
 {
-    Start(true);
+    // Virtual time against the simulated device only: a real device answers in real time, which
+    // a clock the test moves by hand would outrun (the link would repeat its sync and give up).
+    Start(Simulated());
     auto keepAlives = [&] { return Simulated() ? device.ExecutedCount(0x20, 0x0002) : 0; };
     const int before = keepAlives();
     for (int i = 1; i <= 3; ++i) {
@@ -329,7 +331,9 @@ TEST_F(Rs232Transport, IdleLinkSendsAKeepAliveEvery2sAndItsRepliesStayOffTheRepl
             // The host has taken the reply once it acknowledges the device's frame.
             ASSERT_TRUE(device.WaitUntil([&] { return device.AllAcknowledged(); }));
         } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            // Real time: the keep-alive goes out on its own; the link writes its frame.
+            const long long written = VexolLink().BytesWritten();
+            ASSERT_TRUE(testsupport::WaitFor([&] { return VexolLink().BytesWritten() > written; })) << "keep-alive " << i;
         }
     }
     EXPECT_EQ(queue.Count(CMessageQueue::KindReply), 0);
@@ -374,7 +378,6 @@ TEST_F(Rs232Transport, AnXoffHoldDuringAPendingReplyEndsWithItsXonAndReusesNoNum
     // cannot acknowledge it, and lets go a second later.
     constexpr int kHoldMs = 1000;
     ASSERT_TRUE(device.InjectFault("xoff-before-reply", kHoldMs));
-    const auto start = std::chrono::steady_clock::now();
     int value = 0;
     ASSERT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
     EXPECT_EQ(value, device.RegisterWord(0x20, 0x100));
@@ -384,15 +387,16 @@ TEST_F(Rs232Transport, AnXoffHoldDuringAPendingReplyEndsWithItsXonAndReusesNoNum
         ASSERT_TRUE(adapter.ReadRegister(reg, 0x20, &value)) << std::hex << reg;
         EXPECT_EQ(value, device.RegisterWord(0x20, reg));
     }
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    EXPECT_LT(elapsed.count(), kHoldMs + 1000) << "the hold outlasted its XON";
     EXPECT_EQ(device.ExecutedCount(0x20, 0x100), 2);
     EXPECT_EQ(device.ExecutedCount(0x20, 0x110), 2);
     EXPECT_TRUE(app.m_pTransport->IsConnected());
     const QByteArray log = readFile(platform::StatePath(CZentaThreadRS232::kLogFileName));
-    EXPECT_TRUE(log.contains("] XOFF Character Received\r\n"));
-    EXPECT_TRUE(log.contains("] XON Character Received\r\n"));
-    EXPECT_FALSE(log.contains("XOFF received - Time out"));
+    const int xoff = log.indexOf("] XOFF Character Received\r\n");
+    EXPECT_GE(xoff, 0);
+    EXPECT_GT(log.indexOf("] XON Character Received\r\n", xoff), xoff);
+    // The hold ended with its XON, not with the link's own limit (the machine's load cannot tell
+    // these apart by the time they took).
+    EXPECT_FALSE(log.contains("XOFF received - Time out")) << "the hold outlasted its XON";
     EXPECT_FALSE(log.contains("Tx failed")) << "nothing was written into the held line";
 }
 

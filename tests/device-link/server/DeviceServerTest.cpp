@@ -3,6 +3,7 @@
 #include "device-link/DeviceServerThread.h"
 #include "device-link/MessageQueue.h"
 #include "platform/Profile.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ TEST(DeviceServer, TheProgramsServerAnswersFromTheServerListsAndStopsWithTheTran
     const Bytes read = {0x00, 0x02, 0x01};
     ASSERT_TRUE(queue.AppendMessage(CMessageQueue::KindServerRequest, 0x40, inGroup40.data(), 3));
     ASSERT_TRUE(queue.AppendMessage(CMessageQueue::KindServerRequest, 0x20, read.data(), 3));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::kThreadWaitMs);
     while (queue.IsEmpty(CMessageQueue::KindServerReply) && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_TRUE(queue.IsEmpty(CMessageQueue::KindServerRequest));

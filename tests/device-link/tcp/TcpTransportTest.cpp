@@ -45,11 +45,11 @@ protected:
         }
     }
 
-    // Reads exactly n bytes from the peer's side (real time, at most 5 s).
+    // Reads exactly n bytes from the peer's side (real time, at most a minute).
     static bool ReadPeer(platform::TcpSocket& socket, Bytes& out, int n)
     {
         out.clear();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::kThreadWaitMs);
         while (int(out.size()) < n && std::chrono::steady_clock::now() < end) {
             if (socket.WaitReadable(50) <= 0)
                 continue;

@@ -300,7 +300,7 @@ TEST_F(VideoLine, UntakenServerRequestsAreBoundedAndCounted)
     if (CDeviceServerThread* server = app.m_pDeviceServer) {
         server->m_bStop = true;
         platform::CurrentClock().Notify();
-        ASSERT_EQ(WaitForSingleObject(server->m_hThread, 5000), WAIT_OBJECT_0);
+        ASSERT_EQ(WaitForSingleObject(server->m_hThread, testsupport::kThreadWaitMs), WAIT_OBJECT_0);
         delete server;
         app.m_pDeviceServer = nullptr;
     }

@@ -387,7 +387,7 @@ TEST_F(MenuTest, OwnerDrawnPopupMeasuresDrawsHoversAndChoosesWithEnter)
         QWidget* w = GetWindowWidget(mw);
         ASSERT_TRUE(w);
         // Painted once the desktop shows it.
-        EXPECT_TRUE(PumpUntil([] { return g_owner.drawn.size() >= 3; }, 200));
+        EXPECT_TRUE(PumpUntil([] { return g_owner.drawn.size() >= 3; }));
         drawnBeforeHover = g_owner.drawn.size();
         // The pointer over the third item selects it.
         Hover(w, ItemCentre(m, 2, mw));
@@ -625,7 +625,7 @@ TEST_F(MenuTest, CWndDefaultHandlingHandsMenuItemsToThePermanentMenu)
         auto* cwp = reinterpret_cast<CWPSTRUCT*>(l);
         if (cwp->message == WM_ENTERIDLE) {
             (void)GetWindowWidget(reinterpret_cast<HWND>(cwp->lParam));
-            PumpUntil([] { return g_drawsSeen >= 2; }, 200);
+            PumpUntil([] { return g_drawsSeen >= 2; });
             EndMenu();
         }
         return CallNextHookEx(nullptr, code, w, l);
@@ -776,7 +776,7 @@ TEST_F(MenuTest, CallWndProcHookSeesTheMenuWindowCreatedAndCanSubclassIt)
     HMENU m = OwnerDrawnPopup();
     RECT window{}, client{};
     g_owner.onIdle = [&](HWND mw) {
-        PumpUntil([] { return g_hook.framePaints > 0 && !g_owner.drawn.empty(); }, 200);
+        PumpUntil([] { return g_hook.framePaints > 0 && !g_owner.drawn.empty(); });
         GetWindowRect(mw, &window);
         GetClientRect(mw, &client);
         EndMenu();

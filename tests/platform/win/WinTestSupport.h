@@ -27,12 +27,12 @@ inline void Pump(int rounds = 5)
     }
 }
 
-// Pumps until cond() holds. Without a count of rounds it is bounded by time (10 s), so a slow
+// Pumps until cond() holds. Without a count of rounds it is bounded by time (a minute), so a slow
 // machine or another thread that needs a while still makes it; with one, by that many rounds
 // (for callers that only pump a little). Either way a fault fails the test instead of hanging it.
 inline bool PumpUntil(const std::function<bool()>& cond, int rounds = 0)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (int i = 0; rounds > 0 ? i < rounds : std::chrono::steady_clock::now() < deadline; ++i) {
         if (cond())
             return true;
@@ -72,7 +72,7 @@ inline bool Activate(HWND top)
         return false;
     w->show();
     w->activateWindow();
-    return PumpUntil([w] { return QApplication::activeWindow() == w; }, 500);
+    return PumpUntil([w] { return QApplication::activeWindow() == w; });
 }
 
 inline void Key(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})

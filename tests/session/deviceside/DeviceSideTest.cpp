@@ -18,6 +18,7 @@
 #include "tests/sim/SimIdentity.h"
 #include "tests/sim/SimVexolDevice.h"
 #include "tests/support/ModelDatabase.h"
+#include "tests/support/PacedClock.h"
 #include "tests/support/PumpUntil.h"
 
 #include <QTemporaryDir>
@@ -76,6 +77,7 @@ protected:
 
     void TearDown() override
     {
+        clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
         app.StopTransport();
         side.reset();
@@ -103,7 +105,12 @@ protected:
         }
         app.SetComPort(device.PortName());
         app.SetBaudRate(9600);
+        const long long hostBytes = VexolLink().BytesWritten();
         app.StartTransport();
+        // Virtual time goes on only once the device has answered and no request waits for the
+        // transport. The side (and its queue) may be built again: the pacing is set anew with
+        // each start and dropped before the side goes.
+        clock.PaceBy(testsupport::SerialLinkSettled(device, side->Session().GetMessageQueue(), hostBytes));
         return device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); });
     }
 
@@ -117,7 +124,7 @@ protected:
     // worker reported count results.
     bool WaitForResults(std::size_t count)
     {
-        return testsupport::PumpUntil([this] { Pump(); }, [&] { return results.size() >= count; }, 20000);
+        return testsupport::PumpUntil([this] { Pump(); }, [&] { return results.size() >= count; });
     }
 
     int Register(int group, int reg)
@@ -127,7 +134,7 @@ protected:
         return word < 0 ? word : int(std::int16_t(word));
     }
 
-    platform::TestClock clock{1000, 1000};
+    testsupport::PacedClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     CString database;
@@ -274,6 +281,7 @@ TEST_F(DeviceSideTest, TheSideBuildsAgainAndASecondDeviceNeedsNoNewProcess)
 
     // Down in reverse (the transport first: it uses the side's queue), and built again for
     // another device on the same link.
+    clock.PaceBy(nullptr);
     app.StopTransport();
     device.Stop();
     side.reset();

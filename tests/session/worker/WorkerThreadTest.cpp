@@ -30,17 +30,17 @@ protected:
         CWorkerThread::RegisterOperation(kTestOperation, nullptr);
         if (worker) {
             worker->PostThreadMessage(WM_QUIT, 0, 0);
-            EXPECT_EQ(WaitForSingleObject(worker->m_hThread, 2000), WAIT_OBJECT_0);
+            EXPECT_EQ(WaitForSingleObject(worker->m_hThread, testsupport::kThreadWaitMs), WAIT_OBJECT_0);
             delete worker;
         }
         app.m_pWorkerThread = nullptr;
         SerialCameraRig::TearDown();
     }
 
-    // Pumps the application thread until count results arrived (at most 20 s real time).
+    // Pumps the application thread until count results arrived (at most a minute of real time).
     bool WaitForResults(std::size_t count)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::kThreadWaitMs);
         while (results.size() < count && std::chrono::steady_clock::now() < end) {
             WaitForThreadMessage(10);
             Pump();

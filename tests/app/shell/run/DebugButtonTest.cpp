@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ protected:
         platform::WriteProfileInt("Init", "Logging", 0);
         app.m_pDeviceSession = &session;
         session.SetDatabasePath(testsupport::WriteModelDatabase(dir, rig::kModels));
-        testsupport::ConnectSimulatedCamera(app, device);
+        testsupport::ConnectSimulatedCamera(app, device, session, clock);
     }
     void Open()
     {
@@ -61,12 +62,23 @@ protected:
         dlg->UpdateButtons();
         pump();
     }
+    // The buttons follow the profile and the connection once the worker is idle (a page shown
+    // may start a read of its own): updated until the Debug button is shown and enabled.
+    bool DebugButtonReady()
+    {
+        return testsupport::PumpUntil(pump, [&] {
+            dlg->UpdateButtons();
+            const HWND button = ::GetDlgItem(dlg->m_hWnd, kDebugButton);
+            return !session.IsWorkerBusy() && ::IsWindowVisible(button) && ::IsWindowEnabled(button);
+        });
+    }
     void TearDown() override
     {
         platform::WriteProfileInt("Init", "VexolDebugWindow", 0);
         if (dlg && dlg->m_hWnd)
             dlg->DestroyWindow();
         delete dlg;
+        clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
         app.StopTransport();
         device.Stop();
@@ -81,6 +93,9 @@ protected:
         return false;
     }
 
+    // The program's waits run on virtual time that waits for the simulated camera.
+    testsupport::PacedClock clock;
+    platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     CZentaQVApp app;
     CDeviceSide side{testsupport::RigOptions(true)};
@@ -99,7 +114,7 @@ TEST_F(DebugButton, HiddenUnlessTheProfileAsksForIt)
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dlg->m_hWnd, kDebugButton)));
     // A connected device and the profile value: shown.
     platform::WriteProfileInt("Init", "VexolDebugWindow", 1);
-    dlg->UpdateButtons();
+    EXPECT_TRUE(DebugButtonReady());
     EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(dlg->m_hWnd, kDebugButton)));
 }
 
@@ -107,16 +122,18 @@ TEST_F(DebugButton, AClickRunsTheDebugWindowModallyAndItsRequestReachesTheDevice
 {
     platform::WriteProfileInt("Init", "VexolDebugWindow", 1);
     Open();
+    ASSERT_TRUE(DebugButtonReady());
     const HWND button = ::GetDlgItem(dlg->m_hWnd, kDebugButton);
     ASSERT_TRUE(::IsWindowVisible(button));
 
-    int step = 0, ticks = 0;
+    int step = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::kThreadWaitMs);
     bool modalFlag = false, mainDisabled = false, wrapped = false;
     rundriver::Driver driver([&] {
         CVexolDebugWindow* debug = rundriver::OpenDialog<CVexolDebugWindow>();
         if (!debug)
             return;
-        if (++ticks > 1000) { // about 20 s: give up, the expectations below say what was missing
+        if (std::chrono::steady_clock::now() > giveUp) { // the expectations below say what was missing
             debug->EndDialog(IDCANCEL);
             return;
         }
@@ -139,7 +156,7 @@ TEST_F(DebugButton, AClickRunsTheDebugWindowModallyAndItsRequestReachesTheDevice
     });
     click(button);
     // The click's modal loop may run inside the click or from the next pump.
-    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return step == 2 && !rundriver::OpenDialog<CVexolDebugWindow>(); }, 25000))
+    ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return step == 2 && !rundriver::OpenDialog<CVexolDebugWindow>(); }))
         << "step " << step;
     EXPECT_TRUE(modalFlag) << "the main dialog was not marked as having a sub-dialog open";
     EXPECT_TRUE(mainDisabled) << "the main dialog stayed enabled under the debug window";
