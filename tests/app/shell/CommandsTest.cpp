@@ -712,11 +712,10 @@ TEST_F(CameraUpload, ADownloadCutByTheCameraLeavesTheOfflineConfigurationAsItWas
     ASSERT_TRUE(session.GetProductName(product, true));
     product.TrimRight();
 
-    // The camera goes part way through the download.
+    // The camera goes silent part way through the download (at once, whatever the machine's pace).
     device.ClearRecords();
+    ASSERT_TRUE(device.InjectFault("silence-after", 10));
     dlg->OnDownload();
-    ASSERT_TRUE(device.WaitUntil([&] { return device.Executed().size() >= 10; }, 20000)) << Log();
-    device.Stop();
     ASSERT_TRUE(testsupport::PumpUntil(pump, [] { return asked(820); }, 60000)) << Log();
     EXPECT_TRUE(testsupport::PumpUntil(pump, [&] { return !session.IsWorkerBusy(); }, 5000));
     pump();
