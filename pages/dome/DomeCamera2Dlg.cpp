@@ -129,7 +129,7 @@ bool CDomeCamera2Dlg::coupleShutter()
     const int previous = *field;
     *field = value;
     ShowValue(*shutter);
-    if (Online() && !CDomePolicy::Instance().Upload(*this, *shutter->at, value)) {
+    if (Online() && !Policy().Upload(*this, *shutter->at, value)) {
         *field = previous;
         ShowValue(*shutter);
         return false;

@@ -13,7 +13,6 @@
 
 using namespace pagerig;
 using pagetests::Checked;
-using pagetests::ListPosition;
 using pagetests::ListText;
 
 namespace {
@@ -195,6 +194,7 @@ TEST_F(OfflineDome, AShutterOfTheOtherStandardIsShownAndReportedAsStored)
     EXPECT_NE(report(page).find("$r(224)$t1/60$n"), std::string::npos);
     EXPECT_EQ(block().Shutter, 60);
     EXPECT_FALSE(session.m_bOfflineModified) << "showing the page leaves the configuration unmodified";
+    SaveShot(Grab(page), "dome_camera2_offline_stored_ntsc_shutter");
     // Once the user picks a shutter of the table, that one holds.
     ChooseListItem(page, CDomeCamera2Dlg::kShutter, 9);
     EXPECT_EQ(block().Shutter, 100);
@@ -288,6 +288,7 @@ TEST_F(OfflineDome, Lens2ShowsAndReportsItsValues)
     EXPECT_EQ(report(page), "$K(2)$n$n$U$r(106)$al$u$n$T(85, 700, 710)"
                             "$r(265)$t$r(859)$n$r(266)$t$r(269)$n$r(267)$t$r(270)$n$r(268)$t$r(269)$n"
                             "$k$T(50, 540, 550)");
+    SaveShot(Grab(page), "dome_lens2_offline");
     ChooseListItem(page, CDomeLens2Dlg::kIrisPolarity, 1);
     EXPECT_EQ(block().IrisPolarity, 1);
     PressButton(page, CDomeLens2Dlg::kZoomOff);
