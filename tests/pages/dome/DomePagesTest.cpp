@@ -124,6 +124,20 @@ TEST_F(OfflineDome, ASelectTickSetsItsOwnFlagOnly)
     }
 }
 
+TEST_F(OfflineDome, SelectAllAndDeselectAllShowOnEveryBox)
+{
+    const UINT boxes[] = {CDomeCamera2Dlg::kShutterSelect, CDomeCamera2Dlg::kNightModeSelect,
+                          CDomeCamera2Dlg::kThresholdSelect, CDomeCamera2Dlg::kColorSelect,
+                          CDomeCamera2Dlg::kStabilizationSelect, CDomeCamera2Dlg::kBacklightSelect};
+    for (bool all : {true, false}) {
+        image.SetAllSelectFlags(all);
+        CDomeCamera2Dlg page(nullptr, "Camera Setting Group 2");
+        ASSERT_TRUE(Show(page, CDomeCamera2Dlg::kTemplate, host));
+        for (UINT box : boxes)
+            EXPECT_EQ(Checked(page, box), all ? 1 : 0) << box;
+    }
+}
+
 TEST_F(OfflineDome, ASettingWithStateZeroIsGreyedAndUnreported)
 {
     Use("INSERT INTO TCam VALUES ('Sharpness', 8, 0, 16, 1); INSERT INTO TCam VALUES ('MaxGainLevel', 2, 1, 8, 1);");
@@ -312,6 +326,8 @@ TEST_F(OnlineDome, OutdoorAndBacklightGoToTheDome)
         CDomeCamera1Dlg page(nullptr, "Camera Setting Group 1");
         ASSERT_TRUE(Show(page, CDomeCamera1Dlg::kTemplate, host));
         EXPECT_FALSE(IsShown(page, CDomeCamera1Dlg::kWhiteBalanceSelect));
+        int ignored = 0;
+        session.GetDomeAdapter()->ReadRegister(0x002, 0x20, &ignored);  // its reply follows any earlier request's
         EXPECT_TRUE(CameraWrites().empty()) << "showing writes nothing";
         ChooseListItem(page, CDomeCamera1Dlg::kWhiteBalance, 2);
         ASSERT_TRUE(device.WaitUntil([&] { return Word(0x40, 0x191) == 2; }));
