@@ -71,11 +71,11 @@ private:
     void Zephra()
     {
         folder(101, 0);
-        page("CDomeCamera1Dlg", 152, "Camera Setting Group 1", 102, 1);
-        page("CDomeCamera2Dlg", 261, "Camera Setting Group 2", 103, 1);
+        page("CDomeCamera1Dlg", "Camera Setting Group 1", 102, 1);
+        page("CDomeCamera2Dlg", "Camera Setting Group 2", 103, 1);
         folder(104, 0);
         page("CDomeLens1Dlg", 263, "Lens Setting Group 1", 105, 1);
-        page("CDomeLens2Dlg", 264, "Lens Setting Group 2", 106, 1);
+        page("CDomeLens2Dlg", "Lens Setting Group 2", 106, 1);
         folder(107, 0);
         page("CDomePTZ1Dlg", 262, "PTZ Setting Group 1", 108, 1);
         page("CDomePTZ2Dlg", 274, "PTZ Setting Group 2", 109, 1);

@@ -371,3 +371,26 @@ TEST(PageTrees, OneClassKeepsItsOwnTemplateWhateverItsCaption)
         ++p;
     }
 }
+
+TEST(PageTrees, ZephraPagesOnTheEngineTakeTheirClassesTemplates)
+{
+    CDeviceSession session;
+    session.SetOfflineDeviceType(1);
+    Recorder tree;
+    BuildPageTree(session, tree);
+    const std::pair<const char*, int> expected[] = {
+        {"CDomeCamera1Dlg", 152}, {"CDomeCamera2Dlg", 261}, {"CDomeLens2Dlg", 264}};
+    for (const auto& [cls, tpl] : expected) {
+        int found = 0;
+        for (std::size_t i = 0, p = 0; i < tree.lines.size(); ++i) {
+            if (tree.lines[i].find('[') != std::string::npos)
+                continue;
+            if (tree.lines[i].find(cls) != std::string::npos) {
+                EXPECT_EQ(tree.templates[p], tpl) << cls;
+                ++found;
+            }
+            ++p;
+        }
+        EXPECT_EQ(found, 1) << cls;
+    }
+}

@@ -1,0 +1,83 @@
+#include "pages/dome/DomePolicy.h"
+
+#include <cstdlib>
+
+const CDomePolicy& CDomePolicy::Instance()
+{
+    static const CDomePolicy policy;
+    return policy;
+}
+
+const CDomePolicy& CDomePolicy::AlarmInputs()
+{
+    static const CDomePolicy policy(dome::kAlarmInputs);
+    return policy;
+}
+
+int CDomePolicy::IndexOf(const std::string& name, int count)
+{
+    if (count <= 0)
+        return 0;
+    const size_t blank = name.find(' ');
+    if (blank == std::string::npos)
+        return 0;
+    const char* digits = name.c_str() + blank + 1;
+    if (*digits < '0' || *digits > '9')
+        return 0;
+    // strtol saturates a number too long for a long; the range check below does the rest.
+    const long number = std::strtol(digits, nullptr, 10);
+    if (number < 1)
+        return 0;
+    if (number > count)
+        return count - 1;
+    return int(number - 1);
+}
+
+namespace {
+const DomeSetting& domeSetting(const PageSetting& setting) { return static_cast<const DomeSetting&>(setting); }
+} // namespace
+
+std::int32_t* CDomePolicy::Field(CSettingsPage& page, const PageSetting& setting) const
+{
+    CONFIG_SETTINGS_AREA* area = page.SettingsArea();
+    if (!area)
+        return nullptr;
+    const DomeSetting& s = domeSetting(setting);
+    if (s.field)
+        return &(area->Dome.*s.field);
+    if (s.indexed && page.Index() >= 0 && page.Index() < dome::kAlarmInputs)
+        return &(area->Dome.*s.indexed)[page.Index()];
+    return nullptr;
+}
+
+BYTE* CDomePolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) const
+{
+    const DomeSetting& s = domeSetting(setting);
+    if (!page.SelectFlags() || s.select < 0)
+        return nullptr;
+    return page.SelectFlags() + s.select + (s.indexed ? page.Index() : 0);
+}
+
+bool CDomePolicy::Upload(CSettingsPage& page, const PageSetting& setting, int value) const
+{
+    const DomeSetting& s = domeSetting(setting);
+    if (!page.Session())
+        return true;
+    if (s.up)
+        return (page.Image().*s.up)(value);
+    if (s.indexedUp)
+        return (page.Image().*s.indexedUp)(page.Index(), value);
+    return true;
+}
+
+bool CDomePolicy::Download(CSettingsPage& page, const PageSetting& setting, int& value) const
+{
+    const DomeSetting& s = domeSetting(setting);
+    if (!page.Session())
+        return true;
+    if (s.down)
+        return (page.Image().*s.down)(value);
+    if (s.indexedDown)
+        return (page.Image().*s.indexedDown)(page.Index(), value);
+    return true;
+}

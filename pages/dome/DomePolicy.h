@@ -1,0 +1,88 @@
+// The Zephra dome family (device type 1) on the page engine: its setting descriptor and its policy.
+// A dome setting has one value (no camera modes): a field of the view's DOME_SETTINGS_STRUCT, one
+// Select byte numbered as the dome's bulk transfers number it (dome::Element), and the Zephra
+// steps UploadDome<Name> / DownloadDome<Name>. An indexed setting (one per alarm input) is an
+// array field, its Select byte and its steps taken at the page's index.
+//
+// The page shows what the settings block holds: no re-read when it is shown (the connection's
+// download filled the online block). A change is stored, then written; when the dome refuses it
+// the previous value comes back on the page and in the online block, so the page never shows a
+// value the dome does not hold.
+//
+// A row names its setting with:
+//     .at = DOME_SETTING(WhiteBalance)   a plain field, Select byte dome::ElWhiteBalance
+//     .at = DOME_INDEXED(AlarmGoto)      an alarm-input field, Select byte dome::ElAlarmGoto + index
+#pragma once
+
+#include "pages/engine/SettingsPage.h"
+#include "session/ConfigImage.h"
+#include "session/blocks/DomeSettings.h"
+
+#include <cstdint>
+#include <string>
+
+struct DomeSetting : PageSetting
+{
+    std::int32_t DOME_SETTINGS_STRUCT::*field = nullptr;
+    std::int32_t (DOME_SETTINGS_STRUCT::*indexed)[dome::kAlarmInputs] = nullptr;
+    int select = -1;
+    bool (CConfigImage::*up)(int) = nullptr;
+    bool (CConfigImage::*down)(int&) = nullptr;
+    bool (CConfigImage::*indexedUp)(int, int) = nullptr;
+    bool (CConfigImage::*indexedDown)(int, int&) = nullptr;
+};
+
+namespace domesetting {
+template <auto Field, int Select, auto Up, auto Down>
+inline const DomeSetting kPlain = [] {
+    DomeSetting s;
+    s.field = Field;
+    s.select = Select;
+    s.up = Up;
+    s.down = Down;
+    return s;
+}();
+template <auto Field, int Select, auto Up, auto Down>
+inline const DomeSetting kIndexed = [] {
+    DomeSetting s;
+    s.indexed = Field;
+    s.select = Select;
+    s.indexedUp = Up;
+    s.indexedDown = Down;
+    return s;
+}();
+} // namespace domesetting
+
+#define DOME_SETTING(Name)                                                                             \
+    (&domesetting::kPlain<&DOME_SETTINGS_STRUCT::Name, dome::El##Name, &CConfigImage::UploadDome##Name, \
+                          &CConfigImage::DownloadDome##Name>)
+#define DOME_INDEXED(Name)                                                                               \
+    (&domesetting::kIndexed<&DOME_SETTINGS_STRUCT::Name, dome::El##Name, &CConfigImage::UploadDome##Name, \
+                            &CConfigImage::DownloadDome##Name>)
+
+class CDomePolicy : public CPagePolicy
+{
+public:
+    // count: how many pages the family of an indexed page has (the alarm inputs); 0 for pages
+    // without an index.
+    explicit constexpr CDomePolicy(int count = 0) : m_count(count) {}
+    // The pages without an index, and the alarm-input pages.
+    static const CDomePolicy& Instance();
+    static const CDomePolicy& AlarmInputs();
+
+    // The number after the first blank-separated word of the name, minus 1 ("Input 3": 2), kept
+    // within 0 and count - 1: a name without a number, or with one out of range, never reaches
+    // past the block's arrays.
+    static int IndexOf(const std::string& name, int count);
+
+    int IndexOfName(const std::string& name) const override { return IndexOf(name, m_count); }
+    std::int32_t* Field(CSettingsPage& page, const PageSetting& setting) const override;
+    BYTE* SelectFlag(CSettingsPage& page, const PageSetting& setting) const override;
+    bool Upload(CSettingsPage& page, const PageSetting& setting, int value) const override;
+    bool Download(CSettingsPage& page, const PageSetting& setting, int& value) const override;
+    WriteRule Rule() const override { return WriteRule::StoreThenWriteRestoring; }
+    bool RereadsOnShow() const override { return false; }
+
+private:
+    int m_count;
+};
