@@ -482,12 +482,9 @@ void CChildView::OnPrint(CDC* dc, CPrintInfo* info)
     dc->SelectObject(old);
 }
 
-bool CChildView::RenderPages(QPrinter* printer)
+bool CChildView::PrintJob(HDC handle)
 {
-    // The same steps as printing, on the preview's printer.
-    HDC handle = CreateBorrowedPrinterDC(printer);
-    if (!handle)
-        return false;
+    // Takes the printer DC and frees it: every page of the report, or the job aborted.
     CDC dc;
     dc.Attach(handle);
     dc.m_bPrinting = TRUE;
@@ -507,9 +504,18 @@ bool CChildView::RenderPages(QPrinter* printer)
     }
     if (good)
         dc.EndDoc();
+    else
+        dc.AbortDoc();
     dc.Detach();
     ::DeleteDC(handle);
     return good;
+}
+
+bool CChildView::RenderPages(QPrinter* printer)
+{
+    // The same steps as printing, on the preview's printer.
+    HDC handle = CreateBorrowedPrinterDC(printer);
+    return handle && PrintJob(handle);
 }
 
 CChildView::PreviewResult CChildView::PrintPreview()
@@ -556,31 +562,8 @@ BOOL CChildView::Print(BOOL withDialog)
     HDC printer = dialog.GetPrinterDC();
     if (!printer)
         return FALSE;
-    CDC dc;
-    dc.Attach(printer);
-    dc.m_bPrinting = TRUE;
-    m_printedPages.clear();
-    DOCINFO doc;
-    bool good = dc.StartDoc(&doc) > 0;
-    CPrintInfo info;
-    if (good) {
-        OnBeginPrinting(&dc, &info);
-        for (UINT page = 1; page <= info.GetMaxPage() && good; ++page) {
-            dc.StartPage();
-            info.m_nCurPage = page;
-            OnPrint(&dc, &info);
-            good = dc.EndPage() > 0;
-        }
-        OnEndPrinting(&dc, &info);
-    }
-    if (good)
-        dc.EndDoc();
-    else
-        dc.AbortDoc();
-    dc.Detach();
-    ::DeleteDC(printer);
     // A job that failed is not reported as printed.
-    return good ? TRUE : FALSE;
+    return PrintJob(printer) ? TRUE : FALSE;
 }
 
 // ---- saving ----

@@ -111,6 +111,7 @@ private:
     int CountPages();
     // Begin, every page, end: onto a printer (or the preview's) through a painter on it.
     bool RenderPages(QPrinter* printer);
+    bool PrintJob(HDC handle);
 
     CFont m_printFont;
     CSize m_charUnit;
