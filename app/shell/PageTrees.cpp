@@ -297,7 +297,7 @@ private:
         modeFolders(6, [&](int n) {
             page("CCameraQuarnMode", 421, modePageName(n, "(Mode)"), 135, 1);
             page("CCameraALCDlg", modePageName(n, "(ALC)"), 136, 1);
-            page("CCameraQuarnShutter", 422, modePageName(n, "(AGC)"), 137, 1);
+            page("CCameraQuarnShutter", modePageName(n, "(AGC)"), 137, 1);
             page("CCameraDayNightDlg", modePageName(n, "(DayNight)"), 142, 1);
             page("CCameraQuarnEnhance", 423, modePageName(n, "(Enhance)"), 2549, 1);
             page("CCameraQuarnWhiteBalance", 424, modePageName(n, "(Color)"), 139, 1);
@@ -325,7 +325,7 @@ private:
                 page("CCameraRuxExposure", modePageName(n, "(Exposure)"), 2728, 1);
             } else {
                 page("CCameraALCDlg", modePageName(n, "(ALC)"), 136, 1);
-                page("CCameraQuarnShutter", 422, modePageName(n, "(AGC)"), 137, 1);
+                page("CCameraQuarnShutter", modePageName(n, "(AGC)"), 137, 1);
             }
             if (e) {
                 page("CCameraDayNightRT55", 438, modePageName(n, "(DayNight)"), 142, 1);
@@ -350,7 +350,7 @@ private:
             page("CCameraBraskTestPatterns", 427, "Test Signals", 2495, 1);
             page("CCameraQuarnCameraID", 430, "Camera ID", 2497, 1);
             page("CQuarnBraskPrivacyMask", 432, "PrivacyMask", 2538, 1);
-            page("CImageFlipDlg", 2816, "Image Flip", 2711, 1);
+            page("CImageFlipDlg", "Image Flip", 2711, 1);
             page("CCalyxPlexaMiscDlg", 389, "Defaults", 2564, 1);
             return;
         }

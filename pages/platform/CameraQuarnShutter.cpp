@@ -1,0 +1,302 @@
+#include "pages/platform/CameraQuarnShutter.h"
+
+#include "pages/PageFactory.h"
+#include "platform/res/Resources.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+#include "ui-klt/controls/KLTEditBox.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+// The speed lists by standard: 0 NTSC, 1 the others. The texts live as long as the program.
+const std::vector<PageChoice>& speedChoices(int videoType)
+{
+    static const std::array<std::vector<PageChoice>, 2> lists = [] {
+        static std::vector<std::string> texts[2];
+        std::array<std::vector<PageChoice>, 2> built;
+        for (int standard = 0; standard < 2; ++standard) {
+            const std::vector<int> speeds = CCameraQuarnShutter::ShutterSpeeds(standard);
+            for (int s : speeds)
+                texts[standard].push_back("1/" + std::to_string(s));
+            for (size_t i = 0; i < speeds.size(); ++i)
+                built[size_t(standard)].push_back({speeds[i], 0, texts[standard][i].c_str()});
+        }
+        return built;
+    }();
+    return lists[videoType == 0 ? 0 : 1];
+}
+
+} // namespace
+
+std::vector<int> CCameraQuarnShutter::ShutterSpeeds(int videoType)
+{
+    return {videoType == 0 ? 60 : 50, 100, 120, 250, 500, 1000, 2000, 5000, 10000};
+}
+
+CCameraQuarnShutter::CCameraQuarnShutter(CWnd* parent, const std::string& name, int resourceId)
+    : CPlatformPage(parent, name, resourceId)
+{
+    static const PageRow kRows[] = {
+        // Fixed, AES, FL; another value leaves the list as it is and reports "Fixed".
+        {.setting = "Shutter", .caption = {kShutterCaption, 224}, .kind = PageControl::List, .control = kShutter,
+         .choices = {{0, 423}, {1, 422}, {2, 424}}, .reportFallback = 0, .select = kShutterSelect,
+         .at = PLATFORM_MODE(Shutter)},
+        // The speeds follow the view's video standard (ChoicesOf); a stored speed the list does not
+        // hold shows as the first speed until the user chooses one.
+        {.setting = "DefaultShutter", .caption = {kDefaultCaption, 425}, .kind = PageControl::List, .control = kDefault,
+         .fallback = 0, .select = kDefaultSelect, .at = PLATFORM_MODE(DefaultShutter)},
+        {.setting = "FixedShutter", .caption = {kFixedCaption, 426}, .kind = PageControl::List, .control = kFixed,
+         .fallback = 0, .select = kFixedSelect, .at = PLATFORM_MODE(FixedShutter)},
+        {.setting = "SensitivityUp", .caption = {kBoostCaption, 2548}, .kind = PageControl::List, .control = kBoost,
+         .choices = {{1, 428}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"}, {7, 0, "7x"},
+                     {8, 0, "8x"}, {9, 0, "9x"}, {10, 0, "10x"}},
+         .select = kBoostSelect, .at = PLATFORM_MODE(SensitivityUp)},
+        // AGC (1), Fixed (0); another value leaves both buttons as they are.
+        {.setting = "Gain", .caption = {kGainCaption, 217}, .kind = PageControl::Pair, .control = kGainAGC,
+         .control2 = kGainFixed, .choices = {{1, 430}, {0, 423}}, .select = kGainSelect, .at = PLATFORM_MODE(Gain)},
+        {.setting = "MaxGain", .caption = {kMaxGainCaption, 2474}, .kind = PageControl::Slider, .control = kMaxGain,
+         .range = {0, 30}, .select = kMaxGainSelect, .at = PLATFORM_MODE(MaxGain)},
+        {.setting = "FixedGain", .caption = {kFixedGainCaption, 433}, .kind = PageControl::Slider, .control = kFixedGain,
+         .range = {0, 30}, .select = kFixedGainSelect, .at = PLATFORM_MODE(FixedGain)},
+    };
+    SetRows(kRows);
+    UseLivePoll("ActualShutterAGCDelay", kPollDefaultMs, kPollMinimumMs);
+}
+
+const std::vector<PageChoice>& CCameraQuarnShutter::ChoicesOf(const PageRow& r) const
+{
+    if (r.control == kDefault || r.control == kFixed)
+        return speedChoices(videoType());
+    return r.choices;
+}
+
+int CCameraQuarnShutter::videoType() const
+{
+    if (!Session())
+        return 1;
+    return Online() ? Session()->GetOnlineVideoType() : Session()->GetOfflineVideoType();
+}
+
+void CCameraQuarnShutter::BindOtherControls()
+{
+    AddCaption(kSelectCaption, kSelectTextId);
+    // The template's 1179 is the live shutter's heading here, not the Select column's.
+    if (CLineWrapper* heading = Caption(kActualShutterCaption))
+        heading->SetText(2473);
+    else
+        AddCaption(kActualShutterCaption, 2473);
+    AddCaption(kActualAgcCaption, 2475);
+    for (UINT id : {UINT(kActualShutter), UINT(kActualAgc)}) {
+        CEditWrapper& edit = AddEdit(id);
+        if (edit.Ctrl())
+            edit.Ctrl()->SetReadOnly(TRUE);
+    }
+}
+
+int CCameraQuarnShutter::wdrBlcMode()
+{
+    if (!SettingsArea())
+        return 0;
+    return CalyxBinding() ? Plexa()->Mode[ModeIndex()].WDRBLCMode : Camera()->Mode[ModeIndex()].WDRBLCMode;
+}
+
+void CCameraQuarnShutter::UpdateControlLayout()
+{
+    // A gain that is neither AGC nor fixed leaves both buttons as they were.
+    CRadioButtonWrapper* agc = Button(kGainAGC);
+    CRadioButtonWrapper* fixed = Button(kGainFixed);
+    const BOOL agcChecked = agc ? agc->GetCheck() : FALSE;
+    const BOOL fixedChecked = fixed ? fixed->GetCheck() : FALSE;
+    CPlatformPage::UpdateControlLayout();
+    const int gain = ValueOfControl(kGainAGC);
+    if (gain != 0 && gain != 1) {
+        if (agc)
+            agc->SetCheck(agcChecked);
+        if (fixed)
+            fixed->SetCheck(fixedChecked);
+    }
+}
+
+void CCameraQuarnShutter::ArrangeGroups()
+{
+    ShowControl(kSelectCaption, !Online());
+    // The live values are the connected camera's: online only.
+    for (UINT id : {UINT(kActualShutterCaption), UINT(kActualShutter), UINT(kActualAgcCaption), UINT(kActualAgc)})
+        ShowControl(id, Online());
+    if (Online())
+        showLiveValues();
+    arrangeShutter(ValueOfControl(kShutter));
+    arrangeGain(ValueOfControl(kGainAGC));
+}
+
+void CCameraQuarnShutter::arrangeShutter(int mode)
+{
+    if (mode == 0) {
+        // The fixed shutter takes the default shutter's place.
+        const CRect caption = ControlRect(kDefaultCaption);
+        const CRect list = ControlRect(kDefault);
+        const CRect box = ControlRect(kDefaultSelect);
+        ShowControl(kDefaultCaption, false);
+        ShowControl(kDefault, false);
+        ShowControl(kDefaultSelect, false);
+        MoveControl(kFixedCaption, caption);
+        MoveControl(kFixed, list);
+        MoveControl(kFixedSelect, box);
+        ShowControl(kFixedCaption, true);
+        ShowControl(kFixed, true);
+        ShowControl(kFixedSelect, !Online());
+    } else {
+        ShowControl(kDefaultCaption, true);
+        ShowControl(kDefault, true);
+        ShowControl(kDefaultSelect, !Online());
+        ShowControl(kFixedCaption, false);
+        ShowControl(kFixed, false);
+        ShowControl(kFixedSelect, false);
+    }
+    // Wide dynamic range or backlight compensation (2, 3) fixes the automatic shutter, except on a
+    // type-10 Quarn camera; the flickerless mode fixes it too.
+    const int wdr = wdrBlcMode();
+    const bool byWdr = !(wdr == 2 || wdr == 3) || (!CalyxBinding() && DeviceType() == 10);
+    EnableByRule(row(kDefault), mode != 2 && byWdr);
+    EnableByRule(row(kBoost), mode == 1);
+}
+
+void CCameraQuarnShutter::arrangeGain(int gain)
+{
+    if (gain == 0) {
+        const CRect caption = ControlRect(kMaxGainCaption);
+        const CRect slider = ControlRect(kMaxGain);
+        const CRect box = ControlRect(kMaxGainSelect);
+        ShowControl(kMaxGainCaption, false);
+        ShowControl(kMaxGain, false);
+        ShowControl(kMaxGainSelect, false);
+        MoveControl(kFixedGainCaption, caption);
+        MoveControl(kFixedGain, slider);
+        MoveControl(kFixedGainSelect, box);
+        ShowControl(kFixedGainCaption, true);
+        ShowControl(kFixedGain, true);
+        ShowControl(kFixedGainSelect, !Online());
+    } else if (gain == 1) {
+        ShowControl(kMaxGainCaption, true);
+        ShowControl(kMaxGain, true);
+        ShowControl(kMaxGainSelect, !Online());
+        ShowControl(kFixedGainCaption, false);
+        ShowControl(kFixedGain, false);
+        ShowControl(kFixedGainSelect, false);
+    }
+}
+
+LRESULT CCameraQuarnShutter::OnSettingChanged(UINT controlId, LPARAM value)
+{
+    const LRESULT result = CPlatformPage::OnSettingChanged(controlId, value);
+    // A refused shutter or gain mode shows the stored one at once, with its layout.
+    if (m_hWnd && (controlId == kShutter || controlId == kGainAGC || controlId == kGainFixed))
+        UpdateControlLayout();
+    return result;
+}
+
+void CCameraQuarnShutter::AfterChange(const PageRow& r, int value)
+{
+    if (r.control == kShutter) {
+        if (Online() && Session()) {
+            // The camera answers a new shutter mode with its dependent shutter: read it back quietly.
+            Image().m_bQuiet = 1;
+            if (value == 0)
+                DownloadRow(row(kFixed));
+            else if (value == 1)
+                DownloadRow(row(kDefault));
+            Image().m_bQuiet = 0;
+        }
+        UpdateControlLayout();
+    } else if (r.control == kGainAGC) {
+        if (Online() && Session()) {
+            // The dependent gain is read back with its status line.
+            if (value == 1)
+                DownloadRow(row(kMaxGain));
+            else if (value == 0)
+                DownloadRow(row(kFixedGain));
+        }
+        UpdateControlLayout();
+    }
+}
+
+void CCameraQuarnShutter::ReadFromDevice()
+{
+    CPlatformPage::ReadFromDevice();
+    readLiveValues();
+}
+
+void CCameraQuarnShutter::readLiveValues()
+{
+    if (!Session() || !SettingsArea())
+        return;
+    // A failed read leaves the value as it was.
+    if (CalyxBinding()) {
+        CCalyxSteps steps(Image());
+        int v = m_nActualShutter;
+        if (steps.DownloadCalyxActualShutter(&v, ModeIndex()))
+            m_nActualShutter = v;
+        v = m_nActualAGC;
+        if (steps.DownloadCalyxActualAGC(&v, ModeIndex()))
+            m_nActualAGC = v;
+        return;
+    }
+    CCameraSteps steps(Image());
+    CAMERA_SETTINGS_STRUCT& camera = *Camera();
+    int v = camera.ActualShutter;
+    if (steps.DownloadCameraActualShutter(v))
+        camera.ActualShutter = v;
+    v = camera.ActualAGC;
+    if (steps.DownloadCameraActualAGC(v))
+        camera.ActualAGC = v;
+    m_nActualShutter = camera.ActualShutter;
+    m_nActualAGC = camera.ActualAGC;
+}
+
+void CCameraQuarnShutter::showLiveValues()
+{
+    if (CEditWrapper* e = Edit(kActualShutter))
+        e->SetInt(m_nActualShutter);
+    if (CEditWrapper* e = Edit(kActualAgc))
+        e->SetInt(m_nActualAGC);
+}
+
+void CCameraQuarnShutter::PollLiveValues()
+{
+    readLiveValues();
+    showLiveValues();
+}
+
+void CCameraQuarnShutter::WriteReportLines(ReportContext& context)
+{
+    if (!SettingsArea())
+        return;
+    const int shutter = ValueOfControl(kShutter);
+    if (LineRule("Shutter"))
+        Print(context, "%r$t%r$n", 421, shutter == 1 ? 422 : shutter == 2 ? 424 : 423);
+    if (shutter == 0 && LineRule("FixedShutter")) {
+        Print(context, "%r$t%s$n", 426, ("1/" + std::to_string(ValueOfControl(kFixed))).c_str());
+    } else if (shutter == 1) {
+        if (LineRule("DefaultShutter"))
+            Print(context, "%r$t%s$n", 425, ("1/" + std::to_string(ValueOfControl(kDefault))).c_str());
+        if (LineRule("SensitivityUp")) {
+            const int boost = ValueOfControl(kBoost);
+            if (boost == 1)
+                Print(context, "%r$t%r$n", 427, 428);
+            else
+                Print(context, "%r$t%s$n", 427, (std::to_string(boost) + "x").c_str());
+        }
+    }
+    const int gain = ValueOfControl(kGainAGC);
+    if (LineRule("Gain"))
+        Print(context, "%r$t%r$n", 429, gain == 1 ? 430 : 431);
+    if (gain == 1 && LineRule("MaxGain"))
+        Print(context, "%r$t%d$n", 432, ValueOfControl(kMaxGain));
+    else if (gain == 0 && LineRule("FixedGain"))
+        Print(context, "%r$t%d$n", 433, ValueOfControl(kFixedGain));
+}
+
+REGISTER_PAGE_CLASS(CCameraQuarnShutter);

@@ -1,0 +1,142 @@
+// The camera-platform family on the page engine: the Quarn cameras (device types 9 and 10) and the
+// cameras of the Melos and Brask platform (device type 8) share their pages. A setting has two
+// bindings behind one descriptor, and every call chooses one by the view's device type at that
+// moment:
+// - the fixed-camera binding (types 9 and 10): a field of the camera mode record m (Select flag
+//   65 × m + k) or of the common part, camera steps with the mode first;
+// - the Calyx binding (type 8): a field of the Plexa mode record m (Select flag 54 × m + k in the
+//   Plexa numbering), Calyx steps with the value first.
+// A setting without a Calyx binding (the image flip) always takes the fixed-camera one.
+// A re-read selects the camera's current mode once and reads without selecting again; an online
+// change is written first, the old value kept when the camera refuses, then stored, and the page
+// re-read.
+//
+// A row names its setting with one of the macros below:
+//     .at = PLATFORM_MODE(Shutter)    a field of the mode record in both bindings
+//     .at = PLATFORM_COMMON(CombiFlip) a field of the camera block's common part, camera steps only
+//
+// CPlatformPage is the base of the family's pages. Besides the engine it holds what every platform
+// page shares: the Select box of a setting the model switches off (State 0) shows a greyed tick,
+// the enabling rules of a page never enable such a setting, and the live poll (timer 1).
+#pragma once
+
+#include "binding/calyx/CalyxSteps.h"
+#include "binding/fixed/CameraSteps.h"
+#include "pages/engine/SettingsPage.h"
+#include "session/blocks/CalyxSettings.h"
+#include "session/blocks/CameraSettings.h"
+
+#include <cstdint>
+#include <string>
+
+struct PlatformSetting : PageSetting
+{
+    // The fixed-camera binding: a field of the mode record (Select flag 65 × m + select) or of the
+    // common part (Select flag select), its steps.
+    std::int32_t CAMERA_MODE_STRUCT::*mode = nullptr;
+    std::int32_t CAMERA_SETTINGS_STRUCT::*common = nullptr;
+    int select = -1;
+    bool (CCameraSteps::*modeUp)(int mode, int value) = nullptr;
+    bool (CCameraSteps::*modeDown)(int mode, int& value) = nullptr;
+    bool (CCameraSteps::*commonUp)(int value) = nullptr;
+    bool (CCameraSteps::*commonDown)(int& value) = nullptr;
+    // The Calyx binding: a field of the Plexa mode record (Select flag 66 + 54 × m + plexaSelect).
+    std::int32_t PlexaModeRecord::*plexaMode = nullptr;
+    int plexaSelect = -1;
+    bool (CCalyxSteps::*calyxUp)(int value, int mode) = nullptr;
+    bool (CCalyxSteps::*calyxDown)(int* value, int mode) = nullptr;
+};
+
+namespace platformsetting {
+template <auto Field, int Select, auto Up, auto Down, auto PField, int PSelect, auto CUp, auto CDown>
+inline const PlatformSetting kMode = [] {
+    PlatformSetting s;
+    s.mode = Field;
+    s.select = Select;
+    s.modeUp = Up;
+    s.modeDown = Down;
+    s.plexaMode = PField;
+    s.plexaSelect = PSelect;
+    s.calyxUp = CUp;
+    s.calyxDown = CDown;
+    return s;
+}();
+template <auto Field, int Select, auto Up, auto Down>
+inline const PlatformSetting kCommon = [] {
+    PlatformSetting s;
+    s.common = Field;
+    s.select = Select;
+    s.commonUp = Up;
+    s.commonDown = Down;
+    return s;
+}();
+} // namespace platformsetting
+
+#define PLATFORM_MODE(Name)                                                                                        \
+    (&platformsetting::kMode<&CAMERA_MODE_STRUCT::Name, CameraSelect::Name, &CCameraSteps::UploadCamera##Name,    \
+                             &CCameraSteps::DownloadCamera##Name, &PlexaModeRecord::Name, PlexaSelect::Name,       \
+                             &CCalyxSteps::UploadCalyx##Name, &CCalyxSteps::DownloadCalyx##Name>)
+#define PLATFORM_COMMON(Name)                                                                                      \
+    (&platformsetting::kCommon<&CAMERA_SETTINGS_STRUCT::Name, CameraSelect::Name,                                  \
+                               &CCameraSteps::UploadCamera##Name, &CCameraSteps::DownloadCamera##Name>)
+
+class CPlatformPolicy : public CPagePolicy
+{
+public:
+    static const CPlatformPolicy& Instance();
+
+    // "Current Mode" gives 0; otherwise the number after the first word ("Mode 3 (AGC)" gives 3);
+    // a name without one, or one past the six stored modes, gives 0.
+    int IndexOfName(const std::string& name) const override;
+    std::int32_t* Field(CSettingsPage& page, const PageSetting& setting) const override;
+    BYTE* SelectFlag(CSettingsPage& page, const PageSetting& setting) const override;
+    bool Upload(CSettingsPage& page, const PageSetting& setting, int value) const override;
+    bool Download(CSettingsPage& page, const PageSetting& setting, int& value) const override;
+    WriteRule Rule() const override { return WriteRule::WriteThenStore; }
+    bool RereadsOnShow() const override { return true; }
+    void BeginReread(CSettingsPage& page) const override;
+    void EndReread(CSettingsPage& page) const override;
+
+    // Whether the page's view is on the Calyx binding now (device type 8).
+    static bool CalyxBinding(const CSettingsPage& page);
+    // Whether a setting goes through its Calyx binding now.
+    static bool UsesCalyx(const CSettingsPage& page, const PlatformSetting& setting);
+};
+
+class CPlatformPage : public CSettingsPage
+{
+public:
+    CPlatformPage(CWnd* parent, const std::string& name, int resourceId);
+
+    int ModeIndex() const { return Index(); }
+    bool CalyxBinding() const { return CPlatformPolicy::CalyxBinding(*this); }
+    // The camera block of the page's view (the fixed-camera binding) and the Plexa block (Calyx).
+    CAMERA_SETTINGS_STRUCT* Camera() const;
+    PLEXA_SETTINGS_STRUCT* Plexa() const;
+
+    BOOL OnInitDialog() override;
+
+    // The live poll's period (0: the page does not poll, or the view is offline).
+    UINT LivePollPeriod() const { return m_nLivePeriod; }
+
+protected:
+    // A setting the model switches off shows a greyed tick in its Select box.
+    void OnLookup(const PageRow& row) override;
+    // A page's own enabling rule: never enables a setting the model switches off.
+    void EnableByRule(const PageRow& row, bool enable);
+
+    // ---- The live poll (timer 1) ----------------------------------------------------------------
+    // The period from the profile ("Init", key) with its default, raised to the minimum; the poll
+    // runs in the online view only. Pages that poll call it from their constructor.
+    void UseLivePoll(const char* profileKey, int defaultMs, int minimumMs);
+    // Reads and shows the live values (one tick); not called while the worker transfers, whose
+    // replies a read would take: the poll waits for the next tick.
+    virtual void PollLiveValues() {}
+    void OnOtherTimer(UINT_PTR timerId) override;
+
+private:
+    const char* m_pLiveKey = nullptr;
+    int m_nLiveDefault = 0;
+    int m_nLiveMinimum = 0;
+    UINT m_nLivePeriod = 0;
+};
