@@ -245,7 +245,8 @@ public:
     using CFakeDeviceClock::CFakeDeviceClock;
     void WaitNotified(DWORD ms) override
     {
-        for (int i = 0; i < 200000 && !flushed.load(); ++i)
+        // A minute at most: the flush ends the wait as soon as it has happened.
+        for (int i = 0; i < 1200000 && !flushed.load(); ++i)
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         CFakeDeviceClock::WaitNotified(ms);
     }

@@ -121,10 +121,12 @@ protected:
     void WaitForWorker()
     {
         ASSERT_TRUE(side->Worker());
-        for (int i = 0; i < 500 && Bootloader() != 0; ++i)
+        // Each wait ends on its condition, a minute at most.
+        for (int i = 0; i < 6000 && Bootloader() != 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        for (int i = 0; i < 500 && side->Worker()->IsBusy(); ++i)
+        for (int i = 0; i < 6000 && side->Worker()->IsBusy(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_FALSE(side->Worker()->IsBusy()) << "the worker's firmware operation did not end";
     }
 
     CDeviceSession& Session() { return side->Session(); }

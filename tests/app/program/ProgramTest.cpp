@@ -374,6 +374,19 @@ protected:
 
     // A window of the toolkit's own (the print preview, the print dialog): drawn, not flat.
     static bool looksShown(const QImage& image) { return !image.isNull() && !flat(image); }
+    // Takes the window's picture until it shows something (a minute at most): a window that is
+    // mapped may not have painted yet on a slow machine.
+    bool shotWhenShown(const XWindow& w, const char* name)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!looksShown(shot(w, name))) {
+            if (waited.elapsed() > 60000)
+                return false;
+            QThread::msleep(100);
+        }
+        return true;
+    }
 
     // A picture a user can read: not one flat colour, and the dialog colour present.
     static bool looksDrawn(const QImage& image)
@@ -619,8 +632,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
         clickItem(main, kMain, 420, 122, 30, 26);
         const XWindow preview = waitForWindow("^Print Preview$", [](const QRect&) { return true; });
         ASSERT_TRUE(preview.valid()) << "Print showed no preview";
-        QThread::msleep(800);
-        EXPECT_TRUE(looksShown(shot(preview, "18b_print_preview")));
+        EXPECT_TRUE(shotWhenShown(preview, "18b_print_preview"));
         ASSERT_TRUE(waitFocused(preview));
         xdo({"key", "Escape"});
         EXPECT_TRUE(waitGone("^Print Preview$")) << "Escape left the preview open";
@@ -633,8 +645,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
         const XWindow print = waitForWindow("^Print", [&](const QRect&) { return true; }, 15000, again.id);
         ASSERT_TRUE(print.valid()) << "the preview's Print opened no print dialog";
         ASSERT_TRUE(waitFocused(print));
-        QThread::msleep(500);
-        EXPECT_TRUE(looksShown(shot(print, "18c_print_dialog")));
+        EXPECT_TRUE(shotWhenShown(print, "18c_print_dialog"));
         xdo({"key", "Return"});
         QStringList pdfs;
         QElapsedTimer waited;
