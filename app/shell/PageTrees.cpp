@@ -295,12 +295,12 @@ private:
     {
         s.FindModel(online);
         modeFolders(6, [&](int n) {
-            page("CCameraQuarnMode", 421, modePageName(n, "(Mode)"), 135, 1);
+            page("CCameraQuarnMode", modePageName(n, "(Mode)"), 135, 1);
             page("CCameraALCDlg", modePageName(n, "(ALC)"), 136, 1);
             page("CCameraQuarnShutter", modePageName(n, "(AGC)"), 137, 1);
             page("CCameraDayNightDlg", modePageName(n, "(DayNight)"), 142, 1);
-            page("CCameraQuarnEnhance", 423, modePageName(n, "(Enhance)"), 2549, 1);
-            page("CCameraQuarnWhiteBalance", 424, modePageName(n, "(Color)"), 139, 1);
+            page("CCameraQuarnEnhance", modePageName(n, "(Enhance)"), 2549, 1);
+            page("CCameraQuarnWhiteBalance", modePageName(n, "(Color)"), 139, 1);
             page("CCameraQuarnVMD", 425, modePageName(n, "(VMD)"), 141, 1);
         });
         folder(143, 0);
@@ -320,7 +320,7 @@ private:
         const bool e = s.IsKweEncoder(online);
         const bool v = s.IsKwrRecorder(online);
         modeFolders(6, [&](int n) {
-            page("CCameraQuarnMode", 421, modePageName(n, "(Mode)"), 135, 1);
+            page("CCameraQuarnMode", modePageName(n, "(Mode)"), 135, 1);
             if (r) {
                 page("CCameraRuxExposure", modePageName(n, "(Exposure)"), 2728, 1);
             } else {
@@ -333,9 +333,9 @@ private:
             } else if (!v) {
                 page("CCameraDayNightDlg", modePageName(n, "(DayNight)"), 142, 1);
             }
-            page("CCameraQuarnEnhance", 423, modePageName(n, "(Enhance)"), 2549, 1);
+            page("CCameraQuarnEnhance", modePageName(n, "(Enhance)"), 2549, 1);
             if (!v)
-                page("CCameraQuarnWhiteBalance", 424, modePageName(n, "(Color)"), 139, 1);
+                page("CCameraQuarnWhiteBalance", modePageName(n, "(Color)"), 139, 1);
             page("CCameraQuarnVMD", 425, modePageName(n, "(VMD)"), 141, 1);
             if (r)
                 page("CDigitalZoomDlg", modePageName(n, "(Image Adjustment)"), 2723, 1);
