@@ -15,7 +15,10 @@
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"
 
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -381,6 +384,8 @@ TEST_F(PlatformModeOffline, TwoXDynamicIsStoredAsTwoWhateverCameraIsConnected)
         EXPECT_EQ(cameraMode(image, false, 3).WDRBLCMode, 2) << "online type " << onlineType;
         EXPECT_EQ(ListText(page, Enhance::kVireo), "2X Dynamic");
         EXPECT_NE(report(page).find("$r(2550)$t$r(2553)$n"), std::string::npos) << report(page);
+        if (onlineType == 0)
+            SaveShot(Grab(page), "platform_enhance_offline");
     }
     session.Identity(true).deviceType = 0;
 }
@@ -651,6 +656,28 @@ TEST_F(PlatformModeOnline, AWhiteBalanceChoiceIsWrittenAndTheReReadShowsIt)
     Pump();
     EXPECT_EQ(image.CameraBlock(true).Mode[0].WhiteBalance, 5);
     EXPECT_EQ(ListText(page, Balance::kBalance), "Manual");
+}
+
+TEST_F(PlatformModeOnline, ACurrentModeTheModelSwitchesOffStaysDisabledOnline)
+{
+    QTemporaryDir models;
+    const CString path(models.path() + "/models.db");
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE Model (Name TEXT, Product TEXT, Model TEXT, Firmware TEXT, TableName TEXT, Type INTEGER, Visible INTEGER);"
+                 "INSERT INTO Model VALUES ('kr', 'Vantor', 'KRM0620', '', 'TCam', 0, 1);"
+                 "CREATE TABLE TCam (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, MaximumValue INTEGER, MinimumValue INTEGER);"
+                 "INSERT INTO TCam VALUES ('Mode', 1, 0, 6, 1);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    session.SetDatabasePath(path);
+    Mode page(nullptr, "Mode 0 (Mode)");
+    ASSERT_TRUE(Show(page, Mode::kTemplate, host));
+    FireTimer(page, kPageReloadTimer);
+    EXPECT_TRUE(IsShown(page, Mode::kModeList));
+    EXPECT_FALSE(IsEnabled(page, Mode::kModeList)) << "the step would send nothing and the page would claim the mode";
+    EXPECT_TRUE(IsEnabled(page, Mode::kCopyList));
 }
 
 TEST_F(PlatformModeOnline, AMonochromeModeDisablesTheColourButNotTheSpeed)
