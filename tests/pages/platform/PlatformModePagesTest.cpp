@@ -12,6 +12,7 @@
 #include "platform/DeviceText.h"
 #include "session/ConfigImage.h"
 #include "session/WorkerThread.h"
+#include "tests/sim/CalyxDevice.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"
 
@@ -711,6 +712,67 @@ TEST_F(PlatformModeOnline, TypeTenWritesTheThirdVireoItemAsThreeAndStoresTwo)
     MoveSlider(page, Enhance::kSharpness, -3);
     Pump();
     EXPECT_EQ(image.CameraBlock(true).Mode[0].ContourLevel, 6);
+}
+
+// ---- Online against a simulated Melos/Brask camera (Calyx steps, Plexa block) -------------------------------
+
+class PlexaModeOnline : public PlatformModeOnline
+{
+protected:
+    void SetUp() override
+    {
+        PlatformModeOnline::SetUp();
+        SetCamera(8, "KRM0600");
+        device.SetResponder([this](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
+            const int reg = length >= 2 ? (message[0] << 8) | message[1] : -1;
+            if (group == 0x20 && reg == 0x0002)
+                return false;  // the link's own status register
+            reply.clear();
+            plexa.Handle(group, message, length, reply);
+            return true;
+        });
+    }
+    sim::CalyxDevice plexa;
+};
+
+TEST_F(PlexaModeOnline, RestoreWritesThePlexaDefaultsOfTheRunningModeAndNoFixedCameraCommand)
+{
+    StartWorker();
+    plexa.SetValue(0x40, 0x200, 2);  // the camera runs mode 2
+    plexa.SetText(0x40, 0x201, "MINE", 0);
+    plexa.SetValue(0x40, 0x110, 0, 0);  // shutter
+    Mode page(nullptr, "Mode 0 (Mode)");
+    ASSERT_TRUE(Show(page, Mode::kTemplate, host));
+    FireTimer(page, kPageReloadTimer);
+    EXPECT_EQ(EditText(page, Mode::kName).substr(0, 4), "MINE");
+    EXPECT_EQ(image.SettingsArea(true).CalyxFamily.Plexa.Common.CurrentMode, 2);
+    EXPECT_EQ(ListText(page, Mode::kModeList), "Mode 2");
+
+    lines.clear();
+    PressButton(page, Mode::kRestore);
+    ::SendMessage(page.m_hWnd, WM_USER + 1003, Mode::kRestoreTag, kYes);
+    Pump();
+    EXPECT_FALSE(session.IsWorkerBusy()) << "no worker operation of the fixed cameras";
+    for (const auto& c : plexa.Commands())
+        EXPECT_FALSE(c.reg == 0x200 && c.type == 0x80) << "no reset command";
+    PlexaModeRecord expected{};
+    FillPlexaModeDefaults(expected, 2, session.GetOnlineVideoType());
+    EXPECT_EQ(plexa.Text(0x40, 0x201, 0), std::string(expected.ModeName));
+    EXPECT_EQ(plexa.Value(0x40, 0x110, 0), expected.Shutter);
+    EXPECT_EQ(plexa.Value(0x40, 0x132, 0), expected.MaxGain);
+    EXPECT_TRUE(AnyLineContains("Default values are reset successfully!"));
+    FireTimer(page, kPageReloadTimer);
+    EXPECT_EQ(EditText(page, Mode::kName), devicetext::Show(expected.ModeName, 10).str());
+}
+
+TEST_F(PlexaModeOnline, AWhiteBalanceChoiceGoesThroughTheCalyxStep)
+{
+    Balance page(nullptr, "Mode 0 (Color)");
+    ASSERT_TRUE(Show(page, Balance::kTemplate, host));
+    FireTimer(page, kPageReloadTimer);
+    ChooseListItem(page, Balance::kBalance, 1);  // "AWB Hold"
+    EXPECT_EQ(plexa.Value(0x40, 0x191, 0), 3);
+    EXPECT_EQ(image.SettingsArea(true).CalyxFamily.Plexa.Mode[0].WhiteBalance, 3);
 }
 
 } // namespace
