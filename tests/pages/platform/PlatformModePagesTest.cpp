@@ -200,6 +200,17 @@ TEST_F(PlatformModeOffline, ReportMarkupHeadsTheModeGroupAndEscapesTheName)
     Mode plexa(nullptr, "Mode 6 (Mode)");
     EXPECT_EQ(report(plexa), "$K(2)$T(15, 540, 550)$B$-(2)Mode 6$b$al$n$T(50, 540, 550)$n$n$U$r(135)$al$u$n"
                              "$T(50, 540, 550)$T(85, 700, 710)$r(381)$tP$$        $n$T(50, 540, 550)");
+
+    // The online page edits the camera's current mode (record 0) and is titled as the first mode.
+    session.Identity(true).deviceType = 9;
+    session.Identity(true).model = "KRM0620";
+    session.m_bCurrentView = true;
+    std::memcpy(image.CameraBlock(true).Mode[0].ModeId, "LIVE      ", 11);
+    Mode online(nullptr, "Mode 0 (Mode)");
+    session.m_bCurrentView = false;
+    EXPECT_EQ(report(online), "$K(2)$T(15, 540, 550)$B$-(2)Mode 1$b$al$n$T(50, 540, 550)$n$n$U$r(135)$al$u$n"
+                              "$T(50, 540, 550)$T(85, 700, 710)$r(381)$tLIVE      $n$T(50, 540, 550)");
+    session.Identity(true).deviceType = 0;
 }
 
 // ---- White balance, offline ------------------------------------------------------------------------------
