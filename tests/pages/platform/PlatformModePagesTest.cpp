@@ -224,6 +224,7 @@ TEST_F(PlatformModeOffline, ManualShowsThreeGainRowsAndAtwThePaintRows)
     m.AutoRedPaint = 3, m.AutoBluePaint = -4, m.HoldRedPaint = 1, m.HoldBluePaint = 2;
     Balance page(nullptr, "Mode 1 (Color)");
     ASSERT_TRUE(Show(page, Balance::kTemplate, host));
+    EXPECT_FALSE(session.m_bOfflineModified) << "showing the page changes nothing";
     for (UINT id : {UINT(Balance::kRed), UINT(Balance::kGreen), UINT(Balance::kBlue)}) {
         EXPECT_TRUE(IsShown(page, id)) << id;
         EXPECT_EQ(Control<CKLTSliderEdit>(page, id)->Slider().GetRangeMin(), -50) << id;
@@ -257,6 +258,8 @@ TEST_F(PlatformModeOffline, ManualShowsThreeGainRowsAndAtwThePaintRows)
     EXPECT_EQ(m.RGain, 30);
 
     ChooseListItem(page, Balance::kBalance, 1);  // "AWB Hold"
+    EXPECT_EQ(m.AutoRedPaint, -2) << "the narrower range moved no value";
+    EXPECT_EQ(m.RGain, 30);
     EXPECT_EQ(SliderPos(page, Balance::kRed), 1);
     EXPECT_EQ(SliderPos(page, Balance::kBlue), 2);
     EXPECT_FALSE(IsEnabled(page, Balance::kSpeed));
