@@ -9,6 +9,8 @@
 #include "pages/PageServices.h"
 #include "pages/engine/SettingsPage.h"
 #include "platform/res/Resources.h"
+#include "platform/win/Window.h"
+#include "platform/win/WindowLayerHooks.h"
 #include "tests/binding/tarn/TarnDomeRig.h"
 #include "tests/pages/fixed/PageRig.h"
 #include "tests/support/PumpUntil.h"
@@ -16,14 +18,20 @@
 #include <QCoreApplication>
 
 #include <functional>
-#include <memory>
-#include <vector>
 #include <string>
 
 namespace alarmrig {
 
 inline bool programStrings(UINT id, CString& out) { return LoadStringInto(out, id) != FALSE; }
 inline void failOnMissingControl(const char* pageClass, UINT id) { ADD_FAILURE() << pageClass << " binds missing control " << id; }
+
+// The rig's stand-in main window gets the application thread's messages as the rig routes them;
+// every real window's posted messages (the pages' timers) go through the window layer.
+inline DWORD routeThread(void* hwnd)
+{
+    return hwnd == &tarnrig::g_mainWindow ? tarnrig::g_appThread : WindowLayerThread(hwnd);
+}
+inline LRESULT routeDispatch(const MSG& msg) { return msg.hwnd == &tarnrig::g_mainWindow ? 0 : WindowLayerDispatch(msg); }
 
 class TarnOnline : public tarnrig::TarnDomeRig
 {
@@ -33,6 +41,7 @@ protected:
         SetStringTableLookup(programStrings);
         SetMissingControlHandler(failOnMissingControl);
         tarnrig::TarnDomeRig::SetUp();
+        SetWindowMessageHooks(routeThread, routeDispatch);
         SetPageSession(&session);
         session.m_bCurrentView = true;
         AttachTarnAlarmRuleStates(image);
@@ -42,6 +51,7 @@ protected:
     {
         SetPageSession(nullptr);
         tarnrig::TarnDomeRig::TearDown();
+        SetWindowMessageHooks(WindowLayerThread, WindowLayerDispatch);
     }
 
     // The application thread as the program runs it: Qt's events (the pages' timers), posted
@@ -73,22 +83,20 @@ protected:
         return n;
     }
 
-    // Binds a model table of its own to the connected dome: rows are (ConfigName, State).
-    void UseModelTable(const char* rows)
+    // Puts alarm-rule rows into the connected dome's model table (SQL INSERTs into TDome, replacing
+    // the alarm-rule rows put there before) and binds it anew, as a connection does.
+    void UseAlarmRows(const char* rows)
     {
-        std::string sql = R"(
-CREATE TABLE Model (Name TEXT, Product TEXT, Model TEXT, Firmware TEXT, TableName TEXT, Type INTEGER, Visible INTEGER);
-INSERT INTO Model VALUES ('dome', 'Tarn', 'Tn_26DN', '', 'TAlarm', 0, 1);
-CREATE TABLE TAlarm (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, MaximumValue INTEGER, MinimumValue INTEGER);
-)";
+        const QByteArray path = (dir.path() + "/models.db").toUtf8();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.constData(), &db), SQLITE_OK);
+        std::string sql = "DELETE FROM TDome WHERE ConfigName LIKE 'AlarmRule%';";
         sql += rows;
-        // A new file each time: the session opens it anew.
-        modelDirs.push_back(std::make_unique<QTemporaryDir>());
-        session.SetDatabasePath(testsupport::WriteModelDatabase(*modelDirs.back(), sql.c_str()));
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
         session.FindModel(true);
     }
 
-    std::vector<std::unique_ptr<QTemporaryDir>> modelDirs;
     pagerig::Host host;
 };
 

@@ -67,9 +67,25 @@ TEST_F(TarnOverview, ARuleEventShowsOnItsRowAtTheNextRefresh)
 
 // ---- Zephra alarm status ---------------------------------------------------------------------------
 
+DWORD zephraThread(void* hwnd) { return hwnd == &domerig::g_mainWindow ? domerig::g_appThread : WindowLayerThread(hwnd); }
+LRESULT zephraDispatch(const MSG& msg) { return msg.hwnd == &domerig::g_mainWindow ? 0 : WindowLayerDispatch(msg); }
+
 class ZephraAlarmStatus : public domerig::OnlineDome
 {
 protected:
+    // The page's timers reach it through the window layer; the rig's stand-in main window stays
+    // the rig's.
+    void SetUp() override
+    {
+        domerig::OnlineDome::SetUp();
+        SetWindowMessageHooks(zephraThread, zephraDispatch);
+    }
+    void TearDown() override
+    {
+        domerig::OnlineDome::TearDown();
+        SetWindowMessageHooks(WindowLayerThread, WindowLayerDispatch);
+    }
+
     // The application thread as the program runs it: the page's timers, the dome's events.
     void PumpAll()
     {

@@ -218,10 +218,12 @@ TEST_F(TarnRulePage, OnlineAWordTheDomeRefusesComesBack)
 TEST_F(TarnRulePage, TheModelsStepKeysSwitchControlsAndReportLinesOff)
 {
     ClearRules();
-    UseModelTable("INSERT INTO TAlarm VALUES ('AlarmRuleEnabled', 0, 0, 1, 0);"
-                  "INSERT INTO TAlarm VALUES ('AlarmRuleInputs', 0, 0, 65535, 0);"
-                  "INSERT INTO TAlarm VALUES ('AlarmRuleOutputs', 0, 1, 65535, 0);"
-                  "INSERT INTO TAlarm VALUES ('AlarmRuleEnable', 0, 1, 1, 0);");
+    // The old page keys count for nothing; the steps' keys decide.
+    UseAlarmRows("INSERT INTO TDome VALUES ('AlarmRuleEnabled', 0, 0, 1, 0);"
+                 "INSERT INTO TDome VALUES ('AlarmRuleInputs', 0, 0, 65535, 0);"
+                 "INSERT INTO TDome VALUES ('AlarmRuleOutputs', 0, 1, 65535, 0);"
+                 "INSERT INTO TDome VALUES ('AlarmRuleEnable', 0, 1, 1, 0);"
+                 "INSERT INTO TDome VALUES ('AlarmRuleInputOptions', 0, 1, 1, 0);");
     Page page(nullptr, "AlarmRule 1");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_FALSE(IsEnabled(page, Page::kYes));
@@ -230,9 +232,9 @@ TEST_F(TarnRulePage, TheModelsStepKeysSwitchControlsAndReportLinesOff)
     EXPECT_FALSE(pagetests::SliderEnabled(page, Page::kInputSlot));
     EXPECT_TRUE(IsEnabled(page, Page::kOutput));
     const std::string report = Report(page);
-    EXPECT_EQ(report.find("Enabled"), std::string::npos) << report;
-    EXPECT_EQ(report.find("Input Options"), std::string::npos) << report;
-    EXPECT_NE(report.find("Output Options"), std::string::npos) << report;
+    EXPECT_EQ(report.find("$r(2126)"), std::string::npos) << "no Enabled line: " << report;
+    EXPECT_EQ(report.find("$r(2121)"), std::string::npos) << "no Input Options: " << report;
+    EXPECT_NE(report.find("$r(2122)"), std::string::npos) << "the Output Options: " << report;
 
     // Yes follows the option data of the chosen input and output once the user chooses them; a
     // setting the model switched off stays off whatever is chosen.
@@ -240,7 +242,7 @@ TEST_F(TarnRulePage, TheModelsStepKeysSwitchControlsAndReportLinesOff)
     Online().InputAlarmData[8] = 5;
     Online().OutputAlarmType[5] = 5;
     Online().OutputAlarmData[5] = 50;
-    UseModelTable("");
+    UseAlarmRows("");
     Page open(nullptr, "AlarmRule 2");
     ASSERT_TRUE(Show(open, Page::kTemplate, host));
     EXPECT_FALSE(IsEnabled(open, Page::kYes)) << "no option data in slot 1";
@@ -272,18 +274,29 @@ TEST_F(TarnRulePage, ReportOfARuleWithFourInputsAndFourOutputs)
         b.AlarmRuleOutputPeriod[0][s] = periods[s];
     Page page(nullptr, "AlarmRule 1");
     const std::string expected =
-        "$K(2)$T(50, 540, 550)$n$n$U$BAlarm Rules$b$al$u$n$T(85, 700, 710)$n$n$UAlarm Rule 1$al$u$n$T(100, 540, 550)"
-        "Enabled$tYes$nInput Options$n$T(125,327,330,630,830)$K(3)$UInput #$tInput Option$al$u$n"
+        // $r(n): string n ("Alarm Rules", "Enabled", "Yes", "Input Options", ...).
+        "$K(2)$T(50, 540, 550)$n$n$U$B$r(2055)$b$al$u$n$T(85, 700, 710)$n$n$UAlarm Rule 1$al$u$n$T(100, 540, 550)"
+        "$r(2126)$t$r(787)$n$r(2121)$n$T(125,327,330,630,830)$K(3)$U$r(2117)$t$r(2119)$al$u$n"
         "1$tAlarm Input 1$n2$tAux On 5$n3$tAlarm Input 7$n4$tNone$n"
-        "$k$K(2)$T(100, 540, 550)Output Options$n$T(125,327,330,630,830)$K(3)"
-        "$UOutput #$tOutput Option$tOutput Period$al$u$n"
+        "$k$K(2)$T(100, 540, 550)$r(2122)$n$T(125,327,330,630,830)$K(3)"
+        "$U$r(2118)$t$r(2120)$t$r(2123)$al$u$n"
         "1$tAlarm Relay$t3 sec$n2$tAux On 50$t1 min$n3$tOSD$tNot Applicable$n4$tAlarm Output 1$tLatched$n$k";
     EXPECT_EQ(Report(page), expected);
     // The group heading only with the flag, and only for the first rule.
-    EXPECT_EQ(Report(page, false).find("Alarm Rules"), std::string::npos);
+    EXPECT_EQ(Report(page, false).find("$r(2055)"), std::string::npos);
     Page second(nullptr, "AlarmRule 2");
-    EXPECT_EQ(Report(second).find("Alarm Rules"), std::string::npos);
-    EXPECT_NE(Report(second).find("$UAlarm Rule 2$al$u$n"), std::string::npos);
+    const std::string secondReport = Report(second);
+    EXPECT_EQ(secondReport.find("$r(2055)"), std::string::npos) << secondReport;
+    EXPECT_NE(secondReport.find("$UAlarm Rule 2$al$u$n"), std::string::npos) << secondReport;
+}
+
+TEST_F(TarnRulePage, EveryRuleHasItsCaption)
+{
+    for (int n = 1; n <= tarn::kAlarmRules; ++n)
+        EXPECT_EQ(Page::RuleCaption(n).str(), "Alarm Rule " + std::to_string(n));
+    EXPECT_TRUE(Page::RuleCaption(0).IsEmpty());
+    EXPECT_TRUE(Page::RuleCaption(13).IsEmpty());
+    EXPECT_EQ(Page(nullptr, "AlarmRule 13").Rule(), tarn::kAlarmRules - 1) << "a name past the rules stays within them";
 }
 
 TEST_F(TarnRulePage, ALumoReportsAnOutputAsItsListShowsIt)
