@@ -134,7 +134,8 @@ void CTarnAlarmAlarmRuleDlg::BindOtherControls()
                    {kInputSlotLabel, kInputSlotText},
                    {kInputLabel, kInputText},
                    {kOutputSlotLabel, kOutputSlotText},
-                   {kOutputLabel, kOutputText}};
+                   {kOutputLabel, kOutputText},
+                   {kPeriodLabel, kPeriodText}};
     for (size_t i = 0; i < std::size(kLabels); ++i) {
         if (m_labels[i].Attach(kLabels[i].id, this))
             m_labels[i].SetTextId(kLabels[i].text, FALSE);

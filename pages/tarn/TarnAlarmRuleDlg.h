@@ -83,6 +83,6 @@ private:
     void readPeriods(bool all);
     void fillList(UINT id, const std::vector<tarnalarm::Item>& items);
 
-    CLabelWhiteBold m_labels[5];
+    CLabelWhiteBold m_labels[6];
     bool m_bOpening = false;
 };

@@ -77,6 +77,7 @@ TEST_F(TarnRulePage, OfflineASlotChangeStoresTheWordAndMarksTheConfigurationSend
     FireTimer(page, Page::kReadPeriodsTimer);
     EXPECT_EQ(ListText(page, Page::kInput), "None");
     EXPECT_EQ(LabelText(page, Page::kInputSlotLabel), "Input #");
+    EXPECT_EQ(LabelText(page, Page::kPeriodLabel), "Output Period");
     EXPECT_FALSE(IsShown(page, Page::kTitle));
     EXPECT_FALSE(IsShown(page, Page::kTitleSelect));
     EXPECT_TRUE(IsShown(page, Page::kInputSelect));
@@ -288,6 +289,28 @@ TEST_F(TarnRulePage, ReportOfARuleWithFourInputsAndFourOutputs)
     const std::string secondReport = Report(second);
     EXPECT_EQ(secondReport.find("$r(2055)"), std::string::npos) << secondReport;
     EXPECT_NE(secondReport.find("$UAlarm Rule 2$al$u$n"), std::string::npos) << secondReport;
+}
+
+TEST_F(TarnRulePage, AHolmZ17ListsTheInputsAndOutputsItReports)
+{
+    ClearRules();
+    SetDome(23, "Holm_Z17_36X_E");
+    Online().AlarmInputOutputNumber = 0x0402;
+    Page page(nullptr, "AlarmRule 1");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    auto items = [&](UINT id) {
+        std::vector<std::string> out;
+        if (auto* c = pagetests::Control<CKLTComboBox>(page, id))
+            for (int i = 0; i < c->count(); ++i)
+                out.push_back(CString::FromQString(c->itemText(i)).str());
+        return out;
+    };
+    // Entries 4 to 6 (inputs) and 2 and 3 (outputs) carry types without a text of their own.
+    EXPECT_EQ(items(Page::kInput), (std::vector<std::string>{"Alarm Input 1", "Alarm Input 2", "Alarm Input 3",
+                                                             "Alarm Input 4", "Input Option 5", "Input Option 6",
+                                                             "Input Option 7", "None"}));
+    EXPECT_EQ(items(Page::kOutput), (std::vector<std::string>{"Alarm Output 1", "Alarm Output 2", "Output Option 3",
+                                                              "Output Option 4", "None"}));
 }
 
 TEST_F(TarnRulePage, EveryRuleHasItsCaption)
