@@ -113,6 +113,18 @@ TEST_F(TarnRulePage, OfflineASlotChangeStoresTheWordAndMarksTheConfigurationSend
     EXPECT_EQ(ListText(page, Page::kPeriod), "Not Applicable");
     PressButton(page, Page::kYes);
     EXPECT_EQ(Offline().AlarmRuleEnabled[0], 1);
+    // "Not Applicable" is one item however often an output without a period is shown.
+    for (int slot : {1, 2, 3, 4, 2})
+        MoveSlider(page, Page::kOutputSlot, slot);
+    EXPECT_EQ(pagetests::ListCount(page, Page::kPeriod), 17);
+    // Return and Escape stay inside the page.
+    for (WPARAM key : {WPARAM(VK_RETURN), WPARAM(VK_ESCAPE)}) {
+        MSG msg{};
+        msg.hwnd = page.m_hWnd;
+        msg.message = WM_KEYDOWN;
+        msg.wParam = key;
+        EXPECT_TRUE(page.PreTranslateMessage(&msg)) << key;
+    }
     SaveShot(Grab(page), "tarn_alarm_rule_offline");
 
     PumpAll();
