@@ -83,7 +83,7 @@ private:
         page("CDomeDisplay1Dlg", 265, "Display Setting Group 1", 111, 1);
         page("CDomeDisplay2Dlg", 267, "Display Setting Group 2", 112, 1);
         if (online)
-            page("CDomeAlarmDlg", 277, "Status", 113, 0);
+            page("CDomeAlarmDlg", "Status", 113, 0);
         else
             folder(113, 0);
         for (int i = 1; i <= 4; ++i)
@@ -161,7 +161,7 @@ private:
     void TarnAlarmBlock(bool withMultiAlarm)
     {
         if (online)
-            page("CTarnAlarmDlg", 358, "Alarm Status", 2052, 0);
+            page("CTarnAlarmDlg", "Alarm Status", 2052, 0);
         else
             folder(2052, 0);
         if (withMultiAlarm)
@@ -174,7 +174,7 @@ private:
             page("CTarnAlarmOutputOptionDlg", 324, "OutputOption " + std::to_string(i), UINT(2082 + i), 2);
         folder(2055, 1);
         for (int i = 1; i <= 12; ++i)
-            page("CTarnAlarmAlarmRuleDlg", 326, "AlarmRule " + std::to_string(i), UINT(2103 + i), 2);
+            page("CTarnAlarmAlarmRuleDlg", "AlarmRule " + std::to_string(i), UINT(2103 + i), 2);
     }
 
     void TarnDome(int t)
