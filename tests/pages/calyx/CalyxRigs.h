@@ -46,7 +46,7 @@ inline void failOnMissingControl(const char* pageClass, UINT id) { ADD_FAILURE()
 
 // The Calyx models of the tests, every one in table TCalyx (whose rows the test chooses):
 // KRM146X ordinary, KRM147X second series, KRM148X second series with a wide dynamic range,
-// KRM134X first series.
+// KRM134X first series, KRM144X first series of the new generation.
 inline CString ModelDatabase(const QTemporaryDir& dir, const char* rows)
 {
     const std::string sql = std::string(R"(
@@ -55,6 +55,7 @@ INSERT INTO Model VALUES ('c6', 'Calyx', 'KRM146X', '', 'TCalyx', 0, 1);
 INSERT INTO Model VALUES ('c7', 'Calyx', 'KRM147X', '', 'TCalyx', 0, 1);
 INSERT INTO Model VALUES ('c8', 'Calyx', 'KRM148X', '', 'TCalyx', 0, 1);
 INSERT INTO Model VALUES ('c4', 'Calyx', 'KRM134X', '', 'TCalyx', 0, 1);
+INSERT INTO Model VALUES ('c44', 'Calyx', 'KRM144X', '', 'TCalyx', 0, 1);
 CREATE TABLE TCalyx (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, MaximumValue INTEGER, MinimumValue INTEGER);
 )") + rows;
     // A new file each time: a test may choose other rows after the first.
