@@ -725,6 +725,20 @@ TEST_F(OnlineDomePages, AnUnansweredAlarmProbeDisablesTheValueControls)
     EXPECT_TRUE(RecordedMessageDialogs().empty()) << "a probe shows no message";
 }
 
+TEST_F(OnlineDomePages, ASilentDomeLeavesTheAlarmInputValueControlsDisabled)
+{
+    // The dome answers nothing at all: both probes wait out the protocol's time-out.
+    ASSERT_TRUE(device.InjectFault("silence-after", 0));
+    CDomeAlarmInputDlg page(nullptr, "Input 4");
+    ASSERT_TRUE(Show(page, CDomeAlarmInputDlg::kTemplate, host));
+    for (UINT id : {CDomeAlarmInputDlg::kInput, CDomeAlarmInputDlg::kGoto, CDomeAlarmInputDlg::kTransmitOn,
+                    CDomeAlarmInputDlg::kOsdOff, CDomeAlarmInputDlg::kTrackOn, CDomeAlarmInputDlg::kTrackOff})
+        EXPECT_FALSE(IsEnabled(page, id)) << id;
+    EXPECT_EQ(ListCount(page, CDomeAlarmInputDlg::kInput), 4) << "input 4 still offers Pressure";
+    EXPECT_TRUE(IsEnabled(page, CDomeAlarmInputDlg::kInputSelect));
+    EXPECT_TRUE(RecordedMessageDialogs().empty());
+}
+
 TEST_F(OnlineDomePages, AnAlarmInputChangeGoesToItsInputsRegister)
 {
     CDomeAlarmInputDlg page(nullptr, "Input 3");
