@@ -37,17 +37,19 @@ void CDomePTZ2Dlg::BindOtherControls()
         slider->SetRange(ValueOf(*height), kHighestHeight);
 }
 
-void CDomePTZ2Dlg::applyCommunicationRule()
+void CDomePTZ2Dlg::applyCommunicationRule(bool leaveTransfers)
 {
-    // Without communication the tracker and the camera height leave the transfers. The model's
-    // State still holds with communication on: a setting the model lacks stays disabled.
+    // Without communication the tracker and the camera height are disabled; switching it off takes
+    // them out of the transfers (showing the page changes nothing: its boxes show the flags as they
+    // are). The model's State still holds with communication on: a setting the model lacks stays
+    // disabled.
     const bool on = communicationOn();
     for (UINT control : {UINT(kTrackerOn), UINT(kHeight)}) {
         const PageRow* row = RowOf(control);
         if (!row)
             continue;
         BYTE* flag = SelectByteOf(*row);
-        if (!on && flag)
+        if (!on && leaveTransfers && flag)
             *flag = 0;
         const bool enable = on && State(*row) != 0;
         EnableRow(*row, enable);
@@ -60,7 +62,7 @@ BOOL CDomePTZ2Dlg::OnInitDialog()
 {
     const BOOL result = CDomePage::OnInitDialog();
     if (Probe(&CConfigImage::IsDomeTrackerSupported, {kTrackerOn, kTrackerOff, kCommunicationOn, kCommunicationOff, kHeight}))
-        applyCommunicationRule();
+        applyCommunicationRule(false);
     return result;
 }
 
@@ -68,7 +70,7 @@ void CDomePTZ2Dlg::AfterChange(const PageRow& row, int)
 {
     if (row.control != kCommunicationOn)
         return;
-    applyCommunicationRule();
+    applyCommunicationRule(true);
     UpdateControlLayout();
 }
 

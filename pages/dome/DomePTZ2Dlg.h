@@ -1,7 +1,7 @@
 // The Zephra dome's second PTZ page: the tracker, the dome's communication with a tracker and the
 // camera height the tracker works with. The tracker and the camera height count only while the
-// communication is on (TrackerCommunication 1): otherwise their controls are disabled and they
-// leave the transfers. Online the page first asks the dome whether it has a tracker interface.
+// communication is on (TrackerCommunication 1): otherwise their controls are disabled, and
+// switching the communication off takes them out of the transfers. Online the page first asks the dome whether it has a tracker interface.
 #pragma once
 
 #include "pages/dome/DomePage.h"
@@ -31,5 +31,6 @@ protected:
 
 private:
     bool communicationOn() const;
-    void applyCommunicationRule();
+    // leaveTransfers: the user switched the communication (off clears the two Select flags).
+    void applyCommunicationRule(bool leaveTransfers);
 };

@@ -89,6 +89,9 @@ TEST_F(OfflineDome, ShowingAPageChangesNothingAndItsScreenshotIsKept)
     block().MaxZoomSpeed = 5;
     block().AlarmInput[0] = 3;
     block().TourPeriod = 20;
+    block().TrackerCommunication = 0;
+    image.SetAllSelectFlags(true);
+    std::vector<BYTE> flags(select(), select() + dome::ElementCount);
     for (const PageKind& k : kPages) {
         const DOME_SETTINGS_STRUCT before = block();
         session.m_bOfflineModified = false;
@@ -96,6 +99,7 @@ TEST_F(OfflineDome, ShowingAPageChangesNothingAndItsScreenshotIsKept)
         ASSERT_TRUE(Show(*page, k.tpl, host)) << k.name;
         EXPECT_FALSE(session.m_bOfflineModified) << k.name;
         EXPECT_EQ(std::memcmp(&before, &block(), sizeof before), 0) << k.name << ": showing changes nothing";
+        EXPECT_EQ(std::vector<BYTE>(select(), select() + dome::ElementCount), flags) << k.name << ": nor a Select flag";
         EXPECT_TRUE(IsShown(*page, kSelectCaptionId)) << k.name;
         std::string shot = std::string("dome_") + k.name + "_offline";
         for (char& c : shot)
@@ -588,11 +592,17 @@ TEST_F(OfflineDome, CommunicationOffEmptiesAndDisablesTheTrackerAndHeight)
     EXPECT_TRUE(IsEnabled(page, CDomePTZ2Dlg::kHeightSelect));
     EXPECT_EQ(Checked(page, CDomePTZ2Dlg::kHeightSelect), 0) << "the flags stay 0 until the user ticks them";
 
-    // A stored communication of 2: not on for the page, but the report prints the lines.
+    // A stored communication of 2: not on for the page, but the report prints the lines. Showing
+    // the page leaves the Select flags as they are; the disabled boxes show them.
     block().TrackerCommunication = 2;
+    select()[dome::ElTracker] = 1;
     CDomePTZ2Dlg two(nullptr, "PTZ Setting Group 2");
     ASSERT_TRUE(Show(two, CDomePTZ2Dlg::kTemplate, host));
     EXPECT_FALSE(IsEnabled(two, CDomePTZ2Dlg::kTrackerOn));
+    EXPECT_FALSE(IsEnabled(two, CDomePTZ2Dlg::kTrackerSelect));
+    EXPECT_EQ(Checked(two, CDomePTZ2Dlg::kTrackerSelect), 1);
+    EXPECT_EQ(select()[dome::ElTracker], 1);
+    EXPECT_EQ(select()[dome::ElCameraHeight], 0);
     EXPECT_NE(report(two).find("$r(300)$t"), std::string::npos);
     EXPECT_NE(report(two).find("$r(302)$t20$n"), std::string::npos);
 }
