@@ -74,22 +74,22 @@ private:
         page("CDomeCamera1Dlg", "Camera Setting Group 1", 102, 1);
         page("CDomeCamera2Dlg", "Camera Setting Group 2", 103, 1);
         folder(104, 0);
-        page("CDomeLens1Dlg", 263, "Lens Setting Group 1", 105, 1);
+        page("CDomeLens1Dlg", "Lens Setting Group 1", 105, 1);
         page("CDomeLens2Dlg", "Lens Setting Group 2", 106, 1);
         folder(107, 0);
-        page("CDomePTZ1Dlg", 262, "PTZ Setting Group 1", 108, 1);
-        page("CDomePTZ2Dlg", 274, "PTZ Setting Group 2", 109, 1);
+        page("CDomePTZ1Dlg", "PTZ Setting Group 1", 108, 1);
+        page("CDomePTZ2Dlg", "PTZ Setting Group 2", 109, 1);
         folder(110, 0);
-        page("CDomeDisplay1Dlg", 265, "Display Setting Group 1", 111, 1);
+        page("CDomeDisplay1Dlg", "Display Setting Group 1", 111, 1);
         page("CDomeDisplay2Dlg", 267, "Display Setting Group 2", 112, 1);
         if (online)
             page("CDomeAlarmDlg", "Status", 113, 0);
         else
             folder(113, 0);
         for (int i = 1; i <= 4; ++i)
-            page("CDomeAlarmInputDlg", 259, "Input " + std::to_string(i), UINT(113 + i), 1);
-        page("CDomeAlarmOutputDlg", 260, "Output", 118, 1);
-        page("CDomeMiscDlg", 266, "Misc", 119, 0);
+            page("CDomeAlarmInputDlg", "Input " + std::to_string(i), UINT(113 + i), 1);
+        page("CDomeAlarmOutputDlg", "Output", 118, 1);
+        page("CDomeMiscDlg", "Misc", 119, 0);
     }
 
     void Vantor()
