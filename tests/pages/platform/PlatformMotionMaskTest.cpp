@@ -68,7 +68,7 @@ TEST_F(OfflineRig, VMDOfflineHidesThePadAndPutsTheRectangleTheDistanceBelowTheAr
     for (UINT id : {VMD::kCentre, VMD::kUp, VMD::kSetupCaption, VMD::kMotionCaption, VMD::kMotion, VMD::kReset,
                     VMD::kSensitivity, VMD::kSensitivitySelect})
         EXPECT_FALSE(IsShown(page, id)) << id;
-    for (UINT id : {VMD::kModeSelect, VMD::kTextSelect, VMD::kRectSelect, VMD::kRectCaption, UINT(kSelectCaptionId)})
+    for (UINT id : {UINT(VMD::kModeSelect), UINT(VMD::kTextSelect), UINT(VMD::kRectSelect), UINT(VMD::kRectCaption), kSelectCaptionId})
         EXPECT_TRUE(IsShown(page, id)) << id;
     EXPECT_FALSE(IsEnabled(page, VMD::kArea)) << "one area only";
     const CRect areaCaption = screenRect(page, VMD::kAreaCaption), areaList = screenRect(page, VMD::kArea);
@@ -78,7 +78,7 @@ TEST_F(OfflineRig, VMDOfflineHidesThePadAndPutsTheRectangleTheDistanceBelowTheAr
     EXPECT_EQ(rect.left, areaList.left);
     EXPECT_EQ(rect.right - areaList.right, VMD::kRectWiden);
     char text[64] = {};
-    ::GetWindowTextA(::GetDlgItem(page.m_hWnd, VMD::kRect), text, sizeof text);
+    ::GetWindowText(::GetDlgItem(page.m_hWnd, VMD::kRect), text, sizeof text);
     EXPECT_STREQ(text, "(12,0) - (0,99)");
     SaveShot(Grab(page), "platform_vmd_offline");
 }
@@ -292,9 +292,9 @@ TEST_F(OfflineRig, PrivacyOfflineLaysTheCoordinatesBelowMaskActiveAndABoxSelects
         if (c.rux) {
             EXPECT_EQ(screenRect(page, Mask::kSize2).top - on.top, Mask::kSecondLineShift);
             char text[64] = {};
-            ::GetWindowTextA(::GetDlgItem(page.m_hWnd, Mask::kSize2), text, sizeof text);
+            ::GetWindowText(::GetDlgItem(page.m_hWnd, Mask::kSize2), text, sizeof text);
             EXPECT_STREQ(text, "(14,15) - (16,17)");
-            ::GetWindowTextA(::GetDlgItem(page.m_hWnd, Mask::kSize), text, sizeof text);
+            ::GetWindowText(::GetDlgItem(page.m_hWnd, Mask::kSize), text, sizeof text);
             EXPECT_STREQ(text, "(10,11) - (12,13)");
         }
         SaveShot(Grab(page), (std::string("platform_privacy_offline_") + c.model).c_str());
@@ -440,12 +440,13 @@ TEST_F(PlatformPadOnline, TheLevelBarFollowsTheCameraAndRestsWhileTheWorkerIsBus
     ASSERT_TRUE(Show(page, VMD::kTemplate, host));
     EXPECT_EQ(page.LivePollPeriod(), 500u) << "200 ms is raised to 500 ms";
     EXPECT_TRUE(IsShown(page, VMD::kMotion));
-    camera.SetValue(0x80, 0x200, 77);
+    camera.SetValue(0x80, 0x200, 77, 0);
     FireTimer(page, kPageLiveTimer);
     EXPECT_EQ(page.Level(), 77);
+    SaveShot(Grab(page), "platform_vmd_online");
 
     session.m_bWorkerBusy = true;
-    camera.SetValue(0x80, 0x200, 12);
+    camera.SetValue(0x80, 0x200, 12, 0);
     const int reads = Requests(0x80, 0x200);
     FireTimer(page, kPageLiveTimer);
     EXPECT_EQ(Requests(0x80, 0x200), reads) << "no poll while the worker transfers";
