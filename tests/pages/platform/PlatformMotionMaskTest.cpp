@@ -403,9 +403,14 @@ TEST_F(PlatformPadOnline, CentreTwiceThenLeavingThePageClosesTheAreaEditor)
         EXPECT_EQ(session.m_nCameraPageValue, 2);
         mouse(page, VMD::kLeft, WM_LBUTTONDOWN);
         mouse(page, VMD::kLeft, WM_LBUTTONUP);
+        // A double-click: its second press comes as the double-click message and is one press.
+        mouse(page, VMD::kDown, WM_LBUTTONDOWN);
+        mouse(page, VMD::kDown, WM_LBUTTONUP);
+        mouse(page, VMD::kDown, WM_LBUTTONDBLCLK);
+        mouse(page, VMD::kDown, WM_LBUTTONUP);
     }
-    const std::vector<std::string> expected = {"enter 2001", "press 5", "release 5", "press 1", "release 1",
-                                               "press 5", "release 5"};
+    const std::vector<std::string> expected = {"enter 2001", "press 5",   "release 5", "press 1",   "release 1", "press 4",
+                                               "release 4",  "press 4",   "release 4", "press 5",   "release 5"};
     ASSERT_TRUE(waitTraffic(expected));
     EXPECT_EQ(menuTraffic(device), expected);
     EXPECT_EQ(session.m_nCameraPageValue, 0);
