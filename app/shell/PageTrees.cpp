@@ -301,11 +301,11 @@ private:
             page("CCameraDayNightDlg", modePageName(n, "(DayNight)"), 142, 1);
             page("CCameraQuarnEnhance", modePageName(n, "(Enhance)"), 2549, 1);
             page("CCameraQuarnWhiteBalance", modePageName(n, "(Color)"), 139, 1);
-            page("CCameraQuarnVMD", 425, modePageName(n, "(VMD)"), 141, 1);
+            page("CCameraQuarnVMD", modePageName(n, "(VMD)"), 141, 1);
         });
         folder(143, 0);
         page("CQuarnBraskLanguage", 436, "Language", 878, 1);
-        page("CQuarnBraskPrivacyMask", 432, "PrivacyMask", 2538, 1);
+        page("CQuarnBraskPrivacyMask", "PrivacyMask", 2538, 1);
         page("CCameraMidLockingDlg", "Synchronization", 145, 1);
         page("CMelosBraskConnection", 437, "Connections ", 2494, 1);
         page("CCameraBraskTestPatterns", 427, "Test Signals", 2495, 1);
@@ -336,7 +336,7 @@ private:
             page("CCameraQuarnEnhance", modePageName(n, "(Enhance)"), 2549, 1);
             if (!v)
                 page("CCameraQuarnWhiteBalance", modePageName(n, "(Color)"), 139, 1);
-            page("CCameraQuarnVMD", 425, modePageName(n, "(VMD)"), 141, 1);
+            page("CCameraQuarnVMD", modePageName(n, "(VMD)"), 141, 1);
             if (r)
                 page("CDigitalZoomDlg", modePageName(n, "(Image Adjustment)"), 2723, 1);
         });
@@ -349,13 +349,13 @@ private:
             page("CCameraQuarnConnections", 426, "Connections ", 2494, 1);
             page("CCameraBraskTestPatterns", 427, "Test Signals", 2495, 1);
             page("CCameraQuarnCameraID", 430, "Camera ID", 2497, 1);
-            page("CQuarnBraskPrivacyMask", 432, "PrivacyMask", 2538, 1);
+            page("CQuarnBraskPrivacyMask", "PrivacyMask", 2538, 1);
             page("CImageFlipDlg", "Image Flip", 2711, 1);
             page("CCalyxPlexaMiscDlg", 389, "Defaults", 2564, 1);
             return;
         }
         page("CQuarnBraskLanguage", 436, "Language", 878, 1);
-        page("CQuarnBraskPrivacyMask", 432, "PrivacyMask", 2538, 1);
+        page("CQuarnBraskPrivacyMask", "PrivacyMask", 2538, 1);
         if (!v && !s.IsKwrRecorderOverview(online))
             page("CCameraLockingDlg", "Synchronization", 145, 1);
         if (e)
