@@ -142,6 +142,13 @@ CLineWrapper& CSettingsPage::AddCaption(UINT id, UINT textId)
     return *w;
 }
 
+CLabelWrapper& CSettingsPage::AddLabel(UINT id)
+{
+    static CLabelWrapper none;
+    CLabelWrapper* w = bindWrapper<CLabelWrapper>(id);
+    return w ? *w : none;
+}
+
 CButtonWrapper& CSettingsPage::AddPushButton(UINT id, UINT textId)
 {
     static CButtonWrapper none;
