@@ -87,6 +87,8 @@ void CCameraQuarnConnections::BindOtherControls()
     WatchBusy(kAutoSetup);  // the measurement needs the line
     if (!kjn()) {
         CLabelWrapper& note = AddLabel(kNote);
+        if (note.Ctrl())
+            note.Ctrl()->SetSingleLine(FALSE);  // the note wraps at the page's width
         note.SetTextId(kNoteText, FALSE);
         note.FitHeightToText(this);
     }

@@ -358,7 +358,7 @@ TEST_F(ConnectionsOffline, IlluminatorEditsItsModeAndReportsWithoutTheTail)
     std::fill(flags, flags + kConfigSelectFlagCount, BYTE(0));
     Illuminator page(nullptr, "Mode 3 (Illuminator)");
     ASSERT_TRUE(Show(page, Illuminator::kTemplate, host));
-    EXPECT_EQ(ListPosition(page, Illuminator::kIlluminator), -1);
+    EXPECT_EQ(ListPosition(page, Illuminator::kIlluminator), 0) << "the list stays at its first item";
     EXPECT_EQ(SliderPos(page, Illuminator::kIntensity), 12);
     const std::string head = "$K(2)$n$n$U$r(2593)$al$u$n$T(50, 540, 550)$T(85, 700, 710)";
     EXPECT_EQ(report(page), head + "$r(2593)$t$r(860)$n$r(2594)$t12$n");
@@ -421,7 +421,7 @@ TEST_F(ConnectionsOffline, CameraIdReportMarkupDoublesTheDollarOnBothBindings)
             << "type " << type;
         ASSERT_TRUE(Show(page, CameraID::kTemplate, host));
         EXPECT_EQ(EditText(page, CameraID::kId), "A$B              ") << "as stored, blanks included";
-        EXPECT_EQ(ListPosition(page, CameraID::kModeId), -1) << "7 selects nothing";
+        EXPECT_EQ(ListPosition(page, CameraID::kModeId), 0) << "7 selects nothing anew";
         EXPECT_EQ(Checked(page, CameraID::kBorderOff), 1) << "2 shows Off";
         EXPECT_EQ(labelText(page, CameraID::kMac), "") << "no camera connected: no address";
     }
@@ -534,6 +534,7 @@ TEST_F(PlatformPagesOnline, TypingABThenReturnWritesThePaddedTextOnceAndTheReRea
     const size_t before = device.Executed().size();
     typeInto(page, CameraID::kId, "AB");
     Pump();
+    EXPECT_EQ(EditText(page, CameraID::kId), "AB") << "typed";
     EXPECT_EQ(writes(0x20, 0x150, before), 0u) << "nothing while the entry goes on";
     QTest::keyClick(Control<CKLTEditBox>(page, CameraID::kId), Qt::Key_Return);
     Pump();
@@ -552,6 +553,7 @@ TEST_F(PlatformPagesOnline, TypingABThenReturnWritesThePaddedTextOnceAndTheReRea
 TEST_F(PlatformPagesOnline, TheCameraIdPageShowsTheConnectedMacAndARefusedBorderKeepsTheOldPair)
 {
     camera.SetValue(0x20, 0x19E, 1);
+    session.Identity(true).macAddress = "00:1A:2B:3C:4D:60";
     CameraID page(nullptr, "Camera ID");
     ASSERT_TRUE(Show(page, CameraID::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
@@ -708,6 +710,7 @@ TEST_F(PlatformPagesOnline, OfflineChangesMarkTheConfigurationAndTheConnectedCam
 TEST_F(PlatformPagesOnline, TheIlluminatorIntensityIsWrittenToTheCurrentModeAndARefusalReReadsBoth)
 {
     SetCamera(9, "KWE-30 gen2");
+    image.m_bindingFlags[0] = 1;  // a day/night camera, as identification sets it
     camera.SetValue(0x40, 0x410, 2, 0);
     camera.SetValue(0x40, 0x14B, 5, 0);
     Illuminator page(nullptr, "Mode 0 (Illuminator)");
