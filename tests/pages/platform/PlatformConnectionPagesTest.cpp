@@ -10,7 +10,13 @@
 #include "session/ConfigImage.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"
+#include "tests/sim/CalyxDevice.h"
+#include "tests/sim/CalyxErrorReplies.h"
 #include "tests/sim/IdentityRegisters.h"
+#include "tests/sim/RegisterResponder.h"
+#include "tests/support/DeviceSideRig.h"
+#include "app/ZentaQVApp.h"
+#include "platform/res/Resources.h"
 
 #include "platform/Bstr.h"
 #include "ui-klt/control/KLTControl.h"
@@ -729,6 +735,93 @@ TEST_F(PlatformPagesOnline, TheIlluminatorIntensityIsWrittenToTheCurrentModeAndA
     EXPECT_EQ(image.CameraBlock(true).Mode[0].IlluminatorIntensity, 20);
     FireTimer(page, kPageReloadTimer);  // started by the failure
     EXPECT_GT(Requests(0x40, 0x410), reads) << "both settings read again";
+}
+
+// ---- Online against the simulated Melos/Brask camera (device type 8) at the message queue -------------
+
+class PlexaOnline : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetStringTableLookup(&programStrings);
+        app.SetStatusSink([this](const CString& line) { lines.push_back(line); });
+        queue.SetLinkProbe([] { return true; });
+        pump = std::make_unique<sim::ResponderPump>(queue, faults);
+        clock.Attach(pump.get());
+        for (bool online : {true, false}) {
+            session.Identity(online).deviceType = 8;
+            session.Identity(online).model = "KRM0600";
+        }
+        session.SetConnectionState(1);
+        session.m_bCurrentView = true;
+        image.Online().Identity.DeviceType = 8;
+        image.Offline().Header.DeviceType = 8;
+        SetPageSession(&session);
+    }
+    void TearDown() override
+    {
+        SetPageSession(nullptr);
+        clock.Attach(nullptr);
+        pump.reset();
+        queue.SetLinkProbe(nullptr);
+        while (app.PumpPending()) {
+        }
+    }
+    static bool programStrings(UINT id, CString& out) { return LoadStringInto(out, id) != FALSE; }
+    size_t writes(int group, int reg) const
+    {
+        size_t n = 0;
+        for (const sim::WireRecord& m : pump->Sent())
+            if (m.group == group && m.Register() == reg && m.Type() == 0x02)
+                ++n;
+        return n;
+    }
+
+    sim::SettlingClock clock;
+    platform::ScopedClock scope{clock};
+    CZentaQVApp app;
+    CDeviceSide side{testsupport::RigOptions()};
+    CDeviceSession& session = side.Session();
+    CConfigImage& image = side.Image();
+    CMessageQueue& queue = *session.GetMessageQueue();
+    sim::CalyxDevice device;
+    sim::CalyxErrorReplies faults{device};
+    std::unique_ptr<sim::ResponderPump> pump;
+    std::vector<CString> lines;
+    Host host;
+};
+
+TEST_F(PlexaOnline, TheHeaterAndTheCameraIdGoThroughTheCalyxStepsAndARefusalReReads)
+{
+    device.SetValue(0x40, 0x230, 0);
+    device.SetValue(0x40, 0x2B0, 1);
+    device.SetValue(0x20, 0x192, 0);
+    MelosBrask page(nullptr, "Connections ");
+    ASSERT_TRUE(Show(page, MelosBrask::kTemplate, host));
+    FireTimer(page, kPageReloadTimer);
+    EXPECT_EQ(Checked(page, MelosBrask::kNotchOn), 1);
+    EXPECT_FALSE(IsShown(page, MelosBrask::kHeaterSelect));
+    PressButton(page, MelosBrask::kHeaterAuto);
+    EXPECT_EQ(device.Value(0x40, 0x230), 1);
+    EXPECT_EQ(image.SettingsArea(true).CalyxFamily.Plexa.Common.Heater, 1);
+    EXPECT_EQ(Checked(page, MelosBrask::kHeaterAuto), 1);
+
+    device.RefuseRegister(0x20, 0x192);
+    PressButton(page, MelosBrask::kButtonsOn);
+    EXPECT_EQ(image.SettingsArea(true).CalyxFamily.Plexa.Common.ButtonsMode, 0) << "the old value kept";
+    FireTimer(page, kPageReloadTimer);  // started by the failure
+    EXPECT_EQ(Checked(page, MelosBrask::kButtonsOff), 1);
+
+    device.SetText(0x20, 0x150, "PLEXA");
+    CameraID id(nullptr, "Camera ID");
+    ASSERT_TRUE(Show(id, CameraID::kTemplate, host));
+    FireTimer(id, kPageReloadTimer);
+    EXPECT_EQ(EditText(id, CameraID::kId), "PLEXA");
+    EnterText(id, CameraID::kId, "DOOR 7");
+    EXPECT_EQ(writes(0x20, 0x150), 1u);
+    EXPECT_EQ(device.Text(0x20, 0x150), "DOOR 7           ");
+    EXPECT_EQ(std::string(image.SettingsArea(true).CalyxFamily.Plexa.Common.CameraId, 17), "DOOR 7           ");
 }
 
 } // namespace
