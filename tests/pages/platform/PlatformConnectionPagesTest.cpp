@@ -120,13 +120,13 @@ TEST_F(ConnectionsOffline, TheRowsFollowTheModelAndTheRowsBelowMoveUp)
                         UINT(Connections::kNote), UINT(Connections::kCableSelect), UINT(Connections::kLevelSelect)})
             EXPECT_EQ(IsShown(page, id), c.cable) << c.model << " control " << id;
         // The first row the model has stands at the top, the next one below it.
-        CRect first, buttons;
-        ::GetWindowRect(::GetDlgItem(page.m_hWnd, c.sync ? Connections::kSyncCaption : Connections::kButtonsCaption), &first);
+        CRect buttons;
         ::GetWindowRect(::GetDlgItem(page.m_hWnd, Connections::kButtonsCaption), &buttons);
         CRect top;
         ::GetWindowRect(::GetDlgItem(page.m_hWnd, Connections::kSyncCaption), &top);
-        if (!c.sync)
+        if (!c.sync) {
             EXPECT_EQ(buttons.top, top.top) << c.model << ": the camera buttons take the first row";
+        }
         if (c.heater) {
             CRect heater;
             ::GetWindowRect(::GetDlgItem(page.m_hWnd, Connections::kHeaterCaption), &heater);
