@@ -307,9 +307,9 @@ private:
         page("CQuarnBraskLanguage", 436, "Language", 878, 1);
         page("CQuarnBraskPrivacyMask", "PrivacyMask", 2538, 1);
         page("CCameraMidLockingDlg", "Synchronization", 145, 1);
-        page("CMelosBraskConnection", 437, "Connections ", 2494, 1);
+        page("CMelosBraskConnection", "Connections ", 2494, 1);
         page("CCameraBraskTestPatterns", 427, "Test Signals", 2495, 1);
-        page("CCameraQuarnCameraID", 430, "Camera ID", 2497, 1);
+        page("CCameraQuarnCameraID", "Camera ID", 2497, 1);
         page("CCalyxPlexaMiscDlg", 389, "Defaults", 2564, 1);
     }
 
@@ -329,7 +329,7 @@ private:
             }
             if (e) {
                 page("CCameraDayNightRT55", 438, modePageName(n, "(DayNight)"), 142, 1);
-                page("CCameraIlluminator", 439, modePageName(n, "(Illuminator)"), 2593, 1);
+                page("CCameraIlluminator", modePageName(n, "(Illuminator)"), 2593, 1);
             } else if (!v) {
                 page("CCameraDayNightDlg", modePageName(n, "(DayNight)"), 142, 1);
             }
@@ -346,9 +346,9 @@ private:
             page("CCameraLockingDlg", "Synchronization", 145, 1);
             if (!s.IsModelKhs5085(online))
                 page("CCameraRuxAlarmIO", "Alarm I/O", 884, 1);
-            page("CCameraQuarnConnections", 426, "Connections ", 2494, 1);
+            page("CCameraQuarnConnections", "Connections ", 2494, 1);
             page("CCameraBraskTestPatterns", 427, "Test Signals", 2495, 1);
-            page("CCameraQuarnCameraID", 430, "Camera ID", 2497, 1);
+            page("CCameraQuarnCameraID", "Camera ID", 2497, 1);
             page("CQuarnBraskPrivacyMask", "PrivacyMask", 2538, 1);
             page("CImageFlipDlg", "Image Flip", 2711, 1);
             page("CCalyxPlexaMiscDlg", 389, "Defaults", 2564, 1);
@@ -362,9 +362,9 @@ private:
             page("CQuarnAlarmRT55", 444, "Alarm I/O", 884, 1);
         else
             page("CCameraQuarnAlarmIO", 428, "Alarm I/O", 884, 1);
-        page("CCameraQuarnConnections", 426, "Connections ", 2494, 1);
+        page("CCameraQuarnConnections", "Connections ", 2494, 1);
         page("CCameraBraskTestPatterns", 427, "Test Signals", 2495, 1);
-        page("CCameraQuarnCameraID", 430, "Camera ID", 2497, 1);
+        page("CCameraQuarnCameraID", "Camera ID", 2497, 1);
         page("CCalyxPlexaMiscDlg", 389, "Defaults", 2564, 1);
     }
 

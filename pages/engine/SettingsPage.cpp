@@ -148,6 +148,13 @@ CLineWrapper& CSettingsPage::AddCaption(UINT id, UINT textId)
     return *w;
 }
 
+CLabelWrapper& CSettingsPage::AddLabel(UINT id)
+{
+    static CLabelWrapper none;
+    CLabelWrapper* w = bindWrapper<CLabelWrapper>(id);
+    return w ? *w : none;
+}
+
 CButtonWrapper& CSettingsPage::AddPushButton(UINT id, UINT textId)
 {
     static CButtonWrapper none;
@@ -676,6 +683,14 @@ BOOL CSettingsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
             *result = r;
         return TRUE;
     }
+    case WM_KLT_EDIT_RETURN:
+        // Return in an edit box of the page: the box tells the page itself (the key never passes
+        // the page's message filter), and the entry ends as Return ends any other.
+        if (HWND box = ::GetDlgItem(m_hWnd, int(wParam)))
+            finishEntry(box);
+        if (result)
+            *result = 0;
+        return TRUE;
     case WM_KLTSLIDEREDIT_REFUSED:
         // A typed number outside the range: the box went back; the status line names the range.
         if (const PageRow* row = RowOf(UINT(wParam)); row && m_pSession)

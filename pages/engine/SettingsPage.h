@@ -188,6 +188,8 @@ protected:
     CEditWrapper* Edit(UINT id);
     // Wrappers of controls outside the rows (bind them in BindOtherControls).
     CLineWrapper& AddCaption(UINT id, UINT textId);
+    // A plain label (a note, a value the page only shows).
+    CLabelWrapper& AddLabel(UINT id);
     CButtonWrapper& AddPushButton(UINT id, UINT textId);
     // A button drawn by its pictures (released, pressed; the released one also when disabled).
     CNonRectangularButton& AddPictureButton(UINT id, UINT pictureUp, UINT pictureDown);

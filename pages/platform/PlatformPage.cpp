@@ -37,7 +37,8 @@ bool CPlatformPolicy::CalyxBinding(const CSettingsPage& page)
 
 bool CPlatformPolicy::UsesCalyx(const CSettingsPage& page, const PlatformSetting& s)
 {
-    return s.plexaMode && CalyxBinding(page);
+    // A setting with a Plexa place (a field or only its Select flag) has a Calyx binding.
+    return (s.plexaMode || s.plexaCommon || s.plexaSelect >= 0) && CalyxBinding(page);
 }
 
 std::int32_t* CPlatformPolicy::Field(CSettingsPage& page, const PageSetting& setting) const
@@ -46,8 +47,11 @@ std::int32_t* CPlatformPolicy::Field(CSettingsPage& page, const PageSetting& set
     CONFIG_SETTINGS_AREA* area = page.SettingsArea();
     if (!area)
         return nullptr;
-    if (UsesCalyx(page, s))
-        return &(area->CalyxFamily.Plexa.Mode[page.Index()].*s.plexaMode);
+    if (UsesCalyx(page, s)) {
+        if (s.plexaMode)
+            return &(area->CalyxFamily.Plexa.Mode[page.Index()].*s.plexaMode);
+        return s.plexaCommon ? &(area->CalyxFamily.Plexa.Common.*s.plexaCommon) : nullptr;
+    }
     if (s.mode)
         return &(area->Camera.Mode[page.Index()].*s.mode);
     if (s.common)
@@ -63,7 +67,7 @@ BYTE* CPlatformPolicy::SelectFlag(CSettingsPage& page, const PageSetting& settin
         return nullptr;
     int index = -1;
     if (UsesCalyx(page, s))
-        index = PlexaSelect::ModeFlag(page.Index(), s.plexaSelect);
+        index = s.plexaSelect < 0 ? -1 : s.plexaMode ? PlexaSelect::ModeFlag(page.Index(), s.plexaSelect) : s.plexaSelect;
     else if (s.select >= 0)
         index = s.mode ? CameraSelect::ModeFlag(page.Index(), s.select) : s.select;
     return (index >= 0 && index < kConfigSelectFlagCount) ? &flags[index] : nullptr;
@@ -76,6 +80,8 @@ bool CPlatformPolicy::Upload(CSettingsPage& page, const PageSetting& setting, in
         return false;
     if (UsesCalyx(page, s)) {
         CCalyxSteps steps(page.Image());
+        if (s.calyxCommonUp)
+            return (steps.*s.calyxCommonUp)(value);
         return s.calyxUp ? (steps.*s.calyxUp)(value, page.Index()) : true;  // value first
     }
     CCameraSteps steps(page.Image());
@@ -91,6 +97,8 @@ bool CPlatformPolicy::Download(CSettingsPage& page, const PageSetting& setting, 
         return false;
     if (UsesCalyx(page, s)) {
         CCalyxSteps steps(page.Image());
+        if (s.calyxCommonDown)
+            return (steps.*s.calyxCommonDown)(&value);
         return s.calyxDown ? (steps.*s.calyxDown)(&value, page.Index()) : true;
     }
     CCameraSteps steps(page.Image());

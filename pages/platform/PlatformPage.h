@@ -45,6 +45,11 @@ struct PlatformSetting : PageSetting
     int plexaSelect = -1;
     bool (CCalyxSteps::*calyxUp)(int value, int mode) = nullptr;
     bool (CCalyxSteps::*calyxDown)(int* value, int mode) = nullptr;
+    // The Calyx binding of a mode-independent setting: a field of the Plexa common part (Select
+    // flag plexaSelect as it stands), Calyx steps with the value alone.
+    std::int32_t PlexaCommon::*plexaCommon = nullptr;
+    bool (CCalyxSteps::*calyxCommonUp)(int value) = nullptr;
+    bool (CCalyxSteps::*calyxCommonDown)(int* value) = nullptr;
 };
 
 namespace platformsetting {
@@ -70,6 +75,22 @@ inline const PlatformSetting kCommon = [] {
     s.commonDown = Down;
     return s;
 }();
+// A mode-independent setting: the camera block's common part (fixed-camera binding; Field may be
+// nullptr for a setting the Quarn cameras lack) and the Plexa common part (Calyx binding; PField
+// nullptr for none). Select -1: no Select byte (a page keeps a wider flag itself).
+template <auto Field, int Select, auto Up, auto Down, auto PField, int PSelect, auto CUp, auto CDown>
+inline const PlatformSetting kShared = [] {
+    PlatformSetting s;
+    s.common = Field;
+    s.select = Select;
+    s.commonUp = Up;
+    s.commonDown = Down;
+    s.plexaCommon = PField;
+    s.plexaSelect = PSelect;
+    s.calyxCommonUp = CUp;
+    s.calyxCommonDown = CDown;
+    return s;
+}();
 } // namespace platformsetting
 
 #define PLATFORM_MODE(Name)                                                                                        \
@@ -79,6 +100,26 @@ inline const PlatformSetting kCommon = [] {
 #define PLATFORM_COMMON(Name)                                                                                      \
     (&platformsetting::kCommon<&CAMERA_SETTINGS_STRUCT::Name, CameraSelect::Name,                                  \
                                &CCameraSteps::UploadCamera##Name, &CCameraSteps::DownloadCamera##Name>)
+
+// A field of a camera mode record that only the Quarn cameras have (fixed-camera steps only).
+#define PLATFORM_CAMERA_MODE(Name)                                                                                 \
+    (&platformsetting::kMode<&CAMERA_MODE_STRUCT::Name, CameraSelect::Name, &CCameraSteps::UploadCamera##Name,    \
+                             &CCameraSteps::DownloadCamera##Name, nullptr, -1, nullptr, nullptr>)
+// A common field of the camera block whose name differs from its steps' (the Quarn copies such as
+// ButtonsModeQuarn), with its Select byte (-1: none).
+#define PLATFORM_COMMON_AT(Field, Select, Step)                                                                    \
+    (&platformsetting::kShared<&CAMERA_SETTINGS_STRUCT::Field, Select, &CCameraSteps::UploadCamera##Step,         \
+                               &CCameraSteps::DownloadCamera##Step, nullptr, -1, nullptr, nullptr>)
+// A mode-independent setting in both bindings: the camera block's Field (Select byte Select) and
+// the Plexa common part's PlexaName.
+#define PLATFORM_SHARED(Field, Select, Step, PlexaName)                                                            \
+    (&platformsetting::kShared<&CAMERA_SETTINGS_STRUCT::Field, Select, &CCameraSteps::UploadCamera##Step,         \
+                               &CCameraSteps::DownloadCamera##Step, &PlexaCommon::PlexaName, PlexaSelect::PlexaName,\
+                               &CCalyxSteps::UploadCalyx##PlexaName, &CCalyxSteps::DownloadCalyx##PlexaName>)
+// A setting of the Plexa common part only (the Melos and Brask cameras).
+#define PLATFORM_PLEXA_COMMON(Name)                                                                                \
+    (&platformsetting::kShared<nullptr, -1, nullptr, nullptr, &PlexaCommon::Name, PlexaSelect::Name,              \
+                               &CCalyxSteps::UploadCalyx##Name, &CCalyxSteps::DownloadCalyx##Name>)
 
 class CPlatformPolicy : public CPagePolicy
 {
