@@ -2,6 +2,7 @@
 
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
+#include "ui-klt/controls/KLTComboBox.h"
 
 #include <cstdlib>
 
@@ -165,4 +166,31 @@ void CTarnPage::ApplyEntry(const PageRow& row, const char* setting)
         const BYTE* byte = SelectByteOf(row);
         box->SetCheck(!available || (byte && *byte != 0));
     }
+}
+
+void CTarnPage::clearUnheldLists()
+{
+    if (!m_hWnd)
+        return;
+    for (const PageRow& row : Rows()) {
+        if (row.kind != PageControl::List || row.fallback >= 0 || row.positionOfValue || !RowApplies(row))
+            continue;
+        const std::int32_t* field = FieldOf(row);
+        if (field && ChoiceIndex(row, *field) < 0)
+            if (CComboWrapper* w = List(row.control); w && w->Ctrl())
+                w->Ctrl()->ClearSelection();
+    }
+}
+
+void CTarnPage::UpdateControlLayout()
+{
+    CSettingsPage::UpdateControlLayout();
+    clearUnheldLists();
+}
+
+LRESULT CTarnPage::OnSettingChanged(UINT controlId, LPARAM value)
+{
+    const LRESULT result = CSettingsPage::OnSettingChanged(controlId, value);
+    clearUnheldLists();
+    return result;
 }

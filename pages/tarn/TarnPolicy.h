@@ -143,6 +143,10 @@ public:
     virtual const PageSetting* SettingOf(const PageRow& row) const { return row.at; }
     std::int32_t* FieldOf(const PageRow& row) override;
     BYTE* SelectByteOf(const PageRow& row) override;
+    // A list whose value no item stands for (and that has no fallback item) shows no item: the
+    // page never shows a value the block does not hold, also after a refused write.
+    void UpdateControlLayout() override;
+    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
 
 protected:
     bool UploadRow(const PageRow& row, int value) override;
@@ -157,4 +161,7 @@ protected:
     // sets its Select box from its Select byte in force; the box shows a greyed tick when the
     // entry switches the setting off.
     void ApplyEntry(const PageRow& row, const char* setting);
+
+private:
+    void clearUnheldLists();
 };
