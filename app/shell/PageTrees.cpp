@@ -180,8 +180,8 @@ private:
     void TarnDome(int t)
     {
         folder(120, 0);
-        page("CTarnCamera1Dlg", 295, "Camera Setting Group 1", 121, 1);
-        page("CTarnCamera2Dlg", 296, "Camera Setting Group 2", 122, 1);
+        page("CTarnCamera1Dlg", "Camera Setting Group 1", 121, 1);
+        page("CTarnCamera2Dlg", "Camera Setting Group 2", 122, 1);
         if (t != 13) {
             page("CTarnCamera4Dlg", 399, "Camera Setting Group 4", 150, 1);
             page("CTarnCamera3Dlg", 356, "Camera Setting Group 3", 2380, 1);
@@ -219,7 +219,7 @@ private:
     void TarnFixed()
     {
         folder(120, 0);
-        page("CTarnCamera1Dlg", 295, "Camera Setting Group 1", 121, 1);
+        page("CTarnCamera1Dlg", "Camera Setting Group 1", 121, 1);
         page("CTarnFixedCamera2Dlg", 393, "Camera Setting Group 2", 122, 1);
         page("CTarnFixedCamera3Dlg", 394, "Camera Setting Group 3", 150, 1);
         page("CTarnCamera3Dlg", 356, "Camera Setting Group 4", 2380, 1);
