@@ -189,15 +189,15 @@ private:
             page("CTarnCamera3Dlg", 356, "Camera Setting Group 3", 150, 1);
         }
         folder(123, 0);
-        page("CTarnLens1Dlg", 297, "Lens Setting Group 1", 124, 1);
-        page("CTarnLens2Dlg", 298, "Lens Setting Group 2", 125, 1);
+        page("CTarnLens1Dlg", "Lens Setting Group 1", 124, 1);
+        page("CTarnLens2Dlg", "Lens Setting Group 2", 125, 1);
         if (s.IsServerAvailable(kGroupPtz, online)) {
             folder(126, 0);
             page("CTarnPTZ1Dlg", 299, "PTZ Setting Group 1", 127, 1);
             page("CTarnPTZ2Dlg", 302, "PTZ Setting Group 2", 128, 1);
         }
         folder(2004, 0);
-        page("CTarnDisplay1Dlg", 301, "Display Setting Group 1", 2005, 1);
+        page("CTarnDisplay1Dlg", "Display Setting Group 1", 2005, 1);
         page("CTarnDisplay2Dlg", 303, "Display Setting Group 2", 2010, 1);
         if (t != 13)
             page("CTarnDisplay3Dlg", 304, "Display Setting Group 3", 2011, 1);
@@ -224,7 +224,7 @@ private:
         page("CTarnFixedCamera3Dlg", 394, "Camera Setting Group 3", 150, 1);
         page("CTarnCamera3Dlg", 356, "Camera Setting Group 4", 2380, 1);
         folder(2004, 0);
-        page("CTarnDisplay1Dlg", 301, "Display Setting Group 1", 2005, 1);
+        page("CTarnDisplay1Dlg", "Display Setting Group 1", 2005, 1);
         if (s.IsServerAvailable(kGroupAlarm, online))
             TarnAlarmBlock(false);
         if (s.IsServerAvailable(kGroupAdvanced, online)) {

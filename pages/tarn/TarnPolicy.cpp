@@ -194,3 +194,34 @@ LRESULT CTarnPage::OnSettingChanged(UINT controlId, LPARAM value)
     clearUnheldLists();
     return result;
 }
+
+BOOL CTarnPage::OnInitDialog()
+{
+    m_storedItems.clear();  // a new window takes the block's values of now
+    return CSettingsPage::OnInitDialog();
+}
+
+const std::vector<PageChoice>& CTarnPage::HoldingStoredValue(const PageRow& row,
+                                                             const std::vector<PageChoice>& choices) const
+{
+    StoredItem& item = m_storedItems[row.control];
+    if (!(m_hWnd && item.fixed)) {
+        const PageSetting* s = SettingOf(row);
+        const std::int32_t* field =
+            s && Session() ? Policy().Field(const_cast<CTarnPage&>(*this), *s) : nullptr;
+        item.shown = false;
+        if (field) {
+            item.value = *field;
+            item.shown = true;
+            for (const PageChoice& c : choices)
+                item.shown = item.shown && c.value != item.value;
+        }
+        item.fixed = m_hWnd != nullptr;
+    }
+    item.choices = choices;
+    if (item.shown) {
+        item.text = std::to_string(item.value);
+        item.choices.push_back({item.value, 0, item.text.c_str()});
+    }
+    return item.choices;
+}
