@@ -180,8 +180,8 @@ private:
     void TarnDome(int t)
     {
         folder(120, 0);
-        page("CTarnCamera1Dlg", 295, "Camera Setting Group 1", 121, 1);
-        page("CTarnCamera2Dlg", 296, "Camera Setting Group 2", 122, 1);
+        page("CTarnCamera1Dlg", "Camera Setting Group 1", 121, 1);
+        page("CTarnCamera2Dlg", "Camera Setting Group 2", 122, 1);
         if (t != 13) {
             page("CTarnCamera4Dlg", 399, "Camera Setting Group 4", 150, 1);
             page("CTarnCamera3Dlg", 356, "Camera Setting Group 3", 2380, 1);
@@ -189,15 +189,15 @@ private:
             page("CTarnCamera3Dlg", 356, "Camera Setting Group 3", 150, 1);
         }
         folder(123, 0);
-        page("CTarnLens1Dlg", 297, "Lens Setting Group 1", 124, 1);
-        page("CTarnLens2Dlg", 298, "Lens Setting Group 2", 125, 1);
+        page("CTarnLens1Dlg", "Lens Setting Group 1", 124, 1);
+        page("CTarnLens2Dlg", "Lens Setting Group 2", 125, 1);
         if (s.IsServerAvailable(kGroupPtz, online)) {
             folder(126, 0);
             page("CTarnPTZ1Dlg", 299, "PTZ Setting Group 1", 127, 1);
             page("CTarnPTZ2Dlg", 302, "PTZ Setting Group 2", 128, 1);
         }
         folder(2004, 0);
-        page("CTarnDisplay1Dlg", 301, "Display Setting Group 1", 2005, 1);
+        page("CTarnDisplay1Dlg", "Display Setting Group 1", 2005, 1);
         page("CTarnDisplay2Dlg", 303, "Display Setting Group 2", 2010, 1);
         if (t != 13)
             page("CTarnDisplay3Dlg", 304, "Display Setting Group 3", 2011, 1);
@@ -219,12 +219,12 @@ private:
     void TarnFixed()
     {
         folder(120, 0);
-        page("CTarnCamera1Dlg", 295, "Camera Setting Group 1", 121, 1);
+        page("CTarnCamera1Dlg", "Camera Setting Group 1", 121, 1);
         page("CTarnFixedCamera2Dlg", 393, "Camera Setting Group 2", 122, 1);
         page("CTarnFixedCamera3Dlg", 394, "Camera Setting Group 3", 150, 1);
         page("CTarnCamera3Dlg", 356, "Camera Setting Group 4", 2380, 1);
         folder(2004, 0);
-        page("CTarnDisplay1Dlg", 301, "Display Setting Group 1", 2005, 1);
+        page("CTarnDisplay1Dlg", "Display Setting Group 1", 2005, 1);
         if (s.IsServerAvailable(kGroupAlarm, online))
             TarnAlarmBlock(false);
         if (s.IsServerAvailable(kGroupAdvanced, online)) {

@@ -40,6 +40,8 @@ public:
     // index < 0 or beyond the end appends (sort mode 2); the other modes append and re-sort.
     void AddItem(const char* text, LPARAM data, int index = -1);
     BOOL SelectByItemData(LPARAM data);
+    // Shows no item (a value no item stands for); the next choice of any item is reported.
+    void ClearSelection();
     LPARAM GetCurSelItemData();
     int GetCurSel();
     BSTR GetCurrentText(); // the caller frees it

@@ -1,0 +1,56 @@
+// The Tarn dome's second camera page: shutter mode, shutter, backlight compensation, the slowest
+// automatic shutter, sync mode and line-lock delay.
+//
+// The shutter and slowest-shutter lists are those of the video standard (60 Hz for NTSC, 50 Hz
+// otherwise) the page was opened with; an 18x colour model has no slow-shutter items (a stored slow
+// shutter then selects nothing). The report words the shutters by the standard of the page's view:
+// the slow ones as multiples of the field time ("7.5x"), the others as "1/N".
+#pragma once
+
+#include "pages/tarn/TarnPolicy.h"
+
+#include <vector>
+
+class CTarnCamera2Dlg : public CTarnPage
+{
+public:
+    static constexpr int kTemplate = 296;
+    enum : UINT {
+        kShutterModeCaption = 1397, kShutterMode = 1395, kShutterModeSelect = 1396,
+        kShutterCaption = 1390, kShutter = 1391, kShutterSelect = 1392,
+        kBacklightCaption = 1407, kBacklightOn = 1408, kBacklightOff = 1409, kBacklightSelect = 1410,
+        kSlowShutterCaption = 1811, kSlowShutter = 1005, kSlowShutterSelect = 1812,
+        kSyncCaption = 1384, kSync = 1385, kSyncSelect = 1386,
+        kDelayCaption = 1387, kDelay = 1388, kDelaySelect = 1389,
+    };
+    // The shutter steps of a video row; the last position stands for no shutter and has no item.
+    static constexpr int kShutterPositions = 22;
+    // Items an 18x colour model's shutter list leaves out (the slow shutters).
+    static constexpr int kSlowShutterPositions = 6;
+
+    CTarnCamera2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+    // The shutter values of a video row (0 60 Hz, 1 50 Hz) by list position.
+    static const int (&ShutterTable(int videoRow))[kShutterPositions];
+    // The report texts of a shutter value and of a slowest-shutter value in a video row.
+    static CString ShutterText(int videoRow, int value);
+    static CString SlowShutterText(int videoRow, int value);
+
+    BOOL OnInitDialog() override;
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
+
+protected:
+    UINT ReportTitle() const override { return 122; }
+    void WriteReportHead(ReportContext& context) override;
+    void WriteReportTail(ReportContext& context) override;
+    void BindOtherControls() override;
+
+private:
+    // The video row of the open window's lists; the report takes the view's standard of now.
+    int listRow() const { return m_hWnd ? m_nVideoRow : VideoRow(); }
+
+    int m_nVideoRow = 0;
+    mutable std::vector<PageChoice> m_shutter;
+    mutable std::vector<PageChoice> m_slowShutter;
+    mutable int m_nBuiltRow = -1;
+};

@@ -1,0 +1,38 @@
+// The Tarn dome's first display page (also on the Tarn fixed cameras): title display, camera
+// display, the language of the dome's menus, and the display's position and brightness. It opens
+// the report's "Display" group. The language list stores the dome's language codes; a dome that
+// offers an extra language (Czech 5, Russian 25, CustomLanguage) has it as the ninth item, and the
+// report then names it by the dome's own text (CustomLanguageName). A code or a title display the
+// lists do not hold shows and reports as the number it is.
+#pragma once
+
+#include "pages/tarn/TarnPolicy.h"
+
+class CTarnDisplay1Dlg : public CTarnPage
+{
+public:
+    static constexpr int kTemplate = 301;
+    enum : UINT {
+        kTitleCaption = 1473, kTitle = 1474, kTitleSelect = 1475,
+        kCameraCaption = 1476, kCameraOn = 1477, kCameraOff = 1478, kCameraSelect = 1479,
+        kLanguageCaption = 1480, kLanguage = 1481, kLanguageSelect = 1482,
+        kPositionCaption = 1483, kPosition = 1484, kPositionSelect = 1485,
+        kBrightnessCaption = 1486, kBrightness = 1487, kBrightnessSelect = 1488,
+    };
+
+    CTarnDisplay1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
+
+protected:
+    UINT ReportTitle() const override { return 2005; }
+    UINT ReportGroup() const override { return 2004; }
+    bool ReportClosesColumns() const override { return true; }
+    void WriteReportHead(ReportContext& context) override;
+    void WriteReportLines(ReportContext& context) override;
+    // The language line of an extra language is written here, by its name.
+    bool ReportLineApplies(const PageRow& row) override;
+
+private:
+    mutable std::vector<PageChoice> m_languages;
+    ReportContext* m_pReport = nullptr;
+};

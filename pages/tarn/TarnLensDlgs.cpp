@@ -1,0 +1,97 @@
+#include "pages/tarn/TarnLensDlgs.h"
+
+#include "pages/PageFactory.h"
+
+namespace {
+using L1 = CTarnLens1Dlg;
+using L2 = CTarnLens2Dlg;
+
+// The lists store their values; the maximum zoom speed's positions 0-2 stand for 1, 4 and 7.
+const PageRow kLens1Rows[] = {
+    {.setting = "AutoFocus", .caption = {L1::kAutoFocusCaption, 251}, .kind = PageControl::List,
+     .control = L1::kAutoFocus, .choices = {{0, 254}, {1, 252}, {2, 253}}, .select = L1::kAutoFocusSelect,
+     .at = TARN_SETTING(AutoFocus), .report = ReportAs::Choice},
+    {.setting = "AutoIris", .caption = {L1::kAutoIrisCaption, 255}, .kind = PageControl::List,
+     .control = L1::kAutoIris, .choices = {{0, 256}, {1, 257}}, .select = L1::kAutoIrisSelect,
+     .at = TARN_SETTING(AutoIris), .report = ReportAs::Choice},
+    {.setting = "AutoIrisLevel", .caption = {L1::kIrisLevelCaption, 258}, .kind = PageControl::Slider,
+     .control = L1::kIrisLevel, .range = {1, 15}, .select = L1::kIrisLevelSelect, .at = TARN_SETTING(AutoIrisLevel)},
+    {.setting = "IrisSpeed", .caption = {L1::kIrisSpeedCaption, 259}, .kind = PageControl::Slider,
+     .control = L1::kIrisSpeed, .range = {1, 10}, .select = L1::kIrisSpeedSelect, .at = TARN_SETTING(IrisSpeed)},
+    {.setting = "FocusSpeed", .caption = {L1::kFocusSpeedCaption, 260}, .kind = PageControl::Slider,
+     .control = L1::kFocusSpeed, .range = {1, 8}, .select = L1::kFocusSpeedSelect, .at = TARN_SETTING(FocusSpeed)},
+    {.setting = "MaxZoomSpeed", .caption = {L1::kZoomSpeedCaption, 261}, .kind = PageControl::List,
+     .control = L1::kZoomSpeed, .choices = {{1, 264}, {4, 263}, {7, 262}}, .select = L1::kZoomSpeedSelect,
+     .at = TARN_SETTING(MaxZoomSpeed), .report = ReportAs::Choice},
+};
+
+const std::vector<PageChoice> kPolarities = {{0, 269}, {1, 270}};
+
+// Any digital zoom but 0 shows and reports "On".
+const PageRow kLens2Rows[] = {
+    {.setting = "DigitalZoom", .caption = {L2::kDigitalZoomCaption, 265}, .kind = PageControl::Pair,
+     .control = L2::kDigitalZoomOn, .control2 = L2::kDigitalZoomOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
+     .fallback = 0, .select = L2::kDigitalZoomSelect, .at = TARN_SETTING(DigitalZoom), .report = ReportAs::Choice},
+    {.setting = "ZoomPolarity", .caption = {L2::kZoomPolarityCaption, 266}, .kind = PageControl::List,
+     .control = L2::kZoomPolarity, .choices = kPolarities, .select = L2::kZoomPolaritySelect,
+     .at = TARN_SETTING(ZoomPolarity), .report = ReportAs::Choice},
+    {.setting = "FocusPolarity", .caption = {L2::kFocusPolarityCaption, 267}, .kind = PageControl::List,
+     .control = L2::kFocusPolarity, .choices = kPolarities, .select = L2::kFocusPolaritySelect,
+     .at = TARN_SETTING(FocusPolarity), .report = ReportAs::Choice},
+    {.setting = "IrisPolarity", .caption = {L2::kIrisPolarityCaption, 268}, .kind = PageControl::List,
+     .control = L2::kIrisPolarity, .choices = kPolarities, .select = L2::kIrisPolaritySelect,
+     .at = TARN_SETTING(IrisPolarity), .report = ReportAs::Choice},
+};
+} // namespace
+
+CTarnLens1Dlg::CTarnLens1Dlg(CWnd* parent, const std::string& name, int resourceId)
+    : CTarnPage(parent, name, resourceId)
+{
+    SetRows(kLens1Rows);
+}
+
+const std::vector<PageChoice>& CTarnLens1Dlg::ChoicesOf(const PageRow& row) const
+{
+    return row.kind == PageControl::List ? HoldingStoredValue(row, row.choices) : row.choices;
+}
+
+void CTarnLens1Dlg::WriteReportHead(ReportContext& context)
+{
+    // The "Lens" group heading stands on a line of its own.
+    Print(context, "$K(2)");
+    Print(context, "%s", context.groupTabStops.c_str());
+    if (context.withGroupHeadings)
+        Print(context, "$n%s%r%s", context.groupHeadingStart.c_str(), int(ReportGroup()), context.groupHeadingEnd.c_str());
+    Print(context, "%s", context.settingTabStops.c_str());
+    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
+    Print(context, "%s", context.settingTabStops.c_str());
+    Print(context, "%s", context.detailTabStops.c_str());
+}
+
+CTarnLens2Dlg::CTarnLens2Dlg(CWnd* parent, const std::string& name, int resourceId)
+    : CTarnPage(parent, name, resourceId)
+{
+    SetRows(kLens2Rows);
+}
+
+const std::vector<PageChoice>& CTarnLens2Dlg::ChoicesOf(const PageRow& row) const
+{
+    return row.kind == PageControl::List ? HoldingStoredValue(row, row.choices) : row.choices;
+}
+
+void CTarnLens2Dlg::WriteReportHead(ReportContext& context)
+{
+    // No group heading: the first lens page writes it.
+    Print(context, "$K(2)");
+    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
+    Print(context, "%s", context.detailTabStops.c_str());
+}
+
+void CTarnLens2Dlg::WriteReportTail(ReportContext& context)
+{
+    Print(context, "$k");
+    Print(context, "%s", context.settingTabStops.c_str());
+}
+
+REGISTER_PAGE_CLASS(CTarnLens1Dlg);
+REGISTER_PAGE_CLASS(CTarnLens2Dlg);

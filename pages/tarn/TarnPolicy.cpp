@@ -1,0 +1,227 @@
+#include "pages/tarn/TarnPolicy.h"
+
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+#include "ui-klt/controls/KLTComboBox.h"
+
+#include <cstdlib>
+
+const CTarnPolicy& CTarnPolicy::Instance()
+{
+    static const CTarnPolicy policy;
+    return policy;
+}
+
+const CTarnPolicy& CTarnPolicy::Options()
+{
+    static const CTarnPolicy policy(tarn::kAlarmInputs);
+    return policy;
+}
+
+int CTarnPolicy::IndexOf(const std::string& name, int count)
+{
+    if (count <= 0)
+        return 0;
+    const size_t blank = name.find(' ');
+    if (blank == std::string::npos)
+        return 0;
+    const char* digits = name.c_str() + blank + 1;
+    if (*digits < '0' || *digits > '9')
+        return 0;
+    // strtol saturates a number too long for a long; the range check does the rest.
+    const long number = std::strtol(digits, nullptr, 10);
+    if (number < 1)
+        return 0;
+    if (number > count)
+        return count - 1;
+    return int(number - 1);
+}
+
+namespace {
+const TarnSetting& tarnSetting(const PageSetting& setting) { return static_cast<const TarnSetting&>(setting); }
+bool indexInRange(const CSettingsPage& page) { return page.Index() >= 0 && page.Index() < tarn::kAlarmInputs; }
+} // namespace
+
+std::int32_t* CTarnPolicy::Field(CSettingsPage& page, const PageSetting& setting) const
+{
+    CONFIG_SETTINGS_AREA* area = page.SettingsArea();
+    if (!area)
+        return nullptr;
+    const TarnSetting& s = tarnSetting(setting);
+    if (s.field)
+        return &(area->Tarn.*s.field);
+    if (s.indexed && indexInRange(page))
+        return &(area->Tarn.*s.indexed)[page.Index()];
+    return nullptr;
+}
+
+BYTE* CTarnPolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) const
+{
+    const TarnSetting& s = tarnSetting(setting);
+    if (!page.SelectFlags() || s.flag < 0 || (s.indexed && !indexInRange(page)))
+        return nullptr;
+    return page.SelectFlags() + s.flag + (s.indexed ? page.Index() : 0);
+}
+
+bool CTarnPolicy::Upload(CSettingsPage& page, const PageSetting& setting, int value) const
+{
+    const TarnSetting& s = tarnSetting(setting);
+    if (!page.Session())
+        return true;
+    CTarnTransfers steps(page.Image());
+    if (s.up)
+        return (steps.*s.up)(value);
+    if (s.indexedUp && indexInRange(page))
+        return (steps.*s.indexedUp)(page.Index(), value);
+    return true;
+}
+
+bool CTarnPolicy::Download(CSettingsPage& page, const PageSetting& setting, int& value) const
+{
+    const TarnSetting& s = tarnSetting(setting);
+    if (!page.Session())
+        return true;
+    CTarnTransfers steps(page.Image());
+    int read = value;
+    bool ok = true;
+    if (s.down)
+        ok = (steps.*s.down)(&read);
+    else if (s.indexedDown && indexInRange(page))
+        ok = (steps.*s.indexedDown)(page.Index(), &read);
+    if (ok)
+        value = read;
+    return ok;
+}
+
+// ---- The pages' base ------------------------------------------------------------------------------
+
+bool CTarnPage::FixedCamera() const { return Session() && Session()->IsTarnFixedCamera(Online()); }
+
+bool CTarnPage::ReportFixedCamera() const { return Session() && Session()->IsTarnFixedCamera(false); }
+
+int CTarnPage::VideoRow() const
+{
+    if (!Session())
+        return 0;
+    return (Online() ? Session()->GetOnlineVideoType() : Session()->GetOfflineVideoType()) == 0 ? 0 : 1;
+}
+
+bool CTarnPage::Available(const char* setting) const
+{
+    if (!setting || !Session())
+        return true;
+    ConfigEntry entry;
+    return !Session()->GetConfigEntry(setting, entry) || entry.State != 0;
+}
+
+std::int32_t* CTarnPage::FieldOf(const PageRow& row)
+{
+    const PageSetting* s = SettingOf(row);
+    return s && Session() ? Policy().Field(*this, *s) : nullptr;
+}
+
+BYTE* CTarnPage::SelectByteOf(const PageRow& row)
+{
+    const PageSetting* s = SettingOf(row);
+    return s && SelectFlags() ? Policy().SelectFlag(*this, *s) : nullptr;
+}
+
+bool CTarnPage::UploadRow(const PageRow& row, int value)
+{
+    const PageSetting* s = SettingOf(row);
+    return s ? Policy().Upload(*this, *s, value) : true;
+}
+
+bool CTarnPage::ReadRow(const PageRow& row)
+{
+    const PageSetting* s = SettingOf(row);
+    std::int32_t* field = FieldOf(row);
+    if (!s || !field)
+        return true;
+    int value = *field;
+    const bool ok = Policy().Download(*this, *s, value);
+    *field = value;
+    return ok;
+}
+
+void CTarnPage::OnLookup(const PageRow& row)
+{
+    if (Found(row) && State(row) == 0)
+        if (CCheckboxWrapper* box = SelectBox(row.select))
+            box->SetCheck(TRUE);
+}
+
+void CTarnPage::EnableByRule(const PageRow& row, bool enable)
+{
+    // State 0 wins: its step sends nothing, so an enabled control would store a value the dome
+    // never gets.
+    EnableRow(row, enable && !(Found(row) && State(row) == 0));
+}
+
+void CTarnPage::ApplyEntry(const PageRow& row, const char* setting)
+{
+    const bool available = Available(setting);
+    EnableRow(row, available);
+    if (CCheckboxWrapper* box = SelectBox(row.select)) {
+        const BYTE* byte = SelectByteOf(row);
+        box->SetCheck(!available || (byte && *byte != 0));
+    }
+}
+
+void CTarnPage::clearUnheldLists()
+{
+    if (!m_hWnd)
+        return;
+    for (const PageRow& row : Rows()) {
+        if (row.kind != PageControl::List || row.fallback >= 0 || row.positionOfValue || !RowApplies(row))
+            continue;
+        const std::int32_t* field = FieldOf(row);
+        if (field && ChoiceIndex(row, *field) < 0)
+            if (CComboWrapper* w = List(row.control); w && w->Ctrl())
+                w->Ctrl()->ClearSelection();
+    }
+}
+
+void CTarnPage::UpdateControlLayout()
+{
+    CSettingsPage::UpdateControlLayout();
+    clearUnheldLists();
+}
+
+LRESULT CTarnPage::OnSettingChanged(UINT controlId, LPARAM value)
+{
+    const LRESULT result = CSettingsPage::OnSettingChanged(controlId, value);
+    clearUnheldLists();
+    return result;
+}
+
+BOOL CTarnPage::OnInitDialog()
+{
+    m_storedItems.clear();  // a new window takes the block's values of now
+    return CSettingsPage::OnInitDialog();
+}
+
+const std::vector<PageChoice>& CTarnPage::HoldingStoredValue(const PageRow& row,
+                                                             const std::vector<PageChoice>& choices) const
+{
+    StoredItem& item = m_storedItems[row.control];
+    if (!(m_hWnd && item.fixed)) {
+        const PageSetting* s = SettingOf(row);
+        const std::int32_t* field =
+            s && Session() ? Policy().Field(const_cast<CTarnPage&>(*this), *s) : nullptr;
+        item.shown = false;
+        if (field) {
+            item.value = *field;
+            item.shown = true;
+            for (const PageChoice& c : choices)
+                item.shown = item.shown && c.value != item.value;
+        }
+        item.fixed = m_hWnd != nullptr;
+    }
+    item.choices = choices;
+    if (item.shown) {
+        item.text = std::to_string(item.value);
+        item.choices.push_back({item.value, 0, item.text.c_str()});
+    }
+    return item.choices;
+}

@@ -1,0 +1,185 @@
+// The Tarn dome family (device types 3, 13, 17, 22, 23 and 27, with the Tarn fixed cameras) on the
+// page engine: its setting descriptor, its policy and the base of its pages.
+//
+// A Tarn setting is one signed 32-bit member of the view's TARN_SETTINGS_STRUCT (or one element of
+// a per-option array, taken at the page's index), its Select byte numbered as the Tarn bulk
+// transfers number it (TarnFlag::), and its Tarn steps (CTarnSteps, CTarnTransfers for the
+// per-option ones). The page binds to the online block and flags when the session shows the
+// connected device, to the offline ones otherwise, for the life of the page object.
+//
+// What the family's pages share (the policy and CTarnPage):
+// - a page shows what the settings block holds: it reads nothing from the dome when it is shown;
+// - offline a change is stored and marks the configuration modified; a Select tick stores 1 in the
+//   setting's flag, an empty box 0, and nothing goes to the dome;
+// - online a change is stored, then written through the setting's upload step; when the dome
+//   refuses it, the previous value comes back in the block, on the page and so in the report: the
+//   page never shows a value the dome does not hold (the step has posted "upload failed." and
+//   raised the Tarn failure notice);
+// - the configuration entry of the row's setting name enables the row (State 0: value control and
+//   Select box disabled, the box a greyed tick, no report line). A row names the same entry its
+//   upload step looks up, so a row the model switches off is never written; a page whose row
+//   changes meaning (the fixed camera's gain) looks the entry of the meaning in force up again;
+// - a dependency between settings (a control enabled by another setting's value) never enables a
+//   row its entry switches off (EnableByRule).
+//
+// A row names its setting with:
+//     .at = TARN_SETTING(WhiteBalance)            member WhiteBalance, flag TarnFlag::WhiteBalance,
+//                                                 steps UploadTarnWhiteBalance/DownloadTarnWhiteBalance
+//     .at = TARN_CAMERA(FixedGain, FixedGain)     a fixed-camera key: member, flag of the same name,
+//                                                 steps UploadTarnCamera<Stem>/DownloadTarnCamera<Stem>
+//     .at = TARN_CAMERA_FLAG(Sharpness, CameraSharpness, Sharpness)
+//                                                 the same with the flag of another name
+//     .at = TARN_INDEXED(InputAlarmType)          element [page index] of an option array, flag
+//                                                 TarnFlag::InputAlarmType + index, the CTarnTransfers
+//                                                 steps (index, value)
+// A page of options takes its index from its name ("InputOption 3": 2) with CTarnPolicy::Options().
+#pragma once
+
+#include "binding/tarn/TarnSteps.h"
+#include "binding/tarn/TarnTransfers.h"
+#include "pages/engine/SettingsPage.h"
+#include "session/blocks/TarnSettings.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct TarnSetting : PageSetting
+{
+    // One member, or an array of options (element = the page's index).
+    std::int32_t TARN_SETTINGS_STRUCT::*field = nullptr;
+    std::int32_t (TARN_SETTINGS_STRUCT::*indexed)[tarn::kAlarmInputs] = nullptr;
+    int flag = -1;
+    bool (CTarnSteps::*up)(int) = nullptr;
+    bool (CTarnSteps::*down)(int*) = nullptr;
+    bool (CTarnTransfers::*indexedUp)(int, int) = nullptr;
+    bool (CTarnTransfers::*indexedDown)(int, int*) = nullptr;
+};
+
+static_assert(tarn::kAlarmInputs == tarn::kAlarmOutputs && tarn::kAlarmInputs == tarn::kAlarmRules,
+              "the option arrays share one length");
+
+namespace tarnsetting {
+template <auto Field, int Flag, auto Up, auto Down>
+inline const TarnSetting kPlain = [] {
+    TarnSetting s;
+    s.field = Field;
+    s.flag = Flag;
+    s.up = Up;
+    s.down = Down;
+    return s;
+}();
+template <auto Field, int Flag, auto Up, auto Down>
+inline const TarnSetting kIndexed = [] {
+    TarnSetting s;
+    s.indexed = Field;
+    s.flag = Flag;
+    s.indexedUp = Up;
+    s.indexedDown = Down;
+    return s;
+}();
+} // namespace tarnsetting
+
+#define TARN_SETTING(Name)                                                                             \
+    (&tarnsetting::kPlain<&TARN_SETTINGS_STRUCT::Name, TarnFlag::Name, &CTarnSteps::UploadTarn##Name,   \
+                          &CTarnSteps::DownloadTarn##Name>)
+#define TARN_CAMERA_FLAG(Stem, Member, Flag)                                                           \
+    (&tarnsetting::kPlain<&TARN_SETTINGS_STRUCT::Member, TarnFlag::Flag, &CTarnSteps::UploadTarnCamera##Stem, \
+                          &CTarnSteps::DownloadTarnCamera##Stem>)
+#define TARN_CAMERA(Stem, Member) TARN_CAMERA_FLAG(Stem, Member, Member)
+#define TARN_INDEXED(Name)                                                                                 \
+    (&tarnsetting::kIndexed<&TARN_SETTINGS_STRUCT::Name, TarnFlag::Name, &CTarnTransfers::UploadTarn##Name, \
+                            &CTarnTransfers::DownloadTarn##Name>)
+
+class CTarnPolicy : public CPagePolicy
+{
+public:
+    // count: how many pages an indexed page's family has (the options); 0 for pages without an
+    // index.
+    explicit constexpr CTarnPolicy(int count = 0) : m_count(count) {}
+    // The pages without an index, and the pages of one alarm option each.
+    static const CTarnPolicy& Instance();
+    static const CTarnPolicy& Options();
+
+    // The number after the first blank of the name, minus 1 ("InputOption 3": 2), kept within 0
+    // and count - 1, so that no name reaches past the block's arrays; 0 without a number.
+    static int IndexOf(const std::string& name, int count);
+
+    int IndexOfName(const std::string& name) const override { return IndexOf(name, m_count); }
+    std::int32_t* Field(CSettingsPage& page, const PageSetting& setting) const override;
+    BYTE* SelectFlag(CSettingsPage& page, const PageSetting& setting) const override;
+    bool Upload(CSettingsPage& page, const PageSetting& setting, int value) const override;
+    bool Download(CSettingsPage& page, const PageSetting& setting, int& value) const override;
+    // A value the dome refuses is not kept (see above).
+    WriteRule Rule() const override { return WriteRule::StoreThenWriteRestoring; }
+    bool RereadsOnShow() const override { return false; }
+
+private:
+    int m_count;
+};
+
+// The base of the Tarn and Holm settings pages.
+class CTarnPage : public CSettingsPage
+{
+public:
+    CTarnPage(CWnd* parent, const std::string& name, int resourceId, const CTarnPolicy& policy = CTarnPolicy::Instance())
+        : CSettingsPage(parent, name, resourceId, policy)
+    {
+    }
+
+    // The model family of the page's view: a Tarn fixed camera.
+    bool FixedCamera() const;
+    // The model family the report words its lines by: that of the offline configuration, whose
+    // model the report's header names.
+    bool ReportFixedCamera() const;
+    // The video standard of the page's view: 0 NTSC (60 Hz), 1 any other (50 Hz).
+    int VideoRow() const;
+    // The entry of a setting name for the model of the page's view, looked up now: true when the
+    // setting is there (no entry, or State other than 0).
+    bool Available(const char* setting) const;
+
+    // The row's descriptor in force. A page whose row changes meaning by another setting (the
+    // fixed camera's gain: maximum or fixed gain) gives the other descriptor; field, Select byte,
+    // write and read then follow it.
+    virtual const PageSetting* SettingOf(const PageRow& row) const { return row.at; }
+    std::int32_t* FieldOf(const PageRow& row) override;
+    BYTE* SelectByteOf(const PageRow& row) override;
+    // A list whose value no item stands for (and that has no fallback item) shows no item: the
+    // page never shows a value the block does not hold, also after a refused write.
+    void UpdateControlLayout() override;
+    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
+    BOOL OnInitDialog() override;
+
+protected:
+    bool UploadRow(const PageRow& row, int value) override;
+    // Reads a row's value from the dome into the block through its descriptor in force; false
+    // when the read failed (the block keeps its value).
+    bool ReadRow(const PageRow& row);
+    // A setting the model switches off shows a greyed tick, whatever its flag.
+    void OnLookup(const PageRow& row) override;
+    // A dependency enables or disables a row; a row whose entry has State 0 stays disabled.
+    void EnableByRule(const PageRow& row, bool enable);
+    // Enables a row by the entry of a setting name looked up now (a row that changed meaning), and
+    // sets its Select box from its Select byte in force; the box shows a greyed tick when the
+    // entry switches the setting off.
+    void ApplyEntry(const PageRow& row, const char* setting);
+    // The choices of a list and, while the block holds a value none of them stands for, that value
+    // as one more item (its number): the page shows it and the report words it as it is, not as
+    // some item it is not, until the user chooses another. An open window keeps the items it was
+    // opened with, so a position always stands for the same value. Call from ChoicesOf.
+    const std::vector<PageChoice>& HoldingStoredValue(const PageRow& row, const std::vector<PageChoice>& choices) const;
+
+private:
+    void clearUnheldLists();
+
+    struct StoredItem
+    {
+        bool fixed = false;  // taken for the open window
+        bool shown = false;
+        int value = 0;
+        std::string text;
+        std::vector<PageChoice> choices;
+    };
+    mutable std::map<UINT, StoredItem> m_storedItems;
+};

@@ -1,0 +1,513 @@
+// The Tarn camera pages 1 and 2: offline against the configuration image (lists by model family,
+// Select flags, the gain row of the fixed cameras, a saved and reloaded configuration, the report
+// markup), online through the RS-232 transport against the simulated Tarn dome.
+#include "app/shell/PageTrees.h"
+#include "pages/PageFactory.h"
+#include "pages/tarn/TarnCamera1Dlg.h"
+#include "pages/tarn/TarnCamera2Dlg.h"
+#include "session/ConfigFile.h"
+#include "tests/pages/tarn/TarnOnlinePageRig.h"
+#include "ui-klt/controls/KLTLabel.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace pagerig;
+using namespace tarnpagerig;
+using pagetests::Checked;
+using pagetests::ListCount;
+using pagetests::ListPosition;
+using pagetests::ListText;
+using pagetests::SliderEnabled;
+
+namespace {
+
+using P1 = CTarnCamera1Dlg;
+using P2 = CTarnCamera2Dlg;
+
+std::string CaptionText(CDialog& page, UINT id)
+{
+    CKLTLabel* l = pagetests::Control<CKLTLabel>(page, id);
+    return l ? l->GetTextRef().str() : std::string("<none>");
+}
+
+// Every list item's text, in order.
+std::vector<std::string> Items(CDialog& page, UINT id)
+{
+    std::vector<std::string> out;
+    CKLTComboBox* c = pagetests::Control<CKLTComboBox>(page, id);
+    for (int i = 0; c && i < c->count(); ++i)
+        out.push_back(CString::FromQString(c->itemText(i)).str());
+    return out;
+}
+
+constexpr int kFlagCount = TarnFlag::NoiseReductionLevel + 1;
+
+// ---- Placed in the trees ---------------------------------------------------------------------------
+
+// The pages of a tree: class, template, page name, caption, level.
+class TreePages : public IPageTreeSink
+{
+public:
+    void AddFolder(UINT, int) override {}
+    void AddPage(const char* cls, int tpl, const std::string& name, UINT caption, int level) override
+    {
+        pages.push_back(std::string(cls) + " " + std::to_string(tpl) + " " + name + " #" + std::to_string(caption) +
+                        " " + std::to_string(level));
+    }
+    bool Has(const std::string& line) const { return std::find(pages.begin(), pages.end(), line) != pages.end(); }
+    std::vector<std::string> pages;
+};
+
+TEST_F(OfflineTarn, TheDomeAndFixedCameraTreesPlaceTheBuiltPages)
+{
+    ASSERT_NE(FindPageClass("CTarnCamera1Dlg"), nullptr);
+    ASSERT_NE(FindPageClass("CTarnCamera2Dlg"), nullptr);
+    const std::string camera1 = "CTarnCamera1Dlg 295 Camera Setting Group 1 #121 1";
+    const std::string camera2 = "CTarnCamera2Dlg 296 Camera Setting Group 2 #122 1";
+    for (int type : {3, 13, 17, 22, 23, 27}) {
+        Use(type, "Tn_26DN", "");
+        TreePages dome;
+        ASSERT_TRUE(BuildPageTree(session, dome));
+        EXPECT_TRUE(dome.Has(camera1)) << type;
+        EXPECT_TRUE(dome.Has(camera2)) << type;
+    }
+    Use(3, "Tn_500_FIXED_DN", "");
+    TreePages fixed;
+    ASSERT_TRUE(BuildPageTree(session, fixed));
+    EXPECT_TRUE(fixed.Has(camera1));
+    EXPECT_FALSE(fixed.Has(camera2)) << "the fixed cameras have a second page of their own";
+}
+
+// ---- Camera page 1, offline ------------------------------------------------------------------------
+
+TEST_F(OfflineTarn, Camera1ShowsTheBlockAndASliderChangeIsSavedAndReloaded)
+{
+    block().WhiteBalance = 2;
+    block().GainControl = 0;
+    block().MaxGainLevel = 4;
+    block().Sharpness = 9;
+    block().RGain = -20;
+    block().BGain = 30;
+    const TARN_SETTINGS_STRUCT before = block();
+    {
+        P1 page(nullptr, "Camera Setting Group 1");
+        ASSERT_TRUE(Show(page, P1::kTemplate, host));
+        EXPECT_EQ(ListText(page, P1::kWhiteBalance), "Outdoor");
+        EXPECT_EQ(Checked(page, P1::kGainOff), 1);
+        EXPECT_EQ(Checked(page, P1::kGainOn), 0);
+        EXPECT_EQ(SliderPos(page, P1::kGain), 4);
+        EXPECT_EQ(SliderPos(page, P1::kSharpness), 9);
+        EXPECT_EQ(SliderPos(page, P1::kRGain), -20);
+        EXPECT_EQ(SliderPos(page, P1::kBGain), 30);
+        EXPECT_EQ(CaptionText(page, P1::kGainCaption), "Max Gain Level");
+        for (UINT box : {UINT(P1::kWhiteBalanceSelect), UINT(P1::kGainControlSelect), UINT(P1::kGainSelect), UINT(P1::kSharpnessSelect),
+                         UINT(P1::kRGainSelect), UINT(P1::kBGainSelect), kSelectCaptionId})
+            EXPECT_TRUE(IsShown(page, box)) << box;
+        EXPECT_FALSE(SliderEnabled(page, P1::kRGain)) << "the colour gains belong to the manual white balance";
+        EXPECT_FALSE(session.m_bOfflineModified) << "showing changes nothing";
+        EXPECT_EQ(std::memcmp(&before, &block(), sizeof before), 0);
+        SaveShot(Grab(page), "tarn_camera1_offline");
+
+        MoveSlider(page, P1::kSharpness, 14);
+        EXPECT_EQ(block().Sharpness, 14);
+        EXPECT_TRUE(session.m_bOfflineModified);
+        ChooseListItem(page, P1::kWhiteBalance, 5);
+        EXPECT_EQ(block().WhiteBalance, P1::kManualWhiteBalance);
+        EXPECT_TRUE(SliderEnabled(page, P1::kRGain));
+        EXPECT_TRUE(IsEnabled(page, P1::kBGainSelect));
+        PressButton(page, P1::kGainOn);
+        EXPECT_EQ(block().GainControl, 1);
+        EXPECT_EQ(Checked(page, P1::kGainOff), 0);
+    }
+
+    const CString path(dir.filePath("tarn.qv"));
+    ASSERT_TRUE(session.ConfigFile().Save(path, false));
+    block() = TARN_SETTINGS_STRUCT{};
+    ASSERT_TRUE(session.ConfigFile().Load(path));
+    EXPECT_EQ(block().Sharpness, 14);
+    EXPECT_EQ(block().WhiteBalance, 5);
+    session.m_bCurrentView = false;
+    P1 again(nullptr, "Camera Setting Group 1");
+    ASSERT_TRUE(Show(again, P1::kTemplate, host));
+    EXPECT_EQ(SliderPos(again, P1::kSharpness), 14) << "the reloaded configuration shows the change";
+}
+
+TEST_F(OfflineTarn, ASelectTickSetsItsOwnFlagOnly)
+{
+    struct Case
+    {
+        bool page2;
+        UINT box;
+        int flag;
+    };
+    const Case cases[] = {
+        {false, P1::kWhiteBalanceSelect, TarnFlag::WhiteBalance}, {false, P1::kGainControlSelect, TarnFlag::GainControl},
+        {false, P1::kGainSelect, TarnFlag::MaxGainLevel},         {false, P1::kSharpnessSelect, TarnFlag::Sharpness},
+        {false, P1::kRGainSelect, TarnFlag::RGain},               {false, P1::kBGainSelect, TarnFlag::BGain},
+        {true, P2::kShutterModeSelect, TarnFlag::ShutterMode},    {true, P2::kShutterSelect, TarnFlag::Shutter},
+        {true, P2::kBacklightSelect, TarnFlag::BackLightComp},    {true, P2::kSlowShutterSelect, TarnFlag::AutoSlowShutterMin},
+        {true, P2::kSyncSelect, TarnFlag::SyncMode},              {true, P2::kDelaySelect, TarnFlag::LineLockDelay},
+    };
+    // On a dome the gain row is the maximum gain whatever gain control says.
+    for (int gainControl : {0, 1}) {
+        block().GainControl = gainControl;
+        for (const Case& c : cases) {
+            std::memset(select(), 0, kFlagCount);
+            session.m_bOfflineModified = false;
+            std::unique_ptr<CTarnPage> page;
+            if (c.page2)
+                page = std::make_unique<P2>(nullptr, "Camera Setting Group 2");
+            else
+                page = std::make_unique<P1>(nullptr, "Camera Setting Group 1");
+            ASSERT_TRUE(Show(*page, c.page2 ? P2::kTemplate : P1::kTemplate, host));
+            EXPECT_EQ(Checked(*page, c.box), 0);
+            PressButton(*page, c.box);
+            for (int i = 0; i < kFlagCount; ++i)
+                ASSERT_EQ(select()[i], i == c.flag ? 1 : 0) << "box " << c.box << ", flag " << i;
+            EXPECT_TRUE(session.m_bOfflineModified);
+            PressButton(*page, c.box);
+            EXPECT_EQ(select()[c.flag], 0);
+        }
+    }
+}
+
+TEST_F(OfflineTarn, TheFixedCameraGainRowFollowsGainControl)
+{
+    Use(3, "Tn_500_FIXED_DN", "");
+    block().GainControl = 0;
+    block().MaxGainLevel = 5;
+    block().FixedGain = 21;
+    block().CameraSharpness = -7;
+    block().Sharpness = 3;
+    std::memset(select(), 0, kFlagCount);
+    select()[TarnFlag::MaxGainLevel] = 1;
+    P1 page(nullptr, "Camera Setting Group 1");
+    ASSERT_TRUE(Show(page, P1::kTemplate, host));
+    EXPECT_EQ(CaptionText(page, P1::kGainCaption), "Fixed Gain");
+    EXPECT_EQ(SliderPos(page, P1::kGain), 21);
+    EXPECT_EQ(SliderPos(page, P1::kSharpness), -7) << "the camera's own sharpness";
+    EXPECT_EQ(Checked(page, P1::kGainSelect), 0) << "the fixed gain's flag";
+    EXPECT_EQ(Items(page, P1::kWhiteBalance), (std::vector<std::string>{"ATW", "AWB Hold", "Manual"}));
+
+    // Ticked while off: the fixed gain is selected, the maximum gain left out.
+    PressButton(page, P1::kGainSelect);
+    EXPECT_EQ(select()[TarnFlag::FixedGain], 1);
+    EXPECT_EQ(select()[TarnFlag::MaxGainLevel], 0);
+    MoveSlider(page, P1::kGain, 26);
+    EXPECT_EQ(block().FixedGain, 26);
+    EXPECT_EQ(block().MaxGainLevel, 5);
+    MoveSlider(page, P1::kSharpness, 12);
+    EXPECT_EQ(block().CameraSharpness, 12);
+    EXPECT_EQ(block().Sharpness, 3);
+
+    // Switched on: the maximum gain, its flag; ticked: the reverse.
+    PressButton(page, P1::kGainOn);
+    EXPECT_EQ(CaptionText(page, P1::kGainCaption), "Max Gain");
+    EXPECT_EQ(SliderPos(page, P1::kGain), 5);
+    EXPECT_EQ(Checked(page, P1::kGainSelect), 0);
+    PressButton(page, P1::kGainSelect);
+    EXPECT_EQ(select()[TarnFlag::MaxGainLevel], 1);
+    EXPECT_EQ(select()[TarnFlag::FixedGain], 0);
+    const std::string markup = Report(page);
+    EXPECT_NE(markup.find("$r(218)$t5$n$r(219)$t12$n"), std::string::npos) << markup;
+    PressButton(page, P1::kGainOff);
+    EXPECT_NE(Report(page).find("$r(433)$t26$n"), std::string::npos);
+}
+
+TEST_F(OfflineTarn, TheFixedGainRowIsEnabledByItsOwnEntry)
+{
+    Use(3, "Tn_500_FIXED_DN", "INSERT INTO TCam VALUES ('FixedGain', 0, 0, 28, 0);");
+    block().GainControl = 1;
+    P1 page(nullptr, "Camera Setting Group 1");
+    ASSERT_TRUE(Show(page, P1::kTemplate, host));
+    EXPECT_TRUE(SliderEnabled(page, P1::kGain));
+    EXPECT_NE(Report(page).find("$r(218)"), std::string::npos);
+    PressButton(page, P1::kGainOff);
+    EXPECT_FALSE(SliderEnabled(page, P1::kGain)) << "the model has no fixed gain";
+    EXPECT_FALSE(IsEnabled(page, P1::kGainSelect));
+    EXPECT_EQ(Checked(page, P1::kGainSelect), 1) << "a greyed tick";
+    const std::string markup = Report(page);
+    EXPECT_EQ(markup.find("$r(433)"), std::string::npos) << markup;
+    EXPECT_EQ(markup.find("$r(218)"), std::string::npos) << markup;
+}
+
+TEST_F(OfflineTarn, TheWhiteBalanceListFollowsTheModelFamily)
+{
+    const std::vector<std::string> basic = {"ATW", "Indoor", "Outdoor", "AWB Hold", "Extended"};
+    struct Case
+    {
+        int type;
+        const char* model;
+        std::vector<std::string> extra;
+        bool colourGains;
+    };
+    const Case cases[] = {
+        {3, "Tn_26DN", {"Manual"}, true},
+        {13, "Tn_Lumo", {}, false},
+        {27, "Holm_Z41_Tessel", {"Manual", "OutDoor Auto", "Sodium Lamp Auto", "Sodium Lamp"}, true},
+        {23, "Holm_Z17", {"Manual", "OutDoor Auto", "Sodium Lamp Auto", "Sodium Lamp"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        Use(c.type, c.model, "");
+        block().WhiteBalance = 0;
+        block().RGain = block().BGain = 0;
+        P1 page(nullptr, "Camera Setting Group 1");
+        ASSERT_TRUE(Show(page, P1::kTemplate, host));
+        std::vector<std::string> items = basic;
+        items.insert(items.end(), c.extra.begin(), c.extra.end());
+        EXPECT_EQ(Items(page, P1::kWhiteBalance), items);
+        for (UINT id : {P1::kRGainCaption, P1::kRGain, P1::kRGainSelect, P1::kBGain, P1::kBGainSelect})
+            EXPECT_EQ(IsShown(page, id), c.colourGains) << id;
+        // The report lists the colour gains even where the page has none.
+        EXPECT_NE(Report(page).find("$r(2616)$t0$n$r(2617)$t0$n"), std::string::npos);
+    }
+}
+
+TEST_F(OfflineTarn, ManualWhiteBalanceNeverEnablesAGainTheModelSwitchesOff)
+{
+    Use(3, "Tn_26DN", "INSERT INTO TCam VALUES ('RGain', 0, 0, 50, -50);");
+    block().WhiteBalance = 0;
+    P1 page(nullptr, "Camera Setting Group 1");
+    ASSERT_TRUE(Show(page, P1::kTemplate, host));
+    ChooseListItem(page, P1::kWhiteBalance, 5);
+    EXPECT_FALSE(SliderEnabled(page, P1::kRGain));
+    EXPECT_FALSE(IsEnabled(page, P1::kRGainSelect));
+    EXPECT_TRUE(SliderEnabled(page, P1::kBGain));
+    ChooseListItem(page, P1::kWhiteBalance, 1);
+    EXPECT_FALSE(SliderEnabled(page, P1::kBGain));
+}
+
+TEST_F(OfflineTarn, Camera1ReportOpensTheCameraGroup)
+{
+    block() = TARN_SETTINGS_STRUCT{};
+    block().WhiteBalance = 9;  // no such value: "ATW"
+    block().GainControl = 3;   // any value but 0: "On"
+    block().MaxGainLevel = 5;
+    block().Sharpness = 12;
+    block().RGain = -3;
+    block().BGain = 44;
+    P1 page(nullptr, "Camera Setting Group 1");
+    const std::string lines = "$r(211)$t$r(482)$n$r(217)$t$r(859)$n$r(218)$t5$n$r(219)$t12$n$r(2616)$t-3$n"
+                              "$r(2617)$t44$n";
+    EXPECT_EQ(Report(page), "$K(2)$T(15, 540, 550)$B$-(2)$r(120)$b$al$n$T(50, 540, 550)$n$n$U$r(121)$al$u$n"
+                            "$T(50, 540, 550)$T(85, 700, 710)" + lines + "$T(50, 540, 550)$k");
+    EXPECT_EQ(Report(page, false), "$K(2)$T(15, 540, 550)$T(50, 540, 550)$n$n$U$r(121)$al$u$n"
+                                   "$T(50, 540, 550)$T(85, 700, 710)" + lines + "$T(50, 540, 550)$k");
+    block().WhiteBalance = 7;
+    EXPECT_NE(Report(page).find("$r(211)$t$r(2626)$n"), std::string::npos);
+}
+
+// ---- Camera page 2, offline ------------------------------------------------------------------------
+
+TEST_F(OfflineTarn, ShutterListsFollowTheVideoStandard)
+{
+    struct Case
+    {
+        int videoType;
+        int item;
+        const char* text;
+        int value;
+    };
+    const Case cases[] = {
+        {0, 3, "7.5x", 8}, {0, 9, "1/125", 125}, {0, 20, "1/10000", 10000},
+        {1, 2, "16.7x", 3}, {1, 9, "1/120", 120}, {1, 6, "1/50", 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Use(3, "Tn_26DN", "", c.videoType);
+        block().Shutter = 0;
+        P2 page(nullptr, "Camera Setting Group 2");
+        ASSERT_TRUE(Show(page, P2::kTemplate, host));
+        EXPECT_EQ(ListCount(page, P2::kShutter), 21);
+        EXPECT_EQ(ListPosition(page, P2::kShutter), -1) << "no shutter selects no item";
+        ChooseListItem(page, P2::kShutter, c.item);
+        EXPECT_EQ(ListText(page, P2::kShutter), c.text);
+        EXPECT_EQ(block().Shutter, c.value);
+        EXPECT_NE(Report(page).find(std::string("$r(224)$t") + c.text + "$n"), std::string::npos) << Report(page);
+    }
+    Use(3, "Tn_26DN", "", 0);
+    P2 ntsc(nullptr, "Camera Setting Group 2");
+    ASSERT_TRUE(Show(ntsc, P2::kTemplate, host));
+    EXPECT_EQ(Items(ntsc, P2::kSlowShutter), (std::vector<std::string>{"2x", "4x", "7.5x", "15x"}));
+    ChooseListItem(ntsc, P2::kSlowShutter, 2);
+    EXPECT_EQ(block().AutoSlowShutterMin, 8);
+    Use(3, "Tn_26DN", "", 1);
+    P2 pal(nullptr, "Camera Setting Group 2");
+    ASSERT_TRUE(Show(pal, P2::kTemplate, host));
+    EXPECT_EQ(Items(pal, P2::kSlowShutter), (std::vector<std::string>{"2x", "4x", "8.3x", "16.7x"}));
+    ChooseListItem(pal, P2::kSlowShutter, 3);
+    EXPECT_EQ(block().AutoSlowShutterMin, 3);
+}
+
+TEST_F(OfflineTarn, An18xColourModelHasNoSlowShutters)
+{
+    Use(3, "Tn_18COLOR", "", 0);
+    block().Shutter = 8;
+    P2 page(nullptr, "Camera Setting Group 2");
+    ASSERT_TRUE(Show(page, P2::kTemplate, host));
+    EXPECT_EQ(ListCount(page, P2::kShutter), 15);
+    EXPECT_EQ(Items(page, P2::kShutter).front(), "1/60");
+    EXPECT_EQ(ListPosition(page, P2::kShutter), -1) << "a stored slow shutter selects nothing";
+    EXPECT_EQ(block().Shutter, 8) << "and stays stored";
+    EXPECT_NE(Report(page).find("$r(224)$t7.5x$n"), std::string::npos);
+    ChooseListItem(page, P2::kShutter, 0);
+    EXPECT_EQ(block().Shutter, 60);
+}
+
+TEST_F(OfflineTarn, Camera2ShowsTheBlockAndSyncModeDisablesItsCaption)
+{
+    Use(3, "Tn_26DN", "INSERT INTO TCam VALUES ('SyncMode', 1, 0, 1, 0);", 0);
+    block().ShutterMode = 3;
+    block().Shutter = 125;
+    block().BackLightComp = 1;
+    block().AutoSlowShutterMin = 15;
+    block().SyncMode = 1;
+    block().LineLockDelay = 200;
+    P2 page(nullptr, "Camera Setting Group 2");
+    ASSERT_TRUE(Show(page, P2::kTemplate, host));
+    EXPECT_EQ(ListText(page, P2::kShutterMode), "Auto SensUp");
+    EXPECT_EQ(ListText(page, P2::kShutter), "1/125");
+    EXPECT_EQ(Checked(page, P2::kBacklightOn), 1);
+    EXPECT_EQ(ListText(page, P2::kSlowShutter), "4x");
+    EXPECT_EQ(ListText(page, P2::kSync), "Internal");
+    EXPECT_EQ(SliderPos(page, P2::kDelay), 200);
+    EXPECT_FALSE(IsEnabled(page, P2::kSyncCaption));
+    EXPECT_FALSE(IsEnabled(page, P2::kSync));
+    EXPECT_TRUE(IsEnabled(page, P2::kDelayCaption));
+    SaveShot(Grab(page), "tarn_camera2_offline");
+    ChooseListItem(page, P2::kShutterMode, 1);
+    EXPECT_EQ(block().ShutterMode, 0);
+    PressButton(page, P2::kBacklightOff);
+    EXPECT_EQ(block().BackLightComp, 0);
+    EXPECT_EQ(Checked(page, P2::kBacklightOn), 0);
+    MoveSlider(page, P2::kDelay, 10);
+    EXPECT_EQ(block().LineLockDelay, 10);
+}
+
+TEST_F(OfflineTarn, Camera2ReportGolden)
+{
+    Use(3, "Tn_26DN", "", 0);  // NTSC
+    block() = TARN_SETTINGS_STRUCT{};
+    block().SyncMode = 4;      // no such value: "Line Lock"
+    block().LineLockDelay = 120;
+    block().ShutterMode = 7;   // any value but 0: "Auto SensUp"
+    block().Shutter = 8;
+    block().AutoSlowShutterMin = 4;
+    block().BackLightComp = 1;
+    P2 page(nullptr, "Camera Setting Group 2");
+    EXPECT_EQ(Report(page), "$K(2)$n$n$U$r(122)$al$u$n$T(85, 700, 710)"
+                            "$r(220)$t$r(222)$n$r(223)$t120$n$r(2386)$t$r(2387)$n$r(224)$t7.5x$n$r(2367)$t15x$n"
+                            "$r(233)$t$r(859)$n$k$T(50, 540, 550)$k");
+    block().Shutter = 1750;         // a PAL value on NTSC: as stored
+    block().AutoSlowShutterMin = 9; // no multiple: an empty text
+    block().ShutterMode = 0;
+    const std::string markup = Report(page);
+    EXPECT_NE(markup.find("$r(2386)$t$r(860)$n$r(224)$t1/1750$n$r(2367)$t$n"), std::string::npos) << markup;
+}
+
+// ---- Online ----------------------------------------------------------------------------------------
+
+using OnlineCamera = OnlineTarn;
+
+TEST_F(OnlineCamera, OutdoorGoesToTheDomeWithTheSelectColumnHidden)
+{
+    Online().WhiteBalance = 0;
+    P1 page(nullptr, "Camera Setting Group 1");
+    ASSERT_TRUE(Show(page, P1::kTemplate, host));
+    for (UINT box : {UINT(P1::kWhiteBalanceSelect), UINT(P1::kGainSelect), UINT(P1::kBGainSelect), kSelectCaptionId})
+        EXPECT_FALSE(IsShown(page, box)) << box;
+    EXPECT_FALSE(SliderEnabled(page, P1::kSharpness)) << "the dome's table switches sharpness off";
+    SaveShot(Grab(page), "tarn_camera1_online");
+    Settle();
+    EXPECT_TRUE(WritesTo(0x40, 0x191).empty()) << "showing writes nothing";
+    ChooseListItem(page, P1::kWhiteBalance, 2);
+    EXPECT_EQ(WritesTo(0x40, 0x191), std::vector<int>{2});
+    EXPECT_EQ(Online().WhiteBalance, 2);
+    EXPECT_EQ(LinesWith("White Balance is uploaded."), 1);
+    MoveSlider(page, P1::kGain, 3);
+    EXPECT_EQ(dome.Value(0x40, 0x132), 3);
+}
+
+TEST_F(OnlineCamera, ARefusedShutterAndBacklightKeepThePreviousValues)
+{
+    Online().Shutter = 100;
+    Online().BackLightComp = 0;
+    Online().AutoSlowShutterMin = 0;
+    dome.RefuseRegister(0x40, 0x150);
+    dome.RefuseRegister(0x40, 0x111);
+    P2 page(nullptr, "Camera Setting Group 2");
+    ASSERT_TRUE(Show(page, P2::kTemplate, host));
+    EXPECT_FALSE(IsShown(page, P2::kBacklightSelect));
+    EXPECT_EQ(ListText(page, P2::kShutter), "1/100");
+    PressButton(page, P2::kBacklightOn);
+    EXPECT_EQ(WritesTo(0x40, 0x150), std::vector<int>{1});
+    EXPECT_EQ(Online().BackLightComp, 0);
+    EXPECT_EQ(Checked(page, P2::kBacklightOn), 0);
+    EXPECT_EQ(Checked(page, P2::kBacklightOff), 1);
+    ChooseListItem(page, P2::kShutter, 12);  // PAL "1/300"
+    EXPECT_EQ(WritesTo(0x40, 0x111), std::vector<int>{300});
+    EXPECT_EQ(Online().Shutter, 100);
+    EXPECT_EQ(ListText(page, P2::kShutter), "1/100");
+    EXPECT_NE(Report(page).find("$r(224)$t1/100$n$r(2367)$t$n$r(233)$t$r(860)$n"), std::string::npos);
+    EXPECT_EQ(LinesWith("upload failed."), 2);
+
+    // No shutter stored: after the refusal the list shows no item again, not the refused one.
+    Online().Shutter = 0;
+    P2 none(nullptr, "Camera Setting Group 2");
+    ASSERT_TRUE(Show(none, P2::kTemplate, host));
+    EXPECT_EQ(ListPosition(none, P2::kShutter), -1);
+    ChooseListItem(none, P2::kShutter, 9);
+    EXPECT_EQ(Online().Shutter, 0);
+    EXPECT_EQ(ListPosition(none, P2::kShutter), -1);
+}
+
+TEST_F(OnlineCamera, FixedCameraGainControlOffReadsTheFixedGainBack)
+{
+    SetDome(3, "Tn_500_FIXED_DN");
+    Online().GainControl = 1;
+    Online().MaxGainLevel = 4;
+    Online().FixedGain = 2;
+    dome.SetValue(0x40, 0x130, 1);
+    dome.SetValue(0x40, 0x131, 17);
+    dome.SetValue(0x40, 0x132, 9);
+    P1 page(nullptr, "Camera Setting Group 1");
+    ASSERT_TRUE(Show(page, P1::kTemplate, host));
+    EXPECT_EQ(CaptionText(page, P1::kGainCaption), "Max Gain");
+    EXPECT_EQ(SliderPos(page, P1::kGain), 4);
+    PressButton(page, P1::kGainOff);
+    EXPECT_EQ(WritesTo(0x40, 0x130), std::vector<int>{0});
+    EXPECT_EQ(CaptionText(page, P1::kGainCaption), "Fixed Gain");
+    FireTimer(page, P1::kGainReadTimer);
+    EXPECT_EQ(Online().FixedGain, 17) << "read back from the camera";
+    EXPECT_EQ(SliderPos(page, P1::kGain), 17);
+    MoveSlider(page, P1::kGain, 20);
+    EXPECT_EQ(dome.Value(0x40, 0x131), 20);
+    PressButton(page, P1::kGainOn);
+    FireTimer(page, P1::kGainReadTimer);
+    EXPECT_EQ(CaptionText(page, P1::kGainCaption), "Max Gain");
+    EXPECT_EQ(SliderPos(page, P1::kGain), 9);
+    EXPECT_EQ(Online().MaxGainLevel, 9);
+}
+
+TEST_F(OnlineCamera, TheOfflineViewSendsNothingToTheConnectedDome)
+{
+    session.m_bCurrentView = false;
+    session.m_bOfflineModified = false;
+    device.ClearRecords();
+    P2 page(nullptr, "Camera Setting Group 2");
+    ASSERT_TRUE(Show(page, P2::kTemplate, host));
+    EXPECT_TRUE(IsShown(page, P2::kShutterSelect));
+    PressButton(page, P2::kBacklightOn);
+    ChooseListItem(page, P2::kSync, 1);
+    PressButton(page, P2::kSyncSelect);
+    EXPECT_EQ(image.SettingsArea(false).Tarn.BackLightComp, 1);
+    EXPECT_EQ(image.SelectFlags(false)[TarnFlag::SyncMode], 1);
+    EXPECT_TRUE(session.m_bOfflineModified);
+    Settle();
+    EXPECT_TRUE(WritesTo(0x40, 0x150).empty());
+    EXPECT_TRUE(WritesTo(0x40, 0x1A0).empty());
+}
+
+} // namespace

@@ -1,0 +1,282 @@
+// The Tarn lens pages and the first display page: offline against the configuration image (items,
+// Select flags, values the lists do not hold, the extra language, the report markup), online
+// through the RS-232 transport against the simulated Tarn dome.
+#include "pages/tarn/TarnDisplay1Dlg.h"
+#include "pages/tarn/TarnLensDlgs.h"
+#include "tests/pages/tarn/TarnOnlinePageRig.h"
+
+#include <cstring>
+
+using namespace pagerig;
+using namespace tarnpagerig;
+using pagetests::Checked;
+using pagetests::ListCount;
+using pagetests::ListPosition;
+using pagetests::ListText;
+
+namespace {
+
+using L1 = CTarnLens1Dlg;
+using L2 = CTarnLens2Dlg;
+using D1 = CTarnDisplay1Dlg;
+
+constexpr int kFlagCount = TarnFlag::NoiseReductionLevel + 1;
+
+// ---- Offline ---------------------------------------------------------------------------------------
+
+TEST_F(OfflineTarn, ZoomPolarityIsStoredMarksTheConfigurationAndSelectsFlag29)
+{
+    block().ZoomPolarity = 0;
+    std::memset(select(), 0, kFlagCount);
+    L2 page(nullptr, "Lens Setting Group 2");
+    ASSERT_TRUE(Show(page, L2::kTemplate, host));
+    EXPECT_EQ(ListText(page, L2::kZoomPolarity), "Normal");
+    EXPECT_TRUE(IsShown(page, L2::kZoomPolaritySelect));
+    EXPECT_FALSE(session.m_bOfflineModified);
+    SaveShot(Grab(page), "tarn_lens2_offline");
+    ChooseListItem(page, L2::kZoomPolarity, 1);
+    EXPECT_EQ(block().ZoomPolarity, 1);
+    EXPECT_TRUE(session.m_bOfflineModified);
+    PressButton(page, L2::kZoomPolaritySelect);
+    for (int i = 0; i < kFlagCount; ++i)
+        ASSERT_EQ(select()[i], i == TarnFlag::ZoomPolarity ? 1 : 0) << i;
+    EXPECT_EQ(TarnFlag::ZoomPolarity, 29);
+}
+
+TEST_F(OfflineTarn, EveryBoxOfTheThreePagesSetsItsOwnFlag)
+{
+    struct Case
+    {
+        int page;
+        UINT box;
+        int flag;
+    };
+    const Case cases[] = {
+        {1, L1::kAutoFocusSelect, 22},   {1, L1::kAutoIrisSelect, 23},      {1, L1::kIrisLevelSelect, 24},
+        {1, L1::kIrisSpeedSelect, 25},   {1, L1::kFocusSpeedSelect, 26},    {1, L1::kZoomSpeedSelect, 27},
+        {2, L2::kDigitalZoomSelect, 28}, {2, L2::kZoomPolaritySelect, 29},  {2, L2::kFocusPolaritySelect, 30},
+        {2, L2::kIrisPolaritySelect, 31}, {3, D1::kTitleSelect, 43},        {3, D1::kCameraSelect, 44},
+        {3, D1::kLanguageSelect, 45},    {3, D1::kPositionSelect, 46},      {3, D1::kBrightnessSelect, 47},
+    };
+    for (const Case& c : cases) {
+        std::memset(select(), 0, kFlagCount);
+        std::unique_ptr<CTarnPage> page;
+        UINT tpl = 0;
+        if (c.page == 1)
+            page = std::make_unique<L1>(nullptr, "Lens Setting Group 1"), tpl = L1::kTemplate;
+        else if (c.page == 2)
+            page = std::make_unique<L2>(nullptr, "Lens Setting Group 2"), tpl = L2::kTemplate;
+        else
+            page = std::make_unique<D1>(nullptr, "Display Setting Group 1"), tpl = D1::kTemplate;
+        ASSERT_TRUE(Show(*page, tpl, host));
+        PressButton(*page, c.box);
+        for (int i = 0; i < kFlagCount; ++i)
+            ASSERT_EQ(select()[i], i == c.flag ? 1 : 0) << "box " << c.box << ", flag " << i;
+    }
+}
+
+TEST_F(OfflineTarn, MaxZoomSpeedStoresOneFourSeven)
+{
+    block().MaxZoomSpeed = 4;
+    L1 page(nullptr, "Lens Setting Group 1");
+    ASSERT_TRUE(Show(page, L1::kTemplate, host));
+    EXPECT_EQ(ListText(page, L1::kZoomSpeed), "Medium");
+    EXPECT_EQ(ListCount(page, L1::kZoomSpeed), 3);
+    for (const auto& [position, value] : {std::pair{0, 1}, std::pair{2, 7}, std::pair{1, 4}}) {
+        ChooseListItem(page, L1::kZoomSpeed, position);
+        EXPECT_EQ(block().MaxZoomSpeed, value);
+    }
+    MoveSlider(page, L1::kIrisLevel, 15);
+    EXPECT_EQ(block().AutoIrisLevel, 15);
+    MoveSlider(page, L1::kIrisLevel, 16);
+    EXPECT_EQ(block().AutoIrisLevel, 15) << "1 to 15";
+    MoveSlider(page, L1::kFocusSpeed, 9);
+    EXPECT_NE(block().FocusSpeed, 9) << "1 to 8";
+}
+
+TEST_F(OfflineTarn, AValueNoItemHoldsShowsAndReportsAsItIs)
+{
+    struct Case
+    {
+        const char* what;
+        int page;
+        UINT list;
+        std::int32_t TARN_SETTINGS_STRUCT::*field;
+        int value;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"zoom speed 6", 1, L1::kZoomSpeed, &TARN_SETTINGS_STRUCT::MaxZoomSpeed, 6, "$r(261)$t6$n"},
+        {"auto focus 3", 1, L1::kAutoFocus, &TARN_SETTINGS_STRUCT::AutoFocus, 3, "$r(251)$t3$n"},
+        {"polarity 2", 2, L2::kIrisPolarity, &TARN_SETTINGS_STRUCT::IrisPolarity, 2, "$r(268)$t2$n"},
+        {"title 5", 3, D1::kTitle, &TARN_SETTINGS_STRUCT::TitleOSD, 5, "$r(303)$t5$n"},
+        {"language 25, no custom", 3, D1::kLanguage, &TARN_SETTINGS_STRUCT::Language, 25, "$r(305)$t25$n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        block() = TARN_SETTINGS_STRUCT{};
+        block().*c.field = c.value;
+        session.m_bOfflineModified = false;
+        std::unique_ptr<CTarnPage> page;
+        UINT tpl = 0;
+        if (c.page == 1)
+            page = std::make_unique<L1>(nullptr, "Lens Setting Group 1"), tpl = L1::kTemplate;
+        else if (c.page == 2)
+            page = std::make_unique<L2>(nullptr, "Lens Setting Group 2"), tpl = L2::kTemplate;
+        else
+            page = std::make_unique<D1>(nullptr, "Display Setting Group 1"), tpl = D1::kTemplate;
+        // Reported the same with and without the window.
+        EXPECT_NE(Report(*page).find(c.line), std::string::npos) << Report(*page);
+        ASSERT_TRUE(Show(*page, tpl, host));
+        EXPECT_EQ(ListText(*page, c.list), std::to_string(c.value));
+        EXPECT_NE(Report(*page).find(c.line), std::string::npos) << Report(*page);
+        EXPECT_EQ(block().*c.field, c.value) << "showing keeps it";
+        EXPECT_FALSE(session.m_bOfflineModified);
+        // Once the user picks an item, that one holds; the number's item stays for this window.
+        ChooseListItem(*page, c.list, 0);
+        EXPECT_NE(block().*c.field, c.value);
+        EXPECT_EQ(Report(*page).find(c.line), std::string::npos);
+    }
+}
+
+TEST_F(OfflineTarn, AnExtraLanguageIsTheNinthItemAndReportedByItsName)
+{
+    block().CustomLanguage = 25;
+    std::strcpy(block().CustomLanguageName, "R$ssian\xe9");  // Windows-1252 e acute, a markup dollar
+    block().Language = 9;
+    D1 page(nullptr, "Display Setting Group 1");
+    ASSERT_TRUE(Show(page, D1::kTemplate, host));
+    EXPECT_EQ(ListCount(page, D1::kLanguage), 9);
+    EXPECT_EQ(ListText(page, D1::kLanguage), "English");
+    ChooseListItem(page, D1::kLanguage, 8);
+    EXPECT_EQ(ListText(page, D1::kLanguage), "Russian");
+    EXPECT_EQ(block().Language, 25) << "the code, not the position";
+    EXPECT_NE(Report(page).find("$r(305)$tR$$ssian\xc3\xa9$n"), std::string::npos) << Report(page);
+    SaveShot(Grab(page), "tarn_display1_offline");
+    ChooseListItem(page, D1::kLanguage, 3);
+    EXPECT_EQ(block().Language, 7);
+    EXPECT_NE(Report(page).find("$r(305)$t$r(684)$n"), std::string::npos);
+
+    block().CustomLanguage = 5;
+    block().Language = 5;
+    D1 czech(nullptr, "Display Setting Group 1");
+    ASSERT_TRUE(Show(czech, D1::kTemplate, host));
+    EXPECT_EQ(ListText(czech, D1::kLanguage), "Czech");
+    block().CustomLanguage = 0;
+    D1 none(nullptr, "Display Setting Group 1");
+    ASSERT_TRUE(Show(none, D1::kTemplate, host));
+    EXPECT_EQ(ListCount(none, D1::kLanguage), 9) << "eight languages and the code it holds";
+    EXPECT_EQ(ListText(none, D1::kLanguage), "5");
+}
+
+TEST_F(OfflineTarn, ReportsGolden)
+{
+    block() = TARN_SETTINGS_STRUCT{};
+    block().AutoFocus = 1;
+    block().AutoIris = 1;
+    block().AutoIrisLevel = 8;
+    block().IrisSpeed = 5;
+    block().FocusSpeed = 2;
+    block().MaxZoomSpeed = 7;
+    block().DigitalZoom = 3;
+    block().ZoomPolarity = 1;
+    block().FocusPolarity = 0;
+    block().IrisPolarity = 1;
+    block().TitleOSD = 2;
+    block().CameraOSD = 0;
+    block().Language = 22;
+    block().DisplayPosition = 16;
+    block().OSDBrightness = 4;
+    L1 lens1(nullptr, "Lens Setting Group 1");
+    const std::string lens1Lines = "$r(251)$t$r(252)$n$r(255)$t$r(257)$n$r(258)$t8$n$r(259)$t5$n$r(260)$t2$n"
+                                   "$r(261)$t$r(262)$n";
+    EXPECT_EQ(Report(lens1), "$K(2)$T(15, 540, 550)$n$B$-(2)$r(123)$b$al$n$T(50, 540, 550)$n$n$U$r(124)$al$u$n"
+                             "$T(50, 540, 550)$T(85, 700, 710)" + lens1Lines + "$T(50, 540, 550)$k");
+    EXPECT_EQ(Report(lens1, false), "$K(2)$T(15, 540, 550)$T(50, 540, 550)$n$n$U$r(124)$al$u$n"
+                                    "$T(50, 540, 550)$T(85, 700, 710)" + lens1Lines + "$T(50, 540, 550)$k");
+    L2 lens2(nullptr, "Lens Setting Group 2");
+    EXPECT_EQ(Report(lens2), "$K(2)$n$n$U$r(125)$al$u$n$T(85, 700, 710)"
+                             "$r(265)$t$r(859)$n$r(266)$t$r(270)$n$r(267)$t$r(269)$n$r(268)$t$r(270)$n"
+                             "$k$T(50, 540, 550)");
+    D1 display(nullptr, "Display Setting Group 1");
+    EXPECT_EQ(Report(display), "$K(2)$T(15, 540, 550)$n$B$-(2)$r(2004)$b$al$n$T(50, 540, 550)$n$n$U$r(2005)$al$u$n"
+                               "$T(50, 540, 550)$T(85, 700, 710)"
+                               "$r(303)$t$r(318)$n$r(304)$t$r(860)$n$r(305)$t$r(686)$n$r(306)$t16$n$r(307)$t4$n"
+                               "$T(50, 540, 550)$k");
+}
+
+TEST_F(OfflineTarn, ASettingTheModelSwitchesOffIsGreyedAndUnreported)
+{
+    Use(3, "Tn_26DN", "INSERT INTO TCam VALUES ('FocusSpeed', 2, 0, 8, 1); INSERT INTO TCam VALUES ('CameraOSD', 1, 0, 1, 0);");
+    select()[TarnFlag::FocusSpeed] = 0;
+    L1 lens(nullptr, "Lens Setting Group 1");
+    ASSERT_TRUE(Show(lens, L1::kTemplate, host));
+    EXPECT_FALSE(pagetests::SliderEnabled(lens, L1::kFocusSpeed));
+    EXPECT_EQ(Checked(lens, L1::kFocusSpeedSelect), 1) << "a greyed tick";
+    EXPECT_EQ(Report(lens).find("$r(260)"), std::string::npos);
+    D1 display(nullptr, "Display Setting Group 1");
+    ASSERT_TRUE(Show(display, D1::kTemplate, host));
+    EXPECT_FALSE(IsEnabled(display, D1::kCameraOn));
+    EXPECT_FALSE(IsEnabled(display, D1::kCameraOff));
+    EXPECT_EQ(Report(display).find("$r(304)"), std::string::npos);
+}
+
+// ---- Online ----------------------------------------------------------------------------------------
+
+using OnlineLens = OnlineTarn;
+
+TEST_F(OnlineLens, MediumWritesFourAndADomeHoldingSixShowsAndReportsSix)
+{
+    Online().MaxZoomSpeed = 1;
+    {
+        L1 page(nullptr, "Lens Setting Group 1");
+        ASSERT_TRUE(Show(page, L1::kTemplate, host));
+        EXPECT_FALSE(IsShown(page, L1::kZoomSpeedSelect));
+        EXPECT_FALSE(IsShown(page, kSelectCaptionId));
+        ChooseListItem(page, L1::kZoomSpeed, 1);
+        EXPECT_EQ(WritesTo(0x60, 0x121), std::vector<int>{4});
+        EXPECT_EQ(dome.Value(0x60, 0x121), 4);
+        EXPECT_EQ(Online().MaxZoomSpeed, 4);
+        EXPECT_EQ(LinesWith("Max Zoom Speed is uploaded."), 1);
+    }
+    // The dome holds 6 (its download put it in the online block).
+    dome.SetValue(0x60, 0x121, 6);
+    int held = 0;
+    ASSERT_TRUE(CTarnSteps(image).DownloadTarnMaxZoomSpeed(&held));
+    Online().MaxZoomSpeed = held;
+    L1 page(nullptr, "Lens Setting Group 1");
+    ASSERT_TRUE(Show(page, L1::kTemplate, host));
+    EXPECT_EQ(ListText(page, L1::kZoomSpeed), "6");
+    EXPECT_NE(Report(page).find("$r(261)$t6$n"), std::string::npos);
+    SaveShot(Grab(page), "tarn_lens1_online_held_6");
+}
+
+TEST_F(OnlineLens, ARefusedPolarityAndLanguageKeepThePreviousValues)
+{
+    Online().FocusPolarity = 0;
+    Online().Language = 12;
+    dome.RefuseRegister(0x40, 0x1F3);
+    dome.RefuseRegister(0x20, 0x197);
+    {
+        L2 page(nullptr, "Lens Setting Group 2");
+        ASSERT_TRUE(Show(page, L2::kTemplate, host));
+        ChooseListItem(page, L2::kFocusPolarity, 1);
+        EXPECT_EQ(WritesTo(0x40, 0x1F3), std::vector<int>{1});
+        EXPECT_EQ(Online().FocusPolarity, 0);
+        EXPECT_EQ(ListText(page, L2::kFocusPolarity), "Normal");
+        PressButton(page, L2::kDigitalZoomOn);
+        EXPECT_EQ(dome.Value(0x40, 0x1D0), 1);
+    }
+    D1 page(nullptr, "Display Setting Group 1");
+    ASSERT_TRUE(Show(page, D1::kTemplate, host));
+    EXPECT_EQ(ListText(page, D1::kLanguage), "French");
+    ChooseListItem(page, D1::kLanguage, 6);
+    EXPECT_EQ(WritesTo(0x20, 0x197), std::vector<int>{16});
+    EXPECT_EQ(Online().Language, 12);
+    EXPECT_EQ(ListText(page, D1::kLanguage), "French");
+    EXPECT_EQ(LinesWith("upload failed."), 2);
+    MoveSlider(page, D1::kBrightness, 7);
+    EXPECT_EQ(dome.Value(0x20, 0x198), 7);
+}
+
+} // namespace
