@@ -74,6 +74,11 @@ BOOL CPTZPanel::OnInitDialog()
     if (m_layout.trav && m_pSession)
         m_pSession->FindModel(m_pSession->m_bCurrentView.load());
 
+    // The template's item of the joystick's id only holds its place: the joystick is made here.
+    if (CWnd* placeholder = GetDlgItem(m_layout.joystick)) {
+        placeholder->ShowWindow(SW_HIDE);
+        placeholder->EnableWindow(FALSE);
+    }
     m_joystick.CreateOn(this, m_layout.joystick);
 
     for (int i = 0; i < 8; ++i) {

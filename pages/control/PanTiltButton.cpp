@@ -180,6 +180,8 @@ void CPanTiltButton::DrawItem(LPDRAWITEMSTRUCT dis)
         return;
     BITMAP info{};
     picture.GetBitmap(&info);
+    // The panel's colour around the picture, should the window be larger than it.
+    dc->FillSolidRect(&dis->rcItem, kPanelColour);
     CBitmap* old = memory.SelectObject(&picture);
     dc->BitBlt(0, 0, info.bmWidth, info.bmHeight, &memory, 0, 0, SRCCOPY);
     memory.SelectObject(old);

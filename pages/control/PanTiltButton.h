@@ -19,6 +19,7 @@ public:
     // Where the panels place it (client pixels) and its geometry.
     static constexpr int kLeft = 173, kTop = 75;
     static constexpr int kCentre = 30, kScale = 30, kMaxSpeed = 15;
+    static constexpr COLORREF kPanelColour = 0x9C6435;
 
     explicit CPanTiltButton(CDeviceSession* session);
     ~CPanTiltButton() override;

@@ -71,11 +71,8 @@ BOOL CTarnLogsDlg::OnInitDialog()
         ScreenToClient(&area);
         placeholder->DestroyWindow();
     }
-    if (m_view.AttachAt(kView, area, this) && m_view.Ctrl()) {
-        m_view.Ctrl()->Printf("$p(9)");
-        m_view.Ctrl()->Printf("$T(50, 600, 750)");
-        m_view.Ctrl()->Printf("$f(MS Sans Serif)");
-    }
+    if (m_view.AttachAt(kView, area, this))
+        StartReport();
     Refresh();
     SetTimer(kBusyTimer, kTimerPeriod, nullptr);
     m_bBusySeen = false;
@@ -174,12 +171,22 @@ void CTarnLogsDlg::OnTimer(UINT_PTR id)
     }
 }
 
-void CTarnLogsDlg::EmptyView()
+void CTarnLogsDlg::StartReport()
 {
+    // Emptying the view forgets its font and tab stops too: they start every report.
     if (CKLTRichViewWnd* v = m_view.Ctrl()) {
         v->Clear();
-        v->Relayout();
+        v->Printf("$p(9)");
+        v->Printf("$T(50, 600, 750)");
+        v->Printf("$f(MS Sans Serif)");
     }
+}
+
+void CTarnLogsDlg::EmptyView()
+{
+    StartReport();
+    if (CKLTRichViewWnd* v = m_view.Ctrl())
+        v->Relayout();
 }
 
 void CTarnLogsDlg::OnDownload()
@@ -247,7 +254,7 @@ void CTarnLogsDlg::Render()
         return;
     CDeviceSession& s = *m_pSession;
     const TarnLogData& logs = s.Image().m_tarnLogs;
-    v->Clear();
+    StartReport();
     v->Printf("$B%s$b$n$n", "KORVO Security Systems");
     v->Printf("$T(5, 225, 400)");
     v->Printf("$K(2)");

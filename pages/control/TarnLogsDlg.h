@@ -53,6 +53,7 @@ private:
     void WriteCounters(const TarnLogData& logs);
     void WriteEvents(const std::vector<TARN_EVENT_STRUCT>& events, int count, bool analytics);
     void EnableButtons(bool enable);
+    void StartReport();
     void EmptyView();
 
     CLineWrapper m_heading;

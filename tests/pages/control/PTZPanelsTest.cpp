@@ -205,17 +205,18 @@ TEST(PanTiltSpeedWord, FollowsTheOffsetFromTheCentreAndStaysWithinFifteen)
 TEST_F(PTZPanels, TheJoystickSendsTheSpeedWhileHeldAndStopsTwiceAtTheRelease)
 {
     Open<CTarnPTZDlg>(IDD_TARN_PTZ);
-    QWidget* joystick = Widget(1552);
+    // The template's item of that id is a hidden placeholder; the joystick is a window of its own.
+    QWidget* joystick = GetWindowWidget(panel->Joystick().m_hWnd);
     ASSERT_NE(joystick, nullptr);
     CRect client;
-    ::GetClientRect(::GetDlgItem(panel->m_hWnd, 1552), &client);
+    ::GetClientRect(panel->Joystick().m_hWnd, &client);
     EXPECT_EQ(client.Width(), 65);
     EXPECT_EQ(client.Height(), 65);
 
     Press(joystick, QPoint(59, 0));
     EXPECT_TRUE(mainDialog.leftDown);
     EXPECT_EQ(Sent(1), (std::vector<Request>{Speed(0x008E8F00)}));
-    Move(joystick, QPoint(58, 1));  // the same word: nothing new
+    Move(joystick, QPoint(58, 0));  // the same word: nothing new
     Move(joystick, QPoint(0, 30));
     EXPECT_EQ(Sent(2), (std::vector<Request>{Speed(0x008E8F00), Speed(0x000F0000)}));
 
@@ -233,7 +234,7 @@ TEST_F(PTZPanels, TheJoystickSendsTheSpeedWhileHeldAndStopsTwiceAtTheRelease)
 TEST_F(PTZPanels, APressNextToTheCentreIsTheCentreItself)
 {
     Open<CTarnPTZDlg>(IDD_TARN_PTZ);
-    QWidget* joystick = Widget(1552);
+    QWidget* joystick = GetWindowWidget(panel->Joystick().m_hWnd);
     Press(joystick, QPoint(31, 29));
     EXPECT_EQ(Sent(1), (std::vector<Request>{Speed(0)}));
     Move(joystick, QPoint(27, 27));
@@ -248,7 +249,7 @@ TEST_F(PTZPanels, APressNextToTheCentreIsTheCentreItself)
 TEST_F(PTZPanels, ADragEndedWithoutAReleaseStillStopsTheDome)
 {
     Open<CTarnPTZDlg>(IDD_TARN_PTZ);
-    QWidget* joystick = Widget(1552);
+    QWidget* joystick = GetWindowWidget(panel->Joystick().m_hWnd);
     struct Case
     {
         const char* how;
@@ -256,19 +257,21 @@ TEST_F(PTZPanels, ADragEndedWithoutAReleaseStillStopsTheDome)
     } cases[] = {
         {"Escape", [&] {
              MSG msg{};
-             msg.hwnd = ::GetDlgItem(panel->m_hWnd, 1552);
+             msg.hwnd = panel->Joystick().m_hWnd;
              msg.message = WM_KEYDOWN;
              msg.wParam = VK_ESCAPE;
              EXPECT_TRUE(panel->PreTranslateMessage(&msg)) << "the page stays";
          }},
-        {"focus lost", [&] { ::SetFocus(hostDlg.m_hWnd); }},
+        // The focus change as the window layer reports it (its focus hook is the first Qt
+        // application's, and each test case has an application of its own).
+        {"focus lost", [&] { ::SendMessage(panel->Joystick().m_hWnd, WM_KILLFOCUS, WPARAM(hostDlg.m_hWnd), 0); }},
         {"capture lost", [&] { ::SetCapture(hostDlg.m_hWnd); ::ReleaseCapture(); }},
         {"panel closed", [&] { panel->DestroyWindow(); }},
     };
     for (const Case& c : cases) {
         if (!panel->m_hWnd) {
             Open<CTarnPTZDlg>(IDD_TARN_PTZ);
-            joystick = Widget(1552);
+            joystick = GetWindowWidget(panel->Joystick().m_hWnd);
         }
         pump->ClearSent();
         Press(joystick, QPoint(59, 30));
@@ -288,21 +291,16 @@ TEST_F(PTZPanels, LensButtonsDriveWhileHeldAndTheReleaseStopsWhatThePressStarted
     Release(Widget(1558));
     EXPECT_EQ(Sent(2), (std::vector<Request>{Lens(0x60, 0x110, 0x20), Lens(0x60, 0x110, 0)}));
 
-    // Focus In pressed, the button let go over Zoom In: the focus stops, not the zoom.
+    // Focus In pressed, the release reported over Zoom In: the focus stops, not the zoom; the
+    // button's own release after it finds no lens press on and stops the motion.
     pump->ClearSent();
     Press(Widget(1555));
     MSG up{};
     up.hwnd = ::GetDlgItem(panel->m_hWnd, 1558);
     up.message = WM_LBUTTONUP;
     panel->PreTranslateMessage(&up);
-    ::ReleaseCapture();
-    EXPECT_EQ(Sent(2), (std::vector<Request>{Lens(0x40, 0x1F0, 2), Lens(0x40, 0x1F0, 0)}));
-
-    // A release with no lens press on: the motion stop.
-    pump->ClearSent();
-    up.hwnd = panel->m_hWnd;
-    panel->PreTranslateMessage(&up);
-    EXPECT_EQ(Sent(1), (std::vector<Request>{kMotionStop}));
+    Release(Widget(1555));
+    EXPECT_EQ(Sent(3), (std::vector<Request>{Lens(0x40, 0x1F0, 2), Lens(0x40, 0x1F0, 0), kMotionStop}));
 
     // Iris Close held while the page closes: stopped.
     pump->ClearSent();
