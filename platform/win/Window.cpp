@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Thread.h"
 #include "platform/WinApp.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Wnd.h"
 
@@ -29,6 +30,24 @@
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
+
+// The pointer: the shape set over the program's windows and the rectangle it is held in.
+namespace {
+GdiIconData* g_cursorShape = nullptr;
+bool g_overrideCursor = false;
+bool g_clipSet = false;
+RECT g_clip{};
+
+// The point held inside the clip rectangle (right and bottom excluded), or the point itself.
+QPoint clippedPoint(const QPoint& p)
+{
+    if (!g_clipSet)
+        return p;
+    const int x = std::clamp(p.x(), int(g_clip.left), std::max(int(g_clip.left), int(g_clip.right) - 1));
+    const int y = std::clamp(p.y(), int(g_clip.top), std::max(int(g_clip.top), int(g_clip.bottom) - 1));
+    return QPoint(x, y);
+}
+} // namespace
 
 void RegisterStandardControlClasses(); // Controls.cpp
 void SendCtlColor(HWND control);        // Controls.cpp
@@ -628,9 +647,17 @@ public:
             auto* me = static_cast<QMouseEvent*>(e);
             HWND target = h;
             QPoint pos = me->position().toPoint() + viewportOffset;
+            // A held pointer that got out (the desktop did not keep it in) is put back, and the
+            // window sees it where it is held.
+            const QPoint global = me->globalPosition().toPoint();
+            const QPoint held = clippedPoint(global);
+            if (held != global) {
+                QCursor::setPos(held);
+                pos = widget->mapFromGlobal(held) + viewportOffset;
+            }
             if (g_capture && g_capture != h && isLive(g_capture) && GetWindowWidget(g_capture)) {
                 target = g_capture;
-                pos = GetWindowWidget(g_capture)->mapFromGlobal(me->globalPosition().toPoint());
+                pos = GetWindowWidget(g_capture)->mapFromGlobal(held);
             }
             const UINT message = clientMouseMessage(me);
             const bool taken = deliverInput(target, message, mouseKeys(me->buttons(), me->modifiers()),
@@ -1737,6 +1764,60 @@ BOOL GetCursorPos(LPPOINT point)
     point->x = p.x();
     point->y = p.y();
     return TRUE;
+}
+
+
+BOOL SetCursorPos(int x, int y)
+{
+    const QPoint p = clippedPoint(QPoint(x, y));
+    QCursor::setPos(p);
+    return TRUE;
+}
+
+GdiIconData* SetCursor(GdiIconData* cursor)
+{
+    GdiIconData* old = g_cursorShape;
+    g_cursorShape = cursor;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return old;
+    const bool arrow = !cursor || cursor->standardShape == Qt::ArrowCursor;
+    if (arrow) {
+        if (g_overrideCursor)
+            QGuiApplication::restoreOverrideCursor();
+        g_overrideCursor = false;
+        return old;
+    }
+    const QCursor shape = cursor->standardShape >= 0
+                              ? QCursor(Qt::CursorShape(cursor->standardShape))
+                              : QCursor(QPixmap::fromImage(cursor->image), cursor->hotX, cursor->hotY);
+    if (g_overrideCursor)
+        QGuiApplication::changeOverrideCursor(shape);
+    else
+        QGuiApplication::setOverrideCursor(shape);
+    g_overrideCursor = true;
+    return old;
+}
+
+GdiIconData* GetCursor() { return g_cursorShape; }
+
+BOOL ClipCursor(const RECT* rect)
+{
+    g_clipSet = rect != nullptr;
+    if (rect) {
+        g_clip = *rect;
+        const QPoint now = QCursor::pos();
+        const QPoint held = clippedPoint(now);
+        if (held != now)
+            QCursor::setPos(held);
+    }
+    return TRUE;
+}
+
+BOOL GetClipCursor(LPRECT rect)
+{
+    if (rect && g_clipSet)
+        *rect = g_clip;
+    return g_clipSet ? TRUE : FALSE;
 }
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc)

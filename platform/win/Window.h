@@ -85,6 +85,17 @@ HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
 BOOL GetCursorPos(LPPOINT point);
+// The pointer: its position on the screen, the shape shown over the program's windows (null: the
+// windows' own shapes, the arrow) and the rectangle it is held in (screen coordinates, right and
+// bottom excluded; null frees it). The desktop may refuse to move the pointer (a Wayland session,
+// the offscreen platform); the program's windows then still receive the held position, so a drag
+// inside the rectangle keeps working.
+BOOL SetCursorPos(int x, int y);
+struct GdiIconData;
+GdiIconData* SetCursor(GdiIconData* cursor); // answers the shape set before
+GdiIconData* GetCursor();
+BOOL ClipCursor(const RECT* rect);
+BOOL GetClipCursor(LPRECT rect); // FALSE while the pointer is free
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc = nullptr);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);

@@ -1,0 +1,80 @@
+#include "pages/control/DomeEnterMenuDlg.h"
+
+#include "adapters/DomeAdapter.h"
+#include "adapters/TarnAdapter.h"
+#include "session/DeviceIdentity.h"
+#include "session/DeviceSession.h"
+#include "ui-klt/controls/KLTEditBox.h"
+
+#include <cctype>
+
+namespace {
+constexpr COLORREF kDialogColour = 0x9C6435;
+constexpr int kWidestCode = 0xFFFF; // the menu register takes 16 bits
+} // namespace
+
+BEGIN_MESSAGE_MAP(CDomeEnterMenuDlg, CKLTDialog)
+ON_BN_CLICKED(CDomeEnterMenuDlg::kSend, &CDomeEnterMenuDlg::OnSend)
+END_MESSAGE_MAP()
+
+CDomeEnterMenuDlg::CDomeEnterMenuDlg(CDeviceSession* session, CWnd* parent)
+    : CKLTDialog(IDD_DOME_ENTER_MENU, parent), m_pSession(session)
+{
+}
+
+CDomeEnterMenuDlg::~CDomeEnterMenuDlg() = default;
+
+BOOL CDomeEnterMenuDlg::OnInitDialog()
+{
+    CKLTDialog::OnInitDialog();
+    m_label.Attach(kLabel, this);
+    if (m_label.Ctrl()) {
+        m_label->SetText("Hex Code:");
+        m_label->SetHorAlignment(1);
+    }
+    m_code.Attach(kCode, this);
+    if (CKLTEditBox* box = m_code.Ctrl())
+        box->SetAlignment(2);
+    m_send.Attach(kSend, this);
+    if (m_send.Ctrl()) {
+        m_send->SetBackColor(kDialogColour);
+        m_send->SetText("Send");
+    }
+    return TRUE;
+}
+
+int CDomeEnterMenuDlg::ParseCode(const CString& text)
+{
+    const char* p = text.c_str();
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    long value = 0;
+    int digits = 0;
+    for (; std::isxdigit(static_cast<unsigned char>(*p)); ++p, ++digits) {
+        const int c = std::tolower(static_cast<unsigned char>(*p));
+        value = value * 16 + (c <= '9' ? c - '0' : c - 'a' + 10);
+        // A wider code would reach the dome cut to its low 16 bits: another menu.
+        if (value > kWidestCode)
+            return -1;
+    }
+    return digits == 0 ? -1 : int(value);
+}
+
+void CDomeEnterMenuDlg::OnSend()
+{
+    CString text;
+    m_code.GetEditText(text);
+    const int code = ParseCode(text);
+    if (code <= 0)
+        return;
+    const int type = m_pSession ? m_pSession->GetOnlineDeviceType() : 0;
+    if (type == 1) {
+        if (CDomeAdapter* dome = m_pSession->GetDomeAdapter())
+            dome->EnterMenu(code);
+    } else if (session::IsTarnType(type)) {
+        if (CTarnAdapter* tarn = m_pSession->GetTarnAdapter())
+            tarn->EnterMenu(code);
+    }
+    if (CKLTEditBox* box = m_code.Ctrl())
+        box->SetText("");
+}

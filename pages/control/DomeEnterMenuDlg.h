@@ -1,0 +1,36 @@
+// CDomeEnterMenuDlg: the service-menu dialog of the PTZ panels. The user types a menu code in
+// hexadecimal and Send (or Enter) opens that service menu on the connected Zephra or Tarn dome.
+// A code that is empty, zero, unreadable or wider than 16 bits is not sent and stays in the field.
+#pragma once
+
+#include "ui-klt/dialogs/KLTDialog.h"
+#include "ui-klt/wrappers/ButtonWrappers.h"
+#include "ui-klt/wrappers/ComboEditWrappers.h"
+#include "ui-klt/wrappers/LabelWrappers.h"
+
+class CDeviceSession;
+
+constexpr UINT IDD_DOME_ENTER_MENU = 286;
+
+class CDomeEnterMenuDlg : public CKLTDialog
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    static constexpr UINT kLabel = 1301, kCode = 1299, kSend = 1300;
+
+    explicit CDomeEnterMenuDlg(CDeviceSession* session, CWnd* parent = nullptr);
+    ~CDomeEnterMenuDlg() override;
+
+    BOOL OnInitDialog() override;
+    void OnSend();
+
+    // The code of a text: hexadecimal digits after leading blanks, up to the first other
+    // character; -1 when there is none or the value does not fit in 16 bits.
+    static int ParseCode(const CString& text);
+
+private:
+    CLabelWhiteBold m_label;
+    CEditWrapper m_code;
+    CButtonWrapper m_send;
+    CDeviceSession* m_pSession;
+};

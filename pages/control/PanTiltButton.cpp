@@ -1,0 +1,188 @@
+#include "pages/control/PanTiltButton.h"
+
+#include "adapters/DeviceControl.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/res/Resources.h"
+#include "platform/win/Window.h"
+#include "session/DeviceSession.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+BEGIN_MESSAGE_MAP(CPanTiltButton, CButton)
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_KILLFOCUS()
+ON_WM_CAPTURECHANGED()
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CPanTiltButton::CPanTiltButton(CDeviceSession* session)
+    : m_pressedCursor(LoadCursor(nullptr, kPressedCursor)), m_pSession(session)
+{
+}
+
+CPanTiltButton::~CPanTiltButton() = default;
+
+BOOL CPanTiltButton::CreateOn(CWnd* panel, UINT id)
+{
+    if (!panel || !Create("", WS_CHILD | BS_OWNERDRAW, CRect(2, 2, 16, 16), panel, id))
+        return FALSE;
+    CBitmap picture;
+    CSize size(2 * kCentre + 5, 2 * kCentre + 5);
+    if (picture.LoadBitmap(kPictureUp)) {
+        BITMAP info{};
+        if (picture.GetBitmap(&info))
+            size = CSize(info.bmWidth, info.bmHeight);
+    }
+    SetWindowPos(nullptr, kLeft, kTop, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    EnableWindow(TRUE);
+    return TRUE;
+}
+
+DWORD CPanTiltButton::SpeedWord(int x, int y)
+{
+    bool up = y <= kCentre;
+    bool right = x > kCentre;
+    // Past the held rectangle (a desktop that does not hold the pointer) the speed stays at its
+    // top: a larger number would run into the direction bit.
+    const int tilt = std::min(std::abs(y - kCentre) * kMaxSpeed / kScale, kMaxSpeed);
+    const int pan = std::min(std::abs(x - kCentre) * kMaxSpeed / kScale, kMaxSpeed);
+    if (pan == 0)
+        right = false;
+    if (tilt == 0)
+        up = false;
+    return DWORD(right) << 23 | DWORD(pan) << 16 | DWORD(up) << 15 | DWORD(tilt) << 8;
+}
+
+void CPanTiltButton::SendSpeed(DWORD word)
+{
+    if (m_pSession)
+        m_pSession->Control().SendPanTiltSpeed(int(word));
+}
+
+void CPanTiltButton::OnLButtonDown(UINT, CPoint point)
+{
+    SetCapture();
+    SetState(TRUE);
+    SetFocus();
+    if (!m_bHeld)
+        m_savedCursor = ::SetCursor(m_pressedCursor);
+    m_bHeld = true;
+    m_bDragging = true;
+    if (std::abs(point.x - kCentre) < 3 && std::abs(point.y - kCentre) < 3) {
+        // A press next to the centre is taken as the centre itself, and the pointer put there, so
+        // the dome does not creep.
+        CPoint centre(kCentre, kCentre);
+        ClientToScreen(&centre);
+        ::SetCursorPos(centre.x, centre.y);
+        point = CPoint(kCentre, kCentre);
+    }
+    CRect held;
+    GetWindowRect(&held);
+    held.right -= 5;
+    held.bottom -= 5;
+    ::ClipCursor(&held);
+    m_lastSpeedWord = SpeedWord(point.x, point.y);
+    SendSpeed(m_lastSpeedWord);
+}
+
+void CPanTiltButton::OnMouseMove(UINT, CPoint point)
+{
+    if (::GetCapture() != m_hWnd)
+        return;
+    const DWORD word = SpeedWord(point.x, point.y);
+    if (word == m_lastSpeedWord)
+        return;
+    m_lastSpeedWord = word;
+    SendSpeed(word);
+}
+
+void CPanTiltButton::OnLButtonUp(UINT, CPoint)
+{
+    if (!m_bDragging && ::GetCapture() != m_hWnd)
+        return;
+    StopDrag();
+}
+
+void CPanTiltButton::StopDrag()
+{
+    if (m_bDragging) {
+        m_bDragging = false;
+        // Twice: a dome that missed the first still stops.
+        SendSpeed(0);
+        SendSpeed(0);
+        m_lastSpeedWord = 0;
+    }
+    ReleaseSteps();
+}
+
+void CPanTiltButton::ReleaseSteps()
+{
+    if (m_bReleasing)
+        return;
+    m_bReleasing = true;
+    if (m_bHeld) {
+        m_bHeld = false;
+        ::SetCursor(m_savedCursor);
+        ::ClipCursor(nullptr);
+    }
+    if (m_hWnd)
+        SetState(FALSE);
+    if (m_hWnd && ::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+    m_bReleasing = false;
+}
+
+BOOL CPanTiltButton::PreTranslateMessage(MSG* msg)
+{
+    // Escape ends a drag (the dome stops) and then goes on as usual.
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
+        StopDrag();
+    return CButton::PreTranslateMessage(msg);
+}
+
+void CPanTiltButton::OnKillFocus(CWnd* newFocus)
+{
+    CButton::OnKillFocus(newFocus);
+    StopDrag();
+}
+
+void CPanTiltButton::OnCaptureChanged(CWnd* newCapture)
+{
+    CButton::OnCaptureChanged(newCapture);
+    // The capture taken away mid-drag (another window, the desktop): the dome must not keep
+    // panning with nobody holding the joystick.
+    if (m_bDragging && !m_bReleasing && (!newCapture || newCapture->m_hWnd != m_hWnd))
+        StopDrag();
+}
+
+void CPanTiltButton::OnDestroy()
+{
+    StopDrag();
+    CButton::OnDestroy();
+}
+
+void CPanTiltButton::DrawItem(LPDRAWITEMSTRUCT dis)
+{
+    CDC* dc = dis ? CDC::FromHandle(dis->hDC) : nullptr;
+    if (!dc)
+        return;
+    const UINT id = (dis->itemState & ODS_DISABLED) ? kPictureDisabled
+                    : (dis->itemState & ODS_SELECTED) ? kPictureDown
+                                                       : kPictureUp;
+    CBitmap picture;
+    CDC memory;
+    if (!picture.LoadBitmap(id) || !memory.CreateCompatibleDC(dc))
+        return;
+    BITMAP info{};
+    picture.GetBitmap(&info);
+    // The panel's colour around the picture, should the window be larger than it.
+    dc->FillSolidRect(&dis->rcItem, kPanelColour);
+    CBitmap* old = memory.SelectObject(&picture);
+    dc->BitBlt(0, 0, info.bmWidth, info.bmHeight, &memory, 0, 0, SRCCOPY);
+    memory.SelectObject(old);
+}

@@ -1,0 +1,68 @@
+// CTarnLogsDlg: the main dialog's "Logs" page of a connected Tarn dome. Download reads the dome's
+// logs on the worker thread; once the worker has handed in the result the page lays out the report
+// (identity, the system controller's counters, readings and events, the analytics events when the
+// dome has them); Clear empties the dome's logs after a question; Save writes the report as text.
+// While the worker is busy (whoever started it) the three buttons are disabled. The page writes no
+// section of the settings report.
+#pragma once
+
+#include "pages-zrv/pages/CVimco_ZRV_Page.h"
+#include "pages-zrv/richview/RichViewWrapper.h"
+#include "platform/win/Dialog.h"
+#include "ui-klt/wrappers/ButtonWrappers.h"
+#include "ui-klt/wrappers/LabelWrappers.h"
+
+class CDeviceSession;
+struct TarnLogData;
+struct TARN_EVENT_STRUCT;
+
+constexpr UINT IDD_TARN_LOGS = 319;
+
+class CTarnLogsDlg : public CDialog, public CVimco_ZRV_Page
+{
+public:
+    static constexpr int kTemplate = IDD_TARN_LOGS;
+    static constexpr UINT kHeading = 1540, kClear = 1543, kSave = 1544, kDownload = 1545, kView = 1549;
+    static constexpr UINT_PTR kBusyTimer = 0, kDownloadTimer = 200;
+    static constexpr UINT kTimerPeriod = 100;
+    static constexpr int kClearQuestionTag = 100;
+    static constexpr int kLogsOperation = 11;
+
+    explicit CTarnLogsDlg(CWnd* parent, const std::string& name = "Logs", int templateId = IDD_TARN_LOGS);
+    ~CTarnLogsDlg() override;
+
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    void OnDownload();
+    void OnClear();
+    void OnSave();
+    // Saves the report to that path; false (and the user told) when it could not be written.
+    bool SaveReportTo(const CString& path);
+    void OnAnswer(int tag, int button);
+    void OnTimer(UINT_PTR id);
+    void Refresh();
+
+    // The report's markup for log data, the dome's identity and the page's serial text.
+    void Render();
+    bool DownloadPending() const { return m_nDownloadTimer != UINT_PTR(-1); }
+    CRichViewWrapper& View() { return m_view; }
+
+private:
+    void WriteCounters(const TarnLogData& logs);
+    void WriteEvents(const std::vector<TARN_EVENT_STRUCT>& events, int count, bool analytics);
+    void EnableButtons(bool enable);
+    void StartReport();
+    void EmptyView();
+
+    CLineWrapper m_heading;
+    CButtonWrapper m_clear;
+    CButtonWrapper m_save;
+    CButtonWrapper m_download;
+    CRichViewWrapper m_view;
+    CString m_serial;
+    CDeviceSession* m_pSession;
+    bool m_bBusySeen = false;
+    UINT_PTR m_nDownloadTimer = UINT_PTR(-1);
+};

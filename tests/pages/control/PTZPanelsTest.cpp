@@ -1,0 +1,464 @@
+// The PTZ control panels and the service-menu dialog: what the joystick, the lens, wiper and
+// washer buttons and the service menu put on the wire through the session's command facade,
+// against the simulated Tarn dome at the message queue.
+#include "adapters/CameraAdapter.h"
+#include "adapters/DeviceEventSink.h"
+#include "adapters/TarnAdapter.h"
+#include "app/ZentaQVApp.h"
+#include "pages/MainDialogPageLink.h"
+#include "pages/PageFactory.h"
+#include "pages/PageServices.h"
+#include "pages/control/AuxDlg.h"
+#include "pages/control/DomeEnterMenuDlg.h"
+#include "pages/control/PTZPanels.h"
+#include "platform/Clock.h"
+#include "platform/Profile.h"
+#include "platform/res/Resources.h"
+#include "platform/win/Window.h"
+#include "session/DeviceSession.h"
+#include "tests/platform/win/WinTestSupport.h"
+#include "tests/sim/TarnDevice.h"
+#include "ui-klt/controls/KLTEditBox.h"
+#include "ui-klt/controls/KLTLabel.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using sim::Bytes;
+
+class MainDialogStub : public IMainDialogPageLink
+{
+public:
+    bool IsModalDialogOpen() const override { return false; }
+    void SetLeftButtonDown(bool down) override { leftDown = down; }
+    bool leftDown = false;
+};
+
+// The command requests go out only while the program has its main dialog.
+class Sinks : public ICameraEventSink
+{
+public:
+    bool MainDialogExists() override { return true; }
+    int OnlineCurrentMode() override { return 0; }
+    void SelectControlPage() override {}
+    void AddStatusLine(const CString&) override {}
+    void ShowMotionState(bool) override {}
+    void ShowAlarmState(bool) override {}
+    void ResetCameraPageValue() override {}
+};
+
+class DialogSink : public CDeviceEventSink
+{
+public:
+    bool MainDialogExists() override { return true; }
+};
+
+constexpr UINT kHostTemplate = 64102;
+
+// One request as the dome saw it: group, register, request type and the value bytes.
+struct Request
+{
+    int group, reg, type;
+    Bytes payload;
+    bool operator==(const Request&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Request& r)
+{
+    out << std::hex << "{0x" << r.group << ", 0x" << r.reg << ", 0x" << r.type << ",";
+    for (auto b : r.payload)
+        out << " " << int(b);
+    return out << "}";
+}
+
+class PTZPanels : public ::testing::Test
+{
+protected:
+    PTZPanels() : scope(clock), queue(*session.GetMessageQueue())
+    {
+        EnsureProgramResources();
+        DialogTemplate host;
+        host.id = kHostTemplate;
+        host.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
+        host.cx = 300;
+        host.cy = 240;
+        host.fontName = "MS Shell Dlg";
+        RegisterDialogTemplate(host);
+
+        app.m_pDeviceSession = &session;
+        queue.SetLinkProbe([] { return true; });
+        pump = std::make_unique<sim::ResponderPump>(queue, dome);
+        clock.Attach(pump.get());
+        session.GetCameraAdapter()->SetEventSink(&sinks);
+        session.GetTarnAdapter()->SetEventSink(&dialogSink);
+        SetMainDialogPageLink(&mainDialog);
+        SetPageSession(&session);
+        session.SetConnectionState(1);
+        session.SetOnlineDeviceType(3);
+        platform::WriteProfileInt("Init", "AutoTest", 0);
+        platform::WriteProfileInt("Init", "EnterMenu", 0);
+        hostDlg.Create(kHostTemplate, nullptr);
+        hostDlg.ShowWindow(SW_SHOW);
+    }
+    ~PTZPanels() override
+    {
+        if (panel && panel->m_hWnd)
+            panel->DestroyWindow();
+        panel.reset();
+        hostDlg.DestroyWindow();
+        SetMainDialogPageLink(nullptr);
+        SetPageSession(nullptr);
+        wintest::Pump();
+        clock.Attach(nullptr);
+        pump.reset();
+        queue.SetLinkProbe(nullptr);
+    }
+
+    template <class Panel>
+    Panel* Open(UINT templateId)
+    {
+        auto* p = new Panel(&hostDlg);
+        panel.reset(p);
+        EXPECT_TRUE(p->Create(templateId, &hostDlg));
+        p->ShowWindow(SW_SHOW);
+        wintest::Pump();
+        return p;
+    }
+
+    // Commands await no reply: waits until the dome has taken as many as expected.
+    std::vector<Request> Sent(std::size_t expected)
+    {
+        platform::PollUntil([&] { return pump->Sent().size() >= expected; }, 10, expected ? 100 : 5);
+        pump->WaitIdle();
+        std::vector<Request> out;
+        for (const auto& r : pump->Sent())
+            out.push_back({r.group, r.Register(), r.Type(), Bytes(r.bytes.begin() + std::min<std::size_t>(3, r.bytes.size()), r.bytes.end())});
+        return out;
+    }
+
+    QWidget* Widget(UINT id) { return GetWindowWidget(::GetDlgItem(panel->m_hWnd, int(id))); }
+
+    void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
+    void Press(QWidget* w, QPoint at = QPoint(10, 10)) { Mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton); }
+    void Move(QWidget* w, QPoint at) { Mouse(w, QEvent::MouseMove, at, Qt::LeftButton); }
+    void Release(QWidget* w, QPoint at = QPoint(10, 10)) { Mouse(w, QEvent::MouseButtonRelease, at, Qt::NoButton); }
+
+    void Shot(const char* name)
+    {
+        wintest::Pump();
+        if (QWidget* w = GetWindowWidget(panel->m_hWnd))
+            w->grab().toImage().save(QString(VIMCO_TEST_ARTIFACT_DIR) + "/" + name);
+    }
+
+    CZentaQVApp app;
+    sim::SettlingClock clock;
+    platform::ScopedClock scope;
+    CDeviceSession session;
+    CMessageQueue& queue;
+    sim::TarnDevice dome;
+    std::unique_ptr<sim::ResponderPump> pump;
+    Sinks sinks;
+    DialogSink dialogSink;
+    MainDialogStub mainDialog;
+    CDialog hostDlg;
+    std::unique_ptr<CPTZPanel> panel;
+};
+
+Request Speed(DWORD word) { return {0x60, 0x110, 0x85, {Bytes::value_type(word >> 16), Bytes::value_type(word >> 8), Bytes::value_type(word)}}; }
+Request Lens(int group, int reg, int value) { return {group, reg, 0x82, {Bytes::value_type(value >> 8), Bytes::value_type(value)}}; }
+const Request kMotionStop = Lens(0x60, 0x110, 0);
+
+} // namespace
+
+TEST(PanTiltSpeedWord, FollowsTheOffsetFromTheCentreAndStaysWithinFifteen)
+{
+    struct Case
+    {
+        int x, y;
+        DWORD word;
+    } cases[] = {
+        {27, 27, 0x00018100},  // pan 1 left, tilt 1 up
+        {31, 29, 0},           // next to the centre: no speed
+        {59, 0, 0x008E8F00},   // pan 14 right, tilt 15 up
+        {0, 30, 0x000F0000},   // pan 15 left; no tilt, so no up flag
+        {31, 59, 0x00000E00},  // tilt 14 down
+        {30, 31, 0},
+        {300, 30, 0x008F0000}, // far past the button: still 15, the direction bit untouched
+        {-270, 330, 0x000F0F00},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CPanTiltButton::SpeedWord(c.x, c.y), c.word) << c.x << "," << c.y;
+}
+
+TEST_F(PTZPanels, TheJoystickSendsTheSpeedWhileHeldAndStopsTwiceAtTheRelease)
+{
+    Open<CTarnPTZDlg>(IDD_TARN_PTZ);
+    // The template's item of that id is a hidden placeholder; the joystick is a window of its own.
+    QWidget* joystick = GetWindowWidget(panel->Joystick().m_hWnd);
+    ASSERT_NE(joystick, nullptr);
+    CRect client;
+    ::GetClientRect(panel->Joystick().m_hWnd, &client);
+    EXPECT_EQ(client.Width(), 65);
+    EXPECT_EQ(client.Height(), 65);
+
+    Press(joystick, QPoint(59, 0));
+    EXPECT_TRUE(mainDialog.leftDown);
+    EXPECT_EQ(Sent(1), (std::vector<Request>{Speed(0x008E8F00)}));
+    Move(joystick, QPoint(58, 0));  // the same word: nothing new
+    Move(joystick, QPoint(0, 30));
+    EXPECT_EQ(Sent(2), (std::vector<Request>{Speed(0x008E8F00), Speed(0x000F0000)}));
+
+    pump->ClearSent();
+    Release(joystick, QPoint(0, 30));
+    EXPECT_FALSE(mainDialog.leftDown);
+    const auto sent = Sent(3);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), Speed(0)), 2);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), kMotionStop), 1) << "the panel's stop of a release";
+    EXPECT_FALSE(panel->Joystick().Dragging());
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_FALSE(::GetClipCursor(nullptr));
+}
+
+TEST_F(PTZPanels, APressNextToTheCentreIsTheCentreItself)
+{
+    Open<CTarnPTZDlg>(IDD_TARN_PTZ);
+    QWidget* joystick = GetWindowWidget(panel->Joystick().m_hWnd);
+    Press(joystick, QPoint(31, 29));
+    EXPECT_EQ(Sent(1), (std::vector<Request>{Speed(0)}));
+    Move(joystick, QPoint(27, 27));
+    EXPECT_EQ(Sent(2), (std::vector<Request>{Speed(0), Speed(0x00018100)}));
+    RECT held{};
+    ASSERT_TRUE(::GetClipCursor(&held)) << "the pointer is held while the joystick is";
+    EXPECT_EQ(held.right - held.left, 60);
+    EXPECT_EQ(held.bottom - held.top, 60);
+    Release(joystick, QPoint(27, 27));
+}
+
+TEST_F(PTZPanels, ADragEndedWithoutAReleaseStillStopsTheDome)
+{
+    Open<CTarnPTZDlg>(IDD_TARN_PTZ);
+    QWidget* joystick = GetWindowWidget(panel->Joystick().m_hWnd);
+    struct Case
+    {
+        const char* how;
+        std::function<void()> end;
+    } cases[] = {
+        {"Escape", [&] {
+             MSG msg{};
+             msg.hwnd = panel->Joystick().m_hWnd;
+             msg.message = WM_KEYDOWN;
+             msg.wParam = VK_ESCAPE;
+             EXPECT_TRUE(panel->PreTranslateMessage(&msg)) << "the page stays";
+         }},
+        // The focus change as the window layer reports it (its focus hook is the first Qt
+        // application's, and each test case has an application of its own).
+        {"focus lost", [&] { ::SendMessage(panel->Joystick().m_hWnd, WM_KILLFOCUS, WPARAM(hostDlg.m_hWnd), 0); }},
+        {"capture lost", [&] { ::SetCapture(hostDlg.m_hWnd); ::ReleaseCapture(); }},
+        {"panel closed", [&] { panel->DestroyWindow(); }},
+    };
+    for (const Case& c : cases) {
+        if (!panel->m_hWnd) {
+            Open<CTarnPTZDlg>(IDD_TARN_PTZ);
+            joystick = GetWindowWidget(panel->Joystick().m_hWnd);
+        }
+        pump->ClearSent();
+        Press(joystick, QPoint(59, 30));
+        ASSERT_TRUE(panel->Joystick().Dragging()) << c.how;
+        c.end();
+        const auto sent = Sent(3);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), Speed(0)), 2) << c.how;
+        EXPECT_FALSE(panel->Joystick().Dragging()) << c.how;
+        EXPECT_FALSE(::GetClipCursor(nullptr)) << c.how;
+    }
+}
+
+TEST_F(PTZPanels, LensButtonsDriveWhileHeldAndTheReleaseStopsWhatThePressStarted)
+{
+    Open<CTarnPTZDlg>(IDD_TARN_PTZ);
+    Press(Widget(1558));  // Zoom In
+    Release(Widget(1558));
+    EXPECT_EQ(Sent(2), (std::vector<Request>{Lens(0x60, 0x110, 0x20), Lens(0x60, 0x110, 0)}));
+
+    // Focus In pressed, the release reported over Zoom In: the focus stops, not the zoom; the
+    // button's own release after it finds no lens press on and stops the motion.
+    pump->ClearSent();
+    Press(Widget(1555));
+    MSG up{};
+    up.hwnd = ::GetDlgItem(panel->m_hWnd, 1558);
+    up.message = WM_LBUTTONUP;
+    panel->PreTranslateMessage(&up);
+    Release(Widget(1555));
+    EXPECT_EQ(Sent(3), (std::vector<Request>{Lens(0x40, 0x1F0, 2), Lens(0x40, 0x1F0, 0), kMotionStop}));
+
+    // Iris Close held while the page closes: stopped.
+    pump->ClearSent();
+    Press(Widget(1562));
+    panel->DestroyWindow();
+    EXPECT_EQ(Sent(2), (std::vector<Request>{Lens(0x40, 0x1B0, 1), Lens(0x40, 0x1B0, 0)}));
+}
+
+TEST_F(PTZPanels, TheTravWiperGoesOffAfterItsPauseAndTheWasherNeedsNoRelease)
+{
+    session.SetOnlineDeviceType(5);
+    Open<CTravPTZDlg>(IDD_TRAV_PTZ);
+    Shot("ptz_trav.png");
+    Press(Widget(2182));
+    const DWORD pressed = platform::CurrentClock().TickCount();
+    Release(Widget(2182));
+    const auto wiper = Sent(2);
+    ASSERT_EQ(wiper.size(), 2u);
+    EXPECT_EQ(wiper[0], (Request{0x40, 0x241, 0x02, {0, 1}}));
+    EXPECT_EQ(wiper[1], (Request{0x40, 0x241, 0x02, {0, 0}}));
+    EXPECT_GE(platform::CurrentClock().TickCount() - pressed, CPTZPanel::kWiperPause);
+
+    pump->ClearSent();
+    Press(Widget(2183));
+    Release(Widget(2183));
+    EXPECT_EQ(Sent(1), (std::vector<Request>{{0x40, 0x240, 0x02, {0, 1}}})) << "the washer's release sends nothing";
+
+    // On the Trav panel only a release on the joystick stops the motion.
+    pump->ClearSent();
+    MSG up{};
+    up.hwnd = panel->m_hWnd;
+    up.message = WM_LBUTTONUP;
+    panel->PreTranslateMessage(&up);
+    EXPECT_TRUE(Sent(0).empty());
+}
+
+TEST_F(PTZPanels, TheSelfTestPressesAndReleasesOneLensButtonASecondEach)
+{
+    platform::WriteProfileInt("Init", "AutoTest", 1);
+    Open<CDomePTZDlg>(IDD_DOME_PTZ);
+    session.SetOnlineDeviceType(3);  // the Tarn route puts it on the wire
+    panel->OnTimer(CPTZPanel::kSelfTestTimer);
+    wintest::Pump();
+    ASSERT_NE(panel->HeldButton(), 0u);
+    panel->OnTimer(CPTZPanel::kSelfTestTimer);
+    wintest::Pump();
+    EXPECT_EQ(panel->HeldButton(), 0u);
+    const auto sent = Sent(2);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].reg, sent[1].reg);
+    EXPECT_EQ(sent[1].payload, (Bytes{0, 0}));
+
+    // Closed between the press and the release: the lens part is stopped.
+    pump->ClearSent();
+    panel->OnTimer(CPTZPanel::kSelfTestTimer);
+    wintest::Pump();
+    ASSERT_NE(panel->HeldButton(), 0u);
+    panel->DestroyWindow();
+    const auto closed = Sent(2);
+    ASSERT_EQ(closed.size(), 2u);
+    EXPECT_EQ(closed[1].payload, (Bytes{0, 0}));
+    EXPECT_EQ(closed[0].reg, closed[1].reg);
+    panel.reset();
+    Open<CDomePTZDlg>(IDD_DOME_PTZ);  // the release phase of the old cycle comes first
+    panel->OnTimer(CPTZPanel::kSelfTestTimer);
+}
+
+TEST_F(PTZPanels, TheMainDialogMakesEachPanelThroughTheFactoryWithItsHeadings)
+{
+    struct Case
+    {
+        const char* className;
+        int templateId;
+        const char* name;
+        const char* shot;
+    } cases[] = {
+        {"CDomePTZDlg", IDD_DOME_PTZ, "Control1", "ptz_zephra.png"},
+        {"CTarnPTZDlg", IDD_TARN_PTZ, "Control3", "ptz_tarn.png"},
+        {"CTravPTZDlg", IDD_TRAV_PTZ, "Control4", "ptz_trav_factory.png"},
+    };
+    for (const Case& c : cases) {
+        ZRV_AbstractPage* page = CreatePageOfClass(c.className, c.templateId, &hostDlg, c.name);
+        auto* p = dynamic_cast<CPTZPanel*>(page);
+        ASSERT_NE(p, nullptr) << c.className;
+        EXPECT_EQ(page->GetName(), c.name);
+        panel.reset(p);
+        ASSERT_TRUE(p->Create(UINT(c.templateId), &hostDlg));
+        p->ShowWindow(SW_SHOW);
+        Shot(c.shot);
+        auto* heading = dynamic_cast<CKLTLabel*>(CWnd::FromHandle(
+            ::GetDlgItem(p->m_hWnd, c.templateId == IDD_DOME_PTZ ? 1003 : c.templateId == IDD_TARN_PTZ ? 1554 : 2184)));
+        ASSERT_NE(heading, nullptr) << c.className;
+        EXPECT_EQ(heading->GetTextRef(), CString("Focus")) << c.className;
+        p->DestroyWindow();
+    }
+}
+
+TEST_F(PTZPanels, AuxOpensOneKeypadOrTheServiceMenu)
+{
+    Open<CTarnPTZDlg>(IDD_TARN_PTZ);
+    panel->OnAuxClicked(1553);
+    EXPECT_TRUE(AuxDialogOpen);
+    panel->OnAuxClicked(1553);  // one keypad at a time: nothing happens
+    EXPECT_TRUE(AuxDialogOpen);
+    // Close the keypad: the next click opens a new one.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == "AUX Commands")
+            w->close();
+    wintest::PumpUntil([] { return !AuxDialogOpen; });
+    EXPECT_FALSE(AuxDialogOpen);
+}
+
+// ---- The service-menu dialog -------------------------------------------------------------------
+
+TEST(EnterMenuCode, HexadecimalAfterBlanksUpToTheFirstOtherCharacterAndSixteenBitsAtMost)
+{
+    struct Case
+    {
+        const char* text;
+        int code;
+    } cases[] = {
+        {"1A", 0x1A}, {"  ff", 0xFF}, {"12zz", 0x12}, {"FFFF", 0xFFFF}, {"0", 0},
+        {"xyz", -1},  {"", -1},       {"1001A", -1}, {"FFFFFFFFFFFFFFFFFFFF", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CDomeEnterMenuDlg::ParseCode(c.text), c.code) << c.text;
+}
+
+TEST_F(PTZPanels, TheServiceMenuSendsAValidCodeToTheDomeAndEmptiesTheField)
+{
+    struct Case
+    {
+        int type;
+        const char* text;
+        bool sent;
+        const char* left;
+    } cases[] = {
+        {3, "1A", true, ""},
+        {3, "xyz", false, "xyz"},
+        {3, "0", false, "0"},
+        {3, "1001A", false, "1001A"},
+        {5, "1A", false, ""},
+    };
+    for (const Case& c : cases) {
+        session.SetOnlineDeviceType(c.type);
+        CDomeEnterMenuDlg dlg(&session);
+        ASSERT_TRUE(dlg.Create(IDD_DOME_ENTER_MENU, nullptr));
+        auto* box = dynamic_cast<CKLTEditBox*>(CWnd::FromHandle(::GetDlgItem(dlg.m_hWnd, CDomeEnterMenuDlg::kCode)));
+        ASSERT_NE(box, nullptr);
+        box->SetText(c.text);
+        pump->ClearSent();
+        dlg.OnSend();
+        const auto sent = Sent(c.sent ? 1 : 0);
+        if (c.sent)
+            EXPECT_EQ(sent, (std::vector<Request>{{0x20, 0x190, 0x80, {0x00, 0x1A}}})) << c.text;
+        else
+            EXPECT_TRUE(sent.empty()) << c.text << " on " << c.type;
+        EXPECT_EQ(box->GetTextRef(), CString(c.left)) << c.text << " on " << c.type;
+        dlg.DestroyWindow();
+    }
+}
