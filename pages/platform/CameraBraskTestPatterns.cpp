@@ -81,6 +81,7 @@ void CCameraBraskTestPatterns::BindOtherControls() { AddPushButton(kActivate, kO
 
 void CCameraBraskTestPatterns::ArrangeGroups()
 {
+    CPlatformCommonPage::ArrangeGroups();
     const int active = ValueOf(*RowOfSetting("TPGActivate"));
     // A value other than 0 and 1 leaves the caption and the enabling as they were.
     if (active != 0 && active != 1)

@@ -1,6 +1,7 @@
 #include "pages/platform/CameraDayNightRT55.h"
 
 #include "pages/PageFactory.h"
+#include "pages/platform/PlatformCommonPage.h"
 #include "session/DeviceSession.h"
 
 namespace {
@@ -148,6 +149,7 @@ void CCameraDayNightRT55::ArrangeGroups()
     EnableByRule(row(kBurstOn), c != kFixedColor);
     // The slider's box shows the flag of the level the slider edits now.
     showLevelSelect();
+    ShowNoItemForUnlistedValues(*this);
 }
 
 bool CCameraDayNightRT55::reported() const

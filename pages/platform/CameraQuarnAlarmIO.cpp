@@ -1,6 +1,7 @@
 #include "pages/platform/CameraQuarnAlarmIO.h"
 
 #include "pages/PageFactory.h"
+#include "pages/platform/PlatformCommonPage.h"
 #include "session/DeviceSession.h"
 
 namespace {
@@ -121,6 +122,7 @@ void CCameraQuarnAlarmIO::ArrangeGroups()
         ShowRow(row(kContact), false);
         moveRelayRowUp();
     }
+    ShowNoItemForUnlistedValues(*this);
 }
 
 void CCameraQuarnAlarmIO::updateRelayRow()

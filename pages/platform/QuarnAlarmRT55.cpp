@@ -1,6 +1,7 @@
 #include "pages/platform/QuarnAlarmRT55.h"
 
 #include "pages/PageFactory.h"
+#include "pages/platform/PlatformCommonPage.h"
 
 CQuarnAlarmRT55::CQuarnAlarmRT55(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)
@@ -19,7 +20,11 @@ CQuarnAlarmRT55::CQuarnAlarmRT55(CWnd* parent, const std::string& name, int reso
     SetRows(kRows);
 }
 
-void CQuarnAlarmRT55::ArrangeGroups() { updateRelayRow(); }
+void CQuarnAlarmRT55::ArrangeGroups()
+{
+    updateRelayRow();
+    ShowNoItemForUnlistedValues(*this);
+}
 
 void CQuarnAlarmRT55::updateRelayRow()
 {

@@ -102,6 +102,14 @@ BOOL CKLTComboBox::SelectByItemData(LPARAM data)
     return TRUE;
 }
 
+void CKLTComboBox::SelectNone()
+{
+    m_current = -1;
+    m_bProgrammatic = TRUE;
+    setCurrentIndex(-1);
+    m_bProgrammatic = FALSE;
+}
+
 LPARAM CKLTComboBox::GetCurSelItemData()
 {
     if (m_items.empty())

@@ -40,6 +40,9 @@ public:
     // index < 0 or beyond the end appends (sort mode 2); the other modes append and re-sort.
     void AddItem(const char* text, LPARAM data, int index = -1);
     BOOL SelectByItemData(LPARAM data);
+    // No item selected (a value no item stands for); like every change the program makes, it sends
+    // nothing, and the user's next choice of any item is reported.
+    void SelectNone();
     LPARAM GetCurSelItemData();
     int GetCurSel();
     BSTR GetCurrentText(); // the caller frees it

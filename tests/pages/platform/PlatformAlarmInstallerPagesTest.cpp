@@ -137,9 +137,13 @@ TEST_F(PlatformPagesOffline, ASelectTickSetsItsFlagAndAStoredOutputOfFiveHidesTh
     camera().AlarmOutSelect = 5;
     AlarmIO second(nullptr, "Alarm I/O");
     ASSERT_TRUE(Show(second, AlarmIO::kTemplate, host));
-    EXPECT_NE(ListPosition(second, AlarmIO::kOutput), 5) << "no item stands for 5";
+    EXPECT_EQ(ListPosition(second, AlarmIO::kOutput), -1) << "no item stands for 5: none shows";
+    EXPECT_EQ(ListText(second, AlarmIO::kOutput), "");
     EXPECT_FALSE(IsShown(second, AlarmIO::kRelayOpen));
     EXPECT_EQ(report(second).find("$r(2517)$t$r(2521)$n"), kAlarmHead.size()) << "reported as External Device";
+    ChooseListItem(second, AlarmIO::kOutput, 0);  // the first item is a choice again
+    EXPECT_EQ(camera().AlarmOutSelect, 0);
+    EXPECT_TRUE(IsShown(second, AlarmIO::kRelayOpen));
 }
 
 TEST_F(PlatformPagesOffline, TheRecordersModeOneIsReportedAsModeOneAndItsInputIsFixed)
@@ -161,6 +165,18 @@ TEST_F(PlatformPagesOffline, TheRecordersModeOneIsReportedAsModeOneAndItsInputIs
     ChooseListItem(page, AlarmIO::kAction, 5);  // "Mode 6"
     EXPECT_EQ(camera().AlarmInAction, 5);
     EXPECT_NE(report(page).find("$r(2519)$t$r(2526)$n"), std::string::npos);
+}
+
+TEST_F(PlatformPagesOffline, TheEncoderShowsNoAlarmInputRow)
+{
+    SetOffline(9, "KWE-30 gen2");
+    AlarmIO page(nullptr, "Alarm I/O");
+    ASSERT_TRUE(Show(page, AlarmIO::kTemplate, host));
+    for (UINT id : {AlarmIO::kInputCaption, AlarmIO::kInput, AlarmIO::kInputSelect})
+        EXPECT_FALSE(IsShown(page, id)) << id;
+    EXPECT_TRUE(IsShown(page, AlarmIO::kAction));
+    EXPECT_TRUE(IsShown(page, AlarmIO::kActionSelect));
+    EXPECT_FALSE(IsShown(page, AlarmIO::kContact)) << "the encoder has no contact";
 }
 
 TEST_F(PlatformPagesOffline, AlarmReportMarkupByModelAndValues)
@@ -409,7 +425,7 @@ TEST_F(PlatformPagesOffline, TheRuxFamilyListsFivePatternsByTheirCodes)
     const struct { int code; int position; const char* text; int reported; } cases[] = {
         {0, 0, "Color Bar 100%", 2505}, {6, 1, "Raster", 2700}, {7, 2, "Impulse", 2701}, {8, 3, "Cross Impulse", 2702},
         {4, 4, "Cross Hatch", 2511}, {1, 0, "Color Bar 100%", 2556}, {5, 0, "Color Bar 100%", 2555},
-        {12, -1, nullptr, 2505},  // a code the camera does not know: the list as it was
+        {12, -1, "", 2505},  // a code the camera does not know: no item
     };
     for (const auto& c : cases) {
         camera().TPGPattern = c.code;
@@ -417,10 +433,8 @@ TEST_F(PlatformPagesOffline, TheRuxFamilyListsFivePatternsByTheirCodes)
         Patterns page(nullptr, "Test Signals");
         ASSERT_TRUE(Show(page, Patterns::kTemplate, host));
         EXPECT_EQ(ListCount(page, Patterns::kPattern), 5);
-        if (c.text) {
-            EXPECT_EQ(ListPosition(page, Patterns::kPattern), c.position) << c.code;
-            EXPECT_EQ(ListText(page, Patterns::kPattern), c.text) << c.code;
-        }
+        EXPECT_EQ(ListPosition(page, Patterns::kPattern), c.position) << c.code;
+        EXPECT_EQ(ListText(page, Patterns::kPattern), c.text) << c.code;
         EXPECT_EQ(report(page), "$K(2)$n$n$U$r(2495)$al$u$n$T(50, 540, 550)$T(85, 700, 710)$r(2499)$t$r(860)$n"
                                 "$r(2500)$t$r(" + std::to_string(c.reported) + ")$n$T(50, 540, 550)")
             << c.code;
@@ -502,7 +516,7 @@ TEST_F(PlatformPagesOffline, LanguageListsByFamilyWriteCodesAndTheReportOpensThe
         EXPECT_TRUE(session.m_bOfflineModified);
     }
 
-    // Polish is not on the Rux family's list: the list stays as it was, the report names it.
+    // Polish is not on the Rux family's list: the list shows no item, the report names it.
     SetOffline(9, "RUX-5085");
     camera().Language = 12;
     Language page(nullptr, "Language");
@@ -510,10 +524,11 @@ TEST_F(PlatformPagesOffline, LanguageListsByFamilyWriteCodesAndTheReportOpensThe
     EXPECT_EQ(ListText(page, Language::kLanguage), "French");
     camera().Language = 21;
     page.UpdateControlLayout();
-    EXPECT_EQ(ListText(page, Language::kLanguage), "French");
+    EXPECT_EQ(ListText(page, Language::kLanguage), "");
     const std::string group = "$K(2)$T(15, 540, 550)$B$-(2)$r(143)$b$al$n$T(50, 540, 550)";
     const std::string rest = "$n$n$U$r(878)$al$u$n$T(50, 540, 550)$T(85, 700, 710)$r(878)$t$r(688)$n$T(50, 540, 550)$k";
     EXPECT_EQ(report(page), group + rest);
+    SaveShot(Grab(page), "platform_language_rux_offline");
     EXPECT_EQ(report(page, false), "$K(2)$T(15, 540, 550)$T(50, 540, 550)" + rest);
     const struct { int code; int text; } texts[] = {{4, 2724}, {25, 2430}, {16, 685}, {99, 681}, {0, 681}};
     for (const auto& t : texts) {
