@@ -304,11 +304,11 @@ private:
             page("CCameraQuarnVMD", modePageName(n, "(VMD)"), 141, 1);
         });
         folder(143, 0);
-        page("CQuarnBraskLanguage", 436, "Language", 878, 1);
+        page("CQuarnBraskLanguage", "Language", 878, 1);
         page("CQuarnBraskPrivacyMask", "PrivacyMask", 2538, 1);
         page("CCameraMidLockingDlg", "Synchronization", 145, 1);
         page("CMelosBraskConnection", "Connections ", 2494, 1);
-        page("CCameraBraskTestPatterns", 427, "Test Signals", 2495, 1);
+        page("CCameraBraskTestPatterns", "Test Signals", 2495, 1);
         page("CCameraQuarnCameraID", "Camera ID", 2497, 1);
         page("CCalyxPlexaMiscDlg", 389, "Defaults", 2564, 1);
     }
@@ -328,7 +328,7 @@ private:
                 page("CCameraQuarnShutter", modePageName(n, "(AGC)"), 137, 1);
             }
             if (e) {
-                page("CCameraDayNightRT55", 438, modePageName(n, "(DayNight)"), 142, 1);
+                page("CCameraDayNightRT55", modePageName(n, "(DayNight)"), 142, 1);
                 page("CCameraIlluminator", modePageName(n, "(Illuminator)"), 2593, 1);
             } else if (!v) {
                 page("CCameraDayNightDlg", modePageName(n, "(DayNight)"), 142, 1);
@@ -342,28 +342,28 @@ private:
         });
         folder(143, 0);
         if (r) {
-            page("CQuarnBraskLanguage", 436, "Language", 878, 1);
+            page("CQuarnBraskLanguage", "Language", 878, 1);
             page("CCameraLockingDlg", "Synchronization", 145, 1);
             if (!s.IsModelKhs5085(online))
                 page("CCameraRuxAlarmIO", "Alarm I/O", 884, 1);
             page("CCameraQuarnConnections", "Connections ", 2494, 1);
-            page("CCameraBraskTestPatterns", 427, "Test Signals", 2495, 1);
+            page("CCameraBraskTestPatterns", "Test Signals", 2495, 1);
             page("CCameraQuarnCameraID", "Camera ID", 2497, 1);
             page("CQuarnBraskPrivacyMask", "PrivacyMask", 2538, 1);
             page("CImageFlipDlg", "Image Flip", 2711, 1);
             page("CCalyxPlexaMiscDlg", 389, "Defaults", 2564, 1);
             return;
         }
-        page("CQuarnBraskLanguage", 436, "Language", 878, 1);
+        page("CQuarnBraskLanguage", "Language", 878, 1);
         page("CQuarnBraskPrivacyMask", "PrivacyMask", 2538, 1);
         if (!v && !s.IsKwrRecorderOverview(online))
             page("CCameraLockingDlg", "Synchronization", 145, 1);
         if (e)
-            page("CQuarnAlarmRT55", 444, "Alarm I/O", 884, 1);
+            page("CQuarnAlarmRT55", "Alarm I/O", 884, 1);
         else
-            page("CCameraQuarnAlarmIO", 428, "Alarm I/O", 884, 1);
+            page("CCameraQuarnAlarmIO", "Alarm I/O", 884, 1);
         page("CCameraQuarnConnections", "Connections ", 2494, 1);
-        page("CCameraBraskTestPatterns", 427, "Test Signals", 2495, 1);
+        page("CCameraBraskTestPatterns", "Test Signals", 2495, 1);
         page("CCameraQuarnCameraID", "Camera ID", 2497, 1);
         page("CCalyxPlexaMiscDlg", 389, "Defaults", 2564, 1);
     }

@@ -203,6 +203,20 @@ TEST(ComboEdit, ChoosingAnItemReportsItsIndexOnce)
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].value, LPARAM(1));
 
+    // No item selected: nothing shows and nothing is said; choosing the item that showed before
+    // is a choice again.
+    page.combo->ClearSelection();
+    Pump();
+    EXPECT_EQ(page.combo->currentText(), QString());
+    EXPECT_EQ(page.combo->GetCurSel(), -1);
+    EXPECT_TRUE(page.dlg.Take().empty());
+    Key(page.combo.Ctrl(), Qt::Key_Down);
+    Pump();
+    notes = page.dlg.Take();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].value, LPARAM(0));
+    EXPECT_EQ(page.combo->GetCurSel(), 0);
+
     page.combo.ResetContent();
     EXPECT_EQ(page.combo.GetCurSel(), -1);
     EXPECT_EQ(page.combo->GetCurSel(), -1);

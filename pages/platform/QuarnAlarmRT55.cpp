@@ -1,0 +1,44 @@
+#include "pages/platform/QuarnAlarmRT55.h"
+
+#include "pages/PageFactory.h"
+#include "pages/platform/PlatformCommonPage.h"
+
+CQuarnAlarmRT55::CQuarnAlarmRT55(CWnd* parent, const std::string& name, int resourceId)
+    : CPlatformPage(parent, name, resourceId)
+{
+    static const PageRow kRows[] = {
+        // External device, VMD, mono mode active, IR filter toggle; another value leaves the list as
+        // it is and reports "External Device".
+        {.setting = "AlarmOutSelect", .caption = {kOutputCaption, 2517}, .kind = PageControl::List, .control = kOutput,
+         .choices = {{0, 2521}, {1, 592}, {2, 2523}, {3, 2522}}, .reportFallback = 0, .select = kOutputSelect,
+         .at = PLATFORM_COMMON(AlarmOutSelect), .report = ReportAs::Choice},
+        // Open (0) and Closed (1); any other value checks Closed. Not reported.
+        {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOpen,
+         .control2 = kRelayClosed, .choices = {{0, 596}, {1, 597}}, .fallback = 1, .select = kRelaySelect,
+         .at = PLATFORM_COMMON(AlarmOutRelay), .report = ReportAs::Nothing},
+    };
+    SetRows(kRows);
+}
+
+void CQuarnAlarmRT55::ArrangeGroups()
+{
+    updateRelayRow();
+    ShowNoItemForUnlistedValues(*this);
+}
+
+void CQuarnAlarmRT55::updateRelayRow()
+{
+    // The remote relay is the output's only while an external device drives it.
+    ShowRow(*RowOf(kRelayOpen), ValueOf(*RowOf(kOutput)) == 0);
+}
+
+LRESULT CQuarnAlarmRT55::OnSettingChanged(UINT controlId, LPARAM value)
+{
+    const LRESULT result = CPlatformPage::OnSettingChanged(controlId, value);
+    // The relay row follows the stored output source at once, a refused one included.
+    if (m_hWnd && controlId == kOutput)
+        updateRelayRow();
+    return result;
+}
+
+REGISTER_PAGE_CLASS(CQuarnAlarmRT55);

@@ -1,0 +1,26 @@
+// The language of the camera's own on-screen menu (both platforms). The list's positions stand for
+// Windows primary language identifiers, which the camera keeps; the Rux 5085 family lists its own
+// seven languages.
+#pragma once
+
+#include "pages/platform/PlatformCommonPage.h"
+
+class CQuarnBraskLanguage : public CPlatformCommonPage
+{
+public:
+    static constexpr int kTemplate = 436;
+    enum : UINT { kSelectCaption = 1179, kLanguageCaption = 2345, kLanguage = 2346, kLanguageSelect = 2347 };
+
+    // The report's text of a language code ("English" for a code the cameras do not know).
+    static UINT LanguageTextId(int code);
+
+    CQuarnBraskLanguage(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
+
+protected:
+    UINT ReportTitle() const override { return 878; }
+    // The page opens the report's "Installer Options" group.
+    UINT ReportGroup() const override { return 143; }
+    bool ReportClosesColumns() const override { return true; }
+};
