@@ -196,9 +196,9 @@ TEST_F(OfflinePages, Camera3HolmRowsAndIrAuto)
         bool illuminator;
         int irItems;
     };
-    for (const Case& c : {Case{3, 2, false, false, 3}, Case{22, 1, true, false, 2}, Case{22, 2, true, true, 3}}) {
+    for (const Case& c : {Case{3, 2, false, false, 3}, Case{17, 1, true, false, 2}, Case{23, 2, true, true, 3}}) {
         SCOPED_TRACE(c.type * 10 + c.setup);
-        Use(c.type, "Tn_26DN", "");
+        Use(c.type, c.type == 17 ? "Holm_Z41_36X_E" : "Tn_26DN", "");
         block().IlluminatorSetup = c.setup;
         block().Wiper = 3;
         CTarnCamera3Dlg page(nullptr, "Camera Setting Group 3");
@@ -246,7 +246,7 @@ TEST_F(OfflinePages, Camera4ThresholdNoiseReductionAndStabilisation)
         ChooseListItem(page, CTarnCamera4Dlg::kNightMode, 2);
         EXPECT_EQ(block().NightMode, 2);
     }
-    Use(22, "Tn_26DN", "");
+    Use(17, "Holm_Z41_36X_E", "");
     {
         CTarnCamera4Dlg page(nullptr, "Camera Setting Group 4");
         ASSERT_TRUE(Show(page, CTarnCamera4Dlg::kTemplate, host));
