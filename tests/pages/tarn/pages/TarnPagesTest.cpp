@@ -269,6 +269,29 @@ TEST_F(OfflinePages, Camera4ThresholdNoiseReductionAndStabilisation)
     }
 }
 
+TEST_F(OfflinePages, FixedCamera3StoresTheCameraFields)
+{
+    Use(3, "Tn_500_FIXED_DN", "");
+    block().NightModeThreshold = 40;  // the dome's threshold: not this page's
+    CTarnFixedCamera3Dlg page(nullptr, "Camera Setting Group 3");
+    ASSERT_TRUE(Show(page, CTarnFixedCamera3Dlg::kTemplate, host));
+    EXPECT_EQ(ListText(page, CTarnFixedCamera3Dlg::kNightMode), "Off");
+    MoveSlider(page, CTarnFixedCamera3Dlg::kThreshold, -7);
+    EXPECT_EQ(block().CameraNightModeThreshold, -7);
+    EXPECT_EQ(block().NightModeThreshold, 40);
+    PressButton(page, CTarnFixedCamera3Dlg::kDnrAuto);
+    EXPECT_EQ(block().DynamicNoiseReduction, 1);
+    EXPECT_EQ(Checked(page, CTarnFixedCamera3Dlg::kDnrOff), 0);
+    ChooseListItem(page, CTarnFixedCamera3Dlg::kRange, 3);
+    EXPECT_EQ(block().DynamicRange, 3);
+    ChooseListItem(page, CTarnFixedCamera3Dlg::kLunex, 1);
+    EXPECT_EQ(block().Lunex, 1);
+    PressButton(page, CTarnFixedCamera3Dlg::kRangeSelect);
+    EXPECT_EQ(select()[TarnFlag::DynamicRange], 1);
+    EXPECT_TRUE(session.m_bOfflineModified);
+    SaveShot(Grab(page), "tarn_fixed_camera3_offline");
+}
+
 TEST_F(OfflinePages, GoldenReports)
 {
     Use(3, "Tn_26DN", "INSERT INTO TCam VALUES ('Stabilization', 0, 0, 1, 0);");
