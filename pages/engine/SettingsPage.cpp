@@ -721,9 +721,9 @@ BOOL CSettingsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     return CDialog::OnWndMsg(message, wParam, lParam, result);
 }
 
-void CSettingsPage::AskQuestion(UINT textId, int tag)
+void CSettingsPage::AskQuestion(UINT textId, int tag, int iconKind)
 {
-    CreateMessageDialog(m_hWnd, 0, kYesNoButtons, textId, CString(), tag);
+    CreateMessageDialog(m_hWnd, iconKind, kYesNoButtons, textId, CString(), tag);
     if (HWND main = PageMainWindow())
         ::EnableWindow(main, FALSE);
     m_bQuestionOpen = true;

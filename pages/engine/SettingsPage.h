@@ -175,8 +175,9 @@ protected:
     void ShowValue(const PageRow& row);
     // Marks the configuration modified (offline).
     void MarkModified();
-    // Asks a question (Yes/No) with the main dialog disabled until the answer or the page's end.
-    void AskQuestion(UINT textId, int tag);
+    // Asks a question (Yes/No) with the main dialog disabled until the answer or the page's end;
+    // iconKind 1 shows it as a warning.
+    void AskQuestion(UINT textId, int tag, int iconKind = 0);
     void EnableMainWindow();
     // A control wrapper of the page by its control id (nullptr when none).
     CWrapperBase* Wrapper(UINT id);

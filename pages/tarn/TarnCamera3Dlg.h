@@ -1,0 +1,47 @@
+// Tarn camera page 3 (the Lumo's "Setting Group 3", elsewhere "Setting Group 4"): video
+// pre-compensation, the Varrel control line or audio on the coax and, on the Holm models, the
+// wiper, the washer, the illuminator and the IR focus correction.
+//
+// Online the main board decides: pre-compensation only on boards 1, 3, 4 and 5, Varrel/audio only
+// on board 2; on any other board the dome never gets the value, so the row is disabled and a
+// change that still reaches the page is not written and not kept.
+#pragma once
+
+#include "pages/tarn/TarnGroupPage.h"
+
+#include <vector>
+
+class CTarnCamera3Dlg : public CTarnGroupPage
+{
+public:
+    static constexpr int kTemplate = 356;
+    enum : UINT {
+        kPreCompCaption = 2109, kPreComp = 2110, kPreCompSelect = 2111,
+        kAudioCaption = 2115, kVarrel = 2116, kAudio = 2117, kAudioSelect = 2118,
+        kWiperCaption = 2123, kWiper = 1005, kWiperSelect = 2124, kOneShot = 1286,
+        kWasherCaption = 2119, kWasherStart = 2120, kWasherOff = 2121, kWasherSelect = 2122,
+        kIlluminatorCaption = 2129, kIlluminator = 1006, kIlluminatorSelect = 2130,
+        kIrFocusCaption = 2131, kIrFocus = 1007, kIrFocusSelect = 2132,
+    };
+    static constexpr int kWiperOneShot = 3;
+    CTarnCamera3Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+    BOOL OnInitDialog() override;
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
+    // Whether the main board of the dome takes the row's setting (true offline).
+    bool BoardTakes(const PageRow& row) const;
+    bool HolmModel() const;
+
+protected:
+    UINT ReportTitle() const override { return 2380; }
+    void BindOtherControls() override;
+    void ArrangeGroups() override;
+    void AfterChange(const PageRow& row, int value) override;
+    bool UploadRow(const PageRow& row, int value) override;
+    bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
+
+private:
+    // "Auto" of the IR focus list: decided when the page opens, by "Illuminator Setup".
+    bool m_bIrAuto = false;
+    mutable std::vector<PageChoice> m_irChoices;
+};

@@ -1,0 +1,37 @@
+// Tarn camera page 4 (the dome tree's "Setting Group 3" of every type but the Lumo): night mode
+// with its threshold and colour, wide dynamic range, stabilisation and noise reduction.
+// Stabilisation is not on the Holm Z41 of type 27; noise reduction only on the Holm and Fenn
+// models, and its level only while the mode is on.
+#pragma once
+
+#include "pages/tarn/TarnGroupPage.h"
+
+class CTarnCamera4Dlg : public CTarnGroupPage
+{
+public:
+    static constexpr int kTemplate = 399;
+    enum : UINT {
+        kNightModeCaption = 1393, kNightMode = 1394, kNightModeSelect = 1395,
+        kThresholdCaption = 1396, kThreshold = 1397, kThresholdSelect = 1398,
+        kColorCaption = 1399, kColorOn = 1400, kColorOff = 1401, kColorSelect = 1402,
+        kWdrCaption = 2207, kWdrOn = 1286, kWdrOff = 2208, kWdrSelect = 2209,
+        kStabilizationCaption = 2556, kStabilizationOn = 2557, kStabilizationOff = 2558, kStabilizationSelect = 2559,
+        kNoiseModeCaption = 2583, kNoiseModeOn = 2587, kNoiseModeOff = 2586, kNoiseModeSelect = 2588,
+        kNoiseLevelCaption = 2584, kNoiseLevel = 2585, kNoiseLevelSelect = 2589,
+    };
+    CTarnCamera4Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+    // Threshold slider: position p stands for 10 + 5p IRE; below 10 shows at 0.
+    static int ThresholdOfPosition(const CSettingsPage&, int position);
+    static int PositionOfThreshold(const CSettingsPage&, int value);
+
+protected:
+    UINT ReportTitle() const override { return 150; }
+    void BindOtherControls() override;
+    bool RowApplies(const PageRow& row) const override;
+    void ArrangeGroups() override;
+    void AfterChange(const PageRow& row, int value) override;
+
+private:
+    bool noiseReductionModel() const;
+};

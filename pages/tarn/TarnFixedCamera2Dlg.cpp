@@ -1,0 +1,128 @@
+#include "pages/tarn/TarnFixedCamera2Dlg.h"
+
+#include "pages/PageFactory.h"
+#include "session/ConfigImage.h"
+
+#include <string>
+
+namespace {
+constexpr int k50Hz[CTarnFixedCamera2Dlg::kShutterPositions] = {50, 100, 120, 250, 500, 1000, 2000, 5000, 10000};
+constexpr int k60Hz[CTarnFixedCamera2Dlg::kShutterPositions] = {60, 100, 120, 250, 500, 1000, 2000, 5000, 10000};
+constexpr const char* k50HzTexts[] = {"1/50", "1/100", "1/120", "1/250", "1/500", "1/1000", "1/2000", "1/5000", "1/10000"};
+constexpr const char* k60HzTexts[] = {"1/60", "1/100", "1/120", "1/250", "1/500", "1/1000", "1/2000", "1/5000", "1/10000"};
+constexpr UINT kAutoText = 225;
+
+bool is(const PageRow& row, const char* setting) { return row.setting && std::string(row.setting) == setting; }
+} // namespace
+
+const int (&CTarnFixedCamera2Dlg::ShutterRow(int row))[kShutterPositions] { return row ? k50Hz : k60Hz; }
+
+CTarnFixedCamera2Dlg::CTarnFixedCamera2Dlg(CWnd* parent, const std::string& name, int resourceId)
+    : CTarnGroupPage(parent, name, resourceId)
+{
+    // The shutter mode's list is the camera's "Shutter" setting: its entry is the one its step
+    // looks up, so the row is enabled exactly when the step writes.
+    static const PageRow kRows[] = {
+        {.setting = "ALCLevel", .caption = {kAlcCaption, 2136}, .kind = PageControl::Slider, .control = kAlc,
+         .range = {-15, 15}, .select = kAlcSelect, .at = TARN_CAMERA(ALCLevel, ALCLevel)},
+        // Any value but 0 and 2 reports "AES".
+        {.setting = "Shutter", .caption = {kModeCaption, 2143}, .kind = PageControl::List, .control = kMode,
+         .choices = {{0, 2144}, {1, 2145}, {2, 2146}}, .reportFallback = 1, .select = kModeSelect,
+         .at = TARN_CAMERA(Shutter, ShutterMode), .report = ReportAs::Choice},
+        // The nine times of the video standard (ChoicesOf); the report words the value itself.
+        {.setting = "FixedShutter", .caption = {kFixedCaption, 2148}, .kind = PageControl::List, .control = kFixed,
+         .select = kFixedSelect, .at = TARN_CAMERA_FLAG(FixedShutter, Shutter, Shutter), .report = ReportAs::Custom},
+        {.setting = "SensitivityUp", .caption = {kSensCaption, 2149}, .kind = PageControl::List, .control = kSens,
+         .choices = {{1, 2150}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"}, {7, 0, "7x"},
+                     {8, 0, "8x"}, {9, 0, "9x"}, {10, 0, "10x"}},
+         .select = kSensSelect, .at = TARN_CAMERA(SensitivityUp, SensitivityUp), .report = ReportAs::Custom},
+        // 1 shows "On", any other value "Off"; the report says "On" for any value but 0.
+        {.setting = "BackLightComp", .caption = {kBacklightCaption, 233}, .kind = PageControl::Pair,
+         .control = kBacklightOn, .control2 = kBacklightOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
+         .fallback = 1, .reportFallback = 0, .select = kBacklightSelect, .at = TARN_SETTING(BackLightComp),
+         .report = ReportAs::Choice},
+    };
+    SetRows(kRows);
+}
+
+const std::vector<PageChoice>& CTarnFixedCamera2Dlg::ChoicesOf(const PageRow& row) const
+{
+    if (!is(row, "FixedShutter"))
+        return row.choices;
+    const int video = VideoRow();
+    const int(&values)[kShutterPositions] = ShutterRow(video);
+    const char* const* texts = video ? k50HzTexts : k60HzTexts;
+    m_shutterChoices.clear();
+    for (int p = 0; p < kShutterPositions; ++p)
+        m_shutterChoices.push_back({values[p], 0, texts[p]});
+    return m_shutterChoices;
+}
+
+void CTarnFixedCamera2Dlg::updateShutterControls(int mode)
+{
+    // The mode decides which list can be used; a setting the model switches off stays off.
+    for (const PageRow& row : Rows()) {
+        if (is(row, "FixedShutter"))
+            EnableByRule(row, mode == kModeFixed);
+        else if (is(row, "SensitivityUp"))
+            EnableByRule(row, mode == kModeAes);
+    }
+}
+
+void CTarnFixedCamera2Dlg::ArrangeGroups()
+{
+    if (SettingsArea())
+        updateShutterControls(SettingsArea()->Tarn.ShutterMode);
+}
+
+void CTarnFixedCamera2Dlg::AfterChange(const PageRow& row, int value)
+{
+    if (is(row, "Shutter"))
+        updateShutterControls(value);
+}
+
+bool CTarnFixedCamera2Dlg::ReportLineApplies(const PageRow& row)
+{
+    const int mode = SettingsArea() ? SettingsArea()->Tarn.ShutterMode : 0;
+    if (is(row, "FixedShutter"))
+        return mode == kModeFixed;
+    if (is(row, "SensitivityUp"))
+        return mode == kModeAes;
+    return true;
+}
+
+void CTarnFixedCamera2Dlg::WriteReportLines(ReportContext& context)
+{
+    // The engine's lines, but a fixed shutter reads "1/N" (0: "Auto") and a sensitivity up "Nx"
+    // (1: "Off"), whatever the list holds.
+    for (const PageRow& row : Rows()) {
+        if (!ReportLineApplies(row) || !LineRule(row.setting))
+            continue;
+        const std::int32_t* field = FieldOf(row);
+        if (!field)
+            continue;
+        const int value = *field;
+        const int caption = int(row.caption.text);
+        if (is(row, "FixedShutter")) {
+            if (value == 0)
+                Print(context, "%r$t%r$n", caption, int(kAutoText));
+            else
+                Print(context, "%r$t%s$n", caption, ("1/" + std::to_string(value)).c_str());
+        } else if (is(row, "SensitivityUp")) {
+            if (value == 1)
+                Print(context, "%r$t%r$n", caption, 2150);
+            else
+                Print(context, "%r$t%s$n", caption, (std::to_string(value) + "x").c_str());
+        } else if (row.report == ReportAs::Number) {
+            Print(context, "%r$t%d$n", caption, value);
+        } else {
+            int index = ChoiceIndex(row, value);
+            if (index < 0)
+                index = row.reportFallback;
+            if (index >= 0 && index < int(row.choices.size()))
+                Print(context, "%r$t%r$n", caption, int(row.choices[size_t(index)].textId));
+        }
+    }
+}
+
+REGISTER_PAGE_CLASS(CTarnFixedCamera2Dlg);

@@ -1,0 +1,40 @@
+// The Tarn fixed camera's "Setting Group 2": ALC level, shutter mode, fixed shutter, sensitivity
+// up and backlight compensation. The fixed-shutter list holds the nine shutter times of the
+// camera's video standard (1/50 first on PAL, 1/60 on NTSC); the shutter mode decides which of
+// the fixed shutter (Fixed) and the sensitivity up (AES) can be used, FL neither.
+#pragma once
+
+#include "pages/tarn/TarnGroupPage.h"
+
+#include <vector>
+
+class CTarnFixedCamera2Dlg : public CTarnGroupPage
+{
+public:
+    static constexpr int kTemplate = 393;
+    enum : UINT {
+        kAlcCaption = 2132, kAlc = 2133, kAlcSelect = 2134,
+        kModeCaption = 2135, kMode = 2136, kModeSelect = 2137,
+        kFixedCaption = 2138, kFixed = 2139, kFixedSelect = 2141,
+        kSensCaption = 2142, kSens = 2143, kSensSelect = 2144,
+        kBacklightCaption = 2145, kBacklightOn = 1286, kBacklightOff = 1287, kBacklightSelect = 2146,
+    };
+    static constexpr int kModeFixed = 0, kModeAes = 1, kModeFl = 2;
+    static constexpr int kShutterPositions = 9;
+    CTarnFixedCamera2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+    // The shutter values of the list's positions for a video row (1: 50 Hz, 0: 60 Hz).
+    static const int (&ShutterRow(int row))[kShutterPositions];
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
+
+protected:
+    UINT ReportTitle() const override { return 122; }
+    void ArrangeGroups() override;
+    void AfterChange(const PageRow& row, int value) override;
+    bool ReportLineApplies(const PageRow& row) override;
+    void WriteReportLines(ReportContext& context) override;
+
+private:
+    void updateShutterControls(int mode);
+    mutable std::vector<PageChoice> m_shutterChoices;
+};

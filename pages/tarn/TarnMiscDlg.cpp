@@ -1,0 +1,206 @@
+#include "pages/tarn/TarnMiscDlg.h"
+
+#include "device-link/AppServices.h"
+#include "device-link/MessageDialogRequest.h"
+#include "pages/PageFactory.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+constexpr int kYes = 6;
+constexpr int kWarningIcon = 1;
+constexpr int kLumoType = 13;
+constexpr UINT kUploadText = 882;
+bool is(const PageRow& row, const char* setting) { return row.setting && std::string(row.setting) == setting; }
+CString baudText(CSettingsPage&, int code) { return CString(std::to_string(CTarnMiscDlg::BaudRateFromCode(code)).c_str()); }
+} // namespace
+
+int CTarnMiscDlg::BaudRateFromCode(int code) { return CConfigImage::BaudRateFromCode(code); }
+
+CTarnMiscDlg::CTarnMiscDlg(CWnd* parent, const std::string& name, int resourceId)
+    : CTarnPage(parent, name, resourceId)
+{
+    // The three numbers are edit boxes of the page (no value control of the engine's kinds); the
+    // password and the thermal address are not reported.
+    static const PageRow kRows[] = {
+        {.setting = "Password", .caption = {kPasswordCaption, 331}, .select = kPasswordSelect,
+         .at = TARN_SETTING(Password), .report = ReportAs::Nothing, .extras = {kPassword}},
+        {.setting = "Address", .caption = {kAddressCaption, 332}, .select = kAddressSelect,
+         .at = TARN_SETTING(Address), .extras = {kAddress}},
+        {.setting = "BaudRate", .caption = {kBaudCaption, 333}, .kind = PageControl::List, .control = kBaud,
+         .choices = {{0, 0, "9600"}, {1, 0, "19200"}, {2, 0, "38400"}, {3, 0, "57600"}, {4, 0, "2400"}, {5, 0, "4800"}},
+         .select = kBaudSelect, .at = TARN_SETTING(BaudRate), .report = ReportAs::Custom, .reportText = baudText},
+        {.setting = "AutoBaud", .caption = {kAutoBaudCaption, 2003}, .kind = PageControl::Pair, .control = kAutoBaudOn,
+         .control2 = kAutoBaudOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0,
+         .select = kAutoBaudSelect, .at = TARN_SETTING(AutoBaud), .report = ReportAs::Choice},
+        {.setting = "Thermal Address", .caption = {kThermalCaption, 2675}, .select = kThermalSelect,
+         .at = TARN_SETTING(ThermalAddress), .report = ReportAs::Nothing, .extras = {kThermal}},
+    };
+    SetRows(kRows);
+}
+
+bool CTarnMiscDlg::holmZ17() const { return Session() && Session()->IsHolmZ17(Online()); }
+
+bool CTarnMiscDlg::serialLine() const
+{
+    // Every serial connection talks at the tool's rate; the video line has none.
+    const IAppServices* app = AppServices();
+    if (!app)
+        return false;
+    const int mode = app->GetConnectionMode();
+    return mode == IAppServices::kModeSerial || mode == IAppServices::kModeMultipoint ||
+           mode == IAppServices::kModeMultipointAlt;
+}
+
+void CTarnMiscDlg::BindOtherControls()
+{
+    for (UINT id : {kPassword, kAddress, kThermal}) {
+        CEditWrapper& edit = AddEdit(id);
+        if (CKLTEditBox* box = edit.Ctrl()) {
+            box->SetMaxLength(4);
+            box->SetValidationPattern("[0-9]*");
+            box->SetAlignment(2);
+            // The password is a secret: the box never shows its digits.
+            box->SetPassword(id == kPassword);
+        }
+    }
+    AddPushButton(kAddressUpload, kUploadText);
+    AddPushButton(kThermalUpload, kUploadText);
+}
+
+void CTarnMiscDlg::showNumber(UINT editId, const PageRow* row)
+{
+    CEditWrapper* edit = Edit(editId);
+    const std::int32_t* field = row ? FieldOf(*row) : nullptr;
+    if (!edit || !edit->Ctrl() || !field)
+        return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d", int(*field));
+    edit->Ctrl()->SetText(text);
+}
+
+void CTarnMiscDlg::ArrangeGroups()
+{
+    showNumber(kPassword, RowOfSetting("Password"));
+    showNumber(kAddress, RowOfSetting("Address"));
+    showNumber(kThermal, RowOfSetting("Thermal Address"));
+    if (const PageRow* baud = RowOfSetting("BaudRate"))
+        if (const std::int32_t* field = FieldOf(*baud))
+            m_nConfirmedBaud = *field;
+
+    // The Lumo takes no password; elsewhere its entry decides.
+    if (const PageRow* password = RowOfSetting("Password"))
+        EnableByRule(*password, DeviceType() != kLumoType);
+
+    const bool z17 = holmZ17();
+    ShowControl(kAddressUpload, z17 && Online());
+    ShowControl(kThermalUpload, z17 && Online());
+    if (const PageRow* thermal = RowOfSetting("Thermal Address")) {
+        ShowRow(*thermal, z17);
+        ShowControl(thermal->select, z17 && !Online());
+    }
+}
+
+void CTarnMiscDlg::changeNumber(UINT editId, const char* setting, bool writeNow)
+{
+    const PageRow* row = RowOfSetting(setting);
+    CEditWrapper* edit = Edit(editId);
+    std::int32_t* field = row ? FieldOf(*row) : nullptr;
+    if (!row || !edit || !field)
+        return;
+    CString text;
+    edit->GetEditText(text);
+    // Four digits at most; an entry without digits is 0.
+    const int value = std::atoi(text.c_str()) % 10000;
+    const int previous = *field;
+    *field = value;
+    if (Online() && writeNow && !Policy().Upload(*this, *row->at, value))
+        *field = previous;  // the dome did not take it: the page shows what it holds
+    showNumber(editId, row);
+}
+
+void CTarnMiscDlg::uploadAddress(const char* setting, bool valid, UINT errorText)
+{
+    if (!holmZ17())
+        return;
+    if (!valid) {
+        CreateMessageDialog(m_hWnd, kMessageDialogError, kMessageButtonsOk, errorText, CString(), 0);
+        return;
+    }
+    if (const PageRow* row = RowOfSetting(setting); row && Online())
+        if (const std::int32_t* field = FieldOf(*row))
+            Policy().Upload(*this, *row->at, *field);
+}
+
+bool CTarnMiscDlg::OnOtherControl(UINT controlId, LPARAM, bool&)
+{
+    const std::int32_t address = SettingsArea() ? SettingsArea()->Tarn.Address : 0;
+    const std::int32_t thermal = SettingsArea() ? SettingsArea()->Tarn.ThermalAddress : 0;
+    switch (controlId) {
+    case kPassword: changeNumber(kPassword, "Password", true); return true;
+    // On the Holm Z17 the addresses wait for their "Upload" buttons.
+    case kAddress: changeNumber(kAddress, "Address", !holmZ17()); return true;
+    case kThermal: changeNumber(kThermal, "Thermal Address", !holmZ17()); return true;
+    case kAddressUpload: uploadAddress("Address", thermal != address, 2682); return true;
+    case kThermalUpload: uploadAddress("Thermal Address", thermal != address && thermal != 0, 2677); return true;
+    default: return false;
+    }
+}
+
+bool CTarnMiscDlg::UploadRow(const PageRow& row, int value)
+{
+    if (!is(row, "BaudRate") || !serialLine())
+        return CTarnPage::UploadRow(row, value);
+    // Nothing goes out before the user agrees, and the block keeps the rate the dome uses until
+    // the dome took the new one.
+    if (std::int32_t* field = FieldOf(row))
+        *field = m_nConfirmedBaud >= 0 ? m_nConfirmedBaud : *field;
+    m_nPendingBaud = value;
+    AskQuestion(2393, kBaudTag, kWarningIcon);
+    return true;
+}
+
+void CTarnMiscDlg::OnQuestionAnswer(int tag, int button)
+{
+    if (tag != kBaudTag)
+        return;
+    const int pending = m_nPendingBaud;
+    m_nPendingBaud = -1;
+    const PageRow* row = RowOfSetting("BaudRate");
+    std::int32_t* field = row ? FieldOf(*row) : nullptr;
+    if (!row || !field || pending < 0)
+        return;
+    if (button == kYes && Session() && Policy().Upload(*this, *row->at, pending)) {
+        *field = pending;
+        m_nConfirmedBaud = pending;
+        // The link drops now: the main dialog is not to announce offline mode for it.
+        Session()->m_bBaudChangeReconnect = true;
+        if (IAppServices* app = AppServices())
+            app->SetBaudRate(BaudRateFromCode(pending));
+        Session()->Reconnect(true);
+    }
+    if (m_hWnd)
+        ShowValue(*row);
+}
+
+void CTarnMiscDlg::WriteReportHead(ReportContext& context)
+{
+    // A top-level page: the group heading, no title.
+    Print(context, "$K(2)");
+    Print(context, "%s", context.groupTabStops.c_str());
+    if (context.withGroupHeadings)
+        Print(context, "$n%s%r%s", context.groupHeadingStart.c_str(), int(ReportTitle()), context.groupHeadingEnd.c_str());
+    Print(context, "%s", context.settingTabStops.c_str());
+}
+
+void CTarnMiscDlg::WriteReportTail(ReportContext& context)
+{
+    Print(context, "%s", context.settingTabStops.c_str());
+    Print(context, "$k");
+}
+
+REGISTER_PAGE_CLASS(CTarnMiscDlg);
