@@ -112,11 +112,13 @@ TEST_F(DomeDisplay2, OnlineATitleIsWrittenOnceWhenFinishedAndARefusedInTourShows
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     const int before = Writes(0x60, 0x2002);
     EnterText(page, Page::kSceneTitle, "GATE$2");
-    EXPECT_EQ(Writes(0x60, 0x2002), before + 1);
+    // The dome may log the write after the step has its answer.
+    EXPECT_TRUE(WaitPosted([&] { return Writes(0x60, 0x2002) >= before + 1; }));
     EXPECT_STREQ(Dome(true).SceneTitle[0], "GATE$2");
 
     PressButton(page, Page::kInTourYes);
-    EXPECT_EQ(Word(0x60, 0x200B), 1);
+    EXPECT_TRUE(WaitPosted([&] { return Word(0x60, 0x200B) == 1; }));
+    EXPECT_EQ(Writes(0x60, 0x2002), before + 1) << "the title went out once";
     EXPECT_EQ(Dome(true).SceneInTour[0], 1);
     EXPECT_EQ(Checked(page, Page::kInTourYes), 1);
 
@@ -210,8 +212,8 @@ TEST_F(DomeDisplay2, OfflineABoxTickedDuringAnUploadChangesNothingSent)
     EXPECT_TRUE(IsEnabled(page, Page::kInTourSelect));
     EXPECT_EQ(Checked(page, Page::kInTourSelect), 0) << "the page shows the flag as it stayed";
     EXPECT_EQ(EditText(page, Page::kSceneTitle), "") << "and the title the block holds";
+    EXPECT_TRUE(WaitPosted([&] { return Writes(0x60, 0x2002) == 1; }));
     EXPECT_EQ(Writes(0x60, 0x2002 + 16 * 2), 0) << "scene 3 was not selected";
-    EXPECT_EQ(Writes(0x60, 0x2002), 1);
 }
 
 TEST_F(DomeDisplay2, APageLeftDuringADownloadRefreshesOnceWhenShownAgain)
