@@ -236,6 +236,27 @@ TEST_F(DomeDisplay2, APageLeftDuringADownloadRefreshesOnceWhenShownAgain)
     EXPECT_EQ(page.PendingRefresh(), -1);
 }
 
+TEST_F(DomeDisplay2, ScenesThenSectorsEachRefreshTimerEndsWithItsOwnTick)
+{
+    Dome(true).ScenesRead = 0;
+    Dome(true).SectorsRead = 0;
+    Page page(nullptr, "Display Setting Group 2");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    PressButton(page, Page::kSceneDownload);
+    ASSERT_TRUE(WaitIdle());
+    // The sectors are asked for before the scenes' timer has ticked.
+    PressButton(page, Page::kSectorDownload);
+    EXPECT_EQ(page.PendingRefresh(), int(Page::kSectorRefreshTimer));
+    FireTimer(page, Page::kSceneRefreshTimer);  // the worker still reads the sectors: no refresh
+    ASSERT_TRUE(WaitIdle());
+    FireTimer(page, Page::kSceneRefreshTimer);
+    EXPECT_EQ(page.PendingRefresh(), int(Page::kSectorRefreshTimer)) << "the sectors' refresh is still due";
+    FireTimer(page, Page::kSectorRefreshTimer);
+    EXPECT_EQ(page.PendingRefresh(), -1);
+    EXPECT_TRUE(IsEnabled(page, Page::kSceneTitle));
+    EXPECT_TRUE(IsEnabled(page, Page::kSectorTitle));
+}
+
 // ---- Report -----------------------------------------------------------------------------------------
 
 TEST_F(DomeDisplay2, ReportListsEveryItemWithTitlesEscaped)
