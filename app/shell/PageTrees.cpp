@@ -81,7 +81,7 @@ private:
         page("CDomePTZ2Dlg", "PTZ Setting Group 2", 109, 1);
         folder(110, 0);
         page("CDomeDisplay1Dlg", "Display Setting Group 1", 111, 1);
-        page("CDomeDisplay2Dlg", 267, "Display Setting Group 2", 112, 1);
+        page("CDomeDisplay2Dlg", "Display Setting Group 2", 112, 1);
         if (online)
             page("CDomeAlarmDlg", "Status", 113, 0);
         else
@@ -210,8 +210,8 @@ private:
             TarnAlarmBlock(t == 17 || t == 23 || t == 27);
         if (s.IsServerAvailable(kGroupAdvanced, online)) {
             folder(2398, 0);
-            page("CTarnAdvanced1Dlg", 401, "Advanced Setting Group 1", 2399, 1);
-            page("CTarnAdvanced2Dlg", 405, "Advanced Setting Group 2", 2441, 1);
+            page("CTarnAdvanced1Dlg", "Advanced Setting Group 1", 2399, 1);
+            page("CTarnAdvanced2Dlg", "Advanced Setting Group 2", 2441, 1);
         }
         page("CTarnMiscDlg", 300, "Misc", 129, 0);
     }
@@ -229,7 +229,7 @@ private:
             TarnAlarmBlock(false);
         if (s.IsServerAvailable(kGroupAdvanced, online)) {
             folder(2398, 0);
-            page("CTarnAdvanced1Dlg", 401, "Advanced Setting Group 1", 2399, 1);
+            page("CTarnAdvanced1Dlg", "Advanced Setting Group 1", 2399, 1);
         }
         page("CTarnMiscDlg", 300, "Misc", 129, 0);
     }

@@ -36,6 +36,10 @@ inline LRESULT dispatchNothing(const MSG&) { return 0; }
 inline bool programStrings(UINT id, CString& out) { return LoadStringInto(out, id) != FALSE; }
 inline void failOnMissingControl(const char* pageClass, UINT id) { ADD_FAILURE() << pageClass << " binds missing control " << id; }
 
+// Whether the device side runs the program's worker thread (the page transfers); a test executable
+// that needs it sets this before its first test.
+inline bool g_startWorker = false;
+
 inline const char* const kNoModels = R"(
 CREATE TABLE Model (Name TEXT, Product TEXT, Model TEXT, Firmware TEXT, TableName TEXT, Type INTEGER, Visible INTEGER);
 )";
@@ -132,7 +136,7 @@ protected:
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     CZentaQVApp app;
-    CDeviceSide side{testsupport::RigOptions()};
+    CDeviceSide side{testsupport::RigOptions(g_startWorker)};
     CDeviceSession& session = side.Session();
     CConfigImage& image = side.Image();
     sim::VexolDevice device;

@@ -1,0 +1,98 @@
+// The Tarn family's two advanced pages, on the dome policy (a change is stored, then written, and
+// the previous value comes back when the dome refuses it). Their settings are plain members of
+// the Tarn block with their own Select flags and Tarn steps.
+//
+// Page 1 (401): stabilization, motion detection, camera height, Seekro sensitivity and tracker.
+// The fixed-camera Tarn models have motion detection and no tracker, every other model the
+// reverse: the other setting's controls stay disabled and it has no report line.
+// Page 2 (405, dome models only): the Seekro timeout and its period. The period slider walks the
+// period table and stores the index; it is usable only while the timeout is On and the model has
+// the period. A stored index outside the table (from a dome or a file) is shown and reported as
+// the number it is, never looked up in the table.
+//
+// Showing either page leaves the block as it is: a camera height below the slider's range or a
+// negative period stays stored and reported as stored.
+#pragma once
+
+#include "pages/dome/DomePage.h"
+
+#include <cstdint>
+
+// A page whose rows address members of the Tarn block: the page's table of fields, Select flags
+// and steps runs beside its rows (entry i belongs to row i).
+class CTarnAdvancedPage : public CDomePage
+{
+public:
+    struct Field
+    {
+        std::int32_t TARN_SETTINGS_STRUCT::*member;
+        int select;
+        bool (*upload)(CConfigImage& image, int value);
+    };
+
+    CTarnAdvancedPage(CWnd* parent, const std::string& name, int resourceId, std::span<const PageRow> rows,
+                      std::span<const Field> fields);
+
+    std::int32_t* FieldOf(const PageRow& row) override;
+    BYTE* SelectByteOf(const PageRow& row) override;
+
+protected:
+    UINT ReportGroup() const override { return 2398; }
+    bool UploadRow(const PageRow& row, int value) override;
+    void WriteReportTail(ReportContext& context) override;
+    // A slider that cannot show its stored value shows the number in its box.
+    void ShowStoredNumber(UINT slider, int value);
+
+private:
+    const Field* fieldOf(const PageRow& row) const;
+    std::span<const Field> m_fields;
+};
+
+class CTarnAdvanced1Dlg : public CTarnAdvancedPage
+{
+public:
+    static constexpr int kTemplate = 401;
+    enum : UINT {
+        kStabilizationCaption = 2195, kStabilizationOn = 1404, kStabilizationOff = 1405, kStabilizationSelect = 1406,
+        kMotionCaption = 2201, kMotionOn = 2202, kMotionOff = 2203, kMotionSelect = 2204,
+        kHeightCaption = 2169, kHeight = 2170, kHeightSelect = 2171,
+        kSensitivityCaption = 2210, kSensitivity = 2211, kSensitivitySelect = 2212,
+        kTrackerCaption = 1492, kTrackerOn = 1493, kTrackerOff = 1494, kTrackerSelect = 1495,
+    };
+    static constexpr int kMinimumHeight = 8, kMaximumHeight = 100;
+
+    CTarnAdvanced1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+protected:
+    UINT ReportTitle() const override { return 2399; }
+    void ArrangeGroups() override;
+    bool ReportLineApplies(const PageRow& row) override;
+
+private:
+    bool fixedCamera() const;
+};
+
+class CTarnAdvanced2Dlg : public CTarnAdvancedPage
+{
+public:
+    static constexpr int kTemplate = 405;
+    enum : UINT {
+        kTimeoutCaption = 2231, kTimeoutOn = 1286, kTimeoutOff = 2230, kTimeoutSelect = 2232,
+        kPeriodCaption = 2234, kPeriod = 2233, kPeriodSelect = 2235,
+    };
+    static constexpr int kPeriodEditWidth = 34;
+    // Seconds of each period index.
+    static constexpr int kPeriods[] = {30, 60, 120, 180, 240, 300, 600, 900, 1200, 1500, 1800};
+    static constexpr int kLastPeriod = int(std::size(kPeriods)) - 1;
+
+    CTarnAdvanced2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+    // The seconds of a stored index; an index outside the table is the number itself.
+    static int PeriodSeconds(int index);
+
+protected:
+    UINT ReportTitle() const override { return 2441; }
+    void BindOtherControls() override;
+    void ArrangeGroups() override;
+    void AfterChange(const PageRow& row, int value) override;
+};
