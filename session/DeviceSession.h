@@ -241,6 +241,7 @@ public:
     CWorkerThread* GetWorker() const { return m_pWorker; }
     // The main dialog while it exists (set by the shell); nullptr removes it.
     void SetMainDialogLink(IMainDialogLink* link) { m_pMainDialog = link; }
+    IMainDialogLink* MainDialogLink() const { return m_pMainDialog; }
     std::vector<std::pair<int, int>> m_heldWorkerResults;  // (operation, result), application thread
     // The adapter that receives the events of a device family (dome 1, camera 2, Tarn 3, Calyx
     // 4); the session owns it. Replacing one links the image and the facade to the new one.

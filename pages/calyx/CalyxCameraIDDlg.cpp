@@ -1,0 +1,108 @@
+#include "pages/calyx/CalyxCameraIDDlg.h"
+
+#include "pages-zrv/report/ReportMarkup.h"
+#include "pages/PageFactory.h"
+#include "platform/DeviceText.h"
+#include "ui-klt/controls/KLTEditBox.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The camera ID has a Select flag and a State but no number field: the page moves its text.
+const CalyxSetting kCameraIdText = [] {
+    CalyxSetting s;
+    s.kind = CalyxSetting::Kind::Common;
+    s.select = CalyxSelect::CameraId;
+    return s;
+}();
+
+} // namespace
+
+CCalyxCameraIDDlg::CCalyxCameraIDDlg(CWnd* parent, const std::string& name, int resourceId)
+    : CCalyxPage(parent, name, resourceId)
+{
+    static const PageRow kRows[] = {
+        {.setting = "CameraId", .caption = {kIdCaption, 2233}, .kind = PageControl::None, .select = kIdSelect,
+         .at = &kCameraIdText, .report = ReportAs::Nothing, .extras = {kId}},
+        // Off, Top, Bottom; "Off" in the report for any other value.
+        {.setting = "CameraIdPosition", .caption = {kPositionCaption, 2234}, .kind = PageControl::List,
+         .control = kPosition, .choices = {{0, 2237}, {1, 2235}, {2, 2236}}, .reportFallback = 0,
+         .select = kPositionSelect, .at = CALYX_COMMON(CameraIdPosition), .report = ReportAs::Choice},
+    };
+    SetRows(kRows);
+}
+
+void CCalyxCameraIDDlg::BindOtherControls()
+{
+    CCalyxPage::BindOtherControls();
+    CEditWrapper& edit = AddEdit(kId);
+    if (edit.Ctrl()) {
+        edit->SetMaxLength(kIdLength);
+        edit->SetAlignment(0);
+    }
+}
+
+void CCalyxCameraIDDlg::ArrangeGroups()
+{
+    // The stored 17 characters as they are, trailing blanks included.
+    CEditWrapper* edit = Edit(kId);
+    if (Calyx() && edit && edit->Ctrl())
+        edit->Ctrl()->SetText(devicetext::Show(Calyx()->CameraId, kIdLength));
+}
+
+bool CCalyxCameraIDDlg::OnOtherControl(UINT controlId, LPARAM, bool& failed)
+{
+    if (controlId != kId)
+        return false;
+    failed = !writeId();
+    return true;
+}
+
+bool CCalyxCameraIDDlg::writeId()
+{
+    CALYX_SETTINGS_STRUCT* c = Calyx();
+    if (!c)
+        return true;
+    CString typed;
+    if (CEditWrapper* edit = Edit(kId))
+        edit->GetEditText(typed);
+    std::string bytes;  // the code-page bytes; the box refuses what the code page lacks
+    if (!devicetext::FromTyped(typed, bytes))
+        return false;
+    // Seventeen characters: the text, then blanks; the terminator after the seventeenth.
+    char buffer[kIdLength + 1];
+    std::memset(buffer, ' ', kIdLength);
+    buffer[kIdLength] = 0;
+    std::memcpy(buffer, bytes.data(), std::min(bytes.size(), std::size_t(kIdLength)));
+    if (Online() && !CCalyxSteps(Image()).UploadCalyxCameraId(buffer))
+        return false;  // the field keeps the camera's text; the re-read shows it
+    std::memcpy(c->CameraId, buffer, sizeof buffer);
+    return true;
+}
+
+void CCalyxCameraIDDlg::ReadFromDevice()
+{
+    CCalyxPage::ReadFromDevice();
+    CALYX_SETTINGS_STRUCT* c = Calyx();
+    if (!c)
+        return;
+    // A step the model switches off reads nothing and writes nothing: the text starts as stored.
+    char text[sizeof c->CameraId];
+    std::memcpy(text, c->CameraId, sizeof text);
+    if (CCalyxSteps(Image()).DownloadCalyxCameraId(text, CCalyxSteps::kCameraIdBuffer)) {
+        std::memcpy(c->CameraId, text, sizeof text);
+        devicetext::Terminate(c->CameraId);
+    }
+}
+
+void CCalyxCameraIDDlg::WriteReportLines(ReportContext& context)
+{
+    // The text goes in with every "$" doubled, so the markup shows it as it is.
+    if (CALYX_SETTINGS_STRUCT* c = Calyx(); c && LineRule("CameraId"))
+        Print(context, "%r$t%s$n", 2233, EscapeMarkup(devicetext::Show(c->CameraId, kIdLength)).c_str());
+    CCalyxPage::WriteReportLines(context);
+}
+
+REGISTER_PAGE_CLASS(CCalyxCameraIDDlg);

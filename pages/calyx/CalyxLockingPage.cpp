@@ -1,0 +1,63 @@
+#include "pages/calyx/CalyxLockingPage.h"
+
+#include "ui-klt/controls/KLTSliderEdit.h"
+
+#include <cstdio>
+
+namespace calyxlocking {
+const std::vector<PageChoice> kTwoSources = {{0, 2239}, {1, 2240}};
+const std::vector<PageChoice> kFourSources = {{0, 2239}, {1, 2240}, {2, 2242}, {3, 2241}};
+} // namespace calyxlocking
+
+CCalyxLockingPage::CCalyxLockingPage(CWnd* parent, const std::string& name, int resourceId, UINT syncList,
+                                     UINT phaseSlider)
+    : CCalyxPage(parent, name, resourceId), m_nSyncList(syncList), m_nPhaseSlider(phaseSlider)
+{
+}
+
+int CCalyxLockingPage::PhaseValue(const CSettingsPage&, int position) { return 2 * position; }
+
+int CCalyxLockingPage::PhasePosition(const CSettingsPage&, int value)
+{
+    return value >= 0 && value < 2 * kPhaseSteps ? value / 2 : -1;
+}
+
+void CCalyxLockingPage::BindOtherControls()
+{
+    CCalyxPage::BindOtherControls();
+    CSliderEditWrapper* w = Slider(m_nPhaseSlider);
+    if (!w || !w->Ctrl())
+        return;
+    std::vector<CString> texts;
+    texts.reserve(kPhaseSteps);
+    for (int p = 0; p < kPhaseSteps; ++p) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%d", 2 * p);
+        texts.emplace_back(text);
+    }
+    w->Ctrl()->SetValueList(texts);
+}
+
+int CCalyxLockingPage::Sync()
+{
+    const PageRow* row = RowOf(m_nSyncList);
+    return row ? ValueOf(*row) : 0;
+}
+
+void CCalyxLockingPage::ArrangeGroups()
+{
+    // The phase follows the source; the model's State 0 keeps it off whatever the source.
+    if (const PageRow* phase = RowOf(m_nPhaseSlider))
+        EnableByRule(*phase, Sync() == 0);
+}
+
+void CCalyxLockingPage::AfterChange(const PageRow& row, int)
+{
+    if (row.control == m_nSyncList && m_hWnd)
+        UpdateControlLayout();
+}
+
+bool CCalyxLockingPage::ReportLineApplies(const PageRow& row)
+{
+    return row.control != m_nPhaseSlider || Sync() == 0;
+}

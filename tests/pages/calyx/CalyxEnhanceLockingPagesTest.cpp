@@ -1,0 +1,193 @@
+// The Calyx enhance and locking pages (ordinary and Plexa set): the pairs' one wording for page
+// and report, the vertical phase by 2 degrees and only while the camera locks to the line, the
+// sources each set offers, the report markup; offline and against the simulated Calyx over RS-232.
+#include "pages/calyx/CalyxEnhanceDlg.h"
+#include "pages/calyx/CalyxLockingDlg.h"
+#include "pages/calyx/CalyxPlexaEnhanceDlg.h"
+#include "pages/calyx/CalyxPlexaLockingDlg.h"
+#include "tests/pages/calyx/CalyxRigs.h"
+#include "tests/pages/fixed/PageControls.h"
+#include "tests/pages/fixed/PageRig.h"
+
+#include <cstring>
+
+using namespace pagerig;
+using namespace pagetests;
+using calyxrig::OfflineCalyx;
+using calyxrig::OnlineCalyx;
+using Enhance = CCalyxEnhanceDlg;
+using PlexaEnhance = CCalyxPlexaEnhanceDlg;
+using Locking = CCalyxLockingDlg;
+using PlexaLocking = CCalyxPlexaLockingDlg;
+
+namespace {
+
+const std::string kLineTabs = "$T(50, 540, 550)";
+const std::string kValueTabs = "$T(85, 700, 710)";
+std::string Title(int id) { return "$n$n$U$r(" + std::to_string(id) + ")$al$u$n" + kLineTabs + kValueTabs; }
+
+// ---- Enhance ------------------------------------------------------------------------------------------------
+
+TEST_F(OfflineCalyx, EnhanceShowsAndReportsEveryValueTheSameWay)
+{
+    Block().AutoBlack = 2;  // from a file: neither button's value
+    Block().ContourLevel = -4;
+    Block().DynamicNoiseReduction = 0;
+    Block().DynamicRange = 2;
+    Enhance page(nullptr, "Enhance");
+    ASSERT_TRUE(Show(page, Enhance::kTemplate, host));
+    EXPECT_EQ(Checked(page, Enhance::kAutoBlackOn), 1);
+    EXPECT_EQ(Checked(page, Enhance::kAutoBlackOff), 0);
+    EXPECT_EQ(SliderPos(page, Enhance::kSharpness), -4);
+    EXPECT_EQ(Checked(page, Enhance::kNoiseOff), 1);
+    EXPECT_EQ(ListText(page, Enhance::kRange), "Medium");
+    EXPECT_EQ(Report(page), "$K(2)" + Title(2344) +
+                                "$r(2184)$t$r(859)$n$r(2189)$t-4$n$r(2190)$t$r(2192)$n$r(2193)$t$r(2196)$n" + kLineTabs);
+    SaveShot(Grab(page), "calyx_enhance_offline");
+
+    PressButton(page, Enhance::kNoiseAuto);
+    EXPECT_EQ(Block().DynamicNoiseReduction, 1);
+    EXPECT_TRUE(session.m_bOfflineModified);
+    Block().DynamicRange = 7;
+    EXPECT_NE(Report(page).find("$r(2193)$t$r(2194)$n"), std::string::npos) << "any other range is Off";
+}
+
+TEST_F(OfflineCalyx, PlexaEnhanceIsTwoPairs)
+{
+    SetOffline("KRM134X");
+    Block().BLCMode = 1;
+    Block().AutoBlack = 0;
+    std::memset(Flags(), 0, CalyxSelect::Last + 1);
+    PlexaEnhance page(nullptr, "Enhance");
+    ASSERT_TRUE(Show(page, PlexaEnhance::kTemplate, host));
+    EXPECT_EQ(Checked(page, PlexaEnhance::kBlcOn), 1);
+    EXPECT_EQ(Checked(page, PlexaEnhance::kAutoBlackOff), 1);
+    PressButton(page, PlexaEnhance::kAutoBlackOn);
+    EXPECT_EQ(Block().AutoBlack, 1);
+    PressButton(page, PlexaEnhance::kBlcSelect);
+    EXPECT_EQ(Flags()[CalyxSelect::BLCMode], 1);
+    EXPECT_EQ(Report(page), "$K(2)" + Title(2344) + "$r(2210)$t$r(859)$n$r(2184)$t$r(859)$n" + kLineTabs);
+}
+
+TEST_F(OnlineCalyx, EnhanceWritesWithTheLiveModeAndReadsBack)
+{
+    camera.SetValue(0x40, 0x160, 1);
+    camera.SetValue(0x40, 0x210, 3);
+    Enhance page(nullptr, "Enhance");
+    ASSERT_TRUE(Show(page, Enhance::kTemplate, host));
+    FireTimer(page, kPageReloadTimer);
+    EXPECT_EQ(Checked(page, Enhance::kAutoBlackOn), 1);
+    EXPECT_EQ(ListText(page, Enhance::kRange), "High");
+    PressButton(page, Enhance::kAutoBlackOff);
+    EXPECT_EQ(WordsWritten(0x40, 0x160), std::vector<int>{0});
+    EXPECT_EQ(Block().AutoBlack, 0);
+    EXPECT_FALSE(IsShown(page, Enhance::kAutoBlackSelect));
+}
+
+// ---- Locking ------------------------------------------------------------------------------------------------
+
+TEST_F(OfflineCalyx, LockingPhaseStepsByTwoDegreesAndFollowsTheSource)
+{
+    Block().Synchronization = 0;
+    Block().VerticalPhase = 100;
+    std::memset(Flags(), 0, CalyxSelect::Last + 1);
+    Locking page(nullptr, "Locking");
+    ASSERT_TRUE(Show(page, Locking::kTemplate, host));
+    EXPECT_EQ(SliderPos(page, Locking::kPhase), 50);
+    EXPECT_EQ(SliderText(page, Locking::kPhase), "100");
+    EXPECT_TRUE(SliderEnabled(page, Locking::kPhase));
+    EXPECT_EQ(ListCount(page, Locking::kSync), 4) << "Genlock and HV Lock outside the first series";
+
+    MoveSlider(page, Locking::kPhase, 179);
+    EXPECT_EQ(Block().VerticalPhase, 358);
+    EXPECT_TRUE(session.m_bOfflineModified);
+    PressButton(page, Locking::kPhaseSelect);
+    EXPECT_EQ(Flags()[CalyxSelect::VerticalPhase], 1);
+
+    struct Case
+    {
+        int position, stored;
+        bool phase;
+        const char* reported;
+    };
+    const Case cases[] = {{1, 1, false, "2240"}, {2, 2, false, "2242"}, {3, 3, false, "2241"}, {0, 0, true, "2239"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        ChooseListItem(page, Locking::kSync, c.position);
+        EXPECT_EQ(Block().Synchronization, c.stored);
+        EXPECT_EQ(SliderEnabled(page, Locking::kPhase), c.phase);
+        EXPECT_EQ(IsEnabled(page, Locking::kPhaseSelect), c.phase);
+        EXPECT_TRUE(IsShown(page, Locking::kPhaseSelect)) << "offline the boxes show whatever the source";
+        const std::string phaseLine = c.phase ? "$r(2243)$t358$n" : "";
+        EXPECT_EQ(Report(page), Title(2350) + "$r(2238)$t$r(" + c.reported + ")$n" + phaseLine + kLineTabs);
+        if (c.position == 1)
+            SaveShot(Grab(page), "calyx_locking_internal");
+    }
+}
+
+TEST_F(OfflineCalyx, LockingPhaseTheModelLacksStaysDisabledOnLineLock)
+{
+    UseModelRows("INSERT INTO TCalyx VALUES ('VerticalPhase', 0, 0, 358, 0);");
+    Block().Synchronization = 0;
+    Locking page(nullptr, "Locking");
+    ASSERT_TRUE(Show(page, Locking::kTemplate, host));
+    EXPECT_TRUE(IsShown(page, Locking::kPhase));
+    EXPECT_FALSE(SliderEnabled(page, Locking::kPhase));
+    EXPECT_EQ(Report(page).find("$r(2243)"), std::string::npos);
+}
+
+TEST_F(OfflineCalyx, PlexaLockingOpensTheInstallerOptionsAndOffersTheSourcesOfItsModel)
+{
+    SetOffline("KRM134X");
+    Block().Synchronization = 3;  // not a first-series source: reported as Line Lock, no phase line
+    Block().VerticalPhase = 20;
+    PlexaLocking page(nullptr, "Locking");
+    ASSERT_TRUE(Show(page, PlexaLocking::kTemplate, host));
+    EXPECT_EQ(ListCount(page, PlexaLocking::kSync), 2);
+    EXPECT_FALSE(SliderEnabled(page, PlexaLocking::kPhase));
+    const std::string group = "$K(2)$T(15, 540, 550)$B$-(2)$r(2348)$b$al$n" + kLineTabs;
+    EXPECT_EQ(Report(page), group + Title(2350) + "$r(2238)$t$r(2239)$n" + kLineTabs);
+    Block().Synchronization = 0;
+    EXPECT_EQ(Report(page, false), "$K(2)$T(15, 540, 550)" + kLineTabs + Title(2350) +
+                                       "$r(2238)$t$r(2239)$n$r(2243)$t20$n" + kLineTabs);
+
+    // Outside the first series the page offers and reports Genlock and HV Lock.
+    SetOffline("KRM147X");
+    Block().Synchronization = 2;
+    PlexaLocking other(nullptr, "Locking");
+    ASSERT_TRUE(Show(other, PlexaLocking::kTemplate, host));
+    EXPECT_EQ(ListCount(other, PlexaLocking::kSync), 4);
+    EXPECT_EQ(ListText(other, PlexaLocking::kSync), "Genlock");
+    EXPECT_NE(Report(other).find("$r(2238)$t$r(2242)$n"), std::string::npos);
+}
+
+TEST_F(OnlineCalyx, LockingInternalWritesTheSourceAndDisablesThePhase)
+{
+    camera.SetValue(0x40, 0x1A0, 0);
+    camera.SetValue(0x40, 0x1A1, 40);
+    Locking page(nullptr, "Locking");
+    ASSERT_TRUE(Show(page, Locking::kTemplate, host));
+    FireTimer(page, kPageReloadTimer);
+    EXPECT_EQ(SliderText(page, Locking::kPhase), "40");
+    EXPECT_TRUE(SliderEnabled(page, Locking::kPhase));
+
+    ChooseListItem(page, Locking::kSync, 1);
+    EXPECT_EQ(WordsWritten(0x40, 0x1A0), std::vector<int>{1});
+    EXPECT_EQ(Block().Synchronization, 1);
+    EXPECT_FALSE(SliderEnabled(page, Locking::kPhase));
+
+    ChooseListItem(page, Locking::kSync, 0);
+    MoveSlider(page, Locking::kPhase, 30);
+    EXPECT_EQ(WordsWritten(0x40, 0x1A1), std::vector<int>{60});
+
+    // A phase the camera refuses while not synchronised (error 32): its notice, the old value kept.
+    faults.SetError(0x40, 0x1A1, 32);
+    ClearRecordedMessageDialogs();
+    MoveSlider(page, Locking::kPhase, 10);
+    EXPECT_EQ(Block().VerticalPhase, 60);
+    const auto dialogs = RecordedMessageDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].text, LoadStringById(2358));
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+// The Calyx camera identification and day/night pages: the camera ID stored and sent as 17
+// blank-padded characters of the device code page, its "$" doubled in the report; the day/night
+// controls and report lines by mode, a setting the model lacks kept disabled, the section by the
+// identity of the view reported; offline and against the simulated Calyx over RS-232.
+#include "pages/calyx/CalyxCameraIDDlg.h"
+#include "pages/calyx/CalyxDayNightDlg.h"
+#include "tests/pages/calyx/CalyxRigs.h"
+#include "tests/pages/fixed/PageControls.h"
+#include "tests/pages/fixed/PageRig.h"
+
+#include <cstring>
+
+using namespace pagerig;
+using namespace pagetests;
+using calyxrig::OfflineCalyx;
+using calyxrig::OnlineCalyx;
+using CameraID = CCalyxCameraIDDlg;
+using DayNight = CCalyxDayNightDlg;
+
+namespace {
+
+const std::string kLineTabs = "$T(50, 540, 550)";
+const std::string kValueTabs = "$T(85, 700, 710)";
+std::string Title(int id) { return "$n$n$U$r(" + std::to_string(id) + ")$al$u$n" + kLineTabs + kValueTabs; }
+std::string Field(const char* f) { return std::string(f, 18); }
+
+// ---- Camera identification -----------------------------------------------------------------------------------
+
+TEST_F(OfflineCalyx, CameraIdIsStoredBlankPaddedToSeventeenAndTheBoxTakesNoEighteenth)
+{
+    std::memcpy(Block().CameraId, "OLD NAME         ", 18);
+    Block().CameraIdPosition = 2;
+    std::memset(Flags(), 0, CalyxSelect::Last + 1);
+    CameraID page(nullptr, "Camera ID");
+    ASSERT_TRUE(Show(page, CameraID::kTemplate, host));
+    EXPECT_EQ(EditText(page, CameraID::kId), "OLD NAME         ");
+    EXPECT_EQ(ListText(page, CameraID::kPosition), "Bottom");
+    EXPECT_TRUE(IsShown(page, CameraID::kIdSelect));
+
+    EnterText(page, CameraID::kId, "ABC");
+    EXPECT_EQ(Field(Block().CameraId), std::string("ABC              \0", 18));
+    EXPECT_TRUE(session.m_bOfflineModified);
+    EnterText(page, CameraID::kId, "123456789012345678");
+    EXPECT_EQ(Field(Block().CameraId), std::string("12345678901234567\0", 18));
+    PressButton(page, CameraID::kIdSelect);
+    EXPECT_EQ(Flags()[CalyxSelect::CameraId], 1);
+    ChooseListItem(page, CameraID::kPosition, 1);
+    EXPECT_EQ(Block().CameraIdPosition, 1);
+    SaveShot(Grab(page), "calyx_camera_id_offline");
+}
+
+TEST_F(OfflineCalyx, CameraIdReportOpensTheInstallerOptionsAndShowsADollarOnce)
+{
+    std::memcpy(Block().CameraId, "CAM $1           ", 18);
+    struct Case
+    {
+        int position;
+        int text;
+    };
+    for (const Case& c : {Case{0, 2237}, Case{1, 2235}, Case{2, 2236}, Case{5, 2237}}) {
+        Block().CameraIdPosition = c.position;
+        CameraID page(nullptr, "Camera ID");
+        const std::string lines = "$r(2233)$tCAM $$1           $n$r(2234)$t$r(" + std::to_string(c.text) + ")$n";
+        EXPECT_EQ(Report(page), "$K(2)$T(15, 540, 550)$B$-(2)$r(2348)$b$al$n" + kLineTabs + Title(2349) + lines + kLineTabs);
+        EXPECT_EQ(Report(page, false), "$K(2)$T(15, 540, 550)" + kLineTabs + Title(2349) + lines + kLineTabs);
+    }
+}
+
+TEST_F(OnlineCalyx, CameraIdIsSentAsSeventeenCharactersAndReadBack)
+{
+    camera.SetText(0x20, 0x150, "FRONT DOOR       ");
+    CameraID page(nullptr, "Camera ID");
+    ASSERT_TRUE(Show(page, CameraID::kTemplate, host));
+    FireTimer(page, kPageReloadTimer);
+    EXPECT_EQ(EditText(page, CameraID::kId), "FRONT DOOR       ");
+    EXPECT_FALSE(IsShown(page, CameraID::kIdSelect));
+
+    EnterText(page, CameraID::kId, "ABC");
+    EXPECT_EQ(camera.Text(0x20, 0x150), "ABC              ");
+    EXPECT_EQ(Field(Block().CameraId), std::string("ABC              \0", 18));
+
+    // Refused: the field keeps the camera's text and the re-read shows it.
+    faults.SetError(0x20, 0x150, 33);
+    EnterText(page, CameraID::kId, "XYZ");
+    EXPECT_EQ(Field(Block().CameraId), std::string("ABC              \0", 18));
+    FireTimer(page, kPageReloadTimer);
+    EXPECT_EQ(EditText(page, CameraID::kId), "ABC              ");
+}
+
+// ---- Day/night ------------------------------------------------------------------------------------------------
+
+void FillDayNight(CALYX_SETTINGS_STRUCT& c, int mode)
+{
+    c.DayNightColor = mode;
+    c.DayNightSwitchLevel = -3;
+    c.DayNightPriority = 1;
+    c.DayNightIRContrast = 0;
+    c.DayNightMonoBurst = 2;  // from a file: shown and reported as On
+}
+
+TEST_F(OfflineCalyx, DayNightControlsAndReportLinesFollowTheMode)
+{
+    SetOffline("KRM148X");
+    struct Case
+    {
+        int mode;
+        bool level, contrast;
+        std::string lines;
+    };
+    const Case cases[] = {
+        {0, false, false, "$r(2172)$t$r(2173)$n"},
+        {1, false, true, "$r(2172)$t$r(2174)$n$r(2180)$t$r(2181)$n$r(2183)$t$r(859)$n"},
+        {2, true, true,
+         "$r(2172)$t$r(2175)$n$r(2176)$t-3$n$r(2177)$t$r(2179)$n$r(2180)$t$r(2181)$n$r(2183)$t$r(859)$n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        FillDayNight(Block(), c.mode);
+        DayNight page(nullptr, "DayNight");
+        ASSERT_TRUE(Show(page, DayNight::kTemplate, host));
+        EXPECT_EQ(SliderEnabled(page, DayNight::kLevel), c.level);
+        for (UINT id : {UINT(DayNight::kLevelSelect), UINT(DayNight::kPriorityMotion), UINT(DayNight::kPriorityColor),
+                        UINT(DayNight::kPrioritySelect)})
+            EXPECT_EQ(IsEnabled(page, id), c.level) << id;
+        for (UINT id : {UINT(DayNight::kContrastEnhanced), UINT(DayNight::kContrastNormal), UINT(DayNight::kContrastSelect),
+                        UINT(DayNight::kBurstOn), UINT(DayNight::kBurstOff), UINT(DayNight::kBurstSelect)})
+            EXPECT_EQ(IsEnabled(page, id), c.contrast) << id;
+        EXPECT_EQ(Checked(page, DayNight::kBurstOn), 1);
+        EXPECT_EQ(Report(page), "$K(2)" + Title(2343) + c.lines + kLineTabs);
+    }
+
+    // Choosing Auto enables the level and the priority at once; Color disables them all.
+    FillDayNight(Block(), 0);
+    DayNight page(nullptr, "DayNight");
+    ASSERT_TRUE(Show(page, DayNight::kTemplate, host));
+    ChooseListItem(page, DayNight::kMode, 2);
+    EXPECT_EQ(Block().DayNightColor, 2);
+    EXPECT_TRUE(SliderEnabled(page, DayNight::kLevel));
+    EXPECT_TRUE(IsEnabled(page, DayNight::kPriorityMotion));
+    SaveShot(Grab(page), "calyx_day_night_auto");
+    ChooseListItem(page, DayNight::kMode, 0);
+    EXPECT_FALSE(SliderEnabled(page, DayNight::kLevel));
+    EXPECT_FALSE(IsEnabled(page, DayNight::kBurstOn));
+}
+
+TEST_F(OfflineCalyx, DayNightSettingTheModelLacksStaysDisabledInEveryMode)
+{
+    SetOffline("KRM148X");
+    UseModelRows("INSERT INTO TCalyx VALUES ('DayNightMonoBurst', 0, 0, 1, 0);");
+    FillDayNight(Block(), 2);
+    DayNight page(nullptr, "DayNight");
+    ASSERT_TRUE(Show(page, DayNight::kTemplate, host));
+    EXPECT_TRUE(IsEnabled(page, DayNight::kContrastEnhanced));
+    EXPECT_FALSE(IsEnabled(page, DayNight::kBurstOn));
+    EXPECT_FALSE(IsEnabled(page, DayNight::kBurstOff));
+    EXPECT_EQ(Report(page).find("$r(2183)"), std::string::npos);
+}
+
+TEST_F(OfflineCalyx, DayNightReportHasItsSectionOnlyForAWideDynamicRangeModel)
+{
+    SetOffline("KRM147X");
+    FillDayNight(Block(), 1);
+    DayNight page(nullptr, "DayNight");
+    EXPECT_EQ(Report(page), "$K(2)");
+}
+
+TEST_F(OnlineCalyx, DayNightModeGoesToTheCameraAndTheReportFollowsTheViewReported)
+{
+    SetCamera("KRM148X");
+    session.Identity(false).model = "KRM147X";  // a configuration of a model without day/night
+    camera.SetValue(0x40, 0x140, 0);
+    DayNight page(nullptr, "DayNight");
+    ASSERT_TRUE(Show(page, DayNight::kTemplate, host));
+    FireTimer(page, kPageReloadTimer);
+    EXPECT_FALSE(SliderEnabled(page, DayNight::kLevel));
+    ChooseListItem(page, DayNight::kMode, 2);
+    EXPECT_EQ(WordsWritten(0x40, 0x140), std::vector<int>{2});
+    EXPECT_TRUE(SliderEnabled(page, DayNight::kLevel));
+    CKLTRichViewWnd view;
+    page.WriteReport(MakeContext(view));
+    EXPECT_NE(Markup(view).find("$r(2172)$t$r(2175)$n"), std::string::npos) << "the online camera's section";
+
+    // Refused: the dependent controls stay as they are until the re-read.
+    faults.SetError(0x40, 0x140, 33);
+    ChooseListItem(page, DayNight::kMode, 0);
+    EXPECT_EQ(Block().DayNightColor, 2);
+    EXPECT_TRUE(SliderEnabled(page, DayNight::kLevel));
+}
+
+} // namespace
