@@ -14,6 +14,7 @@
 #include "platform/res/Resources.h"
 #include "platform/win/Window.h"
 #include "session/DeviceSession.h"
+#include "tests/pages/control/ControlPageRig.h"
 #include "tests/platform/win/WinTestSupport.h"
 #include "tests/sim/RegisterResponder.h"
 
@@ -36,33 +37,6 @@ public:
     bool Handle(int, const std::uint8_t*, int, Bytes&) override { return false; }
 };
 
-class MainDialogStub : public IMainDialogPageLink
-{
-public:
-    bool IsModalDialogOpen() const override { return modal; }
-    void SetLeftButtonDown(bool down) override { leftDown = down; }
-    bool modal = false;
-    bool leftDown = false;
-};
-
-class Sinks : public ICameraEventSink
-{
-public:
-    bool MainDialogExists() override { return true; }
-    int OnlineCurrentMode() override { return 0; }
-    void SelectControlPage() override {}
-    void AddStatusLine(const CString&) override {}
-    void ShowMotionState(bool) override {}
-    void ShowAlarmState(bool) override {}
-    void ResetCameraPageValue() override {}
-};
-
-class DialogSink : public CDeviceEventSink
-{
-public:
-    bool MainDialogExists() override { return true; }
-};
-
 constexpr UINT kHostTemplate = 64101;
 
 class ControlPages : public ::testing::Test
@@ -70,14 +44,7 @@ class ControlPages : public ::testing::Test
 protected:
     ControlPages() : scope(clock), queue(*session.GetMessageQueue())
     {
-        EnsureProgramResources();
-        DialogTemplate host;
-        host.id = kHostTemplate;
-        host.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
-        host.cx = 300;
-        host.cy = 240;
-        host.fontName = "MS Shell Dlg";
-        RegisterDialogTemplate(host);
+        controlrig::RegisterHostTemplate(kHostTemplate);
 
         app.m_pDeviceSession = &session;
         queue.SetLinkProbe([] { return true; });
@@ -138,9 +105,9 @@ protected:
     CMessageQueue& queue;
     SilentDevice device;
     std::unique_ptr<sim::ResponderPump> pump;
-    Sinks sinks;
-    DialogSink dialogSink;
-    MainDialogStub mainDialog;
+    controlrig::Sinks sinks;
+    controlrig::DialogSink dialogSink;
+    controlrig::MainDialogStub mainDialog;
     CDialog hostDlg;
     std::unique_ptr<CCameraNavDlg> nav;
 };

@@ -16,6 +16,7 @@
 #include "platform/res/Resources.h"
 #include "platform/win/Window.h"
 #include "session/DeviceSession.h"
+#include "tests/pages/control/ControlPageRig.h"
 #include "tests/platform/win/WinTestSupport.h"
 #include "tests/sim/TarnDevice.h"
 #include "ui-klt/controls/KLTEditBox.h"
@@ -33,33 +34,6 @@
 namespace {
 
 using sim::Bytes;
-
-class MainDialogStub : public IMainDialogPageLink
-{
-public:
-    bool IsModalDialogOpen() const override { return false; }
-    void SetLeftButtonDown(bool down) override { leftDown = down; }
-    bool leftDown = false;
-};
-
-// The command requests go out only while the program has its main dialog.
-class Sinks : public ICameraEventSink
-{
-public:
-    bool MainDialogExists() override { return true; }
-    int OnlineCurrentMode() override { return 0; }
-    void SelectControlPage() override {}
-    void AddStatusLine(const CString&) override {}
-    void ShowMotionState(bool) override {}
-    void ShowAlarmState(bool) override {}
-    void ResetCameraPageValue() override {}
-};
-
-class DialogSink : public CDeviceEventSink
-{
-public:
-    bool MainDialogExists() override { return true; }
-};
 
 constexpr UINT kHostTemplate = 64102;
 
@@ -84,14 +58,7 @@ class PTZPanels : public ::testing::Test
 protected:
     PTZPanels() : scope(clock), queue(*session.GetMessageQueue())
     {
-        EnsureProgramResources();
-        DialogTemplate host;
-        host.id = kHostTemplate;
-        host.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
-        host.cx = 300;
-        host.cy = 240;
-        host.fontName = "MS Shell Dlg";
-        RegisterDialogTemplate(host);
+        controlrig::RegisterHostTemplate(kHostTemplate);
 
         app.m_pDeviceSession = &session;
         queue.SetLinkProbe([] { return true; });
@@ -169,9 +136,9 @@ protected:
     CMessageQueue& queue;
     sim::TarnDevice dome;
     std::unique_ptr<sim::ResponderPump> pump;
-    Sinks sinks;
-    DialogSink dialogSink;
-    MainDialogStub mainDialog;
+    controlrig::Sinks sinks;
+    controlrig::DialogSink dialogSink;
+    controlrig::MainDialogStub mainDialog;
     CDialog hostDlg;
     std::unique_ptr<CPTZPanel> panel;
 };

@@ -13,6 +13,7 @@
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 #include "session/DeviceSide.h"
+#include "tests/pages/control/ControlPageRig.h"
 #include "tests/platform/win/WinTestSupport.h"
 #include "tests/sim/TarnDevice.h"
 #include "tests/support/ConnectedIdentity.h"
@@ -46,14 +47,7 @@ class TarnLogsPage : public ::testing::Test
 protected:
     TarnLogsPage() : scope(clock)
     {
-        EnsureProgramResources();
-        DialogTemplate host;
-        host.id = kHostTemplate;
-        host.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
-        host.cx = 300;
-        host.cy = 240;
-        host.fontName = "MS Shell Dlg";
-        RegisterDialogTemplate(host);
+        controlrig::RegisterHostTemplate(kHostTemplate);
         hostDlg.Create(kHostTemplate, nullptr);
         hostDlg.ShowWindow(SW_SHOW);
         // The worker's results reach the session through the main window's thread.
