@@ -74,22 +74,22 @@ private:
         page("CDomeCamera1Dlg", "Camera Setting Group 1", 102, 1);
         page("CDomeCamera2Dlg", "Camera Setting Group 2", 103, 1);
         folder(104, 0);
-        page("CDomeLens1Dlg", 263, "Lens Setting Group 1", 105, 1);
+        page("CDomeLens1Dlg", "Lens Setting Group 1", 105, 1);
         page("CDomeLens2Dlg", "Lens Setting Group 2", 106, 1);
         folder(107, 0);
-        page("CDomePTZ1Dlg", 262, "PTZ Setting Group 1", 108, 1);
-        page("CDomePTZ2Dlg", 274, "PTZ Setting Group 2", 109, 1);
+        page("CDomePTZ1Dlg", "PTZ Setting Group 1", 108, 1);
+        page("CDomePTZ2Dlg", "PTZ Setting Group 2", 109, 1);
         folder(110, 0);
-        page("CDomeDisplay1Dlg", 265, "Display Setting Group 1", 111, 1);
+        page("CDomeDisplay1Dlg", "Display Setting Group 1", 111, 1);
         page("CDomeDisplay2Dlg", 267, "Display Setting Group 2", 112, 1);
         if (online)
-            page("CDomeAlarmDlg", 277, "Status", 113, 0);
+            page("CDomeAlarmDlg", "Status", 113, 0);
         else
             folder(113, 0);
         for (int i = 1; i <= 4; ++i)
-            page("CDomeAlarmInputDlg", 259, "Input " + std::to_string(i), UINT(113 + i), 1);
-        page("CDomeAlarmOutputDlg", 260, "Output", 118, 1);
-        page("CDomeMiscDlg", 266, "Misc", 119, 0);
+            page("CDomeAlarmInputDlg", "Input " + std::to_string(i), UINT(113 + i), 1);
+        page("CDomeAlarmOutputDlg", "Output", 118, 1);
+        page("CDomeMiscDlg", "Misc", 119, 0);
     }
 
     void Vantor()
@@ -161,7 +161,7 @@ private:
     void TarnAlarmBlock(bool withMultiAlarm)
     {
         if (online)
-            page("CTarnAlarmDlg", 358, "Alarm Status", 2052, 0);
+            page("CTarnAlarmDlg", "Alarm Status", 2052, 0);
         else
             folder(2052, 0);
         if (withMultiAlarm)
@@ -174,7 +174,7 @@ private:
             page("CTarnAlarmOutputOptionDlg", 324, "OutputOption " + std::to_string(i), UINT(2082 + i), 2);
         folder(2055, 1);
         for (int i = 1; i <= 12; ++i)
-            page("CTarnAlarmAlarmRuleDlg", 326, "AlarmRule " + std::to_string(i), UINT(2103 + i), 2);
+            page("CTarnAlarmAlarmRuleDlg", "AlarmRule " + std::to_string(i), UINT(2103 + i), 2);
     }
 
     void TarnDome(int t)
@@ -295,17 +295,17 @@ private:
     {
         s.FindModel(online);
         modeFolders(6, [&](int n) {
-            page("CCameraQuarnMode", 421, modePageName(n, "(Mode)"), 135, 1);
+            page("CCameraQuarnMode", modePageName(n, "(Mode)"), 135, 1);
             page("CCameraALCDlg", modePageName(n, "(ALC)"), 136, 1);
             page("CCameraQuarnShutter", modePageName(n, "(AGC)"), 137, 1);
             page("CCameraDayNightDlg", modePageName(n, "(DayNight)"), 142, 1);
-            page("CCameraQuarnEnhance", 423, modePageName(n, "(Enhance)"), 2549, 1);
-            page("CCameraQuarnWhiteBalance", 424, modePageName(n, "(Color)"), 139, 1);
-            page("CCameraQuarnVMD", 425, modePageName(n, "(VMD)"), 141, 1);
+            page("CCameraQuarnEnhance", modePageName(n, "(Enhance)"), 2549, 1);
+            page("CCameraQuarnWhiteBalance", modePageName(n, "(Color)"), 139, 1);
+            page("CCameraQuarnVMD", modePageName(n, "(VMD)"), 141, 1);
         });
         folder(143, 0);
         page("CQuarnBraskLanguage", 436, "Language", 878, 1);
-        page("CQuarnBraskPrivacyMask", 432, "PrivacyMask", 2538, 1);
+        page("CQuarnBraskPrivacyMask", "PrivacyMask", 2538, 1);
         page("CCameraMidLockingDlg", "Synchronization", 145, 1);
         page("CMelosBraskConnection", 437, "Connections ", 2494, 1);
         page("CCameraBraskTestPatterns", 427, "Test Signals", 2495, 1);
@@ -320,7 +320,7 @@ private:
         const bool e = s.IsKweEncoder(online);
         const bool v = s.IsKwrRecorder(online);
         modeFolders(6, [&](int n) {
-            page("CCameraQuarnMode", 421, modePageName(n, "(Mode)"), 135, 1);
+            page("CCameraQuarnMode", modePageName(n, "(Mode)"), 135, 1);
             if (r) {
                 page("CCameraRuxExposure", modePageName(n, "(Exposure)"), 2728, 1);
             } else {
@@ -333,10 +333,10 @@ private:
             } else if (!v) {
                 page("CCameraDayNightDlg", modePageName(n, "(DayNight)"), 142, 1);
             }
-            page("CCameraQuarnEnhance", 423, modePageName(n, "(Enhance)"), 2549, 1);
+            page("CCameraQuarnEnhance", modePageName(n, "(Enhance)"), 2549, 1);
             if (!v)
-                page("CCameraQuarnWhiteBalance", 424, modePageName(n, "(Color)"), 139, 1);
-            page("CCameraQuarnVMD", 425, modePageName(n, "(VMD)"), 141, 1);
+                page("CCameraQuarnWhiteBalance", modePageName(n, "(Color)"), 139, 1);
+            page("CCameraQuarnVMD", modePageName(n, "(VMD)"), 141, 1);
             if (r)
                 page("CDigitalZoomDlg", modePageName(n, "(Image Adjustment)"), 2723, 1);
         });
@@ -349,13 +349,13 @@ private:
             page("CCameraQuarnConnections", 426, "Connections ", 2494, 1);
             page("CCameraBraskTestPatterns", 427, "Test Signals", 2495, 1);
             page("CCameraQuarnCameraID", 430, "Camera ID", 2497, 1);
-            page("CQuarnBraskPrivacyMask", 432, "PrivacyMask", 2538, 1);
+            page("CQuarnBraskPrivacyMask", "PrivacyMask", 2538, 1);
             page("CImageFlipDlg", "Image Flip", 2711, 1);
             page("CCalyxPlexaMiscDlg", 389, "Defaults", 2564, 1);
             return;
         }
         page("CQuarnBraskLanguage", 436, "Language", 878, 1);
-        page("CQuarnBraskPrivacyMask", 432, "PrivacyMask", 2538, 1);
+        page("CQuarnBraskPrivacyMask", "PrivacyMask", 2538, 1);
         if (!v && !s.IsKwrRecorderOverview(online))
             page("CCameraLockingDlg", "Synchronization", 145, 1);
         if (e)

@@ -37,6 +37,14 @@ namespace {
 const DomeSetting& domeSetting(const PageSetting& setting) { return static_cast<const DomeSetting&>(setting); }
 } // namespace
 
+std::string CDomePolicy::EntryName(const CSettingsPage& page, const PageRow& row) const
+{
+    std::string name = CPagePolicy::EntryName(page, row);
+    if (!name.empty() && row.at && domeSetting(*row.at).indexed)
+        name += std::to_string(page.Index() + 1);
+    return name;
+}
+
 std::int32_t* CDomePolicy::Field(CSettingsPage& page, const PageSetting& setting) const
 {
     CONFIG_SETTINGS_AREA* area = page.SettingsArea();

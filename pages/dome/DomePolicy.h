@@ -76,6 +76,9 @@ public:
     static int IndexOf(const std::string& name, int count);
 
     int IndexOfName(const std::string& name) const override { return IndexOf(name, m_count); }
+    // An alarm-input setting's entry carries the input's number ("AlarmTrack4" on "Input 4"), as
+    // the dome's steps look it up.
+    std::string EntryName(const CSettingsPage& page, const PageRow& row) const override;
     std::int32_t* Field(CSettingsPage& page, const PageSetting& setting) const override;
     BYTE* SelectFlag(CSettingsPage& page, const PageSetting& setting) const override;
     bool Upload(CSettingsPage& page, const PageSetting& setting, int value) const override;

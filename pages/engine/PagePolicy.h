@@ -31,6 +31,10 @@ public:
 
     // The page's index from its name: the camera mode, the alarm input, or 0.
     virtual int IndexOfName(const std::string& name) const { (void)name; return 0; }
+    // The key of a row's configuration entry in the model's table: the row's setting name, or
+    // for a setting that exists once per index, that name with the page's number ("AlarmGoto3").
+    // Empty: the row has no entry.
+    virtual std::string EntryName(const CSettingsPage& page, const PageRow& row) const;
     // The setting's field in the page's view of the image; nullptr for none.
     virtual std::int32_t* Field(CSettingsPage& page, const PageSetting& setting) const = 0;
     // The setting's Select flag; nullptr for none.

@@ -36,6 +36,12 @@ void SetMissingControlHandler(MissingControlHandler handler)
     g_missingControl = handler ? handler : defaultMissingControl;
 }
 
+std::string CPagePolicy::EntryName(const CSettingsPage& page, const PageRow& row) const
+{
+    (void)page;
+    return row.setting ? std::string(row.setting) : std::string();
+}
+
 void CPagePolicy::BeginReread(CSettingsPage& page) const
 {
     if (page.Session())
@@ -268,7 +274,8 @@ void CSettingsPage::lookup(const PageRow& row)
 {
     ConfigEntry entry;
     Lookup& l = m_lookups[indexOf(row)];
-    l.found = row.setting && m_pSession && m_pSession->GetConfigEntry(row.setting, entry);
+    const std::string name = m_policy.EntryName(*this, row);
+    l.found = !name.empty() && m_pSession && m_pSession->GetConfigEntry(name.c_str(), entry);
     l.state = l.found ? entry.State : 1;
     if (l.found)
         EnableRow(row, entry.State != 0);
@@ -795,6 +802,12 @@ bool CSettingsPage::LineRule(const char* setting)
     return !m_pSession->GetConfigEntry(setting, entry) || entry.State != 0;
 }
 
+bool CSettingsPage::LineRuleOf(const PageRow& row)
+{
+    const std::string name = m_policy.EntryName(*this, row);
+    return name.empty() || LineRule(name.c_str());
+}
+
 void CSettingsPage::WriteReportHead(ReportContext& context)
 {
     if (ReportOpensColumns())
@@ -816,7 +829,7 @@ void CSettingsPage::WriteReportLines(ReportContext& context)
     for (const PageRow& row : m_rows) {
         if (row.report == ReportAs::Nothing || !RowApplies(row) || !ReportLineApplies(row))
             continue;
-        if (!LineRule(row.setting))
+        if (!LineRuleOf(row))
             continue;
         const std::int32_t* field = FieldOf(row);
         if (!field)

@@ -155,6 +155,9 @@ protected:
     void SetIndex(int index) { m_nIndex = index; }
     // The configuration entry of a setting by the line rule: true when a line is written.
     bool LineRule(const char* setting);
+    // The same for a row, under its entry name (the policy's: an indexed setting's carries the
+    // page's number).
+    bool LineRuleOf(const PageRow& row);
     void Print(ReportContext& context, const char* format, ...);
     // Starts the reload timer (period 0); while the worker transfers, the reload waits for it.
     void StartReload();

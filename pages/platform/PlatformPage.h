@@ -105,6 +105,9 @@ public:
 
 class CPlatformPage : public CSettingsPage
 {
+    // The camera key pad binds, shows and enables its buttons on the page it belongs to.
+    friend class CPlatformKeyPad;
+
 public:
     CPlatformPage(CWnd* parent, const std::string& name, int resourceId);
 

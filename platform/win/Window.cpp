@@ -1,4 +1,5 @@
 #include "platform/win/WindowInternal.h"
+#include "platform/win/WindowLayerHooks.h"
 
 #include "platform/Clock.h"
 #include "platform/Thread.h"
@@ -1763,6 +1764,9 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc)
     t.timer->start(int(std::min<UINT>(elapseMs, 0x7FFFFFFF)));
     return id ? id : 1;
 }
+
+DWORD WindowLayerThread(void* hwnd) { return windowThread(hwnd); }
+LRESULT WindowLayerDispatch(const MSG& msg) { return dispatchPosted(msg); }
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id)
 {

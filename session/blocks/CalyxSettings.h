@@ -149,7 +149,7 @@ struct PlexaCommon
     std::int32_t OSDFeedback;
     std::int32_t Spare467[2];
     std::int32_t PrivacyZonePatterns;
-    std::int32_t SpareAfterPatterns;
+    std::int32_t PrivacyMaskIndex;  // the mask the privacy-mask page shows (not stored in files)
     std::int32_t PrivacyMask[kCalyxPrivacyMasks];
     std::int32_t PrivacyMaskPosition[kCalyxPrivacyMasks][4];  // corners in the order of the mask's registers
 };

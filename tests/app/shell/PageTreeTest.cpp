@@ -379,7 +379,9 @@ TEST(PageTrees, ZephraPagesOnTheEngineTakeTheirClassesTemplates)
     Recorder tree;
     BuildPageTree(session, tree);
     const std::pair<const char*, int> expected[] = {
-        {"CDomeCamera1Dlg", 152}, {"CDomeCamera2Dlg", 261}, {"CDomeLens2Dlg", 264}};
+        {"CDomeCamera1Dlg", 152}, {"CDomeCamera2Dlg", 261}, {"CDomeLens2Dlg", 264},
+        {"CDomeLens1Dlg", 263},   {"CDomePTZ1Dlg", 262},    {"CDomePTZ2Dlg", 274},  {"CDomeDisplay1Dlg", 265},
+        {"CDomeAlarmOutputDlg", 260}, {"CDomeMiscDlg", 266}};
     for (const auto& [cls, tpl] : expected) {
         int found = 0;
         for (std::size_t i = 0, p = 0; i < tree.lines.size(); ++i) {
@@ -393,4 +395,16 @@ TEST(PageTrees, ZephraPagesOnTheEngineTakeTheirClassesTemplates)
         }
         EXPECT_EQ(found, 1) << cls;
     }
+    // One alarm input page per input, all on the one template.
+    int inputs = 0;
+    for (std::size_t i = 0, p = 0; i < tree.lines.size(); ++i) {
+        if (tree.lines[i].find('[') != std::string::npos)
+            continue;
+        if (tree.lines[i].find("CDomeAlarmInputDlg") != std::string::npos) {
+            EXPECT_EQ(tree.templates[p], 259);
+            ++inputs;
+        }
+        ++p;
+    }
+    EXPECT_EQ(inputs, 4);
 }

@@ -1,0 +1,71 @@
+// The shutter and gain page of the ordinary Calyx set: the shutter mode (Fixed, AES, FL) with its
+// default or fixed shutter time and the sensitivity boost, the gain (AGC or Fixed) with its maximum
+// or fixed gain, and the night sensitivity (Lunex), which a model may lack. The default and the
+// fixed shutter share one place on the page, as do the maximum and the fixed gain: the page shows
+// the one the mode asks for there.
+//
+// The shutter lists show "1/N" for the times of the view's video standard (NTSC from 1/60, PAL
+// from 1/50); a stored time the standard's list lacks (a configuration made for the other
+// standard) is one more item of its own, so the page shows what the block holds.
+#pragma once
+
+#include "pages/calyx/CalyxPage.h"
+
+#include <string>
+#include <vector>
+
+class CCalyxAGCDlg : public CCalyxPage
+{
+public:
+    static constexpr int kTemplate = 377;
+    enum : UINT {
+        kSelectCaption = 2081,
+        kShutterCaption = 2091, kShutter = 2092, kShutterSelect = 2093,
+        kDefaultCaption = 2094, kDefault = 2095, kDefaultSelect = 2096,
+        kFixedCaption = 1916, kFixed = 1917, kFixedSelect = 1918,
+        kSensCaption = 2097, kSens = 2098, kSensSelect = 2099,
+        kGainCaption = 2100, kGainAGC = 2101, kGainFixed = 2102, kGainSelect = 2103,
+        kMaxGainCaption = 2104, kMaxGain = 1908, kMaxGainSelect = 1909,
+        kFixedGainCaption = 1913, kFixedGain = 1914, kFixedGainSelect = 1915,
+        kLunexCaption = 1910, kLunex = 1911, kLunexSelect = 1912,
+    };
+    static constexpr int kShutterPositions = 9;
+
+    // The shutter times (N of 1/N s) of the list's positions: video standard 0 is NTSC, any other
+    // PAL.
+    static const int (&ShutterRow(int videoType))[kShutterPositions];
+
+    CCalyxAGCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+    BOOL OnInitDialog() override;
+    void UpdateControlLayout() override;
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
+
+protected:
+    UINT ReportTitle() const override { return 2342; }
+    bool ReportClosesColumns() const override { return true; }
+    void ArrangeGroups() override;
+    void AfterChange(const PageRow& row, int value) override;
+    bool ReportLineApplies(const PageRow& row) override;
+
+private:
+    // Shutter Fixed (0): the fixed shutter in the default shutter's place; AES (1) alone boosts the
+    // sensitivity; FL (2) fixes the default shutter.
+    void arrangeShutterGroups(int shutter);
+    // Gain Fixed (0): the fixed gain in the maximum gain's place; Lunex only with AGC.
+    void arrangeGainGroups(int gain);
+    const PageRow& row(const char* setting) const { return *RowOfSetting(setting); }
+    // 0 the default shutter's list, 1 the fixed shutter's; -1 another row.
+    int shutterList(const PageRow& row) const;
+    bool pal() const;
+    // Puts a stored time the list lacks into the list as an item of its own.
+    void keepStoredTime(const PageRow& row);
+
+    // The list's standard while the window exists (its items were made for it).
+    bool m_bWindowPal = true;
+    // A stored time each list holds beyond the standard's times, while the window exists.
+    bool m_hasExtra[2] = {false, false};
+    int m_extra[2] = {0, 0};
+    mutable std::string m_extraText[2];
+    mutable std::vector<PageChoice> m_choices[2];
+};

@@ -1,0 +1,228 @@
+#include "pages/calyx/CalyxColorPage.h"
+
+#include "session/DeviceSession.h"
+
+namespace {
+constexpr int kAtw = 0, kHold = 3, kManual = 5;
+constexpr int kPaintRange = 5, kGainRange = 30;
+constexpr UINT kRedCaption = 2206, kGreenCaption = 2207, kBlueCaption = 2208, kSaturationCaption = 2209;
+} // namespace
+
+CCalyxColorPage::CCalyxColorPage(CWnd* parent, const std::string& name, int resourceId, const Controls& controls)
+    : CCalyxPage(parent, name, resourceId), m_controls(controls)
+{
+}
+
+CCalyxColorPage::Mode CCalyxColorPage::WhiteBalanceMode() const
+{
+    if (!Calyx())
+        return Mode::Other;
+    switch (Calyx()->WhiteBalance) {
+    case kAtw: return Mode::Atw;
+    case kHold: return Mode::Hold;
+    case kManual: return manualOffered() ? Mode::Manual : Mode::Other;
+    default: return Mode::Other;
+    }
+}
+
+bool CCalyxColorPage::Adjustable() const
+{
+    const CALYX_SETTINGS_STRUCT* c = Calyx();
+    if (!Online() || !c)
+        return true;
+    if (manualOffered() && ViewIsWdrModel())
+        return c->DayNightColor != 1;  // 1: monochrome
+    return c->Lunex != 1;              // 1: forced night sensitivity, a monochrome picture
+}
+
+const PageSetting* CCalyxColorPage::sliderSetting(const PageRow& row, Mode mode) const
+{
+    const bool red = row.control == m_controls.red;
+    if (!red && row.control != m_controls.blue)
+        return nullptr;
+    switch (mode) {
+    case Mode::Atw: return red ? CALYX_MODE(AutoRedPaint) : CALYX_MODE(AutoBluePaint);
+    case Mode::Hold: return red ? CALYX_MODE(HoldRedPaint) : CALYX_MODE(HoldBluePaint);
+    case Mode::Manual: return red ? CALYX_MODE(RGain) : CALYX_MODE(BGain);
+    case Mode::Other: return nullptr;
+    }
+    return nullptr;
+}
+
+const char* CCalyxColorPage::sliderKey(const PageRow& row, Mode mode) const
+{
+    const bool red = row.control == m_controls.red;
+    switch (mode) {
+    case Mode::Atw: return red ? "AutoRedPaint" : "AutoBluePaint";
+    case Mode::Hold: return red ? "HoldRedPaint" : "HoldBluePaint";
+    case Mode::Manual:
+    case Mode::Other: return red ? "RGain" : "BGain";
+    }
+    return nullptr;
+}
+
+bool CCalyxColorPage::keyAvailable(const char* key) const
+{
+    ConfigEntry entry;
+    return !Session() || !key || !Session()->GetConfigEntry(key, entry) || entry.State != 0;
+}
+
+std::int32_t* CCalyxColorPage::FieldOf(const PageRow& row)
+{
+    if (row.control == m_controls.red || row.control == m_controls.blue) {
+        const PageSetting* setting = sliderSetting(row, WhiteBalanceMode());
+        return setting && Session() ? Policy().Field(*this, *setting) : nullptr;
+    }
+    return CCalyxPage::FieldOf(row);
+}
+
+bool CCalyxColorPage::UploadRow(const PageRow& row, int value)
+{
+    if (row.control == m_controls.red || row.control == m_controls.blue) {
+        // Another white balance than the page offers: the slider stands for nothing to write.
+        const PageSetting* setting = sliderSetting(row, WhiteBalanceMode());
+        return setting ? Policy().Upload(*this, *setting, value) : true;
+    }
+    return CCalyxPage::UploadRow(row, value);
+}
+
+void CCalyxColorPage::UpdateControlLayout()
+{
+    // The range first, so a value of the mode is never cut to the range of the mode before.
+    const int range = WhiteBalanceMode() == Mode::Manual ? kGainRange : kPaintRange;
+    for (UINT id : {m_controls.red, m_controls.green, m_controls.blue})
+        if (CSliderEditWrapper* w = id ? Slider(id) : nullptr)
+            w->SetRange(-range, range);
+    CCalyxPage::UpdateControlLayout();
+}
+
+void CCalyxColorPage::ArrangeGroups()
+{
+    const bool adjustable = Adjustable();
+    const Mode mode = WhiteBalanceMode();
+    for (const PageRow& row : Rows()) {
+        if (row.control == m_controls.red || row.control == m_controls.blue) {
+            EnableRow(row, adjustable && keyAvailable(sliderKey(row, mode)));
+        } else if (row.control == m_controls.speed) {
+            EnableByRule(row, adjustable && Calyx() && Calyx()->WhiteBalance == kAtw);
+        } else if (row.control == m_controls.green) {
+            EnableByRule(row, adjustable && mode == Mode::Manual);
+            if (mode != Mode::Manual)
+                if (CSliderEditWrapper* w = Slider(row.control); w && w->Ctrl())
+                    w->Ctrl()->SetPos(0);
+        } else {
+            EnableByRule(row, adjustable);
+        }
+    }
+}
+
+void CCalyxColorPage::AfterChange(const PageRow& row, int value)
+{
+    (void)value;
+    if (row.control != m_controls.whiteBalance)
+        return;
+    // The sliders change their meaning: offline at once, online after the camera's values are read.
+    if (Online())
+        StartReload();
+    else
+        UpdateControlLayout();
+}
+
+LRESULT CCalyxColorPage::OnSettingChanged(UINT controlId, LPARAM value)
+{
+    const LRESULT result = CCalyxPage::OnSettingChanged(controlId, value);
+    BYTE* flags = SelectFlags();
+    if (!Online() && flags) {
+        // One box for the gain and both paints of a colour.
+        if (controlId == m_controls.redSelect)
+            flags[CalyxSelect::AutoRedPaint] = flags[CalyxSelect::HoldRedPaint] = flags[CalyxSelect::RGain];
+        else if (controlId == m_controls.blueSelect)
+            flags[CalyxSelect::AutoBluePaint] = flags[CalyxSelect::HoldBluePaint] = flags[CalyxSelect::BGain];
+    }
+    // A refused white balance shows the controls of the mode the page still holds at once.
+    if (Online() && manualOffered() && controlId == m_controls.whiteBalance && m_hWnd)
+        UpdateControlLayout();
+    return result;
+}
+
+void CCalyxColorPage::read(const PageSetting* setting)
+{
+    std::int32_t* field = Policy().Field(*this, *setting);
+    if (!field)
+        return;
+    int value = *field;
+    if (Policy().Download(*this, *setting, value))
+        *field = value;
+}
+
+void CCalyxColorPage::ReadFromDevice()
+{
+    const bool ordinary = manualOffered();
+    read(CALYX_MODE(WhiteBalance));
+    if (ordinary)
+        read(CALYX_MODE(ColorSpeed));
+    read(CALYX_MODE(AutoRedPaint));
+    read(CALYX_MODE(HoldRedPaint));
+    if (ordinary) {
+        read(CALYX_MODE(RGain));
+        read(CALYX_MODE(GGain));
+    }
+    read(CALYX_MODE(AutoBluePaint));
+    read(CALYX_MODE(HoldBluePaint));
+    if (ordinary) {
+        read(CALYX_MODE(BGain));
+        read(CALYX_MODE(Saturation));
+    }
+    // What decides the monochrome lock, so the lock follows the camera's picture.
+    read(CALYX_MODE(Lunex));
+    if (ordinary)
+        read(CALYX_MODE(DayNightColor));
+}
+
+void CCalyxColorPage::WriteReportHead(ReportContext& context)
+{
+    if (!reported()) {
+        Print(context, "$K(2)");
+        return;
+    }
+    CCalyxPage::WriteReportHead(context);
+}
+
+void CCalyxColorPage::WriteReportLines(ReportContext& context)
+{
+    const CALYX_SETTINGS_STRUCT* c = Calyx();
+    if (!reported() || !c)
+        return;
+    const Mode mode = WhiteBalanceMode();
+    for (const PageRow& row : Rows()) {
+        if (row.control == m_controls.whiteBalance || row.control == m_controls.speed) {
+            if (row.control == m_controls.speed && c->WhiteBalance != kAtw)
+                continue;
+            if (!LineRule(row.setting))
+                continue;
+            // The text the list shows: the first item for a value none stands for.
+            const std::vector<PageChoice>& choices = ChoicesOf(row);
+            int index = ChoiceIndex(row, ValueOf(row));
+            if (index < 0)
+                index = 0;
+            Print(context, "%r$t%r$n", int(row.caption.text), int(choices[size_t(index)].textId));
+        } else if (row.control == m_controls.red || row.control == m_controls.blue) {
+            const PageSetting* setting = sliderSetting(row, mode);
+            if (setting && LineRule(sliderKey(row, mode)))
+                Print(context, "%r$t%d$n", int(row.control == m_controls.red ? kRedCaption : kBlueCaption),
+                      int(*Policy().Field(*this, *setting)));
+        } else if (row.control == m_controls.green) {
+            if (mode == Mode::Manual && LineRule(row.setting))
+                Print(context, "%r$t%d$n", int(kGreenCaption), int(c->GGain));
+        } else if (row.control == m_controls.saturation) {
+            if (LineRule(row.setting))
+                Print(context, "%r$t%d$n", int(kSaturationCaption), int(c->Saturation));
+        }
+    }
+}
+
+void CCalyxColorPage::WriteReportTail(ReportContext& context)
+{
+    if (reported())
+        CCalyxPage::WriteReportTail(context);
+}

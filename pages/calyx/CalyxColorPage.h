@@ -1,0 +1,62 @@
+// What the two Calyx colour pages share (the ordinary set's CCalyxColorDlg and the Plexa set's
+// CCalyxPlexaColorDlg): the white-balance mode decides what the red, green and blue sliders edit.
+//
+//   white balance   red slider      green slider          blue slider      range
+//   0 ATW           AutoRedPaint    0, disabled           AutoBluePaint    -5 to 5
+//   3 AWB Hold      HoldRedPaint    0, disabled           HoldBluePaint    -5 to 5
+//   5 Manual        RGain           GGain                 BGain            -30 to 30 (ordinary page only)
+//   any other       keeps its place, a move is neither stored nor written; the list shows ATW
+//
+// Each slider's availability is that of the step it writes in the mode (the paint steps have their
+// own model-table keys), so a slider is never open for a write the step would skip. The red and
+// blue Select boxes show the gain's flag and set the gain's and both paints' flags together.
+// Online a monochrome camera (Lunex 1, or on a wide-dynamic-range model the day/night colour 1)
+// locks every colour control; the re-read reads both, so the lock follows the camera.
+#pragma once
+
+#include "pages/calyx/CalyxPage.h"
+
+class CCalyxColorPage : public CCalyxPage
+{
+public:
+    // The page's controls; 0 for those the page does not have (the Plexa page: speed, green,
+    // saturation).
+    struct Controls
+    {
+        UINT whiteBalance, speed, red, redSelect, green, blue, blueSelect, saturation;
+    };
+    enum class Mode { Atw, Hold, Manual, Other };
+
+    CCalyxColorPage(CWnd* parent, const std::string& name, int resourceId, const Controls& controls);
+
+    Mode WhiteBalanceMode() const;
+    // Whether the colour controls may be changed: not while the connected camera is monochrome.
+    bool Adjustable() const;
+
+    void UpdateControlLayout() override;
+    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
+    std::int32_t* FieldOf(const PageRow& row) override;
+
+protected:
+    UINT ReportTitle() const override { return 2345; }
+    void ArrangeGroups() override;
+    void AfterChange(const PageRow& row, int value) override;
+    bool UploadRow(const PageRow& row, int value) override;
+    void ReadFromDevice() override;
+    void WriteReportHead(ReportContext& context) override;
+    void WriteReportLines(ReportContext& context) override;
+    void WriteReportTail(ReportContext& context) override;
+
+private:
+    bool manualOffered() const { return m_controls.green != 0; }
+    // The setting a colour slider writes in the mode (nullptr: none).
+    const PageSetting* sliderSetting(const PageRow& row, Mode mode) const;
+    // The model-table key of that setting's step.
+    const char* sliderKey(const PageRow& row, Mode mode) const;
+    bool keyAvailable(const char* key) const;
+    void read(const PageSetting* setting);
+    // Whether the report has a colour section: new-generation models only (of the view reported).
+    bool reported() const { return ViewIsNewGeneration(); }
+
+    Controls m_controls;
+};

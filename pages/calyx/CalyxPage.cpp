@@ -1,0 +1,153 @@
+#include "pages/calyx/CalyxPage.h"
+
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+
+#include <algorithm>
+
+// ---- The policy -----------------------------------------------------------------------------------
+
+const CCalyxPolicy& CCalyxPolicy::Instance()
+{
+    static const CCalyxPolicy policy;
+    return policy;
+}
+
+int CCalyxPolicy::AreaOf(const CSettingsPage& page) { return std::clamp(page.Index(), 0, kCalyxMotionAreas - 1); }
+
+namespace {
+const CalyxSetting& calyxSetting(const PageSetting& setting) { return static_cast<const CalyxSetting&>(setting); }
+} // namespace
+
+std::int32_t* CCalyxPolicy::Field(CSettingsPage& page, const PageSetting& setting) const
+{
+    CONFIG_SETTINGS_AREA* area = page.SettingsArea();
+    if (!area)
+        return nullptr;
+    const CalyxSetting& s = calyxSetting(setting);
+    CALYX_SETTINGS_STRUCT& block = area->CalyxFamily.Calyx;
+    if (s.kind == CalyxSetting::Kind::Area)
+        return s.areas ? &(block.*s.areas)[AreaOf(page)] : nullptr;
+    return s.field ? &(block.*s.field) : nullptr;
+}
+
+BYTE* CCalyxPolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) const
+{
+    const CalyxSetting& s = calyxSetting(setting);
+    BYTE* flags = page.SelectFlags();
+    if (!flags || s.select < 0)
+        return nullptr;
+    const int index = s.select + (s.kind == CalyxSetting::Kind::Area ? AreaOf(page) : 0);
+    return index <= CalyxSelect::Last ? &flags[index] : nullptr;
+}
+
+bool CCalyxPolicy::Upload(CSettingsPage& page, const PageSetting& setting, int value) const
+{
+    const CalyxSetting& s = calyxSetting(setting);
+    if (!page.Session())
+        return false;
+    CCalyxSteps steps(page.Image());
+    switch (s.kind) {
+    case CalyxSetting::Kind::Mode: return s.modeUp && (steps.*s.modeUp)(value, kLiveMode);
+    case CalyxSetting::Kind::Common: return s.commonUp && (steps.*s.commonUp)(value);
+    case CalyxSetting::Kind::Area: return s.areaUp && (steps.*s.areaUp)(AreaOf(page), value, kLiveMode);
+    }
+    return false;
+}
+
+bool CCalyxPolicy::Download(CSettingsPage& page, const PageSetting& setting, int& value) const
+{
+    const CalyxSetting& s = calyxSetting(setting);
+    if (!page.Session())
+        return false;
+    CCalyxSteps steps(page.Image());
+    // A step writes the value only when its read succeeded.
+    switch (s.kind) {
+    case CalyxSetting::Kind::Mode: return s.modeDown && (steps.*s.modeDown)(&value, kLiveMode);
+    case CalyxSetting::Kind::Common: return s.commonDown && (steps.*s.commonDown)(&value);
+    case CalyxSetting::Kind::Area: return s.areaDown && (steps.*s.areaDown)(AreaOf(page), &value, kLiveMode);
+    }
+    return false;
+}
+
+// ---- The page base --------------------------------------------------------------------------------
+
+CCalyxPage::CCalyxPage(CWnd* parent, const std::string& name, int resourceId, UINT selectCaption)
+    : CSettingsPage(parent, name, resourceId, CCalyxPolicy::Instance()), m_nSelectCaption(selectCaption)
+{
+    // The Calyx steps skip the settings a first-series model lacks and the day/night settings of a
+    // model without a wide dynamic range by two flags of the image; every page sets them for its
+    // view, so a flag left by another model's pages never turns a write into a silent success.
+    // They are facts of the model, not settings: the configuration stays as it is.
+    if (Session())
+        Session()->UpdateCalyxModelFlags();
+}
+
+CALYX_SETTINGS_STRUCT* CCalyxPage::Calyx() const { return SettingsArea() ? &SettingsArea()->CalyxFamily.Calyx : nullptr; }
+
+BOOL CCalyxPage::OnInitDialog()
+{
+    m_unavailable.clear();  // every showing looks the settings up again
+    return CSettingsPage::OnInitDialog();
+}
+
+void CCalyxPage::BindOtherControls()
+{
+    if (m_nSelectCaption != kSelectCaptionId)
+        AddCaption(m_nSelectCaption, kSelectTextId);
+}
+
+void CCalyxPage::UpdateControlLayout()
+{
+    CSettingsPage::UpdateControlLayout();
+    if (m_nSelectCaption != kSelectCaptionId)
+        ShowControl(m_nSelectCaption, !Online());
+}
+
+bool CCalyxPage::IsOptional(const PageRow& row) const
+{
+    return row.setting && std::find(m_optional.begin(), m_optional.end(), row.setting) != m_optional.end();
+}
+
+bool CCalyxPage::Available(const PageRow& row) const
+{
+    return std::find(m_unavailable.begin(), m_unavailable.end(), &row) == m_unavailable.end();
+}
+
+void CCalyxPage::OnLookup(const PageRow& row)
+{
+    if (!SwitchedOff(row))
+        return;
+    // The engine disabled the controls; the box shows a dimmed tick whatever the flag holds.
+    if (CCheckboxWrapper* box = SelectBox(row.select))
+        box->SetCheck(TRUE);
+    if (IsOptional(row))
+        m_unavailable.push_back(&row);
+}
+
+bool CCalyxPage::RowApplies(const PageRow& row) const { return Available(row); }
+
+void CCalyxPage::EnableByRule(const PageRow& row, bool enable) { EnableRow(row, enable && !SwitchedOff(row)); }
+
+void CCalyxPage::EnableValueByRule(const PageRow& row, bool enable)
+{
+    const bool on = enable && !SwitchedOff(row);
+    EnableControl(row.control, on);
+    EnableControl(row.control2, on);
+}
+
+void CCalyxPage::ShowSelectByRule(const PageRow& row, bool show)
+{
+    ShowControl(row.select, show && !Online() && RowApplies(row));
+}
+
+bool CCalyxPage::ViewIsWdrModel() const { return Session() && Session()->IsCalyxWdrModel(Online()); }
+bool CCalyxPage::ViewIsFirstSeries() const { return Session() && Session()->IsCalyxFirstSeries(Online()); }
+bool CCalyxPage::ViewIsNewGeneration() const { return Session() && Session()->IsNewGenerationModel(Online()); }
+
+int CCalyxPage::ViewVideoType() const
+{
+    if (!Session())
+        return 1;
+    return Online() ? Session()->GetOnlineVideoType() : Session()->GetOfflineVideoType();
+}

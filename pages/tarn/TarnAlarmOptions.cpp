@@ -1,0 +1,221 @@
+#include "pages/tarn/TarnAlarmOptions.h"
+
+#include "session/DeviceSession.h"
+
+#include <algorithm>
+
+namespace tarnalarm {
+
+namespace {
+// String ids of the entry texts.
+constexpr UINT kNoneText = 2072, kAlarmInput = 2073, kAuxOn = 2074, kAuxOff = 2075, kShot = 2076, kTracking = 2077,
+               kMotion = 2078, kLowPressure = 2542, kOculo = 2544, kHighTemp = 2686, kLowTemp = 2687,
+               kInputOption = 2119, kOutputOption = 2120, kAlarmOutput = 2281, kAlarmRelay = 2280, kOsd = 2095,
+               kTransmit = 2069, kOn = 859, kOff = 860, kFollow = 2124, kLatched = 2125, kNotApplicable = 2129,
+               kSec = 881, kMin = 880;
+// Tracking outputs carry their direction in the data.
+constexpr int kTrackingOn = 7, kTrackingOff = 8;
+
+CString numbered(UINT textId, int number)
+{
+    CString s;
+    s.Format("%s %d", LoadStringById(textId).c_str(), number);
+    return s;
+}
+
+// "Shot 3"; a shot entry without a shot number reads "Shot None".
+CString shot(int data)
+{
+    if (data == 0)
+        return LoadStringById(kShot) + " " + LoadStringById(kNoneText);
+    return numbered(kShot, data);
+}
+
+int clampCount(int n) { return std::clamp(n, 0, kEntries); }
+} // namespace
+
+int GetOptionSlot(std::int32_t word, int slot)
+{
+    if (slot < 1 || slot > 8)
+        return kNone;
+    return int((std::uint32_t(word) >> (4 * (slot - 1))) & 15u);
+}
+
+std::int32_t SetOptionSlot(std::int32_t word, int slot, int value)
+{
+    if (slot < 1 || slot > 8)
+        return word;
+    const unsigned shift = unsigned(4 * (slot - 1));
+    const std::uint32_t mask = 15u << shift;
+    return std::int32_t((std::uint32_t(word) & ~mask) | ((std::uint32_t(value) << shift) & mask));
+}
+
+Layout MakeLayout(bool lumoModel, bool holmModel, int deviceType, std::int32_t alarmInputOutputNumber)
+{
+    Layout l;
+    if (lumoModel)
+        l.inputs = 2;
+    else if (holmModel)
+        l.inputs = clampCount((alarmInputOutputNumber >> 8) & 0xFF);
+    if (deviceType == 13) {
+        l.outputs = 1;
+        l.outputKind = Layout::Outputs::LumoSingle;
+    } else if (deviceType == 17 || deviceType == 23 || deviceType == 27) {
+        l.outputs = clampCount(alarmInputOutputNumber & 0xFF);
+        l.outputKind = Layout::Outputs::Holm;
+    }
+    l.holmAux = holmModel;
+    return l;
+}
+
+Layout LayoutOf(const CDeviceSession& session, bool online, int deviceType, const TARN_SETTINGS_STRUCT& block)
+{
+    const bool holm = session.IsHolmZ41(online) || session.IsHolmZ17(online);
+    return MakeLayout(session.IsTarnLumo(), holm, deviceType, block.AlarmInputOutputNumber);
+}
+
+int InputData(const TARN_SETTINGS_STRUCT& block, int value) { return NamesEntry(value) ? block.InputAlarmData[value] : 0; }
+int OutputData(const TARN_SETTINGS_STRUCT& block, int value) { return NamesEntry(value) ? block.OutputAlarmData[value] : 0; }
+
+namespace {
+// The text of an input option entry by its type; empty for type 0 (no item).
+CString inputEntryText(const TARN_SETTINGS_STRUCT& b, int i)
+{
+    const int data = b.InputAlarmData[i];
+    switch (b.InputAlarmType[i]) {
+    case 0: return CString();
+    case 8: return LoadStringById(kLowPressure);
+    case 9: return numbered(kAuxOn, data);
+    case 10: return numbered(kAuxOff, data);
+    case 11: return shot(data);
+    case 12: return LoadStringById(kTracking);
+    case 13: return LoadStringById(kMotion);
+    case 14: return LoadStringById(kOculo);
+    case 15: return LoadStringById(kHighTemp);
+    case 16: return LoadStringById(kLowTemp);
+    default: return numbered(kInputOption, i + 1);
+    }
+}
+
+CString outputEntryText(const TARN_SETTINGS_STRUCT& b, int i)
+{
+    const int data = b.OutputAlarmData[i];
+    switch (b.OutputAlarmType[i]) {
+    case 0: return CString();
+    case 5: return numbered(kAuxOn, data);
+    case 6: return numbered(kAuxOff, data);
+    case 7: return shot(data);
+    case 8: return LoadStringById(kOsd);
+    case 9: return LoadStringById(kTransmit);
+    case 10:
+        // A direction other than on or off leaves the bare word.
+        if (data == kTrackingOn || data == kTrackingOff)
+            return LoadStringById(kTracking) + " " + LoadStringById(data == kTrackingOn ? kOn : kOff);
+        return LoadStringById(kTracking);
+    default: return numbered(kOutputOption, i + 1);
+    }
+}
+
+CString physicalOutputText(const Layout& l, int k)
+{
+    switch (l.outputKind) {
+    case Layout::Outputs::LumoSingle: return LoadStringById(kAlarmOutput);
+    case Layout::Outputs::Holm: return numbered(kAlarmOutput, k + 1);
+    case Layout::Outputs::Numbered3AndRelay: return k == 3 ? LoadStringById(kAlarmRelay) : numbered(kAlarmOutput, k + 1);
+    }
+    return CString();
+}
+} // namespace
+
+CString InputText(const TARN_SETTINGS_STRUCT& block, const Layout& layout, int value)
+{
+    if (!NamesEntry(value))
+        return LoadStringById(kNoneText);
+    if (value < layout.inputs)
+        return numbered(kAlarmInput, value + 1);
+    const CString text = inputEntryText(block, value);
+    // An entry without a type has no item of its own; a slot that holds it still says which.
+    return text.IsEmpty() ? numbered(kInputOption, value + 1) : text;
+}
+
+CString OutputText(const TARN_SETTINGS_STRUCT& block, const Layout& layout, int value)
+{
+    if (!NamesEntry(value))
+        return LoadStringById(kNoneText);
+    if (value < layout.outputs)
+        return physicalOutputText(layout, value);
+    const CString text = outputEntryText(block, value);
+    return text.IsEmpty() ? numbered(kOutputOption, value + 1) : text;
+}
+
+std::vector<Item> InputItems(const TARN_SETTINGS_STRUCT& block, const Layout& layout)
+{
+    std::vector<Item> items;
+    for (int i = 0; i < layout.inputs; ++i)
+        items.push_back({i, numbered(kAlarmInput, i + 1)});
+    for (int i = layout.inputs; i < kEntries; ++i)
+        if (CString text = inputEntryText(block, i); !text.IsEmpty())
+            items.push_back({i, text});
+    items.push_back({kNone, LoadStringById(kNoneText)});
+    return items;
+}
+
+std::vector<Item> OutputItems(const TARN_SETTINGS_STRUCT& block, const Layout& layout)
+{
+    std::vector<Item> items;
+    for (int k = 0; k < layout.outputs; ++k)
+        items.push_back({k, physicalOutputText(layout, k)});
+    for (int i = layout.outputs; i < kEntries; ++i)
+        if (CString text = outputEntryText(block, i); !text.IsEmpty())
+            items.push_back({i, text});
+    items.push_back({kNone, LoadStringById(kNoneText)});
+    return items;
+}
+
+bool OutputHasPeriod(const TARN_SETTINGS_STRUCT& block, const Layout& layout, int value)
+{
+    if (!NamesEntry(value))
+        return false;
+    const int type = block.OutputAlarmType[value];
+    const int aux = block.OutputAlarmData[value];
+    auto oneOf = [aux](std::initializer_list<int> numbers) {
+        return std::find(numbers.begin(), numbers.end(), aux) != numbers.end();
+    };
+    switch (type) {
+    case 0: case 7: case 8: case 9: return false;
+    case 5:
+        // Auxiliary outputs that the dome runs for a time.
+        return layout.holmAux ? oneOf({1, 2, 7, 8, 50, 51, 52, 53, 54, 67})
+                              : oneOf({1, 2, 7, 8, 50, 51, 52, 53, 78, 86, 87});
+    case 6: return oneOf({86, 87});
+    default: return true;
+    }
+}
+
+std::vector<int> PeriodCodes()
+{
+    std::vector<int> codes;
+    for (int c = kPeriodFollow; c <= kPeriodLatched; ++c)
+        codes.push_back(c);
+    return codes;
+}
+
+CString PeriodText(int code)
+{
+    static constexpr int kSeconds[] = {1, 2, 3, 4, 5, 10, 15, 30};  // codes 1 to 8
+    static constexpr int kMinutes[] = {1, 2, 3, 4, 5, 10};          // codes 9 to 14
+    if (code == kPeriodFollow)
+        return LoadStringById(kFollow);
+    if (code == kPeriodLatched)
+        return LoadStringById(kLatched);
+    if (code == kPeriodNotApplicable)
+        return LoadStringById(kNotApplicable);
+    CString s;
+    if (code >= 1 && code <= 8)
+        s.Format("%d %s", kSeconds[code - 1], LoadStringById(kSec).c_str());
+    else if (code >= 9 && code <= 14)
+        s.Format("%d %s", kMinutes[code - 9], LoadStringById(kMin).c_str());
+    return s;
+}
+
+} // namespace tarnalarm

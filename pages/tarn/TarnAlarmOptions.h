@@ -1,0 +1,82 @@
+// The Tarn alarm rules' words and texts, one table for the rule page, its report and its tests.
+//
+// A rule joins up to four input options with up to four output options. Each side is an options
+// word of 4-bit slots: slot n (1 to 4) holds the index of an alarm entry (0 to 11) or 15 for
+// "None"; the device register behind the word is 16 bits wide, and the upper bits are carried along
+// as they stand. The first entries are the device's physical inputs (outputs), the rest the option
+// entries whose type says what they are (auxiliary, shot, tracking, ...).
+//
+// A slot value of 12 to 15 names no entry: it reads "None" and never indexes the entries, whatever
+// a dome or a file put there. Counts from the device (AlarmInputOutputNumber) are kept within the
+// twelve entries.
+#pragma once
+
+#include "platform/CString.h"
+#include "session/blocks/TarnSettings.h"
+
+#include <cstdint>
+#include <vector>
+
+class CDeviceSession;
+
+namespace tarnalarm {
+
+constexpr int kSlots = 4;
+constexpr int kEntries = tarn::kAlarmInputs;  // the same twelve on both sides
+constexpr int kNone = 15;
+
+// Period codes of an output slot.
+constexpr int kPeriodFollow = 0;
+constexpr int kPeriodLatched = 15;
+constexpr int kPeriodNotApplicable = tarn::kEmptyRulePeriod;  // 16: the output takes no period
+
+// Slot n (1 to 4) of an options word.
+int GetOptionSlot(std::int32_t word, int slot);
+// The word with slot n set to value (cut to 4 bits); every other bit stays.
+std::int32_t SetOptionSlot(std::int32_t word, int slot, int value);
+// Whether a slot value names one of the twelve entries.
+inline bool NamesEntry(int value) { return value >= 0 && value < kEntries; }
+
+// What decides the lists of a device: its physical inputs and outputs and how they are worded.
+struct Layout
+{
+    enum class Outputs { Numbered3AndRelay, LumoSingle, Holm };
+    int inputs = 7;    // physical inputs; the input option entries start here
+    int outputs = 4;   // physical outputs; the output option entries start here
+    Outputs outputKind = Outputs::Numbered3AndRelay;
+    bool holmAux = false;  // Holm Z41 and Z17 models: their own auxiliary numbers take periods
+};
+
+// lumoModel, holmModel: the model predicates of the view (inputs and auxiliary periods);
+// deviceType: the view's device type (outputs: 13 Lumo, 17/23/27 Holm).
+Layout MakeLayout(bool lumoModel, bool holmModel, int deviceType, std::int32_t alarmInputOutputNumber);
+// The same from the session for a view.
+Layout LayoutOf(const CDeviceSession& session, bool online, int deviceType, const TARN_SETTINGS_STRUCT& block);
+
+struct Item
+{
+    int data;     // the slot value the item stands for
+    CString text;
+};
+
+// The list items in order, "None" (15) last.
+std::vector<Item> InputItems(const TARN_SETTINGS_STRUCT& block, const Layout& layout);
+std::vector<Item> OutputItems(const TARN_SETTINGS_STRUCT& block, const Layout& layout);
+// The text of any slot value, as the list shows it (the report prints the same).
+CString InputText(const TARN_SETTINGS_STRUCT& block, const Layout& layout, int value);
+CString OutputText(const TARN_SETTINGS_STRUCT& block, const Layout& layout, int value);
+
+// The option data of the entry a slot value names; 0 for a value that names none.
+int InputData(const TARN_SETTINGS_STRUCT& block, int value);
+int OutputData(const TARN_SETTINGS_STRUCT& block, int value);
+
+// Whether the output a slot value names takes a period (none, shot, OSD and transmit take none;
+// auxiliary outputs only for some numbers).
+bool OutputHasPeriod(const TARN_SETTINGS_STRUCT& block, const Layout& layout, int value);
+
+// The period codes of the list in order (Follow, 1 sec ... 10 min, Latched) and the text of a code
+// (16 "Not Applicable"; an unknown code an empty text).
+std::vector<int> PeriodCodes();
+CString PeriodText(int code);
+
+} // namespace tarnalarm

@@ -1,0 +1,427 @@
+#include "pages/tarn/TarnAlarmRuleDlg.h"
+
+#include "binding/tarn/TarnTransfers.h"
+#include "pages-zrv/report/ReportMarkup.h"
+#include "pages/PageFactory.h"
+#include "platform/win/Window.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+#include "ui-klt/controls/KLTComboBox.h"
+#include "ui-klt/controls/KLTEditBox.h"
+#include "ui-klt/controls/KLTSliderEdit.h"
+
+#include <algorithm>
+
+using namespace tarnalarm;
+
+namespace {
+constexpr UINT kRulesFolderText = 2055, kFirstRuleText = 2104, kEnabledText = 2126, kYesText = 787, kNoText = 788,
+               kTitleText = 2116, kInputSlotText = 2117, kOutputSlotText = 2118, kInputText = 2119,
+               kOutputText = 2120, kInputsText = 2121, kOutputsText = 2122, kPeriodText = 2123;
+constexpr int kTitleLength = 20;
+
+// The rule pages of a device: the index comes from "AlarmRule n", kept within the twelve rules.
+const CDomePolicy& rulePolicy()
+{
+    static const CDomePolicy policy(tarn::kAlarmRules);
+    return policy;
+}
+
+// The model's keys are the dome steps' own, so that the page, its report and the step agree on
+// whether a setting is there.
+constexpr const char* kEnabledKey = "AlarmRuleEnabled";
+constexpr const char* kInputsKey = "AlarmRuleInputs";
+constexpr const char* kOutputsKey = "AlarmRuleOutputs";
+constexpr const char* kPeriodKey = "AlarmRuleOutputPeriod";
+
+using Page = CTarnAlarmAlarmRuleDlg;
+// Every value of the page is stored and written by the page itself (slot words, periods); the
+// rows carry the lookups, the enabling, the Select boxes and the Yes/No pair.
+const PageRow kRows[] = {
+    {.setting = kEnabledKey, .caption = {Page::kEnabledCaption, kEnabledText}, .kind = PageControl::Pair,
+     .control = Page::kYes, .control2 = Page::kNo, .choices = {{1, kYesText}, {0, kNoText}}, .fallback = 1,
+     .select = Page::kEnabledSelect, .report = ReportAs::Nothing},
+    {.setting = kInputsKey, .caption = {Page::kInputsCaption, kInputsText}, .select = Page::kInputSelect,
+     .report = ReportAs::Nothing, .extras = {Page::kInputSlot, Page::kInput}},
+    // The output slot slider stays usable: it also shows the periods.
+    {.setting = kOutputsKey, .caption = {Page::kOutputsCaption, kOutputsText}, .select = Page::kOutputSelect,
+     .report = ReportAs::Nothing, .extras = {Page::kOutput}},
+    {.setting = kPeriodKey, .select = Page::kPeriodSelect, .report = ReportAs::Nothing, .extras = {Page::kPeriod}},
+};
+enum RowIndex { kEnabledRow, kInputsRow, kOutputsRow, kPeriodRow };
+} // namespace
+
+CTarnAlarmAlarmRuleDlg::CTarnAlarmAlarmRuleDlg(CWnd* parent, const std::string& name, int resourceId)
+    : CDomePage(parent, name, resourceId, rulePolicy())
+{
+    SetRows(kRows);
+}
+
+CTarnAlarmAlarmRuleDlg::~CTarnAlarmAlarmRuleDlg()
+{
+    if (m_hWnd && ::IsWindow(m_hWnd))
+        DestroyWindow();
+}
+
+CString CTarnAlarmAlarmRuleDlg::RuleCaption(int n)
+{
+    return n >= 1 && n <= tarn::kAlarmRules ? LoadStringById(kFirstRuleText + UINT(n - 1)) : CString();
+}
+
+TARN_SETTINGS_STRUCT* CTarnAlarmAlarmRuleDlg::block() const { return SettingsArea() ? &SettingsArea()->Tarn : nullptr; }
+
+tarnalarm::Layout CTarnAlarmAlarmRuleDlg::layout() const
+{
+    const TARN_SETTINGS_STRUCT* b = block();
+    if (!Session() || !b)
+        return Layout{};
+    return LayoutOf(*Session(), Online(), DeviceType(), *b);
+}
+
+std::int32_t* CTarnAlarmAlarmRuleDlg::FieldOf(const PageRow& row)
+{
+    TARN_SETTINGS_STRUCT* b = block();
+    if (!b || &row != &kRows[kEnabledRow])
+        return nullptr;
+    return &b->AlarmRuleEnabled[Rule()];
+}
+
+BYTE* CTarnAlarmAlarmRuleDlg::SelectByteOf(const PageRow& row)
+{
+    if (!SelectFlags())
+        return nullptr;
+    const int r = Rule();
+    switch (&row - kRows) {
+    case kEnabledRow: return SelectFlags() + TarnFlag::AlarmRuleEnabled + r;
+    case kInputsRow: return SelectFlags() + TarnFlag::AlarmRuleInputs + r;
+    case kOutputsRow: return SelectFlags() + TarnFlag::AlarmRuleOutputs + r;
+    case kPeriodRow: return SelectFlags() + TarnFlag::AlarmRuleOutputPeriod + r;  // one flag for the four periods
+    default: return nullptr;
+    }
+}
+
+int CTarnAlarmAlarmRuleDlg::InputSlotShown()
+{
+    CSliderEditWrapper* w = Slider(kInputSlot);
+    return w ? std::clamp(w->GetPos(), 1, kSlots) : 1;
+}
+
+int CTarnAlarmAlarmRuleDlg::OutputSlotShown()
+{
+    CSliderEditWrapper* w = Slider(kOutputSlot);
+    return w ? std::clamp(w->GetPos(), 1, kSlots) : 1;
+}
+
+// ---- Window ----------------------------------------------------------------------------------------
+
+void CTarnAlarmAlarmRuleDlg::fillList(UINT id, const std::vector<Item>& items)
+{
+    CComboWrapper* w = List(id);
+    if (!w || !w->Ctrl())
+        return;
+    for (const Item& item : items)
+        w->Ctrl()->AddItem(item.text.c_str(), LPARAM(item.data));
+}
+
+void CTarnAlarmAlarmRuleDlg::BindOtherControls()
+{
+    // The title belongs to the dome, not to the configuration: its controls stay hidden.
+    static constexpr struct
+    {
+        UINT id;
+        UINT text;
+    } kLabels[] = {{kTitleLabel, kTitleText},
+                   {kInputSlotLabel, kInputSlotText},
+                   {kInputLabel, kInputText},
+                   {kOutputSlotLabel, kOutputSlotText},
+                   {kOutputLabel, kOutputText},
+                   {kPeriodLabel, kPeriodText}};
+    for (size_t i = 0; i < std::size(kLabels); ++i) {
+        if (m_labels[i].Attach(kLabels[i].id, this))
+            m_labels[i].SetTextId(kLabels[i].text, FALSE);
+    }
+    CEditWrapper& title = AddEdit(kTitle);
+    if (title.Ctrl()) {
+        title.Ctrl()->SetMaxLength(kTitleLength);
+        title.Ctrl()->SetAlignment(2);
+    }
+    AddCheckbox(kTitleSelect);
+    ShowControl(kTitleLabel, false);
+    ShowControl(kTitle, false);
+    ShowControl(kTitleSelect, false);
+
+    const TARN_SETTINGS_STRUCT* b = block();
+    const Layout l = layout();
+    AddSlider(kInputSlot, 1, kSlots);
+    CComboWrapper& inputs = AddList(kInput, {});
+    if (inputs.Ctrl())
+        inputs.Ctrl()->SetUniqueTexts(FALSE);
+    AddSlider(kOutputSlot, 1, kSlots);
+    CComboWrapper& outputs = AddList(kOutput, {});
+    if (outputs.Ctrl())
+        outputs.Ctrl()->SetUniqueTexts(FALSE);
+    AddList(kPeriod, {});
+    if (b) {
+        fillList(kInput, InputItems(*b, l));
+        fillList(kOutput, OutputItems(*b, l));
+    }
+    std::vector<Item> periods;
+    for (int code : PeriodCodes())
+        periods.push_back({code, PeriodText(code)});
+    fillList(kPeriod, periods);
+    for (UINT id : {kInputSlot, kOutputSlot})
+        if (CSliderEditWrapper* w = Slider(id); w && w->Ctrl())
+            w->Ctrl()->SetPos(1);
+}
+
+BOOL CTarnAlarmAlarmRuleDlg::OnInitDialog()
+{
+    m_bOpening = true;
+    CDomePage::OnInitDialog();
+    m_bOpening = false;
+    // Online, the periods the dome holds now replace those of the block once the window is up.
+    SetTimer(kReadPeriodsTimer, 0);
+    return TRUE;
+}
+
+void CTarnAlarmAlarmRuleDlg::ArrangeGroups()
+{
+    showInputSlot();
+    showOutputSlot();
+    updateYes(m_bOpening);
+    ShowControl(kTitleSelect, false);
+}
+
+// ---- Showing ----------------------------------------------------------------------------------------
+
+void CTarnAlarmAlarmRuleDlg::showInputSlot()
+{
+    const TARN_SETTINGS_STRUCT* b = block();
+    CComboWrapper* w = List(kInput);
+    if (!b || !w || !w->Ctrl())
+        return;
+    const int value = GetOptionSlot(b->AlarmRuleInputs[Rule()], InputSlotShown());
+    // 12 to 14 name no entry: they show as "None".
+    w->Ctrl()->SelectByItemData(NamesEntry(value) ? value : kNone);
+}
+
+void CTarnAlarmAlarmRuleDlg::showOutputSlot()
+{
+    const TARN_SETTINGS_STRUCT* b = block();
+    CComboWrapper* w = List(kOutput);
+    if (b && w && w->Ctrl()) {
+        const int value = GetOptionSlot(b->AlarmRuleOutputs[Rule()], OutputSlotShown());
+        w->Ctrl()->SelectByItemData(NamesEntry(value) ? value : kNone);
+    }
+    updateOutputPeriod();
+}
+
+int CTarnAlarmAlarmRuleDlg::shownPeriod(int slot) const
+{
+    const TARN_SETTINGS_STRUCT* b = block();
+    if (!b || slot < 1 || slot > kSlots)
+        return kPeriodNotApplicable;
+    const int stored = b->AlarmRuleOutputPeriod[Rule()][slot - 1];
+    if (Online())
+        return stored;
+    const int output = GetOptionSlot(b->AlarmRuleOutputs[Rule()], slot);
+    if (!OutputHasPeriod(*b, layout(), output))
+        return kPeriodNotApplicable;
+    return stored == kPeriodNotApplicable ? kPeriodFollow : stored;
+}
+
+void CTarnAlarmAlarmRuleDlg::updateOutputPeriod()
+{
+    CComboWrapper* w = List(kPeriod);
+    if (!w || !w->Ctrl())
+        return;
+    CKLTComboBox& list = *w->Ctrl();
+    const int code = shownPeriod(OutputSlotShown());
+    const bool applies = code != kPeriodNotApplicable;
+    if (applies) {
+        list.DeleteItemByData(kPeriodNotApplicable);
+        list.SelectByItemData(code);
+    } else {
+        // The list's unique texts keep the item from appearing twice.
+        list.AddItem(PeriodText(kPeriodNotApplicable).c_str(), kPeriodNotApplicable);
+        list.SelectByItemData(kPeriodNotApplicable);
+    }
+    // A period the model switched off stays disabled whatever the output.
+    const bool enable = applies && State(kRows[kPeriodRow]) != 0;
+    EnableControl(kPeriod, enable);
+    EnableControl(kPeriodSelect, enable);
+}
+
+void CTarnAlarmAlarmRuleDlg::updateYes(bool opening)
+{
+    const TARN_SETTINGS_STRUCT* b = block();
+    if (!b)
+        return;
+    const PageRow& enabled = kRows[kEnabledRow];
+    const int input = GetOptionSlot(b->AlarmRuleInputs[Rule()], InputSlotShown());
+    const int output = GetOptionSlot(b->AlarmRuleOutputs[Rule()], OutputSlotShown());
+    const bool carriesData = InputData(*b, input) != 0 && OutputData(*b, output) != 0;
+    const bool entryEnables = opening && Found(enabled);
+    EnableControl(kYes, State(enabled) != 0 && (carriesData || entryEnables));
+}
+
+// ---- Changes ----------------------------------------------------------------------------------------
+
+bool CTarnAlarmAlarmRuleDlg::UploadRow(const PageRow& row, int value)
+{
+    if (&row != &kRows[kEnabledRow] || !Session())
+        return true;
+    return CTarnTransfers(Image()).UploadTarnAlarmRuleEnabled(Rule(), value);
+}
+
+bool CTarnAlarmAlarmRuleDlg::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
+{
+    switch (controlId) {
+    case kInput: chooseInput(int(value), failed); return true;
+    case kOutput: chooseOutput(int(value), failed); return true;
+    case kPeriod: choosePeriod(int(value), failed); return true;
+    case kInputSlot: showInputSlot(); return true;
+    case kOutputSlot: showOutputSlot(); return true;
+    default: return false;  // the hidden title and its box
+    }
+}
+
+void CTarnAlarmAlarmRuleDlg::chooseInput(int value, bool& failed)
+{
+    TARN_SETTINGS_STRUCT* b = block();
+    if (!b || value < 0 || value > kNone)
+        return;
+    std::int32_t& word = b->AlarmRuleInputs[Rule()];
+    const std::int32_t previous = word;
+    word = SetOptionSlot(word, InputSlotShown(), value);
+    if (Online() && Session() && !CTarnTransfers(Image()).UploadTarnAlarmRuleInputs(Rule(), word)) {
+        // The dome did not take it: the page shows what it still holds.
+        word = previous;
+        showInputSlot();
+    }
+    updateYes(false);
+    (void)failed;
+}
+
+void CTarnAlarmAlarmRuleDlg::chooseOutput(int value, bool& failed)
+{
+    TARN_SETTINGS_STRUCT* b = block();
+    if (!b || value < 0 || value > kNone)
+        return;
+    const int slot = OutputSlotShown();
+    std::int32_t& word = b->AlarmRuleOutputs[Rule()];
+    const std::int32_t previous = word;
+    word = SetOptionSlot(word, slot, value);
+    if (Online()) {
+        if (Session() && !CTarnTransfers(Image()).UploadTarnAlarmRuleOutputs(Rule(), word)) {
+            word = previous;
+            showOutputSlot();
+        }
+    } else {
+        // The user changed this slot: its period now fits its output.
+        b->AlarmRuleOutputPeriod[Rule()][slot - 1] = shownPeriod(slot);
+    }
+    updateYes(false);
+    // The dome decides the period of the new output: read it back once this handler is done.
+    SetTimer(kReadShownPeriodTimer, 0);
+    (void)failed;
+}
+
+void CTarnAlarmAlarmRuleDlg::choosePeriod(int code, bool& failed)
+{
+    TARN_SETTINGS_STRUCT* b = block();
+    if (!b || code < kPeriodFollow || code > kPeriodNotApplicable)
+        return;
+    const int slot = OutputSlotShown();
+    std::int32_t& period = b->AlarmRuleOutputPeriod[Rule()][slot - 1];
+    const std::int32_t previous = period;
+    period = code;
+    if (Online() && Session() && !CTarnTransfers(Image()).UploadTarnAlarmRuleOutputPeriod(Rule(), slot - 1, code)) {
+        period = previous;
+        updateOutputPeriod();
+    }
+    (void)failed;
+}
+
+// ---- Reads ------------------------------------------------------------------------------------------
+
+void CTarnAlarmAlarmRuleDlg::readPeriods(bool all)
+{
+    TARN_SETTINGS_STRUCT* b = block();
+    // While the worker transfers, its own reads fill the block; the page shows what it holds.
+    if (!Online() || !Session() || !b || DeviceBusy())
+        return;
+    CTarnTransfers steps(Image());
+    if (all) {
+        // No status lines for the reads of a page being opened.
+        Image().m_bQuiet = 1;
+        for (int s = 0; s < kSlots; ++s)
+            steps.DownloadTarnAlarmRuleOutputPeriod(Rule(), s, &b->AlarmRuleOutputPeriod[Rule()][s]);
+        Image().m_bQuiet = 0;
+    } else {
+        const int s = OutputSlotShown() - 1;
+        steps.DownloadTarnAlarmRuleOutputPeriod(Rule(), s, &b->AlarmRuleOutputPeriod[Rule()][s]);
+    }
+}
+
+void CTarnAlarmAlarmRuleDlg::OnOtherTimer(UINT_PTR timerId)
+{
+    if (timerId != kReadPeriodsTimer && timerId != kReadShownPeriodTimer)
+        return;
+    KillTimer(timerId);  // each read runs once
+    readPeriods(timerId == kReadPeriodsTimer);
+    updateOutputPeriod();
+}
+
+// ---- Report -----------------------------------------------------------------------------------------
+
+void CTarnAlarmAlarmRuleDlg::WriteReportHead(ReportContext& context)
+{
+    Print(context, "$K(2)");
+    // The first rule opens the report's group of rules.
+    if (Rule() == 0 && context.withGroupHeadings) {
+        Print(context, "%s", context.settingTabStops.c_str());
+        Print(context, "$n$n%s$B%r$b%s", context.pageHeadingStart.c_str(), int(kRulesFolderText),
+              context.pageHeadingEnd.c_str());
+    }
+    Print(context, "%s", context.detailTabStops.c_str());
+    Print(context, "$n$n%s%s%s", context.pageHeadingStart.c_str(), EscapeMarkup(RuleCaption(Rule() + 1)).c_str(),
+          context.pageHeadingEnd.c_str());
+    Print(context, "$T(100, 540, 550)");
+}
+
+void CTarnAlarmAlarmRuleDlg::WriteReportLines(ReportContext& context)
+{
+    const TARN_SETTINGS_STRUCT* b = block();
+    if (!b)
+        return;
+    const int r = Rule();
+    const Layout l = layout();
+    if (LineRule(kEnabledKey))
+        Print(context, "%r$t%r$n", int(kEnabledText), int(b->AlarmRuleEnabled[r] == 1 ? kYesText : kNoText));
+    if (LineRule(kInputsKey)) {
+        Print(context, "%r$n", int(kInputsText));
+        Print(context, "$T(125,327,330,630,830)");
+        Print(context, "$K(3)");
+        Print(context, "$U%r$t%r%s", int(kInputSlotText), int(kInputText), context.pageHeadingEnd.c_str());
+        for (int s = 1; s <= kSlots; ++s)
+            Print(context, "%d$t%s$n", s, EscapeMarkup(InputText(*b, l, GetOptionSlot(b->AlarmRuleInputs[r], s))).c_str());
+    }
+    Print(context, "$k");
+    Print(context, "$K(2)");
+    Print(context, "$T(100, 540, 550)");
+    if (LineRule(kOutputsKey)) {
+        Print(context, "%r$n", int(kOutputsText));
+        Print(context, "$T(125,327,330,630,830)");
+        Print(context, "$K(3)");
+        Print(context, "$U%r$t%r$t%r%s", int(kOutputSlotText), int(kOutputText), int(kPeriodText),
+              context.pageHeadingEnd.c_str());
+        for (int s = 1; s <= kSlots; ++s)
+            Print(context, "%d$t%s$t%s$n", s,
+                  EscapeMarkup(OutputText(*b, l, GetOptionSlot(b->AlarmRuleOutputs[r], s))).c_str(),
+                  EscapeMarkup(PeriodText(shownPeriod(s))).c_str());
+    }
+    Print(context, "$k");
+}
+
+REGISTER_PAGE_CLASS(CTarnAlarmAlarmRuleDlg);

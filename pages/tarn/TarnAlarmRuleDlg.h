@@ -1,0 +1,88 @@
+// One of the twelve alarm rules of a Tarn-family device ("AlarmRule 1" to "AlarmRule 12"): the rule
+// switched on or off, the input option in each of its four input slots, and the output option and
+// output period of each of its four output slots. The sliders choose which slot the lists show;
+// the lists hold slot values (entry indexes, 15 "None") and period codes as item data.
+//
+// What this page does beyond the engine's rows:
+// - a slot choice changes only its own 4 bits of the rule's options word, and the whole word is
+//   written (the register holds the low 16 bits);
+// - online, the four output periods are read from the dome once the window is up (quiet), and the
+//   shown slot's period again after every output choice;
+// - an output that takes no period shows "Not Applicable", disabled; the stored period of a slot is
+//   made to fit its output only when the user changes that slot, never by showing the page;
+// - Yes is enabled only while the chosen input and output carry option data (the model's entry
+//   for the rule switch enables it when the window opens);
+// - a refused write puts the previous word back on the page and in the block (the dome policy);
+// - the report lists the four slots of each side with the lists' own texts.
+#pragma once
+
+#include "pages/dome/DomePage.h"
+#include "pages/tarn/TarnAlarmOptions.h"
+#include "ui-klt/wrappers/LabelWrappers.h"
+
+#include <string>
+
+class CTarnAlarmAlarmRuleDlg : public CDomePage
+{
+public:
+    static constexpr int kTemplate = 326;
+    enum : UINT {
+        kEnabledCaption = 1592, kYes = 1286, kNo = 1591, kEnabledSelect = 1595,
+        kTitleLabel = 1580, kTitle = 1299, kTitleSelect = 1596,
+        kInputsCaption = 1581, kInputSlotLabel = 1582, kInputSlot = 1583, kInputLabel = 1584, kInput = 1005,
+        kInputSelect = 1597,
+        kOutputsCaption = 1585, kOutputSlotLabel = 1586, kOutputSlot = 1027, kOutputLabel = 1587, kOutput = 1588,
+        kOutputSelect = 1598,
+        kPeriodLabel = 1589, kPeriod = 1590, kPeriodSelect = 1599,
+    };
+    // The reads of the output periods: all four when the window is up, the shown one after a choice.
+    static constexpr UINT_PTR kReadPeriodsTimer = kPageLiveTimer;
+    static constexpr UINT_PTR kReadShownPeriodTimer = 11;
+
+    CTarnAlarmAlarmRuleDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+    // The window goes before the label wrappers that subclass its children.
+    ~CTarnAlarmAlarmRuleDlg() override;
+
+    // The rule index (0 to 11) from the page name, and the caption of rule n (1 to 12).
+    int Rule() const { return Index(); }
+    static CString RuleCaption(int n);
+    // The slot the sliders show (1 to 4).
+    int InputSlotShown();
+    int OutputSlotShown();
+
+    BOOL OnInitDialog() override;
+    std::int32_t* FieldOf(const PageRow& row) override;
+    BYTE* SelectByteOf(const PageRow& row) override;
+
+protected:
+    UINT ReportTitle() const override { return UINT(2104 + Rule()); }
+    void BindOtherControls() override;
+    void ArrangeGroups() override;
+    bool UploadRow(const PageRow& row, int value) override;
+    bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
+    void OnOtherTimer(UINT_PTR timerId) override;
+    void WriteReportHead(ReportContext& context) override;
+    void WriteReportLines(ReportContext& context) override;
+    void WriteReportTail(ReportContext& context) override {}
+
+private:
+    TARN_SETTINGS_STRUCT* block() const;
+    tarnalarm::Layout layout() const;
+    // The period a slot (1 to 4) shows: online what the block holds; offline 16 for an output
+    // without a period, and "Follow" for one that takes a period but holds 16.
+    int shownPeriod(int slot) const;
+    void showInputSlot();
+    void showOutputSlot();
+    void updateOutputPeriod();
+    // Yes follows the option data of the chosen input and output; opening: the model's entry
+    // enables it too.
+    void updateYes(bool opening);
+    void chooseInput(int value, bool& failed);
+    void chooseOutput(int value, bool& failed);
+    void choosePeriod(int code, bool& failed);
+    void readPeriods(bool all);
+    void fillList(UINT id, const std::vector<tarnalarm::Item>& items);
+
+    CLabelWhiteBold m_labels[6];
+    bool m_bOpening = false;
+};

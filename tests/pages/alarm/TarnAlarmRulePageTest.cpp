@@ -1,0 +1,360 @@
+// The Tarn alarm rule page: offline against the offline block (a device connected beside it hears
+// nothing), online through RS-232 against the simulated Tarn dome, and its report markup.
+#include "pages/tarn/TarnAlarmRuleDlg.h"
+#include "tests/pages/alarm/AlarmPageRig.h"
+#include "tests/pages/fixed/PageControls.h"
+
+#include <cstring>
+
+using namespace pagerig;
+using pagetests::Checked;
+using pagetests::ListPosition;
+using pagetests::ListText;
+using Page = CTarnAlarmAlarmRuleDlg;
+
+namespace {
+
+class TarnRulePage : public alarmrig::TarnOnline
+{
+protected:
+    TARN_SETTINGS_STRUCT& Offline() { return image.SettingsArea(false).Tarn; }
+
+    // Both blocks: every rule empty (all slots None, periods 16), the physical entries typed.
+    void ClearRules()
+    {
+        for (TARN_SETTINGS_STRUCT* b : {&Online(), &Offline()}) {
+            for (int i = 0; i < tarn::kAlarmInputs; ++i) {
+                b->InputAlarmType[i] = i < 7 ? i + 1 : 0;
+                b->InputAlarmData[i] = 0;
+                b->OutputAlarmType[i] = i < 4 ? i + 1 : 0;
+                b->OutputAlarmData[i] = 0;
+            }
+            for (int r = 0; r < tarn::kAlarmRules; ++r) {
+                b->AlarmRuleEnabled[r] = 0;
+                b->AlarmRuleInputs[r] = 0xFFFF;
+                b->AlarmRuleOutputs[r] = 0xFFFF;
+                for (int s = 0; s < tarn::kRuleOutputPeriods; ++s)
+                    b->AlarmRuleOutputPeriod[r][s] = tarn::kEmptyRulePeriod;
+            }
+        }
+    }
+
+    void GoOffline()
+    {
+        session.m_bCurrentView = false;
+        session.m_bOfflineModified = false;
+    }
+
+    std::string Report(CSettingsPage& page, bool headings = true)
+    {
+        CKLTRichViewWnd view;
+        page.WriteReport(MakeContext(view, headings));
+        return Markup(view);
+    }
+
+    std::string LabelText(CDialog& page, UINT id)
+    {
+        CKLTLabel* l = pagetests::Control<CKLTLabel>(page, id);
+        return l ? l->GetTextRef().str() : "<none>";
+    }
+};
+
+// ---- Offline --------------------------------------------------------------------------------------
+
+TEST_F(TarnRulePage, OfflineASlotChangeStoresTheWordAndMarksTheConfigurationSendingNothing)
+{
+    ClearRules();
+    Offline().InputAlarmType[8] = 8;  // Low Pressure
+    Offline().OutputAlarmType[5] = 5;  // Aux On 50: takes a period
+    Offline().OutputAlarmData[5] = 50;
+    Offline().AlarmRuleOutputPeriod[0][1] = tarn::kEmptyRulePeriod;
+    GoOffline();
+    const int writesBefore = AlarmWrites();
+    const TARN_SETTINGS_STRUCT before = Offline();
+
+    Page page(nullptr, "AlarmRule 1");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    FireTimer(page, Page::kReadPeriodsTimer);
+    EXPECT_EQ(ListText(page, Page::kInput), "None");
+    EXPECT_EQ(LabelText(page, Page::kInputSlotLabel), "Input #");
+    EXPECT_EQ(LabelText(page, Page::kPeriodLabel), "Output Period");
+    EXPECT_FALSE(IsShown(page, Page::kTitle));
+    EXPECT_FALSE(IsShown(page, Page::kTitleSelect));
+    EXPECT_TRUE(IsShown(page, Page::kInputSelect));
+    EXPECT_EQ(ListText(page, Page::kPeriod), "Not Applicable") << "slot 1 holds no output";
+    EXPECT_FALSE(IsEnabled(page, Page::kPeriod));
+    EXPECT_FALSE(session.m_bOfflineModified) << "showing changes nothing";
+    EXPECT_EQ(std::memcmp(&before, &Offline(), sizeof before), 0);
+
+    MoveSlider(page, Page::kInputSlot, 3);
+    ChooseListItem(page, Page::kInput, 8);
+    EXPECT_EQ(Offline().AlarmRuleInputs[0], 0xF8FF);
+    EXPECT_TRUE(session.m_bOfflineModified);
+    MoveSlider(page, Page::kInputSlot, 1);
+    EXPECT_EQ(ListText(page, Page::kInput), "None");
+    MoveSlider(page, Page::kInputSlot, 3);
+    EXPECT_EQ(ListText(page, Page::kInput), "Low Pressure");
+
+    // A new output that takes a period: the slot's empty period becomes "Follow".
+    MoveSlider(page, Page::kOutputSlot, 2);
+    ChooseListItem(page, Page::kOutput, 5);
+    FireTimer(page, Page::kReadShownPeriodTimer);
+    EXPECT_EQ(Offline().AlarmRuleOutputs[0], 0xFF5F);
+    EXPECT_EQ(Offline().AlarmRuleOutputPeriod[0][1], 0);
+    EXPECT_EQ(ListText(page, Page::kPeriod), "Follow");
+    EXPECT_TRUE(IsEnabled(page, Page::kPeriod));
+    ChooseListItem(page, Page::kPeriod, 6);
+    EXPECT_EQ(Offline().AlarmRuleOutputPeriod[0][1], 6);
+    EXPECT_EQ(ListText(page, Page::kPeriod), "10 sec");
+    // Back to None: no period again.
+    ChooseListItem(page, Page::kOutput, 15);
+    FireTimer(page, Page::kReadShownPeriodTimer);
+    EXPECT_EQ(Offline().AlarmRuleOutputPeriod[0][1], tarn::kEmptyRulePeriod);
+    EXPECT_EQ(ListText(page, Page::kPeriod), "Not Applicable");
+    PressButton(page, Page::kYes);
+    EXPECT_EQ(Offline().AlarmRuleEnabled[0], 1);
+    // "Not Applicable" is one item however often an output without a period is shown.
+    for (int slot : {1, 2, 3, 4, 2})
+        MoveSlider(page, Page::kOutputSlot, slot);
+    EXPECT_EQ(pagetests::ListCount(page, Page::kPeriod), 17);
+    // Return and Escape stay inside the page.
+    for (WPARAM key : {WPARAM(VK_RETURN), WPARAM(VK_ESCAPE)}) {
+        MSG msg{};
+        msg.hwnd = page.m_hWnd;
+        msg.message = WM_KEYDOWN;
+        msg.wParam = key;
+        EXPECT_TRUE(page.PreTranslateMessage(&msg)) << key;
+    }
+    SaveShot(Grab(page), "tarn_alarm_rule_offline");
+
+    PumpAll();
+    EXPECT_EQ(AlarmWrites(), writesBefore) << "an offline page sends nothing to the connected dome";
+    EXPECT_EQ(Online().AlarmRuleInputs[0], 0xFFFF);
+}
+
+TEST_F(TarnRulePage, OfflineASelectTickSetsTheRulesOwnFlag)
+{
+    ClearRules();
+    GoOffline();
+    struct Case
+    {
+        UINT box;
+        int flag;
+    };
+    const Case cases[] = {{Page::kEnabledSelect, TarnFlag::AlarmRuleEnabled},
+                          {Page::kInputSelect, TarnFlag::AlarmRuleInputs},
+                          {Page::kOutputSelect, TarnFlag::AlarmRuleOutputs},
+                          {Page::kPeriodSelect, TarnFlag::AlarmRuleOutputPeriod}};
+    BYTE* flags = image.SelectFlags(false);
+    for (const Case& c : cases) {
+        std::memset(flags, 0, 1824);
+        // A slot with an output that takes a period, so that its Select box is there to tick.
+        Offline().OutputAlarmType[0] = 1;
+        Offline().AlarmRuleOutputs[2] = 0xFFF0;
+        Page page(nullptr, "AlarmRule 3");
+        ASSERT_TRUE(Show(page, Page::kTemplate, host));
+        EXPECT_EQ(Checked(page, c.box), 0);
+        PressButton(page, c.box);
+        for (int i = 0; i < 1824; ++i)
+            EXPECT_EQ(flags[i], i == c.flag + 2 ? 1 : 0) << "box " << c.box << ", flag " << i;
+        PressButton(page, c.box);
+        EXPECT_EQ(flags[c.flag + 2], 0);
+    }
+}
+
+// ---- Online ---------------------------------------------------------------------------------------
+
+TEST_F(TarnRulePage, OnlineEnablingAndASlotChoiceAreWrittenToTheDome)
+{
+    ClearRules();
+    Page page(nullptr, "AlarmRule 1");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    EXPECT_FALSE(IsShown(page, Page::kEnabledSelect)) << "no Select column online";
+
+    PressButton(page, Page::kYes);
+    EXPECT_EQ(AlarmWord(0x2401), 1);
+    EXPECT_EQ(Online().AlarmRuleEnabled[0], 1);
+    EXPECT_EQ(Checked(page, Page::kYes), 1);
+    EXPECT_EQ(Checked(page, Page::kNo), 0);
+
+    MoveSlider(page, Page::kInputSlot, 3);
+    ChooseListItem(page, Page::kInput, 8);
+    EXPECT_EQ(AlarmWord(0x2404), 0xF8FF);
+    EXPECT_EQ(Online().AlarmRuleInputs[0], 0xF8FF);
+
+    // An output of rule 2: the word goes out, then that slot's period comes back from the dome.
+    Page second(nullptr, "AlarmRule 2");
+    ASSERT_TRUE(Show(second, Page::kTemplate, host));
+    dome.SetValue(0xA0, 0x2416 + 1, 9);
+    MoveSlider(second, Page::kOutputSlot, 2);
+    ChooseListItem(second, Page::kOutput, 0);
+    EXPECT_EQ(AlarmWord(0x2415), 0xFF0F);
+    ASSERT_TRUE(WaitPumping([&] { return ListText(second, Page::kPeriod) == "1 min"; }))
+        << "the period of the new output was not read back: " << ListText(second, Page::kPeriod);
+    EXPECT_EQ(Online().AlarmRuleOutputPeriod[1][1], 9);
+    ChooseListItem(second, Page::kPeriod, 15);
+    EXPECT_EQ(AlarmWord(0x2417), 15);
+}
+
+TEST_F(TarnRulePage, OnlineOpeningReadsTheFourPeriodsQuietly)
+{
+    ClearRules();
+    Online().OutputAlarmType[0] = 1;
+    Online().AlarmRuleOutputs[4] = 0x3210;
+    const int codes[4] = {0, 6, 9, 15};
+    for (int s = 0; s < 4; ++s)
+        dome.SetValue(0xA0, 0x2406 + 16 * 4 + s, codes[s]);
+    TakeLines();
+    Page page(nullptr, "AlarmRule 5");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    ASSERT_TRUE(WaitPumping([&] { return Online().AlarmRuleOutputPeriod[4][3] == 15; }));
+    for (int s = 0; s < 4; ++s)
+        EXPECT_EQ(Online().AlarmRuleOutputPeriod[4][s], codes[s]) << s;
+    EXPECT_EQ(ListText(page, Page::kPeriod), "Follow");
+    MoveSlider(page, Page::kOutputSlot, 2);
+    EXPECT_EQ(ListText(page, Page::kPeriod), "10 sec");
+    for (const CString& line : TakeLines())
+        EXPECT_EQ(line.str().find("Output Period"), std::string::npos) << "the opening's reads are quiet: " << line.str();
+}
+
+TEST_F(TarnRulePage, OnlineAWordTheDomeRefusesComesBack)
+{
+    ClearRules();
+    dome.RefuseRegister(0xA0, 0x2404);
+    Page page(nullptr, "AlarmRule 1");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    ChooseListItem(page, Page::kInput, 2);
+    EXPECT_EQ(Online().AlarmRuleInputs[0], 0xFFFF);
+    EXPECT_EQ(ListText(page, Page::kInput), "None") << "the page shows what the dome still holds";
+}
+
+TEST_F(TarnRulePage, TheModelsStepKeysSwitchControlsAndReportLinesOff)
+{
+    ClearRules();
+    // The old page keys count for nothing; the steps' keys decide.
+    UseAlarmRows("INSERT INTO TDome VALUES ('AlarmRuleEnabled', 0, 0, 1, 0);"
+                 "INSERT INTO TDome VALUES ('AlarmRuleInputs', 0, 0, 65535, 0);"
+                 "INSERT INTO TDome VALUES ('AlarmRuleOutputs', 0, 1, 65535, 0);"
+                 "INSERT INTO TDome VALUES ('AlarmRuleEnable', 0, 1, 1, 0);"
+                 "INSERT INTO TDome VALUES ('AlarmRuleInputOptions', 0, 1, 1, 0);");
+    Page page(nullptr, "AlarmRule 1");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    EXPECT_FALSE(IsEnabled(page, Page::kYes));
+    EXPECT_FALSE(IsEnabled(page, Page::kNo));
+    EXPECT_FALSE(IsEnabled(page, Page::kInput));
+    EXPECT_FALSE(pagetests::SliderEnabled(page, Page::kInputSlot));
+    EXPECT_TRUE(IsEnabled(page, Page::kOutput));
+    const std::string report = Report(page);
+    EXPECT_EQ(report.find("$r(2126)"), std::string::npos) << "no Enabled line: " << report;
+    EXPECT_EQ(report.find("$r(2121)"), std::string::npos) << "no Input Options: " << report;
+    EXPECT_NE(report.find("$r(2122)"), std::string::npos) << "the Output Options: " << report;
+
+    // Yes follows the option data of the chosen input and output once the user chooses them; a
+    // setting the model switched off stays off whatever is chosen.
+    Online().InputAlarmType[8] = 9;
+    Online().InputAlarmData[8] = 5;
+    Online().OutputAlarmType[5] = 5;
+    Online().OutputAlarmData[5] = 50;
+    UseAlarmRows("");
+    Page open(nullptr, "AlarmRule 2");
+    ASSERT_TRUE(Show(open, Page::kTemplate, host));
+    EXPECT_FALSE(IsEnabled(open, Page::kYes)) << "no option data in slot 1";
+    ChooseListItem(open, Page::kInput, 8);
+    EXPECT_FALSE(IsEnabled(open, Page::kYes));
+    ChooseListItem(open, Page::kOutput, 5);
+    EXPECT_TRUE(IsEnabled(open, Page::kYes));
+    ChooseListItem(open, Page::kInput, 15);
+    EXPECT_FALSE(IsEnabled(open, Page::kYes)) << "None carries no data";
+}
+
+// ---- Report ---------------------------------------------------------------------------------------
+
+TEST_F(TarnRulePage, ReportOfARuleWithFourInputsAndFourOutputs)
+{
+    ClearRules();
+    GoOffline();
+    TARN_SETTINGS_STRUCT& b = Offline();
+    b.InputAlarmType[8] = 9;
+    b.InputAlarmData[8] = 5;
+    b.OutputAlarmType[4] = 5;
+    b.OutputAlarmData[4] = 50;
+    b.OutputAlarmType[5] = 8;
+    b.AlarmRuleEnabled[0] = 1;
+    b.AlarmRuleInputs[0] = 0xF680;
+    b.AlarmRuleOutputs[0] = 0x0543;
+    const int periods[4] = {3, 9, 2, 15};
+    for (int s = 0; s < 4; ++s)
+        b.AlarmRuleOutputPeriod[0][s] = periods[s];
+    Page page(nullptr, "AlarmRule 1");
+    const std::string expected =
+        // $r(n): string n ("Alarm Rules", "Enabled", "Yes", "Input Options", ...).
+        "$K(2)$T(50, 540, 550)$n$n$U$B$r(2055)$b$al$u$n$T(85, 700, 710)$n$n$UAlarm Rule 1$al$u$n$T(100, 540, 550)"
+        "$r(2126)$t$r(787)$n$r(2121)$n$T(125,327,330,630,830)$K(3)$U$r(2117)$t$r(2119)$al$u$n"
+        "1$tAlarm Input 1$n2$tAux On 5$n3$tAlarm Input 7$n4$tNone$n"
+        "$k$K(2)$T(100, 540, 550)$r(2122)$n$T(125,327,330,630,830)$K(3)"
+        "$U$r(2118)$t$r(2120)$t$r(2123)$al$u$n"
+        "1$tAlarm Relay$t3 sec$n2$tAux On 50$t1 min$n3$tOSD$tNot Applicable$n4$tAlarm Output 1$tLatched$n$k";
+    EXPECT_EQ(Report(page), expected);
+    // The group heading only with the flag, and only for the first rule.
+    EXPECT_EQ(Report(page, false).find("$r(2055)"), std::string::npos);
+    Page second(nullptr, "AlarmRule 2");
+    const std::string secondReport = Report(second);
+    EXPECT_EQ(secondReport.find("$r(2055)"), std::string::npos) << secondReport;
+    EXPECT_NE(secondReport.find("$UAlarm Rule 2$al$u$n"), std::string::npos) << secondReport;
+}
+
+TEST_F(TarnRulePage, AHolmZ17ListsTheInputsAndOutputsItReports)
+{
+    ClearRules();
+    SetDome(23, "Holm_Z17_36X_E");
+    Online().AlarmInputOutputNumber = 0x0402;
+    Page page(nullptr, "AlarmRule 1");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    auto items = [&](UINT id) {
+        std::vector<std::string> out;
+        if (auto* c = pagetests::Control<CKLTComboBox>(page, id))
+            for (int i = 0; i < c->count(); ++i)
+                out.push_back(CString::FromQString(c->itemText(i)).str());
+        return out;
+    };
+    // Entries 4 to 6 (inputs) and 2 and 3 (outputs) carry types without a text of their own.
+    EXPECT_EQ(items(Page::kInput), (std::vector<std::string>{"Alarm Input 1", "Alarm Input 2", "Alarm Input 3",
+                                                             "Alarm Input 4", "Input Option 5", "Input Option 6",
+                                                             "Input Option 7", "None"}));
+    EXPECT_EQ(items(Page::kOutput), (std::vector<std::string>{"Alarm Output 1", "Alarm Output 2", "Output Option 3",
+                                                              "Output Option 4", "None"}));
+}
+
+TEST_F(TarnRulePage, EveryRuleHasItsCaption)
+{
+    for (int n = 1; n <= tarn::kAlarmRules; ++n)
+        EXPECT_EQ(Page::RuleCaption(n).str(), "Alarm Rule " + std::to_string(n));
+    EXPECT_TRUE(Page::RuleCaption(0).IsEmpty());
+    EXPECT_TRUE(Page::RuleCaption(13).IsEmpty());
+    EXPECT_EQ(Page(nullptr, "AlarmRule 13").Rule(), tarn::kAlarmRules - 1) << "a name past the rules stays within them";
+}
+
+TEST_F(TarnRulePage, ALumoReportsAnOutputAsItsListShowsIt)
+{
+    ClearRules();
+    GoOffline();
+    session.Identity(false).deviceType = 13;
+    session.Identity(false).model = "Tn_Lumo";
+    TARN_SETTINGS_STRUCT& b = Offline();
+    b.OutputAlarmType[5] = 5;
+    b.OutputAlarmData[5] = 3;
+    b.InputAlarmType[9] = 9;
+    b.InputAlarmData[9] = 4;
+    b.AlarmRuleOutputs[1] = 0xFF05;
+    b.AlarmRuleInputs[1] = 0xFF19;
+    Page page(nullptr, "AlarmRule 2");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    EXPECT_EQ(ListText(page, Page::kOutput), "Aux On 3");
+    EXPECT_EQ(ListText(page, Page::kInput), "Aux On 4");
+    const std::string report = Report(page);
+    EXPECT_NE(report.find("1$tAux On 3$t"), std::string::npos) << report;
+    EXPECT_NE(report.find("2$tAlarm Output$t"), std::string::npos) << report;
+    EXPECT_NE(report.find("1$tAux On 4$n2$tAlarm Input 2$n"), std::string::npos) << report;
+}
+
+} // namespace

@@ -1,0 +1,308 @@
+// The Calyx colour pages (ordinary and Plexa set): what the red, green and blue sliders stand for
+// by white balance, their ranges and availability, the Select boxes, the monochrome lock online
+// that follows the camera, the report markup of the view reported; offline and against the
+// simulated Calyx over RS-232.
+#include "pages/calyx/CalyxColorDlg.h"
+#include "pages/calyx/CalyxPlexaColorDlg.h"
+#include "tests/pages/calyx/CalyxRigs.h"
+#include "tests/pages/fixed/PageControls.h"
+#include "tests/pages/fixed/PageRig.h"
+
+#include <cstring>
+
+using namespace pagerig;
+using namespace pagetests;
+using calyxrig::OfflineCalyx;
+using calyxrig::OnlineCalyx;
+using Color = CCalyxColorDlg;
+using PlexaColor = CCalyxPlexaColorDlg;
+
+namespace {
+
+// The highest position a slider takes now (its range's top).
+int Top(CDialog& page, UINT id)
+{
+    CKLTSliderEdit* s = Control<CKLTSliderEdit>(page, id);
+    if (!s)
+        return -1;
+    const int pos = s->GetPos();
+    s->SetPos(1000);
+    const int top = s->GetPos();
+    s->SetPos(pos);
+    return top;
+}
+
+void FillColours(CALYX_SETTINGS_STRUCT& c)
+{
+    c.AutoRedPaint = 1;
+    c.AutoBluePaint = -1;
+    c.HoldRedPaint = 2;
+    c.HoldBluePaint = -2;
+    c.RGain = 20;
+    c.GGain = -25;
+    c.BGain = 30;
+    c.Saturation = -7;
+    c.ColorSpeed = 1;
+}
+
+TEST_F(OfflineCalyx, ColorSlidersFollowTheWhiteBalanceMode)
+{
+    FillColours(Block());
+    struct Case
+    {
+        int whiteBalance;
+        const char* shown;
+        int red, green, blue, top;
+        bool greenEnabled, speedEnabled;
+    };
+    const Case cases[] = {
+        {0, "ATW", 1, 0, -1, 5, false, true},
+        {3, "AWB Hold", 2, 0, -2, 5, false, false},
+        {5, "Manual", 20, -25, 30, 30, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.whiteBalance);
+        Block().WhiteBalance = c.whiteBalance;
+        Color page(nullptr, "Color");
+        ASSERT_TRUE(Show(page, Color::kTemplate, host));
+        EXPECT_EQ(ListText(page, Color::kWhiteBalance), c.shown);
+        EXPECT_EQ(SliderPos(page, Color::kRed), c.red);
+        EXPECT_EQ(SliderPos(page, Color::kGreen), c.green);
+        EXPECT_EQ(SliderPos(page, Color::kBlue), c.blue);
+        EXPECT_EQ(Top(page, Color::kRed), c.top);
+        EXPECT_EQ(Top(page, Color::kBlue), c.top);
+        EXPECT_EQ(SliderEnabled(page, Color::kGreen), c.greenEnabled);
+        EXPECT_EQ(IsEnabled(page, Color::kGreenSelect), c.greenEnabled);
+        EXPECT_EQ(IsEnabled(page, Color::kSpeed), c.speedEnabled);
+        EXPECT_TRUE(SliderEnabled(page, Color::kRed));
+        EXPECT_TRUE(SliderEnabled(page, Color::kSaturation));
+        EXPECT_EQ(SliderPos(page, Color::kSaturation), -7);
+    }
+    EXPECT_FALSE(session.m_bOfflineModified);
+}
+
+TEST_F(OfflineCalyx, ColorChangesStoreTheFieldOfTheModeAndTheRedBoxSetsThreeFlags)
+{
+    FillColours(Block());
+    Block().WhiteBalance = 3;
+    std::memset(Flags(), 0, CalyxSelect::Last + 1);
+    Color page(nullptr, "Color");
+    ASSERT_TRUE(Show(page, Color::kTemplate, host));
+    MoveSlider(page, Color::kRed, -4);
+    EXPECT_EQ(Block().HoldRedPaint, -4);
+    EXPECT_EQ(Block().AutoRedPaint, 1);
+    EXPECT_EQ(Block().RGain, 20);
+    EXPECT_TRUE(session.m_bOfflineModified);
+
+    // Manual at once: the gains with their range.
+    ChooseListItem(page, Color::kWhiteBalance, 2);
+    EXPECT_EQ(Block().WhiteBalance, 5);
+    EXPECT_EQ(SliderPos(page, Color::kRed), 20);
+    EXPECT_EQ(SliderPos(page, Color::kBlue), 30);
+    EXPECT_TRUE(SliderEnabled(page, Color::kGreen));
+    MoveSlider(page, Color::kBlue, -30);
+    EXPECT_EQ(Block().BGain, -30);
+    MoveSlider(page, Color::kSaturation, 5);
+    EXPECT_EQ(Block().Saturation, 5);
+
+    PressButton(page, Color::kRedSelect);
+    for (int i = 0; i <= CalyxSelect::Last; ++i) {
+        const bool red = i == CalyxSelect::RGain || i == CalyxSelect::AutoRedPaint || i == CalyxSelect::HoldRedPaint;
+        EXPECT_EQ(Flags()[i], red ? 1 : 0) << "flag " << i;
+    }
+    PressButton(page, Color::kBlueSelect);
+    EXPECT_EQ(Flags()[CalyxSelect::BGain], 1);
+    EXPECT_EQ(Flags()[CalyxSelect::AutoBluePaint], 1);
+    EXPECT_EQ(Flags()[CalyxSelect::HoldBluePaint], 1);
+    PressButton(page, Color::kRedSelect);
+    EXPECT_EQ(Flags()[CalyxSelect::AutoRedPaint], 0);
+    EXPECT_EQ(Flags()[CalyxSelect::HoldRedPaint], 0);
+    PressButton(page, Color::kWhiteBalanceSelect);
+    EXPECT_EQ(Flags()[CalyxSelect::WhiteBalance], 1);
+    SaveShot(Grab(page), "calyx_color_offline_manual");
+}
+
+TEST_F(OfflineCalyx, ColorWithAWhiteBalanceThePageLacksShowsAtwAndStoresNothing)
+{
+    FillColours(Block());
+    Block().WhiteBalance = 4;
+    Color page(nullptr, "Color");
+    ASSERT_TRUE(Show(page, Color::kTemplate, host));
+    EXPECT_EQ(ListText(page, Color::kWhiteBalance), "ATW");
+    const CALYX_SETTINGS_STRUCT before = Block();
+    MoveSlider(page, Color::kRed, 3);
+    EXPECT_EQ(std::memcmp(&before, &Block(), sizeof before), 0);
+
+    // The report says what the list shows, a 1 as well as a 4, and has no gain lines.
+    for (int value : {1, 4}) {
+        Block().WhiteBalance = value;
+        const std::string report = Report(page);
+        EXPECT_NE(report.find("$r(2198)$t$r(2199)$n"), std::string::npos) << report;
+        EXPECT_EQ(report.find("$r(2206)"), std::string::npos) << report;
+    }
+}
+
+TEST_F(OfflineCalyx, ColorSlidersAreAvailableByTheKeyOfTheStepTheyWrite)
+{
+    UseModelRows("INSERT INTO TCalyx VALUES ('AutoRedPaint', 0, 0, 5, -5);"
+                 "INSERT INTO TCalyx VALUES ('Saturation', 0, 0, 5, -15);");
+    FillColours(Block());
+    for (const auto& [whiteBalance, redEnabled] : {std::pair{0, false}, std::pair{3, true}, std::pair{5, true}}) {
+        SCOPED_TRACE(whiteBalance);
+        Block().WhiteBalance = whiteBalance;
+        Color page(nullptr, "Color");
+        ASSERT_TRUE(Show(page, Color::kTemplate, host));
+        EXPECT_EQ(SliderEnabled(page, Color::kRed), redEnabled);
+        EXPECT_EQ(IsEnabled(page, Color::kRedSelect), redEnabled);
+        EXPECT_TRUE(SliderEnabled(page, Color::kBlue));
+        EXPECT_FALSE(SliderEnabled(page, Color::kSaturation));
+        const std::string report = Report(page);
+        EXPECT_EQ(report.find("$r(2206)") != std::string::npos, redEnabled) << report;
+        EXPECT_EQ(report.find("$r(2209)"), std::string::npos) << report;
+    }
+}
+
+TEST_F(OfflineCalyx, ColorReportsAreTheGoldenMarkup)
+{
+    FillColours(Block());
+    const std::string head = "$K(2)$n$n$U$r(2345)$al$u$n$T(50, 540, 550)$T(85, 700, 710)";
+    const std::string tail = "$T(50, 540, 550)";
+    struct Case
+    {
+        int whiteBalance;
+        std::string lines;
+    };
+    const Case cases[] = {
+        {0, "$r(2198)$t$r(2199)$n$r(2202)$t$r(2204)$n$r(2206)$t1$n$r(2208)$t-1$n$r(2209)$t-7$n"},
+        {3, "$r(2198)$t$r(2200)$n$r(2206)$t2$n$r(2208)$t-2$n$r(2209)$t-7$n"},
+        {5, "$r(2198)$t$r(2201)$n$r(2206)$t20$n$r(2207)$t-25$n$r(2208)$t30$n$r(2209)$t-7$n"},
+    };
+    for (const Case& c : cases) {
+        Block().WhiteBalance = c.whiteBalance;
+        Color page(nullptr, "Color");
+        EXPECT_EQ(Report(page), head + c.lines + tail) << c.whiteBalance;
+    }
+
+    // The Plexa page: ATW or AWB Hold, red and blue; a Manual it lacks has no gain lines.
+    SetOffline("KRM144X");
+    const Case plexa[] = {
+        {0, "$r(2198)$t$r(2199)$n$r(2206)$t1$n$r(2208)$t-1$n"},
+        {3, "$r(2198)$t$r(2200)$n$r(2206)$t2$n$r(2208)$t-2$n"},
+        {5, "$r(2198)$t$r(2199)$n"},
+    };
+    for (const Case& c : plexa) {
+        Block().WhiteBalance = c.whiteBalance;
+        PlexaColor page(nullptr, "Color");
+        EXPECT_EQ(Report(page), head + c.lines + tail) << c.whiteBalance;
+    }
+
+    // An older-generation model has no colour section.
+    SetOffline("KRM134X");
+    PlexaColor page(nullptr, "Color");
+    EXPECT_EQ(Report(page), "$K(2)");
+}
+
+TEST_F(OfflineCalyx, PlexaColorSwitchesToTheHoldPaintsAtOnce)
+{
+    SetOffline("KRM144X");
+    FillColours(Block());
+    Block().WhiteBalance = 0;
+    PlexaColor page(nullptr, "Color");
+    ASSERT_TRUE(Show(page, PlexaColor::kTemplate, host));
+    EXPECT_EQ(ListCount(page, PlexaColor::kWhiteBalance), 2);
+    EXPECT_EQ(SliderPos(page, PlexaColor::kRed), 1);
+    EXPECT_EQ(Top(page, PlexaColor::kRed), 5);
+    ChooseListItem(page, PlexaColor::kWhiteBalance, 1);
+    EXPECT_EQ(Block().WhiteBalance, 3);
+    EXPECT_EQ(SliderPos(page, PlexaColor::kRed), 2);
+    EXPECT_EQ(SliderPos(page, PlexaColor::kBlue), -2);
+    MoveSlider(page, PlexaColor::kBlue, 4);
+    EXPECT_EQ(Block().HoldBluePaint, 4);
+    SaveShot(Grab(page), "calyx_plexa_color_offline");
+}
+
+// ---- Online ---------------------------------------------------------------------------------------------
+
+TEST_F(OnlineCalyx, ColorManualOpensTheGainsAndARedGainGoesToItsRegister)
+{
+    camera.SetValue(0x40, 0x191, 0);
+    camera.SetValue(0x40, 0x193, 12);
+    camera.SetValue(0x40, 0x197, 2);
+    Color page(nullptr, "Color");
+    ASSERT_TRUE(Show(page, Color::kTemplate, host));
+    FireTimer(page, kPageReloadTimer);
+    EXPECT_EQ(SliderPos(page, Color::kRed), 2) << "ATW: the red paint";
+    EXPECT_FALSE(IsShown(page, Color::kRedSelect));
+
+    ChooseListItem(page, Color::kWhiteBalance, 2);
+    EXPECT_EQ(WordsWritten(0x40, 0x191), std::vector<int>{5});
+    FireTimer(page, kPageReloadTimer);  // the mode change re-reads
+    EXPECT_EQ(Top(page, Color::kRed), 30);
+    EXPECT_TRUE(SliderEnabled(page, Color::kGreen));
+    EXPECT_EQ(SliderPos(page, Color::kRed), 12);
+
+    MoveSlider(page, Color::kRed, -3);
+    EXPECT_EQ(WordsWritten(0x40, 0x193), std::vector<int>{0xFFFD});
+    EXPECT_EQ(Block().RGain, -3);
+    EXPECT_TRUE(WordsWritten(0x40, 0x197).empty()) << "the paint is not the gain";
+
+    // A colour write the camera refuses in monochrome (error 32): its notice, the old value kept.
+    faults.SetError(0x40, 0x196, 32);
+    ClearRecordedMessageDialogs();
+    MoveSlider(page, Color::kSaturation, -9);
+    EXPECT_EQ(Block().Saturation, 0);
+    const auto dialogs = RecordedMessageDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].text, LoadStringById(2356));
+}
+
+TEST_F(OnlineCalyx, AMonochromeCameraLocksTheColourControlsUntilItTurnsToColour)
+{
+    struct Case
+    {
+        const char* model;
+        int reg;  // Lunex 0x133, or the day/night colour 0x140 on a wide-dynamic-range model
+    };
+    for (const Case& c : {Case{"KRM147X", 0x133}, Case{"KRM148X", 0x140}}) {
+        SCOPED_TRACE(c.model);
+        SetCamera(c.model);
+        camera.SetValue(0x40, 0x133, 0);
+        camera.SetValue(0x40, 0x140, 0);
+        camera.SetValue(0x40, c.reg, 1);
+        {
+            Color page(nullptr, "Color");
+            ASSERT_TRUE(Show(page, Color::kTemplate, host));
+            FireTimer(page, kPageReloadTimer);
+            for (UINT id : {Color::kWhiteBalance, Color::kSpeed, Color::kRed, Color::kBlue, Color::kSaturation})
+                EXPECT_FALSE(IsEnabled(page, id)) << id;
+        }
+        camera.SetValue(0x40, c.reg, 0);
+        Color page(nullptr, "Color");
+        ASSERT_TRUE(Show(page, Color::kTemplate, host));
+        FireTimer(page, kPageReloadTimer);
+        for (UINT id : {Color::kWhiteBalance, Color::kRed, Color::kBlue, Color::kSaturation})
+            EXPECT_TRUE(IsEnabled(page, id)) << id;
+    }
+
+    // Offline the same values lock nothing.
+    session.m_bCurrentView = false;
+    Block(false).Lunex = 1;
+    Color page(nullptr, "Color");
+    ASSERT_TRUE(Show(page, Color::kTemplate, host));
+    EXPECT_TRUE(IsEnabled(page, Color::kWhiteBalance));
+}
+
+TEST_F(OnlineCalyx, TheColourReportOfANewGenerationCameraDoesNotHangOnTheOfflineModel)
+{
+    SetCamera("KRM144X");
+    session.Identity(false).model = "KRM134X";  // an older generation offline
+    Block().WhiteBalance = 3;
+    Block().HoldRedPaint = 4;
+    Block().HoldBluePaint = -5;
+    PlexaColor page(nullptr, "Color");
+    CKLTRichViewWnd view;
+    page.WriteReport(MakeContext(view));
+    EXPECT_NE(Markup(view).find("$r(2206)$t4$n$r(2208)$t-5$n"), std::string::npos) << Markup(view);
+}
+
+} // namespace

@@ -1,0 +1,547 @@
+// The Calyx exposure pages: the ordinary set's ALC and shutter/gain pages and the Plexa set's ALC
+// page, offline against the configuration image and online through the RS-232 transport against
+// the simulated Calyx; their rules, lists and report markup; their place in the settings tree.
+#include "app/shell/PageTrees.h"
+#include "pages/PageFactory.h"
+#include "pages/calyx/CalyxAGCDlg.h"
+#include "pages/calyx/CalyxALCDlg.h"
+#include "pages/calyx/CalyxPlexaALCDlg.h"
+#include "tests/pages/calyx/CalyxRigs.h"
+#include "tests/pages/fixed/PageControls.h"
+#include "tests/pages/fixed/PageRig.h"
+
+#include <cstring>
+
+using namespace pagerig;
+using namespace pagetests;
+using calyxrig::OfflineCalyx;
+using calyxrig::OnlineCalyx;
+using Alc = CCalyxALCDlg;
+using Agc = CCalyxAGCDlg;
+using Plexa = CCalyxPlexaALCDlg;
+
+namespace {
+
+// ---- The settings tree ------------------------------------------------------------------------------
+
+class TreeRecorder : public IPageTreeSink
+{
+public:
+    void AddFolder(UINT, int) override {}
+    void AddPage(const char* className, int templateId, const std::string&, UINT, int) override
+    {
+        pages.emplace_back(className, templateId);
+    }
+    std::vector<std::pair<std::string, int>> pages;
+};
+
+TEST(CalyxTree, TheExposurePagesAreBuiltWithTheirOwnTemplates)
+{
+    struct Case
+    {
+        const char* model;
+        const char* cls;
+        int tpl;
+    };
+    const Case cases[] = {{"KRM147X", "CCalyxALCDlg", Alc::kTemplate},
+                          {"KRM147X", "CCalyxAGCDlg", Agc::kTemplate},
+                          {"KRM134X", "CCalyxPlexaALCDlg", Plexa::kTemplate}};
+    for (const Case& c : cases) {
+        CDeviceSession session;
+        session.SetOfflineDeviceType(4);
+        session.SetOfflineModel(c.model);
+        TreeRecorder tree;
+        ASSERT_TRUE(BuildPageTree(session, tree));
+        int found = 0;
+        for (const auto& [cls, tpl] : tree.pages)
+            if (cls == c.cls) {
+                EXPECT_EQ(tpl, c.tpl) << cls;
+                ++found;
+            }
+        EXPECT_EQ(found, 1) << c.cls;
+        const PageClassEntry* entry = FindPageClass(c.cls);
+        ASSERT_NE(entry, nullptr) << c.cls << " is built, not a placeholder";
+        EXPECT_EQ(entry->templateId, c.tpl);
+    }
+}
+
+// ---- ALC -----------------------------------------------------------------------------------------------
+
+TEST_F(OfflineCalyx, AlcShowsTheBlockAndEveryChangeIsStoredAndMarked)
+{
+    Block().ALCLevel = -4;
+    Block().PeakAverage = 9;
+    Block().ALCSpeed = 2;
+    std::memset(Flags(), 0, CalyxSelect::Last + 1);
+    Alc page(nullptr, "ALC");
+    ASSERT_TRUE(Show(page, Alc::kTemplate, host));
+    EXPECT_EQ(SliderPos(page, Alc::kLevel), -4);
+    EXPECT_EQ(SliderPos(page, Alc::kPeak), 9);
+    EXPECT_EQ(ListText(page, Alc::kSpeed), "Slow");
+    EXPECT_FALSE(session.m_bOfflineModified);
+    for (UINT box : {Alc::kLevelSelect, Alc::kPeakSelect, Alc::kSpeedSelect}) {
+        EXPECT_TRUE(IsShown(page, box));
+        EXPECT_EQ(Checked(page, box), 0) << "no flag, no tick";
+    }
+
+    MoveSlider(page, Alc::kLevel, 15);
+    EXPECT_EQ(Block().ALCLevel, 15);
+    EXPECT_TRUE(session.m_bOfflineModified);
+    MoveSlider(page, Alc::kPeak, -15);
+    EXPECT_EQ(Block().PeakAverage, -15);
+    ChooseListItem(page, Alc::kSpeed, 0);
+    EXPECT_EQ(Block().ALCSpeed, 0);
+    PressButton(page, Alc::kSpeedSelect);
+    EXPECT_EQ(Flags()[CalyxSelect::ALCSpeed], 1);
+    EXPECT_EQ(Flags()[CalyxSelect::ALCLevel], 0);
+    SaveShot(Grab(page), "calyx_alc_offline");
+}
+
+TEST_F(OfflineCalyx, AlcReportIsTheGoldenMarkup)
+{
+    Block().ALCLevel = -5;
+    Block().PeakAverage = 3;
+    Block().ALCSpeed = 1;
+    Alc page(nullptr, "ALC");
+    EXPECT_EQ(Report(page),
+              "$K(2)$n$n$U$r(2341)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
+              "$r(2136)$t-5$n$r(2137)$t3$n$r(2138)$t$r(2140)$n$T(50, 540, 550)");
+    Block().ALCSpeed = 7;  // no item stands for it: "Fast"
+    EXPECT_NE(Report(page).find("$r(2138)$t$r(2139)$n"), std::string::npos);
+}
+
+TEST_F(OnlineCalyx, AlcLevelMinusFiveGoesToTheCameraAndARefusalWithTheMenuOpenIsReread)
+{
+    camera.SetValue(0x40, 0x100, 1);
+    camera.SetValue(0x40, 0x102, -2);
+    camera.SetValue(0x40, 0x101, 2);
+    Alc page(nullptr, "ALC");
+    ASSERT_TRUE(Show(page, Alc::kTemplate, host));
+    FireTimer(page, kPageReloadTimer);
+    EXPECT_EQ(SliderPos(page, Alc::kLevel), 1);
+    EXPECT_EQ(SliderPos(page, Alc::kPeak), -2);
+    EXPECT_EQ(ListText(page, Alc::kSpeed), "Slow");
+    EXPECT_FALSE(IsShown(page, Alc::kLevelSelect));
+    EXPECT_FALSE(IsShown(page, kSelectCaptionId));
+
+    MoveSlider(page, Alc::kLevel, -5);
+    EXPECT_EQ(WordsWritten(0x40, 0x100), std::vector<int>{0xFFFB});
+    EXPECT_EQ(Block().ALCLevel, -5);
+    EXPECT_EQ(SliderPos(page, Alc::kLevel), -5);
+
+    faults.SetError(0x40, 0x101, 33);
+    ClearRecordedMessageDialogs();
+    ChooseListItem(page, Alc::kSpeed, 0);
+    EXPECT_EQ(Block().ALCSpeed, 2) << "the camera did not take it";
+    const auto dialogs = RecordedMessageDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].captionId, 829u);
+    EXPECT_EQ(dialogs[0].text, LoadStringById(2357)) << "Cannot execute command because OSD menu is open.";
+    faults.SetError(0x40, 0x101, 0);
+    FireTimer(page, kPageReloadTimer);
+    EXPECT_EQ(ListText(page, Alc::kSpeed), "Slow") << "the camera's value again";
+    EXPECT_EQ(Block().ALCSpeed, 2);
+}
+
+TEST_F(OnlineCalyx, TheOrdinaryAlcPageSetsTheModelFlagsAFirstSeriesViewLeft)
+{
+    // The pages of a first-series camera were shown before: its flag would make the steps of the
+    // settings such a model lacks succeed without sending anything.
+    image.m_bindingFlags[2] = 1;
+    camera.SetValue(0x40, 0x102, 4);
+    Alc page(nullptr, "ALC");
+    ASSERT_TRUE(Show(page, Alc::kTemplate, host));
+    FireTimer(page, kPageReloadTimer);
+    EXPECT_EQ(SliderPos(page, Alc::kPeak), 4);
+    MoveSlider(page, Alc::kPeak, -6);
+    EXPECT_EQ(WordsWritten(0x40, 0x102), std::vector<int>{0xFFFA});
+    EXPECT_EQ(camera.Value(0x40, 0x102), -6);
+}
+
+// ---- Shutter and gain ---------------------------------------------------------------------------------
+
+TEST_F(OfflineCalyx, AgcShutterModesShowTheirGroups)
+{
+    struct Case
+    {
+        int shutter;
+        bool defaultShown, defaultEnabled, fixedShown, sensEnabled;
+    };
+    const Case cases[] = {
+        {1, true, true, false, true},    // AES
+        {2, true, false, false, false},  // FL
+        {0, false, false, true, false},  // Fixed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shutter);
+        Block().Shutter = c.shutter;
+        Block().DefaultShutter = 250;
+        Block().FixedShutter = 1000;
+        Block().Gain = 1;
+        Agc page(nullptr, "AGC");
+        ASSERT_TRUE(Show(page, Agc::kTemplate, host));
+        EXPECT_EQ(IsShown(page, Agc::kDefault), c.defaultShown);
+        EXPECT_EQ(IsShown(page, Agc::kDefaultCaption), c.defaultShown);
+        EXPECT_EQ(IsShown(page, Agc::kDefaultSelect), c.defaultShown);
+        if (c.defaultShown) {
+            EXPECT_EQ(IsEnabled(page, Agc::kDefault), c.defaultEnabled);
+            EXPECT_EQ(IsEnabled(page, Agc::kDefaultSelect), c.defaultEnabled);
+        }
+        EXPECT_EQ(IsShown(page, Agc::kFixed), c.fixedShown);
+        EXPECT_EQ(IsShown(page, Agc::kFixedCaption), c.fixedShown);
+        EXPECT_EQ(IsShown(page, Agc::kFixedSelect), c.fixedShown);
+        EXPECT_EQ(IsEnabled(page, Agc::kSens), c.sensEnabled);
+        EXPECT_EQ(IsEnabled(page, Agc::kSensSelect), c.sensEnabled);
+        EXPECT_TRUE(IsShown(page, Agc::kSelectCaption));
+        if (c.fixedShown) {
+            // The fixed shutter in the default shutter's place.
+            CRect fixed, place;
+            ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(Agc::kFixed)), &fixed);
+            ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(Agc::kDefault)), &place);
+            EXPECT_EQ(fixed.top, place.top);
+            EXPECT_EQ(fixed.left, place.left);
+            EXPECT_EQ(ListText(page, Agc::kFixed), "1/1000");
+            SaveShot(Grab(page), "calyx_agc_fixed_shutter");
+        }
+    }
+
+    // Changing the mode offline re-arranges the page at once.
+    Block().Shutter = 1;
+    Agc page(nullptr, "AGC");
+    ASSERT_TRUE(Show(page, Agc::kTemplate, host));
+    ChooseListItem(page, Agc::kShutter, 0);
+    EXPECT_EQ(Block().Shutter, 0);
+    EXPECT_TRUE(IsShown(page, Agc::kFixed));
+    EXPECT_FALSE(IsShown(page, Agc::kDefault));
+    ChooseListItem(page, Agc::kShutter, 2);
+    EXPECT_TRUE(IsShown(page, Agc::kDefault));
+    EXPECT_FALSE(IsEnabled(page, Agc::kDefault));
+    EXPECT_FALSE(IsEnabled(page, Agc::kSens));
+}
+
+TEST_F(OfflineCalyx, AgcGainFixedPutsTheFixedGainInPlaceAndDisablesLunex)
+{
+    Block().Shutter = 1;
+    Block().Gain = 0;
+    Block().FixedGain = 12;
+    Block().MaxGain = 20;
+    Agc page(nullptr, "AGC");
+    ASSERT_TRUE(Show(page, Agc::kTemplate, host));
+    EXPECT_TRUE(IsShown(page, Agc::kFixedGain));
+    EXPECT_FALSE(IsShown(page, Agc::kMaxGain));
+    EXPECT_FALSE(IsShown(page, Agc::kMaxGainSelect));
+    EXPECT_TRUE(IsShown(page, Agc::kFixedGainSelect));
+    EXPECT_EQ(SliderPos(page, Agc::kFixedGain), 12);
+    EXPECT_FALSE(IsEnabled(page, Agc::kLunex));
+    EXPECT_TRUE(IsEnabled(page, Agc::kLunexSelect)) << "the rule takes the list alone";
+    EXPECT_EQ(Checked(page, Agc::kGainFixed), 1);
+    EXPECT_EQ(Checked(page, Agc::kGainAGC), 0);
+    CRect fixed, place;
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(Agc::kFixedGain)), &fixed);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(Agc::kMaxGain)), &place);
+    EXPECT_EQ(fixed.top, place.top);
+
+    PressButton(page, Agc::kGainAGC);
+    EXPECT_EQ(Block().Gain, 1);
+    EXPECT_EQ(Checked(page, Agc::kGainAGC), 1);
+    EXPECT_EQ(Checked(page, Agc::kGainFixed), 0);
+    EXPECT_TRUE(IsShown(page, Agc::kMaxGain));
+    EXPECT_FALSE(IsShown(page, Agc::kFixedGain));
+    EXPECT_EQ(SliderPos(page, Agc::kMaxGain), 20);
+    EXPECT_TRUE(IsEnabled(page, Agc::kLunex));
+}
+
+TEST_F(OfflineCalyx, AgcShutterListsFollowTheVideoStandardAndShowAStoredTimeAsStored)
+{
+    struct Case
+    {
+        int videoType;
+        const char* first;
+    };
+    for (const Case& c : {Case{0, "1/60"}, Case{1, "1/50"}}) {
+        SCOPED_TRACE(c.videoType);
+        SetOffline("KRM147X", c.videoType);
+        Block().Shutter = 1;
+        Block().DefaultShutter = 250;
+        Block().FixedShutter = 10000;
+        Agc page(nullptr, "AGC");
+        ASSERT_TRUE(Show(page, Agc::kTemplate, host));
+        EXPECT_EQ(ListCount(page, Agc::kDefault), Agc::kShutterPositions);
+        EXPECT_EQ(ListText(page, Agc::kDefault), "1/250");
+        ChooseListItem(page, Agc::kDefault, 0);
+        EXPECT_EQ(ListText(page, Agc::kDefault), c.first);
+        EXPECT_EQ(Block().DefaultShutter, c.videoType == 0 ? 60 : 50);
+        ChooseListItem(page, Agc::kDefault, 2);
+        EXPECT_EQ(Block().DefaultShutter, 120) << "1/120 stores 120";
+        EXPECT_EQ(ListText(page, Agc::kFixed), "1/10000");
+    }
+
+    // A PAL configuration that holds the NTSC 60: shown and reported as stored, never replaced by
+    // showing; choosing another time and back keeps it on offer.
+    SetOffline("KRM147X", 1);
+    Block().Shutter = 1;
+    Block().DefaultShutter = 60;
+    Agc page(nullptr, "AGC");
+    ASSERT_TRUE(Show(page, Agc::kTemplate, host));
+    EXPECT_EQ(ListText(page, Agc::kDefault), "1/60");
+    EXPECT_EQ(ListCount(page, Agc::kDefault), Agc::kShutterPositions + 1);
+    EXPECT_EQ(Block().DefaultShutter, 60);
+    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_NE(Report(page).find("$r(2147)$t1/60$n"), std::string::npos) << Report(page);
+    ChooseListItem(page, Agc::kDefault, 3);
+    EXPECT_EQ(Block().DefaultShutter, 250);
+    ChooseListItem(page, Agc::kDefault, Agc::kShutterPositions);
+    EXPECT_EQ(Block().DefaultShutter, 60);
+}
+
+TEST_F(OfflineCalyx, AgcSensitivityUpStoresPositionPlusOneAndReportsWhatItShows)
+{
+    Block().Shutter = 1;
+    struct Case
+    {
+        int stored;
+        const char* shown;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1, "Off", "$r(2149)$t$r(2150)$n"},
+        {0, "Off", "$r(2149)$t$r(2150)$n"},  // no item: the list stays on "Off"
+        {5, "5x", "$r(2149)$t5x$n"},
+        {10, "10x", "$r(2149)$t10x$n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Block().SensitivityUp = c.stored;
+        Agc page(nullptr, "AGC");
+        ASSERT_TRUE(Show(page, Agc::kTemplate, host));
+        EXPECT_EQ(ListText(page, Agc::kSens), c.shown);
+        EXPECT_NE(Report(page).find(c.line), std::string::npos) << Report(page);
+        EXPECT_EQ(Block().SensitivityUp, c.stored) << "showing changes nothing";
+    }
+    Agc page(nullptr, "AGC");
+    ASSERT_TRUE(Show(page, Agc::kTemplate, host));
+    ChooseListItem(page, Agc::kSens, 0);
+    EXPECT_EQ(Block().SensitivityUp, 1) << "Off";
+    ChooseListItem(page, Agc::kSens, 9);
+    EXPECT_EQ(Block().SensitivityUp, 10) << "10x";
+}
+
+TEST_F(OfflineCalyx, AgcStateZeroSettingsStayDisabledWhateverTheRulesAndLeaveTheReport)
+{
+    UseModelRows("INSERT INTO TCalyx VALUES ('SensitivityUp', 1, 0, 10, 1);"
+                 "INSERT INTO TCalyx VALUES ('DefaultShutter', 50, 0, 10000, 50);");
+    Block().Shutter = 1;  // AES: the shutter rule would enable both
+    Block().Gain = 1;
+    Block().SensitivityUp = 4;
+    Block().DefaultShutter = 250;
+    Flags()[CalyxSelect::SensitivityUp] = 0;
+    Agc page(nullptr, "AGC");
+    ASSERT_TRUE(Show(page, Agc::kTemplate, host));
+    for (UINT id : {Agc::kSens, Agc::kSensSelect, Agc::kDefault, Agc::kDefaultSelect})
+        EXPECT_FALSE(IsEnabled(page, id)) << id;
+    EXPECT_EQ(Checked(page, Agc::kSensSelect), 1) << "a dimmed tick";
+    EXPECT_TRUE(IsShown(page, Agc::kSens));
+    // A change of the shutter mode runs the rule again: still disabled.
+    ChooseListItem(page, Agc::kShutter, 2);
+    ChooseListItem(page, Agc::kShutter, 1);
+    EXPECT_FALSE(IsEnabled(page, Agc::kSens));
+    EXPECT_FALSE(IsEnabled(page, Agc::kDefault));
+    const std::string report = Report(page);
+    EXPECT_EQ(report.find("$r(2149)"), std::string::npos) << report;
+    EXPECT_EQ(report.find("$r(2147)"), std::string::npos) << report;
+}
+
+TEST_F(OfflineCalyx, AgcLunexIsOptionalAndLeftOutOfTheReportOfAWideDynamicRangeModel)
+{
+    Block().Shutter = 1;
+    Block().Gain = 1;
+    Block().Lunex = 1;
+    struct Case
+    {
+        const char* model;
+        const char* rows;
+        bool shown, reported;
+    };
+    const Case cases[] = {
+        {"KRM147X", "", true, true},
+        {"KRM147X", "INSERT INTO TCalyx VALUES ('Lunex', 2, 1, 2, 0);", true, true},
+        {"KRM147X", "INSERT INTO TCalyx VALUES ('Lunex', 2, 0, 2, 0);", false, false},
+        {"KRM148X", "", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.rows);
+        UseModelRows(c.rows);
+        SetOffline(c.model);
+        Agc page(nullptr, "AGC");
+        ASSERT_TRUE(Show(page, Agc::kTemplate, host));
+        EXPECT_EQ(IsShown(page, Agc::kLunex), c.shown);
+        EXPECT_EQ(IsShown(page, Agc::kLunexCaption), c.shown);
+        EXPECT_EQ(IsShown(page, Agc::kLunexSelect), c.shown);
+        EXPECT_EQ(Report(page).find("$r(2156)$t$r(2158)$n") != std::string::npos, c.reported) << Report(page);
+    }
+}
+
+TEST_F(OfflineCalyx, AgcReportIsTheGoldenMarkup)
+{
+    struct Case
+    {
+        int shutter, gain;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {1, 1, "$r(2143)$t$r(2145)$n$r(2147)$t1/250$n$r(2149)$t4x$n$r(2151)$t$r(2152)$n$r(2154)$t20$n"},
+        {0, 0, "$r(2143)$t$r(2144)$n$r(2148)$t1/100$n$r(2151)$t$r(2153)$n$r(2155)$t7$n"},
+        {2, 3, "$r(2143)$t$r(2146)$n$r(2151)$t$r(2152)$n"},  // FL, and a gain neither 0 nor 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shutter);
+        Block() = CALYX_SETTINGS_STRUCT{};
+        Block().Shutter = c.shutter;
+        Block().DefaultShutter = 250;
+        Block().FixedShutter = 100;
+        Block().SensitivityUp = 4;
+        Block().Gain = c.gain;
+        Block().MaxGain = 20;
+        Block().FixedGain = 7;
+        Block().Lunex = 2;
+        Agc page(nullptr, "AGC");
+        EXPECT_EQ(Report(page), std::string("$K(2)$n$n$U$r(2342)$al$u$n$T(50, 540, 550)$T(85, 700, 710)") + c.lines +
+                                    "$r(2156)$t$r(2159)$n$T(50, 540, 550)$k");
+    }
+}
+
+TEST_F(OnlineCalyx, AgcWritesTheShutterModeAndARefusedGainLeavesTheGroupsToTheReload)
+{
+    camera.SetValue(0x40, 0x110, 1);
+    camera.SetValue(0x40, 0x113, 250);
+    camera.SetValue(0x40, 0x130, 1);
+    camera.SetValue(0x40, 0x132, 18);
+    Agc page(nullptr, "AGC");
+    ASSERT_TRUE(Show(page, Agc::kTemplate, host));
+    FireTimer(page, kPageReloadTimer);
+    EXPECT_EQ(ListText(page, Agc::kDefault), "1/250");
+    EXPECT_EQ(SliderPos(page, Agc::kMaxGain), 18);
+    EXPECT_FALSE(IsShown(page, Agc::kSelectCaption));
+    EXPECT_FALSE(IsShown(page, Agc::kDefaultSelect));
+
+    ChooseListItem(page, Agc::kShutter, 0);
+    EXPECT_EQ(WordsWritten(0x40, 0x110), std::vector<int>{0});
+    EXPECT_EQ(Block().Shutter, 0);
+    EXPECT_TRUE(IsShown(page, Agc::kFixed));
+    EXPECT_FALSE(IsShown(page, Agc::kFixedSelect)) << "online: no Select column";
+
+    ChooseListItem(page, Agc::kFixed, 4);
+    EXPECT_EQ(WordsWritten(0x40, 0x111), std::vector<int>{500});
+
+    // The camera refuses Fixed gain: nothing changes until the reload shows the camera's gain.
+    faults.SetError(0x40, 0x130, 33);
+    PressButton(page, Agc::kGainFixed);
+    EXPECT_EQ(Block().Gain, 1);
+    EXPECT_TRUE(IsShown(page, Agc::kMaxGain)) << "the gain rule does not run after a refusal";
+    faults.SetError(0x40, 0x130, 0);
+    FireTimer(page, kPageReloadTimer);
+    EXPECT_EQ(Checked(page, Agc::kGainAGC), 1);
+    EXPECT_EQ(Checked(page, Agc::kGainFixed), 0);
+    EXPECT_TRUE(IsShown(page, Agc::kMaxGain));
+    EXPECT_FALSE(IsShown(page, Agc::kFixedGain));
+}
+
+TEST_F(OnlineCalyx, TheReportOfTheConnectedCameraTestsItsOwnModel)
+{
+    // The connected camera has no wide dynamic range; the offline configuration is of a model that
+    // has: the online report keeps its Lunex line.
+    session.Identity(false).model = "KRM148X";
+    Block().Shutter = 2;
+    Block().Gain = 1;
+    Block().Lunex = 1;
+    Agc page(nullptr, "AGC");
+    CKLTRichViewWnd view;
+    page.WriteReport(MakeContext(view));
+    EXPECT_NE(Markup(view).find("$r(2156)$t$r(2158)$n"), std::string::npos) << Markup(view);
+}
+
+// ---- Plexa ALC ---------------------------------------------------------------------------------------------
+
+TEST_F(OfflineCalyx, PlexaAlcOffersFixedAndFlAndKeepsItsItemForAes)
+{
+    SetOffline("KRM134X");
+    Block().ALCLevel = 2;
+    Block().Shutter = 2;
+    Block().Gain = 0;
+    Block().Lunex = 2;
+    Plexa page(nullptr, "ALC");
+    ASSERT_TRUE(Show(page, Plexa::kTemplate, host));
+    EXPECT_EQ(ListCount(page, Plexa::kShutter), 2);
+    EXPECT_EQ(ListText(page, Plexa::kShutter), "FL");
+    EXPECT_EQ(Checked(page, Plexa::kGainOff), 1);
+    EXPECT_EQ(Checked(page, Plexa::kGainOn), 0);
+    EXPECT_EQ(ListText(page, Plexa::kLunex), "Auto");
+    ChooseListItem(page, Plexa::kShutter, 0);
+    EXPECT_EQ(Block().Shutter, 0);
+    ChooseListItem(page, Plexa::kShutter, 1);
+    EXPECT_EQ(Block().Shutter, 2) << "the item's value, not its position";
+    PressButton(page, Plexa::kGainOn);
+    EXPECT_EQ(Block().Gain, 1);
+    EXPECT_EQ(Checked(page, Plexa::kGainOff), 0);
+    PressButton(page, Plexa::kLunexSelect);
+    EXPECT_EQ(Flags()[CalyxSelect::Lunex], 1);
+    SaveShot(Grab(page), "calyx_plexa_alc_offline");
+
+    // AES, which these models lack: the list stays where it was, the report says Fixed.
+    Block().Shutter = 1;
+    Plexa second(nullptr, "ALC");
+    ASSERT_TRUE(Show(second, Plexa::kTemplate, host));
+    EXPECT_EQ(ListText(second, Plexa::kShutter), "Fixed");
+    EXPECT_NE(Report(second).find("$r(2143)$t$r(2144)$n"), std::string::npos);
+    EXPECT_EQ(Block().Shutter, 1);
+}
+
+TEST_F(OfflineCalyx, PlexaAlcReportIsTheGoldenMarkupAndLunexIsOptional)
+{
+    SetOffline("KRM134X");
+    Block().ALCLevel = -15;
+    Block().Shutter = 2;
+    Block().Gain = 1;
+    Block().Lunex = 1;
+    {
+        Plexa page(nullptr, "ALC");
+        EXPECT_EQ(Report(page), "$K(2)$T(50, 540, 550)$n$n$U$r(2341)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
+                                "$r(2136)$t-15$n$r(2143)$t$r(2146)$n$r(2151)$t$r(859)$n$r(2156)$t$r(2158)$n"
+                                "$T(50, 540, 550)");
+        Block().Gain = 2;  // "Off" for any value but 1
+        EXPECT_NE(Report(page).find("$r(2151)$t$r(860)$n"), std::string::npos);
+    }
+    UseModelRows("INSERT INTO TCalyx VALUES ('Lunex', 0, 0, 2, 0);");
+    Plexa page(nullptr, "ALC");
+    ASSERT_TRUE(Show(page, Plexa::kTemplate, host));
+    EXPECT_FALSE(IsShown(page, Plexa::kLunex));
+    EXPECT_FALSE(IsShown(page, Plexa::kLunexCaption));
+    EXPECT_FALSE(IsShown(page, Plexa::kLunexSelect));
+    EXPECT_EQ(Report(page).find("$r(2156)"), std::string::npos);
+}
+
+TEST_F(OnlineCalyx, PlexaAlcWritesAndRereadsTheFirstSeriesCamera)
+{
+    SetCamera("KRM134X");
+    camera.SetValue(0x40, 0x110, 0);
+    camera.SetValue(0x40, 0x130, 1);
+    camera.SetValue(0x40, 0x133, 0);
+    Plexa page(nullptr, "ALC");
+    ASSERT_TRUE(Show(page, Plexa::kTemplate, host));
+    FireTimer(page, kPageReloadTimer);
+    EXPECT_EQ(ListText(page, Plexa::kShutter), "Fixed");
+    EXPECT_EQ(Checked(page, Plexa::kGainOn), 1);
+    EXPECT_EQ(image.m_bindingFlags[2], 1) << "the first-series flag of the view";
+    ChooseListItem(page, Plexa::kShutter, 1);
+    EXPECT_EQ(WordsWritten(0x40, 0x110), std::vector<int>{2});
+    PressButton(page, Plexa::kGainOff);
+    EXPECT_EQ(WordsWritten(0x40, 0x130), std::vector<int>{0});
+    EXPECT_EQ(Checked(page, Plexa::kGainOn), 0);
+    ChooseListItem(page, Plexa::kLunex, 1);
+    EXPECT_EQ(WordsWritten(0x40, 0x133), std::vector<int>{1});
+    EXPECT_EQ(Block().Shutter, 2);
+    EXPECT_EQ(Block().Gain, 0);
+    EXPECT_EQ(Block().Lunex, 1);
+}
+
+} // namespace
