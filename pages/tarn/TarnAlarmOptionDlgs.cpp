@@ -569,8 +569,8 @@ void CTarnAlarmOutputOptionDlg::AfterChange(const PageRow& row, int value)
             *data = 0;
             RebuildData(value);
             *data = m_data.items.empty() ? 0 : m_data.items.front().value;
-        } else if (data && value == kTracking && *data != kTrackingOn && *data != kTrackingOff) {
-            *data = kTrackingOn;
+        } else if (data && value == kTracking && *data != outputtype::kTrackingOn && *data != outputtype::kTrackingOff) {
+            *data = outputtype::kTrackingOn;
         }
     }
     UpdateControlLayout();
@@ -608,7 +608,7 @@ void CTarnAlarmOutputOptionDlg::WriteReportLines(ReportContext& context)
             Print(context, "%s$t%d$n", EscapeMarkup(LoadStringById(t == kShot ? kShotText : kAuxText)).c_str(), d);
         } else if (t == kTracking) {
             Print(context, "%s$t%r$n", EscapeMarkup(LoadStringById(OutputTypeTextId(kTracking))).c_str(),
-                  int(d == kTrackingOff ? kOffTextId : kOnTextId));
+                  int(d == outputtype::kTrackingOff ? kOffTextId : kOnTextId));
         }
     }
 }

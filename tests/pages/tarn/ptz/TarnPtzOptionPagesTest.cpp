@@ -78,7 +78,7 @@ TEST_F(OfflinePtz, AutoPanSpeedIsStoredMarksTheConfigurationAndItsBoxSetsFlag32)
     for (int i = 0; i < kFlagCount; ++i)
         ASSERT_EQ(select()[i], i == 32 ? 1 : 0) << i;
     MoveSlider(page, P1::kAutoPan, 61);
-    EXPECT_EQ(block().AutoPanSpeed, 30) << "1 to 60";
+    EXPECT_EQ(block().AutoPanSpeed, 60) << "1 to 60";
 }
 
 TEST_F(OfflinePtz, EveryBoxOfBothPtzPagesSetsItsOwnFlag)
@@ -329,7 +329,7 @@ TEST_F(OfflinePtz, InputTypesByDevice)
         EXPECT_EQ(types[7], "Alarm Input 7");
         EXPECT_EQ(ListTexts(page, In::kData), (std::vector<std::string>{"N.O.", "N.C.", "N.C.S", "N.O.S"}));
     }
-    block().InputAlarmType[7] = 4;
+    block().InputAlarmType[7] = 9;
     block().LowPressure = 3;
     {
         In page(nullptr, "InputOption 8");
@@ -476,9 +476,24 @@ TEST_F(OfflinePtz, TrackingOutputsShowTheirDirection)
     EXPECT_FALSE(IsEnabled(page, Out::kData));
     PressButton(page, Out::kTrackingOff);
     EXPECT_EQ(block().OutputAlarmData[6], 8);
+    EXPECT_EQ(Checked(page, Out::kTrackingOn), 0);
     PressButton(page, Out::kTrackingSelect);
+    EXPECT_EQ(block().OutputAlarmData[6], 8);
     EXPECT_EQ(select()[1720 + 6], 1) << "one flag for data and direction";
     EXPECT_NE(Report(page).find("Tracking$t$r(860)$n"), std::string::npos) << Report(page);
+
+    // Offline, an auxiliary output made a tracking one is "On", not its auxiliary number.
+    block().OutputAlarmType[7] = 5;
+    block().OutputAlarmData[7] = 43;
+    Out aux(nullptr, "OutputOption 8");
+    ASSERT_TRUE(Show(aux, Out::kTemplate, host));
+    const auto types = ListTexts(aux, Out::kType);
+    ASSERT_EQ(types.back(), "Tracking");
+    ChooseListItem(aux, Out::kType, int(types.size()) - 1);
+    EXPECT_EQ(block().OutputAlarmType[7], 10);
+    EXPECT_EQ(block().OutputAlarmData[7], 7);
+    EXPECT_EQ(Checked(aux, Out::kTrackingOn), 1);
+    EXPECT_TRUE(IsShown(aux, Out::kTrackingSelect));
 }
 
 TEST_F(OfflinePtz, OptionReportsGolden)
@@ -520,6 +535,7 @@ TEST_F(OfflinePtz, OptionReportsGolden)
     // A model that switches the data off reports the type alone.
     Use(3, "Tn_26DN", "INSERT INTO TCam VALUES ('AlarmInputData9', 0, 0, 0, 0);");
     In off(nullptr, "InputOption 9");
+    ASSERT_TRUE(Show(off, In::kTemplate, host));  // binds the model's table, as the navigator does
     EXPECT_EQ(Report(off).find("Shot$t"), std::string::npos) << Report(off);
 }
 
