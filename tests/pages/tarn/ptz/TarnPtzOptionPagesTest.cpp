@@ -157,6 +157,8 @@ TEST_F(OfflinePtz, CantedOnlyOnAHolmZ41AndNoCustomTourOnALumo)
         EXPECT_EQ(ListCount(page, P2::kOrientation), c.canted ? 3 : 2);
         EXPECT_EQ(ListText(page, P2::kOrientation), c.canted ? "Canted" : "") << "a value the list lacks shows no item";
         EXPECT_EQ(IsShown(page, P2::kTourPeriod), c.tour);
+        if (c.type == 17)
+            SaveShot(Grab(page), "tarn_ptz2_holm_z41_offline");
         EXPECT_EQ(IsShown(page, P2::kTourPeriodSelect), c.tour) << "offline too";
         const std::string report = Report(page);
         EXPECT_NE(report.find("$r(2006)$t$r(2635)$n"), std::string::npos) << report;
@@ -452,6 +454,7 @@ TEST_F(OfflinePtz, AnOfflineTypeChangeStoresAnItemOfTheNewList)
     ChooseListItem(page, Out::kType, 3);
     EXPECT_EQ(block().OutputAlarmData[5], 5);
     EXPECT_EQ(ListTexts(page, Out::kData), (std::vector<std::string>{"Gate", "Scene 7"}));
+    SaveShot(Grab(page), "tarn_output_option6_shot_offline");
     PressButton(page, Out::kDataSelect);
     EXPECT_EQ(select()[1720 + 5], 1);
     PressButton(page, Out::kTypeSelect);
@@ -474,6 +477,7 @@ TEST_F(OfflinePtz, TrackingOutputsShowTheirDirection)
     EXPECT_EQ(Checked(page, Out::kTrackingOn), 1) << "any direction but Off is On";
     EXPECT_EQ(block().OutputAlarmData[6], 3) << "showing changes nothing";
     EXPECT_FALSE(IsEnabled(page, Out::kData));
+    SaveShot(Grab(page), "tarn_output_option7_tracking_offline");
     PressButton(page, Out::kTrackingOff);
     EXPECT_EQ(block().OutputAlarmData[6], 8);
     EXPECT_EQ(Checked(page, Out::kTrackingOn), 0);
