@@ -168,10 +168,10 @@ private:
             page("CHolmCameraMultiAlarmSettings", 446, "Multi Alarm Settings", 2634, 1);
         folder(2053, 1);
         for (int i = 1; i <= 12; ++i)
-            page("CTarnAlarmInputOptionDlg", 323, "InputOption " + std::to_string(i), UINT(2055 + i), 2);
+            page("CTarnAlarmInputOptionDlg", "InputOption " + std::to_string(i), UINT(2055 + i), 2);
         folder(2054, 1);
         for (int i = 1; i <= 12; ++i)
-            page("CTarnAlarmOutputOptionDlg", 324, "OutputOption " + std::to_string(i), UINT(2082 + i), 2);
+            page("CTarnAlarmOutputOptionDlg", "OutputOption " + std::to_string(i), UINT(2082 + i), 2);
         folder(2055, 1);
         for (int i = 1; i <= 12; ++i)
             page("CTarnAlarmAlarmRuleDlg", "AlarmRule " + std::to_string(i), UINT(2103 + i), 2);
@@ -193,8 +193,8 @@ private:
         page("CTarnLens2Dlg", "Lens Setting Group 2", 125, 1);
         if (s.IsServerAvailable(kGroupPtz, online)) {
             folder(126, 0);
-            page("CTarnPTZ1Dlg", 299, "PTZ Setting Group 1", 127, 1);
-            page("CTarnPTZ2Dlg", 302, "PTZ Setting Group 2", 128, 1);
+            page("CTarnPTZ1Dlg", "PTZ Setting Group 1", 127, 1);
+            page("CTarnPTZ2Dlg", "PTZ Setting Group 2", 128, 1);
         }
         folder(2004, 0);
         page("CTarnDisplay1Dlg", "Display Setting Group 1", 2005, 1);

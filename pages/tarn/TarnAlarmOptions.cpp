@@ -13,8 +13,22 @@ constexpr UINT kNoneText = 2072, kAlarmInput = 2073, kAuxOn = 2074, kAuxOff = 20
                kInputOption = 2119, kOutputOption = 2120, kAlarmOutput = 2281, kAlarmRelay = 2280, kOsd = 2095,
                kTransmit = 2069, kOn = 859, kOff = 860, kFollow = 2124, kLatched = 2125, kNotApplicable = 2129,
                kSec = 881, kMin = 880;
-// Tracking outputs carry their direction in the data.
-constexpr int kTrackingOn = 7, kTrackingOff = 8;
+using outputtype::kTrackingOff;
+using outputtype::kTrackingOn;
+
+struct TypeText
+{
+    int type;
+    UINT text;
+};
+constexpr TypeText kInputTypes[] = {{inputtype::kLowPressure, kLowPressure}, {inputtype::kAuxOn, kAuxOn},
+                                    {inputtype::kAuxOff, kAuxOff},           {inputtype::kShot, kShot},
+                                    {inputtype::kTracking, kTracking},       {inputtype::kMotion, kMotion},
+                                    {inputtype::kVideoAnalysis, kOculo},     {inputtype::kHighTemp, kHighTemp},
+                                    {inputtype::kLowTemp, kLowTemp}};
+constexpr TypeText kOutputTypes[] = {{outputtype::kAuxOn, kAuxOn}, {outputtype::kAuxOff, kAuxOff},
+                                     {outputtype::kShot, kShot},   {outputtype::kOsd, kOsd},
+                                     {outputtype::kTransmit, kTransmit}, {outputtype::kTracking, kTracking}};
 
 CString numbered(UINT textId, int number)
 {
@@ -33,6 +47,22 @@ CString shot(int data)
 
 int clampCount(int n) { return std::clamp(n, 0, kEntries); }
 } // namespace
+
+UINT InputTypeTextId(int type)
+{
+    for (const TypeText& t : kInputTypes)
+        if (t.type == type)
+            return t.text;
+    return 0;
+}
+
+UINT OutputTypeTextId(int type)
+{
+    for (const TypeText& t : kOutputTypes)
+        if (t.type == type)
+            return t.text;
+    return 0;
+}
 
 int GetOptionSlot(std::int32_t word, int slot)
 {
@@ -84,16 +114,12 @@ CString inputEntryText(const TARN_SETTINGS_STRUCT& b, int i)
     const int data = b.InputAlarmData[i];
     switch (b.InputAlarmType[i]) {
     case 0: return CString();
-    case 8: return LoadStringById(kLowPressure);
-    case 9: return numbered(kAuxOn, data);
-    case 10: return numbered(kAuxOff, data);
-    case 11: return shot(data);
-    case 12: return LoadStringById(kTracking);
-    case 13: return LoadStringById(kMotion);
-    case 14: return LoadStringById(kOculo);
-    case 15: return LoadStringById(kHighTemp);
-    case 16: return LoadStringById(kLowTemp);
-    default: return numbered(kInputOption, i + 1);
+    case inputtype::kAuxOn: case inputtype::kAuxOff: return numbered(InputTypeTextId(b.InputAlarmType[i]), data);
+    case inputtype::kShot: return shot(data);
+    default:
+        if (const UINT text = InputTypeTextId(b.InputAlarmType[i]))
+            return LoadStringById(text);
+        return numbered(kInputOption, i + 1);
     }
 }
 
@@ -102,12 +128,10 @@ CString outputEntryText(const TARN_SETTINGS_STRUCT& b, int i)
     const int data = b.OutputAlarmData[i];
     switch (b.OutputAlarmType[i]) {
     case 0: return CString();
-    case 5: return numbered(kAuxOn, data);
-    case 6: return numbered(kAuxOff, data);
-    case 7: return shot(data);
-    case 8: return LoadStringById(kOsd);
-    case 9: return LoadStringById(kTransmit);
-    case 10:
+    case outputtype::kAuxOn: case outputtype::kAuxOff: return numbered(OutputTypeTextId(b.OutputAlarmType[i]), data);
+    case outputtype::kShot: return shot(data);
+    case outputtype::kOsd: case outputtype::kTransmit: return LoadStringById(OutputTypeTextId(b.OutputAlarmType[i]));
+    case outputtype::kTracking:
         // A direction other than on or off leaves the bare word.
         if (data == kTrackingOn || data == kTrackingOff)
             return LoadStringById(kTracking) + " " + LoadStringById(data == kTrackingOn ? kOn : kOff);

@@ -34,6 +34,22 @@ constexpr int kPeriodNotApplicable = tarn::kEmptyRulePeriod;  // 16: the output 
 int GetOptionSlot(std::int32_t word, int slot);
 // The word with slot n set to value (cut to 4 bits); every other bit stays.
 std::int32_t SetOptionSlot(std::int32_t word, int slot, int value);
+// The option types (an entry's type code) and the string ids that name them: one table for the
+// option pages, their reports and the rule page's entry texts. Codes 1 to 7 of an input and 1 to
+// 4 of an output are the physical lines, worded by their number.
+namespace inputtype {
+constexpr int kNoType = 0, kLowPressure = 8, kAuxOn = 9, kAuxOff = 10, kShot = 11, kTracking = 12, kMotion = 13,
+              kVideoAnalysis = 14, kHighTemp = 15, kLowTemp = 16;
+}
+namespace outputtype {
+constexpr int kNoType = 0, kRelay = 4, kAuxOn = 5, kAuxOff = 6, kShot = 7, kOsd = 8, kTransmit = 9, kTracking = 10;
+// The data of a tracking output.
+constexpr int kTrackingOn = 7, kTrackingOff = 8;
+}
+// The string id of a type that is not a physical line; 0 for any other code.
+UINT InputTypeTextId(int type);
+UINT OutputTypeTextId(int type);
+
 // Whether a slot value names one of the twelve entries.
 inline bool NamesEntry(int value) { return value >= 0 && value < kEntries; }
 

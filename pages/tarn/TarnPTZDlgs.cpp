@@ -1,0 +1,144 @@
+#include "pages/tarn/TarnPTZDlgs.h"
+
+#include "pages/PageFactory.h"
+#include "platform/res/Resources.h"
+
+namespace tarnptz {
+CString PeriodText(int position)
+{
+    static constexpr int kNumbers[kPeriods] = {3, 4, 5, 10, 15, 20, 25, 30, 40, 50, 1, 2, 3, 4, 5, 10};
+    constexpr UINT kSec = 881, kMin = 880;
+    if (position < 0 || position >= kPeriods)
+        return CString();
+    CString s;
+    s.Format("%d %s", kNumbers[position], LoadStringById(position < 10 ? kSec : kMin).c_str());
+    return s;
+}
+} // namespace tarnptz
+
+namespace {
+using P1 = CTarnPTZ1Dlg;
+using P2 = CTarnPTZ2Dlg;
+
+constexpr int kLumo = 13;
+constexpr int kCantedTypes[] = {17, 27};
+
+CString periodReport(CSettingsPage&, int value) { return tarnptz::PeriodText(value); }
+
+// The periods are the page's own items (ChoicesOf): their units come from the string table.
+const PageRow kPtz1Rows[] = {
+    {.setting = "AutoPanSpeed", .caption = {P1::kAutoPanCaption, 291}, .kind = PageControl::Slider,
+     .control = P1::kAutoPan, .range = {1, 60}, .select = P1::kAutoPanSelect, .at = TARN_SETTING(AutoPanSpeed)},
+    {.setting = "TourPeriod", .caption = {P1::kTourPeriodCaption, 2009}, .kind = PageControl::List,
+     .control = P1::kTourPeriod, .select = P1::kTourPeriodSelect, .at = TARN_SETTING(TourPeriod),
+     .report = ReportAs::Custom, .reportText = periodReport},
+    {.setting = "PTZFixedSpeed", .caption = {P1::kFixedSpeedCaption, 293}, .kind = PageControl::Slider,
+     .control = P1::kFixedSpeed, .range = {1, 15}, .select = P1::kFixedSpeedSelect, .at = TARN_SETTING(PTZFixedSpeed)},
+    // Any other action is reported as "Off".
+    {.setting = "Inactivity", .caption = {P1::kInactivityCaption, 294}, .kind = PageControl::List,
+     .control = P1::kInactivity, .choices = {{0, 295}, {1, 296}, {2, 297}}, .reportFallback = 0,
+     .select = P1::kInactivitySelect, .at = TARN_SETTING(Inactivity), .report = ReportAs::Choice},
+    {.setting = "InactivityPeriod", .caption = {P1::kInactivityPeriodCaption, 298}, .kind = PageControl::List,
+     .control = P1::kInactivityPeriod, .select = P1::kInactivityPeriodSelect, .at = TARN_SETTING(InactivityPeriod),
+     .report = ReportAs::Custom, .reportText = periodReport},
+    // Any value but 0 shows and reports "On".
+    {.setting = "Swivex", .caption = {P1::kSwivexCaption, 299}, .kind = PageControl::Pair, .control = P1::kSwivexOn,
+     .control2 = P1::kSwivexOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0,
+     .select = P1::kSwivexSelect, .at = TARN_SETTING(Swivex), .report = ReportAs::Choice},
+};
+
+// "Canted" (2) is reported as such on any device; any other value as "Normal".
+int orientationReport(CSettingsPage&, int value) { return value == 1 ? 2008 : value == 2 ? 2635 : 2007; }
+
+const PageRow kPtz2Rows[] = {
+    {.setting = "CustomTourPeriod", .caption = {P2::kTourPeriodCaption, 2013}, .kind = PageControl::List,
+     .control = P2::kTourPeriod, .select = P2::kTourPeriodSelect, .at = TARN_SETTING(CustomTourPeriod),
+     .report = ReportAs::Custom, .reportText = periodReport},
+    {.setting = "Orientation", .caption = {P2::kOrientationCaption, 2006}, .kind = PageControl::List,
+     .control = P2::kOrientation, .choices = {{0, 2007}, {1, 2008}}, .select = P2::kOrientationSelect,
+     .at = TARN_SETTING(Orientation), .report = ReportAs::Custom, .reportTextId = orientationReport},
+    {.setting = "FreezeFrame", .caption = {P2::kFreezeCaption, 2366}, .kind = PageControl::Pair,
+     .control = P2::kFreezeOn, .control2 = P2::kFreezeOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
+     .fallback = 0, .select = P2::kFreezeSelect, .at = TARN_SETTING(FreezeFrame), .report = ReportAs::Choice},
+};
+
+void fillPeriods(std::vector<std::string>& texts, std::vector<PageChoice>& choices)
+{
+    texts.clear();
+    for (int p = 0; p < tarnptz::kPeriods; ++p)
+        texts.push_back(tarnptz::PeriodText(p).str());
+    choices.clear();
+    for (int p = 0; p < tarnptz::kPeriods; ++p)
+        choices.push_back({p, 0, texts[size_t(p)].c_str()});
+}
+} // namespace
+
+CTarnPTZ1Dlg::CTarnPTZ1Dlg(CWnd* parent, const std::string& name, int resourceId)
+    : CTarnPage(parent, name, resourceId)
+{
+    SetRows(kPtz1Rows);
+    fillPeriods(m_periodTexts, m_periods);
+}
+
+const std::vector<PageChoice>& CTarnPTZ1Dlg::ChoicesOf(const PageRow& row) const
+{
+    if (row.control == kTourPeriod || row.control == kInactivityPeriod)
+        return m_periods;
+    return row.choices;
+}
+
+void CTarnPTZ1Dlg::WriteReportHead(ReportContext& context)
+{
+    // The "PTZ" group heading stands on a line of its own.
+    Print(context, "$K(2)");
+    Print(context, "%s", context.groupTabStops.c_str());
+    if (context.withGroupHeadings)
+        Print(context, "$n%s%r%s", context.groupHeadingStart.c_str(), int(ReportGroup()), context.groupHeadingEnd.c_str());
+    Print(context, "%s", context.settingTabStops.c_str());
+    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
+    Print(context, "%s", context.settingTabStops.c_str());
+    Print(context, "%s", context.detailTabStops.c_str());
+}
+
+CTarnPTZ2Dlg::CTarnPTZ2Dlg(CWnd* parent, const std::string& name, int resourceId)
+    : CTarnPage(parent, name, resourceId)
+{
+    SetRows(kPtz2Rows);
+    fillPeriods(m_periodTexts, m_periods);
+}
+
+const std::vector<PageChoice>& CTarnPTZ2Dlg::ChoicesOf(const PageRow& row) const
+{
+    if (row.control == kTourPeriod)
+        return m_periods;
+    if (row.control != kOrientation)
+        return row.choices;
+    m_orientations = row.choices;
+    for (int type : kCantedTypes)
+        if (DeviceType() == type)
+            m_orientations.push_back({2, 2635});
+    return m_orientations;
+}
+
+void CTarnPTZ2Dlg::ArrangeGroups()
+{
+    // A Lumo has no custom tour: its row stays hidden in both views.
+    if (DeviceType() == kLumo)
+        ShowRow(kPtz2Rows[0], false);
+}
+
+void CTarnPTZ2Dlg::WriteReportHead(ReportContext& context)
+{
+    Print(context, "$K(2)");
+    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
+    Print(context, "%s", context.detailTabStops.c_str());
+}
+
+void CTarnPTZ2Dlg::WriteReportTail(ReportContext& context)
+{
+    Print(context, "$k");
+    Print(context, "%s", context.settingTabStops.c_str());
+}
+
+REGISTER_PAGE_CLASS(CTarnPTZ1Dlg);
+REGISTER_PAGE_CLASS(CTarnPTZ2Dlg);

@@ -1,0 +1,69 @@
+// The Tarn dome's PTZ pages (dome tree only, when the dome serves the PTZ group 0x60).
+// Group 1 opens the report's "PTZ" group: auto-pan speed, standard tour period, fixed PTZ speed,
+// inactivity action and period, Swivex. Group 2: custom tour period (not on a Lumo), orientation
+// ("Canted" only on a Holm Z41, device types 17 and 27), freeze frame.
+//
+// A period is stored as its list position (0 to 15); the dome interprets it. The numbers are fixed
+// digits, only the units follow the interface language. A stored period outside the list shows no
+// item and is reported with an empty text.
+#pragma once
+
+#include "pages/tarn/TarnPolicy.h"
+
+namespace tarnptz {
+constexpr int kPeriods = 16;
+// The text of a period position ("3 sec" ... "10 min"); empty for any other value.
+CString PeriodText(int position);
+}
+
+class CTarnPTZ1Dlg : public CTarnPage
+{
+public:
+    static constexpr int kTemplate = 299;
+    enum : UINT {
+        kAutoPanCaption = 1442, kAutoPan = 1443, kAutoPanSelect = 1444,
+        kTourPeriodCaption = 1445, kTourPeriod = 1446, kTourPeriodSelect = 1447,
+        kFixedSpeedCaption = 1448, kFixedSpeed = 1449, kFixedSpeedSelect = 1450,
+        kInactivityCaption = 1451, kInactivity = 1452, kInactivitySelect = 1453,
+        kInactivityPeriodCaption = 1454, kInactivityPeriod = 1455, kInactivityPeriodSelect = 1456,
+        kSwivexCaption = 1457, kSwivexOn = 1458, kSwivexOff = 1459, kSwivexSelect = 1460,
+    };
+
+    CTarnPTZ1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
+
+protected:
+    UINT ReportTitle() const override { return 127; }
+    UINT ReportGroup() const override { return 126; }
+    bool ReportClosesColumns() const override { return true; }
+    void WriteReportHead(ReportContext& context) override;
+
+private:
+    std::vector<std::string> m_periodTexts;
+    std::vector<PageChoice> m_periods;
+};
+
+class CTarnPTZ2Dlg : public CTarnPage
+{
+public:
+    static constexpr int kTemplate = 302;
+    enum : UINT {
+        kTourPeriodCaption = 1527, kTourPeriod = 1005, kTourPeriodSelect = 1593,
+        kOrientationCaption = 1491, kOrientation = 2563, kOrientationSelect = 1490,
+        kFreezeCaption = 2105, kFreezeOn = 2106, kFreezeOff = 2107, kFreezeSelect = 2108,
+    };
+
+    CTarnPTZ2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
+
+protected:
+    UINT ReportTitle() const override { return 128; }
+    void ArrangeGroups() override;
+    void WriteReportHead(ReportContext& context) override;
+    void WriteReportTail(ReportContext& context) override;
+
+private:
+    std::vector<std::string> m_periodTexts;
+    std::vector<PageChoice> m_periods;
+    mutable std::vector<PageChoice> m_orientations;
+};

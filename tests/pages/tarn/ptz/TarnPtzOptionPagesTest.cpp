@@ -1,0 +1,617 @@
+// The Tarn PTZ pages 1 and 2 and the alarm input and output option pages: offline against the
+// configuration image (items by device, Select flags, the modified flag, type changes, locks, the
+// report markup), online through the RS-232 transport against the simulated Tarn dome.
+#include "pages/tarn/TarnAlarmOptionDlgs.h"
+#include "pages/tarn/TarnPTZDlgs.h"
+#include "session/ConfigFile.h"
+#include "tests/pages/tarn/TarnOnlinePageRig.h"
+#include "ui-klt/controls/KLTLabel.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace pagerig;
+using namespace tarnpagerig;
+using pagetests::Checked;
+using pagetests::ListCount;
+using pagetests::ListPosition;
+using pagetests::ListText;
+
+namespace {
+
+using P1 = CTarnPTZ1Dlg;
+using P2 = CTarnPTZ2Dlg;
+using In = CTarnAlarmInputOptionDlg;
+using Out = CTarnAlarmOutputOptionDlg;
+
+constexpr int kFlagCount = TarnFlag::NoiseReductionLevel + 1;
+
+std::vector<std::string> ListTexts(CDialog& page, UINT id)
+{
+    std::vector<std::string> out;
+    if (auto* c = pagetests::Control<CKLTComboBox>(page, id))
+        for (int k = 0; k < c->count(); ++k)
+            out.push_back(CString::FromQString(c->itemText(k)).str());
+    return out;
+}
+
+std::string LabelText(CDialog& page, UINT id)
+{
+    CKLTLabel* l = pagetests::Control<CKLTLabel>(page, id);
+    return l ? l->GetTextRef().str() : std::string("<none>");
+}
+
+bool Has(const std::vector<std::string>& texts, const char* text)
+{
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+class OfflinePtz : public OfflineTarn
+{
+protected:
+    void SetUp() override
+    {
+        OfflineTarn::SetUp();
+        image.SetTarnGroupsForModel("Tn_26DN");  // what a .qv load of this model does
+        block() = TARN_SETTINGS_STRUCT{};
+        for (int r = 0; r < tarn::kAlarmRules; ++r)
+            block().AlarmRuleInputs[r] = block().AlarmRuleOutputs[r] = tarn::kAllAlarmLines;
+        std::memset(select(), 0, kFlagCount);
+    }
+};
+
+// ---- PTZ pages ---------------------------------------------------------------------------------------
+
+TEST_F(OfflinePtz, AutoPanSpeedIsStoredMarksTheConfigurationAndItsBoxSetsFlag32)
+{
+    block().AutoPanSpeed = 10;
+    P1 page(nullptr, "PTZ Setting Group 1");
+    ASSERT_TRUE(Show(page, P1::kTemplate, host));
+    EXPECT_EQ(SliderPos(page, P1::kAutoPan), 10);
+    EXPECT_TRUE(IsShown(page, P1::kAutoPanSelect));
+    EXPECT_FALSE(session.m_bOfflineModified) << "showing changes nothing";
+    SaveShot(Grab(page), "tarn_ptz1_offline");
+    MoveSlider(page, P1::kAutoPan, 30);
+    EXPECT_EQ(block().AutoPanSpeed, 30);
+    EXPECT_TRUE(session.m_bOfflineModified);
+    PressButton(page, P1::kAutoPanSelect);
+    for (int i = 0; i < kFlagCount; ++i)
+        ASSERT_EQ(select()[i], i == 32 ? 1 : 0) << i;
+    MoveSlider(page, P1::kAutoPan, 61);
+    EXPECT_EQ(block().AutoPanSpeed, 60) << "1 to 60";
+}
+
+TEST_F(OfflinePtz, EveryBoxOfBothPtzPagesSetsItsOwnFlag)
+{
+    const std::pair<UINT, int> page1[] = {{P1::kAutoPanSelect, 32},      {P1::kTourPeriodSelect, 33},
+                                          {P1::kFixedSpeedSelect, 34},   {P1::kInactivitySelect, 35},
+                                          {P1::kInactivityPeriodSelect, 36}, {P1::kSwivexSelect, 37}};
+    const std::pair<UINT, int> page2[] = {{P2::kOrientationSelect, 48}, {P2::kTourPeriodSelect, 1682},
+                                          {P2::kFreezeSelect, 1792}};
+    for (const auto& [box, flag] : page1) {
+        std::memset(select(), 0, kFlagCount);
+        P1 page(nullptr, "PTZ Setting Group 1");
+        ASSERT_TRUE(Show(page, P1::kTemplate, host));
+        PressButton(page, box);
+        for (int i = 0; i < kFlagCount; ++i)
+            ASSERT_EQ(select()[i], i == flag ? 1 : 0) << "box " << box << ", flag " << i;
+    }
+    for (const auto& [box, flag] : page2) {
+        std::memset(select(), 0, kFlagCount);
+        P2 page(nullptr, "PTZ Setting Group 2");
+        ASSERT_TRUE(Show(page, P2::kTemplate, host));
+        PressButton(page, box);
+        for (int i = 0; i < kFlagCount; ++i)
+            ASSERT_EQ(select()[i], i == flag ? 1 : 0) << "box " << box << ", flag " << i;
+    }
+}
+
+TEST_F(OfflinePtz, PeriodsStoreTheirPositionAndOutOfRangeReadsEmpty)
+{
+    EXPECT_EQ(tarnptz::PeriodText(0).str(), "3 sec");
+    EXPECT_EQ(tarnptz::PeriodText(9).str(), "50 sec");
+    EXPECT_EQ(tarnptz::PeriodText(10).str(), "1 min");
+    EXPECT_EQ(tarnptz::PeriodText(15).str(), "10 min");
+    for (int outside : {-1, -100, 16, 1 << 30})
+        EXPECT_TRUE(tarnptz::PeriodText(outside).IsEmpty()) << outside;
+
+    block().TourPeriod = -1;  // a negative index from a file: no item, no text, no crash
+    block().InactivityPeriod = 3;
+    P1 page(nullptr, "PTZ Setting Group 1");
+    ASSERT_TRUE(Show(page, P1::kTemplate, host));
+    EXPECT_EQ(ListCount(page, P1::kTourPeriod), 16);
+    EXPECT_EQ(ListPosition(page, P1::kTourPeriod), -1);
+    EXPECT_EQ(ListText(page, P1::kInactivityPeriod), "10 sec");
+    EXPECT_NE(Report(page).find("$r(2009)$t$n"), std::string::npos) << Report(page);
+    ChooseListItem(page, P1::kTourPeriod, 10);
+    EXPECT_EQ(block().TourPeriod, 10) << "1 min";
+    ChooseListItem(page, P1::kTourPeriod, 9);
+    EXPECT_EQ(block().TourPeriod, 9) << "50 sec";
+
+    P2 page2(nullptr, "PTZ Setting Group 2");
+    ASSERT_TRUE(Show(page2, P2::kTemplate, host));
+    ChooseListItem(page2, P2::kTourPeriod, 10);
+    EXPECT_EQ(block().CustomTourPeriod, 10);
+    PressButton(page2, P2::kFreezeOn);
+    EXPECT_EQ(block().FreezeFrame, 1);
+    EXPECT_TRUE(session.m_bOfflineModified);
+}
+
+TEST_F(OfflinePtz, CantedOnlyOnAHolmZ41AndNoCustomTourOnALumo)
+{
+    struct Case
+    {
+        int type;
+        const char* model;
+        bool canted;
+        bool tour;
+    };
+    const Case cases[] = {{3, "Tn_26DN", false, true}, {13, "Tn_Lumo", false, false}, {17, "Holm_Z41_36X_E", true, true},
+                          {23, "Holm_Z17_36X_E_320", false, true}, {27, "Holm_Z41_Vezodod_36X_E", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Use(c.type, c.model, "");
+        block().Orientation = 2;
+        P2 page(nullptr, "PTZ Setting Group 2");
+        ASSERT_TRUE(Show(page, P2::kTemplate, host));
+        EXPECT_EQ(ListCount(page, P2::kOrientation), c.canted ? 3 : 2);
+        EXPECT_EQ(ListText(page, P2::kOrientation), c.canted ? "Canted" : "") << "a value the list lacks shows no item";
+        EXPECT_EQ(IsShown(page, P2::kTourPeriod), c.tour);
+        if (c.type == 17)
+            SaveShot(Grab(page), "tarn_ptz2_holm_z41_offline");
+        EXPECT_EQ(IsShown(page, P2::kTourPeriodSelect), c.tour) << "offline too";
+        const std::string report = Report(page);
+        EXPECT_NE(report.find("$r(2006)$t$r(2635)$n"), std::string::npos) << report;
+        EXPECT_NE(report.find("$r(2013)$t"), std::string::npos) << "reported even where hidden";
+    }
+}
+
+TEST_F(OfflinePtz, ReportsGolden)
+{
+    block().AutoPanSpeed = 30;
+    block().TourPeriod = 10;
+    block().PTZFixedSpeed = 7;
+    block().Inactivity = 5;  // an unknown action reads "Off"
+    block().InactivityPeriod = 15;
+    block().Swivex = 2;
+    block().CustomTourPeriod = 16;
+    block().Orientation = 1;
+    block().FreezeFrame = 0;
+    P1 ptz1(nullptr, "PTZ Setting Group 1");
+    const std::string lines1 = "$r(291)$t30$n$r(2009)$t1 min$n$r(293)$t7$n$r(294)$t$r(295)$n$r(298)$t10 min$n"
+                               "$r(299)$t$r(859)$n";
+    EXPECT_EQ(Report(ptz1), "$K(2)$T(15, 540, 550)$n$B$-(2)$r(126)$b$al$n$T(50, 540, 550)$n$n$U$r(127)$al$u$n"
+                            "$T(50, 540, 550)$T(85, 700, 710)" + lines1 + "$T(50, 540, 550)$k");
+    EXPECT_EQ(Report(ptz1, false), "$K(2)$T(15, 540, 550)$T(50, 540, 550)$n$n$U$r(127)$al$u$n"
+                                   "$T(50, 540, 550)$T(85, 700, 710)" + lines1 + "$T(50, 540, 550)$k");
+    P2 ptz2(nullptr, "PTZ Setting Group 2");
+    EXPECT_EQ(Report(ptz2), "$K(2)$n$n$U$r(128)$al$u$n$T(85, 700, 710)"
+                            "$r(2013)$t$n$r(2006)$t$r(2008)$n$r(2366)$t$r(860)$n$k$T(50, 540, 550)");
+
+    Use(3, "Tn_26DN", "INSERT INTO TCam VALUES ('Swivex', 1, 0, 1, 0);");
+    P1 off(nullptr, "PTZ Setting Group 1");
+    ASSERT_TRUE(Show(off, P1::kTemplate, host));
+    EXPECT_FALSE(IsEnabled(off, P1::kSwivexOn));
+    EXPECT_FALSE(IsEnabled(off, P1::kSwivexOff));
+    EXPECT_EQ(Report(off).find("$r(299)"), std::string::npos);
+}
+
+TEST_F(OfflinePtz, AfterLoadingATarnFileTheFourPagesAreThereAndEnabled)
+{
+    const CString path(dir.filePath("tarn.qv"));
+    block().AutoPanSpeed = 12;
+    ASSERT_TRUE(session.ConfigFile().Save(path, false));
+    image.SetTarnGroupsForModel("");
+    ASSERT_TRUE(session.ConfigFile().Load(path));
+    session.m_bCurrentView = false;
+    EXPECT_TRUE(session.IsServerAvailable(0x60, false));
+    EXPECT_TRUE(session.IsServerAvailable(0xA0, false));
+    P1 ptz1(nullptr, "PTZ Setting Group 1");
+    ASSERT_TRUE(Show(ptz1, P1::kTemplate, host));
+    EXPECT_TRUE(pagetests::SliderEnabled(ptz1, P1::kAutoPan));
+    EXPECT_EQ(SliderPos(ptz1, P1::kAutoPan), 12);
+    P2 ptz2(nullptr, "PTZ Setting Group 2");
+    ASSERT_TRUE(Show(ptz2, P2::kTemplate, host));
+    EXPECT_TRUE(IsEnabled(ptz2, P2::kOrientation));
+    In input(nullptr, "InputOption 9");
+    ASSERT_TRUE(Show(input, In::kTemplate, host));
+    EXPECT_TRUE(IsEnabled(input, In::kType));
+    EXPECT_TRUE(Has(ListTexts(input, In::kType), "Shot")) << "the file's model serves the PTZ group";
+    Out output(nullptr, "OutputOption 9");
+    ASSERT_TRUE(Show(output, Out::kTemplate, host));
+    EXPECT_TRUE(IsEnabled(output, Out::kType));
+    EXPECT_TRUE(Has(ListTexts(output, Out::kType), "Shot"));
+}
+
+// ---- Input option page ------------------------------------------------------------------------------
+
+TEST_F(OfflinePtz, InputOption3EditsElement2AndItsFlagsAndMarksTheConfiguration)
+{
+    block().InputAlarmType[2] = 3;  // physical input 3
+    block().InputAlarmData[2] = 2;
+    In page(nullptr, "InputOption 3");
+    ASSERT_TRUE(Show(page, In::kTemplate, host));
+    EXPECT_EQ(page.Option(), 2);
+    EXPECT_EQ(ListText(page, In::kType), "Alarm Input 3");
+    EXPECT_FALSE(IsEnabled(page, In::kType)) << "a physical input keeps its type";
+    EXPECT_FALSE(IsEnabled(page, In::kTypeSelect));
+    EXPECT_EQ(ListTexts(page, In::kData), (std::vector<std::string>{"N.O.", "N.C."}));
+    EXPECT_EQ(ListText(page, In::kData), "N.C.");
+    EXPECT_FALSE(session.m_bOfflineModified);
+    SaveShot(Grab(page), "tarn_input_option3_offline");
+    ChooseListItem(page, In::kData, 0);
+    EXPECT_EQ(block().InputAlarmData[2], 1);
+    EXPECT_TRUE(session.m_bOfflineModified) << "an offline option change is a change of the configuration";
+    PressButton(page, In::kDataSelect);
+    for (int i = 0; i < kFlagCount; ++i)
+        ASSERT_EQ(select()[i], i == 1698 ? 1 : 0) << i;
+    EXPECT_EQ(In::CaptionText(2).str(), "Input Option 3");
+    EXPECT_TRUE(In::CaptionText(12).IsEmpty());
+    for (int i = 0; i < tarn::kAlarmInputs; ++i)
+        if (i != 2) {
+            ASSERT_EQ(block().InputAlarmType[i], 0) << i;
+            ASSERT_EQ(block().InputAlarmData[i], 0) << i;
+        }
+}
+
+TEST_F(OfflinePtz, AnInputTypeChangeRefillsTheDataAndSetsItsFlags)
+{
+    block().InputAlarmType[8] = 0;
+    block().InputAlarmData[8] = 5;
+    select()[1696 + 8] = 1;
+    In page(nullptr, "InputOption 9");
+    ASSERT_TRUE(Show(page, In::kTemplate, host));
+    EXPECT_FALSE(IsShown(page, In::kData)) << "None has no data";
+    EXPECT_EQ(select()[1696 + 8], 1) << "showing changes no flag";
+    const std::vector<std::string> types = ListTexts(page, In::kType);
+    EXPECT_EQ(types, (std::vector<std::string>{"None", "Aux On", "Aux Off", "Shot"}))
+        << "no physical input on option 9; no tracking or motion without group 0x80";
+    ChooseListItem(page, In::kType, 1);  // Aux On
+    EXPECT_EQ(block().InputAlarmType[8], 9);
+    EXPECT_EQ(block().InputAlarmData[8], 0);
+    EXPECT_TRUE(session.m_bOfflineModified);
+    FireTimer(page, kPageReloadTimer);
+    EXPECT_TRUE(IsShown(page, In::kData));
+    EXPECT_EQ(ListCount(page, In::kData), 99);
+    EXPECT_EQ(LabelText(page, In::kDataCaption), "AUX");
+    ChooseListItem(page, In::kData, 41);
+    EXPECT_EQ(block().InputAlarmData[8], 42);
+    PressButton(page, In::kTypeSelect);
+    EXPECT_EQ(select()[1684 + 8], 1);
+    ChooseListItem(page, In::kType, 0);  // None: its data is left out of the transfers
+    EXPECT_EQ(select()[1696 + 8], 0);
+    EXPECT_FALSE(IsShown(page, In::kData));
+}
+
+TEST_F(OfflinePtz, ARuleSlotLocksTheTypeButAWordOfZeroLocksNothing)
+{
+    struct Case
+    {
+        const char* what;
+        int option;
+        std::int32_t word;
+        bool locked;
+    };
+    const Case cases[] = {
+        {"slot 2 of rule 5 holds option 9", 8, 0xF8FF, true},
+        {"slot 0 holds option 9", 8, 0xFFF8, true},
+        {"15 everywhere", 8, 0xFFFF, false},
+        {"a word of 0 does not name option 1", 0, 0, false},
+        {"option 1 in slot 3", 0, 0x0FFF, true},
+        {"a word of 0 names nothing else", 8, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int r = 0; r < tarn::kAlarmRules; ++r)
+            block().AlarmRuleInputs[r] = block().AlarmRuleOutputs[r] = tarn::kAllAlarmLines;
+        block().AlarmRuleInputs[4] = c.word;
+        block().AlarmRuleOutputs[4] = c.word;
+        block().InputAlarmType[c.option] = 9;
+        block().OutputAlarmType[c.option] = 5;
+        const std::string n = std::to_string(c.option + 1);
+        In input(nullptr, "InputOption " + n);
+        ASSERT_TRUE(Show(input, In::kTemplate, host));
+        EXPECT_EQ(IsEnabled(input, In::kType), !c.locked);
+        EXPECT_EQ(IsEnabled(input, In::kTypeSelect), !c.locked);
+        Out output(nullptr, "OutputOption " + n);
+        ASSERT_TRUE(Show(output, Out::kTemplate, host));
+        EXPECT_EQ(IsEnabled(output, Out::kType), !c.locked);
+        EXPECT_EQ(IsEnabled(output, Out::kTypeSelect), !c.locked);
+    }
+}
+
+TEST_F(OfflinePtz, InputTypesByDevice)
+{
+    block().InputAlarmType[0] = 1;
+    {
+        In page(nullptr, "InputOption 1");
+        ASSERT_TRUE(Show(page, In::kTemplate, host));
+        const auto types = ListTexts(page, In::kType);
+        EXPECT_EQ(types.size(), 1u + 7u + 3u);
+        EXPECT_EQ(types[7], "Alarm Input 7");
+        EXPECT_EQ(ListTexts(page, In::kData), (std::vector<std::string>{"N.O.", "N.C.", "N.C.S", "N.O.S"}));
+    }
+    block().InputAlarmType[7] = 9;
+    block().LowPressure = 3;
+    {
+        In page(nullptr, "InputOption 8");
+        ASSERT_TRUE(Show(page, In::kTemplate, host));
+        const auto types = ListTexts(page, In::kType);
+        EXPECT_FALSE(Has(types, "Alarm Input 1")) << "option 8 is beyond the seven inputs";
+        EXPECT_TRUE(Has(types, "Low Pressure"));
+        EXPECT_FALSE(IsEnabled(page, In::kType));
+    }
+    block().LowPressure = 0;
+    {
+        In page(nullptr, "InputOption 8");
+        ASSERT_TRUE(Show(page, In::kTemplate, host));
+        EXPECT_FALSE(Has(ListTexts(page, In::kType), "Low Pressure"));
+        EXPECT_TRUE(IsEnabled(page, In::kType));
+    }
+    Use(13, "Tn_Lumo", "");
+    image.SetTarnGroupsForModel("Tn_Lumo");
+    block().InputAlarmType[1] = 2;
+    block().InputAlarmData[1] = 6;
+    {
+        In page(nullptr, "InputOption 2");
+        ASSERT_TRUE(Show(page, In::kTemplate, host));
+        EXPECT_EQ(ListTexts(page, In::kType).size(), 1u + 2u + 3u);
+        EXPECT_EQ(ListTexts(page, In::kData), (std::vector<std::string>{"N.O.", "N.C."}));
+        EXPECT_EQ(ListText(page, In::kData), "N.C.") << "a Lumo's N.C. is 6";
+    }
+}
+
+TEST_F(OfflinePtz, ThermalThresholdsOnlyWithinTheSensorsRange)
+{
+    using tarnoption::ThresholdDegrees;
+    EXPECT_TRUE(ThresholdDegrees(-4095, 61440).empty()) << "limits no sensor measures";
+    EXPECT_TRUE(ThresholdDegrees(-4096, 100).empty());
+    EXPECT_TRUE(ThresholdDegrees(30, 20).empty());
+    EXPECT_EQ(ThresholdDegrees(20, 25), (std::vector<int>{20, 21, 22, 23, 24, 25}));
+    EXPECT_EQ(ThresholdDegrees(tarnoption::kThermalLowest, tarnoption::kThermalHighest).size(), 591u);
+
+    // Offline no dome is asked: the list holds "None" only.
+    Use(23, "Holm_Z17_36X_E_320", "");
+    image.SetTarnGroupsForModel("Holm_Z17_36X_E_320");
+    block().AlarmInputOutputNumber = (2 << 8) | 2;
+    block().InputAlarmType[5] = 15;
+    block().InputAlarmData[5] = -4096;
+    In page(nullptr, "InputOption 6");
+    ASSERT_TRUE(Show(page, In::kTemplate, host));
+    EXPECT_TRUE(Has(ListTexts(page, In::kType), "High Temp Thermal Meter"));
+    EXPECT_EQ(ListTexts(page, In::kData), std::vector<std::string>{"None"});
+    EXPECT_EQ(LabelText(page, In::kDataCaption), "Temperature threshold");
+}
+
+// ---- Output option page ----------------------------------------------------------------------------
+
+TEST_F(OfflinePtz, AuxiliaryNumbersByDevice)
+{
+    using tarnoption::AuxDevice;
+    using tarnoption::OutputAuxNumbers;
+    using V = std::vector<int>;
+    struct Case
+    {
+        const char* what;
+        AuxDevice device;
+        bool auxOff;
+        V numbers;
+    };
+    const Case cases[] = {
+        {"Tarn dome, Aux On", {3, false, true, 0}, false,
+         V{1, 2, 7, 8, 18, 20, 24, 42, 43, 50, 51, 52, 53, 55, 57, 60, 80, 86, 87, 90, 99}},
+        {"Tarn dome, Aux Off", {3, false, true, 0}, true,
+         V{1, 2, 7, 8, 18, 20, 24, 42, 43, 50, 51, 52, 53, 55, 57, 60, 80, 86, 87, 90}},
+        {"Tarn dome without group 0x80", {3, false, false, 0}, false,
+         V{1, 2, 7, 8, 18, 20, 42, 43, 50, 51, 52, 53, 55, 57, 60, 80, 86, 87, 90, 99}},
+        {"Lumo", {13, false, true, 0}, false, V{1, 2, 8, 18, 20, 24, 42, 43, 50, 51, 52, 53, 55, 60, 80, 86, 87, 90, 99}},
+        {"fixed camera", {3, true, true, 0}, false, V{20, 24, 42, 43, 55, 57, 60, 90}},
+        {"fixed camera without group 0x80", {3, true, false, 0}, true, V{20, 42, 43, 55, 57, 60, 90}},
+        {"Holm Z17, illuminator set up", {23, false, true, 1}, false,
+         V{1, 2, 7, 8, 18, 20, 24, 26, 43, 50, 51, 52, 53, 55, 57, 60, 67, 80, 86, 87, 90, 97, 99}},
+        {"Holm Z41", {17, false, true, 0}, true,
+         V{1, 2, 7, 8, 18, 20, 24, 26, 43, 50, 51, 52, 53, 54, 55, 57, 60, 67, 80, 86, 87, 90}},
+        {"Holm Z41 type 27", {27, false, true, 0}, false,
+         V{1, 2, 7, 8, 18, 20, 26, 43, 50, 51, 52, 53, 54, 55, 57, 60, 67, 80, 90, 99}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OutputAuxNumbers(c.device, c.auxOff), c.numbers) << c.what;
+}
+
+TEST_F(OfflinePtz, AnOfflineTypeChangeStoresAnItemOfTheNewList)
+{
+    // Output option 2 holds a contact mode; "Shot" must not take N.C. (2) for a preposition.
+    block().OutputAlarmType[1] = 2;
+    block().OutputAlarmData[1] = 2;
+    {
+        Out page(nullptr, "OutputOption 2");
+        ASSERT_TRUE(Show(page, Out::kTemplate, host));
+        EXPECT_EQ(ListText(page, Out::kType), "Alarm Output 2");
+        EXPECT_FALSE(IsEnabled(page, Out::kType));
+        EXPECT_EQ(ListText(page, Out::kData), "N.C.");
+    }
+    block().OutputAlarmType[5] = 2;  // beyond the four outputs: the type list is free
+    block().OutputAlarmData[5] = 2;
+    Out page(nullptr, "OutputOption 6");
+    ASSERT_TRUE(Show(page, Out::kTemplate, host));
+    const auto types = ListTexts(page, Out::kType);
+    EXPECT_EQ(types, (std::vector<std::string>{"None", "Aux On", "Aux Off", "Shot", "OSD", "Transmit"}));
+    ChooseListItem(page, Out::kType, 3);  // Shot, no prepositions read
+    EXPECT_EQ(block().OutputAlarmType[5], 7);
+    EXPECT_EQ(block().OutputAlarmData[5], 0) << "the Shot list's first item, 0 = None";
+    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_EQ(ListTexts(page, Out::kData), std::vector<std::string>{"0 = None"});
+    EXPECT_EQ(LabelText(page, Out::kDataCaption), "Shot");
+    ChooseListItem(page, Out::kType, 2);  // Aux Off
+    EXPECT_EQ(block().OutputAlarmData[5], 1);
+    EXPECT_FALSE(Has(ListTexts(page, Out::kData), "99"));
+
+    // With the prepositions read, the first stored one.
+    block().ScenesRead = 1;
+    block().SceneStored[4] = 1;
+    std::strcpy(block().SceneTitle[4], "  Gate");
+    block().SceneStored[6] = 1;
+    ChooseListItem(page, Out::kType, 3);
+    EXPECT_EQ(block().OutputAlarmData[5], 5);
+    EXPECT_EQ(ListTexts(page, Out::kData), (std::vector<std::string>{"Gate", "Scene 7"}));
+    SaveShot(Grab(page), "tarn_output_option6_shot_offline");
+    PressButton(page, Out::kDataSelect);
+    EXPECT_EQ(select()[1720 + 5], 1);
+    PressButton(page, Out::kTypeSelect);
+    EXPECT_EQ(select()[1708 + 5], 1);
+    ChooseListItem(page, Out::kType, 4);  // OSD: no data row, the flag stays
+    EXPECT_FALSE(IsShown(page, Out::kData));
+    EXPECT_EQ(select()[1720 + 5], 1);
+}
+
+TEST_F(OfflinePtz, TrackingOutputsShowTheirDirection)
+{
+    Use(3, "Tn_26DN", "");
+    image.SetTarnGroupsForModel("DeZ_26DN");  // serves 0x80 and 0x60
+    block().OutputAlarmType[6] = 10;
+    block().OutputAlarmData[6] = 3;
+    Out page(nullptr, "OutputOption 7");
+    ASSERT_TRUE(Show(page, Out::kTemplate, host));
+    EXPECT_EQ(ListText(page, Out::kType), "Tracking");
+    EXPECT_TRUE(IsShown(page, Out::kTrackingOn));
+    EXPECT_EQ(Checked(page, Out::kTrackingOn), 1) << "any direction but Off is On";
+    EXPECT_EQ(block().OutputAlarmData[6], 3) << "showing changes nothing";
+    EXPECT_FALSE(IsEnabled(page, Out::kData));
+    SaveShot(Grab(page), "tarn_output_option7_tracking_offline");
+    PressButton(page, Out::kTrackingOff);
+    EXPECT_EQ(block().OutputAlarmData[6], 8);
+    EXPECT_EQ(Checked(page, Out::kTrackingOn), 0);
+    PressButton(page, Out::kTrackingSelect);
+    EXPECT_EQ(block().OutputAlarmData[6], 8);
+    EXPECT_EQ(select()[1720 + 6], 1) << "one flag for data and direction";
+    EXPECT_NE(Report(page).find("Tracking$t$r(860)$n"), std::string::npos) << Report(page);
+
+    // Offline, an auxiliary output made a tracking one is "On", not its auxiliary number.
+    block().OutputAlarmType[7] = 5;
+    block().OutputAlarmData[7] = 43;
+    Out aux(nullptr, "OutputOption 8");
+    ASSERT_TRUE(Show(aux, Out::kTemplate, host));
+    const auto types = ListTexts(aux, Out::kType);
+    ASSERT_EQ(types.back(), "Tracking");
+    ChooseListItem(aux, Out::kType, int(types.size()) - 1);
+    EXPECT_EQ(block().OutputAlarmType[7], 10);
+    EXPECT_EQ(block().OutputAlarmData[7], 7);
+    EXPECT_EQ(Checked(aux, Out::kTrackingOn), 1);
+    EXPECT_TRUE(IsShown(aux, Out::kTrackingSelect));
+}
+
+TEST_F(OfflinePtz, OptionReportsGolden)
+{
+    block().AlarmInputOutputNumber = 0;
+    block().InputAlarmType[0] = 2;
+    block().InputAlarmData[0] = 3;
+    block().InputAlarmType[8] = 11;
+    block().InputAlarmData[8] = 4;
+    block().InputAlarmType[9] = 14;
+    block().InputAlarmType[10] = 40;
+    block().OutputAlarmType[0] = 4;
+    block().OutputAlarmData[0] = 2;
+    block().OutputAlarmType[1] = 3;
+    block().OutputAlarmData[1] = 99;
+    block().OutputAlarmType[6] = 5;
+    block().OutputAlarmData[6] = 43;
+    In in1(nullptr, "InputOption 1");
+    EXPECT_EQ(Report(in1), "$K(2)$T(15, 540, 550)$n$n$U$B$r(2053)$b$al$u$n$T(85, 700, 710)$n$n$UInput Option 1$al$u$n"
+                           "$T(100, 540, 550)$r(2068)$tAlarm Input 2$nAlarm Input$tN.C.S$n$T(50, 540, 550)$k");
+    EXPECT_EQ(Report(in1, false), "$K(2)$T(15, 540, 550)$T(85, 700, 710)$n$n$UInput Option 1$al$u$n"
+                                  "$T(100, 540, 550)$r(2068)$tAlarm Input 2$nAlarm Input$tN.C.S$n$T(50, 540, 550)$k");
+    In in9(nullptr, "InputOption 9");
+    EXPECT_EQ(Report(in9), "$K(2)$T(15, 540, 550)$T(85, 700, 710)$n$n$UInput Option 9$al$u$n"
+                           "$T(100, 540, 550)$r(2068)$t$r(2076)$nShot$t4$n$T(50, 540, 550)$k");
+    In in10(nullptr, "InputOption 10");
+    EXPECT_NE(Report(in10).find("$r(2068)$t$r(2544)$n$T(50"), std::string::npos) << Report(in10);
+    In in11(nullptr, "InputOption 11");
+    EXPECT_NE(Report(in11).find("$r(2068)$t$r(2072)$n$T(50"), std::string::npos) << Report(in11);
+    Out out1(nullptr, "OutputOption 1");
+    EXPECT_EQ(Report(out1), "$K(2)$T(50, 540, 550)$n$n$U$B$r(2054)$b$al$u$n$T(85, 700, 710)$n$n$UOutput Option 1$al$u$n"
+                            "$T(100, 540, 550)$r(2068)$tAlarm Relay$n$T(50, 540, 550)$k");
+    Out out2(nullptr, "OutputOption 2");
+    EXPECT_EQ(Report(out2), "$K(2)$T(85, 700, 710)$n$n$UOutput Option 2$al$u$n"
+                            "$T(100, 540, 550)$r(2068)$tAlarm Output 3$nAlarm Output$t$r(2072)$n$T(50, 540, 550)$k");
+    Out out7(nullptr, "OutputOption 7");
+    EXPECT_NE(Report(out7).find("$r(2068)$t$r(2074)$nAUX$t43$n"), std::string::npos) << Report(out7);
+
+    // A model that switches the data off reports the type alone.
+    Use(3, "Tn_26DN", "INSERT INTO TCam VALUES ('AlarmInputData9', 0, 0, 0, 0);");
+    In off(nullptr, "InputOption 9");
+    ASSERT_TRUE(Show(off, In::kTemplate, host));  // binds the model's table, as the navigator does
+    EXPECT_EQ(Report(off).find("Shot$t"), std::string::npos) << Report(off);
+}
+
+TEST(TarnAlarmTypeTable, OptionAndRulePagesNameTypesAlike)
+{
+    SetStringTableLookup(programStrings);
+    using namespace tarnalarm;
+    EXPECT_EQ(OutputTypeTextId(outputtype::kAuxOn), 2074u);
+    EXPECT_EQ(OutputTypeTextId(outputtype::kOsd), 2095u);
+    EXPECT_EQ(InputTypeTextId(inputtype::kMotion), 2078u);
+    EXPECT_EQ(InputTypeTextId(3), 0u);
+    // A Lumo's output option of type 5 is an "Aux On" on the rule page as on the option page.
+    TARN_SETTINGS_STRUCT b{};
+    b.OutputAlarmType[1] = outputtype::kAuxOn;
+    b.OutputAlarmData[1] = 3;
+    const Layout lumo = MakeLayout(true, false, 13, 0);
+    EXPECT_EQ(OutputText(b, lumo, 1).str(), "Aux On 3");
+    SetStringTableLookup(nullptr);
+}
+
+// ---- Online ------------------------------------------------------------------------------------------
+
+using OnlinePtz = OnlineTarn;
+
+TEST_F(OnlinePtz, AutoPanSpeedWrites0x102AndARefusedWriteKeepsTheOldValue)
+{
+    Online().AutoPanSpeed = 10;
+    {
+        P1 page(nullptr, "PTZ Setting Group 1");
+        ASSERT_TRUE(Show(page, P1::kTemplate, host));
+        EXPECT_FALSE(IsShown(page, P1::kAutoPanSelect));
+        MoveSlider(page, P1::kAutoPan, 30);
+        EXPECT_EQ(WritesTo(0x60, 0x102), std::vector<int>{30});
+        EXPECT_EQ(dome.Value(0x60, 0x102), 30);
+        EXPECT_EQ(Online().AutoPanSpeed, 30);
+    }
+    dome.RefuseRegister(0x60, 0x102);
+    P1 page(nullptr, "PTZ Setting Group 1");
+    ASSERT_TRUE(Show(page, P1::kTemplate, host));
+    MoveSlider(page, P1::kAutoPan, 45);
+    EXPECT_EQ(Online().AutoPanSpeed, 30);
+    EXPECT_EQ(SliderPos(page, P1::kAutoPan), 30) << "the page shows what the dome holds";
+    EXPECT_EQ(LinesWith("upload failed."), 1);
+    ChooseListItem(page, P1::kInactivity, 2);
+    EXPECT_EQ(dome.Value(0x60, 0x140), 2);
+    PressButton(page, P1::kSwivexOff);
+    EXPECT_EQ(dome.Value(0x60, 0x111), 0);
+    EXPECT_FALSE(session.m_bOfflineModified);
+}
+
+TEST_F(OnlinePtz, AnInputTypeChangeWritesTheTypeAndReadsTheDataBack)
+{
+    Online().InputAlarmType[2] = 0;
+    Online().AlarmRuleInputs[0] = tarn::kAllAlarmLines;
+    for (int r = 0; r < tarn::kAlarmRules; ++r)
+        Online().AlarmRuleInputs[r] = tarn::kAllAlarmLines;
+    dome.SetValue(0xA0, 0x2022, 17);  // what the dome holds for the option's data
+    In page(nullptr, "InputOption 3");
+    ASSERT_TRUE(Show(page, In::kTemplate, host));
+    EXPECT_FALSE(IsShown(page, In::kTypeSelect));
+    const auto types = ListTexts(page, In::kType);
+    const auto aux = std::find(types.begin(), types.end(), "Aux On");
+    ASSERT_NE(aux, types.end());
+    ChooseListItem(page, In::kType, int(aux - types.begin()));
+    EXPECT_EQ(WritesTo(0xA0, 0x2021), std::vector<int>{9});
+    EXPECT_EQ(Online().InputAlarmType[2], 9);
+    FireTimer(page, kPageReloadTimer);
+    EXPECT_EQ(Online().InputAlarmData[2], 17) << "the data the dome holds for the new type";
+    EXPECT_EQ(ListText(page, In::kData), "17");
+    SaveShot(Grab(page), "tarn_input_option3_online");
+    ChooseListItem(page, In::kData, 41);
+    EXPECT_EQ(dome.Value(0xA0, 0x2022), 42);
+}
+
+} // namespace
