@@ -803,8 +803,14 @@ void CDeviceSession::RequestWorkerOperation(int operation, int argument)
         m_pImage->RequestReload();
         return;
     }
-    if (CWinThread* worker = WorkerForRequests())
-        worker->PostThreadMessage(WM_APP_WORKER, WPARAM(operation), LPARAM(argument));
+    if (CWinThread* worker = WorkerForRequests()) {
+        // Busy from the request on, not only once the worker has picked it up: a page that waits
+        // for the result (or must not write meanwhile) would otherwise see an idle worker before
+        // the operation has even started.
+        m_bWorkerBusy = true;
+        if (!worker->PostThreadMessage(WM_APP_WORKER, WPARAM(operation), LPARAM(argument)))
+            m_bWorkerBusy = false;
+    }
 }
 
 CWinThread* CDeviceSession::WorkerForRequests() const
