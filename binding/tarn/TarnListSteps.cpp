@@ -426,9 +426,10 @@ bool CTarnTransfers::DownloadTarnCustomTour(bool all, bool quiet)
         progress.Show(true);
     }
     bool result = true;
-    // The count changes only when the tour is read.
+    // The tour changes only when it has been read whole: a failed read leaves the order as it was.
     if (selected) {
-        target.CustomTourCount = 0;
+        std::int32_t read[tarn::kCustomTourSlots] = {};
+        int readCount = 0;
         for (int slot = 0; slot < tarn::kCustomTourSlots; ++slot) {
             int scene = 0;
             const bool ok = DownloadTarnCustomTourSlot(slot, &scene);
@@ -447,9 +448,12 @@ bool CTarnTransfers::DownloadTarnCustomTour(bool all, bool quiet)
             }
             if (scene == 0)
                 break;
-            target.CustomTourSlot[slot] = scene;
-            ++target.CustomTourCount;
+            read[readCount++] = scene;
             progress.Step();
+        }
+        if (result) {
+            std::copy(read, read + readCount, target.CustomTourSlot);
+            target.CustomTourCount = readCount;
         }
     }
     if (!quiet)
