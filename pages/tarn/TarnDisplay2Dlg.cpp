@@ -342,13 +342,15 @@ void CTarnDisplay2Dlg::storeTitle(UINT controlId)
     } else {
         char title[tarn::kTitleSize] = {};
         std::memcpy(title, bytes.data(), std::min(bytes.size(), std::size_t(tarn::kTitleSize - 1)));
+        char previous[tarn::kTitleSize];
+        std::memcpy(previous, field, sizeof previous);
         std::memcpy(field, title, sizeof title);
         if (Online()) {
             CTarnTransfers transfers(Image());
-            if (scene)
-                transfers.UploadTarnSceneTitle(index, field);
-            else
-                transfers.UploadTarnSectorTitle(index, field);
+            const bool ok = scene ? transfers.UploadTarnSceneTitle(index, title) : transfers.UploadTarnSectorTitle(index, title);
+            // A title the dome refused is not shown as if it held it.
+            if (!ok)
+                std::memcpy(field, previous, sizeof previous);
         }
     }
     if (CEditWrapper* edit = Edit(controlId); edit && edit->Ctrl())

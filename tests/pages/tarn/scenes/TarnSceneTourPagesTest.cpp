@@ -488,6 +488,13 @@ TEST_F(OnlineTarn, InTourYesWritesOneAndARefusedWriteKeepsTheValueTheDomeHolds)
     EXPECT_EQ(Checked(page, D2::kInTourYes), 1);
     EXPECT_EQ(Checked(page, D2::kInTourNo), 0);
     EXPECT_EQ(LinesWith("upload failed."), 1);
+
+    // A title is written at once, on its finished entry.
+    EnterText(page, D2::kSceneTitle, "Stairs");
+    Settle();
+    EXPECT_EQ(dome.Text(0x60, 0x2002 + 16 * 3), "Stairs");
+    EXPECT_STREQ(Online().SceneTitle[3], "Stairs");
+    EXPECT_EQ(EditText(page, D2::kSceneTitle), "Stairs");
 }
 
 TEST_F(OnlineTarn, TheAvailableListHoldsTheScenesTheDomeHasStored)
