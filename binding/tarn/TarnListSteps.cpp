@@ -365,8 +365,15 @@ bool CTarnTransfers::UploadTarnCustomTour(bool all, bool quiet)
         m_image.PointCurrentAt(s && s->m_bCurrentView);
     TARN_SETTINGS_STRUCT& src = m_image.CurrentSettings()->Tarn;
     const bool selected = all || m_image.IsSelected(TarnFlag::CustomTour);
-    // A count from a file or the database never reaches past the slots.
-    const int count = std::clamp(int(src.CustomTourCount), 0, tarn::kCustomTourSlots);
+    // A count from a file or the database never reaches past the slots; an entry that names no
+    // scene (0, or past the scenes) is not written as some other scene: the dome gets the others,
+    // in their order.
+    const int entries = std::clamp(int(src.CustomTourCount), 0, tarn::kCustomTourSlots);
+    int scenes[tarn::kCustomTourSlots] = {};
+    int count = 0;
+    for (int p = 0; p < entries; ++p)
+        if (src.CustomTourSlot[p] >= 1 && src.CustomTourSlot[p] <= tarn::kScenes)
+            scenes[count++] = src.CustomTourSlot[p];
 
     CProgressNotifier progress;
     if (!quiet) {
@@ -396,8 +403,7 @@ bool CTarnTransfers::UploadTarnCustomTour(bool all, bool quiet)
         return stop();
     bool result = true;
     for (int slot = 0; slot < count && result; ++slot) {
-        const int scene = std::clamp(int(src.CustomTourSlot[slot]), 1, tarn::kScenes);
-        result = UploadTarnCustomTourSlot(slot, scene) && result;
+        result = UploadTarnCustomTourSlot(slot, scenes[slot]) && result;
         if (readFailuresExceeded())
             return stop();
         progress.Step();

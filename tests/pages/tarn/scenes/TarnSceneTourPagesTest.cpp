@@ -424,6 +424,10 @@ TEST_F(ConnectedOffline, TourTransfersWantTheTourSelected)
     ASSERT_TRUE(CTarnTransfers(image).UploadTarnCustomTour(true, false));
     EXPECT_EQ(WritesTo(0x60, 0x185), std::vector<int>{2});
     EXPECT_EQ(dome.CustomTourSlots(), std::vector<int>{2});
+    // Entries that name no scene (from a file) are not written as scene 1 or 99.
+    SetTour(Offline(), {4, 0, 120, 7});
+    ASSERT_TRUE(CTarnTransfers(image).UploadTarnCustomTour(true, false));
+    EXPECT_EQ(dome.CustomTourSlots(), (std::vector<int>{4, 7}));
 }
 
 // ---- Connected dome, online view ------------------------------------------------------------------------
