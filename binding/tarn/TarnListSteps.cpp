@@ -365,8 +365,15 @@ bool CTarnTransfers::UploadTarnCustomTour(bool all, bool quiet)
         m_image.PointCurrentAt(s && s->m_bCurrentView);
     TARN_SETTINGS_STRUCT& src = m_image.CurrentSettings()->Tarn;
     const bool selected = all || m_image.IsSelected(TarnFlag::CustomTour);
-    // A count from a file or the database never reaches past the slots.
-    const int count = std::clamp(int(src.CustomTourCount), 0, tarn::kCustomTourSlots);
+    // A count from a file or the database never reaches past the slots; an entry that names no
+    // scene (0, or past the scenes) is not written as some other scene: the dome gets the others,
+    // in their order.
+    const int entries = std::clamp(int(src.CustomTourCount), 0, tarn::kCustomTourSlots);
+    int scenes[tarn::kCustomTourSlots] = {};
+    int count = 0;
+    for (int p = 0; p < entries; ++p)
+        if (src.CustomTourSlot[p] >= 1 && src.CustomTourSlot[p] <= tarn::kScenes)
+            scenes[count++] = src.CustomTourSlot[p];
 
     CProgressNotifier progress;
     if (!quiet) {
@@ -396,8 +403,7 @@ bool CTarnTransfers::UploadTarnCustomTour(bool all, bool quiet)
         return stop();
     bool result = true;
     for (int slot = 0; slot < count && result; ++slot) {
-        const int scene = std::clamp(int(src.CustomTourSlot[slot]), 1, tarn::kScenes);
-        result = UploadTarnCustomTourSlot(slot, scene) && result;
+        result = UploadTarnCustomTourSlot(slot, scenes[slot]) && result;
         if (readFailuresExceeded())
             return stop();
         progress.Step();
@@ -426,9 +432,10 @@ bool CTarnTransfers::DownloadTarnCustomTour(bool all, bool quiet)
         progress.Show(true);
     }
     bool result = true;
-    // The count changes only when the tour is read.
+    // The tour changes only when it has been read whole: a failed read leaves the order as it was.
     if (selected) {
-        target.CustomTourCount = 0;
+        std::int32_t read[tarn::kCustomTourSlots] = {};
+        int readCount = 0;
         for (int slot = 0; slot < tarn::kCustomTourSlots; ++slot) {
             int scene = 0;
             const bool ok = DownloadTarnCustomTourSlot(slot, &scene);
@@ -447,9 +454,12 @@ bool CTarnTransfers::DownloadTarnCustomTour(bool all, bool quiet)
             }
             if (scene == 0)
                 break;
-            target.CustomTourSlot[slot] = scene;
-            ++target.CustomTourCount;
+            read[readCount++] = scene;
             progress.Step();
+        }
+        if (result) {
+            std::copy(read, read + readCount, target.CustomTourSlot);
+            target.CustomTourCount = readCount;
         }
     }
     if (!quiet)

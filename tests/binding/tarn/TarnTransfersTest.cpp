@@ -302,13 +302,17 @@ TEST_F(TarnTransfersTest, TheCustomTourMovesOnlyWhenSelected)
     EXPECT_EQ(device.ExecutedCount(0x60, 0x185), 3 + 4);  // three writes, four reads
     EXPECT_EQ(CountEndingWith(TakeLines(), "downloaded."), 3);
 
-    // Unselected, the download leaves the tour alone; a failed read fails it.
+    // Unselected, the download leaves the tour alone; a failed read fails it and leaves the order
+    // as it was.
     image.SelectFlags(false)[TarnFlag::CustomTour] = 0;
     EXPECT_TRUE(transfers.DownloadTarnCustomTour(false, true));
     EXPECT_EQ(b.CustomTourCount, 3);
     device.InjectFault("silence-after", 0);
     EXPECT_FALSE(transfers.DownloadTarnCustomTour(true, true));
-    EXPECT_EQ(b.CustomTourCount, 0);
+    EXPECT_EQ(b.CustomTourCount, 3);
+    EXPECT_EQ(b.CustomTourSlot[0], 4);
+    EXPECT_EQ(b.CustomTourSlot[1], 9);
+    EXPECT_EQ(b.CustomTourSlot[2], 2);
 }
 
 TEST_F(TarnTransfersTest, ListStepsNumberTheirElementsAndStoreTheOnlineBlock)

@@ -1,0 +1,92 @@
+// The Tarn dome's custom tour page: the order in which the dome visits up to 50 of its stored
+// scenes. The left list is the tour order of the block (CustomTour, CustomTourCount), the right
+// list the scenes the block marks stored (SceneStored, read with the scene titles); the buttons
+// add the available scene chosen before the tour entry chosen (at the end without one), remove,
+// move up and down and clear, and read, write or reset the dome's tour. The lists are views of the
+// block, rebuilt from it after every change.
+//
+// A tour entry is a scene number 1 to 99; an entry outside them (from a file or a dome) names no
+// scene the block holds: it is neither listed nor reported, and keeps its place in the order.
+// While the worker transfers, every button, both lists and the Select box are disabled; the end of
+// a download is seen by its own timer (200 the tour, 300 the available scenes).
+#pragma once
+
+#include "pages/tarn/TarnPolicy.h"
+#include "ui-klt/wrappers/ListWrappers.h"
+
+#include <memory>
+#include <vector>
+
+class CTarnDisplay3Dlg : public CTarnPage
+{
+public:
+    static constexpr int kTemplate = 304;
+    enum : UINT {
+        kHeading = 1526, kOrderHeading = 1527, kAddedCaption = 1892, kAvailableCaption = 1893,
+        kScenesDownload = 1891, kTourList = 1531, kAvailableList = 1539, kAdd = 1286, kRemove = 1532,
+        kClear = 1537, kUp = 1533, kDown = 1534, kDownload = 1535, kUpload = 1536, kReset = 1550,
+        kSelect = 1594,
+    };
+    static constexpr UINT_PTR kTourTimer = 200;
+    static constexpr UINT_PTR kScenesTimer = 300;
+    static constexpr int kResetTag = 300;
+    static constexpr int kMaxEntries = 50;
+
+    CTarnDisplay3Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+    BOOL OnInitDialog() override;
+    void UpdateControlLayout() override;
+    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
+
+    // The custom tour is there for the model ("CustomTour" absent, or State other than 0).
+    bool TourAvailable() const { return Available("CustomTour"); }
+    void FillAvailableList();
+    void FillTourList();
+    // The tour list's entry chosen (-1 none) and the available scene chosen (0 none).
+    int SelectedEntry();
+    void SelectEntry(int listIndex);
+    void SelectAvailable(int scene);
+
+    void AddScene();
+    void RemoveScene();
+    void MoveScene(bool up);
+    void ClearTour();
+    void StartScenesDownload();
+    void StartTourUpload();
+    void StartTourDownload();
+    void AskResetTour();
+    void ResetTour();
+
+    // The block's order: insert scene s at position d (at the end when d is the count or beyond),
+    // remove position b (the freed slot becomes 0), exchange two positions.
+    static void InsertTourEntry(TARN_SETTINGS_STRUCT& b, int d, int s);
+    static void RemoveTourEntry(TARN_SETTINGS_STRUCT& b, int position);
+    static void SwapTourEntries(TARN_SETTINGS_STRUCT& b, int a, int c);
+    // The text of a scene: its title without leading blanks, "Scene 7" for an empty one.
+    static CString SceneText(const TARN_SETTINGS_STRUCT& b, int scene);
+
+protected:
+    UINT ReportTitle() const override { return 2011; }
+    void BindOtherControls() override;
+    void OnOtherTimer(UINT_PTR timerId) override;
+    void OnQuestionAnswer(int tag, int button) override;
+    void WriteReport(ReportContext context) override;
+    void WriteReportLines(ReportContext& context) override;
+    void WriteReportTail(ReportContext& context) override;
+
+private:
+    TARN_SETTINGS_STRUCT* block() const;
+    int count() const;
+    bool transferAllowed();
+    bool tourSelected(UINT textId);
+    void enableAll(bool enable);
+    void applyEntry();
+    void changed();
+
+    std::unique_ptr<CListBoxWrapper> m_tourList;
+    std::unique_ptr<CListBoxWrapper> m_availableList;
+    // The tour position of each item of the tour list.
+    std::vector<int> m_positions;
+    bool m_bBusySeen = false;
+    UINT_PTR m_nTransferTimer = 0;
+};
