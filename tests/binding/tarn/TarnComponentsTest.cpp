@@ -87,8 +87,8 @@ TEST_F(TarnWalkAtQueueTest, TheWorkerWalkEndsWithTheMainControllerSelected)
     {
         CWorkerThread worker(&side->Session(), &side->Image());
         worker.OnOperation(WPARAM(12), LPARAM(1));
-        MSG msg;
-        while (PeekMessage(&msg, PM_REMOVE)) {
+        // The status lines and the result it posted are handled, so what they carry is freed.
+        while (app.PumpPending()) {
         }
     }
     EXPECT_EQ(side->Image().m_tarnComponents.Count, 2);
