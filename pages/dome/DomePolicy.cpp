@@ -14,25 +14,6 @@ const CDomePolicy& CDomePolicy::AlarmInputs()
     return policy;
 }
 
-int CDomePolicy::IndexOf(const std::string& name, int count)
-{
-    if (count <= 0)
-        return 0;
-    const size_t blank = name.find(' ');
-    if (blank == std::string::npos)
-        return 0;
-    const char* digits = name.c_str() + blank + 1;
-    if (*digits < '0' || *digits > '9')
-        return 0;
-    // strtol saturates a number too long for a long; the range check below does the rest.
-    const long number = std::strtol(digits, nullptr, 10);
-    if (number < 1)
-        return 0;
-    if (number > count)
-        return count - 1;
-    return int(number - 1);
-}
-
 namespace {
 const DomeSetting& domeSetting(const PageSetting& setting) { return static_cast<const DomeSetting&>(setting); }
 } // namespace

@@ -72,10 +72,7 @@ public:
 
     // The number after the first blank-separated word of the name, minus 1 ("Input 3": 2), kept
     // within 0 and count - 1: a name without a number, or with one out of range, never reaches
-    // past the block's arrays.
-    static int IndexOf(const std::string& name, int count);
-
-    int IndexOfName(const std::string& name) const override { return IndexOf(name, m_count); }
+    int IndexOfName(const std::string& name) const override { return PageIndexOfName(name, m_count); }
     // An alarm-input setting's entry carries the input's number ("AlarmTrack4" on "Input 4"), as
     // the dome's steps look it up.
     std::string EntryName(const CSettingsPage& page, const PageRow& row) const override;

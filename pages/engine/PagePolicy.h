@@ -24,6 +24,11 @@ enum class WriteRule
     StoreThenWriteRestoring,
 };
 
+// The number after the first blank of a page name, minus 1 ("Input 3", "InputOption 3": 2), kept
+// within 0 and count - 1 so that no name reaches past a block's arrays; 0 without a number. The
+// policies of the pages that stand one per item (alarm inputs, alarm options) take their index so.
+int PageIndexOfName(const std::string& name, int count);
+
 class CPagePolicy
 {
 public:

@@ -16,6 +16,7 @@
 #include <cassert>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <typeinfo>
 
 namespace {
@@ -893,4 +894,23 @@ void CSettingsPage::WriteReport(ReportContext context)
     WriteReportLines(context);
     WriteReportTail(context);
     m_nIndex = shown;  // a page still shown goes on editing its own index
+}
+
+int PageIndexOfName(const std::string& name, int count)
+{
+    if (count <= 0)
+        return 0;
+    const size_t blank = name.find(' ');
+    if (blank == std::string::npos)
+        return 0;
+    const char* digits = name.c_str() + blank + 1;
+    if (*digits < '0' || *digits > '9')
+        return 0;
+    // strtol saturates a number too long for a long; the range check below does the rest.
+    const long number = std::strtol(digits, nullptr, 10);
+    if (number < 1)
+        return 0;
+    if (number > count)
+        return count - 1;
+    return int(number - 1);
 }

@@ -18,25 +18,6 @@ const CTarnPolicy& CTarnPolicy::Options()
     return policy;
 }
 
-int CTarnPolicy::IndexOf(const std::string& name, int count)
-{
-    if (count <= 0)
-        return 0;
-    const size_t blank = name.find(' ');
-    if (blank == std::string::npos)
-        return 0;
-    const char* digits = name.c_str() + blank + 1;
-    if (*digits < '0' || *digits > '9')
-        return 0;
-    // strtol saturates a number too long for a long; the range check does the rest.
-    const long number = std::strtol(digits, nullptr, 10);
-    if (number < 1)
-        return 0;
-    if (number > count)
-        return count - 1;
-    return int(number - 1);
-}
-
 namespace {
 const TarnSetting& tarnSetting(const PageSetting& setting) { return static_cast<const TarnSetting&>(setting); }
 bool indexInRange(const CSettingsPage& page) { return page.Index() >= 0 && page.Index() < tarn::kAlarmInputs; }

@@ -103,10 +103,7 @@ public:
     static const CTarnPolicy& Options();
 
     // The number after the first blank of the name, minus 1 ("InputOption 3": 2), kept within 0
-    // and count - 1, so that no name reaches past the block's arrays; 0 without a number.
-    static int IndexOf(const std::string& name, int count);
-
-    int IndexOfName(const std::string& name) const override { return IndexOf(name, m_count); }
+    int IndexOfName(const std::string& name) const override { return PageIndexOfName(name, m_count); }
     std::int32_t* Field(CSettingsPage& page, const PageSetting& setting) const override;
     BYTE* SelectFlag(CSettingsPage& page, const PageSetting& setting) const override;
     bool Upload(CSettingsPage& page, const PageSetting& setting, int value) const override;

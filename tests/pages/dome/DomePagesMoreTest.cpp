@@ -211,7 +211,7 @@ TEST_F(OfflineDome, AContactTypeThePageDoesNotOfferKeepsTheFirstItemAndIsReporte
         {"Input 3", 1, "N.O.", 353},
     };
     for (const Case& c : cases) {
-        const int i = CDomePolicy::IndexOf(c.name, dome::kAlarmInputs);
+        const int i = PageIndexOfName(c.name, dome::kAlarmInputs);
         block().AlarmInput[i] = c.stored;
         CDomeAlarmInputDlg page(nullptr, c.name);
         ASSERT_TRUE(Show(page, CDomeAlarmInputDlg::kTemplate, host));

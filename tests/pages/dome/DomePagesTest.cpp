@@ -58,7 +58,7 @@ TEST(DomePolicy, IndexOfAPageNameIsKeptWithinTheFamily)
         {"AlarmRule 12", 12, 11}, {"AlarmRule 13", 12, 11}, {"Camera Setting Group 2", 0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CDomePolicy::IndexOf(c.name, c.count), c.index) << c.name << " of " << c.count;
+        EXPECT_EQ(PageIndexOfName(c.name, c.count), c.index) << c.name << " of " << c.count;
     EXPECT_EQ(CDomePolicy::AlarmInputs().IndexOfName("Input 9"), dome::kAlarmInputs - 1);
     EXPECT_EQ(CDomePolicy::Instance().IndexOfName("Input 3"), 0);
 }

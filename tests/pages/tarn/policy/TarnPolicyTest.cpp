@@ -64,7 +64,7 @@ TEST(TarnPolicy, IndexOfAPageNameIsKeptWithinTheOptions)
         {"Camera Setting Group 2", 0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CTarnPolicy::IndexOf(c.name, c.count), c.index) << c.name << " of " << c.count;
+        EXPECT_EQ(PageIndexOfName(c.name, c.count), c.index) << c.name << " of " << c.count;
     EXPECT_EQ(CTarnPolicy::Options().IndexOfName("OutputOption 4"), 3);
     EXPECT_EQ(CTarnPolicy::Instance().IndexOfName("OutputOption 4"), 0);
     EXPECT_EQ(CTarnPolicy::Instance().Rule(), WriteRule::StoreThenWriteRestoring);
