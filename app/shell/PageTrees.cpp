@@ -252,9 +252,9 @@ private:
             page("CCalyxDayNightDlg", 384, "DayNight", 2343, 0);
         page("CCalyxEnhanceDlg", 378, "Enhance", 2344, 0);
         page("CCalyxColorDlg", 379, "Color", 2345, 0);
-        page("CCalyxBLCDlg", 380, "BLC", 2346, 0);
+        page("CCalyxBLCDlg", "BLC", 2346, 0);
         if (s.IsCalyxSecondSeries(online))
-            page("CCalyxVMDDlg", 381, "VMD", 2347, 0);
+            page("CCalyxVMDDlg", "VMD", 2347, 0);
         folder(2348, 0);
         page("CCalyxCameraIDDlg", 382, "Camera ID", 2349, 1);
         page("CCalyxLockingDlg", 385, "Locking", 2350, 1);

@@ -59,6 +59,9 @@ void SetMissingControlHandler(MissingControlHandler handler);
 
 class CSettingsPage : public CDialog, public CVimco_ZRV_Page
 {
+    // The shared camera key pad binds, shows and enables its buttons on the page it belongs to.
+    friend class CCameraKeyPad;
+
 public:
     CSettingsPage(CWnd* parent, const std::string& name, int resourceId, const CPagePolicy& policy);
     ~CSettingsPage() override;

@@ -1,5 +1,5 @@
-// The camera key pad of the camera-platform pages (motion detection, privacy masks): a cross of
-// five picture buttons that drives the camera's own on-screen menu by emulated camera keys.
+// The camera key pad of the camera-platform pages (motion detection, privacy masks): the engine's
+// shared camera key pad (pages/engine/CameraKeyPad.h) on the binding the page's view uses now.
 //
 // The first centre press opens the camera's menu of the page's item (an area editor, a mask's
 // menu); each further centre press steps the menu with the centre key, and after a whole cycle of
@@ -16,6 +16,7 @@
 // of a double-click is a press too.
 #pragma once
 
+#include "pages/engine/CameraKeyPad.h"
 #include "platform/Thread.h"
 #include "platform/win/WinDefs.h"
 
@@ -26,10 +27,7 @@ class CPlatformPage;
 class CPlatformKeyPad
 {
 public:
-    struct Ids
-    {
-        UINT up, down, left, right, centre;
-    };
+    using Ids = CCameraKeyPad::Ids;
     // Which camera binding carries the keys now.
     enum class Binding
     {
@@ -45,40 +43,47 @@ public:
     };
     // The camera keys and their actions.
     enum Key { KeyLeft = 1, KeyRight = 2, KeyUp = 3, KeyDown = 4, KeyCentre = 5 };
-    static constexpr int kPress = 0x80, kRelease = 0x81;
+    static constexpr int kPress = CCameraKeyPad::kPress, kRelease = CCameraKeyPad::kRelease;
 
     CPlatformKeyPad(CPlatformPage& page, Ids ids, Hooks hooks);
 
     // Binds the caption and the five buttons with their pictures (released, pressed; the released
     // one also when disabled).
-    void Bind(UINT captionId, UINT captionText);
-    void Show(bool show);
-    void EnableArrows(bool enable);
+    void Bind(UINT captionId, UINT captionText) { m_pad.Bind(captionId, captionText); }
+    void Show(bool show) { m_pad.Show(show); }
+    void EnableArrows(bool enable) { m_pad.EnableArrows(enable); }
     // Whether the control id is one of the pad's buttons.
-    bool IsPadButton(UINT id) const { return keyOf(id) != 0; }
+    bool IsPadButton(UINT id) const { return m_pad.IsPadButton(id); }
 
     // A double-click's second press also lets the key go (the privacy page) or not (motion page).
-    void SetDoubleClickReleases(bool releases) { m_bDoubleClickReleases = releases; }
+    void SetDoubleClickReleases(bool releases) { m_pad.SetDoubleClickReleases(releases); }
     // The mouse rule, for every message before the dialog sees it.
-    void PreTranslate(const MSG* msg);
-    void ButtonDown(UINT id);
-    void ButtonUp(UINT id);
+    void PreTranslate(const MSG* msg) { m_pad.PreTranslate(msg); }
+    void ButtonDown(UINT id) { m_pad.ButtonDown(id); }
+    void ButtonUp(UINT id) { m_pad.ButtonUp(id); }
     // Completes the menu cycle (online) and sets the count to 0.
-    void LeaveMenu();
+    void LeaveMenu() { m_pad.LeaveMenu(); }
 
     // The disc behind the four arrows (client coordinates of the page), drawn by the page.
-    void PaintDisc();
+    void PaintDisc() { m_pad.PaintDisc(); }
 
 private:
-    int keyOf(UINT id) const;
-    UINT buttonOf(HWND hwnd) const;
-    void send(Binding binding, int key, int action);
-    bool talksToCamera() const;
+    // The binding chosen at each call carries the keys and the menu.
+    class Link : public ICameraKeyLink
+    {
+    public:
+        explicit Link(const Hooks& hooks) : m_hooks(hooks) {}
+        bool Drives(const CSettingsPage& page) const override;
+        bool SendKey(CDeviceControl& control, int key, int action) const override;
+        bool EnterMenu(CDeviceControl& control, int value) const override;
+        int MenuCycle(const CSettingsPage& page) const override;
 
-    CPlatformPage& m_page;
-    Ids m_ids;
+    private:
+        Binding binding() const { return m_hooks.binding ? m_hooks.binding() : Binding::None; }
+        const Hooks& m_hooks;
+    };
+
     Hooks m_hooks;
-    UINT m_caption = 0;
-    bool m_bDoubleClickReleases = false;
-    bool m_bDoubleClickMark = false;
+    Link m_link;
+    CCameraKeyPad m_pad;
 };

@@ -1,0 +1,243 @@
+#include "pages/calyx/CalyxVMDDlg.h"
+
+#include "adapters/DeviceControl.h"
+#include "binding/fixed/CameraSteps.h"
+#include "pages/PageFactory.h"
+#include "platform/Profile.h"
+#include "platform/win/Window.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+#include "ui-klt/controls/KLTEditBox.h"
+#include "ui-klt/controls/KLTProgressBar.h"
+#include "ui-klt/controls/KLTSliderEdit.h"
+
+#include <algorithm>
+
+namespace {
+constexpr UINT kOffText = 2215, kSilentText = 2216, kOsdText = 2217;
+} // namespace
+
+CCalyxVMDDlg::CCalyxVMDDlg(CWnd* parent, const std::string& name, int resourceId)
+    : CCalyxPadPage(parent, name, resourceId)
+{
+    static const PageRow kRows[] = {
+        // Off, Silent, OSD; any other value shows and reports as Off.
+        {.setting = "VMDMode", .caption = {kModeCaption, 2214}, .kind = PageControl::List, .control = kMode,
+         .choices = {{0, kOffText}, {1, kSilentText}, {2, kOsdText}}, .fallback = 0, .select = kModeSelect,
+         .at = CALYX_MODE(VMDMode), .report = ReportAs::Choice},
+        // The chosen area's state; any value but 0 is On (the report's lines are the page's own).
+        {.setting = "VMDAreaState", .caption = {kStateCaption, 2219}, .kind = PageControl::Pair, .control = kStateOn,
+         .control2 = kStateOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0, .select = kStateSelect,
+         .at = CALYX_AREA(VMDAreaState), .report = ReportAs::Nothing},
+        // The chosen area's sensitivity (online only), available by the key its steps look up.
+        {.setting = "VMDSensitivity", .caption = {0, 2222}, .kind = PageControl::Slider, .control = kSensitivity,
+         .range = {0, 127}, .at = CALYX_AREA(VMDSensitivity), .report = ReportAs::Nothing},
+        // The chosen area's window: edited in the camera's menu, shown as text; its box stands for
+        // the windows of all four areas.
+        {.caption = {kWindowCaption, 2224}, .select = kWindowSelect, .report = ReportAs::Nothing},
+    };
+    SetRows(kRows);
+    // An arrow sends a whole stroke on its press and one more release when its button comes up.
+    Pad().SetArrowRule(CCameraKeyPad::ArrowRule::PressReleaseOnDownReleaseOnUp);
+}
+
+BYTE* CCalyxVMDDlg::SelectByteOf(const PageRow& row)
+{
+    if (row.select == kWindowSelect) {
+        BYTE* flags = SelectFlags();
+        return flags ? &flags[CalyxSelect::VMDArea + CCalyxPolicy::AreaOf(*this)] : nullptr;
+    }
+    return CCalyxPadPage::SelectByteOf(row);
+}
+
+void CCalyxVMDDlg::BindOtherControls()
+{
+    CCalyxPadPage::BindOtherControls();
+    AddCaption(kAreaCaption, 2218);
+    CComboWrapper& areas = AddList(kArea, {});
+    for (const char* text : {"1", "2", "3", "4"})
+        areas.AddString(text);
+    AddLabel(kMotionCaption).SetTextId(2221, FALSE);
+    AddLabel(kSensitivityCaption).SetTextId(2222, FALSE);
+    AddLabel(kWindow);
+    if (CSliderEditWrapper* slider = Slider(kSensitivity); slider && slider->Ctrl()) {
+        slider->Ctrl()->SetEditBoxWidth(0);
+        slider->Ctrl()->SetDistanceBetweenSliderAndEditBox(0);
+    }
+    BindPad(kSetupCaption, 2220);
+    AddPushButton(kReset, 2223);
+    // The alarm text is not this camera's: its group stays hidden.
+    AddLabel(kAlarmTextCaption).SetTextId(2516, FALSE);
+    if (CKLTEditBox* box = AddEdit(kAlarmText).Ctrl())
+        box->SetMaxLength(kAlarmTextLength);
+    AddCheckbox(kAlarmTextSelect);
+    // The live level exists online only (offline the control would show itself again on every
+    // size message, over the window group).
+    if (!Online())
+        return;
+    if (CKLTProgressBar* bar = AddLevelBar(kMotion).Ctrl()) {
+        bar->SetBarSpace(0);
+        bar->SetBarWidth(23);
+        bar->SetDisplayProgressValue(2);
+        bar->SetRange(0, 128, 0);
+        bar->SetPos(0, 0);
+    }
+}
+
+BOOL CCalyxVMDDlg::OnInitDialog()
+{
+    m_nPollPeriod = 0;
+    CCalyxPadPage::OnInitDialog();
+    if (Online() && Session()) {
+        m_nPollPeriod = UINT(std::max(int(platform::GetProfileInt("Init", "VMDDelay", kPollDefaultMs)), kPollMinimumMs));
+        SetTimer(kPageLiveTimer, m_nPollPeriod);
+    }
+    return TRUE;
+}
+
+void CCalyxVMDDlg::ArrangeGroups()
+{
+    if (CComboWrapper* areas = List(kArea); areas && areas->Ctrl())
+        areas->Ctrl()->SelectByItemData(SelectedArea());
+    if (const CALYX_SETTINGS_STRUCT* c = Calyx()) {
+        const std::int32_t* w = c->VMDArea[CCalyxPolicy::AreaOf(*this)];
+        CString text;
+        text.Format("(%d,%d) - (%d,%d)", w[0], w[1], w[2], w[3]);
+        if (CLabelWrapper* label = dynamic_cast<CLabelWrapper*>(Wrapper(kWindow)))
+            label->SetText(text, FALSE);
+    }
+    for (UINT id : {kAlarmTextCaption, kAlarmText, kAlarmTextSelect})
+        ShowControl(id, false);
+
+    const bool online = Online();
+    Pad().Show(online);
+    for (UINT id : {kMotionCaption, kMotion, kSensitivityCaption, kSensitivity, kReset})
+        ShowControl(id, online);
+    ShowControl(kWindowCaption, !online);
+    ShowControl(kWindow, true);
+    if (online) {
+        Invalidate();  // the disc behind the pad
+        return;
+    }
+    // Offline the window group takes the room of the pad, below the area state.
+    auto below = [this](UINT id) {
+        CRect r = ControlRect(id);
+        r.OffsetRect(0, kWindowShift);
+        return r;
+    };
+    MoveControl(kWindowCaption, below(kStateCaption));
+    CRect text = below(kStateOn);
+    // Wider by the room there is: the text ends before the Select box.
+    text.right = std::min(text.right + kWindowWiden, ControlRect(kStateSelect).left - 2);
+    MoveControl(kWindow, text);
+    MoveControl(kWindowSelect, below(kStateSelect));
+}
+
+LRESULT CCalyxVMDDlg::OnSettingChanged(UINT controlId, LPARAM value)
+{
+    const LRESULT result = CCalyxPadPage::OnSettingChanged(controlId, value);
+    // One box stands for the states of all four areas, one for their windows.
+    BYTE* flags = SelectFlags();
+    if (!flags || Online())
+        return result;
+    int first = -1;
+    if (controlId == kStateSelect)
+        first = CalyxSelect::VMDAreaState;
+    else if (controlId == kWindowSelect)
+        first = CalyxSelect::VMDArea;
+    if (first >= 0)
+        for (int area = 0; area < kCalyxMotionAreas; ++area)
+            flags[first + area] = flags[first + CCalyxPolicy::AreaOf(*this)];
+    return result;
+}
+
+bool CCalyxVMDDlg::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
+{
+    (void)failed;
+    if (controlId == kArea) {
+        // The camera's editor is of the area it was opened for.
+        Pad().LeaveMenu();
+        if (value >= 0 && value < kCalyxMotionAreas)
+            SetIndex(int(value));
+        UpdateControlLayout();
+        return true;
+    }
+    if (controlId == kReset) {
+        Pad().LeaveMenu();
+        if (Online() && Session())
+            Session()->Control().SendCalyxVMDAreaCommand(SelectedArea(), CCalyxPolicy::kLiveMode);
+        return true;
+    }
+    return false;
+}
+
+void CCalyxVMDDlg::ReadFromDevice()
+{
+    CALYX_SETTINGS_STRUCT* c = Calyx();
+    if (!c || !Session())
+        return;
+    // The camera's mode selector is held at the live mode while the page reads.
+    CCameraSteps camera(Image());
+    camera.SetCameraAutoModeSelect(false);
+    camera.SelectCameraMode(0);
+    CCalyxSteps steps(Image());
+    const int mode = CCalyxPolicy::kLiveMode;
+    // A read that fails leaves its field as it was.
+    int v = c->VMDMode;
+    if (steps.DownloadCalyxVMDMode(&v, mode))
+        c->VMDMode = v;
+    for (int area = 0; area < kCalyxMotionAreas; ++area) {
+        v = c->VMDAreaState[area];
+        if (steps.DownloadCalyxVMDAreaState(area, &v, mode))
+            c->VMDAreaState[area] = v;
+        v = c->VMDSensitivity[area];
+        if (steps.DownloadCalyxVMDSensitivity(area, &v, mode))
+            c->VMDSensitivity[area] = v;
+    }
+    camera.SetCameraAutoModeSelect(true);
+}
+
+void CCalyxVMDDlg::OnOtherTimer(UINT_PTR timerId)
+{
+    if (timerId != kPageLiveTimer || !m_hWnd || !m_nPollPeriod)
+        return;
+    // While the worker transfers the line is its own: the tick is dropped, the timer goes on.
+    if (DeviceBusy())
+        return;
+    KillTimer(kPageLiveTimer);
+    pollLevel();
+    // The next poll counts from the end of this one.
+    if (m_hWnd)
+        SetTimer(kPageLiveTimer, m_nPollPeriod);
+}
+
+void CCalyxVMDDlg::pollLevel()
+{
+    if (!Session())
+        return;
+    int level = 0;
+    if (!Session()->Control().GetCalyxVMDAreaLevel(SelectedArea(), &level, CCalyxPolicy::kLiveMode))
+        return;  // the bar keeps its last level
+    if (auto* bar = dynamic_cast<CProgressBarWrapper*>(Wrapper(kMotion)); bar && bar->Ctrl())
+        bar->Ctrl()->SetPos(level, 0);
+}
+
+int CCalyxVMDDlg::Level()
+{
+    auto* bar = dynamic_cast<CProgressBarWrapper*>(Wrapper(kMotion));
+    return bar && bar->Ctrl() ? bar->Ctrl()->GetPos(0) : -1;
+}
+
+void CCalyxVMDDlg::WriteReportLines(ReportContext& context)
+{
+    CCalyxPadPage::WriteReportLines(context);  // the mode
+    const CALYX_SETTINGS_STRUCT* c = Calyx();
+    if (!c || !LineRule("VMDAreaState"))
+        return;
+    Print(context, "%s%r$al$u$t%s%r%s", context.pageHeadingStart.c_str(), 2218, context.pageHeadingStart.c_str(), 2219,
+          context.pageHeadingEnd.c_str());
+    for (int area = 0; area < kCalyxMotionAreas; ++area)
+        Print(context, "%d$t%r$n", area + 1, int(c->VMDAreaState[area] != 0 ? kOnTextId : kOffTextId));
+}
+
+REGISTER_PAGE_CLASS(CCalyxVMDDlg);

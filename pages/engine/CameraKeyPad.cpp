@@ -1,0 +1,196 @@
+#include "pages/engine/CameraKeyPad.h"
+
+#include "adapters/DeviceControl.h"
+#include "pages/engine/SettingsPage.h"
+#include "platform/win/PaintDC.h"
+#include "platform/win/Window.h"
+#include "session/DeviceSession.h"
+#include "ui-klt/controls/KLTBitmapButton.h"
+
+#include <atomic>
+
+namespace {
+constexpr COLORREF kPadDiscColour = 0x8A6550;
+} // namespace
+
+CCameraKeyPad::CCameraKeyPad(CSettingsPage& page, Ids ids, const ICameraKeyLink& link, std::function<int()> menuValue)
+    : m_page(page), m_ids(ids), m_link(link), m_menuValue(std::move(menuValue))
+{
+}
+
+int CCameraKeyPad::keyOf(UINT id) const
+{
+    if (!id)
+        return 0;
+    if (id == m_ids.up) return KeyUp;
+    if (id == m_ids.down) return KeyDown;
+    if (id == m_ids.left) return KeyLeft;
+    if (id == m_ids.right) return KeyRight;
+    if (id == m_ids.centre) return KeyCentre;
+    return 0;
+}
+
+void CCameraKeyPad::Bind(UINT captionId, UINT captionText)
+{
+    m_caption = captionId;
+    m_bDoubleClickMark = false;
+    if (captionId)
+        m_page.AddCaption(captionId, captionText);
+    m_page.AddPictureButton(m_ids.up, 181, 182);
+    m_page.AddPictureButton(m_ids.down, 175, 176);
+    m_page.AddPictureButton(m_ids.left, 177, 178);
+    m_page.AddPictureButton(m_ids.right, 179, 180);
+    m_page.AddPictureButton(m_ids.centre, 198, 205);
+}
+
+void CCameraKeyPad::Show(bool show)
+{
+    for (UINT id : {m_caption, m_ids.up, m_ids.down, m_ids.left, m_ids.right, m_ids.centre})
+        m_page.ShowControl(id, show);
+}
+
+void CCameraKeyPad::EnableArrows(bool enable)
+{
+    for (UINT id : {m_ids.up, m_ids.down, m_ids.left, m_ids.right})
+        m_page.EnableControl(id, enable);
+}
+
+bool CCameraKeyPad::talksToCamera() const
+{
+    return m_page.Online() && m_page.Session() != nullptr && m_link.Drives(m_page);
+}
+
+void CCameraKeyPad::send(int key, int action)
+{
+    // Key requests are queued without waiting; the camera's answer is not looked at.
+    m_link.SendKey(m_page.Session()->Control(), key, action);
+}
+
+void CCameraKeyPad::ButtonDown(UINT id)
+{
+    const int key = keyOf(id);
+    if (!key)
+        return;
+    if (key == KeyCentre)
+        EnableArrows(true);
+    if (!talksToCamera())
+        return;
+    if (key != KeyCentre) {
+        send(key, kPress);
+        if (m_arrowRule != ArrowRule::PressOnDownReleaseOnUp)
+            send(key, kRelease);
+        return;
+    }
+    std::atomic<int>& steps = m_page.Session()->m_nCameraPageValue;
+    const int cycle = m_link.MenuCycle(m_page);
+    if (cycle <= 0)
+        return;
+    if (steps % cycle == 0) {
+        if (m_link.EnterMenu(m_page.Session()->Control(), m_menuValue ? m_menuValue() : 0))
+            ++steps;
+        return;
+    }
+    ++steps;
+    send(KeyCentre, kPress);
+    send(KeyCentre, kRelease);
+}
+
+void CCameraKeyPad::ButtonUp(UINT id)
+{
+    const int key = keyOf(id);
+    if (!key || key == KeyCentre || m_arrowRule == ArrowRule::PressReleaseOnDown || !talksToCamera())
+        return;
+    send(key, kRelease);
+}
+
+void CCameraKeyPad::LeaveMenu()
+{
+    CDeviceSession* session = m_page.Session();
+    if (!session)
+        return;
+    std::atomic<int>& steps = session->m_nCameraPageValue;
+    const bool sends = (m_page.Online() || m_link.ClosesOffline()) && m_link.Drives(m_page);
+    if (sends) {
+        const int cycle = m_link.MenuCycle(m_page);
+        while (cycle > 0 && steps % cycle != 0) {
+            send(KeyCentre, kPress);
+            send(KeyCentre, kRelease);
+            ++steps;
+        }
+    }
+    steps = 0;
+}
+
+UINT CCameraKeyPad::buttonOf(HWND hwnd) const
+{
+    if (!m_page.m_hWnd || !hwnd)
+        return 0;
+    for (UINT id : {m_ids.up, m_ids.down, m_ids.left, m_ids.right, m_ids.centre}) {
+        HWND button = ::GetDlgItem(m_page.m_hWnd, int(id));
+        if (button && (hwnd == button || ::IsChild(button, hwnd)))
+            return id;
+    }
+    return 0;
+}
+
+void CCameraKeyPad::PreTranslate(const MSG* msg)
+{
+    if (!msg || !m_page.m_hWnd)
+        return;
+    const UINT id = buttonOf(HWND(msg->hwnd));
+    if (!id || !::IsWindowEnabled(::GetDlgItem(m_page.m_hWnd, int(id))))
+        return;
+    switch (msg->message) {
+    case WM_LBUTTONDOWN:
+        ButtonDown(id);
+        m_bDoubleClickMark = false;
+        break;
+    case WM_LBUTTONUP:
+        ButtonUp(id);
+        m_bDoubleClickMark = false;
+        break;
+    case WM_LBUTTONDBLCLK:
+        // The second press of a double-click comes as this message: one press more, once.
+        if (!m_bDoubleClickMark) {
+            ButtonDown(id);
+            if (m_bDoubleClickReleases)
+                ButtonUp(id);
+            m_bDoubleClickMark = true;
+        }
+        break;
+    default: break;
+    }
+}
+
+bool CCameraKeyPad::HandleMessage(UINT message, WPARAM wParam, LRESULT* result)
+{
+    if (message == WM_KLTBUTTON_CLICK && IsPadButton(UINT(wParam))) {
+        if (result)
+            *result = 0;
+        return true;  // the pad acts on the mouse presses
+    }
+    if (message == WM_PAINT && m_page.Online()) {
+        PaintDisc();
+        if (result)
+            *result = 0;
+        return true;
+    }
+    return false;
+}
+
+void CCameraKeyPad::PaintDisc()
+{
+    CPaintDC dc(&m_page);
+    const CRect left = m_page.ControlRect(m_ids.left), right = m_page.ControlRect(m_ids.right),
+                up = m_page.ControlRect(m_ids.up), down = m_page.ControlRect(m_ids.down);
+    if (left.IsRectNull() || right.IsRectNull())
+        return;
+    // The disc reaches 15 % beyond the cross; its height counts from the left button's top.
+    const double w = right.right - left.left;
+    const double h = down.bottom - left.top;
+    CBrush brush;
+    brush.CreateSolidBrush(kPadDiscColour);
+    CBrush* old = dc.SelectObject(&brush);
+    dc.Ellipse(int(left.left - 0.15 * w), int(up.top - 0.15 * h), int(right.right + 0.15 * w), int(down.bottom + 0.15 * h));
+    dc.SelectObject(old);
+}

@@ -1,0 +1,444 @@
+// The Calyx pages with the camera's set-up pad: motion detection (areas, level poll) and backlight
+// compensation. Offline: the window group in the pad's room, the changes and their Select boxes,
+// the model's entries; the report markup. Online against the simulated Calyx over RS-232: the menu
+// openings and key strokes of the shared pad, the menu closed on leaving and before writes, the
+// level poll's period and its rest while the worker transfers.
+#include "pages/calyx/CalyxBLCDlg.h"
+#include "pages/calyx/CalyxVMDDlg.h"
+#include "tests/pages/calyx/CalyxRigs.h"
+#include "tests/pages/fixed/PageControls.h"
+#include "tests/pages/fixed/PageRig.h"
+#include "ui-klt/controls/KLTLabel.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace pagerig;
+using namespace pagetests;
+using calyxrig::OfflineCalyx;
+using calyxrig::OnlineCalyx;
+using VMD = CCalyxVMDDlg;
+using BLC = CCalyxBLCDlg;
+
+namespace {
+
+void mouse(CDialog& page, UINT id, UINT message)
+{
+    MSG msg{};
+    msg.hwnd = ::GetDlgItem(page.m_hWnd, int(id));
+    msg.message = message;
+    page.PreTranslateMessage(&msg);
+}
+void click(CDialog& page, UINT id)
+{
+    mouse(page, id, WM_LBUTTONDOWN);
+    mouse(page, id, WM_LBUTTONUP);
+}
+
+std::string labelText(CDialog& page, UINT id)
+{
+    if (CKLTLabel* label = Control<CKLTLabel>(page, id))
+        return label->GetTextRef().str();
+    char text[128] = {};
+    ::GetDlgItemText(page.m_hWnd, int(id), text, int(sizeof text));
+    return text;
+}
+
+const std::string kHead = "$K(2)$n$n$U$r(%d)$al$u$n$T(50, 540, 550)$T(85, 700, 710)";
+std::string head(int title)
+{
+    std::string h = kHead;
+    h.replace(h.find("%d"), 2, std::to_string(title));
+    return h;
+}
+const std::string kTail = "$T(50, 540, 550)";
+
+} // namespace
+
+// ---- Offline --------------------------------------------------------------------------------------
+
+TEST_F(OfflineCalyx, VMDOfflineHidesThePadAndShowsTheChosenAreasWindowBelowTheAreaState)
+{
+    Block().VMDArea[2][0] = 10;
+    Block().VMDArea[2][1] = 20;
+    Block().VMDArea[2][2] = 300;
+    Block().VMDArea[2][3] = 240;
+    VMD page(nullptr, "VMD");
+    ASSERT_TRUE(Show(page, VMD::kTemplate, host));
+    for (UINT id : std::initializer_list<UINT>{VMD::kSetupCaption, VMD::kUp, VMD::kDown, VMD::kLeft, VMD::kRight, VMD::kCentre, VMD::kMotion,
+                    VMD::kMotionCaption, VMD::kSensitivity, VMD::kSensitivityCaption, VMD::kReset,
+                    VMD::kAlarmTextCaption, VMD::kAlarmText, VMD::kAlarmTextSelect})
+        EXPECT_FALSE(IsShown(page, id)) << id;
+    for (UINT id : std::initializer_list<UINT>{kSelectCaptionId, VMD::kModeSelect, VMD::kStateSelect, VMD::kWindowCaption, VMD::kWindow,
+                    VMD::kWindowSelect})
+        EXPECT_TRUE(IsShown(page, id)) << id;
+    EXPECT_EQ(labelText(page, VMD::kWindow), "(0,0) - (0,0)");
+
+    ChooseListItem(page, VMD::kArea, 2);
+    EXPECT_EQ(page.SelectedArea(), 2);
+    EXPECT_EQ(labelText(page, VMD::kWindow), "(10,20) - (300,240)");
+
+    auto rect = [&](UINT id) {
+        CRect r;
+        ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(id)), &r);
+        return r;
+    };
+    const CRect stateCaption = rect(VMD::kStateCaption), on = rect(VMD::kStateOn), box = rect(VMD::kStateSelect);
+    EXPECT_EQ(rect(VMD::kWindowCaption), CRect(stateCaption.left, stateCaption.top + 68, stateCaption.right, stateCaption.bottom + 68));
+    EXPECT_EQ(rect(VMD::kWindow), CRect(on.left, on.top + 68, on.right + 100, on.bottom + 68));
+    EXPECT_EQ(rect(VMD::kWindowSelect), CRect(box.left, box.top + 68, box.right, box.bottom + 68));
+    SaveShot(Grab(page), "calyx_vmd_offline");
+}
+
+TEST_F(OfflineCalyx, VMDOfflineChangesStoreTheChosenAreaAndOneBoxSelectsAllFourAreas)
+{
+    std::memset(Flags(), 0, CalyxSelect::Last + 1);
+    Block().VMDAreaState[1] = 1;
+    VMD page(nullptr, "VMD");
+    ASSERT_TRUE(Show(page, VMD::kTemplate, host));
+    EXPECT_FALSE(session.m_bOfflineModified);
+
+    ChooseListItem(page, VMD::kMode, 2);
+    EXPECT_EQ(Block().VMDMode, 2);
+    EXPECT_TRUE(session.m_bOfflineModified);
+
+    ChooseListItem(page, VMD::kArea, 1);
+    EXPECT_EQ(Checked(page, VMD::kStateOn), 1);
+    EXPECT_EQ(Checked(page, VMD::kStateOff), 0);
+    PressButton(page, VMD::kStateOff);
+    EXPECT_EQ(Block().VMDAreaState[1], 0);
+    ChooseListItem(page, VMD::kArea, 3);
+    PressButton(page, VMD::kStateOn);
+    EXPECT_EQ(Block().VMDAreaState[3], 1);
+    EXPECT_EQ(Block().VMDAreaState[0], 0);
+
+    // Box by box: the mode's flag, the four area states', the four windows'.
+    session.m_bOfflineModified = false;
+    PressButton(page, VMD::kStateSelect);
+    EXPECT_TRUE(session.m_bOfflineModified);
+    PressButton(page, VMD::kWindowSelect);
+    PressButton(page, VMD::kModeSelect);
+    for (int i = 0; i <= CalyxSelect::Last; ++i) {
+        const bool set = i == CalyxSelect::VMDMode || (i >= CalyxSelect::VMDAreaState && i < CalyxSelect::VMDAreaState + 4) ||
+                         (i >= CalyxSelect::VMDArea && i < CalyxSelect::VMDArea + 4);
+        EXPECT_EQ(Flags()[i], set ? 1 : 0) << "flag " << i;
+    }
+    PressButton(page, VMD::kStateSelect);
+    for (int a = 0; a < 4; ++a)
+        EXPECT_EQ(Flags()[CalyxSelect::VMDAreaState + a], 0) << a;
+}
+
+// The model's entries: the area-state pair and its box stay as the lookup left them, and the
+// sensitivity follows the key its steps look up.
+TEST_F(OfflineCalyx, VMDEntriesDecideThePairAndTheSensitivityByTheStepsKeys)
+{
+    struct Case
+    {
+        const char* rows;
+        bool pairEnabled, sensitivityEnabled;
+    };
+    const Case cases[] = {
+        {"", true, true},
+        {"INSERT INTO TCalyx VALUES ('VMDAreaState', 0, 0, 1, 0);", false, true},
+        {"INSERT INTO TCalyx VALUES ('VMDSensitivity', 0, 0, 127, 0);", true, false},
+        {"INSERT INTO TCalyx VALUES ('VMDAreaSensitivity', 0, 0, 127, 0);", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        UseModelRows(c.rows);
+        VMD page(nullptr, "VMD");
+        ASSERT_TRUE(Show(page, VMD::kTemplate, host));
+        EXPECT_EQ(IsEnabled(page, VMD::kStateOn), c.pairEnabled);
+        EXPECT_EQ(IsEnabled(page, VMD::kStateOff), c.pairEnabled);
+        EXPECT_EQ(IsEnabled(page, VMD::kStateSelect), c.pairEnabled);
+        EXPECT_EQ(SliderEnabled(page, VMD::kSensitivity), c.sensitivityEnabled);
+        EXPECT_TRUE(IsEnabled(page, VMD::kArea));
+    }
+}
+
+TEST_F(OfflineCalyx, VMDAndBLCReportsAreTheGoldenMarkup)
+{
+    Block().VMDMode = 2;
+    const int states[] = {1, 0, 2, 0};
+    std::memcpy(Block().VMDAreaState, states, sizeof states);
+    Block().BLCMode = 1;
+    Block().BLCLevel = -3;
+    {
+        VMD page(nullptr, "VMD");
+        EXPECT_EQ(Report(page), head(2347) + "$r(2214)$t$r(2217)$n$U$r(2218)$al$u$t$U$r(2219)$al$u$n"
+                                             "1$t$r(859)$n2$t$r(860)$n3$t$r(859)$n4$t$r(860)$n" +
+                                    kTail + "$k");
+        // A mode the list lacks is Off; the report leaves out what the model switches off.
+        Block().VMDMode = 7;
+        EXPECT_NE(Report(page).find("$r(2214)$t$r(2215)$n"), std::string::npos);
+        UseModelRows("INSERT INTO TCalyx VALUES ('VMDMode', 0, 0, 2, 0);"
+                     "INSERT INTO TCalyx VALUES ('VMDAreaState', 0, 0, 1, 0);");
+        session.FindModel(false);
+        EXPECT_EQ(Report(page), head(2347) + kTail + "$k");
+        UseModelRows("");
+        session.FindModel(false);
+    }
+    {
+        BLC page(nullptr, "BLC");
+        EXPECT_EQ(Report(page), head(2346) + "$r(2210)$t$r(859)$n$r(2211)$t-3$n" + kTail);
+        // The page shows any mode but 0 as On, and so does the report.
+        Block().BLCMode = 2;
+        EXPECT_EQ(Report(page), head(2346) + "$r(2210)$t$r(859)$n$r(2211)$t-3$n" + kTail);
+        Block().BLCMode = 0;
+        UseModelRows("INSERT INTO TCalyx VALUES ('BLCLevel', 0, 0, 15, -15);");
+        session.FindModel(false);
+        EXPECT_EQ(Report(page), head(2346) + "$r(2210)$t$r(860)$n" + kTail);
+    }
+}
+
+TEST_F(OfflineCalyx, BLCOfflineChangesSetTheModifiedFlagAndTheWindowBoxItsFlag)
+{
+    std::memset(Flags(), 0, CalyxSelect::Last + 1);
+    Block().BLCMode = 2;
+    Block().BLCArea[0] = 1;
+    Block().BLCArea[1] = 2;
+    Block().BLCArea[2] = 3;
+    Block().BLCArea[3] = 4;
+    BLC page(nullptr, "BLC");
+    ASSERT_TRUE(Show(page, BLC::kTemplate, host));
+    EXPECT_EQ(Checked(page, BLC::kModeOn), 1) << "any mode but 0 shows On";
+    for (UINT id : std::initializer_list<UINT>{BLC::kSetupCaption, BLC::kUp, BLC::kCentre, BLC::kDown})
+        EXPECT_FALSE(IsShown(page, id)) << id;
+    EXPECT_TRUE(IsShown(page, BLC::kWindowCaption));
+    EXPECT_EQ(labelText(page, BLC::kWindow), "(1,2) - (3,4)");
+    CRect level, text;
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(BLC::kLevel)), &level);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(BLC::kWindow)), &text);
+    CRect box;
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(BLC::kLevelSelect)), &box);
+    // 50 pixels wider than the slider where the room is, ending before the Select box.
+    EXPECT_EQ(text, CRect(level.left, level.top + 68, std::min(level.right + 50, box.left - 2), level.bottom + 68));
+    EXPECT_GT(text.right, level.right);
+    SaveShot(Grab(page), "calyx_blc_offline");
+
+    EXPECT_FALSE(session.m_bOfflineModified);
+    PressButton(page, BLC::kModeOff);
+    EXPECT_EQ(Block().BLCMode, 0);
+    EXPECT_TRUE(session.m_bOfflineModified);
+    MoveSlider(page, BLC::kLevel, 7);
+    EXPECT_EQ(Block().BLCLevel, 7);
+
+    session.m_bOfflineModified = false;
+    PressButton(page, BLC::kWindowSelect);
+    EXPECT_TRUE(session.m_bOfflineModified);
+    PressButton(page, BLC::kModeSelect);
+    for (int i = 0; i <= CalyxSelect::Last; ++i)
+        EXPECT_EQ(Flags()[i], i == CalyxSelect::BLCArea || i == CalyxSelect::BLCMode ? 1 : 0) << "flag " << i;
+}
+
+// ---- Online ----------------------------------------------------------------------------------------
+
+namespace {
+
+class CalyxPadOnline : public OnlineCalyx
+{
+protected:
+    void SetUp() override
+    {
+        OnlineCalyx::SetUp();
+        session.m_nCameraPageValue = 0;
+    }
+    // The pad's traffic the camera saw since a point: "menu N", "press K", "release K".
+    std::vector<std::string> PadTraffic(size_t from = 0) const
+    {
+        std::vector<std::string> out;
+        const auto commands = camera.Commands();
+        for (size_t i = from; i < commands.size(); ++i) {
+            const auto& c = commands[i];
+            if (c.reg == 0x190)
+                out.push_back("menu " + std::to_string(c.value));
+            else if (c.reg == 0x191)
+                out.push_back(std::string(c.type == 0x80 ? "press " : "release ") + std::to_string(c.value));
+            else
+                out.push_back("command " + std::to_string(c.reg));
+        }
+        return out;
+    }
+    // Waits until the camera has seen as many pad commands as expected, then compares.
+    void ExpectTraffic(const std::vector<std::string>& expected, size_t from = 0)
+    {
+        EXPECT_TRUE(device.WaitUntil([&] { return PadTraffic(from).size() >= expected.size(); }));
+        EXPECT_EQ(PadTraffic(from), expected);
+    }
+};
+
+} // namespace
+
+TEST_F(CalyxPadOnline, VMDFirstCentreOpensTheAreasMenuThenStepsItAndLeavingClosesIt)
+{
+    {
+        VMD page(nullptr, "VMD");
+        ASSERT_TRUE(Show(page, VMD::kTemplate, host));
+        EXPECT_TRUE(IsShown(page, VMD::kCentre));
+        EXPECT_FALSE(IsShown(page, VMD::kWindowCaption));
+        EXPECT_FALSE(IsShown(page, kSelectCaptionId));
+        EXPECT_FALSE(IsEnabled(page, VMD::kUp)) << "the arrows wait for the menu";
+        ChooseListItem(page, VMD::kArea, 2);
+        click(page, VMD::kCentre);
+        EXPECT_TRUE(IsEnabled(page, VMD::kUp));
+        EXPECT_EQ(session.m_nCameraPageValue, 1);
+        ExpectTraffic({"menu 2003"});
+        click(page, VMD::kCentre);
+        EXPECT_EQ(session.m_nCameraPageValue, 2);
+        // An arrow: a stroke on the press, one more release on the button-up; a double-click's
+        // second press is one more stroke.
+        click(page, VMD::kUp);
+        mouse(page, VMD::kLeft, WM_LBUTTONDOWN);
+        mouse(page, VMD::kLeft, WM_LBUTTONUP);
+        mouse(page, VMD::kLeft, WM_LBUTTONDBLCLK);
+        mouse(page, VMD::kLeft, WM_LBUTTONUP);
+        ExpectTraffic({"menu 2003", "press 5", "release 5", "press 3", "release 3", "release 3", "press 1", "release 1",
+                       "release 1", "press 1", "release 1", "release 1"});
+    }
+    // The page went with the menu open: its cycle is completed.
+    ExpectTraffic({"menu 2003", "press 5", "release 5", "press 3", "release 3", "release 3", "press 1", "release 1",
+                   "release 1", "press 1", "release 1", "release 1", "press 5", "release 5"});
+    EXPECT_EQ(session.m_nCameraPageValue, 0);
+}
+
+TEST_F(CalyxPadOnline, VMDClosesAMenuLeftOpenWhenShownAndBeforeAnAreaChangeOrAWrite)
+{
+    // Shown with the count at 1 (a menu another page opened): two strokes, then 0.
+    session.m_nCameraPageValue = 1;
+    VMD page(nullptr, "VMD");
+    ASSERT_TRUE(Show(page, VMD::kTemplate, host));
+    EXPECT_EQ(session.m_nCameraPageValue, 0);
+    ExpectTraffic({"press 5", "release 5", "press 5", "release 5"});
+
+    // The area changes with the menu open: the menu closes first.
+    size_t from = camera.Commands().size();
+    click(page, VMD::kCentre);
+    ChooseListItem(page, VMD::kArea, 1);
+    EXPECT_EQ(session.m_nCameraPageValue, 0);
+    ExpectTraffic({"menu 2001", "press 5", "release 5", "press 5", "release 5"}, from);
+
+    // A write with the menu open: closed first, then the mode goes to register 0x100 of group 0x80.
+    from = camera.Commands().size();
+    click(page, VMD::kCentre);
+    click(page, VMD::kCentre);
+    ChooseListItem(page, VMD::kMode, 1);
+    ExpectTraffic({"menu 2002", "press 5", "release 5", "press 5", "release 5"}, from);
+    EXPECT_EQ(camera.Value(0x80, 0x100), 1);
+    EXPECT_EQ(Block().VMDMode, 1);
+
+    // Reset: the area command of the chosen area.
+    from = camera.Commands().size();
+    PressButton(page, VMD::kReset);
+    ExpectTraffic({"command " + std::to_string(0x210)}, from);
+}
+
+TEST_F(CalyxPadOnline, VMDReloadReadsEveryAreaAndStateAndSensitivityGoToTheChosenArea)
+{
+    camera.SetValue(0x80, 0x100, 2);
+    for (int a = 0; a < 4; ++a) {
+        camera.SetValue(0x80, 0x201 + 16 * a, a % 2);
+        camera.SetValue(0x80, 0x206 + 16 * a, 10 * (a + 1));
+    }
+    VMD page(nullptr, "VMD");
+    ASSERT_TRUE(Show(page, VMD::kTemplate, host));
+    FireTimer(page, kPageReloadTimer);
+    EXPECT_EQ(Block().VMDMode, 2);
+    for (int a = 0; a < 4; ++a) {
+        EXPECT_EQ(Block().VMDAreaState[a], a % 2) << a;
+        EXPECT_EQ(Block().VMDSensitivity[a], 10 * (a + 1)) << a;
+    }
+    EXPECT_EQ(camera.SelectedMode(0x40), 0);
+    EXPECT_EQ(camera.SelectedMode(0x80), 0);
+    EXPECT_EQ(ListPosition(page, VMD::kMode), 2);
+    ChooseListItem(page, VMD::kArea, 3);
+    EXPECT_EQ(SliderPos(page, VMD::kSensitivity), 40);
+    EXPECT_EQ(Checked(page, VMD::kStateOn), 1);
+
+    MoveSlider(page, VMD::kSensitivity, 99);
+    EXPECT_EQ(camera.Value(0x80, 0x206 + 16 * 3), 99);
+    EXPECT_EQ(Block().VMDSensitivity[3], 99);
+    PressButton(page, VMD::kStateOff);
+    EXPECT_EQ(camera.Value(0x80, 0x201 + 16 * 3), 0);
+    EXPECT_EQ(Block().VMDAreaState[3], 0);
+    EXPECT_FALSE(session.m_bOfflineModified);
+}
+
+TEST_F(CalyxPadOnline, VMDLevelPollHonoursVMDDelayAndRestsWhileTheWorkerIsBusy)
+{
+    for (const auto& [delay, period] : {std::pair{300, 500u}, std::pair{2000, 2000u}}) {
+        platform::WriteProfileInt("Init", "VMDDelay", delay);
+        VMD page(nullptr, "VMD");
+        ASSERT_TRUE(Show(page, VMD::kTemplate, host));
+        EXPECT_EQ(page.PollPeriod(), period) << delay;
+    }
+    platform::WriteProfileInt("Init", "VMDDelay", 300);
+    VMD page(nullptr, "VMD");
+    ASSERT_TRUE(Show(page, VMD::kTemplate, host));
+    ChooseListItem(page, VMD::kArea, 2);
+    camera.SetValue(0x80, 0x220, 77);
+    FireTimer(page, kPageLiveTimer);
+    EXPECT_EQ(page.Level(), 77);
+    SaveShot(Grab(page), "calyx_vmd_online");
+
+    session.m_bWorkerBusy = true;
+    camera.SetValue(0x80, 0x220, 12);
+    const int reads = Reads(0x80, 0x220);
+    FireTimer(page, kPageLiveTimer);
+    EXPECT_EQ(Reads(0x80, 0x220), reads) << "no poll while the worker transfers";
+    EXPECT_EQ(page.Level(), 77);
+    session.m_bWorkerBusy = false;
+    FireTimer(page, kPageLiveTimer);
+    EXPECT_EQ(page.Level(), 12);
+    platform::WriteProfileInt("Init", "VMDDelay", 1000);
+}
+
+TEST_F(CalyxPadOnline, BLCCentreOpensTheWindowMenuWith2000AndArrowsStrokeOnThePressOnly)
+{
+    {
+        BLC page(nullptr, "BLC");
+        ASSERT_TRUE(Show(page, BLC::kTemplate, host));
+        EXPECT_TRUE(IsShown(page, BLC::kCentre));
+        EXPECT_FALSE(IsShown(page, BLC::kWindowCaption));
+        EXPECT_FALSE(IsEnabled(page, BLC::kLeft));
+        click(page, BLC::kCentre);
+        EXPECT_TRUE(IsEnabled(page, BLC::kLeft));
+        ExpectTraffic({"menu 2000"});
+        click(page, BLC::kCentre);
+        click(page, BLC::kLeft);
+        mouse(page, BLC::kLeft, WM_LBUTTONDOWN);
+        mouse(page, BLC::kLeft, WM_LBUTTONDBLCLK);
+        mouse(page, BLC::kLeft, WM_LBUTTONUP);
+        ExpectTraffic({"menu 2000", "press 5", "release 5", "press 1", "release 1", "press 1", "release 1", "press 1",
+                       "release 1"});
+        SaveShot(Grab(page), "calyx_blc_online");
+        // A write closes the menu first, then the level goes to register 0x151 of group 0x40.
+        MoveSlider(page, BLC::kLevel, -4);
+        EXPECT_EQ(camera.Value(0x40, 0x151), -4);
+        EXPECT_EQ(Block().BLCLevel, -4);
+        EXPECT_EQ(session.m_nCameraPageValue, 0);
+    }
+    ExpectTraffic({"menu 2000", "press 5", "release 5", "press 1", "release 1", "press 1", "release 1", "press 1",
+                   "release 1", "press 5", "release 5"});
+
+    // The count is shared: a cycle left at 2 on another page is closed by one stroke here.
+    session.m_nCameraPageValue = 2;
+    const size_t from = camera.Commands().size();
+    BLC page(nullptr, "BLC");
+    ASSERT_TRUE(Show(page, BLC::kTemplate, host));
+    EXPECT_EQ(session.m_nCameraPageValue, 0);
+    ExpectTraffic({"press 5", "release 5"}, from);
+}
+
+TEST_F(CalyxPadOnline, AMenuTheCameraRefusedIsNoStepOfTheCycle)
+{
+    faults.SetError(0x20, 0x190, 33);
+    BLC page(nullptr, "BLC");
+    ASSERT_TRUE(Show(page, BLC::kTemplate, host));
+    click(page, BLC::kCentre);
+    EXPECT_EQ(session.m_nCameraPageValue, 0) << "the next centre press opens it again";
+    EXPECT_TRUE(IsEnabled(page, BLC::kLeft));
+    faults.SetError(0x20, 0x190, 0);
+    click(page, BLC::kCentre);
+    EXPECT_EQ(session.m_nCameraPageValue, 1);
+    ExpectTraffic({"menu 2000"});
+}
