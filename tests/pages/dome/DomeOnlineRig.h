@@ -17,6 +17,7 @@
 #include "tests/sim/ZephraDome.h"
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/ModelDatabase.h"
+#include "tests/support/PacedClock.h"
 #include "tests/support/PumpUntil.h"
 
 #include <QTemporaryDir>
@@ -71,14 +72,19 @@ protected:
         }
         session.m_bCurrentView = true;
         SetPageSession(&session);
+        const long long hostBytes = VexolLink().BytesWritten();
         app.StartTransport();
         ASSERT_NE(app.m_pTransport, nullptr);
+        // The virtual clock waits for the dome: on a loaded machine a reply that takes long in real
+        // time is no time-out.
+        clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
         ASSERT_TRUE(WaitPosted([&] { return connected; })) << "the dome did not connect";
     }
 
     void TearDown() override
     {
         SetPageSession(nullptr);
+        clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
         app.StopTransport();
         device.Stop();
@@ -132,7 +138,7 @@ protected:
         return n;
     }
 
-    platform::TestClock clock{1000, 5000};
+    testsupport::PacedClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     CZentaQVApp app;
