@@ -3,6 +3,7 @@
 // the multi-alarm page (the question online, the write, the count read and the worker's alarm
 // download; offline the switch marks the configuration modified). Offline editing, the report
 // markup, and online writes through the RS-232 transport to the simulated Tarn dome.
+#include "pages/PageFactory.h"
 #include "pages/tarn/HolmMultiAlarmDlg.h"
 #include "pages/tarn/HolmThermalDlgs.h"
 #include "session/WorkerThread.h"
@@ -301,6 +302,31 @@ TEST_F(OfflineHolm, GoldenReports)
     {
         MultiAlarm page(nullptr, "Multi Alarm Settings");
         EXPECT_EQ(Report(page, false), "$K(2)$n$n$U$r(2634)$al$u$n$T(85, 700, 710)$k$T(50, 540, 550)");
+    }
+}
+
+TEST_F(OfflineHolm, TheTreesMakeTheHolmPagesOfTheirClassesOnTheirTemplates)
+{
+    struct Case
+    {
+        const char* cls;
+        const char* name;
+        int tpl;
+    };
+    for (const Case& c : {Case{"CHolmZ17Camera5Dlg", "Thermal Setting Group 1", 447},
+                          Case{"CHolmZ17Thermal2Dlg", "Thermal Setting Group 2", 448},
+                          Case{"CHolmCameraMultiAlarmSettings", "Multi Alarm Settings", 446}}) {
+        SCOPED_TRACE(c.cls);
+        const PageClassEntry* entry = FindPageClass(c.cls);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->templateId, c.tpl);
+        ZRV_AbstractPage* page = CreatePageOfClass(c.cls, entry->templateId, nullptr, c.name);
+        ASSERT_NE(page, nullptr);
+        auto* settings = dynamic_cast<CSettingsPage*>(page);
+        EXPECT_NE(settings, nullptr) << "the page itself, not a stand-in";
+        if (settings)
+            EXPECT_TRUE(Show(*settings, UINT(c.tpl), host));
+        delete page;
     }
 }
 
