@@ -165,7 +165,7 @@ private:
         else
             folder(2052, 0);
         if (withMultiAlarm)
-            page("CHolmCameraMultiAlarmSettings", 446, "Multi Alarm Settings", 2634, 1);
+            page("CHolmCameraMultiAlarmSettings", "Multi Alarm Settings", 2634, 1);
         folder(2053, 1);
         for (int i = 1; i <= 12; ++i)
             page("CTarnAlarmInputOptionDlg", "InputOption " + std::to_string(i), UINT(2055 + i), 2);
@@ -203,8 +203,8 @@ private:
             page("CTarnDisplay3Dlg", 304, "Display Setting Group 3", 2011, 1);
         if (t == 23) {
             folder(2667, 0);
-            page("CHolmZ17Camera5Dlg", 447, "Thermal Setting Group 1", 2647, 1);
-            page("CHolmZ17Thermal2Dlg", 448, "Thermal Setting Group 2", 2681, 1);
+            page("CHolmZ17Camera5Dlg", "Thermal Setting Group 1", 2647, 1);
+            page("CHolmZ17Thermal2Dlg", "Thermal Setting Group 2", 2681, 1);
         }
         if (s.IsServerAvailable(kGroupAlarm, online))
             TarnAlarmBlock(t == 17 || t == 23 || t == 27);

@@ -1,0 +1,150 @@
+#include "pages/tarn/HolmMultiAlarmDlg.h"
+
+#include "binding/tarn/TarnSteps.h"
+#include "device-link/MessageDialogRequest.h"
+#include "pages/PageFactory.h"
+#include "pages/PageServices.h"
+#include "platform/res/Resources.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+
+namespace {
+constexpr int kYes = 6;
+constexpr UINT kQuestionText = 2638;
+constexpr UINT kInputsText = 2632, kOutputsText = 2633;
+constexpr UINT kNoDeviceText = 815, kOtherDeviceText = 817;
+constexpr int kInformationIcon = 0, kWarningIcon = 1;
+constexpr int kIlluminatorFixed = 2, kIlluminatorFree = 1;
+} // namespace
+
+CHolmCameraMultiAlarmSettings::CHolmCameraMultiAlarmSettings(CWnd* parent, const std::string& name, int resourceId)
+    : CTarnPage(parent, name, resourceId)
+{
+    // Any value but 0 is "On".
+    static const PageRow kRows[] = {
+        {.setting = "MultiAlarmIOSupprt", .caption = {kSwitchCaption, 2631}, .kind = PageControl::Pair, .control = kOn,
+         .control2 = kOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0, .select = kSelect,
+         .at = TARN_SETTING(MultiAlarmIOSupprt), .report = ReportAs::Choice},
+    };
+    SetRows(kRows);
+}
+
+void CHolmCameraMultiAlarmSettings::BindOtherControls()
+{
+    AddLabel(kInputs).SetTextId(kInputsText, FALSE);
+    AddLabel(kOutputs).SetTextId(kOutputsText, FALSE);
+}
+
+void CHolmCameraMultiAlarmSettings::ArrangeGroups()
+{
+    const TARN_SETTINGS_STRUCT* block = SettingsArea() ? &SettingsArea()->Tarn : nullptr;
+    if (!block)
+        return;
+    if (block->IlluminatorSetup == kIlluminatorFixed)
+        EnableRow(switchRow(), false);
+    else if (block->IlluminatorSetup == kIlluminatorFree)
+        EnableByRule(switchRow(), true);
+
+    // The counts are the dome's: shown online only.
+    ShowControl(kInputs, Online());
+    ShowControl(kOutputs, Online());
+    if (!Online())
+        return;
+    const int counts = block->AlarmInputOutputNumber;
+    const struct
+    {
+        UINT id, text;
+        int count;
+    } labels[] = {{kInputs, kInputsText, (counts >> 8) & 0xFF}, {kOutputs, kOutputsText, counts & 0xFF}};
+    for (const auto& l : labels) {
+        if (auto* label = dynamic_cast<CLabelWrapper*>(Wrapper(l.id))) {
+            CString text;
+            text.Format("%s %d", LoadStringById(l.text).c_str(), l.count);
+            label->SetText(text, FALSE);
+        }
+    }
+}
+
+LRESULT CHolmCameraMultiAlarmSettings::OnSettingChanged(UINT controlId, LPARAM value)
+{
+    // Offline the switch is stored (and marks the configuration modified) as every change is;
+    // while the worker transfers, the engine holds the change back.
+    if ((controlId != kOn && controlId != kOff) || !Online() || DeviceBusy())
+        return CTarnPage::OnSettingChanged(controlId, value);
+    // Online: the choice is shown, and asked about; nothing is stored or written yet.
+    m_nPending = controlId == kOn ? 1 : 0;
+    if (CRadioButtonWrapper* on = Button(kOn))
+        on->SetCheck(m_nPending == 1);
+    if (CRadioButtonWrapper* off = Button(kOff))
+        off->SetCheck(m_nPending == 0);
+    if (!m_bQuestionOpen)
+        AskQuestion(kQuestionText, kQuestionTag, kInformationIcon);
+    return 0;
+}
+
+void CHolmCameraMultiAlarmSettings::OnQuestionAnswer(int tag, int button)
+{
+    if (tag != kQuestionTag)
+        return;
+    const int choice = m_nPending;
+    m_nPending = -1;
+    CDeviceSession* s = Session();
+    std::int32_t* field = FieldOf(switchRow());
+    // A Yes that comes once the connected dome is no longer in view, or while the worker holds the
+    // line, writes nothing and starts nothing.
+    if (button == kYes && choice >= 0 && field && s && Online() && s->m_bCurrentView && !DeviceBusy()) {
+        const int previous = *field;
+        *field = choice;
+        if (!UploadRow(switchRow(), choice))
+            *field = previous;  // the dome keeps its switch: so does the block
+        // The dome's numbers of inputs and outputs follow the switch; a failed read keeps them.
+        int counts = SettingsArea()->Tarn.AlarmInputOutputNumber;
+        if (CTarnSteps(Image()).DownloadTarnAlarmInputOutputNumber(&counts))
+            SettingsArea()->Tarn.AlarmInputOutputNumber = counts;
+        if (m_hWnd)
+            UpdateControlLayout();
+        RequestAlarmDownload();
+        return;
+    }
+    // No (or no answer to act on): the buttons show the switch as it was.
+    if (m_hWnd)
+        UpdateControlLayout();
+}
+
+void CHolmCameraMultiAlarmSettings::RequestAlarmDownload()
+{
+    CDeviceSession* s = Session();
+    if (!s)
+        return;
+    HWND main = PageMainWindow();
+    if (!s->IsOnline()) {
+        CreateMessageDialog(main, kInformationIcon, kMessageButtonsOk, kNoDeviceText, CString(), 0);
+        return;
+    }
+    const bool view = s->m_bCurrentView;
+    if (view || s->OnlineMatchesOffline())
+        s->RequestWorkerOperation(kAlarmDownload, view ? 1 : 0);
+    else
+        CreateMessageDialog(main, kWarningIcon, kMessageButtonsOk, kOtherDeviceText, CString(), 0);
+}
+
+void CHolmCameraMultiAlarmSettings::WriteReportHead(ReportContext& context)
+{
+    // The first page of the "Alarm" group writes the group's heading.
+    if (context.withGroupHeadings) {
+        Print(context, "$n%s%r%s", context.groupHeadingStart.c_str(), 2052, context.groupHeadingEnd.c_str());
+        Print(context, "%s", context.settingTabStops.c_str());
+    }
+    Print(context, "$K(2)");
+    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
+    Print(context, "%s", context.detailTabStops.c_str());
+}
+
+void CHolmCameraMultiAlarmSettings::WriteReportTail(ReportContext& context)
+{
+    // The counts are the dome's state, not settings: not reported.
+    Print(context, "$k");
+    Print(context, "%s", context.settingTabStops.c_str());
+}
+
+REGISTER_PAGE_CLASS(CHolmCameraMultiAlarmSettings);

@@ -1,0 +1,125 @@
+#include "pages/tarn/HolmThermalDlgs.h"
+
+#include "binding/tarn/TarnSteps.h"
+#include "pages/PageFactory.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+
+#include <string>
+
+namespace {
+bool is(const PageRow& row, const char* setting) { return row.setting && std::string(row.setting) == setting; }
+// "Red Hot" and "Green Hot", the last two palettes, are not on the 320 sensor.
+constexpr size_t kPalettesOf320 = 12;
+} // namespace
+
+// ---- Thermal setting group 1 ---------------------------------------------------------------------------
+
+CHolmZ17Camera5Dlg::CHolmZ17Camera5Dlg(CWnd* parent, const std::string& name, int resourceId)
+    : CTarnPage(parent, name, resourceId)
+{
+    static const PageRow kRows[] = {
+        {.setting = "ThermalImage", .caption = {kImageCaption, 2648}, .kind = PageControl::List, .control = kImage,
+         .choices = {{0, 2649}, {1, 2650}, {2, 2651}, {3, 2652}, {4, 2653}, {5, 2654}, {6, 2655}, {7, 2656},
+                     {8, 2657}, {9, 2658}, {10, 2659}, {11, 2660}, {12, 2661}, {13, 2662}},
+         .select = kImageSelect, .at = TARN_SETTING(ThermalImage), .report = ReportAs::Choice},
+        {.setting = "SpotMeterDisplay", .caption = {kSpotCaption, 2668}, .kind = PageControl::List, .control = kSpot,
+         .choices = {{0, 2669}, {1, 2670}, {2, 2671}}, .select = kSpotSelect, .at = TARN_SETTING(SpotMeterDisplay),
+         .report = ReportAs::Choice},
+        // Any value but 0 is "Color Bars".
+        {.setting = "DisplayTestPattern", .caption = {kPatternCaption, 2672}, .kind = PageControl::Pair,
+         .control = kPatternOff, .control2 = kPatternBars, .choices = {{0, kOffTextId}, {1, 2673}}, .fallback = 1,
+         .select = kPatternSelect, .at = TARN_SETTING(DisplayTestPattern), .report = ReportAs::Choice},
+        {.setting = "AGC Type", .caption = {kAgcCaption, 2683}, .kind = PageControl::List, .control = kAgc,
+         .choices = {{0, 214}, {1, 213}, {2, 2684}}, .select = kAgcSelect, .at = TARN_SETTING(AGCType),
+         .report = ReportAs::Choice},
+    };
+    SetRows(kRows);
+}
+
+bool CHolmZ17Camera5Dlg::Thermal320() const { return Session() && Session()->IsHolmZ17Thermal320(Online()) == 1; }
+
+const std::vector<PageChoice>& CHolmZ17Camera5Dlg::ChoicesOf(const PageRow& row) const
+{
+    if (row.kind != PageControl::List)
+        return row.choices;
+    if (!is(row, "ThermalImage"))
+        return HoldingStoredValue(row, row.choices);
+    m_palette.assign(row.choices.begin(), row.choices.begin() + (Thermal320() ? kPalettesOf320 : row.choices.size()));
+    return HoldingStoredValue(row, m_palette);
+}
+
+bool CHolmZ17Camera5Dlg::correctionAvailable() const { return Available("PerformFFC"); }
+
+void CHolmZ17Camera5Dlg::BindOtherControls()
+{
+    AddCaption(kFfcCaption, 2663);
+    CButtonWrapper& button = AddPushButton(kFfc, 2664);
+    if (button.Ctrl()) {
+        button.Ctrl()->SetUseAmbientBackColor(FALSE);
+        button.Ctrl()->SetBackColor(kPageDialogColour);
+    }
+    // A command to the dome: not while the worker holds the line.
+    WatchBusy(kFfc);
+}
+
+void CHolmZ17Camera5Dlg::ArrangeGroups()
+{
+    if (const PageRow* spot = RowOfSetting("SpotMeterDisplay"))
+        EnableByRule(*spot, Thermal320());
+    EnableControl(kFfc, Online() && !BusyDisabled() && correctionAvailable());
+}
+
+void CHolmZ17Camera5Dlg::OnOtherTimer(UINT_PTR timerId)
+{
+    // The worker watch enables its buttons again when the worker is done; the correction button
+    // stays a command of the connected dome only.
+    if (timerId == kPageWorkerTimer)
+        EnableControl(kFfc, Online() && !BusyDisabled() && correctionAvailable());
+}
+
+bool CHolmZ17Camera5Dlg::OnOtherControl(UINT controlId, LPARAM, bool&)
+{
+    if (controlId != kFfc)
+        return false;
+    // The step posts the status line ("Flat Field Correction"); nothing is stored.
+    if (Online() && Session() && Session()->m_bCurrentView && correctionAvailable())
+        CTarnSteps(Image()).UploadTarnPerformFFC();
+    return true;
+}
+
+REGISTER_PAGE_CLASS(CHolmZ17Camera5Dlg);
+
+// ---- Thermal setting group 2 ---------------------------------------------------------------------------
+
+CHolmZ17Thermal2Dlg::CHolmZ17Thermal2Dlg(CWnd* parent, const std::string& name, int resourceId)
+    : CTarnPage(parent, name, resourceId)
+{
+    static const PageRow kRows[] = {
+        {.setting = "Secondary Video Channel", .caption = {kChannelCaption, 2678}, .kind = PageControl::List,
+         .control = kChannel, .choices = {{0, 2679}, {1, 2680}}, .select = kChannelSelect,
+         .at = TARN_SETTING(SecondaryVideoChannel), .report = ReportAs::Choice},
+    };
+    SetRows(kRows);
+}
+
+const std::vector<PageChoice>& CHolmZ17Thermal2Dlg::ChoicesOf(const PageRow& row) const
+{
+    return row.kind == PageControl::List ? HoldingStoredValue(row, row.choices) : row.choices;
+}
+
+void CHolmZ17Thermal2Dlg::WriteReportHead(ReportContext& context)
+{
+    // The second page of the folder: its title only.
+    Print(context, "$K(2)");
+    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
+    Print(context, "%s", context.detailTabStops.c_str());
+}
+
+void CHolmZ17Thermal2Dlg::WriteReportTail(ReportContext& context)
+{
+    Print(context, "$k");
+    Print(context, "%s", context.settingTabStops.c_str());
+}
+
+REGISTER_PAGE_CLASS(CHolmZ17Thermal2Dlg);

@@ -1,0 +1,64 @@
+// The thermal camera of the Holm Z17 dome (device type 23), two pages of the Tarn dome tree under
+// "Thermal Camera".
+//
+// Group 1: the palette of the thermal image ("Red Hot" and "Green Hot" only on the sensors other
+// than the 320 one), the spot meter display (only the 320 sensor has the spot meter: elsewhere
+// the row is disabled), the test pattern and the AGC type; and a button that makes the thermal
+// camera perform a flat-field correction at once: a command to the running dome, so it works
+// online only, never while the worker transfers, and not when the model switches "PerformFFC"
+// off (its step would send nothing). The correction is not a setting: no Select box, no report
+// line. Group 2: the picture of the dome's second video channel.
+//
+// A list value no item stands for (a palette of 14 from a file) shows and reports as the number
+// it is, not as some item it is not; a test pattern other than 0 shows and reports "Color Bars".
+#pragma once
+
+#include "pages/tarn/TarnPolicy.h"
+
+#include <vector>
+
+class CHolmZ17Camera5Dlg : public CTarnPage
+{
+public:
+    static constexpr int kTemplate = 447;
+    enum : UINT {
+        kImageCaption = 2565, kImage = 1005, kImageSelect = 2566,
+        kFfcCaption = 2567, kFfc = 1286,
+        kSpotCaption = 2575, kSpot = 2573, kSpotSelect = 2574,
+        kPatternCaption = 2576, kPatternOff = 2577, kPatternBars = 2578, kPatternSelect = 2579,
+        kAgcCaption = 2580, kAgc = 2581, kAgcSelect = 2582,
+    };
+    CHolmZ17Camera5Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
+    // The 320 thermal sensor of the page's view: no "Red Hot" or "Green Hot", and the spot meter.
+    bool Thermal320() const;
+
+protected:
+    UINT ReportTitle() const override { return 2647; }
+    UINT ReportGroup() const override { return 2667; }
+    bool ReportClosesColumns() const override { return true; }
+    void BindOtherControls() override;
+    void ArrangeGroups() override;
+    bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
+    void OnOtherTimer(UINT_PTR timerId) override;
+
+private:
+    bool correctionAvailable() const;
+    mutable std::vector<PageChoice> m_palette;
+};
+
+class CHolmZ17Thermal2Dlg : public CTarnPage
+{
+public:
+    static constexpr int kTemplate = 448;
+    enum : UINT { kChannelCaption = 2582, kChannel = 1005, kChannelSelect = 2581 };
+    CHolmZ17Thermal2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
+
+protected:
+    UINT ReportTitle() const override { return 2681; }
+    void WriteReportHead(ReportContext& context) override;
+    void WriteReportTail(ReportContext& context) override;
+};
