@@ -2,7 +2,6 @@
 
 #include "pages/PageFactory.h"
 
-#include <algorithm>
 
 CCalyxBLCDlg::CCalyxBLCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPadPage(parent, name, resourceId)
@@ -37,32 +36,9 @@ void CCalyxBLCDlg::BindOtherControls()
 
 void CCalyxBLCDlg::ArrangeGroups()
 {
-    if (const CALYX_SETTINGS_STRUCT* c = Calyx()) {
-        CString text;
-        text.Format("(%d,%d) - (%d,%d)", c->BLCArea[0], c->BLCArea[1], c->BLCArea[2], c->BLCArea[3]);
-        if (CLabelWrapper* label = dynamic_cast<CLabelWrapper*>(Wrapper(kWindow)))
-            label->SetText(text, FALSE);
-    }
-    const bool online = Online();
-    Pad().Show(online);
-    ShowControl(kWindowCaption, !online);
-    ShowControl(kWindow, true);
-    if (online) {
-        Invalidate();  // the disc behind the pad
-        return;
-    }
-    // Offline the window group takes the room of the pad, below the level.
-    auto below = [this](UINT id) {
-        CRect r = ControlRect(id);
-        r.OffsetRect(0, kWindowShift);
-        return r;
-    };
-    MoveControl(kWindowCaption, below(kLevelCaption));
-    CRect text = below(kLevel);
-    // Wider by the room there is: the text ends before the Select box.
-    text.right = std::min(text.right + kWindowWiden, ControlRect(kLevelSelect).left - 2);
-    MoveControl(kWindow, text);
-    MoveControl(kWindowSelect, below(kLevelSelect));
+    const CALYX_SETTINGS_STRUCT* c = Calyx();
+    ArrangeWindowGroup(c ? c->BLCArea : nullptr, {kWindowCaption, kWindow, kWindowSelect},
+                       {kLevelCaption, kLevel, kLevelSelect}, kWindowShift, kWindowWiden);
 }
 
 REGISTER_PAGE_CLASS(CCalyxBLCDlg);

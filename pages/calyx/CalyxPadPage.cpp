@@ -2,6 +2,9 @@
 
 #include "adapters/DeviceControl.h"
 #include "platform/win/Window.h"
+#include "ui-klt/wrappers/LabelWrappers.h"
+
+#include <algorithm>
 
 const CCalyxCameraKeys& CCalyxCameraKeys::Instance()
 {
@@ -57,4 +60,33 @@ BOOL CCalyxPadPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     if (m_pad.HandleMessage(message, wParam, result))
         return TRUE;
     return CCalyxPage::OnWndMsg(message, wParam, lParam, result);
+}
+
+void CCalyxPadPage::ArrangeWindowGroup(const std::int32_t* rect, WindowGroup group, AnchorRow anchor, int shift,
+                                       int widen)
+{
+    if (rect) {
+        CString text;
+        text.Format("(%d,%d) - (%d,%d)", rect[0], rect[1], rect[2], rect[3]);
+        if (CLabelWrapper* label = dynamic_cast<CLabelWrapper*>(Wrapper(group.text)))
+            label->SetText(text, FALSE);
+    }
+    const bool online = Online();
+    m_pad.Show(online);
+    ShowControl(group.caption, !online);
+    ShowControl(group.text, true);
+    if (online) {
+        Invalidate();  // the disc behind the pad
+        return;
+    }
+    auto below = [this, shift](UINT id) {
+        CRect r = ControlRect(id);
+        r.OffsetRect(0, shift);
+        return r;
+    };
+    MoveControl(group.caption, below(anchor.caption));
+    CRect text = below(anchor.value);
+    text.right = std::min(text.right + widen, ControlRect(anchor.select).left - 2);
+    MoveControl(group.text, text);
+    MoveControl(group.select, below(anchor.select));
 }

@@ -12,6 +12,8 @@
 #include "pages/calyx/CalyxPage.h"
 #include "pages/engine/CameraKeyPad.h"
 
+#include <cstdint>
+
 // The Calyx camera's keys and set-up menu (register 0x191 and 0x190 of group 0x20); a cycle is
 // the opening and two centre strokes.
 class CCalyxCameraKeys : public ICameraKeyLink
@@ -45,6 +47,15 @@ protected:
     void BindPad(UINT captionId, UINT captionText) { m_pad.Bind(captionId, captionText); }
     bool UploadRow(const PageRow& row, int value) override;
     void OnPageDestroyed() override;
+
+    // The window the camera's menu edits: its caption, its rectangle as text and its Select box.
+    struct WindowGroup { UINT caption, text, select; };
+    // A row of the page (caption, value control, Select box) the offline window group stands below.
+    struct AnchorRow { UINT caption, value, select; };
+    // Shows the window's rectangle (nullptr: the text is left) and the pad online; offline the pad
+    // is hidden and the window group takes its room, shift pixels below the anchor row, its text
+    // widened by widen but ending before the Select box.
+    void ArrangeWindowGroup(const std::int32_t* rect, WindowGroup group, AnchorRow anchor, int shift, int widen);
 
 private:
     CCameraKeyPad m_pad;

@@ -99,38 +99,14 @@ void CCalyxVMDDlg::ArrangeGroups()
 {
     if (CComboWrapper* areas = List(kArea); areas && areas->Ctrl())
         areas->Ctrl()->SelectByItemData(SelectedArea());
-    if (const CALYX_SETTINGS_STRUCT* c = Calyx()) {
-        const std::int32_t* w = c->VMDArea[CCalyxPolicy::AreaOf(*this)];
-        CString text;
-        text.Format("(%d,%d) - (%d,%d)", w[0], w[1], w[2], w[3]);
-        if (CLabelWrapper* label = dynamic_cast<CLabelWrapper*>(Wrapper(kWindow)))
-            label->SetText(text, FALSE);
-    }
     for (UINT id : {kAlarmTextCaption, kAlarmText, kAlarmTextSelect})
         ShowControl(id, false);
-
-    const bool online = Online();
-    Pad().Show(online);
     for (UINT id : {kMotionCaption, kMotion, kSensitivityCaption, kSensitivity, kReset})
-        ShowControl(id, online);
-    ShowControl(kWindowCaption, !online);
-    ShowControl(kWindow, true);
-    if (online) {
-        Invalidate();  // the disc behind the pad
-        return;
-    }
+        ShowControl(id, Online());
     // Offline the window group takes the room of the pad, below the area state.
-    auto below = [this](UINT id) {
-        CRect r = ControlRect(id);
-        r.OffsetRect(0, kWindowShift);
-        return r;
-    };
-    MoveControl(kWindowCaption, below(kStateCaption));
-    CRect text = below(kStateOn);
-    // Wider by the room there is: the text ends before the Select box.
-    text.right = std::min(text.right + kWindowWiden, ControlRect(kStateSelect).left - 2);
-    MoveControl(kWindow, text);
-    MoveControl(kWindowSelect, below(kStateSelect));
+    const CALYX_SETTINGS_STRUCT* c = Calyx();
+    ArrangeWindowGroup(c ? c->VMDArea[CCalyxPolicy::AreaOf(*this)] : nullptr, {kWindowCaption, kWindow, kWindowSelect},
+                       {kStateCaption, kStateOn, kStateSelect}, kWindowShift, kWindowWiden);
 }
 
 LRESULT CCalyxVMDDlg::OnSettingChanged(UINT controlId, LPARAM value)

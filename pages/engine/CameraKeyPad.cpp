@@ -178,11 +178,11 @@ bool CCameraKeyPad::HandleMessage(UINT message, WPARAM wParam, LRESULT* result)
     return false;
 }
 
-void CCameraKeyPad::PaintDisc()
+void CCameraKeyPad::PaintDisc(CSettingsPage& page, const Ids& ids)
 {
-    CPaintDC dc(&m_page);
-    const CRect left = m_page.ControlRect(m_ids.left), right = m_page.ControlRect(m_ids.right),
-                up = m_page.ControlRect(m_ids.up), down = m_page.ControlRect(m_ids.down);
+    CPaintDC dc(&page);
+    const CRect left = page.ControlRect(ids.left), right = page.ControlRect(ids.right),
+                up = page.ControlRect(ids.up), down = page.ControlRect(ids.down);
     if (left.IsRectNull() || right.IsRectNull())
         return;
     // The disc reaches 15 % beyond the cross; its height counts from the left button's top.

@@ -86,7 +86,9 @@ public:
     // presses) and, online, the disc behind the arrows. True when the message was handled.
     bool HandleMessage(UINT message, WPARAM wParam, LRESULT* result);
     // The disc behind the four arrows (client coordinates of the page).
-    void PaintDisc();
+    void PaintDisc() { PaintDisc(m_page, m_ids); }
+    // The same for a page whose pad is its own.
+    static void PaintDisc(CSettingsPage& page, const Ids& ids);
 
 private:
     int keyOf(UINT id) const;

@@ -1,14 +1,12 @@
 #include "pages/fixed/CameraPadPage.h"
 
 #include "adapters/DeviceControl.h"
-#include "platform/win/PaintDC.h"
 #include "platform/win/Window.h"
 #include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTBitmapButton.h"
 
 namespace {
 constexpr int kKeyPress = 0x80, kKeyRelease = 0x81;
-constexpr COLORREF kPadDiscColour = 0x8A6550;
 } // namespace
 
 CCameraPadPage::CCameraPadPage(CWnd* parent, const std::string& name, int resourceId, PadIds pad)
@@ -237,18 +235,4 @@ BOOL CCameraPadPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     return CFixedCameraPage::OnWndMsg(message, wParam, lParam, result);
 }
 
-void CCameraPadPage::paintPadDisc()
-{
-    CPaintDC dc(this);
-    const CRect left = ControlRect(m_pad.left), right = ControlRect(m_pad.right), up = ControlRect(m_pad.up),
-                down = ControlRect(m_pad.down);
-    if (left.IsRectNull() || right.IsRectNull())
-        return;
-    const double w = right.right - left.left;
-    const double h = down.bottom - left.top;
-    CBrush brush;
-    brush.CreateSolidBrush(kPadDiscColour);
-    CBrush* old = dc.SelectObject(&brush);
-    dc.Ellipse(int(left.left - 0.15 * w), int(up.top - 0.15 * h), int(right.right + 0.15 * w), int(down.bottom + 0.15 * h));
-    dc.SelectObject(old);
-}
+void CCameraPadPage::paintPadDisc() { CCameraKeyPad::PaintDisc(*this, m_pad); }

@@ -8,6 +8,7 @@
 // goes, so that the camera is never left with a key held.
 #pragma once
 
+#include "pages/engine/CameraKeyPad.h"
 #include "pages/fixed/FixedCameraPage.h"
 
 class CDeviceControl;
@@ -15,10 +16,7 @@ class CDeviceControl;
 class CCameraPadPage : public CFixedCameraPage
 {
 public:
-    struct PadIds
-    {
-        UINT up, down, left, right, centre;
-    };
+    using PadIds = CCameraKeyPad::Ids;
 
     CCameraPadPage(CWnd* parent, const std::string& name, int resourceId, PadIds pad);
     // A page deleted with its window still open closes the camera's menu first.
