@@ -15,7 +15,8 @@ import sys
 FOLDERS = ["device-link", "adapters", "session", "binding", "ui-klt", "pages-zrv", "pages", "app",
            "help-launcher", "installer-helper"]
 NUMBER = r"(WM_USER|WM_APP)\s*\+\s*(0[xX][0-9a-fA-F]+|\d+)"
-DEFINITION = re.compile(r"^\s*(?:static\s+)?(?:inline\s+)?constexpr\s+\w+\s+(\w+)\s*=\s*" + NUMBER + r"\s*;")
+DEFINITION = re.compile(r"^\s*(?:(?:static\s+)?(?:inline\s+)?constexpr\s+\w+\s+(\w+)\s*=\s*|#\s*define\s+(\w+)\s+\(?\s*)"
+                        + NUMBER + r"\s*\)?\s*;?\s*$")
 ALIAS = re.compile(r"^\s*(?:static\s+)?(?:inline\s+)?constexpr\s+UINT\s+(WM_\w+)\s*=\s*(WM_\w+)\s*;")
 BARE = re.compile(NUMBER)
 
@@ -52,7 +53,7 @@ def main() -> int:
                 code = code_of(line)
                 m = DEFINITION.match(code)
                 if m:
-                    name, base, value = m.group(1), m.group(2), int(m.group(3), 0)
+                    name, base, value = m.group(1) or m.group(2), m.group(3), int(m.group(4), 0)
                     names.setdefault((base, value), []).append((name, where))
                     if name in where_of:
                         bad.append(f"{where}: {name} is already defined at {where_of[name]}")
