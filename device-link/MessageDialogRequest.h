@@ -10,7 +10,6 @@
 
 #include <vector>
 
-constexpr UINT WM_APP_MESSAGE_DIALOG = WM_USER + 1015;
 
 // Message dialog kinds and button sets.
 constexpr int kMessageDialogError = 2;

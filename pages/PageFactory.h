@@ -2,7 +2,8 @@
 // code that decides where a page goes (the page trees, the main dialog) never names a page class.
 //
 // A page class registers itself once, in its own .cpp file, under the name the page trees use; its
-// dialog template id is the class's own kTemplate (named once, in the page's header):
+// dialog template id is the class's own kTemplate (named once, in the page's header, by the name
+// resources/ResourceIds.h gives it):
 //
 //     #include "pages/PageFactory.h"
 //     REGISTER_PAGE_CLASS(CCameraALCDlg);

@@ -2,7 +2,7 @@
 
 CPlaceholderPage::CPlaceholderPage(CWnd* parent, const std::string& pageName, const std::string& className,
                                    int templateId)
-    : CDialog(IDD_PLACEHOLDER_PAGE, parent), CVimco_ZRV_Page(this, pageName, int(IDD_PLACEHOLDER_PAGE)),
+    : CDialog(IDD_PLACEHOLDER_PAGE_8990, parent), CVimco_ZRV_Page(this, pageName, int(IDD_PLACEHOLDER_PAGE_8990)),
       m_className(className), m_nTemplateId(templateId)
 {
 }

@@ -4,10 +4,10 @@
 
 #include "pages-zrv/pages/CVimco_ZRV_Page.h"
 #include "platform/win/Dialog.h"
+#include "resources/ResourceIds.h"
 
 #include <string>
 
-constexpr UINT IDD_PLACEHOLDER_PAGE = 8990;
 constexpr int kPlaceholderPageText = 1000;
 
 class CPlaceholderPage : public CDialog, public CVimco_ZRV_Page

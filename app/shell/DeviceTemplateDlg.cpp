@@ -6,13 +6,13 @@
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 #include "session/ModelSet.h"
+#include "ui-klt/controls/lists/KLTListBox.h"
 
 #include <cctype>
 
 namespace {
 constexpr int kPrompt = 1004, kVideoLabel = 1003, kTemplateList = 1064, kVideoList = 1266;
 constexpr int kContinueButton = 1061, kCancelButton = 1154;
-constexpr UINT WM_LIST_CURRENT_CHANGED = WM_USER + 141;
 
 bool sameText(const CString& a, const char* b) { return a.CompareNoCase(b) == 0; }
 
@@ -45,8 +45,8 @@ void messageBox(CWnd* parent, int kind, UINT id)
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDeviceTemplateDlg, CKLTDialog)
-ON_MESSAGE(WM_KLT_BUTTON_CLICK, &CDeviceTemplateDlg::OnButtonClicked)
-ON_MESSAGE(WM_LIST_CURRENT_CHANGED, &CDeviceTemplateDlg::OnListNotify)
+ON_MESSAGE(WM_KLTBUTTON_CLICK, &CDeviceTemplateDlg::OnButtonClicked)
+ON_MESSAGE(WM_KLT_LIST_CURRENT, &CDeviceTemplateDlg::OnListNotify)
 END_MESSAGE_MAP()
 
 CDeviceTemplateDlg::CDeviceTemplateDlg(CWnd* parent) : CKLTDialog(IDD_DEVICE_TEMPLATE, parent)

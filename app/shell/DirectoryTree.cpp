@@ -153,7 +153,7 @@ BOOL CDirectoryTree::ListSubfolders(const CString& path, HTREEITEM item)
     Expand(item, TVE_EXPAND);
     if (m_hWnd)
         if (HWND owner = ::GetParent(m_hWnd))
-            ::PostMessage(owner, WM_DIRTREE_LISTED, 0, 0);
+            ::PostMessage(owner, WM_KLT_EDIT_CHANGED, 0, 0);
     return TRUE;
 }
 

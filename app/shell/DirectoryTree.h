@@ -4,13 +4,13 @@
 // the desktop and the "drives": the home folder and the mounted file systems.
 //
 // The tree keeps its own current folder: nothing here changes the process's current folder (the
-// model database is looked up from there). Each listing posts WM_USER+10 (0, 0) to the parent.
+// model database is looked up from there). Each listing posts WM_USER+10 (0, 0) to the parent: the
+// in-house edit box's text-changed number, WM_KLT_EDIT_CHANGED (the owner then shows the new path).
 // Application thread only.
 #pragma once
 
 #include "platform/win/Controls.h"
-
-constexpr UINT WM_DIRTREE_LISTED = WM_USER + 10;
+#include "ui-klt/controls/KLTEditBox.h"
 
 class CDirectoryTree : public CTreeCtrl
 {

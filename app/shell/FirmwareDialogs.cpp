@@ -14,7 +14,7 @@ constexpr int kYes = 6, kNo = 7, kLabel = 1063;
 } // namespace
 
 BEGIN_MESSAGE_MAP(CFirmUpContinueDlg, CKLTDialog)
-ON_MESSAGE(WM_KLT_BUTTON_CLICK, &CFirmUpContinueDlg::OnButtonClicked)
+ON_MESSAGE(WM_KLTBUTTON_CLICK, &CFirmUpContinueDlg::OnButtonClicked)
 END_MESSAGE_MAP()
 
 CFirmUpContinueDlg::CFirmUpContinueDlg(CWnd* parent) : CKLTDialog(IDD_FIRMWARE_CONTINUE, parent) {}
@@ -49,7 +49,7 @@ LRESULT CFirmUpContinueDlg::OnButtonClicked(WPARAM id, LPARAM)
 // ---- Resume confirmation ---------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CFirmUpConfirmDlg, CKLTDialog)
-ON_MESSAGE(WM_KLT_BUTTON_CLICK, &CFirmUpConfirmDlg::OnButtonClicked)
+ON_MESSAGE(WM_KLTBUTTON_CLICK, &CFirmUpConfirmDlg::OnButtonClicked)
 END_MESSAGE_MAP()
 
 CFirmUpConfirmDlg::CFirmUpConfirmDlg(const CString& imagePath, CDeviceSession* session, CWnd* parent)

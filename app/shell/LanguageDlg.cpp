@@ -6,13 +6,13 @@
 #include "device-link/MessageDialogRequest.h"
 #include "platform/Profile.h"
 #include "session/DeviceSession.h"
+#include "ui-klt/controls/KLTComboBox.h"
+#include "ui-klt/controls/KLTEditBox.h"
 
 bool LanguageDialogOpen = false;
 
 namespace {
 constexpr int kLabel = 1004, kLanguageList = 1005;
-constexpr UINT WM_COMBO_SELECTION = WM_USER + 71;
-constexpr UINT WM_EDIT_FINISHED = WM_USER + 10;
 
 constexpr int kFullLanguages[] = {9, 12, 10, 7, 16, 19, 22, 21, 25, 5};
 constexpr UINT kFullTexts[] = {681, 682, 683, 684, 685, 687, 686, 688, 2430, 2543};
@@ -21,9 +21,9 @@ constexpr UINT kReducedTexts[] = {681, 682, 684, 683, 686, 2430};
 } // namespace
 
 BEGIN_MESSAGE_MAP(CLanguageDlg, CKLTDialog)
-ON_MESSAGE(WM_COMBO_SELECTION, &CLanguageDlg::OnLanguageChanged)
-ON_MESSAGE(WM_EDIT_FINISHED, &CLanguageDlg::OnLanguageChanged)
-ON_MESSAGE(WM_KLT_BUTTON_CLICK, &CLanguageDlg::OnButtonClicked)
+ON_MESSAGE(WM_KLT_COMBO_SELECT, &CLanguageDlg::OnLanguageChanged)
+ON_MESSAGE(WM_KLT_EDIT_CHANGED, &CLanguageDlg::OnLanguageChanged)
+ON_MESSAGE(WM_KLTBUTTON_CLICK, &CLanguageDlg::OnButtonClicked)
 END_MESSAGE_MAP()
 
 CLanguageDlg::CLanguageDlg(CWnd* parent) : CKLTDialog(IDD_LANGUAGE, parent)

@@ -1,6 +1,7 @@
 #include "app/shell/PageTrees.h"
 
 #include "pages/PageFactory.h"
+#include "resources/ResourceIds.h"
 #include "session/DeviceSession.h"
 
 namespace {
@@ -183,10 +184,10 @@ private:
         page("CTarnCamera1Dlg", "Camera Setting Group 1", 121, 1);
         page("CTarnCamera2Dlg", "Camera Setting Group 2", 122, 1);
         if (t != 13) {
-            page("CTarnCamera4Dlg", 399, "Camera Setting Group 4", 150, 1);
-            page("CTarnCamera3Dlg", 356, "Camera Setting Group 3", 2380, 1);
+            page("CTarnCamera4Dlg", IDD_TARN_PAGES_399, "Camera Setting Group 4", 150, 1);
+            page("CTarnCamera3Dlg", IDD_TARN_PAGES_356, "Camera Setting Group 3", 2380, 1);
         } else {
-            page("CTarnCamera3Dlg", 356, "Camera Setting Group 3", 150, 1);
+            page("CTarnCamera3Dlg", IDD_TARN_PAGES_356, "Camera Setting Group 3", 150, 1);
         }
         folder(123, 0);
         page("CTarnLens1Dlg", "Lens Setting Group 1", 124, 1);
@@ -198,9 +199,9 @@ private:
         }
         folder(2004, 0);
         page("CTarnDisplay1Dlg", "Display Setting Group 1", 2005, 1);
-        page("CTarnDisplay2Dlg", 303, "Display Setting Group 2", 2010, 1);
+        page("CTarnDisplay2Dlg", IDD_TARN_SCENE_PAGES_303, "Display Setting Group 2", 2010, 1);
         if (t != 13)
-            page("CTarnDisplay3Dlg", 304, "Display Setting Group 3", 2011, 1);
+            page("CTarnDisplay3Dlg", IDD_TARN_TOUR_PAGES_304, "Display Setting Group 3", 2011, 1);
         if (t == 23) {
             folder(2667, 0);
             page("CHolmZ17Camera5Dlg", "Thermal Setting Group 1", 2647, 1);
@@ -213,16 +214,16 @@ private:
             page("CTarnAdvanced1Dlg", "Advanced Setting Group 1", 2399, 1);
             page("CTarnAdvanced2Dlg", "Advanced Setting Group 2", 2441, 1);
         }
-        page("CTarnMiscDlg", 300, "Misc", 129, 0);
+        page("CTarnMiscDlg", IDD_TARN_PAGES_300, "Misc", 129, 0);
     }
 
     void TarnFixed()
     {
         folder(120, 0);
         page("CTarnCamera1Dlg", "Camera Setting Group 1", 121, 1);
-        page("CTarnFixedCamera2Dlg", 393, "Camera Setting Group 2", 122, 1);
-        page("CTarnFixedCamera3Dlg", 394, "Camera Setting Group 3", 150, 1);
-        page("CTarnCamera3Dlg", 356, "Camera Setting Group 4", 2380, 1);
+        page("CTarnFixedCamera2Dlg", IDD_TARN_PAGES_393, "Camera Setting Group 2", 122, 1);
+        page("CTarnFixedCamera3Dlg", IDD_TARN_PAGES_394, "Camera Setting Group 3", 150, 1);
+        page("CTarnCamera3Dlg", IDD_TARN_PAGES_356, "Camera Setting Group 4", 2380, 1);
         folder(2004, 0);
         page("CTarnDisplay1Dlg", "Display Setting Group 1", 2005, 1);
         if (s.IsServerAvailable(kGroupAlarm, online))
@@ -231,34 +232,34 @@ private:
             folder(2398, 0);
             page("CTarnAdvanced1Dlg", "Advanced Setting Group 1", 2399, 1);
         }
-        page("CTarnMiscDlg", 300, "Misc", 129, 0);
+        page("CTarnMiscDlg", IDD_TARN_PAGES_300, "Misc", 129, 0);
     }
 
     void Calyx()
     {
         if (s.IsCalyxFirstSeries(online)) {
-            page("CCalyxPlexaALCDlg", 386, "ALC", 2341, 0);
-            page("CCalyxPlexaEnhanceDlg", 387, "Enhance", 2344, 0);
+            page("CCalyxPlexaALCDlg", IDD_CALYX_EXPOSURE_PAGES_386, "ALC", 2341, 0);
+            page("CCalyxPlexaEnhanceDlg", IDD_CALYX_ENHANCE_LOCKING_PAGES_387, "Enhance", 2344, 0);
             if (s.IsNewGenerationModel(online))
-                page("CCalyxPlexaColorDlg", 388, "Color", 2345, 0);
+                page("CCalyxPlexaColorDlg", IDD_CALYX_COLOR_PAGES_388, "Color", 2345, 0);
             folder(2348, 0);
-            page("CCalyxPlexaLockingDlg", 390, "Locking", 2350, 1);
-            page("CCalyxPlexaMiscDlg", 389, "Miscellaneous", 2351, 1);
+            page("CCalyxPlexaLockingDlg", IDD_CALYX_ENHANCE_LOCKING_PAGES_390, "Locking", 2350, 1);
+            page("CCalyxPlexaMiscDlg", IDD_CALYX_MISC_PAGES_389, "Miscellaneous", 2351, 1);
             return;
         }
-        page("CCalyxALCDlg", 376, "ALC", 2341, 0);
-        page("CCalyxAGCDlg", 377, "AGC", 2342, 0);
+        page("CCalyxALCDlg", IDD_CALYX_EXPOSURE_PAGES_376, "ALC", 2341, 0);
+        page("CCalyxAGCDlg", IDD_CALYX_EXPOSURE_PAGES_377, "AGC", 2342, 0);
         if (s.IsCalyxWdrModel(online))
-            page("CCalyxDayNightDlg", 384, "DayNight", 2343, 0);
-        page("CCalyxEnhanceDlg", 378, "Enhance", 2344, 0);
-        page("CCalyxColorDlg", 379, "Color", 2345, 0);
+            page("CCalyxDayNightDlg", IDD_CALYX_ID_DAY_NIGHT_PAGES_384, "DayNight", 2343, 0);
+        page("CCalyxEnhanceDlg", IDD_CALYX_ENHANCE_LOCKING_PAGES_378, "Enhance", 2344, 0);
+        page("CCalyxColorDlg", IDD_CALYX_COLOR_PAGES_379, "Color", 2345, 0);
         page("CCalyxBLCDlg", "BLC", 2346, 0);
         if (s.IsCalyxSecondSeries(online))
             page("CCalyxVMDDlg", "VMD", 2347, 0);
         folder(2348, 0);
-        page("CCalyxCameraIDDlg", 382, "Camera ID", 2349, 1);
-        page("CCalyxLockingDlg", 385, "Locking", 2350, 1);
-        page("CCalyxMiscDlg", 383, "Miscellaneous", 2351, 1);
+        page("CCalyxCameraIDDlg", IDD_CALYX_ID_DAY_NIGHT_PAGES_382, "Camera ID", 2349, 1);
+        page("CCalyxLockingDlg", IDD_CALYX_ENHANCE_LOCKING_PAGES_385, "Locking", 2350, 1);
+        page("CCalyxMiscDlg", IDD_CALYX_MISC_PAGES_383, "Miscellaneous", 2351, 1);
     }
 
     void Trav()
@@ -310,7 +311,7 @@ private:
         page("CMelosBraskConnection", "Connections ", 2494, 1);
         page("CCameraBraskTestPatterns", "Test Signals", 2495, 1);
         page("CCameraQuarnCameraID", "Camera ID", 2497, 1);
-        page("CCalyxPlexaMiscDlg", 389, "Defaults", 2564, 1);
+        page("CCalyxPlexaMiscDlg", IDD_CALYX_MISC_PAGES_389, "Defaults", 2564, 1);
     }
 
     void VantorPlatform()
@@ -351,7 +352,7 @@ private:
             page("CCameraQuarnCameraID", "Camera ID", 2497, 1);
             page("CQuarnBraskPrivacyMask", "PrivacyMask", 2538, 1);
             page("CImageFlipDlg", "Image Flip", 2711, 1);
-            page("CCalyxPlexaMiscDlg", 389, "Defaults", 2564, 1);
+            page("CCalyxPlexaMiscDlg", IDD_CALYX_MISC_PAGES_389, "Defaults", 2564, 1);
             return;
         }
         page("CQuarnBraskLanguage", "Language", 878, 1);
@@ -365,7 +366,7 @@ private:
         page("CCameraQuarnConnections", "Connections ", 2494, 1);
         page("CCameraBraskTestPatterns", "Test Signals", 2495, 1);
         page("CCameraQuarnCameraID", "Camera ID", 2497, 1);
-        page("CCalyxPlexaMiscDlg", 389, "Defaults", 2564, 1);
+        page("CCalyxPlexaMiscDlg", IDD_CALYX_MISC_PAGES_389, "Defaults", 2564, 1);
     }
 
     CDeviceSession& s;

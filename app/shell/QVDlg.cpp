@@ -21,6 +21,7 @@
 #include "pages-zrv/richview/KLTRichView.h"
 
 #include "ui-klt/control/KLTDraw.h"
+#include "ui-klt/controls/KLTBitmapButton.h"
 #include "ui-klt/dialogs/MsgDlg.h"
 
 #include <QThread>
@@ -38,8 +39,6 @@ constexpr UINT kAboutCommand = 16;
 constexpr int kExitTag = 400, kExitTagAlt = 800;
 // After the link reports a device: the pause before it is identified.
 constexpr DWORD kConnectSettleMs = 500;
-// A status line from another thread, carried to the application thread (lParam a heap CString).
-constexpr UINT WM_APP_STATUS_LINE = WM_USER + 1016;
 constexpr int kPageArea = 1004;
 constexpr UINT_PTR kTimerReload = 1, kTimerDownloadAll = 4, kTimerDownload = 5;
 constexpr UINT kOperationTimerMs = 100;
@@ -97,10 +96,10 @@ ON_MESSAGE(WM_APP_CONNECTION, &CQVDlg::OnConnectionChanged)
 ON_MESSAGE(WM_ACTIVATEAPP, &CQVDlg::OnActivateApp)
 ON_MESSAGE(WM_APP_PROGRESS, &CQVDlg::OnProgress)
 ON_MESSAGE(WM_APP_MESSAGE_BY_ID, &CQVDlg::OnShowMessage)
-ON_MESSAGE(WM_APP_MSGDLG_RESULT, &CQVDlg::OnMessageAnswer)
+ON_MESSAGE(WM_MSGDLG_ANSWER, &CQVDlg::OnMessageAnswer)
 ON_MESSAGE(WM_APP_STATUS_LINE, &CQVDlg::OnPostedStatusLine)
-ON_MESSAGE(WM_USER + 20, &CQVDlg::OnCommandButton)
-ON_MESSAGE(WM_USER + 22, &CQVDlg::OnNavigationButton)
+ON_MESSAGE(WM_KLTBUTTON_CLICK, &CQVDlg::OnCommandButton)
+ON_MESSAGE(WM_KLTBUTTON_CHECK, &CQVDlg::OnNavigationButton)
 ON_MESSAGE(WM_APP_OPERATION_NOTICE, &CQVDlg::OnWorkerNotification)
 ON_WM_TIMER()
 ON_WM_CLOSE()

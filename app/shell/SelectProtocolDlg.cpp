@@ -5,6 +5,7 @@
 #include "platform/Profile.h"
 #include "platform/SerialPorts.h"
 #include "platform/win/Controls.h"
+#include "ui-klt/controls/KLTBitmapButton.h"
 
 #include <QComboBox>
 
@@ -30,11 +31,11 @@ CString portCaption(const platform::SerialPortEntry& p)
 } // namespace
 
 BEGIN_MESSAGE_MAP(CSelectProtocolDlg, CKLTDialog)
-ON_MESSAGE(WM_USER + 20, &CSelectProtocolDlg::OnButtonClicked)
+ON_MESSAGE(WM_KLTBUTTON_CLICK, &CSelectProtocolDlg::OnButtonClicked)
 ON_CONTROL_RANGE(BN_CLICKED, kDirect, kDirect, &CSelectProtocolDlg::OnInterfaceCommand)
 ON_CONTROL_RANGE(BN_CLICKED, kConverter, kConverter, &CSelectProtocolDlg::OnInterfaceCommand)
 ON_CONTROL_RANGE(BN_CLICKED, kHolm, kHolm, &CSelectProtocolDlg::OnInterfaceCommand)
-ON_MESSAGE(WM_USER + 22, &CSelectProtocolDlg::OnButtonCheck)
+ON_MESSAGE(WM_KLTBUTTON_CHECK, &CSelectProtocolDlg::OnButtonCheck)
 ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 

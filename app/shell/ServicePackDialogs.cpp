@@ -176,7 +176,7 @@ void CServicePackSelectDlg::OnPathTyped()
 
 BOOL CServicePackSelectDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message == WM_DIRTREE_LISTED) {
+    if (message == WM_KLT_EDIT_CHANGED) {
         OnFolderListed();
         if (result)
             *result = 0;

@@ -37,8 +37,8 @@ void setMainModalFlag(bool open)
 // ---- Start choice ----------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(COpenFileDlg, CKLTDialog)
-ON_MESSAGE(WM_KLT_BUTTON_CHECK, &COpenFileDlg::OnSourceChanged)
-ON_MESSAGE(WM_KLT_BUTTON_CLICK, &COpenFileDlg::OnButtonClicked)
+ON_MESSAGE(WM_KLTBUTTON_CHECK, &COpenFileDlg::OnSourceChanged)
+ON_MESSAGE(WM_KLTBUTTON_CLICK, &COpenFileDlg::OnButtonClicked)
 ON_WM_TIMER()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -163,8 +163,8 @@ void COpenFileDlg::OnDestroy()
 // ---- Migration -------------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CMigrationOpt, CKLTDialog)
-ON_MESSAGE(WM_KLT_BUTTON_CHECK, &CMigrationOpt::OnDirectionChanged)
-ON_MESSAGE(WM_KLT_BUTTON_CLICK, &CMigrationOpt::OnButtonClicked)
+ON_MESSAGE(WM_KLTBUTTON_CHECK, &CMigrationOpt::OnDirectionChanged)
+ON_MESSAGE(WM_KLTBUTTON_CLICK, &CMigrationOpt::OnButtonClicked)
 END_MESSAGE_MAP()
 
 CMigrationOpt::CMigrationOpt(CWnd* parent) : CKLTDialog(IDD_MIGRATION, parent), m_pSession(appSession()) {}

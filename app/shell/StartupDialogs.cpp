@@ -85,7 +85,7 @@ void CAlphaSplashDlg::OnTimer(UINT_PTR id)
 
 BEGIN_MESSAGE_MAP(CDeviceWaitDlg, CKLTDialog)
 ON_WM_TIMER()
-ON_MESSAGE(WM_KLT_BUTTON_CLICK, &CDeviceWaitDlg::OnButtonClicked)
+ON_MESSAGE(WM_KLTBUTTON_CLICK, &CDeviceWaitDlg::OnButtonClicked)
 END_MESSAGE_MAP()
 
 CDeviceWaitDlg::CDeviceWaitDlg(CWnd* parent) : CKLTDialog(IDD_DEVICE_WAIT, parent) {}
@@ -152,8 +152,8 @@ void CDeviceWaitDlg::OnCancel()
 // ---- Interface choice ----------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CAlternateInterfaceDialog, CKLTDialog)
-ON_MESSAGE(WM_KLT_BUTTON_CHECK, &CAlternateInterfaceDialog::OnChoiceChanged)
-ON_MESSAGE(WM_KLT_BUTTON_CLICK, &CAlternateInterfaceDialog::OnButtonClicked)
+ON_MESSAGE(WM_KLTBUTTON_CHECK, &CAlternateInterfaceDialog::OnChoiceChanged)
+ON_MESSAGE(WM_KLTBUTTON_CLICK, &CAlternateInterfaceDialog::OnButtonClicked)
 END_MESSAGE_MAP()
 
 CAlternateInterfaceDialog::CAlternateInterfaceDialog(CWnd* parent) : CKLTDialog(IDD_ALTERNATE_INTERFACE, parent) {}
@@ -221,7 +221,7 @@ const ProgramVersionInfo& GetProgramVersionInfo()
 }
 
 BEGIN_MESSAGE_MAP(CAboutDlg, CKLTDialog)
-ON_MESSAGE(WM_KLT_BUTTON_CLICK, &CAboutDlg::OnButtonClicked)
+ON_MESSAGE(WM_KLTBUTTON_CLICK, &CAboutDlg::OnButtonClicked)
 END_MESSAGE_MAP()
 
 CAboutDlg::CAboutDlg() : CKLTDialog(IDD_ABOUTBOX, nullptr) {}

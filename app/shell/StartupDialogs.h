@@ -11,10 +11,6 @@ constexpr UINT IDB_SPLASH = 252;
 constexpr UINT IDD_DEVICE_WAIT = 281;
 constexpr UINT IDD_ALTERNATE_INTERFACE = 400;
 constexpr UINT IDD_ABOUTBOX = 100;
-// The in-house buttons report a click (WM_USER+20) and a check-state change (WM_USER+22), wParam
-// the button's id.
-constexpr UINT WM_KLT_BUTTON_CLICK = WM_USER + 20;
-constexpr UINT WM_KLT_BUTTON_CHECK = WM_USER + 22;
 
 // The start-up picture, shown for a fixed number of timer ticks and then closed by itself.
 class CAlphaSplashDlg : public CDialog

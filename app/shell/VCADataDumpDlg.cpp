@@ -168,10 +168,6 @@ CString ConvertHexText(const CString& text)
 
 namespace {
 
-constexpr UINT WM_DUMP_REPLY = WM_APP + 0x251;
-constexpr UINT WM_DUMP_REMAINING = WM_APP + 0x252;
-constexpr UINT WM_DUMP_ENDED = WM_APP + 0x253;
-
 constexpr int kLower = 1822, kUpper = 1821, kUploadLine = 1815, kFirstUploadField = 1299, kFirstUploadType = 1005,
               kSend = 1813, kStop = 1286, kRepeatLabel = 1816, kRemainingCaption = 1818, kDelayLabel = 1819,
               kRepeat = 1817, kRemaining = 1854, kDelay = 1855, kFirstIndexLabel = 1845, kDownloadLine = 1832,

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "pages/calyx/CalyxPage.h"
+#include "resources/ResourceIds.h"
 
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@
 class CCalyxAGCDlg : public CCalyxPage
 {
 public:
-    static constexpr int kTemplate = 377;
+    static constexpr int kTemplate = IDD_CALYX_EXPOSURE_PAGES_377;
     enum : UINT {
         kSelectCaption = 2081,
         kShutterCaption = 2091, kShutter = 2092, kShutterSelect = 2093,

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "pages/calyx/CalyxPage.h"
+#include "resources/ResourceIds.h"
 
 class CCalyxALCDlg : public CCalyxPage
 {
 public:
-    static constexpr int kTemplate = 376;
+    static constexpr int kTemplate = IDD_CALYX_EXPOSURE_PAGES_376;
     enum : UINT {
         kLevelCaption = 2083, kLevel = 2082, kLevelSelect = 2084,
         kPeakCaption = 2085, kPeak = 2086, kPeakSelect = 2087,

@@ -7,11 +7,12 @@
 #pragma once
 
 #include "pages/calyx/CalyxPadPage.h"
+#include "resources/ResourceIds.h"
 
 class CCalyxBLCDlg : public CCalyxPadPage
 {
 public:
-    static constexpr int kTemplate = 380;
+    static constexpr int kTemplate = IDD_CALYX_SETUP_PAD_PAGES_380;
     enum : UINT {
         kModeCaption = 1954, kModeOn = 1955, kModeOff = 1956, kModeSelect = 1957,
         kLevelCaption = 1958, kLevel = 1959, kLevelSelect = 1960,

@@ -4,11 +4,12 @@
 #pragma once
 
 #include "pages/calyx/CalyxPage.h"
+#include "resources/ResourceIds.h"
 
 class CCalyxCameraIDDlg : public CCalyxPage
 {
 public:
-    static constexpr int kTemplate = 382;
+    static constexpr int kTemplate = IDD_CALYX_ID_DAY_NIGHT_PAGES_382;
     static constexpr int kIdLength = 17;
     enum : UINT {
         kIdCaption = 1988, kId = 1989, kIdSelect = 1990,

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "pages/calyx/CalyxColorPage.h"
+#include "resources/ResourceIds.h"
 
 class CCalyxColorDlg : public CCalyxColorPage
 {
 public:
-    static constexpr int kTemplate = 379;
+    static constexpr int kTemplate = IDD_CALYX_COLOR_PAGES_379;
     enum : UINT {
         kWhiteBalanceCaption = 1936, kWhiteBalance = 1937, kWhiteBalanceSelect = 1938,
         kSpeedCaption = 1939, kSpeed = 1940, kSpeedSelect = 1941,

@@ -6,11 +6,12 @@
 #pragma once
 
 #include "pages/calyx/CalyxPage.h"
+#include "resources/ResourceIds.h"
 
 class CCalyxDayNightDlg : public CCalyxPage
 {
 public:
-    static constexpr int kTemplate = 384;
+    static constexpr int kTemplate = IDD_CALYX_ID_DAY_NIGHT_PAGES_384;
     enum : UINT {
         kModeCaption = 2006, kMode = 2007, kModeSelect = 2008,
         kLevelCaption = 2009, kLevel = 2022, kLevelSelect = 2023,

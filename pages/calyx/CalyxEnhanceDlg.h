@@ -4,11 +4,12 @@
 #pragma once
 
 #include "pages/calyx/CalyxPage.h"
+#include "resources/ResourceIds.h"
 
 class CCalyxEnhanceDlg : public CCalyxPage
 {
 public:
-    static constexpr int kTemplate = 378;
+    static constexpr int kTemplate = IDD_CALYX_ENHANCE_LOCKING_PAGES_378;
     enum : UINT {
         kAutoBlackCaption = 1919, kAutoBlackOn = 1920, kAutoBlackOff = 1921, kAutoBlackSelect = 1922,
         kSharpnessCaption = 1926, kSharpness = 1927, kSharpnessSelect = 1928,

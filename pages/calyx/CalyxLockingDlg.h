@@ -3,11 +3,12 @@
 #pragma once
 
 #include "pages/calyx/CalyxLockingPage.h"
+#include "resources/ResourceIds.h"
 
 class CCalyxLockingDlg : public CCalyxLockingPage
 {
 public:
-    static constexpr int kTemplate = 385;
+    static constexpr int kTemplate = IDD_CALYX_ENHANCE_LOCKING_PAGES_385;
     enum : UINT {
         kSyncCaption = 2010, kSync = 2011, kSyncSelect = 2012,
         kPhaseCaption = 2013, kPhase = 2014, kPhaseSelect = 2015,

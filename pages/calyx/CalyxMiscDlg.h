@@ -3,11 +3,12 @@
 #pragma once
 
 #include "pages/calyx/CalyxMiscPage.h"
+#include "resources/ResourceIds.h"
 
 class CCalyxMiscDlg : public CCalyxMiscPage
 {
 public:
-    static constexpr int kTemplate = 383;
+    static constexpr int kTemplate = IDD_CALYX_MISC_PAGES_383;
     enum : UINT {
         kFeedbackCaption = 1994, kFeedbackOn = 1995, kFeedbackOff = 1996, kFeedbackSelect = 1997,
         kButtonsCaption = 2009, kButtonsOn = 1999, kButtonsOff = 2000, kButtonsSelect = 2001,

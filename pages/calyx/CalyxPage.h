@@ -45,7 +45,7 @@
 //     class CCalyxEnhanceDlg : public CCalyxPage
 //     {
 //     public:
-//         static constexpr int kTemplate = 378;  // its template in resources/; named here only
+//         static constexpr int kTemplate = IDD_CALYX_ENHANCE_LOCKING_PAGES_378; // named here only
 //         CCalyxEnhanceDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate)
 //             : CCalyxPage(parent, name, resourceId)
 //         {

@@ -4,11 +4,12 @@
 #pragma once
 
 #include "pages/calyx/CalyxPage.h"
+#include "resources/ResourceIds.h"
 
 class CCalyxPlexaALCDlg : public CCalyxPage
 {
 public:
-    static constexpr int kTemplate = 386;
+    static constexpr int kTemplate = IDD_CALYX_EXPOSURE_PAGES_386;
     enum : UINT {
         kLevelCaption = 2036, kLevel = 2037, kLevelSelect = 2038,
         kShutterCaption = 2039, kShutter = 2040, kShutterSelect = 2041,

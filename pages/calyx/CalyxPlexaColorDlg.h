@@ -3,11 +3,12 @@
 #pragma once
 
 #include "pages/calyx/CalyxColorPage.h"
+#include "resources/ResourceIds.h"
 
 class CCalyxPlexaColorDlg : public CCalyxColorPage
 {
 public:
-    static constexpr int kTemplate = 388;
+    static constexpr int kTemplate = IDD_CALYX_COLOR_PAGES_388;
     enum : UINT {
         kWhiteBalanceCaption = 2057, kWhiteBalance = 2058, kWhiteBalanceSelect = 2059,
         kRedCaption = 2060, kRed = 2061, kRedSelect = 2062,

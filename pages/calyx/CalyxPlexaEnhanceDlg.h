@@ -4,11 +4,12 @@
 #pragma once
 
 #include "pages/calyx/CalyxPage.h"
+#include "resources/ResourceIds.h"
 
 class CCalyxPlexaEnhanceDlg : public CCalyxPage
 {
 public:
-    static constexpr int kTemplate = 387;
+    static constexpr int kTemplate = IDD_CALYX_ENHANCE_LOCKING_PAGES_387;
     enum : UINT {
         kBlcCaption = 2049, kBlcOn = 2050, kBlcOff = 2051, kBlcSelect = 2052,
         kAutoBlackCaption = 2053, kAutoBlackOn = 2054, kAutoBlackOff = 2055, kAutoBlackSelect = 2056,

@@ -4,11 +4,12 @@
 #pragma once
 
 #include "pages/calyx/CalyxLockingPage.h"
+#include "resources/ResourceIds.h"
 
 class CCalyxPlexaLockingDlg : public CCalyxLockingPage
 {
 public:
-    static constexpr int kTemplate = 390;
+    static constexpr int kTemplate = IDD_CALYX_ENHANCE_LOCKING_PAGES_390;
     enum : UINT {
         kSyncCaption = 2075, kSync = 2076, kSyncSelect = 2077,
         kPhaseCaption = 2078, kPhase = 2079, kPhaseSelect = 2080,

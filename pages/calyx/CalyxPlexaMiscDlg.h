@@ -6,11 +6,12 @@
 #pragma once
 
 #include "pages/calyx/CalyxMiscPage.h"
+#include "resources/ResourceIds.h"
 
 class CCalyxPlexaMiscDlg : public CCalyxMiscPage
 {
 public:
-    static constexpr int kTemplate = 389;
+    static constexpr int kTemplate = IDD_CALYX_MISC_PAGES_389;
     enum : UINT {
         kFeedbackCaption = 2066, kFeedbackOn = 2067, kFeedbackOff = 2068, kFeedbackSelect = 2069,
         kButtonsCaption = 2070, kButtonsOn = 2071, kButtonsOff = 2072, kButtonsSelect = 2073,

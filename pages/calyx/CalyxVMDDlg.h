@@ -18,11 +18,12 @@
 #pragma once
 
 #include "pages/calyx/CalyxPadPage.h"
+#include "resources/ResourceIds.h"
 
 class CCalyxVMDDlg : public CCalyxPadPage
 {
 public:
-    static constexpr int kTemplate = 381;
+    static constexpr int kTemplate = IDD_CALYX_SETUP_PAD_PAGES_381;
     enum : UINT {
         kModeCaption = 1970, kMode = 1971, kModeSelect = 1972,
         kAreaCaption = 1973, kArea = 1974,

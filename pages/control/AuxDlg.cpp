@@ -30,7 +30,7 @@ ON_MESSAGE(WM_KLT_EDIT_CHANGED, &CAuxDlg::OnEntryEdited)
 ON_MESSAGE(WM_KLTBUTTON_CHECK, &CAuxDlg::OnCommandKind)
 END_MESSAGE_MAP()
 
-CAuxDlg::CAuxDlg(CDeviceSession* session) : CKLTDialog(IDD_AUX_DIALOG, nullptr), m_pSession(session) {}
+CAuxDlg::CAuxDlg(CDeviceSession* session) : CKLTDialog(IDD_CAMERA_NAV_RUX_PAGES_256, nullptr), m_pSession(session) {}
 
 CAuxDlg::~CAuxDlg() = default;
 
@@ -253,7 +253,7 @@ CAuxDlg* OpenAuxDialog(CDeviceSession* session)
     if (AuxDialogOpen)
         return nullptr;
     auto* dialog = new CAuxDlg(session);
-    if (!dialog->Create(IDD_AUX_DIALOG, nullptr)) {
+    if (!dialog->Create(IDD_CAMERA_NAV_RUX_PAGES_256, nullptr)) {
         delete dialog;
         return nullptr;
     }

@@ -4,14 +4,13 @@
 // when its window goes (Escape, the close box).
 #pragma once
 
+#include "resources/ResourceIds.h"
 #include "ui-klt/dialogs/KLTDialog.h"
 #include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/wrappers/ComboEditWrappers.h"
 #include "ui-klt/wrappers/LabelWrappers.h"
 
 class CDeviceSession;
-
-constexpr UINT IDD_AUX_DIALOG = 256;
 
 // Set while an auxiliary-command dialog exists.
 extern bool AuxDialogOpen;

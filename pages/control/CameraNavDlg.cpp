@@ -8,6 +8,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/win/PaintDC.h"
+#include "resources/ResourceIds.h"
 #include "session/DeviceSession.h"
 
 #include <cmath>
@@ -20,7 +21,11 @@ struct PadButton
     UINT pictureUp;
     UINT pictureDown;
 };
-constexpr PadButton kPadButtons[5] = {{kUp, 181, 182}, {kDown, 175, 176}, {kLeft, 177, 178}, {kRight, 179, 180}, {kCentre, 198, 205}};
+constexpr PadButton kPadButtons[5] = {{kUp, IDB_PAD_UP_181, IDB_PAD_UP_DOWN_182},
+                                      {kDown, IDB_PAD_DOWN_175, IDB_PAD_DOWN_DOWN_176},
+                                      {kLeft, IDB_PAD_LEFT_177, IDB_PAD_LEFT_DOWN_178},
+                                      {kRight, IDB_PAD_RIGHT_179, IDB_PAD_RIGHT_DOWN_180},
+                                      {kCentre, IDB_PAD_CENTRE_198, IDB_PAD_CENTRE_DOWN_205}};
 constexpr COLORREF kPageColour = 0x9C6435;   // RGB(53, 100, 156)
 constexpr COLORREF kEllipseColour = 0x8A6550; // RGB(80, 101, 138)
 } // namespace

@@ -5,13 +5,12 @@
 #pragma once
 
 #include "pages-zrv/pages/ZRV_Page.h"
+#include "resources/ResourceIds.h"
 #include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/wrappers/LabelWrappers.h"
 
 class CDeviceSession;
 class CDC;
-
-constexpr UINT IDD_CAMERA_NAV = 197;
 
 class CCameraNavDlg : public CDialog, public ZRV_Page
 {
@@ -19,10 +18,10 @@ class CCameraNavDlg : public CDialog, public ZRV_Page
 public:
     // Camera key actions.
     static constexpr int kKeyPress = 0x80, kKeyRelease = 0x81;
-    static constexpr int kTemplate = IDD_CAMERA_NAV;
+    static constexpr int kTemplate = IDD_CAMERA_NAV_RUX_PAGES_197;
 
     // The page of the main dialog ("Control2"); its session is its container's (PageSessionFor).
-    explicit CCameraNavDlg(CWnd* parent, const std::string& name = "Control2", int resourceId = IDD_CAMERA_NAV);
+    explicit CCameraNavDlg(CWnd* parent, const std::string& name = "Control2", int resourceId = IDD_CAMERA_NAV_RUX_PAGES_197);
     ~CCameraNavDlg() override;
 
     BOOL OnInitDialog() override;

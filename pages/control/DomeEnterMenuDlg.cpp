@@ -18,7 +18,7 @@ ON_BN_CLICKED(CDomeEnterMenuDlg::kSend, &CDomeEnterMenuDlg::OnSend)
 END_MESSAGE_MAP()
 
 CDomeEnterMenuDlg::CDomeEnterMenuDlg(CDeviceSession* session, CWnd* parent)
-    : CKLTDialog(IDD_DOME_ENTER_MENU, parent), m_pSession(session)
+    : CKLTDialog(IDD_PTZ_PANELS_286, parent), m_pSession(session)
 {
 }
 

@@ -3,14 +3,13 @@
 // A code that is empty, zero, unreadable or wider than 16 bits is not sent and stays in the field.
 #pragma once
 
+#include "resources/ResourceIds.h"
 #include "ui-klt/dialogs/KLTDialog.h"
 #include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/wrappers/ComboEditWrappers.h"
 #include "ui-klt/wrappers/LabelWrappers.h"
 
 class CDeviceSession;
-
-constexpr UINT IDD_DOME_ENTER_MENU = 286;
 
 class CDomeEnterMenuDlg : public CKLTDialog
 {

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Profile.h"
 #include "platform/win/PaintDC.h"
+#include "resources/ResourceIds.h"
 #include "session/DeviceSession.h"
 
 #include <cstdlib>
@@ -40,14 +41,14 @@ UINT ButtonId(const PTZPanelLayout& l, int slot)
 
 // In the order of CPTZPanel::m_buttons.
 const CPTZPanel::ButtonCommand CPTZPanel::kCommands[8] = {
-    {ButtonCommand::kLens, 2, 1, 183},   // Focus In
-    {ButtonCommand::kLens, 1, 1, 184},   // Focus Out
-    {ButtonCommand::kLens, 32, 2, 185},  // Zoom In
-    {ButtonCommand::kLens, 16, 2, 186},  // Zoom Out
-    {ButtonCommand::kLens, 2, 3, 206},   // Iris Open
-    {ButtonCommand::kLens, 1, 3, 207},   // Iris Close
-    {ButtonCommand::kWiper, 4, 0, 397},  // Wiper: on; off after a pause at the release
-    {ButtonCommand::kWasher, 5, 0, 398}, // Washer: one squirt; nothing at the release
+    {ButtonCommand::kLens, 2, 1, IDB_PTZ_FOCUS_IN_183},    // Focus In
+    {ButtonCommand::kLens, 1, 1, IDB_PTZ_FOCUS_OUT_184},   // Focus Out
+    {ButtonCommand::kLens, 32, 2, IDB_PTZ_ZOOM_IN_185},    // Zoom In
+    {ButtonCommand::kLens, 16, 2, IDB_PTZ_ZOOM_OUT_186},   // Zoom Out
+    {ButtonCommand::kLens, 2, 3, IDB_PTZ_IRIS_OPEN_206},   // Iris Open
+    {ButtonCommand::kLens, 1, 3, IDB_PTZ_IRIS_CLOSE_207},  // Iris Close
+    {ButtonCommand::kWiper, 4, 0, IDB_PTZ_WIPER_397},      // Wiper: on; off after a pause at the release
+    {ButtonCommand::kWasher, 5, 0, IDB_PTZ_WASHER_398},    // Washer: one squirt; nothing at the release
 };
 
 BEGIN_MESSAGE_MAP(CPTZPanel, CDialog)

@@ -8,12 +8,11 @@
 
 #include "pages-zrv/pages/ZRV_Page.h"
 #include "pages/control/PanTiltButton.h"
+#include "resources/ResourceIds.h"
 #include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/wrappers/LabelWrappers.h"
 
 class CDeviceSession;
-
-constexpr UINT IDD_DOME_PTZ = 271, IDD_TARN_PTZ = 322, IDD_TRAV_PTZ = 395;
 
 // The ids of one panel's template and how it differs from the others.
 struct PTZPanelLayout
@@ -80,20 +79,20 @@ private:
 class CDomePTZDlg : public CPTZPanel
 {
 public:
-    static constexpr int kTemplate = IDD_DOME_PTZ;
-    explicit CDomePTZDlg(CWnd* parent, const std::string& name = "Control1", int templateId = IDD_DOME_PTZ);
+    static constexpr int kTemplate = IDD_PTZ_PANELS_271;
+    explicit CDomePTZDlg(CWnd* parent, const std::string& name = "Control1", int templateId = IDD_PTZ_PANELS_271);
 };
 
 class CTarnPTZDlg : public CPTZPanel
 {
 public:
-    static constexpr int kTemplate = IDD_TARN_PTZ;
-    explicit CTarnPTZDlg(CWnd* parent, const std::string& name = "Control3", int templateId = IDD_TARN_PTZ);
+    static constexpr int kTemplate = IDD_PTZ_PANELS_322;
+    explicit CTarnPTZDlg(CWnd* parent, const std::string& name = "Control3", int templateId = IDD_PTZ_PANELS_322);
 };
 
 class CTravPTZDlg : public CPTZPanel
 {
 public:
-    static constexpr int kTemplate = IDD_TRAV_PTZ;
-    explicit CTravPTZDlg(CWnd* parent, const std::string& name = "Control4", int templateId = IDD_TRAV_PTZ);
+    static constexpr int kTemplate = IDD_PTZ_PANELS_395;
+    explicit CTravPTZDlg(CWnd* parent, const std::string& name = "Control4", int templateId = IDD_PTZ_PANELS_395);
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/win/Controls.h"
+#include "resources/ResourceIds.h"
 
 class CDeviceSession;
 struct GdiIconData;
@@ -14,8 +15,9 @@ class CPanTiltButton : public CButton
     DECLARE_MESSAGE_MAP()
 public:
     // The joystick's pictures (65 x 65 pixels) and the pointer shape shown while it is held.
-    static constexpr UINT kPictureUp = 209, kPictureDown = 210, kPictureDisabled = 211;
-    static constexpr UINT kPressedCursor = 212;
+    static constexpr UINT kPictureUp = IDB_PTZ_JOYSTICK_209, kPictureDown = IDB_PTZ_JOYSTICK_DOWN_210,
+                          kPictureDisabled = IDB_PTZ_JOYSTICK_DISABLED_211;
+    static constexpr UINT kPressedCursor = IDC_PTZ_JOYSTICK_212;
     // Where the panels place it (client pixels) and its geometry.
     static constexpr int kLeft = 173, kTop = 75;
     static constexpr int kCentre = 30, kScale = 30, kMaxSpeed = 15;

@@ -8,6 +8,7 @@
 #include "platform/win/CommonDialogs.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
+#include "ui-klt/dialogs/MsgDlg.h"
 
 #include <algorithm>
 #include <cctype>
@@ -102,11 +103,11 @@ BOOL CTarnLogsDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         if (result)
             *result = 0;
         return TRUE;
-    case WM_USER + 22:
+    case WM_KLTBUTTON_CHECK:
         if (result)
             *result = 0;
         return TRUE;
-    case WM_APP_MSGDLG_RESULT:
+    case WM_MSGDLG_ANSWER:
         OnAnswer(int(wParam), int(lParam));
         if (result)
             *result = 0;

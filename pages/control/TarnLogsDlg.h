@@ -9,6 +9,7 @@
 #include "pages-zrv/pages/CVimco_ZRV_Page.h"
 #include "pages-zrv/richview/RichViewWrapper.h"
 #include "platform/win/Dialog.h"
+#include "resources/ResourceIds.h"
 #include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/wrappers/LabelWrappers.h"
 
@@ -16,19 +17,17 @@ class CDeviceSession;
 struct TarnLogData;
 struct TARN_EVENT_STRUCT;
 
-constexpr UINT IDD_TARN_LOGS = 319;
-
 class CTarnLogsDlg : public CDialog, public CVimco_ZRV_Page
 {
 public:
-    static constexpr int kTemplate = IDD_TARN_LOGS;
+    static constexpr int kTemplate = IDD_PTZ_PANELS_319;
     static constexpr UINT kHeading = 1540, kClear = 1543, kSave = 1544, kDownload = 1545, kView = 1549;
     static constexpr UINT_PTR kBusyTimer = 0, kDownloadTimer = 200;
     static constexpr UINT kTimerPeriod = 100;
     static constexpr int kClearQuestionTag = 100;
     static constexpr int kLogsOperation = 11;
 
-    explicit CTarnLogsDlg(CWnd* parent, const std::string& name = "Logs", int templateId = IDD_TARN_LOGS);
+    explicit CTarnLogsDlg(CWnd* parent, const std::string& name = "Logs", int templateId = IDD_PTZ_PANELS_319);
     ~CTarnLogsDlg() override;
 
     BOOL OnInitDialog() override;

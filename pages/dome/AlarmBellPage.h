@@ -5,6 +5,7 @@
 #pragma once
 
 #include "pages/dome/DomePage.h"
+#include "resources/ResourceIds.h"
 #include "ui-klt/controls/KLTBitmap.h"
 #include "ui-klt/wrappers/LabelWrappers.h"
 
@@ -24,8 +25,8 @@ struct AlarmBellRow
 class CAlarmBellPage : public CDomePage
 {
 public:
-    static constexpr int kActiveBell = 279;
-    static constexpr int kIdleBell = 280;
+    static constexpr int kActiveBell = IDB_ALARM_ON_279;
+    static constexpr int kIdleBell = IDB_ALARM_OFF_280;
     // A state that changes is on screen at the latest one period later.
     static constexpr UINT kRefreshMs = 500;
     static constexpr UINT_PTR kRefreshTimer = kPageLiveTimer;

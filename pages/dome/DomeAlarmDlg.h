@@ -4,11 +4,12 @@
 #pragma once
 
 #include "pages/dome/AlarmBellPage.h"
+#include "resources/ResourceIds.h"
 
 class CDomeAlarmDlg : public CAlarmBellPage
 {
 public:
-    static constexpr int kTemplate = 277;
+    static constexpr int kTemplate = IDD_DOME_ALARM_STATUS_PAGE_277;
     enum : UINT {
         kCaption1 = 1048, kCaption2 = 1049, kCaption3 = 1050, kCaption4 = 1051, kOutputCaption = 1056,
         kBell1 = 1285, kBell2 = 1286, kBell3 = 1287, kBell4 = 1288, kOutputBell = 1289,

@@ -6,11 +6,12 @@
 #pragma once
 
 #include "pages/dome/DomePage.h"
+#include "resources/ResourceIds.h"
 
 class CDomeAlarmInputDlg : public CDomePage
 {
 public:
-    static constexpr int kTemplate = 259;
+    static constexpr int kTemplate = IDD_DOME_PAGES_MORE_259;
     enum : UINT {
         kInputCaption = 1121, kInput = 1115, kInputSelect = 1122,
         kGotoCaption = 1120, kGoto = 1116, kGotoSelect = 1071,

@@ -4,11 +4,12 @@
 #pragma once
 
 #include "pages/dome/DomePage.h"
+#include "resources/ResourceIds.h"
 
 class CDomeAlarmOutputDlg : public CDomePage
 {
 public:
-    static constexpr int kTemplate = 260;
+    static constexpr int kTemplate = IDD_DOME_PAGES_MORE_260;
     enum : UINT {
         kTriggerCaption = 1131, kTrigger1 = 1129, kTrigger2 = 1123, kTrigger3 = 1124, kTrigger4 = 1125,
         kTriggerSelect = 1127,

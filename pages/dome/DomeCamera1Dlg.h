@@ -3,11 +3,12 @@
 #pragma once
 
 #include "pages/dome/DomePage.h"
+#include "resources/ResourceIds.h"
 
 class CDomeCamera1Dlg : public CDomePage
 {
 public:
-    static constexpr int kTemplate = 152;
+    static constexpr int kTemplate = IDD_DOME_PAGES_152;
     enum : UINT {
         kWhiteBalanceCaption = 1053, kWhiteBalance = 1056, kWhiteBalanceSelect = 1048,
         kGainCaption = 1054, kGainOn = 1057, kGainOff = 1058, kGainSelect = 1049,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "pages/dome/DomePage.h"
+#include "resources/ResourceIds.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@
 class CDomeCamera2Dlg : public CDomePage
 {
 public:
-    static constexpr int kTemplate = 261;
+    static constexpr int kTemplate = IDD_DOME_PAGES_261;
     enum : UINT {
         kShutterCaption = 1005, kShutter = 1066, kShutterSelect = 1069,
         kNightModeCaption = 1135, kNightMode = 1007, kNightModeSelect = 1050,

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "pages/dome/DomePage.h"
+#include "resources/ResourceIds.h"
 
 class CDomeDisplay1Dlg : public CDomePage
 {
 public:
-    static constexpr int kTemplate = 265;
+    static constexpr int kTemplate = IDD_DOME_PAGES_MORE_265;
     enum : UINT {
         kTitleCaption = 1261, kTitle = 1007, kTitleSelect = 1260,
         kCameraCaption = 1115, kCameraOn = 1116, kCameraOff = 1117, kCameraSelect = 1074,

@@ -20,12 +20,13 @@
 #pragma once
 
 #include "pages/dome/DomePage.h"
+#include "resources/ResourceIds.h"
 #include "ui-klt/wrappers/LabelWrappers.h"
 
 class CDomeDisplay2Dlg : public CDomePage
 {
 public:
-    static constexpr int kTemplate = 267;
+    static constexpr int kTemplate = IDD_DOME_DISPLAY2_PAGE_267;
     enum : UINT {
         kSceneHeading = 1159, kSceneLabel = 1165, kSceneSlider = 1158, kSceneTitleLabel = 1155, kSceneTitle = 1157,
         kSceneTitleSelect = 1271, kInTourLabel = 1156, kInTourYes = 1302, kInTourNo = 1303, kInTourSelect = 1261,

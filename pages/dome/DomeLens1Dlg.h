@@ -3,11 +3,12 @@
 #pragma once
 
 #include "pages/dome/DomePage.h"
+#include "resources/ResourceIds.h"
 
 class CDomeLens1Dlg : public CDomePage
 {
 public:
-    static constexpr int kTemplate = 263;
+    static constexpr int kTemplate = IDD_DOME_PAGES_MORE_263;
     enum : UINT {
         kFocusCaption = 1142, kFocus = 1141, kFocusSelect = 1143,
         kIrisCaption = 1144, kIris = 1006, kIrisSelect = 1049,

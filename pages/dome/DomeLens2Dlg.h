@@ -2,11 +2,12 @@
 #pragma once
 
 #include "pages/dome/DomePage.h"
+#include "resources/ResourceIds.h"
 
 class CDomeLens2Dlg : public CDomePage
 {
 public:
-    static constexpr int kTemplate = 264;
+    static constexpr int kTemplate = IDD_DOME_PAGES_264;
     enum : UINT {
         kZoomCaption = 1149, kZoomOn = 1146, kZoomOff = 1147, kZoomSelect = 1148,
         kZoomPolarityCaption = 1263, kZoomPolarity = 1264, kZoomPolaritySelect = 1265,

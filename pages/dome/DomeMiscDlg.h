@@ -4,11 +4,12 @@
 #pragma once
 
 #include "pages/dome/DomePage.h"
+#include "resources/ResourceIds.h"
 
 class CDomeMiscDlg : public CDomePage
 {
 public:
-    static constexpr int kTemplate = 266;
+    static constexpr int kTemplate = IDD_DOME_PAGES_MORE_266;
     enum : UINT {
         kPasswordCaption = 1152, kPassword = 1151, kPasswordSelect = 1153,
         kAddressCaption = 1154, kAddress = 1155, kAddressSelect = 1156,

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "pages/dome/DomePage.h"
+#include "resources/ResourceIds.h"
 
 class CDomePTZ1Dlg : public CDomePage
 {
 public:
-    static constexpr int kTemplate = 262;
+    static constexpr int kTemplate = IDD_DOME_PAGES_MORE_262;
     enum : UINT {
         kPanSpeedCaption = 1136, kPanSpeed = 1137, kPanSpeedSelect = 1138,
         kTourCaption = 1005, kTour = 1013, kTourSelect = 1049,

@@ -5,11 +5,12 @@
 #pragma once
 
 #include "pages/dome/DomePage.h"
+#include "resources/ResourceIds.h"
 
 class CDomePTZ2Dlg : public CDomePage
 {
 public:
-    static constexpr int kTemplate = 274;
+    static constexpr int kTemplate = IDD_DOME_PAGES_MORE_274;
     enum : UINT {
         kTrackerCaption = 1252, kTrackerOn = 1253, kTrackerOff = 1254, kTrackerSelect = 1255,
         kCommunicationCaption = 1140, kCommunicationOn = 1013, kCommunicationOff = 1014, kCommunicationSelect = 1055,

@@ -2,6 +2,7 @@
 
 #include "adapters/DeviceControl.h"
 #include "pages/engine/SettingsPage.h"
+#include "resources/ResourceIds.h"
 #include "platform/win/PaintDC.h"
 #include "platform/win/Window.h"
 #include "session/DeviceSession.h"
@@ -36,11 +37,11 @@ void CCameraKeyPad::Bind(UINT captionId, UINT captionText)
     m_bDoubleClickMark = false;
     if (captionId)
         m_page.AddCaption(captionId, captionText);
-    m_page.AddPictureButton(m_ids.up, 181, 182);
-    m_page.AddPictureButton(m_ids.down, 175, 176);
-    m_page.AddPictureButton(m_ids.left, 177, 178);
-    m_page.AddPictureButton(m_ids.right, 179, 180);
-    m_page.AddPictureButton(m_ids.centre, 198, 205);
+    m_page.AddPictureButton(m_ids.up, IDB_PAD_UP_181, IDB_PAD_UP_DOWN_182);
+    m_page.AddPictureButton(m_ids.down, IDB_PAD_DOWN_175, IDB_PAD_DOWN_DOWN_176);
+    m_page.AddPictureButton(m_ids.left, IDB_PAD_LEFT_177, IDB_PAD_LEFT_DOWN_178);
+    m_page.AddPictureButton(m_ids.right, IDB_PAD_RIGHT_179, IDB_PAD_RIGHT_DOWN_180);
+    m_page.AddPictureButton(m_ids.centre, IDB_PAD_CENTRE_198, IDB_PAD_CENTRE_DOWN_205);
 }
 
 void CCameraKeyPad::Show(bool show)

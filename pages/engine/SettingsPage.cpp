@@ -11,7 +11,9 @@
 #include "ui-klt/controls/KLTBitmapButton.h"
 #include "ui-klt/controls/KLTComboBox.h"
 #include "ui-klt/controls/KLTEditBox.h"
+#include "ui-klt/controls/KLTSlider.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
+#include "ui-klt/dialogs/MsgDlg.h"
 
 #include <cassert>
 #include <cstdarg>
@@ -20,8 +22,6 @@
 #include <typeinfo>
 
 namespace {
-constexpr UINT WM_PAGE_SLIDER = WM_USER + 30;    // a plain slider's position
-constexpr UINT WM_PAGE_ANSWER = WM_USER + 1003;  // a message dialog's answer (tag, button)
 constexpr int kYesNoButtons = 4;
 
 void defaultMissingControl(const char* pageClass, UINT controlId)
@@ -673,7 +673,7 @@ BOOL CSettingsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     switch (message) {
     case WM_KLTBUTTON_CHECK:
     case WM_KLTBUTTON_CLICK:
-    case WM_PAGE_SLIDER:
+    case WM_KLTSLIDER_CHANGED:
     case WM_KLT_COMBO_SELECT:
     case WM_KLTSLIDEREDIT_CHANGED:
     case WM_KLTSLIDEREDIT_ENTERED:
@@ -703,7 +703,7 @@ BOOL CSettingsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     case WM_TIMER:
         ReloadTimer(UINT_PTR(wParam));
         break;  // then the default processing
-    case WM_PAGE_ANSWER:
+    case WM_MSGDLG_ANSWER:
         if (m_bQuestionOpen)
             EnableMainWindow();
         OnQuestionAnswer(int(wParam), int(lParam));

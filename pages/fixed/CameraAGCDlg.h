@@ -5,11 +5,12 @@
 #pragma once
 
 #include "pages/fixed/FixedCameraPage.h"
+#include "resources/ResourceIds.h"
 
 class CCameraAGCDlg : public CFixedCameraPage
 {
 public:
-    static constexpr int kTemplate = 239;
+    static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_239;
     enum : UINT {
         kShutterCaption = 1174, kShutter = 1175, kShutterSelect = 1112,
         kDefaultCaption = 1109, kDefault = 1110, kDefaultSelect = 1113,

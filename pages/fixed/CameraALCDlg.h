@@ -5,11 +5,12 @@
 #pragma once
 
 #include "pages/fixed/FixedCameraPage.h"
+#include "resources/ResourceIds.h"
 
 class CCameraALCDlg : public CFixedCameraPage
 {
 public:
-    static constexpr int kTemplate = 241;
+    static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_241;
     enum : UINT {
         kLevelCaption = 1170, kLevel = 1171, kPeakCaption = 1112, kPeak = 1113, kSpeedCaption = 1172, kSpeed = 1173,
         kLevelSelect = 1114, kPeakSelect = 1115, kSpeedSelect = 1116,

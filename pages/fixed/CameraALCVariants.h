@@ -4,11 +4,12 @@
 #pragma once
 
 #include "pages/fixed/FixedCameraPage.h"
+#include "resources/ResourceIds.h"
 
 class CCameraDNVantorALCDlg : public CFixedCameraPage
 {
 public:
-    static constexpr int kTemplate = 440;
+    static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_440;
     enum : UINT {
         kLevelCaption = 2454, kLevel = 2449, kLevelSelect = 2450, kShutterCaption = 2455, kShutter = 1005,
         kShutterSelect = 2451, kGainCaption = 2456, kGainOn = 1286, kGainOff = 2452, kGainSelect = 2453,
@@ -24,7 +25,7 @@ protected:
 class CCameraMidALCDlg : public CFixedCameraPage
 {
 public:
-    static constexpr int kTemplate = 289;
+    static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_289;
     enum : UINT {
         kLevelCaption = 1314, kLevel = 1315, kLevelSelect = 1316, kShutterCaption = 1317, kShutter = 1318,
         kShutterSelect = 1319, kGainCaption = 1320, kGainOn = 1321, kGainOff = 1322, kGainSelect = 1323,

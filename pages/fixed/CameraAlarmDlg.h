@@ -5,6 +5,7 @@
 #pragma once
 
 #include "pages/fixed/FixedCameraPage.h"
+#include "resources/ResourceIds.h"
 
 // The alarm pages whose lists grow on the model's cameras (the monochrome action, more sources).
 class CAlarmPageBase : public CFixedCameraPage
@@ -23,7 +24,7 @@ private:
 class CCameraAlarmInDlg : public CAlarmPageBase
 {
 public:
-    static constexpr int kTemplate = 246;
+    static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_246;
     enum : UINT { kActiveCaption = 1236, kActive = 1237, kActiveSelect = 1238, kActionCaption = 1176, kAction = 1177, kActionSelect = 1113 };
     CCameraAlarmInDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
@@ -35,7 +36,7 @@ protected:
 class CCameraVantorDNAlarmInDlg : public CAlarmPageBase
 {
 public:
-    static constexpr int kTemplate = 894;
+    static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_894;
     enum : UINT { kActiveCaption = 2524, kActive = 2525, kActiveSelect = 2526, kActionCaption = 2527, kAction = 2528, kActionSelect = 2529 };
     CCameraVantorDNAlarmInDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
@@ -47,7 +48,7 @@ protected:
 class CCameraAlarmOutDlg : public CAlarmPageBase
 {
 public:
-    static constexpr int kTemplate = 208;
+    static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_208;
     enum : UINT {
         kSourceCaption = 1232, kSource = 1313, kSourceSelect = 1235, kRelayCaption = 1253, kRelayOn = 1180,
         kRelayOff = 1181, kRelaySelect = 1122, kContactCaption = 2538, kContact = 2539, kContactSelect = 2334,
@@ -72,7 +73,7 @@ private:
 class CCameraDNVantorAlarmOutDlg : public CFixedCameraPage
 {
 public:
-    static constexpr int kTemplate = 895;
+    static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_895;
     enum : UINT {
         kSourceCaption = 2534, kSource = 1005, kSourceSelect = 2536, kContactCaption = 2535, kContact = 1006,
         kContactSelect = 2537, kRelayCaption = 2528, kRelayOff = 1288, kRelayOn = 2533, kRelaySelect = 2532,
@@ -91,7 +92,7 @@ protected:
 class CCameraRuxAlarmIO : public CFixedCameraPage
 {
 public:
-    static constexpr int kTemplate = 2835;
+    static constexpr int kTemplate = IDD_CAMERA_NAV_RUX_PAGES_2835;
     enum : UINT {
         kActiveCaption = 2252, kActive = 2250, kActiveSelect = 2251, kActionCaption = 2249, kAction = 2247,
         kActionSelect = 2248, kContactCaption = 2256, kContact = 2335, kContactSelect = 2334, kOutputCaption = 2330,

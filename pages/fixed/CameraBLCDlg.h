@@ -4,11 +4,12 @@
 #pragma once
 
 #include "pages/fixed/CameraPadPage.h"
+#include "resources/ResourceIds.h"
 
 class CCameraBLCDlg : public CCameraPadPage
 {
 public:
-    static constexpr int kTemplate = 247;
+    static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_247;
     enum : UINT {
         kModeCaption = 1205, kModeOn = 1206, kModeOff = 1207, kModeSelect = 1208,
         kLevelCaption = 1209, kLevel = 1210, kLevelSelect = 1211,

@@ -6,11 +6,12 @@
 #pragma once
 
 #include "pages/fixed/FixedCameraPage.h"
+#include "resources/ResourceIds.h"
 
 class CCameraColorDlg : public CFixedCameraPage
 {
 public:
-    static constexpr int kTemplate = 257;
+    static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_257;
     enum : UINT {
         kBalanceCaption = 1187, kBalance = 1188, kBalanceSelect = 1189,
         kSpeedCaption = 1054, kSpeed = 1057, kSpeedSelect = 1049,
@@ -66,7 +67,7 @@ private:
 class CCameraMidColorDlg : public CCameraColorDlg
 {
 public:
-    static constexpr int kTemplate = 292;
+    static constexpr int kTemplate = IDD_FIXED_CAMERA_REDUCED_PAGES_292;
     enum : UINT {
         kBalanceCaption = 1344, kBalance = 1345, kBalanceSelect = 1346,
         kRedCaption = 1347, kRed = 1348, kRedSelect = 1349,
@@ -82,7 +83,7 @@ protected:
 class CCameraDNVantorColorDlg : public CCameraColorDlg
 {
 public:
-    static constexpr int kTemplate = 891;
+    static constexpr int kTemplate = IDD_FIXED_CAMERA_REDUCED_PAGES_891;
     enum : UINT {
         kBalanceCaption = 2497, kBalance = 2498, kBalanceSelect = 2499,
         kRedCaption = 2500, kRed = 2501, kRedSelect = 2502,

@@ -6,11 +6,12 @@
 #pragma once
 
 #include "pages/fixed/FixedCameraPage.h"
+#include "resources/ResourceIds.h"
 
 class CCameraDayNightDlg : public CFixedCameraPage
 {
 public:
-    static constexpr int kTemplate = 288;
+    static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_288;
     enum : UINT {
         kModeCaption = 1305, kMode = 1306, kModeSelect = 1307, kLevelCaption = 1113, kLevel = 1114, kLevelSelect = 1308,
         kDelayCaption = 2801, kDelay = 2800, kDelaySelect = 2802, kPriorityCaption = 1309, kMotion = 1310,
@@ -41,7 +42,7 @@ private:
 class CCameraDNVantorDayNightDlg : public CFixedCameraPage
 {
 public:
-    static constexpr int kTemplate = 441;
+    static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_441;
     enum : UINT { kModeCaption = 2457, kMode = 2458, kModeSelect = 2459, kLevelCaption = 2460, kLevel = 2461, kLevelSelect = 2462 };
     CCameraDNVantorDayNightDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
     void WriteReport(ReportContext context) override;

@@ -4,11 +4,12 @@
 #pragma once
 
 #include "pages/fixed/FixedCameraPage.h"
+#include "resources/ResourceIds.h"
 
 class CCameraEnhanceDlg : public CFixedCameraPage
 {
 public:
-    static constexpr int kTemplate = 240;
+    static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_240;
     enum : UINT {
         kAutoBlackCaption = 1252, kAutoBlackOn = 1180, kAutoBlackOff = 1181, kAutoBlackSelect = 1186,
         kBlackCaption = 1182, kBlack = 1183, kBlackSelect = 1113,
@@ -25,7 +26,7 @@ protected:
 class CCameraMidEnhanceDlg : public CFixedCameraPage
 {
 public:
-    static constexpr int kTemplate = 290;
+    static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_290;
     enum : UINT {
         kBLCCaption = 1327, kBLCOn = 1328, kBLCOff = 1329, kBLCSelect = 1330,
         kAutoBlackCaption = 1331, kAutoBlackOn = 1332, kAutoBlackOff = 1333, kAutoBlackSelect = 1334,
@@ -40,7 +41,7 @@ protected:
 class CCameraDNVantorEnhanceDlg : public CFixedCameraPage
 {
 public:
-    static constexpr int kTemplate = 442;
+    static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_442;
     enum : UINT {
         kBLCCaption = 2471, kBLCOn = 2472, kBLCOff = 2473, kBLCSelect = 2477,
         kAutoBlackCaption = 2474, kAutoBlackOn = 2475, kAutoBlackOff = 2476, kAutoBlackSelect = 2478,

@@ -8,6 +8,7 @@
 
 #include "pages/fixed/CameraValueTables.h"
 #include "pages/fixed/FixedCameraPage.h"
+#include "resources/ResourceIds.h"
 
 // What the three pages share: the phase rows over a value list and the detected source.
 class CCameraLockingBase : public CFixedCameraPage
@@ -45,7 +46,7 @@ protected:
 class CCameraLockingDlg : public CCameraLockingBase
 {
 public:
-    static constexpr int kTemplate = 248;
+    static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_248;
     enum : UINT {
         kSyncCaption = 1226, kSync = 1227, kSyncSelect = 1228, kVCaption = 1229, kV = 1230, kVSelect = 1231,
         kHCaption = 1124, kH = 1125, kHSelect = 1127, kSCCaption = 1126, kSC = 1128, kSCSelect = 1129,
@@ -73,7 +74,7 @@ private:
 class CCameraDNVantorLockingDlg : public CCameraLockingBase
 {
 public:
-    static constexpr int kTemplate = 893;
+    static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_893;
     enum : UINT { kSyncCaption = 2518, kSync = 2519, kSyncSelect = 2520, kVCaption = 2521, kV = 2522, kVSelect = 2523 };
     CCameraDNVantorLockingDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
@@ -87,7 +88,7 @@ protected:
 class CCameraMidLockingDlg : public CCameraLockingBase
 {
 public:
-    static constexpr int kTemplate = 294;
+    static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_294;
     enum : UINT {
         kSyncCaption = 1362, kSync = 1363, kSyncSelect = 1364, kVCaption = 1365, kV = 1366, kVSelect = 1367,
         kDetectedCaption = 2379,

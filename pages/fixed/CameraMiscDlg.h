@@ -5,6 +5,7 @@
 #pragma once
 
 #include "pages/fixed/FixedCameraPage.h"
+#include "resources/ResourceIds.h"
 
 class CCameraMiscBase : public CFixedCameraPage
 {
@@ -37,7 +38,7 @@ protected:
 class CCameraMiscDlg : public CCameraMiscBase
 {
 public:
-    static constexpr int kTemplate = 244;
+    static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_244;
     enum : UINT {
         kFeedbackCaption = 1194, kFeedbackOn = 1195, kFeedbackOff = 1196, kFeedbackSelect = 1197,
         kButtonsCaption = 1276, kButtonsOn = 1273, kButtonsOff = 1274, kButtonsSelect = 1275,
@@ -53,7 +54,7 @@ protected:
 class CCameraVantorDNMiscDlg : public CCameraMiscBase
 {
 public:
-    static constexpr int kTemplate = 892;
+    static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_892;
     enum : UINT {
         kFeedbackCaption = 2506, kFeedbackOn = 2507, kFeedbackOff = 2508, kFeedbackSelect = 2509,
         kButtonsCaption = 2510, kButtonsOn = 2511, kButtonsOff = 2512, kButtonsSelect = 2513, kRestore = 2517,
@@ -68,7 +69,7 @@ protected:
 class CCameraMidMiscDlg : public CCameraMiscBase
 {
 public:
-    static constexpr int kTemplate = 293;
+    static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_293;
     enum : UINT {
         kFeedbackCaption = 1353, kFeedbackOn = 1354, kFeedbackOff = 1355, kFeedbackSelect = 1356,
         kButtonsCaption = 1357, kButtonsOn = 1358, kButtonsOff = 1359, kButtonsSelect = 1360, kRestore = 1361,

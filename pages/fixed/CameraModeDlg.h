@@ -5,6 +5,7 @@
 #pragma once
 
 #include "pages/fixed/FixedCameraPage.h"
+#include "resources/ResourceIds.h"
 
 // The shared part: the name box, the restore button with its question, and the button that
 // follows the worker's busy flag.
@@ -32,7 +33,7 @@ protected:
 class CCameraCurrentModeDlg : public CCameraModePageBase
 {
 public:
-    static constexpr int kTemplate = 275;
+    static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_275;
     enum : UINT { kModeCaption = 1268, kModeList = 1269, kNameCaption = 1295, kName = 1292, kRestore = 1294 };
 
     CCameraCurrentModeDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
@@ -54,7 +55,7 @@ protected:
 class CCameraModeDlg : public CCameraModePageBase
 {
 public:
-    static constexpr int kTemplate = 268;
+    static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_268;
     enum : UINT { kNameCaption = 1191, kName = 1190, kRestore = 1193, kSelect = 1192 };
 
     CCameraModeDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);

@@ -2,6 +2,7 @@
 
 #include "adapters/DeviceControl.h"
 #include "platform/win/Window.h"
+#include "resources/ResourceIds.h"
 #include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTBitmapButton.h"
 
@@ -45,11 +46,11 @@ void CCameraPadPage::BindPad(UINT captionId, UINT captionText)
     m_padCaption = captionId;
     AddCaption(captionId, captionText);
     // Released and pressed picture of each button; the released one also when disabled.
-    AddPictureButton(m_pad.up, 181, 182);
-    AddPictureButton(m_pad.down, 175, 176);
-    AddPictureButton(m_pad.left, 177, 178);
-    AddPictureButton(m_pad.right, 179, 180);
-    AddPictureButton(m_pad.centre, 198, 205);
+    AddPictureButton(m_pad.up, IDB_PAD_UP_181, IDB_PAD_UP_DOWN_182);
+    AddPictureButton(m_pad.down, IDB_PAD_DOWN_175, IDB_PAD_DOWN_DOWN_176);
+    AddPictureButton(m_pad.left, IDB_PAD_LEFT_177, IDB_PAD_LEFT_DOWN_178);
+    AddPictureButton(m_pad.right, IDB_PAD_RIGHT_179, IDB_PAD_RIGHT_DOWN_180);
+    AddPictureButton(m_pad.centre, IDB_PAD_CENTRE_198, IDB_PAD_CENTRE_DOWN_205);
 }
 
 void CCameraPadPage::ShowPad(bool show)

@@ -4,11 +4,12 @@
 #pragma once
 
 #include "pages/fixed/FixedCameraPage.h"
+#include "resources/ResourceIds.h"
 
 class CCameraRuxExposure : public CFixedCameraPage
 {
 public:
-    static constexpr int kTemplate = 2834;
+    static constexpr int kTemplate = IDD_CAMERA_NAV_RUX_PAGES_2834;
     enum : UINT {
         kLevelCaption = 1170, kLevel = 1171, kLevelSelect = 1114, kSpeedCaption = 1172, kSpeed = 1173, kSpeedSelect = 1116,
         kShutterCaption = 2247, kShutter = 2248, kShutterSelect = 2249, kDefaultCaption = 1176, kDefault = 1180,
@@ -55,7 +56,7 @@ private:
 class CDigitalZoomDlg : public CFixedCameraPage
 {
 public:
-    static constexpr int kTemplate = 2812;
+    static constexpr int kTemplate = IDD_CAMERA_NAV_RUX_PAGES_2812;
     enum : UINT { kZoomCaption = 1149, kRate = 2841, kRateSelect = 2840, kDisCaption = 2836, kDisOn = 2837, kDisOff = 2838, kDisSelect = 2839 };
     CDigitalZoomDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
     void WriteReport(ReportContext context) override;

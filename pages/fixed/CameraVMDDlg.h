@@ -8,11 +8,12 @@
 #pragma once
 
 #include "pages/fixed/CameraPadPage.h"
+#include "resources/ResourceIds.h"
 
 class CCameraVMDDlg : public CCameraPadPage
 {
 public:
-    static constexpr int kTemplate = 243;
+    static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_243;
     enum : UINT {
         kModeCaption = 1223, kMode = 1222, kModeSelect = 1224,
         kAreaListCaption = 1221, kAreaList = 1219,
@@ -82,7 +83,7 @@ private:
 class CCameraMidVMDDlg : public CCameraVMDDlg
 {
 public:
-    static constexpr int kTemplate = 291;
+    static constexpr int kTemplate = IDD_FIXED_CAMERA_REDUCED_PAGES_291;
     enum : UINT {
         kModeCaption = 1335, kModeOn = 1336, kModeOff = 1337, kModeSelect = 1338,
         kSetupCaption = 1339, kMotionCaption = 1340, kMotion = 1341, kSensitivityCaption = 1342, kSensitivity = 1343,
@@ -100,7 +101,7 @@ protected:
 class CCameraDNVantorVMDDlg : public CCameraVMDDlg
 {
 public:
-    static constexpr int kTemplate = 443;
+    static constexpr int kTemplate = IDD_FIXED_CAMERA_REDUCED_PAGES_443;
     enum : UINT {
         kModeCaption = 2480, kModeOn = 1286, kModeOff = 2479, kModeSelect = 2497,
         kSizeCaption = 2496, kSize = 2495, kSizeSelect = 2490,

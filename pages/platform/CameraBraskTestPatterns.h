@@ -6,11 +6,12 @@
 #pragma once
 
 #include "pages/platform/PlatformCommonPage.h"
+#include "resources/ResourceIds.h"
 
 class CCameraBraskTestPatterns : public CPlatformCommonPage
 {
 public:
-    static constexpr int kTemplate = 427;
+    static constexpr int kTemplate = IDD_PLATFORM_ALARM_INSTALLER_PAGES_427;
     enum : UINT {
         kSelectCaption = 1179,
         kShowIdCaption = 2256, kShowIdOn = 2254, kShowIdOff = 2255, kShowIdSelect = 2261,

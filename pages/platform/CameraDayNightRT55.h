@@ -7,11 +7,12 @@
 #pragma once
 
 #include "pages/platform/PlatformPage.h"
+#include "resources/ResourceIds.h"
 
 class CCameraDayNightRT55 : public CPlatformPage
 {
 public:
-    static constexpr int kTemplate = 438;
+    static constexpr int kTemplate = IDD_PLATFORM_ALARM_INSTALLER_PAGES_438;
     enum : UINT {
         kSelectCaption = 1179,
         kColorCaption = 2426, kColor = 1005, kColorSelect = 2437,

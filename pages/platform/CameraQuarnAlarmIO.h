@@ -7,13 +7,14 @@
 #pragma once
 
 #include "pages/platform/PlatformPage.h"
+#include "resources/ResourceIds.h"
 
 #include <vector>
 
 class CCameraQuarnAlarmIO : public CPlatformPage
 {
 public:
-    static constexpr int kTemplate = 428;
+    static constexpr int kTemplate = IDD_PLATFORM_ALARM_INSTALLER_PAGES_428;
     enum : UINT {
         kSelectCaption = 1179,
         kInputCaption = 2252, kInput = 2250, kInputSelect = 2251,

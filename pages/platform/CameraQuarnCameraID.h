@@ -9,11 +9,12 @@
 #pragma once
 
 #include "pages/platform/PlatformPage.h"
+#include "resources/ResourceIds.h"
 
 class CCameraQuarnCameraID : public CPlatformPage
 {
 public:
-    static constexpr int kTemplate = 430;
+    static constexpr int kTemplate = IDD_PLATFORM_CONNECTION_PAGES_430;
     enum : UINT {
         kIdCaption = 2338, kId = 2339, kIdSelect = 2340,
         kPositionCaption = 2372, kPosition = 1005, kPositionSelect = 2371,

@@ -10,13 +10,14 @@
 #pragma once
 
 #include "pages/platform/PlatformPage.h"
+#include "resources/ResourceIds.h"
 
 #include <vector>
 
 class CCameraQuarnConnections : public CPlatformPage
 {
 public:
-    static constexpr int kTemplate = 426;
+    static constexpr int kTemplate = IDD_PLATFORM_CONNECTION_PAGES_426;
     enum : UINT {
         kSyncCaption = 2299, kSyncHigh = 2300, kSyncLow = 2301, kSyncSelect = 2302,
         kNotchCaption = 2334, kNotchOn = 2335, kNotchOff = 2336, kNotchSelect = 2337,

@@ -9,11 +9,12 @@
 #pragma once
 
 #include "pages/platform/PlatformPage.h"
+#include "resources/ResourceIds.h"
 
 class CCameraQuarnEnhance : public CPlatformPage
 {
 public:
-    static constexpr int kTemplate = 423;
+    static constexpr int kTemplate = IDD_PLATFORM_MODE_PAGES_423;
     enum : UINT {
         kSelectCaption = 1179,
         kVireoCaption = 2368, kVireo = 1005, kVireoSelect = 2370,

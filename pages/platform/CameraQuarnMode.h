@@ -9,11 +9,12 @@
 #pragma once
 
 #include "pages/platform/PlatformPage.h"
+#include "resources/ResourceIds.h"
 
 class CCameraQuarnMode : public CPlatformPage
 {
 public:
-    static constexpr int kTemplate = 421;
+    static constexpr int kTemplate = IDD_PLATFORM_MODE_PAGES_421;
     enum : UINT {
         kSelectCaption = 1179,
         kNameCaption = 2238, kName = 2239, kNameSelect = 2240,

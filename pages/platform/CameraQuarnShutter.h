@@ -6,13 +6,14 @@
 #pragma once
 
 #include "pages/platform/PlatformPage.h"
+#include "resources/ResourceIds.h"
 
 #include <vector>
 
 class CCameraQuarnShutter : public CPlatformPage
 {
 public:
-    static constexpr int kTemplate = 422;
+    static constexpr int kTemplate = IDD_PLATFORM_PAGES_422;
     enum : UINT {
         kSelectCaption = 1185,
         kShutterCaption = 2247, kShutter = 2248, kShutterSelect = 2249,

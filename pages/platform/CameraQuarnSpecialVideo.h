@@ -11,11 +11,12 @@
 #pragma once
 
 #include "pages/platform/PlatformPage.h"
+#include "resources/ResourceIds.h"
 
 class CCameraQuarnSpecialVideo : public CPlatformPage
 {
 public:
-    static constexpr int kTemplate = 429;
+    static constexpr int kTemplate = IDD_PLATFORM_SPECIAL_VIDEO_PAGE_429;
     enum : UINT {
         kAnalogueCaption = 2256, kAnalogueOn = 2254, kAnalogueOff = 2255, kAnalogueSelect = 2261,
         kTickerCaption = 2259, kTickerOn = 2257, kTickerOff = 2258, kTickerSelect = 2262,

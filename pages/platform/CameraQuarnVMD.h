@@ -13,13 +13,14 @@
 
 #include "pages/platform/PlatformKeyPad.h"
 #include "pages/platform/PlatformPage.h"
+#include "resources/ResourceIds.h"
 
 #include <vector>
 
 class CCameraQuarnVMD : public CPlatformPage
 {
 public:
-    static constexpr int kTemplate = 425;
+    static constexpr int kTemplate = IDD_PLATFORM_MOTION_MASK_PAGES_425;
     enum : UINT {
         kAreaCaption = 2384, kArea = 2385,
         kModeCaption = 2381, kMode = 2382, kModeSelect = 2383,

@@ -9,11 +9,12 @@
 #pragma once
 
 #include "pages/platform/PlatformPage.h"
+#include "resources/ResourceIds.h"
 
 class CCameraQuarnWhiteBalance : public CPlatformPage
 {
 public:
-    static constexpr int kTemplate = 424;
+    static constexpr int kTemplate = IDD_PLATFORM_MODE_PAGES_424;
     enum : UINT {
         kSelectCaption = 1179,
         kBalanceCaption = 2276, kBalance = 2277, kBalanceSelect = 2278,

@@ -4,11 +4,12 @@
 #pragma once
 
 #include "pages/platform/PlatformPage.h"
+#include "resources/ResourceIds.h"
 
 class CImageFlipDlg : public CPlatformPage
 {
 public:
-    static constexpr int kTemplate = 2816;
+    static constexpr int kTemplate = IDD_PLATFORM_PAGES_2816;
     enum : UINT { kSelectCaption = 1179, kFlipCaption = 2817, kFlip = 2818, kFlipSelect = 2819 };
 
     CImageFlipDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);

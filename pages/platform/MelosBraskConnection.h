@@ -4,11 +4,12 @@
 #pragma once
 
 #include "pages/platform/PlatformPage.h"
+#include "resources/ResourceIds.h"
 
 class CMelosBraskConnection : public CPlatformPage
 {
 public:
-    static constexpr int kTemplate = 437;
+    static constexpr int kTemplate = IDD_PLATFORM_CONNECTION_PAGES_437;
     enum : UINT {
         kHeaterCaption = 2407, kHeaterAuto = 2408, kHeaterOff = 2409, kHeaterSelect = 2410,
         kNotchCaption = 2411, kNotchOn = 2412, kNotchOff = 2413, kNotchSelect = 2414,

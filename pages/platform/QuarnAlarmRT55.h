@@ -4,11 +4,12 @@
 #pragma once
 
 #include "pages/platform/PlatformPage.h"
+#include "resources/ResourceIds.h"
 
 class CQuarnAlarmRT55 : public CPlatformPage
 {
 public:
-    static constexpr int kTemplate = 444;
+    static constexpr int kTemplate = IDD_PLATFORM_ALARM_INSTALLER_PAGES_444;
     enum : UINT {
         kSelectCaption = 1179,
         kOutputCaption = 2540, kOutput = 2541, kOutputSelect = 2542,

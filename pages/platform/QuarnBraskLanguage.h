@@ -4,11 +4,12 @@
 #pragma once
 
 #include "pages/platform/PlatformCommonPage.h"
+#include "resources/ResourceIds.h"
 
 class CQuarnBraskLanguage : public CPlatformCommonPage
 {
 public:
-    static constexpr int kTemplate = 436;
+    static constexpr int kTemplate = IDD_PLATFORM_ALARM_INSTALLER_PAGES_436;
     enum : UINT { kSelectCaption = 1179, kLanguageCaption = 2345, kLanguage = 2346, kLanguageSelect = 2347 };
 
     // The report's text of a language code ("English" for a code the cameras do not know).

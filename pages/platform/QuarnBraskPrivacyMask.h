@@ -12,11 +12,12 @@
 
 #include "pages/platform/PlatformKeyPad.h"
 #include "pages/platform/PlatformPage.h"
+#include "resources/ResourceIds.h"
 
 class CQuarnBraskPrivacyMask : public CPlatformPage
 {
 public:
-    static constexpr int kTemplate = 432;
+    static constexpr int kTemplate = IDD_PLATFORM_MOTION_MASK_PAGES_432;
     enum : UINT {
         kPatternCaption = 2351, kPattern = 2352, kPatternSelect = 2353,
         kMaskCaption = 2356, kMask = 2354,

@@ -14,11 +14,12 @@
 #pragma once
 
 #include "pages/tarn/TarnPolicy.h"
+#include "resources/ResourceIds.h"
 
 class CHolmCameraMultiAlarmSettings : public CTarnPage
 {
 public:
-    static constexpr int kTemplate = 446;
+    static constexpr int kTemplate = IDD_HOLM_PAGES_446;
     enum : UINT {
         kSwitchCaption = 2552, kOn = 2553, kOff = 2554, kSelect = 2555,
         kInputs = 1315, kOutputs = 1316,

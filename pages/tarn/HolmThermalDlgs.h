@@ -14,13 +14,14 @@
 #pragma once
 
 #include "pages/tarn/TarnPolicy.h"
+#include "resources/ResourceIds.h"
 
 #include <vector>
 
 class CHolmZ17Camera5Dlg : public CTarnPage
 {
 public:
-    static constexpr int kTemplate = 447;
+    static constexpr int kTemplate = IDD_HOLM_PAGES_447;
     enum : UINT {
         kImageCaption = 2565, kImage = 1005, kImageSelect = 2566,
         kFfcCaption = 2567, kFfc = 1286,
@@ -51,7 +52,7 @@ private:
 class CHolmZ17Thermal2Dlg : public CTarnPage
 {
 public:
-    static constexpr int kTemplate = 448;
+    static constexpr int kTemplate = IDD_HOLM_PAGES_448;
     enum : UINT { kChannelCaption = 2582, kChannel = 1005, kChannelSelect = 2581 };
     CHolmZ17Thermal2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "pages/dome/DomePage.h"
+#include "resources/ResourceIds.h"
 
 #include <cstdint>
 
@@ -51,7 +52,7 @@ private:
 class CTarnAdvanced1Dlg : public CTarnAdvancedPage
 {
 public:
-    static constexpr int kTemplate = 401;
+    static constexpr int kTemplate = IDD_TARN_ADVANCED_PAGES_401;
     enum : UINT {
         kStabilizationCaption = 2195, kStabilizationOn = 1404, kStabilizationOff = 1405, kStabilizationSelect = 1406,
         kMotionCaption = 2201, kMotionOn = 2202, kMotionOff = 2203, kMotionSelect = 2204,
@@ -75,7 +76,7 @@ private:
 class CTarnAdvanced2Dlg : public CTarnAdvancedPage
 {
 public:
-    static constexpr int kTemplate = 405;
+    static constexpr int kTemplate = IDD_TARN_ADVANCED_PAGES_405;
     enum : UINT {
         kTimeoutCaption = 2231, kTimeoutOn = 1286, kTimeoutOff = 2230, kTimeoutSelect = 2232,
         kPeriodCaption = 2234, kPeriod = 2233, kPeriodSelect = 2235,

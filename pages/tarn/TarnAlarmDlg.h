@@ -4,12 +4,13 @@
 #pragma once
 
 #include "pages/dome/AlarmBellPage.h"
+#include "resources/ResourceIds.h"
 #include "session/blocks/TarnSettings.h"
 
 class CTarnAlarmDlg : public CAlarmBellPage
 {
 public:
-    static constexpr int kTemplate = 358;
+    static constexpr int kTemplate = IDD_TARN_ALARM_PAGES_358;
     static constexpr int kRows = tarn::kAlarmRules;
     // The ids of each row, in row order.
     static const AlarmBellRow (&Bells())[kRows];

@@ -24,6 +24,7 @@
 
 #include "pages/tarn/TarnAlarmOptions.h"
 #include "pages/tarn/TarnPolicy.h"
+#include "resources/ResourceIds.h"
 
 #include <deque>
 #include <optional>
@@ -111,7 +112,7 @@ protected:
 class CTarnAlarmInputOptionDlg : public CTarnAlarmOptionPage
 {
 public:
-    static constexpr int kTemplate = 323;
+    static constexpr int kTemplate = IDD_TARN_PTZ_OPTION_PAGES_323;
     enum : UINT {
         kTypeCaption = 1563, kDataCaption = 1564, kType = 1005, kData = 1565, kTypeSelect = 1601, kDataSelect = 1602,
     };
@@ -142,7 +143,7 @@ private:
 class CTarnAlarmOutputOptionDlg : public CTarnAlarmOptionPage
 {
 public:
-    static constexpr int kTemplate = 324;
+    static constexpr int kTemplate = IDD_TARN_PTZ_OPTION_PAGES_324;
     enum : UINT {
         kTypeCaption = 1568, kType = 1569, kDataCaption = 1570, kData = 1005, kTrackingCaption = 1577,
         kTrackingOff = 1578, kTrackingOn = 1579, kTypeSelect = 1604, kDataSelect = 1605, kTrackingSelect = 1609,

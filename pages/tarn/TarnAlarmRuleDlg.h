@@ -18,6 +18,7 @@
 
 #include "pages/dome/DomePage.h"
 #include "pages/tarn/TarnAlarmOptions.h"
+#include "resources/ResourceIds.h"
 #include "ui-klt/wrappers/LabelWrappers.h"
 
 #include <string>
@@ -25,7 +26,7 @@
 class CTarnAlarmAlarmRuleDlg : public CDomePage
 {
 public:
-    static constexpr int kTemplate = 326;
+    static constexpr int kTemplate = IDD_TARN_ALARM_PAGES_326;
     enum : UINT {
         kEnabledCaption = 1592, kYes = 1286, kNo = 1591, kEnabledSelect = 1595,
         kTitleLabel = 1580, kTitle = 1299, kTitleSelect = 1596,

@@ -10,11 +10,12 @@
 #pragma once
 
 #include "pages/tarn/TarnPolicy.h"
+#include "resources/ResourceIds.h"
 
 class CTarnCamera1Dlg : public CTarnPage
 {
 public:
-    static constexpr int kTemplate = 295;
+    static constexpr int kTemplate = IDD_TARN_CAMERA_PAGES_295;
     enum : UINT {
         kWhiteBalanceCaption = 1371, kWhiteBalance = 1372, kWhiteBalanceSelect = 1373,
         kGainControlCaption = 1374, kGainOn = 1375, kGainOff = 1376, kGainControlSelect = 1377,

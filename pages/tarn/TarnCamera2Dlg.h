@@ -8,13 +8,14 @@
 #pragma once
 
 #include "pages/tarn/TarnPolicy.h"
+#include "resources/ResourceIds.h"
 
 #include <vector>
 
 class CTarnCamera2Dlg : public CTarnPage
 {
 public:
-    static constexpr int kTemplate = 296;
+    static constexpr int kTemplate = IDD_TARN_CAMERA_PAGES_296;
     enum : UINT {
         kShutterModeCaption = 1397, kShutterMode = 1395, kShutterModeSelect = 1396,
         kShutterCaption = 1390, kShutter = 1391, kShutterSelect = 1392,

@@ -8,13 +8,14 @@
 #pragma once
 
 #include "pages/tarn/TarnGroupPage.h"
+#include "resources/ResourceIds.h"
 
 #include <vector>
 
 class CTarnCamera3Dlg : public CTarnGroupPage
 {
 public:
-    static constexpr int kTemplate = 356;
+    static constexpr int kTemplate = IDD_TARN_PAGES_356;
     enum : UINT {
         kPreCompCaption = 2109, kPreComp = 2110, kPreCompSelect = 2111,
         kAudioCaption = 2115, kVarrel = 2116, kAudio = 2117, kAudioSelect = 2118,

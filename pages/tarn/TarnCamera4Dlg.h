@@ -5,11 +5,12 @@
 #pragma once
 
 #include "pages/tarn/TarnGroupPage.h"
+#include "resources/ResourceIds.h"
 
 class CTarnCamera4Dlg : public CTarnGroupPage
 {
 public:
-    static constexpr int kTemplate = 399;
+    static constexpr int kTemplate = IDD_TARN_PAGES_399;
     enum : UINT {
         kNightModeCaption = 1393, kNightMode = 1394, kNightModeSelect = 1395,
         kThresholdCaption = 1396, kThreshold = 1397, kThresholdSelect = 1398,

@@ -7,11 +7,12 @@
 #pragma once
 
 #include "pages/tarn/TarnPolicy.h"
+#include "resources/ResourceIds.h"
 
 class CTarnDisplay1Dlg : public CTarnPage
 {
 public:
-    static constexpr int kTemplate = 301;
+    static constexpr int kTemplate = IDD_TARN_LENS_DISPLAY_PAGES_301;
     enum : UINT {
         kTitleCaption = 1473, kTitle = 1474, kTitleSelect = 1475,
         kCameraCaption = 1476, kCameraOn = 1477, kCameraOff = 1478, kCameraSelect = 1479,

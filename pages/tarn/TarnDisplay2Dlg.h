@@ -12,11 +12,12 @@
 #pragma once
 
 #include "pages/tarn/TarnPolicy.h"
+#include "resources/ResourceIds.h"
 
 class CTarnDisplay2Dlg : public CTarnPage
 {
 public:
-    static constexpr int kTemplate = 303;
+    static constexpr int kTemplate = IDD_TARN_SCENE_PAGES_303;
     enum : UINT {
         kSceneHeading = 1503, kSceneNumberCaption = 1504, kScene = 1505, kSceneTitleCaption = 1506,
         kSceneTitle = 1507, kSceneTitleSelect = 1508, kInTourCaption = 1509, kInTourYes = 1510, kInTourNo = 1511,

@@ -6,6 +6,7 @@
 #include "pages/PageFactory.h"
 #include "pages/PageServices.h"
 #include "platform/DeviceText.h"
+#include "resources/ResourceIds.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 
@@ -97,8 +98,8 @@ void CTarnDisplay3Dlg::BindOtherControls()
     {
         UINT id, bitmap, tip;
     };
-    for (const Picture& p : {Picture{kAdd, 374, 2014}, Picture{kRemove, 375, 2015}, Picture{kUp, 317, 0},
-                             Picture{kDown, 318, 0}}) {
+    for (const Picture& p : {Picture{kAdd, IDB_TOUR_ADD_374, 2014}, Picture{kRemove, IDB_TOUR_REMOVE_375, 2015},
+                             Picture{kUp, IDB_TOUR_UP_317, 0}, Picture{kDown, IDB_TOUR_DOWN_318, 0}}) {
         CButtonWrapper& b = AddPushButton(p.id, 0);
         if (b.Ctrl())
             b.Ctrl()->SetPictureFrame(int(p.bitmap));

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "pages/tarn/TarnPolicy.h"
+#include "resources/ResourceIds.h"
 #include "ui-klt/wrappers/ListWrappers.h"
 
 #include <memory>
@@ -20,7 +21,7 @@
 class CTarnDisplay3Dlg : public CTarnPage
 {
 public:
-    static constexpr int kTemplate = 304;
+    static constexpr int kTemplate = IDD_TARN_TOUR_PAGES_304;
     enum : UINT {
         kHeading = 1526, kOrderHeading = 1527, kAddedCaption = 1892, kAvailableCaption = 1893,
         kScenesDownload = 1891, kTourList = 1531, kAvailableList = 1539, kAdd = 1286, kRemove = 1532,

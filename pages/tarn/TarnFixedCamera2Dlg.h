@@ -5,13 +5,14 @@
 #pragma once
 
 #include "pages/tarn/TarnGroupPage.h"
+#include "resources/ResourceIds.h"
 
 #include <vector>
 
 class CTarnFixedCamera2Dlg : public CTarnGroupPage
 {
 public:
-    static constexpr int kTemplate = 393;
+    static constexpr int kTemplate = IDD_TARN_PAGES_393;
     enum : UINT {
         kAlcCaption = 2132, kAlc = 2133, kAlcSelect = 2134,
         kModeCaption = 2135, kMode = 2136, kModeSelect = 2137,

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "pages/tarn/TarnGroupPage.h"
+#include "resources/ResourceIds.h"
 
 class CTarnFixedCamera3Dlg : public CTarnGroupPage
 {
 public:
-    static constexpr int kTemplate = 394;
+    static constexpr int kTemplate = IDD_TARN_PAGES_394;
     enum : UINT {
         kLunexCaption = 2167, kLunex = 1005, kLunexSelect = 2168,
         kNightModeCaption = 2155, kNightMode = 1186, kNightModeSelect = 2156,

@@ -5,11 +5,12 @@
 #pragma once
 
 #include "pages/tarn/TarnPolicy.h"
+#include "resources/ResourceIds.h"
 
 class CTarnLens1Dlg : public CTarnPage
 {
 public:
-    static constexpr int kTemplate = 297;
+    static constexpr int kTemplate = IDD_TARN_LENS_DISPLAY_PAGES_297;
     enum : UINT {
         kAutoFocusCaption = 1411, kAutoFocus = 1412, kAutoFocusSelect = 1413,
         kAutoIrisCaption = 1414, kAutoIris = 1415, kAutoIrisSelect = 1416,
@@ -32,7 +33,7 @@ protected:
 class CTarnLens2Dlg : public CTarnPage
 {
 public:
-    static constexpr int kTemplate = 298;
+    static constexpr int kTemplate = IDD_TARN_LENS_DISPLAY_PAGES_298;
     enum : UINT {
         kDigitalZoomCaption = 1429, kDigitalZoomOn = 1430, kDigitalZoomOff = 1431, kDigitalZoomSelect = 1432,
         kZoomPolarityCaption = 1433, kZoomPolarity = 1434, kZoomPolaritySelect = 1435,

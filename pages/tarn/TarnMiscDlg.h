@@ -12,11 +12,12 @@
 #pragma once
 
 #include "pages/tarn/TarnPolicy.h"
+#include "resources/ResourceIds.h"
 
 class CTarnMiscDlg : public CTarnPage
 {
 public:
-    static constexpr int kTemplate = 300;
+    static constexpr int kTemplate = IDD_TARN_PAGES_300;
     enum : UINT {
         kPasswordCaption = 1461, kPassword = 1462, kPasswordSelect = 1463,
         kAddressCaption = 1464, kAddress = 1465, kAddressSelect = 1466, kAddressUpload = 2530,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "pages/tarn/TarnPolicy.h"
+#include "resources/ResourceIds.h"
 
 namespace tarnptz {
 constexpr int kPeriods = 16;
@@ -19,7 +20,7 @@ CString PeriodText(int position);
 class CTarnPTZ1Dlg : public CTarnPage
 {
 public:
-    static constexpr int kTemplate = 299;
+    static constexpr int kTemplate = IDD_TARN_PTZ_OPTION_PAGES_299;
     enum : UINT {
         kAutoPanCaption = 1442, kAutoPan = 1443, kAutoPanSelect = 1444,
         kTourPeriodCaption = 1445, kTourPeriod = 1446, kTourPeriodSelect = 1447,
@@ -46,7 +47,7 @@ private:
 class CTarnPTZ2Dlg : public CTarnPage
 {
 public:
-    static constexpr int kTemplate = 302;
+    static constexpr int kTemplate = IDD_TARN_PTZ_OPTION_PAGES_302;
     enum : UINT {
         kTourPeriodCaption = 1527, kTourPeriod = 1005, kTourPeriodSelect = 1593,
         kOrientationCaption = 1491, kOrientation = 2563, kOrientationSelect = 1490,

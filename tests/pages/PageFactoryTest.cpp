@@ -45,7 +45,7 @@ TEST(PageFactory, RegisteredClassIsMadeOnItsOwnTemplateOthersAsThePlaceholder)
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(placeholder->StandsFor(), "CNotBuiltDlg");
     EXPECT_EQ(placeholder->StandsForTemplate(), 295);
-    EXPECT_EQ(placeholder->GetResourceId(), int(IDD_PLACEHOLDER_PAGE));
+    EXPECT_EQ(placeholder->GetResourceId(), int(IDD_PLACEHOLDER_PAGE_8990));
     EXPECT_NE(std::string(placeholder->Text().c_str()).find("CNotBuiltDlg"), std::string::npos);
 
     UnregisterPageClass("CTestPage");

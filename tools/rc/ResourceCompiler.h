@@ -48,6 +48,7 @@ struct Dialog
     std::vector<Control> controls;
     std::string file;
     int line = 0;
+    std::string symbol; // the id as written, when the script names it (IDD_...)
 };
 
 struct FileResource
@@ -56,6 +57,7 @@ struct FileResource
     std::string path; // resolved
     std::string name; // as written
     std::vector<unsigned char> data;
+    std::string symbol; // the id as written, when the script names it
 };
 
 struct Resources
@@ -73,5 +75,20 @@ Resources CompileText(const std::string& text, const std::string& name, const st
                       const std::vector<std::string>& includeDirs = {});
 // The C++ source of the tables, with the given function name.
 std::string GenerateCpp(const Resources& resources, const std::string& functionName);
+// A name for the id of each dialog, bitmap, icon and cursor: the symbol the script writes for it,
+// or else IDD_, IDB_, IDI_ or IDC_, then the stem of the file that holds it (the script for a
+// dialog, the picture for the others) in upper case with '_' between words, then its number
+// (IDD_PLATFORM_PAGES_422, IDB_CHECK_ON_140). Strings get no name. Throws Error when two ids would
+// get one name.
+struct ResourceName
+{
+    std::string kind; // "dialog", "bitmap", "icon", "cursor"
+    unsigned id = 0;
+    std::string name;
+};
+std::vector<ResourceName> ResourceNames(const Resources& resources);
+std::string UpperSnake(const std::string& word);
+// The C++ header of those names.
+std::string GenerateHeader(const Resources& resources);
 
 } // namespace rc

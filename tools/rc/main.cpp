@@ -1,5 +1,5 @@
-// vimco_rc: compiles resource scripts into C++ tables.
-//   vimco_rc -o OUT.cpp [-d OUT.d] [-f FunctionName] [-I DIR]... SCRIPT.rc...
+// vimco_rc: compiles resource scripts into C++ tables, and a header naming their ids.
+//   vimco_rc -o OUT.cpp [-H OUT.h] [-d OUT.d] [-f FunctionName] [-I DIR]... SCRIPT.rc...
 // A malformed script stops with "file:line: error: reason" and exit status 1; the output is
 // written only when every script compiled.
 #include "ResourceCompiler.h"
@@ -48,7 +48,7 @@ std::string Escape(const std::string& path)
 
 int main(int argc, char** argv)
 {
-    std::string output, depfile, function = "VimcoProgramResources";
+    std::string output, header, depfile, function = "VimcoProgramResources";
     std::vector<std::string> includes, scripts;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -61,6 +61,8 @@ int main(int argc, char** argv)
         };
         if (a == "-o")
             output = value("-o");
+        else if (a == "-H")
+            header = value("-H");
         else if (a == "-d")
             depfile = value("-d");
         else if (a == "-f")
@@ -71,13 +73,18 @@ int main(int argc, char** argv)
             scripts.push_back(a);
     }
     if (output.empty() || scripts.empty()) {
-        std::cerr << "usage: vimco_rc -o OUT.cpp [-d OUT.d] [-f Function] [-I DIR]... SCRIPT.rc...\n";
+        std::cerr << "usage: vimco_rc -o OUT.cpp [-H OUT.h] [-d OUT.d] [-f Function] [-I DIR]... SCRIPT.rc...\n";
         return 2;
     }
     try {
         rc::Resources r = rc::Compile(scripts, includes);
+        const std::string names = header.empty() ? std::string() : rc::GenerateHeader(r);
         if (!WriteIfChanged(output, rc::GenerateCpp(r, function))) {
             std::cerr << output << ": error: cannot write the output\n";
+            return 1;
+        }
+        if (!header.empty() && !WriteIfChanged(header, names)) {
+            std::cerr << header << ": error: cannot write the header\n";
             return 1;
         }
         if (!depfile.empty()) {

@@ -158,7 +158,7 @@ void CQVDialogBase::PostNcDestroy()
 // ---- CMsgDlg ----
 
 BEGIN_MESSAGE_MAP(CMsgDlg, CQVDialogBase)
-ON_MESSAGE(WM_KLT_BUTTON_CLICKED, &CMsgDlg::OnButtonClicked)
+ON_MESSAGE(WM_KLTBUTTON_CLICK, &CMsgDlg::OnButtonClicked)
 ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 

@@ -19,8 +19,6 @@
 constexpr UINT WM_MSGDLG_ANSWER = WM_USER + 1003;
 constexpr UINT WM_MSGDLG_DISABLE_OWNER = WM_USER + 1004;
 constexpr UINT WM_MSGDLG_CLOSE = WM_USER + 1005;
-// The bitmap buttons' click notification (wParam the button id).
-constexpr UINT WM_KLT_BUTTON_CLICKED = WM_USER + 20;
 constexpr UINT IDD_MESSAGE_DIALOG = 890;
 
 // A styled modeless dialog: created and shown by Create, disables its notify window while open,

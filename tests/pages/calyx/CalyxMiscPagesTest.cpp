@@ -9,6 +9,7 @@
 #include "tests/pages/calyx/CalyxRigs.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"
+#include "ui-klt/dialogs/MsgDlg.h"
 
 #include <array>
 #include <cstring>
@@ -23,7 +24,6 @@ using PlexaMisc = CCalyxPlexaMiscDlg;
 
 namespace {
 
-constexpr UINT WM_ANSWER = WM_USER + 1003;
 constexpr int kYes = 6;
 constexpr int kNo = 7;
 constexpr int kClosed = 2;  // IDCANCEL: the question closed without a button
@@ -208,18 +208,18 @@ TEST_F(OnlineCalyx, MiscOfflineRestoreAsksThenFillsTheDefaultsAndSaysSoOnlyWhenA
 
     lines.clear();
     for (int answer : {kNo, kClosed}) {
-        ::SendMessage(page.m_hWnd, WM_ANSWER, Misc::kRestoreTag, answer);
+        ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Misc::kRestoreTag, answer);
         EXPECT_EQ(Block(false).OSDFeedback, 7);
     }
     // A running transfer refuses the defaults: no success is said.
     session.m_bWorkerBusy = true;
-    ::SendMessage(page.m_hWnd, WM_ANSWER, Misc::kRestoreTag, kYes);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Misc::kRestoreTag, kYes);
     session.m_bWorkerBusy = false;
     EXPECT_EQ(Block(false).OSDFeedback, 7);
     EXPECT_FALSE(AnyLineContains("Default values are reset successfully!"));
     EXPECT_FALSE(session.m_bOfflineModified);
 
-    ::SendMessage(page.m_hWnd, WM_ANSWER, Misc::kRestoreTag, kYes);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Misc::kRestoreTag, kYes);
     const CALYX_SETTINGS_STRUCT restored = Block(false);
     image.SetDefaults(true);  // the online camera is the same model: its defaults, to compare with
     EXPECT_EQ(restored.OSDFeedback, Block(true).OSDFeedback);
@@ -279,7 +279,7 @@ TEST_F(OnlineCalyx, MiscRestoreSendsTheCommandThenHasTheMainDialogReadEverything
         for (int answer : {kNo, kClosed}) {
             PressButton(page, Misc::kRestore);
             EXPECT_FALSE(::IsWindowEnabled(mainDialog.m_hWnd));
-            ::SendMessage(page.m_hWnd, WM_ANSWER, Misc::kRestoreTag, answer);
+            ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Misc::kRestoreTag, answer);
             EXPECT_TRUE(::IsWindowEnabled(mainDialog.m_hWnd));
         }
         EXPECT_TRUE(RequestsTo(0x20, 0x170).empty());
@@ -288,7 +288,7 @@ TEST_F(OnlineCalyx, MiscRestoreSendsTheCommandThenHasTheMainDialogReadEverything
         lines.clear();
         PressButton(page, Misc::kRestore);
         const DWORD before = ::GetTickCount();
-        ::SendMessage(page.m_hWnd, WM_ANSWER, Misc::kRestoreTag, kYes);
+        ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Misc::kRestoreTag, kYes);
         EXPECT_TRUE(::IsWindowEnabled(mainDialog.m_hWnd));
         EXPECT_EQ(RequestsTo(0x20, 0x170).size(), 1u);
         EXPECT_GE(::GetTickCount() - before, 500u) << "the camera is given 500 ms first";
@@ -315,7 +315,7 @@ TEST_F(OnlineCalyx, PlexaMiscReadsItsSettingsAndRestoresTheCalyx)
         EXPECT_EQ(Block().OSDFeedback, 1);
         EXPECT_EQ(Block().Heater, 0);
         EXPECT_GE(Reads(0x20, 0x194), 1);
-        ::SendMessage(page.m_hWnd, WM_ANSWER, PlexaMisc::kRestoreTag, kYes);
+        ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, PlexaMisc::kRestoreTag, kYes);
         EXPECT_EQ(RequestsTo(0x20, 0x170).size(), 1u);
         EXPECT_EQ(link.downloads.size(), 1u);
     }

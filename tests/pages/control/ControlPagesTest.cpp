@@ -76,7 +76,7 @@ protected:
     void OpenNav()
     {
         nav = std::make_unique<CCameraNavDlg>(&hostDlg);
-        ASSERT_TRUE(nav->Create(IDD_CAMERA_NAV, &hostDlg));
+        ASSERT_TRUE(nav->Create(IDD_CAMERA_NAV_RUX_PAGES_197, &hostDlg));
         nav->ShowWindow(SW_SHOW);
         wintest::Pump();
     }
@@ -155,7 +155,7 @@ TEST_F(ControlPages, APadClickSendsThePressOnButtonDownAndTheReleaseOnButtonUp)
 
 TEST_F(ControlPages, TheMainDialogMakesThePageThroughTheFactory)
 {
-    std::unique_ptr<ZRV_AbstractPage> page(CreatePageOfClass("CCameraNavDlg", IDD_CAMERA_NAV, &hostDlg, "Control2"));
+    std::unique_ptr<ZRV_AbstractPage> page(CreatePageOfClass("CCameraNavDlg", IDD_CAMERA_NAV_RUX_PAGES_197, &hostDlg, "Control2"));
     EXPECT_NE(dynamic_cast<CCameraNavDlg*>(page.get()), nullptr);
     EXPECT_EQ(page->GetName(), "Control2");
 }

@@ -171,7 +171,7 @@ TEST(PanTiltSpeedWord, FollowsTheOffsetFromTheCentreAndStaysWithinFifteen)
 
 TEST_F(PTZPanels, TheJoystickSendsTheSpeedWhileHeldAndStopsTwiceAtTheRelease)
 {
-    Open<CTarnPTZDlg>(IDD_TARN_PTZ);
+    Open<CTarnPTZDlg>(IDD_PTZ_PANELS_322);
     // The template's item of that id is a hidden placeholder; the joystick is a window of its own.
     QWidget* joystick = GetWindowWidget(panel->Joystick().m_hWnd);
     ASSERT_NE(joystick, nullptr);
@@ -200,7 +200,7 @@ TEST_F(PTZPanels, TheJoystickSendsTheSpeedWhileHeldAndStopsTwiceAtTheRelease)
 
 TEST_F(PTZPanels, APressNextToTheCentreIsTheCentreItself)
 {
-    Open<CTarnPTZDlg>(IDD_TARN_PTZ);
+    Open<CTarnPTZDlg>(IDD_PTZ_PANELS_322);
     QWidget* joystick = GetWindowWidget(panel->Joystick().m_hWnd);
     Press(joystick, QPoint(31, 29));
     EXPECT_EQ(Sent(1), (std::vector<Request>{Speed(0)}));
@@ -215,7 +215,7 @@ TEST_F(PTZPanels, APressNextToTheCentreIsTheCentreItself)
 
 TEST_F(PTZPanels, ADragEndedWithoutAReleaseStillStopsTheDome)
 {
-    Open<CTarnPTZDlg>(IDD_TARN_PTZ);
+    Open<CTarnPTZDlg>(IDD_PTZ_PANELS_322);
     QWidget* joystick = GetWindowWidget(panel->Joystick().m_hWnd);
     struct Case
     {
@@ -237,7 +237,7 @@ TEST_F(PTZPanels, ADragEndedWithoutAReleaseStillStopsTheDome)
     };
     for (const Case& c : cases) {
         if (!panel->m_hWnd) {
-            Open<CTarnPTZDlg>(IDD_TARN_PTZ);
+            Open<CTarnPTZDlg>(IDD_PTZ_PANELS_322);
             joystick = GetWindowWidget(panel->Joystick().m_hWnd);
         }
         pump->ClearSent();
@@ -253,7 +253,7 @@ TEST_F(PTZPanels, ADragEndedWithoutAReleaseStillStopsTheDome)
 
 TEST_F(PTZPanels, LensButtonsDriveWhileHeldAndTheReleaseStopsWhatThePressStarted)
 {
-    Open<CTarnPTZDlg>(IDD_TARN_PTZ);
+    Open<CTarnPTZDlg>(IDD_PTZ_PANELS_322);
     Press(Widget(1558));  // Zoom In
     Release(Widget(1558));
     EXPECT_EQ(Sent(2), (std::vector<Request>{Lens(0x60, 0x110, 0x20), Lens(0x60, 0x110, 0)}));
@@ -279,7 +279,7 @@ TEST_F(PTZPanels, LensButtonsDriveWhileHeldAndTheReleaseStopsWhatThePressStarted
 TEST_F(PTZPanels, TheTravWiperGoesOffAfterItsPauseAndTheWasherNeedsNoRelease)
 {
     session.SetOnlineDeviceType(5);
-    Open<CTravPTZDlg>(IDD_TRAV_PTZ);
+    Open<CTravPTZDlg>(IDD_PTZ_PANELS_395);
     Shot("ptz_trav.png");
     Press(Widget(2182));
     const DWORD pressed = platform::CurrentClock().TickCount();
@@ -307,7 +307,7 @@ TEST_F(PTZPanels, TheTravWiperGoesOffAfterItsPauseAndTheWasherNeedsNoRelease)
 TEST_F(PTZPanels, TheSelfTestPressesAndReleasesOneLensButtonASecondEach)
 {
     platform::WriteProfileInt("Init", "AutoTest", 1);
-    Open<CDomePTZDlg>(IDD_DOME_PTZ);
+    Open<CDomePTZDlg>(IDD_PTZ_PANELS_271);
     session.SetOnlineDeviceType(3);  // the Tarn route puts it on the wire
     panel->OnTimer(CPTZPanel::kSelfTestTimer);
     wintest::Pump();
@@ -331,7 +331,7 @@ TEST_F(PTZPanels, TheSelfTestPressesAndReleasesOneLensButtonASecondEach)
     EXPECT_EQ(closed[1].payload, (Bytes{0, 0}));
     EXPECT_EQ(closed[0].reg, closed[1].reg);
     panel.reset();
-    Open<CDomePTZDlg>(IDD_DOME_PTZ);  // the release phase of the old cycle comes first
+    Open<CDomePTZDlg>(IDD_PTZ_PANELS_271);  // the release phase of the old cycle comes first
     panel->OnTimer(CPTZPanel::kSelfTestTimer);
 }
 
@@ -344,9 +344,9 @@ TEST_F(PTZPanels, TheMainDialogMakesEachPanelThroughTheFactoryWithItsHeadings)
         const char* name;
         const char* shot;
     } cases[] = {
-        {"CDomePTZDlg", IDD_DOME_PTZ, "Control1", "ptz_zephra.png"},
-        {"CTarnPTZDlg", IDD_TARN_PTZ, "Control3", "ptz_tarn.png"},
-        {"CTravPTZDlg", IDD_TRAV_PTZ, "Control4", "ptz_trav_factory.png"},
+        {"CDomePTZDlg", IDD_PTZ_PANELS_271, "Control1", "ptz_zephra.png"},
+        {"CTarnPTZDlg", IDD_PTZ_PANELS_322, "Control3", "ptz_tarn.png"},
+        {"CTravPTZDlg", IDD_PTZ_PANELS_395, "Control4", "ptz_trav_factory.png"},
     };
     for (const Case& c : cases) {
         ZRV_AbstractPage* page = CreatePageOfClass(c.className, c.templateId, &hostDlg, c.name);
@@ -358,7 +358,7 @@ TEST_F(PTZPanels, TheMainDialogMakesEachPanelThroughTheFactoryWithItsHeadings)
         p->ShowWindow(SW_SHOW);
         Shot(c.shot);
         auto* heading = dynamic_cast<CKLTLabel*>(CWnd::FromHandle(
-            ::GetDlgItem(p->m_hWnd, c.templateId == IDD_DOME_PTZ ? 1003 : c.templateId == IDD_TARN_PTZ ? 1554 : 2184)));
+            ::GetDlgItem(p->m_hWnd, c.templateId == IDD_PTZ_PANELS_271 ? 1003 : c.templateId == IDD_PTZ_PANELS_322 ? 1554 : 2184)));
         ASSERT_NE(heading, nullptr) << c.className;
         EXPECT_EQ(heading->GetTextRef(), CString("Focus")) << c.className;
         p->DestroyWindow();
@@ -367,7 +367,7 @@ TEST_F(PTZPanels, TheMainDialogMakesEachPanelThroughTheFactoryWithItsHeadings)
 
 TEST_F(PTZPanels, AuxOpensOneKeypadOrTheServiceMenu)
 {
-    Open<CTarnPTZDlg>(IDD_TARN_PTZ);
+    Open<CTarnPTZDlg>(IDD_PTZ_PANELS_322);
     panel->OnAuxClicked(1553);
     EXPECT_TRUE(AuxDialogOpen);
     panel->OnAuxClicked(1553);  // one keypad at a time: nothing happens
@@ -414,7 +414,7 @@ TEST_F(PTZPanels, TheServiceMenuSendsAValidCodeToTheDomeAndEmptiesTheField)
     for (const Case& c : cases) {
         session.SetOnlineDeviceType(c.type);
         CDomeEnterMenuDlg dlg(&session);
-        ASSERT_TRUE(dlg.Create(IDD_DOME_ENTER_MENU, nullptr));
+        ASSERT_TRUE(dlg.Create(IDD_PTZ_PANELS_286, nullptr));
         auto* box = dynamic_cast<CKLTEditBox*>(CWnd::FromHandle(::GetDlgItem(dlg.m_hWnd, CDomeEnterMenuDlg::kCode)));
         ASSERT_NE(box, nullptr);
         box->SetText(c.text);

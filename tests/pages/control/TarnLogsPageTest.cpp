@@ -87,7 +87,7 @@ protected:
     void Open()
     {
         page = std::make_unique<CTarnLogsDlg>(&hostDlg);
-        ASSERT_TRUE(page->Create(IDD_TARN_LOGS, &hostDlg));
+        ASSERT_TRUE(page->Create(IDD_PTZ_PANELS_319, &hostDlg));
         page->ShowWindow(SW_SHOW);
         wintest::Pump();
     }
@@ -292,7 +292,7 @@ TEST_F(TarnLogsPage, OfflineClearSaysNoDeviceAndDownloadDoesNothing)
 
 TEST_F(TarnLogsPage, TheMainDialogMakesThePageThroughTheFactory)
 {
-    std::unique_ptr<ZRV_AbstractPage> made(CreatePageOfClass("CTarnLogsDlg", IDD_TARN_LOGS, &hostDlg, "Logs"));
+    std::unique_ptr<ZRV_AbstractPage> made(CreatePageOfClass("CTarnLogsDlg", IDD_PTZ_PANELS_319, &hostDlg, "Logs"));
     EXPECT_NE(dynamic_cast<CTarnLogsDlg*>(made.get()), nullptr);
     EXPECT_EQ(made->GetName(), "Logs");
 }

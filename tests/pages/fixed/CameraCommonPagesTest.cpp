@@ -12,6 +12,8 @@
 #include "binding/fixed/CameraDefaults.h"
 #include "device-link/MessageDialogRequest.h"
 #include "tests/sim/IdentityRegisters.h"
+#include "ui-klt/controls/KLTBitmapButton.h"
+#include "ui-klt/dialogs/MsgDlg.h"
 
 #include <cstring>
 
@@ -20,7 +22,6 @@ using namespace pagetests;
 
 namespace {
 
-constexpr UINT WM_ANSWER = WM_USER + 1003;
 
 // The online rig (the rig's captions, then the program's string table).
 class OnlinePages : public OnlineRig
@@ -229,16 +230,16 @@ TEST_F(OnlinePages, OfflineRestoreAllSetsTheDefaultsMarksTheChangeAndSaysSo)
     Page page(nullptr, "Misc");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     ClearRecordedMessageDialogs();
-    ::SendMessage(page.m_hWnd, WM_USER + 20, Page::kRestore, 0);
+    ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, Page::kRestore, 0);
     const auto asked = RecordedMessageDialogs();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].captionId, 810u);
     EXPECT_FALSE(session.m_bOfflineModified) << "asking changes nothing";
 
     lines.clear();
-    ::SendMessage(page.m_hWnd, WM_ANSWER, Page::kRestoreTag, 7);  // No
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Page::kRestoreTag, 7);  // No
     EXPECT_EQ(s.OSDFeedback, 7);
-    ::SendMessage(page.m_hWnd, WM_ANSWER, Page::kRestoreTag, 6);  // Yes
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Page::kRestoreTag, 6);  // Yes
     Pump();
     image.SetCameraDefaults(true);  // the built-in defaults, to compare with
     EXPECT_EQ(s.OSDFeedback, image.CameraBlock(true).OSDFeedback);
@@ -254,7 +255,7 @@ TEST_F(OnlinePages, OnlineRestoreAllSaysSoOnlyWhenTheCameraAnswersAfterwards)
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     lines.clear();
-    ::SendMessage(page.m_hWnd, WM_ANSWER, Page::kRestoreTag, 6);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Page::kRestoreTag, 6);
     EXPECT_FALSE(AnyLineContains("Default values are reset successfully!")) << "queued is not done";
     FireTimer(page, kPageReloadTimer);
     Pump();
@@ -263,7 +264,7 @@ TEST_F(OnlinePages, OnlineRestoreAllSaysSoOnlyWhenTheCameraAnswersAfterwards)
 
     // A camera that stops answering after the command: no success.
     lines.clear();
-    ::SendMessage(page.m_hWnd, WM_ANSWER, Page::kRestoreTag, 6);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Page::kRestoreTag, 6);
     silenceAfter = requests + 1;
     FireTimer(page, kPageReloadTimer);
     Pump();
@@ -298,11 +299,11 @@ TEST_F(OnlinePages, AutoSetupWritesTheMeasuredLevel)
     ASSERT_EQ(ListPosition(page, Page::kType), 2);
 
     ClearRecordedMessageDialogs();
-    ::SendMessage(page.m_hWnd, WM_USER + 20, Page::kAutoSetup, 0);
+    ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, Page::kAutoSetup, 0);
     ASSERT_EQ(RecordedMessageDialogs().size(), 1u);
     EXPECT_EQ(RecordedMessageDialogs()[0].captionId, 811u);
     lines.clear();
-    ::SendMessage(page.m_hWnd, WM_ANSWER, Page::kAutoSetupTag, 6);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Page::kAutoSetupTag, 6);
     Pump();
     EXPECT_EQ(camera.Value(0x20, 0x1A2), 13) << "520 / 40";
     EXPECT_EQ(image.CameraBlock(true).CableCompLevel, 13);
@@ -310,13 +311,13 @@ TEST_F(OnlinePages, AutoSetupWritesTheMeasuredLevel)
     EXPECT_TRUE(AnyLineContains("Cable compensation is successfully set!"));
 
     measured = 4000;
-    ::SendMessage(page.m_hWnd, WM_ANSWER, Page::kAutoSetupTag, 6);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Page::kAutoSetupTag, 6);
     Pump();
     EXPECT_EQ(camera.Value(0x20, 0x1A2), 15) << "at most 15";
 
     answer = false;
     lines.clear();
-    ::SendMessage(page.m_hWnd, WM_ANSWER, Page::kAutoSetupTag, 6);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Page::kAutoSetupTag, 6);
     Pump();
     EXPECT_TRUE(AnyLineContains("Failed to set cable compensation!"));
     EXPECT_EQ(image.CameraBlock(true).CableCompLevel, 15) << "the level shown stays";
@@ -331,7 +332,7 @@ TEST_F(OfflineRig, AutoSetupWithoutADeviceSaysSoAndOffZeroesTheLevel)
     Page page(nullptr, "Cable Compensation");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     ClearRecordedMessageDialogs();
-    ::SendMessage(page.m_hWnd, WM_USER + 20, Page::kAutoSetup, 0);
+    ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, Page::kAutoSetup, 0);
     ASSERT_EQ(RecordedMessageDialogs().size(), 1u);
     EXPECT_EQ(RecordedMessageDialogs()[0].captionId, 815u);
     EXPECT_EQ(s.CableCompLevel, 9);

@@ -5,11 +5,13 @@
 #include "pages/fixed/CameraModeDlg.h"
 #include "tests/pages/fixed/PageRig.h"
 
+#include "ui-klt/controls/KLTBitmapButton.h"
 #include "ui-klt/controls/KLTComboBox.h"
 #include "ui-klt/controls/KLTEditBox.h"
 #include "ui-klt/controls/KLTLabel.h"
 
 #include "platform/Bstr.h"
+#include "ui-klt/dialogs/MsgDlg.h"
 
 #include <cstring>
 
@@ -27,7 +29,7 @@ void EnterName(CDialog& page, UINT id, const char* text)
 {
     if (auto* e = Item<CKLTEditBox>(page, id))
         static_cast<QLineEdit*>(e)->setText(QString::fromUtf8(text));
-    ::SendMessage(page.m_hWnd, WM_USER + 13, id, LPARAM(text));
+    ::SendMessage(page.m_hWnd, WM_KLT_EDIT_DONE, id, LPARAM(text));
 }
 
 std::string Field(const char (&name)[12]) { return std::string(name, 11); }
@@ -64,18 +66,18 @@ TEST_F(OfflineRig, ModePageRestoreAsksAndOnlyYesFillsTheDefaults)
     CCameraModeDlg page(nullptr, "Mode 2 (Mode)");
     ASSERT_TRUE(Show(page, CCameraModeDlg::kTemplate, host));
     ClearRecordedMessageDialogs();
-    ::SendMessage(page.m_hWnd, WM_USER + 20, CCameraModeDlg::kRestore, 0);
+    ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, CCameraModeDlg::kRestore, 0);
     const auto asked = RecordedMessageDialogs();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].captionId, 809u);
     EXPECT_EQ(asked[0].callerTag, 100);
 
     session.m_bOfflineModified = false;
-    ::SendMessage(page.m_hWnd, WM_USER + 1003, 100, 7);  // "No"
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, 100, 7);  // "No"
     EXPECT_EQ(m.ALCLevel, 12);
     EXPECT_FALSE(session.m_bOfflineModified);
 
-    ::SendMessage(page.m_hWnd, WM_USER + 1003, 100, 6);  // "Yes"
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, 100, 6);  // "Yes"
     EXPECT_NE(m.ALCLevel, 12);
     EXPECT_TRUE(session.m_bOfflineModified) << "an offline restore is a change of the configuration";
 }
@@ -144,7 +146,7 @@ TEST_F(OnlineRig, CurrentModeNameIsPaddedWithBlanksAndWrittenWhenTheEntryEnds)
     FireTimer(page, kPageReloadTimer);
     const int writesBefore = Requests(0x40, 0x201);
     // Typing alone writes nothing.
-    ::SendMessage(page.m_hWnd, WM_USER + 10, CCameraCurrentModeDlg::kName, LPARAM("DA"));
+    ::SendMessage(page.m_hWnd, WM_KLT_EDIT_CHANGED, CCameraCurrentModeDlg::kName, LPARAM("DA"));
     EXPECT_EQ(Requests(0x40, 0x201), writesBefore);
     EnterName(page, CCameraCurrentModeDlg::kName, "DAWN");
     EXPECT_EQ(Field(image.CameraBlock(true).Mode[0].ModeId), std::string("DAWN      \0", 11));
@@ -158,7 +160,7 @@ TEST_F(OnlineRig, APageThatGoesWhileItsQuestionIsOpenLeavesTheMainDialogEnabled)
     {
         CCameraCurrentModeDlg page(nullptr, "Current Mode");
         ASSERT_TRUE(Show(page, CCameraCurrentModeDlg::kTemplate, host));
-        ::SendMessage(page.m_hWnd, WM_USER + 20, CCameraCurrentModeDlg::kRestore, 0);
+        ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, CCameraCurrentModeDlg::kRestore, 0);
         EXPECT_FALSE(::IsWindowEnabled(mainDialog.m_hWnd));
         page.DestroyWindow();  // a disconnect switches pages
     }
@@ -171,8 +173,8 @@ TEST_F(OnlineRig, CurrentModeRestoreResetsTheCameraModeAndSaysSo)
     CCameraCurrentModeDlg page(nullptr, "Current Mode");
     ASSERT_TRUE(Show(page, CCameraCurrentModeDlg::kTemplate, host));
     lines.clear();
-    ::SendMessage(page.m_hWnd, WM_USER + 20, CCameraCurrentModeDlg::kRestore, 0);
-    ::SendMessage(page.m_hWnd, WM_USER + 1003, 100, 6);
+    ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, CCameraCurrentModeDlg::kRestore, 0);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, 100, 6);
     Pump();
     EXPECT_TRUE(AnyLineContains("Default values are reset successfully!"));
 }

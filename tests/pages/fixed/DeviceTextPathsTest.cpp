@@ -38,7 +38,7 @@ void Type(CDialog& page, UINT id, const char* utf8)
 }
 
 // The entry is finished (the box tells the page so when the focus leaves).
-void Finish(CDialog& page, UINT id) { ::SendMessage(page.m_hWnd, WM_USER + 13, id, 0); }
+void Finish(CDialog& page, UINT id) { ::SendMessage(page.m_hWnd, WM_KLT_EDIT_DONE, id, 0); }
 
 std::string Wire(const std::string& codePage)
 {

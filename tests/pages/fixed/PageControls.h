@@ -68,7 +68,7 @@ inline void EnterText(CDialog& page, UINT id, const char* text)
 {
     if (CKLTEditBox* e = Control<CKLTEditBox>(page, id))
         e->SetText(text);
-    ::SendMessage(page.m_hWnd, WM_USER + 13, id, 0);
+    ::SendMessage(page.m_hWnd, WM_KLT_EDIT_DONE, id, 0);
 }
 
 } // namespace pagetests

@@ -100,14 +100,14 @@ void MoveSlider(CDialog& page, UINT id, int value)
 {
     if (CKLTSliderEdit* s = control<CKLTSliderEdit>(page, id))
         s->SetPos(value);
-    ::SendMessage(page.m_hWnd, WM_USER + 120, id, value);
+    ::SendMessage(page.m_hWnd, WM_KLTSLIDEREDIT_CHANGED, id, value);
 }
 
 void ChooseListItem(CDialog& page, UINT id, int position)
 {
     if (CKLTComboBox* c = control<CKLTComboBox>(page, id))
         c->SelectByItemData(position);
-    ::SendMessage(page.m_hWnd, WM_USER + 71, id, position);
+    ::SendMessage(page.m_hWnd, WM_KLT_COMBO_SELECT, id, position);
 }
 
 void PressButton(CDialog& page, UINT id)
@@ -117,7 +117,7 @@ void PressButton(CDialog& page, UINT id)
         state = b->GetCheck() == 1 ? 0 : 1;
         b->SetCheck(state);
     }
-    ::SendMessage(page.m_hWnd, WM_USER + 22, id, state);
+    ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CHECK, id, state);
 }
 
 void FireTimer(CDialog& page, UINT_PTR id) { ::SendMessage(page.m_hWnd, WM_TIMER, id, 0); }

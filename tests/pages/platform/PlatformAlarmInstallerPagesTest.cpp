@@ -11,6 +11,7 @@
 #include "session/ConfigImage.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"
+#include "ui-klt/controls/KLTBitmapButton.h"
 
 #include <algorithm>
 
@@ -25,7 +26,6 @@ using DayNight = CCameraDayNightRT55;
 using Patterns = CCameraBraskTestPatterns;
 using Language = CQuarnBraskLanguage;
 
-constexpr UINT WM_BUTTON_CLICK = WM_USER + 20;
 
 std::string report(CSettingsPage& page, bool headings = true)
 {
@@ -52,7 +52,7 @@ std::string buttonText(CDialog& page, UINT id)
     return b ? b->GetTextRef().str() : "<none>";
 }
 
-void click(CDialog& page, UINT id) { ::SendMessage(page.m_hWnd, WM_BUTTON_CLICK, id, 0); }
+void click(CDialog& page, UINT id) { ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, id, 0); }
 
 const std::string kAlarmHead = "$K(2)$n$n$U$r(113)$al$u$n$T(50, 540, 550)$T(85, 700, 710)";
 const std::string kAlarmTail = "$T(50, 540, 550)$k";

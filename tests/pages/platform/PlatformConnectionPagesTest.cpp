@@ -20,7 +20,10 @@
 
 #include "platform/Bstr.h"
 #include "ui-klt/control/KLTControl.h"
+#include "ui-klt/controls/KLTBitmapButton.h"
 #include "ui-klt/controls/KLTLabel.h"
+#include "ui-klt/controls/KLTSliderEdit.h"
+#include "ui-klt/dialogs/MsgDlg.h"
 
 #include <QApplication>
 #include <QTest>
@@ -39,7 +42,6 @@ using CameraID = CCameraQuarnCameraID;
 using MelosBrask = CMelosBraskConnection;
 using Illuminator = CCameraIlluminator;
 
-constexpr UINT WM_ANSWER = WM_USER + 1003;
 constexpr int kYes = 6, kNo = 7;
 
 std::string report(CSettingsPage& page)
@@ -184,7 +186,7 @@ TEST_F(ConnectionsOffline, CableOffRestsTheLevelAndAutoSetupWithoutADeviceSaysSo
     EXPECT_TRUE(IsEnabled(page, Connections::kLevelSelect));
 
     ClearRecordedMessageDialogs();
-    ::SendMessage(page.m_hWnd, WM_USER + 20, Connections::kAutoSetup, 0);
+    ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, Connections::kAutoSetup, 0);
     ASSERT_EQ(RecordedMessageDialogs().size(), 1u);
     EXPECT_EQ(RecordedMessageDialogs()[0].captionId, 815u);
     EXPECT_EQ(s.CableCompLevel, 6);
@@ -205,7 +207,7 @@ TEST_F(ConnectionsOffline, TheLevelAsksOncePerFinishedChangeAndYesStoresIt)
     ASSERT_NE(slider, nullptr);
     for (int position = 5; position <= 9; ++position) {
         slider->SetPos(position);
-        ::SendMessage(page.m_hWnd, WM_USER + 121, Connections::kLevel, position);
+        ::SendMessage(page.m_hWnd, WM_KLTSLIDEREDIT_TRACKING, Connections::kLevel, position);
     }
     EXPECT_EQ(questions(2588), 0) << "no question while the thumb moves";
     MoveSlider(page, Connections::kLevel, 9);
@@ -215,12 +217,12 @@ TEST_F(ConnectionsOffline, TheLevelAsksOncePerFinishedChangeAndYesStoresIt)
     // A further change while the question is open asks nothing more; Yes takes where it ends.
     MoveSlider(page, Connections::kLevel, 11);
     EXPECT_EQ(questions(2588), 1);
-    ::SendMessage(page.m_hWnd, WM_ANSWER, Connections::kLevelTag, kYes);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Connections::kLevelTag, kYes);
     EXPECT_EQ(s.CableCompLevel, 11);
 
     MoveSlider(page, Connections::kLevel, 14);
     EXPECT_EQ(questions(2588), 2) << "the next change asks again";
-    ::SendMessage(page.m_hWnd, WM_ANSWER, Connections::kLevelTag, kNo);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Connections::kLevelTag, kNo);
     EXPECT_EQ(s.CableCompLevel, 11);
     EXPECT_EQ(SliderPos(page, Connections::kLevel), 11) << "No puts the slider back";
 }
@@ -615,14 +617,14 @@ TEST_F(PlatformPagesOnline, AutoSetupWritesTheMeasuredLevelCappedAndNoResultFail
     ASSERT_EQ(ListText(page, Connections::kCable), "RG59");
 
     ClearRecordedMessageDialogs();
-    ::SendMessage(page.m_hWnd, WM_USER + 20, Connections::kAutoSetup, 0);
+    ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, Connections::kAutoSetup, 0);
     ASSERT_EQ(RecordedMessageDialogs().size(), 1u);
     EXPECT_EQ(RecordedMessageDialogs()[0].captionId, 811u);
     lines.clear();
-    ::SendMessage(page.m_hWnd, WM_ANSWER, Connections::kAutoSetupTag, kNo);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Connections::kAutoSetupTag, kNo);
     Pump();
     EXPECT_EQ(camera.Value(0x20, 0x1A2), 3) << "No measures nothing";
-    ::SendMessage(page.m_hWnd, WM_ANSWER, Connections::kAutoSetupTag, kYes);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Connections::kAutoSetupTag, kYes);
     Pump();
     EXPECT_EQ(camera.Value(0x20, 0x1A2), 15) << "4000 / 40, at most 15";
     EXPECT_EQ(image.CameraBlock(true).CableCompLevel, 15);
@@ -633,7 +635,7 @@ TEST_F(PlatformPagesOnline, AutoSetupWritesTheMeasuredLevelCappedAndNoResultFail
     camera.SetValue(0x20, 0x1A2, 15);
     lines.clear();
     const int polls = Requests(0x20, 0x1A1);
-    ::SendMessage(page.m_hWnd, WM_ANSWER, Connections::kAutoSetupTag, kYes);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Connections::kAutoSetupTag, kYes);
     Pump();
     EXPECT_GE(Requests(0x20, 0x1A1) - polls, 10) << "ten polls";
     EXPECT_TRUE(AnyLineContains("Failed to set cable compensation!"));
@@ -651,13 +653,13 @@ TEST_F(PlatformPagesOnline, ARux5085StoredCoax12IsMeasuredByItsOwnRule)
     ASSERT_TRUE(Show(page, Connections::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(ListText(page, Connections::kCable), "Coax 12");
-    ::SendMessage(page.m_hWnd, WM_ANSWER, Connections::kAutoSetupTag, kYes);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Connections::kAutoSetupTag, kYes);
     Pump();
     EXPECT_EQ(camera.Value(0x20, 0x1A2), 10) << "633 / 63.3, not 633 / 120";
 
     ChooseListItem(page, Connections::kCable, 3);  // "Coax 6"
     EXPECT_EQ(camera.Value(0x20, 0x1A4), 4);
-    ::SendMessage(page.m_hWnd, WM_ANSWER, Connections::kAutoSetupTag, kYes);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Connections::kAutoSetupTag, kYes);
     Pump();
     EXPECT_EQ(camera.Value(0x20, 0x1A2), 5) << "633 / 120";
 }
@@ -674,14 +676,14 @@ TEST_F(PlatformPagesOnline, TheLevelIsWrittenOnlyOnYesAndARefusalReReads)
     MoveSlider(page, Connections::kLevel, 8);
     EXPECT_EQ(questions(2588), 1);
     EXPECT_EQ(writes(0x20, 0x1A2, before), 0u) << "nothing before the answer";
-    ::SendMessage(page.m_hWnd, WM_ANSWER, Connections::kLevelTag, kYes);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Connections::kLevelTag, kYes);
     Pump();
     EXPECT_EQ(camera.Value(0x20, 0x1A2), 8);
     EXPECT_EQ(image.CameraBlock(true).CableCompLevel, 8);
 
     camera.RefuseRegister(0x20, 0x1A2);
     MoveSlider(page, Connections::kLevel, 12);
-    ::SendMessage(page.m_hWnd, WM_ANSWER, Connections::kLevelTag, kYes);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Connections::kLevelTag, kYes);
     Pump();
     EXPECT_EQ(image.CameraBlock(true).CableCompLevel, 8) << "the old level kept";
     camera.SetValue(0x20, 0x1A2, 8);

@@ -15,6 +15,8 @@
 #include "tests/sim/CalyxDevice.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"
+#include "ui-klt/controls/KLTEditBox.h"
+#include "ui-klt/dialogs/MsgDlg.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -154,11 +156,11 @@ TEST_F(PlatformModeOffline, RestoreAsksAndYesFillsTheModeAndMarksTheConfiguratio
     EXPECT_EQ(asked[0].buttons, 4);
 
     session.m_bOfflineModified = false;
-    ::SendMessage(page.m_hWnd, WM_USER + 1003, Mode::kRestoreTag, kNo);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Mode::kRestoreTag, kNo);
     EXPECT_EQ(m.ALCLevel, 12);
     EXPECT_FALSE(session.m_bOfflineModified);
 
-    ::SendMessage(page.m_hWnd, WM_USER + 1003, Mode::kRestoreTag, kYes);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Mode::kRestoreTag, kYes);
     EXPECT_NE(nameOf(m.ModeId), nameOf("MINE      "));
     EXPECT_EQ(m.Shutter, 1) << "the built-in defaults";
     EXPECT_TRUE(session.m_bOfflineModified) << "loading another configuration must ask before dropping the reset";
@@ -174,7 +176,7 @@ TEST_F(PlatformModeOffline, RestoreOnAMelosBraskConfigurationFillsThePlexaRecord
     Mode page(nullptr, "Mode 2 (Mode)");
     ASSERT_TRUE(Show(page, Mode::kTemplate, host));
     PressButton(page, Mode::kRestore);
-    ::SendMessage(page.m_hWnd, WM_USER + 1003, Mode::kRestoreTag, kYes);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Mode::kRestoreTag, kYes);
 
     PlexaModeRecord expected{};
     FillPlexaModeDefaults(expected, 2, 1);
@@ -565,7 +567,7 @@ TEST_F(PlatformModeOnline, AFinishedNameIsWrittenOnceWithBlanks)
     SaveShot(Grab(page), "platform_mode_online");
 
     const int before = Writes(0x40, 0x201);
-    ::SendMessage(page.m_hWnd, WM_USER + 10, Mode::kName, LPARAM("DA"));  // typing alone writes nothing
+    ::SendMessage(page.m_hWnd, WM_KLT_EDIT_CHANGED, Mode::kName, LPARAM("DA"));  // typing alone writes nothing
     EXPECT_EQ(Writes(0x40, 0x201), before);
     EnterText(page, Mode::kName, "DAWN");
     EXPECT_EQ(Writes(0x40, 0x201), before + 1);
@@ -594,13 +596,13 @@ TEST_F(PlatformModeOnline, CopyAsksFirstYesWritesTheTargetNoShowsTheStoredOne)
     EXPECT_EQ(asked[0].text.str(), "the current mode to mode 3");
     EXPECT_EQ(asked[0].callerTag, Mode::kCopyTag);
     EXPECT_EQ(Writes(0x40, 0x202), before) << "nothing before the answer";
-    ::SendMessage(page.m_hWnd, WM_USER + 1003, Mode::kCopyTag, kYes);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Mode::kCopyTag, kYes);
     EXPECT_EQ(Writes(0x40, 0x202), before + 1);
     EXPECT_EQ(camera.Value(0x40, 0x202), 3);
     EXPECT_EQ(image.CameraBlock(true).Mode[0].CopyMode, 3);
 
     ChooseListItem(page, Mode::kCopyList, 5);  // mode 6, refused
-    ::SendMessage(page.m_hWnd, WM_USER + 1003, Mode::kCopyTag, kNo);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Mode::kCopyTag, kNo);
     EXPECT_EQ(Writes(0x40, 0x202), before + 1);
     EXPECT_EQ(ListText(page, Mode::kCopyList), "Mode 3") << "the stored target again";
 }
@@ -629,7 +631,7 @@ TEST_F(PlatformModeOnline, RestoreResetsTheCameraModeAndShowsItOnceTheWorkerHasR
 
     lines.clear();
     PressButton(page, Mode::kRestore);
-    ::SendMessage(page.m_hWnd, WM_USER + 1003, Mode::kRestoreTag, kYes);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Mode::kRestoreTag, kYes);
     EXPECT_EQ(resets, 1);
     EXPECT_TRUE(session.IsWorkerBusy()) << "the worker counts as busy from the request on";
     FireTimer(page, kPageReloadTimer);  // the page's re-read waits for the worker
@@ -764,7 +766,7 @@ TEST_F(PlexaModeOnline, RestoreWritesThePlexaDefaultsOfTheRunningModeAndNoFixedC
 
     lines.clear();
     PressButton(page, Mode::kRestore);
-    ::SendMessage(page.m_hWnd, WM_USER + 1003, Mode::kRestoreTag, kYes);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Mode::kRestoreTag, kYes);
     Pump();
     EXPECT_FALSE(session.IsWorkerBusy()) << "no worker operation of the fixed cameras";
     for (const auto& c : plexa.Commands())

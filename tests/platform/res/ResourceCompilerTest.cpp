@@ -158,4 +158,41 @@ TEST(ResourceCompiler, GeneratedSourceEscapesTexts)
     EXPECT_NE(cpp.find("const RcTables& Tables()"), std::string::npos);
 }
 
+TEST(ResourceCompiler, IdNamesComeFromTheScriptOrTheFileThatHoldsTheResource)
+{
+    struct Case
+    {
+        const char* word;
+        const char* upper;
+    };
+    const Case words[] = {
+        {"PlatformPages", "PLATFORM_PAGES"}, {"PTZPanels", "PTZ_PANELS"},   {"DomeDisplay2Page", "DOME_DISPLAY2_PAGE"},
+        {"check_on_dis", "CHECK_ON_DIS"},    {"CalyxIdDayNight", "CALYX_ID_DAY_NIGHT"}, {"a--b_", "A_B"},
+    };
+    for (const Case& c : words)
+        EXPECT_EQ(rc::UpperSnake(c.word), c.upper) << c.word;
+
+    // Written ids keep their symbol; bare numbers are named by file and number.
+    auto named = rc::Compile({kDir + "/TestResources.rc"}, {});
+    std::string header = rc::GenerateHeader(named);
+    for (const char* line : {"inline constexpr unsigned IDD_TEST_DIALOG = 9100;", "inline constexpr unsigned IDB_KEYED = 781;",
+                             "inline constexpr unsigned IDI_BLUE = 9110;", "inline constexpr unsigned IDC_RED = 9111;"})
+        EXPECT_NE(header.find(line), std::string::npos) << line << "\n" << header;
+    EXPECT_EQ(header.find("IDS_"), std::string::npos) << "strings get no name";
+
+    auto bare = rc::CompileText("422 DIALOGEX 0, 0, 10, 10\nBEGIN\nEND\n5 BITMAP \"keyed.bmp\"\n", "PlatformPages.rc", kDir);
+    header = rc::GenerateHeader(bare);
+    EXPECT_NE(header.find("inline constexpr unsigned IDD_PLATFORM_PAGES_422 = 422;"), std::string::npos) << header;
+    EXPECT_NE(header.find("inline constexpr unsigned IDB_KEYED_5 = 5;"), std::string::npos) << header;
+
+    // A symbol that takes the name another id is given stops the header.
+    auto clash = rc::CompileText("#define IDB_KEYED_5 6\n5 BITMAP \"keyed.bmp\"\nIDB_KEYED_5 BITMAP \"keyed.bmp\"\n", "t.rc", kDir);
+    try {
+        rc::GenerateHeader(clash);
+        ADD_FAILURE() << "two ids named IDB_KEYED_5";
+    } catch (const rc::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("are both IDB_KEYED_5"), std::string::npos) << e.what();
+    }
+}
+
 } // namespace

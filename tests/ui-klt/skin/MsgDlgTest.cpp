@@ -142,7 +142,7 @@ TEST_F(MsgDlgTest, ButtonsAndEscapeAnswerByTheButtonSet)
         else if (c.click == IDCANCEL)
             ::SendMessage(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         else if (c.click == 1008)
-            ::SendMessage(h, WM_KLT_BUTTON_CLICKED, 1008, 0); // the bitmap buttons' notification
+            ::SendMessage(h, WM_KLTBUTTON_CLICK, 1008, 0); // the bitmap buttons' notification
         else
             clickItem(h, c.click);
         ASSERT_TRUE(PumpUntil([&] { return !owner.answers.empty(); })) << c.set << "/" << c.click;

@@ -1014,7 +1014,7 @@ BOOL CKLTBrowser::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
     case WM_KLT_EDIT_DONE:
     case WM_KLT_EDIT_FOCUSLEFT: OnEditMessage(message, wParam, lParam); break;
     case WM_KLT_LIST_FOCUSLEFT:
-        ReportNoText(WM_KLT_BROWSER_TREE_LEFT);
+        ReportNoText(WM_KLT_LIST_FOCUSLEFT);
         if (IsWindowThere())
             ::PostMessage(m_hWnd, WM_KLT_BROWSER_CLOSE_DROPDOWN, 0, 0);
         break;

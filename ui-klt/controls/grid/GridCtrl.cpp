@@ -14,8 +14,6 @@ namespace {
 // The grid's own table, for a grid without a host frame: the same colours the frame gives it.
 constexpr COLORREF kOwnColors[] = {0x000000, 0xF4D8CC, 0x00FF00, 0xE69173, 0x800000, 0xFFFFFF,
                                    0xE0E0E0, 0xC0C0C0, 0xF4D8CC, 0x0000FF, 0xC0C0C0};
-// Posted to the grid once an edit has ended: the editor is disposed of outside its own messages.
-constexpr UINT WM_GRID_DROPEDITOR = WM_APP + 0x4C1;
 constexpr UINT VK_F2 = VK_F1 + 1;
 constexpr int kWheelRows = 3;
 

@@ -33,6 +33,8 @@ class CKLTControlFrame;
 
 // A cell colour that takes the host's table colour.
 constexpr COLORREF CLR_DEFAULT = 0xFF000000;
+// Posted to the grid once an edit has ended: the editor is disposed of outside its own messages.
+constexpr UINT WM_GRID_DROPEDITOR = WM_APP + 0x4C1;
 
 // Indexes of the host's colour table that the grid reads.
 constexpr int kGridColorText = 0;          // cell and fixed-cell text

@@ -29,7 +29,7 @@ public:
     int listed = 0;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
     {
-        if (message == WM_DIRTREE_LISTED)
+        if (message == WM_KLT_EDIT_CHANGED)
             ++listed;
 
         return CDialog::OnWndMsg(message, wParam, lParam, result);

@@ -7,6 +7,8 @@
 #include "pages/tarn/TarnFixedCamera3Dlg.h"
 #include "pages/tarn/TarnMiscDlg.h"
 #include "tests/pages/tarn/TarnOnlinePageRig.h"
+#include "ui-klt/controls/KLTComboBox.h"
+#include "ui-klt/dialogs/MsgDlg.h"
 
 #include <cstring>
 
@@ -20,7 +22,6 @@ using pagetests::ListText;
 
 namespace {
 
-constexpr WPARAM kAnswer = WM_USER + 1003;
 constexpr int kYes = 6, kNo = 7;
 
 bool Has(const std::string& markup, const char* text) { return markup.find(text) != std::string::npos; }
@@ -156,7 +157,7 @@ TEST_F(OfflinePages, FixedCamera2ShutterListsFollowTheModeAndTheStandard)
         EXPECT_EQ(ListText(page, CTarnFixedCamera2Dlg::kFixed), c.first);
         EXPECT_EQ(block().Shutter, c.firstValue);
         // No chosen item: nothing is read outside the table, nothing stored.
-        ::SendMessage(page.m_hWnd, WM_USER + 71, CTarnFixedCamera2Dlg::kFixed, LPARAM(-1));
+        ::SendMessage(page.m_hWnd, WM_KLT_COMBO_SELECT, CTarnFixedCamera2Dlg::kFixed, LPARAM(-1));
         EXPECT_EQ(block().Shutter, c.firstValue);
 
         ChooseListItem(page, CTarnFixedCamera2Dlg::kMode, CTarnFixedCamera2Dlg::kModeAes);
@@ -362,7 +363,7 @@ class OnlinePages : public OnlineTarn
 {
 protected:
     // Answers the open question of a page as the message dialog does.
-    static void Answer(CDialog& page, int tag, int button) { ::SendMessage(page.m_hWnd, UINT(kAnswer), WPARAM(tag), LPARAM(button)); }
+    static void Answer(CDialog& page, int tag, int button) { ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, WPARAM(tag), LPARAM(button)); }
 };
 
 TEST_F(OnlinePages, MiscAutoBaudAndAddressGoToTheDome)

@@ -7,6 +7,7 @@
 #include "pages/tarn/TarnDisplay2Dlg.h"
 #include "pages/tarn/TarnDisplay3Dlg.h"
 #include "tests/pages/tarn/TarnOnlinePageRig.h"
+#include "ui-klt/dialogs/MsgDlg.h"
 
 #include <algorithm>
 #include <cstring>
@@ -531,9 +532,9 @@ TEST_F(OnlineTarn, ResetEmptiesTheOrderOnlyWhenTheDomeAccepted)
         ASSERT_TRUE(Show(page, D3::kTemplate, host));
         const int resets = dome.CustomTourResets();
         // "No" changes nothing.
-        ::SendMessage(page.m_hWnd, WM_USER + 1003, D3::kResetTag, 7);
+        ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, D3::kResetTag, 7);
         EXPECT_EQ(dome.CustomTourResets(), resets);
-        ::SendMessage(page.m_hWnd, WM_USER + 1003, D3::kResetTag, 6);
+        ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, D3::kResetTag, 6);
         Settle();
         EXPECT_EQ(RequestsTo(0x60, 0x180).empty(), false);
         EXPECT_EQ(Tour(Online()).size(), refuse ? 2u : 0u);

@@ -295,7 +295,7 @@ TEST(Browser, TheCombosButtonTogglesTheFolderTree)
     // The focus leaving the tree for another window is passed on, and the drop-down closes.
     page.dlg.reports.clear();
     ::SendMessage(page.browser->m_hWnd, WM_KLT_LIST_FOCUSLEFT, WPARAM(-1), 0);
-    EXPECT_EQ(page.dlg.Of(WM_KLT_BROWSER_TREE_LEFT).size(), 1u);
+    EXPECT_EQ(page.dlg.Of(WM_KLT_LIST_FOCUSLEFT).size(), 1u);
     Pump();
     EXPECT_EQ(page.browser->IsDropDownClosed(), 1);
     EXPECT_FALSE(page.browser->Tree().isVisible());
