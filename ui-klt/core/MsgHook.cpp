@@ -6,19 +6,34 @@ namespace {
 template <class Hook, class Map>
 struct HookChain
 {
+    // Windows whose last hook of the family went while a later window procedure (the other
+    // family's, or any subclass) sat above the family's one: the family's procedure stays in the
+    // window's chain, hookless, and passes every message to the procedure it replaced. Putting the
+    // replaced procedure back then would cut the later one out, and that one would put the
+    // family's procedure back when it goes, which would then find nothing to call.
+    static std::map<HWND, WNDPROC>& PassThrough()
+    {
+        static std::map<HWND, WNDPROC> windows;
+        return windows;
+    }
+
     static void Add(std::map<HWND, Hook*>& map, HWND hwnd, Hook* hook, WNDPROC hookProc)
     {
         auto it = map.find(hwnd);
         hook->m_pNext = it != map.end() ? it->second : nullptr;
         map[hwnd] = hook;
-        if (hook->m_pNext)
+        if (hook->m_pNext) {
             hook->m_pOldWndProc = hook->m_pNext->m_pOldWndProc;
-        else
+        } else if (auto kept = PassThrough().find(hwnd); kept != PassThrough().end()) {
+            hook->m_pOldWndProc = kept->second; // the family's procedure is still in the chain
+            PassThrough().erase(kept);
+        } else {
             hook->m_pOldWndProc =
                 reinterpret_cast<WNDPROC>(::SetWindowLongPtr(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(hookProc)));
+        }
     }
 
-    static void Remove(std::map<HWND, Hook*>& map, Hook* hook)
+    static void Remove(std::map<HWND, Hook*>& map, Hook* hook, WNDPROC hookProc)
     {
         HWND hwnd = hook->m_hWndHooked;
         auto it = map.find(hwnd);
@@ -35,7 +50,10 @@ struct HookChain
             it->second = hook->m_pNext;
         } else {
             map.erase(it);
-            ::SetWindowLongPtr(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(hook->m_pOldWndProc));
+            if (::GetWindowLongPtr(hwnd, GWL_WNDPROC) == reinterpret_cast<LONG_PTR>(hookProc))
+                ::SetWindowLongPtr(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(hook->m_pOldWndProc));
+            else if (::IsWindow(hwnd))
+                PassThrough()[hwnd] = hook->m_pOldWndProc; // a later procedure sits above ours
         }
         hook->m_pNext = nullptr;
     }
@@ -52,11 +70,20 @@ struct HookChain
         LRESULT result = 0;
         Hook* head = registry.Lookup(hwnd);
         if (!head) {
-            // Not ours any more (cannot happen while the registry is consistent).
-            result = ::DefWindowProc(hwnd, message, wParam, lParam);
+            auto kept = PassThrough().find(hwnd);
+            if (kept == PassThrough().end()) {
+                // Not ours any more (cannot happen while the registry is consistent).
+                result = ::DefWindowProc(hwnd, message, wParam, lParam);
+            } else {
+                const WNDPROC previous = kept->second;
+                if (message == WM_NCDESTROY)
+                    PassThrough().erase(kept);
+                result = ::CallWindowProc(previous, hwnd, message, wParam, lParam);
+            }
         } else if (message == WM_NCDESTROY) {
             const WNDPROC previous = head->m_pOldWndProc;
             registry.RemoveAll(hwnd);
+            PassThrough().erase(hwnd); // the window ends: its handle may be given out again
             result = ::CallWindowProc(previous, hwnd, message, wParam, lParam);
         } else {
             result = head->WindowProc(message, wParam, lParam);
@@ -118,7 +145,7 @@ CMsgHookMap& CMsgHookMap::GetHookMap()
 
 void CMsgHookMap::Add(HWND hwnd, CMsgHook* hook) { HookChain<CMsgHook, CMsgHookMap>::Add(m_map, hwnd, hook, &HookWndProc); }
 
-void CMsgHookMap::Remove(CMsgHook* hook) { HookChain<CMsgHook, CMsgHookMap>::Remove(m_map, hook); }
+void CMsgHookMap::Remove(CMsgHook* hook) { HookChain<CMsgHook, CMsgHookMap>::Remove(m_map, hook, &HookWndProc); }
 
 void CMsgHookMap::RemoveAll(HWND hwnd)
 {
@@ -188,7 +215,10 @@ void CSubclassWndMap::Add(HWND hwnd, CSubclassWnd* hook)
     HookChain<CSubclassWnd, CSubclassWndMap>::Add(m_map, hwnd, hook, &HookWndProc);
 }
 
-void CSubclassWndMap::Remove(CSubclassWnd* hook) { HookChain<CSubclassWnd, CSubclassWndMap>::Remove(m_map, hook); }
+void CSubclassWndMap::Remove(CSubclassWnd* hook)
+{
+    HookChain<CSubclassWnd, CSubclassWndMap>::Remove(m_map, hook, &HookWndProc);
+}
 
 void CSubclassWndMap::RemoveAll(HWND hwnd)
 {
@@ -205,4 +235,16 @@ CSubclassWnd* CSubclassWndMap::Lookup(HWND hwnd) const
 LRESULT CSubclassWndMap::HookWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return HookChain<CSubclassWnd, CSubclassWndMap>::WndProc(GetHookMap(), hwnd, message, wParam, lParam);
+}
+
+// ---- Both families ----
+
+size_t HookChainDepth(HWND hwnd)
+{
+    size_t depth = 0;
+    for (CMsgHook* hook = CMsgHookMap::GetHookMap().Lookup(hwnd); hook; hook = hook->m_pNext)
+        ++depth;
+    for (CSubclassWnd* hook = CSubclassWndMap::GetHookMap().Lookup(hwnd); hook; hook = hook->m_pNext)
+        ++depth;
+    return depth;
 }

@@ -102,3 +102,7 @@ public:
 private:
     std::map<HWND, CSubclassWnd*> m_map;
 };
+
+// The depth of a window's hook chain: its hooks of both families, each one call deeper on the stack
+// for a message that every hook passes on.
+size_t HookChainDepth(HWND hwnd);

@@ -1,8 +1,12 @@
 // Control wrappers: one member object of a dialog per in-house control. At the dialog's
 // initialisation `Attach` (id, dialog) makes the control object, lets it take over the template's
-// placeholder item, gives it the program's look and hooks the dialog window; the dialog's
+// placeholder item, gives it the program's look and has the dialog window watched; the dialog's
 // WM_DESTROY destroys and deletes the control again (before the dialog's children go), so a page
 // shown anew gets new control objects. The dialog reaches the control through `operator->`.
+//
+// All wrappers of one dialog share one hook on it (created with the first, gone with the last or
+// with the window): a message of the dialog passes one link for them, however many controls the
+// dialog wraps, and the dialog's hook chain stays as short as it was however often pages show.
 //
 //     class CMyPage : public CDialog {
 //         CComboWrapper m_mode;
@@ -22,13 +26,17 @@
 #include <string>
 #include <type_traits>
 
-class CWrapperBase : public CMsgHook
+class CWrapperHost;
+
+class CWrapperBase
 {
 public:
     CWrapperBase() = default;
     // Drops the registry entries that still name this wrapper (a wrapper destroyed before its
-    // dialog window would otherwise leave a dangling entry); the hook part unhooks itself.
-    ~CWrapperBase() override;
+    // dialog window would otherwise leave a dangling entry) and stops watching the dialog.
+    virtual ~CWrapperBase();
+    CWrapperBase(const CWrapperBase&) = delete;
+    CWrapperBase& operator=(const CWrapperBase&) = delete;
 
     virtual void Enable(BOOL enable) = 0;
     virtual void SetFocus(BOOL showFrame) = 0;
@@ -38,7 +46,25 @@ public:
     virtual CWnd* GetControlWnd() = 0;
     virtual CWnd* GetParent() = 0;
     virtual bool IsCreated() = 0;
+
+    // Whether the wrapper watches a dialog: from Attach until the dialog's WM_DESTROY.
+    BOOL IsHooked() const { return m_pHost != nullptr; }
+
+protected:
+    // Watches the window through its wrappers' shared hook; nullptr stops watching. FALSE for a
+    // window without a handle.
+    BOOL WatchWindow(CWnd* window);
+    // The watched window's WM_DESTROY, newest wrapper first and before the window's own procedure
+    // sees it; the wrapper watches nothing afterwards.
+    virtual void OnWatchedWindowDestroy() {}
+
+private:
+    friend class CWrapperHost;
+    CWrapperHost* m_pHost = nullptr;
 };
+
+// The number of windows whose wrappers share a hook (for checks and tests).
+size_t WatchedWindowCount();
 
 // The registry: control window -> wrapper, walked in ascending handle order. It owns nothing.
 void RegisterWrapper(HWND hwnd, CWrapperBase* wrapper);
@@ -96,11 +122,10 @@ public:
     T* operator->() { return m_pControl; }
     T* GetControl() { return m_pControl; }
 
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    void OnWatchedWindowDestroy() override
     {
-        if (message == WM_DESTROY && m_pControl)
+        if (m_pControl)
             ReleaseControl();
-        return Default(message, wParam, lParam);
     }
 
     // Destroys the control's window and deletes the control.
@@ -190,7 +215,7 @@ public:
         bool hooked = false;
         const HWND hwnd = ControlHwnd();
         if (hwnd && ::IsWindow(hwnd))
-            hooked = HookWindow(parent) != FALSE;
+            hooked = WatchWindow(parent) != FALSE;
         RegisterWrapper(hwnd, this);
         return hooked;
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,65 @@ TEST_F(KltHook, BothFamiliesOnOneWindowTheLaterRunsFirst)
     EXPECT_FALSE(msgHook.IsHooked());
     EXPECT_FALSE(subclass.IsHooked());
     (void)original;
+}
+
+// The older family leaves first while the later one sits above it in the window's procedure chain;
+// in every order the later hooks and the window's own procedure still see the messages, and the
+// window's procedure is its own again once both families have gone. The depth counts the hooks of
+// both families.
+TEST_F(KltHook, AFamilyLeavingUnderTheOtherKeepsTheChainWhole)
+{
+    struct Case
+    {
+        const char* name;
+        bool msgHookFirst;  // which family hooks the window first
+        bool firstLeavesFirst;
+    };
+    const Case cases[] = {
+        {"message hook under subclass, leaves first", true, true},
+        {"subclass under message hook, leaves first", false, true},
+        {"message hook under subclass, leaves last", true, false},
+        {"subclass under message hook, leaves last", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        LogHook msgHook("msghook");
+        LogSubclass subclass("subclass");
+        const std::function<void(bool)> hookMsg = [&](bool on) { msgHook.HookWindow(on ? &w.wnd : nullptr); };
+        const std::function<void(bool)> hookSub = [&](bool on) { subclass.HookWindow(on ? &w.wnd : nullptr); };
+        auto first = c.msgHookFirst ? hookMsg : hookSub;
+        auto second = c.msgHookFirst ? hookSub : hookMsg;
+        const std::string firstName = c.msgHookFirst ? "msghook" : "subclass";
+        const std::string secondName = c.msgHookFirst ? "subclass" : "msghook";
+        EXPECT_EQ(HookChainDepth(w.hwnd), 0u);
+        first(true);
+        second(true);
+        EXPECT_EQ(HookChainDepth(w.hwnd), 2u);
+
+        (c.firstLeavesFirst ? first : second)(false);
+        EXPECT_EQ(HookChainDepth(w.hwnd), 1u);
+        g_log.clear();
+        EXPECT_EQ(::SendMessage(w.hwnd, kProbe, 1, 0), 101);
+        EXPECT_EQ(g_log, (Log{c.firstLeavesFirst ? secondName : firstName, "window"}));
+
+        // The family that left comes back: it runs again, in front of the window's procedure.
+        (c.firstLeavesFirst ? first : second)(true);
+        g_log.clear();
+        EXPECT_EQ(::SendMessage(w.hwnd, kProbe, 1, 0), 101);
+        EXPECT_EQ(g_log.size(), 3u);
+        EXPECT_EQ(g_log.back(), "window");
+
+        hookMsg(false);
+        hookSub(false);
+        EXPECT_EQ(HookChainDepth(w.hwnd), 0u);
+        g_log.clear();
+        EXPECT_EQ(::SendMessage(w.hwnd, kProbe, 1, 0), 101);
+        EXPECT_EQ(g_log, (Log{"window"}));
+        g_log.clear();
+        ::DestroyWindow(w.hwnd);
+        EXPECT_EQ(g_log, (Log{"window-ncdestroy"}));
+    }
 }
 
 } // namespace

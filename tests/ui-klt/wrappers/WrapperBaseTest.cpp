@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 constexpr UINT kTemplate = 0x7E10;
@@ -271,6 +274,96 @@ TEST(WrapperBase, AWrapperGoneBeforeItsDialogLeavesNoEntry)
     EXPECT_EQ(FindWrapper(control), nullptr);
     page.dlg.DestroyWindow(); // no hook of the gone wrapper runs
     EXPECT_FALSE(::IsWindow(control));
+}
+
+// Every wrapper of a dialog watches it through one shared hook: the dialog's hook chain is one link
+// deep with one wrapper or with many, a message of the dialog still reaches its procedure, and the
+// link goes with the last wrapper (whichever order they leave in), putting the procedure back.
+TEST(WrapperBase, TheWrappersOfADialogShareOneHook)
+{
+    const size_t watchedBefore = WatchedWindowCount();
+    Page page;
+    const LONG_PTR procedure = ::GetWindowLongPtr(page.dlg.m_hWnd, GWL_WNDPROC);
+    constexpr int kMany = 12;
+    std::vector<std::unique_ptr<CPlainWrapper>> wrappers;
+    for (int i = 0; i < kMany; ++i) {
+        wrappers.push_back(std::make_unique<CPlainWrapper>());
+        ASSERT_TRUE(wrappers.back()->AttachAt(UINT(200 + i), CRect(0, 12 * i, 50, 12 * i + 10), &page.dlg));
+        EXPECT_EQ(HookChainDepth(page.dlg.m_hWnd), 1u) << "after wrapper " << i;
+    }
+    EXPECT_EQ(WatchedWindowCount(), watchedBefore + 1);
+    ::SetWindowText(page.dlg.m_hWnd, "through the chain");
+    char text[32] = {};
+    ::GetWindowText(page.dlg.m_hWnd, text, int(sizeof(text)));
+    EXPECT_STREQ(text, "through the chain");
+
+    // Out of order: the middle ones, then the first, then the newest.
+    for (int i : {5, 6, 0, 3, 1, 2, 4, 7, 8, 9, 10}) {
+        wrappers[size_t(i)].reset();
+        EXPECT_EQ(HookChainDepth(page.dlg.m_hWnd), 1u) << "after wrapper " << i << " went";
+    }
+    EXPECT_TRUE(wrappers.back()->IsHooked());
+    wrappers.back().reset();
+    EXPECT_EQ(HookChainDepth(page.dlg.m_hWnd), 0u);
+    EXPECT_EQ(::GetWindowLongPtr(page.dlg.m_hWnd, GWL_WNDPROC), procedure);
+    EXPECT_EQ(WatchedWindowCount(), watchedBefore);
+
+    // A wrapper moved to another dialog leaves the first one's chain.
+    Page other;
+    CPlainWrapper moving;
+    ASSERT_TRUE(moving.AttachAt(300, CRect(0, 0, 20, 10), &page.dlg));
+    moving.ReleaseControl();
+    ASSERT_TRUE(moving.AttachAt(300, CRect(0, 0, 20, 10), &other.dlg));
+    EXPECT_EQ(HookChainDepth(page.dlg.m_hWnd), 0u);
+    EXPECT_EQ(HookChainDepth(other.dlg.m_hWnd), 1u);
+}
+
+// The dialog's own handling of a message lets its last wrapper go (a page that drops its controls
+// on a command): the shared hook outlives that message, then goes; the dialog's later messages and
+// its destruction run as before.
+TEST(WrapperBase, TheLastWrapperLeavingWhileAMessageRunsThroughTheHook)
+{
+    constexpr UINT kDrop = WM_USER + 321;
+    Page page;
+    auto* wrapper = new CPlainWrapper;
+    struct Dropper : CMsgHook
+    {
+        CPlainWrapper** wrapper = nullptr;
+        int seen = 0;
+        LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override
+        {
+            if (m == kDrop) {
+                ++seen;
+                delete *wrapper;
+                *wrapper = nullptr;
+                return 7;
+            }
+            return Default(m, w, l);
+        }
+    } dropper;
+    dropper.wrapper = &wrapper;
+    dropper.HookWindow(&page.dlg); // below the wrappers' hook: it runs inside its message
+    ASSERT_TRUE(wrapper->Attach(kEdit, &page.dlg));
+    EXPECT_EQ(HookChainDepth(page.dlg.m_hWnd), 2u);
+    EXPECT_EQ(::SendMessage(page.dlg.m_hWnd, kDrop, 0, 0), 7);
+    EXPECT_EQ(dropper.seen, 1);
+    EXPECT_EQ(wrapper, nullptr);
+    EXPECT_EQ(HookChainDepth(page.dlg.m_hWnd), 1u);
+    EXPECT_EQ(::SendMessage(page.dlg.m_hWnd, kDrop, 0, 0), 7);
+    EXPECT_EQ(dropper.seen, 2);
+
+    // A dialog whose window went while a wrapper still lived: a new wrapper on another dialog
+    // starts afresh, and the old wrapper watches nothing.
+    CPlainWrapper survivor;
+    {
+        Page shortLived;
+        ASSERT_TRUE(survivor.Attach(kEdit, &shortLived.dlg));
+        EXPECT_TRUE(survivor.IsHooked());
+    }
+    EXPECT_FALSE(survivor.IsHooked());
+    CPlainWrapper fresh;
+    ASSERT_TRUE(fresh.Attach(kEditDisabled, &page.dlg));
+    EXPECT_EQ(HookChainDepth(page.dlg.m_hWnd), 2u);
 }
 
 } // namespace
