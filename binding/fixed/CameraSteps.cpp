@@ -154,8 +154,8 @@ bool CCameraSteps::enabled(const char* settingName) const
     return entry.State != 0;
 }
 
-bool CCameraSteps::firstSeriesGate() const { return m_image.m_bindingFlags[1] != 0; }
-bool CCameraSteps::dayNightGate() const { return m_image.m_bindingFlags[0] == 0; }
+bool CCameraSteps::firstSeriesGate() const { return m_image.m_bindingFlags[CConfigImage::FirstSeriesCameraFlag] != 0; }
+bool CCameraSteps::dayNightGate() const { return m_image.m_bindingFlags[CConfigImage::PlatformCameraFlag] == 0; }
 
 void CCameraSteps::report(int captionId, int result, int index)
 {

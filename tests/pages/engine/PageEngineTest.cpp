@@ -118,7 +118,7 @@ public:
     }
     bool Upload(CSettingsPage&, const PageSetting& s, int value) const override
     {
-        EXPECT_TRUE(static_cast<const DomeSetting&>(s).up == &CConfigImage::UploadDomeWhiteBalance);
+        EXPECT_TRUE(static_cast<const DomeSetting&>(s).up == &CDomeSteps::UploadDomeWhiteBalance);
         g_steps.calls.emplace_back("UploadDomeWhiteBalance", value);
         return g_steps.answer;
     }
@@ -131,7 +131,7 @@ const DomeSetting kDomeWhiteBalance = [] {
     DomeSetting s{};
     s.field = &DOME_SETTINGS_STRUCT::WhiteBalance;
     s.element = dome::ElWhiteBalance;
-    s.up = &CConfigImage::UploadDomeWhiteBalance;
+    s.up = &CDomeSteps::UploadDomeWhiteBalance;
     return s;
 }();
 
