@@ -176,7 +176,7 @@ AlarmArray alarmArrayOf(const char* name)
 void ZephraRs232::ExpectDomeMatches(const DOME_SETTINGS_STRUCT& b, const char* what)
 {
     for (int i = 0; i < kDomeRegisterCount; ++i) {
-        const DomeRegisterInfo& r = kDomeRegisters[i];
+        const RegisterInfo& r = kDomeRegisters[i];
         auto field = fieldOf(r.name);
         ASSERT_NE(field, nullptr) << r.name;
         EXPECT_EQ(Word(r.group, r.reg), b.*field) << what << " " << r.name;

@@ -51,7 +51,7 @@ protected:
     void expectDomeMatches(const DOME_SETTINGS_STRUCT& b, const char* what)
     {
         for (int i = 0; i < kDomeRegisterCount; ++i) {
-            const DomeRegisterInfo& r = kDomeRegisters[i];
+            const RegisterInfo& r = kDomeRegisters[i];
             EXPECT_EQ(dome.Value(r.group, r.reg), b.*kFields.at(r.name)) << what << " " << r.name;
         }
         for (int k = 0; k < kDomeAlarmRegisterCount; ++k) {
