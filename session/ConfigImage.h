@@ -2,8 +2,8 @@
 // the online one (the connected device's settings as last read or written). Each has an identity,
 // one settings area that holds the block of its device family, and one Select flag per setting
 // that says whether a bulk transfer includes it. The family bindings (fixed cameras, Zephra domes,
-// Calyx, Tarn) add their operations as members and register their bulk entry points here, so the
-// image dispatches by device type without depending on the binding libraries.
+// Calyx, Tarn) keep their steps in classes of their own over the image and register their bulk
+// entry points here, so the image dispatches by device type without depending on them.
 #pragma once
 
 #include "adapters/TarnServicePack.h"

@@ -8,6 +8,7 @@
 #include "pages/fixed/CameraCableCompDlg.h"
 #include "pages/fixed/CameraRuxDlg.h"
 #include "binding/tarn/TarnSteps.h"
+#include "binding/zephra/DomeSteps.h"
 #include "session/ConfigImage.h"
 #include "session/WorkerThread.h"
 #include "tests/pages/fixed/PageControls.h"
@@ -103,7 +104,7 @@ struct DomeSetting : PageSetting
 {
     std::int32_t DOME_SETTINGS_STRUCT::*field;
     int element;
-    bool (CConfigImage::*up)(int);
+    bool (CDomeSteps::*up)(int);
 };
 class DomePolicy : public CPagePolicy
 {
