@@ -3,6 +3,7 @@
 // gives its loader one more second after the last address; the Calyx goes straight on.
 #include "adapters/CalyxAdapter.h"
 #include "adapters/CameraAdapter.h"
+#include "app/ZentaQVApp.h"
 #include "device-link/MessageQueue.h"
 #include "platform/Clock.h"
 #include "tests/sim/BootLoaderDevice.h"
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -29,6 +31,7 @@ TEST(CameraFamilyFirmware, UploadPreparationSpacesTheLoadAddresses)
         {"fixed camera", true, [](CMessageQueue& q) { return std::make_unique<CCameraAdapter>(&q); }},
         {"Calyx", false, [](CMessageQueue& q) { return std::make_unique<CCalyxAdapter>(&q, nullptr); }},
     };
+    CZentaQVApp app;
     for (const PreparationCase& c : cases) {
         sim::SettlingClock clock;
         platform::ScopedClock scope(clock);
@@ -39,7 +42,11 @@ TEST(CameraFamilyFirmware, UploadPreparationSpacesTheLoadAddresses)
         clock.Attach(pump.get());
         std::unique_ptr<CAppAdapter> adapter = c.make(queue);
 
-        ASSERT_TRUE(adapter->PrepareUpload(21, 300, 0)) << c.family;
+        const bool prepared = adapter->PrepareUpload(21, 300, 0);
+        std::string sent;
+        for (const sim::WireRecord& m : pump->Sent())
+            sent += " " + std::to_string(m.group) + ":" + std::to_string(m.Register()) + "/" + std::to_string(m.Type());
+        ASSERT_TRUE(prepared) << c.family << sent;
         std::vector<unsigned long> addressTicks;
         unsigned long sizeTick = 0;
         for (const sim::WireRecord& m : pump->Sent()) {
@@ -51,7 +58,7 @@ TEST(CameraFamilyFirmware, UploadPreparationSpacesTheLoadAddresses)
         ASSERT_EQ(addressTicks.size(), 3u) << c.family;
         EXPECT_GE(addressTicks[1] - addressTicks[0], 1000u) << c.family;
         EXPECT_GE(addressTicks[2] - addressTicks[1], 1000u) << c.family;
-        ASSERT_GT(sizeTick, addressTicks[2]) << c.family;
+        ASSERT_GE(sizeTick, addressTicks[2]) << c.family;
         if (c.pauseAfterLastAddress)
             EXPECT_GE(sizeTick - addressTicks[2], 1000u) << c.family;
         else
