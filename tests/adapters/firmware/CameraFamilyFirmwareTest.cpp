@@ -6,6 +6,7 @@
 #include "app/ZentaQVApp.h"
 #include "device-link/MessageQueue.h"
 #include "platform/Clock.h"
+#include "platform/Profile.h"
 #include "tests/sim/BootLoaderDevice.h"
 #include "tests/sim/RegisterResponder.h"
 
@@ -32,6 +33,9 @@ TEST(CameraFamilyFirmware, UploadPreparationSpacesTheLoadAddresses)
         {"Calyx", false, [](CMessageQueue& q) { return std::make_unique<CCalyxAdapter>(&q, nullptr); }},
     };
     CZentaQVApp app;
+    // Other tests of the process leave their own load address and block size in the profile.
+    platform::WriteProfileInt("Init", "FirmwareAddress", 0x8000);
+    platform::WriteProfileInt("Init", "FirmwareBlock", 21);
     for (const PreparationCase& c : cases) {
         sim::SettlingClock clock;
         platform::ScopedClock scope(clock);
