@@ -39,74 +39,11 @@ CString textOf(UINT id, const char* fallback)
 
 } // namespace
 
-const CalyxRegisterInfo kCalyxRegisters[] = {
-    {"ALCLevel", 0x100, 0x40, true, 0x40},
-    {"ALCSpeed", 0x101, 0x40, false, 0x40},
-    {"PeakAverage", 0x102, 0x40, true, 0x40},
-    {"Shutter", 0x110, 0x40, false, 0x40},
-    {"FixedShutter", 0x111, 0x40, false, 0x40},
-    {"SensitivityUp", 0x112, 0x40, false, 0x40},
-    {"DefaultShutter", 0x113, 0x40, false, 0x40},
-    {"Gain", 0x130, 0x40, false, 0x40},
-    {"FixedGain", 0x131, 0x40, false, 0x40},
-    {"MaxGain", 0x132, 0x40, false, 0x40},
-    {"Lunex", 0x133, 0x40, false, 0x40},
-    {"DayNightColor", 0x140, 0x40, false, 0x40},
-    {"DayNightPriority", 0x143, 0x40, false, 0x40},
-    {"DayNightSwitchLevel", 0x144, 0x40, true, 0x40},
-    {"DayNightIRContrast", 0x145, 0x40, false, 0x40},
-    {"DayNightMonoBurst", 0x146, 0x40, false, 0x40},
-    {"BLCMode", 0x150, 0x40, false, 0x40},
-    {"BLCLevel", 0x151, 0x40, true, 0x40},
-    {"AutoBlack", 0x160, 0x40, false, 0x40},
-    {"BlackLevel", 0x161, 0x40, true, 0x40},
-    {"Contour", 0x170, 0x40, false, 0x40},
-    {"ContourLevel", 0x171, 0x40, true, 0x40},
-    {"DynamicNoiseReduction", 0x180, 0x40, false, 0x40},
-    {"WhiteBalance", 0x191, 0x40, false, 0x40},
-    {"ColorSpeed", 0x192, 0x40, false, 0x40},
-    {"RGain", 0x193, 0x40, true, 0x40},
-    {"BGain", 0x194, 0x40, true, 0x40},
-    {"GGain", 0x195, 0x40, true, 0x40},
-    {"Saturation", 0x196, 0x40, true, 0x40},
-    {"AutoRedPaint", 0x197, 0x40, true, 0x40},
-    {"AutoBluePaint", 0x198, 0x40, true, 0x40},
-    {"HoldRedPaint", 0x199, 0x40, true, 0x40},
-    {"HoldBluePaint", 0x19A, 0x40, true, 0x40},
-    {"DynamicRange", 0x210, 0x40, false, 0x40},
-    {"WideDynamicRange", 0x260, 0x40, false, 0x40},
-    {"QMXR", 0x290, 0x40, false, 0x40},
-    {"AnalougueSystem", 0x2C0, 0x40, false, 0x40},
-    {"WDRBLCMode", 0x2E0, 0x40, false, 0x40},
-    {"ActualShutter", 0x115, 0x40, false, 0},
-    {"ActualAGC", 0x134, 0x40, true, 0},
-    {"Synchronization", 0x1A0, 0x40, false, 0},
-    {"VerticalPhase", 0x1A1, 0x40, false, 0},
-    {"DetectedSync", 0x1A5, 0x40, false, 0},
-    {"CurrentMode", 0x200, 0x40, false, 0},
-    {"CopyMode", 0x202, 0x40, false, 0},
-    {"Heater", 0x230, 0x40, false, 0},
-    {"TPGPattern", 0x2A1, 0x40, false, 0},
-    {"TPGActivate", 0x2A2, 0x40, false, 0},
-    {"ShowCameraID", 0x2A4, 0x40, false, 0},
-    {"Notch", 0x2B0, 0x40, false, 0},
-    {"DisplayAGC", 0x2D1, 0x40, false, 0},
-    {"DisplayShutter", 0x2D2, 0x40, false, 0},
-    {"DisplayGamma", 0x2D3, 0x40, false, 0},
-    {"DisplayWBPixels", 0x2D4, 0x40, false, 0},
-    {"PrivacyZonePatterns", 0x2F0, 0x40, false, 0},
-    {"CameraIdPosition", 0x151, 0x20, false, 0},
-    {"ButtonsMode", 0x192, 0x20, false, 0},
-    {"OSDFeedback", 0x194, 0x20, false, 0},
-    {"Language", 0x197, 0x20, false, 0},
-    {"DisplayMacAddress", 0x19B, 0x20, false, 0},
-    {"DisplayModeID", 0x19C, 0x20, false, 0},
-    {"TickerBar", 0x19D, 0x20, false, 0},
-    {"CameraIDBorder", 0x19E, 0x20, false, 0},
-};
-const int kCalyxRegisterCount = int(sizeof kCalyxRegisters / sizeof kCalyxRegisters[0]);
 
-CCalyxAdapter::CCalyxAdapter(CMessageQueue* queue, IDeviceSessionLink* session) : CAppAdapter(queue), m_pSession(session) {}
+CCalyxAdapter::CCalyxAdapter(CMessageQueue* queue, IDeviceSessionLink* session)
+    : CCameraFamilyAdapter(queue), m_pSession(session)
+{
+}
 
 CDeviceEventSink& CCalyxAdapter::sink() const { return m_pSink ? *m_pSink : CDeviceEventSink::Default(); }
 
@@ -140,6 +77,20 @@ bool CCalyxAdapter::readMode(int mode, int modeGroup, int reg, int group, int* v
     return isSigned ? ReadSigned(reg, group, value) : ReadRegister(reg, group, value);
 }
 
+bool CCalyxAdapter::writeRow(const RegisterInfo& row, int mode, int value)
+{
+    if (row.modeGroup)
+        return writeMode(mode, row.modeGroup, row.reg, row.group, value);
+    return WriteValue(row.reg, row.group, value);
+}
+
+bool CCalyxAdapter::readRow(const RegisterInfo& row, int mode, int* value)
+{
+    if (row.modeGroup)
+        return readMode(mode, row.modeGroup, row.reg, row.group, value, row.isSigned);
+    return row.isSigned ? ReadSigned(row.reg, row.group, value) : ReadRegister(row.reg, row.group, value);
+}
+
 bool CCalyxAdapter::readFour(int firstReg, int group, int* e0, int* e1, int* e2, int* e3)
 {
     // Every read is made, each counting its own failure; the result needs all four.
@@ -152,128 +103,94 @@ bool CCalyxAdapter::readFour(int firstReg, int group, int* e0, int* e1, int* e2,
 
 // --- Settings ------------------------------------------------------------------------------------
 
-bool CCalyxAdapter::SetALCLevel(int value, int mode) { return writeMode(mode, kCameraGroup, 0x100, kCameraGroup, value); }
-bool CCalyxAdapter::GetALCLevel(int* value, int mode) { return readMode(mode, kCameraGroup, 0x100, kCameraGroup, value, true); }
-bool CCalyxAdapter::SetALCSpeed(int value, int mode) { return writeMode(mode, kCameraGroup, 0x101, kCameraGroup, value); }
-bool CCalyxAdapter::GetALCSpeed(int* value, int mode) { return readMode(mode, kCameraGroup, 0x101, kCameraGroup, value, false); }
-bool CCalyxAdapter::SetPeakAverage(int value, int mode) { return writeMode(mode, kCameraGroup, 0x102, kCameraGroup, value); }
-bool CCalyxAdapter::GetPeakAverage(int* value, int mode) { return readMode(mode, kCameraGroup, 0x102, kCameraGroup, value, true); }
-bool CCalyxAdapter::SetShutter(int value, int mode) { return writeMode(mode, kCameraGroup, 0x110, kCameraGroup, value); }
-bool CCalyxAdapter::GetShutter(int* value, int mode) { return readMode(mode, kCameraGroup, 0x110, kCameraGroup, value, false); }
-bool CCalyxAdapter::SetFixedShutter(int value, int mode) { return writeMode(mode, kCameraGroup, 0x111, kCameraGroup, value); }
-bool CCalyxAdapter::GetFixedShutter(int* value, int mode) { return readMode(mode, kCameraGroup, 0x111, kCameraGroup, value, false); }
-bool CCalyxAdapter::SetSensitivityUp(int value, int mode) { return writeMode(mode, kCameraGroup, 0x112, kCameraGroup, value); }
-bool CCalyxAdapter::GetSensitivityUp(int* value, int mode) { return readMode(mode, kCameraGroup, 0x112, kCameraGroup, value, false); }
-bool CCalyxAdapter::SetDefaultShutter(int value, int mode) { return writeMode(mode, kCameraGroup, 0x113, kCameraGroup, value); }
-bool CCalyxAdapter::GetDefaultShutter(int* value, int mode) { return readMode(mode, kCameraGroup, 0x113, kCameraGroup, value, false); }
-bool CCalyxAdapter::SetGain(int value, int mode) { return writeMode(mode, kCameraGroup, 0x130, kCameraGroup, value); }
-bool CCalyxAdapter::GetGain(int* value, int mode) { return readMode(mode, kCameraGroup, 0x130, kCameraGroup, value, false); }
-bool CCalyxAdapter::SetFixedGain(int value, int mode) { return writeMode(mode, kCameraGroup, 0x131, kCameraGroup, value); }
-bool CCalyxAdapter::GetFixedGain(int* value, int mode) { return readMode(mode, kCameraGroup, 0x131, kCameraGroup, value, false); }
-bool CCalyxAdapter::SetMaxGain(int value, int mode) { return writeMode(mode, kCameraGroup, 0x132, kCameraGroup, value); }
-bool CCalyxAdapter::GetMaxGain(int* value, int mode) { return readMode(mode, kCameraGroup, 0x132, kCameraGroup, value, false); }
-bool CCalyxAdapter::SetLunex(int value, int mode) { return writeMode(mode, kCameraGroup, 0x133, kCameraGroup, value); }
-bool CCalyxAdapter::GetLunex(int* value, int mode) { return readMode(mode, kCameraGroup, 0x133, kCameraGroup, value, false); }
-bool CCalyxAdapter::SetDayNightColor(int value, int mode) { return writeMode(mode, kCameraGroup, 0x140, kCameraGroup, value); }
-bool CCalyxAdapter::GetDayNightColor(int* value, int mode) { return readMode(mode, kCameraGroup, 0x140, kCameraGroup, value, false); }
-bool CCalyxAdapter::SetDayNightPriority(int value, int mode) { return writeMode(mode, kCameraGroup, 0x143, kCameraGroup, value); }
-bool CCalyxAdapter::GetDayNightPriority(int* value, int mode) { return readMode(mode, kCameraGroup, 0x143, kCameraGroup, value, false); }
-bool CCalyxAdapter::SetDayNightSwitchLevel(int value, int mode) { return writeMode(mode, kCameraGroup, 0x144, kCameraGroup, value); }
-bool CCalyxAdapter::GetDayNightSwitchLevel(int* value, int mode) { return readMode(mode, kCameraGroup, 0x144, kCameraGroup, value, true); }
-bool CCalyxAdapter::SetDayNightIRContrast(int value, int mode) { return writeMode(mode, kCameraGroup, 0x145, kCameraGroup, value); }
-bool CCalyxAdapter::GetDayNightIRContrast(int* value, int mode) { return readMode(mode, kCameraGroup, 0x145, kCameraGroup, value, false); }
-bool CCalyxAdapter::SetDayNightMonoBurst(int value, int mode) { return writeMode(mode, kCameraGroup, 0x146, kCameraGroup, value); }
-bool CCalyxAdapter::GetDayNightMonoBurst(int* value, int mode) { return readMode(mode, kCameraGroup, 0x146, kCameraGroup, value, false); }
-bool CCalyxAdapter::SetBLCMode(int value, int mode) { return writeMode(mode, kCameraGroup, 0x150, kCameraGroup, value); }
-bool CCalyxAdapter::GetBLCMode(int* value, int mode) { return readMode(mode, kCameraGroup, 0x150, kCameraGroup, value, false); }
-bool CCalyxAdapter::SetBLCLevel(int value, int mode) { return writeMode(mode, kCameraGroup, 0x151, kCameraGroup, value); }
-bool CCalyxAdapter::GetBLCLevel(int* value, int mode) { return readMode(mode, kCameraGroup, 0x151, kCameraGroup, value, true); }
-bool CCalyxAdapter::SetAutoBlack(int value, int mode) { return writeMode(mode, kCameraGroup, 0x160, kCameraGroup, value); }
-bool CCalyxAdapter::GetAutoBlack(int* value, int mode) { return readMode(mode, kCameraGroup, 0x160, kCameraGroup, value, false); }
-bool CCalyxAdapter::SetBlackLevel(int value, int mode) { return writeMode(mode, kCameraGroup, 0x161, kCameraGroup, value); }
-bool CCalyxAdapter::GetBlackLevel(int* value, int mode) { return readMode(mode, kCameraGroup, 0x161, kCameraGroup, value, true); }
-bool CCalyxAdapter::SetContour(int value, int mode) { return writeMode(mode, kCameraGroup, 0x170, kCameraGroup, value); }
-bool CCalyxAdapter::GetContour(int* value, int mode) { return readMode(mode, kCameraGroup, 0x170, kCameraGroup, value, false); }
-bool CCalyxAdapter::SetContourLevel(int value, int mode) { return writeMode(mode, kCameraGroup, 0x171, kCameraGroup, value); }
-bool CCalyxAdapter::GetContourLevel(int* value, int mode) { return readMode(mode, kCameraGroup, 0x171, kCameraGroup, value, true); }
-bool CCalyxAdapter::SetDynamicNoiseReduction(int value, int mode) { return writeMode(mode, kCameraGroup, 0x180, kCameraGroup, value); }
-bool CCalyxAdapter::GetDynamicNoiseReduction(int* value, int mode) { return readMode(mode, kCameraGroup, 0x180, kCameraGroup, value, false); }
-bool CCalyxAdapter::SetWhiteBalance(int value, int mode) { return writeMode(mode, kCameraGroup, 0x191, kCameraGroup, value); }
-bool CCalyxAdapter::GetWhiteBalance(int* value, int mode) { return readMode(mode, kCameraGroup, 0x191, kCameraGroup, value, false); }
-bool CCalyxAdapter::SetColorSpeed(int value, int mode) { return writeMode(mode, kCameraGroup, 0x192, kCameraGroup, value); }
-bool CCalyxAdapter::GetColorSpeed(int* value, int mode) { return readMode(mode, kCameraGroup, 0x192, kCameraGroup, value, false); }
-bool CCalyxAdapter::SetRGain(int value, int mode) { return writeMode(mode, kCameraGroup, 0x193, kCameraGroup, value); }
-bool CCalyxAdapter::GetRGain(int* value, int mode) { return readMode(mode, kCameraGroup, 0x193, kCameraGroup, value, true); }
-bool CCalyxAdapter::SetBGain(int value, int mode) { return writeMode(mode, kCameraGroup, 0x194, kCameraGroup, value); }
-bool CCalyxAdapter::GetBGain(int* value, int mode) { return readMode(mode, kCameraGroup, 0x194, kCameraGroup, value, true); }
-bool CCalyxAdapter::SetGGain(int value, int mode) { return writeMode(mode, kCameraGroup, 0x195, kCameraGroup, value); }
-bool CCalyxAdapter::GetGGain(int* value, int mode) { return readMode(mode, kCameraGroup, 0x195, kCameraGroup, value, true); }
-bool CCalyxAdapter::SetSaturation(int value, int mode) { return writeMode(mode, kCameraGroup, 0x196, kCameraGroup, value); }
-bool CCalyxAdapter::GetSaturation(int* value, int mode) { return readMode(mode, kCameraGroup, 0x196, kCameraGroup, value, true); }
-bool CCalyxAdapter::SetAutoRedPaint(int value, int mode) { return writeMode(mode, kCameraGroup, 0x197, kCameraGroup, value); }
-bool CCalyxAdapter::GetAutoRedPaint(int* value, int mode) { return readMode(mode, kCameraGroup, 0x197, kCameraGroup, value, true); }
-bool CCalyxAdapter::SetAutoBluePaint(int value, int mode) { return writeMode(mode, kCameraGroup, 0x198, kCameraGroup, value); }
-bool CCalyxAdapter::GetAutoBluePaint(int* value, int mode) { return readMode(mode, kCameraGroup, 0x198, kCameraGroup, value, true); }
-bool CCalyxAdapter::SetHoldRedPaint(int value, int mode) { return writeMode(mode, kCameraGroup, 0x199, kCameraGroup, value); }
-bool CCalyxAdapter::GetHoldRedPaint(int* value, int mode) { return readMode(mode, kCameraGroup, 0x199, kCameraGroup, value, true); }
-bool CCalyxAdapter::SetHoldBluePaint(int value, int mode) { return writeMode(mode, kCameraGroup, 0x19A, kCameraGroup, value); }
-bool CCalyxAdapter::GetHoldBluePaint(int* value, int mode) { return readMode(mode, kCameraGroup, 0x19A, kCameraGroup, value, true); }
-bool CCalyxAdapter::SetDynamicRange(int value, int mode) { return writeMode(mode, kCameraGroup, 0x210, kCameraGroup, value); }
-bool CCalyxAdapter::GetDynamicRange(int* value, int mode) { return readMode(mode, kCameraGroup, 0x210, kCameraGroup, value, false); }
-bool CCalyxAdapter::SetWideDynamicRange(int value, int mode) { return writeMode(mode, kCameraGroup, 0x260, kCameraGroup, value); }
-bool CCalyxAdapter::GetWideDynamicRange(int* value, int mode) { return readMode(mode, kCameraGroup, 0x260, kCameraGroup, value, false); }
-bool CCalyxAdapter::SetQMXR(int value, int mode) { return writeMode(mode, kCameraGroup, 0x290, kCameraGroup, value); }
-bool CCalyxAdapter::GetQMXR(int* value, int mode) { return readMode(mode, kCameraGroup, 0x290, kCameraGroup, value, false); }
-bool CCalyxAdapter::SetAnalougueSystem(int value, int mode) { return writeMode(mode, kCameraGroup, 0x2C0, kCameraGroup, value); }
-bool CCalyxAdapter::GetAnalougueSystem(int mode, int* value) { return readMode(mode, kCameraGroup, 0x2C0, kCameraGroup, value, false); }
-bool CCalyxAdapter::SetWDRBLCMode(int value, int mode) { return writeMode(mode, kCameraGroup, 0x2E0, kCameraGroup, value); }
-bool CCalyxAdapter::GetWDRBLCMode(int* value, int mode) { return readMode(mode, kCameraGroup, 0x2E0, kCameraGroup, value, false); }
-bool CCalyxAdapter::GetActualShutter(int* value) { return ReadRegister(0x115, 0x40, value); }
-bool CCalyxAdapter::GetActualAGC(int* value) { return ReadSigned(0x134, 0x40, value); }
-bool CCalyxAdapter::SetSynchronization(int value) { return WriteValue(0x1A0, 0x40, value); }
-bool CCalyxAdapter::GetSynchronization(int* value) { return ReadRegister(0x1A0, 0x40, value); }
-bool CCalyxAdapter::SetVerticalPhase(int value) { return WriteValue(0x1A1, 0x40, value); }
-bool CCalyxAdapter::GetVerticalPhase(int* value) { return ReadRegister(0x1A1, 0x40, value); }
-bool CCalyxAdapter::GetDetectedSync(int* value) { return ReadRegister(0x1A5, 0x40, value); }
-bool CCalyxAdapter::SetCurrentMode(int value) { return WriteValue(0x200, 0x40, value); }
-bool CCalyxAdapter::GetCurrentMode(int* value) { return ReadRegister(0x200, 0x40, value); }
-bool CCalyxAdapter::SetCopyMode(int value) { return WriteValue(0x202, 0x40, value); }
-bool CCalyxAdapter::SetHeater(int& value) { return WriteValue(0x230, 0x40, value); }
-bool CCalyxAdapter::GetHeater(int* value) { return ReadRegister(0x230, 0x40, value); }
-bool CCalyxAdapter::SetTPGPattern(int value) { return WriteValue(0x2A1, 0x40, value); }
-bool CCalyxAdapter::GetTPGPattern(int* value) { return ReadRegister(0x2A1, 0x40, value); }
-bool CCalyxAdapter::SetTPGActivate(int value) { return WriteValue(0x2A2, 0x40, value); }
-bool CCalyxAdapter::GetTPGActivate(int* value) { return ReadRegister(0x2A2, 0x40, value); }
-bool CCalyxAdapter::SetShowCameraID(int value) { return WriteValue(0x2A4, 0x40, value); }
-bool CCalyxAdapter::GetShowCameraID(int* value) { return ReadRegister(0x2A4, 0x40, value); }
-bool CCalyxAdapter::SetNotch(int value) { return WriteValue(0x2B0, 0x40, value); }
-bool CCalyxAdapter::GetNotch(int* value) { return ReadRegister(0x2B0, 0x40, value); }
-bool CCalyxAdapter::SetDisplayAGC(int value) { return WriteValue(0x2D1, 0x40, value); }
-bool CCalyxAdapter::GetDisplayAGC(int* value) { return ReadRegister(0x2D1, 0x40, value); }
-bool CCalyxAdapter::SetDisplayShutter(int value) { return WriteValue(0x2D2, 0x40, value); }
-bool CCalyxAdapter::GetDisplayShutter(int* value) { return ReadRegister(0x2D2, 0x40, value); }
-bool CCalyxAdapter::SetDisplayGamma(int value) { return WriteValue(0x2D3, 0x40, value); }
-bool CCalyxAdapter::GetDisplayGamma(int* value) { return ReadRegister(0x2D3, 0x40, value); }
-bool CCalyxAdapter::SetDisplayWBPixels(int value) { return WriteValue(0x2D4, 0x40, value); }
-bool CCalyxAdapter::GetDisplayWBPixels(int* value) { return ReadRegister(0x2D4, 0x40, value); }
-bool CCalyxAdapter::SetPrivacyZonePatterns(int value) { return WriteValue(0x2F0, 0x40, value); }
-bool CCalyxAdapter::GetPrivacyZonePatterns(int* value) { return ReadRegister(0x2F0, 0x40, value); }
-bool CCalyxAdapter::SetCameraIdPosition(int value) { return WriteValue(0x151, 0x20, value); }
-bool CCalyxAdapter::GetCameraIdPosition(int* value) { return ReadRegister(0x151, 0x20, value); }
-bool CCalyxAdapter::SetButtonsMode(int value) { return WriteValue(0x192, 0x20, value); }
-bool CCalyxAdapter::GetButtonsMode(int* value) { return ReadRegister(0x192, 0x20, value); }
-bool CCalyxAdapter::SetOSDFeedback(int value) { return WriteValue(0x194, 0x20, value); }
-bool CCalyxAdapter::GetOSDFeedback(int* value) { return ReadRegister(0x194, 0x20, value); }
-bool CCalyxAdapter::SetLanguage(int value) { return WriteValue(0x197, 0x20, value); }
-bool CCalyxAdapter::GetLanguage(int* value) { return ReadRegister(0x197, 0x20, value); }
-bool CCalyxAdapter::SetDisplayMacAddress(int value) { return WriteValue(0x19B, 0x20, value); }
-bool CCalyxAdapter::GetDisplayMacAddress(int* value) { return ReadRegister(0x19B, 0x20, value); }
-bool CCalyxAdapter::SetDisplayModeID(int value) { return WriteValue(0x19C, 0x20, value); }
-bool CCalyxAdapter::GetDisplayModeID(int* value) { return ReadRegister(0x19C, 0x20, value); }
-bool CCalyxAdapter::SetTickerBar(int value) { return WriteValue(0x19D, 0x20, value); }
-bool CCalyxAdapter::GetTickerBar(int* value) { return ReadRegister(0x19D, 0x20, value); }
-bool CCalyxAdapter::SetCameraIDBorder(int value) { return WriteValue(0x19E, 0x20, value); }
-bool CCalyxAdapter::GetCameraIDBorder(int* value) { return ReadRegister(0x19E, 0x20, value); }
+namespace {
+consteval const RegisterInfo& calyxRow(std::string_view name) { return RegisterRow(kCalyxRegisters, name); }
+} // namespace
+
+// A setting's setter and getter reach the register of the row named like them.
+#define CALYX_MODE_SETTING(Name)                                                                         \
+    bool CCalyxAdapter::Set##Name(int value, int mode)                                                   \
+    {                                                                                                    \
+        static_assert(calyxRow(#Name).modeGroup != 0);                                                   \
+        return writeRow(calyxRow(#Name), mode, value);                                                   \
+    }                                                                                                    \
+    bool CCalyxAdapter::Get##Name(int* value, int mode) { return readRow(calyxRow(#Name), mode, value); }
+#define CALYX_SETTING(Name)                                                                              \
+    bool CCalyxAdapter::Set##Name(int value)                                                             \
+    {                                                                                                    \
+        static_assert(calyxRow(#Name).modeGroup == 0);                                                   \
+        return writeRow(calyxRow(#Name), 0, value);                                                      \
+    }                                                                                                    \
+    bool CCalyxAdapter::Get##Name(int* value) { return readRow(calyxRow(#Name), 0, value); }
+
+CALYX_MODE_SETTING(ALCLevel)
+CALYX_MODE_SETTING(ALCSpeed)
+CALYX_MODE_SETTING(PeakAverage)
+CALYX_MODE_SETTING(Shutter)
+CALYX_MODE_SETTING(FixedShutter)
+CALYX_MODE_SETTING(SensitivityUp)
+CALYX_MODE_SETTING(DefaultShutter)
+CALYX_MODE_SETTING(Gain)
+CALYX_MODE_SETTING(FixedGain)
+CALYX_MODE_SETTING(MaxGain)
+CALYX_MODE_SETTING(Lunex)
+CALYX_MODE_SETTING(DayNightColor)
+CALYX_MODE_SETTING(DayNightPriority)
+CALYX_MODE_SETTING(DayNightSwitchLevel)
+CALYX_MODE_SETTING(DayNightIRContrast)
+CALYX_MODE_SETTING(DayNightMonoBurst)
+CALYX_MODE_SETTING(BLCMode)
+CALYX_MODE_SETTING(BLCLevel)
+CALYX_MODE_SETTING(AutoBlack)
+CALYX_MODE_SETTING(BlackLevel)
+CALYX_MODE_SETTING(Contour)
+CALYX_MODE_SETTING(ContourLevel)
+CALYX_MODE_SETTING(DynamicNoiseReduction)
+CALYX_MODE_SETTING(WhiteBalance)
+CALYX_MODE_SETTING(ColorSpeed)
+CALYX_MODE_SETTING(RGain)
+CALYX_MODE_SETTING(BGain)
+CALYX_MODE_SETTING(GGain)
+CALYX_MODE_SETTING(Saturation)
+CALYX_MODE_SETTING(AutoRedPaint)
+CALYX_MODE_SETTING(AutoBluePaint)
+CALYX_MODE_SETTING(HoldRedPaint)
+CALYX_MODE_SETTING(HoldBluePaint)
+CALYX_MODE_SETTING(DynamicRange)
+CALYX_MODE_SETTING(WideDynamicRange)
+CALYX_MODE_SETTING(QMXR)
+bool CCalyxAdapter::SetAnalougueSystem(int value, int mode) { return writeRow(calyxRow("AnalougueSystem"), mode, value); }
+bool CCalyxAdapter::GetAnalougueSystem(int mode, int* value) { return readRow(calyxRow("AnalougueSystem"), mode, value); }
+CALYX_MODE_SETTING(WDRBLCMode)
+bool CCalyxAdapter::GetActualShutter(int* value) { return readRow(calyxRow("ActualShutter"), 0, value); }
+bool CCalyxAdapter::GetActualAGC(int* value) { return readRow(calyxRow("ActualAGC"), 0, value); }
+CALYX_SETTING(Synchronization)
+CALYX_SETTING(VerticalPhase)
+bool CCalyxAdapter::GetDetectedSync(int* value) { return readRow(calyxRow("DetectedSync"), 0, value); }
+CALYX_SETTING(CurrentMode)
+bool CCalyxAdapter::SetCopyMode(int value) { return writeRow(calyxRow("CopyMode"), 0, value); }
+bool CCalyxAdapter::SetHeater(int& value) { return writeRow(calyxRow("Heater"), 0, value); }
+bool CCalyxAdapter::GetHeater(int* value) { return readRow(calyxRow("Heater"), 0, value); }
+CALYX_SETTING(TPGPattern)
+CALYX_SETTING(TPGActivate)
+CALYX_SETTING(ShowCameraID)
+CALYX_SETTING(Notch)
+CALYX_SETTING(DisplayAGC)
+CALYX_SETTING(DisplayShutter)
+CALYX_SETTING(DisplayGamma)
+CALYX_SETTING(DisplayWBPixels)
+CALYX_SETTING(PrivacyZonePatterns)
+CALYX_SETTING(CameraIdPosition)
+CALYX_SETTING(ButtonsMode)
+CALYX_SETTING(OSDFeedback)
+CALYX_SETTING(Language)
+CALYX_SETTING(DisplayMacAddress)
+CALYX_SETTING(DisplayModeID)
+CALYX_SETTING(TickerBar)
+CALYX_SETTING(CameraIDBorder)
+
+#undef CALYX_MODE_SETTING
+#undef CALYX_SETTING
 
 bool CCalyxAdapter::GetModeId(int mode, char* buffer, int size)
 {
@@ -468,27 +385,6 @@ bool CCalyxAdapter::AdjustInternalSetting()
 
 // --- Firmware checks -----------------------------------------------------------------------------------
 
-bool CCalyxAdapter::IsValidFirmwareFile(const CString& path)
-{
-    return !camerafw::ChecksEnabled() || camerafw::IsValidImageFile(path);
-}
-
-bool CCalyxAdapter::IsFirmwareForDevice(const CString& path)
-{
-    if (!camerafw::ChecksEnabled())
-        return true;
-    std::vector<BYTE> bytes;
-    if (!camerafw::ReadSizedImage(path, bytes))
-        return false;
-    int present = 0;
-    if (!ReadRegister(kRegHardwareCode, kSystemGroup, &present))
-        return false;
-    int type = 0;
-    if (!QueryModuleFirmwareType(&type))
-        return false;
-    return type == camerafw::ImageType(bytes);
-}
-
 bool CCalyxAdapter::readTypeRegister(int* value)
 {
     // From the boot loader the loader's own code register answers.
@@ -496,65 +392,16 @@ bool CCalyxAdapter::readTypeRegister(int* value)
     return ReadRegister(loader ? kRegLoaderCode : kRegHardwareCode, kSystemGroup, value);
 }
 
-bool CCalyxAdapter::MatchesFirmwareType(const CString& path)
+bool CCalyxAdapter::deviceTypeValue(int* value)
 {
-    if (!camerafw::ChecksEnabled())
-        return true;
-    std::vector<BYTE> bytes;
-    if (!camerafw::ReadSizedImage(path, bytes))
+    int read = 0;
+    if (!readTypeRegister(&read))
         return false;
-    int value = 0;
-    if (!readTypeRegister(&value))
-        return false;
-    return (value & 0xFFFF) == camerafw::ImageType(bytes);
-}
-
-bool CCalyxAdapter::MatchesFirmwareModel(const CString& path) { return MatchesFirmwareType(path); }
-
-bool CCalyxAdapter::CheckFirmwareVersion(const CString& path)
-{
-    return camerafw::ImageNotOlderThanDevice(
-        path, [this](int* version) { return ReadRegister(kRegFirmwareVersion, kSystemGroup, version); });
-}
-
-int CCalyxAdapter::GetImageHeaderSize(const CString& path) { return camerafw::ImageFileHeaderSize(path); }
-
-// --- Upload preparation --------------------------------------------------------------------------------
-
-bool CCalyxAdapter::PrepareUpload(int blockSize, int blockCount, int component)
-{
-    const DWORD address = platform::GetProfileInt("Init", "FirmwareAddress", 0x8000);
-    SendEraseCommand();
-    if (!WaitLoaderReady(component))
-        return false;
-    // The address goes three times; the loader needs to have taken it once. A size or count it
-    // did not take would have the blocks written wrongly: the upload does not start.
-    bool addressTaken = false;
-    for (int i = 0; i < 3; ++i) {
-        if (i > 0)
-            Sleep(kLoadAddressPauseMs);
-        addressTaken = SetLoadAddress(address) || addressTaken;
-    }
-    const bool sizeTaken = SetUploadBlockSize(blockSize);
-    const bool countTaken = SetUploadBlockCount(blockCount);
-    return addressTaken && sizeTaken && countTaken;
-}
-
-bool CCalyxAdapter::PreparePagedUpload(int, int, int component)
-{
-    const DWORD address = platform::GetProfileInt("Init", "FirmwareAddress", 0);
-    SendEraseCommand();
-    if (!WaitLoaderReadyShort(component))
-        return false;
-    for (int i = 0; i < 3; ++i) {
-        if (i > 0)
-            Sleep(kLoadAddressPauseMs);
-        SetLoadAddress(address);
-    }
+    *value = read & 0xFFFF;
     return true;
 }
 
-int CCalyxAdapter::GetBlockSize() { return int(platform::GetProfileInt("Init", "FirmwareBlock", 21)); }
+bool CCalyxAdapter::MatchesFirmwareModel(const CString& path) { return MatchesFirmwareType(path); }
 
 // --- Unsolicited messages --------------------------------------------------------------------------------
 

@@ -10,7 +10,8 @@
 // mode selected before); mode 0 goes on. A type-4 device ignores the mode.
 #pragma once
 
-#include "adapters/AppAdapter.h"
+#include "adapters/CameraFamilyAdapter.h"
+#include "adapters/CalyxRegisters.h"
 #include "platform/CString.h"
 
 #include <atomic>
@@ -18,7 +19,7 @@
 class IDeviceSessionLink;
 class CDeviceEventSink;
 
-class CCalyxAdapter : public CAppAdapter
+class CCalyxAdapter : public CCameraFamilyAdapter
 {
 public:
     static constexpr int kPlexaDeviceType = 8;
@@ -31,12 +32,10 @@ public:
     static constexpr int kRegModuleChannel = 0x1C0;  // of group 0x20: messages to the camera module
     static constexpr int kRegHardwareCode = 0x100;   // of group 0x20
     static constexpr int kRegLoaderCode = 0x101;     // of group 0x20, while in the boot loader
-    static constexpr int kRegFirmwareVersion = 0x110;
     static constexpr int kMotionAreas = 4;
     static constexpr int kModeIdChars = 11;          // read buffer of a mode name
     static constexpr int kCameraIdChars = 18;        // read buffer of the camera id and alarm texts
     static constexpr DWORD kModuleAnswerWaitMs = 500;
-    static constexpr DWORD kLoadAddressPauseMs = 1000;
     static constexpr int kModuleMessageSize = 7;
     // The camera module opens its parameter channel only after this fixed message; it is part of
     // the module's protocol, the same for every module, not a secret.
@@ -251,23 +250,23 @@ public:
 
     // --- Operations of the base adapter ---
     bool OnDeviceMessage(const BYTE* data, int group, int length) override;
-    bool IsValidFirmwareFile(const CString& path) override;
-    bool IsFirmwareForDevice(const CString& path) override;
-    bool MatchesFirmwareType(const CString& path) override;
+    // The rest of the firmware checks and the upload preparation are CCameraFamilyAdapter's.
     bool MatchesFirmwareModel(const CString& path) override;
-    bool CheckFirmwareVersion(const CString& path) override;
-    int GetImageHeaderSize(const CString& path) override;
-    bool PrepareUpload(int blockSize, int blockCount, int component) override;
-    bool PreparePagedUpload(int blockSize, int blockCount, int component) override;
-    int GetBlockSize() override;
     bool AdjustInternalSetting() override;
 
     // The motion areas already reported (one set for the whole process).
     static void ClearMotionMarks();
 
+protected:
+    bool queryModuleType(int* type) override { return QueryModuleFirmwareType(type); }
+    bool deviceTypeValue(int* value) override;
+
 private:
     bool writeMode(int mode, int modeGroup, int reg, int group, int value);
     bool readMode(int mode, int modeGroup, int reg, int group, int* value, bool isSigned);
+    // The access of a register table row: per mode (mode first selected) when the row says so.
+    bool writeRow(const RegisterInfo& row, int mode, int value);
+    bool readRow(const RegisterInfo& row, int mode, int* value);
     // Selects the mode before a per-mode access; false: the access must not go on.
     bool autoSelect(int mode, int group);
     bool readFour(int firstReg, int group, int* e0, int* e1, int* e2, int* e3);
@@ -279,15 +278,3 @@ private:
     IDeviceSessionLink* m_pSession;
     CDeviceEventSink* m_pSink = nullptr;
 };
-
-// The Calyx register map of the plain settings; the simulated device and the tests read it too.
-struct CalyxRegisterInfo
-{
-    const char* name;
-    int reg;
-    int group;
-    bool isSigned;
-    int modeGroup;  // 0: not per mode
-};
-extern const CalyxRegisterInfo kCalyxRegisters[];
-extern const int kCalyxRegisterCount;

@@ -53,99 +53,8 @@ DefaultSink g_defaultSink;
 
 } // namespace
 
-const CameraRegisterInfo kCameraRegisters[] = {
-    {"ALCLevel", 0x100, 0x40, true, 0x40},
-    {"ALCSpeed", 0x101, 0x40, false, 0x40},
-    {"PeakAverage", 0x102, 0x40, true, 0x40},
-    {"Shutter", 0x110, 0x40, false, 0x40},
-    {"DefaultShutter", 0x113, 0x40, false, 0x40},
-    {"FixedShutter", 0x111, 0x40, false, 0x40},
-    {"SensitivityUp", 0x112, 0x40, false, 0x40},
-    {"Gain", 0x130, 0x40, false, 0x40},
-    {"MaxGain", 0x132, 0x40, false, 0x40},
-    {"FixedGain", 0x131, 0x40, false, 0x40},
-    {"Lunex", 0x133, 0x40, false, 0x40},
-    {"DayNightColor", 0x140, 0x40, false, 0x40},
-    {"DayNightSwitchLevel", 0x144, 0x40, true, 0x40},
-    {"DayNightSwitchDelay", 0x14A, 0x40, true, 0x40},
-    {"DayNightPriority", 0x143, 0x40, false, 0x40},
-    {"DayNightIRContrast", 0x145, 0x40, false, 0x40},
-    {"DayNightMonoBurst", 0x146, 0x40, false, 0x40},
-    {"DayNightSwitchLevelPhoto", 0x148, 0x40, true, 0x40},
-    {"Illuminator", 0x410, 0x40, false, 0x40},
-    {"IlluminatorIntensity", 0x14B, 0x40, false, 0x40},
-    {"ZoomStabilization", 0x120, 0x40, false, 0x40},
-    {"EnhanceContrast", 0x490, 0x40, false, 0x40},
-    {"AutoBlack", 0x160, 0x40, false, 0x40},
-    {"BlackLevel", 0x161, 0x40, true, 0x40},
-    {"Contour", 0x170, 0x40, false, 0x40},
-    {"ContourLevel", 0x171, 0x40, true, 0x40},
-    {"DynamicNoiseReduction", 0x180, 0x40, false, 0x40},
-    {"3DNoiseReduction", 0x186, 0x40, false, 0x40},
-    {"2DNoiseReduction", 0x187, 0x40, false, 0x40},
-    {"DynamicRange", 0x210, 0x40, false, 0x40},
-    {"WhiteBalance", 0x191, 0x40, false, 0x40},
-    {"ColorSpeed", 0x192, 0x40, false, 0x40},
-    {"RGain", 0x193, 0x40, true, 0x40},
-    {"GGain", 0x195, 0x40, true, 0x40},
-    {"BGain", 0x194, 0x40, true, 0x40},
-    {"AutoRedPaint", 0x197, 0x40, true, 0x40},
-    {"AutoBluePaint", 0x198, 0x40, true, 0x40},
-    {"HoldRedPaint", 0x199, 0x40, true, 0x40},
-    {"HoldBluePaint", 0x19A, 0x40, true, 0x40},
-    {"Saturation", 0x196, 0x40, true, 0x40},
-    {"BLCMode", 0x150, 0x40, false, 0x40},
-    {"BLCLevel", 0x151, 0x40, true, 0x40},
-    {"VMDMode", 0x100, 0x80, false, 0x80},
-    {"WideDynamicRange", 0x260, 0x40, false, 0x40},
-    {"QMXR", 0x290, 0x40, false, 0x40},
-    {"DigitalZoom", 0x1D0, 0x40, false, 0x40},
-    {"DigitalRate", 0x1D2, 0x40, false, 0x40},
-    {"AnalougueSystem", 0x2C0, 0x40, false, 0x40},
-    {"WDRBLCMode", 0x2E0, 0x40, false, 0x40},
-    {"CameraIdPosition", 0x151, 0x20, false, 0},
-    {"Synchronization", 0x1A0, 0x40, false, 0},
-    {"VerticalPhase", 0x1A1, 0x40, false, 0},
-    {"HorizontalPhase", 0x1A2, 0x40, false, 0},
-    {"SubCarrierPhase", 0x1A3, 0x40, false, 0},
-    {"AlarmOutSelect", 0x803, 0xA0, false, 0},
-    {"AlarmOutRelay", 0x800, 0xA0, false, 0},
-    {"AlarmOutContact", 0x801, 0xA0, false, 0},
-    {"AlarmInActive", 0x101, 0xA0, false, 0},
-    {"AlarmInAction", 0x102, 0xA0, false, 0},
-    {"Heater", 0x230, 0x40, false, 0},
-    {"CableCompType", 0x1A4, 0x20, false, 0},
-    {"CableCompLevel", 0x1A2, 0x20, false, 0},
-    {"OSDFeedback", 0x194, 0x20, false, 0},
-    {"ButtonsMode", 0x192, 0x20, false, 0},
-    {"SyncIn", 0x1A4, 0x40, false, 0},
-    {"CopyMode", 0x202, 0x40, false, 0},
-    {"ActualShutter", 0x115, 0x40, false, 0},
-    {"ActualAGC", 0x134, 0x40, true, 0},
-    {"DetectedSynchronization", 0x1A5, 0x40, false, 0},
-    {"ShowMacAddress", 0x2A3, 0x40, false, 0},
-    {"ShowCameraID", 0x2A4, 0x40, false, 0},
-    {"TPGPattern", 0x2A1, 0x40, false, 0},
-    {"TPGActivate", 0x2A2, 0x40, false, 0},
-    {"VideoBlank", 0x250, 0x40, false, 0},
-    {"CombiFlip", 0x453, 0x40, false, 0},
-    {"Notch", 0x2B0, 0x40, false, 0},
-    {"TickerBar", 0x19D, 0x20, false, 0},
-    {"DisplayAGC", 0x2D1, 0x40, false, 0},
-    {"DisplayShutter", 0x2D2, 0x40, false, 0},
-    {"DisplayGamma", 0x2D3, 0x40, false, 0},
-    {"DisplayWBPixels", 0x2D4, 0x40, false, 0},
-    {"Language", 0x197, 0x20, false, 0},
-    {"DisplayModeID", 0x19C, 0x20, false, 0},
-    {"DisplayMacAddress", 0x19B, 0x20, false, 0},
-    {"PrivacyZonePatterns", 0x2F0, 0x40, false, 0},
-    {"CameraIDBorder", 0x19E, 0x20, false, 0},
-    {"AlarmInAction2", 0x112, 0xA0, false, 0},
-    {"AlarmOutSelect2", 0x813, 0xA0, false, 0},
-};
-const int kCameraRegisterCount = int(sizeof kCameraRegisters / sizeof kCameraRegisters[0]);
 
-CCameraAdapter::CCameraAdapter(CMessageQueue* queue) : CAppAdapter(queue) {}
+CCameraAdapter::CCameraAdapter(CMessageQueue* queue) : CCameraFamilyAdapter(queue) {}
 
 ICameraEventSink* CCameraAdapter::sink() { return m_pSink ? m_pSink : &g_defaultSink; }
 
@@ -172,6 +81,20 @@ bool CCameraAdapter::readModeRegister(int mode, int modeGroup, int reg, int grou
     return isSigned ? ReadSigned(reg, group, value) : ReadRegister(reg, group, value);
 }
 
+bool CCameraAdapter::writeRow(const RegisterInfo& row, int mode, int value)
+{
+    if (row.modeGroup)
+        return writeModeRegister(mode, row.modeGroup, row.reg, row.group, value);
+    return WriteRegister(row.reg, row.group, value);
+}
+
+bool CCameraAdapter::readRow(const RegisterInfo& row, int mode, int* value)
+{
+    if (row.modeGroup)
+        return readModeRegister(mode, row.modeGroup, row.reg, row.group, value, row.isSigned);
+    return row.isSigned ? ReadSigned(row.reg, row.group, value) : ReadRegister(row.reg, row.group, value);
+}
+
 bool CCameraAdapter::readFour(int firstReg, int group, int* out, int count, int type)
 {
     // Every read is issued, each counting its own failure; the result needs all of them.
@@ -183,177 +106,117 @@ bool CCameraAdapter::readFour(int firstReg, int group, int* out, int count, int 
 
 // --- Plain settings --------------------------------------------------------------------------
 
-bool CCameraAdapter::SetALCLevel(int mode, int value) { return writeModeRegister(mode, 0x40, 0x100, 0x40, value); }
-bool CCameraAdapter::GetALCLevel(int mode, int* value) { return readModeRegister(mode, 0x40, 0x100, 0x40, value, true); }
-bool CCameraAdapter::SetALCSpeed(int mode, int value) { return writeModeRegister(mode, 0x40, 0x101, 0x40, value); }
-bool CCameraAdapter::GetALCSpeed(int mode, int* value) { return readModeRegister(mode, 0x40, 0x101, 0x40, value, false); }
-bool CCameraAdapter::SetPeakAverage(int mode, int value) { return writeModeRegister(mode, 0x40, 0x102, 0x40, value); }
-bool CCameraAdapter::GetPeakAverage(int mode, int* value) { return readModeRegister(mode, 0x40, 0x102, 0x40, value, true); }
-bool CCameraAdapter::SetShutter(int mode, int value) { return writeModeRegister(mode, 0x40, 0x110, 0x40, value); }
-bool CCameraAdapter::GetShutter(int mode, int* value) { return readModeRegister(mode, 0x40, 0x110, 0x40, value, false); }
-bool CCameraAdapter::SetDefaultShutter(int mode, int value) { return writeModeRegister(mode, 0x40, 0x113, 0x40, value); }
-bool CCameraAdapter::GetDefaultShutter(int mode, int* value) { return readModeRegister(mode, 0x40, 0x113, 0x40, value, false); }
-bool CCameraAdapter::SetFixedShutter(int mode, int value) { return writeModeRegister(mode, 0x40, 0x111, 0x40, value); }
-bool CCameraAdapter::GetFixedShutter(int mode, int* value) { return readModeRegister(mode, 0x40, 0x111, 0x40, value, false); }
-bool CCameraAdapter::SetSensitivityUp(int mode, int value) { return writeModeRegister(mode, 0x40, 0x112, 0x40, value); }
-bool CCameraAdapter::GetSensitivityUp(int mode, int* value) { return readModeRegister(mode, 0x40, 0x112, 0x40, value, false); }
-bool CCameraAdapter::SetGain(int mode, int value) { return writeModeRegister(mode, 0x40, 0x130, 0x40, value); }
-bool CCameraAdapter::GetGain(int mode, int* value) { return readModeRegister(mode, 0x40, 0x130, 0x40, value, false); }
-bool CCameraAdapter::SetMaxGain(int mode, int value) { return writeModeRegister(mode, 0x40, 0x132, 0x40, value); }
-bool CCameraAdapter::GetMaxGain(int mode, int* value) { return readModeRegister(mode, 0x40, 0x132, 0x40, value, false); }
-bool CCameraAdapter::SetFixedGain(int mode, int value) { return writeModeRegister(mode, 0x40, 0x131, 0x40, value); }
-bool CCameraAdapter::GetFixedGain(int mode, int* value) { return readModeRegister(mode, 0x40, 0x131, 0x40, value, false); }
-bool CCameraAdapter::SetLunex(int mode, int value) { return writeModeRegister(mode, 0x40, 0x133, 0x40, value); }
-bool CCameraAdapter::GetLunex(int mode, int* value) { return readModeRegister(mode, 0x40, 0x133, 0x40, value, false); }
-bool CCameraAdapter::SetDayNightColor(int mode, int value) { return writeModeRegister(mode, 0x40, 0x140, 0x40, value); }
-bool CCameraAdapter::GetDayNightColor(int mode, int* value) { return readModeRegister(mode, 0x40, 0x140, 0x40, value, false); }
-bool CCameraAdapter::SetDayNightSwitchLevel(int mode, int value) { return writeModeRegister(mode, 0x40, 0x144, 0x40, value); }
-bool CCameraAdapter::GetDayNightSwitchLevel(int mode, int* value) { return readModeRegister(mode, 0x40, 0x144, 0x40, value, true); }
-bool CCameraAdapter::SetDayNightSwitchDelay(int mode, int value) { return writeModeRegister(mode, 0x40, 0x14A, 0x40, value); }
-bool CCameraAdapter::GetDayNightSwitchDelay(int mode, int* value) { return readModeRegister(mode, 0x40, 0x14A, 0x40, value, true); }
-bool CCameraAdapter::SetDayNightPriority(int mode, int value) { return writeModeRegister(mode, 0x40, 0x143, 0x40, value); }
-bool CCameraAdapter::GetDayNightPriority(int mode, int* value) { return readModeRegister(mode, 0x40, 0x143, 0x40, value, false); }
-bool CCameraAdapter::SetDayNightIRContrast(int mode, int value) { return writeModeRegister(mode, 0x40, 0x145, 0x40, value); }
-bool CCameraAdapter::GetDayNightIRContrast(int mode, int* value) { return readModeRegister(mode, 0x40, 0x145, 0x40, value, false); }
-bool CCameraAdapter::SetDayNightMonoBurst(int mode, int value) { return writeModeRegister(mode, 0x40, 0x146, 0x40, value); }
-bool CCameraAdapter::GetDayNightMonoBurst(int mode, int* value) { return readModeRegister(mode, 0x40, 0x146, 0x40, value, false); }
-bool CCameraAdapter::SetDayNightSwitchLevelPhoto(int mode, int value) { return writeModeRegister(mode, 0x40, 0x148, 0x40, value); }
-bool CCameraAdapter::GetDayNightSwitchLevelPhoto(int mode, int* value) { return readModeRegister(mode, 0x40, 0x148, 0x40, value, true); }
-bool CCameraAdapter::SetIlluminator(int mode, int value) { return writeModeRegister(mode, 0x40, 0x410, 0x40, value); }
-bool CCameraAdapter::GetIlluminator(int mode, int* value) { return readModeRegister(mode, 0x40, 0x410, 0x40, value, false); }
-bool CCameraAdapter::SetIlluminatorIntensity(int mode, int value) { return writeModeRegister(mode, 0x40, 0x14B, 0x40, value); }
-bool CCameraAdapter::GetIlluminatorIntensity(int mode, int* value) { return readModeRegister(mode, 0x40, 0x14B, 0x40, value, false); }
-bool CCameraAdapter::SetZoomStabilization(int mode, int value) { return writeModeRegister(mode, 0x40, 0x120, 0x40, value); }
-bool CCameraAdapter::GetZoomStabilization(int mode, int* value) { return readModeRegister(mode, 0x40, 0x120, 0x40, value, false); }
-bool CCameraAdapter::SetEnhanceContrast(int mode, int value) { return writeModeRegister(mode, 0x40, 0x490, 0x40, value); }
-bool CCameraAdapter::GetEnhanceContrast(int mode, int* value) { return readModeRegister(mode, 0x40, 0x490, 0x40, value, false); }
-bool CCameraAdapter::SetAutoBlack(int mode, int value) { return writeModeRegister(mode, 0x40, 0x160, 0x40, value); }
-bool CCameraAdapter::GetAutoBlack(int mode, int* value) { return readModeRegister(mode, 0x40, 0x160, 0x40, value, false); }
-bool CCameraAdapter::SetBlackLevel(int mode, int value) { return writeModeRegister(mode, 0x40, 0x161, 0x40, value); }
-bool CCameraAdapter::GetBlackLevel(int mode, int* value) { return readModeRegister(mode, 0x40, 0x161, 0x40, value, true); }
-bool CCameraAdapter::SetContour(int mode, int value) { return writeModeRegister(mode, 0x40, 0x170, 0x40, value); }
-bool CCameraAdapter::GetContour(int mode, int* value) { return readModeRegister(mode, 0x40, 0x170, 0x40, value, false); }
-bool CCameraAdapter::SetContourLevel(int mode, int value) { return writeModeRegister(mode, 0x40, 0x171, 0x40, value); }
-bool CCameraAdapter::GetContourLevel(int mode, int* value) { return readModeRegister(mode, 0x40, 0x171, 0x40, value, true); }
-bool CCameraAdapter::SetDynamicNoiseReduction(int mode, int value) { return writeModeRegister(mode, 0x40, 0x180, 0x40, value); }
-bool CCameraAdapter::GetDynamicNoiseReduction(int mode, int* value) { return readModeRegister(mode, 0x40, 0x180, 0x40, value, false); }
-bool CCameraAdapter::Set3DNoiseReduction(int mode, int value) { return writeModeRegister(mode, 0x40, 0x186, 0x40, value); }
-bool CCameraAdapter::Get3DNoiseReduction(int mode, int* value) { return readModeRegister(mode, 0x40, 0x186, 0x40, value, false); }
-bool CCameraAdapter::Set2DNoiseReduction(int mode, int value) { return writeModeRegister(mode, 0x40, 0x187, 0x40, value); }
-bool CCameraAdapter::Get2DNoiseReduction(int mode, int* value) { return readModeRegister(mode, 0x40, 0x187, 0x40, value, false); }
-bool CCameraAdapter::SetDynamicRange(int mode, int value) { return writeModeRegister(mode, 0x40, 0x210, 0x40, value); }
-bool CCameraAdapter::GetDynamicRange(int mode, int* value) { return readModeRegister(mode, 0x40, 0x210, 0x40, value, false); }
-bool CCameraAdapter::SetWhiteBalance(int mode, int value) { return writeModeRegister(mode, 0x40, 0x191, 0x40, value); }
-bool CCameraAdapter::GetWhiteBalance(int mode, int* value) { return readModeRegister(mode, 0x40, 0x191, 0x40, value, false); }
-bool CCameraAdapter::SetColorSpeed(int mode, int value) { return writeModeRegister(mode, 0x40, 0x192, 0x40, value); }
-bool CCameraAdapter::GetColorSpeed(int mode, int* value) { return readModeRegister(mode, 0x40, 0x192, 0x40, value, false); }
-bool CCameraAdapter::SetRGain(int mode, int value) { return writeModeRegister(mode, 0x40, 0x193, 0x40, value); }
-bool CCameraAdapter::GetRGain(int mode, int* value) { return readModeRegister(mode, 0x40, 0x193, 0x40, value, true); }
-bool CCameraAdapter::SetGGain(int mode, int value) { return writeModeRegister(mode, 0x40, 0x195, 0x40, value); }
-bool CCameraAdapter::GetGGain(int mode, int* value) { return readModeRegister(mode, 0x40, 0x195, 0x40, value, true); }
-bool CCameraAdapter::SetBGain(int mode, int value) { return writeModeRegister(mode, 0x40, 0x194, 0x40, value); }
-bool CCameraAdapter::GetBGain(int mode, int* value) { return readModeRegister(mode, 0x40, 0x194, 0x40, value, true); }
-bool CCameraAdapter::SetAutoRedPaint(int mode, int value) { return writeModeRegister(mode, 0x40, 0x197, 0x40, value); }
-bool CCameraAdapter::GetAutoRedPaint(int mode, int* value) { return readModeRegister(mode, 0x40, 0x197, 0x40, value, true); }
-bool CCameraAdapter::SetAutoBluePaint(int mode, int value) { return writeModeRegister(mode, 0x40, 0x198, 0x40, value); }
-bool CCameraAdapter::GetAutoBluePaint(int mode, int* value) { return readModeRegister(mode, 0x40, 0x198, 0x40, value, true); }
-bool CCameraAdapter::SetHoldRedPaint(int mode, int value) { return writeModeRegister(mode, 0x40, 0x199, 0x40, value); }
-bool CCameraAdapter::GetHoldRedPaint(int mode, int* value) { return readModeRegister(mode, 0x40, 0x199, 0x40, value, true); }
-bool CCameraAdapter::SetHoldBluePaint(int mode, int value) { return writeModeRegister(mode, 0x40, 0x19A, 0x40, value); }
-bool CCameraAdapter::GetHoldBluePaint(int mode, int* value) { return readModeRegister(mode, 0x40, 0x19A, 0x40, value, true); }
-bool CCameraAdapter::SetSaturation(int mode, int value) { return writeModeRegister(mode, 0x40, 0x196, 0x40, value); }
-bool CCameraAdapter::GetSaturation(int mode, int* value) { return readModeRegister(mode, 0x40, 0x196, 0x40, value, true); }
-bool CCameraAdapter::SetBLCMode(int mode, int value) { return writeModeRegister(mode, 0x40, 0x150, 0x40, value); }
-bool CCameraAdapter::GetBLCMode(int mode, int* value) { return readModeRegister(mode, 0x40, 0x150, 0x40, value, false); }
-bool CCameraAdapter::SetBLCLevel(int mode, int value) { return writeModeRegister(mode, 0x40, 0x151, 0x40, value); }
-bool CCameraAdapter::GetBLCLevel(int mode, int* value) { return readModeRegister(mode, 0x40, 0x151, 0x40, value, true); }
-bool CCameraAdapter::SetVMDMode(int mode, int value) { return writeModeRegister(mode, 0x80, 0x100, 0x80, value); }
-bool CCameraAdapter::GetVMDMode(int mode, int* value) { return readModeRegister(mode, 0x80, 0x100, 0x80, value, false); }
-bool CCameraAdapter::SetWideDynamicRange(int mode, int value) { return writeModeRegister(mode, 0x40, 0x260, 0x40, value); }
-bool CCameraAdapter::GetWideDynamicRange(int mode, int* value) { return readModeRegister(mode, 0x40, 0x260, 0x40, value, false); }
-bool CCameraAdapter::SetQMXR(int mode, int value) { return writeModeRegister(mode, 0x40, 0x290, 0x40, value); }
-bool CCameraAdapter::GetQMXR(int mode, int* value) { return readModeRegister(mode, 0x40, 0x290, 0x40, value, false); }
-bool CCameraAdapter::SetDigitalZoom(int mode, int value) { return writeModeRegister(mode, 0x40, 0x1D0, 0x40, value); }
-bool CCameraAdapter::GetDigitalZoom(int mode, int* value) { return readModeRegister(mode, 0x40, 0x1D0, 0x40, value, false); }
-bool CCameraAdapter::SetDigitalRate(int mode, int value) { return writeModeRegister(mode, 0x40, 0x1D2, 0x40, value); }
-bool CCameraAdapter::GetDigitalRate(int mode, int* value) { return readModeRegister(mode, 0x40, 0x1D2, 0x40, value, false); }
-bool CCameraAdapter::SetAnalougueSystem(int mode, int value) { return writeModeRegister(mode, 0x40, 0x2C0, 0x40, value); }
-bool CCameraAdapter::GetAnalougueSystem(int mode, int* value) { return readModeRegister(mode, 0x40, 0x2C0, 0x40, value, false); }
-bool CCameraAdapter::SetWDRBLCMode(int mode, int value) { return writeModeRegister(mode, 0x40, 0x2E0, 0x40, value); }
-bool CCameraAdapter::GetWDRBLCMode(int mode, int* value) { return readModeRegister(mode, 0x40, 0x2E0, 0x40, value, false); }
-bool CCameraAdapter::SetCameraIdPosition(int value) { return WriteRegister(0x151, 0x20, value); }
-bool CCameraAdapter::GetCameraIdPosition(int* value) { return ReadRegister(0x151, 0x20, value); }
-bool CCameraAdapter::SetSynchronization(int value) { return WriteRegister(0x1A0, 0x40, value); }
-bool CCameraAdapter::GetSynchronization(int* value) { return ReadRegister(0x1A0, 0x40, value); }
-bool CCameraAdapter::SetVerticalPhase(int value) { return WriteRegister(0x1A1, 0x40, value); }
-bool CCameraAdapter::GetVerticalPhase(int* value) { return ReadRegister(0x1A1, 0x40, value); }
-bool CCameraAdapter::SetHorizontalPhase(int value) { return WriteRegister(0x1A2, 0x40, value); }
-bool CCameraAdapter::GetHorizontalPhase(int* value) { return ReadRegister(0x1A2, 0x40, value); }
-bool CCameraAdapter::SetSubCarrierPhase(int value) { return WriteRegister(0x1A3, 0x40, value); }
-bool CCameraAdapter::GetSubCarrierPhase(int* value) { return ReadRegister(0x1A3, 0x40, value); }
-bool CCameraAdapter::SetAlarmOutSelect(int value) { return WriteRegister(0x803, 0xA0, value); }
-bool CCameraAdapter::GetAlarmOutSelect(int* value) { return ReadRegister(0x803, 0xA0, value); }
-bool CCameraAdapter::SetAlarmOutRelay(int value) { return WriteRegister(0x800, 0xA0, value); }
-bool CCameraAdapter::GetAlarmOutRelay(int* value) { return ReadRegister(0x800, 0xA0, value); }
-bool CCameraAdapter::SetAlarmOutContact(int value) { return WriteRegister(0x801, 0xA0, value); }
-bool CCameraAdapter::GetAlarmOutContact(int* value) { return ReadRegister(0x801, 0xA0, value); }
-bool CCameraAdapter::SetAlarmInActive(int value) { return WriteRegister(0x101, 0xA0, value); }
-bool CCameraAdapter::GetAlarmInActive(int* value) { return ReadRegister(0x101, 0xA0, value); }
-bool CCameraAdapter::SetAlarmInAction(int value) { return WriteRegister(0x102, 0xA0, value); }
-bool CCameraAdapter::GetAlarmInAction(int* value) { return ReadRegister(0x102, 0xA0, value); }
-bool CCameraAdapter::SetHeater(int value) { return WriteRegister(0x230, 0x40, value); }
-bool CCameraAdapter::GetHeater(int* value) { return ReadRegister(0x230, 0x40, value); }
-bool CCameraAdapter::SetCableCompType(int value) { return WriteRegister(0x1A4, 0x20, value); }
-bool CCameraAdapter::GetCableCompType(int* value) { return ReadRegister(0x1A4, 0x20, value); }
-bool CCameraAdapter::SetCableCompLevel(int value) { return WriteRegister(0x1A2, 0x20, value); }
-bool CCameraAdapter::GetCableCompLevel(int* value) { return ReadRegister(0x1A2, 0x20, value); }
-bool CCameraAdapter::SetOSDFeedback(int value) { return WriteRegister(0x194, 0x20, value); }
-bool CCameraAdapter::GetOSDFeedback(int* value) { return ReadRegister(0x194, 0x20, value); }
-bool CCameraAdapter::SetButtonsMode(int value) { return WriteRegister(0x192, 0x20, value); }
-bool CCameraAdapter::GetButtonsMode(int* value) { return ReadRegister(0x192, 0x20, value); }
-bool CCameraAdapter::SetSyncIn(int value) { return WriteRegister(0x1A4, 0x40, value); }
-bool CCameraAdapter::GetSyncIn(int* value) { return ReadRegister(0x1A4, 0x40, value); }
-bool CCameraAdapter::SetCopyMode(int value) { return WriteRegister(0x202, 0x40, value); }
-bool CCameraAdapter::GetActualShutter(int* value) { return ReadRegister(0x115, 0x40, value); }
-bool CCameraAdapter::GetActualAGC(int* value) { return ReadSigned(0x134, 0x40, value); }
-bool CCameraAdapter::GetDetectedSynchronization(int* value) { return ReadRegister(0x1A5, 0x40, value); }
-bool CCameraAdapter::SetShowMacAddress(int value) { return WriteRegister(0x2A3, 0x40, value); }
-bool CCameraAdapter::GetShowMacAddress(int* value) { return ReadRegister(0x2A3, 0x40, value); }
-bool CCameraAdapter::SetShowCameraID(int value) { return WriteRegister(0x2A4, 0x40, value); }
-bool CCameraAdapter::GetShowCameraID(int* value) { return ReadRegister(0x2A4, 0x40, value); }
-bool CCameraAdapter::SetTPGPattern(int value) { return WriteRegister(0x2A1, 0x40, value); }
-bool CCameraAdapter::GetTPGPattern(int* value) { return ReadRegister(0x2A1, 0x40, value); }
-bool CCameraAdapter::SetTPGActivate(int value) { return WriteRegister(0x2A2, 0x40, value); }
-bool CCameraAdapter::GetTPGActivate(int* value) { return ReadRegister(0x2A2, 0x40, value); }
-bool CCameraAdapter::SetVideoBlank(int value) { return WriteRegister(0x250, 0x40, value); }
-bool CCameraAdapter::GetVideoBlank(int* value) { return ReadRegister(0x250, 0x40, value); }
-bool CCameraAdapter::SetCombiFlip(int value) { return WriteRegister(0x453, 0x40, value); }
-bool CCameraAdapter::GetCombiFlip(int* value) { return ReadRegister(0x453, 0x40, value); }
-bool CCameraAdapter::SetNotch(int value) { return WriteRegister(0x2B0, 0x40, value); }
-bool CCameraAdapter::GetNotch(int* value) { return ReadRegister(0x2B0, 0x40, value); }
-bool CCameraAdapter::SetTickerBar(int value) { return WriteRegister(0x19D, 0x20, value); }
-bool CCameraAdapter::GetTickerBar(int* value) { return ReadRegister(0x19D, 0x20, value); }
-bool CCameraAdapter::SetDisplayAGC(int value) { return WriteRegister(0x2D1, 0x40, value); }
-bool CCameraAdapter::GetDisplayAGC(int* value) { return ReadRegister(0x2D1, 0x40, value); }
-bool CCameraAdapter::SetDisplayShutter(int value) { return WriteRegister(0x2D2, 0x40, value); }
-bool CCameraAdapter::GetDisplayShutter(int* value) { return ReadRegister(0x2D2, 0x40, value); }
-bool CCameraAdapter::SetDisplayGamma(int value) { return WriteRegister(0x2D3, 0x40, value); }
-bool CCameraAdapter::GetDisplayGamma(int* value) { return ReadRegister(0x2D3, 0x40, value); }
-bool CCameraAdapter::SetDisplayWBPixels(int value) { return WriteRegister(0x2D4, 0x40, value); }
-bool CCameraAdapter::GetDisplayWBPixels(int* value) { return ReadRegister(0x2D4, 0x40, value); }
-bool CCameraAdapter::SetLanguage(int value) { return WriteRegister(0x197, 0x20, value); }
-bool CCameraAdapter::GetLanguage(int* value) { return ReadRegister(0x197, 0x20, value); }
-bool CCameraAdapter::SetDisplayModeID(int value) { return WriteRegister(0x19C, 0x20, value); }
-bool CCameraAdapter::GetDisplayModeID(int* value) { return ReadRegister(0x19C, 0x20, value); }
-bool CCameraAdapter::SetDisplayMacAddress(int value) { return WriteRegister(0x19B, 0x20, value); }
-bool CCameraAdapter::GetDisplayMacAddress(int* value) { return ReadRegister(0x19B, 0x20, value); }
-bool CCameraAdapter::SetPrivacyZonePatterns(int value) { return WriteRegister(0x2F0, 0x40, value); }
-bool CCameraAdapter::GetPrivacyZonePatterns(int* value) { return ReadRegister(0x2F0, 0x40, value); }
-bool CCameraAdapter::SetCameraIDBorder(int value) { return WriteRegister(0x19E, 0x20, value); }
-bool CCameraAdapter::GetCameraIDBorder(int* value) { return ReadRegister(0x19E, 0x20, value); }
-bool CCameraAdapter::SetAlarmInAction2(int value) { return WriteRegister(0x112, 0xA0, value); }
-bool CCameraAdapter::GetAlarmInAction2(int* value) { return ReadRegister(0x112, 0xA0, value); }
-bool CCameraAdapter::GetAlarmOutSelect2(int* value) { return ReadRegister(0x813, 0xA0, value); }
+namespace {
+consteval const RegisterInfo& cameraRow(std::string_view name) { return RegisterRow(kCameraRegisters, name); }
+} // namespace
+
+// A setting's setter and getter reach the register of the row named like them.
+#define CAMERA_MODE_SETTING(Name)                                                                        \
+    bool CCameraAdapter::Set##Name(int mode, int value)                                                  \
+    {                                                                                                    \
+        static_assert(cameraRow(#Name).modeGroup != 0);                                                  \
+        return writeRow(cameraRow(#Name), mode, value);                                                  \
+    }                                                                                                    \
+    bool CCameraAdapter::Get##Name(int mode, int* value) { return readRow(cameraRow(#Name), mode, value); }
+#define CAMERA_SETTING(Name)                                                                             \
+    bool CCameraAdapter::Set##Name(int value)                                                            \
+    {                                                                                                    \
+        static_assert(cameraRow(#Name).modeGroup == 0);                                                  \
+        return writeRow(cameraRow(#Name), 0, value);                                                     \
+    }                                                                                                    \
+    bool CCameraAdapter::Get##Name(int* value) { return readRow(cameraRow(#Name), 0, value); }
+
+CAMERA_MODE_SETTING(ALCLevel)
+CAMERA_MODE_SETTING(ALCSpeed)
+CAMERA_MODE_SETTING(PeakAverage)
+CAMERA_MODE_SETTING(Shutter)
+CAMERA_MODE_SETTING(DefaultShutter)
+CAMERA_MODE_SETTING(FixedShutter)
+CAMERA_MODE_SETTING(SensitivityUp)
+CAMERA_MODE_SETTING(Gain)
+CAMERA_MODE_SETTING(MaxGain)
+CAMERA_MODE_SETTING(FixedGain)
+CAMERA_MODE_SETTING(Lunex)
+CAMERA_MODE_SETTING(DayNightColor)
+CAMERA_MODE_SETTING(DayNightSwitchLevel)
+CAMERA_MODE_SETTING(DayNightSwitchDelay)
+CAMERA_MODE_SETTING(DayNightPriority)
+CAMERA_MODE_SETTING(DayNightIRContrast)
+CAMERA_MODE_SETTING(DayNightMonoBurst)
+CAMERA_MODE_SETTING(DayNightSwitchLevelPhoto)
+CAMERA_MODE_SETTING(Illuminator)
+CAMERA_MODE_SETTING(IlluminatorIntensity)
+CAMERA_MODE_SETTING(ZoomStabilization)
+CAMERA_MODE_SETTING(EnhanceContrast)
+CAMERA_MODE_SETTING(AutoBlack)
+CAMERA_MODE_SETTING(BlackLevel)
+CAMERA_MODE_SETTING(Contour)
+CAMERA_MODE_SETTING(ContourLevel)
+CAMERA_MODE_SETTING(DynamicNoiseReduction)
+CAMERA_MODE_SETTING(3DNoiseReduction)
+CAMERA_MODE_SETTING(2DNoiseReduction)
+CAMERA_MODE_SETTING(DynamicRange)
+CAMERA_MODE_SETTING(WhiteBalance)
+CAMERA_MODE_SETTING(ColorSpeed)
+CAMERA_MODE_SETTING(RGain)
+CAMERA_MODE_SETTING(GGain)
+CAMERA_MODE_SETTING(BGain)
+CAMERA_MODE_SETTING(AutoRedPaint)
+CAMERA_MODE_SETTING(AutoBluePaint)
+CAMERA_MODE_SETTING(HoldRedPaint)
+CAMERA_MODE_SETTING(HoldBluePaint)
+CAMERA_MODE_SETTING(Saturation)
+CAMERA_MODE_SETTING(BLCMode)
+CAMERA_MODE_SETTING(BLCLevel)
+CAMERA_MODE_SETTING(VMDMode)
+CAMERA_MODE_SETTING(WideDynamicRange)
+CAMERA_MODE_SETTING(QMXR)
+CAMERA_MODE_SETTING(DigitalZoom)
+CAMERA_MODE_SETTING(DigitalRate)
+CAMERA_MODE_SETTING(AnalougueSystem)
+CAMERA_MODE_SETTING(WDRBLCMode)
+CAMERA_SETTING(CameraIdPosition)
+CAMERA_SETTING(Synchronization)
+CAMERA_SETTING(VerticalPhase)
+CAMERA_SETTING(HorizontalPhase)
+CAMERA_SETTING(SubCarrierPhase)
+CAMERA_SETTING(AlarmOutSelect)
+CAMERA_SETTING(AlarmOutRelay)
+CAMERA_SETTING(AlarmOutContact)
+CAMERA_SETTING(AlarmInActive)
+CAMERA_SETTING(AlarmInAction)
+CAMERA_SETTING(Heater)
+CAMERA_SETTING(CableCompType)
+CAMERA_SETTING(CableCompLevel)
+CAMERA_SETTING(OSDFeedback)
+CAMERA_SETTING(ButtonsMode)
+CAMERA_SETTING(SyncIn)
+bool CCameraAdapter::SetCopyMode(int value) { return writeRow(cameraRow("CopyMode"), 0, value); }
+bool CCameraAdapter::GetActualShutter(int* value) { return readRow(cameraRow("ActualShutter"), 0, value); }
+bool CCameraAdapter::GetActualAGC(int* value) { return readRow(cameraRow("ActualAGC"), 0, value); }
+bool CCameraAdapter::GetDetectedSynchronization(int* value) { return readRow(cameraRow("DetectedSynchronization"), 0, value); }
+CAMERA_SETTING(ShowMacAddress)
+CAMERA_SETTING(ShowCameraID)
+CAMERA_SETTING(TPGPattern)
+CAMERA_SETTING(TPGActivate)
+CAMERA_SETTING(VideoBlank)
+CAMERA_SETTING(CombiFlip)
+CAMERA_SETTING(Notch)
+CAMERA_SETTING(TickerBar)
+CAMERA_SETTING(DisplayAGC)
+CAMERA_SETTING(DisplayShutter)
+CAMERA_SETTING(DisplayGamma)
+CAMERA_SETTING(DisplayWBPixels)
+CAMERA_SETTING(Language)
+CAMERA_SETTING(DisplayModeID)
+CAMERA_SETTING(DisplayMacAddress)
+CAMERA_SETTING(PrivacyZonePatterns)
+CAMERA_SETTING(CameraIDBorder)
+CAMERA_SETTING(AlarmInAction2)
+bool CCameraAdapter::GetAlarmOutSelect2(int* value) { return readRow(cameraRow("AlarmOutSelect2"), 0, value); }
+
+#undef CAMERA_MODE_SETTING
+#undef CAMERA_SETTING
 
 bool CCameraAdapter::SetModeId(int mode, const char* text)
 {
@@ -681,27 +544,6 @@ bool CCameraAdapter::QueryFirmwareType(int* type)
     return true;
 }
 
-bool CCameraAdapter::IsValidFirmwareFile(const CString& path)
-{
-    return !camerafw::ChecksEnabled() || camerafw::IsValidImageFile(path);
-}
-
-bool CCameraAdapter::IsFirmwareForDevice(const CString& path)
-{
-    if (!camerafw::ChecksEnabled())
-        return true;
-    std::vector<BYTE> bytes;
-    if (!camerafw::ReadSizedImage(path, bytes))
-        return false;
-    int ignored = 0;
-    if (!ReadRegister(kRegFirmwareType, kSystemGroup, &ignored))
-        return false;
-    int type = 0;
-    if (!QueryFirmwareType(&type))
-        return false;
-    return type == camerafw::ImageType(bytes);
-}
-
 bool CCameraAdapter::readDeviceFirmwareType(bool withLoader, int* value)
 {
     if (!ReadRegister(kRegFirmwareType, kSystemGroup, value))
@@ -710,19 +552,6 @@ bool CCameraAdapter::readDeviceFirmwareType(bool withLoader, int* value)
     if (withLoader && !ReadRegister(kRegLoaderType, kSystemGroup, value))
         return false;
     return true;
-}
-
-bool CCameraAdapter::MatchesFirmwareType(const CString& path)
-{
-    if (!camerafw::ChecksEnabled())
-        return true;
-    std::vector<BYTE> bytes;
-    if (!camerafw::ReadSizedImage(path, bytes))
-        return false;
-    int value = 0;
-    if (!readDeviceFirmwareType(m_bBootloaderMode, &value))
-        return false;
-    return value == camerafw::ImageType(bytes);
 }
 
 bool CCameraAdapter::MatchesFirmwareModel(const CString& path)
@@ -736,47 +565,6 @@ bool CCameraAdapter::MatchesFirmwareModel(const CString& path)
     if (!readDeviceFirmwareType(m_bBootloaderMode, &value))
         return false;
     return ((value >> 8) & 0xFF) == camerafw::ImageModelByte(bytes);
-}
-
-bool CCameraAdapter::CheckFirmwareVersion(const CString& path)
-{
-    return camerafw::ImageNotOlderThanDevice(
-        path, [this](int* version) { return ReadRegister(kRegFirmwareVersion, kSystemGroup, version); });
-}
-
-int CCameraAdapter::GetImageHeaderSize(const CString& path) { return camerafw::ImageFileHeaderSize(path); }
-
-int CCameraAdapter::GetBlockSize() { return int(platform::GetProfileInt("Init", "FirmwareBlock", 21)); }
-
-bool CCameraAdapter::PrepareUpload(int blockSize, int blockCount, int component)
-{
-    const DWORD address = platform::GetProfileInt("Init", "FirmwareAddress", 0x8000);
-    SendEraseCommand();
-    if (!WaitLoaderReady(component))
-        return false;
-    // The address goes three times; the loader needs to have taken it once. A size or count it
-    // did not take would have the blocks written wrongly: the upload does not start.
-    bool addressTaken = false;
-    for (int i = 0; i < 3; ++i) {
-        addressTaken = SetLoadAddress(address) || addressTaken;
-        Sleep(kLoadAddressPauseMs);
-    }
-    const bool sizeTaken = SetUploadBlockSize(blockSize);
-    const bool countTaken = SetUploadBlockCount(blockCount);
-    return addressTaken && sizeTaken && countTaken;
-}
-
-bool CCameraAdapter::PreparePagedUpload(int blockSize, int blockCount, int component)
-{
-    const DWORD address = platform::GetProfileInt("Init", "FirmwareAddress", 0);
-    SendEraseCommand();
-    if (!WaitLoaderReadyShort(component))
-        return false;
-    for (int i = 0; i < 3; ++i) {
-        SetLoadAddress(address);
-        Sleep(kLoadAddressPauseMs);
-    }
-    return true;
 }
 
 

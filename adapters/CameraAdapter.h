@@ -4,7 +4,8 @@
 // firmware questions of the upload flow for a camera image file.
 #pragma once
 
-#include "adapters/AppAdapter.h"
+#include "adapters/CameraFamilyAdapter.h"
+#include "adapters/CameraRegisters.h"
 #include "platform/CString.h"
 
 #include <atomic>
@@ -26,7 +27,7 @@ public:
     virtual void ResetCameraPageValue() = 0;
 };
 
-class CCameraAdapter : public CAppAdapter
+class CCameraAdapter : public CCameraFamilyAdapter
 {
 public:
     // Registers of the mode and system operations.
@@ -44,14 +45,12 @@ public:
     static constexpr int kRegAlarmInput = 0x100;    // of group 0xA0
     static constexpr int kRegFirmwareType = 0x100;  // of group 0x20
     static constexpr int kRegLoaderType = 0x101;    // of group 0x20
-    static constexpr int kRegFirmwareVersion = 0x110;  // of group 0x20
     static constexpr int kRegFirmwareQuery = 0x1C0;    // of group 0x20
     static constexpr int kMotionAreas = 4;
     static constexpr int kPrivacyMasks = 15;
     static constexpr int kCableCompPolls = 10;
     static constexpr DWORD kCableCompPauseMs = 1000;
     static constexpr DWORD kFirmwareQueryWaitMs = 500;
-    static constexpr DWORD kLoadAddressPauseMs = 1000;
 
     // Camera keys (register 0x191) and their actions.
     enum CameraKey { KeyLeft = 1, KeyRight = 2, KeyUp = 3, KeyDown = 4, KeyCentre = 5 };
@@ -306,16 +305,9 @@ public:
     static bool ConvertCableLength(int cableType, int measured, int* level);
 
     // --- Firmware -------------------------------------------------------------------------------
+    // The rest of the firmware checks and the upload preparation are CCameraFamilyAdapter's.
     bool QueryFirmwareType(int* type);
-    bool IsValidFirmwareFile(const CString& path) override;
-    bool IsFirmwareForDevice(const CString& path) override;
-    bool MatchesFirmwareType(const CString& path) override;
     bool MatchesFirmwareModel(const CString& path) override;
-    bool CheckFirmwareVersion(const CString& path) override;
-    int GetImageHeaderSize(const CString& path) override;
-    bool PrepareUpload(int blockSize, int blockCount, int component) override;
-    bool PreparePagedUpload(int blockSize, int blockCount, int component) override;
-    int GetBlockSize() override;
     // Whether the session answers from the boot loader (the upload flow sets it).
     void SetBootloaderMode(bool on) { m_bBootloaderMode = on; }
 
@@ -324,9 +316,17 @@ public:
     // The motion areas already reported (shared by the whole process).
     static void ClearMotionMarks();
 
+protected:
+    bool queryModuleType(int* type) override { return QueryFirmwareType(type); }
+    bool deviceTypeValue(int* value) override { return readDeviceFirmwareType(m_bBootloaderMode, value); }
+    bool pausesAfterLastAddress() const override { return true; }
+
 private:
     bool writeModeRegister(int mode, int modeGroup, int reg, int group, int value);
     bool readModeRegister(int mode, int modeGroup, int reg, int group, int* value, bool isSigned);
+    // The access of a register table row: per mode (mode first selected) when the row says so.
+    bool writeRow(const RegisterInfo& row, int mode, int value);
+    bool readRow(const RegisterInfo& row, int mode, int* value);
     // Selects the mode before a per-mode access; false: the access must not go on.
     bool autoSelect(int mode, int group);
     bool readFour(int firstReg, int group, int* out, int count, int type);
@@ -338,15 +338,3 @@ private:
     std::atomic<int> m_selectedMode[2] = {0, 0};
     std::atomic<bool> m_bBootloaderMode{false};
 };
-
-// The register map of the plain settings: the simulated device and the tests read it too.
-struct CameraRegisterInfo
-{
-    const char* name;
-    int reg;
-    int group;
-    bool isSigned;
-    int modeGroup;  // 0: not per mode
-};
-extern const CameraRegisterInfo kCameraRegisters[];
-extern const int kCameraRegisterCount;

@@ -68,50 +68,6 @@ int alarmReg(int input, int offset) { return CDomeAdapter::kRegAlarmInputBase + 
 
 } // namespace
 
-const DomeRegisterInfo kDomeRegisters[] = {
-    {"WhiteBalance", 0x191, 0x40, &CDomeAdapter::SetWhiteBalance, &CDomeAdapter::GetWhiteBalance},
-    {"GainControl", 0x130, 0x40, &CDomeAdapter::SetGainControl, &CDomeAdapter::GetGainControl},
-    {"MaxGainLevel", 0x132, 0x40, &CDomeAdapter::SetMaxGainLevel, &CDomeAdapter::GetMaxGainLevel},
-    {"Sharpness", 0x1E0, 0x40, &CDomeAdapter::SetSharpness, &CDomeAdapter::GetSharpness},
-    {"SyncMode", 0x1A0, 0x40, &CDomeAdapter::SetSyncMode, &CDomeAdapter::GetSyncMode},
-    {"LineLockDelay", 0x1A1, 0x40, &CDomeAdapter::SetLineLockDelay, &CDomeAdapter::GetLineLockDelay},
-    {"NightMode", 0x140, 0x40, &CDomeAdapter::SetNightMode, &CDomeAdapter::GetNightMode},
-    {"NightModeThreshold", 0x141, 0x40, &CDomeAdapter::SetNightModeThreshold, &CDomeAdapter::GetNightModeThreshold},
-    {"NightModeColor", 0x142, 0x40, &CDomeAdapter::SetNightModeColor, &CDomeAdapter::GetNightModeColor},
-    {"Stabilization", 0x120, 0x40, &CDomeAdapter::SetStabilization, &CDomeAdapter::GetStabilization},
-    {"BackLightComp", 0x150, 0x40, &CDomeAdapter::SetBackLightComp, &CDomeAdapter::GetBackLightComp},
-    {"AutoFocus", 0x1F0, 0x40, &CDomeAdapter::SetAutoFocus, &CDomeAdapter::GetAutoFocus},
-    {"AutoIris", 0x1B0, 0x40, &CDomeAdapter::SetAutoIris, &CDomeAdapter::GetAutoIris},
-    {"AutoIrisLevel", 0x1B2, 0x40, &CDomeAdapter::SetAutoIrisLevel, &CDomeAdapter::GetAutoIrisLevel},
-    {"IrisSpeed", 0x1B3, 0x40, &CDomeAdapter::SetIrisSpeed, &CDomeAdapter::GetIrisSpeed},
-    {"FocusSpeed", 0x1F2, 0x40, &CDomeAdapter::SetFocusSpeed, &CDomeAdapter::GetFocusSpeed},
-    {"MaxZoomSpeed", 0x121, 0x60, &CDomeAdapter::SetMaxZoomSpeed, &CDomeAdapter::GetMaxZoomSpeed},
-    {"DigitalZoom", 0x1D0, 0x40, &CDomeAdapter::SetDigitalZoom, &CDomeAdapter::GetDigitalZoom},
-    {"ZoomPolarity", 0x122, 0x60, &CDomeAdapter::SetZoomPolarity, &CDomeAdapter::GetZoomPolarity},
-    {"FocusPolarity", 0x1F3, 0x40, &CDomeAdapter::SetFocusPolarity, &CDomeAdapter::GetFocusPolarity},
-    {"IrisPolarity", 0x1B4, 0x40, &CDomeAdapter::SetIrisPolarity, &CDomeAdapter::GetIrisPolarity},
-    {"AutoPanSpeed", 0x102, 0x60, &CDomeAdapter::SetAutoPanSpeed, &CDomeAdapter::GetAutoPanSpeed},
-    {"TourPeriod", 0x131, 0x60, &CDomeAdapter::SetTourPeriod, &CDomeAdapter::GetTourPeriod},
-    {"PTZFixedSpeed", 0x116, 0x60, &CDomeAdapter::SetPTZFixedSpeed, &CDomeAdapter::GetPTZFixedSpeed},
-    {"Inactivity", 0x140, 0x60, &CDomeAdapter::SetInactivity, &CDomeAdapter::GetInactivity},
-    {"InactivityPeriod", 0x141, 0x60, &CDomeAdapter::SetInactivityPeriod, &CDomeAdapter::GetInactivityPeriod},
-    {"Swivex", 0x111, 0x60, &CDomeAdapter::SetSwivex, &CDomeAdapter::GetSwivex},
-    {"Tracker", 0xA00, 0x60, &CDomeAdapter::SetTracker, &CDomeAdapter::GetTracker},
-    {"TrackerCommunication", 0xA03, 0x60, &CDomeAdapter::SetTrackerCommunication,
-     &CDomeAdapter::GetTrackerCommunication},
-    {"CameraHeight", 0xA02, 0x60, &CDomeAdapter::SetCameraHeight, &CDomeAdapter::GetCameraHeight},
-    {"TitleOSD", 0x195, 0x20, &CDomeAdapter::SetTitleOSD, &CDomeAdapter::GetTitleOSD},
-    {"CameraOSD", 0x196, 0x20, &CDomeAdapter::SetCameraOSD, &CDomeAdapter::GetCameraOSD},
-    {"Language", 0x197, 0x20, &CDomeAdapter::SetLanguage, &CDomeAdapter::GetLanguage},
-    {"DisplayPosition", 0x193, 0x20, &CDomeAdapter::SetDisplayPosition, &CDomeAdapter::GetDisplayPosition},
-    {"OSDBrightness", 0x198, 0x20, &CDomeAdapter::SetOSDBrightness, &CDomeAdapter::GetOSDBrightness},
-    {"AlarmPeriod", 0x802, 0xA0, &CDomeAdapter::SetAlarmPeriod, &CDomeAdapter::GetAlarmPeriod},
-    {"AlarmTrackerPeriod", 0x1000, 0xA0, &CDomeAdapter::SetAlarmTrackerPeriod, &CDomeAdapter::GetAlarmTrackerPeriod},
-    {"Password", 0x160, 0x20, &CDomeAdapter::SetPassword, &CDomeAdapter::GetPassword},
-    {"Address", 0x1F0, 0x20, &CDomeAdapter::SetAddress, &CDomeAdapter::GetAddress},
-    {"BaudRate", 0x1D1, 0x20, &CDomeAdapter::SetBaudRate, &CDomeAdapter::GetBaudRate},
-};
-const int kDomeRegisterCount = int(sizeof kDomeRegisters / sizeof kDomeRegisters[0]);
 
 const DomeAlarmRegisterInfo kDomeAlarmRegisters[] = {
     {"AlarmInput", kAlarmInputSetting, &CDomeAdapter::SetAlarmInput, &CDomeAdapter::GetAlarmInput},
@@ -128,50 +84,59 @@ IDomeEventSink* CDomeAdapter::sink() { return m_pSink ? m_pSink : &g_defaultSink
 
 // --- Plain settings --------------------------------------------------------------------------------
 
-#define DOME_REGISTER(Name, reg, group)                                                                  \
-    bool CDomeAdapter::Set##Name(int value) { return WriteRegister(reg, group, value); }                 \
-    bool CDomeAdapter::Get##Name(int* value) { return ReadRegister(reg, group, value); }
+// Each setting's register is its row of the register table.
+#define DOME_REGISTER(Name)                                                                              \
+    bool CDomeAdapter::Set##Name(int value)                                                              \
+    {                                                                                                    \
+        constexpr const RegisterInfo& row = RegisterRow(kDomeRegisters, #Name);                          \
+        return WriteRegister(row.reg, row.group, value);                                                 \
+    }                                                                                                    \
+    bool CDomeAdapter::Get##Name(int* value)                                                             \
+    {                                                                                                    \
+        constexpr const RegisterInfo& row = RegisterRow(kDomeRegisters, #Name);                          \
+        return ReadRegister(row.reg, row.group, value);                                                  \
+    }
 
-DOME_REGISTER(WhiteBalance, 0x191, kCameraGroup)
-DOME_REGISTER(GainControl, 0x130, kCameraGroup)
-DOME_REGISTER(MaxGainLevel, 0x132, kCameraGroup)
-DOME_REGISTER(Sharpness, 0x1E0, kCameraGroup)
-DOME_REGISTER(SyncMode, 0x1A0, kCameraGroup)
-DOME_REGISTER(LineLockDelay, 0x1A1, kCameraGroup)
-DOME_REGISTER(NightMode, 0x140, kCameraGroup)
-DOME_REGISTER(NightModeThreshold, 0x141, kCameraGroup)
-DOME_REGISTER(NightModeColor, 0x142, kCameraGroup)
-DOME_REGISTER(Stabilization, 0x120, kCameraGroup)
-DOME_REGISTER(BackLightComp, 0x150, kCameraGroup)
-DOME_REGISTER(AutoFocus, 0x1F0, kCameraGroup)
-DOME_REGISTER(AutoIris, 0x1B0, kCameraGroup)
-DOME_REGISTER(AutoIrisLevel, 0x1B2, kCameraGroup)
-DOME_REGISTER(IrisSpeed, 0x1B3, kCameraGroup)
-DOME_REGISTER(FocusSpeed, 0x1F2, kCameraGroup)
-DOME_REGISTER(MaxZoomSpeed, 0x121, kPtzGroup)
-DOME_REGISTER(DigitalZoom, 0x1D0, kCameraGroup)
-DOME_REGISTER(ZoomPolarity, 0x122, kPtzGroup)
-DOME_REGISTER(FocusPolarity, 0x1F3, kCameraGroup)
-DOME_REGISTER(IrisPolarity, 0x1B4, kCameraGroup)
-DOME_REGISTER(AutoPanSpeed, 0x102, kPtzGroup)
-DOME_REGISTER(TourPeriod, 0x131, kPtzGroup)
-DOME_REGISTER(PTZFixedSpeed, 0x116, kPtzGroup)
-DOME_REGISTER(Inactivity, 0x140, kPtzGroup)
-DOME_REGISTER(InactivityPeriod, 0x141, kPtzGroup)
-DOME_REGISTER(Swivex, 0x111, kPtzGroup)
-DOME_REGISTER(Tracker, 0xA00, kPtzGroup)
-DOME_REGISTER(TrackerCommunication, 0xA03, kPtzGroup)
-DOME_REGISTER(CameraHeight, 0xA02, kPtzGroup)
-DOME_REGISTER(TitleOSD, 0x195, kSystemGroup)
-DOME_REGISTER(CameraOSD, 0x196, kSystemGroup)
-DOME_REGISTER(Language, 0x197, kSystemGroup)
-DOME_REGISTER(DisplayPosition, 0x193, kSystemGroup)
-DOME_REGISTER(OSDBrightness, 0x198, kSystemGroup)
-DOME_REGISTER(AlarmPeriod, 0x802, kAlarmGroup)
-DOME_REGISTER(AlarmTrackerPeriod, 0x1000, kAlarmGroup)
-DOME_REGISTER(Password, 0x160, kSystemGroup)
-DOME_REGISTER(Address, 0x1F0, kSystemGroup)
-DOME_REGISTER(BaudRate, 0x1D1, kSystemGroup)
+DOME_REGISTER(WhiteBalance)
+DOME_REGISTER(GainControl)
+DOME_REGISTER(MaxGainLevel)
+DOME_REGISTER(Sharpness)
+DOME_REGISTER(SyncMode)
+DOME_REGISTER(LineLockDelay)
+DOME_REGISTER(NightMode)
+DOME_REGISTER(NightModeThreshold)
+DOME_REGISTER(NightModeColor)
+DOME_REGISTER(Stabilization)
+DOME_REGISTER(BackLightComp)
+DOME_REGISTER(AutoFocus)
+DOME_REGISTER(AutoIris)
+DOME_REGISTER(AutoIrisLevel)
+DOME_REGISTER(IrisSpeed)
+DOME_REGISTER(FocusSpeed)
+DOME_REGISTER(MaxZoomSpeed)
+DOME_REGISTER(DigitalZoom)
+DOME_REGISTER(ZoomPolarity)
+DOME_REGISTER(FocusPolarity)
+DOME_REGISTER(IrisPolarity)
+DOME_REGISTER(AutoPanSpeed)
+DOME_REGISTER(TourPeriod)
+DOME_REGISTER(PTZFixedSpeed)
+DOME_REGISTER(Inactivity)
+DOME_REGISTER(InactivityPeriod)
+DOME_REGISTER(Swivex)
+DOME_REGISTER(Tracker)
+DOME_REGISTER(TrackerCommunication)
+DOME_REGISTER(CameraHeight)
+DOME_REGISTER(TitleOSD)
+DOME_REGISTER(CameraOSD)
+DOME_REGISTER(Language)
+DOME_REGISTER(DisplayPosition)
+DOME_REGISTER(OSDBrightness)
+DOME_REGISTER(AlarmPeriod)
+DOME_REGISTER(AlarmTrackerPeriod)
+DOME_REGISTER(Password)
+DOME_REGISTER(Address)
+DOME_REGISTER(BaudRate)
 
 #undef DOME_REGISTER
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "adapters/AppAdapter.h"
+#include "adapters/DomeRegisters.h"
 #include "platform/CString.h"
 
 // The main-dialog and online-image side of the dome's unsolicited messages. The shell (or the
@@ -210,19 +211,6 @@ private:
 
     IDomeEventSink* m_pSink = nullptr;
 };
-
-// The register map of the plain settings, by setting name: the simulated dome and the tests read
-// it too. Shutter and the alarm trigger flags, which span two and four registers, are not in it.
-struct DomeRegisterInfo
-{
-    const char* name;
-    int reg;
-    int group;
-    bool (CDomeAdapter::*set)(int);
-    bool (CDomeAdapter::*get)(int*);
-};
-extern const DomeRegisterInfo kDomeRegisters[];
-extern const int kDomeRegisterCount;
 
 // Registers of the per-input alarm settings: base + 16 x input, group 0xA0.
 struct DomeAlarmRegisterInfo

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "adapters/AppAdapter.h"
+#include "adapters/TarnRegisters.h"
 #include "adapters/TarnServicePack.h"
 #include "platform/CString.h"
 
@@ -488,16 +489,3 @@ private:
     BYTE* m_pAlarmRuleStates = nullptr;
     TarnSubComponentTable* m_pComponents = nullptr;
 };
-
-// The Tarn register map of the plain and indexed settings; the simulated dome and the tests read it.
-struct TarnRegisterInfo
-{
-    const char* name;
-    int reg;
-    int group;
-    bool isSigned;
-    bool isLong;     // a 32-bit value
-    bool isIndexed;  // base register of an indexed setting (+ 16 x index)
-};
-extern const TarnRegisterInfo kTarnRegisters[];
-extern const int kTarnRegisterCount;

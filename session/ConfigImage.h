@@ -2,8 +2,8 @@
 // the online one (the connected device's settings as last read or written). Each has an identity,
 // one settings area that holds the block of its device family, and one Select flag per setting
 // that says whether a bulk transfer includes it. The family bindings (fixed cameras, Zephra domes,
-// Calyx, Tarn) add their operations as members and register their bulk entry points here, so the
-// image dispatches by device type without depending on the binding libraries.
+// Calyx, Tarn) keep their steps in classes of their own over the image and register their bulk
+// entry points here, so the image dispatches by device type without depending on them.
 #pragma once
 
 #include "adapters/TarnServicePack.h"
@@ -236,20 +236,14 @@ public:
     std::vector<BYTE*>& BlobListA() { return m_blobsA; }
     std::vector<BYTE*>& BlobListB() { return m_blobsB; }
 
-    // --- Fixed cameras (device types 2, 5, 9, 10): defaults and restore commands ---
-    void SetCameraDefaults(bool online);
-    void SetTravDefaults(bool online);
-    void SetCameraModeDefaults(int mode, bool online);
-    void SetCameraQuarnModeDefaults(int mode, bool online);
-    void SetCameraCommonDefaults(bool online);
-    bool RestoreCameraFactoryDefaults();
-    // The Tarn device restores its factory defaults; true once the device has confirmed it.
-    bool RestoreTarnFactoryDefaults();
-    bool ResetCameraModeDefaults(int mode);
+    // --- Fixed cameras (device types 2, 5, 9, 10): their block; defaults and steps are CCameraSteps ---
     CAMERA_SETTINGS_STRUCT& CameraBlock(bool online) { return SettingsArea(online).Camera; }
     CAMERA_SETTINGS_STRUCT* CurrentCameraBlock() const { return m_pCurrentSettings ? &m_pCurrentSettings->Camera : nullptr; }
 
-#include "session/blocks/DomeImageMembers.h"
+    // --- Zephra dome (device type 1): its block and adapter; the steps are CDomeSteps ---
+    DOME_SETTINGS_STRUCT& DomeBlock(bool online) { return SettingsArea(online).Dome; }
+    DOME_SETTINGS_STRUCT* CurrentDomeBlock() const { return m_pCurrentSettings ? &m_pCurrentSettings->Dome : nullptr; }
+    CDomeAdapter* GetDomeAdapter() const { return m_pDomeAdapter; }
 
     // Fields.
     BYTE m_bLoaded = 0;
@@ -274,9 +268,17 @@ public:
     QuietFlag m_bQuiet;
     std::int32_t m_nTarnBoardKind = 0;
     BYTE m_bBulkTransferRunning = 0;
-    // Model-variant flags for the pages and bindings: platform camera (or the KPX-2D10 family),
-    // first-series camera, first-series Calyx, Calyx WDR model.
-    BYTE m_bindingFlags[4] = {};
+    // Model-variant flags for the pages and bindings, set by the session and the bulk transfers
+    // from the view's model; indexed by BindingFlag.
+    enum BindingFlag : int
+    {
+        PlatformCameraFlag = 0,     // a platform camera (or, device type 5, the KPX-2D10 family): day/night
+        FirstSeriesCameraFlag = 1,  // a first-series fixed camera
+        CalyxFirstSeriesFlag = 2,   // a first-series (basic) Calyx
+        CalyxWdrFlag = 3,           // a Calyx model with a wide dynamic range
+        BindingFlagCount
+    };
+    BYTE m_bindingFlags[BindingFlagCount] = {};
     BYTE m_bTarnComponentCorrupted = 0;
 
     // ---- Tarn sub-components, model groups and logs ----------------------------------------------

@@ -952,19 +952,19 @@ bool CDeviceSession::TransportCanUploadFirmware()
 void CDeviceSession::UpdateCameraModelFlags()
 {
     const bool view = m_bCurrentView;
-    m_pImage->m_bindingFlags[0] = IsPlatformCamera(view);
-    m_pImage->m_bindingFlags[1] = IsVantorFirstSeries(view);
+    m_pImage->m_bindingFlags[CConfigImage::PlatformCameraFlag] = IsPlatformCamera(view);
+    m_pImage->m_bindingFlags[CConfigImage::FirstSeriesCameraFlag] = IsVantorFirstSeries(view);
 }
 
 void CDeviceSession::UpdateCalyxModelFlags()
 {
     const bool view = m_bCurrentView;
-    m_pImage->m_bindingFlags[2] = IsCalyxFirstSeries(view);
-    m_pImage->m_bindingFlags[3] = IsCalyxWdrModel(view);
+    m_pImage->m_bindingFlags[CConfigImage::CalyxFirstSeriesFlag] = IsCalyxFirstSeries(view);
+    m_pImage->m_bindingFlags[CConfigImage::CalyxWdrFlag] = IsCalyxWdrModel(view);
 }
 
 void CDeviceSession::UpdateTravModelFlags()
 {
-    m_pImage->m_bindingFlags[0] = IsKpx2D10Family(m_bCurrentView);
-    m_pImage->m_bindingFlags[1] = 0;
+    m_pImage->m_bindingFlags[CConfigImage::PlatformCameraFlag] = IsKpx2D10Family(m_bCurrentView);
+    m_pImage->m_bindingFlags[CConfigImage::FirstSeriesCameraFlag] = 0;
 }

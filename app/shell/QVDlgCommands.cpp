@@ -12,6 +12,7 @@
 #include "app/shell/ServicePackDialogs.h"
 #include "app/shell/SettingsDlg.h"
 #include "app/shell/VCADataDumpDlg.h"
+#include "binding/tarn/TarnLogs.h"
 #include "app/shell/ShellFileDialogs.h"
 #include "app/shell/StartChoiceDlg.h"
 #include "device-link/MessageDialogRequest.h"
@@ -479,7 +480,7 @@ void CQVDlg::OnFactoryDefault()
 void CQVDlg::RestoreFactoryDefaults()
 {
     // "Restored" only once the device has confirmed the command.
-    if (m_pSession && m_pSession->Image().RestoreTarnFactoryDefaults())
+    if (m_pSession && CTarnLogs(m_pSession->Image()).RestoreTarnFactoryDefaults())
         CreateMessageDialog(m_hWnd, kInformation, kButtonsOk, 2029, CString(), 0);
     else
         CreateMessageDialog(m_hWnd, kError, kButtonsOk, 2030, CString(), 0);

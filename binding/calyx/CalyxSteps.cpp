@@ -23,10 +23,6 @@ constexpr int kCalyxReportType = 4;
 constexpr int kCameraGroup = 0x40;
 constexpr int kMotionGroup = 0x80;
 
-// Binding flags of the image that the gates read.
-constexpr int kBasicModelFlag = 2;
-constexpr int kWdrModelFlag = 3;
-
 bool validMode(int mode) { return mode >= 0 && mode < kPlexaModeRecords; }
 bool validArea(int index) { return index >= 0 && index < kCalyxMotionAreas; }
 bool validMask(int index) { return index >= 0 && index < kCalyxPrivacyMasks; }
@@ -97,8 +93,8 @@ bool CCalyxSteps::enabled(const char* settingName) const
     return entry.State != 0;
 }
 
-bool CCalyxSteps::basicGate() const { return m_image.m_bindingFlags[kBasicModelFlag] != 0; }
-bool CCalyxSteps::wdrGate() const { return m_image.m_bindingFlags[kWdrModelFlag] == 0; }
+bool CCalyxSteps::basicGate() const { return m_image.m_bindingFlags[CConfigImage::CalyxFirstSeriesFlag] != 0; }
+bool CCalyxSteps::wdrGate() const { return m_image.m_bindingFlags[CConfigImage::CalyxWdrFlag] == 0; }
 
 bool CCalyxSteps::plexaInView() const
 {

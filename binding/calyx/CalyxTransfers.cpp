@@ -23,9 +23,6 @@ constexpr int kRangePlexaDownload = 234;
 constexpr int kTransferMode = 1;
 constexpr int kLiveMode = 0;
 
-constexpr int kBasicModelFlag = 2;
-constexpr int kWdrModelFlag = 3;
-
 } // namespace
 
 class CCalyxTransfers::Run
@@ -108,8 +105,8 @@ private:
 void CCalyxTransfers::setModelFlags(bool online, bool plexa)
 {
     CDeviceSession* s = session();
-    m_image.m_bindingFlags[kBasicModelFlag] = (!plexa && s && s->IsCalyxFirstSeries(online)) ? 1 : 0;
-    m_image.m_bindingFlags[kWdrModelFlag] = (s && s->IsCalyxWdrModel(online)) ? 1 : 0;
+    m_image.m_bindingFlags[CConfigImage::CalyxFirstSeriesFlag] = (!plexa && s && s->IsCalyxFirstSeries(online)) ? 1 : 0;
+    m_image.m_bindingFlags[CConfigImage::CalyxWdrFlag] = (s && s->IsCalyxWdrModel(online)) ? 1 : 0;
 }
 
 void CCalyxTransfers::findModel(bool online)

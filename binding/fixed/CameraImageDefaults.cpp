@@ -1,5 +1,6 @@
-// Defaults of the fixed-camera block as operations of the configuration image.
+// Defaults of the fixed-camera block and the camera's restore commands, as operations of the steps.
 #include "binding/fixed/CameraBinding.h"
+#include "binding/fixed/CameraSteps.h"
 #include "binding/fixed/CameraFileBlock.h"
 
 #include "adapters/CameraAdapter.h"
@@ -24,9 +25,9 @@ CameraDefaultsInputs inputsFor(CConfigImage& image, bool online)
 void setFamilyDefaults(CConfigImage& image, int deviceType, bool online)
 {
     if (deviceType == 5)
-        image.SetTravDefaults(online);
+        CCameraSteps(image).SetTravDefaults(online);
     else
-        image.SetCameraDefaults(online);
+        CCameraSteps(image).SetCameraDefaults(online);
 }
 
 const CConfigImage::FamilyOps kFixedCameraOps = [] {
@@ -54,47 +55,47 @@ void RegisterFixedCameraBinding()
     RegisterFixedCameraFileBlock();
 }
 
-void CConfigImage::SetCameraDefaults(bool online)
+void CCameraSteps::SetCameraDefaults(bool online)
 {
-    PointCurrentAt(online);
-    FillCameraDefaults(CameraBlock(online), inputsFor(*this, online));
+    m_image.PointCurrentAt(online);
+    FillCameraDefaults(m_image.CameraBlock(online), inputsFor(m_image, online));
 }
 
-void CConfigImage::SetTravDefaults(bool online)
+void CCameraSteps::SetTravDefaults(bool online)
 {
     SetCameraDefaults(online);
 }
 
-void CConfigImage::SetCameraModeDefaults(int mode, bool online)
+void CCameraSteps::SetCameraModeDefaults(int mode, bool online)
 {
     if (mode < 0 || mode >= kCameraModeRecords)
         return;
-    PointCurrentAt(online);
-    FillCameraModeDefaults(CameraBlock(online).Mode[mode], mode, inputsFor(*this, online));
+    m_image.PointCurrentAt(online);
+    FillCameraModeDefaults(m_image.CameraBlock(online).Mode[mode], mode, inputsFor(m_image, online));
 }
 
-void CConfigImage::SetCameraQuarnModeDefaults(int mode, bool online)
+void CCameraSteps::SetCameraQuarnModeDefaults(int mode, bool online)
 {
     if (mode < 0 || mode >= kCameraModeRecords)
         return;
-    PointCurrentAt(online);
-    FillCameraQuarnModeDefaults(CameraBlock(online).Mode[mode], mode, inputsFor(*this, online));
+    m_image.PointCurrentAt(online);
+    FillCameraQuarnModeDefaults(m_image.CameraBlock(online).Mode[mode], mode, inputsFor(m_image, online));
 }
 
-void CConfigImage::SetCameraCommonDefaults(bool online)
+void CCameraSteps::SetCameraCommonDefaults(bool online)
 {
-    PointCurrentAt(online);
-    FillCameraCommonDefaults(CameraBlock(online), inputsFor(*this, online));
+    m_image.PointCurrentAt(online);
+    FillCameraCommonDefaults(m_image.CameraBlock(online), inputsFor(m_image, online));
 }
 
-bool CConfigImage::RestoreCameraFactoryDefaults()
+bool CCameraSteps::RestoreCameraFactoryDefaults()
 {
-    CCameraAdapter* camera = GetCameraAdapter();
+    CCameraAdapter* camera = m_image.GetCameraAdapter();
     return camera && camera->RestoreFactoryDefaults();
 }
 
-bool CConfigImage::ResetCameraModeDefaults(int mode)
+bool CCameraSteps::ResetCameraModeDefaults(int mode)
 {
-    CCameraAdapter* camera = GetCameraAdapter();
+    CCameraAdapter* camera = m_image.GetCameraAdapter();
     return camera && camera->SendModeCommand(mode);
 }

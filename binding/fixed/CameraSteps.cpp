@@ -55,7 +55,7 @@ std::map<std::pair<int, int>, PendingWrite> g_pending;  // (group, register)
 // The device error code the failure notice looks at while a late failure is reported.
 thread_local int t_lateErrorCode = -1;
 
-const CameraRegisterInfo* registerOf(const char* setting)
+const RegisterInfo* registerOf(const char* setting)
 {
     if (!setting)
         return nullptr;
@@ -63,15 +63,12 @@ const CameraRegisterInfo* registerOf(const char* setting)
     for (const char* c = setting; *c; ++c)
         if (*c != ' ')
             name += *c;
-    for (int i = 0; i < kCameraRegisterCount; ++i)
-        if (name == kCameraRegisters[i].name)
-            return &kCameraRegisters[i];
-    return nullptr;
+    return FindRegisterRow(kCameraRegisters, name);
 }
 
 void forgetWrite(const char* setting)
 {
-    if (const CameraRegisterInfo* r = registerOf(setting)) {
+    if (const RegisterInfo* r = registerOf(setting)) {
         std::lock_guard lock(g_pendingMutex);
         g_pending.erase({r->group, r->reg});
     }
@@ -79,7 +76,7 @@ void forgetWrite(const char* setting)
 
 void rememberWrite(const char* setting, CConfigImage& image, int deviceType, int caption, int index)
 {
-    if (const CameraRegisterInfo* r = registerOf(setting)) {
+    if (const RegisterInfo* r = registerOf(setting)) {
         std::lock_guard lock(g_pendingMutex);
         g_pending[{r->group, r->reg}] = PendingWrite{&image, deviceType, caption, index};
     }
@@ -154,8 +151,8 @@ bool CCameraSteps::enabled(const char* settingName) const
     return entry.State != 0;
 }
 
-bool CCameraSteps::firstSeriesGate() const { return m_image.m_bindingFlags[1] != 0; }
-bool CCameraSteps::dayNightGate() const { return m_image.m_bindingFlags[0] == 0; }
+bool CCameraSteps::firstSeriesGate() const { return m_image.m_bindingFlags[CConfigImage::FirstSeriesCameraFlag] != 0; }
+bool CCameraSteps::dayNightGate() const { return m_image.m_bindingFlags[CConfigImage::PlatformCameraFlag] == 0; }
 
 void CCameraSteps::report(int captionId, int result, int index)
 {

@@ -49,6 +49,18 @@ public:
 
     CConfigImage& Image() const { return m_image; }
 
+    // --- Defaults and restore commands ------------------------------------------------------------
+    // The built-in defaults of the chosen image's camera block (whole, one mode record, the common
+    // part); each points the image's current block at it first. A mode out of 0 to 6 does nothing.
+    void SetCameraDefaults(bool online);
+    void SetTravDefaults(bool online);
+    void SetCameraModeDefaults(int mode, bool online);
+    void SetCameraQuarnModeDefaults(int mode, bool online);
+    void SetCameraCommonDefaults(bool online);
+    // The camera's own commands: its factory defaults, the defaults of one mode.
+    bool RestoreCameraFactoryDefaults();
+    bool ResetCameraModeDefaults(int mode);
+
     // --- Mode operations ------------------------------------------------------------------------
     bool UploadCameraCurrentMode(int mode);
     bool GetCameraCurrentMode(int& mode);

@@ -534,11 +534,11 @@ void CCameraTransfers::setModelFlags(int deviceType, bool onlineIdentity)
     if (!s)
         return;
     if (deviceType == 2 || deviceType == 9 || deviceType == 10) {
-        m_image.m_bindingFlags[0] = s->IsPlatformCamera(onlineIdentity) ? 1 : 0;
-        m_image.m_bindingFlags[1] = s->IsVantorFirstSeries(onlineIdentity) ? 1 : 0;
+        m_image.m_bindingFlags[CConfigImage::PlatformCameraFlag] = s->IsPlatformCamera(onlineIdentity) ? 1 : 0;
+        m_image.m_bindingFlags[CConfigImage::FirstSeriesCameraFlag] = s->IsVantorFirstSeries(onlineIdentity) ? 1 : 0;
     } else if (deviceType == 5) {
-        m_image.m_bindingFlags[0] = s->IsKpx2D10Family(onlineIdentity) ? 1 : 0;
-        m_image.m_bindingFlags[1] = 0;
+        m_image.m_bindingFlags[CConfigImage::PlatformCameraFlag] = s->IsKpx2D10Family(onlineIdentity) ? 1 : 0;
+        m_image.m_bindingFlags[CConfigImage::FirstSeriesCameraFlag] = 0;
     }
 }
 
@@ -720,7 +720,7 @@ bool CCameraTransfers::UploadCameraSettings(bool all, bool onlineImage)
                 EndCameraModeTransfer();
             } else {
                 ok = UploadCameraModeSettings(progress, all, mode, onlineImage) && ok;
-                if (m_image.m_bindingFlags[1])
+                if (m_image.m_bindingFlags[CConfigImage::FirstSeriesCameraFlag])
                     break;  // a first-series camera has one mode
             }
         }
@@ -775,7 +775,7 @@ bool CCameraTransfers::DownloadCameraSettings(bool all)
                 EndCameraModeTransfer();
             } else {
                 ok = DownloadCameraModeSettings(progress, all, mode, false) && ok;
-                if (m_image.m_bindingFlags[1])
+                if (m_image.m_bindingFlags[CConfigImage::FirstSeriesCameraFlag])
                     break;
             }
         }

@@ -44,7 +44,7 @@ struct PendingWrite
 std::mutex g_pendingMutex;
 std::map<std::pair<int, int>, PendingWrite> g_pending;  // (group, register)
 
-const TarnRegisterInfo* registerOf(const char* name)
+const RegisterInfo* registerOf(const char* name)
 {
     if (!name)
         return nullptr;
@@ -60,7 +60,7 @@ void onLateError(int group, int reg, int errorCode) { CTarnSteps::ReportLateWrit
 
 void CTarnSteps::rememberWrite(const char* regName, int deviceType, int caption)
 {
-    if (const TarnRegisterInfo* r = registerOf(regName)) {
+    if (const RegisterInfo* r = registerOf(regName)) {
         std::lock_guard lock(g_pendingMutex);
         g_pending[{r->group, r->reg}] = PendingWrite{&m_image, deviceType, caption};
     }
@@ -68,7 +68,7 @@ void CTarnSteps::rememberWrite(const char* regName, int deviceType, int caption)
 
 void CTarnSteps::forgetWrite(const char* regName)
 {
-    if (const TarnRegisterInfo* r = registerOf(regName)) {
+    if (const RegisterInfo* r = registerOf(regName)) {
         std::lock_guard lock(g_pendingMutex);
         g_pending.erase({r->group, r->reg});
     }

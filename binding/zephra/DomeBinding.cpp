@@ -1,6 +1,7 @@
 #include "binding/zephra/DomeBinding.h"
 
 #include "binding/zephra/DomeFileBlock.h"
+#include "binding/zephra/DomeSteps.h"
 
 #include "device-link/AppServices.h"
 #include "session/DeviceSession.h"
@@ -44,13 +45,13 @@ bool sceneOperation(const CWorkerThread::Context& context)
 
 const CConfigImage::FamilyOps kZephraOps = [] {
     CConfigImage::FamilyOps ops;
-    ops.setDefaults = [](CConfigImage& image, int, bool) { image.SetDomeDefaults(); };
-    ops.uploadAll = [](CConfigImage& image, int, bool all) { return image.UploadDomeSettings(all); };
+    ops.setDefaults = [](CConfigImage& image, int, bool) { CDomeSteps(image).SetDomeDefaults(); };
+    ops.uploadAll = [](CConfigImage& image, int, bool all) { return CDomeTransfers(image).UploadDomeSettings(all); };
     ops.downloadAll = [](CConfigImage& image, int, bool all, bool activeOnly) {
-        return image.DownloadDomeSettings(all, activeOnly);
+        return CDomeTransfers(image).DownloadDomeSettings(all, activeOnly);
     };
     ops.reportStepFailure = [](CConfigImage& image, int, int captionId, const CString& line) {
-        image.ReportDomeStepFailure(captionId, line);
+        CDomeTransfers(image).ReportDomeStepFailure(captionId, line);
     };
     return ops;
 }();
@@ -75,11 +76,12 @@ void SetTarnSceneOperation(int code, CWorkerThread::Operation operation)
 
 bool RunDomeSceneOperation(CConfigImage& image, int operation, bool all)
 {
+    CDomeTransfers transfers(image);
     switch (operation) {
-    case 4: return image.UploadDomeScenes(all);
-    case 5: return image.DownloadDomeScenes(all);
-    case 6: return image.UploadDomeSectors(all);
-    case 7: return image.DownloadDomeSectors(all);
+    case 4: return transfers.UploadDomeScenes(all);
+    case 5: return transfers.DownloadDomeScenes(all);
+    case 6: return transfers.UploadDomeSectors(all);
+    case 7: return transfers.DownloadDomeSectors(all);
     default: return false;
     }
 }

@@ -1,6 +1,7 @@
 // Factory defaults of the Zephra dome block.
 #include "binding/common/StandardDefaults.h"
 #include "binding/zephra/DomeBinding.h"
+#include "binding/zephra/DomeSteps.h"
 
 #include "session/DeviceSession.h"
 
@@ -82,12 +83,13 @@ void setTitle(char (&title)[dome::kTitleSize], const char* text)
 
 } // namespace
 
-int CConfigImage::SetDomeDefaults()
+int CDomeSteps::SetDomeDefaults()
 {
+    CConfigImage::Host* const host = m_image.GetHost();
     // SetDefaults points the current block at the chosen image before it gets here.
-    if (!m_pCurrentSettings)
+    if (!m_image.CurrentSettings())
         return 0;
-    DOME_SETTINGS_STRUCT& block = m_pCurrentSettings->Dome;
+    DOME_SETTINGS_STRUCT& block = *m_image.CurrentDomeBlock();
     std::memset(&block, 0, sizeof block);
 
     block.GainControl = 1;
@@ -95,8 +97,8 @@ int CConfigImage::SetDomeDefaults()
     block.Sharpness = 6;
     // The shutter follows the offline configuration's video type, whichever block is filled.
     int videoType = 0;
-    if (!m_pHost || !m_pHost->GetOfflineVideoType(videoType))
-        videoType = VideoType(false);
+    if (!host || !host->GetOfflineVideoType(videoType))
+        videoType = m_image.VideoType(false);
     block.Shutter = videoType == 0 ? 60 : (videoType == 1 ? 50 : 0);
     block.NightMode = 2;
     block.NightModeThreshold = 30;
@@ -121,13 +123,13 @@ int CConfigImage::SetDomeDefaults()
         block.AlarmOSD[i] = 1;
     }
 
-    if (m_pHost)
-        m_pHost->FindModel(m_pHost->IsOnlineView());
+    if (host)
+        host->FindModel(host->IsOnlineView());
     // A row's default counts whatever its State says; rows apply to the video standard they
     // were written for.
-    const DatabaseDefaultLookup row = [this](const char* key, int& value) {
+    const DatabaseDefaultLookup row = [host](const char* key, int& value) {
         ConfigEntry entry;
-        if (!m_pHost || !m_pHost->GetConfigEntry(key, entry))
+        if (!host || !host->GetConfigEntry(key, entry))
             return false;
         value = int(entry.DefaultValue);
         return true;

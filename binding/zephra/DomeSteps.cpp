@@ -1,6 +1,8 @@
 // The Zephra dome's per-setting steps: one upload and one download step per setting, each a model
 // table gate, one dome adapter call, the store into the online block (uploads that succeeded) and
 // one status line.
+#include "binding/zephra/DomeSteps.h"
+
 #include "binding/zephra/DomeBinding.h"
 
 #include "session/DeviceSession.h"
@@ -152,37 +154,37 @@ bool downloadTitle(CConfigImage& image, const char* key, UINT caption, int index
 } // namespace
 
 #define DOME_PLAIN_STEP(Name, caption)                                                                   \
-    bool CConfigImage::UploadDome##Name(int value)                                                       \
+    bool CDomeSteps::UploadDome##Name(int value)                                                       \
     {                                                                                                    \
-        return uploadPlain(*this, #Name, caption, value, &CDomeAdapter::Set##Name, &DOME_SETTINGS_STRUCT::Name); \
+        return uploadPlain(m_image, #Name, caption, value, &CDomeAdapter::Set##Name, &DOME_SETTINGS_STRUCT::Name); \
     }                                                                                                    \
-    bool CConfigImage::DownloadDome##Name(int& value)                                                    \
+    bool CDomeSteps::DownloadDome##Name(int& value)                                                    \
     {                                                                                                    \
-        return downloadPlain(*this, #Name, caption, value, &CDomeAdapter::Get##Name);                    \
+        return downloadPlain(m_image, #Name, caption, value, &CDomeAdapter::Get##Name);                    \
     }
 
 #define DOME_INDEXED_STEP(Name, caption)                                                                 \
-    bool CConfigImage::UploadDome##Name(int index, int value)                                            \
+    bool CDomeSteps::UploadDome##Name(int index, int value)                                            \
     {                                                                                                    \
-        return uploadIndexed(*this, #Name, caption, index, value, &CDomeAdapter::Set##Name,              \
+        return uploadIndexed(m_image, #Name, caption, index, value, &CDomeAdapter::Set##Name,              \
                              &DOME_SETTINGS_STRUCT::Name);                                               \
     }                                                                                                    \
-    bool CConfigImage::DownloadDome##Name(int index, int& value)                                         \
+    bool CDomeSteps::DownloadDome##Name(int index, int& value)                                         \
     {                                                                                                    \
         constexpr int limit = int(std::extent_v<decltype(DOME_SETTINGS_STRUCT::Name)>);                  \
-        return downloadIndexed(*this, #Name, caption, index, limit, value, &CDomeAdapter::Get##Name);    \
+        return downloadIndexed(m_image, #Name, caption, index, limit, value, &CDomeAdapter::Get##Name);    \
     }
 
 #define DOME_TITLE_STEP(Name, caption)                                                                   \
-    bool CConfigImage::UploadDome##Name(int index, const char* text)                                     \
+    bool CDomeSteps::UploadDome##Name(int index, const char* text)                                     \
     {                                                                                                    \
-        return uploadTitle(*this, #Name, caption, index, text, &CDomeAdapter::Set##Name,                 \
+        return uploadTitle(m_image, #Name, caption, index, text, &CDomeAdapter::Set##Name,                 \
                            &DOME_SETTINGS_STRUCT::Name);                                                 \
     }                                                                                                    \
-    bool CConfigImage::DownloadDome##Name(int index, char* buffer)                                       \
+    bool CDomeSteps::DownloadDome##Name(int index, char* buffer)                                       \
     {                                                                                                    \
         constexpr int limit = int(std::extent_v<decltype(DOME_SETTINGS_STRUCT::Name)>);                  \
-        return downloadTitle(*this, #Name, caption, index, limit, buffer, &CDomeAdapter::Get##Name);     \
+        return downloadTitle(m_image, #Name, caption, index, limit, buffer, &CDomeAdapter::Get##Name);     \
     }
 
 // Setting, caption string id (its English text).
@@ -242,14 +244,32 @@ DOME_TITLE_STEP(SectorTitle, 314)  // "Title"
 #undef DOME_INDEXED_STEP
 #undef DOME_TITLE_STEP
 
-bool CConfigImage::IsDomeTrackerSupported()
+bool CDomeSteps::IsDomeTrackerSupported()
 {
     int ignored = 0;
-    return m_pDomeAdapter && m_pDomeAdapter->GetTrackerCommunication(&ignored);
+    CDomeAdapter* adapter = m_image.GetDomeAdapter();
+    return adapter && adapter->GetTrackerCommunication(&ignored);
 }
 
-bool CConfigImage::IsDomeAlarmInputSupported()
+bool CDomeSteps::IsDomeAlarmInputSupported()
 {
     int ignored = 0;
-    return m_pDomeAdapter && m_pDomeAdapter->GetAlarmInput(0, &ignored);
+    CDomeAdapter* adapter = m_image.GetDomeAdapter();
+    return adapter && adapter->GetAlarmInput(0, &ignored);
+}
+
+bool CDomeSteps::AnyDomeSceneSelected() const
+{
+    for (int i = dome::ElSceneTitle; i < dome::ElSectorTitle; ++i)
+        if (m_image.Offline().Select[i] == 1)
+            return true;
+    return false;
+}
+
+bool CDomeSteps::AnyDomeSectorSelected() const
+{
+    for (int i = dome::ElSectorTitle; i < dome::ElAlarmInput; ++i)
+        if (m_image.Offline().Select[i] == 1)
+            return true;
+    return false;
 }

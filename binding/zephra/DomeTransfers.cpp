@@ -4,6 +4,7 @@
 // the progress bar, and stops when more than five register reads in a row got no answer.
 #include "binding/common/StepNotice.h"
 #include "binding/zephra/DomeBinding.h"
+#include "binding/zephra/DomeSteps.h"
 
 #include "device-link/AppServices.h"
 
@@ -21,12 +22,12 @@ constexpr int kMaxReadFailures = 5;
 struct PlainStep
 {
     int element;
-    bool (CConfigImage::*upload)(int);
-    bool (CConfigImage::*download)(int&);
+    bool (CDomeSteps::*upload)(int);
+    bool (CDomeSteps::*download)(int&);
     std::int32_t DOME_SETTINGS_STRUCT::*field;
 };
 #define DOME_STEP(Name)                                                                                  \
-    {dome::El##Name, &CConfigImage::UploadDome##Name, &CConfigImage::DownloadDome##Name, &DOME_SETTINGS_STRUCT::Name}
+    {dome::El##Name, &CDomeSteps::UploadDome##Name, &CDomeSteps::DownloadDome##Name, &DOME_SETTINGS_STRUCT::Name}
 
 // Elements 0-11 and 13-36, in ascending order.
 const PlainStep kLeadingSteps[] = {
@@ -50,12 +51,12 @@ const PlainStep kTrailingSteps[] = {
 struct AlarmStep
 {
     int element;  // of input 0
-    bool (CConfigImage::*upload)(int, int);
-    bool (CConfigImage::*download)(int, int&);
+    bool (CDomeSteps::*upload)(int, int);
+    bool (CDomeSteps::*download)(int, int&);
     std::int32_t (DOME_SETTINGS_STRUCT::*array)[dome::kAlarmInputs];
 };
 #define DOME_ALARM_STEP(Name)                                                                            \
-    {dome::El##Name, &CConfigImage::UploadDome##Name, &CConfigImage::DownloadDome##Name, &DOME_SETTINGS_STRUCT::Name}
+    {dome::El##Name, &CDomeSteps::UploadDome##Name, &CDomeSteps::DownloadDome##Name, &DOME_SETTINGS_STRUCT::Name}
 // The five settings of one alarm input, in transfer order.
 const AlarmStep kAlarmSteps[] = {
     DOME_ALARM_STEP(AlarmInput), DOME_ALARM_STEP(AlarmGoto), DOME_ALARM_STEP(AlarmTransmit),
@@ -87,6 +88,7 @@ bool abortTransfer(CConfigImage& image, bool upload, CProgressNotifier& progress
 // One direction of the scene or sector transfer over the current view's block.
 bool transferScenesOrSectors(CConfigImage& image, bool upload, bool scenes, bool all)
 {
+    CDomeSteps steps(image);
     image.m_bBulkTransferRunning = 1;
     CConfigImage::Host* host = image.GetHost();
     image.PointCurrentAt(host && host->IsOnlineView());
@@ -105,9 +107,9 @@ bool transferScenesOrSectors(CConfigImage& image, bool upload, bool scenes, bool
             char* title = scenes ? block.SceneTitle[i] : block.SectorTitle[i];
             bool ok;
             if (upload)
-                ok = scenes ? image.UploadDomeSceneTitle(i, title) : image.UploadDomeSectorTitle(i, title);
+                ok = scenes ? steps.UploadDomeSceneTitle(i, title) : steps.UploadDomeSectorTitle(i, title);
             else
-                ok = scenes ? image.DownloadDomeSceneTitle(i, title) : image.DownloadDomeSectorTitle(i, title);
+                ok = scenes ? steps.DownloadDomeSceneTitle(i, title) : steps.DownloadDomeSectorTitle(i, title);
             result = ok && result;
         }
         if (all || image.IsSelected(flagElement)) {
@@ -115,9 +117,9 @@ bool transferScenesOrSectors(CConfigImage& image, bool upload, bool scenes, bool
             int value = flag;
             bool ok;
             if (upload) {
-                ok = scenes ? image.UploadDomeSceneInTour(i, value) : image.UploadDomeSectorBlanking(i, value);
+                ok = scenes ? steps.UploadDomeSceneInTour(i, value) : steps.UploadDomeSectorBlanking(i, value);
             } else {
-                ok = scenes ? image.DownloadDomeSceneInTour(i, value) : image.DownloadDomeSectorBlanking(i, value);
+                ok = scenes ? steps.DownloadDomeSceneInTour(i, value) : steps.DownloadDomeSectorBlanking(i, value);
                 flag = value;
             }
             result = ok && result;
@@ -134,25 +136,25 @@ bool transferScenesOrSectors(CConfigImage& image, bool upload, bool scenes, bool
 } // namespace
 
 
-bool CConfigImage::UploadDomeSettings(bool all)
+bool CDomeTransfers::UploadDomeSettings(bool all)
 {
-    m_bBulkTransferRunning = 1;
+    m_image.m_bBulkTransferRunning = 1;
     CProgressNotifier progress;
     progress.SetRange(kSettingsProgressSteps);
     progress.Show(true);
-    PointCurrentAt(false);
-    if (m_pHost)
-        m_pHost->FindModel(false);
-    const DOME_SETTINGS_STRUCT& block = m_pCurrentSettings->Dome;
+    m_image.PointCurrentAt(false);
+    if (CConfigImage::Host* host = m_image.GetHost())
+        host->FindModel(false);
+    const DOME_SETTINGS_STRUCT& block = *m_image.CurrentDomeBlock();
 
     // Every step counts: a setting the dome refused is never reported as uploaded.
     bool result = true;
-    auto takesPart = [this, all](int element) { return all || IsSelected(element); };
+    auto takesPart = [this, all](int element) { return all || m_image.IsSelected(element); };
     for (const PlainStep& s : kLeadingSteps) {
         if (takesPart(s.element))
             result = (this->*s.upload)(block.*s.field) && result;
         if (tooManyReadFailures())
-            return abortTransfer(*this, true, progress);
+            return abortTransfer(m_image, true, progress);
         progress.Step();
     }
     for (int i = 0; i < dome::kAlarmInputs; ++i) {
@@ -160,39 +162,39 @@ bool CConfigImage::UploadDomeSettings(bool all)
             if (takesPart(s.element + i))
                 result = (this->*s.upload)(i, (block.*s.array)[i]) && result;
         if (tooManyReadFailures())
-            return abortTransfer(*this, true, progress);
+            return abortTransfer(m_image, true, progress);
         progress.Step();
     }
     for (const PlainStep& s : kTrailingSteps) {
         if (takesPart(s.element))
             result = (this->*s.upload)(block.*s.field) && result;
         if (tooManyReadFailures())
-            return abortTransfer(*this, true, progress);
+            return abortTransfer(m_image, true, progress);
         progress.Step();
     }
     progress.Show(false);
-    m_bBulkTransferRunning = 0;
+    m_image.m_bBulkTransferRunning = 0;
     return result;
 }
 
-bool CConfigImage::DownloadDomeSettings(bool all, bool online)
+bool CDomeTransfers::DownloadDomeSettings(bool all, bool online)
 {
-    m_bBulkTransferRunning = 1;
+    m_image.m_bBulkTransferRunning = 1;
     CProgressNotifier progress;
     progress.SetRange(kSettingsProgressSteps);
     progress.Show(true);
-    PointCurrentAt(online);
-    if (m_pHost)
-        m_pHost->FindModel(online);
-    DOME_SETTINGS_STRUCT& block = m_pCurrentSettings->Dome;
+    m_image.PointCurrentAt(online);
+    if (CConfigImage::Host* host = m_image.GetHost())
+        host->FindModel(online);
+    DOME_SETTINGS_STRUCT& block = *m_image.CurrentDomeBlock();
 
     bool result = true;
-    auto takesPart = [this, all](int element) { return all || IsSelected(element); };
+    auto takesPart = [this, all](int element) { return all || m_image.IsSelected(element); };
     for (const PlainStep& s : kLeadingSteps) {
         if (takesPart(s.element))
             result = (this->*s.download)(block.*s.field) && result;
         if (tooManyReadFailures())
-            return abortTransfer(*this, false, progress);
+            return abortTransfer(m_image, false, progress);
         progress.Step();
     }
     for (int i = 0; i < dome::kAlarmInputs; ++i) {
@@ -200,47 +202,32 @@ bool CConfigImage::DownloadDomeSettings(bool all, bool online)
             if (takesPart(s.element + i))
                 result = (this->*s.download)(i, (block.*s.array)[i]) && result;
         if (tooManyReadFailures())
-            return abortTransfer(*this, false, progress);
+            return abortTransfer(m_image, false, progress);
         progress.Step();
     }
     for (const PlainStep& s : kTrailingSteps) {
         if (takesPart(s.element))
             result = (this->*s.download)(block.*s.field) && result;
         if (tooManyReadFailures())
-            return abortTransfer(*this, false, progress);
+            return abortTransfer(m_image, false, progress);
         progress.Step();
     }
     progress.Show(false);
-    m_bBulkTransferRunning = 0;
-    m_bLoaded = 1;
+    m_image.m_bBulkTransferRunning = 0;
+    m_image.m_bLoaded = 1;
     return result;
 }
 
-bool CConfigImage::UploadDomeScenes(bool all) { return transferScenesOrSectors(*this, true, true, all); }
-bool CConfigImage::DownloadDomeScenes(bool all) { return transferScenesOrSectors(*this, false, true, all); }
-bool CConfigImage::UploadDomeSectors(bool all) { return transferScenesOrSectors(*this, true, false, all); }
-bool CConfigImage::DownloadDomeSectors(bool all) { return transferScenesOrSectors(*this, false, false, all); }
+bool CDomeTransfers::UploadDomeScenes(bool all) { return transferScenesOrSectors(m_image, true, true, all); }
+bool CDomeTransfers::DownloadDomeScenes(bool all) { return transferScenesOrSectors(m_image, false, true, all); }
+bool CDomeTransfers::UploadDomeSectors(bool all) { return transferScenesOrSectors(m_image, true, false, all); }
+bool CDomeTransfers::DownloadDomeSectors(bool all) { return transferScenesOrSectors(m_image, false, false, all); }
 
-bool CConfigImage::AnyDomeSceneSelected() const
-{
-    for (int i = dome::ElSceneTitle; i < dome::ElSectorTitle; ++i)
-        if (m_offline.Select[i] == 1)
-            return true;
-    return false;
-}
-
-bool CConfigImage::AnyDomeSectorSelected() const
-{
-    for (int i = dome::ElSectorTitle; i < dome::ElAlarmInput; ++i)
-        if (m_offline.Select[i] == 1)
-            return true;
-    return false;
-}
-
-bool CConfigImage::ReportDomeStepFailure(int, const CString& line)
+bool CDomeTransfers::ReportDomeStepFailure(int, const CString& line)
 {
     // Inside a transfer the failures show as status lines only.
-    if (m_pHost && m_pHost->IsOnlineView() && m_pHost->IsMainDialogReady() && !m_bBulkTransferRunning)
+    CConfigImage::Host* host = m_image.GetHost();
+    if (host && host->IsOnlineView() && host->IsMainDialogReady() && !m_image.m_bBulkTransferRunning)
         ShowStepFailureNotice(IDS_ERROR_OCCURRED, line);
     return true;
 }

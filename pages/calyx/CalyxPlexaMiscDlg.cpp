@@ -1,5 +1,6 @@
 #include "pages/calyx/CalyxPlexaMiscDlg.h"
 
+#include "binding/fixed/CameraSteps.h"
 #include "pages/PageFactory.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
@@ -63,7 +64,7 @@ void CCalyxPlexaMiscDlg::WriteReportHead(ReportContext& context)
 bool CCalyxPlexaMiscDlg::SendRestoreCommand()
 {
     if (Session() && Session()->IsQuarnVantor(Online()))
-        return Image().RestoreCameraFactoryDefaults();
+        return CCameraSteps(Image()).RestoreCameraFactoryDefaults();
     return CCalyxMiscPage::SendRestoreCommand();
 }
 

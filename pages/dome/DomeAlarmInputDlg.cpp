@@ -57,9 +57,9 @@ BOOL CDomeAlarmInputDlg::OnInitDialog()
     const BOOL result = CDomePage::OnInitDialog();
     // A dome without alarm inputs does not answer the read of the first input's type; one
     // without a tracker interface does not answer the read of its communication setting.
-    Probe(&CConfigImage::IsDomeAlarmInputSupported,
+    Probe(&CDomeSteps::IsDomeAlarmInputSupported,
           {kInput, kGoto, kTransmitOn, kTransmitOff, kOsdOn, kOsdOff, kTrackOn, kTrackOff});
-    Probe(&CConfigImage::IsDomeTrackerSupported, {kTrackOn, kTrackOff});
+    Probe(&CDomeSteps::IsDomeTrackerSupported, {kTrackOn, kTrackOff});
     return result;
 }
 

@@ -51,8 +51,8 @@ BOOL CDomeAlarmOutputDlg::OnInitDialog()
         const bool communication = SettingsArea()->Dome.TrackerCommunication == 1;
         EnableRow(*tracker, communication && State(*tracker) != 0);
     }
-    Probe(&CConfigImage::IsDomeAlarmInputSupported, {kTrigger1, kTrigger2, kTrigger3, kTrigger4, kPeriod, kTrackerPeriod});
-    Probe(&CConfigImage::IsDomeTrackerSupported, {kTrackerPeriod});
+    Probe(&CDomeSteps::IsDomeAlarmInputSupported, {kTrigger1, kTrigger2, kTrigger3, kTrigger4, kPeriod, kTrackerPeriod});
+    Probe(&CDomeSteps::IsDomeTrackerSupported, {kTrackerPeriod});
     return result;
 }
 

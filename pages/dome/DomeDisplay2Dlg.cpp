@@ -305,7 +305,8 @@ void CDomeDisplay2Dlg::finishTitle(bool scene)
     // The step stores what it sent into the online block: it gets its own copy of the text.
     char title[dome::kTitleSize];
     std::copy(field, field + dome::kTitleSize, title);
-    const bool ok = scene ? Image().UploadDomeSceneTitle(i, title) : Image().UploadDomeSectorTitle(i, title);
+    CDomeSteps steps(Image());
+    const bool ok = scene ? steps.UploadDomeSceneTitle(i, title) : steps.UploadDomeSectorTitle(i, title);
     if (!ok) {
         // The dome keeps its title: so do the block and the page.
         std::copy(previous, previous + dome::kTitleSize, field);
@@ -324,7 +325,7 @@ void CDomeDisplay2Dlg::chooseInTour(int value)
     const int i = SceneShown() - 1;
     const std::int32_t previous = b->SceneInTour[i];
     b->SceneInTour[i] = value;
-    if (Online() && Session() && !Image().UploadDomeSceneInTour(i, value))
+    if (Online() && Session() && !CDomeSteps(Image()).UploadDomeSceneInTour(i, value))
         b->SceneInTour[i] = previous;  // the dome may still hold the old flag
     const bool inTour = b->SceneInTour[i] != 0;
     if (CRadioButtonWrapper* w = Button(kInTourYes))
@@ -341,7 +342,7 @@ void CDomeDisplay2Dlg::chooseBlanking(int value)
     const int i = SectorShown() - 1;
     const std::int32_t previous = b->SectorBlanking[i];
     b->SectorBlanking[i] = value;
-    if (Online() && Session() && !Image().UploadDomeSectorBlanking(i, value)) {
+    if (Online() && Session() && !CDomeSteps(Image()).UploadDomeSectorBlanking(i, value)) {
         b->SectorBlanking[i] = previous;
         refreshSectors();
     }
@@ -376,7 +377,8 @@ void CDomeDisplay2Dlg::upload(bool scenes)
         message(kMismatchText, kWarning);
         return;
     }
-    if (!(scenes ? Image().AnyDomeSceneSelected() : Image().AnyDomeSectorSelected())) {
+    if (!(scenes ? CDomeSteps(Image()).AnyDomeSceneSelected()
+                : CDomeSteps(Image()).AnyDomeSectorSelected())) {
         message(scenes ? kNoSceneToUploadText : kNoSectorToUploadText, kInformation);
         return;
     }
@@ -398,7 +400,8 @@ void CDomeDisplay2Dlg::download(bool scenes)
             message(kMismatchText, kWarning);
             return;
         }
-        if (!(scenes ? Image().AnyDomeSceneSelected() : Image().AnyDomeSectorSelected())) {
+        if (!(scenes ? CDomeSteps(Image()).AnyDomeSceneSelected()
+                : CDomeSteps(Image()).AnyDomeSectorSelected())) {
             message(scenes ? kNoSceneToDownloadText : kNoSectorToDownloadText, kInformation);
             return;
         }

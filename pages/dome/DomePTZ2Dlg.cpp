@@ -61,7 +61,7 @@ void CDomePTZ2Dlg::applyCommunicationRule(bool leaveTransfers)
 BOOL CDomePTZ2Dlg::OnInitDialog()
 {
     const BOOL result = CDomePage::OnInitDialog();
-    if (Probe(&CConfigImage::IsDomeTrackerSupported, {kTrackerOn, kTrackerOff, kCommunicationOn, kCommunicationOff, kHeight}))
+    if (Probe(&CDomeSteps::IsDomeTrackerSupported, {kTrackerOn, kTrackerOff, kCommunicationOn, kCommunicationOff, kHeight}))
         applyCommunicationRule(false);
     return result;
 }

@@ -20,7 +20,7 @@ protected:
     // that the dome answers only when it has the feature. When the read fails, the value controls
     // that depend on it are disabled, with no message; the Select boxes stay as they are. Returns
     // whether the feature is there (true offline: the probe reads nothing there).
-    bool Probe(bool (CConfigImage::*probe)(), std::initializer_list<UINT> controls);
+    bool Probe(bool (CDomeSteps::*probe)(), std::initializer_list<UINT> controls);
 
     // A setting the engine has no control kind for (check boxes that make one mask, edit boxes):
     // stored, and online written by the family's rule. false: the dome refused it and the

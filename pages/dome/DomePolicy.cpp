@@ -53,9 +53,9 @@ bool CDomePolicy::Upload(CSettingsPage& page, const PageSetting& setting, int va
     if (!page.Session())
         return true;
     if (s.up)
-        return (page.Image().*s.up)(value);
+        return (CDomeSteps(page.Image()).*s.up)(value);
     if (s.indexedUp)
-        return (page.Image().*s.indexedUp)(page.Index(), value);
+        return (CDomeSteps(page.Image()).*s.indexedUp)(page.Index(), value);
     return true;
 }
 
@@ -65,8 +65,8 @@ bool CDomePolicy::Download(CSettingsPage& page, const PageSetting& setting, int&
     if (!page.Session())
         return true;
     if (s.down)
-        return (page.Image().*s.down)(value);
+        return (CDomeSteps(page.Image()).*s.down)(value);
     if (s.indexedDown)
-        return (page.Image().*s.indexedDown)(page.Index(), value);
+        return (CDomeSteps(page.Image()).*s.indexedDown)(page.Index(), value);
     return true;
 }

@@ -14,6 +14,7 @@
 //     .at = DOME_INDEXED(AlarmGoto)      an alarm-input field, Select byte dome::ElAlarmGoto + index
 #pragma once
 
+#include "binding/zephra/DomeSteps.h"
 #include "pages/engine/SettingsPage.h"
 #include "session/ConfigImage.h"
 #include "session/blocks/DomeSettings.h"
@@ -26,10 +27,10 @@ struct DomeSetting : PageSetting
     std::int32_t DOME_SETTINGS_STRUCT::*field = nullptr;
     std::int32_t (DOME_SETTINGS_STRUCT::*indexed)[dome::kAlarmInputs] = nullptr;
     int select = -1;
-    bool (CConfigImage::*up)(int) = nullptr;
-    bool (CConfigImage::*down)(int&) = nullptr;
-    bool (CConfigImage::*indexedUp)(int, int) = nullptr;
-    bool (CConfigImage::*indexedDown)(int, int&) = nullptr;
+    bool (CDomeSteps::*up)(int) = nullptr;
+    bool (CDomeSteps::*down)(int&) = nullptr;
+    bool (CDomeSteps::*indexedUp)(int, int) = nullptr;
+    bool (CDomeSteps::*indexedDown)(int, int&) = nullptr;
 };
 
 namespace domesetting {
@@ -54,11 +55,11 @@ inline const DomeSetting kIndexed = [] {
 } // namespace domesetting
 
 #define DOME_SETTING(Name)                                                                             \
-    (&domesetting::kPlain<&DOME_SETTINGS_STRUCT::Name, dome::El##Name, &CConfigImage::UploadDome##Name, \
-                          &CConfigImage::DownloadDome##Name>)
+    (&domesetting::kPlain<&DOME_SETTINGS_STRUCT::Name, dome::El##Name, &CDomeSteps::UploadDome##Name, \
+                          &CDomeSteps::DownloadDome##Name>)
 #define DOME_INDEXED(Name)                                                                               \
-    (&domesetting::kIndexed<&DOME_SETTINGS_STRUCT::Name, dome::El##Name, &CConfigImage::UploadDome##Name, \
-                            &CConfigImage::DownloadDome##Name>)
+    (&domesetting::kIndexed<&DOME_SETTINGS_STRUCT::Name, dome::El##Name, &CDomeSteps::UploadDome##Name, \
+                            &CDomeSteps::DownloadDome##Name>)
 
 class CDomePolicy : public CPagePolicy
 {

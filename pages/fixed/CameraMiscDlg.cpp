@@ -1,5 +1,6 @@
 #include "pages/fixed/CameraMiscDlg.h"
 
+#include "binding/fixed/CameraSteps.h"
 #include "pages/PageFactory.h"
 #include "pages/PageServices.h"
 #include "platform/Clock.h"
@@ -52,14 +53,14 @@ void CCameraMiscBase::OnQuestionAnswer(int tag, int button)
     if (Online()) {
         // The command goes out without a reply of its own; the camera has taken it when its
         // settings read back, so the success line waits for that read.
-        if (!Image().RestoreCameraFactoryDefaults())
+        if (!CCameraSteps(Image()).RestoreCameraFactoryDefaults())
             return;
         Sleep(500);
         m_bRestorePending = true;
         StartReload();
         return;
     }
-    Image().SetCameraDefaults(false);
+    CCameraSteps(Image()).SetCameraDefaults(false);
     MarkModified();
     SelectControlPageAgain();
     Session()->PostStatusLine(LoadStringById(812), false);

@@ -173,7 +173,7 @@ bool CCameraCurrentModeDlg::WriteName(const CString& text)
 
 bool CCameraCurrentModeDlg::Restore()
 {
-    if (!Image().ResetCameraModeDefaults(0))
+    if (!CCameraSteps(Image()).ResetCameraModeDefaults(0))
         return false;
     Sleep(500);
     if (Online())
@@ -236,7 +236,7 @@ bool CCameraModeDlg::WriteName(const CString& text)
 
 bool CCameraModeDlg::Restore()
 {
-    Image().SetCameraModeDefaults(ModeIndex(), Online());
+    CCameraSteps(Image()).SetCameraModeDefaults(ModeIndex(), Online());
     if (!Online())
         MarkModified();  // the restored mode is a change of the configuration
     UpdateControlLayout();

@@ -1,6 +1,7 @@
 #include "pages/platform/CameraQuarnMode.h"
 
 #include "binding/calyx/CalyxDefaults.h"
+#include "binding/fixed/CameraSteps.h"
 #include "device-link/MessageDialogRequest.h"
 #include "pages-zrv/report/ReportMarkup.h"
 #include "pages/PageFactory.h"
@@ -283,7 +284,7 @@ bool CCameraQuarnMode::restoreDefaults()
         if (CalyxBinding())
             FillPlexaModeDefaults(Plexa()->Mode[m], m, Session()->GetOfflineVideoType());
         else
-            Image().SetCameraModeDefaults(m, false);
+            CCameraSteps(Image()).SetCameraModeDefaults(m, false);
         // The restored mode is a change of the configuration: loading another one asks first.
         MarkModified();
         UpdateControlLayout();
@@ -297,7 +298,7 @@ bool CCameraQuarnMode::restoreDefaults()
         StartReload();
         return ok;
     }
-    if (!Image().ResetCameraModeDefaults(m))
+    if (!CCameraSteps(Image()).ResetCameraModeDefaults(m))
         return false;
     Sleep(kResetSettleMs);
     // The worker reads the camera's current mode and its common settings into the online block;

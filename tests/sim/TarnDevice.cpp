@@ -221,7 +221,7 @@ bool TarnDevice::IsWordRegister(int group, int reg, bool* isLong) const
 {
     *isLong = false;
     for (int i = 0; i < kTarnRegisterCount; ++i) {
-        const TarnRegisterInfo& info = kTarnRegisters[i];
+        const RegisterInfo& info = kTarnRegisters[i];
         if (info.group != group)
             continue;
         if (info.isIndexed ? IsIndexed(reg, info.reg) : info.reg == reg) {

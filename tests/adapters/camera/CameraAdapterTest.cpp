@@ -295,7 +295,7 @@ TEST(SimulatedFixedCamera, AnswersEveryRegisterOfTheAdaptersMap)
 {
     CFixedCameraDevice device;
     for (int i = 0; i < kCameraRegisterCount; ++i) {
-        const CameraRegisterInfo& r = kCameraRegisters[i];
+        const RegisterInfo& r = kCameraRegisters[i];
         for (int mode : {1, 6}) {
             if (r.modeGroup) {
                 const BYTE select[5] = {0x00, 0x10, 0x02, 0x00, BYTE(mode)};

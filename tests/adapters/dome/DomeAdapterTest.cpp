@@ -2,20 +2,49 @@
 #include "DomeFixture.h"
 
 #include <cstring>
+#include <map>
+#include <string>
 
 namespace {
 
 using DomeAdapterTest = DomeFixture;
 
+// The adapter's named setter and getter of a register table row.
+struct DomeAccessors
+{
+    bool (CDomeAdapter::*set)(int);
+    bool (CDomeAdapter::*get)(int*);
+};
+#define DOME_ACCESSORS(Name) {#Name, DomeAccessors{&CDomeAdapter::Set##Name, &CDomeAdapter::Get##Name}}
+const std::map<std::string, DomeAccessors> kAccessors = {
+    DOME_ACCESSORS(WhiteBalance), DOME_ACCESSORS(GainControl), DOME_ACCESSORS(MaxGainLevel),
+    DOME_ACCESSORS(Sharpness), DOME_ACCESSORS(SyncMode), DOME_ACCESSORS(LineLockDelay), DOME_ACCESSORS(NightMode),
+    DOME_ACCESSORS(NightModeThreshold), DOME_ACCESSORS(NightModeColor), DOME_ACCESSORS(Stabilization),
+    DOME_ACCESSORS(BackLightComp), DOME_ACCESSORS(AutoFocus), DOME_ACCESSORS(AutoIris),
+    DOME_ACCESSORS(AutoIrisLevel), DOME_ACCESSORS(IrisSpeed), DOME_ACCESSORS(FocusSpeed),
+    DOME_ACCESSORS(MaxZoomSpeed), DOME_ACCESSORS(DigitalZoom), DOME_ACCESSORS(ZoomPolarity),
+    DOME_ACCESSORS(FocusPolarity), DOME_ACCESSORS(IrisPolarity), DOME_ACCESSORS(AutoPanSpeed),
+    DOME_ACCESSORS(TourPeriod), DOME_ACCESSORS(PTZFixedSpeed), DOME_ACCESSORS(Inactivity),
+    DOME_ACCESSORS(InactivityPeriod), DOME_ACCESSORS(Swivex), DOME_ACCESSORS(Tracker),
+    DOME_ACCESSORS(TrackerCommunication), DOME_ACCESSORS(CameraHeight), DOME_ACCESSORS(TitleOSD),
+    DOME_ACCESSORS(CameraOSD), DOME_ACCESSORS(Language), DOME_ACCESSORS(DisplayPosition),
+    DOME_ACCESSORS(OSDBrightness), DOME_ACCESSORS(AlarmPeriod), DOME_ACCESSORS(AlarmTrackerPeriod),
+    DOME_ACCESSORS(Password), DOME_ACCESSORS(Address), DOME_ACCESSORS(BaudRate),
+};
+#undef DOME_ACCESSORS
+
 TEST_F(DomeAdapterTest, EveryPlainSettingWritesAndReadsItsOwnRegister)
 {
+    ASSERT_EQ(kAccessors.size(), std::size_t(kDomeRegisterCount)) << "every row has its setter and getter";
     for (int i = 0; i < kDomeRegisterCount; ++i) {
-        const DomeRegisterInfo& r = kDomeRegisters[i];
+        const RegisterInfo& r = kDomeRegisters[i];
+        ASSERT_EQ(kAccessors.count(r.name), 1u) << r.name;
+        const DomeAccessors& a = kAccessors.at(r.name);
         pump->ClearSent();
         const int value = 100 + i;
-        ASSERT_TRUE((adapter.*r.set)(value)) << r.name;
+        ASSERT_TRUE((adapter.*a.set)(value)) << r.name;
         int read = -1;
-        ASSERT_TRUE((adapter.*r.get)(&read)) << r.name;
+        ASSERT_TRUE((adapter.*a.get)(&read)) << r.name;
         EXPECT_EQ(read, value) << r.name;
         EXPECT_EQ(dome.Value(r.group, r.reg), value) << r.name;
         const auto sent = requests();

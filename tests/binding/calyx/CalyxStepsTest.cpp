@@ -121,8 +121,8 @@ protected:
 
 TEST_F(CalyxStepsTest, TheBasicModelGateSkipsTheAdvancedSettingsWithoutARequest)
 {
-    image.m_bindingFlags[2] = 1;  // basic model
-    image.m_bindingFlags[3] = 1;
+    image.m_bindingFlags[CConfigImage::CalyxFirstSeriesFlag] = 1;  // basic model
+    image.m_bindingFlags[CConfigImage::CalyxWdrFlag] = 1;
     EXPECT_TRUE(steps.UploadCalyxPeakAverage(5, 0));
     EXPECT_TRUE(steps.UploadCalyxMaxGain(5, 0));
     int value = 77;
@@ -140,7 +140,7 @@ TEST_F(CalyxStepsTest, TheBasicModelGateSkipsTheAdvancedSettingsWithoutARequest)
 
 TEST_F(CalyxStepsTest, WithoutAWideDynamicRangeModelTheDayNightStepsSendNothing)
 {
-    image.m_bindingFlags[3] = 0;
+    image.m_bindingFlags[CConfigImage::CalyxWdrFlag] = 0;
     using Up = bool (CCalyxSteps::*)(int, int);
     for (Up step : {&CCalyxSteps::UploadCalyxDayNightColor, &CCalyxSteps::UploadCalyxDayNightSwitchLevel,
                     &CCalyxSteps::UploadCalyxDayNightPriority, &CCalyxSteps::UploadCalyxDayNightIRContrast,
@@ -148,7 +148,7 @@ TEST_F(CalyxStepsTest, WithoutAWideDynamicRangeModelTheDayNightStepsSendNothing)
         EXPECT_TRUE((steps.*step)(1, 0));
     EXPECT_TRUE(SettingRequests().empty());
 
-    image.m_bindingFlags[3] = 1;
+    image.m_bindingFlags[CConfigImage::CalyxWdrFlag] = 1;
     EXPECT_TRUE(steps.UploadCalyxDayNightColor(2, 0));
     EXPECT_EQ(SettingRequests().size(), 1u);
     EXPECT_EQ(CalyxBlock(image, true).DayNightColor, 2);

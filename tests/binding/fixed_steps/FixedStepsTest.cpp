@@ -259,8 +259,8 @@ TEST_F(SerialCameraRig, PerSettingStepsFollowTheirGatesAndStores)
     CCameraSteps steps(image);
     session.FindModel(true);  // a connection binds the model's configuration table
     image.CameraBlock(true).CurrentMode = 1;
-    image.m_bindingFlags[0] = 1;  // day/night camera
-    image.m_bindingFlags[1] = 0;
+    image.m_bindingFlags[CConfigImage::PlatformCameraFlag] = 1;  // day/night camera
+    image.m_bindingFlags[CConfigImage::FirstSeriesCameraFlag] = 0;
 
     // A setting switched off for the model: no request, no line, success.
     EXPECT_TRUE(steps.UploadCameraMaxGain(1, 25));
@@ -280,16 +280,16 @@ TEST_F(SerialCameraRig, PerSettingStepsFollowTheirGatesAndStores)
     EXPECT_EQ(image.CameraBlock(true).Mode[0].DigitalZoom, 0);
 
     // First-series gate: MaxGain-like keys are skipped, Gain still writes.
-    image.m_bindingFlags[1] = 1;
+    image.m_bindingFlags[CConfigImage::FirstSeriesCameraFlag] = 1;
     const int gainWrites = Requests(0x40, 0x130);
     EXPECT_TRUE(steps.UploadCameraFixedGain(1, 9));
     EXPECT_EQ(Requests(0x40, 0x131), 0);
     EXPECT_TRUE(steps.UploadCameraGain(1, 2));
     EXPECT_EQ(Requests(0x40, 0x130), gainWrites + 1);
-    image.m_bindingFlags[1] = 0;
+    image.m_bindingFlags[CConfigImage::FirstSeriesCameraFlag] = 0;
 
     // Day/night gate: skipped on a camera without day/night, except the switch-delay download.
-    image.m_bindingFlags[0] = 0;
+    image.m_bindingFlags[CConfigImage::PlatformCameraFlag] = 0;
     EXPECT_TRUE(steps.UploadCameraDayNightColor(1, 1));
     EXPECT_EQ(Requests(0x40, 0x140), 0);
     EXPECT_TRUE(steps.DownloadCameraDayNightSwitchDelay(1, value));
@@ -453,9 +453,9 @@ TEST_F(SerialCameraRig, TheUploadsShapeFollowsTheCameraModel)
 TEST_F(SerialCameraRig, TheActiveDownloadNeedsTheMainWindow)
 {
     app.m_hMainWnd = nullptr;
-    image.m_bindingFlags[0] = 0;
+    image.m_bindingFlags[CConfigImage::PlatformCameraFlag] = 0;
     EXPECT_FALSE(image.DownloadAll(true, true));
-    EXPECT_EQ(image.m_bindingFlags[0], 1) << "the model flags are set before the check";
+    EXPECT_EQ(image.m_bindingFlags[CConfigImage::PlatformCameraFlag], 1) << "the model flags are set before the check";
     EXPECT_EQ(Requests(0x40, 0x10), 0);
     app.m_hMainWnd = &rig::g_mainWindow;
 }

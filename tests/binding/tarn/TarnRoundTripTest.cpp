@@ -80,7 +80,7 @@ protected:
             "AlternateHardwareCode", "ComponentParameter", "LogLength", "PanTimeOn", "TiltTimeOn",
             "TourASize", "TourBSize", "CustomTourSlot", "AlarmInputOutputNumber", "SerialLinkOption", "BaudRate"};
         for (int i = 0; i < kTarnRegisterCount; ++i) {
-            const TarnRegisterInfo& r = kTarnRegisters[i];
+            const RegisterInfo& r = kTarnRegisters[i];
             if (!r.isIndexed && !kept.count(r.name))
                 dome.SetValue(r.group, r.reg, 2 + i % 9);
         }

@@ -11,6 +11,7 @@
 #include "adapters/DomeAdapter.h"
 #include "app/ZentaQVApp.h"
 #include "binding/zephra/DomeBinding.h"
+#include "binding/zephra/DomeSteps.h"
 #include "device-link/MessageDialogRequest.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"

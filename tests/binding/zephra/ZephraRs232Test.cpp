@@ -176,7 +176,7 @@ AlarmArray alarmArrayOf(const char* name)
 void ZephraRs232::ExpectDomeMatches(const DOME_SETTINGS_STRUCT& b, const char* what)
 {
     for (int i = 0; i < kDomeRegisterCount; ++i) {
-        const DomeRegisterInfo& r = kDomeRegisters[i];
+        const RegisterInfo& r = kDomeRegisters[i];
         auto field = fieldOf(r.name);
         ASSERT_NE(field, nullptr) << r.name;
         EXPECT_EQ(Word(r.group, r.reg), b.*field) << what << " " << r.name;
@@ -195,7 +195,7 @@ void ZephraRs232::ExpectDomeMatches(const DOME_SETTINGS_STRUCT& b, const char* w
 TEST_F(ZephraRs232, FullUploadAndDownloadMatchRegisterByRegister)
 {
     // Download: the dome's registers into the offline configuration.
-    ASSERT_TRUE(image->DownloadDomeSettings(true, false));
+    ASSERT_TRUE(CDomeTransfers(*image).DownloadDomeSettings(true, false));
     ExpectDomeMatches(image->DomeBlock(false), "download");
     EXPECT_EQ(image->DomeBlock(false).Shutter, 100);
 
@@ -210,7 +210,7 @@ TEST_F(ZephraRs232, FullUploadAndDownloadMatchRegisterByRegister)
     b.AlarmTrigger = 5;
     b.Shutter = 0;
     device.ClearRecords();
-    ASSERT_TRUE(image->UploadDomeSettings(true));
+    ASSERT_TRUE(CDomeTransfers(*image).UploadDomeSettings(true));
     // A read's reply comes after those of every write before it.
     int ignored = 0;
     ASSERT_TRUE(adapter->ReadRegister(0x002, 0x20, &ignored));
@@ -221,7 +221,7 @@ TEST_F(ZephraRs232, FullUploadAndDownloadMatchRegisterByRegister)
     // And back: a download of what was uploaded gives the same block.
     const DOME_SETTINGS_STRUCT uploaded = b;
     std::memset(&b, 0, sizeof b);
-    ASSERT_TRUE(image->DownloadDomeSettings(true, false));
+    ASSERT_TRUE(CDomeTransfers(*image).DownloadDomeSettings(true, false));
     for (const PlainField& f : kPlainFields)
         EXPECT_EQ(b.*f.field, uploaded.*f.field) << f.name;
     EXPECT_EQ(std::memcmp(b.AlarmInput, uploaded.AlarmInput, sizeof b.AlarmInput * 5), 0);
@@ -237,20 +237,20 @@ TEST_F(ZephraRs232, FullUploadAndDownloadMatchRegisterByRegister)
 
 TEST_F(ZephraRs232, ScenesAndSectorsBothWays)
 {
-    ASSERT_TRUE(image->DownloadDomeScenes(true));
+    ASSERT_TRUE(CDomeTransfers(*image).DownloadDomeScenes(true));
     EXPECT_STREQ(image->DomeBlock(false).SceneTitle[98], "Scene 99");
     EXPECT_EQ(image->DomeBlock(false).SceneInTour[3], 1);
 
     std::strcpy(image->DomeBlock(false).SceneTitle[5], "Tor S\xFC" "d");  // the image holds the code page's bytes
     image->Offline().Select[dome::ElSceneTitle + 5] = 1;
     device.ClearRecords();
-    ASSERT_TRUE(image->UploadDomeScenes(false));
+    ASSERT_TRUE(CDomeTransfers(*image).UploadDomeScenes(false));
     // The title goes out without awaiting the dome's answer.
     ASSERT_TRUE(device.WaitUntil([&] { return device.ExecutedCount(0x60, 0x2052) == 1; }));
     EXPECT_EQ(Text(0x60, 0x2052), "Tor Süd");  // the dome holds the characters
     EXPECT_STREQ(image->DomeBlock(true).SceneTitle[5], "Tor S\xFC" "d");
 
-    ASSERT_TRUE(image->DownloadDomeSectors(true));
+    ASSERT_TRUE(CDomeTransfers(*image).DownloadDomeSectors(true));
     EXPECT_STREQ(image->DomeBlock(false).SectorTitle[15], "Sector 16");
     EXPECT_EQ(image->DomeBlock(false).SectorBlanking[15], 1);
 }
@@ -301,11 +301,11 @@ protected:
 TEST_F(ZephraRs232Logged, ThePasswordNeverShowsInTheLinkLog)
 {
     // 4711 = 0x1267, 8150 = 0x1FD6.
-    ASSERT_TRUE(image->UploadDomePassword(8150));
+    ASSERT_TRUE(CDomeSteps(*image).UploadDomePassword(8150));
     int value = 0;
-    ASSERT_TRUE(image->DownloadDomePassword(value));
+    ASSERT_TRUE(CDomeSteps(*image).DownloadDomePassword(value));
     EXPECT_EQ(value, 8150);
-    ASSERT_TRUE(image->UploadDomeAddress(0x1267));  // the same bytes in another register do show
+    ASSERT_TRUE(CDomeSteps(*image).UploadDomeAddress(0x1267));  // the same bytes in another register do show
     app.StopTransport();
 
     CStdioFile log;

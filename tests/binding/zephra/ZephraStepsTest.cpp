@@ -16,8 +16,8 @@ TEST_F(ZephraStepsTest, DisabledSettingDoesNothingAndReportsNothing)
 {
     host.Row("Tracker", 0, 0);
     int value = 77;
-    EXPECT_TRUE(image->UploadDomeTracker(1));
-    EXPECT_TRUE(image->DownloadDomeTracker(value));
+    EXPECT_TRUE(CDomeSteps(*image).UploadDomeTracker(1));
+    EXPECT_TRUE(CDomeSteps(*image).DownloadDomeTracker(value));
     EXPECT_EQ(value, 77);
     drain();
     EXPECT_TRUE(dome.Requests().empty());
@@ -26,8 +26,8 @@ TEST_F(ZephraStepsTest, DisabledSettingDoesNothingAndReportsNothing)
 
     // A row with a non-zero State, or no row at all, leaves a step enabled.
     host.Row("Tracker", 0, 1);
-    EXPECT_TRUE(image->UploadDomeTracker(1));
-    EXPECT_TRUE(image->UploadDomeCameraHeight(9));
+    EXPECT_TRUE(CDomeSteps(*image).UploadDomeTracker(1));
+    EXPECT_TRUE(CDomeSteps(*image).UploadDomeCameraHeight(9));
     barrier();
     EXPECT_EQ(dome.Value(0x60, 0xA00), 1);
     EXPECT_EQ(dome.Value(0x60, 0xA02), 9);
@@ -35,7 +35,7 @@ TEST_F(ZephraStepsTest, DisabledSettingDoesNothingAndReportsNothing)
 
 TEST_F(ZephraStepsTest, SceneTitleGoesToItsRegisterAndReportsTheOneBasedIndex)
 {
-    ASSERT_TRUE(image->UploadDomeSceneTitle(5, "Main gate"));
+    ASSERT_TRUE(CDomeSteps(*image).UploadDomeSceneTitle(5, "Main gate"));
     ASSERT_TRUE(waitFor([&] { return dome.Text(0x60, 0x2052) == "Main gate"; }));
     drain();
     EXPECT_NE(std::find(host.lookups.begin(), host.lookups.end(), "SceneTitle6"), host.lookups.end());
@@ -52,31 +52,31 @@ TEST_F(ZephraStepsTest, SceneTitleGoesToItsRegisterAndReportsTheOneBasedIndex)
 
     // A title longer than the block's field is cut to 16 bytes; the title is the dome's code-page
     // bytes, so "ü" (FC) takes one.
-    ASSERT_TRUE(image->UploadDomeSectorTitle(0, "Eingangsbereich S\xFC" "d"));
+    ASSERT_TRUE(CDomeSteps(*image).UploadDomeSectorTitle(0, "Eingangsbereich S\xFC" "d"));
     EXPECT_STREQ(online().SectorTitle[0], "Eingangsbereich ");
-    ASSERT_TRUE(image->UploadDomeSectorTitle(1, "Eingangsbereich\xFC"));
+    ASSERT_TRUE(CDomeSteps(*image).UploadDomeSectorTitle(1, "Eingangsbereich\xFC"));
     EXPECT_STREQ(online().SectorTitle[1], "Eingangsbereich\xFC");
     ASSERT_TRUE(waitFor([&] { return dome.Text(0x60, 0x3012) == "Eingangsbereich\xC3\xBC"; }))  // the dome holds "ü"
         << dome.Text(0x60, 0x3012);
 
     char title[dome::kTitleSize] = {};
-    ASSERT_TRUE(image->DownloadDomeSceneTitle(5, title));
+    ASSERT_TRUE(CDomeSteps(*image).DownloadDomeSceneTitle(5, title));
     EXPECT_STREQ(title, "Main gate");
     // Out of range: nothing sent, nothing stored.
     dome.ClearRequests();
     int flag = 0;
-    EXPECT_FALSE(image->UploadDomeSceneTitle(99, "x"));
-    EXPECT_FALSE(image->DownloadDomeSectorBlanking(16, flag));
+    EXPECT_FALSE(CDomeSteps(*image).UploadDomeSceneTitle(99, "x"));
+    EXPECT_FALSE(CDomeSteps(*image).DownloadDomeSectorBlanking(16, flag));
     EXPECT_TRUE(dome.Requests().empty());
 }
 
 TEST_F(ZephraStepsTest, ShutterAndAlarmTriggerStepsUseTheAdapterEncodings)
 {
-    ASSERT_TRUE(image->UploadDomeShutter(0));
+    ASSERT_TRUE(CDomeSteps(*image).UploadDomeShutter(0));
     barrier();
     EXPECT_EQ(dome.Writes(0x40, 0x110), std::vector<int>{3});
     EXPECT_EQ(online().Shutter, 0);
-    ASSERT_TRUE(image->UploadDomeAlarmTrigger(5));
+    ASSERT_TRUE(CDomeSteps(*image).UploadDomeAlarmTrigger(5));
     barrier();
     EXPECT_EQ(dome.Writes(0xA0, 0x107), std::vector<int>{1});
     EXPECT_EQ(dome.Writes(0xA0, 0x117), std::vector<int>{0});
@@ -89,9 +89,9 @@ TEST_F(ZephraStepsTest, FailedUploadKeepsTheOnlineValueAndReportsTheFailure)
 {
     online().BaudRate = 2;
     dome.Refuse(0x20, 0x1D1);
-    EXPECT_FALSE(image->UploadDomeBaudRate(4));
+    EXPECT_FALSE(CDomeSteps(*image).UploadDomeBaudRate(4));
     EXPECT_EQ(online().BaudRate, 2);
-    ASSERT_TRUE(image->UploadDomeAlarmGoto(2, 17));
+    ASSERT_TRUE(CDomeSteps(*image).UploadDomeAlarmGoto(2, 17));
     EXPECT_EQ(online().AlarmGoto[2], 17);
     drain();
     ASSERT_EQ(lines.size(), 2u);
@@ -101,10 +101,10 @@ TEST_F(ZephraStepsTest, FailedUploadKeepsTheOnlineValueAndReportsTheFailure)
     lines.clear();
     dome.Refuse(0x40, 0x191);
     int value = 42;
-    EXPECT_FALSE(image->DownloadDomeWhiteBalance(value));
+    EXPECT_FALSE(CDomeSteps(*image).DownloadDomeWhiteBalance(value));
     EXPECT_EQ(value, 42);
     dome.ClearFaults();
-    ASSERT_TRUE(image->DownloadDomeWhiteBalance(value));
+    ASSERT_TRUE(CDomeSteps(*image).DownloadDomeWhiteBalance(value));
     EXPECT_EQ(value, 1);
     drain();
     ASSERT_EQ(lines.size(), 2u);
@@ -114,12 +114,12 @@ TEST_F(ZephraStepsTest, FailedUploadKeepsTheOnlineValueAndReportsTheFailure)
 
 TEST_F(ZephraStepsTest, ThePasswordNeverShowsInTheStatusLog)
 {
-    ASSERT_TRUE(image->UploadDomePassword(4711));
+    ASSERT_TRUE(CDomeSteps(*image).UploadDomePassword(4711));
     int value = 0;
-    ASSERT_TRUE(image->DownloadDomePassword(value));
+    ASSERT_TRUE(CDomeSteps(*image).DownloadDomePassword(value));
     EXPECT_EQ(value, 4711);
     dome.Refuse(0x20, 0x160);
-    EXPECT_FALSE(image->UploadDomePassword(8150));
+    EXPECT_FALSE(CDomeSteps(*image).UploadDomePassword(8150));
     drain();
     ASSERT_EQ(lines.size(), 3u);
     for (const std::string& line : lines) {
@@ -144,7 +144,7 @@ TEST_F(ZephraStepsTest, FailureNoticeOnlyForAPageStepOnline)
         host.onlineView = c.onlineView;
         host.mainDialog = c.mainDialog;
         image->m_bBulkTransferRunning = c.bulk ? 1 : 0;
-        EXPECT_FALSE(image->UploadDomeWhiteBalance(3));
+        EXPECT_FALSE(CDomeSteps(*image).UploadDomeWhiteBalance(3));
         const auto dialogs = RecordedMessageDialogs();
         ASSERT_EQ(dialogs.size(), c.dialog ? 1u : 0u) << c.onlineView << c.mainDialog << c.bulk;
         if (c.dialog) {
@@ -157,12 +157,12 @@ TEST_F(ZephraStepsTest, FailureNoticeOnlyForAPageStepOnline)
 
 TEST_F(ZephraStepsTest, TrackerAndAlarmProbesAskTheDome)
 {
-    EXPECT_TRUE(image->IsDomeTrackerSupported());
-    EXPECT_TRUE(image->IsDomeAlarmInputSupported());
+    EXPECT_TRUE(CDomeSteps(*image).IsDomeTrackerSupported());
+    EXPECT_TRUE(CDomeSteps(*image).IsDomeAlarmInputSupported());
     dome.Refuse(0x60, 0xA03);
     dome.Refuse(0xA0, 0x101);
-    EXPECT_FALSE(image->IsDomeTrackerSupported());
-    EXPECT_FALSE(image->IsDomeAlarmInputSupported());
+    EXPECT_FALSE(CDomeSteps(*image).IsDomeTrackerSupported());
+    EXPECT_FALSE(CDomeSteps(*image).IsDomeAlarmInputSupported());
 }
 
 TEST_F(ZephraStepsTest, AlarmMessagesReachTheOnlineBlockThroughTheImageSink)

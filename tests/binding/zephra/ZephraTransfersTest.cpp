@@ -51,7 +51,7 @@ protected:
     void expectDomeMatches(const DOME_SETTINGS_STRUCT& b, const char* what)
     {
         for (int i = 0; i < kDomeRegisterCount; ++i) {
-            const DomeRegisterInfo& r = kDomeRegisters[i];
+            const RegisterInfo& r = kDomeRegisters[i];
             EXPECT_EQ(dome.Value(r.group, r.reg), b.*kFields.at(r.name)) << what << " " << r.name;
         }
         for (int k = 0; k < kDomeAlarmRegisterCount; ++k) {
@@ -80,7 +80,7 @@ protected:
 TEST_F(ZephraTransfersTest, FullUploadMatchesTheDomeRegisterByRegister)
 {
     fillOffline();
-    ASSERT_TRUE(image->UploadDomeSettings(true));
+    ASSERT_TRUE(CDomeTransfers(*image).UploadDomeSettings(true));
     barrier();
     drain();
     expectDomeMatches(offline(), "upload");
@@ -100,7 +100,7 @@ TEST_F(ZephraTransfersTest, FullUploadMatchesTheDomeRegisterByRegister)
 
 TEST_F(ZephraTransfersTest, FullDownloadMatchesTheDomeRegisterByRegister)
 {
-    ASSERT_TRUE(image->DownloadDomeSettings(true, false));
+    ASSERT_TRUE(CDomeTransfers(*image).DownloadDomeSettings(true, false));
     drain();
     expectDomeMatches(offline(), "download");
     EXPECT_EQ(offline().Shutter, 100);
@@ -112,7 +112,7 @@ TEST_F(ZephraTransfersTest, FullDownloadMatchesTheDomeRegisterByRegister)
     // Into the online block: the dome in both images, the offline one untouched by the second run.
     const DOME_SETTINGS_STRUCT before = offline();
     dome.SetValue(0x40, 0x110, 3);
-    ASSERT_TRUE(image->DownloadDomeSettings(true, true));
+    ASSERT_TRUE(CDomeTransfers(*image).DownloadDomeSettings(true, true));
     EXPECT_EQ(online().Shutter, 0);
     EXPECT_EQ(std::memcmp(&before, &offline(), sizeof before), 0);
 }
@@ -122,7 +122,7 @@ TEST_F(ZephraTransfersTest, OnlySelectedSettingsTakePart)
     fillOffline();
     image->Offline().Select[dome::ElZoomPolarity] = 1;
     image->Offline().Select[dome::ElAlarmGoto + 2] = 1;
-    ASSERT_TRUE(image->UploadDomeSettings(false));
+    ASSERT_TRUE(CDomeTransfers(*image).UploadDomeSettings(false));
     barrier();
     const auto requests = dome.Requests();
     ASSERT_EQ(requests.size(), 3u);  // the two settings and the barrier's read
@@ -149,14 +149,14 @@ TEST_F(ZephraTransfersTest, EveryFailedStepMakesTheUploadFail)
         dome.ClearFaults();
         dome.Refuse(c.group, c.reg);
         lines.clear();
-        EXPECT_FALSE(image->UploadDomeSettings(false)) << c.element;
+        EXPECT_FALSE(CDomeTransfers(*image).UploadDomeSettings(false)) << c.element;
         drain();
         EXPECT_EQ(linesWith("upload failed."), 1) << c.element;
         EXPECT_EQ(linesWith("Failed to upload device settings!"), 0) << c.element;
     }
     // The same run without the refusal succeeds.
     dome.ClearFaults();
-    EXPECT_TRUE(image->UploadDomeSettings(false));
+    EXPECT_TRUE(CDomeTransfers(*image).UploadDomeSettings(false));
 }
 
 TEST_F(ZephraTransfersTest, EveryFailedStepMakesTheDownloadFail)
@@ -164,7 +164,7 @@ TEST_F(ZephraTransfersTest, EveryFailedStepMakesTheDownloadFail)
     for (const auto& [group, reg] : {std::pair{0xA0, 0x117}, std::pair{0xA0, 0x802}}) {
         dome.ClearFaults();
         dome.Refuse(group, reg);
-        EXPECT_FALSE(image->DownloadDomeSettings(true, false)) << std::hex << reg;
+        EXPECT_FALSE(CDomeTransfers(*image).DownloadDomeSettings(true, false)) << std::hex << reg;
     }
 }
 
@@ -172,7 +172,7 @@ TEST_F(ZephraTransfersTest, UploadWhoseWritesAllFailRunsToItsEnd)
 {
     fillOffline();
     dome.RefuseAll();
-    EXPECT_FALSE(image->UploadDomeSettings(true));
+    EXPECT_FALSE(CDomeTransfers(*image).UploadDomeSettings(true));
     drain();
     EXPECT_EQ(linesWith("upload failed."), 36 + 20 + 6);
     EXPECT_EQ(progressSteps, 46);
@@ -189,7 +189,7 @@ TEST_F(ZephraStopTest, SixUnansweredReadsStopTheDownload)
         dome.Mute(group, reg);
     offline().NightMode = -7;
     offline().GainControl = -7;
-    EXPECT_FALSE(image->DownloadDomeSettings(true, false));
+    EXPECT_FALSE(CDomeTransfers(*image).DownloadDomeSettings(true, false));
     drain();
     EXPECT_EQ(offline().WhiteBalance, 1);
     EXPECT_EQ(offline().GainControl, -7);  // failed reads leave the old value
@@ -211,7 +211,7 @@ TEST_F(ZephraTransfersTest, SceneDownloadFillsTheCurrentViewsBlock)
     host.onlineView = true;
     dome.SetText(0x60, 0x2002 + 16 * 98, "Parking");
     dome.SetValue(0x60, 0x200B + 16 * 98, 1);
-    ASSERT_TRUE(image->DownloadDomeScenes(true));
+    ASSERT_TRUE(CDomeTransfers(*image).DownloadDomeScenes(true));
     drain();
     for (int i = 0; i < dome::kScenes; ++i) {
         EXPECT_STREQ(online().SceneTitle[i], i == 98 ? "Parking" : ("Scene " + std::to_string(i + 1)).c_str());
@@ -225,7 +225,7 @@ TEST_F(ZephraTransfersTest, SceneDownloadFillsTheCurrentViewsBlock)
     std::memset(&online(), 0, sizeof online());
     image->Online().Select[dome::ElSceneTitle + 3] = 1;
     image->Online().Select[dome::ElSceneInTour + 7] = 1;
-    ASSERT_TRUE(image->DownloadDomeScenes(false));
+    ASSERT_TRUE(CDomeTransfers(*image).DownloadDomeScenes(false));
     EXPECT_EQ(dome.Requests().size(), 2u);
     EXPECT_STREQ(online().SceneTitle[3], "Scene 4");
     EXPECT_EQ(online().SceneInTour[7], 0);
@@ -239,7 +239,7 @@ TEST_F(ZephraTransfersTest, SectorUploadFromTheOfflineView)
         std::snprintf(offline().SectorTitle[i], dome::kTitleSize, "Zone %d", i);
         offline().SectorBlanking[i] = i % 2 == 0;
     }
-    ASSERT_TRUE(image->UploadDomeSectors(true));
+    ASSERT_TRUE(CDomeTransfers(*image).UploadDomeSectors(true));
     ASSERT_TRUE(waitFor([&] { return dome.Text(0x60, 0x30F2) == "Zone 15"; }));
     for (int i = 0; i < dome::kSectors; ++i) {
         EXPECT_EQ(dome.Text(0x60, 0x3002 + 16 * i), "Zone " + std::to_string(i));
@@ -252,7 +252,7 @@ TEST_F(ZephraTransfersTest, SectorUploadFromTheOfflineView)
 TEST_F(ZephraStopTest, AbortedSceneDownloadSaysSo)
 {
     dome.SetSilent(true);
-    EXPECT_FALSE(image->DownloadDomeScenes(true));
+    EXPECT_FALSE(CDomeTransfers(*image).DownloadDomeScenes(true));
     drain();
     EXPECT_EQ(linesWith("Failed to download device settings!"), 1);
     // Two reads per scene: the count passes 5 in the third scene.
@@ -274,13 +274,13 @@ TEST_F(ZephraTransfersTest, SceneAndSectorSelectionChecksReadTheOfflineFlags)
     for (const auto& c : cases) {
         std::memset(image->Offline().Select, 0, kConfigSelectFlagCount);
         image->Offline().Select[c.element] = 1;
-        EXPECT_EQ(image->AnyDomeSceneSelected(), c.scene) << c.element;
-        EXPECT_EQ(image->AnyDomeSectorSelected(), c.sector) << c.element;
+        EXPECT_EQ(CDomeSteps(*image).AnyDomeSceneSelected(), c.scene) << c.element;
+        EXPECT_EQ(CDomeSteps(*image).AnyDomeSectorSelected(), c.sector) << c.element;
     }
     // Online flags do not count.
     std::memset(image->Offline().Select, 0, kConfigSelectFlagCount);
     image->Online().Select[dome::ElSceneTitle] = 1;
-    EXPECT_FALSE(image->AnyDomeSceneSelected());
+    EXPECT_FALSE(CDomeSteps(*image).AnyDomeSceneSelected());
 }
 
 TEST_F(ZephraTransfersTest, ImageDispatchReachesTheDomeTransfers)

@@ -147,7 +147,7 @@ TEST_F(OnlineCalyx, TheOrdinaryAlcPageSetsTheModelFlagsAFirstSeriesViewLeft)
 {
     // The pages of a first-series camera were shown before: its flag would make the steps of the
     // settings such a model lacks succeed without sending anything.
-    image.m_bindingFlags[2] = 1;
+    image.m_bindingFlags[CConfigImage::CalyxFirstSeriesFlag] = 1;
     camera.SetValue(0x40, 0x102, 4);
     Alc page(nullptr, "ALC");
     ASSERT_TRUE(Show(page, Alc::kTemplate, host));
@@ -531,7 +531,7 @@ TEST_F(OnlineCalyx, PlexaAlcWritesAndRereadsTheFirstSeriesCamera)
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(ListText(page, Plexa::kShutter), "Fixed");
     EXPECT_EQ(Checked(page, Plexa::kGainOn), 1);
-    EXPECT_EQ(image.m_bindingFlags[2], 1) << "the first-series flag of the view";
+    EXPECT_EQ(image.m_bindingFlags[CConfigImage::CalyxFirstSeriesFlag], 1) << "the first-series flag of the view";
     ChooseListItem(page, Plexa::kShutter, 1);
     EXPECT_EQ(WordsWritten(0x40, 0x110), std::vector<int>{2});
     PressButton(page, Plexa::kGainOff);

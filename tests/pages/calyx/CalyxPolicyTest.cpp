@@ -200,13 +200,13 @@ TEST_F(OfflineCalyx, APageSetsTheModelFlagsOfItsViewAndChangesNoSetting)
     for (const Case& c : {Case{"KRM134X", 1, 0}, Case{"KRM148X", 0, 1}, Case{"KRM147X", 0, 0}}) {
         SCOPED_TRACE(c.model);
         SetOffline(c.model);
-        image.m_bindingFlags[2] = BYTE(1 - c.firstSeries);
-        image.m_bindingFlags[3] = BYTE(1 - c.wdr);
+        image.m_bindingFlags[CConfigImage::CalyxFirstSeriesFlag] = BYTE(1 - c.firstSeries);
+        image.m_bindingFlags[CConfigImage::CalyxWdrFlag] = BYTE(1 - c.wdr);
         Block().ALCLevel = 3;
         const CALYX_SETTINGS_STRUCT before = Block();
         TestPage page;
-        EXPECT_EQ(image.m_bindingFlags[2], c.firstSeries);
-        EXPECT_EQ(image.m_bindingFlags[3], c.wdr);
+        EXPECT_EQ(image.m_bindingFlags[CConfigImage::CalyxFirstSeriesFlag], c.firstSeries);
+        EXPECT_EQ(image.m_bindingFlags[CConfigImage::CalyxWdrFlag], c.wdr);
         ASSERT_TRUE(Show(page, kTemplate, host));
         EXPECT_EQ(std::memcmp(&before, &Block(), sizeof before), 0);
         EXPECT_FALSE(session.m_bOfflineModified);

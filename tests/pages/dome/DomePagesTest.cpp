@@ -417,7 +417,7 @@ public:
     BOOL OnInitDialog() override
     {
         const BOOL result = CDomeLens2Dlg::OnInitDialog();
-        present = Probe(&CConfigImage::IsDomeTrackerSupported, {kZoomOn, kZoomOff});
+        present = Probe(&CDomeSteps::IsDomeTrackerSupported, {kZoomOn, kZoomOff});
         return result;
     }
     bool present = false;

@@ -8,6 +8,7 @@
 #include "pages/fixed/CameraCableCompDlg.h"
 #include "pages/fixed/CameraRuxDlg.h"
 #include "binding/tarn/TarnSteps.h"
+#include "binding/zephra/DomeSteps.h"
 #include "session/ConfigImage.h"
 #include "session/WorkerThread.h"
 #include "tests/pages/fixed/PageControls.h"
@@ -103,7 +104,7 @@ struct DomeSetting : PageSetting
 {
     std::int32_t DOME_SETTINGS_STRUCT::*field;
     int element;
-    bool (CConfigImage::*up)(int);
+    bool (CDomeSteps::*up)(int);
 };
 class DomePolicy : public CPagePolicy
 {
@@ -118,7 +119,7 @@ public:
     }
     bool Upload(CSettingsPage&, const PageSetting& s, int value) const override
     {
-        EXPECT_TRUE(static_cast<const DomeSetting&>(s).up == &CConfigImage::UploadDomeWhiteBalance);
+        EXPECT_TRUE(static_cast<const DomeSetting&>(s).up == &CDomeSteps::UploadDomeWhiteBalance);
         g_steps.calls.emplace_back("UploadDomeWhiteBalance", value);
         return g_steps.answer;
     }
@@ -131,7 +132,7 @@ const DomeSetting kDomeWhiteBalance = [] {
     DomeSetting s{};
     s.field = &DOME_SETTINGS_STRUCT::WhiteBalance;
     s.element = dome::ElWhiteBalance;
-    s.up = &CConfigImage::UploadDomeWhiteBalance;
+    s.up = &CDomeSteps::UploadDomeWhiteBalance;
     return s;
 }();
 

@@ -12,6 +12,7 @@
 #include "binding/fixed/CameraDefaults.h"
 #include "device-link/MessageDialogRequest.h"
 #include "tests/sim/IdentityRegisters.h"
+#include "binding/fixed/CameraSteps.h"
 #include "ui-klt/controls/KLTBitmapButton.h"
 #include "ui-klt/dialogs/MsgDlg.h"
 
@@ -241,7 +242,7 @@ TEST_F(OnlinePages, OfflineRestoreAllSetsTheDefaultsMarksTheChangeAndSaysSo)
     EXPECT_EQ(s.OSDFeedback, 7);
     ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Page::kRestoreTag, 6);  // Yes
     Pump();
-    image.SetCameraDefaults(true);  // the built-in defaults, to compare with
+    CCameraSteps(image).SetCameraDefaults(true);  // the built-in defaults, to compare with
     EXPECT_EQ(s.OSDFeedback, image.CameraBlock(true).OSDFeedback);
     EXPECT_EQ(s.Mode[2].ALCLevel, image.CameraBlock(true).Mode[2].ALCLevel);
     EXPECT_TRUE(session.m_bOfflineModified);

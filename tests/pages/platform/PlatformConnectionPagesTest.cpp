@@ -718,7 +718,7 @@ TEST_F(PlatformPagesOnline, OfflineChangesMarkTheConfigurationAndTheConnectedCam
 TEST_F(PlatformPagesOnline, TheIlluminatorIntensityIsWrittenToTheCurrentModeAndARefusalReReadsBoth)
 {
     SetCamera(9, "KWE-30 gen2");
-    image.m_bindingFlags[0] = 1;  // a day/night camera, as identification sets it
+    image.m_bindingFlags[CConfigImage::PlatformCameraFlag] = 1;  // a day/night camera, as identification sets it
     camera.SetValue(0x40, 0x410, 2, 0);
     camera.SetValue(0x40, 0x14B, 5, 0);
     Illuminator page(nullptr, "Mode 0 (Illuminator)");

@@ -9,6 +9,7 @@
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 #include "session/SessionImageHost.h"
+#include "binding/fixed/CameraSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -293,15 +294,15 @@ TEST_F(ConfigImageTest, OfflinePalDecidesTheOnlineShutters)
     image->Offline().Header.VideoStandard = 1;
     image->Online().Identity.VideoStandard = 0;
     image->Online().Identity.DeviceType = 2;
-    image->SetCameraDefaults(true);
+    CCameraSteps(*image).SetCameraDefaults(true);
     EXPECT_EQ(image->CameraBlock(true).Mode[0].FixedShutter, 50);
     EXPECT_EQ(image->CameraBlock(true).Mode[3].DefaultShutter, 50);
 
     // Rux mode records are asked of the image's side.
     host.onlineRux = true;
-    image->SetCameraModeDefaults(6, true);
+    CCameraSteps(*image).SetCameraModeDefaults(6, true);
     EXPECT_STREQ(image->CameraBlock(true).Mode[6].ModeId, "VIBRANT");
-    image->SetCameraModeDefaults(6, false);
+    CCameraSteps(*image).SetCameraModeDefaults(6, false);
     EXPECT_STREQ(image->CameraBlock(false).Mode[6].ModeId, "ANALOGUE");
     EXPECT_EQ(image->CurrentSettings(), &image->SettingsArea(false));
 }
@@ -318,7 +319,7 @@ TEST_F(ConfigImageTest, ServerListsClampTheDeviceCount)
 
 TEST_F(ConfigImageTest, RestoreCommandsGoThroughTheCameraAdapter)
 {
-    EXPECT_FALSE(image->RestoreCameraFactoryDefaults());  // no adapter linked yet
+    EXPECT_FALSE(CCameraSteps(*image).RestoreCameraFactoryDefaults());  // no adapter linked yet
 
     platform::TestClock clock;
     platform::ScopedClock scope(clock);
@@ -329,8 +330,8 @@ TEST_F(ConfigImageTest, RestoreCommandsGoThroughTheCameraAdapter)
     CCameraAdapter camera(&queue);
     image->SetAdapters(nullptr, nullptr, &camera, nullptr, nullptr);
 
-    EXPECT_TRUE(image->ResetCameraModeDefaults(4));
-    EXPECT_TRUE(image->RestoreCameraFactoryDefaults());
+    EXPECT_TRUE(CCameraSteps(*image).ResetCameraModeDefaults(4));
+    EXPECT_TRUE(CCameraSteps(*image).RestoreCameraFactoryDefaults());
     ASSERT_TRUE(platform::PollUntil([&] { return device.Count(0x20, 0x170, 0x80) == 1; }, 10, 100));
     EXPECT_EQ(device.Count(0x40, 0x200, 0x80), 1);
 }
@@ -360,10 +361,10 @@ TEST(SessionImageHost, AsksTheSessionsPredicatesAndIdentities)
     RegisterFixedCameraBinding();
     CConfigImage image;
     image.SetHost(&host);
-    image.SetCameraDefaults(false);
+    CCameraSteps(image).SetCameraDefaults(false);
     EXPECT_EQ(image.CameraBlock(false).Mode[3].IlluminatorIntensity, 15);
     EXPECT_EQ(image.CameraBlock(false).Mode[3].FixedShutter, 50);
-    image.SetCameraDefaults(true);
+    CCameraSteps(image).SetCameraDefaults(true);
     EXPECT_STREQ(image.CameraBlock(true).Mode[6].ModeId, "VIBRANT");
     host.SetOfflineModified(true);
     EXPECT_TRUE(session.m_bOfflineModified);

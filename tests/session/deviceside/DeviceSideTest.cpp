@@ -253,22 +253,22 @@ TEST_F(DeviceSideTest, TheModelFlagUpdatesChangeWhatTheStepsRead)
     session.Identity(true).model = "KRM0335"; // first series
     session.m_bCurrentView = true;
     session.UpdateCameraModelFlags();
-    EXPECT_EQ(image.m_bindingFlags[0], 0);
-    EXPECT_EQ(image.m_bindingFlags[1], 1);
+    EXPECT_EQ(image.m_bindingFlags[CConfigImage::PlatformCameraFlag], 0);
+    EXPECT_EQ(image.m_bindingFlags[CConfigImage::FirstSeriesCameraFlag], 1);
     session.Identity(true).model = "KRM0495"; // platform camera
     session.UpdateCameraModelFlags();
-    EXPECT_EQ(image.m_bindingFlags[0], 1);
-    EXPECT_EQ(image.m_bindingFlags[1], 0);
+    EXPECT_EQ(image.m_bindingFlags[CConfigImage::PlatformCameraFlag], 1);
+    EXPECT_EQ(image.m_bindingFlags[CConfigImage::FirstSeriesCameraFlag], 0);
     session.Identity(true).deviceType = 4;
     session.Identity(true).model = "KRM148X";
     session.UpdateCalyxModelFlags();
-    EXPECT_EQ(image.m_bindingFlags[2], 0);
-    EXPECT_EQ(image.m_bindingFlags[3], 1);
+    EXPECT_EQ(image.m_bindingFlags[CConfigImage::CalyxFirstSeriesFlag], 0);
+    EXPECT_EQ(image.m_bindingFlags[CConfigImage::CalyxWdrFlag], 1);
     session.Identity(true).deviceType = 5;
     session.Identity(true).model = "KPX-2D10";
     session.UpdateTravModelFlags();
-    EXPECT_EQ(image.m_bindingFlags[0], 1);
-    EXPECT_EQ(image.m_bindingFlags[1], 0);
+    EXPECT_EQ(image.m_bindingFlags[CConfigImage::PlatformCameraFlag], 1);
+    EXPECT_EQ(image.m_bindingFlags[CConfigImage::FirstSeriesCameraFlag], 0);
 }
 
 TEST_F(DeviceSideTest, TheSideBuildsAgainAndASecondDeviceNeedsNoNewProcess)

@@ -1,16 +1,27 @@
-// Members of CConfigImage for the Zephra dome (device type 1). This file is included inside the
-// class body of CConfigImage (session/ConfigImage.h); the definitions live in binding/zephra/.
+// The Zephra dome's (device type 1) per-setting steps, its defaults and its bulk transfers.
 //
 // Per-setting steps: UploadDome<Key> writes one setting to the dome and, when the dome took it,
 // stores it into the online block; DownloadDome<Key> reads one into the caller's location. Both
 // skip (true, no request, no report) a setting that the model's configuration table marks absent
 // (State 0), and report one status line. Indexed keys take the 0-based index first.
-public:
-    DOME_SETTINGS_STRUCT& DomeBlock(bool online) { return SettingsArea(online).Dome; }
-    DOME_SETTINGS_STRUCT* CurrentDomeBlock() const { return m_pCurrentSettings ? &m_pCurrentSettings->Dome : nullptr; }
-    CDomeAdapter* GetDomeAdapter() const { return m_pDomeAdapter; }
+//
+// The steps work on a configuration image; the object itself holds nothing but the link, so the
+// pages and the transfers build one where they need it: CDomeSteps(image).UploadDomeShutter(v).
+#pragma once
 
-    // Factory defaults of the current block (chosen by SetDefaults).
+#include "session/blocks/DomeSettings.h"
+
+class CConfigImage;
+class CString;
+
+class CDomeSteps
+{
+public:
+    explicit CDomeSteps(CConfigImage& image) : m_image(image) {}
+
+    CConfigImage& Image() const { return m_image; }
+
+    // Factory defaults of the image's current block (chosen by CConfigImage::SetDefaults).
     int SetDomeDefaults();
 
     // --- Per-setting steps ---
@@ -122,16 +133,27 @@ public:
     bool IsDomeTrackerSupported();
     bool IsDomeAlarmInputSupported();
 
-    // --- Bulk transfers (worker operations 0, 1, 2 and 4 to 7) ---
+    // Whether a scene (title or in-tour) or sector (title or blanking) Select flag of the offline
+    // image is set.
+    bool AnyDomeSceneSelected() const;
+    bool AnyDomeSectorSelected() const;
+
+protected:
+    CConfigImage& m_image;
+};
+
+// The bulk transfers (worker operations 0, 1, 2 and 4 to 7) through the per-setting steps.
+class CDomeTransfers : public CDomeSteps
+{
+public:
+    using CDomeSteps::CDomeSteps;
+
     bool UploadDomeSettings(bool all);
     bool DownloadDomeSettings(bool all, bool online);
     bool UploadDomeScenes(bool all);
     bool DownloadDomeScenes(bool all);
     bool UploadDomeSectors(bool all);
     bool DownloadDomeSectors(bool all);
-    // Whether a scene (title or in-tour) or sector (title or blanking) Select flag of the offline
-    // image is set.
-    bool AnyDomeSceneSelected() const;
-    bool AnyDomeSectorSelected() const;
     // The notice of a failed step: a message dialog for a page-driven online step only.
     bool ReportDomeStepFailure(int captionId, const CString& line);
+};

@@ -1,0 +1,89 @@
+#include "adapters/CameraFamilyAdapter.h"
+
+#include "adapters/CameraFirmwareImage.h"
+#include "adapters/RegisterMessage.h"
+#include "platform/Clock.h"
+#include "platform/Profile.h"
+
+#include <vector>
+
+bool CCameraFamilyAdapter::IsValidFirmwareFile(const CString& path)
+{
+    return !camerafw::ChecksEnabled() || camerafw::IsValidImageFile(path);
+}
+
+bool CCameraFamilyAdapter::IsFirmwareForDevice(const CString& path)
+{
+    if (!camerafw::ChecksEnabled())
+        return true;
+    std::vector<BYTE> bytes;
+    if (!camerafw::ReadSizedImage(path, bytes))
+        return false;
+    int present = 0;
+    if (!ReadRegister(kRegTypeCode, RegisterGroup::System, &present))
+        return false;
+    int type = 0;
+    if (!queryModuleType(&type))
+        return false;
+    return type == camerafw::ImageType(bytes);
+}
+
+bool CCameraFamilyAdapter::MatchesFirmwareType(const CString& path)
+{
+    if (!camerafw::ChecksEnabled())
+        return true;
+    std::vector<BYTE> bytes;
+    if (!camerafw::ReadSizedImage(path, bytes))
+        return false;
+    int value = 0;
+    if (!deviceTypeValue(&value))
+        return false;
+    return value == camerafw::ImageType(bytes);
+}
+
+bool CCameraFamilyAdapter::CheckFirmwareVersion(const CString& path)
+{
+    return camerafw::ImageNotOlderThanDevice(
+        path, [this](int* version) { return ReadRegister(kRegFirmwareVersion, RegisterGroup::System, version); });
+}
+
+int CCameraFamilyAdapter::GetImageHeaderSize(const CString& path) { return camerafw::ImageFileHeaderSize(path); }
+
+int CCameraFamilyAdapter::GetBlockSize() { return int(platform::GetProfileInt("Init", "FirmwareBlock", 21)); }
+
+bool CCameraFamilyAdapter::sendLoadAddress(DWORD address)
+{
+    bool taken = false;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0)
+            Sleep(kLoadAddressPauseMs);
+        taken = SetLoadAddress(address) || taken;
+    }
+    if (pausesAfterLastAddress())
+        Sleep(kLoadAddressPauseMs);
+    return taken;
+}
+
+bool CCameraFamilyAdapter::PrepareUpload(int blockSize, int blockCount, int component)
+{
+    const DWORD address = platform::GetProfileInt("Init", "FirmwareAddress", 0x8000);
+    SendEraseCommand();
+    if (!WaitLoaderReady(component))
+        return false;
+    // The loader needs to have taken the address once. A size or count it did not take would have
+    // the blocks written wrongly: the upload does not start.
+    const bool addressTaken = sendLoadAddress(address);
+    const bool sizeTaken = SetUploadBlockSize(blockSize);
+    const bool countTaken = SetUploadBlockCount(blockCount);
+    return addressTaken && sizeTaken && countTaken;
+}
+
+bool CCameraFamilyAdapter::PreparePagedUpload(int, int, int component)
+{
+    const DWORD address = platform::GetProfileInt("Init", "FirmwareAddress", 0);
+    SendEraseCommand();
+    if (!WaitLoaderReadyShort(component))
+        return false;
+    sendLoadAddress(address);
+    return true;
+}

@@ -1,0 +1,38 @@
+// The one shape of a family's register map: one row a setting, read by the family's adapter (its
+// named setters and getters find their row), by the binding's steps, by the simulated devices and
+// by the tests. Each family's rows are in <Family>Registers.h.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+struct RegisterInfo
+{
+    const char* name;
+    int reg;
+    int group;
+    bool isSigned = false;   // read as a signed word
+    int modeGroup = 0;       // the group whose mode selection comes before an access; 0: not per mode
+    bool isLong = false;     // a 32-bit value
+    bool isIndexed = false;  // the base register of an indexed setting (+ 16 x index)
+};
+
+// The row of a setting name, found while compiling: a name that has no row does not compile.
+template <std::size_t N>
+consteval const RegisterInfo& RegisterRow(const RegisterInfo (&table)[N], std::string_view name)
+{
+    for (const RegisterInfo& row : table)
+        if (name == row.name)
+            return row;
+    throw "a setting without a row in its register table";
+}
+
+// The row of a setting name at run time; null when the table has none.
+template <std::size_t N>
+const RegisterInfo* FindRegisterRow(const RegisterInfo (&table)[N], std::string_view name)
+{
+    for (const RegisterInfo& row : table)
+        if (name == row.name)
+            return &row;
+    return nullptr;
+}
