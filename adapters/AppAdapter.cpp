@@ -33,22 +33,22 @@ bool Done(RequestOutcome outcome)
     return outcome == RequestOutcome::Ok;
 }
 
-void SetLastDeviceError(int code)
+void SetLastDeviceError(IFailureCounters* counters, int code)
 {
-    if (IAppServices* app = AppServices())
-        app->LastDeviceErrorCode() = code;
+    if (counters)
+        counters->LastDeviceErrorCode() = code;
 }
 
-void CountReadFailure()
+void CountReadFailure(IFailureCounters* counters)
 {
-    if (IAppServices* app = AppServices())
-        ++app->ReadFailures();
+    if (counters)
+        ++counters->ReadFailures();
 }
 
-void ResetReadFailures()
+void ResetReadFailures(IFailureCounters* counters)
 {
-    if (IAppServices* app = AppServices())
-        app->ReadFailures() = 0;
+    if (counters)
+        counters->ReadFailures() = 0;
 }
 
 } // namespace
@@ -56,6 +56,12 @@ void ResetReadFailures()
 CAppAdapter::CAppAdapter(CMessageQueue* queue) : m_pQueue(queue) {}
 
 CAppAdapter::~CAppAdapter() = default;
+
+const CServices& CAppAdapter::Services() const
+{
+    static const CServices none;
+    return m_pQueue ? m_pQueue->Services() : none;
+}
 
 RequestOutcome CAppAdapter::LastOutcome() { return t_lastOutcome; }
 
@@ -89,7 +95,7 @@ bool CAppAdapter::Queue(int group, const BYTE* request, int length)
 
 bool CAppAdapter::SendCommand(int reg, int group, int type)
 {
-    SetLastDeviceError(0);
+    SetLastDeviceError(Services().Failures(), 0);
     BYTE request[kRegisterHeaderSize];
     const int length = BuildRequest(reg, type, request);
     return Done(Queue(group, request, length) ? RequestOutcome::Ok : RequestOutcome::NotQueued);
@@ -106,7 +112,7 @@ bool CAppAdapter::SendData(int reg, int group, const BYTE* bytes, int count, int
 
 bool CAppAdapter::WriteAndWait(int reg, int group, const BYTE* request, int length, DWORD waitMs)
 {
-    SetLastDeviceError(0);
+    SetLastDeviceError(Services().Failures(), 0);
     const bool queued = length >= kRegisterHeaderSize && Queue(group, request, length);
     if (!m_pQueue)
         return Done(RequestOutcome::NotQueued);
@@ -135,7 +141,7 @@ bool CAppAdapter::WriteAndWait(int reg, int group, const BYTE* request, int leng
                 outcome = RequestOutcome::Ok;
                 return settled = true;
             case ReplyStatus::DeviceError:
-                SetLastDeviceError(check.errorCode);
+                SetLastDeviceError(Services().Failures(), check.errorCode);
                 outcome = RequestOutcome::DeviceError;
                 return settled = true;
             case ReplyStatus::Garbled:
@@ -190,7 +196,7 @@ bool CAppAdapter::WriteData(int reg, int group, const BYTE* bytes, int count, bo
     const int length = BuildDataRequest(reg, type, bytes, count, request);
     if (awaitReply)
         return WriteAndWait(reg, group, request, length, kWriteWaitMs);
-    SetLastDeviceError(0);
+    SetLastDeviceError(Services().Failures(), 0);
     return Done(Queue(group, request, length) ? RequestOutcome::Ok : RequestOutcome::NotQueued);
 }
 
@@ -207,7 +213,7 @@ bool CAppAdapter::WriteHexText(int group, int reg, int type, const char* hex, in
     const int length = BuildHexRequest(reg, type, hex, textLength, request);
     if (length < 0) {
         // Not hexadecimal: nothing goes to the device.
-        SetLastDeviceError(0);
+        SetLastDeviceError(Services().Failures(), 0);
         return Done(RequestOutcome::NotQueued);
     }
     return WriteAndWait(reg, group, request, length, kWriteWaitMs);
@@ -236,7 +242,7 @@ bool CAppAdapter::ExchangeData(int reg, int group, const BYTE* bytes, int count,
     if (replyLength < kRegisterHeaderSize)
         return Done(RequestOutcome::Garbled);
     if (GetReplyStatus(reply) == kReplyStatusError) {
-        SetLastDeviceError(CheckReply(reply, replyLength, replyGroup, GetReplyRegister(reply), replyGroup, 0).errorCode);
+        SetLastDeviceError(Services().Failures(), CheckReply(reply, replyLength, replyGroup, GetReplyRegister(reply), replyGroup, 0).errorCode);
         return Done(RequestOutcome::DeviceError);
     }
     const int n = GetReplyData(reply, replyLength, out, outSize);
@@ -256,7 +262,7 @@ bool CAppAdapter::ReceiveData(int reg, int group, BYTE* buffer, int count)
     if (replyLength < kRegisterHeaderSize)
         return Done(RequestOutcome::Garbled);
     if (GetReplyStatus(reply) == kReplyStatusError) {
-        SetLastDeviceError(CheckReply(reply, replyLength, replyGroup, GetReplyRegister(reply), replyGroup, 0).errorCode);
+        SetLastDeviceError(Services().Failures(), CheckReply(reply, replyLength, replyGroup, GetReplyRegister(reply), replyGroup, 0).errorCode);
         return Done(RequestOutcome::DeviceError);
     }
     GetReplyData(reply, replyLength, buffer, count);
@@ -272,9 +278,9 @@ bool CAppAdapter::ReadCycle(int reg, int group, const BYTE* request, int length,
     if (m_pQueue)
         DropWaitingReplies();  // a late answer to an earlier request is no answer to this one
     const bool queued = Queue(group, request, length);
-    SetLastDeviceError(0);
+    SetLastDeviceError(Services().Failures(), 0);
     if (!m_pQueue) {
-        CountReadFailure();
+        CountReadFailure(Services().Failures());
         return Done(RequestOutcome::NotQueued);
     }
 
@@ -287,22 +293,22 @@ bool CAppAdapter::ReadCycle(int reg, int group, const BYTE* request, int length,
         const int polls = elapsed >= limit ? 0 : int((limit - elapsed) / CMessageQueue::kPollMs);
         int replyGroup = 0;
         if (!m_pQueue->Receive(replyGroup, reply, kRegisterBufferSize, replyLength, false, false, polls)) {
-            CountReadFailure();
+            CountReadFailure(Services().Failures());
             return Done(queued ? RequestOutcome::NoReply : RequestOutcome::NotQueued);
         }
         const ReplyCheck check = CheckReply(reply, replyLength, replyGroup, reg, group, valueBytes);
         switch (check.status) {
         case ReplyStatus::Match:
-            ResetReadFailures();
+            ResetReadFailures(Services().Failures());
             return Done(RequestOutcome::Ok);
         case ReplyStatus::DeviceError:
-            ResetReadFailures();
-            SetLastDeviceError(check.errorCode);
+            ResetReadFailures(Services().Failures());
+            SetLastDeviceError(Services().Failures(), check.errorCode);
             return Done(RequestOutcome::DeviceError);
         case ReplyStatus::Garbled:
             if (replyLength >= kRegisterHeaderSize) {
                 // Its own reply, but too short for the value: no usable answer.
-                CountReadFailure();
+                CountReadFailure(Services().Failures());
                 return Done(RequestOutcome::Garbled);
             }
             break;  // not even a header: cannot be ours
@@ -311,7 +317,7 @@ bool CAppAdapter::ReadCycle(int reg, int group, const BYTE* request, int length,
             break;
         }
         if (polls == 0) {
-            CountReadFailure();
+            CountReadFailure(Services().Failures());
             return Done(RequestOutcome::NoReply);
         }
     }
@@ -420,7 +426,7 @@ bool CAppAdapter::ReadCableCompResult(int address, int* out)
     if (reply[3] == 0)
         return false;  // measurement still running: no failure
     if (replyLength < kRegisterHeaderSize + 3) {
-        CountReadFailure();
+        CountReadFailure(Services().Failures());
         return Done(RequestOutcome::Garbled);
     }
     if (out)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "adapters/RegisterMessage.h"
+#include "core/Services.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
 
@@ -61,6 +62,8 @@ public:
     virtual ~CAppAdapter();
 
     CMessageQueue* GetQueue() const { return m_pQueue; }
+    // The services the session gave the queue (none without a queue).
+    const CServices& Services() const;
     // How the last request operation of the calling thread ended.
     static RequestOutcome LastOutcome();
 

@@ -41,11 +41,11 @@ CString textOf(UINT id, const char* fallback)
 
 
 CCalyxAdapter::CCalyxAdapter(CMessageQueue* queue, IDeviceSessionLink* session)
-    : CCameraFamilyAdapter(queue), m_pSession(session)
+    : CCameraFamilyAdapter(queue), m_pSession(session), m_defaultSink(Services())
 {
 }
 
-CDeviceEventSink& CCalyxAdapter::sink() const { return m_pSink ? *m_pSink : CDeviceEventSink::Default(); }
+CDeviceEventSink& CCalyxAdapter::sink() const { return m_pSink ? *m_pSink : m_defaultSink; }
 
 bool CCalyxAdapter::SelectsModes() const
 {

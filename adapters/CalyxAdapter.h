@@ -12,6 +12,7 @@
 
 #include "adapters/CameraFamilyAdapter.h"
 #include "adapters/CalyxRegisters.h"
+#include "adapters/DeviceEventSink.h"
 #include "platform/CString.h"
 
 #include <atomic>
@@ -277,4 +278,6 @@ private:
 
     IDeviceSessionLink* m_pSession;
     CDeviceEventSink* m_pSink = nullptr;
+    // Used while no sink is installed.
+    mutable CDeviceEventSink m_defaultSink;
 };

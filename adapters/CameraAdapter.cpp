@@ -36,27 +36,35 @@ bool validMask(int mask) { return mask >= 0 && mask < CCameraAdapter::kPrivacyMa
 class DefaultSink : public ICameraEventSink
 {
 public:
+    explicit DefaultSink(const CServices& services) : m_services(services) {}
     bool MainDialogExists() override
     {
-        IAppServices* app = AppServices();
-        return app && app->MainDialogExists();
+        IMainDialogPost* dialog = m_services.MainDialog();
+        return dialog && dialog->MainDialogExists();
     }
     int OnlineCurrentMode() override { return 0; }
     void SelectControlPage() override {}
-    void AddStatusLine(const CString& line) override { PostStatusLine(line); }
+    void AddStatusLine(const CString& line) override { m_services.PostStatusLine(line); }
     void ShowMotionState(bool) override {}
     void ShowAlarmState(bool) override {}
     void ResetCameraPageValue() override {}
+
+private:
+    CServices m_services;
 };
 
-DefaultSink g_defaultSink;
 
 } // namespace
 
 
-CCameraAdapter::CCameraAdapter(CMessageQueue* queue) : CCameraFamilyAdapter(queue) {}
+CCameraAdapter::CCameraAdapter(CMessageQueue* queue)
+    : CCameraFamilyAdapter(queue), m_pDefaultSink(std::make_unique<DefaultSink>(Services()))
+{
+}
 
-ICameraEventSink* CCameraAdapter::sink() { return m_pSink ? m_pSink : &g_defaultSink; }
+CCameraAdapter::~CCameraAdapter() = default;
+
+ICameraEventSink* CCameraAdapter::sink() { return m_pSink ? m_pSink : m_pDefaultSink.get(); }
 
 bool CCameraAdapter::autoSelect(int mode, int group)
 {

@@ -9,6 +9,7 @@
 #include "platform/CString.h"
 
 #include <atomic>
+#include <memory>
 
 // The main-dialog side of the camera's unsolicited messages. The shell installs its own; without
 // one, status lines go to the status log and the indicators are left alone.
@@ -57,6 +58,7 @@ public:
     enum KeyAction { KeyPress = 0x80, KeyRelease = 0x81 };
 
     explicit CCameraAdapter(CMessageQueue* queue);
+    ~CCameraAdapter() override;
 
     // While set, every per-mode accessor first selects its mode (register 0x10 of its group).
     std::atomic<bool> AutoModeSelect{true};
@@ -335,6 +337,8 @@ private:
     ICameraEventSink* sink();
 
     ICameraEventSink* m_pSink = nullptr;
+    // Used while no sink is installed.
+    std::unique_ptr<ICameraEventSink> m_pDefaultSink;
     std::atomic<int> m_selectedMode[2] = {0, 0};
     std::atomic<bool> m_bBootloaderMode{false};
 };

@@ -2,6 +2,7 @@
 
 #include "adapters/CalyxAdapter.h"
 #include "adapters/FirmwareUploader.h"
+#include "adapters/GenericAdapter.h"
 #include "adapters/CameraAdapter.h"
 #include "adapters/TarnAdapter.h"
 #include "adapters/SessionLink.h"
@@ -12,6 +13,14 @@ constexpr int kTypeDome = 1;
 constexpr int kTypeTrav = 5;
 
 } // namespace
+
+const CServices& CDeviceControl::Services() const
+{
+    static const CServices none;
+    return m_pGenericAdapter ? m_pGenericAdapter->Services() : none;
+}
+
+CMessageQueue* CDeviceControl::linkQueue() const { return m_pGenericAdapter ? m_pGenericAdapter->GetQueue() : nullptr; }
 
 CDeviceControl::CDeviceControl(IDeviceSessionLink* session, CGenericAdapter* generic, CDomeAdapter* dome,
                                CCameraAdapter* camera, CTarnAdapter* tarn, CCalyxAdapter* calyx)

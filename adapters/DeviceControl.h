@@ -21,6 +21,10 @@ class CCalyxAdapter;
 class CFirmwareUploader;
 class CAppAdapter;
 class IServicePackDialogs;
+class CMessageQueue;
+class CServices;
+
+class CConnection;
 
 class CDeviceControl
 {
@@ -101,6 +105,8 @@ public:
     // --- Tarn service packs (DeviceControlServicePack.cpp) --------------------------------------
     // The shell's dialogs of the service-pack flow (not owned; nullptr removes them).
     void SetServicePackDialogs(IServicePackDialogs* dialogs) { m_pServicePackDialogs = dialogs; }
+    // The connection whose firmware flag and reconnection the transfers drive (the device side's).
+    void SetConnection(CConnection* connection) { m_pConnection = connection; }
     // For an online Tarn device: whether the folder holds images that fit its sub-components
     // (the Tarn adapter's package reader fills the service-pack tables).
     bool CheckServicePackFolder(const CString& folder);
@@ -120,8 +126,13 @@ public:
 
     IDeviceSessionLink* GetSession() const { return m_pSession; }
     int OnlineDeviceType() const;
+    // The services of the generic adapter's queue (none without it).
+    const CServices& Services() const;
 
 protected:
+    // The message queue of the generic adapter (nullptr without it).
+    CMessageQueue* linkQueue() const;
+
     // The Zephra dome's forwards to the dome adapter's commands (adapters/DeviceControlDome.cpp).
     // Virtual so tests can see where a command was routed.
     virtual void DomePanTiltSpeed(int value);
@@ -138,4 +149,5 @@ protected:
     ResumeConfirmation m_resumeConfirmation;
     IDeviceSessionLink* m_pSession = nullptr;
     IServicePackDialogs* m_pServicePackDialogs = nullptr;
+    CConnection* m_pConnection = nullptr;
 };

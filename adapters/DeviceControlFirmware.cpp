@@ -12,9 +12,10 @@
 #include "adapters/GenericAdapter.h"
 #include "adapters/SessionLink.h"
 #include "adapters/TarnAdapter.h"
+#include "adapters/TransferLink.h"
 #include "device-link/AppServices.h"
+#include "device-link/Connection.h"
 #include "device-link/MessageQueue.h"
-#include "device-link/VimcoCommThread.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
 
@@ -23,26 +24,6 @@ namespace {
 constexpr DWORD kBootModePauseMs = 500;
 const char* const kUploadSucceeded = "Firmware is successfully uploaded!";
 const char* const kUploadFailed = "Firmware upload failed!";
-
-void setTransferActive(bool on)
-{
-    if (IAppServices* app = AppServices())
-        app->FirmwareTransferActive() = on;
-}
-
-void setThrottle(bool on)
-{
-    if (IAppServices* app = AppServices())
-        if (CMessageQueue* queue = app->Queue())
-            queue->SetThrottle(on);
-}
-
-void requestReconnect()
-{
-    if (IAppServices* app = AppServices())
-        if (CVimcoCommThread* transport = app->Transport())
-            transport->m_bReconnect = true;
-}
 
 void recordUpload(int bootloader, int deviceType, const CString& path)
 {
@@ -112,16 +93,16 @@ bool CDeviceControl::StartFirmwareUpload(const CString& path, int deviceType)
     if (!up.IsValidFirmwareFile(path) || !up.OpenImage(path))
         return false;
     // Recorded before the boot request: a cut right after it still finds the upload to resume.
-    setTransferActive(true);
+    transferlink::SetTransferActive(m_pConnection, true);
     recordUpload(1, deviceType, path);
     if (!up.EnterBootMode()) {
         up.CloseImage();
-        setTransferActive(false);
+        transferlink::SetTransferActive(m_pConnection, false);
         platform::WriteProfileInt("Init", "Bootloader", 0);
         return false;
     }
     Sleep(kBootModePauseMs);
-    requestReconnect();
+    transferlink::RequestReconnect(m_pConnection);
     return true;
 }
 
@@ -129,18 +110,18 @@ namespace {
 
 // The steps both transfers share; count and send differ.
 template <typename Prepare, typename Count, typename Send, typename Finish>
-bool runTransfer(CFirmwareUploader& up, Prepare prepare, Count count, Send send, Finish finish)
+bool runTransfer(const CServices& services, CMessageQueue* queue, CConnection* connection, CFirmwareUploader& up, Prepare prepare, Count count, Send send, Finish finish)
 {
     if (!up.IsArmed())
         return false;
-    CProgressNotifier progress;
+    CProgressNotifier progress(services);
     bool ok = false;
     int total = 0;
     if (prepare()) {
         total = count();
         progress.SetRange(total);
         progress.Show(true);
-        setThrottle(true);
+        transferlink::SetThrottle(queue, true);
         ok = true;
         for (int i = 0; i < total && ok; ++i) {
             ok = send(i);
@@ -148,7 +129,7 @@ bool runTransfer(CFirmwareUploader& up, Prepare prepare, Count count, Send send,
                 progress.Step();
         }
     }
-    setThrottle(false);
+    transferlink::SetThrottle(queue, false);
     // No payload is a failure too: the flash was erased and must not be reported as written.
     if (total <= 0)
         ok = false;
@@ -157,11 +138,11 @@ bool runTransfer(CFirmwareUploader& up, Prepare prepare, Count count, Send send,
     progress.Show(false);
     up.CloseImage();
     if (ok) {
-        setTransferActive(false);
+        transferlink::SetTransferActive(connection, false);
         platform::WriteProfileInt("Init", "Bootloader", 0);
-        PostStatusLine(kUploadSucceeded);
+        services.PostStatusLine(kUploadSucceeded);
     } else {
-        PostStatusLine(kUploadFailed);
+        services.PostStatusLine(kUploadFailed);
     }
     return ok;
 }
@@ -171,7 +152,7 @@ bool runTransfer(CFirmwareUploader& up, Prepare prepare, Count count, Send send,
 bool CDeviceControl::TransferFirmware()
 {
     CFirmwareUploader& up = *m_pFirmwareUploader;
-    return runTransfer(
+    return runTransfer(Services(), linkQueue(), m_pConnection,
         up, [&] { return up.PrepareUpload(); }, [&] { return up.GetBlockCount(); },
         [&](int i) { return up.SendBlock(i); }, [&] { return up.FinishUpload(); });
 }
@@ -180,14 +161,14 @@ bool CDeviceControl::TransferFirmwarePaged()
 {
     CFirmwareUploader& up = *m_pFirmwareUploader;
     up.ResetPageAddress();
-    return runTransfer(
+    return runTransfer(Services(), linkQueue(), m_pConnection,
         up, [&] { return up.PreparePagedUpload(); }, [&] { return up.GetPageCount(); },
         [&](int i) { return up.SendPage(i); }, [&] { return up.FinishPagedUpload(); });
 }
 
 void CDeviceControl::CancelFirmwareUpload()
 {
-    setTransferActive(false);
+    transferlink::SetTransferActive(m_pConnection, false);
     platform::WriteProfileInt("Init", "Bootloader", 0);
     m_pFirmwareUploader->CloseImage();
 }

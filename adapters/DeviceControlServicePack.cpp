@@ -9,9 +9,10 @@
 #include "adapters/ServicePackDialogs.h"
 #include "adapters/SessionLink.h"
 #include "adapters/TarnAdapter.h"
+#include "adapters/TransferLink.h"
 #include "device-link/AppServices.h"
+#include "device-link/Connection.h"
 #include "device-link/MessageQueue.h"
-#include "device-link/VimcoCommThread.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
 
@@ -33,26 +34,6 @@ CString textOf(UINT id, const char* fallback)
 }
 
 CString failedText() { return textOf(IDS_UPLOAD_FAILED, "Firmware upload failed!"); }
-
-void setTransferActive(bool on)
-{
-    if (IAppServices* app = AppServices())
-        app->FirmwareTransferActive() = on;
-}
-
-void setThrottle(bool on)
-{
-    if (IAppServices* app = AppServices())
-        if (CMessageQueue* queue = app->Queue())
-            queue->SetThrottle(on);
-}
-
-void requestReconnect()
-{
-    if (IAppServices* app = AppServices())
-        if (CVimcoCommThread* transport = app->Transport())
-            transport->m_bReconnect = true;
-}
 
 void recordServicePack(int deviceType, const CString& folder)
 {
@@ -81,18 +62,18 @@ bool CDeviceControl::StartServicePackUpload(const CString& folder, int deviceTyp
     up.SetAdapter(adapter);
     up.SetArmed(true);
     // Recorded before the boot request: a cut right after it still finds the service pack.
-    setTransferActive(true);
+    transferlink::SetTransferActive(m_pConnection, true);
     recordServicePack(deviceType, folder);
     if (!up.EnterBootMode()) {
         up.SetArmed(false);
-        setTransferActive(false);
+        transferlink::SetTransferActive(m_pConnection, false);
         platform::WriteProfileInt("Init", "Bootloader", 0);
         return false;
     }
-    IAppServices* app = AppServices();
-    const bool videoLine = app && app->GetConnectionMode() == IAppServices::kModeVideoLine;
+    IConnectionSettings* connection = Services().Connection();
+    const bool videoLine = connection && connection->GetConnectionMode() == IConnectionSettings::kModeVideoLine;
     Sleep(videoLine ? kVideoLineBootPauseMs : kSerialBootPauseMs);
-    requestReconnect();
+    transferlink::RequestReconnect(m_pConnection);
     return true;
 }
 
@@ -101,7 +82,7 @@ bool CDeviceControl::RunServicePackUpload()
     CString folder = platform::GetProfileString("Init", "ServicePack", "");
     // Nothing to resume from, or nobody to ask: said, not passed over in silence.
     if (folder.IsEmpty() || !m_pServicePackDialogs || !m_pTarnAdapter) {
-        PostStatusLine(failedText());
+        Services().PostStatusLine(failedText());
         return false;
     }
     IDeviceSessionLink* session = m_pSession;
@@ -123,12 +104,12 @@ bool CDeviceControl::RunServicePackUpload()
     confirmed(false);
 
     if (!m_pTarnAdapter->ReadSubComponents()) {
-        PostStatusLine(textOf(IDS_COMPONENTS_NOT_READ, "SubComponent Information Recovery failed"));
+        Services().PostStatusLine(textOf(IDS_COMPONENTS_NOT_READ, "SubComponent Information Recovery failed"));
         return false;
     }
-    PostStatusLine(textOf(IDS_COMPONENTS_READ, "SubComponent Information Recovered Successfully"));
+    Services().PostStatusLine(textOf(IDS_COMPONENTS_READ, "SubComponent Information Recovered Successfully"));
     if (!CheckServicePackFolder(folder)) {
-        PostStatusLine(textOf(IDS_NO_IMAGES, "No valid or compatible Image Files found in selected Service Pack."));
+        Services().PostStatusLine(textOf(IDS_NO_IMAGES, "No valid or compatible Image Files found in selected Service Pack."));
         return false;
     }
     if (TarnSubComponentTable* table = m_pTarnAdapter->GetComponentTable())
@@ -142,10 +123,10 @@ bool CDeviceControl::RunServicePackUpload()
     CFirmwareUploader& up = *m_pFirmwareUploader;
     up.SetAdapter(m_pTarnAdapter);
     up.SetArmed(true);
-    setTransferActive(true);
+    transferlink::SetTransferActive(m_pConnection, true);
     recordServicePack(IsTarnType(type) ? type : int(platform::GetProfileInt("Init", "FirmwareType", type)), folder);
     if (up.EnterBootMode()) {
-        requestReconnect();
+        transferlink::RequestReconnect(m_pConnection);
     } else {
         up.CloseComponentImage();
         up.SetArmed(false);
@@ -167,21 +148,21 @@ bool CDeviceControl::TransferComponent(int component)
         up.SetAdapter(m_pTarnAdapter);
     // The file may have changed since the folder was read: it is checked again before the erase.
     if (!CTarnAdapter::IsValidPackageFile(image.Path) || !up.OpenComponentImage(image.Path, image.HeaderSize, component)) {
-        PostStatusLine(name + " " + failedText());
+        Services().PostStatusLine(name + " " + failedText());
         return false;
     }
 
-    CProgressNotifier progress;
+    CProgressNotifier progress(Services());
     bool ok = false;
     int total = 0;
     if (up.PrepareUpload()) {
         total = up.GetBlockCount();
         progress.SetRange(total);
         progress.Show(true);
-        setThrottle(true);
+        transferlink::SetThrottle(linkQueue(), true);
         if (m_pSession)
             m_pSession->SetFirmwareSelectionConfirmed(false);
-        PostStatusLine(textOf(IDS_UPLOADING, "Uploading..."));
+        Services().PostStatusLine(textOf(IDS_UPLOADING, "Uploading..."));
         ok = true;
         for (int i = 0; i < total && ok; ++i) {
             ok = up.SendBlock(i);
@@ -189,12 +170,12 @@ bool CDeviceControl::TransferComponent(int component)
                 progress.Step();
         }
     }
-    setThrottle(false);
+    transferlink::SetThrottle(linkQueue(), false);
     // No payload is no upload: the flash was erased and nothing written.
     ok = ok && total > 0 && up.SendComponentChecksum();
     progress.Show(false);
     up.CloseComponentImage();
-    PostStatusLine(name + " " + (ok ? textOf(IDS_UPLOAD_SUCCEEDED, "Firmware is successfully uploaded!") : failedText()));
+    Services().PostStatusLine(name + " " + (ok ? textOf(IDS_UPLOAD_SUCCEEDED, "Firmware is successfully uploaded!") : failedText()));
     return ok;
 }
 

@@ -1,17 +1,10 @@
 #include "adapters/DeviceEventSink.h"
 
-#include "device-link/AppServices.h"
 
 bool CDeviceEventSink::MainDialogExists()
 {
-    IAppServices* app = AppServices();
-    return app && app->MainDialogExists();
+    IMainDialogPost* dialog = m_services.MainDialog();
+    return dialog && dialog->MainDialogExists();
 }
 
-void CDeviceEventSink::AddStatusLine(const CString& line) { PostStatusLine(line); }
-
-CDeviceEventSink& CDeviceEventSink::Default()
-{
-    static CDeviceEventSink sink;
-    return sink;
-}
+void CDeviceEventSink::AddStatusLine(const CString& line) { m_services.PostStatusLine(line); }

@@ -4,11 +4,14 @@
 // before that: status lines go to the status log, indicators and page changes are left alone.
 #pragma once
 
+#include "core/Services.h"
 #include "platform/CString.h"
 
 class CDeviceEventSink
 {
 public:
+    // The defaults reach the status log and the main dialog through these services.
+    explicit CDeviceEventSink(const CServices& services = {}) : m_services(services) {}
     virtual ~CDeviceEventSink() = default;
 
     // Whether the main dialog exists (the control commands are refused before it does).
@@ -25,6 +28,6 @@ public:
     // immediate 1).
     virtual void BeginDownload() {}
 
-    // The sink used while none is installed.
-    static CDeviceEventSink& Default();
+private:
+    CServices m_services;
 };

@@ -45,18 +45,21 @@ CString textOf(UINT id, const char* fallback)
 class DefaultSink : public IDomeEventSink
 {
 public:
+    explicit DefaultSink(const CServices& services) : m_services(services) {}
     bool MainDialogExists() override
     {
-        IAppServices* app = AppServices();
-        return app && app->MainDialogExists();
+        IMainDialogPost* dialog = m_services.MainDialog();
+        return dialog && dialog->MainDialogExists();
     }
-    void AddStatusLine(const CString& line) override { PostStatusLine(line); }
+    void AddStatusLine(const CString& line) override { m_services.PostStatusLine(line); }
     void ShowAlarmState(bool) override {}
     void StoreAlarmState(int, BYTE) override {}
     void StoreAlarmOutput(int) override {}
+
+private:
+    CServices m_services;
 };
 
-DefaultSink g_defaultSink;
 
 bool validScene(int scene) { return scene >= 0 && scene < CDomeAdapter::kScenes; }
 bool validSector(int sector) { return sector >= 0 && sector < CDomeAdapter::kSectors; }
@@ -78,9 +81,14 @@ const DomeAlarmRegisterInfo kDomeAlarmRegisters[] = {
 };
 const int kDomeAlarmRegisterCount = int(sizeof kDomeAlarmRegisters / sizeof kDomeAlarmRegisters[0]);
 
-CDomeAdapter::CDomeAdapter(CMessageQueue* queue) : CAppAdapter(queue) {}
+CDomeAdapter::CDomeAdapter(CMessageQueue* queue)
+    : CAppAdapter(queue), m_pDefaultSink(std::make_unique<DefaultSink>(Services()))
+{
+}
 
-IDomeEventSink* CDomeAdapter::sink() { return m_pSink ? m_pSink : &g_defaultSink; }
+CDomeAdapter::~CDomeAdapter() = default;
+
+IDomeEventSink* CDomeAdapter::sink() { return m_pSink ? m_pSink : m_pDefaultSink.get(); }
 
 // --- Plain settings --------------------------------------------------------------------------------
 

@@ -8,6 +8,8 @@
 #include "adapters/DomeRegisters.h"
 #include "platform/CString.h"
 
+#include <memory>
+
 // The main-dialog and online-image side of the dome's unsolicited messages. The shell (or the
 // configuration image's binding) installs its own; without one, status lines go to the status log
 // and nothing else happens.
@@ -57,6 +59,7 @@ public:
     static constexpr DWORD kDefaultLoadAddress = 0x8000;
 
     explicit CDomeAdapter(CMessageQueue* queue);
+    ~CDomeAdapter() override;
 
     void SetEventSink(IDomeEventSink* sink) { m_pSink = sink; }
     IDomeEventSink* GetEventSink() const { return m_pSink; }
@@ -210,6 +213,8 @@ private:
     bool sendText(int reg, int group, const char* text);
 
     IDomeEventSink* m_pSink = nullptr;
+    // Used while no sink is installed.
+    std::unique_ptr<IDomeEventSink> m_pDefaultSink;
 };
 
 // Registers of the per-input alarm settings: base + 16 x input, group 0xA0.

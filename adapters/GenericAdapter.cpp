@@ -116,8 +116,8 @@ bool CGenericAdapter::IdentifyDeviceType(int& type, int& videoType, bool& bootLo
     const bool loader = (hardware & 0xFF) == 0;
     if (loader)
         bootLoader = true;
-    if (IAppServices* app = AppServices())
-        app->PostAppMessage(WM_APP_BOOTLOADER, loader ? 1 : 0, 0);
+    if (IAppThread* appThread = Services().AppThread())
+        appThread->PostAppMessage(WM_APP_BOOTLOADER, loader ? 1 : 0, 0);
     return true;
 }
 

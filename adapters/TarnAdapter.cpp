@@ -41,9 +41,12 @@ void copyText(const CString& text, char* buffer, int size)
 } // namespace
 
 
-CTarnAdapter::CTarnAdapter(CMessageQueue* queue, IDeviceSessionLink* session) : CAppAdapter(queue), m_pSession(session) {}
+CTarnAdapter::CTarnAdapter(CMessageQueue* queue, IDeviceSessionLink* session)
+    : CAppAdapter(queue), m_pSession(session), m_defaultSink(Services())
+{
+}
 
-CDeviceEventSink& CTarnAdapter::sink() const { return m_pSink ? *m_pSink : CDeviceEventSink::Default(); }
+CDeviceEventSink& CTarnAdapter::sink() const { return m_pSink ? *m_pSink : m_defaultSink; }
 
 // --- Plain and indexed settings --------------------------------------------------------------------
 

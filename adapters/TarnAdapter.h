@@ -9,6 +9,7 @@
 #pragma once
 
 #include "adapters/AppAdapter.h"
+#include "adapters/DeviceEventSink.h"
 #include "adapters/TarnRegisters.h"
 #include "adapters/TarnServicePack.h"
 #include "platform/CString.h"
@@ -486,6 +487,8 @@ private:
 
     IDeviceSessionLink* m_pSession;
     CDeviceEventSink* m_pSink = nullptr;
+    // Used while no sink is installed.
+    mutable CDeviceEventSink m_defaultSink;
     BYTE* m_pAlarmRuleStates = nullptr;
     TarnSubComponentTable* m_pComponents = nullptr;
 };

@@ -125,7 +125,7 @@ bool CTarnAdapter::ReadSubComponents()
         return false;
     TarnSubComponentTable& table = *m_pComponents;
     table.Clear();
-    CProgressNotifier progress;
+    CProgressNotifier progress(Services());
     progress.SetRange(TarnSubComponentTable::kMaxComponents);
     progress.Show(true);
     int count = 0;
@@ -136,8 +136,8 @@ bool CTarnAdapter::ReadSubComponents()
         Sleep(kWriteWaitMs);
         CTarnComponentState state;
         ReadSelectedComponent(n, state);
-        PostStatusLine(stamped(textOf(IDS_CHECKING_SUBCOMPONENT, "Checking  For  SubComponent :") + " " + state.Name));
-        PostStatusLine(stamped(textOf(IDS_RECOVERED, "Recovered :") + state.Name + " ," +
+        Services().PostStatusLine(stamped(textOf(IDS_CHECKING_SUBCOMPONENT, "Checking  For  SubComponent :") + " " + state.Name));
+        Services().PostStatusLine(stamped(textOf(IDS_RECOVERED, "Recovered :") + state.Name + " ," +
                                textOf(IDS_DEVICE_VERSION, "Device Version") + " " + state.Version));
         table.States[count++] = state;
         table.Count = count;
@@ -217,10 +217,10 @@ bool CTarnAdapter::PrepareUpload(int blockSize, int blockCount, int component)
         // The erase-all command has no answer; the loader's status polls tell when it is done.
         ok = SendEraseCommand();
         if (ok) {
-            IAppServices* app = AppServices();
+            IConnectionSettings* connection = Services().Connection();
             if (((state.Code >> 8) & 0xFF) == 5)
                 Sleep(kEraseWaitLongMs);
-            else if (app && app->GetConnectionMode() == IAppServices::kModeSerial)
+            else if (connection && connection->GetConnectionMode() == IConnectionSettings::kModeSerial)
                 Sleep(kEraseWaitSerialMs);
             ok = WaitLoaderReady(number);
         }

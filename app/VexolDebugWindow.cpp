@@ -1,6 +1,6 @@
 #include "VexolDebugWindow.h"
 
-#include "device-link/MessageDialogRequest.h"
+#include "app/AppServicesAccess.h"
 #include "platform/res/Resources.h"
 #include "ZentaQVApp.h"
 #include "session/ConfigImage.h"

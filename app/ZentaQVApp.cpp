@@ -1,6 +1,7 @@
 #include "ZentaQVApp.h"
 
 #include "platform/Clock.h"
+#include "ui-klt/dialogs/MsgDlg.h"
 #include "platform/Profile.h"
 #include "platform/SingleInstance.h"
 
@@ -12,12 +13,13 @@ std::atomic<CZentaQVApp*> g_theApp{nullptr};
 
 CZentaQVApp* theApp() { return g_theApp.load(); }
 
-CZentaQVApp::CZentaQVApp() : CKLTApp()
+CZentaQVApp::CZentaQVApp() : CKLTApp(), m_messageDialogs(this, KLTMessageDialogFactory(), WM_APP_MESSAGE_DIALOG)
 {
     Init();
 }
 
-CZentaQVApp::CZentaQVApp(int& argc, char** argv) : CKLTApp(argc, argv)
+CZentaQVApp::CZentaQVApp(int& argc, char** argv)
+    : CKLTApp(argc, argv), m_messageDialogs(this, KLTMessageDialogFactory(), WM_APP_MESSAGE_DIALOG)
 {
     Init();
 }
@@ -26,7 +28,6 @@ void CZentaQVApp::Init()
 {
     // The application thread is bound by the base (CKLTApp), which built it on this thread.
     g_theApp.store(this);
-    SetAppServices(this);
     m_nAppThreadId = m_nThreadID;
     OnThreadMessage(WM_APP_STATUS_TEXT, [this](WPARAM w, LPARAM l) { OnStatusText(w, l); });
 }
@@ -38,21 +39,38 @@ CZentaQVApp::~CZentaQVApp()
     while (::PeekMessage(&msg, PM_REMOVE))
         if (msg.message == WM_APP_STATUS_TEXT && msg.wParam)
             delete reinterpret_cast<CString*>(msg.lParam);
-    ClearAppServices(this);
     CZentaQVApp* self = this;
     g_theApp.compare_exchange_strong(self, nullptr);
 }
 
-void CZentaQVApp::GetComPort(CString& port, int& baudRate) const
-{
-    port = m_strComPort;
-    baudRate = GetBaudRate();
-}
-
-int CZentaQVApp::GetBaudRate() const { return m_bFirmwareTransferActive ? 57600 : m_nBaudRate; }
+void CZentaQVApp::GetComPort(CString& port) const { port = m_strComPort; }
 
 void CZentaQVApp::SetComPort(const CString& port) { m_strComPort = port; }
 
+
+void CZentaQVApp::AttachDeviceSide(CMessageQueue* queue, CWinThread* worker, CConnection* connection)
+{
+    m_pQueue = queue;
+    m_pWorkerThread = worker;
+    m_pConnection = connection;
+}
+
+void CZentaQVApp::DetachDeviceSide(CMessageQueue* queue)
+{
+    if (m_pQueue != queue)
+        return;
+    m_pQueue = nullptr;
+    m_pWorkerThread = nullptr;
+    m_pConnection = nullptr;
+}
+
+BOOL CZentaQVApp::PostStatusText(CString* text, WPARAM freeFlag)
+{
+    const BOOL ok = PostAppMessage(WM_APP_STATUS_TEXT, freeFlag, LPARAM(text));
+    if (!ok && freeFlag)
+        delete text;
+    return ok;
+}
 
 BOOL CZentaQVApp::PostAppMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -144,4 +162,47 @@ void CZentaQVApp::FreeStatusLines()
 {
     std::lock_guard lock(m_statusMutex);
     m_pendingStatus.clear();
+}
+
+// ---- The application layer's ways to the services (app/AppServicesAccess.h) ----------------------
+
+BOOL PostStatusText(CString* text, WPARAM freeFlag)
+{
+    if (CZentaQVApp* app = theApp())
+        return app->PostStatusText(text, freeFlag);
+    if (freeFlag)
+        delete text;
+    return FALSE;
+}
+
+BOOL PostStatusLine(const CString& text) { return PostStatusText(new CString(text), 1); }
+
+void* CreateMessageDialog(void* parent, int kind, int buttons, UINT captionId, const CString& text, int callerTag)
+{
+    CZentaQVApp* app = theApp();
+    return app ? app->MessageDialogs().Create(parent, kind, buttons, captionId, text, callerTag) : nullptr;
+}
+
+void* OpenRecordedMessageDialog(int sequence)
+{
+    CZentaQVApp* app = theApp();
+    return app ? app->MessageDialogs().OpenRecorded(sequence) : nullptr;
+}
+
+std::vector<MessageDialogRequest> RecordedMessageDialogs()
+{
+    CZentaQVApp* app = theApp();
+    return app ? app->MessageDialogs().Recorded() : std::vector<MessageDialogRequest>{};
+}
+
+bool FindMessageDialogRequest(int sequence, MessageDialogRequest& out)
+{
+    CZentaQVApp* app = theApp();
+    return app && app->MessageDialogs().Find(sequence, out);
+}
+
+void ClearRecordedMessageDialogs()
+{
+    if (CZentaQVApp* app = theApp())
+        app->MessageDialogs().Clear();
 }

@@ -1,12 +1,15 @@
-// The application object: the process-wide context. The device link, the adapters, the device
-// session, the bindings and the user-interface library reach it through IAppServices
-// (device-link/AppServices.h), which it implements and registers. It is the user-interface
+// The application object: the process-wide context. It implements the narrow services of
+// core/Services.h and hands them, with its message dialog requests, to the device side it builds;
+// nothing below app/ reaches it otherwise. It is the user-interface
 // library's application object (CKLTApp: our CWinApp and the process's QApplication in one), so
 // every modal loop of the program also runs Qt's events. The shell grows it into the running
 // application (start-up, main dialog); this part holds what needs no window. One object per
 // process, built before any widget.
 #pragma once
 
+#include "app/AppServicesAccess.h"
+#include "core/MessageDialogs.h"
+#include "core/Services.h"
 #include "device-link/AppServices.h"
 #include "platform/CString.h"
 #include "ui-klt/core/KLTApp.h"
@@ -19,15 +22,21 @@
 
 class CMessageQueue;
 class CDeviceSession;
-class CVimcoCommThread;
-class CDeviceServerThread;
+class CConnection;
 class CQVDlg;
 class CKLTRichViewWnd;
 namespace platform {
 class SingleInstance;
 }
 
-class CZentaQVApp : public CKLTApp, public IAppServices
+class CZentaQVApp : public CKLTApp,
+                    public IStatusLog,
+                    public IFailureCounters,
+                    public IAppThread,
+                    public IMainDialogPost,
+                    public IShutdownState,
+                    public IConnectionSettings,
+                    public IDeviceSideHost
 {
 public:
     CZentaQVApp();
@@ -36,14 +45,19 @@ public:
     ~CZentaQVApp() override;
 
 
-    // Connection modes: IAppServices::kMode...
+    // What the device side gets of the application (the composition hands it down).
+    CServices Services() { return CServices::From(*this, &m_messageDialogs); }
+    CMessageDialogs& MessageDialogs() { return m_messageDialogs; }
+
+    // Connection modes: IConnectionSettings::kMode...
     int GetConnectionMode() const override { return m_nConnectionMode; }
     void SetConnectionMode(int mode) { m_nConnectionMode = mode; }
 
-    void GetComPort(CString& port, int& baudRate) const override;
-    // 57600 while a firmware transfer runs, else the stored rate.
-    int GetBaudRate() const override;
-    void SetBaudRate(int rate) override { m_nBaudRate = rate; }
+    void GetComPort(CString& port) const override;
+    // The connection's baud rate: 57600 while a firmware transfer runs, else the chosen rate.
+    // Without a connection the rate is not kept.
+    int GetBaudRate() const;
+    void SetBaudRate(int rate);
     void SetComPort(const CString& port);
     int GetSerialInterface() const override { return m_nSerialInterface; }
     void SetSerialInterface(int choice) { m_nSerialInterface = choice; }
@@ -54,6 +68,8 @@ public:
     int GetMultipointAddress() const override { return m_nMultipointAddress; }
     void SetMultipointAddress(int address) { m_nMultipointAddress = address; }
 
+    // Posts a status text to the application thread (WM_APP_STATUS_TEXT).
+    BOOL PostStatusText(CString* text, WPARAM freeFlag) override;
     // Posts a thread message to the application thread.
     BOOL PostAppMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Hands a packet-log line to the logging thread; false (caller keeps the text) when none runs.
@@ -61,7 +77,7 @@ public:
     // Posts a window message to the main dialog; FALSE while it does not exist.
     BOOL PostMainDialogMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    // The rest of IAppServices, over the members below.
+    // The rest of the services, over the members below.
     void SetAppMessageHandler(UINT message, std::function<void(WPARAM, LPARAM)> handler) override;
     DWORD AppThreadId() const override { return m_nAppThreadId; }
     void* MainWindow() const override { return m_hMainWnd.load(); }
@@ -70,21 +86,25 @@ public:
     // What MainDialogShowsDialog asks (the main dialog sets it while it exists; nullptr: none).
     // It is never called after it was replaced.
     void SetMainDialogShowsDialog(std::function<bool()> probe);
-    CMessageQueue* Queue() const override { return m_pQueue; }
-    void SetQueue(CMessageQueue* queue) override { m_pQueue = queue; }
-    CVimcoCommThread* Transport() const override { return m_pTransport; }
-    CWinThread* WorkerThread() const override { return m_pWorkerThread; }
-    void SetWorkerThread(CWinThread* worker) override { m_pWorkerThread = worker; }
+    // The device side's queue, worker and connection while it exists.
+    void AttachDeviceSide(CMessageQueue* queue, CWinThread* worker, CConnection* connection) override;
+    void DetachDeviceSide(CMessageQueue* queue) override;
+    CMessageQueue* Queue() const { return m_pQueue; }
+    void SetQueue(CMessageQueue* queue) { m_pQueue = queue; }
+    CWinThread* WorkerThread() const { return m_pWorkerThread; }
+    void SetWorkerThread(CWinThread* worker) { m_pWorkerThread = worker; }
     bool IsShuttingDown() const override { return m_bShuttingDown; }
-    std::atomic<bool>& FirmwareTransferActive() override { return m_bFirmwareTransferActive; }
-    std::atomic<bool>& FirmwareOperationRunning() override { return m_bFirmwareOperationRunning; }
     std::atomic<int>& LastDeviceErrorCode() override { return LastDeviceError; }
     std::atomic<int>& ReadFailures() override { return ReadFailureCount; }
 
-    // Transport lifecycle (implemented with the transport threads).
+    // The device side's connection (set by the shell while the device side exists; nullptr
+    // otherwise): it owns the transport, the baud rate and the firmware flags.
+    CConnection* Connection() const { return m_pConnection; }
+    void SetConnection(CConnection* connection) { m_pConnection = connection; }
+    // Starts the transport of the connection mode on the connection; stops it.
     void StartTransport();
     void StopTransport();
-    void StartDeviceServer();
+    bool IsTransportConnected() const;
     void StartLoggingThread();
     void StopLoggingThread();
 
@@ -126,9 +146,7 @@ public:
 
     // The shared state of the device link.
     int m_nConnectionMode = kModeSerial;
-    CVimcoCommThread* m_pTransport = nullptr;
-    // Answers the requests the video-line transport's own server receives; runs beside it.
-    CDeviceServerThread* m_pDeviceServer = nullptr;
+    CConnection* m_pConnection = nullptr;
     CWinThread* m_pLoggingThread = nullptr;
     CWinThread* m_pWorkerThread = nullptr;
     DWORD m_nAppThreadId = 0;
@@ -141,13 +159,6 @@ public:
     std::atomic<void*> m_hMainWnd{nullptr};
     CMessageQueue* m_pQueue = nullptr;
     CDeviceSession* m_pDeviceSession = nullptr;
-    // The device session's firmware-transfer-active flag; kept here because the serial link reads
-    // it through GetBaudRate.
-    std::atomic<bool> m_bFirmwareTransferActive{false};
-    // The device session's firmware-operation-running flag (set by the worker for a firmware
-    // upload); the serial transport holds its keep-alive back while it is set.
-    std::atomic<bool> m_bFirmwareOperationRunning{false};
-
     // 16-bit code of the last error reply; consecutive reads without a matching reply.
     std::atomic<int> LastDeviceError{0};
     std::atomic<int> ReadFailureCount{0};
@@ -161,9 +172,9 @@ private:
     void* m_pLanguageLibrary = nullptr;
     std::unique_ptr<platform::SingleInstance> m_pSingleInstance;
     CString m_strComPort;
-    int m_nBaudRate = 9600;
     int m_nSerialInterface = 0;
     int m_nMultipointAddress = 1;
+    CMessageDialogs m_messageDialogs;
     mutable std::mutex m_statusMutex;
     std::deque<CString> m_pendingStatus;
     StatusSink m_statusSink;

@@ -14,6 +14,7 @@
 // that did not end on its reply shows there; BENCH_GAPS=N: N ms or more); BENCH_UNPACED=1 lets the line run unpaced, which
 // leaves only the program's own time per message.
 #include "app/ZentaQVApp.h"
+#include "device-link/Connection.h"
 #include "binding/fixed/CameraSteps.h"
 #include "device-link/VimcoCommThread.h"
 #include "platform/Profile.h"
@@ -181,7 +182,7 @@ int main(int argc, char** argv)
         SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
         app.SetConnectionMode(CZentaQVApp::kModeSerial);
         app.m_hMainWnd = &g_mainWindow;
-        CDeviceSide side{testsupport::RigOptions(true)};
+        CDeviceSide side{testsupport::RigOptions(app, true)};
         CDeviceSession& session = side.Session();
         CConfigImage& image = side.Image();
         session.SetDatabasePath(VIMCO_SHIPPED_MODEL_DB);
@@ -197,9 +198,9 @@ int main(int argc, char** argv)
         }
         device.SetLineRate(std::getenv("BENCH_UNPACED") ? 0 : baud);
         app.SetComPort(device.PortName());
-        app.SetBaudRate(baud);
-        app.StartTransport();
-        if (!device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }, 10000)) {
+        side.Connection().SetBaudRate(baud);
+        side.Connection().Start(app.GetConnectionMode());
+        if (!device.WaitUntil([&] { return side.Connection().IsConnected(); }, 10000)) {
             std::printf("the camera did not connect at %d baud\n", baud);
             return 1;
         }
@@ -226,7 +227,7 @@ int main(int argc, char** argv)
         allMet = allMet && Met(up, baud) && Met(down, baud) && Met(programUp, baud) && Met(programDown, baud);
 
         app.m_bShuttingDown = true;
-        app.StopTransport();
+        side.Connection().Stop();
         device.Stop();
         CCameraSteps::ForgetPendingWrites();
         while (app.PumpPending()) {

@@ -2,6 +2,7 @@
 // fields per register read and per full fixed-camera download, beside the least the lines the
 // arbiter gave the pair allow (every frame in as few fields as its lines take, no waiting).
 #include "adapters/AppAdapter.h"
+#include "device-link/Connection.h"
 #include "app/ZentaQVApp.h"
 #include "binding/DeviceBindings.h"
 #include "device-link/MessageQueue.h"
@@ -66,6 +67,8 @@ int main()
     }
     platform::SetUsbDeviceFactory(box.Factory());
     CDeviceSide::Options options;
+    options.services = app.Services();
+    options.host = &app;
     options.registerBindings = &RegisterDeviceBindings;
     options.readProfile = false;
     options.startWorker = false;
@@ -77,10 +80,10 @@ int main()
         session.Identity(online).videoType = 1;
     }
     session.SetConnectionState(1);
-    session.m_bCurrentView = true;
+    session.SetCurrentViewOnline(true);
     app.SetConnectionMode(CZentaQVApp::kModeVideoLine);
-    app.StartTransport();
-    if (!platform::PollUntil([&] { return app.m_pTransport && app.m_pTransport->IsDeviceReady(2); }, 10, 6000)) {
+    side.Connection().Start(app.GetConnectionMode());
+    if (!platform::PollUntil([&] { return side.Connection().IsDeviceReady(2); }, 10, 6000)) {
         std::printf("the camera did not connect\n");
         return 1;
     }
@@ -121,7 +124,7 @@ int main()
                 messages * readLimit, fields / 50.0);
 
     app.m_bShuttingDown = true;
-    app.StopTransport();
+    side.Connection().Stop();
     camera.Stop();
     platform::SetUsbDeviceFactory({});
     return 0;

@@ -2,7 +2,6 @@
 
 #include "MessageQueue.h"
 
-#include "device-link/AppServices.h"
 #include "platform/Clock.h"
 
 #include <chrono>
@@ -31,13 +30,7 @@ CDeviceServerThread::CDeviceServerThread(int deviceAddress, CMessageQueue* queue
 {
 }
 
-BOOL CDeviceServerThread::InitInstance()
-{
-    if (!m_pQueue)
-        if (IAppServices* app = AppServices())
-            m_pQueue = app->Queue();
-    return TRUE;
-}
+BOOL CDeviceServerThread::InitInstance() { return TRUE; }
 
 int CDeviceServerThread::Run()
 {

@@ -26,8 +26,8 @@ public:
     static constexpr int kErrorBadArgument = 16;
 
     // deviceAddress: the address this node has on the video line (the value of register 0x0002).
-    // queue: the message queue; nullptr takes the application's at start.
-    explicit CDeviceServerThread(int deviceAddress, CMessageQueue* queue = nullptr);
+    // queue: the message queue of the device side.
+    CDeviceServerThread(int deviceAddress, CMessageQueue* queue);
 
     BOOL InitInstance() override;
     int Run() override;

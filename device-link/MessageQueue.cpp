@@ -8,12 +8,10 @@
 #include <cstring>
 #include <new>
 
-CMessageQueue::CMessageQueue()
+CMessageQueue::CMessageQueue(const CServices& services) : m_services(services)
 {
     for (auto& head : m_head)
         head.store(nullptr);
-    if (IAppServices* app = AppServices())
-        app->SetQueue(this);
 }
 
 CMessageQueue::~CMessageQueue()
@@ -22,8 +20,6 @@ CMessageQueue::~CMessageQueue()
         FreeChain(m_head[kind].exchange(nullptr));
         m_held[kind] = nullptr;
     }
-    if (IAppServices* app = AppServices(); app && app->Queue() == this)
-        app->SetQueue(nullptr);
 }
 
 QueueEntry* CMessageQueue::NewEntry(int group, const BYTE* bytes, int length)
@@ -76,17 +72,15 @@ void CMessageQueue::SetLinkProbe(LinkProbe probe)
 
 bool CMessageQueue::IsRefused() const
 {
-    IAppServices* app = AppServices();
-    if (!app || app->IsShuttingDown())
+    if (m_services.ShuttingDownOrAlone())
         return true;
     LinkProbe probe;
     {
         std::lock_guard lock(m_probeMutex);
         probe = m_probe;
     }
-    if (probe)
-        return !probe();
-    return app->Transport() == nullptr;
+    // Without a probe no transport has served this queue yet.
+    return !probe || !probe();
 }
 
 bool CMessageQueue::Send(int group, const BYTE* bytes, int length, bool server)

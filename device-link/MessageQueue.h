@@ -4,6 +4,7 @@
 // off and frees them. Waits poll in 10 ms steps through the program's clock.
 #pragma once
 
+#include "core/Services.h"
 #include "platform/Types.h"
 
 #include <atomic>
@@ -50,9 +51,9 @@ public:
     // Extra bytes allocated beyond a message's length.
     static constexpr int kEntrySlack = 10;
 
-    // Stores its address in the application object, where the transports pick it up.
-    CMessageQueue();
-    // Frees what is still queued and unregisters itself from the application object.
+    // The services give the refusal rule its shut-down state and the transport it asks after.
+    explicit CMessageQueue(const CServices& services = {});
+    // Frees what is still queued.
     ~CMessageQueue();
     CMessageQueue(const CMessageQueue&) = delete;
     CMessageQueue& operator=(const CMessageQueue&) = delete;
@@ -113,8 +114,8 @@ public:
     bool IsThrottled() const { return m_bThrottle.load(); }
 
     // Answers whether the active transport is running with its device link up; the refusal rule
-    // asks it. The transport lifecycle installs one that reads the transport's connected flag.
-    // Without one, a link counts as up while the application object has a transport thread.
+    // asks it. The connection (Connection.h) installs one that reads the transport's connected
+    // flag when it starts a transport. Without one, the link counts as down.
     using LinkProbe = std::function<bool()>;
     void SetLinkProbe(LinkProbe probe);
     // The refusal rule: the application shuts down, or no transport runs with its link up.
@@ -123,10 +124,13 @@ public:
     static QueueEntry* NewEntry(int group, const BYTE* bytes, int length);
     static void FreeEntry(QueueEntry* entry);
 
+    const CServices& Services() const { return m_services; }
+
 private:
     static bool ValidKind(int kind) { return kind >= 0 && kind < kKindCount; }
     void FreeChain(QueueEntry* chain);
 
+    const CServices m_services;
     std::atomic<bool> m_bThrottle{false};
     mutable std::mutex m_mutex[kKindCount];
     std::atomic<QueueEntry*> m_head[kKindCount];

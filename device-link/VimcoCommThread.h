@@ -4,17 +4,21 @@
 // object is gone, so it lives in a shared cell.
 #pragma once
 
+#include "core/Services.h"
 #include "platform/Thread.h"
 
 #include <atomic>
 #include <memory>
 
-class IAppServices;
+class CConnection;
+class CMessageQueue;
 
 class CVimcoCommThread : public CWinThread
 {
 public:
-    CVimcoCommThread();
+    // services: the main dialog, the application thread and the connection settings it uses;
+    // queue: the message queue it carries.
+    CVimcoCommThread(const CServices& services, CMessageQueue* queue);
     ~CVimcoCommThread() override;
 
     BOOL InitInstance() override { return TRUE; }
@@ -31,7 +35,10 @@ public:
     // The connected flag as a cell that outlives the thread object (for the queue's refusal rule).
     std::shared_ptr<const std::atomic<bool>> ConnectedFlag() const { return m_connected; }
 
-    // Set by the application's stop sequence; the loop notices it once per pass.
+    // The connection that runs this thread (set before it starts): the shared line settings.
+    void AttachConnection(CConnection* connection) { m_pConnection = connection; }
+
+    // Set by the connection's stop sequence; the loop notices it once per pass.
     std::atomic<bool> m_bStop{false};
     // Set by the transport when the link is lost; the loop then reopens it.
     std::atomic<bool> m_bReconnect{false};
@@ -43,7 +50,10 @@ protected:
     // main dialog exists; the loop retries while it is pending.
     void PostConnectionState();
 
-    IAppServices* m_pApp;
+    const CServices m_services;
+    CMessageQueue* const m_pGivenQueue;
+    // Outlives the thread (its stop joins the thread); nullptr for a thread run without one.
+    CConnection* m_pConnection = nullptr;
     bool m_bPostPending = false;
     // The video-line transport holds a "connected" notice back while the main dialog shows a
     // dialog, so the reconnection never starts under it; "disconnected" is never held back.

@@ -1,5 +1,7 @@
 #include "ZentaThread.h"
 
+#include "Connection.h"
+
 #include "MessageQueue.h"
 #include "AppMessages.h"
 #include "PacketLog.h"
@@ -20,8 +22,6 @@
 
 namespace {
 
-std::atomic<IVideoLineSession*> g_session{nullptr};
-
 // The priority refusal is told once per process: the transport restarts with every interface
 // change, the system's answer does not.
 std::atomic<bool> g_priorityRefusalTold{false};
@@ -30,17 +30,9 @@ constexpr int kCopyChunk = 8192;
 
 } // namespace
 
-void SetVideoLineSession(IVideoLineSession* session) { g_session.store(session); }
-
-void ClearVideoLineSession(IVideoLineSession* session)
-{
-    IVideoLineSession* expected = session;
-    g_session.compare_exchange_strong(expected, nullptr);
-}
-
-IVideoLineSession* VideoLineSession() { return g_session.load(); }
-
-CZentaThread::CZentaThread(platform::UsbDeviceFactory factory)
+CZentaThread::CZentaThread(const CServices& services, CMessageQueue* queue, IVideoLineSession* session,
+                           platform::UsbDeviceFactory factory)
+    : CVimcoCommThread(services, queue), m_pVideoLine(session)
 {
     m_bHoldConnectedUnderDialog = true;
     m_z.box.factory = std::move(factory);
@@ -57,7 +49,7 @@ CZentaThread::~CZentaThread() = default;
 
 BOOL CZentaThread::InitInstance()
 {
-    m_pQueue = m_pApp ? m_pApp->Queue() : nullptr;
+    m_pQueue = m_pGivenQueue;
     RequestPriority();
     Initialise();
     return TRUE;
@@ -70,7 +62,7 @@ void CZentaThread::RequestPriority()
     if (TrySetCurrentThreadPriority(THREAD_PRIORITY_TIME_CRITICAL))
         return;
     if (!g_priorityRefusalTold.exchange(true))
-        PostStatusLine("The system refused a real-time priority to the video-line transport; it runs at normal priority.");
+        m_services.PostStatusLine("The system refused a real-time priority to the video-line transport; it runs at normal priority.");
 }
 
 // ---- Start and reset ----------------------------------------------------------------------
@@ -103,7 +95,7 @@ void CZentaThread::ResetSockets()
         m_servers[i].open = false;
         m_servers[i].opening = false;
     }
-    const bool firmware = m_pApp && m_pApp->FirmwareTransferActive().load();
+    const bool firmware = m_pConnection && m_pConnection->FirmwareTransferActive();
     m_serversInUse = firmware ? 1 : kServerCount;
 }
 
@@ -146,11 +138,11 @@ void CZentaThread::StartLibrary()
     // Without a box the link starts again every second: its reason is told once, not each time.
     if (!m_z.box.open && m_z.box.openError != m_boxErrorTold) {
         m_boxErrorTold = m_z.box.openError;
-        PostStatusLine(CString(m_boxErrorTold.c_str()));
+        m_services.PostStatusLine(CString(m_boxErrorTold.c_str()));
     } else if (m_z.box.open) {
         m_boxErrorTold.clear();
     }
-    IVideoLineSession* session = VideoLineSession();
+    IVideoLineSession* session = m_pVideoLine;
     ZA_SetDeviceAddress(m_z, static_cast<BYTE>(session ? session->VideoLineAddress() : kDefaultAddress));
     m_bTraceOn = platform::GetProfileInt("Init", "Logging", 0) != 0;
     // Only the application layer's lines are traced: there a message is whole, so the dome
@@ -293,7 +285,7 @@ void CZentaThread::SetOptions(BYTE socket)
     if (m_serversInUse.load() == kServerCount) {
         o.speed = kFiveServerSpeed;
     } else {
-        IVideoLineSession* session = VideoLineSession();
+        IVideoLineSession* session = m_pVideoLine;
         o.speed = static_cast<WORD>(session ? session->VideoLineSpeed() : kDefaultSpeed);
     }
     o.maxMsgLen = kMaxMsgLen;
@@ -359,7 +351,7 @@ void CZentaThread::ReceiveClients()
             CString text;
             text.Format("A video-line message of %d bytes from group 0x%02X was too short and was dropped.", length,
                         s.group);
-            PostStatusLine(text);
+            m_services.PostStatusLine(text);
             continue;
         }
         if (!m_pQueue)
@@ -368,8 +360,8 @@ void CZentaThread::ReceiveClients()
         if (!m_pQueue->AppendMessage(event ? CMessageQueue::KindEvent : CMessageQueue::KindReply, s.group, m_buffer,
                                      length))
             continue;
-        if (event && m_pApp)
-            m_pApp->PostAppMessage(WM_APP_DEVICE_EVENTS, 0, 0);
+        if (event && m_services.AppThread())
+            m_services.AppThread()->PostAppMessage(WM_APP_DEVICE_EVENTS, 0, 0);
     }
 }
 
@@ -407,7 +399,7 @@ void CZentaThread::DropRequest(const CString& why)
     // The request never reaches the device: its sender learns so at once.
     m_pQueue->DropHead(CMessageQueue::KindRequest);
     if (!why.IsEmpty())
-        PostStatusLine(why);
+        m_services.PostStatusLine(why);
 }
 
 void CZentaThread::SendRequest()
@@ -467,7 +459,7 @@ bool CZentaThread::IsDeviceReady(int deviceType)
                 return s.open.load();
         return false;
     };
-    IVideoLineSession* session = VideoLineSession();
+    IVideoLineSession* session = m_pVideoLine;
     const bool firstSeries = session && session->IsOnlineFirstSeries(deviceType);
     switch (deviceType) {
     case 0:

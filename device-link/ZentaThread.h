@@ -17,9 +17,9 @@
 
 class CMessageQueue;
 
-// What the video-line transport asks of the device session above it: the session registers itself
-// while it exists (the device side does that), and the transport asks on its own thread only for
-// the start values, on the caller's thread for the readiness.
+// What the video-line transport asks of the device session above it (the device side hands it to
+// the transport): the transport asks on its own thread only for the start values, on the caller's
+// thread for the readiness.
 class IVideoLineSession
 {
 public:
@@ -33,10 +33,6 @@ public:
     virtual bool IsOnlineFirstSeries(int deviceType) const = 0;
 };
 
-void SetVideoLineSession(IVideoLineSession* session);
-// Clears the registration only while it still names this session.
-void ClearVideoLineSession(IVideoLineSession* session);
-IVideoLineSession* VideoLineSession();
 
 class CZentaThread : public CVimcoCommThread
 {
@@ -67,7 +63,9 @@ public:
     static constexpr int kTraceLayer = 16;
 
     // factory: how the box is opened (a test's simulated box); empty: the program's (libusb).
-    explicit CZentaThread(platform::UsbDeviceFactory factory = {});
+    // session: the device session's start values and model series (nullptr: the defaults).
+    CZentaThread(const CServices& services, CMessageQueue* queue, IVideoLineSession* session,
+                 platform::UsbDeviceFactory factory = {});
     ~CZentaThread() override;
 
     BOOL InitInstance() override;
@@ -120,6 +118,7 @@ private:
     BYTE m_serverSocket = kNoSocket;
     bool m_bServerOpen = false;
     CMessageQueue* m_pQueue = nullptr;
+    IVideoLineSession* const m_pVideoLine;
     bool m_bTraceOn = false;
     DWORD m_startTick = 0;
     DWORD m_socketDelay = 0;

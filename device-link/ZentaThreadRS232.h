@@ -2,24 +2,20 @@
 // through the Holm RS-485 interface. Opens the Vexol link with sequence synchronisation, keeps it
 // alive with a status read every 2000 ms, moves host requests from the message queue into the link
 // one at a time, delivers the device's messages to the reply or event list, and reopens the link
-// when it drops.
+// when it drops (the serial skeleton: CSerialTransportThread).
 #pragma once
 
-#include "VimcoCommThread.h"
+#include "SerialTransportThread.h"
 
 #include "platform/CString.h"
 #include "platform/Types.h"
 
 #include <deque>
 
-class CMessageQueue;
-class CVexolLink;
-
-class CZentaThreadRS232 : public CVimcoCommThread
+class CZentaThreadRS232 : public CSerialTransportThread
 {
 public:
     static constexpr DWORD kKeepAliveMs = 2000;
-    static constexpr DWORD kReconnectPauseMs = 1000;
     static constexpr DWORD kHolmSyncPauseMs = 50;
     // Longest idle wait on the line: the wait otherwise lasts until the next thing due (a
     // repetition, the keep-alive, a time-out of the link); an arrival, a queued request or a stop
@@ -31,41 +27,32 @@ public:
     static constexpr int kKeepAliveRegister = 0x0002;
 
     // Uses the process's serial link unless a test gives its own.
-    explicit CZentaThreadRS232(CVexolLink* link = nullptr);
-    ~CZentaThreadRS232() override;
+    CZentaThreadRS232(const CServices& services, CMessageQueue* queue, CVexolLink* link = nullptr);
 
-    BOOL InitInstance() override;
-    int ExitInstance() override;
-    int Run() override;
-
-    bool IsDeviceReady(int deviceType) override { return true; }
-    bool IsServerOpen(int group) override { return true; }
     bool CanUploadFirmware() override { return true; }
 
-    void StartLink();
-    void StopLink(bool post);
-    void ReceiveToQueue();
-    void SendFromQueue();
-
-    // The link log's file name in the user's state folder.
-    static constexpr const char* kLogFileName = "Vexol_Log.txt";
+protected:
+    void OpenPass() override;
+    void ConnectedPass() override;
+    bool ReceiveMessage(BYTE* payload, int& length, int& group) override;
+    bool IsOwnReply(int group, const BYTE* payload, int length) override;
+    bool SendOwnRequest() override;
+    bool QueueRequest(const QueueEntry& entry) override;
+    void RequestQueued(const QueueEntry& entry) override;
+    void LinkStopped() override { m_statusReads.clear(); }
+    void Started() override;
+    void Exiting() override;
 
 private:
     // Waits on the line when the pass left nothing to do at once.
     void IdleWait();
     bool KeepAliveDue() const;
+    bool FirmwareOperationRunning() const;
     void NoteStatusRead(bool keepAlive);
 
-    CVexolLink& m_link;
-    CMessageQueue* m_pQueue = nullptr;
     DWORD m_keepAliveTick = 0;
     // Reads of register 0x0002 of group 0x20 handed to the link and not yet answered, oldest
     // first: true for the keep-alive's own, false for an adapter's. The device answers in order,
     // so a reply is matched to the oldest, and only the keep-alive's own reply is dropped.
     std::deque<bool> m_statusReads;
-    // Wakes the idle wait whenever the program's queues change.
-    int m_notifyListener = 0;
-    // The port could not be opened and the main dialog has been told: later failed attempts
-    // post nothing until the port opens again.
-    bool m_bOpenFailureReported = false;
 };

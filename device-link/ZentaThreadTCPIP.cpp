@@ -25,13 +25,15 @@ constexpr DWORD kWaitSliceMs = 100;
 
 } // namespace
 
-CZentaThreadTCPIP::CZentaThreadTCPIP() : m_pApp(AppServices()), m_socket(platform::CreateTcpSocket()) {}
+CZentaThreadTCPIP::CZentaThreadTCPIP(const CServices& services, CMessageQueue* queue)
+    : m_services(services), m_pQueue(queue), m_socket(platform::CreateTcpSocket())
+{
+}
 
 CZentaThreadTCPIP::~CZentaThreadTCPIP() = default;
 
 BOOL CZentaThreadTCPIP::InitInstance()
 {
-    m_pQueue = m_pApp ? m_pApp->Queue() : nullptr;
     Connect();
     return TRUE;
 }
@@ -44,7 +46,7 @@ int CZentaThreadTCPIP::ExitInstance()
 
 void CZentaThreadTCPIP::PostConnectionState()
 {
-    if (m_pApp && m_pApp->PostMainDialogMessage(WM_APP_CONNECTION, IsConnected() ? 1 : 0, 0))
+    if (m_services.MainDialog() && m_services.MainDialog()->PostMainDialogMessage(WM_APP_CONNECTION, IsConnected() ? 1 : 0, 0))
         m_bPostPending = false;
     else
         m_bPostPending = true;
@@ -149,7 +151,7 @@ bool CZentaThreadTCPIP::ReceiveFrame()
         CString text;
         text.Format("The server announced a message of %d bytes (at most %d are taken); the connection is closed.",
                     length, kBufferSize);
-        PostStatusLine(text);
+        m_services.PostStatusLine(text);
         return false;
     }
     std::vector<BYTE> message(std::size_t(std::max(length, 1)));
@@ -166,8 +168,8 @@ bool CZentaThreadTCPIP::ReceiveFrame()
         CMessageQueue::FreeEntry(entry);
         return true;
     }
-    if (event && m_pApp)
-        m_pApp->PostAppMessage(WM_APP_DEVICE_EVENTS, 0, 0);
+    if (event && m_services.AppThread())
+        m_services.AppThread()->PostAppMessage(WM_APP_DEVICE_EVENTS, 0, 0);
     return true;
 }
 
@@ -209,7 +211,7 @@ int CZentaThreadTCPIP::Run()
             Sleep(kConnectRetryMs);
         }
     }
-    PostStatusText(&exitLoopText(), 0);
+    m_services.PostStatusText(&exitLoopText(), 0);
     ExitInstance();
     return 0;
 }

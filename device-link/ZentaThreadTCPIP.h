@@ -5,6 +5,7 @@
 #pragma once
 
 #include "VimcoCommThread.h"
+#include "core/Services.h"
 
 #include "platform/CString.h"
 #include "platform/TcpSocket.h"
@@ -15,7 +16,6 @@
 #include <memory>
 
 class CMessageQueue;
-class IAppServices;
 
 class CZentaThreadTCPIP : public CWinThread
 {
@@ -30,7 +30,7 @@ public:
     static constexpr DWORD kConnectRetryMs = 100;
     static constexpr DWORD kIoWaitMs = 30000;       // longest wait for the stream to move
 
-    CZentaThreadTCPIP();
+    CZentaThreadTCPIP(const CServices& services, CMessageQueue* queue);
     ~CZentaThreadTCPIP() override;
 
     BOOL InitInstance() override;
@@ -57,7 +57,7 @@ private:
     bool SendFromQueue();
 
     std::atomic<bool> m_bConnected{false};
-    IAppServices* m_pApp;
+    const CServices m_services;
     CMessageQueue* m_pQueue = nullptr;
     std::unique_ptr<platform::TcpSocket> m_socket;
     bool m_bPostPending = false;
@@ -66,6 +66,7 @@ private:
 class CZentaThreadIP : public CVimcoCommThread
 {
 public:
+    CZentaThreadIP(const CServices& services, CMessageQueue* queue) : CVimcoCommThread(services, queue) {}
     BOOL InitInstance() override { return TRUE; }
     int Run() override { return 0; }
     bool IsDeviceReady(int) override { return true; }

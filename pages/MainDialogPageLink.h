@@ -1,6 +1,7 @@
-// The main dialog's input flags that the control pages and the auxiliary keypad follow. The main
-// dialog lives in the shell, above the pages, so it implements this interface and registers itself
-// while it exists; without one (tests, start-up) the calls are no-ops and the flags read clear.
+// The main dialog's input flags that the control pages and the auxiliary keypad follow, and its
+// choice of the control page. The main dialog lives in the shell, above the pages, so it implements
+// this interface and gives it to the pages it contains (IPageContainer); without one (tests,
+// start-up) the calls are left out and the flags read clear.
 #pragma once
 
 class IMainDialogPageLink
@@ -11,8 +12,7 @@ public:
     virtual bool IsModalDialogOpen() const = 0;
     // While the left button is down on a page the application ignores the help command.
     virtual void SetLeftButtonDown(bool down) = 0;
+    // Selects the control page for the current device again (after an offline restore that
+    // replaced what the pages show).
+    virtual void SelectControlPageAgain() {}
 };
-
-// The registered main dialog; nullptr removes it.
-void SetMainDialogPageLink(IMainDialogPageLink* link);
-IMainDialogPageLink* MainDialogPageLink();

@@ -1,40 +1,51 @@
 #include "pages/PageServices.h"
 
-#include "device-link/AppServices.h"
+#include "pages/MainDialogPageLink.h"
+#include "session/DeviceSession.h"
 #include "platform/win/Window.h"
 #include "platform/win/Wnd.h"
 
-namespace {
-CDeviceSession* g_session = nullptr;
-std::function<void()>& selector()
-{
-    static std::function<void()> s;
-    return s;
-}
-} // namespace
-
-CDeviceSession* PageSession() { return g_session; }
-
-CDeviceSession* PageSessionFor(CWnd* parent)
+IPageContainer* PageContainerFor(CWnd* parent)
 {
     for (CWnd* w = parent; w; w = w->GetParent())
         if (auto* container = dynamic_cast<IPageContainer*>(w))
-            return container->SessionForPages();
-    return g_session;
+            return container;
+    return nullptr;
 }
-void SetPageSession(CDeviceSession* session) { g_session = session; }
 
-HWND PageMainWindow()
+CDeviceSession* PageSessionFor(CWnd* parent)
 {
-    IAppServices* app = AppServices();
-    const HWND hwnd = app ? static_cast<HWND>(app->MainWindow()) : nullptr;
+    IPageContainer* container = PageContainerFor(parent);
+    return container ? container->SessionForPages() : nullptr;
+}
+
+IMainDialogPageLink* PageMainDialog(IPageContainer* container)
+{
+    return container ? container->MainDialogForPages() : nullptr;
+}
+
+HWND PageMainWindow(const CDeviceSession* session)
+{
+    const HWND hwnd = session ? static_cast<HWND>(session->Services().MainWindow()) : nullptr;
     return hwnd && ::IsWindow(hwnd) ? hwnd : nullptr;
 }
 
-void SetControlPageSelector(std::function<void()> s) { selector() = std::move(s); }
-
-void SelectControlPageAgain()
+void* PageMessageDialog(const CDeviceSession* session, int kind, int buttons, UINT captionId, const CString& text,
+                        int callerTag)
 {
-    if (selector())
-        selector()();
+    return PageMessageDialog(session, PageMainWindow(session), kind, buttons, captionId, text, callerTag);
+}
+
+void* PageMessageDialog(const CDeviceSession* session, HWND owner, int kind, int buttons, UINT captionId,
+                        const CString& text, int callerTag)
+{
+    if (!session)
+        return nullptr;
+    return session->Services().CreateMessageDialog(owner, kind, buttons, captionId, text, callerTag);
+}
+
+void SelectControlPageAgain(IPageContainer* container)
+{
+    if (IMainDialogPageLink* main = PageMainDialog(container))
+        main->SelectControlPageAgain();
 }

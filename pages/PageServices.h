@@ -1,38 +1,46 @@
-// What the settings pages ask of the application: the device session they show and change, and
-// the main dialog's page choice. The application object (app/) sets both while it runs; tests set
-// their own. Application thread only.
+// What the settings pages ask of the window that creates them: the device session they show and
+// change, and the main dialog they follow. The shell's page containers give both; a test's host
+// window gives its own. Application thread only.
 #pragma once
 
 #include "platform/win/WinDefs.h"
 
-#include <functional>
-
 class CDeviceSession;
+class IMainDialogPageLink;
 class CWnd;
+class CString;
 
 // A window that creates settings pages (the settings navigator, the main dialog's page area, a
-// test's host) gives them the device session they show and change.
+// test's host) gives them the device session they show and change, and the main dialog whose
+// input flags and page choice they follow.
 class IPageContainer
 {
 public:
     virtual ~IPageContainer() = default;
     virtual CDeviceSession* SessionForPages() = 0;
+    // The main dialog while it takes part (nullptr: none, the calls are left out).
+    virtual IMainDialogPageLink* MainDialogForPages() { return nullptr; }
 };
 
-// The session of a page created with this parent: the container's (the parent or the nearest
-// window above it that is one); without a container, the session the application set up.
+// The container of a page created with this parent: the parent or the nearest window above it
+// that is one; nullptr without one.
+IPageContainer* PageContainerFor(CWnd* parent);
+// The session of a page created with this parent: its container's (nullptr without one).
 CDeviceSession* PageSessionFor(CWnd* parent);
+// The main dialog a page of this container follows now (nullptr: none).
+IMainDialogPageLink* PageMainDialog(IPageContainer* container);
 
-// The device session the application set up for pages created outside a container (nullptr
-// before it is built and after it is gone).
-CDeviceSession* PageSession();
-void SetPageSession(CDeviceSession* session);
+// The main dialog's window, which a page disables while a question of its own is open, as the
+// session's services name it; nullptr when there is none (or what they name is no window).
+HWND PageMainWindow(const CDeviceSession* session);
+// A message dialog request of a page, owned by the main dialog's window (core/MessageDialogs.h);
+// nullptr when none opened at once (or the session has no message dialogs).
+void* PageMessageDialog(const CDeviceSession* session, int kind, int buttons, UINT captionId, const CString& text,
+                        int callerTag);
+// The same with the page's own window (or another) as the owner.
+void* PageMessageDialog(const CDeviceSession* session, HWND owner, int kind, int buttons, UINT captionId,
+                        const CString& text, int callerTag);
 
-// The main dialog's window, which a page disables while a question of its own is open; nullptr
-// when there is none (or what the application names is no window).
-HWND PageMainWindow();
-
-// Makes the main dialog select its page for the current device again (after an offline restore
-// that replaced what the pages show). Empty: nothing happens.
-void SetControlPageSelector(std::function<void()> selector);
-void SelectControlPageAgain();
+// Makes the main dialog of the container select its page for the current device again (after an
+// offline restore that replaced what the pages show); nothing without one.
+void SelectControlPageAgain(IPageContainer* container);

@@ -160,7 +160,7 @@ int CConfigFile::VersionOf(const unsigned char* header, std::size_t size)
 bool CConfigFile::fail(const CString& path, const CString& reason)
 {
     m_strLastError.Format("%s: %s", static_cast<const char*>(path), static_cast<const char*>(reason));
-    PostStatusLine(m_strLastError);
+    m_image.Services().PostStatusLine(m_strLastError);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "session/ConfigImage.h"
 
+#include "device-link/Connection.h"
 #include "adapters/TarnAdapter.h"
 
 #include "platform/Profile.h"
@@ -87,11 +88,20 @@ bool CConfigImage::IsKnownDeviceType(int deviceType)
            deviceType == 8;
 }
 
-CConfigImage::CConfigImage(CDeviceSession* session) : m_pSession(session)
+namespace {
+bool noServices(const CServices& s)
+{
+    return !s.Status() && !s.Failures() && !s.AppThread() && !s.MainDialog() && !s.Shutdown() && !s.Connection() &&
+           !s.MessageDialogs();
+}
+} // namespace
+
+CConfigImage::CConfigImage(CDeviceSession* session, const CServices& services)
+    : m_pSession(session), m_services(session && noServices(services) ? session->Services() : services)
 {
     std::memset(&m_offline, 0, sizeof m_offline);
     std::memset(&m_online, 0, sizeof m_online);
-    m_online.Identity.DeviceType = 0;
+    SetOnlineDeviceType(0);
     m_online.Identity.ConnectionState = 2;
     m_offline.Header.DeviceType = 0;
 }
@@ -248,10 +258,6 @@ bool CConfigImage::RequestReload()
 {
     m_bDownloadPending = 0;
     CWinThread* worker = m_pSession ? m_pSession->GetWorker() : nullptr;
-    if (!worker) {
-        IAppServices* app = AppServices();
-        worker = app ? app->WorkerThread() : nullptr;
-    }
     if (worker)
         worker->PostThreadMessage(WM_APP_WORKER, 1, kReloadArgument);
     return true;
@@ -282,7 +288,7 @@ void CConfigImage::ReportStepResult(int deviceType, int captionId, int result, i
     line.Format("%s: %s %s", static_cast<const char*>(product), static_cast<const char*>(caption), static_cast<const char*>(resultText));
 
     if (msgSettings != 0 || result < 0)
-        PostStatusLine(line);
+        m_services.PostStatusLine(line);
     if (result < 0) {
         if (const FamilyOps* ops = FamilyFor(deviceType); ops && ops->reportStepFailure)
             ops->reportStepFailure(*this, deviceType, captionId, line);
@@ -308,14 +314,14 @@ void CConfigImage::ReportTransferFailure(bool upload)
     const CString product = reportProduct();
     const CString text = upload ? textOf(IDS_UPLOAD_SETTINGS_FAILED, "Failed to upload device settings!")
                                 : textOf(IDS_DOWNLOAD_SETTINGS_FAILED, "Failed to download device settings!");
-    PostStatusLine(product.IsEmpty() ? text : product + ": " + text);
+    m_services.PostStatusLine(product.IsEmpty() ? text : product + ": " + text);
 }
 
 void CConfigImage::ReportText(const CString& text)
 {
     if (m_bQuiet)
         return;
-    PostStatusLine(reportProduct() + ": " + text);
+    m_services.PostStatusLine(reportProduct() + ": " + text);
 }
 
 bool CConfigImage::IsServerListed(int group, bool firstList) const
@@ -343,18 +349,19 @@ int CConfigImage::BaudRateFromCode(int code)
 
 void CConfigImage::ApplyBaudRate(int code)
 {
-    if (IAppServices* app = AppServices())
-        app->SetBaudRate(BaudRateFromCode(code));
+    if (CConnection* connection = m_pHost ? m_pHost->Connection() : nullptr)
+        connection->SetBaudRate(BaudRateFromCode(code));
     if (m_pHost)
         m_pHost->Reconnect(true);
 }
 
 bool CConfigImage::BaudRateDiffers(int code) const
 {
-    IAppServices* app = AppServices();
-    if (!app || app->GetConnectionMode() != IAppServices::kModeSerial)
+    IConnectionSettings* settings = m_services.Connection();
+    CConnection* connection = m_pHost ? m_pHost->Connection() : nullptr;
+    if (!settings || !connection || settings->GetConnectionMode() != IConnectionSettings::kModeSerial)
         return false;
-    return app->GetBaudRate() != BaudRateFromCode(code);
+    return connection->BaudRate() != BaudRateFromCode(code);
 }
 
 void CConfigImage::ClearBlobListA()

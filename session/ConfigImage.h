@@ -17,6 +17,7 @@
 #include "platform/CString.h"
 #include "platform/Types.h"
 
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -24,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+class CConnection;
 class CDeviceSession;
 class CGenericAdapter;
 class CDomeAdapter;
@@ -136,6 +138,8 @@ public:
         virtual bool GetConfigEntry(const char* /*settingName*/, ConfigEntry& /*out*/) { return false; }
         // Empties the message queue's lists after an aborted transfer.
         virtual void FlushQueues() {}
+        // The connection whose baud rate a rate change sets (nullptr: none).
+        virtual CConnection* Connection() { return nullptr; }
     };
 
     // Bulk entry points of one family binding. Each takes the device type it was chosen for.
@@ -157,7 +161,9 @@ public:
     static bool IsTarnType(int deviceType);
     static bool IsFixedCameraType(int deviceType);  // 2, 5, 9, 10
 
-    explicit CConfigImage(CDeviceSession* session = nullptr);
+    // session: the owner (nullptr for an image of its own); services: what the image and the
+    // bindings working on it use of the running application.
+    explicit CConfigImage(CDeviceSession* session = nullptr, const CServices& services = {});
     ~CConfigImage();
     CConfigImage(const CConfigImage&) = delete;
     CConfigImage& operator=(const CConfigImage&) = delete;
@@ -165,6 +171,7 @@ public:
     void SetHost(Host* host) { m_pHost = host; }
     Host* GetHost() const { return m_pHost; }
     CDeviceSession* GetSession() const { return m_pSession; }
+    const CServices& Services() const { return m_services; }
     void SetAdapters(CGenericAdapter* generic, CDomeAdapter* dome, CCameraAdapter* camera, CTarnAdapter* tarn,
                      CCalyxAdapter* calyx);
     CCameraAdapter* GetCameraAdapter() const { return m_pCameraAdapter; }
@@ -179,7 +186,14 @@ public:
     ONLINE_CONFIG_IMAGE& Online() { return m_online; }
     CONFIG_SETTINGS_AREA& SettingsArea(bool online) { return online ? m_online.Settings : m_offline.Settings; }
     BYTE* SelectFlags(bool online) { return online ? m_online.Select : m_offline.Select; }
-    int DeviceType(bool online) const { return online ? m_online.Identity.DeviceType : m_offline.Header.DeviceType; }
+    // The connected device's type is changed by the application thread when the connection changes
+    // while the worker may be reading it in a transfer: both go through an atomic access.
+    int DeviceType(bool online) const
+    {
+        return online ? std::atomic_ref<std::int32_t>(const_cast<std::int32_t&>(m_online.Identity.DeviceType)).load()
+                      : m_offline.Header.DeviceType;
+    }
+    void SetOnlineDeviceType(std::int32_t type) { std::atomic_ref<std::int32_t>(m_online.Identity.DeviceType).store(type); }
     int VideoType(bool online) const { return online ? m_online.Identity.VideoStandard : m_offline.Header.VideoStandard; }
 
     // The identity of the connected device (true) or of the offline configuration (false), read
@@ -317,6 +331,7 @@ private:
     std::mutex m_productMutex;
     CString m_strLastProduct;
     CDeviceSession* m_pSession = nullptr;
+    CServices m_services;
     Host* m_pHost = nullptr;
     CAppTools m_tools;
     CONFIG_SETTINGS_AREA* m_pCurrentSettings = nullptr;

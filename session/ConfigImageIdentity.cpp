@@ -71,8 +71,8 @@ bool CConfigImage::IdentifyDevice(bool& bootMode)
     CGenericAdapter* generic = m_pGenericAdapter;
     if (!generic)
         return false;
-    IAppServices* app = AppServices();
-    const bool serial = app && app->GetConnectionMode() == IAppServices::kModeSerial;
+    IConnectionSettings* connection = m_services.Connection();
+    const bool serial = connection && connection->GetConnectionMode() == IConnectionSettings::kModeSerial;
     // The Tarn main component is selected whatever the device: other devices ignore the write.
     if (serial)
         generic->WriteRegisterSlow(kRegTarnSelect, RegisterGroup::System, 0);
@@ -82,11 +82,11 @@ bool CConfigImage::IdentifyDevice(bool& bootMode)
     bool loader = false;
     if (!generic->IdentifyDeviceType(type, video, loader))
         return false;
-    m_online.Identity.DeviceType = type;
+    SetOnlineDeviceType(type);
     m_online.Identity.VideoStandard = video;
     bootMode = loader;
     if (m_pSession)
-        m_pSession->m_bBootloaderMode = loader;
+        m_pSession->SetBootloaderMode(loader);
     if (loader)
         return true;
 

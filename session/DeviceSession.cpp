@@ -8,7 +8,7 @@
 #include "adapters/TarnAdapter.h"
 #include "device-link/AppServices.h"
 #include "device-link/MessageQueue.h"
-#include "device-link/VimcoCommThread.h"
+#include "device-link/Connection.h"
 #include "platform/Clock.h"
 #include "session/ConfigFile.h"
 #include "session/SessionFileHost.h"
@@ -66,12 +66,6 @@ constexpr DWORD kDeviceReadyPauseMs = 100;
 constexpr DWORD kReconnectPauseMs = 1000;
 
 constexpr int kFirstDownloadArgument = 11;
-
-CVimcoCommThread* ActiveTransport()
-{
-    IAppServices* app = AppServices();
-    return app ? app->Transport() : nullptr;
-}
 
 bool OneOf(const CString& model, std::initializer_list<const char*> codes)
 {
@@ -145,11 +139,17 @@ constexpr DisplayName kDisplayNames[] = {
 
 // ---- Construction ------------------------------------------------------------------------------
 
-CDeviceSession::CDeviceSession()
+CDeviceSession::CDeviceSession(const CServices& services, CConnection* connection)
+    : m_services(services), m_modelSet(services), m_configSet(services)
 {
+    if (!connection) {
+        m_pOwnConnection = std::make_unique<CConnection>(m_services);
+        connection = m_pOwnConnection.get();
+    }
+    m_pConnection = connection;
     m_pConfigRows = std::make_unique<ConfigTableRows>();
-    m_pQueue = std::make_unique<CMessageQueue>();
-    m_pImage = std::make_unique<CConfigImage>(this);
+    m_pQueue = std::make_unique<CMessageQueue>(m_services);
+    m_pImage = std::make_unique<CConfigImage>(this, m_services);
     m_pImageHost = std::make_unique<CSessionImageHost>(*this);
     m_pImage->SetHost(m_pImageHost.get());
     m_pFileHost = std::make_unique<CSessionFileHost>(*this);
@@ -160,10 +160,13 @@ CDeviceSession::CDeviceSession()
     m_family[kFamilyTarn] = std::make_unique<CTarnAdapter>(m_pQueue.get(), this);
     m_family[kFamilyCalyx] = std::make_unique<CCalyxAdapter>(m_pQueue.get(), this);
     m_pControl = std::make_unique<CDeviceControl>(this, nullptr, nullptr, nullptr, nullptr, nullptr);
+    m_pControl->SetConnection(m_pConnection);
+    if (m_pOwnConnection)
+        m_pOwnConnection->SetQueue(m_pQueue.get());
     linkAdapters();
     // The newest session serves the application thread's database and event messages.
     g_messageOwner.store(this);
-    if (IAppServices* app = AppServices()) {
+    if (IAppThread* app = m_services.AppThread()) {
         app->SetAppMessageHandler(WM_APP_RECORDSET, [this](WPARAM w, LPARAM l) { ServiceRecordsetRequest(w, l); });
         app->SetAppMessageHandler(WM_APP_DEVICE_EVENTS, [this](WPARAM, LPARAM) { DispatchDeviceEvents(); });
         app->SetAppMessageHandler(WM_APP_WORKER, [this](WPARAM w, LPARAM l) { OnWorkerResult(int(w), int(l)); });
@@ -174,7 +177,7 @@ CDeviceSession::~CDeviceSession()
 {
     CDeviceSession* self = this;
     if (g_messageOwner.compare_exchange_strong(self, nullptr)) {
-        if (IAppServices* app = AppServices()) {
+        if (IAppThread* app = m_services.AppThread()) {
             app->SetAppMessageHandler(WM_APP_RECORDSET, nullptr);
             app->SetAppMessageHandler(WM_APP_DEVICE_EVENTS, nullptr);
             app->SetAppMessageHandler(WM_APP_WORKER, nullptr);
@@ -185,6 +188,10 @@ CDeviceSession::~CDeviceSession()
     if (m_bConfigSetOpen)
         m_configSet.Close();
     m_pControl.reset();
+    if (m_pOwnConnection) {
+        m_pOwnConnection->Stop();
+        m_pOwnConnection->SetQueue(nullptr);
+    }
     m_pImage->SetAdapters(nullptr, nullptr, nullptr, nullptr, nullptr);
     for (int family = kFamilyCount - 1; family >= 0; --family)
         m_family[family].reset();
@@ -245,10 +252,8 @@ bool CDeviceSession::Connect()
     CConfigImage& image = *m_pImage;
     auto fail = [this] {
         SetConnectionState(2);
-        if (!IsFirmwareTransferActive()) {
-            if (CVimcoCommThread* transport = ActiveTransport())
-                transport->m_bReconnect = true;
-        }
+        if (!IsFirmwareTransferActive())
+            Connection().RequestReconnect();
         m_bCurrentView = false;
         return false;
     };
@@ -261,10 +266,10 @@ bool CDeviceSession::Connect()
     SetConnectionState(1);
     if (!bootMode) {
         // The transport may still be opening the connections the family needs.
-        if (CVimcoCommThread* transport = ActiveTransport()) {
+        if (Connection().IsRunning()) {
             bool ready = false;
             for (int i = 0; i < kDeviceReadyPolls && !ready; ++i) {
-                ready = transport->IsDeviceReady(GetOnlineDeviceType());
+                ready = Connection().IsDeviceReady(GetOnlineDeviceType());
                 if (!ready)
                     Sleep(kDeviceReadyPauseMs);
             }
@@ -309,8 +314,7 @@ bool CDeviceSession::Reconnect(bool viaTransport)
 {
     if (!viaTransport)
         return Connect();
-    if (CVimcoCommThread* transport = ActiveTransport())
-        transport->m_bReconnect = true;
+    Connection().RequestReconnect();
     Sleep(kReconnectPauseMs);
     return true;
 }
@@ -337,26 +341,21 @@ void CDeviceSession::SetServerList(bool firstList, const int* groups, int count)
 
 bool CDeviceSession::IsServerAvailable(int group, bool firstList) const
 {
-    IAppServices* app = AppServices();
-    if (firstList && app && app->GetConnectionMode() == IAppServices::kModeVideoLine) {
+    IConnectionSettings* connection = m_services.Connection();
+    if (firstList && connection && connection->GetConnectionMode() == IConnectionSettings::kModeVideoLine) {
         // Over the video lines the open sockets tell which groups the device serves.
-        CVimcoCommThread* transport = ActiveTransport();
-        return transport && transport->IsServerOpen(group);
+        return Connection().IsServerOpen(group);
     }
     return m_pImage->IsServerListed(group, firstList);
 }
 
-bool CDeviceSession::IsFirmwareTransferActive() const
-{
-    IAppServices* app = AppServices();
-    return app && app->FirmwareTransferActive();
-}
+bool CDeviceSession::IsFirmwareTransferActive() const { return Connection().FirmwareTransferActive(); }
 
-void CDeviceSession::SetFirmwareTransferActive(bool on)
-{
-    if (IAppServices* app = AppServices())
-        app->FirmwareTransferActive() = on;
-}
+void CDeviceSession::SetFirmwareTransferActive(bool on) { Connection().SetFirmwareTransferActive(on); }
+
+bool CDeviceSession::IsFirmwareOperationRunning() const { return Connection().FirmwareOperationRunning(); }
+
+void CDeviceSession::SetFirmwareOperationRunning(bool on) { Connection().SetFirmwareOperationRunning(on); }
 
 // ---- Model database ------------------------------------------------------------------------------
 
@@ -411,7 +410,7 @@ void CDeviceSession::FindModel(bool online)
             }
             // Done here on the application thread: the configuration recordset reopens on the
             // table bound now (the request handler does the same for other threads).
-            if (IsApplicationThread() && m_bConfigSetOpen) {
+            if (IsApplicationThread(m_services) && m_bConfigSetOpen) {
                 m_configSet.Close();
                 m_bConfigSetOpen = false;
             }
@@ -743,7 +742,7 @@ void CDeviceSession::PostStatusLine(const CString& line, bool timeStamp)
     }
     // Each line travels as its own heap copy that the application thread frees, so a line never
     // changes under the reader.
-    ::PostStatusLine(text);
+    m_services.PostStatusLine(text);
 }
 
 void CDeviceSession::PostTimeStamp() { PostStatusLine(CString(), true); }
@@ -815,10 +814,7 @@ void CDeviceSession::RequestWorkerOperation(int operation, int argument)
 
 CWinThread* CDeviceSession::WorkerForRequests() const
 {
-    if (m_pWorker)
-        return m_pWorker;
-    IAppServices* app = AppServices();
-    return app ? app->WorkerThread() : nullptr;
+    return m_pWorker;
 }
 
 bool CDeviceSession::IsWorkerBusy() const { return m_bWorkerBusy; }
@@ -854,8 +850,8 @@ void CDeviceSession::OnWorkerResult(int operation, int result)
         std::atomic<bool>& busy;
         ~IdleAtEnd() { busy = false; }
     } idleAtEnd{m_bWorkerBusy};
-    IAppServices* app = AppServices();
-    if (!m_pMainDialog && !(app && app->MainDialogExists())) {
+    IMainDialogPost* dialog = m_services.MainDialog();
+    if (!m_pMainDialog && !(dialog && dialog->MainDialogExists())) {
         // Kept for the main dialog: its message must not be lost for having come early.
         if (m_heldWorkerResults.size() < 16)
             m_heldWorkerResults.emplace_back(operation, result);
@@ -895,9 +891,9 @@ void CDeviceSession::OnWorkerResult(int operation, int result)
         (ok || m_pImage->DeviceType(false) != 0))
         m_pMainDialog->ShowPage(1012);
 
-    auto show = [app](UINT id) {
-        if (app)
-            app->PostMainDialogMessage(WM_APP_MESSAGE_BY_ID, WPARAM(id), 0);
+    auto show = [dialog](UINT id) {
+        if (dialog)
+            dialog->PostMainDialogMessage(WM_APP_MESSAGE_BY_ID, WPARAM(id), 0);
     };
     switch (operation) {
     // A failed transfer says so in a message box as well as in the status log.
@@ -918,8 +914,8 @@ void CDeviceSession::OnWorkerResult(int operation, int result)
     case 1:
     case 12:
     case 13:
-        if (app)
-            app->PostMainDialogMessage(WM_APP_OPERATION_NOTICE, WPARAM(operation), LPARAM(ok ? 1 : 0));
+        if (dialog)
+            dialog->PostMainDialogMessage(WM_APP_OPERATION_NOTICE, WPARAM(operation), LPARAM(ok ? 1 : 0));
         break;
     default:
         break;
@@ -942,8 +938,7 @@ int CDeviceSession::GetInterruptedFirmwareCode()
 
 bool CDeviceSession::TransportCanUploadFirmware()
 {
-    CVimcoCommThread* transport = ActiveTransport();
-    return transport && transport->CanUploadFirmware();
+    return Connection().CanUploadFirmware();
 }
 
 // ---- Binding flags -----------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "adapters/SessionLink.h"
+#include "core/Services.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
 #include "session/ConfigImage.h"
@@ -22,6 +23,7 @@
 #include <atomic>
 #include <memory>
 
+class CConnection;
 class CAppAdapter;
 class CConfigFile;
 class CSessionFileHost;
@@ -47,7 +49,12 @@ struct ConfigEntry
 class CDeviceSession : public IDeviceSessionLink
 {
 public:
-    CDeviceSession();
+    // services: what the session, its queue, image and adapters use of the running application;
+    // connection: the device side's (its transport, baud rate and firmware flags); without one the
+    // session keeps a connection of its own that runs no transport until started.
+    explicit CDeviceSession(const CServices& services = {}, CConnection* connection = nullptr);
+    // The services the session was given.
+    const CServices& Services() const { return m_services; }
     ~CDeviceSession();
     CDeviceSession(const CDeviceSession&) = delete;
     CDeviceSession& operator=(const CDeviceSession&) = delete;
@@ -79,7 +86,7 @@ public:
     int GetConnectionState() const { return m_pImage->Online().Identity.ConnectionState; }
     void SetConnectionState(int state) { m_pImage->Online().Identity.ConnectionState = state; }
     int GetOnlineDeviceType() const override { return m_pImage->DeviceType(true); }
-    void SetOnlineDeviceType(int type) { m_pImage->Online().Identity.DeviceType = type; }
+    void SetOnlineDeviceType(int type) { m_pImage->SetOnlineDeviceType(type); }
     int GetOfflineDeviceType() const { return m_pImage->DeviceType(false); }
     void SetOfflineDeviceType(int type) { m_pImage->Offline().Header.DeviceType = type; }
     int GetOnlineVideoType() const { return m_pImage->VideoType(true); }
@@ -216,6 +223,9 @@ public:
     bool IsServerAvailable(int group, bool firstList) const override;
     bool IsFirmwareTransferActive() const;
     void SetFirmwareTransferActive(bool on);
+    // The worker runs a firmware upload (the serial transport holds its keep-alive back).
+    bool IsFirmwareOperationRunning() const;
+    void SetFirmwareOperationRunning(bool on);
 
     // ---- Binding flags for the pages and steps (the configuration image's binding flags) -------
     void UpdateCameraModelFlags();
@@ -230,6 +240,7 @@ public:
     // The configuration and migration files of this session's image.
     CConfigFile& ConfigFile() { return *m_pConfigFile; }
     CDeviceControl& Control() { return *m_pControl; }
+    CConnection& Connection() const { return *m_pConnection; }
     // The family adapters the session built (nullptr when a test replaced one with another kind).
     CDomeAdapter* GetDomeAdapter() const { return m_pDome; }
     CCameraAdapter* GetCameraAdapter() const { return m_pCamera; }
@@ -251,30 +262,41 @@ public:
     // The adapter that handles events of a device type, nullptr when the type has none.
     CAppAdapter* AdapterForDeviceType(int deviceType) const;
 
-    // ---- Flags (plain bytes in the original; atomic here because several threads touch them) ---
-    std::atomic<bool> m_bCurrentView{false};      // pages show the connected device
-    std::atomic<int> m_nPageState{0};
+    // ---- Flags shared across threads (atomics behind these accessors) ---------------------------
+    // The pages show the connected device (else the offline configuration).
+    bool IsCurrentViewOnline() const { return m_bCurrentView.load(); }
+    void SetCurrentViewOnline(bool online) { m_bCurrentView.store(online); }
+    int PageState() const { return m_nPageState.load(); }
+    void SetPageState(int state) { m_nPageState.store(state); }
     // Per view (0 offline, 1 online): the index of the settings page shown last in the settings
-    // navigator (application thread only).
-    int m_nLastSettingsPage[2] = {0, 0};
-    std::atomic<bool> m_bBootloaderMode{false};
+    // navigator (application thread only); a view outside 0..1 counts as offline.
+    int LastSettingsPage(int view) const { return m_nLastSettingsPage[view == 1 ? 1 : 0]; }
+    void SetLastSettingsPage(int view, int page) { m_nLastSettingsPage[view == 1 ? 1 : 0] = page; }
+    void SetBootloaderMode(bool on) { m_bBootloaderMode.store(on); }
     // A baud-rate change written to the device is expected to drop the link: the main dialog
     // then announces no return to offline mode; cleared when the device is connected again.
-    std::atomic<bool> m_bBaudChangeReconnect{false};
-    std::atomic<bool> m_bFirmwareOperationRunning{false};
-    std::atomic<bool> m_bOfflineModified{false};
-    std::atomic<int> m_nCameraPageValue{0};
+    bool IsBaudChangeReconnect() const { return m_bBaudChangeReconnect.load(); }
+    void SetBaudChangeReconnect(bool on) { m_bBaudChangeReconnect.store(on); }
+    bool IsOfflineModified() const { return m_bOfflineModified.load(); }
+    void SetOfflineModified(bool modified) { m_bOfflineModified.store(modified); }
+    int CameraPageValue() const { return m_nCameraPageValue.load(); }
+    void SetCameraPageValue(int value) { m_nCameraPageValue.store(value); }
+    // One centre-key step more.
+    void StepCameraPageValue() { ++m_nCameraPageValue; }
     // Centre-key steps of a fixed camera's on-screen menu since it was last closed (a multiple of
     // three: no menu open); shared by every page that drives the camera's menu.
-    std::atomic<int> m_nCameraMenuSteps{0};
-    std::atomic<bool> m_bFirmwareSelectionConfirmed{false};
+    int CameraMenuSteps() const { return m_nCameraMenuSteps.load(); }
+    void SetCameraMenuSteps(int steps) { m_nCameraMenuSteps.store(steps); }
+    // The service-pack flow's name of the firmware-selection-confirmed flag.
+    bool IsServicePackActive() const { return IsFirmwareSelectionConfirmed(); }
+    void SetServicePackActive(bool on) { SetFirmwareSelectionConfirmed(on); }
     // The connected camera answered its alarm-contact register (cleared for every new device).
-    std::atomic<bool> m_bAlarmContactPresent{false};
-    std::atomic<bool> m_bFirstStageBootImage{false};
-    // The service-pack flow's name of the same flag.
-    std::atomic<bool>& m_bServicePackActive = m_bFirmwareSelectionConfirmed;
-    // Set by the worker thread while it runs an operation.
-    std::atomic<bool> m_bWorkerBusy{false};
+    bool IsAlarmContactPresent() const { return m_bAlarmContactPresent.load(); }
+    void SetAlarmContactPresent(bool present) { m_bAlarmContactPresent.store(present); }
+    bool IsFirstStageBootImage() const { return m_bFirstStageBootImage.load(); }
+    void SetFirstStageBootImage(bool on) { m_bFirstStageBootImage.store(on); }
+    // Set by the worker thread while it runs an operation (IsWorkerBusy reads it).
+    void SetWorkerBusy(bool busy) { m_bWorkerBusy.store(busy); }
 
     // ---- What the adapters ask (IDeviceSessionLink) ----------------------------------------------
     int GetCurrentViewDeviceType() const override { return TypeOf(m_bCurrentView); }
@@ -283,6 +305,21 @@ public:
     bool IsDeviceOnline() const override { return IsOnline(); }
     bool IsFirmwareSelectionConfirmed() const override { return m_bFirmwareSelectionConfirmed; }
     void SetFirmwareSelectionConfirmed(bool on) override { m_bFirmwareSelectionConfirmed = on; }
+
+private:
+    // The flags behind the accessors above.
+    std::atomic<bool> m_bCurrentView{false};
+    std::atomic<int> m_nPageState{0};
+    int m_nLastSettingsPage[2] = {0, 0};
+    std::atomic<bool> m_bBootloaderMode{false};
+    std::atomic<bool> m_bBaudChangeReconnect{false};
+    std::atomic<bool> m_bOfflineModified{false};
+    std::atomic<int> m_nCameraPageValue{0};
+    std::atomic<int> m_nCameraMenuSteps{0};
+    std::atomic<bool> m_bFirmwareSelectionConfirmed{false};
+    std::atomic<bool> m_bAlarmContactPresent{false};
+    std::atomic<bool> m_bFirstStageBootImage{false};
+    std::atomic<bool> m_bWorkerBusy{false};
 
 private:
     CString ModelOf(bool online) const;
@@ -314,7 +351,10 @@ private:
     CTarnAdapter* m_pTarn = nullptr;
     CCalyxAdapter* m_pCalyx = nullptr;
     std::unique_ptr<CDeviceControl> m_pControl;
+    std::unique_ptr<CConnection> m_pOwnConnection;
+    CConnection* m_pConnection = nullptr;
     CWorkerThread* m_pWorker = nullptr;
+    const CServices m_services;
     IMainDialogLink* m_pMainDialog = nullptr;
 
     CModelSet m_modelSet;

@@ -1,6 +1,7 @@
 #include "session/DeviceSide.h"
 
 #include "device-link/AppServices.h"
+#include "device-link/Connection.h"
 #include "device-link/MessageQueue.h"
 #include "device-link/ZentaThread.h"
 #include "session/ConfigImage.h"
@@ -27,18 +28,18 @@ private:
     CDeviceSession& m_session;
 };
 
-CDeviceSide::CDeviceSide(const Options& options)
+CDeviceSide::CDeviceSide(const Options& options) : m_services(options.services), m_pHost(options.host)
 {
-    m_pSession = std::make_unique<CDeviceSession>();
+    m_pConnection = std::make_unique<CConnection>(m_services);
+    m_pSession = std::make_unique<CDeviceSession>(m_services, m_pConnection.get());
     CDeviceSession& session = *m_pSession;
+    m_pConnection->SetQueue(session.GetMessageQueue());
     if (options.readProfile)
         session.InitFromProfile();
     if (!options.databasePath.IsEmpty())
         session.SetDatabasePath(options.databasePath);
-    if (IAppServices* app = AppServices())
-        app->SetQueue(session.GetMessageQueue());
     m_pVideoLine = std::make_unique<VideoLineLink>(session);
-    SetVideoLineSession(m_pVideoLine.get());
+    m_pConnection->SetVideoLineLink(m_pVideoLine.get());
 
     if (options.registerBindings)
         options.registerBindings(*this);
@@ -49,27 +50,30 @@ CDeviceSide::CDeviceSide(const Options& options)
         if (worker->CreateThread()) {
             m_pWorker = worker;
             session.SetWorker(worker);
-            if (IAppServices* app = AppServices())
-                app->SetWorkerThread(worker);
         } else {
             delete worker;
         }
     }
+    if (m_pHost)
+        m_pHost->AttachDeviceSide(session.GetMessageQueue(), m_pWorker, m_pConnection.get());
 }
 
 CDeviceSide::~CDeviceSide()
 {
+    m_pConnection->Stop();
     stopWorker();
+    if (m_pHost)
+        m_pHost->DetachDeviceSide(m_pSession->GetMessageQueue());
     for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it)
         (*it)();
     m_undo.clear();
     while (!m_kept.empty())
         m_kept.pop_back();
-    if (IAppServices* app = AppServices(); app && app->Queue() == m_pSession->GetMessageQueue())
-        app->SetQueue(nullptr);
-    ClearVideoLineSession(m_pVideoLine.get());
+    m_pConnection->SetVideoLineLink(nullptr);
     m_pVideoLine.reset();
     m_pSession.reset();
+    m_pConnection->SetQueue(nullptr);
+    m_pConnection.reset();
 }
 
 void CDeviceSide::stopWorker()
@@ -81,8 +85,6 @@ void CDeviceSide::stopWorker()
     // takes the quit. Nothing it uses is freed before it has ended.
     worker->PostThreadMessage(WM_QUIT, 0, 0);
     WaitForSingleObject(worker->m_hThread, INFINITE);
-    if (IAppServices* app = AppServices(); app && app->WorkerThread() == worker)
-        app->SetWorkerThread(nullptr);
     m_pSession->SetWorker(nullptr);
     delete worker;
     m_pWorker = nullptr;
@@ -91,3 +93,4 @@ void CDeviceSide::stopWorker()
 CConfigImage& CDeviceSide::Image() { return m_pSession->Image(); }
 CMessageQueue& CDeviceSide::Queue() { return *m_pSession->GetMessageQueue(); }
 CDeviceControl& CDeviceSide::Control() { return m_pSession->Control(); }
+IVideoLineSession* CDeviceSide::VideoLine() const { return m_pVideoLine.get(); }

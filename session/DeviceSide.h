@@ -1,11 +1,17 @@
-// CDeviceSide: the one composition entry of the device side. It builds the device session (which
-// builds the message queue, the configuration image, the generic and family adapters and the
-// device command facade), lets the layer above register its family bindings, starts the worker
-// thread and makes them the application's; its destruction takes everything down in reverse. The
+// CDeviceSide: the one composition entry of the device side. It builds the connection (the
+// transport thread, the baud rate and the firmware flags the threads share) and the device session
+// (which builds the message queue, the configuration image, the generic and family adapters and
+// the device command facade) with the services it was given, lets the layer above register its
+// family bindings, starts the worker thread and attaches them to the host; its destruction takes
+// everything down in reverse, the transport first. The services (core/Services.h) are all the
+// device side gets of the running application: the session hands them to its queue, image and
+// adapters, the bindings and pages find them there; the connection goes to the session, its
+// device commands and the transports it starts. The
 // program, the test rigs and the benchmarks all build their device side through it, and a process
 // may build it again (or a second one for another device) after the first is gone.
 #pragma once
 
+#include "core/Services.h"
 #include "platform/CString.h"
 
 #include <functional>
@@ -13,10 +19,13 @@
 #include <vector>
 
 class CConfigImage;
+class CConnection;
 class CDeviceControl;
 class CDeviceSession;
 class CMessageQueue;
 class CWorkerThread;
+class IDeviceSideHost;
+class IVideoLineSession;
 
 class CDeviceSide
 {
@@ -28,6 +37,11 @@ public:
 
     struct Options
     {
+        // What the device side uses of the running application (the application object's, or a
+        // test's); absent services are done without.
+        CServices services;
+        // Starts the transports that carry the queue (nullptr: nobody does).
+        IDeviceSideHost* host = nullptr;
         BindingRegistration registerBindings = nullptr;
         // The model database; empty: the program's choice (CDeviceSession::GetDatabasePath).
         CString databasePath;
@@ -46,6 +60,11 @@ public:
     CConfigImage& Image();
     CMessageQueue& Queue();
     CDeviceControl& Control();
+    // The transport and the line settings; the layer above starts and stops the transport here.
+    CConnection& Connection() { return *m_pConnection; }
+    const CServices& Services() const { return m_services; }
+    // What the video-line transport asks of the session (its start values, the model series).
+    IVideoLineSession* VideoLine() const;
     // nullptr when built without a worker.
     CWorkerThread* Worker() const { return m_pWorker; }
 
@@ -59,6 +78,10 @@ private:
     void stopWorker();
 
     class VideoLineLink;
+    const CServices m_services;
+    IDeviceSideHost* const m_pHost;
+    // Outlives the session and the worker: they reach the transport only through it.
+    std::unique_ptr<CConnection> m_pConnection;
     std::unique_ptr<CDeviceSession> m_pSession;
     std::unique_ptr<VideoLineLink> m_pVideoLine;
     std::vector<std::function<void()>> m_undo;

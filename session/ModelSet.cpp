@@ -9,19 +9,15 @@ namespace {
 constexpr DWORD kPollMs = 10;
 constexpr int kModelRequeryPolls = 200; // 2 s
 
-void PostRequest(WPARAM request, LPARAM recordset)
+void PostRequest(const CServices& services, WPARAM request, LPARAM recordset)
 {
-    if (IAppServices* app = AppServices())
+    if (IAppThread* app = services.AppThread())
         app->PostAppMessage(WM_APP_RECORDSET, request, recordset);
 }
 
 // The waits for the application thread have no limit, as the lookups need their answer; they
 // end early only when the program shuts down (then nobody serves the request any more).
-bool ShuttingDown()
-{
-    IAppServices* app = AppServices();
-    return !app || app->IsShuttingDown();
-}
+bool ShuttingDown(const CServices& services) { return services.ShuttingDownOrAlone(); }
 
 CDaoException ShutdownError() { return CDaoException(kDaoErrNotOpen, "The program is shutting down."); }
 
@@ -38,15 +34,15 @@ void NotifyServed() { platform::CurrentClock().Notify(); }
 
 } // namespace
 
-bool IsApplicationThread()
+bool IsApplicationThread(const CServices& services)
 {
-    IAppServices* app = AppServices();
+    IAppThread* app = services.AppThread();
     return !app || GetCurrentThreadId() == app->AppThreadId();
 }
 
 // ---- CModelSet ---------------------------------------------------------------------------------
 
-CModelSet::CModelSet() : CDaoRecordset(nullptr)
+CModelSet::CModelSet(const CServices& services) : CDaoRecordset(nullptr), m_services(services)
 {
     m_nFields = 7;
     m_nDefaultType = dbOpenDynaset;
@@ -85,7 +81,7 @@ bool CModelSet::Serve(WPARAM request)
 
 void CModelSet::Open(int openType, const char* sql, int options)
 {
-    if (IsApplicationThread()) {
+    if (IsApplicationThread(m_services)) {
         CDaoRecordset::Open(openType, sql, options);
         return;
     }
@@ -95,8 +91,8 @@ void CModelSet::Open(int openType, const char* sql, int options)
         m_wait = RecordsetWait::Open;
         m_bBusy = true;
     }
-    PostRequest(0, 0);
-    while (m_bBusy && !ShuttingDown())
+    PostRequest(m_services, 0, 0);
+    while (m_bBusy && !ShuttingDown(m_services))
         WaitServed(m_bBusy);
     std::lock_guard lock(m_serveMutex);
     const bool served = !m_bBusy;
@@ -110,7 +106,7 @@ void CModelSet::Open(int openType, const char* sql, int options)
 
 void CModelSet::Requery()
 {
-    if (IsApplicationThread()) {
+    if (IsApplicationThread(m_services)) {
         m_bLastRequeryServed = true;
         CDaoRecordset::Requery();
         return;
@@ -121,7 +117,7 @@ void CModelSet::Requery()
         m_wait = RecordsetWait::Requery;
         m_bBusy = true;
     }
-    PostRequest(1, 0);
+    PostRequest(m_services, 1, 0);
     WaitServed(m_bBusy, kModelRequeryPolls);
     std::lock_guard lock(m_serveMutex);
     // Not served in time: the caller goes on with the rows the recordset holds now, and the late
@@ -135,7 +131,7 @@ void CModelSet::Requery()
 
 // ---- CConfigSet --------------------------------------------------------------------------------
 
-CConfigSet::CConfigSet() : CDaoRecordset(nullptr)
+CConfigSet::CConfigSet(const CServices& services) : CDaoRecordset(nullptr), m_services(services)
 {
     m_nFields = 5;
     m_nDefaultType = dbOpenDynaset;
@@ -182,7 +178,7 @@ void CConfigSet::Serve(WPARAM request)
 
 void CConfigSet::Open(int openType, const char* sql, int options)
 {
-    if (IsApplicationThread()) {
+    if (IsApplicationThread(m_services)) {
         CDaoRecordset::Open(openType, sql, options);
         return;
     }
@@ -193,10 +189,10 @@ void CConfigSet::Open(int openType, const char* sql, int options)
         m_bBusy = true;
     }
     // The open request is followed by requery requests until the open has been served.
-    PostRequest(0, 1);
-    while (m_bBusy && !ShuttingDown()) {
+    PostRequest(m_services, 0, 1);
+    while (m_bBusy && !ShuttingDown(m_services)) {
         if (!WaitServed(m_bBusy))
-            PostRequest(1, 1);
+            PostRequest(m_services, 1, 1);
     }
     std::lock_guard lock(m_serveMutex);
     const bool served = !m_bBusy;
@@ -210,7 +206,7 @@ void CConfigSet::Open(int openType, const char* sql, int options)
 
 void CConfigSet::Requery()
 {
-    if (IsApplicationThread()) {
+    if (IsApplicationThread(m_services)) {
         CDaoRecordset::Requery();
         return;
     }
@@ -221,8 +217,8 @@ void CConfigSet::Requery()
         m_bBusy = true;
     }
     // The request is posted again every poll until served; a served one ends the wait at once.
-    while (m_bBusy && !ShuttingDown()) {
-        PostRequest(1, 1);
+    while (m_bBusy && !ShuttingDown(m_services)) {
+        PostRequest(m_services, 1, 1);
         WaitServed(m_bBusy);
     }
     std::lock_guard lock(m_serveMutex);

@@ -4,6 +4,7 @@
 // thread is posted to the application thread (WM_APP_RECORDSET) and the caller waits for it.
 #pragma once
 
+#include "core/Services.h"
 #include "platform/dao/Dao.h"
 
 #include <atomic>
@@ -16,7 +17,8 @@ enum class RecordsetWait { Nothing, Open, Requery };
 class CModelSet : public CDaoRecordset
 {
 public:
-    CModelSet();
+    // services: the application thread that serves the lookups and the shut-down state.
+    explicit CModelSet(const CServices& services = {});
 
     CString GetDefaultDBName() override { return m_strDatabasePath; }
     CString GetDefaultSQL() override { return "[Model]"; }
@@ -47,6 +49,7 @@ public:
     std::atomic<bool> m_bBusy{false};
 
 private:
+    CServices m_services;
     std::mutex m_serveMutex; // guards m_wait and m_error between the caller and the handler
     RecordsetWait m_wait = RecordsetWait::Nothing;
     std::optional<CDaoException> m_error;
@@ -56,7 +59,7 @@ private:
 class CConfigSet : public CDaoRecordset
 {
 public:
-    CConfigSet();
+    explicit CConfigSet(const CServices& services = {});
 
     CString GetDefaultDBName() override { return m_strDatabasePath; }
     CString GetDefaultSQL() override { return m_strTableName; }
@@ -82,10 +85,11 @@ public:
     std::atomic<bool> m_bBusy{false};
 
 private:
+    CServices m_services;
     std::mutex m_serveMutex;
     RecordsetWait m_wait = RecordsetWait::Nothing;
     std::optional<CDaoException> m_error;
 };
 
-// True on the application thread (or when no application object exists, as in a tool).
-bool IsApplicationThread();
+// True on the application thread of these services (or when there is none, as in a tool).
+bool IsApplicationThread(const CServices& services);

@@ -1,7 +1,6 @@
 #include "session/SessionFileHost.h"
 
-#include "device-link/AppServices.h"
-#include "device-link/MessageDialogRequest.h"
+#include "core/MessageDialogs.h"
 #include "session/DeviceSession.h"
 
 namespace {
@@ -12,7 +11,7 @@ bool CSessionFileHost::IsOnline() { return m_session.IsOnline(); }
 
 void CSessionFileHost::ShowMessage(UINT stringId)
 {
-    IAppServices* app = AppServices();
-    void* mainWindow = app ? app->MainWindow() : nullptr;
-    CreateMessageDialog(mainWindow, kMessageDialogInformation, kMessageButtonsOk, stringId, CString(), 0);
+    const CServices& services = m_session.Services();
+    void* mainWindow = services.MainDialog() ? services.MainDialog()->MainWindow() : nullptr;
+    services.CreateMessageDialog(mainWindow, kMessageDialogInformation, kMessageButtonsOk, stringId, CString(), 0);
 }

@@ -5,7 +5,7 @@
 #include "adapters/DeviceControl.h"
 #include "adapters/FirmwareUploader.h"
 #include "device-link/AppServices.h"
-#include "device-link/VimcoCommThread.h"
+#include "device-link/Connection.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
 #include "session/ConfigImage.h"
@@ -85,15 +85,15 @@ bool CDeviceSession::UploadTarnServicePack()
         SetFirmwareTransferActive(false);
         m_bFirmwareSelectionConfirmed = false;
         platform::WriteProfileInt("Init", "Bootloader", 0);
-        ::PostStatusLine(textOf(802, "Firmware is successfully uploaded!"));
+        m_services.PostStatusLine(textOf(802, "Firmware is successfully uploaded!"));
     } else {
-        ::PostStatusLine(textOf(818, "Firmware upload failed!"));
+        m_services.PostStatusLine(textOf(818, "Firmware upload failed!"));
     }
     // The loader is left only when every component is in: otherwise the device stays in it and
     // "Bootloader" stays 1, so the next start or boot-loader report offers the resume.
     control.EndServicePackUpload(ok);
-    IAppServices* app = AppServices();
-    if (app && app->GetConnectionMode() == IAppServices::kModeSerial) {
+    IConnectionSettings* connection = m_services.Connection();
+    if (connection && connection->GetConnectionMode() == IConnectionSettings::kModeSerial) {
         Sleep(kReconnectPauseMs);
         Reconnect(true);
     }
@@ -102,13 +102,11 @@ bool CDeviceSession::UploadTarnServicePack()
 
 void CDeviceSession::OnBootloaderReport(bool inLoader)
 {
-    if (!IsFirmwareTransferActive() || m_bFirmwareOperationRunning)
+    if (!IsFirmwareTransferActive() || IsFirmwareOperationRunning())
         return;
     if (!inLoader) {
         Control().CancelFirmwareUpload();
-        if (IAppServices* app = AppServices())
-            if (CVimcoCommThread* transport = app->Transport())
-                transport->m_bReconnect = true;
+        Connection().RequestReconnect();
         return;
     }
     bool start = Control().GetFirmwareUploader()->IsArmed();

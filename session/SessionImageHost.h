@@ -25,6 +25,7 @@ public:
     bool GetOfflineVideoType(int& out) override;
     bool GetConfigEntry(const char* settingName, ConfigEntry& out) override;
     void FlushQueues() override;
+    CConnection* Connection() override;
 
 private:
     CDeviceSession& m_session;

@@ -24,6 +24,14 @@ CWorkerThread::CWorkerThread(CDeviceSession* session, CConfigImage* image) : m_p
 
 CWorkerThread::~CWorkerThread() = default;
 
+const CServices& CWorkerThread::services() const
+{
+    static const CServices none;
+    if (m_pSession)
+        return m_pSession->Services();
+    return m_pImage ? m_pImage->Services() : none;
+}
+
 void CWorkerThread::RegisterOperation(int code, Operation operation)
 {
     if (code >= 0 && code < kOperationCount)
@@ -45,15 +53,15 @@ void CWorkerThread::setBusy(bool busy)
 {
     m_bBusy = busy;
     if (m_pSession)
-        m_pSession->m_bWorkerBusy = busy;
+        m_pSession->SetWorkerBusy(busy);
 }
 
 void CWorkerThread::OnOperation(WPARAM operation, LPARAM argument)
 {
     const int code = int(operation);
     setBusy(true);
-    if (IAppServices* app = AppServices())
-        app->ReadFailures() = 0;
+    if (IFailureCounters* counters = services().Failures())
+        counters->ReadFailures() = 0;
 
     bool postResult = true;
     const bool ok = run(code, int(argument), postResult);
@@ -63,10 +71,10 @@ void CWorkerThread::OnOperation(WPARAM operation, LPARAM argument)
     // operation read is marked there): a page that saw it idle earlier would take a half-done
     // transfer for a finished one.
     m_bBusy = false;
-    if (IAppServices* app = AppServices())
+    if (IAppThread* app = services().AppThread())
         app->PostAppMessage(WM_APP_WORKER, WPARAM(code), LPARAM(ok ? 1 : 0));
     else if (m_pSession)
-        m_pSession->m_bWorkerBusy = false;
+        m_pSession->SetWorkerBusy(false);
 }
 
 bool CWorkerThread::run(int operation, int argument, bool& postResult)
@@ -82,13 +90,9 @@ bool CWorkerThread::run(int operation, int argument, bool& postResult)
 
     if (m_pSession && operation == kOpFirmware) {
         // The serial transport holds its keep-alive back while this runs.
-        m_pSession->m_bFirmwareOperationRunning = true;
-        if (IAppServices* app = AppServices())
-            app->FirmwareOperationRunning() = true;
+        m_pSession->SetFirmwareOperationRunning(true);
         const bool ok = m_pSession->UploadFirmware();
-        m_pSession->m_bFirmwareOperationRunning = false;
-        if (IAppServices* app = AppServices())
-            app->FirmwareOperationRunning() = false;
+        m_pSession->SetFirmwareOperationRunning(false);
         return ok;
     }
 
@@ -96,7 +100,7 @@ bool CWorkerThread::run(int operation, int argument, bool& postResult)
     if (!op || !m_pImage) {
         CString line;
         line.Format("Worker operation %d is not available.", operation);
-        PostStatusLine(line);
+        services().PostStatusLine(line);
         return false;
     }
     const bool ok = op(Context{m_pSession, m_pImage, argument});

@@ -10,6 +10,7 @@
 // "not available" in the status log and result 0 without touching the device.
 #pragma once
 
+#include "core/Services.h"
 #include "platform/Thread.h"
 
 #include <atomic>
@@ -55,6 +56,8 @@ public:
     void OnOperation(WPARAM operation, LPARAM argument);
 
 private:
+    // The services of the session (or of the image without one).
+    const CServices& services() const;
     bool run(int operation, int argument, bool& postResult);
     void setBusy(bool busy);
 

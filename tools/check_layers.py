@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a header of a folder above its own layer.
 
-Layers run one way, bottom up: platform, device-link, adapters, session, binding, ui-klt,
+Layers run one way, bottom up: platform, core, device-link, adapters, session, binding, ui-klt,
 pages-zrv, pages, app. A lower layer reaches an upper one only through an interface it declares
 itself and the upper one implements.
 """
@@ -9,7 +9,7 @@ import pathlib
 import re
 import sys
 
-LAYERS = ["platform", "device-link", "adapters", "session", "binding", "ui-klt", "pages-zrv", "pages", "app"]
+LAYERS = ["platform", "core", "device-link", "adapters", "session", "binding", "ui-klt", "pages-zrv", "pages", "app"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^/"]+)/')
 
 

@@ -2,7 +2,7 @@
 
 #include "app/ZentaQVApp.h"
 #include "app/shell/StartupDialogs.h"
-#include "device-link/MessageDialogRequest.h"
+#include "app/AppServicesAccess.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 #include "session/ModelSet.h"
@@ -269,6 +269,6 @@ bool CDeviceTemplateDlg::ApplyTemplate(const CString& key)
     // ask the model's list for its PTZ, alarm and advanced sections.
     if (CConfigImage::IsTarnType(type))
         m_pSession->Image().SetTarnGroupsForModel(row.model);
-    m_pSession->m_bOfflineModified = false;
+    m_pSession->SetOfflineModified(false);
     return true;
 }

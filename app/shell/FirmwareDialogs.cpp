@@ -5,7 +5,7 @@
 #include "app/shell/QVDlg.h"
 #include "app/shell/ShellFileDialogs.h"
 #include "app/shell/StartupDialogs.h"
-#include "device-link/MessageDialogRequest.h"
+#include "app/AppServicesAccess.h"
 #include "session/DeviceSession.h"
 
 namespace {
@@ -68,7 +68,7 @@ BOOL CFirmUpConfirmDlg::OnInitDialog()
 {
     CKLTDialog::OnInitDialog();
     if (m_pSession)
-        m_pSession->m_bFirmwareSelectionConfirmed = true;
+        m_pSession->SetFirmwareSelectionConfirmed(true);
     SetTitle(LoadStringById(171).c_str());
     m_label.Attach(kLabel, this);
     if (m_label.Ctrl())

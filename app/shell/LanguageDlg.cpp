@@ -3,7 +3,7 @@
 #include "app/ZentaQVApp.h"
 #include "app/shell/QVDlg.h"
 #include "app/shell/StartupDialogs.h"
-#include "device-link/MessageDialogRequest.h"
+#include "app/AppServicesAccess.h"
 #include "platform/Profile.h"
 #include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTComboBox.h"
@@ -54,7 +54,7 @@ BOOL CLanguageDlg::OnInitDialog()
     if (CQVDlg* main = CQVDlg::Current())
         main->m_bModalDialogOpen = true;
     LanguageDialogOpen = true;
-    m_bReduced = m_pSession && m_pSession->IsRux5085Family(m_pSession->m_bCurrentView);
+    m_bReduced = m_pSession && m_pSession->IsRux5085Family(m_pSession->IsCurrentViewOnline());
     m_label.Attach(kLabel, this);
     m_label.SetTextId(878, TRUE);
     m_list.Attach(kLanguageList, this);

@@ -50,7 +50,7 @@ BOOL COverviewDlg::OnInitDialog()
     v.Printf("$f(MS Sans Serif)");
     auto field = [&v](UINT caption, const CString& value) { v.Printf("%r$t%s$n", caption, EscapeMarkup(value).c_str()); };
     if (s.GetConnectionState() == 1) {
-        if (s.m_bBootloaderMode) {
+        if (s.IsBootloaderMode()) {
             v.Printf("%R%r%R", 197, 199, 198);
             v.Printf("$K(2)");
             field(191, "BootLoader");

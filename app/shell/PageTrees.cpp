@@ -20,7 +20,7 @@ std::string modePageName(int mode, const char* suffix) { return "Mode " + std::t
 class Builder
 {
 public:
-    Builder(CDeviceSession& s, IPageTreeSink& sink) : s(s), sink(sink), online(s.m_bCurrentView) {}
+    Builder(CDeviceSession& s, IPageTreeSink& sink) : s(s), sink(sink), online(s.IsCurrentViewOnline()) {}
 
     bool Build()
     {

@@ -1,6 +1,6 @@
 #include "app/shell/QVDlg.h"
 
-#include "device-link/MessageDialogRequest.h"
+#include "app/AppServicesAccess.h"
 #include "app/ZentaQVApp.h"
 #include "app/shell/MainDialogSinks.h"
 #include "app/shell/OverviewDlg.h"
@@ -155,8 +155,7 @@ CQVDlg::~CQVDlg()
     RemoveAllPages();
     if (m_pSession)
         m_pSession->SetMainDialogLink(nullptr);
-    if (MainDialogPageLink() == this)
-        SetMainDialogPageLink(nullptr);
+    m_bPagesFollow = false;
     CZentaQVApp* app = theApp();
     if (app && app->m_pMainDlg == this) {
         app->SetStatusSink(nullptr);
@@ -264,15 +263,14 @@ BOOL CQVDlg::OnInitDialog()
         m_pSession->SetMainDialogLink(this);
         m_sinks = std::make_unique<CMainDialogSinks>(*this, *m_pSession);
     }
-    SetMainDialogPageLink(this);
+    m_bPagesFollow = true;
     if (app) {
         app->m_pMainDlg = this;
         app->m_hMainWnd = m_hWnd;
         app->SetMainDialogShowsDialog([this] { return IsModalDialogOpen(); });
         app->SetStatusSink([this](const CString& line) { AddStatusLine(line, false); });
     }
-    // A page that replaced what the pages show (an offline mode restore) has the page chosen anew.
-    SetControlPageSelector([this] { SelectControlPage(); });
+    m_bReselectsControlPage = true;
     AddStatusLineById(172, false);
     if (CWnd* area = GetDlgItem(kPageArea)) {
         CRect r;
@@ -350,8 +348,8 @@ void CQVDlg::AddStatusLineById(UINT id, bool stamp) { AddStatusLine(LoadStringBy
 void CQVDlg::UpdateTitle()
 {
     CString title = LoadStringById(761);
-    if (m_pSession && m_pSession->m_nPageState != 1 && m_pSession->m_nPageState != 0) {
-        const bool online = m_pSession->m_bCurrentView;
+    if (m_pSession && m_pSession->PageState() != 1 && m_pSession->PageState() != 0) {
+        const bool online = m_pSession->IsCurrentViewOnline();
         CString part;
         if (online) {
             part = LoadStringById(766) + m_pSession->GetModelDisplayName(m_pSession->GetOnlineModel(), true);
@@ -409,7 +407,7 @@ void CQVDlg::UpdateInfoLabels()
             bar->ShowWindow(SW_HIDE);
         return;
     }
-    if (m_pSession->m_bBootloaderMode)
+    if (m_pSession->IsBootloaderMode())
         return;
     CString title, video;
     if (!m_pSession->GetProductTitle(title, true))
@@ -425,7 +423,7 @@ LRESULT CQVDlg::OnConnectionChanged(WPARAM connected, LPARAM)
         return 0;
     if (connected == 1) {
         Sleep(kConnectSettleMs);
-        m_pSession->m_bBaudChangeReconnect = false;
+        m_pSession->SetBaudChangeReconnect(false);
         m_pSession->Reconnect(false);
         m_pSession->SetConnectionState(1);
         AddStatusLineById(876, true);
@@ -437,8 +435,8 @@ LRESULT CQVDlg::OnConnectionChanged(WPARAM connected, LPARAM)
         AddStatusLineById(877, true);
         if (before != 2) {
             // A firmware upload, the boot loader or a baud-rate change explains the lost link.
-            if (m_pSession->m_bCurrentView && !m_pSession->m_bBootloaderMode &&
-                !m_pSession->IsFirmwareTransferActive() && !m_pSession->m_bBaudChangeReconnect)
+            if (m_pSession->IsCurrentViewOnline() && !m_pSession->IsBootloaderMode() &&
+                !m_pSession->IsFirmwareTransferActive() && !m_pSession->IsBaudChangeReconnect())
                 AddStatusLineById(814, true);
             RefreshAfterConnect();
             // The start choice may have ended the dialog (an exit answered meanwhile).
@@ -461,10 +459,10 @@ void CQVDlg::RefreshAfterConnect()
         return;
     }
     // No device and nothing offline: nothing is shown online any more.
-    m_pSession->m_bCurrentView = false;
+    m_pSession->SetCurrentViewOnline(false);
     SetNavigation(0);
     ShowOverview();
-    if (!m_pSession->IsFirmwareTransferActive() && !m_pSession->m_bBaudChangeReconnect)
+    if (!m_pSession->IsFirmwareTransferActive() && !m_pSession->IsBaudChangeReconnect())
         UpdateButtons();
     // Nothing is asked over another dialog.
     if (StartDialogOpen || IsModalDialogOpen())
@@ -548,8 +546,8 @@ void CQVDlg::CloseMainDialog()
         app->m_pMainDlg = nullptr;
         app->m_hMainWnd = nullptr;
     }
-    SetControlPageSelector(nullptr);
-    if (m_pSession && m_pSession->m_bBootloaderMode)
+    m_bReselectsControlPage = false;
+    if (m_pSession && m_pSession->IsBootloaderMode())
         platform::WriteProfileInt("Init", "MelosDlg", 1);
     m_sinks.reset();
     if (m_pSession)
@@ -699,8 +697,8 @@ bool CQVDlg::IsNavigationCurrent(int id) const
 void CQVDlg::ShowOverview()
 {
     SetNavigation(kNavOverview);
-    if (m_pSession && m_pSession->m_nPageState != 1) {
-        m_pSession->m_nPageState = 1;
+    if (m_pSession && m_pSession->PageState() != 1) {
+        m_pSession->SetPageState(1);
         SelectPageAt(1);
         UpdateButtons();
     } else if (GetCurrentIndex() != 1) {
@@ -713,8 +711,8 @@ void CQVDlg::ShowConfiguration(bool online)
     SetNavigation(online ? kNavOnline : kNavOffline);
     if (!m_pSession)
         return;
-    m_pSession->m_bCurrentView = online;
-    m_pSession->m_nPageState = 2;
+    m_pSession->SetCurrentViewOnline(online);
+    m_pSession->SetPageState(2);
     SelectControlPage();
     UpdateTitle();
 }
@@ -724,9 +722,9 @@ void CQVDlg::ShowCameraControl()
     SetNavigation(kNavControl);
     if (!m_pSession)
         return;
-    m_pSession->m_bCurrentView = true;
+    m_pSession->SetCurrentViewOnline(true);
     const int type = m_pSession->GetOnlineDeviceType();
-    int state = m_pSession->m_nPageState;
+    int state = m_pSession->PageState();
     if (type == 1)
         state = 3;
     else if (type == 2 || type == 9 || type == 10 || type == 4 || type == 8)
@@ -735,7 +733,7 @@ void CQVDlg::ShowCameraControl()
         state = 6;
     else if (IsTarnDeviceType(type))
         state = m_pSession->IsTarnFixedCamera(true) ? 4 : 5;
-    m_pSession->m_nPageState = state;
+    m_pSession->SetPageState(state);
     SelectControlPage();
     UpdateTitle();
 }
@@ -745,8 +743,8 @@ void CQVDlg::ShowLogs()
     SetNavigation(kNavLogs);
     if (!m_pSession)
         return;
-    m_pSession->m_bCurrentView = true;
-    m_pSession->m_nPageState = 7;
+    m_pSession->SetCurrentViewOnline(true);
+    m_pSession->SetPageState(7);
     SelectControlPage();
     UpdateTitle();
 }
@@ -756,10 +754,10 @@ void CQVDlg::SelectControlPage()
     if (!m_pSession)
         return;
     SelectPageAt(0); // closes the page shown
-    int state = m_pSession->m_nPageState;
+    int state = m_pSession->PageState();
     const int type = m_pSession->GetOnlineDeviceType();
     if (state == 3 || state == 4 || state == 5) {
-        if (!m_pSession->m_bCurrentView)
+        if (!m_pSession->IsCurrentViewOnline())
             state = 1;
         else if (type == 1 && state == 4)
             state = 3;
@@ -772,7 +770,7 @@ void CQVDlg::SelectControlPage()
         else if ((type == 4 || type == 8 || type == 9 || type == 10) && state == 3)
             state = 4;
     }
-    m_pSession->m_nPageState = state;
+    m_pSession->SetPageState(state);
     // A state without a page shows the overview.
     if (!IsValidIndex(state))
         state = 1;
@@ -820,8 +818,8 @@ MainButtonInputs CQVDlg::ButtonInputs() const
         return in;
     CDeviceSession& s = *m_pSession;
     in.connected = s.GetConnectionState() == 1;
-    in.bootLoader = s.m_bBootloaderMode;
-    in.onlineView = s.m_bCurrentView;
+    in.bootLoader = s.IsBootloaderMode();
+    in.onlineView = s.IsCurrentViewOnline();
     in.pageShown = GetCurrentIndex();
     in.onlineType = s.GetOnlineDeviceType();
     in.onlineModel = s.GetOnlineModel();

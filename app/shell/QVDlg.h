@@ -34,6 +34,8 @@ class CQVDlg : public CKLTDialog, public ZRV_MultiPage, public IMainDialogLink, 
 public:
     // The pages this window creates show and change its session.
     CDeviceSession* SessionForPages() override { return m_pSession; }
+    // Its pages follow it from its start until it goes.
+    IMainDialogPageLink* MainDialogForPages() override { return m_bPagesFollow ? this : nullptr; }
     explicit CQVDlg(CWnd* parent = nullptr);
     ~CQVDlg() override;
 
@@ -162,9 +164,18 @@ public:
     // The offline configuration was made from the device by the download command just now.
     bool m_bOfflineMadeForDownload = false;
     bool m_bLeftButtonDown = false;
+    bool m_bPagesFollow = false;
+    bool m_bReselectsControlPage = false;
     // A dialog of the main dialog or a message dialog is open.
     bool IsModalDialogOpen() const override;
     void SetLeftButtonDown(bool down) override { m_bLeftButtonDown = down; }
+    // A page that replaced what the pages show (an offline mode restore) has the page chosen anew,
+    // until the main dialog closes.
+    void SelectControlPageAgain() override
+    {
+        if (m_bReselectsControlPage)
+            SelectControlPage();
+    }
 
 private:
     // The connected device's identity becomes the offline one, every setting selected.

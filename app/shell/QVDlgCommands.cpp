@@ -15,7 +15,7 @@
 #include "binding/tarn/TarnLogs.h"
 #include "app/shell/ShellFileDialogs.h"
 #include "app/shell/StartChoiceDlg.h"
-#include "device-link/MessageDialogRequest.h"
+#include "app/AppServicesAccess.h"
 #include "pages-zrv/pages/CVimco_ZRV_Page.h"
 #include "pages-zrv/richview/KLTRichView.h"
 #include "platform/Profile.h"
@@ -174,7 +174,7 @@ bool CQVDlg::LoadConfiguration(bool ask)
 {
     if (!ask)
         return RunStartDialog(false);
-    if (!m_pSession || !m_pSession->m_bOfflineModified)
+    if (!m_pSession || !m_pSession->IsOfflineModified())
         return RunStartDialog(true);
     CreateMessageDialog(m_hWnd, kInformation, kButtonsYesNoCancel, 808, CString(), kTagSaveBeforeLoad);
     return true;
@@ -200,7 +200,7 @@ bool CQVDlg::RunStartDialog(bool acted)
 void CQVDlg::OnSave()
 {
     if (m_pSession)
-        SaveConfigurationAs(m_pSession->m_bCurrentView);
+        SaveConfigurationAs(m_pSession->IsCurrentViewOnline());
 }
 
 bool CQVDlg::SaveConfigurationAs(bool online)
@@ -322,7 +322,7 @@ void CQVDlg::OnDownload()
         CreateMessageDialog(m_hWnd, kInformation, kButtonsOk, 807, CString(), 0);
         return;
     }
-    if (s.m_bOfflineModified) {
+    if (s.IsOfflineModified()) {
         CreateMessageDialog(m_hWnd, kInformation, kButtonsYesNoCancel, 808, CString(), kTagSaveBeforeDownload);
         return;
     }
@@ -412,7 +412,7 @@ void CQVDlg::SelectServicePack()
     m_bModalDialogOpen = false;
     if (!chosen) {
         // A flag left set would make the next boot-loader report skip the resume.
-        m_pSession->m_bServicePackActive = false;
+        m_pSession->SetServicePackActive(false);
         AddStatusLineById(3306, true);
         return;
     }
@@ -426,7 +426,7 @@ void CQVDlg::OnSubComponentsRead(bool ok)
         return;
     if (!ok) {
         AddStatusLineById(2284, true);
-        m_pSession->m_bServicePackActive = false;
+        m_pSession->SetServicePackActive(false);
         return;
     }
     AddStatusLineById(2283, true);
@@ -434,7 +434,7 @@ void CQVDlg::OnSubComponentsRead(bool ok)
         m_pSession->Image().m_tarnComponents.Sort();
         UploadServicePack();
     } else {
-        m_pSession->m_bServicePackActive = false;
+        m_pSession->SetServicePackActive(false);
         AddStatusLineById(2276, true);
         CreateMessageDialog(m_hWnd, kError, kButtonsOk, 2276, CString(), 0);
     }
@@ -449,13 +449,13 @@ void CQVDlg::UploadServicePack()
     const bool go = RunShellDialog(choose) == IDOK;
     m_bModalDialogOpen = false;
     if (!go) {
-        m_pSession->m_bServicePackActive = false;
+        m_pSession->SetServicePackActive(false);
         AddStatusLineById(3306, true);
         return;
     }
     AddStatusLineById(745, true);
     if (!m_pSession->Control().StartServicePackUpload(m_strServicePackPath, m_pSession->GetOnlineDeviceType())) {
-        m_pSession->m_bServicePackActive = false;
+        m_pSession->SetServicePackActive(false);
         AddStatusLineById(818, true);
     }
 }

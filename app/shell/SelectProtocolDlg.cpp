@@ -1,6 +1,6 @@
 #include "app/shell/SelectProtocolDlg.h"
 
-#include "device-link/MessageDialogRequest.h"
+#include "app/AppServicesAccess.h"
 #include "app/ZentaQVApp.h"
 #include "platform/Profile.h"
 #include "platform/SerialPorts.h"

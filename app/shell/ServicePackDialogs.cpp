@@ -4,7 +4,7 @@
 #include "app/ZentaQVApp.h"
 #include "app/shell/FirmwareDialogs.h"
 #include "app/shell/QVDlg.h"
-#include "device-link/MessageDialogRequest.h"
+#include "app/AppServicesAccess.h"
 #include "platform/DeviceText.h"
 #include "platform/Profile.h"
 #include "platform/gdi/GdiObjects.h"
@@ -131,7 +131,7 @@ BOOL CServicePackSelectDlg::OnInitDialog()
     ShowTreePath();
     RefreshFileList();
     if (CDeviceSession* session = theApp() ? theApp()->m_pDeviceSession : nullptr)
-        session->m_bServicePackActive = true;
+        session->SetServicePackActive(true);
     return TRUE;
 }
 
@@ -300,7 +300,7 @@ BOOL CTarnSelectFirmwareUploadDlg::OnInitDialog()
     }
     FillList();
     if (m_pSession)
-        m_pSession->m_bServicePackActive = true;
+        m_pSession->SetServicePackActive(true);
     return TRUE;
 }
 

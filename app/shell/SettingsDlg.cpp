@@ -15,7 +15,7 @@ ON_NOTIFY(TVN_SELCHANGED, kTree, &CSettingsDlg::OnTreeSelChanged)
 END_MESSAGE_MAP()
 
 CSettingsDlg::CSettingsDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CDialog(IDD_SETTINGS, parent), CTreeMultiPage(this, name, resourceId)
+    : CDialog(IDD_SETTINGS, parent), CTreeMultiPage(this, name, resourceId), m_pContainer(PageContainerFor(parent))
 {
     CZentaQVApp* app = theApp();
     m_pSession = app ? app->m_pDeviceSession : nullptr;
@@ -33,7 +33,7 @@ void CSettingsDlg::BuildTree()
 {
     if (!m_pSession)
         return;
-    const bool online = m_pSession->m_bCurrentView;
+    const bool online = m_pSession->IsCurrentViewOnline();
     const int type = online ? m_pSession->GetOnlineDeviceType() : m_pSession->GetOfflineDeviceType();
     // A type without a tree removes nothing: the tree shows what it held.
     if (!HasPageTree(type))
@@ -63,7 +63,7 @@ BOOL CSettingsDlg::ShowCurrentPage(BOOL show, BOOL recursive)
 {
     const BOOL result = CTreeMultiPage::ShowCurrentPage(show, recursive);
     if (show && result && m_pSession && GetCurrentIndex() >= 0)
-        m_pSession->m_nLastSettingsPage[m_pSession->m_bCurrentView ? 1 : 0] = GetCurrentIndex();
+        m_pSession->SetLastSettingsPage(m_pSession->IsCurrentViewOnline() ? 1 : 0, GetCurrentIndex());
     return result;
 }
 
@@ -86,7 +86,7 @@ BOOL CSettingsDlg::OnInitDialog()
     if (tree)
         AttachTree(tree);
     if (m_pSession)
-        SelectPage(m_pSession->m_nLastSettingsPage[m_pSession->m_bCurrentView ? 1 : 0]);
+        SelectPage(m_pSession->LastSettingsPage(m_pSession->IsCurrentViewOnline() ? 1 : 0));
     if (tree) {
         // Every item opened, depth first; the first item at the top.
         struct Walk

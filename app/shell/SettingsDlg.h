@@ -23,6 +23,8 @@ class CSettingsDlg : public CDialog, public CTreeMultiPage, private IPageTreeSin
 public:
     // The pages this window creates show and change its session.
     CDeviceSession* SessionForPages() override { return m_pSession; }
+    // Its pages follow the main dialog that holds it.
+    IMainDialogPageLink* MainDialogForPages() override { return PageMainDialog(m_pContainer); }
     CSettingsDlg(CWnd* parent, const std::string& name, int resourceId);
     ~CSettingsDlg() override;
 
@@ -54,4 +56,5 @@ private:
     CTreeCtrl m_tree;
     bool m_pageHidden = false; // a group node is chosen: no page shows
     CDeviceSession* m_pSession;
+    IPageContainer* m_pContainer;
 };

@@ -5,7 +5,7 @@
 #include "app/shell/QVDlg.h"
 #include "app/shell/ShellFileDialogs.h"
 #include "app/shell/StartupDialogs.h"
-#include "device-link/MessageDialogRequest.h"
+#include "app/AppServicesAccess.h"
 #include "device-link/VimcoCommThread.h"
 #include "platform/win/Menu.h"
 #include "session/ConfigFile.h"
@@ -111,7 +111,7 @@ void COpenFileDlg::OnTimer(UINT_PTR id)
 {
     if (id == kConnectTimer && !m_bActed) {
         CZentaQVApp* app = theApp();
-        if (app && app->m_pTransport && app->m_pTransport->IsConnected()) {
+        if (app && app->IsTransportConnected()) {
             KillTimer(kConnectTimer);
             EndDialog(IDOK);
             return;
@@ -128,7 +128,7 @@ void COpenFileDlg::OnContinue()
     if (!FileChosen()) {
         CDeviceTemplateDlg templates;
         if (templates.DoModal() == IDOK) {
-            m_pSession->m_bCurrentView = false;
+            m_pSession->SetCurrentViewOnline(false);
             EndDialog(IDOK);
         }
         return;
@@ -143,7 +143,7 @@ void COpenFileDlg::OnContinue()
     CString path;
     if (ChooseShellFile(request, this, path)) {
         if (m_pSession->ConfigFile().Load(path)) {
-            m_pSession->m_bCurrentView = false;
+            m_pSession->SetCurrentViewOnline(false);
             setMainModalFlag(false);
             EndDialog(IDOK);
             return;

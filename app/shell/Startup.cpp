@@ -3,7 +3,7 @@
 // dialog, main dialog; then the threads are stopped and joined in reverse.
 #include "app/ZentaQVApp.h"
 
-#include "device-link/MessageDialogRequest.h"
+#include "app/AppServicesAccess.h"
 #include "ui-klt/core/UiCharSet.h"
 #include "binding/DeviceBindings.h"
 #include "adapters/DeviceControl.h"
@@ -203,7 +203,7 @@ void CZentaQVApp::OnBootState(WPARAM bootLoader)
         return;
     CDeviceSession& session = *m_pDeviceSession;
     if (bootLoader == 1) {
-        if (session.m_bFirmwareOperationRunning)
+        if (session.IsFirmwareOperationRunning())
             return;
         if (session.IsFirmwareTransferActive())
             session.OnBootloaderReport(true); // an armed or interrupted upload goes on
@@ -219,7 +219,7 @@ bool CZentaQVApp::WaitForDevice()
 {
     CDeviceWaitDlg wait;
     wait.DoModal();
-    return m_pTransport && m_pTransport->IsConnected();
+    return IsTransportConnected();
 }
 
 void CZentaQVApp::RunSession()
@@ -257,10 +257,10 @@ void CZentaQVApp::ShutDown()
     pumpUntilIdle(); // the last posted texts and results, while their receivers still exist
     FreeStatusLines();
     m_pDeviceSession = nullptr;
-    SetPageSession(nullptr);
     if (g_deviceSide)
         g_deviceSide->Session().Control().SetServicePackDialogs(nullptr);
     g_servicePackDialogs.reset();
+    SetConnection(nullptr);
     g_deviceSide.reset(); // joins the worker, then frees the session, image and adapters
     if (g_languageModule) {
         RemoveResourceModule(g_languageModule);
@@ -280,7 +280,6 @@ BOOL CZentaQVApp::StartUp()
 {
     if (!CheckSingleInstance())
         return FALSE;
-    KLTInstallMessageDialogs();
     // Requests of the other threads for the main dialog: shown there once it exists.
     OnThreadMessage(WM_APP_PROGRESS, [this](WPARAM w, LPARAM l) { PostMainDialogMessage(WM_APP_PROGRESS, w, l); });
     OnThreadMessage(WM_APP_MESSAGE_BY_ID,
@@ -297,12 +296,13 @@ BOOL CZentaQVApp::StartUp()
             KLTCreateMessageDialog(CWnd::FromHandle(owner), r.kind, r.buttons, r.captionId, r.text, r.callerTag);
     });
     CDeviceSide::Options options;
+    options.services = Services();
+    options.host = this;
     options.registerBindings = &RegisterDeviceBindings;
     options.readProfile = false; // after the language library, as below
     options.startWorker = true;
     g_deviceSide = std::make_unique<CDeviceSide>(options);
     m_pDeviceSession = &g_deviceSide->Session();
-    SetPageSession(m_pDeviceSession);  // the settings pages show and change this session
     m_pDeviceSession->Control().SetResumeConfirmation(
         [session = m_pDeviceSession](CString& path, int type) { return ConfirmFirmwareResume(*session, path, type); });
     g_servicePackDialogs = std::make_unique<CShellServicePackDialogs>(*m_pDeviceSession);

@@ -2,7 +2,7 @@
 
 #include "app/ZentaQVApp.h"
 #include "app/shell/QVDlg.h"
-#include "device-link/VimcoCommThread.h"
+#include "device-link/Connection.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
 #include "platform/win/Controls.h"
@@ -20,7 +20,7 @@ constexpr DWORD kModelRetryPauseMs = 500;
 bool transportConnected()
 {
     CZentaQVApp* app = theApp();
-    return app && app->m_pTransport && app->m_pTransport->IsConnected();
+    return app && app->IsTransportConnected();
 }
 } // namespace
 
@@ -120,8 +120,8 @@ void CDeviceWaitDlg::OnTimer(UINT_PTR id)
                 return;
             }
             // The device answers the link but not the model read: start the link over.
-            if (app && app->m_pTransport)
-                app->m_pTransport->m_bReconnect = true;
+            if (CConnection* connection = app ? app->Connection() : nullptr)
+                connection->RequestReconnect();
             m_nTicks = 0;
             Sleep(kModelRetryPauseMs);
             m_nTimer = SetTimer(kWaitTimer, kWaitTickMs);

@@ -3,7 +3,7 @@
 #include "app/ZentaQVApp.h"
 #include "app/shell/ShellFileDialogs.h"
 #include "binding/tarn/TarnComponents.h"
-#include "device-link/MessageDialogRequest.h"
+#include "app/AppServicesAccess.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "session/DeviceSession.h"

@@ -4,7 +4,7 @@
 #include "binding/common/StepNotice.h"
 
 #include "adapters/CalyxAdapter.h"
-#include "device-link/MessageDialogRequest.h"
+#include "core/MessageDialogs.h"
 #include "device-link/AppServices.h"
 #include "binding/calyx/CalyxText.h"
 #include "session/ConfigImage.h"
@@ -99,7 +99,7 @@ bool CCalyxSteps::wdrGate() const { return m_image.m_bindingFlags[CConfigImage::
 bool CCalyxSteps::plexaInView() const
 {
     CDeviceSession* s = session();
-    return s && s->IsQuarnCalyx(s->m_bCurrentView);
+    return s && s->IsQuarnCalyx(s->IsCurrentViewOnline());
 }
 
 CALYX_SETTINGS_STRUCT& CCalyxSteps::onlineCalyx() const { return CalyxBlock(m_image, true); }
@@ -709,13 +709,12 @@ void CCalyxSteps::SetCalyxModeSelection(bool on)
 bool CCalyxSteps::ReportCalyxStepFailure(CConfigImage& image, int captionId, const CString& line)
 {
     CDeviceSession* s = image.GetSession();
-    IAppServices* app = AppServices();
-    void* mainWindow = app ? app->MainWindow() : nullptr;
-    const bool hasMainWindow = app && (mainWindow || app->MainDialogExists());
-    if (!s || !s->m_bCurrentView || !hasMainWindow || image.m_bBulkTransferRunning)
+    const CServices& services = image.Services();
+    const bool hasMainWindow = services.HasMainDialog();
+    if (!s || !s->IsCurrentViewOnline() || !hasMainWindow || image.m_bBulkTransferRunning)
         return true;
 
-    const int error = app->LastDeviceErrorCode();
+    const int error = services.LastDeviceError();
     const CameraErrorNoticeTexts texts{
         {CalyxCaption::WhiteBalance, CalyxCaption::ColorSpeed, CalyxCaption::RGain, CalyxCaption::GGain, CalyxCaption::BGain, CalyxCaption::Saturation},
         {CalyxCaption::VerticalPhase, CalyxCaption::HorizontalPhase, CalyxCaption::SubCarrierPhase},
@@ -723,6 +722,6 @@ bool CCalyxSteps::ReportCalyxStepFailure(CConfigImage& image, int captionId, con
         CalyxCaption::PhaseNotice,
         CalyxCaption::MenuOpenNotice};
     const CString message = CameraErrorNotice(error, captionId, line, texts);
-    ShowStepFailureNotice(CalyxCaption::ErrorOccurred, message);
+    ShowStepFailureNotice(services, CalyxCaption::ErrorOccurred, message);
     return true;
 }

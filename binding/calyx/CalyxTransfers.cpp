@@ -69,8 +69,7 @@ public:
     {
         if (m_stopped)
             return false;
-        IAppServices* app = AppServices();
-        if (app && app->ReadFailures() > kMaxReadFailures) {
+        if (m_owner.Image().Services().ReadFailuresAbove(kMaxReadFailures)) {
             m_stopped = true;
             CConfigImage& image = m_owner.Image();
             image.ReportTransferFailure(m_upload);
@@ -117,8 +116,7 @@ void CCalyxTransfers::findModel(bool online)
 
 bool CCalyxTransfers::hasMainWindow() const
 {
-    IAppServices* app = AppServices();
-    return app && (app->MainWindow() || app->MainDialogExists());
+    return m_image.Services().HasMainDialog();
 }
 
 // --- Device type 4 ----------------------------------------------------------------------------------
@@ -133,7 +131,7 @@ bool CCalyxTransfers::hasMainWindow() const
 bool CCalyxTransfers::UploadCalyxSettings(bool all)
 {
     CDeviceSession* s = session();
-    CProgressNotifier progress;
+    CProgressNotifier progress(m_image.Services());
     Run r(*this, progress, all, true);
     progress.SetRange(s && s->IsCalyxFirstSeries(false) ? kRangeUploadBasic : kRangeUploadOther);
     progress.Show(true);
@@ -176,7 +174,7 @@ bool CCalyxTransfers::UploadCalyxSettings(bool all)
     VIMCO_ENTRY(Upload, BLCMode)
 
     // A basic model in view goes on at the heater.
-    if (!(s && s->IsCalyxFirstSeries(s->m_bCurrentView))) {
+    if (!(s && s->IsCalyxFirstSeries(s->IsCurrentViewOnline()))) {
         if (s && s->IsCalyxSecondSeries(false)) {
             VIMCO_ENTRY(Upload, VMDMode)
             // The four motion areas are one entry with one stop check.
@@ -235,7 +233,7 @@ bool CCalyxTransfers::DownloadCalyxSettings(bool all, bool online)
 {
     CDeviceSession* s = session();
     const bool basic = s && s->IsCalyxFirstSeries(online);
-    CProgressNotifier progress;
+    CProgressNotifier progress(m_image.Services());
     Run r(*this, progress, all, false);
     progress.SetRange(basic ? kRangeDownloadBasic : kRangeDownloadOther);
     progress.Show(true);
@@ -329,7 +327,7 @@ bool CCalyxTransfers::UploadCalyxPlexaSettings(bool all, bool)
     m_image.PointCurrentAt(false);
     setModelFlags(false, true);
     findModel(false);
-    CProgressNotifier progress;
+    CProgressNotifier progress(m_image.Services());
     progress.SetRange(kRangePlexaUpload);
     progress.Show(true);
 
@@ -353,7 +351,7 @@ bool CCalyxTransfers::DownloadCalyxPlexaActiveSettings()
     if (!hasMainWindow())
         return false;
     setModelFlags(true, true);
-    CProgressNotifier progress;
+    CProgressNotifier progress(m_image.Services());
     progress.SetRange(kRangePlexaActive);
     progress.Show(true);
     findModel(true);
@@ -370,7 +368,7 @@ bool CCalyxTransfers::DownloadCalyxPlexaActiveSettings()
 
 bool CCalyxTransfers::DownloadCalyxPlexaSettings(bool all)
 {
-    CProgressNotifier progress;
+    CProgressNotifier progress(m_image.Services());
     progress.SetRange(kRangePlexaDownload);
     progress.Show(true);
     m_image.PointCurrentAt(false);

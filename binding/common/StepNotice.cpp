@@ -1,14 +1,13 @@
 #include "binding/common/StepNotice.h"
 
 #include "device-link/AppServices.h"
-#include "device-link/MessageDialogRequest.h"
+#include "core/MessageDialogs.h"
 
 #include <algorithm>
 
-void ShowStepFailureNotice(UINT captionId, const CString& text)
+void ShowStepFailureNotice(const CServices& services, UINT captionId, const CString& text)
 {
-    IAppServices* app = AppServices();
-    CreateMessageDialog(app ? app->MainWindow() : nullptr, kMessageDialogError, kMessageButtonsOk, captionId, text, 0);
+    services.CreateMessageDialog(services.MainWindow(), kMessageDialogError, kMessageButtonsOk, captionId, text, 0);
 }
 
 CString TextOrFallback(UINT id, const char* fallback)

@@ -3,6 +3,7 @@
 // settings), 33 that its on-screen menu is open.
 #pragma once
 
+#include "core/Services.h"
 #include "platform/CString.h"
 
 #include <vector>
@@ -10,7 +11,7 @@
 // The one route by which every family's step-failure notice reaches the message dialog: an error
 // dialog with an OK button on the main window (recorded and announced while none is shown). The
 // family decides whether a notice is due (online view, a main window, no bulk transfer running).
-void ShowStepFailureNotice(UINT captionId, const CString& text);
+void ShowStepFailureNotice(const CServices& services, UINT captionId, const CString& text);
 
 // String-table text of id, or fallback when the table has none.
 CString TextOrFallback(UINT id, const char* fallback);

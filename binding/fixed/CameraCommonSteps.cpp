@@ -155,7 +155,7 @@ bool CCameraSteps::UploadCameraHorizontalPhase(int value)
                                  &CCameraAdapter::SetHorizontalPhaseValue, &CCameraAdapter::GetHorizontalPhaseSigned,
                                  ONLINE(HorizontalPhase)};
     CDeviceSession* s = session();
-    const bool view = s && s->m_bCurrentView;
+    const bool view = s && s->IsCurrentViewOnline();
     const bool signedPhase = s && (s->IsQuarnVantor(view) || s->IsQuarnCalyx(view));
     return uploadCommonKey(signedPhase ? quarn : plain, value);
 }
@@ -168,7 +168,7 @@ bool CCameraSteps::DownloadCameraHorizontalPhase(int& value)
                                  &CCameraAdapter::SetHorizontalPhaseValue, &CCameraAdapter::GetHorizontalPhaseSigned,
                                  nullptr};
     CDeviceSession* s = session();
-    const bool view = s && s->m_bCurrentView;
+    const bool view = s && s->IsCurrentViewOnline();
     const bool signedPhase = s && (s->IsQuarnVantor(view) || s->IsQuarnCalyx(view));
     return downloadCommonKey(signedPhase ? quarn : plain, value);
 }
@@ -189,7 +189,7 @@ bool CCameraSteps::DownloadCameraAlarmOutContact(int& value)
     const bool ok = downloadCommonKey(key, value);
     // Whether the camera has an alarm contact at all: the pages show it only when it answered.
     if (CDeviceSession* s = session())
-        s->m_bAlarmContactPresent = ok;
+        s->SetAlarmContactPresent(ok);
     return ok;
 }
 

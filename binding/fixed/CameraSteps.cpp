@@ -4,7 +4,7 @@
 #include "binding/common/StepNotice.h"
 
 #include "adapters/CameraAdapter.h"
-#include "device-link/MessageDialogRequest.h"
+#include "core/MessageDialogs.h"
 #include "device-link/AppServices.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
@@ -531,7 +531,7 @@ bool CCameraSteps::SelectCameraMode(int mode)
 
 bool CCameraSteps::BeginCameraModeTransfer()
 {
-    if (!isRux(session() && session()->m_bCurrentView))
+    if (!isRux(session() && session()->IsCurrentViewOnline()))
         return true;
     CCameraAdapter* camera = adapter();
     return camera && camera->SetModeTransfer(1, 0x20);
@@ -539,7 +539,7 @@ bool CCameraSteps::BeginCameraModeTransfer()
 
 bool CCameraSteps::EndCameraModeTransfer()
 {
-    if (!isRux(session() && session()->m_bCurrentView))
+    if (!isRux(session() && session()->IsCurrentViewOnline()))
         return true;
     CCameraAdapter* camera = adapter();
     return camera && camera->SetModeTransfer(0, 0x20);
@@ -550,14 +550,13 @@ bool CCameraSteps::EndCameraModeTransfer()
 bool CCameraSteps::ReportCameraStepFailure(CConfigImage& image, int captionId, const CString& line)
 {
     CDeviceSession* s = image.GetSession();
-    IAppServices* app = AppServices();
-    void* mainWindow = app ? app->MainWindow() : nullptr;
-    const bool hasMainWindow = app && (mainWindow || app->MainDialogExists());
-    if (!s || !s->m_bCurrentView || !hasMainWindow || image.m_bBulkTransferRunning)
+    const CServices& services = image.Services();
+    const bool hasMainWindow = services.HasMainDialog();
+    if (!s || !s->IsCurrentViewOnline() || !hasMainWindow || image.m_bBulkTransferRunning)
         return true;
 
     // A late failure carries the code of its own error reply.
-    const int error = t_lateErrorCode >= 0 ? t_lateErrorCode : int(app->LastDeviceErrorCode());
+    const int error = t_lateErrorCode >= 0 ? t_lateErrorCode : services.LastDeviceError();
     const CameraErrorNoticeTexts texts{
         {CameraCaption::WhiteBalance, CameraCaption::ColorSpeed, CameraCaption::RGain, CameraCaption::GGain, CameraCaption::BGain, CameraCaption::Saturation},
         {CameraCaption::VerticalPhase, CameraCaption::HorizontalPhase, CameraCaption::SubCarrierPhase},
@@ -565,7 +564,7 @@ bool CCameraSteps::ReportCameraStepFailure(CConfigImage& image, int captionId, c
         CameraCaption::PhaseNotice,
         CameraCaption::MenuOpenNotice};
     const CString message = CameraErrorNotice(error, captionId, line, texts);
-    ShowStepFailureNotice(CameraCaption::ErrorOccurred, message);
+    ShowStepFailureNotice(services, CameraCaption::ErrorOccurred, message);
     return true;
 }
 

@@ -88,8 +88,7 @@ public:
     {
         if (m_aborted)
             return;
-        IAppServices* app = AppServices();
-        if (app && app->ReadFailures() > kMaxReadFailures) {
+        if (m_owner.Image().Services().ReadFailuresAbove(kMaxReadFailures)) {
             m_aborted = true;
             CConfigImage& image = m_owner.Image();
             image.ReportTransferFailure(m_upload);
@@ -550,8 +549,7 @@ void CCameraTransfers::findModel(bool onlineIdentity)
 
 bool CCameraTransfers::hasMainWindow() const
 {
-    IAppServices* app = AppServices();
-    return app && (app->MainWindow() || app->MainDialogExists());
+    return m_image.Services().HasMainDialog();
 }
 
 bool CCameraTransfers::FinishCameraUpload()
@@ -698,9 +696,9 @@ bool CCameraTransfers::UploadCameraSettings(bool all, bool onlineImage)
 
     const bool rux = isRux(false);
     const bool quarn = isQuarnVantor(false);
-    const bool mid = s && s->IsModelKrm0465(s->m_bCurrentView);
+    const bool mid = s && s->IsModelKrm0465(s->IsCurrentViewOnline());
 
-    CProgressNotifier progress;
+    CProgressNotifier progress(m_image.Services());
     progress.SetRange(rux ? kRangeUploadRux : quarn ? kRangeUploadQuarn : mid ? kRangeUploadMid : kRangeUploadOther);
     progress.Show(true);
     SetCameraAutoModeSelect(false);
@@ -753,7 +751,7 @@ bool CCameraTransfers::DownloadCameraSettings(bool all)
     const bool mid = s && s->IsModelKrm0465(true);
     findModel(mid);
 
-    CProgressNotifier progress;
+    CProgressNotifier progress(m_image.Services());
     progress.SetRange(rux ? kRangeDownloadRux
                           : quarn ? (encoder ? kRangeDownloadQuarnEncoder : kRangeDownloadQuarn)
                                   : mid ? kRangeDownloadMid : kRangeDownloadOther);
@@ -805,7 +803,7 @@ bool CCameraTransfers::DownloadCameraActiveSettings()
     const bool rux = isRux(true);
     const bool quarn = isQuarnVantor(true);
     const bool mid = s && s->IsModelKrm0465(true);
-    CProgressNotifier progress;
+    CProgressNotifier progress(m_image.Services());
     progress.SetRange(rux ? kRangeActiveRux : quarn ? kRangeActiveQuarn : mid ? kRangeActiveMid : kRangeActiveOther);
     progress.Show(true);
     findModel(true);

@@ -253,7 +253,7 @@ void SetTarnDefaults(CConfigImage& image, bool online)
     FillTarnBuiltInDefaults(block, in);
 
     if (session) {
-        session->FindModel(session->m_bCurrentView);
+        session->FindModel(session->IsCurrentViewOnline());
         const DatabaseDefaultLookup row = [session](const char* name, int& value) {
             ConfigEntry entry;
             if (!session->GetConfigEntry(name, entry))

@@ -27,7 +27,8 @@ struct CTarnListTransfers::IndexedKey
 class CTarnListTransfers::Pass
 {
 public:
-    Pass(CConfigImage& image, bool upload, bool all) : m_image(image), m_upload(upload), m_all(all)
+    Pass(CConfigImage& image, bool upload, bool all)
+        : m_image(image), m_progress(image.Services()), m_upload(upload), m_all(all)
     {
         m_image.m_bBulkTransferRunning = 1;
     }
@@ -52,11 +53,7 @@ public:
         return true;
     }
 
-    static bool Exceeded()
-    {
-        IAppServices* app = AppServices();
-        return app && app->ReadFailures() > CTarnTransfers::kMaxReadFailures;
-    }
+    bool Exceeded() const { return m_image.Services().ReadFailuresAbove(CTarnTransfers::kMaxReadFailures); }
 
     void Stop()
     {

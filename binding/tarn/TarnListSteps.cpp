@@ -348,10 +348,9 @@ bool CTarnTransfers::GetTarnInputOptionDataMax(int input, int* value)
 
 namespace {
 
-bool readFailuresExceeded()
+bool readFailuresExceeded(const CServices& services)
 {
-    IAppServices* app = AppServices();
-    return app && app->ReadFailures() > CTarnTransfers::kMaxReadFailures;
+    return services.ReadFailuresAbove(CTarnTransfers::kMaxReadFailures);
 }
 
 } // namespace
@@ -362,7 +361,7 @@ bool CTarnTransfers::UploadTarnCustomTour(bool all, bool quiet)
     CDeviceSession* s = session();
     // Quiet, the tour is part of a complete transfer and stays on the image that transfer chose.
     if (!quiet || !m_image.CurrentSettings())
-        m_image.PointCurrentAt(s && s->m_bCurrentView);
+        m_image.PointCurrentAt(s && s->IsCurrentViewOnline());
     TARN_SETTINGS_STRUCT& src = m_image.CurrentSettings()->Tarn;
     const bool selected = all || m_image.IsSelected(TarnFlag::CustomTour);
     // A count from a file or the database never reaches past the slots; an entry that names no
@@ -375,7 +374,7 @@ bool CTarnTransfers::UploadTarnCustomTour(bool all, bool quiet)
         if (src.CustomTourSlot[p] >= 1 && src.CustomTourSlot[p] <= tarn::kScenes)
             scenes[count++] = src.CustomTourSlot[p];
 
-    CProgressNotifier progress;
+    CProgressNotifier progress(m_image.Services());
     if (!quiet) {
         progress.SetRange(count + 1);
         progress.Show(true);
@@ -399,12 +398,12 @@ bool CTarnTransfers::UploadTarnCustomTour(bool all, bool quiet)
 
     if (CTarnAdapter* tarn = adapter())
         tarn->ResetCustomTourOrder();
-    if (readFailuresExceeded())
+    if (readFailuresExceeded(m_image.Services()))
         return stop();
     bool result = true;
     for (int slot = 0; slot < count && result; ++slot) {
         result = UploadTarnCustomTourSlot(slot, scenes[slot]) && result;
-        if (readFailuresExceeded())
+        if (readFailuresExceeded(m_image.Services()))
             return stop();
         progress.Step();
     }
@@ -422,11 +421,11 @@ bool CTarnTransfers::DownloadTarnCustomTour(bool all, bool quiet)
     m_image.m_bBulkTransferRunning = 1;
     CDeviceSession* s = session();
     if (!quiet || !m_image.CurrentSettings())
-        m_image.PointCurrentAt(s && s->m_bCurrentView);
+        m_image.PointCurrentAt(s && s->IsCurrentViewOnline());
     TARN_SETTINGS_STRUCT& target = m_image.CurrentSettings()->Tarn;
     const bool selected = all || m_image.IsSelected(TarnFlag::CustomTour);
 
-    CProgressNotifier progress;
+    CProgressNotifier progress(m_image.Services());
     if (!quiet) {
         progress.SetRange(tarn::kCustomTourSlots);
         progress.Show(true);
@@ -442,7 +441,7 @@ bool CTarnTransfers::DownloadTarnCustomTour(bool all, bool quiet)
             if (!ok) {
                 // A failed read is no end of the tour: the download failed.
                 result = false;
-                if (readFailuresExceeded()) {
+                if (readFailuresExceeded(m_image.Services())) {
                     m_image.ReportTransferFailure(false);
                     progress.Show(false);
                     if (s)

@@ -139,8 +139,7 @@ void CTarnLogs::ClearTarnLogData() { m_image.m_tarnLogs = TarnLogData{}; }
 
 bool CTarnLogs::abortNow(CProgressNotifier& progress)
 {
-    IAppServices* app = AppServices();
-    if (!app || app->ReadFailures() <= kMaxReadFailures)
+    if (!m_image.Services().ReadFailuresAbove(kMaxReadFailures))
         return false;
     m_image.ReportTransferFailure(false);
     progress.Show(false);
@@ -179,7 +178,7 @@ bool CTarnLogs::DownloadTarnSystemControllerLogs()
     logs.Time = format(now, "%H:%M:%S");
     logs.Date = format(now, "%A, %B %d, %Y");
 
-    CProgressNotifier progress;
+    CProgressNotifier progress(m_image.Services());
     int length = 0;
     bool result = DownloadTarnLogsLength(&length);
     if (length < 0)
@@ -243,7 +242,7 @@ bool CTarnLogs::DownloadTarnSystemControllerLogs()
     progress.Step();
 
     CDeviceSession* s = session();
-    const bool view = s && s->m_bCurrentView;
+    const bool view = s && s->IsCurrentViewOnline();
     const bool holm = s && (s->IsHolmZ41(view) || s->IsHolmZ17(view));
     bool anyCounter = false;
     for (int slot = 0; slot < TarnLogData::kCounterFlags; ++slot) {
@@ -290,7 +289,7 @@ bool CTarnLogs::DownloadTarnVCALogs()
         length = 0;
     logs.VcaLength = length;
     if (result && length != 0) {
-        CProgressNotifier progress;
+        CProgressNotifier progress(m_image.Services());
         progress.SetRange(length);
         progress.Show(true);
         int read = 0;
@@ -309,7 +308,7 @@ bool CTarnLogs::DownloadTarnLogs()
     m_aborted = false;
     m_image.m_bBulkTransferRunning = 1;
     CDeviceSession* s = session();
-    m_image.PointCurrentAt(s ? bool(s->m_bCurrentView) : true);
+    m_image.PointCurrentAt(s ? bool(s->IsCurrentViewOnline()) : true);
     ClearTarnLogData();
     bool ok = DownloadTarnSystemControllerLogs();
     // After an abort the link is gone: the analytics log is not tried.

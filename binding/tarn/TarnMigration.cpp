@@ -63,7 +63,7 @@ TarnMigrationModel ClassifyTarnMigrationModel(const CDeviceSession& session, boo
     m.iSeries = session.IsTarnISeries();
     m.midSeries = session.IsTarnMidSeries();
     m.lumo = session.IsTarnLumo();
-    const bool view = download ? bool(session.m_bCurrentView) : true;
+    const bool view = download ? bool(session.IsCurrentViewOnline()) : true;
     m.holmZ41 = session.IsHolmZ41(view);
     m.holmZ17 = session.IsHolmZ17(view);
     m.fenn = session.IsFennModel();
@@ -168,7 +168,7 @@ bool RunTarnMigration(CConfigImage& image, CDeviceSession& session, bool upload,
         },
         block.TourASize, block.TourBSize, block.CustomTourCount);
 
-    CProgressNotifier progress;
+    CProgressNotifier progress(image.Services());
     progress.SetRange(range);
     progress.Show(true);
     // The migration succeeded only when every item did: the main dialog saves a migration file

@@ -377,7 +377,7 @@ bool CTarnListTransfers::downloadTour(int tour)
     bool sizeOk = false;
     if (!downloadTourData(tour, pass, &sizeOk))
         return false;
-    if (Pass::Exceeded()) {
+    if (pass.Exceeded()) {
         pass.Stop();
         return false;
     }
@@ -490,7 +490,7 @@ bool CTarnListTransfers::sectors(bool upload, int count, bool all, bool blanking
     // On its own the transfer works on the image in view; as part of a complete transfer on the
     // image that transfer chose, so that every item of a migration lands in the same image.
     if (!part)
-        m_image.PointCurrentAt(s && s->m_bCurrentView);
+        m_image.PointCurrentAt(s && s->IsCurrentViewOnline());
     TARN_SETTINGS_STRUCT& b = current();
     const bool blanking = blankingEverywhere || !(s && s->IsHolmZ41Vezodod());
     if (!part) {

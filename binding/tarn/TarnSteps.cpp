@@ -4,7 +4,7 @@
 
 #include "adapters/TarnAdapter.h"
 #include "binding/common/StepNotice.h"
-#include "device-link/MessageDialogRequest.h"
+#include "core/MessageDialogs.h"
 #include "device-link/AppServices.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
@@ -314,14 +314,13 @@ bool CTarnSteps::DownloadTarnAlarmInputOutputNumber(int* value)
 bool CTarnSteps::ReportTarnStepFailure(CConfigImage& image, int /*captionId*/, const CString& text)
 {
     CDeviceSession* s = image.GetSession();
-    IAppServices* app = AppServices();
-    void* mainWindow = app ? app->MainWindow() : nullptr;
-    const bool hasMainWindow = app && (mainWindow || app->MainDialogExists());
+    const CServices& services = image.Services();
+    const bool hasMainWindow = services.HasMainDialog();
     // No dialog during a transfer: it runs on the worker thread, and a failed setting there is
     // reported by its status line alone.
-    if (!s || !s->m_bCurrentView || !hasMainWindow || image.m_bBulkTransferRunning)
+    if (!s || !s->IsCurrentViewOnline() || !hasMainWindow || image.m_bBulkTransferRunning)
         return true;
-    ShowStepFailureNotice(kCaptionErrorOccurred, text);
+    ShowStepFailureNotice(services, kCaptionErrorOccurred, text);
     return true;
 }
 

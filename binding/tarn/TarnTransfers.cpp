@@ -31,10 +31,9 @@ constexpr int kOutputSceneType = 7;
 
 bool isHolm(int type) { return type == 17 || type == 23 || type == 27; }
 
-bool failuresExceeded()
+bool failuresExceeded(const CServices& services)
 {
-    IAppServices* app = AppServices();
-    return app && app->ReadFailures() > CTarnTransfers::kMaxReadFailures;
+    return services.ReadFailuresAbove(CTarnTransfers::kMaxReadFailures);
 }
 
 } // namespace
@@ -85,7 +84,7 @@ public:
     {
         if (m_stopped)
             return false;
-        if (failuresExceeded()) {
+        if (failuresExceeded(m_owner.Image().Services())) {
             CConfigImage& image = m_owner.Image();
             image.ReportTransferFailure(m_upload);
             Stop();
@@ -175,7 +174,7 @@ bool CTarnTransfers::DownloadTarnAlarmSettings(bool all, bool part, bool online)
 bool CTarnTransfers::alarmReadBack(bool all, bool part, bool online, const AlarmWritten* written)
 {
     CDeviceSession* s = session();
-    CProgressNotifier progress;
+    CProgressNotifier progress(m_image.Services());
     Run r(*this, progress, all, false, false);
     m_image.PointCurrentAt(online);
     if (!part) {
@@ -414,7 +413,7 @@ bool CTarnTransfers::uploadAlarmSection(Run& r, TARN_SETTINGS_STRUCT& b)
     m_image.m_bBulkTransferRunning = 1;
     m_image.PointCurrentAt(uploadedOnline);
     if (!readBack) {
-        if (failuresExceeded()) {
+        if (failuresExceeded(m_image.Services())) {
             // The read-back posted the failure line and emptied the queues.
             r.Stop();
             return false;
@@ -447,7 +446,7 @@ bool CTarnTransfers::closeUpload(Run& r, TARN_SETTINGS_STRUCT& b, bool all, bool
 bool CTarnTransfers::UploadTarnSettings(bool all, bool online)
 {
     CDeviceSession* s = session();
-    CProgressNotifier progress;
+    CProgressNotifier progress(m_image.Services());
     Run r(*this, progress, all, true, false);
     if (!online) {
         int range = 42;
@@ -573,7 +572,7 @@ bool CTarnTransfers::UploadTarnSettings(bool all, bool online)
 bool CTarnTransfers::UploadTarnFixedCameraSettings(bool all, bool online)
 {
     CDeviceSession* s = session();
-    CProgressNotifier progress;
+    CProgressNotifier progress(m_image.Services());
     Run r(*this, progress, all, true, false);
     progress.SetRange(kFixedCameraRange);
     progress.Show(true);
@@ -704,7 +703,7 @@ struct AlarmLayout
 bool CTarnTransfers::DownloadTarnSettings(bool all, bool online, bool quiet)
 {
     CDeviceSession* s = session();
-    CProgressNotifier progress;
+    CProgressNotifier progress(m_image.Services());
     Run r(*this, progress, all, false, true);
     if (!quiet) {
         int range = 46;
@@ -914,7 +913,7 @@ bool CTarnTransfers::DownloadTarnSettings(bool all, bool online, bool quiet)
 bool CTarnTransfers::DownloadTarnFixedCameraSettings(bool all, bool online, bool quiet)
 {
     CDeviceSession* s = session();
-    CProgressNotifier progress;
+    CProgressNotifier progress(m_image.Services());
     Run r(*this, progress, all, false, false);
     if (!quiet) {
         progress.SetRange(kFixedCameraRange);
@@ -1032,9 +1031,9 @@ int CTarnTransfers::prepositionCount()
 bool CTarnTransfers::UploadTarnPrepositionTitles(bool all)
 {
     CDeviceSession* s = session();
-    CProgressNotifier progress;
+    CProgressNotifier progress(m_image.Services());
     Run r(*this, progress, all, true, false);
-    m_image.PointCurrentAt(s && s->m_bCurrentView);
+    m_image.PointCurrentAt(s && s->IsCurrentViewOnline());
     TARN_SETTINGS_STRUCT& b = m_image.CurrentSettings()->Tarn;
     const int count = prepositionCount();
     progress.SetRange(count);
@@ -1057,9 +1056,9 @@ bool CTarnTransfers::UploadTarnPrepositionTitles(bool all)
 bool CTarnTransfers::DownloadTarnPrepositionTitles(bool all)
 {
     CDeviceSession* s = session();
-    CProgressNotifier progress;
+    CProgressNotifier progress(m_image.Services());
     Run r(*this, progress, all, false, false);
-    m_image.PointCurrentAt(s && s->m_bCurrentView);
+    m_image.PointCurrentAt(s && s->IsCurrentViewOnline());
     TARN_SETTINGS_STRUCT& b = m_image.CurrentSettings()->Tarn;
     const int count = prepositionCount();
     progress.SetRange(count);
@@ -1085,9 +1084,9 @@ bool CTarnTransfers::DownloadTarnPrepositionTitles(bool all)
 bool CTarnTransfers::UploadTarnSectors(bool all)
 {
     CDeviceSession* s = session();
-    CProgressNotifier progress;
+    CProgressNotifier progress(m_image.Services());
     Run r(*this, progress, all, true, false);
-    m_image.PointCurrentAt(s && s->m_bCurrentView);
+    m_image.PointCurrentAt(s && s->IsCurrentViewOnline());
     TARN_SETTINGS_STRUCT& b = m_image.CurrentSettings()->Tarn;
     const bool vezodod = s && s->IsHolmZ41Vezodod();
     progress.SetRange(tarn::kSectors);
@@ -1110,9 +1109,9 @@ bool CTarnTransfers::UploadTarnSectors(bool all)
 bool CTarnTransfers::DownloadTarnSectors(bool all)
 {
     CDeviceSession* s = session();
-    CProgressNotifier progress;
+    CProgressNotifier progress(m_image.Services());
     Run r(*this, progress, all, false, false);
-    m_image.PointCurrentAt(s && s->m_bCurrentView);
+    m_image.PointCurrentAt(s && s->IsCurrentViewOnline());
     TARN_SETTINGS_STRUCT& b = m_image.CurrentSettings()->Tarn;
     const bool vezodod = s && s->IsHolmZ41Vezodod();
     progress.SetRange(tarn::kSectors);

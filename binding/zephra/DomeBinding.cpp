@@ -37,7 +37,7 @@ bool sceneOperation(const CWorkerThread::Context& context)
             return tarn(context);
         CString line;
         line.Format("Worker operation %d is not available.", Code);
-        PostStatusLine(line);
+        context.image->Services().PostStatusLine(line);
         return false;
     }
     return RunDomeSceneOperation(*context.image, Code, context.argument != 0);
@@ -92,7 +92,7 @@ bool CDomeImageEventSink::MainDialogExists()
     return host && host->IsMainDialogReady();
 }
 
-void CDomeImageEventSink::AddStatusLine(const CString& line) { PostStatusLine(line); }
+void CDomeImageEventSink::AddStatusLine(const CString& line) { m_image.Services().PostStatusLine(line); }
 
 void CDomeImageEventSink::ShowAlarmState(bool on)
 {

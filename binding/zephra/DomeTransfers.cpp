@@ -67,10 +67,9 @@ const AlarmStep kAlarmSteps[] = {
 static_assert(sizeof kLeadingSteps / sizeof kLeadingSteps[0] + dome::kAlarmInputs +
                   sizeof kTrailingSteps / sizeof kTrailingSteps[0] == kSettingsProgressSteps);
 
-bool tooManyReadFailures()
+bool tooManyReadFailures(const CServices& services)
 {
-    IAppServices* app = AppServices();
-    return app && app->ReadFailures() > kMaxReadFailures;
+    return services.ReadFailuresAbove(kMaxReadFailures);
 }
 
 // Ends a stopped transfer: its failure line, the progress bar hidden, the queue emptied so that
@@ -95,7 +94,7 @@ bool transferScenesOrSectors(CConfigImage& image, bool upload, bool scenes, bool
     DOME_SETTINGS_STRUCT& block = *image.CurrentDomeBlock();
 
     const int count = scenes ? dome::kScenes : dome::kSectors;
-    CProgressNotifier progress;
+    CProgressNotifier progress(image.Services());
     progress.SetRange(count);
     progress.Show(true);
 
@@ -124,7 +123,7 @@ bool transferScenesOrSectors(CConfigImage& image, bool upload, bool scenes, bool
             }
             result = ok && result;
         }
-        if (tooManyReadFailures())
+        if (tooManyReadFailures(image.Services()))
             return abortTransfer(image, upload, progress);
         progress.Step();
     }
@@ -139,7 +138,7 @@ bool transferScenesOrSectors(CConfigImage& image, bool upload, bool scenes, bool
 bool CDomeTransfers::UploadDomeSettings(bool all)
 {
     m_image.m_bBulkTransferRunning = 1;
-    CProgressNotifier progress;
+    CProgressNotifier progress(m_image.Services());
     progress.SetRange(kSettingsProgressSteps);
     progress.Show(true);
     m_image.PointCurrentAt(false);
@@ -153,7 +152,7 @@ bool CDomeTransfers::UploadDomeSettings(bool all)
     for (const PlainStep& s : kLeadingSteps) {
         if (takesPart(s.element))
             result = (this->*s.upload)(block.*s.field) && result;
-        if (tooManyReadFailures())
+        if (tooManyReadFailures(m_image.Services()))
             return abortTransfer(m_image, true, progress);
         progress.Step();
     }
@@ -161,14 +160,14 @@ bool CDomeTransfers::UploadDomeSettings(bool all)
         for (const AlarmStep& s : kAlarmSteps)
             if (takesPart(s.element + i))
                 result = (this->*s.upload)(i, (block.*s.array)[i]) && result;
-        if (tooManyReadFailures())
+        if (tooManyReadFailures(m_image.Services()))
             return abortTransfer(m_image, true, progress);
         progress.Step();
     }
     for (const PlainStep& s : kTrailingSteps) {
         if (takesPart(s.element))
             result = (this->*s.upload)(block.*s.field) && result;
-        if (tooManyReadFailures())
+        if (tooManyReadFailures(m_image.Services()))
             return abortTransfer(m_image, true, progress);
         progress.Step();
     }
@@ -180,7 +179,7 @@ bool CDomeTransfers::UploadDomeSettings(bool all)
 bool CDomeTransfers::DownloadDomeSettings(bool all, bool online)
 {
     m_image.m_bBulkTransferRunning = 1;
-    CProgressNotifier progress;
+    CProgressNotifier progress(m_image.Services());
     progress.SetRange(kSettingsProgressSteps);
     progress.Show(true);
     m_image.PointCurrentAt(online);
@@ -193,7 +192,7 @@ bool CDomeTransfers::DownloadDomeSettings(bool all, bool online)
     for (const PlainStep& s : kLeadingSteps) {
         if (takesPart(s.element))
             result = (this->*s.download)(block.*s.field) && result;
-        if (tooManyReadFailures())
+        if (tooManyReadFailures(m_image.Services()))
             return abortTransfer(m_image, false, progress);
         progress.Step();
     }
@@ -201,14 +200,14 @@ bool CDomeTransfers::DownloadDomeSettings(bool all, bool online)
         for (const AlarmStep& s : kAlarmSteps)
             if (takesPart(s.element + i))
                 result = (this->*s.download)(i, (block.*s.array)[i]) && result;
-        if (tooManyReadFailures())
+        if (tooManyReadFailures(m_image.Services()))
             return abortTransfer(m_image, false, progress);
         progress.Step();
     }
     for (const PlainStep& s : kTrailingSteps) {
         if (takesPart(s.element))
             result = (this->*s.download)(block.*s.field) && result;
-        if (tooManyReadFailures())
+        if (tooManyReadFailures(m_image.Services()))
             return abortTransfer(m_image, false, progress);
         progress.Step();
     }
@@ -228,6 +227,6 @@ bool CDomeTransfers::ReportDomeStepFailure(int, const CString& line)
     // Inside a transfer the failures show as status lines only.
     CConfigImage::Host* host = m_image.GetHost();
     if (host && host->IsOnlineView() && host->IsMainDialogReady() && !m_image.m_bBulkTransferRunning)
-        ShowStepFailureNotice(IDS_ERROR_OCCURRED, line);
+        ShowStepFailureNotice(m_image.Services(), IDS_ERROR_OCCURRED, line);
     return true;
 }

@@ -1,21 +1,9 @@
 #include "pages/calyx/CalyxAGCDlg.h"
 
 #include "pages/PageFactory.h"
-
-#include <algorithm>
-#include <iterator>
+#include "pages/ShutterTimes.h"
 
 namespace {
-constexpr int kNtscTimes[CCalyxAGCDlg::kShutterPositions] = {60, 100, 120, 250, 500, 1000, 2000, 5000, 10000};
-constexpr int kPalTimes[CCalyxAGCDlg::kShutterPositions] = {50, 100, 120, 250, 500, 1000, 2000, 5000, 10000};
-constexpr const char* kNtscTexts[] = {"1/60", "1/100", "1/120", "1/250", "1/500", "1/1000", "1/2000", "1/5000", "1/10000"};
-constexpr const char* kPalTexts[] = {"1/50", "1/100", "1/120", "1/250", "1/500", "1/1000", "1/2000", "1/5000", "1/10000"};
-
-bool inRow(const int (&times)[CCalyxAGCDlg::kShutterPositions], int value)
-{
-    return std::find(std::begin(times), std::end(times), value) != std::end(times);
-}
-
 CString shutterTime(CSettingsPage&, int value)
 {
     CString text;
@@ -23,8 +11,6 @@ CString shutterTime(CSettingsPage&, int value)
     return text;
 }
 } // namespace
-
-const int (&CCalyxAGCDlg::ShutterRow(int videoType))[kShutterPositions] { return videoType == 0 ? kNtscTimes : kPalTimes; }
 
 CCalyxAGCDlg::CCalyxAGCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPage(parent, name, resourceId, kSelectCaption)
@@ -81,13 +67,8 @@ const std::vector<PageChoice>& CCalyxAGCDlg::ChoicesOf(const PageRow& row) const
     const int list = shutterList(row);
     if (list < 0)
         return row.choices;
-    const bool palRow = pal();
-    const int(&times)[kShutterPositions] = palRow ? kPalTimes : kNtscTimes;
-    const char* const* texts = palRow ? kPalTexts : kNtscTexts;
     std::vector<PageChoice>& choices = m_choices[list];
-    choices.clear();
-    for (int p = 0; p < kShutterPositions; ++p)
-        choices.push_back({times[p], 0, texts[p]});
+    choices = shuttertimes::Choices(pal() ? 1 : 0);
     if (m_hWnd && m_hasExtra[list]) {
         m_extraText[list] = "1/" + std::to_string(m_extra[list]);
         choices.push_back({m_extra[list], 0, m_extraText[list].c_str()});
@@ -110,7 +91,7 @@ void CCalyxAGCDlg::keepStoredTime(const PageRow& row)
     if (list < 0 || !field)
         return;
     const int value = *field;
-    if (inRow(pal() ? kPalTimes : kNtscTimes, value) || (m_hasExtra[list] && m_extra[list] == value))
+    if (shuttertimes::Holds(pal() ? 1 : 0, value) || (m_hasExtra[list] && m_extra[list] == value))
         return;
     m_hasExtra[list] = true;
     m_extra[list] = value;

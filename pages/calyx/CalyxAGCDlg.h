@@ -9,6 +9,7 @@
 // standard) is one more item of its own, so the page shows what the block holds.
 #pragma once
 
+#include "pages/ShutterTimes.h"
 #include "pages/calyx/CalyxPage.h"
 #include "resources/ResourceIds.h"
 
@@ -30,11 +31,7 @@ public:
         kFixedGainCaption = 1913, kFixedGain = 1914, kFixedGainSelect = 1915,
         kLunexCaption = 1910, kLunex = 1911, kLunexSelect = 1912,
     };
-    static constexpr int kShutterPositions = 9;
-
-    // The shutter times (N of 1/N s) of the list's positions: video standard 0 is NTSC, any other
-    // PAL.
-    static const int (&ShutterRow(int videoType))[kShutterPositions];
+    static constexpr int kShutterPositions = shuttertimes::kPositions;
 
     CCalyxAGCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 

@@ -87,47 +87,27 @@ struct CalyxSetting : PageSetting
 };
 
 namespace calyxsetting {
-template <auto Field, int Select, auto Up, auto Down>
-inline const CalyxSetting kMode = [] {
+// A row's setting: its kind, the value member it reaches (Target: field or areas) and the step
+// pair's members (UpMember, DownMember) set to the steps of the value.
+template <CalyxSetting::Kind K, auto Target, auto UpMember, auto DownMember, auto Value, int Select, auto Up, auto Down>
+inline const CalyxSetting kRow = [] {
     CalyxSetting s;
-    s.kind = CalyxSetting::Kind::Mode;
-    s.field = Field;
+    s.kind = K;
+    s.*Target = Value;
     s.select = Select;
-    s.modeUp = Up;
-    s.modeDown = Down;
-    return s;
-}();
-template <auto Field, int Select, auto Up, auto Down>
-inline const CalyxSetting kCommon = [] {
-    CalyxSetting s;
-    s.kind = CalyxSetting::Kind::Common;
-    s.field = Field;
-    s.select = Select;
-    s.commonUp = Up;
-    s.commonDown = Down;
-    return s;
-}();
-template <auto Areas, int Select, auto Up, auto Down>
-inline const CalyxSetting kArea = [] {
-    CalyxSetting s;
-    s.kind = CalyxSetting::Kind::Area;
-    s.areas = Areas;
-    s.select = Select;
-    s.areaUp = Up;
-    s.areaDown = Down;
+    s.*UpMember = Up;
+    s.*DownMember = Down;
     return s;
 }();
 } // namespace calyxsetting
 
-#define CALYX_MODE(Name)                                                                                 \
-    (&calyxsetting::kMode<&CALYX_SETTINGS_STRUCT::Name, CalyxSelect::Name, &CCalyxSteps::UploadCalyx##Name, \
-                          &CCalyxSteps::DownloadCalyx##Name>)
-#define CALYX_COMMON(Name)                                                                                 \
-    (&calyxsetting::kCommon<&CALYX_SETTINGS_STRUCT::Name, CalyxSelect::Name, &CCalyxSteps::UploadCalyx##Name, \
-                            &CCalyxSteps::DownloadCalyx##Name>)
-#define CALYX_AREA(Name)                                                                                 \
-    (&calyxsetting::kArea<&CALYX_SETTINGS_STRUCT::Name, CalyxSelect::Name, &CCalyxSteps::UploadCalyx##Name, \
-                          &CCalyxSteps::DownloadCalyx##Name>)
+#define CALYX_ROW(K, Target, UpMember, DownMember, Name)                                                      \
+    (&calyxsetting::kRow<CalyxSetting::Kind::K, &CalyxSetting::Target, &CalyxSetting::UpMember,            \
+                         &CalyxSetting::DownMember, &CALYX_SETTINGS_STRUCT::Name, CalyxSelect::Name,          \
+                         &CCalyxSteps::UploadCalyx##Name, &CCalyxSteps::DownloadCalyx##Name>)
+#define CALYX_MODE(Name) CALYX_ROW(Mode, field, modeUp, modeDown, Name)
+#define CALYX_COMMON(Name) CALYX_ROW(Common, field, commonUp, commonDown, Name)
+#define CALYX_AREA(Name) CALYX_ROW(Area, areas, areaUp, areaDown, Name)
 
 class CCalyxPolicy : public CPagePolicy
 {

@@ -2,6 +2,7 @@
 
 #include "adapters/DeviceControl.h"
 #include "pages/MainDialogPageLink.h"
+#include "pages/PageServices.h"
 #include "pages/fixed/CameraValueTables.h"
 #include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTEditBox.h"
@@ -30,7 +31,10 @@ ON_MESSAGE(WM_KLT_EDIT_CHANGED, &CAuxDlg::OnEntryEdited)
 ON_MESSAGE(WM_KLTBUTTON_CHECK, &CAuxDlg::OnCommandKind)
 END_MESSAGE_MAP()
 
-CAuxDlg::CAuxDlg(CDeviceSession* session) : CKLTDialog(IDD_CAMERA_NAV_RUX_PAGES_256, nullptr), m_pSession(session) {}
+CAuxDlg::CAuxDlg(CDeviceSession* session, IPageContainer* container)
+    : CKLTDialog(IDD_CAMERA_NAV_RUX_PAGES_256, nullptr), m_pSession(session), m_pContainer(container)
+{
+}
 
 CAuxDlg::~CAuxDlg() = default;
 
@@ -207,11 +211,11 @@ BOOL CAuxDlg::PreTranslateMessage(MSG* msg)
         }
         break;
     case WM_LBUTTONDOWN:
-        if (IMainDialogPageLink* main = MainDialogPageLink())
+        if (IMainDialogPageLink* main = PageMainDialog(m_pContainer))
             main->SetLeftButtonDown(true);
         break;
     case WM_LBUTTONUP:
-        if (IMainDialogPageLink* main = MainDialogPageLink())
+        if (IMainDialogPageLink* main = PageMainDialog(m_pContainer))
             main->SetLeftButtonDown(false);
         break;
     default:
@@ -222,7 +226,7 @@ BOOL CAuxDlg::PreTranslateMessage(MSG* msg)
 
 void CAuxDlg::OnTimer(UINT_PTR)
 {
-    IMainDialogPageLink* main = MainDialogPageLink();
+    IMainDialogPageLink* main = PageMainDialog(m_pContainer);
     const bool modal = main && main->IsModalDialogOpen();
     if (modal && m_bEnabled) {
         m_bEnabled = false;
@@ -248,11 +252,11 @@ void CAuxDlg::PostNcDestroy()
     delete this;
 }
 
-CAuxDlg* OpenAuxDialog(CDeviceSession* session)
+CAuxDlg* OpenAuxDialog(CDeviceSession* session, IPageContainer* container)
 {
     if (AuxDialogOpen)
         return nullptr;
-    auto* dialog = new CAuxDlg(session);
+    auto* dialog = new CAuxDlg(session, container);
     if (!dialog->Create(IDD_CAMERA_NAV_RUX_PAGES_256, nullptr)) {
         delete dialog;
         return nullptr;

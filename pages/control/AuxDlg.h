@@ -11,6 +11,7 @@
 #include "ui-klt/wrappers/LabelWrappers.h"
 
 class CDeviceSession;
+class IPageContainer;
 
 // Set while an auxiliary-command dialog exists.
 extern bool AuxDialogOpen;
@@ -23,7 +24,8 @@ public:
     static constexpr int kShowShot = 5, kSetShot = 4, kAuxOn = 1, kAuxOff = 2;
     static constexpr int kMaxDigits = 4;
 
-    explicit CAuxDlg(CDeviceSession* session);
+    // container: the window of the page that opens it, whose main dialog it follows (nullptr: none).
+    explicit CAuxDlg(CDeviceSession* session, IPageContainer* container = nullptr);
     ~CAuxDlg() override;
 
     BOOL OnInitDialog() override;
@@ -54,6 +56,7 @@ private:
     CButtonWrapper m_enter;
     CRadioButtonWrapper m_kinds[4];
     CDeviceSession* m_pSession;
+    IPageContainer* m_pContainer;
     CString m_entered;
     bool m_bDoubleClickSeen = false;
     bool m_bEnabled = true;
@@ -61,4 +64,4 @@ private:
 
 // Creates and shows the keypad unless one is open already; the dialog owns itself. Returns it, or
 // nullptr when one was open or the window could not be made.
-CAuxDlg* OpenAuxDialog(CDeviceSession* session);
+CAuxDlg* OpenAuxDialog(CDeviceSession* session, IPageContainer* container = nullptr);

@@ -37,7 +37,7 @@ ON_BN_CLICKED(kAux, &CCameraNavDlg::OnAux)
 END_MESSAGE_MAP()
 
 CCameraNavDlg::CCameraNavDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CDialog(UINT(resourceId), parent), ZRV_Page(this, name, resourceId), m_pSession(PageSessionFor(parent))
+    : CDialog(UINT(resourceId), parent), ZRV_Page(this, name, resourceId), m_pSession(PageSessionFor(parent)), m_pContainer(PageContainerFor(parent))
 {
 }
 
@@ -76,12 +76,12 @@ BOOL CCameraNavDlg::OnInitDialog()
             m_aux.Enable(entry.State != 0 ? TRUE : FALSE);
 
         // Close a camera menu another page left open: centre steps up to a multiple of three.
-        while (m_pSession->m_nCameraPageValue % 3 != 0) {
+        while (m_pSession->CameraPageValue() % 3 != 0) {
             SendKey(5, kKeyPress);
             SendKey(5, kKeyRelease);
-            ++m_pSession->m_nCameraPageValue;
+            m_pSession->StepCameraPageValue();
         }
-        m_pSession->m_nCameraPageValue = 0;
+        m_pSession->SetCameraPageValue(0);
     }
     return TRUE;
 }
@@ -141,7 +141,7 @@ BOOL CCameraNavDlg::PreTranslateMessage(MSG* msg)
     const UINT id = msg->hwnd ? UINT(::GetDlgCtrlID(static_cast<HWND>(msg->hwnd))) : 0;
     switch (msg->message) {
     case WM_LBUTTONDOWN:
-        if (IMainDialogPageLink* main = MainDialogPageLink())
+        if (IMainDialogPageLink* main = PageMainDialog(m_pContainer))
             main->SetLeftButtonDown(true);
         SendPadKeyPress(id);
         m_bDoubleClickKeySent = false;
@@ -153,7 +153,7 @@ BOOL CCameraNavDlg::PreTranslateMessage(MSG* msg)
         }
         break;
     case WM_LBUTTONUP:
-        if (IMainDialogPageLink* main = MainDialogPageLink())
+        if (IMainDialogPageLink* main = PageMainDialog(m_pContainer))
             main->SetLeftButtonDown(false);
         SendPadKeyRelease(id);
         break;
@@ -215,7 +215,7 @@ void CCameraNavDlg::OnAux()
 {
     if (AuxDialogOpen)
         return;
-    OpenAuxDialog(m_pSession);
+    OpenAuxDialog(m_pSession, m_pContainer);
 }
 
 REGISTER_PAGE_CLASS(CCameraNavDlg);

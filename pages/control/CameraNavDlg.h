@@ -10,6 +10,7 @@
 #include "ui-klt/wrappers/LabelWrappers.h"
 
 class CDeviceSession;
+class IPageContainer;
 class CDC;
 
 class CCameraNavDlg : public CDialog, public ZRV_Page
@@ -46,6 +47,7 @@ private:
     CLineWrapper m_heading;
     CButtonWrapper m_aux;
     CDeviceSession* m_pSession;
+    IPageContainer* m_pContainer;
     bool m_bDoubleClickKeySent = false;
     UINT m_heldButton = 0;
 };

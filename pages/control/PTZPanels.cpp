@@ -62,7 +62,7 @@ END_MESSAGE_MAP()
 
 CPTZPanel::CPTZPanel(CWnd* parent, const std::string& name, int templateId, const PTZPanelLayout& layout)
     : CDialog(UINT(templateId), parent), ZRV_Page(this, name, templateId), m_layout(layout),
-      m_joystick(PageSessionFor(parent)), m_pSession(PageSessionFor(parent))
+      m_joystick(PageSessionFor(parent)), m_pSession(PageSessionFor(parent)), m_pContainer(PageContainerFor(parent))
 {
 }
 
@@ -73,7 +73,7 @@ BOOL CPTZPanel::OnInitDialog()
     CDialog::OnInitDialog();
     m_heldButton = 0;
     if (m_layout.trav && m_pSession)
-        m_pSession->FindModel(m_pSession->m_bCurrentView.load());
+        m_pSession->FindModel(m_pSession->IsCurrentViewOnline());
 
     // The template's item of the joystick's id only holds its place: the joystick is made here.
     if (CWnd* placeholder = GetDlgItem(m_layout.joystick)) {
@@ -178,14 +178,14 @@ BOOL CPTZPanel::PreTranslateMessage(MSG* msg)
         }
         break;
     case WM_LBUTTONDOWN:
-        if (IMainDialogPageLink* main = MainDialogPageLink())
+        if (IMainDialogPageLink* main = PageMainDialog(m_pContainer))
             main->SetLeftButtonDown(true);
         m_joystick.ReleaseSteps();
         if (CommandOf(id))
             Press(id);
         break;
     case WM_LBUTTONUP:
-        if (IMainDialogPageLink* main = MainDialogPageLink())
+        if (IMainDialogPageLink* main = PageMainDialog(m_pContainer))
             main->SetLeftButtonDown(false);
         Release(id);
         break;
@@ -223,7 +223,7 @@ void CPTZPanel::OnAux()
     }
     if (AuxDialogOpen)
         return;
-    OpenAuxDialog(m_pSession);
+    OpenAuxDialog(m_pSession, m_pContainer);
 }
 
 void CPTZPanel::OnDestroy()
@@ -234,7 +234,7 @@ void CPTZPanel::OnDestroy()
     if (m_heldButton != 0)
         Release(m_heldButton);
     m_joystick.StopDrag();
-    if (IMainDialogPageLink* main = MainDialogPageLink())
+    if (IMainDialogPageLink* main = PageMainDialog(m_pContainer))
         main->SetLeftButtonDown(false);
     CDialog::OnDestroy();
 }

@@ -13,6 +13,7 @@
 #include "ui-klt/wrappers/LabelWrappers.h"
 
 class CDeviceSession;
+class IPageContainer;
 
 // The ids of one panel's template and how it differs from the others.
 struct PTZPanelLayout
@@ -73,6 +74,7 @@ private:
     CPanTiltButton m_joystick;
     CButtonWrapper m_aux;
     CDeviceSession* m_pSession;
+    IPageContainer* m_pContainer;
     UINT m_heldButton = 0;
 };
 

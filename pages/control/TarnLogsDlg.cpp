@@ -1,7 +1,7 @@
 #include "pages/control/TarnLogsDlg.h"
 
 #include "binding/tarn/TarnLogs.h"
-#include "device-link/MessageDialogRequest.h"
+#include "core/MessageDialogs.h"
 #include "pages/PageFactory.h"
 #include "pages/PageServices.h"
 #include "platform/Profile.h"
@@ -214,9 +214,9 @@ void CTarnLogsDlg::OnDownload()
 void CTarnLogsDlg::OnClear()
 {
     if (m_pSession && m_pSession->IsOnline())
-        CreateMessageDialog(m_hWnd, kInformation, kYesNoButtons, 2028, CString(), kClearQuestionTag);
+        PageMessageDialog(m_pSession, m_hWnd, kInformation, kYesNoButtons, 2028, CString(), kClearQuestionTag);
     else
-        CreateMessageDialog(m_hWnd, kInformation, kOkButton, 815, CString(), 0);
+        PageMessageDialog(m_pSession, m_hWnd, kInformation, kOkButton, 815, CString(), 0);
 }
 
 void CTarnLogsDlg::OnAnswer(int tag, int button)
@@ -283,7 +283,7 @@ void CTarnLogsDlg::Render()
 void CTarnLogsDlg::WriteCounters(const TarnLogData& logs)
 {
     CKLTRichViewWnd* v = m_view.Ctrl();
-    const bool view = m_pSession->m_bCurrentView;
+    const bool view = m_pSession->IsCurrentViewOnline();
     const bool holm = m_pSession->IsHolmZ41(view) || m_pSession->IsHolmZ17(view);
     v->Printf("$T(75, 500, 550)");
     v->Printf("%s%r%s", "$B", 2018, "$b$n$n$n");

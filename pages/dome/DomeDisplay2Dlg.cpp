@@ -11,7 +11,7 @@
 #include "ui-klt/controls/KLTComboBox.h"
 #include "ui-klt/controls/KLTEditBox.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
-#include "device-link/MessageDialogRequest.h"
+#include "core/MessageDialogs.h"
 
 #include <algorithm>
 #include <string>
@@ -361,7 +361,7 @@ void CDomeDisplay2Dlg::tickSelect(UINT box, int flag)
 void CDomeDisplay2Dlg::message(UINT textId, int iconKind)
 {
     // Modeless: the command returns at once.
-    CreateMessageDialog(PageMainWindow(), iconKind, 0, textId, CString(), 0);
+    PageMessageDialog(Session(), iconKind, 0, textId, CString(), 0);
 }
 
 void CDomeDisplay2Dlg::upload(bool scenes)

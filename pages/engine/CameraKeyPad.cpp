@@ -82,16 +82,16 @@ void CCameraKeyPad::ButtonDown(UINT id)
             send(key, kRelease);
         return;
     }
-    std::atomic<int>& steps = m_page.Session()->m_nCameraPageValue;
+    CDeviceSession& session = *m_page.Session();
     const int cycle = m_link.MenuCycle(m_page);
     if (cycle <= 0)
         return;
-    if (steps % cycle == 0) {
-        if (m_link.EnterMenu(m_page.Session()->Control(), m_menuValue ? m_menuValue() : 0))
-            ++steps;
+    if (session.CameraPageValue() % cycle == 0) {
+        if (m_link.EnterMenu(session.Control(), m_menuValue ? m_menuValue() : 0))
+            session.StepCameraPageValue();
         return;
     }
-    ++steps;
+    session.StepCameraPageValue();
     send(KeyCentre, kPress);
     send(KeyCentre, kRelease);
 }
@@ -109,17 +109,16 @@ void CCameraKeyPad::LeaveMenu()
     CDeviceSession* session = m_page.Session();
     if (!session)
         return;
-    std::atomic<int>& steps = session->m_nCameraPageValue;
     const bool sends = (m_page.Online() || m_link.ClosesOffline()) && m_link.Drives(m_page);
     if (sends) {
         const int cycle = m_link.MenuCycle(m_page);
-        while (cycle > 0 && steps % cycle != 0) {
+        while (cycle > 0 && session->CameraPageValue() % cycle != 0) {
             send(KeyCentre, kPress);
             send(KeyCentre, kRelease);
-            ++steps;
+            session->StepCameraPageValue();
         }
     }
-    steps = 0;
+    session->SetCameraPageValue(0);
 }
 
 UINT CCameraKeyPad::buttonOf(HWND hwnd) const

@@ -4,7 +4,7 @@
 //
 // The first centre press opens the camera's menu of the page's item; each further centre press
 // steps the menu with the centre key, and after a whole cycle of presses the menu counts as closed
-// again. The count is the session's (m_nCameraPageValue), shared by every page with a pad, and the
+// again. The count is the session's (CameraPageValue), shared by every page with a pad, and the
 // adapters reset it when the camera reports its menu closed; leaving the menu presses centre until
 // the cycle is complete, so any pad page closes a menu another left open. A menu that did not open
 // is no step: the next centre press tries to open it again, and closing sends nothing for it.

@@ -1,6 +1,6 @@
 #include "pages/engine/SettingsPage.h"
 
-#include "device-link/MessageDialogRequest.h"
+#include "core/MessageDialogs.h"
 #include "pages-zrv/report/ReportMarkup.h"
 #include "pages-zrv/richview/KLTRichView.h"
 #include "pages/PageServices.h"
@@ -58,11 +58,12 @@ void CPagePolicy::EndReread(CSettingsPage& page) const
 CSettingsPage::CSettingsPage(CWnd* parent, const std::string& name, int resourceId, const CPagePolicy& policy)
     : CDialog(UINT(resourceId), parent), CVimco_ZRV_Page(this, name, resourceId), m_policy(policy)
 {
-    m_pSession = PageSessionFor(parent);
+    m_pContainer = PageContainerFor(parent);
+    m_pSession = m_pContainer ? m_pContainer->SessionForPages() : nullptr;
     if (m_pSession) {
         // The view is fixed for the page object's life: the navigator builds new pages whenever it
         // is shown again.
-        m_bOnline = m_pSession->m_bCurrentView;
+        m_bOnline = m_pSession->IsCurrentViewOnline();
         CConfigImage& image = m_pSession->Image();
         m_pArea = &image.SettingsArea(m_bOnline);
         m_pSelect = image.SelectFlags(m_bOnline);
@@ -70,6 +71,8 @@ CSettingsPage::CSettingsPage(CWnd* parent, const std::string& name, int resource
     }
     m_nIndex = m_policy.IndexOfName(name);
 }
+
+void CSettingsPage::SelectControlPageAgain() { ::SelectControlPageAgain(m_pContainer); }
 
 CSettingsPage::~CSettingsPage()
 {
@@ -429,7 +432,7 @@ void CSettingsPage::UpdateControlLayout()
 void CSettingsPage::MarkModified()
 {
     if (m_pSession)
-        m_pSession->m_bOfflineModified = true;
+        m_pSession->SetOfflineModified(true);
 }
 
 bool CSettingsPage::DeviceBusy() const { return m_pSession && m_pSession->IsWorkerBusy(); }
@@ -724,8 +727,8 @@ BOOL CSettingsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
 
 void CSettingsPage::AskQuestion(UINT textId, int tag, int iconKind)
 {
-    CreateMessageDialog(m_hWnd, iconKind, kYesNoButtons, textId, CString(), tag);
-    if (HWND main = PageMainWindow())
+    PageMessageDialog(m_pSession, m_hWnd, iconKind, kYesNoButtons, textId, CString(), tag);
+    if (HWND main = PageMainWindow(m_pSession))
         ::EnableWindow(main, FALSE);
     m_bQuestionOpen = true;
 }
@@ -733,7 +736,7 @@ void CSettingsPage::AskQuestion(UINT textId, int tag, int iconKind)
 void CSettingsPage::EnableMainWindow()
 {
     m_bQuestionOpen = false;
-    if (HWND main = PageMainWindow()) {
+    if (HWND main = PageMainWindow(m_pSession)) {
         ::EnableWindow(main, TRUE);
         ::BringWindowToTop(main);
     }

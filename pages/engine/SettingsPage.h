@@ -37,6 +37,7 @@
 
 class CDeviceSession;
 class CConfigImage;
+class IPageContainer;
 union CONFIG_SETTINGS_AREA;
 
 // Timers of the pages.
@@ -68,6 +69,10 @@ public:
 
     // ---- Page state ---------------------------------------------------------------------------
     CDeviceSession* Session() const { return m_pSession; }
+    // The window that created the page (nullptr: none).
+    IPageContainer* Container() const { return m_pContainer; }
+    // Has the main dialog of the page's container select its control page again.
+    void SelectControlPageAgain();
     bool Online() const { return m_bOnline; }
     int DeviceType() const { return m_nDeviceType; }
     // The page's index (camera mode, alarm input), by the policy from the page's name.
@@ -218,6 +223,7 @@ private:
 
     const CPagePolicy& m_policy;
     CDeviceSession* m_pSession = nullptr;
+    IPageContainer* m_pContainer = nullptr;
     CONFIG_SETTINGS_AREA* m_pArea = nullptr;
     BYTE* m_pSelect = nullptr;
     int m_nDeviceType = 0;

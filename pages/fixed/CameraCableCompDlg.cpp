@@ -11,7 +11,7 @@ const CameraSetting kCameraIdSelect = [] {
     return s;
 }();
 } // namespace
-#include "device-link/MessageDialogRequest.h"
+#include "core/MessageDialogs.h"
 #include "pages-zrv/report/ReportMarkup.h"
 #include "pages/PageServices.h"
 #include "pages/fixed/CameraValueTables.h"
@@ -87,7 +87,7 @@ void CCameraCableCompDlg::OnAutoSetup()
         AskQuestion(811, kAutoSetupTag);
         return;
     }
-    CreateMessageDialog(PageMainWindow(), 0, 0, 815, CString(), 0);
+    PageMessageDialog(Session(), 0, 0, 815, CString(), 0);
 }
 
 void CCameraCableCompDlg::OnQuestionAnswer(int tag, int button)

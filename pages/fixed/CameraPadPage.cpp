@@ -99,16 +99,16 @@ void CCameraPadPage::OnPadKey(UINT id)
             EnableControl(arrow, true);
         if (!PadDrivesCamera())
             return;
-        std::atomic<int>& steps = Session()->m_nCameraPageValue;
-        if (steps % 3 == 0) {
+        CDeviceSession& session = *Session();
+        if (session.CameraPageValue() % 3 == 0) {
             // A menu that did not open is no step: the next centre press tries to open it again,
             // and closing sends no key for it.
             CDeviceControl* c = Control();
             if (c && c->EnterCameraMenu(MenuEnterValue()))
-                ++steps;
+                session.StepCameraPageValue();
             return;
         }
-        ++steps;
+        session.StepCameraPageValue();
         sendKey(5);
         return;
     }
@@ -148,12 +148,12 @@ void CCameraPadPage::closeMenuSteps()
 {
     if (!Session())
         return;
-    std::atomic<int>& steps = Session()->m_nCameraPageValue;
-    while (steps % 3 != 0) {
+    CDeviceSession& session = *Session();
+    while (session.CameraPageValue() % 3 != 0) {
         sendKey(5);
-        ++steps;
+        session.StepCameraPageValue();
     }
-    steps = 0;
+    session.SetCameraPageValue(0);
 }
 
 void CCameraPadPage::CloseCameraMenu()

@@ -1,7 +1,7 @@
 #include "pages/platform/CameraQuarnConnections.h"
 
 #include "adapters/DeviceControl.h"
-#include "device-link/MessageDialogRequest.h"
+#include "core/MessageDialogs.h"
 #include "pages/PageFactory.h"
 #include "pages/PageServices.h"
 #include "platform/res/Resources.h"
@@ -250,7 +250,7 @@ void CCameraQuarnConnections::OnAutoSetup()
         AskQuestion(kAutoSetupQuestion, kAutoSetupTag);
         return;
     }
-    CreateMessageDialog(PageMainWindow(), 0, 0, kNoDevice, CString(), 0);
+    PageMessageDialog(Session(), 0, 0, kNoDevice, CString(), 0);
 }
 
 int CCameraQuarnConnections::chosenCableType()
@@ -294,7 +294,7 @@ void CCameraQuarnConnections::OnQuestionAnswer(int tag, int button)
         }
         return;
     }
-    if (tag != kAutoSetupTag || button != kYes || !Online() || !Session()->m_bCurrentView || DeviceBusy())
+    if (tag != kAutoSetupTag || button != kYes || !Online() || !Session()->IsCurrentViewOnline() || DeviceBusy())
         return;
     int level = camera->CableCompLevel;
     if (Session()->Control().MeasureCableCompensation(chosenCableType(), &level)) {

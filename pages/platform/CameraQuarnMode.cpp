@@ -2,7 +2,7 @@
 
 #include "binding/calyx/CalyxDefaults.h"
 #include "binding/fixed/CameraSteps.h"
-#include "device-link/MessageDialogRequest.h"
+#include "core/MessageDialogs.h"
 #include "pages-zrv/report/ReportMarkup.h"
 #include "pages/PageFactory.h"
 #include "pages/PageServices.h"
@@ -233,8 +233,8 @@ void CCameraQuarnMode::askCopy(int target)
 {
     CString second;
     second.Format(LoadStringById(kCopyTarget).c_str(), target);
-    CreateMessageDialog(m_hWnd, 0, kYesNoButtons, kCopyQuestion, second, kCopyTag);
-    if (HWND main = PageMainWindow())
+    PageMessageDialog(Session(), m_hWnd, 0, kYesNoButtons, kCopyQuestion, second, kCopyTag);
+    if (HWND main = PageMainWindow(Session()))
         ::EnableWindow(main, FALSE);
     m_bQuestionOpen = true;
 }

@@ -1,40 +1,13 @@
 #include "pages/platform/CameraQuarnShutter.h"
 
 #include "pages/PageFactory.h"
+#include "pages/ShutterTimes.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTEditBox.h"
 
-#include <array>
 #include <string>
-
-namespace {
-
-// The speed lists by standard: 0 NTSC, 1 the others. The texts live as long as the program.
-const std::vector<PageChoice>& speedChoices(int videoType)
-{
-    static const std::array<std::vector<PageChoice>, 2> lists = [] {
-        static std::vector<std::string> texts[2];
-        std::array<std::vector<PageChoice>, 2> built;
-        for (int standard = 0; standard < 2; ++standard) {
-            const std::vector<int> speeds = CCameraQuarnShutter::ShutterSpeeds(standard);
-            for (int s : speeds)
-                texts[standard].push_back("1/" + std::to_string(s));
-            for (size_t i = 0; i < speeds.size(); ++i)
-                built[size_t(standard)].push_back({speeds[i], 0, texts[standard][i].c_str()});
-        }
-        return built;
-    }();
-    return lists[videoType == 0 ? 0 : 1];
-}
-
-} // namespace
-
-std::vector<int> CCameraQuarnShutter::ShutterSpeeds(int videoType)
-{
-    return {videoType == 0 ? 60 : 50, 100, 120, 250, 500, 1000, 2000, 5000, 10000};
-}
 
 CCameraQuarnShutter::CCameraQuarnShutter(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)
@@ -69,7 +42,7 @@ CCameraQuarnShutter::CCameraQuarnShutter(CWnd* parent, const std::string& name, 
 const std::vector<PageChoice>& CCameraQuarnShutter::ChoicesOf(const PageRow& r) const
 {
     if (r.control == kDefault || r.control == kFixed)
-        return speedChoices(videoType());
+        return shuttertimes::Choices(videoType());
     return r.choices;
 }
 

@@ -29,10 +29,6 @@ public:
     // The live poll: "ActualShutterAGCDelay" of the profile, at least this often.
     static constexpr int kPollDefaultMs = 1000, kPollMinimumMs = 500;
 
-    // The shutter denominators of the speed lists: the first is 60 for NTSC (video type 0), 50
-    // otherwise.
-    static std::vector<int> ShutterSpeeds(int videoType);
-
     CCameraQuarnShutter(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     void UpdateControlLayout() override;

@@ -1,7 +1,7 @@
 #include "pages/tarn/HolmMultiAlarmDlg.h"
 
 #include "binding/tarn/TarnSteps.h"
-#include "device-link/MessageDialogRequest.h"
+#include "core/MessageDialogs.h"
 #include "pages/PageFactory.h"
 #include "pages/PageServices.h"
 #include "platform/res/Resources.h"
@@ -92,7 +92,7 @@ void CHolmCameraMultiAlarmSettings::OnQuestionAnswer(int tag, int button)
     std::int32_t* field = FieldOf(switchRow());
     // A Yes that comes once the connected dome is no longer in view, or while the worker holds the
     // line, writes nothing and starts nothing.
-    if (button == kYes && choice >= 0 && field && s && Online() && s->m_bCurrentView && !DeviceBusy()) {
+    if (button == kYes && choice >= 0 && field && s && Online() && s->IsCurrentViewOnline() && !DeviceBusy()) {
         const int previous = *field;
         *field = choice;
         if (!UploadRow(switchRow(), choice))
@@ -116,16 +116,15 @@ void CHolmCameraMultiAlarmSettings::RequestAlarmDownload()
     CDeviceSession* s = Session();
     if (!s)
         return;
-    HWND main = PageMainWindow();
     if (!s->IsOnline()) {
-        CreateMessageDialog(main, kInformationIcon, kMessageButtonsOk, kNoDeviceText, CString(), 0);
+        PageMessageDialog(s, kInformationIcon, kMessageButtonsOk, kNoDeviceText, CString(), 0);
         return;
     }
-    const bool view = s->m_bCurrentView;
+    const bool view = s->IsCurrentViewOnline();
     if (view || s->OnlineMatchesOffline())
         s->RequestWorkerOperation(kAlarmDownload, view ? 1 : 0);
     else
-        CreateMessageDialog(main, kWarningIcon, kMessageButtonsOk, kOtherDeviceText, CString(), 0);
+        PageMessageDialog(s, kWarningIcon, kMessageButtonsOk, kOtherDeviceText, CString(), 0);
 }
 
 void CHolmCameraMultiAlarmSettings::WriteReportHead(ReportContext& context)

@@ -83,7 +83,7 @@ bool CHolmZ17Camera5Dlg::OnOtherControl(UINT controlId, LPARAM, bool&)
     if (controlId != kFfc)
         return false;
     // The step posts the status line ("Flat Field Correction"); nothing is stored.
-    if (Online() && Session() && Session()->m_bCurrentView && correctionAvailable())
+    if (Online() && Session() && Session()->IsCurrentViewOnline() && correctionAvailable())
         CTarnSteps(Image()).UploadTarnPerformFFC();
     return true;
 }

@@ -1,7 +1,7 @@
 #include "pages/tarn/TarnDisplay2Dlg.h"
 
 #include "binding/tarn/TarnTransfers.h"
-#include "device-link/MessageDialogRequest.h"
+#include "core/MessageDialogs.h"
 #include "pages-zrv/report/ReportMarkup.h"
 #include "pages/PageFactory.h"
 #include "pages/PageServices.h"
@@ -227,7 +227,7 @@ void CTarnDisplay2Dlg::UpdateSectorControls()
 
 void CTarnDisplay2Dlg::message(UINT textId, bool warning)
 {
-    CreateMessageDialog(PageMainWindow(), warning ? kMessageWarning : 0, kMessageButtonsOk, textId, CString(), 0);
+    PageMessageDialog(Session(), warning ? kMessageWarning : 0, kMessageButtonsOk, textId, CString(), 0);
 }
 
 void CTarnDisplay2Dlg::StartUpload(int table)

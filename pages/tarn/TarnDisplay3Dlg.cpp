@@ -1,7 +1,7 @@
 #include "pages/tarn/TarnDisplay3Dlg.h"
 
 #include "binding/tarn/TarnTransfers.h"
-#include "device-link/MessageDialogRequest.h"
+#include "core/MessageDialogs.h"
 #include "pages-zrv/report/ReportMarkup.h"
 #include "pages/PageFactory.h"
 #include "pages/PageServices.h"
@@ -238,7 +238,7 @@ void CTarnDisplay3Dlg::AddScene()
         return;
     const int scene = int(item->GetItemData());
     if (count() >= kMaxEntries) {
-        CreateMessageDialog(PageMainWindow(), 0, kMessageButtonsOk, 2286, CString(), 0);
+        PageMessageDialog(Session(), 0, kMessageButtonsOk, 2286, CString(), 0);
         return;
     }
     // Before the entry chosen, which stays chosen; at the end without one.
@@ -296,7 +296,7 @@ bool CTarnDisplay3Dlg::transferAllowed()
     CDeviceSession* s = Session();
     if (s && s->IsOnline() && (Online() || s->OnlineMatchesOffline()))
         return true;
-    CreateMessageDialog(PageMainWindow(), 0, kMessageButtonsOk, 815, CString(), 0);
+    PageMessageDialog(Session(), 0, kMessageButtonsOk, 815, CString(), 0);
     return false;
 }
 
@@ -304,7 +304,7 @@ bool CTarnDisplay3Dlg::tourSelected(UINT textId)
 {
     if (Online() || (SelectFlags() && SelectFlags()[TarnFlag::CustomTour] == 1))
         return true;
-    CreateMessageDialog(PageMainWindow(), 0, kMessageButtonsOk, textId, CString(), 0);
+    PageMessageDialog(Session(), 0, kMessageButtonsOk, textId, CString(), 0);
     return false;
 }
 
@@ -342,8 +342,8 @@ void CTarnDisplay3Dlg::AskResetTour()
 {
     if (!transferAllowed() || !tourSelected(2307))
         return;
-    CreateMessageDialog(m_hWnd, kMessageWarning, kYesNoButtons, 2050, CString(), kResetTag);
-    if (HWND main = PageMainWindow())
+    PageMessageDialog(Session(), m_hWnd, kMessageWarning, kYesNoButtons, 2050, CString(), kResetTag);
+    if (HWND main = PageMainWindow(Session()))
         ::EnableWindow(main, FALSE);
     m_bQuestionOpen = true;
 }

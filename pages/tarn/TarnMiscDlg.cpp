@@ -1,7 +1,9 @@
 #include "pages/tarn/TarnMiscDlg.h"
 
 #include "device-link/AppServices.h"
-#include "device-link/MessageDialogRequest.h"
+#include "core/MessageDialogs.h"
+#include "device-link/Connection.h"
+#include "pages/PageServices.h"
 #include "pages/PageFactory.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
@@ -48,12 +50,12 @@ bool CTarnMiscDlg::holmZ17() const { return Session() && Session()->IsHolmZ17(On
 bool CTarnMiscDlg::serialLine() const
 {
     // Every serial connection talks at the tool's rate; the video line has none.
-    const IAppServices* app = AppServices();
-    if (!app)
+    const IConnectionSettings* connection = Session() ? Session()->Services().Connection() : nullptr;
+    if (!connection)
         return false;
-    const int mode = app->GetConnectionMode();
-    return mode == IAppServices::kModeSerial || mode == IAppServices::kModeMultipoint ||
-           mode == IAppServices::kModeMultipointAlt;
+    const int mode = connection->GetConnectionMode();
+    return mode == IConnectionSettings::kModeSerial || mode == IConnectionSettings::kModeMultipoint ||
+           mode == IConnectionSettings::kModeMultipointAlt;
 }
 
 void CTarnMiscDlg::BindOtherControls()
@@ -128,7 +130,7 @@ void CTarnMiscDlg::uploadAddress(const char* setting, bool valid, UINT errorText
     if (!holmZ17())
         return;
     if (!valid) {
-        CreateMessageDialog(m_hWnd, kMessageDialogError, kMessageButtonsOk, errorText, CString(), 0);
+        PageMessageDialog(Session(), m_hWnd, kMessageDialogError, kMessageButtonsOk, errorText, CString(), 0);
         return;
     }
     if (const PageRow* row = RowOfSetting(setting); row && Online())
@@ -178,9 +180,8 @@ void CTarnMiscDlg::OnQuestionAnswer(int tag, int button)
         *field = pending;
         m_nConfirmedBaud = pending;
         // The link drops now: the main dialog is not to announce offline mode for it.
-        Session()->m_bBaudChangeReconnect = true;
-        if (IAppServices* app = AppServices())
-            app->SetBaudRate(BaudRateFromCode(pending));
+        Session()->SetBaudChangeReconnect(true);
+        Session()->Connection().SetBaudRate(BaudRateFromCode(pending));
         Session()->Reconnect(true);
     }
     if (m_hWnd)

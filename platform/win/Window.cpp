@@ -3,6 +3,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Thread.h"
+#include "platform/ThreadHandOver.h"
 #include "platform/WinApp.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/win/Menu.h"
@@ -718,6 +719,7 @@ class KeyFilter : public QObject
 public:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        VIMCO_TAKE_OVER(e); // every event passes here first, a drain event another thread posted too
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
             return false;
         auto* widget = qobject_cast<QWidget*>(o);

@@ -2,7 +2,7 @@
 // what it makes of the replies, and the shared error code and failure count it leaves behind.
 #include "adapters/AppAdapter.h"
 
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "device-link/MessageQueue.h"
 #include "tests/fakes/FakeTransport.h"
 
@@ -38,8 +38,8 @@ protected:
         return all.empty() ? CFakeTransport::Request{} : all.back();
     }
 
-    CZentaQVApp app;
-    CMessageQueue queue;
+    testsupport::CTestServices app;
+    CMessageQueue queue{app.Services()};
     CFakeTransport fake;
     CFakeDeviceClock clock;
     platform::ScopedClock scope;
@@ -51,31 +51,31 @@ protected:
 TEST_F(AppAdapterTest, AReadOfRegister100SendsItsHeaderAndTakesTheValue)
 {
     fake.SetRegister(0x20, 0x100, 0x0211);
-    app.ReadFailureCount = 3;
+    app.ReadFailures() = 3;
     int value = 0;
     ASSERT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
     EXPECT_EQ(value, 0x0211);
     EXPECT_EQ(Last().group, 0x20);
     EXPECT_EQ(Last().bytes, Bytes("01 00 01"));
-    EXPECT_EQ(app.ReadFailureCount, 0);
+    EXPECT_EQ(app.ReadFailures(), 0);
     EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::Ok);
 }
 
 TEST_F(AppAdapterTest, AnErrorReplyFailsTheReadAndLeavesTheDeviceCode)
 {
     fake.SetError(0x20, 0x100, 0x20);
-    app.ReadFailureCount = 4;
+    app.ReadFailures() = 4;
     int value = 77;
     EXPECT_FALSE(adapter.ReadRegister(0x100, 0x20, &value));
     EXPECT_EQ(value, 77);
-    EXPECT_EQ(app.LastDeviceError, 0x20);
-    EXPECT_EQ(app.ReadFailureCount, 0); // it was this read's own reply
+    EXPECT_EQ(app.LastDeviceErrorCode(), 0x20);
+    EXPECT_EQ(app.ReadFailures(), 0); // it was this read's own reply
     EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::DeviceError);
 
     // The next request starts with a clean code.
     fake.ClearErrors();
     EXPECT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
-    EXPECT_EQ(app.LastDeviceError, 0);
+    EXPECT_EQ(app.LastDeviceErrorCode(), 0);
 }
 
 TEST_F(AppAdapterTest, WritesPutTheValueHighByteFirst)
@@ -124,12 +124,12 @@ TEST_F(AppAdapterTest, AWriteTheDeviceRefusesFailsWithItsCode)
     fake.SetAnswerWrites(true);
     fake.SetError(0x40, 0x191, 0x21);
     EXPECT_FALSE(adapter.WriteValue(0x191, 0x40, 3));
-    EXPECT_EQ(app.LastDeviceError, 0x21);
+    EXPECT_EQ(app.LastDeviceErrorCode(), 0x21);
     EXPECT_LT(clock.Slept(), CAppAdapter::kWriteWaitMs); // the refusal ended the wait
 
     fake.ClearErrors();
     EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, 3));
-    EXPECT_EQ(app.LastDeviceError, 0);
+    EXPECT_EQ(app.LastDeviceErrorCode(), 0);
     EXPECT_TRUE(queue.IsEmpty(CMessageQueue::KindReply)); // its acknowledgement was taken
 }
 
@@ -145,7 +145,7 @@ TEST_F(AppAdapterTest, ALateErrorReplyIsNotBlamedOnTheNextWrite)
     // (its own reply comes late too).
     EXPECT_FALSE(adapter.WriteValue(0x192, 0x40, 1));
     EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
-    EXPECT_EQ(app.LastDeviceError, 0);
+    EXPECT_EQ(app.LastDeviceErrorCode(), 0);
 }
 
 TEST_F(AppAdapterTest, AStaleReplyBeforeTheReadsOwnIsDropped)
@@ -155,8 +155,8 @@ TEST_F(AppAdapterTest, AStaleReplyBeforeTheReadsOwnIsDropped)
     int value = 0;
     EXPECT_TRUE(adapter.ReadRegister(0x130, 0x40, &value));
     EXPECT_EQ(value, 9);
-    EXPECT_EQ(app.LastDeviceError, 0);
-    EXPECT_EQ(app.ReadFailureCount, 0);
+    EXPECT_EQ(app.LastDeviceErrorCode(), 0);
+    EXPECT_EQ(app.ReadFailures(), 0);
 }
 
 TEST_F(AppAdapterTest, AReadFirstDiscardsRepliesLeftFromEarlierRequests)
@@ -168,7 +168,7 @@ TEST_F(AppAdapterTest, AReadFirstDiscardsRepliesLeftFromEarlierRequests)
     int value = 0;
     ASSERT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
     EXPECT_EQ(value, 7);
-    EXPECT_EQ(app.LastDeviceError, 0);
+    EXPECT_EQ(app.LastDeviceErrorCode(), 0);
     EXPECT_EQ(queue.Count(CMessageQueue::KindEvent), 1); // events wait for the session's dispatch
 }
 
@@ -183,23 +183,23 @@ TEST_F(AppAdapterTest, ReadsWithoutAMatchingReplyCountConsecutiveFailures)
                           Case{"wrong register echoed", CFakeTransport::Mode::WrongRegister}}) {
         SCOPED_TRACE(c.name);
         fake.SetMode(c.mode);
-        app.ReadFailureCount = 0;
+        app.ReadFailures() = 0;
         int value = 0;
         for (int i = 1; i <= 6; ++i) {
             const auto before = clock.Slept();
             EXPECT_FALSE(adapter.ReadRegister(0x100, 0x20, &value));
-            EXPECT_EQ(app.ReadFailureCount, i);
+            EXPECT_EQ(app.ReadFailures(), i);
             EXPECT_EQ(clock.Slept() - before, 6000u); // the whole receive limit, in virtual time
         }
         EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
         // A write without its reply fails, and leaves the count alone.
         EXPECT_FALSE(adapter.WriteValue(0x100, 0x20, 1));
-        EXPECT_EQ(app.ReadFailureCount, 6);
+        EXPECT_EQ(app.ReadFailures(), 6);
     }
     fake.SetMode(CFakeTransport::Mode::Answer);
     int value = 0;
     EXPECT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
-    EXPECT_EQ(app.ReadFailureCount, 0);
+    EXPECT_EQ(app.ReadFailures(), 0);
 }
 
 TEST_F(AppAdapterTest, AReplyTooShortForItsValueIsAFailureNotAValue)
@@ -208,7 +208,7 @@ TEST_F(AppAdapterTest, AReplyTooShortForItsValueIsAFailureNotAValue)
     int value = 55;
     EXPECT_FALSE(adapter.ReadRegister(0x110, 0x20, &value));
     EXPECT_EQ(value, 55);
-    EXPECT_EQ(app.ReadFailureCount, 1);
+    EXPECT_EQ(app.ReadFailures(), 1);
     EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::Garbled);
 }
 
@@ -219,7 +219,7 @@ TEST_F(AppAdapterTest, WithTheLinkDownWritesFailAndReadsCountAFailure)
     EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NotQueued);
     int value = 0;
     EXPECT_FALSE(adapter.ReadRegister(0x100, 0x20, &value));
-    EXPECT_EQ(app.ReadFailureCount, 1);
+    EXPECT_EQ(app.ReadFailures(), 1);
     EXPECT_TRUE(Requests().empty());
 
     fake.SetConnected(true);
@@ -340,11 +340,11 @@ TEST_F(AppAdapterTest, IndexedReadsCarryTheirArgument)
 TEST_F(AppAdapterTest, CableCompensationResultIsReadOnlyWhenPresent)
 {
     fake.SetRegisterBytes(0x20, 0x1A1, Bytes("00 00 00"));
-    app.ReadFailureCount = 2;
+    app.ReadFailures() = 2;
     int value = -1;
     EXPECT_FALSE(adapter.ReadCableCompResult(4, &value));
     EXPECT_EQ(Last().bytes, Bytes("01 A1 01 00 04"));
-    EXPECT_EQ(app.ReadFailureCount, 0); // a matching reply, just no result yet
+    EXPECT_EQ(app.ReadFailures(), 0); // a matching reply, just no result yet
     EXPECT_EQ(value, -1);
 
     fake.SetRegisterBytes(0x20, 0x1A1, Bytes("01 02 BC"));
@@ -376,13 +376,13 @@ TEST_F(AppAdapterTest, ExchangeAndReceiveDataTakeTheOldestReply)
 
     fake.InjectDeviceMessage(0x80, Bytes("05 00 6F 00 31"));
     EXPECT_FALSE(adapter.ReceiveData(0x500, 0x80, out, sizeof out));
-    EXPECT_EQ(app.LastDeviceError, 0x31);
+    EXPECT_EQ(app.LastDeviceErrorCode(), 0x31);
     EXPECT_FALSE(adapter.ReceiveData(0x500, 0x80, out, sizeof out)); // nothing pending
 }
 
 TEST_F(AppAdapterTest, BootLoaderSequencesPutTheirRegistersInOrder)
 {
-    app.ReadFailureCount = 0;
+    app.ReadFailures() = 0;
     fake.SetRegister(0x20, 0x186, 0); // the image verifies
     ASSERT_TRUE(adapter.EnterBootMode());
     ASSERT_TRUE(adapter.PrepareUpload(32, 0x0100, 0));

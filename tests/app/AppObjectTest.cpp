@@ -1,4 +1,5 @@
 #include "app/ZentaQVApp.h"
+#include "device-link/Connection.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +31,16 @@ TEST(AppObject, StatusTextsWaitInABoundedListUntilTheMainDialogExists)
 TEST(AppObject, BaudRateIsFixedWhileAFirmwareTransferRuns)
 {
     CZentaQVApp app;
+    CConnection connection;
+    app.SetConnection(&connection);
     app.SetBaudRate(9600);
     EXPECT_EQ(app.GetBaudRate(), 9600);
-    app.m_bFirmwareTransferActive = true;
+    connection.SetFirmwareTransferActive(true);
     EXPECT_EQ(app.GetBaudRate(), 57600);
+    EXPECT_EQ(connection.ChosenBaudRate(), 9600);
+    connection.SetFirmwareTransferActive(false);
+    EXPECT_EQ(app.GetBaudRate(), 9600);
+    app.SetConnection(nullptr);
     EXPECT_EQ(app.GetRs485Wires(), 1);
     EXPECT_EQ(theApp(), &app);
 }

@@ -1,6 +1,9 @@
 #include "device-link/MessageQueue.h"
 
-#include "app/ZentaQVApp.h"
+#include "device-link/Connection.h"
+#include "device-link/VimcoCommThread.h"
+#include "tests/support/TestServices.h"
+#include "tests/support/WaitFor.h"
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +27,10 @@ protected:
         return counts;
     }
 
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     platform::TestClock clock;
     platform::ScopedClock scope;
-    CMessageQueue queue;
+    CMessageQueue queue{app.Services()};
     std::atomic<bool> connected{true};
 };
 
@@ -35,9 +38,14 @@ const BYTE kRead100[] = {0x01, 0x00, 0x01};
 
 } // namespace
 
-TEST_F(MessageQueueTest, RegistersItselfWithTheApplicationObject)
+TEST_F(MessageQueueTest, AQueueWithoutServicesRefusesHostRequests)
 {
-    EXPECT_EQ(app.m_pQueue, &queue);
+    // No shut-down state and no transport to ask: nothing may go out.
+    CMessageQueue alone;
+    alone.SetLinkProbe([] { return true; });
+    EXPECT_TRUE(alone.IsRefused());
+    EXPECT_FALSE(alone.Send(0x40, kRead100, sizeof kRead100));
+    EXPECT_FALSE(queue.IsRefused());
 }
 
 TEST_F(MessageQueueTest, RefusedSendAndReceiveTouchNoListButTheServerSideIsNeverRefused)
@@ -74,13 +82,35 @@ TEST_F(MessageQueueTest, RefusedSendAndReceiveTouchNoListButTheServerSideIsNever
     }
 }
 
-TEST_F(MessageQueueTest, WithoutAProbeTheLinkIsUpOnlyWhileATransportRuns)
+namespace {
+// A transport whose link comes up at once and stays up until it is stopped.
+class LinkUpTransport : public CVimcoCommThread
+{
+public:
+    LinkUpTransport() : CVimcoCommThread(CServices{}, nullptr) {}
+    int Run() override
+    {
+        SetConnected(true);
+        while (!m_bStop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 0;
+    }
+};
+} // namespace
+
+TEST_F(MessageQueueTest, WithoutAProbeTheLinkIsDownAndTheConnectionsTransportInstallsOne)
 {
     queue.SetLinkProbe(nullptr);
     EXPECT_TRUE(queue.IsRefused());
-    app.m_pTransport = reinterpret_cast<CVimcoCommThread*>(&app); // any non-null transport
-    EXPECT_FALSE(queue.IsRefused());
-    app.m_pTransport = nullptr;
+    {
+        CConnection connection{app.Services(), &queue};
+        ASSERT_TRUE(connection.Start(std::make_unique<LinkUpTransport>()));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return connection.IsConnected(); }));
+        EXPECT_FALSE(queue.IsRefused());
+        connection.Stop();
+        EXPECT_TRUE(queue.IsRefused()) << "a stopped transport's link is down";
+    }
+    EXPECT_TRUE(queue.IsRefused());
 }
 
 TEST_F(MessageQueueTest, ARequestTheTransportNeverTakesFailsAfter601PollsAndStaysQueued)

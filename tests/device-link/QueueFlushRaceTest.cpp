@@ -3,7 +3,7 @@
 // so a ThreadSanitizer build (-DVIMCO_TSAN=ON) runs it with `ctest -L tsan`.
 #include "device-link/MessageQueue.h"
 
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "tests/fakes/FakeTransport.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@
 
 TEST(MessageQueueFlushRace, FlushingWhileTheTransportPeeksNeverFreesTheEntryItReads)
 {
-    CZentaQVApp app;
-    CMessageQueue queue;
+    testsupport::CTestServices app;
+    CMessageQueue queue{app.Services()};
     CFakeTransport fake(queue);
     CFakeDeviceClock clock(&fake); // only for its Notify, which wakes the fake at once
     platform::ScopedClock scope(clock);

@@ -69,7 +69,7 @@ protected:
     QTemporaryDir dir;
     CString path;
     CZentaQVApp app;
-    CDeviceSession session;
+    CDeviceSession session{app.Services()};
 };
 
 } // namespace

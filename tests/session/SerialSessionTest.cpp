@@ -2,6 +2,7 @@
 // pseudo-terminal to the simulated device, which identifies as one family; the session connects,
 // identifies it and binds its configuration table in a model database.
 #include "adapters/CameraAdapter.h"
+#include "device-link/Connection.h"
 #include "app/ZentaQVApp.h"
 #include "device-link/MessageQueue.h"
 #include "device-link/VimcoCommThread.h"
@@ -66,7 +67,7 @@ protected:
     {
         clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
-        app.StopTransport();
+        session.Connection().Stop();
         device.Stop();
         SetWindowMessageHooks(nullptr, nullptr);
         MSG msg;
@@ -93,18 +94,18 @@ protected:
     bool StartTransport()
     {
         app.SetComPort(device.PortName());
-        app.SetBaudRate(9600);
+        session.Connection().SetBaudRate(9600);
         const long long hostBytes = VexolLink().BytesWritten();
-        app.StartTransport();
+        session.Connection().Start(app.GetConnectionMode());
         clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
-        return device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); });
+        return device.WaitUntil([&] { return session.Connection().IsConnected(); });
     }
 
     testsupport::PacedClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     CZentaQVApp app;
-    CDeviceSession session;
+    CDeviceSession session{app.Services()};
     sim::VexolDevice device;
 };
 
@@ -181,7 +182,7 @@ TEST_F(SerialSession, IdentificationHoldsThroughAnXoffAndItsXon)
         EXPECT_EQ(session.GetOnlineModel(), "DeZ_36DN") << "hold " << hold;
         EXPECT_EQ(session.GetOnlineFirmware(), "2.01.10.05") << "hold " << hold;
         EXPECT_EQ(session.GetOnlineMacAddress(), "00-1B-2C-3D-4E-5F") << "hold " << hold;
-        EXPECT_TRUE(app.m_pTransport->IsConnected()) << "hold " << hold;
+        EXPECT_TRUE(session.Connection().IsConnected()) << "hold " << hold;
     }
     QFile log(platform::StatePath(CZentaThreadRS232::kLogFileName).ToQString());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -197,7 +198,7 @@ TEST_F(SerialSession, ADeviceInItsBootLoaderConnectsWithoutTheModelReads)
     ASSERT_TRUE(Start("bootloader"));
     device.ClearRecords();
     ASSERT_TRUE(session.Connect());
-    EXPECT_TRUE(session.m_bBootloaderMode);
+    EXPECT_TRUE(session.IsBootloaderMode());
     EXPECT_EQ(device.ExecutedCount(0x20, 0x110), 0);
 }
 

@@ -3,6 +3,7 @@
 #include "adapters/AppAdapter.h"
 #include "adapters/GenericAdapter.h"
 #include "app/ZentaQVApp.h"
+#include "device-link/Connection.h"
 #include "device-link/MessageQueue.h"
 #include "device-link/VimcoCommThread.h"
 #include "platform/Clock.h"
@@ -48,7 +49,7 @@ protected:
     platform::TestClock clock{1000, 1000};
     platform::ScopedClock scope;
     CZentaQVApp app;
-    CDeviceSession session;
+    CDeviceSession session{app.Services()};
     std::optional<sim::QueueDevice> device;
 };
 
@@ -151,7 +152,7 @@ TEST_F(Session, ConnectInBootLoaderModeSucceedsWithoutDefaults)
 {
     Attach(sim::ProfileOf("bootloader"));
     EXPECT_TRUE(session.Connect());
-    EXPECT_TRUE(session.m_bBootloaderMode);
+    EXPECT_TRUE(session.IsBootloaderMode());
     EXPECT_FALSE(session.Image().m_bDownloadPending);
     EXPECT_EQ(session.GetOnlineDeviceType(), 3);
 }
@@ -161,14 +162,14 @@ TEST(SessionWithoutAnswer, AFailedIdentificationLeavesTheSessionOffline)
     platform::TestClock clock(1000, 100);
     platform::ScopedClock scope(clock);
     CZentaQVApp app;
-    CDeviceSession session;
+    CDeviceSession session{app.Services()};
     sim::QueueDevice device(*session.GetMessageQueue(), sim::ProfileOf("vantor"));
     device.SetSilent(true);
-    session.m_bCurrentView = true;
+    session.SetCurrentViewOnline(true);
     session.SetConnectionState(1);
     EXPECT_FALSE(session.Connect());
     EXPECT_EQ(session.GetConnectionState(), 2);
-    EXPECT_FALSE(session.m_bCurrentView);
+    EXPECT_FALSE(session.IsCurrentViewOnline());
     MSG msg;
     while (PeekMessage(&msg, PM_REMOVE))
         if (msg.message == WM_APP_STATUS_TEXT)
@@ -179,6 +180,7 @@ namespace {
 class NeverReadyTransport : public CVimcoCommThread
 {
 public:
+    NeverReadyTransport() : CVimcoCommThread(CServices(), nullptr) {}
     bool IsDeviceReady(int deviceType) override
     {
         ++asked;
@@ -192,8 +194,13 @@ public:
 TEST_F(Session, ConnectWaitsForTheTransportToBeReadyAndAsksItToReconnectOtherwise)
 {
     Attach(sim::ProfileOf("vantor"));
-    NeverReadyTransport transport;
-    app.m_pTransport = &transport;
+    // Never started as a loop of its own: its thread ends at once, the object stays the
+    // connection's until the stop.
+    auto* owned = new NeverReadyTransport;
+    NeverReadyTransport& transport = *owned;
+    ASSERT_TRUE(session.Connection().Start(std::unique_ptr<CVimcoCommThread>(owned)));
+    // The connection points the queue's probe at its transport; the simulated device answers here.
+    session.GetMessageQueue()->SetLinkProbe([] { return true; });
     EXPECT_FALSE(session.Connect());
     EXPECT_EQ(transport.asked, 100);
     EXPECT_EQ(session.GetConnectionState(), 2);
@@ -213,7 +220,8 @@ TEST_F(Session, ConnectWaitsForTheTransportToBeReadyAndAsksItToReconnectOtherwis
     EXPECT_TRUE(session.Image().m_bDownloadPending);
     EXPECT_TRUE(session.Reconnect(true));
     EXPECT_TRUE(transport.m_bReconnect);
-    app.m_pTransport = nullptr;
+    session.Connection().Stop();
+    session.GetMessageQueue()->SetLinkProbe([] { return true; });
 }
 
 TEST_F(Session, ModelFamilyPredicates)
@@ -288,17 +296,17 @@ TEST_F(Session, ModelFamilyPredicates)
     // The current view and the connected device.
     SetIdentity(true, 13, "Tn_Lumo_IP_H8");
     SetIdentity(false, 27, "Holm_Z41_Tessel_36X_E");
-    session.m_bCurrentView = true;
+    session.SetCurrentViewOnline(true);
     EXPECT_TRUE(session.IsTarnLumo());
     EXPECT_FALSE(session.IsHolmZ41Tessel());
-    session.m_bCurrentView = false;
+    session.SetCurrentViewOnline(false);
     EXPECT_FALSE(session.IsTarnLumo());
     EXPECT_TRUE(session.IsHolmZ41Tessel());
     SetIdentity(true, 3, "TnB_18COLOR");
     EXPECT_TRUE(session.IsTarnBSeries());
     EXPECT_FALSE(session.IsTarnMidSeries());
     EXPECT_FALSE(session.IsTarnColor18x()) << "the offline view holds a Holm";
-    session.m_bCurrentView = true;
+    session.SetCurrentViewOnline(true);
     EXPECT_TRUE(session.IsTarnColor18x());
     SetIdentity(true, 8, "x");
     EXPECT_TRUE(session.IsOnlineQuarnPlatform());

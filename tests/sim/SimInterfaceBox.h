@@ -8,6 +8,7 @@
 
 #include "platform/UsbBulkDevice.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -81,12 +82,12 @@ public:
     std::unique_ptr<platform::UsbBulkDevice> MakeDevice();
     platform::UsbDeviceFactory Factory();
 
-    // Faults and set-up.
-    bool present = true;       // false: opening finds no box
-    bool accessDenied = false; // true: opening is refused as without the udev rule
-    int failWrites = 0;        // the next n register packets fail
-    int failStatusReads = 0;   // the next n status reads fail
-    int failDataReads = 0;     // the next n data reads fail
+    // Faults and set-up; a test changes them while the transport thread uses the box.
+    std::atomic<bool> present{true};       // false: opening finds no box
+    std::atomic<bool> accessDenied{false}; // true: opening is refused as without the udev rule
+    std::atomic<int> failWrites{0};        // the next n register packets fail
+    std::atomic<int> failStatusReads{0};   // the next n status reads fail
+    std::atomic<int> failDataReads{0};     // the next n data reads fail
     // A box that only listens to the cable: its status read never runs a field (another box's
     // does), whatever the cable's mode.
     bool passive = false;

@@ -15,7 +15,7 @@ inline void SetConnectedIdentity(CDeviceSession& session, int deviceType, const 
         session.Identity(online).videoType = 1;
     }
     session.SetConnectionState(1);
-    session.m_bCurrentView = true;
+    session.SetCurrentViewOnline(true);
 }
 
 // For a test that keeps an image of its own beside the session's: the same identity in it too.

@@ -22,7 +22,14 @@ int g_argc = 0;
 char** g_argv = nullptr;
 std::unique_ptr<QApplication> g_hostQt;
 
-void ReleaseHostQt() { g_hostQt.reset(); }
+// The windows a case destroyed outside any handler left their widgets to deferred deletion: they
+// go before the runner's Qt application, which would drop them unfreed.
+void ReleaseHostQt()
+{
+    if (g_hostQt)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g_hostQt.reset();
+}
 
 void EnsureHostQt()
 {
@@ -49,6 +56,20 @@ extern "C" const char* __lsan_default_options()
 }
 #endif
 
+#ifdef VIMCO_TSAN_SUPPRESSIONS
+// ThreadSanitizer build: Qt's hand-overs between threads that the sanitizer cannot see (Qt is not
+// built with it) are suppressed by name in the list; what the libraries built without it do inside
+// themselves (their allocations, copies and locks, ordered by their own atomics) is not watched
+// (ignore_noninstrumented_modules; every access of the program's own code still is). Any other
+// report ends the test process, so the test fails. Options given in TSAN_OPTIONS are read after
+// these and win.
+extern "C" const char* __tsan_default_options()
+{
+    return "suppressions=" VIMCO_TSAN_SUPPRESSIONS
+           ":halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
@@ -67,6 +88,6 @@ int main(int argc, char** argv)
         result = RUN_ALL_TESTS();
     }
     CWinApp::SetQtHostRelease(nullptr);
-    g_hostQt.reset();
+    ReleaseHostQt();
     return result;
 }

@@ -1,5 +1,7 @@
 #include "ui-klt/core/KLTApp.h"
 
+#include "platform/ThreadHandOver.h"
+
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QMetaObject>
@@ -45,7 +47,9 @@ void CKLTApp::Init()
 {
     InitApplicationThread();
     SetThreadQueueWaker(m_nThreadID, [this] {
-        QCoreApplication::postEvent(static_cast<QApplication*>(this), new QEvent(kDrainQueueEvent));
+        auto* drain = new QEvent(kDrainQueueEvent);
+        VIMCO_HAND_OVER(drain);
+        QCoreApplication::postEvent(static_cast<QApplication*>(this), drain);
     });
 }
 
@@ -74,6 +78,7 @@ void CKLTApp::exit(int code)
 
 bool CKLTApp::event(QEvent* e)
 {
+    VIMCO_TAKE_OVER(e); // a drain event another thread posted
     // A Quit event (what Qt's quit() sends while exec() runs, or another thread posts) is our quit.
     if (e->type() == QEvent::Quit) {
         exit(0);

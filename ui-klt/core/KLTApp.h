@@ -34,6 +34,8 @@ public:
 
     // The running application object, null when none exists.
     static CKLTApp* Instance();
+    // The program's main window while it exists (nullptr otherwise); the program's object tells.
+    virtual void* MainWindow() const { return nullptr; }
 
     // Raises the loop level to 1 (our loop is Qt's outermost one) and runs CWinApp::Run().
     int Run() override;

@@ -1,6 +1,6 @@
 #include "ui-klt/dialogs/KLTDialog.h"
 
-#include "device-link/AppServices.h"
+#include "ui-klt/core/KLTApp.h"
 
 #include <cstring>
 
@@ -122,7 +122,7 @@ BOOL CKLTDialog::OnInitDialog()
 
 void CKLTDialog::SetTitle(const char* text)
 {
-    IAppServices* app = AppServices();
+    CKLTApp* app = CKLTApp::Instance();
     HWND main = app ? static_cast<HWND>(app->MainWindow()) : nullptr;
     const int length = main && ::IsWindow(main) ? int(::SendMessage(main, kGetTitleLength, 0, 0)) : 0;
     if (length < 1) {

@@ -2,7 +2,7 @@
 
 #include "platform/win/Controls.h"
 
-#include "device-link/MessageDialogRequest.h"
+#include "core/MessageDialogs.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -383,4 +383,4 @@ void* messageDialogFactory(void* parent, int kind, int buttons, UINT captionId, 
 }
 } // namespace
 
-void KLTInstallMessageDialogs() { SetMessageDialogFactory(&messageDialogFactory); }
+MessageDialogFactory KLTMessageDialogFactory() { return &messageDialogFactory; }

@@ -4,6 +4,7 @@
 // (wParam the caller's tag, lParam the answer). It deletes itself; callers never delete it.
 #pragma once
 
+#include "core/MessageDialogs.h"
 #include "ui-klt/controls/KLTBitmap.h"
 #include "ui-klt/dialogs/KLTDialog.h"
 #include "ui-klt/wrappers/ButtonWrappers.h"
@@ -107,6 +108,6 @@ CMsgDlg* KLTShowMessageDialog(CMsgDlg* dlg, CWnd* parent, int tag);
 CMsgDlg* KLTCreateMessageDialog(CWnd* parent, int iconKind, int buttonSet, UINT textId, const CString& text, int tag);
 CMsgDlg* KLTCreateMessageDialogById(CWnd* parent, int iconKind, int buttonSet, UINT textId, UINT secondTextId, int tag);
 
-// Lets the program's CreateMessageDialog open real message dialogs (application thread, live owner
-// window); recording of the requests goes on as before.
-void KLTInstallMessageDialogs();
+// The factory that lets the program's message dialog requests (CMessageDialogs) open real message
+// dialogs (application thread, live owner window); recording of the requests goes on as before.
+MessageDialogFactory KLTMessageDialogFactory();

@@ -72,13 +72,13 @@ protected:
     {
         session.SetOnlineDeviceType(type);
         session.Identity(true).deviceType = type;
-        session.m_bCurrentView = true;
+        session.SetCurrentViewOnline(true);
     }
 
     CZentaQVApp app;
     sim::SettlingClock clock;
     platform::ScopedClock scope;
-    CDeviceSession session;
+    CDeviceSession session{app.Services()};
     CMessageQueue& queue;
     bool linkUp = true;
     sim::CalyxDevice device;
@@ -278,9 +278,9 @@ TEST_F(CalyxFirmwareTest, ImageChecks)
     EXPECT_FALSE(adapter.MatchesFirmwareModel(WriteImage(0x0519, 1, 7)));
     // From the boot loader register 0x101 is asked instead.
     device.SetValue(0x20, 0x101, 0x0519);
-    session.m_bBootloaderMode = true;
+    session.SetBootloaderMode(true);
     EXPECT_TRUE(adapter.MatchesFirmwareType(WriteImage(0x0519, 1, 7)));
-    session.m_bBootloaderMode = false;
+    session.SetBootloaderMode(false);
 
     // Version 10.00 is newer than 9.00, though its text sorts before it.
     device.SetValue(0x20, 0x110, 0x0900);
@@ -349,7 +349,7 @@ TEST_F(CalyxAdapterTest, UnsolicitedMessagesThroughTheSession)
     CCalyxAdapter* calyx = owned.get();
     calyx->SetEventSink(&sink);
     session.SetFamilyAdapter(CDeviceSession::kFamilyCalyx, std::move(owned));
-    session.m_nCameraPageValue = 4;
+    session.SetCameraPageValue(4);
 
     auto deliver = [&](std::function<void()> report) {
         report();
@@ -371,7 +371,7 @@ TEST_F(CalyxAdapterTest, UnsolicitedMessagesThroughTheSession)
     EXPECT_EQ(sink.alarm, std::vector<bool>{true});
 
     deliver([&] { device.ReportMenuClosed(); });
-    EXPECT_EQ(session.m_nCameraPageValue.load(), 0);
+    EXPECT_EQ(session.CameraPageValue(), 0);
     deliver([&] { device.ReportModeChanged(2); });
     EXPECT_EQ(sink.pageSelections, 1);
 

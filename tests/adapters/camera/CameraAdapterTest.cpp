@@ -3,7 +3,8 @@
 #include "QueuePump.h"
 
 #include "adapters/CameraAdapter.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/PacedClock.h"
+#include "tests/support/TestServices.h"
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>
@@ -40,10 +41,16 @@ protected:
         pump = std::make_unique<CQueuePump>(queue, [this](int g, const BYTE* b, int n, std::vector<BYTE>& r) {
             return device.Handle(g, b, n, r);
         });
+        // Virtual time waits for the stand-in transport: every request taken and answered first.
+        clock.PaceBy([this] { return queue.IsEmpty(CMessageQueue::KindRequest) && !pump->Busy(); });
         adapter.SetEventSink(&sink);
         CCameraAdapter::ClearMotionMarks();
     }
-    ~CameraAdapterTest() override { pump.reset(); }
+    ~CameraAdapterTest() override
+    {
+        clock.PaceBy(nullptr);
+        pump.reset();
+    }
 
     std::vector<BYTE> bytes(std::initializer_list<int> list)
     {
@@ -53,10 +60,10 @@ protected:
         return v;
     }
 
-    CZentaQVApp app;
-    platform::TestClock clock;
+    testsupport::CTestServices app;
+    testsupport::PacedClock clock;
     platform::ScopedClock scope;
-    CMessageQueue queue;
+    CMessageQueue queue{app.Services()};
     CFixedCameraDevice device;
     std::unique_ptr<CQueuePump> pump;
     CCameraAdapter adapter{&queue};
@@ -283,7 +290,7 @@ TEST_F(CameraAdapterTest, RefusedWriteFailsAndKeepsTheDeviceError)
 {
     device.RefuseRegister(0x40, 0x130, 1);
     EXPECT_FALSE(adapter.SetGain(1, 3));
-    EXPECT_EQ(app.LastDeviceError.load(), CFixedCameraDevice::kErrorRefused);
+    EXPECT_EQ(app.LastDeviceErrorCode().load(), CFixedCameraDevice::kErrorRefused);
 }
 
 } // namespace

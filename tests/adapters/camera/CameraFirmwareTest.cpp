@@ -4,7 +4,7 @@
 
 #include "adapters/CameraAdapter.h"
 #include "adapters/CameraFirmwareImage.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
 
@@ -64,10 +64,10 @@ protected:
         return CString(path.toUtf8().constData());
     }
 
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     platform::TestClock clock;
     platform::ScopedClock scope;
-    CMessageQueue queue;
+    CMessageQueue queue{app.Services()};
     CFixedCameraDevice device;
     std::unique_ptr<CQueuePump> pump;
     CCameraAdapter adapter{&queue};

@@ -1,6 +1,7 @@
 // The fixed-camera adapter end to end: the real RS-232 transport thread talks through a
 // pseudo-terminal to the simulated fixed camera (tests/sim/data/fixedcam.regs).
 #include "adapters/CameraAdapter.h"
+#include "device-link/Connection.h"
 #include "app/ZentaQVApp.h"
 #include "device-link/MessageQueue.h"
 #include "device-link/ZentaThreadRS232.h"
@@ -52,21 +53,21 @@ protected:
         std::string error;
         ASSERT_TRUE(device.Start("fixedcam", &error)) << error;
         app.SetComPort(device.PortName());
-        app.SetBaudRate(57600);
+        session.Connection().SetBaudRate(57600);
         session.Identity(true).deviceType = 9;
         auto owned = std::make_unique<CCameraAdapter>(session.GetMessageQueue());
         camera = owned.get();
         camera->SetEventSink(&sink);
         session.SetFamilyAdapter(CDeviceSession::kFamilyCamera, std::move(owned));
-        app.StartTransport();
-        ASSERT_NE(app.m_pTransport, nullptr);
+        session.Connection().Start(app.GetConnectionMode());
+        ASSERT_TRUE(session.Connection().IsRunning());
         ASSERT_TRUE(WaitPosted([&] { return connected; })) << "the camera did not connect";
     }
 
     void TearDown() override
     {
         app.m_bShuttingDown = true;
-        app.StopTransport();
+        session.Connection().Stop();
         device.Stop();
         SetWindowMessageHooks(nullptr, nullptr);
     }
@@ -105,7 +106,7 @@ protected:
     }
 
     CZentaQVApp app;
-    CDeviceSession session;
+    CDeviceSession session{app.Services()};
     sim::VexolDevice device;
     CCameraAdapter* camera = nullptr;
     LineSink sink;

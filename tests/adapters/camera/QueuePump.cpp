@@ -19,7 +19,10 @@ void CQueuePump::run()
 {
     while (!m_stop) {
         QueueEntry* entry = nullptr;
+        // Busy before the request leaves the list, so a request is never on neither side.
+        m_busy = true;
         if (!m_queue.Take(entry, CMessageQueue::KindRequest) || !entry) {
+            m_busy = false;
             std::this_thread::sleep_for(std::chrono::microseconds(50));
             continue;
         }
@@ -33,6 +36,7 @@ void CQueuePump::run()
         std::vector<BYTE> reply;
         if (m_device(group, bytes.data(), int(bytes.size()), reply))
             m_queue.AppendMessage(CMessageQueue::KindReply, group, reply.data(), int(reply.size()));
+        m_busy = false;
         platform::CurrentClock().Notify();
     }
 }

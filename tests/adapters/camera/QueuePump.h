@@ -26,6 +26,9 @@ public:
 
     std::vector<WireMessage> Sent() const;
     void ClearSent();
+    // Between taking a request and putting its reply on the list: a virtual clock waits for this to
+    // end before it moves on, so a loaded machine cannot make a reply late.
+    bool Busy() const { return m_busy; }
 
 private:
     void run();
@@ -33,6 +36,7 @@ private:
     CMessageQueue& m_queue;
     Device m_device;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_busy{false};
     mutable std::mutex m_mutex;
     std::vector<WireMessage> m_sent;
     std::thread m_thread;

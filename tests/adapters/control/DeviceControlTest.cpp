@@ -127,7 +127,7 @@ protected:
     CZentaQVApp app;
     sim::SettlingClock clock;
     platform::ScopedClock scope;
-    CDeviceSession session;
+    CDeviceSession session{app.Services()};
     CMessageQueue& queue;
     CableDevice device;
     std::unique_ptr<sim::ResponderPump> pump;
@@ -200,7 +200,7 @@ TEST_F(DeviceControlTest, FamilyForwards)
 {
     session.SetOnlineDeviceType(8);
     session.Identity(true).deviceType = 8;
-    session.m_bCurrentView = true;
+    session.SetCurrentViewOnline(true);
     ASSERT_TRUE(control.SendCalyxCameraKey(3, 0x80));
     ASSERT_TRUE(control.SendTarnCameraKey(4, 0x81));
     ASSERT_TRUE(control.SendCameraKey(5, 0x80));

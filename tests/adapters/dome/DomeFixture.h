@@ -6,7 +6,7 @@
 #include "tests/sim/ZephraDome.h"
 
 #include "adapters/DomeAdapter.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>
@@ -90,9 +90,9 @@ protected:
         return out;
     }
 
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     std::atomic<bool> linkUp{true};
-    CMessageQueue queue;
+    CMessageQueue queue{app.Services()};
     sim::ZephraDome dome;
     // Answers a request before the dome does (loader registers and such); false: the dome answers.
     std::function<bool(int, const BYTE*, int, std::vector<BYTE>&)> extra;

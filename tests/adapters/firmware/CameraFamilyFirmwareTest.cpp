@@ -39,7 +39,7 @@ TEST(CameraFamilyFirmware, UploadPreparationSpacesTheLoadAddresses)
     for (const PreparationCase& c : cases) {
         sim::SettlingClock clock;
         platform::ScopedClock scope(clock);
-        CMessageQueue queue;
+        CMessageQueue queue{app.Services()};
         queue.SetLinkProbe([] { return true; });
         sim::BootLoaderDevice device;
         auto pump = std::make_unique<sim::ResponderPump>(queue, device);

@@ -2,6 +2,7 @@
 // queue: the block-wise and page-wise transfers, a link cut mid-upload and its resume on the next
 // run, and the images that are refused before the device is touched.
 #include "adapters/CameraAdapter.h"
+#include "device-link/Connection.h"
 #include "adapters/DeviceControl.h"
 #include "adapters/FirmwareUploader.h"
 #include "app/ZentaQVApp.h"
@@ -75,7 +76,7 @@ protected:
     // A program run: the device side with its worker, the device attached to its queue.
     void BuildSide()
     {
-        side = std::make_unique<CDeviceSide>(testsupport::RigOptions(true));
+        side = std::make_unique<CDeviceSide>(testsupport::RigOptions(app, true));
         side->Queue().SetLinkProbe([] { return true; });
         pump = std::make_unique<sim::ResponderPump>(side->Queue(), device);
         clock.Attach(pump.get());
@@ -86,8 +87,7 @@ protected:
         pump.reset();
         if (side)
             side->Queue().SetLinkProbe(nullptr);
-        side.reset();
-        app.FirmwareTransferActive() = false;
+        side.reset(); // the connection and its firmware flag go with it
     }
 
     CString Write(const Bytes& bytes, const char* name = "image.img")
@@ -161,7 +161,7 @@ TEST_F(FirmwareUploadTest, BlocksConcatenateToThePayloadAndTheChecksumEndsTheUpl
     EXPECT_EQ(state.checksum, ComputeCrc8(payload.data(), int(payload.size())));
     EXPECT_TRUE(state.leftLoader);
     EXPECT_EQ(Bootloader(), 0);
-    EXPECT_FALSE(app.FirmwareTransferActive());
+    EXPECT_FALSE(side->Connection().FirmwareTransferActive());
 }
 
 TEST_F(FirmwareUploadTest, TheChecksumOfAbcIs0x78)
@@ -200,7 +200,7 @@ TEST_F(FirmwareUploadTest, ACutLinkFailsTheUploadAndTheNextRunResumesIt)
     device.Restore();
     BuildSide();
     ASSERT_EQ(Bootloader(), 1);
-    app.FirmwareTransferActive() = true;
+    side->Connection().SetFirmwareTransferActive(true);
     Session().SetOnlineDeviceType(2);
     Session().OnBootloaderReport(true);
     for (int i = 0; i < 500 && Bootloader() != 0; ++i)
@@ -233,7 +233,7 @@ TEST_F(FirmwareUploadTest, ALinkCutDuringTheFinishFailsWithItsLineAndTheNextRunR
     DropSide();
     device.Restore();
     BuildSide();
-    app.FirmwareTransferActive() = true;
+    side->Connection().SetFirmwareTransferActive(true);
     Session().SetOnlineDeviceType(2);
     Session().OnBootloaderReport(true);
     WaitForWorker();
@@ -258,9 +258,9 @@ TEST_F(FirmwareUploadTest, AnUnusualInterruptedFirmwareCodeResumesWithTheStoredI
     platform::WriteProfileInt("Init", "FirmwareType", 9);
     platform::WriteProfileString("Init", "FirmwareImage", path);
     device.SetInterruptedCode(0x123);
-    app.FirmwareTransferActive() = true;
+    side->Connection().SetFirmwareTransferActive(true);
     Session().SetOnlineDeviceType(9);
-    Session().m_bBootloaderMode = true;
+    Session().SetBootloaderMode(true);
     Session().OnBootloaderReport(true);
     WaitForWorker();
     EXPECT_EQ(Bootloader(), 0);

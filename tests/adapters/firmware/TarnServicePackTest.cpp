@@ -2,6 +2,7 @@
 // sub-component, and how its version compares), and the upload of the selected sub-components
 // through the session against the simulated boot loader, with a link cut and its resume.
 #include "adapters/DeviceControl.h"
+#include "device-link/Connection.h"
 #include "adapters/FirmwareUploader.h"
 #include "adapters/ServicePackDialogs.h"
 #include "adapters/TarnAdapter.h"
@@ -248,7 +249,7 @@ protected:
         platform::WriteProfileInt("Init", "FirmwareBlock", 32);
         platform::WriteProfileInt("Init", "Bootloader", 0);
         app.SetStatusSink([this](const CString& line) { lines.push_back(line); });
-        side = std::make_unique<CDeviceSide>(testsupport::RigOptions(true));
+        side = std::make_unique<CDeviceSide>(testsupport::RigOptions(app, true));
         side->Queue().SetLinkProbe([] { return true; });
         pump = std::make_unique<sim::ResponderPump>(side->Queue(), device);
         clock.Attach(pump.get());
@@ -260,8 +261,7 @@ protected:
         clock.Attach(nullptr);
         pump.reset();
         side->Queue().SetLinkProbe(nullptr);
-        side.reset();
-        app.FirmwareTransferActive() = false;
+        side.reset(); // the connection and its firmware flag go with it
     }
 
     CDeviceSession& Session() { return side->Session(); }
@@ -333,7 +333,7 @@ TEST_F(TarnServicePackUploadTest, EverySelectedSubComponentIsUploadedThroughItsO
     EXPECT_EQ(Table().Choices[0].Uploaded, 1);
     EXPECT_EQ(Table().Choices[1].Uploaded, 1);
     EXPECT_EQ(Bootloader(), 0);
-    EXPECT_FALSE(app.FirmwareTransferActive());
+    EXPECT_FALSE(side->Connection().FirmwareTransferActive());
     EXPECT_FALSE(Control().GetFirmwareUploader()->IsArmed());
     EXPECT_EQ(Session().Image().m_bServicePackFinished, 1);
 }
@@ -348,7 +348,7 @@ TEST_F(TarnServicePackUploadTest, ACutLeavesTheDomeInItsLoaderAndTheRestIsUpload
     EXPECT_EQ(Table().Choices[1].Uploaded, 0);
     EXPECT_EQ(Bootloader(), 1);
     EXPECT_FALSE(device.Snapshot().leftLoader);
-    EXPECT_TRUE(app.FirmwareTransferActive());
+    EXPECT_TRUE(side->Connection().FirmwareTransferActive());
     EXPECT_GE(FailureLines(), 1);
 
     device.Restore();
@@ -435,7 +435,7 @@ protected:
     TarnServicePackFlowTest() : scope(clock)
     {
         app.SetStatusSink([this](const CString& line) { lines.push_back(line); });
-        side = std::make_unique<CDeviceSide>(testsupport::RigOptions());
+        side = std::make_unique<CDeviceSide>(testsupport::RigOptions(app));
         side->Queue().SetLinkProbe([] { return true; });
         pump = std::make_unique<sim::ResponderPump>(side->Queue(), dome);
         clock.Attach(pump.get());
@@ -447,8 +447,7 @@ protected:
         clock.Attach(nullptr);
         pump.reset();
         side->Queue().SetLinkProbe(nullptr);
-        side.reset();
-        app.FirmwareTransferActive() = false;
+        side.reset(); // the connection and its firmware flag go with it
     }
 
     CZentaQVApp app;
@@ -488,7 +487,7 @@ TEST_F(TarnServicePackFlowTest, AConfirmedFolderIsMatchedChosenAndArmed)
     EXPECT_EQ(table.Choices[0].Result, TarnImageNewer);
     EXPECT_TRUE(control.GetFirmwareUploader()->IsArmed());
     EXPECT_TRUE(side->Session().IsFirmwareSelectionConfirmed());
-    EXPECT_TRUE(app.FirmwareTransferActive());
+    EXPECT_TRUE(side->Connection().FirmwareTransferActive());
     while (app.PumpPending()) {
     }
     int recovered = 0;

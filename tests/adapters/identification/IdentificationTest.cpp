@@ -47,7 +47,7 @@ protected:
     platform::TestClock clock{1000, 1000};
     platform::ScopedClock scope;
     CZentaQVApp app;
-    CDeviceSession session;
+    CDeviceSession session{app.Services()};
     std::optional<sim::QueueDevice> device;
 };
 
@@ -220,7 +220,7 @@ TEST(IdentificationWithoutAnswer, NoAnswerToTheHardwareCodeFailsWithoutAType)
     platform::TestClock clock(1000, 100);
     platform::ScopedClock scope(clock);
     CZentaQVApp app;
-    CDeviceSession session;
+    CDeviceSession session{app.Services()};
     sim::QueueDevice device(*session.GetMessageQueue(), sim::ProfileOf("vantor"));
     device.SetSilent(true);
     CGenericAdapter& adapter = *session.GetGenericAdapter();

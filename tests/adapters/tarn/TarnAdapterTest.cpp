@@ -117,7 +117,7 @@ protected:
     CZentaQVApp app;
     SleepLog clock;
     platform::ScopedClock scope;
-    CDeviceSession session;
+    CDeviceSession session{app.Services()};
     CMessageQueue& queue;
     sim::TarnDevice device;
     std::unique_ptr<sim::ResponderPump> pump;

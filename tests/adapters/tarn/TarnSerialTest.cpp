@@ -2,6 +2,7 @@
 // to the simulated Tarn dome; sub-component selection, a two-part mask and an alarm-rule event
 // travel the whole way (real time: the protocol's waits are short here).
 #include "adapters/DeviceEventSink.h"
+#include "device-link/Connection.h"
 #include "adapters/TarnAdapter.h"
 #include "app/ZentaQVApp.h"
 #include "device-link/MessageQueue.h"
@@ -55,16 +56,16 @@ protected:
         std::string error;
         ASSERT_TRUE(device.Start("vantor", &error)) << error;
         app.SetComPort(device.PortName());
-        app.SetBaudRate(9600);
-        app.StartTransport();
-        ASSERT_NE(app.m_pTransport, nullptr);
+        session.Connection().SetBaudRate(9600);
+        session.Connection().Start(app.GetConnectionMode());
+        ASSERT_TRUE(session.Connection().IsRunning());
         ASSERT_TRUE(WaitPosted([&] { return connected; })) << "the dome did not connect";
     }
 
     void TearDown() override
     {
         app.m_bShuttingDown = true;
-        app.StopTransport();
+        session.Connection().Stop();
         device.Stop();
         SetWindowMessageHooks(nullptr, nullptr);
     }
@@ -88,7 +89,7 @@ protected:
     }
 
     CZentaQVApp app;
-    CDeviceSession session;
+    CDeviceSession session{app.Services()};
     sim::TarnDevice dome;
     sim::VexolDevice device;
     CTarnAdapter* adapter = nullptr;

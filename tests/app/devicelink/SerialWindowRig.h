@@ -5,6 +5,7 @@
 #pragma once
 
 #include "adapters/TarnAdapter.h"
+#include "device-link/Connection.h"
 #include "app/ZentaQVApp.h"
 #include "device-link/MessageQueue.h"
 #include "device-link/VimcoCommThread.h"
@@ -45,16 +46,16 @@ protected:
         std::string error;
         ASSERT_TRUE(device.Start("vantor", &error)) << error;
         app.SetComPort(device.PortName());
-        app.SetBaudRate(9600);
-        app.StartTransport();
-        ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }));
+        side.Connection().SetBaudRate(9600);
+        side.Connection().Start(app.GetConnectionMode());
+        ASSERT_TRUE(device.WaitUntil([&] { return side.Connection().IsConnected(); }));
     }
 
     void TearDown() override
     {
         app.StopLoggingThread();
         app.m_bShuttingDown = true;
-        app.StopTransport();
+        side.Connection().Stop();
         device.Stop();
         Pump();
     }
@@ -74,7 +75,7 @@ protected:
     std::vector<sim::VexolDevice::Request> Executed() const { return device.Executed(); }
 
     CZentaQVApp app;
-    CDeviceSide side{testsupport::RigOptions()};
+    CDeviceSide side{testsupport::RigOptions(app)};
     CConfigImage& image = side.Image();
     CTarnAdapter& adapter = *side.Session().GetTarnAdapter();
     sim::VexolDevice device;

@@ -1,6 +1,6 @@
 #include "SerialWindowRig.h"
 
-#include "device-link/MessageDialogRequest.h"
+#include "app/AppServicesAccess.h"
 #include "app/VexolDebugWindow.h"
 #include "platform/win/Window.h"
 

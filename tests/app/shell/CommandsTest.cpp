@@ -2,13 +2,14 @@
 // choice, the device template, the language, the questions of upload, download and factory
 // defaults, print, and an upload to the simulated camera.
 #include "app/ZentaQVApp.h"
+#include "device-link/Connection.h"
 #include "app/shell/DeviceTemplateDlg.h"
 #include "app/shell/FirmwareDialogs.h"
 #include "app/shell/LanguageDlg.h"
 #include "app/shell/QVDlg.h"
 #include "app/shell/ShellFileDialogs.h"
 #include "app/shell/StartChoiceDlg.h"
-#include "device-link/MessageDialogRequest.h"
+#include "app/AppServicesAccess.h"
 #include "device-link/VimcoCommThread.h"
 #include "pages-zrv/richview/KLTRichView.h"
 #include "platform/Profile.h"
@@ -103,7 +104,7 @@ protected:
 
     QTemporaryDir dir;
     CZentaQVApp app;
-    CDeviceSide side{testsupport::RigOptions()};
+    CDeviceSide side{testsupport::RigOptions(app)};
     CDeviceSession& session = side.Session();
     CQVDlg* dlg = nullptr;
     CString chosen;
@@ -116,7 +117,7 @@ TEST_F(Commands, ASavedConfigurationLoadsBackByteForByteAndAnInvalidFileIsRefuse
 {
     OfflineCamera();
     session.Image().CameraBlock(false).Mode[2].ALCLevel = 17;
-    session.m_bOfflineModified = true;
+    session.SetOfflineModified(true);
     Open();
     chosen = CString(Path("first.qv"));
     ASSERT_TRUE(dlg->SaveConfigurationAs(false));
@@ -124,14 +125,14 @@ TEST_F(Commands, ASavedConfigurationLoadsBackByteForByteAndAnInvalidFileIsRefuse
     EXPECT_FALSE(requests[0].open);
     EXPECT_STREQ(requests[0].defaultExtension, "qv");
     EXPECT_EQ(requests[0].filterId, 768u);
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
     EXPECT_FALSE(dlg->m_bModalDialogOpen);
 
     // Something else in memory; the start choice loads the file back.
     session.SetOfflineDeviceType(1);
     session.SetOfflineModel("KRM093X");
     session.Image().CameraBlock(false).Mode[2].ALCLevel = 0;
-    session.m_bCurrentView = true;
+    session.SetCurrentViewOnline(true);
     {
         Probe<COpenFileDlg> start;
         ASSERT_TRUE(start.Create(IDD_START_CHOICE, nullptr));
@@ -143,7 +144,7 @@ TEST_F(Commands, ASavedConfigurationLoadsBackByteForByteAndAnInvalidFileIsRefuse
         start.DestroyWindow();
         EXPECT_FALSE(StartDialogOpen);
     }
-    EXPECT_FALSE(session.m_bCurrentView) << "a loaded file is shown offline";
+    EXPECT_FALSE(session.IsCurrentViewOnline()) << "a loaded file is shown offline";
     EXPECT_EQ(session.GetOfflineDeviceType(), 2);
     EXPECT_EQ(session.Image().CameraBlock(false).Mode[2].ALCLevel, 17);
     chosen = CString(Path("second.qv"));
@@ -180,7 +181,7 @@ TEST_F(Commands, AFailedSaveIsReportedAndTheCancelledSaveBringsTheQuestionBack)
 
     // Load with a modified configuration asks first; Yes with a cancelled Save As asks again.
     ClearRecordedMessageDialogs();
-    session.m_bOfflineModified = true;
+    session.SetOfflineModified(true);
     dlg->OnLoad();
     EXPECT_TRUE(asked(808, 500));
     ClearRecordedMessageDialogs();
@@ -222,7 +223,7 @@ TEST_F(Commands, DeviceCommandsCheckTheConnectionTheIdentityAndTheSelection)
          [&] { dlg->OnUpload(); }, 806, 0},
         {"download with nothing selected", [&] {}, [&] { dlg->OnDownload(); }, 807, 0},
         {"upload asks", [&] { session.Image().SelectFlags(false)[5] = 1; }, [&] { dlg->OnUpload(); }, 804, 100},
-        {"download of a changed configuration asks to save it", [&] { session.m_bOfflineModified = true; },
+        {"download of a changed configuration asks to save it", [&] { session.SetOfflineModified(true); },
          [&] { dlg->OnDownload(); }, 808, 300},
         {"defaults ask", [&] {}, [&] { dlg->OnFactoryDefault(); }, 2025, 700},
     };
@@ -239,7 +240,7 @@ TEST_F(Commands, DeviceCommandsCheckTheConnectionTheIdentityAndTheSelection)
     // starts without a question.
     ClearRecordedMessageDialogs();
     session.SetOfflineDeviceType(0);
-    session.m_bOfflineModified = false;
+    session.SetOfflineModified(false);
     session.Image().SetAllSelectFlags(false);
     dlg->OnDownload();
     EXPECT_TRUE(RecordedMessageDialogs().empty());
@@ -496,7 +497,7 @@ TEST_F(Commands, TheTemplateListHidesInvisibleRowsAndTheVideoListFollowsTheRow)
     // "Vantor WDR" applies as device type 9, with the chosen standard and the template's identity.
     list->SetSelected(list->GetItem(1), TRUE);
     t.OnListNotify(1064, 0);
-    session.m_bOfflineModified = true;
+    session.SetOfflineModified(true);
     t.OnContinue();
     EXPECT_EQ(t.Result(), IDOK);
     EXPECT_EQ(session.GetOfflineDeviceType(), 9);
@@ -504,7 +505,7 @@ TEST_F(Commands, TheTemplateListHidesInvisibleRowsAndTheVideoListFollowsTheRow)
     EXPECT_EQ(session.GetOfflineFirmware(), CString("3.0"));
     EXPECT_EQ(session.GetOfflineSerial(), CString("N/A"));
     EXPECT_EQ(session.GetOfflineVideoType(), 0);
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
     t.DestroyWindow();
 }
 
@@ -518,9 +519,9 @@ TEST_F(Commands, ATemplateIsRefusedForAnUnknownProductWhileTheWorkerRunsAndWhenT
         ASSERT_TRUE(t.Create(IDD_DEVICE_TEMPLATE, nullptr));
         EXPECT_FALSE(t.ApplyTemplate("Gizmo,G1,0,"));
         EXPECT_TRUE(asked(3302, -1, kMessageDialogError));
-        session.m_bWorkerBusy = true;
+        session.SetWorkerBusy(true);
         EXPECT_FALSE(t.ApplyTemplate("Vantor WDR,KRM0900,0,3.0"));
-        session.m_bWorkerBusy = false;
+        session.SetWorkerBusy(false);
         EXPECT_TRUE(asked(3301));
         EXPECT_EQ(session.GetOfflineDeviceType(), 1) << "nothing changed";
         EXPECT_EQ(session.GetOfflineModel(), CString("KRM093X"));
@@ -600,7 +601,7 @@ TEST_F(Commands, TheLanguageIsStoredForTheNextStartOnlyWhenTheListWasTouched)
     } cases[] = {{"KRM0495", 3, 7}, {"KRM0495", 9, 5}, {"RUX-5085", 2, 7}, {"RUX-5085", 3, 10}};
     for (const Case& c : cases) {
         ClearRecordedMessageDialogs();
-        session.m_bCurrentView = false;
+        session.SetCurrentViewOnline(false);
         session.SetOfflineDeviceType(9);
         session.SetOfflineModel(c.model);
         CLanguageDlg language;
@@ -652,7 +653,7 @@ protected:
         delete dlg;
         clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
-        app.StopTransport();
+        side.Connection().Stop();
         device.Stop();
         CCameraSteps::ForgetPendingWrites();
         pump();
@@ -664,7 +665,7 @@ protected:
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     CZentaQVApp app;
-    CDeviceSide side{testsupport::RigOptions(true)};
+    CDeviceSide side{testsupport::RigOptions(app, true)};
     CDeviceSession& session = side.Session();
     sim::VexolDevice device;
     rig::CameraTable camera{device};
@@ -703,10 +704,10 @@ TEST_F(CameraUpload, ADownloadCutByTheCameraLeavesTheOfflineConfigurationAsItWas
     image.SetAllSelectFlags(true);
     image.CameraBlock(false).Mode[2].ALCLevel = 12;
     std::strcpy(image.CameraBlock(false).CameraId, "BEFORE");
-    session.m_bOfflineModified = false;
+    session.SetOfflineModified(false);
     const QString before = dir.path() + "/before.qv";
     ASSERT_TRUE(session.ConfigFile().Save(CString(before), false));
-    session.m_bOfflineModified = false;
+    session.SetOfflineModified(false);
     auto kept = std::make_unique<OFFLINE_CONFIG_IMAGE>(image.Offline());
     CString product;
     ASSERT_TRUE(session.GetProductName(product, true));
@@ -723,7 +724,7 @@ TEST_F(CameraUpload, ADownloadCutByTheCameraLeavesTheOfflineConfigurationAsItWas
 
     // The offline configuration and its modified flag are those of before, byte for byte.
     EXPECT_EQ(std::memcmp(kept.get(), &image.Offline(), sizeof *kept), 0);
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
     const QString after = dir.path() + "/after.qv";
     ASSERT_TRUE(session.ConfigFile().Save(CString(after), false));
     EXPECT_EQ(readAll(before), readAll(after));
@@ -819,9 +820,9 @@ TEST_F(CameraUpload, EachFirmwareCheckStopsWithItsOwnMessageBeforeAnythingIsSent
 TEST_F(Commands, TheResumeQuestionNamesTheStoredImage)
 {
     Probe<CFirmUpConfirmDlg> confirm(CString("/images/cam %s.img"), &session);
-    session.m_bFirmwareSelectionConfirmed = false;
+    session.SetFirmwareSelectionConfirmed(false);
     ASSERT_TRUE(confirm.Create(IDD_FIRMWARE_CONFIRM, nullptr));
-    EXPECT_TRUE(session.m_bFirmwareSelectionConfirmed);
+    EXPECT_TRUE(session.IsFirmwareSelectionConfirmed());
     EXPECT_EQ(confirm.Question(), CString("Continue to upload firmware using the image file: /images/cam %s.img ?"));
     confirm.DestroyWindow();
 }

@@ -3,10 +3,11 @@
 // asked over another dialog; and the first download of a device identified before the main dialog
 // existed, begun once the dialog is up.
 #include "app/ZentaQVApp.h"
+#include "device-link/Connection.h"
 #include "app/shell/QVDlg.h"
 #include "app/shell/ServicePackDialogs.h"
 #include "app/shell/StartChoiceDlg.h"
-#include "device-link/MessageDialogRequest.h"
+#include "app/AppServicesAccess.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 #include "session/DeviceSide.h"
@@ -51,7 +52,7 @@ public:
     {
         SetShellDialogRunner(nullptr);
         StartDialogOpen = false;
-        app.FirmwareTransferActive() = false;
+        side.Connection().SetFirmwareTransferActive(false);
         testsupport::CloseMainDialog(dlg, 20);
     }
     void Open() { testsupport::OpenMainDialog(dlg, 20); }
@@ -66,7 +67,7 @@ public:
     }
 
     CZentaQVApp app;
-    CDeviceSide side{testsupport::RigOptions()};
+    CDeviceSide side{testsupport::RigOptions(app)};
     CDeviceSession& session = side.Session();
     CQVDlg* dlg = nullptr;
     int offlineType = 0;
@@ -146,7 +147,7 @@ TEST_F(ConnectionRefresh, WhatTheDisconnectShowsAndAsks)
                 start->m_bActed = 1;
                 session.SetOfflineDeviceType(2);
                 session.SetOfflineModel("KRM0495");
-                session.m_bCurrentView = false;
+                session.SetCurrentViewOnline(false);
             }
             return INT_PTR(c.answer);
         });
@@ -157,7 +158,7 @@ TEST_F(ConnectionRefresh, WhatTheDisconnectShowsAndAsks)
         EXPECT_EQ(choices, c.startChoices);
         EXPECT_EQ(askedCount(kExitQuestion), c.exitQuestions);
         EXPECT_EQ(dlg->GetCurrentIndex(), c.page);
-        EXPECT_FALSE(session.m_bCurrentView) << "nothing is shown online without a device";
+        EXPECT_FALSE(session.IsCurrentViewOnline()) << "nothing is shown online without a device";
         if (message) {
             message->EndWithResult(IDOK);
             testsupport::PumpUntil(pump, [] { return CQVDialogBase::s_nOpen == 0; });
@@ -186,7 +187,7 @@ TEST_F(ConnectionRefresh, ALinkThatWasAlreadyDownOrAnUploadThatExplainsItAsksNot
     EXPECT_EQ(askedCount(kExitQuestion), 0);
     // A firmware upload is running: the lost link is expected; no return to offline mode is
     // announced, and the choice (which closes itself when the device comes back) still runs.
-    app.FirmwareTransferActive() = true;
+    side.Connection().SetFirmwareTransferActive(true);
     Disconnect();
     const std::string log = dlg->StatusLog()->View().Formatter().GetMarkup().c_str();
     EXPECT_EQ(log.find("Return to offline mode"), std::string::npos);
@@ -208,7 +209,7 @@ protected:
             session.OnWorkerResult(int(op), int(result));
         });
         testsupport::SetConnectedIdentity(session, 2, "KRM0495");
-        session.m_bCurrentView = false;
+        session.SetCurrentViewOnline(false);
     }
     void TearDown() override
     {
@@ -217,7 +218,7 @@ protected:
     }
 
     CZentaQVApp app;
-    CDeviceSide side{testsupport::RigOptions(true)};
+    CDeviceSide side{testsupport::RigOptions(app, true)};
     CDeviceSession& session = side.Session();
     CQVDlg* dlg = nullptr;
     std::vector<int> results;

@@ -3,6 +3,7 @@
 // simulated dome (and a cancel at each dialog); the service-pack questions of a resume; the
 // component choice's rules; and the analytics data dump against the simulated dome.
 #include "adapters/DeviceControl.h"
+#include "device-link/Connection.h"
 #include "adapters/FirmwareUploader.h"
 #include "adapters/TarnServicePack.h"
 #include "app/ZentaQVApp.h"
@@ -10,7 +11,7 @@
 #include "app/shell/QVDlg.h"
 #include "app/shell/ServicePackDialogs.h"
 #include "app/shell/VCADataDumpDlg.h"
-#include "device-link/MessageDialogRequest.h"
+#include "app/AppServicesAccess.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
 #include "platform/win/Window.h"
@@ -195,7 +196,7 @@ protected:
         clock.Attach(nullptr);
         responder.reset();
         side.Queue().SetLinkProbe(nullptr);
-        app.FirmwareTransferActive() = false;
+        side.Connection().SetFirmwareTransferActive(false);
         platform::WriteProfileInt("Init", "Bootloader", 0);
         platform::WriteProfileInt("Init", "FirmwareType", 0);
         platform::WriteProfileString("Init", "ServicePack", "");
@@ -218,7 +219,7 @@ protected:
     sim::SettlingClock clock;
     platform::ScopedClock scope;
     DomeWithLoader device;
-    CDeviceSide side{testsupport::RigOptions(true)};
+    CDeviceSide side{testsupport::RigOptions(app, true)};
     CDeviceSession& session = side.Session();
     std::unique_ptr<sim::ResponderPump> responder;
     CQVDlg* dlg = nullptr;
@@ -352,7 +353,7 @@ protected:
     BYTE Selected(int i) { return session.Image().m_tarnComponents.Choices[i].Selected; }
 
     CZentaQVApp app;
-    CDeviceSide side{testsupport::RigOptions()};
+    CDeviceSide side{testsupport::RigOptions(app)};
     CDeviceSession& session = side.Session();
     CTarnSelectFirmwareUploadDlg dlg;
 };
@@ -373,7 +374,7 @@ TEST_F(ComponentChoice, TheRowsShowTheComparisonAndABootUpgradeGoesAlone)
     EXPECT_EQ(list.GetItemText(1, 4), CString("Upgrade"));
     for (int c : {2, 3, 4})
         EXPECT_EQ(list.GetItemText(4, c), CString("-----")) << c;
-    EXPECT_TRUE(session.m_bServicePackActive);
+    EXPECT_TRUE(session.IsServicePackActive());
     // The header carries its picture: image 0 of a 16-pixel list from the keyed bitmap, on every
     // section (a section draws its picture only for an index other than 0).
     CListHeaderCtrlWrapper& header = list.GetHeader();
@@ -630,7 +631,7 @@ protected:
     sim::SettlingClock clock;
     platform::ScopedClock scope;
     sim::TarnDevice dome;
-    CDeviceSide side{testsupport::RigOptions()};
+    CDeviceSide side{testsupport::RigOptions(app)};
     CDeviceSession& session = side.Session();
     std::unique_ptr<sim::ResponderPump> responder;
     CTarnVCADataDumpDlg dlg;

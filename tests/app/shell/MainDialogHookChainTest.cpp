@@ -56,7 +56,7 @@ protected:
             session.SetOfflineDeviceType(view.deviceType);
             session.SetOfflineModel(view.model);
         }
-        session.m_bCurrentView = view.online;
+        session.SetCurrentViewOnline(view.online);
     }
 
     // Shows every page of the main dialog, and in the settings navigator every page of the view's
@@ -65,7 +65,7 @@ protected:
     {
         for (int index = 0; index < dlg->GetPageCount(); ++index) {
             if (index == 2)
-                session.m_nPageState = 2;
+                session.SetPageState(2);
             ASSERT_TRUE(dlg->SelectPageAt(index)) << index;
             pump();
             ZRV_AbstractPage* page = dlg->GetPage(index);

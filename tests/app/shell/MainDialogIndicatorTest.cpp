@@ -20,7 +20,7 @@ void pump() { testsupport::PumpMessages(20); }
 TEST(MainDialogIndicators, ConnectionPictureAndTheCamerasAlarmAndMotionReports)
 {
     CZentaQVApp app;
-    CDeviceSession session;
+    CDeviceSession session{app.Services()};
     app.m_pDeviceSession = &session;
     session.SetConnectionState(2);
     auto* dlg = new CQVDlg();

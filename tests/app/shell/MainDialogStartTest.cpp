@@ -7,7 +7,7 @@
 #include "app/shell/ShellFileDialogs.h"
 #include "app/shell/StartChoiceDlg.h"
 #include "device-link/AppMessages.h"
-#include "device-link/MessageDialogRequest.h"
+#include "app/AppServicesAccess.h"
 #include "pages-zrv/richview/KLTRichView.h"
 #include "platform/res/Resources.h"
 #include "platform/win/Window.h"
@@ -83,7 +83,7 @@ protected:
     void Shot(const char* name) { GetWindowOuterWidget(dlg->m_hWnd)->grab().save(QString(VIMCO_SHOT_DIR "/") + name); }
 
     CZentaQVApp app;
-    CDeviceSide side{testsupport::RigOptions()};
+    CDeviceSide side{testsupport::RigOptions(app)};
     CDeviceSession& session = side.Session();
     CQVDlg* dlg = nullptr;
 };
@@ -148,7 +148,7 @@ TEST_F(MainDialogStart, AConfigurationFileChosenAtTheStartShowsItsIdentityOnTheO
     // Config Offline: the settings of the file; its button is now the checked one.
     Click(kOffline);
     EXPECT_EQ(dlg->GetCurrentIndex(), 2);
-    EXPECT_FALSE(session.m_bCurrentView);
+    EXPECT_FALSE(session.IsCurrentViewOnline());
     EXPECT_EQ(Check(kOffline), 1);
     EXPECT_EQ(Check(kOverview), 0);
     Click(kOffline);

@@ -1,6 +1,6 @@
 // The main dialog: status log, the exit question, keyboard, connection changes, the overview page
 // and the button rules.
-#include "device-link/MessageDialogRequest.h"
+#include "app/AppServicesAccess.h"
 #include "app/ZentaQVApp.h"
 #include "app/shell/MainButtonRules.h"
 #include "app/shell/OverviewDlg.h"
@@ -40,7 +40,7 @@ protected:
     }
     void Open() { testsupport::OpenMainDialog(dlg, 50); }
     CZentaQVApp app;
-    CDeviceSession session;
+    CDeviceSession session{app.Services()};
     CQVDlg* dlg = nullptr;
 };
 
@@ -107,12 +107,12 @@ TEST_F(MainDialog, EscapeAndEnterDoNotCloseAndTheCloseBoxAsksBeforeExit)
 TEST_F(MainDialog, ExitIsRefusedWhileADeviceOperationRuns)
 {
     Open();
-    session.m_bWorkerBusy = true;
+    session.SetWorkerBusy(true);
     dlg->AskExit();
     pump();
     EXPECT_TRUE(RecordedMessageDialogs().empty());
     EXPECT_NE(std::string(dlg->StatusLog()->View().Formatter().GetMarkup().c_str()).find("device operation is running"), std::string::npos);
-    session.m_bWorkerBusy = false;
+    session.SetWorkerBusy(false);
 }
 
 TEST_F(MainDialog, ADisconnectInTheOnlineViewSaysTheProgramReturnsToOfflineMode)
@@ -120,7 +120,7 @@ TEST_F(MainDialog, ADisconnectInTheOnlineViewSaysTheProgramReturnsToOfflineMode)
     Open();
     session.SetConnectionState(1);
     session.SetOnlineDeviceType(2);
-    session.m_bCurrentView = true;
+    session.SetCurrentViewOnline(true);
     // No offline configuration: the start choice is offered (cancelled here, see
     // ConnectionRefreshTest.cpp for what follows).
     int choices = 0;

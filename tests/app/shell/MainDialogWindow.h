@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ZentaQVApp.h"
+#include "device-link/Connection.h"
 #include "app/shell/QVDlg.h"
 #include "device-link/VimcoCommThread.h"
 #include "pages-zrv/richview/KLTRichView.h"
@@ -53,11 +54,11 @@ inline void ConnectSimulatedCamera(CZentaQVApp& app, sim::VexolDevice& device, C
     ASSERT_TRUE(device.Start("fixedcam", &error)) << error;
     app.SetConnectionMode(CZentaQVApp::kModeSerial);
     app.SetComPort(device.PortName());
-    app.SetBaudRate(9600);
+    session.Connection().SetBaudRate(9600);
     const long long hostBytes = VexolLink().BytesWritten();
-    app.StartTransport();
+    session.Connection().Start(app.GetConnectionMode());
     clock.PaceBy(SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
-    ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }));
+    ASSERT_TRUE(device.WaitUntil([&] { return session.Connection().IsConnected(); }));
 }
 
 // What the connection started (identification, then the first download of the settings, which a

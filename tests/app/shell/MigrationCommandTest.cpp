@@ -6,7 +6,7 @@
 #include "app/shell/ServicePackDialogs.h"
 #include "app/shell/ShellFileDialogs.h"
 #include "app/shell/StartChoiceDlg.h"
-#include "device-link/MessageDialogRequest.h"
+#include "app/AppServicesAccess.h"
 #include "platform/Clock.h"
 #include "session/ConfigFile.h"
 #include "session/DeviceSession.h"
@@ -148,7 +148,7 @@ protected:
     sim::SettlingClock clock;
     platform::ScopedClock scope;
     sim::TarnSettingsDome dome;
-    CDeviceSide side{testsupport::RigOptions(true)};
+    CDeviceSide side{testsupport::RigOptions(app, true)};
     CDeviceSession& session = side.Session();
     std::unique_ptr<sim::ResponderPump> responder;
     CQVDlg* dlg = nullptr;

@@ -323,7 +323,7 @@ TEST(PageTrees, EveryFamilyBuildsItsTreeForTheIdentityOfTheView)
 
     for (const Case& c : cases) {
         CDeviceSession session;
-        session.m_bCurrentView = c.online;
+        session.SetCurrentViewOnline(c.online);
         if (c.online) {
             session.SetOnlineDeviceType(c.type);
             session.SetOnlineModel(c.model);

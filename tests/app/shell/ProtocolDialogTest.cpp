@@ -1,8 +1,9 @@
 // The protocol and port dialog: the baud rates and controls of each interface, what it stores in
 // the application object, and a port that cannot be opened.
-#include "device-link/MessageDialogRequest.h"
+#include "app/AppServicesAccess.h"
 #include "app/ZentaQVApp.h"
 #include "app/shell/SelectProtocolDlg.h"
+#include "device-link/Connection.h"
 #include "platform/Profile.h"
 #include "platform/SerialPorts.h"
 #include "platform/win/Window.h"
@@ -22,6 +23,7 @@ protected:
     void SetUp() override
     {
         ClearRecordedMessageDialogs();
+        app.SetConnection(&connection);
         ASSERT_TRUE(dlg.Create(IDD_SELECT_PROTOCOL, nullptr));
     }
     void TearDown() override
@@ -47,6 +49,8 @@ protected:
     void TypePort(const CString& text) { dlg.PortList()->setEditText(QString::fromUtf8(text.c_str())); }
 
     CZentaQVApp app;
+    // The device side's connection keeps the chosen rate.
+    CConnection connection;
     CSelectProtocolDlg dlg;
 };
 
@@ -102,10 +106,9 @@ TEST_F(ProtocolDialog, ContinueStoresTheChoiceAndTheAddressOnlyForTheConverterOn
     EXPECT_EQ(app.GetConnectionMode(), CZentaQVApp::kModeMultipoint);
     EXPECT_EQ(app.GetMultipointAddress(), 17);
     CString port;
-    int baud = 0;
-    app.GetComPort(port, baud);
+    app.GetComPort(port);
     EXPECT_EQ(port, device.PortName());
-    EXPECT_EQ(baud, 9600);
+    EXPECT_EQ(connection.ChosenBaudRate(), 9600);
     EXPECT_TRUE(RecordedMessageDialogs().empty());
 }
 
@@ -140,8 +143,7 @@ TEST_F(ProtocolDialog, APortThatCannotBeOpenedIsReportedWithTheReasonAndTheDialo
     EXPECT_NE(std::string(requests[0].text.c_str()).find("does not exist"), std::string::npos);
     EXPECT_TRUE(::IsWindow(dlg.m_hWnd));
     CString port;
-    int baud = 0;
-    app.GetComPort(port, baud);
+    app.GetComPort(port);
     EXPECT_EQ(port, CString("unchanged")) << "nothing is stored";
 }
 

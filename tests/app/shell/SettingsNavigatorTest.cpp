@@ -127,11 +127,11 @@ protected:
     {
         session.SetOfflineDeviceType(type);
         session.SetOfflineModel(model);
-        session.m_bCurrentView = false;
+        session.SetCurrentViewOnline(false);
     }
     CSettingsDlg* ShowSettings()
     {
-        session.m_nPageState = 2;
+        session.SetPageState(2);
         EXPECT_TRUE(dlg->SelectPageAt(2));
         pump();
         return dynamic_cast<CSettingsDlg*>(dlg->GetPage(2));
@@ -144,7 +144,7 @@ protected:
         return item ? std::string(tree->GetItemText(item).c_str()) : std::string();
     }
     CZentaQVApp app;
-    CDeviceSession session;
+    CDeviceSession session{app.Services()};
     CQVDlg* dlg = nullptr;
 };
 
@@ -188,7 +188,7 @@ TEST_F(SettingsNavigator, TreeOfTheViewLastPagePerViewFoldersKeepThePage)
     pump();
     EXPECT_EQ(nav->GetCurrentIndex(), 3);
     EXPECT_TRUE(ptz2->HasWindow());
-    EXPECT_EQ(session.m_nLastSettingsPage[0], 3);
+    EXPECT_EQ(session.LastSettingsPage(0), 3);
 
     // A folder click keeps the page (current, with its window) but no longer shows it: the page
     // area shows no page of another group. Choosing the page again shows it.
@@ -216,11 +216,11 @@ TEST_F(SettingsNavigator, TreeOfTheViewLastPagePerViewFoldersKeepThePage)
     dlg->SelectPageAt(1);
     session.SetOnlineDeviceType(4);
     session.SetOnlineModel("KRM145X");
-    session.m_bCurrentView = true;
+    session.SetCurrentViewOnline(true);
     nav = ShowSettings();
     EXPECT_EQ(nav->GetPageCount(), 5);
     EXPECT_EQ(nav->GetCurrentIndex(), 0);
-    EXPECT_EQ(session.m_nLastSettingsPage[0], 3) << "the offline view keeps its own";
+    EXPECT_EQ(session.LastSettingsPage(0), 3) << "the offline view keeps its own";
 
     // A device type without a tree removes nothing.
     dlg->SelectPageAt(1);
@@ -275,7 +275,7 @@ TEST_F(SettingsNavigator, ReportsGoInTreeOrderAndPagesWithoutOneArePassedOver)
     auto misc = ScopedRegistration::Make<EditPage>("CCameraMiscDlg");
     session.SetOnlineDeviceType(5);
     session.SetOnlineModel("KPX-3D10W");
-    session.m_bCurrentView = true;
+    session.SetCurrentViewOnline(true);
     Open();
     CSettingsDlg* nav = ShowSettings();
     ASSERT_NE(nav, nullptr);

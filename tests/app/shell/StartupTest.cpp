@@ -49,7 +49,7 @@ protected:
         UiCharSet = 0;
     }
     CZentaQVApp app;
-    CDeviceSession session;
+    CDeviceSession session{app.Services()};
 };
 
 } // namespace
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LanguageLibrary, ACopyPlantedInTheCurrentFolderNeverLoads)
 {
     CZentaQVApp app;
-    CDeviceSession session;
+    CDeviceSession session{app.Services()};
     app.m_pDeviceSession = &session;
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QFile::exists(QStringLiteral(VIMCO_PLANTED_DIR "/VIMCO_RU.so")));

@@ -2,8 +2,7 @@
 // successful upload lands for a type-4 device and for a Plexa, the failure notice by device error,
 // four-register steps with a failing register, and texts that never overrun their fields.
 #include "adapters/CalyxAdapter.h"
-#include "device-link/MessageDialogRequest.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "binding/calyx/CalyxSteps.h"
 #include "binding/calyx/CalyxTransfers.h"
 #include "platform/Profile.h"
@@ -48,7 +47,7 @@ protected:
         platform::WriteProfileInt("Init", "MsgSettings", 1);
         app.m_hMainWnd = &g_mainWindow;
         app.SetStatusSink([this](const CString& line) { lines.push_back(line); });
-        ClearRecordedMessageDialogs();
+        app.ClearRecordedMessageDialogs();
         queue.SetLinkProbe([] { return true; });
         pump = std::make_unique<sim::ResponderPump>(queue, faults);
         clock.Attach(pump.get());
@@ -75,7 +74,7 @@ protected:
             session.Identity(online).model = model;
         }
         session.SetConnectionState(1);
-        session.m_bCurrentView = true;
+        session.SetCurrentViewOnline(true);
         image.Online().Identity.DeviceType = type;
         image.Offline().Header.DeviceType = type;
     }
@@ -104,10 +103,10 @@ protected:
         return false;
     }
 
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     sim::SettlingClock clock;
     platform::ScopedClock scope;
-    CDeviceSession session;
+    CDeviceSession session{app.Services()};
     CMessageQueue& queue;
     sim::CalyxDevice device;
     sim::CalyxErrorReplies faults{device};
@@ -215,11 +214,11 @@ TEST_F(CalyxStepsTest, ARefusedWriteShowsTheNoticeOfItsDeviceError)
         {"ALC level, 32", 0x100, 32, [&] { return steps.UploadCalyxALCLevel(1, 0); }, nullptr},
     };
     for (const Case& c : cases) {
-        ClearRecordedMessageDialogs();
+        app.ClearRecordedMessageDialogs();
         faults.SetError(0x40, c.reg, c.error);
         EXPECT_FALSE(c.step()) << c.what;
         faults.SetError(0x40, c.reg, 0);
-        const auto dialogs = RecordedMessageDialogs();
+        const auto dialogs = app.RecordedMessageDialogs();
         ASSERT_EQ(dialogs.size(), 1u) << c.what;
         EXPECT_EQ(dialogs[0].kind, kMessageDialogError);
         EXPECT_EQ(dialogs[0].captionId, 829u);
@@ -231,7 +230,7 @@ TEST_F(CalyxStepsTest, ARefusedWriteShowsTheNoticeOfItsDeviceError)
     EXPECT_EQ(CalyxBlock(image, true).WhiteBalance, 0) << "a failed upload stores nothing";
 
     // During a bulk transfer no dialog opens, the status line is still posted.
-    ClearRecordedMessageDialogs();
+    app.ClearRecordedMessageDialogs();
     lines.clear();
     platform::WriteProfileInt("Init", "MsgSettings", 0);
     image.m_bBulkTransferRunning = 1;
@@ -239,14 +238,14 @@ TEST_F(CalyxStepsTest, ARefusedWriteShowsTheNoticeOfItsDeviceError)
     EXPECT_FALSE(steps.UploadCalyxWhiteBalance(1, 0));
     image.m_bBulkTransferRunning = 0;
     Pump();
-    EXPECT_TRUE(RecordedMessageDialogs().empty());
+    EXPECT_TRUE(app.RecordedMessageDialogs().empty());
     EXPECT_TRUE(AnyLineContains("White Balance upload failed."));
     platform::WriteProfileInt("Init", "MsgSettings", 1);
 
     // Nor while the session shows the offline configuration.
-    session.m_bCurrentView = false;
+    session.SetCurrentViewOnline(false);
     EXPECT_FALSE(steps.UploadCalyxWhiteBalance(1, 0));
-    EXPECT_TRUE(RecordedMessageDialogs().empty());
+    EXPECT_TRUE(app.RecordedMessageDialogs().empty());
 }
 
 TEST_F(CalyxStepsTest, FourRegisterStepsSendEveryRegisterAndFailWhenOneFailed)

@@ -2,8 +2,8 @@
 // RS-232 transport -> pseudo-terminal -> simulated Calyx, and back. The device keeps its per-mode
 // registers under the mode last selected, so a value read back proves the mode selection too.
 #include "adapters/CalyxAdapter.h"
-#include "device-link/MessageDialogRequest.h"
-#include "app/ZentaQVApp.h"
+#include "device-link/Connection.h"
+#include "tests/support/TestServices.h"
 #include "binding/calyx/CalyxSteps.h"
 #include "binding/calyx/CalyxTransfers.h"
 #include "device-link/MessageQueue.h"
@@ -91,7 +91,7 @@ protected:
         SetStringTableLookup(lookupString);
         platform::WriteProfileInt("Init", "Logging", 0);
         platform::WriteProfileInt("Init", "MsgSettings", 1);
-        app.SetConnectionMode(CZentaQVApp::kModeSerial);
+        app.SetConnectionMode(IConnectionSettings::kModeSerial);
         app.m_hMainWnd = &g_mainWindow;
         app.SetStatusSink([this](const CString& line) { lines.push_back(line); });
         app.OnThreadMessage(WM_APP_PROGRESS, [this](WPARAM code, LPARAM value) { progress.emplace_back(int(code), int(value)); });
@@ -118,10 +118,10 @@ protected:
         std::string error;
         ASSERT_TRUE(device.Start("vantor", &error)) << error;
         app.SetComPort(device.PortName());
-        app.SetBaudRate(57600);
+        session.Connection().SetBaudRate(57600);
         const long long hostBytes = VexolLink().BytesWritten();
-        app.StartTransport();
-        ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }));
+        session.Connection().Start(app.GetConnectionMode());
+        ASSERT_TRUE(device.WaitUntil([&] { return session.Connection().IsConnected(); }));
         clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
     }
 
@@ -129,7 +129,7 @@ protected:
     {
         clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
-        app.StopTransport();
+        session.Connection().Stop();
         device.Stop();
         SetWindowMessageHooks(nullptr, nullptr);
         SetStringTableLookup(nullptr);
@@ -201,8 +201,12 @@ protected:
     testsupport::PacedClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
-    CZentaQVApp app;
-    CDeviceSession session;
+    // The message dialog requests made through the fixture's services.
+    std::vector<MessageDialogRequest> RecordedMessageDialogs() const { return app.RecordedMessageDialogs(); }
+    void ClearRecordedMessageDialogs() { app.ClearRecordedMessageDialogs(); }
+
+    testsupport::CTestServices app;
+    CDeviceSession session{app.Services()};
     CSessionImageHost host{session};
     CConfigImage image{&session};
     CCalyxAdapter* adapter = nullptr;
@@ -606,7 +610,7 @@ TEST_F(SerialCalyxRig, AfterTooManyFailedReadsEveryPlexaModePartStopsAtItsFirstC
 {
     UseDevice(8, "ORVIN_DN");
     FillPlexa(PlexaBlock(image, false));
-    app.ReadFailureCount = 6;
+    app.ReadFailures() = 6;
 
     EXPECT_FALSE(CCalyxTransfers(image).UploadCalyxPlexaSettings(true, false));
     ASSERT_TRUE(device.WaitUntil([&] { return Committed(); })) << "the commit is still sent";
@@ -618,7 +622,7 @@ TEST_F(SerialCalyxRig, AfterTooManyFailedReadsEveryPlexaModePartStopsAtItsFirstC
         EXPECT_EQ(calyx.Value(0x40, 0x100, mode), 0) << "mode " << mode;
     }
     // The common part's live-mode read set the count back to 0, so it ran to its end.
-    EXPECT_EQ(app.ReadFailureCount.load(), 0);
+    EXPECT_EQ(app.ReadFailures().load(), 0);
     EXPECT_EQ(calyx.Value(0x20, 0x194), PlexaBlock(image, false).Common.OSDFeedback);
     EXPECT_FALSE(image.m_bBulkTransferRunning);
     EXPECT_TRUE(adapter->IsModeSelection());

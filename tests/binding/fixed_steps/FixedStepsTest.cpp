@@ -189,7 +189,7 @@ TEST_F(SerialCameraRig, AFullDownloadReproducesTheCamerasValues)
     EXPECT_EQ(got.SubCarrierPhase, 13);
     EXPECT_EQ(got.CurrentMode, camera.ActiveMode());
     EXPECT_TRUE(image.m_bLoaded);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
 
     // The active download fills the online image: the active mode into record 0, and the common part.
     camera.SetValue(0x40, 0x100, 31, 0);
@@ -221,7 +221,10 @@ TEST_F(SerialCameraRig, ACameraThatFallsSilentStopsTheDownloadAfterTheSixthFaile
     silenceAfter = 2;
 
     // Unanswered reads wait out their whole receive limit: let virtual time run faster meanwhile.
-    platform::TestClock fast{clock.TickCount(), 100};
+    // The transport thread may still be inside a call of that clock when the test switches back,
+    // so it lives until the process ends (after the rig has stopped the transport).
+    static platform::TestClock fast{1000, 100};
+    fast.Advance(DWORD(clock.TickCount() - fast.TickCount()));
     platform::SetClock(&fast);
     const bool ok = image.DownloadAll(false, false);
     platform::SetClock(&clock);
@@ -360,7 +363,7 @@ TEST_F(SerialCameraRig, AWhiteBalanceRefusedWithError32ShowsTheMonochromeNotice)
     const bool ok = steps.UploadCameraWhiteBalance(1, 2);
     platform::SetClock(&clock);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(app.LastDeviceError, 32);
+    EXPECT_EQ(app.LastDeviceErrorCode(), 32);
     Pump();
     EXPECT_TRUE(AnyLineContains("White Balance(1) upload failed."));
     const auto dialogs = RecordedMessageDialogs();

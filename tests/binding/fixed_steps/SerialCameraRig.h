@@ -7,8 +7,7 @@
 #pragma once
 
 #include "adapters/CameraAdapter.h"
-#include "device-link/MessageDialogRequest.h"
-#include "app/ZentaQVApp.h"
+#include "device-link/Connection.h"
 #include "binding/fixed/CameraBinding.h"
 #include "binding/fixed/CameraSteps.h"
 #include "binding/fixed/CameraTransfers.h"
@@ -24,6 +23,7 @@
 #include "tests/support/ConnectedIdentity.h"
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/ModelDatabase.h"
+#include "tests/support/TestServices.h"
 
 #include <QTemporaryDir>
 
@@ -148,7 +148,7 @@ protected:
         SetStringTableLookup(lookupString);
         platform::WriteProfileInt("Init", "Logging", 0);
         platform::WriteProfileInt("Init", "MsgSettings", 1);
-        app.SetConnectionMode(CZentaQVApp::kModeSerial);
+        app.SetConnectionMode(IConnectionSettings::kModeSerial);
         app.m_hMainWnd = &g_mainWindow;
         app.SetStatusSink([this](const CString& line) { lines.push_back(line); });
         app.OnThreadMessage(WM_APP_PROGRESS, [this](WPARAM code, LPARAM value) { progress.emplace_back(int(code), int(value)); });
@@ -172,10 +172,10 @@ protected:
         std::string error;
         ASSERT_TRUE(device.Start("fixedcam", &error)) << error;
         app.SetComPort(device.PortName());
-        app.SetBaudRate(9600);
+        side.Connection().SetBaudRate(9600);
         const long long hostBytes = VexolLink().BytesWritten();
-        app.StartTransport();
-        ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }));
+        side.Connection().Start(app.GetConnectionMode());
+        ASSERT_TRUE(device.WaitUntil([&] { return side.Connection().IsConnected(); }));
         clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
     }
 
@@ -183,7 +183,7 @@ protected:
     {
         clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
-        app.StopTransport();
+        side.Connection().Stop();
         device.Stop();
         CCameraSteps::ForgetPendingWrites();  // they name this test's image
         SetWindowMessageHooks(nullptr, nullptr);
@@ -225,11 +225,15 @@ protected:
 
     int Requests(int group, int reg) const { return device.ExecutedCount(group, reg); }
 
+    // The message dialog requests made through the rig's services.
+    std::vector<MessageDialogRequest> RecordedMessageDialogs() const { return app.RecordedMessageDialogs(); }
+    void ClearRecordedMessageDialogs() { app.ClearRecordedMessageDialogs(); }
+
     testsupport::PacedClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
-    CZentaQVApp app;
-    CDeviceSide side{testsupport::RigOptions()};
+    testsupport::CTestServices app;
+    CDeviceSide side{testsupport::RigOptions(app)};
     CDeviceSession& session = side.Session();
     CConfigImage& image = side.Image();
     CCameraAdapter& adapter = *session.GetCameraAdapter();

@@ -2,6 +2,7 @@
 // transport over the simulated interface box, to a simulated camera node that plays the same
 // register table as the serial device. The result must be the one the RS-232 download gives.
 #include "SerialCameraRig.h"
+#include "device-link/Connection.h"
 
 #include "device-link/ZentaThread.h"
 #include "platform/UsbBulkDevice.h"
@@ -16,7 +17,7 @@ TEST_F(SerialCameraRig, AFullDownloadThroughTheVideoLineEqualsTheOneOverRs232)
 {
     ASSERT_TRUE(image.DownloadAll(true, false));
     const CAMERA_SETTINGS_STRUCT overSerial = image.CameraBlock(false);
-    app.StopTransport();
+    side.Connection().Stop();
     clock.PaceBy(nullptr);  // the video line's fields run on the clock; the serial device is gone
 
     sim::VideoCable cable;
@@ -26,9 +27,9 @@ TEST_F(SerialCameraRig, AFullDownloadThroughTheVideoLineEqualsTheOneOverRs232)
     std::string error;
     ASSERT_TRUE(camera.Start("fixedcam", &error)) << error;
     platform::SetUsbDeviceFactory(box.Factory());
-    app.SetConnectionMode(CZentaQVApp::kModeVideoLine);
-    app.StartTransport();
-    ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsDeviceReady(2); }));
+    app.SetConnectionMode(IConnectionSettings::kModeVideoLine);
+    side.Connection().Start(app.GetConnectionMode());
+    ASSERT_TRUE(device.WaitUntil([&] { return side.Connection().IsDeviceReady(2); }));
 
     std::memset(&image.CameraBlock(false), 0, sizeof(CAMERA_SETTINGS_STRUCT));
     lines.clear();
@@ -39,7 +40,7 @@ TEST_F(SerialCameraRig, AFullDownloadThroughTheVideoLineEqualsTheOneOverRs232)
     EXPECT_STREQ(image.CameraBlock(false).CameraId, overSerial.CameraId);
     EXPECT_GT(camera.Executed(), 100);
 
-    app.StopTransport();
+    side.Connection().Stop();
     camera.Stop();
     platform::SetUsbDeviceFactory({});
 }

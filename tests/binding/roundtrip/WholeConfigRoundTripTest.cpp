@@ -6,7 +6,8 @@
 // its own configuration is uploaded again at the end: the device holds what it held before. Against
 // the simulated device the program's clock is paced by it (a loaded machine cannot make the link
 // miss a reply); against a real one it is real time. Every wait ends on its reply.
-#include "app/ZentaQVApp.h"
+#include "device-link/Connection.h"
+#include "tests/support/TestServices.h"
 #include "binding/fixed/CameraSteps.h"
 #include "device-link/VimcoCommThread.h"
 #include "platform/Profile.h"
@@ -120,7 +121,7 @@ protected:
         SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
         platform::WriteProfileInt("Init", "Logging", 0);
         platform::WriteProfileInt("Init", "MsgSettings", 1);
-        app.SetConnectionMode(CZentaQVApp::kModeSerial);
+        app.SetConnectionMode(IConnectionSettings::kModeSerial);
         app.m_hMainWnd = &g_mainWindow;
         app.SetStatusSink([this](const CString& line) { lines.push_back(line.str()); });
         session.SetDatabasePath(testsupport::WriteModelDatabase(dir, kModels));
@@ -132,7 +133,7 @@ protected:
             restore();
         clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
-        app.StopTransport();
+        side.Connection().Stop();
         device.Stop();
         CCameraSteps::ForgetPendingWrites();
         Pump();
@@ -152,20 +153,20 @@ protected:
         if (const char* name = realDevice()) {
             const char* baud = std::getenv("VIMCO_TEST_SERIAL_BAUD");
             app.SetComPort(name);
-            app.SetBaudRate(baud ? std::atoi(baud) : 9600);
+            side.Connection().SetBaudRate(baud ? std::atoi(baud) : 9600);
         } else {
             std::string error;
             ASSERT_TRUE(device.Start(family, &error)) << error;
             app.SetComPort(device.PortName());
-            app.SetBaudRate(57600);
+            side.Connection().SetBaudRate(57600);
             scope = std::make_unique<platform::ScopedClock>(clock);
         }
         const long long hostBytes = VexolLink().BytesWritten();
-        app.StartTransport();
+        side.Connection().Start(app.GetConnectionMode());
         if (!realDevice())
             clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
         ASSERT_TRUE(testsupport::PumpUntil([this] { Pump(); },
-                                           [&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }))
+                                           [&] { return side.Connection().IsConnected(); }))
             << "the device did not connect";
         if (realDevice()) {
             ASSERT_TRUE(session.Connect()) << "the device did not identify itself";
@@ -177,7 +178,7 @@ protected:
             session.SetOfflineModel(session.GetOnlineModel());
             session.SetOfflineSerial(session.GetOnlineSerial());
             session.SetOfflineFirmware(session.GetOnlineFirmware());
-            session.m_bCurrentView = true;
+            session.SetCurrentViewOnline(true);
         } else {
             testsupport::SetConnectedIdentity(session, deviceType, model);
         }
@@ -227,8 +228,8 @@ protected:
     testsupport::PacedClock clock;
     std::unique_ptr<platform::ScopedClock> scope;  // the simulated device only
     QTemporaryDir dir;
-    CZentaQVApp app;
-    CDeviceSide side{testsupport::RigOptions()};
+    testsupport::CTestServices app;
+    CDeviceSide side{testsupport::RigOptions(app)};
     CDeviceSession& session = side.Session();
     CConfigImage& image = side.Image();
     sim::VexolDevice device;

@@ -42,7 +42,7 @@ class TarnWalkAtQueueTest : public ::testing::Test
 protected:
     TarnWalkAtQueueTest() : scope(clock)
     {
-        side = std::make_unique<CDeviceSide>(testsupport::RigOptions());
+        side = std::make_unique<CDeviceSide>(testsupport::RigOptions(app));
         side->Queue().SetLinkProbe([] { return true; });
         pump = std::make_unique<sim::ResponderPump>(side->Queue(), dome);
         clock.Attach(pump.get());
@@ -56,7 +56,7 @@ protected:
         side.reset();
     }
 
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     sim::SettlingClock clock;
     platform::ScopedClock scope;
     sim::TarnDevice dome;

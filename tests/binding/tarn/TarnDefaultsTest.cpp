@@ -2,7 +2,7 @@
 // database's defaults, the alarm layouts, the shipped model database's Tarn names and the
 // sub-component record.
 #include "adapters/TarnAdapter.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "binding/tarn/TarnBinding.h"
 #include "binding/tarn/TarnSteps.h"
 #include "adapters/TarnSubComponentInfo.h"
@@ -65,7 +65,7 @@ protected:
         }
         session.SetOfflineVideoType(offlineVideoType);
         session.SetOnlineVideoType(offlineVideoType == 0 ? 1 : 0);  // never the one that counts
-        session.m_bCurrentView = true;
+        session.SetCurrentViewOnline(true);
         image.Online().Identity.DeviceType = deviceType;
         image.Offline().Header.DeviceType = deviceType;
         image.Offline().Header.VideoStandard = offlineVideoType;
@@ -80,8 +80,8 @@ protected:
     }
 
     QTemporaryDir dir;
-    CZentaQVApp app;
-    CDeviceSession session;
+    testsupport::CTestServices app;
+    CDeviceSession session{app.Services()};
     CSessionImageHost host{session};
     CConfigImage image{&session};
     CTarnAdapter adapter{session.GetMessageQueue(), &session};

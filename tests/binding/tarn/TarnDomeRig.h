@@ -5,8 +5,7 @@
 #pragma once
 
 #include "adapters/TarnAdapter.h"
-#include "device-link/MessageDialogRequest.h"
-#include "app/ZentaQVApp.h"
+#include "device-link/Connection.h"
 #include "binding/tarn/TarnBinding.h"
 #include "binding/tarn/TarnSteps.h"
 #include "device-link/MessageQueue.h"
@@ -23,6 +22,7 @@
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/ModelDatabase.h"
 #include "tests/support/PacedClock.h"
+#include "tests/support/TestServices.h"
 
 #include <QTemporaryDir>
 
@@ -70,7 +70,7 @@ protected:
         SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
         platform::WriteProfileInt("Init", "Logging", 0);
         platform::WriteProfileInt("Init", "MsgSettings", 1);
-        app.SetConnectionMode(CZentaQVApp::kModeSerial);
+        app.SetConnectionMode(IConnectionSettings::kModeSerial);
         app.m_hMainWnd = &g_mainWindow;
         app.SetStatusSink([this](const CString& line) { lines.push_back(line); });
         ClearRecordedMessageDialogs();
@@ -84,10 +84,10 @@ protected:
         std::string error;
         ASSERT_TRUE(device.Start("vantor", &error)) << error;
         app.SetComPort(device.PortName());
-        app.SetBaudRate(9600);
+        side.Connection().SetBaudRate(9600);
         const long long hostBytes = VexolLink().BytesWritten();
-        app.StartTransport();
-        ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }));
+        side.Connection().Start(app.GetConnectionMode());
+        ASSERT_TRUE(device.WaitUntil([&] { return side.Connection().IsConnected(); }));
         clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
     }
 
@@ -95,7 +95,7 @@ protected:
     {
         clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
-        app.StopTransport();
+        side.Connection().Stop();
         device.Stop();
         SetWindowMessageHooks(nullptr, nullptr);
         Pump();
@@ -136,11 +136,15 @@ protected:
 
     TARN_SETTINGS_STRUCT& Online() { return image.SettingsArea(true).Tarn; }
 
+    // The message dialog requests made through the rig's services.
+    std::vector<MessageDialogRequest> RecordedMessageDialogs() const { return app.RecordedMessageDialogs(); }
+    void ClearRecordedMessageDialogs() { app.ClearRecordedMessageDialogs(); }
+
     testsupport::PacedClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
-    CZentaQVApp app;
-    CDeviceSide side{testsupport::RigOptions()};
+    testsupport::CTestServices app;
+    CDeviceSide side{testsupport::RigOptions(app)};
     CDeviceSession& session = side.Session();
     CConfigImage& image = side.Image();
     CTarnAdapter& adapter = *session.GetTarnAdapter();

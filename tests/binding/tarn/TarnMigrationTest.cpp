@@ -1,7 +1,7 @@
 // The Tarn migration transfers: which items run for which model, the progress range, and worker
 // operations 13 and 14.
 #include "../../support/ConnectedIdentity.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "binding/tarn/TarnMigration.h"
 #include "session/WorkerThread.h"
 
@@ -72,8 +72,8 @@ protected:
         return result;
     }
 
-    CZentaQVApp app;
-    CDeviceSession session;
+    testsupport::CTestServices app;
+    CDeviceSession session{app.Services()};
     CConfigImage image{&session};
     std::vector<CString> lines;
 };

@@ -140,7 +140,7 @@ TEST_F(TarnDomeRig, AnErrorReplyFailsTheStepAndIsPostedWhateverMsgSettingsSays)
         SCOPED_TRACE(c.name);
         ClearRecordedMessageDialogs();
         image.m_bBulkTransferRunning = c.transferRunning ? 1 : 0;
-        session.m_bCurrentView = c.onlineView;
+        session.SetCurrentViewOnline(c.onlineView);
         app.m_hMainWnd = c.mainWindow ? &tarnrig::g_mainWindow : nullptr;
         EXPECT_FALSE(steps.UploadTarnWhiteBalance(3));
         EXPECT_EQ(CountEndingWith(TakeLines(), "White Balance upload failed."), 1);
@@ -148,7 +148,7 @@ TEST_F(TarnDomeRig, AnErrorReplyFailsTheStepAndIsPostedWhateverMsgSettingsSays)
         EXPECT_TRUE(CTarnSteps::ReportTarnStepFailure(image, 211, "line"));
     }
     image.m_bBulkTransferRunning = 0;
-    session.m_bCurrentView = true;
+    session.SetCurrentViewOnline(true);
     app.m_hMainWnd = &tarnrig::g_mainWindow;
 }
 

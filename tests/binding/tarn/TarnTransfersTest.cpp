@@ -1,6 +1,7 @@
 // The Tarn list steps, the whole custom tour, the alarm read-back and the bulk transfers end to end
 // over RS-232 against the simulated Tarn dome.
 #include "TarnDomeRig.h"
+#include "device-link/Connection.h"
 
 #include "binding/tarn/TarnTransfers.h"
 
@@ -208,8 +209,8 @@ TEST_F(TarnTransfersTest, ANewBaudRateReconnectsAtThatRate)
     image.SelectFlags(false)[TarnFlag::BaudRate] = 1;
     EXPECT_TRUE(transfers.UploadTarnSettings(false, false));
     EXPECT_EQ(dome.Value(0x20, 0x1D1), 1);
-    EXPECT_EQ(app.GetBaudRate(), 19200);
-    EXPECT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }));
+    EXPECT_EQ(side.Connection().BaudRate(), 19200);
+    EXPECT_TRUE(device.WaitUntil([&] { return side.Connection().IsConnected(); }));
 }
 
 TEST_F(TarnTransfersTest, ARefusedBaudRateKeepsTheLink)
@@ -218,7 +219,7 @@ TEST_F(TarnTransfersTest, ARefusedBaudRateKeepsTheLink)
     image.SelectFlags(false)[TarnFlag::BaudRate] = 1;
     dome.RefuseRegister(0x20, 0x1D1);
     EXPECT_FALSE(transfers.UploadTarnSettings(false, false));
-    EXPECT_EQ(app.GetBaudRate(), 9600);
+    EXPECT_EQ(side.Connection().BaudRate(), 9600);
 }
 
 TEST_F(TarnTransfersTest, AWholeConfigurationRoundTrips)
@@ -272,7 +273,7 @@ TEST_F(TarnTransfersTest, TheImageDispatchesTarnTransfersToTheBinding)
 
 TEST_F(TarnTransfersTest, TheCustomTourMovesOnlyWhenSelected)
 {
-    session.m_bCurrentView = false;  // the page shows the offline configuration
+    session.SetCurrentViewOnline(false);  // the page shows the offline configuration
     TARN_SETTINGS_STRUCT& b = Offline();
     b.CustomTourCount = 3;
     b.CustomTourSlot[0] = 4;

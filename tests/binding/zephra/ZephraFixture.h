@@ -9,10 +9,9 @@
 #include "tests/sim/ZephraDome.h"
 
 #include "adapters/DomeAdapter.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "binding/zephra/DomeBinding.h"
 #include "binding/zephra/DomeSteps.h"
-#include "device-link/MessageDialogRequest.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
 #include "platform/Thread.h"
@@ -108,7 +107,7 @@ protected:
     {
         queue.SetLinkProbe([this] { return linkUp.load(); });
         host.queue = &queue;
-        image = std::make_unique<CConfigImage>();
+        image = std::make_unique<CConfigImage>(nullptr, app.Services());
         image->SetHost(&host);
         image->SetAdapters(nullptr, &adapter, nullptr, nullptr, nullptr);
         image->Offline().Header.DeviceType = 1;
@@ -177,9 +176,13 @@ protected:
     DOME_SETTINGS_STRUCT& offline() { return image->DomeBlock(false); }
     DOME_SETTINGS_STRUCT& online() { return image->DomeBlock(true); }
 
-    CZentaQVApp app;
+    // The message dialog requests made through the fixture's services.
+    std::vector<MessageDialogRequest> RecordedMessageDialogs() const { return app.RecordedMessageDialogs(); }
+    void ClearRecordedMessageDialogs() { app.ClearRecordedMessageDialogs(); }
+
+    testsupport::CTestServices app;
     std::atomic<bool> linkUp{true};
-    CMessageQueue queue;
+    CMessageQueue queue{app.Services()};
     sim::ZephraDome dome;
     CDomeAdapter adapter{&queue};
     ZephraHost host;

@@ -2,6 +2,7 @@
 // pseudo-terminal to the simulated Zephra dome (tests/sim/data/zephradome.regs). The device side is
 // the program's (CDeviceSide): its image, dome adapter and facade.
 #include "ZephraFixture.h"
+#include "device-link/Connection.h"
 
 #include "adapters/DeviceControl.h"
 
@@ -41,13 +42,13 @@ protected:
         SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
         platform::WriteProfileInt("Init", "Logging", LinkLog() ? 1 : 0);
         platform::WriteProfileInt("Init", "MsgSettings", 1);
-        app.SetConnectionMode(CZentaQVApp::kModeSerial);
+        app.SetConnectionMode(IConnectionSettings::kModeSerial);
         app.m_hMainWnd = &g_mainWindow;
 
         std::string error;
         ASSERT_TRUE(device.Start(sim::ZephraDome::kFamily, &error)) << error;
         app.SetComPort(device.PortName());
-        app.SetBaudRate(57600);
+        side.Connection().SetBaudRate(57600);
         // A model database without the dome's row: every setting counts as present.
         session.SetDatabasePath(testsupport::WriteModelDatabase(dir, kNoModels));
         session.Identity(true).deviceType = 1;
@@ -55,9 +56,9 @@ protected:
         adapter = session.GetDomeAdapter();
 
         const long long hostBytes = VexolLink().BytesWritten();
-        app.StartTransport();
+        side.Connection().Start(app.GetConnectionMode());
         clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
-        ASSERT_NE(app.m_pTransport, nullptr);
+        ASSERT_TRUE(side.Connection().IsRunning());
         ASSERT_TRUE(WaitPosted([&] { return connected; })) << "the dome did not connect";
     }
 
@@ -71,12 +72,12 @@ protected:
             worker->PostThreadMessage(WM_QUIT, 0, 0);
             EXPECT_EQ(WaitForSingleObject(worker->m_hThread, testsupport::kThreadWaitMs), WAIT_OBJECT_0);
             delete worker;
-            app.m_pWorkerThread = nullptr;
+            session.SetWorker(nullptr);
         }
         for (int code = 4; code <= 7; ++code)
             CWorkerThread::RegisterOperation(code, nullptr);
         app.m_bShuttingDown = true;
-        app.StopTransport();
+        side.Connection().Stop();
         device.Stop();
         SetWindowMessageHooks(nullptr, nullptr);
     }
@@ -125,8 +126,8 @@ protected:
     testsupport::PacedClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
-    CZentaQVApp app;
-    CDeviceSide side{testsupport::RigOptions()};
+    testsupport::CTestServices app;
+    CDeviceSide side{testsupport::RigOptions(app)};
     CDeviceSession& session = side.Session();
     CConfigImage* image = &side.Image();
     sim::VexolDevice device;
@@ -260,7 +261,7 @@ TEST_F(ZephraRs232, WorkerRunsTheDomeOperations)
     worker = new CWorkerThread(&session, image);
     worker->m_bAutoDelete = FALSE;
     ASSERT_TRUE(worker->CreateThread());
-    app.m_pWorkerThread = worker;
+    session.SetWorker(worker);
 
     // Operation 5: download scenes, all of them, into the block of the current (offline) view.
     worker->PostThreadMessage(WM_APP_WORKER, 5, 1);
@@ -306,7 +307,7 @@ TEST_F(ZephraRs232Logged, ThePasswordNeverShowsInTheLinkLog)
     ASSERT_TRUE(CDomeSteps(*image).DownloadDomePassword(value));
     EXPECT_EQ(value, 8150);
     ASSERT_TRUE(CDomeSteps(*image).UploadDomeAddress(0x1267));  // the same bytes in another register do show
-    app.StopTransport();
+    side.Connection().Stop();
 
     CStdioFile log;
     ASSERT_TRUE(log.Open(platform::StatePath(CZentaThreadRS232::kLogFileName), CFile::modeRead | CFile::typeText));

@@ -10,6 +10,7 @@
 #include "adapters/AppAdapter.h"
 #include "adapters/RegisterMessage.h"
 #include "app/ZentaQVApp.h"
+#include "device-link/Connection.h"
 #include "device-link/MessageQueue.h"
 #include "device-link/VexolFrame.h"
 #include "device-link/VexolLink.h"
@@ -73,7 +74,7 @@ protected:
     void TearDown() override
     {
         app.m_bShuttingDown = true;
-        app.StopTransport();
+        connection.Stop();
         device.Stop();
         SetWindowMessageHooks(nullptr, nullptr);
     }
@@ -85,15 +86,15 @@ protected:
         if (const char* name = realDevice()) {
             const char* baud = std::getenv("VIMCO_TEST_SERIAL_BAUD");
             app.SetComPort(name);
-            app.SetBaudRate(baud ? std::atoi(baud) : 9600);
+            connection.SetBaudRate(baud ? std::atoi(baud) : 9600);
         } else {
             std::string error;
             ASSERT_TRUE(device.Start("vantor", &error)) << error;
             app.SetComPort(device.PortName());
-            app.SetBaudRate(57600);
+            connection.SetBaudRate(57600);
         }
-        app.StartTransport();
-        ASSERT_NE(app.m_pTransport, nullptr);
+        connection.Start(app.GetConnectionMode());
+        ASSERT_TRUE(connection.IsRunning());
         ASSERT_TRUE(WaitConnection(1)) << "the device did not connect";
     }
 
@@ -152,7 +153,8 @@ protected:
     }
 
     CZentaQVApp app;
-    CMessageQueue queue;
+    CMessageQueue queue{app.Services()};
+    CConnection connection{app.Services(), &queue};
     CAppAdapter adapter{&queue};
     sim::MultipointDevice device{busAddress()};
     std::vector<int> connectionStates;
@@ -184,7 +186,7 @@ TEST_F(MultipointTransport, AReadAtBusAddress0x85CompletesWithTheShortAnswerAndT
     ASSERT_TRUE(adapter.ReadRegister(0x100, 0x20, &code));
     EXPECT_NE(code & 0xFF00, 0xFF00);
     if (!Simulated()) {
-        app.StopTransport();
+        connection.Stop();
         return;  // the frames on the line are the simulated device's to see
     }
     EXPECT_EQ(code, device.RegisterWord(0x20, 0x100));
@@ -211,7 +213,7 @@ TEST_F(MultipointTransport, AReadAtBusAddress0x85CompletesWithTheShortAnswerAndT
     EXPECT_FALSE(sent.back().frame.shortAnswer);
     EXPECT_TRUE(sent[sent.size() - 2].frame.shortAnswer);
 
-    app.StopTransport();
+    connection.Stop();
     Pump();
     EXPECT_TRUE(StatusLineSeen("Zenta thread exists..."));
 }
@@ -221,7 +223,7 @@ TEST_F(MultipointTransport, ModeFourAndLoggingStartWithoutWaitingForTheUser)
     platform::WriteProfileInt("Init", "Logging", 1);
     app.SetConnectionMode(CZentaQVApp::kModeMultipointAlt);
     Start();
-    EXPECT_FALSE(app.m_pTransport->CanUploadFirmware());
+    EXPECT_FALSE(connection.CanUploadFirmware());
     // What would have been a box the thread waits for is a status line.
     ASSERT_TRUE(WaitPosted([&] { return StatusLineSeen("Logging should open here"); }));
     int value = 0;
@@ -305,7 +307,7 @@ TEST_F(MultipointTransport, AWithheldReplyGetsTwentyPollsThenOnlyEventPolls)
     // Arrival times jitter with the scheduler; their mean shows the pace.
     EXPECT_GE((polls[burst - 1] - polls[0]) / (burst - 1), CVexolLink::kPollIntervalMs - 5);
     EXPECT_GE(polls[burst] - polls[burst - 1], CVexolLink::kEventPollIntervalMs - 50);
-    EXPECT_TRUE(app.m_pTransport->IsConnected());
+    EXPECT_TRUE(connection.IsConnected());
 }
 
 TEST_F(MultipointTransport, AnUnansweredEventPollClosesTheLinkWhichReconnects)
@@ -355,7 +357,7 @@ TEST_F(MultipointTransport, AnXoffHoldsTheHostUntilItsXonWithoutAStall)
     EXPECT_GE(elapsed.count(), kHoldMs - 50) << "the reply came before the XON";
     EXPECT_EQ(device.ExecutedCount(0x20, 0x110), 1);
     ASSERT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
-    EXPECT_TRUE(app.m_pTransport->IsConnected());
+    EXPECT_TRUE(connection.IsConnected());
     const QByteArray log = readFile(platform::StatePath("Vexol_Log.txt"));
     const int xoff = log.indexOf("] XOFF Character Received\r\n");
     EXPECT_GE(xoff, 0);
@@ -405,5 +407,5 @@ TEST_F(MultipointTransport, AReplyCompletesOnlyItsOwnRequestSoALostOneIsRepeated
             sendsOfB.push_back(r.tick);
     ASSERT_EQ(sendsOfB.size(), 2u);
     EXPECT_GE(sendsOfB[1] - sendsOfB[0], CVexolLink::kRetransmitMs - 50);
-    EXPECT_TRUE(app.m_pTransport->IsConnected());
+    EXPECT_TRUE(connection.IsConnected());
 }

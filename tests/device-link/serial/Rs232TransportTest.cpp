@@ -7,6 +7,7 @@
 // rather than assume them, and skip what needs the simulated device's fault injection.
 #include "adapters/AppAdapter.h"
 #include "app/ZentaQVApp.h"
+#include "device-link/Connection.h"
 #include "device-link/MessageQueue.h"
 #include "device-link/VexolFrame.h"
 #include "device-link/VexolLink.h"
@@ -69,7 +70,7 @@ protected:
     void TearDown() override
     {
         app.m_bShuttingDown = true;
-        app.StopTransport();
+        connection.Stop();
         device.Stop();
         SetWindowMessageHooks(nullptr, nullptr);
     }
@@ -85,15 +86,15 @@ protected:
         if (const char* name = realDevice()) {
             const char* baud = std::getenv("VIMCO_TEST_SERIAL_BAUD");
             app.SetComPort(name);
-            app.SetBaudRate(baud ? std::atoi(baud) : 9600);
+            connection.SetBaudRate(baud ? std::atoi(baud) : 9600);
         } else {
             std::string error;
             ASSERT_TRUE(device.Start("vantor", &error)) << error;
             app.SetComPort(device.PortName());
-            app.SetBaudRate(9600);
+            connection.SetBaudRate(9600);
         }
-        app.StartTransport();
-        ASSERT_NE(app.m_pTransport, nullptr);
+        connection.Start(app.GetConnectionMode());
+        ASSERT_TRUE(connection.IsRunning());
         if (waitConnected) {
             ASSERT_TRUE(WaitConnection(1)) << "the device did not connect";
         }
@@ -165,7 +166,8 @@ protected:
     platform::TestClock clock{1000, 2000};
     std::unique_ptr<platform::ScopedClock> scope;
     CZentaQVApp app;
-    CMessageQueue queue;
+    CMessageQueue queue{app.Services()};
+    CConnection connection{app.Services(), &queue};
     CAppAdapter adapter{&queue};
     sim::VexolDevice device;
     std::vector<int> connectionStates;
@@ -184,7 +186,7 @@ TEST_F(Rs232Transport, ConnectsWithTheSyncFrameAndReadsTheHardwareCode)
 {
     platform::WriteProfileInt("Init", "Logging", 1);
     Start();
-    EXPECT_TRUE(app.m_pTransport->IsConnected());
+    EXPECT_TRUE(connection.IsConnected());
 
     int code = 0;
     ASSERT_TRUE(adapter.ReadRegister(0x100, 0x20, &code));
@@ -216,8 +218,8 @@ TEST_F(Rs232Transport, ConnectsWithTheSyncFrameAndReadsTheHardwareCode)
     EXPECT_TRUE(log.contains("] Socket Synchronised\r\n"));
 
     // Stopping ends the loop with its two static texts.
-    app.StopTransport();
-    EXPECT_EQ(app.m_pTransport, nullptr);
+    connection.Stop();
+    EXPECT_FALSE(connection.IsRunning());
     Pump();
     EXPECT_TRUE(StatusLineSeen("Zenta thread exists..."));
     EXPECT_TRUE(StatusLineSeen("Calling Exit Instance"));
@@ -227,7 +229,7 @@ TEST_F(Rs232Transport, ConnectionStateWaitsForTheMainDialogAndNoLogWithoutLoggin
 {
     app.m_hMainWnd = nullptr;
     Start(false, false);
-    ASSERT_TRUE(WaitPosted([&] { return app.m_pTransport->IsConnected(); }));
+    ASSERT_TRUE(WaitPosted([&] { return connection.IsConnected(); }));
     Pump();
     EXPECT_TRUE(connectionStates.empty());
     app.m_hMainWnd = &g_mainWindow;
@@ -337,10 +339,10 @@ TEST_F(Rs232Transport, IdleLinkSendsAKeepAliveEvery2sAndItsRepliesStayOffTheRepl
         }
     }
     EXPECT_EQ(queue.Count(CMessageQueue::KindReply), 0);
-    EXPECT_TRUE(app.m_pTransport->IsConnected());
+    EXPECT_TRUE(connection.IsConnected());
 
     // While a firmware upload runs the keep-alive is held back.
-    app.m_bFirmwareOperationRunning = true;
+    connection.SetFirmwareOperationRunning(true);
     const int held = keepAlives();
     clock.Advance(5000);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -357,7 +359,7 @@ TEST_F(Rs232Transport, KeepAliveNeverSwallowsTheReplyToAnAdaptersStatusRead)
     ASSERT_TRUE(device.InjectFault("silence-after", 0));
     ASSERT_TRUE(AdvanceUntilFrame(CZentaThreadRS232::kKeepAliveMs + 1));
     // A firmware upload starts meanwhile, so no new keep-alive goes out after the reconnection.
-    app.m_bFirmwareOperationRunning = true;
+    connection.SetFirmwareOperationRunning(true);
     for (int repeat = 1; repeat <= 10; ++repeat)
         ASSERT_TRUE(AdvanceUntilFrame(CVexolLink::kRetransmitMs + 1));
     device.ClearFaults();
@@ -389,7 +391,7 @@ TEST_F(Rs232Transport, AnXoffHoldDuringAPendingReplyEndsWithItsXonAndReusesNoNum
     }
     EXPECT_EQ(device.ExecutedCount(0x20, 0x100), 2);
     EXPECT_EQ(device.ExecutedCount(0x20, 0x110), 2);
-    EXPECT_TRUE(app.m_pTransport->IsConnected());
+    EXPECT_TRUE(connection.IsConnected());
     const QByteArray log = readFile(platform::StatePath(CZentaThreadRS232::kLogFileName));
     const int xoff = log.indexOf("] XOFF Character Received\r\n");
     EXPECT_GE(xoff, 0);
@@ -455,20 +457,21 @@ TEST(TransportModes, AMissingPortKeepsTheTransportRetryingWithoutConnecting)
     platform::TestClock clock{1000, 2000};
     platform::ScopedClock scope(clock);
     CZentaQVApp app;
-    CMessageQueue queue;
+    CMessageQueue queue{app.Services()};
+    CConnection connection{app.Services(), &queue};
     app.SetConnectionMode(CZentaQVApp::kModeSerial);
     app.SetComPort("/dev/does-not-exist-vimco");
-    app.StartTransport();
-    ASSERT_NE(app.m_pTransport, nullptr);
+    connection.Start(app.GetConnectionMode());
+    ASSERT_TRUE(connection.IsRunning());
     // Each attempt pauses 1000 ms of (virtual) time; let a few pass.
     const auto start = std::chrono::steady_clock::now();
     while (clock.Slept() < 3000 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_GE(clock.Slept(), 3000u);
-    EXPECT_FALSE(app.m_pTransport->IsConnected());
+    EXPECT_FALSE(connection.IsConnected());
     const BYTE request[] = {0x01, 0x00, 0x01};
     EXPECT_FALSE(queue.Send(0x20, request, 3)); // refused: the link is down
-    app.StopTransport();
+    connection.Stop();
 }
 
 TEST_F(Rs232Transport, HolmInterfaceGetsItsWiringBeforeTheSync)
@@ -477,19 +480,15 @@ TEST_F(Rs232Transport, HolmInterfaceGetsItsWiringBeforeTheSync)
     std::string error;
     ASSERT_TRUE(device.Start("vantor", &error)) << error;
     app.SetComPort(device.PortName());
-    app.SetBaudRate(9600);
+    connection.SetBaudRate(9600);
     app.SetSerialInterface(CZentaThreadRS232::kHolmInterface);
     platform::WriteProfileInt("Init", "HolmZ41RS485Wires", 0); // 4 wire
     // A link of its own: whether an acknowledgement was ever seen is remembered per link.
     CVexolLink link;
-    auto* thread = new CZentaThreadRS232(&link);
-    ASSERT_TRUE(thread->CreateThread(CREATE_SUSPENDED));
-    thread->m_bAutoDelete = FALSE;
-    app.m_pTransport = thread;
-    queue.SetLinkProbe([flag = thread->ConnectedFlag()] { return flag->load(); });
-    thread->ResumeThread();
+    auto* thread = new CZentaThreadRS232(app.Services(), &queue, &link);
+    ASSERT_TRUE(connection.Start(std::unique_ptr<CVimcoCommThread>(thread)));
     ASSERT_TRUE(WaitConnection(1));
-    app.StopTransport();
+    connection.Stop();
     platform::WriteProfileInt("Init", "HolmZ41RS485Wires", 1);
 
     const auto executed = device.Executed();
@@ -548,22 +547,18 @@ TEST_F(Rs232Transport, AnIdleConnectedLinkWakesOnlyWhenSomethingIsDue)
     if (const char* name = realDevice()) {
         const char* baud = std::getenv("VIMCO_TEST_SERIAL_BAUD");
         app.SetComPort(name);
-        app.SetBaudRate(baud ? std::atoi(baud) : 9600);
+        connection.SetBaudRate(baud ? std::atoi(baud) : 9600);
     } else {
         std::string error;
         ASSERT_TRUE(device.Start("vantor", &error)) << error;
         app.SetComPort(device.PortName());
-        app.SetBaudRate(9600);
+        connection.SetBaudRate(9600);
     }
     auto counting = std::make_unique<CountingSerialDevice>(platform::CreateSerialDevice());
     CountingSerialDevice& line = *counting;
     CVexolLink link(std::move(counting));
-    auto* thread = new CZentaThreadRS232(&link);
-    ASSERT_TRUE(thread->CreateThread(CREATE_SUSPENDED));
-    thread->m_bAutoDelete = FALSE;
-    app.m_pTransport = thread;
-    queue.SetLinkProbe([flag = thread->ConnectedFlag()] { return flag->load(); });
-    thread->ResumeThread();
+    auto* thread = new CZentaThreadRS232(app.Services(), &queue, &link);
+    ASSERT_TRUE(connection.Start(std::unique_ptr<CVimcoCommThread>(thread)));
     ASSERT_TRUE(WaitConnection(1));
 
     // Idle (real time) across two keep-alives. Each keep-alive takes a few passes (queue it, send
@@ -579,5 +574,5 @@ TEST_F(Rs232Transport, AnIdleConnectedLinkWakesOnlyWhenSomethingIsDue)
     EXPECT_LE(idlePasses, bound);
     EXPECT_LE(idleWaits, bound);
     EXPECT_TRUE(thread->IsConnected());
-    app.StopTransport();
+    connection.Stop();
 }

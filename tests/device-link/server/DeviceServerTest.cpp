@@ -1,6 +1,7 @@
 // The device server: the fixed identity it answers from the queue's server lists.
 #include "app/ZentaQVApp.h"
 #include "device-link/DeviceServerThread.h"
+#include "device-link/Connection.h"
 #include "device-link/MessageQueue.h"
 #include "platform/Profile.h"
 #include "tests/support/WaitFor.h"
@@ -55,11 +56,12 @@ TEST(DeviceServer, AnswersItsFixedIdentity)
 TEST(DeviceServer, TheProgramsServerAnswersFromTheServerListsAndStopsWithTheTransport)
 {
     CZentaQVApp app;
-    CMessageQueue queue;
+    CMessageQueue queue{app.Services()};
+    CConnection connection{app.Services(), &queue};
     platform::WriteProfileInt("Init", "ZTAddress", 9);
     app.SetConnectionMode(CZentaQVApp::kModeVideoLine);
-    app.StartDeviceServer();
-    ASSERT_NE(app.m_pDeviceServer, nullptr);
+    connection.StartDeviceServer();
+    ASSERT_TRUE(connection.HasDeviceServer());
 
     const Bytes inGroup40 = {0x00, 0x02, 0x01};
     const Bytes read = {0x00, 0x02, 0x01};
@@ -77,6 +79,6 @@ TEST(DeviceServer, TheProgramsServerAnswersFromTheServerListsAndStopsWithTheTran
     EXPECT_EQ(Bytes(reply->bytes, reply->bytes + reply->length), (Bytes{0x00, 0x02, 0x01, 0x00, 0x09}));
     CMessageQueue::FreeEntry(reply);
 
-    app.StopTransport();
-    EXPECT_EQ(app.m_pDeviceServer, nullptr);
+    connection.Stop();
+    EXPECT_FALSE(connection.HasDeviceServer());
 }

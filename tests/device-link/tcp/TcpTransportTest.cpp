@@ -1,6 +1,6 @@
 // The TCP transport thread against a loopback peer playing the server. Each test listens on its
 // own loopback address (127.0.0.x), since the port is fixed and tests run in parallel.
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "device-link/MessageQueue.h"
 #include "device-link/ZentaThreadTCPIP.h"
 #include "platform/Profile.h"
@@ -28,7 +28,7 @@ protected:
 
     void StartThread()
     {
-        thread = new CZentaThreadTCPIP();
+        thread = new CZentaThreadTCPIP(app.Services(), &queue);
         thread->m_bAutoDelete = FALSE;
         queue.SetLinkProbe([this] { return thread && thread->IsConnected(); });
         ASSERT_TRUE(thread->CreateThread());
@@ -86,8 +86,8 @@ protected:
         }, pred, timeoutMs);
     }
 
-    CZentaQVApp app;
-    CMessageQueue queue;
+    testsupport::CTestServices app;
+    CMessageQueue queue{app.Services()};
     std::unique_ptr<platform::TcpListener> server;
     CZentaThreadTCPIP* thread = nullptr;
     int eventNotices = 0;

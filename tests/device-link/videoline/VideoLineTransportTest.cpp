@@ -4,6 +4,7 @@
 // table. The adapters' reads and writes go through the real message queue.
 #include "adapters/AppAdapter.h"
 #include "app/ZentaQVApp.h"
+#include "device-link/Connection.h"
 #include "device-link/MessageQueue.h"
 #include "device-link/DeviceServerThread.h"
 #include "device-link/ZentaThread.h"
@@ -59,26 +60,32 @@ protected:
     void TearDown() override
     {
         app.m_bShuttingDown = true;
-        app.StopTransport();
+        if (side)
+            side->Connection().Stop();
         camera.Stop();
         platform::SetUsbDeviceFactory({});
         SetWindowMessageHooks(nullptr, nullptr);
     }
 
-    void Start(const char* family = "fixedcam", bool waitConnected = true)
+    // firmwareTransfer: the connection's firmware flag is set before the transport starts.
+    void Start(const char* family = "fixedcam", bool waitConnected = true, bool firmwareTransfer = false)
     {
         std::string error;
         ASSERT_TRUE(camera.Start(family, &error)) << error;
-        side = std::make_unique<CDeviceSide>(testsupport::RigOptions());
+        side = std::make_unique<CDeviceSide>(testsupport::RigOptions(app));
         adapter = std::make_unique<CAppAdapter>(side->Session().GetMessageQueue());
-        app.StartTransport();
-        ASSERT_NE(app.m_pTransport, nullptr);
+        side->Connection().SetFirmwareTransferActive(firmwareTransfer);
+        side->Connection().Start(app.GetConnectionMode());
+        ASSERT_TRUE(side->Connection().IsRunning());
         if (waitConnected) {
             ASSERT_TRUE(WaitConnection(1)) << "group 0x20 did not open";
         }
     }
 
-    CZentaThread& Thread() { return *static_cast<CZentaThread*>(app.m_pTransport); }
+    CZentaThread& Thread()
+    {
+        return *side->Connection().WithTransport([](CVimcoCommThread* t) { return static_cast<CZentaThread*>(t); });
+    }
 
     void Pump()
     {
@@ -155,10 +162,10 @@ TEST_F(VideoLine, ConnectsOnceGroup0x20OpensAndReadsInEveryGroup)
         int group, reg;
     };
     const Case cases[] = {{0x20, 0x0100}, {0x40, 0x0200}, {0x60, 0x0110}, {0x80, 0x0100}, {0xA0, 0x0800}};
-    ASSERT_TRUE(WaitPosted([&] { return app.m_pTransport->IsDeviceReady(1); })) << "all five groups open";
+    ASSERT_TRUE(WaitPosted([&] { return side->Connection().IsDeviceReady(1); })) << "all five groups open";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.group);
-        EXPECT_TRUE(app.m_pTransport->IsServerOpen(c.group));
+        EXPECT_TRUE(side->Connection().IsServerOpen(c.group));
         int value = -1;
         ASSERT_TRUE(adapter->ReadRegister(c.reg, c.group, &value));
         EXPECT_EQ(value, Word(c.group, c.reg));
@@ -179,7 +186,7 @@ TEST_F(VideoLine, TheConnectedNoticeWaitsWhileTheMainDialogShowsADialog)
     Start("fixedcam", false);
     // Group 0x20 opens, but "connected" is held back under the open dialog; the lost state of
     // the start is not.
-    ASSERT_TRUE(WaitPosted([&] { return app.m_pTransport->IsConnected() && Count(0) > 0; }));
+    ASSERT_TRUE(WaitPosted([&] { return side->Connection().IsConnected() && Count(0) > 0; }));
     for (int i = 0; i < 20; ++i) {
         Sleep(20);  // fields pass
         Pump();
@@ -196,7 +203,7 @@ TEST_F(VideoLine, ReadinessFollowsTheFamilyTable)
     // A camera that serves 0x20 and 0x60 only: a type-5 device is ready, a Tarn dome is not.
     camera.servedGroups = {0x20, 0x60};
     Start();
-    ASSERT_TRUE(WaitPosted([&] { return app.m_pTransport->IsServerOpen(0x60); }));
+    ASSERT_TRUE(WaitPosted([&] { return side->Connection().IsServerOpen(0x60); }));
     struct Case
     {
         int type;
@@ -204,24 +211,23 @@ TEST_F(VideoLine, ReadinessFollowsTheFamilyTable)
     };
     const Case cases[] = {{0, true}, {5, true}, {3, false}, {2, false}, {1, false}, {4, false}};
     for (const Case& c : cases)
-        EXPECT_EQ(app.m_pTransport->IsDeviceReady(c.type), c.ready) << "type " << c.type;
-    EXPECT_FALSE(app.m_pTransport->IsServerOpen(0x40));
-    EXPECT_TRUE(app.m_pTransport->CanUploadFirmware());
+        EXPECT_EQ(side->Connection().IsDeviceReady(c.type), c.ready) << "type " << c.type;
+    EXPECT_FALSE(side->Connection().IsServerOpen(0x40));
+    EXPECT_TRUE(side->Connection().CanUploadFirmware());
 }
 
 TEST_F(VideoLine, WithTheFirmwareFlagOnlyGroup0x20IsServedAndOtherRequestsFailAtOnce)
 {
-    app.FirmwareTransferActive() = true;
-    Start();
+    Start("fixedcam", true, true);
     int value = -1;
     ASSERT_TRUE(adapter->ReadRegister(0x0100, 0x20, &value));
-    EXPECT_FALSE(app.m_pTransport->IsServerOpen(0x40));
+    EXPECT_FALSE(side->Connection().IsServerOpen(0x40));
     // Dropped unsent: the write fails (it is not counted as written), the read gets no reply.
     const BYTE write[5] = {0x00, 0x10, 0x02, 0x00, 0x01};
     EXPECT_FALSE(side->Session().GetMessageQueue()->Send(0x40, write, 5));
     EXPECT_FALSE(adapter->WriteRegister(0x0010, 0x40, 1));
     EXPECT_EQ(camera.ExecutedCount(0x40, 0x0010), 0);
-    app.FirmwareTransferActive() = false;
+    side->Connection().SetFirmwareTransferActive(false);
 }
 
 TEST_F(VideoLine, ABoxErrorReinitialisesAndTheDeviceConnectsAgain)
@@ -247,7 +253,7 @@ TEST_F(VideoLine, FortySecondsWithoutGroup0x20StartTheLibraryAgain)
     EXPECT_GE(elapsed, CZentaThread::kConnectLimitMs);
     EXPECT_LT(elapsed, CZentaThread::kConnectLimitMs + 2 * CZentaThread::kStartPauseMs);
     EXPECT_EQ(Count(1), 0);
-    EXPECT_FALSE(app.m_pTransport->IsConnected());
+    EXPECT_FALSE(side->Connection().IsConnected());
 }
 
 TEST_F(VideoLine, MessagesThatDoNotFitOrAreTooShortFailWithAReason)
@@ -297,13 +303,8 @@ TEST_F(VideoLine, UntakenServerRequestsAreBoundedAndCounted)
     };
     Start();
     // The program's own device server would answer them: it is stopped, so nothing takes them.
-    if (CDeviceServerThread* server = app.m_pDeviceServer) {
-        server->m_bStop = true;
-        platform::CurrentClock().Notify();
-        ASSERT_EQ(WaitForSingleObject(server->m_hThread, testsupport::kThreadWaitMs), WAIT_OBJECT_0);
-        delete server;
-        app.m_pDeviceServer = nullptr;
-    }
+    side->Connection().StopDeviceServer();
+    ASSERT_FALSE(side->Connection().HasDeviceServer());
     CMessageQueue& queue = *side->Session().GetMessageQueue();
     ASSERT_TRUE(WaitPosted([&] { return Thread().DroppedServerRequests() > 0; }, 60000));
     EXPECT_EQ(queue.Count(CMessageQueue::KindServerRequest), CZentaThread::kMaxServerRequests);
@@ -325,7 +326,7 @@ TEST_F(VideoLine, TheTraceGoesToTheStateFolderWithABackupAndWithoutThePassword)
     side->Session().GetMessageQueue()->Send(0x20, password, 7);
     int value = -1;
     ASSERT_TRUE(adapter->ReadRegister(0x0100, 0x20, &value));
-    app.StopTransport();
+    side->Connection().Stop();
     const QByteArray trace = readFile(CZentaThread::kTraceFileName);
     EXPECT_NE(trace.indexOf(";16;1;3;"), -1) << trace.left(2000).toStdString();
     EXPECT_NE(trace.indexOf(";16;1;7;"), -1) << "the password's request is traced";
@@ -337,9 +338,9 @@ TEST_F(VideoLine, TheTraceGoesToTheStateFolderWithABackupAndWithoutThePassword)
 TEST_F(VideoLine, APriorityRefusalIsToldOnceAndIsNotFatal)
 {
     Start();
-    app.StopTransport();
+    side->Connection().Stop();
     Pump();
-    app.StartTransport();
+    side->Connection().Start(app.GetConnectionMode());
     ASSERT_TRUE(WaitConnection(1));
     int refusals = 0;
     for (const CString& line : statusLines)

@@ -4,7 +4,7 @@
 // online block's alarm-rule states attached to the adapter.
 #pragma once
 
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "binding/tarn/TarnBinding.h"
 #include "pages/PageServices.h"
 #include "pages/engine/SettingsPage.h"
@@ -42,14 +42,14 @@ protected:
         SetMissingControlHandler(failOnMissingControl);
         tarnrig::TarnDomeRig::SetUp();
         SetWindowMessageHooks(routeThread, routeDispatch);
-        SetPageSession(&session);
-        session.m_bCurrentView = true;
+        host.session = &session;
+        session.SetCurrentViewOnline(true);
         AttachTarnAlarmRuleStates(image);
     }
 
     void TearDown() override
     {
-        SetPageSession(nullptr);
+        host.session = nullptr;
         tarnrig::TarnDomeRig::TearDown();
         SetWindowMessageHooks(WindowLayerThread, WindowLayerDispatch);
     }

@@ -31,7 +31,7 @@ class TarnOverview : public alarmrig::TarnOnline
 
 TEST_F(TarnOverview, ARuleEventShowsOnItsRowAtTheNextRefresh)
 {
-    CTarnAlarmDlg page(nullptr, "Alarm Status");
+    CTarnAlarmDlg page(&host, "Alarm Status");
     ASSERT_TRUE(Show(page, CTarnAlarmDlg::kTemplate, host));
     const auto& bells = CTarnAlarmDlg::Bells();
     for (int row = 0; row < CTarnAlarmDlg::kRows; ++row) {
@@ -104,7 +104,7 @@ protected:
 
 TEST_F(ZephraAlarmStatus, AnInputEventShowsOnItsRowAtTheNextRefresh)
 {
-    CDomeAlarmDlg page(nullptr, "Status");
+    CDomeAlarmDlg page(&host, "Status");
     ASSERT_TRUE(Show(page, CDomeAlarmDlg::kTemplate, host));
     EXPECT_EQ(labelText(page, CDomeAlarmDlg::kCaption3), "Alarm 3:");
     EXPECT_EQ(labelText(page, CDomeAlarmDlg::kOutputCaption), "Output:");

@@ -41,8 +41,8 @@ protected:
 
     void GoOffline()
     {
-        session.m_bCurrentView = false;
-        session.m_bOfflineModified = false;
+        session.SetCurrentViewOnline(false);
+        session.SetOfflineModified(false);
     }
 
     std::string Report(CSettingsPage& page, bool headings = true)
@@ -72,7 +72,7 @@ TEST_F(TarnRulePage, OfflineASlotChangeStoresTheWordAndMarksTheConfigurationSend
     const int writesBefore = AlarmWrites();
     const TARN_SETTINGS_STRUCT before = Offline();
 
-    Page page(nullptr, "AlarmRule 1");
+    Page page(&host, "AlarmRule 1");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, Page::kReadPeriodsTimer);
     EXPECT_EQ(ListText(page, Page::kInput), "None");
@@ -83,13 +83,13 @@ TEST_F(TarnRulePage, OfflineASlotChangeStoresTheWordAndMarksTheConfigurationSend
     EXPECT_TRUE(IsShown(page, Page::kInputSelect));
     EXPECT_EQ(ListText(page, Page::kPeriod), "Not Applicable") << "slot 1 holds no output";
     EXPECT_FALSE(IsEnabled(page, Page::kPeriod));
-    EXPECT_FALSE(session.m_bOfflineModified) << "showing changes nothing";
+    EXPECT_FALSE(session.IsOfflineModified()) << "showing changes nothing";
     EXPECT_EQ(std::memcmp(&before, &Offline(), sizeof before), 0);
 
     MoveSlider(page, Page::kInputSlot, 3);
     ChooseListItem(page, Page::kInput, 8);
     EXPECT_EQ(Offline().AlarmRuleInputs[0], 0xF8FF);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     MoveSlider(page, Page::kInputSlot, 1);
     EXPECT_EQ(ListText(page, Page::kInput), "None");
     MoveSlider(page, Page::kInputSlot, 3);
@@ -151,7 +151,7 @@ TEST_F(TarnRulePage, OfflineASelectTickSetsTheRulesOwnFlag)
         // A slot with an output that takes a period, so that its Select box is there to tick.
         Offline().OutputAlarmType[0] = 1;
         Offline().AlarmRuleOutputs[2] = 0xFFF0;
-        Page page(nullptr, "AlarmRule 3");
+        Page page(&host, "AlarmRule 3");
         ASSERT_TRUE(Show(page, Page::kTemplate, host));
         EXPECT_EQ(Checked(page, c.box), 0);
         PressButton(page, c.box);
@@ -167,7 +167,7 @@ TEST_F(TarnRulePage, OfflineASelectTickSetsTheRulesOwnFlag)
 TEST_F(TarnRulePage, OnlineEnablingAndASlotChoiceAreWrittenToTheDome)
 {
     ClearRules();
-    Page page(nullptr, "AlarmRule 1");
+    Page page(&host, "AlarmRule 1");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_FALSE(IsShown(page, Page::kEnabledSelect)) << "no Select column online";
 
@@ -183,7 +183,7 @@ TEST_F(TarnRulePage, OnlineEnablingAndASlotChoiceAreWrittenToTheDome)
     EXPECT_EQ(Online().AlarmRuleInputs[0], 0xF8FF);
 
     // An output of rule 2: the word goes out, then that slot's period comes back from the dome.
-    Page second(nullptr, "AlarmRule 2");
+    Page second(&host, "AlarmRule 2");
     ASSERT_TRUE(Show(second, Page::kTemplate, host));
     dome.SetValue(0xA0, 0x2416 + 1, 9);
     MoveSlider(second, Page::kOutputSlot, 2);
@@ -205,7 +205,7 @@ TEST_F(TarnRulePage, OnlineOpeningReadsTheFourPeriodsQuietly)
     for (int s = 0; s < 4; ++s)
         dome.SetValue(0xA0, 0x2406 + 16 * 4 + s, codes[s]);
     TakeLines();
-    Page page(nullptr, "AlarmRule 5");
+    Page page(&host, "AlarmRule 5");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     ASSERT_TRUE(WaitPumping([&] { return Online().AlarmRuleOutputPeriod[4][3] == 15; }));
     for (int s = 0; s < 4; ++s)
@@ -221,7 +221,7 @@ TEST_F(TarnRulePage, OnlineAWordTheDomeRefusesComesBack)
 {
     ClearRules();
     dome.RefuseRegister(0xA0, 0x2404);
-    Page page(nullptr, "AlarmRule 1");
+    Page page(&host, "AlarmRule 1");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     ChooseListItem(page, Page::kInput, 2);
     EXPECT_EQ(Online().AlarmRuleInputs[0], 0xFFFF);
@@ -237,7 +237,7 @@ TEST_F(TarnRulePage, TheModelsStepKeysSwitchControlsAndReportLinesOff)
                  "INSERT INTO TDome VALUES ('AlarmRuleOutputs', 0, 1, 65535, 0);"
                  "INSERT INTO TDome VALUES ('AlarmRuleEnable', 0, 1, 1, 0);"
                  "INSERT INTO TDome VALUES ('AlarmRuleInputOptions', 0, 1, 1, 0);");
-    Page page(nullptr, "AlarmRule 1");
+    Page page(&host, "AlarmRule 1");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_FALSE(IsEnabled(page, Page::kYes));
     EXPECT_FALSE(IsEnabled(page, Page::kNo));
@@ -256,7 +256,7 @@ TEST_F(TarnRulePage, TheModelsStepKeysSwitchControlsAndReportLinesOff)
     Online().OutputAlarmType[5] = 5;
     Online().OutputAlarmData[5] = 50;
     UseAlarmRows("");
-    Page open(nullptr, "AlarmRule 2");
+    Page open(&host, "AlarmRule 2");
     ASSERT_TRUE(Show(open, Page::kTemplate, host));
     EXPECT_FALSE(IsEnabled(open, Page::kYes)) << "no option data in slot 1";
     ChooseListItem(open, Page::kInput, 8);
@@ -285,7 +285,7 @@ TEST_F(TarnRulePage, ReportOfARuleWithFourInputsAndFourOutputs)
     const int periods[4] = {3, 9, 2, 15};
     for (int s = 0; s < 4; ++s)
         b.AlarmRuleOutputPeriod[0][s] = periods[s];
-    Page page(nullptr, "AlarmRule 1");
+    Page page(&host, "AlarmRule 1");
     const std::string expected =
         // $r(n): string n ("Alarm Rules", "Enabled", "Yes", "Input Options", ...).
         "$K(2)$T(50, 540, 550)$n$n$U$B$r(2055)$b$al$u$n$T(85, 700, 710)$n$n$UAlarm Rule 1$al$u$n$T(100, 540, 550)"
@@ -297,7 +297,7 @@ TEST_F(TarnRulePage, ReportOfARuleWithFourInputsAndFourOutputs)
     EXPECT_EQ(Report(page), expected);
     // The group heading only with the flag, and only for the first rule.
     EXPECT_EQ(Report(page, false).find("$r(2055)"), std::string::npos);
-    Page second(nullptr, "AlarmRule 2");
+    Page second(&host, "AlarmRule 2");
     const std::string secondReport = Report(second);
     EXPECT_EQ(secondReport.find("$r(2055)"), std::string::npos) << secondReport;
     EXPECT_NE(secondReport.find("$UAlarm Rule 2$al$u$n"), std::string::npos) << secondReport;
@@ -308,7 +308,7 @@ TEST_F(TarnRulePage, AHolmZ17ListsTheInputsAndOutputsItReports)
     ClearRules();
     SetDome(23, "Holm_Z17_36X_E");
     Online().AlarmInputOutputNumber = 0x0402;
-    Page page(nullptr, "AlarmRule 1");
+    Page page(&host, "AlarmRule 1");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     auto items = [&](UINT id) {
         std::vector<std::string> out;
@@ -331,7 +331,7 @@ TEST_F(TarnRulePage, EveryRuleHasItsCaption)
         EXPECT_EQ(Page::RuleCaption(n).str(), "Alarm Rule " + std::to_string(n));
     EXPECT_TRUE(Page::RuleCaption(0).IsEmpty());
     EXPECT_TRUE(Page::RuleCaption(13).IsEmpty());
-    EXPECT_EQ(Page(nullptr, "AlarmRule 13").Rule(), tarn::kAlarmRules - 1) << "a name past the rules stays within them";
+    EXPECT_EQ(Page(&host, "AlarmRule 13").Rule(), tarn::kAlarmRules - 1) << "a name past the rules stays within them";
 }
 
 TEST_F(TarnRulePage, ALumoReportsAnOutputAsItsListShowsIt)
@@ -347,7 +347,7 @@ TEST_F(TarnRulePage, ALumoReportsAnOutputAsItsListShowsIt)
     b.InputAlarmData[9] = 4;
     b.AlarmRuleOutputs[1] = 0xFF05;
     b.AlarmRuleInputs[1] = 0xFF19;
-    Page page(nullptr, "AlarmRule 2");
+    Page page(&host, "AlarmRule 2");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_EQ(ListText(page, Page::kOutput), "Aux On 3");
     EXPECT_EQ(ListText(page, Page::kInput), "Aux On 4");

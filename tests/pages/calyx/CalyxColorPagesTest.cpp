@@ -63,7 +63,7 @@ TEST_F(OfflineCalyx, ColorSlidersFollowTheWhiteBalanceMode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.whiteBalance);
         Block().WhiteBalance = c.whiteBalance;
-        Color page(nullptr, "Color");
+        Color page(&host, "Color");
         ASSERT_TRUE(Show(page, Color::kTemplate, host));
         EXPECT_EQ(ListText(page, Color::kWhiteBalance), c.shown);
         EXPECT_EQ(SliderPos(page, Color::kRed), c.red);
@@ -78,7 +78,7 @@ TEST_F(OfflineCalyx, ColorSlidersFollowTheWhiteBalanceMode)
         EXPECT_TRUE(SliderEnabled(page, Color::kSaturation));
         EXPECT_EQ(SliderPos(page, Color::kSaturation), -7);
     }
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
 }
 
 TEST_F(OfflineCalyx, ColorChangesStoreTheFieldOfTheModeAndTheRedBoxSetsThreeFlags)
@@ -86,13 +86,13 @@ TEST_F(OfflineCalyx, ColorChangesStoreTheFieldOfTheModeAndTheRedBoxSetsThreeFlag
     FillColours(Block());
     Block().WhiteBalance = 3;
     std::memset(Flags(), 0, CalyxSelect::Last + 1);
-    Color page(nullptr, "Color");
+    Color page(&host, "Color");
     ASSERT_TRUE(Show(page, Color::kTemplate, host));
     MoveSlider(page, Color::kRed, -4);
     EXPECT_EQ(Block().HoldRedPaint, -4);
     EXPECT_EQ(Block().AutoRedPaint, 1);
     EXPECT_EQ(Block().RGain, 20);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
 
     // Manual at once: the gains with their range.
     ChooseListItem(page, Color::kWhiteBalance, 2);
@@ -126,7 +126,7 @@ TEST_F(OfflineCalyx, ColorWithAWhiteBalanceThePageLacksShowsAtwAndStoresNothing)
 {
     FillColours(Block());
     Block().WhiteBalance = 4;
-    Color page(nullptr, "Color");
+    Color page(&host, "Color");
     ASSERT_TRUE(Show(page, Color::kTemplate, host));
     EXPECT_EQ(ListText(page, Color::kWhiteBalance), "ATW");
     const CALYX_SETTINGS_STRUCT before = Block();
@@ -150,7 +150,7 @@ TEST_F(OfflineCalyx, ColorSlidersAreAvailableByTheKeyOfTheStepTheyWrite)
     for (const auto& [whiteBalance, redEnabled] : {std::pair{0, false}, std::pair{3, true}, std::pair{5, true}}) {
         SCOPED_TRACE(whiteBalance);
         Block().WhiteBalance = whiteBalance;
-        Color page(nullptr, "Color");
+        Color page(&host, "Color");
         ASSERT_TRUE(Show(page, Color::kTemplate, host));
         EXPECT_EQ(SliderEnabled(page, Color::kRed), redEnabled);
         EXPECT_EQ(IsEnabled(page, Color::kRedSelect), redEnabled);
@@ -179,7 +179,7 @@ TEST_F(OfflineCalyx, ColorReportsAreTheGoldenMarkup)
     };
     for (const Case& c : cases) {
         Block().WhiteBalance = c.whiteBalance;
-        Color page(nullptr, "Color");
+        Color page(&host, "Color");
         EXPECT_EQ(Report(page), head + c.lines + tail) << c.whiteBalance;
     }
 
@@ -192,13 +192,13 @@ TEST_F(OfflineCalyx, ColorReportsAreTheGoldenMarkup)
     };
     for (const Case& c : plexa) {
         Block().WhiteBalance = c.whiteBalance;
-        PlexaColor page(nullptr, "Color");
+        PlexaColor page(&host, "Color");
         EXPECT_EQ(Report(page), head + c.lines + tail) << c.whiteBalance;
     }
 
     // An older-generation model has no colour section.
     SetOffline("KRM134X");
-    PlexaColor page(nullptr, "Color");
+    PlexaColor page(&host, "Color");
     EXPECT_EQ(Report(page), "$K(2)");
 }
 
@@ -207,7 +207,7 @@ TEST_F(OfflineCalyx, PlexaColorSwitchesToTheHoldPaintsAtOnce)
     SetOffline("KRM144X");
     FillColours(Block());
     Block().WhiteBalance = 0;
-    PlexaColor page(nullptr, "Color");
+    PlexaColor page(&host, "Color");
     ASSERT_TRUE(Show(page, PlexaColor::kTemplate, host));
     EXPECT_EQ(ListCount(page, PlexaColor::kWhiteBalance), 2);
     EXPECT_EQ(SliderPos(page, PlexaColor::kRed), 1);
@@ -228,7 +228,7 @@ TEST_F(OnlineCalyx, ColorManualOpensTheGainsAndARedGainGoesToItsRegister)
     camera.SetValue(0x40, 0x191, 0);
     camera.SetValue(0x40, 0x193, 12);
     camera.SetValue(0x40, 0x197, 2);
-    Color page(nullptr, "Color");
+    Color page(&host, "Color");
     ASSERT_TRUE(Show(page, Color::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(SliderPos(page, Color::kRed), 2) << "ATW: the red paint";
@@ -270,14 +270,14 @@ TEST_F(OnlineCalyx, AMonochromeCameraLocksTheColourControlsUntilItTurnsToColour)
         camera.SetValue(0x40, 0x140, 0);
         camera.SetValue(0x40, c.reg, 1);
         {
-            Color page(nullptr, "Color");
+            Color page(&host, "Color");
             ASSERT_TRUE(Show(page, Color::kTemplate, host));
             FireTimer(page, kPageReloadTimer);
             for (UINT id : {Color::kWhiteBalance, Color::kSpeed, Color::kRed, Color::kBlue, Color::kSaturation})
                 EXPECT_FALSE(IsEnabled(page, id)) << id;
         }
         camera.SetValue(0x40, c.reg, 0);
-        Color page(nullptr, "Color");
+        Color page(&host, "Color");
         ASSERT_TRUE(Show(page, Color::kTemplate, host));
         FireTimer(page, kPageReloadTimer);
         for (UINT id : {Color::kWhiteBalance, Color::kRed, Color::kBlue, Color::kSaturation})
@@ -285,9 +285,9 @@ TEST_F(OnlineCalyx, AMonochromeCameraLocksTheColourControlsUntilItTurnsToColour)
     }
 
     // Offline the same values lock nothing.
-    session.m_bCurrentView = false;
+    session.SetCurrentViewOnline(false);
     Block(false).Lunex = 1;
-    Color page(nullptr, "Color");
+    Color page(&host, "Color");
     ASSERT_TRUE(Show(page, Color::kTemplate, host));
     EXPECT_TRUE(IsEnabled(page, Color::kWhiteBalance));
 }
@@ -299,7 +299,7 @@ TEST_F(OnlineCalyx, TheColourReportOfANewGenerationCameraDoesNotHangOnTheOffline
     Block().WhiteBalance = 3;
     Block().HoldRedPaint = 4;
     Block().HoldBluePaint = -5;
-    PlexaColor page(nullptr, "Color");
+    PlexaColor page(&host, "Color");
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
     EXPECT_NE(Markup(view).find("$r(2206)$t4$n$r(2208)$t-5$n"), std::string::npos) << Markup(view);

@@ -34,7 +34,7 @@ TEST_F(OfflineCalyx, EnhanceShowsAndReportsEveryValueTheSameWay)
     Block().ContourLevel = -4;
     Block().DynamicNoiseReduction = 0;
     Block().DynamicRange = 2;
-    Enhance page(nullptr, "Enhance");
+    Enhance page(&host, "Enhance");
     ASSERT_TRUE(Show(page, Enhance::kTemplate, host));
     EXPECT_EQ(Checked(page, Enhance::kAutoBlackOn), 1);
     EXPECT_EQ(Checked(page, Enhance::kAutoBlackOff), 0);
@@ -47,7 +47,7 @@ TEST_F(OfflineCalyx, EnhanceShowsAndReportsEveryValueTheSameWay)
 
     PressButton(page, Enhance::kNoiseAuto);
     EXPECT_EQ(Block().DynamicNoiseReduction, 1);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     Block().DynamicRange = 7;
     EXPECT_NE(Report(page).find("$r(2193)$t$r(2194)$n"), std::string::npos) << "any other range is Off";
 }
@@ -58,7 +58,7 @@ TEST_F(OfflineCalyx, PlexaEnhanceIsTwoPairs)
     Block().BLCMode = 1;
     Block().AutoBlack = 0;
     std::memset(Flags(), 0, CalyxSelect::Last + 1);
-    PlexaEnhance page(nullptr, "Enhance");
+    PlexaEnhance page(&host, "Enhance");
     ASSERT_TRUE(Show(page, PlexaEnhance::kTemplate, host));
     EXPECT_EQ(Checked(page, PlexaEnhance::kBlcOn), 1);
     EXPECT_EQ(Checked(page, PlexaEnhance::kAutoBlackOff), 1);
@@ -73,7 +73,7 @@ TEST_F(OnlineCalyx, EnhanceWritesWithTheLiveModeAndReadsBack)
 {
     camera.SetValue(0x40, 0x160, 1);
     camera.SetValue(0x40, 0x210, 3);
-    Enhance page(nullptr, "Enhance");
+    Enhance page(&host, "Enhance");
     ASSERT_TRUE(Show(page, Enhance::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(Checked(page, Enhance::kAutoBlackOn), 1);
@@ -91,7 +91,7 @@ TEST_F(OfflineCalyx, LockingPhaseStepsByTwoDegreesAndFollowsTheSource)
     Block().Synchronization = 0;
     Block().VerticalPhase = 100;
     std::memset(Flags(), 0, CalyxSelect::Last + 1);
-    Locking page(nullptr, "Locking");
+    Locking page(&host, "Locking");
     ASSERT_TRUE(Show(page, Locking::kTemplate, host));
     EXPECT_EQ(SliderPos(page, Locking::kPhase), 50);
     EXPECT_EQ(SliderText(page, Locking::kPhase), "100");
@@ -100,7 +100,7 @@ TEST_F(OfflineCalyx, LockingPhaseStepsByTwoDegreesAndFollowsTheSource)
 
     MoveSlider(page, Locking::kPhase, 179);
     EXPECT_EQ(Block().VerticalPhase, 358);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     PressButton(page, Locking::kPhaseSelect);
     EXPECT_EQ(Flags()[CalyxSelect::VerticalPhase], 1);
 
@@ -129,7 +129,7 @@ TEST_F(OfflineCalyx, LockingPhaseTheModelLacksStaysDisabledOnLineLock)
 {
     UseModelRows("INSERT INTO TCalyx VALUES ('VerticalPhase', 0, 0, 358, 0);");
     Block().Synchronization = 0;
-    Locking page(nullptr, "Locking");
+    Locking page(&host, "Locking");
     ASSERT_TRUE(Show(page, Locking::kTemplate, host));
     EXPECT_TRUE(IsShown(page, Locking::kPhase));
     EXPECT_FALSE(SliderEnabled(page, Locking::kPhase));
@@ -141,7 +141,7 @@ TEST_F(OfflineCalyx, PlexaLockingOpensTheInstallerOptionsAndOffersTheSourcesOfIt
     SetOffline("KRM134X");
     Block().Synchronization = 3;  // not a first-series source: reported as Line Lock, no phase line
     Block().VerticalPhase = 20;
-    PlexaLocking page(nullptr, "Locking");
+    PlexaLocking page(&host, "Locking");
     ASSERT_TRUE(Show(page, PlexaLocking::kTemplate, host));
     EXPECT_EQ(ListCount(page, PlexaLocking::kSync), 2);
     EXPECT_FALSE(SliderEnabled(page, PlexaLocking::kPhase));
@@ -154,7 +154,7 @@ TEST_F(OfflineCalyx, PlexaLockingOpensTheInstallerOptionsAndOffersTheSourcesOfIt
     // Outside the first series the page offers and reports Genlock and HV Lock.
     SetOffline("KRM147X");
     Block().Synchronization = 2;
-    PlexaLocking other(nullptr, "Locking");
+    PlexaLocking other(&host, "Locking");
     ASSERT_TRUE(Show(other, PlexaLocking::kTemplate, host));
     EXPECT_EQ(ListCount(other, PlexaLocking::kSync), 4);
     EXPECT_EQ(ListText(other, PlexaLocking::kSync), "Genlock");
@@ -165,7 +165,7 @@ TEST_F(OnlineCalyx, LockingInternalWritesTheSourceAndDisablesThePhase)
 {
     camera.SetValue(0x40, 0x1A0, 0);
     camera.SetValue(0x40, 0x1A1, 40);
-    Locking page(nullptr, "Locking");
+    Locking page(&host, "Locking");
     ASSERT_TRUE(Show(page, Locking::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(SliderText(page, Locking::kPhase), "40");

@@ -73,12 +73,12 @@ TEST_F(OfflineCalyx, AlcShowsTheBlockAndEveryChangeIsStoredAndMarked)
     Block().PeakAverage = 9;
     Block().ALCSpeed = 2;
     std::memset(Flags(), 0, CalyxSelect::Last + 1);
-    Alc page(nullptr, "ALC");
+    Alc page(&host, "ALC");
     ASSERT_TRUE(Show(page, Alc::kTemplate, host));
     EXPECT_EQ(SliderPos(page, Alc::kLevel), -4);
     EXPECT_EQ(SliderPos(page, Alc::kPeak), 9);
     EXPECT_EQ(ListText(page, Alc::kSpeed), "Slow");
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
     for (UINT box : {Alc::kLevelSelect, Alc::kPeakSelect, Alc::kSpeedSelect}) {
         EXPECT_TRUE(IsShown(page, box));
         EXPECT_EQ(Checked(page, box), 0) << "no flag, no tick";
@@ -86,7 +86,7 @@ TEST_F(OfflineCalyx, AlcShowsTheBlockAndEveryChangeIsStoredAndMarked)
 
     MoveSlider(page, Alc::kLevel, 15);
     EXPECT_EQ(Block().ALCLevel, 15);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     MoveSlider(page, Alc::kPeak, -15);
     EXPECT_EQ(Block().PeakAverage, -15);
     ChooseListItem(page, Alc::kSpeed, 0);
@@ -102,7 +102,7 @@ TEST_F(OfflineCalyx, AlcReportIsTheGoldenMarkup)
     Block().ALCLevel = -5;
     Block().PeakAverage = 3;
     Block().ALCSpeed = 1;
-    Alc page(nullptr, "ALC");
+    Alc page(&host, "ALC");
     EXPECT_EQ(Report(page),
               "$K(2)$n$n$U$r(2341)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
               "$r(2136)$t-5$n$r(2137)$t3$n$r(2138)$t$r(2140)$n$T(50, 540, 550)");
@@ -115,7 +115,7 @@ TEST_F(OnlineCalyx, AlcLevelMinusFiveGoesToTheCameraAndARefusalWithTheMenuOpenIs
     camera.SetValue(0x40, 0x100, 1);
     camera.SetValue(0x40, 0x102, -2);
     camera.SetValue(0x40, 0x101, 2);
-    Alc page(nullptr, "ALC");
+    Alc page(&host, "ALC");
     ASSERT_TRUE(Show(page, Alc::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(SliderPos(page, Alc::kLevel), 1);
@@ -149,7 +149,7 @@ TEST_F(OnlineCalyx, TheOrdinaryAlcPageSetsTheModelFlagsAFirstSeriesViewLeft)
     // settings such a model lacks succeed without sending anything.
     image.m_bindingFlags[CConfigImage::CalyxFirstSeriesFlag] = 1;
     camera.SetValue(0x40, 0x102, 4);
-    Alc page(nullptr, "ALC");
+    Alc page(&host, "ALC");
     ASSERT_TRUE(Show(page, Alc::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(SliderPos(page, Alc::kPeak), 4);
@@ -178,7 +178,7 @@ TEST_F(OfflineCalyx, AgcShutterModesShowTheirGroups)
         Block().DefaultShutter = 250;
         Block().FixedShutter = 1000;
         Block().Gain = 1;
-        Agc page(nullptr, "AGC");
+        Agc page(&host, "AGC");
         ASSERT_TRUE(Show(page, Agc::kTemplate, host));
         EXPECT_EQ(IsShown(page, Agc::kDefault), c.defaultShown);
         EXPECT_EQ(IsShown(page, Agc::kDefaultCaption), c.defaultShown);
@@ -207,7 +207,7 @@ TEST_F(OfflineCalyx, AgcShutterModesShowTheirGroups)
 
     // Changing the mode offline re-arranges the page at once.
     Block().Shutter = 1;
-    Agc page(nullptr, "AGC");
+    Agc page(&host, "AGC");
     ASSERT_TRUE(Show(page, Agc::kTemplate, host));
     ChooseListItem(page, Agc::kShutter, 0);
     EXPECT_EQ(Block().Shutter, 0);
@@ -225,7 +225,7 @@ TEST_F(OfflineCalyx, AgcGainFixedPutsTheFixedGainInPlaceAndDisablesLunex)
     Block().Gain = 0;
     Block().FixedGain = 12;
     Block().MaxGain = 20;
-    Agc page(nullptr, "AGC");
+    Agc page(&host, "AGC");
     ASSERT_TRUE(Show(page, Agc::kTemplate, host));
     EXPECT_TRUE(IsShown(page, Agc::kFixedGain));
     EXPECT_FALSE(IsShown(page, Agc::kMaxGain));
@@ -264,7 +264,7 @@ TEST_F(OfflineCalyx, AgcShutterListsFollowTheVideoStandardAndShowAStoredTimeAsSt
         Block().Shutter = 1;
         Block().DefaultShutter = 250;
         Block().FixedShutter = 10000;
-        Agc page(nullptr, "AGC");
+        Agc page(&host, "AGC");
         ASSERT_TRUE(Show(page, Agc::kTemplate, host));
         EXPECT_EQ(ListCount(page, Agc::kDefault), Agc::kShutterPositions);
         EXPECT_EQ(ListText(page, Agc::kDefault), "1/250");
@@ -281,12 +281,12 @@ TEST_F(OfflineCalyx, AgcShutterListsFollowTheVideoStandardAndShowAStoredTimeAsSt
     SetOffline("KRM147X", 1);
     Block().Shutter = 1;
     Block().DefaultShutter = 60;
-    Agc page(nullptr, "AGC");
+    Agc page(&host, "AGC");
     ASSERT_TRUE(Show(page, Agc::kTemplate, host));
     EXPECT_EQ(ListText(page, Agc::kDefault), "1/60");
     EXPECT_EQ(ListCount(page, Agc::kDefault), Agc::kShutterPositions + 1);
     EXPECT_EQ(Block().DefaultShutter, 60);
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
     EXPECT_NE(Report(page).find("$r(2147)$t1/60$n"), std::string::npos) << Report(page);
     ChooseListItem(page, Agc::kDefault, 3);
     EXPECT_EQ(Block().DefaultShutter, 250);
@@ -312,13 +312,13 @@ TEST_F(OfflineCalyx, AgcSensitivityUpStoresPositionPlusOneAndReportsWhatItShows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         Block().SensitivityUp = c.stored;
-        Agc page(nullptr, "AGC");
+        Agc page(&host, "AGC");
         ASSERT_TRUE(Show(page, Agc::kTemplate, host));
         EXPECT_EQ(ListText(page, Agc::kSens), c.shown);
         EXPECT_NE(Report(page).find(c.line), std::string::npos) << Report(page);
         EXPECT_EQ(Block().SensitivityUp, c.stored) << "showing changes nothing";
     }
-    Agc page(nullptr, "AGC");
+    Agc page(&host, "AGC");
     ASSERT_TRUE(Show(page, Agc::kTemplate, host));
     ChooseListItem(page, Agc::kSens, 0);
     EXPECT_EQ(Block().SensitivityUp, 1) << "Off";
@@ -335,7 +335,7 @@ TEST_F(OfflineCalyx, AgcStateZeroSettingsStayDisabledWhateverTheRulesAndLeaveThe
     Block().SensitivityUp = 4;
     Block().DefaultShutter = 250;
     Flags()[CalyxSelect::SensitivityUp] = 0;
-    Agc page(nullptr, "AGC");
+    Agc page(&host, "AGC");
     ASSERT_TRUE(Show(page, Agc::kTemplate, host));
     for (UINT id : {Agc::kSens, Agc::kSensSelect, Agc::kDefault, Agc::kDefaultSelect})
         EXPECT_FALSE(IsEnabled(page, id)) << id;
@@ -372,7 +372,7 @@ TEST_F(OfflineCalyx, AgcLunexIsOptionalAndLeftOutOfTheReportOfAWideDynamicRangeM
         SCOPED_TRACE(std::string(c.model) + " " + c.rows);
         UseModelRows(c.rows);
         SetOffline(c.model);
-        Agc page(nullptr, "AGC");
+        Agc page(&host, "AGC");
         ASSERT_TRUE(Show(page, Agc::kTemplate, host));
         EXPECT_EQ(IsShown(page, Agc::kLunex), c.shown);
         EXPECT_EQ(IsShown(page, Agc::kLunexCaption), c.shown);
@@ -404,7 +404,7 @@ TEST_F(OfflineCalyx, AgcReportIsTheGoldenMarkup)
         Block().MaxGain = 20;
         Block().FixedGain = 7;
         Block().Lunex = 2;
-        Agc page(nullptr, "AGC");
+        Agc page(&host, "AGC");
         EXPECT_EQ(Report(page), std::string("$K(2)$n$n$U$r(2342)$al$u$n$T(50, 540, 550)$T(85, 700, 710)") + c.lines +
                                     "$r(2156)$t$r(2159)$n$T(50, 540, 550)$k");
     }
@@ -416,7 +416,7 @@ TEST_F(OnlineCalyx, AgcWritesTheShutterModeAndARefusedGainLeavesTheGroupsToTheRe
     camera.SetValue(0x40, 0x113, 250);
     camera.SetValue(0x40, 0x130, 1);
     camera.SetValue(0x40, 0x132, 18);
-    Agc page(nullptr, "AGC");
+    Agc page(&host, "AGC");
     ASSERT_TRUE(Show(page, Agc::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(ListText(page, Agc::kDefault), "1/250");
@@ -454,7 +454,7 @@ TEST_F(OnlineCalyx, TheReportOfTheConnectedCameraTestsItsOwnModel)
     Block().Shutter = 2;
     Block().Gain = 1;
     Block().Lunex = 1;
-    Agc page(nullptr, "AGC");
+    Agc page(&host, "AGC");
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
     EXPECT_NE(Markup(view).find("$r(2156)$t$r(2158)$n"), std::string::npos) << Markup(view);
@@ -469,7 +469,7 @@ TEST_F(OfflineCalyx, PlexaAlcOffersFixedAndFlAndKeepsItsItemForAes)
     Block().Shutter = 2;
     Block().Gain = 0;
     Block().Lunex = 2;
-    Plexa page(nullptr, "ALC");
+    Plexa page(&host, "ALC");
     ASSERT_TRUE(Show(page, Plexa::kTemplate, host));
     EXPECT_EQ(ListCount(page, Plexa::kShutter), 2);
     EXPECT_EQ(ListText(page, Plexa::kShutter), "FL");
@@ -489,7 +489,7 @@ TEST_F(OfflineCalyx, PlexaAlcOffersFixedAndFlAndKeepsItsItemForAes)
 
     // AES, which these models lack: the list stays where it was, the report says Fixed.
     Block().Shutter = 1;
-    Plexa second(nullptr, "ALC");
+    Plexa second(&host, "ALC");
     ASSERT_TRUE(Show(second, Plexa::kTemplate, host));
     EXPECT_EQ(ListText(second, Plexa::kShutter), "Fixed");
     EXPECT_NE(Report(second).find("$r(2143)$t$r(2144)$n"), std::string::npos);
@@ -504,7 +504,7 @@ TEST_F(OfflineCalyx, PlexaAlcReportIsTheGoldenMarkupAndLunexIsOptional)
     Block().Gain = 1;
     Block().Lunex = 1;
     {
-        Plexa page(nullptr, "ALC");
+        Plexa page(&host, "ALC");
         EXPECT_EQ(Report(page), "$K(2)$T(50, 540, 550)$n$n$U$r(2341)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
                                 "$r(2136)$t-15$n$r(2143)$t$r(2146)$n$r(2151)$t$r(859)$n$r(2156)$t$r(2158)$n"
                                 "$T(50, 540, 550)");
@@ -512,7 +512,7 @@ TEST_F(OfflineCalyx, PlexaAlcReportIsTheGoldenMarkupAndLunexIsOptional)
         EXPECT_NE(Report(page).find("$r(2151)$t$r(860)$n"), std::string::npos);
     }
     UseModelRows("INSERT INTO TCalyx VALUES ('Lunex', 0, 0, 2, 0);");
-    Plexa page(nullptr, "ALC");
+    Plexa page(&host, "ALC");
     ASSERT_TRUE(Show(page, Plexa::kTemplate, host));
     EXPECT_FALSE(IsShown(page, Plexa::kLunex));
     EXPECT_FALSE(IsShown(page, Plexa::kLunexCaption));
@@ -526,7 +526,7 @@ TEST_F(OnlineCalyx, PlexaAlcWritesAndRereadsTheFirstSeriesCamera)
     camera.SetValue(0x40, 0x110, 0);
     camera.SetValue(0x40, 0x130, 1);
     camera.SetValue(0x40, 0x133, 0);
-    Plexa page(nullptr, "ALC");
+    Plexa page(&host, "ALC");
     ASSERT_TRUE(Show(page, Plexa::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(ListText(page, Plexa::kShutter), "Fixed");

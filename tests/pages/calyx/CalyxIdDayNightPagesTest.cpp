@@ -31,7 +31,7 @@ TEST_F(OfflineCalyx, CameraIdIsStoredBlankPaddedToSeventeenAndTheBoxTakesNoEight
     std::memcpy(Block().CameraId, "OLD NAME         ", 18);
     Block().CameraIdPosition = 2;
     std::memset(Flags(), 0, CalyxSelect::Last + 1);
-    CameraID page(nullptr, "Camera ID");
+    CameraID page(&host, "Camera ID");
     ASSERT_TRUE(Show(page, CameraID::kTemplate, host));
     EXPECT_EQ(EditText(page, CameraID::kId), "OLD NAME         ");
     EXPECT_EQ(ListText(page, CameraID::kPosition), "Bottom");
@@ -39,7 +39,7 @@ TEST_F(OfflineCalyx, CameraIdIsStoredBlankPaddedToSeventeenAndTheBoxTakesNoEight
 
     EnterText(page, CameraID::kId, "ABC");
     EXPECT_EQ(Field(Block().CameraId), std::string("ABC              \0", 18));
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     EnterText(page, CameraID::kId, "123456789012345678");
     EXPECT_EQ(Field(Block().CameraId), std::string("12345678901234567\0", 18));
     PressButton(page, CameraID::kIdSelect);
@@ -59,7 +59,7 @@ TEST_F(OfflineCalyx, CameraIdReportOpensTheInstallerOptionsAndShowsADollarOnce)
     };
     for (const Case& c : {Case{0, 2237}, Case{1, 2235}, Case{2, 2236}, Case{5, 2237}}) {
         Block().CameraIdPosition = c.position;
-        CameraID page(nullptr, "Camera ID");
+        CameraID page(&host, "Camera ID");
         const std::string lines = "$r(2233)$tCAM $$1           $n$r(2234)$t$r(" + std::to_string(c.text) + ")$n";
         EXPECT_EQ(Report(page), "$K(2)$T(15, 540, 550)$B$-(2)$r(2348)$b$al$n" + kLineTabs + Title(2349) + lines + kLineTabs);
         EXPECT_EQ(Report(page, false), "$K(2)$T(15, 540, 550)" + kLineTabs + Title(2349) + lines + kLineTabs);
@@ -69,7 +69,7 @@ TEST_F(OfflineCalyx, CameraIdReportOpensTheInstallerOptionsAndShowsADollarOnce)
 TEST_F(OnlineCalyx, CameraIdIsSentAsSeventeenCharactersAndReadBack)
 {
     camera.SetText(0x20, 0x150, "FRONT DOOR       ");
-    CameraID page(nullptr, "Camera ID");
+    CameraID page(&host, "Camera ID");
     ASSERT_TRUE(Show(page, CameraID::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(EditText(page, CameraID::kId), "FRONT DOOR       ");
@@ -116,7 +116,7 @@ TEST_F(OfflineCalyx, DayNightControlsAndReportLinesFollowTheMode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         FillDayNight(Block(), c.mode);
-        DayNight page(nullptr, "DayNight");
+        DayNight page(&host, "DayNight");
         ASSERT_TRUE(Show(page, DayNight::kTemplate, host));
         EXPECT_EQ(SliderEnabled(page, DayNight::kLevel), c.level);
         for (UINT id : {UINT(DayNight::kLevelSelect), UINT(DayNight::kPriorityMotion), UINT(DayNight::kPriorityColor),
@@ -131,7 +131,7 @@ TEST_F(OfflineCalyx, DayNightControlsAndReportLinesFollowTheMode)
 
     // Choosing Auto enables the level and the priority at once; Color disables them all.
     FillDayNight(Block(), 0);
-    DayNight page(nullptr, "DayNight");
+    DayNight page(&host, "DayNight");
     ASSERT_TRUE(Show(page, DayNight::kTemplate, host));
     ChooseListItem(page, DayNight::kMode, 2);
     EXPECT_EQ(Block().DayNightColor, 2);
@@ -148,7 +148,7 @@ TEST_F(OfflineCalyx, DayNightSettingTheModelLacksStaysDisabledInEveryMode)
     SetOffline("KRM148X");
     UseModelRows("INSERT INTO TCalyx VALUES ('DayNightMonoBurst', 0, 0, 1, 0);");
     FillDayNight(Block(), 2);
-    DayNight page(nullptr, "DayNight");
+    DayNight page(&host, "DayNight");
     ASSERT_TRUE(Show(page, DayNight::kTemplate, host));
     EXPECT_TRUE(IsEnabled(page, DayNight::kContrastEnhanced));
     EXPECT_FALSE(IsEnabled(page, DayNight::kBurstOn));
@@ -160,7 +160,7 @@ TEST_F(OfflineCalyx, DayNightReportHasItsSectionOnlyForAWideDynamicRangeModel)
 {
     SetOffline("KRM147X");
     FillDayNight(Block(), 1);
-    DayNight page(nullptr, "DayNight");
+    DayNight page(&host, "DayNight");
     EXPECT_EQ(Report(page), "$K(2)");
 }
 
@@ -169,7 +169,7 @@ TEST_F(OnlineCalyx, DayNightModeGoesToTheCameraAndTheReportFollowsTheViewReporte
     SetCamera("KRM148X");
     session.Identity(false).model = "KRM147X";  // a configuration of a model without day/night
     camera.SetValue(0x40, 0x140, 0);
-    DayNight page(nullptr, "DayNight");
+    DayNight page(&host, "DayNight");
     ASSERT_TRUE(Show(page, DayNight::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_FALSE(SliderEnabled(page, DayNight::kLevel));

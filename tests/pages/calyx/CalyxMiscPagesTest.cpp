@@ -49,7 +49,7 @@ TEST_F(OfflineCalyx, MiscPairsShowAnyNonZeroValueAsTheFirstButtonAndTheReportSay
     Block().OSDFeedback = 2;  // from a file: not one of the two values
     Block().ButtonsMode = 0;
     Block().Heater = 1;
-    Misc page(nullptr, "Miscellaneous");
+    Misc page(&host, "Miscellaneous");
     ASSERT_TRUE(Show(page, Misc::kTemplate, host));
     const std::tuple<UINT, UINT, int> pairs[] = {
         {Misc::kFeedbackOn, Misc::kFeedbackOff, 1}, {Misc::kButtonsOn, Misc::kButtonsOff, 0},
@@ -63,7 +63,7 @@ TEST_F(OfflineCalyx, MiscPairsShowAnyNonZeroValueAsTheFirstButtonAndTheReportSay
                     UINT(kSelectCaptionId), UINT(Misc::kRestore)})
         EXPECT_TRUE(IsShown(page, id)) << id;
     EXPECT_EQ(Report(page), kHead + "$r(2225)$t$r(859)$n$r(2226)$t$r(2228)$n$r(2352)$t$r(2353)$n" + kTail);
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
     SaveShot(Grab(page), "calyx_misc_offline");
 }
 
@@ -71,17 +71,17 @@ TEST_F(OfflineCalyx, MiscHeaterChangeIsStoredAndMarksTheConfigurationModifiedAnd
 {
     Block().Heater = 1;
     std::memset(Flags(), 0, CalyxSelect::Last + 1);
-    Misc page(nullptr, "Miscellaneous");
+    Misc page(&host, "Miscellaneous");
     ASSERT_TRUE(Show(page, Misc::kTemplate, host));
     PressButton(page, Misc::kHeaterOff);
     EXPECT_EQ(Block().Heater, 0);
     EXPECT_EQ(Checked(page, Misc::kHeaterOff), 1);
     EXPECT_EQ(Checked(page, Misc::kHeaterAuto), 0);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
 
-    session.m_bOfflineModified = false;
+    session.SetOfflineModified(false);
     PressButton(page, Misc::kHeaterSelect);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     for (int i = 0; i <= CalyxSelect::Last; ++i)
         EXPECT_EQ(Flags()[i], i == CalyxSelect::Heater ? 1 : 0) << "flag " << i;
     PressButton(page, Misc::kHeaterSelect);
@@ -117,7 +117,7 @@ TEST_F(OfflineCalyx, MiscSettingsTheModelLacks)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
         UseModelRows(c.rows);
-        Misc page(nullptr, "Miscellaneous");
+        Misc page(&host, "Miscellaneous");
         ASSERT_TRUE(Show(page, Misc::kTemplate, host));
         EXPECT_EQ(IsEnabled(page, Misc::kButtonsOn), c.buttonsEnabled);
         EXPECT_EQ(IsEnabled(page, Misc::kButtonsOff), c.buttonsEnabled);
@@ -137,7 +137,7 @@ TEST_F(OfflineCalyx, PlexaMiscShowsOnlyItsRestoreButtonAndReportsItsSettings)
     Block().OSDFeedback = 0;
     Block().ButtonsMode = 3;
     Block().Heater = 1;
-    PlexaMisc page(nullptr, "Miscellaneous");
+    PlexaMisc page(&host, "Miscellaneous");
     ASSERT_TRUE(Show(page, PlexaMisc::kTemplate, host));
     EXPECT_TRUE(IsShown(page, PlexaMisc::kRestore));
     for (UINT id : std::initializer_list<UINT>{PlexaMisc::kFeedbackCaption, PlexaMisc::kFeedbackOn, PlexaMisc::kFeedbackOff,
@@ -158,7 +158,7 @@ TEST_F(OfflineCalyx, PlexaMiscOnTheDefaultsPagesOfTypes8To10ServesOnlyTheRestore
         SCOPED_TRACE(type);
         session.Identity(false).deviceType = type;
         session.Identity(false).model = type == 8 ? "KRM0600" : "KRM0620";
-        PlexaMisc page(nullptr, "Defaults");
+        PlexaMisc page(&host, "Defaults");
         ASSERT_TRUE(Show(page, PlexaMisc::kTemplate, host));
         EXPECT_TRUE(IsShown(page, PlexaMisc::kRestore));
         EXPECT_TRUE(IsEnabled(page, PlexaMisc::kRestore));
@@ -176,13 +176,13 @@ TEST_F(OfflineCalyx, PlexaMiscOnTheDefaultsPagesOfTypes8To10ServesOnlyTheRestore
 
 TEST_F(OfflineCalyx, MiscRestoreButtonIsDisabledWhileTheWorkerRunsALongOperation)
 {
-    Misc page(nullptr, "Miscellaneous");
+    Misc page(&host, "Miscellaneous");
     ASSERT_TRUE(Show(page, Misc::kTemplate, host));
     EXPECT_TRUE(IsEnabled(page, Misc::kRestore));
-    session.m_bWorkerBusy = true;
+    session.SetWorkerBusy(true);
     FireTimer(page, kPageWorkerTimer);
     EXPECT_FALSE(IsEnabled(page, Misc::kRestore));
-    session.m_bWorkerBusy = false;
+    session.SetWorkerBusy(false);
     FireTimer(page, kPageWorkerTimer);
     EXPECT_TRUE(IsEnabled(page, Misc::kRestore));
 }
@@ -191,11 +191,11 @@ TEST_F(OfflineCalyx, MiscRestoreButtonIsDisabledWhileTheWorkerRunsALongOperation
 
 TEST_F(OnlineCalyx, MiscOfflineRestoreAsksThenFillsTheDefaultsAndSaysSoOnlyWhenApplied)
 {
-    session.m_bCurrentView = false;
-    session.m_bOfflineModified = false;
+    session.SetCurrentViewOnline(false);
+    session.SetOfflineModified(false);
     Block(false).OSDFeedback = 7;
     Block(false).ALCLevel = 9;
-    Misc page(nullptr, "Miscellaneous");
+    Misc page(&host, "Miscellaneous");
     ASSERT_TRUE(Show(page, Misc::kTemplate, host));
     ClearRecordedMessageDialogs();
     PressButton(page, Misc::kRestore);
@@ -204,7 +204,7 @@ TEST_F(OnlineCalyx, MiscOfflineRestoreAsksThenFillsTheDefaultsAndSaysSoOnlyWhenA
     EXPECT_EQ(asked[0].captionId, 810u);
     EXPECT_EQ(asked[0].callerTag, Misc::kRestoreTag);
     EXPECT_EQ(asked[0].buttons, 4);
-    EXPECT_FALSE(session.m_bOfflineModified) << "asking changes nothing";
+    EXPECT_FALSE(session.IsOfflineModified()) << "asking changes nothing";
 
     lines.clear();
     for (int answer : {kNo, kClosed}) {
@@ -212,12 +212,12 @@ TEST_F(OnlineCalyx, MiscOfflineRestoreAsksThenFillsTheDefaultsAndSaysSoOnlyWhenA
         EXPECT_EQ(Block(false).OSDFeedback, 7);
     }
     // A running transfer refuses the defaults: no success is said.
-    session.m_bWorkerBusy = true;
+    session.SetWorkerBusy(true);
     ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Misc::kRestoreTag, kYes);
-    session.m_bWorkerBusy = false;
+    session.SetWorkerBusy(false);
     EXPECT_EQ(Block(false).OSDFeedback, 7);
     EXPECT_FALSE(AnyLineContains("Default values are reset successfully!"));
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
 
     ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Misc::kRestoreTag, kYes);
     const CALYX_SETTINGS_STRUCT restored = Block(false);
@@ -225,7 +225,7 @@ TEST_F(OnlineCalyx, MiscOfflineRestoreAsksThenFillsTheDefaultsAndSaysSoOnlyWhenA
     EXPECT_EQ(restored.OSDFeedback, Block(true).OSDFeedback);
     EXPECT_EQ(restored.ALCLevel, Block(true).ALCLevel);
     EXPECT_NE(restored.OSDFeedback, 7);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     EXPECT_TRUE(AnyLineContains("Default values are reset successfully!"));
     EXPECT_TRUE(device.Executed().empty() || RequestsTo(0x20, 0x170).empty()) << "offline sends nothing";
 }
@@ -235,7 +235,7 @@ TEST_F(OnlineCalyx, MiscPairsWriteTheirRegistersAndEveryShowingReadsThemBack)
     camera.SetValue(0x20, 0x194, 0);
     camera.SetValue(0x20, 0x192, 1);
     camera.SetValue(0x40, 0x230, 0);
-    Misc page(nullptr, "Miscellaneous");
+    Misc page(&host, "Miscellaneous");
     ASSERT_TRUE(Show(page, Misc::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(Checked(page, Misc::kFeedbackOff), 1);
@@ -271,7 +271,7 @@ TEST_F(OnlineCalyx, MiscRestoreSendsTheCommandThenHasTheMainDialogReadEverything
     MainDialogLink link;
     session.SetMainDialogLink(&link);
     {
-        Misc page(nullptr, "Miscellaneous");
+        Misc page(&host, "Miscellaneous");
         ASSERT_TRUE(Show(page, Misc::kTemplate, host));
         FireTimer(page, kPageReloadTimer);
 
@@ -309,7 +309,7 @@ TEST_F(OnlineCalyx, PlexaMiscReadsItsSettingsAndRestoresTheCalyx)
     MainDialogLink link;
     session.SetMainDialogLink(&link);
     {
-        PlexaMisc page(nullptr, "Miscellaneous");
+        PlexaMisc page(&host, "Miscellaneous");
         ASSERT_TRUE(Show(page, PlexaMisc::kTemplate, host));
         FireTimer(page, kPageReloadTimer);
         EXPECT_EQ(Block().OSDFeedback, 1);

@@ -63,7 +63,7 @@ TEST_F(OfflineCalyx, VMDOfflineHidesThePadAndShowsTheChosenAreasWindowBelowTheAr
     Block().VMDArea[2][1] = 20;
     Block().VMDArea[2][2] = 300;
     Block().VMDArea[2][3] = 240;
-    VMD page(nullptr, "VMD");
+    VMD page(&host, "VMD");
     ASSERT_TRUE(Show(page, VMD::kTemplate, host));
     for (UINT id : std::initializer_list<UINT>{VMD::kSetupCaption, VMD::kUp, VMD::kDown, VMD::kLeft, VMD::kRight, VMD::kCentre, VMD::kMotion,
                     VMD::kMotionCaption, VMD::kSensitivity, VMD::kSensitivityCaption, VMD::kReset,
@@ -94,13 +94,13 @@ TEST_F(OfflineCalyx, VMDOfflineChangesStoreTheChosenAreaAndOneBoxSelectsAllFourA
 {
     std::memset(Flags(), 0, CalyxSelect::Last + 1);
     Block().VMDAreaState[1] = 1;
-    VMD page(nullptr, "VMD");
+    VMD page(&host, "VMD");
     ASSERT_TRUE(Show(page, VMD::kTemplate, host));
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
 
     ChooseListItem(page, VMD::kMode, 2);
     EXPECT_EQ(Block().VMDMode, 2);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
 
     ChooseListItem(page, VMD::kArea, 1);
     EXPECT_EQ(Checked(page, VMD::kStateOn), 1);
@@ -113,9 +113,9 @@ TEST_F(OfflineCalyx, VMDOfflineChangesStoreTheChosenAreaAndOneBoxSelectsAllFourA
     EXPECT_EQ(Block().VMDAreaState[0], 0);
 
     // Box by box: the mode's flag, the four area states', the four windows'.
-    session.m_bOfflineModified = false;
+    session.SetOfflineModified(false);
     PressButton(page, VMD::kStateSelect);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     PressButton(page, VMD::kWindowSelect);
     PressButton(page, VMD::kModeSelect);
     for (int i = 0; i <= CalyxSelect::Last; ++i) {
@@ -146,7 +146,7 @@ TEST_F(OfflineCalyx, VMDEntriesDecideThePairAndTheSensitivityByTheStepsKeys)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
         UseModelRows(c.rows);
-        VMD page(nullptr, "VMD");
+        VMD page(&host, "VMD");
         ASSERT_TRUE(Show(page, VMD::kTemplate, host));
         EXPECT_EQ(IsEnabled(page, VMD::kStateOn), c.pairEnabled);
         EXPECT_EQ(IsEnabled(page, VMD::kStateOff), c.pairEnabled);
@@ -164,7 +164,7 @@ TEST_F(OfflineCalyx, VMDAndBLCReportsAreTheGoldenMarkup)
     Block().BLCMode = 1;
     Block().BLCLevel = -3;
     {
-        VMD page(nullptr, "VMD");
+        VMD page(&host, "VMD");
         EXPECT_EQ(Report(page), head(2347) + "$r(2214)$t$r(2217)$n$U$r(2218)$al$u$t$U$r(2219)$al$u$n"
                                              "1$t$r(859)$n2$t$r(860)$n3$t$r(859)$n4$t$r(860)$n" +
                                     kTail + "$k");
@@ -179,7 +179,7 @@ TEST_F(OfflineCalyx, VMDAndBLCReportsAreTheGoldenMarkup)
         session.FindModel(false);
     }
     {
-        BLC page(nullptr, "BLC");
+        BLC page(&host, "BLC");
         EXPECT_EQ(Report(page), head(2346) + "$r(2210)$t$r(859)$n$r(2211)$t-3$n" + kTail);
         // The page shows any mode but 0 as On, and so does the report.
         Block().BLCMode = 2;
@@ -199,7 +199,7 @@ TEST_F(OfflineCalyx, BLCOfflineChangesSetTheModifiedFlagAndTheWindowBoxItsFlag)
     Block().BLCArea[1] = 2;
     Block().BLCArea[2] = 3;
     Block().BLCArea[3] = 4;
-    BLC page(nullptr, "BLC");
+    BLC page(&host, "BLC");
     ASSERT_TRUE(Show(page, BLC::kTemplate, host));
     EXPECT_EQ(Checked(page, BLC::kModeOn), 1) << "any mode but 0 shows On";
     for (UINT id : std::initializer_list<UINT>{BLC::kSetupCaption, BLC::kUp, BLC::kCentre, BLC::kDown})
@@ -216,16 +216,16 @@ TEST_F(OfflineCalyx, BLCOfflineChangesSetTheModifiedFlagAndTheWindowBoxItsFlag)
     EXPECT_GT(text.right, level.right);
     SaveShot(Grab(page), "calyx_blc_offline");
 
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
     PressButton(page, BLC::kModeOff);
     EXPECT_EQ(Block().BLCMode, 0);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     MoveSlider(page, BLC::kLevel, 7);
     EXPECT_EQ(Block().BLCLevel, 7);
 
-    session.m_bOfflineModified = false;
+    session.SetOfflineModified(false);
     PressButton(page, BLC::kWindowSelect);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     PressButton(page, BLC::kModeSelect);
     for (int i = 0; i <= CalyxSelect::Last; ++i)
         EXPECT_EQ(Flags()[i], i == CalyxSelect::BLCArea || i == CalyxSelect::BLCMode ? 1 : 0) << "flag " << i;
@@ -241,7 +241,7 @@ protected:
     void SetUp() override
     {
         OnlineCalyx::SetUp();
-        session.m_nCameraPageValue = 0;
+        session.SetCameraPageValue(0);
     }
     // The pad's traffic the camera saw since a point: "menu N", "press K", "release K".
     std::vector<std::string> PadTraffic(size_t from = 0) const
@@ -272,7 +272,7 @@ protected:
 TEST_F(CalyxPadOnline, VMDFirstCentreOpensTheAreasMenuThenStepsItAndLeavingClosesIt)
 {
     {
-        VMD page(nullptr, "VMD");
+        VMD page(&host, "VMD");
         ASSERT_TRUE(Show(page, VMD::kTemplate, host));
         EXPECT_TRUE(IsShown(page, VMD::kCentre));
         EXPECT_FALSE(IsShown(page, VMD::kWindowCaption));
@@ -281,10 +281,10 @@ TEST_F(CalyxPadOnline, VMDFirstCentreOpensTheAreasMenuThenStepsItAndLeavingClose
         ChooseListItem(page, VMD::kArea, 2);
         click(page, VMD::kCentre);
         EXPECT_TRUE(IsEnabled(page, VMD::kUp));
-        EXPECT_EQ(session.m_nCameraPageValue, 1);
+        EXPECT_EQ(session.CameraPageValue(), 1);
         ExpectTraffic({"menu 2003"});
         click(page, VMD::kCentre);
-        EXPECT_EQ(session.m_nCameraPageValue, 2);
+        EXPECT_EQ(session.CameraPageValue(), 2);
         // An arrow: a stroke on the press, one more release on the button-up; a double-click's
         // second press is one more stroke.
         click(page, VMD::kUp);
@@ -298,23 +298,23 @@ TEST_F(CalyxPadOnline, VMDFirstCentreOpensTheAreasMenuThenStepsItAndLeavingClose
     // The page went with the menu open: its cycle is completed.
     ExpectTraffic({"menu 2003", "press 5", "release 5", "press 3", "release 3", "release 3", "press 1", "release 1",
                    "release 1", "press 1", "release 1", "release 1", "press 5", "release 5"});
-    EXPECT_EQ(session.m_nCameraPageValue, 0);
+    EXPECT_EQ(session.CameraPageValue(), 0);
 }
 
 TEST_F(CalyxPadOnline, VMDClosesAMenuLeftOpenWhenShownAndBeforeAnAreaChangeOrAWrite)
 {
     // Shown with the count at 1 (a menu another page opened): two strokes, then 0.
-    session.m_nCameraPageValue = 1;
-    VMD page(nullptr, "VMD");
+    session.SetCameraPageValue(1);
+    VMD page(&host, "VMD");
     ASSERT_TRUE(Show(page, VMD::kTemplate, host));
-    EXPECT_EQ(session.m_nCameraPageValue, 0);
+    EXPECT_EQ(session.CameraPageValue(), 0);
     ExpectTraffic({"press 5", "release 5", "press 5", "release 5"});
 
     // The area changes with the menu open: the menu closes first.
     size_t from = camera.Commands().size();
     click(page, VMD::kCentre);
     ChooseListItem(page, VMD::kArea, 1);
-    EXPECT_EQ(session.m_nCameraPageValue, 0);
+    EXPECT_EQ(session.CameraPageValue(), 0);
     ExpectTraffic({"menu 2001", "press 5", "release 5", "press 5", "release 5"}, from);
 
     // A write with the menu open: closed first, then the mode goes to register 0x100 of group 0x80.
@@ -339,7 +339,7 @@ TEST_F(CalyxPadOnline, VMDReloadReadsEveryAreaAndStateAndSensitivityGoToTheChose
         camera.SetValue(0x80, 0x201 + 16 * a, a % 2);
         camera.SetValue(0x80, 0x206 + 16 * a, 10 * (a + 1));
     }
-    VMD page(nullptr, "VMD");
+    VMD page(&host, "VMD");
     ASSERT_TRUE(Show(page, VMD::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(Block().VMDMode, 2);
@@ -360,19 +360,19 @@ TEST_F(CalyxPadOnline, VMDReloadReadsEveryAreaAndStateAndSensitivityGoToTheChose
     PressButton(page, VMD::kStateOff);
     EXPECT_EQ(camera.Value(0x80, 0x201 + 16 * 3), 0);
     EXPECT_EQ(Block().VMDAreaState[3], 0);
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
 }
 
 TEST_F(CalyxPadOnline, VMDLevelPollHonoursVMDDelayAndRestsWhileTheWorkerIsBusy)
 {
     for (const auto& [delay, period] : {std::pair{300, 500u}, std::pair{2000, 2000u}}) {
         platform::WriteProfileInt("Init", "VMDDelay", delay);
-        VMD page(nullptr, "VMD");
+        VMD page(&host, "VMD");
         ASSERT_TRUE(Show(page, VMD::kTemplate, host));
         EXPECT_EQ(page.PollPeriod(), period) << delay;
     }
     platform::WriteProfileInt("Init", "VMDDelay", 300);
-    VMD page(nullptr, "VMD");
+    VMD page(&host, "VMD");
     ASSERT_TRUE(Show(page, VMD::kTemplate, host));
     ChooseListItem(page, VMD::kArea, 2);
     camera.SetValue(0x80, 0x220, 77);
@@ -380,13 +380,13 @@ TEST_F(CalyxPadOnline, VMDLevelPollHonoursVMDDelayAndRestsWhileTheWorkerIsBusy)
     EXPECT_EQ(page.Level(), 77);
     SaveShot(Grab(page), "calyx_vmd_online");
 
-    session.m_bWorkerBusy = true;
+    session.SetWorkerBusy(true);
     camera.SetValue(0x80, 0x220, 12);
     const int reads = Reads(0x80, 0x220);
     FireTimer(page, kPageLiveTimer);
     EXPECT_EQ(Reads(0x80, 0x220), reads) << "no poll while the worker transfers";
     EXPECT_EQ(page.Level(), 77);
-    session.m_bWorkerBusy = false;
+    session.SetWorkerBusy(false);
     FireTimer(page, kPageLiveTimer);
     EXPECT_EQ(page.Level(), 12);
     platform::WriteProfileInt("Init", "VMDDelay", 1000);
@@ -395,7 +395,7 @@ TEST_F(CalyxPadOnline, VMDLevelPollHonoursVMDDelayAndRestsWhileTheWorkerIsBusy)
 TEST_F(CalyxPadOnline, BLCCentreOpensTheWindowMenuWith2000AndArrowsStrokeOnThePressOnly)
 {
     {
-        BLC page(nullptr, "BLC");
+        BLC page(&host, "BLC");
         ASSERT_TRUE(Show(page, BLC::kTemplate, host));
         EXPECT_TRUE(IsShown(page, BLC::kCentre));
         EXPECT_FALSE(IsShown(page, BLC::kWindowCaption));
@@ -415,30 +415,30 @@ TEST_F(CalyxPadOnline, BLCCentreOpensTheWindowMenuWith2000AndArrowsStrokeOnThePr
         MoveSlider(page, BLC::kLevel, -4);
         EXPECT_EQ(camera.Value(0x40, 0x151), -4);
         EXPECT_EQ(Block().BLCLevel, -4);
-        EXPECT_EQ(session.m_nCameraPageValue, 0);
+        EXPECT_EQ(session.CameraPageValue(), 0);
     }
     ExpectTraffic({"menu 2000", "press 5", "release 5", "press 1", "release 1", "press 1", "release 1", "press 1",
                    "release 1", "press 5", "release 5"});
 
     // The count is shared: a cycle left at 2 on another page is closed by one stroke here.
-    session.m_nCameraPageValue = 2;
+    session.SetCameraPageValue(2);
     const size_t from = camera.Commands().size();
-    BLC page(nullptr, "BLC");
+    BLC page(&host, "BLC");
     ASSERT_TRUE(Show(page, BLC::kTemplate, host));
-    EXPECT_EQ(session.m_nCameraPageValue, 0);
+    EXPECT_EQ(session.CameraPageValue(), 0);
     ExpectTraffic({"press 5", "release 5"}, from);
 }
 
 TEST_F(CalyxPadOnline, AMenuTheCameraRefusedIsNoStepOfTheCycle)
 {
     faults.SetError(0x20, 0x190, 33);
-    BLC page(nullptr, "BLC");
+    BLC page(&host, "BLC");
     ASSERT_TRUE(Show(page, BLC::kTemplate, host));
     click(page, BLC::kCentre);
-    EXPECT_EQ(session.m_nCameraPageValue, 0) << "the next centre press opens it again";
+    EXPECT_EQ(session.CameraPageValue(), 0) << "the next centre press opens it again";
     EXPECT_TRUE(IsEnabled(page, BLC::kLeft));
     faults.SetError(0x20, 0x190, 0);
     click(page, BLC::kCentre);
-    EXPECT_EQ(session.m_nCameraPageValue, 1);
+    EXPECT_EQ(session.CameraPageValue(), 1);
     ExpectTraffic({"menu 2000"});
 }

@@ -40,7 +40,7 @@ const PageRow kRows[] = {
 class TestPage : public CCalyxPage
 {
 public:
-    explicit TestPage(int area = 2) : CCalyxPage(nullptr, "Test", kTemplate)
+    explicit TestPage(CWnd* parent, int area = 2) : CCalyxPage(parent, "Test", kTemplate)
     {
         SetRows(kRows);
         SetIndex(area);
@@ -74,17 +74,17 @@ TEST_F(OfflineCalyx, EachKindOfRowEditsItsFieldAndItsFlagOnly)
         SCOPED_TRACE(c.what);
         std::memset(&Block(), 0, sizeof(CALYX_SETTINGS_STRUCT));
         std::memset(Flags(), 0, CalyxSelect::Last + 1);
-        session.m_bOfflineModified = false;
-        TestPage page;
+        session.SetOfflineModified(false);
+        TestPage page(&host);
         ASSERT_TRUE(Show(page, kTemplate, host));
-        EXPECT_FALSE(session.m_bOfflineModified) << "showing changes nothing";
+        EXPECT_FALSE(session.IsOfflineModified()) << "showing changes nothing";
         if (c.control == kSync)
             ChooseListItem(page, c.control, c.value);
         else
             MoveSlider(page, c.control, c.value);
         const std::int32_t stored = c.field ? Block().*c.field : Block().VMDSensitivity[c.area];
         EXPECT_EQ(stored, c.value);
-        EXPECT_TRUE(session.m_bOfflineModified);
+        EXPECT_TRUE(session.IsOfflineModified());
         CALYX_SETTINGS_STRUCT expected{};
         if (c.field)
             expected.*c.field = c.value;
@@ -109,7 +109,7 @@ TEST_F(OfflineCalyx, TheSelectColumnShowsATickExactlyWhenTheFlagIsSet)
         Flags()[CalyxSelect::VMDSensitivity + 2] = selected;
         Flags()[CalyxSelect::VMDSensitivity + 1] = !selected;  // another area's flag is not this page's
         Flags()[CalyxSelect::Synchronization] = selected;
-        TestPage page;
+        TestPage page(&host);
         ASSERT_TRUE(Show(page, kTemplate, host));
         for (UINT box : {kLevelSelect, kAreaSelect, kSyncSelect}) {
             EXPECT_EQ(Checked(page, box), selected ? 1 : 0) << box;
@@ -126,7 +126,7 @@ TEST_F(OfflineCalyx, TheAreaOfAPageStaysWithinTheFourAreas)
         SCOPED_TRACE(index);
         std::memset(&Block(), 0, sizeof(CALYX_SETTINGS_STRUCT));
         std::memset(Flags(), 0, CalyxSelect::Last + 1);
-        TestPage page(index);
+        TestPage page(&host, index);
         EXPECT_EQ(CCalyxPolicy::AreaOf(page), area);
         ASSERT_TRUE(Show(page, kTemplate, host));
         MoveSlider(page, kArea, 5);
@@ -143,7 +143,7 @@ TEST_F(OfflineCalyx, AStateZeroSettingStaysDisabledWithADimmedTickAndLeavesTheRe
     Block().ALCLevel = 4;
     Block().VMDSensitivity[2] = 6;
     Flags()[CalyxSelect::ALCLevel] = 0;
-    TestPage page;
+    TestPage page(&host);
     ASSERT_TRUE(Show(page, kTemplate, host));
     EXPECT_FALSE(SliderEnabled(page, kLevel));
     EXPECT_FALSE(IsEnabled(page, kLevelSelect));
@@ -180,7 +180,7 @@ TEST_F(OfflineCalyx, AnOptionalSettingSwitchedOffIsHiddenWithItsSelectBox)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
         UseModelRows(c.rows);
-        TestPage page;
+        TestPage page(&host);
         ASSERT_TRUE(Show(page, kTemplate, host));
         EXPECT_EQ(IsShown(page, kSyncCaption), c.shown);
         EXPECT_EQ(IsShown(page, kSync), c.shown);
@@ -204,12 +204,12 @@ TEST_F(OfflineCalyx, APageSetsTheModelFlagsOfItsViewAndChangesNoSetting)
         image.m_bindingFlags[CConfigImage::CalyxWdrFlag] = BYTE(1 - c.wdr);
         Block().ALCLevel = 3;
         const CALYX_SETTINGS_STRUCT before = Block();
-        TestPage page;
+        TestPage page(&host);
         EXPECT_EQ(image.m_bindingFlags[CConfigImage::CalyxFirstSeriesFlag], c.firstSeries);
         EXPECT_EQ(image.m_bindingFlags[CConfigImage::CalyxWdrFlag], c.wdr);
         ASSERT_TRUE(Show(page, kTemplate, host));
         EXPECT_EQ(std::memcmp(&before, &Block(), sizeof before), 0);
-        EXPECT_FALSE(session.m_bOfflineModified);
+        EXPECT_FALSE(session.IsOfflineModified());
     }
 }
 
@@ -217,7 +217,7 @@ TEST_F(OfflineCalyx, APageSetsTheModelFlagsOfItsViewAndChangesNoSetting)
 
 TEST_F(OnlineCalyx, EachKindOfRowWritesItsRegisterWithTheLiveModeAndKeepsTheValue)
 {
-    TestPage page;
+    TestPage page(&host);
     ASSERT_TRUE(Show(page, kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_FALSE(IsShown(page, kSelectCaptionId));
@@ -241,13 +241,13 @@ TEST_F(OnlineCalyx, EachKindOfRowWritesItsRegisterWithTheLiveModeAndKeepsTheValu
     // A type-4 camera takes no mode selection: the live mode is all it has.
     EXPECT_TRUE(RequestsTo(0x40, 0x10).empty());
     EXPECT_TRUE(RequestsTo(0x80, 0x10).empty());
-    EXPECT_FALSE(session.m_bOfflineModified) << "online changes are the camera's, not the configuration's";
+    EXPECT_FALSE(session.IsOfflineModified()) << "online changes are the camera's, not the configuration's";
 }
 
 TEST_F(OnlineCalyx, ARefusedWriteKeepsTheOldValueShowsItsNoticeAndTheReloadShowsTheCamera)
 {
     camera.SetValue(0x40, 0x100, 2);
-    TestPage page;
+    TestPage page(&host);
     ASSERT_TRUE(Show(page, kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     ASSERT_EQ(Block().ALCLevel, 2);
@@ -279,7 +279,7 @@ TEST_F(OnlineCalyx, EveryShowingRereadsThePageAndAFailedReadKeepsTheField)
 {
     camera.SetValue(0x40, 0x100, -3);
     for (int showing = 1; showing <= 2; ++showing) {
-        TestPage page;
+        TestPage page(&host);
         ASSERT_TRUE(Show(page, kTemplate, host));
         FireTimer(page, kPageReloadTimer);
         EXPECT_EQ(Reads(0x40, 0x100), showing);
@@ -287,7 +287,7 @@ TEST_F(OnlineCalyx, EveryShowingRereadsThePageAndAFailedReadKeepsTheField)
     }
     camera.RefuseRegister(0x40, 0x100);
     Block().ALCLevel = 11;
-    TestPage page;
+    TestPage page(&host);
     ASSERT_TRUE(Show(page, kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(Block().ALCLevel, 11);
@@ -299,7 +299,7 @@ TEST_F(OnlineCalyx, AStateZeroSettingSendsNothingAndItsControlStaysDisabled)
 {
     UseModelRows("INSERT INTO TCalyx VALUES ('ALCLevel', 0, 0, 15, -15);");
     SetCamera("KRM147X");
-    TestPage page;
+    TestPage page(&host);
     ASSERT_TRUE(Show(page, kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(Reads(0x40, 0x100), 0);

@@ -8,8 +8,8 @@
 //   the Calyx failure notice; the virtual clock is paced by the link (tests/support/PacedClock.h).
 #pragma once
 
-#include "app/ZentaQVApp.h"
-#include "device-link/MessageDialogRequest.h"
+#include "device-link/Connection.h"
+#include "tests/support/TestServices.h"
 #include "device-link/VimcoCommThread.h"
 #include "pages/calyx/CalyxPage.h"
 #include "platform/Clock.h"
@@ -75,11 +75,11 @@ protected:
     {
         SetMissingControlHandler(failOnMissingControl);
         SetStringTableLookup(programStrings);
-        SetPageSession(&session);
+        host.session = &session;
         UseModelRows("");
         SetOffline("KRM147X");
     }
-    void TearDown() override { SetPageSession(nullptr); }
+    void TearDown() override { host.session = nullptr; }
 
     void UseModelRows(const char* rows)
     {
@@ -91,8 +91,8 @@ protected:
         session.Identity(false).deviceType = 4;
         session.Identity(false).model = model;
         session.Identity(false).videoType = videoType;
-        session.m_bCurrentView = false;
-        session.m_bOfflineModified = false;
+        session.SetCurrentViewOnline(false);
+        session.SetOfflineModified(false);
     }
     CALYX_SETTINGS_STRUCT& Block(bool online = false) { return image.SettingsArea(online).CalyxFamily.Calyx; }
     BYTE* Flags(bool online = false) { return image.SelectFlags(online); }
@@ -121,7 +121,7 @@ protected:
         SetMissingControlHandler(failOnMissingControl);
         platform::WriteProfileInt("Init", "Logging", 0);
         platform::WriteProfileInt("Init", "MsgSettings", 1);
-        app.SetConnectionMode(CZentaQVApp::kModeSerial);
+        app.SetConnectionMode(IConnectionSettings::kModeSerial);
         app.m_hMainWnd = &g_mainWindow;
         app.SetStatusSink([this](const CString& line) { lines.push_back(line.str()); });
         ClearRecordedMessageDialogs();
@@ -133,23 +133,28 @@ protected:
         std::string error;
         ASSERT_TRUE(device.Start("vantor", &error)) << error;
         app.SetComPort(device.PortName());
-        app.SetBaudRate(57600);
+        side.Connection().SetBaudRate(57600);
         const long long hostBytes = VexolLink().BytesWritten();
-        app.StartTransport();
-        ASSERT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }));
+        side.Connection().Start(app.GetConnectionMode());
+        ASSERT_TRUE(device.WaitUntil([&] { return side.Connection().IsConnected(); }));
         clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
-        SetPageSession(&session);
+        host.session = &session;
     }
 
     void TearDown() override
     {
-        SetPageSession(nullptr);
+        host.session = nullptr;
         clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
-        app.StopTransport();
+        side.Connection().Stop();
         device.Stop();
         SetWindowMessageHooks(nullptr, nullptr);
         Pump();
+        // The application object ends as the program's does: the windows gone outside any
+        // handler (the test's pages, the host) are deleted by ExitInstance, which a Qt application
+        // that simply ended would drop unfreed.
+        host.DestroyWindow();
+        app.ExitInstance();
     }
 
     void UseModelRows(const char* rows)
@@ -212,8 +217,12 @@ protected:
     testsupport::PacedClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
-    CZentaQVApp app;
-    CDeviceSide side{testsupport::RigOptions()};
+    // The message dialog requests made through the rig's services.
+    std::vector<MessageDialogRequest> RecordedMessageDialogs() const { return app.RecordedMessageDialogs(); }
+    void ClearRecordedMessageDialogs() { app.ClearRecordedMessageDialogs(); }
+
+    testsupport::CTestServices app;
+    CDeviceSide side{testsupport::RigOptions(app)};
     CDeviceSession& session = side.Session();
     CConfigImage& image = side.Image();
     sim::CalyxDevice camera;

@@ -6,6 +6,7 @@
 #include "adapters/CameraAdapter.h"
 #include "adapters/DeviceEventSink.h"
 #include "pages/MainDialogPageLink.h"
+#include "pages/PageServices.h"
 #include "platform/res/Resources.h"
 #include "platform/win/Dialog.h"
 
@@ -36,6 +37,16 @@ class DialogSink : public CDeviceEventSink
 {
 public:
     bool MainDialogExists() override { return true; }
+};
+
+// The window that holds the pages: their session and the main dialog they follow.
+class HostDialog : public CDialog, public IPageContainer
+{
+public:
+    CDeviceSession* SessionForPages() override { return session; }
+    IMainDialogPageLink* MainDialogForPages() override { return mainDialog; }
+    CDeviceSession* session = nullptr;
+    IMainDialogPageLink* mainDialog = nullptr;
 };
 
 // A plain popup dialog of that template id to hold the pages.

@@ -4,7 +4,7 @@
 #include "adapters/CalyxAdapter.h"
 #include "adapters/CameraAdapter.h"
 #include "adapters/DeviceEventSink.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "pages/MainDialogPageLink.h"
 #include "pages/PageFactory.h"
 #include "pages/PageServices.h"
@@ -46,14 +46,13 @@ protected:
     {
         controlrig::RegisterHostTemplate(kHostTemplate);
 
-        app.m_pDeviceSession = &session;
         queue.SetLinkProbe([] { return true; });
         pump = std::make_unique<sim::ResponderPump>(queue, device);
         clock.Attach(pump.get());
         session.GetCameraAdapter()->SetEventSink(&sinks);
         session.GetCalyxAdapter()->SetEventSink(&dialogSink);
-        SetMainDialogPageLink(&mainDialog);
-        SetPageSession(&session);
+        hostDlg.mainDialog = &mainDialog;
+        hostDlg.session = &session;
         session.SetConnectionState(1);
         session.SetOnlineDeviceType(2);
         hostDlg.Create(kHostTemplate, nullptr);
@@ -65,8 +64,8 @@ protected:
             nav->DestroyWindow();
         nav.reset();
         hostDlg.DestroyWindow();
-        SetMainDialogPageLink(nullptr);
-        SetPageSession(nullptr);
+        hostDlg.mainDialog = nullptr;
+        hostDlg.session = nullptr;
         wintest::Pump();
         clock.Attach(nullptr);
         pump.reset();
@@ -98,17 +97,17 @@ protected:
         QCoreApplication::sendEvent(w, &e);
     }
 
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     sim::SettlingClock clock;
     platform::ScopedClock scope;
-    CDeviceSession session;
+    CDeviceSession session{app.Services()};
     CMessageQueue& queue;
     SilentDevice device;
     std::unique_ptr<sim::ResponderPump> pump;
     controlrig::Sinks sinks;
     controlrig::DialogSink dialogSink;
     controlrig::MainDialogStub mainDialog;
-    CDialog hostDlg;
+    controlrig::HostDialog hostDlg;
     std::unique_ptr<CCameraNavDlg> nav;
 };
 
@@ -202,11 +201,11 @@ TEST_F(ControlPages, AKeyHeldWhenThePageGoesOrTheButtonComesUpElsewhereIsRelease
 
 TEST_F(ControlPages, OpeningThePageClosesACameraMenuLeftOpenAndSwallowsEnterAndEscape)
 {
-    session.m_nCameraPageValue = 1;
+    session.SetCameraPageValue(1);
     OpenNav();
     EXPECT_EQ(Keys(Sent(4)), (std::vector<KeyRequest>{{0x20, 0x191, 0x80, 5}, {0x20, 0x191, 0x81, 5},
                                                      {0x20, 0x191, 0x80, 5}, {0x20, 0x191, 0x81, 5}}));
-    EXPECT_EQ(session.m_nCameraPageValue.load(), 0);
+    EXPECT_EQ(session.CameraPageValue(), 0);
     for (UINT key : {VK_RETURN, VK_ESCAPE}) {
         MSG msg{};
         msg.hwnd = nav->m_hWnd;
@@ -264,10 +263,10 @@ void Char(CWnd* dlg, char c)
 TEST_F(ControlPages, TheKeypadTakesFourDigitsAndEnterSendsTheCheckedCommand)
 {
     session.SetOnlineDeviceType(8);
-    CAuxDlg* aux = OpenAuxDialog(&session);
+    CAuxDlg* aux = OpenAuxDialog(&session, &hostDlg);
     ASSERT_NE(aux, nullptr);
     EXPECT_TRUE(AuxDialogOpen);
-    EXPECT_EQ(OpenAuxDialog(&session), nullptr) << "only one keypad at a time";
+    EXPECT_EQ(OpenAuxDialog(&session, &hostDlg), nullptr) << "only one keypad at a time";
 
     // A fixed camera: "AUX On" preselected, the shot kinds disabled.
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(aux->m_hWnd, 1077)));
@@ -304,7 +303,7 @@ TEST_F(ControlPages, TheKeypadTakesFourDigitsAndEnterSendsTheCheckedCommand)
     ::SendMessage(aux->m_hWnd, WM_CLOSE, 0, 0);
     wintest::Pump();
     EXPECT_FALSE(AuxDialogOpen);
-    CAuxDlg* again = OpenAuxDialog(&session);
+    CAuxDlg* again = OpenAuxDialog(&session, &hostDlg);
     ASSERT_NE(again, nullptr);
     MSG escape{};
     escape.hwnd = again->m_hWnd;
@@ -318,7 +317,7 @@ TEST_F(ControlPages, TheKeypadTakesFourDigitsAndEnterSendsTheCheckedCommand)
 TEST_F(ControlPages, AShotNumberAboveElevenBitsIsRefused)
 {
     session.SetOnlineDeviceType(8);
-    CAuxDlg* aux = OpenAuxDialog(&session);
+    CAuxDlg* aux = OpenAuxDialog(&session, &hostDlg);
     ASSERT_NE(aux, nullptr);
     // "Set Shot" (offered for domes; the number rule is the keypad's whatever the device).
     ::SendMessage(aux->m_hWnd, WM_KLTBUTTON_CHECK, 1078, 1);
@@ -334,7 +333,7 @@ TEST_F(ControlPages, AShotNumberAboveElevenBitsIsRefused)
 
 TEST_F(ControlPages, TheKeypadIsDisabledWhileTheMainDialogShowsAModalDialog)
 {
-    CAuxDlg* aux = OpenAuxDialog(&session);
+    CAuxDlg* aux = OpenAuxDialog(&session, &hostDlg);
     ASSERT_NE(aux, nullptr);
     mainDialog.modal = true;
     ::SendMessage(aux->m_hWnd, WM_TIMER, 0, 0);

@@ -4,7 +4,7 @@
 #include "adapters/CameraAdapter.h"
 #include "adapters/DeviceEventSink.h"
 #include "adapters/TarnAdapter.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "pages/MainDialogPageLink.h"
 #include "pages/PageFactory.h"
 #include "pages/PageServices.h"
@@ -60,14 +60,13 @@ protected:
     {
         controlrig::RegisterHostTemplate(kHostTemplate);
 
-        app.m_pDeviceSession = &session;
         queue.SetLinkProbe([] { return true; });
         pump = std::make_unique<sim::ResponderPump>(queue, dome);
         clock.Attach(pump.get());
         session.GetCameraAdapter()->SetEventSink(&sinks);
         session.GetTarnAdapter()->SetEventSink(&dialogSink);
-        SetMainDialogPageLink(&mainDialog);
-        SetPageSession(&session);
+        hostDlg.mainDialog = &mainDialog;
+        hostDlg.session = &session;
         session.SetConnectionState(1);
         session.SetOnlineDeviceType(3);
         platform::WriteProfileInt("Init", "AutoTest", 0);
@@ -81,8 +80,8 @@ protected:
             panel->DestroyWindow();
         panel.reset();
         hostDlg.DestroyWindow();
-        SetMainDialogPageLink(nullptr);
-        SetPageSession(nullptr);
+        hostDlg.mainDialog = nullptr;
+        hostDlg.session = nullptr;
         wintest::Pump();
         clock.Attach(nullptr);
         pump.reset();
@@ -129,17 +128,17 @@ protected:
             w->grab().toImage().save(QString(VIMCO_TEST_ARTIFACT_DIR) + "/" + name);
     }
 
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     sim::SettlingClock clock;
     platform::ScopedClock scope;
-    CDeviceSession session;
+    CDeviceSession session{app.Services()};
     CMessageQueue& queue;
     sim::TarnDevice dome;
     std::unique_ptr<sim::ResponderPump> pump;
     controlrig::Sinks sinks;
     controlrig::DialogSink dialogSink;
     controlrig::MainDialogStub mainDialog;
-    CDialog hostDlg;
+    controlrig::HostDialog hostDlg;
     std::unique_ptr<CPTZPanel> panel;
 };
 

@@ -2,8 +2,7 @@
 // leaves out, the analytics section), and end to end against the simulated Tarn dome at the
 // message queue with the program's worker thread: one download at a time, the report once the
 // worker handed in the result, the clear and its failure, the saved text file.
-#include "app/ZentaQVApp.h"
-#include "device-link/MessageDialogRequest.h"
+#include "tests/support/TestServices.h"
 #include "pages/PageFactory.h"
 #include "pages/PageServices.h"
 #include "pages/control/TarnLogsDlg.h"
@@ -55,21 +54,21 @@ protected:
         app.SetStatusSink([this](const CString& line) { lines.push_back(line); });
         platform::WriteProfileInt("Init", "TarnClearLogs", 1);
         platform::WriteProfileInt("Init", "MsgSettings", 0);
-        ClearRecordedMessageDialogs();
+        app.ClearRecordedMessageDialogs();
 
-        side = std::make_unique<CDeviceSide>(testsupport::RigOptions(true));
+        side = std::make_unique<CDeviceSide>(testsupport::RigOptions(app, true));
         side->Queue().SetLinkProbe([] { return true; });
         pump = std::make_unique<sim::ResponderPump>(side->Queue(), dome);
         clock.Attach(pump.get());
         testsupport::SetConnectedIdentity(Session(), 3, "Tn_26DN");
-        SetPageSession(&Session());
+        hostDlg.session = &Session();
     }
     ~TarnLogsPage() override
     {
         if (page && page->m_hWnd)
             page->DestroyWindow();
         page.reset();
-        SetPageSession(nullptr);
+        hostDlg.session = nullptr;
         clock.Attach(nullptr);
         pump.reset();
         side->Queue().SetLinkProbe(nullptr);
@@ -78,7 +77,7 @@ protected:
         app.SetStatusSink(nullptr);
         hostDlg.DestroyWindow();
         wintest::Pump();
-        ClearRecordedMessageDialogs();
+        app.ClearRecordedMessageDialogs();
     }
 
     CDeviceSession& Session() { return side->Session(); }
@@ -137,11 +136,11 @@ protected:
         d.Downloaded = 1;
     }
 
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     sim::SettlingClock clock;
     platform::ScopedClock scope;
     sim::TarnDevice dome;
-    CDialog hostDlg;
+    controlrig::HostDialog hostDlg;
     std::unique_ptr<CDeviceSide> side;
     std::unique_ptr<sim::ResponderPump> pump;
     std::unique_ptr<CTarnLogsDlg> page;
@@ -242,7 +241,7 @@ TEST_F(TarnLogsPage, ClearAsksFirstAndAFailedClearLeavesTheLogsShown)
     FillLogs();
     Open();
     page->OnClear();
-    auto asked = RecordedMessageDialogs();
+    auto asked = app.RecordedMessageDialogs();
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back().captionId, 2028u);
     EXPECT_EQ(asked.back().callerTag, CTarnLogsDlg::kClearQuestionTag);
@@ -282,7 +281,7 @@ TEST_F(TarnLogsPage, OfflineClearSaysNoDeviceAndDownloadDoesNothing)
     Open();
     Session().SetConnectionState(0);
     page->OnClear();
-    auto shown = RecordedMessageDialogs();
+    auto shown = app.RecordedMessageDialogs();
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().captionId, 815u);
     page->OnDownload();

@@ -33,8 +33,8 @@ protected:
 
     void GoOffline()
     {
-        session.m_bCurrentView = false;
-        session.m_bOfflineModified = false;
+        session.SetCurrentViewOnline(false);
+        session.SetOfflineModified(false);
     }
 
     bool WaitIdle()
@@ -75,7 +75,7 @@ TEST_F(DomeDisplay2, OnlineTheScenesStayDisabledUntilADownloadHasReadThem)
     ASSERT_TRUE(kWithWorker);
     Dome(true).ScenesRead = 0;
     Dome(true).SectorsRead = 0;
-    Page page(nullptr, "Display Setting Group 2");
+    Page page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     for (UINT id : {UINT(Page::kSceneSlider), UINT(Page::kSceneTitle), UINT(Page::kInTourYes), UINT(Page::kInTourNo),
                     UINT(Page::kSectorTitle), UINT(Page::kBlanking)})
@@ -108,7 +108,7 @@ TEST_F(DomeDisplay2, OnlineATitleIsWrittenOnceWhenFinishedAndARefusedInTourShows
 {
     Dome(true).ScenesRead = 1;
     Dome(true).SceneInTour[1] = 1;
-    Page page(nullptr, "Display Setting Group 2");
+    Page page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     const int before = Writes(0x60, 0x2002);
     EnterText(page, Page::kSceneTitle, "GATE$2");
@@ -129,7 +129,7 @@ TEST_F(DomeDisplay2, OnlineATitleIsWrittenOnceWhenFinishedAndARefusedInTourShows
     EXPECT_EQ(Dome(true).SceneInTour[1], 1) << "the dome still holds 1";
     EXPECT_EQ(Checked(page, Page::kInTourYes), 1);
     EXPECT_EQ(Checked(page, Page::kInTourNo), 0);
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
 }
 
 // ---- Offline ----------------------------------------------------------------------------------------
@@ -141,7 +141,7 @@ TEST_F(DomeDisplay2, OfflineWithNothingSelectedTheCommandsAnswerAndStartNothing)
     BYTE* flags = image.SelectFlags(false);
     std::memset(flags + dome::ElSceneTitle, 0, dome::kScenes * 2);
     std::memset(flags + dome::ElSectorTitle, 0, dome::kSectors * 2);
-    Page page(nullptr, "Display Setting Group 2");
+    Page page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_TRUE(IsShown(page, Page::kSceneUpload));
     EXPECT_TRUE(IsShown(page, Page::kInTourSelect));
@@ -155,28 +155,28 @@ TEST_F(DomeDisplay2, OfflineWithNothingSelectedTheCommandsAnswerAndStartNothing)
     EXPECT_EQ(MessageIds(), (std::vector<int>{821, 822, 823, 824}));
     EXPECT_EQ(device.Executed().size(), requests);
     EXPECT_EQ(page.PendingRefresh(), -1);
-    EXPECT_FALSE(session.m_bOfflineModified) << "a command is no edit";
+    EXPECT_FALSE(session.IsOfflineModified()) << "a command is no edit";
 }
 
 TEST_F(DomeDisplay2, OfflineEditsMarkTheConfigurationAndAreStoredAsCodePageBytes)
 {
     GoOffline();
-    Page page(nullptr, "Display Setting Group 2");
+    Page page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     MoveSlider(page, Page::kSceneSlider, 5);
-    EXPECT_FALSE(session.m_bOfflineModified) << "choosing a scene is no edit";
+    EXPECT_FALSE(session.IsOfflineModified()) << "choosing a scene is no edit";
     EnterText(page, Page::kSceneTitle, "Caf\xC3\xA9 \xE2\x82\xAC");  // "Café €"
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     EXPECT_STREQ(Dome(false).SceneTitle[4], "Caf\xE9 \x80");
-    session.m_bOfflineModified = false;
+    session.SetOfflineModified(false);
     MoveSlider(page, Page::kSectorSlider, 16);
     ChooseListItem(page, Page::kBlanking, 1);
     EXPECT_EQ(Dome(false).SectorBlanking[15], 1);
-    EXPECT_TRUE(session.m_bOfflineModified);
-    session.m_bOfflineModified = false;
+    EXPECT_TRUE(session.IsOfflineModified());
+    session.SetOfflineModified(false);
     PressButton(page, Page::kInTourYes);
     EXPECT_EQ(Dome(false).SceneInTour[4], 1);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     BYTE* flags = image.SelectFlags(false);
     flags[dome::ElSceneInTour + 4] = 0;
     PressButton(page, Page::kInTourSelect);
@@ -193,7 +193,7 @@ TEST_F(DomeDisplay2, OfflineABoxTickedDuringAnUploadChangesNothingSent)
     BYTE* flags = image.SelectFlags(false);
     std::memset(flags + dome::ElSceneTitle, 0, dome::kScenes * 2);
     flags[dome::ElSceneTitle] = 1;  // scene 1's title only
-    Page page(nullptr, "Display Setting Group 2");
+    Page page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     MoveSlider(page, Page::kSceneSlider, 3);
     PressButton(page, Page::kSceneUpload);
@@ -219,7 +219,7 @@ TEST_F(DomeDisplay2, OfflineABoxTickedDuringAnUploadChangesNothingSent)
 TEST_F(DomeDisplay2, APageLeftDuringADownloadRefreshesOnceWhenShownAgain)
 {
     Dome(true).ScenesRead = 0;
-    Page page(nullptr, "Display Setting Group 2");
+    Page page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     PressButton(page, Page::kSceneDownload);
     page.DestroyWindow();
@@ -240,7 +240,7 @@ TEST_F(DomeDisplay2, ScenesThenSectorsEachRefreshTimerEndsWithItsOwnTick)
 {
     Dome(true).ScenesRead = 0;
     Dome(true).SectorsRead = 0;
-    Page page(nullptr, "Display Setting Group 2");
+    Page page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     PressButton(page, Page::kSceneDownload);
     ASSERT_TRUE(WaitIdle());
@@ -271,7 +271,7 @@ TEST_F(DomeDisplay2, ReportListsEveryItemWithTitlesEscaped)
     d.SceneInTour[0] = 1;
     std::strcpy(d.SectorTitle[15], "Yard$");
     d.SectorBlanking[15] = 1;
-    Page page(nullptr, "Display Setting Group 2");
+    Page page(&host, "Display Setting Group 2");
     std::string expected =
         "$K(2)$T(50, 540, 550)$n$n$U$r(112)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
         "$r(308)$n$T(125,327,330,630,830)$K(3)$U$r(309)$t$r(310)$t$r(311)$al$u$n"

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "adapters/DomeAdapter.h"
-#include "app/ZentaQVApp.h"
-#include "device-link/MessageDialogRequest.h"
+#include "device-link/Connection.h"
+#include "tests/support/TestServices.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
 #include "platform/res/Resources.h"
@@ -56,7 +56,7 @@ protected:
         SetMissingControlHandler(failOnMissingControl);
         platform::WriteProfileInt("Init", "Logging", 0);
         platform::WriteProfileInt("Init", "MsgSettings", 1);
-        app.SetConnectionMode(CZentaQVApp::kModeSerial);
+        app.SetConnectionMode(IConnectionSettings::kModeSerial);
         app.m_hMainWnd = &g_mainWindow;
         app.SetStatusSink([this](const CString& line) { lines.push_back(line.str()); });
         ClearRecordedMessageDialogs();
@@ -64,17 +64,17 @@ protected:
         std::string error;
         ASSERT_TRUE(device.Start(sim::ZephraDome::kFamily, &error)) << error;
         app.SetComPort(device.PortName());
-        app.SetBaudRate(57600);
+        side.Connection().SetBaudRate(57600);
         session.SetDatabasePath(testsupport::WriteModelDatabase(dir, kNoModels));
         for (bool online : {true, false}) {
             session.Identity(online).deviceType = 1;
             session.Identity(online).videoType = 1;
         }
-        session.m_bCurrentView = true;
-        SetPageSession(&session);
+        session.SetCurrentViewOnline(true);
+        host.session = &session;
         const long long hostBytes = VexolLink().BytesWritten();
-        app.StartTransport();
-        ASSERT_NE(app.m_pTransport, nullptr);
+        side.Connection().Start(app.GetConnectionMode());
+        ASSERT_TRUE(side.Connection().IsRunning());
         // The virtual clock waits for the dome: on a loaded machine a reply that takes long in real
         // time is no time-out.
         clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
@@ -83,10 +83,10 @@ protected:
 
     void TearDown() override
     {
-        SetPageSession(nullptr);
+        host.session = nullptr;
         clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
-        app.StopTransport();
+        side.Connection().Stop();
         device.Stop();
         SetWindowMessageHooks(nullptr, nullptr);
         Pump();
@@ -141,8 +141,12 @@ protected:
     testsupport::PacedClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
-    CZentaQVApp app;
-    CDeviceSide side{testsupport::RigOptions(g_startWorker)};
+    // The message dialog requests made through the rig's services.
+    std::vector<MessageDialogRequest> RecordedMessageDialogs() const { return app.RecordedMessageDialogs(); }
+    void ClearRecordedMessageDialogs() { app.ClearRecordedMessageDialogs(); }
+
+    testsupport::CTestServices app;
+    CDeviceSide side{testsupport::RigOptions(app, g_startWorker)};
     CDeviceSession& session = side.Session();
     CConfigImage& image = side.Image();
     sim::VexolDevice device;

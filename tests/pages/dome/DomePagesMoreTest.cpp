@@ -58,13 +58,13 @@ protected:
 struct PageKind
 {
     const char* name;
-    std::function<std::unique_ptr<CSettingsPage>()> make;
+    std::function<std::unique_ptr<CSettingsPage>(CWnd*)> make;
     UINT tpl;
 };
 
 template <class P> PageKind kind(const char* name)
 {
-    return {name, [name] { return std::make_unique<P>(nullptr, name); }, UINT(P::kTemplate)};
+    return {name, [name](CWnd* parent) { return std::make_unique<P>(parent, name); }, UINT(P::kTemplate)};
 }
 
 const PageKind kPages[] = {
@@ -94,10 +94,10 @@ TEST_F(OfflineDome, ShowingAPageChangesNothingAndItsScreenshotIsKept)
     std::vector<BYTE> flags(select(), select() + dome::ElementCount);
     for (const PageKind& k : kPages) {
         const DOME_SETTINGS_STRUCT before = block();
-        session.m_bOfflineModified = false;
-        std::unique_ptr<CSettingsPage> page = k.make();
+        session.SetOfflineModified(false);
+        std::unique_ptr<CSettingsPage> page = k.make(&host);
         ASSERT_TRUE(Show(*page, k.tpl, host)) << k.name;
-        EXPECT_FALSE(session.m_bOfflineModified) << k.name;
+        EXPECT_FALSE(session.IsOfflineModified()) << k.name;
         EXPECT_EQ(std::memcmp(&before, &block(), sizeof before), 0) << k.name << ": showing changes nothing";
         EXPECT_EQ(std::vector<BYTE>(select(), select() + dome::ElementCount), flags) << k.name << ": nor a Select flag";
         EXPECT_TRUE(IsShown(*page, kSelectCaptionId)) << k.name;
@@ -154,20 +154,20 @@ TEST_F(OfflineDome, ASelectTickSetsTheFlagOfItsSetting)
     block().TrackerCommunication = 1;
     for (const Case& c : cases) {
         std::memset(select(), 0, dome::ElementCount);
-        session.m_bOfflineModified = false;
-        std::unique_ptr<CSettingsPage> page = kPages[c.page].make();
+        session.SetOfflineModified(false);
+        std::unique_ptr<CSettingsPage> page = kPages[c.page].make(&host);
         ASSERT_TRUE(Show(*page, kPages[c.page].tpl, host));
         EXPECT_EQ(Checked(*page, c.box), 0);
         PressButton(*page, c.box);
         for (int i = 0; i < dome::ElementCount; ++i)
             ASSERT_EQ(select()[i], i == c.flag ? 1 : 0) << kPages[c.page].name << " box " << c.box << ", flag " << i;
-        EXPECT_TRUE(session.m_bOfflineModified);
+        EXPECT_TRUE(session.IsOfflineModified());
         PressButton(*page, c.box);
         EXPECT_EQ(select()[c.flag], 0);
     }
     image.SetAllSelectFlags(true);
     for (const Case& c : cases) {
-        std::unique_ptr<CSettingsPage> page = kPages[c.page].make();
+        std::unique_ptr<CSettingsPage> page = kPages[c.page].make(&host);
         ASSERT_TRUE(Show(*page, kPages[c.page].tpl, host));
         EXPECT_EQ(Checked(*page, c.box), 1) << kPages[c.page].name << " box " << c.box << " after Select All";
     }
@@ -179,7 +179,7 @@ TEST_F(OfflineDome, OnlyInputFourOffersPressure)
 {
     for (int input = 1; input <= 4; ++input) {
         block().AlarmInput[input - 1] = 0;
-        CDomeAlarmInputDlg page(nullptr, "Input " + std::to_string(input));
+        CDomeAlarmInputDlg page(&host, "Input " + std::to_string(input));
         ASSERT_TRUE(Show(page, CDomeAlarmInputDlg::kTemplate, host));
         EXPECT_EQ(ListCount(page, CDomeAlarmInputDlg::kInput), input == 4 ? 4 : 3) << input;
         if (input == 4) {
@@ -213,7 +213,7 @@ TEST_F(OfflineDome, AContactTypeThePageDoesNotOfferKeepsTheFirstItemAndIsReporte
     for (const Case& c : cases) {
         const int i = PageIndexOfName(c.name, dome::kAlarmInputs);
         block().AlarmInput[i] = c.stored;
-        CDomeAlarmInputDlg page(nullptr, c.name);
+        CDomeAlarmInputDlg page(&host, c.name);
         ASSERT_TRUE(Show(page, CDomeAlarmInputDlg::kTemplate, host));
         EXPECT_EQ(ListText(page, CDomeAlarmInputDlg::kInput), c.shown) << c.name;
         EXPECT_NE(report(page).find("$r(351)$t$r(" + std::to_string(c.reported) + ")$n"), std::string::npos) << c.name;
@@ -228,7 +228,7 @@ TEST_F(OfflineDome, AlarmInputEntriesCarryTheInputNumber)
         "INSERT INTO TCam VALUES ('AlarmTrack', 0, 0, 1, 0);");
     std::memset(select(), 1, dome::ElementCount);
     for (int input = 1; input <= 4; ++input) {
-        CDomeAlarmInputDlg page(nullptr, "Input " + std::to_string(input));
+        CDomeAlarmInputDlg page(&host, "Input " + std::to_string(input));
         ASSERT_TRUE(Show(page, CDomeAlarmInputDlg::kTemplate, host));
         EXPECT_EQ(IsEnabled(page, CDomeAlarmInputDlg::kTrackOn), input != 4) << input;
         EXPECT_EQ(IsEnabled(page, CDomeAlarmInputDlg::kTrackOff), input != 4) << input;
@@ -251,12 +251,12 @@ TEST_F(OfflineDome, AlarmInputReport)
     block().AlarmInput[2] = 9;
     block().AlarmGoto[2] = 0;
     const std::string lines1 = "$r(351)$t$r(353)$n$r(356)$t12$n$r(357)$t$r(859)$n$r(358)$t$r(860)$n$r(359)$t$r(859)$n";
-    CDomeAlarmInputDlg first(nullptr, "Input 1");
+    CDomeAlarmInputDlg first(&host, "Input 1");
     EXPECT_EQ(report(first), std::string(kHead) + group(113) + kSetting + "$K(2)$n$n$UInput 1$al$u$n" + kDetail +
                                  lines1 + kSetting + "$k");
     EXPECT_EQ(report(first, false), std::string(kHead) + kSetting + "$K(2)$n$n$UInput 1$al$u$n" + kDetail + lines1 +
                                         kSetting + "$k");
-    CDomeAlarmInputDlg third(nullptr, "Input 3");
+    CDomeAlarmInputDlg third(&host, "Input 3");
     EXPECT_EQ(report(third), std::string(kHead) + kSetting + "$K(2)$n$n$UInput 3$al$u$n" + kDetail +
                                  "$r(351)$t$r(352)$n$r(356)$t0$n$r(357)$t$r(860)$n$r(358)$t$r(860)$n$r(359)$t$r(860)$n" +
                                  kSetting + "$k")
@@ -268,13 +268,13 @@ TEST_F(OfflineDome, AlarmInputReport)
 TEST_F(OfflineDome, TriggerBoxesMakeOneMask)
 {
     block().AlarmTrigger = 0;
-    CDomeAlarmOutputDlg page(nullptr, "Output");
+    CDomeAlarmOutputDlg page(&host, "Output");
     ASSERT_TRUE(Show(page, CDomeAlarmOutputDlg::kTemplate, host));
     PressButton(page, CDomeAlarmOutputDlg::kTrigger1);
     EXPECT_EQ(block().AlarmTrigger, 1);
     PressButton(page, CDomeAlarmOutputDlg::kTrigger3);
     EXPECT_EQ(block().AlarmTrigger, 5);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     for (UINT box : {CDomeAlarmOutputDlg::kTrigger2, CDomeAlarmOutputDlg::kTrigger4})
         PressButton(page, box);
     EXPECT_EQ(block().AlarmTrigger, 15);
@@ -283,7 +283,7 @@ TEST_F(OfflineDome, TriggerBoxesMakeOneMask)
     EXPECT_EQ(block().AlarmTrigger, 0);
 
     block().AlarmTrigger = 10;
-    CDomeAlarmOutputDlg again(nullptr, "Output");
+    CDomeAlarmOutputDlg again(&host, "Output");
     ASSERT_TRUE(Show(again, CDomeAlarmOutputDlg::kTemplate, host));
     const int expected[] = {0, 1, 0, 1};
     for (int n = 0; n < 4; ++n)
@@ -301,7 +301,7 @@ TEST_F(OfflineDome, PeriodsListSixteenCodesAndTheTrackerPeriodNeedsCommunication
         block().TrackerCommunication = c.communication;
         block().AlarmPeriod = 20;  // no such code: the list keeps "Follow Input"
         select()[dome::ElAlarmTrackerPeriod] = 1;
-        CDomeAlarmOutputDlg page(nullptr, "Output");
+        CDomeAlarmOutputDlg page(&host, "Output");
         ASSERT_TRUE(Show(page, CDomeAlarmOutputDlg::kTemplate, host));
         EXPECT_EQ(ListCount(page, CDomeAlarmOutputDlg::kPeriod), 16);
         EXPECT_EQ(ListText(page, CDomeAlarmOutputDlg::kPeriod), "Follow Input");
@@ -321,7 +321,7 @@ TEST_F(OfflineDome, AlarmOutputReport)
     block().AlarmTrigger = 5;
     block().AlarmPeriod = 15;
     block().AlarmTrackerPeriod = 9;
-    CDomeAlarmOutputDlg page(nullptr, "Output");
+    CDomeAlarmOutputDlg page(&host, "Output");
     const std::string tail = std::string(kDetail) + "$r(365)$t$r(367)$n$r(369)$t1 min$n$k" + kSetting;
     EXPECT_EQ(report(page), "$K(2)" + heading(118) + kDetail + "$r(360)$n$T(120, 540, 550)"
                                 "$r(361)$t$r(859)$n$r(362)$t$r(860)$n$r(363)$t$r(859)$n$r(364)$t$r(860)$n" + tail);
@@ -330,7 +330,7 @@ TEST_F(OfflineDome, AlarmOutputReport)
     Use("INSERT INTO TCam VALUES ('AlarmTrigger', 0, 0, 15, 0);");
     block().AlarmPeriod = 0;
     block().AlarmTrackerPeriod = 16;
-    CDomeAlarmOutputDlg shown(nullptr, "Output");
+    CDomeAlarmOutputDlg shown(&host, "Output");
     ASSERT_TRUE(Show(shown, CDomeAlarmOutputDlg::kTemplate, host));  // binds the model's table
     EXPECT_FALSE(IsEnabled(shown, CDomeAlarmOutputDlg::kTrigger2));
     EXPECT_EQ(report(shown), "$K(2)" + heading(118) + kDetail + "$r(360)$n$T(120, 540, 550)" + kDetail +
@@ -350,7 +350,7 @@ TEST_F(OfflineDome, LanguageListStoresTheDomesLanguageCodes)
     const Case cases[] = {{0, 9, "English"}, {1, 12, "French"},     {2, 10, "Spanish"},
                           {3, 7, "German"},  {4, 22, "Portuguese"}, {5, 21, "Polish"}};
     block().Language = 16;  // no language of the list: shown as English, and kept
-    CDomeDisplay1Dlg page(nullptr, "Display Setting Group 1");
+    CDomeDisplay1Dlg page(&host, "Display Setting Group 1");
     ASSERT_TRUE(Show(page, CDomeDisplay1Dlg::kTemplate, host));
     EXPECT_EQ(ListText(page, CDomeDisplay1Dlg::kLanguage), "English");
     EXPECT_EQ(ListCount(page, CDomeDisplay1Dlg::kLanguage), 6);
@@ -360,7 +360,7 @@ TEST_F(OfflineDome, LanguageListStoresTheDomesLanguageCodes)
         ChooseListItem(page, CDomeDisplay1Dlg::kLanguage, c.position);
         EXPECT_EQ(block().Language, c.code) << c.text;
         EXPECT_EQ(ListText(page, CDomeDisplay1Dlg::kLanguage), c.text);
-        CDomeDisplay1Dlg shown(nullptr, "Display Setting Group 1");
+        CDomeDisplay1Dlg shown(&host, "Display Setting Group 1");
         ASSERT_TRUE(Show(shown, CDomeDisplay1Dlg::kTemplate, host));
         EXPECT_EQ(ListText(shown, CDomeDisplay1Dlg::kLanguage), c.text);
     }
@@ -373,7 +373,7 @@ TEST_F(OfflineDome, Display1Report)
     block().Language = 7;
     block().DisplayPosition = 16;
     block().OSDBrightness = 3;
-    CDomeDisplay1Dlg page(nullptr, "Display Setting Group 1");
+    CDomeDisplay1Dlg page(&host, "Display Setting Group 1");
     ASSERT_TRUE(Show(page, CDomeDisplay1Dlg::kTemplate, host));
     EXPECT_EQ(ListText(page, CDomeDisplay1Dlg::kTitle), "Off");
     EXPECT_EQ(SliderPos(page, CDomeDisplay1Dlg::kPosition), 16);
@@ -402,13 +402,13 @@ TEST_F(OfflineDome, MaxZoomSpeedShowsTheNearestSpeedBelow)
                           {5, "Fast", 264}, {7, "Fast", 262}, {0, "Slow", 264},   {-4, "Slow", 264}};
     for (const Case& c : cases) {
         block().MaxZoomSpeed = c.stored;
-        CDomeLens1Dlg page(nullptr, "Lens Setting Group 1");
+        CDomeLens1Dlg page(&host, "Lens Setting Group 1");
         ASSERT_TRUE(Show(page, CDomeLens1Dlg::kTemplate, host));
         EXPECT_EQ(ListText(page, CDomeLens1Dlg::kZoomSpeed), c.shown) << c.stored;
         EXPECT_NE(report(page).find("$r(261)$t$r(" + std::to_string(c.reported) + ")$n"), std::string::npos) << c.stored;
         EXPECT_EQ(block().MaxZoomSpeed, c.stored);
     }
-    CDomeLens1Dlg page(nullptr, "Lens Setting Group 1");
+    CDomeLens1Dlg page(&host, "Lens Setting Group 1");
     ASSERT_TRUE(Show(page, CDomeLens1Dlg::kTemplate, host));
     for (auto [position, value] : {std::pair{2, 7}, std::pair{1, 3}, std::pair{0, 1}}) {
         ChooseListItem(page, CDomeLens1Dlg::kZoomSpeed, position);
@@ -425,7 +425,7 @@ TEST_F(OfflineDome, Lens1Report)
     block().IrisSpeed = 4;
     block().FocusSpeed = 8;
     block().MaxZoomSpeed = 3;
-    CDomeLens1Dlg page(nullptr, "Lens Setting Group 1");
+    CDomeLens1Dlg page(&host, "Lens Setting Group 1");
     ASSERT_TRUE(Show(page, CDomeLens1Dlg::kTemplate, host));
     EXPECT_FALSE(IsEnabled(page, CDomeLens1Dlg::kIrisSpeed));
     EXPECT_FALSE(IsEnabled(page, CDomeLens1Dlg::kIrisSpeedSelect));
@@ -445,7 +445,7 @@ TEST_F(OfflineDome, MiscShowsFourDigitsAndHidesThePassword)
     block().Password = 815;
     block().Address = 12;
     block().BaudRate = 7;  // no item: the list stays on its first, the report says 9600
-    CDomeMiscDlg page(nullptr, "Misc");
+    CDomeMiscDlg page(&host, "Misc");
     ASSERT_TRUE(Show(page, CDomeMiscDlg::kTemplate, host));
     auto* password = Control<CKLTEditBox>(page, CDomeMiscDlg::kPassword);
     ASSERT_NE(password, nullptr);
@@ -465,12 +465,12 @@ TEST_F(OfflineDome, MiscShowsFourDigitsAndHidesThePassword)
     ChooseListItem(page, CDomeMiscDlg::kBaud, 3);
     EXPECT_EQ(block().BaudRate, 3);
     EXPECT_NE(report(page).find("$r(333)$t57600$n"), std::string::npos);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
 }
 
 TEST_F(OfflineDome, MiscBoxesTakeAtMostFourDigits)
 {
-    CDomeMiscDlg page(nullptr, "Misc");
+    CDomeMiscDlg page(&host, "Misc");
     ASSERT_TRUE(Show(page, CDomeMiscDlg::kTemplate, host));
     for (UINT id : {CDomeMiscDlg::kPassword, CDomeMiscDlg::kAddress}) {
         auto* box = Control<CKLTEditBox>(page, id);
@@ -484,7 +484,7 @@ TEST_F(OfflineDome, MiscBoxesTakeAtMostFourDigits)
 TEST_F(OfflineDome, MiscWithoutThePasswordLeavesItOut)
 {
     Use("INSERT INTO TCam VALUES ('Password', 0, 0, 9999, 0);");
-    CDomeMiscDlg page(nullptr, "Misc");
+    CDomeMiscDlg page(&host, "Misc");
     ASSERT_TRUE(Show(page, CDomeMiscDlg::kTemplate, host));
     EXPECT_FALSE(IsEnabled(page, CDomeMiscDlg::kPassword));
     EXPECT_FALSE(IsEnabled(page, CDomeMiscDlg::kPasswordSelect));
@@ -502,7 +502,7 @@ TEST_F(OfflineDome, PeriodListsCarryTheUnitsOfTheStringTable)
     block().AutoPanSpeed = 33;
     block().PTZFixedSpeed = 15;
     block().Swivex = 2;
-    CDomePTZ1Dlg page(nullptr, "PTZ Setting Group 1");
+    CDomePTZ1Dlg page(&host, "PTZ Setting Group 1");
     ASSERT_TRUE(Show(page, CDomePTZ1Dlg::kTemplate, host));
     EXPECT_EQ(ListCount(page, CDomePTZ1Dlg::kTour), 16);
     EXPECT_EQ(ListText(page, CDomePTZ1Dlg::kTour), "3 sec");
@@ -527,7 +527,7 @@ TEST_F(OfflineDome, PeriodListsCarryTheUnitsOfTheStringTable)
         }
         return LoadStringInto(out, id) != FALSE;
     });
-    CDomePTZ1Dlg other(nullptr, "PTZ Setting Group 1");
+    CDomePTZ1Dlg other(&host, "PTZ Setting Group 1");
     ASSERT_TRUE(Show(other, CDomePTZ1Dlg::kTemplate, host));
     EXPECT_EQ(ListText(other, CDomePTZ1Dlg::kTour), "1 Min.");
     EXPECT_NE(report(other).find("$r(298)$t10 Min.$n"), std::string::npos);
@@ -542,20 +542,20 @@ TEST_F(OfflineDome, ALowCameraHeightIsShownAndReportedAsStored)
     block().TrackerCommunication = 1;
     block().Tracker = 1;
     const DOME_SETTINGS_STRUCT before = block();
-    CDomePTZ2Dlg page(nullptr, "PTZ Setting Group 2");
+    CDomePTZ2Dlg page(&host, "PTZ Setting Group 2");
     ASSERT_TRUE(Show(page, CDomePTZ2Dlg::kTemplate, host));
     EXPECT_EQ(SliderPos(page, CDomePTZ2Dlg::kHeight), 5);
     EXPECT_EQ(SliderText(page, CDomePTZ2Dlg::kHeight), "5");
     EXPECT_EQ(std::memcmp(&before, &block(), sizeof before), 0);
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
     const std::string lines = "$r(300)$t$r(859)$n$r(301)$t$r(859)$n$r(302)$t5$n";
     EXPECT_EQ(report(page), "$K(2)" + heading(109) + kDetail + lines + "$k" + kSetting);
     SaveShot(Grab(page), "dome_ptz2_offline_height_5");
 
     MoveSlider(page, CDomePTZ2Dlg::kHeight, 9);
     EXPECT_EQ(block().CameraHeight, 9);
-    EXPECT_TRUE(session.m_bOfflineModified);
-    CDomePTZ2Dlg again(nullptr, "PTZ Setting Group 2");
+    EXPECT_TRUE(session.IsOfflineModified());
+    CDomePTZ2Dlg again(&host, "PTZ Setting Group 2");
     ASSERT_TRUE(Show(again, CDomePTZ2Dlg::kTemplate, host));
     MoveSlider(again, CDomePTZ2Dlg::kHeight, 3);
     EXPECT_EQ(block().CameraHeight, 8) << "once the height is 8 or more the slider starts at 8";
@@ -567,7 +567,7 @@ TEST_F(OfflineDome, CommunicationOffEmptiesAndDisablesTheTrackerAndHeight)
     block().Tracker = 1;
     block().CameraHeight = 20;
     std::memset(select(), 1, dome::ElementCount);
-    CDomePTZ2Dlg page(nullptr, "PTZ Setting Group 2");
+    CDomePTZ2Dlg page(&host, "PTZ Setting Group 2");
     ASSERT_TRUE(Show(page, CDomePTZ2Dlg::kTemplate, host));
     for (UINT id : {CDomePTZ2Dlg::kTrackerOn, CDomePTZ2Dlg::kTrackerOff, CDomePTZ2Dlg::kHeight,
                     CDomePTZ2Dlg::kTrackerSelect, CDomePTZ2Dlg::kHeightSelect})
@@ -596,7 +596,7 @@ TEST_F(OfflineDome, CommunicationOffEmptiesAndDisablesTheTrackerAndHeight)
     // the page leaves the Select flags as they are; the disabled boxes show them.
     block().TrackerCommunication = 2;
     select()[dome::ElTracker] = 1;
-    CDomePTZ2Dlg two(nullptr, "PTZ Setting Group 2");
+    CDomePTZ2Dlg two(&host, "PTZ Setting Group 2");
     ASSERT_TRUE(Show(two, CDomePTZ2Dlg::kTemplate, host));
     EXPECT_FALSE(IsEnabled(two, CDomePTZ2Dlg::kTrackerOn));
     EXPECT_FALSE(IsEnabled(two, CDomePTZ2Dlg::kTrackerSelect));
@@ -612,7 +612,7 @@ TEST_F(OfflineDome, ATrackerTheModelLacksStaysDisabledWithCommunicationOn)
     Use("INSERT INTO TCam VALUES ('Tracker', 0, 0, 1, 0);");
     block().TrackerCommunication = 0;
     select()[dome::ElTracker] = 1;
-    CDomePTZ2Dlg page(nullptr, "PTZ Setting Group 2");
+    CDomePTZ2Dlg page(&host, "PTZ Setting Group 2");
     ASSERT_TRUE(Show(page, CDomePTZ2Dlg::kTemplate, host));
     PressButton(page, CDomePTZ2Dlg::kCommunicationOn);
     EXPECT_EQ(block().TrackerCommunication, 1);
@@ -621,7 +621,7 @@ TEST_F(OfflineDome, ATrackerTheModelLacksStaysDisabledWithCommunicationOn)
     EXPECT_FALSE(IsEnabled(page, CDomePTZ2Dlg::kTrackerSelect));
     EXPECT_TRUE(IsEnabled(page, CDomePTZ2Dlg::kHeight));
     block().TrackerCommunication = 1;
-    CDomePTZ2Dlg shown(nullptr, "PTZ Setting Group 2");
+    CDomePTZ2Dlg shown(&host, "PTZ Setting Group 2");
     ASSERT_TRUE(Show(shown, CDomePTZ2Dlg::kTemplate, host));
     EXPECT_FALSE(IsEnabled(shown, CDomePTZ2Dlg::kTrackerOn));
     EXPECT_EQ(report(shown).find("$r(300)"), std::string::npos);
@@ -661,7 +661,7 @@ TEST_F(OnlineDomePages, AutoPanSpeedAndCameraHeightGoToTheirRegisters)
     image.DomeBlock(true).CameraHeight = 20;
     device.ClearRecords();
     {
-        CDomePTZ1Dlg page(nullptr, "PTZ Setting Group 1");
+        CDomePTZ1Dlg page(&host, "PTZ Setting Group 1");
         ASSERT_TRUE(Show(page, CDomePTZ1Dlg::kTemplate, host));
         EXPECT_FALSE(IsShown(page, CDomePTZ1Dlg::kPanSpeedSelect));
         MoveSlider(page, CDomePTZ1Dlg::kPanSpeed, 42);
@@ -670,7 +670,7 @@ TEST_F(OnlineDomePages, AutoPanSpeedAndCameraHeightGoToTheirRegisters)
         ChooseListItem(page, CDomePTZ1Dlg::kTour, 10);
         ASSERT_TRUE(device.WaitUntil([&] { return Word(0x60, 0x131) == 10; }));
     }
-    CDomePTZ2Dlg page(nullptr, "PTZ Setting Group 2");
+    CDomePTZ2Dlg page(&host, "PTZ Setting Group 2");
     ASSERT_TRUE(Show(page, CDomePTZ2Dlg::kTemplate, host));
     MoveSlider(page, CDomePTZ2Dlg::kHeight, 9);
     ASSERT_TRUE(device.WaitUntil([&] { return Word(0x60, 0xA02) == 9; }));
@@ -683,7 +683,7 @@ TEST_F(OnlineDomePages, TriggerInputsOneAndThreeWriteFourFlags)
 {
     image.DomeBlock(true).AlarmTrigger = 1;
     image.DomeBlock(true).TrackerCommunication = 1;
-    CDomeAlarmOutputDlg page(nullptr, "Output");
+    CDomeAlarmOutputDlg page(&host, "Output");
     ASSERT_TRUE(Show(page, CDomeAlarmOutputDlg::kTemplate, host));
     EXPECT_EQ(Checked(page, CDomeAlarmOutputDlg::kTrigger1), 1);
     Settle();
@@ -706,7 +706,7 @@ TEST_F(OnlineDomePages, AnUnansweredAlarmProbeDisablesTheValueControls)
             t.Set(0x60, 0xA03, c.tracker ? sim::RegisterValue::FromError(0x0102) : sim::RegisterValue::FromWord(1));
         });
         {
-            CDomeAlarmInputDlg page(nullptr, "Input 2");
+            CDomeAlarmInputDlg page(&host, "Input 2");
             ASSERT_TRUE(Show(page, CDomeAlarmInputDlg::kTemplate, host));
             for (UINT id : {CDomeAlarmInputDlg::kInput, CDomeAlarmInputDlg::kGoto, CDomeAlarmInputDlg::kTransmitOn,
                             CDomeAlarmInputDlg::kTransmitOff, CDomeAlarmInputDlg::kOsdOn, CDomeAlarmInputDlg::kOsdOff})
@@ -716,7 +716,7 @@ TEST_F(OnlineDomePages, AnUnansweredAlarmProbeDisablesTheValueControls)
             EXPECT_TRUE(IsEnabled(page, CDomeAlarmInputDlg::kInputSelect)) << "the Select boxes are left alone";
         }
         {
-            CDomeAlarmOutputDlg page(nullptr, "Output");
+            CDomeAlarmOutputDlg page(&host, "Output");
             image.DomeBlock(true).TrackerCommunication = 1;
             ASSERT_TRUE(Show(page, CDomeAlarmOutputDlg::kTemplate, host));
             for (UINT id : CDomeAlarmOutputDlg::kTriggers)
@@ -725,7 +725,7 @@ TEST_F(OnlineDomePages, AnUnansweredAlarmProbeDisablesTheValueControls)
             EXPECT_EQ(IsEnabled(page, CDomeAlarmOutputDlg::kTrackerPeriod), !c.alarm && !c.tracker);
         }
         {
-            CDomePTZ2Dlg page(nullptr, "PTZ Setting Group 2");
+            CDomePTZ2Dlg page(&host, "PTZ Setting Group 2");
             image.DomeBlock(true).TrackerCommunication = 1;
             ASSERT_TRUE(Show(page, CDomePTZ2Dlg::kTemplate, host));
             for (UINT id : {CDomePTZ2Dlg::kTrackerOn, CDomePTZ2Dlg::kCommunicationOff, CDomePTZ2Dlg::kHeight})
@@ -739,7 +739,7 @@ TEST_F(OnlineDomePages, ASilentDomeLeavesTheAlarmInputValueControlsDisabled)
 {
     // The dome answers nothing at all: both probes wait out the protocol's time-out.
     ASSERT_TRUE(device.InjectFault("silence-after", 0));
-    CDomeAlarmInputDlg page(nullptr, "Input 4");
+    CDomeAlarmInputDlg page(&host, "Input 4");
     ASSERT_TRUE(Show(page, CDomeAlarmInputDlg::kTemplate, host));
     for (UINT id : {CDomeAlarmInputDlg::kInput, CDomeAlarmInputDlg::kGoto, CDomeAlarmInputDlg::kTransmitOn,
                     CDomeAlarmInputDlg::kOsdOff, CDomeAlarmInputDlg::kTrackOn, CDomeAlarmInputDlg::kTrackOff})
@@ -751,7 +751,7 @@ TEST_F(OnlineDomePages, ASilentDomeLeavesTheAlarmInputValueControlsDisabled)
 
 TEST_F(OnlineDomePages, AnAlarmInputChangeGoesToItsInputsRegister)
 {
-    CDomeAlarmInputDlg page(nullptr, "Input 3");
+    CDomeAlarmInputDlg page(&host, "Input 3");
     ASSERT_TRUE(Show(page, CDomeAlarmInputDlg::kTemplate, host));
     MoveSlider(page, CDomeAlarmInputDlg::kGoto, 77);
     ASSERT_TRUE(device.WaitUntil([&] { return Word(0xA0, 0x123) == 77; }));
@@ -793,7 +793,7 @@ TEST_F(TypedEntries, TheAddressAndPasswordAreWrittenOnceWhenFinished)
 {
     image.DomeBlock(true).Address = 3;
     image.DomeBlock(true).Password = 1111;
-    CDomeMiscDlg page(nullptr, "Misc");
+    CDomeMiscDlg page(&host, "Misc");
     ASSERT_TRUE(Show(page, CDomeMiscDlg::kTemplate, host));
     Settle();
     device.ClearRecords();
@@ -829,7 +829,7 @@ TEST_F(OnlineDomePages, ARefusedAddressComesBackInTheBox)
 {
     image.DomeBlock(true).Address = 3;
     Refuse(0x20, 0x1F0);
-    CDomeMiscDlg page(nullptr, "Misc");
+    CDomeMiscDlg page(&host, "Misc");
     ASSERT_TRUE(Show(page, CDomeMiscDlg::kTemplate, host));
     EnterText(page, CDomeMiscDlg::kAddress, "44");
     EXPECT_EQ(image.DomeBlock(true).Address, 3);
@@ -838,30 +838,30 @@ TEST_F(OnlineDomePages, ARefusedAddressComesBackInTheBox)
 
 TEST_F(OnlineDomePages, TheOfflineViewWritesNothingToTheConnectedDome)
 {
-    session.m_bCurrentView = false;
+    session.SetCurrentViewOnline(false);
     image.DomeBlock(false).TrackerCommunication = 1;
     Settle();
     device.ClearRecords();
     {
-        CDomePTZ2Dlg page(nullptr, "PTZ Setting Group 2");
+        CDomePTZ2Dlg page(&host, "PTZ Setting Group 2");
         ASSERT_TRUE(Show(page, CDomePTZ2Dlg::kTemplate, host));
         MoveSlider(page, CDomePTZ2Dlg::kHeight, 30);
         PressButton(page, CDomePTZ2Dlg::kTrackerOn);
     }
     {
-        CDomeAlarmOutputDlg page(nullptr, "Output");
+        CDomeAlarmOutputDlg page(&host, "Output");
         ASSERT_TRUE(Show(page, CDomeAlarmOutputDlg::kTemplate, host));
         PressButton(page, CDomeAlarmOutputDlg::kTrigger2);
     }
     {
-        CDomeMiscDlg page(nullptr, "Misc");
+        CDomeMiscDlg page(&host, "Misc");
         ASSERT_TRUE(Show(page, CDomeMiscDlg::kTemplate, host));
         EnterText(page, CDomeMiscDlg::kAddress, "99");
     }
     EXPECT_EQ(image.DomeBlock(false).CameraHeight, 30);
     EXPECT_EQ(image.DomeBlock(false).Tracker, 1);
     EXPECT_EQ(image.DomeBlock(false).Address, 99);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     Settle();
     EXPECT_EQ(device.Executed().size(), 1u) << "only the settling read reached the dome";
 }

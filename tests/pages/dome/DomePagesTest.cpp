@@ -74,7 +74,7 @@ TEST_F(OfflineDome, Camera1ShowsTheBlockAndAListChangeMarksTheConfiguration)
     block().SyncMode = 1;
     block().LineLockDelay = 300;
     const DOME_SETTINGS_STRUCT before = block();
-    CDomeCamera1Dlg page(nullptr, "Camera Setting Group 1");
+    CDomeCamera1Dlg page(&host, "Camera Setting Group 1");
     ASSERT_TRUE(Show(page, CDomeCamera1Dlg::kTemplate, host));
     EXPECT_EQ(ListText(page, CDomeCamera1Dlg::kWhiteBalance), "Outdoor");
     EXPECT_EQ(Checked(page, CDomeCamera1Dlg::kGainOff), 1);
@@ -83,12 +83,12 @@ TEST_F(OfflineDome, Camera1ShowsTheBlockAndAListChangeMarksTheConfiguration)
     EXPECT_EQ(SliderPos(page, CDomeCamera1Dlg::kDelay), 300);
     EXPECT_EQ(ListText(page, CDomeCamera1Dlg::kSync), "Internal");
     EXPECT_TRUE(IsShown(page, CDomeCamera1Dlg::kWhiteBalanceSelect));
-    EXPECT_FALSE(session.m_bOfflineModified) << "showing changes nothing";
+    EXPECT_FALSE(session.IsOfflineModified()) << "showing changes nothing";
     EXPECT_EQ(std::memcmp(&before, &block(), sizeof before), 0);
 
     ChooseListItem(page, CDomeCamera1Dlg::kWhiteBalance, 4);
     EXPECT_EQ(block().WhiteBalance, 4);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     PressButton(page, CDomeCamera1Dlg::kGainOn);
     EXPECT_EQ(block().GainControl, 1);
     MoveSlider(page, CDomeCamera1Dlg::kSharpness, 16);
@@ -112,13 +112,13 @@ TEST_F(OfflineDome, ASelectTickSetsItsOwnFlagOnly)
     };
     for (const Case& c : cases) {
         std::memset(select(), 0, dome::ElementCount);
-        session.m_bOfflineModified = false;
-        CDomeCamera1Dlg page(nullptr, "Camera Setting Group 1");
+        session.SetOfflineModified(false);
+        CDomeCamera1Dlg page(&host, "Camera Setting Group 1");
         ASSERT_TRUE(Show(page, CDomeCamera1Dlg::kTemplate, host));
         PressButton(page, c.box);
         for (int i = 0; i < dome::ElementCount; ++i)
             EXPECT_EQ(select()[i], i == c.flag ? 1 : 0) << "box " << c.box << ", flag " << i;
-        EXPECT_TRUE(session.m_bOfflineModified);
+        EXPECT_TRUE(session.IsOfflineModified());
         PressButton(page, c.box);
         EXPECT_EQ(select()[c.flag], 0);
     }
@@ -131,7 +131,7 @@ TEST_F(OfflineDome, SelectAllAndDeselectAllShowOnEveryBox)
                           CDomeCamera2Dlg::kStabilizationSelect, CDomeCamera2Dlg::kBacklightSelect};
     for (bool all : {true, false}) {
         image.SetAllSelectFlags(all);
-        CDomeCamera2Dlg page(nullptr, "Camera Setting Group 2");
+        CDomeCamera2Dlg page(&host, "Camera Setting Group 2");
         ASSERT_TRUE(Show(page, CDomeCamera2Dlg::kTemplate, host));
         for (UINT box : boxes)
             EXPECT_EQ(Checked(page, box), all ? 1 : 0) << box;
@@ -143,7 +143,7 @@ TEST_F(OfflineDome, ASettingWithStateZeroIsGreyedAndUnreported)
     Use("INSERT INTO TCam VALUES ('Sharpness', 8, 0, 16, 1); INSERT INTO TCam VALUES ('MaxGainLevel', 2, 1, 8, 1);");
     select()[dome::ElSharpness] = 1;
     block().MaxGainLevel = 6;
-    CDomeCamera1Dlg page(nullptr, "Camera Setting Group 1");
+    CDomeCamera1Dlg page(&host, "Camera Setting Group 1");
     ASSERT_TRUE(Show(page, CDomeCamera1Dlg::kTemplate, host));
     EXPECT_FALSE(IsEnabled(page, CDomeCamera1Dlg::kSharpness));
     EXPECT_FALSE(IsEnabled(page, CDomeCamera1Dlg::kSharpnessSelect));
@@ -163,7 +163,7 @@ TEST_F(OfflineDome, Camera1ReportOpensTheCameraGroup)
     block().Sharpness = 12;
     block().SyncMode = 7;      // no such choice: "Line Lock"
     block().LineLockDelay = 120;
-    CDomeCamera1Dlg page(nullptr, "Camera Setting Group 1");
+    CDomeCamera1Dlg page(&host, "Camera Setting Group 1");
     const std::string lines = "$r(211)$t$r(212)$n$r(217)$t$r(859)$n$r(218)$t5$n$r(219)$t12$n$r(220)$t$r(222)$n"
                               "$r(223)$t120$n";
     EXPECT_EQ(report(page), "$K(2)$T(15, 540, 550)$B$-(2)$r(101)$b$al$n$T(50, 540, 550)$n$n$U$r(102)$al$u$n"
@@ -185,7 +185,7 @@ TEST_F(OfflineDome, ShutterPositionSevenFollowsTheVideoStandard)
     for (const Case& c : {Case{1, "1/50", 50}, Case{0, "1/60", 60}}) {
         SetOffline(1, "ZD1", c.videoType);
         block().Shutter = 0;
-        CDomeCamera2Dlg page(nullptr, "Camera Setting Group 2");
+        CDomeCamera2Dlg page(&host, "Camera Setting Group 2");
         ASSERT_TRUE(Show(page, CDomeCamera2Dlg::kTemplate, host));
         EXPECT_EQ(ListText(page, CDomeCamera2Dlg::kShutter), "Auto");
         EXPECT_EQ(pagetests::ListCount(page, CDomeCamera2Dlg::kShutter), CDomeCamera2Dlg::kShutterPositions);
@@ -202,12 +202,12 @@ TEST_F(OfflineDome, AShutterOfTheOtherStandardIsShownAndReportedAsStored)
 {
     block().Shutter = 60;  // an NTSC value on a PAL configuration
     block().BackLightComp = 0;
-    CDomeCamera2Dlg page(nullptr, "Camera Setting Group 2");
+    CDomeCamera2Dlg page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, CDomeCamera2Dlg::kTemplate, host));
     EXPECT_EQ(ListText(page, CDomeCamera2Dlg::kShutter), "1/60");
     EXPECT_NE(report(page).find("$r(224)$t1/60$n"), std::string::npos);
     EXPECT_EQ(block().Shutter, 60);
-    EXPECT_FALSE(session.m_bOfflineModified) << "showing the page leaves the configuration unmodified";
+    EXPECT_FALSE(session.IsOfflineModified()) << "showing the page leaves the configuration unmodified";
     SaveShot(Grab(page), "dome_camera2_offline_stored_ntsc_shutter");
     // Once the user picks a shutter of the table, that one holds.
     ChooseListItem(page, CDomeCamera2Dlg::kShutter, 9);
@@ -235,13 +235,13 @@ TEST_F(OfflineDome, BacklightOnMovesTheShutterToPositionSeven)
         SetOffline(1, "ZD1", c.videoType);
         block().Shutter = c.shutterBefore;
         block().BackLightComp = std::strcmp(c.button, "on") == 0 ? 0 : 1;
-        CDomeCamera2Dlg page(nullptr, "Camera Setting Group 2");
+        CDomeCamera2Dlg page(&host, "Camera Setting Group 2");
         ASSERT_TRUE(Show(page, CDomeCamera2Dlg::kTemplate, host));
         PressButton(page, std::strcmp(c.button, "on") == 0 ? CDomeCamera2Dlg::kBacklightOn : CDomeCamera2Dlg::kBacklightOff);
         EXPECT_EQ(block().BackLightComp, std::strcmp(c.button, "on") == 0 ? 1 : 0);
         EXPECT_EQ(block().Shutter, c.shutterAfter) << c.videoType << " " << c.shutterBefore << " " << c.button;
         EXPECT_EQ(ListText(page, CDomeCamera2Dlg::kShutter), "1/" + std::to_string(c.shutterAfter));
-        EXPECT_TRUE(session.m_bOfflineModified);
+        EXPECT_TRUE(session.IsOfflineModified());
     }
 }
 
@@ -255,13 +255,13 @@ TEST_F(OfflineDome, ThresholdSliderStepsByFive)
     };
     for (const Case& c : {Case{17, 0, "15"}, Case{12, 0, "15"}, Case{30, 3, "30"}, Case{55, 8, "55"}, Case{99, 8, "55"}}) {
         block().NightModeThreshold = c.stored;
-        CDomeCamera2Dlg page(nullptr, "Camera Setting Group 2");
+        CDomeCamera2Dlg page(&host, "Camera Setting Group 2");
         ASSERT_TRUE(Show(page, CDomeCamera2Dlg::kTemplate, host));
         EXPECT_EQ(SliderPos(page, CDomeCamera2Dlg::kThreshold), c.position) << c.stored;
         EXPECT_EQ(SliderText(page, CDomeCamera2Dlg::kThreshold), c.text) << c.stored;
         EXPECT_EQ(block().NightModeThreshold, c.stored) << "showing changes nothing";
     }
-    CDomeCamera2Dlg page(nullptr, "Camera Setting Group 2");
+    CDomeCamera2Dlg page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, CDomeCamera2Dlg::kTemplate, host));
     MoveSlider(page, CDomeCamera2Dlg::kThreshold, 3);
     EXPECT_EQ(block().NightModeThreshold, 30);
@@ -275,7 +275,7 @@ TEST_F(OfflineDome, Camera2ReportHasNoGroupHeading)
     block().NightModeColor = 1;
     block().Stabilization = 0;
     block().BackLightComp = 1;
-    CDomeCamera2Dlg page(nullptr, "Camera Setting Group 2");
+    CDomeCamera2Dlg page(&host, "Camera Setting Group 2");
     EXPECT_EQ(report(page), "$K(2)$n$n$U$r(103)$al$u$n$T(85, 700, 710)"
                             "$r(224)$t$r(225)$n$r(226)$t$r(229)$n$r(230)$t35$n$r(231)$t$r(859)$n$r(232)$t$r(860)$n"
                             "$r(233)$t$r(859)$n$k$T(50, 540, 550)$k");
@@ -291,13 +291,13 @@ TEST_F(OfflineDome, Lens2ShowsAndReportsItsValues)
     block().ZoomPolarity = 2;
     block().FocusPolarity = 1;
     block().IrisPolarity = 0;
-    CDomeLens2Dlg page(nullptr, "Lens Setting Group 2");
+    CDomeLens2Dlg page(&host, "Lens Setting Group 2");
     ASSERT_TRUE(Show(page, CDomeLens2Dlg::kTemplate, host));
     EXPECT_EQ(Checked(page, CDomeLens2Dlg::kZoomOn), 1);
     EXPECT_EQ(Checked(page, CDomeLens2Dlg::kZoomOff), 0);
     EXPECT_EQ(ListText(page, CDomeLens2Dlg::kZoomPolarity), "Normal") << "a polarity of 2 shows as the report says";
     EXPECT_EQ(block().ZoomPolarity, 2) << "and stays stored";
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
     EXPECT_EQ(ListText(page, CDomeLens2Dlg::kFocusPolarity), "Reverse");
     EXPECT_EQ(report(page), "$K(2)$n$n$U$r(106)$al$u$n$T(85, 700, 710)"
                             "$r(265)$t$r(859)$n$r(266)$t$r(269)$n$r(267)$t$r(270)$n$r(268)$t$r(269)$n"
@@ -309,7 +309,7 @@ TEST_F(OfflineDome, Lens2ShowsAndReportsItsValues)
     EXPECT_EQ(block().DigitalZoom, 0);
     PressButton(page, CDomeLens2Dlg::kZoomSelect);
     EXPECT_EQ(select()[dome::ElDigitalZoom], 1);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
 }
 
 // ---- Online ---------------------------------------------------------------------------------------
@@ -323,7 +323,7 @@ TEST_F(OnlineDome, OutdoorAndBacklightGoToTheDome)
     image.DomeBlock(true).BackLightComp = 0;
     device.ClearRecords();
     {
-        CDomeCamera1Dlg page(nullptr, "Camera Setting Group 1");
+        CDomeCamera1Dlg page(&host, "Camera Setting Group 1");
         ASSERT_TRUE(Show(page, CDomeCamera1Dlg::kTemplate, host));
         EXPECT_FALSE(IsShown(page, CDomeCamera1Dlg::kWhiteBalanceSelect));
         int ignored = 0;
@@ -334,7 +334,7 @@ TEST_F(OnlineDome, OutdoorAndBacklightGoToTheDome)
         EXPECT_EQ(image.DomeBlock(true).WhiteBalance, 2);
     }
     device.ClearRecords();
-    CDomeCamera2Dlg page(nullptr, "Camera Setting Group 2");
+    CDomeCamera2Dlg page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, CDomeCamera2Dlg::kTemplate, host));
     PressButton(page, CDomeCamera2Dlg::kBacklightOn);
     ASSERT_TRUE(device.WaitUntil([&] { return CameraWrites().size() >= 2; }));
@@ -349,7 +349,7 @@ TEST_F(OnlineDome, ARefusedWriteKeepsThePreviousValue)
     image.DomeBlock(true).WhiteBalance = 1;
     Refuse(0x40, 0x191);
     {
-        CDomeCamera1Dlg page(nullptr, "Camera Setting Group 1");
+        CDomeCamera1Dlg page(&host, "Camera Setting Group 1");
         ASSERT_TRUE(Show(page, CDomeCamera1Dlg::kTemplate, host));
         ChooseListItem(page, CDomeCamera1Dlg::kWhiteBalance, 2);
         EXPECT_EQ(image.DomeBlock(true).WhiteBalance, 1);
@@ -360,7 +360,7 @@ TEST_F(OnlineDome, ARefusedWriteKeepsThePreviousValue)
             notice = notice || r.captionId == 829;
         EXPECT_TRUE(notice) << "the failure dialog 829";
     }
-    CDomeCamera1Dlg again(nullptr, "Camera Setting Group 1");
+    CDomeCamera1Dlg again(&host, "Camera Setting Group 1");
     ASSERT_TRUE(Show(again, CDomeCamera1Dlg::kTemplate, host));
     EXPECT_EQ(ListText(again, CDomeCamera1Dlg::kWhiteBalance), "Indoor") << "coming back shows the previous value";
 }
@@ -370,7 +370,7 @@ TEST_F(OnlineDome, ARefusedShutterOfTheCouplingComesBackToo)
     image.DomeBlock(true).Shutter = 0;
     image.DomeBlock(true).BackLightComp = 0;
     Refuse(0x40, 0x111);
-    CDomeCamera2Dlg page(nullptr, "Camera Setting Group 2");
+    CDomeCamera2Dlg page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, CDomeCamera2Dlg::kTemplate, host));
     PressButton(page, CDomeCamera2Dlg::kBacklightOn);
     EXPECT_EQ(image.DomeBlock(true).Shutter, 0);
@@ -381,16 +381,16 @@ TEST_F(OnlineDome, ARefusedShutterOfTheCouplingComesBackToo)
 
 TEST_F(OnlineDome, OfflineViewWritesNothingToTheConnectedDome)
 {
-    session.m_bCurrentView = false;
-    session.m_bOfflineModified = false;
+    session.SetCurrentViewOnline(false);
+    session.SetOfflineModified(false);
     device.ClearRecords();
-    CDomeLens2Dlg page(nullptr, "Lens Setting Group 2");
+    CDomeLens2Dlg page(&host, "Lens Setting Group 2");
     ASSERT_TRUE(Show(page, CDomeLens2Dlg::kTemplate, host));
     ChooseListItem(page, CDomeLens2Dlg::kZoomPolarity, 1);
     PressButton(page, CDomeLens2Dlg::kZoomOn);
     EXPECT_EQ(image.DomeBlock(false).ZoomPolarity, 1);
     EXPECT_EQ(image.DomeBlock(false).DigitalZoom, 1);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     // A read of the link's status register comes back after anything sent before it.
     int ignored = 0;
     session.GetDomeAdapter()->ReadRegister(0x002, 0x20, &ignored);
@@ -401,7 +401,7 @@ TEST_F(OnlineDome, Lens2WritesOffAtOnce)
 {
     image.DomeBlock(true).DigitalZoom = 1;
     device.WithRegisters([](sim::RegisterTable& t) { t.Set(0x40, 0x1d0, sim::RegisterValue::FromWord(1)); });
-    CDomeLens2Dlg page(nullptr, "Lens Setting Group 2");
+    CDomeLens2Dlg page(&host, "Lens Setting Group 2");
     ASSERT_TRUE(Show(page, CDomeLens2Dlg::kTemplate, host));
     PressButton(page, CDomeLens2Dlg::kZoomOff);
     EXPECT_EQ(image.DomeBlock(true).DigitalZoom, 0);
@@ -428,7 +428,7 @@ TEST_F(OnlineDome, AFailedProbeDisablesItsControlsOnly)
     for (bool refused : {false, true}) {
         if (refused)
             Refuse(0x60, 0xA03);
-        ProbingPage page(nullptr, "Lens Setting Group 2");
+        ProbingPage page(&host, "Lens Setting Group 2");
         ASSERT_TRUE(Show(page, CDomeLens2Dlg::kTemplate, host));
         EXPECT_EQ(page.present, !refused);
         EXPECT_EQ(IsEnabled(page, CDomeLens2Dlg::kZoomOn), !refused);

@@ -216,8 +216,8 @@ const CalyxSetting kCalyxWhiteBalance = [] {
 class TestPage : public CSettingsPage
 {
 public:
-    TestPage(const CPagePolicy& policy, std::span<const PageRow> rows, const std::string& name)
-        : CSettingsPage(nullptr, name, kTemplate, policy)
+    TestPage(CWnd* parent, const CPagePolicy& policy, std::span<const PageRow> rows, const std::string& name)
+        : CSettingsPage(parent, name, kTemplate, policy)
     {
         SetRows(rows);
     }
@@ -258,7 +258,7 @@ protected:
     {
         session.Identity(true).deviceType = deviceType;
         session.Identity(true).model = model;
-        session.m_bCurrentView = true;
+        session.SetCurrentViewOnline(true);
     }
 };
 
@@ -279,12 +279,12 @@ TEST_F(FamilyPages, PlatformPagesReachTheirModeFieldAndFlagByBinding)
         std::int32_t& field = c.calyx ? area.CalyxFamily.Plexa.Mode[3].ALCLevel : area.Camera.Mode[3].ALCLevel;
         field = -4;
         image.SelectFlags(false)[c.flag] = 0;
-        TestPage page(kPlatform, kPlatformRows, "Mode 3 (AGC)");
+        TestPage page(&host, kPlatform, kPlatformRows, "Mode 3 (AGC)");
         ASSERT_TRUE(Show(page, kTemplate, host));
         EXPECT_EQ(SliderPos(page, kSlider), -4);
         MoveSlider(page, kSlider, 6);
         EXPECT_EQ(field, 6);
-        EXPECT_TRUE(session.m_bOfflineModified);
+        EXPECT_TRUE(session.IsOfflineModified());
         PressButton(page, kSliderSelect);
         EXPECT_EQ(image.SelectFlags(false)[c.flag], 1);
         EXPECT_TRUE(g_steps.calls.empty()) << "offline nothing is sent";
@@ -293,7 +293,7 @@ TEST_F(FamilyPages, PlatformPagesReachTheirModeFieldAndFlagByBinding)
     // Online the step of the binding chosen now; a refusal keeps the stored value and re-reads.
     GoOnline(8, "KRM0600");
     image.SettingsArea(true).CalyxFamily.Plexa.Mode[0].ALCLevel = 2;
-    TestPage page(kPlatform, kPlatformRows, "Mode 0 (AGC)");
+    TestPage page(&host, kPlatform, kPlatformRows, "Mode 0 (AGC)");
     ASSERT_TRUE(Show(page, kTemplate, host));
     g_steps.answer = false;
     MoveSlider(page, kSlider, 9);
@@ -332,12 +332,12 @@ TEST_F(FamilyPages, DomeTarnAndCalyxPagesReachTheirFieldFlagAndStepByTheirWriteR
         c.field(image.SettingsArea(false)) = 1;
         image.SelectFlags(false)[c.flag] = 0;
         {
-            TestPage page(c.policy, c.rows, "Page");
+            TestPage page(&host, c.policy, c.rows, "Page");
             ASSERT_TRUE(Show(page, kTemplate, host));
             EXPECT_EQ(ListPosition(page, kList), 1);
             ChooseListItem(page, kList, 2);
             EXPECT_EQ(c.field(image.SettingsArea(false)), 2);
-            EXPECT_TRUE(session.m_bOfflineModified);
+            EXPECT_TRUE(session.IsOfflineModified());
             PressButton(page, kListSelect);
             EXPECT_EQ(image.SelectFlags(false)[c.flag], 1);
             EXPECT_TRUE(g_steps.calls.empty());
@@ -348,14 +348,14 @@ TEST_F(FamilyPages, DomeTarnAndCalyxPagesReachTheirFieldFlagAndStepByTheirWriteR
 
         GoOnline(c.type, c.model);
         c.field(image.SettingsArea(true)) = 1;
-        TestPage page(c.policy, c.rows, "Page");
+        TestPage page(&host, c.policy, c.rows, "Page");
         ASSERT_TRUE(Show(page, kTemplate, host));
         g_steps.answer = false;
         ChooseListItem(page, kList, 2);
         ASSERT_EQ(g_steps.calls.size(), 1u);
         EXPECT_EQ(g_steps.calls[0], std::make_pair(std::string(c.step), 2));
         EXPECT_EQ(c.field(image.SettingsArea(true)), c.afterRefusal);
-        session.m_bCurrentView = false;
+        session.SetCurrentViewOnline(false);
     }
 }
 
@@ -365,7 +365,7 @@ TEST_F(FamilyPages, ABinderThatMissesItsControlSaysSo)
     missing.clear();
     SetMissingControlHandler([](const char*, UINT id) { missing.push_back(id); });
     static const PageRow rows[] = {{.setting = "Nothing", .caption = {4711, 401}, .select = kSliderSelect}};
-    TestPage page(kTarn, rows, "Page");
+    TestPage page(&host, kTarn, rows, "Page");
     ASSERT_TRUE(Show(page, kTemplate, host));
     SetMissingControlHandler(nullptr);
     EXPECT_EQ(missing, std::vector<UINT>{4711});
@@ -380,8 +380,8 @@ protected:
     void SetUp() override
     {
         OnlineRig::SetUp();
-        session.m_bCurrentView = false;
-        session.m_bOfflineModified = false;
+        session.SetCurrentViewOnline(false);
+        session.SetOfflineModified(false);
     }
 };
 
@@ -392,13 +392,13 @@ TEST_F(OfflineWithDevice, ShowingCableCompensationOffAndTheRuxExposureChangesNot
     s.CableCompLevel = 7;
     const auto before = device.Executed().size();
     {
-        CCameraCableCompDlg page(nullptr, "Cable Compensation");
+        CCameraCableCompDlg page(&host, "Cable Compensation");
         ASSERT_TRUE(Show(page, CCameraCableCompDlg::kTemplate, host));
         EXPECT_EQ(SliderPos(page, CCameraCableCompDlg::kLevel), 7) << "shown as stored";
         EXPECT_FALSE(SliderEnabled(page, CCameraCableCompDlg::kLevel));
     }
     EXPECT_EQ(s.CableCompLevel, 7);
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
 
     session.Identity(false).deviceType = 9;
     session.Identity(false).model = "RUX-5085";
@@ -407,12 +407,12 @@ TEST_F(OfflineWithDevice, ShowingCableCompensationOffAndTheRuxExposureChangesNot
     m.Shutter = 1;
     m.DefaultShutter = 333;  // a time the list lacks
     {
-        CCameraRuxExposure page(nullptr, "Mode 2 (Exposure)");
+        CCameraRuxExposure page(&host, "Mode 2 (Exposure)");
         ASSERT_TRUE(Show(page, CCameraRuxExposure::kTemplate, host));
         EXPECT_EQ(ListText(page, CCameraRuxExposure::kDefault), "1/333") << "shown as stored";
     }
     EXPECT_EQ(m.DefaultShutter, 333);
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
     Pump();
     EXPECT_EQ(device.Executed().size(), before) << "nothing went to the camera";
 }
@@ -452,7 +452,7 @@ protected:
 TEST_F(Keys, ATypedLevelIsWrittenOnceOnReturnAndReturnAndEscapeKeepThePage)
 {
     camera.SetValue(0x40, 0x100, 3, 0);
-    CCameraALCDlg page(nullptr, "Mode 0 (ALC)");
+    CCameraALCDlg page(&host, "Mode 0 (ALC)");
     ASSERT_TRUE(Show(page, CCameraALCDlg::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     QLineEdit* box = Box(page);
@@ -505,7 +505,7 @@ protected:
         worker = new CWorkerThread(&session, &image);
         worker->m_bAutoDelete = FALSE;
         ASSERT_TRUE(worker->CreateThread());
-        app.m_pWorkerThread = worker;
+        session.SetWorker(worker);
     }
     void TearDown() override
     {
@@ -516,7 +516,7 @@ protected:
             delete worker;
         }
         CWorkerThread::RegisterOperation(kDownloadLevel, nullptr);
-        app.m_pWorkerThread = nullptr;
+        session.SetWorker(nullptr);
         OnlineRig::TearDown();
     }
     void release()
@@ -548,7 +548,7 @@ protected:
 TEST_F(WorkerAndPage, AChangeDuringADownloadWaitsAndThePageShowsTheDownloadedValue)
 {
     camera.SetValue(0x40, 0x100, 4, 0);
-    CCameraALCDlg page(nullptr, "Mode 0 (ALC)");
+    CCameraALCDlg page(&host, "Mode 0 (ALC)");
     ASSERT_TRUE(Show(page, CCameraALCDlg::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     ASSERT_EQ(SliderPos(page, CCameraALCDlg::kLevel), 4);
@@ -592,10 +592,10 @@ TEST_F(OfflineRig, ANewDeviceOfAnotherModelShowsNoAlarmContactItems)
 {
     using Page = CCameraAlarmOutDlg;
     // The camera before answered its contact register.
-    session.m_bAlarmContactPresent = true;
+    session.SetAlarmContactPresent(true);
     SetOffline(2, "KRM0495");  // a model without the contact
     {
-        Page page(nullptr, "Alarm Out");
+        Page page(&host, "Alarm Out");
         ASSERT_TRUE(Show(page, Page::kTemplate, host));
         EXPECT_FALSE(IsShown(page, Page::kContact)) << "offline the model decides";
     }
@@ -603,11 +603,11 @@ TEST_F(OfflineRig, ANewDeviceOfAnotherModelShowsNoAlarmContactItems)
     // Online, the next device starts without the flag until it answers the register itself.
     session.Identity(true).deviceType = 2;
     session.Identity(true).model = "KRM0495";
-    session.m_bCurrentView = true;
+    session.SetCurrentViewOnline(true);
     EXPECT_FALSE(session.Connect()) << "no device behind this rig";
-    EXPECT_FALSE(session.m_bAlarmContactPresent);
-    session.m_bCurrentView = true;
-    Page page(nullptr, "Alarm Out");
+    EXPECT_FALSE(session.IsAlarmContactPresent());
+    session.SetCurrentViewOnline(true);
+    Page page(&host, "Alarm Out");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_FALSE(IsShown(page, Page::kContact));
     CKLTRichViewWnd view;

@@ -22,7 +22,7 @@ TEST_F(OfflineRig, PalSpeedListsStartAt50AndAnUnknownSpeedShowsTheFirst)
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[1];
     m.Shutter = 0;       // fixed
     m.FixedShutter = 60;  // an NTSC speed in a PAL configuration
-    Page page(nullptr, "Mode 1 (AGC)");
+    Page page(&host, "Mode 1 (AGC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_EQ(ListText(page, Page::kFixed), "1/50");
 
@@ -41,7 +41,7 @@ TEST_F(OfflineRig, NtscSpeedListsStartAt60)
     SetOffline(2, "KRM0495", 0);
     image.CameraBlock(false).Mode[1].DefaultShutter = 60;
     image.CameraBlock(false).Mode[1].Shutter = 1;
-    Page page(nullptr, "Mode 1 (AGC)");
+    Page page(&host, "Mode 1 (AGC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_EQ(ListText(page, Page::kDefault), "1/60");
 }
@@ -51,7 +51,7 @@ TEST_F(OfflineRig, ShutterAndGainModesChooseTheirGroups)
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[1];
     m.Shutter = 1;
     m.Gain = 1;
-    Page page(nullptr, "Mode 1 (AGC)");
+    Page page(&host, "Mode 1 (AGC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     const CRect defaultPlace = [&] {
         CRect r;
@@ -83,7 +83,7 @@ TEST_F(OfflineRig, ShutterAndGainModesChooseTheirGroups)
     EXPECT_FALSE(IsShown(page, Page::kMaxGain));
     EXPECT_TRUE(IsShown(page, Page::kFixedGain));
     EXPECT_FALSE(IsEnabled(page, Page::kLunex));
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     SaveShot(Grab(page), "agc_fixed_fixed");
 }
 
@@ -104,7 +104,7 @@ TEST_F(OfflineRig, LunexFollowsTheModelTableAndTheFamily)
         SCOPED_TRACE(std::string(c.model) + " " + c.rows);
         UseModelRows(c.rows);
         SetOffline(2, c.model);
-        Page page(nullptr, "Mode 1 (AGC)");
+        Page page(&host, "Mode 1 (AGC)");
         ASSERT_TRUE(Show(page, Page::kTemplate, host));
         EXPECT_EQ(IsShown(page, Page::kLunex), c.shown);
         EXPECT_EQ(IsShown(page, Page::kLunexSelect), c.shown);
@@ -121,7 +121,7 @@ TEST_F(OfflineRig, AGCReportIsTheGoldenMarkup)
     m.Gain = 3;  // not 0: an automatic gain, as the page shows it
     m.MaxGain = 20;
     m.Lunex = 2;
-    Page page(nullptr, "Mode 2 (AGC)");
+    Page page(&host, "Mode 2 (AGC)");
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
     EXPECT_EQ(Markup(view),
@@ -143,7 +143,7 @@ TEST_F(OnlineRig, ARefusedGainWriteRereadsThePage)
         }
         return false;
     });
-    Page page(nullptr, "Mode 0 (AGC)");
+    Page page(&host, "Mode 0 (AGC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     ASSERT_TRUE(IsShown(page, Page::kMaxGain));

@@ -19,7 +19,7 @@ TEST_F(OnlineRig, ALCPageShowsTheCameraValuesAndWritesALevelChange)
 {
     camera.SetValue(0x40, 0x100, -15, 0);
     camera.SetValue(0x40, 0x101, 2, 0);
-    Page page(nullptr, "Mode 0 (ALC)");
+    Page page(&host, "Mode 0 (ALC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);  // the page re-reads the camera at once
 
@@ -36,7 +36,7 @@ TEST_F(OnlineRig, ALCPageShowsTheCameraValuesAndWritesALevelChange)
     EXPECT_EQ(camera.Value(0x40, 0x100, 0), 7);
     EXPECT_EQ(image.CameraBlock(true).Mode[0].ALCLevel, 7);
     EXPECT_TRUE(AnyLineContains("ALC Level(0) is uploaded.")) << (lines.empty() ? "" : lines.back().c_str());
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
 }
 
 TEST_F(OnlineRig, ARefusedWritePutsTheSliderBackOnTheCameraValue)
@@ -51,7 +51,7 @@ TEST_F(OnlineRig, ARefusedWritePutsTheSliderBackOnTheCameraValue)
         }
         return false;
     });
-    Page page(nullptr, "Mode 0 (ALC)");
+    Page page(&host, "Mode 0 (ALC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     ASSERT_EQ(SliderPos(page, Page::kLevel), 4);
@@ -80,7 +80,7 @@ TEST_F(OnlineRig, AWriteWithoutItsReplyIsNeverShownAsDoneAndItsLateRefusalKeepsT
         }
         return false;
     });
-    Page page(nullptr, "Mode 0 (ALC)");
+    Page page(&host, "Mode 0 (ALC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     ASSERT_EQ(SliderPos(page, Page::kLevel), 4);
@@ -112,7 +112,7 @@ TEST_F(OfflineRig, ALCPageOfflineEditsTheImageAndItsSelectFlags)
     select[CameraSelect::ModeFlag(2, CameraSelect::ALCLevel)] = 1;
     select[CameraSelect::ModeFlag(2, CameraSelect::PeakAverage)] = 0;
 
-    Page page(nullptr, "Mode 2 (ALC)");
+    Page page(&host, "Mode 2 (ALC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_EQ(SliderPos(page, Page::kLevel), -15);
     EXPECT_EQ(SliderText(page, Page::kLevel), "-15");
@@ -121,13 +121,13 @@ TEST_F(OfflineRig, ALCPageOfflineEditsTheImageAndItsSelectFlags)
 
     MoveSlider(page, Page::kPeak, -3);
     EXPECT_EQ(mode2.PeakAverage, -3);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
 
     // A tick selects the setting for the transfers; taking it away deselects it.
-    session.m_bOfflineModified = false;
+    session.SetOfflineModified(false);
     PressButton(page, Page::kPeakSelect);
     EXPECT_EQ(select[CameraSelect::ModeFlag(2, CameraSelect::PeakAverage)], 1);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     PressButton(page, Page::kLevelSelect);
     EXPECT_EQ(select[CameraSelect::ModeFlag(2, CameraSelect::ALCLevel)], 0);
 
@@ -140,7 +140,7 @@ TEST_F(OfflineRig, ALCPageOfflineEditsTheImageAndItsSelectFlags)
 TEST_F(OfflineRig, ASettingTheModelLacksIsDisabledAndUnreported)
 {
     UseModelRows("INSERT INTO TCam VALUES ('PeakAverage', 0, 0, 15, -15);");
-    Page page(nullptr, "Mode 1 (ALC)");
+    Page page(&host, "Mode 1 (ALC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_FALSE(IsEnabled(page, Page::kPeak));
     EXPECT_TRUE(IsEnabled(page, Page::kLevel));
@@ -153,7 +153,7 @@ TEST_F(OfflineRig, ASettingTheModelLacksIsDisabledAndUnreported)
 TEST_F(OfflineRig, Type8PagesWorkOnTheCalyxPlatformRecord)
 {
     SetOffline(8, "KRM0600");
-    Page page(nullptr, "Mode 2 (ALC)");
+    Page page(&host, "Mode 2 (ALC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_TRUE(IsShown(page, Page::kOutputOn));
     EXPECT_TRUE(IsShown(page, Page::kOutputSelect));
@@ -197,7 +197,7 @@ TEST_F(OfflineRig, ALCReportIsTheGoldenMarkup)
         m.PeakAverage = c.peak;
         m.ALCSpeed = c.speed;
         m.AnalougueSystem = c.output;
-        Page page(nullptr, "Mode 1 (ALC)");
+        Page page(&host, "Mode 1 (ALC)");
         CKLTRichViewWnd view;
         page.WriteReport(MakeContext(view));
         EXPECT_EQ(Markup(view), c.expected);
@@ -215,7 +215,7 @@ TEST(CameraPageModeIndex, NamesGiveTheirMode)
 
 TEST_F(OfflineRig, EscapeNeitherClosesNorChangesThePage)
 {
-    Page page(nullptr, "Mode 1 (ALC)");
+    Page page(&host, "Mode 1 (ALC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     MSG msg{};
     msg.hwnd = page.m_hWnd;
@@ -238,7 +238,7 @@ TEST_F(OfflineRig, ALCVariantReportsHeadTheirMode)
     m0.ALCLevel = -15;
     m0.Shutter = 9;
     m0.Gain = 2;
-    CCameraDNVantorALCDlg dn(nullptr, "(ALC)");
+    CCameraDNVantorALCDlg dn(&host, "(ALC)");
     CKLTRichViewWnd view;
     dn.WriteReport(MakeContext(view));
     EXPECT_EQ(Markup(view),
@@ -250,7 +250,7 @@ TEST_F(OfflineRig, ALCVariantReportsHeadTheirMode)
     m1.Shutter = 9;
     m1.Gain = 0;
     m1.Lunex = 7;
-    CCameraMidALCDlg mid(nullptr, "Mode 1 (ALC)");
+    CCameraMidALCDlg mid(&host, "Mode 1 (ALC)");
     CKLTRichViewWnd midView;
     mid.WriteReport(MakeContext(midView));
     EXPECT_EQ(Markup(midView),
@@ -262,7 +262,7 @@ TEST_F(OfflineRig, ALCVariantReportsHeadTheirMode)
 TEST_F(OnlineRig, FirstSeriesPageEditsTheLiveModeAndReportsMode1)
 {
     image.CameraBlock(true).Mode[1].ALCLevel = 11;
-    CCameraMidALCDlg mid(nullptr, "Mode 0 (ALC)");
+    CCameraMidALCDlg mid(&host, "Mode 0 (ALC)");
     ASSERT_TRUE(Show(mid, CCameraMidALCDlg::kTemplate, host));
     EXPECT_EQ(mid.ModeIndex(), 0);
     CKLTRichViewWnd view;

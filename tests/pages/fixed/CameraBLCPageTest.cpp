@@ -40,7 +40,7 @@ void Press(Page& page, UINT id)
 
 TEST_F(OnlineRig, CentreKeysOpenTheMenuThenStepIt)
 {
-    Page page(nullptr, "Mode 0 (BLC)");
+    Page page(&host, "Mode 0 (BLC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_FALSE(IsEnabled(page, Page::kUp));
     for (int i = 0; i < 3; ++i)
@@ -49,25 +49,25 @@ TEST_F(OnlineRig, CentreKeysOpenTheMenuThenStepIt)
     const std::vector<std::string> expected = {"enter 2000", "press 5", "release 5", "press 5", "release 5"};
     ASSERT_TRUE(device.WaitUntil([&] { return MenuTraffic(device).size() >= expected.size(); }));
     EXPECT_EQ(MenuTraffic(device), expected);
-    EXPECT_EQ(session.m_nCameraPageValue, 3);
+    EXPECT_EQ(session.CameraPageValue(), 3);
 }
 
 TEST_F(OnlineRig, AWriteAfterOneCentrePressClosesTheMenuFirst)
 {
-    Page page(nullptr, "Mode 0 (BLC)");
+    Page page(&host, "Mode 0 (BLC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     Press(page, Page::kCentre);
     MoveSlider(page, Page::kLevel, -4);
     const std::vector<std::string> expected = {"enter 2000", "press 5", "release 5", "press 5", "release 5", "level -4"};
     ASSERT_TRUE(device.WaitUntil([&] { return MenuTraffic(device).size() >= expected.size(); }));
     EXPECT_EQ(MenuTraffic(device), expected);
-    EXPECT_EQ(session.m_nCameraPageValue, 0);
+    EXPECT_EQ(session.CameraPageValue(), 0);
 }
 
 TEST_F(OnlineRig, ClosingThePageClosesAnOpenMenu)
 {
     {
-        Page page(nullptr, "Mode 0 (BLC)");
+        Page page(&host, "Mode 0 (BLC)");
         ASSERT_TRUE(Show(page, Page::kTemplate, host));
         Press(page, Page::kCentre);
         Press(page, Page::kCentre);
@@ -77,7 +77,7 @@ TEST_F(OnlineRig, ClosingThePageClosesAnOpenMenu)
                                                "press 5", "release 5"};
     ASSERT_TRUE(device.WaitUntil([&] { return MenuTraffic(device).size() >= expected.size(); }));
     EXPECT_EQ(MenuTraffic(device), expected);
-    EXPECT_EQ(session.m_nCameraPageValue, 0);
+    EXPECT_EQ(session.CameraPageValue(), 0);
 }
 
 TEST_F(OfflineRig, OfflineTheAreaTakesThePadsRoomAndItsBoxFlipsOnlyItsFlag)
@@ -87,7 +87,7 @@ TEST_F(OfflineRig, OfflineTheAreaTakesThePadsRoomAndItsBoxFlipsOnlyItsFlag)
     m.BLCArea[1] = 20;
     m.BLCArea[2] = 30;
     m.BLCArea[3] = 40;
-    Page page(nullptr, "Mode 1 (BLC)");
+    Page page(&host, "Mode 1 (BLC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_FALSE(IsShown(page, Page::kCentre));
     EXPECT_TRUE(IsShown(page, Page::kAreaSelect));
@@ -113,7 +113,7 @@ TEST_F(OfflineRig, BLCReportFollowsThePage)
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[3];
     m.BLCMode = 2;
     m.BLCLevel = -15;
-    Page page(nullptr, "Mode 3 (BLC)");
+    Page page(&host, "Mode 3 (BLC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_TRUE(::SendMessage(::GetDlgItem(page.m_hWnd, Page::kModeOn), BM_GETCHECK, 0, 0) == 1 ||
                 IsShown(page, Page::kModeOn));

@@ -21,7 +21,7 @@ TEST_F(OnlineRig, ManualWhiteBalanceShowsTheGainsAndEnablesGreen)
 {
     camera.SetValue(0x40, 0x193, 33, 0);  // red gain
     camera.SetValue(0x40, 0x195, -20, 0); // green gain
-    Page page(nullptr, "Mode 0 (Color)");
+    Page page(&host, "Mode 0 (Color)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_FALSE(IsEnabled(page, Page::kGreen));
@@ -43,7 +43,7 @@ TEST_F(OfflineRig, AnUnknownWhiteBalanceIsATWOnThePageInTheReportAndForTheSlider
     m.WhiteBalance = 1;
     m.AutoRedPaint = 2;
     m.HoldRedPaint = -3;
-    Page page(nullptr, "Mode 1 (Color)");
+    Page page(&host, "Mode 1 (Color)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_EQ(SliderPos(page, Page::kRed), 2);
     MoveSlider(page, Page::kRed, 4);
@@ -71,7 +71,7 @@ TEST_F(OfflineRig, AnUnknownWhiteBalanceIsATWOnThePageInTheReportAndForTheSlider
 TEST_F(OfflineRig, OlderModelsHaveNoColourSection)
 {
     SetOffline(2, "KRM0385");
-    Page page(nullptr, "Mode 1 (Color)");
+    Page page(&host, "Mode 1 (Color)");
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
     EXPECT_EQ(Markup(view), "$K(2)");

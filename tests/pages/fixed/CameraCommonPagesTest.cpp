@@ -10,7 +10,6 @@
 #include "tests/pages/fixed/PageControls.h"
 
 #include "binding/fixed/CameraDefaults.h"
-#include "device-link/MessageDialogRequest.h"
 #include "tests/sim/IdentityRegisters.h"
 #include "binding/fixed/CameraSteps.h"
 #include "ui-klt/controls/KLTBitmapButton.h"
@@ -37,7 +36,7 @@ TEST_F(OfflineRig, APhaseShowsAtItsListPositionAndTheEditBoxNeverTakesTyping)
     CAMERA_SETTINGS_STRUCT& s = image.CameraBlock(false);
     s.Synchronization = 0;
     s.VerticalPhase = 181;
-    Page page(nullptr, "Locking");
+    Page page(&host, "Locking");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_EQ(SliderPos(page, Page::kV), 90);
     EXPECT_EQ(SliderText(page, Page::kV), "180");
@@ -46,7 +45,7 @@ TEST_F(OfflineRig, APhaseShowsAtItsListPositionAndTheEditBoxNeverTakesTyping)
 
     MoveSlider(page, Page::kV, 45);
     EXPECT_EQ(s.VerticalPhase, 90);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
 
     // The source decides which phase applies: Internal none, Line Lock the vertical one.
     ChooseListItem(page, Page::kSync, 1);
@@ -69,7 +68,7 @@ TEST_F(OfflineRig, TheRuxCamerasTakeEveryDegreeAndOnlyTwoSources)
     CAMERA_SETTINGS_STRUCT& s = image.CameraBlock(false);
     s.Synchronization = 0;
     s.VerticalPhase = 181;
-    Page page(nullptr, "Synchronization");
+    Page page(&host, "Synchronization");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_EQ(SliderPos(page, Page::kV), 181);
     EXPECT_EQ(SliderText(page, Page::kV), "181");
@@ -85,7 +84,7 @@ TEST_F(OnlinePages, TheSourceGoesToTheCameraAndTheReportFollowsIt)
     using Page = CCameraLockingDlg;
     camera.SetValue(0x40, 0x1A0, 2);
     camera.SetValue(0x40, 0x1A1, 100);
-    Page page(nullptr, "Locking");
+    Page page(&host, "Locking");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(ListPosition(page, Page::kSync), 2);
@@ -109,7 +108,7 @@ TEST_F(OnlinePages, TheSourceGoesToTheCameraAndTheReportFollowsIt)
 TEST_F(OfflineRig, TheDetectedSourcePollRunsOnlyOnlineAndWaitsForTheWorker)
 {
     platform::WriteProfileInt("Init", "DetectedSyncDelay", 500);
-    CCameraLockingDlg page(nullptr, "Locking");
+    CCameraLockingDlg page(&host, "Locking");
     ASSERT_TRUE(Show(page, CCameraLockingDlg::kTemplate, host));
     EXPECT_EQ(page.PollPeriod(), 1000) << "at least a second";
     EXPECT_FALSE(IsShown(page, CCameraLockingBase::kDetectedBox));
@@ -124,7 +123,7 @@ TEST_F(OfflineRig, TheRuxSwitchDelaySkipsThreeAndItsSlidersTakeNoTyping)
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[1];
     m.DayNightColor = 2;
     m.DayNightSwitchDelay = 4;
-    Page page(nullptr, "Mode 1 (DayNight)");
+    Page page(&host, "Mode 1 (DayNight)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_EQ(ListText(page, Page::kDelay), "5");
     ChooseListItem(page, Page::kDelay, 9);
@@ -142,7 +141,7 @@ TEST_F(OfflineRig, TheDayNightModeEnablesWhatAppliesToIt)
     using Page = CCameraDayNightDlg;
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[1];
     m.DayNightColor = 0;
-    Page page(nullptr, "Mode 1 (DayNight)");
+    Page page(&host, "Mode 1 (DayNight)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     struct Case
     {
@@ -166,7 +165,7 @@ TEST_F(OfflineRig, DayNightReportHasOneLineInColour)
 {
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[1];
     m.DayNightColor = 0;
-    CCameraDayNightDlg page(nullptr, "Mode 1 (DayNight)");
+    CCameraDayNightDlg page(&host, "Mode 1 (DayNight)");
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
     EXPECT_EQ(Markup(view), "$K(2)$n$n$U$r(142)$al$u$n$T(50, 540, 550)$T(85, 700, 710)$r(440)$t$r(441)$n$T(50, 540, 550)");
@@ -177,7 +176,7 @@ TEST_F(OfflineRig, DayNightReportHasOneLineInColour)
 TEST_F(OnlinePages, TheMonoActionIsOneHundredOnTheCameraAndShowsAsMono)
 {
     using Page = CCameraAlarmInDlg;
-    Page page(nullptr, "Alarm In");
+    Page page(&host, "Alarm In");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(ListCount(page, Page::kAction), 5) << "the platform camera offers Mono";
@@ -197,11 +196,11 @@ TEST_F(OnlinePages, TheMonoActionIsOneHundredOnTheCameraAndShowsAsMono)
 TEST_F(OfflineRig, TheRemoteRelayIsShownOnlyForTheRemoteSourceAndTheContactOnlyWhenAnswered)
 {
     using Page = CCameraAlarmOutDlg;
-    session.m_bAlarmContactPresent = false;
+    session.SetAlarmContactPresent(false);
     CAMERA_SETTINGS_STRUCT& s = image.CameraBlock(false);
     s.AlarmOutSelect = 0;
     s.AlarmOutRelay = 1;
-    Page page(nullptr, "Alarm Out");
+    Page page(&host, "Alarm Out");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_FALSE(IsShown(page, Page::kContact));
     EXPECT_TRUE(IsShown(page, Page::kRelayOn));
@@ -223,19 +222,19 @@ TEST_F(OfflineRig, TheRemoteRelayIsShownOnlyForTheRemoteSourceAndTheContactOnlyW
 TEST_F(OnlinePages, OfflineRestoreAllSetsTheDefaultsMarksTheChangeAndSaysSo)
 {
     using Page = CCameraMiscDlg;
-    session.m_bCurrentView = false;
-    session.m_bOfflineModified = false;
+    session.SetCurrentViewOnline(false);
+    session.SetOfflineModified(false);
     CAMERA_SETTINGS_STRUCT& s = image.CameraBlock(false);
     s.OSDFeedback = 7;
     s.Mode[2].ALCLevel = 9;
-    Page page(nullptr, "Misc");
+    Page page(&host, "Misc");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     ClearRecordedMessageDialogs();
     ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, Page::kRestore, 0);
     const auto asked = RecordedMessageDialogs();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].captionId, 810u);
-    EXPECT_FALSE(session.m_bOfflineModified) << "asking changes nothing";
+    EXPECT_FALSE(session.IsOfflineModified()) << "asking changes nothing";
 
     lines.clear();
     ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Page::kRestoreTag, 7);  // No
@@ -245,14 +244,14 @@ TEST_F(OnlinePages, OfflineRestoreAllSetsTheDefaultsMarksTheChangeAndSaysSo)
     CCameraSteps(image).SetCameraDefaults(true);  // the built-in defaults, to compare with
     EXPECT_EQ(s.OSDFeedback, image.CameraBlock(true).OSDFeedback);
     EXPECT_EQ(s.Mode[2].ALCLevel, image.CameraBlock(true).Mode[2].ALCLevel);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     EXPECT_TRUE(AnyLineContains("Default values are reset successfully!"));
 }
 
 TEST_F(OnlinePages, OnlineRestoreAllSaysSoOnlyWhenTheCameraAnswersAfterwards)
 {
     using Page = CCameraMiscDlg;
-    Page page(nullptr, "Misc");
+    Page page(&host, "Misc");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     lines.clear();
@@ -294,7 +293,7 @@ TEST_F(OnlinePages, AutoSetupWritesTheMeasuredLevel)
         return false;
     });
     camera.SetValue(0x20, 0x1A4, 2);  // RG59
-    Page page(nullptr, "Cable Compensation");
+    Page page(&host, "Cable Compensation");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     ASSERT_EQ(ListPosition(page, Page::kType), 2);
@@ -330,7 +329,7 @@ TEST_F(OfflineRig, AutoSetupWithoutADeviceSaysSoAndOffZeroesTheLevel)
     CAMERA_SETTINGS_STRUCT& s = image.CameraBlock(false);
     s.CableCompType = 2;
     s.CableCompLevel = 9;
-    Page page(nullptr, "Cable Compensation");
+    Page page(&host, "Cable Compensation");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     ClearRecordedMessageDialogs();
     ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, Page::kAutoSetup, 0);
@@ -338,11 +337,11 @@ TEST_F(OfflineRig, AutoSetupWithoutADeviceSaysSoAndOffZeroesTheLevel)
     EXPECT_EQ(RecordedMessageDialogs()[0].captionId, 815u);
     EXPECT_EQ(s.CableCompLevel, 9);
 
-    session.m_bOfflineModified = false;
+    session.SetOfflineModified(false);
     ChooseListItem(page, Page::kType, 0);
     EXPECT_EQ(s.CableCompLevel, 0);
     EXPECT_FALSE(SliderEnabled(page, Page::kLevel));
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
     EXPECT_EQ(Markup(view), "$n$n$U$r(148)$al$u$n$T(50, 540, 550)$T(85, 700, 710)$r(621)$t$r(622)$n$T(50, 540, 550)");
@@ -353,11 +352,11 @@ TEST_F(OfflineRig, AutoSetupWithoutADeviceSaysSoAndOffZeroesTheLevel)
 TEST_F(OfflineRig, TheCameraIdIsSeventeenCharactersAndItsDollarPrintsAsADollar)
 {
     using Page = CCameraCameraIDDlg;
-    Page page(nullptr, "Camera ID");
+    Page page(&host, "Camera ID");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EnterText(page, Page::kId, "ABC");
     EXPECT_STREQ(image.CameraBlock(false).CameraId, "ABC              ");
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     EnterText(page, Page::kId, "A$1");
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
@@ -370,7 +369,7 @@ TEST_F(OfflineRig, TheCameraIdIsSeventeenCharactersAndItsDollarPrintsAsADollar)
 TEST_F(OnlinePages, TheCameraIdGoesToTheCameraWhenTheEntryIsFinished)
 {
     using Page = CCameraCameraIDDlg;
-    Page page(nullptr, "Camera ID");
+    Page page(&host, "Camera ID");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(EditText(page, Page::kId).substr(0, 8), "CAMERA 1");

@@ -15,7 +15,7 @@ TEST_F(OfflineRig, EnhanceReportWordsEveryValueAsThePageShowsIt)
     m.ContourLevel = 15;
     m.DynamicNoiseReduction = 2;  // shown "Auto"
     m.DynamicRange = 9;           // no list item: reported "Medium"
-    CCameraEnhanceDlg page(nullptr, "Mode 2 (Enhance)");
+    CCameraEnhanceDlg page(&host, "Mode 2 (Enhance)");
     ASSERT_TRUE(Show(page, CCameraEnhanceDlg::kTemplate, host));
     EXPECT_EQ(SliderPos(page, CCameraEnhanceDlg::kBlack), -50);
     CKLTRichViewWnd view;
@@ -28,17 +28,17 @@ TEST_F(OfflineRig, EnhanceReportWordsEveryValueAsThePageShowsIt)
     EXPECT_EQ(m.DynamicRange, 3);
     PressButton(page, CCameraEnhanceDlg::kNoiseOff);
     EXPECT_EQ(m.DynamicNoiseReduction, 0);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
 }
 
 TEST_F(OfflineRig, ReducedEnhancePagesEditTheirModes)
 {
-    CCameraMidEnhanceDlg mid(nullptr, "Mode 1 (Enhance)");
+    CCameraMidEnhanceDlg mid(&host, "Mode 1 (Enhance)");
     ASSERT_TRUE(Show(mid, CCameraMidEnhanceDlg::kTemplate, host));
     PressButton(mid, CCameraMidEnhanceDlg::kBLCOn);
     EXPECT_EQ(image.CameraBlock(false).Mode[1].BLCMode, 1);
 
-    CCameraDNVantorEnhanceDlg dn(nullptr, "(Enhance)");
+    CCameraDNVantorEnhanceDlg dn(&host, "(Enhance)");
     EXPECT_EQ(dn.ModeIndex(), 0);
     ASSERT_TRUE(Show(dn, CCameraDNVantorEnhanceDlg::kTemplate, host));
     PressButton(dn, CCameraDNVantorEnhanceDlg::kAutoBlackOn);
@@ -47,7 +47,7 @@ TEST_F(OfflineRig, ReducedEnhancePagesEditTheirModes)
 
 TEST_F(OnlineRig, EnhanceSharpnessGoesToTheCamera)
 {
-    CCameraEnhanceDlg page(nullptr, "Mode 0 (Enhance)");
+    CCameraEnhanceDlg page(&host, "Mode 0 (Enhance)");
     ASSERT_TRUE(Show(page, CCameraEnhanceDlg::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     MoveSlider(page, CCameraEnhanceDlg::kSharp, -7);

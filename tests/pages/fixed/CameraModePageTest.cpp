@@ -46,14 +46,14 @@ TEST_F(OfflineRig, ModePageStoresANameWithZerosAndKeepsItsSelectFlag)
 {
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[3];
     std::memcpy(m.ModeId, "OLD NAME  ", 11);
-    CCameraModeDlg page(nullptr, "Mode 3 (Mode)");
+    CCameraModeDlg page(&host, "Mode 3 (Mode)");
     ASSERT_TRUE(Show(page, CCameraModeDlg::kTemplate, host));
     ASSERT_NE(Item<CKLTEditBox>(page, CCameraModeDlg::kName), nullptr);
     EXPECT_EQ(static_cast<QLineEdit*>(Item<CKLTEditBox>(page, CCameraModeDlg::kName))->text().toStdString(), "OLD NAME  ");
 
     EnterName(page, CCameraModeDlg::kName, "DUSK");
     EXPECT_EQ(Field(m.ModeId), std::string("DUSK\0\0\0\0\0\0\0", 11));
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
 
     PressButton(page, CCameraModeDlg::kSelect);
     EXPECT_EQ(image.SelectFlags(false)[3 * 65], 1);
@@ -63,7 +63,7 @@ TEST_F(OfflineRig, ModePageRestoreAsksAndOnlyYesFillsTheDefaults)
 {
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[2];
     m.ALCLevel = 12;
-    CCameraModeDlg page(nullptr, "Mode 2 (Mode)");
+    CCameraModeDlg page(&host, "Mode 2 (Mode)");
     ASSERT_TRUE(Show(page, CCameraModeDlg::kTemplate, host));
     ClearRecordedMessageDialogs();
     ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, CCameraModeDlg::kRestore, 0);
@@ -72,20 +72,20 @@ TEST_F(OfflineRig, ModePageRestoreAsksAndOnlyYesFillsTheDefaults)
     EXPECT_EQ(asked[0].captionId, 809u);
     EXPECT_EQ(asked[0].callerTag, 100);
 
-    session.m_bOfflineModified = false;
+    session.SetOfflineModified(false);
     ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, 100, 7);  // "No"
     EXPECT_EQ(m.ALCLevel, 12);
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
 
     ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, 100, 6);  // "Yes"
     EXPECT_NE(m.ALCLevel, 12);
-    EXPECT_TRUE(session.m_bOfflineModified) << "an offline restore is a change of the configuration";
+    EXPECT_TRUE(session.IsOfflineModified()) << "an offline restore is a change of the configuration";
 }
 
 TEST_F(OfflineRig, ModePageReportHeadsItsGroup)
 {
     std::memcpy(image.CameraBlock(false).Mode[2].ModeId, "NIGHT$1\0\0\0\0", 11);
-    CCameraModeDlg page(nullptr, "Mode 2 (Mode)");
+    CCameraModeDlg page(&host, "Mode 2 (Mode)");
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
     EXPECT_EQ(Markup(view),
@@ -99,7 +99,7 @@ TEST_F(OfflineRig, ModePageReportHeadsItsGroup)
 TEST_F(OnlineRig, CurrentModePageShowsTheCameraModeAndWritesAChoice)
 {
     camera.SetValue(0x40, 0x200, 3);
-    CCameraCurrentModeDlg page(nullptr, "Current Mode");
+    CCameraCurrentModeDlg page(&host, "Current Mode");
     ASSERT_TRUE(Show(page, CCameraCurrentModeDlg::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     auto* list = Item<CKLTComboBox>(page, CCameraCurrentModeDlg::kModeList);
@@ -125,7 +125,7 @@ TEST_F(OnlineRig, CurrentModePageSaysWhenTheModeCannotBeRead)
         return false;
     });
     image.CameraBlock(true).CurrentMode = 2;
-    CCameraCurrentModeDlg page(nullptr, "Current Mode");
+    CCameraCurrentModeDlg page(&host, "Current Mode");
     ASSERT_TRUE(Show(page, CCameraCurrentModeDlg::kTemplate, host));
     auto* list = Item<CKLTComboBox>(page, CCameraCurrentModeDlg::kModeList);
     ASSERT_NE(list, nullptr);
@@ -141,7 +141,7 @@ TEST_F(OnlineRig, CurrentModePageSaysWhenTheModeCannotBeRead)
 
 TEST_F(OnlineRig, CurrentModeNameIsPaddedWithBlanksAndWrittenWhenTheEntryEnds)
 {
-    CCameraCurrentModeDlg page(nullptr, "Current Mode");
+    CCameraCurrentModeDlg page(&host, "Current Mode");
     ASSERT_TRUE(Show(page, CCameraCurrentModeDlg::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     const int writesBefore = Requests(0x40, 0x201);
@@ -158,7 +158,7 @@ TEST_F(OnlineRig, APageThatGoesWhileItsQuestionIsOpenLeavesTheMainDialogEnabled)
     Host mainDialog;
     app.m_hMainWnd = mainDialog.m_hWnd;
     {
-        CCameraCurrentModeDlg page(nullptr, "Current Mode");
+        CCameraCurrentModeDlg page(&host, "Current Mode");
         ASSERT_TRUE(Show(page, CCameraCurrentModeDlg::kTemplate, host));
         ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, CCameraCurrentModeDlg::kRestore, 0);
         EXPECT_FALSE(::IsWindowEnabled(mainDialog.m_hWnd));
@@ -170,7 +170,7 @@ TEST_F(OnlineRig, APageThatGoesWhileItsQuestionIsOpenLeavesTheMainDialogEnabled)
 
 TEST_F(OnlineRig, CurrentModeRestoreResetsTheCameraModeAndSaysSo)
 {
-    CCameraCurrentModeDlg page(nullptr, "Current Mode");
+    CCameraCurrentModeDlg page(&host, "Current Mode");
     ASSERT_TRUE(Show(page, CCameraCurrentModeDlg::kTemplate, host));
     lines.clear();
     ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, CCameraCurrentModeDlg::kRestore, 0);

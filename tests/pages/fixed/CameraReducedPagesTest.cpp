@@ -63,7 +63,7 @@ TEST_F(OnlineRig, MidColourWritesThePaintOfTheCamerasWhiteBalance)
     camera.SetValue(0x40, 0x191, 3, 0);   // AWB hold
     camera.SetValue(0x40, 0x199, -2, 0);  // hold red paint
     camera.SetValue(0x40, 0x197, 3, 0);   // ATW red paint
-    Page page(nullptr, "Mode 1 (Color)");
+    Page page(&host, "Mode 1 (Color)");
     EXPECT_EQ(page.ModeIndex(), 0) << "online the first series' page edits mode 0 whatever its name";
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
@@ -87,7 +87,7 @@ TEST_F(OnlineRig, ColourRefusedWriteOrGarbledReadKeepsTheValue)
     using Page = CCameraDNVantorColorDlg;
     SetCamera(2, "KRM0465");
     camera.SetValue(0x40, 0x198, 2, 0);  // ATW blue paint
-    Page page(nullptr, "(Color)");
+    Page page(&host, "(Color)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     ASSERT_EQ(SliderPos(page, Page::kBlue), 2);
@@ -122,7 +122,7 @@ TEST_F(OnlineRig, ColourGateOfTheReducedPages)
     SetCamera(2, "KRM0465");
     image.CameraBlock(true).Mode[0].DayNightColor = 1;
     {
-        CCameraDNVantorColorDlg page(nullptr, "(Color)");
+        CCameraDNVantorColorDlg page(&host, "(Color)");
         ASSERT_TRUE(Show(page, CCameraDNVantorColorDlg::kTemplate, host));
         EXPECT_FALSE(IsEnabled(page, CCameraDNVantorColorDlg::kBalance));
         EXPECT_FALSE(IsEnabled(page, CCameraDNVantorColorDlg::kRed));
@@ -131,12 +131,12 @@ TEST_F(OnlineRig, ColourGateOfTheReducedPages)
     SetCamera(2, "KRM0335");
     image.CameraBlock(true).Mode[0].Lunex = 1;
     {
-        CCameraMidColorDlg page(nullptr, "Mode 0 (Color)");
+        CCameraMidColorDlg page(&host, "Mode 0 (Color)");
         ASSERT_TRUE(Show(page, CCameraMidColorDlg::kTemplate, host));
         EXPECT_FALSE(IsEnabled(page, CCameraMidColorDlg::kBlue));
     }
     image.CameraBlock(true).Mode[0].Lunex = 0;
-    CCameraMidColorDlg page(nullptr, "Mode 0 (Color)");
+    CCameraMidColorDlg page(&host, "Mode 0 (Color)");
     ASSERT_TRUE(Show(page, CCameraMidColorDlg::kTemplate, host));
     EXPECT_TRUE(IsEnabled(page, CCameraMidColorDlg::kBlue));
 }
@@ -149,14 +149,14 @@ TEST_F(OfflineRig, MidColourOfflineEditsRecordOneAndRedrawsAtOnce)
     m.AutoRedPaint = 1;
     m.HoldRedPaint = -4;
     m.HoldBluePaint = 3;
-    Page page(nullptr, "Mode 0 (Color)");
+    Page page(&host, "Mode 0 (Color)");
     EXPECT_EQ(page.ModeIndex(), 1);
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_EQ(SliderPos(page, Page::kRed), 1);
     ChooseListItem(page, Page::kBalance, 1);  // AWB hold
     EXPECT_EQ(m.WhiteBalance, 3);
     EXPECT_EQ(SliderPos(page, Page::kRed), -4) << "the hold paints show at once";
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
 
     BYTE* select = image.SelectFlags(false);
     PressButton(page, Page::kBlueSelect);
@@ -181,7 +181,7 @@ TEST_F(OfflineRig, ReducedColourReportsAManualBalanceAsTheListShowsIt)
     m.AutoRedPaint = -1;
     m.AutoBluePaint = 2;
     m.RGain = 40;
-    Page page(nullptr, "(Color)");
+    Page page(&host, "(Color)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_EQ(ListPosition(page, Page::kBalance), 0) << "ATW";
     EXPECT_EQ(SliderPos(page, Page::kRed), -1);
@@ -201,7 +201,7 @@ TEST_F(OnlineRig, DayNightPadHoldsAnArrowUntilTheButtonComesUp)
 {
     using Page = CCameraDNVantorVMDDlg;
     SetCamera(2, "KRM0465");
-    auto page = std::make_unique<Page>(nullptr, "(VMD)");
+    auto page = std::make_unique<Page>(&host, "(VMD)");
     ASSERT_TRUE(Show(*page, Page::kTemplate, host));
     EXPECT_FALSE(IsEnabled(*page, Page::kLeft));
     Mouse(*page, Page::kCentre, WM_LBUTTONDOWN);
@@ -226,14 +226,14 @@ TEST_F(OnlineRig, DayNightPadHoldsAnArrowUntilTheButtonComesUp)
                                                "release 2", "press 4", "release 4", "press 1", "release 1"};
     ASSERT_TRUE(device.WaitUntil([&] { return KeyTraffic(device).size() >= expected.size(); }));
     EXPECT_EQ(KeyTraffic(device), expected);
-    EXPECT_EQ(session.m_nCameraPageValue, 1) << "this page leaves the menu to the next page";
+    EXPECT_EQ(session.CameraPageValue(), 1) << "this page leaves the menu to the next page";
 }
 
 TEST_F(OnlineRig, DayNightPadDrivesOnlyItsModel)
 {
     using Page = CCameraDNVantorVMDDlg;
-    session.m_nCameraPageValue = 2;  // another page left the menu open
-    Page page(nullptr, "(VMD)");
+    session.SetCameraPageValue(2);  // another page left the menu open
+    Page page(&host, "(VMD)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     Mouse(page, Page::kCentre, WM_LBUTTONDOWN);
     EXPECT_TRUE(IsEnabled(page, Page::kUp));
@@ -253,7 +253,7 @@ TEST_F(OnlineRig, DayNightVMDWritesOnAndReportsAnyOtherValueAsOn)
     SetCamera(2, "KRM0465");
     camera.SetValue(0x80, 0x206, 77, 0);  // sensitivity of area 1
     camera.SetValue(0x80, 0x216, 99, 0);  // area 2: not this page's
-    Page page(nullptr, "(VMD)");
+    Page page(&host, "(VMD)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(SliderPos(page, Page::kSensitivity), 77);
@@ -286,7 +286,7 @@ TEST_F(OfflineRig, DayNightVMDOfflineMovesTheAreaUpAndItsBoxIsTheFirstAreasAlone
     m.VMDArea[0][1] = 8;
     m.VMDArea[0][2] = 60;
     m.VMDArea[0][3] = 40;
-    Page page(nullptr, "(VMD)");
+    Page page(&host, "(VMD)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_FALSE(IsShown(page, Page::kCentre));
     EXPECT_FALSE(IsShown(page, Page::kMotion));
@@ -313,7 +313,7 @@ TEST_F(OfflineRig, DayNightVMDOfflineMovesTheAreaUpAndItsBoxIsTheFirstAreasAlone
     EXPECT_EQ(select[58], 0);
     PressButton(page, Page::kModeOn);
     EXPECT_EQ(m.VMDMode, 1);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
 }
 
 TEST_F(OnlineRig, MidVMDEditsRecordZeroOnlineAndRereadsEveryArea)
@@ -323,7 +323,7 @@ TEST_F(OnlineRig, MidVMDEditsRecordZeroOnlineAndRereadsEveryArea)
     camera.SetValue(0x80, 0x100, 2, 0);
     camera.SetValue(0x80, 0x206, 50, 0);
     camera.SetValue(0x80, 0x0236, 21, 0);  // area 4's sensitivity
-    Page page(nullptr, "Mode 1 (VMD)");
+    Page page(&host, "Mode 1 (VMD)");
     EXPECT_EQ(page.ModeIndex(), 0);
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
@@ -340,7 +340,7 @@ TEST_F(OnlineRig, MidVMDEditsRecordZeroOnlineAndRereadsEveryArea)
     const std::vector<std::string> expected = {"enter 2001", "press 5", "release 5", "press 5", "release 5"};
     ASSERT_TRUE(device.WaitUntil([&] { return KeyTraffic(device).size() >= expected.size(); }));
     EXPECT_EQ(KeyTraffic(device), expected);
-    EXPECT_EQ(session.m_nCameraPageValue, 0);
+    EXPECT_EQ(session.CameraPageValue(), 0);
 
     // A refused write re-reads the page: the camera's value comes back.
     camera.RefuseRegister(0x80, 0x206, 0);
@@ -356,7 +356,7 @@ TEST_F(OfflineRig, MidVMDOfflineEditsAndReportsRecordOne)
     using Page = CCameraMidVMDDlg;
     SetOffline(2, "KRM0335");
     image.CameraBlock(false).Mode[1].VMDMode = 2;
-    Page page(nullptr, "Mode 0 (VMD)");
+    Page page(&host, "Mode 0 (VMD)");
     EXPECT_EQ(page.ModeIndex(), 1);
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_EQ(Checked(page, Page::kModeOn), 1);
@@ -378,7 +378,7 @@ TEST_F(OnlineRig, FullVMDPageRereadsTheStatesOfEveryArea)
     using Page = CCameraVMDDlg;
     camera.SetValue(0x80, 0x221, 1, 0);  // area 3 on
     camera.SetValue(0x80, 0x226, 31, 0);
-    Page page(nullptr, "Mode 0 (VMD)");
+    Page page(&host, "Mode 0 (VMD)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     ChooseListItem(page, Page::kAreaList, 2);

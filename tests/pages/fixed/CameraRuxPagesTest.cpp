@@ -30,7 +30,7 @@ TEST_F(RuxOffline, TheShortestShutterIsStoredAs2815AndShownAsOneHundredThousandt
     m.Shutter = 1;
     m.DefaultShutter = 2815;
     m.SensitivityUp = 1;
-    Page page(nullptr, "Mode 1 (Exposure)");
+    Page page(&host, "Mode 1 (Exposure)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_EQ(ListText(page, Page::kDefault), "1/100000");
     EXPECT_TRUE(IsShown(page, Page::kDefault));
@@ -53,7 +53,7 @@ TEST_F(RuxOffline, FixedToFlickerlessResetsATimeTheListLacksAndCountsAsAChange)
     m.Shutter = 0;
     m.FixedShutter = 250;
     m.DefaultShutter = 250;
-    Page page(nullptr, "Mode 1 (Exposure)");
+    Page page(&host, "Mode 1 (Exposure)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_TRUE(IsShown(page, Page::kFixed));
     EXPECT_EQ(ListText(page, Page::kFixed), "1/250");
@@ -69,16 +69,16 @@ TEST_F(RuxOffline, FixedToFlickerlessResetsATimeTheListLacksAndCountsAsAChange)
     CAMERA_MODE_STRUCT& m2 = image.CameraBlock(false).Mode[2];
     m2.Shutter = 1;
     m2.DefaultShutter = 333;
-    session.m_bOfflineModified = false;
-    Page page2(nullptr, "Mode 2 (Exposure)");
+    session.SetOfflineModified(false);
+    Page page2(&host, "Mode 2 (Exposure)");
     ASSERT_TRUE(Show(page2, Page::kTemplate, host));
     EXPECT_EQ(m2.DefaultShutter, 333);
     EXPECT_EQ(ListText(page2, Page::kDefault), "1/333");
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
     ChooseListItem(page2, Page::kShutter, 1);  // AES again: the list lacks the time
     EXPECT_EQ(m2.DefaultShutter, 100) << "AES on mode 2, PAL";
     EXPECT_EQ(ListText(page2, Page::kDefault), "1/100");
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
 }
 
 TEST_F(RuxOffline, TheGainModeSwapsTheMaximumAndTheFixedGain)
@@ -86,7 +86,7 @@ TEST_F(RuxOffline, TheGainModeSwapsTheMaximumAndTheFixedGain)
     using Page = CCameraRuxExposure;
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[1];
     m.Gain = 1;
-    Page page(nullptr, "Mode 1 (Exposure)");
+    Page page(&host, "Mode 1 (Exposure)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_TRUE(IsShown(page, Page::kMax));
     EXPECT_FALSE(IsShown(page, Page::kFixedGain));
@@ -103,7 +103,7 @@ TEST_F(RuxOffline, StabilisationOnLocksTheZoomRate)
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[1];
     m.DigitalRate = 2;
     m.ZoomStabilization = 0;
-    Page page(nullptr, "Mode 1 (Image Adjustment)");
+    Page page(&host, "Mode 1 (Image Adjustment)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_EQ(ListText(page, Page::kRate), "x4");
     EXPECT_TRUE(IsEnabled(page, Page::kRate));
@@ -124,7 +124,7 @@ TEST_F(RuxOffline, TheRuxAlarmOutputDrivesTheRelayGroupAndMonoIsOneHundred)
     using Page = CCameraRuxAlarmIO;
     CAMERA_SETTINGS_STRUCT& s = image.CameraBlock(false);
     s.AlarmOutSelect = 0;
-    Page page(nullptr, "Alarm I/O");
+    Page page(&host, "Alarm I/O");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_TRUE(IsShown(page, Page::kRelayOn));
     ChooseListItem(page, Page::kOutput, 1);
@@ -144,7 +144,7 @@ TEST_F(OnlineRig, TheLiveShutterAndGainArePolledOnline)
     platform::WriteProfileInt("Init", "ActualShutterAGCDelay", 200);
     camera.SetValue(0x40, 0x115, 2815);
     camera.SetValue(0x40, 0x134, 17);
-    Page page(nullptr, "Mode 0 (Exposure)");
+    Page page(&host, "Mode 0 (Exposure)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_EQ(page.PollPeriod(), 500) << "at least 500 ms";
     FireTimer(page, kPageLiveTimer);
@@ -154,11 +154,11 @@ TEST_F(OnlineRig, TheLiveShutterAndGainArePolledOnline)
     EXPECT_FALSE(IsShown(page, Page::kSelectCaption));
 
     // While a device operation runs on the worker the poll leaves the camera alone.
-    session.m_bWorkerBusy = true;
+    session.SetWorkerBusy(true);
     camera.SetValue(0x40, 0x134, 3);
     FireTimer(page, kPageLiveTimer);
     EXPECT_EQ(EditText(page, Page::kActualAgc), "17");
-    session.m_bWorkerBusy = false;
+    session.SetWorkerBusy(false);
     platform::WriteProfileInt("Init", "ActualShutterAGCDelay", 1000);
 }
 

@@ -15,7 +15,7 @@ using Page = CCameraVMDDlg;
 TEST_F(OfflineRig, VMDBoxesStandForAllFourAreas)
 {
     BYTE* select = image.SelectFlags(false);
-    Page page(nullptr, "Mode 2 (VMD)");
+    Page page(&host, "Mode 2 (VMD)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_FALSE(IsShown(page, Page::kCentre));
     EXPECT_FALSE(IsShown(page, Page::kMotion));
@@ -33,7 +33,7 @@ TEST_F(OfflineRig, VMDBoxesStandForAllFourAreas)
     PressButton(page, Page::kSizeSelect);
     for (int byte = 57; byte <= 60; ++byte)
         EXPECT_EQ(select[2 * 65 + byte], 1) << byte;
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
 
     ChooseListItem(page, Page::kAreaList, 2);
     EXPECT_EQ(page.AreaIndex(), 2);
@@ -53,7 +53,7 @@ TEST(VMDPollPeriod, ComesFromTheProfileAndIsAtLeast500)
 TEST_F(OnlineRig, MotionLevelIsPolledAndRestsWhileTheWorkerIsBusy)
 {
     platform::WriteProfileInt("Init", "VMDDelay", 200);
-    Page page(nullptr, "Mode 0 (VMD)");
+    Page page(&host, "Mode 0 (VMD)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_EQ(page.PollPeriod(), 500);
     FireTimer(page, kPageReloadTimer);
@@ -62,17 +62,17 @@ TEST_F(OnlineRig, MotionLevelIsPolledAndRestsWhileTheWorkerIsBusy)
     FireTimer(page, kPageLiveTimer);
     EXPECT_EQ(Requests(0x80, 0x210), before + 1) << "the level of area 2";
 
-    session.m_bWorkerBusy = true;
+    session.SetWorkerBusy(true);
     FireTimer(page, kPageLiveTimer);
     EXPECT_EQ(Requests(0x80, 0x210), before + 1);
-    session.m_bWorkerBusy = false;
+    session.SetWorkerBusy(false);
     FireTimer(page, kPageLiveTimer);
     EXPECT_EQ(Requests(0x80, 0x210), before + 2);
 }
 
 TEST_F(OnlineRig, CentreOpensTheEditorOfTheChosenArea)
 {
-    Page page(nullptr, "Mode 0 (VMD)");
+    Page page(&host, "Mode 0 (VMD)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     ChooseListItem(page, Page::kAreaList, 3);
     page.OnPadKey(Page::kCentre);
@@ -90,7 +90,7 @@ TEST_F(OfflineRig, VMDReportListsEveryArea)
     m.VMDMode = 7;
     m.VMDAreaState[1] = 1;
     m.VMDAreaState[3] = 5;
-    Page page(nullptr, "Mode 1 (VMD)");
+    Page page(&host, "Mode 1 (VMD)");
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
     EXPECT_EQ(Markup(view),

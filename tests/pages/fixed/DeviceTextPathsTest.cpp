@@ -118,9 +118,9 @@ TEST_F(DeviceTextPaths, ACameraIdKeepsEveryCharacterOnEveryPath)
         shown += std::string(17 - std::strlen(c.codePage), ' ');
 
         // Typed on the page, online: the camera gets the characters, the image the bytes.
-        session.m_bCurrentView = true;
+        session.SetCurrentViewOnline(true);
         {
-            Page page(nullptr, "Camera ID");
+            Page page(&host, "Camera ID");
             ASSERT_TRUE(Show(page, Page::kTemplate, host));
             FireTimer(page, kPageReloadTimer);
             Type(page, Page::kId, c.typed);
@@ -154,9 +154,9 @@ TEST_F(DeviceTextPaths, ACameraIdKeepsEveryCharacterOnEveryPath)
         EXPECT_EQ(std::string(image.CameraBlock(false).CameraId), stored);
 
         // Shown offline, and in the report.
-        session.m_bCurrentView = false;
+        session.SetCurrentViewOnline(false);
         {
-            Page page(nullptr, "Camera ID");
+            Page page(&host, "Camera ID");
             ASSERT_TRUE(Show(page, Page::kTemplate, host));
             EXPECT_EQ(EditText(page, Page::kId), shown);
             CKLTRichViewWnd view;
@@ -170,8 +170,8 @@ TEST_F(DeviceTextPaths, ACameraIdKeepsEveryCharacterOnEveryPath)
 TEST_F(DeviceTextPaths, ACharacterTheCameraCannotHoldIsRefusedAndNothingIsWritten)
 {
     using Page = CCameraCameraIDDlg;
-    session.m_bCurrentView = true;
-    Page page(nullptr, "Camera ID");
+    session.SetCurrentViewOnline(true);
+    Page page(&host, "Camera ID");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     Pump();
@@ -203,8 +203,8 @@ TEST_F(DeviceTextPaths, ACharacterTheCameraCannotHoldIsRefusedAndNothingIsWritte
 TEST_F(DeviceTextPaths, TheLimitOfTheBoxCountsTheFieldsBytes)
 {
     using Page = CCameraCameraIDDlg;
-    session.m_bCurrentView = true;
-    Page page(nullptr, "Camera ID");
+    session.SetCurrentViewOnline(true);
+    Page page(&host, "Camera ID");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     // 18 accented letters: 36 bytes of UTF-8, 18 of the code page; the field takes 17.
     std::string typed;
@@ -220,8 +220,8 @@ TEST_F(DeviceTextPaths, TheLimitOfTheBoxCountsTheFieldsBytes)
 TEST_F(DeviceTextPaths, AModeNameTravelsAsTheSameCharacters)
 {
     using Page = CCameraCurrentModeDlg;
-    session.m_bCurrentView = true;
-    Page page(nullptr, "Current Mode");
+    session.SetCurrentViewOnline(true);
+    Page page(&host, "Current Mode");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     Type(page, Page::kName, "Caf\xC3\xA9");
     Finish(page, Page::kName);

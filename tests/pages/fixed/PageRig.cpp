@@ -167,14 +167,14 @@ void OfflineRig::SetUp()
 {
     SetMissingControlHandler(failOnMissingControl);
     SetStringTableLookup(&programStrings);
-    SetPageSession(&session);
+    host.session = &session;
     UseModelRows("");
     SetOffline(2, "KRM0495");
 }
 
 void OfflineRig::TearDown()
 {
-    SetPageSession(nullptr);
+    host.session = nullptr;
     pump();
 }
 
@@ -183,8 +183,8 @@ void OfflineRig::SetOffline(int deviceType, const char* model, int videoType)
     session.Identity(false).deviceType = deviceType;
     session.Identity(false).model = model;
     session.Identity(false).videoType = videoType;
-    session.m_bCurrentView = false;
-    session.m_bOfflineModified = false;
+    session.SetCurrentViewOnline(false);
+    session.SetOfflineModified(false);
 }
 
 void OfflineRig::UseModelRows(const char* rows)
@@ -213,12 +213,12 @@ void OnlineRig::SetUp()
     rig::SerialCameraRig::SetUp();
     SetMissingControlHandler(failOnMissingControl);
     SetStringTableLookup(&rigThenProgramStrings);
-    SetPageSession(&session);
+    host.session = &session;
 }
 
 void OnlineRig::TearDown()
 {
-    SetPageSession(nullptr);
+    host.session = nullptr;
     rig::SerialCameraRig::TearDown();
     SetStringTableLookup(&programStrings);
 }

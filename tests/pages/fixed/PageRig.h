@@ -22,12 +22,18 @@
 
 namespace pagerig {
 
-// A top-level window that holds the page as the navigator's page area would.
-class Host : public CDialog
+// A top-level window that holds the page as the navigator's page area would, and gives the pages
+// created with it as parent the rig's session (and main dialog, when a test sets one).
+class Host : public CDialog, public IPageContainer
 {
 public:
     Host();
     ~Host() override;
+    CDeviceSession* SessionForPages() override { return session; }
+    IMainDialogPageLink* MainDialogForPages() override { return mainDialog; }
+
+    CDeviceSession* session = nullptr;
+    IMainDialogPageLink* mainDialog = nullptr;
 };
 
 // The report context the main dialog passes to every page.
@@ -60,8 +66,13 @@ protected:
     // Model-table rows for the offline model (SQL INSERTs into table TCam).
     void UseModelRows(const char* rows);
 
+    // The pages' message dialog requests, recorded (no application object here).
+    std::vector<MessageDialogRequest> RecordedMessageDialogs() const { return dialogs.Recorded(); }
+    void ClearRecordedMessageDialogs() { dialogs.Clear(); }
+
     QTemporaryDir dir;
-    CDeviceSide side{testsupport::RigOptions()};
+    CMessageDialogs dialogs{nullptr, nullptr};
+    CDeviceSide side{testsupport::RigOptions(&dialogs)};
     CDeviceSession& session = side.Session();
     CConfigImage& image = side.Image();
     Host host;

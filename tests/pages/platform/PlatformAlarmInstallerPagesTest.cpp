@@ -86,7 +86,7 @@ TEST_F(PlatformPagesOffline, VmdHidesTheRelayRowAtOnceAndMonoStoresSeven)
     camera().AlarmOutSelect = 0;
     camera().AlarmOutRelay = 1;
     camera().AlarmInAction = 0;
-    AlarmIO page(nullptr, "Alarm I/O");
+    AlarmIO page(&host, "Alarm I/O");
     ASSERT_TRUE(Show(page, AlarmIO::kTemplate, host));
     ASSERT_TRUE(session.HasAlarmContact(false)) << "the model has the contact";
     EXPECT_TRUE(IsShown(page, AlarmIO::kContact));
@@ -101,7 +101,7 @@ TEST_F(PlatformPagesOffline, VmdHidesTheRelayRowAtOnceAndMonoStoresSeven)
 
     ChooseListItem(page, AlarmIO::kOutput, 1);  // "VMD"
     EXPECT_EQ(camera().AlarmOutSelect, 1);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     for (UINT id : {AlarmIO::kRelayCaption, AlarmIO::kRelayOpen, AlarmIO::kRelayClosed, AlarmIO::kRelaySelect})
         EXPECT_FALSE(IsShown(page, id)) << id;
     SaveShot(Grab(page), "platform_alarm_io_vmd_offline");
@@ -119,23 +119,23 @@ TEST_F(PlatformPagesOffline, ASelectTickSetsItsFlagAndAStoredOutputOfFiveHidesTh
     BYTE* flags = image.SelectFlags(false);
     std::fill(flags, flags + kConfigSelectFlagCount, BYTE(0));
     camera().AlarmOutSelect = 0;
-    AlarmIO page(nullptr, "Alarm I/O");
+    AlarmIO page(&host, "Alarm I/O");
     ASSERT_TRUE(Show(page, AlarmIO::kTemplate, host));
     const struct { UINT box; int flag; } cases[] = {
         {AlarmIO::kOutputSelect, 466}, {AlarmIO::kRelaySelect, 467}, {AlarmIO::kInputSelect, 468},
         {AlarmIO::kActionSelect, 469}, {AlarmIO::kContactSelect, 470},
     };
     for (const auto& c : cases) {
-        session.m_bOfflineModified = false;
+        session.SetOfflineModified(false);
         PressButton(page, c.box);
         EXPECT_EQ(flags[c.flag], 1) << c.box;
-        EXPECT_TRUE(session.m_bOfflineModified) << "a Select box marks the configuration too";
+        EXPECT_TRUE(session.IsOfflineModified()) << "a Select box marks the configuration too";
         PressButton(page, c.box);
         EXPECT_EQ(flags[c.flag], 0) << c.box;
     }
 
     camera().AlarmOutSelect = 5;
-    AlarmIO second(nullptr, "Alarm I/O");
+    AlarmIO second(&host, "Alarm I/O");
     ASSERT_TRUE(Show(second, AlarmIO::kTemplate, host));
     EXPECT_EQ(ListPosition(second, AlarmIO::kOutput), -1) << "no item stands for 5: none shows";
     EXPECT_EQ(ListText(second, AlarmIO::kOutput), "");
@@ -152,7 +152,7 @@ TEST_F(PlatformPagesOffline, TheRecordersModeOneIsReportedAsModeOneAndItsInputIs
     camera().AlarmOutSelect = 0;
     camera().AlarmOutRelay = 0;
     camera().AlarmInAction = 0;
-    AlarmIO page(nullptr, "Alarm I/O");
+    AlarmIO page(&host, "Alarm I/O");
     ASSERT_TRUE(Show(page, AlarmIO::kTemplate, host));
     EXPECT_EQ(ListCount(page, AlarmIO::kOutput), 2);
     EXPECT_EQ(ListCount(page, AlarmIO::kAction), 6);
@@ -170,7 +170,7 @@ TEST_F(PlatformPagesOffline, TheRecordersModeOneIsReportedAsModeOneAndItsInputIs
 TEST_F(PlatformPagesOffline, TheEncoderShowsNoAlarmInputRow)
 {
     SetOffline(9, "KWE-30 gen2");
-    AlarmIO page(nullptr, "Alarm I/O");
+    AlarmIO page(&host, "Alarm I/O");
     ASSERT_TRUE(Show(page, AlarmIO::kTemplate, host));
     for (UINT id : {AlarmIO::kInputCaption, AlarmIO::kInput, AlarmIO::kInputSelect})
         EXPECT_FALSE(IsShown(page, id)) << id;
@@ -204,7 +204,7 @@ TEST_F(PlatformPagesOffline, AlarmReportMarkupByModelAndValues)
         camera().AlarmInActive = c.active;
         camera().AlarmInAction = c.action;
         camera().AlarmOutContact = c.contact;
-        AlarmIO page(nullptr, "Alarm I/O");  // the report needs no window
+        AlarmIO page(&host, "Alarm I/O");  // the report needs no window
         EXPECT_EQ(report(page), kAlarmHead + c.lines + kAlarmTail) << c.model << " output " << c.output;
     }
 }
@@ -213,7 +213,7 @@ TEST_F(PlatformPagesOffline, StateZeroKeepsTheInputRowOffAndLeavesItsReportLine)
 {
     UseModelRows(kPlatformModels "INSERT INTO TCam VALUES ('AlarmInActive', 0, 0, 2, 0);");
     camera().AlarmInActive = 1;
-    AlarmIO page(nullptr, "Alarm I/O");
+    AlarmIO page(&host, "Alarm I/O");
     ASSERT_TRUE(Show(page, AlarmIO::kTemplate, host));
     EXPECT_FALSE(IsEnabled(page, AlarmIO::kInput)) << "the page's rule does not enable a setting the model lacks";
     EXPECT_FALSE(IsEnabled(page, AlarmIO::kInputSelect));
@@ -230,7 +230,7 @@ TEST_F(PlatformPagesOffline, EncoderIrFilterToggleStoresThreeHidesTheRelayAndThe
     SetOffline(9, "KWE-30 gen2");
     camera().AlarmOutSelect = 0;
     camera().AlarmOutRelay = 2;
-    AlarmRT55 page(nullptr, "Alarm I/O");
+    AlarmRT55 page(&host, "Alarm I/O");
     ASSERT_TRUE(Show(page, AlarmRT55::kTemplate, host));
     EXPECT_EQ(ListCount(page, AlarmRT55::kOutput), 4);
     EXPECT_TRUE(IsShown(page, AlarmRT55::kRelayOpen));
@@ -242,7 +242,7 @@ TEST_F(PlatformPagesOffline, EncoderIrFilterToggleStoresThreeHidesTheRelayAndThe
 
     ChooseListItem(page, AlarmRT55::kOutput, 3);
     EXPECT_EQ(camera().AlarmOutSelect, 3);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     EXPECT_FALSE(IsShown(page, AlarmRT55::kRelayOpen));
     EXPECT_FALSE(IsShown(page, AlarmRT55::kRelayCaption));
     EXPECT_FALSE(IsShown(page, AlarmRT55::kRelaySelect));
@@ -266,7 +266,7 @@ TEST_F(PlatformPagesOffline, DayNightRowsFollowTheChoiceAndTheSliderEditsTheLeve
     m.DayNightSwitchLevelPhoto = -7;
     BYTE* flags = image.SelectFlags(false);
     std::fill(flags, flags + kConfigSelectFlagCount, BYTE(0));
-    DayNight page(nullptr, "Mode 4 (DayNight)");
+    DayNight page(&host, "Mode 4 (DayNight)");
     ASSERT_TRUE(Show(page, DayNight::kTemplate, host));
 
     // Choice, then: slider, priority, IR contrast and colour burst enabled.
@@ -340,7 +340,7 @@ TEST_F(PlatformPagesOffline, DayNightStateZeroWinsOverTheChoice)
     SetOffline(9, "KWE-30 gen2");
     camera().Mode[1] = {};
     camera().Mode[1].DayNightColor = 2;
-    DayNight page(nullptr, "Mode 1 (DayNight)");
+    DayNight page(&host, "Mode 1 (DayNight)");
     ASSERT_TRUE(Show(page, DayNight::kTemplate, host));
     EXPECT_FALSE(IsEnabled(page, DayNight::kPriorityMotion)) << "Auto Video would enable it";
     EXPECT_FALSE(IsEnabled(page, DayNight::kPrioritySelect));
@@ -372,12 +372,12 @@ TEST_F(PlatformPagesOffline, DayNightReportMarkup)
         m.DayNightPriority = c.priority;
         m.DayNightIRContrast = c.contrast;
         m.DayNightMonoBurst = c.burst;
-        DayNight page(nullptr, "Mode 2 (DayNight)");
+        DayNight page(&host, "Mode 2 (DayNight)");
         EXPECT_EQ(report(page), head + c.lines + tail) << "choice " << c.color;
 
         // Another offline model (not of the platform): only the columns are opened.
         SetOffline(9, "RUX-5086");
-        DayNight other(nullptr, "Mode 2 (DayNight)");
+        DayNight other(&host, "Mode 2 (DayNight)");
         EXPECT_EQ(report(other), "$K(2)");
     }
 }
@@ -389,7 +389,7 @@ TEST_F(PlatformPagesOffline, ActivateTogglesTheGeneratorMarksTheConfigurationAnd
     camera().TPGActivate = 0;
     camera().ShowCameraID = 1;
     camera().TPGPattern = 3;
-    Patterns page(nullptr, "Test Signals");
+    Patterns page(&host, "Test Signals");
     ASSERT_TRUE(Show(page, Patterns::kTemplate, host));
     EXPECT_EQ(ListCount(page, Patterns::kPattern), 6);
     EXPECT_EQ(ListText(page, Patterns::kPattern), "Greyscale 11-step");
@@ -398,7 +398,7 @@ TEST_F(PlatformPagesOffline, ActivateTogglesTheGeneratorMarksTheConfigurationAnd
 
     click(page, Patterns::kActivate);
     EXPECT_EQ(camera().TPGActivate, 1);
-    EXPECT_TRUE(session.m_bOfflineModified) << "the change would otherwise be dropped without asking";
+    EXPECT_TRUE(session.IsOfflineModified()) << "the change would otherwise be dropped without asking";
     EXPECT_EQ(buttonText(page, Patterns::kActivate), "Off");
     EXPECT_FALSE(IsEnabled(page, Patterns::kPattern));
     EXPECT_FALSE(IsEnabled(page, Patterns::kShowIdOn));
@@ -406,10 +406,10 @@ TEST_F(PlatformPagesOffline, ActivateTogglesTheGeneratorMarksTheConfigurationAnd
     EXPECT_TRUE(IsEnabled(page, Patterns::kPatternSelect)) << "the Select boxes stay as they were";
     SaveShot(Grab(page), "platform_test_patterns_running_offline");
 
-    session.m_bOfflineModified = false;
+    session.SetOfflineModified(false);
     click(page, Patterns::kActivate);
     EXPECT_EQ(camera().TPGActivate, 0);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     EXPECT_EQ(buttonText(page, Patterns::kActivate), "On");
     EXPECT_TRUE(IsEnabled(page, Patterns::kPattern));
 
@@ -430,7 +430,7 @@ TEST_F(PlatformPagesOffline, TheRuxFamilyListsFivePatternsByTheirCodes)
     for (const auto& c : cases) {
         camera().TPGPattern = c.code;
         camera().ShowCameraID = 0;
-        Patterns page(nullptr, "Test Signals");
+        Patterns page(&host, "Test Signals");
         ASSERT_TRUE(Show(page, Patterns::kTemplate, host));
         EXPECT_EQ(ListCount(page, Patterns::kPattern), 5);
         EXPECT_EQ(ListPosition(page, Patterns::kPattern), c.position) << c.code;
@@ -439,7 +439,7 @@ TEST_F(PlatformPagesOffline, TheRuxFamilyListsFivePatternsByTheirCodes)
                                 "$r(2500)$t$r(" + std::to_string(c.reported) + ")$n$T(50, 540, 550)")
             << c.code;
     }
-    Patterns page(nullptr, "Test Signals");
+    Patterns page(&host, "Test Signals");
     ASSERT_TRUE(Show(page, Patterns::kTemplate, host));
     const int codes[] = {0, 6, 7, 8, 4};
     for (int position = 0; position < 5; ++position) {
@@ -457,7 +457,7 @@ TEST_F(PlatformPagesOffline, TheMelosBraskCameraEditsThePlexaBlockAndItsFlags)
     plexa().Common.TPGActivate = 1;
     plexa().Common.Language = 21;
     camera().TPGPattern = 0;
-    Patterns page(nullptr, "Test Signals");
+    Patterns page(&host, "Test Signals");
     ASSERT_TRUE(Show(page, Patterns::kTemplate, host));
     EXPECT_EQ(ListText(page, Patterns::kPattern), "Hor sawtooth");
     EXPECT_EQ(buttonText(page, Patterns::kActivate), "Off");
@@ -473,7 +473,7 @@ TEST_F(PlatformPagesOffline, TheMelosBraskCameraEditsThePlexaBlockAndItsFlags)
     }
     EXPECT_EQ(std::count(flags, flags + kConfigSelectFlagCount, BYTE(1)), 3);
 
-    Language language(nullptr, "Language");
+    Language language(&host, "Language");
     ASSERT_TRUE(Show(language, Language::kTemplate, host));
     EXPECT_EQ(ListText(language, Language::kLanguage), "Polish");
     ChooseListItem(language, Language::kLanguage, 3);
@@ -488,7 +488,7 @@ TEST_F(PlatformPagesOffline, TestPatternStateZeroStaysOffWhenTheGeneratorStops)
 {
     UseModelRows(kPlatformModels "INSERT INTO TCam VALUES ('TPGPattern', 0, 0, 5, 0);");
     camera().TPGActivate = 1;
-    Patterns page(nullptr, "Test Signals");
+    Patterns page(&host, "Test Signals");
     ASSERT_TRUE(Show(page, Patterns::kTemplate, host));
     click(page, Patterns::kActivate);
     EXPECT_EQ(camera().TPGActivate, 0);
@@ -507,19 +507,19 @@ TEST_F(PlatformPagesOffline, LanguageListsByFamilyWriteCodesAndTheReportOpensThe
     for (const auto& l : lists) {
         SetOffline(9, l.model);
         camera().Language = 9;
-        Language page(nullptr, "Language");
+        Language page(&host, "Language");
         ASSERT_TRUE(Show(page, Language::kTemplate, host));
         EXPECT_EQ(ListCount(page, Language::kLanguage), l.count) << l.model;
         EXPECT_EQ(ListText(page, Language::kLanguage), "English");
         ChooseListItem(page, Language::kLanguage, l.germanAt);
         EXPECT_EQ(camera().Language, 7) << l.model;
-        EXPECT_TRUE(session.m_bOfflineModified);
+        EXPECT_TRUE(session.IsOfflineModified());
     }
 
     // Polish is not on the Rux family's list: the list shows no item, the report names it.
     SetOffline(9, "RUX-5085");
     camera().Language = 12;
-    Language page(nullptr, "Language");
+    Language page(&host, "Language");
     ASSERT_TRUE(Show(page, Language::kTemplate, host));
     EXPECT_EQ(ListText(page, Language::kLanguage), "French");
     camera().Language = 21;
@@ -572,7 +572,7 @@ TEST_F(PlatformPagesOnline, AFailedContactReadMovesTheRelayRowUpAndAGoodOnePutsT
     camera.SetValue(0xA0, 0x803, 0);
     camera.SetValue(0xA0, 0x800, 1);
     camera.SetValue(0xA0, 0x801, 1);
-    AlarmIO page(nullptr, "Alarm I/O");
+    AlarmIO page(&host, "Alarm I/O");
     ASSERT_TRUE(Show(page, AlarmIO::kTemplate, host));
     // No contact read yet: the relay row stands in the contact row's place.
     EXPECT_FALSE(session.HasAlarmContact(true));
@@ -616,7 +616,7 @@ TEST_F(PlatformPagesOnline, AFailedContactReadMovesTheRelayRowUpAndAGoodOnePutsT
 
 TEST_F(PlatformPagesOnline, MonoStoresSevenTheCameraReceivesOneHundredAndVmdHidesTheRelay)
 {
-    AlarmIO page(nullptr, "Alarm I/O");
+    AlarmIO page(&host, "Alarm I/O");
     ASSERT_TRUE(Show(page, AlarmIO::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
 
@@ -664,7 +664,7 @@ TEST_F(PlatformPagesOnline, AlarmReportOnlineFollowsTheCamerasContact)
     camera.SetValue(0xA0, 0x102, 4);
     // The offline configuration holds another model; the online report is the camera's.
     session.Identity(false).model = "RUX-5086";
-    AlarmIO page(nullptr, "Alarm I/O");
+    AlarmIO page(&host, "Alarm I/O");
     ASSERT_TRUE(Show(page, AlarmIO::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(report(page), kAlarmHead + "$r(2517)$t$r(2521)$n$r(593)$t$r(2606)$n$r(2073)$t$r(601)$n"
@@ -675,7 +675,7 @@ TEST_F(PlatformPagesOnline, EncoderOutputOnlineShowsTheRelayWithoutItsSelectBox)
 {
     camera9("KWE-30 gen2");
     camera.SetValue(0xA0, 0x803, 2);
-    AlarmRT55 page(nullptr, "Alarm I/O");
+    AlarmRT55 page(&host, "Alarm I/O");
     ASSERT_TRUE(Show(page, AlarmRT55::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(ListText(page, AlarmRT55::kOutput), "Mono Mode Active");
@@ -691,7 +691,7 @@ TEST_F(PlatformPagesOnline, EncoderOutputOnlineShowsTheRelayWithoutItsSelectBox)
 TEST_F(PlatformPagesOnline, AutoPhotocellWritesThePhotoLevelAndDisablesThePriority)
 {
     camera9("KWE-30 gen2");
-    DayNight page(nullptr, "Mode 0 (DayNight)");
+    DayNight page(&host, "Mode 0 (DayNight)");
     ASSERT_TRUE(Show(page, DayNight::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_FALSE(IsShown(page, DayNight::kLevelSelect));
@@ -729,7 +729,7 @@ TEST_F(PlatformPagesOnline, AutoPhotocellWritesThePhotoLevelAndDisablesThePriori
 TEST_F(PlatformPagesOnline, RuxRasterWritesPatternSixAndTheReloadShowsIt)
 {
     camera9("RUX-5085");
-    Patterns page(nullptr, "Test Signals");
+    Patterns page(&host, "Test Signals");
     ASSERT_TRUE(Show(page, Patterns::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     ChooseListItem(page, Patterns::kPattern, 1);  // "Raster"
@@ -759,7 +759,7 @@ TEST_F(PlatformPagesOnline, RuxRasterWritesPatternSixAndTheReloadShowsIt)
 TEST_F(PlatformPagesOnline, GermanWritesSevenToTheLanguageRegister)
 {
     camera9("RUX-5085");
-    Language page(nullptr, "Language");
+    Language page(&host, "Language");
     ASSERT_TRUE(Show(page, Language::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_FALSE(IsShown(page, Language::kLanguageSelect));
@@ -773,15 +773,15 @@ TEST_F(PlatformPagesOnline, GermanWritesSevenToTheLanguageRegister)
 
 TEST_F(PlatformPagesOnline, OfflinePagesChangeTheConfigurationAndTheConnectedCameraReceivesNothing)
 {
-    session.m_bCurrentView = false;
+    session.SetCurrentViewOnline(false);
     session.Identity(false).deviceType = 9;
     session.Identity(false).model = "KWE-30 gen2";
-    session.m_bOfflineModified = false;
+    session.SetOfflineModified(false);
     BYTE* flags = image.SelectFlags(false);
     std::fill(flags, flags + kConfigSelectFlagCount, BYTE(0));
     const size_t before = device.Executed().size();
 
-    DayNight dayNight(nullptr, "Mode 3 (DayNight)");
+    DayNight dayNight(&host, "Mode 3 (DayNight)");
     ASSERT_TRUE(Show(dayNight, DayNight::kTemplate, host));
     ChooseListItem(dayNight, DayNight::kColor, 3);
     MoveSlider(dayNight, DayNight::kLevel, 4);
@@ -789,14 +789,14 @@ TEST_F(PlatformPagesOnline, OfflinePagesChangeTheConfigurationAndTheConnectedCam
     EXPECT_EQ(image.CameraBlock(false).Mode[3].DayNightSwitchLevelPhoto, 4);
     EXPECT_EQ(flags[65 * 3 + 19], 1);
 
-    Patterns patterns(nullptr, "Test Signals");
+    Patterns patterns(&host, "Test Signals");
     ASSERT_TRUE(Show(patterns, Patterns::kTemplate, host));
-    session.m_bOfflineModified = false;
+    session.SetOfflineModified(false);
     click(patterns, Patterns::kActivate);
     EXPECT_EQ(image.CameraBlock(false).TPGActivate, 1);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
 
-    AlarmRT55 alarm(nullptr, "Alarm I/O");
+    AlarmRT55 alarm(&host, "Alarm I/O");
     ASSERT_TRUE(Show(alarm, AlarmRT55::kTemplate, host));
     ChooseListItem(alarm, AlarmRT55::kOutput, 1);
     EXPECT_EQ(image.CameraBlock(false).AlarmOutSelect, 1);

@@ -6,7 +6,6 @@
 #include "pages/platform/CameraQuarnCameraID.h"
 #include "pages/platform/CameraQuarnConnections.h"
 #include "pages/platform/MelosBraskConnection.h"
-#include "device-link/MessageDialogRequest.h"
 #include "session/ConfigImage.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"
@@ -15,7 +14,7 @@
 #include "tests/sim/IdentityRegisters.h"
 #include "tests/sim/RegisterResponder.h"
 #include "tests/support/DeviceSideRig.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "platform/res/Resources.h"
 
 #include "platform/Bstr.h"
@@ -57,9 +56,8 @@ std::string kHead(UINT title)
 }
 const std::string kTail = "$T(50, 540, 550)$k";
 
-int questions(UINT captionId)
+int questions(const std::vector<MessageDialogRequest>& all, UINT captionId)
 {
-    const auto all = RecordedMessageDialogs();
     return int(std::count_if(all.begin(), all.end(), [&](const MessageDialogRequest& r) { return r.captionId == captionId; }));
 }
 
@@ -109,7 +107,7 @@ TEST_F(ConnectionsOffline, TheRowsFollowTheModelAndTheRowsBelowMoveUp)
     for (const auto& c : cases) {
         SetOffline(9, c.model);
         image.CameraBlock(false).CableCompType = 2;
-        Connections page(nullptr, "Connections ");
+        Connections page(&host, "Connections ");
         ASSERT_TRUE(Show(page, Connections::kTemplate, host)) << c.model;
         EXPECT_EQ(IsShown(page, Connections::kSyncHigh), c.sync) << c.model;
         EXPECT_EQ(IsShown(page, Connections::kSyncSelect), c.sync) << c.model;
@@ -148,22 +146,22 @@ TEST_F(ConnectionsOffline, AChangeMarksTheConfigurationAndTheHeaterBoxKeepsItsWh
     BYTE* flags = image.SelectFlags(false);
     std::fill(flags, flags + kConfigSelectFlagCount, BYTE(0));
     flags[CameraSelect::Heater + 2] = 1;  // a flag set in its third byte is set all the same
-    Connections page(nullptr, "Connections ");
+    Connections page(&host, "Connections ");
     ASSERT_TRUE(Show(page, Connections::kTemplate, host));
     EXPECT_EQ(Checked(page, Connections::kHeaterSelect), 1) << "the whole 32-bit flag is read";
     EXPECT_EQ(Checked(page, Connections::kHeaterOff), 1);
 
     PressButton(page, Connections::kHeaterSelect);
     EXPECT_EQ(heaterFlag(image, false), 0) << "all four bytes cleared";
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     PressButton(page, Connections::kHeaterSelect);
     EXPECT_EQ(heaterFlag(image, false), 1);
     EXPECT_EQ(std::count(flags, flags + kConfigSelectFlagCount, BYTE(1)), 1) << "no other flag";
 
-    session.m_bOfflineModified = false;
+    session.SetOfflineModified(false);
     PressButton(page, Connections::kHeaterAuto);
     EXPECT_EQ(s.Heater, 1);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     PressButton(page, Connections::kButtonsOn);
     EXPECT_EQ(s.ButtonsModeQuarn, 1) << "the Quarn copy of the setting";
     PressButton(page, Connections::kButtonsSelect);
@@ -176,7 +174,7 @@ TEST_F(ConnectionsOffline, CableOffRestsTheLevelAndAutoSetupWithoutADeviceSaysSo
     CAMERA_SETTINGS_STRUCT& s = image.CameraBlock(false);
     s.CableCompType = 0;
     s.CableCompLevel = 6;
-    Connections page(nullptr, "Connections ");
+    Connections page(&host, "Connections ");
     ASSERT_TRUE(Show(page, Connections::kTemplate, host));
     EXPECT_FALSE(SliderEnabled(page, Connections::kLevel));
     EXPECT_FALSE(IsEnabled(page, Connections::kLevelSelect));
@@ -198,7 +196,7 @@ TEST_F(ConnectionsOffline, TheLevelAsksOncePerFinishedChangeAndYesStoresIt)
     CAMERA_SETTINGS_STRUCT& s = image.CameraBlock(false);
     s.CableCompType = 2;
     s.CableCompLevel = 4;
-    Connections page(nullptr, "Connections ");
+    Connections page(&host, "Connections ");
     ASSERT_TRUE(Show(page, Connections::kTemplate, host));
     ClearRecordedMessageDialogs();
 
@@ -209,19 +207,19 @@ TEST_F(ConnectionsOffline, TheLevelAsksOncePerFinishedChangeAndYesStoresIt)
         slider->SetPos(position);
         ::SendMessage(page.m_hWnd, WM_KLTSLIDEREDIT_TRACKING, Connections::kLevel, position);
     }
-    EXPECT_EQ(questions(2588), 0) << "no question while the thumb moves";
+    EXPECT_EQ(questions(RecordedMessageDialogs(), 2588), 0) << "no question while the thumb moves";
     MoveSlider(page, Connections::kLevel, 9);
-    EXPECT_EQ(questions(2588), 1);
-    EXPECT_TRUE(session.m_bOfflineModified) << "marked at once";
+    EXPECT_EQ(questions(RecordedMessageDialogs(), 2588), 1);
+    EXPECT_TRUE(session.IsOfflineModified()) << "marked at once";
     EXPECT_EQ(s.CableCompLevel, 4) << "nothing stored before the answer";
     // A further change while the question is open asks nothing more; Yes takes where it ends.
     MoveSlider(page, Connections::kLevel, 11);
-    EXPECT_EQ(questions(2588), 1);
+    EXPECT_EQ(questions(RecordedMessageDialogs(), 2588), 1);
     ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Connections::kLevelTag, kYes);
     EXPECT_EQ(s.CableCompLevel, 11);
 
     MoveSlider(page, Connections::kLevel, 14);
-    EXPECT_EQ(questions(2588), 2) << "the next change asks again";
+    EXPECT_EQ(questions(RecordedMessageDialogs(), 2588), 2) << "the next change asks again";
     ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Connections::kLevelTag, kNo);
     EXPECT_EQ(s.CableCompLevel, 11);
     EXPECT_EQ(SliderPos(page, Connections::kLevel), 11) << "No puts the slider back";
@@ -233,7 +231,7 @@ TEST_F(ConnectionsOffline, ARux5085StoredCoax12IsShownAndReportedAsStored)
     CAMERA_SETTINGS_STRUCT& s = image.CameraBlock(false);
     s.CableCompType = 3;
     s.CableCompLevel = 7;
-    Connections page(nullptr, "Connections ");
+    Connections page(&host, "Connections ");
     ASSERT_TRUE(Show(page, Connections::kTemplate, host));
     EXPECT_EQ(ListText(page, Connections::kCable), "Coax 12") << "not \"Coax 6\"";
     EXPECT_EQ(ListCount(page, Connections::kCable), 5);
@@ -269,7 +267,7 @@ TEST_F(ConnectionsOffline, ReportMarkupPerModel)
         s.SyncIn = c.sync;
         s.CableCompType = c.type;
         s.CableCompLevel = c.level;
-        Connections page(nullptr, "Connections ");
+        Connections page(&host, "Connections ");
         EXPECT_EQ(report(page), kHead(2494) + c.lines + kTail) << c.model;
     }
 }
@@ -278,13 +276,13 @@ TEST_F(ConnectionsOffline, AHeaterOfTwoShowsAutoAndANotchOfTwoShowsOff)
 {
     SetOffline(9, "KHS-5085");
     image.CameraBlock(false).Heater = 2;
-    Connections page(nullptr, "Connections ");
+    Connections page(&host, "Connections ");
     ASSERT_TRUE(Show(page, Connections::kTemplate, host));
     EXPECT_EQ(Checked(page, Connections::kHeaterAuto), 1);
     EXPECT_EQ(Checked(page, Connections::kHeaterOff), 0);
     SetOffline(9, "RUX-5086");
     image.CameraBlock(false).Notch = 2;
-    Connections other(nullptr, "Connections ");
+    Connections other(&host, "Connections ");
     ASSERT_TRUE(Show(other, Connections::kTemplate, host));
     EXPECT_EQ(Checked(other, Connections::kNotchOn), 0);
     EXPECT_EQ(Checked(other, Connections::kNotchOff), 1);
@@ -301,7 +299,7 @@ TEST_F(ConnectionsOffline, MelosBraskRowsEditThePlexaCommonPart)
     p.ButtonsMode = 0;
     BYTE* flags = image.SelectFlags(false);
     std::fill(flags, flags + kConfigSelectFlagCount, BYTE(0));
-    MelosBrask page(nullptr, "Connections ");
+    MelosBrask page(&host, "Connections ");
     ASSERT_TRUE(Show(page, MelosBrask::kTemplate, host));
     EXPECT_TRUE(IsShown(page, MelosBrask::kHeaterSelect));
     EXPECT_EQ(Checked(page, MelosBrask::kNotchOn), 1);
@@ -311,7 +309,7 @@ TEST_F(ConnectionsOffline, MelosBraskRowsEditThePlexaCommonPart)
     EXPECT_EQ(Checked(page, MelosBrask::kHeaterAuto), 1);
     EXPECT_EQ(Checked(page, MelosBrask::kHeaterOff), 0);
     EXPECT_EQ(p.Notch, 1) << "the notch row is untouched";
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
 
     const struct { UINT box; int flag; } boxes[] = {{MelosBrask::kHeaterSelect, 447}, {MelosBrask::kNotchSelect, 454},
                                                     {MelosBrask::kButtonsSelect, 449}};
@@ -325,7 +323,7 @@ TEST_F(ConnectionsOffline, MelosBraskRowsEditThePlexaCommonPart)
     p.Heater = 2;
     p.Notch = 0;
     p.ButtonsMode = 1;
-    MelosBrask second(nullptr, "Connections ");
+    MelosBrask second(&host, "Connections ");
     ASSERT_TRUE(Show(second, MelosBrask::kTemplate, host));
     EXPECT_EQ(Checked(second, MelosBrask::kHeaterOff), 1);
     EXPECT_EQ(report(second), kHead(2494) + "$r(2352)$t$r(859)$n$r(2480)$t$r(860)$n$r(642)$t$r(859)$n" + kTail);
@@ -345,7 +343,7 @@ TEST_F(PlatformModelRowsB, AHeaterStateZeroDisablesItsRowAndLeavesItsLineOut)
     p.Heater = 1;
     p.Notch = 1;
     p.ButtonsMode = 0;
-    MelosBrask page(nullptr, "Connections ");
+    MelosBrask page(&host, "Connections ");
     ASSERT_TRUE(Show(page, MelosBrask::kTemplate, host));
     EXPECT_FALSE(IsEnabled(page, MelosBrask::kHeaterAuto));
     EXPECT_FALSE(IsEnabled(page, MelosBrask::kHeaterOff));
@@ -364,7 +362,7 @@ TEST_F(ConnectionsOffline, IlluminatorEditsItsModeAndReportsWithoutTheTail)
     m.IlluminatorIntensity = 12;
     BYTE* flags = image.SelectFlags(false);
     std::fill(flags, flags + kConfigSelectFlagCount, BYTE(0));
-    Illuminator page(nullptr, "Mode 3 (Illuminator)");
+    Illuminator page(&host, "Mode 3 (Illuminator)");
     ASSERT_TRUE(Show(page, Illuminator::kTemplate, host));
     EXPECT_EQ(ListPosition(page, Illuminator::kIlluminator), 0) << "the list stays at its first item";
     EXPECT_EQ(SliderPos(page, Illuminator::kIntensity), 12);
@@ -373,7 +371,7 @@ TEST_F(ConnectionsOffline, IlluminatorEditsItsModeAndReportsWithoutTheTail)
 
     ChooseListItem(page, Illuminator::kIlluminator, 2);
     EXPECT_EQ(m.Illuminator, 2);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     MoveSlider(page, Illuminator::kIntensity, 30);
     EXPECT_EQ(m.IlluminatorIntensity, 30) << "written whatever the illuminator's state";
     PressButton(page, Illuminator::kIlluminatorSelect);
@@ -391,7 +389,7 @@ TEST_F(PlatformModelRowsB, IlluminatorStateZeroDisablesTheListButTheReportKeepsI
     SetOffline(9, "KWE-30 gen2");
     image.CameraBlock(false).Mode[1].Illuminator = 1;
     image.CameraBlock(false).Mode[1].IlluminatorIntensity = 4;
-    Illuminator page(nullptr, "Mode 1 (Illuminator)");
+    Illuminator page(&host, "Mode 1 (Illuminator)");
     ASSERT_TRUE(Show(page, Illuminator::kTemplate, host));
     EXPECT_FALSE(IsEnabled(page, Illuminator::kIlluminator));
     EXPECT_FALSE(IsEnabled(page, Illuminator::kIlluminatorSelect));
@@ -422,7 +420,7 @@ TEST_F(ConnectionsOffline, CameraIdReportMarkupDoublesTheDollarOnBothBindings)
             p.TickerBar = 0;
             p.OSDFeedback = 1;
         }
-        CameraID page(nullptr, "Camera ID");
+        CameraID page(&host, "Camera ID");
         EXPECT_EQ(report(page), kHead(144) +
                                     "$r(144)$tA$$B              $n$r(2557)$t$r(2562)$n$r(2503)$t$r(2558)$n"
                                     "$r(2563)$t$r(859)$n$r(2482)$t$r(860)$n$r(641)$t$r(859)$n" + kTail)
@@ -441,12 +439,12 @@ TEST_F(ConnectionsOffline, CameraIdEntryStoresSeventeenBytesAndTheSelectFlagsOfT
         SetOffline(type, type == 9 ? "RUX-5086" : "KRM0600");
         BYTE* flags = image.SelectFlags(false);
         std::fill(flags, flags + kConfigSelectFlagCount, BYTE(0));
-        CameraID page(nullptr, "Camera ID");
+        CameraID page(&host, "Camera ID");
         ASSERT_TRUE(Show(page, CameraID::kTemplate, host));
         EnterText(page, CameraID::kId, "Gate\xC3\xA9");  // "Gateé": one byte in the code page
         const char* id = type == 9 ? image.CameraBlock(false).CameraIdQuarn : image.SettingsArea(false).CalyxFamily.Plexa.Common.CameraId;
         EXPECT_EQ(std::string(id, 18), std::string("Gate\xE9            ", 17) + '\0') << "type " << type;
-        EXPECT_TRUE(session.m_bOfflineModified);
+        EXPECT_TRUE(session.IsOfflineModified());
         ChooseListItem(page, CameraID::kPosition, 4);
         PressButton(page, CameraID::kIdSelect);
         PressButton(page, CameraID::kPositionSelect);
@@ -472,7 +470,7 @@ TEST_F(ConnectionsOffline, TheRux5085CameraIdTakesDigitsCapitalsAndBlanksAndHasN
 {
     SetOffline(9, "RUX-5085");
     std::memset(image.CameraBlock(false).CameraIdQuarn, 0, 20);
-    CameraID page(nullptr, "Camera ID");
+    CameraID page(&host, "Camera ID");
     ASSERT_TRUE(Show(page, CameraID::kTemplate, host));
     EXPECT_FALSE(IsShown(page, CameraID::kFeedbackOn));
     EXPECT_FALSE(IsShown(page, CameraID::kFeedbackCaption));
@@ -482,7 +480,7 @@ TEST_F(ConnectionsOffline, TheRux5085CameraIdTakesDigitsCapitalsAndBlanksAndHasN
     SaveShot(Grab(page), "quarn_camera_id_rux5085_offline");
 
     SetOffline(9, "RUX-5086");
-    CameraID other(nullptr, "Camera ID");
+    CameraID other(&host, "Camera ID");
     ASSERT_TRUE(Show(other, CameraID::kTemplate, host));
     EXPECT_TRUE(IsShown(other, CameraID::kFeedbackOn));
     typeInto(other, CameraID::kId, "aB 1-c");
@@ -533,7 +531,7 @@ protected:
 
 TEST_F(PlatformPagesOnline, TypingABThenReturnWritesThePaddedTextOnceAndTheReReadShowsIt)
 {
-    CameraID page(nullptr, "Camera ID");
+    CameraID page(&host, "Camera ID");
     ASSERT_TRUE(Show(page, CameraID::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(EditText(page, CameraID::kId), "CAMERA 1") << "the camera's text";
@@ -562,7 +560,7 @@ TEST_F(PlatformPagesOnline, TheCameraIdPageShowsTheConnectedMacAndARefusedBorder
 {
     camera.SetValue(0x20, 0x19E, 1);
     session.Identity(true).macAddress = "00:1A:2B:3C:4D:60";
-    CameraID page(nullptr, "Camera ID");
+    CameraID page(&host, "Camera ID");
     ASSERT_TRUE(Show(page, CameraID::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(Checked(page, CameraID::kBorderOn), 1);
@@ -581,7 +579,7 @@ TEST_F(PlatformPagesOnline, TheCameraIdPageShowsTheConnectedMacAndARefusedBorder
 
 TEST_F(PlatformPagesOnline, CameraButtonsOnWritesOneAndARefusalLeavesTheOldPairAfterTheReRead)
 {
-    Connections page(nullptr, "Connections ");
+    Connections page(&host, "Connections ");
     ASSERT_TRUE(Show(page, Connections::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(Checked(page, Connections::kButtonsOff), 1);
@@ -611,7 +609,7 @@ TEST_F(PlatformPagesOnline, AutoSetupWritesTheMeasuredLevelCappedAndNoResultFail
     measureAs(measured, answer);
     camera.SetValue(0x20, 0x1A4, 2);  // RG59
     camera.SetValue(0x20, 0x1A2, 3);
-    Connections page(nullptr, "Connections ");
+    Connections page(&host, "Connections ");
     ASSERT_TRUE(Show(page, Connections::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     ASSERT_EQ(ListText(page, Connections::kCable), "RG59");
@@ -649,7 +647,7 @@ TEST_F(PlatformPagesOnline, ARux5085StoredCoax12IsMeasuredByItsOwnRule)
     std::atomic<bool> answer{true};
     measureAs(measured, answer);
     camera.SetValue(0x20, 0x1A4, 3);  // Coax 12, which the family's list lacks
-    Connections page(nullptr, "Connections ");
+    Connections page(&host, "Connections ");
     ASSERT_TRUE(Show(page, Connections::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(ListText(page, Connections::kCable), "Coax 12");
@@ -668,13 +666,13 @@ TEST_F(PlatformPagesOnline, TheLevelIsWrittenOnlyOnYesAndARefusalReReads)
 {
     camera.SetValue(0x20, 0x1A4, 2);
     camera.SetValue(0x20, 0x1A2, 4);
-    Connections page(nullptr, "Connections ");
+    Connections page(&host, "Connections ");
     ASSERT_TRUE(Show(page, Connections::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     ClearRecordedMessageDialogs();
     const size_t before = device.Executed().size();
     MoveSlider(page, Connections::kLevel, 8);
-    EXPECT_EQ(questions(2588), 1);
+    EXPECT_EQ(questions(RecordedMessageDialogs(), 2588), 1);
     EXPECT_EQ(writes(0x20, 0x1A2, before), 0u) << "nothing before the answer";
     ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Connections::kLevelTag, kYes);
     Pump();
@@ -693,19 +691,19 @@ TEST_F(PlatformPagesOnline, TheLevelIsWrittenOnlyOnYesAndARefusalReReads)
 
 TEST_F(PlatformPagesOnline, OfflineChangesMarkTheConfigurationAndTheConnectedCameraReceivesNothing)
 {
-    session.m_bCurrentView = false;
+    session.SetCurrentViewOnline(false);
     session.Identity(false).deviceType = 9;
     session.Identity(false).model = "KHS-5085";
-    session.m_bOfflineModified = false;
+    session.SetOfflineModified(false);
     BYTE* flags = image.SelectFlags(false);
     std::memset(flags + CameraSelect::Heater, 0, 4);
     const size_t before = device.Executed().size();
-    Connections page(nullptr, "Connections ");
+    Connections page(&host, "Connections ");
     ASSERT_TRUE(Show(page, Connections::kTemplate, host));
     EXPECT_TRUE(IsShown(page, Connections::kHeaterSelect));
     PressButton(page, Connections::kHeaterAuto);
     EXPECT_EQ(image.CameraBlock(false).Heater, 1);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     PressButton(page, Connections::kHeaterSelect);
     EXPECT_EQ(heaterFlag(image, false), 1);
     PressButton(page, Connections::kButtonsOn);
@@ -721,7 +719,7 @@ TEST_F(PlatformPagesOnline, TheIlluminatorIntensityIsWrittenToTheCurrentModeAndA
     image.m_bindingFlags[CConfigImage::PlatformCameraFlag] = 1;  // a day/night camera, as identification sets it
     camera.SetValue(0x40, 0x410, 2, 0);
     camera.SetValue(0x40, 0x14B, 5, 0);
-    Illuminator page(nullptr, "Mode 0 (Illuminator)");
+    Illuminator page(&host, "Mode 0 (Illuminator)");
     ASSERT_TRUE(Show(page, Illuminator::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(ListText(page, Illuminator::kIlluminator), "Auto");
@@ -756,14 +754,14 @@ protected:
             session.Identity(online).model = "KRM0600";
         }
         session.SetConnectionState(1);
-        session.m_bCurrentView = true;
+        session.SetCurrentViewOnline(true);
         image.Online().Identity.DeviceType = 8;
         image.Offline().Header.DeviceType = 8;
-        SetPageSession(&session);
+        host.session = &session;
     }
     void TearDown() override
     {
-        SetPageSession(nullptr);
+        host.session = nullptr;
         clock.Attach(nullptr);
         pump.reset();
         queue.SetLinkProbe(nullptr);
@@ -782,8 +780,8 @@ protected:
 
     sim::SettlingClock clock;
     platform::ScopedClock scope{clock};
-    CZentaQVApp app;
-    CDeviceSide side{testsupport::RigOptions()};
+    testsupport::CTestServices app;
+    CDeviceSide side{testsupport::RigOptions(app)};
     CDeviceSession& session = side.Session();
     CConfigImage& image = side.Image();
     CMessageQueue& queue = *session.GetMessageQueue();
@@ -799,7 +797,7 @@ TEST_F(PlexaOnline, TheHeaterAndTheCameraIdGoThroughTheCalyxStepsAndARefusalReRe
     device.SetValue(0x40, 0x230, 0);
     device.SetValue(0x40, 0x2B0, 1);
     device.SetValue(0x20, 0x192, 0);
-    MelosBrask page(nullptr, "Connections ");
+    MelosBrask page(&host, "Connections ");
     ASSERT_TRUE(Show(page, MelosBrask::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(Checked(page, MelosBrask::kNotchOn), 1);
@@ -816,7 +814,7 @@ TEST_F(PlexaOnline, TheHeaterAndTheCameraIdGoThroughTheCalyxStepsAndARefusalReRe
     EXPECT_EQ(Checked(page, MelosBrask::kButtonsOff), 1);
 
     device.SetText(0x20, 0x150, "PLEXA");
-    CameraID id(nullptr, "Camera ID");
+    CameraID id(&host, "Camera ID");
     ASSERT_TRUE(Show(id, CameraID::kTemplate, host));
     FireTimer(id, kPageReloadTimer);
     EXPECT_EQ(EditText(id, CameraID::kId), "PLEXA");

@@ -8,7 +8,6 @@
 #include "pages/platform/CameraQuarnWhiteBalance.h"
 
 #include "binding/calyx/CalyxDefaults.h"
-#include "device-link/MessageDialogRequest.h"
 #include "platform/DeviceText.h"
 #include "session/ConfigImage.h"
 #include "session/WorkerThread.h"
@@ -77,7 +76,7 @@ protected:
 TEST_F(PlatformModeOffline, ANameIsStoredWithBlanksToTenCharactersAndTheBoxTakesNoEleventh)
 {
     std::memcpy(cameraMode(image, false, 3).ModeId, "OLD NAME  ", 11);
-    Mode page(nullptr, "Mode 3 (Mode)");
+    Mode page(&host, "Mode 3 (Mode)");
     ASSERT_TRUE(Show(page, Mode::kTemplate, host));
     EXPECT_EQ(EditText(page, Mode::kName), "OLD NAME  ");
     // Offline: the name and, in the Camera Mode row's place, the restore.
@@ -96,7 +95,7 @@ TEST_F(PlatformModeOffline, ANameIsStoredWithBlanksToTenCharactersAndTheBoxTakes
 
     EnterText(page, Mode::kName, "AB");
     EXPECT_EQ(nameOf(cameraMode(image, false, 3).ModeId), std::string("AB        \0", 11));
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
 
     auto* box = Control<CKLTEditBox>(page, Mode::kName);
     ASSERT_NE(box, nullptr);
@@ -112,7 +111,7 @@ TEST_F(PlatformModeOffline, ANameIsStoredWithBlanksToTenCharactersAndTheBoxTakes
 TEST_F(PlatformModeOffline, TheRuxFamilyTakesCapitalsDigitsAndBlanksOnly)
 {
     SetOffline(9, "RUX-5085");
-    Mode page(nullptr, "Mode 1 (Mode)");
+    Mode page(&host, "Mode 1 (Mode)");
     ASSERT_TRUE(Show(page, Mode::kTemplate, host));
     auto* box = Control<CKLTEditBox>(page, Mode::kName);
     ASSERT_NE(box, nullptr);
@@ -129,13 +128,13 @@ TEST_F(PlatformModeOffline, ANameTickSetsTheFlagOfTheBindingAndNothingElse)
     for (const auto& c : cases) {
         SetOffline(c.type, c.model);
         clearFlags(image);
-        Mode page(nullptr, "Mode 2 (Mode)");
+        Mode page(&host, "Mode 2 (Mode)");
         ASSERT_TRUE(Show(page, Mode::kTemplate, host));
         EXPECT_EQ(Checked(page, Mode::kNameSelect), 0) << "an empty box for flag 0";
         PressButton(page, Mode::kNameSelect);
         EXPECT_EQ(image.SelectFlags(false)[c.flag], 1) << "type " << c.type;
         EXPECT_EQ(selectedCount(image), 1) << "only that flag";
-        EXPECT_TRUE(session.m_bOfflineModified);
+        EXPECT_TRUE(session.IsOfflineModified());
     }
 }
 
@@ -145,7 +144,7 @@ TEST_F(PlatformModeOffline, RestoreAsksAndYesFillsTheModeAndMarksTheConfiguratio
     m = {};
     m.ALCLevel = 12;
     std::memcpy(m.ModeId, "MINE      ", 11);
-    Mode page(nullptr, "Mode 2 (Mode)");
+    Mode page(&host, "Mode 2 (Mode)");
     ASSERT_TRUE(Show(page, Mode::kTemplate, host));
     ClearRecordedMessageDialogs();
     PressButton(page, Mode::kRestore);
@@ -155,15 +154,15 @@ TEST_F(PlatformModeOffline, RestoreAsksAndYesFillsTheModeAndMarksTheConfiguratio
     EXPECT_EQ(asked[0].callerTag, Mode::kRestoreTag);
     EXPECT_EQ(asked[0].buttons, 4);
 
-    session.m_bOfflineModified = false;
+    session.SetOfflineModified(false);
     ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Mode::kRestoreTag, kNo);
     EXPECT_EQ(m.ALCLevel, 12);
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
 
     ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Mode::kRestoreTag, kYes);
     EXPECT_NE(nameOf(m.ModeId), nameOf("MINE      "));
     EXPECT_EQ(m.Shutter, 1) << "the built-in defaults";
-    EXPECT_TRUE(session.m_bOfflineModified) << "loading another configuration must ask before dropping the reset";
+    EXPECT_TRUE(session.IsOfflineModified()) << "loading another configuration must ask before dropping the reset";
     EXPECT_EQ(EditText(page, Mode::kName), devicetext::Show(m.ModeId, 10).str());
 }
 
@@ -173,7 +172,7 @@ TEST_F(PlatformModeOffline, RestoreOnAMelosBraskConfigurationFillsThePlexaRecord
     PLEXA_SETTINGS_STRUCT& plexa = image.SettingsArea(false).CalyxFamily.Plexa;
     std::memset(&plexa, 0x5A, sizeof plexa);
     const PLEXA_SETTINGS_STRUCT before = plexa;
-    Mode page(nullptr, "Mode 2 (Mode)");
+    Mode page(&host, "Mode 2 (Mode)");
     ASSERT_TRUE(Show(page, Mode::kTemplate, host));
     PressButton(page, Mode::kRestore);
     ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Mode::kRestoreTag, kYes);
@@ -185,13 +184,13 @@ TEST_F(PlatformModeOffline, RestoreOnAMelosBraskConfigurationFillsThePlexaRecord
     for (int mode : {0, 1, 3, 4, 5, 6})
         EXPECT_EQ(std::memcmp(&plexa.Mode[mode], &before.Mode[mode], sizeof plexa.Mode[mode]), 0) << "mode " << mode;
     EXPECT_EQ(std::memcmp(&plexa.Common, &before.Common, sizeof plexa.Common), 0);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
 }
 
 TEST_F(PlatformModeOffline, ReportMarkupHeadsTheModeGroupAndEscapesTheName)
 {
     std::memcpy(cameraMode(image, false, 2).ModeId, "A$X       ", 11);
-    Mode page(nullptr, "Mode 2 (Mode)");
+    Mode page(&host, "Mode 2 (Mode)");
     EXPECT_EQ(report(page), "$K(2)$T(15, 540, 550)$B$-(2)Mode 2$b$al$n$T(50, 540, 550)$n$n$U$r(135)$al$u$n"
                             "$T(50, 540, 550)$T(85, 700, 710)$r(381)$tA$$X       $n$T(50, 540, 550)");
     EXPECT_EQ(report(page, false), "$K(2)$T(15, 540, 550)$T(50, 540, 550)$n$n$U$r(135)$al$u$n"
@@ -199,17 +198,17 @@ TEST_F(PlatformModeOffline, ReportMarkupHeadsTheModeGroupAndEscapesTheName)
 
     SetOffline(8, "KRM0600");
     std::memcpy(plexaMode(image, 6).ModeName, "P$         ", 11);
-    Mode plexa(nullptr, "Mode 6 (Mode)");
+    Mode plexa(&host, "Mode 6 (Mode)");
     EXPECT_EQ(report(plexa), "$K(2)$T(15, 540, 550)$B$-(2)Mode 6$b$al$n$T(50, 540, 550)$n$n$U$r(135)$al$u$n"
                              "$T(50, 540, 550)$T(85, 700, 710)$r(381)$tP$$        $n$T(50, 540, 550)");
 
     // The online page edits the camera's current mode (record 0) and is titled as the first mode.
     session.Identity(true).deviceType = 9;
     session.Identity(true).model = "KRM0620";
-    session.m_bCurrentView = true;
+    session.SetCurrentViewOnline(true);
     std::memcpy(image.CameraBlock(true).Mode[0].ModeId, "LIVE      ", 11);
-    Mode online(nullptr, "Mode 0 (Mode)");
-    session.m_bCurrentView = false;
+    Mode online(&host, "Mode 0 (Mode)");
+    session.SetCurrentViewOnline(false);
     EXPECT_EQ(report(online), "$K(2)$T(15, 540, 550)$B$-(2)Mode 1$b$al$n$T(50, 540, 550)$n$n$U$r(135)$al$u$n"
                               "$T(50, 540, 550)$T(85, 700, 710)$r(381)$tLIVE      $n$T(50, 540, 550)");
     session.Identity(true).deviceType = 0;
@@ -224,9 +223,9 @@ TEST_F(PlatformModeOffline, ManualShowsThreeGainRowsAndAtwThePaintRows)
     m.WhiteBalance = 5;
     m.RGain = 30, m.GGain = -20, m.BGain = 44;
     m.AutoRedPaint = 3, m.AutoBluePaint = -4, m.HoldRedPaint = 1, m.HoldBluePaint = 2;
-    Balance page(nullptr, "Mode 1 (Color)");
+    Balance page(&host, "Mode 1 (Color)");
     ASSERT_TRUE(Show(page, Balance::kTemplate, host));
-    EXPECT_FALSE(session.m_bOfflineModified) << "showing the page changes nothing";
+    EXPECT_FALSE(session.IsOfflineModified()) << "showing the page changes nothing";
     for (UINT id : {UINT(Balance::kRed), UINT(Balance::kGreen), UINT(Balance::kBlue)}) {
         EXPECT_TRUE(IsShown(page, id)) << id;
         EXPECT_EQ(Control<CKLTSliderEdit>(page, id)->Slider().GetRangeMin(), -50) << id;
@@ -241,7 +240,7 @@ TEST_F(PlatformModeOffline, ManualShowsThreeGainRowsAndAtwThePaintRows)
 
     ChooseListItem(page, Balance::kBalance, 0);  // "ATW"
     EXPECT_EQ(m.WhiteBalance, 0);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     EXPECT_FALSE(IsShown(page, Balance::kGreen));
     EXPECT_FALSE(IsShown(page, Balance::kGreenSelect));
     for (UINT id : {UINT(Balance::kRed), UINT(Balance::kBlue)}) {
@@ -268,7 +267,7 @@ TEST_F(PlatformModeOffline, ManualShowsThreeGainRowsAndAtwThePaintRows)
 
     // A value no item stands for shows the first item and writes nothing from the sliders.
     m.WhiteBalance = 4;
-    Balance other(nullptr, "Mode 1 (Color)");
+    Balance other(&host, "Mode 1 (Color)");
     ASSERT_TRUE(Show(other, Balance::kTemplate, host));
     EXPECT_EQ(ListPosition(other, Balance::kBalance), 0);
     const CAMERA_MODE_STRUCT kept = m;
@@ -283,7 +282,7 @@ TEST_F(PlatformModeOffline, TheIndoorOutdoorVariantShowsRedAndBlueGainsOnlyInHol
     m = {};
     m.WhiteBalance = 1;
     m.RGain = 40;
-    Balance page(nullptr, "Mode 2 (Color)");
+    Balance page(&host, "Mode 2 (Color)");
     ASSERT_TRUE(Show(page, Balance::kTemplate, host));
     EXPECT_EQ(ListCount(page, Balance::kBalance), 4);
     EXPECT_EQ(ListText(page, Balance::kBalance), "ATW Indoor");
@@ -316,7 +315,7 @@ TEST_F(PlatformModeOffline, OneRedOrBlueTickSelectsItsThreeSettings)
     for (const auto& c : cases) {
         SetOffline(c.type, c.model);
         clearFlags(image);
-        Balance page(nullptr, "Mode 2 (Color)");
+        Balance page(&host, "Mode 2 (Color)");
         ASSERT_TRUE(Show(page, Balance::kTemplate, host));
         PressButton(page, c.box);
         for (int flag : c.flags)
@@ -340,7 +339,7 @@ TEST_F(PlatformModelRows, ASpeedTheModelSwitchesOffStaysDisabledInAtw)
     CAMERA_MODE_STRUCT& m = cameraMode(image, false, 1);
     m = {};
     m.WhiteBalance = 0;
-    Balance page(nullptr, "Mode 1 (Color)");
+    Balance page(&host, "Mode 1 (Color)");
     ASSERT_TRUE(Show(page, Balance::kTemplate, host));
     EXPECT_FALSE(IsEnabled(page, Balance::kSpeed)) << "ATW would enable it";
     EXPECT_FALSE(IsEnabled(page, Balance::kSpeedSelect));
@@ -374,7 +373,7 @@ TEST_F(PlatformModeOffline, WhiteBalanceReportMarkup)
         m.ColorSpeed = 1;
         m.AutoRedPaint = 1, m.AutoBluePaint = 2, m.HoldRedPaint = 3, m.HoldBluePaint = 4;
         m.RGain = 10, m.GGain = 20, m.BGain = 30, m.Saturation = -7;
-        Balance page(nullptr, "Mode 4 (Color)");
+        Balance page(&host, "Mode 4 (Color)");
         EXPECT_EQ(report(page), head + c.lines + tail) << c.model << " " << c.balance;
     }
     // The Melos/Brask configuration reports its Plexa record.
@@ -382,7 +381,7 @@ TEST_F(PlatformModeOffline, WhiteBalanceReportMarkup)
     PlexaModeRecord& p = plexaMode(image, 4);
     p = {};
     p.WhiteBalance = 5, p.RGain = -1, p.GGain = -2, p.BGain = -3, p.Saturation = 5;
-    Balance plexa(nullptr, "Mode 4 (Color)");
+    Balance plexa(&host, "Mode 4 (Color)");
     EXPECT_EQ(report(plexa), head + "$r(211)$t$r(484)$n$r(489)$t-1$n$r(490)$t-2$n$r(491)$t-3$n$r(492)$t5$n" + tail);
 }
 
@@ -394,7 +393,7 @@ TEST_F(PlatformModeOffline, TwoXDynamicIsStoredAsTwoWhateverCameraIsConnected)
         SetOffline(9, "KRM0620");
         session.Identity(true).deviceType = onlineType;
         cameraMode(image, false, 3).WDRBLCMode = 0;
-        Enhance page(nullptr, "Mode 3 (Enhance)");
+        Enhance page(&host, "Mode 3 (Enhance)");
         ASSERT_TRUE(Show(page, Enhance::kTemplate, host));
         EXPECT_EQ(ListCount(page, Enhance::kVireo), 4);
         ChooseListItem(page, Enhance::kVireo, 2);
@@ -417,7 +416,7 @@ TEST_F(PlatformModeOffline, TheVireoListFollowsTheTypeTheFamilyAndTheAlarmContac
     };
     for (const auto& c : cases) {
         SetOffline(c.type, c.model);
-        Enhance page(nullptr, "Mode 1 (Enhance)");
+        Enhance page(&host, "Mode 1 (Enhance)");
         ASSERT_TRUE(Show(page, Enhance::kTemplate, host));
         ASSERT_EQ(ListCount(page, Enhance::kVireo), int(c.items.size())) << c.type << " " << c.model;
         auto* list = Control<CKLTComboBox>(page, Enhance::kVireo);
@@ -433,7 +432,7 @@ TEST_F(PlatformModeOffline, TheRuxFamilyShowsItsOwnRowsAndShiftsTheVireoValues)
     m = {};
     m.WDRBLCMode = 4;
     m.EnhanceContrast = 2;
-    Enhance page(nullptr, "Mode 2 (Enhance)");
+    Enhance page(&host, "Mode 2 (Enhance)");
     ASSERT_TRUE(Show(page, Enhance::kTemplate, host));
     EXPECT_EQ(ListText(page, Enhance::kVireo), "HDR");
     EXPECT_EQ(ListText(page, Enhance::kContrast), "High");
@@ -450,7 +449,7 @@ TEST_F(PlatformModeOffline, TheRuxFamilyShowsItsOwnRowsAndShiftsTheVireoValues)
     ChooseListItem(page, Enhance::kNoise3D, 3);
     EXPECT_EQ(m.NoiseReduction3D, 3);
     m.WDRBLCMode = 2;
-    Enhance second(nullptr, "Mode 2 (Enhance)");
+    Enhance second(&host, "Mode 2 (Enhance)");
     ASSERT_TRUE(Show(second, Enhance::kTemplate, host));
     EXPECT_EQ(ListText(second, Enhance::kVireo), "QJ Dynamic") << "a stored 2 shows one item up";
 }
@@ -467,7 +466,7 @@ TEST_F(PlatformModeOffline, EnhanceTicksSetTheirOwnFlagOnBothBindings)
     for (const auto& c : cases) {
         SetOffline(c.type, c.model);
         clearFlags(image);
-        Enhance page(nullptr, "Mode 5 (Enhance)");
+        Enhance page(&host, "Mode 5 (Enhance)");
         ASSERT_TRUE(Show(page, Enhance::kTemplate, host));
         PressButton(page, c.box);
         EXPECT_EQ(image.SelectFlags(false)[c.flag], 1) << "type " << c.type << " box " << c.box;
@@ -483,14 +482,14 @@ TEST_F(PlatformModeOffline, EnhanceReportMarkup)
     CAMERA_MODE_STRUCT& m = cameraMode(image, false, 1);
     m = {};
     m.WDRBLCMode = 3, m.AutoBlack = 7, m.BlackLevel = -12, m.ContourLevel = 4, m.DynamicNoiseReduction = 0, m.QMXR = 1;
-    Enhance quarn(nullptr, "Mode 1 (Enhance)");
+    Enhance quarn(&host, "Mode 1 (Enhance)");
     EXPECT_EQ(report(quarn), head + "$r(2550)$t$r(2554)$n$r(451)$t$r(859)$n$r(452)$t-12$n$r(457)$t$r(860)$n"
                                     "$r(456)$t4$n$r(2479)$t$r(859)$n" + tail);
 
     SetOffline(9, "RUX-5085");
     m = {};
     m.WDRBLCMode = 4, m.EnhanceContrast = 9, m.NoiseReduction3D = 2, m.NoiseReduction2D = 3, m.ContourLevel = -1;
-    Enhance rux(nullptr, "Mode 1 (Enhance)");
+    Enhance rux(&host, "Mode 1 (Enhance)");
     EXPECT_EQ(report(rux), head + "$r(2550)$t$r(2703)$n$r(2477)$t$r(462)$n$r(2709)$t$r(463)$n$r(2710)$t$r(464)$n"
                                   "$r(456)$t-1$n$r(2479)$t$r(860)$n" + tail);
 
@@ -498,7 +497,7 @@ TEST_F(PlatformModeOffline, EnhanceReportMarkup)
     PlexaModeRecord& p = plexaMode(image, 1);
     p = {};
     p.WDRBLCMode = 2, p.AutoBlack = 0, p.BlackLevel = 50, p.ContourLevel = 15, p.DynamicNoiseReduction = 1, p.QMXR = 0;
-    Enhance plexa(nullptr, "Mode 1 (Enhance)");
+    Enhance plexa(&host, "Mode 1 (Enhance)");
     EXPECT_EQ(report(plexa), head + "$r(2550)$t$r(2553)$n$r(451)$t$r(860)$n$r(452)$t50$n$r(457)$t$r(2353)$n"
                                     "$r(456)$t15$n$r(2479)$t$r(860)$n" + tail);
 }
@@ -520,7 +519,7 @@ protected:
             worker->PostThreadMessage(WM_QUIT, 0, 0);
             EXPECT_EQ(WaitForSingleObject(worker->m_hThread, testsupport::kThreadWaitMs), WAIT_OBJECT_0);
             delete worker;
-            app.m_pWorkerThread = nullptr;
+            session.SetWorker(nullptr);
         }
         OnlineRig::TearDown();
     }
@@ -529,7 +528,7 @@ protected:
         worker = new CWorkerThread(&session, &image);
         worker->m_bAutoDelete = FALSE;
         ASSERT_TRUE(worker->CreateThread());
-        app.m_pWorkerThread = worker;
+        session.SetWorker(worker);
     }
     // Pumps the application thread until the worker's result has been handled (a minute at most).
     bool WaitForWorker()
@@ -554,7 +553,7 @@ protected:
 
 TEST_F(PlatformModeOnline, AFinishedNameIsWrittenOnceWithBlanks)
 {
-    Mode page(nullptr, "Mode 0 (Mode)");
+    Mode page(&host, "Mode 0 (Mode)");
     ASSERT_TRUE(Show(page, Mode::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(EditText(page, Mode::kName), "MODE 0");
@@ -578,7 +577,7 @@ TEST_F(PlatformModeOnline, AFinishedNameIsWrittenOnceWithBlanks)
 TEST_F(PlatformModeOnline, CopyAsksFirstYesWritesTheTargetNoShowsTheStoredOne)
 {
     camera.SetValue(0x40, 0x200, 1);
-    Mode page(nullptr, "Mode 0 (Mode)");
+    Mode page(&host, "Mode 0 (Mode)");
     ASSERT_TRUE(Show(page, Mode::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     ASSERT_EQ(image.CameraBlock(true).CurrentModeQuarn, 1);
@@ -624,7 +623,7 @@ TEST_F(PlatformModeOnline, RestoreResetsTheCameraModeAndShowsItOnceTheWorkerHasR
         reply = fresh.Execute(group, message, length);
         return true;
     });
-    Mode page(nullptr, "Mode 0 (Mode)");
+    Mode page(&host, "Mode 0 (Mode)");
     ASSERT_TRUE(Show(page, Mode::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     ASSERT_EQ(EditText(page, Mode::kName), "MODE 0");
@@ -649,7 +648,7 @@ TEST_F(PlatformModeOnline, AWhiteBalanceChoiceIsWrittenAndTheReReadShowsIt)
     camera.SetValue(0x40, 0x191, 0, 0);
     camera.SetValue(0x40, 0x193, 17, 0);  // RGain
     camera.SetValue(0x40, 0x195, -9, 0);  // GGain
-    Balance page(nullptr, "Mode 0 (Color)");
+    Balance page(&host, "Mode 0 (Color)");
     ASSERT_TRUE(Show(page, Balance::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(ListText(page, Balance::kBalance), "ATW");
@@ -689,7 +688,7 @@ TEST_F(PlatformModeOnline, ACurrentModeTheModelSwitchesOffStaysDisabledOnline)
                  nullptr, nullptr, nullptr);
     sqlite3_close(db);
     session.SetDatabasePath(path);
-    Mode page(nullptr, "Mode 0 (Mode)");
+    Mode page(&host, "Mode 0 (Mode)");
     ASSERT_TRUE(Show(page, Mode::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_TRUE(IsShown(page, Mode::kModeList));
@@ -701,7 +700,7 @@ TEST_F(PlatformModeOnline, AMonochromeModeDisablesTheColourButNotTheSpeed)
 {
     camera.SetValue(0x40, 0x191, 0, 0);
     image.CameraBlock(true).Mode[0].DayNightColor = 1;
-    Balance page(nullptr, "Mode 0 (Color)");
+    Balance page(&host, "Mode 0 (Color)");
     ASSERT_TRUE(Show(page, Balance::kTemplate, host));
     for (UINT id : {UINT(Balance::kBalance), UINT(Balance::kRed), UINT(Balance::kBlue), UINT(Balance::kSaturation)})
         EXPECT_FALSE(IsEnabled(page, id)) << id;
@@ -711,7 +710,7 @@ TEST_F(PlatformModeOnline, AMonochromeModeDisablesTheColourButNotTheSpeed)
 TEST_F(PlatformModeOnline, TypeTenWritesTheThirdVireoItemAsThreeAndStoresTwo)
 {
     SetCamera(10, "KRM0620");
-    Enhance page(nullptr, "Mode 0 (Enhance)");
+    Enhance page(&host, "Mode 0 (Enhance)");
     ASSERT_TRUE(Show(page, Enhance::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_FALSE(IsShown(page, Enhance::kVireoSelect));
@@ -757,7 +756,7 @@ TEST_F(PlexaModeOnline, RestoreWritesThePlexaDefaultsOfTheRunningModeAndNoFixedC
     plexa.SetValue(0x40, 0x200, 2);  // the camera runs mode 2
     plexa.SetText(0x40, 0x201, "MINE", 0);
     plexa.SetValue(0x40, 0x110, 0, 0);  // shutter
-    Mode page(nullptr, "Mode 0 (Mode)");
+    Mode page(&host, "Mode 0 (Mode)");
     ASSERT_TRUE(Show(page, Mode::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(EditText(page, Mode::kName).substr(0, 4), "MINE");
@@ -783,7 +782,7 @@ TEST_F(PlexaModeOnline, RestoreWritesThePlexaDefaultsOfTheRunningModeAndNoFixedC
 
 TEST_F(PlexaModeOnline, AWhiteBalanceChoiceGoesThroughTheCalyxStep)
 {
-    Balance page(nullptr, "Mode 0 (Color)");
+    Balance page(&host, "Mode 0 (Color)");
     ASSERT_TRUE(Show(page, Balance::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     ChooseListItem(page, Balance::kBalance, 1);  // "AWB Hold"

@@ -63,7 +63,7 @@ TEST_F(OfflineRig, VMDOfflineHidesThePadAndPutsTheRectangleTheDistanceBelowTheAr
     SetOffline(9, "RUX-5086");
     image.CameraBlock(false).Mode[3].VMDArea[0][0] = 12;
     image.CameraBlock(false).Mode[3].VMDArea[0][3] = 99;
-    VMD page(nullptr, "Mode 3 (VMD)");
+    VMD page(&host, "Mode 3 (VMD)");
     ASSERT_TRUE(Show(page, VMD::kTemplate, host));
     for (UINT id : {VMD::kCentre, VMD::kUp, VMD::kSetupCaption, VMD::kMotionCaption, VMD::kMotion, VMD::kReset,
                     VMD::kSensitivity, VMD::kSensitivitySelect})
@@ -91,7 +91,7 @@ TEST_F(OfflineRig, VMDSingleAreaAndCalyxBoxesSetTheirBindingsFlags)
         SetOffline(type, type == 9 ? "RUX-5086" : "KRM0600");
         BYTE* flags = image.SelectFlags(false);
         std::fill(flags, flags + kConfigSelectFlagCount, BYTE(0));
-        VMD page(nullptr, "Mode 2 (VMD)");
+        VMD page(&host, "Mode 2 (VMD)");
         ASSERT_TRUE(Show(page, VMD::kTemplate, host));
         PressButton(page, VMD::kModeSelect);
         PressButton(page, VMD::kRectSelect);
@@ -102,7 +102,7 @@ TEST_F(OfflineRig, VMDSingleAreaAndCalyxBoxesSetTheirBindingsFlags)
         for (int flag : expected)
             EXPECT_EQ(flags[flag], 1) << "type " << type << " flag " << flag;
         EXPECT_EQ(std::count(flags, flags + kConfigSelectFlagCount, BYTE(1)), int(expected.size())) << type;
-        EXPECT_TRUE(session.m_bOfflineModified);
+        EXPECT_TRUE(session.IsOfflineModified());
 
         ChooseListItem(page, VMD::kMode, 1);  // "Silent"
         const int stored = type == 9 ? image.CameraBlock(false).Mode[2].VMDMode
@@ -120,7 +120,7 @@ TEST_F(OfflineRig, FourAreaVariantEditsTheAreaStatesAndItsVMDBoxSetsTheirFlags)
     m = {};
     m.VMDAreaState[0] = 1;  // shows "Off"
     m.VMDAreaState[1] = 3;
-    VMD page(nullptr, "Mode 4 (VMD)");
+    VMD page(&host, "Mode 4 (VMD)");
     ASSERT_TRUE(Show(page, VMD::kTemplate, host));
     EXPECT_TRUE(page.FourAreas());
     EXPECT_TRUE(IsEnabled(page, VMD::kArea));
@@ -176,7 +176,7 @@ TEST_F(OfflineRig, VMDReportsWordEveryAreaAsTheListAndEscapeTheAlarmText)
     q.VMDMode = 1;
     std::strcpy(q.OSDAlarmText[0], "ALARM$1          ");
     {
-        VMD page(nullptr, "Mode 1 (VMD)");
+        VMD page(&host, "Mode 1 (VMD)");
         EXPECT_EQ(report(page), head + "$r(2214)$t$r(2216)$n$r(2516)$tALARM$$1$n" + tail);
     }
 
@@ -191,7 +191,7 @@ TEST_F(OfflineRig, VMDReportsWordEveryAreaAsTheListAndEscapeTheAlarmText)
         std::strcpy(r.OSDAlarmText[a], texts[a]);
     }
     {
-        VMD page(nullptr, "Mode 2 (VMD)");
+        VMD page(&host, "Mode 2 (VMD)");
         EXPECT_EQ(report(page), head +
                                     "$U$r(2218)$al$u$t$U$r(2219)$al$u$n"
                                     "1$t$r(2215)$n2$t$r(2215)$n3$t$r(2216)$n4$t$r(2217)$n"
@@ -205,7 +205,7 @@ TEST_F(OfflineRig, VMDReportsWordEveryAreaAsTheListAndEscapeTheAlarmText)
     p.VMDMode = 9;  // no text stands for it: "Off"
     std::strcpy(p.OSDAlarmText, "$$");
     {
-        VMD page(nullptr, "Mode 5 (VMD)");
+        VMD page(&host, "Mode 5 (VMD)");
         EXPECT_EQ(report(page), head + "$r(2214)$t$r(2215)$n$r(2516)$t$$$$$n" + tail);
     }
 }
@@ -228,14 +228,14 @@ TEST_F(OfflineRig, PrivacyReportsWhatThePageEditsForEveryMask)
         active += std::to_string(m + 1) + "$t$r(" + (m % 3 == 0 ? "859" : "860") + ")$n";
     }
     {
-        Mask page(nullptr, "PrivacyMask");
+        Mask page(&host, "PrivacyMask");
         EXPECT_EQ(report(page), head + patterns + active + tail);
     }
 
     SetOffline(10, "QRX-100");
     c.PrivacyZonePatterns = 3;
     {
-        Mask page(nullptr, "PrivacyMask");
+        Mask page(&host, "PrivacyMask");
         EXPECT_EQ(report(page), head + "$r(2527)$t$r(2532)$n" + activeHead +
                                     "1$t$r(859)$n2$t$r(860)$n3$t$r(860)$n4$t$r(859)$n" + tail);
     }
@@ -246,7 +246,7 @@ TEST_F(OfflineRig, PrivacyReportsWhatThePageEditsForEveryMask)
     for (int m = 0; m < 4; ++m)
         p.PrivacyMask[m] = m == 3;
     {
-        Mask page(nullptr, "PrivacyMask");
+        Mask page(&host, "PrivacyMask");
         EXPECT_EQ(report(page), head + "$r(2527)$t$r(2530)$n" + activeHead +
                                     "1$t$r(860)$n2$t$r(860)$n3$t$r(860)$n4$t$r(859)$n" + tail);
     }
@@ -272,7 +272,7 @@ TEST_F(OfflineRig, PrivacyOfflineLaysTheCoordinatesBelowMaskActiveAndABoxSelects
             for (int i = 0; i < 8; ++i)
                 outline[i] = 10 + i;
         }
-        Mask page(nullptr, "PrivacyMask");
+        Mask page(&host, "PrivacyMask");
         ASSERT_TRUE(Show(page, Mask::kTemplate, host));
         EXPECT_EQ(page.ShownMask(), 0) << "the page opens on mask 1";
         EXPECT_EQ(ListCount(page, Mask::kMask), c.masks) << c.model;
@@ -312,7 +312,7 @@ TEST_F(OfflineRig, PrivacyOfflineLaysTheCoordinatesBelowMaskActiveAndABoxSelects
                 EXPECT_EQ(flags[470 + m], 1) << m;
             }
         }
-        EXPECT_TRUE(session.m_bOfflineModified);
+        EXPECT_TRUE(session.IsOfflineModified());
         // A 32-bit flag is cleared whole.
         if (c.type == 9) {
             flags[629] = 7;  // a file's high byte
@@ -382,7 +382,7 @@ protected:
     {
         OnlineRig::SetUp();
         SetCamera(9, "RUX-5086");
-        session.m_nCameraPageValue = 0;
+        session.SetCameraPageValue(0);
     }
     bool waitTraffic(const std::vector<std::string>& expected, size_t from = 0)
     {
@@ -393,14 +393,14 @@ protected:
 TEST_F(PlatformPadOnline, CentreTwiceThenLeavingThePageClosesTheAreaEditor)
 {
     {
-        VMD page(nullptr, "Mode 0 (VMD)");
+        VMD page(&host, "Mode 0 (VMD)");
         ASSERT_TRUE(Show(page, VMD::kTemplate, host));
         EXPECT_TRUE(IsShown(page, VMD::kCentre));
         EXPECT_FALSE(IsEnabled(page, VMD::kUp)) << "the arrows wait for the editor";
         click(page, VMD::kCentre);
         EXPECT_TRUE(IsEnabled(page, VMD::kUp));
         click(page, VMD::kCentre);
-        EXPECT_EQ(session.m_nCameraPageValue, 2);
+        EXPECT_EQ(session.CameraPageValue(), 2);
         mouse(page, VMD::kLeft, WM_LBUTTONDOWN);
         mouse(page, VMD::kLeft, WM_LBUTTONUP);
         // A double-click: its second press comes as the double-click message and is one press.
@@ -413,22 +413,22 @@ TEST_F(PlatformPadOnline, CentreTwiceThenLeavingThePageClosesTheAreaEditor)
                                                "release 4",  "press 4",   "release 4", "press 5",   "release 5"};
     ASSERT_TRUE(waitTraffic(expected));
     EXPECT_EQ(menuTraffic(device), expected);
-    EXPECT_EQ(session.m_nCameraPageValue, 0);
+    EXPECT_EQ(session.CameraPageValue(), 0);
 }
 
 TEST_F(PlatformPadOnline, TheCamerasMenuClosedEventResetsTheCount)
 {
     MenuSink sink(session);
     adapter.SetEventSink(&sink);
-    VMD page(nullptr, "Mode 0 (VMD)");
+    VMD page(&host, "Mode 0 (VMD)");
     ASSERT_TRUE(Show(page, VMD::kTemplate, host));
     click(page, VMD::kCentre);
-    ASSERT_EQ(session.m_nCameraPageValue, 1);
+    ASSERT_EQ(session.CameraPageValue(), 1);
     device.SendEvent(0x20, {0x01, 0x90, 0x70, 0x00, 0x00});
     EXPECT_TRUE(testsupport::WaitFor([&] {
         session.DispatchDeviceEvents();
         Pump();
-        return session.m_nCameraPageValue == 0;
+        return session.CameraPageValue() == 0;
     }));
     // The next centre press opens the editor again.
     const size_t from = device.Executed().size();
@@ -441,7 +441,7 @@ TEST_F(PlatformPadOnline, TheCamerasMenuClosedEventResetsTheCount)
 TEST_F(PlatformPadOnline, TheLevelBarFollowsTheCameraAndRestsWhileTheWorkerIsBusy)
 {
     platform::WriteProfileInt("Init", "VMDDelay", 200);
-    VMD page(nullptr, "Mode 0 (VMD)");
+    VMD page(&host, "Mode 0 (VMD)");
     ASSERT_TRUE(Show(page, VMD::kTemplate, host));
     EXPECT_EQ(page.LivePollPeriod(), 500u) << "200 ms is raised to 500 ms";
     EXPECT_TRUE(IsShown(page, VMD::kMotion));
@@ -450,13 +450,13 @@ TEST_F(PlatformPadOnline, TheLevelBarFollowsTheCameraAndRestsWhileTheWorkerIsBus
     EXPECT_EQ(page.Level(), 77);
     SaveShot(Grab(page), "platform_vmd_online");
 
-    session.m_bWorkerBusy = true;
+    session.SetWorkerBusy(true);
     camera.SetValue(0x80, 0x200, 12, 0);
     const int reads = Requests(0x80, 0x200);
     FireTimer(page, kPageLiveTimer);
     EXPECT_EQ(Requests(0x80, 0x200), reads) << "no poll while the worker transfers";
     EXPECT_EQ(page.Level(), 77);
-    session.m_bWorkerBusy = false;
+    session.SetWorkerBusy(false);
     FireTimer(page, kPageLiveTimer);
     EXPECT_EQ(page.Level(), 12);
     platform::WriteProfileInt("Init", "VMDDelay", 1000);
@@ -464,7 +464,7 @@ TEST_F(PlatformPadOnline, TheLevelBarFollowsTheCameraAndRestsWhileTheWorkerIsBus
 
 TEST_F(PlatformPadOnline, SilentWritesOneToTheVMDModeRegisterOfThePagesMode)
 {
-    VMD page(nullptr, "Mode 0 (VMD)");
+    VMD page(&host, "Mode 0 (VMD)");
     ASSERT_TRUE(Show(page, VMD::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     click(page, VMD::kCentre);  // the editor is closed before the write
@@ -474,28 +474,28 @@ TEST_F(PlatformPadOnline, SilentWritesOneToTheVMDModeRegisterOfThePagesMode)
     EXPECT_EQ(image.CameraBlock(true).Mode[0].VMDMode, 1);
     const std::vector<std::string> closing = {"press 5", "release 5", "press 5", "release 5"};
     EXPECT_EQ(menuTraffic(device, from), closing);
-    EXPECT_EQ(session.m_nCameraPageValue, 0);
+    EXPECT_EQ(session.CameraPageValue(), 0);
 }
 
 TEST_F(PlatformPadOnline, AnOfflinePageForgetsTheCountAndSendsNothingToTheConnectedCamera)
 {
-    session.m_bCurrentView = false;
+    session.SetCurrentViewOnline(false);
     session.Identity(false).deviceType = 9;
     session.Identity(false).model = "RUX-5085";
-    session.m_nCameraPageValue = 1;  // left by an online page
+    session.SetCameraPageValue(1);  // left by an online page
     const size_t from = device.Executed().size();
     {
-        VMD page(nullptr, "Mode 1 (VMD)");
+        VMD page(&host, "Mode 1 (VMD)");
         ASSERT_TRUE(Show(page, VMD::kTemplate, host));
-        EXPECT_EQ(session.m_nCameraPageValue, 0);
-        session.m_nCameraPageValue = 1;
+        EXPECT_EQ(session.CameraPageValue(), 0);
+        session.SetCameraPageValue(1);
         ChooseListItem(page, VMD::kArea, 2);  // leaves the menu
-        EXPECT_EQ(session.m_nCameraPageValue, 0);
-        session.m_nCameraPageValue = 2;
-        Mask mask(nullptr, "PrivacyMask");
+        EXPECT_EQ(session.CameraPageValue(), 0);
+        session.SetCameraPageValue(2);
+        Mask mask(&host, "PrivacyMask");
         ASSERT_TRUE(Show(mask, Mask::kTemplate, host));
     }
-    EXPECT_EQ(session.m_nCameraPageValue, 0);
+    EXPECT_EQ(session.CameraPageValue(), 0);
     Pump();
     EXPECT_TRUE(menuTraffic(device, from).empty()) << "no key and no menu reaches the connected camera";
 }
@@ -504,7 +504,7 @@ TEST_F(PlatformPadOnline, RuxMaskActiveOnForTheThirdMaskAndItsFiveStepMenu)
 {
     SetCamera(9, "RUX-5085");
     camera.SetValue(0x40, 0x329, 3);  // the third mask's pattern: "Noise"
-    Mask page(nullptr, "PrivacyMask");
+    Mask page(&host, "PrivacyMask");
     ASSERT_TRUE(Show(page, Mask::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_FALSE(IsShown(page, Mask::kCentre)) << "mask 1 is not active";
@@ -521,13 +521,13 @@ TEST_F(PlatformPadOnline, RuxMaskActiveOnForTheThirdMaskAndItsFiveStepMenu)
     const size_t from = device.Executed().size();
     click(page, Mask::kCentre);
     click(page, Mask::kCentre);
-    EXPECT_EQ(session.m_nCameraPageValue, 2);
+    EXPECT_EQ(session.CameraPageValue(), 2);
     ChooseListItem(page, Mask::kMask, 0);  // another mask closes the menu: a cycle of five
     const std::vector<std::string> expected = {"enter 2007", "press 5", "release 5", "press 5", "release 5",
                                                "press 5", "release 5", "press 5", "release 5"};
     ASSERT_TRUE(waitTraffic(expected, from));
     EXPECT_EQ(menuTraffic(device, from), expected);
-    EXPECT_EQ(session.m_nCameraPageValue, 0);
+    EXPECT_EQ(session.CameraPageValue(), 0);
 
     // Off hides the pad again.
     ChooseListItem(page, Mask::kMask, 2);
@@ -540,7 +540,7 @@ TEST_F(PlatformPadOnline, ADoubleClickOnAnArrowOfTheMaskPadPressesAndReleasesTwi
 {
     image.CameraBlock(true).PrivacyMask[0] = 1;
     camera.SetValue(0x40, 0x300, 1);
-    Mask page(nullptr, "PrivacyMask");
+    Mask page(&host, "PrivacyMask");
     ASSERT_TRUE(Show(page, Mask::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     ASSERT_TRUE(IsShown(page, Mask::kCentre));

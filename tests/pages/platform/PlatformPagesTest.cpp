@@ -61,7 +61,7 @@ TEST_F(PlatformOffline, FixedOnAModeThreePageSwapsTheRowsStoresZeroAndMarksTheCo
     m.FixedShutter = 1000;
     m.SensitivityUp = 3;
     m.Gain = 1;
-    Shutter page(nullptr, "Mode 3 (AGC)");
+    Shutter page(&host, "Mode 3 (AGC)");
     ASSERT_TRUE(Show(page, Shutter::kTemplate, host));
     EXPECT_EQ(page.LivePollPeriod(), 0u) << "no poll offline";
     EXPECT_TRUE(IsShown(page, Shutter::kDefault));
@@ -77,7 +77,7 @@ TEST_F(PlatformOffline, FixedOnAModeThreePageSwapsTheRowsStoresZeroAndMarksTheCo
 
     ChooseListItem(page, Shutter::kShutter, 0);  // "Fixed"
     EXPECT_EQ(m.Shutter, 0);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     EXPECT_FALSE(IsShown(page, Shutter::kDefault));
     EXPECT_FALSE(IsShown(page, Shutter::kDefaultSelect));
     EXPECT_TRUE(IsShown(page, Shutter::kFixed));
@@ -110,7 +110,7 @@ TEST_F(PlatformOffline, WideDynamicRangeFixesTheDefaultShutterExceptOnTypeTen)
         plexaMode(image, 1) = {};
         cameraMode(image, false, 1).Shutter = plexaMode(image, 1).Shutter = 1;
         cameraMode(image, false, 1).WDRBLCMode = plexaMode(image, 1).WDRBLCMode = c.wdr;
-        Shutter page(nullptr, "Mode 1 (AGC)");
+        Shutter page(&host, "Mode 1 (AGC)");
         ASSERT_TRUE(Show(page, Shutter::kTemplate, host));
         EXPECT_EQ(IsEnabled(page, Shutter::kDefault), c.enabled) << "type " << c.type << " WDR " << c.wdr;
         EXPECT_EQ(IsEnabled(page, Shutter::kDefaultSelect), c.enabled) << "type " << c.type << " WDR " << c.wdr;
@@ -131,7 +131,7 @@ TEST_F(PlatformOffline, ASelectTickSetsTheFlagOfTheBindingChosenNowAndSendsNothi
             std::fill(flags, flags + kConfigSelectFlagCount, BYTE(0));
             cameraMode(image, false, 4).Shutter = plexaMode(image, 4).Shutter = 1;
             cameraMode(image, false, 4).Gain = plexaMode(image, 4).Gain = 1;
-            Shutter page(nullptr, "Mode 4 (AGC)");
+            Shutter page(&host, "Mode 4 (AGC)");
             ASSERT_TRUE(Show(page, Shutter::kTemplate, host));
             EXPECT_EQ(Checked(page, c.box), 0) << "an empty box for a flag 0";
             PressButton(page, c.box);  // the tick
@@ -155,7 +155,7 @@ TEST_F(PlatformOffline, TheMelosBraskPageEditsThePlexaRecord)
     p.Shutter = 1;
     p.Gain = 0;
     p.FixedGain = 12;
-    Shutter page(nullptr, "Mode 2 (AGC)");
+    Shutter page(&host, "Mode 2 (AGC)");
     ASSERT_TRUE(Show(page, Shutter::kTemplate, host));
     EXPECT_TRUE(IsShown(page, Shutter::kFixedGain)) << "gain 0 shows the fixed gain";
     EXPECT_FALSE(IsShown(page, Shutter::kMaxGain));
@@ -188,7 +188,7 @@ TEST_F(PlatformModelRows, StateZeroShowsAGreyedTickLeavesTheReportAndWinsOverThe
     m.SensitivityUp = 2;
     m.Gain = 1;
     m.MaxGain = 7;
-    Shutter page(nullptr, "Mode 1 (AGC)");
+    Shutter page(&host, "Mode 1 (AGC)");
     ASSERT_TRUE(Show(page, Shutter::kTemplate, host));
     EXPECT_EQ(Checked(page, Shutter::kDefaultSelect), 1) << "a tick";
     EXPECT_FALSE(IsEnabled(page, Shutter::kDefaultSelect)) << "greyed";
@@ -211,7 +211,7 @@ TEST_F(PlatformModelRows, ImageFlipStateZeroDisablesTheListButTheReportFollowsTh
     UseModelRows(kQuarnModel "INSERT INTO TCam VALUES ('ImageFlip', 0, 0, 3, 0);");
     SetOffline(9, "RUX-5090");
     image.CameraBlock(false).CombiFlip = 3;
-    Flip page(nullptr, "Image Flip");
+    Flip page(&host, "Image Flip");
     ASSERT_TRUE(Show(page, Flip::kTemplate, host));
     EXPECT_FALSE(IsEnabled(page, Flip::kFlip));
     EXPECT_FALSE(IsEnabled(page, Flip::kFlipSelect));
@@ -219,7 +219,7 @@ TEST_F(PlatformModelRows, ImageFlipStateZeroDisablesTheListButTheReportFollowsTh
     EXPECT_EQ(report(page), "$K(2)$n$n$U$r(2723)$al$u$n$T(85, 700, 710)$r(2711)$t$r(2727)$n$T(50, 540, 550)");
 
     UseModelRows(kQuarnModel "INSERT INTO TCam VALUES ('ImageFlipRate', 0, 0, 3, 0);");
-    Flip second(nullptr, "Image Flip");
+    Flip second(&host, "Image Flip");
     ASSERT_TRUE(Show(second, Flip::kTemplate, host));
     EXPECT_TRUE(IsEnabled(second, Flip::kFlip));
     EXPECT_EQ(report(second), "$K(2)$n$n$U$r(2723)$al$u$n$T(85, 700, 710)$T(50, 540, 550)");
@@ -253,7 +253,7 @@ TEST_F(PlatformOffline, ShutterReportMarkupOnBothBindings)
             const int values[7] = {c.shutter, c.defaultShutter, c.fixedShutter, c.boost, c.gain, c.maxGain, c.fixedGain};
             for (int i = 0; i < 7; ++i)
                 *fields[type == 9 ? 0 : 1][i] = values[i];
-            Shutter page(nullptr, "Mode 5 (AGC)");  // the report needs no window
+            Shutter page(&host, "Mode 5 (AGC)");  // the report needs no window
             EXPECT_EQ(report(page), head + c.lines + tail) << "type " << type << " shutter " << c.shutter;
         }
     }
@@ -264,7 +264,7 @@ TEST_F(PlatformOffline, ImageFlipReportMarkupAndItsOfflineList)
     const struct { int value; int text; } cases[] = {{0, 860}, {1, 2726}, {2, 2725}, {3, 2727}, {7, 860}};
     for (const auto& c : cases) {
         image.CameraBlock(false).CombiFlip = c.value;
-        Flip page(nullptr, "Image Flip");
+        Flip page(&host, "Image Flip");
         EXPECT_EQ(report(page), "$K(2)$n$n$U$r(2723)$al$u$n$T(85, 700, 710)$r(2711)$t$r(" + std::to_string(c.text) +
                                     ")$n$T(50, 540, 550)");
     }
@@ -297,7 +297,7 @@ protected:
 TEST_F(PlatformOnline, VerticalWritesTwoToTheFlipRegisterAndARefusalKeepsTheOldValue)
 {
     camera.SetValue(0x40, 0x453, 1);
-    Flip page(nullptr, "Image Flip");
+    Flip page(&host, "Image Flip");
     ASSERT_TRUE(Show(page, Flip::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(ListText(page, Flip::kFlip), "Horizontal");
@@ -323,7 +323,7 @@ TEST_F(PlatformOnline, AgcWritesTheGainThenReadsTheMaximumBackAndARefusalShowsTh
 {
     camera.SetValue(0x40, 0x130, 0, 0);
     camera.SetValue(0x40, 0x132, 17, 0);
-    Shutter page(nullptr, "Mode 0 (AGC)");
+    Shutter page(&host, "Mode 0 (AGC)");
     ASSERT_TRUE(Show(page, Shutter::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     ASSERT_EQ(image.CameraBlock(true).Mode[0].Gain, 0);
@@ -363,7 +363,7 @@ TEST_F(PlatformOnline, TheLivePollRunsAtItsFloorAndPausesDuringAWorkerTransfer)
     platform::WriteProfileInt("Init", "ActualShutterAGCDelay", 100);
     camera.SetValue(0x40, 0x115, 250);
     camera.SetValue(0x40, 0x134, 12);
-    Shutter page(nullptr, "Mode 0 (AGC)");
+    Shutter page(&host, "Mode 0 (AGC)");
     ASSERT_TRUE(Show(page, Shutter::kTemplate, host));
     EXPECT_EQ(page.LivePollPeriod(), 500u) << "100 ms is raised to 500 ms";
     FireTimer(page, kPageLiveTimer);
@@ -371,7 +371,7 @@ TEST_F(PlatformOnline, TheLivePollRunsAtItsFloorAndPausesDuringAWorkerTransfer)
     EXPECT_EQ(EditText(page, Shutter::kActualAgc), "12");
 
     // While the worker transfers no poll read reaches the wire; after it the poll goes on.
-    session.m_bWorkerBusy = true;
+    session.SetWorkerBusy(true);
     camera.SetValue(0x40, 0x134, 3);
     const int shutterReads = Requests(0x40, 0x115), agcReads = Requests(0x40, 0x134);
     FireTimer(page, kPageLiveTimer);
@@ -379,31 +379,31 @@ TEST_F(PlatformOnline, TheLivePollRunsAtItsFloorAndPausesDuringAWorkerTransfer)
     EXPECT_EQ(Requests(0x40, 0x115), shutterReads);
     EXPECT_EQ(Requests(0x40, 0x134), agcReads);
     EXPECT_EQ(EditText(page, Shutter::kActualAgc), "12");
-    session.m_bWorkerBusy = false;
+    session.SetWorkerBusy(false);
     FireTimer(page, kPageLiveTimer);
     EXPECT_EQ(EditText(page, Shutter::kActualAgc), "3");
 
     platform::WriteProfileInt("Init", "ActualShutterAGCDelay", 1000);
-    Shutter second(nullptr, "Mode 0 (AGC)");
+    Shutter second(&host, "Mode 0 (AGC)");
     ASSERT_TRUE(Show(second, Shutter::kTemplate, host));
     EXPECT_EQ(second.LivePollPeriod(), 1000u);
 }
 
 TEST_F(PlatformOnline, TheOfflineImageFlipListChangesTheConfigurationAndSendsNothing)
 {
-    session.m_bCurrentView = false;
+    session.SetCurrentViewOnline(false);
     session.Identity(false).deviceType = 9;
     session.Identity(false).model = "RUX-5085";
-    session.m_bOfflineModified = false;
+    session.SetOfflineModified(false);
     BYTE* flags = image.SelectFlags(false);
     flags[CameraSelect::CombiFlip] = 0;
     const size_t before = device.Executed().size();
-    Flip page(nullptr, "Image Flip");
+    Flip page(&host, "Image Flip");
     ASSERT_TRUE(Show(page, Flip::kTemplate, host));
     EXPECT_TRUE(IsShown(page, Flip::kFlipSelect));
     ChooseListItem(page, Flip::kFlip, 1);
     EXPECT_EQ(image.CameraBlock(false).CombiFlip, 1);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     PressButton(page, Flip::kFlipSelect);
     EXPECT_EQ(flags[748], 1);
     EXPECT_EQ(at(0x40, 0x453, true, before).size() + at(0x40, 0x453, false, before).size(), 0u)

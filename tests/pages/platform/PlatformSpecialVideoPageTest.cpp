@@ -52,15 +52,15 @@ TEST_F(SpecialVideoOffline, TickerBarAndSelectBoxesReachTheFieldAndFlagOfTheBind
     for (const Case c : {Case{9, "RUX-5086", 729, 488}, Case{10, "RUX-5086", 729, 488}, Case{8, "KRM0600", 622, 455}}) {
         SCOPED_TRACE(c.type);
         SetOffline(c.type, c.model);
-        session.m_bOfflineModified = false;
+        session.SetOfflineModified(false);
         BYTE* flags = image.SelectFlags(false);
         for (int k = 0; k < 5; ++k) {
             integerAt(image, false, c.tickerInteger + k) = 0;
             flags[c.tickerFlag + k] = 0;
         }
-        Page page(nullptr, "Special Video");
+        Page page(&host, "Special Video");
         ASSERT_TRUE(Show(page, Page::kTemplate, host));
-        EXPECT_FALSE(session.m_bOfflineModified);
+        EXPECT_FALSE(session.IsOfflineModified());
         EXPECT_TRUE(IsShown(page, Page::kTickerSelect));
         EXPECT_TRUE(IsShown(page, kSelectCaptionId));
         EXPECT_EQ(Checked(page, Page::kTickerOff), 1);
@@ -69,7 +69,7 @@ TEST_F(SpecialVideoOffline, TickerBarAndSelectBoxesReachTheFieldAndFlagOfTheBind
         EXPECT_EQ(integerAt(image, false, c.tickerInteger), 1);
         EXPECT_EQ(Checked(page, Page::kTickerOn), 1);
         EXPECT_EQ(Checked(page, Page::kTickerOff), 0);
-        EXPECT_TRUE(session.m_bOfflineModified);
+        EXPECT_TRUE(session.IsOfflineModified());
         PressButton(page, Page::kTickerSelect);
         EXPECT_EQ(flags[c.tickerFlag], 1);
 
@@ -87,15 +87,15 @@ TEST_F(SpecialVideoOffline, TickerBarAndSelectBoxesReachTheFieldAndFlagOfTheBind
 TEST_F(SpecialVideoOffline, TheAnalogueSystemRowOnlyMarksTheConfiguration)
 {
     SetOffline(9, "RUX-5086");
-    session.m_bOfflineModified = false;
-    Page page(nullptr, "Special Video");
+    session.SetOfflineModified(false);
+    Page page(&host, "Special Video");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     std::vector<char> before(sizeof(CONFIG_SETTINGS_AREA));
     std::memcpy(before.data(), &image.SettingsArea(false), before.size());
     std::vector<BYTE> flagsBefore(image.SelectFlags(false), image.SelectFlags(false) + kConfigSelectFlagCount);
     PressButton(page, Page::kAnalogueOn);
     PressButton(page, Page::kAnalogueSelect);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     EXPECT_EQ(std::memcmp(before.data(), &image.SettingsArea(false), before.size()), 0);
     EXPECT_TRUE(std::equal(flagsBefore.begin(), flagsBefore.end(), image.SelectFlags(false)));
     EXPECT_EQ(report(page).find("$r(2481)"), std::string::npos) << "the analogue system is not reported";
@@ -110,7 +110,7 @@ TEST_F(SpecialVideoOffline, AStoredTwoShowsOffAndReportsOn)
     cam.DisplayShutter = 0;
     cam.DisplayGamma = 2;
     cam.DisplayWBPixels = 1;
-    Page page(nullptr, "Special Video");
+    Page page(&host, "Special Video");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_EQ(Checked(page, Page::kGammaOff), 1);
     EXPECT_EQ(Checked(page, Page::kGammaOn), 0);
@@ -132,7 +132,7 @@ TEST_F(SpecialVideoModelRows, EntriesWithStateZeroDisableTheirRowsAndLeaveTheRep
                  "INSERT INTO TCam VALUES ('AnalougueSystem', 0, 0, 1, 0);"
                  "INSERT INTO TCam VALUES ('DisplayShutter', 0, 0, 1, 0);");
     SetOffline(9, "RUX-5090");
-    Page page(nullptr, "Special Video");
+    Page page(&host, "Special Video");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     for (UINT id : {UINT(Page::kAnalogueOn), UINT(Page::kAnalogueOff),
                     UINT(Page::kAnalogueSelect), UINT(Page::kShutterOn), UINT(Page::kShutterSelect)})
@@ -156,7 +156,7 @@ protected:
 TEST_F(SpecialVideoOnline, TickerBarIsWrittenAndARefusalKeepsAndReReadsTheCameraValue)
 {
     camera.SetValue(0x20, 0x19D, 0);
-    Page page(nullptr, "Special Video");
+    Page page(&host, "Special Video");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_FALSE(IsShown(page, Page::kTickerSelect));

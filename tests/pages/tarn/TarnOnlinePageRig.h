@@ -51,8 +51,8 @@ protected:
     BYTE* select() { return image.SelectFlags(false); }
 };
 
-// The simulated Tarn dome online, the model database of tarnrig (a dome Tn_26DN whose table
-// switches "Sharpness" off, a fixed camera Tn_500_FIXED_DN) or rows of the test's own.
+// The simulated Tarn dome online with the model database of tarnrig (a dome Tn_26DN whose table
+// switches "Sharpness" off, a fixed camera Tn_500_FIXED_DN).
 class OnlineTarn : public tarnrig::TarnDomeRig
 {
 protected:
@@ -61,24 +61,14 @@ protected:
         TarnDomeRig::SetUp();
         SetStringTableLookup(programStrings);
         SetMissingControlHandler(failOnMissingControl);
-        SetPageSession(&session);
-        session.m_bCurrentView = true;
+        host.session = &session;
+        session.SetCurrentViewOnline(true);
     }
     void TearDown() override
     {
-        SetPageSession(nullptr);
+        host.session = nullptr;
         SetMissingControlHandler(nullptr);
         TarnDomeRig::TearDown();
-    }
-    // A model database of the test's own: one model (dome or fixed camera) with these rows.
-    void UseModel(int deviceType, const char* model, const char* rows)
-    {
-        const std::string sql = std::string(R"(
-CREATE TABLE Model (Name TEXT, Product TEXT, Model TEXT, Firmware TEXT, TableName TEXT, Type INTEGER, Visible INTEGER);
-CREATE TABLE TCam (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, MaximumValue INTEGER, MinimumValue INTEGER);
-INSERT INTO Model VALUES ('t', 'Tarn', ')") + model + "', '', 'TCam', 0, 1);" + rows;
-        session.SetDatabasePath(testsupport::WriteModelDatabase(dir, sql.c_str()));
-        SetDome(deviceType, model);
     }
     // Status lines that hold a text, posted so far (kept).
     int LinesWith(const char* text)

@@ -29,8 +29,8 @@ protected:
 
     void GoOffline()
     {
-        session.m_bCurrentView = false;
-        session.m_bOfflineModified = false;
+        session.SetCurrentViewOnline(false);
+        session.SetOfflineModified(false);
     }
 
     // Rows of the model table of the dome model (SQL INSERTs into TDome), bound anew.
@@ -79,7 +79,7 @@ TEST_F(TarnAdvancedPages, TheModelDecidesBetweenMotionDetectionAndTracker)
         BYTE* flags = image.SelectFlags(false);
         flags[TarnFlag::MotionDetection] = 1;
         flags[TarnFlag::Tracker] = 1;
-        Page1 page(nullptr, "Advanced Setting Group 1");
+        Page1 page(&host, "Advanced Setting Group 1");
         ASSERT_TRUE(Show(page, Page1::kTemplate, host));
         EXPECT_EQ(IsEnabled(page, Page1::kMotionOn), c.fixed);
         EXPECT_EQ(IsEnabled(page, Page1::kMotionOff), c.fixed);
@@ -103,18 +103,18 @@ TEST_F(TarnAdvancedPages, AStoredCameraHeightBelowTheRangeIsShownAndReportedAsSt
     Offline().CameraHeight = 5;
     Offline().SeekroSensitivity = 7;
     const TARN_SETTINGS_STRUCT before = Offline();
-    Page1 page(nullptr, "Advanced Setting Group 1");
+    Page1 page(&host, "Advanced Setting Group 1");
     ASSERT_TRUE(Show(page, Page1::kTemplate, host));
     EXPECT_EQ(SliderBoxText(page, Page1::kHeight), "5");
     EXPECT_EQ(SliderBoxText(page, Page1::kSensitivity), "7");
     EXPECT_EQ(std::memcmp(&before, &Offline(), sizeof before), 0) << "showing the page changed the block";
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
     EXPECT_NE(Report(page).find("$r(302)$t5$n"), std::string::npos);
 
     // The user's move stores what the slider shows and marks the configuration.
     MoveSlider(page, Page1::kHeight, 40);
     EXPECT_EQ(Offline().CameraHeight, 40);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     PressButton(page, Page1::kStabilizationOn);
     EXPECT_EQ(Offline().Stabilization, 1);
     EXPECT_EQ(Checked(page, Page1::kStabilizationOff), 0);
@@ -131,7 +131,7 @@ TEST_F(TarnAdvancedPages, OnlineChangesAreWrittenAndARefusalPutsThePreviousValue
 {
     Online().Stabilization = 0;
     Online().CameraHeight = 20;
-    Page1 page(nullptr, "Advanced Setting Group 1");
+    Page1 page(&host, "Advanced Setting Group 1");
     ASSERT_TRUE(Show(page, Page1::kTemplate, host));
     EXPECT_FALSE(IsShown(page, Page1::kStabilizationSelect)) << "no Select column online";
     EXPECT_FALSE(IsShown(page, kSelectCaptionId));
@@ -151,7 +151,7 @@ TEST_F(TarnAdvancedPages, OnlineChangesAreWrittenAndARefusalPutsThePreviousValue
     MoveSlider(page, Page1::kHeight, 50);
     EXPECT_EQ(Online().CameraHeight, 33) << "the dome still holds 33";
     EXPECT_EQ(SliderPos(page, Page1::kHeight), 33);
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
 }
 
 TEST_F(TarnAdvancedPages, ReportOfPage1)
@@ -162,7 +162,7 @@ TEST_F(TarnAdvancedPages, ReportOfPage1)
     b.CameraHeight = 12;
     b.SeekroSensitivity = 20;
     b.Tracker = 0;
-    Page1 page(nullptr, "Advanced Setting Group 1");
+    Page1 page(&host, "Advanced Setting Group 1");
     const std::string expected =
         "$K(2)$T(15, 540, 550)$B$-(2)$r(2398)$b$al$n$T(50, 540, 550)$n$n$U$r(2399)$al$u$n$T(50, 540, 550)"
         "$T(85, 700, 710)"
@@ -183,7 +183,7 @@ TEST_F(TarnAdvancedPages, ThePeriodSliderWalksTheTableAndStoresTheIndex)
     GoOffline();
     Offline().SeekroTimeout = 1;
     Offline().SeekroTimeoutPeriod = 3;
-    Page2 page(nullptr, "Advanced Setting Group 2");
+    Page2 page(&host, "Advanced Setting Group 2");
     ASSERT_TRUE(Show(page, Page2::kTemplate, host));
     EXPECT_EQ(SliderBoxText(page, Page2::kPeriod), "180");
     EXPECT_TRUE(IsEnabled(page, Page2::kPeriod));
@@ -193,7 +193,7 @@ TEST_F(TarnAdvancedPages, ThePeriodSliderWalksTheTableAndStoresTheIndex)
     MoveSlider(page, Page2::kPeriod, Page2::kLastPeriod);
     EXPECT_EQ(Offline().SeekroTimeoutPeriod, 10);
     EXPECT_EQ(SliderBoxText(page, Page2::kPeriod), "1800");
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     EXPECT_NE(Report(page).find("$r(2443)$t1800$n"), std::string::npos);
 
     PressButton(page, Page2::kTimeoutOff);
@@ -209,7 +209,7 @@ TEST_F(TarnAdvancedPages, APeriodTheModelSwitchedOffStaysDisabledWithTheTimeoutO
     UseDomeRows("INSERT INTO TDome VALUES ('SeekroTimeoutPeriod', 0, 0, 10, 0);");
     GoOffline();
     Offline().SeekroTimeout = 1;
-    Page2 page(nullptr, "Advanced Setting Group 2");
+    Page2 page(&host, "Advanced Setting Group 2");
     ASSERT_TRUE(Show(page, Page2::kTemplate, host));
     EXPECT_FALSE(IsEnabled(page, Page2::kPeriod));
     PressButton(page, Page2::kTimeoutOff);
@@ -230,11 +230,11 @@ TEST_F(TarnAdvancedPages, APeriodOutsideTheTableIsShownAndReportedAsStored)
         GoOffline();
         Offline().SeekroTimeout = 1;
         Offline().SeekroTimeoutPeriod = c.stored;
-        Page2 page(nullptr, "Advanced Setting Group 2");
+        Page2 page(&host, "Advanced Setting Group 2");
         ASSERT_TRUE(Show(page, Page2::kTemplate, host));
         EXPECT_EQ(SliderBoxText(page, Page2::kPeriod), c.shown);
         EXPECT_EQ(Offline().SeekroTimeoutPeriod, c.stored) << "showing the page changed the block";
-        EXPECT_FALSE(session.m_bOfflineModified);
+        EXPECT_FALSE(session.IsOfflineModified());
         EXPECT_NE(Report(page).find(std::string("$r(2443)$t") + c.shown + "$n"), std::string::npos) << Report(page);
     }
 }
@@ -243,7 +243,7 @@ TEST_F(TarnAdvancedPages, OnlineThePeriodIndexIsWritten)
 {
     Online().SeekroTimeout = 1;
     Online().SeekroTimeoutPeriod = 0;
-    Page2 page(nullptr, "Advanced Setting Group 2");
+    Page2 page(&host, "Advanced Setting Group 2");
     ASSERT_TRUE(Show(page, Page2::kTemplate, host));
     MoveSlider(page, Page2::kPeriod, 6);
     EXPECT_EQ(dome.Value(0x60, 0xA06), 6);
@@ -256,7 +256,7 @@ TEST_F(TarnAdvancedPages, ReportOfPage2)
     GoOffline();
     Offline().SeekroTimeout = 1;
     Offline().SeekroTimeoutPeriod = 3;
-    Page2 page(nullptr, "Advanced Setting Group 2");
+    Page2 page(&host, "Advanced Setting Group 2");
     const std::string expected =
         "$K(2)$T(15, 540, 550)$B$-(2)$r(2398)$b$al$n$T(50, 540, 550)$n$n$U$r(2441)$al$u$n$T(50, 540, 550)"
         "$T(85, 700, 710)"

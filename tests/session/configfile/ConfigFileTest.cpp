@@ -8,7 +8,7 @@
 #include "binding/zephra/DomeBinding.h"
 #include "binding/zephra/DomeFileBlock.h"
 #include "app/ZentaQVApp.h"
-#include "device-link/MessageDialogRequest.h"
+#include "app/AppServicesAccess.h"
 #include "session/ConfigFile.h"
 #include "session/DeviceSession.h"
 #include "tests/support/OfflineImageHost.h"
@@ -176,7 +176,7 @@ protected:
 
     void SetUp() override
     {
-        image = std::make_unique<CConfigImage>();
+        image = std::make_unique<CConfigImage>(nullptr, app.Services());
         image->SetHost(&imageHost);
         file = std::make_unique<CConfigFile>(*image, &fileHost);
         app.SetStatusSink([this](const CString& line) { lines.push_back(line); });
@@ -219,7 +219,7 @@ protected:
     // A fresh image and file object, as another run of the program would have.
     void restart()
     {
-        image = std::make_unique<CConfigImage>();
+        image = std::make_unique<CConfigImage>(nullptr, app.Services());
         image->SetHost(&imageHost);
         file = std::make_unique<CConfigFile>(*image, &fileHost);
     }
@@ -1207,7 +1207,7 @@ TEST_F(ConfigFileTest, TheBindingsRegisterTheirBlocks)
 // file is checked against the connected device, and the 815 message goes to the message dialog.
 TEST_F(ConfigFileTest, TheSessionsFileWorksOnTheSessionsImage)
 {
-    CDeviceSession session;
+    CDeviceSession session{app.Services()};
     CConfigImage& own = session.Image();
     setOffline(4, "KRM147X", 1);
     ASSERT_TRUE(file->Save(path("s.qv"), false));

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Profile.h"
 #include "app/ZentaQVApp.h"
+#include "device-link/Connection.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 #include "session/SessionImageHost.h"
@@ -44,7 +45,9 @@ public:
     bool IsRux5085Family(bool online) override { return online ? onlineRux : offlineRux; }
     bool IsKweEncoder(bool) override { return false; }
     bool IsMainDialogReady() override { return false; }
+    CConnection* Connection() override { return &connection; }
 
+    CConnection connection;
     bool busy = false, hasTable = true, offlineModified = false, onlineView = false;
     bool onlineQuarn = false, offlineQuarn = false, onlineRux = false, offlineRux = false;
     int findModelCalls = 0, reconnects = 0;
@@ -56,7 +59,7 @@ class ConfigImageTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        image = std::make_unique<CConfigImage>();
+        image = std::make_unique<CConfigImage>(nullptr, app.Services());
         image->SetHost(&host);
         app.SetStatusSink([this](const CString& line) { lines.push_back(line); });
         platform::WriteProfileInt("Init", "MsgSettings", 1);
@@ -92,11 +95,11 @@ TEST_F(ConfigImageTest, BaudRateCodes)
         EXPECT_EQ(CConfigImage::BaudRateFromCode(row[0]), row[1]) << row[0];
 
     app.SetConnectionMode(CZentaQVApp::kModeSerial);
-    app.SetBaudRate(9600);
+    host.connection.SetBaudRate(9600);
     EXPECT_FALSE(image->BaudRateDiffers(0));
     EXPECT_TRUE(image->BaudRateDiffers(3));
     image->ApplyBaudRate(3);
-    EXPECT_EQ(app.GetBaudRate(), 57600);
+    EXPECT_EQ(host.connection.BaudRate(), 57600);
     EXPECT_EQ(host.reconnects, 1);
     app.SetConnectionMode(CZentaQVApp::kModeVideoLine);
     EXPECT_FALSE(image->BaudRateDiffers(0));
@@ -323,7 +326,7 @@ TEST_F(ConfigImageTest, RestoreCommandsGoThroughTheCameraAdapter)
 
     platform::TestClock clock;
     platform::ScopedClock scope(clock);
-    CMessageQueue queue;
+    CMessageQueue queue{app.Services()};
     queue.SetLinkProbe([] { return true; });
     CFixedCameraDevice device;
     CQueuePump pump(queue, [&](int g, const BYTE* b, int n, std::vector<BYTE>& r) { return device.Handle(g, b, n, r); });
@@ -341,7 +344,7 @@ TEST(SessionImageHost, AsksTheSessionsPredicatesAndIdentities)
     platform::TestClock clock;
     platform::ScopedClock scope(clock);
     CZentaQVApp app;
-    CDeviceSession session;
+    CDeviceSession session{app.Services()};
     CSessionImageHost host(session);
     session.Identity(true).deviceType = 9;
     session.Identity(true).model = "RUX-5085";
@@ -359,7 +362,7 @@ TEST(SessionImageHost, AsksTheSessionsPredicatesAndIdentities)
 
     // The defaults of an image driven by the session: view offline (encoder), Rux online.
     RegisterFixedCameraBinding();
-    CConfigImage image;
+    CConfigImage image{nullptr, app.Services()};
     image.SetHost(&host);
     CCameraSteps(image).SetCameraDefaults(false);
     EXPECT_EQ(image.CameraBlock(false).Mode[3].IlluminatorIntensity, 15);
@@ -367,7 +370,7 @@ TEST(SessionImageHost, AsksTheSessionsPredicatesAndIdentities)
     CCameraSteps(image).SetCameraDefaults(true);
     EXPECT_STREQ(image.CameraBlock(true).Mode[6].ModeId, "VIBRANT");
     host.SetOfflineModified(true);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
 }
 
 } // namespace

@@ -3,10 +3,11 @@
 // online image, binds the model row, sets the online defaults and starts the first download by
 // itself; a new device keeps nothing of the one before; the side builds again in one process.
 #include "adapters/DeviceControl.h"
+#include "device-link/Connection.h"
 #include "adapters/DomeAdapter.h"
 #include "app/ZentaQVApp.h"
 #include "binding/DeviceBindings.h"
-#include "device-link/MessageDialogRequest.h"
+#include "app/AppServicesAccess.h"
 #include "device-link/MessageQueue.h"
 #include "device-link/VimcoCommThread.h"
 #include "platform/Clock.h"
@@ -50,9 +51,11 @@ CREATE TABLE TDome (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, Maximu
 CREATE TABLE THolm (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, MaximumValue INTEGER, MinimumValue INTEGER);
 )";
 
-CDeviceSide::Options SideOptions(const CString& database)
+CDeviceSide::Options SideOptions(CZentaQVApp& app, const CString& database)
 {
     CDeviceSide::Options options;
+    options.services = app.Services();
+    options.host = &app;
     options.registerBindings = &RegisterDeviceBindings;
     options.readProfile = false;
     options.databasePath = database;
@@ -71,7 +74,7 @@ protected:
         app.SetConnectionMode(CZentaQVApp::kModeSerial);
         app.m_hMainWnd = &g_mainWindow;
         database = testsupport::WriteModelDatabase(dir, kModels);
-        side = std::make_unique<CDeviceSide>(SideOptions(database));
+        side = std::make_unique<CDeviceSide>(SideOptions(app, database));
         WatchResults();
     }
 
@@ -79,7 +82,7 @@ protected:
     {
         clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
-        app.StopTransport();
+        side->Connection().Stop();
         side.reset();
         device.Stop();
         ClearRecordedMessageDialogs();
@@ -104,14 +107,14 @@ protected:
             return false;
         }
         app.SetComPort(device.PortName());
-        app.SetBaudRate(9600);
+        side->Connection().SetBaudRate(9600);
         const long long hostBytes = VexolLink().BytesWritten();
-        app.StartTransport();
+        side->Connection().Start(app.GetConnectionMode());
         // Virtual time goes on only once the device has answered and no request waits for the
         // transport. The side (and its queue) may be built again: the pacing is set anew with
         // each start and dropped before the side goes.
         clock.PaceBy(testsupport::SerialLinkSettled(device, side->Session().GetMessageQueue(), hostBytes));
-        return device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); });
+        return device.WaitUntil([&] { return side->Connection().IsConnected(); });
     }
 
     void Pump()
@@ -230,7 +233,7 @@ TEST_F(DeviceSideTest, ANewDeviceKeepsNothingOfTheOneBefore)
         const ONLINE_IDENTITY& id = image.Online().Identity;
         EXPECT_EQ(id.DeviceType, c.secondType);
         EXPECT_STREQ(id.Model, c.secondModel);
-        EXPECT_EQ(session.m_bBootloaderMode.load(), c.bootLoader);
+        EXPECT_EQ(session.IsBootloaderMode(), c.bootLoader);
         EXPECT_TRUE(session.GetConfigTableName().IsEmpty()) << "no model row of the device before";
         if (c.bootLoader) {
             EXPECT_STREQ(id.Firmware, "");
@@ -251,7 +254,7 @@ TEST_F(DeviceSideTest, TheModelFlagUpdatesChangeWhatTheStepsRead)
     CConfigImage& image = side->Image();
     session.Identity(true).deviceType = 2;
     session.Identity(true).model = "KRM0335"; // first series
-    session.m_bCurrentView = true;
+    session.SetCurrentViewOnline(true);
     session.UpdateCameraModelFlags();
     EXPECT_EQ(image.m_bindingFlags[CConfigImage::PlatformCameraFlag], 0);
     EXPECT_EQ(image.m_bindingFlags[CConfigImage::FirstSeriesCameraFlag], 1);
@@ -282,12 +285,12 @@ TEST_F(DeviceSideTest, TheSideBuildsAgainAndASecondDeviceNeedsNoNewProcess)
     // Down in reverse (the transport first: it uses the side's queue), and built again for
     // another device on the same link.
     clock.PaceBy(nullptr);
-    app.StopTransport();
+    side->Connection().Stop();
     device.Stop();
     side.reset();
     EXPECT_EQ(app.m_pWorkerThread, nullptr);
     EXPECT_EQ(app.m_pQueue, nullptr);
-    side = std::make_unique<CDeviceSide>(SideOptions(database));
+    side = std::make_unique<CDeviceSide>(SideOptions(app, database));
     WatchResults();
     results.clear();
     EXPECT_EQ(app.m_pQueue, side->Session().GetMessageQueue());
@@ -358,7 +361,7 @@ TEST_F(DeviceSideTest, WorkerResultsReachTheMainDialog)
     FakeMainDialog dialog;
     session.SetMainDialogLink(&dialog);
     session.Identity(true).deviceType = 3;
-    session.m_bCurrentView = true;
+    session.SetCurrentViewOnline(true);
     Pump();
 
     session.OnWorkerResult(0, 1);  // upload: string 801
@@ -422,14 +425,14 @@ TEST_F(DeviceSideTest, FailedTransfersSayItTheReadFlagsAreKeptAndEarlyResultsWai
 
     // A Zephra dome remembers that its scenes and sectors were read, online only.
     session.Identity(true).deviceType = 1;
-    session.m_bCurrentView = true;
+    session.SetCurrentViewOnline(true);
     session.OnWorkerResult(5, 1);
     session.OnWorkerResult(7, 1);
     EXPECT_EQ(side->Image().SettingsArea(true).Dome.ScenesRead, 1);
     EXPECT_EQ(side->Image().SettingsArea(true).Dome.SectorsRead, 1);
     session.OnWorkerResult(16, 0);
     EXPECT_EQ(side->Image().SettingsArea(true).Dome.SectorsRead, 0);
-    session.m_bCurrentView = false;
+    session.SetCurrentViewOnline(false);
     session.OnWorkerResult(5, 0);
     EXPECT_EQ(side->Image().SettingsArea(true).Dome.ScenesRead, 1) << "an offline view stores nothing";
     posted();

@@ -23,7 +23,7 @@ protected:
         worker = new CWorkerThread(&session, &image);
         worker->m_bAutoDelete = FALSE;
         ASSERT_TRUE(worker->CreateThread());
-        app.m_pWorkerThread = worker;
+        session.SetWorker(worker);
     }
     void TearDown() override
     {
@@ -33,7 +33,7 @@ protected:
             EXPECT_EQ(WaitForSingleObject(worker->m_hThread, testsupport::kThreadWaitMs), WAIT_OBJECT_0);
             delete worker;
         }
-        app.m_pWorkerThread = nullptr;
+        session.SetWorker(nullptr);
         SerialCameraRig::TearDown();
     }
 
@@ -82,7 +82,7 @@ TEST_F(Worker, OperationsRunOneAtATimeAndTheirResultsReachTheApplicationThread)
     image.SetDefaults(true);
     EXPECT_EQ(image.CameraBlock(true).Synchronization, 42);
     // ... and a second operation waits for the first: it starts with a fresh failure count.
-    app.ReadFailureCount = 9;
+    app.ReadFailures() = 9;
     session.RequestWorkerOperation(CWorkerThread::kOpUploadAll, 1);
     EXPECT_EQ(camera.Commits(), 0);
     release.set_value();
@@ -111,7 +111,7 @@ TEST_F(Worker, TheReloadAndTheActiveDownloadFillTheOnlineImage)
     ASSERT_TRUE(WaitForResults(1));
     EXPECT_EQ(results[0], std::make_pair(CWorkerThread::kOpReload, 1));
     EXPECT_EQ(image.CameraBlock(true).VerticalPhase, 17);
-    EXPECT_FALSE(session.m_bOfflineModified) << "the active download leaves the offline configuration alone";
+    EXPECT_FALSE(session.IsOfflineModified()) << "the active download leaves the offline configuration alone";
 
     camera.SetValue(0x40, 0x1A1, 18);
     session.RequestWorkerOperation(CWorkerThread::kOpActiveSettings, 0);

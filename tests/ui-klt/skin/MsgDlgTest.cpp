@@ -2,7 +2,7 @@
 // gone, keyboard and buttons by button set, growth for long texts, several dialogs and owners,
 // and the program's CreateMessageDialog opening it.
 #include "SkinTestSupport.h"
-#include "device-link/MessageDialogRequest.h"
+#include "core/MessageDialogs.h"
 #include "ui-klt/dialogs/MsgDlg.h"
 #include "ui-klt/wrappers/WrapperBase.h"
 
@@ -250,23 +250,20 @@ TEST_F(MsgDlgTest, ADialogThatCannotBeCreatedIsFreedAndStillAnswers)
 
 TEST_F(MsgDlgTest, CreateMessageDialogOpensTheDialogForAnOwnerWindowAndStillRecords)
 {
-    ClearRecordedMessageDialogs();
-    KLTInstallMessageDialogs();
+    CMessageDialogs dialogs(nullptr, KLTMessageDialogFactory());
     OwnerWnd owner;
-    void* dialog = CreateMessageDialog(owner.m_hWnd, kMessageDialogError, kMessageButtonsOk, 829, CString("Lost"), 9);
+    void* dialog = dialogs.Create(owner.m_hWnd, kMessageDialogError, kMessageButtonsOk, 829, CString("Lost"), 9);
     ASSERT_NE(dialog, nullptr);
     auto* dlg = static_cast<CMsgDlg*>(dialog);
     EXPECT_EQ(shownText(dlg->m_hWnd, 1038), "Lost");
-    ASSERT_EQ(RecordedMessageDialogs().size(), 1u);
+    ASSERT_EQ(dialogs.Recorded().size(), 1u);
     // Without an owner window the request is only recorded.
-    EXPECT_EQ(CreateMessageDialog(nullptr, kMessageDialogError, kMessageButtonsOk, 829, CString("x"), 0), nullptr);
-    EXPECT_EQ(RecordedMessageDialogs().size(), 2u);
+    EXPECT_EQ(dialogs.Create(nullptr, kMessageDialogError, kMessageButtonsOk, 829, CString("x"), 0), nullptr);
+    EXPECT_EQ(dialogs.Recorded().size(), 2u);
     pressEnter(dlg->m_hWnd, 1010);
     ASSERT_TRUE(PumpUntil([&] { return !owner.answers.empty(); }));
     EXPECT_EQ(owner.answers[0].tag, 9);
     EXPECT_EQ(owner.answers[0].answer, IDOK);
-    SetMessageDialogFactory(nullptr);
-    ClearRecordedMessageDialogs();
 }
 
 TEST_F(MsgDlgTest, TheIconShowsTheKindsBitmapOnTheDialogColour)

@@ -2,9 +2,10 @@
 // asks for it and a device is connected; a click runs the debug window modally (the main dialog
 // disabled and marked as having a sub-dialog open), and a request typed there reaches the device.
 #include "app/VexolDebugWindow.h"
+#include "device-link/Connection.h"
 #include "app/ZentaQVApp.h"
 #include "app/shell/QVDlg.h"
-#include "device-link/MessageDialogRequest.h"
+#include "app/AppServicesAccess.h"
 #include "device-link/VimcoCommThread.h"
 #include "pages-zrv/richview/KLTRichView.h"
 #include "platform/Profile.h"
@@ -80,7 +81,7 @@ protected:
         delete dlg;
         clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
-        app.StopTransport();
+        side.Connection().Stop();
         device.Stop();
         CCameraSteps::ForgetPendingWrites();
         pump();
@@ -98,7 +99,7 @@ protected:
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     CZentaQVApp app;
-    CDeviceSide side{testsupport::RigOptions(true)};
+    CDeviceSide side{testsupport::RigOptions(app, true)};
     CDeviceSession& session = side.Session();
     sim::VexolDevice device;
     rig::CameraTable camera{device};

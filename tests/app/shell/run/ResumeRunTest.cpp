@@ -121,6 +121,7 @@ TEST_F(ResumeRun, YesResumesTheUploadWhenTheCameraReportsItsBootLoader)
 {
     CZentaQVApp app;
     bool transferActiveBeforeTransport = false, confirmed = false, uploaded = false, gaveUp = false;
+    bool transferActiveLast = true;
     int melosAfterQuestion = -1;
     QElapsedTimer elapsed;
     elapsed.start();
@@ -138,7 +139,7 @@ TEST_F(ResumeRun, YesResumesTheUploadWhenTheCameraReportsItsBootLoader)
         }
         // The first device wait: the answer has been taken.
         if (melosAfterQuestion < 0 && rundriver::OpenDialog<CDeviceWaitDlg>()) {
-            transferActiveBeforeTransport = app.FirmwareTransferActive().load();
+            transferActiveBeforeTransport = app.m_pDeviceSession->IsFirmwareTransferActive();
             melosAfterQuestion = int(platform::GetProfileInt("Init", "MelosDlg", -1));
         }
         if (auto* choice = rundriver::OpenDialog<CAlternateInterfaceDialog>()) {
@@ -158,6 +159,8 @@ TEST_F(ResumeRun, YesResumesTheUploadWhenTheCameraReportsItsBootLoader)
         }
         CQVDlg* main = CQVDlg::Current();
         CDeviceSession* session = app.m_pDeviceSession;
+        if (session)
+            transferActiveLast = session->IsFirmwareTransferActive();
         if (main && session && !uploaded && platform::GetProfileInt("Init", "Bootloader", 1) == 0 &&
             loader.Snapshot().leftLoader && !session->IsWorkerBusy()) {
             uploaded = true;
@@ -176,8 +179,8 @@ TEST_F(ResumeRun, YesResumesTheUploadWhenTheCameraReportsItsBootLoader)
     EXPECT_EQ(state.data, payload) << "the camera did not receive the whole image";
     EXPECT_TRUE(state.leftLoader);
     EXPECT_EQ(platform::GetProfileInt("Init", "Bootloader", -1), 0u);
-    EXPECT_FALSE(app.FirmwareTransferActive().load());
-    EXPECT_EQ(app.m_pTransport, nullptr) << "the shut-down joined the transport";
+    EXPECT_FALSE(transferActiveLast);
+    EXPECT_EQ(app.Connection(), nullptr) << "the shut-down stopped the transport and let the connection go";
 }
 
 TEST_F(ResumeRun, NoCancelsTheUploadBeforeTheDeviceWait)
@@ -191,7 +194,7 @@ TEST_F(ResumeRun, NoCancelsTheUploadBeforeTheDeviceWait)
             return;
         }
         if (bootloaderAfterNo < 0 && rundriver::OpenDialog<CDeviceWaitDlg>()) {
-            activeAfterNo = app.FirmwareTransferActive().load();
+            activeAfterNo = app.m_pDeviceSession->IsFirmwareTransferActive();
             bootloaderAfterNo = int(platform::GetProfileInt("Init", "Bootloader", -1));
         }
         // No device on the video line: the user ends the program at the interface choice.

@@ -91,7 +91,7 @@ TEST_F(OfflineTarn, Camera1ShowsTheBlockAndASliderChangeIsSavedAndReloaded)
     block().BGain = 30;
     const TARN_SETTINGS_STRUCT before = block();
     {
-        P1 page(nullptr, "Camera Setting Group 1");
+        P1 page(&host, "Camera Setting Group 1");
         ASSERT_TRUE(Show(page, P1::kTemplate, host));
         EXPECT_EQ(ListText(page, P1::kWhiteBalance), "Outdoor");
         EXPECT_EQ(Checked(page, P1::kGainOff), 1);
@@ -105,13 +105,13 @@ TEST_F(OfflineTarn, Camera1ShowsTheBlockAndASliderChangeIsSavedAndReloaded)
                          UINT(P1::kRGainSelect), UINT(P1::kBGainSelect), kSelectCaptionId})
             EXPECT_TRUE(IsShown(page, box)) << box;
         EXPECT_FALSE(SliderEnabled(page, P1::kRGain)) << "the colour gains belong to the manual white balance";
-        EXPECT_FALSE(session.m_bOfflineModified) << "showing changes nothing";
+        EXPECT_FALSE(session.IsOfflineModified()) << "showing changes nothing";
         EXPECT_EQ(std::memcmp(&before, &block(), sizeof before), 0);
         SaveShot(Grab(page), "tarn_camera1_offline");
 
         MoveSlider(page, P1::kSharpness, 14);
         EXPECT_EQ(block().Sharpness, 14);
-        EXPECT_TRUE(session.m_bOfflineModified);
+        EXPECT_TRUE(session.IsOfflineModified());
         ChooseListItem(page, P1::kWhiteBalance, 5);
         EXPECT_EQ(block().WhiteBalance, P1::kManualWhiteBalance);
         EXPECT_TRUE(SliderEnabled(page, P1::kRGain));
@@ -127,8 +127,8 @@ TEST_F(OfflineTarn, Camera1ShowsTheBlockAndASliderChangeIsSavedAndReloaded)
     ASSERT_TRUE(session.ConfigFile().Load(path));
     EXPECT_EQ(block().Sharpness, 14);
     EXPECT_EQ(block().WhiteBalance, 5);
-    session.m_bCurrentView = false;
-    P1 again(nullptr, "Camera Setting Group 1");
+    session.SetCurrentViewOnline(false);
+    P1 again(&host, "Camera Setting Group 1");
     ASSERT_TRUE(Show(again, P1::kTemplate, host));
     EXPECT_EQ(SliderPos(again, P1::kSharpness), 14) << "the reloaded configuration shows the change";
 }
@@ -154,18 +154,18 @@ TEST_F(OfflineTarn, ASelectTickSetsItsOwnFlagOnly)
         block().GainControl = gainControl;
         for (const Case& c : cases) {
             std::memset(select(), 0, kFlagCount);
-            session.m_bOfflineModified = false;
+            session.SetOfflineModified(false);
             std::unique_ptr<CTarnPage> page;
             if (c.page2)
-                page = std::make_unique<P2>(nullptr, "Camera Setting Group 2");
+                page = std::make_unique<P2>(&host, "Camera Setting Group 2");
             else
-                page = std::make_unique<P1>(nullptr, "Camera Setting Group 1");
+                page = std::make_unique<P1>(&host, "Camera Setting Group 1");
             ASSERT_TRUE(Show(*page, c.page2 ? P2::kTemplate : P1::kTemplate, host));
             EXPECT_EQ(Checked(*page, c.box), 0);
             PressButton(*page, c.box);
             for (int i = 0; i < kFlagCount; ++i)
                 ASSERT_EQ(select()[i], i == c.flag ? 1 : 0) << "box " << c.box << ", flag " << i;
-            EXPECT_TRUE(session.m_bOfflineModified);
+            EXPECT_TRUE(session.IsOfflineModified());
             PressButton(*page, c.box);
             EXPECT_EQ(select()[c.flag], 0);
         }
@@ -182,7 +182,7 @@ TEST_F(OfflineTarn, TheFixedCameraGainRowFollowsGainControl)
     block().Sharpness = 3;
     std::memset(select(), 0, kFlagCount);
     select()[TarnFlag::MaxGainLevel] = 1;
-    P1 page(nullptr, "Camera Setting Group 1");
+    P1 page(&host, "Camera Setting Group 1");
     ASSERT_TRUE(Show(page, P1::kTemplate, host));
     EXPECT_EQ(CaptionText(page, P1::kGainCaption), "Fixed Gain");
     EXPECT_EQ(SliderPos(page, P1::kGain), 21);
@@ -219,7 +219,7 @@ TEST_F(OfflineTarn, TheFixedGainRowIsEnabledByItsOwnEntry)
 {
     Use(3, "Tn_500_FIXED_DN", "INSERT INTO TCam VALUES ('FixedGain', 0, 0, 28, 0);");
     block().GainControl = 1;
-    P1 page(nullptr, "Camera Setting Group 1");
+    P1 page(&host, "Camera Setting Group 1");
     ASSERT_TRUE(Show(page, P1::kTemplate, host));
     EXPECT_TRUE(SliderEnabled(page, P1::kGain));
     EXPECT_NE(Report(page).find("$r(218)"), std::string::npos);
@@ -253,7 +253,7 @@ TEST_F(OfflineTarn, TheWhiteBalanceListFollowsTheModelFamily)
         Use(c.type, c.model, "");
         block().WhiteBalance = 0;
         block().RGain = block().BGain = 0;
-        P1 page(nullptr, "Camera Setting Group 1");
+        P1 page(&host, "Camera Setting Group 1");
         ASSERT_TRUE(Show(page, P1::kTemplate, host));
         std::vector<std::string> items = basic;
         items.insert(items.end(), c.extra.begin(), c.extra.end());
@@ -269,7 +269,7 @@ TEST_F(OfflineTarn, ManualWhiteBalanceNeverEnablesAGainTheModelSwitchesOff)
 {
     Use(3, "Tn_26DN", "INSERT INTO TCam VALUES ('RGain', 0, 0, 50, -50);");
     block().WhiteBalance = 0;
-    P1 page(nullptr, "Camera Setting Group 1");
+    P1 page(&host, "Camera Setting Group 1");
     ASSERT_TRUE(Show(page, P1::kTemplate, host));
     ChooseListItem(page, P1::kWhiteBalance, 5);
     EXPECT_FALSE(SliderEnabled(page, P1::kRGain));
@@ -288,7 +288,7 @@ TEST_F(OfflineTarn, Camera1ReportOpensTheCameraGroup)
     block().Sharpness = 12;
     block().RGain = -3;
     block().BGain = 44;
-    P1 page(nullptr, "Camera Setting Group 1");
+    P1 page(&host, "Camera Setting Group 1");
     const std::string lines = "$r(211)$t$r(482)$n$r(217)$t$r(859)$n$r(218)$t5$n$r(219)$t12$n$r(2616)$t-3$n"
                               "$r(2617)$t44$n";
     EXPECT_EQ(Report(page), "$K(2)$T(15, 540, 550)$B$-(2)$r(120)$b$al$n$T(50, 540, 550)$n$n$U$r(121)$al$u$n"
@@ -318,7 +318,7 @@ TEST_F(OfflineTarn, ShutterListsFollowTheVideoStandard)
         SCOPED_TRACE(c.text);
         Use(3, "Tn_26DN", "", c.videoType);
         block().Shutter = 0;
-        P2 page(nullptr, "Camera Setting Group 2");
+        P2 page(&host, "Camera Setting Group 2");
         ASSERT_TRUE(Show(page, P2::kTemplate, host));
         EXPECT_EQ(ListCount(page, P2::kShutter), 21);
         EXPECT_EQ(ListPosition(page, P2::kShutter), -1) << "no shutter selects no item";
@@ -328,13 +328,13 @@ TEST_F(OfflineTarn, ShutterListsFollowTheVideoStandard)
         EXPECT_NE(Report(page).find(std::string("$r(224)$t") + c.text + "$n"), std::string::npos) << Report(page);
     }
     Use(3, "Tn_26DN", "", 0);
-    P2 ntsc(nullptr, "Camera Setting Group 2");
+    P2 ntsc(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(ntsc, P2::kTemplate, host));
     EXPECT_EQ(Items(ntsc, P2::kSlowShutter), (std::vector<std::string>{"2x", "4x", "7.5x", "15x"}));
     ChooseListItem(ntsc, P2::kSlowShutter, 2);
     EXPECT_EQ(block().AutoSlowShutterMin, 8);
     Use(3, "Tn_26DN", "", 1);
-    P2 pal(nullptr, "Camera Setting Group 2");
+    P2 pal(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(pal, P2::kTemplate, host));
     EXPECT_EQ(Items(pal, P2::kSlowShutter), (std::vector<std::string>{"2x", "4x", "8.3x", "16.7x"}));
     ChooseListItem(pal, P2::kSlowShutter, 3);
@@ -345,7 +345,7 @@ TEST_F(OfflineTarn, An18xColourModelHasNoSlowShutters)
 {
     Use(3, "Tn_18COLOR", "", 0);
     block().Shutter = 8;
-    P2 page(nullptr, "Camera Setting Group 2");
+    P2 page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, P2::kTemplate, host));
     EXPECT_EQ(ListCount(page, P2::kShutter), 15);
     EXPECT_EQ(Items(page, P2::kShutter).front(), "1/60");
@@ -365,7 +365,7 @@ TEST_F(OfflineTarn, Camera2ShowsTheBlockAndSyncModeDisablesItsCaption)
     block().AutoSlowShutterMin = 15;
     block().SyncMode = 1;
     block().LineLockDelay = 200;
-    P2 page(nullptr, "Camera Setting Group 2");
+    P2 page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, P2::kTemplate, host));
     EXPECT_EQ(ListText(page, P2::kShutterMode), "Auto SensUp");
     EXPECT_EQ(ListText(page, P2::kShutter), "1/125");
@@ -396,7 +396,7 @@ TEST_F(OfflineTarn, Camera2ReportGolden)
     block().Shutter = 8;
     block().AutoSlowShutterMin = 4;
     block().BackLightComp = 1;
-    P2 page(nullptr, "Camera Setting Group 2");
+    P2 page(&host, "Camera Setting Group 2");
     EXPECT_EQ(Report(page), "$K(2)$n$n$U$r(122)$al$u$n$T(85, 700, 710)"
                             "$r(220)$t$r(222)$n$r(223)$t120$n$r(2386)$t$r(2387)$n$r(224)$t7.5x$n$r(2367)$t15x$n"
                             "$r(233)$t$r(859)$n$k$T(50, 540, 550)$k");
@@ -414,7 +414,7 @@ using OnlineCamera = OnlineTarn;
 TEST_F(OnlineCamera, OutdoorGoesToTheDomeWithTheSelectColumnHidden)
 {
     Online().WhiteBalance = 0;
-    P1 page(nullptr, "Camera Setting Group 1");
+    P1 page(&host, "Camera Setting Group 1");
     ASSERT_TRUE(Show(page, P1::kTemplate, host));
     for (UINT box : {UINT(P1::kWhiteBalanceSelect), UINT(P1::kGainSelect), UINT(P1::kBGainSelect), kSelectCaptionId})
         EXPECT_FALSE(IsShown(page, box)) << box;
@@ -437,7 +437,7 @@ TEST_F(OnlineCamera, ARefusedShutterAndBacklightKeepThePreviousValues)
     Online().AutoSlowShutterMin = 0;
     dome.RefuseRegister(0x40, 0x150);
     dome.RefuseRegister(0x40, 0x111);
-    P2 page(nullptr, "Camera Setting Group 2");
+    P2 page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, P2::kTemplate, host));
     EXPECT_FALSE(IsShown(page, P2::kBacklightSelect));
     EXPECT_EQ(ListText(page, P2::kShutter), "1/100");
@@ -455,7 +455,7 @@ TEST_F(OnlineCamera, ARefusedShutterAndBacklightKeepThePreviousValues)
 
     // No shutter stored: after the refusal the list shows no item again, not the refused one.
     Online().Shutter = 0;
-    P2 none(nullptr, "Camera Setting Group 2");
+    P2 none(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(none, P2::kTemplate, host));
     EXPECT_EQ(ListPosition(none, P2::kShutter), -1);
     ChooseListItem(none, P2::kShutter, 9);
@@ -472,7 +472,7 @@ TEST_F(OnlineCamera, FixedCameraGainControlOffReadsTheFixedGainBack)
     dome.SetValue(0x40, 0x130, 1);
     dome.SetValue(0x40, 0x131, 17);
     dome.SetValue(0x40, 0x132, 9);
-    P1 page(nullptr, "Camera Setting Group 1");
+    P1 page(&host, "Camera Setting Group 1");
     ASSERT_TRUE(Show(page, P1::kTemplate, host));
     EXPECT_EQ(CaptionText(page, P1::kGainCaption), "Max Gain");
     EXPECT_EQ(SliderPos(page, P1::kGain), 4);
@@ -493,10 +493,10 @@ TEST_F(OnlineCamera, FixedCameraGainControlOffReadsTheFixedGainBack)
 
 TEST_F(OnlineCamera, TheOfflineViewSendsNothingToTheConnectedDome)
 {
-    session.m_bCurrentView = false;
-    session.m_bOfflineModified = false;
+    session.SetCurrentViewOnline(false);
+    session.SetOfflineModified(false);
     device.ClearRecords();
-    P2 page(nullptr, "Camera Setting Group 2");
+    P2 page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, P2::kTemplate, host));
     EXPECT_TRUE(IsShown(page, P2::kShutterSelect));
     PressButton(page, P2::kBacklightOn);
@@ -504,7 +504,7 @@ TEST_F(OnlineCamera, TheOfflineViewSendsNothingToTheConnectedDome)
     PressButton(page, P2::kSyncSelect);
     EXPECT_EQ(image.SettingsArea(false).Tarn.BackLightComp, 1);
     EXPECT_EQ(image.SelectFlags(false)[TarnFlag::SyncMode], 1);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     Settle();
     EXPECT_TRUE(WritesTo(0x40, 0x150).empty());
     EXPECT_TRUE(WritesTo(0x40, 0x1A0).empty());

@@ -33,10 +33,10 @@ constexpr UINT kAnswer = WM_USER + 1003;
 constexpr int kYes = 6, kNo = 7, kCancel = 2;
 constexpr UINT kQuestion = 2638;
 
-int RequestsWithCaption(UINT caption)
+int RequestsWithCaption(const std::vector<MessageDialogRequest>& asked, UINT caption)
 {
     int n = 0;
-    for (const MessageDialogRequest& r : RecordedMessageDialogs())
+    for (const MessageDialogRequest& r : asked)
         n += r.captionId == caption;
     return n;
 }
@@ -65,7 +65,7 @@ protected:
         Use(23, kModelOther, "");
         block() = TARN_SETTINGS_STRUCT{};
         std::memset(select(), 0, TarnFlag::AGCType + 1);
-        session.m_bOfflineModified = false;
+        session.SetOfflineModified(false);
         ClearRecordedMessageDialogs();
     }
 };
@@ -83,8 +83,8 @@ TEST_F(OfflineHolm, ThermalPaletteAndSpotMeterFollowTheSensor)
         Use(23, c.model, "");
         block().ThermalImage = 8;
         block().SpotMeterDisplay = 2;
-        session.m_bOfflineModified = false;
-        Thermal1 page(nullptr, "Thermal Setting Group 1");
+        session.SetOfflineModified(false);
+        Thermal1 page(&host, "Thermal Setting Group 1");
         ASSERT_TRUE(Show(page, Thermal1::kTemplate, host));
         EXPECT_EQ(ListCount(page, Thermal1::kImage), c.palettes);
         EXPECT_EQ(ListText(page, Thermal1::kImage), "Color 1");
@@ -97,7 +97,7 @@ TEST_F(OfflineHolm, ThermalPaletteAndSpotMeterFollowTheSensor)
 
         ChooseListItem(page, Thermal1::kImage, c.palettes - 1);
         EXPECT_EQ(block().ThermalImage, c.palettes - 1);
-        EXPECT_TRUE(session.m_bOfflineModified);
+        EXPECT_TRUE(session.IsOfflineModified());
         ChooseListItem(page, Thermal1::kAgc, 2);
         EXPECT_EQ(block().AGCType, 2);
         PressButton(page, Thermal1::kPatternBars);
@@ -112,10 +112,10 @@ TEST_F(OfflineHolm, ThermalPaletteAndSpotMeterFollowTheSensor)
                                               {Thermal1::kPatternSelect, TarnFlag::DisplayTestPattern},
                                               {Thermal1::kAgcSelect, TarnFlag::AGCType}};
         for (const auto& [box, flag] : boxes) {
-            session.m_bOfflineModified = false;
+            session.SetOfflineModified(false);
             PressButton(page, box);
             EXPECT_EQ(select()[flag], 1) << box;
-            EXPECT_TRUE(session.m_bOfflineModified) << box;
+            EXPECT_TRUE(session.IsOfflineModified()) << box;
             PressButton(page, box);
             EXPECT_EQ(select()[flag], 0) << box;
         }
@@ -127,7 +127,7 @@ TEST_F(OfflineHolm, ThermalSpotMeterSwitchedOffByTheModelStaysOff)
 {
     Use(23, kModel320, "INSERT INTO TCam VALUES ('SpotMeterDisplay', 0, 0, 2, 0);");
     select()[TarnFlag::SpotMeterDisplay] = 0;
-    Thermal1 page(nullptr, "Thermal Setting Group 1");
+    Thermal1 page(&host, "Thermal Setting Group 1");
     ASSERT_TRUE(Show(page, Thermal1::kTemplate, host));
     EXPECT_FALSE(IsEnabled(page, Thermal1::kSpot)) << "the sensor never enables what the model switches off";
     EXPECT_FALSE(IsEnabled(page, Thermal1::kSpotSelect));
@@ -141,7 +141,7 @@ TEST_F(OfflineHolm, ThermalValuesNoItemStandsForShowAndReportAsTheyAre)
     block().AGCType = 5;
     block().SecondaryVideoChannel = 7;
     {
-        Thermal1 page(nullptr, "Thermal Setting Group 1");
+        Thermal1 page(&host, "Thermal Setting Group 1");
         ASSERT_TRUE(Show(page, Thermal1::kTemplate, host));
         EXPECT_EQ(ListText(page, Thermal1::kImage), "14");
         EXPECT_EQ(ListText(page, Thermal1::kAgc), "5");
@@ -156,7 +156,7 @@ TEST_F(OfflineHolm, ThermalValuesNoItemStandsForShowAndReportAsTheyAre)
         EXPECT_EQ(ListText(page, Thermal1::kImage), "Green Hot");
     }
     {
-        Thermal2 page(nullptr, "Thermal Setting Group 2");
+        Thermal2 page(&host, "Thermal Setting Group 2");
         ASSERT_TRUE(Show(page, Thermal2::kTemplate, host));
         EXPECT_EQ(ListText(page, Thermal2::kChannel), "7");
         EXPECT_NE(Report(page).find("$r(2678)$t7$n"), std::string::npos);
@@ -165,7 +165,7 @@ TEST_F(OfflineHolm, ThermalValuesNoItemStandsForShowAndReportAsTheyAre)
         EXPECT_EQ(ListText(page, Thermal2::kChannel), "Visible");
         PressButton(page, Thermal2::kChannelSelect);
         EXPECT_EQ(select()[TarnFlag::SecondaryVideoChannel], 1);
-        EXPECT_TRUE(session.m_bOfflineModified);
+        EXPECT_TRUE(session.IsOfflineModified());
         SaveShot(Grab(page), "holm_thermal2_offline");
     }
 }
@@ -176,8 +176,8 @@ TEST_F(OfflineHolm, MultiAlarmSwitchIsStoredAndMarksTheConfigurationModified)
     block().MultiAlarmIOSupprt = 0;
     block().IlluminatorSetup = 1;
     block().AlarmInputOutputNumber = (8 << 8) | 2;
-    session.m_bOfflineModified = false;
-    MultiAlarm page(nullptr, "Multi Alarm Settings");
+    session.SetOfflineModified(false);
+    MultiAlarm page(&host, "Multi Alarm Settings");
     ASSERT_TRUE(Show(page, MultiAlarm::kTemplate, host));
     EXPECT_EQ(Checked(page, MultiAlarm::kOff), 1);
     EXPECT_TRUE(IsShown(page, kSelectCaptionId));
@@ -187,16 +187,16 @@ TEST_F(OfflineHolm, MultiAlarmSwitchIsStoredAndMarksTheConfigurationModified)
 
     PressButton(page, MultiAlarm::kOn);
     EXPECT_EQ(block().MultiAlarmIOSupprt, 1);
-    EXPECT_TRUE(session.m_bOfflineModified) << "an offline change is never lost without warning";
+    EXPECT_TRUE(session.IsOfflineModified()) << "an offline change is never lost without warning";
     EXPECT_EQ(Checked(page, MultiAlarm::kOn), 1);
     EXPECT_EQ(Checked(page, MultiAlarm::kOff), 0);
-    EXPECT_EQ(RequestsWithCaption(kQuestion), 0) << "offline nothing asks";
+    EXPECT_EQ(RequestsWithCaption(RecordedMessageDialogs(), kQuestion), 0) << "offline nothing asks";
     EXPECT_EQ(page.PendingChoice(), -1);
 
-    session.m_bOfflineModified = false;
+    session.SetOfflineModified(false);
     PressButton(page, MultiAlarm::kSelect);
     EXPECT_EQ(select()[TarnFlag::MultiAlarmIOSupprt], 1);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     SaveShot(Grab(page), "holm_multi_alarm_offline");
 }
 
@@ -219,7 +219,7 @@ TEST_F(OfflineHolm, MultiAlarmIlluminatorSetupDecidesTheSwitch)
         SCOPED_TRACE(std::to_string(c.setup) + c.rows);
         Use(27, "Holm_Z41_Tessel", c.rows);
         block().IlluminatorSetup = c.setup;
-        MultiAlarm page(nullptr, "Multi Alarm Settings");
+        MultiAlarm page(&host, "Multi Alarm Settings");
         ASSERT_TRUE(Show(page, MultiAlarm::kTemplate, host));
         EXPECT_EQ(IsEnabled(page, MultiAlarm::kOn), c.enabled);
         EXPECT_EQ(IsEnabled(page, MultiAlarm::kOff), c.enabled);
@@ -230,7 +230,7 @@ TEST_F(OfflineHolm, MultiAlarmIlluminatorSetupDecidesTheSwitch)
 TEST_F(OfflineHolm, MultiAlarmDownloadNeedsTheMatchingDeviceConnected)
 {
     block().MultiAlarmIOSupprt = 1;
-    MultiAlarm page(nullptr, "Multi Alarm Settings");
+    MultiAlarm page(&host, "Multi Alarm Settings");
     ASSERT_TRUE(Show(page, MultiAlarm::kTemplate, host));
     session.SetConnectionState(0);
     page.RequestAlarmDownload();
@@ -262,7 +262,7 @@ TEST_F(OfflineHolm, GoldenReports)
     b.MultiAlarmIOSupprt = 3;
     b.AlarmInputOutputNumber = (8 << 8) | 2;
     {
-        Thermal1 page(nullptr, "Thermal Setting Group 1");
+        Thermal1 page(&host, "Thermal Setting Group 1");
         const std::string lines = "$r(2648)$t$r(2661)$n$r(2668)$t$r(2670)$n$r(2672)$t$r(860)$n$r(2683)$t$r(213)$n";
         EXPECT_EQ(Report(page), "$K(2)$T(15, 540, 550)$B$-(2)$r(2667)$b$al$n$T(50, 540, 550)"
                                 "$n$n$U$r(2647)$al$u$n$T(50, 540, 550)$T(85, 700, 710)" +
@@ -272,11 +272,11 @@ TEST_F(OfflineHolm, GoldenReports)
                                            lines + "$T(50, 540, 550)$k");
     }
     {
-        Thermal2 page(nullptr, "Thermal Setting Group 2");
+        Thermal2 page(&host, "Thermal Setting Group 2");
         EXPECT_EQ(Report(page), "$K(2)$n$n$U$r(2681)$al$u$n$T(85, 700, 710)$r(2678)$t$r(2679)$n$k$T(50, 540, 550)");
     }
     {
-        MultiAlarm page(nullptr, "Multi Alarm Settings");
+        MultiAlarm page(&host, "Multi Alarm Settings");
         EXPECT_EQ(Report(page), "$n$B$-(2)$r(2052)$b$al$n$T(50, 540, 550)"
                                 "$K(2)$n$n$U$r(2634)$al$u$n$T(85, 700, 710)$r(2631)$t$r(859)$n$k$T(50, 540, 550)");
         b.MultiAlarmIOSupprt = 0;
@@ -289,18 +289,18 @@ TEST_F(OfflineHolm, GoldenReports)
         "INSERT INTO TCam VALUES ('MultiAlarmIOSupprt', 0, 0, 1, 0);");
     session.FindModel(false);  // as showing a page of the tree does
     {
-        Thermal1 page(nullptr, "Thermal Setting Group 1");
+        Thermal1 page(&host, "Thermal Setting Group 1");
         const std::string markup = Report(page, false);
         EXPECT_EQ(markup.find("$r(2683)"), std::string::npos);
         // The 320 sensor has no "Red Hot": the palette a file brought reports as the number it is.
         EXPECT_NE(markup.find("$r(2648)$t12$n"), std::string::npos) << markup;
     }
     {
-        Thermal2 page(nullptr, "Thermal Setting Group 2");
+        Thermal2 page(&host, "Thermal Setting Group 2");
         EXPECT_EQ(Report(page), "$K(2)$n$n$U$r(2681)$al$u$n$T(85, 700, 710)$k$T(50, 540, 550)");
     }
     {
-        MultiAlarm page(nullptr, "Multi Alarm Settings");
+        MultiAlarm page(&host, "Multi Alarm Settings");
         EXPECT_EQ(Report(page, false), "$K(2)$n$n$U$r(2634)$al$u$n$T(85, 700, 710)$k$T(50, 540, 550)");
     }
 }
@@ -402,7 +402,7 @@ INSERT INTO Model VALUES ('z17', 'HolmZ17', ')") + kModelOther + "', '', 'THolm'
 TEST_F(OnlineHolm, FlatFieldCorrectionSendsTheCommandOncePerClick)
 {
     Online().ThermalImage = 0;
-    Thermal1 page(nullptr, "Thermal Setting Group 1");
+    Thermal1 page(&host, "Thermal Setting Group 1");
     ASSERT_TRUE(Show(page, Thermal1::kTemplate, host));
     EXPECT_FALSE(IsShown(page, kSelectCaptionId));
     EXPECT_FALSE(IsShown(page, Thermal1::kImageSelect));
@@ -417,10 +417,10 @@ TEST_F(OnlineHolm, FlatFieldCorrectionSendsTheCommandOncePerClick)
     EXPECT_EQ(CommandsTo(0x505, 0x80), 2);
 
     // While the worker holds the line the button waits.
-    session.m_bWorkerBusy = true;
+    session.SetWorkerBusy(true);
     FireTimer(page, kPageWorkerTimer);
     EXPECT_FALSE(IsEnabled(page, Thermal1::kFfc));
-    session.m_bWorkerBusy = false;
+    session.SetWorkerBusy(false);
     FireTimer(page, kPageWorkerTimer);
     EXPECT_TRUE(IsEnabled(page, Thermal1::kFfc));
 
@@ -428,19 +428,19 @@ TEST_F(OnlineHolm, FlatFieldCorrectionSendsTheCommandOncePerClick)
     ChooseListItem(page, Thermal1::kImage, 5);
     EXPECT_EQ(WritesTo(0x40, 0x4C0), std::vector<int>{5});
     EXPECT_EQ(Online().ThermalImage, 5);
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
     SaveShot(Grab(page), "holm_thermal1_online");
 }
 
 TEST_F(OnlineHolm, FlatFieldCorrectionSwitchedOffByTheModelIsNoButton)
 {
     UseHolmModel("INSERT INTO THolm VALUES ('PerformFFC', 0, 0, 0, 0);");
-    Thermal1 page(nullptr, "Thermal Setting Group 1");
+    Thermal1 page(&host, "Thermal Setting Group 1");
     ASSERT_TRUE(Show(page, Thermal1::kTemplate, host));
     EXPECT_FALSE(IsEnabled(page, Thermal1::kFfc));
-    session.m_bWorkerBusy = true;
+    session.SetWorkerBusy(true);
     FireTimer(page, kPageWorkerTimer);
-    session.m_bWorkerBusy = false;
+    session.SetWorkerBusy(false);
     FireTimer(page, kPageWorkerTimer);
     EXPECT_FALSE(IsEnabled(page, Thermal1::kFfc)) << "the worker watch does not enable it";
     PressButton(page, Thermal1::kFfc);
@@ -452,7 +452,7 @@ TEST_F(OnlineHolm, SecondVideoChannelAndTestPatternGoToTheDome)
     Online().SecondaryVideoChannel = 0;
     Online().DisplayTestPattern = 0;
     {
-        Thermal2 page(nullptr, "Thermal Setting Group 2");
+        Thermal2 page(&host, "Thermal Setting Group 2");
         ASSERT_TRUE(Show(page, Thermal2::kTemplate, host));
         EXPECT_FALSE(IsShown(page, Thermal2::kChannelSelect));
         ChooseListItem(page, Thermal2::kChannel, 1);
@@ -461,7 +461,7 @@ TEST_F(OnlineHolm, SecondVideoChannelAndTestPatternGoToTheDome)
         SaveShot(Grab(page), "holm_thermal2_online");
     }
     {
-        Thermal1 page(nullptr, "Thermal Setting Group 1");
+        Thermal1 page(&host, "Thermal Setting Group 1");
         ASSERT_TRUE(Show(page, Thermal1::kTemplate, host));
         PressButton(page, Thermal1::kPatternBars);
         EXPECT_EQ(WritesTo(0x40, 0x501), std::vector<int>{1});
@@ -482,7 +482,7 @@ TEST_F(OnlineHolm, MultiAlarmYesWritesTheSwitchReadsTheCountsAndDownloadsTheAlar
     Online().AlarmInputOutputNumber = (4 << 8) | 1;
     dome.SetValue(0xA0, 0x2600, 1);
     dome.SetValue(0xA0, 0x2610, (8 << 8) | 2);
-    MultiAlarm page(nullptr, "Multi Alarm Settings");
+    MultiAlarm page(&host, "Multi Alarm Settings");
     ASSERT_TRUE(Show(page, MultiAlarm::kTemplate, host));
     EXPECT_FALSE(IsShown(page, kSelectCaptionId));
     EXPECT_FALSE(IsShown(page, MultiAlarm::kSelect));
@@ -491,7 +491,7 @@ TEST_F(OnlineHolm, MultiAlarmYesWritesTheSwitchReadsTheCountsAndDownloadsTheAlar
     EXPECT_EQ(LabelText(page, MultiAlarm::kOutputs), "Alarm number of physical outputs : 1");
 
     PressButton(page, MultiAlarm::kOff);
-    ASSERT_EQ(RequestsWithCaption(kQuestion), 1);
+    ASSERT_EQ(RequestsWithCaption(RecordedMessageDialogs(), kQuestion), 1);
     const MessageDialogRequest question = RecordedMessageDialogs().back();
     EXPECT_EQ(question.callerTag, MultiAlarm::kQuestionTag);
     EXPECT_EQ(question.buttons, 4) << "Yes and No";
@@ -514,8 +514,8 @@ TEST_F(OnlineHolm, MultiAlarmYesWritesTheSwitchReadsTheCountsAndDownloadsTheAlar
     EXPECT_TRUE(session.IsWorkerBusy()) << "the alarm download was requested";
     ASSERT_TRUE(WorkerDone());
     EXPECT_GT(RequestsTo(0xA0, 0x2610).size(), countReads + 1) << "the worker downloaded the alarm settings";
-    EXPECT_EQ(RequestsWithCaption(815) + RequestsWithCaption(817), 0);
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_EQ(RequestsWithCaption(RecordedMessageDialogs(), 815) + RequestsWithCaption(RecordedMessageDialogs(), 817), 0);
+    EXPECT_FALSE(session.IsOfflineModified());
     SaveShot(Grab(page), "holm_multi_alarm_online");
 }
 
@@ -526,7 +526,7 @@ TEST_F(OnlineHolm, MultiAlarmRefusedSwitchKeepsTheDomesValueButStillReadsAndDown
     Online().IlluminatorSetup = 1;
     dome.SetValue(0xA0, 0x2610, (6 << 8) | 3);
     dome.RefuseRegister(0xA0, 0x2600);
-    MultiAlarm page(nullptr, "Multi Alarm Settings");
+    MultiAlarm page(&host, "Multi Alarm Settings");
     ASSERT_TRUE(Show(page, MultiAlarm::kTemplate, host));
     PressButton(page, MultiAlarm::kOn);
     Answer(page, MultiAlarm::kQuestionTag, kYes);
@@ -544,7 +544,7 @@ TEST_F(OnlineHolm, MultiAlarmNoRestoresThePreviousStateWithoutDeviceTraffic)
     StartWorker();
     Online().MultiAlarmIOSupprt = 1;
     Online().IlluminatorSetup = 1;
-    MultiAlarm page(nullptr, "Multi Alarm Settings");
+    MultiAlarm page(&host, "Multi Alarm Settings");
     ASSERT_TRUE(Show(page, MultiAlarm::kTemplate, host));
     Settle();
     const size_t reads = RequestsTo(0xA0, 0x2610).size();
@@ -573,9 +573,9 @@ TEST_F(OnlineHolm, MultiAlarmNoRestoresThePreviousStateWithoutDeviceTraffic)
 
     // A Yes that comes once the connected dome is no longer in view writes and starts nothing.
     PressButton(page, MultiAlarm::kOff);
-    session.m_bCurrentView = false;
+    session.SetCurrentViewOnline(false);
     Answer(page, MultiAlarm::kQuestionTag, kYes);
-    session.m_bCurrentView = true;
+    session.SetCurrentViewOnline(true);
     EXPECT_EQ(Online().MultiAlarmIOSupprt, 1);
     EXPECT_EQ(Checked(page, MultiAlarm::kOn), 1);
     EXPECT_FALSE(session.IsWorkerBusy());
@@ -583,7 +583,7 @@ TEST_F(OnlineHolm, MultiAlarmNoRestoresThePreviousStateWithoutDeviceTraffic)
     Settle();
     EXPECT_TRUE(RequestsTo(0xA0, 0x2600).empty()) << "no device traffic";
     EXPECT_EQ(RequestsTo(0xA0, 0x2610).size(), reads);
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
 }
 
 } // namespace

@@ -28,15 +28,15 @@ TEST_F(OfflineTarn, ZoomPolarityIsStoredMarksTheConfigurationAndSelectsFlag29)
 {
     block().ZoomPolarity = 0;
     std::memset(select(), 0, kFlagCount);
-    L2 page(nullptr, "Lens Setting Group 2");
+    L2 page(&host, "Lens Setting Group 2");
     ASSERT_TRUE(Show(page, L2::kTemplate, host));
     EXPECT_EQ(ListText(page, L2::kZoomPolarity), "Normal");
     EXPECT_TRUE(IsShown(page, L2::kZoomPolaritySelect));
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
     SaveShot(Grab(page), "tarn_lens2_offline");
     ChooseListItem(page, L2::kZoomPolarity, 1);
     EXPECT_EQ(block().ZoomPolarity, 1);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     PressButton(page, L2::kZoomPolaritySelect);
     for (int i = 0; i < kFlagCount; ++i)
         ASSERT_EQ(select()[i], i == TarnFlag::ZoomPolarity ? 1 : 0) << i;
@@ -63,11 +63,11 @@ TEST_F(OfflineTarn, EveryBoxOfTheThreePagesSetsItsOwnFlag)
         std::unique_ptr<CTarnPage> page;
         UINT tpl = 0;
         if (c.page == 1)
-            page = std::make_unique<L1>(nullptr, "Lens Setting Group 1"), tpl = L1::kTemplate;
+            page = std::make_unique<L1>(&host, "Lens Setting Group 1"), tpl = L1::kTemplate;
         else if (c.page == 2)
-            page = std::make_unique<L2>(nullptr, "Lens Setting Group 2"), tpl = L2::kTemplate;
+            page = std::make_unique<L2>(&host, "Lens Setting Group 2"), tpl = L2::kTemplate;
         else
-            page = std::make_unique<D1>(nullptr, "Display Setting Group 1"), tpl = D1::kTemplate;
+            page = std::make_unique<D1>(&host, "Display Setting Group 1"), tpl = D1::kTemplate;
         ASSERT_TRUE(Show(*page, tpl, host));
         PressButton(*page, c.box);
         for (int i = 0; i < kFlagCount; ++i)
@@ -78,7 +78,7 @@ TEST_F(OfflineTarn, EveryBoxOfTheThreePagesSetsItsOwnFlag)
 TEST_F(OfflineTarn, MaxZoomSpeedStoresOneFourSeven)
 {
     block().MaxZoomSpeed = 4;
-    L1 page(nullptr, "Lens Setting Group 1");
+    L1 page(&host, "Lens Setting Group 1");
     ASSERT_TRUE(Show(page, L1::kTemplate, host));
     EXPECT_EQ(ListText(page, L1::kZoomSpeed), "Medium");
     EXPECT_EQ(ListCount(page, L1::kZoomSpeed), 3);
@@ -116,22 +116,22 @@ TEST_F(OfflineTarn, AValueNoItemHoldsShowsAndReportsAsItIs)
         SCOPED_TRACE(c.what);
         block() = TARN_SETTINGS_STRUCT{};
         block().*c.field = c.value;
-        session.m_bOfflineModified = false;
+        session.SetOfflineModified(false);
         std::unique_ptr<CTarnPage> page;
         UINT tpl = 0;
         if (c.page == 1)
-            page = std::make_unique<L1>(nullptr, "Lens Setting Group 1"), tpl = L1::kTemplate;
+            page = std::make_unique<L1>(&host, "Lens Setting Group 1"), tpl = L1::kTemplate;
         else if (c.page == 2)
-            page = std::make_unique<L2>(nullptr, "Lens Setting Group 2"), tpl = L2::kTemplate;
+            page = std::make_unique<L2>(&host, "Lens Setting Group 2"), tpl = L2::kTemplate;
         else
-            page = std::make_unique<D1>(nullptr, "Display Setting Group 1"), tpl = D1::kTemplate;
+            page = std::make_unique<D1>(&host, "Display Setting Group 1"), tpl = D1::kTemplate;
         // Reported the same with and without the window.
         EXPECT_NE(Report(*page).find(c.line), std::string::npos) << Report(*page);
         ASSERT_TRUE(Show(*page, tpl, host));
         EXPECT_EQ(ListText(*page, c.list), std::to_string(c.value));
         EXPECT_NE(Report(*page).find(c.line), std::string::npos) << Report(*page);
         EXPECT_EQ(block().*c.field, c.value) << "showing keeps it";
-        EXPECT_FALSE(session.m_bOfflineModified);
+        EXPECT_FALSE(session.IsOfflineModified());
         // Once the user picks an item, that one holds; the number's item stays for this window.
         ChooseListItem(*page, c.list, 0);
         EXPECT_NE(block().*c.field, c.value);
@@ -144,7 +144,7 @@ TEST_F(OfflineTarn, AnExtraLanguageIsTheNinthItemAndReportedByItsName)
     block().CustomLanguage = 25;
     std::strcpy(block().CustomLanguageName, "R$ssian\xe9");  // Windows-1252 e acute, a markup dollar
     block().Language = 9;
-    D1 page(nullptr, "Display Setting Group 1");
+    D1 page(&host, "Display Setting Group 1");
     ASSERT_TRUE(Show(page, D1::kTemplate, host));
     EXPECT_EQ(ListCount(page, D1::kLanguage), 9);
     EXPECT_EQ(ListText(page, D1::kLanguage), "English");
@@ -159,11 +159,11 @@ TEST_F(OfflineTarn, AnExtraLanguageIsTheNinthItemAndReportedByItsName)
 
     block().CustomLanguage = 5;
     block().Language = 5;
-    D1 czech(nullptr, "Display Setting Group 1");
+    D1 czech(&host, "Display Setting Group 1");
     ASSERT_TRUE(Show(czech, D1::kTemplate, host));
     EXPECT_EQ(ListText(czech, D1::kLanguage), "Czech");
     block().CustomLanguage = 0;
-    D1 none(nullptr, "Display Setting Group 1");
+    D1 none(&host, "Display Setting Group 1");
     ASSERT_TRUE(Show(none, D1::kTemplate, host));
     EXPECT_EQ(ListCount(none, D1::kLanguage), 9) << "eight languages and the code it holds";
     EXPECT_EQ(ListText(none, D1::kLanguage), "5");
@@ -187,18 +187,18 @@ TEST_F(OfflineTarn, ReportsGolden)
     block().Language = 22;
     block().DisplayPosition = 16;
     block().OSDBrightness = 4;
-    L1 lens1(nullptr, "Lens Setting Group 1");
+    L1 lens1(&host, "Lens Setting Group 1");
     const std::string lens1Lines = "$r(251)$t$r(252)$n$r(255)$t$r(257)$n$r(258)$t8$n$r(259)$t5$n$r(260)$t2$n"
                                    "$r(261)$t$r(262)$n";
     EXPECT_EQ(Report(lens1), "$K(2)$T(15, 540, 550)$n$B$-(2)$r(123)$b$al$n$T(50, 540, 550)$n$n$U$r(124)$al$u$n"
                              "$T(50, 540, 550)$T(85, 700, 710)" + lens1Lines + "$T(50, 540, 550)$k");
     EXPECT_EQ(Report(lens1, false), "$K(2)$T(15, 540, 550)$T(50, 540, 550)$n$n$U$r(124)$al$u$n"
                                     "$T(50, 540, 550)$T(85, 700, 710)" + lens1Lines + "$T(50, 540, 550)$k");
-    L2 lens2(nullptr, "Lens Setting Group 2");
+    L2 lens2(&host, "Lens Setting Group 2");
     EXPECT_EQ(Report(lens2), "$K(2)$n$n$U$r(125)$al$u$n$T(85, 700, 710)"
                              "$r(265)$t$r(859)$n$r(266)$t$r(270)$n$r(267)$t$r(269)$n$r(268)$t$r(270)$n"
                              "$k$T(50, 540, 550)");
-    D1 display(nullptr, "Display Setting Group 1");
+    D1 display(&host, "Display Setting Group 1");
     EXPECT_EQ(Report(display), "$K(2)$T(15, 540, 550)$n$B$-(2)$r(2004)$b$al$n$T(50, 540, 550)$n$n$U$r(2005)$al$u$n"
                                "$T(50, 540, 550)$T(85, 700, 710)"
                                "$r(303)$t$r(318)$n$r(304)$t$r(860)$n$r(305)$t$r(686)$n$r(306)$t16$n$r(307)$t4$n"
@@ -209,12 +209,12 @@ TEST_F(OfflineTarn, ASettingTheModelSwitchesOffIsGreyedAndUnreported)
 {
     Use(3, "Tn_26DN", "INSERT INTO TCam VALUES ('FocusSpeed', 2, 0, 8, 1); INSERT INTO TCam VALUES ('CameraOSD', 1, 0, 1, 0);");
     select()[TarnFlag::FocusSpeed] = 0;
-    L1 lens(nullptr, "Lens Setting Group 1");
+    L1 lens(&host, "Lens Setting Group 1");
     ASSERT_TRUE(Show(lens, L1::kTemplate, host));
     EXPECT_FALSE(pagetests::SliderEnabled(lens, L1::kFocusSpeed));
     EXPECT_EQ(Checked(lens, L1::kFocusSpeedSelect), 1) << "a greyed tick";
     EXPECT_EQ(Report(lens).find("$r(260)"), std::string::npos);
-    D1 display(nullptr, "Display Setting Group 1");
+    D1 display(&host, "Display Setting Group 1");
     ASSERT_TRUE(Show(display, D1::kTemplate, host));
     EXPECT_FALSE(IsEnabled(display, D1::kCameraOn));
     EXPECT_FALSE(IsEnabled(display, D1::kCameraOff));
@@ -229,7 +229,7 @@ TEST_F(OnlineLens, MediumWritesFourAndADomeHoldingSixShowsAndReportsSix)
 {
     Online().MaxZoomSpeed = 1;
     {
-        L1 page(nullptr, "Lens Setting Group 1");
+        L1 page(&host, "Lens Setting Group 1");
         ASSERT_TRUE(Show(page, L1::kTemplate, host));
         EXPECT_FALSE(IsShown(page, L1::kZoomSpeedSelect));
         EXPECT_FALSE(IsShown(page, kSelectCaptionId));
@@ -244,7 +244,7 @@ TEST_F(OnlineLens, MediumWritesFourAndADomeHoldingSixShowsAndReportsSix)
     int held = 0;
     ASSERT_TRUE(CTarnSteps(image).DownloadTarnMaxZoomSpeed(&held));
     Online().MaxZoomSpeed = held;
-    L1 page(nullptr, "Lens Setting Group 1");
+    L1 page(&host, "Lens Setting Group 1");
     ASSERT_TRUE(Show(page, L1::kTemplate, host));
     EXPECT_EQ(ListText(page, L1::kZoomSpeed), "6");
     EXPECT_NE(Report(page).find("$r(261)$t6$n"), std::string::npos);
@@ -258,7 +258,7 @@ TEST_F(OnlineLens, ARefusedPolarityAndLanguageKeepThePreviousValues)
     dome.RefuseRegister(0x40, 0x1F3);
     dome.RefuseRegister(0x20, 0x197);
     {
-        L2 page(nullptr, "Lens Setting Group 2");
+        L2 page(&host, "Lens Setting Group 2");
         ASSERT_TRUE(Show(page, L2::kTemplate, host));
         ChooseListItem(page, L2::kFocusPolarity, 1);
         EXPECT_EQ(WritesTo(0x40, 0x1F3), std::vector<int>{1});
@@ -267,7 +267,7 @@ TEST_F(OnlineLens, ARefusedPolarityAndLanguageKeepThePreviousValues)
         PressButton(page, L2::kDigitalZoomOn);
         EXPECT_EQ(dome.Value(0x40, 0x1D0), 1);
     }
-    D1 page(nullptr, "Display Setting Group 1");
+    D1 page(&host, "Display Setting Group 1");
     ASSERT_TRUE(Show(page, D1::kTemplate, host));
     EXPECT_EQ(ListText(page, D1::kLanguage), "French");
     ChooseListItem(page, D1::kLanguage, 6);

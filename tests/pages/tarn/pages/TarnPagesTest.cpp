@@ -2,6 +2,7 @@
 // editing, model and board rules, the report markup, and online writes through the RS-232
 // transport to the simulated Tarn dome (the baud-rate question and reconnect included).
 #include "pages/tarn/TarnCamera3Dlg.h"
+#include "device-link/Connection.h"
 #include "pages/tarn/TarnCamera4Dlg.h"
 #include "pages/tarn/TarnFixedCamera2Dlg.h"
 #include "pages/tarn/TarnFixedCamera3Dlg.h"
@@ -26,10 +27,10 @@ constexpr int kYes = 6, kNo = 7;
 
 bool Has(const std::string& markup, const char* text) { return markup.find(text) != std::string::npos; }
 
-int RequestsWithCaption(UINT caption)
+int RequestsWithCaption(const std::vector<MessageDialogRequest>& asked, UINT caption)
 {
     int n = 0;
-    for (const MessageDialogRequest& r : RecordedMessageDialogs())
+    for (const MessageDialogRequest& r : asked)
         n += r.captionId == caption;
     return n;
 }
@@ -44,7 +45,7 @@ protected:
         OfflineTarn::SetUp();
         block() = TARN_SETTINGS_STRUCT{};
         std::memset(select(), 0, TarnFlag::NoiseReductionLevel + 1);
-        session.m_bOfflineModified = false;
+        session.SetOfflineModified(false);
     }
 };
 
@@ -52,30 +53,30 @@ TEST_F(OfflinePages, MiscAddressIsStoredMarkedAndSelectable)
 {
     block().Address = 7;
     block().Password = 1234;
-    CTarnMiscDlg page(nullptr, "Misc");
+    CTarnMiscDlg page(&host, "Misc");
     ASSERT_TRUE(Show(page, CTarnMiscDlg::kTemplate, host));
     EXPECT_EQ(EditText(page, CTarnMiscDlg::kAddress), "0007");
     EXPECT_TRUE(IsShown(page, CTarnMiscDlg::kAddressSelect));
     EXPECT_TRUE(IsShown(page, kSelectCaptionId));
     EXPECT_FALSE(IsShown(page, CTarnMiscDlg::kThermal)) << "no thermal camera on a Tarn dome";
     EXPECT_FALSE(IsShown(page, CTarnMiscDlg::kAddressUpload));
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
 
     EnterText(page, CTarnMiscDlg::kAddress, "123");
     EXPECT_EQ(block().Address, 123);
     EXPECT_EQ(EditText(page, CTarnMiscDlg::kAddress), "0123");
-    EXPECT_TRUE(session.m_bOfflineModified);
-    session.m_bOfflineModified = false;
+    EXPECT_TRUE(session.IsOfflineModified());
+    session.SetOfflineModified(false);
     PressButton(page, CTarnMiscDlg::kAddressSelect);
     EXPECT_EQ(select()[TarnFlag::Address], 1);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     EnterText(page, CTarnMiscDlg::kAddress, "");
     EXPECT_EQ(block().Address, 0) << "an entry without digits is 0";
 
     // Offline a rate is only stored: nothing asks.
     ChooseListItem(page, CTarnMiscDlg::kBaud, 2);
     EXPECT_EQ(block().BaudRate, 2);
-    EXPECT_EQ(RequestsWithCaption(2393), 0);
+    EXPECT_EQ(RequestsWithCaption(RecordedMessageDialogs(), 2393), 0);
 }
 
 TEST_F(OfflinePages, MiscPasswordIsHiddenNeverReportedAndFollowsItsEntry)
@@ -87,7 +88,7 @@ TEST_F(OfflinePages, MiscPasswordIsHiddenNeverReportedAndFollowsItsEntry)
     block().BaudRate = 2;
     block().AutoBaud = 1;
     {
-        CTarnMiscDlg page(nullptr, "Misc");
+        CTarnMiscDlg page(&host, "Misc");
         ASSERT_TRUE(Show(page, CTarnMiscDlg::kTemplate, host));
         CKLTEditBox* box = pagetests::Control<CKLTEditBox>(page, CTarnMiscDlg::kPassword);
         ASSERT_NE(box, nullptr);
@@ -102,13 +103,13 @@ TEST_F(OfflinePages, MiscPasswordIsHiddenNeverReportedAndFollowsItsEntry)
     // A Lumo takes no password at all; a dome whose entry allows it gets it enabled.
     Use(13, "Tn_26DN", "");
     {
-        CTarnMiscDlg page(nullptr, "Misc");
+        CTarnMiscDlg page(&host, "Misc");
         ASSERT_TRUE(Show(page, CTarnMiscDlg::kTemplate, host));
         EXPECT_FALSE(IsEnabled(page, CTarnMiscDlg::kPassword));
     }
     Use(3, "Tn_26DN", "");
     {
-        CTarnMiscDlg page(nullptr, "Misc");
+        CTarnMiscDlg page(&host, "Misc");
         ASSERT_TRUE(Show(page, CTarnMiscDlg::kTemplate, host));
         EXPECT_TRUE(IsEnabled(page, CTarnMiscDlg::kPassword));
         EnterText(page, CTarnMiscDlg::kPassword, "0042");
@@ -120,7 +121,7 @@ TEST_F(OfflinePages, MiscHolmZ17ShowsTheThermalAddressAndItsSelect)
 {
     Use(23, "Holm_Z17", "");
     block().ThermalAddress = 3;
-    CTarnMiscDlg page(nullptr, "Misc");
+    CTarnMiscDlg page(&host, "Misc");
     ASSERT_TRUE(Show(page, CTarnMiscDlg::kTemplate, host));
     EXPECT_TRUE(IsShown(page, CTarnMiscDlg::kThermal));
     EXPECT_TRUE(IsShown(page, CTarnMiscDlg::kThermalSelect));
@@ -147,7 +148,7 @@ TEST_F(OfflinePages, FixedCamera2ShutterListsFollowTheModeAndTheStandard)
         Use(3, "Tn_500_FIXED_DN", "INSERT INTO TCam VALUES ('SensitivityUp', 1, 0, 10, 1);", c.video);
         block().ShutterMode = CTarnFixedCamera2Dlg::kModeFixed;
         block().Shutter = 10000;
-        CTarnFixedCamera2Dlg page(nullptr, "Camera Setting Group 2");
+        CTarnFixedCamera2Dlg page(&host, "Camera Setting Group 2");
         ASSERT_TRUE(Show(page, CTarnFixedCamera2Dlg::kTemplate, host));
         EXPECT_EQ(ListCount(page, CTarnFixedCamera2Dlg::kFixed), 9);
         EXPECT_EQ(ListText(page, CTarnFixedCamera2Dlg::kFixed), "1/10000");
@@ -177,7 +178,7 @@ TEST_F(OfflinePages, FixedCamera2SensitivityUpInAesMode)
     Use(3, "Tn_500_FIXED_DN", "");
     block().ShutterMode = CTarnFixedCamera2Dlg::kModeAes;
     block().SensitivityUp = 1;
-    CTarnFixedCamera2Dlg page(nullptr, "Camera Setting Group 2");
+    CTarnFixedCamera2Dlg page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, CTarnFixedCamera2Dlg::kTemplate, host));
     EXPECT_TRUE(IsEnabled(page, CTarnFixedCamera2Dlg::kSens));
     EXPECT_FALSE(IsEnabled(page, CTarnFixedCamera2Dlg::kFixed));
@@ -202,7 +203,7 @@ TEST_F(OfflinePages, Camera3HolmRowsAndIrAuto)
         Use(c.type, c.type == 17 ? "Holm_Z41_36X_E" : "Tn_26DN", "");
         block().IlluminatorSetup = c.setup;
         block().Wiper = 3;
-        CTarnCamera3Dlg page(nullptr, "Camera Setting Group 3");
+        CTarnCamera3Dlg page(&host, "Camera Setting Group 3");
         ASSERT_TRUE(Show(page, CTarnCamera3Dlg::kTemplate, host));
         EXPECT_TRUE(IsShown(page, CTarnCamera3Dlg::kPreComp));
         EXPECT_EQ(IsShown(page, CTarnCamera3Dlg::kWiper), c.holm);
@@ -221,7 +222,7 @@ TEST_F(OfflinePages, Camera3HolmRowsAndIrAuto)
             EXPECT_EQ(block().AudioVarrel, 1);
             MoveSlider(page, CTarnCamera3Dlg::kPreComp, 6);
             EXPECT_EQ(block().PreComp, 6);
-            EXPECT_TRUE(session.m_bOfflineModified);
+            EXPECT_TRUE(session.IsOfflineModified());
         }
         if (c.illuminator)
             SaveShot(Grab(page), "tarn_camera3_offline_holm");
@@ -235,7 +236,7 @@ TEST_F(OfflinePages, Camera4ThresholdNoiseReductionAndStabilisation)
     block().NoiseReductionLevel = 3;
     select()[TarnFlag::NoiseReductionLevel] = 1;
     {
-        CTarnCamera4Dlg page(nullptr, "Camera Setting Group 4");
+        CTarnCamera4Dlg page(&host, "Camera Setting Group 4");
         ASSERT_TRUE(Show(page, CTarnCamera4Dlg::kTemplate, host));
         EXPECT_EQ(SliderPos(page, CTarnCamera4Dlg::kThreshold), 3);
         EXPECT_EQ(SliderPos(page, CTarnCamera4Dlg::kNoiseLevel), 2);
@@ -249,7 +250,7 @@ TEST_F(OfflinePages, Camera4ThresholdNoiseReductionAndStabilisation)
     }
     Use(17, "Holm_Z41_36X_E", "");
     {
-        CTarnCamera4Dlg page(nullptr, "Camera Setting Group 4");
+        CTarnCamera4Dlg page(&host, "Camera Setting Group 4");
         ASSERT_TRUE(Show(page, CTarnCamera4Dlg::kTemplate, host));
         EXPECT_TRUE(pagetests::SliderEnabled(page, CTarnCamera4Dlg::kNoiseLevel));
         PressButton(page, CTarnCamera4Dlg::kNoiseModeOff);
@@ -263,7 +264,7 @@ TEST_F(OfflinePages, Camera4ThresholdNoiseReductionAndStabilisation)
     }
     Use(27, "Tn_26DN", "");
     {
-        CTarnCamera4Dlg page(nullptr, "Camera Setting Group 4");
+        CTarnCamera4Dlg page(&host, "Camera Setting Group 4");
         ASSERT_TRUE(Show(page, CTarnCamera4Dlg::kTemplate, host));
         EXPECT_FALSE(IsShown(page, CTarnCamera4Dlg::kStabilizationOn)) << "no stabilisation on type 27";
         EXPECT_FALSE(IsShown(page, CTarnCamera4Dlg::kStabilizationSelect));
@@ -274,7 +275,7 @@ TEST_F(OfflinePages, FixedCamera3StoresTheCameraFields)
 {
     Use(3, "Tn_500_FIXED_DN", "");
     block().NightModeThreshold = 40;  // the dome's threshold: not this page's
-    CTarnFixedCamera3Dlg page(nullptr, "Camera Setting Group 3");
+    CTarnFixedCamera3Dlg page(&host, "Camera Setting Group 3");
     ASSERT_TRUE(Show(page, CTarnFixedCamera3Dlg::kTemplate, host));
     EXPECT_EQ(ListText(page, CTarnFixedCamera3Dlg::kNightMode), "Off");
     MoveSlider(page, CTarnFixedCamera3Dlg::kThreshold, -7);
@@ -289,7 +290,7 @@ TEST_F(OfflinePages, FixedCamera3StoresTheCameraFields)
     EXPECT_EQ(block().Lunex, 1);
     PressButton(page, CTarnFixedCamera3Dlg::kRangeSelect);
     EXPECT_EQ(select()[TarnFlag::DynamicRange], 1);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     SaveShot(Grab(page), "tarn_fixed_camera3_offline");
 }
 
@@ -318,18 +319,18 @@ TEST_F(OfflinePages, GoldenReports)
     b.DynamicRange = 5;
     const char* tail = "$k$T(50, 540, 550)$k";
     {
-        CTarnCamera3Dlg page(nullptr, "Camera Setting Group 3");
+        CTarnCamera3Dlg page(&host, "Camera Setting Group 3");
         EXPECT_EQ(Report(page), std::string("$K(2)$n$n$U$r(2380)$al$u$n$T(85, 700, 710)"
                                             "$r(2368)$t4$n$r(2374)$t$r(2376)$n$r(2618)$t$r(860)$n"
                                             "$r(2620)$t$r(2622)$n$r(2593)$t$r(2595)$n$r(2642)$t$r(859)$n") + tail);
     }
     {
-        CTarnCamera4Dlg page(nullptr, "Camera Setting Group 4");
+        CTarnCamera4Dlg page(&host, "Camera Setting Group 4");
         EXPECT_EQ(Report(page), std::string("$K(2)$n$n$U$r(150)$al$u$n$T(85, 700, 710)"
                                             "$r(2410)$t$r(859)$n$r(226)$t$r(228)$n$r(230)$t25$n$r(231)$t$r(860)$n") + tail);
     }
     {
-        CTarnFixedCamera2Dlg page(nullptr, "Camera Setting Group 2");
+        CTarnFixedCamera2Dlg page(&host, "Camera Setting Group 2");
         EXPECT_EQ(Report(page), std::string("$K(2)$n$n$U$r(122)$al$u$n$T(85, 700, 710)"
                                             "$r(2136)$t-3$n$r(2143)$t$r(2144)$n$r(2148)$t$r(225)$n"
                                             "$r(233)$t$r(859)$n") + tail);
@@ -342,13 +343,13 @@ TEST_F(OfflinePages, GoldenReports)
         EXPECT_TRUE(Has(Report(page), "$r(2148)$t1/250$n"));
     }
     {
-        CTarnFixedCamera3Dlg page(nullptr, "Camera Setting Group 3");
+        CTarnFixedCamera3Dlg page(&host, "Camera Setting Group 3");
         EXPECT_EQ(Report(page), std::string("$K(2)$n$n$U$r(150)$al$u$n$T(85, 700, 710)"
                                             "$r(2156)$t$r(437)$n$r(226)$t$r(229)$n$r(230)$t-4$n"
                                             "$r(2190)$t$r(2191)$n$r(2193)$t$r(2196)$n") + tail);
     }
     {
-        CTarnMiscDlg page(nullptr, "Misc");
+        CTarnMiscDlg page(&host, "Misc");
         b.Address = 3;
         b.BaudRate = 9;
         b.AutoBaud = 0;
@@ -370,7 +371,7 @@ TEST_F(OnlinePages, MiscAutoBaudAndAddressGoToTheDome)
 {
     Online().Address = 1;
     Online().AutoBaud = 0;
-    CTarnMiscDlg page(nullptr, "Misc");
+    CTarnMiscDlg page(&host, "Misc");
     ASSERT_TRUE(Show(page, CTarnMiscDlg::kTemplate, host));
     EXPECT_FALSE(IsShown(page, CTarnMiscDlg::kAddressSelect));
     EXPECT_FALSE(IsShown(page, kSelectCaptionId));
@@ -383,7 +384,7 @@ TEST_F(OnlinePages, MiscAutoBaudAndAddressGoToTheDome)
     EXPECT_EQ(dome.Value(0x20, 0x1F0), 123);
     EXPECT_EQ(Online().Address, 123);
     EXPECT_TRUE(WritesTo(0x20, 0x160).empty()) << "the password is not touched";
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
 
     // A refused address: the block and the box keep what the dome holds.
     dome.RefuseRegister(0x20, 0x1F0);
@@ -396,27 +397,27 @@ TEST_F(OnlinePages, MiscBaudRateOverTheSerialLineAsksFirst)
 {
     Online().BaudRate = 0;
     dome.SetValue(0x20, 0x1D1, 0);
-    CTarnMiscDlg page(nullptr, "Misc");
+    CTarnMiscDlg page(&host, "Misc");
     ASSERT_TRUE(Show(page, CTarnMiscDlg::kTemplate, host));
 
     // No: nothing written, the list back on 9600.
     ChooseListItem(page, CTarnMiscDlg::kBaud, 1);
-    EXPECT_EQ(RequestsWithCaption(2393), 1);
+    EXPECT_EQ(RequestsWithCaption(RecordedMessageDialogs(), 2393), 1);
     EXPECT_EQ(ListText(page, CTarnMiscDlg::kBaud), "19200");
     EXPECT_EQ(Online().BaudRate, 0) << "the block keeps the rate the dome uses until it took another";
     Answer(page, CTarnMiscDlg::kBaudTag, kNo);
     Settle();
     EXPECT_TRUE(WritesTo(0x20, 0x1D1).empty());
     EXPECT_EQ(ListText(page, CTarnMiscDlg::kBaud), "9600");
-    EXPECT_EQ(app.GetBaudRate(), 9600);
+    EXPECT_EQ(side.Connection().BaudRate(), 9600);
 
     // Yes on a refused write: the tool keeps its rate and its link.
     dome.RefuseRegister(0x20, 0x1D1);
     ChooseListItem(page, CTarnMiscDlg::kBaud, 1);
     Answer(page, CTarnMiscDlg::kBaudTag, kYes);
     EXPECT_EQ(WritesTo(0x20, 0x1D1), std::vector<int>{1}) << "the write went out";
-    EXPECT_EQ(app.GetBaudRate(), 9600);
-    EXPECT_FALSE(session.m_bBaudChangeReconnect);
+    EXPECT_EQ(side.Connection().BaudRate(), 9600);
+    EXPECT_FALSE(session.IsBaudChangeReconnect());
     EXPECT_EQ(Online().BaudRate, 0);
     EXPECT_EQ(ListText(page, CTarnMiscDlg::kBaud), "9600");
     EXPECT_EQ(page.ConfirmedBaudCode(), 0);
@@ -425,30 +426,30 @@ TEST_F(OnlinePages, MiscBaudRateOverTheSerialLineAsksFirst)
 TEST_F(OnlinePages, MiscBaudRateYesWritesAndReopensAtTheNewRate)
 {
     Online().BaudRate = 0;
-    CTarnMiscDlg page(nullptr, "Misc");
+    CTarnMiscDlg page(&host, "Misc");
     ASSERT_TRUE(Show(page, CTarnMiscDlg::kTemplate, host));
     ChooseListItem(page, CTarnMiscDlg::kBaud, 1);
     Answer(page, CTarnMiscDlg::kBaudTag, kYes);
     EXPECT_EQ(WritesTo(0x20, 0x1D1), std::vector<int>{1});
     EXPECT_EQ(Online().BaudRate, 1);
     EXPECT_EQ(page.ConfirmedBaudCode(), 1);
-    EXPECT_TRUE(session.m_bBaudChangeReconnect);
-    EXPECT_EQ(app.GetBaudRate(), 19200);
-    EXPECT_TRUE(device.WaitUntil([&] { return app.m_pTransport && app.m_pTransport->IsConnected(); }))
+    EXPECT_TRUE(session.IsBaudChangeReconnect());
+    EXPECT_EQ(side.Connection().BaudRate(), 19200);
+    EXPECT_TRUE(device.WaitUntil([&] { return side.Connection().IsConnected(); }))
         << "the port opens again at the new rate";
 }
 
 TEST_F(OnlinePages, MiscBaudRateOnTheVideoLineIsWrittenAtOnce)
 {
-    app.SetConnectionMode(CZentaQVApp::kModeVideoLine);
+    app.SetConnectionMode(IConnectionSettings::kModeVideoLine);
     Online().BaudRate = 0;
-    CTarnMiscDlg page(nullptr, "Misc");
+    CTarnMiscDlg page(&host, "Misc");
     ASSERT_TRUE(Show(page, CTarnMiscDlg::kTemplate, host));
     ChooseListItem(page, CTarnMiscDlg::kBaud, 2);
-    EXPECT_EQ(RequestsWithCaption(2393), 0);
+    EXPECT_EQ(RequestsWithCaption(RecordedMessageDialogs(), 2393), 0);
     EXPECT_EQ(WritesTo(0x20, 0x1D1), std::vector<int>{2});
     EXPECT_EQ(Online().BaudRate, 2);
-    app.SetConnectionMode(CZentaQVApp::kModeSerial);
+    app.SetConnectionMode(IConnectionSettings::kModeSerial);
 }
 
 TEST_F(OnlinePages, MiscHolmZ17AddressesWaitForUpload)
@@ -456,19 +457,19 @@ TEST_F(OnlinePages, MiscHolmZ17AddressesWaitForUpload)
     SetDome(23, "Holm_Z17");
     Online().Address = 1;
     Online().ThermalAddress = 2;
-    CTarnMiscDlg page(nullptr, "Misc");
+    CTarnMiscDlg page(&host, "Misc");
     ASSERT_TRUE(Show(page, CTarnMiscDlg::kTemplate, host));
     EXPECT_TRUE(IsShown(page, CTarnMiscDlg::kAddressUpload));
     EnterText(page, CTarnMiscDlg::kAddress, "2");
     Settle();
     EXPECT_TRUE(WritesTo(0x20, 0x1F0).empty()) << "stored only";
     PressButton(page, CTarnMiscDlg::kAddressUpload);
-    EXPECT_EQ(RequestsWithCaption(2682), 1) << "equal addresses";
+    EXPECT_EQ(RequestsWithCaption(RecordedMessageDialogs(), 2682), 1) << "equal addresses";
     Settle();
     EXPECT_TRUE(WritesTo(0x20, 0x1F0).empty());
     EnterText(page, CTarnMiscDlg::kThermal, "0");
     PressButton(page, CTarnMiscDlg::kThermalUpload);
-    EXPECT_EQ(RequestsWithCaption(2677), 1) << "thermal address 0";
+    EXPECT_EQ(RequestsWithCaption(RecordedMessageDialogs(), 2677), 1) << "thermal address 0";
     EnterText(page, CTarnMiscDlg::kThermal, "9");
     PressButton(page, CTarnMiscDlg::kAddressUpload);
     EXPECT_EQ(WritesTo(0x20, 0x1F0), std::vector<int>{2});
@@ -480,7 +481,7 @@ TEST_F(OnlinePages, Camera3BoardKindDecidesPreCompAndVarrel)
     Online().PreComp = 3;
     Online().AudioVarrel = 0;
     {
-        CTarnCamera3Dlg page(nullptr, "Camera Setting Group 3");
+        CTarnCamera3Dlg page(&host, "Camera Setting Group 3");
         ASSERT_TRUE(Show(page, CTarnCamera3Dlg::kTemplate, host));
         EXPECT_FALSE(pagetests::SliderEnabled(page, CTarnCamera3Dlg::kPreComp));
         EXPECT_TRUE(IsEnabled(page, CTarnCamera3Dlg::kAudio));
@@ -496,14 +497,14 @@ TEST_F(OnlinePages, Camera3BoardKindDecidesPreCompAndVarrel)
     }
     image.m_nTarnBoardKind = 6;  // pre-compensation's step writes only on boards 1, 3, 4 and 5
     {
-        CTarnCamera3Dlg page(nullptr, "Camera Setting Group 3");
+        CTarnCamera3Dlg page(&host, "Camera Setting Group 3");
         ASSERT_TRUE(Show(page, CTarnCamera3Dlg::kTemplate, host));
         EXPECT_FALSE(pagetests::SliderEnabled(page, CTarnCamera3Dlg::kPreComp));
         EXPECT_FALSE(IsEnabled(page, CTarnCamera3Dlg::kAudio));
     }
     image.m_nTarnBoardKind = 1;
     {
-        CTarnCamera3Dlg page(nullptr, "Camera Setting Group 3");
+        CTarnCamera3Dlg page(&host, "Camera Setting Group 3");
         ASSERT_TRUE(Show(page, CTarnCamera3Dlg::kTemplate, host));
         EXPECT_TRUE(pagetests::SliderEnabled(page, CTarnCamera3Dlg::kPreComp));
         MoveSlider(page, CTarnCamera3Dlg::kPreComp, 8);
@@ -517,7 +518,7 @@ TEST_F(OnlinePages, FixedCameraShutterModeWritesTheCameraRegister)
     SetDome(3, "Tn_500_FIXED_DN");
     Online().ShutterMode = 0;
     Online().Shutter = 50;
-    CTarnFixedCamera2Dlg page(nullptr, "Camera Setting Group 2");
+    CTarnFixedCamera2Dlg page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, CTarnFixedCamera2Dlg::kTemplate, host));
     ChooseListItem(page, CTarnFixedCamera2Dlg::kMode, CTarnFixedCamera2Dlg::kModeFl);
     EXPECT_EQ(WritesTo(0x40, 0x110), std::vector<int>{2});

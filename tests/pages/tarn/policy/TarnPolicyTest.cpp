@@ -26,8 +26,9 @@ constexpr UINT kListCaption = CCameraALCDlg::kSpeedCaption, kList = CCameraALCDl
 class TestPage : public CTarnPage
 {
 public:
-    TestPage(std::span<const PageRow> rows, const std::string& name, const CTarnPolicy& policy = CTarnPolicy::Instance())
-        : CTarnPage(nullptr, name, kTemplate, policy)
+    TestPage(CWnd* parent, std::span<const PageRow> rows, const std::string& name,
+             const CTarnPolicy& policy = CTarnPolicy::Instance())
+        : CTarnPage(parent, name, kTemplate, policy)
     {
         SetRows(rows);
     }
@@ -94,15 +95,15 @@ TEST_F(OfflineTarn, DescriptorsReachTheirMemberAndFlag)
         SCOPED_TRACE(c.what);
         block() = TARN_SETTINGS_STRUCT{};
         std::memset(select(), 0, TarnFlag::NoiseReductionLevel + 1);
-        session.m_bOfflineModified = false;
+        session.SetOfflineModified(false);
         c.field(block()) = 7;
-        TestPage page(c.rows, c.name, c.policy);
+        TestPage page(&host, c.rows, c.name, c.policy);
         ASSERT_TRUE(Show(page, kTemplate, host));
         EXPECT_EQ(SliderPos(page, kSlider), 7);
-        EXPECT_FALSE(session.m_bOfflineModified) << "showing changes nothing";
+        EXPECT_FALSE(session.IsOfflineModified()) << "showing changes nothing";
         MoveSlider(page, kSlider, 9);
         EXPECT_EQ(c.field(block()), 9);
-        EXPECT_TRUE(session.m_bOfflineModified);
+        EXPECT_TRUE(session.IsOfflineModified());
         PressButton(page, kSliderSelect);
         for (int i = 0; i <= TarnFlag::NoiseReductionLevel; ++i)
             ASSERT_EQ(select()[i], i == c.flag ? 1 : 0) << "flag " << i;
@@ -115,7 +116,7 @@ TEST_F(OfflineTarn, AListChangeAndASelectTickAreStoredAndMarkTheConfiguration)
 {
     block().WhiteBalance = 1;
     select()[TarnFlag::WhiteBalance] = 1;
-    TestPage page(kRows, "Page");
+    TestPage page(&host, kRows, "Page");
     ASSERT_TRUE(Show(page, kTemplate, host));
     EXPECT_EQ(ListText(page, kList), "Indoor");
     EXPECT_EQ(Checked(page, kListSelect), 1) << "a tick for a selected setting";
@@ -123,11 +124,11 @@ TEST_F(OfflineTarn, AListChangeAndASelectTickAreStoredAndMarkTheConfiguration)
     EXPECT_TRUE(IsShown(page, kSelectCaptionId));
     ChooseListItem(page, kList, 2);
     EXPECT_EQ(block().WhiteBalance, 2);
-    EXPECT_TRUE(session.m_bOfflineModified);
-    session.m_bOfflineModified = false;
+    EXPECT_TRUE(session.IsOfflineModified());
+    session.SetOfflineModified(false);
     PressButton(page, kListSelect);
     EXPECT_EQ(select()[TarnFlag::WhiteBalance], 0);
-    EXPECT_TRUE(session.m_bOfflineModified) << "a Select box marks the configuration too";
+    EXPECT_TRUE(session.IsOfflineModified()) << "a Select box marks the configuration too";
     EXPECT_EQ(Report(page).find("$r(211)$t$r(214)$n") != std::string::npos, true) << Report(page);
 }
 
@@ -140,7 +141,7 @@ TEST_F(OfflineTarn, TheEntryEnablesTheRowAndItsLine)
     for (BYTE flag : {BYTE(0), BYTE(1)}) {
         select()[TarnFlag::WhiteBalance] = flag;
         select()[TarnFlag::FixedGain] = flag;
-        TestPage page(kRows, "Page");
+        TestPage page(&host, kRows, "Page");
         ASSERT_TRUE(Show(page, kTemplate, host));
         EXPECT_FALSE(IsEnabled(page, kList));
         EXPECT_FALSE(IsEnabled(page, kListSelect));
@@ -162,7 +163,7 @@ TEST_F(OnlinePolicy, OutdoorGoesToTheDomeAndTheSelectColumnIsHidden)
 {
     Online().WhiteBalance = 0;
     dome.SetValue(0x40, 0x191, 0);
-    TestPage page(kRows, "Page");
+    TestPage page(&host, kRows, "Page");
     ASSERT_TRUE(Show(page, kTemplate, host));
     EXPECT_FALSE(IsShown(page, kListSelect));
     EXPECT_FALSE(IsShown(page, kSelectCaptionId));
@@ -174,7 +175,7 @@ TEST_F(OnlinePolicy, OutdoorGoesToTheDomeAndTheSelectColumnIsHidden)
     EXPECT_EQ(Online().WhiteBalance, 2);
     EXPECT_EQ(ListText(page, kList), "Outdoor");
     EXPECT_EQ(LinesWith("White Balance is uploaded."), 1);
-    EXPECT_FALSE(session.m_bOfflineModified) << "online nothing marks the offline configuration";
+    EXPECT_FALSE(session.IsOfflineModified()) << "online nothing marks the offline configuration";
 }
 
 TEST_F(OnlinePolicy, ARefusedWriteKeepsThePreviousValueInBlockPageAndReport)
@@ -182,7 +183,7 @@ TEST_F(OnlinePolicy, ARefusedWriteKeepsThePreviousValueInBlockPageAndReport)
     Online().WhiteBalance = 1;
     dome.RefuseRegister(0x40, 0x191);
     {
-        TestPage page(kRows, "Page");
+        TestPage page(&host, kRows, "Page");
         ASSERT_TRUE(Show(page, kTemplate, host));
         ChooseListItem(page, kList, 2);
         EXPECT_EQ(WritesTo(0x40, 0x191), std::vector<int>{2}) << "the write went out";
@@ -195,7 +196,7 @@ TEST_F(OnlinePolicy, ARefusedWriteKeepsThePreviousValueInBlockPageAndReport)
             notice = notice || r.captionId == 829;
         EXPECT_TRUE(notice) << "the Tarn failure notice";
     }
-    TestPage again(kRows, "Page");
+    TestPage again(&host, kRows, "Page");
     ASSERT_TRUE(Show(again, kTemplate, host));
     EXPECT_EQ(ListText(again, kList), "Indoor") << "coming back shows what the dome holds";
 }
@@ -204,7 +205,7 @@ TEST_F(OnlinePolicy, AReadGoesThroughTheDescriptorIntoTheBlock)
 {
     dome.SetValue(0x40, 0x131, 17);
     Online().FixedGain = 3;
-    TestPage page(kRows, "Page");
+    TestPage page(&host, kRows, "Page");
     ASSERT_TRUE(Show(page, kTemplate, host));
     EXPECT_TRUE(page.ReadRow(page.Rows()[1]));
     EXPECT_EQ(Online().FixedGain, 17);
@@ -216,18 +217,18 @@ TEST_F(OnlinePolicy, AReadGoesThroughTheDescriptorIntoTheBlock)
 
 TEST_F(OnlinePolicy, TheOfflineViewSendsNothingToTheConnectedDome)
 {
-    session.m_bCurrentView = false;
-    session.m_bOfflineModified = false;
+    session.SetCurrentViewOnline(false);
+    session.SetOfflineModified(false);
     device.ClearRecords();
     image.SettingsArea(false).Tarn.WhiteBalance = 0;
-    TestPage page(kRows, "Page");
+    TestPage page(&host, kRows, "Page");
     ASSERT_TRUE(Show(page, kTemplate, host));
     ChooseListItem(page, kList, 2);
     MoveSlider(page, kSlider, 12);
     PressButton(page, kListSelect);
     EXPECT_EQ(image.SettingsArea(false).Tarn.WhiteBalance, 2);
     EXPECT_EQ(image.SettingsArea(false).Tarn.FixedGain, 12);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     Settle();
     EXPECT_TRUE(WritesTo(0x40, 0x191).empty());
     EXPECT_TRUE(WritesTo(0x40, 0x131).empty());

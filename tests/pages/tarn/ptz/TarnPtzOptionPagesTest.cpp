@@ -65,15 +65,15 @@ protected:
 TEST_F(OfflinePtz, AutoPanSpeedIsStoredMarksTheConfigurationAndItsBoxSetsFlag32)
 {
     block().AutoPanSpeed = 10;
-    P1 page(nullptr, "PTZ Setting Group 1");
+    P1 page(&host, "PTZ Setting Group 1");
     ASSERT_TRUE(Show(page, P1::kTemplate, host));
     EXPECT_EQ(SliderPos(page, P1::kAutoPan), 10);
     EXPECT_TRUE(IsShown(page, P1::kAutoPanSelect));
-    EXPECT_FALSE(session.m_bOfflineModified) << "showing changes nothing";
+    EXPECT_FALSE(session.IsOfflineModified()) << "showing changes nothing";
     SaveShot(Grab(page), "tarn_ptz1_offline");
     MoveSlider(page, P1::kAutoPan, 30);
     EXPECT_EQ(block().AutoPanSpeed, 30);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     PressButton(page, P1::kAutoPanSelect);
     for (int i = 0; i < kFlagCount; ++i)
         ASSERT_EQ(select()[i], i == 32 ? 1 : 0) << i;
@@ -90,7 +90,7 @@ TEST_F(OfflinePtz, EveryBoxOfBothPtzPagesSetsItsOwnFlag)
                                           {P2::kFreezeSelect, 1792}};
     for (const auto& [box, flag] : page1) {
         std::memset(select(), 0, kFlagCount);
-        P1 page(nullptr, "PTZ Setting Group 1");
+        P1 page(&host, "PTZ Setting Group 1");
         ASSERT_TRUE(Show(page, P1::kTemplate, host));
         PressButton(page, box);
         for (int i = 0; i < kFlagCount; ++i)
@@ -98,7 +98,7 @@ TEST_F(OfflinePtz, EveryBoxOfBothPtzPagesSetsItsOwnFlag)
     }
     for (const auto& [box, flag] : page2) {
         std::memset(select(), 0, kFlagCount);
-        P2 page(nullptr, "PTZ Setting Group 2");
+        P2 page(&host, "PTZ Setting Group 2");
         ASSERT_TRUE(Show(page, P2::kTemplate, host));
         PressButton(page, box);
         for (int i = 0; i < kFlagCount; ++i)
@@ -117,7 +117,7 @@ TEST_F(OfflinePtz, PeriodsStoreTheirPositionAndOutOfRangeReadsEmpty)
 
     block().TourPeriod = -1;  // a negative index from a file: no item, no text, no crash
     block().InactivityPeriod = 3;
-    P1 page(nullptr, "PTZ Setting Group 1");
+    P1 page(&host, "PTZ Setting Group 1");
     ASSERT_TRUE(Show(page, P1::kTemplate, host));
     EXPECT_EQ(ListCount(page, P1::kTourPeriod), 16);
     EXPECT_EQ(ListPosition(page, P1::kTourPeriod), -1);
@@ -128,13 +128,13 @@ TEST_F(OfflinePtz, PeriodsStoreTheirPositionAndOutOfRangeReadsEmpty)
     ChooseListItem(page, P1::kTourPeriod, 9);
     EXPECT_EQ(block().TourPeriod, 9) << "50 sec";
 
-    P2 page2(nullptr, "PTZ Setting Group 2");
+    P2 page2(&host, "PTZ Setting Group 2");
     ASSERT_TRUE(Show(page2, P2::kTemplate, host));
     ChooseListItem(page2, P2::kTourPeriod, 10);
     EXPECT_EQ(block().CustomTourPeriod, 10);
     PressButton(page2, P2::kFreezeOn);
     EXPECT_EQ(block().FreezeFrame, 1);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
 }
 
 TEST_F(OfflinePtz, CantedOnlyOnAHolmZ41AndNoCustomTourOnALumo)
@@ -152,7 +152,7 @@ TEST_F(OfflinePtz, CantedOnlyOnAHolmZ41AndNoCustomTourOnALumo)
         SCOPED_TRACE(c.type);
         Use(c.type, c.model, "");
         block().Orientation = 2;
-        P2 page(nullptr, "PTZ Setting Group 2");
+        P2 page(&host, "PTZ Setting Group 2");
         ASSERT_TRUE(Show(page, P2::kTemplate, host));
         EXPECT_EQ(ListCount(page, P2::kOrientation), c.canted ? 3 : 2);
         EXPECT_EQ(ListText(page, P2::kOrientation), c.canted ? "Canted" : "") << "a value the list lacks shows no item";
@@ -177,19 +177,19 @@ TEST_F(OfflinePtz, ReportsGolden)
     block().CustomTourPeriod = 16;
     block().Orientation = 1;
     block().FreezeFrame = 0;
-    P1 ptz1(nullptr, "PTZ Setting Group 1");
+    P1 ptz1(&host, "PTZ Setting Group 1");
     const std::string lines1 = "$r(291)$t30$n$r(2009)$t1 min$n$r(293)$t7$n$r(294)$t$r(295)$n$r(298)$t10 min$n"
                                "$r(299)$t$r(859)$n";
     EXPECT_EQ(Report(ptz1), "$K(2)$T(15, 540, 550)$n$B$-(2)$r(126)$b$al$n$T(50, 540, 550)$n$n$U$r(127)$al$u$n"
                             "$T(50, 540, 550)$T(85, 700, 710)" + lines1 + "$T(50, 540, 550)$k");
     EXPECT_EQ(Report(ptz1, false), "$K(2)$T(15, 540, 550)$T(50, 540, 550)$n$n$U$r(127)$al$u$n"
                                    "$T(50, 540, 550)$T(85, 700, 710)" + lines1 + "$T(50, 540, 550)$k");
-    P2 ptz2(nullptr, "PTZ Setting Group 2");
+    P2 ptz2(&host, "PTZ Setting Group 2");
     EXPECT_EQ(Report(ptz2), "$K(2)$n$n$U$r(128)$al$u$n$T(85, 700, 710)"
                             "$r(2013)$t$n$r(2006)$t$r(2008)$n$r(2366)$t$r(860)$n$k$T(50, 540, 550)");
 
     Use(3, "Tn_26DN", "INSERT INTO TCam VALUES ('Swivex', 1, 0, 1, 0);");
-    P1 off(nullptr, "PTZ Setting Group 1");
+    P1 off(&host, "PTZ Setting Group 1");
     ASSERT_TRUE(Show(off, P1::kTemplate, host));
     EXPECT_FALSE(IsEnabled(off, P1::kSwivexOn));
     EXPECT_FALSE(IsEnabled(off, P1::kSwivexOff));
@@ -203,21 +203,21 @@ TEST_F(OfflinePtz, AfterLoadingATarnFileTheFourPagesAreThereAndEnabled)
     ASSERT_TRUE(session.ConfigFile().Save(path, false));
     image.SetTarnGroupsForModel("");
     ASSERT_TRUE(session.ConfigFile().Load(path));
-    session.m_bCurrentView = false;
+    session.SetCurrentViewOnline(false);
     EXPECT_TRUE(session.IsServerAvailable(0x60, false));
     EXPECT_TRUE(session.IsServerAvailable(0xA0, false));
-    P1 ptz1(nullptr, "PTZ Setting Group 1");
+    P1 ptz1(&host, "PTZ Setting Group 1");
     ASSERT_TRUE(Show(ptz1, P1::kTemplate, host));
     EXPECT_TRUE(pagetests::SliderEnabled(ptz1, P1::kAutoPan));
     EXPECT_EQ(SliderPos(ptz1, P1::kAutoPan), 12);
-    P2 ptz2(nullptr, "PTZ Setting Group 2");
+    P2 ptz2(&host, "PTZ Setting Group 2");
     ASSERT_TRUE(Show(ptz2, P2::kTemplate, host));
     EXPECT_TRUE(IsEnabled(ptz2, P2::kOrientation));
-    In input(nullptr, "InputOption 9");
+    In input(&host, "InputOption 9");
     ASSERT_TRUE(Show(input, In::kTemplate, host));
     EXPECT_TRUE(IsEnabled(input, In::kType));
     EXPECT_TRUE(Has(ListTexts(input, In::kType), "Shot")) << "the file's model serves the PTZ group";
-    Out output(nullptr, "OutputOption 9");
+    Out output(&host, "OutputOption 9");
     ASSERT_TRUE(Show(output, Out::kTemplate, host));
     EXPECT_TRUE(IsEnabled(output, Out::kType));
     EXPECT_TRUE(Has(ListTexts(output, Out::kType), "Shot"));
@@ -229,7 +229,7 @@ TEST_F(OfflinePtz, InputOption3EditsElement2AndItsFlagsAndMarksTheConfiguration)
 {
     block().InputAlarmType[2] = 3;  // physical input 3
     block().InputAlarmData[2] = 2;
-    In page(nullptr, "InputOption 3");
+    In page(&host, "InputOption 3");
     ASSERT_TRUE(Show(page, In::kTemplate, host));
     EXPECT_EQ(page.Option(), 2);
     EXPECT_EQ(ListText(page, In::kType), "Alarm Input 3");
@@ -237,11 +237,11 @@ TEST_F(OfflinePtz, InputOption3EditsElement2AndItsFlagsAndMarksTheConfiguration)
     EXPECT_FALSE(IsEnabled(page, In::kTypeSelect));
     EXPECT_EQ(ListTexts(page, In::kData), (std::vector<std::string>{"N.O.", "N.C."}));
     EXPECT_EQ(ListText(page, In::kData), "N.C.");
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
     SaveShot(Grab(page), "tarn_input_option3_offline");
     ChooseListItem(page, In::kData, 0);
     EXPECT_EQ(block().InputAlarmData[2], 1);
-    EXPECT_TRUE(session.m_bOfflineModified) << "an offline option change is a change of the configuration";
+    EXPECT_TRUE(session.IsOfflineModified()) << "an offline option change is a change of the configuration";
     PressButton(page, In::kDataSelect);
     for (int i = 0; i < kFlagCount; ++i)
         ASSERT_EQ(select()[i], i == 1698 ? 1 : 0) << i;
@@ -259,7 +259,7 @@ TEST_F(OfflinePtz, AnInputTypeChangeRefillsTheDataAndSetsItsFlags)
     block().InputAlarmType[8] = 0;
     block().InputAlarmData[8] = 5;
     select()[1696 + 8] = 1;
-    In page(nullptr, "InputOption 9");
+    In page(&host, "InputOption 9");
     ASSERT_TRUE(Show(page, In::kTemplate, host));
     EXPECT_FALSE(IsShown(page, In::kData)) << "None has no data";
     EXPECT_EQ(select()[1696 + 8], 1) << "showing changes no flag";
@@ -269,7 +269,7 @@ TEST_F(OfflinePtz, AnInputTypeChangeRefillsTheDataAndSetsItsFlags)
     ChooseListItem(page, In::kType, 1);  // Aux On
     EXPECT_EQ(block().InputAlarmType[8], 9);
     EXPECT_EQ(block().InputAlarmData[8], 0);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     FireTimer(page, kPageReloadTimer);
     EXPECT_TRUE(IsShown(page, In::kData));
     EXPECT_EQ(ListCount(page, In::kData), 99);
@@ -309,11 +309,11 @@ TEST_F(OfflinePtz, ARuleSlotLocksTheTypeButAWordOfZeroLocksNothing)
         block().InputAlarmType[c.option] = 9;
         block().OutputAlarmType[c.option] = 5;
         const std::string n = std::to_string(c.option + 1);
-        In input(nullptr, "InputOption " + n);
+        In input(&host, "InputOption " + n);
         ASSERT_TRUE(Show(input, In::kTemplate, host));
         EXPECT_EQ(IsEnabled(input, In::kType), !c.locked);
         EXPECT_EQ(IsEnabled(input, In::kTypeSelect), !c.locked);
-        Out output(nullptr, "OutputOption " + n);
+        Out output(&host, "OutputOption " + n);
         ASSERT_TRUE(Show(output, Out::kTemplate, host));
         EXPECT_EQ(IsEnabled(output, Out::kType), !c.locked);
         EXPECT_EQ(IsEnabled(output, Out::kTypeSelect), !c.locked);
@@ -324,7 +324,7 @@ TEST_F(OfflinePtz, InputTypesByDevice)
 {
     block().InputAlarmType[0] = 1;
     {
-        In page(nullptr, "InputOption 1");
+        In page(&host, "InputOption 1");
         ASSERT_TRUE(Show(page, In::kTemplate, host));
         const auto types = ListTexts(page, In::kType);
         EXPECT_EQ(types.size(), 1u + 7u + 3u);
@@ -334,7 +334,7 @@ TEST_F(OfflinePtz, InputTypesByDevice)
     block().InputAlarmType[7] = 9;
     block().LowPressure = 3;
     {
-        In page(nullptr, "InputOption 8");
+        In page(&host, "InputOption 8");
         ASSERT_TRUE(Show(page, In::kTemplate, host));
         const auto types = ListTexts(page, In::kType);
         EXPECT_FALSE(Has(types, "Alarm Input 1")) << "option 8 is beyond the seven inputs";
@@ -343,7 +343,7 @@ TEST_F(OfflinePtz, InputTypesByDevice)
     }
     block().LowPressure = 0;
     {
-        In page(nullptr, "InputOption 8");
+        In page(&host, "InputOption 8");
         ASSERT_TRUE(Show(page, In::kTemplate, host));
         EXPECT_FALSE(Has(ListTexts(page, In::kType), "Low Pressure"));
         EXPECT_TRUE(IsEnabled(page, In::kType));
@@ -353,7 +353,7 @@ TEST_F(OfflinePtz, InputTypesByDevice)
     block().InputAlarmType[1] = 2;
     block().InputAlarmData[1] = 6;
     {
-        In page(nullptr, "InputOption 2");
+        In page(&host, "InputOption 2");
         ASSERT_TRUE(Show(page, In::kTemplate, host));
         EXPECT_EQ(ListTexts(page, In::kType).size(), 1u + 2u + 3u);
         EXPECT_EQ(ListTexts(page, In::kData), (std::vector<std::string>{"N.O.", "N.C."}));
@@ -376,7 +376,7 @@ TEST_F(OfflinePtz, ThermalThresholdsOnlyWithinTheSensorsRange)
     block().AlarmInputOutputNumber = (2 << 8) | 2;
     block().InputAlarmType[5] = 15;
     block().InputAlarmData[5] = -4096;
-    In page(nullptr, "InputOption 6");
+    In page(&host, "InputOption 6");
     ASSERT_TRUE(Show(page, In::kTemplate, host));
     EXPECT_TRUE(Has(ListTexts(page, In::kType), "High Temp Thermal Meter"));
     EXPECT_EQ(ListTexts(page, In::kData), std::vector<std::string>{"None"});
@@ -424,7 +424,7 @@ TEST_F(OfflinePtz, AnOfflineTypeChangeStoresAnItemOfTheNewList)
     block().OutputAlarmType[1] = 2;
     block().OutputAlarmData[1] = 2;
     {
-        Out page(nullptr, "OutputOption 2");
+        Out page(&host, "OutputOption 2");
         ASSERT_TRUE(Show(page, Out::kTemplate, host));
         EXPECT_EQ(ListText(page, Out::kType), "Alarm Output 2");
         EXPECT_FALSE(IsEnabled(page, Out::kType));
@@ -432,14 +432,14 @@ TEST_F(OfflinePtz, AnOfflineTypeChangeStoresAnItemOfTheNewList)
     }
     block().OutputAlarmType[5] = 2;  // beyond the four outputs: the type list is free
     block().OutputAlarmData[5] = 2;
-    Out page(nullptr, "OutputOption 6");
+    Out page(&host, "OutputOption 6");
     ASSERT_TRUE(Show(page, Out::kTemplate, host));
     const auto types = ListTexts(page, Out::kType);
     EXPECT_EQ(types, (std::vector<std::string>{"None", "Aux On", "Aux Off", "Shot", "OSD", "Transmit"}));
     ChooseListItem(page, Out::kType, 3);  // Shot, no prepositions read
     EXPECT_EQ(block().OutputAlarmType[5], 7);
     EXPECT_EQ(block().OutputAlarmData[5], 0) << "the Shot list's first item, 0 = None";
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     EXPECT_EQ(ListTexts(page, Out::kData), std::vector<std::string>{"0 = None"});
     EXPECT_EQ(LabelText(page, Out::kDataCaption), "Shot");
     ChooseListItem(page, Out::kType, 2);  // Aux Off
@@ -470,7 +470,7 @@ TEST_F(OfflinePtz, TrackingOutputsShowTheirDirection)
     image.SetTarnGroupsForModel("DeZ_26DN");  // serves 0x80 and 0x60
     block().OutputAlarmType[6] = 10;
     block().OutputAlarmData[6] = 3;
-    Out page(nullptr, "OutputOption 7");
+    Out page(&host, "OutputOption 7");
     ASSERT_TRUE(Show(page, Out::kTemplate, host));
     EXPECT_EQ(ListText(page, Out::kType), "Tracking");
     EXPECT_TRUE(IsShown(page, Out::kTrackingOn));
@@ -489,7 +489,7 @@ TEST_F(OfflinePtz, TrackingOutputsShowTheirDirection)
     // Offline, an auxiliary output made a tracking one is "On", not its auxiliary number.
     block().OutputAlarmType[7] = 5;
     block().OutputAlarmData[7] = 43;
-    Out aux(nullptr, "OutputOption 8");
+    Out aux(&host, "OutputOption 8");
     ASSERT_TRUE(Show(aux, Out::kTemplate, host));
     const auto types = ListTexts(aux, Out::kType);
     ASSERT_EQ(types.back(), "Tracking");
@@ -515,30 +515,30 @@ TEST_F(OfflinePtz, OptionReportsGolden)
     block().OutputAlarmData[1] = 99;
     block().OutputAlarmType[6] = 5;
     block().OutputAlarmData[6] = 43;
-    In in1(nullptr, "InputOption 1");
+    In in1(&host, "InputOption 1");
     EXPECT_EQ(Report(in1), "$K(2)$T(15, 540, 550)$n$n$U$B$r(2053)$b$al$u$n$T(85, 700, 710)$n$n$UInput Option 1$al$u$n"
                            "$T(100, 540, 550)$r(2068)$tAlarm Input 2$nAlarm Input$tN.C.S$n$T(50, 540, 550)$k");
     EXPECT_EQ(Report(in1, false), "$K(2)$T(15, 540, 550)$T(85, 700, 710)$n$n$UInput Option 1$al$u$n"
                                   "$T(100, 540, 550)$r(2068)$tAlarm Input 2$nAlarm Input$tN.C.S$n$T(50, 540, 550)$k");
-    In in9(nullptr, "InputOption 9");
+    In in9(&host, "InputOption 9");
     EXPECT_EQ(Report(in9), "$K(2)$T(15, 540, 550)$T(85, 700, 710)$n$n$UInput Option 9$al$u$n"
                            "$T(100, 540, 550)$r(2068)$t$r(2076)$nShot$t4$n$T(50, 540, 550)$k");
-    In in10(nullptr, "InputOption 10");
+    In in10(&host, "InputOption 10");
     EXPECT_NE(Report(in10).find("$r(2068)$t$r(2544)$n$T(50"), std::string::npos) << Report(in10);
-    In in11(nullptr, "InputOption 11");
+    In in11(&host, "InputOption 11");
     EXPECT_NE(Report(in11).find("$r(2068)$t$r(2072)$n$T(50"), std::string::npos) << Report(in11);
-    Out out1(nullptr, "OutputOption 1");
+    Out out1(&host, "OutputOption 1");
     EXPECT_EQ(Report(out1), "$K(2)$T(50, 540, 550)$n$n$U$B$r(2054)$b$al$u$n$T(85, 700, 710)$n$n$UOutput Option 1$al$u$n"
                             "$T(100, 540, 550)$r(2068)$tAlarm Relay$n$T(50, 540, 550)$k");
-    Out out2(nullptr, "OutputOption 2");
+    Out out2(&host, "OutputOption 2");
     EXPECT_EQ(Report(out2), "$K(2)$T(85, 700, 710)$n$n$UOutput Option 2$al$u$n"
                             "$T(100, 540, 550)$r(2068)$tAlarm Output 3$nAlarm Output$t$r(2072)$n$T(50, 540, 550)$k");
-    Out out7(nullptr, "OutputOption 7");
+    Out out7(&host, "OutputOption 7");
     EXPECT_NE(Report(out7).find("$r(2068)$t$r(2074)$nAUX$t43$n"), std::string::npos) << Report(out7);
 
     // A model that switches the data off reports the type alone.
     Use(3, "Tn_26DN", "INSERT INTO TCam VALUES ('AlarmInputData9', 0, 0, 0, 0);");
-    In off(nullptr, "InputOption 9");
+    In off(&host, "InputOption 9");
     ASSERT_TRUE(Show(off, In::kTemplate, host));  // binds the model's table, as the navigator does
     EXPECT_EQ(Report(off).find("Shot$t"), std::string::npos) << Report(off);
 }
@@ -568,7 +568,7 @@ TEST_F(OnlinePtz, AutoPanSpeedWrites0x102AndARefusedWriteKeepsTheOldValue)
 {
     Online().AutoPanSpeed = 10;
     {
-        P1 page(nullptr, "PTZ Setting Group 1");
+        P1 page(&host, "PTZ Setting Group 1");
         ASSERT_TRUE(Show(page, P1::kTemplate, host));
         EXPECT_FALSE(IsShown(page, P1::kAutoPanSelect));
         MoveSlider(page, P1::kAutoPan, 30);
@@ -577,7 +577,7 @@ TEST_F(OnlinePtz, AutoPanSpeedWrites0x102AndARefusedWriteKeepsTheOldValue)
         EXPECT_EQ(Online().AutoPanSpeed, 30);
     }
     dome.RefuseRegister(0x60, 0x102);
-    P1 page(nullptr, "PTZ Setting Group 1");
+    P1 page(&host, "PTZ Setting Group 1");
     ASSERT_TRUE(Show(page, P1::kTemplate, host));
     MoveSlider(page, P1::kAutoPan, 45);
     EXPECT_EQ(Online().AutoPanSpeed, 30);
@@ -587,7 +587,7 @@ TEST_F(OnlinePtz, AutoPanSpeedWrites0x102AndARefusedWriteKeepsTheOldValue)
     EXPECT_EQ(dome.Value(0x60, 0x140), 2);
     PressButton(page, P1::kSwivexOff);
     EXPECT_EQ(dome.Value(0x60, 0x111), 0);
-    EXPECT_FALSE(session.m_bOfflineModified);
+    EXPECT_FALSE(session.IsOfflineModified());
 }
 
 TEST_F(OnlinePtz, AnInputTypeChangeWritesTheTypeAndReadsTheDataBack)
@@ -597,7 +597,7 @@ TEST_F(OnlinePtz, AnInputTypeChangeWritesTheTypeAndReadsTheDataBack)
     for (int r = 0; r < tarn::kAlarmRules; ++r)
         Online().AlarmRuleInputs[r] = tarn::kAllAlarmLines;
     dome.SetValue(0xA0, 0x2022, 17);  // what the dome holds for the option's data
-    In page(nullptr, "InputOption 3");
+    In page(&host, "InputOption 3");
     ASSERT_TRUE(Show(page, In::kTemplate, host));
     EXPECT_FALSE(IsShown(page, In::kTypeSelect));
     const auto types = ListTexts(page, In::kType);

@@ -3,7 +3,6 @@
 // Tarn dome connected over RS-232, in the offline view (transfer checks, uploads of the selected
 // entries) and in the online view (the tables disabled until read, writes, refusals, the reset).
 #include "binding/tarn/TarnTransfers.h"
-#include "device-link/MessageDialogRequest.h"
 #include "pages/tarn/TarnDisplay2Dlg.h"
 #include "pages/tarn/TarnDisplay3Dlg.h"
 #include "tests/pages/tarn/TarnOnlinePageRig.h"
@@ -25,13 +24,12 @@ namespace {
 using D2 = CTarnDisplay2Dlg;
 using D3 = CTarnDisplay3Dlg;
 
-// The message boxes asked for since the last call, by their text id.
-std::vector<UINT> TakeMessages()
+// The text ids of recorded message boxes.
+std::vector<UINT> Captions(const std::vector<MessageDialogRequest>& asked)
 {
     std::vector<UINT> out;
-    for (const MessageDialogRequest& r : RecordedMessageDialogs())
+    for (const MessageDialogRequest& r : asked)
         out.push_back(r.captionId);
-    ClearRecordedMessageDialogs();
     return out;
 }
 
@@ -100,7 +98,7 @@ TEST_F(OfflineTarn, TitlesAndInTourAreStoredMarkTheConfigurationAndEachBoxSetsIt
     block() = TARN_SETTINGS_STRUCT{};
     SetTitle(block(), 3, "Gate");
     std::memset(select(), 0, 1700);
-    D2 page(nullptr, "Display Setting Group 2");
+    D2 page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, D2::kTemplate, host));
     MoveSlider(page, D2::kScene, 3);
     EXPECT_EQ(EditText(page, D2::kSceneTitle), "Gate");
@@ -108,10 +106,10 @@ TEST_F(OfflineTarn, TitlesAndInTourAreStoredMarkTheConfigurationAndEachBoxSetsIt
     EXPECT_TRUE(IsShown(page, D2::kSceneUpload));
     EXPECT_TRUE(IsShown(page, kSelectCaptionId));
     SaveShot(Grab(page), "tarn_display2_offline");
-    session.m_bOfflineModified = false;
+    session.SetOfflineModified(false);
     EnterText(page, D2::kSceneTitle, "North gate and a long tail");
     EXPECT_STREQ(block().SceneTitle[2], "North gate and a lon") << "cut to 20 characters";
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     PressButton(page, D2::kInTourYes);
     EXPECT_EQ(block().SceneInTour[2], 1);
     EXPECT_EQ(Checked(page, D2::kInTourNo), 0);
@@ -158,7 +156,7 @@ TEST_F(OfflineTarn, CountsStayWithinTheBlockAndFollowTheConfigurationsType)
         SCOPED_TRACE(std::to_string(c.type) + " " + c.rows);
         Use(c.type, "Tn_26DN", c.rows);
         block() = TARN_SETTINGS_STRUCT{};
-        D2 page(nullptr, "Display Setting Group 2");
+        D2 page(&host, "Display Setting Group 2");
         ASSERT_TRUE(Show(page, D2::kTemplate, host));
         EXPECT_EQ(page.SceneCount(), c.scenes);
         EXPECT_EQ(page.SectorCount(), c.sectors);
@@ -178,18 +176,18 @@ TEST_F(OfflineTarn, CountsStayWithinTheBlockAndFollowTheConfigurationsType)
 
 TEST_F(OfflineTarn, WhileTheWorkerTransfersValueControlsAndBoxesAreDisabled)
 {
-    D2 page(nullptr, "Display Setting Group 2");
+    D2 page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, D2::kTemplate, host));
     const UINT controls[] = {D2::kSceneTitle, D2::kInTourYes, D2::kSceneTitleSelect, D2::kSectorTitle,
                              D2::kBlanking,   D2::kBlankingSelect, D2::kSceneUpload, D2::kSectorDownload};
-    session.m_bWorkerBusy = true;
+    session.SetWorkerBusy(true);
     FireTimer(page, kPageWorkerTimer);
     for (UINT id : controls)
         EXPECT_FALSE(IsEnabled(page, id)) << id;
     // A title that still arrives is not stored while the worker uses the field.
     EnterText(page, D2::kSceneTitle, "Typed meanwhile");
     EXPECT_STREQ(block().SceneTitle[0], "");
-    session.m_bWorkerBusy = false;
+    session.SetWorkerBusy(false);
     FireTimer(page, kPageWorkerTimer);
     for (UINT id : controls)
         EXPECT_TRUE(IsEnabled(page, id)) << id;
@@ -207,7 +205,7 @@ TEST_F(OfflineTarn, SceneAndSectorReportGolden)
     block().SectorBlanking[0] = 1;
     block().SectorBlanking[1] = 1;
     session.FindModel(false);  // the model's table, as the main dialog has it when it prints
-    D2 page(nullptr, "Display Setting Group 2");
+    D2 page(&host, "Display Setting Group 2");
     const std::string expected =
         "$K(2)$n$n$U$r(2010)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
         "$r(308)$n$T(125,327,330,630,830)$K(3)$U$r(309)$t$r(310)$t$r(311)$al$u$n"
@@ -234,12 +232,20 @@ protected:
         SetTitle(block(), 5, "  Dock");
         ClearRecordedMessageDialogs();
     }
+
+    // The message boxes this rig's pages asked for since the last call, by their text id.
+    std::vector<UINT> TakeMessages()
+    {
+        std::vector<UINT> out = Captions(RecordedMessageDialogs());
+        ClearRecordedMessageDialogs();
+        return out;
+    }
 };
 
 TEST_F(OfflineTour, TheListsShowTheStoredScenesAndTheOrder)
 {
     SetTour(block(), {9, 5});
-    D3 page(nullptr, "Display Setting Group 3");
+    D3 page(&host, "Display Setting Group 3");
     ASSERT_TRUE(Show(page, D3::kTemplate, host));
     EXPECT_EQ(Items(page, D3::kAvailableList), (std::vector<std::string>{"Scene 2", "Dock", "Scene 7", "Scene 9"}));
     EXPECT_EQ(Items(page, D3::kTourList), (std::vector<std::string>{"Scene 9", "Dock"}));
@@ -283,8 +289,8 @@ TEST_F(OfflineTour, EditsOfTheOrder)
         block().CustomTourCount = 0;
         for (int s : c.tour)
             block().CustomTourSlot[block().CustomTourCount++] = s;
-        session.m_bOfflineModified = false;
-        D3 page(nullptr, "Display Setting Group 3");
+        session.SetOfflineModified(false);
+        D3 page(&host, "Display Setting Group 3");
         ASSERT_TRUE(Show(page, D3::kTemplate, host));
         SelectItem(page, D3::kTourList, c.selected);
         if (c.available)
@@ -293,7 +299,7 @@ TEST_F(OfflineTour, EditsOfTheOrder)
         EXPECT_EQ(Tour(block()), c.after);
         EXPECT_EQ(int(Items(page, D3::kTourList).size()), int(c.after.size()));
         EXPECT_EQ(SelectedItem(page, D3::kTourList), c.selectedAfter);
-        EXPECT_EQ(session.m_bOfflineModified, c.modified);
+        EXPECT_EQ(session.IsOfflineModified(), c.modified);
         // A freed slot holds 0, as the dome's empty slot.
         if (c.button == D3::kRemove && c.modified)
             EXPECT_EQ(block().CustomTourSlot[c.after.size()], 0);
@@ -303,7 +309,7 @@ TEST_F(OfflineTour, EditsOfTheOrder)
     for (int p = 0; p < 50; ++p)
         block().CustomTourSlot[p] = 2;
     block().CustomTourCount = 50;
-    D3 page(nullptr, "Display Setting Group 3");
+    D3 page(&host, "Display Setting Group 3");
     ASSERT_TRUE(Show(page, D3::kTemplate, host));
     page.SelectAvailable(9);
     ClearRecordedMessageDialogs();
@@ -316,7 +322,7 @@ TEST_F(OfflineTour, AnEntryThatNamesNoSceneIsNeitherListedNorReported)
 {
     // As a configuration file may hold it: scene 0 in the second slot, 120 in the fourth.
     SetTour(block(), {9, 0, 5, 120, 2});
-    D3 page(nullptr, "Display Setting Group 3");
+    D3 page(&host, "Display Setting Group 3");
     const std::string expected = "$K(2)$n$n$U$r(2011)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
                                  "$r(2012)$n$T(125,327,330,630,830)$K(3)$U$r(309)$t$r(310)$al$u$n"
                                  "1$tScene 9$n3$t  Dock$n5$tScene 2$n$k";
@@ -340,7 +346,7 @@ TEST_F(OfflineTour, WithoutTheCustomTourEveryButtonIsOffAndTheReportLeavesThePag
     block().SceneStored[0] = 1;
     SetTour(block(), {1});
     session.FindModel(false);
-    D3 page(nullptr, "Display Setting Group 3");
+    D3 page(&host, "Display Setting Group 3");
     EXPECT_EQ(Report(page), "");
     ASSERT_TRUE(Show(page, D3::kTemplate, host));
     for (UINT id : {D3::kAdd, D3::kRemove, D3::kClear, D3::kUp, D3::kDown, D3::kDownload, D3::kUpload, D3::kReset,
@@ -356,10 +362,19 @@ TEST_F(OfflineTour, WithoutTheCustomTourEveryButtonIsOffAndTheReportLeavesThePag
 class ConnectedOffline : public OnlineTarn
 {
 protected:
+    // The message boxes this rig's pages asked for since the last call, by their text id.
+    std::vector<UINT> TakeMessages()
+    {
+        std::vector<UINT> out = Captions(RecordedMessageDialogs());
+        ClearRecordedMessageDialogs();
+        return out;
+    }
+
+protected:
     void SetUp() override
     {
         OnlineTarn::SetUp();
-        session.m_bCurrentView = false;
+        session.SetCurrentViewOnline(false);
         image.SettingsArea(false).Tarn = TARN_SETTINGS_STRUCT{};
         std::memset(image.SelectFlags(false), 0, 1700);
         ClearRecordedMessageDialogs();
@@ -369,7 +384,7 @@ protected:
 
 TEST_F(ConnectedOffline, TransfersWantSelectedEntriesAndTheUploadWritesTheSelectedTitles)
 {
-    D2 page(nullptr, "Display Setting Group 2");
+    D2 page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, D2::kTemplate, host));
     PressButton(page, D2::kSceneUpload);
     PressButton(page, D2::kSceneDownload);
@@ -408,7 +423,7 @@ TEST_F(ConnectedOffline, TransfersWantSelectedEntriesAndTheUploadWritesTheSelect
 TEST_F(ConnectedOffline, TourTransfersWantTheTourSelected)
 {
     SetTour(Offline(), {2});
-    D3 page(nullptr, "Display Setting Group 3");
+    D3 page(&host, "Display Setting Group 3");
     ASSERT_TRUE(Show(page, D3::kTemplate, host));
     PressButton(page, D3::kUpload);
     PressButton(page, D3::kDownload);
@@ -417,7 +432,7 @@ TEST_F(ConnectedOffline, TourTransfersWantTheTourSelected)
     EXPECT_EQ(Tour(Offline()), std::vector<int>{2}) << "a download not started empties nothing";
     PressButton(page, D3::kSelect);
     EXPECT_EQ(image.SelectFlags(false)[TarnFlag::CustomTour], 1);
-    EXPECT_TRUE(session.m_bOfflineModified);
+    EXPECT_TRUE(session.IsOfflineModified());
     PressButton(page, D3::kDownload);
     EXPECT_TRUE(TakeMessages().empty());
     EXPECT_EQ(Tour(Offline()), std::vector<int>{2}) << "the order stays until a download has read the dome's";
@@ -437,7 +452,7 @@ TEST_F(OnlineTarn, ScenesStayDisabledUntilReadThenShowTheDomesTitles)
 {
     dome.SetText(0x60, 0x2002 + 16 * 1, "Lobby");
     Online().ScenesRead = 0;
-    D2 page(nullptr, "Display Setting Group 2");
+    D2 page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, D2::kTemplate, host));
     for (UINT id : {D2::kSceneTitle, D2::kInTourYes, D2::kInTourNo})
         EXPECT_FALSE(IsEnabled(page, id)) << id;
@@ -460,7 +475,7 @@ TEST_F(OnlineTarn, ScenesStayDisabledUntilReadThenShowTheDomesTitles)
 
 TEST_F(OnlineTarn, TheTransferTimerThatFiredIsTheOneThatEnds)
 {
-    D2 page(nullptr, "Display Setting Group 2");
+    D2 page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, D2::kTemplate, host));
     PressButton(page, D2::kSceneDownload);
     PressButton(page, D2::kSectorDownload);
@@ -477,7 +492,7 @@ TEST_F(OnlineTarn, InTourYesWritesOneAndARefusedWriteKeepsTheValueTheDomeHolds)
     Online().ScenesRead = 1;
     Online().SceneInTour[2] = 0;
     Online().SceneInTour[3] = 1;
-    D2 page(nullptr, "Display Setting Group 2");
+    D2 page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, D2::kTemplate, host));
     MoveSlider(page, D2::kScene, 3);
     PressButton(page, D2::kInTourYes);
@@ -509,7 +524,7 @@ TEST_F(OnlineTarn, TheAvailableListHoldsTheScenesTheDomeHasStored)
     for (int i = 0; i < tarn::kScenes; ++i)
         dome.SetValue(0x60, 0x2007 + 16 * i, i == 2 || i == 10 ? 0 : 1);
     dome.SetText(0x60, 0x2002 + 16 * 2, "Hall");
-    D3 page(nullptr, "Display Setting Group 3");
+    D3 page(&host, "Display Setting Group 3");
     ASSERT_TRUE(Show(page, D3::kTemplate, host));
     EXPECT_TRUE(Items(page, D3::kAvailableList).empty());
     PressButton(page, D3::kScenesDownload);
@@ -528,7 +543,7 @@ TEST_F(OnlineTarn, ResetEmptiesTheOrderOnlyWhenTheDomeAccepted)
         SetTour(Online(), {2, 2});
         if (refuse)
             dome.RefuseRegister(0x60, 0x180);
-        D3 page(nullptr, "Display Setting Group 3");
+        D3 page(&host, "Display Setting Group 3");
         ASSERT_TRUE(Show(page, D3::kTemplate, host));
         const int resets = dome.CustomTourResets();
         // "No" changes nothing.

@@ -1,0 +1,114 @@
+// CConnection: the one transport thread of the connection mode and the settings the threads share
+// about the line (the baud rate, the firmware flags). The composition entry of the device side
+// owns it; the application thread starts and stops the transport through it, and every other
+// thread (the worker, the adapters' firmware and service-pack ends) reaches the running transport
+// only through its calls, which hold a stop off while they use it, so no stop can free the
+// transport under them. The transport threads themselves read the shared settings here, never
+// through the application.
+#pragma once
+
+#include "core/Services.h"
+#include "platform/Types.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+class CDeviceServerThread;
+class CMessageQueue;
+class CVimcoCommThread;
+class IVideoLineSession;
+
+class CConnection
+{
+public:
+    // Connection modes (the same numbers as IConnectionSettings::kMode...).
+    static constexpr int kModeVideoLine = 1;
+    static constexpr int kModeSerial = 2;
+    // The rate of the serial line while a firmware or service-pack transfer runs.
+    static constexpr int kFirmwareBaudRate = 57600;
+    static constexpr int kDefaultBaudRate = 9600;
+    // The device server gets this long to end before the stop waits on for it.
+    static constexpr DWORD kDeviceServerStopMs = 2000;
+
+    // services: what the transports it starts use of the application (status lines, the main
+    // dialog, the connection settings); queue: the message queue the transport serves (SetQueue).
+    CConnection() = default;
+    explicit CConnection(const CServices& services, CMessageQueue* queue = nullptr)
+        : m_services(services), m_pQueue(queue)
+    {
+    }
+    // Stops a running transport.
+    ~CConnection();
+    CConnection(const CConnection&) = delete;
+    CConnection& operator=(const CConnection&) = delete;
+
+    // ---- Settings shared across threads (any thread) ---------------------------------------------
+    // The rate the serial transports open the line with: 57600 while a firmware transfer is
+    // active, else the chosen rate.
+    int BaudRate() const;
+    int ChosenBaudRate() const { return m_baudRate.load(); }
+    void SetBaudRate(int rate) { m_baudRate.store(rate); }
+    // A firmware or service-pack transfer is active (the serial rate is then 57600; the video-line
+    // transport opens one server only).
+    bool FirmwareTransferActive() const { return m_firmwareTransferActive.load(); }
+    void SetFirmwareTransferActive(bool on) { m_firmwareTransferActive.store(on); }
+    // The worker runs a firmware upload (the serial transport holds its keep-alive back).
+    bool FirmwareOperationRunning() const { return m_firmwareOperationRunning.load(); }
+    void SetFirmwareOperationRunning(bool on) { m_firmwareOperationRunning.store(on); }
+
+    // ---- The transport (application thread) ------------------------------------------------------
+    // The queue the transport serves; its link probe follows the transport's connected flag.
+    void SetQueue(CMessageQueue* queue);
+    CMessageQueue* Queue() const { return m_pQueue; }
+    // What the video-line transport asks of the device session (set before a start; nullptr: the
+    // transport's defaults).
+    void SetVideoLineLink(IVideoLineSession* session) { m_pVideoLine = session; }
+    const CServices& Services() const { return m_services; }
+    // Starts the transport thread of the mode (1 video line, 2 RS-232, 3 and 4 RS-485 multipoint)
+    // and, on the video line, the device server. One at a time: false while one runs (the caller
+    // stops it first) or when the thread could not start.
+    bool Start(int mode);
+    // Starts a transport thread the caller built (a test's own link); it is the connection's now.
+    bool Start(std::unique_ptr<CVimcoCommThread> thread, int mode = kModeSerial);
+    // Ends the transport (and the device server) and waits until both have ended.
+    void Stop();
+    bool IsRunning() const;
+    // The device server alone (it runs beside the video-line transport; Start starts it there, Stop
+    // ends it).
+    void StartDeviceServer();
+    void StopDeviceServer();
+    bool HasDeviceServer() const { return m_pDeviceServer != nullptr; }
+
+    // ---- The running transport (any thread) ------------------------------------------------------
+    // Each answers as if no transport ran once a stop has begun.
+    bool IsConnected() const;
+    bool IsDeviceReady(int deviceType) const;
+    bool IsServerOpen(int group) const;
+    bool CanUploadFirmware() const;
+    // Asks the transport to close and reopen its link (nothing when none runs).
+    void RequestReconnect();
+    // Runs f(transport) with the stop held off; transport is nullptr when none runs. f must not
+    // start or stop the transport.
+    template <class F>
+    auto WithTransport(F&& f) const
+    {
+        std::lock_guard lock(m_mutex);
+        return f(m_pTransport);
+    }
+
+private:
+    const CServices m_services;
+    IVideoLineSession* m_pVideoLine = nullptr;
+
+    std::atomic<int> m_baudRate{kDefaultBaudRate};
+    std::atomic<bool> m_firmwareTransferActive{false};
+    std::atomic<bool> m_firmwareOperationRunning{false};
+
+    // Guards m_pTransport against its stop: readers hold it while they use the transport; a stop
+    // takes the transport out under it and then ends and frees it outside.
+    mutable std::mutex m_mutex;
+    CVimcoCommThread* m_pTransport = nullptr;
+    CMessageQueue* m_pQueue = nullptr;
+    CDeviceServerThread* m_pDeviceServer = nullptr;
+};

@@ -1,0 +1,38 @@
+#include "pages/ShutterTimes.h"
+
+#include <algorithm>
+#include <string>
+
+namespace shuttertimes {
+
+namespace {
+constexpr std::array<int, kPositions> kNtsc = {60, 100, 120, 250, 500, 1000, 2000, 5000, 10000};
+constexpr std::array<int, kPositions> kPal = {50, 100, 120, 250, 500, 1000, 2000, 5000, 10000};
+} // namespace
+
+const std::array<int, kPositions>& Times(int videoType) { return videoType == 0 ? kNtsc : kPal; }
+
+bool Holds(int videoType, int time)
+{
+    const auto& times = Times(videoType);
+    return std::find(times.begin(), times.end(), time) != times.end();
+}
+
+const std::vector<PageChoice>& Choices(int videoType)
+{
+    static const std::array<std::vector<PageChoice>, 2> lists = [] {
+        static std::array<std::array<std::string, kPositions>, 2> texts;
+        std::array<std::vector<PageChoice>, 2> built;
+        for (int standard = 0; standard < 2; ++standard) {
+            const auto& times = Times(standard);
+            for (int p = 0; p < kPositions; ++p) {
+                texts[size_t(standard)][size_t(p)] = "1/" + std::to_string(times[size_t(p)]);
+                built[size_t(standard)].push_back({times[size_t(p)], 0, texts[size_t(standard)][size_t(p)].c_str()});
+            }
+        }
+        return built;
+    }();
+    return lists[videoType == 0 ? 0 : 1];
+}
+
+} // namespace shuttertimes
