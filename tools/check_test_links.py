@@ -4,9 +4,7 @@
 A test under tests/<layer>/ links that layer's libraries and those of the layers below it only
 (tests/device-link/ up to device-link/, tests/session/ up to session/ ...); only tests/app/ links
 the application library. The link lines are read from the Ninja build file of the build folder
-given (every library a test links, its own and those they bring, is listed there). The targets
-named after --pending still build the application object: they may link above their layer, and
-must (a pending target that no longer does is to be taken off the list).
+given (every library a test links, its own and those they bring, is listed there).
 """
 import pathlib
 import re
@@ -20,11 +18,6 @@ LINK = re.compile(r"^build (tests/\S+)[^:]*: CXX_EXECUTABLE_LINKER\S* (.*)$")
 
 def main() -> int:
     args = sys.argv[1:]
-    pending = set()
-    if "--pending" in args:
-        at = args.index("--pending")
-        pending = set(args[at + 1:])
-        args = args[:at]
     build = pathlib.Path(args[0] if args else "build")
     level = {name: i for i, name in enumerate(LAYERS)}
     bad = []
@@ -40,22 +33,12 @@ def main() -> int:
         if area not in level:
             continue
         checked += 1
-        name = target.rsplit("/", 1)[-1]
-        above = []
         for item in libraries.split():
             if not item.endswith(".a") or item.startswith("/"):
                 continue
             folder = ALIASES.get(item.split("/")[0], item.split("/")[0])
             if folder in level and level[folder] > level[area]:
-                above.append(f"{target}: links {item} ({folder}/ is above {area}/)")
-        if name in pending:
-            pending.discard(name)
-            if not above:
-                bad.append(f"{target}: links only its layer and below; take it off the pending list")
-        else:
-            bad.extend(above)
-    for name in sorted(pending):
-        bad.append(f"{name}: on the pending list but no such test target")
+                bad.append(f"{target}: links {item} ({folder}/ is above {area}/)")
     for line in bad:
         print(line)
     print(f"{checked} test executable(s) checked, {len(bad)} link(s) above their layer")

@@ -1,7 +1,7 @@
 // The model lookup and the configuration-entry lookup of the device session over a small model
 // database: firmware shortening, quoted values, case-insensitive keys, rebinding, errors, and the
 // hand-over of database work from another thread to the application thread.
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "platform/Clock.h"
 #include "session/DeviceSession.h"
 #include "tests/support/ModelDatabase.h"
@@ -68,7 +68,7 @@ protected:
     platform::ScopedClock scope;
     QTemporaryDir dir;
     CString path;
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     CDeviceSession session{app.Services()};
 };
 

@@ -3,7 +3,7 @@
 // identifies it and binds its configuration table in a model database.
 #include "adapters/CameraAdapter.h"
 #include "device-link/Connection.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "device-link/MessageQueue.h"
 #include "device-link/VimcoCommThread.h"
 #include "device-link/ZentaThreadRS232.h"
@@ -57,7 +57,7 @@ protected:
         g_appThread = app.m_nThreadID;
         SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
         platform::WriteProfileInt("Init", "Logging", 0);
-        app.SetConnectionMode(CZentaQVApp::kModeSerial);
+        app.SetConnectionMode(IConnectionSettings::kModeSerial);
         app.m_hMainWnd = &g_mainWindow;
 
         const CString path = testsupport::WriteModelDatabase(dir, kModels);
@@ -104,7 +104,7 @@ protected:
     testsupport::PacedClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     CDeviceSession session{app.Services()};
     sim::VexolDevice device;
 };

@@ -2,7 +2,7 @@
 // queue), the model lookup in the shipped database, predicates, product texts, event dispatch.
 #include "adapters/AppAdapter.h"
 #include "adapters/GenericAdapter.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "device-link/Connection.h"
 #include "device-link/MessageQueue.h"
 #include "device-link/VimcoCommThread.h"
@@ -48,7 +48,7 @@ protected:
 
     platform::TestClock clock{1000, 1000};
     platform::ScopedClock scope;
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     CDeviceSession session{app.Services()};
     std::optional<sim::QueueDevice> device;
 };
@@ -161,7 +161,7 @@ TEST(SessionWithoutAnswer, AFailedIdentificationLeavesTheSessionOffline)
 {
     platform::TestClock clock(1000, 100);
     platform::ScopedClock scope(clock);
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     CDeviceSession session{app.Services()};
     sim::QueueDevice device(*session.GetMessageQueue(), sim::ProfileOf("vantor"));
     device.SetSilent(true);

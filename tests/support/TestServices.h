@@ -66,6 +66,12 @@ public:
         std::lock_guard lock(m_mutex);
         m_sink = std::move(sink);
     }
+    // What MainDialogShowsDialog answers (any thread); nullptr: no dialog shown.
+    void SetMainDialogShowsDialog(std::function<bool()> probe)
+    {
+        std::lock_guard lock(m_mutex);
+        m_showsDialog = std::move(probe);
+    }
     // The message dialog requests made through these services.
     CMessageDialogs& MessageDialogs() { return m_dialogs; }
     std::vector<MessageDialogRequest> RecordedMessageDialogs() const { return m_dialogs.Recorded(); }
@@ -124,6 +130,11 @@ public:
     }
     void* MainWindow() const override { return m_hMainWnd.load(); }
     bool MainDialogExists() const override { return m_hMainWnd.load() || m_bMainDialogExists; }
+    bool MainDialogShowsDialog() const override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_showsDialog && m_showsDialog();
+    }
 
     bool IsShuttingDown() const override { return m_bShuttingDown; }
 
@@ -171,6 +182,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<CString> m_lines;
     std::function<void(const CString&)> m_sink;
+    std::function<bool()> m_showsDialog;
     std::atomic<int> m_lastError{0};
     std::atomic<int> m_readFailures{0};
 };

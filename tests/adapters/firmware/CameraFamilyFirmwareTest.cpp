@@ -3,7 +3,7 @@
 // gives its loader one more second after the last address; the Calyx goes straight on.
 #include "adapters/CalyxAdapter.h"
 #include "adapters/CameraAdapter.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "device-link/MessageQueue.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
@@ -32,7 +32,7 @@ TEST(CameraFamilyFirmware, UploadPreparationSpacesTheLoadAddresses)
         {"fixed camera", true, [](CMessageQueue& q) { return std::make_unique<CCameraAdapter>(&q); }},
         {"Calyx", false, [](CMessageQueue& q) { return std::make_unique<CCalyxAdapter>(&q, nullptr); }},
     };
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     // Other tests of the process leave their own load address and block size in the profile.
     platform::WriteProfileInt("Init", "FirmwareAddress", 0x8000);
     platform::WriteProfileInt("Init", "FirmwareBlock", 21);

@@ -2,6 +2,7 @@
 // builder adds, in order, as "level name #caption class" for pages and "level [#caption]" for
 // folders. Mode groups are written once with "%" for the mode number.
 #include "app/shell/PageTrees.h"
+#include "pages/PageFactory.h"
 #include "session/DeviceSession.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +27,12 @@ public:
     {
         lines.push_back(std::to_string(level) + " " + pageName + " #" + std::to_string(captionId) + " " + className);
         templates.push_back(templateId);
+        classes.push_back(className);
         ++pages;
     }
     Lines lines;
     std::vector<int> templates;
+    std::vector<std::string> classes;
     int pages = 0, folders = 0;
 };
 
@@ -335,6 +338,12 @@ TEST(PageTrees, EveryFamilyBuildsItsTreeForTheIdentityOfTheView)
         Recorder tree;
         EXPECT_TRUE(BuildPageTree(session, tree)) << c.what;
         EXPECT_EQ(tree.lines, c.expected) << c.what;
+        // Every page the tree places is a built class, shown on the template it registered.
+        for (std::size_t p = 0; p < tree.classes.size(); ++p) {
+            const PageClassEntry* entry = FindPageClass(tree.classes[p]);
+            ASSERT_NE(entry, nullptr) << c.what << ": " << tree.classes[p] << " is not built";
+            EXPECT_EQ(entry->templateId, tree.templates[p]) << c.what << ": " << tree.classes[p];
+        }
         if (c.pages >= 0) {
             EXPECT_EQ(tree.pages, c.pages) << c.what;
             EXPECT_EQ(tree.folders, c.folders) << c.what;

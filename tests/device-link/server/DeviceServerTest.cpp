@@ -1,5 +1,5 @@
 // The device server: the fixed identity it answers from the queue's server lists.
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "device-link/DeviceServerThread.h"
 #include "device-link/Connection.h"
 #include "device-link/MessageQueue.h"
@@ -55,11 +55,11 @@ TEST(DeviceServer, AnswersItsFixedIdentity)
 
 TEST(DeviceServer, TheProgramsServerAnswersFromTheServerListsAndStopsWithTheTransport)
 {
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     CMessageQueue queue{app.Services()};
     CConnection connection{app.Services(), &queue};
     platform::WriteProfileInt("Init", "ZTAddress", 9);
-    app.SetConnectionMode(CZentaQVApp::kModeVideoLine);
+    app.SetConnectionMode(IConnectionSettings::kModeVideoLine);
     connection.StartDeviceServer();
     ASSERT_TRUE(connection.HasDeviceServer());
 

@@ -1,8 +1,6 @@
 // The Calyx exposure pages: the ordinary set's ALC and shutter/gain pages and the Plexa set's ALC
 // page, offline against the configuration image and online through the RS-232 transport against
-// the simulated Calyx; their rules, lists and report markup; their place in the settings tree.
-#include "app/shell/PageTrees.h"
-#include "pages/PageFactory.h"
+// the simulated Calyx; their rules, lists and report markup.
 #include "pages/calyx/CalyxAGCDlg.h"
 #include "pages/calyx/CalyxALCDlg.h"
 #include "pages/calyx/CalyxPlexaALCDlg.h"
@@ -21,49 +19,6 @@ using Agc = CCalyxAGCDlg;
 using Plexa = CCalyxPlexaALCDlg;
 
 namespace {
-
-// ---- The settings tree ------------------------------------------------------------------------------
-
-class TreeRecorder : public IPageTreeSink
-{
-public:
-    void AddFolder(UINT, int) override {}
-    void AddPage(const char* className, int templateId, const std::string&, UINT, int) override
-    {
-        pages.emplace_back(className, templateId);
-    }
-    std::vector<std::pair<std::string, int>> pages;
-};
-
-TEST(CalyxTree, TheExposurePagesAreBuiltWithTheirOwnTemplates)
-{
-    struct Case
-    {
-        const char* model;
-        const char* cls;
-        int tpl;
-    };
-    const Case cases[] = {{"KRM147X", "CCalyxALCDlg", Alc::kTemplate},
-                          {"KRM147X", "CCalyxAGCDlg", Agc::kTemplate},
-                          {"KRM134X", "CCalyxPlexaALCDlg", Plexa::kTemplate}};
-    for (const Case& c : cases) {
-        CDeviceSession session;
-        session.SetOfflineDeviceType(4);
-        session.SetOfflineModel(c.model);
-        TreeRecorder tree;
-        ASSERT_TRUE(BuildPageTree(session, tree));
-        int found = 0;
-        for (const auto& [cls, tpl] : tree.pages)
-            if (cls == c.cls) {
-                EXPECT_EQ(tpl, c.tpl) << cls;
-                ++found;
-            }
-        EXPECT_EQ(found, 1) << c.cls;
-        const PageClassEntry* entry = FindPageClass(c.cls);
-        ASSERT_NE(entry, nullptr) << c.cls << " is built, not a placeholder";
-        EXPECT_EQ(entry->templateId, c.tpl);
-    }
-}
 
 // ---- ALC -----------------------------------------------------------------------------------------------
 

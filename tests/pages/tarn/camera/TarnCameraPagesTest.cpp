@@ -1,8 +1,6 @@
 // The Tarn camera pages 1 and 2: offline against the configuration image (lists by model family,
 // Select flags, the gain row of the fixed cameras, a saved and reloaded configuration, the report
 // markup), online through the RS-232 transport against the simulated Tarn dome.
-#include "app/shell/PageTrees.h"
-#include "pages/PageFactory.h"
 #include "pages/tarn/TarnCamera1Dlg.h"
 #include "pages/tarn/TarnCamera2Dlg.h"
 #include "session/ConfigFile.h"
@@ -42,42 +40,6 @@ std::vector<std::string> Items(CDialog& page, UINT id)
 }
 
 constexpr int kFlagCount = TarnFlag::NoiseReductionLevel + 1;
-
-// ---- Placed in the trees ---------------------------------------------------------------------------
-
-// The pages of a tree: class, template, page name, caption, level.
-class TreePages : public IPageTreeSink
-{
-public:
-    void AddFolder(UINT, int) override {}
-    void AddPage(const char* cls, int tpl, const std::string& name, UINT caption, int level) override
-    {
-        pages.push_back(std::string(cls) + " " + std::to_string(tpl) + " " + name + " #" + std::to_string(caption) +
-                        " " + std::to_string(level));
-    }
-    bool Has(const std::string& line) const { return std::find(pages.begin(), pages.end(), line) != pages.end(); }
-    std::vector<std::string> pages;
-};
-
-TEST_F(OfflineTarn, TheDomeAndFixedCameraTreesPlaceTheBuiltPages)
-{
-    ASSERT_NE(FindPageClass("CTarnCamera1Dlg"), nullptr);
-    ASSERT_NE(FindPageClass("CTarnCamera2Dlg"), nullptr);
-    const std::string camera1 = "CTarnCamera1Dlg 295 Camera Setting Group 1 #121 1";
-    const std::string camera2 = "CTarnCamera2Dlg 296 Camera Setting Group 2 #122 1";
-    for (int type : {3, 13, 17, 22, 23, 27}) {
-        Use(type, "Tn_26DN", "");
-        TreePages dome;
-        ASSERT_TRUE(BuildPageTree(session, dome));
-        EXPECT_TRUE(dome.Has(camera1)) << type;
-        EXPECT_TRUE(dome.Has(camera2)) << type;
-    }
-    Use(3, "Tn_500_FIXED_DN", "");
-    TreePages fixed;
-    ASSERT_TRUE(BuildPageTree(session, fixed));
-    EXPECT_TRUE(fixed.Has(camera1));
-    EXPECT_FALSE(fixed.Has(camera2)) << "the fixed cameras have a second page of their own";
-}
 
 // ---- Camera page 1, offline ------------------------------------------------------------------------
 

@@ -9,7 +9,7 @@
 // them, and skip what needs the simulated device's fault injection or its view of the line.
 #include "adapters/AppAdapter.h"
 #include "adapters/RegisterMessage.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "device-link/Connection.h"
 #include "device-link/MessageQueue.h"
 #include "device-link/VexolFrame.h"
@@ -66,7 +66,7 @@ protected:
         SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
         platform::WriteProfileInt("Init", "Logging", 0);
         QFile::remove(platform::StatePath(CZentaThreadMultipoint::kLogFileName).ToQString());
-        app.SetConnectionMode(CZentaQVApp::kModeMultipoint);
+        app.SetConnectionMode(IConnectionSettings::kModeMultipoint);
         app.SetMultipointAddress(busAddress());
         app.m_hMainWnd = &g_mainWindow;
     }
@@ -152,7 +152,7 @@ protected:
         return true;
     }
 
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     CMessageQueue queue{app.Services()};
     CConnection connection{app.Services(), &queue};
     CAppAdapter adapter{&queue};
@@ -221,7 +221,7 @@ TEST_F(MultipointTransport, AReadAtBusAddress0x85CompletesWithTheShortAnswerAndT
 TEST_F(MultipointTransport, ModeFourAndLoggingStartWithoutWaitingForTheUser)
 {
     platform::WriteProfileInt("Init", "Logging", 1);
-    app.SetConnectionMode(CZentaQVApp::kModeMultipointAlt);
+    app.SetConnectionMode(IConnectionSettings::kModeMultipointAlt);
     Start();
     EXPECT_FALSE(connection.CanUploadFirmware());
     // What would have been a box the thread waits for is a status line.

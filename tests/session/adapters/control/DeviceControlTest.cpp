@@ -5,7 +5,7 @@
 #include "adapters/DeviceControl.h"
 #include "adapters/DeviceEventSink.h"
 #include "adapters/TarnAdapter.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "platform/Clock.h"
 #include "session/DeviceSession.h"
 #include "tests/sim/IdentityRegisters.h"
@@ -124,7 +124,7 @@ protected:
         return pump->Sent();
     }
 
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     sim::SettlingClock clock;
     platform::ScopedClock scope;
     CDeviceSession session{app.Services()};

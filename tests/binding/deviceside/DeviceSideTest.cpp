@@ -5,9 +5,8 @@
 #include "adapters/DeviceControl.h"
 #include "device-link/Connection.h"
 #include "adapters/DomeAdapter.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "binding/DeviceBindings.h"
-#include "app/AppServicesAccess.h"
 #include "device-link/MessageQueue.h"
 #include "device-link/VimcoCommThread.h"
 #include "platform/Clock.h"
@@ -51,7 +50,7 @@ CREATE TABLE TDome (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, Maximu
 CREATE TABLE THolm (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, MaximumValue INTEGER, MinimumValue INTEGER);
 )";
 
-CDeviceSide::Options SideOptions(CZentaQVApp& app, const CString& database)
+CDeviceSide::Options SideOptions(testsupport::CTestServices& app, const CString& database)
 {
     CDeviceSide::Options options;
     options.services = app.Services();
@@ -71,7 +70,7 @@ protected:
         SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
         platform::WriteProfileInt("Init", "Logging", 0);
         platform::WriteProfileInt("Init", "MsgSettings", 0);
-        app.SetConnectionMode(CZentaQVApp::kModeSerial);
+        app.SetConnectionMode(IConnectionSettings::kModeSerial);
         app.m_hMainWnd = &g_mainWindow;
         database = testsupport::WriteModelDatabase(dir, kModels);
         side = std::make_unique<CDeviceSide>(SideOptions(app, database));
@@ -85,7 +84,7 @@ protected:
         side->Connection().Stop();
         side.reset();
         device.Stop();
-        ClearRecordedMessageDialogs();
+        app.ClearRecordedMessageDialogs();
         SetWindowMessageHooks(nullptr, nullptr);
         Pump();
     }
@@ -141,7 +140,7 @@ protected:
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     CString database;
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     std::unique_ptr<CDeviceSide> side;
     sim::VexolDevice device;
     std::vector<std::pair<int, int>> results;

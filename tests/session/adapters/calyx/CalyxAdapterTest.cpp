@@ -3,7 +3,7 @@
 // the firmware image checks, and the camera's unsolicited messages through the session.
 #include "adapters/CalyxAdapter.h"
 #include "adapters/DeviceEventSink.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
 #include "session/DeviceSession.h"
@@ -75,7 +75,7 @@ protected:
         session.SetCurrentViewOnline(true);
     }
 
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     sim::SettlingClock clock;
     platform::ScopedClock scope;
     CDeviceSession session{app.Services()};
@@ -174,7 +174,7 @@ TEST_F(CalyxAdapterTest, AreaReadsMakeAllFourRequestsAndNeedAllFour)
     pump->ClearSent();
     EXPECT_FALSE(adapter.GetVMDArea(1, &e[0], &e[1], &e[2], &e[3], 0));
     EXPECT_EQ(pump->Sent().size(), 4u);
-    EXPECT_EQ(app.LastDeviceError.load(), 0) << "the last read succeeded";
+    EXPECT_EQ(app.LastDeviceErrorCode().load(), 0) << "the last read succeeded";
 }
 
 TEST_F(CalyxAdapterTest, TextsAreCutToTheCallersBuffer)

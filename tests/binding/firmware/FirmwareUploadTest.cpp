@@ -5,7 +5,7 @@
 #include "device-link/Connection.h"
 #include "adapters/DeviceControl.h"
 #include "adapters/FirmwareUploader.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "device-link/Crc8.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
@@ -133,7 +133,7 @@ protected:
     CDeviceControl& Control() { return side->Control(); }
     int Bootloader() { return int(platform::GetProfileInt("Init", "Bootloader", -1)); }
 
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     sim::SettlingClock clock;
     platform::ScopedClock scope;
     QTemporaryDir dir;

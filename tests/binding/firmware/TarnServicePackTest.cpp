@@ -7,7 +7,7 @@
 #include "adapters/ServicePackDialogs.h"
 #include "adapters/TarnAdapter.h"
 #include "adapters/TarnServicePack.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "device-link/Crc8.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
@@ -301,7 +301,7 @@ protected:
 
     const Bytes systemPayload = Pattern(300, 5);
     const Bytes cameraPayload = Pattern(250, 9);
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     sim::SettlingClock clock;
     platform::ScopedClock scope;
     sim::BootLoaderDevice device;
@@ -450,7 +450,7 @@ protected:
         side.reset(); // the connection and its firmware flag go with it
     }
 
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     sim::SettlingClock clock;
     platform::ScopedClock scope;
     sim::TarnDevice dome;

@@ -3,7 +3,7 @@
 // and the dome's alarm-rule and factory-reset events through the session.
 #include "adapters/DeviceEventSink.h"
 #include "adapters/TarnAdapter.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "platform/Clock.h"
 #include "session/DeviceSession.h"
 #include "tests/sim/TarnDevice.h"
@@ -114,7 +114,7 @@ protected:
         session.DispatchDeviceEvents();
     }
 
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     SleepLog clock;
     platform::ScopedClock scope;
     CDeviceSession session{app.Services()};

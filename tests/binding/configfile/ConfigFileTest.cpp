@@ -7,8 +7,7 @@
 #include "binding/tarn/TarnFileBlock.h"
 #include "binding/zephra/DomeBinding.h"
 #include "binding/zephra/DomeFileBlock.h"
-#include "app/ZentaQVApp.h"
-#include "app/AppServicesAccess.h"
+#include "tests/support/TestServices.h"
 #include "session/ConfigFile.h"
 #include "session/DeviceSession.h"
 #include "tests/support/OfflineImageHost.h"
@@ -224,7 +223,7 @@ protected:
         file = std::make_unique<CConfigFile>(*image, &fileHost);
     }
 
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     FakeImageHost imageHost;
     FakeFileHost fileHost;
     std::unique_ptr<CConfigImage> image;
@@ -1226,9 +1225,9 @@ TEST_F(ConfigFileTest, TheSessionsFileWorksOnTheSessionsImage)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&readFile(dir.filePath("s.qvm"))[108])), "DOME-1");
 
     session.Identity(true).model = "Tn_18DN";
-    ClearRecordedMessageDialogs();
+    app.ClearRecordedMessageDialogs();
     EXPECT_FALSE(session.ConfigFile().LoadMigration(path("s.qvm")));
-    const auto shown = RecordedMessageDialogs();
+    const auto shown = app.RecordedMessageDialogs();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].captionId, 815u);
     EXPECT_EQ(shown[0].kind, 0);

@@ -3,7 +3,7 @@
 // cable holds the arbiter role, serves the five register groups and answers from its register
 // table. The adapters' reads and writes go through the real message queue.
 #include "adapters/AppAdapter.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "device-link/Connection.h"
 #include "device-link/MessageQueue.h"
 #include "device-link/DeviceServerThread.h"
@@ -51,7 +51,7 @@ protected:
         SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
         platform::WriteProfileInt("Init", "Logging", 0);
         platform::WriteProfileInt("Init", "SocketDelay", 0);
-        app.SetConnectionMode(CZentaQVApp::kModeVideoLine);
+        app.SetConnectionMode(IConnectionSettings::kModeVideoLine);
         app.m_hMainWnd = &g_mainWindow;
         pcBox.fieldPeriodMs = 20; // a PAL field, on the program's clock
         platform::SetUsbDeviceFactory(pcBox.Factory());
@@ -141,7 +141,7 @@ protected:
 
     platform::TestClock clock{1000, 500};
     platform::ScopedClock scope{clock};
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     sim::VideoCable cable{sim::VideoCable::Mode::Auto};
     sim::InterfaceBox pcBox{&cable};
     sim::VideoLineCamera camera{cable};

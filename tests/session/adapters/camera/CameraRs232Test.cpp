@@ -2,7 +2,7 @@
 // pseudo-terminal to the simulated fixed camera (tests/sim/data/fixedcam.regs).
 #include "adapters/CameraAdapter.h"
 #include "device-link/Connection.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "device-link/MessageQueue.h"
 #include "device-link/ZentaThreadRS232.h"
 #include "platform/Profile.h"
@@ -46,7 +46,7 @@ protected:
         g_appThread = app.m_nThreadID;
         SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
         platform::WriteProfileInt("Init", "Logging", 0);
-        app.SetConnectionMode(CZentaQVApp::kModeSerial);
+        app.SetConnectionMode(IConnectionSettings::kModeSerial);
         app.m_hMainWnd = &g_mainWindow;
         CCameraAdapter::ClearMotionMarks();
 
@@ -105,7 +105,7 @@ protected:
         return value;
     }
 
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     CDeviceSession session{app.Services()};
     sim::VexolDevice device;
     CCameraAdapter* camera = nullptr;

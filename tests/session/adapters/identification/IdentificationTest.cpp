@@ -1,7 +1,7 @@
 // Identification of a connected device by the generic adapter, against a device simulated at the
 // message queue: device type, model code, video standard, texts, boot loader, register groups.
 #include "adapters/GenericAdapter.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "device-link/MessageQueue.h"
 #include "platform/Clock.h"
 #include "session/DeviceSession.h"
@@ -46,7 +46,7 @@ protected:
 
     platform::TestClock clock{1000, 1000};
     platform::ScopedClock scope;
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     CDeviceSession session{app.Services()};
     std::optional<sim::QueueDevice> device;
 };
@@ -219,7 +219,7 @@ TEST(IdentificationWithoutAnswer, NoAnswerToTheHardwareCodeFailsWithoutAType)
 {
     platform::TestClock clock(1000, 100);
     platform::ScopedClock scope(clock);
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     CDeviceSession session{app.Services()};
     sim::QueueDevice device(*session.GetMessageQueue(), sim::ProfileOf("vantor"));
     device.SetSilent(true);
@@ -233,7 +233,7 @@ TEST(IdentificationWithoutAnswer, NoAnswerToTheHardwareCodeFailsWithoutAType)
     CString model = "kept";
     EXPECT_FALSE(adapter.GetModelCode(model));
     EXPECT_EQ(model, "kept");
-    EXPECT_GE(app.ReadFailureCount.load(), 2);
+    EXPECT_GE(app.ReadFailures().load(), 2);
 }
 
 TEST(ModelNameTable, LowestBitIgnoredAndUnknownCodes)

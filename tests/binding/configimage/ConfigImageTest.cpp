@@ -5,7 +5,7 @@
 #include "binding/fixed/CameraBinding.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "device-link/Connection.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
@@ -73,7 +73,7 @@ protected:
             app.DispatchThreadMessage(msg);
     }
 
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     FakeHost host;
     std::unique_ptr<CConfigImage> image;
     std::vector<CString> lines;
@@ -94,14 +94,14 @@ TEST_F(ConfigImageTest, BaudRateCodes)
     for (const auto& row : table)
         EXPECT_EQ(CConfigImage::BaudRateFromCode(row[0]), row[1]) << row[0];
 
-    app.SetConnectionMode(CZentaQVApp::kModeSerial);
+    app.SetConnectionMode(IConnectionSettings::kModeSerial);
     host.connection.SetBaudRate(9600);
     EXPECT_FALSE(image->BaudRateDiffers(0));
     EXPECT_TRUE(image->BaudRateDiffers(3));
     image->ApplyBaudRate(3);
     EXPECT_EQ(host.connection.BaudRate(), 57600);
     EXPECT_EQ(host.reconnects, 1);
-    app.SetConnectionMode(CZentaQVApp::kModeVideoLine);
+    app.SetConnectionMode(IConnectionSettings::kModeVideoLine);
     EXPECT_FALSE(image->BaudRateDiffers(0));
 }
 
@@ -343,7 +343,7 @@ TEST(SessionImageHost, AsksTheSessionsPredicatesAndIdentities)
 {
     platform::TestClock clock;
     platform::ScopedClock scope(clock);
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     CDeviceSession session{app.Services()};
     CSessionImageHost host(session);
     session.Identity(true).deviceType = 9;

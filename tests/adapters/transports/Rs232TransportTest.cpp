@@ -6,7 +6,7 @@
 // default 9600) the same tests run against that device instead: they read its register values
 // rather than assume them, and skip what needs the simulated device's fault injection.
 #include "adapters/AppAdapter.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "device-link/Connection.h"
 #include "device-link/MessageQueue.h"
 #include "device-link/VexolFrame.h"
@@ -63,7 +63,7 @@ protected:
         SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
         platform::WriteProfileInt("Init", "Logging", 0);
         QFile::remove(platform::StatePath(CZentaThreadRS232::kLogFileName).ToQString());
-        app.SetConnectionMode(CZentaQVApp::kModeSerial);
+        app.SetConnectionMode(IConnectionSettings::kModeSerial);
         app.m_hMainWnd = &g_mainWindow;
     }
 
@@ -165,7 +165,7 @@ protected:
 
     platform::TestClock clock{1000, 2000};
     std::unique_ptr<platform::ScopedClock> scope;
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     CMessageQueue queue{app.Services()};
     CConnection connection{app.Services(), &queue};
     CAppAdapter adapter{&queue};
@@ -456,10 +456,10 @@ TEST(TransportModes, AMissingPortKeepsTheTransportRetryingWithoutConnecting)
 {
     platform::TestClock clock{1000, 2000};
     platform::ScopedClock scope(clock);
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     CMessageQueue queue{app.Services()};
     CConnection connection{app.Services(), &queue};
-    app.SetConnectionMode(CZentaQVApp::kModeSerial);
+    app.SetConnectionMode(IConnectionSettings::kModeSerial);
     app.SetComPort("/dev/does-not-exist-vimco");
     connection.Start(app.GetConnectionMode());
     ASSERT_TRUE(connection.IsRunning());
@@ -482,14 +482,13 @@ TEST_F(Rs232Transport, HolmInterfaceGetsItsWiringBeforeTheSync)
     app.SetComPort(device.PortName());
     connection.SetBaudRate(9600);
     app.SetSerialInterface(CZentaThreadRS232::kHolmInterface);
-    platform::WriteProfileInt("Init", "HolmZ41RS485Wires", 0); // 4 wire
+    app.SetRs485Wires(0); // 4 wire
     // A link of its own: whether an acknowledgement was ever seen is remembered per link.
     CVexolLink link;
     auto* thread = new CZentaThreadRS232(app.Services(), &queue, &link);
     ASSERT_TRUE(connection.Start(std::unique_ptr<CVimcoCommThread>(thread)));
     ASSERT_TRUE(WaitConnection(1));
     connection.Stop();
-    platform::WriteProfileInt("Init", "HolmZ41RS485Wires", 1);
 
     const auto executed = device.Executed();
     ASSERT_GE(executed.size(), 2u);

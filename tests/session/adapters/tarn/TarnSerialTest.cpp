@@ -4,7 +4,7 @@
 #include "adapters/DeviceEventSink.h"
 #include "device-link/Connection.h"
 #include "adapters/TarnAdapter.h"
-#include "app/ZentaQVApp.h"
+#include "tests/support/TestServices.h"
 #include "device-link/MessageQueue.h"
 #include "platform/Profile.h"
 #include "platform/Thread.h"
@@ -42,7 +42,7 @@ protected:
         g_appThread = app.m_nThreadID;
         SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
         platform::WriteProfileInt("Init", "Logging", 0);
-        app.SetConnectionMode(CZentaQVApp::kModeSerial);
+        app.SetConnectionMode(IConnectionSettings::kModeSerial);
         app.m_hMainWnd = &g_mainWindow;
         app.m_pQueue = session.GetMessageQueue();
         session.SetOnlineDeviceType(3);
@@ -88,7 +88,7 @@ protected:
         return testsupport::PumpUntil([this] { Pump(); }, pred, timeoutMs);
     }
 
-    CZentaQVApp app;
+    testsupport::CTestServices app;
     CDeviceSession session{app.Services()};
     sim::TarnDevice dome;
     sim::VexolDevice device;
