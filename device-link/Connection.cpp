@@ -21,10 +21,10 @@ bool CConnection::Start(int mode)
 {
     std::unique_ptr<CVimcoCommThread> thread;
     switch (mode) {
-    case kModeSerial:
+    case IConnectionSettings::kModeSerial:
         thread = std::make_unique<CZentaThreadRS232>(m_services, m_pQueue);
         break;
-    case kModeVideoLine:
+    case IConnectionSettings::kModeVideoLine:
         thread = std::make_unique<CZentaThread>(m_services, m_pQueue, m_pVideoLine);
         // The field loop must keep pace with the video: asked before it runs, applied by itself.
         thread->SetThreadPriority(THREAD_PRIORITY_TIME_CRITICAL);
@@ -52,14 +52,14 @@ bool CConnection::Start(std::unique_ptr<CVimcoCommThread> thread, int mode)
     if (m_pQueue)
         m_pQueue->SetLinkProbe([flag = running->ConnectedFlag()] { return flag->load(); });
     running->ResumeThread();
-    if (mode == kModeVideoLine && !SetPriorityClass(HIGH_PRIORITY_CLASS)) {
+    if (mode == IConnectionSettings::kModeVideoLine && !SetPriorityClass(HIGH_PRIORITY_CLASS)) {
         // Without the privilege the program runs at normal priority; that is said once.
         static std::atomic<bool> told{false};
         if (!told.exchange(true))
             m_services.PostStatusLine("The system refused a high priority to the program; the video-line transport runs without it.");
     }
     // Only the video-line transport receives requests for the program itself.
-    if (mode == kModeVideoLine)
+    if (mode == IConnectionSettings::kModeVideoLine)
         StartDeviceServer();
     return true;
 }

@@ -22,9 +22,6 @@ class IVideoLineSession;
 class CConnection
 {
 public:
-    // Connection modes (the same numbers as IConnectionSettings::kMode...).
-    static constexpr int kModeVideoLine = 1;
-    static constexpr int kModeSerial = 2;
     // The rate of the serial line while a firmware or service-pack transfer runs.
     static constexpr int kFirmwareBaudRate = 57600;
     static constexpr int kDefaultBaudRate = 9600;
@@ -70,7 +67,7 @@ public:
     // stops it first) or when the thread could not start.
     bool Start(int mode);
     // Starts a transport thread the caller built (a test's own link); it is the connection's now.
-    bool Start(std::unique_ptr<CVimcoCommThread> thread, int mode = kModeSerial);
+    bool Start(std::unique_ptr<CVimcoCommThread> thread, int mode = IConnectionSettings::kModeSerial);
     // Ends the transport (and the device server) and waits until both have ended.
     void Stop();
     bool IsRunning() const;
