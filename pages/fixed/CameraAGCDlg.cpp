@@ -1,38 +1,10 @@
 #include "pages/fixed/CameraAGCDlg.h"
 
 #include "pages/PageFactory.h"
+#include "pages/ShutterTimes.h"
 
 #include "platform/res/Resources.h"
 #include "session/DeviceSession.h"
-
-#include <array>
-
-namespace {
-
-// The speed lists by standard: 0 NTSC, 1 the others. The texts live as long as the program.
-const std::vector<PageChoice>& speedChoices(int videoType)
-{
-    static const std::array<std::vector<PageChoice>, 2> lists = [] {
-        static std::vector<std::string> texts[2];
-        std::vector<PageChoice> built[2];
-        for (int row = 0; row < 2; ++row) {
-            const std::vector<int> speeds = CCameraAGCDlg::ShutterSpeeds(row == 0 ? 0 : 1);
-            for (int s : speeds)
-                texts[row].push_back("1/" + std::to_string(s));
-            for (size_t i = 0; i < speeds.size(); ++i)
-                built[row].push_back({speeds[i], 0, texts[row][i].c_str()});
-        }
-        return std::array<std::vector<PageChoice>, 2>{built[0], built[1]};
-    }();
-    return lists[videoType == 0 ? 0 : 1];
-}
-
-} // namespace
-
-std::vector<int> CCameraAGCDlg::ShutterSpeeds(int videoType)
-{
-    return {videoType == 0 ? 60 : 50, 100, 120, 250, 500, 1000, 2000, 5000, 10000};
-}
 
 CCameraAGCDlg::CCameraAGCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
@@ -80,7 +52,7 @@ CCameraAGCDlg::CCameraAGCDlg(CWnd* parent, const std::string& name, int resource
 const std::vector<PageChoice>& CCameraAGCDlg::ChoicesOf(const PageRow& row) const
 {
     if (row.control == kDefault || row.control == kFixed)
-        return speedChoices(videoType());
+        return shuttertimes::Choices(videoType());
     return row.choices;
 }
 

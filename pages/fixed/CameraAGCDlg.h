@@ -21,10 +21,6 @@ public:
         kFixedGainCaption = 1124, kFixedGain = 1125, kFixedGainSelect = 1129,
         kLunexCaption = 1111, kLunex = 1115, kLunexSelect = 1127,
     };
-    // The shutter denominators of the speed lists; the first is 60 for NTSC (video type 0), 50
-    // otherwise.
-    static std::vector<int> ShutterSpeeds(int videoType);
-
     CCameraAGCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     BOOL OnInitDialog() override;

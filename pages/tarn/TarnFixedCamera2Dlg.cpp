@@ -1,21 +1,16 @@
 #include "pages/tarn/TarnFixedCamera2Dlg.h"
 
 #include "pages/PageFactory.h"
+#include "pages/ShutterTimes.h"
 #include "session/ConfigImage.h"
 
 #include <string>
 
 namespace {
-constexpr int k50Hz[CTarnFixedCamera2Dlg::kShutterPositions] = {50, 100, 120, 250, 500, 1000, 2000, 5000, 10000};
-constexpr int k60Hz[CTarnFixedCamera2Dlg::kShutterPositions] = {60, 100, 120, 250, 500, 1000, 2000, 5000, 10000};
-constexpr const char* k50HzTexts[] = {"1/50", "1/100", "1/120", "1/250", "1/500", "1/1000", "1/2000", "1/5000", "1/10000"};
-constexpr const char* k60HzTexts[] = {"1/60", "1/100", "1/120", "1/250", "1/500", "1/1000", "1/2000", "1/5000", "1/10000"};
 constexpr UINT kAutoText = 225;
 
 bool is(const PageRow& row, const char* setting) { return row.setting && std::string(row.setting) == setting; }
 } // namespace
-
-const int (&CTarnFixedCamera2Dlg::ShutterRow(int row))[kShutterPositions] { return row ? k50Hz : k60Hz; }
 
 CTarnFixedCamera2Dlg::CTarnFixedCamera2Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CTarnGroupPage(parent, name, resourceId)
@@ -47,15 +42,8 @@ CTarnFixedCamera2Dlg::CTarnFixedCamera2Dlg(CWnd* parent, const std::string& name
 
 const std::vector<PageChoice>& CTarnFixedCamera2Dlg::ChoicesOf(const PageRow& row) const
 {
-    if (!is(row, "FixedShutter"))
-        return row.choices;
-    const int video = VideoRow();
-    const int(&values)[kShutterPositions] = ShutterRow(video);
-    const char* const* texts = video ? k50HzTexts : k60HzTexts;
-    m_shutterChoices.clear();
-    for (int p = 0; p < kShutterPositions; ++p)
-        m_shutterChoices.push_back({values[p], 0, texts[p]});
-    return m_shutterChoices;
+    // The video row is 0 for 60 Hz, as the shutter lists' video type 0 (NTSC).
+    return is(row, "FixedShutter") ? shuttertimes::Choices(VideoRow()) : row.choices;
 }
 
 void CTarnFixedCamera2Dlg::updateShutterControls(int mode)

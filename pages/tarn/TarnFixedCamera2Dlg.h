@@ -21,11 +21,8 @@ public:
         kBacklightCaption = 2145, kBacklightOn = 1286, kBacklightOff = 1287, kBacklightSelect = 2146,
     };
     static constexpr int kModeFixed = 0, kModeAes = 1, kModeFl = 2;
-    static constexpr int kShutterPositions = 9;
     CTarnFixedCamera2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    // The shutter values of the list's positions for a video row (1: 50 Hz, 0: 60 Hz).
-    static const int (&ShutterRow(int row))[kShutterPositions];
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
 protected:
@@ -37,5 +34,4 @@ protected:
 
 private:
     void updateShutterControls(int mode);
-    mutable std::vector<PageChoice> m_shutterChoices;
 };
