@@ -564,15 +564,11 @@ bool CCameraAdapter::readDeviceFirmwareType(bool withLoader, int* value)
 
 bool CCameraAdapter::MatchesFirmwareModel(const CString& path)
 {
-    if (!camerafw::ChecksEnabled())
-        return true;
-    std::vector<BYTE> bytes;
-    if (!camerafw::ReadSizedImage(path, bytes))
-        return false;
-    int value = 0;
-    if (!readDeviceFirmwareType(m_bBootloaderMode, &value))
-        return false;
-    return ((value >> 8) & 0xFF) == camerafw::ImageModelByte(bytes);
+    return camerafw::ImageMatchesDevice(path, [this](const std::vector<BYTE>& bytes) {
+        int value = 0;
+        return readDeviceFirmwareType(m_bBootloaderMode, &value) &&
+               ((value >> 8) & 0xFF) == camerafw::ImageModelByte(bytes);
+    });
 }
 
 

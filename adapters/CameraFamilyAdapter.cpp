@@ -14,31 +14,21 @@ bool CCameraFamilyAdapter::IsValidFirmwareFile(const CString& path)
 
 bool CCameraFamilyAdapter::IsFirmwareForDevice(const CString& path)
 {
-    if (!camerafw::ChecksEnabled())
-        return true;
-    std::vector<BYTE> bytes;
-    if (!camerafw::ReadSizedImage(path, bytes))
-        return false;
-    int present = 0;
-    if (!ReadRegister(kRegTypeCode, RegisterGroup::System, &present))
-        return false;
-    int type = 0;
-    if (!queryModuleType(&type))
-        return false;
-    return type == camerafw::ImageType(bytes);
+    return camerafw::ImageMatchesDevice(path, [this](const std::vector<BYTE>& bytes) {
+        int present = 0;
+        if (!ReadRegister(kRegTypeCode, RegisterGroup::System, &present))
+            return false;
+        int type = 0;
+        return queryModuleType(&type) && type == camerafw::ImageType(bytes);
+    });
 }
 
 bool CCameraFamilyAdapter::MatchesFirmwareType(const CString& path)
 {
-    if (!camerafw::ChecksEnabled())
-        return true;
-    std::vector<BYTE> bytes;
-    if (!camerafw::ReadSizedImage(path, bytes))
-        return false;
-    int value = 0;
-    if (!deviceTypeValue(&value))
-        return false;
-    return value == camerafw::ImageType(bytes);
+    return camerafw::ImageMatchesDevice(path, [this](const std::vector<BYTE>& bytes) {
+        int value = 0;
+        return deviceTypeValue(&value) && value == camerafw::ImageType(bytes);
+    });
 }
 
 bool CCameraFamilyAdapter::CheckFirmwareVersion(const CString& path)

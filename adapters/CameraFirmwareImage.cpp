@@ -107,21 +107,26 @@ int CompareVersions(int majorA, int minorA, int majorB, int minorB)
     return 0;
 }
 
-bool ImageNotOlderThanDevice(const char* path, const std::function<bool(int*)>& readVersion)
+bool ImageMatchesDevice(const char* path, const std::function<bool(const std::vector<BYTE>&)>& matches)
 {
     if (!ChecksEnabled())
         return true;
     std::vector<BYTE> bytes;
-    if (!ReadSizedImage(path, bytes))
-        return false;
-    int version = 0;
-    if (!readVersion(&version))
-        return false;
-    int major = 0, minor = 0;
-    ImageVersion(bytes, major, minor);
-    // Compared as numbers: as texts, 10.00 would sort before 9.00 and a newer image would be
-    // taken for a downgrade.
-    return CompareVersions(major, minor, (version >> 8) & 0xFF, version & 0xFF) >= 0;
+    return ReadSizedImage(path, bytes) && matches(bytes);
+}
+
+bool ImageNotOlderThanDevice(const char* path, const std::function<bool(int*)>& readVersion)
+{
+    return ImageMatchesDevice(path, [&](const std::vector<BYTE>& bytes) {
+        int version = 0;
+        if (!readVersion(&version))
+            return false;
+        int major = 0, minor = 0;
+        ImageVersion(bytes, major, minor);
+        // Compared as numbers: as texts, 10.00 would sort before 9.00 and a newer image would be
+        // taken for a downgrade.
+        return CompareVersions(major, minor, (version >> 8) & 0xFF, version & 0xFF) >= 0;
+    });
 }
 
 int ImageFileHeaderSize(const char* path)

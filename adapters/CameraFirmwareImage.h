@@ -54,8 +54,11 @@ void ImageVersion(const std::vector<BYTE>& bytes, int& major, int& minor);
 // Orders two versions by their numbers (10.00 is newer than 9.00): negative, 0 or positive.
 int CompareVersions(int majorA, int minorA, int majorB, int minorB);
 
-// The adapters' checks of an image file against the device. Both answer as the checks are off
+// The adapters' checks of an image file against the device. They answer as the checks are off
 // (true, 0) when profile "CheckFirmware" is 0.
+// Reads the image and lets matches compare its bytes with what it asks the device; false when the
+// file is too short or matches says no.
+bool ImageMatchesDevice(const char* path, const std::function<bool(const std::vector<BYTE>&)>& matches);
 // Whether the image is not older than the device's firmware; false when the file is too short or
 // readVersion (the version register: major in the high byte, minor in the low one) fails.
 bool ImageNotOlderThanDevice(const char* path, const std::function<bool(int*)>& readVersion);
