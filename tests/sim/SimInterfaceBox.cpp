@@ -113,7 +113,7 @@ void VideoCable::RunField()
             --corrupt_[line];
             bytes[3] ^= 0x5A;
         }
-        Sent s{fields_, line, {}};
+        Sent s{fields_.load(), line, {}};
         std::memcpy(s.bytes, bytes.data(), 4);
         history_.push_back(s);
         lines[line] = bytes;

@@ -40,7 +40,8 @@ public:
     void Attach(InterfaceBox* box);
     void Detach(InterfaceBox* box);
     void RunField();
-    int Fields() const { return fields_; }
+    // Fields carried so far; any thread.
+    int Fields() const { return fields_.load(); }
 
     // Faults: the next count lines sent on line have one byte changed; the next count are lost.
     void CorruptNext(WORD line, int count = 1) { corrupt_[line] += count; }
@@ -61,7 +62,7 @@ public:
 private:
     Mode mode_;
     bool pal_ = true;
-    int fields_ = 0;
+    std::atomic<int> fields_{0};
     std::vector<InterfaceBox*> boxes_;
     std::map<WORD, int> corrupt_;
     std::map<WORD, int> drop_;

@@ -18,6 +18,7 @@
 #include "tests/sim/SimInterfaceBox.h"
 #include "tests/sim/SimVideoLineCamera.h"
 #include "tests/support/DeviceSideRig.h"
+#include "tests/support/PacedClock.h"
 #include "tests/support/PumpUntil.h"
 
 #include <QFile>
@@ -26,7 +27,9 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -59,6 +62,8 @@ protected:
 
     void TearDown() override
     {
+        clockRead = true;
+        clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
         if (side)
             side->Connection().Stop();
@@ -73,6 +78,7 @@ protected:
         std::string error;
         ASSERT_TRUE(camera.Start(family, &error)) << error;
         side = std::make_unique<CDeviceSide>(testsupport::RigOptions(app));
+        PaceByFields();
         adapter = std::make_unique<CAppAdapter>(side->Session().GetMessageQueue());
         side->Connection().SetFirmwareTransferActive(firmwareTransfer);
         side->Connection().Start(app.GetConnectionMode());
@@ -80,6 +86,22 @@ protected:
         if (waitConnected) {
             ASSERT_TRUE(WaitConnection(1)) << "group 0x20 did not open";
         }
+    }
+
+    // While the device is connected, every sleep of the test's thread (a read's or a write's reply
+    // wait) first waits for the next field: the fields run on the transport thread, and on a loaded
+    // machine the waiter would otherwise use up its virtual wait before the reply's field came.
+    void PaceByFields()
+    {
+        clock.PaceBy([this, testThread = std::this_thread::get_id(), seen = std::make_shared<int>(cable.Fields())] {
+            if (std::this_thread::get_id() != testThread || !side || !side->Connection().IsConnected())
+                return true;
+            const int now = cable.Fields();
+            if (now == *seen)
+                return false;
+            *seen = now;
+            return true;
+        });
     }
 
     CZentaThread& Thread()
@@ -139,7 +161,7 @@ protected:
         return value;
     }
 
-    platform::TestClock clock{1000, 500};
+    testsupport::PacedClock clock;
     platform::ScopedClock scope{clock};
     testsupport::CTestServices app;
     sim::VideoCable cable{sim::VideoCable::Mode::Auto};
@@ -149,6 +171,8 @@ protected:
     std::unique_ptr<CAppAdapter> adapter;
     std::vector<int> connectionStates;
     std::vector<CString> statusLines;
+    // Set once the test has read the clock it held still (and at the end).
+    std::atomic<bool> clockRead{false};
 };
 
 } // namespace
@@ -247,8 +271,13 @@ TEST_F(VideoLine, FortySecondsWithoutGroup0x20StartTheLibraryAgain)
     camera.servedGroups = {0x40, 0x60, 0x80, 0xA0};
     const DWORD start = GetTickCount();
     Start("fixedcam", false);
-    ASSERT_TRUE(WaitPosted([&] { return Thread().Reinitialisations() >= 1; }, 60000));
+    // From the new start on, the clock stands still until the test has read it: the test notices
+    // the start only at its next look, and the transport's fields would move the clock meanwhile.
+    CZentaThread* thread = &Thread();
+    clock.PaceBy([this, thread] { return thread->Reinitialisations() == 0 || clockRead.load(); });
+    ASSERT_TRUE(WaitPosted([&] { return thread->Reinitialisations() >= 1; }, 60000));
     const DWORD elapsed = GetTickCount() - start;
+    clockRead = true;
     // Counted from the start of the library, its 1 s pause included.
     EXPECT_GE(elapsed, CZentaThread::kConnectLimitMs);
     EXPECT_LT(elapsed, CZentaThread::kConnectLimitMs + 2 * CZentaThread::kStartPauseMs);
