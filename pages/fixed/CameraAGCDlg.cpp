@@ -91,11 +91,10 @@ bool CCameraAGCDlg::RowApplies(const PageRow& row) const
     return true;
 }
 
+// The default and the fixed shutter group share one place in the template, as do the maximum and
+// the fixed gain group: only one of each pair shows.
 void CCameraAGCDlg::arrangeShutterGroups(int mode)
 {
-    const CRect caption = ControlRect(kDefaultCaption);
-    const CRect list = ControlRect(kDefault);
-    const CRect box = ControlRect(kDefaultSelect);
     if (mode != 0) {
         ShowControl(kDefaultCaption, true);
         ShowControl(kDefault, true);
@@ -107,9 +106,6 @@ void CCameraAGCDlg::arrangeShutterGroups(int mode)
         ShowControl(kDefaultCaption, false);
         ShowControl(kDefault, false);
         ShowControl(kDefaultSelect, false);
-        MoveControl(kFixedCaption, caption);
-        MoveControl(kFixed, list);
-        MoveControl(kFixedSelect, box);
         ShowControl(kFixedCaption, true);
         ShowControl(kFixed, true);
         ShowControl(kFixedSelect, !Online());
@@ -122,9 +118,6 @@ void CCameraAGCDlg::arrangeShutterGroups(int mode)
 
 void CCameraAGCDlg::arrangeGainGroups(int gain)
 {
-    const CRect caption = ControlRect(kMaxGainCaption);
-    const CRect slider = ControlRect(kMaxGain);
-    const CRect box = ControlRect(kMaxGainSelect);
     if (gain != 0) {
         ShowControl(kMaxGainCaption, true);
         ShowControl(kMaxGain, true);
@@ -136,9 +129,6 @@ void CCameraAGCDlg::arrangeGainGroups(int gain)
         ShowControl(kMaxGainCaption, false);
         ShowControl(kMaxGain, false);
         ShowControl(kMaxGainSelect, false);
-        MoveControl(kFixedGainCaption, caption);
-        MoveControl(kFixedGain, slider);
-        MoveControl(kFixedGainSelect, box);
         ShowControl(kFixedGainCaption, true);
         ShowControl(kFixedGain, true);
         ShowControl(kFixedGainSelect, !Online());
