@@ -32,8 +32,17 @@ ON_MESSAGE(WM_KLTBUTTON_CHECK, &CAuxDlg::OnCommandKind)
 END_MESSAGE_MAP()
 
 CAuxDlg::CAuxDlg(CDeviceSession* session, IPageContainer* container)
-    : CKLTDialog(IDD_CAMERA_NAV_RUX_PAGES_256, nullptr), m_pSession(session), m_pContainer(container)
+    : CKLTDialog(IDD_CAMERA_NAV_RUX_PAGES_256, nullptr), m_pSession(session)
 {
+    if (auto* window = dynamic_cast<CWnd*>(container))
+        m_hContainer = window->GetSafeHwnd();
+}
+
+IMainDialogPageLink* CAuxDlg::mainDialog() const
+{
+    if (!m_hContainer || !::IsWindow(m_hContainer))
+        return nullptr;
+    return PageMainDialog(dynamic_cast<IPageContainer*>(CWnd::FromHandlePermanent(m_hContainer)));
 }
 
 CAuxDlg::~CAuxDlg() = default;
@@ -211,11 +220,11 @@ BOOL CAuxDlg::PreTranslateMessage(MSG* msg)
         }
         break;
     case WM_LBUTTONDOWN:
-        if (IMainDialogPageLink* main = PageMainDialog(m_pContainer))
+        if (IMainDialogPageLink* main = mainDialog())
             main->SetLeftButtonDown(true);
         break;
     case WM_LBUTTONUP:
-        if (IMainDialogPageLink* main = PageMainDialog(m_pContainer))
+        if (IMainDialogPageLink* main = mainDialog())
             main->SetLeftButtonDown(false);
         break;
     default:
@@ -226,7 +235,7 @@ BOOL CAuxDlg::PreTranslateMessage(MSG* msg)
 
 void CAuxDlg::OnTimer(UINT_PTR)
 {
-    IMainDialogPageLink* main = PageMainDialog(m_pContainer);
+    IMainDialogPageLink* main = mainDialog();
     const bool modal = main && main->IsModalDialogOpen();
     if (modal && m_bEnabled) {
         m_bEnabled = false;

@@ -11,6 +11,7 @@
 #include "ui-klt/wrappers/LabelWrappers.h"
 
 class CDeviceSession;
+class IMainDialogPageLink;
 class IPageContainer;
 
 // Set while an auxiliary-command dialog exists.
@@ -45,6 +46,8 @@ public:
     const CString& EnteredNumber() const { return m_entered; }
 
 private:
+    // The main dialog the opener's container follows while its window exists (nullptr otherwise).
+    IMainDialogPageLink* mainDialog() const;
     void ShowEntry();
     void SetNumberCaption(UINT stringId);
 
@@ -56,7 +59,8 @@ private:
     CButtonWrapper m_enter;
     CRadioButtonWrapper m_kinds[4];
     CDeviceSession* m_pSession;
-    IPageContainer* m_pContainer;
+    // The opener's container by its window: the keypad has no owner and may outlive it.
+    HWND m_hContainer = nullptr;
     CString m_entered;
     bool m_bDoubleClickSeen = false;
     bool m_bEnabled = true;

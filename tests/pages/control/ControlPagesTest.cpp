@@ -344,3 +344,25 @@ TEST_F(ControlPages, TheKeypadIsDisabledWhileTheMainDialogShowsAModalDialog)
     aux->DestroyWindow();
     wintest::Pump();
 }
+
+// The keypad has no owner: it stays when the window that opened it goes, and then follows no
+// main dialog (it must not reach the container that is gone).
+TEST_F(ControlPages, AKeypadThatOutlivesItsOpenerFollowsNoMainDialog)
+{
+    auto opener = std::make_unique<controlrig::HostDialog>();
+    opener->mainDialog = &mainDialog;
+    opener->session = &session;
+    ASSERT_TRUE(opener->Create(kHostTemplate, nullptr));
+    CAuxDlg* aux = OpenAuxDialog(&session, opener.get());
+    ASSERT_NE(aux, nullptr);
+    mainDialog.modal = true;
+    ::SendMessage(aux->m_hWnd, WM_TIMER, 0, 0);
+    EXPECT_FALSE(::IsWindowEnabled(aux->m_hWnd)) << "it follows the opener's main dialog";
+
+    opener->DestroyWindow();
+    opener.reset();
+    ::SendMessage(aux->m_hWnd, WM_TIMER, 0, 0);
+    EXPECT_TRUE(::IsWindowEnabled(aux->m_hWnd)) << "no main dialog to follow any more";
+    aux->DestroyWindow();
+    wintest::Pump();
+}
