@@ -37,11 +37,7 @@ class DefaultSink : public ICameraEventSink
 {
 public:
     explicit DefaultSink(const CServices& services) : m_services(services) {}
-    bool MainDialogExists() override
-    {
-        IMainDialogPost* dialog = m_services.MainDialog();
-        return dialog && dialog->MainDialogExists();
-    }
+    bool MainDialogExists() override { return m_services.HasMainDialog(); }
     int OnlineCurrentMode() override { return 0; }
     void SelectControlPage() override {}
     void AddStatusLine(const CString& line) override { m_services.PostStatusLine(line); }

@@ -1,10 +1,6 @@
 #include "adapters/DeviceEventSink.h"
 
 
-bool CDeviceEventSink::MainDialogExists()
-{
-    IMainDialogPost* dialog = m_services.MainDialog();
-    return dialog && dialog->MainDialogExists();
-}
+bool CDeviceEventSink::MainDialogExists() { return m_services.HasMainDialog(); }
 
 void CDeviceEventSink::AddStatusLine(const CString& line) { m_services.PostStatusLine(line); }

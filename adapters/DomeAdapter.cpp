@@ -46,11 +46,7 @@ class DefaultSink : public IDomeEventSink
 {
 public:
     explicit DefaultSink(const CServices& services) : m_services(services) {}
-    bool MainDialogExists() override
-    {
-        IMainDialogPost* dialog = m_services.MainDialog();
-        return dialog && dialog->MainDialogExists();
-    }
+    bool MainDialogExists() override { return m_services.HasMainDialog(); }
     void AddStatusLine(const CString& line) override { m_services.PostStatusLine(line); }
     void ShowAlarmState(bool) override {}
     void StoreAlarmState(int, BYTE) override {}

@@ -15,7 +15,6 @@ BOOL PostStatusLine(const CString& text);
 // The application object's message dialog requests (CMessageDialogs); without an application
 // object nothing is recorded and nullptr or false is returned.
 void* CreateMessageDialog(void* parent, int kind, int buttons, UINT captionId, const CString& text, int callerTag);
-void* OpenRecordedMessageDialog(int sequence);
 std::vector<MessageDialogRequest> RecordedMessageDialogs();
 bool FindMessageDialogRequest(int sequence, MessageDialogRequest& out);
 void ClearRecordedMessageDialogs();

@@ -183,12 +183,6 @@ void* CreateMessageDialog(void* parent, int kind, int buttons, UINT captionId, c
     return app ? app->MessageDialogs().Create(parent, kind, buttons, captionId, text, callerTag) : nullptr;
 }
 
-void* OpenRecordedMessageDialog(int sequence)
-{
-    CZentaQVApp* app = theApp();
-    return app ? app->MessageDialogs().OpenRecorded(sequence) : nullptr;
-}
-
 std::vector<MessageDialogRequest> RecordedMessageDialogs()
 {
     CZentaQVApp* app = theApp();

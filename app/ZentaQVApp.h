@@ -89,18 +89,13 @@ public:
     // The device side's queue, worker and connection while it exists.
     void AttachDeviceSide(CMessageQueue* queue, CWinThread* worker, CConnection* connection) override;
     void DetachDeviceSide(CMessageQueue* queue) override;
-    CMessageQueue* Queue() const { return m_pQueue; }
-    void SetQueue(CMessageQueue* queue) { m_pQueue = queue; }
-    CWinThread* WorkerThread() const { return m_pWorkerThread; }
-    void SetWorkerThread(CWinThread* worker) { m_pWorkerThread = worker; }
     bool IsShuttingDown() const override { return m_bShuttingDown; }
     std::atomic<int>& LastDeviceErrorCode() override { return LastDeviceError; }
     std::atomic<int>& ReadFailures() override { return ReadFailureCount; }
 
-    // The device side's connection (set by the shell while the device side exists; nullptr
+    // The device side's connection (attached with the device side while it exists; nullptr
     // otherwise): it owns the transport, the baud rate and the firmware flags.
     CConnection* Connection() const { return m_pConnection; }
-    void SetConnection(CConnection* connection) { m_pConnection = connection; }
     // Starts the transport of the connection mode on the connection; stops it.
     void StartTransport();
     void StopTransport();

@@ -4,7 +4,6 @@
 #include "adapters/AppAdapter.h"
 #include "device-link/Connection.h"
 #include "app/ZentaQVApp.h"
-#include "binding/DeviceBindings.h"
 #include "device-link/MessageQueue.h"
 #include "device-link/ZentaThread.h"
 #include "device-link/zenta/Zenta.h"
@@ -16,6 +15,7 @@
 #include "session/DeviceSide.h"
 #include "tests/sim/SimInterfaceBox.h"
 #include "tests/sim/SimVideoLineCamera.h"
+#include "tests/support/DeviceSideRig.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -66,13 +66,7 @@ int main()
         return 1;
     }
     platform::SetUsbDeviceFactory(box.Factory());
-    CDeviceSide::Options options;
-    options.services = app.Services();
-    options.host = &app;
-    options.registerBindings = &RegisterDeviceBindings;
-    options.readProfile = false;
-    options.startWorker = false;
-    CDeviceSide side(options);
+    CDeviceSide side(testsupport::RigOptions(app));
     CDeviceSession& session = side.Session();
     for (bool online : {true, false}) {
         session.Identity(online).deviceType = 2;

@@ -35,14 +35,6 @@ void* CMessageDialogs::Create(void* parent, int kind, int buttons, UINT captionI
     return nullptr;
 }
 
-void* CMessageDialogs::OpenRecorded(int sequence)
-{
-    MessageDialogRequest request;
-    if (!m_factory || !Find(sequence, request))
-        return nullptr;
-    return m_factory(request.parent, request.kind, request.buttons, request.captionId, request.text, request.callerTag);
-}
-
 std::vector<MessageDialogRequest> CMessageDialogs::Recorded() const
 {
     std::lock_guard lock(m_mutex);

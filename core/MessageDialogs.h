@@ -47,10 +47,6 @@ public:
     // to the application thread (see above) and nullptr is returned. The caller does not wait for
     // the answer either way.
     void* Create(void* parent, int kind, int buttons, UINT captionId, const CString& text, int callerTag);
-    // Opens the dialog of a recorded request through the factory (the handler of the announcement
-    // calls it with wParam); nullptr when the request or the factory is gone.
-    void* OpenRecorded(int sequence);
-
     // The requests made so far, oldest first (at most the newest 100 are kept).
     std::vector<MessageDialogRequest> Recorded() const;
     bool Find(int sequence, MessageDialogRequest& out) const;

@@ -30,8 +30,6 @@ public:
 class CProgressNotifier
 {
 public:
-    CProgressNotifier() = default;
-    explicit CProgressNotifier(IAppThread* appThread) : m_appThread(appThread) {}
     explicit CProgressNotifier(const CServices& services) : m_appThread(services.AppThread()) {}
     void SetRange(int count);
     void Show(bool on);

@@ -57,11 +57,9 @@ public:
     // ---- The transport (application thread) ------------------------------------------------------
     // The queue the transport serves; its link probe follows the transport's connected flag.
     void SetQueue(CMessageQueue* queue);
-    CMessageQueue* Queue() const { return m_pQueue; }
     // What the video-line transport asks of the device session (set before a start; nullptr: the
     // transport's defaults).
     void SetVideoLineLink(IVideoLineSession* session) { m_pVideoLine = session; }
-    const CServices& Services() const { return m_services; }
     // Starts the transport thread of the mode (1 video line, 2 RS-232, 3 and 4 RS-485 multipoint)
     // and, on the video line, the device server. One at a time: false while one runs (the caller
     // stops it first) or when the thread could not start.

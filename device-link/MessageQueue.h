@@ -51,7 +51,8 @@ public:
     // Extra bytes allocated beyond a message's length.
     static constexpr int kEntrySlack = 10;
 
-    // The services give the refusal rule its shut-down state and the transport it asks after.
+    // The services give the refusal rule its shut-down state; the link probe (below) answers for
+    // the transport.
     explicit CMessageQueue(const CServices& services = {});
     // Frees what is still queued.
     ~CMessageQueue();

@@ -25,9 +25,6 @@ public:
     int ExitInstance() override;
     int Run() override;
 
-    bool IsDeviceReady(int deviceType) override { return true; }
-    bool IsServerOpen(int group) override { return true; }
-
     void StartLink();
     void StopLink(bool post);
     void ReceiveToQueue();

@@ -19,7 +19,7 @@ public:
     static constexpr DWORD kMaxIdleWaitMs = 1000;
 
     // Uses the process's serial link unless a test gives its own. Takes the bus address from the
-    // application.
+    // connection settings of the services.
     CZentaThreadMultipoint(const CServices& services, CMessageQueue* queue, CVexolLink* link = nullptr);
 
     // No firmware upload over RS-485 multipoint.

@@ -222,7 +222,7 @@ void CConfigImage::KeepOfflineForDownload(bool wasEmpty)
 bool CConfigImage::DownloadAll(bool all, bool activeOnly)
 {
     reportProduct();
-    const int type = m_online.Identity.DeviceType;
+    const int type = DeviceType(true);
     if (activeOnly)
         m_pKeptOffline.reset();
     else if (!m_pKeptOffline)

@@ -187,7 +187,9 @@ public:
     CONFIG_SETTINGS_AREA& SettingsArea(bool online) { return online ? m_online.Settings : m_offline.Settings; }
     BYTE* SelectFlags(bool online) { return online ? m_online.Select : m_offline.Select; }
     // The connected device's type is changed by the application thread when the connection changes
-    // while the worker may be reading it in a transfer: both go through an atomic access.
+    // while the worker may be reading it in a transfer or clearing the identity for a new device:
+    // those go through this atomic access (the Identity handle below is for the application
+    // thread's own reads and writes).
     int DeviceType(bool online) const
     {
         return online ? std::atomic_ref<std::int32_t>(const_cast<std::int32_t&>(m_online.Identity.DeviceType)).load()

@@ -51,7 +51,14 @@ void CConfigImage::ClearOnlineIdentity()
     // A new device starts from nothing: no identity text, register group, component record or
     // settings of the one before may be taken for the new one's.
     const std::int32_t state = m_online.Identity.ConnectionState;
-    std::memset(&m_online, 0, sizeof m_online);
+    // The device type goes through its atomic access (the application thread may set it at the
+    // same time): the clear of the rest leaves its bytes alone.
+    auto* bytes = reinterpret_cast<unsigned char*>(&m_online);
+    const std::size_t type = std::size_t(reinterpret_cast<unsigned char*>(&m_online.Identity.DeviceType) - bytes);
+    const std::size_t afterType = type + sizeof m_online.Identity.DeviceType;
+    std::memset(bytes, 0, type);
+    std::memset(bytes + afterType, 0, sizeof m_online - afterType);
+    SetOnlineDeviceType(0);
     m_online.Identity.ConnectionState = state;
     std::memset(m_szBootloaderVersion, 0, sizeof m_szBootloaderVersion);
     std::memset(m_szIpAddress, 0, sizeof m_szIpAddress);

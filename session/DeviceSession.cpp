@@ -802,7 +802,7 @@ void CDeviceSession::RequestWorkerOperation(int operation, int argument)
         m_pImage->RequestReload();
         return;
     }
-    if (CWinThread* worker = WorkerForRequests()) {
+    if (CWinThread* worker = m_pWorker) {
         // Busy from the request on, not only once the worker has picked it up: a page that waits
         // for the result (or must not write meanwhile) would otherwise see an idle worker before
         // the operation has even started.
@@ -810,11 +810,6 @@ void CDeviceSession::RequestWorkerOperation(int operation, int argument)
         if (!worker->PostThreadMessage(WM_APP_WORKER, WPARAM(operation), LPARAM(argument)))
             m_bWorkerBusy = false;
     }
-}
-
-CWinThread* CDeviceSession::WorkerForRequests() const
-{
-    return m_pWorker;
 }
 
 bool CDeviceSession::IsWorkerBusy() const { return m_bWorkerBusy; }
@@ -850,8 +845,7 @@ void CDeviceSession::OnWorkerResult(int operation, int result)
         std::atomic<bool>& busy;
         ~IdleAtEnd() { busy = false; }
     } idleAtEnd{m_bWorkerBusy};
-    IMainDialogPost* dialog = m_services.MainDialog();
-    if (!m_pMainDialog && !(dialog && dialog->MainDialogExists())) {
+    if (!m_pMainDialog && !m_services.HasMainDialog()) {
         // Kept for the main dialog: its message must not be lost for having come early.
         if (m_heldWorkerResults.size() < 16)
             m_heldWorkerResults.emplace_back(operation, result);
@@ -891,6 +885,7 @@ void CDeviceSession::OnWorkerResult(int operation, int result)
         (ok || m_pImage->DeviceType(false) != 0))
         m_pMainDialog->ShowPage(1012);
 
+    IMainDialogPost* dialog = m_services.MainDialog();
     auto show = [dialog](UINT id) {
         if (dialog)
             dialog->PostMainDialogMessage(WM_APP_MESSAGE_BY_ID, WPARAM(id), 0);

@@ -328,7 +328,6 @@ private:
     // Forgets the bound configuration table (a new device is looked up afresh).
     void UnbindConfigTable();
     void linkAdapters();
-    CWinThread* WorkerForRequests() const;
     void ReportDatabaseError(const CDaoException& e);
     CString m_strLastDatabaseError;
 

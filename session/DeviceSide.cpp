@@ -93,4 +93,3 @@ void CDeviceSide::stopWorker()
 CConfigImage& CDeviceSide::Image() { return m_pSession->Image(); }
 CMessageQueue& CDeviceSide::Queue() { return *m_pSession->GetMessageQueue(); }
 CDeviceControl& CDeviceSide::Control() { return m_pSession->Control(); }
-IVideoLineSession* CDeviceSide::VideoLine() const { return m_pVideoLine.get(); }

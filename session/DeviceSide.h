@@ -62,9 +62,6 @@ public:
     CDeviceControl& Control();
     // The transport and the line settings; the layer above starts and stops the transport here.
     CConnection& Connection() { return *m_pConnection; }
-    const CServices& Services() const { return m_services; }
-    // What the video-line transport asks of the session (its start values, the model series).
-    IVideoLineSession* VideoLine() const;
     // nullptr when built without a worker.
     CWorkerThread* Worker() const { return m_pWorker; }
 

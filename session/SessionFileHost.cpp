@@ -12,6 +12,5 @@ bool CSessionFileHost::IsOnline() { return m_session.IsOnline(); }
 void CSessionFileHost::ShowMessage(UINT stringId)
 {
     const CServices& services = m_session.Services();
-    void* mainWindow = services.MainDialog() ? services.MainDialog()->MainWindow() : nullptr;
-    services.CreateMessageDialog(mainWindow, kMessageDialogInformation, kMessageButtonsOk, stringId, CString(), 0);
+    services.CreateMessageDialog(services.MainWindow(), kMessageDialogInformation, kMessageButtonsOk, stringId, CString(), 0);
 }

@@ -14,11 +14,7 @@ bool CSessionImageHost::IsOnlineView() { return m_session.IsCurrentViewOnline();
 bool CSessionImageHost::IsQuarnVantor(bool online) { return m_session.IsQuarnVantor(online); }
 bool CSessionImageHost::IsRux5085Family(bool online) { return m_session.IsRux5085Family(online); }
 bool CSessionImageHost::IsKweEncoder(bool online) { return m_session.IsKweEncoder(online); }
-bool CSessionImageHost::IsMainDialogReady()
-{
-    IMainDialogPost* dialog = m_session.Services().MainDialog();
-    return dialog && dialog->MainDialogExists();
-}
+bool CSessionImageHost::IsMainDialogReady() { return m_session.Services().HasMainDialog(); }
 bool CSessionImageHost::GetOfflineVideoType(int& out)
 {
     out = m_session.GetOfflineVideoType();

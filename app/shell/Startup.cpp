@@ -260,7 +260,6 @@ void CZentaQVApp::ShutDown()
     if (g_deviceSide)
         g_deviceSide->Session().Control().SetServicePackDialogs(nullptr);
     g_servicePackDialogs.reset();
-    SetConnection(nullptr);
     g_deviceSide.reset(); // joins the worker, then frees the session, image and adapters
     if (g_languageModule) {
         RemoveResourceModule(g_languageModule);

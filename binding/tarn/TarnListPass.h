@@ -53,7 +53,7 @@ public:
         return true;
     }
 
-    bool Exceeded() const { return m_image.Services().ReadFailuresAbove(CTarnTransfers::kMaxReadFailures); }
+    bool Exceeded() const { return CTarnTransfers::ReadFailuresExceeded(m_image.Services()); }
 
     void Stop()
     {

@@ -346,15 +346,6 @@ bool CTarnTransfers::GetTarnInputOptionDataMax(int input, int* value)
 
 // --- The whole custom tour ---------------------------------------------------------------------------
 
-namespace {
-
-bool readFailuresExceeded(const CServices& services)
-{
-    return services.ReadFailuresAbove(CTarnTransfers::kMaxReadFailures);
-}
-
-} // namespace
-
 bool CTarnTransfers::UploadTarnCustomTour(bool all, bool quiet)
 {
     m_image.m_bBulkTransferRunning = 1;
@@ -398,12 +389,12 @@ bool CTarnTransfers::UploadTarnCustomTour(bool all, bool quiet)
 
     if (CTarnAdapter* tarn = adapter())
         tarn->ResetCustomTourOrder();
-    if (readFailuresExceeded(m_image.Services()))
+    if (ReadFailuresExceeded(m_image.Services()))
         return stop();
     bool result = true;
     for (int slot = 0; slot < count && result; ++slot) {
         result = UploadTarnCustomTourSlot(slot, scenes[slot]) && result;
-        if (readFailuresExceeded(m_image.Services()))
+        if (ReadFailuresExceeded(m_image.Services()))
             return stop();
         progress.Step();
     }
@@ -441,7 +432,7 @@ bool CTarnTransfers::DownloadTarnCustomTour(bool all, bool quiet)
             if (!ok) {
                 // A failed read is no end of the tour: the download failed.
                 result = false;
-                if (readFailuresExceeded(m_image.Services())) {
+                if (ReadFailuresExceeded(m_image.Services())) {
                     m_image.ReportTransferFailure(false);
                     progress.Show(false);
                     if (s)

@@ -31,11 +31,6 @@ constexpr int kOutputSceneType = 7;
 
 bool isHolm(int type) { return type == 17 || type == 23 || type == 27; }
 
-bool failuresExceeded(const CServices& services)
-{
-    return services.ReadFailuresAbove(CTarnTransfers::kMaxReadFailures);
-}
-
 } // namespace
 
 // One running transfer: the running flag, the selection rule, the stop check, the progress steps
@@ -84,7 +79,7 @@ public:
     {
         if (m_stopped)
             return false;
-        if (failuresExceeded(m_owner.Image().Services())) {
+        if (ReadFailuresExceeded(m_owner.Image().Services())) {
             CConfigImage& image = m_owner.Image();
             image.ReportTransferFailure(m_upload);
             Stop();
@@ -413,7 +408,7 @@ bool CTarnTransfers::uploadAlarmSection(Run& r, TARN_SETTINGS_STRUCT& b)
     m_image.m_bBulkTransferRunning = 1;
     m_image.PointCurrentAt(uploadedOnline);
     if (!readBack) {
-        if (failuresExceeded(m_image.Services())) {
+        if (ReadFailuresExceeded(m_image.Services())) {
             // The read-back posted the failure line and emptied the queues.
             r.Stop();
             return false;

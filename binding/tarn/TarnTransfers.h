@@ -10,6 +10,7 @@
 #pragma once
 
 #include "binding/tarn/TarnSteps.h"
+#include "core/Services.h"
 #include "platform/Types.h"
 
 class CProgressNotifier;
@@ -18,6 +19,8 @@ class CTarnTransfers : public CTarnSteps
 {
 public:
     static constexpr int kMaxReadFailures = 5;
+    // More consecutive unanswered reads than a transfer goes on after.
+    static bool ReadFailuresExceeded(const CServices& services) { return services.ReadFailuresAbove(kMaxReadFailures); }
     // Caption ids of the list steps and the whole-tour reports.
     static constexpr int kCaptionSceneTitle = 310;
     static constexpr int kCaptionSceneInTour = 311;

@@ -70,7 +70,6 @@ public:
     // ---- Page state ---------------------------------------------------------------------------
     CDeviceSession* Session() const { return m_pSession; }
     // The window that created the page (nullptr: none).
-    IPageContainer* Container() const { return m_pContainer; }
     // Has the main dialog of the page's container select its control page again.
     void SelectControlPageAgain();
     bool Online() const { return m_bOnline; }

@@ -2,7 +2,6 @@
 
 #include "device-link/AppServices.h"
 #include "core/MessageDialogs.h"
-#include "device-link/Connection.h"
 #include "pages/PageServices.h"
 #include "pages/PageFactory.h"
 #include "session/ConfigImage.h"
@@ -181,8 +180,7 @@ void CTarnMiscDlg::OnQuestionAnswer(int tag, int button)
         m_nConfirmedBaud = pending;
         // The link drops now: the main dialog is not to announce offline mode for it.
         Session()->SetBaudChangeReconnect(true);
-        Session()->Connection().SetBaudRate(BaudRateFromCode(pending));
-        Session()->Reconnect(true);
+        Image().ApplyBaudRate(pending);
     }
     if (m_hWnd)
         ShowValue(*row);

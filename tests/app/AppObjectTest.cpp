@@ -32,7 +32,7 @@ TEST(AppObject, BaudRateIsFixedWhileAFirmwareTransferRuns)
 {
     CZentaQVApp app;
     CConnection connection;
-    app.SetConnection(&connection);
+    app.AttachDeviceSide(nullptr, nullptr, &connection);
     app.SetBaudRate(9600);
     EXPECT_EQ(app.GetBaudRate(), 9600);
     connection.SetFirmwareTransferActive(true);
@@ -40,7 +40,7 @@ TEST(AppObject, BaudRateIsFixedWhileAFirmwareTransferRuns)
     EXPECT_EQ(connection.ChosenBaudRate(), 9600);
     connection.SetFirmwareTransferActive(false);
     EXPECT_EQ(app.GetBaudRate(), 9600);
-    app.SetConnection(nullptr);
+    app.DetachDeviceSide(nullptr);
     EXPECT_EQ(app.GetRs485Wires(), 1);
     EXPECT_EQ(theApp(), &app);
 }

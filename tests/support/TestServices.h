@@ -14,7 +14,6 @@
 #include "platform/WinApp.h"
 
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -90,7 +89,6 @@ public:
     int m_nMultipointAddress = 1;
     std::atomic<bool> m_bShuttingDown{false};
     std::atomic<void*> m_hMainWnd{nullptr};
-    bool m_bMainDialogExists = false;
     // What the device side attached.
     CMessageQueue* m_pQueue = nullptr;
     CWinThread* m_pWorkerThread = nullptr;
@@ -129,7 +127,7 @@ public:
         return window ? ::PostMessageToWindowThread(window, message, wParam, lParam) : FALSE;
     }
     void* MainWindow() const override { return m_hMainWnd.load(); }
-    bool MainDialogExists() const override { return m_hMainWnd.load() || m_bMainDialogExists; }
+    bool MainDialogExists() const override { return m_hMainWnd.load() != nullptr; }
     bool MainDialogShowsDialog() const override
     {
         std::lock_guard lock(m_mutex);

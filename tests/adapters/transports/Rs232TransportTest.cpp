@@ -33,6 +33,14 @@ namespace {
 
 using Bytes = std::vector<BYTE>;
 
+// Stops the transport when a test that gave it a link of its own ends, whatever ends it: the link
+// must not go while the thread still uses it.
+struct StopFirst
+{
+    CConnection& connection;
+    ~StopFirst() { connection.Stop(); }
+};
+
 // The main dialog's window, as far as the transport can see it: a handle whose messages land in
 // the application thread's queue.
 int g_mainWindow;
@@ -485,6 +493,7 @@ TEST_F(Rs232Transport, HolmInterfaceGetsItsWiringBeforeTheSync)
     app.SetRs485Wires(0); // 4 wire
     // A link of its own: whether an acknowledgement was ever seen is remembered per link.
     CVexolLink link;
+    StopFirst stopFirst{connection};
     auto* thread = new CZentaThreadRS232(app.Services(), &queue, &link);
     ASSERT_TRUE(connection.Start(std::unique_ptr<CVimcoCommThread>(thread)));
     ASSERT_TRUE(WaitConnection(1));
@@ -556,6 +565,7 @@ TEST_F(Rs232Transport, AnIdleConnectedLinkWakesOnlyWhenSomethingIsDue)
     auto counting = std::make_unique<CountingSerialDevice>(platform::CreateSerialDevice());
     CountingSerialDevice& line = *counting;
     CVexolLink link(std::move(counting));
+    StopFirst stopFirst{connection};
     auto* thread = new CZentaThreadRS232(app.Services(), &queue, &link);
     ASSERT_TRUE(connection.Start(std::unique_ptr<CVimcoCommThread>(thread)));
     ASSERT_TRUE(WaitConnection(1));

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         ClearRecordedMessageDialogs();
-        app.SetConnection(&connection);
+        app.AttachDeviceSide(nullptr, nullptr, &connection);
         ASSERT_TRUE(dlg.Create(IDD_SELECT_PROTOCOL, nullptr));
     }
     void TearDown() override

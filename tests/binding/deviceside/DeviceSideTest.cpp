@@ -17,6 +17,7 @@
 #include "session/WorkerThread.h"
 #include "tests/sim/SimIdentity.h"
 #include "tests/sim/SimVexolDevice.h"
+#include "tests/support/DeviceSideRig.h"
 #include "tests/support/ModelDatabase.h"
 #include "tests/support/PacedClock.h"
 #include "tests/support/PumpUntil.h"
@@ -52,11 +53,7 @@ CREATE TABLE THolm (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, Maximu
 
 CDeviceSide::Options SideOptions(testsupport::CTestServices& app, const CString& database)
 {
-    CDeviceSide::Options options;
-    options.services = app.Services();
-    options.host = &app;
-    options.registerBindings = &RegisterDeviceBindings;
-    options.readProfile = false;
+    CDeviceSide::Options options = testsupport::RigOptions(app, true);
     options.databasePath = database;
     return options;
 }

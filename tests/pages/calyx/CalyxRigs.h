@@ -150,11 +150,9 @@ protected:
         device.Stop();
         SetWindowMessageHooks(nullptr, nullptr);
         Pump();
-        // The application object ends as the program's does: the windows gone outside any
-        // handler (the test's pages, the host) are deleted by ExitInstance, which a Qt application
-        // that simply ended would drop unfreed.
+        // The host goes with its pages; the widgets whose deletion Qt deferred are freed by the
+        // test main after the case.
         host.DestroyWindow();
-        app.ExitInstance();
     }
 
     void UseModelRows(const char* rows)
