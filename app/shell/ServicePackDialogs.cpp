@@ -190,6 +190,13 @@ BOOL CServicePackSelectDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam,
             *result = 0;
         return TRUE;
     }
+    // Return that reached the path box itself (not taken on its way by PreTranslateMessage).
+    if (message == WM_KLT_EDIT_RETURN && int(wParam) == kPathEdit) {
+        OnPathTyped();
+        if (result)
+            *result = 0;
+        return TRUE;
+    }
     return CDialog::OnWndMsg(message, wParam, lParam, result);
 }
 
