@@ -2,18 +2,18 @@
 
 #include "adapters/AppAdapter.h"
 #include "device-link/Crc8.h"
+#include "platform/File.h"
 #include "platform/Profile.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 namespace {
 
 constexpr int kHeaderSizeOffset = 60;
 // Larger files are not firmware images of these devices.
-constexpr std::streamoff kMaxImageSize = 64L * 1024 * 1024;
+constexpr long long kMaxImageSize = 64L * 1024 * 1024;
 
 DWORD readLe32(const std::vector<BYTE>& bytes, int offset)
 {
@@ -56,19 +56,18 @@ bool CFirmwareUploader::CheckFirmwareVersion(const CString& path)
 bool CFirmwareUploader::readImage(const CString& path, int headerSize)
 {
     CloseComponentImage();
-    std::ifstream file(path.c_str(), std::ios::binary);
-    if (!file)
+    // Only a regular file: a FIFO chosen as an image would block the open for good.
+    CFile file;
+    if (!file.Open(path.c_str(), CFile::modeRead | CFile::typeBinary))
         return false;
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
+    const long long size = file.GetLength();
     // Header size 0: the checks are off (profile "CheckFirmware" = 0) and the whole file is the
     // payload, so no header field is read; otherwise the header must be there to be checked.
     const bool headerless = headerSize == 0;
     if (size < (headerless ? 1 : kMinImageSize) || size > kMaxImageSize)
         return false;
-    file.seekg(0);
     std::vector<BYTE> bytes(static_cast<size_t>(size));
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), size))
+    if (file.Read(bytes.data(), UINT(size)) != UINT(size))
         return false;
     // The header must cover the fields the checks read and leave a payload to send: an image
     // whose header claims the whole file would erase the flash and send nothing.

@@ -6,6 +6,8 @@
 
 #include <QSaveFile>
 
+#include <utility>
+
 int CLoggingDlg::s_nLines = 0;
 
 BEGIN_MESSAGE_MAP(CLoggingDlg, CKLTDialog)
@@ -28,9 +30,16 @@ BOOL CLoggingDlg::CreateAndShow()
 BOOL CLoggingDlg::OnInitDialog()
 {
     CKLTDialog::OnInitDialog();
-    m_save.Attach(IDC_PACKET_LOG_SAVE, this);
-    m_clear.Attach(IDC_PACKET_LOG_CLEAR, this);
-    m_close.Attach(IDC_PACKET_LOG_CLOSE, this);
+    // The library's button draws its own text, not the item's: each takes the template's caption.
+    const std::pair<CButtonWrapper*, UINT> buttons[] = {
+        {&m_save, IDC_PACKET_LOG_SAVE}, {&m_clear, IDC_PACKET_LOG_CLEAR}, {&m_close, IDC_PACKET_LOG_CLOSE}};
+    for (const auto& [button, id] : buttons) {
+        CString caption;
+        GetDlgItemText(int(id), caption);
+        button->Attach(id, this);
+        if (button->Ctrl())
+            (*button)->SetText(caption.c_str());
+    }
     return TRUE;
 }
 

@@ -26,7 +26,7 @@ public:
     CLoggingDlg();
     // Builds the window modeless without a parent and shows it.
     BOOL CreateAndShow();
-    // Binds Save, Clear and Close to the library's buttons (their captions are the template's).
+    // Binds Save, Clear and Close to the library's buttons, each with the template's caption.
     BOOL OnInitDialog() override;
 
     // Appends one trace line; nothing once the window was closed. After 20000 lines since the

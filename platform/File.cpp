@@ -9,25 +9,20 @@ BOOL CFile::Open(const char* path, UINT flags)
     Close();
     m_flags = flags;
     m_path = path;
-    const char* mode;
+    platform::FileAccess access;
     if (flags & modeCreate) {
-        if (flags & modeNoTruncate) {
-            std::FILE* probe = std::fopen(path, "rb");
-            if (probe)
-                std::fclose(probe);
-            mode = probe ? "r+b" : "w+b";
-        } else {
-            mode = (flags & modeReadWrite) ? "w+b" : "wb";
-        }
-    } else if (flags & modeReadWrite) {
-        mode = "r+b";
-    } else if (flags & modeWrite) {
-        mode = "r+b";
+        // With modeNoTruncate an existing file keeps its bytes, otherwise it starts empty.
+        access.write = true;
+        access.read = (flags & modeReadWrite) || (flags & modeNoTruncate);
+        access.create = true;
+        access.truncate = !(flags & modeNoTruncate);
+    } else if (flags & (modeReadWrite | modeWrite)) {
+        access.read = true;
+        access.write = true;
     } else {
-        mode = "rb";
+        access.read = true;
     }
-    m_fp = std::fopen(path, mode);
-    m_error = m_fp ? 0 : errno;
+    m_fp = platform::OpenRegularFile(path, access, &m_error);
     return m_fp != nullptr;
 }
 

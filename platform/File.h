@@ -6,6 +6,24 @@
 
 #include <cstdio>
 
+namespace platform {
+
+struct FileAccess
+{
+    bool read = false;
+    bool write = false;
+    bool create = false;   // made when missing
+    bool truncate = false; // emptied when there
+};
+
+// Opens a regular file only: a FIFO, device, socket or folder is refused with EINVAL (a folder with
+// EISDIR) at once, without waiting for a peer (opening a FIFO would block until one came). The
+// stream is in binary mode; null with *error set to the errno when it cannot be opened.
+std::FILE* OpenRegularFile(const char* path, const FileAccess& access, int* error);
+
+} // namespace platform
+
+// Opens only regular files (platform::OpenRegularFile).
 class CFile
 {
 public:

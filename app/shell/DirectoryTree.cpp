@@ -153,7 +153,7 @@ BOOL CDirectoryTree::ListSubfolders(const CString& path, HTREEITEM item)
     Expand(item, TVE_EXPAND);
     if (m_hWnd)
         if (HWND owner = ::GetParent(m_hWnd))
-            ::PostMessage(owner, WM_KLT_EDIT_CHANGED, 0, 0);
+            ::PostMessage(owner, WM_DIRTREE_FOLDER_LISTED, 0, 0);
     return TRUE;
 }
 
@@ -168,15 +168,15 @@ void CDirectoryTree::OnDoubleClick(NMHDR*, LRESULT* result)
     HTREEITEM firstChild = GetChildItem(item);
     if (expanded && firstChild && GetItemData(firstChild) == kListedFolder)
         return; // its sub-folders are listed already
-    if (expanded && firstChild) {
-        // A folder higher up the chain: the chain below it goes, its sub-folders come.
-        RemoveFirstChild(item);
-    } else {
+    if (GetItemData(item) == kListedFolder) {
         // A listed sub-folder becomes the new end of the chain.
         SetItemImage(item, m_open, m_openSelected);
         SetItemData(item, 0);
         RemoveSiblings(item);
     }
+    // Whatever is below goes before the listing: the chain below a folder higher up, or the
+    // sub-folders listed before the folder was closed (listed again, they would show twice).
+    RemoveChildren(item);
     BuildPathFromItem(item);
     m_currentPath = withSeparator(m_currentPath);
     ListSubfolders(m_currentPath, item);
@@ -193,14 +193,10 @@ void CDirectoryTree::BuildPathFromItem(HTREEITEM item)
     m_currentPath = path;
 }
 
-void CDirectoryTree::RemoveFirstChild(HTREEITEM item)
+void CDirectoryTree::RemoveChildren(HTREEITEM item)
 {
-    HTREEITEM first = GetChildItem(item);
-    if (!first)
-        return;
-    while (HTREEITEM grandChild = GetChildItem(first))
-        DeleteItem(grandChild);
-    DeleteItem(first);
+    while (HTREEITEM child = GetChildItem(item))
+        DeleteItem(child);
 }
 
 void CDirectoryTree::RemoveSiblings(HTREEITEM item)

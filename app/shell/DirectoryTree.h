@@ -4,13 +4,14 @@
 // the desktop and the "drives": the home folder and the mounted file systems.
 //
 // The tree keeps its own current folder: nothing here changes the process's current folder (the
-// model database is looked up from there). Each listing posts WM_USER+10 (0, 0) to the parent: the
-// in-house edit box's text-changed number, WM_KLT_EDIT_CHANGED (the owner then shows the new path).
-// Application thread only.
+// model database is looked up from there). Each listing posts WM_DIRTREE_FOLDER_LISTED (0, 0) to
+// the parent (the owner then shows the new path); it is a number of its own, so an owner can tell
+// it from its path box's typing. Application thread only.
 #pragma once
 
 #include "platform/win/Controls.h"
-#include "ui-klt/controls/KLTEditBox.h"
+
+constexpr UINT WM_DIRTREE_FOLDER_LISTED = WM_USER + 160;
 
 class CDirectoryTree : public CTreeCtrl
 {
@@ -41,7 +42,7 @@ protected:
 private:
     BOOL ListSubfolders(const CString& path, HTREEITEM item);
     void BuildPathFromItem(HTREEITEM item);
-    void RemoveFirstChild(HTREEITEM item);
+    void RemoveChildren(HTREEITEM item);
     void RemoveSiblings(HTREEITEM item);
 
     CString m_currentPath;

@@ -113,6 +113,9 @@ BOOL CServicePackSelectDlg::OnInitDialog()
     m_typeLabel.Attach(kTypeLabel, this);
     m_lookLabel.Attach(kLookLabel, this);
     m_path.Attach(kPathEdit, this);
+    // A folder name holds whatever the file system does, not only the device code page.
+    if (m_path.Ctrl())
+        m_path->SetCodePageCheck(FALSE);
     m_select.Attach(kSelect, this);
     m_cancel.Attach(kCancel, this);
     if (m_title.Ctrl())
@@ -168,16 +171,28 @@ void CServicePackSelectDlg::OnPathTyped()
 {
     CString typed;
     m_path.GetEditText(typed);
-    if (m_tree.SetSelectedPath(typed.c_str()) == 1)
+    if (m_tree.SetSelectedPath(typed.c_str()) == 1) {
         m_drives.SelectDrive(typed.c_str());
-    else
-        ShowTreePath();
+        return;
+    }
+    ShowTreePath();
+    if (CKLTEditBox* box = m_path.Ctrl())
+        box->ShowRefusal(CString("The folder \"") + typed + "\" cannot be opened.");
 }
 
 BOOL CServicePackSelectDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message == WM_KLT_EDIT_CHANGED) {
+    // The tree's listing only: the path box's typing (WM_KLT_EDIT_CHANGED) stays in the box until
+    // Return takes it.
+    if (message == WM_DIRTREE_FOLDER_LISTED) {
         OnFolderListed();
+        if (result)
+            *result = 0;
+        return TRUE;
+    }
+    // Return that reached the path box itself (not taken on its way by PreTranslateMessage).
+    if (message == WM_KLT_EDIT_RETURN && int(wParam) == kPathEdit) {
+        OnPathTyped();
         if (result)
             *result = 0;
         return TRUE;

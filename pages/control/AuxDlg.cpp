@@ -192,11 +192,24 @@ void CAuxDlg::OnEnter()
         else if (m_kinds[3].Ctrl() && m_kinds[3]->GetCheck() == 1)
             function = kAuxOff;
         // The command carries eleven bits of number: a larger one would reach another shot or
-        // output (2049 would reprogram shot 1), so it is refused.
-        if (function != 0 && number <= camtables::kMaxAuxNumber && m_pSession)
+        // output (2049 would reprogram shot 1), so it is refused, and the user told the range.
+        if (number > camtables::kMaxAuxNumber) {
+            if (CKLTEditBox* box = m_entry.Ctrl())
+                box->ShowRefusal(RangeText());
+            if (m_pSession)
+                m_pSession->PostStatusLine(RangeText(), false);
+        } else if (function != 0 && m_pSession) {
             m_pSession->Control().SendAuxCommand(function, number);
+        }
     }
     ClearEntry();
+}
+
+CString CAuxDlg::RangeText()
+{
+    CString text;
+    text.Format("Numbers run from 0 to %d.", camtables::kMaxAuxNumber);
+    return text;
 }
 
 BOOL CAuxDlg::PreTranslateMessage(MSG* msg)

@@ -44,6 +44,9 @@ public:
     LRESULT OnCommandKind(WPARAM id, LPARAM);
 
     const CString& EnteredNumber() const { return m_entered; }
+    // What a number above the eleven bits of the command is told (beside the entry and in the
+    // status log).
+    static CString RangeText();
 
 private:
     // The main dialog the opener's container follows while its window exists (nullptr otherwise).

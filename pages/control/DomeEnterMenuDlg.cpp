@@ -60,13 +60,25 @@ int CDomeEnterMenuDlg::ParseCode(const CString& text)
     return digits == 0 ? -1 : int(value);
 }
 
+CString CDomeEnterMenuDlg::RangeText() { return "Menu codes run from 1 to FFFF (hexadecimal)."; }
+
 void CDomeEnterMenuDlg::OnSend()
 {
     CString text;
     m_code.GetEditText(text);
     const int code = ParseCode(text);
-    if (code <= 0)
+    if (code <= 0) {
+        // An empty field is no entry; anything else the dome cannot take is refused with the range.
+        CString trimmed = text;
+        trimmed.Trim();
+        if (!trimmed.IsEmpty()) {
+            if (CKLTEditBox* box = m_code.Ctrl())
+                box->ShowRefusal(RangeText());
+            if (m_pSession)
+                m_pSession->PostStatusLine(RangeText(), false);
+        }
         return;
+    }
     const int type = m_pSession ? m_pSession->GetOnlineDeviceType() : 0;
     if (type == 1) {
         if (CDomeAdapter* dome = m_pSession->GetDomeAdapter())

@@ -1,6 +1,8 @@
 // CDomeEnterMenuDlg: the service-menu dialog of the PTZ panels. The user types a menu code in
 // hexadecimal and Send (or Enter) opens that service menu on the connected Zephra or Tarn dome.
-// A code that is empty, zero, unreadable or wider than 16 bits is not sent and stays in the field.
+// A code that is empty, zero, unreadable or wider than 16 bits is not sent and stays in the field;
+// any but the empty one is refused with the range (beside the field and in the status log). Return
+// presses Send, the template's default button.
 #pragma once
 
 #include "resources/ResourceIds.h"
@@ -26,6 +28,8 @@ public:
     // The code of a text: hexadecimal digits after leading blanks, up to the first other
     // character; -1 when there is none or the value does not fit in 16 bits.
     static int ParseCode(const CString& text);
+    // What a refused code is told.
+    static CString RangeText();
 
 private:
     CLabelWhiteBold m_label;

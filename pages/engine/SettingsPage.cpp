@@ -659,13 +659,29 @@ void CSettingsPage::finishEntry(HWND focus)
     }
 }
 
+void CSettingsPage::cancelEntry(HWND focus)
+{
+    // What was typed is dropped and every control shows again what the configuration holds.
+    HWND child = focus;
+    while (child && ::GetParent(child) != m_hWnd)
+        child = ::GetParent(child);
+    CWnd* wnd = child ? CWnd::FromHandlePermanent(child) : nullptr;
+    if (auto* slider = dynamic_cast<CKLTSliderEdit*>(wnd))
+        slider->CancelEntry();
+    else if (auto* edit = dynamic_cast<CKLTEditBox*>(wnd))
+        edit->TakeTextChanged();
+    UpdateControlLayout();
+}
+
 BOOL CSettingsPage::PreTranslateMessage(MSG* msg)
 {
     if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) {
         // Neither key ends the page (the dialog manager of the page or of its container would take
-        // them for OK and Cancel); Return finishes the entry in hand.
+        // them for OK and Cancel); Return finishes the entry in hand, Escape drops it.
         if (msg->wParam == VK_RETURN)
             finishEntry(static_cast<HWND>(msg->hwnd));
+        else
+            cancelEntry(static_cast<HWND>(msg->hwnd));
         return TRUE;
     }
     return CDialog::PreTranslateMessage(msg);

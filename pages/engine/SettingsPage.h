@@ -218,6 +218,7 @@ private:
     void watchWorker();
     void onWorkerTimer();
     void finishEntry(HWND focus);
+    void cancelEntry(HWND focus);
     size_t indexOf(const PageRow& row) const;
 
     const CPagePolicy& m_policy;

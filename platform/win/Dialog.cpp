@@ -21,7 +21,12 @@ constexpr LRESULT DC_HASDEFID = 0x534B;
 
 struct DialogState : ControlState
 {
-    int defId = IDOK;
+    // The default button: the template's default push button, or one set with DM_SETDEFID; 0 for
+    // none, when Return takes IDOK.
+    int defId = 0;
+    // Set while Return's command is being sent: a default-button command nobody handles then
+    // takes the dialog's OK step.
+    bool returnPressed = false;
     HWND lastFocus = nullptr;
     DialogBaseUnits units;
 };
@@ -128,6 +133,11 @@ HWND CreateDialogIndirectParam(const DialogTemplate& tpl, HWND parent, CWnd* att
             firstTab = item;
         if (!IsWindow(h))
             return nullptr;
+        // The template's default push button is the dialog's default: Return presses it, even after
+        // an in-house control took the item over and restyled it.
+        if (item && (SendMessage(item, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
+            if (auto* st = dialogState(h); st && st->defId == 0)
+                st->defId = int(c.id);
     }
     if (!firstTab)
         firstTab = GetNextDlgTabItem(h, nullptr, FALSE);
@@ -261,7 +271,13 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg)
             if (button && !IsWindowEnabled(button))
                 return TRUE;
         }
+        DialogState* st = dialogState(dialog);
+        const bool outer = st && !st->returnPressed;
+        if (outer)
+            st->returnPressed = true;
         SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(button));
+        if (outer && (st = dialogState(dialog)) != nullptr)
+            st->returnPressed = false;
         return TRUE;
     }
     case VK_ESCAPE: {
@@ -283,7 +299,7 @@ LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (auto* wo = winlayer::Get(hwnd); wo && !wo->control)
             wo->control = std::make_unique<DialogState>();
         return DefWindowProc(hwnd, message, wParam, lParam);
-    case DM_GETDEFID: return st ? MAKELRESULT(st->defId, DC_HASDEFID) : 0;
+    case DM_GETDEFID: return st && st->defId ? MAKELRESULT(st->defId, DC_HASDEFID) : 0;
     case DM_SETDEFID:
         if (st)
             st->defId = int(wParam);
@@ -308,6 +324,15 @@ LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     }
+    case WM_COMMAND:
+        // Return pressed the default button and the dialog has no handler for that button's
+        // command (an in-house button tells its own click message only): the dialog's OK step
+        // answers Return, as it did before the template named a default.
+        if (st && st->returnPressed && HIWORD(wParam) == BN_CLICKED && st->defId != 0 &&
+            int(LOWORD(wParam)) == st->defId && st->defId != IDOK && st->defId != IDCANCEL)
+            if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hwnd)))
+                dialog->OnOK();
+        return 0;
     case WM_GETDLGCODE: return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }

@@ -115,8 +115,13 @@ void CKLTEditBox::SayRefused(const QString& character)
     if (m_bProgrammatic)
         return;
     const QString code = QString::number(character.toUcs4().value(0), 16).toUpper().rightJustified(4, QLatin1Char('0'));
-    m_refusal = CString::FromQString(
-        QStringLiteral("The character \u201C%1\u201D (U+%2) cannot be stored in the device.").arg(character, code));
+    ShowRefusal(CString::FromQString(
+        QStringLiteral("The character \u201C%1\u201D (U+%2) cannot be stored in the device.").arg(character, code)));
+}
+
+void CKLTEditBox::ShowRefusal(const CString& text)
+{
+    m_refusal = text;
     QToolTip::showText(mapToGlobal(QPoint(0, height())), m_refusal.ToQString(), this);
 }
 

@@ -73,8 +73,11 @@ public:
     // TRUE (the default): only characters of the device code page are taken.
     void SetCodePageCheck(BOOL check);
     BOOL GetCodePageCheck() const { return m_codePage.check ? TRUE : FALSE; }
-    // What the box last said about a refused character; empty when it refused none.
+    // What the box last said about a refused character or entry; empty when it refused none.
     CString GetRefusalText() const { return m_refusal; }
+    // Says why the owner refused the entry (a number outside its range, a folder that cannot be
+    // opened), in the same tip beside the box.
+    void ShowRefusal(const CString& text);
 
 protected:
     // Return on a text the validator holds for unfinished (a number outside the range) still ends

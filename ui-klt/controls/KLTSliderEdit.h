@@ -106,6 +106,13 @@ public:
     void SetReportTypingOnce(BOOL once) { m_bTypingOnce = once; }
     // The text shown for the last refused entry ("-15 ... 15"); empty when none was refused.
     const CString& RefusalText() const { return m_refusal; }
+    // Drops the entry in hand (Escape): nothing typed so far is reported, not even when the focus
+    // leaves; the owner shows the value it holds (SetPos).
+    void CancelEntry()
+    {
+        m_bEntryStart = TRUE;
+        m_edit.TakeTextChanged();
+    }
 
     using CKLTControl::MoveWindow;
     using CKLTControl::GetClientRect;

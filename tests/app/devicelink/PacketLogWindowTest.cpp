@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,6 +67,44 @@ TEST_F(PacketLogWindow, AReadThroughTheDeviceIsTracedInEightLinesEachWay)
     QWidget* shown = GetWindowOuterWidget(Window()->m_hWnd);
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->grab().save(QStringLiteral(VIMCO_TEST_ARTIFACT_DIR "/packet_log_window.png")));
+}
+
+// The library's buttons draw their own captions: Save, Clear and Close as the template names
+// them, and the caption's white text is on the button in the picture.
+TEST_F(PacketLogWindow, TheButtonsCarryTheirCaptions)
+{
+    platform::WriteProfileInt("Init", "Logging", 1);
+    app.StartLoggingThread();
+    ASSERT_NE(Window(), nullptr);
+    Pump();
+    QWidget* shown = GetWindowOuterWidget(Window()->m_hWnd);
+    ASSERT_NE(shown, nullptr);
+    const QImage shot = shown->grab().toImage();
+    EXPECT_TRUE(shot.save(QStringLiteral(VIMCO_TEST_ARTIFACT_DIR "/packet_log_buttons.png")));
+    const struct
+    {
+        CButtonWrapper& button;
+        UINT id;
+        const char* caption;
+    } buttons[] = {
+        {Window()->m_save, IDC_PACKET_LOG_SAVE, "Save"},
+        {Window()->m_clear, IDC_PACKET_LOG_CLEAR, "Clear"},
+        {Window()->m_close, IDC_PACKET_LOG_CLOSE, "Close"},
+    };
+    for (const auto& b : buttons) {
+        ASSERT_NE(b.button.Ctrl(), nullptr) << b.caption;
+        EXPECT_EQ(b.button->GetTextRef(), CString(b.caption));
+        // White caption pixels inside the button's rectangle.
+        QWidget* w = GetWindowWidget(::GetDlgItem(Window()->m_hWnd, int(b.id)));
+        ASSERT_NE(w, nullptr) << b.caption;
+        const QImage face = w->grab().toImage();
+        int white = 0;
+        for (int y = 0; y < face.height(); ++y)
+            for (int x = 0; x < face.width(); ++x)
+                if (QColor(face.pixel(x, y)).lightness() > 240)
+                    ++white;
+        EXPECT_GT(white, 10) << b.caption << " shows no caption";
+    }
 }
 
 TEST_F(PacketLogWindow, SaveWritesTheWindowsTextAndClearEmptiesIt)

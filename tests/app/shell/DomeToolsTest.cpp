@@ -11,6 +11,7 @@
 #include "app/shell/QVDlg.h"
 #include "app/shell/ServicePackDialogs.h"
 #include "app/shell/VCADataDumpDlg.h"
+#include "ui-klt/controls/KLTEditBox.h"
 #include "app/AppServicesAccess.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
@@ -24,7 +25,9 @@
 #include "tests/support/PumpUntil.h"
 #include "tests/support/PumpMessages.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QWidget>
 #include <QDir>
 #include <QFile>
@@ -546,6 +549,79 @@ TEST(ServicePackFolder, ListsTheImagesOfTheTreesFolderAndSelectStoresIt)
     EXPECT_EQ(select.ModalResult(), IDOK);
     EXPECT_EQ(select.GetServicePackPath(), root + "/sp/");
     EXPECT_EQ(CString(platform::GetProfileString("Init", "ServicePack", "")), root + "/sp/");
+    select.DestroyWindow();
+    platform::WriteProfileString("Init", "ServicePack", "");
+}
+
+// The user's keys into a line box: each character as its key press, then Return.
+void TypeInto(QWidget* box, const CString& text)
+{
+    auto key = [box](int code, const QString& t) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, t);
+        QCoreApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, t);
+        QCoreApplication::sendEvent(box, &release);
+    };
+    for (const QChar c : text.ToQString())
+        key(c.toUpper().unicode(), QString(c));
+    pump();
+}
+
+void PressReturn(QWidget* box)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(box, &release);
+    pump();
+}
+
+// A path typed into the box stays there while it is typed (the tree's listing has a message of its
+// own) and Return takes it: the tree, the box and the file list show the folder, and Select stores
+// it. A folder that cannot be opened is refused with a word and the box shows the tree's again.
+TEST(ServicePackFolder, APathTypedIntoTheBoxIsTakenOnReturn)
+{
+    CZentaQVApp app;
+    QTemporaryDir dir;
+    const CString root = CString(dir.path().toUtf8().constData());
+    QDir(dir.path()).mkpath("typed/deeper");
+    QFile(dir.path() + "/typed/pack.img").open(QIODevice::WriteOnly);
+    platform::WriteProfileString("Init", "ServicePack", root);
+    CServicePackSelectDlg select;
+    ASSERT_TRUE(select.Create(IDD_SERVICE_PACK_SELECT, nullptr));
+    select.ShowWindow(SW_SHOW);
+    pump();
+    CKLTEditBox* box = select.PathEdit().Ctrl();
+    ASSERT_NE(box, nullptr);
+    box->window()->activateWindow();
+    QApplication::setActiveWindow(box->window());
+    box->setFocus();
+    box->selectAll();
+    pump();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+
+    TypeInto(box, root + "/typed");
+    EXPECT_EQ(CString::FromQString(box->text()), root + "/typed") << "typing is not undone by the tree";
+    EXPECT_EQ(select.Tree().GetSelectedPath(), root + "/") << "nothing taken before Return";
+    PressReturn(box);
+    EXPECT_EQ(select.Tree().GetSelectedPath(), root + "/typed/");
+    EXPECT_EQ(CString::FromQString(box->text()), root + "/typed/");
+    ASSERT_EQ(select.Files().GetCount(), 1);
+    CString file;
+    select.Files().GetText(0, file);
+    EXPECT_EQ(file, CString("pack.img"));
+    EXPECT_TRUE(box->GetRefusalText().IsEmpty());
+
+    box->selectAll();
+    TypeInto(box, root + "/missing");
+    PressReturn(box);
+    EXPECT_EQ(select.Tree().GetSelectedPath(), root + "/typed/");
+    EXPECT_EQ(CString::FromQString(box->text()), root + "/typed/");
+    EXPECT_EQ(box->GetRefusalText(), CString("The folder \"") + root + "/missing\" cannot be opened.");
+
+    select.OnButtonClicked(1887, 0);
+    EXPECT_EQ(select.ModalResult(), IDOK);
+    EXPECT_EQ(select.GetServicePackPath(), root + "/typed/");
     select.DestroyWindow();
     platform::WriteProfileString("Init", "ServicePack", "");
 }

@@ -14,6 +14,7 @@
 #include "session/WorkerThread.h"
 #include "tests/sim/BootLoaderDevice.h"
 #include "tests/support/DeviceSideRig.h"
+#include "tests/support/FifoGuard.h"
 
 #include <QTemporaryDir>
 
@@ -365,6 +366,34 @@ TEST_F(FirmwareUploadTest, BadImagesAreRefusedBeforeTheDeviceIsTouched)
     // Without an armed image the transfer sends nothing.
     EXPECT_FALSE(Control().TransferFirmware());
     EXPECT_EQ(device.Snapshot().eraseAll, 0);
+}
+
+// A FIFO chosen as the image (by mistake, or planted): every family's checks and the upload start
+// refuse it at once, with the checks on and off, instead of waiting in the open for a writer that
+// never comes; the device is not touched.
+TEST_F(FirmwareUploadTest, AFifoChosenAsTheImageIsRefusedAtOnce)
+{
+    testsupport::FifoGuard fifo((dir.path() + "/pipe.img").toStdString());
+    ASSERT_TRUE(fifo.Made());
+    const CString path(fifo.Path().c_str());
+    for (int checks : {1, 0}) {
+        platform::WriteProfileInt("Init", "CheckFirmware", checks);
+        for (int type : {1, 2, 3, 4, 9}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", checks " << checks);
+            Session().SetOnlineDeviceType(type);
+            bool started = true;
+            EXPECT_TRUE(fifo.ReturnsByItself([&] {
+                Control().IsValidFirmwareFile(path, type);
+                Control().IsFirmwareForDevice(path, type);
+                Control().MatchesFirmwareType(path, type);
+                started = Control().StartFirmwareUpload(path, type);
+            })) << "waited on the FIFO";
+            EXPECT_FALSE(started);
+            EXPECT_FALSE(Control().GetFirmwareUploader()->IsArmed());
+            EXPECT_EQ(device.Snapshot().bootRequests, 0);
+            EXPECT_EQ(Bootloader(), 0);
+        }
+    }
 }
 
 TEST_F(FirmwareUploadTest, TheProfileBlockSizeIsClampedToWhatOneMessageCarries)

@@ -17,6 +17,7 @@
 #include "tests/pages/control/ControlPageRig.h"
 #include "tests/platform/win/WinTestSupport.h"
 #include "tests/sim/RegisterResponder.h"
+#include "ui-klt/controls/KLTEditBox.h"
 
 #include <QApplication>
 #include <QImage>
@@ -24,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -321,11 +324,26 @@ TEST_F(ControlPages, AShotNumberAboveElevenBitsIsRefused)
     ASSERT_NE(aux, nullptr);
     // "Set Shot" (offered for domes; the number rule is the keypad's whatever the device).
     ::SendMessage(aux->m_hWnd, WM_KLTBUTTON_CHECK, 1078, 1);
+    auto* box = dynamic_cast<CKLTEditBox*>(CWnd::FromHandle(::GetDlgItem(aux->m_hWnd, 1093)));
+    ASSERT_NE(box, nullptr);
+    auto told = [&] {
+        const auto lines = app.StatusLines();
+        return std::any_of(lines.begin(), lines.end(), [](const CString& l) { return l.Find(CAuxDlg::RangeText()) >= 0; });
+    };
     for (const char* number : {"2049", "2047"}) {
         for (const char* c = number; *c; ++c)
             Char(aux, *c);
         Click(aux, 1092);
+        wintest::Pump();
+        if (std::string(number) == "2049") {
+            // Refused with the range, beside the entry and in the status log.
+            EXPECT_EQ(box->GetRefusalText(), CAuxDlg::RangeText());
+            EXPECT_EQ(CAuxDlg::RangeText(), CString("Numbers run from 0 to 2047."));
+            EXPECT_TRUE(told());
+            app.ClearStatusLines();
+        }
     }
+    EXPECT_FALSE(told()) << "2047 is taken";
     EXPECT_EQ(AuxCommands(Sent(1)), (std::vector<AuxRequest>{{CAuxDlg::kSetShot, 2047}}));
     aux->DestroyWindow();
     wintest::Pump();

@@ -25,10 +25,12 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -425,6 +427,53 @@ TEST_F(PTZPanels, TheServiceMenuSendsAValidCodeToTheDomeAndEmptiesTheField)
         else
             EXPECT_TRUE(sent.empty()) << c.text << " on " << c.type;
         EXPECT_EQ(box->GetTextRef(), CString(c.left)) << c.text << " on " << c.type;
+        dlg.DestroyWindow();
+    }
+}
+
+// Return in the code field is the template's default button, Send: the code goes to the dome and
+// the dialog stays; a code the dome cannot take is refused with the range, beside the field and in
+// the status log.
+TEST_F(PTZPanels, ReturnInTheServiceMenuSendsTheCodeAndARefusedCodeIsToldTheRange)
+{
+    struct Case
+    {
+        const char* text;
+        bool sent;
+        bool told;
+    } cases[] = {
+        {"1A", true, false},
+        {"10000", false, true},
+        {"xyz", false, true},
+        {"0", false, true},
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        CDomeEnterMenuDlg dlg(&session);
+        ASSERT_TRUE(dlg.Create(IDD_PTZ_PANELS_286, nullptr));
+        dlg.ShowWindow(SW_SHOW);
+        ASSERT_TRUE(wintest::Activate(dlg.m_hWnd));
+        auto* box = dynamic_cast<CKLTEditBox*>(CWnd::FromHandle(::GetDlgItem(dlg.m_hWnd, CDomeEnterMenuDlg::kCode)));
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClicks(box, c.text);
+        pump->ClearSent();
+        app.ClearStatusLines();
+        QTest::keyClick(box, Qt::Key_Return);
+        wintest::Pump();
+        const auto sent = Sent(c.sent ? 1 : 0);
+        if (c.sent)
+            EXPECT_EQ(sent, (std::vector<Request>{{0x20, 0x190, 0x80, {0x00, 0x1A}}})) << c.text;
+        else
+            EXPECT_TRUE(sent.empty()) << c.text;
+        EXPECT_TRUE(::IsWindow(dlg.m_hWnd) && ::IsWindowVisible(dlg.m_hWnd)) << "Return keeps the dialog: " << c.text;
+        EXPECT_EQ(box->GetRefusalText(), c.told ? CDomeEnterMenuDlg::RangeText() : CString()) << c.text;
+        const auto lines = app.StatusLines();
+        const bool logged = std::any_of(lines.begin(), lines.end(), [](const CString& l) {
+            return l.Find(CDomeEnterMenuDlg::RangeText()) >= 0;
+        });
+        EXPECT_EQ(logged, c.told) << c.text;
         dlg.DestroyWindow();
     }
 }

@@ -491,6 +491,56 @@ TEST_F(Keys, ATypedLevelIsWrittenOnceOnReturnAndReturnAndEscapeKeepThePage)
     EXPECT_TRUE(::IsWindow(host.m_hWnd));
 }
 
+// A minus typed over a selected value starts a negative number: "-3" is written as -3, the
+// camera's word 0xFFFD, whatever the selected value was.
+TEST_F(Keys, MinusThreeTypedOverASelectedValueIsWrittenAsMinusThree)
+{
+    for (int shown : {3, 0, -5, 12}) {
+        SCOPED_TRACE(shown);
+        camera.SetValue(0x40, 0x100, shown & 0xFFFF, 0);
+        CCameraALCDlg page(&host, "Mode 0 (ALC)");
+        ASSERT_TRUE(Show(page, CCameraALCDlg::kTemplate, host));
+        FireTimer(page, kPageReloadTimer);
+        ASSERT_EQ(SliderPos(page, CCameraALCDlg::kLevel), shown);
+        QLineEdit* box = Box(page);
+        ASSERT_NE(box, nullptr);
+        const auto before = LevelWrites().size();
+        Type(box, "-3");
+        EXPECT_EQ(box->text().toStdString(), "-3");
+        QTest::keyClick(box, Qt::Key_Return);
+        Pump();
+        ASSERT_EQ(LevelWrites().size(), before + 1);
+        EXPECT_EQ(LevelWrites().back(), 0xFFFD);
+        EXPECT_EQ(image.CameraBlock(true).Mode[0].ALCLevel, -3);
+        EXPECT_EQ(SliderPos(page, CCameraALCDlg::kLevel), -3);
+    }
+}
+
+// Escape drops the entry in hand: the box and the slider show what the configuration holds again
+// and nothing is written, not even when the focus leaves afterwards.
+TEST_F(Keys, EscapeShowsWhatTheConfigurationHoldsAndWritesNothing)
+{
+    camera.SetValue(0x40, 0x100, 4, 0);
+    CCameraALCDlg page(&host, "Mode 0 (ALC)");
+    ASSERT_TRUE(Show(page, CCameraALCDlg::kTemplate, host));
+    FireTimer(page, kPageReloadTimer);
+    QLineEdit* box = Box(page);
+    ASSERT_NE(box, nullptr);
+    for (const char* typed : {"9", "-3", "40"}) {
+        SCOPED_TRACE(typed);
+        Type(box, typed);
+        QTest::keyClick(box, Qt::Key_Escape);
+        Pump();
+        EXPECT_EQ(SliderText(page, CCameraALCDlg::kLevel), "4");
+        EXPECT_EQ(SliderPos(page, CCameraALCDlg::kLevel), 4);
+        EXPECT_EQ(box->text().toStdString(), "4");
+    }
+    ::SetFocus(host.m_hWnd);
+    Pump();
+    EXPECT_TRUE(LevelWrites().empty());
+    EXPECT_EQ(image.CameraBlock(true).Mode[0].ALCLevel, 4);
+}
+
 // ---- The worker's transfer and the page ------------------------------------------------------------------------
 
 class WorkerAndPage : public OnlineRig

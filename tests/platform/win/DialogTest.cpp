@@ -17,6 +17,9 @@ constexpr UINT kPing = WM_USER + 9;
 constexpr UINT kTemplateNav = 9001;
 constexpr UINT kTemplateAll = 9002;
 constexpr UINT kTemplateModal = 9003;
+constexpr UINT kTemplateSend = 9004;
+constexpr UINT kTemplateUnhandled = 9005;
+constexpr int kSend = 20, kUnhandled = 21;
 
 DialogControlTemplate Control(const char* cls, const char* text, int id, DWORD style, int x, int y, int cx, int cy)
 {
@@ -84,7 +87,47 @@ void RegisterTemplates()
     modal.cy = 50;
     modal.controls = {Control("Button", "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 5, 5, 40, 14)};
     RegisterDialogTemplate(modal);
+
+    // Default push buttons that are not OK: one the dialog handles, one it does not.
+    for (UINT id : {kTemplateSend, kTemplateUnhandled}) {
+        DialogTemplate t;
+        t.id = id;
+        t.style = WS_POPUP | WS_CAPTION;
+        t.cx = 160;
+        t.cy = 60;
+        t.controls = {
+            Control("Edit", "", 10, WS_TABSTOP | WS_BORDER, 5, 5, 80, 12),
+            Control("Button", "Other", 11, WS_TABSTOP | BS_PUSHBUTTON, 5, 30, 50, 14),
+            Control("Button", "Send", id == kTemplateSend ? kSend : kUnhandled, WS_TABSTOP | BS_DEFPUSHBUTTON, 60, 30, 50, 14),
+        };
+        RegisterDialogTemplate(t);
+    }
 }
+
+// Counts OK, Cancel and the Send button's command; the default button is restyled as owner-drawn
+// after creation, as the in-house buttons do, and stays the default.
+class CDefaultDlg : public CDialog
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    explicit CDefaultDlg(UINT id) : CDialog(id) {}
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        for (int id : {kSend, kUnhandled})
+            if (HWND b = ::GetDlgItem(m_hWnd, id))
+                ::SendMessage(b, BM_SETSTYLE, BS_OWNERDRAW, 0);
+        return TRUE;
+    }
+    void OnOK() override { ++ok; }
+    void OnCancel() override { ++cancel; }
+    void OnSend() { ++send; }
+    int ok = 0, cancel = 0, send = 0;
+};
+
+BEGIN_MESSAGE_MAP(CDefaultDlg, CDialog)
+    ON_BN_CLICKED(kSend, &CDefaultDlg::OnSend)
+END_MESSAGE_MAP()
 
 class CNavDlg : public CDialog
 {
@@ -170,6 +213,35 @@ TEST_F(DialogTest, TabFollowsTemplateOrderAndEnterEscapeReachOkCancel)
     dlg.SendMessage(WM_CLOSE);
     EXPECT_EQ(dlg.cancel, 2);
     dlg.DestroyWindow();
+}
+
+TEST_F(DialogTest, ReturnPressesTheDefaultButtonTheTemplateNames)
+{
+    struct Case
+    {
+        UINT templateId;
+        int focus;
+        int send, ok; // what one Return does
+    } cases[] = {
+        {kTemplateSend, 10, 1, 0},      // the named default, handled by the dialog
+        {kTemplateSend, kSend, 1, 0},   // on the default button itself
+        {kTemplateSend, 11, 0, 0},      // another button without a handler: nothing
+        {kTemplateUnhandled, 10, 0, 1}, // a default nobody handles: the dialog's OK step
+        {kTemplateUnhandled, 11, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CDefaultDlg dlg(c.templateId);
+        ASSERT_TRUE(dlg.Create(c.templateId));
+        dlg.ShowWindow(SW_SHOW);
+        ASSERT_TRUE(Activate(dlg.m_hWnd));
+        EXPECT_EQ(LOWORD(dlg.GetDefID()), c.templateId == kTemplateSend ? kSend : kUnhandled);
+        dlg.GetDlgItem(c.focus)->SetFocus();
+        KeyToFocus(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        EXPECT_EQ(dlg.send, c.send) << c.templateId << " focus " << c.focus;
+        EXPECT_EQ(dlg.ok, c.ok) << c.templateId << " focus " << c.focus;
+        EXPECT_EQ(dlg.cancel, 0);
+        dlg.DestroyWindow();
+    }
 }
 
 TEST_F(DialogTest, ModalLoopHandlesThreadMessagesOnceAndKeepsQtTimersRunning)

@@ -29,9 +29,8 @@ public:
     int listed = 0;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
     {
-        if (message == WM_KLT_EDIT_CHANGED)
+        if (message == WM_DIRTREE_FOLDER_LISTED)
             ++listed;
-
         return CDialog::OnWndMsg(message, wParam, lParam, result);
     }
 };
@@ -176,6 +175,38 @@ TEST(DirectoryTree, DoubleClicksWalkDownAndUpTheChain)
     EXPECT_EQ(page.Children(fw), std::vector<std::string>({"new", "old"}));
     Pump();
     EXPECT_EQ(page.dlg.listed, 2);
+}
+
+// Closing a folder (its expander) and opening it again with a double click lists it afresh: each
+// sub-folder shows once, whether the folder ends the chain or stands higher up it.
+TEST(DirectoryTree, AFolderClosedAndOpenedAgainListsEachSubfolderOnce)
+{
+    Page page;
+    ASSERT_TRUE(page.tree.SetSelectedPath((page.root + "/fw").c_str()));
+    HTREEITEM fw = page.tree.GetSelectedItem();
+    HTREEITEM old = page.Find(page.tree.GetChildItem(fw), "old");
+    ASSERT_NE(old, nullptr);
+    page.DoubleClick(old);
+    ASSERT_EQ(page.Children(old), std::vector<std::string>({"v1", "v2"}));
+
+    struct Case
+    {
+        HTREEITEM item;
+        std::vector<std::string> children;
+        const char* path;
+    } cases[] = {
+        {old, {"v1", "v2"}, "/fw/old/"}, // the end of the chain
+        {old, {"v1", "v2"}, "/fw/old/"}, // and again
+        {fw, {"new", "old"}, "/fw/"},    // higher up: the chain below goes
+    };
+    for (const Case& c : cases) {
+        page.tree.Expand(c.item, TVE_COLLAPSE);
+        ASSERT_FALSE(page.tree.GetItemState(c.item, TVIS_EXPANDED) & TVIS_EXPANDED);
+        page.DoubleClick(c.item);
+        EXPECT_EQ(page.Children(c.item), c.children) << c.path;
+        EXPECT_TRUE(page.tree.GetItemState(c.item, TVIS_EXPANDED) & TVIS_EXPANDED) << c.path;
+        EXPECT_EQ(page.tree.GetSelectedPath(), page.root + c.path);
+    }
 }
 
 TEST(DirectoryTree, AFolderThatCannotBeEnteredKeepsTheTree)
