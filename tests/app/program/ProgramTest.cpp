@@ -276,16 +276,16 @@ protected:
         return false;
     }
 
-    // The window's picture on the screen once it is drawn (a new window may show a moment later
-    // than it maps).
-    QImage shot(const XWindow& w, const char* name)
+    // The window's picture on the screen once it holds what it must (a new window may show a
+    // moment later than it maps); by default a dialog of the program's own, drawn.
+    QImage shot(const XWindow& w, const char* name, const std::function<bool(const QImage&)>& fits = looksDrawn)
     {
         QImage image;
         QElapsedTimer t;
         t.start();
         do {
             image = grab(w.frame);
-            if (looksDrawn(image))
+            if (fits(image))
                 break;
             QThread::msleep(100);
         } while (t.elapsed() < kWaitMs);
@@ -372,21 +372,12 @@ protected:
         return true;
     }
 
-    // A window of the toolkit's own (the print preview, the print dialog): drawn, not flat.
+    // A window of the toolkit's own (the print preview, the print dialog): drawn, not flat. It is
+    // not in the program's dialog colour, so it is never taken for one of its dialogs.
     static bool looksShown(const QImage& image) { return !image.isNull() && !flat(image); }
-    // Takes the window's picture until it shows something (a minute at most): a window that is
-    // mapped may not have painted yet on a slow machine.
-    bool shotWhenShown(const XWindow& w, const char* name)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!looksShown(shot(w, name))) {
-            if (waited.elapsed() > 60000)
-                return false;
-            QThread::msleep(100);
-        }
-        return true;
-    }
+    // Takes the window's picture once it shows something: a window that is mapped may not have
+    // painted yet on a slow machine.
+    bool shotWhenShown(const XWindow& w, const char* name) { return looksShown(shot(w, name, looksShown)); }
 
     // A picture a user can read: not one flat colour, and the dialog colour present.
     static bool looksDrawn(const QImage& image)
