@@ -30,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -397,6 +398,81 @@ protected:
         return varied && dialogColour > 50;
     }
 
+    // The settings tree and the page area beside it in the main dialog, on the screen.
+    static QRect treeRect(const XWindow& main) { return itemRect(main, kMain, 84, 40, 50, 228); }
+    static QRect pageRect(const XWindow& main) { return itemRect(main, kMain, 182, 42, 188, 224); }
+
+    // The rows of the tree's picture its selection covers (the tree highlights a whole row): the
+    // band of its left edge in another colour than the tree's background; empty without one.
+    static std::pair<int, int> selectedBand(const QImage& tree)
+    {
+        if (tree.isNull())
+            return {-1, -2};
+        std::map<QRgb, int> colours;
+        for (int y = 0; y < tree.height(); ++y)
+            ++colours[tree.pixel(1, y)];
+        QRgb background = 0;
+        int most = 0;
+        for (const auto& [colour, count] : colours)
+            if (count > most) {
+                most = count;
+                background = colour;
+            }
+        int first = -1, last = -2;
+        for (int y = 0; y < tree.height(); ++y)
+            if (tree.pixel(1, y) != background) {
+                if (first < 0)
+                    first = y;
+                last = y;
+            }
+        return {first, last};
+    }
+
+    // Walks the settings tree from the first page below its first group down to its last row
+    // with the Down key (at most `rows` rows), keeping each row's picture. A row's picture is
+    // taken once the selection stands on it and the page area holds what the row has: its page,
+    // drawn, or for a group row, which has no page of its own, nothing at all.
+    void walkPages(const XWindow& main, const QString& prefix, int rows)
+    {
+        const QRect tree = treeRect(main);
+        const QRect page = pageRect(main);
+        const QPoint origin = main.frame.topLeft();
+        auto band = [&](const QImage& whole) { return selectedBand(whole.copy(tree.translated(-origin))); };
+        auto holdsRow = [&](const QImage& whole) {
+            return !whole.isNull() && (looksDrawn(whole) || flat(whole.copy(page.translated(-origin))));
+        };
+        auto keep = [&](const QImage& whole, int row) {
+            whole.save(shots + QString("/%1_%2.png").arg(prefix).arg(row, 2, 10, QLatin1Char('0')));
+        };
+        const QRect firstPage = itemRect(main, kMain, 84, 47, 40, 6);
+        const int firstY = firstPage.center().y() - tree.y();
+        auto onFirst = [&](const QImage& whole) {
+            const auto [top, bottom] = band(whole);
+            return top <= firstY && firstY <= bottom && holdsRow(whole);
+        };
+        clickItem(main, kMain, 84, 47, 40, 6);
+        QImage picture = waitForPicture(main.frame, onFirst);
+        ASSERT_TRUE(onFirst(picture)) << "the first page was not chosen";
+        // The last row, as End chooses it, tells where the walk ends; then back to the first page.
+        xdo({"key", "End"});
+        const int firstBottom = band(picture).second;
+        auto onLast = [&](const QImage& whole) { return band(whole).first > firstBottom && holdsRow(whole); };
+        const int lastTop = band(waitForPicture(main.frame, onLast)).first;
+        ASSERT_GT(lastTop, firstBottom) << "End did not choose the last row";
+        clickItem(main, kMain, 84, 47, 40, 6);
+        picture = waitForPicture(main.frame, onFirst);
+        ASSERT_TRUE(onFirst(picture)) << "the first page was not chosen again";
+        keep(picture, 0);
+        for (int row = 1; row < rows && band(picture).first < lastTop; ++row) {
+            const int before = band(picture).second;
+            xdo({"key", "Down"});
+            auto next = [&](const QImage& whole) { return band(whole).first > before && holdsRow(whole); };
+            picture = waitForPicture(main.frame, next);
+            ASSERT_TRUE(next(picture)) << "Down did not show row " << row;
+            keep(picture, row);
+        }
+    }
+
     struct X11Closer
     {
         void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
@@ -605,14 +681,11 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
         EXPECT_TRUE(isGain) << "the difference at byte " << changed[0].first << " is not a mode's Gain";
     }
 
-    // 4g'. Every settings page offline, one after the other (the tree's first row, then the
+    // 4g'. Every settings page offline, one after the other (the tree's first page, then the
     // Down key), each kept as a picture.
-    clickItem(main, kMain, 84, 47, 40, 6); // the first page below the first group
-    for (int step = 0; step < 8; ++step) {
-        QThread::msleep(300);
-        shot(main, QString("18_offline_page_%1").arg(step, 2, 10, QLatin1Char('0')).toLatin1().constData());
-        xdo({"key", "Down"});
-    }
+    walkPages(main, "18_offline_page", kPagesToWalk);
+    if (HasFatalFailure())
+        return;
 
     const QString pdfFolder = dir.path() + "/work";
     // 4g''. Print with a page shown, on a machine without a printer: the preview shows the report and
@@ -759,15 +832,6 @@ TEST_F(ProgramEndToEnd, APlatformCameraShowsEveryPageWholeAndItsStatusLogScrolls
     const XWindow main = waitForWindow("^Vimco", [](const QRect& r) { return r.width() > 600; });
     ASSERT_TRUE(main.valid()) << "no main dialog";
 
-    // Every settings page online: the tree's first page, then the Down key.
-    auto walkPages = [&](const char* prefix) {
-        clickItem(main, kMain, 84, 47, 40, 6); // the first page below the first group
-        for (int step = 0; step < kPagesToWalk; ++step) {
-            QThread::msleep(300);
-            shot(main, QString("%1_%2").arg(prefix).arg(step, 2, 10, QLatin1Char('0')).toLatin1().constData());
-            xdo({"key", "Down"});
-        }
-    };
     // Online Config (the first read after the connection may still be running: click again
     // until its button shows checked, in yellow).
     const QRect buttonProbe = itemRect(main, kMain, 11, 126, 3, 3);
@@ -783,8 +847,10 @@ TEST_F(ProgramEndToEnd, APlatformCameraShowsEveryPageWholeAndItsStatusLogScrolls
         online = checked(waitForPicture(buttonProbe, checked, 3000));
     }
     ASSERT_TRUE(online) << "Online Config did not open";
-    QThread::msleep(500);
-    walkPages("30_online_page");
+    // Every settings page online: the tree's first page, then the Down key.
+    walkPages(main, "30_online_page", kPagesToWalk);
+    if (HasFatalFailure())
+        return;
 
     // The status log scrolls by the mouse wheel: a notch down shows other lines, a notch up the
     // first ones again.
