@@ -428,6 +428,17 @@ protected:
         return {first, last};
     }
 
+    // Whether the selected row (the band) is a group row: a group row carries its expand arrow at
+    // its left, a page row nothing before its text.
+    static bool groupRow(const QImage& tree, std::pair<int, int> band)
+    {
+        for (int y = std::max(band.first, 0); y <= band.second && y < tree.height(); ++y)
+            for (int x = 2; x < std::min(20, tree.width()); ++x)
+                if (tree.pixel(x, y) != tree.pixel(1, y))
+                    return true;
+        return false;
+    }
+
     // Walks the settings tree from the first page below its first group down to its last row
     // with the Down key (at most `rows` rows), keeping each row's picture. A row's picture is
     // taken once the selection stands on it and the page area holds what the row has: its page,
@@ -437,9 +448,13 @@ protected:
         const QRect tree = treeRect(main);
         const QRect page = pageRect(main);
         const QPoint origin = main.frame.topLeft();
-        auto band = [&](const QImage& whole) { return selectedBand(whole.copy(tree.translated(-origin))); };
+        auto treePart = [&](const QImage& whole) { return whole.copy(tree.translated(-origin)); };
+        auto band = [&](const QImage& whole) { return selectedBand(treePart(whole)); };
         auto holdsRow = [&](const QImage& whole) {
-            return !whole.isNull() && (looksDrawn(whole) || flat(whole.copy(page.translated(-origin))));
+            if (whole.isNull())
+                return false;
+            const bool empty = flat(whole.copy(page.translated(-origin)));
+            return groupRow(treePart(whole), band(whole)) ? empty : !empty && looksDrawn(whole);
         };
         auto keep = [&](const QImage& whole, int row) {
             whole.save(shots + QString("/%1_%2.png").arg(prefix).arg(row, 2, 10, QLatin1Char('0')));
