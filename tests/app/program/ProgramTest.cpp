@@ -314,10 +314,12 @@ protected:
         return looksDrawn(screen) && screen == own;
     }
 
+    // The program takes X's input in order, so a click needs no pause after it; a click that
+    // must land in a window another click is still closing waits for that window to go first (X
+    // gives a click to the window on the screen when the click arrives).
     void click(const XWindow& w, int x, int y)
     {
         xdo({"mousemove", "--window", w.id, QString::number(x), QString::number(y), "click", "1"});
-        QThread::msleep(300);
     }
 
     // The rectangle of an item of a dialog template on the screen.
@@ -361,6 +363,15 @@ protected:
         const double sx = double(w.frame.width() - 2 * kFrameSide) / t.cx;
         const double sy = double(w.frame.height() - kFrameTop - kFrameSide) / t.cy;
         click(w, kFrameSide + int((x + cx / 2.0) * sx), kFrameTop + int((y + cy / 2.0) * sy));
+    }
+
+    // A button of the navigation column shows checked: yellow in the middle of the picture.
+    static bool buttonChecked(const QImage& i)
+    {
+        if (i.isNull())
+            return false;
+        const QRgb p = i.pixel(i.width() / 2, i.height() / 2);
+        return qRed(p) > 200 && qGreen(p) > 180 && qBlue(p) < 140;
     }
 
     // One colour all over (nothing written on it).
@@ -468,13 +479,16 @@ protected:
         clickItem(main, kMain, 84, 47, 40, 6);
         QImage picture = waitForPicture(main.frame, onFirst);
         ASSERT_TRUE(onFirst(picture)) << "the first page was not chosen";
-        // The last row, as End chooses it, tells where the walk ends; then back to the first page.
+        // The last row, as End chooses it, tells where the walk ends; then back to the first page
+        // (the first row is the first group).
         xdo({"key", "End"});
         const int firstBottom = band(picture).second;
         auto onLast = [&](const QImage& whole) { return band(whole).first > firstBottom && holdsRow(whole); };
         const int lastTop = band(waitForPicture(main.frame, onLast)).first;
         ASSERT_GT(lastTop, firstBottom) << "End did not choose the last row";
-        clickItem(main, kMain, 84, 47, 40, 6);
+        // (By the keys: a second click on the same row so soon would be a double click, which
+        // chooses nothing.)
+        xdo({"key", "Home", "Down"});
         picture = waitForPicture(main.frame, onFirst);
         ASSERT_TRUE(onFirst(picture)) << "the first page was not chosen again";
         keep(picture, 0);
@@ -543,6 +557,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     ASSERT_TRUE(refused.valid()) << "a port that cannot be opened was not reported";
     EXPECT_TRUE(shownOnScreen(refused, "03b_port_cannot_be_opened"));
     answer(refused, 176);
+    ASSERT_TRUE(waitGone("^Error$")) << "OK left the message open";
     clickItem(protocol, kProtocol, 112, 128, 60, 12);
     xdo({"key", "ctrl+a"});
     xdo({"type", "--delay", "10", device.PortName().c_str()});
@@ -616,11 +631,16 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     const QString asDownloaded = dir.path() + "/work/downloaded.qv";
     ASSERT_TRUE(saveAs(asDownloaded)) << "no configuration file was written after the download";
 
-    // 4e. Offline Config: the settings navigator opens on the camera's first page (ALC).
+    // 4e. Offline Config: the settings navigator opens on the camera's first page (ALC), its
+    // button checked.
     clickItem(main, kMain, 8, 71, 62, 34);
     // Gain, a check box on the page.
     const QRect gainBox = itemRect(main, kMain, 176, 117, 12, 10);
-    const QImage gainOff = waitForPicture(main.frame, [&](const QImage& i) { return looksDrawn(i); });
+    const QRect offlineProbe = itemRect(main, kMain, 11, 74, 3, 3).translated(-main.frame.topLeft());
+    const QImage gainOff = waitForPicture(main.frame, [&](const QImage& i) {
+        return looksDrawn(i) && buttonChecked(i.copy(offlineProbe));
+    });
+    ASSERT_TRUE(buttonChecked(gainOff.copy(offlineProbe))) << "Offline Config did not open";
     gainOff.save(shots + "/11_offline_settings.png");
     const QImage gainOffBox = grab(gainBox);
 
@@ -850,16 +870,10 @@ TEST_F(ProgramEndToEnd, APlatformCameraShowsEveryPageWholeAndItsStatusLogScrolls
     // Online Config (the first read after the connection may still be running: click again
     // until its button shows checked, in yellow).
     const QRect buttonProbe = itemRect(main, kMain, 11, 126, 3, 3);
-    auto checked = [](const QImage& i) {
-        if (i.isNull())
-            return false;
-        const QRgb p = i.pixel(i.width() / 2, i.height() / 2);
-        return qRed(p) > 200 && qGreen(p) > 180 && qBlue(p) < 140;
-    };
     bool online = false;
     for (int attempt = 0; attempt < 20 && !online; ++attempt) {
         clickItem(main, kMain, 8, 123, 62, 34);
-        online = checked(waitForPicture(buttonProbe, checked, 3000));
+        online = buttonChecked(waitForPicture(buttonProbe, buttonChecked, 3000));
     }
     ASSERT_TRUE(online) << "Online Config did not open";
     // Every settings page online: the tree's first page, then the Down key.
