@@ -1,18 +1,21 @@
 // Whole-configuration transfers over the RS-232 transport against the simulated fixed camera on a
-// pseudo-terminal paced like a serial line: a full three-mode upload and a full download at 9600,
-// 57600 and 115200 baud, each beside its wire time (bytes on the line both ways x 10 / baud). The
-// aim is at most 1.5 times the wire time.
+// pseudo-terminal paced like a serial line: the upload and the download the main dialog's Upload
+// and Download buttons start (every setting of the three modes and the camera's common settings,
+// as the offline configuration's selection names them) at 9600, 57600 and 115200 baud, each beside
+// its wire time (bytes on the line both ways x 10 / baud). The aim is at most 1.5 times the wire
+// time.
 //
 // Each transfer runs twice with the shipped model database: called on the application thread
-// ("app thread"), and the way the program runs it ("program"): as an operation of the worker
-// thread (the first download, worker operation 1 with argument 11; the upload of everything,
-// operation 0 with argument 1), whose model lookups are served by the application thread's pump.
+// ("app thread"), and the way the program runs it ("program"): as the worker thread's operation
+// the button starts (the download, worker operation 2 with argument 0; the upload, operation 0
+// with argument 0), whose model lookups are served by the application thread's pump. The short
+// download of the active mode's settings that follows a connection is not one of them.
 //
 //     build/bench/bench_serial_transfer [baud ...]
 //
 // BENCH_GAPS=1 lists every pause of 20 ms or more between two frames the camera received (a wait
-// that did not end on its reply shows there; BENCH_GAPS=N: N ms or more); BENCH_UNPACED=1 lets the line run unpaced, which
-// leaves only the program's own time per message.
+// that did not end on its reply shows there; BENCH_GAPS=N: N ms or more); BENCH_UNPACED=1 lets the
+// line run unpaced, which leaves only the program's own time per message.
 #include "app/ZentaQVApp.h"
 #include "device-link/Connection.h"
 #include "binding/fixed/CameraSteps.h"
@@ -205,19 +208,26 @@ int main(int argc, char** argv)
             return 1;
         }
 
+        // The offline configuration as the Download button makes it from the connected camera: the
+        // model's defaults, every setting selected. The buttons' transfers go by that selection.
+        image.SetDefaults(false);
+        image.SetAllSelectFlags(true);
+        constexpr bool kSelected = false; // the buttons' argument: the selected settings, not "all"
+
         FillOffline(image.CameraBlock(false));
         int commitsBefore = Commits(device);
-        const Figure up = Measure(device, app, [&] { return image.UploadAll(true); },
+        const Figure up = Measure(device, app, [&] { return image.UploadAll(kSelected); },
                                   [&] { return Commits(device) > commitsBefore; });
         std::memset(&image.CameraBlock(false), 0, sizeof(CAMERA_SETTINGS_STRUCT));
-        const Figure down = Measure(device, app, [&] { return image.DownloadAll(true, true); }, [] { return true; });
+        const Figure down =
+            Measure(device, app, [&] { return image.DownloadAll(kSelected, false); }, [] { return true; });
 
         std::memset(&image.CameraBlock(false), 0, sizeof(CAMERA_SETTINGS_STRUCT));
         const Figure programDown =
-            MeasureWorker(device, app, *side.Worker(), CWorkerThread::kOpReload, 11, [] { return true; });
+            MeasureWorker(device, app, *side.Worker(), CWorkerThread::kOpDownloadAll, 0, [] { return true; });
         FillOffline(image.CameraBlock(false));
         commitsBefore = Commits(device);
-        const Figure programUp = MeasureWorker(device, app, *side.Worker(), CWorkerThread::kOpUploadAll, 1,
+        const Figure programUp = MeasureWorker(device, app, *side.Worker(), CWorkerThread::kOpUploadAll, 0,
                                                [&] { return Commits(device) > commitsBefore; });
 
         Print("upload", "app thread", baud, up);

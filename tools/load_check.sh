@@ -54,6 +54,10 @@ for run in $(seq "$runs"); do
   seconds=$(( $(date +%s) - start ))
   summary="$(grep -E '^[0-9]+% tests passed' "$logs/run$run.log" | tail -1)"
   echo "run $run: ${summary:-no summary (ctest exit $status)} in ${seconds}s"
+  # The slowest test of the run, and every test over a minute (none should be).
+  times="$(sed -nE 's/.*Test +#[0-9]+: ([^ ]+) .* ([0-9]+\.[0-9]+) sec.*/\2 \1/p' "$logs/run$run.log" | sort -rn)"
+  [ -n "$times" ] && echo "  slowest: $(head -1 <<<"$times" | awk '{print $2 " " $1 " s"}')"
+  awk '$1 > 60 {print "  over 60 s: " $2 " " $1 " s"}' <<<"$times"
   if [ -f "$build/Testing/Temporary/LastTestsFailed.log" ]; then
     while IFS=: read -r _ name; do
       [ -n "$name" ] || continue

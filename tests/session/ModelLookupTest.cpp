@@ -15,6 +15,7 @@
 #include <chrono>
 #include <future>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -266,6 +267,14 @@ TEST_F(ModelLookup, AfterTheFirstLookupTheWorkerNeedsNoTripToTheApplicationThrea
         app.PumpPending();
     first.join();
     EXPECT_EQ(entry.DefaultValue, 10);
+    // While its open waited, the first lookup asked again on every poll nobody answered: what of
+    // that is still queued is requeries of the recordset it opened, which find nobody waiting.
+    MSG msg;
+    while (PeekMessage(&msg, PM_REMOVE)) {
+        ASSERT_EQ(msg.message, WM_APP_RECORDSET);
+        ASSERT_EQ(std::pair(msg.wParam, msg.lParam), std::pair(WPARAM(1), LPARAM(1))) << "only requeries are left";
+        app.DispatchThreadMessage(msg);
+    }
 
     // Later lookups are answered at once, with nobody serving the application thread.
     std::promise<std::vector<bool>> answers;
@@ -284,7 +293,6 @@ TEST_F(ModelLookup, AfterTheFirstLookupTheWorkerNeedsNoTripToTheApplicationThrea
     later.join();
     ASSERT_TRUE(answered) << "a later lookup waited for the application thread";
     EXPECT_EQ(result.get(), (std::vector<bool>{true, true, false}));
-    MSG msg;
     EXPECT_FALSE(PeekMessage(&msg, PM_NOREMOVE)) << "no request was posted";
 
     // A new model lookup reads the table afresh.

@@ -30,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -276,16 +277,16 @@ protected:
         return false;
     }
 
-    // The window's picture on the screen once it is drawn (a new window may show a moment later
-    // than it maps).
-    QImage shot(const XWindow& w, const char* name)
+    // The window's picture on the screen once it holds what it must (a new window may show a
+    // moment later than it maps); by default a dialog of the program's own, drawn.
+    QImage shot(const XWindow& w, const char* name, const std::function<bool(const QImage&)>& fits = looksDrawn)
     {
         QImage image;
         QElapsedTimer t;
         t.start();
         do {
             image = grab(w.frame);
-            if (looksDrawn(image))
+            if (fits(image))
                 break;
             QThread::msleep(100);
         } while (t.elapsed() < kWaitMs);
@@ -313,10 +314,12 @@ protected:
         return looksDrawn(screen) && screen == own;
     }
 
+    // The program takes X's input in order, so a click needs no pause after it; a click that
+    // must land in a window another click is still closing waits for that window to go first (X
+    // gives a click to the window on the screen when the click arrives).
     void click(const XWindow& w, int x, int y)
     {
         xdo({"mousemove", "--window", w.id, QString::number(x), QString::number(y), "click", "1"});
-        QThread::msleep(300);
     }
 
     // The rectangle of an item of a dialog template on the screen.
@@ -362,6 +365,15 @@ protected:
         click(w, kFrameSide + int((x + cx / 2.0) * sx), kFrameTop + int((y + cy / 2.0) * sy));
     }
 
+    // A button of the navigation column shows checked: yellow in the middle of the picture.
+    static bool buttonChecked(const QImage& i)
+    {
+        if (i.isNull())
+            return false;
+        const QRgb p = i.pixel(i.width() / 2, i.height() / 2);
+        return qRed(p) > 200 && qGreen(p) > 180 && qBlue(p) < 140;
+    }
+
     // One colour all over (nothing written on it).
     static bool flat(const QImage& image)
     {
@@ -372,21 +384,12 @@ protected:
         return true;
     }
 
-    // A window of the toolkit's own (the print preview, the print dialog): drawn, not flat.
+    // A window of the toolkit's own (the print preview, the print dialog): drawn, not flat. It is
+    // not in the program's dialog colour, so it is never taken for one of its dialogs.
     static bool looksShown(const QImage& image) { return !image.isNull() && !flat(image); }
-    // Takes the window's picture until it shows something (a minute at most): a window that is
-    // mapped may not have painted yet on a slow machine.
-    bool shotWhenShown(const XWindow& w, const char* name)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!looksShown(shot(w, name))) {
-            if (waited.elapsed() > 60000)
-                return false;
-            QThread::msleep(100);
-        }
-        return true;
-    }
+    // Takes the window's picture once it shows something: a window that is mapped may not have
+    // painted yet on a slow machine.
+    bool shotWhenShown(const XWindow& w, const char* name) { return looksShown(shot(w, name, looksShown)); }
 
     // A picture a user can read: not one flat colour, and the dialog colour present.
     static bool looksDrawn(const QImage& image)
@@ -404,6 +407,99 @@ protected:
                     ++dialogColour;
             }
         return varied && dialogColour > 50;
+    }
+
+    // The settings tree and the page area beside it in the main dialog, on the screen.
+    static QRect treeRect(const XWindow& main) { return itemRect(main, kMain, 84, 40, 50, 228); }
+    static QRect pageRect(const XWindow& main) { return itemRect(main, kMain, 182, 42, 188, 224); }
+
+    // The rows of the tree's picture its selection covers (the tree highlights a whole row): the
+    // band of its left edge in another colour than the tree's background; empty without one.
+    static std::pair<int, int> selectedBand(const QImage& tree)
+    {
+        if (tree.isNull())
+            return {-1, -2};
+        std::map<QRgb, int> colours;
+        for (int y = 0; y < tree.height(); ++y)
+            ++colours[tree.pixel(1, y)];
+        QRgb background = 0;
+        int most = 0;
+        for (const auto& [colour, count] : colours)
+            if (count > most) {
+                most = count;
+                background = colour;
+            }
+        int first = -1, last = -2;
+        for (int y = 0; y < tree.height(); ++y)
+            if (tree.pixel(1, y) != background) {
+                if (first < 0)
+                    first = y;
+                last = y;
+            }
+        return {first, last};
+    }
+
+    // Whether the selected row (the band) is a group row: a group row carries its expand arrow at
+    // its left, a page row nothing before its text.
+    static bool groupRow(const QImage& tree, std::pair<int, int> band)
+    {
+        for (int y = std::max(band.first, 0); y <= band.second && y < tree.height(); ++y)
+            for (int x = 2; x < std::min(20, tree.width()); ++x)
+                if (tree.pixel(x, y) != tree.pixel(1, y))
+                    return true;
+        return false;
+    }
+
+    // Walks the settings tree from the first page below its first group down to its last row
+    // with the Down key (at most `rows` rows), keeping each row's picture. A row's picture is
+    // taken once the selection stands on it and the page area holds what the row has: its page,
+    // drawn, or for a group row, which has no page of its own, nothing at all.
+    void walkPages(const XWindow& main, const QString& prefix, int rows)
+    {
+        const QRect tree = treeRect(main);
+        const QRect page = pageRect(main);
+        const QPoint origin = main.frame.topLeft();
+        auto treePart = [&](const QImage& whole) { return whole.copy(tree.translated(-origin)); };
+        auto band = [&](const QImage& whole) { return selectedBand(treePart(whole)); };
+        auto holdsRow = [&](const QImage& whole) {
+            if (whole.isNull())
+                return false;
+            const bool empty = flat(whole.copy(page.translated(-origin)));
+            return groupRow(treePart(whole), band(whole)) ? empty : !empty && looksDrawn(whole);
+        };
+        auto keep = [&](const QImage& whole, int row) {
+            whole.save(shots + QString("/%1_%2.png").arg(prefix).arg(row, 2, 10, QLatin1Char('0')));
+        };
+        const QRect firstPage = itemRect(main, kMain, 84, 47, 40, 6);
+        const int firstY = firstPage.center().y() - tree.y();
+        auto onFirst = [&](const QImage& whole) {
+            const auto [top, bottom] = band(whole);
+            return top <= firstY && firstY <= bottom && holdsRow(whole);
+        };
+        clickItem(main, kMain, 84, 47, 40, 6);
+        QImage picture = waitForPicture(main.frame, onFirst);
+        ASSERT_TRUE(onFirst(picture)) << "the first page was not chosen";
+        // The last row, as End chooses it, tells where the walk ends; then back to the first page
+        // (the first row is the first group).
+        xdo({"key", "End"});
+        const int firstBottom = band(picture).second;
+        auto onLast = [&](const QImage& whole) { return band(whole).first > firstBottom && holdsRow(whole); };
+        const int lastTop = band(waitForPicture(main.frame, onLast)).first;
+        ASSERT_GT(lastTop, firstBottom) << "End did not choose the last row";
+        // (By the keys: a second click on the same row so soon would be a double click, which
+        // chooses nothing.)
+        xdo({"key", "Home", "Down"});
+        picture = waitForPicture(main.frame, onFirst);
+        ASSERT_TRUE(onFirst(picture)) << "the first page was not chosen again";
+        keep(picture, 0);
+        for (int row = 1; row < rows && band(picture).first < lastTop; ++row) {
+            const int before = band(picture).second;
+            xdo({"key", "Down"});
+            auto next = [&](const QImage& whole) { return band(whole).first > before && holdsRow(whole); };
+            picture = waitForPicture(main.frame, next);
+            ASSERT_TRUE(next(picture)) << "Down did not show row " << row;
+            keep(picture, row);
+        }
     }
 
     struct X11Closer
@@ -461,6 +557,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     ASSERT_TRUE(refused.valid()) << "a port that cannot be opened was not reported";
     EXPECT_TRUE(shownOnScreen(refused, "03b_port_cannot_be_opened"));
     answer(refused, 176);
+    ASSERT_TRUE(waitGone("^Error$")) << "OK left the message open";
     clickItem(protocol, kProtocol, 112, 128, 60, 12);
     xdo({"key", "ctrl+a"});
     xdo({"type", "--delay", "10", device.PortName().c_str()});
@@ -534,11 +631,16 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     const QString asDownloaded = dir.path() + "/work/downloaded.qv";
     ASSERT_TRUE(saveAs(asDownloaded)) << "no configuration file was written after the download";
 
-    // 4e. Offline Config: the settings navigator opens on the camera's first page (ALC).
+    // 4e. Offline Config: the settings navigator opens on the camera's first page (ALC), its
+    // button checked.
     clickItem(main, kMain, 8, 71, 62, 34);
     // Gain, a check box on the page.
     const QRect gainBox = itemRect(main, kMain, 176, 117, 12, 10);
-    const QImage gainOff = waitForPicture(main.frame, [&](const QImage& i) { return looksDrawn(i); });
+    const QRect offlineProbe = itemRect(main, kMain, 11, 74, 3, 3).translated(-main.frame.topLeft());
+    const QImage gainOff = waitForPicture(main.frame, [&](const QImage& i) {
+        return looksDrawn(i) && buttonChecked(i.copy(offlineProbe));
+    });
+    ASSERT_TRUE(buttonChecked(gainOff.copy(offlineProbe))) << "Offline Config did not open";
     gainOff.save(shots + "/11_offline_settings.png");
     const QImage gainOffBox = grab(gainBox);
 
@@ -614,14 +716,11 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
         EXPECT_TRUE(isGain) << "the difference at byte " << changed[0].first << " is not a mode's Gain";
     }
 
-    // 4g'. Every settings page offline, one after the other (the tree's first row, then the
+    // 4g'. Every settings page offline, one after the other (the tree's first page, then the
     // Down key), each kept as a picture.
-    clickItem(main, kMain, 84, 47, 40, 6); // the first page below the first group
-    for (int step = 0; step < 8; ++step) {
-        QThread::msleep(300);
-        shot(main, QString("18_offline_page_%1").arg(step, 2, 10, QLatin1Char('0')).toLatin1().constData());
-        xdo({"key", "Down"});
-    }
+    walkPages(main, "18_offline_page", kPagesToWalk);
+    if (HasFatalFailure())
+        return;
 
     const QString pdfFolder = dir.path() + "/work";
     // 4g''. Print with a page shown, on a machine without a printer: the preview shows the report and
@@ -768,32 +867,19 @@ TEST_F(ProgramEndToEnd, APlatformCameraShowsEveryPageWholeAndItsStatusLogScrolls
     const XWindow main = waitForWindow("^Vimco", [](const QRect& r) { return r.width() > 600; });
     ASSERT_TRUE(main.valid()) << "no main dialog";
 
-    // Every settings page online: the tree's first page, then the Down key.
-    auto walkPages = [&](const char* prefix) {
-        clickItem(main, kMain, 84, 47, 40, 6); // the first page below the first group
-        for (int step = 0; step < kPagesToWalk; ++step) {
-            QThread::msleep(300);
-            shot(main, QString("%1_%2").arg(prefix).arg(step, 2, 10, QLatin1Char('0')).toLatin1().constData());
-            xdo({"key", "Down"});
-        }
-    };
     // Online Config (the first read after the connection may still be running: click again
     // until its button shows checked, in yellow).
     const QRect buttonProbe = itemRect(main, kMain, 11, 126, 3, 3);
-    auto checked = [](const QImage& i) {
-        if (i.isNull())
-            return false;
-        const QRgb p = i.pixel(i.width() / 2, i.height() / 2);
-        return qRed(p) > 200 && qGreen(p) > 180 && qBlue(p) < 140;
-    };
     bool online = false;
     for (int attempt = 0; attempt < 20 && !online; ++attempt) {
         clickItem(main, kMain, 8, 123, 62, 34);
-        online = checked(waitForPicture(buttonProbe, checked, 3000));
+        online = buttonChecked(waitForPicture(buttonProbe, buttonChecked, 3000));
     }
     ASSERT_TRUE(online) << "Online Config did not open";
-    QThread::msleep(500);
-    walkPages("30_online_page");
+    // Every settings page online: the tree's first page, then the Down key.
+    walkPages(main, "30_online_page", kPagesToWalk);
+    if (HasFatalFailure())
+        return;
 
     // The status log scrolls by the mouse wheel: a notch down shows other lines, a notch up the
     // first ones again.
