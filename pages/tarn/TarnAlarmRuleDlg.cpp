@@ -254,15 +254,22 @@ void CTarnAlarmAlarmRuleDlg::updateOutputPeriod()
 
 void CTarnAlarmAlarmRuleDlg::updateYes(bool opening)
 {
+    (void)opening;
     const TARN_SETTINGS_STRUCT* b = block();
     if (!b)
         return;
-    const PageRow& enabled = kRows[kEnabledRow];
-    const int input = GetOptionSlot(b->AlarmRuleInputs[Rule()], InputSlotShown());
-    const int output = GetOptionSlot(b->AlarmRuleOutputs[Rule()], OutputSlotShown());
-    const bool carriesData = InputData(*b, input) != 0 && OutputData(*b, output) != 0;
-    const bool entryEnables = opening && Found(enabled);
-    EnableControl(kYes, State(enabled) != 0 && (carriesData || entryEnables));
+    // A rule can be switched on once it names an input option and an output option that are set
+    // up (of a type other than "None"). Whether an option carries data says nothing of that: an
+    // alarm input, tracking or an on-screen output hold 0 as well and are whole options.
+    auto namesSetUp = [](std::int32_t word, const std::int32_t* types) {
+        for (int s = 1; s <= kSlots; ++s)
+            if (const int entry = GetOptionSlot(word, s); NamesEntry(entry) && types[entry] != 0)
+                return true;
+        return false;
+    };
+    const bool usable = namesSetUp(b->AlarmRuleInputs[Rule()], b->InputAlarmType)
+                        && namesSetUp(b->AlarmRuleOutputs[Rule()], b->OutputAlarmType);
+    EnableControl(kYes, State(kRows[kEnabledRow]) != 0 && usable);
 }
 
 // ---- Changes ----------------------------------------------------------------------------------------

@@ -10,8 +10,8 @@
 //   shown slot's period again after every output choice;
 // - an output that takes no period shows "Not Applicable", disabled; the stored period of a slot is
 //   made to fit its output only when the user changes that slot, never by showing the page;
-// - Yes is enabled only while the chosen input and output carry option data (the model's entry
-//   for the rule switch enables it when the window opens);
+// - Yes is enabled while the rule names an input option and an output option that are set up
+//   (a type other than "None") and the model has the rule switch;
 // - a refused write puts the previous word back on the page and in the block (the dome policy);
 // - the report lists the four slots of each side with the lists' own texts.
 #pragma once
