@@ -249,7 +249,7 @@ void CTarnAlarmOptionPage::WriteOptionHead(ReportContext& context, bool headingT
 
 namespace {
 using In = CTarnAlarmInputOptionDlg;
-// No lookups when the page opens (.setting unset): the model's entries decide the report's lines.
+// The rows name the entries their steps look up (kTypeEntry, kDataEntry).
 const PageRow kInputRows[] = {
     {.setting = kTypeEntry, .caption = {In::kTypeCaption, kTypeText}, .kind = PageControl::List, .control = In::kType,
      .select = In::kTypeSelect, .at = TARN_INDEXED(InputAlarmType), .report = ReportAs::Nothing},

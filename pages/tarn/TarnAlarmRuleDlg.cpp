@@ -176,9 +176,7 @@ void CTarnAlarmAlarmRuleDlg::BindOtherControls()
 
 BOOL CTarnAlarmAlarmRuleDlg::OnInitDialog()
 {
-    m_bOpening = true;
     CDomePage::OnInitDialog();
-    m_bOpening = false;
     // Online, the periods the dome holds now replace those of the block once the window is up.
     SetTimer(kReadPeriodsTimer, 0);
     return TRUE;
@@ -188,7 +186,7 @@ void CTarnAlarmAlarmRuleDlg::ArrangeGroups()
 {
     showInputSlot();
     showOutputSlot();
-    updateYes(m_bOpening);
+    updateYes();
     ShowControl(kTitleSelect, false);
 }
 
@@ -252,9 +250,8 @@ void CTarnAlarmAlarmRuleDlg::updateOutputPeriod()
     EnableControl(kPeriodSelect, enable);
 }
 
-void CTarnAlarmAlarmRuleDlg::updateYes(bool opening)
+void CTarnAlarmAlarmRuleDlg::updateYes()
 {
-    (void)opening;
     const TARN_SETTINGS_STRUCT* b = block();
     if (!b)
         return;
@@ -306,7 +303,7 @@ void CTarnAlarmAlarmRuleDlg::chooseInput(int value, bool& failed)
         word = previous;
         showInputSlot();
     }
-    updateYes(false);
+    updateYes();
     (void)failed;
 }
 
@@ -328,7 +325,7 @@ void CTarnAlarmAlarmRuleDlg::chooseOutput(int value, bool& failed)
         // The user changed this slot: its period now fits its output.
         b->AlarmRuleOutputPeriod[Rule()][slot - 1] = shownPeriod(slot);
     }
-    updateYes(false);
+    updateYes();
     // The dome decides the period of the new output: read it back once this handler is done.
     SetTimer(kReadShownPeriodTimer, 0);
     (void)failed;

@@ -75,9 +75,9 @@ private:
     void showInputSlot();
     void showOutputSlot();
     void updateOutputPeriod();
-    // Yes follows the option data of the chosen input and output; opening: the model's entry
-    // enables it too.
-    void updateYes(bool opening);
+    // Yes follows the options the rule names (an input and an output that are set up) and the
+    // model's entry of the rule switch.
+    void updateYes();
     void chooseInput(int value, bool& failed);
     void chooseOutput(int value, bool& failed);
     void choosePeriod(int code, bool& failed);
@@ -85,5 +85,4 @@ private:
     void fillList(UINT id, const std::vector<tarnalarm::Item>& items);
 
     CLabelWhiteBold m_labels[6];
-    bool m_bOpening = false;
 };
