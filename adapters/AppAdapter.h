@@ -164,13 +164,14 @@ public:
 
 protected:
     CMessageQueue* m_pQueue;
+    // Clears LastDeviceError, queues and waits at most waitMs for the reply of reg/group: true only
+    // when it came with a success status (NoReply, Garbled or DeviceError otherwise). For the
+    // families' own request shapes (the Tarn text request).
+    bool WriteAndWait(int reg, int group, const BYTE* request, int length, DWORD waitMs);
 
 private:
     // Queues a built request; false (NotQueued) without a queue or when it refuses.
     bool Queue(int group, const BYTE* request, int length);
-    // Clears LastDeviceError, queues and waits at most waitMs for the reply of reg/group: true only
-    // when it came with a success status (NoReply, Garbled or DeviceError otherwise).
-    bool WriteAndWait(int reg, int group, const BYTE* request, int length, DWORD waitMs);
     // The read cycle; on a match copies the reply into reply/replyLength.
     bool ReadCycle(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
                    int& replyLength);

@@ -391,8 +391,8 @@ public:
     bool GetPrivacyMaskTiltPosWideAngle(int index, int* value);
     bool SetPrivacyMaskStyle(int index, int value);
     bool GetPrivacyMaskStyle(int index, int* value);
-    // Titles: read with at most 20 characters; written as a Tarn text request, queued without
-    // awaiting the reply.
+    // Titles: read with at most 20 characters; written as a Tarn text request whose reply is
+    // awaited (a refusal fails the write).
     bool GetSceneTitle(int index, char* buffer, int size = kTitleChars);
     bool SetSceneTitle(int index, const char* title);
     bool GetSectorTitle(int index, char* buffer, int size = kTitleChars);

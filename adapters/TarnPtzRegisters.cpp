@@ -23,7 +23,9 @@ bool CTarnAdapter::writeTitle(int reg, const char* title)
 {
     BYTE request[kTarnTextBufferSize];
     const int length = BuildTarnTextRequest(reg, RequestType::Write, title, request);
-    return m_pQueue && m_pQueue->Send(kPtzGroup, request, length);
+    // The dome's answer is awaited like any write's: a refused title is reported as refused, not
+    // as written and then refused late.
+    return WriteAndWait(reg, kPtzGroup, request, length, kTextWriteWaitMs);
 }
 
 bool CTarnAdapter::GetSceneTitle(int index, char* buffer, int size)

@@ -258,6 +258,13 @@ bool CConfigFile::Load(const CString& path)
     // The Select flags are not stored: a loaded configuration starts with none.
     std::memset(working->Select, 0, sizeof working->Select);
     std::memcpy(&m_image.Offline(), working.get(), sizeof *working);
+    // What the file does not hold is never uploaded from it.
+    if (codec->gaps) {
+        const ConfigFileGaps gaps = codec->gaps(layout);
+        m_image.SetFileGaps(gaps.flags, gaps.names);
+    } else {
+        m_image.ClearFileGaps();
+    }
     // A Tarn model answers on its own register groups, which the offline pages and the report ask.
     if (CConfigImage::IsTarnType(id.deviceType))
         m_image.SetTarnGroupsForModel(fieldText(header.Model, kTextSize));

@@ -46,12 +46,23 @@ struct MigrationTours
     std::vector<std::array<unsigned char, kTourRecordSize>> b;
 };
 
+// What a file layout does not hold of the settings its family uploads: their Select flags and how
+// the upload names them.
+struct ConfigFileGaps
+{
+    std::vector<int> flags;
+    CString names;
+};
+
 // Writer and reader of one family's block. The reader fills an area that is all zero; it returns
 // false (with the reason in the reader) when the data does not make a block of its layout.
+// gaps (optional): what a file of the layout lacks; a load hands it to the image, which then
+// neither selects nor uploads those settings (CConfigImage::SetFileGaps).
 struct ConfigFileBlockCodec
 {
     void (*write)(CConfigFileWriter& out, const CONFIG_SETTINGS_AREA& area, const ConfigFileLayout& layout) = nullptr;
     bool (*read)(CConfigFileReader& in, CONFIG_SETTINGS_AREA& area, const ConfigFileLayout& layout) = nullptr;
+    ConfigFileGaps (*gaps)(const ConfigFileLayout& layout) = nullptr;
 };
 
 struct ConfigFileMigrationCodec

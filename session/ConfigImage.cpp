@@ -153,6 +153,8 @@ bool CConfigImage::SetDefaults(bool online)
     // writes to the other image.
     if (m_pHost && m_pHost->IsWorkerBusy())
         return false;
+    if (!online)
+        ClearFileGaps();  // a new configuration holds every setting
     PointCurrentAt(online);
     const int type = DeviceType(online);
     std::memset(m_pCurrentSelect, 0, kConfigSelectFlagCount);
@@ -166,6 +168,10 @@ bool CConfigImage::SetDefaults(bool online)
 void CConfigImage::SetAllSelectFlags(bool value)
 {
     std::memset(m_offline.Select, value ? 1 : 0, kConfigSelectFlagCount);
+    // What the loaded file did not hold is not there to be selected.
+    for (int flag = 0; value && flag < kConfigSelectFlagCount; ++flag)
+        if (IsFileGap(flag))
+            m_offline.Select[flag] = 0;
 }
 
 bool CConfigImage::AnySelectFlagSet(int deviceType) const
@@ -242,6 +248,8 @@ bool CConfigImage::DownloadAll(bool all, bool activeOnly)
         // A download that failed part way leaves half old, half new settings: the offline
         // configuration goes back to what it was, so nothing is saved or uploaded as if whole.
         std::unique_ptr<KeptOffline> kept = std::move(m_pKeptOffline);
+        if (ok)
+            ClearFileGaps();  // the device's values fill what the file lacked
         if (!ok && kept) {
             if (kept->wasEmpty)
                 std::memset(&m_offline, 0, sizeof m_offline);

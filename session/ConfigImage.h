@@ -310,6 +310,18 @@ public:
     // Appends a group while fewer than five are listed.
     void AddTarnGroup(int group);
 
+    // ---- What the loaded configuration file does not hold (ConfigImageFileGaps.cpp) ---------------
+    // A file layout may lack settings its family uploads (the reader leaves them zero). Their
+    // Select flags are named here after a load: Select All leaves them unticked and an upload from
+    // the offline configuration leaves them out (the device keeps its value), naming them in the
+    // status log, until the configuration is filled anew (defaults, a full download, another file).
+    void SetFileGaps(const std::vector<int>& flags, const CString& names);
+    void ClearFileGaps();
+    bool IsFileGap(int flag) const;
+    bool HasFileGaps() const { return !m_fileGapNames.IsEmpty(); }
+    // What the upload names: "BLC level, BLC window and VMD alarm text of modes 1 to 6".
+    const CString& FileGapNames() const { return m_fileGapNames; }
+
 private:
     void reportNotAvailable(int deviceType);
     // The product name for report lines: the connected device's, or the last one known (a
@@ -332,6 +344,8 @@ private:
     std::unique_ptr<KeptOffline> m_pKeptOffline;
     std::mutex m_productMutex;
     CString m_strLastProduct;
+    std::vector<bool> m_fileGaps;  // by Select flag, while a loaded file's gaps stand
+    CString m_fileGapNames;
     CDeviceSession* m_pSession = nullptr;
     CServices m_services;
     Host* m_pHost = nullptr;

@@ -21,8 +21,12 @@ const ModelGroups kModelGroups[] = {
     {{"TnORVIN_DN", "TnORVIN_COLOR", "Tn_200_FIXED_DN", "Tn_200_FIXED_COLOR"}, {0x20, 0x40}},
     {{"Holm_Z41_36X_E", "Holm_Z41_28X_E"}, {0x20, 0x40, 0xA0, 0x60}},
     {{"Holm_Z17_36X_E_320", "Holm_Z17_36X_E_640", "Holm_Z17_28X_E_320", "Holm_Z17_28X_E_640"}, {0x20, 0x40, 0xA0, 0x60}},
-    {{"Holm_Z41_Vezodod_36X_E", "Holm_Z41_Vezodod_28X_E"}, {0x20, 0x40, 0xA0, 0x60}},
-    {{"Tn_Lumo", "Tn_Lumo_IP"}, {0x20, 0x40, 0xA0, 0x60}},
+    // The Holm Z41 Tessel under both names: identification (and so every file it saves) writes
+    // "Tessel", older files say "Vezodod".
+    {{"Holm_Z41_Tessel_36X_E", "Holm_Z41_Tessel_28X_E", "Holm_Z41_Vezodod_36X_E", "Holm_Z41_Vezodod_28X_E"},
+     {0x20, 0x40, 0xA0, 0x60}},
+    // The H8 variants are Lumos as well (identification names them so).
+    {{"Tn_Lumo", "Tn_Lumo_IP", "Tn_Lumo_H8", "Tn_Lumo_IP_H8"}, {0x20, 0x40, 0xA0, 0x60}},
     {{"Fenn_600_36X_E", "Fenn_600_36X_EP", "Fenn_600_28X_E", "Fenn_600_28X_EP"}, {0x20, 0x40, 0x80, 0xA0, 0x60}},
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/ZentaQVApp.h"
 #include "pages/PageFactory.h"
+#include "pages/engine/SettingsPage.h"
 #include "session/DeviceSession.h"
 
 namespace {
@@ -123,11 +124,16 @@ void CSettingsDlg::OnTreeSelChanged(NMHDR*, LRESULT* result)
     // page of another group. Choosing a page shows it again, also the one that was hidden.
     // The keyboard stays in the tree, so the arrow keys go on through it.
     const bool treeFocused = tree && ::GetFocus() == tree->m_hWnd;
-    // Only the page's window is hidden: the page stays the current one, with its state.
+    // Only the page's window is hidden: the page stays the current one, with its state. Its live
+    // poll (motion levels, actual values) stops at once: nobody sees it. Choosing the page again
+    // makes its window anew, whose poll starts as the page opens.
     auto showPage = [this](bool show) {
         ZRV_AbstractPage* page = GetCurrentPage();
-        if (page && page->HasWindow())
-            page->GetWindow()->ShowWindow(show ? SW_SHOW : SW_HIDE);
+        if (!page || !page->HasWindow())
+            return;
+        if (!show)
+            ::KillTimer(page->GetWindow()->m_hWnd, kPageLiveTimer);
+        page->GetWindow()->ShowWindow(show ? SW_SHOW : SW_HIDE);
     };
     if (selected && tree->GetItemData(selected) == 0) {
         if (!m_pageHidden) {

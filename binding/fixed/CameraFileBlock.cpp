@@ -260,7 +260,21 @@ bool readCamera(CConfigFileReader& in, CONFIG_SETTINGS_AREA& area, const ConfigF
     return in.Ok();
 }
 
-const ConfigFileBlockCodec kCameraBlock{writeCamera, readCamera};
+// The platform layout holds neither the BLC level nor the BLC window of a mode, and of its alarm
+// text only the first 10 characters: none of them is uploaded from such a file.
+ConfigFileGaps cameraGaps(const ConfigFileLayout& file)
+{
+    ConfigFileGaps gaps;
+    if (layoutOf(file) != Layout::Platform)
+        return gaps;
+    for (int k = 1; k <= 6; ++k)
+        for (int f : {CameraSelect::BLCLevel, CameraSelect::BLCArea, CameraSelect::OSDAlarmText})
+            gaps.flags.push_back(CameraSelect::ModeFlag(k, f));
+    gaps.names = "BLC level, BLC window and VMD alarm text of modes 1 to 6";
+    return gaps;
+}
+
+const ConfigFileBlockCodec kCameraBlock{writeCamera, readCamera, cameraGaps};
 
 } // namespace
 

@@ -109,6 +109,13 @@ public:
 
     bool Selected(int flag) const { return m_owner.Image().IsSelected(flag); }
     bool Selected32(int byteIndex) const { return m_owner.Image().IsSelected32(byteIndex); }
+    // A setting the loaded configuration file did not hold: an upload from the offline
+    // configuration leaves it out, whatever its Select flag, so the camera keeps its own value.
+    bool Gap(int flag) const
+    {
+        CConfigImage& image = m_owner.Image();
+        return m_upload && image.CurrentCameraBlock() == &image.CameraBlock(false) && image.IsFileGap(flag);
+    }
 
 private:
     CCameraTransfers& m_owner;
@@ -141,7 +148,11 @@ struct Runner
 
     void modeKey(int k, ModeUp up, ModeDown down, std::int32_t& field)
     {
-        p.Key(p.Selected(flag(k)), [&] { return p.Upload() ? (s.*up)(mode, field) : (s.*down)(mode, field); });
+        p.Key(p.Selected(flag(k)), [&] {
+            if (p.Gap(flag(k)))
+                return true;
+            return p.Upload() ? (s.*up)(mode, field) : (s.*down)(mode, field);
+        });
     }
     void modeId()
     {
@@ -175,11 +186,17 @@ struct Runner
     void vmdAreaState(int area) { p.Key(p.Selected(flag(CameraSelect::VMDAreaState + area)), [&] { return vmdAreaStateStep(area); }); }
     void vmdArea(int area) { p.Key(p.Selected(flag(CameraSelect::VMDArea + area)), [&] { return vmdAreaStep(area); }); }
     void vmdSensitivity(int area) { p.Key(p.Selected(flag(CameraSelect::VMDSensitivity + area)), [&] { return vmdSensitivityStep(area); }); }
-    void osdText(int area) { p.Key(p.Selected(flag(CameraSelect::OSDAlarmText)), [&] { return osdTextStep(area); }); }
+    void osdText(int area)
+    {
+        const int f = flag(CameraSelect::OSDAlarmText);
+        p.Key(p.Selected(f), [&] { return p.Gap(f) || osdTextStep(area); });
+    }
     void blcArea()
     {
         std::int32_t* e = rec->BLCArea;
         p.Key(p.Selected(flag(CameraSelect::BLCArea)), [&] {
+            if (p.Gap(flag(CameraSelect::BLCArea)))
+                return true;
             return p.Upload() ? s.UploadCameraBLCArea(mode, e[0], e[1], e[2], e[3])
                               : s.DownloadCameraBLCArea(mode, e[0], e[1], e[2], e[3]);
         });
@@ -736,6 +753,8 @@ bool CCameraTransfers::UploadCameraSettings(bool all, bool onlineImage)
     // The camera takes the written modes over only with the commit; a failed commit fails the upload.
     if (!rux)
         ok = FinishCameraUpload() && ok;
+    if (!onlineImage && m_image.HasFileGaps())
+        m_image.ReportText("not uploaded, as the configuration file does not hold them: " + m_image.FileGapNames() + ".");
     return ok;
 }
 

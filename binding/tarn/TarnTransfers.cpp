@@ -608,7 +608,11 @@ bool CTarnTransfers::UploadTarnFixedCameraSettings(bool all, bool online)
         VIMCO_UP(Stabilization)
         VIMCO_UP(CropVideo)
         VIMCO_UP_CAMERA(MotionDetection, MotionDetection, MotionDetection)
-        VIMCO_UP(CameraHeight)
+        // The camera height lives in the PTZ group, which no fixed model has: a camera that
+        // does not answer it would never transfer whole.
+        if (server(kGroupPtz)) {
+            VIMCO_UP(CameraHeight)
+        }
         VIMCO_UP(SeekroSensitivity)
     }
     if (server(kGroupAlarm)) {
@@ -952,7 +956,10 @@ bool CTarnTransfers::DownloadTarnFixedCameraSettings(bool all, bool online, bool
         VIMCO_DOWN(Stabilization)
         VIMCO_DOWN(CropVideo)
         VIMCO_DOWN_CAMERA(MotionDetection, MotionDetection, MotionDetection)
-        VIMCO_DOWN(CameraHeight)
+        // Only where the model has the PTZ group, as the upload.
+        if (server(kGroupPtz)) {
+            VIMCO_DOWN(CameraHeight)
+        }
         // The upload writes it with the group's other settings: read it back the same way.
         VIMCO_DOWN(SeekroSensitivity)
     }

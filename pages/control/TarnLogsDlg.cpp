@@ -257,7 +257,9 @@ void CTarnLogsDlg::Render()
     const TarnLogData& logs = s.Image().m_tarnLogs;
     StartReport();
     v->Printf("$B%s$b$n$n", "KORVO Security Systems");
-    v->Printf("$T(5, 225, 400)");
+    // The labels' column (tenths of a millimetre) holds the longest bold label, "Firmware Version",
+    // on one line.
+    v->Printf("$T(5, 350, 600)");
     v->Printf("$K(2)");
     CString video;
     s.GetVideoStandardText(video, true);

@@ -27,6 +27,12 @@ constexpr int kNormallyOpen = 1, kNormallyClosed = 2, kClosedSupervised = 3, kOp
               kLumoClosed = 6;
 constexpr int kLowPressureAlarm = 3;  // LowPressure: the dome watches its pressure
 constexpr int kLowPressureOption = 7;
+// The model's entries of an option's type and data: the keys the type and data steps look up, so
+// a row the model switches off is never written and has no report line.
+constexpr const char* kTypeEntry = "AlarmType";
+constexpr const char* kDataEntry = "AlarmData";
+// The step captions of the status log ("InputOption Type" ...).
+constexpr UINT kInputTypeStep = 2100, kInputDataStep = 2101, kOutputTypeStep = 2102, kOutputDataStep = 2103;
 
 CString numbered(UINT textId, int number)
 {
@@ -204,6 +210,23 @@ void CTarnAlarmOptionPage::ReadFromDevice()
         DownloadRow(DataRow());
 }
 
+bool CTarnAlarmOptionPage::RowOn(const PageRow& row) const { return !(Found(row) && State(row) == 0); }
+
+bool CTarnAlarmOptionPage::UploadRow(const PageRow& row, int value)
+{
+    // The step of a setting the model switches off sends nothing and answers success: the change
+    // would stay stored as if the device held it. It is refused here, said so in the status log,
+    // and the page and the report keep the value the configuration holds.
+    if (Session() && row.setting && !Available(row.setting)) {
+        CString text;
+        text.Format("%s(%d) is not sent: the model does not have this setting.",
+                    LoadStringById(StepCaptionOf(row)).c_str(), Option() + 1);
+        Image().ReportText(text);
+        return false;
+    }
+    return CTarnPage::UploadRow(row, value);
+}
+
 void CTarnAlarmOptionPage::WriteOptionHead(ReportContext& context, bool headingTabStops, UINT folderText,
                                            const CString& caption)
 {
@@ -226,11 +249,11 @@ void CTarnAlarmOptionPage::WriteOptionHead(ReportContext& context, bool headingT
 
 namespace {
 using In = CTarnAlarmInputOptionDlg;
-// No lookups when the page opens (.setting unset): the model's entries decide the report's lines.
+// The rows name the entries their steps look up (kTypeEntry, kDataEntry).
 const PageRow kInputRows[] = {
-    {.caption = {In::kTypeCaption, kTypeText}, .kind = PageControl::List, .control = In::kType,
+    {.setting = kTypeEntry, .caption = {In::kTypeCaption, kTypeText}, .kind = PageControl::List, .control = In::kType,
      .select = In::kTypeSelect, .at = TARN_INDEXED(InputAlarmType), .report = ReportAs::Nothing},
-    {.caption = {In::kDataCaption, kAlarmInputText}, .kind = PageControl::List, .control = In::kData,
+    {.setting = kDataEntry, .caption = {In::kDataCaption, kAlarmInputText}, .kind = PageControl::List, .control = In::kData,
      .select = In::kDataSelect, .at = TARN_INDEXED(InputAlarmData), .report = ReportAs::Nothing},
 };
 
@@ -253,6 +276,10 @@ CString CTarnAlarmInputOptionDlg::CaptionText(int option)
 }
 
 const PageRow& CTarnAlarmInputOptionDlg::TypeRow() const { return kInputRows[0]; }
+UINT CTarnAlarmInputOptionDlg::StepCaptionOf(const PageRow& row) const
+{
+    return &row == &TypeRow() ? kInputTypeStep : kInputDataStep;
+}
 const PageRow& CTarnAlarmInputOptionDlg::DataRow() const { return kInputRows[1]; }
 const std::int32_t* CTarnAlarmInputOptionDlg::RuleWords() const { return Block() ? Block()->AlarmRuleInputs : nullptr; }
 
@@ -373,12 +400,13 @@ void CTarnAlarmInputOptionDlg::ArrangeGroups()
             caption->SetText(kAlarmInputText);
     }
     ShowRow(DataRow(), hasList);
-    EnableRow(DataRow(), hasList);
+    EnableByRule(DataRow(), hasList);
     const TARN_SETTINGS_STRUCT* b = Block();
     const bool lowPressureLock = Option() == kLowPressureOption && b && b->LowPressure == kLowPressureAlarm;
     const bool ruleLock = RuleLocked();
-    EnableControl(kType, !(physical || lowPressureLock || ruleLock));
-    EnableControl(kTypeSelect, !(physical || ruleLock));
+    const bool typeOn = RowOn(TypeRow());
+    EnableControl(kType, typeOn && !(physical || lowPressureLock || ruleLock));
+    EnableControl(kTypeSelect, typeOn && !(physical || ruleLock));
 }
 
 void CTarnAlarmInputOptionDlg::AfterChange(const PageRow& row, int value)
@@ -414,14 +442,13 @@ void CTarnAlarmInputOptionDlg::WriteReportLines(ReportContext& context)
     // The report's own count of inputs, by the device type.
     const int type = DeviceType();
     const int n = type == 13 ? 2 : (type == 17 || type == 23 || type == 27) ? clampCount((b->AlarmInputOutputNumber >> 8) & 0xFF) : 7;
-    const std::string number = std::to_string(i + 1);
-    if (LineRule(("AlarmInputType" + number).c_str())) {
+    if (LineRuleOf(TypeRow())) {
         if (t >= 1 && t <= n)
             Print(context, "%r$t%s$n", int(kTypeText), EscapeMarkup(numbered(kAlarmInputText, t)).c_str());
         else
             Print(context, "%r$t%r$n", int(kTypeText), int(InputTypeTextId(t) ? InputTypeTextId(t) : kNoneText));
     }
-    if (LineRule(("AlarmInputData" + number).c_str())) {
+    if (LineRuleOf(DataRow())) {
         using namespace inputtype;
         if (t == kAuxOn || t == kAuxOff || t == kShot) {
             Print(context, "%s$t%d$n", EscapeMarkup(LoadStringById(t == kShot ? kShotText : kAuxText)).c_str(), d);
@@ -443,11 +470,11 @@ using Out = CTarnAlarmOutputOptionDlg;
 // The tracking pair shares the data's field and Select flag: "On" is 7, "Off" 8, and any other
 // value shows and reports "On".
 const PageRow kOutputRows[] = {
-    {.caption = {Out::kTypeCaption, kTypeText}, .kind = PageControl::List, .control = Out::kType,
+    {.setting = kTypeEntry, .caption = {Out::kTypeCaption, kTypeText}, .kind = PageControl::List, .control = Out::kType,
      .select = Out::kTypeSelect, .at = TARN_INDEXED(OutputAlarmType), .report = ReportAs::Nothing},
-    {.caption = {Out::kDataCaption, kAlarmOutputText}, .kind = PageControl::List, .control = Out::kData,
+    {.setting = kDataEntry, .caption = {Out::kDataCaption, kAlarmOutputText}, .kind = PageControl::List, .control = Out::kData,
      .select = Out::kDataSelect, .at = TARN_INDEXED(OutputAlarmData), .report = ReportAs::Nothing},
-    {.caption = {Out::kTrackingCaption, 2077}, .kind = PageControl::Pair, .control = Out::kTrackingOn,
+    {.setting = kDataEntry, .caption = {Out::kTrackingCaption, 2077}, .kind = PageControl::Pair, .control = Out::kTrackingOn,
      .control2 = Out::kTrackingOff, .choices = {{outputtype::kTrackingOn, kOnTextId}, {outputtype::kTrackingOff, kOffTextId}},
      .fallback = 0, .select = Out::kTrackingSelect, .at = TARN_INDEXED(OutputAlarmData), .report = ReportAs::Nothing},
 };
@@ -465,6 +492,10 @@ CString CTarnAlarmOutputOptionDlg::CaptionText(int option)
 }
 
 const PageRow& CTarnAlarmOutputOptionDlg::TypeRow() const { return kOutputRows[0]; }
+UINT CTarnAlarmOutputOptionDlg::StepCaptionOf(const PageRow& row) const
+{
+    return &row == &TypeRow() ? kOutputTypeStep : kOutputDataStep;
+}
 const PageRow& CTarnAlarmOutputOptionDlg::DataRow() const { return kOutputRows[1]; }
 const std::int32_t* CTarnAlarmOutputOptionDlg::RuleWords() const { return Block() ? Block()->AlarmRuleOutputs : nullptr; }
 
@@ -534,7 +565,7 @@ void CTarnAlarmOutputOptionDlg::ArrangeGroups()
         if (caption)
             caption->SetText(t == kShot ? kShotText : kAuxText);
         ShowRow(DataRow(), true);
-        EnableRow(DataRow(), true);
+        EnableByRule(DataRow(), true);
         EnableControl(kDataCaption, true);
     } else if (t == kTracking) {
         // The direction is the pair's; the empty data list stays, disabled.
@@ -549,12 +580,14 @@ void CTarnAlarmOutputOptionDlg::ArrangeGroups()
         ShowRow(DataRow(), true);
         EnableControl(kDataCaption, true);
         // The relay's contact mode is shown, not edited.
-        EnableControl(kData, t != kRelay);
-        EnableControl(kDataSelect, true);
+        const bool dataOn = RowOn(DataRow());
+        EnableControl(kData, dataOn && t != kRelay);
+        EnableControl(kDataSelect, dataOn);
     }
     const bool ruleLock = RuleLocked();
-    EnableControl(kType, !(physical || ruleLock));
-    EnableControl(kTypeSelect, !ruleLock);
+    const bool typeOn = RowOn(TypeRow());
+    EnableControl(kType, typeOn && !(physical || ruleLock));
+    EnableControl(kTypeSelect, typeOn && !ruleLock);
 }
 
 void CTarnAlarmOutputOptionDlg::AfterChange(const PageRow& row, int value)
@@ -591,8 +624,7 @@ void CTarnAlarmOutputOptionDlg::WriteReportLines(ReportContext& context)
     const int i = Option();
     const int t = b->OutputAlarmType[i];
     const int d = b->OutputAlarmData[i];
-    const std::string number = std::to_string(i + 1);
-    if (LineRule(("AlarmOutputType" + number).c_str())) {
+    if (LineRuleOf(TypeRow())) {
         if (t >= 1 && t <= 3)
             Print(context, "%r$t%s$n", int(kTypeText), EscapeMarkup(numbered(kAlarmOutputText, t)).c_str());
         else if (t == kRelay)
@@ -600,7 +632,7 @@ void CTarnAlarmOutputOptionDlg::WriteReportLines(ReportContext& context)
         else
             Print(context, "%r$t%r$n", int(kTypeText), int(OutputTypeTextId(t) ? OutputTypeTextId(t) : kNoneText));
     }
-    if (LineRule(("AlarmOutputData" + number).c_str())) {
+    if (LineRuleOf(DataRow())) {
         if (t >= 1 && t <= 3) {
             const UINT contact = d == kNormallyClosed ? kNcText : d == 99 ? kNoneText : kNoText;
             Print(context, "%s$t%r$n", EscapeMarkup(LoadStringById(kAlarmOutputText)).c_str(), int(contact));

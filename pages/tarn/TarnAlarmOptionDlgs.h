@@ -17,7 +17,9 @@
 //   downloading another configuration asks first;
 // - offline, a type change to one with a data list stores a value of the new list (its first item,
 //   or 0 for an empty one), never an item of the old type's list;
-// - the model's entries decide only the report's lines (no lookups when the page opens);
+// - type and data follow the model's entries "AlarmType" and "AlarmData", the keys their steps
+//   look up: a row the model switches off (State 0) is disabled, has no report line, and a change
+//   of it is not sent, said so in the status log, and not kept;
 // - a thermal meter's threshold list holds the degrees between the limits the dome reports, only
 //   when both lie within the sensor's range.
 #pragma once
@@ -86,6 +88,12 @@ protected:
     virtual const std::int32_t* RuleWords() const = 0;
 
     bool ReportClosesColumns() const override { return true; }
+    // A row whose entry the model switches off is not written (see above).
+    bool UploadRow(const PageRow& row, int value) override;
+    // The status log's caption of a row's step ("InputOption Type").
+    virtual UINT StepCaptionOf(const PageRow& row) const = 0;
+    // Whether the model has the row's setting (its entry as looked up when the page opened).
+    bool RowOn(const PageRow& row) const;
     void BindOtherControls() override;
     void ReadFromDevice() override;
     TARN_SETTINGS_STRUCT* Block() const;
@@ -125,6 +133,7 @@ protected:
     UINT ReportTitle() const override { return 0; }
     const PageRow& TypeRow() const override;
     const PageRow& DataRow() const override;
+    UINT StepCaptionOf(const PageRow& row) const override;
     void BuildTypes(Choices& types) override;
     void BuildData(int type, Choices& data) override;
     bool TypeHasData(int type) const override;
@@ -157,6 +166,7 @@ protected:
     UINT ReportTitle() const override { return 0; }
     const PageRow& TypeRow() const override;
     const PageRow& DataRow() const override;
+    UINT StepCaptionOf(const PageRow& row) const override;
     void BuildTypes(Choices& types) override;
     void BuildData(int type, Choices& data) override;
     bool TypeHasData(int type) const override;

@@ -104,8 +104,6 @@ Layout LayoutOf(const CDeviceSession& session, bool online, int deviceType, cons
     return MakeLayout(session.IsTarnLumo(), holm, deviceType, block.AlarmInputOutputNumber);
 }
 
-int InputData(const TARN_SETTINGS_STRUCT& block, int value) { return NamesEntry(value) ? block.InputAlarmData[value] : 0; }
-int OutputData(const TARN_SETTINGS_STRUCT& block, int value) { return NamesEntry(value) ? block.OutputAlarmData[value] : 0; }
 
 namespace {
 // The text of an input option entry by its type; empty for type 0 (no item).

@@ -82,10 +82,6 @@ std::vector<Item> OutputItems(const TARN_SETTINGS_STRUCT& block, const Layout& l
 CString InputText(const TARN_SETTINGS_STRUCT& block, const Layout& layout, int value);
 CString OutputText(const TARN_SETTINGS_STRUCT& block, const Layout& layout, int value);
 
-// The option data of the entry a slot value names; 0 for a value that names none.
-int InputData(const TARN_SETTINGS_STRUCT& block, int value);
-int OutputData(const TARN_SETTINGS_STRUCT& block, int value);
-
 // Whether the output a slot value names takes a period (none, shot, OSD and transmit take none;
 // auxiliary outputs only for some numbers).
 bool OutputHasPeriod(const TARN_SETTINGS_STRUCT& block, const Layout& layout, int value);

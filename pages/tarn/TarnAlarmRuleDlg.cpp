@@ -176,9 +176,7 @@ void CTarnAlarmAlarmRuleDlg::BindOtherControls()
 
 BOOL CTarnAlarmAlarmRuleDlg::OnInitDialog()
 {
-    m_bOpening = true;
     CDomePage::OnInitDialog();
-    m_bOpening = false;
     // Online, the periods the dome holds now replace those of the block once the window is up.
     SetTimer(kReadPeriodsTimer, 0);
     return TRUE;
@@ -188,7 +186,7 @@ void CTarnAlarmAlarmRuleDlg::ArrangeGroups()
 {
     showInputSlot();
     showOutputSlot();
-    updateYes(m_bOpening);
+    updateYes();
     ShowControl(kTitleSelect, false);
 }
 
@@ -252,17 +250,23 @@ void CTarnAlarmAlarmRuleDlg::updateOutputPeriod()
     EnableControl(kPeriodSelect, enable);
 }
 
-void CTarnAlarmAlarmRuleDlg::updateYes(bool opening)
+void CTarnAlarmAlarmRuleDlg::updateYes()
 {
     const TARN_SETTINGS_STRUCT* b = block();
     if (!b)
         return;
-    const PageRow& enabled = kRows[kEnabledRow];
-    const int input = GetOptionSlot(b->AlarmRuleInputs[Rule()], InputSlotShown());
-    const int output = GetOptionSlot(b->AlarmRuleOutputs[Rule()], OutputSlotShown());
-    const bool carriesData = InputData(*b, input) != 0 && OutputData(*b, output) != 0;
-    const bool entryEnables = opening && Found(enabled);
-    EnableControl(kYes, State(enabled) != 0 && (carriesData || entryEnables));
+    // A rule can be switched on once it names an input option and an output option that are set
+    // up (of a type other than "None"). Whether an option carries data says nothing of that: an
+    // alarm input, tracking or an on-screen output hold 0 as well and are whole options.
+    auto namesSetUp = [](std::int32_t word, const std::int32_t* types) {
+        for (int s = 1; s <= kSlots; ++s)
+            if (const int entry = GetOptionSlot(word, s); NamesEntry(entry) && types[entry] != 0)
+                return true;
+        return false;
+    };
+    const bool usable = namesSetUp(b->AlarmRuleInputs[Rule()], b->InputAlarmType)
+                        && namesSetUp(b->AlarmRuleOutputs[Rule()], b->OutputAlarmType);
+    EnableControl(kYes, State(kRows[kEnabledRow]) != 0 && usable);
 }
 
 // ---- Changes ----------------------------------------------------------------------------------------
@@ -299,7 +303,7 @@ void CTarnAlarmAlarmRuleDlg::chooseInput(int value, bool& failed)
         word = previous;
         showInputSlot();
     }
-    updateYes(false);
+    updateYes();
     (void)failed;
 }
 
@@ -321,7 +325,7 @@ void CTarnAlarmAlarmRuleDlg::chooseOutput(int value, bool& failed)
         // The user changed this slot: its period now fits its output.
         b->AlarmRuleOutputPeriod[Rule()][slot - 1] = shownPeriod(slot);
     }
-    updateYes(false);
+    updateYes();
     // The dome decides the period of the new output: read it back once this handler is done.
     SetTimer(kReadShownPeriodTimer, 0);
     (void)failed;

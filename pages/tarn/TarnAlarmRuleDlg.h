@@ -10,8 +10,8 @@
 //   shown slot's period again after every output choice;
 // - an output that takes no period shows "Not Applicable", disabled; the stored period of a slot is
 //   made to fit its output only when the user changes that slot, never by showing the page;
-// - Yes is enabled only while the chosen input and output carry option data (the model's entry
-//   for the rule switch enables it when the window opens);
+// - Yes is enabled while the rule names an input option and an output option that are set up
+//   (a type other than "None") and the model has the rule switch;
 // - a refused write puts the previous word back on the page and in the block (the dome policy);
 // - the report lists the four slots of each side with the lists' own texts.
 #pragma once
@@ -75,9 +75,9 @@ private:
     void showInputSlot();
     void showOutputSlot();
     void updateOutputPeriod();
-    // Yes follows the option data of the chosen input and output; opening: the model's entry
-    // enables it too.
-    void updateYes(bool opening);
+    // Yes follows the options the rule names (an input and an output that are set up) and the
+    // model's entry of the rule switch.
+    void updateYes();
     void chooseInput(int value, bool& failed);
     void chooseOutput(int value, bool& failed);
     void choosePeriod(int code, bool& failed);
@@ -85,5 +85,4 @@ private:
     void fillList(UINT id, const std::vector<tarnalarm::Item>& items);
 
     CLabelWhiteBold m_labels[6];
-    bool m_bOpening = false;
 };

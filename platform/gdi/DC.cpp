@@ -232,7 +232,9 @@ private:
 
 QPen PenOf(GdiDC* dc)
 {
-    HPEN pen = dc->s.pen;
+    // A context that never had a pen selected draws with the default pen, the black one, as the
+    // selection and the current-pen queries say: only a null-style pen draws no outline.
+    HPEN pen = dc->s.pen ? dc->s.pen : static_cast<HPEN>(GetStockObject(BLACK_PEN));
     if (!pen || pen->style == PS_NULL)
         return Qt::NoPen;
     COLORREF c = dc->Mono() ? MonoOf(pen->color) : pen->color;

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 
 namespace {
@@ -167,6 +168,41 @@ TEST_F(SerialSession, ADomeWithoutTheMotionGroupIsTheMidSeriesAndACameraItsOwnMo
     ConfigEntry entry;
     ASSERT_TRUE(session.GetConfigEntry("alclevel", entry));
     EXPECT_EQ(entry.DefaultValue, 3);
+}
+
+TEST_F(SerialSession, ACameraThatRefusesTheTarnComponentSelectionIsIdentifiedAllTheSame)
+{
+    // Before the device is known, the serial identification selects a Tarn dome's main
+    // component, whatever answers: a Plexa or a Quarn refuses it (error 1), which costs nothing.
+    struct Case
+    {
+        const char* family;
+        int type;
+    };
+    auto refused = std::make_shared<std::atomic<int>>(0);
+    bool started = false;
+    for (const Case& c : {Case{"plexa", 8}, Case{"quarn", 9}}) {
+        SCOPED_TRACE(c.family);
+        auto profile = std::make_shared<const sim::IdentityProfile>(sim::ProfileOf(c.family));
+        device.SetResponder([profile, refused](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
+            if (group == 0x20 && length >= 3 && ((message[0] << 8) | message[1]) == 0x187 && message[2] == 0x02) {
+                ++*refused;
+                reply = sim::ErrorReply(0x187, 1);
+                return true;
+            }
+            return sim::AnswerIdentity(*profile, group, message, length, reply);
+        });
+        if (!started) {
+            std::string error;
+            ASSERT_TRUE(device.Start("vantor", &error)) << error;
+            ASSERT_TRUE(StartTransport());
+            started = true;
+        }
+        const int before = *refused;
+        ASSERT_TRUE(session.Connect());
+        EXPECT_EQ(session.GetOnlineDeviceType(), c.type);
+        EXPECT_EQ(*refused, before + 1) << "the selection was sent once and refused";
+    }
 }
 
 TEST_F(SerialSession, IdentificationHoldsThroughAnXoffAndItsXon)

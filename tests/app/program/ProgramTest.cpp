@@ -57,7 +57,7 @@ constexpr Template kDeviceWait{187, 99};
 constexpr Template kInterfaceChoice{246, 166};
 constexpr Template kProtocol{236, 196};
 constexpr Template kMessage{271, 82};
-constexpr Template kMain{456, 367};
+constexpr Template kMain{456, 383};
 constexpr Template kStartChoice{220, 120};
 constexpr Template kDeviceTemplate{220, 206};
 constexpr Template kLanguage{180, 96};
@@ -411,7 +411,7 @@ protected:
 
     // The settings tree and the page area beside it in the main dialog, on the screen.
     static QRect treeRect(const XWindow& main) { return itemRect(main, kMain, 84, 40, 50, 228); }
-    static QRect pageRect(const XWindow& main) { return itemRect(main, kMain, 182, 42, 188, 224); }
+    static QRect pageRect(const XWindow& main) { return itemRect(main, kMain, 190, 42, 180, 224); }
 
     // The rows of the tree's picture its selection covers (the tree highlights a whole row): the
     // band of its left edge in another colour than the tree's background; empty without one.
@@ -635,7 +635,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     // button checked.
     clickItem(main, kMain, 8, 71, 62, 34);
     // Gain, a check box on the page.
-    const QRect gainBox = itemRect(main, kMain, 176, 117, 12, 10);
+    const QRect gainBox = itemRect(main, kMain, 183, 117, 12, 10);
     const QRect offlineProbe = itemRect(main, kMain, 11, 74, 3, 3).translated(-main.frame.topLeft());
     const QImage gainOff = waitForPicture(main.frame, [&](const QImage& i) {
         return looksDrawn(i) && buttonChecked(i.copy(offlineProbe));
@@ -656,7 +656,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
         return values;
     };
     const Slots before = cameraRegisters();
-    clickItem(main, kMain, 176, 117, 12, 10);
+    clickItem(main, kMain, 183, 117, 12, 10);
     const QImage gainOnBox = waitForPicture(gainBox, [&](const QImage& i) { return i != gainOffBox; });
     EXPECT_NE(gainOnBox, gainOffBox) << "the check box did not change on the screen";
     shot(main, "12_setting_changed");
@@ -832,7 +832,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     ASSERT_TRUE(mainAgain.valid()) << "no main dialog on the loaded file";
     EXPECT_TRUE(looksDrawn(shot(mainAgain, "15_main_dialog_from_file")));
     clickItem(mainAgain, kMain, 8, 71, 62, 34);
-    const QRect gainBoxAgain = itemRect(mainAgain, kMain, 176, 117, 12, 10);
+    const QRect gainBoxAgain = itemRect(mainAgain, kMain, 183, 117, 12, 10);
     const QImage shown = waitForPicture(gainBoxAgain, [&](const QImage& i) { return i == gainOnBox; });
     shot(mainAgain, "16_loaded_settings");
     EXPECT_EQ(shown, gainOnBox) << "the page does not show Gain On from the loaded file";
@@ -884,7 +884,7 @@ TEST_F(ProgramEndToEnd, APlatformCameraShowsEveryPageWholeAndItsStatusLogScrolls
     // The status log scrolls by the mouse wheel: a notch down shows other lines, a notch up the
     // first ones again.
     {
-        const QRect log = itemRect(main, kMain, 80, 282, 298, 62);
+        const QRect log = itemRect(main, kMain, 80, 298, 298, 62);
         const QImage top = waitForPicture(log, [](const QImage& i) { return !flat(i); });
         top.save(shots + "/32_status_log.png");
         xdo({"mousemove", QString::number(log.center().x()), QString::number(log.center().y()), "click", "5"});

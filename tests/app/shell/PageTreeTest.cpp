@@ -3,9 +3,12 @@
 // folders. Mode groups are written once with "%" for the mode number.
 #include "app/shell/PageTrees.h"
 #include "pages/PageFactory.h"
+#include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -348,6 +351,29 @@ TEST(PageTrees, EveryFamilyBuildsItsTreeForTheIdentityOfTheView)
             EXPECT_EQ(tree.pages, c.pages) << c.what;
             EXPECT_EQ(tree.folders, c.folders) << c.what;
         }
+    }
+}
+
+TEST(PageTrees, AHolmZ41TesselConfigurationHasThePagesOfItsModelsGroups)
+{
+    // What a .qv load does with the model code identification writes: the model's groups (PTZ and
+    // alarm; the Tessel has no analytics group, so no advanced pages, as on the dome itself).
+    for (const char* model : {"Holm_Z41_Tessel_36X_E", "Holm_Z41_Vezodod_28X_E"}) {
+        SCOPED_TRACE(model);
+        CDeviceSession session;
+        session.SetCurrentViewOnline(false);
+        session.SetOfflineDeviceType(27);
+        session.SetOfflineModel(model);
+        session.Image().SetTarnGroupsForModel(model);
+        Recorder tree;
+        ASSERT_TRUE(BuildPageTree(session, tree));
+        auto has = [&](const char* cls) {
+            return std::find(tree.classes.begin(), tree.classes.end(), cls) != tree.classes.end();
+        };
+        EXPECT_TRUE(has("CTarnPTZ1Dlg"));
+        EXPECT_TRUE(has("CTarnAlarmInputOptionDlg"));
+        EXPECT_TRUE(has("CTarnAlarmAlarmRuleDlg"));
+        EXPECT_FALSE(has("CTarnAdvanced1Dlg"));
     }
 }
 

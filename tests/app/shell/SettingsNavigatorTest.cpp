@@ -5,6 +5,7 @@
 #include "app/shell/SettingsDlg.h"
 #include "pages/PageFactory.h"
 #include "pages/PlaceholderPage.h"
+#include "pages/engine/SettingsPage.h"
 #include "platform/res/DialogTemplate.h"
 #include "platform/res/Resources.h"
 #include "platform/win/Window.h"
@@ -14,6 +15,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -53,6 +56,19 @@ public:
     NoReportPage(CWnd* parent, const std::string& name, int)
         : CDialog(kEditPageTemplate, parent), ZRV_Page(this, name, int(kEditPageTemplate))
     {
+    }
+};
+
+// A page with a live poll (as the motion-detection pages have): its timer runs from its opening.
+class LivePage : public EditPage
+{
+public:
+    using EditPage::EditPage;
+    BOOL OnInitDialog() override
+    {
+        const BOOL result = EditPage::OnInitDialog();
+        SetTimer(kPageLiveTimer, 60000);
+        return result;
     }
 };
 
@@ -227,6 +243,84 @@ TEST_F(SettingsNavigator, TreeOfTheViewLastPagePerViewFoldersKeepThePage)
     session.SetOnlineDeviceType(6);
     nav = ShowSettings();
     EXPECT_EQ(nav->GetPageCount(), 5);
+}
+
+TEST_F(SettingsNavigator, ALivePollRestsWhileAFolderIsChosenAndGoesOnWithThePage)
+{
+    auto live = ScopedRegistration::Make<LivePage>("CDomeLens2Dlg");
+    Offline(1, "KRM071X");
+    Open();
+    CSettingsDlg* nav = ShowSettings();
+    ASSERT_NE(nav, nullptr);
+    CTreeCtrl* tree = nav->Tree();
+    ZRV_AbstractPage* page = nav->GetPage(3);
+    HTREEITEM item = ZRV_FindTreeItemByPage(tree, page);
+    ASSERT_NE(item, nullptr);
+    tree->SelectItem(item);
+    pump();
+    ASSERT_TRUE(page->HasWindow());
+    const HWND window = page->GetWindow()->m_hWnd;
+    ASSERT_NE(dynamic_cast<LivePage*>(page), nullptr);
+    EXPECT_TRUE(::KillTimer(window, kPageLiveTimer)) << "the page's poll runs";
+    ::SetTimer(window, kPageLiveTimer, 60000);
+
+    // A folder is chosen: the poll stops at once (its timer is gone), with the page hidden.
+    tree->SelectItem(tree->GetRootItem());
+    pump();
+    EXPECT_FALSE(::KillTimer(window, kPageLiveTimer)) << "the live timer still runs behind the folder";
+
+    // The page is chosen again: its window is made anew, and its poll runs as it opens.
+    tree->SelectItem(item);
+    pump();
+    ASSERT_TRUE(page->HasWindow());
+    EXPECT_TRUE(GetWindowWidget(page->GetWindow()->m_hWnd)->isVisible());
+    EXPECT_TRUE(::KillTimer(page->GetWindow()->m_hWnd, kPageLiveTimer)) << "the live timer runs again";
+}
+
+TEST_F(SettingsNavigator, EveryItemOfEveryFamilysTreeShowsItsWholeText)
+{
+    // The deepest and longest captions: a Tarn dome with every group (the alarm options 10 to
+    // 12), the Zephra dome, a camera platform, a Calyx, a fixed camera.
+    struct Case
+    {
+        int type;
+        const char* model;
+        std::vector<int> groups;
+    };
+    const Case cases[] = {
+        {3, "DeZ_26DN", {0x20, 0x40, 0x60, 0x80, 0xA0}},
+        {23, "Holm_Z17_36X_E_320", {0x20, 0x40, 0x60, 0x80, 0xA0}},
+        {3, "Tn_500_FIXED_DN", {0x20, 0x40, 0x80, 0xA0}},
+        {1, "KRM071X", {}},
+        {9, "KHS-5085", {}},
+        {8, "Calyx WDR KHS 498", {}},
+        {4, "KRM148X", {}},
+        {2, "KRM0465", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        Offline(c.type, c.model);
+        session.SetServerList(false, c.groups.data(), int(c.groups.size()));
+        Open();
+        CSettingsDlg* nav = ShowSettings();
+        ASSERT_NE(nav, nullptr);
+        auto* tree = qobject_cast<QTreeWidget*>(GetWindowWidget(nav->Tree()->m_hWnd));
+        ASSERT_NE(tree, nullptr);
+        tree->expandAll();
+        pump();
+        const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+        const int right = tree->viewport()->width();
+        int items = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it, ++items) {
+            const QString text = (*it)->text(0);
+            const QRect cell = tree->visualItemRect(*it);
+            const int needed = cell.left() + tree->fontMetrics().horizontalAdvance(text) + margin;
+            EXPECT_LE(needed, right) << "\"" << text.toStdString() << "\" is cut: needs " << needed << " px, the tree has "
+                                     << right;
+        }
+        EXPECT_GT(items, 3);
+        testsupport::CloseMainDialog(dlg);
+    }
 }
 
 TEST_F(SettingsNavigator, UpAndDownWalkEveryNodeAndTheFocusStaysInTheTree)

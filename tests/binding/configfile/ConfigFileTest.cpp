@@ -1202,6 +1202,37 @@ TEST_F(ConfigFileTest, TheBindingsRegisterTheirBlocks)
     EXPECT_NE(CConfigFile::MigrationBlock(), nullptr);
 }
 
+// A Tarn file names its model as identification wrote it: the model's register groups come
+// with it, so the offline pages a group carries are there (the Holm Z41 Tessel by both its names).
+TEST_F(ConfigFileTest, ATarnFileLoadsTheRegisterGroupsOfItsModel)
+{
+    struct Case
+    {
+        const char* model;
+        int type;
+        std::vector<int> groups;
+    };
+    const Case cases[] = {
+        {"Holm_Z41_Tessel_36X_E", 27, {0x20, 0x40, 0x60, 0xA0}},
+        {"Holm_Z41_Tessel_28X_E", 27, {0x20, 0x40, 0x60, 0xA0}},
+        {"Holm_Z41_Vezodod_36X_E", 27, {0x20, 0x40, 0x60, 0xA0}},
+        {"Tn_Lumo_H8", 13, {0x20, 0x40, 0x60, 0xA0}},
+        {"DeZ_26DN", 3, {0x20, 0x40, 0x60, 0x80, 0xA0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        CDeviceSession session{app.Services()};
+        setOffline(c.type, c.model, 3);
+        ASSERT_TRUE(file->Save(path("t.qv"), false)) << file->LastError().c_str();
+        ASSERT_TRUE(session.ConfigFile().Load(path("t.qv"))) << session.ConfigFile().LastError().c_str();
+        std::vector<int> listed;
+        for (int g : {0x20, 0x40, 0x60, 0x80, 0xA0})
+            if (session.IsServerAvailable(g, false))
+                listed.push_back(g);
+        EXPECT_EQ(listed, c.groups);
+    }
+}
+
 // The session's own file object: a loaded file is the session's offline identity, a migration
 // file is checked against the connected device, and the 815 message goes to the message dialog.
 TEST_F(ConfigFileTest, TheSessionsFileWorksOnTheSessionsImage)

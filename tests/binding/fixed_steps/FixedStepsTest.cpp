@@ -2,7 +2,9 @@
 // message queue -> RS-232 transport -> pseudo-terminal -> simulated camera, and back.
 #include "SerialCameraRig.h"
 
+#include "binding/fixed/CameraFileBlock.h"
 #include "binding/fixed/CameraSteps.h"
+#include "session/ConfigFile.h"
 
 #include <cstring>
 #include <functional>
@@ -492,4 +494,64 @@ TEST_F(SerialCameraRig, AFailedTextDownloadKeepsTheTextItHad)
     char text[20] = "Gate 4";
     EXPECT_TRUE(steps.DownloadCameraCameraId(text, int(sizeof text)));
     EXPECT_STREQ(text, "CAM 7");
+}
+
+TEST_F(SerialCameraRig, AQuarnFileUploadsNothingItDoesNotHold)
+{
+    // A Quarn platform file holds neither the BLC level nor the BLC window of a mode, and of its
+    // alarm text only 10 characters. Saved, loaded and uploaded with everything selected, it
+    // leaves those as the camera has them, says so, and uploads what it holds.
+    RegisterFixedCameraFileBlock();
+    SetCamera(10, "KRM0620");
+    for (int mode = 1; mode <= 6; ++mode) {
+        camera.SetValue(0x40, 0x151, 5 + mode, mode);
+        for (int e = 0; e < 4; ++e)
+            camera.SetValue(0x40, 0x152 + e, 20 + 10 * e + mode, mode);
+        const std::string text = "CAMERA ALARM " + std::to_string(mode);
+        ASSERT_TRUE(adapter.SetOSDAlarmText(0, mode, text.c_str()));
+    }
+    ASSERT_TRUE(image.SetDefaults(false));
+    CAMERA_SETTINGS_STRUCT& offline = image.CameraBlock(false);
+    for (int mode = 1; mode <= 6; ++mode) {
+        CAMERA_MODE_STRUCT& m = offline.Mode[mode];
+        m.ALCLevel = mode;
+        m.BLCLevel = 2;
+        for (int e = 0; e < 4; ++e)
+            m.BLCArea[e] = 1 + e;
+        std::strcpy(m.OSDAlarmText[0], "FILE ALARM TEXT");
+    }
+    const CString path(dir.path() + "/quarn.qv");
+    ASSERT_TRUE(session.ConfigFile().Save(path, false)) << session.ConfigFile().LastError().c_str();
+    ASSERT_TRUE(session.ConfigFile().Load(path)) << session.ConfigFile().LastError().c_str();
+    EXPECT_TRUE(image.HasFileGaps());
+
+    // Select All leaves what the file does not hold unticked.
+    image.SetAllSelectFlags(true);
+    for (int mode = 1; mode <= 6; ++mode)
+        for (int f : {CameraSelect::BLCLevel, CameraSelect::BLCArea, CameraSelect::OSDAlarmText})
+            EXPECT_EQ(image.SelectFlags(false)[CameraSelect::ModeFlag(mode, f)], 0) << mode << " " << f;
+    EXPECT_EQ(image.SelectFlags(false)[CameraSelect::ModeFlag(1, CameraSelect::ALCLevel)], 1);
+    // Even a flag ticked by hand does not send it.
+    image.SelectFlags(false)[CameraSelect::ModeFlag(2, CameraSelect::BLCArea)] = 1;
+    lines.clear();
+    ASSERT_TRUE(image.UploadAll(false)) << FailedLines();
+    ASSERT_TRUE(device.WaitUntil([&] { return camera.Commits() == 1; }));
+    Pump();
+    for (int mode = 1; mode <= 6; ++mode) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(camera.Value(0x40, 0x151, mode), 5 + mode) << "the BLC level stays the camera's";
+        for (int e = 0; e < 4; ++e)
+            EXPECT_EQ(camera.Value(0x40, 0x152 + e, mode), 20 + 10 * e + mode) << "the BLC window stays the camera's";
+        EXPECT_EQ(camera.Text(0x80, 0x207, mode), "CAMERA ALARM " + std::to_string(mode))
+            << "the alarm text stays the camera's";
+    }
+    EXPECT_EQ(Requests(0x40, 0x152), 0);
+    EXPECT_TRUE(AnyLineContains("not uploaded, as the configuration file does not hold them: BLC level, BLC window and "
+                                "VMD alarm text"));
+    EXPECT_TRUE(AnyLineContains("ALC Level(1) is uploaded."));
+
+    // A full download fills what the file lacked: from then on all of it is uploaded again.
+    ASSERT_TRUE(image.DownloadAll(true, false)) << FailedLines();
+    EXPECT_FALSE(image.HasFileGaps());
+    EXPECT_EQ(image.CameraBlock(false).Mode[3].BLCArea[1], 20 + 10 + 3);
 }

@@ -379,6 +379,11 @@ TEST(TarnModelGroups, EachModelCodeListsItsGroupsInOrder)
         {"TnORVIN_DN", {0x20, 0x40}},
         {"fenn_600_28x_e", {}},
         {"fenn_600_36x_e", {0x20, 0x40, 0x80, 0xA0, 0x60}},
+        // The Holm Z41 Tessel by the name identification writes, and by its older name.
+        {"Holm_Z41_Tessel_36X_E", {0x20, 0x40, 0xA0, 0x60}},
+        {"Holm_Z41_Tessel_28X_E", {0x20, 0x40, 0xA0, 0x60}},
+        {"Holm_Z41_Vezodod_28X_E", {0x20, 0x40, 0xA0, 0x60}},
+        {"Tn_Lumo_IP_H8", {0x20, 0x40, 0xA0, 0x60}},
         {"Unknown", {}},
     };
     for (const Case& c : cases) {

@@ -221,6 +221,28 @@ TEST_F(TarnRoundTrip, EveryModelClassWritesOnlyWhatItsDownloadRead)
     }
 }
 
+TEST_F(TarnRoundTrip, AFixedCameraWithoutThePtzGroupDownloadsAndUploadsWhole)
+{
+    // A fixed model has no PTZ group: a camera that answers nothing there (the camera height,
+    // 60:0A02) still downloads and uploads whole, and is never asked for it.
+    for (const char* model : {"Tn_500_FIXED_DN", "Tn_300_FIXED_COLOR"}) {
+        SCOPED_TRACE(model);
+        SetDome(3, model);
+        const int groups[] = {0x20, 0x40, 0x80, 0xA0};
+        session.SetServerList(true, groups, 4);
+        dome.RefuseRegister(kPtz, 0xA02);
+        SeedSettings();
+        OfflineFromTheDome();
+        EXPECT_TRUE(image.DownloadAll(false, false));
+        EXPECT_EQ(Failed(), 0);
+        EXPECT_EQ(device.ExecutedCount(kPtz, 0xA02), 0);
+        device.ClearRecords();
+        EXPECT_TRUE(image.UploadAll(false));
+        EXPECT_EQ(Failed(), 0);
+        EXPECT_EQ(device.ExecutedCount(kPtz, 0xA02), 0);
+    }
+}
+
 TEST_F(TarnRoundTrip, AMigrationFileUploadedAgainLeavesEveryRegisterOfTheDome)
 {
     SeedLists();

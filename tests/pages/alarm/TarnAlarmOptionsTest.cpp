@@ -78,13 +78,10 @@ TEST_F(TarnAlarmOptions, SlotValuesTwelveToFifteenNeverIndexTheEntries)
     for (int v = 12; v <= 15; ++v) {
         EXPECT_EQ(InputText(b, l, v).str(), "None") << v;
         EXPECT_EQ(OutputText(b, l, v).str(), "None") << v;
-        EXPECT_EQ(InputData(b, v), 0) << v;
-        EXPECT_EQ(OutputData(b, v), 0) << v;
         EXPECT_FALSE(OutputHasPeriod(b, l, v)) << v;
         EXPECT_FALSE(NamesEntry(v));
     }
     EXPECT_TRUE(NamesEntry(11));
-    EXPECT_EQ(InputData(b, 11), 50);
 }
 
 TEST_F(TarnAlarmOptions, TheListsFollowTheDevicesInputsAndOutputs)

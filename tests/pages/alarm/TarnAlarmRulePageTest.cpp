@@ -249,8 +249,8 @@ TEST_F(TarnRulePage, TheModelsStepKeysSwitchControlsAndReportLinesOff)
     EXPECT_EQ(report.find("$r(2121)"), std::string::npos) << "no Input Options: " << report;
     EXPECT_NE(report.find("$r(2122)"), std::string::npos) << "the Output Options: " << report;
 
-    // Yes follows the option data of the chosen input and output once the user chooses them; a
-    // setting the model switched off stays off whatever is chosen.
+    // Yes follows the options the rule names once the user chooses them (an input and an output
+    // that are set up); a setting the model switched off stays off whatever is chosen.
     Online().InputAlarmType[8] = 9;
     Online().InputAlarmData[8] = 5;
     Online().OutputAlarmType[5] = 5;
@@ -258,13 +258,53 @@ TEST_F(TarnRulePage, TheModelsStepKeysSwitchControlsAndReportLinesOff)
     UseAlarmRows("");
     Page open(&host, "AlarmRule 2");
     ASSERT_TRUE(Show(open, Page::kTemplate, host));
-    EXPECT_FALSE(IsEnabled(open, Page::kYes)) << "no option data in slot 1";
+    EXPECT_FALSE(IsEnabled(open, Page::kYes)) << "the rule names no option";
     ChooseListItem(open, Page::kInput, 8);
     EXPECT_FALSE(IsEnabled(open, Page::kYes));
     ChooseListItem(open, Page::kOutput, 5);
     EXPECT_TRUE(IsEnabled(open, Page::kYes));
     ChooseListItem(open, Page::kInput, 15);
-    EXPECT_FALSE(IsEnabled(open, Page::kYes)) << "None carries no data";
+    EXPECT_FALSE(IsEnabled(open, Page::kYes)) << "None is no input";
+}
+
+TEST_F(TarnRulePage, ARuleFromAlarmInput1ToAlarmOutput1IsSwitchedOnAndUploaded)
+{
+    // The physical options hold no data (0) and are whole options all the same.
+    ClearRules();
+    {
+        Page page(&host, "AlarmRule 3");
+        ASSERT_TRUE(Show(page, Page::kTemplate, host));
+        EXPECT_FALSE(IsEnabled(page, Page::kYes)) << "the rule names nothing yet";
+        ChooseListItem(page, Page::kInput, 0);
+        ChooseListItem(page, Page::kOutput, 0);
+        EXPECT_TRUE(IsEnabled(page, Page::kYes)) << "Alarm Input 1 to Alarm Output 1";
+        PressButton(page, Page::kYes);
+        EXPECT_EQ(AlarmWord(0x2401 + 32), 1);
+        EXPECT_EQ(Online().AlarmRuleEnabled[2], 1);
+    }
+
+    // Offline the same rule, then the bulk upload of the configuration.
+    ClearRules();
+    for (int r = 0; r < tarn::kAlarmRules; ++r)
+        dome.SetValue(0xA0, 0x2401 + 16 * r, 0);
+    GoOffline();
+    {
+        Page page(&host, "AlarmRule 3");
+        ASSERT_TRUE(Show(page, Page::kTemplate, host));
+        ChooseListItem(page, Page::kInput, 0);
+        ChooseListItem(page, Page::kOutput, 0);
+        ASSERT_TRUE(IsEnabled(page, Page::kYes));
+        PressButton(page, Page::kYes);
+        EXPECT_EQ(Offline().AlarmRuleEnabled[2], 1);
+        EXPECT_EQ(Offline().AlarmRuleInputs[2] & 0xFFFF, 0xFFF0);
+    }
+    const int groups[] = {0x20, 0x40, 0x60, 0x80, 0xA0};
+    session.SetServerList(true, groups, 5);
+    image.Offline().Header.DeviceType = 3;
+    EXPECT_TRUE(image.UploadAll(true));
+    EXPECT_EQ(AlarmWord(0x2401 + 32), 1);
+    EXPECT_EQ(AlarmWord(0x2404 + 32), 0xFFF0);
+    EXPECT_EQ(AlarmWord(0x2405 + 32), 0xFFF0);
 }
 
 // ---- Report ---------------------------------------------------------------------------------------

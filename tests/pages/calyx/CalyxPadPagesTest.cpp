@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 using namespace pagerig;
 using namespace pagetests;
@@ -427,6 +428,22 @@ TEST_F(CalyxPadOnline, BLCCentreOpensTheWindowMenuWith2000AndArrowsStrokeOnThePr
     ASSERT_TRUE(Show(page, BLC::kTemplate, host));
     EXPECT_EQ(session.CameraPageValue(), 0);
     ExpectTraffic({"press 5", "release 5"}, from);
+}
+
+TEST_F(CalyxPadOnline, ThePadsDiscIsDrawnWithItsOutline)
+{
+    // The disc's fill is the page's own colour: only its outline (the default pen) shows it.
+    for (int which = 0; which < 2; ++which) {
+        SCOPED_TRACE(which);
+        std::unique_ptr<CCalyxPadPage> page;
+        if (which == 0)
+            page = std::make_unique<BLC>(&host, "BLC");
+        else
+            page = std::make_unique<VMD>(&host, "VMD");
+        ASSERT_TRUE(Show(*page, which == 0 ? BLC::kTemplate : VMD::kTemplate, host));
+        EXPECT_TRUE(PadDiscOutlined(*page, CCalyxPadPage::kLeft, CCalyxPadPage::kRight, CCalyxPadPage::kUp,
+                                    CCalyxPadPage::kDown));
+    }
 }
 
 TEST_F(CalyxPadOnline, AMenuTheCameraRefusedIsNoStepOfTheCycle)

@@ -131,6 +131,8 @@ protected:
         d.HighestTemperatureValid = 1;
         d.PanTimeOn = 0x0305;
         d.PanTimeOnValid = 1;
+        d.TiltTimeOn = 0x0102;
+        d.TiltTimeOnValid = 1;
         d.Humidity = 45;
         d.HumidityValid = 1;
         d.Downloaded = 1;
@@ -162,6 +164,11 @@ TEST_F(TarnLogsPage, TheReportShowsCountersReadingsAndEventsInTheirFormats)
     EXPECT_FALSE(Has(report, "Low Temperature", "0")) << "a counter not read shows no value";
     EXPECT_TRUE(Has(report, "Highest Temperature", "77.0F / 25.0C"));
     EXPECT_TRUE(Has(report, "Pan Time On", " 3:05"));
+    EXPECT_TRUE(Has(report, "Tilt Time On", " 1:02")) << "the tilt running time has its label";
+    // The header's labels keep to one line each, their values beside them.
+    EXPECT_TRUE(Has(report, "Firmware Version")) << "the header label wraps";
+    EXPECT_TRUE(Has(report, "Serial Number"));
+    EXPECT_TRUE(Has(report, "Device Model"));
     EXPECT_TRUE(Has(report, "Humidity %", "45"));
     EXPECT_TRUE(Has(report, "MOT$ON", "3 Hrs 5 Mins")) << "blanks in front go, the dollar stays one";
     EXPECT_TRUE(Has(report, "Power", "100 Hrs 59 Mins"));

@@ -1,5 +1,6 @@
 #include "tests/pages/fixed/PageRig.h"
 
+
 #include "pages/engine/SettingsPage.h"
 
 #include "platform/res/DialogTemplate.h"
@@ -141,6 +142,35 @@ QImage Grab(CDialog& page)
     pump();
     QWidget* w = GetWindowWidget(page.m_hWnd);
     return w ? w->grab().toImage() : QImage();
+}
+
+bool PadDiscOutlined(CDialog& page, UINT left, UINT right, UINT up, UINT down)
+{
+    const QImage shot = Grab(page);
+    QWidget* pageWidget = GetWindowWidget(page.m_hWnd);
+    auto rectOf = [&](UINT id) {
+        QWidget* w = GetWindowWidget(::GetDlgItem(page.m_hWnd, int(id)));
+        return w && pageWidget ? QRect(w->mapTo(pageWidget, QPoint(0, 0)), w->size()) : QRect();
+    };
+    const QRect l = rectOf(left), r = rectOf(right), u = rectOf(up), d = rectOf(down);
+    if (shot.isNull() || l.isNull() || r.isNull() || u.isNull() || d.isNull())
+        return false;
+    // The disc reaches 15 % beyond the cross; its height counts from the left button's top.
+    const double w = (r.x() + r.width()) - l.x();
+    const double h = (d.y() + d.height()) - l.y();
+    const int x0 = int(l.x() - 0.15 * w), x1 = int(r.x() + r.width() + 0.15 * w);
+    const int y0 = int(u.y() - 0.15 * h), y1 = int(d.y() + d.height() + 0.15 * h);
+    const int cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    auto darkNear = [&](int x, int y, bool across) {
+        for (int k = -3; k <= 3; ++k) {
+            const int px = across ? x + k : x, py = across ? y : y + k;
+            if (shot.valid(px, py) && qGray(shot.pixel(px, py)) < 64)
+                return true;
+        }
+        return false;
+    };
+    // The top may lie under the pad's caption line: the left, right and bottom ends tell.
+    return darkNear(x0, cy, true) && darkNear(x1 - 1, cy, true) && darkNear(cx, y1 - 1, false);
 }
 
 void SaveShot(const QImage& image, const char* name)

@@ -55,6 +55,9 @@ bool IsShown(CDialog& page, UINT id);
 bool IsEnabled(CDialog& page, UINT id);
 QImage Grab(CDialog& page);
 void SaveShot(const QImage& image, const char* name);
+// Whether a set-up pad's disc (the ellipse the pad paints around its four arrow buttons) shows
+// its outline: a dark pixel where the ellipse meets the left, right and bottom of its box.
+bool PadDiscOutlined(CDialog& page, UINT left, UINT right, UINT up, UINT down);
 
 // A device side without device: the offline configuration of one family and model, in view.
 class OfflineRig : public ::testing::Test

@@ -416,6 +416,15 @@ TEST_F(PlatformPadOnline, CentreTwiceThenLeavingThePageClosesTheAreaEditor)
     EXPECT_EQ(session.CameraPageValue(), 0);
 }
 
+TEST_F(PlatformPadOnline, ThePadsDiscIsDrawnWithItsOutline)
+{
+    // The disc's fill is the page's own colour: only its outline (the default pen) shows it.
+    VMD page(&host, "Mode 0 (VMD)");
+    ASSERT_TRUE(Show(page, VMD::kTemplate, host));
+    EXPECT_TRUE(PadDiscOutlined(page, VMD::kLeft, VMD::kRight, VMD::kUp, VMD::kDown));
+    SaveShot(Grab(page), "quarn_vmd_pad_online");
+}
+
 TEST_F(PlatformPadOnline, TheCamerasMenuClosedEventResetsTheCount)
 {
     MenuSink sink(session);

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -36,9 +37,14 @@ constexpr unsigned kDsControl = 0x400, kWsChild = 0x40000000;
 // starts this far in and leaves as much room at its end.
 constexpr int kPlainGlyph = 13 + 3;
 constexpr int kGroupTextInset = 8;
-// The settings navigator and its page area, in whose place the settings pages show.
+// The settings navigator and its page area, in whose place the settings pages show; the main
+// dialog and its page area, in whose place the navigator and the control pages show.
 constexpr unsigned kNavigatorTemplate = 139;
 constexpr int kNavigatorPageArea = 1004;
+constexpr unsigned kMainTemplate = 154;
+constexpr int kMainPageArea = 1004;
+constexpr unsigned kWsVScroll = 0x00200000;
+constexpr int kClosedComboHeight = 12;
 
 enum class Kind { None, Static, Push, Check, GroupBox };
 
@@ -198,6 +204,82 @@ std::vector<Misfit> CheckTables(const RcTables& tables)
     return misfits;
 }
 
+// A dialog's control rectangle in pixels, in the dialog's own font.
+CRect PixelsOf(const RcDialog& dialog, const RcControl& c)
+{
+    const QFont font = DialogFont(dialog.fontName ? dialog.fontName : "MS Shell Dlg", dialog.fontPointSize,
+                                  dialog.fontWeight, dialog.fontItalic != 0);
+    return MapDialogRect(CRect(c.x, c.y, c.x + c.cx, c.y + c.cy), GetDialogBaseUnits(font));
+}
+
+CSize PixelSizeOf(const RcDialog& dialog)
+{
+    const QFont font = DialogFont(dialog.fontName ? dialog.fontName : "MS Shell Dlg", dialog.fontPointSize,
+                                  dialog.fontWeight, dialog.fontItalic != 0);
+    return MapDialogRect(CRect(0, 0, dialog.cx, dialog.cy), GetDialogBaseUnits(font)).Size();
+}
+
+const RcControl* ControlOf(const RcTables& tables, unsigned dialogId, int controlId, const RcDialog** owner)
+{
+    for (int d = 0; d < tables.dialogCount; ++d) {
+        const RcDialog& dialog = tables.dialogs[d];
+        if (dialog.id != dialogId)
+            continue;
+        for (int i = 0; i < dialog.controlCount; ++i)
+            if (dialog.controls[i].id == controlId) {
+                *owner = &dialog;
+                return &dialog.controls[i];
+            }
+    }
+    return nullptr;
+}
+
+// Every child page shows in the main dialog's page area, the settings pages further in the
+// navigator's page area, which the main dialog's area cuts at its bottom: a page taller than the
+// room it gets (in pixels, each template in its own font) hides its lower controls unless it
+// scrolls.
+std::vector<std::string> CheckPageHeights(const RcTables& tables)
+{
+    std::vector<std::string> out;
+    const RcDialog* main = nullptr;
+    const RcDialog* navigator = nullptr;
+    const RcControl* mainArea = ControlOf(tables, kMainTemplate, kMainPageArea, &main);
+    const RcControl* navigatorArea = ControlOf(tables, kNavigatorTemplate, kNavigatorPageArea, &navigator);
+    if (!mainArea || !navigatorArea) {
+        out.push_back("the main dialog's or the navigator's page area is missing");
+        return out;
+    }
+    const int room = std::min(PixelsOf(*main, *mainArea).Height(), PixelsOf(*navigator, *navigatorArea).Height());
+    // The navigator's tree and page area side by side fill the main dialog's area, no wider.
+    const CSize navigatorSize = PixelSizeOf(*navigator);
+    if (navigatorSize.cx > PixelsOf(*main, *mainArea).Width()) {
+        std::ostringstream m;
+        m << "the navigator is " << navigatorSize.cx << " px wide, the main dialog's page area "
+          << PixelsOf(*main, *mainArea).Width() << " px";
+        out.push_back(m.str());
+    }
+    for (int d = 0; d < tables.dialogCount; ++d) {
+        const RcDialog& dialog = tables.dialogs[d];
+        const bool page = (dialog.style & kDsControl) && (dialog.style & kWsChild);
+        if (!page || dialog.id == kNavigatorTemplate || (dialog.style & kWsVScroll))
+            continue;
+        // The template may leave room below its last control: the controls are what must show.
+        for (int i = 0; i < dialog.controlCount; ++i) {
+            RcControl c = dialog.controls[i];
+            if (c.className && strcasecmp(c.className, "ComboBox") == 0)
+                c.cy = kClosedComboHeight;  // cy is the open list's
+            const int bottom = PixelsOf(dialog, c).bottom;
+            if (bottom > room) {
+                std::ostringstream m;
+                m << "page " << dialog.id << " control " << c.id << " ends at " << c.y + c.cy << " dlu (" << bottom
+                  << " px), below its area of " << room << " px, and the page does not scroll";
+                out.push_back(m.str());
+            }
+        }
+    }
+    return out;
+}
+
 // Controls that reach out of their dialog are cut at its edge; a settings page wider than the
 // navigator's page area is cut at the navigator's edge.
 std::vector<std::string> CheckGeometry(const RcTables& tables)
@@ -239,6 +321,15 @@ std::vector<std::string> CheckGeometry(const RcTables& tables)
 TEST(TemplateTextFit, EveryControlLiesInsideItsDialogAndEveryPageInsideTheNavigator)
 {
     const std::vector<std::string> faults = CheckGeometry(VimcoProgramResources());
+    std::ostringstream report;
+    for (const std::string& f : faults)
+        report << f << "\n";
+    EXPECT_TRUE(faults.empty()) << report.str();
+}
+
+TEST(TemplateTextFit, EveryPageFitsTheAreaItShowsInOrScrolls)
+{
+    const std::vector<std::string> faults = CheckPageHeights(VimcoProgramResources());
     std::ostringstream report;
     for (const std::string& f : faults)
         report << f << "\n";

@@ -380,17 +380,24 @@ CKLTMotionWnd::~CKLTMotionWnd()
 
 BOOL CKLTMotionWnd::Create(UINT id, const RECT& rect, CWnd* parent)
 {
-    if (!CKLTControlWnd::Create("Motion Frame", WS_CHILD | WS_VISIBLE, rect, parent, id))
+    // A failed step is traced and makes the whole creation fail: a frame without its editing
+    // window is no usable control.
+    bool ok = true;
+    if (!CKLTControlWnd::Create("Motion Frame", WS_CHILD | WS_VISIBLE, rect, parent, id)) {
         KLTTrace("");
+        ok = false;
+    }
     m_motion.SetFramePlacement(rect.left, rect.top, GetFrameWidth());
     CRect content;
     if (m_hWnd)
         GetContentRect(&content);
     m_motion.SetOwner(this);
-    if (!m_hWnd || !m_motion.CWnd::Create(nullptr, "Motion window", WS_CHILD | WS_VISIBLE, content, this, id))
+    if (!m_hWnd || !m_motion.CWnd::Create(nullptr, "Motion window", WS_CHILD | WS_VISIBLE, content, this, id)) {
         KLTTrace("");
+        ok = false;
+    }
     m_motion.SetGridSize(10, 10);
-    return TRUE;
+    return ok ? TRUE : FALSE;
 }
 
 void CKLTMotionWnd::SetBitmap(int resourceId)

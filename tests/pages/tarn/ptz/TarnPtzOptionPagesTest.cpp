@@ -536,11 +536,17 @@ TEST_F(OfflinePtz, OptionReportsGolden)
     Out out7(&host, "OutputOption 7");
     EXPECT_NE(Report(out7).find("$r(2068)$t$r(2074)$nAUX$t43$n"), std::string::npos) << Report(out7);
 
-    // A model that switches the data off reports the type alone.
+    // A model that switches the data off (under the key its step looks up) reports the type
+    // alone; the per-option key counts for nothing.
     Use(3, "Tn_26DN", "INSERT INTO TCam VALUES ('AlarmInputData9', 0, 0, 0, 0);");
+    In stillOn(&host, "InputOption 9");
+    ASSERT_TRUE(Show(stillOn, In::kTemplate, host));  // binds the model's table, as the navigator does
+    EXPECT_NE(Report(stillOn).find("Shot$t4"), std::string::npos) << Report(stillOn);
+    Use(3, "Tn_26DN", "INSERT INTO TCam VALUES ('AlarmData', 0, 0, 0, 0);");
     In off(&host, "InputOption 9");
-    ASSERT_TRUE(Show(off, In::kTemplate, host));  // binds the model's table, as the navigator does
+    ASSERT_TRUE(Show(off, In::kTemplate, host));
     EXPECT_EQ(Report(off).find("Shot$t"), std::string::npos) << Report(off);
+    EXPECT_NE(Report(off).find("$r(2068)$t$r(2076)"), std::string::npos) << Report(off);
 }
 
 TEST(TarnAlarmTypeTable, OptionAndRulePagesNameTypesAlike)
@@ -612,6 +618,55 @@ TEST_F(OnlinePtz, AnInputTypeChangeWritesTheTypeAndReadsTheDataBack)
     SaveShot(Grab(page), "tarn_input_option3_online");
     ChooseListItem(page, In::kData, 41);
     EXPECT_EQ(dome.Value(0xA0, 0x2022), 42);
+}
+
+TEST_F(OnlinePtz, AnOptionTypeTheModelSwitchesOffIsNotSentNorKept)
+{
+    // The model switches "AlarmType" off, the key the type steps look up: the type lists are
+    // disabled, a choice made all the same sends nothing, says so, and the page and the report
+    // keep the type the configuration holds.
+    testsupport::WriteModelDatabase(dir, "INSERT INTO TDome VALUES ('AlarmType', 0, 0, 255, 0);");
+    session.FindModel(true);
+    for (int r = 0; r < tarn::kAlarmRules; ++r)
+        Online().AlarmRuleInputs[r] = Online().AlarmRuleOutputs[r] = tarn::kAllAlarmLines;
+    Online().InputAlarmType[8] = 0;
+    Online().OutputAlarmType[5] = 0;
+    TakeLines();
+    struct Case
+    {
+        const char* name;
+        UINT type, data;
+        int reg;
+        std::int32_t* field;
+    };
+    const Case cases[] = {
+        {"InputOption 9", In::kType, In::kData, 0x2001 + 16 * 8, &Online().InputAlarmType[8]},
+        {"OutputOption 6", Out::kType, Out::kData, 0x2201 + 16 * 5, &Online().OutputAlarmType[5]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CTarnAlarmOptionPage> page;
+        if (c.type == In::kType)
+            page = std::make_unique<In>(&host, c.name);
+        else
+            page = std::make_unique<Out>(&host, c.name);
+        ASSERT_TRUE(Show(*page, c.type == In::kType ? In::kTemplate : Out::kTemplate, host));
+        EXPECT_FALSE(IsEnabled(*page, c.type)) << "the model has no option types";
+        const auto types = ListTexts(*page, c.type);
+        const auto aux = std::find(types.begin(), types.end(), "Aux On");
+        ASSERT_NE(aux, types.end());
+        const int linesBefore = LinesWith("is not sent");
+        ChooseListItem(*page, c.type, int(aux - types.begin()));
+        Settle();
+        EXPECT_TRUE(WritesTo(0xA0, c.reg).empty()) << "nothing goes to the dome";
+        EXPECT_EQ(*c.field, 0) << "the configuration keeps its type";
+        EXPECT_EQ(ListText(*page, c.type), "None") << "the page shows what the configuration holds";
+        EXPECT_EQ(LinesWith("is not sent"), linesBefore + 1) << "the status log says so";
+        const std::string report = Report(*page);
+        EXPECT_EQ(report.find("$r(2068)"), std::string::npos) << "no type line for a setting the model lacks: " << report;
+        EXPECT_EQ(report.find("Aux On"), std::string::npos) << report;
+        EXPECT_EQ(report.find("$r(2074)"), std::string::npos) << report;
+    }
 }
 
 } // namespace

@@ -257,7 +257,7 @@ TEST_F(TarnAdapterTest, SettingsAndTitles)
     ASSERT_TRUE(adapter->GetPanTimeOn(&hours));
     EXPECT_EQ(hours, 0x1234u);
 
-    // Titles are queued without awaiting the reply; an empty one is a single character 0.
+    // Titles await the dome's answer; an empty one is a single character 0.
     pump->ClearSent();
     ASSERT_TRUE(adapter->SetSceneTitle(3, ""));
     ASSERT_TRUE(adapter->SetSectorTitle(1, "Gate"));
@@ -265,8 +265,11 @@ TEST_F(TarnAdapterTest, SettingsAndTitles)
     EXPECT_EQ(sent[0].group, 0x60);
     EXPECT_EQ(sent[0].bytes, B({0x20, 0x32, 0x02, 0x00, 0x00}));
     EXPECT_EQ(sent[1].bytes, B({0x30, 0x12, 0x02, 0x00, 'G', 0x00, 'a', 0x00, 't', 0x00, 'e'}));
-    // The title's own reply could be taken for the read's (same register): let it come first.
-    ASSERT_TRUE(platform::PollUntil([&] { return device.Text(0x60, 0x3012) == "Gate"; }, 10, 100));
+    EXPECT_EQ(device.Text(0x60, 0x3012), "Gate") << "written once the write returned";
+    // A title the dome refuses is a failed write, at once.
+    device.RefuseRegister(0x60, 0x3022);
+    EXPECT_FALSE(adapter->SetSectorTitle(2, "East"));
+    EXPECT_NE(device.Text(0x60, 0x3022), "East");
     ASSERT_TRUE(Eventually([&] { return pump->Idle(); }));
     char title[4];
     ASSERT_TRUE(adapter->GetSectorTitle(1, title, sizeof title));

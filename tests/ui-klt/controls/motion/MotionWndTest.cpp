@@ -150,4 +150,16 @@ TEST_F(MotionTest, ReadOnlyAndEmptySizesChangeNothing)
     EXPECT_EQ(zone.Cells().Get(0, 0), 0);
 }
 
+TEST_F(MotionTest, CreateFailsWhenAStepFails)
+{
+    // The frame and its editing window exist already: neither can be created again, and the
+    // creation says so instead of reporting success.
+    int traces = 0;
+    KLTSetTraceListener([&](const CString&) { ++traces; });
+    EXPECT_FALSE(motion.Create(8, CRect(0, 0, 100, 100), &parent));
+    KLTSetTraceListener(nullptr);
+    EXPECT_GE(traces, 1);
+    EXPECT_EQ(motion.GetDlgCtrlID(), 7);
+}
+
 } // namespace
