@@ -29,6 +29,18 @@ void ReportIfLateError(const BYTE* reply, int length, int group)
             handler(group, reg, code);
 }
 
+// Whether a success reply carries the value a write sent (as far as both go, a word at least):
+// a device that echoes the value answers this write, or an earlier one of the same value, which
+// leaves the device holding it either way.
+bool EchoesWritten(const BYTE* reply, int replyLength, const BYTE* written, int writtenLength)
+{
+    const int data = replyLength - kRegisterHeaderSize;
+    const int n = std::min(data, writtenLength);
+    if (!written || n < 2 || GetReplyStatus(reply) == kReplyStatusError)
+        return false;
+    return std::memcmp(reply + kRegisterHeaderSize, written, std::size_t(n)) == 0;
+}
+
 bool Done(RequestOutcome outcome)
 {
     t_lastOutcome = outcome;
@@ -143,15 +155,17 @@ bool CAppAdapter::WriteAndWait(int reg, int group, const BYTE* request, int leng
     // take it for written.
     BYTE reply[kRegisterBufferSize];
     int replyLength = 0;
-    const RequestOutcome outcome = AwaitOwnReply(reg, group, 0, true, reply, replyLength);
+    const RequestOutcome outcome =
+        AwaitOwnReply(reg, group, 0, request + kRegisterHeaderSize, length - kRegisterHeaderSize, reply, replyLength);
     if (outcome == RequestOutcome::DeviceError)
         SetLastDeviceError(Services().Failures(), CheckReply(reply, replyLength, group, reg, group, 0).errorCode);
     return Done(outcome);
 }
 
-RequestOutcome CAppAdapter::AwaitOwnReply(int reg, int group, int valueBytes, bool write, BYTE* reply,
-                                          int& replyLength)
+RequestOutcome CAppAdapter::AwaitOwnReply(int reg, int group, int valueBytes, const BYTE* written,
+                                          int writtenLength, BYTE* reply, int& replyLength)
 {
+    const bool write = writtenLength >= 0;
     const DWORD start = GetTickCount();
     bool settledALateOne = false;
     for (;;) {
@@ -174,7 +188,8 @@ RequestOutcome CAppAdapter::AwaitOwnReply(int reg, int group, int valueBytes, bo
                     return RequestOutcome::Garbled;
                 continue;
             }
-            if (write && m_pQueue->SettleOwedReply(replyGroup, reg)) {
+            if (write && !EchoesWritten(reply, replyLength, written, writtenLength) &&
+                m_pQueue->SettleOwedReply(replyGroup, reg)) {
                 // The late answer to an earlier write of this register, not this one's.
                 settledALateOne = true;
                 ReportIfLateError(reply, replyLength, replyGroup);
@@ -332,7 +347,7 @@ bool CAppAdapter::ReadCycle(int reg, int group, const BYTE* request, int length,
 
     // Wait for this request's own reply within the reply limit; stale replies that arrive
     // meanwhile are dropped without ending the wait.
-    const RequestOutcome outcome = AwaitOwnReply(reg, group, valueBytes, false, reply, replyLength);
+    const RequestOutcome outcome = AwaitOwnReply(reg, group, valueBytes, nullptr, -1, reply, replyLength);
     switch (outcome) {
     case RequestOutcome::Ok:
         ResetReadFailures(Services().Failures());

@@ -197,12 +197,14 @@ private:
     bool WriteAndWait(int reg, int group, const BYTE* request, int length);
     // Waits up to the reply limit for the reply of the request of reg/group just queued, dropping
     // the replies of other requests on the way. Ends at once when the link is lost. For a write
-    // (write): a reply of its register still owed to an earlier write whose wait ran out is that
-    // one's, not this one's; a reply too short to hold a header counts as its own; and when its
-    // own does not come, it is owed in turn. A read takes the first reply of its register (an
+    // (written: the bytes after its header; writtenLength -1 for a read): a reply of its register
+    // still owed to an earlier write whose wait ran out is that one's, not this one's, unless it
+    // carries this write's value; a reply too short to hold a header counts as its own; and when
+    // its own does not come, it is owed in turn. A read takes the first reply of its register (an
     // earlier write's late reply carries the value the device now holds). A reply too short for
     // valueBytes is Garbled. On Ok, DeviceError and Garbled the reply is in reply/replyLength.
-    RequestOutcome AwaitOwnReply(int reg, int group, int valueBytes, bool write, BYTE* reply, int& replyLength);
+    RequestOutcome AwaitOwnReply(int reg, int group, int valueBytes, const BYTE* written, int writtenLength,
+                                 BYTE* reply, int& replyLength);
     // The read cycle; on a match copies the reply into reply/replyLength.
     bool ReadCycle(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
                    int& replyLength);

@@ -4,57 +4,40 @@
 // A change that reaches the page all the same (from a modal loop inside the change) is held, the
 // newest of each control, and made once the change in hand is answered, so no second write of a
 // setting goes out before the first one's reply.
-#include "pages/engine/SettingsPage.h"
+#include "pages/engine/PendingChange.h"
 
-#include "adapters/AppAdapter.h"
-#include "platform/gdi/GdiObjects.h"
 #include "platform/res/Resources.h"
 #include "platform/win/Window.h"
 
 #include <QCoreApplication>
 
-class CSettingsPage::PendingChange
+CSettingsPage::PendingChange::PendingChange(CSettingsPage& page)
+    : m_page(page), m_outer(!page.m_bChangePending), m_alive([this](DWORD waited) { keepPainting(waited); })
 {
-public:
-    explicit PendingChange(CSettingsPage& page)
-        : m_page(page), m_outer(!page.m_bChangePending), m_alive([this](DWORD waited) { keepPainting(waited); })
-    {
-        page.m_bChangePending = true;
+    page.m_bChangePending = true;
+}
+
+CSettingsPage::PendingChange::~PendingChange()
+{
+    if (m_busyCursor)
+        SetCursor(m_previousCursor);
+    if (m_outer)
+        m_page.m_bChangePending = false;
+}
+
+void CSettingsPage::PendingChange::keepPainting(DWORD waited)
+{
+    if (waited < kPendingShowMs || !m_page.m_hWnd)
+        return;
+    if (!m_busyCursor) {
+        m_previousCursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+        m_busyCursor = true;
     }
-
-    ~PendingChange()
-    {
-        if (m_busyCursor)
-            SetCursor(m_previousCursor);
-        if (m_outer)
-            m_page.m_bChangePending = false;
-    }
-
-    PendingChange(const PendingChange&) = delete;
-    PendingChange& operator=(const PendingChange&) = delete;
-
-private:
-    // Called by the reply waits of the change after each poll.
-    void keepPainting(DWORD waited)
-    {
-        if (waited < kPendingShowMs || !m_page.m_hWnd)
-            return;
-        if (!m_busyCursor) {
-            m_previousCursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-            m_busyCursor = true;
-        }
-        // Paint, expose and resize events only: the user's input waits until the change is
-        // answered, and the program's own messages (timers, device events, worker results) stay
-        // in the thread's queue, so nothing else of the program runs inside the wait.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-
-    CSettingsPage& m_page;
-    const bool m_outer;
-    CAppAdapter::KeepAliveWhileWaiting m_alive;
-    HCURSOR m_previousCursor = nullptr;
-    bool m_busyCursor = false;
-};
+    // Paint, expose and resize events only: the user's input waits until the change is
+    // answered, and the program's own messages (timers, device events, worker results) stay in
+    // the thread's queue, so nothing else of the program runs inside the wait.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 bool CSettingsPage::holdWhilePending(UINT controlId, LPARAM value)
 {

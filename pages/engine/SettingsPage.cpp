@@ -1,5 +1,7 @@
 #include "pages/engine/SettingsPage.h"
 
+#include "pages/engine/PendingChange.h"
+
 #include "core/MessageDialogs.h"
 #include "pages-zrv/report/ReportMarkup.h"
 #include "pages-zrv/richview/KLTRichView.h"

@@ -345,6 +345,14 @@ TEST_F(AppAdapterTest, ALateReplyOfAnEarlierWriteOfTheSameRegisterIsNeverTakenFo
     EXPECT_EQ(lateCodes, std::vector<int>{0x21});
     CAppAdapter::SetLateErrorHandler(nullptr);
 
+    // A reply that carries this write's own value is its own, owed note or not (were it the
+    // earlier write's, the device holds the same value either way).
+    queue.OweReply(0x40, 0x191);
+    const auto before = clock.Slept();
+    EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, 7));
+    EXPECT_LE(clock.Slept() - before, 2 * CMessageQueue::kPollMs);
+    queue.FlushAll();
+
     // A note of a reply still owed is forgotten once a reply limit has passed since.
     queue.OweReply(0x40, 0x191);
     clock.Advance(CMessageQueue::kOwedForgetMs);

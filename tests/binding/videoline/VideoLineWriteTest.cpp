@@ -44,6 +44,15 @@ protected:
         return run;
     }
 
+    // The replies' times as the test's properties (in the XML output).
+    void Record(const char* what, const WriteRun& run)
+    {
+        if (run.replyMs.empty())
+            return;
+        RecordProperty(std::string(what) + "_median_ms", int(Median(run.replyMs)));
+        RecordProperty(std::string(what) + "_max_ms", int(*std::max_element(run.replyMs.begin(), run.replyMs.end())));
+    }
+
     static DWORD Median(std::vector<DWORD> v)
     {
         if (v.empty())
@@ -66,6 +75,7 @@ TEST_F(VideoLineWrites, SixtyWritesOnOneLineEachWayInPalAreAllWritten)
 {
     StartOnOneLineEachWay();
     const WriteRun run = WriteValues(60);
+    Record("pal", run);
     EXPECT_EQ(run.written, 60);
     EXPECT_EQ(run.failed, 0);
     // Slower than a tenth of a second each: a fixed 100 ms wait would have missed them.
@@ -78,6 +88,7 @@ TEST_F(VideoLineWrites, SixtyWritesOnOneLineEachWayInNtscAreAllWritten)
     UseNtsc();
     StartOnOneLineEachWay();
     const WriteRun run = WriteValues(60);
+    Record("ntsc", run);
     EXPECT_EQ(run.written, 60);
     EXPECT_EQ(run.failed, 0);
     EXPECT_GE(Median(run.replyMs), 95u);  // six NTSC fields
@@ -104,6 +115,7 @@ TEST_F(VideoLineWrites, WritesInTheFirstTwelveSecondsAfterConnectedAreAllWritten
             run.failed += one.failed;
             run.replyMs.insert(run.replyMs.end(), one.replyMs.begin(), one.replyMs.end());
         }
+        Record(pal ? "first12s_pal" : "first12s_ntsc", run);
         EXPECT_GE(run.written, 8);
         EXPECT_EQ(run.failed, 0);
     }
