@@ -14,6 +14,7 @@
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 #include "session/DeviceSide.h"
+#include "tests/sim/FieldClock.h"
 #include "tests/sim/SimInterfaceBox.h"
 #include "tests/sim/SimVideoLineCamera.h"
 #include "tests/support/DeviceSideRig.h"
@@ -55,12 +56,13 @@ int main()
     setenv("VIMCO_STATE_DIR", (dir.path() + "/state").toUtf8().constData(), 1);
     platform::SetProfileFile(CString(dir.path() + "/profile.ini"));
 
-    platform::TestClock clock{1000, 300};
+    // The program's time is the video line's: one PAL field per 20 ms.
+    sim::FieldClock clock;
     platform::ScopedClock scope{clock};
     CZentaQVApp app;
     sim::VideoCable cable;
     sim::InterfaceBox box(&cable);
-    box.fieldPeriodMs = 20;
+    box.fieldClock = &clock;
     sim::VideoLineCamera camera(cable);
     std::string error;
     if (!camera.Start("fixedcam", &error)) {

@@ -44,8 +44,18 @@ void FieldClock::Field()
 {
     waitReady();
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         m_driver = std::this_thread::get_id();
+        if (m_generation != m_generationAtField) {
+            // The last field changed something a waiting thread looks at (a reply came, a request
+            // was taken): on a real line that thread answers long before the next field, so the
+            // next one waits until every thread that waited then waits again (a little real time
+            // at most, for a thread that went on to do something else).
+            m_changed.wait_for(lock, std::chrono::milliseconds(kReactRealMs),
+                               [&] { return m_entries > m_entriesAtNotify && m_waiting >= m_waitingAtField; });
+        }
+        m_generationAtField = m_generation;
+        m_waitingAtField = m_waiting;
         m_micros += m_periodMicros.load();
         ++m_fields;
     }
@@ -73,6 +83,14 @@ void FieldClock::wait(DWORD ms, bool endOnNotify)
     const unsigned long long deadline = m_micros + (unsigned long long)ms * 1000;
     const unsigned long long generation = m_generation;
     unsigned long long fieldsSeen = m_fields;
+    ++m_waiting;
+    ++m_entries;
+    m_changed.notify_all();
+    struct Leave
+    {
+        int& waiting;
+        ~Leave() { --waiting; }
+    } leave{m_waiting};
     auto lastField = steady_clock::now();
     while (m_micros < deadline && !(endOnNotify && m_generation != generation)) {
         m_changed.wait_for(lock, milliseconds(10));
@@ -82,7 +100,6 @@ void FieldClock::wait(DWORD ms, bool endOnNotify)
         } else if (steady_clock::now() - lastField >= milliseconds(kStallRealMs)) {
             // The fields stand still: this wait moves the time on itself.
             m_micros.store(std::max(m_micros.load(), deadline));
-            lock.unlock();
             m_changed.notify_all();
             return;
         }
@@ -94,6 +111,7 @@ void FieldClock::Notify()
     {
         std::lock_guard lock(m_mutex);
         ++m_generation;
+        m_entriesAtNotify = m_entries;
     }
     m_changed.notify_all();
     platform::NotifyListeners();

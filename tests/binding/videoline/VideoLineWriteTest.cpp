@@ -158,3 +158,25 @@ TEST_F(VideoLineWrites, ACameraSwitchedOffInAnUploadEndsItsWritesNoLaterThanTheL
     // first write's reply limit and the link's own time to notice, not twenty of them.
     EXPECT_LT(GetTickCount() - before, 2 * CAppAdapter::kReplyLimitMs);
 }
+
+TEST_F(VideoLineWrites, SixtyWritesOnOneLineEachWayInRealTimeAreAllWritten)
+{
+    // The box waits for each field in real time, as the real one blocks until it comes.
+    platform::SetClock(nullptr);
+    pcBox.fieldClock = nullptr;
+    for (const bool pal : {true, false}) {
+        SCOPED_TRACE(pal ? "PAL" : "NTSC");
+        if (!pal) {
+            side->Connection().Stop();
+            camera.Stop();
+            side.reset();
+            cable.SetPal(false);
+        }
+        pcBox.fieldPeriodMs = pal ? 20 : 17;
+        StartOnOneLineEachWay();
+        const WriteRun run = WriteValues(60);
+        Record(pal ? "realtime_pal" : "realtime_ntsc", run);
+        EXPECT_EQ(run.written, 60);
+        EXPECT_EQ(run.failed, 0);
+    }
+}
