@@ -201,9 +201,6 @@ RequestOutcome CAppAdapter::AwaitOwnReply(int reg, int group, int valueBytes, co
             default: return RequestOutcome::Garbled;  // its own, but too short for the value
             }
         }
-        // The link's own loss of the device ends the wait: nothing can answer any more.
-        if (m_pQueue->IsRefused())
-            return RequestOutcome::NoReply;
         const DWORD elapsed = GetTickCount() - start;
         if (elapsed >= kReplyLimitMs) {
             // A write's reply may still come; the next write of this register must not take it
@@ -216,6 +213,11 @@ RequestOutcome CAppAdapter::AwaitOwnReply(int reg, int group, int valueBytes, co
         }
         const DWORD left = kReplyLimitMs - elapsed;
         platform::CurrentClock().WaitNotified(left < CMessageQueue::kPollMs ? left : CMessageQueue::kPollMs);
+        // The link's own loss of the device ends the wait: nothing can answer any more. (Looked
+        // at after the wait, so nothing lies between the look at the list and the wait that a
+        // reply's wake-up could fall into.)
+        if (!m_pQueue->HasEntries(CMessageQueue::KindReply) && m_pQueue->IsRefused())
+            return RequestOutcome::NoReply;
         if (t_keepAlive)
             t_keepAlive->Call(GetTickCount() - start);
     }
