@@ -6,8 +6,8 @@
 //
 // Every operation blocks its caller's thread for its waits. A blocking operation assumes that no
 // other request of the program waits for a reply at the same time: the reply list is shared, and
-// the group and register check, with the queue's count of replies still owed to requests whose
-// waits ended (CMessageQueue::OweReply), keeps one request from taking another's reply.
+// the group and register check, with the queue's note of a reply still owed to a write whose
+// wait ran out (CMessageQueue::OweReply), keeps one request from taking another's reply.
 //
 // A read or a write waits for its own reply up to the link's reply limit (kReplyLimitMs) and ends
 // the moment the reply (or an error reply) comes, or the link is lost.
