@@ -213,10 +213,10 @@ RequestOutcome CAppAdapter::AwaitOwnReply(int reg, int group, int valueBytes, co
         }
         const DWORD left = kReplyLimitMs - elapsed;
         platform::CurrentClock().WaitNotified(left < CMessageQueue::kPollMs ? left : CMessageQueue::kPollMs);
-        // The link's own loss of the device ends the wait: nothing can answer any more. (Looked
-        // at after the wait, so nothing lies between the look at the list and the wait that a
-        // reply's wake-up could fall into.)
-        if (!m_pQueue->HasEntries(CMessageQueue::KindReply) && m_pQueue->IsRefused())
+        // The link's own loss of the device (or the program's end) ends the wait: nothing can
+        // answer any more, and the queue hands out nothing. (Looked at after the wait, so nothing
+        // lies between the look at the list and the wait that a reply's wake-up could fall into.)
+        if (m_pQueue->IsRefused())
             return RequestOutcome::NoReply;
         if (t_keepAlive)
             t_keepAlive->Call(GetTickCount() - start);
