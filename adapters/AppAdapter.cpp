@@ -13,6 +13,8 @@
 namespace {
 
 thread_local RequestOutcome t_lastOutcome = RequestOutcome::Ok;
+// The innermost keep-alive scope of this thread (nullptr: none).
+thread_local CAppAdapter::KeepAliveWhileWaiting* t_keepAlive = nullptr;
 std::atomic<CAppAdapter::LateErrorHandler> g_lateErrorHandlers[CAppAdapter::kLateErrorFamilies] = {};
 
 // A reply that answers no waiting request: an error status goes to the late-error handler.
@@ -25,6 +27,18 @@ void ReportIfLateError(const BYTE* reply, int length, int group)
     for (auto& slot : g_lateErrorHandlers)
         if (CAppAdapter::LateErrorHandler handler = slot.load())
             handler(group, reg, code);
+}
+
+// Whether a success reply carries the value a write sent (as far as both go, a word at least):
+// a device that echoes the value answers this write, or an earlier one of the same value, which
+// leaves the device holding it either way.
+bool EchoesWritten(const BYTE* reply, int replyLength, const BYTE* written, int writtenLength)
+{
+    const int data = replyLength - kRegisterHeaderSize;
+    const int n = std::min(data, writtenLength);
+    if (!written || n < 2 || GetReplyStatus(reply) == kReplyStatusError)
+        return false;
+    return std::memcmp(reply + kRegisterHeaderSize, written, std::size_t(n)) == 0;
 }
 
 bool Done(RequestOutcome outcome)
@@ -78,8 +92,24 @@ void CAppAdapter::DropWaitingReplies()
         int replyGroup = 0, replyLength = 0;
         if (!m_pQueue->Receive(replyGroup, reply, sizeof reply, replyLength, false, false, 0))
             break;
+        if (replyLength >= kRegisterHeaderSize)
+            m_pQueue->SettleOwedReply(replyGroup, GetReplyRegister(reply));
         ReportIfLateError(reply, replyLength, replyGroup);
     }
+}
+
+CAppAdapter::KeepAliveWhileWaiting::KeepAliveWhileWaiting(std::function<void(DWORD)> hook)
+    : m_hook(std::move(hook)), m_outer(t_keepAlive)
+{
+    t_keepAlive = this;
+}
+
+CAppAdapter::KeepAliveWhileWaiting::~KeepAliveWhileWaiting() { t_keepAlive = m_outer; }
+
+void CAppAdapter::KeepAliveWhileWaiting::Call(DWORD waitedMs)
+{
+    if (m_hook)
+        m_hook(waitedMs);
 }
 
 int CAppAdapter::DeviceAddress() { return int(platform::GetProfileInt("Init", "ZTAddress", 4)); }
@@ -110,7 +140,7 @@ bool CAppAdapter::SendData(int reg, int group, const BYTE* bytes, int count, int
 
 // --- Writes ------------------------------------------------------------------------------------
 
-bool CAppAdapter::WriteAndWait(int reg, int group, const BYTE* request, int length, DWORD waitMs)
+bool CAppAdapter::WriteAndWait(int reg, int group, const BYTE* request, int length)
 {
     SetLastDeviceError(Services().Failures(), 0);
     const bool queued = length >= kRegisterHeaderSize && Queue(group, request, length);
@@ -120,51 +150,84 @@ bool CAppAdapter::WriteAndWait(int reg, int group, const BYTE* request, int leng
         // Refused, or flushed before the transport took it: it never reached the device.
         return Done(RequestOutcome::NotQueued);
     }
-    // The wait ends as soon as this request's own reply (its group and register) is there, and
-    // lasts waitMs at the longest. A reply of another register is the late answer to an earlier
-    // request: it is dropped, never blamed on this write. A write counts as done only when its own
-    // reply says so: without one (none came, or only a garbled one) the device may not have the
-    // value, and the caller must not take it for written.
-    RequestOutcome outcome = RequestOutcome::NoReply;
-    bool settled = false;
+    // A write counts as done only when its own reply says so: without one (none came within the
+    // limit, or only a garbled one) the device may not have the value, and the caller must not
+    // take it for written.
     BYTE reply[kRegisterBufferSize];
-    auto ownReplyCame = [&] {
+    int replyLength = 0;
+    const RequestOutcome outcome =
+        AwaitOwnReply(reg, group, 0, request + kRegisterHeaderSize, length - kRegisterHeaderSize, reply, replyLength);
+    if (outcome == RequestOutcome::DeviceError)
+        SetLastDeviceError(Services().Failures(), CheckReply(reply, replyLength, group, reg, group, 0).errorCode);
+    return Done(outcome);
+}
+
+RequestOutcome CAppAdapter::AwaitOwnReply(int reg, int group, int valueBytes, const BYTE* written,
+                                          int writtenLength, BYTE* reply, int& replyLength)
+{
+    const bool write = writtenLength >= 0;
+    const DWORD start = GetTickCount();
+    bool settledALateOne = false;
+    for (;;) {
         while (m_pQueue->HasEntries(CMessageQueue::KindReply)) {
-            int replyGroup = 0, replyLength = 0;
-            if (!m_pQueue->Receive(replyGroup, reply, sizeof reply, replyLength, false, false, 0)) {
-                outcome = RequestOutcome::NoReply;
-                return settled = true;
-            }
-            const ReplyCheck check = CheckReply(reply, replyLength, replyGroup, reg, group, 0);
-            switch (check.status) {
-            case ReplyStatus::Match:
-                outcome = RequestOutcome::Ok;
-                return settled = true;
-            case ReplyStatus::DeviceError:
-                SetLastDeviceError(Services().Failures(), check.errorCode);
-                outcome = RequestOutcome::DeviceError;
-                return settled = true;
-            case ReplyStatus::Garbled:
-                // Too short to name its register: nothing else is awaited, so it is this one's.
-                outcome = RequestOutcome::Garbled;
-                return settled = true;
-            case ReplyStatus::Stale:
+            int replyGroup = 0;
+            replyLength = 0;
+            if (!m_pQueue->Receive(replyGroup, reply, kRegisterBufferSize, replyLength, false, false, 0))
+                break;  // refused: the link is gone (looked at below)
+            const ReplyCheck check = CheckReply(reply, replyLength, replyGroup, reg, group, valueBytes);
+            if (check.status == ReplyStatus::Stale) {
+                // Another request's reply: it settles what that request still owed.
+                m_pQueue->SettleOwedReply(replyGroup, GetReplyRegister(reply));
                 ReportIfLateError(reply, replyLength, replyGroup);
-                break;
+                continue;
+            }
+            if (replyLength < kRegisterHeaderSize) {
+                // Too short to name its register: nothing else is awaited, so a write takes it as
+                // its own; a read cannot tell it from anything.
+                if (write)
+                    return RequestOutcome::Garbled;
+                continue;
+            }
+            if (write && !EchoesWritten(reply, replyLength, written, writtenLength) &&
+                m_pQueue->SettleOwedReply(replyGroup, reg)) {
+                // The late answer to an earlier write of this register, not this one's.
+                settledALateOne = true;
+                ReportIfLateError(reply, replyLength, replyGroup);
+                continue;
+            }
+            switch (check.status) {
+            case ReplyStatus::Match: return RequestOutcome::Ok;
+            case ReplyStatus::DeviceError: return RequestOutcome::DeviceError;
+            default: return RequestOutcome::Garbled;  // its own, but too short for the value
             }
         }
-        return false;
-    };
-    const int polls = int((waitMs + CMessageQueue::kPollMs - 1) / CMessageQueue::kPollMs);
-    platform::PollUntil(ownReplyCame, CMessageQueue::kPollMs, polls);
-    return Done(settled ? outcome : RequestOutcome::NoReply);
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= kReplyLimitMs) {
+            // A write's reply may still come; the next write of this register must not take it
+            // for its own. When this wait already let such a late reply go, that may have been
+            // its own, and nothing more is owed.
+            if (write && !settledALateOne)
+                m_pQueue->OweReply(group, reg);
+            replyLength = 0;
+            return RequestOutcome::NoReply;
+        }
+        const DWORD left = kReplyLimitMs - elapsed;
+        platform::CurrentClock().WaitNotified(left < CMessageQueue::kPollMs ? left : CMessageQueue::kPollMs);
+        // The link's own loss of the device (or the program's end) ends the wait: nothing can
+        // answer any more, and the queue hands out nothing. (Looked at after the wait, so nothing
+        // lies between the look at the list and the wait that a reply's wake-up could fall into.)
+        if (m_pQueue->IsRefused())
+            return RequestOutcome::NoReply;
+        if (t_keepAlive)
+            t_keepAlive->Call(GetTickCount() - start);
+    }
 }
 
 bool CAppAdapter::WriteRegister(int reg, int group, int value, int type)
 {
     BYTE request[8];
     const int length = BuildWordRequest(reg, type, value, request);
-    return WriteAndWait(reg, group, request, length, kWriteWaitMs);
+    return WriteAndWait(reg, group, request, length);
 }
 
 bool CAppAdapter::WriteValue(int reg, int group, int value) { return WriteRegister(reg, group, value, RequestType::Write); }
@@ -173,21 +236,21 @@ bool CAppAdapter::WriteLong(int reg, int group, DWORD value)
 {
     BYTE request[8];
     const int length = BuildLongRequest(reg, RequestType::Write, value, request);
-    return WriteAndWait(reg, group, request, length, kWriteWaitMs);
+    return WriteAndWait(reg, group, request, length);
 }
 
 bool CAppAdapter::WriteRegisterSlow(int reg, int group, int value, int type)
 {
     BYTE request[8];
     const int length = BuildWordRequest(reg, type, value, request);
-    return WriteAndWait(reg, group, request, length, kSlowWriteWaitMs);
+    return WriteAndWait(reg, group, request, length);
 }
 
 bool CAppAdapter::WriteText(int reg, int group, const char* text)
 {
     BYTE request[kRegisterBufferSize];
     const int length = BuildTextRequest(reg, RequestType::Write, text, request);
-    return WriteAndWait(reg, group, request, length, kTextWriteWaitMs);
+    return WriteAndWait(reg, group, request, length);
 }
 
 bool CAppAdapter::WriteData(int reg, int group, const BYTE* bytes, int count, bool awaitReply, int type)
@@ -195,7 +258,7 @@ bool CAppAdapter::WriteData(int reg, int group, const BYTE* bytes, int count, bo
     BYTE request[kRegisterBufferSize];
     const int length = BuildDataRequest(reg, type, bytes, count, request);
     if (awaitReply)
-        return WriteAndWait(reg, group, request, length, kWriteWaitMs);
+        return WriteAndWait(reg, group, request, length);
     SetLastDeviceError(Services().Failures(), 0);
     return Done(Queue(group, request, length) ? RequestOutcome::Ok : RequestOutcome::NotQueued);
 }
@@ -204,7 +267,7 @@ bool CAppAdapter::SendCommandWait(int reg, int group, int type)
 {
     BYTE request[kRegisterHeaderSize];
     const int length = BuildRequest(reg, type, request);
-    return WriteAndWait(reg, group, request, length, kWriteWaitMs);
+    return WriteAndWait(reg, group, request, length);
 }
 
 bool CAppAdapter::WriteHexText(int group, int reg, int type, const char* hex, int textLength)
@@ -216,7 +279,7 @@ bool CAppAdapter::WriteHexText(int group, int reg, int type, const char* hex, in
         SetLastDeviceError(Services().Failures(), 0);
         return Done(RequestOutcome::NotQueued);
     }
-    return WriteAndWait(reg, group, request, length, kWriteWaitMs);
+    return WriteAndWait(reg, group, request, length);
 }
 
 // --- Exchanges ---------------------------------------------------------------------------------
@@ -284,42 +347,24 @@ bool CAppAdapter::ReadCycle(int reg, int group, const BYTE* request, int length,
         return Done(RequestOutcome::NotQueued);
     }
 
-    // Wait for this request's own reply within one receive limit; stale replies that arrive
+    // Wait for this request's own reply within the reply limit; stale replies that arrive
     // meanwhile are dropped without ending the wait.
-    const DWORD limit = DWORD(CMessageQueue::kReceivePolls) * CMessageQueue::kPollMs;
-    const DWORD start = GetTickCount();
-    for (;;) {
-        const DWORD elapsed = GetTickCount() - start;
-        const int polls = elapsed >= limit ? 0 : int((limit - elapsed) / CMessageQueue::kPollMs);
-        int replyGroup = 0;
-        if (!m_pQueue->Receive(replyGroup, reply, kRegisterBufferSize, replyLength, false, false, polls)) {
-            CountReadFailure(Services().Failures());
-            return Done(queued ? RequestOutcome::NoReply : RequestOutcome::NotQueued);
-        }
-        const ReplyCheck check = CheckReply(reply, replyLength, replyGroup, reg, group, valueBytes);
-        switch (check.status) {
-        case ReplyStatus::Match:
-            ResetReadFailures(Services().Failures());
-            return Done(RequestOutcome::Ok);
-        case ReplyStatus::DeviceError:
-            ResetReadFailures(Services().Failures());
-            SetLastDeviceError(Services().Failures(), check.errorCode);
-            return Done(RequestOutcome::DeviceError);
-        case ReplyStatus::Garbled:
-            if (replyLength >= kRegisterHeaderSize) {
-                // Its own reply, but too short for the value: no usable answer.
-                CountReadFailure(Services().Failures());
-                return Done(RequestOutcome::Garbled);
-            }
-            break;  // not even a header: cannot be ours
-        case ReplyStatus::Stale:
-            ReportIfLateError(reply, replyLength, replyGroup);
-            break;
-        }
-        if (polls == 0) {
-            CountReadFailure(Services().Failures());
-            return Done(RequestOutcome::NoReply);
-        }
+    const RequestOutcome outcome = AwaitOwnReply(reg, group, valueBytes, nullptr, -1, reply, replyLength);
+    switch (outcome) {
+    case RequestOutcome::Ok:
+        ResetReadFailures(Services().Failures());
+        return Done(RequestOutcome::Ok);
+    case RequestOutcome::DeviceError:
+        ResetReadFailures(Services().Failures());
+        SetLastDeviceError(Services().Failures(), CheckReply(reply, replyLength, group, reg, group, valueBytes).errorCode);
+        return Done(RequestOutcome::DeviceError);
+    case RequestOutcome::Garbled:
+        // Its own reply, but too short for the value: no usable answer.
+        CountReadFailure(Services().Failures());
+        return Done(RequestOutcome::Garbled);
+    default:
+        CountReadFailure(Services().Failures());
+        return Done(queued ? RequestOutcome::NoReply : RequestOutcome::NotQueued);
     }
 }
 

@@ -6,22 +6,27 @@
 //
 // Every operation blocks its caller's thread for its waits. A blocking operation assumes that no
 // other request of the program waits for a reply at the same time: the reply list is shared, and
-// only the group and register check keeps one request from taking another's reply.
+// the group and register check, with the queue's note of a reply still owed to a write whose
+// wait ran out (CMessageQueue::OweReply), keeps one request from taking another's reply.
+//
+// A read or a write waits for its own reply up to the link's reply limit (kReplyLimitMs) and ends
+// the moment the reply (or an error reply) comes, or the link is lost.
 #pragma once
 
 #include "adapters/RegisterMessage.h"
 #include "core/Services.h"
+#include "device-link/MessageQueue.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
 
-class CMessageQueue;
+#include <functional>
 
 // How the last request operation of the calling thread ended, so a status line can say which of
 // "not sent", "no answer", "garbled" and "refused by the device" it was.
 enum class RequestOutcome {
     Ok,
     NotQueued,    // the queue refused the request or the transport did not take it
-    NoReply,      // no reply of this request within the receive limit (a write: within its wait)
+    NoReply,      // no reply of this request within the reply limit, or the link was lost meanwhile
     Garbled,      // the request's reply was too short for its value
     DeviceError,  // the device answered with an error status; the code is in LastDeviceError
 };
@@ -29,10 +34,11 @@ enum class RequestOutcome {
 class CAppAdapter
 {
 public:
+    // The longest a read or a write waits for its own reply: the link's reply limit (600 polls of
+    // 10 ms). A slow link (one video line each way, a busy RS-485 bus, a slow device) may take
+    // far longer than a tenth of a second to answer; a fast one ends the wait at once.
+    static constexpr DWORD kReplyLimitMs = DWORD(CMessageQueue::kReceivePolls) * CMessageQueue::kPollMs;
     // Fixed waits of the protocol.
-    static constexpr DWORD kWriteWaitMs = 100;
-    static constexpr DWORD kSlowWriteWaitMs = 300;
-    static constexpr DWORD kTextWriteWaitMs = 500;
     static constexpr DWORD kExchangeWaitMs = 500;
     static constexpr DWORD kExchangePollMs = 10;
     static constexpr DWORD kLoaderPollPauseMs = 1000;
@@ -72,7 +78,7 @@ public:
     // LastDeviceError is left alone.
     bool SendData(int reg, int group, const BYTE* bytes, int count, int type);
 
-    // --- Writes: queue, sleep the wait, then look at a reply of this request if one came ------
+    // --- Writes: queue, then wait for the reply of this request --------------------------------
     bool WriteRegister(int reg, int group, int value, int type = RequestType::Write);
     bool WriteValue(int reg, int group, int value);
     bool WriteLong(int reg, int group, DWORD value);
@@ -136,6 +142,24 @@ public:
     // The link's device address (profile "ZTAddress" of section "Init", default 4).
     static int DeviceAddress();
 
+    // While one lives, every reply wait of this thread calls hook(milliseconds waited so far)
+    // after each of its polls: the window that asked for the request keeps painting meanwhile.
+    // The hook must not send a request of its own. Scopes nest; the innermost hook is called.
+    class KeepAliveWhileWaiting
+    {
+    public:
+        explicit KeepAliveWhileWaiting(std::function<void(DWORD)> hook);
+        ~KeepAliveWhileWaiting();
+        KeepAliveWhileWaiting(const KeepAliveWhileWaiting&) = delete;
+        KeepAliveWhileWaiting& operator=(const KeepAliveWhileWaiting&) = delete;
+        // Called by the reply waits of this thread.
+        void Call(DWORD waitedMs);
+
+    private:
+        std::function<void(DWORD)> m_hook;
+        KeepAliveWhileWaiting* m_outer;
+    };
+
     // --- Operations the families override -----------------------------------------------------
     // An unsolicited message of the connected device, handed over by the session's event dispatch.
     virtual bool OnDeviceMessage(const BYTE* data, int group, int length);
@@ -164,14 +188,24 @@ public:
 
 protected:
     CMessageQueue* m_pQueue;
-    // Clears LastDeviceError, queues and waits at most waitMs for the reply of reg/group: true only
-    // when it came with a success status (NoReply, Garbled or DeviceError otherwise). For the
-    // families' own request shapes (the Tarn text request).
-    bool WriteAndWait(int reg, int group, const BYTE* request, int length, DWORD waitMs);
+    // Clears LastDeviceError, queues and waits for the reply of reg/group: true only when it came
+    // with a success status (NoReply, Garbled or DeviceError otherwise). For the families' own
+    // request shapes (the Tarn text request) as well as the writes below.
+    bool WriteAndWait(int reg, int group, const BYTE* request, int length);
 
 private:
     // Queues a built request; false (NotQueued) without a queue or when it refuses.
     bool Queue(int group, const BYTE* request, int length);
+    // Waits up to the reply limit for the reply of the request of reg/group just queued, dropping
+    // the replies of other requests on the way. Ends at once when the link is lost. For a write
+    // (written: the bytes after its header; writtenLength -1 for a read): a reply of its register
+    // still owed to an earlier write whose wait ran out is that one's, not this one's, unless it
+    // carries this write's value; a reply too short to hold a header counts as its own; and when
+    // its own does not come, it is owed in turn. A read takes the first reply of its register (an
+    // earlier write's late reply carries the value the device now holds). A reply too short for
+    // valueBytes is Garbled. On Ok, DeviceError and Garbled the reply is in reply/replyLength.
+    RequestOutcome AwaitOwnReply(int reg, int group, int valueBytes, const BYTE* written, int writtenLength,
+                                 BYTE* reply, int& replyLength);
     // The read cycle; on a match copies the reply into reply/replyLength.
     bool ReadCycle(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
                    int& replyLength);

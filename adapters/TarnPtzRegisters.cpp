@@ -25,7 +25,7 @@ bool CTarnAdapter::writeTitle(int reg, const char* title)
     const int length = BuildTarnTextRequest(reg, RequestType::Write, title, request);
     // The dome's answer is awaited like any write's: a refused title is reported as refused, not
     // as written and then refused late.
-    return WriteAndWait(reg, kPtzGroup, request, length, kTextWriteWaitMs);
+    return WriteAndWait(reg, kPtzGroup, request, length);
 }
 
 bool CTarnAdapter::GetSceneTitle(int index, char* buffer, int size)

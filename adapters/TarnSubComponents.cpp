@@ -26,6 +26,8 @@ constexpr UINT IDS_ERASING = 2369;
 constexpr UINT IDS_ERASING_COMPLETE = 2370;
 constexpr UINT IDS_ERASING_FAILED = 2371;
 constexpr const char* kNoVersion = "00.00.00.00";
+// The pause after selecting a sub-component, before its registers are read.
+constexpr DWORD kSelectSettleMs = 100;
 constexpr const char* kPanelName = "IP-Panel";
 // Larger files are no sub-component images.
 constexpr std::uintmax_t kMaxImageSize = 64u * 1024 * 1024;
@@ -133,7 +135,7 @@ bool CTarnAdapter::ReadSubComponents()
     for (int n = 1; n <= TarnSubComponentTable::kMaxComponents; ++n) {
         if (!SelectSubComponent(n))
             break;
-        Sleep(kWriteWaitMs);
+        Sleep(kSelectSettleMs);
         CTarnComponentState state;
         ReadSelectedComponent(n, state);
         Services().PostStatusLine(stamped(textOf(IDS_CHECKING_SUBCOMPONENT, "Checking  For  SubComponent :") + " " + state.Name));

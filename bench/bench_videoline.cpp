@@ -1,6 +1,7 @@
 // The video-line transport against the simulated interface box and a simulated camera node: video
-// fields per register read and per full fixed-camera download, beside the least the lines the
-// arbiter gave the pair allow (every frame in as few fields as its lines take, no waiting).
+// fields per register read and per full fixed-camera download and upload, beside the least the
+// lines the arbiter gave the pair allow (every frame in as few fields as its lines take, no
+// waiting).
 #include "adapters/AppAdapter.h"
 #include "device-link/Connection.h"
 #include "app/ZentaQVApp.h"
@@ -13,6 +14,7 @@
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 #include "session/DeviceSide.h"
+#include "tests/sim/FieldClock.h"
 #include "tests/sim/SimInterfaceBox.h"
 #include "tests/sim/SimVideoLineCamera.h"
 #include "tests/support/DeviceSideRig.h"
@@ -23,6 +25,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -53,12 +56,13 @@ int main()
     setenv("VIMCO_STATE_DIR", (dir.path() + "/state").toUtf8().constData(), 1);
     platform::SetProfileFile(CString(dir.path() + "/profile.ini"));
 
-    platform::TestClock clock{1000, 300};
+    // The program's time is the video line's: one PAL field per 20 ms.
+    sim::FieldClock clock;
     platform::ScopedClock scope{clock};
     CZentaQVApp app;
     sim::VideoCable cable;
     sim::InterfaceBox box(&cable);
-    box.fieldPeriodMs = 20;
+    box.fieldClock = &clock;
     sim::VideoLineCamera camera(cable);
     std::string error;
     if (!camera.Start("fixedcam", &error)) {
@@ -116,6 +120,21 @@ int main()
                 "fields on these lines); %.1f s of PAL video\n",
                 done ? "complete" : "FAILED", fields, messages, messages ? double(fields) / messages : 0.0,
                 messages * readLimit, fields / 50.0);
+
+    // The whole configuration back: every setting's write waits for its own reply.
+    std::memset(&session.Image().CameraBlock(false), 0, sizeof(CAMERA_SETTINGS_STRUCT));
+    for (int mode = 1; mode <= 3; ++mode)
+        session.Image().CameraBlock(false).Mode[mode].ALCLevel = mode;
+    const int beforeUpload = camera.Executed();
+    start = cable.Fields();
+    const bool uploaded = session.Image().UploadAll(true);
+    const int uploadFields = cable.Fields() - start;
+    const int uploadMessages = camera.Executed() - beforeUpload;
+    std::printf("full fixed-camera upload: %s, %d fields for %d register messages (%.1f each; at least %d fields "
+                "on these lines); %.1f s of PAL video\n",
+                uploaded ? "complete" : "FAILED", uploadFields, uploadMessages,
+                uploadMessages ? double(uploadFields) / uploadMessages : 0.0, uploadMessages * readLimit,
+                uploadFields / 50.0);
 
     app.m_bShuttingDown = true;
     side.Connection().Stop();

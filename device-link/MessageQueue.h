@@ -8,10 +8,13 @@
 #include "platform/Types.h"
 
 #include <atomic>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 // One message on one list. The byte buffer comes from NewEntry: length + 10 bytes with the first
 // four zeroed, so a message shorter than four bytes reads as zero-padded.
@@ -98,8 +101,22 @@ public:
 
     // Removes and frees every entry of one list (but an entry another thread has peeked).
     void Flush(int kind);
-    // Flushes kinds 0, 1, 2 and 3; kind 4 is left alone.
+    // Flushes kinds 0, 1, 2 and 3 (kind 4 is left alone) and forgets the replies still owed.
     void FlushAll();
+
+    // Replies still owed: a write whose sender stopped waiting for its reply (the reply limit
+    // passed) may still be answered. Its reply must then not be taken for the reply of a newer
+    // write of the same register, so the sender notes it here, and the first reply of that group
+    // and register taken as no one's own settles it. One note a register at most; it is
+    // forgotten once the reply limit has passed again since it was made (a reply that late is not
+    // awaited), and when every list is flushed (the link was lost: nothing sent before comes
+    // back).
+    void OweReply(int group, int reg);
+    // Takes a reply of group/reg off the owed ones: true when one was owed (the reply is that late
+    // one, not the taker's own).
+    bool SettleOwedReply(int group, int reg);
+    int OwedReplies(int group, int reg);
+    static constexpr DWORD kOwedForgetMs = DWORD(kReceivePolls) * kPollMs;
 
     // Whether a list's head is empty; a kind outside 0..4 counts as empty.
     bool IsEmpty(int kind) const;
@@ -142,4 +159,9 @@ private:
 
     mutable std::mutex m_probeMutex;
     LinkProbe m_probe;
+
+    // The ticks at which the owed replies of each group and register were given up, oldest first.
+    void forgetOldOwed(std::deque<DWORD>& ticks) const;
+    std::mutex m_owedMutex;
+    std::map<std::pair<int, int>, std::deque<DWORD>> m_owed;
 };

@@ -1,5 +1,7 @@
 #include "pages/engine/SettingsPage.h"
 
+#include "pages/engine/PendingChange.h"
+
 #include "core/MessageDialogs.h"
 #include "pages-zrv/report/ReportMarkup.h"
 #include "pages-zrv/richview/KLTRichView.h"
@@ -514,6 +516,18 @@ bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlI
 
 LRESULT CSettingsPage::OnSettingChanged(UINT controlId, LPARAM value)
 {
+    if (holdWhilePending(controlId, value))
+        return 0;
+    {
+        const PendingChange pending(*this);
+        applyChange(controlId, value);
+    }
+    makeHeldChanges();
+    return 0;
+}
+
+void CSettingsPage::applyChange(UINT controlId, LPARAM value)
+{
     if (!m_bOnline)
         MarkModified();
     if (m_bOnline && DeviceBusy() && controlId) {
@@ -522,7 +536,7 @@ LRESULT CSettingsPage::OnSettingChanged(UINT controlId, LPARAM value)
         m_bReloadAfterWorker = true;
         watchWorker();
         UpdateControlLayout();
-        return 0;
+        return;
     }
     bool failed = false;
     if (const PageRow* row = RowOf(controlId)) {
@@ -544,7 +558,6 @@ LRESULT CSettingsPage::OnSettingChanged(UINT controlId, LPARAM value)
     }
     if (failed)
         StartReload();
-    return 0;
 }
 
 // ---- Reload and the worker -----------------------------------------------------------------------
@@ -626,12 +639,14 @@ void CSettingsPage::ReloadTimer(UINT_PTR timerId)
         return;
     }
     if (m_pSession) {
+        const PendingChange pending(*this);
         m_policy.BeginReread(*this);
         ReadFromDevice();
         m_policy.EndReread(*this);
     }
     if (m_hWnd)
         UpdateControlLayout();
+    makeHeldChanges();
 }
 
 // ---- Messages ------------------------------------------------------------------------------------------

@@ -12,6 +12,9 @@
 // - the busy buttons: command buttons disabled while the worker transfers (WatchBusy);
 // - the report head, with the group heading of a page that opens a report group;
 // - typed numbers and texts are written once, on the finished entry (Return, focus out);
+// - a change that waits for a slow device (a write, a re-read) keeps the window painting, with the
+//   busy cursor once it lasts; the page takes no other change meanwhile: one that reaches it is
+//   held, the newest of each control, and made once the change in hand is answered;
 // - Return and Escape stay inside the page: they never end it.
 //
 // The page's window exists only while the navigator shows it: every showing starts again from the
@@ -211,6 +214,23 @@ protected:
     bool m_bQuestionOpen = false;
 
 private:
+    // ---- The pending change (PendingChange.cpp) -----------------------------------------------
+    // While a change of the page (or its re-read) waits for the device, the window keeps painting
+    // and shows the busy cursor once the wait lasts kPendingShowMs; changes that reach the page
+    // meanwhile are held, the newest per control, and made after it.
+    class PendingChange;
+    static constexpr DWORD kPendingShowMs = 200;
+    bool holdWhilePending(UINT controlId, LPARAM value);
+    void makeHeldChanges();
+    struct HeldChange
+    {
+        UINT controlId;
+        LPARAM value;
+    };
+    std::vector<HeldChange> m_heldChanges;
+    bool m_bChangePending = false;
+    void applyChange(UINT controlId, LPARAM value);
+
     void bindRow(const PageRow& row);
     void lookup(const PageRow& row);
     void showSelectColumn();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <atomic>
 #include <chrono>
@@ -125,7 +126,7 @@ TEST_F(AppAdapterTest, AWriteTheDeviceRefusesFailsWithItsCode)
     fake.SetError(0x40, 0x191, 0x21);
     EXPECT_FALSE(adapter.WriteValue(0x191, 0x40, 3));
     EXPECT_EQ(app.LastDeviceErrorCode(), 0x21);
-    EXPECT_LT(clock.Slept(), CAppAdapter::kWriteWaitMs); // the refusal ended the wait
+    EXPECT_LE(clock.Slept(), 2 * CMessageQueue::kPollMs); // the refusal ended the wait
 
     fake.ClearErrors();
     EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, 3));
@@ -273,24 +274,25 @@ TEST_F(AppAdapterTest, AWriteFlushedBeforeTheTransportTookItFails)
     EXPECT_TRUE(Requests().empty());
 }
 
-TEST_F(AppAdapterTest, AWriteWaitEndsWhenItsOwnReplyArrivesAndLastsTheWholeWaitAtMost)
+TEST_F(AppAdapterTest, AWriteWaitEndsWhenItsOwnReplyArrivesAndLastsTheReplyLimitAtMost)
 {
     struct Case
     {
         const char* what;
         bool answered;
         bool staleReplyWaiting;
-        DWORD wait;
+        bool text;
     };
     const Case cases[] = {
-        {"answered word", true, false, CAppAdapter::kWriteWaitMs},
-        {"answered text", true, false, CAppAdapter::kTextWriteWaitMs},
-        // Without its reply the device may not have the value: the write fails.
-        {"unanswered word", false, false, CAppAdapter::kWriteWaitMs},
-        {"unanswered text", false, false, CAppAdapter::kTextWriteWaitMs},
+        {"answered word", true, false, false},
+        {"answered text", true, false, true},
+        // Without its reply the device may not have the value: the write fails, after as long as
+        // a read would wait for its reply.
+        {"unanswered word", false, false, false},
+        {"unanswered text", false, false, true},
         // Another register's late reply neither ends the wait nor stands in for the write's own.
-        {"stale reply only", false, true, CAppAdapter::kWriteWaitMs},
-        {"stale reply before its own", true, true, CAppAdapter::kWriteWaitMs},
+        {"stale reply only", false, true, false},
+        {"stale reply before its own", true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -300,17 +302,93 @@ TEST_F(AppAdapterTest, AWriteWaitEndsWhenItsOwnReplyArrivesAndLastsTheWholeWaitA
             queue.AppendMessage(CMessageQueue::KindReply, 0x20, stale, int(sizeof stale));
         }
         const auto before = clock.Slept();
-        const bool ok = c.wait == CAppAdapter::kTextWriteWaitMs ? adapter.WriteText(0x150, 0x20, "Gate")
-                                                                : adapter.WriteValue(0x100, 0x20, 9);
+        const bool ok = c.text ? adapter.WriteText(0x150, 0x20, "Gate") : adapter.WriteValue(0x100, 0x20, 9);
         EXPECT_EQ(ok, c.answered);
         EXPECT_EQ(CAppAdapter::LastOutcome(), c.answered ? RequestOutcome::Ok : RequestOutcome::NoReply);
         const auto slept = clock.Slept() - before;
         if (c.answered)
             EXPECT_LE(slept, 2 * CMessageQueue::kPollMs);
         else
-            EXPECT_EQ(slept, c.wait);
+            EXPECT_EQ(slept, CAppAdapter::kReplyLimitMs);
         EXPECT_TRUE(queue.IsEmpty(CMessageQueue::KindReply));
+        queue.FlushAll();  // what an unanswered write still owes
     }
+    EXPECT_EQ(CAppAdapter::kReplyLimitMs, 6000u);
+}
+
+TEST_F(AppAdapterTest, ALateReplyOfAnEarlierWriteOfTheSameRegisterIsNeverTakenForTheNextOnes)
+{
+    // Each answer comes only when the next request is taken: the first write's reply arrives
+    // while the second write of the same register waits for its own.
+    fake.SetMode(CFakeTransport::Mode::LateReplies);
+    EXPECT_FALSE(adapter.WriteValue(0x191, 0x40, 1));
+    EXPECT_EQ(queue.OwedReplies(0x40, 0x191), 1);
+    EXPECT_FALSE(adapter.WriteValue(0x191, 0x40, 2)) << "the first write's reply is not the second's";
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
+    // The late reply settled what the first write owed; the second may have been answered by it,
+    // so it owes nothing more, and an answering device is believed again at once.
+    EXPECT_EQ(queue.OwedReplies(0x40, 0x191), 0);
+    fake.SetMode(CFakeTransport::Mode::Answer);
+    queue.Flush(CMessageQueue::KindReply);
+    EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, 3));
+    EXPECT_EQ(fake.GetRegister(0x40, 0x191), 3);
+
+    // A late refusal of an earlier write goes to the late-error handler, never to the next write.
+    static std::vector<int> lateCodes;
+    lateCodes.clear();
+    CAppAdapter::SetLateErrorHandler([](int, int, int code) { lateCodes.push_back(code); });
+    queue.OweReply(0x40, 0x191);
+    const BYTE refusal[] = {0x01, 0x91, 0x6F, 0x00, 0x21};
+    queue.AppendMessage(CMessageQueue::KindReply, 0x40, refusal, int(sizeof refusal));
+    EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, 4));
+    EXPECT_EQ(app.LastDeviceErrorCode(), 0);
+    EXPECT_EQ(lateCodes, std::vector<int>{0x21});
+    CAppAdapter::SetLateErrorHandler(nullptr);
+
+    // A reply that carries this write's own value is its own, owed note or not (were it the
+    // earlier write's, the device holds the same value either way).
+    queue.OweReply(0x40, 0x191);
+    const auto before = clock.Slept();
+    EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, 7));
+    EXPECT_LE(clock.Slept() - before, 2 * CMessageQueue::kPollMs);
+    queue.FlushAll();
+
+    // A note of a reply still owed is forgotten once a reply limit has passed since.
+    queue.OweReply(0x40, 0x191);
+    clock.Advance(CMessageQueue::kOwedForgetMs);
+    EXPECT_EQ(queue.OwedReplies(0x40, 0x191), 0);
+    // And so is every one when the lists are flushed (the link was lost).
+    queue.OweReply(0x40, 0x191);
+    queue.FlushAll();
+    EXPECT_EQ(queue.OwedReplies(0x40, 0x191), 0);
+}
+
+TEST_F(AppAdapterTest, TheLossOfTheLinkEndsAReplyWaitAndTheWaitKeepsItsCallerAlive)
+{
+    fake.SetAnswerWrites(false);
+    std::vector<DWORD> waited;
+    {
+        CAppAdapter::KeepAliveWhileWaiting alive([&](DWORD ms) {
+            waited.push_back(ms);
+            if (ms >= 1000)
+                fake.SetConnected(false);  // the link notices the device is gone
+        });
+        const auto before = clock.Slept();
+        EXPECT_FALSE(adapter.WriteValue(0x100, 0x20, 1));
+        EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
+        EXPECT_LT(clock.Slept() - before, 1100u) << "the link's loss ended the wait";
+        ASSERT_FALSE(waited.empty());
+        EXPECT_TRUE(std::is_sorted(waited.begin(), waited.end()));
+        EXPECT_GE(waited.back(), 1000u);
+        EXPECT_EQ(queue.OwedReplies(0x20, 0x100), 0) << "nothing comes back over a lost link";
+    }
+    fake.SetConnected(true);
+    waited.clear();
+    int value = 0;
+    fake.SetAnswerWrites(true);
+    EXPECT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
+    EXPECT_TRUE(adapter.WriteValue(0x100, 0x20, 1));
+    EXPECT_TRUE(waited.empty()) << "no hook once its scope has ended";
 }
 
 TEST_F(AppAdapterTest, IndexedReadsCarryTheirArgument)

@@ -1,5 +1,6 @@
 #include "SimInterfaceBox.h"
 
+#include "FieldClock.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -171,7 +172,9 @@ bool InterfaceBox::ReadStatus(BYTE* data, int length, int* done)
         return false;
     }
     if (cable_ && cable_->GetMode() == VideoCable::Mode::Auto && !passive) {
-        if (fieldPeriodMs)
+        if (fieldClock)
+            fieldClock->Field();
+        else if (fieldPeriodMs)
             Sleep(fieldPeriodMs);
         cable_->RunField();
     } else if (!cable_)

@@ -17,6 +17,7 @@
 
 namespace sim {
 
+class FieldClock;
 class InterfaceBox;
 
 class VideoCable
@@ -95,6 +96,9 @@ public:
     // A status read that runs the field first waits this long on the program's clock, as the real
     // box blocks until the next field (0: no wait).
     DWORD fieldPeriodMs = 0;
+    // Set: a status read that runs the field moves this clock on by one field instead (the clock
+    // is the program's; fieldPeriodMs is not used then).
+    FieldClock* fieldClock = nullptr;
 
     // What the program wrote: every register packet as it came, and the box's registers.
     std::vector<std::vector<BYTE>> packets;

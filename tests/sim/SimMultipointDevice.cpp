@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace sim {
@@ -22,6 +23,7 @@ const FaultInfo kFaults[] = {
     {"ignore-polls", "polls get no answer (requests still get theirs)"},
     {"xoff-before-answer", "the next short answer to a request goes out behind an XOFF; the XON follows <value> ms later"},
     {"ignore-request", "the first data frame naming register <value> gets no answer and is not executed"},
+    {"delay-replies", "a reply is ready for a poll only <value> ms after its request (a slow device)"},
 };
 
 } // namespace
@@ -110,7 +112,7 @@ int MultipointDevice::FaultValue(const std::string& name) const
 void MultipointDevice::SendEvent(int group, const std::vector<BYTE>& message)
 {
     std::lock_guard lock(m_mutex);
-    m_kept.push_back(Kept{group, message});
+    m_kept.push_back(Kept{group, message, GetTickCount()});
 }
 
 std::vector<MultipointDevice::FrameRecord> MultipointDevice::Received() const
@@ -182,6 +184,11 @@ void MultipointDevice::Run()
         {
             std::lock_guard lock(m_mutex);
             const int n = m_line->Read(buffer, int(sizeof buffer), 0);
+            if (n > 0 && m_lineRate > 0) {
+                // The bus carries one direction at a time: the host's bytes hold it as long as
+                // they take at the line's rate, and no answer starts before they are through.
+                PaceLine(n);
+            }
             for (int i = 0; i < n; ++i)
                 if (m_decoder.Feed(buffer[i]) == SlipDecoder::Event::Frame)
                     HandleFrame(m_decoder.Data(), m_decoder.Length());
@@ -209,7 +216,7 @@ void MultipointDevice::HandleFrame(const BYTE* bytes, int length)
     if (frame.shortAnswer) {
         if (FaultValue("ignore-polls"))
             return;
-        if (!m_kept.empty()) {
+        if (!m_kept.empty() && LONG(GetTickCount() - m_kept.front().due) >= 0) {
             const Kept out = m_kept.front();
             m_kept.pop_front();
             SendData(out.group, out.message);
@@ -243,7 +250,7 @@ void MultipointDevice::HandleFrame(const BYTE* bytes, int length)
     }
     SendShortAnswer();
     if (!request.reply.empty() && !FaultValue("withhold-replies"))
-        m_kept.push_back(Kept{frame.group, request.reply});
+        m_kept.push_back(Kept{frame.group, request.reply, GetTickCount() + DWORD(FaultValue("delay-replies"))});
 }
 
 void MultipointDevice::SendShortAnswer()
@@ -280,7 +287,23 @@ void MultipointDevice::Answer(const std::vector<BYTE>& frameIn)
     m_sent.push_back(record);
     std::vector<BYTE> wire;
     SlipEncode(frame.data(), int(frame.size()), wire);
+    if (m_lineRate > 0)
+        std::this_thread::sleep_until(PaceLine(int(wire.size())));
     m_line->Write(wire.data(), int(wire.size()), 1000);
+}
+
+std::chrono::steady_clock::time_point MultipointDevice::PaceLine(int bytes)
+{
+    using namespace std::chrono;
+    const auto start = std::max(steady_clock::now(), m_lineFree);
+    m_lineFree = start + microseconds(10'000'000LL * bytes / m_lineRate);
+    return m_lineFree;
+}
+
+void MultipointDevice::SetLineRate(int baud)
+{
+    std::lock_guard lock(m_mutex);
+    m_lineRate = baud > 0 ? baud : 0;
 }
 
 } // namespace sim

@@ -18,6 +18,7 @@
 #include "platform/SerialDevice.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -67,6 +68,10 @@ public:
     void ClearFaults();
     static std::vector<std::string> FaultNames();
 
+    // Paces the line like an RS-485 bus at baud (half duplex: the host's bytes and the device's
+    // share it); 0: unpaced.
+    void SetLineRate(int baud);
+
     // Keeps an unsolicited message (type byte 0x70..0x7F) for the next poll.
     void SendEvent(int group, const std::vector<BYTE>& message);
 
@@ -85,6 +90,8 @@ private:
     void Run();
     void HandleFrame(const BYTE* bytes, int length);
     void Answer(const std::vector<BYTE>& frame);
+    // Holds the line for bytes from now (or from when it is free); returns when they are through.
+    std::chrono::steady_clock::time_point PaceLine(int bytes);
     void SendShortAnswer();
     void SendData(int group, const std::vector<BYTE>& message);
     int FaultValue(const std::string& name) const;
@@ -105,10 +112,13 @@ private:
     std::map<std::string, int> m_faults;
     int m_requestsSeen = 0;
     bool m_silent = false;
+    int m_lineRate = 0;
+    std::chrono::steady_clock::time_point m_lineFree{};
     struct Kept
     {
         int group = 0;
         std::vector<BYTE> message;
+        DWORD due = 0;  // the first tick a poll may take it
     };
     std::deque<Kept> m_kept;
 

@@ -28,9 +28,8 @@ bool VideoLineCamera::Start(const std::string& family, std::string* error)
     ZA_SetDeviceRole(z_, true);
     ZA_SetVideoSystemInRole(z_, cable_.IsPal() ? ZA_PAL : ZA_NTSC);
     z_.server.active = true; // holds the arbiter role from its start
-    // The lines the camera lets its server give out (as its own application would permit them):
-    // all but the arbiter line and the six lowest, which NTSC does not carry.
-    z_.server.permitted = 0x7FC0;
+    // The lines the camera lets its server give out (as its own application would permit them).
+    z_.server.permitted = permittedLines;
     servers_.clear();
     for (int group : servedGroups)
         { Server s; s.group = group; servers_.push_back(s); }

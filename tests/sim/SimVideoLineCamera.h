@@ -36,6 +36,9 @@ public:
     // The groups whose servers it registers (all five unless a test says otherwise); set before
     // Start.
     std::vector<int> servedGroups{0x20, 0x40, 0x60, 0x80, 0xA0};
+    // The lines its arbiter may give out (set before Start): all but the arbiter line and the six
+    // lowest, which NTSC does not carry. Two lines give the pair one line each way.
+    WORD permittedLines = 0x7FC0;
     // Set: the node stops taking part (it sends and answers nothing, as a camera that was unplugged).
     std::atomic<bool> silent{false};
 

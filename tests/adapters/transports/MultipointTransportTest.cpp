@@ -24,6 +24,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -408,4 +409,64 @@ TEST_F(MultipointTransport, AReplyCompletesOnlyItsOwnRequestSoALostOneIsRepeated
     ASSERT_EQ(sendsOfB.size(), 2u);
     EXPECT_GE(sendsOfB[1] - sendsOfB[0], CVexolLink::kRetransmitMs - 50);
     EXPECT_TRUE(connection.IsConnected());
+}
+
+namespace {
+
+// Writes count values to a plain word register of the simulated camera; each must be written and
+// held. Returns the milliseconds each took (real time).
+std::vector<long long> WriteEach(CAppAdapter& adapter, sim::MultipointDevice& device, int count)
+{
+    std::vector<long long> took;
+    for (int i = 0; i < count; ++i) {
+        const int value = 0x100 + i;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(adapter.WriteRegister(0x0310, 0x40, value)) << "write " << i;
+        took.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+        EXPECT_EQ(device.RegisterWord(0x40, 0x0310), value) << "write " << i;
+    }
+    return took;
+}
+
+} // namespace
+
+TEST_F(MultipointTransport, EveryWriteOfADeviceThatNeeds150MsIsWrittenAt9600And57600Baud)
+{
+    REQUIRE_SIMULATED_DEVICE("a slow device on a paced bus");
+    Start();
+    ASSERT_TRUE(device.InjectFault("delay-replies", 150));
+    for (const int baud : {9600, 57600}) {
+        SCOPED_TRACE(baud);
+        connection.Stop();
+        device.SetLineRate(baud);
+        connection.SetBaudRate(baud);
+        connection.Start(app.GetConnectionMode());
+        ASSERT_TRUE(WaitConnection(1));
+        const std::vector<long long> took = WriteEach(adapter, device, 36);
+        // The reply comes to the third or fourth poll: later than a tenth of a second.
+        std::vector<long long> sorted = took;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_GT(sorted[sorted.size() / 2], 100);
+        EXPECT_EQ(device.ExecutedCount(0x40, 0x0310), 36 * (baud == 9600 ? 1 : 2));
+    }
+}
+
+TEST_F(MultipointTransport, ADeviceSwitchedOffInAnUploadEndsTheWritesWhenTheLinkGivesItUp)
+{
+    REQUIRE_SIMULATED_DEVICE("a device that goes silent");
+    Start();
+    WriteEach(adapter, device, 3);
+    ASSERT_TRUE(device.InjectFault("silence-after", 0));  // switched off: nothing answers any more
+    std::vector<RequestOutcome> outcomes;
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_FALSE(adapter.WriteRegister(0x0310, 0x40, i));
+        outcomes.push_back(CAppAdapter::LastOutcome());
+    }
+    // The first write waits until the link gives the device up (its repeats run out); it ends
+    // then, and every later one fails at once without reaching the bus.
+    EXPECT_EQ(outcomes.front(), RequestOutcome::NoReply);
+    for (std::size_t i = 1; i < outcomes.size(); ++i)
+        EXPECT_EQ(outcomes[i], RequestOutcome::NotQueued) << "write " << i;
+    Pump();
+    EXPECT_TRUE(StatusLineSeen("Retransmit Count exceeded") || !connection.IsConnected());
 }

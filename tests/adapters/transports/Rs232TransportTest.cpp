@@ -22,6 +22,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -584,4 +585,43 @@ TEST_F(Rs232Transport, AnIdleConnectedLinkWakesOnlyWhenSomethingIsDue)
     EXPECT_LE(idleWaits, bound);
     EXPECT_TRUE(thread->IsConnected());
     connection.Stop();
+}
+
+TEST_F(Rs232Transport, EveryWriteOfADeviceThatNeeds150MsIsWrittenAt9600Baud)
+{
+    REQUIRE_SIMULATED_DEVICE("a slow device on a paced line");
+    device.SetLineRate(9600);
+    Start();
+    ASSERT_TRUE(device.InjectFault("delay-replies", 150));
+    std::vector<long long> took;
+    for (int i = 0; i < 36; ++i) {
+        const int value = 0x200 + i;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(adapter.WriteRegister(0x0310, 0x40, value)) << "write " << i;
+        took.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+        EXPECT_EQ(device.RegisterWord(0x40, 0x0310), value) << "write " << i;
+    }
+    std::sort(took.begin(), took.end());
+    EXPECT_GT(took[took.size() / 2], 100) << "a fixed tenth of a second would have missed the replies";
+    EXPECT_EQ(device.ExecutedCount(0x40, 0x0310), 36);
+}
+
+TEST_F(Rs232Transport, ADeviceSwitchedOffInAnUploadEndsTheWritesWhenTheLinkGivesItUp)
+{
+    REQUIRE_SIMULATED_DEVICE("a device that goes silent");
+    Start();
+    ASSERT_TRUE(adapter.WriteRegister(0x0310, 0x40, 1));
+    ASSERT_TRUE(device.InjectFault("silence-after", 0));  // switched off: nothing answers any more
+    std::vector<RequestOutcome> outcomes;
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_FALSE(adapter.WriteRegister(0x0310, 0x40, i));
+        outcomes.push_back(CAppAdapter::LastOutcome());
+    }
+    // The first write waits until the link gives the device up (its repeats run out); then the
+    // writes fail at once while the link is down.
+    EXPECT_EQ(outcomes.front(), RequestOutcome::NoReply);
+    int failedAtOnce = 0;
+    for (std::size_t i = 1; i < outcomes.size(); ++i)
+        failedAtOnce += outcomes[i] == RequestOutcome::NotQueued;
+    EXPECT_GE(failedAtOnce, 8);
 }

@@ -6,6 +6,7 @@
 
 #include "device-link/ZentaThread.h"
 #include "platform/UsbBulkDevice.h"
+#include "tests/sim/FieldClock.h"
 #include "tests/sim/SimInterfaceBox.h"
 #include "tests/sim/SimVideoLineCamera.h"
 
@@ -18,11 +19,19 @@ TEST_F(SerialCameraRig, AFullDownloadThroughTheVideoLineEqualsTheOneOverRs232)
     ASSERT_TRUE(image.DownloadAll(true, false));
     const CAMERA_SETTINGS_STRUCT overSerial = image.CameraBlock(false);
     side.Connection().Stop();
-    clock.PaceBy(nullptr);  // the video line's fields run on the clock; the serial device is gone
+    clock.PaceBy(nullptr);
+    // From here the program's time is the video line's: one PAL field per 20 ms.
+    sim::FieldClock fieldClock;
+    platform::SetClock(&fieldClock);
+    struct Restore
+    {
+        platform::Clock& clock;
+        ~Restore() { platform::SetClock(&clock); }
+    } restore{clock};
 
     sim::VideoCable cable;
     sim::InterfaceBox box(&cable);
-    box.fieldPeriodMs = 20;
+    box.fieldClock = &fieldClock;
     sim::VideoLineCamera camera(cable);
     std::string error;
     ASSERT_TRUE(camera.Start("fixedcam", &error)) << error;

@@ -158,7 +158,9 @@ protected:
             std::string error;
             ASSERT_TRUE(device.Start(family, &error)) << error;
             app.SetComPort(device.PortName());
-            side.Connection().SetBaudRate(57600);
+            side.Connection().SetBaudRate(simulatedBaud);
+            if (simulatedBaud != 57600)
+                device.SetLineRate(simulatedBaud);
             scope = std::make_unique<platform::ScopedClock>(clock);
         }
         const long long hostBytes = VexolLink().BytesWritten();
@@ -225,6 +227,8 @@ protected:
         return text;
     }
 
+    // The simulated device's baud rate (set before Start; other than 57600 the line is paced).
+    int simulatedBaud = 57600;
     testsupport::PacedClock clock;
     std::unique_ptr<platform::ScopedClock> scope;  // the simulated device only
     QTemporaryDir dir;
@@ -269,6 +273,26 @@ TEST_F(WholeConfigRoundTrip, FixedCameraDownloadChangeUploadDownload)
     Pump();
     EXPECT_TRUE(NoFailureReported());
 
+}
+
+TEST_F(WholeConfigRoundTrip, FixedCameraThatNeeds150MsForEveryReplyAt9600TakesEveryWrite)
+{
+    if (realDevice())
+        GTEST_SKIP() << "a slow simulated camera; not possible against " << realDevice();
+    simulatedBaud = 9600;
+    Start("fixedcam", kFixedCamera, "KRM0495");
+    ASSERT_TRUE(device.InjectFault("delay-replies", 150));
+    CAMERA_SETTINGS_STRUCT& block = image.CameraBlock(false);
+    ASSERT_TRUE(Download(block)) << FailureLines();
+    const CAMERA_SETTINGS_STRUCT original = block;
+    WriteText(block.CameraId, "SLOW CAMERA");
+    block.Mode[1].ALCLevel = original.Mode[1].ALCLevel > 0 ? original.Mode[1].ALCLevel - 1 : original.Mode[1].ALCLevel + 1;
+    const CAMERA_SETTINGS_STRUCT changed = block;
+    ASSERT_TRUE(image.UploadAll(true)) << FailureLines();
+    ASSERT_TRUE(Download(block));
+    EXPECT_TRUE(SameBlock(changed, block));
+    Pump();
+    EXPECT_TRUE(NoFailureReported()) << FailureLines();
 }
 
 TEST_F(WholeConfigRoundTrip, ZephraDomeDownloadChangeUploadDownload)

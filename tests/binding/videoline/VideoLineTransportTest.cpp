@@ -2,178 +2,21 @@
 // opens the simulated interface box through the USB layer; a simulated camera node on the same
 // cable holds the arbiter role, serves the five register groups and answers from its register
 // table. The adapters' reads and writes go through the real message queue.
-#include "adapters/AppAdapter.h"
-#include "tests/support/TestServices.h"
-#include "device-link/Connection.h"
-#include "device-link/MessageQueue.h"
-#include "device-link/DeviceServerThread.h"
-#include "device-link/ZentaThread.h"
+#include "tests/binding/videoline/VideoLineRig.h"
+
 #include "device-link/zenta/Zenta.h"
-#include "platform/Clock.h"
-#include "platform/Paths.h"
-#include "platform/Profile.h"
-#include "platform/UsbBulkDevice.h"
-#include "session/DeviceSession.h"
-#include "session/DeviceSide.h"
-#include "tests/sim/SimInterfaceBox.h"
-#include "tests/sim/SimVideoLineCamera.h"
-#include "tests/support/DeviceSideRig.h"
-#include "tests/support/PacedClock.h"
-#include "tests/support/PumpUntil.h"
 
 #include <QFile>
 
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <functional>
-#include <memory>
-#include <string>
-#include <thread>
-#include <vector>
+using videoline::VideoLine;
 
 namespace {
 
-int g_mainWindow;
-DWORD g_appThread;
-DWORD lookupWindowThread(void* hwnd) { return hwnd == &g_mainWindow ? g_appThread : 0; }
-LRESULT dispatchNothing(const MSG&) { return 0; }
-
-[[maybe_unused]] QByteArray readFile(const char* name)
+QByteArray readFile(const char* name)
 {
     QFile file(platform::StatePath(name).ToQString());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-class VideoLine : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        g_appThread = app.m_nThreadID;
-        SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
-        platform::WriteProfileInt("Init", "Logging", 0);
-        platform::WriteProfileInt("Init", "SocketDelay", 0);
-        app.SetConnectionMode(IConnectionSettings::kModeVideoLine);
-        app.m_hMainWnd = &g_mainWindow;
-        pcBox.fieldPeriodMs = 20; // a PAL field, on the program's clock
-        platform::SetUsbDeviceFactory(pcBox.Factory());
-    }
-
-    void TearDown() override
-    {
-        clockRead = true;
-        clock.PaceBy(nullptr);
-        app.m_bShuttingDown = true;
-        if (side)
-            side->Connection().Stop();
-        camera.Stop();
-        platform::SetUsbDeviceFactory({});
-        SetWindowMessageHooks(nullptr, nullptr);
-    }
-
-    // firmwareTransfer: the connection's firmware flag is set before the transport starts.
-    void Start(const char* family = "fixedcam", bool waitConnected = true, bool firmwareTransfer = false)
-    {
-        std::string error;
-        ASSERT_TRUE(camera.Start(family, &error)) << error;
-        side = std::make_unique<CDeviceSide>(testsupport::RigOptions(app));
-        PaceByFields();
-        adapter = std::make_unique<CAppAdapter>(side->Session().GetMessageQueue());
-        side->Connection().SetFirmwareTransferActive(firmwareTransfer);
-        side->Connection().Start(app.GetConnectionMode());
-        ASSERT_TRUE(side->Connection().IsRunning());
-        if (waitConnected) {
-            ASSERT_TRUE(WaitConnection(1)) << "group 0x20 did not open";
-        }
-    }
-
-    // While the device is connected, every sleep of the test's thread (a read's or a write's reply
-    // wait) first waits for the next field: the fields run on the transport thread, and on a loaded
-    // machine the waiter would otherwise use up its virtual wait before the reply's field came.
-    void PaceByFields()
-    {
-        clock.PaceBy([this, testThread = std::this_thread::get_id(), seen = std::make_shared<int>(cable.Fields())] {
-            if (std::this_thread::get_id() != testThread || !side || !side->Connection().IsConnected())
-                return true;
-            const int now = cable.Fields();
-            if (now == *seen)
-                return false;
-            *seen = now;
-            return true;
-        });
-    }
-
-    CZentaThread& Thread()
-    {
-        return *side->Connection().WithTransport([](CVimcoCommThread* t) { return static_cast<CZentaThread*>(t); });
-    }
-
-    void Pump()
-    {
-        MSG msg;
-        while (PeekMessage(&msg, PM_REMOVE)) {
-            if (msg.hwnd == &g_mainWindow && msg.message == WM_APP_CONNECTION) {
-                connectionStates.push_back(int(msg.wParam));
-            } else if (msg.message == WM_APP_STATUS_TEXT) {
-                statusLines.push_back(*reinterpret_cast<CString*>(msg.lParam));
-                app.DispatchThreadMessage(msg);
-            }
-        }
-    }
-
-    bool WaitPosted(const std::function<bool()>& pred, int timeoutMs = 20000)
-    {
-        return testsupport::PumpUntil([this] { Pump(); }, pred, timeoutMs);
-    }
-
-    bool WaitConnection(int state)
-    {
-        const std::size_t seen = connectionStates.size();
-        return WaitPosted([&] {
-            for (std::size_t i = seen; i < connectionStates.size(); ++i)
-                if (connectionStates[i] == state)
-                    return true;
-            return false;
-        });
-    }
-
-    int Count(int state) const
-    {
-        int n = 0;
-        for (int s : connectionStates)
-            n += s == state;
-        return n;
-    }
-
-    bool StatusLineSeen(const char* text) const
-    {
-        for (const CString& line : statusLines)
-            if (line.Find(text) >= 0)
-                return true;
-        return false;
-    }
-
-    int Word(int group, int reg)
-    {
-        int value = -1;
-        camera.WithRegisters([&](sim::RegisterTable& t) { value = t.Word(group, reg); });
-        return value;
-    }
-
-    testsupport::PacedClock clock;
-    platform::ScopedClock scope{clock};
-    testsupport::CTestServices app;
-    sim::VideoCable cable{sim::VideoCable::Mode::Auto};
-    sim::InterfaceBox pcBox{&cable};
-    sim::VideoLineCamera camera{cable};
-    std::unique_ptr<CDeviceSide> side;
-    std::unique_ptr<CAppAdapter> adapter;
-    std::vector<int> connectionStates;
-    std::vector<CString> statusLines;
-    // Set once the test has read the clock it held still (and at the end).
-    std::atomic<bool> clockRead{false};
-};
 
 } // namespace
 

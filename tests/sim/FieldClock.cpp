@@ -1,0 +1,120 @@
+#include "FieldClock.h"
+
+#include "tests/support/WaitFor.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace sim {
+
+FieldClock::FieldClock(bool pal, DWORD start)
+    : m_start(start), m_periodMicros(pal ? kPalFieldMicros : kNtscFieldMicros)
+{
+}
+
+DWORD FieldClock::TickCount() { return DWORD(m_start + m_micros.load() / 1000); }
+
+void FieldClock::advance(unsigned long long micros)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_micros += micros;
+    }
+    m_changed.notify_all();
+}
+
+void FieldClock::PaceBy(std::function<bool()> ready)
+{
+    std::lock_guard lock(m_readyMutex);
+    m_ready = ready ? std::make_shared<std::function<bool()>>(std::move(ready)) : nullptr;
+}
+
+void FieldClock::waitReady()
+{
+    std::shared_ptr<std::function<bool()>> ready;
+    {
+        std::lock_guard lock(m_readyMutex);
+        ready = m_ready;
+    }
+    if (ready)
+        testsupport::WaitFor(*ready);
+}
+
+void FieldClock::Field()
+{
+    waitReady();
+    {
+        std::unique_lock lock(m_mutex);
+        m_driver = std::this_thread::get_id();
+        if (m_generation != m_generationAtField) {
+            // The last field changed something a waiting thread looks at (a reply came, a request
+            // was taken): on a real line that thread answers long before the next field, so the
+            // next one waits until every thread that waited then waits again (a little real time
+            // at most, for a thread that went on to do something else).
+            m_changed.wait_for(lock, std::chrono::milliseconds(kReactRealMs),
+                               [&] { return m_entries > m_entriesAtNotify && m_waiting >= m_waitingAtField; });
+        }
+        m_generationAtField = m_generation;
+        m_waitingAtField = m_waiting;
+        m_micros += m_periodMicros.load();
+        ++m_fields;
+    }
+    m_changed.notify_all();
+    // A brief real moment, so the fields do not take a processor the waiting threads need.
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
+void FieldClock::SleepFor(DWORD ms) { wait(ms, false); }
+
+void FieldClock::WaitNotified(DWORD ms) { wait(ms, true); }
+
+void FieldClock::wait(DWORD ms, bool endOnNotify)
+{
+    using namespace std::chrono;
+    std::unique_lock lock(m_mutex);
+    if (m_driver == std::this_thread::get_id() || m_driver == std::thread::id()) {
+        // The fields' own thread pauses (the fields go on meanwhile), or no fields run yet.
+        lock.unlock();
+        waitReady();
+        std::this_thread::yield();
+        advance((unsigned long long)ms * 1000);
+        return;
+    }
+    const unsigned long long deadline = m_micros + (unsigned long long)ms * 1000;
+    const unsigned long long generation = m_generation;
+    unsigned long long fieldsSeen = m_fields;
+    ++m_waiting;
+    ++m_entries;
+    m_changed.notify_all();
+    struct Leave
+    {
+        int& waiting;
+        ~Leave() { --waiting; }
+    } leave{m_waiting};
+    auto lastField = steady_clock::now();
+    while (m_micros < deadline && !(endOnNotify && m_generation != generation)) {
+        m_changed.wait_for(lock, milliseconds(10));
+        if (m_fields != fieldsSeen) {
+            fieldsSeen = m_fields;
+            lastField = steady_clock::now();
+        } else if (steady_clock::now() - lastField >= milliseconds(kStallRealMs)) {
+            // The fields stand still: this wait moves the time on itself.
+            m_micros.store(std::max(m_micros.load(), deadline));
+            m_changed.notify_all();
+            return;
+        }
+    }
+}
+
+void FieldClock::Notify()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_generation;
+        m_entriesAtNotify = m_entries;
+    }
+    m_changed.notify_all();
+    platform::NotifyListeners();
+}
+
+} // namespace sim
