@@ -31,8 +31,6 @@ public:
     BOOL OnInitDialog() override;
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-    // The text id of an action value, for the list and the report alike (0: none).
-    UINT ActionTextId(int value) const;
 
 protected:
     void BindOtherControls() override;

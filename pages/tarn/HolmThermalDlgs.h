@@ -56,8 +56,6 @@ public:
     enum : UINT { kChannelCaption = 2582, kChannel = 1005, kChannelSelect = 2581 };
     CHolmZ17Thermal2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-
 protected:
     UINT ReportTitle() const override { return 2681; }
     void WriteReportHead(ReportContext& context) override;

@@ -33,9 +33,6 @@ public:
 
     // The shutter values of a video row (0 60 Hz, 1 50 Hz) by list position.
     static const int (&ShutterTable(int videoRow))[kShutterPositions];
-    // The report texts of a shutter value and of a slowest-shutter value in a video row.
-    static CString ShutterText(int videoRow, int value);
-    static CString SlowShutterText(int videoRow, int value);
 
     BOOL OnInitDialog() override;
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
