@@ -302,6 +302,7 @@ BOOL CSettingsPage::OnInitDialog()
     m_bWorkerTimer = false;
     m_bReloadAfterWorker = false;
     m_lookups.assign(m_rows.size(), Lookup{});
+    m_homeRects.clear();
     if (m_pSession)
         m_pSession->FindModel(m_bOnline);
 
@@ -820,6 +821,39 @@ void CSettingsPage::MoveControl(UINT id, const CRect& rect)
 {
     if (HWND h = m_hWnd ? ::GetDlgItem(m_hWnd, int(id)) : nullptr)
         ::MoveWindow(h, rect.left, rect.top, rect.Width(), rect.Height(), TRUE);
+}
+
+void CSettingsPage::StackGroups(const std::vector<StackGroup>& groups)
+{
+    if (!m_hWnd || groups.empty())
+        return;
+    auto home = [this](UINT id) {
+        for (const auto& [known, rect] : m_homeRects)
+            if (known == id)
+                return rect;
+        m_homeRects.emplace_back(id, ControlRect(id));
+        return m_homeRects.back().second;
+    };
+    std::vector<int> tops;
+    for (const StackGroup& g : groups)
+        tops.push_back(g.ids.empty() ? 0 : home(g.ids.front()).top);
+    for (const StackGroup& g : groups)
+        for (UINT id : g.ids)
+            home(id);
+    int next = tops.front();
+    for (size_t i = 0; i < groups.size(); ++i) {
+        if (!groups[i].shown)
+            continue;
+        const int shift = next - tops[i];
+        for (UINT id : groups[i].ids) {
+            CRect r = home(id);
+            r.OffsetRect(0, shift);
+            const CRect now = ControlRect(id);
+            if (r.left != now.left || r.top != now.top || r.right != now.right || r.bottom != now.bottom)
+                MoveControl(id, r);
+        }
+        next += i + 1 < groups.size() ? tops[i + 1] - tops[i] : 0;
+    }
 }
 
 // ---- Report ----------------------------------------------------------------------------------------------

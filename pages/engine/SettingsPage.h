@@ -189,6 +189,17 @@ protected:
     void EnableRow(const PageRow& row, bool enable);
     CRect ControlRect(UINT id);
     void MoveControl(UINT id, const CRect& rect);
+    // Lays groups of controls (a row's caption, value controls and Select box) out top-down in
+    // their template order so that a hidden group leaves no gap: each shown group moves up into
+    // the place the hidden ones above it left, keeping its height and its spacing to the next
+    // group. The template's positions are taken at the window's first call, so calling it again
+    // with other groups shown lays the page out anew.
+    struct StackGroup
+    {
+        std::vector<UINT> ids;
+        bool shown = true;
+    };
+    void StackGroups(const std::vector<StackGroup>& groups);
     // Shows a row's value in its control.
     void ShowValue(const PageRow& row);
     // Marks the configuration modified (offline).
@@ -248,6 +259,8 @@ private:
         LONG state = 1;
     };
     std::vector<Lookup> m_lookups;
+    // The template positions of the controls StackGroups moves, for the window's life.
+    std::vector<std::pair<UINT, CRect>> m_homeRects;
 
     // The worker watch: buttons disabled while it transfers, and a re-read held back for it.
     std::vector<UINT> m_busyButtons;

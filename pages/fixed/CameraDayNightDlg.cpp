@@ -113,6 +113,14 @@ void CCameraDayNightDlg::ArrangeGroups()
         }
         EnableRow(row, available && enable);
     }
+    // The Rux cameras' rows (switch delay, illuminator) leave no gap where they are hidden.
+    StackGroups({{{kModeCaption, kMode, kModeSelect}},
+                 {{kLevelCaption, kLevel, kLevelSelect}},
+                 {{kDelayCaption, kDelay, kDelaySelect}, m_bRux},
+                 {{kPriorityCaption, kMotion, kColour, kPrioritySelect}},
+                 {{kIRCaption, kEnhanced, kNormal, kIRSelect}},
+                 {{kIlluminatorCaption, kIlluminator, kIlluminatorSelect}, m_bRux},
+                 {{kBurstCaption, kBurstOn, kBurstOff, kBurstSelect}}});
 }
 
 void CCameraDayNightDlg::AfterChange(const PageRow& row, int)

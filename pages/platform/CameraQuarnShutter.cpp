@@ -85,32 +85,26 @@ void CCameraQuarnShutter::ArrangeGroups()
         showLiveValues();
     arrangeShutter(ValueOfControl(kShutter));
     arrangeGain(ValueOfControl(kGainAGC));
+    // Offline the live rows are hidden: the rows below them move up.
+    StackGroups({{{kShutterCaption, kShutter, kShutterSelect}},
+                 {{kDefaultCaption, kDefault, kDefaultSelect, kFixedCaption, kFixed, kFixedSelect}},
+                 {{kActualShutterCaption, kActualShutter}, Online()},
+                 {{kBoostCaption, kBoost, kBoostSelect}},
+                 {{kGainCaption, kGainAGC, kGainFixed, kGainSelect}},
+                 {{kMaxGainCaption, kMaxGain, kMaxGainSelect, kFixedGainCaption, kFixedGain, kFixedGainSelect}},
+                 {{kActualAgcCaption, kActualAgc}, Online()}});
 }
 
 void CCameraQuarnShutter::arrangeShutter(int mode)
 {
-    if (mode == 0) {
-        // The fixed shutter takes the default shutter's place.
-        const CRect caption = ControlRect(kDefaultCaption);
-        const CRect list = ControlRect(kDefault);
-        const CRect box = ControlRect(kDefaultSelect);
-        ShowControl(kDefaultCaption, false);
-        ShowControl(kDefault, false);
-        ShowControl(kDefaultSelect, false);
-        MoveControl(kFixedCaption, caption);
-        MoveControl(kFixed, list);
-        MoveControl(kFixedSelect, box);
-        ShowControl(kFixedCaption, true);
-        ShowControl(kFixed, true);
-        ShowControl(kFixedSelect, !Online());
-    } else {
-        ShowControl(kDefaultCaption, true);
-        ShowControl(kDefault, true);
-        ShowControl(kDefaultSelect, !Online());
-        ShowControl(kFixedCaption, false);
-        ShowControl(kFixed, false);
-        ShowControl(kFixedSelect, false);
-    }
+    // The default and the fixed shutter share one place in the template: the mode shows one.
+    const bool fixed = mode == 0;
+    ShowControl(kDefaultCaption, !fixed);
+    ShowControl(kDefault, !fixed);
+    ShowControl(kDefaultSelect, !fixed && !Online());
+    ShowControl(kFixedCaption, fixed);
+    ShowControl(kFixed, fixed);
+    ShowControl(kFixedSelect, fixed && !Online());
     // Wide dynamic range or backlight compensation (2, 3) fixes the automatic shutter, except on a
     // type-10 Quarn camera; the flickerless mode fixes it too.
     const int wdr = wdrBlcMode();
@@ -121,27 +115,15 @@ void CCameraQuarnShutter::arrangeShutter(int mode)
 
 void CCameraQuarnShutter::arrangeGain(int gain)
 {
-    if (gain == 0) {
-        const CRect caption = ControlRect(kMaxGainCaption);
-        const CRect slider = ControlRect(kMaxGain);
-        const CRect box = ControlRect(kMaxGainSelect);
-        ShowControl(kMaxGainCaption, false);
-        ShowControl(kMaxGain, false);
-        ShowControl(kMaxGainSelect, false);
-        MoveControl(kFixedGainCaption, caption);
-        MoveControl(kFixedGain, slider);
-        MoveControl(kFixedGainSelect, box);
-        ShowControl(kFixedGainCaption, true);
-        ShowControl(kFixedGain, true);
-        ShowControl(kFixedGainSelect, !Online());
-    } else if (gain == 1) {
-        ShowControl(kMaxGainCaption, true);
-        ShowControl(kMaxGain, true);
-        ShowControl(kMaxGainSelect, !Online());
-        ShowControl(kFixedGainCaption, false);
-        ShowControl(kFixedGain, false);
-        ShowControl(kFixedGainSelect, false);
-    }
+    // The maximum and the fixed gain share one place too: the fixed gain for a fixed gain (0), the
+    // maximum for any other value.
+    const bool fixed = gain == 0;
+    ShowControl(kMaxGainCaption, !fixed);
+    ShowControl(kMaxGain, !fixed);
+    ShowControl(kMaxGainSelect, !fixed && !Online());
+    ShowControl(kFixedGainCaption, fixed);
+    ShowControl(kFixedGain, fixed);
+    ShowControl(kFixedGainSelect, fixed && !Online());
 }
 
 LRESULT CCameraQuarnShutter::OnSettingChanged(UINT controlId, LPARAM value)

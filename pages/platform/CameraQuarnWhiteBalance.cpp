@@ -150,18 +150,19 @@ void CCameraQuarnWhiteBalance::ArrangeGroups()
     EnableByRule(row(kBlue), colour);
     EnableByRule(row(kSaturation), colour);
 
-    if (indoorOutdoor) {
-        ShowRow(row(kGreen), false);
-        const bool gains = item == 2 || item == 3;
-        ShowRow(row(kRed), gains);
-        ShowRow(row(kBlue), gains);
-    } else if (item == 2) {
-        ShowRow(row(kRed), true);
-        ShowRow(row(kGreen), true);
-        ShowRow(row(kBlue), true);
-    } else {
-        ShowRow(row(kGreen), false);
-    }
+    // The green gain is the manual mode's; the indoor/outdoor variant has red and blue gains under
+    // AWB hold and manual only. A hidden row leaves no gap: the rows below move up.
+    const bool green = !indoorOutdoor && item == 2;
+    const bool redBlue = !indoorOutdoor || item == 2 || item == 3;
+    ShowRow(row(kRed), redBlue);
+    ShowRow(row(kGreen), green);
+    ShowRow(row(kBlue), redBlue);
+    StackGroups({{{kBalanceCaption, kBalance, kBalanceSelect}},
+                 {{kSpeedCaption, kSpeed, kSpeedSelect}},
+                 {{kRedCaption, kRed, kRedSelect}, redBlue},
+                 {{kGreenCaption, kGreen, kGreenSelect}, green},
+                 {{kBlueCaption, kBlue, kBlueSelect}, redBlue},
+                 {{kSaturationCaption, kSaturation, kSaturationSelect}}});
     // The speed belongs to the automatic modes, whatever the colour; a model without it keeps it
     // disabled.
     const bool speed = indoorOutdoor ? (item == 0 || item == 1) : item == 0;
