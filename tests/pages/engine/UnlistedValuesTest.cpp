@@ -50,7 +50,7 @@ bool ofFamily(CSettingsPage& page, Family family)
 }
 
 // One offline configuration of a family: device type, model and its product in the model table.
-struct Setup
+struct Config
 {
     int type;
     const char* model;
@@ -72,7 +72,7 @@ protected:
         OfflineRig::TearDown();
     }
 
-    void use(const Setup& s)
+    void use(const Config& s)
     {
         UseModelRows((std::string("INSERT INTO Model VALUES ('u', '") + s.product + "', '" + s.model +
                       "', '', 'TCam', 0, 1);")
@@ -96,14 +96,15 @@ protected:
 
     // Checks every list and pair row of every page of the family under one configuration; returns
     // how many rows were checked.
-    int checkFamily(Family family, const Setup& setup)
+    int checkFamily(Family family, const Config& setup)
     {
         use(setup);
         int rows = 0;
         for (const PageClassEntry& entry : RegisteredPageClasses()) {
             std::unique_ptr<ZRV_AbstractPage> made(entry.create(&host, "Mode 1 (Page)", entry.templateId));
             auto* page = dynamic_cast<CSettingsPage*>(made.get());
-            if (!page || !ofFamily(*page, family))
+            // The Tarn alarm option and rule pages word their own reports; their tests hold them.
+            if (!page || !ofFamily(*page, family) || entry.className.rfind("CTarnAlarm", 0) == 0)
                 continue;
             if (!Show(*page, UINT(entry.templateId), host)) {
                 ADD_FAILURE() << entry.className << " has no window";
@@ -153,10 +154,12 @@ protected:
         EXPECT_FALSE(session.IsOfflineModified()) << where;
 
         // A choice replaces the value and the extra item goes.
-        *field = stored;
+        *field = choices[0].value;
         page.UpdateControlLayout();
         if (row.kind == PageControl::List && IsShown(page, row.control))
             EXPECT_EQ(pagetests::ListCount(page, row.control), int(page.ChoicesOf(row).size())) << where;
+        *field = stored;
+        page.UpdateControlLayout();
         return true;
     }
 };
@@ -168,27 +171,27 @@ TEST_F(UnlistedValues, DomePagesShowAndReportTheNumber)
 
 TEST_F(UnlistedValues, TarnPagesShowAndReportTheNumber)
 {
-    for (const Setup& s : {Setup{3, "Tn_26DN", "Tarn", 1}, Setup{3, "Tn_500_FIXED_DN", "Tarn", 0},
-                           Setup{23, "Holm_Z17_36X_E_320", "HolmZ17", 1}})
+    for (const Config& s : {Config{3, "Tn_26DN", "Tarn", 1}, Config{3, "Tn_500_FIXED_DN", "Tarn", 0},
+                           Config{23, "Holm_Z17_36X_E_320", "HolmZ17", 1}})
         EXPECT_GT(checkFamily(Family::Tarn, s), 10) << s.model;
 }
 
 TEST_F(UnlistedValues, CalyxPagesShowAndReportTheNumber)
 {
-    for (const Setup& s : {Setup{4, "KRM147X", "Calyx", 1}, Setup{4, "KRM134X", "Calyx", 0}})
+    for (const Config& s : {Config{4, "KRM147X", "Calyx", 1}, Config{4, "KRM134X", "Calyx", 0}})
         EXPECT_GT(checkFamily(Family::Calyx, s), 10) << s.model;
 }
 
 TEST_F(UnlistedValues, PlatformPagesShowAndReportTheNumber)
 {
-    for (const Setup& s : {Setup{9, "KRM0495", "Vantor QJ", 1}, Setup{9, "RUX-5086", "Vantor QJ", 1},
-                           Setup{8, "KRM0600", "Calyx PX", 1}})
+    for (const Config& s : {Config{9, "KRM0495", "Vantor QJ", 1}, Config{9, "RUX-5086", "Vantor QJ", 1},
+                           Config{8, "KRM0600", "Calyx PX", 1}})
         EXPECT_GT(checkFamily(Family::Platform, s), 10) << s.model;
 }
 
 TEST_F(UnlistedValues, FixedCameraPagesShowAndReportTheNumber)
 {
-    for (const Setup& s : {Setup{2, "KRM0495", "Vantor QJ", 1}, Setup{9, "RUX-5085", "Vantor QJ", 0}})
+    for (const Config& s : {Config{2, "KRM0495", "Vantor QJ", 1}, Config{9, "RUX-5085", "Vantor QJ", 0}})
         EXPECT_GT(checkFamily(Family::Fixed, s), 10) << s.model;
 }
 
@@ -205,8 +208,8 @@ TEST_F(UnlistedValues, PlatformAndCalyxShutterPagesShowTheSameTextForAStoredTime
     for (const Case c : {Case{1, 60, "60 (not a choice)"}, Case{1, 50, "1/50"}, Case{0, 60, "1/60"},
                          Case{0, 50, "50 (not a choice)"}, Case{1, 250, "1/250"}}) {
         use({4, "KRM147X", "Calyx", c.videoType});
-        image.SettingsArea(false).Calyx.DefaultShutter = c.time;
-        image.SettingsArea(false).Calyx.Shutter = 1;
+        image.SettingsArea(false).CalyxFamily.Calyx.DefaultShutter = c.time;
+        image.SettingsArea(false).CalyxFamily.Calyx.Shutter = 1;
         CCalyxAGCDlg calyx(&host, "Exposure");
         ASSERT_TRUE(Show(calyx, CCalyxAGCDlg::kTemplate, host));
         const std::string calyxShown = pagetests::ListText(calyx, CCalyxAGCDlg::kDefault);
