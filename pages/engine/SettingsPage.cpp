@@ -527,8 +527,11 @@ bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlI
         }
     }
     if (!failed) {
-        if (row.kind != PageControl::Slider)
-            ShowValue(row);  // a list's extra item goes once a choice replaced its value
+        if (row.kind == PageControl::Pair)
+            ShowValue(row);
+        else if (CComboWrapper* w = row.kind == PageControl::List ? List(row.control) : nullptr;
+                 w && w->GetCount() != int(choices.size()))
+            ShowValue(row);  // the extra item of a value no choice stood for goes
         AfterChange(row, value);
     }
     return !failed;

@@ -1,6 +1,7 @@
 // The BLC page: the key pad that drives the camera's menu (as the simulated camera logs the keys),
 // the closing centre keys before a write, the offline area group in the pad's room, the report.
 #include "pages/fixed/CameraBLCDlg.h"
+#include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"
 
 using namespace pagerig;

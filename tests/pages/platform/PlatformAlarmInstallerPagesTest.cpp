@@ -436,8 +436,8 @@ TEST_F(PlatformPagesOffline, TheRuxFamilyListsFivePatternsByTheirCodes)
         EXPECT_EQ(ListCount(page, Patterns::kPattern), c.position == 5 ? 6 : 5);
         EXPECT_EQ(ListPosition(page, Patterns::kPattern), c.position) << c.code;
         EXPECT_EQ(ListText(page, Patterns::kPattern), c.text) << c.code;
-        EXPECT_EQ(report(page), "$K(2)$n$n$U$r(2495)$al$u$n$T(50, 540, 550)$T(85, 700, 710)$r(2499)$t$r(860)$n"
-                                "$r(2500)$t" + c.reported + "$n$T(50, 540, 550)")
+        EXPECT_EQ(report(page), std::string("$K(2)$n$n$U$r(2495)$al$u$n$T(50, 540, 550)$T(85, 700, 710)$r(2499)$t$r(860)$n"
+                                            "$r(2500)$t") + c.reported + "$n$T(50, 540, 550)")
             << c.code;
     }
     Patterns page(&host, "Test Signals");
