@@ -115,14 +115,14 @@ TEST_F(OfflinePtz, PeriodsStoreTheirPositionAndOutOfRangeReadsEmpty)
     for (int outside : {-1, -100, 16, 1 << 30})
         EXPECT_TRUE(tarnptz::PeriodText(outside).IsEmpty()) << outside;
 
-    block().TourPeriod = -1;  // a negative index from a file: no item, no text, no crash
+    block().TourPeriod = -1;  // a negative index from a file: its number, no crash
     block().InactivityPeriod = 3;
     P1 page(&host, "PTZ Setting Group 1");
     ASSERT_TRUE(Show(page, P1::kTemplate, host));
-    EXPECT_EQ(ListCount(page, P1::kTourPeriod), 16);
-    EXPECT_EQ(ListPosition(page, P1::kTourPeriod), -1);
+    EXPECT_EQ(ListCount(page, P1::kTourPeriod), 17);
+    EXPECT_EQ(ListText(page, P1::kTourPeriod), "-1 (not a choice)");
     EXPECT_EQ(ListText(page, P1::kInactivityPeriod), "10 sec");
-    EXPECT_NE(Report(page).find("$r(2009)$t$n"), std::string::npos) << Report(page);
+    EXPECT_NE(Report(page).find("$r(2009)$t-1$n"), std::string::npos) << Report(page);
     ChooseListItem(page, P1::kTourPeriod, 10);
     EXPECT_EQ(block().TourPeriod, 10) << "1 min";
     ChooseListItem(page, P1::kTourPeriod, 9);
@@ -154,14 +154,15 @@ TEST_F(OfflinePtz, CantedOnlyOnAHolmZ41AndNoCustomTourOnALumo)
         block().Orientation = 2;
         P2 page(&host, "PTZ Setting Group 2");
         ASSERT_TRUE(Show(page, P2::kTemplate, host));
-        EXPECT_EQ(ListCount(page, P2::kOrientation), c.canted ? 3 : 2);
-        EXPECT_EQ(ListText(page, P2::kOrientation), c.canted ? "Canted" : "") << "a value the list lacks shows no item";
+        EXPECT_EQ(ListCount(page, P2::kOrientation), 3);
+        EXPECT_EQ(ListText(page, P2::kOrientation), c.canted ? "Canted" : "2 (not a choice)")
+            << "a value the list lacks shows as its number";
         EXPECT_EQ(IsShown(page, P2::kTourPeriod), c.tour);
         if (c.type == 17)
             SaveShot(Grab(page), "tarn_ptz2_holm_z41_offline");
         EXPECT_EQ(IsShown(page, P2::kTourPeriodSelect), c.tour) << "offline too";
         const std::string report = Report(page);
-        EXPECT_NE(report.find("$r(2006)$t$r(2635)$n"), std::string::npos) << report;
+        EXPECT_NE(report.find(c.canted ? "$r(2006)$t$r(2635)$n" : "$r(2006)$t2$n"), std::string::npos) << report;
         EXPECT_NE(report.find("$r(2013)$t"), std::string::npos) << "reported even where hidden";
     }
 }
