@@ -63,8 +63,8 @@ const std::vector<PageChoice>& CCameraQuarnAlarmIO::ChoicesOf(const PageRow& r) 
     switch (r.control) {
     case kOutput: return recorder() ? kRecorderOutputs : kOutputs;
     case kAction: return recorder() ? kRecorderActions : kActions;
-    // The window keeps the captions it was made with; the report asks the model.
-    case kRelayOpen: return (m_hWnd ? m_bContactCaptions : contactFlag()) ? kContactRelay : kRelay;
+    // The words of the camera's relay: Active/Inactive where it has the contact.
+    case kRelayOpen: return contactFlag() ? kContactRelay : kRelay;
     default: return r.choices;
     }
 }

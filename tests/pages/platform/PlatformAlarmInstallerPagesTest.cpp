@@ -723,7 +723,7 @@ TEST_F(PlatformPagesOnline, AutoPhotocellWritesThePhotoLevelAndDisablesThePriori
 
     // The report is the camera's, whatever model the offline configuration holds.
     session.Identity(false).model = "RUX-5086";
-    EXPECT_EQ(report(page), "$K(2)$n$n$U$r(142)$al$u$n$T(50, 540, 550)$T(85, 700, 710)$r(440)$t$r(443)$n$r(444)$t7$n"
+    EXPECT_EQ(report(page), "$K(2)$n$n$U$r(142)$al$u$n$T(50, 540, 550)$T(85, 700, 710)$r(440)$t$r(2597)$n$r(444)$t7$n"
                             "$r(445)$t$r(446)$n$r(448)$t$r(450)$n$r(2565)$t$r(860)$n$T(50, 540, 550)");
 }
 
