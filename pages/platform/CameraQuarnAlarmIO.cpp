@@ -71,11 +71,10 @@ const std::vector<PageChoice>& CCameraQuarnAlarmIO::ChoicesOf(const PageRow& r) 
 
 BOOL CCameraQuarnAlarmIO::OnInitDialog()
 {
-    // The relay captions are chosen before the controls are set up; offline the flag asks the
-    // model's table.
+    // The relay captions are chosen as the controls are set up (ChoicesOf); offline the contact
+    // flag asks the model's table.
     if (Session())
         Session()->FindModel(Online());
-    m_bContactCaptions = contactFlag();
     return CPlatformPage::OnInitDialog();
 }
 

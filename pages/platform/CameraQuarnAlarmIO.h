@@ -48,9 +48,6 @@ private:
     void restoreRelayRow();
     const PageRow& row(UINT control) const { return *RowOf(control); }
 
-    // The relay captions read "Inactive"/"Active" for a camera with a contact, chosen as the page
-    // is set up.
-    bool m_bContactCaptions = false;
     // The relay row's places in the template, to go back to once the contact row shows again.
     struct Home
     {
