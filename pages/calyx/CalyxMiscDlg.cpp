@@ -5,7 +5,6 @@
 CCalyxMiscDlg::CCalyxMiscDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxMiscPage(parent, name, resourceId, kRestore)
 {
-    // Any value but 0 checks the first button and is reported with its text.
     static const PageRow kRows[] = {
         {.setting = "OSDFeedback", .caption = {kFeedbackCaption, 2225}, .kind = PageControl::Pair,
          .control = kFeedbackOn, .control2 = kFeedbackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 

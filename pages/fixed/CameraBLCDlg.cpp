@@ -17,7 +17,6 @@ CCameraBLCDlg::CCameraBLCDlg(CWnd* parent, const std::string& name, int resource
     : CCameraPadPage(parent, name, resourceId, {kUp, kDown, kLeft, kRight, kCentre})
 {
     static const PageRow kRows[] = {
-        // Any value but 0 shows "On", and the report says what the page shows.
         {.setting = "BLCMode", .caption = {kModeCaption, 511}, .kind = PageControl::Pair, .control = kModeOn,
          .control2 = kModeOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kModeSelect,
          .at = CAMERA_MODE(BLCMode), .report = ReportAs::Choice},

@@ -17,9 +17,8 @@ CCameraMiscBase::CCameraMiscBase(CWnd* parent, const std::string& name, int reso
 {
 }
 
-// On-screen feedback and the camera's buttons, on every misc page. Any value but 0 checks the first
-// button, and the report says "On" ("Enabled") only for 1. The model table names the buttons'
-// setting "ButtonMode"; the binding step looks up "ButtonsMode".
+// On-screen feedback and the camera's buttons, on every misc page. The model table names the
+// buttons' setting "ButtonMode"; the binding step looks up "ButtonsMode".
 #define VIMCO_MISC_ROWS                                                                                            \
     {.setting = "OSDFeedback", .caption = {kFeedbackCaption, 641}, .kind = PageControl::Pair,                      \
      .control = kFeedbackOn, .control2 = kFeedbackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, \

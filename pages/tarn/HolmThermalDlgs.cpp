@@ -26,7 +26,6 @@ CHolmZ17Camera5Dlg::CHolmZ17Camera5Dlg(CWnd* parent, const std::string& name, in
         {.setting = "SpotMeterDisplay", .caption = {kSpotCaption, 2668}, .kind = PageControl::List, .control = kSpot,
          .choices = {{0, 2669}, {1, 2670}, {2, 2671}}, .select = kSpotSelect, .at = TARN_SETTING(SpotMeterDisplay),
          .report = ReportAs::Choice},
-        // Any value but 0 is "Color Bars".
         {.setting = "DisplayTestPattern", .caption = {kPatternCaption, 2672}, .kind = PageControl::Pair,
          .control = kPatternOff, .control2 = kPatternBars, .choices = {{0, kOffTextId}, {1, 2673}}, 
          .select = kPatternSelect, .at = TARN_SETTING(DisplayTestPattern), .report = ReportAs::Choice},

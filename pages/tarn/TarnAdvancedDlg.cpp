@@ -65,7 +65,6 @@ namespace {
 using Page1 = CTarnAdvanced1Dlg;
 const std::vector<PageChoice> kOnOff = {{1, kOnTextId}, {0, kOffTextId}};
 
-// Any value but 0 is On, on the page and in the report.
 const PageRow kRows1[] = {
     {.setting = "Stabilization", .caption = {Page1::kStabilizationCaption, 232}, .kind = PageControl::Pair,
      .control = Page1::kStabilizationOn, .control2 = Page1::kStabilizationOff, .choices = kOnOff, 

@@ -15,7 +15,6 @@ const PageRow kRows[] = {
     {.setting = "TitleOSD", .caption = {D1::kTitleCaption, 303}, .kind = PageControl::List, .control = D1::kTitle,
      .choices = {{0, kOffTextId}, {1, kOnTextId}, {2, 318}}, .select = D1::kTitleSelect, .at = TARN_SETTING(TitleOSD),
      .report = ReportAs::Choice},
-    // Any value but 0 shows and reports "On".
     {.setting = "CameraOSD", .caption = {D1::kCameraCaption, 304}, .kind = PageControl::Pair, .control = D1::kCameraOn,
      .control2 = D1::kCameraOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
      .select = D1::kCameraSelect, .at = TARN_SETTING(CameraOSD), .report = ReportAs::Choice},

@@ -27,7 +27,6 @@ const PageRow kLens1Rows[] = {
 
 const std::vector<PageChoice> kPolarities = {{0, 269}, {1, 270}};
 
-// Any digital zoom but 0 shows and reports "On".
 const PageRow kLens2Rows[] = {
     {.setting = "DigitalZoom", .caption = {L2::kDigitalZoomCaption, 265}, .kind = PageControl::Pair,
      .control = L2::kDigitalZoomOn, .control2 = L2::kDigitalZoomOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
