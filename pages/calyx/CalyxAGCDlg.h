@@ -6,7 +6,7 @@
 //
 // The shutter lists show "1/N" for the times of the view's video standard (NTSC from 1/60, PAL
 // from 1/50); a stored time the standard's list lacks (a configuration made for the other
-// standard) is one more item of its own, so the page shows what the block holds.
+// standard) shows and prints as its number, as any value no choice stands for.
 #pragma once
 
 #include "pages/ShutterTimes.h"
@@ -36,7 +36,6 @@ public:
     CCalyxAGCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     BOOL OnInitDialog() override;
-    void UpdateControlLayout() override;
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
 protected:
@@ -56,14 +55,7 @@ private:
     // 0 the default shutter's list, 1 the fixed shutter's; -1 another row.
     int shutterList(const PageRow& row) const;
     bool pal() const;
-    // Puts a stored time the list lacks into the list as an item of its own.
-    void keepStoredTime(const PageRow& row);
 
     // The list's standard while the window exists (its items were made for it).
     bool m_bWindowPal = true;
-    // A stored time each list holds beyond the standard's times, while the window exists.
-    bool m_hasExtra[2] = {false, false};
-    int m_extra[2] = {0, 0};
-    mutable std::string m_extraText[2];
-    mutable std::vector<PageChoice> m_choices[2];
 };

@@ -12,7 +12,7 @@ CCalyxALCDlg::CCalyxALCDlg(CWnd* parent, const std::string& name, int resourceId
          .range = {-15, 15}, .select = kPeakSelect, .at = CALYX_MODE(PeakAverage)},
         // Fast, Medium, Slow; the report prints "Fast" for a value none of them stands for.
         {.setting = "ALCSpeed", .caption = {kSpeedCaption, 2138}, .kind = PageControl::List, .control = kSpeed,
-         .choices = {{0, 2139}, {1, 2140}, {2, 2141}}, .reportFallback = 0, .select = kSpeedSelect,
+         .choices = {{0, 2139}, {1, 2140}, {2, 2141}}, .select = kSpeedSelect,
          .at = CALYX_MODE(ALCSpeed), .report = ReportAs::Choice},
     };
     SetRows(kRows);

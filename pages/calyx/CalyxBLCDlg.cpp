@@ -8,7 +8,7 @@ CCalyxBLCDlg::CCalyxBLCDlg(CWnd* parent, const std::string& name, int resourceId
 {
     static const PageRow kRows[] = {
         {.setting = "BLCMode", .caption = {kModeCaption, 2210}, .kind = PageControl::Pair, .control = kModeOn,
-         .control2 = kModeOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0, .select = kModeSelect,
+         .control2 = kModeOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kModeSelect,
          .at = CALYX_MODE(BLCMode), .report = ReportAs::Choice},
         {.setting = "BLCLevel", .caption = {kLevelCaption, 2211}, .kind = PageControl::Slider, .control = kLevel,
          .range = {-15, 15}, .select = kLevelSelect, .at = CALYX_MODE(BLCLevel)},

@@ -3,7 +3,7 @@
 // first centre press opens it with 2000, two more step it; an arrow sends a whole stroke on its
 // press and nothing on its button-up). The pad's menu count is the session's, shared with the
 // motion-detection page. Offline the pad is hidden and the stored window shows as text below the
-// level. The report gives the mode as the page shows it (any value but 0 is On) and the level.
+// level. The report gives the mode as the page shows it and the level.
 #pragma once
 
 #include "pages/calyx/CalyxPadPage.h"

@@ -26,9 +26,9 @@ CCalyxCameraIDDlg::CCalyxCameraIDDlg(CWnd* parent, const std::string& name, int 
     static const PageRow kRows[] = {
         {.setting = "CameraId", .caption = {kIdCaption, 2233}, .kind = PageControl::None, .select = kIdSelect,
          .at = &kCameraIdText, .report = ReportAs::Nothing, .extras = {kId}},
-        // Off, Top, Bottom; "Off" in the report for any other value.
+        // Off, Top, Bottom.
         {.setting = "CameraIdPosition", .caption = {kPositionCaption, 2234}, .kind = PageControl::List,
-         .control = kPosition, .choices = {{0, 2237}, {1, 2235}, {2, 2236}}, .reportFallback = 0,
+         .control = kPosition, .choices = {{0, 2237}, {1, 2235}, {2, 2236}}, 
          .select = kPositionSelect, .at = CALYX_COMMON(CameraIdPosition), .report = ReportAs::Choice},
     };
     SetRows(kRows);

@@ -10,7 +10,7 @@ CCalyxColorDlg::CCalyxColorDlg(CWnd* parent, const std::string& name, int resour
     // FieldOf and UploadRow); their Select boxes show the gain's flag.
     static const PageRow kRows[] = {
         {.setting = "WhiteBalance", .caption = {kWhiteBalanceCaption, 2198}, .kind = PageControl::List,
-         .control = kWhiteBalance, .choices = {{0, 2199}, {3, 2200}, {5, 2201}}, .fallback = 0,
+         .control = kWhiteBalance, .choices = {{0, 2199}, {3, 2200}, {5, 2201}}, 
          .select = kWhiteBalanceSelect, .at = CALYX_MODE(WhiteBalance), .report = ReportAs::Nothing},
         {.setting = "ColorSpeed", .caption = {kSpeedCaption, 2202}, .kind = PageControl::List, .control = kSpeed,
          .choices = {{0, 2205}, {1, 2204}, {2, 2203}}, .select = kSpeedSelect, .at = CALYX_MODE(ColorSpeed),

@@ -200,12 +200,7 @@ void CCalyxColorPage::WriteReportLines(ReportContext& context)
                 continue;
             if (!LineRule(row.setting))
                 continue;
-            // The text the list shows: the first item for a value none stands for.
-            const std::vector<PageChoice>& choices = ChoicesOf(row);
-            int index = ChoiceIndex(row, ValueOf(row));
-            if (index < 0)
-                index = 0;
-            Print(context, "%r$t%r$n", int(row.caption.text), int(choices[size_t(index)].textId));
+            PrintChoice(context, row.caption.text, row, ValueOf(row));
         } else if (row.control == m_controls.red || row.control == m_controls.blue) {
             const PageSetting* setting = sliderSetting(row, mode);
             if (setting && LineRule(sliderKey(row, mode)))

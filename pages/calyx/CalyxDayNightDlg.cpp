@@ -5,21 +5,20 @@
 CCalyxDayNightDlg::CCalyxDayNightDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPage(parent, name, resourceId)
 {
-    // The pairs show their first button for any value but 0, and the report says the same.
     static const PageRow kRows[] = {
         {.setting = "DayNightColor", .caption = {kModeCaption, 2172}, .kind = PageControl::List, .control = kMode,
-         .choices = {{0, 2173}, {1, 2174}, {2, 2175}}, .reportFallback = 0, .select = kModeSelect,
+         .choices = {{0, 2173}, {1, 2174}, {2, 2175}}, .select = kModeSelect,
          .at = CALYX_MODE(DayNightColor), .report = ReportAs::Choice},
         {.setting = "DayNightSwitchLevel", .caption = {kLevelCaption, 2176}, .kind = PageControl::Slider,
          .control = kLevel, .range = {-15, 15}, .select = kLevelSelect, .at = CALYX_MODE(DayNightSwitchLevel)},
         {.setting = "DayNightPriority", .caption = {kPriorityCaption, 2177}, .kind = PageControl::Pair,
-         .control = kPriorityMotion, .control2 = kPriorityColor, .choices = {{1, 2179}, {0, 2178}}, .fallback = 0,
+         .control = kPriorityMotion, .control2 = kPriorityColor, .choices = {{1, 2179}, {0, 2178}}, 
          .select = kPrioritySelect, .at = CALYX_MODE(DayNightPriority), .report = ReportAs::Choice},
         {.setting = "DayNightIRContrast", .caption = {kContrastCaption, 2180}, .kind = PageControl::Pair,
-         .control = kContrastEnhanced, .control2 = kContrastNormal, .choices = {{1, 2182}, {0, 2181}}, .fallback = 0,
+         .control = kContrastEnhanced, .control2 = kContrastNormal, .choices = {{1, 2182}, {0, 2181}}, 
          .select = kContrastSelect, .at = CALYX_MODE(DayNightIRContrast), .report = ReportAs::Choice},
         {.setting = "DayNightMonoBurst", .caption = {kBurstCaption, 2183}, .kind = PageControl::Pair,
-         .control = kBurstOn, .control2 = kBurstOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0,
+         .control = kBurstOn, .control2 = kBurstOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
          .select = kBurstSelect, .at = CALYX_MODE(DayNightMonoBurst), .report = ReportAs::Choice},
     };
     SetRows(kRows);

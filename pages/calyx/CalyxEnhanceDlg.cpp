@@ -8,15 +8,15 @@ CCalyxEnhanceDlg::CCalyxEnhanceDlg(CWnd* parent, const std::string& name, int re
     static const PageRow kRows[] = {
         {.setting = "AutoBlack", .caption = {kAutoBlackCaption, 2184}, .kind = PageControl::Pair,
          .control = kAutoBlackOn, .control2 = kAutoBlackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
-         .fallback = 0, .select = kAutoBlackSelect, .at = CALYX_MODE(AutoBlack), .report = ReportAs::Choice},
+         .select = kAutoBlackSelect, .at = CALYX_MODE(AutoBlack), .report = ReportAs::Choice},
         {.setting = "ContourLevel", .caption = {kSharpnessCaption, 2189}, .kind = PageControl::Slider,
          .control = kSharpness, .range = {-15, 15}, .select = kSharpnessSelect, .at = CALYX_MODE(ContourLevel)},
         {.setting = "DynamicNoiseReduction", .caption = {kNoiseCaption, 2190}, .kind = PageControl::Pair,
-         .control = kNoiseAuto, .control2 = kNoiseOff, .choices = {{1, 2191}, {0, 2192}}, .fallback = 0,
+         .control = kNoiseAuto, .control2 = kNoiseOff, .choices = {{1, 2191}, {0, 2192}}, 
          .select = kNoiseSelect, .at = CALYX_MODE(DynamicNoiseReduction), .report = ReportAs::Choice},
-        // Off, Low, Medium, High; "Off" in the report for any other value.
+        // Off, Low, Medium, High.
         {.setting = "DynamicRange", .caption = {kRangeCaption, 2193}, .kind = PageControl::List, .control = kRange,
-         .choices = {{0, 2194}, {1, 2195}, {2, 2196}, {3, 2197}}, .reportFallback = 0, .select = kRangeSelect,
+         .choices = {{0, 2194}, {1, 2195}, {2, 2196}, {3, 2197}}, .select = kRangeSelect,
          .at = CALYX_MODE(DynamicRange), .report = ReportAs::Choice},
     };
     SetRows(kRows);

@@ -1,6 +1,5 @@
 // The enhance page of the ordinary Calyx set: auto black, sharpness, dynamic noise reduction and
-// the dynamic range. A pair shows its first button for any value but 0, and the report words the
-// value the same way.
+// the dynamic range.
 #pragma once
 
 #include "pages/calyx/CalyxPage.h"

@@ -7,7 +7,7 @@ CCalyxLockingDlg::CCalyxLockingDlg(CWnd* parent, const std::string& name, int re
 {
     static const PageRow kRows[] = {
         {.setting = "Synchronization", .caption = {kSyncCaption, 2238}, .kind = PageControl::List, .control = kSync,
-         .choices = calyxlocking::kFourSources, .reportFallback = 0, .select = kSyncSelect,
+         .choices = calyxlocking::kFourSources, .select = kSyncSelect,
          .at = CALYX_COMMON(Synchronization), .report = ReportAs::Choice},
         {.setting = "VerticalPhase", .caption = {kPhaseCaption, 2243}, .kind = PageControl::Slider, .control = kPhase,
          .range = {0, kPhaseSteps - 1}, .select = kPhaseSelect, .at = CALYX_COMMON(VerticalPhase),

@@ -1,8 +1,7 @@
 // What both Calyx locking pages share: the synchronisation source and the vertical phase, which
 // the slider steps through by 2 degrees (position p stands for 2p, 0 to 358). The phase and its
 // Select box are enabled only while the camera locks to the line (source 0) and the model has the
-// phase; the report has the phase line only then. A source the list does not offer leaves the list
-// on its item and is reported as "Line Lock".
+// phase; the report has the phase line only then.
 #pragma once
 
 #include "pages/calyx/CalyxPage.h"

@@ -12,8 +12,7 @@
 //   dialog read every setting of the device. The success line follows once the page has read its
 //   own settings back after that download: a camera that no longer answers gets no success line.
 // - The restore button is disabled while the worker runs a long device operation.
-// - The pairs show the first button for any value but 0, and the report words the value the same
-//   way. The camera buttons' row is looked up under "ButtonsMode", the key its steps gate on: a
+// - The camera buttons' row is looked up under "ButtonsMode", the key its steps gate on: a
 //   model without them has the pair disabled and no report line.
 // - The report opens no two-column block and closes the one the earlier pages opened ("$k").
 #pragma once

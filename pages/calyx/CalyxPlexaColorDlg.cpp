@@ -7,7 +7,7 @@ CCalyxPlexaColorDlg::CCalyxPlexaColorDlg(CWnd* parent, const std::string& name, 
 {
     static const PageRow kRows[] = {
         {.setting = "WhiteBalance", .caption = {kWhiteBalanceCaption, 2198}, .kind = PageControl::List,
-         .control = kWhiteBalance, .choices = {{0, 2199}, {3, 2200}}, .fallback = 0, .select = kWhiteBalanceSelect,
+         .control = kWhiteBalance, .choices = {{0, 2199}, {3, 2200}}, .select = kWhiteBalanceSelect,
          .at = CALYX_MODE(WhiteBalance), .report = ReportAs::Nothing},
         {.caption = {kRedCaption, 2206}, .kind = PageControl::Slider, .control = kRed, .range = {-5, 5},
          .select = kRedSelect, .at = CALYX_MODE(RGain), .report = ReportAs::Nothing},

@@ -7,11 +7,11 @@ CCalyxPlexaEnhanceDlg::CCalyxPlexaEnhanceDlg(CWnd* parent, const std::string& na
 {
     static const PageRow kRows[] = {
         {.setting = "BLCMode", .caption = {kBlcCaption, 2210}, .kind = PageControl::Pair, .control = kBlcOn,
-         .control2 = kBlcOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0, .select = kBlcSelect,
+         .control2 = kBlcOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kBlcSelect,
          .at = CALYX_MODE(BLCMode), .report = ReportAs::Choice},
         {.setting = "AutoBlack", .caption = {kAutoBlackCaption, 2184}, .kind = PageControl::Pair,
          .control = kAutoBlackOn, .control2 = kAutoBlackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
-         .fallback = 0, .select = kAutoBlackSelect, .at = CALYX_MODE(AutoBlack), .report = ReportAs::Choice},
+         .select = kAutoBlackSelect, .at = CALYX_MODE(AutoBlack), .report = ReportAs::Choice},
     };
     SetRows(kRows);
 }

@@ -1,6 +1,5 @@
 // The enhance page of the Plexa set: backlight compensation and auto black, both switched on or
-// off. A pair shows its first button for any value but 0, and the report words the value the same
-// way.
+// off.
 #pragma once
 
 #include "pages/calyx/CalyxPage.h"

@@ -8,7 +8,7 @@ CCalyxPlexaLockingDlg::CCalyxPlexaLockingDlg(CWnd* parent, const std::string& na
     static const PageRow kRows[] = {
         // The sources of the view's model (ChoicesOf).
         {.setting = "Synchronization", .caption = {kSyncCaption, 2238}, .kind = PageControl::List, .control = kSync,
-         .choices = calyxlocking::kTwoSources, .reportFallback = 0, .select = kSyncSelect,
+         .choices = calyxlocking::kTwoSources, .select = kSyncSelect,
          .at = CALYX_COMMON(Synchronization), .report = ReportAs::Choice},
         {.setting = "VerticalPhase", .caption = {kPhaseCaption, 2243}, .kind = PageControl::Slider, .control = kPhase,
          .range = {0, kPhaseSteps - 1}, .select = kPhaseSelect, .at = CALYX_COMMON(VerticalPhase),

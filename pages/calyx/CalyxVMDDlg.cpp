@@ -21,13 +21,13 @@ CCalyxVMDDlg::CCalyxVMDDlg(CWnd* parent, const std::string& name, int resourceId
     : CCalyxPadPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
-        // Off, Silent, OSD; any other value shows and reports as Off.
+        // Off, Silent, OSD.
         {.setting = "VMDMode", .caption = {kModeCaption, 2214}, .kind = PageControl::List, .control = kMode,
-         .choices = {{0, kOffText}, {1, kSilentText}, {2, kOsdText}}, .fallback = 0, .select = kModeSelect,
+         .choices = {{0, kOffText}, {1, kSilentText}, {2, kOsdText}}, .select = kModeSelect,
          .at = CALYX_MODE(VMDMode), .report = ReportAs::Choice},
-        // The chosen area's state; any value but 0 is On (the report's lines are the page's own).
+        // The chosen area's state (the report's lines are the page's own).
         {.setting = "VMDAreaState", .caption = {kStateCaption, 2219}, .kind = PageControl::Pair, .control = kStateOn,
-         .control2 = kStateOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0, .select = kStateSelect,
+         .control2 = kStateOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kStateSelect,
          .at = CALYX_AREA(VMDAreaState), .report = ReportAs::Nothing},
         // The chosen area's sensitivity (online only), available by the key its steps look up.
         {.setting = "VMDSensitivity", .caption = {0, 2222}, .kind = PageControl::Slider, .control = kSensitivity,
@@ -213,7 +213,7 @@ void CCalyxVMDDlg::WriteReportLines(ReportContext& context)
     Print(context, "%s%r$al$u$t%s%r%s", context.pageHeadingStart.c_str(), 2218, context.pageHeadingStart.c_str(), 2219,
           context.pageHeadingEnd.c_str());
     for (int area = 0; area < kCalyxMotionAreas; ++area)
-        Print(context, "%d$t%r$n", area + 1, int(c->VMDAreaState[area] != 0 ? kOnTextId : kOffTextId));
+        Print(context, "%d$t%s$n", area + 1, ChoiceMarkup(*RowOfSetting("VMDAreaState"), c->VMDAreaState[area]).c_str());
 }
 
 REGISTER_PAGE_CLASS(CCalyxVMDDlg);

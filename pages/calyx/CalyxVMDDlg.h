@@ -14,7 +14,7 @@
 // The area-state pair and its box follow the model's entry like every setting (a State of 0 keeps
 // them disabled); the sensitivity is looked up under the key its steps use. One Select box stands
 // for the states of all four areas and one for their windows. The report gives the mode and each
-// area's state as the page shows it (any value but 0 is On).
+// area's state as the page shows it.
 #pragma once
 
 #include "pages/calyx/CalyxPadPage.h"

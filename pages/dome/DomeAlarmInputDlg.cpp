@@ -7,38 +7,26 @@ namespace {
 constexpr UINT kAlarmGroup = 113, kFirstInputName = 114;
 constexpr UINT kDisabled = 352, kNormallyOpen = 353, kNormallyClosed = 354, kPressure = 355;
 
-// The report names every contact type, whichever the page offers.
-int contactText(CSettingsPage&, int value)
-{
-    switch (value) {
-    case 1: return kNormallyOpen;
-    case 2: return kNormallyClosed;
-    case 3: return kPressure;
-    default: return kDisabled;
-    }
-}
 } // namespace
 
 CDomeAlarmInputDlg::CDomeAlarmInputDlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId, CDomePolicy::AlarmInputs())
 {
-    // A contact type the list does not offer leaves the list on its first item; any value but 0
-    // of the On/Off pairs is "On".
+    // Only the pressure input offers the pressure contact (ChoicesOf).
     static const PageRow kRows[] = {
         {.setting = "AlarmInput", .caption = {kInputCaption, 351}, .kind = PageControl::List, .control = kInput,
          .choices = {{0, kDisabled}, {1, kNormallyOpen}, {2, kNormallyClosed}, {3, kPressure}},
-         .select = kInputSelect, .at = DOME_INDEXED(AlarmInput), .report = ReportAs::Custom,
-         .reportTextId = contactText},
+         .select = kInputSelect, .at = DOME_INDEXED(AlarmInput), .report = ReportAs::Choice},
         {.setting = "AlarmGoto", .caption = {kGotoCaption, 356}, .kind = PageControl::Slider, .control = kGoto,
          .range = {0, 99}, .select = kGotoSelect, .at = DOME_INDEXED(AlarmGoto)},
         {.setting = "AlarmTransmit", .caption = {kTransmitCaption, 357}, .kind = PageControl::Pair,
-         .control = kTransmitOn, .control2 = kTransmitOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0,
+         .control = kTransmitOn, .control2 = kTransmitOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
          .select = kTransmitSelect, .at = DOME_INDEXED(AlarmTransmit), .report = ReportAs::Choice},
         {.setting = "AlarmOSD", .caption = {kOsdCaption, 358}, .kind = PageControl::Pair, .control = kOsdOn,
-         .control2 = kOsdOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0, .select = kOsdSelect,
+         .control2 = kOsdOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kOsdSelect,
          .at = DOME_INDEXED(AlarmOSD), .report = ReportAs::Choice},
         {.setting = "AlarmTrack", .caption = {kTrackCaption, 359}, .kind = PageControl::Pair, .control = kTrackOn,
-         .control2 = kTrackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0, .select = kTrackSelect,
+         .control2 = kTrackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kTrackSelect,
          .at = DOME_INDEXED(AlarmTrack), .report = ReportAs::Choice},
     };
     SetRows(kRows);

@@ -9,8 +9,7 @@ constexpr UINT kFollowInput = 366, kLatched = 367, kFirstInputText = 361;
 CDomeAlarmOutputDlg::CDomeAlarmOutputDlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId)
 {
-    // The trigger mask has no control of its own: its four boxes are the row's group. A period code
-    // outside 0 to 15 leaves the list as it is and prints an empty text.
+    // The trigger mask has no control of its own: its four boxes are the row's group.
     static const PageRow kRows[] = {
         {.setting = "AlarmTrigger", .select = kTriggerSelect, .at = DOME_SETTING(AlarmTrigger),
          .report = ReportAs::Nothing, .extras = {kTrigger1, kTrigger2, kTrigger3, kTrigger4}},

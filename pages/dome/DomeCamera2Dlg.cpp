@@ -4,6 +4,7 @@
 #include "session/DeviceSession.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 constexpr int kNtsc[CDomeCamera2Dlg::kShutterPositions] = {0,   1,   2,   4,    8,    15,   30,   60,   90,   100,  125,
@@ -26,10 +27,6 @@ int positionOfThreshold(const CSettingsPage&, int value)
     return value < kThresholdBase ? 0 : std::min((value - kThresholdBase) / kThresholdStep, kThresholdPositions - 1);
 }
 
-bool inTable(const int (&table)[CDomeCamera2Dlg::kShutterPositions], int value)
-{
-    return std::find(std::begin(table), std::end(table), value) != std::end(table);
-}
 } // namespace
 
 const int (&CDomeCamera2Dlg::ShutterTable(bool pal))[kShutterPositions] { return pal ? kPal : kNtsc; }
@@ -37,28 +34,26 @@ const int (&CDomeCamera2Dlg::ShutterTable(bool pal))[kShutterPositions] { return
 CDomeCamera2Dlg::CDomeCamera2Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId)
 {
-    // The shutter's choices come from ChoicesOf (by the video standard); the report prints "Auto"
-    // for 0 and "1/N" for any other value.
+    // The shutter's choices come from ChoicesOf (by the video standard).
     static const PageRow kRows[] = {
         {.setting = "Shutter", .caption = {kShutterCaption, 224}, .kind = PageControl::List, .control = kShutter,
          .select = kShutterSelect, .at = DOME_SETTING(Shutter), .report = ReportAs::Choice},
-        // Any value but 0 and 1 shows and reports "Auto".
         {.setting = "NightMode", .caption = {kNightModeCaption, 226}, .kind = PageControl::List, .control = kNightMode,
-         .choices = {{0, 228}, {1, 227}, {2, 229}}, .fallback = 2, .select = kNightModeSelect,
+         .choices = {{0, 228}, {1, 227}, {2, 229}}, .select = kNightModeSelect,
          .at = DOME_SETTING(NightMode), .report = ReportAs::Choice},
         {.setting = "NightModeThreshold", .caption = {kThresholdCaption, 230}, .kind = PageControl::Slider,
          .control = kThreshold, .range = {0, kThresholdPositions - 1}, .select = kThresholdSelect,
          .at = DOME_SETTING(NightModeThreshold), .valueOfPosition = thresholdOfPosition,
          .positionOfValue = positionOfThreshold},
         {.setting = "NightModeColor", .caption = {kColorCaption, 231}, .kind = PageControl::Pair, .control = kColorOn,
-         .control2 = kColorOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0, .select = kColorSelect,
+         .control2 = kColorOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kColorSelect,
          .at = DOME_SETTING(NightModeColor), .report = ReportAs::Choice},
         {.setting = "Stabilization", .caption = {kStabilizationCaption, 232}, .kind = PageControl::Pair,
          .control = kStabilizationOn, .control2 = kStabilizationOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
-         .fallback = 0, .select = kStabilizationSelect, .at = DOME_SETTING(Stabilization), .report = ReportAs::Choice},
+         .select = kStabilizationSelect, .at = DOME_SETTING(Stabilization), .report = ReportAs::Choice},
         {.setting = "BackLightComp", .caption = {kBacklightCaption, 233}, .kind = PageControl::Pair,
          .control = kBacklightOn, .control2 = kBacklightOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
-         .fallback = 0, .select = kBacklightSelect, .at = DOME_SETTING(BackLightComp), .report = ReportAs::Choice},
+         .select = kBacklightSelect, .at = DOME_SETTING(BackLightComp), .report = ReportAs::Choice},
     };
     SetRows(kRows);
 }
@@ -70,41 +65,19 @@ bool CDomeCamera2Dlg::Pal() const
     return (Online() ? Session()->GetOnlineVideoType() : Session()->GetOfflineVideoType()) != 0;
 }
 
-BOOL CDomeCamera2Dlg::OnInitDialog()
-{
-    // The list is built for this window: the video standard of now, and a stored value the table
-    // does not hold (a configuration of the other standard) as an item of its own, so the page
-    // shows what the configuration holds and never replaces it by merely being shown.
-    m_bWindow = false;
-    const PageRow* shutter = RowOfSetting("Shutter");
-    const int stored = shutter ? ValueOf(*shutter) : 0;
-    m_windowExtra = inTable(ShutterTable(Pal()), stored) ? 0 : stored;
-    m_bWindow = true;
-    return CDomePage::OnInitDialog();
-}
-
 const std::vector<PageChoice>& CDomeCamera2Dlg::ChoicesOf(const PageRow& row) const
 {
     if (!row.setting || std::string(row.setting) != "Shutter")
         return row.choices;
-    const bool pal = Pal();
-    const int(&table)[kShutterPositions] = ShutterTable(pal);
-    const char* const* texts = pal ? kPalTexts : kNtscTexts;
-    m_shutterChoices.clear();
-    m_shutterChoices.push_back({0, kAutoText});
-    for (int p = 1; p < kShutterPositions; ++p)
-        m_shutterChoices.push_back({table[p], 0, texts[p]});
-    // The report (with or without a window) prints the stored value as it is.
-    int extra = m_bWindow && m_hWnd ? m_windowExtra : 0;
-    if (!m_hWnd && SettingsArea()) {
-        const int stored = SettingsArea()->Dome.Shutter;
-        extra = inTable(table, stored) ? 0 : stored;
-    }
-    if (extra != 0) {
-        m_extraText = "1/" + std::to_string(extra);
-        m_shutterChoices.push_back({extra, 0, m_extraText.c_str()});
-    }
-    return m_shutterChoices;
+    static const std::array<std::vector<PageChoice>, 2> lists = [] {
+        std::vector<PageChoice> ntsc{{0, kAutoText}}, pal{{0, kAutoText}};
+        for (int p = 1; p < kShutterPositions; ++p) {
+            ntsc.push_back({kNtsc[p], 0, kNtscTexts[p]});
+            pal.push_back({kPal[p], 0, kPalTexts[p]});
+        }
+        return std::array{ntsc, pal};
+    }();
+    return lists[Pal() ? 1 : 0];
 }
 
 void CDomeCamera2Dlg::BindOtherControls()

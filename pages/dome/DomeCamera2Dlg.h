@@ -33,7 +33,6 @@ public:
     // Whether the view's device is PAL (its video type is not 0).
     bool Pal() const;
 
-    BOOL OnInitDialog() override;
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
 protected:
@@ -48,11 +47,4 @@ private:
     // Moves the shutter to position 7 unless it is there; online writes it. false: the dome
     // refused it (the shutter is back to its previous value).
     bool coupleShutter();
-
-    // The shutter list: the table of the video standard and, while the window shows a stored value
-    // the table does not hold, that value as one more item (shown and reported as stored).
-    mutable std::vector<PageChoice> m_shutterChoices;
-    mutable std::string m_extraText;
-    int m_windowExtra = 0;
-    bool m_bWindow = false;
 };

@@ -2,25 +2,16 @@
 
 #include "pages/PageFactory.h"
 
-#include <algorithm>
-
-namespace {
-// The maximum zoom speed is 1 (slow), 3 (medium) or 7 (fast); a value between shows at the
-// position below it, above 7 at "Fast", below 1 at "Slow".
-int zoomSpeedPosition(const CSettingsPage&, int value) { return std::clamp((value - 1) / 2, 0, 2); }
-} // namespace
-
 CDomeLens1Dlg::CDomeLens1Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId)
 {
-    // A focus or iris mode no item stands for leaves the list as it is and prints the manual mode;
-    // a zoom speed other than 3 and 7 prints "Slow".
+    // The maximum zoom speed is 1 (slow), 3 (medium) or 7 (fast).
     static const PageRow kRows[] = {
         {.setting = "AutoFocus", .caption = {kFocusCaption, 251}, .kind = PageControl::List, .control = kFocus,
-         .choices = {{0, 254}, {1, 252}, {2, 253}}, .reportFallback = 2, .select = kFocusSelect,
+         .choices = {{0, 254}, {1, 252}, {2, 253}}, .select = kFocusSelect,
          .at = DOME_SETTING(AutoFocus), .report = ReportAs::Choice},
         {.setting = "AutoIris", .caption = {kIrisCaption, 255}, .kind = PageControl::List, .control = kIris,
-         .choices = {{0, 256}, {1, 257}}, .reportFallback = 1, .select = kIrisSelect, .at = DOME_SETTING(AutoIris),
+         .choices = {{0, 256}, {1, 257}}, .select = kIrisSelect, .at = DOME_SETTING(AutoIris),
          .report = ReportAs::Choice},
         {.setting = "AutoIrisLevel", .caption = {kIrisLevelCaption, 258}, .kind = PageControl::Slider,
          .control = kIrisLevel, .range = {1, 15}, .select = kIrisLevelSelect, .at = DOME_SETTING(AutoIrisLevel)},
@@ -29,9 +20,8 @@ CDomeLens1Dlg::CDomeLens1Dlg(CWnd* parent, const std::string& name, int resource
         {.setting = "FocusSpeed", .caption = {kFocusSpeedCaption, 260}, .kind = PageControl::Slider,
          .control = kFocusSpeed, .range = {1, 8}, .select = kFocusSpeedSelect, .at = DOME_SETTING(FocusSpeed)},
         {.setting = "MaxZoomSpeed", .caption = {kZoomSpeedCaption, 261}, .kind = PageControl::List,
-         .control = kZoomSpeed, .choices = {{1, 264}, {3, 263}, {7, 262}}, .reportFallback = 0,
-         .select = kZoomSpeedSelect, .at = DOME_SETTING(MaxZoomSpeed), .report = ReportAs::Choice,
-         .positionOfValue = zoomSpeedPosition},
+         .control = kZoomSpeed, .choices = {{1, 264}, {3, 263}, {7, 262}}, 
+         .select = kZoomSpeedSelect, .at = DOME_SETTING(MaxZoomSpeed), .report = ReportAs::Choice},
     };
     SetRows(kRows);
 }

@@ -6,21 +6,14 @@
 #include <cstdlib>
 
 namespace {
-constexpr int kBauds[] = {9600, 19200, 38400, 57600};
-
 CString hiddenPassword(CSettingsPage&, int) { return CString("****"); }
-CString baudText(CSettingsPage&, int value)
-{
-    return CString(std::to_string(value >= 1 && value <= 3 ? kBauds[value] : kBauds[0]).c_str());
-}
 } // namespace
 
 CDomeMiscDlg::CDomeMiscDlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId)
 {
     // The password and the address have no control kind of the engine: their edit boxes are the
-    // rows' groups and the page stores and writes them. A baud rate of no item leaves the list as
-    // it is and prints 9600.
+    // rows' groups and the page stores and writes them.
     static const PageRow kRows[] = {
         {.setting = "Password", .caption = {kPasswordCaption, 331}, .select = kPasswordSelect,
          .at = DOME_SETTING(Password), .report = ReportAs::Custom, .reportText = hiddenPassword,
@@ -29,7 +22,7 @@ CDomeMiscDlg::CDomeMiscDlg(CWnd* parent, const std::string& name, int resourceId
          .at = DOME_SETTING(Address), .extras = {kAddress}},
         {.setting = "BaudRate", .caption = {kBaudCaption, 333}, .kind = PageControl::List, .control = kBaud,
          .choices = {{0, 0, "9600"}, {1, 0, "19200"}, {2, 0, "38400"}, {3, 0, "57600"}}, .select = kBaudSelect,
-         .at = DOME_SETTING(BaudRate), .report = ReportAs::Custom, .reportText = baudText},
+         .at = DOME_SETTING(BaudRate), .report = ReportAs::Choice},
     };
     SetRows(kRows);
 }

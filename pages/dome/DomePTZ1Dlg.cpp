@@ -2,33 +2,26 @@
 
 #include "pages/PageFactory.h"
 
-namespace {
-// The report's text of a period no position stands for: five seconds.
-constexpr int kReportedPeriod = 2;
-} // namespace
-
 CDomePTZ1Dlg::CDomePTZ1Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId)
 {
-    // The periods' choices come from ChoicesOf (units in the string table's language). A period or
-    // inactivity action no item stands for leaves the list as it is; any Swivex value but 0 is
-    // "On".
+    // The periods' choices come from ChoicesOf (units in the string table's language).
     static const PageRow kRows[] = {
         {.setting = "AutoPanSpeed", .caption = {kPanSpeedCaption, 291}, .kind = PageControl::Slider,
          .control = kPanSpeed, .range = {1, 60}, .select = kPanSpeedSelect, .at = DOME_SETTING(AutoPanSpeed)},
         {.setting = "TourPeriod", .caption = {kTourCaption, 292}, .kind = PageControl::List, .control = kTour,
-         .reportFallback = kReportedPeriod, .select = kTourSelect, .at = DOME_SETTING(TourPeriod),
+         .select = kTourSelect, .at = DOME_SETTING(TourPeriod),
          .report = ReportAs::Choice},
         {.setting = "PTZFixedSpeed", .caption = {kFixedSpeedCaption, 293}, .kind = PageControl::Slider,
          .control = kFixedSpeed, .range = {1, 15}, .select = kFixedSpeedSelect, .at = DOME_SETTING(PTZFixedSpeed)},
         {.setting = "Inactivity", .caption = {kInactivityCaption, 294}, .kind = PageControl::List,
-         .control = kInactivity, .choices = {{0, 295}, {1, 296}, {2, 297}}, .reportFallback = 0,
+         .control = kInactivity, .choices = {{0, 295}, {1, 296}, {2, 297}}, 
          .select = kInactivitySelect, .at = DOME_SETTING(Inactivity), .report = ReportAs::Choice},
         {.setting = "InactivityPeriod", .caption = {kInactivityPeriodCaption, 298}, .kind = PageControl::List,
-         .control = kInactivityPeriod, .reportFallback = kReportedPeriod, .select = kInactivityPeriodSelect,
+         .control = kInactivityPeriod, .select = kInactivityPeriodSelect,
          .at = DOME_SETTING(InactivityPeriod), .report = ReportAs::Choice},
         {.setting = "Swivex", .caption = {kSwivexCaption, 299}, .kind = PageControl::Pair, .control = kSwivexOn,
-         .control2 = kSwivexOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0, .select = kSwivexSelect,
+         .control2 = kSwivexOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kSwivexSelect,
          .at = DOME_SETTING(Swivex), .report = ReportAs::Choice},
     };
     SetRows(kRows);

@@ -7,14 +7,13 @@
 CDomePTZ2Dlg::CDomePTZ2Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId)
 {
-    // Any value but 0 of a pair is "On".
     static const PageRow kRows[] = {
         {.setting = "Tracker", .caption = {kTrackerCaption, 300}, .kind = PageControl::Pair, .control = kTrackerOn,
-         .control2 = kTrackerOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0,
+         .control2 = kTrackerOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
          .select = kTrackerSelect, .at = DOME_SETTING(Tracker), .report = ReportAs::Choice},
         {.setting = "TrackerCommunication", .caption = {kCommunicationCaption, 301}, .kind = PageControl::Pair,
          .control = kCommunicationOn, .control2 = kCommunicationOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
-         .fallback = 0, .select = kCommunicationSelect, .at = DOME_SETTING(TrackerCommunication),
+         .select = kCommunicationSelect, .at = DOME_SETTING(TrackerCommunication),
          .report = ReportAs::Choice},
         {.setting = "CameraHeight", .caption = {kHeightCaption, 302}, .kind = PageControl::Slider, .control = kHeight,
          .range = {kLowestHeight, kHighestHeight}, .select = kHeightSelect, .at = DOME_SETTING(CameraHeight)},

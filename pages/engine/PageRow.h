@@ -16,6 +16,9 @@ class CSettingsPage;
 
 // One choice of a list or of a pair of buttons: the value stored in the image and its text
 // (a string id, or a literal text when textId is 0). The same text serves the page and its report.
+// A stored value no choice stands for (from a file or another device) shows and prints as its
+// number: a list shows it as one more item marked as no choice of the device, a pair checks
+// neither button, and the value stays stored as it is until the user chooses.
 struct PageChoice
 {
     int value = 0;
@@ -35,7 +38,8 @@ enum class PageControl
 enum class ReportAs
 {
     Number,   // "%r$t%d$n"
-    Choice,   // "%r$t%r$n" (or "%r$t%s$n" for a literal text): the choice that stands for the value
+    Choice,   // "%r$t%r$n" (or "%r$t%s$n" for a literal text): the choice that stands for the value,
+              // "%r$t%d$n" for a value no choice stands for
     Custom,   // the row's reportTextId ("%r$t%r$n") or reportText ("%r$t%s$n")
     Nothing,  // no report line
 };
@@ -68,11 +72,9 @@ struct PageRow
     UINT control2 = 0;
     PageRange range{};
     std::vector<PageChoice> choices{};
-    // The choice shown (and reported) for a value no choice stands for: an index into choices, or
-    // -1 to leave a list's selection as it is.
+    // Not read: a value no choice stands for shows and prints as its number (above). Kept only
+    // until the last rows that still set it drop it.
     int fallback = -1;
-    // The report's choice for such a value (-1: the fallback's).
-    int reportFallback = -1;
     // The Select box.
     UINT select = 0;
     // The family's descriptor: field, Select flag, upload and download step. nullptr: the setting
@@ -84,8 +86,9 @@ struct PageRow
     int (*reportTextId)(CSettingsPage& page, int value) = nullptr;
     CString (*reportText)(CSettingsPage& page, int value) = nullptr;
     // A slider or list whose positions stand for other values (phases, sparse codes): the value of
-    // a position and the position that shows a value (-1: none). Unset: the position is the value
-    // (a list: the choice that stands for it).
+    // a position and the position that shows a value (-1: none; a list then shows the value as its
+    // extra item). Unset: the position is the value (a list: the choice that stands for it). A
+    // list's position p is always choices[p], on the page and in the report.
     int (*valueOfPosition)(const CSettingsPage& page, int position) = nullptr;
     int (*positionOfValue)(const CSettingsPage& page, int value) = nullptr;
     // Further controls of the setting's group (enabled, shown and hidden with it).

@@ -255,14 +255,8 @@ void CSettingsPage::bindRow(const PageRow& row)
         }
         break;
     case PageControl::List:
-        if (CComboWrapper* w = bindWrapper<CComboWrapper>(row.control)) {
-            for (const PageChoice& c : choices) {
-                if (c.textId)
-                    w->AddStringId(c.textId);
-                else
-                    w->AddString(c.text ? c.text : "");
-            }
-        }
+        if (CComboWrapper* w = bindWrapper<CComboWrapper>(row.control))
+            fillList(row, *w, nullptr);
         break;
     case PageControl::Pair:
         for (int i = 0; i < 2; ++i) {
@@ -310,6 +304,7 @@ BOOL CSettingsPage::OnInitDialog()
     m_bWorkerTimer = false;
     m_bReloadAfterWorker = false;
     m_lookups.assign(m_rows.size(), Lookup{});
+    m_homeRects.clear();
     if (m_pSession)
         m_pSession->FindModel(m_bOnline);
 
@@ -363,16 +358,35 @@ int CSettingsPage::ChoiceIndex(const PageRow& row, int value) const
     return -1;
 }
 
-CString CSettingsPage::ChoiceText(const PageRow& row, int value, bool forReport) const
+int CSettingsPage::ChoicePosition(const PageRow& row, int value) const
 {
-    const std::vector<PageChoice>& choices = ChoicesOf(row);
-    int index = ChoiceIndex(row, value);
-    if (index < 0)
-        index = forReport && row.reportFallback >= 0 ? row.reportFallback : row.fallback;
-    if (index < 0 || index >= int(choices.size()))
-        return CString();
-    const PageChoice& c = choices[size_t(index)];
+    const int position = row.positionOfValue ? row.positionOfValue(*this, value) : ChoiceIndex(row, value);
+    return position >= 0 && position < int(ChoicesOf(row).size()) ? position : -1;
+}
+
+CString CSettingsPage::ChoiceText(const PageRow& row, int value) const
+{
+    const int position = ChoicePosition(row, value);
+    if (position < 0) {
+        CString number;
+        number.Format("%d", value);
+        return number;
+    }
+    const PageChoice& c = ChoicesOf(row)[size_t(position)];
     return c.textId ? LoadStringById(c.textId) : CString(c.text ? c.text : "");
+}
+
+void CSettingsPage::fillList(const PageRow& row, CComboWrapper& list, const int* unlisted)
+{
+    list.ResetContent();
+    for (const PageChoice& c : ChoicesOf(row)) {
+        if (c.textId)
+            list.AddStringId(c.textId);
+        else
+            list.AddString(c.text ? c.text : "");
+    }
+    if (unlisted)
+        list.AddString(KLTFormatResourceText(LoadStringById(kUnlistedValueTextId), unlisted).c_str());
 }
 
 void CSettingsPage::ShowValue(const PageRow& row)
@@ -387,17 +401,25 @@ void CSettingsPage::ShowValue(const PageRow& row)
             w->Ctrl()->SetPos(row.positionOfValue ? row.positionOfValue(*this, value) : value);
         break;
     case PageControl::List: {
-        int index = row.positionOfValue ? row.positionOfValue(*this, value) : ChoiceIndex(row, value);
-        if (index < 0)
-            index = row.fallback;
-        if (CComboWrapper* w = List(row.control); w && w->Ctrl() && index >= 0)
-            w->Ctrl()->SelectByItemData(index);
+        CComboWrapper* w = List(row.control);
+        if (!w || !w->Ctrl())
+            break;
+        const int count = int(ChoicesOf(row).size());
+        int position = ChoicePosition(row, value);
+        if (position < 0) {
+            // One more item after the choices, its number marked as none of them: choosing it
+            // changes nothing, choosing a choice replaces the value.
+            fillList(row, *w, &value);
+            position = count;
+        } else if (w->GetCount() != count) {
+            fillList(row, *w, nullptr);  // the extra item goes, or the choices changed
+        }
+        w->Ctrl()->SelectByItemData(position);
         break;
     }
     case PageControl::Pair: {
-        int index = ChoiceIndex(row, value);
-        if (index < 0)
-            index = row.fallback;
+        // A value neither button stands for checks neither.
+        const int index = ChoiceIndex(row, value);
         if (CRadioButtonWrapper* w = Button(row.control))
             w->SetCheck(index == 0);
         if (CRadioButtonWrapper* w = Button(row.control2))
@@ -509,6 +531,9 @@ bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlI
     if (!failed) {
         if (row.kind == PageControl::Pair)
             ShowValue(row);
+        else if (CComboWrapper* w = row.kind == PageControl::List ? List(row.control) : nullptr;
+                 w && w->GetCount() != int(choices.size()))
+            ShowValue(row);  // the extra item of a value no choice stood for goes
         AfterChange(row, value);
     }
     return !failed;
@@ -832,6 +857,39 @@ void CSettingsPage::MoveControl(UINT id, const CRect& rect)
         ::MoveWindow(h, rect.left, rect.top, rect.Width(), rect.Height(), TRUE);
 }
 
+void CSettingsPage::StackGroups(const std::vector<StackGroup>& groups)
+{
+    if (!m_hWnd || groups.empty())
+        return;
+    auto home = [this](UINT id) {
+        for (const auto& [known, rect] : m_homeRects)
+            if (known == id)
+                return rect;
+        m_homeRects.emplace_back(id, ControlRect(id));
+        return m_homeRects.back().second;
+    };
+    std::vector<int> tops;
+    for (const StackGroup& g : groups)
+        tops.push_back(g.ids.empty() ? 0 : home(g.ids.front()).top);
+    for (const StackGroup& g : groups)
+        for (UINT id : g.ids)
+            home(id);
+    int next = tops.front();
+    for (size_t i = 0; i < groups.size(); ++i) {
+        if (!groups[i].shown)
+            continue;
+        const int shift = next - tops[i];
+        for (UINT id : groups[i].ids) {
+            CRect r = home(id);
+            r.OffsetRect(0, shift);
+            const CRect now = ControlRect(id);
+            if (r.left != now.left || r.top != now.top || r.right != now.right || r.bottom != now.bottom)
+                MoveControl(id, r);
+        }
+        next += i + 1 < groups.size() ? tops[i + 1] - tops[i] : 0;
+    }
+}
+
 // ---- Report ----------------------------------------------------------------------------------------------
 
 void CSettingsPage::Print(ReportContext& context, const char* format, ...)
@@ -842,6 +900,25 @@ void CSettingsPage::Print(ReportContext& context, const char* format, ...)
     va_start(args, format);
     context.view->View().Formatter().AppendFormatV(format, args);
     va_end(args);
+}
+
+CString CSettingsPage::ChoiceMarkup(const PageRow& row, int value) const
+{
+    // The text the page shows for the value, from the same choices.
+    const int position = ChoicePosition(row, value);
+    CString markup;
+    if (position < 0)
+        markup.Format("%d", value);
+    else if (const PageChoice& c = ChoicesOf(row)[size_t(position)]; c.textId)
+        markup.Format("$r(%d)", int(c.textId));  // what "%r" writes
+    else
+        markup = EscapeMarkup(CString(c.text ? c.text : ""));
+    return markup;
+}
+
+void CSettingsPage::PrintChoice(ReportContext& context, UINT caption, const PageRow& row, int value)
+{
+    Print(context, "%r$t%s$n", int(caption), ChoiceMarkup(row, value).c_str());
 }
 
 bool CSettingsPage::LineRule(const char* setting)
@@ -888,17 +965,7 @@ void CSettingsPage::WriteReportLines(ReportContext& context)
         const int caption = int(row.reportCaption ? row.reportCaption : CaptionTextOf(row));
         switch (row.report) {
         case ReportAs::Number: Print(context, "%r$t%d$n", caption, value); break;
-        case ReportAs::Choice: {
-            const std::vector<PageChoice>& choices = ChoicesOf(row);
-            int index = ChoiceIndex(row, value);
-            if (index < 0)
-                index = row.reportFallback >= 0 ? row.reportFallback : row.fallback;
-            if (index >= 0 && index < int(choices.size()) && choices[size_t(index)].textId)
-                Print(context, "%r$t%r$n", caption, int(choices[size_t(index)].textId));
-            else
-                Print(context, "%r$t%s$n", caption, EscapeMarkup(ChoiceText(row, value, true)).c_str());
-            break;
-        }
+        case ReportAs::Choice: PrintChoice(context, UINT(caption), row, value); break;
         case ReportAs::Custom:
             if (row.reportTextId) {
                 Print(context, "%r$t%r$n", caption, row.reportTextId(*this, value));

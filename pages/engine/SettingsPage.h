@@ -55,6 +55,8 @@ constexpr UINT kSelectTextId = 879;
 constexpr COLORREF kPageDialogColour = 0x9C6435;
 constexpr UINT kOnTextId = 859;
 constexpr UINT kOffTextId = 860;
+// The extra item of a list for a stored value no choice stands for ("%d (not a choice)").
+constexpr UINT kUnlistedValueTextId = 3400;
 
 // A binder that misses its template control: debug builds and the tests stop on it (the tests set
 // the handler); a release build leaves the control unbound.
@@ -112,9 +114,14 @@ public:
     int ValueOfControl(UINT control);
     // The choices of a row (a page may give them by the device, as the shutter speeds by standard).
     virtual const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const { return row.choices; }
-    // The text of a value as the page shows it and the report prints it.
-    CString ChoiceText(const PageRow& row, int value, bool forReport) const;
+    // The text of a value as the page shows it and the report prints it: its choice's text, or
+    // for a value no choice stands for, its number.
+    CString ChoiceText(const PageRow& row, int value) const;
+    // The choice whose value is value; -1 for none.
     int ChoiceIndex(const PageRow& row, int value) const;
+    // The list position (a pair's button) that stands for value: by the row's positionOfValue or
+    // its choices; -1 when no choice stands for it.
+    int ChoicePosition(const PageRow& row, int value) const;
     // Whether the worker is transferring (no page write or re-read goes to the device then).
     bool DeviceBusy() const;
 
@@ -169,6 +176,10 @@ protected:
     // page's number).
     bool LineRuleOf(const PageRow& row);
     void Print(ReportContext& context, const char* format, ...);
+    // The report's markup of the text the page shows for a row's value (its choice's text, or its
+    // number), for lines a page writes by hand; PrintChoice writes "caption<tab>text".
+    CString ChoiceMarkup(const PageRow& row, int value) const;
+    void PrintChoice(ReportContext& context, UINT caption, const PageRow& row, int value);
     // Starts the reload timer (period 0); while the worker transfers, the reload waits for it.
     void StartReload();
     // A command button that is disabled while the worker transfers (call in BindOtherControls).
@@ -181,6 +192,17 @@ protected:
     void EnableRow(const PageRow& row, bool enable);
     CRect ControlRect(UINT id);
     void MoveControl(UINT id, const CRect& rect);
+    // Lays groups of controls (a row's caption, value controls and Select box) out top-down in
+    // their template order so that a hidden group leaves no gap: each shown group moves up into
+    // the place the hidden ones above it left, keeping its height and its spacing to the next
+    // group. The template's positions are taken at the window's first call, so calling it again
+    // with other groups shown lays the page out anew.
+    struct StackGroup
+    {
+        std::vector<UINT> ids;
+        bool shown = true;
+    };
+    void StackGroups(const std::vector<StackGroup>& groups);
     // Shows a row's value in its control.
     void ShowValue(const PageRow& row);
     // Marks the configuration modified (offline).
@@ -239,6 +261,7 @@ private:
     void onWorkerTimer();
     void finishEntry(HWND focus);
     void cancelEntry(HWND focus);
+    void fillList(const PageRow& row, CComboWrapper& list, const int* unlisted);
     size_t indexOf(const PageRow& row) const;
 
     const CPagePolicy& m_policy;
@@ -257,6 +280,8 @@ private:
         LONG state = 1;
     };
     std::vector<Lookup> m_lookups;
+    // The template positions of the controls StackGroups moves, for the window's life.
+    std::vector<std::pair<UINT, CRect>> m_homeRects;
 
     // The worker watch: buttons disabled while it transfers, and a re-read held back for it.
     std::vector<UINT> m_busyButtons;

@@ -12,30 +12,21 @@ CCameraAGCDlg::CCameraAGCDlg(CWnd* parent, const std::string& name, int resource
     static const PageRow kRows[] = {
         // Fixed, AES, FL.
         {.setting = "Shutter", .caption = {kShutterCaption, 421}, .kind = PageControl::List, .control = kShutter,
-         .choices = {{0, 423}, {1, 422}, {2, 424}}, .reportFallback = 0, .select = kShutterSelect,
+         .choices = {{0, 423}, {1, 422}, {2, 424}}, .select = kShutterSelect,
          .at = CAMERA_MODE(Shutter), .report = ReportAs::Choice},
-        // The speeds follow the video standard (ChoicesOf); a stored speed the list does not hold shows,
-        // and reports, as the first speed.
+        // The speeds follow the video standard (ChoicesOf).
         {.setting = "DefaultShutter", .caption = {kDefaultCaption, 425}, .kind = PageControl::List, .control = kDefault,
-         .fallback = 0, .select = kDefaultSelect, .at = CAMERA_MODE(DefaultShutter), .report = ReportAs::Choice},
+         .select = kDefaultSelect, .at = CAMERA_MODE(DefaultShutter), .report = ReportAs::Choice},
         {.setting = "FixedShutter", .caption = {kFixedCaption, 426}, .kind = PageControl::List, .control = kFixed,
-         .fallback = 0, .select = kFixedSelect, .at = CAMERA_MODE(FixedShutter), .report = ReportAs::Choice},
-        // The list never writes 0 (no boost, as the built-in defaults store it): it reads "Off" too.
+         .select = kFixedSelect, .at = CAMERA_MODE(FixedShutter), .report = ReportAs::Choice},
+        // 1 is no boost ("Off"); the 0 some configurations hold is no choice.
         {.setting = "SensitivityUp", .caption = {kBoostCaption, 427}, .kind = PageControl::List, .control = kBoost,
          .choices = {{1, 428}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"}, {7, 0, "7x"},
                      {8, 0, "8x"}, {9, 0, "9x"}, {10, 0, "10x"}},
-         .select = kBoostSelect, .at = CAMERA_MODE(SensitivityUp), .report = ReportAs::Custom,
-         .reportText = [](CSettingsPage&, int v) {
-             CString text;
-             if (v <= 1)
-                 text = LoadStringById(428);
-             else
-                 text.Format("%dx", v);
-             return text;
-         }},
-        // AGC, Fixed: only 0 is a fixed gain, on the page and in the report.
+         .select = kBoostSelect, .at = CAMERA_MODE(SensitivityUp), .report = ReportAs::Choice},
+        // AGC, Fixed.
         {.setting = "Gain", .caption = {kGainCaption, 429}, .kind = PageControl::Pair, .control = kGainAGC,
-         .control2 = kGainFixed, .choices = {{1, 430}, {0, 431}}, .fallback = 0, .select = kGainSelect,
+         .control2 = kGainFixed, .choices = {{1, 430}, {0, 431}}, .select = kGainSelect,
          .at = CAMERA_MODE(Gain), .report = ReportAs::Choice},
         {.setting = "MaxGain", .caption = {kMaxGainCaption, 432}, .kind = PageControl::Slider, .control = kMaxGain,
          .range = {0, 28}, .select = kMaxGainSelect, .at = CAMERA_MODE(MaxGain)},
@@ -43,7 +34,7 @@ CCameraAGCDlg::CCameraAGCDlg(CWnd* parent, const std::string& name, int resource
          .range = {0, 28}, .select = kFixedGainSelect, .at = CAMERA_MODE(FixedGain)},
         // Off, Forced, Auto.
         {.setting = "Lunex", .caption = {kLunexCaption, 434}, .kind = PageControl::List, .control = kLunex,
-         .choices = {{0, 435}, {1, 436}, {2, 437}}, .reportFallback = 0, .select = kLunexSelect,
+         .choices = {{0, 435}, {1, 436}, {2, 437}}, .select = kLunexSelect,
          .at = CAMERA_MODE(Lunex), .report = ReportAs::Choice},
     };
     SetRows(kRows);

@@ -10,11 +10,11 @@ CCameraDNVantorALCDlg::CCameraDNVantorALCDlg(CWnd* parent, const std::string& na
          .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_MODE(ALCLevel)},
         // Fixed, AES, FL.
         {.setting = "Shutter", .caption = {kShutterCaption, 2143}, .kind = PageControl::List, .control = kShutter,
-         .choices = {{0, 423}, {1, 422}, {2, 424}}, .reportFallback = 0, .select = kShutterSelect,
+         .choices = {{0, 423}, {1, 422}, {2, 424}}, .select = kShutterSelect,
          .at = CAMERA_MODE(Shutter), .report = ReportAs::Choice, .reportCaption = 421},
-        // Gain as On (any value but 0) and Off (0): the report words it as the page shows it.
+        // Gain as On (1) and Off (0).
         {.setting = "Gain", .caption = {kGainCaption, 429}, .kind = PageControl::Pair, .control = kGainOn,
-         .control2 = kGainOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0, .select = kGainSelect,
+         .control2 = kGainOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kGainSelect,
          .at = CAMERA_MODE(Gain), .report = ReportAs::Choice},
     };
     SetRows(kRows);
@@ -27,16 +27,15 @@ CCameraMidALCDlg::CCameraMidALCDlg(CWnd* parent, const std::string& name, int re
     static const PageRow kRows[] = {
         {.setting = "ALCLevel", .caption = {kLevelCaption, 401}, .kind = PageControl::Slider, .control = kLevel,
          .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_MODE(ALCLevel)},
-        // An unknown shutter mode reports "AES".
         {.setting = "Shutter", .caption = {kShutterCaption, 421}, .kind = PageControl::List, .control = kShutter,
-         .choices = {{0, 423}, {1, 422}, {2, 424}}, .reportFallback = 1, .select = kShutterSelect,
+         .choices = {{0, 423}, {1, 422}, {2, 424}}, .select = kShutterSelect,
          .at = CAMERA_MODE(Shutter), .report = ReportAs::Choice, .reportCaption = 421},
         {.setting = "Gain", .caption = {kGainCaption, 429}, .kind = PageControl::Pair, .control = kGainOn,
-         .control2 = kGainOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0, .select = kGainSelect,
+         .control2 = kGainOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kGainSelect,
          .at = CAMERA_MODE(Gain), .report = ReportAs::Choice},
-        // Off, Forced, Auto; an unknown value reports "Auto".
+        // Off, Forced, Auto.
         {.setting = "Lunex", .caption = {kLunexCaption, 434}, .kind = PageControl::List, .control = kLunex,
-         .choices = {{0, 435}, {1, 436}, {2, 437}}, .reportFallback = 2, .select = kLunexSelect,
+         .choices = {{0, 435}, {1, 436}, {2, 437}}, .select = kLunexSelect,
          .at = CAMERA_MODE(Lunex), .report = ReportAs::Choice},
     };
     SetRows(kRows);

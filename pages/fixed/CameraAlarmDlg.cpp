@@ -18,17 +18,11 @@ bool modelCondition(CFixedCameraPage& p)
 
 bool monoOffered(const CSettingsPage& p) { return static_cast<const CAlarmPageBase&>(p).MonoOffered(); }
 
-// None, Low, High; "None" for an unknown value.
+// None, Low, High.
 #define VIMCO_ALARM_POLARITY_ROW(captionText)                                                                      \
     {.setting = "AlarmInActive", .caption = {kActiveCaption, captionText}, .kind = PageControl::List,              \
-     .control = kActive, .choices = {{0, 599}, {1, 600}, {2, 601}}, .reportFallback = 0, .select = kActiveSelect,   \
+     .control = kActive, .choices = {{0, 599}, {1, 600}, {2, 601}}, .select = kActiveSelect,   \
      .at = CAMERA_COMMON(AlarmInActive), .report = ReportAs::Choice}
-
-int sourceText(CSettingsPage&, int v)
-{
-    static const int texts[4] = {593, 592, 594, 2002};
-    return int(v >= 0 && v <= 3 ? texts[v] : 592);
-}
 
 } // namespace
 
@@ -47,11 +41,7 @@ CCameraAlarmInDlg::CCameraAlarmInDlg(CWnd* parent, const std::string& name, int 
         // Off, Day, Night, ... and, where the model offers it, Mono (ChoicesOf); the camera knows the
         // monochrome action as 100: the "Mono" entry shows it too.
         {.setting = "AlarmInAction", .caption = {kActionCaption, 602}, .kind = PageControl::List, .control = kAction,
-         .select = kActionSelect, .at = CAMERA_COMMON(AlarmInAction), .report = ReportAs::Custom,
-         .reportTextId = [](CSettingsPage&, int v) {
-             static const int texts[5] = {603, 604, 605, 606, 607};
-             return int(v == 100 ? 607 : (v >= 0 && v <= 4) ? texts[v] : 603);
-         },
+         .select = kActionSelect, .at = CAMERA_COMMON(AlarmInAction), .report = ReportAs::Choice,
          .positionOfValue = [](const CSettingsPage& p, int v) {
              const bool mono = monoOffered(p);
              if (v == 100)
@@ -78,8 +68,7 @@ CCameraVantorDNAlarmInDlg::CCameraVantorDNAlarmInDlg(CWnd* parent, const std::st
         VIMCO_ALARM_POLARITY_ROW(598),
         // This model's monochrome action is 1 (100 on the camera): both read "Mono".
         {.setting = "AlarmInAction", .caption = {kActionCaption, 602}, .kind = PageControl::List, .control = kAction,
-         .select = kActionSelect, .at = CAMERA_COMMON(AlarmInAction), .report = ReportAs::Custom,
-         .reportTextId = [](CSettingsPage&, int v) { return int(v == 1 || v == 4 || v == 100 ? 607 : 603); },
+         .select = kActionSelect, .at = CAMERA_COMMON(AlarmInAction), .report = ReportAs::Choice,
          .positionOfValue = [](const CSettingsPage& p, int v) {
              if (v == 0)
                  return 0;
@@ -107,19 +96,14 @@ CCameraAlarmOutDlg::CCameraAlarmOutDlg(CWnd* parent, const std::string& name, in
     static const PageRow kRows[] = {
         // Remote and Alarm In, and on the model's cameras two more (ChoicesOf).
         {.setting = "AlarmOutSelect", .caption = {kSourceCaption, 591}, .kind = PageControl::List, .control = kSource,
-         .select = kSourceSelect, .at = CAMERA_COMMON(AlarmOutSelect), .report = ReportAs::Custom,
-         .reportTextId = sourceText},
-        // Any value but 0 checks the first button; the texts follow the contact (ChoicesOf).
+         .select = kSourceSelect, .at = CAMERA_COMMON(AlarmOutSelect), .report = ReportAs::Choice},
+        // The texts follow the contact (ChoicesOf).
         {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOn,
-         .control2 = kRelayOff, .fallback = 0, .select = kRelaySelect, .at = CAMERA_COMMON(AlarmOutRelay),
-         .report = ReportAs::Custom, .reportTextId = [](CSettingsPage& p, int v) {
-             if (static_cast<CCameraAlarmOutDlg&>(p).ContactAnswered())
-                 return int(v == 1 ? 2605 : 2606);
-             return int(v == 1 ? 597 : 596);
-         }},
+         .control2 = kRelayOff, .select = kRelaySelect, .at = CAMERA_COMMON(AlarmOutRelay),
+         .report = ReportAs::Choice},
         // Only the platform cameras without encoder have the contact register (UploadRow, DownloadRow).
         {.setting = "AlarmOutContact", .caption = {kContactCaption, 2598}, .kind = PageControl::List,
-         .control = kContact, .choices = {{0, 2599}, {1, 2600}}, .reportFallback = 0, .select = kContactSelect,
+         .control = kContact, .choices = {{0, 2599}, {1, 2600}}, .select = kContactSelect,
          .at = CAMERA_COMMON(AlarmOutContact), .report = ReportAs::Choice},
     };
     SetRows(kRows);
@@ -197,16 +181,14 @@ CCameraDNVantorAlarmOutDlg::CCameraDNVantorAlarmOutDlg(CWnd* parent, const std::
     static const PageRow kRows[] = {
         {.setting = "AlarmOutSelect", .caption = {kSourceCaption, 591}, .kind = PageControl::List, .control = kSource,
          .choices = {{0, 595}, {1, 592}, {2, 594}, {3, 2002}}, .select = kSourceSelect,
-         .at = CAMERA_COMMON(AlarmOutSelect), .report = ReportAs::Custom, .reportTextId = sourceText},
+         .at = CAMERA_COMMON(AlarmOutSelect), .report = ReportAs::Choice},
         // N.O., N.C.
         {.setting = "AlarmOutContact", .caption = {kContactCaption, 2598}, .kind = PageControl::List,
-         .control = kContact, .choices = {{0, 2599}, {1, 2600}}, .reportFallback = 0, .select = kContactSelect,
+         .control = kContact, .choices = {{0, 2599}, {1, 2600}}, .select = kContactSelect,
          .at = CAMERA_COMMON(AlarmOutContact), .report = ReportAs::Choice},
-        // Any value but 0 checks "Active".
         {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOff,
-         .control2 = kRelayOn, .choices = {{0, 2606}, {1, 2605}}, .fallback = 1, .select = kRelaySelect,
-         .at = CAMERA_COMMON(AlarmOutRelay), .report = ReportAs::Custom, .reportCaption = 593,
-         .reportTextId = [](CSettingsPage&, int v) { return int(v == 0 ? 2606 : 2605); }},
+         .control2 = kRelayOn, .choices = {{0, 2606}, {1, 2605}}, .select = kRelaySelect,
+         .at = CAMERA_COMMON(AlarmOutRelay), .report = ReportAs::Choice, .reportCaption = 593},
     };
     SetRows(kRows);
 }
@@ -249,9 +231,9 @@ CCameraRuxAlarmIO::CCameraRuxAlarmIO(CWnd* parent, const std::string& name, int 
         {.setting = "AlarmOutSelect", .caption = {kOutputCaption, 2832}, .kind = PageControl::List, .control = kOutput,
          .choices = {{0, 2521}, {1, 592}, {2, 226}, {3, 2835}}, .select = kOutputSelect,
          .at = CAMERA_COMMON(AlarmOutSelect)},
-        // Texts by the contact (ChoicesOf); any value but 0 checks the second button.
+        // Texts by the contact (ChoicesOf).
         {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOff,
-         .control2 = kRelayOn, .fallback = 1, .select = kRelaySelect, .at = CAMERA_COMMON(AlarmOutRelay)},
+         .control2 = kRelayOn, .select = kRelaySelect, .at = CAMERA_COMMON(AlarmOutRelay)},
     };
     SetRows(kRows);
 }
@@ -298,25 +280,17 @@ void CCameraRuxAlarmIO::WriteReport(ReportContext context)
     const CAMERA_SETTINGS_STRUCT& s = *Settings();
     const bool contact = Session() && Session()->HasAlarmContact(Online());
     WriteReportHead(context);
-    if (LineRule("AlarmOutSelect")) {
-        // The list's own texts for night mode and filter toggle.
-        static const int outputs[4] = {2521, 592, 226, 2835};
-        const int v = s.AlarmOutSelect;
-        Print(context, "%r$t%r$n", 2517, v >= 0 && v <= 3 ? outputs[v] : 2521);
-    }
+    // The page's own texts, in the report's order.
+    if (LineRule("AlarmOutSelect"))
+        PrintChoice(context, 2517, *RowOf(kOutput), s.AlarmOutSelect);
     if (s.AlarmOutSelect == 0 && LineRule("AlarmOutRelay"))
-        Print(context, "%r$t%r$n", 593, contact ? (s.AlarmOutRelay == 0 ? 2606 : 2605) : (s.AlarmOutRelay == 0 ? 596 : 597));
-    if (LineRule("AlarmInActive")) {
-        const int v = s.AlarmInActive;
-        Print(context, "%r$t%r$n", 2073, v == 1 ? 600 : v == 2 ? 601 : 599);
-    }
-    if (LineRule("AlarmInAction")) {
-        static const int actions[7] = {599, 604, 605, 606, 2524, 2525, 2526};
-        const int v = s.AlarmInAction;
-        Print(context, "%r$t%r$n", 2519, v == 7 || v == 100 ? 607 : (v >= 0 && v <= 6 ? actions[v] : 599));
-    }
+        PrintChoice(context, 593, *RowOf(kRelayOff), s.AlarmOutRelay);
+    if (LineRule("AlarmInActive"))
+        PrintChoice(context, 2073, *RowOf(kActive), s.AlarmInActive);
+    if (LineRule("AlarmInAction"))
+        PrintChoice(context, 2519, *RowOf(kAction), s.AlarmInAction);
     if (contact && LineRule("AlarmOutContact"))
-        Print(context, "%r$t%r$n", 2598, s.AlarmOutContact == 1 ? 2600 : 2599);
+        PrintChoice(context, 2598, *RowOf(kContact), s.AlarmOutContact);
     Print(context, "%s", context.settingTabStops.c_str());
     Print(context, "$k");
 }

@@ -17,9 +17,8 @@ CCameraBLCDlg::CCameraBLCDlg(CWnd* parent, const std::string& name, int resource
     : CCameraPadPage(parent, name, resourceId, {kUp, kDown, kLeft, kRight, kCentre})
 {
     static const PageRow kRows[] = {
-        // Any value but 0 shows "On", and the report says what the page shows.
         {.setting = "BLCMode", .caption = {kModeCaption, 511}, .kind = PageControl::Pair, .control = kModeOn,
-         .control2 = kModeOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0, .select = kModeSelect,
+         .control2 = kModeOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kModeSelect,
          .at = CAMERA_MODE(BLCMode), .report = ReportAs::Choice},
         {.setting = "BLCLevel", .caption = {kLevelCaption, 512}, .kind = PageControl::Slider, .control = kLevel,
          .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_MODE(BLCLevel)},

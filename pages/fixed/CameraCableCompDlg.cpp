@@ -30,9 +30,9 @@ CCameraCableCompDlg::CCameraCableCompDlg(CWnd* parent, const std::string& name, 
     : CFixedCameraPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
-        // Off, and the cable types; an unknown type reports "Off".
+        // Off, and the cable types.
         {.setting = "CableCompType", .caption = {kTypeCaption, 621}, .kind = PageControl::List, .control = kType,
-         .choices = {{0, 622}, {1, 623}, {2, 624}, {3, 625}, {4, 626}}, .reportFallback = 0, .select = kTypeSelect,
+         .choices = {{0, 622}, {1, 623}, {2, 624}, {3, 625}, {4, 626}}, .select = kTypeSelect,
          .at = CAMERA_COMMON(CableCompType), .report = ReportAs::Choice},
         // Reported only with a cable type (ReportLineApplies).
         {.setting = "CableCompLevel", .caption = {kLevelCaption, 627}, .kind = PageControl::Slider, .control = kLevel,
@@ -127,9 +127,9 @@ CCameraCameraIDDlg::CCameraCameraIDDlg(CWnd* parent, const std::string& name, in
         // The text: written by the page on the finished entry (OnOtherControl), reported by WriteReport.
         {.setting = "CameraId", .caption = {kIdCaption, 552}, .select = kIdSelect, .at = &kCameraIdSelect,
          .report = ReportAs::Nothing, .extras = {kId}},
-        // Off, and the positions; an unknown one reports "Off".
+        // Off, and the positions.
         {.setting = "CameraIdPosition", .caption = {kPositionCaption, 553}, .kind = PageControl::List,
-         .control = kPosition, .choices = {{0, 556}, {1, 554}, {2, 555}}, .reportFallback = 0,
+         .control = kPosition, .choices = {{0, 556}, {1, 554}, {2, 555}}, 
          .select = kPositionSelect, .at = CAMERA_COMMON(CameraIdPosition), .report = ReportAs::Choice},
     };
     SetRows(kRows);

@@ -34,11 +34,11 @@ CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int reso
     static const PageRow kRows[] = {
         // A mode the list does not know shows, and reports, as ATW.
         {.setting = "WhiteBalance", .caption = {kBalanceCaption, 481}, .kind = PageControl::List, .control = kBalance,
-         .choices = {{kATW, 482}, {kHold, 483}, {kManual, 484}}, .fallback = 0, .select = kBalanceSelect,
+         .choices = {{kATW, 482}, {kHold, 483}, {kManual, 484}}, .select = kBalanceSelect,
          .at = CAMERA_MODE(WhiteBalance), .report = ReportAs::Choice},
         // Fast, Medium, Slow.
         {.setting = "ColorSpeed", .caption = {kSpeedCaption, 485}, .kind = PageControl::List, .control = kSpeed,
-         .choices = {{0, 488}, {1, 487}, {2, 486}}, .reportFallback = 1, .select = kSpeedSelect,
+         .choices = {{0, 488}, {1, 487}, {2, 486}}, .select = kSpeedSelect,
          .at = CAMERA_MODE(ColorSpeed), .report = ReportAs::Choice},
         {.setting = "RGain", .caption = {kRedCaption, 489}, .kind = PageControl::Slider, .control = kRed,
          .range = {-5, 5}, .select = kRedSelect, .at = CAMERA_MODE(RGain)},
@@ -59,10 +59,10 @@ CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int reso
 {
 }
 
-// The reduced pages: ATW or AWB hold (any other mode shows, and reports, as ATW), red and blue paint.
+// The reduced pages: ATW or AWB hold, red and blue paint.
 #define VIMCO_REDUCED_COLOUR_ROWS                                                                                  \
     {.setting = "WhiteBalance", .caption = {kBalanceCaption, 481}, .kind = PageControl::List, .control = kBalance, \
-     .choices = {{kATW, 482}, {kHold, 483}}, .fallback = 0, .select = kBalanceSelect,                              \
+     .choices = {{kATW, 482}, {kHold, 483}}, .select = kBalanceSelect,                              \
      .at = CAMERA_MODE(WhiteBalance), .report = ReportAs::Choice},                                                 \
     {.setting = "RGain", .caption = {kRedCaption, 489}, .kind = PageControl::Slider, .control = kRed,              \
      .range = {-5, 5}, .select = kRedSelect, .at = CAMERA_MODE(RGain)},                                           \

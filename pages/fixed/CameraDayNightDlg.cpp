@@ -17,10 +17,9 @@ std::vector<PageChoice> delayChoices()
 }
 
 // The mode and the switch level of both day/night pages (device type 8: the Plexa record).
-// A mode outside 0 to 2 leaves the list as it is and is reported as "Auto".
 #define VIMCO_DAY_NIGHT_ROWS                                                                                       \
     {.setting = "DayNightColor", .caption = {kModeCaption, 440}, .kind = PageControl::List, .control = kMode,      \
-     .choices = {{0, 441}, {1, 442}, {2, 443}}, .reportFallback = 2, .select = kModeSelect,                        \
+     .choices = {{0, 441}, {1, 442}, {2, 443}}, .select = kModeSelect,                        \
      .at = CAMERA_MODE_OR_CALYX(DayNightColor)},                                                                   \
     {.setting = "DayNightSwitchLevel", .caption = {kLevelCaption, 444}, .kind = PageControl::Slider,               \
      .control = kLevel, .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_MODE_OR_CALYX(DayNightSwitchLevel)},
@@ -40,19 +39,18 @@ CCameraDayNightDlg::CCameraDayNightDlg(CWnd* parent, const std::string& name, in
         // The switch delay and the illuminator: the Rux cameras only (RowApplies).
         {.setting = "DayNightSwitchDelay", .caption = {kDelayCaption, 2706}, .kind = PageControl::List,
          .control = kDelay, .choices = delayChoices(), .select = kDelaySelect, .at = CAMERA_MODE(DayNightSwitchDelay)},
-        // Any value but 0 checks "Motion".
         {.setting = "DayNightPriority", .caption = {kPriorityCaption, 445}, .kind = PageControl::Pair,
-         .control = kMotion, .control2 = kColour, .choices = {{1, 447}, {0, 446}}, .fallback = 0,
+         .control = kMotion, .control2 = kColour, .choices = {{1, 447}, {0, 446}}, 
          .select = kPrioritySelect, .at = CAMERA_MODE_OR_CALYX(DayNightPriority)},
         {.setting = "DayNightIRContrast", .caption = {kIRCaption, 448}, .kind = PageControl::Pair, .control = kEnhanced,
-         .control2 = kNormal, .choices = {{1, 450}, {0, 449}}, .fallback = 0, .select = kIRSelect,
+         .control2 = kNormal, .choices = {{1, 450}, {0, 449}}, .select = kIRSelect,
          .at = CAMERA_MODE_OR_CALYX(DayNightIRContrast)},
         {.setting = "IlluminationIntensity", .caption = {kIlluminatorCaption, 2594}, .kind = PageControl::Slider,
          .control = kIlluminator, .range = {0, 15}, .select = kIlluminatorSelect,
          .at = CAMERA_MODE(IlluminatorIntensity)},
         // "Color Burst" on the platform cameras, else "Mono Burst" (CaptionTextOf).
         {.setting = "DayNightMonoBurst", .caption = {kBurstCaption, 2000}, .kind = PageControl::Pair,
-         .control = kBurstOn, .control2 = kBurstOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0,
+         .control = kBurstOn, .control2 = kBurstOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
          .select = kBurstSelect, .at = CAMERA_MODE_OR_CALYX(DayNightMonoBurst)},
     };
     SetRows(kRows);
@@ -115,6 +113,14 @@ void CCameraDayNightDlg::ArrangeGroups()
         }
         EnableRow(row, available && enable);
     }
+    // The Rux cameras' rows (switch delay, illuminator) leave no gap where they are hidden.
+    StackGroups({{{kModeCaption, kMode, kModeSelect}},
+                 {{kLevelCaption, kLevel, kLevelSelect}},
+                 {{kDelayCaption, kDelay, kDelaySelect}, m_bRux},
+                 {{kPriorityCaption, kMotion, kColour, kPrioritySelect}},
+                 {{kIRCaption, kEnhanced, kNormal, kIRSelect}},
+                 {{kIlluminatorCaption, kIlluminator, kIlluminatorSelect}, m_bRux},
+                 {{kBurstCaption, kBurstOn, kBurstOff, kBurstSelect}}});
 }
 
 void CCameraDayNightDlg::AfterChange(const PageRow& row, int)
@@ -138,16 +144,16 @@ void CCameraDayNightDlg::WriteReport(ReportContext context)
     Print(context, "%s", context.settingTabStops.c_str());
     Print(context, "%s", context.detailTabStops.c_str());
     const int m = ValueOfControl(kMode);
-    Print(context, "%r$t%r$n", 440, m == 0 ? 441 : m == 1 ? 442 : 443);
+    PrintChoice(context, 440, *RowOf(kMode), m);
     const bool platform = s->IsQuarnVantor(Online()) || s->IsQuarnCalyx(Online());
-    auto irLine = [&] { Print(context, "%r$t%r$n", 448, ValueOfControl(kEnhanced) == 1 ? 450 : 449); };
-    auto burstLine = [&] { Print(context, "%r$t%r$n", platform ? 2565 : 2000, ValueOfControl(kBurstOn) == 1 ? 859 : 860); };
+    auto irLine = [&] { PrintChoice(context, 448, *RowOf(kEnhanced), ValueOfControl(kEnhanced)); };
+    auto burstLine = [&] { PrintChoice(context, platform ? 2565 : 2000, *RowOf(kBurstOn), ValueOfControl(kBurstOn)); };
     if (m == 1) {
         irLine();
         burstLine();
     } else if (m == 2) {
         Print(context, "%r$t%d$n", 444, ValueOfControl(kLevel));
-        Print(context, "%r$t%r$n", 445, ValueOfControl(kMotion) == 1 ? 447 : 446);
+        PrintChoice(context, 445, *RowOf(kMotion), ValueOfControl(kMotion));
         irLine();
         burstLine();
     }
@@ -186,7 +192,7 @@ void CCameraDNVantorDayNightDlg::WriteReport(ReportContext context)
     Print(context, "%s", context.settingTabStops.c_str());
     Print(context, "%s", context.detailTabStops.c_str());
     const int m = ValueOfControl(kMode);
-    Print(context, "%r$t%r$n", 440, m == 0 ? 441 : m == 1 ? 442 : 443);
+    PrintChoice(context, 440, *RowOf(kMode), m);
     if (m == 2)
         Print(context, "%r$t%d$n", 444, ValueOfControl(kLevel));
     Print(context, "%s", context.settingTabStops.c_str());

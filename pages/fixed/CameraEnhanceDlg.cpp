@@ -3,7 +3,7 @@
 #include "pages/PageFactory.h"
 
 namespace {
-// A pair that writes 1 and 0; any value but 0 shows the first button, and the report says the same.
+// A pair that writes 1 and 0.
 const std::vector<PageChoice> kOnOff = {{1, kOnTextId}, {0, kOffTextId}};
 } // namespace
 
@@ -12,18 +12,18 @@ CCameraEnhanceDlg::CCameraEnhanceDlg(CWnd* parent, const std::string& name, int 
 {
     static const PageRow kRows[] = {
         {.setting = "AutoBlack", .caption = {kAutoBlackCaption, 451}, .kind = PageControl::Pair, .control = kAutoBlackOn,
-         .control2 = kAutoBlackOff, .choices = kOnOff, .fallback = 0, .select = kAutoBlackSelect,
+         .control2 = kAutoBlackOff, .choices = kOnOff, .select = kAutoBlackSelect,
          .at = CAMERA_MODE(AutoBlack), .report = ReportAs::Choice},
         {.setting = "BlackLevel", .caption = {kBlackCaption, 452}, .kind = PageControl::Slider, .control = kBlack,
          .range = {-50, 50}, .select = kBlackSelect, .at = CAMERA_MODE(BlackLevel)},
         {.setting = "ContourLevel", .caption = {kSharpCaption, 456}, .kind = PageControl::Slider, .control = kSharp,
          .range = {-15, 15}, .select = kSharpSelect, .at = CAMERA_MODE(ContourLevel)},
         {.setting = "DynamicNoiseReduction", .caption = {kNoiseCaption, 457}, .kind = PageControl::Pair,
-         .control = kNoiseAuto, .control2 = kNoiseOff, .choices = {{1, 458}, {0, 459}}, .fallback = 0,
+         .control = kNoiseAuto, .control2 = kNoiseOff, .choices = {{1, 458}, {0, 459}}, 
          .select = kNoiseSelect, .at = CAMERA_MODE(DynamicNoiseReduction), .report = ReportAs::Choice},
-        // Off, Low, Medium, High; a value without an item reports "Medium".
+        // Off, Low, Medium, High.
         {.setting = "DynamicRange", .caption = {kRangeCaption, 460}, .kind = PageControl::List, .control = kRange,
-         .choices = {{0, 461}, {1, 462}, {2, 463}, {3, 464}}, .reportFallback = 2, .select = kRangeSelect,
+         .choices = {{0, 461}, {1, 462}, {2, 463}, {3, 464}}, .select = kRangeSelect,
          .at = CAMERA_MODE(DynamicRange), .report = ReportAs::Choice},
     };
     SetRows(kRows);
@@ -35,10 +35,10 @@ CCameraMidEnhanceDlg::CCameraMidEnhanceDlg(CWnd* parent, const std::string& name
     SetModeIndex(Online() ? 0 : 1);
     static const PageRow kRows[] = {
         {.setting = "BLCMode", .caption = {kBLCCaption, 511}, .kind = PageControl::Pair, .control = kBLCOn,
-         .control2 = kBLCOff, .choices = kOnOff, .fallback = 0, .select = kBLCSelect, .at = CAMERA_MODE(BLCMode),
+         .control2 = kBLCOff, .choices = kOnOff, .select = kBLCSelect, .at = CAMERA_MODE(BLCMode),
          .report = ReportAs::Choice},
         {.setting = "AutoBlack", .caption = {kAutoBlackCaption, 451}, .kind = PageControl::Pair, .control = kAutoBlackOn,
-         .control2 = kAutoBlackOff, .choices = kOnOff, .fallback = 0, .select = kAutoBlackSelect,
+         .control2 = kAutoBlackOff, .choices = kOnOff, .select = kAutoBlackSelect,
          .at = CAMERA_MODE(AutoBlack), .report = ReportAs::Choice},
     };
     SetRows(kRows);
@@ -49,10 +49,10 @@ CCameraDNVantorEnhanceDlg::CCameraDNVantorEnhanceDlg(CWnd* parent, const std::st
 {
     static const PageRow kRows[] = {
         {.setting = "BLCMode", .caption = {kBLCCaption, 511}, .kind = PageControl::Pair, .control = kBLCOn,
-         .control2 = kBLCOff, .choices = kOnOff, .fallback = 0, .select = kBLCSelect, .at = CAMERA_MODE(BLCMode),
+         .control2 = kBLCOff, .choices = kOnOff, .select = kBLCSelect, .at = CAMERA_MODE(BLCMode),
          .report = ReportAs::Choice},
         {.setting = "AutoBlack", .caption = {kAutoBlackCaption, 451}, .kind = PageControl::Pair, .control = kAutoBlackOn,
-         .control2 = kAutoBlackOff, .choices = kOnOff, .fallback = 0, .select = kAutoBlackSelect,
+         .control2 = kAutoBlackOff, .choices = kOnOff, .select = kAutoBlackSelect,
          .at = CAMERA_MODE(AutoBlack), .report = ReportAs::Choice},
     };
     SetRows(kRows);

@@ -27,17 +27,6 @@ int verticalPosition(const CSettingsPage& p, int value) { return camtables::Phas
 int phaseValue(const CSettingsPage&, int position) { return camtables::PhaseValue(camtables::BuildPhaseList(false), position); }
 int phasePosition(const CSettingsPage&, int value) { return camtables::PhasePosition(value, false); }
 
-// The first series and the Rux cameras know only Line Lock and Internal.
-int twoSourceText(CSettingsPage&, int v) { return int(v == 1 ? 573 : 572); }
-int sourceText(CSettingsPage& p, int v)
-{
-    CDeviceSession* s = p.Session();
-    if (s && (s->IsVantorFirstSeries(false) || s->IsRux5085Family(false)))
-        return twoSourceText(p, v);
-    const int id = camtables::SyncTextId(v);
-    return int(id ? id : 572);
-}
-
 } // namespace
 
 // ---- Shared ----------------------------------------------------------------------------------------
@@ -126,8 +115,7 @@ CCameraLockingDlg::CCameraLockingDlg(CWnd* parent, const std::string& name, int 
     static const PageRow kRows[] = {
         // The sources the camera has (ChoicesOf).
         {.setting = "Synchronization", .caption = {kSyncCaption, 571}, .kind = PageControl::List, .control = kSync,
-         .select = kSyncSelect, .at = CAMERA_COMMON(Synchronization), .report = ReportAs::Custom,
-         .reportTextId = sourceText},
+         .select = kSyncSelect, .at = CAMERA_COMMON(Synchronization), .report = ReportAs::Choice},
         {.setting = "VerticalPhase", .caption = {kVCaption, 576}, .kind = PageControl::Slider, .control = kV,
          .range = {0, 179}, .select = kVSelect, .at = CAMERA_COMMON(VerticalPhase), .valueOfPosition = verticalValue,
          .positionOfValue = verticalPosition},
@@ -238,7 +226,7 @@ CCameraDNVantorLockingDlg::CCameraDNVantorLockingDlg(CWnd* parent, const std::st
     static const PageRow kRows[] = {
         {.setting = "Synchronization", .caption = {kSyncCaption, 571}, .kind = PageControl::List, .control = kSync,
          .choices = kTwoSources, .select = kSyncSelect, .at = CAMERA_COMMON(Synchronization),
-         .report = ReportAs::Custom, .reportTextId = twoSourceText},
+         .report = ReportAs::Choice},
         {.setting = "VerticalPhase", .caption = {kVCaption, 576}, .kind = PageControl::Slider, .control = kV,
          .range = {0, 179}, .select = kVSelect, .at = CAMERA_COMMON(VerticalPhase), .valueOfPosition = verticalValue,
          .positionOfValue = verticalPosition},
@@ -273,14 +261,7 @@ CCameraMidLockingDlg::CCameraMidLockingDlg(CWnd* parent, const std::string& name
     static const PageRow kRows[] = {
         {.setting = "Synchronization", .caption = {kSyncCaption, 571}, .kind = PageControl::List, .control = kSync,
          .choices = kTwoSources, .select = kSyncSelect, .at = CAMERA_COMMON_OR_CALYX(Synchronization),
-         .report = ReportAs::Custom, .reportTextId = [](CSettingsPage& p, int v) {
-             // Only the first series knows just the two sources here.
-             CDeviceSession* s = p.Session();
-             if (s && s->IsVantorFirstSeries(false))
-                 return twoSourceText(p, v);
-             const int id = camtables::SyncTextId(v);
-             return int(id ? id : 572);
-         }},
+         .report = ReportAs::Choice},
         {.setting = "VerticalPhase", .caption = {kVCaption, 576}, .kind = PageControl::Slider, .control = kV,
          .range = {0, 179}, .select = kVSelect, .at = CAMERA_COMMON_OR_CALYX(VerticalPhase),
          .valueOfPosition = verticalValue, .positionOfValue = verticalPosition},

@@ -17,15 +17,14 @@ CCameraMiscBase::CCameraMiscBase(CWnd* parent, const std::string& name, int reso
 {
 }
 
-// On-screen feedback and the camera's buttons, on every misc page. Any value but 0 checks the first
-// button, and the report says "On" ("Enabled") only for 1. The model table names the buttons'
-// setting "ButtonMode"; the binding step looks up "ButtonsMode".
+// On-screen feedback and the camera's buttons, on every misc page. The model table names the
+// buttons' setting "ButtonMode"; the binding step looks up "ButtonsMode".
 #define VIMCO_MISC_ROWS                                                                                            \
     {.setting = "OSDFeedback", .caption = {kFeedbackCaption, 641}, .kind = PageControl::Pair,                      \
-     .control = kFeedbackOn, .control2 = kFeedbackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0, \
-     .reportFallback = 1, .select = kFeedbackSelect, .at = CAMERA_COMMON(OSDFeedback), .report = ReportAs::Choice}, \
+     .control = kFeedbackOn, .control2 = kFeedbackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, \
+     .select = kFeedbackSelect, .at = CAMERA_COMMON(OSDFeedback), .report = ReportAs::Choice}, \
     {.setting = "ButtonMode", .caption = {kButtonsCaption, 642}, .kind = PageControl::Pair, .control = kButtonsOn,  \
-     .control2 = kButtonsOff, .choices = {{1, 643}, {0, 644}}, .fallback = 0, .reportFallback = 1,                 \
+     .control2 = kButtonsOff, .choices = {{1, 643}, {0, 644}},                 \
      .select = kButtonsSelect, .at = CAMERA_COMMON(ButtonsMode), .report = ReportAs::Choice},
 
 void CCameraMiscBase::BindOtherControls()
@@ -85,9 +84,9 @@ CCameraMiscDlg::CCameraMiscDlg(CWnd* parent, const std::string& name, int resour
 {
     static const PageRow kRows[] = {
         VIMCO_MISC_ROWS
-        // Low, High: "High" for any value but 0.
+        // Low, High.
         {.setting = "SyncIn", .caption = {kSyncCaption, 645}, .kind = PageControl::List, .control = kSync,
-         .choices = {{0, 646}, {1, 647}}, .reportFallback = 1, .select = kSyncSelect, .at = CAMERA_COMMON(SyncIn),
+         .choices = {{0, 646}, {1, 647}}, .select = kSyncSelect, .at = CAMERA_COMMON(SyncIn),
          .report = ReportAs::Choice},
     };
     SetRows(kRows);

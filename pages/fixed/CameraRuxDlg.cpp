@@ -49,9 +49,25 @@ CCameraRuxExposure::CCameraRuxExposure(CWnd* parent, const std::string& name, in
 
 const std::vector<PageChoice>& CCameraRuxExposure::ChoicesOf(const PageRow& row) const
 {
-    if (row.control == kDefault || row.control == kFixed)
-        return m_shutterChoices[row.control == kFixed ? 1 : 0];
-    return row.choices;
+    if (row.control != kDefault && row.control != kFixed)
+        return row.choices;
+    // The default shutter lists the flickerless times under FL; the fixed shutter never.
+    const int slot = row.control == kFixed ? 1 : 0;
+    const bool flickerless = slot == 0 && Settings() && Mode().Shutter == 2;
+    const int standard = videoStandard();
+    const int key = (flickerless ? 2 : 0) + (standard == 0 ? 0 : 1);
+    if (m_shutterKey[slot] != key) {
+        m_shutterKey[slot] = key;
+        std::vector<PageChoice>& choices = m_shutterChoices[slot];
+        choices.clear();
+        m_shutterTexts[slot].clear();
+        for (int v : camtables::ShutterList(flickerless, standard))
+            m_shutterTexts[slot].push_back(camtables::ShutterText(v).str());
+        size_t i = 0;
+        for (int v : camtables::ShutterList(flickerless, standard))
+            choices.push_back({v, 0, m_shutterTexts[slot][i++].c_str()});
+    }
+    return m_shutterChoices[slot];
 }
 
 int CCameraRuxExposure::videoStandard() const
@@ -90,28 +106,15 @@ BOOL CCameraRuxExposure::OnInitDialog()
     return result;
 }
 
-void CCameraRuxExposure::fillShutterList(UINT list, bool flickerless)
+void CCameraRuxExposure::fillShutterList(UINT list)
 {
-    const int slot = list == kFixed ? 1 : 0;
-    std::vector<PageChoice>& choices = m_shutterChoices[slot];
-    choices.clear();
-    const std::vector<int>& times = camtables::ShutterList(flickerless, videoStandard());
-    for (int v : times)
-        choices.push_back({v, 0, nullptr});
-    // A stored time the list lacks is shown as it is stored, until the user changes it.
-    const int stored = Settings() ? (slot == 1 ? Mode().FixedShutter : Mode().DefaultShutter) : 0;
-    if (Settings() && camtables::ShutterIndex(times, stored) < 0)
-        choices.push_back({stored, 0, nullptr});
-    m_shutterTexts[slot].clear();
-    for (const PageChoice& c : choices)
-        m_shutterTexts[slot].push_back(camtables::ShutterText(c.value).str());
-    for (size_t i = 0; i < choices.size(); ++i)
-        choices[i].text = m_shutterTexts[slot][i].c_str();
-    if (CComboWrapper* w = List(list)) {
-        w->ResetContent();
-        for (const PageChoice& c : choices)
-            w->AddString(c.text);
-    }
+    const PageRow* row = RowOf(list);
+    CComboWrapper* w = List(list);
+    if (!row || !w)
+        return;
+    w->ResetContent();
+    for (const PageChoice& c : ChoicesOf(*row))
+        w->AddString(c.text);
 }
 
 void CCameraRuxExposure::ResetShutterValue(int shutterMode)
@@ -162,7 +165,7 @@ void CCameraRuxExposure::updateShutterLayout(int shutterMode)
         MoveControl(kFixed, ControlRect(kDefault));
         MoveControl(kFixedSelect, ControlRect(kDefaultSelect));
     }
-    fillShutterList(showList, shutterMode == 2 && !fixed);
+    fillShutterList(showList);
     const PageRow* r = RowOf(showList);
     const bool available = !r || State(*r) != 0;
     EnableControl(showList, available);
@@ -296,26 +299,23 @@ void CCameraRuxExposure::WriteReport(ReportContext context)
     if (LineRule("ALCLevel"))
         Print(context, "%r$t%d$n", 401, m.ALCLevel);
     if (LineRule("ALCSpeed"))
-        Print(context, "%r$t%r$n", 403, m.ALCSpeed == 0 ? 406 : m.ALCSpeed == 2 ? 404 : 405);
+        PrintChoice(context, 403, *RowOf(kSpeed), m.ALCSpeed);
     Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), 137, context.pageHeadingEnd.c_str());
     Print(context, "%s", context.settingTabStops.c_str());
     Print(context, "%s", context.detailTabStops.c_str());
+    // The texts the page shows, from its rows' choices.
     if (LineRule("Shutter"))
-        Print(context, "%r$t%r$n", 421, m.Shutter == 1 ? 422 : m.Shutter == 2 ? 424 : 423);
+        PrintChoice(context, 421, *RowOf(kShutter), m.Shutter);
     if (m.Shutter == 0 && LineRule("FixedShutter"))
-        Print(context, "%r$t%s$n", 426, camtables::ShutterText(m.FixedShutter).c_str());
+        PrintChoice(context, 426, *RowOf(kFixed), m.FixedShutter);
     if (m.Shutter == 1) {
         if (LineRule("DefaultShutter"))
-            Print(context, "%r$t%s$n", 425, camtables::ShutterText(m.DefaultShutter).c_str());
-        if (LineRule("SensitivityUp")) {
-            if (m.SensitivityUp == 1)
-                Print(context, "%r$t%r$n", 427, 428);
-            else
-                Print(context, "%r$t%s$n", 427, (std::to_string(m.SensitivityUp) + "x").c_str());
-        }
+            PrintChoice(context, 425, *RowOf(kDefault), m.DefaultShutter);
+        if (LineRule("SensitivityUp"))
+            PrintChoice(context, 427, *RowOf(kSens), m.SensitivityUp);
     }
     if (LineRule("Gain"))
-        Print(context, "%r$t%r$n", 429, m.Gain == 1 ? 430 : 431);
+        PrintChoice(context, 429, *RowOf(kAgc), m.Gain);
     if (m.Gain == 0 && LineRule("FixedGain"))
         Print(context, "%r$t%d$n", 433, m.FixedGain);
     if (m.Gain == 1 && LineRule("MaxGain"))
@@ -335,9 +335,8 @@ CDigitalZoomDlg::CDigitalZoomDlg(CWnd* parent, const std::string& name, int reso
                      {2, 0, camtables::kDigitalRateTexts[2]}, {3, 0, camtables::kDigitalRateTexts[3]},
                      {4, 0, camtables::kDigitalRateTexts[4]}},
          .select = kRateSelect, .at = CAMERA_MODE(DigitalRate)},
-        // Any value but 0 checks "On".
         {.setting = "ZoomStabilization", .caption = {kDisCaption, 2834}, .kind = PageControl::Pair, .control = kDisOn,
-         .control2 = kDisOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0, .select = kDisSelect,
+         .control2 = kDisOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kDisSelect,
          .at = CAMERA_MODE(ZoomStabilization)},
     };
     SetRows(kRows);
@@ -366,13 +365,9 @@ void CDigitalZoomDlg::WriteReport(ReportContext context)
     Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), 2723, context.pageHeadingEnd.c_str());
     Print(context, "%s", context.detailTabStops.c_str());
     if (LineRule("ZoomStabilization"))
-        Print(context, "%r$t%r$n", 2834, m.ZoomStabilization == 0 ? 860 : 859);
-    if (LineRule("DigitalRate")) {
-        // A rate without a list entry is printed as its number.
-        const CString text = m.DigitalRate >= 0 && m.DigitalRate <= 4 ? CString(camtables::kDigitalRateTexts[m.DigitalRate])
-                                                                      : CString(std::to_string(m.DigitalRate).c_str());
-        Print(context, "%r$t%s$n", 265, EscapeMarkup(text).c_str());
-    }
+        PrintChoice(context, 2834, *RowOf(kDisOn), m.ZoomStabilization);
+    if (LineRule("DigitalRate"))
+        PrintChoice(context, 265, *RowOf(kRate), m.DigitalRate);
     Print(context, "%s", context.settingTabStops.c_str());
 }
 

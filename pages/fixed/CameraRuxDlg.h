@@ -40,14 +40,15 @@ protected:
 
 private:
     int videoStandard() const;
-    void fillShutterList(UINT list, bool flickerless);
+    void fillShutterList(UINT list);
     void updateShutterLayout(int shutterMode);
     void updateGainLayout(int gainMode);
     void showActualValues();
     void readActualValues();
-    // The shutter time lists as shown: default, fixed (with a stored time the list lacks).
-    std::vector<PageChoice> m_shutterChoices[2];
-    std::vector<std::string> m_shutterTexts[2];
+    // The shutter time lists: default, fixed, each made for its key (flickerless, video standard).
+    mutable std::vector<PageChoice> m_shutterChoices[2];
+    mutable std::vector<std::string> m_shutterTexts[2];
+    mutable int m_shutterKey[2] = {-1, -1};
 
     int m_nPollPeriod = 1000;
     UINT_PTR m_nPollTimerId = 0;

@@ -28,11 +28,11 @@ CCameraVMDDlg::CCameraVMDDlg(CWnd* parent, const std::string& name, int resource
     static const PageRow kRows[] = {
         // Off, Silent, OSD.
         {.setting = "VMDMode", .caption = {kModeCaption, 531}, .kind = PageControl::List, .control = kMode,
-         .choices = {{0, 532}, {1, 533}, {2, 534}}, .reportFallback = 0, .select = kModeSelect,
+         .choices = {{0, 532}, {1, 533}, {2, 534}}, .select = kModeSelect,
          .at = CAMERA_MODE(VMDMode), .report = ReportAs::Choice},
         // One Select box for the states of all four areas (OnSettingChanged); the report lists them all.
         {.setting = "VMDAreaState", .caption = {kStateCaption, 536}, .kind = PageControl::Pair, .control = kStateOn,
-         .control2 = kStateOff, .choices = kOnOff, .fallback = 0, .select = kStateSelect, .report = ReportAs::Nothing},
+         .control2 = kStateOff, .choices = kOnOff, .select = kStateSelect, .report = ReportAs::Nothing},
         {.setting = "VMDAreaSensitivity", .caption = {kSensitivityCaption, 539}, .kind = PageControl::Slider,
          .control = kSensitivity, .range = {0, 127}, .report = ReportAs::Nothing},
         // The rectangle: shown as text, never written by the page.
@@ -92,7 +92,7 @@ CCameraMidVMDDlg::CCameraMidVMDDlg(CWnd* parent, const std::string& name, int re
 {
     static const PageRow kRows[] = {
         {.setting = "VMDMode", .caption = {kModeCaption, 531}, .kind = PageControl::Pair, .control = kModeOn,
-         .control2 = kModeOff, .choices = kOnOff, .fallback = 0, .select = kModeSelect, .at = CAMERA_MODE(VMDMode),
+         .control2 = kModeOff, .choices = kOnOff, .select = kModeSelect, .at = CAMERA_MODE(VMDMode),
          .report = ReportAs::Choice},
         {.setting = "VMDAreaSensitivity", .caption = {kSensitivityCaption, 539}, .kind = PageControl::Slider,
          .control = kSensitivity, .range = {0, 127}, .report = ReportAs::Nothing},
@@ -108,7 +108,7 @@ CCameraDNVantorVMDDlg::CCameraDNVantorVMDDlg(CWnd* parent, const std::string& na
 {
     static const PageRow kRows[] = {
         {.setting = "VMDMode", .caption = {kModeCaption, 531}, .kind = PageControl::Pair, .control = kModeOn,
-         .control2 = kModeOff, .choices = kOnOff, .fallback = 0, .select = kModeSelect, .at = CAMERA_MODE(VMDMode),
+         .control2 = kModeOff, .choices = kOnOff, .select = kModeSelect, .at = CAMERA_MODE(VMDMode),
          .report = ReportAs::Choice},
         {.setting = "VMDAreaSensitivity", .caption = {kSensitivityCaption, 539}, .kind = PageControl::Slider,
          .control = kSensitivity, .range = {0, 127}, .report = ReportAs::Nothing},
@@ -296,8 +296,14 @@ void CCameraVMDDlg::WriteReportLines(ReportContext& context)
     Print(context, "%s%r$al$u$t%s%r%s", context.pageHeadingStart.c_str(), 535, context.pageHeadingStart.c_str(), 536,
           context.pageHeadingEnd.c_str());
     const int areas = m_variant == Variant::DN ? 1 : kCameraMotionAreas;
-    for (int area = 0; area < areas; ++area)
-        Print(context, "%d$t%r$n", area + 1, Mode().VMDAreaState[area] != 0 ? int(kOnTextId) : int(kOffTextId));
+    for (int area = 0; area < areas; ++area) {
+        // In the words of the area-state pair (On 1, Off 0); another value as its number.
+        const int state = Mode().VMDAreaState[area];
+        if (state == 0 || state == 1)
+            Print(context, "%d$t%r$n", area + 1, int(state == 1 ? kOnTextId : kOffTextId));
+        else
+            Print(context, "%d$t%d$n", area + 1, state);
+    }
 }
 
 REGISTER_PAGE_CLASS(CCameraVMDDlg);

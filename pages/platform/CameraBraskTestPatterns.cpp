@@ -25,42 +25,19 @@ const std::vector<PageChoice>& ruxPatterns()
     return list;
 }
 
-// The list position that shows a stored code: on the Rux family a code it does not list shows the
-// first pattern; a code outside the camera's range leaves the list as it is.
-int patternPosition(const CSettingsPage& page, int code)
-{
-    const PageRow* row = page.RowOf(CCameraBraskTestPatterns::kPattern);
-    const int position = row ? page.ChoiceIndex(*row, code) : -1;
-    if (position >= 0)
-        return position;
-    const bool rux = page.Session() && page.Session()->IsRux5085Family(page.Online());
-    return rux && code >= 0 && code <= 8 ? 0 : -1;
-}
-
-int patternTextId(CSettingsPage&, int code) { return int(CCameraBraskTestPatterns::PatternTextId(code)); }
-
 } // namespace
-
-UINT CCameraBraskTestPatterns::PatternTextId(int code)
-{
-    for (const PageChoice& c : allPatterns())
-        if (c.value == code)
-            return c.textId;
-    return kColorBar;
-}
 
 CCameraBraskTestPatterns::CCameraBraskTestPatterns(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformCommonPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
-        // On (1), Off (0); any other value shows and reports On.
+        // On (1), Off (0).
         {.setting = "ShowCameraID", .caption = {kShowIdCaption, 2499}, .kind = PageControl::Pair, .control = kShowIdOn,
-         .control2 = kShowIdOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0, .select = kShowIdSelect,
+         .control2 = kShowIdOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kShowIdSelect,
          .at = PLATFORM_BOTH_COMMON(ShowCameraID), .report = ReportAs::Choice},
-        // The pattern list follows the model (ChoicesOf); the report names every code the camera knows.
+        // The pattern list follows the model (ChoicesOf).
         {.setting = "TPGPattern", .caption = {kPatternCaption, 2500}, .kind = PageControl::List, .control = kPattern,
-         .select = kPatternSelect, .at = PLATFORM_BOTH_COMMON(TPGPattern), .report = ReportAs::Custom,
-         .reportTextId = patternTextId, .positionOfValue = patternPosition},
+         .select = kPatternSelect, .at = PLATFORM_BOTH_COMMON(TPGPattern), .report = ReportAs::Choice},
         // The generator is switched by its button (a command), never reported.
         {.setting = "TPGActivate", .caption = {kActivateCaption, 2501}, .select = kActivateSelect,
          .at = PLATFORM_BOTH_COMMON(TPGActivate), .report = ReportAs::Nothing, .extras = {kActivate}},
@@ -81,7 +58,6 @@ void CCameraBraskTestPatterns::BindOtherControls() { AddPushButton(kActivate, kO
 
 void CCameraBraskTestPatterns::ArrangeGroups()
 {
-    CPlatformCommonPage::ArrangeGroups();
     const int active = ValueOf(*RowOfSetting("TPGActivate"));
     // A value other than 0 and 1 leaves the caption and the enabling as they were.
     if (active != 0 && active != 1)

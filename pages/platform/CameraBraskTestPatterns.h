@@ -19,9 +19,6 @@ public:
         kActivateCaption = 2324, kActivate = 2325, kActivateSelect = 2326,
     };
 
-    // The report's text of a pattern code ("Color Bar 100%" for a code the camera does not know).
-    static UINT PatternTextId(int code);
-
     CCameraBraskTestPatterns(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;

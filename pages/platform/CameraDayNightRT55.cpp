@@ -34,17 +34,17 @@ CCameraDayNightRT55::CCameraDayNightRT55(CWnd* parent, const std::string& name, 
         // The video level's descriptor; the photocell's takes its place under "Auto Photocell".
         {.setting = "DayNightSwitchLevel", .caption = {kLevelCaption, 444}, .kind = PageControl::Slider,
          .control = kLevel, .range = {-15, 15}, .select = kLevelSelect, .at = QUARN_MODE(DayNightSwitchLevel)},
-        // Motion (1), Color (0); any other value checks Motion.
+        // Motion (1), Color (0).
         {.setting = "DayNightPriority", .caption = {kPriorityCaption, 445}, .kind = PageControl::Pair,
-         .control = kPriorityMotion, .control2 = kPriorityColor, .choices = {{1, 447}, {0, 446}}, .fallback = 0,
+         .control = kPriorityMotion, .control2 = kPriorityColor, .choices = {{1, 447}, {0, 446}}, 
          .select = kPrioritySelect, .at = QUARN_MODE(DayNightPriority)},
-        // Enhanced (1), Normal (0); any other value checks Enhanced.
+        // Enhanced (1), Normal (0).
         {.setting = "DayNightIRContrast", .caption = {kContrastCaption, 448}, .kind = PageControl::Pair,
-         .control = kContrastEnhanced, .control2 = kContrastNormal, .choices = {{1, 450}, {0, 449}}, .fallback = 0,
+         .control = kContrastEnhanced, .control2 = kContrastNormal, .choices = {{1, 450}, {0, 449}}, 
          .select = kContrastSelect, .at = QUARN_MODE(DayNightIRContrast)},
-        // On (1), Off (0); any other value checks On.
+        // On (1), Off (0).
         {.setting = "DayNightMonoBurst", .caption = {kBurstCaption, 2565}, .kind = PageControl::Pair,
-         .control = kBurstOn, .control2 = kBurstOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0,
+         .control = kBurstOn, .control2 = kBurstOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
          .select = kBurstSelect, .at = QUARN_MODE(DayNightMonoBurst)},
     };
     SetRows(kRows);
@@ -149,7 +149,6 @@ void CCameraDayNightRT55::ArrangeGroups()
     EnableByRule(row(kBurstOn), c != kFixedColor);
     // The slider's box shows the flag of the level the slider edits now.
     showLevelSelect();
-    ShowNoItemForUnlistedValues(*this);
 }
 
 bool CCameraDayNightRT55::reported() const
@@ -174,16 +173,16 @@ void CCameraDayNightRT55::WriteReportLines(ReportContext& context)
         return;
     const CAMERA_MODE_STRUCT& m = Camera()->Mode[ModeIndex()];
     const int c = m.DayNightColor;
-    Print(context, "%r$t%r$n", 440, c == kFixedColor ? 441 : c == kMonochrome ? 442 : c == kAutoPhotocell ? 2590 : 443);
+    PrintChoice(context, 440, row(kColor), c);
     const bool vantor = Session()->IsQuarnVantor(Online());
-    auto contrast = [&] { Print(context, "%r$t%r$n", 448, m.DayNightIRContrast == 1 ? 450 : 449); };
-    auto burst = [&] { Print(context, "%r$t%r$n", vantor ? 2565 : 2000, m.DayNightMonoBurst == 1 ? 859 : 860); };
+    auto contrast = [&] { PrintChoice(context, 448, row(kContrastEnhanced), m.DayNightIRContrast); };
+    auto burst = [&] { PrintChoice(context, vantor ? 2565 : 2000, row(kBurstOn), m.DayNightMonoBurst); };
     if (c == kMonochrome) {
         contrast();
         burst();
     } else if (c == kAutoVideo) {
         Print(context, "%r$t%d$n", 444, m.DayNightSwitchLevel);
-        Print(context, "%r$t%r$n", 445, m.DayNightPriority == 1 ? 447 : 446);
+        PrintChoice(context, 445, row(kPriorityMotion), m.DayNightPriority);
         contrast();
         burst();
     } else if (c == kAutoPhotocell) {

@@ -5,10 +5,9 @@
 CCameraIlluminator::CCameraIlluminator(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)
 {
-    // A state the list lacks leaves the list as it is and reports "Off".
     static const PageRow kRows[] = {
         {.setting = "Illuminator", .caption = {kIlluminatorCaption, 2593}, .kind = PageControl::List,
-         .control = kIlluminator, .choices = {{0, 860}, {1, 859}, {2, 2595}}, .reportFallback = 0,
+         .control = kIlluminator, .choices = {{0, 860}, {1, 859}, {2, 2595}}, 
          .select = kIlluminatorSelect, .at = PLATFORM_CAMERA_MODE(Illuminator), .report = ReportAs::Choice},
         {.setting = "Illuminator Intensity", .caption = {kIntensityCaption, 2594}, .kind = PageControl::Slider,
          .control = kIntensity, .range = {0, 30}, .select = kIntensitySelect,
@@ -27,10 +26,7 @@ void CCameraIlluminator::WriteReportLines(ReportContext& context)
     for (const PageRow& row : Rows()) {
         const int value = ValueOf(row);
         if (row.kind == PageControl::List) {
-            int index = ChoiceIndex(row, value);
-            if (index < 0)
-                index = row.reportFallback;
-            Print(context, "%r$t%r$n", int(row.caption.text), int(row.choices[size_t(index)].textId));
+            PrintChoice(context, row.caption.text, row, value);
         } else {
             Print(context, "%r$t%d$n", int(row.caption.text), value);
         }

@@ -8,7 +8,6 @@ namespace {
 
 constexpr UINT kExternalDevice = 2521, kVmd = 592, kMonoModeActive = 2523, kIrFilterToggle = 2522;
 constexpr UINT kNone = 599, kHigh = 600, kLow = 601, kMono = 607;
-constexpr UINT kModeTexts[] = {604, 605, 606, 2524, 2525, 2526};  // "Mode 1" to "Mode 6"
 
 const std::vector<PageChoice> kOutputs = {{0, kExternalDevice}, {1, kVmd}, {2, kMonoModeActive}, {3, kIrFilterToggle}};
 const std::vector<PageChoice> kRecorderOutputs = {{0, kExternalDevice}, {1, kVmd}};
@@ -38,14 +37,13 @@ int actionPosition(const CSettingsPage& page, int value)
 CCameraQuarnAlarmIO::CCameraQuarnAlarmIO(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)
 {
-    // In the order of the report and of the re-read. A stored value no item stands for leaves
-    // the list as it is.
+    // In the order of the report and of the re-read.
     static const PageRow kRows[] = {
         {.setting = "AlarmOutSelect", .caption = {kOutputCaption, 2517}, .kind = PageControl::List, .control = kOutput,
          .select = kOutputSelect, .at = PLATFORM_COMMON(AlarmOutSelect)},
-        // Open (0) and Closed (1); any other value checks Closed.
+        // Open (0) and Closed (1).
         {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOpen,
-         .control2 = kRelayClosed, .fallback = 1, .select = kRelaySelect, .at = PLATFORM_COMMON(AlarmOutRelay)},
+         .control2 = kRelayClosed, .select = kRelaySelect, .at = PLATFORM_COMMON(AlarmOutRelay)},
         {.setting = "AlarmInActive", .caption = {kInputCaption, 2073}, .kind = PageControl::List, .control = kInput,
          .choices = {{0, kNone}, {1, kHigh}, {2, kLow}}, .select = kInputSelect, .at = PLATFORM_COMMON(AlarmInActive)},
         {.setting = "AlarmInAction", .caption = {kActionCaption, 2519}, .kind = PageControl::List, .control = kAction,
@@ -65,27 +63,18 @@ const std::vector<PageChoice>& CCameraQuarnAlarmIO::ChoicesOf(const PageRow& r) 
     switch (r.control) {
     case kOutput: return recorder() ? kRecorderOutputs : kOutputs;
     case kAction: return recorder() ? kRecorderActions : kActions;
-    case kRelayOpen: return m_bContactCaptions ? kContactRelay : kRelay;
+    // The words of the camera's relay: Active/Inactive where it has the contact.
+    case kRelayOpen: return contactFlag() ? kContactRelay : kRelay;
     default: return r.choices;
     }
 }
 
-UINT CCameraQuarnAlarmIO::ActionTextId(int value) const
-{
-    if (recorder())
-        return value >= 0 && value < 6 ? kModeTexts[value] : kNone;
-    if (value >= 1 && value <= 6)
-        return kModeTexts[value - 1];
-    return value == 7 || value == kDeviceMono ? kMono : kNone;
-}
-
 BOOL CCameraQuarnAlarmIO::OnInitDialog()
 {
-    // The relay captions are chosen before the controls are set up; offline the flag asks the
-    // model's table.
+    // The relay captions are chosen as the controls are set up (ChoicesOf); offline the contact
+    // flag asks the model's table.
     if (Session())
         Session()->FindModel(Online());
-    m_bContactCaptions = contactFlag();
     return CPlatformPage::OnInitDialog();
 }
 
@@ -122,7 +111,6 @@ void CCameraQuarnAlarmIO::ArrangeGroups()
         ShowRow(row(kContact), false);
         moveRelayRowUp();
     }
-    ShowNoItemForUnlistedValues(*this);
 }
 
 void CCameraQuarnAlarmIO::updateRelayRow()
@@ -179,21 +167,15 @@ void CCameraQuarnAlarmIO::WriteReportLines(ReportContext& context)
         return;
     const int output = ValueOf(row(kOutput));
     if (LineRule("AlarmOutSelect"))
-        Print(context, "%r$t%r$n", 2517,
-              int(output == 1 ? kVmd : output == 2 ? kMonoModeActive : output == 3 ? kIrFilterToggle : kExternalDevice));
-    const bool contact = contactFlag();
-    if (output == 0 && LineRule("AlarmOutRelay")) {
-        const bool closed = ValueOf(row(kRelayOpen)) != 0;
-        Print(context, "%r$t%r$n", 593, contact ? (closed ? 2605 : 2606) : (closed ? 597 : 596));
-    }
-    if (LineRule("AlarmInActive")) {
-        const int active = ValueOf(row(kInput));
-        Print(context, "%r$t%r$n", 2073, int(active == 1 ? kHigh : active == 2 ? kLow : kNone));
-    }
+        PrintChoice(context, 2517, row(kOutput), output);
+    if (output == 0 && LineRule("AlarmOutRelay"))
+        PrintChoice(context, 593, row(kRelayOpen), ValueOf(row(kRelayOpen)));
+    if (LineRule("AlarmInActive"))
+        PrintChoice(context, 2073, row(kInput), ValueOf(row(kInput)));
     if (LineRule("AlarmInAction"))
-        Print(context, "%r$t%r$n", 2519, int(ActionTextId(ValueOf(row(kAction)))));
-    if (contact && LineRule("AlarmOutContact"))
-        Print(context, "%r$t%r$n", 2598, ValueOf(row(kContact)) == 1 ? 2600 : 2599);
+        PrintChoice(context, 2519, row(kAction), ValueOf(row(kAction)));
+    if (contactFlag() && LineRule("AlarmOutContact"))
+        PrintChoice(context, 2598, row(kContact), ValueOf(row(kContact)));
 }
 
 REGISTER_PAGE_CLASS(CCameraQuarnAlarmIO);

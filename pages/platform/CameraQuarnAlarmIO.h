@@ -31,8 +31,6 @@ public:
     BOOL OnInitDialog() override;
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-    // The text id of an action value, for the list and the report alike (0: none).
-    UINT ActionTextId(int value) const;
 
 protected:
     void BindOtherControls() override;
@@ -50,9 +48,6 @@ private:
     void restoreRelayRow();
     const PageRow& row(UINT control) const { return *RowOf(control); }
 
-    // The relay captions read "Inactive"/"Active" for a camera with a contact, chosen as the page
-    // is set up.
-    bool m_bContactCaptions = false;
     // The relay row's places in the template, to go back to once the contact row shows again.
     struct Home
     {

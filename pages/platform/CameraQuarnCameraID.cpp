@@ -36,30 +36,29 @@ void padded(const std::string& bytes, char (&buffer)[kIdBuffer])
 CCameraQuarnCameraID::CCameraQuarnCameraID(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)
 {
-    // In the report's order. A position the list lacks selects nothing anew and reports "Off"; a
-    // pair shows On for 1 only and reports "On" for any value but 0.
+    // In the report's order.
     static const PageRow kRows[] = {
         {.setting = "CameraId", .caption = {kIdCaption, 144}, .select = kIdSelect, .at = &kIdSelectFlag,
          .report = ReportAs::Nothing, .extras = {kId}},
         {.setting = "CameraIdPosition", .caption = {kPositionCaption, 2557}, .kind = PageControl::List,
-         .control = kPosition, .choices = kPositions, .reportFallback = 0, .select = kPositionSelect,
+         .control = kPosition, .choices = kPositions, .select = kPositionSelect,
          .at = PLATFORM_SHARED(CameraIdPositionQuarn, CameraSelect::CameraIdPositionQuarn, CameraIdPosition,
                                CameraIdPosition),
          .report = ReportAs::Choice},
         {.setting = "DisplayModeID", .caption = {kModeIdCaption, 2503}, .kind = PageControl::List, .control = kModeId,
-         .choices = kPositions, .reportFallback = 0, .select = kModeIdSelect,
+         .choices = kPositions, .select = kModeIdSelect,
          .at = PLATFORM_SHARED(DisplayModeID, CameraSelect::DisplayModeID, DisplayModeID, DisplayModeID),
          .report = ReportAs::Choice},
         {.setting = "CameraIDBorder", .caption = {kBorderCaption, 2563}, .kind = PageControl::Pair, .control = kBorderOn,
-         .control2 = kBorderOff, .choices = kOnOff, .fallback = 1, .reportFallback = 0, .select = kBorderSelect,
+         .control2 = kBorderOff, .choices = kOnOff, .select = kBorderSelect,
          .at = PLATFORM_SHARED(CameraIDBorder, CameraSelect::CameraIDBorder, CameraIDBorder, CameraIDBorder),
          .report = ReportAs::Choice},
         {.setting = "TickerBar", .caption = {kTickerCaption, 2482}, .kind = PageControl::Pair, .control = kTickerOn,
-         .control2 = kTickerOff, .choices = kOnOff, .fallback = 1, .reportFallback = 0, .select = kTickerSelect,
+         .control2 = kTickerOff, .choices = kOnOff, .select = kTickerSelect,
          .at = PLATFORM_SHARED(TickerBar, CameraSelect::TickerBar, TickerBar, TickerBar), .report = ReportAs::Choice},
         // Hidden for the Rux 5085 family, but reported for it too when the model has it.
         {.setting = "OSDFeedback", .caption = {kFeedbackCaption, 641}, .kind = PageControl::Pair,
-         .control = kFeedbackOn, .control2 = kFeedbackOff, .choices = kOnOff, .fallback = 1, .reportFallback = 0,
+         .control = kFeedbackOn, .control2 = kFeedbackOff, .choices = kOnOff, 
          .select = kFeedbackSelect,
          .at = PLATFORM_SHARED(OSDFeedbackQuarn, CameraSelect::OSDFeedbackQuarn, OSDFeedback, OSDFeedback),
          .report = ReportAs::Choice},

@@ -26,27 +26,25 @@ const std::vector<PageChoice> kRuxCables = {{0, 622}, {1, 623}, {2, 624}, {4, 62
 CCameraQuarnConnections::CCameraQuarnConnections(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)
 {
-    // In the report's order. A pair shows its first button for 1 and the other for any other
-    // value; the report says "On" (or "High", "Auto") for any value but 0, and the heater "Auto"
-    // only for 1.
+    // In the report's order.
     static const PageRow kRows[] = {
         {.setting = "Notch", .caption = {kNotchCaption, 2480}, .kind = PageControl::Pair, .control = kNotchOn,
-         .control2 = kNotchOff, .choices = {{1, 859}, {0, 860}}, .fallback = 1, .reportFallback = 0,
+         .control2 = kNotchOff, .choices = {{1, 859}, {0, 860}}, 
          .select = kNotchSelect, .at = PLATFORM_COMMON(Notch), .report = ReportAs::Choice},
         // The heater's Select flag is 32 bits wide: the page keeps it (heaterSelect).
         {.setting = "Heater", .caption = {kHeaterCaption, 2352}, .kind = PageControl::Pair, .control = kHeaterAuto,
-         .control2 = kHeaterOff, .choices = {{1, 2353}, {0, 2354}}, .fallback = 0, .reportFallback = 1,
+         .control2 = kHeaterOff, .choices = {{1, 2353}, {0, 2354}}, 
          .select = kHeaterSelect, .at = PLATFORM_COMMON_AT(Heater, -1, Heater), .report = ReportAs::Choice},
         {.setting = "ButtonsMode", .caption = {kButtonsCaption, 642}, .kind = PageControl::Pair, .control = kButtonsOn,
-         .control2 = kButtonsOff, .choices = {{1, 859}, {0, 860}}, .fallback = 1, .reportFallback = 0,
+         .control2 = kButtonsOff, .choices = {{1, 859}, {0, 860}}, 
          .select = kButtonsSelect, .at = PLATFORM_COMMON_AT(ButtonsModeQuarn, CameraSelect::ButtonsModeQuarn, ButtonsMode),
          .report = ReportAs::Choice},
         {.setting = "SyncIn", .caption = {kSyncCaption, 2566}, .kind = PageControl::Pair, .control = kSyncHigh,
-         .control2 = kSyncLow, .choices = {{1, 464}, {0, 646}}, .fallback = 1, .reportFallback = 0,
+         .control2 = kSyncLow, .choices = {{1, 464}, {0, 646}}, 
          .select = kSyncSelect, .at = PLATFORM_COMMON(SyncIn), .report = ReportAs::Choice},
-        // The choices follow the model and the stored type (ChoicesOf); an unknown type reports "Off".
+        // The choices follow the model (ChoicesOf).
         {.setting = "CableCompType", .caption = {kCableCaption, kCableCompCaption}, .kind = PageControl::List,
-         .control = kCable, .reportFallback = 0, .select = kCableSelect, .at = PLATFORM_COMMON(CableCompType),
+         .control = kCable, .select = kCableSelect, .at = PLATFORM_COMMON(CableCompType),
          .report = ReportAs::Choice},
         // Written only on the user's confirmation (OnQuestionAnswer).
         {.setting = "CableCompLevel", .caption = {kLevelCaption, 627}, .kind = PageControl::Slider, .control = kLevel,
@@ -69,16 +67,8 @@ const std::vector<PageChoice>& CCameraQuarnConnections::ChoicesOf(const PageRow&
 {
     if (row.control != kCable)
         return row.choices;
-    if (!rux())
-        return kAllCables;
-    // The family's list puts "Coax 6" (4) at position 3. A stored 3 ("Coax 12"), which the list
-    // lacks, is shown as it is stored, one more item, until the user chooses another type: the
-    // measurement then converts by it.
-    m_cableChoices = kRuxCables;
-    const CAMERA_SETTINGS_STRUCT* camera = Camera();
-    if (camera && camera->CableCompType == 3)
-        m_cableChoices.push_back({3, 625});
-    return m_cableChoices;
+    // The Rux 5085 family's list lacks "Coax 12" (3).
+    return rux() ? kRuxCables : kAllCables;
 }
 
 void CCameraQuarnConnections::BindOtherControls()
@@ -120,26 +110,6 @@ bool CCameraQuarnConnections::RowApplies(const PageRow& row) const
     case kHeaterAuto: return khs();
     default: return true;  // the cable rows are reported for every model, shown where it has them
     }
-}
-
-void CCameraQuarnConnections::syncCableList()
-{
-    const PageRow* row = RowOf(kCable);
-    CComboWrapper* list = List(kCable);
-    if (!row || !list || !list->Ctrl())
-        return;
-    const std::vector<PageChoice>& choices = ChoicesOf(*row);
-    if (list->GetCount() == int(choices.size()))
-        return;
-    list->ResetContent();
-    for (const PageChoice& c : choices)
-        list->AddStringId(c.textId);
-}
-
-void CCameraQuarnConnections::UpdateControlLayout()
-{
-    syncCableList();
-    CPlatformPage::UpdateControlLayout();
 }
 
 void CCameraQuarnConnections::ArrangeGroups()

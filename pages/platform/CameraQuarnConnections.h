@@ -33,7 +33,6 @@ public:
     CCameraQuarnConnections(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
-    void UpdateControlLayout() override;
     void OnAutoSetup();
 
 protected:
@@ -53,13 +52,10 @@ private:
     bool kjn() const;
     // The heater's Select flag: 32 bits, read and written as a whole.
     std::int32_t* heaterSelect() const;
-    // The cable list's items as they stand for the stored cable type.
-    void syncCableList();
     // The cable type of the list's chosen item (the stored one when none is chosen).
     int chosenCableType();
     void stackGroups();
     void onLevelChanged();
 
-    mutable std::vector<PageChoice> m_cableChoices;
     bool m_bStacked = false;
 };

@@ -33,52 +33,37 @@ const std::vector<PageChoice> kOther = {{0, kOff}, {1, kQj}, {2, kTwoX}, {3, kSm
 const std::vector<PageChoice> kOtherContact = {{0, kOff}, {1, kQj}, {2, kTwoX}, {3, kTwoXSmartBlc}};
 const std::vector<PageChoice> kNone;
 
-// The Rux list shows a stored value of 2 or more one item up (2 as "QJ Dynamic").
-int vireoPosition(const CSettingsPage& page, int value)
-{
-    const auto& self = static_cast<const CCameraQuarnEnhance&>(page);
-    if (self.RuxFamily())
-        return value >= 2 ? value - 1 : value;
-    return self.ChoiceIndex(*self.RowOf(CCameraQuarnEnhance::kVireo), value);
-}
-
-int vireoReportText(CSettingsPage& page, int value)
-{
-    return int(static_cast<CCameraQuarnEnhance&>(page).VireoText(value));
-}
-
 } // namespace
 
 CCameraQuarnEnhance::CCameraQuarnEnhance(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)
 {
-    // In report order. A pair shows and reports any non-zero value as its first button.
+    // In report order.
     static const PageRow kRows[] = {
         {.setting = "Vireo", .caption = {kVireoCaption, 2550}, .kind = PageControl::List, .control = kVireo,
-         .select = kVireoSelect, .at = PLATFORM_MODE(WDRBLCMode), .report = ReportAs::Custom,
-         .reportTextId = vireoReportText, .positionOfValue = vireoPosition},
+         .select = kVireoSelect, .at = PLATFORM_MODE(WDRBLCMode), .report = ReportAs::Choice},
         {.setting = "EnhanceContrast", .caption = {kContrastCaption, 2477}, .kind = PageControl::List,
-         .control = kContrast, .choices = {{0, 462}, {1, 463}, {2, 464}}, .reportFallback = 0,
+         .control = kContrast, .choices = {{0, 462}, {1, 463}, {2, 464}}, 
          .select = kContrastSelect, .at = CAMERA_ONLY(EnhanceContrast, EnhanceContrast, EnhanceContrast),
          .report = ReportAs::Choice},
         {.setting = "3DNR", .caption = {kNoise3DCaption, 2709}, .kind = PageControl::List, .control = kNoise3D,
-         .choices = {{0, 461}, {1, 462}, {2, 463}, {3, 464}}, .reportFallback = 0, .select = kNoise3DSelect,
+         .choices = {{0, 461}, {1, 462}, {2, 463}, {3, 464}}, .select = kNoise3DSelect,
          .at = CAMERA_ONLY(NoiseReduction3D, NoiseReduction3D, 3DNoiseReduction), .report = ReportAs::Choice},
         {.setting = "2DNR", .caption = {kNoise2DCaption, 2710}, .kind = PageControl::List, .control = kNoise2D,
-         .choices = {{0, 461}, {1, 462}, {2, 463}, {3, 464}}, .reportFallback = 0, .select = kNoise2DSelect,
+         .choices = {{0, 461}, {1, 462}, {2, 463}, {3, 464}}, .select = kNoise2DSelect,
          .at = CAMERA_ONLY(NoiseReduction2D, NoiseReduction2D, 2DNoiseReduction), .report = ReportAs::Choice},
         {.setting = "AutoBlack", .caption = {kAutoBlackCaption, 451}, .kind = PageControl::Pair,
          .control = kAutoBlackOn, .control2 = kAutoBlackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
-         .fallback = 0, .select = kAutoBlackSelect, .at = PLATFORM_MODE(AutoBlack), .report = ReportAs::Choice},
+         .select = kAutoBlackSelect, .at = PLATFORM_MODE(AutoBlack), .report = ReportAs::Choice},
         {.setting = "BlackLevel", .caption = {kBlackLevelCaption, 452}, .kind = PageControl::Slider,
          .control = kBlackLevel, .range = {-50, 50}, .select = kBlackLevelSelect, .at = PLATFORM_MODE(BlackLevel)},
         {.setting = "DynamicNoiseReduction", .caption = {kNoiseCaption, 457}, .kind = PageControl::Pair,
-         .control = kNoiseAuto, .control2 = kNoiseOff, .choices = {{1, 2353}, {0, kOffTextId}}, .fallback = 0,
+         .control = kNoiseAuto, .control2 = kNoiseOff, .choices = {{1, 2353}, {0, kOffTextId}}, 
          .select = kNoiseSelect, .at = PLATFORM_MODE(DynamicNoiseReduction), .report = ReportAs::Choice},
         {.setting = "Contour", .caption = {kSharpnessCaption, 219}, .kind = PageControl::Slider, .control = kSharpness,
          .range = {-15, 15}, .select = kSharpnessSelect, .at = PLATFORM_MODE(ContourLevel), .reportCaption = 456},
         {.setting = "QMXR", .caption = {kQmxrCaption, 2479}, .kind = PageControl::Pair, .control = kQmxrOn,
-         .control2 = kQmxrOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0, .select = kQmxrSelect,
+         .control2 = kQmxrOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kQmxrSelect,
          .at = PLATFORM_MODE(QMXR), .report = ReportAs::Choice},
     };
     SetRows(kRows);
@@ -100,21 +85,6 @@ const std::vector<PageChoice>& CCameraQuarnEnhance::ChoicesOf(const PageRow& r) 
     if (RuxFamily())
         return kRux;
     return type == 9 && alarmContact() ? kOtherContact : kOther;
-}
-
-UINT CCameraQuarnEnhance::VireoText(int value) const
-{
-    switch (value) {
-    case 0: return kOff;
-    case 1: return kQj;
-    case 2:
-        if (DeviceType() == 10)
-            return alarmContact() ? kTwoXSmartBlc : kSmartBlc;
-        return kTwoX;
-    case 3: return kSmartBlc;
-    case 4: return kHdr;
-    default: return kOff;
-    }
 }
 
 bool CCameraQuarnEnhance::RowApplies(const PageRow& r) const

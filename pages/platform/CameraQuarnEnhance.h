@@ -31,8 +31,6 @@ public:
     CCameraQuarnEnhance(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     bool RuxFamily() const;
-    // The Vireo text of a stored value for the page's device type.
-    UINT VireoText(int value) const;
 
 protected:
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;

@@ -7,31 +7,30 @@
 #include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTEditBox.h"
 
-#include <string>
 
 CCameraQuarnShutter::CCameraQuarnShutter(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
-        // Fixed, AES, FL; another value leaves the list as it is and reports "Fixed".
+        // Fixed, AES, FL.
         {.setting = "Shutter", .caption = {kShutterCaption, 224}, .kind = PageControl::List, .control = kShutter,
-         .choices = {{0, 423}, {1, 422}, {2, 424}}, .reportFallback = 0, .select = kShutterSelect,
-         .at = PLATFORM_MODE(Shutter)},
-        // The speeds follow the view's video standard (ChoicesOf); a stored speed the list does not
-        // hold shows as the first speed until the user chooses one.
+         .choices = {{0, 423}, {1, 422}, {2, 424}}, .select = kShutterSelect,
+         .at = PLATFORM_MODE(Shutter), .report = ReportAs::Choice, .reportCaption = 421},
+        // The speeds follow the view's video standard (ChoicesOf).
         {.setting = "DefaultShutter", .caption = {kDefaultCaption, 425}, .kind = PageControl::List, .control = kDefault,
-         .fallback = 0, .select = kDefaultSelect, .at = PLATFORM_MODE(DefaultShutter)},
+         .select = kDefaultSelect, .at = PLATFORM_MODE(DefaultShutter), .report = ReportAs::Choice},
         {.setting = "FixedShutter", .caption = {kFixedCaption, 426}, .kind = PageControl::List, .control = kFixed,
-         .fallback = 0, .select = kFixedSelect, .at = PLATFORM_MODE(FixedShutter)},
+         .select = kFixedSelect, .at = PLATFORM_MODE(FixedShutter), .report = ReportAs::Choice},
         {.setting = "SensitivityUp", .caption = {kBoostCaption, 2548}, .kind = PageControl::List, .control = kBoost,
          .choices = {{1, 428}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"}, {7, 0, "7x"},
                      {8, 0, "8x"}, {9, 0, "9x"}, {10, 0, "10x"}},
-         .select = kBoostSelect, .at = PLATFORM_MODE(SensitivityUp)},
-        // AGC (1), Fixed (0); another value leaves both buttons as they are.
+         .select = kBoostSelect, .at = PLATFORM_MODE(SensitivityUp), .report = ReportAs::Choice, .reportCaption = 427},
+        // AGC (1), Fixed (0).
         {.setting = "Gain", .caption = {kGainCaption, 217}, .kind = PageControl::Pair, .control = kGainAGC,
-         .control2 = kGainFixed, .choices = {{1, 430}, {0, 423}}, .select = kGainSelect, .at = PLATFORM_MODE(Gain)},
+         .control2 = kGainFixed, .choices = {{1, 430}, {0, 423}}, .select = kGainSelect, .at = PLATFORM_MODE(Gain),
+         .report = ReportAs::Choice, .reportCaption = 429},
         {.setting = "MaxGain", .caption = {kMaxGainCaption, 2474}, .kind = PageControl::Slider, .control = kMaxGain,
-         .range = {0, 30}, .select = kMaxGainSelect, .at = PLATFORM_MODE(MaxGain)},
+         .range = {0, 30}, .select = kMaxGainSelect, .at = PLATFORM_MODE(MaxGain), .reportCaption = 432},
         {.setting = "FixedGain", .caption = {kFixedGainCaption, 433}, .kind = PageControl::Slider, .control = kFixedGain,
          .range = {0, 30}, .select = kFixedGainSelect, .at = PLATFORM_MODE(FixedGain)},
     };
@@ -76,23 +75,6 @@ int CCameraQuarnShutter::wdrBlcMode()
     return CalyxBinding() ? Plexa()->Mode[ModeIndex()].WDRBLCMode : Camera()->Mode[ModeIndex()].WDRBLCMode;
 }
 
-void CCameraQuarnShutter::UpdateControlLayout()
-{
-    // A gain that is neither AGC nor fixed leaves both buttons as they were.
-    CRadioButtonWrapper* agc = Button(kGainAGC);
-    CRadioButtonWrapper* fixed = Button(kGainFixed);
-    const BOOL agcChecked = agc ? agc->GetCheck() : FALSE;
-    const BOOL fixedChecked = fixed ? fixed->GetCheck() : FALSE;
-    CPlatformPage::UpdateControlLayout();
-    const int gain = ValueOfControl(kGainAGC);
-    if (gain != 0 && gain != 1) {
-        if (agc)
-            agc->SetCheck(agcChecked);
-        if (fixed)
-            fixed->SetCheck(fixedChecked);
-    }
-}
-
 void CCameraQuarnShutter::ArrangeGroups()
 {
     ShowControl(kSelectCaption, !Online());
@@ -103,32 +85,26 @@ void CCameraQuarnShutter::ArrangeGroups()
         showLiveValues();
     arrangeShutter(ValueOfControl(kShutter));
     arrangeGain(ValueOfControl(kGainAGC));
+    // Offline the live rows are hidden: the rows below them move up.
+    StackGroups({{{kShutterCaption, kShutter, kShutterSelect}},
+                 {{kDefaultCaption, kDefault, kDefaultSelect, kFixedCaption, kFixed, kFixedSelect}},
+                 {{kActualShutterCaption, kActualShutter}, Online()},
+                 {{kBoostCaption, kBoost, kBoostSelect}},
+                 {{kGainCaption, kGainAGC, kGainFixed, kGainSelect}},
+                 {{kMaxGainCaption, kMaxGain, kMaxGainSelect, kFixedGainCaption, kFixedGain, kFixedGainSelect}},
+                 {{kActualAgcCaption, kActualAgc}, Online()}});
 }
 
 void CCameraQuarnShutter::arrangeShutter(int mode)
 {
-    if (mode == 0) {
-        // The fixed shutter takes the default shutter's place.
-        const CRect caption = ControlRect(kDefaultCaption);
-        const CRect list = ControlRect(kDefault);
-        const CRect box = ControlRect(kDefaultSelect);
-        ShowControl(kDefaultCaption, false);
-        ShowControl(kDefault, false);
-        ShowControl(kDefaultSelect, false);
-        MoveControl(kFixedCaption, caption);
-        MoveControl(kFixed, list);
-        MoveControl(kFixedSelect, box);
-        ShowControl(kFixedCaption, true);
-        ShowControl(kFixed, true);
-        ShowControl(kFixedSelect, !Online());
-    } else {
-        ShowControl(kDefaultCaption, true);
-        ShowControl(kDefault, true);
-        ShowControl(kDefaultSelect, !Online());
-        ShowControl(kFixedCaption, false);
-        ShowControl(kFixed, false);
-        ShowControl(kFixedSelect, false);
-    }
+    // The default and the fixed shutter share one place in the template: the mode shows one.
+    const bool fixed = mode == 0;
+    ShowControl(kDefaultCaption, !fixed);
+    ShowControl(kDefault, !fixed);
+    ShowControl(kDefaultSelect, !fixed && !Online());
+    ShowControl(kFixedCaption, fixed);
+    ShowControl(kFixed, fixed);
+    ShowControl(kFixedSelect, fixed && !Online());
     // Wide dynamic range or backlight compensation (2, 3) fixes the automatic shutter, except on a
     // type-10 Quarn camera; the flickerless mode fixes it too.
     const int wdr = wdrBlcMode();
@@ -139,27 +115,15 @@ void CCameraQuarnShutter::arrangeShutter(int mode)
 
 void CCameraQuarnShutter::arrangeGain(int gain)
 {
-    if (gain == 0) {
-        const CRect caption = ControlRect(kMaxGainCaption);
-        const CRect slider = ControlRect(kMaxGain);
-        const CRect box = ControlRect(kMaxGainSelect);
-        ShowControl(kMaxGainCaption, false);
-        ShowControl(kMaxGain, false);
-        ShowControl(kMaxGainSelect, false);
-        MoveControl(kFixedGainCaption, caption);
-        MoveControl(kFixedGain, slider);
-        MoveControl(kFixedGainSelect, box);
-        ShowControl(kFixedGainCaption, true);
-        ShowControl(kFixedGain, true);
-        ShowControl(kFixedGainSelect, !Online());
-    } else if (gain == 1) {
-        ShowControl(kMaxGainCaption, true);
-        ShowControl(kMaxGain, true);
-        ShowControl(kMaxGainSelect, !Online());
-        ShowControl(kFixedGainCaption, false);
-        ShowControl(kFixedGain, false);
-        ShowControl(kFixedGainSelect, false);
-    }
+    // The maximum and the fixed gain share one place too: the fixed gain for a fixed gain (0), the
+    // maximum for any other value.
+    const bool fixed = gain == 0;
+    ShowControl(kMaxGainCaption, !fixed);
+    ShowControl(kMaxGain, !fixed);
+    ShowControl(kMaxGainSelect, !fixed && !Online());
+    ShowControl(kFixedGainCaption, fixed);
+    ShowControl(kFixedGain, fixed);
+    ShowControl(kFixedGainSelect, fixed && !Online());
 }
 
 LRESULT CCameraQuarnShutter::OnSettingChanged(UINT controlId, LPARAM value)
@@ -243,33 +207,17 @@ void CCameraQuarnShutter::PollLiveValues()
     showLiveValues();
 }
 
-void CCameraQuarnShutter::WriteReportLines(ReportContext& context)
+bool CCameraQuarnShutter::ReportLineApplies(const PageRow& r)
 {
-    if (!SettingsArea())
-        return;
-    const int shutter = ValueOfControl(kShutter);
-    if (LineRule("Shutter"))
-        Print(context, "%r$t%r$n", 421, shutter == 1 ? 422 : shutter == 2 ? 424 : 423);
-    if (shutter == 0 && LineRule("FixedShutter")) {
-        Print(context, "%r$t%s$n", 426, ("1/" + std::to_string(ValueOfControl(kFixed))).c_str());
-    } else if (shutter == 1) {
-        if (LineRule("DefaultShutter"))
-            Print(context, "%r$t%s$n", 425, ("1/" + std::to_string(ValueOfControl(kDefault))).c_str());
-        if (LineRule("SensitivityUp")) {
-            const int boost = ValueOfControl(kBoost);
-            if (boost == 1)
-                Print(context, "%r$t%r$n", 427, 428);
-            else
-                Print(context, "%r$t%s$n", 427, (std::to_string(boost) + "x").c_str());
-        }
+    // The shutter time and the gain the mode uses; the boost only with the automatic shutter.
+    switch (r.control) {
+    case kFixed: return ValueOfControl(kShutter) == 0;
+    case kDefault:
+    case kBoost: return ValueOfControl(kShutter) == 1;
+    case kMaxGain: return ValueOfControl(kGainAGC) == 1;
+    case kFixedGain: return ValueOfControl(kGainAGC) == 0;
+    default: return true;
     }
-    const int gain = ValueOfControl(kGainAGC);
-    if (LineRule("Gain"))
-        Print(context, "%r$t%r$n", 429, gain == 1 ? 430 : 431);
-    if (gain == 1 && LineRule("MaxGain"))
-        Print(context, "%r$t%d$n", 432, ValueOfControl(kMaxGain));
-    else if (gain == 0 && LineRule("FixedGain"))
-        Print(context, "%r$t%d$n", 433, ValueOfControl(kFixedGain));
 }
 
 REGISTER_PAGE_CLASS(CCameraQuarnShutter);

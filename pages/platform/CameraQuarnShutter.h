@@ -31,7 +31,6 @@ public:
 
     CCameraQuarnShutter(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    void UpdateControlLayout() override;
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
     // The live values last read (the fixed-camera binding also keeps them in the camera block).
     int ActualShutter() const { return m_nActualShutter; }
@@ -46,7 +45,7 @@ protected:
     void PollLiveValues() override;
     UINT ReportTitle() const override { return 137; }
     bool ReportClosesColumns() const override { return true; }
-    void WriteReportLines(ReportContext& context) override;
+    bool ReportLineApplies(const PageRow& row) override;
 
 private:
     int videoType() const;

@@ -38,12 +38,12 @@ static_assert(offsetof(CAMERA_SETTINGS_STRUCT, TickerBar) == 729 * 4);
 static_assert(offsetof(PLEXA_SETTINGS_STRUCT, Common) + offsetof(PlexaCommon, TickerBar) == 622 * 4);
 static_assert(offsetof(PLEXA_SETTINGS_STRUCT, Common) + offsetof(PlexaCommon, DisplayWBPixels) == 626 * 4);
 
-// 1 is On; any other value shows Off and reports On unless it is 0.
+// 1 is On, 0 Off.
 const std::vector<PageChoice> kOnOff = {{1, kOnTextId}, {0, kOffTextId}};
 #define SPECIAL_ROW(Key, Text, Prefix)                                                                          \
     PageRow{.setting = Key, .caption = {Page::Prefix##Caption, Text}, .kind = PageControl::Pair,                 \
-            .control = Page::Prefix##On, .control2 = Page::Prefix##Off, .choices = kOnOff, .fallback = 1,        \
-            .reportFallback = 0, .select = Page::Prefix##Select, .report = ReportAs::Choice}
+            .control = Page::Prefix##On, .control2 = Page::Prefix##Off, .choices = kOnOff,        \
+            .select = Page::Prefix##Select, .report = ReportAs::Choice}
 
 const PageRow kRows[] = {
     // The model entry enables the analogue-system row; nothing of it is stored, written or reported.

@@ -5,7 +5,7 @@
 //
 // The settings are not per camera mode: fields of the camera block's common part (types 9 and 10)
 // or of the Plexa block's common part (type 8), with their common steps. A field holding 1 shows
-// On and any other value Off; the report says "On" for any value but 0.
+// On and 0 Off.
 //
 // No page tree places this page; it is registered so that a tree can.
 #pragma once

@@ -19,27 +19,11 @@ namespace {
 
 constexpr UINT kOffText = 2215, kSilentText = 2216, kOsdText = 2217;
 
-// The list shows Off, Silent and OSD. One area stores them as 0, 1, 2 (its VMD mode); the four
-// areas store their states as 0, 2, 3, and a stored 1 shows as Off.
-int modePosition(const CSettingsPage& page, int value)
+// A text from the camera as the report prints it: all its characters, trailing blanks too, and
+// markup-escaped ("$" would start a code).
+CString reportText(const char* field, int size)
 {
-    if (static_cast<const CCameraQuarnVMD&>(page).FourAreas())
-        return value == 0 ? 0 : (value >= 1 && value <= 3 ? value - 1 : -1);
-    return value >= 0 && value <= 2 ? value : -1;
-}
-
-// The list's word for a stored value, as the report prints it.
-UINT modeText(int value, bool fourAreas)
-{
-    if (fourAreas)
-        return value == 2 ? kSilentText : value == 3 ? kOsdText : kOffText;
-    return value == 1 ? kSilentText : value == 2 ? kOsdText : kOffText;
-}
-
-CString trimmedRight(CString text)
-{
-    text.TrimRight(' ');
-    return text;
+    return EscapeMarkup(devicetext::Show(field, std::size_t(size)));
 }
 
 } // namespace
@@ -53,7 +37,7 @@ CCameraQuarnVMD::CCameraQuarnVMD(CWnd* parent, const std::string& name, int reso
         // The VMD mode of the camera mode, or the chosen area's state (FieldOf, ChoicesOf).
         {.setting = "VMDMode", .caption = {kModeCaption, 2164}, .kind = PageControl::List, .control = kMode,
          .choices = {{0, kOffText}, {1, kSilentText}, {2, kOsdText}}, .select = kModeSelect,
-         .at = PLATFORM_MODE(VMDMode), .report = ReportAs::Nothing, .positionOfValue = modePosition},
+         .at = PLATFORM_MODE(VMDMode), .report = ReportAs::Nothing},
         // The first area's sensitivity: one value per camera mode.
         {.setting = "VMDAreaSensitivity", .caption = {kSensitivityCaption, 2222}, .kind = PageControl::Slider,
          .control = kSensitivity, .range = {0, 127}, .select = kSensitivitySelect, .report = ReportAs::Nothing},
@@ -172,7 +156,9 @@ CString CCameraQuarnVMD::AlarmText(int area)
     const char* field = alarmTextField(area);
     if (!field)
         return CString();
-    return trimmedRight(devicetext::Show(field, std::size_t(std::min(kTextLength, alarmTextSize()))));
+    CString text = devicetext::Show(field, std::size_t(std::min(kTextLength, alarmTextSize())));
+    text.TrimRight(' ');
+    return text;
 }
 
 bool CCameraQuarnVMD::writeAlarmText(bool& failed)
@@ -451,23 +437,32 @@ void CCameraQuarnVMD::WriteReportLines(ReportContext& context)
         return;
     const int m = ModeIndex();
     const bool four = FourAreas();
-    // The single-area cameras: their VMD mode. The four-area cameras: each area's state, in the
-    // words of the list.
-    if (!four && LineRule("VMDMode")) {
-        const int mode = CalyxBinding() ? Plexa()->Mode[m].VMDMode : Camera()->Mode[m].VMDMode;
-        Print(context, "%r$t%r$n", 2214, int(modeText(mode, false)));
-    }
-    if (four && LineRule("VMDAreaState")) {
+    const bool calyx = CalyxBinding();
+    // The single-area cameras: their VMD mode, in the words of the page's list.
+    if (!four && LineRule("VMDMode"))
+        PrintChoice(context, 2214, *RowOf(kMode), calyx ? Plexa()->Mode[m].VMDMode : Camera()->Mode[m].VMDMode);
+    if (LineRule("VMDAreaState")) {
         Print(context, "%s%r$al$u$t%s%r%s", context.pageHeadingStart.c_str(), 2218, context.pageHeadingStart.c_str(),
               2219, context.pageHeadingEnd.c_str());
-        for (int area = 0; area < kCameraMotionAreas; ++area)
-            Print(context, "%d$t%r$n", area + 1, int(modeText(Camera()->Mode[m].VMDAreaState[area], true)));
+        // The four-area cameras: each area's state in the words of the list; the others: their one
+        // area, on (1) or off (0), or its number.
+        if (four) {
+            for (int area = 0; area < kCameraMotionAreas; ++area)
+                Print(context, "%d$t%s$n", area + 1, ChoiceMarkup(*RowOf(kMode), Camera()->Mode[m].VMDAreaState[area]).c_str());
+        } else {
+            const int state = calyx ? Plexa()->Mode[m].VMDAreaState[0] : Camera()->Mode[m].VMDAreaState[0];
+            if (state == 0 || state == 1)
+                Print(context, "%d$t%r$n", 1, int(state == 1 ? kOnTextId : kOffTextId));
+            else
+                Print(context, "%d$t%d$n", 1, state);
+        }
     }
     if (LineRule("OSDAlarmText")) {
-        // A text from the camera is markup-escaped: "$" would start a code.
         const int texts = four ? kCameraMotionAreas : 1;
+        const int size = std::min(kTextLength, alarmTextSize());
         for (int area = 0; area < texts; ++area)
-            Print(context, "%r$t%s$n", 2516, EscapeMarkup(AlarmText(area)).c_str());
+            if (const char* field = alarmTextField(area))
+                Print(context, "%r$t%s$n", 2516, reportText(field, size).c_str());
     }
 }
 

@@ -8,8 +8,6 @@ namespace {
 
 // White balance values as the camera knows them.
 constexpr int kAtw = 0, kAwbHold = 3, kManual = 5;
-// A stored 4 shows as the first item and, like ATW, has a speed.
-constexpr int kAtwOther = 4;
 // The red and blue range of the paint offsets and of the manual gains.
 constexpr int kPaintRange = 5, kGainRange = 50;
 
@@ -24,9 +22,8 @@ CCameraQuarnWhiteBalance::CCameraQuarnWhiteBalance(CWnd* parent, const std::stri
     // The red and blue rows name the manual gain; what they stand for follows the white balance
     // (FieldOf, UploadRow). Their Select boxes show the gain's flag and set all three.
     static const PageRow kRows[] = {
-        // A value no item carries shows the first item.
         {.setting = "WhiteBalance", .caption = {kBalanceCaption, 211}, .kind = PageControl::List, .control = kBalance,
-         .fallback = 0, .select = kBalanceSelect, .at = PLATFORM_MODE(WhiteBalance), .report = ReportAs::Nothing},
+         .select = kBalanceSelect, .at = PLATFORM_MODE(WhiteBalance), .report = ReportAs::Nothing},
         {.setting = "ColorSpeed", .caption = {kSpeedCaption, 2491}, .kind = PageControl::List, .control = kSpeed,
          .choices = {{0, 488}, {1, 487}, {2, 486}}, .select = kSpeedSelect, .at = PLATFORM_MODE(ColorSpeed),
          .report = ReportAs::Nothing},
@@ -131,9 +128,8 @@ void CCameraQuarnWhiteBalance::ArrangeGroups()
 {
     const bool indoorOutdoor = IndoorOutdoor();
     const int value = balance();
-    int item = ChoiceIndex(row(kBalance), value);
-    if (item < 0)
-        item = 0;
+    // -1: a value no item stands for, which has neither speed nor gains.
+    const int item = ChoiceIndex(row(kBalance), value);
 
     // Ranges first, then the positions in them.
     const int range = (indoorOutdoor || value == kManual) ? kGainRange : kPaintRange;
@@ -154,18 +150,19 @@ void CCameraQuarnWhiteBalance::ArrangeGroups()
     EnableByRule(row(kBlue), colour);
     EnableByRule(row(kSaturation), colour);
 
-    if (indoorOutdoor) {
-        ShowRow(row(kGreen), false);
-        const bool gains = item == 2 || item == 3;
-        ShowRow(row(kRed), gains);
-        ShowRow(row(kBlue), gains);
-    } else if (item == 2) {
-        ShowRow(row(kRed), true);
-        ShowRow(row(kGreen), true);
-        ShowRow(row(kBlue), true);
-    } else {
-        ShowRow(row(kGreen), false);
-    }
+    // The green gain is the manual mode's; the indoor/outdoor variant has red and blue gains under
+    // AWB hold and manual only. A hidden row leaves no gap: the rows below move up.
+    const bool green = !indoorOutdoor && item == 2;
+    const bool redBlue = !indoorOutdoor || item == 2 || item == 3;
+    ShowRow(row(kRed), redBlue);
+    ShowRow(row(kGreen), green);
+    ShowRow(row(kBlue), redBlue);
+    StackGroups({{{kBalanceCaption, kBalance, kBalanceSelect}},
+                 {{kSpeedCaption, kSpeed, kSpeedSelect}},
+                 {{kRedCaption, kRed, kRedSelect}, redBlue},
+                 {{kGreenCaption, kGreen, kGreenSelect}, green},
+                 {{kBlueCaption, kBlue, kBlueSelect}, redBlue},
+                 {{kSaturationCaption, kSaturation, kSaturationSelect}}});
     // The speed belongs to the automatic modes, whatever the colour; a model without it keeps it
     // disabled.
     const bool speed = indoorOutdoor ? (item == 0 || item == 1) : item == 0;
@@ -249,18 +246,11 @@ void CCameraQuarnWhiteBalance::WriteReportLines(ReportContext& context)
     };
     const bool indoorOutdoor = IndoorOutdoor();
     const int value = balance();
-    if (LineRule("WhiteBalance")) {
-        int text = 484;
-        if (indoorOutdoor)
-            text = value == 1 ? 2704 : value == 2 ? 2705 : value == kAwbHold ? 483 : 484;
-        else
-            text = value == kAtw ? 2199 : value == kAwbHold ? 483 : 484;
-        Print(context, "%r$t%r$n", 211, text);
-    }
-    if ((value == kAtw || value == kAtwOther) && LineRule("ColorSpeed")) {
-        const int speed = valueOf(PLATFORM_MODE(ColorSpeed));
-        Print(context, "%r$t%r$n", 2491, speed == 0 ? 488 : speed == 2 ? 486 : 487);
-    }
+    if (LineRule("WhiteBalance"))
+        PrintChoice(context, 211, row(kBalance), value);
+    // The speed under ATW, where the list holds it.
+    if (value == kAtw && ChoiceIndex(row(kBalance), value) >= 0 && LineRule("ColorSpeed"))
+        PrintChoice(context, 2491, row(kSpeed), valueOf(PLATFORM_MODE(ColorSpeed)));
     const PlatformSetting* red = nullptr;
     const PlatformSetting* green = nullptr;
     const PlatformSetting* blue = nullptr;

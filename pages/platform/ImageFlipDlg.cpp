@@ -6,9 +6,9 @@ CImageFlipDlg::CImageFlipDlg(CWnd* parent, const std::string& name, int resource
     : CPlatformPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
-        // Off, horizontal, vertical, both; any other value leaves the list as it is and reports "Off".
+        // Off, horizontal, vertical, both.
         {.setting = "ImageFlip", .caption = {kFlipCaption, 2711}, .kind = PageControl::List, .control = kFlip,
-         .choices = {{0, kOffTextId}, {1, 2726}, {2, 2725}, {3, 2727}}, .reportFallback = 0, .select = kFlipSelect,
+         .choices = {{0, kOffTextId}, {1, 2726}, {2, 2725}, {3, 2727}}, .select = kFlipSelect,
          .at = PLATFORM_COMMON(CombiFlip), .report = ReportAs::Choice},
     };
     SetRows(kRows);
@@ -26,11 +26,7 @@ void CImageFlipDlg::WriteReportLines(ReportContext& context)
     if (!LineRule("ImageFlipRate"))
         return;
     const PageRow& row = Rows()[0];
-    const int value = ValueOf(row);
-    int index = ChoiceIndex(row, value);
-    if (index < 0)
-        index = row.reportFallback;
-    Print(context, "%r$t%r$n", 2711, int(row.choices[size_t(index)].textId));
+    PrintChoice(context, 2711, row, ValueOf(row));
 }
 
 REGISTER_PAGE_CLASS(CImageFlipDlg);

@@ -3,24 +3,6 @@
 #include "session/ConfigImage.h"
 #include "ui-klt/controls/KLTComboBox.h"
 
-void ShowNoItemForUnlistedValues(CSettingsPage& page)
-{
-    if (!page.m_hWnd)
-        return;
-    for (const PageRow& row : page.Rows()) {
-        if (row.kind != PageControl::List || row.fallback >= 0)
-            continue;
-        const std::int32_t* field = page.FieldOf(row);
-        if (!field)
-            continue;
-        const int position = row.positionOfValue ? row.positionOfValue(page, *field) : page.ChoiceIndex(row, *field);
-        if (position >= 0)
-            continue;
-        if (auto* list = dynamic_cast<CKLTComboBox*>(CWnd::FromHandlePermanent(::GetDlgItem(page.m_hWnd, int(row.control)))))
-            list->ClearSelection();
-    }
-}
-
 CPlatformCommonPage::CPlatformCommonPage(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)
 {

@@ -41,10 +41,6 @@ inline const PlatformBothCommon kBothCommon = [] {
                                    &PlexaCommon::Name, PlexaSelect::Name, &CCalyxSteps::UploadCalyx##Name,         \
                                    &CCalyxSteps::DownloadCalyx##Name>)
 
-// A list whose stored value no item stands for (and that has no fallback item) shows no item: the
-// page never shows a value the camera or the file does not hold. Called after the values are shown.
-void ShowNoItemForUnlistedValues(CSettingsPage& page);
-
 class CPlatformCommonPage : public CPlatformPage
 {
 public:
@@ -58,7 +54,6 @@ protected:
     void ReadFromDevice() override;
     // A heading follows its setting's configuration entry as the value controls do.
     void OnLookup(const PageRow& row) override;
-    void ArrangeGroups() override { ShowNoItemForUnlistedValues(*this); }
 
 private:
     static const PlatformBothCommon* both(const PageRow& row) { return static_cast<const PlatformBothCommon*>(row.at); }

@@ -7,14 +7,13 @@ CQuarnAlarmRT55::CQuarnAlarmRT55(CWnd* parent, const std::string& name, int reso
     : CPlatformPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
-        // External device, VMD, mono mode active, IR filter toggle; another value leaves the list as
-        // it is and reports "External Device".
+        // External device, VMD, mono mode active, IR filter toggle.
         {.setting = "AlarmOutSelect", .caption = {kOutputCaption, 2517}, .kind = PageControl::List, .control = kOutput,
-         .choices = {{0, 2521}, {1, 592}, {2, 2523}, {3, 2522}}, .reportFallback = 0, .select = kOutputSelect,
+         .choices = {{0, 2521}, {1, 592}, {2, 2523}, {3, 2522}}, .select = kOutputSelect,
          .at = PLATFORM_COMMON(AlarmOutSelect), .report = ReportAs::Choice},
-        // Open (0) and Closed (1); any other value checks Closed. Not reported.
+        // Open (0) and Closed (1). Not reported.
         {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOpen,
-         .control2 = kRelayClosed, .choices = {{0, 596}, {1, 597}}, .fallback = 1, .select = kRelaySelect,
+         .control2 = kRelayClosed, .choices = {{0, 596}, {1, 597}}, .select = kRelaySelect,
          .at = PLATFORM_COMMON(AlarmOutRelay), .report = ReportAs::Nothing},
     };
     SetRows(kRows);
@@ -23,7 +22,6 @@ CQuarnAlarmRT55::CQuarnAlarmRT55(CWnd* parent, const std::string& name, int reso
 void CQuarnAlarmRT55::ArrangeGroups()
 {
     updateRelayRow();
-    ShowNoItemForUnlistedValues(*this);
 }
 
 void CQuarnAlarmRT55::updateRelayRow()

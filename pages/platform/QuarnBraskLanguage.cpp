@@ -27,26 +27,16 @@ const std::vector<PageChoice>& otherLanguages()
     return list;
 }
 
-int languageTextId(CSettingsPage&, int code) { return int(CQuarnBraskLanguage::LanguageTextId(code)); }
-
 } // namespace
-
-UINT CQuarnBraskLanguage::LanguageTextId(int code)
-{
-    for (const PageChoice& c : allLanguages())
-        if (c.value == code)
-            return c.textId;
-    return kEnglish;
-}
 
 CQuarnBraskLanguage::CQuarnBraskLanguage(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformCommonPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
-        // A code the model's list does not hold leaves the list as it is; the report still names it.
+        // The languages follow the model (ChoicesOf).
         {.setting = "Language", .caption = {kLanguageCaption, 763}, .kind = PageControl::List, .control = kLanguage,
-         .select = kLanguageSelect, .at = PLATFORM_BOTH_COMMON(Language), .report = ReportAs::Custom,
-         .reportCaption = 878, .reportTextId = languageTextId},
+         .select = kLanguageSelect, .at = PLATFORM_BOTH_COMMON(Language), .report = ReportAs::Choice,
+         .reportCaption = 878},
     };
     SetRows(kRows);
 }

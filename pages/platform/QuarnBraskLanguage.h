@@ -12,9 +12,6 @@ public:
     static constexpr int kTemplate = IDD_PLATFORM_ALARM_INSTALLER_PAGES_436;
     enum : UINT { kSelectCaption = 1179, kLanguageCaption = 2345, kLanguage = 2346, kLanguageSelect = 2347 };
 
-    // The report's text of a language code ("English" for a code the cameras do not know).
-    static UINT LanguageTextId(int code);
-
     CQuarnBraskLanguage(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;

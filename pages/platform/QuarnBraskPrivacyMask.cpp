@@ -10,14 +10,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-constexpr UINT kPatternTexts[] = {2529, 2530, 2531, 2532};  // Black, Grey, White, Noise
-
-UINT patternText(int value) { return value >= 0 && value <= 3 ? kPatternTexts[value] : kPatternTexts[0]; }
-
-} // namespace
-
 CQuarnBraskPrivacyMask::CQuarnBraskPrivacyMask(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId),
       m_pad(*this, {kUp, kDown, kLeft, kRight, kCentre},
@@ -38,12 +30,11 @@ CQuarnBraskPrivacyMask::CQuarnBraskPrivacyMask(CWnd* parent, const std::string& 
         {.setting = "PrivacyZonePatterns", .caption = {kPatternCaption, 2527}, .kind = PageControl::List,
          .control = kPattern, .choices = {{0, 2529}, {1, 2530}, {2, 2531}, {3, 2532}}, .select = kPatternSelect,
          .report = ReportAs::Nothing},
-        // On when the mask is 1, Off for anything else.
         {.setting = "PrivacyMaskState", .caption = {kActiveCaption, 2534}, .kind = PageControl::Pair,
-         .control = kActiveOn, .control2 = kActiveOff, .choices = {{1, 2535}, {0, 2536}}, .fallback = 1,
+         .control = kActiveOn, .control2 = kActiveOff, .choices = {{1, 2535}, {0, 2536}}, 
          .select = kActiveSelect, .report = ReportAs::Nothing},
         {.setting = "PrivacyMosaic", .caption = {kMosaicCaption, 2730}, .kind = PageControl::Pair, .control = kMosaicOn,
-         .control2 = kMosaicOff, .choices = {{1, 2535}, {0, 2536}}, .fallback = 1, .select = kMosaicSelect,
+         .control2 = kMosaicOff, .choices = {{1, 2535}, {0, 2536}}, .select = kMosaicSelect,
          .report = ReportAs::Nothing},
         // The coordinates: shown as text offline, never written by the page.
         {.caption = {kSizeCaption, 2539}, .select = kSizeSelect, .report = ReportAs::Nothing},
@@ -486,14 +477,14 @@ void CQuarnBraskPrivacyMask::WriteReportLines(ReportContext& context)
     if (binding == Binding::Camera && Rux()) {
         Print(context, "%s%r$al$u$t%s%r%s", s6, 2533, s6, 2527, s7);
         for (int mask = 0; mask < count; ++mask)
-            Print(context, "%d$t%r$n", mask + 1, int(patternText(Camera()->PrivacyZonePatternsArea[mask])));
+            Print(context, "%d$t%s$n", mask + 1, ChoiceMarkup(*RowOf(kPattern), Camera()->PrivacyZonePatternsArea[mask]).c_str());
     } else {
         const int pattern = binding == Binding::Camera ? Camera()->PrivacyZonePatterns : Plexa()->Common.PrivacyZonePatterns;
-        Print(context, "%r$t%r$n", 2527, int(patternText(pattern)));
+        PrintChoice(context, 2527, *RowOf(kPattern), pattern);
     }
     Print(context, "%s%r$al$u$t%s%r%s", s6, 2533, s6, 2534, s7);
     for (int mask = 0; mask < count; ++mask)
-        Print(context, "%d$t%r$n", mask + 1, *activeField(mask) == 1 ? int(kOnTextId) : int(kOffTextId));
+        Print(context, "%d$t%s$n", mask + 1, ChoiceMarkup(*RowOf(kActiveOn), *activeField(mask)).c_str());
 }
 
 REGISTER_PAGE_CLASS(CQuarnBraskPrivacyMask);

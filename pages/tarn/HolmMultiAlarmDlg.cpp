@@ -20,10 +20,9 @@ constexpr int kIlluminatorFixed = 2, kIlluminatorFree = 1;
 CHolmCameraMultiAlarmSettings::CHolmCameraMultiAlarmSettings(CWnd* parent, const std::string& name, int resourceId)
     : CTarnPage(parent, name, resourceId)
 {
-    // Any value but 0 is "On".
     static const PageRow kRows[] = {
         {.setting = "MultiAlarmIOSupprt", .caption = {kSwitchCaption, 2631}, .kind = PageControl::Pair, .control = kOn,
-         .control2 = kOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0, .select = kSelect,
+         .control2 = kOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kSelect,
          .at = TARN_SETTING(MultiAlarmIOSupprt), .report = ReportAs::Choice},
     };
     SetRows(kRows);

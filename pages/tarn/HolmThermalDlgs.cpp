@@ -26,9 +26,8 @@ CHolmZ17Camera5Dlg::CHolmZ17Camera5Dlg(CWnd* parent, const std::string& name, in
         {.setting = "SpotMeterDisplay", .caption = {kSpotCaption, 2668}, .kind = PageControl::List, .control = kSpot,
          .choices = {{0, 2669}, {1, 2670}, {2, 2671}}, .select = kSpotSelect, .at = TARN_SETTING(SpotMeterDisplay),
          .report = ReportAs::Choice},
-        // Any value but 0 is "Color Bars".
         {.setting = "DisplayTestPattern", .caption = {kPatternCaption, 2672}, .kind = PageControl::Pair,
-         .control = kPatternOff, .control2 = kPatternBars, .choices = {{0, kOffTextId}, {1, 2673}}, .fallback = 1,
+         .control = kPatternOff, .control2 = kPatternBars, .choices = {{0, kOffTextId}, {1, 2673}}, 
          .select = kPatternSelect, .at = TARN_SETTING(DisplayTestPattern), .report = ReportAs::Choice},
         {.setting = "AGC Type", .caption = {kAgcCaption, 2683}, .kind = PageControl::List, .control = kAgc,
          .choices = {{0, 214}, {1, 213}, {2, 2684}}, .select = kAgcSelect, .at = TARN_SETTING(AGCType),
@@ -44,9 +43,9 @@ const std::vector<PageChoice>& CHolmZ17Camera5Dlg::ChoicesOf(const PageRow& row)
     if (row.kind != PageControl::List)
         return row.choices;
     if (!is(row, "ThermalImage"))
-        return HoldingStoredValue(row, row.choices);
+        return row.choices;
     m_palette.assign(row.choices.begin(), row.choices.begin() + (Thermal320() ? kPalettesOf320 : row.choices.size()));
-    return HoldingStoredValue(row, m_palette);
+    return m_palette;
 }
 
 bool CHolmZ17Camera5Dlg::correctionAvailable() const { return Available("PerformFFC"); }
@@ -101,11 +100,6 @@ CHolmZ17Thermal2Dlg::CHolmZ17Thermal2Dlg(CWnd* parent, const std::string& name, 
          .at = TARN_SETTING(SecondaryVideoChannel), .report = ReportAs::Choice},
     };
     SetRows(kRows);
-}
-
-const std::vector<PageChoice>& CHolmZ17Thermal2Dlg::ChoicesOf(const PageRow& row) const
-{
-    return row.kind == PageControl::List ? HoldingStoredValue(row, row.choices) : row.choices;
 }
 
 void CHolmZ17Thermal2Dlg::WriteReportHead(ReportContext& context)

@@ -10,7 +10,7 @@
 // line. Group 2: the picture of the dome's second video channel.
 //
 // A list value no item stands for (a palette of 14 from a file) shows and reports as the number
-// it is, not as some item it is not; a test pattern other than 0 shows and reports "Color Bars".
+// it is, not as some item it is not; so does a test pattern neither button stands for.
 #pragma once
 
 #include "pages/tarn/TarnPolicy.h"
@@ -55,8 +55,6 @@ public:
     static constexpr int kTemplate = IDD_HOLM_PAGES_448;
     enum : UINT { kChannelCaption = 2582, kChannel = 1005, kChannelSelect = 2581 };
     CHolmZ17Thermal2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
 protected:
     UINT ReportTitle() const override { return 2681; }

@@ -65,13 +65,12 @@ namespace {
 using Page1 = CTarnAdvanced1Dlg;
 const std::vector<PageChoice> kOnOff = {{1, kOnTextId}, {0, kOffTextId}};
 
-// Any value but 0 is On, on the page and in the report.
 const PageRow kRows1[] = {
     {.setting = "Stabilization", .caption = {Page1::kStabilizationCaption, 232}, .kind = PageControl::Pair,
-     .control = Page1::kStabilizationOn, .control2 = Page1::kStabilizationOff, .choices = kOnOff, .fallback = 0,
+     .control = Page1::kStabilizationOn, .control2 = Page1::kStabilizationOff, .choices = kOnOff, 
      .select = Page1::kStabilizationSelect, .report = ReportAs::Choice},
     {.setting = "MotionDetection", .caption = {Page1::kMotionCaption, 2379}, .kind = PageControl::Pair,
-     .control = Page1::kMotionOn, .control2 = Page1::kMotionOff, .choices = kOnOff, .fallback = 0,
+     .control = Page1::kMotionOn, .control2 = Page1::kMotionOff, .choices = kOnOff, 
      .select = Page1::kMotionSelect, .report = ReportAs::Choice},
     {.setting = "CameraHeight", .caption = {Page1::kHeightCaption, 302}, .kind = PageControl::Slider,
      .control = Page1::kHeight, .range = {Page1::kMinimumHeight, Page1::kMaximumHeight},
@@ -79,7 +78,7 @@ const PageRow kRows1[] = {
     {.setting = "SeekroSensitivity", .caption = {Page1::kSensitivityCaption, 2411}, .kind = PageControl::Slider,
      .control = Page1::kSensitivity, .range = {0, 20}, .select = Page1::kSensitivitySelect},
     {.setting = "Tracker", .caption = {Page1::kTrackerCaption, 300}, .kind = PageControl::Pair,
-     .control = Page1::kTrackerOn, .control2 = Page1::kTrackerOff, .choices = kOnOff, .fallback = 0,
+     .control = Page1::kTrackerOn, .control2 = Page1::kTrackerOff, .choices = kOnOff, 
      .select = Page1::kTrackerSelect, .report = ReportAs::Choice},
 };
 enum Row1 { kStabilizationRow, kMotionRow, kHeightRow, kSensitivityRow, kTrackerRow };
@@ -143,7 +142,7 @@ CString periodText(CSettingsPage&, int value)
 
 const PageRow kRows2[] = {
     {.setting = "SeekroTimeout", .caption = {Page2::kTimeoutCaption, 2442}, .kind = PageControl::Pair,
-     .control = Page2::kTimeoutOn, .control2 = Page2::kTimeoutOff, .choices = kOnOff, .fallback = 0,
+     .control = Page2::kTimeoutOn, .control2 = Page2::kTimeoutOff, .choices = kOnOff, 
      .select = Page2::kTimeoutSelect, .report = ReportAs::Choice},
     // The slider's position is the stored index; its box and the report show the seconds.
     {.setting = "SeekroTimeoutPeriod", .caption = {Page2::kPeriodCaption, 2443}, .kind = PageControl::Slider,

@@ -18,10 +18,9 @@ const PageRow kRows[] = {
     {.setting = "WhiteBalance", .caption = {CTarnCamera1Dlg::kWhiteBalanceCaption, 211}, .kind = PageControl::List,
      .control = CTarnCamera1Dlg::kWhiteBalance, .select = CTarnCamera1Dlg::kWhiteBalanceSelect,
      .at = TARN_SETTING(WhiteBalance)},
-    // Any value but 0 shows "On".
     {.setting = "GainControl", .caption = {CTarnCamera1Dlg::kGainControlCaption, 217}, .kind = PageControl::Pair,
      .control = CTarnCamera1Dlg::kGainOn, .control2 = CTarnCamera1Dlg::kGainOff,
-     .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0, .select = CTarnCamera1Dlg::kGainControlSelect,
+     .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = CTarnCamera1Dlg::kGainControlSelect,
      .at = TARN_SETTING(GainControl)},
     {.setting = "MaxGainLevel", .caption = {CTarnCamera1Dlg::kGainCaption, kMaxGainLevelText},
      .kind = PageControl::Slider, .control = CTarnCamera1Dlg::kGain, .range = {1, 6},
@@ -42,21 +41,6 @@ CTarnCamera1Dlg::CTarnCamera1Dlg(CWnd* parent, const std::string& name, int reso
     : CTarnPage(parent, name, resourceId)
 {
     SetRows(kRows);
-}
-
-UINT CTarnCamera1Dlg::WhiteBalanceTextId(int value)
-{
-    switch (value) {
-    case 1: return 213;   // "Indoor"
-    case 2: return 214;   // "Outdoor"
-    case 3: return 483;   // "AWB Hold"
-    case 4: return 216;   // "Extended"
-    case 5: return 484;   // "Manual"
-    case 6: return 2625;  // "OutDoor Auto"
-    case 7: return 2626;  // "Sodium Lamp Auto"
-    case 8: return 2627;  // "Sodium Lamp"
-    default: return 482;  // "ATW"
-    }
 }
 
 const std::vector<PageChoice>& CTarnCamera1Dlg::ChoicesOf(const PageRow& row) const
@@ -190,9 +174,9 @@ void CTarnCamera1Dlg::WriteReportLines(ReportContext& context)
     const TARN_SETTINGS_STRUCT& b = SettingsArea()->Tarn;
     const bool fixed = ReportFixedCamera();
     if (LineRule("WhiteBalance"))
-        Print(context, "%r$t%r$n", 211, int(WhiteBalanceTextId(b.WhiteBalance)));
+        PrintChoice(context, 211, *RowOf(kWhiteBalance), b.WhiteBalance);
     if (LineRule("GainControl"))
-        Print(context, "%r$t%r$n", 217, int(b.GainControl != 0 ? kOnTextId : kOffTextId));
+        PrintChoice(context, 217, *RowOf(kGainOn), b.GainControl);
     // The gain in force, by the entry the row is enabled by.
     if (!fixed || b.GainControl == kGainControlOn) {
         if (LineRule("MaxGainLevel"))

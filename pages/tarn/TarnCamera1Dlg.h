@@ -35,8 +35,6 @@ public:
     const PageSetting* SettingOf(const PageRow& row) const override;
     UINT CaptionTextOf(const PageRow& row) const override;
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
-    // The report text of a white-balance value.
-    static UINT WhiteBalanceTextId(int value);
 
 protected:
     UINT ReportTitle() const override { return 121; }

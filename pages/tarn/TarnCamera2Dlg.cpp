@@ -25,17 +25,12 @@ bool fixedCamera(const CSettingsPage& page) { return static_cast<const CTarnPage
 int delayOfPosition(const CSettingsPage& page, int position) { return fixedCamera(page) ? kDelayStep * position : position; }
 int positionOfDelay(const CSettingsPage& page, int value) { return fixedCamera(page) ? value / kDelayStep : value; }
 
-int viewRow(CSettingsPage& page) { return static_cast<CTarnPage&>(page).VideoRow(); }
-CString shutterReport(CSettingsPage& page, int value) { return CTarnCamera2Dlg::ShutterText(viewRow(page), value); }
-CString slowShutterReport(CSettingsPage& page, int value) { return CTarnCamera2Dlg::SlowShutterText(viewRow(page), value); }
-
-// Rows in report order. Any value the lists do not hold leaves a list's selection as it is; the
-// report words it as the Part's fallback text ("Line Lock", "Auto SensUp", "On").
+// Rows in report order.
 const PageRow kRows[] = {
     // "Line Lock" (0) comes first, though its text id is the higher one. The entry enables the
     // caption too.
     {.setting = "SyncMode", .caption = {CTarnCamera2Dlg::kSyncCaption, 220}, .kind = PageControl::List,
-     .control = CTarnCamera2Dlg::kSync, .choices = {{0, 222}, {1, 221}}, .reportFallback = 0,
+     .control = CTarnCamera2Dlg::kSync, .choices = {{0, 222}, {1, 221}}, 
      .select = CTarnCamera2Dlg::kSyncSelect, .at = TARN_SETTING(SyncMode), .report = ReportAs::Choice,
      .extras = {CTarnCamera2Dlg::kSyncCaption}},
     {.setting = "LineLockDelay", .caption = {CTarnCamera2Dlg::kDelayCaption, 223}, .kind = PageControl::Slider,
@@ -43,43 +38,24 @@ const PageRow kRows[] = {
      .at = TARN_SETTING(LineLockDelay), .valueOfPosition = delayOfPosition, .positionOfValue = positionOfDelay,
      .extras = {CTarnCamera2Dlg::kDelayCaption}},
     {.setting = "ShutterMode", .caption = {CTarnCamera2Dlg::kShutterModeCaption, 2386}, .kind = PageControl::List,
-     .control = CTarnCamera2Dlg::kShutterMode, .choices = {{3, 2387}, {0, kOffTextId}}, .reportFallback = 0,
+     .control = CTarnCamera2Dlg::kShutterMode, .choices = {{3, 2387}, {0, kOffTextId}}, 
      .select = CTarnCamera2Dlg::kShutterModeSelect, .at = TARN_SETTING(ShutterMode), .report = ReportAs::Choice},
     // The items come from ChoicesOf (by video standard).
     {.setting = "Shutter", .caption = {CTarnCamera2Dlg::kShutterCaption, 224}, .kind = PageControl::List,
      .control = CTarnCamera2Dlg::kShutter, .select = CTarnCamera2Dlg::kShutterSelect, .at = TARN_SETTING(Shutter),
-     .report = ReportAs::Custom, .reportText = shutterReport},
+     .report = ReportAs::Choice},
     {.setting = "AutoSlowShutterMin", .caption = {CTarnCamera2Dlg::kSlowShutterCaption, 2367},
      .kind = PageControl::List, .control = CTarnCamera2Dlg::kSlowShutter,
      .select = CTarnCamera2Dlg::kSlowShutterSelect, .at = TARN_SETTING(AutoSlowShutterMin),
-     .report = ReportAs::Custom, .reportText = slowShutterReport},
-    // Any value but 0 shows and reports "On".
+     .report = ReportAs::Choice},
     {.setting = "BackLightComp", .caption = {CTarnCamera2Dlg::kBacklightCaption, 233}, .kind = PageControl::Pair,
      .control = CTarnCamera2Dlg::kBacklightOn, .control2 = CTarnCamera2Dlg::kBacklightOff,
-     .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0, .select = CTarnCamera2Dlg::kBacklightSelect,
+     .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = CTarnCamera2Dlg::kBacklightSelect,
      .at = TARN_SETTING(BackLightComp), .report = ReportAs::Choice},
 };
 } // namespace
 
 const int (&CTarnCamera2Dlg::ShutterTable(int videoRow))[kShutterPositions] { return videoRow == 0 ? k60Hz : k50Hz; }
-
-CString CTarnCamera2Dlg::SlowShutterText(int videoRow, int value)
-{
-    const int(&table)[kShutterPositions] = ShutterTable(videoRow);
-    const char* const* texts = videoRow == 0 ? k60HzSlow : k50HzSlow;
-    for (int p = 0; p < kSlowShutterPositions; ++p)
-        if (table[p] == value)
-            return CString(texts[p]);
-    return CString();
-}
-
-CString CTarnCamera2Dlg::ShutterText(int videoRow, int value)
-{
-    CString text = SlowShutterText(videoRow, value);
-    if (text.IsEmpty())
-        text.Format("1/%d", value);
-    return text;
-}
 
 CTarnCamera2Dlg::CTarnCamera2Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CTarnPage(parent, name, resourceId)

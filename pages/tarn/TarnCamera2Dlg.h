@@ -2,9 +2,9 @@
 // automatic shutter, sync mode and line-lock delay.
 //
 // The shutter and slowest-shutter lists are those of the video standard (60 Hz for NTSC, 50 Hz
-// otherwise) the page was opened with; an 18x colour model has no slow-shutter items (a stored slow
-// shutter then selects nothing). The report words the shutters by the standard of the page's view:
-// the slow ones as multiples of the field time ("7.5x"), the others as "1/N".
+// otherwise) the page was opened with: the slow ones as multiples of the field time ("7.5x"), the
+// others as "1/N"; an 18x colour model has no slow-shutter items (a stored slow shutter then shows
+// and reports as its number).
 #pragma once
 
 #include "pages/tarn/TarnPolicy.h"
@@ -33,9 +33,6 @@ public:
 
     // The shutter values of a video row (0 60 Hz, 1 50 Hz) by list position.
     static const int (&ShutterTable(int videoRow))[kShutterPositions];
-    // The report texts of a shutter value and of a slowest-shutter value in a video row.
-    static CString ShutterText(int videoRow, int value);
-    static CString SlowShutterText(int videoRow, int value);
 
     BOOL OnInitDialog() override;
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;

@@ -11,24 +11,6 @@ namespace {
 bool is(const PageRow& row, const char* setting) { return row.setting && std::string(row.setting) == setting; }
 constexpr int kIlluminatorAuto = 2;
 
-// The report's wording: "Off" for any value but those listed.
-int wiperText(CSettingsPage&, int value)
-{
-    switch (value) {
-    case 1: return 2622;
-    case 2: return 2623;
-    case 3: return 2624;
-    default: return kOffTextId;
-    }
-}
-int illuminatorText(CSettingsPage&, int value)
-{
-    switch (value) {
-    case 1: return kOnTextId;
-    case 2: return 2595;
-    default: return kOffTextId;
-    }
-}
 } // namespace
 
 CTarnCamera3Dlg::CTarnCamera3Dlg(CWnd* parent, const std::string& name, int resourceId)
@@ -37,24 +19,22 @@ CTarnCamera3Dlg::CTarnCamera3Dlg(CWnd* parent, const std::string& name, int reso
     static const PageRow kRows[] = {
         {.setting = "Pre-Comp", .caption = {kPreCompCaption, 2368}, .kind = PageControl::Slider, .control = kPreComp,
          .range = {1, 10}, .select = kPreCompSelect, .at = TARN_SETTING(PreComp)},
-        // Any value but 0 is "Audio".
         {.setting = "AudioVarrel", .caption = {kAudioCaption, 2374}, .kind = PageControl::Pair, .control = kVarrel,
-         .control2 = kAudio, .choices = {{0, 2375}, {1, 2376}}, .fallback = 1, .select = kAudioSelect,
+         .control2 = kAudio, .choices = {{0, 2375}, {1, 2376}}, .select = kAudioSelect,
          .at = TARN_SETTING(AudioVarrel), .report = ReportAs::Choice},
         {.setting = "Wiper", .caption = {kWiperCaption, 2618}, .kind = PageControl::List, .control = kWiper,
          .choices = {{0, 2621}, {1, 2622}, {2, 2623}, {3, 2624}}, .select = kWiperSelect, .at = TARN_SETTING(Wiper),
-         .report = ReportAs::Custom, .reportTextId = wiperText, .extras = {kOneShot}},
-        // Any value but 0 is "Start".
+         .report = ReportAs::Choice, .extras = {kOneShot}},
         {.setting = "WiperWasher", .caption = {kWasherCaption, 2620}, .kind = PageControl::Pair,
-         .control = kWasherStart, .control2 = kWasherOff, .choices = {{1, 2622}, {0, 2621}}, .fallback = 0,
+         .control = kWasherStart, .control2 = kWasherOff, .choices = {{1, 2622}, {0, 2621}}, 
          .select = kWasherSelect, .at = TARN_SETTING(WiperWasher), .report = ReportAs::Choice},
         {.setting = "Illuminator", .caption = {kIlluminatorCaption, 2593}, .kind = PageControl::List,
          .control = kIlluminator, .choices = {{0, 2621}, {1, kOnTextId}, {2, 2595}}, .select = kIlluminatorSelect,
-         .at = TARN_SETTING(Illuminator), .report = ReportAs::Custom, .reportTextId = illuminatorText},
+         .at = TARN_SETTING(Illuminator), .report = ReportAs::Choice},
         // "Auto" only with an illuminator set up as automatic (ChoicesOf).
         {.setting = "IR Focus Correction", .caption = {kIrFocusCaption, 2642}, .kind = PageControl::List,
          .control = kIrFocus, .choices = {{0, 2621}, {1, kOnTextId}, {2, 2595}}, .select = kIrFocusSelect,
-         .at = TARN_SETTING(IRFocusCorrection), .report = ReportAs::Custom, .reportTextId = illuminatorText},
+         .at = TARN_SETTING(IRFocusCorrection), .report = ReportAs::Choice},
     };
     SetRows(kRows);
 }

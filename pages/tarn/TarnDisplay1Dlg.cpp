@@ -15,9 +15,8 @@ const PageRow kRows[] = {
     {.setting = "TitleOSD", .caption = {D1::kTitleCaption, 303}, .kind = PageControl::List, .control = D1::kTitle,
      .choices = {{0, kOffTextId}, {1, kOnTextId}, {2, 318}}, .select = D1::kTitleSelect, .at = TARN_SETTING(TitleOSD),
      .report = ReportAs::Choice},
-    // Any value but 0 shows and reports "On".
     {.setting = "CameraOSD", .caption = {D1::kCameraCaption, 304}, .kind = PageControl::Pair, .control = D1::kCameraOn,
-     .control2 = D1::kCameraOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0,
+     .control2 = D1::kCameraOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
      .select = D1::kCameraSelect, .at = TARN_SETTING(CameraOSD), .report = ReportAs::Choice},
     // The items are the dome's language codes (ChoicesOf); the report names an extra language by
     // the dome's text (WriteReportLines).
@@ -43,14 +42,14 @@ const std::vector<PageChoice>& CTarnDisplay1Dlg::ChoicesOf(const PageRow& row) c
     if (row.kind != PageControl::List)
         return row.choices;
     if (row.control != kLanguage)
-        return HoldingStoredValue(row, row.choices);
+        return row.choices;
     m_languages = row.choices;
     const int custom = SettingsArea() ? SettingsArea()->Tarn.CustomLanguage : 0;
     if (custom == kCzech)
         m_languages.push_back({custom, 2543});
     else if (custom == kRussian)
         m_languages.push_back({custom, 2430});
-    return HoldingStoredValue(row, m_languages);
+    return m_languages;
 }
 
 void CTarnDisplay1Dlg::WriteReportHead(ReportContext& context)

@@ -7,8 +7,6 @@
 #include <string>
 
 namespace {
-constexpr UINT kAutoText = 225;
-
 bool is(const PageRow& row, const char* setting) { return row.setting && std::string(row.setting) == setting; }
 } // namespace
 
@@ -20,21 +18,19 @@ CTarnFixedCamera2Dlg::CTarnFixedCamera2Dlg(CWnd* parent, const std::string& name
     static const PageRow kRows[] = {
         {.setting = "ALCLevel", .caption = {kAlcCaption, 2136}, .kind = PageControl::Slider, .control = kAlc,
          .range = {-15, 15}, .select = kAlcSelect, .at = TARN_CAMERA(ALCLevel, ALCLevel)},
-        // Any value but 0 and 2 reports "AES".
         {.setting = "Shutter", .caption = {kModeCaption, 2143}, .kind = PageControl::List, .control = kMode,
-         .choices = {{0, 2144}, {1, 2145}, {2, 2146}}, .reportFallback = 1, .select = kModeSelect,
+         .choices = {{0, 2144}, {1, 2145}, {2, 2146}}, .select = kModeSelect,
          .at = TARN_CAMERA(Shutter, ShutterMode), .report = ReportAs::Choice},
-        // The nine times of the video standard (ChoicesOf); the report words the value itself.
+        // The nine times of the video standard (ChoicesOf).
         {.setting = "FixedShutter", .caption = {kFixedCaption, 2148}, .kind = PageControl::List, .control = kFixed,
-         .select = kFixedSelect, .at = TARN_CAMERA_FLAG(FixedShutter, Shutter, Shutter), .report = ReportAs::Custom},
+         .select = kFixedSelect, .at = TARN_CAMERA_FLAG(FixedShutter, Shutter, Shutter), .report = ReportAs::Choice},
         {.setting = "SensitivityUp", .caption = {kSensCaption, 2149}, .kind = PageControl::List, .control = kSens,
          .choices = {{1, 2150}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"}, {7, 0, "7x"},
                      {8, 0, "8x"}, {9, 0, "9x"}, {10, 0, "10x"}},
-         .select = kSensSelect, .at = TARN_CAMERA(SensitivityUp, SensitivityUp), .report = ReportAs::Custom},
-        // 1 shows "On", any other value "Off"; the report says "On" for any value but 0.
+         .select = kSensSelect, .at = TARN_CAMERA(SensitivityUp, SensitivityUp), .report = ReportAs::Choice},
         {.setting = "BackLightComp", .caption = {kBacklightCaption, 233}, .kind = PageControl::Pair,
          .control = kBacklightOn, .control2 = kBacklightOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
-         .fallback = 1, .reportFallback = 0, .select = kBacklightSelect, .at = TARN_SETTING(BackLightComp),
+         .select = kBacklightSelect, .at = TARN_SETTING(BackLightComp),
          .report = ReportAs::Choice},
     };
     SetRows(kRows);
@@ -77,40 +73,6 @@ bool CTarnFixedCamera2Dlg::ReportLineApplies(const PageRow& row)
     if (is(row, "SensitivityUp"))
         return mode == kModeAes;
     return true;
-}
-
-void CTarnFixedCamera2Dlg::WriteReportLines(ReportContext& context)
-{
-    // The engine's lines, but a fixed shutter reads "1/N" (0: "Auto") and a sensitivity up "Nx"
-    // (1: "Off"), whatever the list holds.
-    for (const PageRow& row : Rows()) {
-        if (!ReportLineApplies(row) || !LineRule(row.setting))
-            continue;
-        const std::int32_t* field = FieldOf(row);
-        if (!field)
-            continue;
-        const int value = *field;
-        const int caption = int(row.caption.text);
-        if (is(row, "FixedShutter")) {
-            if (value == 0)
-                Print(context, "%r$t%r$n", caption, int(kAutoText));
-            else
-                Print(context, "%r$t%s$n", caption, ("1/" + std::to_string(value)).c_str());
-        } else if (is(row, "SensitivityUp")) {
-            if (value == 1)
-                Print(context, "%r$t%r$n", caption, 2150);
-            else
-                Print(context, "%r$t%s$n", caption, (std::to_string(value) + "x").c_str());
-        } else if (row.report == ReportAs::Number) {
-            Print(context, "%r$t%d$n", caption, value);
-        } else {
-            int index = ChoiceIndex(row, value);
-            if (index < 0)
-                index = row.reportFallback;
-            if (index >= 0 && index < int(row.choices.size()))
-                Print(context, "%r$t%r$n", caption, int(row.choices[size_t(index)].textId));
-        }
-    }
 }
 
 REGISTER_PAGE_CLASS(CTarnFixedCamera2Dlg);

@@ -30,7 +30,6 @@ protected:
     void ArrangeGroups() override;
     void AfterChange(const PageRow& row, int value) override;
     bool ReportLineApplies(const PageRow& row) override;
-    void WriteReportLines(ReportContext& context) override;
 
 private:
     void updateShutterControls(int mode);

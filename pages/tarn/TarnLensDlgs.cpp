@@ -27,11 +27,10 @@ const PageRow kLens1Rows[] = {
 
 const std::vector<PageChoice> kPolarities = {{0, 269}, {1, 270}};
 
-// Any digital zoom but 0 shows and reports "On".
 const PageRow kLens2Rows[] = {
     {.setting = "DigitalZoom", .caption = {L2::kDigitalZoomCaption, 265}, .kind = PageControl::Pair,
      .control = L2::kDigitalZoomOn, .control2 = L2::kDigitalZoomOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
-     .fallback = 0, .select = L2::kDigitalZoomSelect, .at = TARN_SETTING(DigitalZoom), .report = ReportAs::Choice},
+     .select = L2::kDigitalZoomSelect, .at = TARN_SETTING(DigitalZoom), .report = ReportAs::Choice},
     {.setting = "ZoomPolarity", .caption = {L2::kZoomPolarityCaption, 266}, .kind = PageControl::List,
      .control = L2::kZoomPolarity, .choices = kPolarities, .select = L2::kZoomPolaritySelect,
      .at = TARN_SETTING(ZoomPolarity), .report = ReportAs::Choice},
@@ -48,11 +47,6 @@ CTarnLens1Dlg::CTarnLens1Dlg(CWnd* parent, const std::string& name, int resource
     : CTarnPage(parent, name, resourceId)
 {
     SetRows(kLens1Rows);
-}
-
-const std::vector<PageChoice>& CTarnLens1Dlg::ChoicesOf(const PageRow& row) const
-{
-    return row.kind == PageControl::List ? HoldingStoredValue(row, row.choices) : row.choices;
 }
 
 void CTarnLens1Dlg::WriteReportHead(ReportContext& context)
@@ -72,11 +66,6 @@ CTarnLens2Dlg::CTarnLens2Dlg(CWnd* parent, const std::string& name, int resource
     : CTarnPage(parent, name, resourceId)
 {
     SetRows(kLens2Rows);
-}
-
-const std::vector<PageChoice>& CTarnLens2Dlg::ChoicesOf(const PageRow& row) const
-{
-    return row.kind == PageControl::List ? HoldingStoredValue(row, row.choices) : row.choices;
 }
 
 void CTarnLens2Dlg::WriteReportHead(ReportContext& context)

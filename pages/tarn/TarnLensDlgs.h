@@ -21,7 +21,6 @@ public:
     };
 
     CTarnLens1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
 protected:
     UINT ReportTitle() const override { return 124; }
@@ -42,7 +41,6 @@ public:
     };
 
     CTarnLens2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
 protected:
     UINT ReportTitle() const override { return 125; }

@@ -17,10 +17,7 @@ constexpr int kWarningIcon = 1;
 constexpr int kLumoType = 13;
 constexpr UINT kUploadText = 882;
 bool is(const PageRow& row, const char* setting) { return row.setting && std::string(row.setting) == setting; }
-CString baudText(CSettingsPage&, int code) { return CString(std::to_string(CTarnMiscDlg::BaudRateFromCode(code)).c_str()); }
 } // namespace
-
-int CTarnMiscDlg::BaudRateFromCode(int code) { return CConfigImage::BaudRateFromCode(code); }
 
 CTarnMiscDlg::CTarnMiscDlg(CWnd* parent, const std::string& name, int resourceId)
     : CTarnPage(parent, name, resourceId)
@@ -34,9 +31,9 @@ CTarnMiscDlg::CTarnMiscDlg(CWnd* parent, const std::string& name, int resourceId
          .at = TARN_SETTING(Address), .extras = {kAddress}},
         {.setting = "BaudRate", .caption = {kBaudCaption, 333}, .kind = PageControl::List, .control = kBaud,
          .choices = {{0, 0, "9600"}, {1, 0, "19200"}, {2, 0, "38400"}, {3, 0, "57600"}, {4, 0, "2400"}, {5, 0, "4800"}},
-         .select = kBaudSelect, .at = TARN_SETTING(BaudRate), .report = ReportAs::Custom, .reportText = baudText},
+         .select = kBaudSelect, .at = TARN_SETTING(BaudRate), .report = ReportAs::Choice},
         {.setting = "AutoBaud", .caption = {kAutoBaudCaption, 2003}, .kind = PageControl::Pair, .control = kAutoBaudOn,
-         .control2 = kAutoBaudOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0,
+         .control2 = kAutoBaudOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
          .select = kAutoBaudSelect, .at = TARN_SETTING(AutoBaud), .report = ReportAs::Choice},
         {.setting = "Thermal Address", .caption = {kThermalCaption, 2675}, .select = kThermalSelect,
          .at = TARN_SETTING(ThermalAddress), .report = ReportAs::Nothing, .extras = {kThermal}},

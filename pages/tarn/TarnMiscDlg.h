@@ -28,8 +28,6 @@ public:
     static constexpr int kBaudTag = 100;
     CTarnMiscDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    // The rate of a baud code: 0 9600, 1 19200, 2 38400, 4 2400, 5 4800, any other 57600.
-    static int BaudRateFromCode(int code);
     // The code the dome is known to use (-1 before the page was first shown).
     int ConfirmedBaudCode() const { return m_nConfirmedBaud; }
     bool QuestionPending() const { return m_nPendingBaud >= 0; }

@@ -23,43 +23,36 @@ using P2 = CTarnPTZ2Dlg;
 constexpr int kLumo = 13;
 constexpr int kCantedTypes[] = {17, 27};
 
-CString periodReport(CSettingsPage&, int value) { return tarnptz::PeriodText(value); }
-
 // The periods are the page's own items (ChoicesOf): their units come from the string table.
 const PageRow kPtz1Rows[] = {
     {.setting = "AutoPanSpeed", .caption = {P1::kAutoPanCaption, 291}, .kind = PageControl::Slider,
      .control = P1::kAutoPan, .range = {1, 60}, .select = P1::kAutoPanSelect, .at = TARN_SETTING(AutoPanSpeed)},
     {.setting = "TourPeriod", .caption = {P1::kTourPeriodCaption, 2009}, .kind = PageControl::List,
      .control = P1::kTourPeriod, .select = P1::kTourPeriodSelect, .at = TARN_SETTING(TourPeriod),
-     .report = ReportAs::Custom, .reportText = periodReport},
+     .report = ReportAs::Choice},
     {.setting = "PTZFixedSpeed", .caption = {P1::kFixedSpeedCaption, 293}, .kind = PageControl::Slider,
      .control = P1::kFixedSpeed, .range = {1, 15}, .select = P1::kFixedSpeedSelect, .at = TARN_SETTING(PTZFixedSpeed)},
-    // Any other action is reported as "Off".
     {.setting = "Inactivity", .caption = {P1::kInactivityCaption, 294}, .kind = PageControl::List,
-     .control = P1::kInactivity, .choices = {{0, 295}, {1, 296}, {2, 297}}, .reportFallback = 0,
+     .control = P1::kInactivity, .choices = {{0, 295}, {1, 296}, {2, 297}}, 
      .select = P1::kInactivitySelect, .at = TARN_SETTING(Inactivity), .report = ReportAs::Choice},
     {.setting = "InactivityPeriod", .caption = {P1::kInactivityPeriodCaption, 298}, .kind = PageControl::List,
      .control = P1::kInactivityPeriod, .select = P1::kInactivityPeriodSelect, .at = TARN_SETTING(InactivityPeriod),
-     .report = ReportAs::Custom, .reportText = periodReport},
-    // Any value but 0 shows and reports "On".
+     .report = ReportAs::Choice},
     {.setting = "Swivex", .caption = {P1::kSwivexCaption, 299}, .kind = PageControl::Pair, .control = P1::kSwivexOn,
-     .control2 = P1::kSwivexOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .fallback = 0,
+     .control2 = P1::kSwivexOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
      .select = P1::kSwivexSelect, .at = TARN_SETTING(Swivex), .report = ReportAs::Choice},
 };
-
-// "Canted" (2) is reported as such on any device; any other value as "Normal".
-int orientationReport(CSettingsPage&, int value) { return value == 1 ? 2008 : value == 2 ? 2635 : 2007; }
 
 const PageRow kPtz2Rows[] = {
     {.setting = "CustomTourPeriod", .caption = {P2::kTourPeriodCaption, 2013}, .kind = PageControl::List,
      .control = P2::kTourPeriod, .select = P2::kTourPeriodSelect, .at = TARN_SETTING(CustomTourPeriod),
-     .report = ReportAs::Custom, .reportText = periodReport},
+     .report = ReportAs::Choice},
     {.setting = "Orientation", .caption = {P2::kOrientationCaption, 2006}, .kind = PageControl::List,
      .control = P2::kOrientation, .choices = {{0, 2007}, {1, 2008}}, .select = P2::kOrientationSelect,
-     .at = TARN_SETTING(Orientation), .report = ReportAs::Custom, .reportTextId = orientationReport},
+     .at = TARN_SETTING(Orientation), .report = ReportAs::Choice},
     {.setting = "FreezeFrame", .caption = {P2::kFreezeCaption, 2366}, .kind = PageControl::Pair,
      .control = P2::kFreezeOn, .control2 = P2::kFreezeOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
-     .fallback = 0, .select = P2::kFreezeSelect, .at = TARN_SETTING(FreezeFrame), .report = ReportAs::Choice},
+     .select = P2::kFreezeSelect, .at = TARN_SETTING(FreezeFrame), .report = ReportAs::Choice},
 };
 
 void fillPeriods(std::vector<std::string>& texts, std::vector<PageChoice>& choices)

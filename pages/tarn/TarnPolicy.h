@@ -41,7 +41,6 @@
 #include "session/blocks/TarnSettings.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -142,11 +141,6 @@ public:
     virtual const PageSetting* SettingOf(const PageRow& row) const { return row.at; }
     std::int32_t* FieldOf(const PageRow& row) override;
     BYTE* SelectByteOf(const PageRow& row) override;
-    // A list whose value no item stands for (and that has no fallback item) shows no item: the
-    // page never shows a value the block does not hold, also after a refused write.
-    void UpdateControlLayout() override;
-    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
-    BOOL OnInitDialog() override;
 
 protected:
     bool UploadRow(const PageRow& row, int value) override;
@@ -161,22 +155,4 @@ protected:
     // sets its Select box from its Select byte in force; the box shows a greyed tick when the
     // entry switches the setting off.
     void ApplyEntry(const PageRow& row, const char* setting);
-    // The choices of a list and, while the block holds a value none of them stands for, that value
-    // as one more item (its number): the page shows it and the report words it as it is, not as
-    // some item it is not, until the user chooses another. An open window keeps the items it was
-    // opened with, so a position always stands for the same value. Call from ChoicesOf.
-    const std::vector<PageChoice>& HoldingStoredValue(const PageRow& row, const std::vector<PageChoice>& choices) const;
-
-private:
-    void clearUnheldLists();
-
-    struct StoredItem
-    {
-        bool fixed = false;  // taken for the open window
-        bool shown = false;
-        int value = 0;
-        std::string text;
-        std::vector<PageChoice> choices;
-    };
-    mutable std::map<UINT, StoredItem> m_storedItems;
 };

@@ -122,13 +122,13 @@ TEST_F(OfflineCalyx, ColorChangesStoreTheFieldOfTheModeAndTheRedBoxSetsThreeFlag
     SaveShot(Grab(page), "calyx_color_offline_manual");
 }
 
-TEST_F(OfflineCalyx, ColorWithAWhiteBalanceThePageLacksShowsAtwAndStoresNothing)
+TEST_F(OfflineCalyx, ColorWithAWhiteBalanceThePageLacksShowsItsNumberAndStoresNothing)
 {
     FillColours(Block());
     Block().WhiteBalance = 4;
     Color page(&host, "Color");
     ASSERT_TRUE(Show(page, Color::kTemplate, host));
-    EXPECT_EQ(ListText(page, Color::kWhiteBalance), "ATW");
+    EXPECT_EQ(ListText(page, Color::kWhiteBalance), "4 (not a choice)");
     const CALYX_SETTINGS_STRUCT before = Block();
     MoveSlider(page, Color::kRed, 3);
     EXPECT_EQ(std::memcmp(&before, &Block(), sizeof before), 0);
@@ -137,7 +137,7 @@ TEST_F(OfflineCalyx, ColorWithAWhiteBalanceThePageLacksShowsAtwAndStoresNothing)
     for (int value : {1, 4}) {
         Block().WhiteBalance = value;
         const std::string report = Report(page);
-        EXPECT_NE(report.find("$r(2198)$t$r(2199)$n"), std::string::npos) << report;
+        EXPECT_NE(report.find("$r(2198)$t" + std::to_string(value) + "$n"), std::string::npos) << report;
         EXPECT_EQ(report.find("$r(2206)"), std::string::npos) << report;
     }
 }
@@ -188,7 +188,7 @@ TEST_F(OfflineCalyx, ColorReportsAreTheGoldenMarkup)
     const Case plexa[] = {
         {0, "$r(2198)$t$r(2199)$n$r(2206)$t1$n$r(2208)$t-1$n"},
         {3, "$r(2198)$t$r(2200)$n$r(2206)$t2$n$r(2208)$t-2$n"},
-        {5, "$r(2198)$t$r(2199)$n"},
+        {5, "$r(2198)$t5$n"},
     };
     for (const Case& c : plexa) {
         Block().WhiteBalance = c.whiteBalance;

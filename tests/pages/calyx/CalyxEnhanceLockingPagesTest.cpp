@@ -36,20 +36,20 @@ TEST_F(OfflineCalyx, EnhanceShowsAndReportsEveryValueTheSameWay)
     Block().DynamicRange = 2;
     Enhance page(&host, "Enhance");
     ASSERT_TRUE(Show(page, Enhance::kTemplate, host));
-    EXPECT_EQ(Checked(page, Enhance::kAutoBlackOn), 1);
+    EXPECT_EQ(Checked(page, Enhance::kAutoBlackOn), 0);
     EXPECT_EQ(Checked(page, Enhance::kAutoBlackOff), 0);
     EXPECT_EQ(SliderPos(page, Enhance::kSharpness), -4);
     EXPECT_EQ(Checked(page, Enhance::kNoiseOff), 1);
     EXPECT_EQ(ListText(page, Enhance::kRange), "Medium");
     EXPECT_EQ(Report(page), "$K(2)" + Title(2344) +
-                                "$r(2184)$t$r(859)$n$r(2189)$t-4$n$r(2190)$t$r(2192)$n$r(2193)$t$r(2196)$n" + kLineTabs);
+                                "$r(2184)$t2$n$r(2189)$t-4$n$r(2190)$t$r(2192)$n$r(2193)$t$r(2196)$n" + kLineTabs);
     SaveShot(Grab(page), "calyx_enhance_offline");
 
     PressButton(page, Enhance::kNoiseAuto);
     EXPECT_EQ(Block().DynamicNoiseReduction, 1);
     EXPECT_TRUE(session.IsOfflineModified());
     Block().DynamicRange = 7;
-    EXPECT_NE(Report(page).find("$r(2193)$t$r(2194)$n"), std::string::npos) << "any other range is Off";
+    EXPECT_NE(Report(page).find("$r(2193)$t7$n"), std::string::npos) << "a range of no item is its number";
 }
 
 TEST_F(OfflineCalyx, PlexaEnhanceIsTwoPairs)
@@ -139,14 +139,14 @@ TEST_F(OfflineCalyx, LockingPhaseTheModelLacksStaysDisabledOnLineLock)
 TEST_F(OfflineCalyx, PlexaLockingOpensTheInstallerOptionsAndOffersTheSourcesOfItsModel)
 {
     SetOffline("KRM134X");
-    Block().Synchronization = 3;  // not a first-series source: reported as Line Lock, no phase line
+    Block().Synchronization = 3;  // not a first-series source: shown and reported as its number, no phase line
     Block().VerticalPhase = 20;
     PlexaLocking page(&host, "Locking");
     ASSERT_TRUE(Show(page, PlexaLocking::kTemplate, host));
-    EXPECT_EQ(ListCount(page, PlexaLocking::kSync), 2);
+    EXPECT_EQ(ListCount(page, PlexaLocking::kSync), 3);
     EXPECT_FALSE(SliderEnabled(page, PlexaLocking::kPhase));
     const std::string group = "$K(2)$T(15, 540, 550)$B$-(2)$r(2348)$b$al$n" + kLineTabs;
-    EXPECT_EQ(Report(page), group + Title(2350) + "$r(2238)$t$r(2239)$n" + kLineTabs);
+    EXPECT_EQ(Report(page), group + Title(2350) + "$r(2238)$t3$n" + kLineTabs);
     Block().Synchronization = 0;
     EXPECT_EQ(Report(page, false), "$K(2)$T(15, 540, 550)" + kLineTabs + Title(2350) +
                                        "$r(2238)$t$r(2239)$n$r(2243)$t20$n" + kLineTabs);

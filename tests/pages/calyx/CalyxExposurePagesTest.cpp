@@ -61,8 +61,8 @@ TEST_F(OfflineCalyx, AlcReportIsTheGoldenMarkup)
     EXPECT_EQ(Report(page),
               "$K(2)$n$n$U$r(2341)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
               "$r(2136)$t-5$n$r(2137)$t3$n$r(2138)$t$r(2140)$n$T(50, 540, 550)");
-    Block().ALCSpeed = 7;  // no item stands for it: "Fast"
-    EXPECT_NE(Report(page).find("$r(2138)$t$r(2139)$n"), std::string::npos);
+    Block().ALCSpeed = 7;  // no item stands for it: its number
+    EXPECT_NE(Report(page).find("$r(2138)$t7$n"), std::string::npos);
 }
 
 TEST_F(OnlineCalyx, AlcLevelMinusFiveGoesToTheCameraAndARefusalWithTheMenuOpenIsReread)
@@ -231,22 +231,23 @@ TEST_F(OfflineCalyx, AgcShutterListsFollowTheVideoStandardAndShowAStoredTimeAsSt
         EXPECT_EQ(ListText(page, Agc::kFixed), "1/10000");
     }
 
-    // A PAL configuration that holds the NTSC 60: shown and reported as stored, never replaced by
-    // showing; choosing another time and back keeps it on offer.
+    // A PAL configuration that holds the NTSC 60: shown and reported as its number, never replaced
+    // by showing; once another time is chosen, the number's item goes.
     SetOffline("KRM147X", 1);
     Block().Shutter = 1;
     Block().DefaultShutter = 60;
     Agc page(&host, "AGC");
     ASSERT_TRUE(Show(page, Agc::kTemplate, host));
-    EXPECT_EQ(ListText(page, Agc::kDefault), "1/60");
+    EXPECT_EQ(ListText(page, Agc::kDefault), "60 (not a choice)");
     EXPECT_EQ(ListCount(page, Agc::kDefault), Agc::kShutterPositions + 1);
     EXPECT_EQ(Block().DefaultShutter, 60);
     EXPECT_FALSE(session.IsOfflineModified());
-    EXPECT_NE(Report(page).find("$r(2147)$t1/60$n"), std::string::npos) << Report(page);
+    EXPECT_NE(Report(page).find("$r(2147)$t60$n"), std::string::npos) << Report(page);
+    ChooseListItem(page, Agc::kDefault, Agc::kShutterPositions);
+    EXPECT_EQ(Block().DefaultShutter, 60) << "choosing the number's own item changes nothing";
     ChooseListItem(page, Agc::kDefault, 3);
     EXPECT_EQ(Block().DefaultShutter, 250);
-    ChooseListItem(page, Agc::kDefault, Agc::kShutterPositions);
-    EXPECT_EQ(Block().DefaultShutter, 60);
+    EXPECT_EQ(ListCount(page, Agc::kDefault), Agc::kShutterPositions);
 }
 
 TEST_F(OfflineCalyx, AgcSensitivityUpStoresPositionPlusOneAndReportsWhatItShows)
@@ -260,7 +261,7 @@ TEST_F(OfflineCalyx, AgcSensitivityUpStoresPositionPlusOneAndReportsWhatItShows)
     };
     const Case cases[] = {
         {1, "Off", "$r(2149)$t$r(2150)$n"},
-        {0, "Off", "$r(2149)$t$r(2150)$n"},  // no item: the list stays on "Off"
+        {0, "0 (not a choice)", "$r(2149)$t0$n"},  // no item: its number
         {5, "5x", "$r(2149)$t5x$n"},
         {10, "10x", "$r(2149)$t10x$n"},
     };
@@ -346,7 +347,7 @@ TEST_F(OfflineCalyx, AgcReportIsTheGoldenMarkup)
     const Case cases[] = {
         {1, 1, "$r(2143)$t$r(2145)$n$r(2147)$t1/250$n$r(2149)$t4x$n$r(2151)$t$r(2152)$n$r(2154)$t20$n"},
         {0, 0, "$r(2143)$t$r(2144)$n$r(2148)$t1/100$n$r(2151)$t$r(2153)$n$r(2155)$t7$n"},
-        {2, 3, "$r(2143)$t$r(2146)$n$r(2151)$t$r(2152)$n"},  // FL, and a gain neither 0 nor 1
+        {2, 3, "$r(2143)$t$r(2146)$n$r(2151)$t3$n"},  // FL, and a gain neither 0 nor 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shutter);
@@ -442,12 +443,12 @@ TEST_F(OfflineCalyx, PlexaAlcOffersFixedAndFlAndKeepsItsItemForAes)
     EXPECT_EQ(Flags()[CalyxSelect::Lunex], 1);
     SaveShot(Grab(page), "calyx_plexa_alc_offline");
 
-    // AES, which these models lack: the list stays where it was, the report says Fixed.
+    // AES, which these models lack: shown and reported as its number.
     Block().Shutter = 1;
     Plexa second(&host, "ALC");
     ASSERT_TRUE(Show(second, Plexa::kTemplate, host));
-    EXPECT_EQ(ListText(second, Plexa::kShutter), "Fixed");
-    EXPECT_NE(Report(second).find("$r(2143)$t$r(2144)$n"), std::string::npos);
+    EXPECT_EQ(ListText(second, Plexa::kShutter), "1 (not a choice)");
+    EXPECT_NE(Report(second).find("$r(2143)$t1$n"), std::string::npos);
     EXPECT_EQ(Block().Shutter, 1);
 }
 
@@ -463,8 +464,8 @@ TEST_F(OfflineCalyx, PlexaAlcReportIsTheGoldenMarkupAndLunexIsOptional)
         EXPECT_EQ(Report(page), "$K(2)$T(50, 540, 550)$n$n$U$r(2341)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
                                 "$r(2136)$t-15$n$r(2143)$t$r(2146)$n$r(2151)$t$r(859)$n$r(2156)$t$r(2158)$n"
                                 "$T(50, 540, 550)");
-        Block().Gain = 2;  // "Off" for any value but 1
-        EXPECT_NE(Report(page).find("$r(2151)$t$r(860)$n"), std::string::npos);
+        Block().Gain = 2;  // no item: its number
+        EXPECT_NE(Report(page).find("$r(2151)$t2$n"), std::string::npos);
     }
     UseModelRows("INSERT INTO TCalyx VALUES ('Lunex', 0, 0, 2, 0);");
     Plexa page(&host, "ALC");

@@ -55,12 +55,12 @@ TEST_F(OfflineCalyx, CameraIdReportOpensTheInstallerOptionsAndShowsADollarOnce)
     struct Case
     {
         int position;
-        int text;
+        const char* text;
     };
-    for (const Case& c : {Case{0, 2237}, Case{1, 2235}, Case{2, 2236}, Case{5, 2237}}) {
+    for (const Case& c : {Case{0, "$r(2237)"}, Case{1, "$r(2235)"}, Case{2, "$r(2236)"}, Case{5, "5"}}) {
         Block().CameraIdPosition = c.position;
         CameraID page(&host, "Camera ID");
-        const std::string lines = "$r(2233)$tCAM $$1           $n$r(2234)$t$r(" + std::to_string(c.text) + ")$n";
+        const std::string lines = std::string("$r(2233)$tCAM $$1           $n$r(2234)$t") + c.text + "$n";
         EXPECT_EQ(Report(page), "$K(2)$T(15, 540, 550)$B$-(2)$r(2348)$b$al$n" + kLineTabs + Title(2349) + lines + kLineTabs);
         EXPECT_EQ(Report(page, false), "$K(2)$T(15, 540, 550)" + kLineTabs + Title(2349) + lines + kLineTabs);
     }
@@ -95,7 +95,7 @@ void FillDayNight(CALYX_SETTINGS_STRUCT& c, int mode)
     c.DayNightSwitchLevel = -3;
     c.DayNightPriority = 1;
     c.DayNightIRContrast = 0;
-    c.DayNightMonoBurst = 2;  // from a file: shown and reported as On
+    c.DayNightMonoBurst = 2;  // from a file: no item, its number
 }
 
 TEST_F(OfflineCalyx, DayNightControlsAndReportLinesFollowTheMode)
@@ -109,9 +109,9 @@ TEST_F(OfflineCalyx, DayNightControlsAndReportLinesFollowTheMode)
     };
     const Case cases[] = {
         {0, false, false, "$r(2172)$t$r(2173)$n"},
-        {1, false, true, "$r(2172)$t$r(2174)$n$r(2180)$t$r(2181)$n$r(2183)$t$r(859)$n"},
+        {1, false, true, "$r(2172)$t$r(2174)$n$r(2180)$t$r(2181)$n$r(2183)$t2$n"},
         {2, true, true,
-         "$r(2172)$t$r(2175)$n$r(2176)$t-3$n$r(2177)$t$r(2179)$n$r(2180)$t$r(2181)$n$r(2183)$t$r(859)$n"},
+         "$r(2172)$t$r(2175)$n$r(2176)$t-3$n$r(2177)$t$r(2179)$n$r(2180)$t$r(2181)$n$r(2183)$t2$n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -125,7 +125,7 @@ TEST_F(OfflineCalyx, DayNightControlsAndReportLinesFollowTheMode)
         for (UINT id : {UINT(DayNight::kContrastEnhanced), UINT(DayNight::kContrastNormal), UINT(DayNight::kContrastSelect),
                         UINT(DayNight::kBurstOn), UINT(DayNight::kBurstOff), UINT(DayNight::kBurstSelect)})
             EXPECT_EQ(IsEnabled(page, id), c.contrast) << id;
-        EXPECT_EQ(Checked(page, DayNight::kBurstOn), 1);
+        EXPECT_EQ(Checked(page, DayNight::kBurstOn), 0) << "2 checks neither";
         EXPECT_EQ(Report(page), "$K(2)" + Title(2343) + c.lines + kLineTabs);
     }
 

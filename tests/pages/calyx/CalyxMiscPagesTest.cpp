@@ -44,7 +44,7 @@ public:
 
 // ---- Offline ----------------------------------------------------------------------------------------------
 
-TEST_F(OfflineCalyx, MiscPairsShowAnyNonZeroValueAsTheFirstButtonAndTheReportSaysTheSame)
+TEST_F(OfflineCalyx, MiscPairsShowAValueOfNoButtonAsNeitherAndTheReportSaysItsNumber)
 {
     Block().OSDFeedback = 2;  // from a file: not one of the two values
     Block().ButtonsMode = 0;
@@ -52,17 +52,17 @@ TEST_F(OfflineCalyx, MiscPairsShowAnyNonZeroValueAsTheFirstButtonAndTheReportSay
     Misc page(&host, "Miscellaneous");
     ASSERT_TRUE(Show(page, Misc::kTemplate, host));
     const std::tuple<UINT, UINT, int> pairs[] = {
-        {Misc::kFeedbackOn, Misc::kFeedbackOff, 1}, {Misc::kButtonsOn, Misc::kButtonsOff, 0},
+        {Misc::kFeedbackOn, Misc::kFeedbackOff, -1}, {Misc::kButtonsOn, Misc::kButtonsOff, 0},
         {Misc::kHeaterAuto, Misc::kHeaterOff, 1}};
     for (const auto& [first, second, firstChecked] : pairs) {
-        EXPECT_EQ(Checked(page, first), firstChecked) << first;
-        EXPECT_EQ(Checked(page, second), 1 - firstChecked) << second;
+        EXPECT_EQ(Checked(page, first), firstChecked == 1 ? 1 : 0) << first;
+        EXPECT_EQ(Checked(page, second), firstChecked == 0 ? 1 : 0) << second;
         EXPECT_TRUE(IsEnabled(page, first));
     }
     for (UINT id : {UINT(Misc::kFeedbackSelect), UINT(Misc::kButtonsSelect), UINT(Misc::kHeaterSelect),
                     UINT(kSelectCaptionId), UINT(Misc::kRestore)})
         EXPECT_TRUE(IsShown(page, id)) << id;
-    EXPECT_EQ(Report(page), kHead + "$r(2225)$t$r(859)$n$r(2226)$t$r(2228)$n$r(2352)$t$r(2353)$n" + kTail);
+    EXPECT_EQ(Report(page), kHead + "$r(2225)$t2$n$r(2226)$t$r(2228)$n$r(2352)$t$r(2353)$n" + kTail);
     EXPECT_FALSE(session.IsOfflineModified());
     SaveShot(Grab(page), "calyx_misc_offline");
 }
@@ -149,7 +149,7 @@ TEST_F(OfflineCalyx, PlexaMiscShowsOnlyItsRestoreButtonAndReportsItsSettings)
     ::GetWindowRect(::GetDlgItem(page.m_hWnd, PlexaMisc::kRestore), &restore);
     ::GetWindowRect(::GetDlgItem(page.m_hWnd, PlexaMisc::kFeedbackOn), &authored);
     EXPECT_NE(restore.TopLeft(), authored.TopLeft()) << "type 4: the button stays where it is authored";
-    EXPECT_EQ(Report(page), kHead + "$r(2225)$t$r(860)$n$r(2226)$t$r(2227)$n$r(2352)$t$r(2359)$n" + kTail);
+    EXPECT_EQ(Report(page), kHead + "$r(2225)$t$r(860)$n$r(2226)$t3$n$r(2352)$t$r(2359)$n" + kTail);
 }
 
 TEST_F(OfflineCalyx, PlexaMiscOnTheDefaultsPagesOfTypes8To10ServesOnlyTheRestore)

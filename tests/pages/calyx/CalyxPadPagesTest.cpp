@@ -167,11 +167,11 @@ TEST_F(OfflineCalyx, VMDAndBLCReportsAreTheGoldenMarkup)
     {
         VMD page(&host, "VMD");
         EXPECT_EQ(Report(page), head(2347) + "$r(2214)$t$r(2217)$n$U$r(2218)$al$u$t$U$r(2219)$al$u$n"
-                                             "1$t$r(859)$n2$t$r(860)$n3$t$r(859)$n4$t$r(860)$n" +
+                                             "1$t$r(859)$n2$t$r(860)$n3$t2$n4$t$r(860)$n" +
                                     kTail + "$k");
-        // A mode the list lacks is Off; the report leaves out what the model switches off.
+        // A mode the list lacks is its number; the report leaves out what the model switches off.
         Block().VMDMode = 7;
-        EXPECT_NE(Report(page).find("$r(2214)$t$r(2215)$n"), std::string::npos);
+        EXPECT_NE(Report(page).find("$r(2214)$t7$n"), std::string::npos);
         UseModelRows("INSERT INTO TCalyx VALUES ('VMDMode', 0, 0, 2, 0);"
                      "INSERT INTO TCalyx VALUES ('VMDAreaState', 0, 0, 1, 0);");
         session.FindModel(false);
@@ -182,9 +182,9 @@ TEST_F(OfflineCalyx, VMDAndBLCReportsAreTheGoldenMarkup)
     {
         BLC page(&host, "BLC");
         EXPECT_EQ(Report(page), head(2346) + "$r(2210)$t$r(859)$n$r(2211)$t-3$n" + kTail);
-        // The page shows any mode but 0 as On, and so does the report.
+        // A mode of no button: the report says its number.
         Block().BLCMode = 2;
-        EXPECT_EQ(Report(page), head(2346) + "$r(2210)$t$r(859)$n$r(2211)$t-3$n" + kTail);
+        EXPECT_EQ(Report(page), head(2346) + "$r(2210)$t2$n$r(2211)$t-3$n" + kTail);
         Block().BLCMode = 0;
         UseModelRows("INSERT INTO TCalyx VALUES ('BLCLevel', 0, 0, 15, -15);");
         session.FindModel(false);
@@ -202,7 +202,7 @@ TEST_F(OfflineCalyx, BLCOfflineChangesSetTheModifiedFlagAndTheWindowBoxItsFlag)
     Block().BLCArea[3] = 4;
     BLC page(&host, "BLC");
     ASSERT_TRUE(Show(page, BLC::kTemplate, host));
-    EXPECT_EQ(Checked(page, BLC::kModeOn), 1) << "any mode but 0 shows On";
+    EXPECT_EQ(Checked(page, BLC::kModeOn), 0) << "a mode of 2 checks neither";
     for (UINT id : std::initializer_list<UINT>{BLC::kSetupCaption, BLC::kUp, BLC::kCentre, BLC::kDown})
         EXPECT_FALSE(IsShown(page, id)) << id;
     EXPECT_TRUE(IsShown(page, BLC::kWindowCaption));

@@ -32,7 +32,7 @@ const PageRow kRows[] = {
     {.setting = "VMDSensitivity", .caption = {kAreaCaption, 2222}, .kind = PageControl::Slider, .control = kArea,
      .range = {0, 127}, .select = kAreaSelect, .at = CALYX_AREA(VMDSensitivity)},
     {.setting = "Synchronization", .caption = {kSyncCaption, 2238}, .kind = PageControl::List, .control = kSync,
-     .choices = {{0, 2239}, {1, 2240}}, .reportFallback = 0, .select = kSyncSelect,
+     .choices = {{0, 2239}, {1, 2240}}, .select = kSyncSelect,
      .at = CALYX_COMMON(Synchronization), .report = ReportAs::Choice},
 };
 

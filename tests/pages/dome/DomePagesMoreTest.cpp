@@ -197,18 +197,18 @@ TEST_F(OfflineDome, OnlyInputFourOffersPressure)
     EXPECT_EQ(block().AlarmInput[0], 0);
 }
 
-TEST_F(OfflineDome, AContactTypeThePageDoesNotOfferKeepsTheFirstItemAndIsReportedAsStored)
+TEST_F(OfflineDome, AContactTypeThePageDoesNotOfferShowsAndIsReportedAsItsNumber)
 {
     struct Case
     {
         const char* name;
         int stored;
         const char* shown;
-        int reported;
+        const char* reported;
     };
     const Case cases[] = {
-        {"Input 1", 3, "Disabled", 355}, {"Input 2", 2, "N.C.", 354}, {"Input 4", 7, "Disabled", 352},
-        {"Input 3", 1, "N.O.", 353},
+        {"Input 1", 3, "3 (not a choice)", "3"}, {"Input 2", 2, "N.C.", "$r(354)"},
+        {"Input 4", 7, "7 (not a choice)", "7"}, {"Input 4", 3, "Pressure", "$r(355)"}, {"Input 3", 1, "N.O.", "$r(353)"},
     };
     for (const Case& c : cases) {
         const int i = PageIndexOfName(c.name, dome::kAlarmInputs);
@@ -216,7 +216,7 @@ TEST_F(OfflineDome, AContactTypeThePageDoesNotOfferKeepsTheFirstItemAndIsReporte
         CDomeAlarmInputDlg page(&host, c.name);
         ASSERT_TRUE(Show(page, CDomeAlarmInputDlg::kTemplate, host));
         EXPECT_EQ(ListText(page, CDomeAlarmInputDlg::kInput), c.shown) << c.name;
-        EXPECT_NE(report(page).find("$r(351)$t$r(" + std::to_string(c.reported) + ")$n"), std::string::npos) << c.name;
+        EXPECT_NE(report(page).find(std::string("$r(351)$t") + c.reported + "$n"), std::string::npos) << c.name;
         EXPECT_EQ(block().AlarmInput[i], c.stored);
     }
 }
@@ -250,7 +250,7 @@ TEST_F(OfflineDome, AlarmInputReport)
     block().AlarmTrack[0] = 5;
     block().AlarmInput[2] = 9;
     block().AlarmGoto[2] = 0;
-    const std::string lines1 = "$r(351)$t$r(353)$n$r(356)$t12$n$r(357)$t$r(859)$n$r(358)$t$r(860)$n$r(359)$t$r(859)$n";
+    const std::string lines1 = "$r(351)$t$r(353)$n$r(356)$t12$n$r(357)$t$r(859)$n$r(358)$t$r(860)$n$r(359)$t5$n";
     CDomeAlarmInputDlg first(&host, "Input 1");
     EXPECT_EQ(report(first), std::string(kHead) + group(113) + kSetting + "$K(2)$n$n$UInput 1$al$u$n" + kDetail +
                                  lines1 + kSetting + "$k");
@@ -258,7 +258,7 @@ TEST_F(OfflineDome, AlarmInputReport)
                                         kSetting + "$k");
     CDomeAlarmInputDlg third(&host, "Input 3");
     EXPECT_EQ(report(third), std::string(kHead) + kSetting + "$K(2)$n$n$UInput 3$al$u$n" + kDetail +
-                                 "$r(351)$t$r(352)$n$r(356)$t0$n$r(357)$t$r(860)$n$r(358)$t$r(860)$n$r(359)$t$r(860)$n" +
+                                 "$r(351)$t9$n$r(356)$t0$n$r(357)$t$r(860)$n$r(358)$t$r(860)$n$r(359)$t$r(860)$n" +
                                  kSetting + "$k")
         << "only the first input writes the group heading";
 }
@@ -299,18 +299,19 @@ TEST_F(OfflineDome, PeriodsListSixteenCodesAndTheTrackerPeriodNeedsCommunication
     };
     for (const Case& c : {Case{1, true}, Case{0, false}, Case{2, false}}) {
         block().TrackerCommunication = c.communication;
-        block().AlarmPeriod = 20;  // no such code: the list keeps "Follow Input"
+        block().AlarmPeriod = 20;  // no such code: shown as its number
         select()[dome::ElAlarmTrackerPeriod] = 1;
         CDomeAlarmOutputDlg page(&host, "Output");
         ASSERT_TRUE(Show(page, CDomeAlarmOutputDlg::kTemplate, host));
-        EXPECT_EQ(ListCount(page, CDomeAlarmOutputDlg::kPeriod), 16);
-        EXPECT_EQ(ListText(page, CDomeAlarmOutputDlg::kPeriod), "Follow Input");
+        EXPECT_EQ(ListCount(page, CDomeAlarmOutputDlg::kPeriod), 17);
+        EXPECT_EQ(ListText(page, CDomeAlarmOutputDlg::kPeriod), "20 (not a choice)");
         EXPECT_EQ(IsEnabled(page, CDomeAlarmOutputDlg::kTrackerPeriod), c.enabled) << c.communication;
         EXPECT_EQ(IsEnabled(page, CDomeAlarmOutputDlg::kTrackerPeriodSelect), c.enabled) << c.communication;
         EXPECT_EQ(Checked(page, CDomeAlarmOutputDlg::kTrackerPeriodSelect), 1) << "the box shows the flag it holds";
         ChooseListItem(page, CDomeAlarmOutputDlg::kPeriod, 14);
         EXPECT_EQ(ListText(page, CDomeAlarmOutputDlg::kPeriod), "10 min");
         EXPECT_EQ(block().AlarmPeriod, 14);
+        EXPECT_EQ(ListCount(page, CDomeAlarmOutputDlg::kPeriod), 16) << "a choice replaced the number";
         ChooseListItem(page, CDomeAlarmOutputDlg::kPeriod, 1);
         EXPECT_EQ(ListText(page, CDomeAlarmOutputDlg::kPeriod), "1 sec");
     }
@@ -326,7 +327,7 @@ TEST_F(OfflineDome, AlarmOutputReport)
     EXPECT_EQ(report(page), "$K(2)" + heading(118) + kDetail + "$r(360)$n$T(120, 540, 550)"
                                 "$r(361)$t$r(859)$n$r(362)$t$r(860)$n$r(363)$t$r(859)$n$r(364)$t$r(860)$n" + tail);
     // A model without the trigger keeps its heading and tab stops; a code outside 0 to 15 prints
-    // an empty text.
+    // its number.
     Use("INSERT INTO TCam VALUES ('AlarmTrigger', 0, 0, 15, 0);");
     block().AlarmPeriod = 0;
     block().AlarmTrackerPeriod = 16;
@@ -334,7 +335,7 @@ TEST_F(OfflineDome, AlarmOutputReport)
     ASSERT_TRUE(Show(shown, CDomeAlarmOutputDlg::kTemplate, host));  // binds the model's table
     EXPECT_FALSE(IsEnabled(shown, CDomeAlarmOutputDlg::kTrigger2));
     EXPECT_EQ(report(shown), "$K(2)" + heading(118) + kDetail + "$r(360)$n$T(120, 540, 550)" + kDetail +
-                                "$r(365)$t$r(366)$n$r(369)$t$n$k" + kSetting);
+                                "$r(365)$t$r(366)$n$r(369)$t16$n$k" + kSetting);
 }
 
 // ---- Display page 1 -----------------------------------------------------------------------------
@@ -349,12 +350,12 @@ TEST_F(OfflineDome, LanguageListStoresTheDomesLanguageCodes)
     };
     const Case cases[] = {{0, 9, "English"}, {1, 12, "French"},     {2, 10, "Spanish"},
                           {3, 7, "German"},  {4, 22, "Portuguese"}, {5, 21, "Polish"}};
-    block().Language = 16;  // no language of the list: shown as English, and kept
+    block().Language = 16;  // no language of the list: shown as its number, and kept
     CDomeDisplay1Dlg page(&host, "Display Setting Group 1");
     ASSERT_TRUE(Show(page, CDomeDisplay1Dlg::kTemplate, host));
-    EXPECT_EQ(ListText(page, CDomeDisplay1Dlg::kLanguage), "English");
-    EXPECT_EQ(ListCount(page, CDomeDisplay1Dlg::kLanguage), 6);
-    EXPECT_NE(report(page).find("$r(305)$t$r(681)$n"), std::string::npos);
+    EXPECT_EQ(ListText(page, CDomeDisplay1Dlg::kLanguage), "16 (not a choice)");
+    EXPECT_EQ(ListCount(page, CDomeDisplay1Dlg::kLanguage), 7);
+    EXPECT_NE(report(page).find("$r(305)$t16$n"), std::string::npos);
     EXPECT_EQ(block().Language, 16);
     for (const Case& c : cases) {
         ChooseListItem(page, CDomeDisplay1Dlg::kLanguage, c.position);
@@ -368,16 +369,16 @@ TEST_F(OfflineDome, LanguageListStoresTheDomesLanguageCodes)
 
 TEST_F(OfflineDome, Display1Report)
 {
-    block().TitleOSD = 5;  // the list stays on "Off", the report says "Momentary"
+    block().TitleOSD = 5;  // no item: the page and the report say 5
     block().CameraOSD = 1;
     block().Language = 7;
     block().DisplayPosition = 16;
     block().OSDBrightness = 3;
     CDomeDisplay1Dlg page(&host, "Display Setting Group 1");
     ASSERT_TRUE(Show(page, CDomeDisplay1Dlg::kTemplate, host));
-    EXPECT_EQ(ListText(page, CDomeDisplay1Dlg::kTitle), "Off");
+    EXPECT_EQ(ListText(page, CDomeDisplay1Dlg::kTitle), "5 (not a choice)");
     EXPECT_EQ(SliderPos(page, CDomeDisplay1Dlg::kPosition), 16);
-    const std::string lines = "$r(303)$t$r(318)$n$r(304)$t$r(859)$n$r(305)$t$r(684)$n$r(306)$t16$n$r(307)$t3$n";
+    const std::string lines = "$r(303)$t5$n$r(304)$t$r(859)$n$r(305)$t$r(684)$n$r(306)$t16$n$r(307)$t3$n";
     EXPECT_EQ(report(page), "$K(2)" + std::string(kHead) + group(110) + kSetting + heading(111) + kSetting + kDetail +
                                 lines + kSetting + "$k");
     EXPECT_EQ(report(page, false), "$K(2)" + std::string(kHead) + kSetting + heading(111) + kSetting + kDetail + lines +
@@ -390,22 +391,23 @@ TEST_F(OfflineDome, Display1Report)
 
 // ---- Lens page 1 --------------------------------------------------------------------------------
 
-TEST_F(OfflineDome, MaxZoomSpeedShowsTheNearestSpeedBelow)
+TEST_F(OfflineDome, MaxZoomSpeedShowsASpeedOfNoItemAsItsNumber)
 {
     struct Case
     {
         int stored;
         const char* shown;
-        int reported;
+        const char* reported;
     };
-    const Case cases[] = {{1, "Slow", 264}, {2, "Slow", 264}, {3, "Medium", 263}, {4, "Medium", 264},
-                          {5, "Fast", 264}, {7, "Fast", 262}, {0, "Slow", 264},   {-4, "Slow", 264}};
+    const Case cases[] = {{1, "Slow", "$r(264)"},          {2, "2 (not a choice)", "2"}, {3, "Medium", "$r(263)"},
+                          {5, "5 (not a choice)", "5"},    {7, "Fast", "$r(262)"},       {0, "0 (not a choice)", "0"},
+                          {-4, "-4 (not a choice)", "-4"}};
     for (const Case& c : cases) {
         block().MaxZoomSpeed = c.stored;
         CDomeLens1Dlg page(&host, "Lens Setting Group 1");
         ASSERT_TRUE(Show(page, CDomeLens1Dlg::kTemplate, host));
         EXPECT_EQ(ListText(page, CDomeLens1Dlg::kZoomSpeed), c.shown) << c.stored;
-        EXPECT_NE(report(page).find("$r(261)$t$r(" + std::to_string(c.reported) + ")$n"), std::string::npos) << c.stored;
+        EXPECT_NE(report(page).find(std::string("$r(261)$t") + c.reported + "$n"), std::string::npos) << c.stored;
         EXPECT_EQ(block().MaxZoomSpeed, c.stored);
     }
     CDomeLens1Dlg page(&host, "Lens Setting Group 1");
@@ -419,7 +421,7 @@ TEST_F(OfflineDome, MaxZoomSpeedShowsTheNearestSpeedBelow)
 TEST_F(OfflineDome, Lens1Report)
 {
     Use("INSERT INTO TCam VALUES ('IrisSpeed', 5, 0, 10, 1);");
-    block().AutoFocus = 3;  // no item: the list stays, the report says "Manual"
+    block().AutoFocus = 3;  // no item: the page and the report say 3
     block().AutoIris = 0;
     block().AutoIrisLevel = 9;
     block().IrisSpeed = 4;
@@ -430,7 +432,7 @@ TEST_F(OfflineDome, Lens1Report)
     EXPECT_FALSE(IsEnabled(page, CDomeLens1Dlg::kIrisSpeed));
     EXPECT_FALSE(IsEnabled(page, CDomeLens1Dlg::kIrisSpeedSelect));
     EXPECT_EQ(report(page), "$K(2)" + std::string(kHead) + group(104) + kSetting + heading(105) + kSetting + kDetail +
-                                "$r(251)$t$r(253)$n$r(255)$t$r(256)$n$r(258)$t9$n$r(260)$t8$n$r(261)$t$r(263)$n" +
+                                "$r(251)$t3$n$r(255)$t$r(256)$n$r(258)$t9$n$r(260)$t8$n$r(261)$t$r(263)$n" +
                                 kSetting + "$k");
     ChooseListItem(page, CDomeLens1Dlg::kFocus, 0);
     EXPECT_EQ(block().AutoFocus, 0) << "Spot is the first item and stands for 0";
@@ -444,7 +446,7 @@ TEST_F(OfflineDome, MiscShowsFourDigitsAndHidesThePassword)
 {
     block().Password = 815;
     block().Address = 12;
-    block().BaudRate = 7;  // no item: the list stays on its first, the report says 9600
+    block().BaudRate = 7;  // no item: the page and the report say 7
     CDomeMiscDlg page(&host, "Misc");
     ASSERT_TRUE(Show(page, CDomeMiscDlg::kTemplate, host));
     auto* password = Control<CKLTEditBox>(page, CDomeMiscDlg::kPassword);
@@ -453,8 +455,8 @@ TEST_F(OfflineDome, MiscShowsFourDigitsAndHidesThePassword)
     EXPECT_EQ(EditText(page, CDomeMiscDlg::kPassword), "0815");
     EXPECT_EQ(EditText(page, CDomeMiscDlg::kAddress), "0012");
     EXPECT_NE(Control<CKLTEditBox>(page, CDomeMiscDlg::kAddress)->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(ListText(page, CDomeMiscDlg::kBaud), "9600");
-    const std::string lines = "$r(331)$t****$n$r(332)$t12$n$r(333)$t9600$n";
+    EXPECT_EQ(ListText(page, CDomeMiscDlg::kBaud), "7 (not a choice)");
+    const std::string lines = "$r(331)$t****$n$r(332)$t12$n$r(333)$t7$n";
     EXPECT_EQ(report(page), "$K(2)" + std::string(kHead) + group(119) + kSetting + lines + kSetting + "$k");
     EXPECT_EQ(report(page).find("815"), std::string::npos);
 
@@ -496,20 +498,21 @@ TEST_F(OfflineDome, MiscWithoutThePasswordLeavesItOut)
 
 TEST_F(OfflineDome, PeriodListsCarryTheUnitsOfTheStringTable)
 {
-    block().TourPeriod = 20;  // no item: the list stays, the report prints five seconds
-    block().Inactivity = 3;   // no item: the report prints "Off"
+    block().TourPeriod = 20;  // no item: the page and the report say 20
+    block().Inactivity = 3;   // no item either
     block().InactivityPeriod = 10;
     block().AutoPanSpeed = 33;
     block().PTZFixedSpeed = 15;
     block().Swivex = 2;
     CDomePTZ1Dlg page(&host, "PTZ Setting Group 1");
     ASSERT_TRUE(Show(page, CDomePTZ1Dlg::kTemplate, host));
-    EXPECT_EQ(ListCount(page, CDomePTZ1Dlg::kTour), 16);
-    EXPECT_EQ(ListText(page, CDomePTZ1Dlg::kTour), "3 sec");
+    EXPECT_EQ(ListCount(page, CDomePTZ1Dlg::kTour), 17);
+    EXPECT_EQ(ListText(page, CDomePTZ1Dlg::kTour), "20 (not a choice)");
     EXPECT_EQ(ListText(page, CDomePTZ1Dlg::kInactivityPeriod), "1 min");
-    EXPECT_EQ(Checked(page, CDomePTZ1Dlg::kSwivexOn), 1);
-    const std::string lines = "$r(291)$t33$n$r(292)$t5 sec$n$r(293)$t15$n$r(294)$t$r(295)$n$r(298)$t1 min$n"
-                              "$r(299)$t$r(859)$n";
+    EXPECT_EQ(Checked(page, CDomePTZ1Dlg::kSwivexOn), 0) << "2 is neither On nor Off";
+    EXPECT_EQ(Checked(page, CDomePTZ1Dlg::kSwivexOff), 0);
+    const std::string lines = "$r(291)$t33$n$r(292)$t20$n$r(293)$t15$n$r(294)$t3$n$r(298)$t1 min$n"
+                              "$r(299)$t2$n";
     EXPECT_EQ(report(page), "$K(2)" + std::string(kHead) + group(107) + kSetting + heading(108) + kSetting + kDetail +
                                 lines + kSetting + "$k");
     ChooseListItem(page, CDomePTZ1Dlg::kTour, 10);

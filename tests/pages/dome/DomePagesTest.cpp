@@ -157,14 +157,14 @@ TEST_F(OfflineDome, ASettingWithStateZeroIsGreyedAndUnreported)
 TEST_F(OfflineDome, Camera1ReportOpensTheCameraGroup)
 {
     block() = DOME_SETTINGS_STRUCT{};
-    block().WhiteBalance = 9;  // no such choice: "Auto"
-    block().GainControl = 3;   // any value but 0: "On"
+    block().WhiteBalance = 9;  // no such choice: its number
+    block().GainControl = 3;   // no such choice either
     block().MaxGainLevel = 5;
     block().Sharpness = 12;
-    block().SyncMode = 7;      // no such choice: "Line Lock"
+    block().SyncMode = 7;      // no such choice
     block().LineLockDelay = 120;
     CDomeCamera1Dlg page(&host, "Camera Setting Group 1");
-    const std::string lines = "$r(211)$t$r(212)$n$r(217)$t$r(859)$n$r(218)$t5$n$r(219)$t12$n$r(220)$t$r(222)$n"
+    const std::string lines = "$r(211)$t9$n$r(217)$t3$n$r(218)$t5$n$r(219)$t12$n$r(220)$t7$n"
                               "$r(223)$t120$n";
     EXPECT_EQ(report(page), "$K(2)$T(15, 540, 550)$B$-(2)$r(101)$b$al$n$T(50, 540, 550)$n$n$U$r(102)$al$u$n"
                             "$T(50, 540, 550)$T(85, 700, 710)" + lines + "$T(50, 540, 550)$k");
@@ -198,14 +198,14 @@ TEST_F(OfflineDome, ShutterPositionSevenFollowsTheVideoStandard)
     }
 }
 
-TEST_F(OfflineDome, AShutterOfTheOtherStandardIsShownAndReportedAsStored)
+TEST_F(OfflineDome, AShutterOfTheOtherStandardIsShownAndReportedAsItsNumber)
 {
     block().Shutter = 60;  // an NTSC value on a PAL configuration
     block().BackLightComp = 0;
     CDomeCamera2Dlg page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, CDomeCamera2Dlg::kTemplate, host));
-    EXPECT_EQ(ListText(page, CDomeCamera2Dlg::kShutter), "1/60");
-    EXPECT_NE(report(page).find("$r(224)$t1/60$n"), std::string::npos);
+    EXPECT_EQ(ListText(page, CDomeCamera2Dlg::kShutter), "60 (not a choice)");
+    EXPECT_NE(report(page).find("$r(224)$t60$n"), std::string::npos);
     EXPECT_EQ(block().Shutter, 60);
     EXPECT_FALSE(session.IsOfflineModified()) << "showing the page leaves the configuration unmodified";
     SaveShot(Grab(page), "dome_camera2_offline_stored_ntsc_shutter");
@@ -270,14 +270,14 @@ TEST_F(OfflineDome, ThresholdSliderStepsByFive)
 TEST_F(OfflineDome, Camera2ReportHasNoGroupHeading)
 {
     block() = DOME_SETTINGS_STRUCT{};
-    block().NightMode = 5;  // no such choice: "Auto"
+    block().NightMode = 5;  // no such choice: its number
     block().NightModeThreshold = 35;
     block().NightModeColor = 1;
     block().Stabilization = 0;
     block().BackLightComp = 1;
     CDomeCamera2Dlg page(&host, "Camera Setting Group 2");
     EXPECT_EQ(report(page), "$K(2)$n$n$U$r(103)$al$u$n$T(85, 700, 710)"
-                            "$r(224)$t$r(225)$n$r(226)$t$r(229)$n$r(230)$t35$n$r(231)$t$r(859)$n$r(232)$t$r(860)$n"
+                            "$r(224)$t$r(225)$n$r(226)$t5$n$r(230)$t35$n$r(231)$t$r(859)$n$r(232)$t$r(860)$n"
                             "$r(233)$t$r(859)$n$k$T(50, 540, 550)$k");
     block().Shutter = 1750;
     EXPECT_NE(report(page).find("$r(224)$t1/1750$n"), std::string::npos);
@@ -293,14 +293,14 @@ TEST_F(OfflineDome, Lens2ShowsAndReportsItsValues)
     block().IrisPolarity = 0;
     CDomeLens2Dlg page(&host, "Lens Setting Group 2");
     ASSERT_TRUE(Show(page, CDomeLens2Dlg::kTemplate, host));
-    EXPECT_EQ(Checked(page, CDomeLens2Dlg::kZoomOn), 1);
+    EXPECT_EQ(Checked(page, CDomeLens2Dlg::kZoomOn), 0) << "5 is neither On nor Off";
     EXPECT_EQ(Checked(page, CDomeLens2Dlg::kZoomOff), 0);
-    EXPECT_EQ(ListText(page, CDomeLens2Dlg::kZoomPolarity), "Normal") << "a polarity of 2 shows as the report says";
+    EXPECT_EQ(ListText(page, CDomeLens2Dlg::kZoomPolarity), "2 (not a choice)") << "a polarity of 2 shows as the report says";
     EXPECT_EQ(block().ZoomPolarity, 2) << "and stays stored";
     EXPECT_FALSE(session.IsOfflineModified());
     EXPECT_EQ(ListText(page, CDomeLens2Dlg::kFocusPolarity), "Reverse");
     EXPECT_EQ(report(page), "$K(2)$n$n$U$r(106)$al$u$n$T(85, 700, 710)"
-                            "$r(265)$t$r(859)$n$r(266)$t$r(269)$n$r(267)$t$r(270)$n$r(268)$t$r(269)$n"
+                            "$r(265)$t5$n$r(266)$t2$n$r(267)$t$r(270)$n$r(268)$t$r(269)$n"
                             "$k$T(50, 540, 550)");
     SaveShot(Grab(page), "dome_lens2_offline");
     ChooseListItem(page, CDomeLens2Dlg::kIrisPolarity, 1);

@@ -409,7 +409,7 @@ TEST_F(OfflineWithDevice, ShowingCableCompensationOffAndTheRuxExposureChangesNot
     {
         CCameraRuxExposure page(&host, "Mode 2 (Exposure)");
         ASSERT_TRUE(Show(page, CCameraRuxExposure::kTemplate, host));
-        EXPECT_EQ(ListText(page, CCameraRuxExposure::kDefault), "1/333") << "shown as stored";
+        EXPECT_EQ(ListText(page, CCameraRuxExposure::kDefault), "333 (not a choice)") << "shown as stored";
     }
     EXPECT_EQ(m.DefaultShutter, 333);
     EXPECT_FALSE(session.IsOfflineModified());

@@ -17,14 +17,14 @@ std::string ListText(CDialog& page, UINT id)
     return c ? c->currentText().toStdString() : std::string("<none>");
 }
 
-TEST_F(OfflineRig, PalSpeedListsStartAt50AndAnUnknownSpeedShowsTheFirst)
+TEST_F(OfflineRig, PalSpeedListsStartAt50AndAnUnknownSpeedShowsItsNumber)
 {
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[1];
     m.Shutter = 0;       // fixed
     m.FixedShutter = 60;  // an NTSC speed in a PAL configuration
     Page page(&host, "Mode 1 (AGC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_EQ(ListText(page, Page::kFixed), "1/50");
+    EXPECT_EQ(ListText(page, Page::kFixed), "60 (not a choice)");
 
     ChooseListItem(page, Page::kFixed, 1);
     EXPECT_EQ(m.FixedShutter, 100);
@@ -33,7 +33,7 @@ TEST_F(OfflineRig, PalSpeedListsStartAt50AndAnUnknownSpeedShowsTheFirst)
     m.FixedShutter = 60;
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
-    EXPECT_NE(Markup(view).find("$r(426)$t1/50$n"), std::string::npos) << Markup(view);
+    EXPECT_NE(Markup(view).find("$r(426)$t60$n"), std::string::npos) << Markup(view);
 }
 
 TEST_F(OfflineRig, NtscSpeedListsStartAt60)
@@ -118,7 +118,7 @@ TEST_F(OfflineRig, AGCReportIsTheGoldenMarkup)
     m.Shutter = 1;
     m.DefaultShutter = 250;
     m.SensitivityUp = 0;
-    m.Gain = 3;  // not 0: an automatic gain, as the page shows it
+    m.Gain = 3;  // no item: its number; the maximum gain's place
     m.MaxGain = 20;
     m.Lunex = 2;
     Page page(&host, "Mode 2 (AGC)");
@@ -126,7 +126,7 @@ TEST_F(OfflineRig, AGCReportIsTheGoldenMarkup)
     page.WriteReport(MakeContext(view));
     EXPECT_EQ(Markup(view),
               "$K(2)$n$n$U$r(137)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
-              "$r(421)$t$r(422)$n$r(425)$t1/250$n$r(427)$tOff$n$r(429)$t$r(430)$n$r(432)$t20$n"
+              "$r(421)$t$r(422)$n$r(425)$t1/250$n$r(427)$t0$n$r(429)$t3$n$r(432)$t20$n"
               "$r(434)$t$r(437)$n$T(50, 540, 550)$k");
 }
 

@@ -184,10 +184,10 @@ TEST_F(OfflineRig, ALCReportIsTheGoldenMarkup)
     const Case cases[] = {
         {2, -15, 3, 7, 1,
          "$K(2)$n$n$U$r(136)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
-         "$r(401)$t-15$n$r(402)$t3$n$r(403)$t$r(405)$n$T(50, 540, 550)"},
+         "$r(401)$t-15$n$r(402)$t3$n$r(403)$t7$n$T(50, 540, 550)"},
         {9, 0, 0, 0, 2,
          "$K(2)$n$n$U$r(136)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
-         "$r(401)$t0$n$r(402)$t0$n$r(403)$t$r(406)$n$r(2481)$t$r(860)$n$T(50, 540, 550)"},
+         "$r(401)$t0$n$r(402)$t0$n$r(403)$t$r(406)$n$r(2481)$t2$n$T(50, 540, 550)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -243,7 +243,7 @@ TEST_F(OfflineRig, ALCVariantReportsHeadTheirMode)
     dn.WriteReport(MakeContext(view));
     EXPECT_EQ(Markup(view),
               "$K(2)$T(15, 540, 550)$B$-(2)$r(131)$b$al$n$T(50, 540, 550)$n$n$U$r(136)$al$u$n"
-              "$T(50, 540, 550)$T(85, 700, 710)$r(401)$t-15$n$r(421)$t$r(423)$n$r(429)$t$r(859)$n$T(50, 540, 550)");
+              "$T(50, 540, 550)$T(85, 700, 710)$r(401)$t-15$n$r(421)$t9$n$r(429)$t2$n$T(50, 540, 550)");
 
     CAMERA_MODE_STRUCT& m1 = image.CameraBlock(false).Mode[1];
     m1.ALCLevel = 3;
@@ -255,7 +255,7 @@ TEST_F(OfflineRig, ALCVariantReportsHeadTheirMode)
     mid.WriteReport(MakeContext(midView));
     EXPECT_EQ(Markup(midView),
               "$K(2)$T(15, 540, 550)$B$-(2)$r(132)$b$al$n$T(50, 540, 550)$n$n$U$r(136)$al$u$n"
-              "$T(50, 540, 550)$T(85, 700, 710)$r(401)$t3$n$r(421)$t$r(422)$n$r(429)$t$r(860)$n$r(434)$t$r(437)$n"
+              "$T(50, 540, 550)$T(85, 700, 710)$r(401)$t3$n$r(421)$t9$n$r(429)$t$r(860)$n$r(434)$t7$n"
               "$T(50, 540, 550)");
 }
 

@@ -1,6 +1,7 @@
 // The BLC page: the key pad that drives the camera's menu (as the simulated camera logs the keys),
 // the closing centre keys before a write, the offline area group in the pad's room, the report.
 #include "pages/fixed/CameraBLCDlg.h"
+#include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"
 
 using namespace pagerig;
@@ -107,7 +108,7 @@ TEST_F(OfflineRig, OfflineTheAreaTakesThePadsRoomAndItsBoxFlipsOnlyItsFlag)
     EXPECT_EQ(select[CameraSelect::ModeFlag(1, CameraSelect::BLCMode)], 0);
 }
 
-// A mode of 2 shows "On", and the report says "On" too.
+// A mode of 2 is neither On nor Off: the page checks neither, the report says 2.
 TEST_F(OfflineRig, BLCReportFollowsThePage)
 {
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[3];
@@ -115,13 +116,13 @@ TEST_F(OfflineRig, BLCReportFollowsThePage)
     m.BLCLevel = -15;
     Page page(&host, "Mode 3 (BLC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_TRUE(::SendMessage(::GetDlgItem(page.m_hWnd, Page::kModeOn), BM_GETCHECK, 0, 0) == 1 ||
-                IsShown(page, Page::kModeOn));
+    EXPECT_EQ(pagetests::Checked(page, Page::kModeOn), 0);
+    EXPECT_EQ(pagetests::Checked(page, Page::kModeOff), 0);
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
     EXPECT_EQ(Markup(view),
               "$K(2)$n$n$U$r(140)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
-              "$r(511)$t$r(859)$n$r(512)$t-15$n$T(50, 540, 550)");
+              "$r(511)$t2$n$r(512)$t-15$n$T(50, 540, 550)");
 }
 
 } // namespace

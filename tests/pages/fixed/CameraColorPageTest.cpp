@@ -37,7 +37,7 @@ TEST_F(OnlineRig, ManualWhiteBalanceShowsTheGainsAndEnablesGreen)
     EXPECT_FALSE(IsEnabled(page, Page::kSpeed));
 }
 
-TEST_F(OfflineRig, AnUnknownWhiteBalanceIsATWOnThePageInTheReportAndForTheSliders)
+TEST_F(OfflineRig, AnUnknownWhiteBalanceIsItsNumberOnThePageAndInTheReportAndATWForTheSliders)
 {
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[1];
     m.WhiteBalance = 1;
@@ -51,7 +51,7 @@ TEST_F(OfflineRig, AnUnknownWhiteBalanceIsATWOnThePageInTheReportAndForTheSlider
 
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
-    EXPECT_NE(Markup(view).find("$r(481)$t$r(482)$n"), std::string::npos) << Markup(view);
+    EXPECT_NE(Markup(view).find("$r(481)$t1$n"), std::string::npos) << Markup(view);
     EXPECT_NE(Markup(view).find("$r(489)$t4$n"), std::string::npos);
 
     ChooseListItem(page, Page::kBalance, 1);  // AWB hold: the hold paints, speed disabled

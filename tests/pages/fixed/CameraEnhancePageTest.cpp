@@ -10,11 +10,11 @@ namespace {
 TEST_F(OfflineRig, EnhanceReportWordsEveryValueAsThePageShowsIt)
 {
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[2];
-    m.AutoBlack = 2;             // shown "On"
+    m.AutoBlack = 2;             // no item: its number
     m.BlackLevel = -50;
     m.ContourLevel = 15;
-    m.DynamicNoiseReduction = 2;  // shown "Auto"
-    m.DynamicRange = 9;           // no list item: reported "Medium"
+    m.DynamicNoiseReduction = 2;  // no item either
+    m.DynamicRange = 9;           // nor here
     CCameraEnhanceDlg page(&host, "Mode 2 (Enhance)");
     ASSERT_TRUE(Show(page, CCameraEnhanceDlg::kTemplate, host));
     EXPECT_EQ(SliderPos(page, CCameraEnhanceDlg::kBlack), -50);
@@ -22,7 +22,7 @@ TEST_F(OfflineRig, EnhanceReportWordsEveryValueAsThePageShowsIt)
     page.WriteReport(MakeContext(view));
     EXPECT_EQ(Markup(view),
               "$K(2)$n$n$U$r(138)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
-              "$r(451)$t$r(859)$n$r(452)$t-50$n$r(456)$t15$n$r(457)$t$r(458)$n$r(460)$t$r(463)$n$T(50, 540, 550)");
+              "$r(451)$t2$n$r(452)$t-50$n$r(456)$t15$n$r(457)$t2$n$r(460)$t9$n$T(50, 540, 550)");
 
     ChooseListItem(page, CCameraEnhanceDlg::kRange, 3);
     EXPECT_EQ(m.DynamicRange, 3);

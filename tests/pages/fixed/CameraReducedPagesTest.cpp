@@ -183,7 +183,7 @@ TEST_F(OfflineRig, ReducedColourReportsAManualBalanceAsTheListShowsIt)
     m.RGain = 40;
     Page page(&host, "(Color)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_EQ(ListPosition(page, Page::kBalance), 0) << "ATW";
+    EXPECT_EQ(pagetests::ListText(page, Page::kBalance), "5 (not a choice)");
     EXPECT_EQ(SliderPos(page, Page::kRed), -1);
     MoveSlider(page, Page::kRed, 2);
     EXPECT_EQ(m.AutoRedPaint, 2) << "the move is kept, as the ATW paint";
@@ -192,7 +192,7 @@ TEST_F(OfflineRig, ReducedColourReportsAManualBalanceAsTheListShowsIt)
 
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
-    EXPECT_NE(Markup(view).find("$r(481)$t$r(482)$n$r(489)$t2$n$r(491)$t2$n"), std::string::npos) << Markup(view);
+    EXPECT_NE(Markup(view).find("$r(481)$t5$n$r(489)$t2$n$r(491)$t2$n"), std::string::npos) << Markup(view);
 }
 
 // ---- Motion detection ----------------------------------------------------------------------------
@@ -247,7 +247,7 @@ TEST_F(OnlineRig, DayNightPadDrivesOnlyItsModel)
     EXPECT_EQ(page.HeldKey(), 0);
 }
 
-TEST_F(OnlineRig, DayNightVMDWritesOnAndReportsAnyOtherValueAsOn)
+TEST_F(OnlineRig, DayNightVMDWritesOnAndReportsAnyOtherValueAsItsNumber)
 {
     using Page = CCameraDNVantorVMDDlg;
     SetCamera(2, "KRM0465");
@@ -272,8 +272,8 @@ TEST_F(OnlineRig, DayNightVMDWritesOnAndReportsAnyOtherValueAsOn)
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
     const std::string markup = Markup(view);
-    EXPECT_NE(markup.find("$r(531)$t$r(859)$n"), std::string::npos) << markup;
-    EXPECT_NE(markup.find("$n1$t$r(859)$n$T"), std::string::npos) << "one area, On" << markup;
+    EXPECT_NE(markup.find("$r(531)$t2$n"), std::string::npos) << "no item stands for 2" << markup;
+    EXPECT_NE(markup.find("$n1$t3$n$T"), std::string::npos) << "one area, its number" << markup;
     EXPECT_EQ(markup.find("2$t$r("), std::string::npos) << markup;
 }
 
@@ -327,7 +327,8 @@ TEST_F(OnlineRig, MidVMDEditsRecordZeroOnlineAndRereadsEveryArea)
     EXPECT_EQ(page.ModeIndex(), 0);
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(Checked(page, Page::kModeOn), 1) << "any value but 0 shows On";
+    EXPECT_EQ(Checked(page, Page::kModeOn), 0) << "2 is neither On nor Off";
+    EXPECT_EQ(Checked(page, Page::kModeOff), 0);
     EXPECT_EQ(SliderPos(page, Page::kSensitivity), 50);
     EXPECT_EQ(image.CameraBlock(true).Mode[0].VMDSensitivity[3], 21);
     SaveShot(Grab(page), "vmd_mid_online");
@@ -359,14 +360,14 @@ TEST_F(OfflineRig, MidVMDOfflineEditsAndReportsRecordOne)
     Page page(&host, "Mode 0 (VMD)");
     EXPECT_EQ(page.ModeIndex(), 1);
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_EQ(Checked(page, Page::kModeOn), 1);
+    EXPECT_EQ(Checked(page, Page::kModeOn), 0) << "2 is neither On nor Off";
     EXPECT_FALSE(IsShown(page, Page::kSensitivity));
     EXPECT_TRUE(IsShown(page, Page::kModeSelect));
     SaveShot(Grab(page), "vmd_mid_offline");
 
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
-    EXPECT_EQ(Markup(view), "$K(2)$n$n$U$r(141)$al$u$n$T(50, 540, 550)$T(85, 700, 710)$r(531)$t$r(859)$n$T(50, 540, 550)$k");
+    EXPECT_EQ(Markup(view), "$K(2)$n$n$U$r(141)$al$u$n$T(50, 540, 550)$T(85, 700, 710)$r(531)$t2$n$T(50, 540, 550)$k");
 
     PressButton(page, Page::kModeOff);
     EXPECT_EQ(image.CameraBlock(false).Mode[1].VMDMode, 0);

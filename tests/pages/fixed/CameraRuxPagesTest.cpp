@@ -73,7 +73,7 @@ TEST_F(RuxOffline, FixedToFlickerlessResetsATimeTheListLacksAndCountsAsAChange)
     Page page2(&host, "Mode 2 (Exposure)");
     ASSERT_TRUE(Show(page2, Page::kTemplate, host));
     EXPECT_EQ(m2.DefaultShutter, 333);
-    EXPECT_EQ(ListText(page2, Page::kDefault), "1/333");
+    EXPECT_EQ(ListText(page2, Page::kDefault), "333 (not a choice)");
     EXPECT_FALSE(session.IsOfflineModified());
     ChooseListItem(page2, Page::kShutter, 1);  // AES again: the list lacks the time
     EXPECT_EQ(m2.DefaultShutter, 100) << "AES on mode 2, PAL";

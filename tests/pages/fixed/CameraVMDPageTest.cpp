@@ -94,8 +94,8 @@ TEST_F(OfflineRig, VMDReportListsEveryArea)
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
     EXPECT_EQ(Markup(view),
-              "$K(2)$n$n$U$r(141)$al$u$n$T(50, 540, 550)$T(85, 700, 710)$r(531)$t$r(532)$n"
-              "$U$r(535)$al$u$t$U$r(536)$al$u$n1$t$r(860)$n2$t$r(859)$n3$t$r(860)$n4$t$r(859)$n"
+              "$K(2)$n$n$U$r(141)$al$u$n$T(50, 540, 550)$T(85, 700, 710)$r(531)$t7$n"
+              "$U$r(535)$al$u$t$U$r(536)$al$u$n1$t$r(860)$n2$t$r(859)$n3$t$r(860)$n4$t5$n"
               "$T(50, 540, 550)$k");
 }
 

@@ -137,10 +137,9 @@ TEST_F(PlatformPagesOffline, ASelectTickSetsItsFlagAndAStoredOutputOfFiveHidesTh
     camera().AlarmOutSelect = 5;
     AlarmIO second(&host, "Alarm I/O");
     ASSERT_TRUE(Show(second, AlarmIO::kTemplate, host));
-    EXPECT_EQ(ListPosition(second, AlarmIO::kOutput), -1) << "no item stands for 5: none shows";
-    EXPECT_EQ(ListText(second, AlarmIO::kOutput), "");
+    EXPECT_EQ(ListText(second, AlarmIO::kOutput), "5 (not a choice)") << "no item stands for 5: its number shows";
     EXPECT_FALSE(IsShown(second, AlarmIO::kRelayOpen));
-    EXPECT_EQ(report(second).find("$r(2517)$t$r(2521)$n"), kAlarmHead.size()) << "reported as External Device";
+    EXPECT_EQ(report(second).find("$r(2517)$t5$n"), kAlarmHead.size()) << "and is reported";
     ChooseListItem(second, AlarmIO::kOutput, 0);  // the first item is a choice again
     EXPECT_EQ(camera().AlarmOutSelect, 0);
     EXPECT_TRUE(IsShown(second, AlarmIO::kRelayOpen));
@@ -188,7 +187,7 @@ TEST_F(PlatformPagesOffline, AlarmReportMarkupByModelAndValues)
          "$r(2517)$t$r(2521)$n$r(593)$t$r(2605)$n$r(2073)$t$r(600)$n$r(2519)$t$r(606)$n$r(2598)$t$r(2600)$n"},
         {"KRM0495", 0, 0, 2, 100, 0,
          "$r(2517)$t$r(2521)$n$r(593)$t$r(2606)$n$r(2073)$t$r(601)$n$r(2519)$t$r(607)$n$r(2598)$t$r(2599)$n"},
-        {"KRM0495", 3, 1, 7, 9, 1, "$r(2517)$t$r(2522)$n$r(2073)$t$r(599)$n$r(2519)$t$r(599)$n$r(2598)$t$r(2600)$n"},
+        {"KRM0495", 3, 1, 7, 9, 1, "$r(2517)$t$r(2522)$n$r(2073)$t7$n$r(2519)$t9$n$r(2598)$t$r(2600)$n"},
         // Another offline model: no contact, the relay worded Open/Closed.
         {"RUX-5086", 0, 1, 0, 6, 1, "$r(2517)$t$r(2521)$n$r(593)$t$r(597)$n$r(2073)$t$r(599)$n$r(2519)$t$r(2526)$n"},
         {"RUX-5086", 2, 0, 0, 0, 1, "$r(2517)$t$r(2523)$n$r(2073)$t$r(599)$n$r(2519)$t$r(599)$n"},
@@ -235,7 +234,8 @@ TEST_F(PlatformPagesOffline, EncoderIrFilterToggleStoresThreeHidesTheRelayAndThe
     EXPECT_EQ(ListCount(page, AlarmRT55::kOutput), 4);
     EXPECT_TRUE(IsShown(page, AlarmRT55::kRelayOpen));
     EXPECT_TRUE(IsShown(page, AlarmRT55::kRelaySelect));
-    EXPECT_EQ(Checked(page, AlarmRT55::kRelayClosed), 1) << "a stored 2 checks Closed";
+    EXPECT_EQ(Checked(page, AlarmRT55::kRelayClosed), 0) << "a stored 2 checks neither";
+    EXPECT_EQ(Checked(page, AlarmRT55::kRelayOpen), 0);
     EXPECT_EQ(buttonText(page, AlarmRT55::kRelayOpen), "Open");
     EXPECT_EQ(report(page), kAlarmHead + "$r(2517)$t$r(2521)$n" + kAlarmTail);
     SaveShot(Grab(page), "platform_alarm_rt55_offline");
@@ -250,7 +250,7 @@ TEST_F(PlatformPagesOffline, EncoderIrFilterToggleStoresThreeHidesTheRelayAndThe
 
     for (int value : {1, 2, 9}) {
         camera().AlarmOutSelect = value;
-        const char* texts[] = {"", "$r(592)", "$r(2523)", "", "", "", "", "", "", "$r(2521)"};
+        const char* texts[] = {"", "$r(592)", "$r(2523)", "", "", "", "", "", "", "9"};
         EXPECT_EQ(report(page), kAlarmHead + "$r(2517)$t" + texts[value] + "$n" + kAlarmTail);
     }
 }
@@ -358,9 +358,9 @@ TEST_F(PlatformPagesOffline, DayNightReportMarkup)
         {0, 4, -2, 1, 1, 1, "$r(440)$t$r(441)$n"},
         {1, 4, -2, 1, 1, 0, "$r(440)$t$r(442)$n$r(448)$t$r(450)$n$r(2565)$t$r(860)$n"},
         {2, 4, -2, 1, 0, 1,
-         "$r(440)$t$r(443)$n$r(444)$t4$n$r(445)$t$r(447)$n$r(448)$t$r(449)$n$r(2565)$t$r(859)$n"},
+         "$r(440)$t$r(2597)$n$r(444)$t4$n$r(445)$t$r(447)$n$r(448)$t$r(449)$n$r(2565)$t$r(859)$n"},
         {3, 4, -2, 0, 0, 0, "$r(440)$t$r(2590)$n$r(2591)$t-2$n"},
-        {8, 4, -2, 0, 0, 0, "$r(440)$t$r(443)$n"},
+        {8, 4, -2, 0, 0, 0, "$r(440)$t8$n"},
     };
     for (const Case& c : cases) {
         SetOffline(9, "KWE-30 gen2");
@@ -422,21 +422,22 @@ TEST_F(PlatformPagesOffline, ActivateTogglesTheGeneratorMarksTheConfigurationAnd
 TEST_F(PlatformPagesOffline, TheRuxFamilyListsFivePatternsByTheirCodes)
 {
     SetOffline(9, "RUX-5085");
-    const struct { int code; int position; const char* text; int reported; } cases[] = {
-        {0, 0, "Color Bar 100%", 2505}, {6, 1, "Raster", 2700}, {7, 2, "Impulse", 2701}, {8, 3, "Cross Impulse", 2702},
-        {4, 4, "Cross Hatch", 2511}, {1, 0, "Color Bar 100%", 2556}, {5, 0, "Color Bar 100%", 2555},
-        {12, -1, "", 2505},  // a code the camera does not know: no item
+    // A code the family's list lacks shows and reports as its number.
+    const struct { int code; int position; const char* text; const char* reported; } cases[] = {
+        {0, 0, "Color Bar 100%", "$r(2505)"}, {6, 1, "Raster", "$r(2700)"}, {7, 2, "Impulse", "$r(2701)"},
+        {8, 3, "Cross Impulse", "$r(2702)"},  {4, 4, "Cross Hatch", "$r(2511)"}, {1, 5, "1 (not a choice)", "1"},
+        {5, 5, "5 (not a choice)", "5"},      {12, 5, "12 (not a choice)", "12"},
     };
     for (const auto& c : cases) {
         camera().TPGPattern = c.code;
         camera().ShowCameraID = 0;
         Patterns page(&host, "Test Signals");
         ASSERT_TRUE(Show(page, Patterns::kTemplate, host));
-        EXPECT_EQ(ListCount(page, Patterns::kPattern), 5);
+        EXPECT_EQ(ListCount(page, Patterns::kPattern), c.position == 5 ? 6 : 5);
         EXPECT_EQ(ListPosition(page, Patterns::kPattern), c.position) << c.code;
         EXPECT_EQ(ListText(page, Patterns::kPattern), c.text) << c.code;
-        EXPECT_EQ(report(page), "$K(2)$n$n$U$r(2495)$al$u$n$T(50, 540, 550)$T(85, 700, 710)$r(2499)$t$r(860)$n"
-                                "$r(2500)$t$r(" + std::to_string(c.reported) + ")$n$T(50, 540, 550)")
+        EXPECT_EQ(report(page), std::string("$K(2)$n$n$U$r(2495)$al$u$n$T(50, 540, 550)$T(85, 700, 710)$r(2499)$t$r(860)$n"
+                                            "$r(2500)$t") + c.reported + "$n$T(50, 540, 550)")
             << c.code;
     }
     Patterns page(&host, "Test Signals");
@@ -516,7 +517,7 @@ TEST_F(PlatformPagesOffline, LanguageListsByFamilyWriteCodesAndTheReportOpensThe
         EXPECT_TRUE(session.IsOfflineModified());
     }
 
-    // Polish is not on the Rux family's list: the list shows no item, the report names it.
+    // Polish is not on the Rux family's list: the page and the report show its code.
     SetOffline(9, "RUX-5085");
     camera().Language = 12;
     Language page(&host, "Language");
@@ -524,16 +525,16 @@ TEST_F(PlatformPagesOffline, LanguageListsByFamilyWriteCodesAndTheReportOpensThe
     EXPECT_EQ(ListText(page, Language::kLanguage), "French");
     camera().Language = 21;
     page.UpdateControlLayout();
-    EXPECT_EQ(ListText(page, Language::kLanguage), "");
+    EXPECT_EQ(ListText(page, Language::kLanguage), "21 (not a choice)");
     const std::string group = "$K(2)$T(15, 540, 550)$B$-(2)$r(143)$b$al$n$T(50, 540, 550)";
-    const std::string rest = "$n$n$U$r(878)$al$u$n$T(50, 540, 550)$T(85, 700, 710)$r(878)$t$r(688)$n$T(50, 540, 550)$k";
+    const std::string rest = "$n$n$U$r(878)$al$u$n$T(50, 540, 550)$T(85, 700, 710)$r(878)$t21$n$T(50, 540, 550)$k";
     EXPECT_EQ(report(page), group + rest);
     SaveShot(Grab(page), "platform_language_rux_offline");
     EXPECT_EQ(report(page, false), "$K(2)$T(15, 540, 550)$T(50, 540, 550)" + rest);
-    const struct { int code; int text; } texts[] = {{4, 2724}, {25, 2430}, {16, 685}, {99, 681}, {0, 681}};
+    const struct { int code; const char* text; } texts[] = {{4, "$r(2724)"}, {25, "$r(2430)"}, {16, "16"}, {99, "99"}, {0, "0"}};
     for (const auto& t : texts) {
         camera().Language = t.code;
-        EXPECT_NE(report(page).find("$r(878)$t$r(" + std::to_string(t.text) + ")$n"), std::string::npos) << t.code;
+        EXPECT_NE(report(page).find(std::string("$r(878)$t") + t.text + "$n"), std::string::npos) << t.code;
     }
 }
 
@@ -722,7 +723,7 @@ TEST_F(PlatformPagesOnline, AutoPhotocellWritesThePhotoLevelAndDisablesThePriori
 
     // The report is the camera's, whatever model the offline configuration holds.
     session.Identity(false).model = "RUX-5086";
-    EXPECT_EQ(report(page), "$K(2)$n$n$U$r(142)$al$u$n$T(50, 540, 550)$T(85, 700, 710)$r(440)$t$r(443)$n$r(444)$t7$n"
+    EXPECT_EQ(report(page), "$K(2)$n$n$U$r(142)$al$u$n$T(50, 540, 550)$T(85, 700, 710)$r(440)$t$r(2597)$n$r(444)$t7$n"
                             "$r(445)$t$r(446)$n$r(448)$t$r(450)$n$r(2565)$t$r(860)$n$T(50, 540, 550)");
 }
 

@@ -225,7 +225,7 @@ TEST_F(ConnectionsOffline, TheLevelAsksOncePerFinishedChangeAndYesStoresIt)
     EXPECT_EQ(SliderPos(page, Connections::kLevel), 11) << "No puts the slider back";
 }
 
-TEST_F(ConnectionsOffline, ARux5085StoredCoax12IsShownAndReportedAsStored)
+TEST_F(ConnectionsOffline, ARux5085StoredCoax12IsShownAndReportedAsItsNumber)
 {
     SetOffline(9, "RUX-5085");
     CAMERA_SETTINGS_STRUCT& s = image.CameraBlock(false);
@@ -233,9 +233,9 @@ TEST_F(ConnectionsOffline, ARux5085StoredCoax12IsShownAndReportedAsStored)
     s.CableCompLevel = 7;
     Connections page(&host, "Connections ");
     ASSERT_TRUE(Show(page, Connections::kTemplate, host));
-    EXPECT_EQ(ListText(page, Connections::kCable), "Coax 12") << "not \"Coax 6\"";
+    EXPECT_EQ(ListText(page, Connections::kCable), "3 (not a choice)") << "not \"Coax 6\"";
     EXPECT_EQ(ListCount(page, Connections::kCable), 5);
-    EXPECT_NE(report(page).find("$r(148)$t$r(625)$n"), std::string::npos);
+    EXPECT_NE(report(page).find("$r(148)$t3$n"), std::string::npos);
 
     // "Coax 6" stands at position 3 and stores 4; the stored type's own item then goes.
     ChooseListItem(page, Connections::kCable, 3);
@@ -249,11 +249,11 @@ TEST_F(ConnectionsOffline, ReportMarkupPerModel)
 {
     const struct { const char* model; int notch, heater, buttons, sync, type, level; std::string lines; } cases[] = {
         {"RUX-5086", 2, 1, 1, 0, 4, 9,
-         "$r(2480)$t$r(859)$n$r(642)$t$r(859)$n$r(2566)$t$r(646)$n$r(148)$t$r(626)$n$r(627)$t9$n"},
+         "$r(2480)$t2$n$r(642)$t$r(859)$n$r(2566)$t$r(646)$n$r(148)$t$r(626)$n$r(627)$t9$n"},
         {"RUX-5086", 0, 0, 0, 1, 7, 0,
-         "$r(2480)$t$r(860)$n$r(642)$t$r(860)$n$r(2566)$t$r(464)$n$r(148)$t$r(622)$n$r(627)$t0$n"},
-        // The heater says "Auto" for 1 only; 2 shows Auto on the page and "Off" in the report.
-        {"KHS-5085", 1, 2, 3, 1, 1, 3, "$r(2352)$t$r(2354)$n$r(642)$t$r(859)$n$r(148)$t$r(623)$n$r(627)$t3$n"},
+         "$r(2480)$t$r(860)$n$r(642)$t$r(860)$n$r(2566)$t$r(464)$n$r(148)$t7$n$r(627)$t0$n"},
+        // A heater of 2 and buttons of 3: no choices, their numbers.
+        {"KHS-5085", 1, 2, 3, 1, 1, 3, "$r(2352)$t2$n$r(642)$t3$n$r(148)$t$r(623)$n$r(627)$t3$n"},
         {"KHS-5085", 1, 1, 1, 1, 2, 3, "$r(2352)$t$r(2353)$n$r(642)$t$r(859)$n$r(148)$t$r(624)$n$r(627)$t3$n"},
         // The cable lines are written for the KJN-9095 too, whose page hides them.
         {"KJN-9095", 1, 1, 0, 1, 2, 5, "$r(642)$t$r(860)$n$r(148)$t$r(624)$n$r(627)$t5$n"},
@@ -272,20 +272,20 @@ TEST_F(ConnectionsOffline, ReportMarkupPerModel)
     }
 }
 
-TEST_F(ConnectionsOffline, AHeaterOfTwoShowsAutoAndANotchOfTwoShowsOff)
+TEST_F(ConnectionsOffline, AHeaterOfTwoAndANotchOfTwoCheckNeitherButton)
 {
     SetOffline(9, "KHS-5085");
     image.CameraBlock(false).Heater = 2;
     Connections page(&host, "Connections ");
     ASSERT_TRUE(Show(page, Connections::kTemplate, host));
-    EXPECT_EQ(Checked(page, Connections::kHeaterAuto), 1);
+    EXPECT_EQ(Checked(page, Connections::kHeaterAuto), 0);
     EXPECT_EQ(Checked(page, Connections::kHeaterOff), 0);
     SetOffline(9, "RUX-5086");
     image.CameraBlock(false).Notch = 2;
     Connections other(&host, "Connections ");
     ASSERT_TRUE(Show(other, Connections::kTemplate, host));
     EXPECT_EQ(Checked(other, Connections::kNotchOn), 0);
-    EXPECT_EQ(Checked(other, Connections::kNotchOff), 1);
+    EXPECT_EQ(Checked(other, Connections::kNotchOff), 0);
 }
 
 // ---- Melos and Brask connections (device type 8) ----------------------------------------------------
@@ -319,14 +319,14 @@ TEST_F(ConnectionsOffline, MelosBraskRowsEditThePlexaCommonPart)
     }
     EXPECT_EQ(std::count(flags, flags + kConfigSelectFlagCount, BYTE(1)), 3);
 
-    // A heater of 2: "Off" on the page, "On" in the report.
+    // A heater of 2: neither button on the page, 2 in the report.
     p.Heater = 2;
     p.Notch = 0;
     p.ButtonsMode = 1;
     MelosBrask second(&host, "Connections ");
     ASSERT_TRUE(Show(second, MelosBrask::kTemplate, host));
-    EXPECT_EQ(Checked(second, MelosBrask::kHeaterOff), 1);
-    EXPECT_EQ(report(second), kHead(2494) + "$r(2352)$t$r(859)$n$r(2480)$t$r(860)$n$r(642)$t$r(859)$n" + kTail);
+    EXPECT_EQ(Checked(second, MelosBrask::kHeaterOff), 0);
+    EXPECT_EQ(report(second), kHead(2494) + "$r(2352)$t2$n$r(2480)$t$r(860)$n$r(642)$t$r(859)$n" + kTail);
     SaveShot(Grab(second), "melos_brask_connections_offline");
 }
 
@@ -358,16 +358,16 @@ TEST_F(ConnectionsOffline, IlluminatorEditsItsModeAndReportsWithoutTheTail)
 {
     SetOffline(9, "KWE-30 gen2");
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[3];
-    m.Illuminator = 3;  // no item: the list stays as it is, the report says "Off"
+    m.Illuminator = 3;  // no item: the page and the report say 3
     m.IlluminatorIntensity = 12;
     BYTE* flags = image.SelectFlags(false);
     std::fill(flags, flags + kConfigSelectFlagCount, BYTE(0));
     Illuminator page(&host, "Mode 3 (Illuminator)");
     ASSERT_TRUE(Show(page, Illuminator::kTemplate, host));
-    EXPECT_EQ(ListPosition(page, Illuminator::kIlluminator), 0) << "the list stays at its first item";
+    EXPECT_EQ(ListText(page, Illuminator::kIlluminator), "3 (not a choice)");
     EXPECT_EQ(SliderPos(page, Illuminator::kIntensity), 12);
     const std::string head = "$K(2)$n$n$U$r(2593)$al$u$n$T(50, 540, 550)$T(85, 700, 710)";
-    EXPECT_EQ(report(page), head + "$r(2593)$t$r(860)$n$r(2594)$t12$n");
+    EXPECT_EQ(report(page), head + "$r(2593)$t3$n$r(2594)$t12$n");
 
     ChooseListItem(page, Illuminator::kIlluminator, 2);
     EXPECT_EQ(m.Illuminator, 2);
@@ -422,13 +422,14 @@ TEST_F(ConnectionsOffline, CameraIdReportMarkupDoublesTheDollarOnBothBindings)
         }
         CameraID page(&host, "Camera ID");
         EXPECT_EQ(report(page), kHead(144) +
-                                    "$r(144)$tA$$B              $n$r(2557)$t$r(2562)$n$r(2503)$t$r(2558)$n"
-                                    "$r(2563)$t$r(859)$n$r(2482)$t$r(860)$n$r(641)$t$r(859)$n" + kTail)
+                                    "$r(144)$tA$$B              $n$r(2557)$t$r(2562)$n$r(2503)$t7$n"
+                                    "$r(2563)$t2$n$r(2482)$t$r(860)$n$r(641)$t$r(859)$n" + kTail)
             << "type " << type;
         ASSERT_TRUE(Show(page, CameraID::kTemplate, host));
         EXPECT_EQ(EditText(page, CameraID::kId), "A$B              ") << "as stored, blanks included";
-        EXPECT_EQ(ListPosition(page, CameraID::kModeId), 0) << "7 selects nothing anew";
-        EXPECT_EQ(Checked(page, CameraID::kBorderOff), 1) << "2 shows Off";
+        EXPECT_EQ(ListText(page, CameraID::kModeId), "7 (not a choice)");
+        EXPECT_EQ(Checked(page, CameraID::kBorderOff), 0) << "2 checks neither";
+        EXPECT_EQ(Checked(page, CameraID::kBorderOn), 0);
         EXPECT_EQ(labelText(page, CameraID::kMac), "") << "no camera connected: no address";
     }
 }
@@ -650,7 +651,7 @@ TEST_F(PlatformPagesOnline, ARux5085StoredCoax12IsMeasuredByItsOwnRule)
     Connections page(&host, "Connections ");
     ASSERT_TRUE(Show(page, Connections::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(ListText(page, Connections::kCable), "Coax 12");
+    EXPECT_EQ(ListText(page, Connections::kCable), "3 (not a choice)");
     ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Connections::kAutoSetupTag, kYes);
     Pump();
     EXPECT_EQ(camera.Value(0x20, 0x1A2), 10) << "633 / 63.3, not 633 / 120";

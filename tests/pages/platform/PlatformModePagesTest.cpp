@@ -265,11 +265,11 @@ TEST_F(PlatformModeOffline, ManualShowsThreeGainRowsAndAtwThePaintRows)
     EXPECT_EQ(SliderPos(page, Balance::kBlue), 2);
     EXPECT_FALSE(IsEnabled(page, Balance::kSpeed));
 
-    // A value no item stands for shows the first item and writes nothing from the sliders.
+    // A value no item stands for shows as its number and writes nothing from the sliders.
     m.WhiteBalance = 4;
     Balance other(&host, "Mode 1 (Color)");
     ASSERT_TRUE(Show(other, Balance::kTemplate, host));
-    EXPECT_EQ(ListPosition(other, Balance::kBalance), 0);
+    EXPECT_EQ(pagetests::ListText(other, Balance::kBalance), "4 (not a choice)");
     const CAMERA_MODE_STRUCT kept = m;
     MoveSlider(other, Balance::kRed, 4);
     EXPECT_EQ(std::memcmp(&kept, &m, sizeof m), 0);
@@ -349,7 +349,7 @@ TEST_F(PlatformModelRows, ASpeedTheModelSwitchesOffStaysDisabledInAtw)
     // The report leaves both out.
     m.WhiteBalance = 0;
     EXPECT_EQ(report(page), "$K(2)$n$n$U$r(139)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
-                            "$r(211)$t$r(2199)$n$r(489)$t0$n$r(491)$t0$n$r(492)$t0$n$T(50, 540, 550)");
+                            "$r(211)$t$r(482)$n$r(489)$t0$n$r(491)$t0$n$r(492)$t0$n$T(50, 540, 550)");
 }
 
 TEST_F(PlatformModeOffline, WhiteBalanceReportMarkup)
@@ -358,10 +358,10 @@ TEST_F(PlatformModeOffline, WhiteBalanceReportMarkup)
     const std::string tail = "$T(50, 540, 550)";
     struct Case { const char* model; int balance; std::string lines; };
     const Case cases[] = {
-        {"KRM0620", 0, "$r(211)$t$r(2199)$n$r(2491)$t$r(487)$n$r(489)$t1$n$r(491)$t2$n$r(492)$t-7$n"},
+        {"KRM0620", 0, "$r(211)$t$r(482)$n$r(2491)$t$r(487)$n$r(489)$t1$n$r(491)$t2$n$r(492)$t-7$n"},
         {"KRM0620", 3, "$r(211)$t$r(483)$n$r(489)$t3$n$r(491)$t4$n$r(492)$t-7$n"},
         {"KRM0620", 5, "$r(211)$t$r(484)$n$r(489)$t10$n$r(490)$t20$n$r(491)$t30$n$r(492)$t-7$n"},
-        {"KRM0620", 4, "$r(211)$t$r(484)$n$r(2491)$t$r(487)$n$r(492)$t-7$n"},
+        {"KRM0620", 4, "$r(211)$t4$n$r(492)$t-7$n"},
         {"RUX-5085", 1, "$r(211)$t$r(2704)$n$r(492)$t-7$n"},
         {"RUX-5085", 3, "$r(211)$t$r(483)$n$r(489)$t10$n$r(491)$t30$n$r(492)$t-7$n"},
     };
@@ -451,7 +451,7 @@ TEST_F(PlatformModeOffline, TheRuxFamilyShowsItsOwnRowsAndShiftsTheVireoValues)
     m.WDRBLCMode = 2;
     Enhance second(&host, "Mode 2 (Enhance)");
     ASSERT_TRUE(Show(second, Enhance::kTemplate, host));
-    EXPECT_EQ(ListText(second, Enhance::kVireo), "QJ Dynamic") << "a stored 2 shows one item up";
+    EXPECT_EQ(ListText(second, Enhance::kVireo), "2 (not a choice)") << "the family has no 2";
 }
 
 TEST_F(PlatformModeOffline, EnhanceTicksSetTheirOwnFlagOnBothBindings)
@@ -483,14 +483,14 @@ TEST_F(PlatformModeOffline, EnhanceReportMarkup)
     m = {};
     m.WDRBLCMode = 3, m.AutoBlack = 7, m.BlackLevel = -12, m.ContourLevel = 4, m.DynamicNoiseReduction = 0, m.QMXR = 1;
     Enhance quarn(&host, "Mode 1 (Enhance)");
-    EXPECT_EQ(report(quarn), head + "$r(2550)$t$r(2554)$n$r(451)$t$r(859)$n$r(452)$t-12$n$r(457)$t$r(860)$n"
+    EXPECT_EQ(report(quarn), head + "$r(2550)$t$r(2554)$n$r(451)$t7$n$r(452)$t-12$n$r(457)$t$r(860)$n"
                                     "$r(456)$t4$n$r(2479)$t$r(859)$n" + tail);
 
     SetOffline(9, "RUX-5085");
     m = {};
     m.WDRBLCMode = 4, m.EnhanceContrast = 9, m.NoiseReduction3D = 2, m.NoiseReduction2D = 3, m.ContourLevel = -1;
     Enhance rux(&host, "Mode 1 (Enhance)");
-    EXPECT_EQ(report(rux), head + "$r(2550)$t$r(2703)$n$r(2477)$t$r(462)$n$r(2709)$t$r(463)$n$r(2710)$t$r(464)$n"
+    EXPECT_EQ(report(rux), head + "$r(2550)$t$r(2703)$n$r(2477)$t9$n$r(2709)$t$r(463)$n$r(2710)$t$r(464)$n"
                                   "$r(456)$t-1$n$r(2479)$t$r(860)$n" + tail);
 
     SetOffline(8, "KRM0600");

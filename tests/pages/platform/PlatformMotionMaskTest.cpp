@@ -118,7 +118,7 @@ TEST_F(OfflineRig, FourAreaVariantEditsTheAreaStatesAndItsVMDBoxSetsTheirFlags)
     std::fill(flags, flags + kConfigSelectFlagCount, BYTE(0));
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[4];
     m = {};
-    m.VMDAreaState[0] = 1;  // shows "Off"
+    m.VMDAreaState[0] = 1;  // no item: its number
     m.VMDAreaState[1] = 3;
     VMD page(&host, "Mode 4 (VMD)");
     ASSERT_TRUE(Show(page, VMD::kTemplate, host));
@@ -127,7 +127,7 @@ TEST_F(OfflineRig, FourAreaVariantEditsTheAreaStatesAndItsVMDBoxSetsTheirFlags)
     EXPECT_TRUE(IsShown(page, VMD::kSensitivity)) << "the four-area sensitivity shows offline too";
     EXPECT_TRUE(IsShown(page, VMD::kSensitivitySelect));
     EXPECT_FALSE(SliderEditEnabled(page, VMD::kSensitivity));
-    EXPECT_EQ(ListText(page, VMD::kMode), "Off");
+    EXPECT_EQ(ListText(page, VMD::kMode), "1 (not a choice)");
 
     // The box of the list selects the four area states, not the VMD mode the list does not edit.
     PressButton(page, VMD::kModeSelect);
@@ -177,7 +177,9 @@ TEST_F(OfflineRig, VMDReportsWordEveryAreaAsTheListAndEscapeTheAlarmText)
     std::strcpy(q.OSDAlarmText[0], "ALARM$1          ");
     {
         VMD page(&host, "Mode 1 (VMD)");
-        EXPECT_EQ(report(page), head + "$r(2214)$t$r(2216)$n$r(2516)$tALARM$$1$n" + tail);
+        // A single-area camera keeps its area section; the text keeps its trailing blanks.
+        EXPECT_EQ(report(page), head + "$r(2214)$t$r(2216)$n$U$r(2218)$al$u$t$U$r(2219)$al$u$n1$t$r(860)$n"
+                                       "$r(2516)$tALARM$$1          $n" + tail);
     }
 
     SetOffline(9, "RUX-5085");
@@ -194,7 +196,7 @@ TEST_F(OfflineRig, VMDReportsWordEveryAreaAsTheListAndEscapeTheAlarmText)
         VMD page(&host, "Mode 2 (VMD)");
         EXPECT_EQ(report(page), head +
                                     "$U$r(2218)$al$u$t$U$r(2219)$al$u$n"
-                                    "1$t$r(2215)$n2$t$r(2215)$n3$t$r(2216)$n4$t$r(2217)$n"
+                                    "1$t$r(2215)$n2$t1$n3$t$r(2216)$n4$t$r(2217)$n"
                                     "$r(2516)$tALARM$$1$n$r(2516)$tDOOR$n$r(2516)$t$n$r(2516)$tYARD 4$n" +
                                     tail);
     }
@@ -202,11 +204,12 @@ TEST_F(OfflineRig, VMDReportsWordEveryAreaAsTheListAndEscapeTheAlarmText)
     SetOffline(8, "KRM0600");
     PlexaModeRecord& p = image.SettingsArea(false).CalyxFamily.Plexa.Mode[5];
     p = {};
-    p.VMDMode = 9;  // no text stands for it: "Off"
+    p.VMDMode = 9;  // no text stands for it: its number
     std::strcpy(p.OSDAlarmText, "$$");
     {
         VMD page(&host, "Mode 5 (VMD)");
-        EXPECT_EQ(report(page), head + "$r(2214)$t$r(2215)$n$r(2516)$t$$$$$n" + tail);
+        EXPECT_EQ(report(page), head + "$r(2214)$t9$n$U$r(2218)$al$u$t$U$r(2219)$al$u$n1$t$r(860)$n"
+                                       "$r(2516)$t$$$$$n" + tail);
     }
 }
 
@@ -221,11 +224,11 @@ TEST_F(OfflineRig, PrivacyReportsWhatThePageEditsForEveryMask)
     c.PrivacyZonePatterns = 2;  // the Rux 5085 family keeps a pattern per mask
     std::string patterns = "$U$r(2533)$al$u$t$U$r(2527)$al$u$n", active = activeHead;
     for (int m = 0; m < 15; ++m) {
-        c.PrivacyZonePatternsArea[m] = m % 5;  // 4: no pattern, "Black"
-        c.PrivacyMask[m] = m % 3 == 0 ? 1 : (m % 3 == 1 ? 0 : 2);
-        const int text = (m % 5) == 4 ? 2529 : 2529 + m % 5;
-        patterns += std::to_string(m + 1) + "$t$r(" + std::to_string(text) + ")$n";
-        active += std::to_string(m + 1) + "$t$r(" + (m % 3 == 0 ? "859" : "860") + ")$n";
+        c.PrivacyZonePatternsArea[m] = m % 5;  // 4: no pattern, its number
+        c.PrivacyMask[m] = m % 3 == 0 ? 1 : (m % 3 == 1 ? 0 : 2);  // 2: no state, its number
+        patterns += std::to_string(m + 1) + "$t" +
+                    ((m % 5) == 4 ? std::string("4") : "$r(" + std::to_string(2529 + m % 5) + ")") + "$n";
+        active += std::to_string(m + 1) + "$t" + (m % 3 == 0 ? "$r(2535)" : m % 3 == 1 ? "$r(2536)" : "2") + "$n";
     }
     {
         Mask page(&host, "PrivacyMask");
@@ -237,7 +240,7 @@ TEST_F(OfflineRig, PrivacyReportsWhatThePageEditsForEveryMask)
     {
         Mask page(&host, "PrivacyMask");
         EXPECT_EQ(report(page), head + "$r(2527)$t$r(2532)$n" + activeHead +
-                                    "1$t$r(859)$n2$t$r(860)$n3$t$r(860)$n4$t$r(859)$n" + tail);
+                                    "1$t$r(2535)$n2$t$r(2536)$n3$t2$n4$t$r(2535)$n" + tail);
     }
 
     SetOffline(8, "KRM0600");
@@ -248,7 +251,7 @@ TEST_F(OfflineRig, PrivacyReportsWhatThePageEditsForEveryMask)
     {
         Mask page(&host, "PrivacyMask");
         EXPECT_EQ(report(page), head + "$r(2527)$t$r(2530)$n" + activeHead +
-                                    "1$t$r(860)$n2$t$r(860)$n3$t$r(860)$n4$t$r(859)$n" + tail);
+                                    "1$t$r(2536)$n2$t$r(2536)$n3$t$r(2536)$n4$t$r(2535)$n" + tail);
     }
 }
 

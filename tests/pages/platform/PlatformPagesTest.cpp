@@ -234,10 +234,10 @@ TEST_F(PlatformOffline, ShutterReportMarkupOnBothBindings)
     struct Case { int shutter, defaultShutter, fixedShutter, boost, gain, maxGain, fixedGain; std::string lines; };
     const Case cases[] = {
         {1, 250, 1000, 1, 1, 20, 5, "$r(421)$t$r(422)$n$r(425)$t1/250$n$r(427)$t$r(428)$n$r(429)$t$r(430)$n$r(432)$t20$n"},
-        {1, 333, 1000, 4, 0, 20, 5, "$r(421)$t$r(422)$n$r(425)$t1/333$n$r(427)$t4x$n$r(429)$t$r(431)$n$r(433)$t5$n"},
+        {1, 333, 1000, 4, 0, 20, 5, "$r(421)$t$r(422)$n$r(425)$t333$n$r(427)$t4x$n$r(429)$t$r(423)$n$r(433)$t5$n"},
         {0, 250, 2000, 4, 1, 9, 5, "$r(421)$t$r(423)$n$r(426)$t1/2000$n$r(429)$t$r(430)$n$r(432)$t9$n"},
-        {2, 250, 2000, 4, 7, 9, 5, "$r(421)$t$r(424)$n$r(429)$t$r(431)$n"},
-        {9, 250, 2000, 4, 0, 9, 0, "$r(421)$t$r(423)$n$r(429)$t$r(431)$n$r(433)$t0$n"},
+        {2, 250, 2000, 4, 7, 9, 5, "$r(421)$t$r(424)$n$r(429)$t7$n"},
+        {9, 250, 2000, 4, 0, 9, 0, "$r(421)$t9$n$r(429)$t$r(423)$n$r(433)$t0$n"},
     };
     for (int type : {9, 8}) {
         for (const Case& c : cases) {
@@ -261,12 +261,13 @@ TEST_F(PlatformOffline, ShutterReportMarkupOnBothBindings)
 
 TEST_F(PlatformOffline, ImageFlipReportMarkupAndItsOfflineList)
 {
-    const struct { int value; int text; } cases[] = {{0, 860}, {1, 2726}, {2, 2725}, {3, 2727}, {7, 860}};
+    const struct { int value; const char* text; } cases[] = {
+        {0, "$r(860)"}, {1, "$r(2726)"}, {2, "$r(2725)"}, {3, "$r(2727)"}, {7, "7"}};
     for (const auto& c : cases) {
         image.CameraBlock(false).CombiFlip = c.value;
         Flip page(&host, "Image Flip");
-        EXPECT_EQ(report(page), "$K(2)$n$n$U$r(2723)$al$u$n$T(85, 700, 710)$r(2711)$t$r(" + std::to_string(c.text) +
-                                    ")$n$T(50, 540, 550)");
+        EXPECT_EQ(report(page), std::string("$K(2)$n$n$U$r(2723)$al$u$n$T(85, 700, 710)$r(2711)$t") + c.text +
+                                    "$n$T(50, 540, 550)");
     }
 }
 

@@ -101,7 +101,7 @@ TEST_F(SpecialVideoOffline, TheAnalogueSystemRowOnlyMarksTheConfiguration)
     EXPECT_EQ(report(page).find("$r(2481)"), std::string::npos) << "the analogue system is not reported";
 }
 
-TEST_F(SpecialVideoOffline, AStoredTwoShowsOffAndReportsOn)
+TEST_F(SpecialVideoOffline, AStoredTwoChecksNeitherButtonAndReportsTwo)
 {
     SetOffline(9, "RUX-5086");
     CAMERA_SETTINGS_STRUCT& cam = image.CameraBlock(false);
@@ -112,12 +112,12 @@ TEST_F(SpecialVideoOffline, AStoredTwoShowsOffAndReportsOn)
     cam.DisplayWBPixels = 1;
     Page page(&host, "Special Video");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_EQ(Checked(page, Page::kGammaOff), 1);
+    EXPECT_EQ(Checked(page, Page::kGammaOff), 0);
     EXPECT_EQ(Checked(page, Page::kGammaOn), 0);
     EXPECT_EQ(cam.DisplayGamma, 2) << "showing the page changed the block";
     const std::string expected =
         "$n$n$U$r(2496)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
-        "$r(2482)$t$r(859)$n$r(2483)$t$r(860)$n$r(2484)$t$r(860)$n$r(2485)$t$r(859)$n$r(2486)$t$r(859)$n"
+        "$r(2482)$t$r(859)$n$r(2483)$t$r(860)$n$r(2484)$t$r(860)$n$r(2485)$t2$n$r(2486)$t$r(859)$n"
         "$T(50, 540, 550)$k";
     EXPECT_EQ(report(page), expected);
 }

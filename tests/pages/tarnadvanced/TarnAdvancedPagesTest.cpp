@@ -158,7 +158,7 @@ TEST_F(TarnAdvancedPages, ReportOfPage1)
 {
     GoOffline();
     TARN_SETTINGS_STRUCT& b = Offline();
-    b.Stabilization = 2;
+    b.Stabilization = 2;  // no button stands for it: its number
     b.CameraHeight = 12;
     b.SeekroSensitivity = 20;
     b.Tracker = 0;
@@ -166,7 +166,7 @@ TEST_F(TarnAdvancedPages, ReportOfPage1)
     const std::string expected =
         "$K(2)$T(15, 540, 550)$B$-(2)$r(2398)$b$al$n$T(50, 540, 550)$n$n$U$r(2399)$al$u$n$T(50, 540, 550)"
         "$T(85, 700, 710)"
-        "$r(232)$t$r(859)$n$r(302)$t12$n$r(2411)$t20$n$r(300)$t$r(860)$n"
+        "$r(232)$t2$n$r(302)$t12$n$r(2411)$t20$n$r(300)$t$r(860)$n"
         "$k$T(50, 540, 550)$k";
     EXPECT_EQ(Report(page), expected);
     // Without group headings the "Advanced" heading is left out, its tab stops stay.

@@ -244,21 +244,21 @@ TEST_F(OfflineTarn, ManualWhiteBalanceNeverEnablesAGainTheModelSwitchesOff)
 TEST_F(OfflineTarn, Camera1ReportOpensTheCameraGroup)
 {
     block() = TARN_SETTINGS_STRUCT{};
-    block().WhiteBalance = 9;  // no such value: "ATW"
-    block().GainControl = 3;   // any value but 0: "On"
+    block().WhiteBalance = 9;  // no such value: its number
+    block().GainControl = 3;   // no such value either
     block().MaxGainLevel = 5;
     block().Sharpness = 12;
     block().RGain = -3;
     block().BGain = 44;
     P1 page(&host, "Camera Setting Group 1");
-    const std::string lines = "$r(211)$t$r(482)$n$r(217)$t$r(859)$n$r(218)$t5$n$r(219)$t12$n$r(2616)$t-3$n"
+    const std::string lines = "$r(211)$t9$n$r(217)$t3$n$r(218)$t5$n$r(219)$t12$n$r(2616)$t-3$n"
                               "$r(2617)$t44$n";
     EXPECT_EQ(Report(page), "$K(2)$T(15, 540, 550)$B$-(2)$r(120)$b$al$n$T(50, 540, 550)$n$n$U$r(121)$al$u$n"
                             "$T(50, 540, 550)$T(85, 700, 710)" + lines + "$T(50, 540, 550)$k");
     EXPECT_EQ(Report(page, false), "$K(2)$T(15, 540, 550)$T(50, 540, 550)$n$n$U$r(121)$al$u$n"
                                    "$T(50, 540, 550)$T(85, 700, 710)" + lines + "$T(50, 540, 550)$k");
-    block().WhiteBalance = 7;
-    EXPECT_NE(Report(page).find("$r(211)$t$r(2626)$n"), std::string::npos);
+    block().WhiteBalance = 7;  // a Holm model's: not this dome's list
+    EXPECT_NE(Report(page).find("$r(211)$t7$n"), std::string::npos);
 }
 
 // ---- Camera page 2, offline ------------------------------------------------------------------------
@@ -282,20 +282,22 @@ TEST_F(OfflineTarn, ShutterListsFollowTheVideoStandard)
         block().Shutter = 0;
         P2 page(&host, "Camera Setting Group 2");
         ASSERT_TRUE(Show(page, P2::kTemplate, host));
-        EXPECT_EQ(ListCount(page, P2::kShutter), 21);
-        EXPECT_EQ(ListPosition(page, P2::kShutter), -1) << "no shutter selects no item";
+        EXPECT_EQ(ListCount(page, P2::kShutter), 22);
+        EXPECT_EQ(ListText(page, P2::kShutter), "0 (not a choice)") << "no shutter is its number";
         ChooseListItem(page, P2::kShutter, c.item);
         EXPECT_EQ(ListText(page, P2::kShutter), c.text);
         EXPECT_EQ(block().Shutter, c.value);
         EXPECT_NE(Report(page).find(std::string("$r(224)$t") + c.text + "$n"), std::string::npos) << Report(page);
     }
     Use(3, "Tn_26DN", "", 0);
+    block().AutoSlowShutterMin = 30;  // "2x": one of the list's
     P2 ntsc(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(ntsc, P2::kTemplate, host));
     EXPECT_EQ(Items(ntsc, P2::kSlowShutter), (std::vector<std::string>{"2x", "4x", "7.5x", "15x"}));
     ChooseListItem(ntsc, P2::kSlowShutter, 2);
     EXPECT_EQ(block().AutoSlowShutterMin, 8);
     Use(3, "Tn_26DN", "", 1);
+    block().AutoSlowShutterMin = 25;
     P2 pal(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(pal, P2::kTemplate, host));
     EXPECT_EQ(Items(pal, P2::kSlowShutter), (std::vector<std::string>{"2x", "4x", "8.3x", "16.7x"}));
@@ -309,11 +311,11 @@ TEST_F(OfflineTarn, An18xColourModelHasNoSlowShutters)
     block().Shutter = 8;
     P2 page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, P2::kTemplate, host));
-    EXPECT_EQ(ListCount(page, P2::kShutter), 15);
+    EXPECT_EQ(ListCount(page, P2::kShutter), 16);
     EXPECT_EQ(Items(page, P2::kShutter).front(), "1/60");
-    EXPECT_EQ(ListPosition(page, P2::kShutter), -1) << "a stored slow shutter selects nothing";
+    EXPECT_EQ(ListText(page, P2::kShutter), "8 (not a choice)") << "a stored slow shutter is its number";
     EXPECT_EQ(block().Shutter, 8) << "and stays stored";
-    EXPECT_NE(Report(page).find("$r(224)$t7.5x$n"), std::string::npos);
+    EXPECT_NE(Report(page).find("$r(224)$t8$n"), std::string::npos);
     ChooseListItem(page, P2::kShutter, 0);
     EXPECT_EQ(block().Shutter, 60);
 }
@@ -352,21 +354,21 @@ TEST_F(OfflineTarn, Camera2ReportGolden)
 {
     Use(3, "Tn_26DN", "", 0);  // NTSC
     block() = TARN_SETTINGS_STRUCT{};
-    block().SyncMode = 4;      // no such value: "Line Lock"
+    block().SyncMode = 4;      // no such value: its number
     block().LineLockDelay = 120;
-    block().ShutterMode = 7;   // any value but 0: "Auto SensUp"
+    block().ShutterMode = 7;   // no such value either
     block().Shutter = 8;
     block().AutoSlowShutterMin = 4;
     block().BackLightComp = 1;
     P2 page(&host, "Camera Setting Group 2");
     EXPECT_EQ(Report(page), "$K(2)$n$n$U$r(122)$al$u$n$T(85, 700, 710)"
-                            "$r(220)$t$r(222)$n$r(223)$t120$n$r(2386)$t$r(2387)$n$r(224)$t7.5x$n$r(2367)$t15x$n"
+                            "$r(220)$t4$n$r(223)$t120$n$r(2386)$t7$n$r(224)$t7.5x$n$r(2367)$t15x$n"
                             "$r(233)$t$r(859)$n$k$T(50, 540, 550)$k");
-    block().Shutter = 1750;         // a PAL value on NTSC: as stored
-    block().AutoSlowShutterMin = 9; // no multiple: an empty text
+    block().Shutter = 1750;         // a PAL value on NTSC: its number
+    block().AutoSlowShutterMin = 9; // no multiple: its number
     block().ShutterMode = 0;
     const std::string markup = Report(page);
-    EXPECT_NE(markup.find("$r(2386)$t$r(860)$n$r(224)$t1/1750$n$r(2367)$t$n"), std::string::npos) << markup;
+    EXPECT_NE(markup.find("$r(2386)$t$r(860)$n$r(224)$t1750$n$r(2367)$t9$n"), std::string::npos) << markup;
 }
 
 // ---- Online ----------------------------------------------------------------------------------------
@@ -412,17 +414,17 @@ TEST_F(OnlineCamera, ARefusedShutterAndBacklightKeepThePreviousValues)
     EXPECT_EQ(WritesTo(0x40, 0x111), std::vector<int>{300});
     EXPECT_EQ(Online().Shutter, 100);
     EXPECT_EQ(ListText(page, P2::kShutter), "1/100");
-    EXPECT_NE(Report(page).find("$r(224)$t1/100$n$r(2367)$t$n$r(233)$t$r(860)$n"), std::string::npos);
+    EXPECT_NE(Report(page).find("$r(224)$t1/100$n$r(2367)$t0$n$r(233)$t$r(860)$n"), std::string::npos);
     EXPECT_EQ(LinesWith("upload failed."), 2);
 
-    // No shutter stored: after the refusal the list shows no item again, not the refused one.
+    // No shutter stored: after the refusal the list shows the stored number again, not the refused one.
     Online().Shutter = 0;
     P2 none(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(none, P2::kTemplate, host));
-    EXPECT_EQ(ListPosition(none, P2::kShutter), -1);
+    EXPECT_EQ(ListText(none, P2::kShutter), "0 (not a choice)");
     ChooseListItem(none, P2::kShutter, 9);
     EXPECT_EQ(Online().Shutter, 0);
-    EXPECT_EQ(ListPosition(none, P2::kShutter), -1);
+    EXPECT_EQ(ListText(none, P2::kShutter), "0 (not a choice)");
 }
 
 TEST_F(OnlineCamera, FixedCameraGainControlOffReadsTheFixedGainBack)

@@ -143,13 +143,13 @@ TEST_F(OfflineHolm, ThermalValuesNoItemStandsForShowAndReportAsTheyAre)
     {
         Thermal1 page(&host, "Thermal Setting Group 1");
         ASSERT_TRUE(Show(page, Thermal1::kTemplate, host));
-        EXPECT_EQ(ListText(page, Thermal1::kImage), "14");
-        EXPECT_EQ(ListText(page, Thermal1::kAgc), "5");
-        EXPECT_EQ(Checked(page, Thermal1::kPatternBars), 1) << "any pattern but 0 is the colour bars";
+        EXPECT_EQ(ListText(page, Thermal1::kImage), "14 (not a choice)");
+        EXPECT_EQ(ListText(page, Thermal1::kAgc), "5 (not a choice)");
+        EXPECT_EQ(Checked(page, Thermal1::kPatternBars), 0) << "a pattern of 2 checks neither";
         EXPECT_EQ(Checked(page, Thermal1::kPatternOff), 0);
         const std::string markup = Report(page);
         EXPECT_NE(markup.find("$r(2648)$t14$n"), std::string::npos) << markup;
-        EXPECT_NE(markup.find("$r(2672)$t$r(2673)$n"), std::string::npos) << markup;
+        EXPECT_NE(markup.find("$r(2672)$t2$n"), std::string::npos) << markup;
         EXPECT_NE(markup.find("$r(2683)$t5$n"), std::string::npos) << markup;
         ChooseListItem(page, Thermal1::kImage, 13);
         EXPECT_EQ(block().ThermalImage, 13);
@@ -158,7 +158,7 @@ TEST_F(OfflineHolm, ThermalValuesNoItemStandsForShowAndReportAsTheyAre)
     {
         Thermal2 page(&host, "Thermal Setting Group 2");
         ASSERT_TRUE(Show(page, Thermal2::kTemplate, host));
-        EXPECT_EQ(ListText(page, Thermal2::kChannel), "7");
+        EXPECT_EQ(ListText(page, Thermal2::kChannel), "7 (not a choice)");
         EXPECT_NE(Report(page).find("$r(2678)$t7$n"), std::string::npos);
         ChooseListItem(page, Thermal2::kChannel, 1);
         EXPECT_EQ(block().SecondaryVideoChannel, 1);
@@ -278,7 +278,7 @@ TEST_F(OfflineHolm, GoldenReports)
     {
         MultiAlarm page(&host, "Multi Alarm Settings");
         EXPECT_EQ(Report(page), "$n$B$-(2)$r(2052)$b$al$n$T(50, 540, 550)"
-                                "$K(2)$n$n$U$r(2634)$al$u$n$T(85, 700, 710)$r(2631)$t$r(859)$n$k$T(50, 540, 550)");
+                                "$K(2)$n$n$U$r(2634)$al$u$n$T(85, 700, 710)$r(2631)$t3$n$k$T(50, 540, 550)");
         b.MultiAlarmIOSupprt = 0;
         EXPECT_EQ(Report(page, false), "$K(2)$n$n$U$r(2634)$al$u$n$T(85, 700, 710)$r(2631)$t$r(860)$n$k$T(50, 540, 550)");
     }

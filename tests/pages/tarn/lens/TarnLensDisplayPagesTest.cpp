@@ -128,11 +128,11 @@ TEST_F(OfflineTarn, AValueNoItemHoldsShowsAndReportsAsItIs)
         // Reported the same with and without the window.
         EXPECT_NE(Report(*page).find(c.line), std::string::npos) << Report(*page);
         ASSERT_TRUE(Show(*page, tpl, host));
-        EXPECT_EQ(ListText(*page, c.list), std::to_string(c.value));
+        EXPECT_EQ(ListText(*page, c.list), std::to_string(c.value) + " (not a choice)");
         EXPECT_NE(Report(*page).find(c.line), std::string::npos) << Report(*page);
         EXPECT_EQ(block().*c.field, c.value) << "showing keeps it";
         EXPECT_FALSE(session.IsOfflineModified());
-        // Once the user picks an item, that one holds; the number's item stays for this window.
+        // Once the user picks an item, that one holds and the number's item goes.
         ChooseListItem(*page, c.list, 0);
         EXPECT_NE(block().*c.field, c.value);
         EXPECT_EQ(Report(*page).find(c.line), std::string::npos);
@@ -166,7 +166,7 @@ TEST_F(OfflineTarn, AnExtraLanguageIsTheNinthItemAndReportedByItsName)
     D1 none(&host, "Display Setting Group 1");
     ASSERT_TRUE(Show(none, D1::kTemplate, host));
     EXPECT_EQ(ListCount(none, D1::kLanguage), 9) << "eight languages and the code it holds";
-    EXPECT_EQ(ListText(none, D1::kLanguage), "5");
+    EXPECT_EQ(ListText(none, D1::kLanguage), "5 (not a choice)");
 }
 
 TEST_F(OfflineTarn, ReportsGolden)
@@ -178,7 +178,7 @@ TEST_F(OfflineTarn, ReportsGolden)
     block().IrisSpeed = 5;
     block().FocusSpeed = 2;
     block().MaxZoomSpeed = 7;
-    block().DigitalZoom = 3;
+    block().DigitalZoom = 3;  // no button: its number
     block().ZoomPolarity = 1;
     block().FocusPolarity = 0;
     block().IrisPolarity = 1;
@@ -196,7 +196,7 @@ TEST_F(OfflineTarn, ReportsGolden)
                                     "$T(50, 540, 550)$T(85, 700, 710)" + lens1Lines + "$T(50, 540, 550)$k");
     L2 lens2(&host, "Lens Setting Group 2");
     EXPECT_EQ(Report(lens2), "$K(2)$n$n$U$r(125)$al$u$n$T(85, 700, 710)"
-                             "$r(265)$t$r(859)$n$r(266)$t$r(270)$n$r(267)$t$r(269)$n$r(268)$t$r(270)$n"
+                             "$r(265)$t3$n$r(266)$t$r(270)$n$r(267)$t$r(269)$n$r(268)$t$r(270)$n"
                              "$k$T(50, 540, 550)");
     D1 display(&host, "Display Setting Group 1");
     EXPECT_EQ(Report(display), "$K(2)$T(15, 540, 550)$n$B$-(2)$r(2004)$b$al$n$T(50, 540, 550)$n$n$U$r(2005)$al$u$n"
@@ -246,7 +246,7 @@ TEST_F(OnlineLens, MediumWritesFourAndADomeHoldingSixShowsAndReportsSix)
     Online().MaxZoomSpeed = held;
     L1 page(&host, "Lens Setting Group 1");
     ASSERT_TRUE(Show(page, L1::kTemplate, host));
-    EXPECT_EQ(ListText(page, L1::kZoomSpeed), "6");
+    EXPECT_EQ(ListText(page, L1::kZoomSpeed), "6 (not a choice)");
     EXPECT_NE(Report(page).find("$r(261)$t6$n"), std::string::npos);
     SaveShot(Grab(page), "tarn_lens1_online_held_6");
 }

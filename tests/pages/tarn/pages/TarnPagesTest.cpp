@@ -321,19 +321,19 @@ TEST_F(OfflinePages, GoldenReports)
     {
         CTarnCamera3Dlg page(&host, "Camera Setting Group 3");
         EXPECT_EQ(Report(page), std::string("$K(2)$n$n$U$r(2380)$al$u$n$T(85, 700, 710)"
-                                            "$r(2368)$t4$n$r(2374)$t$r(2376)$n$r(2618)$t$r(860)$n"
+                                            "$r(2368)$t4$n$r(2374)$t$r(2376)$n$r(2618)$t7$n"
                                             "$r(2620)$t$r(2622)$n$r(2593)$t$r(2595)$n$r(2642)$t$r(859)$n") + tail);
     }
     {
         CTarnCamera4Dlg page(&host, "Camera Setting Group 4");
         EXPECT_EQ(Report(page), std::string("$K(2)$n$n$U$r(150)$al$u$n$T(85, 700, 710)"
-                                            "$r(2410)$t$r(859)$n$r(226)$t$r(228)$n$r(230)$t25$n$r(231)$t$r(860)$n") + tail);
+                                            "$r(2410)$t$r(859)$n$r(226)$t9$n$r(230)$t25$n$r(231)$t$r(860)$n") + tail);
     }
     {
         CTarnFixedCamera2Dlg page(&host, "Camera Setting Group 2");
         EXPECT_EQ(Report(page), std::string("$K(2)$n$n$U$r(122)$al$u$n$T(85, 700, 710)"
-                                            "$r(2136)$t-3$n$r(2143)$t$r(2144)$n$r(2148)$t$r(225)$n"
-                                            "$r(233)$t$r(859)$n") + tail);
+                                            "$r(2136)$t-3$n$r(2143)$t$r(2144)$n$r(2148)$t0$n"
+                                            "$r(233)$t2$n") + tail);
         b.ShutterMode = 1;
         EXPECT_TRUE(Has(Report(page), "$r(2143)$t$r(2145)$n$r(2149)$t4x$n$r(233)"));
         b.SensitivityUp = 1;
@@ -345,8 +345,8 @@ TEST_F(OfflinePages, GoldenReports)
     {
         CTarnFixedCamera3Dlg page(&host, "Camera Setting Group 3");
         EXPECT_EQ(Report(page), std::string("$K(2)$n$n$U$r(150)$al$u$n$T(85, 700, 710)"
-                                            "$r(2156)$t$r(437)$n$r(226)$t$r(229)$n$r(230)$t-4$n"
-                                            "$r(2190)$t$r(2191)$n$r(2193)$t$r(2196)$n") + tail);
+                                            "$r(2156)$t$r(437)$n$r(226)$t9$n$r(230)$t-4$n"
+                                            "$r(2190)$t$r(2191)$n$r(2193)$t5$n") + tail);
     }
     {
         CTarnMiscDlg page(&host, "Misc");
@@ -354,7 +354,7 @@ TEST_F(OfflinePages, GoldenReports)
         b.BaudRate = 9;
         b.AutoBaud = 0;
         EXPECT_EQ(Report(page, false), "$K(2)$T(15, 540, 550)$T(50, 540, 550)"
-                                       "$r(332)$t3$n$r(333)$t57600$n$r(2003)$t$r(860)$n$T(50, 540, 550)$k");
+                                       "$r(332)$t3$n$r(333)$t9$n$r(2003)$t$r(860)$n$T(50, 540, 550)$k");
     }
 }
 

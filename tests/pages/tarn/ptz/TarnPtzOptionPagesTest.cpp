@@ -115,14 +115,14 @@ TEST_F(OfflinePtz, PeriodsStoreTheirPositionAndOutOfRangeReadsEmpty)
     for (int outside : {-1, -100, 16, 1 << 30})
         EXPECT_TRUE(tarnptz::PeriodText(outside).IsEmpty()) << outside;
 
-    block().TourPeriod = -1;  // a negative index from a file: no item, no text, no crash
+    block().TourPeriod = -1;  // a negative index from a file: its number, no crash
     block().InactivityPeriod = 3;
     P1 page(&host, "PTZ Setting Group 1");
     ASSERT_TRUE(Show(page, P1::kTemplate, host));
-    EXPECT_EQ(ListCount(page, P1::kTourPeriod), 16);
-    EXPECT_EQ(ListPosition(page, P1::kTourPeriod), -1);
+    EXPECT_EQ(ListCount(page, P1::kTourPeriod), 17);
+    EXPECT_EQ(ListText(page, P1::kTourPeriod), "-1 (not a choice)");
     EXPECT_EQ(ListText(page, P1::kInactivityPeriod), "10 sec");
-    EXPECT_NE(Report(page).find("$r(2009)$t$n"), std::string::npos) << Report(page);
+    EXPECT_NE(Report(page).find("$r(2009)$t-1$n"), std::string::npos) << Report(page);
     ChooseListItem(page, P1::kTourPeriod, 10);
     EXPECT_EQ(block().TourPeriod, 10) << "1 min";
     ChooseListItem(page, P1::kTourPeriod, 9);
@@ -154,14 +154,15 @@ TEST_F(OfflinePtz, CantedOnlyOnAHolmZ41AndNoCustomTourOnALumo)
         block().Orientation = 2;
         P2 page(&host, "PTZ Setting Group 2");
         ASSERT_TRUE(Show(page, P2::kTemplate, host));
-        EXPECT_EQ(ListCount(page, P2::kOrientation), c.canted ? 3 : 2);
-        EXPECT_EQ(ListText(page, P2::kOrientation), c.canted ? "Canted" : "") << "a value the list lacks shows no item";
+        EXPECT_EQ(ListCount(page, P2::kOrientation), 3);
+        EXPECT_EQ(ListText(page, P2::kOrientation), c.canted ? "Canted" : "2 (not a choice)")
+            << "a value the list lacks shows as its number";
         EXPECT_EQ(IsShown(page, P2::kTourPeriod), c.tour);
         if (c.type == 17)
             SaveShot(Grab(page), "tarn_ptz2_holm_z41_offline");
         EXPECT_EQ(IsShown(page, P2::kTourPeriodSelect), c.tour) << "offline too";
         const std::string report = Report(page);
-        EXPECT_NE(report.find("$r(2006)$t$r(2635)$n"), std::string::npos) << report;
+        EXPECT_NE(report.find(c.canted ? "$r(2006)$t$r(2635)$n" : "$r(2006)$t2$n"), std::string::npos) << report;
         EXPECT_NE(report.find("$r(2013)$t"), std::string::npos) << "reported even where hidden";
     }
 }
@@ -171,22 +172,22 @@ TEST_F(OfflinePtz, ReportsGolden)
     block().AutoPanSpeed = 30;
     block().TourPeriod = 10;
     block().PTZFixedSpeed = 7;
-    block().Inactivity = 5;  // an unknown action reads "Off"
+    block().Inactivity = 5;  // an unknown action: its number
     block().InactivityPeriod = 15;
     block().Swivex = 2;
     block().CustomTourPeriod = 16;
     block().Orientation = 1;
     block().FreezeFrame = 0;
     P1 ptz1(&host, "PTZ Setting Group 1");
-    const std::string lines1 = "$r(291)$t30$n$r(2009)$t1 min$n$r(293)$t7$n$r(294)$t$r(295)$n$r(298)$t10 min$n"
-                               "$r(299)$t$r(859)$n";
+    const std::string lines1 = "$r(291)$t30$n$r(2009)$t1 min$n$r(293)$t7$n$r(294)$t5$n$r(298)$t10 min$n"
+                               "$r(299)$t2$n";
     EXPECT_EQ(Report(ptz1), "$K(2)$T(15, 540, 550)$n$B$-(2)$r(126)$b$al$n$T(50, 540, 550)$n$n$U$r(127)$al$u$n"
                             "$T(50, 540, 550)$T(85, 700, 710)" + lines1 + "$T(50, 540, 550)$k");
     EXPECT_EQ(Report(ptz1, false), "$K(2)$T(15, 540, 550)$T(50, 540, 550)$n$n$U$r(127)$al$u$n"
                                    "$T(50, 540, 550)$T(85, 700, 710)" + lines1 + "$T(50, 540, 550)$k");
     P2 ptz2(&host, "PTZ Setting Group 2");
     EXPECT_EQ(Report(ptz2), "$K(2)$n$n$U$r(128)$al$u$n$T(85, 700, 710)"
-                            "$r(2013)$t$n$r(2006)$t$r(2008)$n$r(2366)$t$r(860)$n$k$T(50, 540, 550)");
+                            "$r(2013)$t16$n$r(2006)$t$r(2008)$n$r(2366)$t$r(860)$n$k$T(50, 540, 550)");
 
     Use(3, "Tn_26DN", "INSERT INTO TCam VALUES ('Swivex', 1, 0, 1, 0);");
     P1 off(&host, "PTZ Setting Group 1");
@@ -272,7 +273,7 @@ TEST_F(OfflinePtz, AnInputTypeChangeRefillsTheDataAndSetsItsFlags)
     EXPECT_TRUE(session.IsOfflineModified());
     FireTimer(page, kPageReloadTimer);
     EXPECT_TRUE(IsShown(page, In::kData));
-    EXPECT_EQ(ListCount(page, In::kData), 99);
+    EXPECT_EQ(ListCount(page, In::kData), 100) << "99 shots and the stored 0, no shot";
     EXPECT_EQ(LabelText(page, In::kDataCaption), "AUX");
     ChooseListItem(page, In::kData, 41);
     EXPECT_EQ(block().InputAlarmData[8], 42);
@@ -329,7 +330,8 @@ TEST_F(OfflinePtz, InputTypesByDevice)
         const auto types = ListTexts(page, In::kType);
         EXPECT_EQ(types.size(), 1u + 7u + 3u);
         EXPECT_EQ(types[7], "Alarm Input 7");
-        EXPECT_EQ(ListTexts(page, In::kData), (std::vector<std::string>{"N.O.", "N.C.", "N.C.S", "N.O.S"}));
+        EXPECT_EQ(ListTexts(page, In::kData),
+                  (std::vector<std::string>{"N.O.", "N.C.", "N.C.S", "N.O.S", "0 (not a choice)"}));
     }
     block().InputAlarmType[7] = 9;
     block().LowPressure = 3;
@@ -435,7 +437,7 @@ TEST_F(OfflinePtz, AnOfflineTypeChangeStoresAnItemOfTheNewList)
     Out page(&host, "OutputOption 6");
     ASSERT_TRUE(Show(page, Out::kTemplate, host));
     const auto types = ListTexts(page, Out::kType);
-    EXPECT_EQ(types, (std::vector<std::string>{"None", "Aux On", "Aux Off", "Shot", "OSD", "Transmit"}));
+    EXPECT_EQ(types, (std::vector<std::string>{"None", "Aux On", "Aux Off", "Shot", "OSD", "Transmit", "2 (not a choice)"}));
     ChooseListItem(page, Out::kType, 3);  // Shot, no prepositions read
     EXPECT_EQ(block().OutputAlarmType[5], 7);
     EXPECT_EQ(block().OutputAlarmData[5], 0) << "the Shot list's first item, 0 = None";
@@ -474,7 +476,7 @@ TEST_F(OfflinePtz, TrackingOutputsShowTheirDirection)
     ASSERT_TRUE(Show(page, Out::kTemplate, host));
     EXPECT_EQ(ListText(page, Out::kType), "Tracking");
     EXPECT_TRUE(IsShown(page, Out::kTrackingOn));
-    EXPECT_EQ(Checked(page, Out::kTrackingOn), 1) << "any direction but Off is On";
+    EXPECT_EQ(Checked(page, Out::kTrackingOn), 0) << "a direction neither button stands for checks neither";
     EXPECT_EQ(block().OutputAlarmData[6], 3) << "showing changes nothing";
     EXPECT_FALSE(IsEnabled(page, Out::kData));
     SaveShot(Grab(page), "tarn_output_option7_tracking_offline");
