@@ -22,13 +22,11 @@ constexpr Item kOverview{8, 19, 62, 34}, kOfflineConfig{8, 71, 62, 34}, kOnlineC
 constexpr Item kLogs{8, 227, 62, 34}, kExit{8, 320, 62, 34};
 constexpr Item kLoad{388, 38, 30, 26}, kSave{420, 38, 30, 26}, kUpload{388, 66, 30, 26}, kDownload{420, 66, 30, 26};
 constexpr Item kPrint{420, 122, 30, 26}, kSelectAll{388, 182, 62, 14}, kLanguageButton{388, 200, 62, 14};
-// The Gain check box of the fixed camera's first settings page (ALC), and the page area.
+// The Gain "On" button of the fixed camera's first settings page (ALC).
 constexpr Item kGainBox{176, 117, 12, 10};
-constexpr Item kPageArea{82, 38, 294, 236};
 // The logs page's Download button, where the page lies in the main dialog.
 constexpr Item kLogsDownload{82 + 8, 38 + 214, 60, 16};
-// The fixed camera's mode-select register (groups 0x40 and 0x80): a full download selects the
-// modes 1 to 3 in turn, the read after a connection mode 0.
+// The fixed camera's mode-select register (groups 0x40 and 0x80).
 constexpr int kCameraGroup = 0x40, kRegModeSelect = 0x10;
 // Message dialog buttons (their template's x): the first of three, the second, the last.
 constexpr int kFirstButton = 32, kSecondButton = 104, kLastButton = 176;
@@ -100,8 +98,36 @@ protected:
             click(main, kDownload);
             if (device.WaitUntil(begun, 3000))
                 return true;
+            // Before the device was identified: "no compatible device" (OK).
+            if (const XWindow early = waitForWindow("^Information$", [](const QRect&) { return true; }, 500); early.valid()) {
+                answer(early, kLastButton);
+                waitGone("^Information$");
+            }
         }
+        shot(main, "download_did_not_begin");
         return false;
+    }
+
+    // How often the camera was told to select the mode (a full download selects 1 to 3 in turn,
+    // the read after a connection 0).
+    int ModeSelects(int mode)
+    {
+        int n = 0;
+        for (const auto& r : device.Executed())
+            if (r.group == kCameraGroup && r.message.size() >= 5 && ((r.message[0] << 8) | r.message[1]) == kRegModeSelect &&
+                ((r.message[3] << 8) | r.message[4]) == mode)
+                ++n;
+        return n;
+    }
+
+    // Waits until the device has executed count more requests after the first moment that
+    // started holds (the middle of a transfer that started with it).
+    bool WaitIntoTransfer(const std::function<bool()>& started, int count)
+    {
+        if (!device.WaitUntil(started))
+            return false;
+        const std::size_t at = device.Executed().size();
+        return device.WaitUntil([&] { return device.Executed().size() >= at + std::size_t(count); });
     }
 
     // Every window of that name now on the screen.
@@ -150,13 +176,12 @@ void ShellProgram::BreakOffFirstDownload(bool tarn)
     const XWindow main = StartOnSerialPort(tarn ? "vantor" : "fixedcam");
     ASSERT_TRUE(main.valid()) << "no main dialog";
 
-    // The download (no offline configuration yet: no question), broken off in its middle: the
-    // camera's second mode, the dome's shutter mode read a second time (the read after the
-    // connection read it first).
-    const bool begun = StartDownload(main, [&] {
-        return tarn ? device.ExecutedCount(0x40, 0x110) >= 2 : device.RegisterWord(kCameraGroup, kRegModeSelect) == 2;
-    });
-    ASSERT_TRUE(begun) << "the download did not begin";
+    // The download (no offline configuration yet: no question), broken off in its middle: after
+    // the camera's first mode was selected (the read after the connection selects mode 0), or the
+    // dome's shutter mode was read a second time (the read after the connection read it first).
+    auto begun = [&] { return tarn ? device.ExecutedCount(0x40, 0x110) >= 2 : ModeSelects(1) >= 1; };
+    ASSERT_TRUE(StartDownload(main, begun)) << "the download did not begin";
+    ASSERT_TRUE(WaitIntoTransfer(begun, 20));
     device.InjectFault("silence-after", 0);
     shot(main, shotName("a_download_broken_off").constData());
     ASSERT_TRUE(Answer(kLastButton, shotName("b_download_failed").constData())) << "the failed download said nothing";
@@ -204,10 +229,10 @@ TEST_F(ShellProgram, AQuestionHoldsTheMainDialog)
     const XWindow main = StartOnSerialPort("fixedcam");
     ASSERT_TRUE(main.valid()) << "no main dialog";
     // A downloaded configuration (modified, so Load asks before it is replaced).
-    ASSERT_TRUE(StartDownload(main, [&] { return device.RegisterWord(kCameraGroup, kRegModeSelect) >= 1; }));
+    ASSERT_TRUE(StartDownload(main, [&] { return ModeSelects(1) >= 1; }));
     ASSERT_TRUE(Answer(kLastButton, "41_downloaded")) << "the download said nothing";
     const QImage gainBox = waitForPicture(rect(main, kGainBox), [](const QImage& i) { return !i.isNull(); });
-    const QImage page = grab(rect(main, kPageArea));
+    const QString shownTitle = title(main);
 
     click(main, kLoad);
     const XWindow question = waitForWindow("^Information$", [](const QRect&) { return true; });
@@ -218,7 +243,7 @@ TEST_F(ShellProgram, AQuestionHoldsTheMainDialog)
     shot(main, "41c_clicks_under_the_question");
     // Nothing opened beside the question, the page and its check box are as they were.
     EXPECT_EQ(VisibleCount("^(Information|Error|Warning)$"), 1);
-    EXPECT_EQ(waitForPicture(rect(main, kPageArea), [&](const QImage& i) { return i == page; }), page);
+    EXPECT_EQ(title(main), shownTitle) << "the navigator took a click";
     EXPECT_EQ(grab(rect(main, kGainBox)), gainBox);
     // Cancel: still nothing else comes up once every click has been handled.
     answer(question, kLastButton);
@@ -226,6 +251,7 @@ TEST_F(ShellProgram, AQuestionHoldsTheMainDialog)
     ASSERT_TRUE(ClicksHandled(main));
     EXPECT_EQ(VisibleCount("^(Information|Error|Warning)$"), 0) << "a click under the question was taken";
     EXPECT_EQ(grab(rect(main, kGainBox)), gainBox);
+    EXPECT_EQ(title(main), shownTitle) << "the navigator took a click";
 }
 
 // During a Download the page takes no input; when it has ended, Print and Select All are there
@@ -235,7 +261,7 @@ TEST_F(ShellProgram, DuringADownloadThePageTakesNoInputAndAfterItPrintAndSelectA
     sim::SetIdentity(device, sim::ProfileOf("vantor"));
     const XWindow main = StartOnSerialPort("fixedcam");
     ASSERT_TRUE(main.valid()) << "no main dialog";
-    ASSERT_TRUE(StartDownload(main, [&] { return device.RegisterWord(kCameraGroup, kRegModeSelect) >= 1; }));
+    ASSERT_TRUE(StartDownload(main, [&] { return ModeSelects(1) >= 1; }));
     ASSERT_TRUE(Answer(kLastButton, "42_first_download")) << "the download said nothing";
     const QImage gainOff = waitForPicture(rect(main, kGainBox), [](const QImage& i) { return !i.isNull(); });
     const QImage selectAll = grab(rect(main, kSelectAll));
@@ -243,12 +269,11 @@ TEST_F(ShellProgram, DuringADownloadThePageTakesNoInputAndAfterItPrintAndSelectA
     // Download again: the configuration is modified, the question asks to save it: No.
     click(main, kDownload);
     ASSERT_TRUE(Answer(kSecondButton, "42b_save_question"));
-    ASSERT_TRUE(device.WaitUntil([&] { return device.RegisterWord(kCameraGroup, kRegModeSelect) == 2; }))
-        << "the second download did not run";
+    ASSERT_TRUE(WaitIntoTransfer([&] { return ModeSelects(1) >= 2; }, 20)) << "the second download did not run";
     click(main, kGainBox);
-    shot(main, "42c_click_during_download");
+    shot(main, "42d_click_during_download");
     EXPECT_EQ(grab(rect(main, kGainBox)), gainOff) << "the page took a click during the download";
-    ASSERT_TRUE(Answer(kLastButton, "42d_second_download")) << "the second download said nothing";
+    ASSERT_TRUE(Answer(kLastButton, "42e_second_download_ended")) << "the second download said nothing";
     EXPECT_EQ(waitForPicture(rect(main, kGainBox), [&](const QImage& i) { return i == gainOff; }), gainOff)
         << "the page does not show what the camera holds";
 
@@ -259,7 +284,7 @@ TEST_F(ShellProgram, DuringADownloadThePageTakesNoInputAndAfterItPrintAndSelectA
     click(main, kPrint);
     const XWindow preview = waitForWindow("^Print Preview$", [](const QRect&) { return true; });
     ASSERT_TRUE(preview.valid()) << "Print did not answer after the download";
-    EXPECT_TRUE(shotWhenShown(preview, "42e_print_preview"));
+    EXPECT_TRUE(shotWhenShown(preview, "42f_print_preview"));
     ASSERT_TRUE(waitFocused(preview));
     xdo({"key", "Escape"});
     EXPECT_TRUE(waitGone("^Print Preview$"));

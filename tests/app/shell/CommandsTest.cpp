@@ -25,6 +25,7 @@
 #include "tests/support/ModelDatabase.h"
 #include "tests/support/PumpUntil.h"
 #include "tests/support/PumpMessages.h"
+#include "ui-klt/dialogs/MsgDlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -774,6 +775,24 @@ QByteArray cameraImage(int code, int major, int minor, bool corrupt = false)
 }
 } // namespace
 
+namespace {
+// Answers every message dialog on the screen with OK, as the user does before the next command
+// (the main dialog takes none while one is open).
+void AnswerOpenMessages()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        for (QWidget* client : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (auto* message = dynamic_cast<CQVDialogBase*>(CWnd::FromHandlePermanent(WindowFromWidget(client))))
+                message->EndWithResult(IDOK);
+        if (auto* message = dynamic_cast<CQVDialogBase*>(CWnd::FromHandlePermanent(WindowFromWidget(w))))
+            message->EndWithResult(IDOK);
+    }
+    testsupport::PumpUntil([] { testsupport::PumpMessages(); }, [] { return CQVDialogBase::s_nOpen == 0; });
+}
+} // namespace
+
 TEST_F(CameraUpload, EachFirmwareCheckStopsWithItsOwnMessageBeforeAnythingIsSent)
 {
     platform::WriteProfileInt("Init", "CheckFirmware", 1);
@@ -812,6 +831,7 @@ TEST_F(CameraUpload, EachFirmwareCheckStopsWithItsOwnMessageBeforeAnythingIsSent
         ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return asked(c.message); })) << c.file;
         EXPECT_TRUE(asked(c.message, c.tag)) << c.file;
         dlg->OnMessageAnswer(600, IDNO);
+        AnswerOpenMessages();
         EXPECT_EQ(platform::GetProfileInt("Init", "Bootloader", 0), 0) << c.file << ": nothing was started";
     }
     EXPECT_EQ(device.ExecutedCount(0x20, 0x185), 0) << "the camera never went into its boot loader";
