@@ -306,6 +306,22 @@ BOOL CQVDlg::PreTranslateMessage(MSG* msg)
     // The dialog never closes by keyboard.
     if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
         return TRUE;
+    if (msg->message == WM_LBUTTONDOWN && msg->hwnd == m_hWnd && m_pSession && m_pSession->IsWorkerBusy()) {
+        // A click on a command button that is off while the worker runs comes to the dialog
+        // itself: the status log says why nothing happens.
+        const CPoint at(GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam));
+        for (const auto& b : m_buttons) {
+            CWnd* wnd = b->wrapper->GetControlWnd();
+            const char* name = CommandNeedingIdleWorker(b->id);
+            if (!name || !wnd || !wnd->IsWindowVisible() || wnd->IsWindowEnabled())
+                continue;
+            CRect r;
+            wnd->GetWindowRect(&r);
+            ScreenToClient(&r);
+            if (r.PtInRect(at))
+                RefusedWhileBusy(name);
+        }
+    }
     if (msg->message == WM_LBUTTONDOWN)
         m_bLeftButtonDown = true;
     else if (msg->message == WM_LBUTTONUP)

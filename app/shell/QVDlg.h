@@ -123,6 +123,8 @@ public:
     // A command that cannot run while the worker is busy: false, or true with the reason in the
     // status log.
     bool RefusedWhileBusy(const char* command);
+    // What the status log calls a command that waits for an idle worker; nullptr for another id.
+    static const char* CommandNeedingIdleWorker(int id);
     // Starts the one-shot timer of a worker operation (100 ms).
     void StartOperationTimer(UINT_PTR id);
 

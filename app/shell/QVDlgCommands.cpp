@@ -47,6 +47,29 @@ constexpr int kPrintView = 1370;
 constexpr int kSerialMode = 2;
 } // namespace
 
+const char* CQVDlg::CommandNeedingIdleWorker(int id)
+{
+    static constexpr struct
+    {
+        int id;
+        const char* name;
+    } kNeedIdleWorker[] = {
+        {kLoad, "Load"},
+        {kSave, "Save"},
+        {kUpload, "the upload"},
+        {kDownload, "the download"},
+        {kFirmware, "the firmware upload"},
+        {kDefault, "Factory Default"},
+        {kMigration, "the migration"},
+        {kPrint, "Print"},
+        {kSelectAll, "Select All"},
+    };
+    for (const auto& command : kNeedIdleWorker)
+        if (command.id == id)
+            return command.name;
+    return nullptr;
+}
+
 bool CQVDlg::RunCommand(int id)
 {
     // A question or dialog of the main dialog holds it: nothing else is asked or started beside
@@ -54,18 +77,8 @@ bool CQVDlg::RunCommand(int id)
     if (IsModalDialogOpen() || m_bEndingAfterStop)
         return true;
     // What the worker's operation would collide with waits for its end, and says so.
-    static constexpr struct
-    {
-        int id;
-        const char* name;
-    } kNeedIdleWorker[] = {
-        {kLoad, "Load"},         {kSave, "Save"},         {kUpload, "the upload"},
-        {kDownload, "the download"}, {kFirmware, "the firmware upload"}, {kDefault, "Factory Default"},
-        {kMigration, "the migration"}, {kPrint, "Print"},     {kSelectAll, "Select All"},
-    };
-    for (const auto& command : kNeedIdleWorker)
-        if (command.id == id && RefusedWhileBusy(command.name))
-            return true;
+    if (const char* name = CommandNeedingIdleWorker(id); name && RefusedWhileBusy(name))
+        return true;
     switch (id) {
     case kLoad: OnLoad(); return true;
     case kSave: OnSave(); return true;

@@ -24,8 +24,9 @@ constexpr Item kLoad{388, 38, 30, 26}, kSave{420, 38, 30, 26}, kUpload{388, 66, 
 constexpr Item kPrint{420, 122, 30, 26}, kSelectAll{388, 182, 62, 14}, kLanguageButton{388, 200, 62, 14};
 // The Gain "On" button of the fixed camera's first settings page (ALC).
 constexpr Item kGainBox{176, 117, 12, 10};
-// The logs page's Download button, where the page lies in the main dialog.
-constexpr Item kLogsDownload{82 + 8, 38 + 214, 60, 16};
+// The logs page's Download button, where it shows in the main dialog (the page's own font gives
+// its template smaller units).
+constexpr Item kLogsDownload{90, 238, 50, 13};
 // The fixed camera's mode-select register (groups 0x40 and 0x80).
 constexpr int kCameraGroup = 0x40, kRegModeSelect = 0x10;
 // Message dialog buttons (their template's x): the first of three, the second, the last.
@@ -319,6 +320,8 @@ TEST_F(ShellProgram, ExitEndsTheProgramDuringALongLogDownload)
         click(main, kLogsDownload);
         reading = device.WaitUntil([&] { return entryReads.load() > 10; }, 3000);
     }
+    if (!reading)
+        shot(main, "43_log_download_did_not_begin");
     ASSERT_TRUE(reading) << "the log download did not begin";
     shot(main, "43_log_download");
 

@@ -131,6 +131,30 @@ TEST_F(MainDialog, ExitDuringADeviceOperationStopsItAndEndsWhenItHasStopped)
     app.m_bShuttingDown = false;
 }
 
+TEST_F(MainDialog, AClickOnACommandThatWaitsForTheWorkerSaysWhyNothingHappens)
+{
+    Open();
+    session.SetWorkerBusy(true);
+    dlg->EnableButtons(false, false);
+    CWnd* download = dlg->GetDlgItem(1014);
+    ASSERT_NE(download, nullptr);
+    EXPECT_FALSE(download->IsWindowEnabled());
+    CRect r;
+    download->GetWindowRect(&r);
+    dlg->ScreenToClient(&r);
+    // The off button takes no mouse input: the click comes to the dialog at that point.
+    MSG msg{};
+    msg.hwnd = dlg->m_hWnd;
+    msg.message = WM_LBUTTONDOWN;
+    msg.lParam = MAKELPARAM(r.CenterPoint().x, r.CenterPoint().y);
+    dlg->PreTranslateMessage(&msg);
+    const std::string log = dlg->StatusLog()->View().Formatter().GetMarkup().c_str();
+    EXPECT_NE(log.find("A device operation is running: the download can start when it has ended."), std::string::npos) << log;
+    session.SetWorkerBusy(false);
+    dlg->EnableButtons(true, false);
+    EXPECT_TRUE(download->IsWindowEnabled());
+}
+
 TEST_F(MainDialog, ADisconnectInTheOnlineViewSaysTheProgramReturnsToOfflineMode)
 {
     Open();
