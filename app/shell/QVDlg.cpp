@@ -41,8 +41,9 @@ constexpr int kExitTag = 400, kExitTagAlt = 800;
 constexpr DWORD kConnectSettleMs = 500;
 constexpr int kPageArea = 1004;
 constexpr UINT_PTR kTimerReload = 1, kTimerDownloadAll = 4, kTimerDownload = 5;
-// One-shot: the end after a stopped operation.
+// One-shot: the end after a stopped operation (at the latest after the limit).
 constexpr UINT_PTR kTimerEndAfterStop = 21;
+constexpr UINT kEndAfterStopLimitMs = 3000;
 constexpr UINT kOperationTimerMs = 100;
 constexpr int kNavOverview = 1017, kNavOffline = 1012, kNavOnline = 1020, kNavControl = 1015, kNavLogs = 1537;
 constexpr int kLoad = 1008, kSave = 1009, kUpload = 1013, kDownload = 1014, kFirmware = 1016, kDefault = 1542;
@@ -586,6 +587,9 @@ void CQVDlg::StopOperationAndEnd()
     line.Format("Stopping the %s: the program ends when it has stopped.", operationName(m_pSession->RunningWorkerOperation()));
     AddStatusLine(line, true);
     m_nStoppedOperation = m_pSession->RunningWorkerOperation();
+    // An operation that waits without asking the device (a pause between two components) still
+    // lets the program end: shut-down waits for the worker itself.
+    SetTimer(kTimerEndAfterStop, kEndAfterStopLimitMs);
 }
 
 void CQVDlg::CloseMainDialog()
