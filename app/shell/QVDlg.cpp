@@ -307,7 +307,7 @@ BOOL CQVDlg::PreTranslateMessage(MSG* msg)
     // The dialog never closes by keyboard.
     if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
         return TRUE;
-    if (msg->message == WM_LBUTTONDOWN && msg->hwnd == m_hWnd && m_pSession && m_pSession->IsWorkerBusy()) {
+    if (msg->message == WM_LBUTTONDOWN && msg->hwnd == m_hWnd && IsBusy()) {
         // A click on a command button that is off while the worker runs comes to the dialog
         // itself: the status log says why nothing happens.
         const CPoint at(GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam));
@@ -477,7 +477,7 @@ void CQVDlg::RefreshAfterConnect()
 {
     if (!m_pSession)
         return;
-    const bool busy = m_pSession->IsWorkerBusy();
+    const bool busy = IsBusy();
     // An offline configuration that a running download is still making is none yet.
     if (m_pSession->GetOfflineDeviceType() != 0 && !(busy && m_bDownloadMakesOffline)) {
         ShowConfiguration(false);
@@ -612,14 +612,22 @@ void CQVDlg::CloseMainDialog()
     EndDialog(IDOK);
 }
 
-void CQVDlg::StartOperationTimer(UINT_PTR id) { SetTimer(id, kOperationTimerMs); }
+void CQVDlg::StartOperationTimer(UINT_PTR id)
+{
+    // From the command on, not only once the worker has the operation: a second command in
+    // between would start beside it (and a second download would keep the first one's offline
+    // configuration as the one to put back).
+    m_nStartingOperation = id;
+    EnableButtons(false, false);
+    SetTimer(id, kOperationTimerMs);
+}
 
 void CQVDlg::BeginDownload(int reload, int quiet, int all)
 {
     (void)quiet;
     if (!m_pSession || m_bEndingAfterStop)
         return;
-    if (m_pSession->IsWorkerBusy()) {
+    if (IsBusy()) {
         if (reload) {
             // The first read after a connection comes once the running operation has ended.
             m_pSession->Image().m_bDownloadPending = 1;
@@ -658,19 +666,27 @@ void CQVDlg::OnTimer(UINT_PTR id)
         CloseMainDialog();
         return;
     }
-    if (OnCommandTimer(id)) {
-        CKLTDialog::OnTimer(id);
-        return;
-    }
-    if (m_pSession) {
-        switch (id) {
-        case kTimerReload: m_pSession->RequestWorkerOperation(1, 0); break;
-        case kTimerDownloadAll: m_pSession->RequestWorkerOperation(2, 1); break;
-        case kTimerDownload: m_pSession->RequestWorkerOperation(2, 0); break;
-        default: break;
-        }
-    }
+    const bool starting = id == m_nStartingOperation;
+    if (starting)
+        m_nStartingOperation = 0;
+    startOperation(id);
+    // A command that requested nothing (a firmware check that refused its file) gives the
+    // buttons back.
+    if (starting && !IsBusy())
+        EnableButtons(true, false);
     CKLTDialog::OnTimer(id);
+}
+
+void CQVDlg::startOperation(UINT_PTR id)
+{
+    if (OnCommandTimer(id) || !m_pSession)
+        return;
+    switch (id) {
+    case kTimerReload: m_pSession->RequestWorkerOperation(1, 0); break;
+    case kTimerDownloadAll: m_pSession->RequestWorkerOperation(2, 1); break;
+    case kTimerDownload: m_pSession->RequestWorkerOperation(2, 0); break;
+    default: break;
+    }
 }
 
 void CQVDlg::OnClose() { AskExit(); }
@@ -909,7 +925,7 @@ MainButtonInputs CQVDlg::ButtonInputs() const
 
 void CQVDlg::UpdateButtons()
 {
-    if (!m_pSession || m_pSession->IsWorkerBusy())
+    if (!m_pSession || IsBusy())
         return;
     const MainButtonInputs inputs = ButtonInputs();
     const MainButtonStates s = ComputeMainButtonStates(inputs);
@@ -1010,12 +1026,14 @@ void CQVDlg::OnPageShown(ZRV_AbstractPage* page)
     // A page shown while an operation runs (a view chosen by a connection change) takes no input
     // either; its own pages are inside it.
     if (page && page->GetParent() == this && page->HasWindow())
-        page->GetWindow()->EnableWindow(m_pSession && m_pSession->IsWorkerBusy() ? FALSE : TRUE);
+        page->GetWindow()->EnableWindow(IsBusy() ? FALSE : TRUE);
 }
+
+bool CQVDlg::IsBusy() const { return m_nStartingOperation != 0 || (m_pSession && m_pSession->IsWorkerBusy()); }
 
 bool CQVDlg::RefusedWhileBusy(const char* command)
 {
-    if (!m_pSession || !m_pSession->IsWorkerBusy())
+    if (!IsBusy())
         return false;
     CString line;
     line.Format("A device operation is running: %s can start when it has ended.", command);

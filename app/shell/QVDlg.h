@@ -123,6 +123,8 @@ public:
     // A command that cannot run while the worker is busy: false, or true with the reason in the
     // status log.
     bool RefusedWhileBusy(const char* command);
+    // The worker runs an operation, or a command has started one that is not yet requested.
+    bool IsBusy() const;
     // What the status log calls a command that waits for an idle worker; nullptr for another id.
     static const char* CommandNeedingIdleWorker(int id);
     // Starts the one-shot timer of a worker operation (100 ms).
@@ -199,6 +201,10 @@ public:
     }
 
 private:
+    // Requests the worker operation of a command's timer.
+    void startOperation(UINT_PTR id);
+    // The timer of the command whose operation is about to be requested (0: none).
+    UINT_PTR m_nStartingOperation = 0;
     // Stops the worker's operation at its next request and closes the dialog when it has ended.
     void StopOperationAndEnd();
     // Takes away an offline configuration made for a download that does not run.

@@ -138,13 +138,19 @@ protected:
     }
 
     // The clicks given before have all been handled: the Language dialog, asked for after them,
-    // is up (the program takes its input in order). It is closed again.
+    // is up (the program takes its input in order). It is closed again. (Its button is off while
+    // the worker runs an operation, such as the read after a connection: it is clicked again.)
     bool ClicksHandled(const XWindow& main)
     {
-        click(main, kLanguageButton);
-        const XWindow language = waitForWindow("^Language$", [](const QRect&) { return true; });
-        if (!language.valid())
+        XWindow language;
+        for (int attempt = 0; attempt < 30 && !language.valid(); ++attempt) {
+            click(main, kLanguageButton);
+            language = waitForWindow("^Language$", [](const QRect&) { return true; }, 3000);
+        }
+        if (!language.valid()) {
+            shot(main, "language_did_not_open");
             return false;
+        }
         clickItem(language, kLanguage, 100, 66, 63, 18);
         return waitGone("^Language$");
     }

@@ -272,6 +272,8 @@ TEST_F(Commands, ADownloadFromAnotherDeviceStartsItsOfflineConfigurationAfresh)
         {"a Tarn dome records its model's groups", 2, "KRM0495", 3, "Tn_26DN", true, {0x20, 0x40, 0xA0, 0x60}},
     };
     for (const Case& c : cases) {
+        // The download of the case before has had its turn (it finds no worker here).
+        ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return !dlg->IsBusy(); }));
         ClearRecordedMessageDialogs();
         CConfigImage& image = session.Image();
         testsupport::SetConnectedIdentity(session, c.onlineType, c.onlineModel);
