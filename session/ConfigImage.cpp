@@ -32,7 +32,7 @@ constexpr UINT IDS_UPLOAD_SETTINGS_FAILED = 819;
 constexpr UINT IDS_DOWNLOAD_SETTINGS_FAILED = 820;
 
 // Worker operation 1 (reload) always carries this argument.
-constexpr LPARAM kReloadArgument = 11;
+constexpr int kReloadArgument = 11;
 
 } // namespace
 
@@ -222,6 +222,7 @@ void CConfigImage::KeepOfflineForDownload(bool wasEmpty)
     std::memcpy(&kept->image, &m_offline, sizeof m_offline);
     kept->modified = m_pHost && m_pHost->IsOfflineModified();
     kept->wasEmpty = wasEmpty || m_offline.Header.DeviceType == 0;
+    kept->modelGroups = m_serverLists[1];
     m_pKeptOffline = std::move(kept);
 }
 
@@ -255,6 +256,8 @@ bool CConfigImage::DownloadAll(bool all, bool activeOnly)
                 std::memset(&m_offline, 0, sizeof m_offline);
             else
                 std::memcpy(&m_offline, &kept->image, sizeof m_offline);
+            // A Tarn model's register groups went with the identity the download took over.
+            m_serverLists[1] = kept->wasEmpty ? REGISTER_GROUP_LIST{} : kept->modelGroups;
             if (m_pHost)
                 m_pHost->SetOfflineModified(kept->modified);
         }
@@ -265,9 +268,8 @@ bool CConfigImage::DownloadAll(bool all, bool activeOnly)
 bool CConfigImage::RequestReload()
 {
     m_bDownloadPending = 0;
-    CWinThread* worker = m_pSession ? m_pSession->GetWorker() : nullptr;
-    if (worker)
-        worker->PostThreadMessage(WM_APP_WORKER, 1, kReloadArgument);
+    if (m_pSession)
+        m_pSession->RequestWorkerOperation(CWorkerThread::kOpReload, kReloadArgument);
     return true;
 }
 

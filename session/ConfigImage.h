@@ -340,6 +340,7 @@ private:
         OFFLINE_CONFIG_IMAGE image;
         bool modified = false;
         bool wasEmpty = false;
+        REGISTER_GROUP_LIST modelGroups{};
     };
     std::unique_ptr<KeptOffline> m_pKeptOffline;
     std::mutex m_productMutex;

@@ -297,7 +297,7 @@ void CDeviceSession::BeginDownload()
         return;
     }
     image.m_bDownloadPending = 0;
-    m_pWorker->PostThreadMessage(WM_APP_WORKER, WPARAM(CWorkerThread::kOpReload), LPARAM(kFirstDownloadArgument));
+    RequestWorkerOperation(CWorkerThread::kOpReload, kFirstDownloadArgument);
 }
 
 void CDeviceSession::UnbindConfigTable()
@@ -794,36 +794,49 @@ void CDeviceSession::FlushQueues()
         m_pQueue->FlushAll();
 }
 
-void CDeviceSession::RequestWorkerOperation(int operation, int argument)
+bool CDeviceSession::RequestWorkerOperation(int operation, int argument)
 {
+    CWinThread* worker = m_pWorker;
+    if (!worker)
+        return false;
+    if (operation == CWorkerThread::kOpReload) {
+        // The reload reads the active settings into the online image.
+        argument = kFirstDownloadArgument;
+        m_pImage->m_bDownloadPending = 0;
+    }
+    // Busy from the request on, not only once the worker has picked it up: a page that waits
+    // for the result (or must not write meanwhile) would otherwise see an idle worker before
+    // the operation has even started.
+    ++m_nWorkerOperations;
     if (m_pMainDialog)
         m_pMainDialog->EnableButtons(false, false);
-    if (operation == CWorkerThread::kOpReload) {
-        m_pImage->RequestReload();
-        return;
+    if (!worker->PostThreadMessage(WM_APP_WORKER, WPARAM(operation), LPARAM(argument))) {
+        WorkerOperationDropped();
+        return false;
     }
-    if (CWinThread* worker = m_pWorker) {
-        // Busy from the request on, not only once the worker has picked it up: a page that waits
-        // for the result (or must not write meanwhile) would otherwise see an idle worker before
-        // the operation has even started.
-        m_bWorkerBusy = true;
-        if (!worker->PostThreadMessage(WM_APP_WORKER, WPARAM(operation), LPARAM(argument)))
-            m_bWorkerBusy = false;
-    }
+    return true;
 }
 
-bool CDeviceSession::IsWorkerBusy() const { return m_bWorkerBusy; }
+bool CDeviceSession::IsWorkerBusy() const
+{
+    return m_bWorkerBusy || m_nRunningOperation >= 0 || m_nWorkerOperations > 0;
+}
+
+void CDeviceSession::WorkerOperationDropped()
+{
+    // A result handed in without its request (a rig's direct post) never takes the count below 0.
+    int count = m_nWorkerOperations.load();
+    while (count > 0 && !m_nWorkerOperations.compare_exchange_weak(count, count - 1)) {
+    }
+}
 
 void CDeviceSession::DeliverHeldWorkerResults()
 {
     std::vector<std::pair<int, int>> held;
     held.swap(m_heldWorkerResults);
-    // A held result was the end of an operation long gone: handling it now must not mark a
-    // worker idle that has started another one since.
-    const bool busy = m_bWorkerBusy;
+    // Their operations were counted out when they ended.
     for (const auto& [operation, result] : held)
-        OnWorkerResult(operation, result);
-    m_bWorkerBusy = busy;
+        handleWorkerResult(operation, result, false);
 }
 
 bool CDeviceSession::HasAlarmContact(bool online)
@@ -839,23 +852,25 @@ bool CDeviceSession::HasAlarmContact(bool online)
 
 void CDeviceSession::OnWorkerResult(int operation, int result)
 {
-    // The worker's busy flag stays set until its result has been handled here.
-    struct IdleAtEnd
-    {
-        std::atomic<bool>& busy;
-        ~IdleAtEnd() { busy = false; }
-    } idleAtEnd{m_bWorkerBusy};
     if (!m_pMainDialog && !m_services.HasMainDialog()) {
+        WorkerOperationDropped();
         // Kept for the main dialog: its message must not be lost for having come early.
         if (m_heldWorkerResults.size() < 16)
             m_heldWorkerResults.emplace_back(operation, result);
         return;
     }
+    handleWorkerResult(operation, result, true);
+}
+
+void CDeviceSession::handleWorkerResult(int operation, int result, bool countsOut)
+{
     const bool ok = result != 0;
     const bool listOperation = (operation >= 4 && operation <= 7) || (operation >= 9 && operation <= 12) ||
                                operation == 15 || operation == 16;
-    if (m_pMainDialog)
-        m_pMainDialog->EnableButtons(true, !listOperation);
+    // The worker counts as busy until what the operation read is marked (below): a page that saw
+    // it idle earlier would take a half-done transfer for a finished one. The count goes down
+    // before the main dialog is told, so the buttons it enables see the worker idle when this was
+    // the last operation; while another one waits, they stay as they are.
     if (listOperation) {
         // What was read is remembered in the block it belongs to.
         const bool online = m_bCurrentView;
@@ -879,11 +894,18 @@ void CDeviceSession::OnWorkerResult(int operation, int result)
                 m_pImage->m_tarnLogs.Downloaded = ok ? 1 : 0;
         }
     }
+    if (countsOut)
+        WorkerOperationDropped();
+    if (m_pMainDialog && !IsWorkerBusy())
+        m_pMainDialog->EnableButtons(true, !listOperation);
     // After a failed download the page shows the offline configuration as it was before (the
     // image put it back); with none before there is none to show.
-    if (operation == CWorkerThread::kOpDownloadAll && (m_nPageState != 2 || m_bCurrentView) && m_pMainDialog &&
-        (ok || m_pImage->DeviceType(false) != 0))
-        m_pMainDialog->ShowPage(1012);
+    if (operation == CWorkerThread::kOpDownloadAll && m_pMainDialog) {
+        if (!ok && m_pImage->DeviceType(false) == 0)
+            m_pMainDialog->ShowWithoutConfiguration();
+        else if (m_nPageState != 2 || m_bCurrentView)
+            m_pMainDialog->ShowPage(1012);
+    }
 
     IMainDialogPost* dialog = m_services.MainDialog();
     auto show = [dialog](UINT id) {

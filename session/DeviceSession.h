@@ -197,10 +197,26 @@ public:
     void DispatchDeviceEvents();
     // Empties the queue's lists of kinds 0 to 3.
     void FlushQueues();
-    void RequestWorkerOperation(int operation, int argument);
+    // Posts a worker operation (the reload, operation 1, always reads the active settings). The
+    // worker counts as busy from here until its result has been handled on the application
+    // thread; several requested together run one after the other and the worker stays busy until
+    // the last has ended. False when the operation could not be posted (no worker).
+    bool RequestWorkerOperation(int operation, int argument);
+    // True while any requested operation is queued, running or has its result still to be
+    // handled (or the worker runs one posted to it directly).
     bool IsWorkerBusy() const;
+    // The operations requested and not yet handled.
+    int PendingWorkerOperations() const { return m_nWorkerOperations.load(); }
+    // The worker thread marks the operation it runs (also one posted to it directly; -1: none).
+    void SetRunningWorkerOperation(int operation) { m_nRunningOperation.store(operation); }
+    // The operation the worker runs now, -1 when none.
+    int RunningWorkerOperation() const { return m_nRunningOperation.load(); }
+    // Counts a requested operation out that will give no result (its worker is gone).
+    void WorkerOperationDropped();
     // Whether the view's camera has an alarm contact (online: it answered the contact register).
     bool HasAlarmContact(bool online);
+    // The result of a requested operation (the application thread's WM_APP_WORKER): it is counted
+    // out, what it read is remembered, and the main dialog is told.
     void OnWorkerResult(int operation, int result);
     // Results that came while no main dialog existed (the first download of a device found at
     // start-up) are held and handed on once the main dialog is up.
@@ -295,7 +311,8 @@ public:
     void SetAlarmContactPresent(bool present) { m_bAlarmContactPresent.store(present); }
     bool IsFirstStageBootImage() const { return m_bFirstStageBootImage.load(); }
     void SetFirstStageBootImage(bool on) { m_bFirstStageBootImage.store(on); }
-    // Set by the worker thread while it runs an operation (IsWorkerBusy reads it).
+    // Holds the worker busy regardless of its operations (for rigs that play a running
+    // operation).
     void SetWorkerBusy(bool busy) { m_bWorkerBusy.store(busy); }
 
     // ---- What the adapters ask (IDeviceSessionLink) ----------------------------------------------
@@ -320,8 +337,13 @@ private:
     std::atomic<bool> m_bAlarmContactPresent{false};
     std::atomic<bool> m_bFirstStageBootImage{false};
     std::atomic<bool> m_bWorkerBusy{false};
+    std::atomic<int> m_nRunningOperation{-1};
+    std::atomic<int> m_nWorkerOperations{0};
 
 private:
+    // What a worker result does; countsOut: its operation is counted out here (a held result's
+    // was counted out when it came).
+    void handleWorkerResult(int operation, int result, bool countsOut);
     CString ModelOf(bool online) const;
     CString FirmwareOf(bool online) const;
     int TypeOf(bool online) const { return m_pImage->DeviceType(online); }

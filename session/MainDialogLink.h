@@ -15,4 +15,6 @@ public:
     virtual void EnableButtons(bool enable, bool second) = 0;
     // Shows the page of a navigation button (1012: the offline configuration).
     virtual void ShowPage(int navigationButton) = 0;
+    // A failed full download left no offline configuration (there was none before it).
+    virtual void ShowWithoutConfiguration() {}
 };

@@ -49,17 +49,17 @@ BOOL CWorkerThread::InitInstance() { return TRUE; }
 
 int CWorkerThread::ExitInstance() { return CWinThread::ExitInstance(); }
 
-void CWorkerThread::setBusy(bool busy)
+void CWorkerThread::setBusy(int operation)
 {
-    m_bBusy = busy;
+    m_bBusy = operation >= 0;
     if (m_pSession)
-        m_pSession->SetWorkerBusy(busy);
+        m_pSession->SetRunningWorkerOperation(operation);
 }
 
 void CWorkerThread::OnOperation(WPARAM operation, LPARAM argument)
 {
     const int code = int(operation);
-    setBusy(true);
+    setBusy(code);
     if (IFailureCounters* counters = services().Failures())
         counters->ReadFailures() = 0;
 
@@ -68,13 +68,12 @@ void CWorkerThread::OnOperation(WPARAM operation, LPARAM argument)
     if (!postResult)
         return;  // stays busy until the service-pack upload has finished
     // The session reads as busy until the application thread has handled the result (what the
-    // operation read is marked there): a page that saw it idle earlier would take a half-done
-    // transfer for a finished one.
-    m_bBusy = false;
+    // operation read is marked there): its count of requested operations holds it busy.
+    setBusy(-1);
     if (IAppThread* app = services().AppThread())
         app->PostAppMessage(WM_APP_WORKER, WPARAM(code), LPARAM(ok ? 1 : 0));
     else if (m_pSession)
-        m_pSession->SetWorkerBusy(false);
+        m_pSession->WorkerOperationDropped();
 }
 
 bool CWorkerThread::run(int operation, int argument, bool& postResult)

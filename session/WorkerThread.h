@@ -59,7 +59,8 @@ private:
     // The services of the session (or of the image without one).
     const CServices& services() const;
     bool run(int operation, int argument, bool& postResult);
-    void setBusy(bool busy);
+    // The operation now running (-1: none).
+    void setBusy(int operation);
 
     std::atomic<bool> m_bBusy{false};
     CDeviceSession* m_pSession;

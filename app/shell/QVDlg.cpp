@@ -41,6 +41,9 @@ constexpr int kExitTag = 400, kExitTagAlt = 800;
 constexpr DWORD kConnectSettleMs = 500;
 constexpr int kPageArea = 1004;
 constexpr UINT_PTR kTimerReload = 1, kTimerDownloadAll = 4, kTimerDownload = 5;
+// One-shot: the end after a stopped operation (at the latest after the limit).
+constexpr UINT_PTR kTimerEndAfterStop = 21;
+constexpr UINT kEndAfterStopLimitMs = 3000;
 constexpr UINT kOperationTimerMs = 100;
 constexpr int kNavOverview = 1017, kNavOffline = 1012, kNavOnline = 1020, kNavControl = 1015, kNavLogs = 1537;
 constexpr int kLoad = 1008, kSave = 1009, kUpload = 1013, kDownload = 1014, kFirmware = 1016, kDefault = 1542;
@@ -304,6 +307,22 @@ BOOL CQVDlg::PreTranslateMessage(MSG* msg)
     // The dialog never closes by keyboard.
     if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
         return TRUE;
+    if (msg->message == WM_LBUTTONDOWN && msg->hwnd == m_hWnd && IsBusy()) {
+        // A click on a command button that is off while the worker runs comes to the dialog
+        // itself: the status log says why nothing happens.
+        const CPoint at(GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam));
+        for (const auto& b : m_buttons) {
+            CWnd* wnd = b->wrapper->GetControlWnd();
+            const char* name = CommandNeedingIdleWorker(b->id);
+            if (!name || !wnd || !wnd->IsWindowVisible() || wnd->IsWindowEnabled())
+                continue;
+            CRect r;
+            wnd->GetWindowRect(&r);
+            ScreenToClient(&r);
+            if (r.PtInRect(at))
+                RefusedWhileBusy(name);
+        }
+    }
     if (msg->message == WM_LBUTTONDOWN)
         m_bLeftButtonDown = true;
     else if (msg->message == WM_LBUTTONUP)
@@ -348,8 +367,11 @@ void CQVDlg::AddStatusLineById(UINT id, bool stamp) { AddStatusLine(LoadStringBy
 void CQVDlg::UpdateTitle()
 {
     CString title = LoadStringById(761);
-    if (m_pSession && m_pSession->PageState() != 1 && m_pSession->PageState() != 0) {
-        const bool online = m_pSession->IsCurrentViewOnline();
+    const bool online = m_pSession && m_pSession->IsCurrentViewOnline();
+    // A view names only a configuration there is (none while a download fills one made for it).
+    const bool named = m_pSession && (online ? m_pSession->GetOnlineDeviceType() != 0
+                                             : m_pSession->GetOfflineDeviceType() != 0 && !m_bDownloadMakesOffline);
+    if (named && m_pSession->PageState() != 1 && m_pSession->PageState() != 0) {
         CString part;
         if (online) {
             part = LoadStringById(766) + m_pSession->GetModelDisplayName(m_pSession->GetOnlineModel(), true);
@@ -432,8 +454,9 @@ LRESULT CQVDlg::OnConnectionChanged(WPARAM connected, LPARAM)
         const int before = m_pSession->GetConnectionState();
         m_pSession->SetOnlineDeviceType(0);
         m_pSession->SetConnectionState(2);
-        AddStatusLineById(877, true);
+        // The link may report the same loss more than once: it is logged once.
         if (before != 2) {
+            AddStatusLineById(877, true);
             // A firmware upload, the boot loader or a baud-rate change explains the lost link.
             if (m_pSession->IsCurrentViewOnline() && !m_pSession->IsBootloaderMode() &&
                 !m_pSession->IsFirmwareTransferActive() && !m_pSession->IsBaudChangeReconnect())
@@ -454,7 +477,9 @@ void CQVDlg::RefreshAfterConnect()
 {
     if (!m_pSession)
         return;
-    if (m_pSession->GetOfflineDeviceType() != 0) {
+    const bool busy = IsBusy();
+    // An offline configuration that a running download is still making is none yet.
+    if (m_pSession->GetOfflineDeviceType() != 0 && !(busy && m_bDownloadMakesOffline)) {
         ShowConfiguration(false);
         return;
     }
@@ -464,8 +489,8 @@ void CQVDlg::RefreshAfterConnect()
     ShowOverview();
     if (!m_pSession->IsFirmwareTransferActive() && !m_pSession->IsBaudChangeReconnect())
         UpdateButtons();
-    // Nothing is asked over another dialog.
-    if (StartDialogOpen || IsModalDialogOpen())
+    // Nothing is asked over another dialog, nor while an operation runs (its end asks).
+    if (StartDialogOpen || IsModalDialogOpen() || busy)
         return;
     // Without a device and without a configuration: a file or a template to work on, else exit.
     const bool chosen = LoadConfiguration(false);
@@ -515,12 +540,9 @@ LRESULT CQVDlg::OnShowMessage(WPARAM id, LPARAM)
 
 void CQVDlg::AskExit()
 {
-    // A device operation works on the session that shut-down frees: the program ends only after
-    // it has finished.
-    if (m_pSession && m_pSession->IsWorkerBusy()) {
-        AddStatusLine("A device operation is running; the program can be closed when it has finished.", true);
+    // The question once: the program is already ending.
+    if (m_bEndingAfterStop)
         return;
-    }
     CreateMessageDialog(m_hWnd, 0, 4, 830, CString(), kExitTag);
 }
 
@@ -530,11 +552,44 @@ LRESULT CQVDlg::OnMessageAnswer(WPARAM tag, LPARAM answer)
         return 0;
     if ((int(tag) == kExitTag || int(tag) == kExitTagAlt) && int(answer) == IDYES) {
         if (m_pSession && m_pSession->IsWorkerBusy())
-            AskExit(); // an operation started while the question was open
+            StopOperationAndEnd();
         else
             CloseMainDialog();
     }
     return 0;
+}
+
+namespace {
+// What the status log calls a worker operation.
+const char* operationName(int operation)
+{
+    switch (operation) {
+    case 0:
+    case 14: return "upload";
+    case 1:
+    case 2:
+    case 13: return "download";
+    case 3: return "firmware upload";
+    case 11: return "log download";
+    default: return "device operation";
+    }
+}
+} // namespace
+
+void CQVDlg::StopOperationAndEnd()
+{
+    m_bEndingAfterStop = true;
+    // The device operation works on the session that shut-down frees: it must end first. From
+    // now on every request to the device is refused, so it ends at its next one.
+    if (CZentaQVApp* app = theApp())
+        app->m_bShuttingDown = true;
+    CString line;
+    line.Format("Stopping the %s: the program ends when it has stopped.", operationName(m_pSession->RunningWorkerOperation()));
+    AddStatusLine(line, true);
+    m_nStoppedOperation = m_pSession->RunningWorkerOperation();
+    // An operation that waits without asking the device (a pause between two components) still
+    // lets the program end: shut-down waits for the worker itself.
+    SetTimer(kTimerEndAfterStop, kEndAfterStopLimitMs);
 }
 
 void CQVDlg::CloseMainDialog()
@@ -557,17 +612,37 @@ void CQVDlg::CloseMainDialog()
     EndDialog(IDOK);
 }
 
-void CQVDlg::StartOperationTimer(UINT_PTR id) { SetTimer(id, kOperationTimerMs); }
+void CQVDlg::StartOperationTimer(UINT_PTR id)
+{
+    // From the command on, not only once the worker has the operation: a second command in
+    // between would start beside it (and a second download would keep the first one's offline
+    // configuration as the one to put back).
+    m_nStartingOperation = id;
+    EnableButtons(false, false);
+    SetTimer(id, kOperationTimerMs);
+}
 
 void CQVDlg::BeginDownload(int reload, int quiet, int all)
 {
     (void)quiet;
-    if (!m_pSession || m_pSession->IsWorkerBusy())
+    if (!m_pSession || m_bEndingAfterStop)
         return;
+    if (IsBusy()) {
+        if (reload) {
+            // The first read after a connection comes once the running operation has ended.
+            m_pSession->Image().m_bDownloadPending = 1;
+            return;
+        }
+        RefusedWhileBusy("the download");
+        DropOfflineMadeForDownload();
+        return;
+    }
     // A full download replaces the offline configuration only when whole: what it is now is kept
     // to be put back when the download fails.
-    if (!reload)
+    if (!reload) {
         m_pSession->Image().KeepOfflineForDownload(m_bOfflineMadeForDownload);
+        m_bDownloadMakesOffline = m_bOfflineMadeForDownload;
+    }
     m_bOfflineMadeForDownload = false;
     CopyOnlineIdentityToOffline();
     if (reload) {
@@ -587,19 +662,31 @@ void CQVDlg::OnTimer(UINT_PTR id)
     // One-shot: the timer that fired is killed (two starters close together must not leave one
     // of them requesting its operation every 100 ms).
     KillTimer(id);
-    if (OnCommandTimer(id)) {
-        CKLTDialog::OnTimer(id);
+    if (id == kTimerEndAfterStop) {
+        CloseMainDialog();
         return;
     }
-    if (m_pSession) {
-        switch (id) {
-        case kTimerReload: m_pSession->RequestWorkerOperation(1, 0); break;
-        case kTimerDownloadAll: m_pSession->RequestWorkerOperation(2, 1); break;
-        case kTimerDownload: m_pSession->RequestWorkerOperation(2, 0); break;
-        default: break;
-        }
-    }
+    const bool starting = id == m_nStartingOperation;
+    if (starting)
+        m_nStartingOperation = 0;
+    startOperation(id);
+    // A command that requested nothing (a firmware check that refused its file) gives the
+    // buttons back.
+    if (starting && !IsBusy())
+        EnableButtons(true, false);
     CKLTDialog::OnTimer(id);
+}
+
+void CQVDlg::startOperation(UINT_PTR id)
+{
+    if (OnCommandTimer(id) || !m_pSession)
+        return;
+    switch (id) {
+    case kTimerReload: m_pSession->RequestWorkerOperation(1, 0); break;
+    case kTimerDownloadAll: m_pSession->RequestWorkerOperation(2, 1); break;
+    case kTimerDownload: m_pSession->RequestWorkerOperation(2, 0); break;
+    default: break;
+    }
 }
 
 void CQVDlg::OnClose() { AskExit(); }
@@ -838,7 +925,7 @@ MainButtonInputs CQVDlg::ButtonInputs() const
 
 void CQVDlg::UpdateButtons()
 {
-    if (!m_pSession || m_pSession->IsWorkerBusy())
+    if (!m_pSession || IsBusy())
         return;
     const MainButtonInputs inputs = ButtonInputs();
     const MainButtonStates s = ComputeMainButtonStates(inputs);
@@ -902,8 +989,19 @@ void CQVDlg::EnableButtons(bool enable, bool reselect)
                                                      platform::GetProfileInt("Init", "FirmwareUpload", 0) == 1);
         b->Enable(firmware ? TRUE : FALSE);
     }
+    EnablePageArea(enable);
     if (!enable)
         return;
+    // The last operation has ended.
+    m_bDownloadMakesOffline = false;
+    if (m_bEndingAfterStop) {
+        CString line;
+        line.Format("The %s was stopped.", operationName(m_nStoppedOperation));
+        AddStatusLine(line, true);
+        // Closed outside the handling of the result that ended it.
+        SetTimer(kTimerEndAfterStop, 1);
+        return;
+    }
     if (reselect) {
         if (CWnd* bar = GetDlgItem(kProgressBar))
             bar->ShowWindow(SW_HIDE);
@@ -911,4 +1009,46 @@ void CQVDlg::EnableButtons(bool enable, bool reselect)
     } else {
         UpdateButtons();
     }
+    // A device connected while the worker was busy has its first read now.
+    if (m_pSession && m_pSession->Image().m_bDownloadPending && m_pSession->IsOnline())
+        BeginDownload(1, 0, 1);
+}
+
+void CQVDlg::EnablePageArea(bool enable)
+{
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (ZRV_AbstractPage* page = GetPage(i); page && page->HasWindow())
+            page->GetWindow()->EnableWindow(enable ? TRUE : FALSE);
+}
+
+void CQVDlg::OnPageShown(ZRV_AbstractPage* page)
+{
+    // A page shown while an operation runs (a view chosen by a connection change) takes no input
+    // either; its own pages are inside it.
+    if (page && page->GetParent() == this && page->HasWindow())
+        page->GetWindow()->EnableWindow(IsBusy() ? FALSE : TRUE);
+}
+
+bool CQVDlg::IsBusy() const { return m_nStartingOperation != 0 || (m_pSession && m_pSession->IsWorkerBusy()); }
+
+bool CQVDlg::RefusedWhileBusy(const char* command)
+{
+    if (!IsBusy())
+        return false;
+    CString line;
+    line.Format("A device operation is running: %s can start when it has ended.", command);
+    AddStatusLine(line, true);
+    return true;
+}
+
+void CQVDlg::ShowWithoutConfiguration()
+{
+    m_bDownloadMakesOffline = false;
+    if (!m_pSession)
+        return;
+    // The overview, as after a start without a configuration; nothing online without a device.
+    if (!m_pSession->IsOnline())
+        m_pSession->SetCurrentViewOnline(false);
+    ShowOverview();
+    UpdateButtons();
 }

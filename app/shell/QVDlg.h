@@ -110,7 +110,23 @@ public:
     bool IsReady() const override { return m_bInitialised; }
     void BeginDownload(int reload, int quiet, int all) override;
     void ShowPage(int navigationButton) override { OnNavigationButton(WPARAM(navigationButton), 1); }
+    // A failed download left no offline configuration: the dialog shows what it shows after a
+    // start without one.
+    void ShowWithoutConfiguration() override;
+    // Disabled while the worker runs an operation (the pages too, so nothing is changed beside
+    // it); enabled again once its last operation has ended.
     void EnableButtons(bool enable, bool reselect) override;
+    // The page shown (the settings navigator with its tree and page, a control page) takes input
+    // only while the worker is idle.
+    void EnablePageArea(bool enable);
+    void OnPageShown(ZRV_AbstractPage* page) override;
+    // A command that cannot run while the worker is busy: false, or true with the reason in the
+    // status log.
+    bool RefusedWhileBusy(const char* command);
+    // The worker runs an operation, or a command has started one that is not yet requested.
+    bool IsBusy() const;
+    // What the status log calls a command that waits for an idle worker; nullptr for another id.
+    static const char* CommandNeedingIdleWorker(int id);
     // Starts the one-shot timer of a worker operation (100 ms).
     void StartOperationTimer(UINT_PTR id);
 
@@ -163,6 +179,13 @@ public:
     std::atomic<bool> m_bModalDialogOpen{false}; // read by the video-line transport too
     // The offline configuration was made from the device by the download command just now.
     bool m_bOfflineMadeForDownload = false;
+    // The running download fills an offline configuration made for it: it is no configuration to
+    // show until the download has ended whole.
+    bool m_bDownloadMakesOffline = false;
+    // Exit was answered while the worker ran: its operation is being stopped, and the dialog
+    // closes once it has ended.
+    bool m_bEndingAfterStop = false;
+    int m_nStoppedOperation = -1;
     bool m_bLeftButtonDown = false;
     bool m_bPagesFollow = false;
     bool m_bReselectsControlPage = false;
@@ -178,6 +201,14 @@ public:
     }
 
 private:
+    // Requests the worker operation of a command's timer.
+    void startOperation(UINT_PTR id);
+    // The timer of the command whose operation is about to be requested (0: none).
+    UINT_PTR m_nStartingOperation = 0;
+    // Stops the worker's operation at its next request and closes the dialog when it has ended.
+    void StopOperationAndEnd();
+    // Takes away an offline configuration made for a download that does not run.
+    void DropOfflineMadeForDownload();
     // The connected device's identity becomes the offline one, every setting selected.
     void TakeOnlineIdentity();
     struct BoundButton

@@ -47,8 +47,38 @@ constexpr int kPrintView = 1370;
 constexpr int kSerialMode = 2;
 } // namespace
 
+const char* CQVDlg::CommandNeedingIdleWorker(int id)
+{
+    static constexpr struct
+    {
+        int id;
+        const char* name;
+    } kNeedIdleWorker[] = {
+        {kLoad, "Load"},
+        {kSave, "Save"},
+        {kUpload, "the upload"},
+        {kDownload, "the download"},
+        {kFirmware, "the firmware upload"},
+        {kDefault, "Factory Default"},
+        {kMigration, "the migration"},
+        {kPrint, "Print"},
+        {kSelectAll, "Select All"},
+    };
+    for (const auto& command : kNeedIdleWorker)
+        if (command.id == id)
+            return command.name;
+    return nullptr;
+}
+
 bool CQVDlg::RunCommand(int id)
 {
+    // A question or dialog of the main dialog holds it: nothing else is asked or started beside
+    // it (its window takes no input meanwhile; this keeps the rule for any other way in).
+    if (IsModalDialogOpen() || m_bEndingAfterStop)
+        return true;
+    // What the worker's operation would collide with waits for its end, and says so.
+    if (const char* name = CommandNeedingIdleWorker(id); name && RefusedWhileBusy(name))
+        return true;
     switch (id) {
     case kLoad: OnLoad(); return true;
     case kSave: OnSave(); return true;
@@ -93,6 +123,8 @@ bool CQVDlg::OnCommandAnswer(int tag, int answer)
             BeginDownload(0, 1, 0);
         } else if (answer == IDNO) {
             BeginDownload(0, 1, 0);
+        } else {
+            DropOfflineMadeForDownload();
         }
         return true;
     case kTagSaveBeforeLoad:
@@ -156,8 +188,15 @@ LRESULT CQVDlg::OnWorkerNotification(WPARAM code, LPARAM value)
         m_bModalDialogOpen = true;
         const bool chosen = ChooseShellFile(request, this, path);
         m_bModalDialogOpen = false;
-        if (chosen && m_pSession) {
-            if (!m_pSession->ConfigFile().SaveMigration(path, true))
+        if (!chosen) {
+            AddStatusLine("The migration file was not saved.", true);
+            break;
+        }
+        if (m_pSession) {
+            // The save is confirmed only once the file is there, else its failure is shown.
+            if (m_pSession->ConfigFile().SaveMigration(path, true))
+                AddStatusLine("Migration file saved: " + path, true);
+            else
                 CreateMessageDialog(m_hWnd, kError, kButtonsOk, 3304, m_pSession->ConfigFile().LastError(), 0);
             SelectControlPage();
         }
@@ -292,6 +331,17 @@ void CQVDlg::CopyOnlineIdentityToOffline()
     TakeOnlineIdentity();
 }
 
+void CQVDlg::DropOfflineMadeForDownload()
+{
+    if (!m_bOfflineMadeForDownload || !m_pSession)
+        return;
+    m_bOfflineMadeForDownload = false;
+    CConfigImage& image = m_pSession->Image();
+    std::memset(&image.Offline(), 0, sizeof image.Offline());
+    image.m_serverLists[1] = REGISTER_GROUP_LIST{};
+    UpdateButtons();
+}
+
 void CQVDlg::BeginUpload(bool all)
 {
     AddStatusLineById(743, false);
@@ -304,6 +354,8 @@ void CQVDlg::OnDownload()
         return;
     CDeviceSession& s = *m_pSession;
     m_bOfflineMadeForDownload = false;
+    if (RefusedWhileBusy("the download"))
+        return;
     if (!s.IsOnline()) {
         CreateMessageDialog(m_hWnd, kInformation, kButtonsOk, 815, CString(), 0);
         return;

@@ -141,7 +141,12 @@ bool CTarnLogs::abortNow(CProgressNotifier& progress)
 {
     if (!m_image.Services().ReadFailuresAbove(kMaxReadFailures))
         return false;
-    m_image.ReportTransferFailure(false);
+    // The program refuses every request once it is ending: that is a stop, not a failure of the
+    // dome.
+    if (IShutdownState* shutdown = m_image.Services().Shutdown(); shutdown && shutdown->IsShuttingDown())
+        m_image.ReportText(textOf(kCaptionSystemControllerLogs, "System Controller Logs") + " download stopped.");
+    else
+        m_image.ReportTransferFailure(false);
     progress.Show(false);
     if (CConfigImage::Host* host = m_image.GetHost())
         host->FlushQueues();

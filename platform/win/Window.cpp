@@ -660,6 +660,11 @@ public:
                 target = g_capture;
                 pos = GetWindowWidget(g_capture)->mapFromGlobal(held);
             }
+            // A disabled window (or one inside a disabled window: a dialog's owner while the
+            // dialog runs) takes no mouse input; Qt passes the event on to its parent, which
+            // takes it only when enabled itself.
+            if (target == h && !widget->isEnabled())
+                return false;
             const UINT message = clientMouseMessage(me);
             const bool taken = deliverInput(target, message, mouseKeys(me->buttons(), me->modifiers()),
                                             MAKELPARAM(pos.x(), pos.y()));
@@ -671,7 +676,7 @@ public:
             // leaves it to the default lets the wheel go on to its parent, as Qt passes it up.
             auto* we = static_cast<QWheelEvent*>(e);
             const int delta = we->angleDelta().y() != 0 ? we->angleDelta().y() : we->angleDelta().x();
-            if (delta == 0)
+            if (delta == 0 || !widget->isEnabled())
                 return false;
             const QPoint global = we->globalPosition().toPoint();
             const WPARAM w = MAKEWPARAM(WORD(mouseKeys(we->buttons(), we->modifiers())), WORD(short(std::clamp(delta, -32768, 32767))));

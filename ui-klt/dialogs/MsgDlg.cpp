@@ -89,7 +89,10 @@ BOOL CQVDialogBase::Create()
     ::PostMessage(m_hWnd, WM_MSGDLG_DISABLE_OWNER, 0, 0);
     ++s_nOpen;
     m_bCounted = true;
-    m_hNotify = m_pNotifyWnd ? m_pNotifyWnd->GetSafeHwnd() : nullptr;
+    m_hAnswerTo = m_pNotifyWnd ? m_pNotifyWnd->GetSafeHwnd() : nullptr;
+    // A question holds the whole window it belongs to (the main dialog of a page that asks), not
+    // only its notify window: nothing else of it is asked or started meanwhile.
+    m_hNotify = m_pNotifyWnd && m_pNotifyWnd->GetSafeHwnd() ? ::GetTopLevelWindow(m_pNotifyWnd->GetSafeHwnd()) : nullptr;
     if (m_hNotify)
         ++openPerOwner()[m_hNotify];
     return TRUE;
@@ -103,8 +106,8 @@ void CQVDialogBase::EndWithResult(int answer)
 
 LRESULT CQVDialogBase::OnDisableOwner(WPARAM, LPARAM)
 {
-    if (m_pNotifyWnd && ::IsWindow(m_hNotify))
-        m_pNotifyWnd->EnableWindow(FALSE);
+    if (m_hNotify && ::IsWindow(m_hNotify))
+        ::EnableWindow(m_hNotify, FALSE);
     // The owner is disabled after the dialog took the focus; a focus that did not survive that
     // goes back to the dialog's first button, so the keyboard works at once.
     const HWND focus = ::GetFocus();
@@ -345,8 +348,8 @@ BOOL CMsgDlg::DestroyWindow() { return CWnd::DestroyWindow(); }
 
 void CMsgDlg::PostNcDestroy()
 {
-    if (m_pNotifyWnd && ::IsWindow(m_hNotify))
-        ::PostMessage(m_hNotify, WM_MSGDLG_ANSWER, WPARAM(m_nTag), LPARAM(m_nModalResult));
+    if (m_pNotifyWnd && ::IsWindow(m_hAnswerTo))
+        ::PostMessage(m_hAnswerTo, WM_MSGDLG_ANSWER, WPARAM(m_nTag), LPARAM(m_nModalResult));
     m_pNotifyWnd = nullptr;
     CQVDialogBase::PostNcDestroy();
 }

@@ -54,7 +54,8 @@ protected:
 
     UINT m_nTemplateId;
     CWnd* m_pNotifyWnd;
-    HWND m_hNotify = nullptr; // the notify window's handle, kept for the open-dialog bookkeeping
+    HWND m_hNotify = nullptr;   // the top-level window of the notify window: held while the dialog is open
+    HWND m_hAnswerTo = nullptr; // the notify window's handle, where the answer goes
     bool m_bCounted = false;
 };
 

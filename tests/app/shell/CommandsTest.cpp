@@ -25,6 +25,7 @@
 #include "tests/support/ModelDatabase.h"
 #include "tests/support/PumpUntil.h"
 #include "tests/support/PumpMessages.h"
+#include "ui-klt/dialogs/MsgDlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -271,6 +272,8 @@ TEST_F(Commands, ADownloadFromAnotherDeviceStartsItsOfflineConfigurationAfresh)
         {"a Tarn dome records its model's groups", 2, "KRM0495", 3, "Tn_26DN", true, {0x20, 0x40, 0xA0, 0x60}},
     };
     for (const Case& c : cases) {
+        // The download of the case before has had its turn (it finds no worker here).
+        ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return !dlg->IsBusy(); }));
         ClearRecordedMessageDialogs();
         CConfigImage& image = session.Image();
         testsupport::SetConnectedIdentity(session, c.onlineType, c.onlineModel);
@@ -774,6 +777,24 @@ QByteArray cameraImage(int code, int major, int minor, bool corrupt = false)
 }
 } // namespace
 
+namespace {
+// Answers every message dialog on the screen with OK, as the user does before the next command
+// (the main dialog takes none while one is open).
+void AnswerOpenMessages()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        for (QWidget* client : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (auto* message = dynamic_cast<CQVDialogBase*>(CWnd::FromHandlePermanent(WindowFromWidget(client))))
+                message->EndWithResult(IDOK);
+        if (auto* message = dynamic_cast<CQVDialogBase*>(CWnd::FromHandlePermanent(WindowFromWidget(w))))
+            message->EndWithResult(IDOK);
+    }
+    testsupport::PumpUntil([] { testsupport::PumpMessages(); }, [] { return CQVDialogBase::s_nOpen == 0; });
+}
+} // namespace
+
 TEST_F(CameraUpload, EachFirmwareCheckStopsWithItsOwnMessageBeforeAnythingIsSent)
 {
     platform::WriteProfileInt("Init", "CheckFirmware", 1);
@@ -812,6 +833,7 @@ TEST_F(CameraUpload, EachFirmwareCheckStopsWithItsOwnMessageBeforeAnythingIsSent
         ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return asked(c.message); })) << c.file;
         EXPECT_TRUE(asked(c.message, c.tag)) << c.file;
         dlg->OnMessageAnswer(600, IDNO);
+        AnswerOpenMessages();
         EXPECT_EQ(platform::GetProfileInt("Init", "Bootloader", 0), 0) << c.file << ": nothing was started";
     }
     EXPECT_EQ(device.ExecutedCount(0x20, 0x185), 0) << "the camera never went into its boot loader";

@@ -104,15 +104,55 @@ TEST_F(MainDialog, EscapeAndEnterDoNotCloseAndTheCloseBoxAsksBeforeExit)
     EXPECT_EQ(::GetProp(dlg->m_hWnd, kMainWindowProperty), nullptr);
 }
 
-TEST_F(MainDialog, ExitIsRefusedWhileADeviceOperationRuns)
+TEST_F(MainDialog, ExitDuringADeviceOperationStopsItAndEndsWhenItHasStopped)
+{
+    Open();
+    session.SetRunningWorkerOperation(11); // the log download
+    dlg->AskExit();
+    pump();
+    const auto asked = RecordedMessageDialogs();
+    ASSERT_EQ(asked.size(), 1u) << "Exit asks also while an operation runs";
+    EXPECT_EQ(asked[0].captionId, 830u);
+    auto log = [&] { return std::string(dlg->StatusLog()->View().Formatter().GetMarkup().c_str()); };
+    // Yes: every request is refused from now on, so the operation stops at its next one; the
+    // dialog waits for its end.
+    dlg->OnMessageAnswer(400, IDYES);
+    EXPECT_TRUE(app.IsShuttingDown());
+    EXPECT_NE(log().find("Stopping the log download"), std::string::npos) << log();
+    EXPECT_EQ(CQVDlg::Current(), dlg);
+    dlg->AskExit();
+    pump();
+    EXPECT_EQ(RecordedMessageDialogs().size(), 1u) << "asked once";
+    // The operation ends (the session enables the buttons at the end of its last one).
+    session.SetRunningWorkerOperation(-1);
+    dlg->EnableButtons(true, false);
+    EXPECT_NE(log().find("The log download was stopped."), std::string::npos) << log();
+    EXPECT_TRUE(testsupport::PumpUntil(pump, [] { return CQVDlg::Current() == nullptr; })) << "the dialog did not end";
+    app.m_bShuttingDown = false;
+}
+
+TEST_F(MainDialog, AClickOnACommandThatWaitsForTheWorkerSaysWhyNothingHappens)
 {
     Open();
     session.SetWorkerBusy(true);
-    dlg->AskExit();
-    pump();
-    EXPECT_TRUE(RecordedMessageDialogs().empty());
-    EXPECT_NE(std::string(dlg->StatusLog()->View().Formatter().GetMarkup().c_str()).find("device operation is running"), std::string::npos);
+    dlg->EnableButtons(false, false);
+    CWnd* download = dlg->GetDlgItem(1014);
+    ASSERT_NE(download, nullptr);
+    EXPECT_FALSE(download->IsWindowEnabled());
+    CRect r;
+    download->GetWindowRect(&r);
+    dlg->ScreenToClient(&r);
+    // The off button takes no mouse input: the click comes to the dialog at that point.
+    MSG msg{};
+    msg.hwnd = dlg->m_hWnd;
+    msg.message = WM_LBUTTONDOWN;
+    msg.lParam = MAKELPARAM(r.CenterPoint().x, r.CenterPoint().y);
+    dlg->PreTranslateMessage(&msg);
+    const std::string log = dlg->StatusLog()->View().Formatter().GetMarkup().c_str();
+    EXPECT_NE(log.find("A device operation is running: the download can start when it has ended."), std::string::npos) << log;
     session.SetWorkerBusy(false);
+    dlg->EnableButtons(true, false);
+    EXPECT_TRUE(download->IsWindowEnabled());
 }
 
 TEST_F(MainDialog, ADisconnectInTheOnlineViewSaysTheProgramReturnsToOfflineMode)
@@ -139,6 +179,7 @@ TEST_F(MainDialog, ADisconnectInTheOnlineViewSaysTheProgramReturnsToOfflineMode)
     dlg->OnConnectionChanged(0, 0);
     const std::string again = std::string(dlg->StatusLog()->View().Formatter().GetMarkup().c_str());
     EXPECT_EQ(again.find("Return to offline"), again.rfind("Return to offline"));
+    EXPECT_EQ(again.find("Device is disconnected."), again.rfind("Device is disconnected.")) << "logged once";
     EXPECT_EQ(choices, 1) << "asked once";
 }
 

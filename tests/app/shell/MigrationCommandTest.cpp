@@ -3,6 +3,7 @@
 // not; the upload of the saved file leaves the dome as it was.
 #include "app/ZentaQVApp.h"
 #include "app/shell/QVDlg.h"
+#include "tests/app/shell/MainDialogWindow.h"
 #include "app/shell/ServicePackDialogs.h"
 #include "app/shell/ShellFileDialogs.h"
 #include "app/shell/StartChoiceDlg.h"
@@ -171,6 +172,9 @@ TEST_F(MigrationCommand, TheDownloadIsSavedThroughSaveAsAndItsUploadLeavesTheDom
     EXPECT_EQ(requests[0].filterId, 2446u);
     ASSERT_TRUE(QFile::exists(QString::fromUtf8(path.c_str())));
     EXPECT_FALSE(asked(3304)) << session.ConfigFile().LastError().c_str();
+    // The save is confirmed once the file is there.
+    const std::string log = testsupport::StatusLogText(*dlg);
+    EXPECT_NE(log.find(std::string("Migration file saved: ") + path.c_str()), std::string::npos) << log;
 
     // Upload of that file: the migration dialog reads it into the online image.
     std::memset(&session.Image().SettingsArea(true).Tarn, 0, sizeof(TARN_SETTINGS_STRUCT));

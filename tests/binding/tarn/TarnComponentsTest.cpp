@@ -345,6 +345,21 @@ TEST_F(TarnLogsTest, FailedReadsAndClearsAreReportedAsFailures)
     EXPECT_EQ(CountContaining(lines, "Clearing System Controller Logs failed"), 1);
 }
 
+TEST_F(TarnLogsTest, AProgramThatIsEndingStopsTheDownloadAndSaysSoInsteadOfAFailure)
+{
+    FillMain(10, 10);
+    ServeGroups({0x20});
+    TakeLines();
+    // The program refuses every request once it ends: the download stops after the read-failure
+    // limit, at once, and says it was stopped.
+    app.m_bShuttingDown = true;
+    EXPECT_FALSE(logs.DownloadTarnLogs());
+    app.m_bShuttingDown = false;
+    const auto lines = TakeLines();
+    EXPECT_EQ(CountContaining(lines, "System Controller Logs download stopped."), 1);
+    EXPECT_EQ(CountContaining(lines, "Failed to download device settings!"), 0);
+}
+
 TEST_F(TarnLogsTest, TheFactoryDefaultsCommandCountsOnlyWhenTheDomeAnswers)
 {
     EXPECT_TRUE(logs.RestoreTarnFactoryDefaults());

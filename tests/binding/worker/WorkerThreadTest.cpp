@@ -2,10 +2,12 @@
 // application thread; here against the simulated camera over RS-232.
 #include "../../binding/fixed_steps/SerialCameraRig.h"
 
+#include "session/MainDialogLink.h"
 #include "session/WorkerThread.h"
 
 #include <chrono>
 #include <future>
+#include <vector>
 
 namespace {
 
@@ -96,6 +98,63 @@ TEST_F(Worker, OperationsRunOneAtATimeAndTheirResultsReachTheApplicationThread)
     EXPECT_FALSE(AnyLineContains("Failed to upload device settings!"));
 }
 
+namespace {
+// The main dialog as the session sees it: when it was told to enable its buttons, and whether the
+// worker read as busy then.
+struct ButtonsWatch : IMainDialogLink
+{
+    explicit ButtonsWatch(CDeviceSession& s) : session(s) {}
+    bool IsReady() const override { return true; }
+    void BeginDownload(int, int, int) override {}
+    void ShowPage(int) override {}
+    void EnableButtons(bool enable, bool) override { calls.emplace_back(enable, session.IsWorkerBusy()); }
+    CDeviceSession& session;
+    std::vector<std::pair<bool, bool>> calls; // (enable, busy at the call)
+};
+std::promise<void>* g_turns[2] = {};
+std::atomic<int> g_started{0};
+bool heldInTurn(const CWorkerThread::Context&)
+{
+    const int turn = g_started++;
+    g_turns[turn]->get_future().wait();
+    return true;
+}
+} // namespace
+
+TEST_F(Worker, TwoQueuedOperationsKeepTheWorkerBusyUntilTheLastHasEndedAndOnlyThenTheButtonsComeBack)
+{
+    std::promise<void> first, second;
+    g_turns[0] = &first;
+    g_turns[1] = &second;
+    g_started = 0;
+    CWorkerThread::RegisterOperation(kTestOperation, heldInTurn);
+    ButtonsWatch dialog(session);
+    session.SetMainDialogLink(&dialog);
+
+    session.RequestWorkerOperation(kTestOperation, 0);
+    session.RequestWorkerOperation(kTestOperation, 0);
+    EXPECT_EQ(session.PendingWorkerOperations(), 2);
+    ASSERT_TRUE(device.WaitUntil([] { return g_started.load() == 1; }));
+    first.set_value();
+    ASSERT_TRUE(WaitForResults(1));
+    // The first result is handled; the second operation still waits or runs: a page asking now
+    // must not write beside it, and the buttons stay off.
+    EXPECT_TRUE(session.IsWorkerBusy());
+    EXPECT_EQ(dialog.calls, (std::vector<std::pair<bool, bool>>{{false, true}, {false, true}}));
+    ASSERT_TRUE(device.WaitUntil([] { return g_started.load() == 2; }));
+    EXPECT_TRUE(session.IsWorkerBusy());
+    second.set_value();
+    ASSERT_TRUE(WaitForResults(2));
+    EXPECT_FALSE(session.IsWorkerBusy());
+    // Enabled once, at the end of the last, with the worker already idle (the main dialog's
+    // button update skips a busy worker).
+    EXPECT_EQ(dialog.calls, (std::vector<std::pair<bool, bool>>{{false, true}, {false, true}, {true, false}}));
+    // A result handed in without its request never counts below idle.
+    session.OnWorkerResult(kTestOperation, 1);
+    EXPECT_EQ(session.PendingWorkerOperations(), 0);
+    session.SetMainDialogLink(nullptr);
+}
+
 TEST_F(Worker, TheReloadAndTheActiveDownloadFillTheOnlineImage)
 {
     camera.SetValue(0x40, 0x1A1, 17);  // vertical phase
@@ -108,7 +167,9 @@ TEST_F(Worker, TheReloadAndTheActiveDownloadFillTheOnlineImage)
         }
     }
     ASSERT_TRUE(image.RequestReload());  // operation 1 with argument 11: the active settings
+    EXPECT_TRUE(session.IsWorkerBusy()) << "the reload counts as the worker's operation from its request on";
     ASSERT_TRUE(WaitForResults(1));
+    EXPECT_FALSE(session.IsWorkerBusy());
     EXPECT_EQ(results[0], std::make_pair(CWorkerThread::kOpReload, 1));
     EXPECT_EQ(image.CameraBlock(true).VerticalPhase, 17);
     EXPECT_FALSE(session.IsOfflineModified()) << "the active download leaves the offline configuration alone";

@@ -1,0 +1,347 @@
+// The main dialog as a user drives it, in the real program under X (ProgramFixture.h): a first
+// download that the device breaks off leaves no offline configuration, a question holds the
+// window it belongs to, the pages take no input while the worker runs an operation and the
+// buttons come back when it ends, and the program ends at once during a long log download.
+#include "tests/app/program/ProgramFixture.h"
+#include "tests/sim/SimIdentity.h"
+#include "tests/sim/TarnSettingsDome.h"
+
+#include <atomic>
+#include <memory>
+
+using namespace programtest;
+
+namespace {
+
+// Items of the main dialog's template (dialog units).
+struct Item
+{
+    int x, y, cx, cy;
+};
+constexpr Item kOverview{8, 19, 62, 34}, kOfflineConfig{8, 71, 62, 34}, kOnlineConfig{8, 123, 62, 34};
+constexpr Item kLogs{8, 227, 62, 34}, kExit{8, 336, 62, 34};
+constexpr Item kLoad{388, 38, 30, 26}, kSave{420, 38, 30, 26}, kUpload{388, 66, 30, 26}, kDownload{420, 66, 30, 26};
+constexpr Item kPrint{420, 122, 30, 26}, kSelectAll{388, 182, 62, 14}, kLanguageButton{388, 200, 62, 14};
+// The Gain "On" button of the fixed camera's first settings page (ALC).
+constexpr Item kGainBox{183, 117, 12, 10};
+// The logs page's Download button, where it shows in the main dialog (the page's own font gives
+// its template smaller units).
+constexpr Item kLogsDownload{90, 238, 50, 13};
+// The fixed camera's mode-select register (groups 0x40 and 0x80).
+constexpr int kCameraGroup = 0x40, kRegModeSelect = 0x10;
+// Message dialog buttons (their template's x): the first of three, the second, the last.
+constexpr int kFirstButton = 32, kSecondButton = 104, kLastButton = 176;
+
+class ShellProgram : public ProgramEndToEnd
+{
+protected:
+    void click(const XWindow& w, Item i) { clickItem(w, kMain, i.x, i.y, i.cx, i.cy); }
+    QRect rect(const XWindow& w, Item i) { return itemRect(w, kMain, i.x, i.y, i.cx, i.cy); }
+    QString title(const XWindow& w) { return xdo({"getwindowname", w.id}).trimmed(); }
+
+    // A Tarn dome on the line: its identity in front of the simulated dome's registers, and
+    // through hook whatever a test answers in their place.
+    void PlayTarnDome(std::function<bool(int, const BYTE*, int, std::vector<BYTE>&)> hook = nullptr)
+    {
+        auto profile = std::make_shared<const sim::IdentityProfile>(sim::ProfileOf("tarn-dez"));
+        device.SetResponder([profile, hook, dome = dome](int group, const BYTE* message, int length,
+                                                         std::vector<BYTE>& reply) {
+            if (sim::AnswerIdentity(*profile, group, message, length, reply))
+                return true;
+            if (hook && hook(group, message, length, reply))
+                return true;
+            if (!dome->Handle(group, message, length, reply))
+                reply.clear();
+            return true;
+        });
+    }
+
+    // The program started against the simulated device on its pseudo-terminal (table: the
+    // register table behind the responder), the serial interface chosen by hand as a user does;
+    // the main dialog.
+    XWindow StartOnSerialPort(const char* table)
+    {
+        std::string error;
+        if (!device.Start(table, &error)) {
+            ADD_FAILURE() << error;
+            return {};
+        }
+        // The pace of a 9600-baud line: a transfer lasts long enough to act in its middle.
+        device.SetLineRate(9600);
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(dir.path() + "/work");
+        program.start(QStringLiteral(VIMCO_PROGRAM), {});
+        if (!program.waitForStarted(kWaitMs))
+            return {};
+        const XWindow wait = waitForWindow("^Vimco$", [](const QRect& r) { return r.width() > 250 && r.width() < 330; });
+        if (!wait.valid())
+            return {};
+        clickItem(wait, kDeviceWait, 62, 66, 63, 18);
+        const XWindow choice = waitForWindow("^Alternate Interface Dialog$", [](const QRect&) { return true; });
+        if (!choice.valid())
+            return {};
+        clickItem(choice, kInterfaceChoice, 48, 130, 63, 18);
+        const XWindow protocol = waitForWindow("^Select Interface$", [](const QRect&) { return true; });
+        if (!protocol.valid())
+            return {};
+        clickItem(protocol, kProtocol, 112, 128, 60, 12);
+        xdo({"key", "ctrl+a"});
+        xdo({"type", "--delay", "10", device.PortName().c_str()});
+        clickItem(protocol, kProtocol, 44, 170, 63, 18);
+        return waitForWindow("^Vimco", [](const QRect& r) { return r.width() > 600; });
+    }
+
+    // Clicks Download until the full download has begun (its button is off while the read after
+    // the connection runs); begun tells it from the device's side.
+    bool StartDownload(const XWindow& main, const std::function<bool()>& begun)
+    {
+        for (int attempt = 0; attempt < 30; ++attempt) {
+            click(main, kDownload);
+            if (device.WaitUntil(begun, 3000))
+                return true;
+            // Before the device was identified: "no compatible device" (OK).
+            if (const XWindow early = waitForWindow("^Information$", [](const QRect&) { return true; }, 500); early.valid()) {
+                answer(early, kLastButton);
+                waitGone("^Information$");
+            }
+        }
+        shot(main, "download_did_not_begin");
+        return false;
+    }
+
+    // How often the camera was told to select the mode (a full download selects 1 to 3 in turn,
+    // the read after a connection 0).
+    int ModeSelects(int mode)
+    {
+        int n = 0;
+        for (const auto& r : device.Executed())
+            if (r.group == kCameraGroup && r.message.size() >= 5 && ((r.message[0] << 8) | r.message[1]) == kRegModeSelect &&
+                ((r.message[3] << 8) | r.message[4]) == mode)
+                ++n;
+        return n;
+    }
+
+    // Waits until the device has executed count more requests after the first moment that
+    // started holds (the middle of a transfer that started with it).
+    bool WaitIntoTransfer(const std::function<bool()>& started, int count)
+    {
+        if (!device.WaitUntil(started))
+            return false;
+        const std::size_t at = device.Executed().size();
+        return device.WaitUntil([&] { return device.Executed().size() >= at + std::size_t(count); });
+    }
+
+    // Every window of that name now on the screen.
+    int VisibleCount(const QString& name)
+    {
+        return int(xdo({"search", "--onlyvisible", "--name", name}).split('\n', Qt::SkipEmptyParts).size());
+    }
+
+    // The clicks given before have all been handled: the Language dialog, asked for after them,
+    // is up (the program takes its input in order). It is closed again. (Its button is off while
+    // the worker runs an operation, such as the read after a connection: it is clicked again.)
+    bool ClicksHandled(const XWindow& main)
+    {
+        XWindow language;
+        for (int attempt = 0; attempt < 30 && !language.valid(); ++attempt) {
+            click(main, kLanguageButton);
+            language = waitForWindow("^Language$", [](const QRect&) { return true; }, 3000);
+        }
+        if (!language.valid()) {
+            shot(main, "language_did_not_open");
+            return false;
+        }
+        clickItem(language, kLanguage, 100, 66, 63, 18);
+        return waitGone("^Language$");
+    }
+
+    // The answer to the message dialog open now; false when none came.
+    bool Answer(int button, const char* shotName, int timeoutMs = 90000)
+    {
+        const XWindow message = waitForWindow("^(Information|Error|Warning)$", [](const QRect&) { return true; }, timeoutMs);
+        if (!message.valid())
+            return false;
+        shownOnScreen(message, shotName);
+        answer(message, button);
+        return waitGone("^(Information|Error|Warning)$");
+    }
+
+    void BreakOffFirstDownload(bool tarn);
+
+    std::shared_ptr<sim::TarnSettingsDome> dome = std::make_shared<sim::TarnSettingsDome>();
+};
+
+} // namespace
+
+// A first download that the device breaks off (it goes silent in the middle, as when switched
+// off) leaves no offline configuration: neither Save nor Upload can be used, the title names no
+// configuration, also once the device is back.
+void ShellProgram::BreakOffFirstDownload(bool tarn)
+{
+    const char* prefix = tarn ? "40_tarn" : "40_camera";
+    auto shotName = [&](const char* step) { return QString("%1_%2").arg(prefix, step).toLatin1(); };
+    const XWindow main = StartOnSerialPort(tarn ? "vantor" : "fixedcam");
+    ASSERT_TRUE(main.valid()) << "no main dialog";
+
+    // The download (no offline configuration yet: no question), broken off in its middle: after
+    // the camera's first mode was selected (the read after the connection selects mode 0), or the
+    // dome's shutter mode was read a second time (the read after the connection read it first).
+    auto begun = [&] { return tarn ? device.ExecutedCount(0x40, 0x110) >= 2 : ModeSelects(1) >= 1; };
+    ASSERT_TRUE(StartDownload(main, begun)) << "the download did not begin";
+    ASSERT_TRUE(WaitIntoTransfer(begun, 20));
+    device.InjectFault("silence-after", 0);
+    shot(main, shotName("a_download_broken_off").constData());
+    ASSERT_TRUE(Answer(kLastButton, shotName("b_download_failed").constData())) << "the failed download said nothing";
+    shot(main, shotName("c_after_failure").constData());
+
+    EXPECT_FALSE(title(main).contains("Offline")) << title(main).toStdString();
+    // Save, Upload and Offline Config are off: their clicks open nothing.
+    click(main, kSave);
+    click(main, kUpload);
+    click(main, kOfflineConfig);
+    ASSERT_TRUE(ClicksHandled(main));
+    EXPECT_EQ(VisibleCount("Save"), 0) << "Save offered a configuration nobody downloaded";
+    EXPECT_EQ(VisibleCount("^(Information|Error|Warning)$"), 0) << "Upload was taken";
+    EXPECT_FALSE(title(main).contains("Offline")) << title(main).toStdString();
+
+    // The device back: the title still names no offline configuration.
+    const int identifications = device.ExecutedCount(0x20, 0x100);
+    device.ClearFaults();
+    ASSERT_TRUE(device.WaitUntil([&] { return device.ExecutedCount(0x20, 0x100) > identifications; }, 60000))
+        << "the device was not found again";
+    const QImage product = waitForPicture(itemRect(main, kMain, 176, 7, 200, 10), [](const QImage& i) { return !flat(i); });
+    EXPECT_FALSE(flat(product)) << "the device's product is not shown again";
+    ASSERT_TRUE(ClicksHandled(main));
+    shot(main, shotName("d_reconnected").constData());
+    EXPECT_FALSE(title(main).contains("Offline")) << title(main).toStdString();
+}
+
+TEST_F(ShellProgram, AFirstDownloadBrokenOffLeavesNoOfflineConfigurationOfAFixedCamera)
+{
+    sim::SetIdentity(device, sim::ProfileOf("vantor"));
+    BreakOffFirstDownload(false);
+}
+
+TEST_F(ShellProgram, AFirstDownloadBrokenOffLeavesNoOfflineConfigurationOfATarnDome)
+{
+    PlayTarnDome();
+    BreakOffFirstDownload(true);
+}
+
+// While Load's question waits, the main dialog takes no input: clicks on Upload, Download, the
+// navigator and a page's control change nothing and open nothing.
+TEST_F(ShellProgram, AQuestionHoldsTheMainDialog)
+{
+    sim::SetIdentity(device, sim::ProfileOf("vantor"));
+    const XWindow main = StartOnSerialPort("fixedcam");
+    ASSERT_TRUE(main.valid()) << "no main dialog";
+    // A downloaded configuration (modified, so Load asks before it is replaced).
+    ASSERT_TRUE(StartDownload(main, [&] { return ModeSelects(1) >= 1; }));
+    ASSERT_TRUE(Answer(kLastButton, "41_downloaded")) << "the download said nothing";
+    const QImage gainBox = waitForPicture(rect(main, kGainBox), [](const QImage& i) { return !i.isNull(); });
+    const QString shownTitle = title(main);
+
+    click(main, kLoad);
+    const XWindow question = waitForWindow("^Information$", [](const QRect&) { return true; });
+    ASSERT_TRUE(question.valid()) << "Load asked nothing";
+    EXPECT_TRUE(shownOnScreen(question, "41b_load_question"));
+    for (Item target : {kUpload, kDownload, kOnlineConfig, kOverview, kGainBox})
+        click(main, target);
+    shot(main, "41c_clicks_under_the_question");
+    // Nothing opened beside the question, the page and its check box are as they were.
+    EXPECT_EQ(VisibleCount("^(Information|Error|Warning)$"), 1);
+    EXPECT_EQ(title(main), shownTitle) << "the navigator took a click";
+    EXPECT_EQ(grab(rect(main, kGainBox)), gainBox);
+    // Cancel: still nothing else comes up once every click has been handled.
+    answer(question, kLastButton);
+    ASSERT_TRUE(waitGone("^Information$"));
+    ASSERT_TRUE(ClicksHandled(main));
+    EXPECT_EQ(VisibleCount("^(Information|Error|Warning)$"), 0) << "a click under the question was taken";
+    EXPECT_EQ(grab(rect(main, kGainBox)), gainBox);
+    EXPECT_EQ(title(main), shownTitle) << "the navigator took a click";
+}
+
+// During a Download the page takes no input; when it has ended, Print and Select All are there
+// without any other click.
+TEST_F(ShellProgram, DuringADownloadThePageTakesNoInputAndAfterItPrintAndSelectAllAreThere)
+{
+    sim::SetIdentity(device, sim::ProfileOf("vantor"));
+    const XWindow main = StartOnSerialPort("fixedcam");
+    ASSERT_TRUE(main.valid()) << "no main dialog";
+    ASSERT_TRUE(StartDownload(main, [&] { return ModeSelects(1) >= 1; }));
+    ASSERT_TRUE(Answer(kLastButton, "42_first_download")) << "the download said nothing";
+    const QImage gainOff = waitForPicture(rect(main, kGainBox), [](const QImage& i) { return !i.isNull(); });
+    const QImage selectAll = grab(rect(main, kSelectAll));
+
+    // Download again: the configuration is modified, the question asks to save it: No.
+    click(main, kDownload);
+    ASSERT_TRUE(Answer(kSecondButton, "42b_save_question"));
+    ASSERT_TRUE(WaitIntoTransfer([&] { return ModeSelects(1) >= 2; }, 20)) << "the second download did not run";
+    click(main, kGainBox);
+    shot(main, "42d_click_during_download");
+    EXPECT_EQ(grab(rect(main, kGainBox)), gainOff) << "the page took a click during the download";
+    ASSERT_TRUE(Answer(kLastButton, "42e_second_download_ended")) << "the second download said nothing";
+    EXPECT_EQ(waitForPicture(rect(main, kGainBox), [&](const QImage& i) { return i == gainOff; }), gainOff)
+        << "the page does not show what the camera holds";
+
+    // Select All works at once (its caption turns), and Print shows its preview.
+    click(main, kSelectAll);
+    const QImage turned = waitForPicture(rect(main, kSelectAll), [&](const QImage& i) { return i != selectAll; });
+    EXPECT_NE(turned, selectAll) << "Select All did not answer after the download";
+    click(main, kPrint);
+    const XWindow preview = waitForWindow("^Print Preview$", [](const QRect&) { return true; });
+    ASSERT_TRUE(preview.valid()) << "Print did not answer after the download";
+    EXPECT_TRUE(shotWhenShown(preview, "42f_print_preview"));
+    ASSERT_TRUE(waitFocused(preview));
+    xdo({"key", "Escape"});
+    EXPECT_TRUE(waitGone("^Print Preview$"));
+}
+
+// A dome that reports 60,000 log entries and refuses each would keep the log download going for
+// most of an hour: Exit ends the program within 5 s all the same.
+TEST_F(ShellProgram, ExitEndsTheProgramDuringALongLogDownload)
+{
+    std::atomic<int> entryReads{0};
+    PlayTarnDome([&](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
+        if (group != 0x20 || length < 3)
+            return false;
+        const int reg = (message[0] << 8) | message[1];
+        if (reg == 0x221) {
+            reply = sim::WordReply(reg, 60000);
+            return true;
+        }
+        if (reg == 0x222) {
+            ++entryReads;
+            reply = sim::ErrorReply(reg, sim::TarnDevice::kErrorUnknownRegister);
+            return true;
+        }
+        return false;
+    });
+    const XWindow main = StartOnSerialPort("vantor");
+    ASSERT_TRUE(main.valid()) << "no main dialog";
+    // The logs page (its button waits for the read after the connection), its Download.
+    bool reading = false;
+    for (int attempt = 0; attempt < 30 && !reading; ++attempt) {
+        click(main, kLogs);
+        click(main, kLogsDownload);
+        reading = device.WaitUntil([&] { return entryReads.load() > 10; }, 3000);
+    }
+    if (!reading)
+        shot(main, "43_log_download_did_not_begin");
+    ASSERT_TRUE(reading) << "the log download did not begin";
+    shot(main, "43_log_download");
+
+    click(main, kExit);
+    const XWindow question = waitForWindow("^Information$", [](const QRect&) { return true; });
+    ASSERT_TRUE(question.valid()) << "Exit asked nothing";
+    EXPECT_TRUE(shownOnScreen(question, "43b_exit_question"));
+    const int readsAtYes = entryReads.load();
+    QElapsedTimer ending;
+    ending.start();
+    answer(question, kSecondButton);
+    ASSERT_TRUE(program.waitForFinished(kWaitMs)) << "the program did not end";
+    EXPECT_LT(ending.elapsed(), 5000) << "the program took too long to end";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_LT(entryReads.load(), readsAtYes + 10) << "the download went on after Exit";
+}
