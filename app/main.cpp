@@ -4,6 +4,9 @@
 // deletions) and gives the exit code.
 #include "ZentaQVApp.h"
 
+#include <cstdio>
+#include <cstring>
+
 #ifdef VIMCO_LSAN_SUPPRESSIONS
 // Sanitizer build: leak detection at exit skips what the system libraries keep until the process
 // ends (the program test runs this program under the sanitizers). LSAN_OPTIONS is read after this.
@@ -15,6 +18,11 @@ extern "C" const char* __lsan_default_options()
 
 int main(int argc, char** argv)
 {
+    // "--version" answers without a display, so a package or an install can check the program runs.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("Vimco %s\n", VIMCO_VERSION);
+        return 0;
+    }
     CZentaQVApp app(argc, argv);
     app.StartUp();
     return app.ExitInstance();

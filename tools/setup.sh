@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the project needs on Debian 12 (as root), configures and builds it, then either
-# starts the program (run) or runs the whole test suite (test).
+# starts the program (run) or runs the whole test suite (test). Arguments after "run" go to the
+# program, after "test" to ctest (-R pattern ...). VIMCO_BUILD_DIR names the build folder,
+# VIMCO_JOBS caps the parallel build and test jobs (default: every core).
 set -euo pipefail
 
 what="${1:-run}"
@@ -14,6 +16,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   libgtest-dev libgmock-dev
   xvfb xauth poppler-utils xdotool x11-apps desktop-file-utils libxcb1-dev
+  file
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -25,7 +28,7 @@ if [ "${#missing[@]}" -gt 0 ]; then
   apt-get install -y -qq "${missing[@]}"
 fi
 
-jobs="$(nproc)"
+jobs="${VIMCO_JOBS:-$(nproc)}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$jobs"
 
@@ -40,7 +43,7 @@ case "$what" in
   test)
     export QT_QPA_PLATFORM=offscreen
     cd "$build"
-    ctest --output-on-failure -j "$jobs" --timeout 300
+    ctest --output-on-failure -j "$jobs" --timeout 300 "${@:2}"
     ;;
   *)
     echo "usage: $0 run|test" >&2

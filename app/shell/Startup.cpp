@@ -154,6 +154,8 @@ void CZentaQVApp::SetHelpFilePath()
             suffix = h.suffix;
     const QString name = QStringLiteral("VIMCO%1.html").arg(QString::fromLatin1(suffix));
     CString path = findInProgramFolders(name, "../share/vimco");
+    if (path.IsEmpty()) // installed beside the help launcher, which opens only files in its own folder
+        path = findInProgramFolders(name, "../lib/vimco");
     if (path.IsEmpty())
         path = platform::ProgramFolder() + "/" + CString(name);
     m_strHelpFilePath = path;
