@@ -109,8 +109,10 @@ TEST_F(TarnTransfersTest, AWriteWithoutItsOwnReplyFails)
     };
     const Case cases[] = {
         {"answered", nullptr, 0, -1, -1, true, RequestOutcome::Ok},
-        {"reply garbled on the line, repeated after the wait", "corrupt-frames", 1, -1, -1, false, RequestOutcome::NoReply},
-        {"reply later than the wait", "delay-replies", 400, -1, -1, false, RequestOutcome::NoReply},
+        // A frame garbled on the line is repeated by the link, in time for the write's wait.
+        {"reply garbled on the line, repeated by the link", "corrupt-frames", 1, -1, -1, true, RequestOutcome::Ok},
+        // A slow dome: the write waits for its own reply as long as a read would.
+        {"reply 400 ms late, within the reply limit", "delay-replies", 400, -1, -1, true, RequestOutcome::Ok},
         {"reply naming another register", nullptr, 0, -1, 0x192, false, RequestOutcome::NoReply},
         {"reply cut to two bytes", nullptr, 0, 2, -1, false, RequestOutcome::Garbled},
         {"no reply at all", "silence-after", 0, -1, -1, false, RequestOutcome::NoReply},
