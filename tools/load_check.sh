@@ -39,7 +39,7 @@ for _ in $(seq "$cores"); do
 done
 
 echo "load_check: $runs runs of the suite at -j$jobs on $cores cores, with $cores busy loops beside it"
-declare -A failedIn
+declare -A failedIn=()
 total_failed=0
 for run in $(seq "$runs"); do
   start=$(date +%s)
