@@ -21,7 +21,10 @@ TEST_F(SerialCameraRig, AFullDownloadThroughTheVideoLineEqualsTheOneOverRs232)
     side.Connection().Stop();
     clock.PaceBy(nullptr);
     // From here the program's time is the video line's: one PAL field per 20 ms.
-    sim::FieldClock fieldClock;
+    // The rig's serial device thread reads the program's clock until the fixture ends, so the
+    // field clock outlives the test body: a thread that took it just before the old clock is put
+    // back may still be inside one of its calls.
+    static sim::FieldClock fieldClock;
     platform::SetClock(&fieldClock);
     struct Restore
     {
