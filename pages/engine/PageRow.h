@@ -72,9 +72,6 @@ struct PageRow
     UINT control2 = 0;
     PageRange range{};
     std::vector<PageChoice> choices{};
-    // Not read: a value no choice stands for shows and prints as its number (above). Kept only
-    // until the last rows that still set it drop it.
-    int fallback = -1;
     // The Select box.
     UINT select = 0;
     // The family's descriptor: field, Select flag, upload and download step. nullptr: the setting

@@ -476,7 +476,7 @@ const PageRow kOutputRows[] = {
      .select = Out::kDataSelect, .at = TARN_INDEXED(OutputAlarmData), .report = ReportAs::Nothing},
     {.setting = kDataEntry, .caption = {Out::kTrackingCaption, 2077}, .kind = PageControl::Pair, .control = Out::kTrackingOn,
      .control2 = Out::kTrackingOff, .choices = {{outputtype::kTrackingOn, kOnTextId}, {outputtype::kTrackingOff, kOffTextId}},
-     .fallback = 0, .select = Out::kTrackingSelect, .at = TARN_INDEXED(OutputAlarmData), .report = ReportAs::Nothing},
+     .select = Out::kTrackingSelect, .at = TARN_INDEXED(OutputAlarmData), .report = ReportAs::Nothing},
 };
 } // namespace
 

@@ -39,7 +39,7 @@ using Page = CTarnAlarmAlarmRuleDlg;
 // rows carry the lookups, the enabling, the Select boxes and the Yes/No pair.
 const PageRow kRows[] = {
     {.setting = kEnabledKey, .caption = {Page::kEnabledCaption, kEnabledText}, .kind = PageControl::Pair,
-     .control = Page::kYes, .control2 = Page::kNo, .choices = {{1, kYesText}, {0, kNoText}}, .fallback = 1,
+     .control = Page::kYes, .control2 = Page::kNo, .choices = {{1, kYesText}, {0, kNoText}},
      .select = Page::kEnabledSelect, .report = ReportAs::Nothing},
     {.setting = kInputsKey, .caption = {Page::kInputsCaption, kInputsText}, .select = Page::kInputSelect,
      .report = ReportAs::Nothing, .extras = {Page::kInputSlot, Page::kInput}},
