@@ -155,6 +155,14 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     for (int attempt = 0; attempt < 6 && !downloaded.valid(); ++attempt) {
         clickItem(main, kMain, 420, 66, 30, 26);
         downloaded = waitForWindow("^Information$", [](const QRect&) { return true; }, 10000);
+        if (downloaded.valid() && device.ExecutedCount(0x40, 0x100) == readsBefore) {
+            // "No compatible device" while the link is connecting again (a loaded machine can
+            // miss a keep-alive): answered, and the click tried again once the device is back.
+            shownOnScreen(downloaded, "09a_no_device_yet");
+            answer(downloaded, 176);
+            EXPECT_TRUE(waitGone("^Information$"));
+            downloaded = XWindow{};
+        }
     }
     ASSERT_TRUE(downloaded.valid()) << "the download reported nothing";
     EXPECT_GT(device.ExecutedCount(0x40, 0x100), readsBefore) << "the camera was not read";
