@@ -20,7 +20,7 @@ class CTarnAdapter;
 class CCalyxAdapter;
 class CFirmwareUploader;
 class CAppAdapter;
-class IServicePackDialogs;
+class IServicePackQuestions;
 class CMessageQueue;
 class CServices;
 
@@ -104,7 +104,7 @@ public:
 
     // --- Tarn service packs (DeviceControlServicePack.cpp) --------------------------------------
     // The shell's dialogs of the service-pack flow (not owned; nullptr removes them).
-    void SetServicePackDialogs(IServicePackDialogs* dialogs) { m_pServicePackDialogs = dialogs; }
+    void SetServicePackQuestions(IServicePackQuestions* dialogs) { m_pServicePackQuestions = dialogs; }
     // The connection whose firmware flag and reconnection the transfers drive (the device side's).
     void SetConnection(CConnection* connection) { m_pConnection = connection; }
     // For an online Tarn device: whether the folder holds images that fit its sub-components
@@ -148,6 +148,6 @@ protected:
     std::unique_ptr<CFirmwareUploader> m_pFirmwareUploader;
     ResumeConfirmation m_resumeConfirmation;
     IDeviceSessionLink* m_pSession = nullptr;
-    IServicePackDialogs* m_pServicePackDialogs = nullptr;
+    IServicePackQuestions* m_pServicePackQuestions = nullptr;
     CConnection* m_pConnection = nullptr;
 };

@@ -6,7 +6,7 @@
 
 #include "adapters/FirmwareUploader.h"
 #include "adapters/GenericAdapter.h"
-#include "adapters/ServicePackDialogs.h"
+#include "adapters/ServicePackQuestions.h"
 #include "adapters/SessionLink.h"
 #include "adapters/TarnAdapter.h"
 #include "adapters/TransferLink.h"
@@ -81,7 +81,7 @@ bool CDeviceControl::RunServicePackUpload()
 {
     CString folder = platform::GetProfileString("Init", "ServicePack", "");
     // Nothing to resume from, or nobody to ask: said, not passed over in silence.
-    if (folder.IsEmpty() || !m_pServicePackDialogs || !m_pTarnAdapter) {
+    if (folder.IsEmpty() || !m_pServicePackQuestions || !m_pTarnAdapter) {
         Services().PostStatusLine(failedText());
         return false;
     }
@@ -93,9 +93,9 @@ bool CDeviceControl::RunServicePackUpload()
     const int type = OnlineDeviceType();
 
     confirmed(true);
-    if (!m_pServicePackDialogs->ConfirmServicePack(folder, type)) {
+    if (!m_pServicePackQuestions->ConfirmServicePack(folder, type)) {
         CString chosen;
-        if (!m_pServicePackDialogs->ChooseServicePackFolder(chosen) || chosen.IsEmpty()) {
+        if (!m_pServicePackQuestions->ChooseServicePackFolder(chosen) || chosen.IsEmpty()) {
             confirmed(false);
             return false;
         }
@@ -114,7 +114,7 @@ bool CDeviceControl::RunServicePackUpload()
     }
     if (TarnSubComponentTable* table = m_pTarnAdapter->GetComponentTable())
         table->Sort();
-    if (!m_pServicePackDialogs->ChooseServicePackComponents()) {
+    if (!m_pServicePackQuestions->ChooseServicePackComponents()) {
         confirmed(false);
         return false;
     }

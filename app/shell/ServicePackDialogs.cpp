@@ -455,14 +455,14 @@ LRESULT CTarnSelectFirmwareUploadDlg::OnMessageAnswer(WPARAM tag, LPARAM answer)
 
 // ---- The facade's questions ------------------------------------------------------------------------
 
-bool CShellServicePackDialogs::ConfirmServicePack(const CString& folder, int deviceType)
+bool CShellServicePackQuestions::ConfirmServicePack(const CString& folder, int deviceType)
 {
     ModalFlag modal;
     CFirmUpConfirmDlg confirm(CString(), folder, deviceType, &m_session);
     return RunShellDialog(confirm) == IDOK;
 }
 
-bool CShellServicePackDialogs::ChooseServicePackFolder(CString& folder)
+bool CShellServicePackQuestions::ChooseServicePackFolder(CString& folder)
 {
     ModalFlag modal;
     CServicePackSelectDlg select;
@@ -472,7 +472,7 @@ bool CShellServicePackDialogs::ChooseServicePackFolder(CString& folder)
     return true;
 }
 
-bool CShellServicePackDialogs::ChooseServicePackComponents()
+bool CShellServicePackQuestions::ChooseServicePackComponents()
 {
     ModalFlag modal;
     CTarnSelectFirmwareUploadDlg choose;

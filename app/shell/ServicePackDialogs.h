@@ -1,10 +1,10 @@
 // The Tarn service-pack dialogs: the choice of the service-pack folder (a drive, a folder tree and
 // the image files of the folder), the choice of the sub-components to upload over the
 // configuration image's service-pack tables, and the shell's side of the device facade's
-// questions (IServicePackDialogs), handed to the facade at start-up.
+// questions (IServicePackQuestions), handed to the facade at start-up.
 #pragma once
 
-#include "adapters/ServicePackDialogs.h"
+#include "adapters/ServicePackQuestions.h"
 #include "app/shell/DirectoryTree.h"
 #include "ui-klt/controls/checklist/CheckListCtrl.h"
 #include "ui-klt/dialogs/KLTDialog.h"
@@ -122,10 +122,10 @@ INT_PTR RunShellDialog(CDialog& dialog);
 
 // The facade's service-pack questions, answered with the dialogs above and the firmware
 // confirmation; the main dialog is marked as showing a modal dialog meanwhile.
-class CShellServicePackDialogs : public IServicePackDialogs
+class CShellServicePackQuestions : public IServicePackQuestions
 {
 public:
-    explicit CShellServicePackDialogs(CDeviceSession& session) : m_session(session) {}
+    explicit CShellServicePackQuestions(CDeviceSession& session) : m_session(session) {}
     bool ConfirmServicePack(const CString& folder, int deviceType) override;
     bool ChooseServicePackFolder(CString& folder) override;
     bool ChooseServicePackComponents() override;

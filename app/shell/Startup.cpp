@@ -33,7 +33,7 @@ namespace {
 
 std::unique_ptr<CDeviceSide> g_deviceSide;
 // The service-pack flow's questions, answered by the shell's dialogs while the side exists.
-std::unique_ptr<CShellServicePackDialogs> g_servicePackDialogs;
+std::unique_ptr<CShellServicePackQuestions> g_servicePackDialogs;
 HINSTANCE g_languageModule = nullptr;
 
 // "Language" when the profile has no value.
@@ -260,7 +260,7 @@ void CZentaQVApp::ShutDown()
     FreeStatusLines();
     m_pDeviceSession = nullptr;
     if (g_deviceSide)
-        g_deviceSide->Session().Control().SetServicePackDialogs(nullptr);
+        g_deviceSide->Session().Control().SetServicePackQuestions(nullptr);
     g_servicePackDialogs.reset();
     g_deviceSide.reset(); // joins the worker, then frees the session, image and adapters
     if (g_languageModule) {
@@ -306,8 +306,8 @@ BOOL CZentaQVApp::StartUp()
     m_pDeviceSession = &g_deviceSide->Session();
     m_pDeviceSession->Control().SetResumeConfirmation(
         [session = m_pDeviceSession](CString& path, int type) { return ConfirmFirmwareResume(*session, path, type); });
-    g_servicePackDialogs = std::make_unique<CShellServicePackDialogs>(*m_pDeviceSession);
-    m_pDeviceSession->Control().SetServicePackDialogs(g_servicePackDialogs.get());
+    g_servicePackDialogs = std::make_unique<CShellServicePackQuestions>(*m_pDeviceSession);
+    m_pDeviceSession->Control().SetServicePackQuestions(g_servicePackDialogs.get());
     LoadLanguageLibrary();
     m_pDeviceSession->InitFromProfile();
     SetHelpFilePath();

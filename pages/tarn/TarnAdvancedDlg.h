@@ -14,7 +14,7 @@
 // negative period stays stored and reported as stored.
 #pragma once
 
-#include "pages/dome/DomePage.h"
+#include "pages/zephra/DomePage.h"
 #include "resources/ResourceIds.h"
 
 #include <cstdint>

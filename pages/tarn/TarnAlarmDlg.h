@@ -3,7 +3,7 @@
 // picture and label ids do not follow the caption ids (the template's own numbering).
 #pragma once
 
-#include "pages/dome/AlarmBellPage.h"
+#include "pages/zephra/AlarmBellPage.h"
 #include "resources/ResourceIds.h"
 #include "session/blocks/TarnSettings.h"
 

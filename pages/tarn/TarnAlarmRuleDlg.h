@@ -16,7 +16,7 @@
 // - the report lists the four slots of each side with the lists' own texts.
 #pragma once
 
-#include "pages/dome/DomePage.h"
+#include "pages/zephra/DomePage.h"
 #include "pages/tarn/TarnAlarmOptions.h"
 #include "resources/ResourceIds.h"
 #include "ui-klt/wrappers/LabelWrappers.h"

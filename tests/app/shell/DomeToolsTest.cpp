@@ -307,10 +307,10 @@ TEST_F(ServicePackCommand, AResumeAsksTheShellsDialogsAndArmsTheUpload)
     platform::WriteProfileInt("Init", "FirmwareType", 3);
     platform::WriteProfileString("Init", "ServicePack", folder);
     platform::WriteProfileInt("Init", "Bootloader", 1);
-    CShellServicePackDialogs dialogs(session);
-    side.Control().SetServicePackDialogs(&dialogs);
+    CShellServicePackQuestions dialogs(session);
+    side.Control().SetServicePackQuestions(&dialogs);
     EXPECT_FALSE(side.Control().ResumeFirmwareUpload());  // the upload starts at the loader's report
-    side.Control().SetServicePackDialogs(nullptr);
+    side.Control().SetServicePackQuestions(nullptr);
     EXPECT_EQ(answers.shown, (std::vector<int>{IDD_FIRMWARE_CONFIRM, IDD_TARN_SELECT_FIRMWARE_UPLOAD}));
     EXPECT_EQ(answers.question, "Continue to upload firmware using the Service Pack: " + folder + " ?");
     EXPECT_TRUE(side.Control().GetFirmwareUploader()->IsArmed());

@@ -4,7 +4,7 @@
 #include "adapters/DeviceControl.h"
 #include "device-link/Connection.h"
 #include "adapters/FirmwareUploader.h"
-#include "adapters/ServicePackDialogs.h"
+#include "adapters/ServicePackQuestions.h"
 #include "adapters/TarnAdapter.h"
 #include "adapters/TarnServicePack.h"
 #include "tests/support/TestServices.h"
@@ -233,7 +233,7 @@ TEST_F(TarnPackageTest, AFolderIsMatchedToTheSubComponentsWithItsVersionComparis
 
 // ---- The upload through the session ---------------------------------------------------------------
 
-class FakeDialogs : public IServicePackDialogs
+class FakeDialogs : public IServicePackQuestions
 {
 public:
     bool ConfirmServicePack(const CString&, int) override { return true; }
@@ -384,11 +384,11 @@ TEST_F(TarnServicePackUploadTest, NothingSelectedOrNothingToResumeIsAFailure)
 
     // A confirmed choice is already on its way: no second flow.
     FakeDialogs dialogs;
-    Control().SetServicePackDialogs(&dialogs);
+    Control().SetServicePackQuestions(&dialogs);
     Session().SetFirmwareSelectionConfirmed(true);
     EXPECT_FALSE(Control().ResumeFirmwareUpload());
     EXPECT_EQ(device.Snapshot().bootRequests, requests);
-    Control().SetServicePackDialogs(nullptr);
+    Control().SetServicePackQuestions(nullptr);
 }
 
 } // namespace
@@ -476,10 +476,10 @@ TEST_F(TarnServicePackFlowTest, AConfirmedFolderIsMatchedChosenAndArmed)
 
     FakeDialogs dialogs;
     CDeviceControl& control = side->Control();
-    control.SetServicePackDialogs(&dialogs);
+    control.SetServicePackQuestions(&dialogs);
     // The upload itself starts with the next boot-loader report of the armed uploader.
     EXPECT_FALSE(control.ResumeFirmwareUpload());
-    control.SetServicePackDialogs(nullptr);
+    control.SetServicePackQuestions(nullptr);
 
     const TarnSubComponentTable& table = side->Image().m_tarnComponents;
     ASSERT_EQ(table.Count, 1);
@@ -513,9 +513,9 @@ TEST_F(TarnServicePackFlowTest, AFolderWithoutAFittingImageIsSaidAndNothingIsArm
     platform::WriteProfileString("Init", "ServicePack", Folder());
 
     FakeDialogs dialogs;
-    side->Control().SetServicePackDialogs(&dialogs);
+    side->Control().SetServicePackQuestions(&dialogs);
     EXPECT_FALSE(side->Control().ResumeFirmwareUpload());
-    side->Control().SetServicePackDialogs(nullptr);
+    side->Control().SetServicePackQuestions(nullptr);
     EXPECT_FALSE(side->Control().GetFirmwareUploader()->IsArmed());
     while (app.PumpPending()) {
     }

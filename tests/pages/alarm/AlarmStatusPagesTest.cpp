@@ -1,10 +1,10 @@
 // The live alarm pages: the Tarn alarm overview and the Zephra dome's alarm status, each against
 // its simulated device over RS-232; an alarm event the device sends shows on its row's bell and
 // label at the page's next refresh (every 500 ms).
-#include "pages/dome/DomeAlarmDlg.h"
+#include "pages/zephra/DomeAlarmDlg.h"
 #include "pages/tarn/TarnAlarmDlg.h"
 #include "tests/pages/alarm/AlarmPageRig.h"
-#include "tests/pages/dome/DomeOnlineRig.h"
+#include "tests/pages/zephra/DomeOnlineRig.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/sim/ZephraDome.h"
 

@@ -3,8 +3,8 @@
 // shutter page offline without its live rows), and a row shown again goes back. Each layout is
 // saved as a screenshot.
 #include "pages/fixed/CameraDayNightDlg.h"
-#include "pages/platform/CameraQuarnShutter.h"
-#include "pages/platform/CameraQuarnWhiteBalance.h"
+#include "pages/camplatform/CameraQuarnShutter.h"
+#include "pages/camplatform/CameraQuarnWhiteBalance.h"
 #include "tests/pages/fixed/PageRig.h"
 
 #include <string>

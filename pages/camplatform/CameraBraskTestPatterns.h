@@ -1,0 +1,34 @@
+// The test signal page of the platform cameras (both platforms): whether the camera shows its
+// identification in the picture, which pattern its generator produces and a button that switches
+// the generator on and off. The Rux 5085 family has its own, shorter pattern list whose positions
+// stand for the camera's pattern codes. While the generator runs, the identification and the
+// pattern cannot be changed.
+#pragma once
+
+#include "pages/camplatform/PlatformCommonPage.h"
+#include "resources/ResourceIds.h"
+
+class CCameraBraskTestPatterns : public CPlatformCommonPage
+{
+public:
+    static constexpr int kTemplate = IDD_PLATFORM_ALARM_INSTALLER_PAGES_427;
+    enum : UINT {
+        kSelectCaption = 1179,
+        kShowIdCaption = 2256, kShowIdOn = 2254, kShowIdOff = 2255, kShowIdSelect = 2261,
+        kPatternCaption = 2321, kPattern = 2367, kPatternSelect = 2323,
+        kActivateCaption = 2324, kActivate = 2325, kActivateSelect = 2326,
+    };
+
+    CCameraBraskTestPatterns(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
+
+protected:
+    void BindOtherControls() override;
+    void ArrangeGroups() override;
+    bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
+    UINT ReportTitle() const override { return 2495; }
+
+private:
+    bool ruxFamily() const;
+};

@@ -1,0 +1,201 @@
+#include "pages/camplatform/CameraDayNightRT55.h"
+
+#include "pages/PageFactory.h"
+#include "pages/camplatform/PlatformCommonPage.h"
+#include "session/DeviceSession.h"
+
+namespace {
+
+// A field of the camera mode record, always through the camera steps (mode first).
+template <auto Field, int Select, auto Up, auto Down>
+inline const PlatformSetting kQuarnMode = [] {
+    PlatformSetting s;
+    s.mode = Field;
+    s.select = Select;
+    s.modeUp = Up;
+    s.modeDown = Down;
+    return s;
+}();
+#define QUARN_MODE(Name)                                                                                           \
+    (&kQuarnMode<&CAMERA_MODE_STRUCT::Name, CameraSelect::Name, &CCameraSteps::UploadCamera##Name,                 \
+                 &CCameraSteps::DownloadCamera##Name>)
+
+const PlatformSetting& photoLevel() { return *QUARN_MODE(DayNightSwitchLevelPhoto); }
+
+} // namespace
+
+CCameraDayNightRT55::CCameraDayNightRT55(CWnd* parent, const std::string& name, int resourceId)
+    : CPlatformPage(parent, name, resourceId)
+{
+    static const PageRow kRows[] = {
+        {.setting = "DayNightColor", .caption = {kColorCaption, 440}, .kind = PageControl::List, .control = kColor,
+         .choices = {{kFixedColor, 441}, {kMonochrome, 442}, {kAutoVideo, 2597}, {kAutoPhotocell, 2590}},
+         .select = kColorSelect, .at = QUARN_MODE(DayNightColor)},
+        // The video level's descriptor; the photocell's takes its place under "Auto Photocell".
+        {.setting = "DayNightSwitchLevel", .caption = {kLevelCaption, 444}, .kind = PageControl::Slider,
+         .control = kLevel, .range = {-15, 15}, .select = kLevelSelect, .at = QUARN_MODE(DayNightSwitchLevel)},
+        // Motion (1), Color (0).
+        {.setting = "DayNightPriority", .caption = {kPriorityCaption, 445}, .kind = PageControl::Pair,
+         .control = kPriorityMotion, .control2 = kPriorityColor, .choices = {{1, 447}, {0, 446}}, 
+         .select = kPrioritySelect, .at = QUARN_MODE(DayNightPriority)},
+        // Enhanced (1), Normal (0).
+        {.setting = "DayNightIRContrast", .caption = {kContrastCaption, 448}, .kind = PageControl::Pair,
+         .control = kContrastEnhanced, .control2 = kContrastNormal, .choices = {{1, 450}, {0, 449}}, 
+         .select = kContrastSelect, .at = QUARN_MODE(DayNightIRContrast)},
+        // On (1), Off (0).
+        {.setting = "DayNightMonoBurst", .caption = {kBurstCaption, 2565}, .kind = PageControl::Pair,
+         .control = kBurstOn, .control2 = kBurstOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
+         .select = kBurstSelect, .at = QUARN_MODE(DayNightMonoBurst)},
+    };
+    SetRows(kRows);
+}
+
+int CCameraDayNightRT55::choice() { return ValueOf(row(kColor)); }
+
+const PageSetting& CCameraDayNightRT55::levelSetting()
+{
+    return choice() == kAutoPhotocell ? photoLevel() : *row(kLevel).at;
+}
+
+std::int32_t* CCameraDayNightRT55::FieldOf(const PageRow& r)
+{
+    if (r.control != kLevel)
+        return CPlatformPage::FieldOf(r);
+    // Neither automatic choice: the slider keeps its position and a move stores nothing.
+    const int c = choice();
+    if (c != kAutoVideo && c != kAutoPhotocell)
+        return nullptr;
+    return Session() ? Policy().Field(*this, levelSetting()) : nullptr;
+}
+
+BYTE* CCameraDayNightRT55::SelectByteOf(const PageRow& r)
+{
+    if (r.control != kLevel)
+        return CPlatformPage::SelectByteOf(r);
+    return SelectFlags() ? Policy().SelectFlag(*this, levelSetting()) : nullptr;
+}
+
+bool CCameraDayNightRT55::UploadRow(const PageRow& r, int value)
+{
+    if (r.control != kLevel)
+        return CPlatformPage::UploadRow(r, value);
+    return Policy().Upload(*this, levelSetting(), value);
+}
+
+LRESULT CCameraDayNightRT55::OnSettingChanged(UINT controlId, LPARAM value)
+{
+    if (controlId == kLevel) {
+        const int c = choice();
+        if (c != kAutoVideo && c != kAutoPhotocell) {
+            // Nothing to write or store; the mark of a changed configuration stays the rule.
+            if (!Online())
+                MarkModified();
+            return 0;
+        }
+    }
+    const LRESULT result = CPlatformPage::OnSettingChanged(controlId, value);
+    // A new choice (or a refused one) rearranges the page at once.
+    if (m_hWnd && (controlId == kColor || controlId == kLevel))
+        UpdateControlLayout();
+    return result;
+}
+
+void CCameraDayNightRT55::ReadFromDevice()
+{
+    if (!Session())
+        return;
+    CAMERA_MODE_STRUCT& m = Camera()->Mode[ModeIndex()];
+    CCameraSteps steps(Image());
+    // A failed read leaves its field as it was.
+    auto read = [&](bool (CCameraSteps::*down)(int, int&), std::int32_t& field) {
+        int v = field;
+        if ((steps.*down)(ModeIndex(), v))
+            field = v;
+    };
+    read(&CCameraSteps::DownloadCameraDayNightColor, m.DayNightColor);
+    read(&CCameraSteps::DownloadCameraDayNightSwitchLevel, m.DayNightSwitchLevel);
+    read(&CCameraSteps::DownloadCameraDayNightSwitchLevelPhoto, m.DayNightSwitchLevelPhoto);
+    read(&CCameraSteps::DownloadCameraDayNightPriority, m.DayNightPriority);
+    read(&CCameraSteps::DownloadCameraDayNightIRContrast, m.DayNightIRContrast);
+    read(&CCameraSteps::DownloadCameraDayNightMonoBurst, m.DayNightMonoBurst);
+}
+
+void CCameraDayNightRT55::showLevelSelect()
+{
+    CCheckboxWrapper* box = SelectBox(kLevelSelect);
+    if (!box)
+        return;
+    const PageRow& r = row(kLevel);
+    if (Found(r) && State(r) == 0) {
+        box->SetCheck(TRUE);  // the greyed tick of a setting the model switches off
+        return;
+    }
+    const BYTE* flag = SelectByteOf(r);
+    box->SetCheck(flag && *flag != 0);
+}
+
+void CCameraDayNightRT55::ArrangeGroups()
+{
+    const int c = choice();
+    // The photocell level may be switched off for the model on its own.
+    bool photoOn = true;
+    if (c == kAutoPhotocell && Session()) {
+        ConfigEntry entry;
+        photoOn = !Session()->GetConfigEntry("DayNightSwitchLevelPhoto", entry) || entry.State != 0;
+    }
+    EnableByRule(row(kLevel), (c == kAutoVideo || c == kAutoPhotocell) && photoOn);
+    EnableByRule(row(kPriorityMotion), c == kAutoVideo);
+    EnableByRule(row(kContrastEnhanced), c != kFixedColor);
+    EnableByRule(row(kBurstOn), c != kFixedColor);
+    // The slider's box shows the flag of the level the slider edits now.
+    showLevelSelect();
+}
+
+bool CCameraDayNightRT55::reported() const
+{
+    // The page's own view: online the connected camera's model, offline the configuration's.
+    return Session() && Session()->IsPlatformCamera(Online());
+}
+
+void CCameraDayNightRT55::WriteReportHead(ReportContext& context)
+{
+    Print(context, "$K(2)");
+    if (!reported())
+        return;
+    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
+    Print(context, "%s", context.settingTabStops.c_str());
+    Print(context, "%s", context.detailTabStops.c_str());
+}
+
+void CCameraDayNightRT55::WriteReportLines(ReportContext& context)
+{
+    if (!reported() || !SettingsArea())
+        return;
+    const CAMERA_MODE_STRUCT& m = Camera()->Mode[ModeIndex()];
+    const int c = m.DayNightColor;
+    PrintChoice(context, 440, row(kColor), c);
+    const bool vantor = Session()->IsQuarnVantor(Online());
+    auto contrast = [&] { PrintChoice(context, 448, row(kContrastEnhanced), m.DayNightIRContrast); };
+    auto burst = [&] { PrintChoice(context, vantor ? 2565 : 2000, row(kBurstOn), m.DayNightMonoBurst); };
+    if (c == kMonochrome) {
+        contrast();
+        burst();
+    } else if (c == kAutoVideo) {
+        Print(context, "%r$t%d$n", 444, m.DayNightSwitchLevel);
+        PrintChoice(context, 445, row(kPriorityMotion), m.DayNightPriority);
+        contrast();
+        burst();
+    } else if (c == kAutoPhotocell) {
+        // The level in use is the photocell's.
+        Print(context, "%r$t%d$n", 2591, m.DayNightSwitchLevelPhoto);
+    }
+}
+
+void CCameraDayNightRT55::WriteReportTail(ReportContext& context)
+{
+    // The section closes no columns.
+    if (reported())
+        Print(context, "%s", context.settingTabStops.c_str());
+}
+
+REGISTER_PAGE_CLASS(CCameraDayNightRT55);

@@ -1,0 +1,26 @@
+// The illuminator page of one camera mode (the Quarn encoder model): whether the camera's own
+// illuminator is off, on or switched automatically, and its intensity, which is written whatever
+// the illuminator's state. Fields of the camera mode record, fixed-camera binding only.
+#pragma once
+
+#include "pages/camplatform/PlatformPage.h"
+#include "resources/ResourceIds.h"
+
+class CCameraIlluminator : public CPlatformPage
+{
+public:
+    static constexpr int kTemplate = IDD_PLATFORM_CONNECTION_PAGES_439;
+    enum : UINT {
+        kIlluminatorCaption = 2445, kIlluminator = 1005, kIlluminatorSelect = 2447,
+        kIntensityCaption = 2446, kIntensity = 2443, kIntensitySelect = 2448,
+    };
+
+    CCameraIlluminator(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+protected:
+    void AfterChange(const PageRow& row, int value) override;
+    UINT ReportTitle() const override { return 2593; }
+    // Both lines whatever the model's table says, and nothing after them.
+    void WriteReportLines(ReportContext& context) override;
+    void WriteReportTail(ReportContext&) override {}
+};

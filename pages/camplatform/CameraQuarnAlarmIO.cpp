@@ -1,0 +1,181 @@
+#include "pages/camplatform/CameraQuarnAlarmIO.h"
+
+#include "pages/PageFactory.h"
+#include "pages/camplatform/PlatformCommonPage.h"
+#include "session/DeviceSession.h"
+
+namespace {
+
+constexpr UINT kExternalDevice = 2521, kVmd = 592, kMonoModeActive = 2523, kIrFilterToggle = 2522;
+constexpr UINT kNone = 599, kHigh = 600, kLow = 601, kMono = 607;
+
+const std::vector<PageChoice> kOutputs = {{0, kExternalDevice}, {1, kVmd}, {2, kMonoModeActive}, {3, kIrFilterToggle}};
+const std::vector<PageChoice> kRecorderOutputs = {{0, kExternalDevice}, {1, kVmd}};
+// The general action list: 0 none, 1 to 6 switch to that camera mode, 7 monochrome.
+const std::vector<PageChoice> kActions = {{0, kNone}, {1, 604}, {2, 605}, {3, 606}, {4, 2524}, {5, 2525}, {6, 2526},
+                                          {7, kMono}};
+// The recorder's action register counts its modes from 0.
+const std::vector<PageChoice> kRecorderActions = {{0, 604}, {1, 605}, {2, 606}, {3, 2524}, {4, 2525}, {5, 2526}};
+const std::vector<PageChoice> kRelay = {{0, 596}, {1, 597}};
+const std::vector<PageChoice> kContactRelay = {{0, 2606}, {1, 2605}};
+
+// The camera may leave its own "Mono" code in the image: it shows as the list's "Mono".
+int actionPosition(const CSettingsPage& page, int value)
+{
+    const auto& alarm = static_cast<const CCameraQuarnAlarmIO&>(page);
+    const PageRow* row = page.RowOf(CCameraQuarnAlarmIO::kAction);
+    if (!row)
+        return -1;
+    const std::vector<PageChoice>& choices = alarm.ChoicesOf(*row);
+    if (value == CCameraQuarnAlarmIO::kDeviceMono && &choices == &kActions)
+        value = 7;
+    return page.ChoiceIndex(*row, value);
+}
+
+} // namespace
+
+CCameraQuarnAlarmIO::CCameraQuarnAlarmIO(CWnd* parent, const std::string& name, int resourceId)
+    : CPlatformPage(parent, name, resourceId)
+{
+    // In the order of the report and of the re-read.
+    static const PageRow kRows[] = {
+        {.setting = "AlarmOutSelect", .caption = {kOutputCaption, 2517}, .kind = PageControl::List, .control = kOutput,
+         .select = kOutputSelect, .at = PLATFORM_COMMON(AlarmOutSelect)},
+        // Open (0) and Closed (1).
+        {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOpen,
+         .control2 = kRelayClosed, .select = kRelaySelect, .at = PLATFORM_COMMON(AlarmOutRelay)},
+        {.setting = "AlarmInActive", .caption = {kInputCaption, 2073}, .kind = PageControl::List, .control = kInput,
+         .choices = {{0, kNone}, {1, kHigh}, {2, kLow}}, .select = kInputSelect, .at = PLATFORM_COMMON(AlarmInActive)},
+        {.setting = "AlarmInAction", .caption = {kActionCaption, 2519}, .kind = PageControl::List, .control = kAction,
+         .select = kActionSelect, .at = PLATFORM_COMMON(AlarmInAction), .positionOfValue = actionPosition},
+        {.setting = "AlarmOutContact", .caption = {kContactCaption, 2598}, .kind = PageControl::List, .control = kContact,
+         .choices = {{0, 2599}, {1, 2600}}, .select = kContactSelect, .at = PLATFORM_COMMON(AlarmOutContact)},
+    };
+    SetRows(kRows);
+}
+
+bool CCameraQuarnAlarmIO::recorder() const { return Session() && Session()->IsKwrRecorder(Online()); }
+
+bool CCameraQuarnAlarmIO::contactFlag() const { return Session() && Session()->HasAlarmContact(Online()); }
+
+const std::vector<PageChoice>& CCameraQuarnAlarmIO::ChoicesOf(const PageRow& r) const
+{
+    switch (r.control) {
+    case kOutput: return recorder() ? kRecorderOutputs : kOutputs;
+    case kAction: return recorder() ? kRecorderActions : kActions;
+    // The words of the camera's relay: Active/Inactive where it has the contact.
+    case kRelayOpen: return contactFlag() ? kContactRelay : kRelay;
+    default: return r.choices;
+    }
+}
+
+BOOL CCameraQuarnAlarmIO::OnInitDialog()
+{
+    // The relay captions are chosen as the controls are set up (ChoicesOf); offline the contact
+    // flag asks the model's table.
+    if (Session())
+        Session()->FindModel(Online());
+    return CPlatformPage::OnInitDialog();
+}
+
+void CCameraQuarnAlarmIO::BindOtherControls()
+{
+    m_relayHome.clear();
+    for (UINT id : {UINT(kRelayCaption), UINT(kRelayOpen), UINT(kRelayClosed), UINT(kRelaySelect)})
+        m_relayHome.push_back({id, ControlRect(id)});
+}
+
+void CCameraQuarnAlarmIO::ArrangeGroups()
+{
+    // The recorder's input is fixed; a setting the model switches off stays off on any camera.
+    const bool inputFree = !recorder();
+    EnableByRule(row(kInput), inputFree);
+    EnableControl(kInputCaption, inputFree);
+
+    updateRelayRow();
+
+    // The encoder has no alarm input (it has a page of its own; kept for a view that shows this one).
+    if (Session() && Session()->IsKweEncoder(Online())) {
+        ShowRow(row(kInput), false);
+    } else {
+        ShowControl(kInputCaption, true);
+        ShowControl(kInput, true);
+        ShowControl(kInputSelect, !Online());
+    }
+
+    if (contactFlag()) {
+        // The relay row goes back below the contact row, which may have been hidden before.
+        restoreRelayRow();
+        ShowRow(row(kContact), true);
+    } else {
+        ShowRow(row(kContact), false);
+        moveRelayRowUp();
+    }
+}
+
+void CCameraQuarnAlarmIO::updateRelayRow()
+{
+    // The remote relay is the output's only while an external device drives it.
+    const bool external = ValueOf(row(kOutput)) == 0;
+    ShowRow(row(kRelayOpen), external);
+}
+
+void CCameraQuarnAlarmIO::moveRelayRowUp()
+{
+    const CRect caption = ControlRect(kContactCaption);
+    const CRect list = ControlRect(kContact);
+    const CRect box = ControlRect(kContactSelect);
+    MoveControl(kRelayCaption, caption);
+    MoveControl(kRelaySelect, box);
+    // The buttons keep their own height: their top comes to the list's top.
+    for (UINT id : {UINT(kRelayOpen), UINT(kRelayClosed)}) {
+        CRect r = ControlRect(id);
+        r.OffsetRect(0, list.top - r.top);
+        MoveControl(id, r);
+    }
+}
+
+void CCameraQuarnAlarmIO::restoreRelayRow()
+{
+    for (const Home& h : m_relayHome)
+        MoveControl(h.id, h.rect);
+}
+
+LRESULT CCameraQuarnAlarmIO::OnSettingChanged(UINT controlId, LPARAM value)
+{
+    const LRESULT result = CPlatformPage::OnSettingChanged(controlId, value);
+    // The relay row follows the stored output source at once, a refused one included.
+    if (m_hWnd && controlId == kOutput)
+        updateRelayRow();
+    return result;
+}
+
+void CCameraQuarnAlarmIO::ReadFromDevice()
+{
+    DownloadRow(row(kOutput));
+    DownloadRow(row(kRelayOpen));
+    DownloadRow(row(kInput));
+    DownloadRow(row(kAction));
+    // The contact read also tells whether the camera has a contact at all.
+    if (Session() && Session()->IsPlatformCameraNoEncoder(Online()))
+        DownloadRow(row(kContact));
+}
+
+void CCameraQuarnAlarmIO::WriteReportLines(ReportContext& context)
+{
+    if (!SettingsArea())
+        return;
+    const int output = ValueOf(row(kOutput));
+    if (LineRule("AlarmOutSelect"))
+        PrintChoice(context, 2517, row(kOutput), output);
+    if (output == 0 && LineRule("AlarmOutRelay"))
+        PrintChoice(context, 593, row(kRelayOpen), ValueOf(row(kRelayOpen)));
+    if (LineRule("AlarmInActive"))
+        PrintChoice(context, 2073, row(kInput), ValueOf(row(kInput)));
+    if (LineRule("AlarmInAction"))
+        PrintChoice(context, 2519, row(kAction), ValueOf(row(kAction)));
+    if (contactFlag() && LineRule("AlarmOutContact"))
+        PrintChoice(context, 2598, row(kContact), ValueOf(row(kContact)));
+}
+
+REGISTER_PAGE_CLASS(CCameraQuarnAlarmIO);

@@ -1,0 +1,58 @@
+// The alarm page of the Quarn cameras (not the encoder): how the alarm input is activated and which
+// camera mode an alarm switches to, what drives the alarm output, whether its contact is normally
+// open or closed, and, while an external device drives the output, the remote state of its relay.
+// The contact row is there only for a camera with an alarm contact (online: the camera answered
+// its contact register; offline: the model has it); without it the relay row takes its place.
+// The recorder has a shorter output list and no "None" or "Mono" action, and its input is fixed.
+#pragma once
+
+#include "pages/camplatform/PlatformPage.h"
+#include "resources/ResourceIds.h"
+
+#include <vector>
+
+class CCameraQuarnAlarmIO : public CPlatformPage
+{
+public:
+    static constexpr int kTemplate = IDD_PLATFORM_ALARM_INSTALLER_PAGES_428;
+    enum : UINT {
+        kSelectCaption = 1179,
+        kInputCaption = 2252, kInput = 2250, kInputSelect = 2251,
+        kActionCaption = 2249, kAction = 2247, kActionSelect = 2248,
+        kOutputCaption = 2330, kOutput = 2331, kOutputSelect = 2332,
+        kContactCaption = 2256, kContact = 2335, kContactSelect = 2334,
+        kRelayCaption = 2255, kRelayOpen = 2253, kRelayClosed = 2254, kRelaySelect = 2333,
+    };
+    // The camera's own code of the "Mono" action, which a read may leave in the image.
+    static constexpr int kDeviceMono = 100;
+
+    CCameraQuarnAlarmIO(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+    BOOL OnInitDialog() override;
+    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
+
+protected:
+    void BindOtherControls() override;
+    void ArrangeGroups() override;
+    void ReadFromDevice() override;
+    UINT ReportTitle() const override { return 113; }
+    bool ReportClosesColumns() const override { return true; }
+    void WriteReportLines(ReportContext& context) override;
+
+private:
+    bool recorder() const;
+    bool contactFlag() const;
+    void updateRelayRow();
+    void moveRelayRowUp();
+    void restoreRelayRow();
+    const PageRow& row(UINT control) const { return *RowOf(control); }
+
+    // The relay row's places in the template, to go back to once the contact row shows again.
+    struct Home
+    {
+        UINT id;
+        CRect rect;
+    };
+    std::vector<Home> m_relayHome;
+};

@@ -1,0 +1,167 @@
+#include "pages/camplatform/CameraQuarnCameraID.h"
+
+#include "pages-zrv/report/ReportMarkup.h"
+#include "pages/PageFactory.h"
+#include "platform/DeviceText.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+#include "ui-klt/controls/KLTEditBox.h"
+
+#include <cstring>
+
+namespace {
+// The text's Select flags (camera block, Plexa); the text itself is written by the page.
+const PlatformSetting kIdSelectFlag = [] {
+    PlatformSetting s;
+    s.select = CameraSelect::CameraIdQuarn;
+    s.plexaSelect = PlexaSelect::CameraId;
+    return s;
+}();
+
+const std::vector<PageChoice> kPositions = {{0, 2558}, {1, 2559}, {2, 2560}, {3, 2561}, {4, 2562}};
+const std::vector<PageChoice> kOnOff = {{1, 859}, {0, 860}};
+
+constexpr std::size_t kIdBuffer = CCameraQuarnCameraID::kIdLength + 1;
+static_assert(sizeof(CAMERA_SETTINGS_STRUCT::CameraIdQuarn) >= kIdBuffer);
+static_assert(sizeof(PlexaCommon::CameraId) >= kIdBuffer);
+
+// 17 blanks with the text's bytes over their start, then the zero.
+void padded(const std::string& bytes, char (&buffer)[kIdBuffer])
+{
+    devicetext::Store(buffer, sizeof buffer, bytes, std::size_t(CCameraQuarnCameraID::kIdLength), ' ');
+    buffer[CCameraQuarnCameraID::kIdLength] = '\0';
+}
+} // namespace
+
+CCameraQuarnCameraID::CCameraQuarnCameraID(CWnd* parent, const std::string& name, int resourceId)
+    : CPlatformPage(parent, name, resourceId)
+{
+    // In the report's order.
+    static const PageRow kRows[] = {
+        {.setting = "CameraId", .caption = {kIdCaption, 144}, .select = kIdSelect, .at = &kIdSelectFlag,
+         .report = ReportAs::Nothing, .extras = {kId}},
+        {.setting = "CameraIdPosition", .caption = {kPositionCaption, 2557}, .kind = PageControl::List,
+         .control = kPosition, .choices = kPositions, .select = kPositionSelect,
+         .at = PLATFORM_SHARED(CameraIdPositionQuarn, CameraSelect::CameraIdPositionQuarn, CameraIdPosition,
+                               CameraIdPosition),
+         .report = ReportAs::Choice},
+        {.setting = "DisplayModeID", .caption = {kModeIdCaption, 2503}, .kind = PageControl::List, .control = kModeId,
+         .choices = kPositions, .select = kModeIdSelect,
+         .at = PLATFORM_SHARED(DisplayModeID, CameraSelect::DisplayModeID, DisplayModeID, DisplayModeID),
+         .report = ReportAs::Choice},
+        {.setting = "CameraIDBorder", .caption = {kBorderCaption, 2563}, .kind = PageControl::Pair, .control = kBorderOn,
+         .control2 = kBorderOff, .choices = kOnOff, .select = kBorderSelect,
+         .at = PLATFORM_SHARED(CameraIDBorder, CameraSelect::CameraIDBorder, CameraIDBorder, CameraIDBorder),
+         .report = ReportAs::Choice},
+        {.setting = "TickerBar", .caption = {kTickerCaption, 2482}, .kind = PageControl::Pair, .control = kTickerOn,
+         .control2 = kTickerOff, .choices = kOnOff, .select = kTickerSelect,
+         .at = PLATFORM_SHARED(TickerBar, CameraSelect::TickerBar, TickerBar, TickerBar), .report = ReportAs::Choice},
+        // Hidden for the Rux 5085 family, but reported for it too when the model has it.
+        {.setting = "OSDFeedback", .caption = {kFeedbackCaption, 641}, .kind = PageControl::Pair,
+         .control = kFeedbackOn, .control2 = kFeedbackOff, .choices = kOnOff, 
+         .select = kFeedbackSelect,
+         .at = PLATFORM_SHARED(OSDFeedbackQuarn, CameraSelect::OSDFeedbackQuarn, OSDFeedback, OSDFeedback),
+         .report = ReportAs::Choice},
+    };
+    SetRows(kRows);
+}
+
+bool CCameraQuarnCameraID::rux() const { return Session() && Session()->IsRux5085Family(Online()); }
+
+char* CCameraQuarnCameraID::idField()
+{
+    if (!SettingsArea())
+        return nullptr;
+    return CalyxBinding() ? Plexa()->Common.CameraId : Camera()->CameraIdQuarn;
+}
+
+CString CCameraQuarnCameraID::StoredId()
+{
+    const char* field = idField();
+    return field ? devicetext::Show(field, std::size_t(kIdLength)) : CString();
+}
+
+void CCameraQuarnCameraID::BindOtherControls()
+{
+    CEditWrapper& edit = AddEdit(kId);
+    if (CKLTEditBox* box = edit.Ctrl()) {
+        box->SetMaxLength(kIdLength);  // bytes: one a character in the code page
+        box->SetAlignment(0);
+        if (rux())
+            box->SetValidationPattern("[0-9A-Z ]*");
+    }
+    AddCaption(kMacCaption, 196);
+    AddLabel(kMac);
+}
+
+void CCameraQuarnCameraID::ArrangeGroups()
+{
+    // The text exactly as stored, its blanks included.
+    CEditWrapper* edit = Edit(kId);
+    if (edit && edit->Ctrl() && idField())
+        edit->Ctrl()->SetText(StoredId().c_str());
+    // The connected camera's address, in both views; nothing when no camera is connected.
+    if (CLabelWrapper* mac = dynamic_cast<CLabelWrapper*>(Wrapper(kMac)))
+        mac->SetText(Session() && Session()->IsOnline() ? Session()->GetOnlineMacAddress() : CString(), FALSE);
+    if (rux())
+        for (UINT id : {UINT(kFeedbackCaption), UINT(kFeedbackOn), UINT(kFeedbackOff), UINT(kFeedbackSelect)})
+            ShowControl(id, false);
+}
+
+bool CCameraQuarnCameraID::OnOtherControl(UINT controlId, LPARAM, bool& failed)
+{
+    char* field = idField();
+    if (controlId != kId || !field)
+        return false;
+    CString typed;
+    if (CEditWrapper* edit = Edit(kId))
+        edit->GetEditText(typed);
+    std::string bytes;
+    if (!devicetext::FromTyped(typed, bytes))
+        return failed = true;  // a character the camera cannot hold: nothing is written
+    char buffer[kIdBuffer];
+    padded(bytes, buffer);
+    if (Online()) {
+        const bool ok = CalyxBinding() ? CCalyxSteps(Image()).UploadCalyxCameraId(buffer)
+                                       : CCameraSteps(Image()).UploadCameraCameraId(buffer);
+        if (!ok) {
+            // The camera refused: the stored text stays and the re-read shows the camera's.
+            padded(devicetext::FieldBytes(field, std::size_t(kIdLength)), buffer);
+            failed = true;
+        }
+    }
+    std::memcpy(field, buffer, sizeof buffer);
+    return true;
+}
+
+void CCameraQuarnCameraID::ReadFromDevice()
+{
+    if (char* field = idField()) {
+        char buffer[kIdBuffer + 2] = {};
+        const bool ok = CalyxBinding() ? CCalyxSteps(Image()).DownloadCalyxCameraId(buffer, int(kIdBuffer))
+                                       : CCameraSteps(Image()).DownloadCameraCameraId(buffer, int(kIdBuffer));
+        if (ok) {
+            buffer[kIdLength] = '\0';
+            devicetext::Terminate(buffer, kIdBuffer);
+            std::memset(field, 0, kIdBuffer);
+            std::memcpy(field, buffer, kIdBuffer);
+        }
+    }
+    // The camera's order: positions, ticker bar, feedback (not on the Rux 5085 family), border.
+    for (UINT id : {UINT(kPosition), UINT(kModeId), UINT(kTickerOn), UINT(kFeedbackOn), UINT(kBorderOn)}) {
+        if (id == kFeedbackOn && !CalyxBinding() && rux())
+            continue;
+        if (const PageRow* row = RowOf(id))
+            DownloadRow(*row);
+    }
+}
+
+void CCameraQuarnCameraID::WriteReportLines(ReportContext& context)
+{
+    // The text as stored, trailing blanks included; a "$" in it is the camera's, not a code.
+    if (idField() && LineRule("CameraId"))
+        Print(context, "%r$t%s$n", 144, EscapeMarkup(StoredId()).c_str());
+    CPlatformPage::WriteReportLines(context);
+}
+
+REGISTER_PAGE_CLASS(CCameraQuarnCameraID);

@@ -1,0 +1,48 @@
+// The camera identification page of the camera platforms (Quarn: device types 9 and 10; Melos and
+// Brask: device type 8): the text the camera lays over its picture, where it and the mode's name
+// stand, a border around the text, the ticker bar and the on-screen feedback, and the connected
+// camera's MAC address. Mode-independent settings in both bindings.
+//
+// The text is the camera's 17 bytes (Windows-1252), always stored padded with blanks: a finished
+// entry (Return, focus out) is written once as the whole padded text. The Rux 5085 family takes
+// only digits, capital letters and blanks, and has no on-screen feedback.
+#pragma once
+
+#include "pages/camplatform/PlatformPage.h"
+#include "resources/ResourceIds.h"
+
+class CCameraQuarnCameraID : public CPlatformPage
+{
+public:
+    static constexpr int kTemplate = IDD_PLATFORM_CONNECTION_PAGES_430;
+    enum : UINT {
+        kIdCaption = 2338, kId = 2339, kIdSelect = 2340,
+        kPositionCaption = 2372, kPosition = 1005, kPositionSelect = 2371,
+        kModeIdCaption = 2378, kModeId = 2373, kModeIdSelect = 2374,
+        kBorderCaption = 2377, kBorderOn = 1286, kBorderOff = 2375, kBorderSelect = 2376,
+        kMacCaption = 2257, kMac = 2258,
+        kTickerCaption = 2259, kTickerOn = 2260, kTickerOff = 2261, kTickerSelect = 2262,
+        kFeedbackCaption = 2271, kFeedbackOn = 2268, kFeedbackOff = 2269, kFeedbackSelect = 2270,
+    };
+    // The text's bytes, without its terminating zero.
+    static constexpr int kIdLength = 17;
+
+    CCameraQuarnCameraID(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+    // The stored text as the page shows it (blanks kept).
+    CString StoredId();
+
+protected:
+    void BindOtherControls() override;
+    void ArrangeGroups() override;
+    bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
+    void ReadFromDevice() override;
+    UINT ReportTitle() const override { return 144; }
+    bool ReportClosesColumns() const override { return true; }
+    void WriteReportLines(ReportContext& context) override;
+
+private:
+    bool rux() const;
+    // The text field of the binding chosen now (20 bytes), nullptr without one.
+    char* idField();
+};

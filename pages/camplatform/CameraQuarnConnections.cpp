@@ -1,0 +1,280 @@
+#include "pages/camplatform/CameraQuarnConnections.h"
+
+#include "adapters/DeviceControl.h"
+#include "core/MessageDialogs.h"
+#include "pages/PageFactory.h"
+#include "pages/PageServices.h"
+#include "platform/res/Resources.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+#include "ui-klt/controls/KLTComboBox.h"
+#include "ui-klt/controls/KLTSliderEdit.h"
+
+#include <cstring>
+
+namespace {
+constexpr int kYes = 6;
+constexpr int kNoIndex = -1;
+constexpr UINT kCableCompCaption = 148, kSetText = 826, kFailedText = 827, kNoteText = 2587;
+constexpr UINT kLevelQuestion = 2588, kAutoSetupQuestion = 811, kNoDevice = 815;
+
+// The cable types and their texts; the Rux 5085 family's list lacks "Coax 12".
+const std::vector<PageChoice> kAllCables = {{0, 622}, {1, 623}, {2, 624}, {3, 625}, {4, 626}};
+const std::vector<PageChoice> kRuxCables = {{0, 622}, {1, 623}, {2, 624}, {4, 626}};
+} // namespace
+
+CCameraQuarnConnections::CCameraQuarnConnections(CWnd* parent, const std::string& name, int resourceId)
+    : CPlatformPage(parent, name, resourceId)
+{
+    // In the report's order.
+    static const PageRow kRows[] = {
+        {.setting = "Notch", .caption = {kNotchCaption, 2480}, .kind = PageControl::Pair, .control = kNotchOn,
+         .control2 = kNotchOff, .choices = {{1, 859}, {0, 860}}, 
+         .select = kNotchSelect, .at = PLATFORM_COMMON(Notch), .report = ReportAs::Choice},
+        // The heater's Select flag is 32 bits wide: the page keeps it (heaterSelect).
+        {.setting = "Heater", .caption = {kHeaterCaption, 2352}, .kind = PageControl::Pair, .control = kHeaterAuto,
+         .control2 = kHeaterOff, .choices = {{1, 2353}, {0, 2354}}, 
+         .select = kHeaterSelect, .at = PLATFORM_COMMON_AT(Heater, -1, Heater), .report = ReportAs::Choice},
+        {.setting = "ButtonsMode", .caption = {kButtonsCaption, 642}, .kind = PageControl::Pair, .control = kButtonsOn,
+         .control2 = kButtonsOff, .choices = {{1, 859}, {0, 860}}, 
+         .select = kButtonsSelect, .at = PLATFORM_COMMON_AT(ButtonsModeQuarn, CameraSelect::ButtonsModeQuarn, ButtonsMode),
+         .report = ReportAs::Choice},
+        {.setting = "SyncIn", .caption = {kSyncCaption, 2566}, .kind = PageControl::Pair, .control = kSyncHigh,
+         .control2 = kSyncLow, .choices = {{1, 464}, {0, 646}}, 
+         .select = kSyncSelect, .at = PLATFORM_COMMON(SyncIn), .report = ReportAs::Choice},
+        // The choices follow the model (ChoicesOf).
+        {.setting = "CableCompType", .caption = {kCableCaption, kCableCompCaption}, .kind = PageControl::List,
+         .control = kCable, .select = kCableSelect, .at = PLATFORM_COMMON(CableCompType),
+         .report = ReportAs::Choice},
+        // Written only on the user's confirmation (OnQuestionAnswer).
+        {.setting = "CableCompLevel", .caption = {kLevelCaption, 627}, .kind = PageControl::Slider, .control = kLevel,
+         .range = {0, 15}, .select = kLevelSelect, .at = PLATFORM_COMMON(CableCompLevel)},
+    };
+    SetRows(kRows);
+}
+
+bool CCameraQuarnConnections::rux() const { return Session() && Session()->IsRux5085Family(Online()); }
+bool CCameraQuarnConnections::khs() const { return Session() && Session()->IsModelKhs5085(Online()); }
+bool CCameraQuarnConnections::kjn() const { return Session() && Session()->IsModelKjn9095(Online()); }
+
+std::int32_t* CCameraQuarnConnections::heaterSelect() const
+{
+    BYTE* flags = SelectFlags();
+    return flags ? reinterpret_cast<std::int32_t*>(flags + CameraSelect::Heater) : nullptr;
+}
+
+const std::vector<PageChoice>& CCameraQuarnConnections::ChoicesOf(const PageRow& row) const
+{
+    if (row.control != kCable)
+        return row.choices;
+    // The Rux 5085 family's list lacks "Coax 12" (3).
+    return rux() ? kRuxCables : kAllCables;
+}
+
+void CCameraQuarnConnections::BindOtherControls()
+{
+    AddPushButton(kAutoSetup, 628);
+    WatchBusy(kAutoSetup);  // the measurement needs the line
+    if (!kjn()) {
+        CLabelWrapper& note = AddLabel(kNote);
+        if (note.Ctrl())
+            note.Ctrl()->SetSingleLine(FALSE);  // the note wraps at the page's width
+        note.SetTextId(kNoteText, FALSE);
+        note.FitHeightToText(this);
+    }
+    // A typed level goes the same way as a dragged one: through the question.
+    if (rux())
+        if (CSliderEditWrapper* w = Slider(kLevel); w && w->Ctrl())
+            w->Ctrl()->SetEditBoxEnabled(FALSE);
+    m_bStacked = false;
+}
+
+void CCameraQuarnConnections::OnLookup(const PageRow& row)
+{
+    if (row.control == kHeaterAuto)
+        if (CCheckboxWrapper* box = SelectBox(kHeaterSelect)) {
+            const std::int32_t* flag = heaterSelect();
+            std::int32_t value = 0;
+            if (flag)
+                std::memcpy(&value, flag, sizeof value);
+            box->SetCheck(value != 0 && State(row) != 0);
+        }
+    CPlatformPage::OnLookup(row);
+}
+
+bool CCameraQuarnConnections::RowApplies(const PageRow& row) const
+{
+    switch (row.control) {
+    case kNotchOn:
+    case kSyncHigh: return !rux();
+    case kHeaterAuto: return khs();
+    default: return true;  // the cable rows are reported for every model, shown where it has them
+    }
+}
+
+void CCameraQuarnConnections::ArrangeGroups()
+{
+    const CAMERA_SETTINGS_STRUCT* camera = Camera();
+    if (kjn()) {
+        // No cable compensation on this model: the group stays hidden whatever the type.
+        for (UINT id : {UINT(kCableCaption), UINT(kCable), UINT(kCableSelect), UINT(kLevelCaption), UINT(kLevel),
+                        UINT(kLevelSelect), UINT(kAutoSetup), UINT(kNote)})
+            ShowControl(id, false);
+    } else if (camera) {
+        // Without compensation the level rests.
+        const bool on = camera->CableCompType != 0;
+        if (const PageRow* level = RowOf(kLevel))
+            EnableByRule(*level, on);
+    }
+    stackGroups();
+}
+
+void CCameraQuarnConnections::stackGroups()
+{
+    if (m_bStacked || !m_hWnd)
+        return;
+    m_bStacked = true;
+    // The rows a model lacks leave no hole: the rows it has move up, each keeping its height.
+    struct Group
+    {
+        std::vector<UINT> ids;
+        bool shown;
+    };
+    const std::vector<Group> groups = {
+        {{kSyncCaption, kSyncHigh, kSyncLow, kSyncSelect}, !rux()},
+        {{kNotchCaption, kNotchOn, kNotchOff, kNotchSelect}, !rux()},
+        {{kButtonsCaption, kButtonsOn, kButtonsOff, kButtonsSelect}, true},
+        {{kHeaterCaption, kHeaterAuto, kHeaterOff, kHeaterSelect}, khs()},
+        {{kCableCaption, kCable, kCableSelect, kLevelCaption, kLevel, kLevelSelect, kAutoSetup, kNote}, !kjn()},
+    };
+    std::vector<int> tops;
+    for (const Group& g : groups)
+        tops.push_back(ControlRect(g.ids.front()).top);
+    int next = tops.front();
+    for (size_t i = 0; i < groups.size(); ++i) {
+        if (!groups[i].shown)
+            continue;
+        const int shift = next - tops[i];
+        if (shift != 0)
+            for (UINT id : groups[i].ids) {
+                CRect r = ControlRect(id);
+                r.OffsetRect(0, shift);
+                MoveControl(id, r);
+            }
+        next += (i + 1 < groups.size() ? tops[i + 1] - tops[i] : 0);
+    }
+}
+
+void CCameraQuarnConnections::ReadFromDevice()
+{
+    // The camera's order: notch and sync input, heater, camera buttons, level, type.
+    for (UINT id : {UINT(kNotchOn), UINT(kSyncHigh), UINT(kHeaterAuto), UINT(kButtonsOn), UINT(kLevel), UINT(kCable)})
+        if (const PageRow* row = RowOf(id); row && RowApplies(*row))
+            DownloadRow(*row);
+}
+
+LRESULT CCameraQuarnConnections::OnSettingChanged(UINT controlId, LPARAM value)
+{
+    switch (controlId) {
+    case kHeaterSelect:
+        if (!Online())
+            MarkModified();
+        if (std::int32_t* flag = heaterSelect()) {
+            CCheckboxWrapper* box = SelectBox(kHeaterSelect);
+            const std::int32_t selected = (box ? box->GetCheck() : value != 0) ? 1 : 0;
+            std::memcpy(flag, &selected, sizeof selected);
+        }
+        return 0;
+    case kLevel:
+        if (!Online())
+            MarkModified();
+        if (Online() && DeviceBusy())
+            return CPlatformPage::OnSettingChanged(controlId, value);  // nothing goes out now
+        onLevelChanged();
+        return 0;
+    case kAutoSetup:
+        OnAutoSetup();
+        return 0;
+    case kCable: {
+        const LRESULT r = CPlatformPage::OnSettingChanged(controlId, value);
+        // The level's group follows the type, also when the camera refused it.
+        UpdateControlLayout();
+        return r;
+    }
+    default: return CPlatformPage::OnSettingChanged(controlId, value);
+    }
+}
+
+void CCameraQuarnConnections::onLevelChanged()
+{
+    // One question per finished change: while it is open, later moves only change what its Yes
+    // will write (the slider's position at the answer).
+    if (m_bQuestionOpen)
+        return;
+    AskQuestion(kLevelQuestion, kLevelTag);
+}
+
+void CCameraQuarnConnections::OnAutoSetup()
+{
+    if (Session() && Session()->IsOnline()) {
+        AskQuestion(kAutoSetupQuestion, kAutoSetupTag);
+        return;
+    }
+    PageMessageDialog(Session(), 0, 0, kNoDevice, CString(), 0);
+}
+
+int CCameraQuarnConnections::chosenCableType()
+{
+    const PageRow* row = RowOf(kCable);
+    CAMERA_SETTINGS_STRUCT* camera = Camera();
+    int type = camera ? camera->CableCompType : 0;
+    CComboWrapper* list = List(kCable);
+    if (row && list && list->GetCurSel() >= 0) {
+        const std::vector<PageChoice>& choices = ChoicesOf(*row);
+        const int position = list->GetCurSel();
+        if (position < int(choices.size()))
+            type = choices[size_t(position)].value;
+    }
+    return type;
+}
+
+void CCameraQuarnConnections::OnQuestionAnswer(int tag, int button)
+{
+    CAMERA_SETTINGS_STRUCT* camera = Camera();
+    if (!Session() || !camera)
+        return;
+    if (tag == kLevelTag) {
+        CSliderEditWrapper* slider = Slider(kLevel);
+        if (button != kYes || (Online() && DeviceBusy())) {
+            if (slider && slider->Ctrl())
+                slider->Ctrl()->SetPos(camera->CableCompLevel);
+            return;
+        }
+        const int level = slider ? slider->GetPos() : camera->CableCompLevel;
+        if (!Online()) {
+            camera->CableCompLevel = level;
+            return;
+        }
+        if (CCameraSteps(Image()).UploadCameraCableCompLevel(level)) {
+            camera->CableCompLevel = level;
+        } else {
+            if (slider && slider->Ctrl())
+                slider->Ctrl()->SetPos(camera->CableCompLevel);
+            StartReload();
+        }
+        return;
+    }
+    if (tag != kAutoSetupTag || button != kYes || !Online() || !Session()->IsCurrentViewOnline() || DeviceBusy())
+        return;
+    int level = camera->CableCompLevel;
+    if (Session()->Control().MeasureCableCompensation(chosenCableType(), &level)) {
+        camera->CableCompLevel = level;
+        Session()->PostStatusLine(LoadStringById(kSetText), false);
+        UpdateControlLayout();
+        return;
+    }
+    Image().ReportStepResult(Session()->GetOnlineDeviceType(), int(kFailedText), StepUploadFailed, kNoIndex);
+    Session()->PostStatusLine(LoadStringById(kFailedText), false);
+}
+
+REGISTER_PAGE_CLASS(CCameraQuarnConnections);

@@ -1,0 +1,61 @@
+// The connections page of the Quarn cameras (device types 9 and 10): the sync input termination,
+// the notch filter, the camera buttons, the heater, and the coax cable compensation (cable type,
+// level and the camera's own measurement of the cable, "Auto Setup"). Mode-independent settings of
+// the camera block, fixed-camera binding only. The rows follow the model: the Rux 5085 family has
+// no sync input nor notch filter and a shorter cable list, only the KHS-5085 has the heater, and
+// the KJN-9095 has no cable compensation.
+//
+// A level set by hand too high can cut the link to the camera, so the level is written only after
+// the user confirms it: one question per finished change of the slider.
+#pragma once
+
+#include "pages/camplatform/PlatformPage.h"
+#include "resources/ResourceIds.h"
+
+#include <vector>
+
+class CCameraQuarnConnections : public CPlatformPage
+{
+public:
+    static constexpr int kTemplate = IDD_PLATFORM_CONNECTION_PAGES_426;
+    enum : UINT {
+        kSyncCaption = 2299, kSyncHigh = 2300, kSyncLow = 2301, kSyncSelect = 2302,
+        kNotchCaption = 2334, kNotchOn = 2335, kNotchOff = 2336, kNotchSelect = 2337,
+        kButtonsCaption = 2314, kButtonsOn = 2311, kButtonsOff = 2312, kButtonsSelect = 2313,
+        kHeaterCaption = 1998, kHeaterAuto = 2006, kHeaterOff = 2007, kHeaterSelect = 2008,
+        kCableCaption = 2303, kCable = 2350, kCableSelect = 2306,
+        kLevelCaption = 2307, kLevel = 2308, kLevelSelect = 2309,
+        kAutoSetup = 2315, kNote = 2426,
+    };
+    static constexpr int kAutoSetupTag = 100;
+    static constexpr int kLevelTag = 200;
+
+    CCameraQuarnConnections(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
+    void OnAutoSetup();
+
+protected:
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
+    void BindOtherControls() override;
+    void OnLookup(const PageRow& row) override;
+    bool RowApplies(const PageRow& row) const override;
+    void ArrangeGroups() override;
+    void ReadFromDevice() override;
+    void OnQuestionAnswer(int tag, int button) override;
+    UINT ReportTitle() const override { return 2494; }
+    bool ReportClosesColumns() const override { return true; }
+
+private:
+    bool rux() const;
+    bool khs() const;
+    bool kjn() const;
+    // The heater's Select flag: 32 bits, read and written as a whole.
+    std::int32_t* heaterSelect() const;
+    // The cable type of the list's chosen item (the stored one when none is chosen).
+    int chosenCableType();
+    void stackGroups();
+    void onLevelChanged();
+
+    bool m_bStacked = false;
+};

@@ -1,0 +1,128 @@
+#include "pages/camplatform/CameraQuarnEnhance.h"
+
+#include "pages/PageFactory.h"
+#include "session/DeviceSession.h"
+#include "ui-klt/controls/KLTSliderEdit.h"
+
+#include <span>
+
+namespace {
+
+// A mode setting that only the fixed-camera binding has (the Rux 5085 family's): its steps are
+// the camera's whatever the device type.
+template <auto Field, int Select, auto Up, auto Down>
+inline const PlatformSetting kCameraOnly = [] {
+    PlatformSetting s;
+    s.mode = Field;
+    s.select = Select;
+    s.modeUp = Up;
+    s.modeDown = Down;
+    return s;
+}();
+#define CAMERA_ONLY(Field, Select, Step)                                                                         \
+    (&kCameraOnly<&CAMERA_MODE_STRUCT::Field, CameraSelect::Select, &CCameraSteps::UploadCamera##Step,           \
+                  &CCameraSteps::DownloadCamera##Step>)
+
+constexpr UINT kOff = 2551, kQj = 2552, kTwoX = 2553, kSmartBlc = 2554, kTwoXSmartBlc = 2604, kHdr = 2703;
+
+const std::vector<PageChoice> kType10 = {{0, kOff}, {1, kQj}, {2, kSmartBlc}};
+const std::vector<PageChoice> kType10Contact = {{0, kOff}, {1, kQj}, {2, kTwoXSmartBlc}};
+// The Rux 5085 family has no "2X Dynamic": its third and fourth items stand for 3 and 4.
+const std::vector<PageChoice> kRux = {{0, kOff}, {1, kQj}, {3, kSmartBlc}, {4, kHdr}};
+const std::vector<PageChoice> kOther = {{0, kOff}, {1, kQj}, {2, kTwoX}, {3, kSmartBlc}};
+const std::vector<PageChoice> kOtherContact = {{0, kOff}, {1, kQj}, {2, kTwoX}, {3, kTwoXSmartBlc}};
+const std::vector<PageChoice> kNone;
+
+} // namespace
+
+CCameraQuarnEnhance::CCameraQuarnEnhance(CWnd* parent, const std::string& name, int resourceId)
+    : CPlatformPage(parent, name, resourceId)
+{
+    // In report order.
+    static const PageRow kRows[] = {
+        {.setting = "Vireo", .caption = {kVireoCaption, 2550}, .kind = PageControl::List, .control = kVireo,
+         .select = kVireoSelect, .at = PLATFORM_MODE(WDRBLCMode), .report = ReportAs::Choice},
+        {.setting = "EnhanceContrast", .caption = {kContrastCaption, 2477}, .kind = PageControl::List,
+         .control = kContrast, .choices = {{0, 462}, {1, 463}, {2, 464}}, 
+         .select = kContrastSelect, .at = CAMERA_ONLY(EnhanceContrast, EnhanceContrast, EnhanceContrast),
+         .report = ReportAs::Choice},
+        {.setting = "3DNR", .caption = {kNoise3DCaption, 2709}, .kind = PageControl::List, .control = kNoise3D,
+         .choices = {{0, 461}, {1, 462}, {2, 463}, {3, 464}}, .select = kNoise3DSelect,
+         .at = CAMERA_ONLY(NoiseReduction3D, NoiseReduction3D, 3DNoiseReduction), .report = ReportAs::Choice},
+        {.setting = "2DNR", .caption = {kNoise2DCaption, 2710}, .kind = PageControl::List, .control = kNoise2D,
+         .choices = {{0, 461}, {1, 462}, {2, 463}, {3, 464}}, .select = kNoise2DSelect,
+         .at = CAMERA_ONLY(NoiseReduction2D, NoiseReduction2D, 2DNoiseReduction), .report = ReportAs::Choice},
+        {.setting = "AutoBlack", .caption = {kAutoBlackCaption, 451}, .kind = PageControl::Pair,
+         .control = kAutoBlackOn, .control2 = kAutoBlackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
+         .select = kAutoBlackSelect, .at = PLATFORM_MODE(AutoBlack), .report = ReportAs::Choice},
+        {.setting = "BlackLevel", .caption = {kBlackLevelCaption, 452}, .kind = PageControl::Slider,
+         .control = kBlackLevel, .range = {-50, 50}, .select = kBlackLevelSelect, .at = PLATFORM_MODE(BlackLevel)},
+        {.setting = "DynamicNoiseReduction", .caption = {kNoiseCaption, 457}, .kind = PageControl::Pair,
+         .control = kNoiseAuto, .control2 = kNoiseOff, .choices = {{1, 2353}, {0, kOffTextId}}, 
+         .select = kNoiseSelect, .at = PLATFORM_MODE(DynamicNoiseReduction), .report = ReportAs::Choice},
+        {.setting = "Contour", .caption = {kSharpnessCaption, 219}, .kind = PageControl::Slider, .control = kSharpness,
+         .range = {-15, 15}, .select = kSharpnessSelect, .at = PLATFORM_MODE(ContourLevel), .reportCaption = 456},
+        {.setting = "QMXR", .caption = {kQmxrCaption, 2479}, .kind = PageControl::Pair, .control = kQmxrOn,
+         .control2 = kQmxrOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kQmxrSelect,
+         .at = PLATFORM_MODE(QMXR), .report = ReportAs::Choice},
+    };
+    SetRows(kRows);
+}
+
+bool CCameraQuarnEnhance::RuxFamily() const { return Session() && Session()->IsRux5085Family(Online()); }
+
+bool CCameraQuarnEnhance::alarmContact() const { return Session() && Session()->HasAlarmContact(Online()); }
+
+const std::vector<PageChoice>& CCameraQuarnEnhance::ChoicesOf(const PageRow& r) const
+{
+    if (r.control != kVireo)
+        return r.choices;
+    const int type = DeviceType();
+    if (type == 10)
+        return alarmContact() ? kType10Contact : kType10;
+    if (type != 8 && type != 9)
+        return kNone;
+    if (RuxFamily())
+        return kRux;
+    return type == 9 && alarmContact() ? kOtherContact : kOther;
+}
+
+bool CCameraQuarnEnhance::RowApplies(const PageRow& r) const
+{
+    switch (r.control) {
+    case kContrast:
+    case kNoise3D:
+    case kNoise2D: return RuxFamily();
+    case kAutoBlackOn:
+    case kBlackLevel:
+    case kNoiseAuto: return !RuxFamily();
+    default: return true;
+    }
+}
+
+void CCameraQuarnEnhance::BindOtherControls()
+{
+    // The Rux 5085 family sets its sharpness with the slider alone.
+    if (RuxFamily())
+        if (CSliderEditWrapper* s = Slider(kSharpness); s && s->Ctrl())
+            s->Ctrl()->SetEditBoxEnabled(FALSE);
+}
+
+void CCameraQuarnEnhance::ReadFromDevice()
+{
+    static constexpr UINT ruxReads[] = {kVireo, kContrast, kNoise3D, kNoise2D, kSharpness, kQmxrOn};
+    static constexpr UINT otherReads[] = {kVireo, kAutoBlackOn, kBlackLevel, kSharpness, kNoiseAuto, kQmxrOn};
+    for (UINT id : RuxFamily() ? std::span<const UINT>(ruxReads) : std::span<const UINT>(otherReads))
+        if (const PageRow* r = RowOf(id))
+            DownloadRow(*r);
+}
+
+bool CCameraQuarnEnhance::ReportLineApplies(const PageRow& r)
+{
+    // A device type without a Vireo list has no Vireo line.
+    if (r.control == kVireo)
+        return DeviceType() == 8 || DeviceType() == 9 || DeviceType() == 10;
+    return true;
+}
+
+REGISTER_PAGE_CLASS(CCameraQuarnEnhance);

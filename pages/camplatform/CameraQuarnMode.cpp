@@ -1,0 +1,421 @@
+#include "pages/camplatform/CameraQuarnMode.h"
+
+#include "binding/calyx/CalyxDefaults.h"
+#include "binding/fixed/CameraSteps.h"
+#include "core/MessageDialogs.h"
+#include "pages-zrv/report/ReportMarkup.h"
+#include "pages/PageFactory.h"
+#include "pages/PageServices.h"
+#include "platform/Clock.h"
+#include "platform/DeviceText.h"
+#include "platform/res/Resources.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+#include "session/WorkerThread.h"
+#include "ui-klt/controls/KLTComboBox.h"
+#include "ui-klt/controls/KLTEditBox.h"
+#include "ui-klt/wrappers/ComboEditWrappers.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kYes = 6, kNo = 7;
+constexpr int kYesNoButtons = 4;
+constexpr UINT kRestoreQuestion = 809, kRestoreDone = 812;
+constexpr UINT kCopyQuestion = 2573, kCopyTarget = 2575;
+constexpr UINT kYesText = 787;
+// The camera answers the reset before it has settled its mode: the read-back waits this long.
+constexpr DWORD kResetSettleMs = 500;
+// Select flags of the current-mode number (mode independent).
+constexpr int kCameraCurrentModeSelect = 457;
+
+// "Mode 1" to "Mode 6": the stored modes' titles, the list items of both mode lists.
+constexpr UINT kModeTitles[] = {132, 133, 134, 2524, 2525, 2526};
+const std::vector<PageChoice> kModeChoices = {{1, 132}, {2, 133}, {3, 134}, {4, 2524}, {5, 2525}, {6, 2526}};
+
+} // namespace
+
+CCameraQuarnMode::CCameraQuarnMode(CWnd* parent, const std::string& name, int resourceId)
+    : CPlatformPage(parent, name, resourceId)
+{
+    // The name, the current mode and the copy target live in fields of their own per binding
+    // (FieldOf, SelectByteOf); the page writes them itself.
+    static const PageRow kRows[] = {
+        {.setting = "ModeId", .caption = {kNameCaption, 381}, .select = kNameSelect, .report = ReportAs::Nothing,
+         .extras = {kName}},
+        {.setting = "Mode", .caption = {kModeCaption, 2487}, .kind = PageControl::List, .control = kModeList,
+         .choices = kModeChoices, .select = kModeSelect, .report = ReportAs::Nothing},
+        {.setting = "CopyMode", .caption = {kCopyCaption, 2488}, .kind = PageControl::List, .control = kCopyList,
+         .choices = kModeChoices, .select = kCopySelect, .report = ReportAs::Nothing},
+    };
+    SetRows(kRows);
+}
+
+// ---- Fields of both bindings -------------------------------------------------------------------------
+
+char* CCameraQuarnMode::NameField()
+{
+    if (!SettingsArea())
+        return nullptr;
+    return CalyxBinding() ? Plexa()->Mode[ModeIndex()].ModeName : Camera()->Mode[ModeIndex()].ModeId;
+}
+
+std::int32_t* CCameraQuarnMode::FieldOf(const PageRow& r)
+{
+    if (!SettingsArea())
+        return nullptr;
+    const bool calyx = CalyxBinding();
+    if (r.control == kModeList)
+        return calyx ? &Plexa()->Common.CurrentMode : &Camera()->CurrentModeQuarn;
+    if (r.control == kCopyList)
+        return calyx ? &Plexa()->Mode[ModeIndex()].CopyMode : &Camera()->Mode[ModeIndex()].CopyMode;
+    return nullptr;
+}
+
+BYTE* CCameraQuarnMode::SelectByteOf(const PageRow& r)
+{
+    BYTE* flags = SelectFlags();
+    if (!flags)
+        return nullptr;
+    const bool calyx = CalyxBinding();
+    const int m = ModeIndex();
+    int index = -1;
+    if (r.select == kNameSelect)
+        index = calyx ? PlexaSelect::ModeFlag(m, PlexaSelect::ModeId) : CameraSelect::ModeFlag(m, CameraSelect::ModeId);
+    else if (r.select == kModeSelect)
+        index = calyx ? PlexaSelect::CurrentMode : kCameraCurrentModeSelect;
+    else if (r.select == kCopySelect)
+        index = calyx ? PlexaSelect::ModeFlag(m, PlexaSelect::CopyMode) : CameraSelect::ModeFlag(m, CameraSelect::CopyMode);
+    return (index >= 0 && index < kConfigSelectFlagCount) ? &flags[index] : nullptr;
+}
+
+bool CCameraQuarnMode::UploadRow(const PageRow& r, int value)
+{
+    if (!Session())
+        return false;
+    const bool calyx = CalyxBinding();
+    if (r.control == kModeList)
+        return calyx ? CCalyxSteps(Image()).UploadCalyxCurrentMode(value) : CCameraSteps(Image()).UploadCameraCurrentMode(value);
+    if (r.control == kCopyList)
+        return calyx ? CCalyxSteps(Image()).UploadCalyxCopyMode(ModeIndex(), value)
+                     : CCameraSteps(Image()).UploadCameraCopyMode(ModeIndex(), value);
+    return true;
+}
+
+// ---- Showing --------------------------------------------------------------------------------------------
+
+void CCameraQuarnMode::BindOtherControls()
+{
+    CEditWrapper& edit = AddEdit(kName);
+    if (edit.Ctrl()) {
+        edit->SetMaxLength(kNameLength);
+        edit->SetAlignment(0);
+        // The Rux 5085 family shows its mode names in capitals and digits only.
+        if (Session() && Session()->IsRux5085Family(Online()))
+            edit->SetValidationPattern("[0-9A-Z ]*");
+    }
+    AddCaption(kRestoreCaption, 2489);
+    AddPushButton(kRestore, kYesText);
+    AddCheckbox(kRestoreSelect);
+    // The restore waits while the worker transfers.
+    WatchBusy(kRestore);
+}
+
+void CCameraQuarnMode::showName()
+{
+    const char* field = NameField();
+    CEditWrapper* edit = Edit(kName);
+    if (!field || !edit || !edit->Ctrl())
+        return;
+    edit->Ctrl()->SetText(devicetext::Show(field, kNameLength));
+}
+
+void CCameraQuarnMode::ArrangeGroups()
+{
+    showName();
+    // The camera's current mode can only be chosen on the connected camera; a model without the
+    // setting keeps it disabled.
+    EnableByRule(row(kModeList), Online());
+    ShowControl(kSelectCaption, !Online());
+    ShowControl(kNameSelect, !Online());
+    ShowControl(kModeSelect, false);
+    ShowControl(kRestoreSelect, false);
+    if (Online()) {
+        for (UINT id : {UINT(kModeCaption), UINT(kModeList), UINT(kCopyCaption), UINT(kCopyList)})
+            ShowControl(id, true);
+        ShowControl(kCopySelect, false);
+        return;
+    }
+    // Offline the restore stands directly under the name, where the Camera Mode row is authored.
+    MoveControl(kRestoreCaption, ControlRect(kModeCaption));
+    const CRect list = ControlRect(kModeList);
+    const CRect button = ControlRect(kRestore);
+    MoveControl(kRestore, CRect(list.left, list.top, list.left + button.Width(), list.top + button.Height()));
+    MoveControl(kRestoreSelect, ControlRect(kModeSelect));
+    for (UINT id : {UINT(kModeCaption), UINT(kModeList), UINT(kModeSelect), UINT(kCopyCaption), UINT(kCopyList),
+                    UINT(kCopySelect)})
+        ShowControl(id, false);
+}
+
+// ---- Changes -----------------------------------------------------------------------------------------------
+
+LRESULT CCameraQuarnMode::OnSettingChanged(UINT controlId, LPARAM value)
+{
+    // The copy is asked first; nothing is written before the answer.
+    if (controlId == kCopyList && !(Online() && DeviceBusy())) {
+        if (!Online())
+            MarkModified();
+        const int target = int(value) + 1;
+        const std::int32_t* current = FieldOf(row(kModeList));
+        if (target >= 1 && target <= 6 && !(current && *current == target))
+            askCopy(target);
+        return 0;
+    }
+    const LRESULT result = CPlatformPage::OnSettingChanged(controlId, value);
+    // A refused mode shows the stored one at once; the re-read follows.
+    if (controlId == kModeList && m_hWnd)
+        UpdateControlLayout();
+    return result;
+}
+
+void CCameraQuarnMode::AfterChange(const PageRow& r, int)
+{
+    if (r.control == kModeList && Online())
+        StartReload();  // the camera now runs another mode: show its name
+}
+
+bool CCameraQuarnMode::OnOtherControl(UINT controlId, LPARAM, bool& failed)
+{
+    if (controlId == kRestore) {
+        AskQuestion(kRestoreQuestion, kRestoreTag);
+        return true;
+    }
+    if (controlId == kName) {
+        failed = !writeName();
+        return true;
+    }
+    return false;
+}
+
+bool CCameraQuarnMode::writeName()
+{
+    char* field = NameField();
+    if (!field)
+        return true;
+    CString typed;
+    if (CEditWrapper* edit = Edit(kName))
+        edit->GetEditText(typed);
+    std::string bytes;  // the name's code-page bytes; the box refuses what the code page lacks
+    if (!devicetext::FromTyped(typed, bytes))
+        return false;
+    // Ten characters: the name, then blanks; the terminator after the tenth.
+    char buffer[kNameLength + 1];
+    std::memset(buffer, ' ', kNameLength);
+    buffer[kNameLength] = 0;
+    std::memcpy(buffer, bytes.data(), std::min(bytes.size(), std::size_t(kNameLength)));
+    bool ok = true;
+    if (Online()) {
+        ok = CalyxBinding() ? CCalyxSteps(Image()).UploadCalyxModeId(buffer, ModeIndex())
+                            : CCameraSteps(Image()).UploadCameraModeId(ModeIndex(), buffer);
+        if (!ok) {
+            std::memset(buffer, ' ', kNameLength);
+            std::memcpy(buffer, field, strnlen(field, kNameLength));
+        }
+    }
+    std::memcpy(field, buffer, kNameLength);
+    field[kNameLength] = 0;
+    return ok;
+}
+
+void CCameraQuarnMode::askCopy(int target)
+{
+    CString second;
+    second.Format(LoadStringById(kCopyTarget).c_str(), target);
+    PageMessageDialog(Session(), m_hWnd, 0, kYesNoButtons, kCopyQuestion, second, kCopyTag);
+    if (HWND main = PageMainWindow(Session()))
+        ::EnableWindow(main, FALSE);
+    m_bQuestionOpen = true;
+}
+
+void CCameraQuarnMode::copyMode()
+{
+    CComboWrapper* list = List(kCopyList);
+    std::int32_t* field = FieldOf(row(kCopyList));
+    if (!list || !list->Ctrl() || !field)
+        return;
+    const int position = list->Ctrl()->GetCurSel() >= 0 ? int(list->Ctrl()->GetCurSelItemData()) : -1;
+    if (position < 0 || position >= 6)
+        return;
+    int value = position + 1;
+    if (Online()) {
+        if (DeviceBusy()) {
+            UpdateControlLayout();
+            return;
+        }
+        if (!UploadRow(row(kCopyList), value)) {
+            value = *field;
+            StartReload();
+        }
+    }
+    *field = value;
+}
+
+void CCameraQuarnMode::OnQuestionAnswer(int tag, int button)
+{
+    if (tag == kCopyTag) {
+        if (button == kYes)
+            copyMode();
+        else if (button == kNo)
+            UpdateControlLayout();  // the list shows the stored target again
+        return;
+    }
+    if (tag != kRestoreTag || button != kYes || !Session())
+        return;
+    if (restoreDefaults())
+        Session()->PostStatusLine(LoadStringById(kRestoreDone), false);
+}
+
+bool CCameraQuarnMode::restoreDefaults()
+{
+    const int m = ModeIndex();
+    if (!Online()) {
+        if (CalyxBinding())
+            FillPlexaModeDefaults(Plexa()->Mode[m], m, Session()->GetOfflineVideoType());
+        else
+            CCameraSteps(Image()).SetCameraModeDefaults(m, false);
+        // The restored mode is a change of the configuration: loading another one asks first.
+        MarkModified();
+        UpdateControlLayout();
+        SelectControlPageAgain();
+        return true;
+    }
+    if (DeviceBusy())
+        return false;
+    if (CalyxBinding()) {
+        const bool ok = restorePlexaOnline();
+        StartReload();
+        return ok;
+    }
+    if (!CCameraSteps(Image()).ResetCameraModeDefaults(m))
+        return false;
+    Sleep(kResetSettleMs);
+    // The worker reads the camera's current mode and its common settings into the online block;
+    // the page shows them once that read has ended (the re-read waits for the worker).
+    Session()->RequestWorkerOperation(CWorkerThread::kOpActiveSettings, 0);
+    StartReload();
+    return true;
+}
+
+// A Melos/Brask camera has no reset command: the Plexa defaults of the mode it runs are written
+// into the page's mode with the Calyx steps.
+bool CCameraQuarnMode::restorePlexaOnline()
+{
+    CCalyxSteps steps(Image());
+    int current = 0;
+    if (!steps.GetCalyxCurrentMode(&current) || current < kPlexaFirstStoredMode || current > kPlexaLastStoredMode)
+        return false;
+    PlexaModeRecord d{};
+    FillPlexaModeDefaults(d, current, Session()->GetOnlineVideoType());
+    const int m = ModeIndex();
+    bool ok = steps.UploadCalyxModeId(d.ModeName, m);
+#define VIMCO_RESTORE(Name) ok = steps.UploadCalyx##Name(d.Name, m) && ok;
+    VIMCO_RESTORE(ALCLevel)
+    VIMCO_RESTORE(PeakAverage)
+    VIMCO_RESTORE(ALCSpeed)
+    VIMCO_RESTORE(AnalougueSystem)
+    VIMCO_RESTORE(Shutter)
+    VIMCO_RESTORE(DefaultShutter)
+    VIMCO_RESTORE(FixedShutter)
+    VIMCO_RESTORE(SensitivityUp)
+    VIMCO_RESTORE(Gain)
+    VIMCO_RESTORE(MaxGain)
+    VIMCO_RESTORE(FixedGain)
+    VIMCO_RESTORE(DayNightColor)
+    VIMCO_RESTORE(DayNightSwitchLevel)
+    VIMCO_RESTORE(DayNightPriority)
+    VIMCO_RESTORE(DayNightIRContrast)
+    VIMCO_RESTORE(DayNightMonoBurst)
+    VIMCO_RESTORE(WDRBLCMode)
+    VIMCO_RESTORE(AutoBlack)
+    VIMCO_RESTORE(BlackLevel)
+    VIMCO_RESTORE(ContourLevel)
+    VIMCO_RESTORE(DynamicNoiseReduction)
+    VIMCO_RESTORE(QMXR)
+    VIMCO_RESTORE(WhiteBalance)
+    VIMCO_RESTORE(ColorSpeed)
+    VIMCO_RESTORE(RGain)
+    VIMCO_RESTORE(GGain)
+    VIMCO_RESTORE(BGain)
+    VIMCO_RESTORE(AutoRedPaint)
+    VIMCO_RESTORE(AutoBluePaint)
+    VIMCO_RESTORE(HoldRedPaint)
+    VIMCO_RESTORE(HoldBluePaint)
+    VIMCO_RESTORE(Saturation)
+    VIMCO_RESTORE(VMDMode)
+#undef VIMCO_RESTORE
+    for (int area = 0; area < kCalyxMotionAreas; ++area) {
+        ok = steps.UploadCalyxVMDAreaState(area, d.VMDAreaState[area], m) && ok;
+        ok = steps.UploadCalyxVMDSensitivity(area, d.VMDSensitivity[area], m) && ok;
+        ok = steps.UploadCalyxVMDArea(area, d.VMDArea[area], m) && ok;
+    }
+    ok = steps.UploadCalyxOSDAlarmText(0, d.OSDAlarmText, m) && ok;
+    return ok;
+}
+
+// ---- Re-read ---------------------------------------------------------------------------------------------
+
+void CCameraQuarnMode::ReadFromDevice()
+{
+    char* field = NameField();
+    if (!field)
+        return;
+    const int m = ModeIndex();
+    std::int32_t* current = FieldOf(row(kModeList));
+    if (CalyxBinding()) {
+        CCalyxSteps steps(Image());
+        steps.DownloadCalyxModeId(m, field, kNameLength + 1);
+        int value = 0;
+        if (current && steps.GetCalyxCurrentMode(&value))
+            *current = value;
+    } else {
+        CCameraSteps steps(Image());
+        steps.DownloadCameraModeId(m, field, kNameLength + 1);
+        int value = 0;
+        if (current && steps.GetCameraCurrentMode(value))
+            *current = value;
+    }
+    field[kNameLength] = 0;
+}
+
+// ---- Report ----------------------------------------------------------------------------------------------------
+
+void CCameraQuarnMode::WriteReportHead(ReportContext& context)
+{
+    // The page opens its mode's group: the mode's title first. The online page (mode 0) is the
+    // camera's current mode and is titled as the first one.
+    Print(context, "$K(2)");
+    Print(context, "%s", context.groupTabStops.c_str());
+    if (context.withGroupHeadings) {
+        const int mode = ModeIndex();
+        const UINT title = (mode >= 1 && mode <= 6) ? kModeTitles[mode - 1] : kModeTitles[0];
+        Print(context, "%s%s%s", context.groupHeadingStart.c_str(), EscapeMarkup(LoadStringById(title)).c_str(),
+              context.groupHeadingEnd.c_str());
+    }
+    Print(context, "%s", context.settingTabStops.c_str());
+    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
+    Print(context, "%s", context.settingTabStops.c_str());
+    Print(context, "%s", context.detailTabStops.c_str());
+}
+
+void CCameraQuarnMode::WriteReportLines(ReportContext& context)
+{
+    const char* field = NameField();
+    if (!field || !LineRule("ModeId"))
+        return;
+    // A name is the camera's text: a "$" in it must not start a markup code.
+    Print(context, "%r$t%s$n", 381, EscapeMarkup(devicetext::Show(field, kNameLength)).c_str());
+}
+
+REGISTER_PAGE_CLASS(CCameraQuarnMode);

@@ -1,0 +1,40 @@
+// The special video page of the camera platform (Quarn, Melos and Brask cameras): the ticker bar
+// and the on-screen display of the AGC, shutter, gamma and white-balance pixel values, each On or
+// Off, plus the analogue-system (DVR/IP encoder) row, which only its model entry governs: it shows
+// no value, writes nothing and has no Select flag.
+//
+// The settings are not per camera mode: fields of the camera block's common part (types 9 and 10)
+// or of the Plexa block's common part (type 8), with their common steps. A field holding 1 shows
+// On and 0 Off.
+//
+// No page tree places this page; it is registered so that a tree can.
+#pragma once
+
+#include "pages/camplatform/PlatformPage.h"
+#include "resources/ResourceIds.h"
+
+class CCameraQuarnSpecialVideo : public CPlatformPage
+{
+public:
+    static constexpr int kTemplate = IDD_PLATFORM_SPECIAL_VIDEO_PAGE_429;
+    enum : UINT {
+        kAnalogueCaption = 2256, kAnalogueOn = 2254, kAnalogueOff = 2255, kAnalogueSelect = 2261,
+        kTickerCaption = 2259, kTickerOn = 2257, kTickerOff = 2258, kTickerSelect = 2262,
+        kAgcCaption = 2266, kAgcOn = 2263, kAgcOff = 2264, kAgcSelect = 2265,
+        kShutterCaption = 2270, kShutterOn = 2267, kShutterOff = 2268, kShutterSelect = 2269,
+        kGammaCaption = 2274, kGammaOn = 2271, kGammaOff = 2272, kGammaSelect = 2273,
+        kWbCaption = 2278, kWbOn = 2275, kWbOff = 2276, kWbSelect = 2277,
+    };
+
+    CCameraQuarnSpecialVideo(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+    std::int32_t* FieldOf(const PageRow& row) override;
+    BYTE* SelectByteOf(const PageRow& row) override;
+
+protected:
+    UINT ReportTitle() const override { return 2496; }
+    bool UploadRow(const PageRow& row, int value) override;
+    void ReadFromDevice() override;
+    void WriteReportHead(ReportContext& context) override;
+    void WriteReportTail(ReportContext& context) override;
+};

@@ -1,0 +1,469 @@
+#include "pages/camplatform/CameraQuarnVMD.h"
+
+#include "adapters/DeviceControl.h"
+#include "pages-zrv/report/ReportMarkup.h"
+#include "pages/PageFactory.h"
+#include "platform/DeviceText.h"
+#include "platform/win/Window.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+#include "ui-klt/controls/KLTBitmapButton.h"
+#include "ui-klt/controls/KLTProgressBar.h"
+#include "ui-klt/controls/KLTSliderEdit.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr UINT kOffText = 2215, kSilentText = 2216, kOsdText = 2217;
+
+// A text from the camera as the report prints it: all its characters, trailing blanks too, and
+// markup-escaped ("$" would start a code).
+CString reportText(const char* field, int size)
+{
+    return EscapeMarkup(devicetext::Show(field, std::size_t(size)));
+}
+
+} // namespace
+
+CCameraQuarnVMD::CCameraQuarnVMD(CWnd* parent, const std::string& name, int resourceId)
+    : CPlatformPage(parent, name, resourceId),
+      m_pad(*this, {kUp, kDown, kLeft, kRight, kCentre},
+            {[this] { return padBinding(); }, [this] { return 2001 + m_nArea; }, [] { return 3; }})
+{
+    static const PageRow kRows[] = {
+        // The VMD mode of the camera mode, or the chosen area's state (FieldOf, ChoicesOf).
+        {.setting = "VMDMode", .caption = {kModeCaption, 2164}, .kind = PageControl::List, .control = kMode,
+         .choices = {{0, kOffText}, {1, kSilentText}, {2, kOsdText}}, .select = kModeSelect,
+         .at = PLATFORM_MODE(VMDMode), .report = ReportAs::Nothing},
+        // The first area's sensitivity: one value per camera mode.
+        {.setting = "VMDAreaSensitivity", .caption = {kSensitivityCaption, 2222}, .kind = PageControl::Slider,
+         .control = kSensitivity, .range = {0, 127}, .select = kSensitivitySelect, .report = ReportAs::Nothing},
+        // The alarm text: an edit box of the page (OnOtherControl) with its Select box.
+        {.setting = "OSDAlarmText", .caption = {kTextCaption, 2516}, .select = kTextSelect,
+         .report = ReportAs::Nothing, .extras = {kText}},
+        // The rectangles are edited on the camera; the page shows the chosen one and carries the
+        // Select flags of all four.
+        {.caption = {kRectCaption, 2224}, .select = kRectSelect, .report = ReportAs::Nothing},
+    };
+    SetRows(kRows);
+    m_pad.SetDoubleClickReleases(false);
+    UseLivePoll("VMDDelay", kPollDefaultMs, kPollMinimumMs);
+    if (Session())
+        Session()->UpdateCalyxModelFlags();
+}
+
+CCameraQuarnVMD::~CCameraQuarnVMD()
+{
+    // The window goes while the page is still this class, so that an open editor is closed.
+    if (m_hWnd && ::IsWindow(m_hWnd))
+        DestroyWindow();
+}
+
+bool CCameraQuarnVMD::FourAreas() const
+{
+    return Session() && !CalyxBinding() && Session()->IsRux5085Family(Online());
+}
+
+CPlatformKeyPad::Binding CCameraQuarnVMD::padBinding() const
+{
+    if (!Session())
+        return CPlatformKeyPad::Binding::None;
+    return CalyxBinding() ? CPlatformKeyPad::Binding::Calyx : CPlatformKeyPad::Binding::Camera;
+}
+
+const std::vector<PageChoice>& CCameraQuarnVMD::ChoicesOf(const PageRow& row) const
+{
+    static const std::vector<PageChoice> kAreaStates = {{0, kOffText}, {2, kSilentText}, {3, kOsdText}};
+    if (row.control == kMode && FourAreas())
+        return kAreaStates;
+    return row.choices;
+}
+
+std::int32_t* CCameraQuarnVMD::FieldOf(const PageRow& row)
+{
+    if (!SettingsArea())
+        return nullptr;
+    const int m = ModeIndex();
+    if (row.control == kMode && FourAreas())
+        return &Camera()->Mode[m].VMDAreaState[m_nArea];
+    if (row.control == kSensitivity)
+        return CalyxBinding() ? &Plexa()->Mode[m].VMDSensitivity[0] : &Camera()->Mode[m].VMDSensitivity[0];
+    return CPlatformPage::FieldOf(row);
+}
+
+BYTE* CCameraQuarnVMD::SelectByteOf(const PageRow& row)
+{
+    BYTE* flags = SelectFlags();
+    if (!flags || !Session())
+        return nullptr;
+    const int m = ModeIndex();
+    const bool calyx = CalyxBinding();
+    // A box that stands for the four areas reads the first area's flag; a change sets all four.
+    if (row.select == kModeSelect && FourAreas())
+        return &flags[CameraSelect::ModeFlag(m, CameraSelect::VMDAreaState)];
+    if (row.select == kSensitivitySelect)
+        return FourAreas() ? &flags[CameraSelect::ModeFlag(m, CameraSelect::VMDSensitivity)] : nullptr;
+    if (row.select == kTextSelect)
+        return &flags[calyx ? PlexaSelect::ModeFlag(m, PlexaSelect::OSDAlarmText)
+                            : CameraSelect::ModeFlag(m, CameraSelect::OSDAlarmText)];
+    if (row.select == kRectSelect)
+        return &flags[calyx ? PlexaSelect::ModeFlag(m, PlexaSelect::VMDArea) : CameraSelect::ModeFlag(m, CameraSelect::VMDArea)];
+    return CPlatformPage::SelectByteOf(row);
+}
+
+bool CCameraQuarnVMD::UploadRow(const PageRow& row, int value)
+{
+    if (!Session())
+        return false;
+    const int m = ModeIndex();
+    if (row.control == kMode) {
+        // The camera takes no setting while its area editor is open.
+        m_pad.LeaveMenu();
+        if (FourAreas())
+            return CCameraSteps(Image()).UploadCameraVMDAreaState(m, m_nArea, value);
+        return CPlatformPage::UploadRow(row, value);
+    }
+    if (row.control == kSensitivity) {
+        m_pad.LeaveMenu();
+        if (CalyxBinding())
+            return CCalyxSteps(Image()).UploadCalyxVMDSensitivity(0, value, m);
+        // The four-area cameras keep one sensitivity, written to the current mode.
+        return CCameraSteps(Image()).UploadCameraVMDSensitivity(FourAreas() ? 0 : m, 0, value);
+    }
+    return true;
+}
+
+char* CCameraQuarnVMD::alarmTextField(int area)
+{
+    if (!SettingsArea())
+        return nullptr;
+    const int m = ModeIndex();
+    if (CalyxBinding())
+        return Plexa()->Mode[m].OSDAlarmText;
+    return Camera()->Mode[m].OSDAlarmText[FourAreas() ? std::clamp(area, 0, kCameraMotionAreas - 1) : 0];
+}
+
+int CCameraQuarnVMD::alarmTextSize() const
+{
+    return CalyxBinding() ? int(sizeof(PlexaModeRecord::OSDAlarmText)) : int(sizeof(CAMERA_MODE_STRUCT::OSDAlarmText[0]));
+}
+
+CString CCameraQuarnVMD::AlarmText(int area)
+{
+    const char* field = alarmTextField(area);
+    if (!field)
+        return CString();
+    CString text = devicetext::Show(field, std::size_t(std::min(kTextLength, alarmTextSize())));
+    text.TrimRight(' ');
+    return text;
+}
+
+bool CCameraQuarnVMD::writeAlarmText(bool& failed)
+{
+    char* field = alarmTextField(m_nArea);
+    CEditWrapper* edit = Edit(kText);
+    if (!field || !edit)
+        return true;
+    CString typed;
+    edit->GetEditText(typed);
+    std::string bytes;
+    if (!devicetext::FromTyped(typed, bytes))
+        bytes = std::string(field, strnlen(field, std::size_t(kTextLength)));  // the box refused it already
+    // The camera takes 17 characters, blank-padded.
+    bytes.resize(std::size_t(kTextLength), ' ');
+    if (Online() && Session()) {
+        const bool ok = CalyxBinding() ? CCalyxSteps(Image()).UploadCalyxOSDAlarmText(0, bytes.c_str(), ModeIndex())
+                                       : CCameraSteps(Image()).UploadCameraOSDAlarmText(
+                                             ModeIndex(), FourAreas() ? m_nArea : 0, bytes.c_str());
+        if (!ok) {
+            failed = true;
+            bytes.assign(field, strnlen(field, std::size_t(kTextLength)));
+            bytes.resize(std::size_t(kTextLength), ' ');
+        }
+    }
+    devicetext::Store(field, std::size_t(alarmTextSize()), bytes, std::size_t(kTextLength));
+    return !failed;
+}
+
+void CCameraQuarnVMD::BindOtherControls()
+{
+    AddCaption(kAreaCaption, 2567);
+    CComboWrapper& areas = AddList(kArea, {});
+    for (const char* text : {"1", "2", "3", "4"})
+        areas.AddString(text);
+    CEditWrapper& text = AddEdit(kText);
+    if (CKLTEditBox* box = text.Ctrl()) {
+        box->SetMaxLength(kTextLength);
+        if (FourAreas())
+            box->SetValidationPattern("[0-9A-Z ]*");
+    }
+    if (CSliderEditWrapper* slider = Slider(kSensitivity); slider && slider->Ctrl()) {
+        // The four-area cameras show their one sensitivity's number; the others only the slider.
+        if (FourAreas()) {
+            slider->Ctrl()->SetEditBoxEnabled(FALSE);
+        } else {
+            slider->Ctrl()->SetEditBoxWidth(0);
+            slider->Ctrl()->SetDistanceBetweenSliderAndEditBox(0);
+        }
+    }
+    m_pad.Bind(kSetupCaption, 2220);
+    AddCaption(kMotionCaption, 2221);
+    AddPushButton(kReset, 2223);
+    // The live level exists online only; offline the bar is not made (the control would show
+    // itself again on every size message, over the offline rectangle group).
+    if (!Online())
+        return;
+    CProgressBarWrapper& bar = AddLevelBar(kMotion);
+    if (CKLTProgressBar* b = bar.Ctrl()) {
+        b->SetBarSpace(0);
+        b->SetBarWidth(23);
+        b->SetDisplayProgressValue(2);
+        b->SetRange(0, 128, 0);
+        b->SetPos(0, 0);
+    }
+}
+
+BOOL CCameraQuarnVMD::OnInitDialog()
+{
+    m_bRectMoved = false;
+    CPlatformPage::OnInitDialog();
+    // A menu another page left open is closed (online) or forgotten (offline).
+    m_pad.LeaveMenu();
+    m_pad.EnableArrows(false);
+    EnableControl(kArea, FourAreas());
+    return TRUE;
+}
+
+void CCameraQuarnVMD::showRectangle()
+{
+    if (!SettingsArea() || !m_hWnd)
+        return;
+    const int m = ModeIndex();
+    const std::int32_t* r = CalyxBinding() ? Plexa()->Mode[m].VMDArea[m_nArea] : Camera()->Mode[m].VMDArea[m_nArea];
+    CString text;
+    text.Format("(%d,%d) - (%d,%d)", r[0], r[1], r[2], r[3]);
+    SetDlgItemText(kRect, text.c_str());
+}
+
+void CCameraQuarnVMD::ArrangeGroups()
+{
+    if (CComboWrapper* areas = List(kArea); areas && areas->Ctrl())
+        areas->Ctrl()->SelectByItemData(m_nArea);
+    showRectangle();
+    if (CEditWrapper* e = Edit(kText); e && e->Ctrl())
+        e->Ctrl()->SetText(AlarmText(m_nArea).c_str());
+    ShowControl(kTextCaption, true);
+    ShowControl(kText, true);
+
+    const bool online = Online();
+    const bool four = FourAreas();
+    m_pad.Show(online);
+    ShowControl(kMotionCaption, online && !four);
+    ShowControl(kMotion, online && !four);
+    ShowControl(kReset, online && !four);
+    ShowControl(kSensitivityCaption, online || four);
+    ShowControl(kSensitivity, online || four);
+    ShowControl(kSensitivitySelect, !online && four);
+    ShowControl(kRectCaption, !online);
+    if (!online && !m_bRectMoved) {
+        moveRectangleGroup();
+        m_bRectMoved = true;
+    }
+    if (online)
+        Invalidate();  // the disc behind the pad
+}
+
+void CCameraQuarnVMD::moveRectangleGroup()
+{
+    // Offline the rectangle takes the room of the set-up group, below the area list.
+    CRect caption = ControlRect(kAreaCaption);
+    CRect label = ControlRect(kArea);
+    caption.OffsetRect(0, kRectShift);
+    label.OffsetRect(0, kRectShift);
+    label.right += kRectWiden;
+    MoveControl(kRectCaption, caption);
+    MoveControl(kRect, label);
+}
+
+LRESULT CCameraQuarnVMD::OnSettingChanged(UINT controlId, LPARAM value)
+{
+    const LRESULT result = CPlatformPage::OnSettingChanged(controlId, value);
+    // One box stands for the rectangles of all four areas, and on the four-area cameras one for
+    // the four area states that the list edits (the VMD mode flag would leave them out of a
+    // selective transfer).
+    BYTE* flags = SelectFlags();
+    if (!flags || !Session() || Online())
+        return result;
+    const int m = ModeIndex();
+    int first = -1;
+    if (controlId == kRectSelect)
+        first = CalyxBinding() ? PlexaSelect::ModeFlag(m, PlexaSelect::VMDArea) : CameraSelect::ModeFlag(m, CameraSelect::VMDArea);
+    else if (controlId == kModeSelect && FourAreas())
+        first = CameraSelect::ModeFlag(m, CameraSelect::VMDAreaState);
+    if (first >= 0)
+        for (int area = 1; area < kCameraMotionAreas; ++area)
+            flags[first + area] = flags[first];
+    return result;
+}
+
+bool CCameraQuarnVMD::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
+{
+    if (controlId == kArea) {
+        if (value >= 0 && value < kCameraMotionAreas)
+            m_nArea = int(value);
+        m_pad.LeaveMenu();
+        if (FourAreas() && Online())
+            StartReload();
+        else
+            UpdateControlLayout();
+        return true;
+    }
+    if (controlId == kText) {
+        // The editor stays open: the text is not one of its settings.
+        writeAlarmText(failed);
+        return true;
+    }
+    if (controlId == kReset) {
+        m_pad.LeaveMenu();
+        if (Online() && Session() && !FourAreas()) {
+            CDeviceControl& control = Session()->Control();
+            if (CalyxBinding())
+                control.SendCalyxVMDAreaCommand(m_nArea, 0);
+            else
+                control.SendVMDAreaCommand(ModeIndex(), m_nArea);
+        }
+        return true;
+    }
+    return false;
+}
+
+void CCameraQuarnVMD::ReadFromDevice()
+{
+    if (!SettingsArea() || !Session())
+        return;
+    const int m = ModeIndex();
+    // A read that fails leaves its value as it was.
+    auto readText = [](char* field, int size, auto read) {
+        char buffer[32] = {};
+        if (read(buffer, std::min(int(sizeof buffer), size)))
+            devicetext::Store(field, std::size_t(size), std::string(buffer, strnlen(buffer, std::size_t(size))));
+    };
+    if (CalyxBinding()) {
+        CCalyxSteps steps(Image());
+        PlexaModeRecord& r = Plexa()->Mode[m];
+        int v = r.VMDMode;
+        if (steps.DownloadCalyxVMDMode(&v, m))
+            r.VMDMode = v;
+        v = r.VMDSensitivity[0];
+        if (steps.DownloadCalyxVMDSensitivity(0, &v, m))
+            r.VMDSensitivity[0] = v;
+        readText(r.OSDAlarmText, int(sizeof r.OSDAlarmText),
+                 [&](char* b, int n) { return steps.DownloadCalyxOSDAlarmText(0, b, m, n); });
+        return;
+    }
+    CCameraSteps steps(Image());
+    CAMERA_MODE_STRUCT& r = Camera()->Mode[m];
+    if (FourAreas()) {
+        for (int area = 0; area < kCameraMotionAreas; ++area) {
+            int v = r.VMDAreaState[area];
+            if (steps.DownloadCameraVMDAreaState(m, area, v))
+                r.VMDAreaState[area] = v;
+            readText(r.OSDAlarmText[area], int(sizeof r.OSDAlarmText[area]),
+                     [&](char* b, int n) { return steps.DownloadCameraOSDAlarmText(m, area, b, n); });
+        }
+    } else {
+        int v = r.VMDMode;
+        if (steps.DownloadCameraVMDMode(m, v))
+            r.VMDMode = v;
+        readText(r.OSDAlarmText[0], int(sizeof r.OSDAlarmText[0]),
+                 [&](char* b, int n) { return steps.DownloadCameraOSDAlarmText(m, 0, b, n); });
+    }
+    int v = r.VMDSensitivity[0];
+    if (steps.DownloadCameraVMDSensitivity(m, 0, v))
+        r.VMDSensitivity[0] = v;
+}
+
+void CCameraQuarnVMD::PollLiveValues()
+{
+    // The four-area cameras have no live level on this page.
+    if (!Session() || FourAreas())
+        return;
+    int level = 0;
+    CDeviceControl& control = Session()->Control();
+    const bool ok = CalyxBinding() ? control.GetCalyxVMDAreaLevel(0, &level, ModeIndex())
+                                   : control.GetVMDAreaLevel(ModeIndex(), 0, &level);
+    if (!ok)
+        return;  // the bar keeps its last level
+    if (auto* bar = dynamic_cast<CProgressBarWrapper*>(Wrapper(kMotion)); bar && bar->Ctrl())
+        bar->Ctrl()->SetPos(level, 0);
+}
+
+int CCameraQuarnVMD::Level()
+{
+    auto* bar = dynamic_cast<CProgressBarWrapper*>(Wrapper(kMotion));
+    return bar && bar->Ctrl() ? bar->Ctrl()->GetPos(0) : -1;
+}
+
+void CCameraQuarnVMD::OnPageDestroyed() { m_pad.LeaveMenu(); }
+
+BOOL CCameraQuarnVMD::PreTranslateMessage(MSG* msg)
+{
+    m_pad.PreTranslate(msg);
+    return CPlatformPage::PreTranslateMessage(msg);
+}
+
+BOOL CCameraQuarnVMD::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == WM_KLTBUTTON_CLICK && m_pad.IsPadButton(UINT(wParam))) {
+        if (result)
+            *result = 0;
+        return TRUE;  // the pad acts on the mouse presses
+    }
+    if (message == WM_PAINT && Online()) {
+        m_pad.PaintDisc();
+        if (result)
+            *result = 0;
+        return TRUE;
+    }
+    return CPlatformPage::OnWndMsg(message, wParam, lParam, result);
+}
+
+void CCameraQuarnVMD::WriteReportLines(ReportContext& context)
+{
+    if (!SettingsArea() || !Session())
+        return;
+    const int m = ModeIndex();
+    const bool four = FourAreas();
+    const bool calyx = CalyxBinding();
+    // The single-area cameras: their VMD mode, in the words of the page's list.
+    if (!four && LineRule("VMDMode"))
+        PrintChoice(context, 2214, *RowOf(kMode), calyx ? Plexa()->Mode[m].VMDMode : Camera()->Mode[m].VMDMode);
+    if (LineRule("VMDAreaState")) {
+        Print(context, "%s%r$al$u$t%s%r%s", context.pageHeadingStart.c_str(), 2218, context.pageHeadingStart.c_str(),
+              2219, context.pageHeadingEnd.c_str());
+        // The four-area cameras: each area's state in the words of the list; the others: their one
+        // area, on (1) or off (0), or its number.
+        if (four) {
+            for (int area = 0; area < kCameraMotionAreas; ++area)
+                Print(context, "%d$t%s$n", area + 1, ChoiceMarkup(*RowOf(kMode), Camera()->Mode[m].VMDAreaState[area]).c_str());
+        } else {
+            const int state = calyx ? Plexa()->Mode[m].VMDAreaState[0] : Camera()->Mode[m].VMDAreaState[0];
+            if (state == 0 || state == 1)
+                Print(context, "%d$t%r$n", 1, int(state == 1 ? kOnTextId : kOffTextId));
+            else
+                Print(context, "%d$t%d$n", 1, state);
+        }
+    }
+    if (LineRule("OSDAlarmText")) {
+        const int texts = four ? kCameraMotionAreas : 1;
+        const int size = std::min(kTextLength, alarmTextSize());
+        for (int area = 0; area < texts; ++area)
+            if (const char* field = alarmTextField(area))
+                Print(context, "%r$t%s$n", 2516, reportText(field, size).c_str());
+    }
+}
+
+REGISTER_PAGE_CLASS(CCameraQuarnVMD);

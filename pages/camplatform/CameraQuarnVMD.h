@@ -1,0 +1,82 @@
+// The motion detection (VMD) page of one camera mode on the camera platforms. Three variants,
+// chosen at every call from the view's model:
+// - a Quarn camera (types 9, 10) outside the Rux 5085 family: one area, the VMD mode of the camera
+//   mode (Off, Silent, OSD), the first area's sensitivity and alarm text;
+// - the Rux 5085 family: four areas chosen in the area list, each with its state (Off, Silent,
+//   OSD; stored as 0, 2 and 3), its alarm text (digits, capitals and blanks), one sensitivity;
+// - a Melos/Brask camera (type 8): as the single area, through the Calyx binding.
+// Online the key pad drives the camera's editor of the chosen area (centre opens it, then steps
+// it), the live motion level is polled ("VMDDelay" of the profile, at least 500 ms; it rests while
+// the worker transfers) and Reset sends the area command. Offline the area's rectangle shows as
+// text below the area list. Writes close an open area editor first.
+#pragma once
+
+#include "pages/camplatform/PlatformKeyPad.h"
+#include "pages/camplatform/PlatformPage.h"
+#include "resources/ResourceIds.h"
+
+#include <vector>
+
+class CCameraQuarnVMD : public CPlatformPage
+{
+public:
+    static constexpr int kTemplate = IDD_PLATFORM_MOTION_MASK_PAGES_425;
+    enum : UINT {
+        kAreaCaption = 2384, kArea = 2385,
+        kModeCaption = 2381, kMode = 2382, kModeSelect = 2383,
+        kSensitivityCaption = 2398, kSensitivity = 2399, kSensitivitySelect = 2832,
+        kTextCaption = 2402, kText = 2404, kTextSelect = 2405,
+        kSetupCaption = 2390, kUp = 2391, kLeft = 2392, kCentre = 2393, kRight = 2394, kDown = 2395,
+        kMotionCaption = 2396, kMotion = 2397, kReset = 2400,
+        kRect = 2401, kRectCaption = 2403, kRectSelect = 2406,
+    };
+    // Offline the rectangle group stands this far below the area caption and list (client pixels),
+    // its text 100 pixels wider than the list.
+    static constexpr int kRectShift = 188, kRectWiden = 100;
+    // The alarm text's length on the camera (blank-padded).
+    static constexpr int kTextLength = 17;
+    static constexpr int kPollDefaultMs = 1000, kPollMinimumMs = 500;
+
+    CCameraQuarnVMD(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+    ~CCameraQuarnVMD() override;
+
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
+
+    int AreaIndex() const { return m_nArea; }
+    bool FourAreas() const;
+    CPlatformKeyPad& Pad() { return m_pad; }
+    // The stored alarm text of an area of the page's mode (the Calyx binding has one).
+    CString AlarmText(int area);
+    // The live level the bar shows (-1 without the bar).
+    int Level();
+
+protected:
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
+    std::int32_t* FieldOf(const PageRow& row) override;
+    BYTE* SelectByteOf(const PageRow& row) override;
+    bool UploadRow(const PageRow& row, int value) override;
+    void BindOtherControls() override;
+    void ArrangeGroups() override;
+    bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
+    void ReadFromDevice() override;
+    void PollLiveValues() override;
+    void OnPageDestroyed() override;
+    UINT ReportTitle() const override { return 2347; }
+    bool ReportClosesColumns() const override { return true; }
+    void WriteReportLines(ReportContext& context) override;
+
+private:
+    CPlatformKeyPad::Binding padBinding() const;
+    char* alarmTextField(int area);
+    int alarmTextSize() const;
+    bool writeAlarmText(bool& failed);
+    void showRectangle();
+    void moveRectangleGroup();
+
+    CPlatformKeyPad m_pad;
+    int m_nArea = 0;
+    bool m_bRectMoved = false;
+};

@@ -1,0 +1,280 @@
+#include "pages/camplatform/CameraQuarnWhiteBalance.h"
+
+#include "pages/PageFactory.h"
+#include "session/DeviceSession.h"
+#include "ui-klt/controls/KLTSliderEdit.h"
+
+namespace {
+
+// White balance values as the camera knows them.
+constexpr int kAtw = 0, kAwbHold = 3, kManual = 5;
+// The red and blue range of the paint offsets and of the manual gains.
+constexpr int kPaintRange = 5, kGainRange = 50;
+
+const std::vector<PageChoice> kIndoorOutdoorModes = {{1, 2704}, {2, 2705}, {kAwbHold, 483}, {kManual, 484}};
+const std::vector<PageChoice> kModes = {{kAtw, 482}, {kAwbHold, 483}, {kManual, 484}};
+
+} // namespace
+
+CCameraQuarnWhiteBalance::CCameraQuarnWhiteBalance(CWnd* parent, const std::string& name, int resourceId)
+    : CPlatformPage(parent, name, resourceId)
+{
+    // The red and blue rows name the manual gain; what they stand for follows the white balance
+    // (FieldOf, UploadRow). Their Select boxes show the gain's flag and set all three.
+    static const PageRow kRows[] = {
+        {.setting = "WhiteBalance", .caption = {kBalanceCaption, 211}, .kind = PageControl::List, .control = kBalance,
+         .select = kBalanceSelect, .at = PLATFORM_MODE(WhiteBalance), .report = ReportAs::Nothing},
+        {.setting = "ColorSpeed", .caption = {kSpeedCaption, 2491}, .kind = PageControl::List, .control = kSpeed,
+         .choices = {{0, 488}, {1, 487}, {2, 486}}, .select = kSpeedSelect, .at = PLATFORM_MODE(ColorSpeed),
+         .report = ReportAs::Nothing},
+        {.setting = "RGain", .caption = {kRedCaption, 489}, .kind = PageControl::Slider, .control = kRed,
+         .range = {-kPaintRange, kPaintRange}, .select = kRedSelect, .at = PLATFORM_MODE(RGain), .report = ReportAs::Nothing},
+        {.setting = "GGain", .caption = {kGreenCaption, 490}, .kind = PageControl::Slider, .control = kGreen,
+         .range = {-kGainRange, kGainRange}, .select = kGreenSelect, .at = PLATFORM_MODE(GGain), .report = ReportAs::Nothing},
+        {.setting = "BGain", .caption = {kBlueCaption, 491}, .kind = PageControl::Slider, .control = kBlue,
+         .range = {-kPaintRange, kPaintRange}, .select = kBlueSelect, .at = PLATFORM_MODE(BGain), .report = ReportAs::Nothing},
+        {.setting = "Saturation", .caption = {kSaturationCaption, 492}, .kind = PageControl::Slider, .control = kSaturation,
+         .range = {-15, 5}, .select = kSaturationSelect, .at = PLATFORM_MODE(Saturation), .report = ReportAs::Nothing},
+    };
+    SetRows(kRows);
+}
+
+bool CCameraQuarnWhiteBalance::IndoorOutdoor() const
+{
+    return Session() && !CPlatformPolicy::CalyxBinding(*this) && Session()->IsRux5085Family(Online());
+}
+
+const std::vector<PageChoice>& CCameraQuarnWhiteBalance::ChoicesOf(const PageRow& r) const
+{
+    if (r.control == kBalance)
+        return IndoorOutdoor() ? kIndoorOutdoorModes : kModes;
+    return r.choices;
+}
+
+int CCameraQuarnWhiteBalance::balance()
+{
+    const std::int32_t* field = CPlatformPage::FieldOf(row(kBalance));
+    return field ? *field : 0;
+}
+
+const PlatformSetting* CCameraQuarnWhiteBalance::redSetting()
+{
+    if (IndoorOutdoor())
+        return PLATFORM_MODE(RGain);
+    switch (balance()) {
+    case kAtw: return PLATFORM_MODE(AutoRedPaint);
+    case kAwbHold: return PLATFORM_MODE(HoldRedPaint);
+    case kManual: return PLATFORM_MODE(RGain);
+    default: return nullptr;
+    }
+}
+
+const PlatformSetting* CCameraQuarnWhiteBalance::blueSetting()
+{
+    if (IndoorOutdoor())
+        return PLATFORM_MODE(BGain);
+    switch (balance()) {
+    case kAtw: return PLATFORM_MODE(AutoBluePaint);
+    case kAwbHold: return PLATFORM_MODE(HoldBluePaint);
+    case kManual: return PLATFORM_MODE(BGain);
+    default: return nullptr;
+    }
+}
+
+std::int32_t* CCameraQuarnWhiteBalance::FieldOf(const PageRow& r)
+{
+    if (r.control == kRed || r.control == kBlue) {
+        // Under another white balance value the sliders stand for nothing: shown as they are,
+        // neither written nor stored.
+        const PlatformSetting* s = r.control == kRed ? redSetting() : blueSetting();
+        return s && Session() ? Policy().Field(*this, *s) : nullptr;
+    }
+    return CPlatformPage::FieldOf(r);
+}
+
+bool CCameraQuarnWhiteBalance::UploadRow(const PageRow& r, int value)
+{
+    if (r.control == kRed || r.control == kBlue) {
+        const PlatformSetting* s = r.control == kRed ? redSetting() : blueSetting();
+        return s ? Policy().Upload(*this, *s, value) : true;
+    }
+    return CPlatformPage::UploadRow(r, value);
+}
+
+// ---- Showing ---------------------------------------------------------------------------------------
+
+void CCameraQuarnWhiteBalance::BindOtherControls()
+{
+    if (!IndoorOutdoor())
+        return;
+    // The indoor/outdoor variant is set with the sliders alone.
+    if (CSliderEditWrapper* s = Slider(kSaturation))
+        s->SetRange(-15, 15);
+    for (UINT id : {UINT(kRed), UINT(kBlue), UINT(kSaturation)})
+        if (CSliderEditWrapper* s = Slider(id); s && s->Ctrl())
+            s->Ctrl()->SetEditBoxEnabled(FALSE);
+}
+
+bool CCameraQuarnWhiteBalance::colourShown()
+{
+    // A monochrome mode of a platform camera has no colour to set; only the camera's own block
+    // knows the mode's day/night colour.
+    if (!Session() || !Online() || CalyxBinding() || !Session()->IsPlatformCamera(true) || !SettingsArea())
+        return true;
+    return Camera()->Mode[ModeIndex()].DayNightColor != 1;
+}
+
+void CCameraQuarnWhiteBalance::ArrangeGroups()
+{
+    const bool indoorOutdoor = IndoorOutdoor();
+    const int value = balance();
+    // -1: a value no item stands for, which has neither speed nor gains.
+    const int item = ChoiceIndex(row(kBalance), value);
+
+    // Ranges first, then the positions in them.
+    const int range = (indoorOutdoor || value == kManual) ? kGainRange : kPaintRange;
+    for (UINT id : {UINT(kRed), UINT(kGreen), UINT(kBlue)})
+        if (CSliderEditWrapper* s = Slider(id))
+            s->SetRange(-range, range);
+    ShowValue(row(kRed));
+    ShowValue(row(kBlue));
+    if (value == kManual)
+        ShowValue(row(kGreen));
+    else if (CSliderEditWrapper* s = Slider(kGreen); s && s->Ctrl())
+        s->Ctrl()->SetPos(0);
+
+    const bool colour = colourShown();
+    EnableByRule(row(kBalance), colour);
+    EnableByRule(row(kRed), colour);
+    EnableByRule(row(kGreen), colour && item == 2);
+    EnableByRule(row(kBlue), colour);
+    EnableByRule(row(kSaturation), colour);
+
+    // The green gain is the manual mode's; the indoor/outdoor variant has red and blue gains under
+    // AWB hold and manual only. A hidden row leaves no gap: the rows below move up.
+    const bool green = !indoorOutdoor && item == 2;
+    const bool redBlue = !indoorOutdoor || item == 2 || item == 3;
+    ShowRow(row(kRed), redBlue);
+    ShowRow(row(kGreen), green);
+    ShowRow(row(kBlue), redBlue);
+    StackGroups({{{kBalanceCaption, kBalance, kBalanceSelect}},
+                 {{kSpeedCaption, kSpeed, kSpeedSelect}},
+                 {{kRedCaption, kRed, kRedSelect}, redBlue},
+                 {{kGreenCaption, kGreen, kGreenSelect}, green},
+                 {{kBlueCaption, kBlue, kBlueSelect}, redBlue},
+                 {{kSaturationCaption, kSaturation, kSaturationSelect}}});
+    // The speed belongs to the automatic modes, whatever the colour; a model without it keeps it
+    // disabled.
+    const bool speed = indoorOutdoor ? (item == 0 || item == 1) : item == 0;
+    EnableByRule(row(kSpeed), speed);
+    EnableControl(kSpeedCaption, speed && State(row(kSpeed)) != 0);
+}
+
+// ---- Changes ------------------------------------------------------------------------------------------
+
+void CCameraQuarnWhiteBalance::selectAll(UINT box, std::initializer_list<const PlatformSetting*> settings)
+{
+    CCheckboxWrapper* w = SelectBox(box);
+    if (!w)
+        return;
+    const BYTE selected = w->GetCheck() ? 1 : 0;
+    for (const PlatformSetting* s : settings)
+        if (BYTE* flag = Policy().SelectFlag(*this, *s))
+            *flag = selected;
+}
+
+LRESULT CCameraQuarnWhiteBalance::OnSettingChanged(UINT controlId, LPARAM value)
+{
+    const LRESULT result = CPlatformPage::OnSettingChanged(controlId, value);
+    if (!m_hWnd)
+        return result;
+    if (controlId == kRedSelect)
+        selectAll(kRedSelect, {PLATFORM_MODE(AutoRedPaint), PLATFORM_MODE(HoldRedPaint)});
+    else if (controlId == kBlueSelect)
+        selectAll(kBlueSelect, {PLATFORM_MODE(AutoBluePaint), PLATFORM_MODE(HoldBluePaint)});
+    else if (controlId == kBalance)
+        UpdateControlLayout();  // at once with the new mode, or the old one when refused
+    return result;
+}
+
+void CCameraQuarnWhiteBalance::AfterChange(const PageRow& r, int)
+{
+    // Another white balance mode brings other offsets and gains: read them all.
+    if (r.control == kBalance && Online())
+        StartReload();
+}
+
+void CCameraQuarnWhiteBalance::download(const PlatformSetting* s)
+{
+    std::int32_t* field = Policy().Field(*this, *s);
+    if (!field)
+        return;
+    int value = *field;
+    Policy().Download(*this, *s, value);
+    *field = value;
+}
+
+void CCameraQuarnWhiteBalance::ReadFromDevice()
+{
+    download(PLATFORM_MODE(WhiteBalance));
+    download(PLATFORM_MODE(ColorSpeed));
+    if (CalyxBinding()) {
+        for (const PlatformSetting* s : {PLATFORM_MODE(RGain), PLATFORM_MODE(GGain), PLATFORM_MODE(BGain),
+                                         PLATFORM_MODE(AutoRedPaint), PLATFORM_MODE(HoldRedPaint),
+                                         PLATFORM_MODE(AutoBluePaint), PLATFORM_MODE(HoldBluePaint)})
+            download(s);
+    } else {
+        download(PLATFORM_MODE(RGain));
+        download(PLATFORM_MODE(BGain));
+        if (!IndoorOutdoor())
+            for (const PlatformSetting* s : {PLATFORM_MODE(GGain), PLATFORM_MODE(AutoRedPaint), PLATFORM_MODE(HoldRedPaint),
+                                             PLATFORM_MODE(AutoBluePaint), PLATFORM_MODE(HoldBluePaint)})
+                download(s);
+    }
+    download(PLATFORM_MODE(Saturation));
+}
+
+// ---- Report --------------------------------------------------------------------------------------------------
+
+void CCameraQuarnWhiteBalance::WriteReportLines(ReportContext& context)
+{
+    if (!SettingsArea() || !Session())
+        return;
+    auto valueOf = [this](const PlatformSetting* s) {
+        const std::int32_t* field = Policy().Field(*this, *s);
+        return field ? *field : 0;
+    };
+    const bool indoorOutdoor = IndoorOutdoor();
+    const int value = balance();
+    if (LineRule("WhiteBalance"))
+        PrintChoice(context, 211, row(kBalance), value);
+    // The speed under ATW, where the list holds it.
+    if (value == kAtw && ChoiceIndex(row(kBalance), value) >= 0 && LineRule("ColorSpeed"))
+        PrintChoice(context, 2491, row(kSpeed), valueOf(PLATFORM_MODE(ColorSpeed)));
+    const PlatformSetting* red = nullptr;
+    const PlatformSetting* green = nullptr;
+    const PlatformSetting* blue = nullptr;
+    if (indoorOutdoor) {
+        if (value == kAwbHold || value == kManual) {
+            red = PLATFORM_MODE(RGain);
+            blue = PLATFORM_MODE(BGain);
+        }
+    } else if (value == kManual) {
+        red = PLATFORM_MODE(RGain);
+        green = PLATFORM_MODE(GGain);
+        blue = PLATFORM_MODE(BGain);
+    } else {
+        red = redSetting();
+        blue = blueSetting();
+    }
+    if (red && LineRule("RGain"))
+        Print(context, "%r$t%d$n", 489, valueOf(red));
+    if (green && LineRule("GGain"))
+        Print(context, "%r$t%d$n", 490, valueOf(green));
+    if (blue && LineRule("BGain"))
+        Print(context, "%r$t%d$n", 491, valueOf(blue));
+    if (LineRule("Saturation"))
+        Print(context, "%r$t%d$n", 492, valueOf(PLATFORM_MODE(Saturation)));
+}
+
+REGISTER_PAGE_CLASS(CCameraQuarnWhiteBalance);

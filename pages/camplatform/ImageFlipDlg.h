@@ -1,0 +1,23 @@
+// The image flip page of the Quarn cameras of the Rux 5085 family: how the camera flips its
+// picture (off, horizontally, vertically or both). The setting is mode-independent and always goes
+// through the fixed-camera binding.
+#pragma once
+
+#include "pages/camplatform/PlatformPage.h"
+#include "resources/ResourceIds.h"
+
+class CImageFlipDlg : public CPlatformPage
+{
+public:
+    static constexpr int kTemplate = IDD_PLATFORM_PAGES_2816;
+    enum : UINT { kSelectCaption = 1179, kFlipCaption = 2817, kFlip = 2818, kFlipSelect = 2819 };
+
+    CImageFlipDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+protected:
+    UINT ReportTitle() const override { return 2723; }
+    // Its section has no setting tab stops before the detail ones.
+    void WriteReportHead(ReportContext& context) override;
+    // The report line follows the model's "ImageFlipRate" entry, not the page's "ImageFlip".
+    void WriteReportLines(ReportContext& context) override;
+};

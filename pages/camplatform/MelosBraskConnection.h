@@ -1,0 +1,25 @@
+// The connections page of the Melos and Brask cameras (device type 8): the heater, the notch
+// filter and the camera buttons, three On/Off rows of the Plexa common part, Calyx binding only.
+// The heater's buttons read "Auto" and "Off"; its report line says "On" or "Off".
+#pragma once
+
+#include "pages/camplatform/PlatformPage.h"
+#include "resources/ResourceIds.h"
+
+class CMelosBraskConnection : public CPlatformPage
+{
+public:
+    static constexpr int kTemplate = IDD_PLATFORM_CONNECTION_PAGES_437;
+    enum : UINT {
+        kHeaterCaption = 2407, kHeaterAuto = 2408, kHeaterOff = 2409, kHeaterSelect = 2410,
+        kNotchCaption = 2411, kNotchOn = 2412, kNotchOff = 2413, kNotchSelect = 2414,
+        kButtonsCaption = 2415, kButtonsOn = 2416, kButtonsOff = 2417, kButtonsSelect = 2418,
+    };
+
+    CMelosBraskConnection(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+protected:
+    void ReadFromDevice() override;
+    UINT ReportTitle() const override { return 2494; }
+    bool ReportClosesColumns() const override { return true; }
+};

@@ -1,0 +1,182 @@
+#include "pages/camplatform/PlatformPage.h"
+
+#include "platform/Profile.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+const CPlatformPolicy& CPlatformPolicy::Instance()
+{
+    static const CPlatformPolicy policy;
+    return policy;
+}
+
+int CPlatformPolicy::IndexOfName(const std::string& name) const
+{
+    if (name == "Current Mode")
+        return 0;
+    // The first word may have any length; the number follows it.
+    const size_t space = name.find(' ');
+    if (space == std::string::npos)
+        return 0;
+    const char* rest = name.c_str() + space + 1;
+    char* end = nullptr;
+    const long mode = std::strtol(rest, &end, 10);
+    if (end == rest)
+        return 0;
+    // The mode indexes a record of the settings block: a name never reaches past the seven.
+    return (mode >= 0 && mode < kCameraModeRecords && mode < kPlexaModeRecords) ? int(mode) : 0;
+}
+
+bool CPlatformPolicy::CalyxBinding(const CSettingsPage& page)
+{
+    return page.Session() && !page.Session()->IsQuarnVantor(page.Online());
+}
+
+bool CPlatformPolicy::UsesCalyx(const CSettingsPage& page, const PlatformSetting& s)
+{
+    // A setting with a Plexa place (a field or only its Select flag) has a Calyx binding.
+    return (s.plexaMode || s.plexaCommon || s.plexaSelect >= 0) && CalyxBinding(page);
+}
+
+std::int32_t* CPlatformPolicy::Field(CSettingsPage& page, const PageSetting& setting) const
+{
+    const auto& s = static_cast<const PlatformSetting&>(setting);
+    CONFIG_SETTINGS_AREA* area = page.SettingsArea();
+    if (!area)
+        return nullptr;
+    if (UsesCalyx(page, s)) {
+        if (s.plexaMode)
+            return &(area->CalyxFamily.Plexa.Mode[page.Index()].*s.plexaMode);
+        return s.plexaCommon ? &(area->CalyxFamily.Plexa.Common.*s.plexaCommon) : nullptr;
+    }
+    if (s.mode)
+        return &(area->Camera.Mode[page.Index()].*s.mode);
+    if (s.common)
+        return &(area->Camera.*s.common);
+    return nullptr;
+}
+
+BYTE* CPlatformPolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) const
+{
+    const auto& s = static_cast<const PlatformSetting&>(setting);
+    BYTE* flags = page.SelectFlags();
+    if (!flags)
+        return nullptr;
+    int index = -1;
+    if (UsesCalyx(page, s))
+        index = s.plexaSelect < 0 ? -1 : s.plexaMode ? PlexaSelect::ModeFlag(page.Index(), s.plexaSelect) : s.plexaSelect;
+    else if (s.select >= 0)
+        index = s.mode ? CameraSelect::ModeFlag(page.Index(), s.select) : s.select;
+    return (index >= 0 && index < kConfigSelectFlagCount) ? &flags[index] : nullptr;
+}
+
+bool CPlatformPolicy::Upload(CSettingsPage& page, const PageSetting& setting, int value) const
+{
+    const auto& s = static_cast<const PlatformSetting&>(setting);
+    if (!page.Session())
+        return false;
+    if (UsesCalyx(page, s)) {
+        CCalyxSteps steps(page.Image());
+        if (s.calyxCommonUp)
+            return (steps.*s.calyxCommonUp)(value);
+        return s.calyxUp ? (steps.*s.calyxUp)(value, page.Index()) : true;  // value first
+    }
+    CCameraSteps steps(page.Image());
+    if (s.modeUp)
+        return (steps.*s.modeUp)(page.Index(), value);  // mode first
+    return s.commonUp ? (steps.*s.commonUp)(value) : true;
+}
+
+bool CPlatformPolicy::Download(CSettingsPage& page, const PageSetting& setting, int& value) const
+{
+    const auto& s = static_cast<const PlatformSetting&>(setting);
+    if (!page.Session())
+        return false;
+    if (UsesCalyx(page, s)) {
+        CCalyxSteps steps(page.Image());
+        if (s.calyxCommonDown)
+            return (steps.*s.calyxCommonDown)(&value);
+        return s.calyxDown ? (steps.*s.calyxDown)(&value, page.Index()) : true;
+    }
+    CCameraSteps steps(page.Image());
+    if (s.modeDown)
+        return (steps.*s.modeDown)(page.Index(), value);
+    return s.commonDown ? (steps.*s.commonDown)(value) : true;
+}
+
+void CPlatformPolicy::BeginReread(CSettingsPage& page) const
+{
+    CPagePolicy::BeginReread(page);
+    if (!page.Session())
+        return;
+    // The camera's current mode is selected once; the reads that follow do not select again.
+    CCameraSteps steps(page.Image());
+    steps.SetCameraAutoModeSelect(false);
+    steps.SelectCameraMode(0);
+}
+
+void CPlatformPolicy::EndReread(CSettingsPage& page) const
+{
+    if (page.Session())
+        CCameraSteps(page.Image()).SetCameraAutoModeSelect(true);
+    CPagePolicy::EndReread(page);
+}
+
+// ---- The page base ------------------------------------------------------------------------------
+
+CPlatformPage::CPlatformPage(CWnd* parent, const std::string& name, int resourceId)
+    : CSettingsPage(parent, name, resourceId, CPlatformPolicy::Instance())
+{
+}
+
+CAMERA_SETTINGS_STRUCT* CPlatformPage::Camera() const { return SettingsArea() ? &SettingsArea()->Camera : nullptr; }
+PLEXA_SETTINGS_STRUCT* CPlatformPage::Plexa() const { return SettingsArea() ? &SettingsArea()->CalyxFamily.Plexa : nullptr; }
+
+BOOL CPlatformPage::OnInitDialog()
+{
+    const BOOL result = CSettingsPage::OnInitDialog();
+    m_nLivePeriod = 0;
+    if (m_pLiveKey && Online() && Session()) {
+        m_nLivePeriod = UINT(std::max(int(platform::GetProfileInt("Init", m_pLiveKey, m_nLiveDefault)), m_nLiveMinimum));
+        SetTimer(kPageLiveTimer, m_nLivePeriod);
+    }
+    return result;
+}
+
+void CPlatformPage::OnLookup(const PageRow& row)
+{
+    // The model switches the setting off: a greyed tick, whatever its Select flag.
+    if (Found(row) && State(row) == 0)
+        if (CCheckboxWrapper* box = SelectBox(row.select))
+            box->SetCheck(TRUE);
+}
+
+void CPlatformPage::EnableByRule(const PageRow& row, bool enable)
+{
+    // State 0 wins: a step of such a setting sends nothing, so enabling it would let the user
+    // make a change the camera never gets.
+    EnableRow(row, enable && State(row) != 0);
+}
+
+void CPlatformPage::UseLivePoll(const char* profileKey, int defaultMs, int minimumMs)
+{
+    m_pLiveKey = profileKey;
+    m_nLiveDefault = defaultMs;
+    m_nLiveMinimum = minimumMs;
+}
+
+void CPlatformPage::OnOtherTimer(UINT_PTR timerId)
+{
+    if (timerId != kPageLiveTimer || !m_hWnd)
+        return;
+    KillTimer(kPageLiveTimer);
+    // While the worker transfers the line is its own: a poll read would take the worker's reply.
+    // The poll skips the tick and goes on after.
+    if (!DeviceBusy())
+        PollLiveValues();
+    if (m_hWnd && m_nLivePeriod)
+        SetTimer(kPageLiveTimer, m_nLivePeriod);  // the period counts from the end of each tick
+}

@@ -1,0 +1,24 @@
+// The language of the camera's own on-screen menu (both platforms). The list's positions stand for
+// Windows primary language identifiers, which the camera keeps; the Rux 5085 family lists its own
+// seven languages.
+#pragma once
+
+#include "pages/camplatform/PlatformCommonPage.h"
+#include "resources/ResourceIds.h"
+
+class CQuarnBraskLanguage : public CPlatformCommonPage
+{
+public:
+    static constexpr int kTemplate = IDD_PLATFORM_ALARM_INSTALLER_PAGES_436;
+    enum : UINT { kSelectCaption = 1179, kLanguageCaption = 2345, kLanguage = 2346, kLanguageSelect = 2347 };
+
+    CQuarnBraskLanguage(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
+
+protected:
+    UINT ReportTitle() const override { return 878; }
+    // The page opens the report's "Installer Options" group.
+    UINT ReportGroup() const override { return 143; }
+    bool ReportClosesColumns() const override { return true; }
+};

@@ -1,0 +1,490 @@
+#include "pages/camplatform/QuarnBraskPrivacyMask.h"
+
+#include "pages/PageFactory.h"
+#include "platform/win/Window.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+#include "ui-klt/controls/KLTBitmapButton.h"
+#include "ui-klt/controls/KLTComboBox.h"
+
+#include <algorithm>
+#include <cstring>
+
+CQuarnBraskPrivacyMask::CQuarnBraskPrivacyMask(CWnd* parent, const std::string& name, int resourceId)
+    : CPlatformPage(parent, name, resourceId),
+      m_pad(*this, {kUp, kDown, kLeft, kRight, kCentre},
+            {[this] {
+                 switch (CurrentBinding()) {
+                 case Binding::Camera: return CPlatformKeyPad::Binding::Camera;
+                 case Binding::Calyx: return CPlatformKeyPad::Binding::Calyx;
+                 default: return CPlatformKeyPad::Binding::None;
+                 }
+             },
+             [this] { return 2005 + ShownMask(); },
+             // A mask menu of the Rux 5085 family takes five centre presses, the others three.
+             [this] { return CurrentBinding() == Binding::Camera && Rux() ? 5 : 3; }})
+{
+    // The rows' fields, Select flags and steps follow the binding and the shown mask (FieldOf,
+    // UploadRow, setSelectFlags).
+    static const PageRow kRows[] = {
+        {.setting = "PrivacyZonePatterns", .caption = {kPatternCaption, 2527}, .kind = PageControl::List,
+         .control = kPattern, .choices = {{0, 2529}, {1, 2530}, {2, 2531}, {3, 2532}}, .select = kPatternSelect,
+         .report = ReportAs::Nothing},
+        {.setting = "PrivacyMaskState", .caption = {kActiveCaption, 2534}, .kind = PageControl::Pair,
+         .control = kActiveOn, .control2 = kActiveOff, .choices = {{1, 2535}, {0, 2536}}, 
+         .select = kActiveSelect, .report = ReportAs::Nothing},
+        {.setting = "PrivacyMosaic", .caption = {kMosaicCaption, 2730}, .kind = PageControl::Pair, .control = kMosaicOn,
+         .control2 = kMosaicOff, .choices = {{1, 2535}, {0, 2536}}, .select = kMosaicSelect,
+         .report = ReportAs::Nothing},
+        // The coordinates: shown as text offline, never written by the page.
+        {.caption = {kSizeCaption, 2539}, .select = kSizeSelect, .report = ReportAs::Nothing},
+    };
+    SetRows(kRows);
+    m_pad.SetDoubleClickReleases(true);
+}
+
+CQuarnBraskPrivacyMask::~CQuarnBraskPrivacyMask()
+{
+    // The window goes while the page is still this class, so that an open mask menu is closed.
+    if (m_hWnd && ::IsWindow(m_hWnd))
+        DestroyWindow();
+}
+
+CQuarnBraskPrivacyMask::Binding CQuarnBraskPrivacyMask::CurrentBinding() const
+{
+    if (!Session() || !SettingsArea())
+        return Binding::None;
+    if (Session()->IsQuarnVantor(Online()))
+        return Binding::Camera;
+    if (Session()->IsQuarnCalyx(Online()))
+        return Binding::Calyx;
+    return Binding::None;
+}
+
+bool CQuarnBraskPrivacyMask::Rux() const { return Session() && Session()->IsRux5085Family(Online()); }
+
+int CQuarnBraskPrivacyMask::MaskCount() const
+{
+    return CurrentBinding() == Binding::Camera && Rux() ? kCameraPrivacyMasks : kCalyxPrivacyMasks;
+}
+
+std::int32_t* CQuarnBraskPrivacyMask::maskIndexField() const
+{
+    switch (CurrentBinding()) {
+    case Binding::Camera: return &Camera()->SelectedPrivacyMask;
+    case Binding::Calyx: return &Plexa()->Common.PrivacyMaskIndex;
+    default: return nullptr;
+    }
+}
+
+int CQuarnBraskPrivacyMask::ShownMask() const
+{
+    const std::int32_t* index = maskIndexField();
+    // The index is the page's own, but a block may come with anything in it.
+    return index ? std::clamp(int(*index), 0, MaskCount() - 1) : 0;
+}
+
+std::int32_t* CQuarnBraskPrivacyMask::activeField(int mask) const
+{
+    switch (CurrentBinding()) {
+    case Binding::Camera: return &Camera()->PrivacyMask[mask];
+    case Binding::Calyx: return &Plexa()->Common.PrivacyMask[mask];
+    default: return nullptr;
+    }
+}
+
+std::int32_t* CQuarnBraskPrivacyMask::FieldOf(const PageRow& row)
+{
+    const Binding binding = CurrentBinding();
+    if (binding == Binding::None)
+        return nullptr;
+    const int m = ShownMask();
+    if (row.control == kPattern) {
+        if (binding == Binding::Calyx)
+            return &Plexa()->Common.PrivacyZonePatterns;
+        return Rux() ? &Camera()->PrivacyZonePatternsArea[m] : &Camera()->PrivacyZonePatterns;
+    }
+    if (row.control == kActiveOn)
+        return activeField(m);
+    if (row.control == kMosaicOn && binding == Binding::Camera)
+        return &Camera()->PrivacyMosaic[m];
+    return nullptr;
+}
+
+// The engine keeps no Select flag of this page: the boxes read and write theirs whole
+// (selectFlagOf, setSelectFlags).
+BYTE* CQuarnBraskPrivacyMask::SelectByteOf(const PageRow& row)
+{
+    (void)row;
+    return nullptr;
+}
+
+bool CQuarnBraskPrivacyMask::UploadRow(const PageRow& row, int value)
+{
+    const Binding binding = CurrentBinding();
+    if (binding == Binding::None)
+        return true;
+    const int m = ShownMask();
+    if (row.control == kPattern) {
+        if (binding == Binding::Calyx)
+            return CCalyxSteps(Image()).UploadCalyxPrivacyZonePatterns(value);
+        CCameraSteps steps(Image());
+        return Rux() ? steps.UploadCameraPrivacyZonePatternsArea(value, m) : steps.UploadCameraPrivacyZonePatterns(value);
+    }
+    if (row.control == kActiveOn) {
+        // The camera takes no setting while the mask's menu is open.
+        m_pad.LeaveMenu();
+        return binding == Binding::Calyx ? CCalyxSteps(Image()).UploadCalyxPrivacyMask(value, m)
+                                         : CCameraSteps(Image()).UploadCameraPrivacyMask(value, m);
+    }
+    if (row.control == kMosaicOn && binding == Binding::Camera)
+        return CCameraSteps(Image()).UploadCameraPrivacyMosaic(value, m);
+    return true;
+}
+
+bool CQuarnBraskPrivacyMask::RowApplies(const PageRow& row) const
+{
+    if (row.control == kMosaicOn)
+        return CurrentBinding() == Binding::Camera && Rux();
+    return true;
+}
+
+// ---- Select flags -------------------------------------------------------------------------------
+
+bool CQuarnBraskPrivacyMask::flag32(int position) const
+{
+    const BYTE* flags = SelectFlags();
+    if (!flags || position < 0 || position + 4 > kConfigSelectFlagCount)
+        return false;
+    std::int32_t word = 0;
+    std::memcpy(&word, flags + position, sizeof word);
+    return word != 0;
+}
+
+void CQuarnBraskPrivacyMask::setFlag32(int position, bool selected)
+{
+    BYTE* flags = SelectFlags();
+    if (!flags || position < 0 || position + 4 > kConfigSelectFlagCount)
+        return;
+    const std::int32_t word = selected ? 1 : 0;
+    std::memcpy(flags + position, &word, sizeof word);
+}
+
+bool CQuarnBraskPrivacyMask::selectFlagOf(UINT box)
+{
+    const BYTE* flags = SelectFlags();
+    const int m = ShownMask();
+    switch (CurrentBinding()) {
+    case Binding::Camera:
+        switch (box) {
+        case kPatternSelect:
+            return flag32(Rux() ? CameraSelect::PrivacyZonePatternsArea + 4 * m : CameraSelect::PrivacyZonePatterns);
+        case kActiveSelect: return flag32(CameraSelect::PrivacyMask + 4 * m);
+        case kMosaicSelect: return flag32(CameraSelect::PrivacyMosaic);
+        case kSizeSelect: return flag32(CameraSelect::PrivacyMaskOutline + 4 * m);
+        default: return false;
+        }
+    case Binding::Calyx:
+        if (!flags)
+            return false;
+        switch (box) {
+        case kPatternSelect: return flags[PlexaSelect::PrivacyZonePatterns] != 0;
+        case kActiveSelect: return flags[PlexaSelect::PrivacyMask + m] != 0;
+        case kSizeSelect: return flags[PlexaSelect::PrivacyMaskPosition + m] != 0;
+        default: return false;
+        }
+    default: return false;
+    }
+}
+
+void CQuarnBraskPrivacyMask::setSelectFlags(UINT box, bool selected)
+{
+    BYTE* flags = SelectFlags();
+    const int m = ShownMask();
+    const int count = MaskCount();
+    switch (CurrentBinding()) {
+    case Binding::Camera:
+        if (box == kPatternSelect)
+            setFlag32(Rux() ? CameraSelect::PrivacyZonePatternsArea + 4 * m : CameraSelect::PrivacyZonePatterns, selected);
+        else if (box == kMosaicSelect)
+            setFlag32(CameraSelect::PrivacyMosaic, selected);
+        // One box stands for the state, and one for the outline, of every mask of the model.
+        for (int mask = 0; mask < count; ++mask) {
+            if (box == kActiveSelect)
+                setFlag32(CameraSelect::PrivacyMask + 4 * mask, selected);
+            else if (box == kSizeSelect)
+                setFlag32(CameraSelect::PrivacyMaskOutline + 4 * mask, selected);
+        }
+        break;
+    case Binding::Calyx:
+        if (!flags)
+            return;
+        if (box == kPatternSelect)
+            flags[PlexaSelect::PrivacyZonePatterns] = selected ? 1 : 0;
+        for (int mask = 0; mask < count; ++mask) {
+            if (box == kActiveSelect)
+                flags[PlexaSelect::PrivacyMask + mask] = selected ? 1 : 0;
+            else if (box == kSizeSelect)
+                flags[PlexaSelect::PrivacyMaskPosition + mask] = selected ? 1 : 0;
+        }
+        break;
+    case Binding::None: break;
+    }
+}
+
+void CQuarnBraskPrivacyMask::OnLookup(const PageRow& row)
+{
+    // A tick for a selected setting of the model; a setting the model switches off shows a greyed
+    // tick (the family's rule).
+    if (CCheckboxWrapper* box = SelectBox(row.select))
+        box->SetCheck(selectFlagOf(row.select) && State(row) != 0);
+    CPlatformPage::OnLookup(row);
+}
+
+LRESULT CQuarnBraskPrivacyMask::OnSettingChanged(UINT controlId, LPARAM value)
+{
+    if (controlId == kPatternSelect || controlId == kActiveSelect || controlId == kMosaicSelect ||
+        controlId == kSizeSelect) {
+        // The Select column is the offline configuration's; nothing goes to the device.
+        if (Online())
+            return 0;
+        MarkModified();
+        CCheckboxWrapper* box = SelectBox(controlId);
+        setSelectFlags(controlId, box ? box->GetCheck() != FALSE : value != 0);
+        return 0;
+    }
+    return CPlatformPage::OnSettingChanged(controlId, value);
+}
+
+// ---- Showing -------------------------------------------------------------------------------------
+
+void CQuarnBraskPrivacyMask::BindOtherControls()
+{
+    AddCaption(kMaskCaption, 2533);
+    CComboWrapper& masks = AddList(kMask, {});
+    for (int mask = 1; mask <= MaskCount(); ++mask)
+        masks.AddString(std::to_string(mask).c_str());
+    m_pad.Bind(kSetupCaption, 2537);
+}
+
+BOOL CQuarnBraskPrivacyMask::OnInitDialog()
+{
+    // The page always opens on mask 1.
+    if (std::int32_t* index = maskIndexField())
+        *index = 0;
+    CPlatformPage::OnInitDialog();
+    return TRUE;
+}
+
+void CQuarnBraskPrivacyMask::updateSetupControls()
+{
+    // The pad drives the shown mask's menu: only while that mask is active, and online.
+    const std::int32_t* active = activeField(ShownMask());
+    m_pad.Show(Online() && active && *active != 0);
+}
+
+void CQuarnBraskPrivacyMask::arrangeSizeGroup()
+{
+    // Below the Mask Active row, in the page's client pixels.
+    const int dy = Rux() && CurrentBinding() == Binding::Camera ? kSizeShiftRux : kSizeShift;
+    CRect heading = ControlRect(kActiveCaption);
+    CRect on = ControlRect(kActiveOn);
+    CRect box = ControlRect(kActiveSelect);
+    CRect second = on;
+    heading.OffsetRect(0, dy);
+    on.OffsetRect(0, dy);
+    on.right += kSizeWiden;
+    box.OffsetRect(0, dy);
+    second.OffsetRect(0, kSecondLineShift);
+    second.right += kSizeWiden;
+    MoveControl(kSizeCaption, heading);
+    MoveControl(kSize, on);
+    MoveControl(kSizeSelect, box);
+    MoveControl(kSize2, second);
+}
+
+void CQuarnBraskPrivacyMask::ArrangeGroups()
+{
+    const Binding binding = CurrentBinding();
+    const int m = ShownMask();
+    const bool online = Online();
+    const bool rux = binding == Binding::Camera && Rux();
+    if (CComboWrapper* masks = List(kMask); masks && masks->Ctrl())
+        masks->Ctrl()->SelectByItemData(m);
+
+    if (m_hWnd && binding != Binding::None) {
+        const std::int32_t* c = binding == Binding::Camera ? Camera()->PrivacyMaskOutline[m] : Plexa()->Common.PrivacyMaskPosition[m];
+        CString text;
+        text.Format("(%d,%d) - (%d,%d)", c[0], c[1], c[2], c[3]);
+        SetDlgItemText(kSize, text.c_str());
+        if (rux) {
+            text.Format("(%d,%d) - (%d,%d)", c[4], c[5], c[6], c[7]);
+            SetDlgItemText(kSize2, text.c_str());
+        }
+    }
+    if (!online)
+        arrangeSizeGroup();
+    ShowControl(kSizeCaption, !online);
+    ShowControl(kSize, !online);
+    ShowControl(kSize2, !online && rux);
+
+    // The boxes follow the flags of the shown mask.
+    for (const PageRow& row : Rows())
+        if (CCheckboxWrapper* box = SelectBox(row.select))
+            box->SetCheck((selectFlagOf(row.select) && State(row) != 0) || (Found(row) && State(row) == 0));
+
+    updateSetupControls();
+    if (m_hWnd)
+        Invalidate();  // the disc behind the pad follows the pad
+}
+
+void CQuarnBraskPrivacyMask::AfterChange(const PageRow& row, int value)
+{
+    (void)row;
+    (void)value;
+    UpdateControlLayout();
+}
+
+// ---- Changes and reads -------------------------------------------------------------------------
+
+bool CQuarnBraskPrivacyMask::readShownMask()
+{
+    // The Rux 5085 family: the shown mask's pattern, mosaic, state and outline; stops at the
+    // first read that fails.
+    CCameraSteps steps(Image());
+    CAMERA_SETTINGS_STRUCT& c = *Camera();
+    const int m = ShownMask();
+    int v = c.PrivacyZonePatternsArea[m];
+    if (!steps.DownloadCameraPrivacyZonePatternsArea(v, m))
+        return false;
+    c.PrivacyZonePatternsArea[m] = v;
+    v = c.PrivacyMosaic[m];
+    if (!steps.DownloadCameraPrivacyMosaic(v, m))
+        return false;
+    c.PrivacyMosaic[m] = v;
+    v = c.PrivacyMask[m];
+    if (!steps.DownloadCameraPrivacyMask(v, m))
+        return false;
+    c.PrivacyMask[m] = v;
+    int outline[8];
+    std::copy(std::begin(c.PrivacyMaskOutline[m]), std::end(c.PrivacyMaskOutline[m]), outline);
+    if (!steps.DownloadCameraPrivacyMaskPolygon(m, outline))
+        return false;
+    std::copy(std::begin(outline), std::end(outline), c.PrivacyMaskOutline[m]);
+    return true;
+}
+
+bool CQuarnBraskPrivacyMask::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
+{
+    if (controlId != kMask)
+        return false;
+    std::int32_t* index = maskIndexField();
+    if (index && value >= 0 && value < MaskCount()) {
+        *index = std::int32_t(value);
+        if (Online() && CurrentBinding() == Binding::Camera && Rux() && !readShownMask())
+            failed = true;  // the re-read of the page follows
+    }
+    m_pad.LeaveMenu();
+    UpdateControlLayout();
+    return true;
+}
+
+void CQuarnBraskPrivacyMask::ReadFromDevice()
+{
+    const Binding binding = CurrentBinding();
+    if (binding == Binding::Camera && Rux()) {
+        // Each read regardless of the others.
+        CCameraSteps steps(Image());
+        CAMERA_SETTINGS_STRUCT& c = *Camera();
+        const int m = ShownMask();
+        int v = c.PrivacyZonePatternsArea[m];
+        if (steps.DownloadCameraPrivacyZonePatternsArea(v, m))
+            c.PrivacyZonePatternsArea[m] = v;
+        v = c.PrivacyMosaic[m];
+        if (steps.DownloadCameraPrivacyMosaic(v, m))
+            c.PrivacyMosaic[m] = v;
+        v = c.PrivacyMask[m];
+        if (steps.DownloadCameraPrivacyMask(v, m))
+            c.PrivacyMask[m] = v;
+        int outline[8];
+        std::copy(std::begin(c.PrivacyMaskOutline[m]), std::end(c.PrivacyMaskOutline[m]), outline);
+        if (steps.DownloadCameraPrivacyMaskPolygon(m, outline))
+            std::copy(std::begin(outline), std::end(outline), c.PrivacyMaskOutline[m]);
+    } else if (binding == Binding::Camera) {
+        CCameraSteps steps(Image());
+        CAMERA_SETTINGS_STRUCT& c = *Camera();
+        int v = c.PrivacyZonePatterns;
+        if (steps.DownloadCameraPrivacyZonePatterns(v))
+            c.PrivacyZonePatterns = v;
+        for (int mask = 0; mask < kCalyxPrivacyMasks; ++mask) {
+            v = c.PrivacyMask[mask];
+            if (steps.DownloadCameraPrivacyMask(v, mask))
+                c.PrivacyMask[mask] = v;
+        }
+    } else if (binding == Binding::Calyx) {
+        CCalyxSteps steps(Image());
+        PlexaCommon& c = Plexa()->Common;
+        int v = c.PrivacyZonePatterns;
+        if (steps.DownloadCalyxPrivacyZonePatterns(&v))
+            c.PrivacyZonePatterns = v;
+        for (int mask = 0; mask < kCalyxPrivacyMasks; ++mask) {
+            v = c.PrivacyMask[mask];
+            if (steps.DownloadCalyxPrivacyMask(&v, mask))
+                c.PrivacyMask[mask] = v;
+        }
+    }
+}
+
+void CQuarnBraskPrivacyMask::OnPageDestroyed() { m_pad.LeaveMenu(); }
+
+BOOL CQuarnBraskPrivacyMask::PreTranslateMessage(MSG* msg)
+{
+    m_pad.PreTranslate(msg);
+    return CPlatformPage::PreTranslateMessage(msg);
+}
+
+BOOL CQuarnBraskPrivacyMask::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == WM_KLTBUTTON_CLICK && m_pad.IsPadButton(UINT(wParam))) {
+        if (result)
+            *result = 0;
+        return TRUE;  // the pad acts on the mouse presses
+    }
+    if (message == WM_PAINT && Online()) {
+        const std::int32_t* active = activeField(ShownMask());
+        if (active && *active != 0) {
+            m_pad.PaintDisc();
+            if (result)
+                *result = 0;
+            return TRUE;
+        }
+    }
+    return CPlatformPage::OnWndMsg(message, wParam, lParam, result);
+}
+
+// ---- Report --------------------------------------------------------------------------------------
+
+void CQuarnBraskPrivacyMask::WriteReportLines(ReportContext& context)
+{
+    const Binding binding = CurrentBinding();
+    if (binding == Binding::None || !LineRule("PrivacyZonePatterns"))
+        return;
+    const int count = MaskCount();
+    const char* s6 = context.pageHeadingStart.c_str();
+    const char* s7 = context.pageHeadingEnd.c_str();
+    // What the page edits: one pattern for all masks, or on the Rux 5085 family one per mask; the
+    // state of every mask of the model.
+    if (binding == Binding::Camera && Rux()) {
+        Print(context, "%s%r$al$u$t%s%r%s", s6, 2533, s6, 2527, s7);
+        for (int mask = 0; mask < count; ++mask)
+            Print(context, "%d$t%s$n", mask + 1, ChoiceMarkup(*RowOf(kPattern), Camera()->PrivacyZonePatternsArea[mask]).c_str());
+    } else {
+        const int pattern = binding == Binding::Camera ? Camera()->PrivacyZonePatterns : Plexa()->Common.PrivacyZonePatterns;
+        PrintChoice(context, 2527, *RowOf(kPattern), pattern);
+    }
+    Print(context, "%s%r$al$u$t%s%r%s", s6, 2533, s6, 2534, s7);
+    for (int mask = 0; mask < count; ++mask)
+        Print(context, "%d$t%s$n", mask + 1, ChoiceMarkup(*RowOf(kActiveOn), *activeField(mask)).c_str());
+}
+
+REGISTER_PAGE_CLASS(CQuarnBraskPrivacyMask);

@@ -1,0 +1,79 @@
+// The privacy mask page of the camera-platform cameras (mode-independent): the pattern that fills
+// the masks, the mask the page shows (4 masks; 15 on the Rux 5085 family), whether that mask is
+// active, on the Rux 5085 family also its pattern and mosaic. Online, while the shown mask is
+// active, the Setup pad drives the camera's own menu of that mask: centre opens it, then steps it
+// (a cycle of three presses, five on the Rux 5085 family); offline the mask's stored coordinates
+// show as text below Mask Active. The page never draws the masks or edits their coordinates.
+//
+// The fixed-camera binding (types 9, 10) keeps its Select flags of this page as 32-bit words,
+// read and written whole; the Calyx binding (type 8) as bytes. Setting Mask Active closes an open
+// mask menu first; so do a change of the shown mask and the page's end.
+#pragma once
+
+#include "pages/camplatform/PlatformKeyPad.h"
+#include "pages/camplatform/PlatformPage.h"
+#include "resources/ResourceIds.h"
+
+class CQuarnBraskPrivacyMask : public CPlatformPage
+{
+public:
+    static constexpr int kTemplate = IDD_PLATFORM_MOTION_MASK_PAGES_432;
+    enum : UINT {
+        kPatternCaption = 2351, kPattern = 2352, kPatternSelect = 2353,
+        kMaskCaption = 2356, kMask = 2354,
+        kActiveCaption = 2357, kActiveOn = 2358, kActiveOff = 2359, kActiveSelect = 2360,
+        kMosaicCaption = 2821, kMosaicOn = 2824, kMosaicOff = 2825, kMosaicSelect = 2823,
+        kSetupCaption = 2366, kUp = 2361, kLeft = 2362, kCentre = 2363, kRight = 2364, kDown = 2365,
+        kSizeCaption = 2367, kSize = 2368, kSize2 = 2826, kSizeSelect = 2369,
+    };
+    // Offline the coordinates group stands below Mask Active by these client pixels.
+    static constexpr int kSizeShift = 68, kSizeShiftRux = 78, kSecondLineShift = 98, kSizeWiden = 100;
+
+    CQuarnBraskPrivacyMask(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+    ~CQuarnBraskPrivacyMask() override;
+
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
+
+    enum class Binding { None, Camera, Calyx };
+    Binding CurrentBinding() const;
+    bool Rux() const;
+    // Masks of the model: 15 on the Rux 5085 family, otherwise 4.
+    int MaskCount() const;
+    // The shown mask, 0 to MaskCount() - 1.
+    int ShownMask() const;
+    CPlatformKeyPad& Pad() { return m_pad; }
+
+protected:
+    std::int32_t* FieldOf(const PageRow& row) override;
+    BYTE* SelectByteOf(const PageRow& row) override;
+    bool UploadRow(const PageRow& row, int value) override;
+    bool RowApplies(const PageRow& row) const override;
+    void OnLookup(const PageRow& row) override;
+    void BindOtherControls() override;
+    void ArrangeGroups() override;
+    void AfterChange(const PageRow& row, int value) override;
+    bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
+    void ReadFromDevice() override;
+    void OnPageDestroyed() override;
+    UINT ReportTitle() const override { return 2538; }
+    bool ReportClosesColumns() const override { return true; }
+    void WriteReportLines(ReportContext& context) override;
+
+private:
+    std::int32_t* maskIndexField() const;
+    std::int32_t* activeField(int mask) const;
+    // A 32-bit Select flag of the fixed-camera binding at a byte position of the Select block.
+    bool flag32(int position) const;
+    void setFlag32(int position, bool selected);
+    // The Select flag a box stands for: read for the box, written for every mask it covers.
+    bool selectFlagOf(UINT box);
+    void setSelectFlags(UINT box, bool selected);
+    bool readShownMask();
+    void updateSetupControls();
+    void arrangeSizeGroup();
+
+    CPlatformKeyPad m_pad;
+};

@@ -1,0 +1,69 @@
+#include "pages/zephra/DomeAlarmInputDlg.h"
+
+#include "pages-zrv/report/ReportMarkup.h"
+#include "pages/PageFactory.h"
+
+namespace {
+constexpr UINT kAlarmGroup = 113, kFirstInputName = 114;
+constexpr UINT kDisabled = 352, kNormallyOpen = 353, kNormallyClosed = 354, kPressure = 355;
+
+} // namespace
+
+CDomeAlarmInputDlg::CDomeAlarmInputDlg(CWnd* parent, const std::string& name, int resourceId)
+    : CDomePage(parent, name, resourceId, CDomePolicy::AlarmInputs())
+{
+    // Only the pressure input offers the pressure contact (ChoicesOf).
+    static const PageRow kRows[] = {
+        {.setting = "AlarmInput", .caption = {kInputCaption, 351}, .kind = PageControl::List, .control = kInput,
+         .choices = {{0, kDisabled}, {1, kNormallyOpen}, {2, kNormallyClosed}, {3, kPressure}},
+         .select = kInputSelect, .at = DOME_INDEXED(AlarmInput), .report = ReportAs::Choice},
+        {.setting = "AlarmGoto", .caption = {kGotoCaption, 356}, .kind = PageControl::Slider, .control = kGoto,
+         .range = {0, 99}, .select = kGotoSelect, .at = DOME_INDEXED(AlarmGoto)},
+        {.setting = "AlarmTransmit", .caption = {kTransmitCaption, 357}, .kind = PageControl::Pair,
+         .control = kTransmitOn, .control2 = kTransmitOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
+         .select = kTransmitSelect, .at = DOME_INDEXED(AlarmTransmit), .report = ReportAs::Choice},
+        {.setting = "AlarmOSD", .caption = {kOsdCaption, 358}, .kind = PageControl::Pair, .control = kOsdOn,
+         .control2 = kOsdOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kOsdSelect,
+         .at = DOME_INDEXED(AlarmOSD), .report = ReportAs::Choice},
+        {.setting = "AlarmTrack", .caption = {kTrackCaption, 359}, .kind = PageControl::Pair, .control = kTrackOn,
+         .control2 = kTrackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kTrackSelect,
+         .at = DOME_INDEXED(AlarmTrack), .report = ReportAs::Choice},
+    };
+    SetRows(kRows);
+}
+
+const std::vector<PageChoice>& CDomeAlarmInputDlg::ChoicesOf(const PageRow& row) const
+{
+    if (row.control != kInput || Index() == kPressureInput)
+        return row.choices;
+    static const std::vector<PageChoice> kWithoutPressure(row.choices.begin(), row.choices.begin() + 3);
+    return kWithoutPressure;
+}
+
+BOOL CDomeAlarmInputDlg::OnInitDialog()
+{
+    const BOOL result = CDomePage::OnInitDialog();
+    // A dome without alarm inputs does not answer the read of the first input's type; one
+    // without a tracker interface does not answer the read of its communication setting.
+    Probe(&CDomeSteps::IsDomeAlarmInputSupported,
+          {kInput, kGoto, kTransmitOn, kTransmitOff, kOsdOn, kOsdOff, kTrackOn, kTrackOff});
+    Probe(&CDomeSteps::IsDomeTrackerSupported, {kTrackOn, kTrackOff});
+    return result;
+}
+
+void CDomeAlarmInputDlg::WriteReportHead(ReportContext& context)
+{
+    // Only the first input opens the "Alarm" group; the columns open after it.
+    Print(context, "%s", context.groupTabStops.c_str());
+    if (Index() == 0 && context.withGroupHeadings)
+        Print(context, "$n%s%r%s", context.groupHeadingStart.c_str(), int(kAlarmGroup), context.groupHeadingEnd.c_str());
+    Print(context, "%s", context.settingTabStops.c_str());
+    Print(context, "$K(2)");
+    const CString name = Index() >= 0 && Index() < dome::kAlarmInputs ? LoadStringById(kFirstInputName + UINT(Index()))
+                                                                       : CString();
+    Print(context, "$n$n%s%s%s", context.pageHeadingStart.c_str(), EscapeMarkup(name).c_str(),
+          context.pageHeadingEnd.c_str());
+    Print(context, "%s", context.detailTabStops.c_str());
+}
+
+REGISTER_PAGE_CLASS(CDomeAlarmInputDlg);

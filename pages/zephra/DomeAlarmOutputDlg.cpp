@@ -1,0 +1,120 @@
+#include "pages/zephra/DomeAlarmOutputDlg.h"
+
+#include "pages/PageFactory.h"
+
+namespace {
+constexpr UINT kFollowInput = 366, kLatched = 367, kFirstInputText = 361;
+} // namespace
+
+CDomeAlarmOutputDlg::CDomeAlarmOutputDlg(CWnd* parent, const std::string& name, int resourceId)
+    : CDomePage(parent, name, resourceId)
+{
+    // The trigger mask has no control of its own: its four boxes are the row's group.
+    static const PageRow kRows[] = {
+        {.setting = "AlarmTrigger", .select = kTriggerSelect, .at = DOME_SETTING(AlarmTrigger),
+         .report = ReportAs::Nothing, .extras = {kTrigger1, kTrigger2, kTrigger3, kTrigger4}},
+        {.setting = "AlarmPeriod", .caption = {kPeriodCaption, 365}, .kind = PageControl::List, .control = kPeriod,
+         .select = kPeriodSelect, .at = DOME_SETTING(AlarmPeriod), .report = ReportAs::Choice},
+        {.setting = "AlarmTrackerPeriod", .caption = {kTrackerPeriodCaption, 369}, .kind = PageControl::List,
+         .control = kTrackerPeriod, .select = kTrackerPeriodSelect, .at = DOME_SETTING(AlarmTrackerPeriod),
+         .report = ReportAs::Choice},
+    };
+    SetRows(kRows);
+}
+
+const std::vector<PageChoice>& CDomeAlarmOutputDlg::ChoicesOf(const PageRow& row) const
+{
+    if (row.control != kPeriod && row.control != kTrackerPeriod)
+        return row.choices;
+    if (m_periods.choices.empty()) {
+        BuildPeriods(m_periods, {1, 2, 3, 4, 5, 10, 15, 30}, {1, 2, 3, 4, 5, 10}, 1);
+        m_periods.choices.insert(m_periods.choices.begin(), PageChoice{0, kFollowInput});
+        m_periods.choices.push_back({15, kLatched});
+    }
+    return m_periods.choices;
+}
+
+void CDomeAlarmOutputDlg::BindOtherControls()
+{
+    AddCaption(kTriggerCaption, 360);
+    for (int n = 0; n < dome::kAlarmInputs; ++n)
+        AddCheckbox(kTriggers[n]).SetText(kFirstInputText + UINT(n));
+}
+
+BOOL CDomeAlarmOutputDlg::OnInitDialog()
+{
+    const BOOL result = CDomePage::OnInitDialog();
+    // The tracker period counts only while the dome talks to a tracker; the box keeps showing
+    // whether the setting is selected.
+    if (const PageRow* tracker = RowOf(kTrackerPeriod); tracker && SettingsArea()) {
+        const bool communication = SettingsArea()->Dome.TrackerCommunication == 1;
+        EnableRow(*tracker, communication && State(*tracker) != 0);
+    }
+    Probe(&CDomeSteps::IsDomeAlarmInputSupported, {kTrigger1, kTrigger2, kTrigger3, kTrigger4, kPeriod, kTrackerPeriod});
+    Probe(&CDomeSteps::IsDomeTrackerSupported, {kTrackerPeriod});
+    return result;
+}
+
+void CDomeAlarmOutputDlg::showTriggers()
+{
+    const PageRow* trigger = RowOfSetting("AlarmTrigger");
+    const int mask = trigger ? ValueOf(*trigger) : 0;
+    for (int n = 0; n < dome::kAlarmInputs; ++n)
+        if (CCheckboxWrapper* box = SelectBox(kTriggers[n]))
+            box->SetCheck((mask >> n) & 1);
+}
+
+void CDomeAlarmOutputDlg::UpdateControlLayout()
+{
+    CDomePage::UpdateControlLayout();
+    showTriggers();
+}
+
+bool CDomeAlarmOutputDlg::OnOtherControl(UINT controlId, LPARAM, bool&)
+{
+    const PageRow* trigger = RowOfSetting("AlarmTrigger");
+    if (!trigger)
+        return false;
+    for (UINT id : kTriggers) {
+        if (id != controlId)
+            continue;
+        // Any box writes the mask of all four (the dome takes it as one flag per input).
+        int mask = 0;
+        for (int n = 0; n < dome::kAlarmInputs; ++n)
+            if (CCheckboxWrapper* box = SelectBox(kTriggers[n]); box && box->GetCheck())
+                mask |= 1 << n;
+        if (!StoreAndWrite(*trigger, mask))
+            showTriggers();
+        return true;
+    }
+    return false;
+}
+
+void CDomeAlarmOutputDlg::WriteReportHead(ReportContext& context)
+{
+    // No group heading: the first alarm input page writes it.
+    Print(context, "$K(2)");
+    PrintPageHeading(context, ReportTitle());
+    Print(context, "%s", context.detailTabStops.c_str());
+}
+
+void CDomeAlarmOutputDlg::WriteReportLines(ReportContext& context)
+{
+    Print(context, "%r$n", 360);
+    Print(context, "$T(120, 540, 550)");
+    if (const PageRow* trigger = RowOfSetting("AlarmTrigger"); trigger && LineRuleOf(*trigger)) {
+        const int mask = ValueOf(*trigger);
+        for (int n = 0; n < dome::kAlarmInputs; ++n)
+            Print(context, "%r$t%r$n", int(kFirstInputText) + n, int((mask >> n) & 1 ? kOnTextId : kOffTextId));
+    }
+    Print(context, "%s", context.detailTabStops.c_str());
+    CDomePage::WriteReportLines(context);
+}
+
+void CDomeAlarmOutputDlg::WriteReportTail(ReportContext& context)
+{
+    Print(context, "$k");
+    Print(context, "%s", context.settingTabStops.c_str());
+}
+
+REGISTER_PAGE_CLASS(CDomeAlarmOutputDlg);

@@ -1,0 +1,144 @@
+#include "pages/zephra/DomeCamera2Dlg.h"
+
+#include "pages/PageFactory.h"
+#include "session/DeviceSession.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+constexpr int kNtsc[CDomeCamera2Dlg::kShutterPositions] = {0,   1,   2,   4,    8,    15,   30,   60,   90,   100,  125,
+                                                           180, 250, 350, 500,  1000, 1500, 2000, 3000, 4000, 6000, 10000};
+constexpr int kPal[CDomeCamera2Dlg::kShutterPositions] = {0,   1,   2,   3,   6,    12,   25,   50,   75,   100,  120,
+                                                          150, 215, 300, 425, 1000, 1250, 1750, 2500, 3500, 6000, 10000};
+constexpr const char* kNtscTexts[] = {nullptr, "1/1",   "1/2",   "1/4",   "1/8",    "1/15",   "1/30",   "1/60",
+                                      "1/90",  "1/100", "1/125", "1/180", "1/250",  "1/350",  "1/500",  "1/1000",
+                                      "1/1500", "1/2000", "1/3000", "1/4000", "1/6000", "1/10000"};
+constexpr const char* kPalTexts[] = {nullptr, "1/1",   "1/2",   "1/3",   "1/6",    "1/12",   "1/25",   "1/50",
+                                     "1/75",  "1/100", "1/120", "1/150", "1/215",  "1/300",  "1/425",  "1/1000",
+                                     "1/1250", "1/1750", "1/2500", "1/3500", "1/6000", "1/10000"};
+constexpr UINT kAutoText = 225;
+
+// The threshold slider: position p stands for 15 + 5p IRE; a threshold below 15 shows at 0.
+constexpr int kThresholdBase = 15, kThresholdStep = 5, kThresholdPositions = 9;
+int thresholdOfPosition(const CSettingsPage&, int position) { return kThresholdBase + kThresholdStep * position; }
+int positionOfThreshold(const CSettingsPage&, int value)
+{
+    return value < kThresholdBase ? 0 : std::min((value - kThresholdBase) / kThresholdStep, kThresholdPositions - 1);
+}
+
+} // namespace
+
+const int (&CDomeCamera2Dlg::ShutterTable(bool pal))[kShutterPositions] { return pal ? kPal : kNtsc; }
+
+CDomeCamera2Dlg::CDomeCamera2Dlg(CWnd* parent, const std::string& name, int resourceId)
+    : CDomePage(parent, name, resourceId)
+{
+    // The shutter's choices come from ChoicesOf (by the video standard).
+    static const PageRow kRows[] = {
+        {.setting = "Shutter", .caption = {kShutterCaption, 224}, .kind = PageControl::List, .control = kShutter,
+         .select = kShutterSelect, .at = DOME_SETTING(Shutter), .report = ReportAs::Choice},
+        {.setting = "NightMode", .caption = {kNightModeCaption, 226}, .kind = PageControl::List, .control = kNightMode,
+         .choices = {{0, 228}, {1, 227}, {2, 229}}, .select = kNightModeSelect,
+         .at = DOME_SETTING(NightMode), .report = ReportAs::Choice},
+        {.setting = "NightModeThreshold", .caption = {kThresholdCaption, 230}, .kind = PageControl::Slider,
+         .control = kThreshold, .range = {0, kThresholdPositions - 1}, .select = kThresholdSelect,
+         .at = DOME_SETTING(NightModeThreshold), .valueOfPosition = thresholdOfPosition,
+         .positionOfValue = positionOfThreshold},
+        {.setting = "NightModeColor", .caption = {kColorCaption, 231}, .kind = PageControl::Pair, .control = kColorOn,
+         .control2 = kColorOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kColorSelect,
+         .at = DOME_SETTING(NightModeColor), .report = ReportAs::Choice},
+        {.setting = "Stabilization", .caption = {kStabilizationCaption, 232}, .kind = PageControl::Pair,
+         .control = kStabilizationOn, .control2 = kStabilizationOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
+         .select = kStabilizationSelect, .at = DOME_SETTING(Stabilization), .report = ReportAs::Choice},
+        {.setting = "BackLightComp", .caption = {kBacklightCaption, 233}, .kind = PageControl::Pair,
+         .control = kBacklightOn, .control2 = kBacklightOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
+         .select = kBacklightSelect, .at = DOME_SETTING(BackLightComp), .report = ReportAs::Choice},
+    };
+    SetRows(kRows);
+}
+
+bool CDomeCamera2Dlg::Pal() const
+{
+    if (!Session())
+        return true;
+    return (Online() ? Session()->GetOnlineVideoType() : Session()->GetOfflineVideoType()) != 0;
+}
+
+const std::vector<PageChoice>& CDomeCamera2Dlg::ChoicesOf(const PageRow& row) const
+{
+    if (!row.setting || std::string(row.setting) != "Shutter")
+        return row.choices;
+    static const std::array<std::vector<PageChoice>, 2> lists = [] {
+        std::vector<PageChoice> ntsc{{0, kAutoText}}, pal{{0, kAutoText}};
+        for (int p = 1; p < kShutterPositions; ++p) {
+            ntsc.push_back({kNtsc[p], 0, kNtscTexts[p]});
+            pal.push_back({kPal[p], 0, kPalTexts[p]});
+        }
+        return std::array{ntsc, pal};
+    }();
+    return lists[Pal() ? 1 : 0];
+}
+
+void CDomeCamera2Dlg::BindOtherControls()
+{
+    if (CSliderEditWrapper* w = Slider(kThreshold); w && w->Ctrl()) {
+        std::vector<CString> texts;
+        for (int p = 0; p < kThresholdPositions; ++p)
+            texts.push_back(CString(std::to_string(kThresholdBase + kThresholdStep * p).c_str()));
+        w->Ctrl()->SetValueList(texts);
+    }
+}
+
+bool CDomeCamera2Dlg::coupleShutter()
+{
+    const PageRow* shutter = RowOfSetting("Shutter");
+    std::int32_t* field = shutter ? FieldOf(*shutter) : nullptr;
+    if (!field)
+        return true;
+    const int value = ShutterTable(Pal())[kBacklightShutterPosition];
+    if (ChoiceIndex(*shutter, *field) == kBacklightShutterPosition)
+        return true;
+    const int previous = *field;
+    *field = value;
+    ShowValue(*shutter);
+    if (Online() && !Policy().Upload(*this, *shutter->at, value)) {
+        *field = previous;
+        ShowValue(*shutter);
+        return false;
+    }
+    return true;
+}
+
+bool CDomeCamera2Dlg::UploadRow(const PageRow& row, int value)
+{
+    // Online the shutter goes first, then the backlight compensation, whatever the dome says to
+    // the shutter.
+    if (row.setting && std::string(row.setting) == "BackLightComp" && value != 0)
+        coupleShutter();
+    return CSettingsPage::UploadRow(row, value);
+}
+
+void CDomeCamera2Dlg::AfterChange(const PageRow& row, int value)
+{
+    // Offline the coupling changes only the configuration (online UploadRow did it).
+    if (!Online() && row.setting && std::string(row.setting) == "BackLightComp" && value != 0)
+        coupleShutter();
+}
+
+void CDomeCamera2Dlg::WriteReportHead(ReportContext& context)
+{
+    // No group heading: the first camera page writes it.
+    Print(context, "$K(2)");
+    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
+    Print(context, "%s", context.detailTabStops.c_str());
+}
+
+void CDomeCamera2Dlg::WriteReportTail(ReportContext& context)
+{
+    Print(context, "$k");
+    Print(context, "%s", context.settingTabStops.c_str());
+    Print(context, "$k");
+}
+
+REGISTER_PAGE_CLASS(CDomeCamera2Dlg);

@@ -1,0 +1,86 @@
+#include "pages/zephra/DomeMiscDlg.h"
+
+#include "pages/PageFactory.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+CString hiddenPassword(CSettingsPage&, int) { return CString("****"); }
+} // namespace
+
+CDomeMiscDlg::CDomeMiscDlg(CWnd* parent, const std::string& name, int resourceId)
+    : CDomePage(parent, name, resourceId)
+{
+    // The password and the address have no control kind of the engine: their edit boxes are the
+    // rows' groups and the page stores and writes them.
+    static const PageRow kRows[] = {
+        {.setting = "Password", .caption = {kPasswordCaption, 331}, .select = kPasswordSelect,
+         .at = DOME_SETTING(Password), .report = ReportAs::Custom, .reportText = hiddenPassword,
+         .extras = {kPassword}},
+        {.setting = "Address", .caption = {kAddressCaption, 332}, .select = kAddressSelect,
+         .at = DOME_SETTING(Address), .extras = {kAddress}},
+        {.setting = "BaudRate", .caption = {kBaudCaption, 333}, .kind = PageControl::List, .control = kBaud,
+         .choices = {{0, 0, "9600"}, {1, 0, "19200"}, {2, 0, "38400"}, {3, 0, "57600"}}, .select = kBaudSelect,
+         .at = DOME_SETTING(BaudRate), .report = ReportAs::Choice},
+    };
+    SetRows(kRows);
+}
+
+void CDomeMiscDlg::BindOtherControls()
+{
+    for (UINT id : {UINT(kPassword), UINT(kAddress)}) {
+        CEditWrapper& edit = AddEdit(id);
+        if (!edit.Ctrl())
+            continue;
+        edit.Ctrl()->SetMaxLength(kDigits);
+        edit.Ctrl()->SetValidationPattern("[0-9]*");
+        edit.Ctrl()->SetAlignment(2);
+        if (id == kPassword)
+            edit.Ctrl()->SetPassword(TRUE);
+    }
+}
+
+void CDomeMiscDlg::showNumber(UINT box)
+{
+    const PageRow* row = RowOfSetting(box == kPassword ? "Password" : "Address");
+    CEditWrapper* edit = Edit(box);
+    if (!row || !edit || !edit->Ctrl() || !FieldOf(*row))
+        return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d", ValueOf(*row));
+    edit->Ctrl()->SetText(text);
+}
+
+void CDomeMiscDlg::UpdateControlLayout()
+{
+    CDomePage::UpdateControlLayout();
+    showNumber(kPassword);
+    showNumber(kAddress);
+}
+
+bool CDomeMiscDlg::OnOtherControl(UINT controlId, LPARAM, bool&)
+{
+    if (controlId != kPassword && controlId != kAddress)
+        return false;
+    const PageRow* row = RowOfSetting(controlId == kPassword ? "Password" : "Address");
+    CEditWrapper* edit = Edit(controlId);
+    if (!row || !edit)
+        return true;
+    // The box takes digits only, at most four: the text is a number from 0 to 9999 (empty: 0).
+    CString text;
+    edit->GetEditText(text);
+    const int value = int(std::strtol(text.c_str(), nullptr, 10));
+    // A refused number: the box shows what the dome still holds.
+    if (!StoreAndWrite(*row, value))
+        showNumber(controlId);
+    return true;
+}
+
+void CDomeMiscDlg::WriteReportHead(ReportContext& context)
+{
+    Print(context, "$K(2)");
+    PrintGroupHeading(context, ReportTitle());
+}
+
+REGISTER_PAGE_CLASS(CDomeMiscDlg);

@@ -1,0 +1,48 @@
+// The base of the Zephra dome's pages: the engine page on the dome policy, and the model probes.
+#pragma once
+
+#include "pages/zephra/DomePolicy.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+class CDomePage : public CSettingsPage
+{
+public:
+    CDomePage(CWnd* parent, const std::string& name, int resourceId, const CDomePolicy& policy = CDomePolicy::Instance())
+        : CSettingsPage(parent, name, resourceId, policy)
+    {
+    }
+
+protected:
+    // A model probe (online only; call after the base's OnInitDialog): a read of one register
+    // that the dome answers only when it has the feature. When the read fails, the value controls
+    // that depend on it are disabled, with no message; the Select boxes stay as they are. Returns
+    // whether the feature is there (true offline: the probe reads nothing there).
+    bool Probe(bool (CDomeSteps::*probe)(), std::initializer_list<UINT> controls);
+
+    // A setting the engine has no control kind for (check boxes that make one mask, edit boxes):
+    // stored, and online written by the family's rule. false: the dome refused it and the
+    // previous value is back in the block.
+    bool StoreAndWrite(const PageRow& row, int value);
+
+    // The report head of a page that opens a group of the report (lens, PTZ and display group 1,
+    // the miscellaneous page): the group's tab stops, then with group headings "$n" and the
+    // heading, then the setting tab stops.
+    void PrintGroupHeading(ReportContext& context, UINT group);
+    void PrintPageHeading(ReportContext& context, UINT title);
+    // "$K(2)", the group, the page heading and the tab stops of the lines.
+    void PrintGroupPageHead(ReportContext& context, UINT group, UINT title);
+
+    // A list of periods: the number, one blank and the unit ("5 sec", "10 min") in the string
+    // table's language; first takes the seconds, the rest the minutes. The choices stand for
+    // their positions, from base on.
+    struct PeriodList
+    {
+        std::vector<std::string> texts;
+        std::vector<PageChoice> choices;
+    };
+    static void BuildPeriods(PeriodList& list, std::initializer_list<int> seconds, std::initializer_list<int> minutes,
+                             int base);
+};

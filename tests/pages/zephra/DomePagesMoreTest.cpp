@@ -1,0 +1,872 @@
+// The Zephra dome's alarm input and output pages, display page 1, lens page 1, the miscellaneous
+// page and PTZ pages 1 and 2: offline against the configuration image, online through the RS-232
+// transport against the simulated dome; the report markup of each page.
+#include "pages/zephra/DomeAlarmInputDlg.h"
+#include "pages/zephra/DomeAlarmOutputDlg.h"
+#include "pages/zephra/DomeDisplay1Dlg.h"
+#include "pages/zephra/DomeLens1Dlg.h"
+#include "pages/zephra/DomeMiscDlg.h"
+#include "pages/zephra/DomePTZ1Dlg.h"
+#include "pages/zephra/DomePTZ2Dlg.h"
+#include "tests/pages/zephra/DomeOnlineRig.h"
+#include "tests/pages/fixed/PageControls.h"
+#include "tests/pages/fixed/PageRig.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+using namespace pagerig;
+using pagetests::Checked;
+using pagetests::Control;
+using pagetests::EditText;
+using pagetests::EnterText;
+using pagetests::ListCount;
+using pagetests::ListText;
+
+namespace {
+
+// The offline Zephra configuration: model "ZD1" of product "Dome", its rows in table TCam.
+class OfflineDome : public OfflineRig
+{
+protected:
+    void SetUp() override
+    {
+        OfflineRig::SetUp();
+        Use("");
+    }
+    void Use(const char* rows)
+    {
+        UseModelRows((std::string("INSERT INTO Model VALUES ('zd', 'Dome', 'ZD1', '', 'TCam', 0, 1);") + rows).c_str());
+        SetOffline(1, "ZD1", 1);
+    }
+    DOME_SETTINGS_STRUCT& block() { return image.DomeBlock(false); }
+    BYTE* select() { return image.SelectFlags(false); }
+    std::string report(CSettingsPage& page, bool headings = true)
+    {
+        CKLTRichViewWnd view;
+        page.WriteReport(MakeContext(view, headings));
+        return Markup(view);
+    }
+};
+
+// Every page of this file by its class: made with its tree name and shown on its template.
+struct PageKind
+{
+    const char* name;
+    std::function<std::unique_ptr<CSettingsPage>(CWnd*)> make;
+    UINT tpl;
+};
+
+template <class P> PageKind kind(const char* name)
+{
+    return {name, [name](CWnd* parent) { return std::make_unique<P>(parent, name); }, UINT(P::kTemplate)};
+}
+
+const PageKind kPages[] = {
+    kind<CDomeAlarmInputDlg>("Input 1"),  kind<CDomeAlarmInputDlg>("Input 4"),
+    kind<CDomeAlarmOutputDlg>("Output"),  kind<CDomeDisplay1Dlg>("Display Setting Group 1"),
+    kind<CDomeLens1Dlg>("Lens Setting Group 1"), kind<CDomeMiscDlg>("Misc"),
+    kind<CDomePTZ1Dlg>("PTZ Setting Group 1"), kind<CDomePTZ2Dlg>("PTZ Setting Group 2"),
+};
+
+constexpr const char* kHead = "$T(15, 540, 550)";
+constexpr const char* kSetting = "$T(50, 540, 550)";
+constexpr const char* kDetail = "$T(85, 700, 710)";
+std::string group(int id) { return "$n$B$-(2)$r(" + std::to_string(id) + ")$b$al$n"; }
+std::string heading(int id) { return "$n$n$U$r(" + std::to_string(id) + ")$al$u$n"; }
+
+// ---- Every page -------------------------------------------------------------------------------------
+
+TEST_F(OfflineDome, ShowingAPageChangesNothingAndItsScreenshotIsKept)
+{
+    block().CameraHeight = 5;
+    block().Language = 16;
+    block().MaxZoomSpeed = 5;
+    block().AlarmInput[0] = 3;
+    block().TourPeriod = 20;
+    block().TrackerCommunication = 0;
+    image.SetAllSelectFlags(true);
+    std::vector<BYTE> flags(select(), select() + dome::ElementCount);
+    for (const PageKind& k : kPages) {
+        const DOME_SETTINGS_STRUCT before = block();
+        session.SetOfflineModified(false);
+        std::unique_ptr<CSettingsPage> page = k.make(&host);
+        ASSERT_TRUE(Show(*page, k.tpl, host)) << k.name;
+        EXPECT_FALSE(session.IsOfflineModified()) << k.name;
+        EXPECT_EQ(std::memcmp(&before, &block(), sizeof before), 0) << k.name << ": showing changes nothing";
+        EXPECT_EQ(std::vector<BYTE>(select(), select() + dome::ElementCount), flags) << k.name << ": nor a Select flag";
+        EXPECT_TRUE(IsShown(*page, kSelectCaptionId)) << k.name;
+        std::string shot = std::string("dome_") + k.name + "_offline";
+        for (char& c : shot)
+            c = c == ' ' ? '_' : c;
+        SaveShot(Grab(*page), shot.c_str());
+    }
+}
+
+TEST_F(OfflineDome, ASelectTickSetsTheFlagOfItsSetting)
+{
+    struct Case
+    {
+        int page;  // in kPages
+        UINT box;
+        int flag;
+    };
+    const Case cases[] = {
+        {0, CDomeAlarmInputDlg::kInputSelect, dome::ElAlarmInput},
+        {0, CDomeAlarmInputDlg::kTrackSelect, dome::ElAlarmTrack},
+        {1, CDomeAlarmInputDlg::kInputSelect, dome::ElAlarmInput + 3},
+        {1, CDomeAlarmInputDlg::kGotoSelect, dome::ElAlarmGoto + 3},
+        {1, CDomeAlarmInputDlg::kTransmitSelect, dome::ElAlarmTransmit + 3},
+        {1, CDomeAlarmInputDlg::kOsdSelect, dome::ElAlarmOSD + 3},
+        {1, CDomeAlarmInputDlg::kTrackSelect, dome::ElAlarmTrack + 3},
+        {2, CDomeAlarmOutputDlg::kTriggerSelect, dome::ElAlarmTrigger},
+        {2, CDomeAlarmOutputDlg::kPeriodSelect, dome::ElAlarmPeriod},
+        {2, CDomeAlarmOutputDlg::kTrackerPeriodSelect, dome::ElAlarmTrackerPeriod},
+        {3, CDomeDisplay1Dlg::kTitleSelect, dome::ElTitleOSD},
+        {3, CDomeDisplay1Dlg::kCameraSelect, dome::ElCameraOSD},
+        {3, CDomeDisplay1Dlg::kLanguageSelect, dome::ElLanguage},
+        {3, CDomeDisplay1Dlg::kPositionSelect, dome::ElDisplayPosition},
+        {3, CDomeDisplay1Dlg::kBrightnessSelect, dome::ElOSDBrightness},
+        {4, CDomeLens1Dlg::kFocusSelect, dome::ElAutoFocus},
+        {4, CDomeLens1Dlg::kIrisSelect, dome::ElAutoIris},
+        {4, CDomeLens1Dlg::kIrisLevelSelect, dome::ElAutoIrisLevel},
+        {4, CDomeLens1Dlg::kIrisSpeedSelect, dome::ElIrisSpeed},
+        {4, CDomeLens1Dlg::kFocusSpeedSelect, dome::ElFocusSpeed},
+        {4, CDomeLens1Dlg::kZoomSpeedSelect, dome::ElMaxZoomSpeed},
+        {5, CDomeMiscDlg::kPasswordSelect, dome::ElPassword},
+        {5, CDomeMiscDlg::kAddressSelect, dome::ElAddress},
+        {5, CDomeMiscDlg::kBaudSelect, dome::ElBaudRate},
+        {6, CDomePTZ1Dlg::kPanSpeedSelect, dome::ElAutoPanSpeed},
+        {6, CDomePTZ1Dlg::kTourSelect, dome::ElTourPeriod},
+        {6, CDomePTZ1Dlg::kFixedSpeedSelect, dome::ElPTZFixedSpeed},
+        {6, CDomePTZ1Dlg::kInactivitySelect, dome::ElInactivity},
+        {6, CDomePTZ1Dlg::kInactivityPeriodSelect, dome::ElInactivityPeriod},
+        {6, CDomePTZ1Dlg::kSwivexSelect, dome::ElSwivex},
+        {7, CDomePTZ2Dlg::kTrackerSelect, dome::ElTracker},
+        {7, CDomePTZ2Dlg::kCommunicationSelect, dome::ElTrackerCommunication},
+        {7, CDomePTZ2Dlg::kHeightSelect, dome::ElCameraHeight},
+    };
+    block().TrackerCommunication = 1;
+    for (const Case& c : cases) {
+        std::memset(select(), 0, dome::ElementCount);
+        session.SetOfflineModified(false);
+        std::unique_ptr<CSettingsPage> page = kPages[c.page].make(&host);
+        ASSERT_TRUE(Show(*page, kPages[c.page].tpl, host));
+        EXPECT_EQ(Checked(*page, c.box), 0);
+        PressButton(*page, c.box);
+        for (int i = 0; i < dome::ElementCount; ++i)
+            ASSERT_EQ(select()[i], i == c.flag ? 1 : 0) << kPages[c.page].name << " box " << c.box << ", flag " << i;
+        EXPECT_TRUE(session.IsOfflineModified());
+        PressButton(*page, c.box);
+        EXPECT_EQ(select()[c.flag], 0);
+    }
+    image.SetAllSelectFlags(true);
+    for (const Case& c : cases) {
+        std::unique_ptr<CSettingsPage> page = kPages[c.page].make(&host);
+        ASSERT_TRUE(Show(*page, kPages[c.page].tpl, host));
+        EXPECT_EQ(Checked(*page, c.box), 1) << kPages[c.page].name << " box " << c.box << " after Select All";
+    }
+}
+
+// ---- Alarm input --------------------------------------------------------------------------------
+
+TEST_F(OfflineDome, OnlyInputFourOffersPressure)
+{
+    for (int input = 1; input <= 4; ++input) {
+        block().AlarmInput[input - 1] = 0;
+        CDomeAlarmInputDlg page(&host, "Input " + std::to_string(input));
+        ASSERT_TRUE(Show(page, CDomeAlarmInputDlg::kTemplate, host));
+        EXPECT_EQ(ListCount(page, CDomeAlarmInputDlg::kInput), input == 4 ? 4 : 3) << input;
+        if (input == 4) {
+            ChooseListItem(page, CDomeAlarmInputDlg::kInput, 3);
+            EXPECT_EQ(ListText(page, CDomeAlarmInputDlg::kInput), "Pressure");
+            EXPECT_EQ(block().AlarmInput[3], 3);
+        }
+        MoveSlider(page, CDomeAlarmInputDlg::kGoto, 40 + input);
+        PressButton(page, CDomeAlarmInputDlg::kTrackOn);
+    }
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(block().AlarmGoto[i], 41 + i) << "each page edits its own input";
+        EXPECT_EQ(block().AlarmTrack[i], 1);
+    }
+    EXPECT_EQ(block().AlarmInput[0], 0);
+}
+
+TEST_F(OfflineDome, AContactTypeThePageDoesNotOfferShowsAndIsReportedAsItsNumber)
+{
+    struct Case
+    {
+        const char* name;
+        int stored;
+        const char* shown;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {"Input 1", 3, "3 (not a choice)", "3"}, {"Input 2", 2, "N.C.", "$r(354)"},
+        {"Input 4", 7, "7 (not a choice)", "7"}, {"Input 4", 3, "Pressure", "$r(355)"}, {"Input 3", 1, "N.O.", "$r(353)"},
+    };
+    for (const Case& c : cases) {
+        const int i = PageIndexOfName(c.name, dome::kAlarmInputs);
+        block().AlarmInput[i] = c.stored;
+        CDomeAlarmInputDlg page(&host, c.name);
+        ASSERT_TRUE(Show(page, CDomeAlarmInputDlg::kTemplate, host));
+        EXPECT_EQ(ListText(page, CDomeAlarmInputDlg::kInput), c.shown) << c.name;
+        EXPECT_NE(report(page).find(std::string("$r(351)$t") + c.reported + "$n"), std::string::npos) << c.name;
+        EXPECT_EQ(block().AlarmInput[i], c.stored);
+    }
+}
+
+TEST_F(OfflineDome, AlarmInputEntriesCarryTheInputNumber)
+{
+    // The model lacks tracking on input 4 only, and the go-to shot of input 2 only.
+    Use("INSERT INTO TCam VALUES ('AlarmTrack4', 0, 0, 1, 0); INSERT INTO TCam VALUES ('AlarmGoto2', 0, 0, 99, 0);"
+        "INSERT INTO TCam VALUES ('AlarmTrack', 0, 0, 1, 0);");
+    std::memset(select(), 1, dome::ElementCount);
+    for (int input = 1; input <= 4; ++input) {
+        CDomeAlarmInputDlg page(&host, "Input " + std::to_string(input));
+        ASSERT_TRUE(Show(page, CDomeAlarmInputDlg::kTemplate, host));
+        EXPECT_EQ(IsEnabled(page, CDomeAlarmInputDlg::kTrackOn), input != 4) << input;
+        EXPECT_EQ(IsEnabled(page, CDomeAlarmInputDlg::kTrackOff), input != 4) << input;
+        EXPECT_EQ(IsEnabled(page, CDomeAlarmInputDlg::kTrackSelect), input != 4) << input;
+        EXPECT_EQ(Checked(page, CDomeAlarmInputDlg::kTrackSelect), input != 4 ? 1 : 0) << input;
+        EXPECT_EQ(IsEnabled(page, CDomeAlarmInputDlg::kGoto), input != 2) << input;
+        const std::string r = report(page);
+        EXPECT_EQ(r.find("$r(359)") == std::string::npos, input == 4) << input;
+        EXPECT_EQ(r.find("$r(356)") == std::string::npos, input == 2) << input;
+    }
+}
+
+TEST_F(OfflineDome, AlarmInputReport)
+{
+    block().AlarmInput[0] = 1;
+    block().AlarmGoto[0] = 12;
+    block().AlarmTransmit[0] = 1;
+    block().AlarmOSD[0] = 0;
+    block().AlarmTrack[0] = 5;
+    block().AlarmInput[2] = 9;
+    block().AlarmGoto[2] = 0;
+    const std::string lines1 = "$r(351)$t$r(353)$n$r(356)$t12$n$r(357)$t$r(859)$n$r(358)$t$r(860)$n$r(359)$t5$n";
+    CDomeAlarmInputDlg first(&host, "Input 1");
+    EXPECT_EQ(report(first), std::string(kHead) + group(113) + kSetting + "$K(2)$n$n$UInput 1$al$u$n" + kDetail +
+                                 lines1 + kSetting + "$k");
+    EXPECT_EQ(report(first, false), std::string(kHead) + kSetting + "$K(2)$n$n$UInput 1$al$u$n" + kDetail + lines1 +
+                                        kSetting + "$k");
+    CDomeAlarmInputDlg third(&host, "Input 3");
+    EXPECT_EQ(report(third), std::string(kHead) + kSetting + "$K(2)$n$n$UInput 3$al$u$n" + kDetail +
+                                 "$r(351)$t9$n$r(356)$t0$n$r(357)$t$r(860)$n$r(358)$t$r(860)$n$r(359)$t$r(860)$n" +
+                                 kSetting + "$k")
+        << "only the first input writes the group heading";
+}
+
+// ---- Alarm output -------------------------------------------------------------------------------
+
+TEST_F(OfflineDome, TriggerBoxesMakeOneMask)
+{
+    block().AlarmTrigger = 0;
+    CDomeAlarmOutputDlg page(&host, "Output");
+    ASSERT_TRUE(Show(page, CDomeAlarmOutputDlg::kTemplate, host));
+    PressButton(page, CDomeAlarmOutputDlg::kTrigger1);
+    EXPECT_EQ(block().AlarmTrigger, 1);
+    PressButton(page, CDomeAlarmOutputDlg::kTrigger3);
+    EXPECT_EQ(block().AlarmTrigger, 5);
+    EXPECT_TRUE(session.IsOfflineModified());
+    for (UINT box : {CDomeAlarmOutputDlg::kTrigger2, CDomeAlarmOutputDlg::kTrigger4})
+        PressButton(page, box);
+    EXPECT_EQ(block().AlarmTrigger, 15);
+    for (UINT box : CDomeAlarmOutputDlg::kTriggers)
+        PressButton(page, box);
+    EXPECT_EQ(block().AlarmTrigger, 0);
+
+    block().AlarmTrigger = 10;
+    CDomeAlarmOutputDlg again(&host, "Output");
+    ASSERT_TRUE(Show(again, CDomeAlarmOutputDlg::kTemplate, host));
+    const int expected[] = {0, 1, 0, 1};
+    for (int n = 0; n < 4; ++n)
+        EXPECT_EQ(Checked(again, CDomeAlarmOutputDlg::kTriggers[n]), expected[n]) << n;
+}
+
+TEST_F(OfflineDome, PeriodsListSixteenCodesAndTheTrackerPeriodNeedsCommunication)
+{
+    struct Case
+    {
+        int communication;
+        bool enabled;
+    };
+    for (const Case& c : {Case{1, true}, Case{0, false}, Case{2, false}}) {
+        block().TrackerCommunication = c.communication;
+        block().AlarmPeriod = 20;  // no such code: shown as its number
+        select()[dome::ElAlarmTrackerPeriod] = 1;
+        CDomeAlarmOutputDlg page(&host, "Output");
+        ASSERT_TRUE(Show(page, CDomeAlarmOutputDlg::kTemplate, host));
+        EXPECT_EQ(ListCount(page, CDomeAlarmOutputDlg::kPeriod), 17);
+        EXPECT_EQ(ListText(page, CDomeAlarmOutputDlg::kPeriod), "20 (not a choice)");
+        EXPECT_EQ(IsEnabled(page, CDomeAlarmOutputDlg::kTrackerPeriod), c.enabled) << c.communication;
+        EXPECT_EQ(IsEnabled(page, CDomeAlarmOutputDlg::kTrackerPeriodSelect), c.enabled) << c.communication;
+        EXPECT_EQ(Checked(page, CDomeAlarmOutputDlg::kTrackerPeriodSelect), 1) << "the box shows the flag it holds";
+        ChooseListItem(page, CDomeAlarmOutputDlg::kPeriod, 14);
+        EXPECT_EQ(ListText(page, CDomeAlarmOutputDlg::kPeriod), "10 min");
+        EXPECT_EQ(block().AlarmPeriod, 14);
+        EXPECT_EQ(ListCount(page, CDomeAlarmOutputDlg::kPeriod), 16) << "a choice replaced the number";
+        ChooseListItem(page, CDomeAlarmOutputDlg::kPeriod, 1);
+        EXPECT_EQ(ListText(page, CDomeAlarmOutputDlg::kPeriod), "1 sec");
+    }
+}
+
+TEST_F(OfflineDome, AlarmOutputReport)
+{
+    block().AlarmTrigger = 5;
+    block().AlarmPeriod = 15;
+    block().AlarmTrackerPeriod = 9;
+    CDomeAlarmOutputDlg page(&host, "Output");
+    const std::string tail = std::string(kDetail) + "$r(365)$t$r(367)$n$r(369)$t1 min$n$k" + kSetting;
+    EXPECT_EQ(report(page), "$K(2)" + heading(118) + kDetail + "$r(360)$n$T(120, 540, 550)"
+                                "$r(361)$t$r(859)$n$r(362)$t$r(860)$n$r(363)$t$r(859)$n$r(364)$t$r(860)$n" + tail);
+    // A model without the trigger keeps its heading and tab stops; a code outside 0 to 15 prints
+    // its number.
+    Use("INSERT INTO TCam VALUES ('AlarmTrigger', 0, 0, 15, 0);");
+    block().AlarmPeriod = 0;
+    block().AlarmTrackerPeriod = 16;
+    CDomeAlarmOutputDlg shown(&host, "Output");
+    ASSERT_TRUE(Show(shown, CDomeAlarmOutputDlg::kTemplate, host));  // binds the model's table
+    EXPECT_FALSE(IsEnabled(shown, CDomeAlarmOutputDlg::kTrigger2));
+    EXPECT_EQ(report(shown), "$K(2)" + heading(118) + kDetail + "$r(360)$n$T(120, 540, 550)" + kDetail +
+                                "$r(365)$t$r(366)$n$r(369)$t16$n$k" + kSetting);
+}
+
+// ---- Display page 1 -----------------------------------------------------------------------------
+
+TEST_F(OfflineDome, LanguageListStoresTheDomesLanguageCodes)
+{
+    struct Case
+    {
+        int position;
+        int code;
+        const char* text;
+    };
+    const Case cases[] = {{0, 9, "English"}, {1, 12, "French"},     {2, 10, "Spanish"},
+                          {3, 7, "German"},  {4, 22, "Portuguese"}, {5, 21, "Polish"}};
+    block().Language = 16;  // no language of the list: shown as its number, and kept
+    CDomeDisplay1Dlg page(&host, "Display Setting Group 1");
+    ASSERT_TRUE(Show(page, CDomeDisplay1Dlg::kTemplate, host));
+    EXPECT_EQ(ListText(page, CDomeDisplay1Dlg::kLanguage), "16 (not a choice)");
+    EXPECT_EQ(ListCount(page, CDomeDisplay1Dlg::kLanguage), 7);
+    EXPECT_NE(report(page).find("$r(305)$t16$n"), std::string::npos);
+    EXPECT_EQ(block().Language, 16);
+    for (const Case& c : cases) {
+        ChooseListItem(page, CDomeDisplay1Dlg::kLanguage, c.position);
+        EXPECT_EQ(block().Language, c.code) << c.text;
+        EXPECT_EQ(ListText(page, CDomeDisplay1Dlg::kLanguage), c.text);
+        CDomeDisplay1Dlg shown(&host, "Display Setting Group 1");
+        ASSERT_TRUE(Show(shown, CDomeDisplay1Dlg::kTemplate, host));
+        EXPECT_EQ(ListText(shown, CDomeDisplay1Dlg::kLanguage), c.text);
+    }
+}
+
+TEST_F(OfflineDome, Display1Report)
+{
+    block().TitleOSD = 5;  // no item: the page and the report say 5
+    block().CameraOSD = 1;
+    block().Language = 7;
+    block().DisplayPosition = 16;
+    block().OSDBrightness = 3;
+    CDomeDisplay1Dlg page(&host, "Display Setting Group 1");
+    ASSERT_TRUE(Show(page, CDomeDisplay1Dlg::kTemplate, host));
+    EXPECT_EQ(ListText(page, CDomeDisplay1Dlg::kTitle), "5 (not a choice)");
+    EXPECT_EQ(SliderPos(page, CDomeDisplay1Dlg::kPosition), 16);
+    const std::string lines = "$r(303)$t5$n$r(304)$t$r(859)$n$r(305)$t$r(684)$n$r(306)$t16$n$r(307)$t3$n";
+    EXPECT_EQ(report(page), "$K(2)" + std::string(kHead) + group(110) + kSetting + heading(111) + kSetting + kDetail +
+                                lines + kSetting + "$k");
+    EXPECT_EQ(report(page, false), "$K(2)" + std::string(kHead) + kSetting + heading(111) + kSetting + kDetail + lines +
+                                       kSetting + "$k");
+    ChooseListItem(page, CDomeDisplay1Dlg::kTitle, 0);
+    EXPECT_EQ(block().TitleOSD, 0) << "Off is the first item and stands for 0";
+    PressButton(page, CDomeDisplay1Dlg::kCameraOff);
+    EXPECT_EQ(block().CameraOSD, 0);
+}
+
+// ---- Lens page 1 --------------------------------------------------------------------------------
+
+TEST_F(OfflineDome, MaxZoomSpeedShowsASpeedOfNoItemAsItsNumber)
+{
+    struct Case
+    {
+        int stored;
+        const char* shown;
+        const char* reported;
+    };
+    const Case cases[] = {{1, "Slow", "$r(264)"},          {2, "2 (not a choice)", "2"}, {3, "Medium", "$r(263)"},
+                          {5, "5 (not a choice)", "5"},    {7, "Fast", "$r(262)"},       {0, "0 (not a choice)", "0"},
+                          {-4, "-4 (not a choice)", "-4"}};
+    for (const Case& c : cases) {
+        block().MaxZoomSpeed = c.stored;
+        CDomeLens1Dlg page(&host, "Lens Setting Group 1");
+        ASSERT_TRUE(Show(page, CDomeLens1Dlg::kTemplate, host));
+        EXPECT_EQ(ListText(page, CDomeLens1Dlg::kZoomSpeed), c.shown) << c.stored;
+        EXPECT_NE(report(page).find(std::string("$r(261)$t") + c.reported + "$n"), std::string::npos) << c.stored;
+        EXPECT_EQ(block().MaxZoomSpeed, c.stored);
+    }
+    CDomeLens1Dlg page(&host, "Lens Setting Group 1");
+    ASSERT_TRUE(Show(page, CDomeLens1Dlg::kTemplate, host));
+    for (auto [position, value] : {std::pair{2, 7}, std::pair{1, 3}, std::pair{0, 1}}) {
+        ChooseListItem(page, CDomeLens1Dlg::kZoomSpeed, position);
+        EXPECT_EQ(block().MaxZoomSpeed, value);
+    }
+}
+
+TEST_F(OfflineDome, Lens1Report)
+{
+    Use("INSERT INTO TCam VALUES ('IrisSpeed', 5, 0, 10, 1);");
+    block().AutoFocus = 3;  // no item: the page and the report say 3
+    block().AutoIris = 0;
+    block().AutoIrisLevel = 9;
+    block().IrisSpeed = 4;
+    block().FocusSpeed = 8;
+    block().MaxZoomSpeed = 3;
+    CDomeLens1Dlg page(&host, "Lens Setting Group 1");
+    ASSERT_TRUE(Show(page, CDomeLens1Dlg::kTemplate, host));
+    EXPECT_FALSE(IsEnabled(page, CDomeLens1Dlg::kIrisSpeed));
+    EXPECT_FALSE(IsEnabled(page, CDomeLens1Dlg::kIrisSpeedSelect));
+    EXPECT_EQ(report(page), "$K(2)" + std::string(kHead) + group(104) + kSetting + heading(105) + kSetting + kDetail +
+                                "$r(251)$t3$n$r(255)$t$r(256)$n$r(258)$t9$n$r(260)$t8$n$r(261)$t$r(263)$n" +
+                                kSetting + "$k");
+    ChooseListItem(page, CDomeLens1Dlg::kFocus, 0);
+    EXPECT_EQ(block().AutoFocus, 0) << "Spot is the first item and stands for 0";
+    MoveSlider(page, CDomeLens1Dlg::kFocusSpeed, 2);
+    EXPECT_EQ(block().FocusSpeed, 2);
+}
+
+// ---- Miscellaneous ------------------------------------------------------------------------------
+
+TEST_F(OfflineDome, MiscShowsFourDigitsAndHidesThePassword)
+{
+    block().Password = 815;
+    block().Address = 12;
+    block().BaudRate = 7;  // no item: the page and the report say 7
+    CDomeMiscDlg page(&host, "Misc");
+    ASSERT_TRUE(Show(page, CDomeMiscDlg::kTemplate, host));
+    auto* password = Control<CKLTEditBox>(page, CDomeMiscDlg::kPassword);
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(EditText(page, CDomeMiscDlg::kPassword), "0815");
+    EXPECT_EQ(EditText(page, CDomeMiscDlg::kAddress), "0012");
+    EXPECT_NE(Control<CKLTEditBox>(page, CDomeMiscDlg::kAddress)->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(ListText(page, CDomeMiscDlg::kBaud), "7 (not a choice)");
+    const std::string lines = "$r(331)$t****$n$r(332)$t12$n$r(333)$t7$n";
+    EXPECT_EQ(report(page), "$K(2)" + std::string(kHead) + group(119) + kSetting + lines + kSetting + "$k");
+    EXPECT_EQ(report(page).find("815"), std::string::npos);
+
+    EnterText(page, CDomeMiscDlg::kAddress, "7");
+    EXPECT_EQ(block().Address, 7);
+    EnterText(page, CDomeMiscDlg::kPassword, "");
+    EXPECT_EQ(block().Password, 0) << "an empty password is 0";
+    ChooseListItem(page, CDomeMiscDlg::kBaud, 3);
+    EXPECT_EQ(block().BaudRate, 3);
+    EXPECT_NE(report(page).find("$r(333)$t57600$n"), std::string::npos);
+    EXPECT_TRUE(session.IsOfflineModified());
+}
+
+TEST_F(OfflineDome, MiscBoxesTakeAtMostFourDigits)
+{
+    CDomeMiscDlg page(&host, "Misc");
+    ASSERT_TRUE(Show(page, CDomeMiscDlg::kTemplate, host));
+    for (UINT id : {CDomeMiscDlg::kPassword, CDomeMiscDlg::kAddress}) {
+        auto* box = Control<CKLTEditBox>(page, id);
+        ASSERT_NE(box, nullptr);
+        box->clear();
+        QTest::keyClicks(box, "1a2b345");
+        EXPECT_EQ(CString::FromQString(box->text()).str(), "1234") << id;
+    }
+}
+
+TEST_F(OfflineDome, MiscWithoutThePasswordLeavesItOut)
+{
+    Use("INSERT INTO TCam VALUES ('Password', 0, 0, 9999, 0);");
+    CDomeMiscDlg page(&host, "Misc");
+    ASSERT_TRUE(Show(page, CDomeMiscDlg::kTemplate, host));
+    EXPECT_FALSE(IsEnabled(page, CDomeMiscDlg::kPassword));
+    EXPECT_FALSE(IsEnabled(page, CDomeMiscDlg::kPasswordSelect));
+    EXPECT_TRUE(IsEnabled(page, CDomeMiscDlg::kAddress));
+    EXPECT_EQ(report(page).find("$r(331)"), std::string::npos);
+}
+
+// ---- PTZ page 1 ---------------------------------------------------------------------------------
+
+TEST_F(OfflineDome, PeriodListsCarryTheUnitsOfTheStringTable)
+{
+    block().TourPeriod = 20;  // no item: the page and the report say 20
+    block().Inactivity = 3;   // no item either
+    block().InactivityPeriod = 10;
+    block().AutoPanSpeed = 33;
+    block().PTZFixedSpeed = 15;
+    block().Swivex = 2;
+    CDomePTZ1Dlg page(&host, "PTZ Setting Group 1");
+    ASSERT_TRUE(Show(page, CDomePTZ1Dlg::kTemplate, host));
+    EXPECT_EQ(ListCount(page, CDomePTZ1Dlg::kTour), 17);
+    EXPECT_EQ(ListText(page, CDomePTZ1Dlg::kTour), "20 (not a choice)");
+    EXPECT_EQ(ListText(page, CDomePTZ1Dlg::kInactivityPeriod), "1 min");
+    EXPECT_EQ(Checked(page, CDomePTZ1Dlg::kSwivexOn), 0) << "2 is neither On nor Off";
+    EXPECT_EQ(Checked(page, CDomePTZ1Dlg::kSwivexOff), 0);
+    const std::string lines = "$r(291)$t33$n$r(292)$t20$n$r(293)$t15$n$r(294)$t3$n$r(298)$t1 min$n"
+                              "$r(299)$t2$n";
+    EXPECT_EQ(report(page), "$K(2)" + std::string(kHead) + group(107) + kSetting + heading(108) + kSetting + kDetail +
+                                lines + kSetting + "$k");
+    ChooseListItem(page, CDomePTZ1Dlg::kTour, 10);
+    EXPECT_EQ(block().TourPeriod, 10);
+    EXPECT_EQ(ListText(page, CDomePTZ1Dlg::kTour), "1 min");
+    ChooseListItem(page, CDomePTZ1Dlg::kInactivityPeriod, 15);
+    EXPECT_EQ(ListText(page, CDomePTZ1Dlg::kInactivityPeriod), "10 min");
+    EXPECT_EQ(block().InactivityPeriod, 15);
+
+    // Another language's unit words.
+    SetStringTableLookup([](UINT id, CString& out) {
+        if (id == 881 || id == 880) {
+            out = id == 881 ? "s" : "Min.";
+            return true;
+        }
+        return LoadStringInto(out, id) != FALSE;
+    });
+    CDomePTZ1Dlg other(&host, "PTZ Setting Group 1");
+    ASSERT_TRUE(Show(other, CDomePTZ1Dlg::kTemplate, host));
+    EXPECT_EQ(ListText(other, CDomePTZ1Dlg::kTour), "1 Min.");
+    EXPECT_NE(report(other).find("$r(298)$t10 Min.$n"), std::string::npos);
+    SetStringTableLookup([](UINT id, CString& out) { return LoadStringInto(out, id) != FALSE; });
+}
+
+// ---- PTZ page 2 ---------------------------------------------------------------------------------
+
+TEST_F(OfflineDome, ALowCameraHeightIsShownAndReportedAsStored)
+{
+    block().CameraHeight = 5;
+    block().TrackerCommunication = 1;
+    block().Tracker = 1;
+    const DOME_SETTINGS_STRUCT before = block();
+    CDomePTZ2Dlg page(&host, "PTZ Setting Group 2");
+    ASSERT_TRUE(Show(page, CDomePTZ2Dlg::kTemplate, host));
+    EXPECT_EQ(SliderPos(page, CDomePTZ2Dlg::kHeight), 5);
+    EXPECT_EQ(SliderText(page, CDomePTZ2Dlg::kHeight), "5");
+    EXPECT_EQ(std::memcmp(&before, &block(), sizeof before), 0);
+    EXPECT_FALSE(session.IsOfflineModified());
+    const std::string lines = "$r(300)$t$r(859)$n$r(301)$t$r(859)$n$r(302)$t5$n";
+    EXPECT_EQ(report(page), "$K(2)" + heading(109) + kDetail + lines + "$k" + kSetting);
+    SaveShot(Grab(page), "dome_ptz2_offline_height_5");
+
+    MoveSlider(page, CDomePTZ2Dlg::kHeight, 9);
+    EXPECT_EQ(block().CameraHeight, 9);
+    EXPECT_TRUE(session.IsOfflineModified());
+    CDomePTZ2Dlg again(&host, "PTZ Setting Group 2");
+    ASSERT_TRUE(Show(again, CDomePTZ2Dlg::kTemplate, host));
+    MoveSlider(again, CDomePTZ2Dlg::kHeight, 3);
+    EXPECT_EQ(block().CameraHeight, 8) << "once the height is 8 or more the slider starts at 8";
+}
+
+TEST_F(OfflineDome, CommunicationOffEmptiesAndDisablesTheTrackerAndHeight)
+{
+    block().TrackerCommunication = 1;
+    block().Tracker = 1;
+    block().CameraHeight = 20;
+    std::memset(select(), 1, dome::ElementCount);
+    CDomePTZ2Dlg page(&host, "PTZ Setting Group 2");
+    ASSERT_TRUE(Show(page, CDomePTZ2Dlg::kTemplate, host));
+    for (UINT id : {CDomePTZ2Dlg::kTrackerOn, CDomePTZ2Dlg::kTrackerOff, CDomePTZ2Dlg::kHeight,
+                    CDomePTZ2Dlg::kTrackerSelect, CDomePTZ2Dlg::kHeightSelect})
+        EXPECT_TRUE(IsEnabled(page, id)) << id;
+    EXPECT_EQ(Checked(page, CDomePTZ2Dlg::kTrackerSelect), 1);
+
+    PressButton(page, CDomePTZ2Dlg::kCommunicationOff);
+    EXPECT_EQ(block().TrackerCommunication, 0);
+    for (UINT id : {CDomePTZ2Dlg::kTrackerOn, CDomePTZ2Dlg::kTrackerOff, CDomePTZ2Dlg::kHeight,
+                    CDomePTZ2Dlg::kTrackerSelect, CDomePTZ2Dlg::kHeightSelect})
+        EXPECT_FALSE(IsEnabled(page, id)) << id;
+    EXPECT_EQ(Checked(page, CDomePTZ2Dlg::kTrackerSelect), 0);
+    EXPECT_EQ(Checked(page, CDomePTZ2Dlg::kHeightSelect), 0);
+    EXPECT_EQ(select()[dome::ElTracker], 0);
+    EXPECT_EQ(select()[dome::ElCameraHeight], 0);
+    EXPECT_EQ(select()[dome::ElTrackerCommunication], 1);
+    EXPECT_EQ(report(page), "$K(2)" + heading(109) + kDetail + "$r(301)$t$r(860)$n$k" + kSetting)
+        << "without communication the tracker and the height are not printed";
+
+    PressButton(page, CDomePTZ2Dlg::kCommunicationOn);
+    EXPECT_TRUE(IsEnabled(page, CDomePTZ2Dlg::kTrackerOn));
+    EXPECT_TRUE(IsEnabled(page, CDomePTZ2Dlg::kHeightSelect));
+    EXPECT_EQ(Checked(page, CDomePTZ2Dlg::kHeightSelect), 0) << "the flags stay 0 until the user ticks them";
+
+    // A stored communication of 2: not on for the page, but the report prints the lines. Showing
+    // the page leaves the Select flags as they are; the disabled boxes show them.
+    block().TrackerCommunication = 2;
+    select()[dome::ElTracker] = 1;
+    CDomePTZ2Dlg two(&host, "PTZ Setting Group 2");
+    ASSERT_TRUE(Show(two, CDomePTZ2Dlg::kTemplate, host));
+    EXPECT_FALSE(IsEnabled(two, CDomePTZ2Dlg::kTrackerOn));
+    EXPECT_FALSE(IsEnabled(two, CDomePTZ2Dlg::kTrackerSelect));
+    EXPECT_EQ(Checked(two, CDomePTZ2Dlg::kTrackerSelect), 1);
+    EXPECT_EQ(select()[dome::ElTracker], 1);
+    EXPECT_EQ(select()[dome::ElCameraHeight], 0);
+    EXPECT_NE(report(two).find("$r(300)$t"), std::string::npos);
+    EXPECT_NE(report(two).find("$r(302)$t20$n"), std::string::npos);
+}
+
+TEST_F(OfflineDome, ATrackerTheModelLacksStaysDisabledWithCommunicationOn)
+{
+    Use("INSERT INTO TCam VALUES ('Tracker', 0, 0, 1, 0);");
+    block().TrackerCommunication = 0;
+    select()[dome::ElTracker] = 1;
+    CDomePTZ2Dlg page(&host, "PTZ Setting Group 2");
+    ASSERT_TRUE(Show(page, CDomePTZ2Dlg::kTemplate, host));
+    PressButton(page, CDomePTZ2Dlg::kCommunicationOn);
+    EXPECT_EQ(block().TrackerCommunication, 1);
+    EXPECT_FALSE(IsEnabled(page, CDomePTZ2Dlg::kTrackerOn));
+    EXPECT_FALSE(IsEnabled(page, CDomePTZ2Dlg::kTrackerOff));
+    EXPECT_FALSE(IsEnabled(page, CDomePTZ2Dlg::kTrackerSelect));
+    EXPECT_TRUE(IsEnabled(page, CDomePTZ2Dlg::kHeight));
+    block().TrackerCommunication = 1;
+    CDomePTZ2Dlg shown(&host, "PTZ Setting Group 2");
+    ASSERT_TRUE(Show(shown, CDomePTZ2Dlg::kTemplate, host));
+    EXPECT_FALSE(IsEnabled(shown, CDomePTZ2Dlg::kTrackerOn));
+    EXPECT_EQ(report(shown).find("$r(300)"), std::string::npos);
+}
+
+// ---- Online ---------------------------------------------------------------------------------------
+
+class OnlineDomePages : public domerig::OnlineDome
+{
+protected:
+    // The word writes (type 2) of a group the dome executed, as "reg=value" in order.
+    std::vector<std::string> Writes(int group)
+    {
+        std::vector<std::string> out;
+        for (const auto& r : device.Executed()) {
+            if (r.group != group || r.message.size() < 5 || r.message[2] != 0x02)
+                continue;
+            char text[32];
+            std::snprintf(text, sizeof text, "%03x=%d", (r.message[0] << 8) | r.message[1],
+                          int(std::int16_t((r.message[3] << 8) | r.message[4])));
+            out.emplace_back(text);
+        }
+        return out;
+    }
+    // Everything sent before this has been answered.
+    void Settle()
+    {
+        int ignored = 0;
+        session.GetDomeAdapter()->ReadRegister(0x002, 0x20, &ignored);
+    }
+};
+
+TEST_F(OnlineDomePages, AutoPanSpeedAndCameraHeightGoToTheirRegisters)
+{
+    image.DomeBlock(true).AutoPanSpeed = 10;
+    image.DomeBlock(true).TrackerCommunication = 1;
+    image.DomeBlock(true).CameraHeight = 20;
+    device.ClearRecords();
+    {
+        CDomePTZ1Dlg page(&host, "PTZ Setting Group 1");
+        ASSERT_TRUE(Show(page, CDomePTZ1Dlg::kTemplate, host));
+        EXPECT_FALSE(IsShown(page, CDomePTZ1Dlg::kPanSpeedSelect));
+        MoveSlider(page, CDomePTZ1Dlg::kPanSpeed, 42);
+        ASSERT_TRUE(device.WaitUntil([&] { return Word(0x60, 0x102) == 42; }));
+        EXPECT_EQ(image.DomeBlock(true).AutoPanSpeed, 42);
+        ChooseListItem(page, CDomePTZ1Dlg::kTour, 10);
+        ASSERT_TRUE(device.WaitUntil([&] { return Word(0x60, 0x131) == 10; }));
+    }
+    CDomePTZ2Dlg page(&host, "PTZ Setting Group 2");
+    ASSERT_TRUE(Show(page, CDomePTZ2Dlg::kTemplate, host));
+    MoveSlider(page, CDomePTZ2Dlg::kHeight, 9);
+    ASSERT_TRUE(device.WaitUntil([&] { return Word(0x60, 0xA02) == 9; }));
+    EXPECT_EQ(image.DomeBlock(true).CameraHeight, 9);
+    Settle();
+    EXPECT_EQ(Writes(0x60), (std::vector<std::string>{"102=42", "131=10", "a02=9"}));
+}
+
+TEST_F(OnlineDomePages, TriggerInputsOneAndThreeWriteFourFlags)
+{
+    image.DomeBlock(true).AlarmTrigger = 1;
+    image.DomeBlock(true).TrackerCommunication = 1;
+    CDomeAlarmOutputDlg page(&host, "Output");
+    ASSERT_TRUE(Show(page, CDomeAlarmOutputDlg::kTemplate, host));
+    EXPECT_EQ(Checked(page, CDomeAlarmOutputDlg::kTrigger1), 1);
+    Settle();
+    device.ClearRecords();
+    PressButton(page, CDomeAlarmOutputDlg::kTrigger3);
+    EXPECT_EQ(image.DomeBlock(true).AlarmTrigger, 5);
+    Settle();
+    EXPECT_EQ(Writes(0xA0), (std::vector<std::string>{"107=1", "117=0", "127=1", "137=0"}));
+}
+
+TEST_F(OnlineDomePages, AnUnansweredAlarmProbeDisablesTheValueControls)
+{
+    struct Case
+    {
+        bool alarm, tracker;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        device.WithRegisters([&](sim::RegisterTable& t) {
+            t.Set(0xA0, 0x101, c.alarm ? sim::RegisterValue::FromError(0x0102) : sim::RegisterValue::FromWord(1));
+            t.Set(0x60, 0xA03, c.tracker ? sim::RegisterValue::FromError(0x0102) : sim::RegisterValue::FromWord(1));
+        });
+        {
+            CDomeAlarmInputDlg page(&host, "Input 2");
+            ASSERT_TRUE(Show(page, CDomeAlarmInputDlg::kTemplate, host));
+            for (UINT id : {CDomeAlarmInputDlg::kInput, CDomeAlarmInputDlg::kGoto, CDomeAlarmInputDlg::kTransmitOn,
+                            CDomeAlarmInputDlg::kTransmitOff, CDomeAlarmInputDlg::kOsdOn, CDomeAlarmInputDlg::kOsdOff})
+                EXPECT_EQ(IsEnabled(page, id), !c.alarm) << id;
+            for (UINT id : {CDomeAlarmInputDlg::kTrackOn, CDomeAlarmInputDlg::kTrackOff})
+                EXPECT_EQ(IsEnabled(page, id), !c.alarm && !c.tracker) << id;
+            EXPECT_TRUE(IsEnabled(page, CDomeAlarmInputDlg::kInputSelect)) << "the Select boxes are left alone";
+        }
+        {
+            CDomeAlarmOutputDlg page(&host, "Output");
+            image.DomeBlock(true).TrackerCommunication = 1;
+            ASSERT_TRUE(Show(page, CDomeAlarmOutputDlg::kTemplate, host));
+            for (UINT id : CDomeAlarmOutputDlg::kTriggers)
+                EXPECT_EQ(IsEnabled(page, id), !c.alarm) << id;
+            EXPECT_EQ(IsEnabled(page, CDomeAlarmOutputDlg::kPeriod), !c.alarm);
+            EXPECT_EQ(IsEnabled(page, CDomeAlarmOutputDlg::kTrackerPeriod), !c.alarm && !c.tracker);
+        }
+        {
+            CDomePTZ2Dlg page(&host, "PTZ Setting Group 2");
+            image.DomeBlock(true).TrackerCommunication = 1;
+            ASSERT_TRUE(Show(page, CDomePTZ2Dlg::kTemplate, host));
+            for (UINT id : {CDomePTZ2Dlg::kTrackerOn, CDomePTZ2Dlg::kCommunicationOff, CDomePTZ2Dlg::kHeight})
+                EXPECT_EQ(IsEnabled(page, id), !c.tracker) << id;
+        }
+    }
+    EXPECT_TRUE(RecordedMessageDialogs().empty()) << "a probe shows no message";
+}
+
+TEST_F(OnlineDomePages, ASilentDomeLeavesTheAlarmInputValueControlsDisabled)
+{
+    // The dome answers nothing at all: both probes wait out the protocol's time-out.
+    ASSERT_TRUE(device.InjectFault("silence-after", 0));
+    CDomeAlarmInputDlg page(&host, "Input 4");
+    ASSERT_TRUE(Show(page, CDomeAlarmInputDlg::kTemplate, host));
+    for (UINT id : {CDomeAlarmInputDlg::kInput, CDomeAlarmInputDlg::kGoto, CDomeAlarmInputDlg::kTransmitOn,
+                    CDomeAlarmInputDlg::kOsdOff, CDomeAlarmInputDlg::kTrackOn, CDomeAlarmInputDlg::kTrackOff})
+        EXPECT_FALSE(IsEnabled(page, id)) << id;
+    EXPECT_EQ(ListCount(page, CDomeAlarmInputDlg::kInput), 4) << "input 4 still offers Pressure";
+    EXPECT_TRUE(IsEnabled(page, CDomeAlarmInputDlg::kInputSelect));
+    EXPECT_TRUE(RecordedMessageDialogs().empty());
+}
+
+TEST_F(OnlineDomePages, AnAlarmInputChangeGoesToItsInputsRegister)
+{
+    CDomeAlarmInputDlg page(&host, "Input 3");
+    ASSERT_TRUE(Show(page, CDomeAlarmInputDlg::kTemplate, host));
+    MoveSlider(page, CDomeAlarmInputDlg::kGoto, 77);
+    ASSERT_TRUE(device.WaitUntil([&] { return Word(0xA0, 0x123) == 77; }));
+    EXPECT_EQ(image.DomeBlock(true).AlarmGoto[2], 77);
+    PressButton(page, CDomeAlarmInputDlg::kOsdOn);
+    ASSERT_TRUE(device.WaitUntil([&] { return Word(0xA0, 0x124) == 1; }));
+}
+
+class TypedEntries : public OnlineDomePages
+{
+protected:
+    void Type(QLineEdit* box, const char* text)
+    {
+        box->window()->activateWindow();
+        QApplication::setActiveWindow(box->window());
+        box->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    // Return and the focus leaving, as the message loop hands them to the page and the box (the
+    // window layer's key filter belongs to the first Qt application of the process, and a rig
+    // builds its own).
+    void PressReturn(CDialog& page, UINT id)
+    {
+        MSG msg{};
+        msg.hwnd = ::GetDlgItem(page.m_hWnd, int(id));
+        msg.message = WM_KEYDOWN;
+        msg.wParam = VK_RETURN;
+        EXPECT_TRUE(page.PreTranslateMessage(&msg)) << "Return stays inside the page";
+    }
+    void LeaveFocus(CDialog& page, UINT id)
+    {
+        ::SendMessage(::GetDlgItem(page.m_hWnd, int(id)), WM_KILLFOCUS, WPARAM(host.m_hWnd), 0);
+    }
+};
+
+TEST_F(TypedEntries, TheAddressAndPasswordAreWrittenOnceWhenFinished)
+{
+    image.DomeBlock(true).Address = 3;
+    image.DomeBlock(true).Password = 1111;
+    CDomeMiscDlg page(&host, "Misc");
+    ASSERT_TRUE(Show(page, CDomeMiscDlg::kTemplate, host));
+    Settle();
+    device.ClearRecords();
+    auto* address = Control<CKLTEditBox>(page, CDomeMiscDlg::kAddress);
+    auto* password = Control<CKLTEditBox>(page, CDomeMiscDlg::kPassword);
+    ASSERT_TRUE(address && password);
+
+    Type(address, "12");
+    Settle();
+    EXPECT_TRUE(Writes(0x20).empty()) << "nothing is written while the entry goes on";
+    PressReturn(page, CDomeMiscDlg::kAddress);
+    Settle();
+    EXPECT_EQ(Writes(0x20), std::vector<std::string>{"1f0=12"});
+    EXPECT_EQ(image.DomeBlock(true).Address, 12);
+
+    Type(password, "4711");
+    LeaveFocus(page, CDomeMiscDlg::kPassword);  // the entry is finished
+    Settle();
+    EXPECT_EQ(Writes(0x20), (std::vector<std::string>{"1f0=12", "160=4711"}));
+    EXPECT_EQ(image.DomeBlock(true).Password, 4711);
+    LeaveFocus(page, CDomeMiscDlg::kPassword);
+    Settle();
+    EXPECT_EQ(Writes(0x20).size(), 2u) << "a finished entry is written once";
+    ChooseListItem(page, CDomeMiscDlg::kBaud, 2);
+    Settle();
+    EXPECT_EQ(Writes(0x20).back(), "1d1=2");
+    ASSERT_TRUE(WaitPosted([&] { return LinesWith("Password") >= 1; }));
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("4711"), std::string::npos) << line;
+}
+
+TEST_F(OnlineDomePages, ARefusedAddressComesBackInTheBox)
+{
+    image.DomeBlock(true).Address = 3;
+    Refuse(0x20, 0x1F0);
+    CDomeMiscDlg page(&host, "Misc");
+    ASSERT_TRUE(Show(page, CDomeMiscDlg::kTemplate, host));
+    EnterText(page, CDomeMiscDlg::kAddress, "44");
+    EXPECT_EQ(image.DomeBlock(true).Address, 3);
+    EXPECT_EQ(EditText(page, CDomeMiscDlg::kAddress), "0003");
+}
+
+TEST_F(OnlineDomePages, TheOfflineViewWritesNothingToTheConnectedDome)
+{
+    session.SetCurrentViewOnline(false);
+    image.DomeBlock(false).TrackerCommunication = 1;
+    Settle();
+    device.ClearRecords();
+    {
+        CDomePTZ2Dlg page(&host, "PTZ Setting Group 2");
+        ASSERT_TRUE(Show(page, CDomePTZ2Dlg::kTemplate, host));
+        MoveSlider(page, CDomePTZ2Dlg::kHeight, 30);
+        PressButton(page, CDomePTZ2Dlg::kTrackerOn);
+    }
+    {
+        CDomeAlarmOutputDlg page(&host, "Output");
+        ASSERT_TRUE(Show(page, CDomeAlarmOutputDlg::kTemplate, host));
+        PressButton(page, CDomeAlarmOutputDlg::kTrigger2);
+    }
+    {
+        CDomeMiscDlg page(&host, "Misc");
+        ASSERT_TRUE(Show(page, CDomeMiscDlg::kTemplate, host));
+        EnterText(page, CDomeMiscDlg::kAddress, "99");
+    }
+    EXPECT_EQ(image.DomeBlock(false).CameraHeight, 30);
+    EXPECT_EQ(image.DomeBlock(false).Tracker, 1);
+    EXPECT_EQ(image.DomeBlock(false).Address, 99);
+    EXPECT_TRUE(session.IsOfflineModified());
+    Settle();
+    EXPECT_EQ(device.Executed().size(), 1u) << "only the settling read reached the dome";
+}
+
+} // namespace
