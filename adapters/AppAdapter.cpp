@@ -15,18 +15,13 @@ namespace {
 thread_local RequestOutcome t_lastOutcome = RequestOutcome::Ok;
 // The innermost keep-alive scope of this thread (nullptr: none).
 thread_local CAppAdapter::KeepAliveWhileWaiting* t_keepAlive = nullptr;
-std::atomic<CAppAdapter::LateErrorHandler> g_lateErrorHandlers[CAppAdapter::kLateErrorFamilies] = {};
-
-// A reply that answers no waiting request: an error status goes to the late-error handler.
-void ReportIfLateError(const BYTE* reply, int length, int group)
+// A reply that answers no waiting request: an error status goes to the late-error handlers.
+void ReportIfLateError(const CAppAdapter::LateErrorHandlers* handlers, const BYTE* reply, int length, int group)
 {
-    if (length < kRegisterHeaderSize || GetReplyStatus(reply) != kReplyStatusError)
+    if (!handlers || length < kRegisterHeaderSize || GetReplyStatus(reply) != kReplyStatusError)
         return;
     const int reg = GetReplyRegister(reply);
-    const int code = CheckReply(reply, length, group, reg, group, 0).errorCode;
-    for (auto& slot : g_lateErrorHandlers)
-        if (CAppAdapter::LateErrorHandler handler = slot.load())
-            handler(group, reg, code);
+    handlers->Report(group, reg, CheckReply(reply, length, group, reg, group, 0).errorCode);
 }
 
 // Whether a success reply carries the value a write sent (as far as both go, a word at least):
@@ -79,10 +74,24 @@ const CServices& CAppAdapter::Services() const
 
 RequestOutcome CAppAdapter::LastOutcome() { return t_lastOutcome; }
 
-void CAppAdapter::SetLateErrorHandler(LateErrorFamily family, LateErrorHandler handler)
+CAppAdapter::LateErrorHandlers& CAppAdapter::LateErrorHandlers::operator=(const LateErrorHandlers& other)
+{
+    for (int family = 0; family < kLateErrorFamilies; ++family)
+        m_handlers[family].store(other.m_handlers[family].load());
+    return *this;
+}
+
+void CAppAdapter::LateErrorHandlers::Set(LateErrorFamily family, LateErrorHandler handler)
 {
     if (family >= 0 && family < kLateErrorFamilies)
-        g_lateErrorHandlers[family].store(handler);
+        m_handlers[family].store(handler);
+}
+
+void CAppAdapter::LateErrorHandlers::Report(int group, int reg, int errorCode) const
+{
+    for (const auto& slot : m_handlers)
+        if (LateErrorHandler handler = slot.load())
+            handler(group, reg, errorCode);
 }
 
 void CAppAdapter::DropWaitingReplies()
@@ -94,7 +103,7 @@ void CAppAdapter::DropWaitingReplies()
             break;
         if (replyLength >= kRegisterHeaderSize)
             m_pQueue->SettleOwedReply(replyGroup, GetReplyRegister(reply));
-        ReportIfLateError(reply, replyLength, replyGroup);
+        ReportIfLateError(m_pLateErrors, reply, replyLength, replyGroup);
     }
 }
 
@@ -178,7 +187,7 @@ RequestOutcome CAppAdapter::AwaitOwnReply(int reg, int group, int valueBytes, co
             if (check.status == ReplyStatus::Stale) {
                 // Another request's reply: it settles what that request still owed.
                 m_pQueue->SettleOwedReply(replyGroup, GetReplyRegister(reply));
-                ReportIfLateError(reply, replyLength, replyGroup);
+                ReportIfLateError(m_pLateErrors, reply, replyLength, replyGroup);
                 continue;
             }
             if (replyLength < kRegisterHeaderSize) {
@@ -192,7 +201,7 @@ RequestOutcome CAppAdapter::AwaitOwnReply(int reg, int group, int valueBytes, co
                 m_pQueue->SettleOwedReply(replyGroup, reg)) {
                 // The late answer to an earlier write of this register, not this one's.
                 settledALateOne = true;
-                ReportIfLateError(reply, replyLength, replyGroup);
+                ReportIfLateError(m_pLateErrors, reply, replyLength, replyGroup);
                 continue;
             }
             switch (check.status) {

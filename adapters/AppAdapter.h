@@ -19,6 +19,7 @@
 #include "platform/CString.h"
 #include "platform/Types.h"
 
+#include <atomic>
 #include <functional>
 
 // How the last request operation of the calling thread ended, so a status line can say which of
@@ -131,13 +132,29 @@ public:
 
     // Called (on the thread of the request that found it) with an error reply that answers an
     // earlier request: the write it answers had already given up waiting for it, so the one who
-    // wrote can name the device's refusal late. nullptr: such replies are just dropped.
+    // wrote can name the device's refusal late. Without a handler such replies are just dropped.
     // Each device family registers its own handler, which reports only the writes it remembers;
     // every registered handler sees every late error reply.
     using LateErrorHandler = void (*)(int group, int reg, int errorCode);
     enum LateErrorFamily { kLateErrorCamera = 0, kLateErrorTarn = 1, kLateErrorFamilies = 2 };
-    static void SetLateErrorHandler(LateErrorHandler handler) { SetLateErrorHandler(kLateErrorCamera, handler); }
-    static void SetLateErrorHandler(LateErrorFamily family, LateErrorHandler handler);
+    // The handlers of one device side, one a family: its registry holds them (filled at start-up)
+    // and its session hands them to every adapter it builds. A copy has the same handlers.
+    class LateErrorHandlers
+    {
+    public:
+        LateErrorHandlers() = default;
+        LateErrorHandlers(const LateErrorHandlers& other) { *this = other; }
+        LateErrorHandlers& operator=(const LateErrorHandlers& other);
+        // nullptr removes the family's handler.
+        void Set(LateErrorFamily family, LateErrorHandler handler);
+        // Hands one late error reply to every handler.
+        void Report(int group, int reg, int errorCode) const;
+
+    private:
+        std::atomic<LateErrorHandler> m_handlers[kLateErrorFamilies] = {};
+    };
+    // The handlers this adapter's late error replies go to (nullptr: none; not owned).
+    void SetLateErrorHandlers(const LateErrorHandlers* handlers) { m_pLateErrors = handlers; }
 
     // The link's device address (profile "ZTAddress" of section "Init", default 4).
     static int DeviceAddress();
@@ -188,6 +205,7 @@ public:
 
 protected:
     CMessageQueue* m_pQueue;
+    const LateErrorHandlers* m_pLateErrors = nullptr;
     // Clears LastDeviceError, queues and waits for the reply of reg/group: true only when it came
     // with a success status (NoReply, Garbled or DeviceError otherwise). For the families' own
     // request shapes (the Tarn text request) as well as the writes below.

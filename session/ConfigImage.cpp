@@ -4,6 +4,7 @@
 #include "adapters/TarnAdapter.h"
 
 #include "platform/Profile.h"
+#include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
 #include "session/WorkerThread.h"
 #include "platform/Thread.h"
@@ -13,9 +14,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int kMaxDeviceType = 32;
-std::atomic<const CConfigImage::FamilyOps*> g_families[kMaxDeviceType];
 
 // String-table text, or the program's own wording while no table is installed.
 CString textOf(UINT id, const char* fallback)
@@ -53,19 +51,7 @@ CConfigImage::QuietFlag::operator BYTE() const
     return std::find(m_threads.begin(), m_threads.end(), self) != m_threads.end() ? 1 : 0;
 }
 
-void CConfigImage::RegisterFamily(std::initializer_list<int> deviceTypes, const FamilyOps* ops)
-{
-    for (int type : deviceTypes)
-        if (type >= 0 && type < kMaxDeviceType)
-            g_families[type].store(ops);
-}
-
-const CConfigImage::FamilyOps* CConfigImage::FamilyFor(int deviceType)
-{
-    if (deviceType < 0 || deviceType >= kMaxDeviceType)
-        return nullptr;
-    return g_families[deviceType].load();
-}
+const CConfigImage::FamilyOps* CConfigImage::FamilyFor(int deviceType) const { return m_pRegistry->FamilyFor(deviceType); }
 
 bool CConfigImage::IsTarnType(int deviceType)
 {
@@ -96,8 +82,9 @@ bool noServices(const CServices& s)
 }
 } // namespace
 
-CConfigImage::CConfigImage(CDeviceSession* session, const CServices& services)
-    : m_pSession(session), m_services(session && noServices(services) ? session->Services() : services)
+CConfigImage::CConfigImage(CDeviceSession* session, const CServices& services, const CDeviceRegistry* registry)
+    : m_pSession(session), m_services(session && noServices(services) ? session->Services() : services),
+      m_pRegistry(registry ? std::make_unique<CDeviceRegistry>(*registry) : std::make_unique<CDeviceRegistry>())
 {
     std::memset(&m_offline, 0, sizeof m_offline);
     std::memset(&m_online, 0, sizeof m_online);

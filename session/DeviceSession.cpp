@@ -11,6 +11,7 @@
 #include "device-link/Connection.h"
 #include "platform/Clock.h"
 #include "session/ConfigFile.h"
+#include "session/DeviceRegistry.h"
 #include "session/SessionFileHost.h"
 #include "session/WorkerThread.h"
 #include "platform/Folders.h"
@@ -139,7 +140,7 @@ constexpr DisplayName kDisplayNames[] = {
 
 // ---- Construction ------------------------------------------------------------------------------
 
-CDeviceSession::CDeviceSession(const CServices& services, CConnection* connection)
+CDeviceSession::CDeviceSession(const CServices& services, CConnection* connection, const CDeviceRegistry* registry)
     : m_services(services), m_modelSet(services), m_configSet(services)
 {
     if (!connection) {
@@ -149,7 +150,7 @@ CDeviceSession::CDeviceSession(const CServices& services, CConnection* connectio
     m_pConnection = connection;
     m_pConfigRows = std::make_unique<ConfigTableRows>();
     m_pQueue = std::make_unique<CMessageQueue>(m_services);
-    m_pImage = std::make_unique<CConfigImage>(this, m_services);
+    m_pImage = std::make_unique<CConfigImage>(this, m_services, registry);
     m_pImageHost = std::make_unique<CSessionImageHost>(*this);
     m_pImage->SetHost(m_pImageHost.get());
     m_pFileHost = std::make_unique<CSessionFileHost>(*this);
@@ -208,6 +209,11 @@ void CDeviceSession::linkAdapters()
     m_pCamera = dynamic_cast<CCameraAdapter*>(m_family[kFamilyCamera].get());
     m_pTarn = dynamic_cast<CTarnAdapter*>(m_family[kFamilyTarn].get());
     m_pCalyx = dynamic_cast<CCalyxAdapter*>(m_family[kFamilyCalyx].get());
+    // Late error replies go to the handlers the bindings registered, whichever adapter finds them.
+    m_pGenericAdapter->SetLateErrorHandlers(&m_pImage->Registry().LateErrorHandlers());
+    for (auto& adapter : m_family)
+        if (adapter)
+            adapter->SetLateErrorHandlers(&m_pImage->Registry().LateErrorHandlers());
     m_pImage->SetAdapters(m_pGenericAdapter.get(), m_pDome, m_pCamera, m_pTarn, m_pCalyx);
     if (m_pControl)
         m_pControl->SetAdapters(m_pGenericAdapter.get(), m_pDome, m_pCamera, m_pTarn, m_pCalyx);

@@ -25,6 +25,7 @@
 
 class CConnection;
 class CAppAdapter;
+class CDeviceRegistry;
 class CConfigFile;
 class CSessionFileHost;
 class CGenericAdapter;
@@ -51,8 +52,10 @@ class CDeviceSession : public IDeviceSessionLink
 public:
     // services: what the session, its queue, image and adapters use of the running application;
     // connection: the device side's (its transport, baud rate and firmware flags); without one the
-    // session keeps a connection of its own that runs no transport until started.
-    explicit CDeviceSession(const CServices& services = {}, CConnection* connection = nullptr);
+    // session keeps a connection of its own that runs no transport until started; registry: what
+    // the family bindings registered (its image keeps a copy; nullptr: an empty one).
+    explicit CDeviceSession(const CServices& services = {}, CConnection* connection = nullptr,
+                            const CDeviceRegistry* registry = nullptr);
     // The services the session was given.
     const CServices& Services() const { return m_services; }
     ~CDeviceSession();

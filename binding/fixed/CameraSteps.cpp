@@ -7,6 +7,7 @@
 #include "core/MessageDialogs.h"
 #include "device-link/AppServices.h"
 #include "session/ConfigImage.h"
+#include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
 
 #include <string>
@@ -100,9 +101,9 @@ void onLateError(int group, int reg, int errorCode)
 
 } // namespace
 
-void CCameraSteps::ReportLateWriteFailures(bool on)
+void CCameraSteps::ReportLateWriteFailures(CDeviceRegistry& registry, bool on)
 {
-    CAppAdapter::SetLateErrorHandler(on ? onLateError : nullptr);
+    registry.SetLateErrorHandler(CAppAdapter::kLateErrorCamera, on ? onLateError : nullptr);
 }
 
 void CCameraSteps::ForgetPendingWrites()

@@ -16,8 +16,9 @@
 #include "adapters/AppAdapter.h"
 #include "session/blocks/CameraSettings.h"
 
-class CConfigImage;
 class CCameraAdapter;
+class CConfigImage;
+class CDeviceRegistry;
 class CDeviceSession;
 class CString;
 
@@ -205,7 +206,7 @@ public:
     // Reports an error reply that arrives after a write's pause as that setting's failure (status
     // line and notice). Installed at start-up; the images the steps wrote for must outlive it or
     // be let go with ForgetPendingWrites.
-    static void ReportLateWriteFailures(bool on);
+    static void ReportLateWriteFailures(CDeviceRegistry& registry, bool on);
     static void ForgetPendingWrites();
 
     // The list value of the camera's "Mono" alarm action, which the device knows as 100.

@@ -7,6 +7,7 @@
 #include "core/MessageDialogs.h"
 #include "device-link/AppServices.h"
 #include "session/ConfigImage.h"
+#include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
 
 #include <cstring>
@@ -89,9 +90,9 @@ bool CTarnSteps::ReportLateWriteFailure(int group, int reg, int /*errorCode*/)
     return true;
 }
 
-void CTarnSteps::ReportLateWriteFailures(bool on)
+void CTarnSteps::ReportLateWriteFailures(CDeviceRegistry& registry, bool on)
 {
-    CAppAdapter::SetLateErrorHandler(CAppAdapter::kLateErrorTarn, on ? onLateError : nullptr);
+    registry.SetLateErrorHandler(CAppAdapter::kLateErrorTarn, on ? onLateError : nullptr);
     if (!on) {
         std::lock_guard lock(g_pendingMutex);
         g_pending.clear();

@@ -19,9 +19,10 @@
 #include <vector>
 
 class CConfigImage;
+class CDeviceRegistry;
 class CDeviceSession;
-class CTarnAdapter;
 class CString;
+class CTarnAdapter;
 
 // Which device type a step reports with: the family's own 3, or the connected device's type.
 enum class TarnReportType { Family, Online };
@@ -167,7 +168,7 @@ public:
     // upload failure when a Tarn step wrote the register. False when no Tarn write waits on it.
     static bool ReportLateWriteFailure(int group, int reg, int errorCode);
     // Hands the late error replies to the Tarn steps (done when the binding registers).
-    static void ReportLateWriteFailures(bool on);
+    static void ReportLateWriteFailures(CDeviceRegistry& registry, bool on);
 
     // Every setting name the steps look up in the model's configuration table.
     static std::vector<const char*> SettingNames();

@@ -54,7 +54,7 @@ protected:
         auto owned = std::make_unique<CCalyxAdapter>(&queue, &session);
         adapter = owned.get();
         session.SetFamilyAdapter(CDeviceSession::kFamilyCalyx, std::move(owned));
-        RegisterCalyxBinding();  // the failure notice comes through the family registration
+        RegisterCalyxBinding(image.Registry());  // the failure notice comes through the family registration
         image.SetHost(&host);
         UseDevice(4, "KRM147X");
     }

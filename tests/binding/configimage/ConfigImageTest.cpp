@@ -8,6 +8,7 @@
 #include "tests/support/TestServices.h"
 #include "device-link/Connection.h"
 #include "session/ConfigImage.h"
+#include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
 #include "session/SessionImageHost.h"
 #include "binding/fixed/CameraSteps.h"
@@ -64,7 +65,6 @@ protected:
         app.SetStatusSink([this](const CString& line) { lines.push_back(line); });
         platform::WriteProfileInt("Init", "MsgSettings", 1);
     }
-    void TearDown() override { CConfigImage::RegisterFamily({1, 2, 5, 9, 10}, nullptr); }
 
     void pump()
     {
@@ -156,7 +156,7 @@ TEST_F(ConfigImageTest, FailedStepCallsTheFamilyNoticeAndQuietPostsNothing)
         ++notices;
         noticeLine = line;
     };
-    CConfigImage::RegisterFamily({2}, &ops);
+    image->Registry().RegisterFamily({2}, &ops);
     notices = 0;
     image->ReportStepResult(2, 999999, StepUploadFailed, -1);
     image->ReportStepResult(2, 999999, StepUploaded, -1);
@@ -211,7 +211,7 @@ TEST_F(ConfigImageTest, BulkDispatchByDeviceType)
         img.Offline().Select[3] = 1;
         return downloadSucceeds;
     };
-    CConfigImage::RegisterFamily({2}, &ops);
+    image->Registry().RegisterFamily({2}, &ops);
 
     image->Offline().Header.DeviceType = 2;
     EXPECT_TRUE(image->UploadAll(true));
@@ -264,7 +264,7 @@ TEST_F(ConfigImageTest, BulkDispatchByDeviceType)
 
 TEST_F(ConfigImageTest, DefaultsPointTheCurrentBlockAndRefuseWhileTheWorkerRuns)
 {
-    RegisterFixedCameraBinding();
+    RegisterFixedCameraBinding(image->Registry());
     image->Offline().Header.DeviceType = 9;
     image->Offline().Header.VideoStandard = 1;
     image->Online().Identity.DeviceType = 9;
@@ -293,7 +293,7 @@ TEST_F(ConfigImageTest, DefaultsPointTheCurrentBlockAndRefuseWhileTheWorkerRuns)
 
 TEST_F(ConfigImageTest, OfflinePalDecidesTheOnlineShutters)
 {
-    RegisterFixedCameraBinding();
+    RegisterFixedCameraBinding(image->Registry());
     image->Offline().Header.VideoStandard = 1;
     image->Online().Identity.VideoStandard = 0;
     image->Online().Identity.DeviceType = 2;
@@ -361,8 +361,8 @@ TEST(SessionImageHost, AsksTheSessionsPredicatesAndIdentities)
     EXPECT_EQ(video, 1);
 
     // The defaults of an image driven by the session: view offline (encoder), Rux online.
-    RegisterFixedCameraBinding();
     CConfigImage image{nullptr, app.Services()};
+    RegisterFixedCameraBinding(image.Registry());
     image.SetHost(&host);
     CCameraSteps(image).SetCameraDefaults(false);
     EXPECT_EQ(image.CameraBlock(false).Mode[3].IlluminatorIntensity, 15);
