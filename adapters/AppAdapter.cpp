@@ -4,7 +4,6 @@
 #include "device-link/MessageQueue.h"
 #include "platform/Clock.h"
 #include "platform/DeviceText.h"
-#include "platform/Profile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -121,7 +120,9 @@ void CAppAdapter::KeepAliveWhileWaiting::Call(DWORD waitedMs)
         m_hook(waitedMs);
 }
 
-int CAppAdapter::DeviceAddress() { return int(platform::GetProfileInt("Init", "ZTAddress", 4)); }
+int CAppAdapter::DeviceAddress() const { return Services().SettingInt("ZTAddress", 4); }
+
+bool CAppAdapter::FirmwareChecksEnabled() const { return Services().SettingInt("CheckFirmware", 1) != 0; }
 
 bool CAppAdapter::Queue(int group, const BYTE* request, int length)
 {

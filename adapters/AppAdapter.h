@@ -156,8 +156,11 @@ public:
     // The handlers this adapter's late error replies go to (nullptr: none; not owned).
     void SetLateErrorHandlers(const LateErrorHandlers* handlers) { m_pLateErrors = handlers; }
 
-    // The link's device address (profile "ZTAddress" of section "Init", default 4).
-    static int DeviceAddress();
+    // The link's device address (setting "ZTAddress", default 4).
+    int DeviceAddress() const;
+    // Whether firmware and service-pack files are checked before an upload (setting
+    // "CheckFirmware", default 1: checked).
+    bool FirmwareChecksEnabled() const;
 
     // While one lives, every reply wait of this thread calls hook(milliseconds waited so far)
     // after each of its polls: the window that asked for the request keeps painting meanwhile.

@@ -3,7 +3,6 @@
 #include "device-link/Connection.h"
 #include "adapters/TarnAdapter.h"
 
-#include "platform/Profile.h"
 #include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
 #include "session/WorkerThread.h"
@@ -84,7 +83,8 @@ bool noServices(const CServices& s)
 
 CConfigImage::CConfigImage(CDeviceSession* session, const CServices& services, const CDeviceRegistry* registry)
     : m_pSession(session), m_services(session && noServices(services) ? session->Services() : services),
-      m_pRegistry(registry ? std::make_unique<CDeviceRegistry>(*registry) : std::make_unique<CDeviceRegistry>())
+      m_pRegistry(registry ? std::make_unique<CDeviceRegistry>(*registry) : std::make_unique<CDeviceRegistry>()),
+      m_bReportSuccesses(m_services.SettingInt("MsgSettings", 1) != 0)
 {
     std::memset(&m_offline, 0, sizeof m_offline);
     std::memset(&m_online, 0, sizeof m_online);
@@ -264,8 +264,6 @@ void CConfigImage::ReportStepResult(int deviceType, int captionId, int result, i
 {
     if (m_bQuiet)
         return;
-    const int msgSettings = int(platform::GetProfileInt("Init", "MsgSettings", 1));
-
     CString resultText;
     switch (result) {
     case StepDownloadFailed: resultText = textOf(IDS_DOWNLOAD_FAILED, "download failed."); break;
@@ -284,7 +282,7 @@ void CConfigImage::ReportStepResult(int deviceType, int captionId, int result, i
     CString line;
     line.Format("%s: %s %s", static_cast<const char*>(product), static_cast<const char*>(caption), static_cast<const char*>(resultText));
 
-    if (msgSettings != 0 || result < 0)
+    if (m_bReportSuccesses.load() || result < 0)
         m_services.PostStatusLine(line);
     if (result < 0) {
         if (const FamilyOps* ops = FamilyFor(deviceType); ops && ops->reportStepFailure)

@@ -242,8 +242,11 @@ public:
     // DownloadAll keeps one itself when none was kept.
     void KeepOfflineForDownload(bool wasEmpty = false);
 
-    // Reports.
+    // Reports. A step's success is posted only while successes are reported (setting
+    // "MsgSettings", read when the image is built, default 1: reported); a failure always is.
     void ReportStepResult(int deviceType, int captionId, int result, int index);
+    bool ReportsStepSuccesses() const { return m_bReportSuccesses.load(); }
+    void SetReportsStepSuccesses(bool report) { m_bReportSuccesses.store(report); }
     void ReportTransferFailure(bool upload);
     void ReportText(const CString& text);
 
@@ -355,6 +358,7 @@ private:
     CDeviceSession* m_pSession = nullptr;
     CServices m_services;
     std::unique_ptr<CDeviceRegistry> m_pRegistry;
+    std::atomic<bool> m_bReportSuccesses{true};
     Host* m_pHost = nullptr;
     CAppTools m_tools;
     CONFIG_SETTINGS_AREA* m_pCurrentSettings = nullptr;

@@ -17,7 +17,6 @@
 #include "platform/Folders.h"
 #include "platform/LocalTime.h"
 #include "platform/Paths.h"
-#include "platform/Profile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -224,10 +223,10 @@ void CDeviceSession::linkAdapters()
 bool CDeviceSession::InitFromProfile()
 {
     m_strDatabasePath = GetDatabasePath();
-    m_nLanguageIndex = int(platform::GetProfileInt("Init", "Language", 1000));
-    m_nDeviceAddress = int(platform::GetProfileInt("Init", "ZTAddress", 4));
-    m_nSocketSpeed = int(platform::GetProfileInt("Init", "ZTSpeed", 3200));
-    SetOnlineVideoType(int(platform::GetProfileInt("Init", "VideoType", 0)));
+    m_nLanguageIndex = m_services.SettingInt("Language", 1000);
+    m_nDeviceAddress = m_services.SettingInt("ZTAddress", 4);
+    m_nSocketSpeed = m_services.SettingInt("ZTSpeed", 3200);
+    SetOnlineVideoType(m_services.SettingInt("VideoType", 0));
     if (platform::FileExists(m_strDatabasePath))
         PostStatusLine("Model database: " + m_strDatabasePath, true);
     else
@@ -949,7 +948,7 @@ void CDeviceSession::handleWorkerResult(int operation, int result, bool countsOu
 
 int CDeviceSession::GetInterruptedFirmwareCode()
 {
-    const int type = int(platform::GetProfileInt("Init", "FirmwareType", 0));
+    const int type = m_services.SettingInt("FirmwareType", 0);
     if (type != 8 && type != 9 && type != 10)
         return 0;
     // The family adapters read the same register through the base protocol.

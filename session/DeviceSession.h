@@ -63,7 +63,7 @@ public:
     CDeviceSession& operator=(const CDeviceSession&) = delete;
 
     // ---- Start-up and connection -------------------------------------------------------------
-    // Reads "Language", "ZTAddress", "ZTSpeed" and "VideoType" of section "Init" and chooses the
+    // Reads the settings "Language", "ZTAddress", "ZTSpeed" and "VideoType" and chooses the
     // model database. Always true.
     bool InitFromProfile();
     // The model database the program uses: "Vimco.mdb" (any letter case) in the current folder,
@@ -391,3 +391,10 @@ private:
     struct ConfigTableRows;
     std::unique_ptr<ConfigTableRows> m_pConfigRows;
 };
+
+// A stored setting (ISettings) through the services of a session; the default without a session
+// or without settings.
+inline int SessionSetting(const CDeviceSession* session, const char* key, int defaultValue)
+{
+    return session ? session->Services().SettingInt(key, defaultValue) : defaultValue;
+}

@@ -3,7 +3,6 @@
 #include "pages/PageFactory.h"
 
 #include "adapters/DeviceControl.h"
-#include "platform/Profile.h"
 #include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTProgressBar.h"
 
@@ -12,9 +11,9 @@ constexpr int kMinimumPollPeriod = 500;
 const std::vector<PageChoice> kOnOff = {{1, kOnTextId}, {0, kOffTextId}};
 } // namespace
 
-int CCameraVMDDlg::PollPeriodFromProfile()
+int CCameraVMDDlg::PollPeriodFromProfile(const CDeviceSession* session)
 {
-    const int period = int(platform::GetProfileInt("Init", "VMDDelay", 1000));
+    const int period = SessionSetting(session, "VMDDelay", 1000);
     return period < kMinimumPollPeriod ? kMinimumPollPeriod : period;
 }
 
@@ -151,7 +150,7 @@ BOOL CCameraVMDDlg::OnInitDialog()
 {
     m_bAreaMoved = false;
     CCameraPadPage::OnInitDialog();
-    m_nPollPeriod = PollPeriodFromProfile();
+    m_nPollPeriod = PollPeriodFromProfile(Session());
     if (Online() && m_hWnd)
         SetTimer(kPageLiveTimer, UINT(m_nPollPeriod));
     return TRUE;

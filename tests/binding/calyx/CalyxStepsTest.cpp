@@ -232,7 +232,7 @@ TEST_F(CalyxStepsTest, ARefusedWriteShowsTheNoticeOfItsDeviceError)
     // During a bulk transfer no dialog opens, the status line is still posted.
     app.ClearRecordedMessageDialogs();
     lines.clear();
-    platform::WriteProfileInt("Init", "MsgSettings", 0);
+    image.SetReportsStepSuccesses(false);
     image.m_bBulkTransferRunning = 1;
     faults.SetError(0x40, 0x191, 32);
     EXPECT_FALSE(steps.UploadCalyxWhiteBalance(1, 0));

@@ -63,7 +63,7 @@ protected:
         image = std::make_unique<CConfigImage>(nullptr, app.Services());
         image->SetHost(&host);
         app.SetStatusSink([this](const CString& line) { lines.push_back(line); });
-        platform::WriteProfileInt("Init", "MsgSettings", 1);
+        image->SetReportsStepSuccesses(true);
     }
 
     void pump()
@@ -137,7 +137,7 @@ TEST_F(ConfigImageTest, StepReportsFormatAndGating)
     };
     for (const Case& c : cases) {
         lines.clear();
-        platform::WriteProfileInt("Init", "MsgSettings", c.msgSettings);
+        image->SetReportsStepSuccesses(c.msgSettings != 0);
         image->ReportStepResult(2, 999999, c.result, c.index);
         pump();
         ASSERT_EQ(lines.size(), c.posted ? 1u : 0u) << c.result;
@@ -145,6 +145,20 @@ TEST_F(ConfigImageTest, StepReportsFormatAndGating)
             EXPECT_EQ(lines[0], CString(c.text));
         }
     }
+}
+
+TEST_F(ConfigImageTest, StepSuccessMessagesFollowTheStoredSettingReadWhenTheImageIsBuilt)
+{
+    for (int stored : {0, 1}) {
+        platform::WriteProfileInt("Init", "MsgSettings", stored);
+        CConfigImage built{nullptr, app.Services()};
+        EXPECT_EQ(built.ReportsStepSuccesses(), stored != 0) << stored;
+        platform::WriteProfileInt("Init", "MsgSettings", 1 - stored);
+        EXPECT_EQ(built.ReportsStepSuccesses(), stored != 0) << "read once, when the image was built";
+    }
+    platform::WriteProfileInt("Init", "MsgSettings", 0);
+    EXPECT_TRUE(CConfigImage{}.ReportsStepSuccesses()) << "without settings: the default";
+    platform::WriteProfileInt("Init", "MsgSettings", 1);
 }
 
 TEST_F(ConfigImageTest, FailedStepCallsTheFamilyNoticeAndQuietPostsNothing)
