@@ -146,7 +146,7 @@ bool CDeviceControl::TransferComponent(int component)
     if (up.Adapter() != m_pTarnAdapter)
         up.SetAdapter(m_pTarnAdapter);
     // The file may have changed since the folder was read: it is checked again before the erase.
-    if (!CTarnAdapter::IsValidPackageFile(image.Path) || !up.OpenComponentImage(image.Path, image.HeaderSize, component)) {
+    if (!m_pTarnAdapter->IsValidPackageFile(image.Path) || !up.OpenComponentImage(image.Path, image.HeaderSize, component)) {
         Services().PostStatusLine(name + " " + failedText());
         return false;
     }

@@ -157,7 +157,7 @@ bool CTarnAdapter::MatchServicePackEntry(const CTarnSubComponentInfo& entry)
     return m_pComponents && m_pComponents->Match(entry);
 }
 
-bool CTarnAdapter::IsValidPackageFile(const CString& path)
+bool CTarnAdapter::IsValidPackageFile(const CString& path) const
 {
     if (!FirmwareChecksEnabled())
         return true;

@@ -26,15 +26,8 @@ FOLDERS = ["core", "device-link", "adapters", "session", "binding", "ui-klt", "p
 
 # What must stay, with the reason beside each: (file, variable name) -> reason.
 _HWND_TABLE = "the window system calls a window procedure with the window handle alone: this maps it to its object"
-_PROCESS_PRIORITY = "the system's refusal of a priority is the process's: said once however often a transport starts"
-_POSTED_TEXT = "never written: posted by address without being handed over, so it outlives every post"
 _DRAWING = "a drawing object made once and kept for the process; it holds no state of a window"
 ALLOWED = {
-    ("device-link/Connection.cpp", "told"): _PROCESS_PRIORITY,
-    ("device-link/ZentaThread.cpp", "g_priorityRefusalTold"): _PROCESS_PRIORITY,
-    ("device-link/SerialTransportThread.cpp", "text"): _POSTED_TEXT,
-    ("device-link/ZentaThreadRS232.cpp", "text"): _POSTED_TEXT,
-    ("device-link/ZentaThreadTCPIP.cpp", "text"): _POSTED_TEXT,
     ("ui-klt/core/KLTApp.cpp", "g_noArgc"): "Qt's application object keeps the argument count by reference for the process's life",
     ("ui-klt/core/KLTApp.cpp", "g_noName"): "Qt's application object keeps the argument vector for the process's life",
     ("ui-klt/core/KLTApp.cpp", "g_noArgv"): "Qt's application object keeps the argument vector for the process's life",
@@ -58,9 +51,15 @@ ALLOWED = {
 
 # What is still there but should go, each with where it goes; listed so that the check passes
 # until it has gone (a name listed here that is gone is only noted).
-_MOVES = "moves into the object that owns it (the serial link, the packet log, the session, the steps, the page)"
+_MOVES = "moves into the object that owns it (the connection, the packet log, the session, the image, the page)"
+_TEXT = "a status text posted by address: becomes a text posted by value"
 _UI = "state of the user-interface library; not moved yet"
 LEFT = {
+    ("device-link/Connection.cpp", "told"): _MOVES,
+    ("device-link/ZentaThread.cpp", "g_priorityRefusalTold"): _MOVES,
+    ("device-link/SerialTransportThread.cpp", "text"): _TEXT,
+    ("device-link/ZentaThreadRS232.cpp", "text"): _TEXT,
+    ("device-link/ZentaThreadTCPIP.cpp", "text"): _TEXT,
     ("device-link/PacketLog.cpp", "g_sinkMutex"): _MOVES,
     ("device-link/PacketLog.cpp", "g_sink"): _MOVES,
     ("device-link/PacketLog.cpp", "g_nextPacket"): _MOVES,
