@@ -240,7 +240,7 @@ TEST_F(CalyxStepsTest, ARefusedWriteShowsTheNoticeOfItsDeviceError)
     Pump();
     EXPECT_TRUE(app.RecordedMessageDialogs().empty());
     EXPECT_TRUE(AnyLineContains("White Balance upload failed."));
-    platform::WriteProfileInt("Init", "MsgSettings", 1);
+    image.SetReportsStepSuccesses(true);
 
     // Nor while the session shows the offline configuration.
     session.SetCurrentViewOnline(false);
