@@ -22,7 +22,7 @@ CHolmCameraMultiAlarmSettings::CHolmCameraMultiAlarmSettings(CWnd* parent, const
 {
     static const PageRow kRows[] = {
         {.setting = "MultiAlarmIOSupprt", .caption = {kSwitchCaption, 2631}, .kind = PageControl::Pair, .control = kOn,
-         .control2 = kOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kSelect,
+         .control2 = kOff, .choices = kTarnOnOff, .select = kSelect,
          .at = TARN_SETTING(MultiAlarmIOSupprt), .report = ReportAs::Choice},
     };
     SetRows(kRows);

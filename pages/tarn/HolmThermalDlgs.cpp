@@ -5,10 +5,7 @@
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 
-#include <string>
-
 namespace {
-bool is(const PageRow& row, const char* setting) { return row.setting && std::string(row.setting) == setting; }
 // "Red Hot" and "Green Hot", the last two palettes, are not on the 320 sensor.
 constexpr size_t kPalettesOf320 = 12;
 } // namespace
@@ -27,7 +24,7 @@ CHolmZ17Camera5Dlg::CHolmZ17Camera5Dlg(CWnd* parent, const std::string& name, in
          .choices = {{0, 2669}, {1, 2670}, {2, 2671}}, .select = kSpotSelect, .at = TARN_SETTING(SpotMeterDisplay),
          .report = ReportAs::Choice},
         {.setting = "DisplayTestPattern", .caption = {kPatternCaption, 2672}, .kind = PageControl::Pair,
-         .control = kPatternOff, .control2 = kPatternBars, .choices = {{0, kOffTextId}, {1, 2673}}, 
+         .control = kPatternOff, .control2 = kPatternBars, .choices = {{0, kOffTextId}, {1, 2673}},
          .select = kPatternSelect, .at = TARN_SETTING(DisplayTestPattern), .report = ReportAs::Choice},
         {.setting = "AGC Type", .caption = {kAgcCaption, 2683}, .kind = PageControl::List, .control = kAgc,
          .choices = {{0, 214}, {1, 213}, {2, 2684}}, .select = kAgcSelect, .at = TARN_SETTING(AGCType),
@@ -40,9 +37,7 @@ bool CHolmZ17Camera5Dlg::Thermal320() const { return Session() && Session()->IsH
 
 const std::vector<PageChoice>& CHolmZ17Camera5Dlg::ChoicesOf(const PageRow& row) const
 {
-    if (row.kind != PageControl::List)
-        return row.choices;
-    if (!is(row, "ThermalImage"))
+    if (row.control != kImage)
         return row.choices;
     m_palette.assign(row.choices.begin(), row.choices.begin() + (Thermal320() ? kPalettesOf320 : row.choices.size()));
     return m_palette;

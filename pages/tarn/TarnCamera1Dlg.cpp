@@ -20,7 +20,7 @@ const PageRow kRows[] = {
      .at = TARN_SETTING(WhiteBalance)},
     {.setting = "GainControl", .caption = {CTarnCamera1Dlg::kGainControlCaption, 217}, .kind = PageControl::Pair,
      .control = CTarnCamera1Dlg::kGainOn, .control2 = CTarnCamera1Dlg::kGainOff,
-     .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = CTarnCamera1Dlg::kGainControlSelect,
+     .choices = kTarnOnOff, .select = CTarnCamera1Dlg::kGainControlSelect,
      .at = TARN_SETTING(GainControl)},
     {.setting = "MaxGainLevel", .caption = {CTarnCamera1Dlg::kGainCaption, kMaxGainLevelText},
      .kind = PageControl::Slider, .control = CTarnCamera1Dlg::kGain, .range = {1, 6},

@@ -30,7 +30,7 @@ const PageRow kRows[] = {
     // "Line Lock" (0) comes first, though its text id is the higher one. The entry enables the
     // caption too.
     {.setting = "SyncMode", .caption = {CTarnCamera2Dlg::kSyncCaption, 220}, .kind = PageControl::List,
-     .control = CTarnCamera2Dlg::kSync, .choices = {{0, 222}, {1, 221}}, 
+     .control = CTarnCamera2Dlg::kSync, .choices = {{0, 222}, {1, 221}},
      .select = CTarnCamera2Dlg::kSyncSelect, .at = TARN_SETTING(SyncMode), .report = ReportAs::Choice,
      .extras = {CTarnCamera2Dlg::kSyncCaption}},
     {.setting = "LineLockDelay", .caption = {CTarnCamera2Dlg::kDelayCaption, 223}, .kind = PageControl::Slider,
@@ -38,7 +38,7 @@ const PageRow kRows[] = {
      .at = TARN_SETTING(LineLockDelay), .valueOfPosition = delayOfPosition, .positionOfValue = positionOfDelay,
      .extras = {CTarnCamera2Dlg::kDelayCaption}},
     {.setting = "ShutterMode", .caption = {CTarnCamera2Dlg::kShutterModeCaption, 2386}, .kind = PageControl::List,
-     .control = CTarnCamera2Dlg::kShutterMode, .choices = {{3, 2387}, {0, kOffTextId}}, 
+     .control = CTarnCamera2Dlg::kShutterMode, .choices = {{3, 2387}, {0, kOffTextId}},
      .select = CTarnCamera2Dlg::kShutterModeSelect, .at = TARN_SETTING(ShutterMode), .report = ReportAs::Choice},
     // The items come from ChoicesOf (by video standard).
     {.setting = "Shutter", .caption = {CTarnCamera2Dlg::kShutterCaption, 224}, .kind = PageControl::List,
@@ -50,7 +50,7 @@ const PageRow kRows[] = {
      .report = ReportAs::Choice},
     {.setting = "BackLightComp", .caption = {CTarnCamera2Dlg::kBacklightCaption, 233}, .kind = PageControl::Pair,
      .control = CTarnCamera2Dlg::kBacklightOn, .control2 = CTarnCamera2Dlg::kBacklightOff,
-     .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = CTarnCamera2Dlg::kBacklightSelect,
+     .choices = kTarnOnOff, .select = CTarnCamera2Dlg::kBacklightSelect,
      .at = TARN_SETTING(BackLightComp), .report = ReportAs::Choice},
 };
 } // namespace
@@ -108,11 +108,8 @@ void CTarnCamera2Dlg::BindOtherControls()
     if (!FixedCamera())
         return;
     if (CSliderEditWrapper* w = Slider(kDelay); w && w->Ctrl()) {
-        std::vector<CString> texts;
-        for (int p = 0; p < kDelayPositions; ++p)
-            texts.push_back(CString(std::to_string(kDelayStep * p).c_str()));
         w->SetRange(0, kDelayPositions - 1);
-        w->Ctrl()->SetValueList(texts);
+        NumberSlider(kDelay, kDelayPositions, delayOfPosition);
     }
 }
 

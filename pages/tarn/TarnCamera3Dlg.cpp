@@ -5,10 +5,7 @@
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 
-#include <string>
-
 namespace {
-bool is(const PageRow& row, const char* setting) { return row.setting && std::string(row.setting) == setting; }
 constexpr int kIlluminatorAuto = 2;
 
 } // namespace
@@ -26,7 +23,7 @@ CTarnCamera3Dlg::CTarnCamera3Dlg(CWnd* parent, const std::string& name, int reso
          .choices = {{0, 2621}, {1, 2622}, {2, 2623}, {3, 2624}}, .select = kWiperSelect, .at = TARN_SETTING(Wiper),
          .report = ReportAs::Choice, .extras = {kOneShot}},
         {.setting = "WiperWasher", .caption = {kWasherCaption, 2620}, .kind = PageControl::Pair,
-         .control = kWasherStart, .control2 = kWasherOff, .choices = {{1, 2622}, {0, 2621}}, 
+         .control = kWasherStart, .control2 = kWasherOff, .choices = {{1, 2622}, {0, 2621}},
          .select = kWasherSelect, .at = TARN_SETTING(WiperWasher), .report = ReportAs::Choice},
         {.setting = "Illuminator", .caption = {kIlluminatorCaption, 2593}, .kind = PageControl::List,
          .control = kIlluminator, .choices = {{0, 2621}, {1, kOnTextId}, {2, 2595}}, .select = kIlluminatorSelect,
@@ -53,7 +50,7 @@ BOOL CTarnCamera3Dlg::OnInitDialog()
 
 const std::vector<PageChoice>& CTarnCamera3Dlg::ChoicesOf(const PageRow& row) const
 {
-    if (!is(row, "IR Focus Correction") || m_bIrAuto)
+    if (row.control != kIrFocus || m_bIrAuto)
         return row.choices;
     m_irChoices.assign(row.choices.begin(), row.choices.begin() + 2);
     return m_irChoices;
@@ -67,9 +64,9 @@ bool CTarnCamera3Dlg::BoardTakes(const PageRow& row) const
     if (!Online() || !Session())
         return true;
     const int board = Session()->GetTarnBoardKind();
-    if (is(row, "Pre-Comp"))
+    if (row.control == kPreComp)
         return board == 1 || board == 3 || board == 4 || board == 5;
-    if (is(row, "AudioVarrel"))
+    if (row.control == kVarrel)
         return board == 2;
     return true;
 }
@@ -80,20 +77,20 @@ void CTarnCamera3Dlg::ArrangeGroups()
     const int wiper = SettingsArea() ? SettingsArea()->Tarn.Wiper : 0;
     const bool illuminator = SettingsArea() && SettingsArea()->Tarn.IlluminatorSetup == kIlluminatorAuto;
     for (const PageRow& row : Rows()) {
-        if (is(row, "Pre-Comp")) {
+        if (row.control == kPreComp) {
             if (!BoardTakes(row))
                 EnableRow(row, false);
-        } else if (is(row, "AudioVarrel")) {
+        } else if (row.control == kVarrel) {
             // The Holm models carry no Varrel line or audio.
             if (holm || !BoardTakes(row))
                 EnableRow(row, false);
         } else if (!holm) {
             ShowRow(row, false);
-        } else if (is(row, "Illuminator")) {
+        } else if (row.control == kIlluminator) {
             ShowRow(row, illuminator);
             if (Online())
                 ShowControl(row.select, false);
-        } else if (is(row, "WiperWasher")) {
+        } else if (row.control == kWasherStart) {
             // A command to the running dome: it has no meaning in a configuration.
             EnableByRule(row, Online());
         }
@@ -105,7 +102,7 @@ void CTarnCamera3Dlg::ArrangeGroups()
 
 void CTarnCamera3Dlg::AfterChange(const PageRow& row, int value)
 {
-    if (is(row, "Wiper"))
+    if (row.control == kWiper)
         EnableControl(kOneShot, value == kWiperOneShot);
 }
 

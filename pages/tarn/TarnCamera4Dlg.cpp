@@ -4,7 +4,6 @@
 #include "session/DeviceSession.h"
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 namespace {
@@ -12,7 +11,6 @@ constexpr int kThresholdBase = 10, kThresholdStep = 5, kThresholdPositions = 10;
 constexpr int kNoiseLevels = 5;
 int levelOfPosition(const CSettingsPage&, int position) { return position + 1; }
 int positionOfLevel(const CSettingsPage&, int value) { return std::clamp(value - 1, 0, kNoiseLevels - 1); }
-bool is(const PageRow& row, const char* setting) { return row.setting && std::string(row.setting) == setting; }
 bool isNoiseRow(const PageRow& row) { return row.caption.control == CTarnCamera4Dlg::kNoiseModeCaption || row.caption.control == CTarnCamera4Dlg::kNoiseLevelCaption; }
 } // namespace
 
@@ -28,7 +26,7 @@ CTarnCamera4Dlg::CTarnCamera4Dlg(CWnd* parent, const std::string& name, int reso
     // The rows in the report's order; stabilisation and noise reduction are not reported.
     static const PageRow kRows[] = {
         {.setting = "WideDynamicRange", .caption = {kWdrCaption, 2410}, .kind = PageControl::Pair, .control = kWdrOn,
-         .control2 = kWdrOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kWdrSelect,
+         .control2 = kWdrOff, .choices = kTarnOnOff, .select = kWdrSelect,
          .at = TARN_SETTING(WideDynamicRange), .report = ReportAs::Choice},
         {.setting = "NightMode", .caption = {kNightModeCaption, 226}, .kind = PageControl::List, .control = kNightMode,
          .choices = {{0, 228}, {1, 227}, {2, 229}}, .select = kNightModeSelect,
@@ -38,14 +36,14 @@ CTarnCamera4Dlg::CTarnCamera4Dlg(CWnd* parent, const std::string& name, int reso
          .at = TARN_SETTING(NightModeThreshold), .valueOfPosition = ThresholdOfPosition,
          .positionOfValue = PositionOfThreshold},
         {.setting = "NightModeColor", .caption = {kColorCaption, 231}, .kind = PageControl::Pair, .control = kColorOn,
-         .control2 = kColorOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kColorSelect,
+         .control2 = kColorOff, .choices = kTarnOnOff, .select = kColorSelect,
          .at = TARN_SETTING(NightModeColor), .report = ReportAs::Choice},
         {.setting = "Stabilization", .caption = {kStabilizationCaption, 232}, .kind = PageControl::Pair,
-         .control = kStabilizationOn, .control2 = kStabilizationOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
+         .control = kStabilizationOn, .control2 = kStabilizationOff, .choices = kTarnOnOff,
          .select = kStabilizationSelect, .at = TARN_SETTING(Stabilization), .report = ReportAs::Nothing},
         // Noise reduction has no configuration entry: its Select boxes follow their flags alone.
         {.caption = {kNoiseModeCaption, 2689}, .kind = PageControl::Pair, .control = kNoiseModeOn,
-         .control2 = kNoiseModeOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
+         .control2 = kNoiseModeOff, .choices = kTarnOnOff,
          .select = kNoiseModeSelect, .at = TARN_SETTING(NoiseReductionMode), .report = ReportAs::Nothing},
         {.caption = {kNoiseLevelCaption, 2690}, .kind = PageControl::Slider, .control = kNoiseLevel,
          .range = {0, kNoiseLevels - 1}, .select = kNoiseLevelSelect, .at = TARN_SETTING(NoiseReductionLevel),
@@ -56,16 +54,8 @@ CTarnCamera4Dlg::CTarnCamera4Dlg(CWnd* parent, const std::string& name, int reso
 
 void CTarnCamera4Dlg::BindOtherControls()
 {
-    auto valueList = [this](UINT id, int first, int step, int count) {
-        if (CSliderEditWrapper* w = Slider(id); w && w->Ctrl()) {
-            std::vector<CString> texts;
-            for (int p = 0; p < count; ++p)
-                texts.push_back(CString(std::to_string(first + step * p).c_str()));
-            w->Ctrl()->SetValueList(texts);
-        }
-    };
-    valueList(kThreshold, kThresholdBase, kThresholdStep, kThresholdPositions);
-    valueList(kNoiseLevel, 1, 1, kNoiseLevels);
+    NumberSlider(kThreshold, kThresholdPositions, ThresholdOfPosition);
+    NumberSlider(kNoiseLevel, kNoiseLevels, levelOfPosition);
 }
 
 bool CTarnCamera4Dlg::noiseReductionModel() const
@@ -77,7 +67,7 @@ bool CTarnCamera4Dlg::noiseReductionModel() const
 bool CTarnCamera4Dlg::RowApplies(const PageRow& row) const
 {
     // The Holm Z41 of type 27 has no stabilisation.
-    if (is(row, "Stabilization"))
+    if (row.control == kStabilizationOn)
         return !(Session() && Session()->IsHolmZ41Type27());
     return true;
 }

@@ -16,7 +16,7 @@ const PageRow kRows[] = {
      .choices = {{0, kOffTextId}, {1, kOnTextId}, {2, 318}}, .select = D1::kTitleSelect, .at = TARN_SETTING(TitleOSD),
      .report = ReportAs::Choice},
     {.setting = "CameraOSD", .caption = {D1::kCameraCaption, 304}, .kind = PageControl::Pair, .control = D1::kCameraOn,
-     .control2 = D1::kCameraOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
+     .control2 = D1::kCameraOff, .choices = kTarnOnOff,
      .select = D1::kCameraSelect, .at = TARN_SETTING(CameraOSD), .report = ReportAs::Choice},
     // The items are the dome's language codes (ChoicesOf); the report names an extra language by
     // the dome's text (WriteReportLines).
@@ -39,8 +39,6 @@ CTarnDisplay1Dlg::CTarnDisplay1Dlg(CWnd* parent, const std::string& name, int re
 
 const std::vector<PageChoice>& CTarnDisplay1Dlg::ChoicesOf(const PageRow& row) const
 {
-    if (row.kind != PageControl::List)
-        return row.choices;
     if (row.control != kLanguage)
         return row.choices;
     m_languages = row.choices;

@@ -4,12 +4,6 @@
 #include "pages/ShutterTimes.h"
 #include "session/ConfigImage.h"
 
-#include <string>
-
-namespace {
-bool is(const PageRow& row, const char* setting) { return row.setting && std::string(row.setting) == setting; }
-} // namespace
-
 CTarnFixedCamera2Dlg::CTarnFixedCamera2Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CTarnGroupPage(parent, name, resourceId)
 {
@@ -29,7 +23,7 @@ CTarnFixedCamera2Dlg::CTarnFixedCamera2Dlg(CWnd* parent, const std::string& name
                      {8, 0, "8x"}, {9, 0, "9x"}, {10, 0, "10x"}},
          .select = kSensSelect, .at = TARN_CAMERA(SensitivityUp, SensitivityUp), .report = ReportAs::Choice},
         {.setting = "BackLightComp", .caption = {kBacklightCaption, 233}, .kind = PageControl::Pair,
-         .control = kBacklightOn, .control2 = kBacklightOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
+         .control = kBacklightOn, .control2 = kBacklightOff, .choices = kTarnOnOff,
          .select = kBacklightSelect, .at = TARN_SETTING(BackLightComp),
          .report = ReportAs::Choice},
     };
@@ -39,16 +33,16 @@ CTarnFixedCamera2Dlg::CTarnFixedCamera2Dlg(CWnd* parent, const std::string& name
 const std::vector<PageChoice>& CTarnFixedCamera2Dlg::ChoicesOf(const PageRow& row) const
 {
     // The video row is 0 for 60 Hz, as the shutter lists' video type 0 (NTSC).
-    return is(row, "FixedShutter") ? shuttertimes::Choices(VideoRow()) : row.choices;
+    return row.control == kFixed ? shuttertimes::Choices(VideoRow()) : row.choices;
 }
 
 void CTarnFixedCamera2Dlg::updateShutterControls(int mode)
 {
     // The mode decides which list can be used; a setting the model switches off stays off.
     for (const PageRow& row : Rows()) {
-        if (is(row, "FixedShutter"))
+        if (row.control == kFixed)
             EnableByRule(row, mode == kModeFixed);
-        else if (is(row, "SensitivityUp"))
+        else if (row.control == kSens)
             EnableByRule(row, mode == kModeAes);
     }
 }
@@ -61,16 +55,16 @@ void CTarnFixedCamera2Dlg::ArrangeGroups()
 
 void CTarnFixedCamera2Dlg::AfterChange(const PageRow& row, int value)
 {
-    if (is(row, "Shutter"))
+    if (row.control == kMode)
         updateShutterControls(value);
 }
 
 bool CTarnFixedCamera2Dlg::ReportLineApplies(const PageRow& row)
 {
     const int mode = SettingsArea() ? SettingsArea()->Tarn.ShutterMode : 0;
-    if (is(row, "FixedShutter"))
+    if (row.control == kFixed)
         return mode == kModeFixed;
-    if (is(row, "SensitivityUp"))
+    if (row.control == kSens)
         return mode == kModeAes;
     return true;
 }

@@ -17,7 +17,7 @@ CTarnFixedCamera3Dlg::CTarnFixedCamera3Dlg(CWnd* parent, const std::string& name
          .control = kThreshold, .range = {-15, 15}, .select = kThresholdSelect,
          .at = TARN_CAMERA_FLAG(NightModeThreshold, CameraNightModeThreshold, CameraNightModeThreshold)},
         {.setting = "DynamicNoiseReduction", .caption = {kDnrCaption, 2190}, .kind = PageControl::Pair,
-         .control = kDnrAuto, .control2 = kDnrOff, .choices = {{1, 2191}, {0, 2192}}, 
+         .control = kDnrAuto, .control2 = kDnrOff, .choices = {{1, 2191}, {0, 2192}},
          .select = kDnrSelect, .at = TARN_CAMERA(DynamicNoiseReduction, DynamicNoiseReduction),
          .report = ReportAs::Choice},
         {.setting = "DynamicRange", .caption = {kRangeCaption, 2193}, .kind = PageControl::List, .control = kRange,

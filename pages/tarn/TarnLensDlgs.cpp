@@ -29,7 +29,7 @@ const std::vector<PageChoice> kPolarities = {{0, 269}, {1, 270}};
 
 const PageRow kLens2Rows[] = {
     {.setting = "DigitalZoom", .caption = {L2::kDigitalZoomCaption, 265}, .kind = PageControl::Pair,
-     .control = L2::kDigitalZoomOn, .control2 = L2::kDigitalZoomOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
+     .control = L2::kDigitalZoomOn, .control2 = L2::kDigitalZoomOff, .choices = kTarnOnOff,
      .select = L2::kDigitalZoomSelect, .at = TARN_SETTING(DigitalZoom), .report = ReportAs::Choice},
     {.setting = "ZoomPolarity", .caption = {L2::kZoomPolarityCaption, 266}, .kind = PageControl::List,
      .control = L2::kZoomPolarity, .choices = kPolarities, .select = L2::kZoomPolaritySelect,

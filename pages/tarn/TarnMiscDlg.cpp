@@ -9,14 +9,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 namespace {
 constexpr int kYes = 6;
 constexpr int kWarningIcon = 1;
 constexpr int kLumoType = 13;
 constexpr UINT kUploadText = 882;
-bool is(const PageRow& row, const char* setting) { return row.setting && std::string(row.setting) == setting; }
 } // namespace
 
 CTarnMiscDlg::CTarnMiscDlg(CWnd* parent, const std::string& name, int resourceId)
@@ -33,7 +31,7 @@ CTarnMiscDlg::CTarnMiscDlg(CWnd* parent, const std::string& name, int resourceId
          .choices = {{0, 0, "9600"}, {1, 0, "19200"}, {2, 0, "38400"}, {3, 0, "57600"}, {4, 0, "2400"}, {5, 0, "4800"}},
          .select = kBaudSelect, .at = TARN_SETTING(BaudRate), .report = ReportAs::Choice},
         {.setting = "AutoBaud", .caption = {kAutoBaudCaption, 2003}, .kind = PageControl::Pair, .control = kAutoBaudOn,
-         .control2 = kAutoBaudOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
+         .control2 = kAutoBaudOff, .choices = kTarnOnOff,
          .select = kAutoBaudSelect, .at = TARN_SETTING(AutoBaud), .report = ReportAs::Choice},
         {.setting = "Thermal Address", .caption = {kThermalCaption, 2675}, .select = kThermalSelect,
          .at = TARN_SETTING(ThermalAddress), .report = ReportAs::Nothing, .extras = {kThermal}},
@@ -151,7 +149,7 @@ bool CTarnMiscDlg::OnOtherControl(UINT controlId, LPARAM, bool&)
 
 bool CTarnMiscDlg::UploadRow(const PageRow& row, int value)
 {
-    if (!is(row, "BaudRate") || !serialLine())
+    if (row.control != kBaud || !serialLine())
         return CTarnPage::UploadRow(row, value);
     // Nothing goes out before the user agrees, and the block keeps the rate the dome uses until
     // the dome took the new one.

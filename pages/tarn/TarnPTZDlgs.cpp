@@ -33,13 +33,13 @@ const PageRow kPtz1Rows[] = {
     {.setting = "PTZFixedSpeed", .caption = {P1::kFixedSpeedCaption, 293}, .kind = PageControl::Slider,
      .control = P1::kFixedSpeed, .range = {1, 15}, .select = P1::kFixedSpeedSelect, .at = TARN_SETTING(PTZFixedSpeed)},
     {.setting = "Inactivity", .caption = {P1::kInactivityCaption, 294}, .kind = PageControl::List,
-     .control = P1::kInactivity, .choices = {{0, 295}, {1, 296}, {2, 297}}, 
+     .control = P1::kInactivity, .choices = {{0, 295}, {1, 296}, {2, 297}},
      .select = P1::kInactivitySelect, .at = TARN_SETTING(Inactivity), .report = ReportAs::Choice},
     {.setting = "InactivityPeriod", .caption = {P1::kInactivityPeriodCaption, 298}, .kind = PageControl::List,
      .control = P1::kInactivityPeriod, .select = P1::kInactivityPeriodSelect, .at = TARN_SETTING(InactivityPeriod),
      .report = ReportAs::Choice},
     {.setting = "Swivex", .caption = {P1::kSwivexCaption, 299}, .kind = PageControl::Pair, .control = P1::kSwivexOn,
-     .control2 = P1::kSwivexOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
+     .control2 = P1::kSwivexOff, .choices = kTarnOnOff,
      .select = P1::kSwivexSelect, .at = TARN_SETTING(Swivex), .report = ReportAs::Choice},
 };
 
@@ -51,7 +51,7 @@ const PageRow kPtz2Rows[] = {
      .control = P2::kOrientation, .choices = {{0, 2007}, {1, 2008}}, .select = P2::kOrientationSelect,
      .at = TARN_SETTING(Orientation), .report = ReportAs::Choice},
     {.setting = "FreezeFrame", .caption = {P2::kFreezeCaption, 2366}, .kind = PageControl::Pair,
-     .control = P2::kFreezeOn, .control2 = P2::kFreezeOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
+     .control = P2::kFreezeOn, .control2 = P2::kFreezeOff, .choices = kTarnOnOff,
      .select = P2::kFreezeSelect, .at = TARN_SETTING(FreezeFrame), .report = ReportAs::Choice},
 };
 
