@@ -1,6 +1,5 @@
 #include "pages/tarn/TarnDisplay1Dlg.h"
 
-#include "pages-zrv/report/ReportMarkup.h"
 #include "pages/PageFactory.h"
 #include "platform/DeviceText.h"
 #include "session/ConfigImage.h"
@@ -11,6 +10,17 @@ using D1 = CTarnDisplay1Dlg;
 // The extra languages a dome may offer, by their code.
 constexpr int kCzech = 5, kRussian = 25;
 
+// Whether the language in force is the dome's extra one.
+bool customLanguage(const CSettingsPage& page)
+{
+    const TARN_SETTINGS_STRUCT& b = page.SettingsArea()->Tarn;
+    return b.CustomLanguage != 0 && b.CustomLanguage == b.Language;
+}
+CString customLanguageName(CSettingsPage& page, int)
+{
+    return devicetext::Show(page.SettingsArea()->Tarn.CustomLanguageName);
+}
+
 const PageRow kRows[] = {
     {.setting = "TitleOSD", .caption = {D1::kTitleCaption, 303}, .kind = PageControl::List, .control = D1::kTitle,
      .choices = {{0, kOffTextId}, {1, kOnTextId}, {2, 318}}, .select = D1::kTitleSelect, .at = TARN_SETTING(TitleOSD),
@@ -18,12 +28,14 @@ const PageRow kRows[] = {
     {.setting = "CameraOSD", .caption = {D1::kCameraCaption, 304}, .kind = PageControl::Pair, .control = D1::kCameraOn,
      .control2 = D1::kCameraOff, .choices = kTarnOnOff,
      .select = D1::kCameraSelect, .at = TARN_SETTING(CameraOSD), .report = ReportAs::Choice},
-    // The items are the dome's language codes (ChoicesOf); the report names an extra language by
-    // the dome's text (WriteReportLines).
+    // The items are the dome's language codes (ChoicesOf).
     {.setting = "Language", .caption = {D1::kLanguageCaption, 305}, .kind = PageControl::List,
      .control = D1::kLanguage,
      .choices = {{9, 681}, {10, 683}, {12, 682}, {7, 684}, {22, 686}, {21, 688}, {16, 685}, {19, 687}},
      .select = D1::kLanguageSelect, .at = TARN_SETTING(Language), .report = ReportAs::Choice},
+    // The extra language in force, reported in the list's place by the name the dome gave it.
+    {.setting = "Language", .caption = {0, 305}, .at = TARN_SETTING(Language), .report = ReportAs::Custom,
+     .reportText = customLanguageName},
     {.setting = "DisplayPosition", .caption = {D1::kPositionCaption, 306}, .kind = PageControl::Slider,
      .control = D1::kPosition, .range = {0, 16}, .select = D1::kPositionSelect, .at = TARN_SETTING(DisplayPosition)},
     {.setting = "OSDBrightness", .caption = {D1::kBrightnessCaption, 307}, .kind = PageControl::Slider,
@@ -63,24 +75,11 @@ void CTarnDisplay1Dlg::WriteReportHead(ReportContext& context)
     Print(context, "%s", context.detailTabStops.c_str());
 }
 
-void CTarnDisplay1Dlg::WriteReportLines(ReportContext& context)
-{
-    m_pReport = &context;
-    CTarnPage::WriteReportLines(context);
-    m_pReport = nullptr;
-}
-
 bool CTarnDisplay1Dlg::ReportLineApplies(const PageRow& row)
 {
-    if (row.control != kLanguage || !SettingsArea() || !m_pReport)
+    if (row.report != ReportAs::Custom && row.control != kLanguage)
         return true;
-    const TARN_SETTINGS_STRUCT& b = SettingsArea()->Tarn;
-    if (b.CustomLanguage == 0 || b.CustomLanguage != b.Language)
-        return true;
-    // The extra language, in its place among the lines, by the name the dome gave it.
-    if (LineRule(row.setting))
-        Print(*m_pReport, "%r$t%s$n", 305, EscapeMarkup(devicetext::Show(b.CustomLanguageName)).c_str());
-    return false;
+    return customLanguage(*this) == (row.report == ReportAs::Custom);
 }
 
 REGISTER_PAGE_CLASS(CTarnDisplay1Dlg);

@@ -29,11 +29,9 @@ protected:
     UINT ReportGroup() const override { return 2004; }
     bool ReportClosesColumns() const override { return true; }
     void WriteReportHead(ReportContext& context) override;
-    void WriteReportLines(ReportContext& context) override;
-    // The language line of an extra language is written here, by its name.
+    // The language line: the list's, or the extra language's by its name.
     bool ReportLineApplies(const PageRow& row) override;
 
 private:
     mutable std::vector<PageChoice> m_languages;
-    ReportContext* m_pReport = nullptr;
 };
