@@ -8,13 +8,6 @@
 
 // ---- The shared base ---------------------------------------------------------------------------------
 
-void CTarnAdvancedPage::WriteReportTail(ReportContext& context)
-{
-    Print(context, "$k");
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "$k");
-}
-
 void CTarnAdvancedPage::ShowStoredNumber(UINT slider, int value)
 {
     if (CSliderEditWrapper* w = Slider(slider); w && w->Ctrl())
@@ -26,13 +19,18 @@ void CTarnAdvancedPage::ShowStoredNumber(UINT slider, int value)
 namespace {
 using Page1 = CTarnAdvanced1Dlg;
 
+// The fixed-camera models have motion detection and no tracker, every other model the reverse.
+bool fixedCamera(const CSettingsPage& page) { return static_cast<const CTarnPage&>(page).FixedCamera(); }
+bool domeCamera(const CSettingsPage& page) { return !fixedCamera(page); }
+
 const PageRow kRows1[] = {
     {.setting = "Stabilization", .caption = {Page1::kStabilizationCaption, 232}, .kind = PageControl::Pair,
      .control = Page1::kStabilizationOn, .control2 = Page1::kStabilizationOff, .choices = kTarnOnOff,
      .select = Page1::kStabilizationSelect, .at = TARN_SETTING(Stabilization), .report = ReportAs::Choice},
     {.setting = "MotionDetection", .caption = {Page1::kMotionCaption, 2379}, .kind = PageControl::Pair,
      .control = Page1::kMotionOn, .control2 = Page1::kMotionOff, .choices = kTarnOnOff,
-     .select = Page1::kMotionSelect, .at = TARN_CAMERA(MotionDetection, MotionDetection), .report = ReportAs::Choice},
+     .select = Page1::kMotionSelect, .at = TARN_CAMERA(MotionDetection, MotionDetection), .report = ReportAs::Choice,
+     .enabledWhen = {.test = fixedCamera}, .reportedWhen = {.test = fixedCamera}},
     {.setting = "CameraHeight", .caption = {Page1::kHeightCaption, 302}, .kind = PageControl::Slider,
      .control = Page1::kHeight, .range = {Page1::kMinimumHeight, Page1::kMaximumHeight},
      .select = Page1::kHeightSelect, .at = TARN_SETTING(CameraHeight)},
@@ -41,8 +39,13 @@ const PageRow kRows1[] = {
      .at = TARN_SETTING(SeekroSensitivity)},
     {.setting = "Tracker", .caption = {Page1::kTrackerCaption, 300}, .kind = PageControl::Pair,
      .control = Page1::kTrackerOn, .control2 = Page1::kTrackerOff, .choices = kTarnOnOff,
-     .select = Page1::kTrackerSelect, .at = TARN_SETTING(Tracker), .report = ReportAs::Choice},
+     .select = Page1::kTrackerSelect, .at = TARN_SETTING(Tracker), .report = ReportAs::Choice,
+     .enabledWhen = {.test = domeCamera}, .reportedWhen = {.test = domeCamera}},
 };
+// Both pages open the "Advanced" group and close the columns after their lines twice.
+constexpr UINT kAdvancedGroup = 2398;
+const PageDescriptor kPage1 = {.title = 2399, .group = kAdvancedGroup, .closesColumns = true,
+                               .tail = ReportTail::DetailClosed};
 enum Row1 { kStabilizationRow, kMotionRow, kHeightRow, kSensitivityRow, kTrackerRow };
 } // namespace
 
@@ -50,27 +53,16 @@ CTarnAdvanced1Dlg::CTarnAdvanced1Dlg(CWnd* parent, const std::string& name, int 
     : CTarnAdvancedPage(parent, name, resourceId)
 {
     SetRows(kRows1);
+    SetDescriptor(kPage1);
 }
 
 void CTarnAdvanced1Dlg::ArrangeGroups()
 {
-    // The model has one of motion detection and tracker; the other stays disabled, its box empty
-    // (its Select flag is left as it is).
-    const PageRow& absent = kRows1[FixedCamera() ? kTrackerRow : kMotionRow];
-    EnableRow(absent, false);
-    if (CCheckboxWrapper* box = SelectBox(absent.select); box && &absent == &kRows1[kMotionRow])
+    // Absent motion detection shows an empty box (its Select flag is left as it is).
+    if (CCheckboxWrapper* box = SelectBox(kMotionSelect); box && !FixedCamera())
         box->SetCheck(false);
     if (const std::int32_t* height = FieldOf(kRows1[kHeightRow]); height && *height < kMinimumHeight)
         ShowStoredNumber(kHeight, *height);
-}
-
-bool CTarnAdvanced1Dlg::ReportLineApplies(const PageRow& row)
-{
-    if (&row == &kRows1[kMotionRow])
-        return FixedCamera();
-    if (&row == &kRows1[kTrackerRow])
-        return !FixedCamera();
-    return true;
 }
 
 REGISTER_PAGE_CLASS(CTarnAdvanced1Dlg);
@@ -94,8 +86,11 @@ const PageRow kRows2[] = {
     // The slider's position is the stored index; its box and the report show the seconds.
     {.setting = "SeekroTimeoutPeriod", .caption = {Page2::kPeriodCaption, 2443}, .kind = PageControl::Slider,
      .control = Page2::kPeriod, .range = {0, Page2::kLastPeriod}, .select = Page2::kPeriodSelect,
-     .at = TARN_SETTING(SeekroTimeoutPeriod), .report = ReportAs::Custom, .reportText = periodText},
+     .at = TARN_SETTING(SeekroTimeoutPeriod), .report = ReportAs::Custom, .reportText = periodText,
+     .enabledWhen = {"SeekroTimeout", {0}, true}},
 };
+const PageDescriptor kPage2 = {.title = 2441, .group = kAdvancedGroup, .closesColumns = true,
+                               .tail = ReportTail::DetailClosed};
 enum Row2 { kTimeoutRow, kPeriodRow };
 } // namespace
 
@@ -103,6 +98,7 @@ CTarnAdvanced2Dlg::CTarnAdvanced2Dlg(CWnd* parent, const std::string& name, int 
     : CTarnAdvancedPage(parent, name, resourceId)
 {
     SetRows(kRows2);
+    SetDescriptor(kPage2);
 }
 
 int CTarnAdvanced2Dlg::PeriodSeconds(int index)
@@ -119,19 +115,12 @@ void CTarnAdvanced2Dlg::BindOtherControls()
 
 void CTarnAdvanced2Dlg::ArrangeGroups()
 {
-    // The period counts only while the timeout is On, and only when the model has it.
-    const bool timeoutOn = ValueOf(kRows2[kTimeoutRow]) != 0;
-    EnableControl(kPeriod, timeoutOn && State(kRows2[kPeriodRow]) != 0);
+    // The period counts only while the timeout is On (the row's rule); its Select box follows the
+    // model alone.
+    EnableControl(kPeriodSelect, State(kRows2[kPeriodRow]) != 0);
     const int index = ValueOf(kRows2[kPeriodRow]);
     if (index < 0 || index > kLastPeriod)
         ShowStoredNumber(kPeriod, index);
-}
-
-void CTarnAdvanced2Dlg::AfterChange(const PageRow& row, int value)
-{
-    (void)value;
-    if (&row == &kRows2[kTimeoutRow])
-        ArrangeGroups();
 }
 
 REGISTER_PAGE_CLASS(CTarnAdvanced2Dlg);

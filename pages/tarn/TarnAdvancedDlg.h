@@ -17,18 +17,15 @@
 #include "resources/ResourceIds.h"
 
 
-// The report shape and the slider box of the advanced pages (the "Advanced" group, its lines, the
-// columns closed twice). A page on the Tarn policy, but a setting the model switches off keeps its
-// Select box as its flag says (no greyed tick).
+// The advanced pages are Tarn pages, but a setting the model switches off keeps its Select box as
+// its flag says (no greyed tick).
 class CTarnAdvancedPage : public CTarnPage
 {
 public:
     using CTarnPage::CTarnPage;
 
 protected:
-    UINT ReportGroup() const override { return 2398; }
     void OnLookup(const PageRow&) override {}
-    void WriteReportTail(ReportContext& context) override;
     // A slider that cannot show its stored value shows the number in its box.
     void ShowStoredNumber(UINT slider, int value);
 };
@@ -49,9 +46,7 @@ public:
     CTarnAdvanced1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
 protected:
-    UINT ReportTitle() const override { return 2399; }
     void ArrangeGroups() override;
-    bool ReportLineApplies(const PageRow& row) override;
 };
 
 class CTarnAdvanced2Dlg : public CTarnAdvancedPage
@@ -73,8 +68,6 @@ public:
     static int PeriodSeconds(int index);
 
 protected:
-    UINT ReportTitle() const override { return 2441; }
     void BindOtherControls() override;
     void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
 };

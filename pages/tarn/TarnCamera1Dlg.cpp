@@ -11,6 +11,10 @@ constexpr int kGainControlOn = 1;  // gain control on: the maximum gain is in fo
 const PageSetting* const kFixedGain = TARN_CAMERA(FixedGain, FixedGain);
 const PageSetting* const kCameraSharpness = TARN_CAMERA_FLAG(Sharpness, CameraSharpness, Sharpness);
 
+// A Lumo has no red and blue gain; they belong to the manual white balance.
+bool colourGains(const CSettingsPage& page) { return !(page.Session() && page.Session()->IsTarnLumo()); }
+const PageRule kManualBalance = {.setting = "WhiteBalance", .values = {CTarnCamera1Dlg::kManualWhiteBalance}};
+
 // The rows in page order; the gain and sharpness ranges are the dome's (a fixed camera's are set
 // when the controls are bound).
 const PageRow kRows[] = {
@@ -30,17 +34,19 @@ const PageRow kRows[] = {
      .at = TARN_SETTING(Sharpness)},
     {.setting = "RGain", .caption = {CTarnCamera1Dlg::kRGainCaption, 2616}, .kind = PageControl::Slider,
      .control = CTarnCamera1Dlg::kRGain, .range = {-50, 50}, .select = CTarnCamera1Dlg::kRGainSelect,
-     .at = TARN_SETTING(RGain)},
+     .at = TARN_SETTING(RGain), .shownWhen = {.test = colourGains}, .enabledWhen = kManualBalance},
     {.setting = "BGain", .caption = {CTarnCamera1Dlg::kBGainCaption, 2617}, .kind = PageControl::Slider,
      .control = CTarnCamera1Dlg::kBGain, .range = {-50, 50}, .select = CTarnCamera1Dlg::kBGainSelect,
-     .at = TARN_SETTING(BGain)},
+     .at = TARN_SETTING(BGain), .shownWhen = {.test = colourGains}, .enabledWhen = kManualBalance},
 };
+const PageDescriptor kPage = {.title = 121, .group = 120, .closesColumns = true};
 } // namespace
 
 CTarnCamera1Dlg::CTarnCamera1Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CTarnPage(parent, name, resourceId)
 {
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 const std::vector<PageChoice>& CTarnCamera1Dlg::ChoicesOf(const PageRow& row) const
@@ -84,14 +90,6 @@ UINT CTarnCamera1Dlg::CaptionTextOf(const PageRow& row) const
     return row.caption.text;
 }
 
-bool CTarnCamera1Dlg::RowApplies(const PageRow& row) const
-{
-    // A Lumo has no red and blue gain.
-    if (row.control == kRGain || row.control == kBGain)
-        return !(Session() && Session()->IsTarnLumo());
-    return true;
-}
-
 void CTarnCamera1Dlg::BindOtherControls()
 {
     if (!FixedCamera())
@@ -102,7 +100,7 @@ void CTarnCamera1Dlg::BindOtherControls()
         w->SetRange(-15, 15);
 }
 
-void CTarnCamera1Dlg::updateGainRow()
+void CTarnCamera1Dlg::ArrangeGroups()
 {
     const PageRow* row = RowOf(kGain);
     if (!row || !FixedCamera())
@@ -113,20 +111,6 @@ void CTarnCamera1Dlg::updateGainRow()
         caption->SetText(CaptionTextOf(*row));
     ShowValue(*row);
     ApplyEntry(*row, fixedGain(true) ? "FixedGain" : "MaxGainLevel");
-}
-
-void CTarnCamera1Dlg::updateColourGains()
-{
-    const bool manual = SettingsArea() && SettingsArea()->Tarn.WhiteBalance == kManualWhiteBalance;
-    for (UINT id : {kRGain, kBGain})
-        if (const PageRow* row = RowOf(id); row && RowApplies(*row))
-            EnableByRule(*row, manual);
-}
-
-void CTarnCamera1Dlg::ArrangeGroups()
-{
-    updateGainRow();
-    updateColourGains();
 }
 
 bool CTarnCamera1Dlg::UploadRow(const PageRow& row, int value)
@@ -161,9 +145,6 @@ LRESULT CTarnCamera1Dlg::OnSettingChanged(UINT controlId, LPARAM value)
         BYTE* other = SelectFlags() + (fixedGain(true) ? TarnFlag::MaxGainLevel : TarnFlag::FixedGain);
         *other = 0;
     }
-    // Changes that other rows follow (white balance, gain control) arrange the page again.
-    if (controlId == kWhiteBalance || controlId == kGainOn || controlId == kGainOff)
-        ArrangeGroups();
     return result;
 }
 

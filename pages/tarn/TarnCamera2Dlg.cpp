@@ -53,6 +53,9 @@ const PageRow kRows[] = {
      .choices = kTarnOnOff, .select = CTarnCamera2Dlg::kBacklightSelect,
      .at = TARN_SETTING(BackLightComp), .report = ReportAs::Choice},
 };
+// No group heading: the first camera page writes it.
+const PageDescriptor kPage = {.title = 122, .closesColumns = true, .head = ReportHead::TitleOnly,
+                              .tail = ReportTail::DetailClosed};
 } // namespace
 
 const int (&CTarnCamera2Dlg::ShutterTable(int videoRow))[kShutterPositions] { return videoRow == 0 ? k60Hz : k50Hz; }
@@ -61,6 +64,7 @@ CTarnCamera2Dlg::CTarnCamera2Dlg(CWnd* parent, const std::string& name, int reso
     : CTarnPage(parent, name, resourceId)
 {
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 BOOL CTarnCamera2Dlg::OnInitDialog()
@@ -111,21 +115,6 @@ void CTarnCamera2Dlg::BindOtherControls()
         w->SetRange(0, kDelayPositions - 1);
         NumberSlider(kDelay, kDelayPositions, delayOfPosition);
     }
-}
-
-void CTarnCamera2Dlg::WriteReportHead(ReportContext& context)
-{
-    // No group heading: the first camera page writes it.
-    Print(context, "$K(2)");
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
-}
-
-void CTarnCamera2Dlg::WriteReportTail(ReportContext& context)
-{
-    Print(context, "$k");
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "$k");
 }
 
 REGISTER_PAGE_CLASS(CTarnCamera2Dlg);

@@ -38,9 +38,6 @@ public:
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
 protected:
-    UINT ReportTitle() const override { return 122; }
-    void WriteReportHead(ReportContext& context) override;
-    void WriteReportTail(ReportContext& context) override;
     void BindOtherControls() override;
 
 private:

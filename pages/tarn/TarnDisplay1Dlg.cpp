@@ -16,6 +16,7 @@ bool customLanguage(const CSettingsPage& page)
     const TARN_SETTINGS_STRUCT& b = page.SettingsArea()->Tarn;
     return b.CustomLanguage != 0 && b.CustomLanguage == b.Language;
 }
+bool listedLanguage(const CSettingsPage& page) { return !customLanguage(page); }
 CString customLanguageName(CSettingsPage& page, int)
 {
     return devicetext::Show(page.SettingsArea()->Tarn.CustomLanguageName);
@@ -32,21 +33,25 @@ const PageRow kRows[] = {
     {.setting = "Language", .caption = {D1::kLanguageCaption, 305}, .kind = PageControl::List,
      .control = D1::kLanguage,
      .choices = {{9, 681}, {10, 683}, {12, 682}, {7, 684}, {22, 686}, {21, 688}, {16, 685}, {19, 687}},
-     .select = D1::kLanguageSelect, .at = TARN_SETTING(Language), .report = ReportAs::Choice},
+     .select = D1::kLanguageSelect, .at = TARN_SETTING(Language), .report = ReportAs::Choice,
+     .reportedWhen = {.test = listedLanguage}},
     // The extra language in force, reported in the list's place by the name the dome gave it.
     {.setting = "Language", .caption = {0, 305}, .at = TARN_SETTING(Language), .report = ReportAs::Custom,
-     .reportText = customLanguageName},
+     .reportText = customLanguageName, .reportedWhen = {.test = customLanguage}},
     {.setting = "DisplayPosition", .caption = {D1::kPositionCaption, 306}, .kind = PageControl::Slider,
      .control = D1::kPosition, .range = {0, 16}, .select = D1::kPositionSelect, .at = TARN_SETTING(DisplayPosition)},
     {.setting = "OSDBrightness", .caption = {D1::kBrightnessCaption, 307}, .kind = PageControl::Slider,
      .control = D1::kBrightness, .range = {0, 10}, .select = D1::kBrightnessSelect, .at = TARN_SETTING(OSDBrightness)},
 };
+// The "Display" group heading stands on a line of its own.
+const PageDescriptor kPage = {.title = 2005, .group = 2004, .closesColumns = true, .head = ReportHead::GroupLine};
 } // namespace
 
 CTarnDisplay1Dlg::CTarnDisplay1Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CTarnPage(parent, name, resourceId)
 {
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 const std::vector<PageChoice>& CTarnDisplay1Dlg::ChoicesOf(const PageRow& row) const
@@ -60,26 +65,6 @@ const std::vector<PageChoice>& CTarnDisplay1Dlg::ChoicesOf(const PageRow& row) c
     else if (custom == kRussian)
         m_languages.push_back({custom, 2430});
     return m_languages;
-}
-
-void CTarnDisplay1Dlg::WriteReportHead(ReportContext& context)
-{
-    // The "Display" group heading stands on a line of its own.
-    Print(context, "$K(2)");
-    Print(context, "%s", context.groupTabStops.c_str());
-    if (context.withGroupHeadings)
-        Print(context, "$n%s%r%s", context.groupHeadingStart.c_str(), int(ReportGroup()), context.groupHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
-}
-
-bool CTarnDisplay1Dlg::ReportLineApplies(const PageRow& row)
-{
-    if (row.report != ReportAs::Custom && row.control != kLanguage)
-        return true;
-    return customLanguage(*this) == (row.report == ReportAs::Custom);
 }
 
 REGISTER_PAGE_CLASS(CTarnDisplay1Dlg);

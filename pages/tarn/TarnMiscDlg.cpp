@@ -36,7 +36,10 @@ CTarnMiscDlg::CTarnMiscDlg(CWnd* parent, const std::string& name, int resourceId
         {.setting = "Thermal Address", .caption = {kThermalCaption, 2675}, .select = kThermalSelect,
          .at = TARN_SETTING(ThermalAddress), .report = ReportAs::Nothing, .extras = {kThermal}},
     };
+    // A top-level page: its title is the group heading.
+    static const PageDescriptor kPage = {.title = 129, .closesColumns = true, .head = ReportHead::GroupOnly};
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 bool CTarnMiscDlg::holmZ17() const { return Session() && Session()->IsHolmZ17(Online()); }
@@ -95,10 +98,8 @@ void CTarnMiscDlg::ArrangeGroups()
     const bool z17 = holmZ17();
     ShowControl(kAddressUpload, z17 && Online());
     ShowControl(kThermalUpload, z17 && Online());
-    if (const PageRow* thermal = RowOfSetting("Thermal Address")) {
+    if (const PageRow* thermal = RowOfSetting("Thermal Address"))
         ShowRow(*thermal, z17);
-        ShowControl(thermal->select, z17 && !Online());
-    }
 }
 
 void CTarnMiscDlg::changeNumber(UINT editId, const char* setting, bool writeNow)
@@ -179,22 +180,6 @@ void CTarnMiscDlg::OnQuestionAnswer(int tag, int button)
     }
     if (m_hWnd)
         ShowValue(*row);
-}
-
-void CTarnMiscDlg::WriteReportHead(ReportContext& context)
-{
-    // A top-level page: the group heading, no title.
-    Print(context, "$K(2)");
-    Print(context, "%s", context.groupTabStops.c_str());
-    if (context.withGroupHeadings)
-        Print(context, "$n%s%r%s", context.groupHeadingStart.c_str(), int(ReportTitle()), context.groupHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-}
-
-void CTarnMiscDlg::WriteReportTail(ReportContext& context)
-{
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "$k");
 }
 
 REGISTER_PAGE_CLASS(CTarnMiscDlg);
