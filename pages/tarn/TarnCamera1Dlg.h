@@ -37,7 +37,6 @@ public:
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
 
 protected:
-    void WriteReportLines(ReportContext& context) override;
     void BindOtherControls() override;
     void ArrangeGroups() override;
     bool UploadRow(const PageRow& row, int value) override;

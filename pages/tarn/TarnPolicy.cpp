@@ -115,6 +115,13 @@ bool CTarnPage::UploadRow(const PageRow& row, int value)
     return s ? Policy().Upload(*this, *s, value) : true;
 }
 
+void CTarnPage::ReadFromDevice()
+{
+    for (const PageRow& row : Rows())
+        if (RowApplies(row) && (row.kind != PageControl::None || row.select || !row.extras.empty()))
+            DownloadRow(row);
+}
+
 bool CTarnPage::ReadRow(const PageRow& row)
 {
     const PageSetting* s = SettingOf(row);
