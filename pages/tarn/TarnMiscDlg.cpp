@@ -15,6 +15,10 @@ constexpr int kYes = 6;
 constexpr int kWarningIcon = 1;
 constexpr int kLumoType = 13;
 constexpr UINT kUploadText = 882;
+
+// The Lumo takes no password; elsewhere its entry decides.
+bool password(const CSettingsPage& page) { return page.DeviceType() != kLumoType; }
+bool holmZ17(const CSettingsPage& page) { return page.Session() && page.Session()->IsHolmZ17(page.Online()); }
 } // namespace
 
 CTarnMiscDlg::CTarnMiscDlg(CWnd* parent, const std::string& name, int resourceId)
@@ -24,7 +28,8 @@ CTarnMiscDlg::CTarnMiscDlg(CWnd* parent, const std::string& name, int resourceId
     // password and the thermal address are not reported.
     static const PageRow kRows[] = {
         {.setting = "Password", .caption = {kPasswordCaption, 331}, .select = kPasswordSelect,
-         .at = TARN_SETTING(Password), .report = ReportAs::Nothing, .extras = {kPassword}},
+         .at = TARN_SETTING(Password), .report = ReportAs::Nothing, .extras = {kPassword},
+         .enabledWhen = {.test = password}},
         {.setting = "Address", .caption = {kAddressCaption, 332}, .select = kAddressSelect,
          .at = TARN_SETTING(Address), .extras = {kAddress}},
         {.setting = "BaudRate", .caption = {kBaudCaption, 333}, .kind = PageControl::List, .control = kBaud,
@@ -34,7 +39,8 @@ CTarnMiscDlg::CTarnMiscDlg(CWnd* parent, const std::string& name, int resourceId
          .control2 = kAutoBaudOff, .choices = kTarnOnOff,
          .select = kAutoBaudSelect, .at = TARN_SETTING(AutoBaud), .report = ReportAs::Choice},
         {.setting = "Thermal Address", .caption = {kThermalCaption, 2675}, .select = kThermalSelect,
-         .at = TARN_SETTING(ThermalAddress), .report = ReportAs::Nothing, .extras = {kThermal}},
+         .at = TARN_SETTING(ThermalAddress), .report = ReportAs::Nothing, .extras = {kThermal},
+         .shownWhen = {.test = ::holmZ17}},
     };
     // A top-level page: its title is the group heading.
     static const PageDescriptor kPage = {.title = 129, .closesColumns = true, .head = ReportHead::GroupOnly};
@@ -42,7 +48,7 @@ CTarnMiscDlg::CTarnMiscDlg(CWnd* parent, const std::string& name, int resourceId
     SetDescriptor(kPage);
 }
 
-bool CTarnMiscDlg::holmZ17() const { return Session() && Session()->IsHolmZ17(Online()); }
+bool CTarnMiscDlg::holmZ17() const { return ::holmZ17(*this); }
 
 bool CTarnMiscDlg::serialLine() const
 {
@@ -87,19 +93,16 @@ void CTarnMiscDlg::ArrangeGroups()
     showNumber(kPassword, RowOfSetting("Password"));
     showNumber(kAddress, RowOfSetting("Address"));
     showNumber(kThermal, RowOfSetting("Thermal Address"));
-    if (const PageRow* baud = RowOfSetting("BaudRate"))
+    if (const PageRow* baud = RowOf(kBaud)) {
         if (const std::int32_t* field = FieldOf(*baud))
             m_nConfirmedBaud = *field;
-
-    // The Lumo takes no password; elsewhere its entry decides.
-    if (const PageRow* password = RowOfSetting("Password"))
-        EnableByRule(*password, DeviceType() != kLumoType);
-
-    const bool z17 = holmZ17();
-    ShowControl(kAddressUpload, z17 && Online());
-    ShowControl(kThermalUpload, z17 && Online());
-    if (const PageRow* thermal = RowOfSetting("Thermal Address"))
-        ShowRow(*thermal, z17);
+        // While the question is open the list shows the rate it asks about.
+        if (CComboWrapper* list = List(kBaud); list && list->Ctrl() && m_nPendingBaud >= 0)
+            list->Ctrl()->SelectByItemData(ChoicePosition(*baud, m_nPendingBaud));
+    }
+    // The upload buttons of the Holm Z17 (online only) stand beside their rows.
+    ShowControl(kAddressUpload, holmZ17() && Online());
+    ShowControl(kThermalUpload, holmZ17() && Online());
 }
 
 void CTarnMiscDlg::changeNumber(UINT editId, const char* setting, bool writeNow)
