@@ -213,7 +213,7 @@ void CCameraNavDlg::DrawPadBackground(CDC* dc)
 
 void CCameraNavDlg::OnAux()
 {
-    if (AuxDialogOpen)
+    if (AuxDialogOpen(m_pSession))
         return;
     OpenAuxDialog(m_pSession, m_pContainer);
 }
