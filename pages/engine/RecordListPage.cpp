@@ -18,6 +18,9 @@ constexpr UINT kNotOnlineText = 815, kMismatchText = 817, kDownloadText = 883, k
 constexpr int kInformation = 0, kWarning = 1;
 } // namespace
 
+int recordlist::YesNo(const CSettingsPage&, int value) { return value != 0 ? 0 : 1; }
+int recordlist::NoYes(const CSettingsPage&, int value) { return value != 0 ? 1 : 0; }
+
 CRecordListPage::CRecordListPage(CWnd* parent, const std::string& name, int resourceId, const CPagePolicy& policy,
                                  const RecordListDescriptor& descriptor)
     : CSettingsPage(parent, name, resourceId, policy), m_descriptor(descriptor)
@@ -164,7 +167,7 @@ void CRecordListPage::showTable(int table, bool busy)
     if (!busy && SettingsArea()) {
         if (CEditWrapper* w = Edit(t.title); w && w->Ctrl())
             w->Ctrl()->SetText(devicetext::Show(t.titleOf(*this, record), titleSize).c_str());
-        ShowValue(valueRow);
+        showValue(t);
         // A setting the model switches off shows a greyed tick: the transfers never carry it.
         auto tick = [&](const PageRow& row, bool on) {
             const BYTE* flag = SelectByteOf(row);
@@ -187,6 +190,20 @@ void CRecordListPage::showTable(int table, bool busy)
         EnableControl(t.valueCaption.control, false);
     EnableControl(t.download, !busy && !(Online() && read));
     EnableControl(t.upload, !busy);
+}
+
+void CRecordListPage::showValue(const RecordTable& table)
+{
+    const PageRow& row = Rows()[table.valueRow];
+    ShowValue(row);
+    const std::int32_t* field = FieldOf(row);
+    if (row.kind != PageControl::Pair || !field)
+        return;
+    const int position = ChoicePosition(row, *field);
+    if (CRadioButtonWrapper* w = Button(row.control))
+        w->SetCheck(position == 0);
+    if (CRadioButtonWrapper* w = Button(row.control2))
+        w->SetCheck(position == 1);
 }
 
 // ---- Changes ----------------------------------------------------------------------------------------
@@ -216,7 +233,12 @@ LRESULT CRecordListPage::OnSettingChanged(UINT controlId, LPARAM value)
         m_bRefreshWhenIdle = true;
         return 0;
     }
-    return CSettingsPage::OnSettingChanged(controlId, value);
+    CSettingsPage::OnSettingChanged(controlId, value);
+    // A refused write put the previous value back, which may be one a pair shows by its positions.
+    if (const PageRow* row = RowOf(controlId))
+        if (const RecordTable* t = tableOfRow(*row))
+            showValue(*t);
+    return 0;
 }
 
 bool CRecordListPage::UploadRow(const PageRow& row, int value)

@@ -35,6 +35,14 @@
 class CRecordListPage;
 class CLabelWhiteBold;
 
+namespace recordlist {
+// A flag the device holds as 0 or any other value, as the positionOfValue of its row: the first
+// button of a Yes/No pair (YesNo), the second item of an off/on list (NoYes) stands for every value
+// other than 0, on the page and in the report.
+int YesNo(const CSettingsPage& page, int value);
+int NoYes(const CSettingsPage& page, int value);
+} // namespace recordlist
+
 // One table of records.
 struct RecordTable
 {
@@ -132,6 +140,8 @@ private:
     bool entryOn(const char* all, const char* stem, int number) const;
     void showRecords();
     void showTable(int table, bool busy);
+    // The record's value in its row's controls (a pair's buttons by the row's positions too).
+    void showValue(const RecordTable& table);
     void storeTitle(int table);
     void upload(int table);
     void download(int table);

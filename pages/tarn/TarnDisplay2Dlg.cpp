@@ -48,10 +48,10 @@ bool lumoConnected(const CRecordListPage& page)
 const PageRow kRows[] = {
     {.select = D2::kSceneTitleSelect},
     {.kind = PageControl::Pair, .control = D2::kInTourYes, .control2 = D2::kInTourNo,
-     .choices = {{1, 787}, {0, 788}}, .select = D2::kInTourSelect},
+     .choices = {{1, 787}, {0, 788}}, .select = D2::kInTourSelect, .positionOfValue = recordlist::YesNo},
     {.select = D2::kSectorTitleSelect},
     {.kind = PageControl::List, .control = D2::kBlanking, .choices = {{0, 317}, {1, 316}},
-     .select = D2::kBlankingSelect},
+     .select = D2::kBlankingSelect, .positionOfValue = recordlist::NoYes},
 };
 
 const RecordListDescriptor kPage = {

@@ -14,10 +14,10 @@ const DOME_SETTINGS_STRUCT& onlineDome(CRecordListPage& page) { return page.Imag
 const PageRow kRows[] = {
     {.select = Page::kSceneTitleSelect},
     {.kind = PageControl::Pair, .control = Page::kInTourYes, .control2 = Page::kInTourNo,
-     .choices = {{1, 787}, {0, 788}}, .select = Page::kInTourSelect},
+     .choices = {{1, 787}, {0, 788}}, .select = Page::kInTourSelect, .positionOfValue = recordlist::YesNo},
     {.select = Page::kSectorTitleSelect},
     {.kind = PageControl::List, .control = Page::kBlanking, .choices = {{0, 317}, {1, 316}},
-     .select = Page::kBlankingSelect},
+     .select = Page::kBlankingSelect, .positionOfValue = recordlist::NoYes},
 };
 
 const RecordListDescriptor kPage = {
