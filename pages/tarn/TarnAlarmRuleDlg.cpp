@@ -402,7 +402,7 @@ void CTarnAlarmAlarmRuleDlg::WriteReportLines(ReportContext& context)
     const int r = Rule();
     const Layout l = layout();
     if (LineRule(kEnabledKey))
-        Print(context, "%r$t%r$n", int(kEnabledText), int(b->AlarmRuleEnabled[r] == 1 ? kYesText : kNoText));
+        PrintChoice(context, kEnabledText, kRows[kEnabledRow], b->AlarmRuleEnabled[r]);
     if (LineRule(kInputsKey)) {
         Print(context, "%r$n", int(kInputsText));
         Print(context, "$T(125,327,330,630,830)");
