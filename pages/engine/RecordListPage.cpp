@@ -73,7 +73,9 @@ BYTE* CRecordListPage::SelectByteOf(const PageRow& row)
 {
     int i = 0;
     const RecordTable* t = tableOfRow(row, &i);
-    if (!t || !SelectFlags())
+    if (!t)
+        return CSettingsPage::SelectByteOf(row);
+    if (!SelectFlags())
         return nullptr;
     const bool title = size_t(&row - Rows().data()) == t->titleRow;
     return SelectFlags() + (title ? t->titleFlag : t->valueFlag) + Record(i);
@@ -126,8 +128,8 @@ BOOL CRecordListPage::OnInitDialog()
     m_bRefreshWhenIdle = false;
     CSettingsPage::OnInitDialog();
     SetTimer(kPageWorkerTimer, kPageWorkerPollMs);
-    if (m_nPendingTimer)
-        SetTimer(m_nPendingTimer, kRefreshMs);
+    for (UINT_PTR timer : m_refreshTimers)
+        SetTimer(timer, kRefreshMs);
     return TRUE;
 }
 
@@ -143,13 +145,17 @@ void CRecordListPage::UpdateControlLayout()
         ShowControl(Rows()[t.titleRow].select, offline);
         ShowControl(Rows()[t.valueRow].select, offline);
     }
-    showRecords();
+    Refresh();
 }
 
-void CRecordListPage::showRecords()
+void CRecordListPage::Refresh()
 {
-    const bool busy = DeviceBusy();
-    m_bBusySeen = busy;
+    m_bBusySeen = DeviceBusy();
+    ShowRecords(m_bBusySeen);
+}
+
+void CRecordListPage::ShowRecords(bool busy)
+{
     for (int i = 0; i < int(m_descriptor.tables.size()); ++i)
         showTable(i, busy);
 }
@@ -215,7 +221,7 @@ LRESULT CRecordListPage::OnSettingChanged(UINT controlId, LPARAM value)
         // Choosing a record and the transfer commands are no edits.
         if (controlId == t.slider) {
             if (!DeviceBusy())
-                showTable(i, false);
+                showTable(i, false);  // the other table's controls stay as they are
             return 0;
         }
         if (controlId == t.upload) {
@@ -342,11 +348,19 @@ void CRecordListPage::download(int table)
             return;
         }
     }
-    s->RequestWorkerOperation(t.operation(*this, false), Online() ? kAllRecords : kSelectedRecords);
-    // A pending download of the other table keeps its own timer running; this one is remembered.
-    m_nPendingTimer = t.refreshTimer;
+    StartDownload(t.operation(*this, false), Online() ? kAllRecords : kSelectedRecords, t.refreshTimer);
+}
+
+void CRecordListPage::StartDownload(int operation, int argument, UINT_PTR timer)
+{
+    if (!Session())
+        return;
+    Session()->RequestWorkerOperation(operation, argument);
+    // A pending download of another table keeps its own timer running.
+    std::erase(m_refreshTimers, timer);
+    m_refreshTimers.push_back(timer);
     if (m_hWnd)
-        SetTimer(m_nPendingTimer, kRefreshMs);
+        SetTimer(timer, kRefreshMs);
 }
 
 void CRecordListPage::OnOtherTimer(UINT_PTR timerId)
@@ -355,20 +369,16 @@ void CRecordListPage::OnOtherTimer(UINT_PTR timerId)
     if (timerId == kPageWorkerTimer) {
         if (busy != m_bBusySeen || (!busy && m_bRefreshWhenIdle)) {
             m_bRefreshWhenIdle = false;
-            showRecords();
+            Refresh();
         }
         return;
     }
-    for (const RecordTable& t : m_descriptor.tables) {
-        if (timerId != t.refreshTimer || busy)
-            continue;
-        showRecords();
-        // Each download's timer ends with its own tick: two downloads in a row leave no timer.
-        KillTimer(timerId);
-        if (m_nPendingTimer == timerId)
-            m_nPendingTimer = 0;
+    if (busy || std::find(m_refreshTimers.begin(), m_refreshTimers.end(), timerId) == m_refreshTimers.end())
         return;
-    }
+    Refresh();
+    // Each download's timer ends with its own tick: two downloads in a row leave no timer.
+    KillTimer(timerId);
+    std::erase(m_refreshTimers, timerId);
 }
 
 // ---- Report -----------------------------------------------------------------------------------------

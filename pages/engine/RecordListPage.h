@@ -26,7 +26,6 @@
 
 #include "pages/engine/SettingsPage.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -96,7 +95,7 @@ struct RecordListDescriptor
     // A title field's size with its terminator.
     int titleSize = 0;
     std::span<const PageRow> rows;
-    std::array<RecordTable, 2> tables;
+    std::span<const RecordTable> tables;
 };
 
 class CRecordListPage : public CSettingsPage
@@ -120,8 +119,8 @@ public:
     // A table's count and the record its slider shows (0-based, within the count).
     int Count(int table) const;
     int Record(int table);
-    // The refresh timer a download left pending (0: none).
-    UINT_PTR PendingTimer() const { return m_nPendingTimer; }
+    // The refresh timer the last download left pending (0: none).
+    UINT_PTR PendingTimer() const { return m_refreshTimers.empty() ? 0 : m_refreshTimers.back(); }
 
 protected:
     UINT ReportTitle() const override { return m_descriptor.reportTitle; }
@@ -134,11 +133,19 @@ protected:
     void WriteReportLines(ReportContext& context) override;
     void WriteReportTail(ReportContext& context) override;
 
+    // Shows the records (busy: the worker transfers; only the controls' enabling is set). A page
+    // with records of its own kind (lists) shows them here.
+    virtual void ShowRecords(bool busy);
+    // Shows the records again, unless the worker transfers.
+    void Refresh();
+    // Requests a download on the worker; timer refreshes the page when the worker is done (it
+    // survives the window: a page shown again restarts it).
+    void StartDownload(int operation, int argument, UINT_PTR timer);
+
 private:
     const RecordTable* tableOfRow(const PageRow& row, int* index = nullptr) const;
     // The entry of a record's setting: whether the model has it (no entry, or State other than 0).
     bool entryOn(const char* all, const char* stem, int number) const;
-    void showRecords();
     void showTable(int table, bool busy);
     // The record's value in its row's controls (a pair's buttons by the row's positions too).
     void showValue(const RecordTable& table);
@@ -151,6 +158,7 @@ private:
     std::vector<std::unique_ptr<CLabelWhiteBold>> m_labels;
     bool m_bBusySeen = false;
     bool m_bRefreshWhenIdle = false;
-    // Lives with the page object: a window made again while the download runs restarts it.
-    UINT_PTR m_nPendingTimer = 0;
+    // The refresh timers of downloads not yet seen to end; they live with the page object: a
+    // window made again while a download runs restarts them.
+    std::vector<UINT_PTR> m_refreshTimers;
 };

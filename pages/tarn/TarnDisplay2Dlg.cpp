@@ -54,49 +54,51 @@ const PageRow kRows[] = {
      .select = D2::kBlankingSelect, .positionOfValue = recordlist::NoYes},
 };
 
+const RecordTable kTables[] = {
+    {.heading = {D2::kSceneHeading, 308}, .number = {D2::kSceneNumberCaption, 309},
+     .titleCaption = {D2::kSceneTitleCaption, 310}, .valueCaption = {D2::kInTourCaption, 311},
+     .slider = D2::kScene, .count = sceneCount,
+     .titleRow = 0, .title = D2::kSceneTitle, .titleEntry = "SceneTitle", .titleFlag = TarnFlag::SceneTitle,
+     .titleOf = [](CRecordListPage& p, int i) -> char* { return tarnBlock(p).SceneTitle[i]; },
+     .writeTitle = [](CRecordListPage& p, int i, char* t) { return CTarnTransfers(p.Image()).UploadTarnSceneTitle(i, t); },
+     .valueRow = 1, .valueEntry = "SceneInTour", .valueFlag = TarnFlag::SceneInTour,
+     .valueOf = [](CRecordListPage& p, int i) { return &tarnBlock(p).SceneInTour[i]; },
+     .writeValue = [](CRecordListPage& p, int i, int v) { return CTarnTransfers(p.Image()).UploadTarnSceneInTour(i, &v); },
+     .download = D2::kSceneDownload, .upload = D2::kSceneUpload,
+     .operation = [](const CRecordListPage&, bool up) { return up ? kOpUploadScenes : kOpDownloadScenes; },
+     .anySelected = [](CRecordListPage& p) { return CTarnTransfers(p.Image()).AnyTarnPrepositionSelected(); },
+     .nothingToUpload = 821, .nothingToDownload = 822,
+     .read = [](CRecordListPage& p) { return tarnBlock(p).ScenesRead == 1; },
+     .refreshTimer = D2::kScenesTimer},
+    {.heading = {D2::kSectorHeading, 312}, .number = {D2::kSectorNumberCaption, 313},
+     .titleCaption = {D2::kSectorTitleCaption, 314}, .valueCaption = {D2::kBlankingCaption, 315},
+     .slider = D2::kSector, .count = sectorCount,
+     .titleRow = 2, .title = D2::kSectorTitle, .titleEntry = "SectorTitle", .titleFlag = TarnFlag::SectorTitle,
+     .titleOf = [](CRecordListPage& p, int i) -> char* { return tarnBlock(p).SectorTitle[i]; },
+     .writeTitle = [](CRecordListPage& p, int i, char* t) { return CTarnTransfers(p.Image()).UploadTarnSectorTitle(i, t); },
+     .valueRow = 3, .valueEntry = "SectorBlanking", .valueEntryAll = "SectorBlanking",
+     .valueFlag = TarnFlag::SectorBlanking,
+     .valueOf = [](CRecordListPage& p, int i) { return &tarnBlock(p).SectorBlanking[i]; },
+     .writeValue = [](CRecordListPage& p, int i, int v) { return CTarnTransfers(p.Image()).UploadTarnSectorBlanking(i, &v); },
+     .valueAbsent = [](const CRecordListPage& p) { return p.Session() && p.Session()->IsHolmZ41Type27(); },
+     .reportPlainText = true, .reportOff = 2308,
+     .download = D2::kSectorDownload, .upload = D2::kSectorUpload,
+     .operation = [](const CRecordListPage& p, bool up) {
+         if (lumoConnected(p))
+             return up ? kOpUploadEightSectors : kOpDownloadEightSectors;
+         return up ? kOpUploadSectors : kOpDownloadSectors;
+     },
+     .anySelected = [](CRecordListPage& p) { return CTarnTransfers(p.Image()).AnyTarnSectorSelected(); },
+     .nothingToUpload = 823, .nothingToDownload = 824,
+     .read = [](CRecordListPage& p) { return tarnBlock(p).SectorsRead == 1; },
+     .refreshTimer = D2::kSectorsTimer},
+};
+
 const RecordListDescriptor kPage = {
     .reportTitle = 2010,
     .titleSize = tarn::kTitleSize,
     .rows = kRows,
-    .tables = {{
-        {.heading = {D2::kSceneHeading, 308}, .number = {D2::kSceneNumberCaption, 309},
-         .titleCaption = {D2::kSceneTitleCaption, 310}, .valueCaption = {D2::kInTourCaption, 311},
-         .slider = D2::kScene, .count = sceneCount,
-         .titleRow = 0, .title = D2::kSceneTitle, .titleEntry = "SceneTitle", .titleFlag = TarnFlag::SceneTitle,
-         .titleOf = [](CRecordListPage& p, int i) -> char* { return tarnBlock(p).SceneTitle[i]; },
-         .writeTitle = [](CRecordListPage& p, int i, char* t) { return CTarnTransfers(p.Image()).UploadTarnSceneTitle(i, t); },
-         .valueRow = 1, .valueEntry = "SceneInTour", .valueFlag = TarnFlag::SceneInTour,
-         .valueOf = [](CRecordListPage& p, int i) { return &tarnBlock(p).SceneInTour[i]; },
-         .writeValue = [](CRecordListPage& p, int i, int v) { return CTarnTransfers(p.Image()).UploadTarnSceneInTour(i, &v); },
-         .download = D2::kSceneDownload, .upload = D2::kSceneUpload,
-         .operation = [](const CRecordListPage&, bool up) { return up ? kOpUploadScenes : kOpDownloadScenes; },
-         .anySelected = [](CRecordListPage& p) { return CTarnTransfers(p.Image()).AnyTarnPrepositionSelected(); },
-         .nothingToUpload = 821, .nothingToDownload = 822,
-         .read = [](CRecordListPage& p) { return tarnBlock(p).ScenesRead == 1; },
-         .refreshTimer = D2::kScenesTimer},
-        {.heading = {D2::kSectorHeading, 312}, .number = {D2::kSectorNumberCaption, 313},
-         .titleCaption = {D2::kSectorTitleCaption, 314}, .valueCaption = {D2::kBlankingCaption, 315},
-         .slider = D2::kSector, .count = sectorCount,
-         .titleRow = 2, .title = D2::kSectorTitle, .titleEntry = "SectorTitle", .titleFlag = TarnFlag::SectorTitle,
-         .titleOf = [](CRecordListPage& p, int i) -> char* { return tarnBlock(p).SectorTitle[i]; },
-         .writeTitle = [](CRecordListPage& p, int i, char* t) { return CTarnTransfers(p.Image()).UploadTarnSectorTitle(i, t); },
-         .valueRow = 3, .valueEntry = "SectorBlanking", .valueEntryAll = "SectorBlanking",
-         .valueFlag = TarnFlag::SectorBlanking,
-         .valueOf = [](CRecordListPage& p, int i) { return &tarnBlock(p).SectorBlanking[i]; },
-         .writeValue = [](CRecordListPage& p, int i, int v) { return CTarnTransfers(p.Image()).UploadTarnSectorBlanking(i, &v); },
-         .valueAbsent = [](const CRecordListPage& p) { return p.Session() && p.Session()->IsHolmZ41Type27(); },
-         .reportPlainText = true, .reportOff = 2308,
-         .download = D2::kSectorDownload, .upload = D2::kSectorUpload,
-         .operation = [](const CRecordListPage& p, bool up) {
-             if (lumoConnected(p))
-                 return up ? kOpUploadEightSectors : kOpDownloadEightSectors;
-             return up ? kOpUploadSectors : kOpDownloadSectors;
-         },
-         .anySelected = [](CRecordListPage& p) { return CTarnTransfers(p.Image()).AnyTarnSectorSelected(); },
-         .nothingToUpload = 823, .nothingToDownload = 824,
-         .read = [](CRecordListPage& p) { return tarnBlock(p).SectorsRead == 1; },
-         .refreshTimer = D2::kSectorsTimer},
-    }},
+    .tables = kTables,
 };
 } // namespace
 
