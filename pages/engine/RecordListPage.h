@@ -141,6 +141,12 @@ protected:
     // Requests a download on the worker; timer refreshes the page when the worker is done (it
     // survives the window: a page shown again restarts it).
     void StartDownload(int operation, int argument, UINT_PTR timer);
+    // An edit a page makes itself: offline it is a change of the configuration, to be saved.
+    void MarkModifiedOffline()
+    {
+        if (!Online())
+            MarkModified();
+    }
 
 private:
     const RecordTable* tableOfRow(const PageRow& row, int* index = nullptr) const;

@@ -146,13 +146,8 @@ void CTarnAlarmOptionPage::AddPrepositions(Choices& data)
     const TARN_SETTINGS_STRUCT* b = Block();
     if (b && b->ScenesRead == 1) {
         const int count = Session() && Session()->IsHolmZ41Type27() ? tarn::kVezododScenes : tarn::kScenes;
-        for (int f = 0; f < count; ++f) {
-            if (b->SceneStored[f] == 0)
-                continue;
-            std::string title = devicetext::Show(b->SceneTitle[f]).str();
-            title.erase(0, title.find_first_not_of(' ') == std::string::npos ? title.size() : title.find_first_not_of(' '));
-            data.Add(f + 1, title.empty() ? numbered(kSceneText, f + 1) : CString(title.c_str()));
-        }
+        for (const Item& scene : StoredScenes(*b, count))
+            data.Add(scene.data, scene.text);
     } else if (const int d = StoredData(); d > 0) {
         data.Add(d, numbered(kSceneText, d));
     }
