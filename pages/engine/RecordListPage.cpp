@@ -14,12 +14,24 @@
 #include <string>
 
 namespace {
-constexpr UINT kNotOnlineText = 815, kMismatchText = 817, kDownloadText = 883, kUploadText = 882;
+constexpr UINT kNotOnlineText = 815, kMismatchText = 817, kDownloadText = 883, kUploadText = 882, kYesText = 787,
+               kNoText = 788;
 constexpr int kInformation = 0, kWarning = 1;
 } // namespace
 
-int recordlist::YesNo(const CSettingsPage&, int value) { return value != 0 ? 0 : 1; }
-int recordlist::NoYes(const CSettingsPage&, int value) { return value != 0 ? 1 : 0; }
+PageRow recordlist::TitleRow(UINT select) { return {.select = select}; }
+
+PageRow recordlist::YesNoRow(UINT yes, UINT no, UINT select)
+{
+    return {.kind = PageControl::Pair, .control = yes, .control2 = no, .choices = {{1, kYesText}, {0, kNoText}},
+            .select = select, .positionOfValue = [](const CSettingsPage&, int value) { return value != 0 ? 0 : 1; }};
+}
+
+PageRow recordlist::OffOnListRow(UINT list, UINT offText, UINT onText, UINT select)
+{
+    return {.kind = PageControl::List, .control = list, .choices = {{0, offText}, {1, onText}}, .select = select,
+            .positionOfValue = [](const CSettingsPage&, int value) { return value != 0 ? 1 : 0; }};
+}
 
 CRecordListPage::CRecordListPage(CWnd* parent, const std::string& name, int resourceId, const CPagePolicy& policy,
                                  const RecordListDescriptor& descriptor)
@@ -224,12 +236,8 @@ LRESULT CRecordListPage::OnSettingChanged(UINT controlId, LPARAM value)
                 showTable(i, false);  // the other table's controls stay as they are
             return 0;
         }
-        if (controlId == t.upload) {
-            upload(i);
-            return 0;
-        }
-        if (controlId == t.download) {
-            download(i);
+        if (controlId == t.upload || controlId == t.download) {
+            transfer(i, controlId == t.upload);
             return 0;
         }
     }
@@ -307,7 +315,7 @@ void CRecordListPage::message(UINT textId, int iconKind)
     PageMessageDialog(Session(), iconKind, kMessageButtonsOk, textId, CString(), 0);
 }
 
-void CRecordListPage::upload(int table)
+void CRecordListPage::transfer(int table, bool up)
 {
     const RecordTable& t = m_descriptor.tables[size_t(table)];
     CDeviceSession* s = Session();
@@ -317,38 +325,22 @@ void CRecordListPage::upload(int table)
         message(kNotOnlineText, kInformation);
         return;
     }
-    if (Online() || !s->OnlineMatchesOffline()) {
-        message(kMismatchText, kWarning);
-        return;
-    }
-    if (!t.anySelected(*this)) {
-        message(t.nothingToUpload, kInformation);
-        return;
-    }
-    s->RequestWorkerOperation(t.operation(*this, true), kSelectedRecords);
-}
-
-void CRecordListPage::download(int table)
-{
-    const RecordTable& t = m_descriptor.tables[size_t(table)];
-    CDeviceSession* s = Session();
-    if (!s || DeviceBusy())
-        return;
-    if (!s->IsOnline()) {
-        message(kNotOnlineText, kInformation);
-        return;
-    }
-    if (!Online()) {
-        if (!s->OnlineMatchesOffline()) {
+    // An upload is of the offline configuration's selected records, to a device of its model; a
+    // download in the online view reads every record.
+    if (up || !Online()) {
+        if (Online() || !s->OnlineMatchesOffline()) {
             message(kMismatchText, kWarning);
             return;
         }
         if (!t.anySelected(*this)) {
-            message(t.nothingToDownload, kInformation);
+            message(up ? t.nothingToUpload : t.nothingToDownload, kInformation);
             return;
         }
     }
-    StartDownload(t.operation(*this, false), Online() ? kAllRecords : kSelectedRecords, t.refreshTimer);
+    if (up)
+        s->RequestWorkerOperation(t.operation(*this, true), kSelectedRecords);
+    else
+        StartDownload(t.operation(*this, false), Online() ? kAllRecords : kSelectedRecords, t.refreshTimer);
 }
 
 void CRecordListPage::StartDownload(int operation, int argument, UINT_PTR timer)

@@ -35,11 +35,12 @@ class CRecordListPage;
 class CLabelWhiteBold;
 
 namespace recordlist {
-// A flag the device holds as 0 or any other value, as the positionOfValue of its row: the first
-// button of a Yes/No pair (YesNo), the second item of an off/on list (NoYes) stands for every value
-// other than 0, on the page and in the report.
-int YesNo(const CSettingsPage& page, int value);
-int NoYes(const CSettingsPage& page, int value);
+// The rows of a record's fields: a title's (its Select box: the text is the page's), and a flag the
+// device holds as 0 or any other value, as a Yes/No pair (Yes stands for every value other than 0)
+// or as a list of the off and the on text (the on text likewise), on the page and in the report.
+PageRow TitleRow(UINT select);
+PageRow YesNoRow(UINT yes, UINT no, UINT select);
+PageRow OffOnListRow(UINT list, UINT offText, UINT onText, UINT select);
 } // namespace recordlist
 
 // One table of records.
@@ -156,8 +157,7 @@ private:
     // The record's value in its row's controls (a pair's buttons by the row's positions too).
     void showValue(const RecordTable& table);
     void storeTitle(int table);
-    void upload(int table);
-    void download(int table);
+    void transfer(int table, bool upload);
     void message(UINT textId, int iconKind);
 
     const RecordListDescriptor& m_descriptor;

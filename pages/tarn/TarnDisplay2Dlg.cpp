@@ -46,12 +46,10 @@ bool lumoConnected(const CRecordListPage& page)
 }
 
 const PageRow kRows[] = {
-    {.select = D2::kSceneTitleSelect},
-    {.kind = PageControl::Pair, .control = D2::kInTourYes, .control2 = D2::kInTourNo,
-     .choices = {{1, 787}, {0, 788}}, .select = D2::kInTourSelect, .positionOfValue = recordlist::YesNo},
-    {.select = D2::kSectorTitleSelect},
-    {.kind = PageControl::List, .control = D2::kBlanking, .choices = {{0, 317}, {1, 316}},
-     .select = D2::kBlankingSelect, .positionOfValue = recordlist::NoYes},
+    recordlist::TitleRow(D2::kSceneTitleSelect),
+    recordlist::YesNoRow(D2::kInTourYes, D2::kInTourNo, D2::kInTourSelect),
+    recordlist::TitleRow(D2::kSectorTitleSelect),
+    recordlist::OffOnListRow(D2::kBlanking, 317, 316, D2::kBlankingSelect),
 };
 
 const RecordTable kTables[] = {

@@ -12,12 +12,10 @@ DOME_SETTINGS_STRUCT& dome(CRecordListPage& page) { return page.SettingsArea()->
 const DOME_SETTINGS_STRUCT& onlineDome(CRecordListPage& page) { return page.Image().SettingsArea(true).Dome; }
 
 const PageRow kRows[] = {
-    {.select = Page::kSceneTitleSelect},
-    {.kind = PageControl::Pair, .control = Page::kInTourYes, .control2 = Page::kInTourNo,
-     .choices = {{1, 787}, {0, 788}}, .select = Page::kInTourSelect, .positionOfValue = recordlist::YesNo},
-    {.select = Page::kSectorTitleSelect},
-    {.kind = PageControl::List, .control = Page::kBlanking, .choices = {{0, 317}, {1, 316}},
-     .select = Page::kBlankingSelect, .positionOfValue = recordlist::NoYes},
+    recordlist::TitleRow(Page::kSceneTitleSelect),
+    recordlist::YesNoRow(Page::kInTourYes, Page::kInTourNo, Page::kInTourSelect),
+    recordlist::TitleRow(Page::kSectorTitleSelect),
+    recordlist::OffOnListRow(Page::kBlanking, 317, 316, Page::kBlankingSelect),
 };
 
 const RecordTable kTables[] = {
