@@ -91,6 +91,18 @@ std::vector<int> OutputAuxNumbers(const AuxDevice& device, bool auxOff)
 
 // ---- The shared base ----------------------------------------------------------------------------
 
+CTarnAlarmOptionPage::CTarnAlarmOptionPage(CWnd* parent, const std::string& name, int resourceId,
+                                           const TarnOptionSide& side)
+    : CTarnPage(parent, name, resourceId, CTarnPolicy::Options()), m_side(side)
+{
+    SetRows(side.rows);
+}
+
+CString CTarnAlarmOptionPage::CaptionOf(const TarnOptionSide& side, int option)
+{
+    return option >= 0 && option < tarn::kAlarmInputs ? LoadStringById(side.firstCaption + UINT(option)) : CString();
+}
+
 const std::vector<PageChoice>& CTarnAlarmOptionPage::ChoicesOf(const PageRow& row) const
 {
     if (&row == &TypeRow())
@@ -126,9 +138,9 @@ bool CTarnAlarmOptionPage::Serves(int group) const { return Session() && Session
 
 bool CTarnAlarmOptionPage::RuleLocked() const
 {
-    const std::int32_t* words = RuleWords();
-    if (!words)
+    if (!Block())
         return false;
+    const std::int32_t* words = Block()->*m_side.ruleWords;
     for (int r = 0; r < tarn::kAlarmRules; ++r) {
         // A word of 0 holds option 1 in every slot: no rule is made that way, it is a rule never
         // set (a blank file), and it must not lock option 1 for good.
@@ -201,7 +213,8 @@ void CTarnAlarmOptionPage::ReadFromDevice()
 {
     m_thermalLimits.reset();
     // The dome decides the data of a new type: read it back.
-    if (Online() && TypeHasData(StoredType()))
+    const std::vector<int>& none = m_side.typesWithoutData;
+    if (Online() && std::find(none.begin(), none.end(), StoredType()) == none.end())
         DownloadRow(DataRow());
 }
 
@@ -215,27 +228,27 @@ bool CTarnAlarmOptionPage::UploadRow(const PageRow& row, int value)
     if (Session() && row.setting && !Available(row.setting)) {
         CString text;
         text.Format("%s(%d) is not sent: the model does not have this setting.",
-                    LoadStringById(StepCaptionOf(row)).c_str(), Option() + 1);
+                    LoadStringById(&row == &TypeRow() ? m_side.typeStep : m_side.dataStep).c_str(), Option() + 1);
         Image().ReportText(text);
         return false;
     }
     return CTarnPage::UploadRow(row, value);
 }
 
-void CTarnAlarmOptionPage::WriteOptionHead(ReportContext& context, bool headingTabStops, UINT folderText,
-                                           const CString& caption)
+void CTarnAlarmOptionPage::WriteReportHead(ReportContext& context)
 {
     Print(context, "$K(2)");
-    if (headingTabStops)
+    if (m_side.groupTabStops)
         Print(context, "%s", context.groupTabStops.c_str());
     // The first option opens the report's group of its side.
     if (Option() == 0 && context.withGroupHeadings) {
-        if (!headingTabStops)
+        if (!m_side.groupTabStops)
             Print(context, "%s", context.settingTabStops.c_str());
-        Print(context, "$n$n%s$B%r$b%s", context.pageHeadingStart.c_str(), int(folderText), context.pageHeadingEnd.c_str());
+        Print(context, "$n$n%s$B%r$b%s", context.pageHeadingStart.c_str(), int(m_side.folderText),
+              context.pageHeadingEnd.c_str());
     }
     Print(context, "%s", context.detailTabStops.c_str());
-    Print(context, "$n$n%s%s%s", context.pageHeadingStart.c_str(), EscapeMarkup(caption).c_str(),
+    Print(context, "$n$n%s%s%s", context.pageHeadingStart.c_str(), EscapeMarkup(CaptionOf(m_side, Option())).c_str(),
           context.pageHeadingEnd.c_str());
     Print(context, "$T(100, 540, 550)");
 }
@@ -259,32 +272,19 @@ bool inputTypeHasList(int type, int inputs)
 }
 } // namespace
 
+const TarnOptionSide kInputSide = {
+    .rows = kInputRows, .typeStep = kInputTypeStep, .dataStep = kInputDataStep, .folderText = kInputOptionsText,
+    .firstCaption = kFirstInputCaption, .groupTabStops = true, .ruleWords = &TARN_SETTINGS_STRUCT::AlarmRuleInputs,
+    .typesWithoutData = {inputtype::kNoType, inputtype::kTracking, inputtype::kMotion}};
+
 CTarnAlarmInputOptionDlg::CTarnAlarmInputOptionDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnAlarmOptionPage(parent, name, resourceId)
+    : CTarnAlarmOptionPage(parent, name, resourceId, kInputSide)
 {
-    SetRows(kInputRows);
 }
 
-CString CTarnAlarmInputOptionDlg::CaptionText(int option)
-{
-    return option >= 0 && option < tarn::kAlarmInputs ? LoadStringById(kFirstInputCaption + UINT(option)) : CString();
-}
-
-const PageRow& CTarnAlarmInputOptionDlg::TypeRow() const { return kInputRows[0]; }
-UINT CTarnAlarmInputOptionDlg::StepCaptionOf(const PageRow& row) const
-{
-    return &row == &TypeRow() ? kInputTypeStep : kInputDataStep;
-}
-const PageRow& CTarnAlarmInputOptionDlg::DataRow() const { return kInputRows[1]; }
-const std::int32_t* CTarnAlarmInputOptionDlg::RuleWords() const { return Block() ? Block()->AlarmRuleInputs : nullptr; }
+CString CTarnAlarmInputOptionDlg::CaptionText(int option) { return CaptionOf(kInputSide, option); }
 
 int CTarnAlarmInputOptionDlg::inputs() const { return LayoutNow().inputs; }
-
-bool CTarnAlarmInputOptionDlg::TypeHasData(int type) const
-{
-    using namespace inputtype;
-    return !oneOf(type, {kNoType, kTracking, kMotion});
-}
 
 bool CTarnAlarmInputOptionDlg::videoAnalysis()
 {
@@ -421,11 +421,6 @@ void CTarnAlarmInputOptionDlg::AfterChange(const PageRow& row, int value)
     StartReload();
 }
 
-void CTarnAlarmInputOptionDlg::WriteReportHead(ReportContext& context)
-{
-    WriteOptionHead(context, true, kInputOptionsText, CaptionText(Option()));
-}
-
 void CTarnAlarmInputOptionDlg::WriteReportLines(ReportContext& context)
 {
     const TARN_SETTINGS_STRUCT* b = Block();
@@ -475,32 +470,19 @@ const PageRow kOutputRows[] = {
 };
 } // namespace
 
+const TarnOptionSide kOutputSide = {
+    .rows = kOutputRows, .typeStep = kOutputTypeStep, .dataStep = kOutputDataStep, .folderText = kOutputOptionsText,
+    .firstCaption = kFirstOutputCaption, .ruleWords = &TARN_SETTINGS_STRUCT::AlarmRuleOutputs,
+    .typesWithoutData = {outputtype::kNoType, outputtype::kOsd, outputtype::kTransmit}};
+
 CTarnAlarmOutputOptionDlg::CTarnAlarmOutputOptionDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnAlarmOptionPage(parent, name, resourceId)
+    : CTarnAlarmOptionPage(parent, name, resourceId, kOutputSide)
 {
-    SetRows(kOutputRows);
 }
 
-CString CTarnAlarmOutputOptionDlg::CaptionText(int option)
-{
-    return option >= 0 && option < tarn::kAlarmOutputs ? LoadStringById(kFirstOutputCaption + UINT(option)) : CString();
-}
-
-const PageRow& CTarnAlarmOutputOptionDlg::TypeRow() const { return kOutputRows[0]; }
-UINT CTarnAlarmOutputOptionDlg::StepCaptionOf(const PageRow& row) const
-{
-    return &row == &TypeRow() ? kOutputTypeStep : kOutputDataStep;
-}
-const PageRow& CTarnAlarmOutputOptionDlg::DataRow() const { return kOutputRows[1]; }
-const std::int32_t* CTarnAlarmOutputOptionDlg::RuleWords() const { return Block() ? Block()->AlarmRuleOutputs : nullptr; }
+CString CTarnAlarmOutputOptionDlg::CaptionText(int option) { return CaptionOf(kOutputSide, option); }
 
 int CTarnAlarmOutputOptionDlg::outputs() const { return LayoutNow().outputs; }
-
-bool CTarnAlarmOutputOptionDlg::TypeHasData(int type) const
-{
-    using namespace outputtype;
-    return !oneOf(type, {kNoType, kOsd, kTransmit});
-}
 
 void CTarnAlarmOutputOptionDlg::BuildTypes(Choices& types)
 {
@@ -603,11 +585,6 @@ void CTarnAlarmOutputOptionDlg::AfterChange(const PageRow& row, int value)
     }
     UpdateControlLayout();
     StartReload();
-}
-
-void CTarnAlarmOutputOptionDlg::WriteReportHead(ReportContext& context)
-{
-    WriteOptionHead(context, false, kOutputOptionsText, CaptionText(Option()));
 }
 
 void CTarnAlarmOutputOptionDlg::WriteReportLines(ReportContext& context)
