@@ -443,14 +443,12 @@ void CTarnAlarmInputOptionDlg::WriteReportLines(ReportContext& context)
         if (t == kAuxOn || t == kAuxOff || t == kShot) {
             Print(context, "%s$t%d$n", EscapeMarkup(LoadStringById(t == kShot ? kShotText : kAuxText)).c_str(), d);
         } else if (t >= 1 && t <= n) {
-            // The contact as the data list words it (a mode it does not hold as its number); a
-            // page without a window builds the list of the stored type first.
-            if (!m_hWnd) {
-                m_data.Clear();
-                BuildData(t, m_data);
-            }
+            const UINT contact = (d == kNormallyClosed || d == kLumoClosed) ? kNcText
+                                 : d == kClosedSupervised                  ? kNcsText
+                                 : d == kOpenSupervised                    ? kNosText
+                                                                           : kNoText;
             Print(context, "%s$t%s$n", EscapeMarkup(LoadStringById(kAlarmInputText)).c_str(),
-                  EscapeMarkup(ChoiceText(DataRow(), d)).c_str());
+                  EscapeMarkup(LoadStringById(contact)).c_str());
         }
     }
 }
@@ -459,8 +457,8 @@ void CTarnAlarmInputOptionDlg::WriteReportLines(ReportContext& context)
 
 namespace {
 using Out = CTarnAlarmOutputOptionDlg;
-// The tracking pair shares the data's field and Select flag: "On" is 7, "Off" 8; any other value
-// checks neither button and reports as its number.
+// The tracking pair shares the data's field and Select flag: "On" is 7, "Off" 8, and any other
+// value shows and reports "On".
 const PageRow kOutputRows[] = {
     {.setting = kTypeEntry, .caption = {Out::kTypeCaption, kTypeText}, .kind = PageControl::List, .control = Out::kType,
      .select = Out::kTypeSelect, .at = TARN_INDEXED(OutputAlarmType), .report = ReportAs::Nothing},
@@ -613,8 +611,8 @@ void CTarnAlarmOutputOptionDlg::WriteReportLines(ReportContext& context)
         } else if (t == kAuxOn || t == kAuxOff || t == kShot) {
             Print(context, "%s$t%d$n", EscapeMarkup(LoadStringById(t == kShot ? kShotText : kAuxText)).c_str(), d);
         } else if (t == kTracking) {
-            Print(context, "%s$t%s$n", EscapeMarkup(LoadStringById(OutputTypeTextId(kTracking))).c_str(),
-                  ChoiceMarkup(kOutputRows[2], d).c_str());
+            Print(context, "%s$t%r$n", EscapeMarkup(LoadStringById(OutputTypeTextId(kTracking))).c_str(),
+                  int(d == outputtype::kTrackingOff ? kOffTextId : kOnTextId));
         }
     }
 }
