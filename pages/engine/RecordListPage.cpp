@@ -185,7 +185,7 @@ void CRecordListPage::showTable(int table, bool busy)
     if (!busy && SettingsArea()) {
         if (CEditWrapper* w = Edit(t.title); w && w->Ctrl())
             w->Ctrl()->SetText(devicetext::Show(t.titleOf(*this, record), titleSize).c_str());
-        showValue(t);
+        ShowValue(valueRow);
         // A setting the model switches off shows a greyed tick: the transfers never carry it.
         auto tick = [&](const PageRow& row, bool on) {
             const BYTE* flag = SelectByteOf(row);
@@ -208,20 +208,6 @@ void CRecordListPage::showTable(int table, bool busy)
         EnableControl(t.valueCaption.control, false);
     EnableControl(t.download, !busy && !(Online() && read));
     EnableControl(t.upload, !busy);
-}
-
-void CRecordListPage::showValue(const RecordTable& table)
-{
-    const PageRow& row = Rows()[table.valueRow];
-    ShowValue(row);
-    const std::int32_t* field = FieldOf(row);
-    if (row.kind != PageControl::Pair || !field)
-        return;
-    const int position = ChoicePosition(row, *field);
-    if (CRadioButtonWrapper* w = Button(row.control))
-        w->SetCheck(position == 0);
-    if (CRadioButtonWrapper* w = Button(row.control2))
-        w->SetCheck(position == 1);
 }
 
 // ---- Changes ----------------------------------------------------------------------------------------
@@ -247,12 +233,7 @@ LRESULT CRecordListPage::OnSettingChanged(UINT controlId, LPARAM value)
         m_bRefreshWhenIdle = true;
         return 0;
     }
-    CSettingsPage::OnSettingChanged(controlId, value);
-    // A refused write put the previous value back, which may be one a pair shows by its positions.
-    if (const PageRow* row = RowOf(controlId))
-        if (const RecordTable* t = tableOfRow(*row))
-            showValue(*t);
-    return 0;
+    return CSettingsPage::OnSettingChanged(controlId, value);
 }
 
 bool CRecordListPage::UploadRow(const PageRow& row, int value)

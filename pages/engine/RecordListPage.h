@@ -154,8 +154,6 @@ private:
     // The entry of a record's setting: whether the model has it (no entry, or State other than 0).
     bool entryOn(const char* all, const char* stem, int number) const;
     void showTable(int table, bool busy);
-    // The record's value in its row's controls (a pair's buttons by the row's positions too).
-    void showValue(const RecordTable& table);
     void storeTitle(int table);
     void transfer(int table, bool upload);
     void message(UINT textId, int iconKind);

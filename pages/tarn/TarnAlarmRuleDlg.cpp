@@ -40,7 +40,9 @@ using Page = CTarnAlarmAlarmRuleDlg;
 const PageRow kRows[] = {
     {.setting = kEnabledKey, .caption = {Page::kEnabledCaption, kEnabledText}, .kind = PageControl::Pair,
      .control = Page::kYes, .control2 = Page::kNo, .choices = {{1, kYesText}, {0, kNoText}},
-     .select = Page::kEnabledSelect, .report = ReportAs::Nothing},
+     .select = Page::kEnabledSelect, .report = ReportAs::Nothing,
+     // The dome runs a rule whose switch holds 1: any other value is off, on the page and in the report.
+     .positionOfValue = [](const CSettingsPage&, int value) { return value == 1 ? 0 : 1; }},
     {.setting = kInputsKey, .caption = {Page::kInputsCaption, kInputsText}, .select = Page::kInputSelect,
      .report = ReportAs::Nothing, .extras = {Page::kInputSlot, Page::kInput}},
     // The output slot slider stays usable: it also shows the periods.
