@@ -24,8 +24,13 @@ bool validScene(int scene) { return scene >= 1 && scene <= tarn::kScenes; }
 const UINT kButtons[] = {D3::kAdd,      D3::kRemove, D3::kClear,  D3::kUp,           D3::kDown,
                          D3::kDownload, D3::kReset,  D3::kUpload, D3::kScenesDownload};
 
-// The Select box of the tour (its flag: SelectByteOf).
-const PageRow kRows[] = {{.setting = "CustomTour", .select = D3::kSelect}};
+// The Select box of the tour: its flag alone (the order is the page's).
+const TarnSetting kTourFlag = [] {
+    TarnSetting s;
+    s.flag = TarnFlag::CustomTour;
+    return s;
+}();
+const PageRow kRows[] = {{.setting = "CustomTour", .select = D3::kSelect, .at = &kTourFlag}};
 const RecordListDescriptor kPage = {.reportTitle = 2011, .rows = kRows};
 
 // The block's order: insert scene s at position d (at the end when d is the count or beyond),
@@ -71,12 +76,6 @@ int CTarnDisplay3Dlg::count() const
 {
     // A count from a file never reaches past the slots.
     return block() ? std::clamp(int(block()->CustomTourCount), 0, kMaxEntries) : 0;
-}
-
-BYTE* CTarnDisplay3Dlg::SelectByteOf(const PageRow& row)
-{
-    (void)row;
-    return SelectFlags() ? SelectFlags() + TarnFlag::CustomTour : nullptr;
 }
 
 void CTarnDisplay3Dlg::BindOtherControls()

@@ -38,7 +38,6 @@ public:
     CTarnDisplay3Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
-    BYTE* SelectByteOf(const PageRow& row) override;
     // Chooses an available scene (a scene number).
     void SelectAvailable(int scene);
     // The transfer timer pending (200 or 300), 0 for none.
