@@ -38,6 +38,7 @@ CRecordListPage::CRecordListPage(CWnd* parent, const std::string& name, int reso
     : CSettingsPage(parent, name, resourceId, policy), m_descriptor(descriptor)
 {
     SetRows(descriptor.rows);
+    SetDescriptor(descriptor.page);
 }
 
 CRecordListPage::~CRecordListPage()
@@ -356,16 +357,6 @@ void CRecordListPage::OnOtherTimer(UINT_PTR timerId)
 
 // ---- Report -----------------------------------------------------------------------------------------
 
-void CRecordListPage::WriteReportHead(ReportContext& context)
-{
-    Print(context, "$K(2)");
-    if (m_descriptor.tabStopsBeforeHeading)
-        Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
-}
-
 void CRecordListPage::WriteReportLines(ReportContext& context)
 {
     if (!SettingsArea())
@@ -398,4 +389,3 @@ void CRecordListPage::WriteReportLines(ReportContext& context)
     }
 }
 
-void CRecordListPage::WriteReportTail(ReportContext& context) { Print(context, "$k"); }

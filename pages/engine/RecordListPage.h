@@ -88,9 +88,8 @@ struct RecordTable
 
 struct RecordListDescriptor
 {
-    UINT reportTitle = 0;
-    // The report head prints the settings' tab stops before the page heading as well.
-    bool tabStopsBeforeHeading = false;
+    // The report: heading, head and tail (the records' lines are the kind's).
+    PageDescriptor page{};
     // The labels are drawn bold white (else the page's plain captions).
     bool boldLabels = false;
     // A title field's size with its terminator.
@@ -124,15 +123,12 @@ public:
     UINT_PTR PendingTimer() const { return m_refreshTimers.empty() ? 0 : m_refreshTimers.back(); }
 
 protected:
-    UINT ReportTitle() const override { return m_descriptor.reportTitle; }
     void BindOtherControls() override;
     bool UploadRow(const PageRow& row, int value) override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void OnOtherTimer(UINT_PTR timerId) override;
     void ReadFromDevice() override {}
-    void WriteReportHead(ReportContext& context) override;
     void WriteReportLines(ReportContext& context) override;
-    void WriteReportTail(ReportContext& context) override;
 
     // Shows the records (busy: the worker transfers; only the controls' enabling is set). A page
     // with records of its own kind (lists) shows them here.

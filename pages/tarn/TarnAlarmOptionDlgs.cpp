@@ -96,6 +96,7 @@ CTarnAlarmOptionPage::CTarnAlarmOptionPage(CWnd* parent, const std::string& name
     : CTarnPage(parent, name, resourceId, CTarnPolicy::Options()), m_side(side)
 {
     SetRows(side.rows);
+    SetDescriptor(side.page);
 }
 
 CString CTarnAlarmOptionPage::CaptionOf(const TarnOptionSide& side, int option)
@@ -235,24 +236,6 @@ bool CTarnAlarmOptionPage::UploadRow(const PageRow& row, int value)
     return CTarnPage::UploadRow(row, value);
 }
 
-void CTarnAlarmOptionPage::WriteReportHead(ReportContext& context)
-{
-    Print(context, "$K(2)");
-    if (m_side.groupTabStops)
-        Print(context, "%s", context.groupTabStops.c_str());
-    // The first option opens the report's group of its side.
-    if (Option() == 0 && context.withGroupHeadings) {
-        if (!m_side.groupTabStops)
-            Print(context, "%s", context.settingTabStops.c_str());
-        Print(context, "$n$n%s$B%r$b%s", context.pageHeadingStart.c_str(), int(m_side.folderText),
-              context.pageHeadingEnd.c_str());
-    }
-    Print(context, "%s", context.detailTabStops.c_str());
-    Print(context, "$n$n%s%s%s", context.pageHeadingStart.c_str(), EscapeMarkup(CaptionOf(m_side, Option())).c_str(),
-          context.pageHeadingEnd.c_str());
-    Print(context, "$T(100, 540, 550)");
-}
-
 // ---- Input option ------------------------------------------------------------------------------
 
 namespace {
@@ -273,8 +256,10 @@ bool inputTypeHasList(int type, int inputs)
 } // namespace
 
 const TarnOptionSide kInputSide = {
-    .rows = kInputRows, .typeStep = kInputTypeStep, .dataStep = kInputDataStep, .folderText = kInputOptionsText,
-    .firstCaption = kFirstInputCaption, .groupTabStops = true, .ruleWords = &TARN_SETTINGS_STRUCT::AlarmRuleInputs,
+    .page = {.group = kInputOptionsText, .closesColumns = true, .head = ReportHead::FolderItemGroupStops,
+             .titleText = [](const CSettingsPage& p) { return In::CaptionText(p.Index()); }},
+    .rows = kInputRows, .typeStep = kInputTypeStep, .dataStep = kInputDataStep,
+    .firstCaption = kFirstInputCaption, .ruleWords = &TARN_SETTINGS_STRUCT::AlarmRuleInputs,
     .typesWithoutData = {inputtype::kNoType, inputtype::kTracking, inputtype::kMotion}};
 
 CTarnAlarmInputOptionDlg::CTarnAlarmInputOptionDlg(CWnd* parent, const std::string& name, int resourceId)
@@ -471,7 +456,9 @@ const PageRow kOutputRows[] = {
 } // namespace
 
 const TarnOptionSide kOutputSide = {
-    .rows = kOutputRows, .typeStep = kOutputTypeStep, .dataStep = kOutputDataStep, .folderText = kOutputOptionsText,
+    .page = {.group = kOutputOptionsText, .closesColumns = true, .head = ReportHead::FolderItem,
+             .titleText = [](const CSettingsPage& p) { return Out::CaptionText(p.Index()); }},
+    .rows = kOutputRows, .typeStep = kOutputTypeStep, .dataStep = kOutputDataStep,
     .firstCaption = kFirstOutputCaption, .ruleWords = &TARN_SETTINGS_STRUCT::AlarmRuleOutputs,
     .typesWithoutData = {outputtype::kNoType, outputtype::kOsd, outputtype::kTransmit}};
 

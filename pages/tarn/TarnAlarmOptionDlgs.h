@@ -52,17 +52,16 @@ struct AuxDevice
 std::vector<int> OutputAuxNumbers(const AuxDevice& device, bool auxOff);
 } // namespace tarnoption
 
-// What differs between the two sides: the rows (type first, data second), the status log's
-// captions of their steps ("InputOption Type"), the report's group of the side and the caption of
-// option 1, the rule words that name options of the side, and the types the dome holds no data for
-// (no re-read of the data after a change to one of them).
+// What differs between the two sides: the report's head (the side's group, opened by option 1, and
+// the option's caption), the rows (type first, data second), the status log's captions of their
+// steps ("InputOption Type"), the caption of option 1, the rule words that name options of the
+// side, and the types the dome holds no data for (no re-read of the data after a change to one).
 struct TarnOptionSide
 {
+    PageDescriptor page;
     std::span<const PageRow> rows;
     UINT typeStep = 0, dataStep = 0;
-    UINT folderText = 0, firstCaption = 0;
-    // The report head prints the group's tab stops before the group heading (the input side).
-    bool groupTabStops = false;
+    UINT firstCaption = 0;
     std::int32_t (TARN_SETTINGS_STRUCT::*ruleWords)[tarn::kAlarmRules] = nullptr;
     std::vector<int> typesWithoutData;
 };
@@ -98,14 +97,12 @@ protected:
     virtual void BuildTypes(Choices& types) = 0;
     virtual void BuildData(int type, Choices& data) = 0;
 
-    bool ReportClosesColumns() const override { return true; }
     // A row whose entry the model switches off is not written (see above).
     bool UploadRow(const PageRow& row, int value) override;
     // Whether the model has the row's setting (its entry as looked up when the page opened).
     bool RowOn(const PageRow& row) const;
     void BindOtherControls() override;
     void ReadFromDevice() override;
-    void WriteReportHead(ReportContext& context) override;
     TARN_SETTINGS_STRUCT* Block() const;
     int StoredType() const;
     int StoredData() const;
@@ -140,7 +137,6 @@ public:
     static CString CaptionText(int option);
 
 protected:
-    UINT ReportTitle() const override { return 0; }
     void BuildTypes(Choices& types) override;
     void BuildData(int type, Choices& data) override;
     void ArrangeGroups() override;
@@ -167,7 +163,6 @@ public:
     static CString CaptionText(int option);
 
 protected:
-    UINT ReportTitle() const override { return 0; }
     void BuildTypes(Choices& types) override;
     void BuildData(int type, Choices& data) override;
     void ArrangeGroups() override;

@@ -51,12 +51,16 @@ const PageRow kRows[] = {
     {.setting = kPeriodKey, .select = Page::kPeriodSelect, .report = ReportAs::Nothing, .extras = {Page::kPeriod}},
 };
 enum RowIndex { kEnabledRow, kInputsRow, kOutputsRow, kPeriodRow };
+// The first rule opens the report's group of rules; each rule's lines end its own columns.
+const PageDescriptor kPage = {.group = kRulesFolderText, .head = ReportHead::FolderItem, .tail = ReportTail::None,
+                              .titleText = [](const CSettingsPage& p) { return Page::RuleCaption(p.Index() + 1); }};
 } // namespace
 
 CTarnAlarmAlarmRuleDlg::CTarnAlarmAlarmRuleDlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId, rulePolicy())
 {
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 CTarnAlarmAlarmRuleDlg::~CTarnAlarmAlarmRuleDlg()
@@ -380,21 +384,6 @@ void CTarnAlarmAlarmRuleDlg::OnOtherTimer(UINT_PTR timerId)
 }
 
 // ---- Report -----------------------------------------------------------------------------------------
-
-void CTarnAlarmAlarmRuleDlg::WriteReportHead(ReportContext& context)
-{
-    Print(context, "$K(2)");
-    // The first rule opens the report's group of rules.
-    if (Rule() == 0 && context.withGroupHeadings) {
-        Print(context, "%s", context.settingTabStops.c_str());
-        Print(context, "$n$n%s$B%r$b%s", context.pageHeadingStart.c_str(), int(kRulesFolderText),
-              context.pageHeadingEnd.c_str());
-    }
-    Print(context, "%s", context.detailTabStops.c_str());
-    Print(context, "$n$n%s%s%s", context.pageHeadingStart.c_str(), EscapeMarkup(RuleCaption(Rule() + 1)).c_str(),
-          context.pageHeadingEnd.c_str());
-    Print(context, "$T(100, 540, 550)");
-}
 
 void CTarnAlarmAlarmRuleDlg::WriteReportLines(ReportContext& context)
 {

@@ -93,7 +93,7 @@ const RecordTable kTables[] = {
 };
 
 const RecordListDescriptor kPage = {
-    .reportTitle = 2010,
+    .page = {.title = 2010, .tail = ReportTail::CloseOnly},
     .titleSize = tarn::kTitleSize,
     .rows = kRows,
     .tables = kTables,

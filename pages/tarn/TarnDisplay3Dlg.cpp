@@ -31,7 +31,17 @@ const TarnSetting kTourFlag = [] {
     return s;
 }();
 const PageRow kRows[] = {{.setting = "CustomTour", .select = D3::kSelect, .at = &kTourFlag}};
-const RecordListDescriptor kPage = {.reportTitle = 2011, .rows = kRows};
+// The custom tour is there for the model ("CustomTour" absent, or State other than 0): without it
+// the buttons are off, the lists empty and the report has no section.
+bool tourAvailable(const CSettingsPage& page)
+{
+    ConfigEntry entry;
+    return !page.Session() || !page.Session()->GetConfigEntry("CustomTour", entry) || entry.State != 0;
+}
+const RecordListDescriptor kPage = {
+    .page = {.title = 2011, .tail = ReportTail::CloseOnly, .reportedWhen = {.test = tourAvailable},
+             .unreportedOpensColumns = false},
+    .rows = kRows};
 
 // The block's order: insert scene s at position d (at the end when d is the count or beyond),
 // remove a position (the freed slot becomes 0), exchange two positions.
@@ -65,12 +75,6 @@ CTarnDisplay3Dlg::CTarnDisplay3Dlg(CWnd* parent, const std::string& name, int re
 }
 
 TARN_SETTINGS_STRUCT* CTarnDisplay3Dlg::block() const { return SettingsArea() ? &SettingsArea()->Tarn : nullptr; }
-
-bool CTarnDisplay3Dlg::tourAvailable() const
-{
-    ConfigEntry entry;
-    return !Session() || !Session()->GetConfigEntry("CustomTour", entry) || entry.State != 0;
-}
 
 int CTarnDisplay3Dlg::count() const
 {
@@ -110,7 +114,7 @@ void CTarnDisplay3Dlg::BindOtherControls()
 void CTarnDisplay3Dlg::ShowRecords(bool busy)
 {
     // The worker reads and writes the same order: nothing of it is edited meanwhile.
-    const bool available = tourAvailable();
+    const bool available = tourAvailable(*this);
     for (UINT id : kButtons)
         EnableControl(id, available && !busy);
     EnableControl(kSelect, available && !busy);
@@ -315,12 +319,6 @@ LRESULT CTarnDisplay3Dlg::OnSettingChanged(UINT controlId, LPARAM value)
     default: break;
     }
     return 0;
-}
-
-void CTarnDisplay3Dlg::WriteReport(ReportContext context)
-{
-    if (tourAvailable())
-        CRecordListPage::WriteReport(context);
 }
 
 void CTarnDisplay3Dlg::WriteReportLines(ReportContext& context)

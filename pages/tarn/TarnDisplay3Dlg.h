@@ -47,13 +47,10 @@ protected:
     void BindOtherControls() override;
     void ShowRecords(bool busy) override;
     void OnQuestionAnswer(int tag, int button) override;
-    void WriteReport(ReportContext context) override;
     void WriteReportLines(ReportContext& context) override;
 
 private:
     TARN_SETTINGS_STRUCT* block() const;
-    // The custom tour is there for the model ("CustomTour" absent, or State other than 0).
-    bool tourAvailable() const;
     int count() const;
     void fillAvailableList();
     void fillTourList();

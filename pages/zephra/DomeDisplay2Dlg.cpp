@@ -52,8 +52,7 @@ const RecordTable kTables[] = {
 };
 
 const RecordListDescriptor kPage = {
-    .reportTitle = 112,
-    .tabStopsBeforeHeading = true,
+    .page = {.title = 112, .head = ReportHead::StopsFirst, .tail = ReportTail::CloseOnly},
     .boldLabels = true,
     .titleSize = dome::kTitleSize,
     .rows = kRows,
