@@ -245,7 +245,8 @@ const PageRow kInputRows[] = {
     {.setting = kTypeEntry, .caption = {In::kTypeCaption, kTypeText}, .kind = PageControl::List, .control = In::kType,
      .select = In::kTypeSelect, .at = TARN_INDEXED(InputAlarmType), .report = ReportAs::Nothing},
     {.setting = kDataEntry, .caption = {In::kDataCaption, kAlarmInputText}, .kind = PageControl::List, .control = In::kData,
-     .select = In::kDataSelect, .at = TARN_INDEXED(InputAlarmData), .report = ReportAs::Nothing},
+     .select = In::kDataSelect, .at = TARN_INDEXED(InputAlarmData), .report = ReportAs::Nothing,
+     .shownWhen = {.test = In::HasDataList}, .enabledWhen = {.test = In::HasDataList}},
 };
 
 bool inputTypeHasList(int type, int inputs)
@@ -268,6 +269,12 @@ CTarnAlarmInputOptionDlg::CTarnAlarmInputOptionDlg(CWnd* parent, const std::stri
 }
 
 CString CTarnAlarmInputOptionDlg::CaptionText(int option) { return CaptionOf(kInputSide, option); }
+
+bool CTarnAlarmInputOptionDlg::HasDataList(const CSettingsPage& page)
+{
+    const auto& self = static_cast<const CTarnAlarmInputOptionDlg&>(page);
+    return inputTypeHasList(self.StoredType(), self.inputs());
+}
 
 int CTarnAlarmInputOptionDlg::inputs() const { return LayoutNow().inputs; }
 
@@ -368,7 +375,6 @@ void CTarnAlarmInputOptionDlg::ArrangeGroups()
     const int t = StoredType();
     const int n = inputs();
     const bool physical = t >= 1 && t <= n;
-    const bool hasList = inputTypeHasList(t, n);
     if (CLineWrapper* caption = Caption(kDataCaption)) {
         if (t == kAuxOn || t == kAuxOff)
             caption->SetText(kAuxText);
@@ -379,8 +385,6 @@ void CTarnAlarmInputOptionDlg::ArrangeGroups()
         else if (physical)
             caption->SetText(kAlarmInputText);
     }
-    ShowRow(DataRow(), hasList);
-    EnableByRule(DataRow(), hasList);
     const TARN_SETTINGS_STRUCT* b = Block();
     const bool lowPressureLock = Option() == kLowPressureOption && b && b->LowPressure == kLowPressureAlarm;
     const bool ruleLock = RuleLocked();
@@ -448,10 +452,13 @@ const PageRow kOutputRows[] = {
     {.setting = kTypeEntry, .caption = {Out::kTypeCaption, kTypeText}, .kind = PageControl::List, .control = Out::kType,
      .select = Out::kTypeSelect, .at = TARN_INDEXED(OutputAlarmType), .report = ReportAs::Nothing},
     {.setting = kDataEntry, .caption = {Out::kDataCaption, kAlarmOutputText}, .kind = PageControl::List, .control = Out::kData,
-     .select = Out::kDataSelect, .at = TARN_INDEXED(OutputAlarmData), .report = ReportAs::Nothing},
+     .select = Out::kDataSelect, .at = TARN_INDEXED(OutputAlarmData), .report = ReportAs::Nothing,
+     .shownWhen = {.setting = kTypeEntry, .values = {outputtype::kNoType, outputtype::kOsd, outputtype::kTransmit},
+                   .negate = true}},
     {.setting = kDataEntry, .caption = {Out::kTrackingCaption, 2077}, .kind = PageControl::Pair, .control = Out::kTrackingOn,
      .control2 = Out::kTrackingOff, .choices = {{outputtype::kTrackingOn, kOnTextId}, {outputtype::kTrackingOff, kOffTextId}},
-     .select = Out::kTrackingSelect, .at = TARN_INDEXED(OutputAlarmData), .report = ReportAs::Nothing},
+     .select = Out::kTrackingSelect, .at = TARN_INDEXED(OutputAlarmData), .report = ReportAs::Nothing,
+     .shownWhen = {.setting = kTypeEntry, .values = {outputtype::kTracking}}},
 };
 } // namespace
 
@@ -520,28 +527,21 @@ void CTarnAlarmOutputOptionDlg::ArrangeGroups()
     using namespace outputtype;
     const int t = StoredType();
     const bool physical = t >= 1 && t <= outputs();
-    const PageRow& tracking = kOutputRows[2];
-    ShowRow(tracking, t == kTracking);
     CLineWrapper* caption = Caption(kDataCaption);
-    if (oneOf(t, {kNoType, kOsd, kTransmit})) {
-        ShowRow(DataRow(), false);
-    } else if (t == kAuxOn || t == kAuxOff || t == kShot) {
+    if (t == kAuxOn || t == kAuxOff || t == kShot) {
         if (caption)
             caption->SetText(t == kShot ? kShotText : kAuxText);
-        ShowRow(DataRow(), true);
         EnableByRule(DataRow(), true);
         EnableControl(kDataCaption, true);
     } else if (t == kTracking) {
         // The direction is the pair's; the empty data list stays, disabled.
         if (caption)
             caption->SetText(kAlarmOutputText);
-        ShowRow(DataRow(), true);
         EnableRow(DataRow(), false);
         EnableControl(kDataCaption, false);
     } else if (physical) {
         if (caption)
             caption->SetText(kAlarmOutputText);
-        ShowRow(DataRow(), true);
         EnableControl(kDataCaption, true);
         // The relay's contact mode is shown, not edited.
         const bool dataOn = RowOn(DataRow());

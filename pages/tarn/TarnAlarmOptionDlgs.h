@@ -135,6 +135,8 @@ public:
     CTarnAlarmInputOptionDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
     // "Input Option n" for option index 0 to 11; empty for any other.
     static CString CaptionText(int option);
+    // Whether the stored type has a data list (the data row is shown and enabled only then).
+    static bool HasDataList(const CSettingsPage& page);
 
 protected:
     void BuildTypes(Choices& types) override;

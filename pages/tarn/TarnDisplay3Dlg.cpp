@@ -41,7 +41,8 @@ bool tourAvailable(const CSettingsPage& page)
 const RecordListDescriptor kPage = {
     .page = {.title = 2011, .tail = ReportTail::CloseOnly, .reportedWhen = {.test = tourAvailable},
              .unreportedOpensColumns = false},
-    .rows = kRows};
+    .rows = kRows,
+    .tables = {}};
 
 // The block's order: insert scene s at position d (at the end when d is the count or beyond),
 // remove a position (the freed slot becomes 0), exchange two positions.
