@@ -28,7 +28,7 @@ CCalyxCameraIDDlg::CCalyxCameraIDDlg(CWnd* parent, const std::string& name, int 
          .at = &kCameraIdText, .report = ReportAs::Nothing, .extras = {kId}},
         // Off, Top, Bottom.
         {.setting = "CameraIdPosition", .caption = {kPositionCaption, 2234}, .kind = PageControl::List,
-         .control = kPosition, .choices = {{0, 2237}, {1, 2235}, {2, 2236}}, 
+         .control = kPosition, .choices = {{0, 2237}, {1, 2235}, {2, 2236}},
          .select = kPositionSelect, .at = CALYX_COMMON(CameraIdPosition), .report = ReportAs::Choice},
     };
     SetRows(kRows);

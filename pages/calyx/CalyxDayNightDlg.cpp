@@ -12,13 +12,13 @@ CCalyxDayNightDlg::CCalyxDayNightDlg(CWnd* parent, const std::string& name, int 
         {.setting = "DayNightSwitchLevel", .caption = {kLevelCaption, 2176}, .kind = PageControl::Slider,
          .control = kLevel, .range = {-15, 15}, .select = kLevelSelect, .at = CALYX_MODE(DayNightSwitchLevel)},
         {.setting = "DayNightPriority", .caption = {kPriorityCaption, 2177}, .kind = PageControl::Pair,
-         .control = kPriorityMotion, .control2 = kPriorityColor, .choices = {{1, 2179}, {0, 2178}}, 
+         .control = kPriorityMotion, .control2 = kPriorityColor, .choices = {{1, 2179}, {0, 2178}},
          .select = kPrioritySelect, .at = CALYX_MODE(DayNightPriority), .report = ReportAs::Choice},
         {.setting = "DayNightIRContrast", .caption = {kContrastCaption, 2180}, .kind = PageControl::Pair,
-         .control = kContrastEnhanced, .control2 = kContrastNormal, .choices = {{1, 2182}, {0, 2181}}, 
+         .control = kContrastEnhanced, .control2 = kContrastNormal, .choices = {{1, 2182}, {0, 2181}},
          .select = kContrastSelect, .at = CALYX_MODE(DayNightIRContrast), .report = ReportAs::Choice},
         {.setting = "DayNightMonoBurst", .caption = {kBurstCaption, 2183}, .kind = PageControl::Pair,
-         .control = kBurstOn, .control2 = kBurstOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
+         .control = kBurstOn, .control2 = kBurstOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
          .select = kBurstSelect, .at = CALYX_MODE(DayNightMonoBurst), .report = ReportAs::Choice},
     };
     SetRows(kRows);

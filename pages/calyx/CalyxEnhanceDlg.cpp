@@ -12,7 +12,7 @@ CCalyxEnhanceDlg::CCalyxEnhanceDlg(CWnd* parent, const std::string& name, int re
         {.setting = "ContourLevel", .caption = {kSharpnessCaption, 2189}, .kind = PageControl::Slider,
          .control = kSharpness, .range = {-15, 15}, .select = kSharpnessSelect, .at = CALYX_MODE(ContourLevel)},
         {.setting = "DynamicNoiseReduction", .caption = {kNoiseCaption, 2190}, .kind = PageControl::Pair,
-         .control = kNoiseAuto, .control2 = kNoiseOff, .choices = {{1, 2191}, {0, 2192}}, 
+         .control = kNoiseAuto, .control2 = kNoiseOff, .choices = {{1, 2191}, {0, 2192}},
          .select = kNoiseSelect, .at = CALYX_MODE(DynamicNoiseReduction), .report = ReportAs::Choice},
         // Off, Low, Medium, High.
         {.setting = "DynamicRange", .caption = {kRangeCaption, 2193}, .kind = PageControl::List, .control = kRange,

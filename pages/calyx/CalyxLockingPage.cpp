@@ -1,5 +1,6 @@
 #include "pages/calyx/CalyxLockingPage.h"
 
+#include "pages/PageFactory.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 
 #include <cstdio>
@@ -9,10 +10,18 @@ const std::vector<PageChoice> kTwoSources = {{0, 2239}, {1, 2240}};
 const std::vector<PageChoice> kFourSources = {{0, 2239}, {1, 2240}, {2, 2242}, {3, 2241}};
 } // namespace calyxlocking
 
-CCalyxLockingPage::CCalyxLockingPage(CWnd* parent, const std::string& name, int resourceId, UINT syncList,
-                                     UINT phaseSlider)
-    : CCalyxPage(parent, name, resourceId), m_nSyncList(syncList), m_nPhaseSlider(phaseSlider)
+CCalyxLockingPage::CCalyxLockingPage(CWnd* parent, const std::string& name, int resourceId, const Controls& c,
+                                     const std::vector<PageChoice>& sources)
+    : CCalyxPage(parent, name, resourceId), m_nSyncList(c.sync), m_nPhaseSlider(c.phase),
+      m_rowTable{{
+          {.setting = "Synchronization", .caption = {c.syncCaption, 2238}, .kind = PageControl::List, .control = c.sync,
+           .choices = sources, .select = c.syncSelect, .at = CALYX_COMMON(Synchronization), .report = ReportAs::Choice},
+          {.setting = "VerticalPhase", .caption = {c.phaseCaption, 2243}, .kind = PageControl::Slider, .control = c.phase,
+           .range = {0, kPhaseSteps - 1}, .select = c.phaseSelect, .at = CALYX_COMMON(VerticalPhase),
+           .valueOfPosition = PhaseValue, .positionOfValue = PhasePosition},
+      }}
 {
+    SetRows(m_rowTable);
 }
 
 int CCalyxLockingPage::PhaseValue(const CSettingsPage&, int position) { return 2 * position; }
@@ -61,3 +70,28 @@ bool CCalyxLockingPage::ReportLineApplies(const PageRow& row)
 {
     return row.control != m_nPhaseSlider || Sync() == 0;
 }
+
+// ---- The two pages ------------------------------------------------------------------------------
+
+CCalyxLockingDlg::CCalyxLockingDlg(CWnd* parent, const std::string& name, int resourceId)
+    : CCalyxLockingPage(parent, name, resourceId, {kSyncCaption, kSync, kSyncSelect, kPhaseCaption, kPhase, kPhaseSelect},
+                        calyxlocking::kFourSources)
+{
+}
+
+CCalyxPlexaLockingDlg::CCalyxPlexaLockingDlg(CWnd* parent, const std::string& name, int resourceId)
+    : CCalyxLockingPage(parent, name, resourceId, {kSyncCaption, kSync, kSyncSelect, kPhaseCaption, kPhase, kPhaseSelect},
+                        calyxlocking::kTwoSources)
+{
+}
+
+// The sources of the view's model.
+const std::vector<PageChoice>& CCalyxPlexaLockingDlg::ChoicesOf(const PageRow& row) const
+{
+    if (row.control == kSync && !ViewIsFirstSeries())
+        return calyxlocking::kFourSources;
+    return row.choices;
+}
+
+REGISTER_PAGE_CLASS(CCalyxLockingDlg);
+REGISTER_PAGE_CLASS(CCalyxPlexaLockingDlg);

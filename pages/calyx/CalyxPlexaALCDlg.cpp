@@ -13,7 +13,7 @@ CCalyxPlexaALCDlg::CCalyxPlexaALCDlg(CWnd* parent, const std::string& name, int 
          .choices = {{0, 2144}, {2, 2146}}, .select = kShutterSelect, .at = CALYX_MODE(Shutter),
          .report = ReportAs::Choice},
         {.setting = "Gain", .caption = {kGainCaption, 2151}, .kind = PageControl::Pair, .control = kGainOn,
-         .control2 = kGainOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
+         .control2 = kGainOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
          .select = kGainSelect, .at = CALYX_MODE(Gain), .report = ReportAs::Choice},
         // Off, Forced, Auto.
         {.setting = "Lunex", .caption = {kLunexCaption, 2156}, .kind = PageControl::List, .control = kLunex,

@@ -20,7 +20,7 @@ CDomeAlarmInputDlg::CDomeAlarmInputDlg(CWnd* parent, const std::string& name, in
         {.setting = "AlarmGoto", .caption = {kGotoCaption, 356}, .kind = PageControl::Slider, .control = kGoto,
          .range = {0, 99}, .select = kGotoSelect, .at = DOME_INDEXED(AlarmGoto)},
         {.setting = "AlarmTransmit", .caption = {kTransmitCaption, 357}, .kind = PageControl::Pair,
-         .control = kTransmitOn, .control2 = kTransmitOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
+         .control = kTransmitOn, .control2 = kTransmitOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
          .select = kTransmitSelect, .at = DOME_INDEXED(AlarmTransmit), .report = ReportAs::Choice},
         {.setting = "AlarmOSD", .caption = {kOsdCaption, 358}, .kind = PageControl::Pair, .control = kOsdOn,
          .control2 = kOsdOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kOsdSelect,

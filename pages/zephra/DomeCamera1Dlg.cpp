@@ -8,7 +8,7 @@ CDomeCamera1Dlg::CDomeCamera1Dlg(CWnd* parent, const std::string& name, int reso
     // The slider ranges are the page's own, whatever maximum the model's table gives.
     static const PageRow kRows[] = {
         {.setting = "WhiteBalance", .caption = {kWhiteBalanceCaption, 211}, .kind = PageControl::List,
-         .control = kWhiteBalance, .choices = {{0, 212}, {1, 213}, {2, 214}, {3, 215}, {4, 216}}, 
+         .control = kWhiteBalance, .choices = {{0, 212}, {1, 213}, {2, 214}, {3, 215}, {4, 216}},
          .select = kWhiteBalanceSelect, .at = DOME_SETTING(WhiteBalance), .report = ReportAs::Choice},
         {.setting = "GainControl", .caption = {kGainCaption, 217}, .kind = PageControl::Pair, .control = kGainOn,
          .control2 = kGainOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kGainSelect,

@@ -20,7 +20,7 @@ CDomeLens1Dlg::CDomeLens1Dlg(CWnd* parent, const std::string& name, int resource
         {.setting = "FocusSpeed", .caption = {kFocusSpeedCaption, 260}, .kind = PageControl::Slider,
          .control = kFocusSpeed, .range = {1, 8}, .select = kFocusSpeedSelect, .at = DOME_SETTING(FocusSpeed)},
         {.setting = "MaxZoomSpeed", .caption = {kZoomSpeedCaption, 261}, .kind = PageControl::List,
-         .control = kZoomSpeed, .choices = {{1, 264}, {3, 263}, {7, 262}}, 
+         .control = kZoomSpeed, .choices = {{1, 264}, {3, 263}, {7, 262}},
          .select = kZoomSpeedSelect, .at = DOME_SETTING(MaxZoomSpeed), .report = ReportAs::Choice},
     };
     SetRows(kRows);

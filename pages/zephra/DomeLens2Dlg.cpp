@@ -10,13 +10,13 @@ CDomeLens2Dlg::CDomeLens2Dlg(CWnd* parent, const std::string& name, int resource
          .control2 = kZoomOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kZoomSelect,
          .at = DOME_SETTING(DigitalZoom), .report = ReportAs::Choice},
         {.setting = "ZoomPolarity", .caption = {kZoomPolarityCaption, 266}, .kind = PageControl::List,
-         .control = kZoomPolarity, .choices = {{0, 269}, {1, 270}}, 
+         .control = kZoomPolarity, .choices = {{0, 269}, {1, 270}},
          .select = kZoomPolaritySelect, .at = DOME_SETTING(ZoomPolarity), .report = ReportAs::Choice},
         {.setting = "FocusPolarity", .caption = {kFocusPolarityCaption, 267}, .kind = PageControl::List,
-         .control = kFocusPolarity, .choices = {{0, 269}, {1, 270}}, 
+         .control = kFocusPolarity, .choices = {{0, 269}, {1, 270}},
          .select = kFocusPolaritySelect, .at = DOME_SETTING(FocusPolarity), .report = ReportAs::Choice},
         {.setting = "IrisPolarity", .caption = {kIrisPolarityCaption, 268}, .kind = PageControl::List,
-         .control = kIrisPolarity, .choices = {{0, 269}, {1, 270}}, 
+         .control = kIrisPolarity, .choices = {{0, 269}, {1, 270}},
          .select = kIrisPolaritySelect, .at = DOME_SETTING(IrisPolarity), .report = ReportAs::Choice},
     };
     SetRows(kRows);

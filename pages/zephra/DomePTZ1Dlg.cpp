@@ -15,7 +15,7 @@ CDomePTZ1Dlg::CDomePTZ1Dlg(CWnd* parent, const std::string& name, int resourceId
         {.setting = "PTZFixedSpeed", .caption = {kFixedSpeedCaption, 293}, .kind = PageControl::Slider,
          .control = kFixedSpeed, .range = {1, 15}, .select = kFixedSpeedSelect, .at = DOME_SETTING(PTZFixedSpeed)},
         {.setting = "Inactivity", .caption = {kInactivityCaption, 294}, .kind = PageControl::List,
-         .control = kInactivity, .choices = {{0, 295}, {1, 296}, {2, 297}}, 
+         .control = kInactivity, .choices = {{0, 295}, {1, 296}, {2, 297}},
          .select = kInactivitySelect, .at = DOME_SETTING(Inactivity), .report = ReportAs::Choice},
         {.setting = "InactivityPeriod", .caption = {kInactivityPeriodCaption, 298}, .kind = PageControl::List,
          .control = kInactivityPeriod, .select = kInactivityPeriodSelect,

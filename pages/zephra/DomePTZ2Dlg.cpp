@@ -9,7 +9,7 @@ CDomePTZ2Dlg::CDomePTZ2Dlg(CWnd* parent, const std::string& name, int resourceId
 {
     static const PageRow kRows[] = {
         {.setting = "Tracker", .caption = {kTrackerCaption, 300}, .kind = PageControl::Pair, .control = kTrackerOn,
-         .control2 = kTrackerOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
+         .control2 = kTrackerOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
          .select = kTrackerSelect, .at = DOME_SETTING(Tracker), .report = ReportAs::Choice},
         {.setting = "TrackerCommunication", .caption = {kCommunicationCaption, 301}, .kind = PageControl::Pair,
          .control = kCommunicationOn, .control2 = kCommunicationOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
