@@ -1,4 +1,4 @@
-#include "pages/calyx/CalyxBLCDlg.h"
+#include "pages/calyx/CalyxPadPage.h"
 
 #include "pages/PageFactory.h"
 

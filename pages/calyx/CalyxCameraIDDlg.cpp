@@ -1,4 +1,4 @@
-#include "pages/calyx/CalyxCameraIDDlg.h"
+#include "pages/calyx/CalyxPages.h"
 
 #include "pages-zrv/report/ReportMarkup.h"
 #include "pages/PageFactory.h"

@@ -1,4 +1,4 @@
-#include "pages/calyx/CalyxDayNightDlg.h"
+#include "pages/calyx/CalyxPages.h"
 
 #include "pages/PageFactory.h"
 

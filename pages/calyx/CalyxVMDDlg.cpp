@@ -1,4 +1,4 @@
-#include "pages/calyx/CalyxVMDDlg.h"
+#include "pages/calyx/CalyxPadPage.h"
 
 #include "adapters/DeviceControl.h"
 #include "binding/fixed/CameraSteps.h"

@@ -1,4 +1,4 @@
-#include "pages/zephra/DomeAlarmInputDlg.h"
+#include "pages/zephra/DomePages.h"
 
 #include "pages-zrv/report/ReportMarkup.h"
 #include "pages/PageFactory.h"

@@ -1,4 +1,4 @@
-#include "pages/zephra/DomeAlarmOutputDlg.h"
+#include "pages/zephra/DomePages.h"
 
 #include "pages/PageFactory.h"
 

@@ -1,4 +1,4 @@
-#include "pages/zephra/DomeCamera2Dlg.h"
+#include "pages/zephra/DomePages.h"
 
 #include "pages/PageFactory.h"
 #include "session/DeviceSession.h"

@@ -1,4 +1,4 @@
-#include "pages/zephra/DomePTZ1Dlg.h"
+#include "pages/zephra/DomePages.h"
 
 #include "pages/PageFactory.h"
 
