@@ -2,6 +2,10 @@
 
 #include "pages/PageFactory.h"
 
+namespace {
+const PageDescriptor kPage{.title = 102, .group = 101, .closesColumns = true};
+} // namespace
+
 CDomeCamera1Dlg::CDomeCamera1Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId)
 {
@@ -24,6 +28,7 @@ CDomeCamera1Dlg::CDomeCamera1Dlg(CWnd* parent, const std::string& name, int reso
         {.setting = "LineLockDelay", .caption = {kDelayCaption, 223}, .kind = PageControl::Slider,
          .control = kDelay, .range = {0, 359}, .select = kDelaySelect, .at = DOME_SETTING(LineLockDelay)},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
 }
 

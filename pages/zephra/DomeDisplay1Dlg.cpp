@@ -2,6 +2,10 @@
 
 #include "pages/PageFactory.h"
 
+namespace {
+const PageDescriptor kPage{.title = 111, .group = 110, .closesColumns = true, .head = ReportHead::GroupLine};
+} // namespace
+
 CDomeDisplay1Dlg::CDomeDisplay1Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId)
 {
@@ -22,6 +26,7 @@ CDomeDisplay1Dlg::CDomeDisplay1Dlg(CWnd* parent, const std::string& name, int re
         {.setting = "OSDBrightness", .caption = {kBrightnessCaption, 307}, .kind = PageControl::Slider,
          .control = kBrightness, .range = {0, 10}, .select = kBrightnessSelect, .at = DOME_SETTING(OSDBrightness)},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
 }
 

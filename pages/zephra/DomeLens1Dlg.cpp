@@ -2,6 +2,10 @@
 
 #include "pages/PageFactory.h"
 
+namespace {
+const PageDescriptor kPage{.title = 105, .group = 104, .closesColumns = true, .head = ReportHead::GroupLine};
+} // namespace
+
 CDomeLens1Dlg::CDomeLens1Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId)
 {
@@ -23,6 +27,7 @@ CDomeLens1Dlg::CDomeLens1Dlg(CWnd* parent, const std::string& name, int resource
          .control = kZoomSpeed, .choices = {{1, 264}, {3, 263}, {7, 262}},
          .select = kZoomSpeedSelect, .at = DOME_SETTING(MaxZoomSpeed), .report = ReportAs::Choice},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
 }
 

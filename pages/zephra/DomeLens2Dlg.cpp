@@ -2,6 +2,11 @@
 
 #include "pages/PageFactory.h"
 
+namespace {
+// No group heading; the lines' columns close before the closing tab stops.
+const PageDescriptor kPage{.title = 106, .head = ReportHead::TitleOnly, .tail = ReportTail::DetailClosed};
+} // namespace
+
 CDomeLens2Dlg::CDomeLens2Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId)
 {
@@ -19,20 +24,8 @@ CDomeLens2Dlg::CDomeLens2Dlg(CWnd* parent, const std::string& name, int resource
          .control = kIrisPolarity, .choices = {{0, 269}, {1, 270}},
          .select = kIrisPolaritySelect, .at = DOME_SETTING(IrisPolarity), .report = ReportAs::Choice},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
-}
-
-void CDomeLens2Dlg::WriteReportHead(ReportContext& context)
-{
-    Print(context, "$K(2)");
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
-}
-
-void CDomeLens2Dlg::WriteReportTail(ReportContext& context)
-{
-    Print(context, "$k");
-    Print(context, "%s", context.settingTabStops.c_str());
 }
 
 REGISTER_PAGE_CLASS(CDomeLens2Dlg);

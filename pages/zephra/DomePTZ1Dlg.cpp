@@ -2,6 +2,10 @@
 
 #include "pages/PageFactory.h"
 
+namespace {
+const PageDescriptor kPage{.title = 108, .group = 107, .closesColumns = true, .head = ReportHead::GroupLine};
+} // namespace
+
 CDomePTZ1Dlg::CDomePTZ1Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId)
 {
@@ -24,6 +28,7 @@ CDomePTZ1Dlg::CDomePTZ1Dlg(CWnd* parent, const std::string& name, int resourceId
          .control2 = kSwivexOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kSwivexSelect,
          .at = DOME_SETTING(Swivex), .report = ReportAs::Choice},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
 }
 

@@ -24,11 +24,6 @@ public:
     };
 
     CDomeCamera1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    UINT ReportTitle() const override { return 102; }
-    UINT ReportGroup() const override { return 101; }
-    bool ReportClosesColumns() const override { return true; }
 };
 
 // The Zephra dome's second camera page: shutter, night mode with its threshold and colour, image
@@ -61,9 +56,6 @@ public:
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
 protected:
-    UINT ReportTitle() const override { return 103; }
-    void WriteReportHead(ReportContext& context) override;
-    void WriteReportTail(ReportContext& context) override;
     void BindOtherControls() override;
     bool UploadRow(const PageRow& row, int value) override;
     void AfterChange(const PageRow& row, int value) override;
@@ -90,11 +82,6 @@ public:
     };
 
     CDomeLens1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    UINT ReportTitle() const override { return 105; }
-    bool ReportClosesColumns() const override { return true; }
-    void WriteReportHead(ReportContext& context) override { PrintGroupPageHead(context, 104, ReportTitle()); }
 };
 
 // The Zephra dome's second lens page: digital zoom and the polarity of zoom, focus and iris.
@@ -111,12 +98,6 @@ public:
 
     CDomeLens2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-protected:
-    UINT ReportTitle() const override { return 106; }
-    // No group heading and no setting tab stops before the page heading; the lines' columns close
-    // before the closing tab stops.
-    void WriteReportHead(ReportContext& context) override;
-    void WriteReportTail(ReportContext& context) override;
 };
 
 // The Zephra dome's first PTZ page: auto-pan speed, tour period, fixed PTZ speed, what the dome does
@@ -137,11 +118,6 @@ public:
     CDomePTZ1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-
-protected:
-    UINT ReportTitle() const override { return 108; }
-    bool ReportClosesColumns() const override { return true; }
-    void WriteReportHead(ReportContext& context) override { PrintGroupPageHead(context, 107, ReportTitle()); }
 
 private:
     // Both periods: 3 to 50 sec, then 1 to 10 min (positions 0 to 15).
@@ -168,17 +144,14 @@ public:
     BOOL OnInitDialog() override;
 
 protected:
-    UINT ReportTitle() const override { return 109; }
-    void WriteReportHead(ReportContext& context) override;
-    void WriteReportTail(ReportContext& context) override;
-    bool ReportLineApplies(const PageRow& row) override;
     void BindOtherControls() override;
     void AfterChange(const PageRow& row, int value) override;
 
 private:
-    bool communicationOn() const;
-    // leaveTransfers: the user switched the communication (off clears the two Select flags).
-    void applyCommunicationRule(bool leaveTransfers);
+    // Whether the tracker and the camera height may be changed: the dome has a tracker interface
+    // and talks to the tracker.
+    static bool trackerUsable(const CSettingsPage& page);
+    bool m_bTrackerPresent = true;
 };
 
 // The Zephra dome's first display page: titles and camera display on screen, the menu language,
@@ -196,11 +169,6 @@ public:
     };
 
     CDomeDisplay1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    UINT ReportTitle() const override { return 111; }
-    bool ReportClosesColumns() const override { return true; }
-    void WriteReportHead(ReportContext& context) override { PrintGroupPageHead(context, 110, ReportTitle()); }
 };
 
 // The Zephra dome's alarm input page, one per input ("Input 1" to "Input 4"; the index comes from
@@ -226,11 +194,6 @@ public:
 
     BOOL OnInitDialog() override;
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-
-protected:
-    UINT ReportTitle() const override { return 114; }
-    bool ReportClosesColumns() const override { return true; }
-    void WriteReportHead(ReportContext& context) override;
 };
 
 // The Zephra dome's alarm output page: which alarm inputs trigger the output (four check boxes that
@@ -255,15 +218,17 @@ public:
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
 protected:
-    UINT ReportTitle() const override { return 118; }
     void BindOtherControls() override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
-    void WriteReportHead(ReportContext& context) override;
     void WriteReportLines(ReportContext& context) override;
-    void WriteReportTail(ReportContext& context) override;
 
 private:
     void showTriggers();
+    // Whether the tracker period may be changed: the dome has alarm inputs and a tracker interface
+    // and talks to the tracker.
+    static bool trackerPeriodUsable(const CSettingsPage& page);
+    bool m_bAlarmInputsPresent = true;
+    bool m_bTrackerPresent = true;
     // The output periods: "Follow Input", 1 to 30 sec, 1 to 10 min, "Latched" (codes 0 to 15).
     mutable PeriodList m_periods;
 };
@@ -287,10 +252,6 @@ public:
     void UpdateControlLayout() override;
 
 protected:
-    UINT ReportTitle() const override { return 119; }
-    bool ReportClosesColumns() const override { return true; }
-    // The page is a group of its own: the group heading is its title.
-    void WriteReportHead(ReportContext& context) override;
     void BindOtherControls() override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
 
