@@ -2,6 +2,10 @@
 
 #include "pages/PageFactory.h"
 
+namespace {
+const PageDescriptor kPage{.title = 2341};
+} // namespace
+
 CCalyxALCDlg::CCalyxALCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPage(parent, name, resourceId)
 {
@@ -15,6 +19,7 @@ CCalyxALCDlg::CCalyxALCDlg(CWnd* parent, const std::string& name, int resourceId
          .choices = {{0, 2139}, {1, 2140}, {2, 2141}}, .select = kSpeedSelect,
          .at = CALYX_MODE(ALCSpeed), .report = ReportAs::Choice},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
 }
 

@@ -3,6 +3,10 @@
 #include "pages/PageFactory.h"
 
 
+namespace {
+const PageDescriptor kPage{.title = 2346};
+} // namespace
+
 CCalyxBLCDlg::CCalyxBLCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPadPage(parent, name, resourceId)
 {
@@ -15,6 +19,7 @@ CCalyxBLCDlg::CCalyxBLCDlg(CWnd* parent, const std::string& name, int resourceId
         // The window: edited in the camera's menu, shown as text, carried by the transfers.
         {.caption = {kWindowCaption, 2213}, .select = kWindowSelect, .report = ReportAs::Nothing},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
 }
 

@@ -20,6 +20,10 @@ const CalyxSetting kCameraIdText = [] {
 
 } // namespace
 
+namespace {
+const PageDescriptor kPage{.title = 2349, .group = CalyxPageText::InstallerOptions};
+} // namespace
+
 CCalyxCameraIDDlg::CCalyxCameraIDDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPage(parent, name, resourceId)
 {
@@ -31,6 +35,7 @@ CCalyxCameraIDDlg::CCalyxCameraIDDlg(CWnd* parent, const std::string& name, int 
          .control = kPosition, .choices = {{0, 2237}, {1, 2235}, {2, 2236}},
          .select = kPositionSelect, .at = CALYX_COMMON(CameraIdPosition), .report = ReportAs::Choice},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
 }
 

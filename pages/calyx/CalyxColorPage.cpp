@@ -7,11 +7,14 @@ namespace {
 constexpr int kAtw = 0, kHold = 3, kManual = 5;
 constexpr int kPaintRange = 5, kGainRange = 30;
 constexpr UINT kRedCaption = 2206, kGreenCaption = 2207, kBlueCaption = 2208, kSaturationCaption = 2209;
+// The report has a colour section for new-generation models only (of the view reported).
+const PageDescriptor kPage{.title = 2345, .reportedWhen = {.test = CCalyxPage::NewGenerationView}};
 } // namespace
 
 CCalyxColorPage::CCalyxColorPage(CWnd* parent, const std::string& name, int resourceId, const Controls& controls)
     : CCalyxPage(parent, name, resourceId), m_controls(controls)
 {
+    SetDescriptor(kPage);
 }
 
 CCalyxColorPage::Mode CCalyxColorPage::WhiteBalanceMode() const
@@ -180,19 +183,10 @@ void CCalyxColorPage::ReadFromDevice()
         read(CALYX_MODE(DayNightColor));
 }
 
-void CCalyxColorPage::WriteReportHead(ReportContext& context)
-{
-    if (!reported()) {
-        Print(context, "$K(2)");
-        return;
-    }
-    CCalyxPage::WriteReportHead(context);
-}
-
 void CCalyxColorPage::WriteReportLines(ReportContext& context)
 {
     const CALYX_SETTINGS_STRUCT* c = Calyx();
-    if (!reported() || !c)
+    if (!c)
         return;
     const Mode mode = WhiteBalanceMode();
     for (const PageRow& row : Rows()) {
@@ -215,12 +209,6 @@ void CCalyxColorPage::WriteReportLines(ReportContext& context)
                 Print(context, "%r$t%d$n", int(kSaturationCaption), int(c->Saturation));
         }
     }
-}
-
-void CCalyxColorPage::WriteReportTail(ReportContext& context)
-{
-    if (reported())
-        CCalyxPage::WriteReportTail(context);
 }
 
 // ---- The two pages ------------------------------------------------------------------------------

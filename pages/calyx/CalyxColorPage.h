@@ -39,14 +39,11 @@ public:
     std::int32_t* FieldOf(const PageRow& row) override;
 
 protected:
-    UINT ReportTitle() const override { return 2345; }
     void ArrangeGroups() override;
     void AfterChange(const PageRow& row, int value) override;
     bool UploadRow(const PageRow& row, int value) override;
     void ReadFromDevice() override;
-    void WriteReportHead(ReportContext& context) override;
     void WriteReportLines(ReportContext& context) override;
-    void WriteReportTail(ReportContext& context) override;
 
 private:
     bool manualOffered() const { return m_controls.green != 0; }
@@ -56,8 +53,6 @@ private:
     const char* sliderKey(const PageRow& row, Mode mode) const;
     bool keyAvailable(const char* key) const;
     void read(const PageSetting* setting);
-    // Whether the report has a colour section: new-generation models only (of the view reported).
-    bool reported() const { return ViewIsNewGeneration(); }
 
     Controls m_controls;
 };

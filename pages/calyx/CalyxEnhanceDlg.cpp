@@ -2,6 +2,10 @@
 
 #include "pages/PageFactory.h"
 
+namespace {
+const PageDescriptor kPage{.title = 2344};
+} // namespace
+
 CCalyxEnhanceDlg::CCalyxEnhanceDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPage(parent, name, resourceId)
 {
@@ -19,6 +23,7 @@ CCalyxEnhanceDlg::CCalyxEnhanceDlg(CWnd* parent, const std::string& name, int re
          .choices = {{0, 2194}, {1, 2195}, {2, 2196}, {3, 2197}}, .select = kRangeSelect,
          .at = CALYX_MODE(DynamicRange), .report = ReportAs::Choice},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
 }
 

@@ -5,6 +5,12 @@
 
 #include <cstdio>
 
+namespace {
+const PageRule kLineLock{.setting = "Synchronization", .values = {0}};
+const PageDescriptor kPage{.title = 2350, .opensColumns = false};
+const PageDescriptor kPlexaPage{.title = 2350, .group = CalyxPageText::InstallerOptions};
+} // namespace
+
 namespace calyxlocking {
 const std::vector<PageChoice> kTwoSources = {{0, 2239}, {1, 2240}};
 const std::vector<PageChoice> kFourSources = {{0, 2239}, {1, 2240}, {2, 2242}, {3, 2241}};
@@ -12,13 +18,14 @@ const std::vector<PageChoice> kFourSources = {{0, 2239}, {1, 2240}, {2, 2242}, {
 
 CCalyxLockingPage::CCalyxLockingPage(CWnd* parent, const std::string& name, int resourceId, const Controls& c,
                                      const std::vector<PageChoice>& sources)
-    : CCalyxPage(parent, name, resourceId), m_nSyncList(c.sync), m_nPhaseSlider(c.phase),
+    : CCalyxPage(parent, name, resourceId), m_nPhaseSlider(c.phase),
       m_rowTable{{
           {.setting = "Synchronization", .caption = {c.syncCaption, 2238}, .kind = PageControl::List, .control = c.sync,
            .choices = sources, .select = c.syncSelect, .at = CALYX_COMMON(Synchronization), .report = ReportAs::Choice},
           {.setting = "VerticalPhase", .caption = {c.phaseCaption, 2243}, .kind = PageControl::Slider, .control = c.phase,
            .range = {0, kPhaseSteps - 1}, .select = c.phaseSelect, .at = CALYX_COMMON(VerticalPhase),
-           .valueOfPosition = PhaseValue, .positionOfValue = PhasePosition},
+           .valueOfPosition = PhaseValue, .positionOfValue = PhasePosition, .enabledWhen = kLineLock,
+           .reportedWhen = kLineLock},
       }}
 {
     SetRows(m_rowTable);
@@ -47,42 +54,20 @@ void CCalyxLockingPage::BindOtherControls()
     w->Ctrl()->SetValueList(texts);
 }
 
-int CCalyxLockingPage::Sync()
-{
-    const PageRow* row = RowOf(m_nSyncList);
-    return row ? ValueOf(*row) : 0;
-}
-
-void CCalyxLockingPage::ArrangeGroups()
-{
-    // The phase follows the source; the model's State 0 keeps it off whatever the source.
-    if (const PageRow* phase = RowOf(m_nPhaseSlider))
-        EnableByRule(*phase, Sync() == 0);
-}
-
-void CCalyxLockingPage::AfterChange(const PageRow& row, int)
-{
-    if (row.control == m_nSyncList && m_hWnd)
-        UpdateControlLayout();
-}
-
-bool CCalyxLockingPage::ReportLineApplies(const PageRow& row)
-{
-    return row.control != m_nPhaseSlider || Sync() == 0;
-}
-
 // ---- The two pages ------------------------------------------------------------------------------
 
 CCalyxLockingDlg::CCalyxLockingDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxLockingPage(parent, name, resourceId, {kSyncCaption, kSync, kSyncSelect, kPhaseCaption, kPhase, kPhaseSelect},
                         calyxlocking::kFourSources)
 {
+    SetDescriptor(kPage);
 }
 
 CCalyxPlexaLockingDlg::CCalyxPlexaLockingDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxLockingPage(parent, name, resourceId, {kSyncCaption, kSync, kSyncSelect, kPhaseCaption, kPhase, kPhaseSelect},
                         calyxlocking::kTwoSources)
 {
+    SetDescriptor(kPlexaPage);
 }
 
 // The sources of the view's model.

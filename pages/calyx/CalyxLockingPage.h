@@ -31,15 +31,8 @@ public:
 
 protected:
     void BindOtherControls() override;
-    void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
-    bool ReportLineApplies(const PageRow& row) override;
-    UINT ReportTitle() const override { return 2350; }
-
-    int Sync();
 
 private:
-    UINT m_nSyncList;
     UINT m_nPhaseSlider;
     std::array<PageRow, 2> m_rowTable;
 };
@@ -62,9 +55,6 @@ public:
     };
 
     CCalyxLockingDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    bool ReportOpensColumns() const override { return false; }
 };
 
 // The Plexa set's page, first page of its "Installer Options" group: Line Lock or Internal (a view
@@ -81,7 +71,4 @@ public:
     CCalyxPlexaLockingDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-
-protected:
-    UINT ReportGroup() const override { return CalyxPageText::InstallerOptions; }
 };

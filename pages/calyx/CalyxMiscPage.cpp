@@ -11,22 +11,33 @@
 
 namespace {
 constexpr int kYes = 6;
+// The report opens no two-column block and closes the one the earlier pages opened.
+const PageDescriptor kPage{.title = 2351, .opensColumns = false, .closesColumns = true};
+// On types 8, 9 and 10 the page only ends the two-column block.
+const PageDescriptor kPlexaPage{.title = 2351, .opensColumns = false, .closesColumns = true,
+                                .headedWhen = {.test = CCalyxPlexaMiscDlg::HasSettings}};
+bool never(const CSettingsPage&) { return false; }
 } // namespace
 
-CCalyxMiscPage::CCalyxMiscPage(CWnd* parent, const std::string& name, int resourceId, const Controls& c)
+CCalyxMiscPage::CCalyxMiscPage(CWnd* parent, const std::string& name, int resourceId, const Controls& c,
+                               bool rowsShown)
     : CCalyxPage(parent, name, resourceId), m_nRestoreButton(c.restore),
       m_rowTable{{
           {.setting = "OSDFeedback", .caption = {c.feedbackCaption, 2225}, .kind = PageControl::Pair,
            .control = c.feedbackOn, .control2 = c.feedbackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
-           .select = c.feedbackSelect, .at = CALYX_COMMON(OSDFeedback), .report = ReportAs::Choice},
+           .select = c.feedbackSelect, .at = CALYX_COMMON(OSDFeedback), .report = ReportAs::Choice,
+           .shownWhen = rowsShown ? PageRule{} : PageRule{.test = never}},
           {.setting = "ButtonsMode", .caption = {c.buttonsCaption, 2226}, .kind = PageControl::Pair,
            .control = c.buttonsOn, .control2 = c.buttonsOff, .choices = {{1, 2227}, {0, 2228}},
-           .select = c.buttonsSelect, .at = CALYX_COMMON(ButtonsMode), .report = ReportAs::Choice},
+           .select = c.buttonsSelect, .at = CALYX_COMMON(ButtonsMode), .report = ReportAs::Choice,
+           .shownWhen = rowsShown ? PageRule{} : PageRule{.test = never}},
           {.setting = "Heater", .caption = {c.heaterCaption, 2352}, .kind = PageControl::Pair, .control = c.heaterOn,
            .control2 = c.heaterOff, .choices = {{1, c.heaterOnText}, {0, 2354}}, .select = c.heaterSelect,
-           .at = CALYX_COMMON(Heater), .report = ReportAs::Choice},
+           .at = CALYX_COMMON(Heater), .report = ReportAs::Choice,
+           .shownWhen = rowsShown ? PageRule{} : PageRule{.test = never}},
       }}
 {
+    SetDescriptor(kPage);
     SetRows(m_rowTable);
     MarkOptional("Heater");
 }
@@ -111,8 +122,15 @@ void CCalyxMiscPage::ReadFromDevice()
 CCalyxPlexaMiscDlg::CCalyxPlexaMiscDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxMiscPage(parent, name, resourceId,
                      {kFeedbackCaption, kFeedbackOn, kFeedbackOff, kFeedbackSelect, kButtonsCaption, kButtonsOn,
-                      kButtonsOff, kButtonsSelect, kHeaterCaption, kHeaterOn, kHeaterOff, kHeaterSelect, kRestore, 2359})
+                      kButtonsOff, kButtonsSelect, kHeaterCaption, kHeaterOn, kHeaterOff, kHeaterSelect, kRestore, 2359},
+                     false)
 {
+    SetDescriptor(kPlexaPage);
+}
+
+bool CCalyxPlexaMiscDlg::HasSettings(const CSettingsPage& page)
+{
+    return !static_cast<const CCalyxPlexaMiscDlg&>(page).restoreOnly();
 }
 
 bool CCalyxPlexaMiscDlg::restoreOnly() const
@@ -128,13 +146,6 @@ bool CCalyxPlexaMiscDlg::RowApplies(const PageRow& row) const
 void CCalyxPlexaMiscDlg::UpdateControlLayout()
 {
     CCalyxMiscPage::UpdateControlLayout();
-    // The settings are kept, read and reported, but the page shows its restore button alone.
-    for (const PageRow& row : Rows()) {
-        ShowControl(row.caption.control, false);
-        ShowControl(row.control, false);
-        ShowControl(row.control2, false);
-        ShowControl(row.select, false);
-    }
     ShowControl(kSelectCaptionId, false);
     if (restoreOnly() && m_hWnd) {
         // Where the feedback's "On" button is; the button keeps its own size, so its text fits.
@@ -143,13 +154,6 @@ void CCalyxPlexaMiscDlg::UpdateControlLayout()
         button.MoveToXY(place.left, place.top);
         MoveControl(kRestore, button);
     }
-}
-
-void CCalyxPlexaMiscDlg::WriteReportHead(ReportContext& context)
-{
-    // On types 8, 9 and 10 the page only ends the two-column block.
-    if (!restoreOnly())
-        CCalyxMiscPage::WriteReportHead(context);
 }
 
 bool CCalyxPlexaMiscDlg::SendRestoreCommand()

@@ -41,7 +41,10 @@ public:
     static constexpr UINT kRestoreDone = 812;
     static constexpr UINT kRestoreWaitMs = 500;
 
-    CCalyxMiscPage(CWnd* parent, const std::string& name, int resourceId, const Controls& controls);
+    // rowsShown: false for a page that keeps, reads and reports the settings but shows its restore
+    // button alone.
+    CCalyxMiscPage(CWnd* parent, const std::string& name, int resourceId, const Controls& controls,
+                   bool rowsShown = true);
 
     BOOL OnInitDialog() override;
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
@@ -51,9 +54,6 @@ protected:
     void BindOtherControls() override;
     void OnQuestionAnswer(int tag, int button) override;
     void ReadFromDevice() override;
-    UINT ReportTitle() const override { return 2351; }
-    bool ReportOpensColumns() const override { return false; }
-    bool ReportClosesColumns() const override { return true; }
 
     // The device's restore command (online).
     virtual bool SendRestoreCommand();
@@ -108,10 +108,11 @@ public:
     CCalyxPlexaMiscDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     void UpdateControlLayout() override;
+    // Whether the page serves the first-series settings (not only the restore).
+    static bool HasSettings(const CSettingsPage& page);
 
 protected:
     bool RowApplies(const PageRow& row) const override;
-    void WriteReportHead(ReportContext& context) override;
     bool SendRestoreCommand() override;
 
 private:

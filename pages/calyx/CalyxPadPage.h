@@ -89,7 +89,6 @@ protected:
     BYTE* SelectByteOf(const PageRow& row) override;
     void BindOtherControls() override;
     void ArrangeGroups() override;
-    UINT ReportTitle() const override { return 2346; }
 };
 
 // The motion-detection page of the second-series Calyx models: the camera's detection mode, four
@@ -147,8 +146,6 @@ protected:
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void ReadFromDevice() override;
     void OnOtherTimer(UINT_PTR timerId) override;
-    UINT ReportTitle() const override { return 2347; }
-    bool ReportClosesColumns() const override { return true; }
     void WriteReportLines(ReportContext& context) override;
 
 private:

@@ -107,6 +107,11 @@ public:
 
     // Whether an optional setting is available (its entry not found, or found with State not 0).
     bool Available(const PageRow& row) const;
+    // Model tests of the page's view, as row and descriptor rules.
+    static bool WdrView(const CSettingsPage& page);
+    static bool NotWdrView(const CSettingsPage& page) { return !WdrView(page); }
+    static bool NewGenerationView(const CSettingsPage& page);
+
     // Whether the model switches the setting off (entry found with State 0).
     bool SwitchedOff(const PageRow& row) const { return Found(row) && State(row) == 0; }
 
@@ -128,8 +133,6 @@ protected:
     // takes the value control and the Select box; EnableValueByRule the value control alone.
     void EnableByRule(const PageRow& row, bool enable);
     void EnableValueByRule(const PageRow& row, bool enable);
-    // Shows or hides a row's Select box by a page rule: shown only offline and when the row applies.
-    void ShowSelectByRule(const PageRow& row, bool show);
 
     // Model tests for the report, made on the identity of the page's own view.
     bool ViewIsWdrModel() const;

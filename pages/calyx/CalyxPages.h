@@ -18,9 +18,6 @@ public:
     };
 
     CCalyxALCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    UINT ReportTitle() const override { return 2341; }
 };
 
 // The ALC page of the Plexa set (the first-series Calyx models, which have fewer settings): the ALC
@@ -38,11 +35,6 @@ public:
     };
 
     CCalyxPlexaALCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    UINT ReportTitle() const override { return 2341; }
-    // The line tab stops come before the title too.
-    void WriteReportHead(ReportContext& context) override;
 };
 
 // The enhance page of the ordinary Calyx set: auto black, sharpness, dynamic noise reduction and
@@ -59,9 +51,6 @@ public:
     };
 
     CCalyxEnhanceDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    UINT ReportTitle() const override { return 2344; }
 };
 
 // The enhance page of the Plexa set: backlight compensation and auto black, both switched on or
@@ -76,9 +65,6 @@ public:
     };
 
     CCalyxPlexaEnhanceDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    UINT ReportTitle() const override { return 2344; }
 };
 
 // The day/night page of the ordinary Calyx set (wide-dynamic-range models): the mode (Color,
@@ -99,18 +85,6 @@ public:
     };
 
     CCalyxDayNightDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
-    bool ReportLineApplies(const PageRow& row) override;
-    void WriteReportHead(ReportContext& context) override;
-    void WriteReportLines(ReportContext& context) override;
-    void WriteReportTail(ReportContext& context) override;
-    UINT ReportTitle() const override { return 2343; }
-
-private:
-    int mode();
 };
 
 // The camera identification page of the ordinary Calyx set, first page of its "Installer Options"
@@ -134,8 +108,6 @@ protected:
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void ReadFromDevice() override;
     void WriteReportLines(ReportContext& context) override;
-    UINT ReportTitle() const override { return 2349; }
-    UINT ReportGroup() const override { return CalyxPageText::InstallerOptions; }
 
 private:
     bool writeId();

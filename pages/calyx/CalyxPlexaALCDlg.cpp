@@ -2,6 +2,11 @@
 
 #include "pages/PageFactory.h"
 
+namespace {
+// The line tab stops come before the title too.
+const PageDescriptor kPage{.title = 2341, .head = ReportHead::StopsFirst};
+} // namespace
+
 CCalyxPlexaALCDlg::CCalyxPlexaALCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPage(parent, name, resourceId)
 {
@@ -20,17 +25,9 @@ CCalyxPlexaALCDlg::CCalyxPlexaALCDlg(CWnd* parent, const std::string& name, int 
          .choices = {{0, 2157}, {1, 2158}, {2, 2159}}, .select = kLunexSelect,
          .at = CALYX_MODE(Lunex), .report = ReportAs::Choice},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
     MarkOptional("Lunex");
-}
-
-void CCalyxPlexaALCDlg::WriteReportHead(ReportContext& context)
-{
-    Print(context, "$K(2)");
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
 }
 
 REGISTER_PAGE_CLASS(CCalyxPlexaALCDlg);

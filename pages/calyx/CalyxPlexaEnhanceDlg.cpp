@@ -2,6 +2,10 @@
 
 #include "pages/PageFactory.h"
 
+namespace {
+const PageDescriptor kPage{.title = 2344};
+} // namespace
+
 CCalyxPlexaEnhanceDlg::CCalyxPlexaEnhanceDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPage(parent, name, resourceId)
 {
@@ -13,6 +17,7 @@ CCalyxPlexaEnhanceDlg::CCalyxPlexaEnhanceDlg(CWnd* parent, const std::string& na
          .control = kAutoBlackOn, .control2 = kAutoBlackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
          .select = kAutoBlackSelect, .at = CALYX_MODE(AutoBlack), .report = ReportAs::Choice},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
 }
 

@@ -17,6 +17,10 @@ namespace {
 constexpr UINT kOffText = 2215, kSilentText = 2216, kOsdText = 2217;
 } // namespace
 
+namespace {
+const PageDescriptor kPage{.title = 2347, .closesColumns = true};
+} // namespace
+
 CCalyxVMDDlg::CCalyxVMDDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPadPage(parent, name, resourceId)
 {
@@ -36,6 +40,7 @@ CCalyxVMDDlg::CCalyxVMDDlg(CWnd* parent, const std::string& name, int resourceId
         // the windows of all four areas.
         {.caption = {kWindowCaption, 2224}, .select = kWindowSelect, .report = ReportAs::Nothing},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
     // An arrow sends a whole stroke on its press and one more release when its button comes up.
     Pad().SetArrowRule(CCameraKeyPad::ArrowRule::PressReleaseOnDownReleaseOnUp);

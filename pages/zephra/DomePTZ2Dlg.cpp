@@ -2,8 +2,6 @@
 
 #include "pages/PageFactory.h"
 
-#include <algorithm>
-
 namespace {
 const PageDescriptor kPage{.title = 109, .head = ReportHead::TitleOnly, .tail = ReportTail::DetailClosed};
 // The tracker and the camera height are printed while the communication is not 0.
