@@ -2,13 +2,10 @@
 
 #include "pages/PageFactory.h"
 
-namespace {
-const PageDescriptor kPage{.title = 2341};
-} // namespace
-
 CCalyxALCDlg::CCalyxALCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPage(parent, name, resourceId)
 {
+    static const PageDescriptor kPage{.title = 2341};
     static const PageRow kRows[] = {
         {.setting = "ALCLevel", .caption = {kLevelCaption, 2136}, .kind = PageControl::Slider, .control = kLevel,
          .range = {-15, 15}, .select = kLevelSelect, .at = CALYX_MODE(ALCLevel)},

@@ -3,13 +3,10 @@
 #include "pages/PageFactory.h"
 
 
-namespace {
-const PageDescriptor kPage{.title = 2346};
-} // namespace
-
 CCalyxBLCDlg::CCalyxBLCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPadPage(parent, name, resourceId)
 {
+    static const PageDescriptor kPage{.title = 2346};
     static const PageRow kRows[] = {
         {.setting = "BLCMode", .caption = {kModeCaption, 2210}, .kind = PageControl::Pair, .control = kModeOn,
          .control2 = kModeOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kModeSelect,

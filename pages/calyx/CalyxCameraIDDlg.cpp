@@ -20,13 +20,10 @@ const CalyxSetting kCameraIdText = [] {
 
 } // namespace
 
-namespace {
-const PageDescriptor kPage{.title = 2349, .group = CalyxPageText::InstallerOptions};
-} // namespace
-
 CCalyxCameraIDDlg::CCalyxCameraIDDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPage(parent, name, resourceId)
 {
+    static const PageDescriptor kPage{.title = 2349, .group = CalyxPageText::InstallerOptions};
     static const PageRow kRows[] = {
         {.setting = "CameraId", .caption = {kIdCaption, 2233}, .kind = PageControl::None, .select = kIdSelect,
          .at = &kCameraIdText, .report = ReportAs::Nothing, .extras = {kId}},

@@ -2,13 +2,10 @@
 
 #include "pages/PageFactory.h"
 
-namespace {
-const PageDescriptor kPage{.title = 2344};
-} // namespace
-
 CCalyxEnhanceDlg::CCalyxEnhanceDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPage(parent, name, resourceId)
 {
+    static const PageDescriptor kPage{.title = 2344};
     static const PageRow kRows[] = {
         {.setting = "AutoBlack", .caption = {kAutoBlackCaption, 2184}, .kind = PageControl::Pair,
          .control = kAutoBlackOn, .control2 = kAutoBlackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},

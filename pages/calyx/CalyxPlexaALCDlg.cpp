@@ -2,14 +2,11 @@
 
 #include "pages/PageFactory.h"
 
-namespace {
-// The line tab stops come before the title too.
-const PageDescriptor kPage{.title = 2341, .head = ReportHead::StopsFirst};
-} // namespace
-
 CCalyxPlexaALCDlg::CCalyxPlexaALCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPage(parent, name, resourceId)
 {
+    // The line tab stops come before the title too.
+    static const PageDescriptor kPage{.title = 2341, .head = ReportHead::StopsFirst};
     static const PageRow kRows[] = {
         {.setting = "ALCLevel", .caption = {kLevelCaption, 2136}, .kind = PageControl::Slider, .control = kLevel,
          .range = {-15, 15}, .select = kLevelSelect, .at = CALYX_MODE(ALCLevel)},

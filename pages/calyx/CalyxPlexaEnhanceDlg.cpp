@@ -2,13 +2,10 @@
 
 #include "pages/PageFactory.h"
 
-namespace {
-const PageDescriptor kPage{.title = 2344};
-} // namespace
-
 CCalyxPlexaEnhanceDlg::CCalyxPlexaEnhanceDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPage(parent, name, resourceId)
 {
+    static const PageDescriptor kPage{.title = 2344};
     static const PageRow kRows[] = {
         {.setting = "BLCMode", .caption = {kBlcCaption, 2210}, .kind = PageControl::Pair, .control = kBlcOn,
          .control2 = kBlcOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kBlcSelect,

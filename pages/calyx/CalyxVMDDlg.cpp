@@ -17,13 +17,10 @@ namespace {
 constexpr UINT kOffText = 2215, kSilentText = 2216, kOsdText = 2217;
 } // namespace
 
-namespace {
-const PageDescriptor kPage{.title = 2347, .closesColumns = true};
-} // namespace
-
 CCalyxVMDDlg::CCalyxVMDDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPadPage(parent, name, resourceId)
 {
+    static const PageDescriptor kPage{.title = 2347, .closesColumns = true};
     static const PageRow kRows[] = {
         // Off, Silent, OSD.
         {.setting = "VMDMode", .caption = {kModeCaption, 2214}, .kind = PageControl::List, .control = kMode,

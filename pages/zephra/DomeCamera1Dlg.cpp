@@ -2,13 +2,10 @@
 
 #include "pages/PageFactory.h"
 
-namespace {
-const PageDescriptor kPage{.title = 102, .group = 101, .closesColumns = true};
-} // namespace
-
 CDomeCamera1Dlg::CDomeCamera1Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId)
 {
+    static const PageDescriptor kPage{.title = 102, .group = 101, .closesColumns = true};
     // The slider ranges are the page's own, whatever maximum the model's table gives.
     static const PageRow kRows[] = {
         {.setting = "WhiteBalance", .caption = {kWhiteBalanceCaption, 211}, .kind = PageControl::List,

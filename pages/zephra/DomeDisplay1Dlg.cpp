@@ -2,13 +2,11 @@
 
 #include "pages/PageFactory.h"
 
-namespace {
-const PageDescriptor kPage{.title = 111, .group = 110, .closesColumns = true, .head = ReportHead::GroupLine};
-} // namespace
-
 CDomeDisplay1Dlg::CDomeDisplay1Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId)
 {
+    static const PageDescriptor kPage{.title = 111, .group = 110, .closesColumns = true,
+                                      .head = ReportHead::GroupLine};
     // "Off" (0) comes first, though its text id is the higher one. The dome takes its menu language
     // as the language code (9 English, 12 French, 10 Spanish, 7 German, 22 Portuguese, 21 Polish).
     static const PageRow kRows[] = {

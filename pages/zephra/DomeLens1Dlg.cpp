@@ -2,13 +2,11 @@
 
 #include "pages/PageFactory.h"
 
-namespace {
-const PageDescriptor kPage{.title = 105, .group = 104, .closesColumns = true, .head = ReportHead::GroupLine};
-} // namespace
-
 CDomeLens1Dlg::CDomeLens1Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId)
 {
+    static const PageDescriptor kPage{.title = 105, .group = 104, .closesColumns = true,
+                                      .head = ReportHead::GroupLine};
     // The maximum zoom speed is 1 (slow), 3 (medium) or 7 (fast).
     static const PageRow kRows[] = {
         {.setting = "AutoFocus", .caption = {kFocusCaption, 251}, .kind = PageControl::List, .control = kFocus,

@@ -2,14 +2,11 @@
 
 #include "pages/PageFactory.h"
 
-namespace {
-// No group heading; the lines' columns close before the closing tab stops.
-const PageDescriptor kPage{.title = 106, .head = ReportHead::TitleOnly, .tail = ReportTail::DetailClosed};
-} // namespace
-
 CDomeLens2Dlg::CDomeLens2Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId)
 {
+    // No group heading; the lines' columns close before the closing tab stops.
+    static const PageDescriptor kPage{.title = 106, .head = ReportHead::TitleOnly, .tail = ReportTail::DetailClosed};
     static const PageRow kRows[] = {
         {.setting = "DigitalZoom", .caption = {kZoomCaption, 265}, .kind = PageControl::Pair, .control = kZoomOn,
          .control2 = kZoomOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kZoomSelect,

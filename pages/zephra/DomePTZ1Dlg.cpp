@@ -2,13 +2,11 @@
 
 #include "pages/PageFactory.h"
 
-namespace {
-const PageDescriptor kPage{.title = 108, .group = 107, .closesColumns = true, .head = ReportHead::GroupLine};
-} // namespace
-
 CDomePTZ1Dlg::CDomePTZ1Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId)
 {
+    static const PageDescriptor kPage{.title = 108, .group = 107, .closesColumns = true,
+                                      .head = ReportHead::GroupLine};
     // The periods' choices come from ChoicesOf (units in the string table's language).
     static const PageRow kRows[] = {
         {.setting = "AutoPanSpeed", .caption = {kPanSpeedCaption, 291}, .kind = PageControl::Slider,
