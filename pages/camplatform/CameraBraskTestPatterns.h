@@ -5,7 +5,7 @@
 // pattern cannot be changed.
 #pragma once
 
-#include "pages/camplatform/PlatformCommonPage.h"
+#include "pages/camplatform/PlatformPage.h"
 #include "resources/ResourceIds.h"
 
 class CCameraBraskTestPatterns : public CPlatformCommonPage

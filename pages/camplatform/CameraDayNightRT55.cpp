@@ -1,28 +1,7 @@
 #include "pages/camplatform/CameraDayNightRT55.h"
 
 #include "pages/PageFactory.h"
-#include "pages/camplatform/PlatformCommonPage.h"
 #include "session/DeviceSession.h"
-
-namespace {
-
-// A field of the camera mode record, always through the camera steps (mode first).
-template <auto Field, int Select, auto Up, auto Down>
-inline const PlatformSetting kQuarnMode = [] {
-    PlatformSetting s;
-    s.mode = Field;
-    s.select = Select;
-    s.modeUp = Up;
-    s.modeDown = Down;
-    return s;
-}();
-#define QUARN_MODE(Name)                                                                                           \
-    (&kQuarnMode<&CAMERA_MODE_STRUCT::Name, CameraSelect::Name, &CCameraSteps::UploadCamera##Name,                 \
-                 &CCameraSteps::DownloadCamera##Name>)
-
-const PlatformSetting& photoLevel() { return *QUARN_MODE(DayNightSwitchLevelPhoto); }
-
-} // namespace
 
 CCameraDayNightRT55::CCameraDayNightRT55(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)
@@ -30,22 +9,22 @@ CCameraDayNightRT55::CCameraDayNightRT55(CWnd* parent, const std::string& name, 
     static const PageRow kRows[] = {
         {.setting = "DayNightColor", .caption = {kColorCaption, 440}, .kind = PageControl::List, .control = kColor,
          .choices = {{kFixedColor, 441}, {kMonochrome, 442}, {kAutoVideo, 2597}, {kAutoPhotocell, 2590}},
-         .select = kColorSelect, .at = QUARN_MODE(DayNightColor)},
+         .select = kColorSelect, .at = PLATFORM_CAMERA_MODE(DayNightColor)},
         // The video level's descriptor; the photocell's takes its place under "Auto Photocell".
         {.setting = "DayNightSwitchLevel", .caption = {kLevelCaption, 444}, .kind = PageControl::Slider,
-         .control = kLevel, .range = {-15, 15}, .select = kLevelSelect, .at = QUARN_MODE(DayNightSwitchLevel)},
+         .control = kLevel, .range = {-15, 15}, .select = kLevelSelect, .at = PLATFORM_CAMERA_MODE(DayNightSwitchLevel)},
         // Motion (1), Color (0).
         {.setting = "DayNightPriority", .caption = {kPriorityCaption, 445}, .kind = PageControl::Pair,
          .control = kPriorityMotion, .control2 = kPriorityColor, .choices = {{1, 447}, {0, 446}}, 
-         .select = kPrioritySelect, .at = QUARN_MODE(DayNightPriority)},
+         .select = kPrioritySelect, .at = PLATFORM_CAMERA_MODE(DayNightPriority)},
         // Enhanced (1), Normal (0).
         {.setting = "DayNightIRContrast", .caption = {kContrastCaption, 448}, .kind = PageControl::Pair,
          .control = kContrastEnhanced, .control2 = kContrastNormal, .choices = {{1, 450}, {0, 449}}, 
-         .select = kContrastSelect, .at = QUARN_MODE(DayNightIRContrast)},
+         .select = kContrastSelect, .at = PLATFORM_CAMERA_MODE(DayNightIRContrast)},
         // On (1), Off (0).
         {.setting = "DayNightMonoBurst", .caption = {kBurstCaption, 2565}, .kind = PageControl::Pair,
          .control = kBurstOn, .control2 = kBurstOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
-         .select = kBurstSelect, .at = QUARN_MODE(DayNightMonoBurst)},
+         .select = kBurstSelect, .at = PLATFORM_CAMERA_MODE(DayNightMonoBurst)},
     };
     SetRows(kRows);
 }
@@ -54,7 +33,7 @@ int CCameraDayNightRT55::choice() { return ValueOf(row(kColor)); }
 
 const PageSetting& CCameraDayNightRT55::levelSetting()
 {
-    return choice() == kAutoPhotocell ? photoLevel() : *row(kLevel).at;
+    return choice() == kAutoPhotocell ? *PLATFORM_CAMERA_MODE(DayNightSwitchLevelPhoto) : *row(kLevel).at;
 }
 
 std::int32_t* CCameraDayNightRT55::FieldOf(const PageRow& r)

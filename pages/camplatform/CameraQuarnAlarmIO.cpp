@@ -1,7 +1,6 @@
 #include "pages/camplatform/CameraQuarnAlarmIO.h"
 
 #include "pages/PageFactory.h"
-#include "pages/camplatform/PlatformCommonPage.h"
 #include "session/DeviceSession.h"
 
 namespace {

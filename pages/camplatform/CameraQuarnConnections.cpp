@@ -86,7 +86,6 @@ void CCameraQuarnConnections::BindOtherControls()
     if (rux())
         if (CSliderEditWrapper* w = Slider(kLevel); w && w->Ctrl())
             w->Ctrl()->SetEditBoxEnabled(FALSE);
-    m_bStacked = false;
 }
 
 void CCameraQuarnConnections::OnLookup(const PageRow& row)
@@ -126,43 +125,12 @@ void CCameraQuarnConnections::ArrangeGroups()
         if (const PageRow* level = RowOf(kLevel))
             EnableByRule(*level, on);
     }
-    stackGroups();
-}
-
-void CCameraQuarnConnections::stackGroups()
-{
-    if (m_bStacked || !m_hWnd)
-        return;
-    m_bStacked = true;
-    // The rows a model lacks leave no hole: the rows it has move up, each keeping its height.
-    struct Group
-    {
-        std::vector<UINT> ids;
-        bool shown;
-    };
-    const std::vector<Group> groups = {
-        {{kSyncCaption, kSyncHigh, kSyncLow, kSyncSelect}, !rux()},
-        {{kNotchCaption, kNotchOn, kNotchOff, kNotchSelect}, !rux()},
-        {{kButtonsCaption, kButtonsOn, kButtonsOff, kButtonsSelect}, true},
-        {{kHeaterCaption, kHeaterAuto, kHeaterOff, kHeaterSelect}, khs()},
-        {{kCableCaption, kCable, kCableSelect, kLevelCaption, kLevel, kLevelSelect, kAutoSetup, kNote}, !kjn()},
-    };
-    std::vector<int> tops;
-    for (const Group& g : groups)
-        tops.push_back(ControlRect(g.ids.front()).top);
-    int next = tops.front();
-    for (size_t i = 0; i < groups.size(); ++i) {
-        if (!groups[i].shown)
-            continue;
-        const int shift = next - tops[i];
-        if (shift != 0)
-            for (UINT id : groups[i].ids) {
-                CRect r = ControlRect(id);
-                r.OffsetRect(0, shift);
-                MoveControl(id, r);
-            }
-        next += (i + 1 < groups.size() ? tops[i + 1] - tops[i] : 0);
-    }
+    // The rows a model lacks leave no hole: the rows it has move up.
+    StackGroups({{{kSyncCaption, kSyncHigh, kSyncLow, kSyncSelect}, !rux()},
+                 {{kNotchCaption, kNotchOn, kNotchOff, kNotchSelect}, !rux()},
+                 {{kButtonsCaption, kButtonsOn, kButtonsOff, kButtonsSelect}},
+                 {{kHeaterCaption, kHeaterAuto, kHeaterOff, kHeaterSelect}, khs()},
+                 {{kCableCaption, kCable, kCableSelect, kLevelCaption, kLevel, kLevelSelect, kAutoSetup, kNote}, !kjn()}});
 }
 
 void CCameraQuarnConnections::ReadFromDevice()

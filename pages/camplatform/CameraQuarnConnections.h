@@ -54,8 +54,5 @@ private:
     std::int32_t* heaterSelect() const;
     // The cable type of the list's chosen item (the stored one when none is chosen).
     int chosenCableType();
-    void stackGroups();
     void onLevelChanged();
-
-    bool m_bStacked = false;
 };

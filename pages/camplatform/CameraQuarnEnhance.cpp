@@ -8,21 +8,6 @@
 
 namespace {
 
-// A mode setting that only the fixed-camera binding has (the Rux 5085 family's): its steps are
-// the camera's whatever the device type.
-template <auto Field, int Select, auto Up, auto Down>
-inline const PlatformSetting kCameraOnly = [] {
-    PlatformSetting s;
-    s.mode = Field;
-    s.select = Select;
-    s.modeUp = Up;
-    s.modeDown = Down;
-    return s;
-}();
-#define CAMERA_ONLY(Field, Select, Step)                                                                         \
-    (&kCameraOnly<&CAMERA_MODE_STRUCT::Field, CameraSelect::Select, &CCameraSteps::UploadCamera##Step,           \
-                  &CCameraSteps::DownloadCamera##Step>)
-
 constexpr UINT kOff = 2551, kQj = 2552, kTwoX = 2553, kSmartBlc = 2554, kTwoXSmartBlc = 2604, kHdr = 2703;
 
 const std::vector<PageChoice> kType10 = {{0, kOff}, {1, kQj}, {2, kSmartBlc}};
@@ -44,14 +29,14 @@ CCameraQuarnEnhance::CCameraQuarnEnhance(CWnd* parent, const std::string& name, 
          .select = kVireoSelect, .at = PLATFORM_MODE(WDRBLCMode), .report = ReportAs::Choice},
         {.setting = "EnhanceContrast", .caption = {kContrastCaption, 2477}, .kind = PageControl::List,
          .control = kContrast, .choices = {{0, 462}, {1, 463}, {2, 464}}, 
-         .select = kContrastSelect, .at = CAMERA_ONLY(EnhanceContrast, EnhanceContrast, EnhanceContrast),
+         .select = kContrastSelect, .at = PLATFORM_CAMERA_MODE(EnhanceContrast),
          .report = ReportAs::Choice},
         {.setting = "3DNR", .caption = {kNoise3DCaption, 2709}, .kind = PageControl::List, .control = kNoise3D,
          .choices = {{0, 461}, {1, 462}, {2, 463}, {3, 464}}, .select = kNoise3DSelect,
-         .at = CAMERA_ONLY(NoiseReduction3D, NoiseReduction3D, 3DNoiseReduction), .report = ReportAs::Choice},
+         .at = PLATFORM_CAMERA_MODE_AT(NoiseReduction3D, NoiseReduction3D, 3DNoiseReduction), .report = ReportAs::Choice},
         {.setting = "2DNR", .caption = {kNoise2DCaption, 2710}, .kind = PageControl::List, .control = kNoise2D,
          .choices = {{0, 461}, {1, 462}, {2, 463}, {3, 464}}, .select = kNoise2DSelect,
-         .at = CAMERA_ONLY(NoiseReduction2D, NoiseReduction2D, 2DNoiseReduction), .report = ReportAs::Choice},
+         .at = PLATFORM_CAMERA_MODE_AT(NoiseReduction2D, NoiseReduction2D, 2DNoiseReduction), .report = ReportAs::Choice},
         {.setting = "AutoBlack", .caption = {kAutoBlackCaption, 451}, .kind = PageControl::Pair,
          .control = kAutoBlackOn, .control2 = kAutoBlackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
          .select = kAutoBlackSelect, .at = PLATFORM_MODE(AutoBlack), .report = ReportAs::Choice},

@@ -180,3 +180,10 @@ void CPlatformPage::OnOtherTimer(UINT_PTR timerId)
     if (m_hWnd && m_nLivePeriod)
         SetTimer(kPageLiveTimer, m_nLivePeriod);  // the period counts from the end of each tick
 }
+
+void CPlatformCommonPage::OnLookup(const PageRow& row)
+{
+    CPlatformPage::OnLookup(row);
+    if (Found(row))
+        EnableControl(row.caption.control, State(row) != 0);
+}

@@ -101,10 +101,12 @@ inline const PlatformSetting kShared = [] {
     (&platformsetting::kCommon<&CAMERA_SETTINGS_STRUCT::Name, CameraSelect::Name,                                  \
                                &CCameraSteps::UploadCamera##Name, &CCameraSteps::DownloadCamera##Name>)
 
-// A field of a camera mode record that only the Quarn cameras have (fixed-camera steps only).
-#define PLATFORM_CAMERA_MODE(Name)                                                                                 \
-    (&platformsetting::kMode<&CAMERA_MODE_STRUCT::Name, CameraSelect::Name, &CCameraSteps::UploadCamera##Name,    \
-                             &CCameraSteps::DownloadCamera##Name, nullptr, -1, nullptr, nullptr>)
+// A field of a camera mode record that only the Quarn cameras have (fixed-camera steps only,
+// whatever the device type); _AT names the field, its Select byte and its steps apart.
+#define PLATFORM_CAMERA_MODE_AT(Field, Select, Step)                                                               \
+    (&platformsetting::kMode<&CAMERA_MODE_STRUCT::Field, CameraSelect::Select, &CCameraSteps::UploadCamera##Step, \
+                             &CCameraSteps::DownloadCamera##Step, nullptr, -1, nullptr, nullptr>)
+#define PLATFORM_CAMERA_MODE(Name) PLATFORM_CAMERA_MODE_AT(Name, Name, Name)
 // A common field of the camera block whose name differs from its steps' (the Quarn copies such as
 // ButtonsModeQuarn), with its Select byte (-1: none).
 #define PLATFORM_COMMON_AT(Field, Select, Step)                                                                    \
@@ -116,6 +118,8 @@ inline const PlatformSetting kShared = [] {
     (&platformsetting::kShared<&CAMERA_SETTINGS_STRUCT::Field, Select, &CCameraSteps::UploadCamera##Step,         \
                                &CCameraSteps::DownloadCamera##Step, &PlexaCommon::PlexaName, PlexaSelect::PlexaName,\
                                &CCalyxSteps::UploadCalyx##PlexaName, &CCalyxSteps::DownloadCalyx##PlexaName>)
+// A mode-independent setting of the same name in the camera block and the Plexa common part.
+#define PLATFORM_BOTH_COMMON(Name) PLATFORM_SHARED(Name, CameraSelect::Name, Name, Name)
 // A setting of the Plexa common part only (the Melos and Brask cameras).
 #define PLATFORM_PLEXA_COMMON(Name)                                                                                \
     (&platformsetting::kShared<nullptr, -1, nullptr, nullptr, &PlexaCommon::Name, PlexaSelect::Name,              \
@@ -183,4 +187,15 @@ private:
     int m_nLiveDefault = 0;
     int m_nLiveMinimum = 0;
     UINT m_nLivePeriod = 0;
+};
+
+// A page whose headings follow their settings' configuration entries as the value controls do
+// (the test signal and menu language pages).
+class CPlatformCommonPage : public CPlatformPage
+{
+public:
+    using CPlatformPage::CPlatformPage;
+
+protected:
+    void OnLookup(const PageRow& row) override;
 };

@@ -3,7 +3,7 @@
 // seven languages.
 #pragma once
 
-#include "pages/camplatform/PlatformCommonPage.h"
+#include "pages/camplatform/PlatformPage.h"
 #include "resources/ResourceIds.h"
 
 class CQuarnBraskLanguage : public CPlatformCommonPage
