@@ -7,7 +7,6 @@
 #include "platform/win/Window.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
-#include "ui-klt/controls/KLTBitmapButton.h"
 #include "ui-klt/controls/KLTProgressBar.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 
@@ -29,9 +28,8 @@ CString reportText(const char* field, int size)
 } // namespace
 
 CCameraQuarnVMD::CCameraQuarnVMD(CWnd* parent, const std::string& name, int resourceId)
-    : CPlatformPage(parent, name, resourceId),
-      m_pad(*this, {kUp, kDown, kLeft, kRight, kCentre},
-            {[this] { return padBinding(); }, [this] { return 2001 + m_nArea; }, [] { return 3; }})
+    : CPlatformPadPage(parent, name, resourceId, {kUp, kDown, kLeft, kRight, kCentre},
+                       {[this] { return padBinding(); }, [this] { return 2001 + m_nArea; }, [] { return 3; }})
 {
     static const PageRow kRows[] = {
         // The VMD mode of the camera mode, or the chosen area's state (FieldOf, ChoicesOf).
@@ -91,7 +89,7 @@ std::int32_t* CCameraQuarnVMD::FieldOf(const PageRow& row)
         return &Camera()->Mode[m].VMDAreaState[m_nArea];
     if (row.control == kSensitivity)
         return CalyxBinding() ? &Plexa()->Mode[m].VMDSensitivity[0] : &Camera()->Mode[m].VMDSensitivity[0];
-    return CPlatformPage::FieldOf(row);
+    return CPlatformPadPage::FieldOf(row);
 }
 
 BYTE* CCameraQuarnVMD::SelectByteOf(const PageRow& row)
@@ -111,7 +109,7 @@ BYTE* CCameraQuarnVMD::SelectByteOf(const PageRow& row)
                             : CameraSelect::ModeFlag(m, CameraSelect::OSDAlarmText)];
     if (row.select == kRectSelect)
         return &flags[calyx ? PlexaSelect::ModeFlag(m, PlexaSelect::VMDArea) : CameraSelect::ModeFlag(m, CameraSelect::VMDArea)];
-    return CPlatformPage::SelectByteOf(row);
+    return CPlatformPadPage::SelectByteOf(row);
 }
 
 bool CCameraQuarnVMD::UploadRow(const PageRow& row, int value)
@@ -124,7 +122,7 @@ bool CCameraQuarnVMD::UploadRow(const PageRow& row, int value)
         m_pad.LeaveMenu();
         if (FourAreas())
             return CCameraSteps(Image()).UploadCameraVMDAreaState(m, m_nArea, value);
-        return CPlatformPage::UploadRow(row, value);
+        return CPlatformPadPage::UploadRow(row, value);
     }
     if (row.control == kSensitivity) {
         m_pad.LeaveMenu();
@@ -229,7 +227,7 @@ void CCameraQuarnVMD::BindOtherControls()
 BOOL CCameraQuarnVMD::OnInitDialog()
 {
     m_bRectMoved = false;
-    CPlatformPage::OnInitDialog();
+    CPlatformPadPage::OnInitDialog();
     // A menu another page left open is closed (online) or forgotten (offline).
     m_pad.LeaveMenu();
     m_pad.EnableArrows(false);
@@ -290,7 +288,7 @@ void CCameraQuarnVMD::moveRectangleGroup()
 
 LRESULT CCameraQuarnVMD::OnSettingChanged(UINT controlId, LPARAM value)
 {
-    const LRESULT result = CPlatformPage::OnSettingChanged(controlId, value);
+    const LRESULT result = CPlatformPadPage::OnSettingChanged(controlId, value);
     // One box stands for the rectangles of all four areas, and on the four-area cameras one for
     // the four area states that the list edits (the VMD mode flag would leave them out of a
     // selective transfer).
@@ -405,30 +403,6 @@ int CCameraQuarnVMD::Level()
 {
     auto* bar = dynamic_cast<CProgressBarWrapper*>(Wrapper(kMotion));
     return bar && bar->Ctrl() ? bar->Ctrl()->GetPos(0) : -1;
-}
-
-void CCameraQuarnVMD::OnPageDestroyed() { m_pad.LeaveMenu(); }
-
-BOOL CCameraQuarnVMD::PreTranslateMessage(MSG* msg)
-{
-    m_pad.PreTranslate(msg);
-    return CPlatformPage::PreTranslateMessage(msg);
-}
-
-BOOL CCameraQuarnVMD::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
-{
-    if (message == WM_KLTBUTTON_CLICK && m_pad.IsPadButton(UINT(wParam))) {
-        if (result)
-            *result = 0;
-        return TRUE;  // the pad acts on the mouse presses
-    }
-    if (message == WM_PAINT && Online()) {
-        m_pad.PaintDisc();
-        if (result)
-            *result = 0;
-        return TRUE;
-    }
-    return CPlatformPage::OnWndMsg(message, wParam, lParam, result);
 }
 
 void CCameraQuarnVMD::WriteReportLines(ReportContext& context)

@@ -4,25 +4,16 @@
 #include "platform/win/Window.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
-#include "ui-klt/controls/KLTBitmapButton.h"
 #include "ui-klt/controls/KLTComboBox.h"
 
 #include <algorithm>
 #include <cstring>
 
 CQuarnBraskPrivacyMask::CQuarnBraskPrivacyMask(CWnd* parent, const std::string& name, int resourceId)
-    : CPlatformPage(parent, name, resourceId),
-      m_pad(*this, {kUp, kDown, kLeft, kRight, kCentre},
-            {[this] {
-                 switch (CurrentBinding()) {
-                 case Binding::Camera: return CPlatformKeyPad::Binding::Camera;
-                 case Binding::Calyx: return CPlatformKeyPad::Binding::Calyx;
-                 default: return CPlatformKeyPad::Binding::None;
-                 }
-             },
-             [this] { return 2005 + ShownMask(); },
-             // A mask menu of the Rux 5085 family takes five centre presses, the others three.
-             [this] { return CurrentBinding() == Binding::Camera && Rux() ? 5 : 3; }})
+    : CPlatformPadPage(parent, name, resourceId, {kUp, kDown, kLeft, kRight, kCentre},
+                       {[this] { return CurrentBinding(); }, [this] { return 2005 + ShownMask(); },
+                        // A mask menu of the Rux 5085 family takes five centre presses, the others three.
+                        [this] { return CurrentBinding() == Binding::Camera && Rux() ? 5 : 3; }})
 {
     // The rows' fields, Select flags and steps follow the binding and the shown mask (FieldOf,
     // UploadRow, setSelectFlags).
@@ -238,7 +229,7 @@ void CQuarnBraskPrivacyMask::OnLookup(const PageRow& row)
     // tick (the family's rule).
     if (CCheckboxWrapper* box = SelectBox(row.select))
         box->SetCheck(selectFlagOf(row.select) && State(row) != 0);
-    CPlatformPage::OnLookup(row);
+    CPlatformPadPage::OnLookup(row);
 }
 
 LRESULT CQuarnBraskPrivacyMask::OnSettingChanged(UINT controlId, LPARAM value)
@@ -253,7 +244,7 @@ LRESULT CQuarnBraskPrivacyMask::OnSettingChanged(UINT controlId, LPARAM value)
         setSelectFlags(controlId, box ? box->GetCheck() != FALSE : value != 0);
         return 0;
     }
-    return CPlatformPage::OnSettingChanged(controlId, value);
+    return CPlatformPadPage::OnSettingChanged(controlId, value);
 }
 
 // ---- Showing -------------------------------------------------------------------------------------
@@ -272,15 +263,14 @@ BOOL CQuarnBraskPrivacyMask::OnInitDialog()
     // The page always opens on mask 1.
     if (std::int32_t* index = maskIndexField())
         *index = 0;
-    CPlatformPage::OnInitDialog();
+    CPlatformPadPage::OnInitDialog();
     return TRUE;
 }
 
 void CQuarnBraskPrivacyMask::updateSetupControls()
 {
     // The pad drives the shown mask's menu: only while that mask is active, and online.
-    const std::int32_t* active = activeField(ShownMask());
-    m_pad.Show(Online() && active && *active != 0);
+    m_pad.Show(Online() && PadShown());
 }
 
 void CQuarnBraskPrivacyMask::arrangeSizeGroup()
@@ -347,31 +337,33 @@ void CQuarnBraskPrivacyMask::AfterChange(const PageRow& row, int value)
 
 // ---- Changes and reads -------------------------------------------------------------------------
 
-bool CQuarnBraskPrivacyMask::readShownMask()
+bool CQuarnBraskPrivacyMask::readShownMask(bool stopAtFailure)
 {
-    // The Rux 5085 family: the shown mask's pattern, mosaic, state and outline; stops at the
-    // first read that fails.
     CCameraSteps steps(Image());
     CAMERA_SETTINGS_STRUCT& c = *Camera();
     const int m = ShownMask();
-    int v = c.PrivacyZonePatternsArea[m];
-    if (!steps.DownloadCameraPrivacyZonePatternsArea(v, m))
+    bool ok = true;
+    // A read that fails leaves its value as it was.
+    auto read = [&](std::int32_t& field, bool (CCameraSteps::*down)(int&, int)) {
+        int v = field;
+        if (ok || !stopAtFailure) {
+            if ((steps.*down)(v, m))
+                field = v;
+            else
+                ok = false;
+        }
+    };
+    read(c.PrivacyZonePatternsArea[m], &CCameraSteps::DownloadCameraPrivacyZonePatternsArea);
+    read(c.PrivacyMosaic[m], &CCameraSteps::DownloadCameraPrivacyMosaic);
+    read(c.PrivacyMask[m], &CCameraSteps::DownloadCameraPrivacyMask);
+    if (!ok && stopAtFailure)
         return false;
-    c.PrivacyZonePatternsArea[m] = v;
-    v = c.PrivacyMosaic[m];
-    if (!steps.DownloadCameraPrivacyMosaic(v, m))
-        return false;
-    c.PrivacyMosaic[m] = v;
-    v = c.PrivacyMask[m];
-    if (!steps.DownloadCameraPrivacyMask(v, m))
-        return false;
-    c.PrivacyMask[m] = v;
     int outline[8];
     std::copy(std::begin(c.PrivacyMaskOutline[m]), std::end(c.PrivacyMaskOutline[m]), outline);
     if (!steps.DownloadCameraPrivacyMaskPolygon(m, outline))
         return false;
     std::copy(std::begin(outline), std::end(outline), c.PrivacyMaskOutline[m]);
-    return true;
+    return ok;
 }
 
 bool CQuarnBraskPrivacyMask::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
@@ -381,7 +373,7 @@ bool CQuarnBraskPrivacyMask::OnOtherControl(UINT controlId, LPARAM value, bool& 
     std::int32_t* index = maskIndexField();
     if (index && value >= 0 && value < MaskCount()) {
         *index = std::int32_t(value);
-        if (Online() && CurrentBinding() == Binding::Camera && Rux() && !readShownMask())
+        if (Online() && CurrentBinding() == Binding::Camera && Rux() && !readShownMask(true))
             failed = true;  // the re-read of the page follows
     }
     m_pad.LeaveMenu();
@@ -393,23 +385,7 @@ void CQuarnBraskPrivacyMask::ReadFromDevice()
 {
     const Binding binding = CurrentBinding();
     if (binding == Binding::Camera && Rux()) {
-        // Each read regardless of the others.
-        CCameraSteps steps(Image());
-        CAMERA_SETTINGS_STRUCT& c = *Camera();
-        const int m = ShownMask();
-        int v = c.PrivacyZonePatternsArea[m];
-        if (steps.DownloadCameraPrivacyZonePatternsArea(v, m))
-            c.PrivacyZonePatternsArea[m] = v;
-        v = c.PrivacyMosaic[m];
-        if (steps.DownloadCameraPrivacyMosaic(v, m))
-            c.PrivacyMosaic[m] = v;
-        v = c.PrivacyMask[m];
-        if (steps.DownloadCameraPrivacyMask(v, m))
-            c.PrivacyMask[m] = v;
-        int outline[8];
-        std::copy(std::begin(c.PrivacyMaskOutline[m]), std::end(c.PrivacyMaskOutline[m]), outline);
-        if (steps.DownloadCameraPrivacyMaskPolygon(m, outline))
-            std::copy(std::begin(outline), std::end(outline), c.PrivacyMaskOutline[m]);
+        readShownMask(false);
     } else if (binding == Binding::Camera) {
         CCameraSteps steps(Image());
         CAMERA_SETTINGS_STRUCT& c = *Camera();
@@ -435,31 +411,10 @@ void CQuarnBraskPrivacyMask::ReadFromDevice()
     }
 }
 
-void CQuarnBraskPrivacyMask::OnPageDestroyed() { m_pad.LeaveMenu(); }
-
-BOOL CQuarnBraskPrivacyMask::PreTranslateMessage(MSG* msg)
+bool CQuarnBraskPrivacyMask::PadShown()
 {
-    m_pad.PreTranslate(msg);
-    return CPlatformPage::PreTranslateMessage(msg);
-}
-
-BOOL CQuarnBraskPrivacyMask::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
-{
-    if (message == WM_KLTBUTTON_CLICK && m_pad.IsPadButton(UINT(wParam))) {
-        if (result)
-            *result = 0;
-        return TRUE;  // the pad acts on the mouse presses
-    }
-    if (message == WM_PAINT && Online()) {
-        const std::int32_t* active = activeField(ShownMask());
-        if (active && *active != 0) {
-            m_pad.PaintDisc();
-            if (result)
-                *result = 0;
-            return TRUE;
-        }
-    }
-    return CPlatformPage::OnWndMsg(message, wParam, lParam, result);
+    const std::int32_t* active = activeField(ShownMask());
+    return active && *active != 0;
 }
 
 // ---- Report --------------------------------------------------------------------------------------

@@ -11,10 +11,9 @@
 #pragma once
 
 #include "pages/camplatform/PlatformKeyPad.h"
-#include "pages/camplatform/PlatformPage.h"
 #include "resources/ResourceIds.h"
 
-class CQuarnBraskPrivacyMask : public CPlatformPage
+class CQuarnBraskPrivacyMask : public CPlatformPadPage
 {
 public:
     static constexpr int kTemplate = IDD_PLATFORM_MOTION_MASK_PAGES_432;
@@ -33,18 +32,15 @@ public:
     ~CQuarnBraskPrivacyMask() override;
 
     BOOL OnInitDialog() override;
-    BOOL PreTranslateMessage(MSG* msg) override;
-    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
 
-    enum class Binding { None, Camera, Calyx };
+    using Binding = CPlatformKeyPad::Binding;
     Binding CurrentBinding() const;
     bool Rux() const;
     // Masks of the model: 15 on the Rux 5085 family, otherwise 4.
     int MaskCount() const;
     // The shown mask, 0 to MaskCount() - 1.
     int ShownMask() const;
-    CPlatformKeyPad& Pad() { return m_pad; }
 
 protected:
     std::int32_t* FieldOf(const PageRow& row) override;
@@ -57,7 +53,8 @@ protected:
     void AfterChange(const PageRow& row, int value) override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void ReadFromDevice() override;
-    void OnPageDestroyed() override;
+    // The pad stands on the page while the shown mask is active.
+    bool PadShown() override;
     UINT ReportTitle() const override { return 2538; }
     bool ReportClosesColumns() const override { return true; }
     void WriteReportLines(ReportContext& context) override;
@@ -71,9 +68,9 @@ private:
     // The Select flag a box stands for: read for the box, written for every mask it covers.
     bool selectFlagOf(UINT box);
     void setSelectFlags(UINT box, bool selected);
-    bool readShownMask();
+    // The Rux 5085 family: the shown mask's pattern, mosaic, state and outline; each read
+    // regardless of the others, or up to the first that fails.
+    bool readShownMask(bool stopAtFailure);
     void updateSetupControls();
     void arrangeSizeGroup();
-
-    CPlatformKeyPad m_pad;
 };
