@@ -11,12 +11,8 @@
 
 namespace {
 // The text's Select flags (camera block, Plexa); the text itself is written by the page.
-const PlatformSetting kIdSelectFlag = [] {
-    PlatformSetting s;
-    s.select = CameraSelect::CameraIdQuarn;
-    s.plexaSelect = PlexaSelect::CameraId;
-    return s;
-}();
+const PlatformSetting& kIdSelectFlag =
+    platformsetting::kShared<nullptr, CameraSelect::CameraIdQuarn, nullptr, nullptr, nullptr, PlexaSelect::CameraId, nullptr, nullptr>;
 
 const std::vector<PageChoice> kPositions = {{0, 2558}, {1, 2559}, {2, 2560}, {3, 2561}, {4, 2562}};
 const std::vector<PageChoice> kOnOff = {{1, 859}, {0, 860}};
@@ -104,8 +100,7 @@ void CCameraQuarnCameraID::ArrangeGroups()
     if (CLabelWrapper* mac = dynamic_cast<CLabelWrapper*>(Wrapper(kMac)))
         mac->SetText(Session() && Session()->IsOnline() ? Session()->GetOnlineMacAddress() : CString(), FALSE);
     if (rux())
-        for (UINT id : {UINT(kFeedbackCaption), UINT(kFeedbackOn), UINT(kFeedbackOff), UINT(kFeedbackSelect)})
-            ShowControl(id, false);
+        ShowRow(*RowOf(kFeedbackOn), false);
 }
 
 bool CCameraQuarnCameraID::OnOtherControl(UINT controlId, LPARAM, bool& failed)

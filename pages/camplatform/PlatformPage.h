@@ -66,15 +66,6 @@ inline const PlatformSetting kMode = [] {
     s.calyxDown = CDown;
     return s;
 }();
-template <auto Field, int Select, auto Up, auto Down>
-inline const PlatformSetting kCommon = [] {
-    PlatformSetting s;
-    s.common = Field;
-    s.select = Select;
-    s.commonUp = Up;
-    s.commonDown = Down;
-    return s;
-}();
 // A mode-independent setting: the camera block's common part (fixed-camera binding; Field may be
 // nullptr for a setting the Quarn cameras lack) and the Plexa common part (Calyx binding; PField
 // nullptr for none). Select -1: no Select byte (a page keeps a wider flag itself).
@@ -97,9 +88,8 @@ inline const PlatformSetting kShared = [] {
     (&platformsetting::kMode<&CAMERA_MODE_STRUCT::Name, CameraSelect::Name, &CCameraSteps::UploadCamera##Name,    \
                              &CCameraSteps::DownloadCamera##Name, &PlexaModeRecord::Name, PlexaSelect::Name,       \
                              &CCalyxSteps::UploadCalyx##Name, &CCalyxSteps::DownloadCalyx##Name>)
-#define PLATFORM_COMMON(Name)                                                                                      \
-    (&platformsetting::kCommon<&CAMERA_SETTINGS_STRUCT::Name, CameraSelect::Name,                                  \
-                               &CCameraSteps::UploadCamera##Name, &CCameraSteps::DownloadCamera##Name>)
+// A field of the camera block's common part only (fixed-camera binding).
+#define PLATFORM_COMMON(Name) PLATFORM_COMMON_AT(Name, CameraSelect::Name, Name)
 
 // A field of a camera mode record that only the Quarn cameras have (fixed-camera steps only,
 // whatever the device type); _AT names the field, its Select byte and its steps apart.

@@ -142,84 +142,59 @@ bool CQuarnBraskPrivacyMask::RowApplies(const PageRow& row) const
 
 // ---- Select flags -------------------------------------------------------------------------------
 
-bool CQuarnBraskPrivacyMask::flag32(int position) const
+CQuarnBraskPrivacyMask::Flag CQuarnBraskPrivacyMask::flagOf(UINT box, int mask) const
 {
-    const BYTE* flags = SelectFlags();
-    if (!flags || position < 0 || position + 4 > kConfigSelectFlagCount)
-        return false;
-    std::int32_t word = 0;
-    std::memcpy(&word, flags + position, sizeof word);
-    return word != 0;
-}
-
-void CQuarnBraskPrivacyMask::setFlag32(int position, bool selected)
-{
-    BYTE* flags = SelectFlags();
-    if (!flags || position < 0 || position + 4 > kConfigSelectFlagCount)
-        return;
-    const std::int32_t word = selected ? 1 : 0;
-    std::memcpy(flags + position, &word, sizeof word);
-}
-
-bool CQuarnBraskPrivacyMask::selectFlagOf(UINT box)
-{
-    const BYTE* flags = SelectFlags();
-    const int m = ShownMask();
     switch (CurrentBinding()) {
     case Binding::Camera:
         switch (box) {
         case kPatternSelect:
-            return flag32(Rux() ? CameraSelect::PrivacyZonePatternsArea + 4 * m : CameraSelect::PrivacyZonePatterns);
-        case kActiveSelect: return flag32(CameraSelect::PrivacyMask + 4 * m);
-        case kMosaicSelect: return flag32(CameraSelect::PrivacyMosaic);
-        case kSizeSelect: return flag32(CameraSelect::PrivacyMaskOutline + 4 * m);
-        default: return false;
+            return {Rux() ? CameraSelect::PrivacyZonePatternsArea + 4 * mask : CameraSelect::PrivacyZonePatterns, 4};
+        case kActiveSelect: return {CameraSelect::PrivacyMask + 4 * mask, 4};
+        case kMosaicSelect: return {CameraSelect::PrivacyMosaic, 4};
+        case kSizeSelect: return {CameraSelect::PrivacyMaskOutline + 4 * mask, 4};
+        default: break;
         }
+        break;
     case Binding::Calyx:
-        if (!flags)
-            return false;
         switch (box) {
-        case kPatternSelect: return flags[PlexaSelect::PrivacyZonePatterns] != 0;
-        case kActiveSelect: return flags[PlexaSelect::PrivacyMask + m] != 0;
-        case kSizeSelect: return flags[PlexaSelect::PrivacyMaskPosition + m] != 0;
-        default: return false;
+        case kPatternSelect: return {PlexaSelect::PrivacyZonePatterns, 1};
+        case kActiveSelect: return {PlexaSelect::PrivacyMask + mask, 1};
+        case kSizeSelect: return {PlexaSelect::PrivacyMaskPosition + mask, 1};
+        default: break;
         }
-    default: return false;
+        break;
+    case Binding::None: break;
     }
+    return {};
+}
+
+bool CQuarnBraskPrivacyMask::selectFlagOf(UINT box)
+{
+    const Flag flag = flagOf(box, ShownMask());
+    const BYTE* flags = SelectFlags();
+    if (!flags || flag.width == 0 || flag.position < 0 || flag.position + flag.width > kConfigSelectFlagCount)
+        return false;
+    std::int32_t word = 0;
+    std::memcpy(&word, flags + flag.position, std::size_t(flag.width));
+    return word != 0;
 }
 
 void CQuarnBraskPrivacyMask::setSelectFlags(UINT box, bool selected)
 {
     BYTE* flags = SelectFlags();
-    const int m = ShownMask();
-    const int count = MaskCount();
-    switch (CurrentBinding()) {
-    case Binding::Camera:
-        if (box == kPatternSelect)
-            setFlag32(Rux() ? CameraSelect::PrivacyZonePatternsArea + 4 * m : CameraSelect::PrivacyZonePatterns, selected);
-        else if (box == kMosaicSelect)
-            setFlag32(CameraSelect::PrivacyMosaic, selected);
-        // One box stands for the state, and one for the outline, of every mask of the model.
-        for (int mask = 0; mask < count; ++mask) {
-            if (box == kActiveSelect)
-                setFlag32(CameraSelect::PrivacyMask + 4 * mask, selected);
-            else if (box == kSizeSelect)
-                setFlag32(CameraSelect::PrivacyMaskOutline + 4 * mask, selected);
-        }
-        break;
-    case Binding::Calyx:
-        if (!flags)
+    // One box stands for the state, and one for the outline, of every mask of the model.
+    const bool everyMask = box == kActiveSelect || box == kSizeSelect;
+    const int first = everyMask ? 0 : ShownMask();
+    const int last = everyMask ? MaskCount() - 1 : first;
+    for (int mask = first; mask <= last; ++mask) {
+        const Flag flag = flagOf(box, mask);
+        if (!flags || flag.width == 0 || flag.position < 0 || flag.position + flag.width > kConfigSelectFlagCount)
             return;
-        if (box == kPatternSelect)
-            flags[PlexaSelect::PrivacyZonePatterns] = selected ? 1 : 0;
-        for (int mask = 0; mask < count; ++mask) {
-            if (box == kActiveSelect)
-                flags[PlexaSelect::PrivacyMask + mask] = selected ? 1 : 0;
-            else if (box == kSizeSelect)
-                flags[PlexaSelect::PrivacyMaskPosition + mask] = selected ? 1 : 0;
-        }
-        break;
-    case Binding::None: break;
+        const std::int32_t word = selected ? 1 : 0;
+        if (flag.width == 1)
+            flags[flag.position] = BYTE(word);
+        else
+            std::memcpy(flags + flag.position, &word, sizeof word);
     }
 }
 

@@ -62,10 +62,14 @@ protected:
 private:
     std::int32_t* maskIndexField() const;
     std::int32_t* activeField(int mask) const;
-    // A 32-bit Select flag of the fixed-camera binding at a byte position of the Select block.
-    bool flag32(int position) const;
-    void setFlag32(int position, bool selected);
-    // The Select flag a box stands for: read for the box, written for every mask it covers.
+    // The Select flag a box stands for on a mask: its place in the Select block and its width (the
+    // fixed-camera binding keeps 32-bit words, the Calyx binding bytes; width 0: none).
+    struct Flag
+    {
+        int position = -1;
+        int width = 0;
+    };
+    Flag flagOf(UINT box, int mask) const;
     bool selectFlagOf(UINT box);
     void setSelectFlags(UINT box, bool selected);
     // The Rux 5085 family: the shown mask's pattern, mosaic, state and outline; each read
