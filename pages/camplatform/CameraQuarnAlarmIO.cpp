@@ -39,16 +39,20 @@ CCameraQuarnAlarmIO::CCameraQuarnAlarmIO(CWnd* parent, const std::string& name, 
     // In the order of the report and of the re-read.
     static const PageRow kRows[] = {
         {.setting = "AlarmOutSelect", .caption = {kOutputCaption, 2517}, .kind = PageControl::List, .control = kOutput,
-         .select = kOutputSelect, .at = PLATFORM_COMMON(AlarmOutSelect)},
+         .select = kOutputSelect, .at = PLATFORM_COMMON(AlarmOutSelect), .report = ReportAs::Choice},
         // Open (0) and Closed (1).
         {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOpen,
-         .control2 = kRelayClosed, .select = kRelaySelect, .at = PLATFORM_COMMON(AlarmOutRelay)},
+         .control2 = kRelayClosed, .select = kRelaySelect, .at = PLATFORM_COMMON(AlarmOutRelay),
+         .report = ReportAs::Choice, .reportCaption = 593},
         {.setting = "AlarmInActive", .caption = {kInputCaption, 2073}, .kind = PageControl::List, .control = kInput,
-         .choices = {{0, kNone}, {1, kHigh}, {2, kLow}}, .select = kInputSelect, .at = PLATFORM_COMMON(AlarmInActive)},
+         .choices = {{0, kNone}, {1, kHigh}, {2, kLow}}, .select = kInputSelect, .at = PLATFORM_COMMON(AlarmInActive),
+         .report = ReportAs::Choice},
         {.setting = "AlarmInAction", .caption = {kActionCaption, 2519}, .kind = PageControl::List, .control = kAction,
-         .select = kActionSelect, .at = PLATFORM_COMMON(AlarmInAction), .positionOfValue = actionPosition},
+         .select = kActionSelect, .at = PLATFORM_COMMON(AlarmInAction), .report = ReportAs::Choice,
+         .positionOfValue = actionPosition},
         {.setting = "AlarmOutContact", .caption = {kContactCaption, 2598}, .kind = PageControl::List, .control = kContact,
-         .choices = {{0, 2599}, {1, 2600}}, .select = kContactSelect, .at = PLATFORM_COMMON(AlarmOutContact)},
+         .choices = {{0, 2599}, {1, 2600}}, .select = kContactSelect, .at = PLATFORM_COMMON(AlarmOutContact),
+         .report = ReportAs::Choice},
     };
     SetRows(kRows);
 }
@@ -160,21 +164,12 @@ void CCameraQuarnAlarmIO::ReadFromDevice()
         DownloadRow(row(kContact));
 }
 
-void CCameraQuarnAlarmIO::WriteReportLines(ReportContext& context)
+bool CCameraQuarnAlarmIO::ReportLineApplies(const PageRow& r)
 {
-    if (!SettingsArea())
-        return;
-    const int output = ValueOf(row(kOutput));
-    if (LineRule("AlarmOutSelect"))
-        PrintChoice(context, 2517, row(kOutput), output);
-    if (output == 0 && LineRule("AlarmOutRelay"))
-        PrintChoice(context, 593, row(kRelayOpen), ValueOf(row(kRelayOpen)));
-    if (LineRule("AlarmInActive"))
-        PrintChoice(context, 2073, row(kInput), ValueOf(row(kInput)));
-    if (LineRule("AlarmInAction"))
-        PrintChoice(context, 2519, row(kAction), ValueOf(row(kAction)));
-    if (contactFlag() && LineRule("AlarmOutContact"))
-        PrintChoice(context, 2598, row(kContact), ValueOf(row(kContact)));
+    // The relay while an external device drives the output; the contact where the camera has one.
+    if (r.control == kRelayOpen)
+        return ValueOf(row(kOutput)) == 0;
+    return r.control != kContact || contactFlag();
 }
 
 REGISTER_PAGE_CLASS(CCameraQuarnAlarmIO);

@@ -38,7 +38,7 @@ protected:
     void ReadFromDevice() override;
     UINT ReportTitle() const override { return 113; }
     bool ReportClosesColumns() const override { return true; }
-    void WriteReportLines(ReportContext& context) override;
+    bool ReportLineApplies(const PageRow& row) override;
 
 private:
     bool recorder() const;

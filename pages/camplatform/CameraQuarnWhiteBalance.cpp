@@ -23,18 +23,18 @@ CCameraQuarnWhiteBalance::CCameraQuarnWhiteBalance(CWnd* parent, const std::stri
     // (FieldOf, UploadRow). Their Select boxes show the gain's flag and set all three.
     static const PageRow kRows[] = {
         {.setting = "WhiteBalance", .caption = {kBalanceCaption, 211}, .kind = PageControl::List, .control = kBalance,
-         .select = kBalanceSelect, .at = PLATFORM_MODE(WhiteBalance), .report = ReportAs::Nothing},
+         .select = kBalanceSelect, .at = PLATFORM_MODE(WhiteBalance), .report = ReportAs::Choice},
         {.setting = "ColorSpeed", .caption = {kSpeedCaption, 2491}, .kind = PageControl::List, .control = kSpeed,
          .choices = {{0, 488}, {1, 487}, {2, 486}}, .select = kSpeedSelect, .at = PLATFORM_MODE(ColorSpeed),
-         .report = ReportAs::Nothing},
+         .report = ReportAs::Choice},
         {.setting = "RGain", .caption = {kRedCaption, 489}, .kind = PageControl::Slider, .control = kRed,
-         .range = {-kPaintRange, kPaintRange}, .select = kRedSelect, .at = PLATFORM_MODE(RGain), .report = ReportAs::Nothing},
+         .range = {-kPaintRange, kPaintRange}, .select = kRedSelect, .at = PLATFORM_MODE(RGain)},
         {.setting = "GGain", .caption = {kGreenCaption, 490}, .kind = PageControl::Slider, .control = kGreen,
-         .range = {-kGainRange, kGainRange}, .select = kGreenSelect, .at = PLATFORM_MODE(GGain), .report = ReportAs::Nothing},
+         .range = {-kGainRange, kGainRange}, .select = kGreenSelect, .at = PLATFORM_MODE(GGain)},
         {.setting = "BGain", .caption = {kBlueCaption, 491}, .kind = PageControl::Slider, .control = kBlue,
-         .range = {-kPaintRange, kPaintRange}, .select = kBlueSelect, .at = PLATFORM_MODE(BGain), .report = ReportAs::Nothing},
+         .range = {-kPaintRange, kPaintRange}, .select = kBlueSelect, .at = PLATFORM_MODE(BGain)},
         {.setting = "Saturation", .caption = {kSaturationCaption, 492}, .kind = PageControl::Slider, .control = kSaturation,
-         .range = {-15, 5}, .select = kSaturationSelect, .at = PLATFORM_MODE(Saturation), .report = ReportAs::Nothing},
+         .range = {-15, 5}, .select = kSaturationSelect, .at = PLATFORM_MODE(Saturation)},
     };
     SetRows(kRows);
 }
@@ -236,45 +236,19 @@ void CCameraQuarnWhiteBalance::ReadFromDevice()
 
 // ---- Report --------------------------------------------------------------------------------------------------
 
-void CCameraQuarnWhiteBalance::WriteReportLines(ReportContext& context)
+bool CCameraQuarnWhiteBalance::ReportLineApplies(const PageRow& r)
 {
-    if (!SettingsArea() || !Session())
-        return;
-    auto valueOf = [this](const PlatformSetting* s) {
-        const std::int32_t* field = Policy().Field(*this, *s);
-        return field ? *field : 0;
-    };
-    const bool indoorOutdoor = IndoorOutdoor();
     const int value = balance();
-    if (LineRule("WhiteBalance"))
-        PrintChoice(context, 211, row(kBalance), value);
+    switch (r.control) {
     // The speed under ATW, where the list holds it.
-    if (value == kAtw && ChoiceIndex(row(kBalance), value) >= 0 && LineRule("ColorSpeed"))
-        PrintChoice(context, 2491, row(kSpeed), valueOf(PLATFORM_MODE(ColorSpeed)));
-    const PlatformSetting* red = nullptr;
-    const PlatformSetting* green = nullptr;
-    const PlatformSetting* blue = nullptr;
-    if (indoorOutdoor) {
-        if (value == kAwbHold || value == kManual) {
-            red = PLATFORM_MODE(RGain);
-            blue = PLATFORM_MODE(BGain);
-        }
-    } else if (value == kManual) {
-        red = PLATFORM_MODE(RGain);
-        green = PLATFORM_MODE(GGain);
-        blue = PLATFORM_MODE(BGain);
-    } else {
-        red = redSetting();
-        blue = blueSetting();
+    case kSpeed: return value == kAtw && ChoiceIndex(row(kBalance), value) >= 0;
+    // The gains or offsets the page shows: the indoor/outdoor variant's under AWB hold and manual
+    // only; the green gain under manual only.
+    case kRed:
+    case kBlue: return !IndoorOutdoor() || value == kAwbHold || value == kManual;
+    case kGreen: return !IndoorOutdoor() && value == kManual;
+    default: return true;
     }
-    if (red && LineRule("RGain"))
-        Print(context, "%r$t%d$n", 489, valueOf(red));
-    if (green && LineRule("GGain"))
-        Print(context, "%r$t%d$n", 490, valueOf(green));
-    if (blue && LineRule("BGain"))
-        Print(context, "%r$t%d$n", 491, valueOf(blue));
-    if (LineRule("Saturation"))
-        Print(context, "%r$t%d$n", 492, valueOf(PLATFORM_MODE(Saturation)));
 }
 
 REGISTER_PAGE_CLASS(CCameraQuarnWhiteBalance);

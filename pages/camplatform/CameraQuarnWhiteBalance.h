@@ -40,7 +40,7 @@ protected:
     bool UploadRow(const PageRow& row, int value) override;
     void ReadFromDevice() override;
     UINT ReportTitle() const override { return 139; }
-    void WriteReportLines(ReportContext& context) override;
+    bool ReportLineApplies(const PageRow& row) override;
 
 private:
     // What the red or the blue slider stands for under the stored white balance (nullptr: nothing).
