@@ -11,6 +11,8 @@ constexpr UINT kColorBar = 2505;
 const std::vector<PageChoice> kOtherPatterns = {{0, kColorBar}, {1, 2556}, {2, 2509}, {3, 2506}, {4, 2511}, {5, 2555}};
 const std::vector<PageChoice> kRuxPatterns = {{0, kColorBar}, {6, 2700}, {7, 2701}, {8, 2702}, {4, 2511}};
 
+
+const PageDescriptor kPage{.title = 2495};
 } // namespace
 
 CCameraBraskTestPatterns::CCameraBraskTestPatterns(CWnd* parent, const std::string& name, int resourceId)
@@ -29,6 +31,7 @@ CCameraBraskTestPatterns::CCameraBraskTestPatterns(CWnd* parent, const std::stri
          .at = PLATFORM_BOTH_COMMON(TPGActivate), .report = ReportAs::Nothing, .extras = {kActivate}},
     };
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 bool CCameraBraskTestPatterns::ruxFamily() const { return Session() && Session()->IsRux5085Family(Online()); }

@@ -27,7 +27,6 @@ protected:
     void BindOtherControls() override;
     void ArrangeGroups() override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
-    UINT ReportTitle() const override { return 2495; }
 
 private:
     bool ruxFamily() const;

@@ -31,6 +31,8 @@ int actionPosition(const CSettingsPage& page, int value)
     return page.ChoiceIndex(*row, value);
 }
 
+
+const PageDescriptor kPage{.title = 113, .closesColumns = true};
 } // namespace
 
 CCameraQuarnAlarmIO::CCameraQuarnAlarmIO(CWnd* parent, const std::string& name, int resourceId)
@@ -55,6 +57,7 @@ CCameraQuarnAlarmIO::CCameraQuarnAlarmIO(CWnd* parent, const std::string& name, 
          .report = ReportAs::Choice},
     };
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 bool CCameraQuarnAlarmIO::recorder() const { return Session() && Session()->IsKwrRecorder(Online()); }

@@ -36,8 +36,6 @@ protected:
     void BindOtherControls() override;
     void ArrangeGroups() override;
     void ReadFromDevice() override;
-    UINT ReportTitle() const override { return 113; }
-    bool ReportClosesColumns() const override { return true; }
     bool ReportLineApplies(const PageRow& row) override;
 
 private:

@@ -14,6 +14,8 @@ namespace {
 const PlatformSetting& kIdSelectFlag =
     platformsetting::kShared<nullptr, CameraSelect::CameraIdQuarn, nullptr, nullptr, nullptr, PlexaSelect::CameraId, nullptr, nullptr>;
 
+bool notRux(const CSettingsPage& page) { return !static_cast<const CCameraQuarnCameraID&>(page).Rux(); }
+
 const std::vector<PageChoice> kPositions = {{0, 2558}, {1, 2559}, {2, 2560}, {3, 2561}, {4, 2562}};
 const std::vector<PageChoice> kOnOff = {{1, 859}, {0, 860}};
 
@@ -27,6 +29,8 @@ void padded(const std::string& bytes, char (&buffer)[kIdBuffer])
     devicetext::Store(buffer, sizeof buffer, bytes, std::size_t(CCameraQuarnCameraID::kIdLength), ' ');
     buffer[CCameraQuarnCameraID::kIdLength] = '\0';
 }
+
+const PageDescriptor kPage{.title = 144, .closesColumns = true};
 } // namespace
 
 CCameraQuarnCameraID::CCameraQuarnCameraID(CWnd* parent, const std::string& name, int resourceId)
@@ -57,12 +61,14 @@ CCameraQuarnCameraID::CCameraQuarnCameraID(CWnd* parent, const std::string& name
          .control = kFeedbackOn, .control2 = kFeedbackOff, .choices = kOnOff, 
          .select = kFeedbackSelect,
          .at = PLATFORM_SHARED(OSDFeedbackQuarn, CameraSelect::OSDFeedbackQuarn, OSDFeedback, OSDFeedback),
-         .report = ReportAs::Choice},
+         .report = ReportAs::Choice,
+         .shownWhen = {.test = notRux}},
     };
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
-bool CCameraQuarnCameraID::rux() const { return Session() && Session()->IsRux5085Family(Online()); }
+bool CCameraQuarnCameraID::Rux() const { return Session() && Session()->IsRux5085Family(Online()); }
 
 char* CCameraQuarnCameraID::idField()
 {
@@ -83,7 +89,7 @@ void CCameraQuarnCameraID::BindOtherControls()
     if (CKLTEditBox* box = edit.Ctrl()) {
         box->SetMaxLength(kIdLength);  // bytes: one a character in the code page
         box->SetAlignment(0);
-        if (rux())
+        if (Rux())
             box->SetValidationPattern("[0-9A-Z ]*");
     }
     AddCaption(kMacCaption, 196);
@@ -99,8 +105,6 @@ void CCameraQuarnCameraID::ArrangeGroups()
     // The connected camera's address, in both views; nothing when no camera is connected.
     if (CLabelWrapper* mac = dynamic_cast<CLabelWrapper*>(Wrapper(kMac)))
         mac->SetText(Session() && Session()->IsOnline() ? Session()->GetOnlineMacAddress() : CString(), FALSE);
-    if (rux())
-        ShowRow(*RowOf(kFeedbackOn), false);
 }
 
 bool CCameraQuarnCameraID::OnOtherControl(UINT controlId, LPARAM, bool& failed)
@@ -144,7 +148,7 @@ void CCameraQuarnCameraID::ReadFromDevice()
     }
     // The camera's order: positions, ticker bar, feedback (not on the Rux 5085 family), border.
     for (UINT id : {UINT(kPosition), UINT(kModeId), UINT(kTickerOn), UINT(kFeedbackOn), UINT(kBorderOn)}) {
-        if (id == kFeedbackOn && !CalyxBinding() && rux())
+        if (id == kFeedbackOn && !CalyxBinding() && Rux())
             continue;
         if (const PageRow* row = RowOf(id))
             DownloadRow(*row);

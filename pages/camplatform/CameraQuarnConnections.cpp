@@ -21,6 +21,8 @@ constexpr UINT kLevelQuestion = 2588, kAutoSetupQuestion = 811, kNoDevice = 815;
 // The cable types and their texts; the Rux 5085 family's list lacks "Coax 12".
 const std::vector<PageChoice> kAllCables = {{0, 622}, {1, 623}, {2, 624}, {3, 625}, {4, 626}};
 const std::vector<PageChoice> kRuxCables = {{0, 622}, {1, 623}, {2, 624}, {4, 626}};
+
+const PageDescriptor kPage{.title = 2494, .closesColumns = true};
 } // namespace
 
 CCameraQuarnConnections::CCameraQuarnConnections(CWnd* parent, const std::string& name, int resourceId)
@@ -51,6 +53,7 @@ CCameraQuarnConnections::CCameraQuarnConnections(CWnd* parent, const std::string
          .range = {0, 15}, .select = kLevelSelect, .at = PLATFORM_COMMON(CableCompLevel)},
     };
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 bool CCameraQuarnConnections::rux() const { return Session() && Session()->IsRux5085Family(Online()); }

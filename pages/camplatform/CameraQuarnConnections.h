@@ -43,8 +43,6 @@ protected:
     void ArrangeGroups() override;
     void ReadFromDevice() override;
     void OnQuestionAnswer(int tag, int button) override;
-    UINT ReportTitle() const override { return 2494; }
-    bool ReportClosesColumns() const override { return true; }
 
 private:
     bool rux() const;

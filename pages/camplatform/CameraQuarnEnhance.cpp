@@ -18,6 +18,8 @@ const std::vector<PageChoice> kOther = {{0, kOff}, {1, kQj}, {2, kTwoX}, {3, kSm
 const std::vector<PageChoice> kOtherContact = {{0, kOff}, {1, kQj}, {2, kTwoX}, {3, kTwoXSmartBlc}};
 const std::vector<PageChoice> kNone;
 
+
+const PageDescriptor kPage{.title = 2549, .closesColumns = true};
 } // namespace
 
 CCameraQuarnEnhance::CCameraQuarnEnhance(CWnd* parent, const std::string& name, int resourceId)
@@ -52,6 +54,7 @@ CCameraQuarnEnhance::CCameraQuarnEnhance(CWnd* parent, const std::string& name, 
          .at = PLATFORM_MODE(QMXR), .report = ReportAs::Choice},
     };
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 bool CCameraQuarnEnhance::RuxFamily() const { return Session() && Session()->IsRux5085Family(Online()); }

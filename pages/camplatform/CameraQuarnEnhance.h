@@ -38,8 +38,6 @@ protected:
     void BindOtherControls() override;
     void ReadFromDevice() override;
     bool ReportLineApplies(const PageRow& row) override;
-    UINT ReportTitle() const override { return 2549; }
-    bool ReportClosesColumns() const override { return true; }
 
 private:
     bool alarmContact() const;

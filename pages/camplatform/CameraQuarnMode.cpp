@@ -35,6 +35,13 @@ constexpr int kCameraCurrentModeSelect = 457;
 constexpr UINT kModeTitles[] = {132, 133, 134, 2524, 2525, 2526};
 const std::vector<PageChoice> kModeChoices = {{1, 132}, {2, 133}, {3, 134}, {4, 2524}, {5, 2525}, {6, 2526}};
 
+// The page opens its mode's group: the mode's title first. The online page (mode 0) is the
+// camera's current mode and is titled as the first one.
+const PageDescriptor kPage{.title = 135, .groupText = [](const CSettingsPage& page) {
+    const int mode = page.Index();
+    return LoadStringById((mode >= 1 && mode <= 6) ? kModeTitles[mode - 1] : kModeTitles[0]);
+}};
+
 } // namespace
 
 CCameraQuarnMode::CCameraQuarnMode(CWnd* parent, const std::string& name, int resourceId)
@@ -51,6 +58,7 @@ CCameraQuarnMode::CCameraQuarnMode(CWnd* parent, const std::string& name, int re
          .choices = kModeChoices, .select = kCopySelect, .report = ReportAs::Nothing},
     };
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 // ---- Fields of both bindings -------------------------------------------------------------------------
@@ -390,24 +398,6 @@ void CCameraQuarnMode::ReadFromDevice()
 }
 
 // ---- Report ----------------------------------------------------------------------------------------------------
-
-void CCameraQuarnMode::WriteReportHead(ReportContext& context)
-{
-    // The page opens its mode's group: the mode's title first. The online page (mode 0) is the
-    // camera's current mode and is titled as the first one.
-    Print(context, "$K(2)");
-    Print(context, "%s", context.groupTabStops.c_str());
-    if (context.withGroupHeadings) {
-        const int mode = ModeIndex();
-        const UINT title = (mode >= 1 && mode <= 6) ? kModeTitles[mode - 1] : kModeTitles[0];
-        Print(context, "%s%s%s", context.groupHeadingStart.c_str(), EscapeMarkup(LoadStringById(title)).c_str(),
-              context.groupHeadingEnd.c_str());
-    }
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
-}
 
 void CCameraQuarnMode::WriteReportLines(ReportContext& context)
 {

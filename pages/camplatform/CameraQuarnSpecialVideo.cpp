@@ -35,12 +35,15 @@ const PageRow kRows[] = {
     SPECIAL_ROW("DisplayGamma", 2485, kGamma, DisplayGamma, PlexaSelect::TickerBar + 3),
     SPECIAL_ROW("DisplayWBPixels", 2486, kWb, DisplayWBPixels, PlexaSelect::TickerBar + 4),
 };
+
+const PageDescriptor kPage{.title = 2496, .opensColumns = false, .closesColumns = true};
 } // namespace
 
 CCameraQuarnSpecialVideo::CCameraQuarnSpecialVideo(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)
 {
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 REGISTER_PAGE_CLASS(CCameraQuarnSpecialVideo);

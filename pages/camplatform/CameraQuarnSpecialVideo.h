@@ -29,8 +29,4 @@ public:
     CCameraQuarnSpecialVideo(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
 protected:
-    UINT ReportTitle() const override { return 2496; }
-    // The section stands inside the columns of the page before it and closes them.
-    bool ReportOpensColumns() const override { return false; }
-    bool ReportClosesColumns() const override { return true; }
 };

@@ -25,6 +25,8 @@ CString reportText(const char* field, int size)
     return EscapeMarkup(devicetext::Show(field, std::size_t(size)));
 }
 
+
+const PageDescriptor kPage{.title = 2347, .closesColumns = true};
 } // namespace
 
 CCameraQuarnVMD::CCameraQuarnVMD(CWnd* parent, const std::string& name, int resourceId)
@@ -47,6 +49,7 @@ CCameraQuarnVMD::CCameraQuarnVMD(CWnd* parent, const std::string& name, int reso
         {.caption = {kRectCaption, 2224}, .select = kRectSelect, .report = ReportAs::Nothing},
     };
     SetRows(kRows);
+    SetDescriptor(kPage);
     m_pad.SetDoubleClickReleases(false);
     UseLivePoll("VMDDelay", kPollDefaultMs, kPollMinimumMs);
     if (Session())

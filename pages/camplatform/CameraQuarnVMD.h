@@ -59,8 +59,6 @@ protected:
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void ReadFromDevice() override;
     void PollLiveValues() override;
-    UINT ReportTitle() const override { return 2347; }
-    bool ReportClosesColumns() const override { return true; }
     void WriteReportLines(ReportContext& context) override;
 
 private:

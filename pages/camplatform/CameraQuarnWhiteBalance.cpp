@@ -14,6 +14,8 @@ constexpr int kPaintRange = 5, kGainRange = 50;
 const std::vector<PageChoice> kIndoorOutdoorModes = {{1, 2704}, {2, 2705}, {kAwbHold, 483}, {kManual, 484}};
 const std::vector<PageChoice> kModes = {{kAtw, 482}, {kAwbHold, 483}, {kManual, 484}};
 
+
+const PageDescriptor kPage{.title = 139};
 } // namespace
 
 CCameraQuarnWhiteBalance::CCameraQuarnWhiteBalance(CWnd* parent, const std::string& name, int resourceId)
@@ -37,6 +39,7 @@ CCameraQuarnWhiteBalance::CCameraQuarnWhiteBalance(CWnd* parent, const std::stri
          .range = {-15, 5}, .select = kSaturationSelect, .at = PLATFORM_MODE(Saturation)},
     };
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 bool CCameraQuarnWhiteBalance::IndoorOutdoor() const

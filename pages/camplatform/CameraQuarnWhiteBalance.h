@@ -39,7 +39,6 @@ protected:
     void AfterChange(const PageRow& row, int value) override;
     bool UploadRow(const PageRow& row, int value) override;
     void ReadFromDevice() override;
-    UINT ReportTitle() const override { return 139; }
     bool ReportLineApplies(const PageRow& row) override;
 
 private:

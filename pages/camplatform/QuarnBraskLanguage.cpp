@@ -13,6 +13,8 @@ const std::vector<PageChoice> kRuxLanguages = {{9, kEnglish}, {12, 682}, {7, 684
 const std::vector<PageChoice> kOtherLanguages = {{9, kEnglish}, {10, 683}, {12, 682}, {7, 684}, {22, 686},
                                                  {21, 688},     {16, 685}, {19, 687}, {25, 2430}};
 
+
+const PageDescriptor kPage{.title = 878, .group = 143, .closesColumns = true};
 } // namespace
 
 CQuarnBraskLanguage::CQuarnBraskLanguage(CWnd* parent, const std::string& name, int resourceId)
@@ -25,6 +27,7 @@ CQuarnBraskLanguage::CQuarnBraskLanguage(CWnd* parent, const std::string& name, 
          .reportCaption = 878},
     };
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 const std::vector<PageChoice>& CQuarnBraskLanguage::ChoicesOf(const PageRow& row) const

@@ -17,8 +17,4 @@ public:
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
 protected:
-    UINT ReportTitle() const override { return 878; }
-    // The page opens the report's "Installer Options" group.
-    UINT ReportGroup() const override { return 143; }
-    bool ReportClosesColumns() const override { return true; }
 };

@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+const PageDescriptor kPage{.title = 2538, .closesColumns = true};
+} // namespace
+
 CQuarnBraskPrivacyMask::CQuarnBraskPrivacyMask(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPadPage(parent, name, resourceId, {kUp, kDown, kLeft, kRight, kCentre},
                        {[this] { return CurrentBinding(); }, [this] { return 2005 + ShownMask(); },
@@ -31,6 +35,7 @@ CQuarnBraskPrivacyMask::CQuarnBraskPrivacyMask(CWnd* parent, const std::string& 
         {.caption = {kSizeCaption, 2539}, .select = kSizeSelect, .report = ReportAs::Nothing},
     };
     SetRows(kRows);
+    SetDescriptor(kPage);
     m_pad.SetDoubleClickReleases(true);
 }
 

@@ -55,8 +55,6 @@ protected:
     void ReadFromDevice() override;
     // The pad stands on the page while the shown mask is active.
     bool PadShown() override;
-    UINT ReportTitle() const override { return 2538; }
-    bool ReportClosesColumns() const override { return true; }
     void WriteReportLines(ReportContext& context) override;
 
 private:
