@@ -21,6 +21,10 @@ constexpr UINT kLevelQuestion = 2588, kAutoSetupQuestion = 811, kNoDevice = 815;
 // The cable types and their texts; the Rux 5085 family's list lacks "Coax 12".
 const std::vector<PageChoice> kAllCables = {{0, 622}, {1, 623}, {2, 624}, {3, 625}, {4, 626}};
 const std::vector<PageChoice> kRuxCables = {{0, 622}, {1, 623}, {2, 624}, {4, 626}};
+// The KJN-9095 has no cable compensation.
+const PageRule kCableRows{.test = [](const CSettingsPage& page) {
+    return !(page.Session() && page.Session()->IsModelKjn9095(page.Online()));
+}};
 
 const PageDescriptor kPage{.title = 2494, .closesColumns = true};
 } // namespace
@@ -44,13 +48,17 @@ CCameraQuarnConnections::CCameraQuarnConnections(CWnd* parent, const std::string
         {.setting = "SyncIn", .caption = {kSyncCaption, 2566}, .kind = PageControl::Pair, .control = kSyncHigh,
          .control2 = kSyncLow, .choices = {{1, 464}, {0, 646}}, 
          .select = kSyncSelect, .at = PLATFORM_COMMON(SyncIn), .report = ReportAs::Choice},
-        // The choices follow the model (ChoicesOf).
+        // The cable rows are reported for every model and shown where it has them. The choices
+        // follow the model (ChoicesOf).
         {.setting = "CableCompType", .caption = {kCableCaption, kCableCompCaption}, .kind = PageControl::List,
          .control = kCable, .select = kCableSelect, .at = PLATFORM_COMMON(CableCompType),
-         .report = ReportAs::Choice},
-        // Written only on the user's confirmation (OnQuestionAnswer).
+         .report = ReportAs::Choice, .shownWhen = kCableRows},
+        // Written only on the user's confirmation (OnQuestionAnswer); without compensation it rests.
         {.setting = "CableCompLevel", .caption = {kLevelCaption, 627}, .kind = PageControl::Slider, .control = kLevel,
-         .range = {0, 15}, .select = kLevelSelect, .at = PLATFORM_COMMON(CableCompLevel)},
+         .range = {0, 15}, .select = kLevelSelect, .at = PLATFORM_COMMON(CableCompLevel), .shownWhen = kCableRows,
+         .enabledWhen = {"CableCompType", {0}, true}},
+        // The camera's measurement of the cable and the note under it.
+        {.report = ReportAs::Nothing, .extras = {kAutoSetup, kNote}, .shownWhen = kCableRows},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
@@ -114,28 +122,6 @@ bool CCameraQuarnConnections::RowApplies(const PageRow& row) const
     }
 }
 
-void CCameraQuarnConnections::ArrangeGroups()
-{
-    const CAMERA_SETTINGS_STRUCT* camera = Camera();
-    if (kjn()) {
-        // No cable compensation on this model: the group stays hidden whatever the type.
-        for (UINT id : {UINT(kCableCaption), UINT(kCable), UINT(kCableSelect), UINT(kLevelCaption), UINT(kLevel),
-                        UINT(kLevelSelect), UINT(kAutoSetup), UINT(kNote)})
-            ShowControl(id, false);
-    } else if (camera) {
-        // Without compensation the level rests.
-        const bool on = camera->CableCompType != 0;
-        if (const PageRow* level = RowOf(kLevel))
-            EnableByRule(*level, on);
-    }
-    // The rows a model lacks leave no hole: the rows it has move up.
-    StackGroups({{{kSyncCaption, kSyncHigh, kSyncLow, kSyncSelect}, !rux()},
-                 {{kNotchCaption, kNotchOn, kNotchOff, kNotchSelect}, !rux()},
-                 {{kButtonsCaption, kButtonsOn, kButtonsOff, kButtonsSelect}},
-                 {{kHeaterCaption, kHeaterAuto, kHeaterOff, kHeaterSelect}, khs()},
-                 {{kCableCaption, kCable, kCableSelect, kLevelCaption, kLevel, kLevelSelect, kAutoSetup, kNote}, !kjn()}});
-}
-
 void CCameraQuarnConnections::ReadFromDevice()
 {
     // The camera's order: notch and sync input, heater, camera buttons, level, type.
@@ -166,12 +152,6 @@ LRESULT CCameraQuarnConnections::OnSettingChanged(UINT controlId, LPARAM value)
     case kAutoSetup:
         OnAutoSetup();
         return 0;
-    case kCable: {
-        const LRESULT r = CPlatformPage::OnSettingChanged(controlId, value);
-        // The level's group follows the type, also when the camera refused it.
-        UpdateControlLayout();
-        return r;
-    }
     default: return CPlatformPage::OnSettingChanged(controlId, value);
     }
 }

@@ -40,7 +40,6 @@ protected:
     void BindOtherControls() override;
     void OnLookup(const PageRow& row) override;
     bool RowApplies(const PageRow& row) const override;
-    void ArrangeGroups() override;
     void ReadFromDevice() override;
     void OnQuestionAnswer(int tag, int button) override;
 
