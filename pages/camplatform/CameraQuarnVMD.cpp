@@ -26,7 +26,15 @@ CString reportText(const char* field, int size)
 }
 
 
-const PageDescriptor kPage{.title = 2347, .closesColumns = true};
+// Offline the rectangle takes the set-up group's room (moveRectangleGroup); hidden rows keep their
+// places.
+const PageDescriptor kPage{.title = 2347, .closesColumns = true, .keepsPlaces = true};
+bool fourAreas(const CSettingsPage& page) { return static_cast<const CCameraQuarnVMD&>(page).FourAreas(); }
+// The sensitivity online, and offline where the four areas keep one; the live level and Reset of
+// the single-area cameras online; the rectangle offline.
+const PageRule kSensitivityShown{.test = [](const CSettingsPage& page) { return page.Online() || fourAreas(page); }};
+const PageRule kLevelShown{.test = [](const CSettingsPage& page) { return page.Online() && !fourAreas(page); }};
+const PageRule kOffline{.test = [](const CSettingsPage& page) { return !page.Online(); }};
 } // namespace
 
 CCameraQuarnVMD::CCameraQuarnVMD(CWnd* parent, const std::string& name, int resourceId)
@@ -40,13 +48,15 @@ CCameraQuarnVMD::CCameraQuarnVMD(CWnd* parent, const std::string& name, int reso
          .at = PLATFORM_MODE(VMDMode), .report = ReportAs::Nothing},
         // The first area's sensitivity: one value per camera mode.
         {.setting = "VMDAreaSensitivity", .caption = {kSensitivityCaption, 2222}, .kind = PageControl::Slider,
-         .control = kSensitivity, .range = {0, 127}, .select = kSensitivitySelect, .report = ReportAs::Nothing},
+         .control = kSensitivity, .range = {0, 127}, .select = kSensitivitySelect, .report = ReportAs::Nothing,
+         .shownWhen = kSensitivityShown},
         // The alarm text: an edit box of the page (OnOtherControl) with its Select box.
         {.setting = "OSDAlarmText", .caption = {kTextCaption, 2516}, .select = kTextSelect,
          .report = ReportAs::Nothing, .extras = {kText}},
         // The rectangles are edited on the camera; the page shows the chosen one and carries the
         // Select flags of all four.
-        {.caption = {kRectCaption, 2224}, .select = kRectSelect, .report = ReportAs::Nothing},
+        {.caption = {kRectCaption, 2224}, .select = kRectSelect, .report = ReportAs::Nothing, .shownWhen = kOffline},
+        {.report = ReportAs::Nothing, .extras = {kMotionCaption, kMotion, kReset}, .shownWhen = kLevelShown},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
@@ -256,19 +266,8 @@ void CCameraQuarnVMD::ArrangeGroups()
     showRectangle();
     if (CEditWrapper* e = Edit(kText); e && e->Ctrl())
         e->Ctrl()->SetText(AlarmText(m_nArea).c_str());
-    ShowControl(kTextCaption, true);
-    ShowControl(kText, true);
-
     const bool online = Online();
-    const bool four = FourAreas();
     m_pad.Show(online);
-    ShowControl(kMotionCaption, online && !four);
-    ShowControl(kMotion, online && !four);
-    ShowControl(kReset, online && !four);
-    ShowControl(kSensitivityCaption, online || four);
-    ShowControl(kSensitivity, online || four);
-    ShowControl(kSensitivitySelect, !online && four);
-    ShowControl(kRectCaption, !online);
     if (!online && !m_bRectMoved) {
         moveRectangleGroup();
         m_bRectMoved = true;
