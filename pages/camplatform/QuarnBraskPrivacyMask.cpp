@@ -10,7 +10,14 @@
 #include <cstring>
 
 namespace {
-const PageDescriptor kPage{.title = 2538, .closesColumns = true};
+// Offline the coordinates stand below Mask Active (arrangeSizeGroup); hidden rows keep their places.
+const PageDescriptor kPage{.title = 2538, .closesColumns = true, .keepsPlaces = true};
+const PageRule kOffline{.test = [](const CSettingsPage& page) { return !page.Online(); }};
+// The second line of the outline: the Rux 5085 family's masks have eight corners.
+const PageRule kSecondLine{.test = [](const CSettingsPage& p) {
+    const auto& page = static_cast<const CQuarnBraskPrivacyMask&>(p);
+    return !p.Online() && page.CurrentBinding() == CQuarnBraskPrivacyMask::Binding::Camera && page.Rux();
+}};
 } // namespace
 
 CQuarnBraskPrivacyMask::CQuarnBraskPrivacyMask(CWnd* parent, const std::string& name, int resourceId)
@@ -32,7 +39,9 @@ CQuarnBraskPrivacyMask::CQuarnBraskPrivacyMask(CWnd* parent, const std::string& 
          .control2 = kMosaicOff, .choices = {{1, 2535}, {0, 2536}}, .select = kMosaicSelect,
          .report = ReportAs::Nothing},
         // The coordinates: shown as text offline, never written by the page.
-        {.caption = {kSizeCaption, 2539}, .select = kSizeSelect, .report = ReportAs::Nothing},
+        {.caption = {kSizeCaption, 2539}, .select = kSizeSelect, .report = ReportAs::Nothing, .extras = {kSize},
+         .shownWhen = kOffline},
+        {.report = ReportAs::Nothing, .extras = {kSize2}, .shownWhen = kSecondLine},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
@@ -277,7 +286,6 @@ void CQuarnBraskPrivacyMask::ArrangeGroups()
 {
     const Binding binding = CurrentBinding();
     const int m = ShownMask();
-    const bool online = Online();
     const bool rux = binding == Binding::Camera && Rux();
     if (CComboWrapper* masks = List(kMask); masks && masks->Ctrl())
         masks->Ctrl()->SelectByItemData(m);
@@ -292,11 +300,8 @@ void CQuarnBraskPrivacyMask::ArrangeGroups()
             SetDlgItemText(kSize2, text.c_str());
         }
     }
-    if (!online)
+    if (!Online())
         arrangeSizeGroup();
-    ShowControl(kSizeCaption, !online);
-    ShowControl(kSize, !online);
-    ShowControl(kSize2, !online && rux);
 
     // The boxes follow the flags of the shown mask.
     for (const PageRow& row : Rows())
@@ -306,13 +311,6 @@ void CQuarnBraskPrivacyMask::ArrangeGroups()
     updateSetupControls();
     if (m_hWnd)
         Invalidate();  // the disc behind the pad follows the pad
-}
-
-void CQuarnBraskPrivacyMask::AfterChange(const PageRow& row, int value)
-{
-    (void)row;
-    (void)value;
-    UpdateControlLayout();
 }
 
 // ---- Changes and reads -------------------------------------------------------------------------

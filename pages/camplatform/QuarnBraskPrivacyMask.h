@@ -50,7 +50,6 @@ protected:
     void OnLookup(const PageRow& row) override;
     void BindOtherControls() override;
     void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void ReadFromDevice() override;
     // The pad stands on the page while the shown mask is active.
