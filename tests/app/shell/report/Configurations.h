@@ -34,4 +34,10 @@ inline const Configuration kConfigurations[] = {
     {"holm-z41-tessel", 27, "Holm_Z41_Tessel_36X_E", 0},
 };
 
+inline bool IsTarnFamily(int deviceType)
+{
+    return deviceType == 3 || deviceType == 13 || deviceType == 17 || deviceType == 22 || deviceType == 23 ||
+           deviceType == 27;
+}
+
 } // namespace reportgoldens

@@ -46,6 +46,9 @@ protected:
         session.SetOfflineVideoType(c.videoType);
         session.SetOfflineFirmware("1");
         session.FindModel(false);
+        // The Tarn families' pages follow the register groups of the model, as a loaded file's do.
+        if (reportgoldens::IsTarnFamily(c.deviceType))
+            session.Image().SetTarnGroupsForModel(c.model);
         session.Image().SetDefaults(false);
     }
     void TearDown() override { testsupport::CloseMainDialog(dlg); }
@@ -58,14 +61,14 @@ protected:
 
 // Built-in defaults that no list item stands for, kept as the devices' defaults hold them: the
 // fixed cameras' sensitivity boost 0 of some modes (the lists start at 1 "Off"; which of 0 and 1 a
-// camera takes for no boost is not known, so 0 shows as its number) and the camera platforms'
-// menu language 0.
+// camera takes for no boost is not known, so 0 shows as its number), the camera platforms'
+// menu language 0 and the Tarn alarm options' data 0 (a contact type of none of the lists).
 bool knownUnlistedDefault(const std::string& pageName, const PageRow& row, int value)
 {
     if (value != 0 || !row.setting)
         return false;
     const std::string setting = row.setting;
-    return setting == "SensitivityUp" || (setting == "Language" && pageName == "Language");
+    return setting == "SensitivityUp" || setting == "AlarmData" || (setting == "Language" && pageName == "Language");
 }
 
 // A picture draws something when it holds more than one colour.

@@ -73,6 +73,9 @@ protected:
         session.SetOfflineVideoType(c.videoType);
         session.SetOfflineFirmware("1");
         session.FindModel(false);
+        // The Tarn families' pages follow the register groups of the model, as a loaded file's do.
+        if (reportgoldens::IsTarnFamily(c.deviceType))
+            session.Image().SetTarnGroupsForModel(c.model);
     }
     void TearDown() override { testsupport::CloseMainDialog(dlg); }
 
