@@ -34,12 +34,10 @@ CCameraBraskTestPatterns::CCameraBraskTestPatterns(CWnd* parent, const std::stri
     SetDescriptor(kPage);
 }
 
-bool CCameraBraskTestPatterns::ruxFamily() const { return Session() && Session()->IsRux5085Family(Online()); }
-
 const std::vector<PageChoice>& CCameraBraskTestPatterns::ChoicesOf(const PageRow& row) const
 {
     if (row.control == kPattern)
-        return ruxFamily() ? kRuxPatterns : kOtherPatterns;
+        return Rux() ? kRuxPatterns : kOtherPatterns;
     return row.choices;
 }
 

@@ -27,7 +27,4 @@ protected:
     void BindOtherControls() override;
     void ArrangeGroups() override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
-
-private:
-    bool ruxFamily() const;
 };

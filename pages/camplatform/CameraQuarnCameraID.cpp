@@ -14,7 +14,7 @@ namespace {
 const PlatformSetting& kIdSelectFlag =
     platformsetting::kShared<nullptr, CameraSelect::CameraIdQuarn, nullptr, nullptr, nullptr, PlexaSelect::CameraId, nullptr, nullptr>;
 
-bool notRux(const CSettingsPage& page) { return !static_cast<const CCameraQuarnCameraID&>(page).Rux(); }
+bool notRux(const CSettingsPage& page) { return !static_cast<const CPlatformPage&>(page).Rux(); }
 
 const std::vector<PageChoice> kPositions = {{0, 2558}, {1, 2559}, {2, 2560}, {3, 2561}, {4, 2562}};
 const std::vector<PageChoice> kOnOff = {{1, 859}, {0, 860}};
@@ -67,8 +67,6 @@ CCameraQuarnCameraID::CCameraQuarnCameraID(CWnd* parent, const std::string& name
     SetRows(kRows);
     SetDescriptor(kPage);
 }
-
-bool CCameraQuarnCameraID::Rux() const { return Session() && Session()->IsRux5085Family(Online()); }
 
 char* CCameraQuarnCameraID::idField()
 {

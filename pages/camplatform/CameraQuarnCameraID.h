@@ -31,7 +31,6 @@ public:
 
     // The stored text as the page shows it (blanks kept).
     CString StoredId();
-    bool Rux() const;
 
 protected:
     void BindOtherControls() override;

@@ -64,7 +64,6 @@ CCameraQuarnConnections::CCameraQuarnConnections(CWnd* parent, const std::string
     SetDescriptor(kPage);
 }
 
-bool CCameraQuarnConnections::rux() const { return Session() && Session()->IsRux5085Family(Online()); }
 bool CCameraQuarnConnections::khs() const { return Session() && Session()->IsModelKhs5085(Online()); }
 bool CCameraQuarnConnections::kjn() const { return Session() && Session()->IsModelKjn9095(Online()); }
 
@@ -79,7 +78,7 @@ const std::vector<PageChoice>& CCameraQuarnConnections::ChoicesOf(const PageRow&
     if (row.control != kCable)
         return row.choices;
     // The Rux 5085 family's list lacks "Coax 12" (3).
-    return rux() ? kRuxCables : kAllCables;
+    return Rux() ? kRuxCables : kAllCables;
 }
 
 void CCameraQuarnConnections::BindOtherControls()
@@ -94,7 +93,7 @@ void CCameraQuarnConnections::BindOtherControls()
         note.FitHeightToText(this);
     }
     // A typed level goes the same way as a dragged one: through the question.
-    if (rux())
+    if (Rux())
         if (CSliderEditWrapper* w = Slider(kLevel); w && w->Ctrl())
             w->Ctrl()->SetEditBoxEnabled(FALSE);
 }
@@ -116,7 +115,7 @@ bool CCameraQuarnConnections::RowApplies(const PageRow& row) const
 {
     switch (row.control) {
     case kNotchOn:
-    case kSyncHigh: return !rux();
+    case kSyncHigh: return !Rux();
     case kHeaterAuto: return khs();
     default: return true;  // the cable rows are reported for every model, shown where it has them
     }

@@ -44,7 +44,6 @@ protected:
     void OnQuestionAnswer(int tag, int button) override;
 
 private:
-    bool rux() const;
     bool khs() const;
     bool kjn() const;
     // The heater's Select flag: 32 bits, read and written as a whole.

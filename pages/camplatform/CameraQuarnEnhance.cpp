@@ -17,6 +17,10 @@ const std::vector<PageChoice> kRux = {{0, kOff}, {1, kQj}, {3, kSmartBlc}, {4, k
 const std::vector<PageChoice> kOther = {{0, kOff}, {1, kQj}, {2, kTwoX}, {3, kSmartBlc}};
 const std::vector<PageChoice> kOtherContact = {{0, kOff}, {1, kQj}, {2, kTwoX}, {3, kTwoXSmartBlc}};
 const std::vector<PageChoice> kNone;
+// A device type without a Vireo list has no Vireo line.
+const PageRule kVireoList{.test = [](const CSettingsPage& page) {
+    return page.DeviceType() == 8 || page.DeviceType() == 9 || page.DeviceType() == 10;
+}};
 
 
 const PageDescriptor kPage{.title = 2549, .closesColumns = true};
@@ -28,7 +32,8 @@ CCameraQuarnEnhance::CCameraQuarnEnhance(CWnd* parent, const std::string& name, 
     // In report order.
     static const PageRow kRows[] = {
         {.setting = "Vireo", .caption = {kVireoCaption, 2550}, .kind = PageControl::List, .control = kVireo,
-         .select = kVireoSelect, .at = PLATFORM_MODE(WDRBLCMode), .report = ReportAs::Choice},
+         .select = kVireoSelect, .at = PLATFORM_MODE(WDRBLCMode), .report = ReportAs::Choice,
+         .reportedWhen = kVireoList},
         {.setting = "EnhanceContrast", .caption = {kContrastCaption, 2477}, .kind = PageControl::List,
          .control = kContrast, .choices = {{0, 462}, {1, 463}, {2, 464}}, 
          .select = kContrastSelect, .at = PLATFORM_CAMERA_MODE(EnhanceContrast),
@@ -57,8 +62,6 @@ CCameraQuarnEnhance::CCameraQuarnEnhance(CWnd* parent, const std::string& name, 
     SetDescriptor(kPage);
 }
 
-bool CCameraQuarnEnhance::RuxFamily() const { return Session() && Session()->IsRux5085Family(Online()); }
-
 bool CCameraQuarnEnhance::alarmContact() const { return Session() && Session()->HasAlarmContact(Online()); }
 
 const std::vector<PageChoice>& CCameraQuarnEnhance::ChoicesOf(const PageRow& r) const
@@ -70,7 +73,7 @@ const std::vector<PageChoice>& CCameraQuarnEnhance::ChoicesOf(const PageRow& r) 
         return alarmContact() ? kType10Contact : kType10;
     if (type != 8 && type != 9)
         return kNone;
-    if (RuxFamily())
+    if (Rux())
         return kRux;
     return type == 9 && alarmContact() ? kOtherContact : kOther;
 }
@@ -80,10 +83,10 @@ bool CCameraQuarnEnhance::RowApplies(const PageRow& r) const
     switch (r.control) {
     case kContrast:
     case kNoise3D:
-    case kNoise2D: return RuxFamily();
+    case kNoise2D: return Rux();
     case kAutoBlackOn:
     case kBlackLevel:
-    case kNoiseAuto: return !RuxFamily();
+    case kNoiseAuto: return !Rux();
     default: return true;
     }
 }
@@ -91,7 +94,7 @@ bool CCameraQuarnEnhance::RowApplies(const PageRow& r) const
 void CCameraQuarnEnhance::BindOtherControls()
 {
     // The Rux 5085 family sets its sharpness with the slider alone.
-    if (RuxFamily())
+    if (Rux())
         if (CSliderEditWrapper* s = Slider(kSharpness); s && s->Ctrl())
             s->Ctrl()->SetEditBoxEnabled(FALSE);
 }
@@ -100,17 +103,9 @@ void CCameraQuarnEnhance::ReadFromDevice()
 {
     static constexpr UINT ruxReads[] = {kVireo, kContrast, kNoise3D, kNoise2D, kSharpness, kQmxrOn};
     static constexpr UINT otherReads[] = {kVireo, kAutoBlackOn, kBlackLevel, kSharpness, kNoiseAuto, kQmxrOn};
-    for (UINT id : RuxFamily() ? std::span<const UINT>(ruxReads) : std::span<const UINT>(otherReads))
+    for (UINT id : Rux() ? std::span<const UINT>(ruxReads) : std::span<const UINT>(otherReads))
         if (const PageRow* r = RowOf(id))
             DownloadRow(*r);
-}
-
-bool CCameraQuarnEnhance::ReportLineApplies(const PageRow& r)
-{
-    // A device type without a Vireo list has no Vireo line.
-    if (r.control == kVireo)
-        return DeviceType() == 8 || DeviceType() == 9 || DeviceType() == 10;
-    return true;
 }
 
 REGISTER_PAGE_CLASS(CCameraQuarnEnhance);

@@ -30,14 +30,11 @@ public:
 
     CCameraQuarnEnhance(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    bool RuxFamily() const;
-
 protected:
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
     bool RowApplies(const PageRow& row) const override;
     void BindOtherControls() override;
     void ReadFromDevice() override;
-    bool ReportLineApplies(const PageRow& row) override;
 
 private:
     bool alarmContact() const;

@@ -127,7 +127,7 @@ void CCameraQuarnMode::BindOtherControls()
         edit->SetMaxLength(kNameLength);
         edit->SetAlignment(0);
         // The Rux 5085 family shows its mode names in capitals and digits only.
-        if (Session() && Session()->IsRux5085Family(Online()))
+        if (Rux())
             edit->SetValidationPattern("[0-9A-Z ]*");
     }
     AddPushButton(kRestore, kYesText);

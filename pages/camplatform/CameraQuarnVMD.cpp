@@ -75,7 +75,7 @@ CCameraQuarnVMD::~CCameraQuarnVMD()
 
 bool CCameraQuarnVMD::FourAreas() const
 {
-    return Session() && !CalyxBinding() && Session()->IsRux5085Family(Online());
+    return !CalyxBinding() && Rux();
 }
 
 CPlatformKeyPad::Binding CCameraQuarnVMD::padBinding() const

@@ -62,7 +62,7 @@ CCameraQuarnWhiteBalance::CCameraQuarnWhiteBalance(CWnd* parent, const std::stri
 
 bool CCameraQuarnWhiteBalance::IndoorOutdoor() const
 {
-    return Session() && !CPlatformPolicy::CalyxBinding(*this) && Session()->IsRux5085Family(Online());
+    return !CalyxBinding() && Rux();
 }
 
 const std::vector<PageChoice>& CCameraQuarnWhiteBalance::ChoicesOf(const PageRow& r) const

@@ -132,6 +132,8 @@ CPlatformPage::CPlatformPage(CWnd* parent, const std::string& name, int resource
 {
 }
 
+bool CPlatformPage::Rux() const { return Session() && Session()->IsRux5085Family(Online()); }
+
 CAMERA_SETTINGS_STRUCT* CPlatformPage::Camera() const { return SettingsArea() ? &SettingsArea()->Camera : nullptr; }
 PLEXA_SETTINGS_STRUCT* CPlatformPage::Plexa() const { return SettingsArea() ? &SettingsArea()->CalyxFamily.Plexa : nullptr; }
 

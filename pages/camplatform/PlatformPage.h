@@ -148,6 +148,8 @@ public:
 
     int ModeIndex() const { return Index(); }
     bool CalyxBinding() const { return CPlatformPolicy::CalyxBinding(*this); }
+    // Whether the model of the page's view is of the Rux 5085 family (its own lists and limits).
+    bool Rux() const;
     // The camera block of the page's view (the fixed-camera binding) and the Plexa block (Calyx).
     CAMERA_SETTINGS_STRUCT* Camera() const;
     PLEXA_SETTINGS_STRUCT* Plexa() const;

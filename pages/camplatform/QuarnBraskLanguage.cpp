@@ -33,7 +33,7 @@ CQuarnBraskLanguage::CQuarnBraskLanguage(CWnd* parent, const std::string& name, 
 const std::vector<PageChoice>& CQuarnBraskLanguage::ChoicesOf(const PageRow& row) const
 {
     if (row.control == kLanguage)
-        return Session() && Session()->IsRux5085Family(Online()) ? kRuxLanguages : kOtherLanguages;
+        return Rux() ? kRuxLanguages : kOtherLanguages;
     return row.choices;
 }
 

@@ -66,8 +66,6 @@ CQuarnBraskPrivacyMask::Binding CQuarnBraskPrivacyMask::CurrentBinding() const
     return Binding::None;
 }
 
-bool CQuarnBraskPrivacyMask::Rux() const { return Session() && Session()->IsRux5085Family(Online()); }
-
 int CQuarnBraskPrivacyMask::MaskCount() const
 {
     return CurrentBinding() == Binding::Camera && Rux() ? kCameraPrivacyMasks : kCalyxPrivacyMasks;

@@ -36,7 +36,6 @@ public:
 
     using Binding = CPlatformKeyPad::Binding;
     Binding CurrentBinding() const;
-    bool Rux() const;
     // Masks of the model: 15 on the Rux 5085 family, otherwise 4.
     int MaskCount() const;
     // The shown mask, 0 to MaskCount() - 1.
