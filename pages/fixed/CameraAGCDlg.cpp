@@ -1,6 +1,7 @@
 #include "pages/fixed/CameraAGCDlg.h"
 
 #include "pages/PageFactory.h"
+#include "pages/fixed/CameraValueTables.h"
 #include "pages/ShutterTimes.h"
 
 #include "platform/res/Resources.h"
@@ -10,19 +11,16 @@ CCameraAGCDlg::CCameraAGCDlg(CWnd* parent, const std::string& name, int resource
     : CFixedCameraPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
-        // Fixed, AES, FL.
         {.setting = "Shutter", .caption = {kShutterCaption, 421}, .kind = PageControl::List, .control = kShutter,
-         .choices = {{0, 423}, {1, 422}, {2, 424}}, .select = kShutterSelect,
+         .choices = camtables::kShutterModes, .select = kShutterSelect,
          .at = CAMERA_MODE(Shutter), .report = ReportAs::Choice},
         // The speeds follow the video standard (ChoicesOf).
         {.setting = "DefaultShutter", .caption = {kDefaultCaption, 425}, .kind = PageControl::List, .control = kDefault,
          .select = kDefaultSelect, .at = CAMERA_MODE(DefaultShutter), .report = ReportAs::Choice},
         {.setting = "FixedShutter", .caption = {kFixedCaption, 426}, .kind = PageControl::List, .control = kFixed,
          .select = kFixedSelect, .at = CAMERA_MODE(FixedShutter), .report = ReportAs::Choice},
-        // 1 is no boost ("Off"); the 0 some configurations hold is no choice.
         {.setting = "SensitivityUp", .caption = {kBoostCaption, 427}, .kind = PageControl::List, .control = kBoost,
-         .choices = {{1, 428}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"}, {7, 0, "7x"},
-                     {8, 0, "8x"}, {9, 0, "9x"}, {10, 0, "10x"}},
+         .choices = camtables::kSensitivityUp,
          .select = kBoostSelect, .at = CAMERA_MODE(SensitivityUp), .report = ReportAs::Choice},
         // AGC, Fixed.
         {.setting = "Gain", .caption = {kGainCaption, 429}, .kind = PageControl::Pair, .control = kGainAGC,
@@ -32,9 +30,8 @@ CCameraAGCDlg::CCameraAGCDlg(CWnd* parent, const std::string& name, int resource
          .range = {0, 28}, .select = kMaxGainSelect, .at = CAMERA_MODE(MaxGain)},
         {.setting = "FixedGain", .caption = {kFixedGainCaption, 433}, .kind = PageControl::Slider, .control = kFixedGain,
          .range = {0, 28}, .select = kFixedGainSelect, .at = CAMERA_MODE(FixedGain)},
-        // Off, Forced, Auto.
         {.setting = "Lunex", .caption = {kLunexCaption, 434}, .kind = PageControl::List, .control = kLunex,
-         .choices = {{0, 435}, {1, 436}, {2, 437}}, .select = kLunexSelect,
+         .choices = camtables::kLunexModes, .select = kLunexSelect,
          .at = CAMERA_MODE(Lunex), .report = ReportAs::Choice},
     };
     SetRows(kRows);

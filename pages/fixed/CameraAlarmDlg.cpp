@@ -1,6 +1,7 @@
 #include "pages/fixed/CameraAlarmDlg.h"
 
 #include "pages/PageFactory.h"
+#include "pages/fixed/CameraValueTables.h"
 #include "session/ConfigImage.h"
 #include "platform/res/Resources.h"
 #include "session/DeviceSession.h"
@@ -103,7 +104,7 @@ CCameraAlarmOutDlg::CCameraAlarmOutDlg(CWnd* parent, const std::string& name, in
          .report = ReportAs::Choice},
         // Only the platform cameras without encoder have the contact register (UploadRow, DownloadRow).
         {.setting = "AlarmOutContact", .caption = {kContactCaption, 2598}, .kind = PageControl::List,
-         .control = kContact, .choices = {{0, 2599}, {1, 2600}}, .select = kContactSelect,
+         .control = kContact, .choices = camtables::kContacts, .select = kContactSelect,
          .at = CAMERA_COMMON(AlarmOutContact), .report = ReportAs::Choice},
     };
     SetRows(kRows);
@@ -182,9 +183,8 @@ CCameraDNVantorAlarmOutDlg::CCameraDNVantorAlarmOutDlg(CWnd* parent, const std::
         {.setting = "AlarmOutSelect", .caption = {kSourceCaption, 591}, .kind = PageControl::List, .control = kSource,
          .choices = {{0, 595}, {1, 592}, {2, 594}, {3, 2002}}, .select = kSourceSelect,
          .at = CAMERA_COMMON(AlarmOutSelect), .report = ReportAs::Choice},
-        // N.O., N.C.
         {.setting = "AlarmOutContact", .caption = {kContactCaption, 2598}, .kind = PageControl::List,
-         .control = kContact, .choices = {{0, 2599}, {1, 2600}}, .select = kContactSelect,
+         .control = kContact, .choices = camtables::kContacts, .select = kContactSelect,
          .at = CAMERA_COMMON(AlarmOutContact), .report = ReportAs::Choice},
         {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOff,
          .control2 = kRelayOn, .choices = {{0, 2606}, {1, 2605}}, .select = kRelaySelect,
@@ -225,7 +225,7 @@ CCameraRuxAlarmIO::CCameraRuxAlarmIO(CWnd* parent, const std::string& name, int 
          .choices = {{0, 599}, {1, 604}, {2, 605}, {3, 606}, {4, 2524}, {5, 2525}, {6, 2526}, {100, 607}},
          .select = kActionSelect, .at = CAMERA_COMMON(AlarmInAction)},
         {.setting = "AlarmOutContact", .caption = {kContactCaption, 368}, .kind = PageControl::List,
-         .control = kContact, .choices = {{0, 2599}, {1, 2600}}, .select = kContactSelect,
+         .control = kContact, .choices = camtables::kContacts, .select = kContactSelect,
          .at = CAMERA_COMMON(AlarmOutContact)},
         // The output action is not read back (ReadFromDevice): the image's value stays.
         {.setting = "AlarmOutSelect", .caption = {kOutputCaption, 2832}, .kind = PageControl::List, .control = kOutput,

@@ -50,7 +50,7 @@ CCameraDayNightDlg::CCameraDayNightDlg(CWnd* parent, const std::string& name, in
          .at = CAMERA_MODE(IlluminatorIntensity)},
         // "Color Burst" on the platform cameras, else "Mono Burst" (CaptionTextOf).
         {.setting = "DayNightMonoBurst", .caption = {kBurstCaption, 2000}, .kind = PageControl::Pair,
-         .control = kBurstOn, .control2 = kBurstOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
+         .control = kBurstOn, .control2 = kBurstOff, .choices = camtables::kOnOff, 
          .select = kBurstSelect, .at = CAMERA_MODE_OR_CALYX(DayNightMonoBurst)},
     };
     SetRows(kRows);

@@ -2,6 +2,7 @@
 
 #include "binding/fixed/CameraSteps.h"
 #include "pages/PageFactory.h"
+#include "pages/fixed/CameraValueTables.h"
 #include "pages/PageServices.h"
 #include "platform/Clock.h"
 #include "platform/res/Resources.h"
@@ -21,7 +22,7 @@ CCameraMiscBase::CCameraMiscBase(CWnd* parent, const std::string& name, int reso
 // buttons' setting "ButtonMode"; the binding step looks up "ButtonsMode".
 #define VIMCO_MISC_ROWS                                                                                            \
     {.setting = "OSDFeedback", .caption = {kFeedbackCaption, 641}, .kind = PageControl::Pair,                      \
-     .control = kFeedbackOn, .control2 = kFeedbackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, \
+     .control = kFeedbackOn, .control2 = kFeedbackOff, .choices = camtables::kOnOff, \
      .select = kFeedbackSelect, .at = CAMERA_COMMON(OSDFeedback), .report = ReportAs::Choice}, \
     {.setting = "ButtonMode", .caption = {kButtonsCaption, 642}, .kind = PageControl::Pair, .control = kButtonsOn,  \
      .control2 = kButtonsOff, .choices = {{1, 643}, {0, 644}},                 \

@@ -25,17 +25,16 @@ CCameraRuxExposure::CCameraRuxExposure(CWnd* parent, const std::string& name, in
         {.setting = "ALCLevel", .caption = {kLevelCaption, 401}, .kind = PageControl::Slider, .control = kLevel,
          .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_MODE(ALCLevel)},
         {.setting = "ALCSpeed", .caption = {kSpeedCaption, 403}, .kind = PageControl::List, .control = kSpeed,
-         .choices = {{0, 406}, {1, 405}, {2, 404}}, .select = kSpeedSelect, .at = CAMERA_MODE(ALCSpeed)},
+         .choices = camtables::kALCSpeeds, .select = kSpeedSelect, .at = CAMERA_MODE(ALCSpeed)},
         {.setting = "Shutter", .caption = {kShutterCaption, 224}, .kind = PageControl::List, .control = kShutter,
-         .choices = {{0, 423}, {1, 422}, {2, 424}}, .select = kShutterSelect, .at = CAMERA_MODE(Shutter)},
+         .choices = camtables::kShutterModes, .select = kShutterSelect, .at = CAMERA_MODE(Shutter)},
         // The shutter time lists follow the shutter mode (ChoicesOf).
         {.setting = "DefaultShutter", .caption = {kDefaultCaption, 425}, .kind = PageControl::List, .control = kDefault,
          .select = kDefaultSelect, .at = CAMERA_MODE(DefaultShutter)},
         {.setting = "FixedShutter", .caption = {kFixedCaption, 426}, .kind = PageControl::List, .control = kFixed,
          .select = kFixedSelect, .at = CAMERA_MODE(FixedShutter)},
         {.setting = "SensitivityUp", .caption = {kSensCaption, 2548}, .kind = PageControl::List, .control = kSens,
-         .choices = {{1, 428}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"}, {7, 0, "7x"},
-                     {8, 0, "8x"}, {9, 0, "9x"}, {10, 0, "10x"}},
+         .choices = camtables::kSensitivityUp,
          .select = kSensSelect, .at = CAMERA_MODE(SensitivityUp)},
         {.setting = "Gain", .caption = {kGainCaption, 217}, .kind = PageControl::Pair, .control = kAgc,
          .control2 = kFixedGainButton, .choices = {{1, 430}, {0, 423}}, .select = kGainSelect, .at = CAMERA_MODE(Gain)},
@@ -331,12 +330,9 @@ CDigitalZoomDlg::CDigitalZoomDlg(CWnd* parent, const std::string& name, int reso
 {
     static const PageRow kRows[] = {
         {.setting = "DigitalRate", .caption = {kZoomCaption, 265}, .kind = PageControl::List, .control = kRate,
-         .choices = {{0, 0, camtables::kDigitalRateTexts[0]}, {1, 0, camtables::kDigitalRateTexts[1]},
-                     {2, 0, camtables::kDigitalRateTexts[2]}, {3, 0, camtables::kDigitalRateTexts[3]},
-                     {4, 0, camtables::kDigitalRateTexts[4]}},
-         .select = kRateSelect, .at = CAMERA_MODE(DigitalRate)},
+         .choices = camtables::kDigitalRates, .select = kRateSelect, .at = CAMERA_MODE(DigitalRate)},
         {.setting = "ZoomStabilization", .caption = {kDisCaption, 2834}, .kind = PageControl::Pair, .control = kDisOn,
-         .control2 = kDisOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kDisSelect,
+         .control2 = kDisOff, .choices = camtables::kOnOff, .select = kDisSelect,
          .at = CAMERA_MODE(ZoomStabilization)},
     };
     SetRows(kRows);
