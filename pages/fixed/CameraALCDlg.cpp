@@ -6,6 +6,7 @@
 CCameraALCDlg::CCameraALCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
+    SelectOwnModeOnReread();
     // Device type 8 keeps these settings in its Plexa mode records and goes through the Calyx steps.
     static const PageRow kRows[] = {
         {.setting = "ALCLevel", .caption = {kLevelCaption, 401}, .kind = PageControl::Slider, .control = kLevel,

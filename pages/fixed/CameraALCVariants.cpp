@@ -18,6 +18,7 @@
 CCameraDNVantorALCDlg::CCameraDNVantorALCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
+    SelectOwnModeOnReread();
     static const PageRow kRows[] = {VIMCO_ALC_VARIANT_ROWS(2143)};
     SetRows(kRows);
 }
@@ -25,7 +26,7 @@ CCameraDNVantorALCDlg::CCameraDNVantorALCDlg(CWnd* parent, const std::string& na
 CCameraMidALCDlg::CCameraMidALCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
-    SetModeIndex(Online() ? 0 : 1);
+    UseFirstSeriesModes();
     static const PageRow kRows[] = {
         VIMCO_ALC_VARIANT_ROWS(421)
         {.setting = "Lunex", .caption = {kLunexCaption, 434}, .kind = PageControl::List, .control = kLunex,

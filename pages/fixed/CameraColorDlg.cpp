@@ -77,7 +77,7 @@ CCameraMidColorDlg::CCameraMidColorDlg(CWnd* parent, const std::string& name, in
 {
     static const PageRow kRows[] = {VIMCO_REDUCED_COLOUR_ROWS};
     SetRows(kRows);
-    SetModeIndex(Online() ? 0 : 1);
+    UseFirstSeriesModes();
 }
 
 CCameraDNVantorColorDlg::CCameraDNVantorColorDlg(CWnd* parent, const std::string& name, int resourceId)

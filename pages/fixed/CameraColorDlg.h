@@ -74,9 +74,6 @@ public:
         kBlueCaption = 1350, kBlue = 1351, kBlueSelect = 1352,
     };
     CCameraMidColorDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    int ReportModeIndex() const override { return 1; }
 };
 
 // The day/night model's colour page ("(Color)": mode record 0).

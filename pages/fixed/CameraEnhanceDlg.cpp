@@ -37,7 +37,7 @@ CCameraEnhanceDlg::CCameraEnhanceDlg(CWnd* parent, const std::string& name, int 
 CCameraMidEnhanceDlg::CCameraMidEnhanceDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
-    SetModeIndex(Online() ? 0 : 1);
+    UseFirstSeriesModes();
     static const PageRow kRows[] = {VIMCO_REDUCED_ENHANCE_ROWS};
     SetRows(kRows);
 }

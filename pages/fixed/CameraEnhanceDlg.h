@@ -35,7 +35,6 @@ public:
 
 protected:
     UINT ReportTitle() const override { return 138; }
-    int ReportModeIndex() const override { return 1; }
 };
 
 class CCameraDNVantorEnhanceDlg : public CFixedCameraPage

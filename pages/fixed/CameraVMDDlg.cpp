@@ -46,7 +46,7 @@ CCameraVMDDlg::CCameraVMDDlg(CWnd* parent, const std::string& name, int resource
     : CCameraPadPage(parent, name, resourceId, ids.pad), m_variant(variant), m_ids(ids)
 {
     if (variant == Variant::Mid)
-        SetModeIndex(Online() ? 0 : 1);
+        UseFirstSeriesModes();
 }
 
 bool CCameraVMDDlg::isState(const PageRow& row) const { return m_variant == Variant::Full && row.control == kStateOn; }

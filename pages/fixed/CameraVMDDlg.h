@@ -87,9 +87,6 @@ public:
         kUp = 1032, kDown = 1033, kLeft = 1034, kRight = 1035, kCentre = 1012,
     };
     CCameraMidVMDDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    int ReportModeIndex() const override { return 1; }
 };
 
 // The day/night model's motion page ("(VMD)": mode record 0). Its pad drives only that model's
