@@ -32,7 +32,7 @@ DOME_DEFAULTS = {
     "ZoomPolarity": 0, "FocusPolarity": 0, "IrisPolarity": 0, "AutoPanSpeed": 30,
     "TourPeriod": 2, "PTZFixedSpeed": 4, "Inactivity": 0, "InactivityPeriod": 11, "Swivex": 1,
     "Tracker": 0, "TrackerCommunication": 1, "CameraHeight": 12, "TitleOSD": 2, "CameraOSD": 1,
-    "Language": 0, "DisplayPosition": 0,
+    "Language": 9, "DisplayPosition": 0,  # English: a code both domes list
 }
 ZEPHRA_DEFAULTS = dict(DOME_DEFAULTS)
 ZEPHRA_DEFAULTS.update({"AlarmGoto%d" % n: n for n in range(1, 5)})

@@ -13,6 +13,7 @@
 #include "session/DeviceSession.h"
 #include "session/DeviceSide.h"
 #include "tests/app/shell/MainDialogWindow.h"
+#include "tests/app/shell/report/Configurations.h"
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/PumpMessages.h"
 #include "ui-klt/dialogs/MsgDlg.h"
@@ -28,35 +29,8 @@
 
 namespace {
 
-struct Configuration
-{
-    const char* name;  // the golden files' stem
-    int deviceType;
-    const char* model;
-    int videoType;  // 0 NTSC, 1 PAL
-};
-
-const Configuration kConfigurations[] = {
-    {"zephra", 1, "KRM093X", 1},
-    {"vantor-first-series", 2, "KRM0335", 1},
-    {"vantor-qj-ntsc", 2, "KRM0495", 0},
-    {"vantor-krm0465", 2, "KRM0465", 1},
-    {"vantor-wdr", 2, "Vantor WDR KRM0498", 1},
-    {"tarn-dome", 3, "DeZ_26DN", 1},
-    {"tarn-fixed-camera", 3, "Tn_500_FIXED_DN", 1},
-    {"calyx", 4, "KRM134X", 1},
-    {"calyx-ntsc", 4, "KRM134X", 0},
-    {"trav", 5, "KPX-R26H", 1},
-    {"calyx-plexa", 8, "KRM134X", 1},
-    {"quarn-rux", 9, "RUX-5085", 1},
-    {"quarn-khs-ntsc", 9, "KHS-5085", 0},
-    {"quarn-type10", 10, "KWE-30 gen2", 1},
-    {"tarn-lumo", 13, "Tn_Lumo_H8", 1},
-    {"holm-z41", 17, "Holm_Z41_36X_E", 1},
-    {"fenn", 22, "Fenn_600_36X_E", 1},
-    {"holm-z17", 23, "Holm_Z17_36X_E_320", 1},
-    {"holm-z41-tessel", 27, "Holm_Z41_Tessel_36X_E", 0},
-};
+using reportgoldens::Configuration;
+using reportgoldens::kConfigurations;
 
 bool writingGoldens()
 {
@@ -99,6 +73,9 @@ protected:
         session.SetOfflineVideoType(c.videoType);
         session.SetOfflineFirmware("1");
         session.FindModel(false);
+        // The Tarn families' pages follow the register groups of the model, as a loaded file's do.
+        if (reportgoldens::IsTarnFamily(c.deviceType))
+            session.Image().SetTarnGroupsForModel(c.model);
     }
     void TearDown() override { testsupport::CloseMainDialog(dlg); }
 

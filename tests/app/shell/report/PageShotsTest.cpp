@@ -1,0 +1,177 @@
+// Every settings page of every family, shown in the main dialog's settings navigator as a user
+// opens it offline, saved as a screenshot (build folder: page_shots/<configuration>/): the pictures
+// to look at for cut texts, holes and gaps. Each page must have a window that lies inside the
+// navigator's page area and draws something.
+#include "app/ZentaQVApp.h"
+#include "app/shell/QVDlg.h"
+#include "app/shell/SettingsDlg.h"
+#include "pages/engine/SettingsPage.h"
+#include "platform/win/Window.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+#include "session/DeviceSide.h"
+#include "tests/app/shell/MainDialogWindow.h"
+#include "tests/app/shell/report/Configurations.h"
+#include "tests/support/DeviceSideRig.h"
+#include "tests/support/PumpMessages.h"
+#include "ui-klt/dialogs/MsgDlg.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using reportgoldens::Configuration;
+using reportgoldens::kConfigurations;
+
+class PageShots : public ::testing::TestWithParam<Configuration>
+{
+protected:
+    void SetUp() override
+    {
+        ClearRecordedMessageDialogs();
+        app.m_pDeviceSession = &session;
+        session.SetDatabasePath(VIMCO_TEST_MODEL_DB);
+        const Configuration& c = GetParam();
+        session.SetOfflineDeviceType(c.deviceType);
+        session.SetOfflineModel(c.model);
+        session.SetOfflineVideoType(c.videoType);
+        session.SetOfflineFirmware("1");
+        session.FindModel(false);
+        // The Tarn families' pages follow the register groups of the model, as a loaded file's do.
+        if (reportgoldens::IsTarnFamily(c.deviceType))
+            session.Image().SetTarnGroupsForModel(c.model);
+        session.Image().SetDefaults(false);
+    }
+    void TearDown() override { testsupport::CloseMainDialog(dlg); }
+
+    CZentaQVApp app;
+    CDeviceSide side{testsupport::RigOptions(app)};
+    CDeviceSession& session = side.Session();
+    CQVDlg* dlg = nullptr;
+};
+
+// Built-in defaults that no list item stands for, kept as the devices' defaults hold them: the
+// fixed cameras' sensitivity boost 0 of some modes (the lists start at 1 "Off"; which of 0 and 1 a
+// camera takes for no boost is not known, so 0 shows as its number), the camera platforms'
+// menu language 0 and the Tarn alarm options' data 0 (a contact type of none of the lists).
+bool knownUnlistedDefault(const std::string& pageName, const PageRow& row, int value)
+{
+    if (value != 0 || !row.setting)
+        return false;
+    const std::string setting = row.setting;
+    return setting == "SensitivityUp" || setting == "AlarmData" || (setting == "Language" && pageName == "Language");
+}
+
+// A picture draws something when it holds more than one colour.
+bool drawsSomething(const QImage& image)
+{
+    if (image.isNull())
+        return false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            if (image.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+// The pages side by side, six to a sheet (three across, two down), for looking at them in one go.
+void saveSheets(const QString& folder, const std::vector<QImage>& pages)
+{
+    for (size_t first = 0; first < pages.size(); first += 6) {
+        const QSize cell = pages[first].size();
+        QImage sheet(cell.width() * 3, cell.height() * 2, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        for (size_t k = first; k < pages.size() && k < first + 6; ++k) {
+            const int at = int(k - first);
+            painter.drawImage(QPoint((at % 3) * cell.width(), (at / 3) * cell.height()), pages[k]);
+        }
+        painter.end();
+        sheet.save(folder + QStringLiteral("/sheet_%1.png").arg(first / 6));
+    }
+}
+
+} // namespace
+
+TEST_P(PageShots, EveryPageShowsInsideThePageAreaAndIsSaved)
+{
+    testsupport::OpenMainDialog(dlg);
+    session.SetCurrentViewOnline(false);
+    session.SetPageState(2);
+    ASSERT_TRUE(dlg->SelectPageAt(2));
+    testsupport::PumpMessages();
+    auto* nav = dynamic_cast<CSettingsDlg*>(dlg->GetPage(2));
+    ASSERT_NE(nav, nullptr);
+    QWidget* main = GetWindowWidget(dlg->m_hWnd);
+    ASSERT_NE(main, nullptr);
+    const QString folder = QStringLiteral(VIMCO_SHOT_DIR "/page_shots/") + QString::fromUtf8(GetParam().name);
+    QDir().mkpath(folder);
+    CWnd* area = nav->GetDlgItem(1004);
+    ASSERT_NE(area, nullptr);
+    CRect areaRect;
+    area->GetWindowRect(&areaRect);
+
+    QWidget* navWidget = GetWindowWidget(nav->m_hWnd);
+    ASSERT_NE(navWidget, nullptr);
+    const QRect navInMain(navWidget->mapTo(main, QPoint(0, 0)), navWidget->size());
+    std::vector<QImage> pages;
+    int shown = 0;
+    for (int i = 0; i < nav->GetPageCount(); ++i) {
+        ZRV_AbstractPage* page = nav->GetPage(i);
+        if (!page || !nav->SelectPageAt(i))
+            continue;
+        testsupport::PumpMessages();
+        auto* window = dynamic_cast<CWnd*>(page);
+        if (!window || !window->m_hWnd)
+            continue;  // a folder entry
+        ++shown;
+        CRect pageRect;
+        window->GetWindowRect(&pageRect);
+        EXPECT_TRUE(pageRect.left >= areaRect.left && pageRect.top >= areaRect.top &&
+                    pageRect.right <= areaRect.right + 1 && pageRect.bottom <= areaRect.bottom + 1)
+            << page->GetName() << " lies outside the page area";
+        // Factory defaults are values the page offers: no list or pair shows one as no choice.
+        if (auto* settings = dynamic_cast<CSettingsPage*>(page)) {
+            for (const PageRow& row : settings->Rows()) {
+                if (row.kind != PageControl::List && row.kind != PageControl::Pair)
+                    continue;
+                const std::int32_t* field = settings->FieldOf(row);
+                if (!field || settings->ChoicesOf(row).empty() || knownUnlistedDefault(page->GetName(), row, *field) ||
+                    !::IsWindowVisible(::GetDlgItem(settings->m_hWnd, int(row.control))))
+                    continue;
+                EXPECT_GE(settings->ChoicePosition(row, *field), 0)
+                    << page->GetName() << ": the default " << *field << " of " << (row.setting ? row.setting : "?")
+                    << " is no choice of its row";
+            }
+        }
+        const QImage shot = main->grab().toImage();
+        EXPECT_TRUE(drawsSomething(shot)) << page->GetName();
+        std::string file = std::to_string(100 + i).substr(1) + "_" + page->GetName();
+        for (char& c : file)
+            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
+                c = '_';
+        shot.save(folder + "/" + QString::fromStdString(file) + ".png");
+        pages.push_back(shot.copy(navInMain));
+    }
+    saveSheets(folder, pages);
+    EXPECT_GT(shown, 0) << "no page shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFamily, PageShots, ::testing::ValuesIn(kConfigurations),
+                         [](const ::testing::TestParamInfo<Configuration>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (c == '-')
+                                     c = '_';
+                             return name;
+                         });
