@@ -175,6 +175,12 @@ void CCameraLockingDlg::ArrangeGroups()
     const bool detected = Online() && quarn;
     ShowControl(kDetectedCaption, detected);
     ShowControl(kDetectedBox, detected);
+    // The phases a camera does not have leave no gap above the detected source.
+    StackGroups({{{kSyncCaption, kSync, kSyncSelect}},
+                 {{kVCaption, kV, kVSelect}},
+                 {{kHCaption, kH, kHSelect}, RowApplies(*RowOf(kH))},
+                 {{kSCCaption, kSC, kSCSelect}, RowApplies(*RowOf(kSC))},
+                 {{kDetectedCaption, kDetectedBox}, detected}});
 }
 
 void CCameraLockingDlg::AfterChange(const PageRow& row, int)
