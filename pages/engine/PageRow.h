@@ -56,6 +56,84 @@ struct PageCaption
     UINT text = 0;
 };
 
+// A condition on the values the page holds, for a row's shown-when, enabled-when and reported-when
+// fields (and a descriptor's reported-when and headed-when). Empty (no test, no setting): always
+// true. A test: its answer. Else: the stored value of the page's row named setting is one of values
+// (with negate: is none of them); a setting no row of the page names never holds.
+struct PageRule
+{
+    const char* setting = nullptr;
+    std::vector<int> values{};
+    bool negate = false;
+    bool (*test)(const CSettingsPage& page) = nullptr;
+
+    bool Empty() const { return !test && !setting; }
+};
+
+// How the report's section of a page begins. Each kind reproduces one shape the pages print
+// ("columns": "$K(2)" when the page opens columns; "group": the group heading, "title": the page
+// heading; stops: the context's tab stops):
+enum class ReportHead
+{
+    // [columns] [group tab stops, group heading, setting stops] title, setting stops, detail stops
+    // (no group part for a page without a group).
+    Standard,
+    // Standard, the group heading on a line of its own (the first page of a folder).
+    GroupLine,
+    // [columns] setting stops, title, setting stops, detail stops.
+    StopsFirst,
+    // [columns] title, detail stops: a later page of a folder (its tail closes the details).
+    TitleOnly,
+    // [columns] group tab stops, the title as a group heading on a line of its own, setting stops:
+    // a top-level page whose title is its group's.
+    GroupOnly,
+    // [group heading on a line of its own, setting stops] [columns] title, detail stops.
+    GroupThenColumns,
+    // group tab stops, [on the page of index 0: the group heading on a line of its own] setting
+    // stops, [columns] title, detail stops: one page per item, the first opens the group.
+    FirstOpensGroup,
+    // [columns] [on index 0: setting stops, the group as a bold page heading] detail stops, title,
+    // the item's own tab stops: one page per item of a folder of items.
+    FolderItem,
+    // FolderItem with the group tab stops before the folder's heading instead of the setting stops.
+    FolderItemGroupStops,
+};
+
+// How the report's section of a page ends.
+enum class ReportTail
+{
+    Standard,      // setting stops [$k when the page closes columns]
+    DetailClosed,  // $k, setting stops [$k when the page closes columns]
+    CloseOnly,     // $k
+    None,          // nothing
+};
+
+// What is constant about a page: its report section's heading, group and shape. A page gives it
+// in its constructor (SetDescriptor, a static const in its .cpp) beside its rows; a page without
+// one reports by its own hooks (ReportTitle, ReportGroup, ...).
+struct PageDescriptor
+{
+    UINT title = 0;  // the page heading (string id)
+    UINT group = 0;  // the group heading the page opens (0: none)
+    bool opensColumns = true;
+    bool closesColumns = false;
+    ReportHead head = ReportHead::Standard;
+    ReportTail tail = ReportTail::Standard;
+    // A heading worded by the page's state (its index, its mode) instead of a string id; the
+    // engine escapes it. A group text counts as a group.
+    CString (*titleText)(const CSettingsPage& page) = nullptr;
+    CString (*groupText)(const CSettingsPage& page) = nullptr;
+    // Whether the page has a section under the values it holds; without one it prints only the
+    // columns' opening ("$K(2)", when it opens columns and unreportedOpensColumns) and nothing else.
+    PageRule reportedWhen{};
+    bool unreportedOpensColumns = true;
+    // Whether the section has its head (false: the lines and the tail only).
+    PageRule headedWhen{};
+    // Rows hidden by a rule leave their place empty (a page of side-by-side rows); by default the
+    // rows below move up into it.
+    bool keepsPlaces = false;
+};
+
 struct PageRange
 {
     int minimum = 0;
@@ -90,4 +168,15 @@ struct PageRow
     int (*positionOfValue)(const CSettingsPage& page, int value) = nullptr;
     // Further controls of the setting's group (enabled, shown and hidden with it).
     std::vector<UINT> extras{};
+    // Behaviour by the values the page holds, evaluated whenever the page is laid out and after
+    // every change. A row not shown has its controls hidden and leaves no gap: the rows below
+    // move up. A row not enabled is disabled; a setting the model switches off (State 0) stays
+    // disabled whatever its rule says. A row not reported writes no report line.
+    PageRule shownWhen{};
+    PageRule enabledWhen{};
+    PageRule reportedWhen{};
+    // The value control of another row of the page whose place this row takes: exactly one of the
+    // two is shown, this one when its shownWhen holds, else the other; this row's controls stand
+    // where the other's do (caption on caption, control on control, Select box on Select box).
+    UINT sharesPlaceWith = 0;
 };

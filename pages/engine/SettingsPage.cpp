@@ -17,6 +17,7 @@
 #include "ui-klt/controls/KLTSliderEdit.h"
 #include "ui-klt/dialogs/MsgDlg.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdarg>
 #include <cstdio>
@@ -32,6 +33,9 @@ void defaultMissingControl(const char* pageClass, UINT controlId)
     assert(!"a page binds a control its template does not have");
 }
 MissingControlHandler g_missingControl = defaultMissingControl;
+
+// The descriptor of a page that gives none: its report is its hooks'.
+const PageDescriptor kNoDescriptor{};
 } // namespace
 
 void SetMissingControlHandler(MissingControlHandler handler)
@@ -58,7 +62,8 @@ void CPagePolicy::EndReread(CSettingsPage& page) const
 }
 
 CSettingsPage::CSettingsPage(CWnd* parent, const std::string& name, int resourceId, const CPagePolicy& policy)
-    : CDialog(UINT(resourceId), parent), CVimco_ZRV_Page(this, name, resourceId), m_policy(policy)
+    : CDialog(UINT(resourceId), parent), CVimco_ZRV_Page(this, name, resourceId), m_policy(policy),
+      m_pDescriptor(&kNoDescriptor)
 {
     m_pContainer = PageContainerFor(parent);
     m_pSession = m_pContainer ? m_pContainer->SessionForPages() : nullptr;
@@ -102,6 +107,29 @@ const PageRow* CSettingsPage::RowOfSetting(const char* setting) const
 }
 
 size_t CSettingsPage::indexOf(const PageRow& row) const { return size_t(&row - m_rows.data()); }
+
+void CSettingsPage::SetRows(std::span<const PageRow> rows)
+{
+    m_rows = rows;
+    m_bRowRules = std::any_of(rows.begin(), rows.end(), [](const PageRow& row) {
+        return !row.shownWhen.Empty() || !row.enabledWhen.Empty() || row.sharesPlaceWith != 0;
+    });
+}
+
+bool CSettingsPage::RuleHolds(const PageRule& rule) const
+{
+    if (rule.test)
+        return rule.test(*this);
+    if (!rule.setting)
+        return true;
+    const PageRow* row = RowOfSetting(rule.setting);
+    if (!row)
+        return false;
+    // The field of a row is the policy's (non-const, as the page edits it); reading it changes nothing.
+    const int value = const_cast<CSettingsPage*>(this)->ValueOf(*row);
+    const bool listed = std::find(rule.values.begin(), rule.values.end(), value) != rule.values.end();
+    return listed != rule.negate;
+}
 
 bool CSettingsPage::Found(const PageRow& row) const
 {
@@ -448,7 +476,94 @@ void CSettingsPage::UpdateControlLayout()
         ShowValue(row);
     }
     showSelectColumn();
+    layRows();
     ArrangeGroups();
+}
+
+const PageRow* CSettingsPage::placeSharer(const PageRow& row) const
+{
+    for (const PageRow& r : m_rows)
+        if (r.sharesPlaceWith && &r != &row && RowOf(r.sharesPlaceWith) == &row)
+            return &r;
+    return nullptr;
+}
+
+void CSettingsPage::layRows()
+{
+    if (!m_bRowRules || !m_hWnd)
+        return;
+    std::vector<char> shown(m_rows.size());
+    for (const PageRow& row : m_rows)
+        shown[indexOf(row)] = RowApplies(row) && RuleHolds(row.shownWhen);
+    // Of two rows in one place, the other one only where this one is not shown.
+    for (const PageRow& row : m_rows)
+        if (const PageRow* other = row.sharesPlaceWith ? RowOf(row.sharesPlaceWith) : nullptr; other && other != &row)
+            shown[indexOf(*other)] = shown[indexOf(*other)] && !shown[indexOf(row)];
+
+    for (const PageRow& row : m_rows) {
+        if (!RowApplies(row))
+            continue;  // hidden by UpdateControlLayout
+        if (!row.shownWhen.Empty() || row.sharesPlaceWith || placeSharer(row))
+            ShowRow(row, shown[indexOf(row)] != 0);
+        if (!row.enabledWhen.Empty())
+            EnableRow(row, RuleHolds(row.enabledWhen) && !(Found(row) && State(row) == 0));
+    }
+    if (m_pDescriptor->keepsPlaces)
+        return;
+
+    // Every row a group of its controls at their template places; a row that takes another's place
+    // joins that row's group at the other's places.
+    auto idsOf = [](const PageRow& row) {
+        std::vector<UINT> ids = {row.caption.control, row.control, row.control2, row.select};
+        ids.insert(ids.end(), row.extras.begin(), row.extras.end());
+        return ids;
+    };
+    std::vector<PlacedGroup> groups(m_rows.size());
+    std::vector<UINT> seen;
+    for (const PageRow& row : m_rows) {
+        PlacedGroup& g = groups[indexOf(row)];
+        g.shown = shown[indexOf(row)] != 0;
+        const PageRow* other = row.sharesPlaceWith ? RowOf(row.sharesPlaceWith) : nullptr;
+        const std::vector<UINT> ids = idsOf(row);
+        const std::vector<UINT> places = other && other != &row ? idsOf(*other) : ids;
+        int dy = 0;  // a control without a counterpart keeps its distance to the row's first one
+        bool haveDy = false;
+        for (size_t k = 0; k < ids.size(); ++k) {
+            if (!ids[k] || std::find(seen.begin(), seen.end(), ids[k]) != seen.end())
+                continue;
+            seen.push_back(ids[k]);
+            CRect home = homeRect(ids[k]);
+            if (k < places.size() && places[k] && places[k] != ids[k]) {
+                const CRect place = homeRect(places[k]);
+                if (!haveDy) {
+                    dy = place.top - home.top;
+                    haveDy = true;
+                }
+                home = place;
+            } else if (other && other != &row) {
+                home.OffsetRect(0, dy);
+            }
+            g.controls.push_back({ids[k], home});
+        }
+    }
+    for (const PageRow& row : m_rows) {
+        const PageRow* other = row.sharesPlaceWith ? RowOf(row.sharesPlaceWith) : nullptr;
+        if (!other || other == &row)
+            continue;
+        PlacedGroup& mine = groups[indexOf(row)];
+        PlacedGroup& theirs = groups[indexOf(*other)];
+        theirs.controls.insert(theirs.controls.end(), mine.controls.begin(), mine.controls.end());
+        theirs.shown = theirs.shown || mine.shown;
+        mine.controls.clear();
+    }
+    std::erase_if(groups, [](const PlacedGroup& g) { return g.controls.empty(); });
+    for (PlacedGroup& g : groups) {
+        g.top = g.controls.front().home.top;
+        for (const Placed& p : g.controls)
+            g.top = std::min(g.top, int(p.home.top));
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const PlacedGroup& a, const PlacedGroup& b) { return a.top < b.top; });
+    stack(groups);
 }
 
 // ---- Changes --------------------------------------------------------------------------------------
@@ -583,6 +698,9 @@ void CSettingsPage::applyChange(UINT controlId, LPARAM value)
     }
     if (failed)
         StartReload();
+    // The rows' rules follow the values the change left.
+    if (m_bRowRules && m_hWnd)
+        UpdateControlLayout();
 }
 
 // ---- Reload and the worker -----------------------------------------------------------------------
@@ -857,36 +975,49 @@ void CSettingsPage::MoveControl(UINT id, const CRect& rect)
         ::MoveWindow(h, rect.left, rect.top, rect.Width(), rect.Height(), TRUE);
 }
 
+CRect CSettingsPage::homeRect(UINT id)
+{
+    for (const auto& [known, rect] : m_homeRects)
+        if (known == id)
+            return rect;
+    m_homeRects.emplace_back(id, ControlRect(id));
+    return m_homeRects.back().second;
+}
+
 void CSettingsPage::StackGroups(const std::vector<StackGroup>& groups)
 {
     if (!m_hWnd || groups.empty())
         return;
-    auto home = [this](UINT id) {
-        for (const auto& [known, rect] : m_homeRects)
-            if (known == id)
-                return rect;
-        m_homeRects.emplace_back(id, ControlRect(id));
-        return m_homeRects.back().second;
-    };
-    std::vector<int> tops;
-    for (const StackGroup& g : groups)
-        tops.push_back(g.ids.empty() ? 0 : home(g.ids.front()).top);
-    for (const StackGroup& g : groups)
-        for (UINT id : g.ids)
-            home(id);
-    int next = tops.front();
+    std::vector<PlacedGroup> placed;
+    for (const StackGroup& g : groups) {
+        PlacedGroup p;
+        p.shown = g.shown;
+        p.top = g.ids.empty() ? 0 : homeRect(g.ids.front()).top;
+        placed.push_back(std::move(p));
+    }
+    for (size_t i = 0; i < groups.size(); ++i)
+        for (UINT id : groups[i].ids)
+            placed[i].controls.push_back({id, homeRect(id)});
+    stack(placed);
+}
+
+void CSettingsPage::stack(std::vector<PlacedGroup>& groups)
+{
+    if (groups.empty())
+        return;
+    int next = groups.front().top;
     for (size_t i = 0; i < groups.size(); ++i) {
         if (!groups[i].shown)
             continue;
-        const int shift = next - tops[i];
-        for (UINT id : groups[i].ids) {
-            CRect r = home(id);
+        const int shift = next - groups[i].top;
+        for (const Placed& p : groups[i].controls) {
+            CRect r = p.home;
             r.OffsetRect(0, shift);
-            const CRect now = ControlRect(id);
+            const CRect now = ControlRect(p.id);
             if (r.left != now.left || r.top != now.top || r.right != now.right || r.bottom != now.bottom)
-                MoveControl(id, r);
+                MoveControl(p.id, r);
         }
-        next += i + 1 < groups.size() ? tops[i + 1] - tops[i] : 0;
+        next += i + 1 < groups.size() ? groups[i + 1].top - groups[i].top : 0;
     }
 }
 
@@ -935,26 +1066,124 @@ bool CSettingsPage::LineRuleOf(const PageRow& row)
     return name.empty() || LineRule(name.c_str());
 }
 
+CString CSettingsPage::titleMarkup() const
+{
+    if (m_pDescriptor->titleText)
+        return EscapeMarkup(m_pDescriptor->titleText(*this));
+    CString markup;
+    markup.Format("$r(%d)", int(ReportTitle()));  // what "%r" writes
+    return markup;
+}
+
+CString CSettingsPage::groupMarkup() const
+{
+    if (m_pDescriptor->groupText)
+        return EscapeMarkup(m_pDescriptor->groupText(*this));
+    CString markup;
+    markup.Format("$r(%d)", int(ReportGroup()));
+    return markup;
+}
+
+bool CSettingsPage::hasGroup() const { return m_pDescriptor->groupText || ReportGroup() != 0; }
+
+void CSettingsPage::printGroupHeading(ReportContext& context, const CString& markup, bool ownLine)
+{
+    if (context.withGroupHeadings)
+        Print(context, "%s%s%s%s", ownLine ? "$n" : "", context.groupHeadingStart.c_str(), markup.c_str(),
+              context.groupHeadingEnd.c_str());
+}
+
+void CSettingsPage::printPageHeading(ReportContext& context, const CString& markup)
+{
+    Print(context, "$n$n%s%s%s", context.pageHeadingStart.c_str(), markup.c_str(), context.pageHeadingEnd.c_str());
+}
+
 void CSettingsPage::WriteReportHead(ReportContext& context)
 {
-    if (ReportOpensColumns())
-        Print(context, "$K(2)");
-    if (const UINT group = ReportGroup()) {
-        // The page opens a group of the report: its heading first.
-        Print(context, "%s", context.groupTabStops.c_str());
-        if (context.withGroupHeadings)
-            Print(context, "%s%r%s", context.groupHeadingStart.c_str(), int(group), context.groupHeadingEnd.c_str());
-        Print(context, "%s", context.settingTabStops.c_str());
+    if (!RuleHolds(m_pDescriptor->headedWhen))
+        return;
+    const ReportHead head = m_pDescriptor->head;
+    auto columns = [&] {
+        if (ReportOpensColumns())
+            Print(context, "$K(2)");
+    };
+    auto stops = [&](const CString& tabStops) { Print(context, "%s", tabStops.c_str()); };
+    switch (head) {
+    case ReportHead::Standard:
+    case ReportHead::GroupLine:
+        columns();
+        if (hasGroup()) {
+            // The page opens a group of the report: its heading first.
+            stops(context.groupTabStops);
+            printGroupHeading(context, groupMarkup(), head == ReportHead::GroupLine);
+            stops(context.settingTabStops);
+        }
+        printPageHeading(context, titleMarkup());
+        stops(context.settingTabStops);
+        stops(context.detailTabStops);
+        break;
+    case ReportHead::StopsFirst:
+        columns();
+        stops(context.settingTabStops);
+        printPageHeading(context, titleMarkup());
+        stops(context.settingTabStops);
+        stops(context.detailTabStops);
+        break;
+    case ReportHead::TitleOnly:
+        columns();
+        printPageHeading(context, titleMarkup());
+        stops(context.detailTabStops);
+        break;
+    case ReportHead::GroupOnly:
+        columns();
+        stops(context.groupTabStops);
+        printGroupHeading(context, titleMarkup(), true);
+        stops(context.settingTabStops);
+        break;
+    case ReportHead::GroupThenColumns:
+        if (context.withGroupHeadings) {
+            printGroupHeading(context, groupMarkup(), true);
+            stops(context.settingTabStops);
+        }
+        columns();
+        printPageHeading(context, titleMarkup());
+        stops(context.detailTabStops);
+        break;
+    case ReportHead::FirstOpensGroup:
+        stops(context.groupTabStops);
+        if (Index() == 0)
+            printGroupHeading(context, groupMarkup(), true);
+        stops(context.settingTabStops);
+        columns();
+        printPageHeading(context, titleMarkup());
+        stops(context.detailTabStops);
+        break;
+    case ReportHead::FolderItem:
+    case ReportHead::FolderItemGroupStops: {
+        const bool groupStops = head == ReportHead::FolderItemGroupStops;
+        columns();
+        if (groupStops)
+            stops(context.groupTabStops);
+        if (Index() == 0 && context.withGroupHeadings) {
+            // The first item opens the folder's part of the report.
+            if (!groupStops)
+                stops(context.settingTabStops);
+            Print(context, "$n$n%s$B%s$b%s", context.pageHeadingStart.c_str(), groupMarkup().c_str(),
+                  context.pageHeadingEnd.c_str());
+        }
+        stops(context.detailTabStops);
+        printPageHeading(context, titleMarkup());
+        Print(context, "$T(100, 540, 550)");
+        break;
     }
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
+    }
 }
 
 void CSettingsPage::WriteReportLines(ReportContext& context)
 {
     for (const PageRow& row : m_rows) {
-        if (row.report == ReportAs::Nothing || !RowApplies(row) || !ReportLineApplies(row))
+        if (row.report == ReportAs::Nothing || !RowApplies(row) || !RuleHolds(row.reportedWhen) ||
+            !ReportLineApplies(row))
             continue;
         if (!LineRuleOf(row))
             continue;
@@ -980,9 +1209,18 @@ void CSettingsPage::WriteReportLines(ReportContext& context)
 
 void CSettingsPage::WriteReportTail(ReportContext& context)
 {
-    Print(context, "%s", context.settingTabStops.c_str());
-    if (ReportClosesColumns())
+    switch (m_pDescriptor->tail) {
+    case ReportTail::DetailClosed:
         Print(context, "$k");
+        [[fallthrough]];
+    case ReportTail::Standard:
+        Print(context, "%s", context.settingTabStops.c_str());
+        if (ReportClosesColumns())
+            Print(context, "$k");
+        break;
+    case ReportTail::CloseOnly: Print(context, "$k"); break;
+    case ReportTail::None: break;
+    }
 }
 
 void CSettingsPage::WriteReport(ReportContext context)
@@ -991,9 +1229,13 @@ void CSettingsPage::WriteReport(ReportContext context)
         return;
     const int shown = m_nIndex;
     m_nIndex = ReportIndex();
-    WriteReportHead(context);
-    WriteReportLines(context);
-    WriteReportTail(context);
+    if (RuleHolds(m_pDescriptor->reportedWhen)) {
+        WriteReportHead(context);
+        WriteReportLines(context);
+        WriteReportTail(context);
+    } else if (m_pDescriptor->unreportedOpensColumns && ReportOpensColumns()) {
+        Print(context, "$K(2)");  // the section the page would have opened stays in the columns' layout
+    }
     m_nIndex = shown;  // a page still shown goes on editing its own index
 }
 

@@ -91,13 +91,18 @@ public:
     // The model-table lookup of a row while the window exists: found, and its State (1 when none).
     bool Found(const PageRow& row) const;
     LONG State(const PageRow& row) const;
+    // The page's descriptor (an empty one for a page that gives none).
+    const PageDescriptor& Descriptor() const { return *m_pDescriptor; }
+    // Whether a rule holds under the values the page holds (PageRow.h).
+    bool RuleHolds(const PageRule& rule) const;
 
     // ---- Dialog -------------------------------------------------------------------------------
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* msg) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
-    // Shows the values and arranges the groups.
+    // Shows the values, lays the rows out by their rules (shown, enabled, sharing a place) and
+    // arranges the groups. A page with row rules is laid out again after every change.
     virtual void UpdateControlLayout();
     // The one handler of the value notifications; value: the control's own value.
     virtual LRESULT OnSettingChanged(UINT controlId, LPARAM value);
@@ -147,11 +152,12 @@ protected:
     virtual void ReadFromDevice();
     bool DownloadRow(const PageRow& row);
     // The report: its title, the group it opens (0: none), whether it opens and closes the
-    // two-column layout, and its lines (by default one per row by the line rule).
-    virtual UINT ReportTitle() const = 0;
-    virtual UINT ReportGroup() const { return 0; }
-    virtual bool ReportOpensColumns() const { return true; }
-    virtual bool ReportClosesColumns() const { return false; }
+    // two-column layout (by default the descriptor's), its head and tail (by the descriptor's
+    // kinds) and its lines (by default one per row by the line rule and the row's reportedWhen).
+    virtual UINT ReportTitle() const { return m_pDescriptor->title; }
+    virtual UINT ReportGroup() const { return m_pDescriptor->group; }
+    virtual bool ReportOpensColumns() const { return m_pDescriptor->opensColumns; }
+    virtual bool ReportClosesColumns() const { return m_pDescriptor->closesColumns; }
     virtual void WriteReportHead(ReportContext& context);
     virtual void WriteReportLines(ReportContext& context);
     virtual void WriteReportTail(ReportContext& context);
@@ -167,7 +173,9 @@ protected:
 
     // ---- Helpers for pages --------------------------------------------------------------------
     // The page's table of rows (a static array; set in the constructor).
-    void SetRows(std::span<const PageRow> rows) { m_rows = rows; }
+    void SetRows(std::span<const PageRow> rows);
+    // The page's descriptor (a static const; set in the constructor).
+    void SetDescriptor(const PageDescriptor& descriptor) { m_pDescriptor = &descriptor; }
     // Pages that fix their index instead of reading it from their name (in their constructor).
     void SetIndex(int index) { m_nIndex = index; }
     // The configuration entry of a setting by the line rule: true when a line is written.
@@ -254,6 +262,28 @@ private:
     void applyChange(UINT controlId, LPARAM value);
 
     void bindRow(const PageRow& row);
+    // The rows' rules: shown, enabled, sharing a place; the rows stacked without gaps.
+    void layRows();
+    const PageRow* placeSharer(const PageRow& row) const;
+    struct Placed
+    {
+        UINT id;
+        CRect home;
+    };
+    struct PlacedGroup
+    {
+        std::vector<Placed> controls;
+        bool shown = true;
+        int top = 0;
+    };
+    void stack(std::vector<PlacedGroup>& groups);
+    CRect homeRect(UINT id);
+    // The report head's parts.
+    CString titleMarkup() const;
+    CString groupMarkup() const;
+    bool hasGroup() const;
+    void printGroupHeading(ReportContext& context, const CString& markup, bool ownLine);
+    void printPageHeading(ReportContext& context, const CString& markup);
     void lookup(const PageRow& row);
     void showSelectColumn();
     bool changeRow(const PageRow& row, LPARAM notified, UINT controlId);
@@ -274,6 +304,10 @@ private:
     bool m_bOnline = false;
     UINT_PTR m_nReloadTimerId = 0;
     std::span<const PageRow> m_rows;
+    const PageDescriptor* m_pDescriptor;
+    // Whether a row of the page has a shown, enabled or place rule (the page is laid out again
+    // after every change).
+    bool m_bRowRules = false;
     struct Lookup
     {
         bool found = false;

@@ -1,0 +1,353 @@
+// A page as data: the descriptor's report heads and tails (every shape the families print), a
+// section reported only under a rule, and the rows' rules: shown-when (hidden rows leave no gap),
+// enabled-when (never over a setting the model switches off), reported-when, and a row that takes
+// another's place. The test pages stand on the day/night page's template with a small policy
+// whose fields are the test's own.
+#include "pages/engine/SettingsPage.h"
+#include "pages-zrv/report/ReportMarkup.h"
+#include "pages/fixed/CameraDayNightDlg.h"
+#include "tests/pages/fixed/PageRig.h"
+
+#include <string>
+#include <vector>
+
+using namespace pagerig;
+
+namespace {
+
+// ---- A policy over the test's own values ------------------------------------------------------
+struct SlotSetting : PageSetting
+{
+    int slot;
+};
+std::int32_t g_values[8];
+BYTE g_flags[8];
+std::vector<std::pair<int, int>> g_uploads;  // slot, value
+
+class SlotPolicy : public CPagePolicy
+{
+public:
+    int IndexOfName(const std::string& name) const override { return PageIndexOfName(name, 8); }
+    std::int32_t* Field(CSettingsPage&, const PageSetting& s) const override
+    {
+        return &g_values[static_cast<const SlotSetting&>(s).slot];
+    }
+    BYTE* SelectFlag(CSettingsPage&, const PageSetting& s) const override
+    {
+        return &g_flags[static_cast<const SlotSetting&>(s).slot];
+    }
+    bool Upload(CSettingsPage&, const PageSetting& s, int value) const override
+    {
+        g_uploads.emplace_back(static_cast<const SlotSetting&>(s).slot, value);
+        return true;
+    }
+    bool Download(CSettingsPage&, const PageSetting&, int&) const override { return true; }
+    WriteRule Rule() const override { return WriteRule::WriteThenStore; }
+    bool RereadsOnShow() const override { return false; }
+};
+const SlotPolicy kPolicy;
+const SlotSetting kSlot[8] = {{{}, 0}, {{}, 1}, {{}, 2}, {{}, 3}, {{}, 4}, {{}, 5}, {{}, 6}, {{}, 7}};
+
+using T = CCameraDayNightDlg;
+constexpr UINT kTemplate = T::kTemplate;
+
+// The mode decides the rest: the level in mode 2, the illuminator in the level's place in mode 1,
+// the delay enabled in modes 1 and 2, the priority shown unless mode 0, the burst reported in
+// mode 0 only, the IR row shown by a test of the page.
+bool g_irShown = true;
+const PageRow kRuleRows[] = {
+    {.setting = "Mode", .caption = {T::kModeCaption, 440}, .kind = PageControl::List, .control = T::kMode,
+     .choices = {{0, 441}, {1, 442}, {2, 443}}, .select = T::kModeSelect, .at = &kSlot[0]},
+    {.setting = "Level", .caption = {T::kLevelCaption, 444}, .kind = PageControl::Slider, .control = T::kLevel,
+     .range = {-15, 15}, .select = T::kLevelSelect, .at = &kSlot[1], .shownWhen = {.setting = "Mode", .values = {2}}},
+    {.setting = "Delay", .caption = {T::kDelayCaption, 2706}, .kind = PageControl::List, .control = T::kDelay,
+     .choices = {{0, 0, "0 s"}, {1, 0, "1 s"}}, .select = T::kDelaySelect, .at = &kSlot[2],
+     .enabledWhen = {.setting = "Mode", .values = {1, 2}}},
+    {.setting = "Priority", .caption = {T::kPriorityCaption, 445}, .kind = PageControl::Pair, .control = T::kMotion,
+     .control2 = T::kColour, .choices = {{1, 447}, {0, 446}}, .select = T::kPrioritySelect, .at = &kSlot[3],
+     .shownWhen = {.setting = "Mode", .values = {0}, .negate = true}},
+    {.setting = "IR", .caption = {T::kIRCaption, 448}, .kind = PageControl::Pair, .control = T::kEnhanced,
+     .control2 = T::kNormal, .choices = {{1, 450}, {0, 449}}, .select = T::kIRSelect, .at = &kSlot[4],
+     .shownWhen = {.test = [](const CSettingsPage&) { return g_irShown; }}},
+    {.setting = "Illuminator", .caption = {T::kIlluminatorCaption, 2594}, .kind = PageControl::Slider,
+     .control = T::kIlluminator, .range = {0, 15}, .select = T::kIlluminatorSelect, .at = &kSlot[5],
+     .shownWhen = {.setting = "Mode", .values = {1}}, .sharesPlaceWith = T::kLevel},
+    {.setting = "Burst", .caption = {T::kBurstCaption, 2000}, .kind = PageControl::Pair, .control = T::kBurstOn,
+     .control2 = T::kBurstOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = T::kBurstSelect,
+     .at = &kSlot[6], .reportedWhen = {.setting = "Mode", .values = {0}}},
+};
+
+class DescribedPage : public CSettingsPage
+{
+public:
+    DescribedPage(CWnd* parent, const PageDescriptor& descriptor, std::span<const PageRow> rows,
+                  const std::string& name = "Page")
+        : CSettingsPage(parent, name, kTemplate, kPolicy)
+    {
+        SetDescriptor(descriptor);
+        SetRows(rows);
+    }
+};
+
+void failOnMissingControl(const char* pageClass, UINT id) { ADD_FAILURE() << pageClass << " binds missing control " << id; }
+
+class PageAsData : public OfflineRig
+{
+protected:
+    void SetUp() override
+    {
+        OfflineRig::SetUp();
+        SetMissingControlHandler(failOnMissingControl);
+        for (auto& v : g_values)
+            v = 0;
+        for (auto& f : g_flags)
+            f = 0;
+        g_uploads.clear();
+        g_irShown = true;
+        SetOffline(9, "KRM0495");
+    }
+    void TearDown() override
+    {
+        SetMissingControlHandler(nullptr);
+        OfflineRig::TearDown();
+    }
+    static CRect rectOf(CDialog& page, UINT id)
+    {
+        CRect r;
+        ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(id)), &r);
+        page.ScreenToClient(&r);
+        return r;
+    }
+    std::string report(CSettingsPage& page, bool headings = true)
+    {
+        CKLTRichViewWnd view;
+        page.WriteReport(MakeContext(view, headings));
+        return Markup(view);
+    }
+};
+
+// ---- Report heads and tails ---------------------------------------------------------------------
+
+// The context's parts as the main dialog fills them (PageRig's MakeContext).
+const std::string K = "$K(2)", GT = "$T(15, 540, 550)", S = "$T(50, 540, 550)", D = "$T(85, 700, 710)";
+std::string group(const std::string& g, bool ownLine) { return (ownLine ? "$n" : "") + std::string("$B$-(2)") + g + "$b$al$n"; }
+std::string title(const std::string& t) { return "$n$n$U" + t + "$al$u$n"; }
+
+const PageRow kOneLine[] = {
+    {.setting = "Mode", .caption = {T::kModeCaption, 440}, .kind = PageControl::List, .control = T::kMode,
+     .choices = {{0, 441}, {1, 442}}, .at = &kSlot[0]},
+};
+const std::string kLine = "$r(440)$t4$n";  // the stored 4 is no choice: its number
+
+TEST_F(PageAsData, EveryHeadAndTailKindPrintsItsShapeByteForByte)
+{
+    struct Case
+    {
+        const char* name;
+        PageDescriptor descriptor;
+        const char* page;
+        bool headings;
+        std::string expected;
+    };
+    const auto inputName = [](const CSettingsPage& p) { return CString(p.Index() == 0 ? "Input $1" : "Input 2"); };
+    const Case cases[] = {
+        {"standard", {.title = 136}, "Page", true, K + title("$r(136)") + S + D + kLine + S},
+        {"standard, group, closes", {.title = 136, .group = 2004, .closesColumns = true}, "Page", true,
+         K + GT + group("$r(2004)", false) + S + title("$r(136)") + S + D + kLine + S + "$k"},
+        {"standard, group, no headings, no columns", {.title = 136, .group = 2004, .opensColumns = false}, "Page", false,
+         GT + S + title("$r(136)") + S + D + kLine + S},
+        {"group text", {.title = 136, .groupText = [](const CSettingsPage&) { return CString("Mode 1"); }}, "Page", true,
+         K + GT + group("Mode 1", false) + S + title("$r(136)") + S + D + kLine + S},
+        {"group line", {.title = 136, .group = 123, .head = ReportHead::GroupLine}, "Page", true,
+         K + GT + group("$r(123)", true) + S + title("$r(136)") + S + D + kLine + S},
+        {"stops first, close only", {.title = 136, .head = ReportHead::StopsFirst, .tail = ReportTail::CloseOnly}, "Page",
+         true, K + S + title("$r(136)") + S + D + kLine + "$k"},
+        {"title only, detail closed", {.title = 136, .closesColumns = true, .head = ReportHead::TitleOnly,
+                                       .tail = ReportTail::DetailClosed},
+         "Page", true, K + title("$r(136)") + D + kLine + "$k" + S + "$k"},
+        {"title only, detail closed, columns stay", {.title = 136, .head = ReportHead::TitleOnly, .tail = ReportTail::DetailClosed},
+         "Page", true, K + title("$r(136)") + D + kLine + "$k" + S},
+        {"group only", {.title = 2398, .closesColumns = true, .head = ReportHead::GroupOnly}, "Page", true,
+         K + GT + group("$r(2398)", true) + S + kLine + S + "$k"},
+        {"group then columns", {.title = 136, .group = 2052, .head = ReportHead::GroupThenColumns}, "Page", true,
+         group("$r(2052)", true) + S + K + title("$r(136)") + D + kLine + S},
+        {"group then columns, no headings", {.title = 136, .group = 2052, .head = ReportHead::GroupThenColumns}, "Page",
+         false, K + title("$r(136)") + D + kLine + S},
+        {"first opens group: first", {.group = 2052, .head = ReportHead::FirstOpensGroup, .titleText = inputName}, "Item 1",
+         true, GT + group("$r(2052)", true) + S + K + title("Input $$1") + D + kLine + S},
+        {"first opens group: second", {.group = 2052, .head = ReportHead::FirstOpensGroup, .titleText = inputName},
+         "Item 2", true, GT + S + K + title("Input 2") + D + kLine + S},
+        {"folder item: first", {.group = 2100, .head = ReportHead::FolderItem, .tail = ReportTail::None, .titleText = inputName},
+         "Item 1", true, K + S + "$n$n$U$B$r(2100)$b$al$u$n" + D + title("Input $$1") + "$T(100, 540, 550)" + kLine},
+        {"folder item: second", {.group = 2100, .head = ReportHead::FolderItem, .tail = ReportTail::None, .titleText = inputName},
+         "Item 2", true, K + D + title("Input 2") + "$T(100, 540, 550)" + kLine},
+        {"folder item, group stops: first", {.group = 2100, .head = ReportHead::FolderItemGroupStops, .titleText = inputName},
+         "Item 1", true, K + GT + "$n$n$U$B$r(2100)$b$al$u$n" + D + title("Input $$1") + "$T(100, 540, 550)" + kLine + S},
+        {"folder item, group stops: first, no headings",
+         {.group = 2100, .head = ReportHead::FolderItemGroupStops, .titleText = inputName}, "Item 1", false,
+         K + GT + D + title("Input $$1") + "$T(100, 540, 550)" + kLine + S},
+        {"headed only by its rule", {.title = 136, .headedWhen = {.setting = "Mode", .values = {1}}}, "Page", true, kLine + S},
+        {"not reported", {.title = 136, .reportedWhen = {.setting = "Mode", .values = {1}}}, "Page", true, K},
+        {"not reported, no columns",
+         {.title = 136, .reportedWhen = {.setting = "Mode", .values = {1}}, .unreportedOpensColumns = false}, "Page", true,
+         ""},
+        {"reported by its rule", {.title = 136, .reportedWhen = {.setting = "Mode", .values = {4}}}, "Page", true,
+         K + title("$r(136)") + S + D + kLine + S},
+    };
+    g_values[0] = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DescribedPage page(&host, c.descriptor, kOneLine, c.page);
+        EXPECT_EQ(report(page, c.headings), c.expected);
+        ASSERT_TRUE(Show(page, kTemplate, host));
+        EXPECT_EQ(report(page, c.headings), c.expected) << "the same with the page shown";
+    }
+}
+
+// A page without a descriptor reports by its own hooks, as every page did before descriptors.
+TEST_F(PageAsData, APageWithoutADescriptorKeepsItsOverrides)
+{
+    class HookPage : public CSettingsPage
+    {
+    public:
+        explicit HookPage(CWnd* parent) : CSettingsPage(parent, "Page", kTemplate, kPolicy) { SetRows(kOneLine); }
+        UINT ReportTitle() const override { return 137; }
+        UINT ReportGroup() const override { return 131; }
+        bool ReportClosesColumns() const override { return true; }
+    };
+    g_values[0] = 4;
+    HookPage page(&host);
+    EXPECT_EQ(report(page), K + GT + group("$r(131)", false) + S + title("$r(137)") + S + D + kLine + S + "$k");
+}
+
+// ---- Row rules ---------------------------------------------------------------------------------
+
+const PageDescriptor kRulesPage{.title = 136};
+
+TEST_F(PageAsData, RowsFollowTheirRulesAndHiddenRowsLeaveNoGap)
+{
+    // The template's places, from a page that hides nothing (no rules).
+    static const PageRow kPlain[] = {
+        {.caption = {T::kModeCaption, 440}}, {.caption = {T::kLevelCaption, 444}}, {.caption = {T::kDelayCaption, 2706}},
+        {.caption = {T::kPriorityCaption, 445}}, {.caption = {T::kIRCaption, 448}},
+    };
+    CRect levelCaption, level, levelSelect, delayCaption, priorityCaption;
+    {
+        DescribedPage plain(&host, kRulesPage, kPlain);
+        ASSERT_TRUE(Show(plain, kTemplate, host));
+        levelCaption = rectOf(plain, T::kLevelCaption);
+        level = rectOf(plain, T::kLevel);
+        levelSelect = rectOf(plain, T::kLevelSelect);
+        delayCaption = rectOf(plain, T::kDelayCaption);
+        priorityCaption = rectOf(plain, T::kPriorityCaption);
+    }
+    const int step = delayCaption.top - levelCaption.top;
+    ASSERT_GT(step, 0);
+
+    struct Case
+    {
+        int mode;
+        bool level, illuminator, delayEnabled, priority;
+    };
+    for (const Case c : {Case{2, true, false, true, true}, Case{1, false, true, true, true}, Case{0, false, false, false, false}}) {
+        SCOPED_TRACE(c.mode);
+        g_values[0] = c.mode;
+        DescribedPage page(&host, kRulesPage, kRuleRows);
+        ASSERT_TRUE(Show(page, kTemplate, host));
+        EXPECT_EQ(IsShown(page, T::kLevel), c.level);
+        EXPECT_EQ(IsShown(page, T::kLevelSelect), c.level);
+        EXPECT_EQ(IsShown(page, T::kIlluminator), c.illuminator);
+        EXPECT_EQ(IsShown(page, T::kIlluminatorCaption), c.illuminator);
+        EXPECT_EQ(IsEnabled(page, T::kDelay), c.delayEnabled);
+        EXPECT_EQ(IsShown(page, T::kMotion), c.priority);
+        EXPECT_EQ(IsShown(page, T::kColour), c.priority);
+        if (c.illuminator) {
+            // In the level's place, caption on caption, slider on slider, box on box.
+            EXPECT_EQ(rectOf(page, T::kIlluminatorCaption).TopLeft(), levelCaption.TopLeft());
+            EXPECT_EQ(rectOf(page, T::kIlluminator), level);
+            EXPECT_EQ(rectOf(page, T::kIlluminatorSelect).TopLeft(), levelSelect.TopLeft());
+        }
+        // The delay stands where the template has it while the level's place is taken, and one
+        // row higher when neither the level nor the illuminator is shown; the rows below follow.
+        const int up = c.level || c.illuminator ? 0 : step;
+        EXPECT_EQ(rectOf(page, T::kDelayCaption).top, delayCaption.top - up);
+        if (!c.priority)
+            EXPECT_EQ(rectOf(page, T::kIRCaption).top, priorityCaption.top - up);
+    }
+
+    // A change lays the page out again: the rows follow the new mode at once.
+    g_values[0] = 2;
+    DescribedPage page(&host, kRulesPage, kRuleRows);
+    ASSERT_TRUE(Show(page, kTemplate, host));
+    ChooseListItem(page, T::kMode, 1);
+    EXPECT_EQ(g_values[0], 1);
+    EXPECT_FALSE(IsShown(page, T::kLevel));
+    EXPECT_TRUE(IsShown(page, T::kIlluminator));
+    EXPECT_EQ(rectOf(page, T::kIlluminator), level);
+    ChooseListItem(page, T::kMode, 0);
+    EXPECT_FALSE(IsShown(page, T::kIlluminator));
+    EXPECT_FALSE(IsEnabled(page, T::kDelay));
+    EXPECT_EQ(rectOf(page, T::kDelayCaption).top, delayCaption.top - step);
+    ChooseListItem(page, T::kMode, 2);
+    EXPECT_TRUE(IsShown(page, T::kLevel));
+    EXPECT_EQ(rectOf(page, T::kLevel), level) << "back in its own place";
+    EXPECT_EQ(rectOf(page, T::kDelayCaption).top, delayCaption.top);
+
+    // The page's own test: the IR row goes when it says so, on the next layout.
+    g_irShown = false;
+    page.UpdateControlLayout();
+    EXPECT_FALSE(IsShown(page, T::kEnhanced));
+    EXPECT_FALSE(IsShown(page, T::kIRSelect));
+}
+
+TEST_F(PageAsData, ARuleNeverEnablesASettingTheModelSwitchesOff)
+{
+    UseModelRows("INSERT INTO Model VALUES ('tp', 'Dome', 'TP1', '', 'TCam', 0, 1);"
+                 "INSERT INTO TCam VALUES ('Delay', 0, 0, 1, 0);");
+    SetOffline(1, "TP1");
+    for (const int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        g_values[0] = mode;
+        DescribedPage page(&host, kRulesPage, kRuleRows);
+        ASSERT_TRUE(Show(page, kTemplate, host));
+        EXPECT_FALSE(IsEnabled(page, T::kDelay));
+        EXPECT_FALSE(IsEnabled(page, T::kDelaySelect));
+        ChooseListItem(page, T::kMode, 2 - mode);
+        EXPECT_FALSE(IsEnabled(page, T::kDelay)) << "after a change";
+    }
+}
+
+TEST_F(PageAsData, OnlineTheRowsFollowTheirRulesWithoutSelectBoxes)
+{
+    session.Identity(true).deviceType = 9;
+    session.Identity(true).model = "KRM0495";
+    session.SetCurrentViewOnline(true);
+    g_values[0] = 2;
+    DescribedPage page(&host, kRulesPage, kRuleRows);
+    ASSERT_TRUE(Show(page, kTemplate, host));
+    EXPECT_TRUE(IsShown(page, T::kLevel));
+    EXPECT_FALSE(IsShown(page, T::kLevelSelect));
+    ChooseListItem(page, T::kMode, 1);
+    EXPECT_EQ(g_uploads, (std::vector<std::pair<int, int>>{{0, 1}}));
+    EXPECT_TRUE(IsShown(page, T::kIlluminator));
+    EXPECT_FALSE(IsShown(page, T::kIlluminatorSelect));
+    EXPECT_FALSE(IsShown(page, T::kLevel));
+}
+
+TEST_F(PageAsData, ARowIsReportedUnderItsRuleAndARuleOfAnUnknownSettingNeverHolds)
+{
+    g_values[6] = 1;
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        g_values[0] = mode;
+        DescribedPage page(&host, kRulesPage, kRuleRows);
+        const std::string markup = report(page);
+        EXPECT_EQ(markup.find("$r(2000)$t1$n") != std::string::npos, mode == 0) << markup;
+        EXPECT_TRUE(page.RuleHolds(PageRule{}));
+        EXPECT_FALSE(page.RuleHolds(PageRule{.setting = "NoSuchRow", .values = {0}}));
+        EXPECT_FALSE(page.RuleHolds(PageRule{.setting = "NoSuchRow", .values = {0}, .negate = true}));
+        EXPECT_EQ(page.RuleHolds(PageRule{.setting = "Mode", .values = {1}, .negate = true}), mode != 1);
+    }
+}
+
+} // namespace
