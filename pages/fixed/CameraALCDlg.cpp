@@ -3,9 +3,14 @@
 #include "pages/PageFactory.h"
 #include "pages/fixed/CameraValueTables.h"
 
+namespace {
+const PageDescriptor kPage{.title = 136};
+} // namespace
+
 CCameraALCDlg::CCameraALCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
+    SetDescriptor(kPage);
     SelectOwnModeOnReread();
     // Device type 8 keeps these settings in its Plexa mode records and goes through the Calyx steps.
     static const PageRow kRows[] = {

@@ -21,5 +21,4 @@ public:
 
 protected:
     bool RowApplies(const PageRow& row) const override;
-    UINT ReportTitle() const override { return 136; }
 };

@@ -3,6 +3,11 @@
 #include "pages/PageFactory.h"
 #include "pages/fixed/CameraValueTables.h"
 
+namespace {
+const PageDescriptor kDNPage{.title = 136, .group = 131};
+const PageDescriptor kMidPage{.title = 136, .group = 132};
+} // namespace
+
 // The level, the shutter mode and the gain (On 1, Off 0) of both pages; the shutter's caption on
 // the page differs, the report says "Shutter" on both.
 #define VIMCO_ALC_VARIANT_ROWS(shutterText)                                                                        \
@@ -18,6 +23,7 @@
 CCameraDNVantorALCDlg::CCameraDNVantorALCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
+    SetDescriptor(kDNPage);
     SelectOwnModeOnReread();
     static const PageRow kRows[] = {VIMCO_ALC_VARIANT_ROWS(2143)};
     SetRows(kRows);
@@ -26,6 +32,7 @@ CCameraDNVantorALCDlg::CCameraDNVantorALCDlg(CWnd* parent, const std::string& na
 CCameraMidALCDlg::CCameraMidALCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
+    SetDescriptor(kMidPage);
     UseFirstSeriesModes();
     static const PageRow kRows[] = {
         VIMCO_ALC_VARIANT_ROWS(421)

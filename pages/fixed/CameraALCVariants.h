@@ -17,8 +17,6 @@ public:
     CCameraDNVantorALCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
 protected:
-    UINT ReportTitle() const override { return 136; }
-    UINT ReportGroup() const override { return 131; }  // the report's "Mode" group opens here
 };
 
 class CCameraMidALCDlg : public CFixedCameraPage
@@ -33,6 +31,4 @@ public:
     CCameraMidALCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
 protected:
-    UINT ReportTitle() const override { return 136; }
-    UINT ReportGroup() const override { return 132; }
 };

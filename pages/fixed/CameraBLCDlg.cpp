@@ -5,6 +5,7 @@
 
 
 namespace {
+const PageDescriptor kPage{.title = 140};
 // The area's Select flag alone: the page neither shows nor writes the rectangle through a row.
 const CameraSetting kAreaSelectOnly = [] {
     CameraSetting s;
@@ -17,6 +18,7 @@ const CameraSetting kAreaSelectOnly = [] {
 CCameraBLCDlg::CCameraBLCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraPadPage(parent, name, resourceId, {kUp, kDown, kLeft, kRight, kCentre})
 {
+    SetDescriptor(kPage);
     static const PageRow kRows[] = {
         {.setting = "BLCMode", .caption = {kModeCaption, 511}, .kind = PageControl::Pair, .control = kModeOn,
          .control2 = kModeOff, .choices = camtables::kOnOff, .select = kModeSelect,

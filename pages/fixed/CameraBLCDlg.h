@@ -22,5 +22,4 @@ public:
 
 protected:
     void BindOtherControls() override { BindPad(kPadCaption, 513); }
-    UINT ReportTitle() const override { return 140; }
 };

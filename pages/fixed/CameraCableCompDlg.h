@@ -23,12 +23,8 @@ public:
 
 protected:
     void BindOtherControls() override;
-    void ArrangeGroups() override;
     void AfterChange(const PageRow& row, int value) override;
     void OnQuestionAnswer(int tag, int button) override;
-    bool ReportLineApplies(const PageRow& row) override;
-    bool ReportOpensColumns() const override { return false; }
-    UINT ReportTitle() const override { return 148; }
 };
 
 // The camera identification page: the text the camera lays over its picture and where.
@@ -46,6 +42,4 @@ protected:
     void ArrangeGroups() override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void ReadFromDevice() override;
-    UINT ReportGroup() const override { return 143; }  // the page opens the "Installer Options" group
-    UINT ReportTitle() const override { return 144; }
 };

@@ -7,6 +7,11 @@
 
 namespace {
 
+// Older models have no colour section (the columns it would have opened stay).
+const PageDescriptor kPage{.title = 139, .reportedWhen = {.test = [](const CSettingsPage& p) {
+                                   return !p.Session() || p.Session()->IsNewGenerationModel(p.Online());
+                               }}};
+
 // A red or blue slider shows the ATW paint, the hold paint or the gain, by the white balance.
 struct Paint
 {
@@ -31,6 +36,7 @@ const Paint kBluePaint = {&CAMERA_MODE_STRUCT::AutoBluePaint, &CAMERA_MODE_STRUC
 CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
+    SetDescriptor(kPage);
     static const PageRow kRows[] = {
         // A mode the list does not know shows, and reports, as ATW.
         {.setting = "WhiteBalance", .caption = {kBalanceCaption, 481}, .kind = PageControl::List, .control = kBalance,
@@ -57,6 +63,7 @@ CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int reso
     : CFixedCameraPage(parent, name, resourceId), m_bReduced(true), m_gate(gate), m_nRed(ids.red), m_nBlue(ids.blue),
       m_nRedSelect(ids.redSelect), m_nBlueSelect(ids.blueSelect), m_nBalance(ids.balance)
 {
+    SetDescriptor(kPage);
 }
 
 // The reduced pages: ATW or AWB hold, red and blue paint.
@@ -243,16 +250,6 @@ bool CCameraColorDlg::ReportLineApplies(const PageRow& row)
     if (row.control == kGreen)
         return Balance() == kManual;
     return true;
-}
-
-void CCameraColorDlg::WriteReport(ReportContext context)
-{
-    // Older models have no colour section.
-    if (Session() && !Session()->IsNewGenerationModel(Online())) {
-        Print(context, "$K(2)");
-        return;
-    }
-    CFixedCameraPage::WriteReport(context);
 }
 
 REGISTER_PAGE_CLASS(CCameraColorDlg);

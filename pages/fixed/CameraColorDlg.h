@@ -29,7 +29,6 @@ public:
     // shows it, so that sliders and report agree with the list.
     int Balance() const;
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
-    void WriteReport(ReportContext context) override;
 
 protected:
     // How a page tells a monochrome picture online.
@@ -52,7 +51,6 @@ protected:
     bool UploadRow(const PageRow& row, int value) override;
     void ReadFromDevice() override;
     bool ReportLineApplies(const PageRow& row) override;
-    UINT ReportTitle() const override { return 139; }
 
 private:
     bool colourAllowed() const;

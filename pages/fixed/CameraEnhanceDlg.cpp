@@ -3,9 +3,14 @@
 #include "pages/PageFactory.h"
 #include "pages/fixed/CameraValueTables.h"
 
+namespace {
+const PageDescriptor kPage{.title = 138};
+} // namespace
+
 CCameraEnhanceDlg::CCameraEnhanceDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
+    SetDescriptor(kPage);
     static const PageRow kRows[] = {
         {.setting = "AutoBlack", .caption = {kAutoBlackCaption, 451}, .kind = PageControl::Pair, .control = kAutoBlackOn,
          .control2 = kAutoBlackOff, .choices = camtables::kOnOff, .select = kAutoBlackSelect,
@@ -37,6 +42,7 @@ CCameraEnhanceDlg::CCameraEnhanceDlg(CWnd* parent, const std::string& name, int 
 CCameraMidEnhanceDlg::CCameraMidEnhanceDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
+    SetDescriptor(kPage);
     UseFirstSeriesModes();
     static const PageRow kRows[] = {VIMCO_REDUCED_ENHANCE_ROWS};
     SetRows(kRows);
@@ -45,6 +51,7 @@ CCameraMidEnhanceDlg::CCameraMidEnhanceDlg(CWnd* parent, const std::string& name
 CCameraDNVantorEnhanceDlg::CCameraDNVantorEnhanceDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
+    SetDescriptor(kPage);
     static const PageRow kRows[] = {VIMCO_REDUCED_ENHANCE_ROWS};
     SetRows(kRows);
 }

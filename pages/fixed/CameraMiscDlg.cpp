@@ -10,6 +10,8 @@
 #include "session/DeviceSession.h"
 
 namespace {
+const PageDescriptor kMiscPage{.title = 149, .opensColumns = false, .closesColumns = true};
+const PageDescriptor kDNMiscPage{.title = 149, .group = 143, .closesColumns = true};
 constexpr int kYes = 6;
 } // namespace
 
@@ -83,6 +85,7 @@ void CCameraMiscBase::ReadFromDevice()
 CCameraMiscDlg::CCameraMiscDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraMiscBase(parent, name, resourceId, kRestore)
 {
+    SetDescriptor(kMiscPage);
     static const PageRow kRows[] = {
         VIMCO_MISC_ROWS
         // Low, High.
@@ -96,6 +99,7 @@ CCameraMiscDlg::CCameraMiscDlg(CWnd* parent, const std::string& name, int resour
 CCameraVantorDNMiscDlg::CCameraVantorDNMiscDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraMiscBase(parent, name, resourceId, kRestore)
 {
+    SetDescriptor(kDNMiscPage);
     static const PageRow kRows[] = {VIMCO_MISC_ROWS};
     SetRows(kRows);
 }
@@ -103,6 +107,7 @@ CCameraVantorDNMiscDlg::CCameraVantorDNMiscDlg(CWnd* parent, const std::string& 
 CCameraMidMiscDlg::CCameraMidMiscDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraMiscBase(parent, name, resourceId, kRestore)
 {
+    SetDescriptor(kMiscPage);
     static const PageRow kRows[] = {VIMCO_MISC_ROWS};
     SetRows(kRows);
 }

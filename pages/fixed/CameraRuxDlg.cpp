@@ -14,12 +14,15 @@
 #include <string>
 
 namespace {
+const PageDescriptor kExposurePage{.title = 137};
+const PageDescriptor kZoomPage{.title = 2723, .head = ReportHead::TitleOnly};
 constexpr int kMinimumPollPeriod = 500;
 } // namespace
 
 CCameraRuxExposure::CCameraRuxExposure(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
+    SetDescriptor(kExposurePage);
     // The page writes its own report (WriteReport).
     static const PageRow kRows[] = {
         {.setting = "ALCLevel", .caption = {kLevelCaption, 401}, .kind = PageControl::Slider, .control = kLevel,
@@ -328,43 +331,18 @@ void CCameraRuxExposure::WriteReport(ReportContext context)
 CDigitalZoomDlg::CDigitalZoomDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
+    SetDescriptor(kZoomPage);
+    // The report lists the stabilisation first. While the image is stabilised the zoom rate stays
+    // as it is.
     static const PageRow kRows[] = {
-        {.setting = "DigitalRate", .caption = {kZoomCaption, 265}, .kind = PageControl::List, .control = kRate,
-         .choices = camtables::kDigitalRates, .select = kRateSelect, .at = CAMERA_MODE(DigitalRate)},
         {.setting = "ZoomStabilization", .caption = {kDisCaption, 2834}, .kind = PageControl::Pair, .control = kDisOn,
-         .control2 = kDisOff, .choices = camtables::kOnOff, .select = kDisSelect,
-         .at = CAMERA_MODE(ZoomStabilization)},
+         .control2 = kDisOff, .choices = camtables::kOnOff, .select = kDisSelect, .at = CAMERA_MODE(ZoomStabilization),
+         .report = ReportAs::Choice},
+        {.setting = "DigitalRate", .caption = {kZoomCaption, 265}, .kind = PageControl::List, .control = kRate,
+         .choices = camtables::kDigitalRates, .select = kRateSelect, .at = CAMERA_MODE(DigitalRate),
+         .report = ReportAs::Choice, .enabledWhen = {"ZoomStabilization", {1}, true}},
     };
     SetRows(kRows);
-}
-
-void CDigitalZoomDlg::ArrangeGroups()
-{
-    if (!Settings())
-        return;
-    // While the image is stabilised the zoom rate stays as it is.
-    const bool stabilised = Mode().ZoomStabilization == 1;
-    if (const PageRow* rate = RowOf(kRate)) {
-        EnableControl(kRate, !stabilised && State(*rate) != 0);
-        EnableControl(kRateSelect, !stabilised && State(*rate) != 0);
-    }
-}
-
-void CDigitalZoomDlg::AfterChange(const PageRow&, int) { UpdateControlLayout(); }
-
-void CDigitalZoomDlg::WriteReport(ReportContext context)
-{
-    if (!context.view || !Settings())
-        return;
-    const CAMERA_MODE_STRUCT& m = Settings()->Mode[GetModeIndex()];
-    Print(context, "$K(2)");
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), 2723, context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
-    if (LineRule("ZoomStabilization"))
-        PrintChoice(context, 2834, *RowOf(kDisOn), m.ZoomStabilization);
-    if (LineRule("DigitalRate"))
-        PrintChoice(context, 265, *RowOf(kRate), m.DigitalRate);
-    Print(context, "%s", context.settingTabStops.c_str());
 }
 
 REGISTER_PAGE_CLASS(CCameraRuxExposure);

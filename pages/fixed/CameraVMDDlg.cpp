@@ -9,6 +9,7 @@
 #include "ui-klt/controls/KLTProgressBar.h"
 
 namespace {
+const PageDescriptor kPage{.title = 141, .closesColumns = true};
 constexpr int kMinimumPollPeriod = 500;
 } // namespace
 
@@ -45,6 +46,7 @@ CCameraVMDDlg::CCameraVMDDlg(CWnd* parent, const std::string& name, int resource
                              const ReducedIds& ids)
     : CCameraPadPage(parent, name, resourceId, ids.pad), m_variant(variant), m_ids(ids)
 {
+    SetDescriptor(kPage);
     if (variant == Variant::Mid)
         UseFirstSeriesModes();
 }

@@ -56,9 +56,7 @@ protected:
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void OnOtherTimer(UINT_PTR timerId) override;
     void ReadFromDevice() override;
-    UINT ReportTitle() const override { return 141; }
     void WriteReportLines(ReportContext& context) override;
-    bool ReportClosesColumns() const override { return true; }
     std::int32_t* FieldOf(const PageRow& row) override;
     BYTE* SelectByteOf(const PageRow& row) override;
     bool UploadRow(const PageRow& row, int value) override;
