@@ -31,6 +31,13 @@ const Paint kBluePaint = {&CAMERA_MODE_STRUCT::AutoBluePaint, &CAMERA_MODE_STRUC
 
 } // namespace
 
+// The colour speed applies under ATW, the green gain under manual balance (as Balance() reads the mode).
+template <int Mode>
+PageRule CCameraColorDlg::balanceIs()
+{
+    return {.test = [](const CSettingsPage& p) { return static_cast<const CCameraColorDlg&>(p).Balance() == Mode; }};
+}
+
 // The red and blue rows name the gain's setting (its Select flag); their field and step follow the
 // white balance (FieldOf, UploadRow), and the re-read reads all three of each colour.
 CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int resourceId)
@@ -45,11 +52,11 @@ CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int reso
         // Fast, Medium, Slow.
         {.setting = "ColorSpeed", .caption = {kSpeedCaption, 485}, .kind = PageControl::List, .control = kSpeed,
          .choices = {{0, 488}, {1, 487}, {2, 486}}, .select = kSpeedSelect,
-         .at = CAMERA_MODE(ColorSpeed), .report = ReportAs::Choice},
+         .at = CAMERA_MODE(ColorSpeed), .report = ReportAs::Choice, .reportedWhen = balanceIs<kATW>()},
         {.setting = "RGain", .caption = {kRedCaption, 489}, .kind = PageControl::Slider, .control = kRed,
          .range = {-5, 5}, .select = kRedSelect, .at = CAMERA_MODE(RGain)},
         {.setting = "GGain", .caption = {kGreenCaption, 490}, .kind = PageControl::Slider, .control = kGreen,
-         .range = {-50, 50}, .select = kGreenSelect, .at = CAMERA_MODE(GGain)},
+         .range = {-50, 50}, .select = kGreenSelect, .at = CAMERA_MODE(GGain), .reportedWhen = balanceIs<kManual>()},
         {.setting = "BGain", .caption = {kBlueCaption, 491}, .kind = PageControl::Slider, .control = kBlue,
          .range = {-5, 5}, .select = kBlueSelect, .at = CAMERA_MODE(BGain)},
         {.setting = "Saturation", .caption = {kSaturationCaption, 492}, .kind = PageControl::Slider,
@@ -239,17 +246,6 @@ void CCameraColorDlg::ReadFromDevice()
     steps.DownloadCameraHoldBluePaint(mode, m.HoldBluePaint);
     steps.DownloadCameraBGain(mode, m.BGain);
     steps.DownloadCameraSaturation(mode, m.Saturation);
-}
-
-bool CCameraColorDlg::ReportLineApplies(const PageRow& row)
-{
-    if (m_bReduced)
-        return true;
-    if (row.control == kSpeed)
-        return Balance() == kATW;
-    if (row.control == kGreen)
-        return Balance() == kManual;
-    return true;
 }
 
 REGISTER_PAGE_CLASS(CCameraColorDlg);

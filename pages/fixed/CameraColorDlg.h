@@ -50,9 +50,10 @@ protected:
     std::int32_t* FieldOf(const PageRow& row) override;
     bool UploadRow(const PageRow& row, int value) override;
     void ReadFromDevice() override;
-    bool ReportLineApplies(const PageRow& row) override;
 
 private:
+    template <int Mode>
+    static PageRule balanceIs();
     bool colourAllowed() const;
     const void* paintOf(const PageRow& row) const;
     bool m_bReduced = false;
