@@ -39,9 +39,6 @@ protected:
 
 private:
     int videoStandard() const;
-    void fillShutterList(UINT list);
-    void updateShutterLayout(int shutterMode);
-    void updateGainLayout(int gainMode);
     void showActualValues();
     void readActualValues();
     // The shutter time lists: default, fixed, each made for its key (flickerless, video standard).
