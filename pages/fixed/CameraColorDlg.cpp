@@ -65,10 +65,8 @@ CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int reso
     SetRows(kRows);
 }
 
-CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int resourceId, const ReducedIds& ids,
-                                 ColourGate gate)
-    : CFixedCameraPage(parent, name, resourceId), m_bReduced(true), m_gate(gate), m_nRed(ids.red), m_nBlue(ids.blue),
-      m_nRedSelect(ids.redSelect), m_nBlueSelect(ids.blueSelect), m_nBalance(ids.balance)
+CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int resourceId, ColourGate gate)
+    : CFixedCameraPage(parent, name, resourceId), m_bReduced(true), m_gate(gate)
 {
     SetDescriptor(kPage);
 }
@@ -84,10 +82,7 @@ CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int reso
      .range = {-5, 5}, .select = kBlueSelect, .at = CAMERA_MODE(BGain)},
 
 CCameraMidColorDlg::CCameraMidColorDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCameraColorDlg(parent, name, resourceId,
-                      {kBalanceCaption, kBalance, kBalanceSelect, kRedCaption, kRed, kRedSelect, kBlueCaption, kBlue,
-                       kBlueSelect},
-                      ColourGate::Lunex)
+    : CCameraColorDlg(parent, name, resourceId, ColourGate::Lunex)
 {
     static const PageRow kRows[] = {VIMCO_REDUCED_COLOUR_ROWS};
     SetRows(kRows);
@@ -95,10 +90,7 @@ CCameraMidColorDlg::CCameraMidColorDlg(CWnd* parent, const std::string& name, in
 }
 
 CCameraDNVantorColorDlg::CCameraDNVantorColorDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCameraColorDlg(parent, name, resourceId,
-                      {kBalanceCaption, kBalance, kBalanceSelect, kRedCaption, kRed, kRedSelect, kBlueCaption, kBlue,
-                       kBlueSelect},
-                      ColourGate::Platform)
+    : CCameraColorDlg(parent, name, resourceId, ColourGate::Platform)
 {
     static const PageRow kRows[] = {VIMCO_REDUCED_COLOUR_ROWS};
     SetRows(kRows);
@@ -107,9 +99,9 @@ CCameraDNVantorColorDlg::CCameraDNVantorColorDlg(CWnd* parent, const std::string
 
 const void* CCameraColorDlg::paintOf(const PageRow& row) const
 {
-    if (row.control == m_nRed)
+    if (&row == RowOfSetting("RGain"))
         return &kRedPaint;
-    if (row.control == m_nBlue)
+    if (&row == RowOfSetting("BGain"))
         return &kBluePaint;
     return nullptr;
 }
@@ -171,12 +163,13 @@ void CCameraColorDlg::ArrangeGroups()
         return;
     const int w = Balance();
     const bool manual = w == kManual;
-    for (UINT id : {m_nRed, m_nBlue}) {
+    const PageRow* paints[2] = {RowOfSetting("RGain"), RowOfSetting("BGain")};
+    for (UINT id : {paints[0]->control, paints[1]->control}) {
         if (CSliderEditWrapper* s = Slider(id))
             s->SetRange(manual ? -50 : -5, manual ? 50 : 5);
     }
     for (const PageRow& row : Rows())
-        if (row.control == m_nRed || row.control == m_nBlue)
+        if (&row == paints[0] || &row == paints[1])
             ShowValue(row);
     if (!m_bReduced) {
         if (CSliderEditWrapper* s = Slider(kGreen)) {
@@ -199,7 +192,7 @@ void CCameraColorDlg::ArrangeGroups()
 
 void CCameraColorDlg::AfterChange(const PageRow& row, int)
 {
-    if (row.control != m_nBalance)
+    if (&row != RowOfSetting("WhiteBalance"))
         return;
     if (Online())
         StartReload();  // the values of the new mode, the gains among them, come from the camera
@@ -212,8 +205,9 @@ LRESULT CCameraColorDlg::OnSettingChanged(UINT controlId, LPARAM value)
     const LRESULT result = CFixedCameraPage::OnSettingChanged(controlId, value);
     // The red and blue boxes stand for the paints and the gain of their colour together.
     BYTE* select = SelectFlags();
-    if (select && (controlId == m_nRedSelect || controlId == m_nBlueSelect)) {
-        const bool red = controlId == m_nRedSelect;
+    const UINT redSelect = RowOfSetting("RGain")->select, blueSelect = RowOfSetting("BGain")->select;
+    if (select && (controlId == redSelect || controlId == blueSelect)) {
+        const bool red = controlId == redSelect;
         const BYTE state = select[CameraSelect::ModeFlag(ModeIndex(), red ? CameraSelect::RGain : CameraSelect::BGain)];
         select[CameraSelect::ModeFlag(ModeIndex(), red ? CameraSelect::AutoRedPaint : CameraSelect::AutoBluePaint)] = state;
         select[CameraSelect::ModeFlag(ModeIndex(), red ? CameraSelect::HoldRedPaint : CameraSelect::HoldBluePaint)] = state;

@@ -38,12 +38,8 @@ protected:
         Platform,  // the platform cameras by the day/night mode, others by the Lunex setting
         Lunex,     // the Lunex setting only
     };
-    // The controls of a reduced page: white balance list, red and blue sliders with their boxes.
-    struct ReducedIds
-    {
-        UINT balanceCaption, balance, balanceSelect, redCaption, red, redSelect, blueCaption, blue, blueSelect;
-    };
-    CCameraColorDlg(CWnd* parent, const std::string& name, int resourceId, const ReducedIds& ids, ColourGate gate);
+    // A reduced page: its rows name the white balance, the red and the blue paint.
+    CCameraColorDlg(CWnd* parent, const std::string& name, int resourceId, ColourGate gate);
 
     void ArrangeGroups() override;
     void AfterChange(const PageRow& row, int value) override;
@@ -58,7 +54,6 @@ private:
     const void* paintOf(const PageRow& row) const;
     bool m_bReduced = false;
     ColourGate m_gate = ColourGate::Full;
-    UINT m_nRed = kRed, m_nBlue = kBlue, m_nRedSelect = kRedSelect, m_nBlueSelect = kBlueSelect, m_nBalance = kBalance;
 };
 
 // The first series' colour page: edits mode record 0 online and 1 offline, whatever its name; its

@@ -87,18 +87,20 @@ bool CCameraVMDDlg::UploadRow(const PageRow& row, int value)
     return CCameraPadPage::UploadRow(row, value);
 }
 
+// The reduced pages: the VMD mode as On/Off and the first area's sensitivity.
+#define VIMCO_REDUCED_VMD_ROWS                                                                                     \
+    {.setting = "VMDMode", .caption = {kModeCaption, 531}, .kind = PageControl::Pair, .control = kModeOn,          \
+     .control2 = kModeOff, .choices = camtables::kOnOff, .select = kModeSelect, .at = CAMERA_MODE(VMDMode),        \
+     .report = ReportAs::Choice},                                                                                  \
+    {.setting = "VMDAreaSensitivity", .caption = {kSensitivityCaption, 539}, .kind = PageControl::Slider,          \
+     .control = kSensitivity, .range = {0, 127}, .report = ReportAs::Nothing},
+
 CCameraMidVMDDlg::CCameraMidVMDDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraVMDDlg(parent, name, resourceId, Variant::Mid,
                     {kModeCaption, kModeOn, kModeOff, kModeSelect, 0, 0, 0, kSetupCaption, kMotionCaption, kMotion,
                      kSensitivityCaption, kSensitivity, kReset, {kUp, kDown, kLeft, kRight, kCentre}})
 {
-    static const PageRow kRows[] = {
-        {.setting = "VMDMode", .caption = {kModeCaption, 531}, .kind = PageControl::Pair, .control = kModeOn,
-         .control2 = kModeOff, .choices = camtables::kOnOff, .select = kModeSelect, .at = CAMERA_MODE(VMDMode),
-         .report = ReportAs::Choice},
-        {.setting = "VMDAreaSensitivity", .caption = {kSensitivityCaption, 539}, .kind = PageControl::Slider,
-         .control = kSensitivity, .range = {0, 127}, .report = ReportAs::Nothing},
-    };
+    static const PageRow kRows[] = {VIMCO_REDUCED_VMD_ROWS};
     SetRows(kRows);
 }
 
@@ -109,11 +111,7 @@ CCameraDNVantorVMDDlg::CCameraDNVantorVMDDlg(CWnd* parent, const std::string& na
                      {kUp, kDown, kLeft, kRight, kCentre}})
 {
     static const PageRow kRows[] = {
-        {.setting = "VMDMode", .caption = {kModeCaption, 531}, .kind = PageControl::Pair, .control = kModeOn,
-         .control2 = kModeOff, .choices = camtables::kOnOff, .select = kModeSelect, .at = CAMERA_MODE(VMDMode),
-         .report = ReportAs::Choice},
-        {.setting = "VMDAreaSensitivity", .caption = {kSensitivityCaption, 539}, .kind = PageControl::Slider,
-         .control = kSensitivity, .range = {0, 127}, .report = ReportAs::Nothing},
+        VIMCO_REDUCED_VMD_ROWS
         {.caption = {kSizeCaption, 2224}, .select = kSizeSelect, .report = ReportAs::Nothing},
     };
     SetRows(kRows);
@@ -123,6 +121,7 @@ CCameraDNVantorVMDDlg::CCameraDNVantorVMDDlg(CWnd* parent, const std::string& na
     m_bHoldsArrowKeys = true;
     m_bClosesMenuOnDestroy = false;
 }
+#undef VIMCO_REDUCED_VMD_ROWS
 
 void CCameraVMDDlg::BindOtherControls()
 {
