@@ -10,7 +10,7 @@ namespace {
 const PageDescriptor kInPage{.title = 147, .opensColumns = false};
 const PageDescriptor kOutPage{.title = 146, .opensColumns = false};
 const PageDescriptor kDNOutPage{.title = 113, .closesColumns = true};
-const PageDescriptor kRuxPage{.title = 113};
+const PageDescriptor kRuxPage{.title = 113, .closesColumns = true};
 
 // Under this condition the alarm pages offer the model's further choices.
 bool modelCondition(CFixedCameraPage& p)
@@ -175,22 +175,26 @@ CCameraRuxAlarmIO::CCameraRuxAlarmIO(CWnd* parent, const std::string& name, int 
     : CFixedCameraPage(parent, name, resourceId)
 {
     SetDescriptor(kRuxPage);
-    // The page writes its own report (WriteReport).
+    // In the report's order, with the report's captions.
     static const PageRow kRows[] = {
-        VIMCO_ALARM_POLARITY_ROW(351),
-        {.setting = "AlarmInAction", .caption = {kActionCaption, 2831}, .kind = PageControl::List, .control = kAction,
-         .choices = {{0, 599}, {1, 604}, {2, 605}, {3, 606}, {4, 2524}, {5, 2525}, {6, 2526}, {100, 607}},
-         .select = kActionSelect, .at = CAMERA_COMMON(AlarmInAction)},
-        {.setting = "AlarmOutContact", .caption = {kContactCaption, 368}, .kind = PageControl::List,
-         .control = kContact, .choices = camtables::kContacts, .select = kContactSelect,
-         .at = CAMERA_COMMON(AlarmOutContact)},
         // The output action is not read back (ReadFromDevice): the image's value stays.
         {.setting = "AlarmOutSelect", .caption = {kOutputCaption, 2832}, .kind = PageControl::List, .control = kOutput,
          .choices = {{0, 2521}, {1, 592}, {2, 226}, {3, 2835}}, .select = kOutputSelect,
-         .at = CAMERA_COMMON(AlarmOutSelect)},
+         .at = CAMERA_COMMON(AlarmOutSelect), .report = ReportAs::Choice, .reportCaption = 2517},
         // Texts by the contact (ChoicesOf).
         {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOff,
-         .control2 = kRelayOn, .select = kRelaySelect, .at = CAMERA_COMMON(AlarmOutRelay), .shownWhen = kRemote},
+         .control2 = kRelayOn, .select = kRelaySelect, .at = CAMERA_COMMON(AlarmOutRelay), .report = ReportAs::Choice,
+         .reportCaption = 593, .shownWhen = kRemote, .reportedWhen = kRemote},
+        {.setting = "AlarmInActive", .caption = {kActiveCaption, 351}, .kind = PageControl::List, .control = kActive,
+         .choices = {{0, 599}, {1, 600}, {2, 601}}, .select = kActiveSelect, .at = CAMERA_COMMON(AlarmInActive),
+         .report = ReportAs::Choice, .reportCaption = 2073},
+        {.setting = "AlarmInAction", .caption = {kActionCaption, 2831}, .kind = PageControl::List, .control = kAction,
+         .choices = {{0, 599}, {1, 604}, {2, 605}, {3, 606}, {4, 2524}, {5, 2525}, {6, 2526}, {100, 607}},
+         .select = kActionSelect, .at = CAMERA_COMMON(AlarmInAction), .report = ReportAs::Choice, .reportCaption = 2519},
+        {.setting = "AlarmOutContact", .caption = {kContactCaption, 368}, .kind = PageControl::List,
+         .control = kContact, .choices = camtables::kContacts, .select = kContactSelect,
+         .at = CAMERA_COMMON(AlarmOutContact), .report = ReportAs::Choice, .reportCaption = 2598,
+         .reportedWhen = {.test = [](const CSettingsPage& p) { return p.Session() && p.Session()->HasAlarmContact(p.Online()); }}},
     };
     SetRows(kRows);
 }
@@ -209,28 +213,6 @@ void CCameraRuxAlarmIO::ReadFromDevice()
     for (const PageRow& row : Rows())
         if (row.control != kOutput)
             DownloadRow(row);
-}
-
-void CCameraRuxAlarmIO::WriteReport(ReportContext context)
-{
-    if (!context.view || !Settings())
-        return;
-    const CAMERA_SETTINGS_STRUCT& s = *Settings();
-    const bool contact = Session() && Session()->HasAlarmContact(Online());
-    WriteReportHead(context);
-    // The page's own texts, in the report's order.
-    if (LineRule("AlarmOutSelect"))
-        PrintChoice(context, 2517, *RowOf(kOutput), s.AlarmOutSelect);
-    if (s.AlarmOutSelect == 0 && LineRule("AlarmOutRelay"))
-        PrintChoice(context, 593, *RowOf(kRelayOff), s.AlarmOutRelay);
-    if (LineRule("AlarmInActive"))
-        PrintChoice(context, 2073, *RowOf(kActive), s.AlarmInActive);
-    if (LineRule("AlarmInAction"))
-        PrintChoice(context, 2519, *RowOf(kAction), s.AlarmInAction);
-    if (contact && LineRule("AlarmOutContact"))
-        PrintChoice(context, 2598, *RowOf(kContact), s.AlarmOutContact);
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "$k");
 }
 
 #undef VIMCO_ALARM_POLARITY_ROW

@@ -14,8 +14,6 @@ public:
     CAlarmPageBase(CWnd* parent, const std::string& name, int resourceId);
     bool MonoOffered() const { return m_bMono; }
 
-protected:
-
 private:
     bool m_bMono = false;
 };
@@ -85,7 +83,6 @@ public:
         kOutput = 2331, kOutputSelect = 2332, kRelayCaption = 2255, kRelayOff = 2253, kRelayOn = 2254, kRelaySelect = 2333,
     };
     CCameraRuxAlarmIO(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-    void WriteReport(ReportContext context) override;
 
 protected:
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;

@@ -113,7 +113,7 @@ CCameraCameraIDDlg::CCameraCameraIDDlg(CWnd* parent, const std::string& name, in
 {
     SetDescriptor(kIdPage);
     static const PageRow kRows[] = {
-        // The text: written by the page on the finished entry (OnOtherControl), reported by WriteReport.
+        // The text: written by the page on the finished entry (OnOtherControl), reported by WriteReportLines.
         {.setting = "CameraId", .caption = {kIdCaption, 552}, .select = kIdSelect, .at = &kCameraIdSelect,
          .report = ReportAs::Nothing, .extras = {kId}},
         // Off, and the positions.
@@ -171,17 +171,14 @@ void CCameraCameraIDDlg::ReadFromDevice()
     CFixedCameraPage::ReadFromDevice();
 }
 
-void CCameraCameraIDDlg::WriteReport(ReportContext context)
+void CCameraCameraIDDlg::WriteReportLines(ReportContext& context)
 {
-    if (!context.view || !Settings())
-        return;
-    WriteReportHead(context);
+    // The text first, as stored (its blanks kept).
     if (LineRule("CameraId")) {
         const CString id = camtables::CameraIdFromField(Settings()->CameraId, sizeof Settings()->CameraId);
         Print(context, "%r$t%s$n", 552, EscapeMarkup(id).c_str());
     }
-    WriteReportLines(context);
-    Print(context, "%s", context.settingTabStops.c_str());
+    CFixedCameraPage::WriteReportLines(context);
 }
 
 REGISTER_PAGE_CLASS(CCameraCableCompDlg);

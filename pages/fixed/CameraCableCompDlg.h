@@ -35,11 +35,11 @@ public:
     enum : UINT { kIdCaption = 1199, kId = 1198, kIdSelect = 1200, kPositionCaption = 1201, kPosition = 1289, kPositionSelect = 1204 };
 
     CCameraCameraIDDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-    void WriteReport(ReportContext context) override;
 
 protected:
     void BindOtherControls() override;
     void ArrangeGroups() override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void ReadFromDevice() override;
+    void WriteReportLines(ReportContext& context) override;
 };
