@@ -232,12 +232,8 @@ BOOL CAuxDlg::PreTranslateMessage(MSG* msg)
         }
         break;
     case WM_LBUTTONDOWN:
-        if (IMainDialogPageLink* main = mainDialog())
-            main->SetLeftButtonDown(true);
-        break;
     case WM_LBUTTONUP:
-        if (IMainDialogPageLink* main = mainDialog())
-            main->SetLeftButtonDown(false);
+        FollowLeftButton(mainDialog(), msg->message);
         break;
     default:
         break;

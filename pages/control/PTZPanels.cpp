@@ -160,6 +160,7 @@ void CPTZPanel::Release(UINT releasedOn)
 BOOL CPTZPanel::PreTranslateMessage(MSG* msg)
 {
     const UINT id = msg->hwnd ? UINT(::GetDlgCtrlID(static_cast<HWND>(msg->hwnd))) : 0;
+    FollowLeftButton(PageMainDialog(m_pContainer), msg->message);
     switch (msg->message) {
     case WM_KEYDOWN:
         // The page stays: Return and Escape do not close it.
@@ -170,15 +171,11 @@ BOOL CPTZPanel::PreTranslateMessage(MSG* msg)
         }
         break;
     case WM_LBUTTONDOWN:
-        if (IMainDialogPageLink* main = PageMainDialog(m_pContainer))
-            main->SetLeftButtonDown(true);
         m_joystick.ReleaseSteps();
         if (CommandOf(id))
             Press(id);
         break;
     case WM_LBUTTONUP:
-        if (IMainDialogPageLink* main = PageMainDialog(m_pContainer))
-            main->SetLeftButtonDown(false);
         Release(id);
         break;
     default:
