@@ -16,9 +16,9 @@
 #include "pages/tarn/TarnPolicy.h"
 #include "resources/ResourceIds.h"
 
-
 // The advanced pages are Tarn pages, but a setting the model switches off keeps its Select box as
-// its flag says (no greyed tick).
+// its flag says (no greyed tick), and nothing is read back after a refused write (the block has the
+// previous value again; a fixed camera has no camera height to read).
 class CTarnAdvancedPage : public CTarnPage
 {
 public:
@@ -26,6 +26,7 @@ public:
 
 protected:
     void OnLookup(const PageRow&) override {}
+    void ReadFromDevice() override {}
     // A slider that cannot show its stored value shows the number in its box.
     void ShowStoredNumber(UINT slider, int value);
 };

@@ -117,9 +117,11 @@ bool CTarnPage::UploadRow(const PageRow& row, int value)
 
 void CTarnPage::ReadFromDevice()
 {
-    for (const PageRow& row : Rows())
-        if (RowApplies(row) && (row.kind != PageControl::None || row.select || !row.extras.empty()))
+    for (const PageRow& row : Rows()) {
+        const bool controls = row.kind != PageControl::None || row.select || !row.extras.empty();
+        if (controls && RowApplies(row) && RuleHolds(row.shownWhen))
             DownloadRow(row);
+    }
 }
 
 bool CTarnPage::ReadRow(const PageRow& row)

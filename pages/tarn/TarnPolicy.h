@@ -147,7 +147,8 @@ public:
 
 protected:
     bool UploadRow(const PageRow& row, int value) override;
-    // The re-read reads the rows with controls; a row without any only words a report line.
+    // The re-read reads the shown rows with controls (a row without any only words a report line;
+    // a row hidden by model is not the model's).
     void ReadFromDevice() override;
     // Reads a row's value from the dome into the block through its descriptor in force; false
     // when the read failed (the block keeps its value).
