@@ -161,26 +161,20 @@ void CCalyxColorPage::read(const PageSetting* setting)
 
 void CCalyxColorPage::ReadFromDevice()
 {
+    // The white balance and the settings of every mode (only the paints on the Plexa page), then
+    // what decides the monochrome lock, so the lock follows the camera's picture.
     const bool ordinary = manualOffered();
-    read(CALYX_MODE(WhiteBalance));
-    if (ordinary)
-        read(CALYX_MODE(ColorSpeed));
-    read(CALYX_MODE(AutoRedPaint));
-    read(CALYX_MODE(HoldRedPaint));
-    if (ordinary) {
-        read(CALYX_MODE(RGain));
-        read(CALYX_MODE(GGain));
-    }
-    read(CALYX_MODE(AutoBluePaint));
-    read(CALYX_MODE(HoldBluePaint));
-    if (ordinary) {
-        read(CALYX_MODE(BGain));
-        read(CALYX_MODE(Saturation));
-    }
-    // What decides the monochrome lock, so the lock follows the camera's picture.
-    read(CALYX_MODE(Lunex));
-    if (ordinary)
-        read(CALYX_MODE(DayNightColor));
+    const struct
+    {
+        const PageSetting* setting;
+        bool plexa;
+    } reads[] = {{CALYX_MODE(WhiteBalance), true},  {CALYX_MODE(ColorSpeed), false},  {CALYX_MODE(AutoRedPaint), true},
+                 {CALYX_MODE(HoldRedPaint), true},  {CALYX_MODE(RGain), false},       {CALYX_MODE(GGain), false},
+                 {CALYX_MODE(AutoBluePaint), true}, {CALYX_MODE(HoldBluePaint), true}, {CALYX_MODE(BGain), false},
+                 {CALYX_MODE(Saturation), false},   {CALYX_MODE(Lunex), true},        {CALYX_MODE(DayNightColor), false}};
+    for (const auto& r : reads)
+        if (ordinary || r.plexa)
+            read(r.setting);
 }
 
 void CCalyxColorPage::WriteReportLines(ReportContext& context)
