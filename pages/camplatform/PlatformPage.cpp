@@ -156,13 +156,6 @@ void CPlatformPage::OnLookup(const PageRow& row)
             box->SetCheck(TRUE);
 }
 
-void CPlatformPage::EnableByRule(const PageRow& row, bool enable)
-{
-    // State 0 wins: a step of such a setting sends nothing, so enabling it would let the user
-    // make a change the camera never gets.
-    EnableRow(row, enable && State(row) != 0);
-}
-
 void CPlatformPage::UseLivePoll(const char* profileKey, int defaultMs, int minimumMs)
 {
     m_pLiveKey = profileKey;

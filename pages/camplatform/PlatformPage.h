@@ -17,7 +17,7 @@
 //
 // CPlatformPage is the base of the family's pages. Besides the engine it holds what every platform
 // page shares: the Select box of a setting the model switches off (State 0) shows a greyed tick,
-// the enabling rules of a page never enable such a setting, and the live poll (timer 1).
+// the Rux 5085 family predicate, and the live poll (timer 1).
 #pragma once
 
 #include "binding/calyx/CalyxSteps.h"
@@ -162,8 +162,6 @@ public:
 protected:
     // A setting the model switches off shows a greyed tick in its Select box.
     void OnLookup(const PageRow& row) override;
-    // A page's own enabling rule: never enables a setting the model switches off.
-    void EnableByRule(const PageRow& row, bool enable);
 
     // ---- The live poll (timer 1) ----------------------------------------------------------------
     // The period from the profile ("Init", key) with its default, raised to the minimum; the poll
