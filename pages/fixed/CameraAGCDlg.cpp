@@ -8,16 +8,6 @@
 
 namespace {
 const PageDescriptor kPage{.title = 137, .closesColumns = true};
-
-// The platform cameras (and on the Trav dome its KPX-2D10 family) have no Lunex.
-bool lunexHiddenByFamily(const CSettingsPage& p)
-{
-    if (!p.Session())
-        return false;
-    if (p.DeviceType() == 5)
-        return p.Session()->IsKpx2D10Family(p.Online());
-    return p.Session()->IsPlatformCamera(p.Online());
-}
 } // namespace
 
 CCameraAGCDlg::CCameraAGCDlg(CWnd* parent, const std::string& name, int resourceId)
@@ -68,6 +58,7 @@ const std::vector<PageChoice>& CCameraAGCDlg::ChoicesOf(const PageRow& row) cons
     return shuttertimes::Choices(Online() ? Session()->GetOnlineVideoType() : Session()->GetOfflineVideoType());
 }
 
-bool CCameraAGCDlg::RowApplies(const PageRow& row) const { return row.control != kLunex || !lunexHiddenByFamily(*this); }
+// The platform cameras (and on the Trav dome its KPX-2D10 family) have no Lunex.
+bool CCameraAGCDlg::RowApplies(const PageRow& row) const { return row.control != kLunex || !PlatformModel(*this, Online()); }
 
 REGISTER_PAGE_CLASS(CCameraAGCDlg);

@@ -12,15 +12,6 @@ const PageDescriptor kOutPage{.title = 146, .opensColumns = false};
 const PageDescriptor kDNOutPage{.title = 113, .closesColumns = true};
 const PageDescriptor kRuxPage{.title = 113, .closesColumns = true};
 
-// Under this condition the alarm pages offer the model's further choices.
-bool modelCondition(CFixedCameraPage& p)
-{
-    CDeviceSession* s = p.Session();
-    if (!s)
-        return false;
-    return p.DeviceType() == 5 ? s->IsKpx2D10Family(p.Online()) : s->IsPlatformCamera(p.Online());
-}
-
 // The remote relay applies while the output follows the remote command (source 0).
 const PageRule kRemote{"AlarmOutSelect", {0}};
 const PageRule kContactAnswered{.test = [](const CSettingsPage& p) {
@@ -38,7 +29,7 @@ bool monoOffered(const CSettingsPage& p) { return static_cast<const CAlarmPageBa
 } // namespace
 
 CAlarmPageBase::CAlarmPageBase(CWnd* parent, const std::string& name, int resourceId)
-    : CFixedCameraPage(parent, name, resourceId), m_bMono(modelCondition(*this))
+    : CFixedCameraPage(parent, name, resourceId), m_bMono(PlatformModel(*this, Online()))
 {
 }
 

@@ -149,7 +149,7 @@ bool CCameraColorDlg::colourAllowed() const
     bool family = false;
     switch (m_gate) {
     case ColourGate::Full:
-        family = DeviceType() == 5 ? Session()->IsKpx2D10Family(true) : Session()->IsPlatformCamera(true);
+        family = PlatformModel(*this, true);
         break;
     case ColourGate::Platform: family = Session()->IsPlatformCamera(true); break;
     case ColourGate::Lunex: family = false; break;

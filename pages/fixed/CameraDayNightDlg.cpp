@@ -22,9 +22,8 @@ const PageDescriptor kPage{.title = 142, .reportedWhen = {.test = [](const CSett
                                const CDeviceSession* s = p.Session();
                                if (!s)
                                    return false;
-                               const bool modelWrites =
-                                   p.DeviceType() == 5 ? s->IsKpx2D10Family(false) : s->IsPlatformCamera(false);
-                               return modelWrites || s->IsQuarnVantor(p.Online()) || s->IsQuarnCalyx(p.Online());
+                               return CFixedCameraPage::PlatformModel(p, false) || s->IsQuarnVantor(p.Online()) ||
+                                      s->IsQuarnCalyx(p.Online());
                            }}};
 const PageDescriptor kDNPage{.title = 142};
 

@@ -135,6 +135,11 @@ public:
     CAMERA_MODE_STRUCT& Mode() const { return Settings()->Mode[ModeIndex()]; }
     CCameraSteps Camera() const;
 
+    // The platform cameras' models and, on the Trav dome (device type 5), its KPX-2D10 family, by
+    // the online or offline view: the further alarm choices, a day/night report section, a colour
+    // gate by the day/night mode, no Lunex. False without a session.
+    static bool PlatformModel(const CSettingsPage& page, bool online);
+
     // The mode the re-read selects on the camera: the page's own, or 0.
     int ReloadModeSelect() const { return m_bRereadSelectsMode ? ModeIndex() : 0; }
 
