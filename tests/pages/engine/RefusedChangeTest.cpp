@@ -60,7 +60,7 @@ TEST_F(RefusedChange, ARefusalOfTheCameraIsSaidOnceAndThePageShowsWhatTheConfigu
     FireTimer(page, kPageReloadTimer);
     ASSERT_EQ(SliderPos(page, CCameraALCDlg::kLevel), 4);
 
-    camera.RefuseRegister(0x40, 0x100);
+    camera.RefuseRegister(0x40, 0x100, 0);
     lines.clear();
     MoveSlider(page, CCameraALCDlg::kLevel, 9);
     EXPECT_EQ(LinesWith("ALC Level(0) upload failed."), 1) << "the step's line";
