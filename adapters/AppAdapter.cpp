@@ -17,8 +17,9 @@ thread_local RequestOutcome t_lastOutcome = RequestOutcome::Ok;
 thread_local CAppAdapter::KeepAliveWhileWaiting* t_keepAlive = nullptr;
 std::atomic<CAppAdapter::LateErrorHandler> g_lateErrorHandlers[CAppAdapter::kLateErrorFamilies] = {};
 
-// A reply that answers no waiting request: an error status goes to the late-error handler.
-void ReportIfLateError(const BYTE* reply, int length, int group)
+// A reply that answers no waiting request: an error status goes to the late-error handlers and
+// the adapter's sink.
+void ReportIfLateError(const BYTE* reply, int length, int group, ILateErrorSink* sink)
 {
     if (length < kRegisterHeaderSize || GetReplyStatus(reply) != kReplyStatusError)
         return;
@@ -27,6 +28,8 @@ void ReportIfLateError(const BYTE* reply, int length, int group)
     for (auto& slot : g_lateErrorHandlers)
         if (CAppAdapter::LateErrorHandler handler = slot.load())
             handler(group, reg, code);
+    if (sink)
+        sink->OnLateError(group, reg, code);
 }
 
 // Whether a success reply carries the value a write sent (as far as both go, a word at least):
@@ -94,7 +97,7 @@ void CAppAdapter::DropWaitingReplies()
             break;
         if (replyLength >= kRegisterHeaderSize)
             m_pQueue->SettleOwedReply(replyGroup, GetReplyRegister(reply));
-        ReportIfLateError(reply, replyLength, replyGroup);
+        ReportIfLateError(reply, replyLength, replyGroup, m_pLateErrorSink.load());
     }
 }
 
@@ -178,7 +181,7 @@ RequestOutcome CAppAdapter::AwaitOwnReply(int reg, int group, int valueBytes, co
             if (check.status == ReplyStatus::Stale) {
                 // Another request's reply: it settles what that request still owed.
                 m_pQueue->SettleOwedReply(replyGroup, GetReplyRegister(reply));
-                ReportIfLateError(reply, replyLength, replyGroup);
+                ReportIfLateError(reply, replyLength, replyGroup, m_pLateErrorSink.load());
                 continue;
             }
             if (replyLength < kRegisterHeaderSize) {
@@ -192,7 +195,7 @@ RequestOutcome CAppAdapter::AwaitOwnReply(int reg, int group, int valueBytes, co
                 m_pQueue->SettleOwedReply(replyGroup, reg)) {
                 // The late answer to an earlier write of this register, not this one's.
                 settledALateOne = true;
-                ReportIfLateError(reply, replyLength, replyGroup);
+                ReportIfLateError(reply, replyLength, replyGroup, m_pLateErrorSink.load());
                 continue;
             }
             switch (check.status) {

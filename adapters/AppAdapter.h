@@ -19,6 +19,7 @@
 #include "platform/CString.h"
 #include "platform/Types.h"
 
+#include <atomic>
 #include <functional>
 
 // How the last request operation of the calling thread ended, so a status line can say which of
@@ -29,6 +30,16 @@ enum class RequestOutcome {
     NoReply,      // no reply of this request within the reply limit, or the link was lost meanwhile
     Garbled,      // the request's reply was too short for its value
     DeviceError,  // the device answered with an error status; the code is in LastDeviceError
+};
+
+// Takes the error replies that answer an earlier request of the adapters it is given: the
+// configuration image of the device side, which remembers the writes that had stopped waiting.
+class ILateErrorSink
+{
+public:
+    virtual ~ILateErrorSink() = default;
+    // Called on the thread of the request that found the reply.
+    virtual void OnLateError(int group, int reg, int errorCode) = 0;
 };
 
 class CAppAdapter
@@ -132,12 +143,15 @@ public:
     // Called (on the thread of the request that found it) with an error reply that answers an
     // earlier request: the write it answers had already given up waiting for it, so the one who
     // wrote can name the device's refusal late. nullptr: such replies are just dropped.
-    // Each device family registers its own handler, which reports only the writes it remembers;
-    // every registered handler sees every late error reply.
+    // Every registered handler sees every late error reply of every adapter; the device side's
+    // own writes are reported through the adapter's sink (below) instead.
     using LateErrorHandler = void (*)(int group, int reg, int errorCode);
     enum LateErrorFamily { kLateErrorCamera = 0, kLateErrorTarn = 1, kLateErrorFamilies = 2 };
     static void SetLateErrorHandler(LateErrorHandler handler) { SetLateErrorHandler(kLateErrorCamera, handler); }
     static void SetLateErrorHandler(LateErrorFamily family, LateErrorHandler handler);
+    // Where the late error replies this adapter finds go as well (nullptr: nowhere); the device
+    // session gives every adapter it builds its image's memory of writes.
+    void SetLateErrorSink(ILateErrorSink* sink) { m_pLateErrorSink.store(sink); }
 
     // The link's device address (profile "ZTAddress" of section "Init", default 4).
     static int DeviceAddress();
@@ -188,6 +202,7 @@ public:
 
 protected:
     CMessageQueue* m_pQueue;
+    std::atomic<ILateErrorSink*> m_pLateErrorSink{nullptr};
     // Clears LastDeviceError, queues and waits for the reply of reg/group: true only when it came
     // with a success status (NoReply, Garbled or DeviceError otherwise). For the families' own
     // request shapes (the Tarn text request) as well as the writes below.

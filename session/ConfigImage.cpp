@@ -5,6 +5,7 @@
 
 #include "platform/Profile.h"
 #include "session/DeviceSession.h"
+#include "session/LateRefusals.h"
 #include "session/WorkerThread.h"
 #include "platform/Thread.h"
 
@@ -97,7 +98,8 @@ bool noServices(const CServices& s)
 } // namespace
 
 CConfigImage::CConfigImage(CDeviceSession* session, const CServices& services)
-    : m_pSession(session), m_services(session && noServices(services) ? session->Services() : services)
+    : m_pSession(session), m_services(session && noServices(services) ? session->Services() : services),
+      m_pLateRefusals(std::make_unique<CLateRefusals>(*this))
 {
     std::memset(&m_offline, 0, sizeof m_offline);
     std::memset(&m_online, 0, sizeof m_online);

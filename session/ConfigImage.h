@@ -32,6 +32,7 @@ class CDomeAdapter;
 class CCameraAdapter;
 class CTarnAdapter;
 class CCalyxAdapter;
+class CLateRefusals;
 struct CameraModelClass;
 struct ConfigEntry;
 
@@ -239,6 +240,8 @@ public:
 
     // Reports.
     void ReportStepResult(int deviceType, int captionId, int result, int index);
+    // The writes the connected device may still refuse (session/LateRefusals.h).
+    CLateRefusals& LateRefusals() { return *m_pLateRefusals; }
     void ReportTransferFailure(bool upload);
     void ReportText(const CString& text);
     // How many status lines the image posted (step results, transfer failures, texts): whoever
@@ -361,4 +364,5 @@ private:
     CCameraAdapter* m_pCameraAdapter = nullptr;
     CTarnAdapter* m_pTarnAdapter = nullptr;
     CCalyxAdapter* m_pCalyxAdapter = nullptr;
+    std::unique_ptr<CLateRefusals> m_pLateRefusals;
 };

@@ -11,6 +11,7 @@
 #include "device-link/Connection.h"
 #include "platform/Clock.h"
 #include "session/ConfigFile.h"
+#include "session/LateRefusals.h"
 #include "session/SessionFileHost.h"
 #include "session/WorkerThread.h"
 #include "platform/Folders.h"
@@ -53,10 +54,6 @@ struct CDeviceSession::ConfigTableRows
 };
 
 namespace {
-
-// The session whose handlers the application thread runs for WM_APP_RECORDSET and
-// WM_APP_DEVICE_EVENTS.
-std::atomic<CDeviceSession*> g_messageOwner{nullptr};
 
 constexpr const char* kDatabaseFileName = "Vimco.mdb";
 constexpr const char* kShippedDatabaseName = "Vimco.db";
@@ -165,24 +162,29 @@ CDeviceSession::CDeviceSession(const CServices& services, CConnection* connectio
         m_pOwnConnection->SetQueue(m_pQueue.get());
     linkAdapters();
     // The newest session serves the application thread's database and event messages.
-    g_messageOwner.store(this);
+    m_pMessageTarget = std::make_shared<CDeviceSession*>(this);
     if (IAppThread* app = m_services.AppThread()) {
-        app->SetAppMessageHandler(WM_APP_RECORDSET, [this](WPARAM w, LPARAM l) { ServiceRecordsetRequest(w, l); });
-        app->SetAppMessageHandler(WM_APP_DEVICE_EVENTS, [this](WPARAM, LPARAM) { DispatchDeviceEvents(); });
-        app->SetAppMessageHandler(WM_APP_WORKER, [this](WPARAM w, LPARAM l) { OnWorkerResult(int(w), int(l)); });
+        const std::weak_ptr<CDeviceSession*> target = m_pMessageTarget;
+        app->SetAppMessageHandler(WM_APP_RECORDSET, [target](WPARAM w, LPARAM l) {
+            if (const auto session = target.lock())
+                (*session)->ServiceRecordsetRequest(w, l);
+        });
+        app->SetAppMessageHandler(WM_APP_DEVICE_EVENTS, [target](WPARAM, LPARAM) {
+            if (const auto session = target.lock())
+                (*session)->DispatchDeviceEvents();
+        });
+        app->SetAppMessageHandler(WM_APP_WORKER, [target](WPARAM w, LPARAM l) {
+            if (const auto session = target.lock())
+                (*session)->OnWorkerResult(int(w), int(l));
+        });
     }
 }
 
 CDeviceSession::~CDeviceSession()
 {
-    CDeviceSession* self = this;
-    if (g_messageOwner.compare_exchange_strong(self, nullptr)) {
-        if (IAppThread* app = m_services.AppThread()) {
-            app->SetAppMessageHandler(WM_APP_RECORDSET, nullptr);
-            app->SetAppMessageHandler(WM_APP_DEVICE_EVENTS, nullptr);
-            app->SetAppMessageHandler(WM_APP_WORKER, nullptr);
-        }
-    }
+    // Its handlers stay with the application thread until a newer session's replace them; from
+    // here on they do nothing.
+    m_pMessageTarget.reset();
     if (m_bModelSetOpen)
         m_modelSet.Close();
     if (m_bConfigSetOpen)
@@ -209,6 +211,11 @@ void CDeviceSession::linkAdapters()
     m_pTarn = dynamic_cast<CTarnAdapter*>(m_family[kFamilyTarn].get());
     m_pCalyx = dynamic_cast<CCalyxAdapter*>(m_family[kFamilyCalyx].get());
     m_pImage->SetAdapters(m_pGenericAdapter.get(), m_pDome, m_pCamera, m_pTarn, m_pCalyx);
+    // A late refusal that any of them finds is this side's image's to report (they go before it).
+    m_pGenericAdapter->SetLateErrorSink(&m_pImage->LateRefusals());
+    for (const auto& adapter : m_family)
+        if (adapter)
+            adapter->SetLateErrorSink(&m_pImage->LateRefusals());
     if (m_pControl)
         m_pControl->SetAdapters(m_pGenericAdapter.get(), m_pDome, m_pCamera, m_pTarn, m_pCalyx);
 }

@@ -264,6 +264,10 @@ public:
     // The main dialog while it exists (set by the shell); nullptr removes it.
     void SetMainDialogLink(IMainDialogLink* link) { m_pMainDialog = link; }
     IMainDialogLink* MainDialogLink() const override { return m_pMainDialog; }
+    // Set while the keypad of auxiliary commands to this session's device is open: there is one at
+    // a time (pages/control/AuxDlg.h; application thread).
+    bool IsAuxKeypadOpen() const { return m_bAuxKeypadOpen; }
+    void SetAuxKeypadOpen(bool open) { m_bAuxKeypadOpen = open; }
     std::vector<std::pair<int, int>> m_heldWorkerResults;  // (operation, result), application thread
     // The adapter that receives the events of a device family (dome 1, camera 2, Tarn 3, Calyx
     // 4); the session owns it. Replacing one links the image and the facade to the new one.
@@ -372,6 +376,7 @@ private:
     CWorkerThread* m_pWorker = nullptr;
     const CServices m_services;
     IMainDialogLink* m_pMainDialog = nullptr;
+    bool m_bAuxKeypadOpen = false;
 
     CModelSet m_modelSet;
     std::atomic<bool> m_bModelSetOpen{false};
@@ -382,4 +387,8 @@ private:
     // from the worker, to the application thread).
     struct ConfigTableRows;
     std::unique_ptr<ConfigTableRows> m_pConfigRows;
+    // What the application thread's handlers of the database, device-event and worker messages
+    // reach the session through: they hold it weakly and do nothing once the session is gone (the
+    // newest session's handlers replace those of the one before).
+    std::shared_ptr<CDeviceSession*> m_pMessageTarget;
 };

@@ -910,5 +910,4 @@ void RegisterFixedCameraTransfers()
     g_ops.reportStepFailure = reportStepFailure;
     CConfigImage::RegisterFamily({2, 5, 9, 10}, &g_ops);
     CWorkerThread::RegisterOperation(CWorkerThread::kOpActiveSettings, activeSettingsOperation);
-    CCameraSteps::ReportLateWriteFailures(true);
 }

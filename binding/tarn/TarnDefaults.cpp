@@ -118,7 +118,6 @@ void RegisterTarnBinding()
     RegisterTarnMigrationOperations();
     RegisterTarnWorkerOperations();
     RegisterTarnListOperations();
-    CTarnSteps::ReportLateWriteFailures(true);
 }
 
 TarnAlarmLayout TarnAlarmLayoutFor(int onlineDeviceType, int offlineDeviceType)

@@ -136,9 +136,10 @@ void CCalyxPage::EnableValueByRule(const PageRow& row, bool enable)
     EnableControl(row.control2, on);
 }
 
-void CCalyxPage::ShowSelectByRule(const PageRow& row, bool show)
+bool CCalyxPage::WdrView(const CSettingsPage& page) { return static_cast<const CCalyxPage&>(page).ViewIsWdrModel(); }
+bool CCalyxPage::NewGenerationView(const CSettingsPage& page)
 {
-    ShowControl(row.select, show && !Online() && RowApplies(row));
+    return static_cast<const CCalyxPage&>(page).ViewIsNewGeneration();
 }
 
 bool CCalyxPage::ViewIsWdrModel() const { return Session() && Session()->IsCalyxWdrModel(Online()); }

@@ -132,6 +132,8 @@ CPlatformPage::CPlatformPage(CWnd* parent, const std::string& name, int resource
 {
 }
 
+bool CPlatformPage::Rux() const { return Session() && Session()->IsRux5085Family(Online()); }
+
 CAMERA_SETTINGS_STRUCT* CPlatformPage::Camera() const { return SettingsArea() ? &SettingsArea()->Camera : nullptr; }
 PLEXA_SETTINGS_STRUCT* CPlatformPage::Plexa() const { return SettingsArea() ? &SettingsArea()->CalyxFamily.Plexa : nullptr; }
 
@@ -179,4 +181,11 @@ void CPlatformPage::OnOtherTimer(UINT_PTR timerId)
         PollLiveValues();
     if (m_hWnd && m_nLivePeriod)
         SetTimer(kPageLiveTimer, m_nLivePeriod);  // the period counts from the end of each tick
+}
+
+void CPlatformCommonPage::OnLookup(const PageRow& row)
+{
+    CPlatformPage::OnLookup(row);
+    if (Found(row))
+        EnableControl(row.caption.control, State(row) != 0);
 }

@@ -449,8 +449,9 @@ void CSettingsPage::ShowValue(const PageRow& row)
         break;
     }
     case PageControl::Pair: {
-        // A value neither button stands for checks neither.
-        const int index = ChoiceIndex(row, value);
+        // A value neither button stands for checks neither (a row's positionOfValue decides, as
+        // for a list and the report).
+        const int index = ChoicePosition(row, value);
         if (CRadioButtonWrapper* w = Button(row.control))
             w->SetCheck(index == 0);
         if (CRadioButtonWrapper* w = Button(row.control2))

@@ -258,6 +258,16 @@ std::vector<std::string> CheckPageHeights(const RcTables& tables)
           << PixelsOf(*main, *mainArea).Width() << " px";
         out.push_back(m.str());
     }
+    // Nor taller: the tree's last row and the pages' bottom must not be cut at its edge.
+    for (int i = 0; i < navigator->controlCount; ++i) {
+        const int bottom = PixelsOf(*navigator, navigator->controls[i]).bottom;
+        if (bottom > PixelsOf(*main, *mainArea).Height()) {
+            std::ostringstream m;
+            m << "the navigator's control " << navigator->controls[i].id << " ends at " << bottom
+              << " px, below the main dialog's page area of " << PixelsOf(*main, *mainArea).Height() << " px";
+            out.push_back(m.str());
+        }
+    }
     for (int d = 0; d < tables.dialogCount; ++d) {
         const RcDialog& dialog = tables.dialogs[d];
         const bool page = (dialog.style & kDsControl) && (dialog.style & kWsChild);

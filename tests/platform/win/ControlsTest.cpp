@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QTreeWidget>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -463,6 +464,40 @@ TEST_F(ControlsTest, TreeMessagesDriveTheSameTreeAsTheWrapper)
     EXPECT_EQ(dlg.GetDlgItem(31)->GetWidget()->palette().color(QPalette::Base), QColor(213, 219, 229));
     EXPECT_TRUE(::SendMessage(h, TVM_DELETEITEM, 0, LPARAM(TVI_ROOT)));
     EXPECT_EQ(::SendMessage(h, TVM_GETCOUNT, 0, 0), 0);
+}
+
+// A tree shorter than its items shows the item it is asked to show whole, the last one too: a
+// settings tree whose last page is chosen must not show that page's name cut at the bottom.
+TEST_F(ControlsTest, EnsureVisibleShowsTheLastItemWhole)
+{
+    CTreeCtrl* tree = static_cast<CTreeCtrl*>(dlg.GetDlgItem(31));
+    ASSERT_NE(tree, nullptr);
+    HWND h = tree->m_hWnd;
+    HTREEITEM last = nullptr;
+    for (int i = 0; i < 40; ++i) {
+        TVINSERTSTRUCT ins{};
+        ins.hParent = TVI_ROOT;
+        ins.hInsertAfter = TVI_LAST;
+        ins.item.mask = TVIF_TEXT;
+        std::string text = "Page " + std::to_string(i);
+        ins.item.pszText = text.data();
+        last = reinterpret_cast<HTREEITEM>(::SendMessage(h, TVM_INSERTITEM, 0, LPARAM(&ins)));
+    }
+    ASSERT_TRUE(last);
+    auto* widget = qobject_cast<QTreeWidget*>(tree->GetWidget());
+    ASSERT_NE(widget, nullptr);
+    // Heights that are no multiple of the row height leave a part of a row at the bottom.
+    for (int extra = 0; extra < 12; ++extra) {
+        widget->resize(widget->width(), 60 + extra);
+        ::SendMessage(h, TVM_SELECTITEM, TVGN_CARET, LPARAM(last));
+        ::SendMessage(h, TVM_ENSUREVISIBLE, 0, LPARAM(last));
+        QCoreApplication::processEvents();
+        const QRect row = widget->visualItemRect(widget->topLevelItem(widget->topLevelItemCount() - 1));
+        EXPECT_TRUE(row.top() >= 0 && row.bottom() < widget->viewport()->height()) << "height " << widget->height() << ": row " << row.y()
+                                                              << "+" << row.height() << " in "
+                                                              << widget->viewport()->height();
+    }
+    ::SendMessage(h, TVM_DELETEITEM, 0, LPARAM(TVI_ROOT));
 }
 
 TEST_F(ControlsTest, TabIntoARadioGroupLandsOnItsCheckedButton)
