@@ -299,8 +299,10 @@ void CConfigImage::ReportStepResult(int deviceType, int captionId, int result, i
     CString line;
     line.Format("%s: %s %s", static_cast<const char*>(product), static_cast<const char*>(caption), static_cast<const char*>(resultText));
 
-    if (msgSettings != 0 || result < 0)
+    if (msgSettings != 0 || result < 0) {
         m_services.PostStatusLine(line);
+        ++m_nPostedLines;
+    }
     if (result < 0) {
         if (const FamilyOps* ops = FamilyFor(deviceType); ops && ops->reportStepFailure)
             ops->reportStepFailure(*this, deviceType, captionId, line);
@@ -327,6 +329,7 @@ void CConfigImage::ReportTransferFailure(bool upload)
     const CString text = upload ? textOf(IDS_UPLOAD_SETTINGS_FAILED, "Failed to upload device settings!")
                                 : textOf(IDS_DOWNLOAD_SETTINGS_FAILED, "Failed to download device settings!");
     m_services.PostStatusLine(product.IsEmpty() ? text : product + ": " + text);
+    ++m_nPostedLines;
 }
 
 void CConfigImage::ReportText(const CString& text)
@@ -334,6 +337,7 @@ void CConfigImage::ReportText(const CString& text)
     if (m_bQuiet)
         return;
     m_services.PostStatusLine(reportProduct() + ": " + text);
+    ++m_nPostedLines;
 }
 
 bool CConfigImage::IsServerListed(int group, bool firstList) const

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "adapters/TarnServicePack.h"
-#include "device-link/AppServices.h"
+#include "core/Services.h"
 #include "session/DeviceIdentity.h"
 #include "session/blocks/CalyxSettings.h"
 #include "session/blocks/CameraSettings.h"
@@ -244,6 +244,9 @@ public:
     CLateRefusals& LateRefusals() { return *m_pLateRefusals; }
     void ReportTransferFailure(bool upload);
     void ReportText(const CString& text);
+    // How many status lines the image posted (step results, transfer failures, texts): whoever
+    // posts a line of its own for a failure can tell whether the step said it already.
+    int PostedLines() const { return m_nPostedLines.load(); }
 
     bool IsServerListed(int group, bool firstList) const;
     static int BaudRateFromCode(int code);
@@ -348,12 +351,12 @@ private:
     std::unique_ptr<KeptOffline> m_pKeptOffline;
     std::mutex m_productMutex;
     CString m_strLastProduct;
+    std::atomic<int> m_nPostedLines{0};
     std::vector<bool> m_fileGaps;  // by Select flag, while a loaded file's gaps stand
     CString m_fileGapNames;
     CDeviceSession* m_pSession = nullptr;
     CServices m_services;
     Host* m_pHost = nullptr;
-    CAppTools m_tools;
     CONFIG_SETTINGS_AREA* m_pCurrentSettings = nullptr;
     BYTE* m_pCurrentSelect = nullptr;
     CGenericAdapter* m_pGenericAdapter = nullptr;

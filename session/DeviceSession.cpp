@@ -628,6 +628,39 @@ bool CDeviceSession::IsFennModel() const
         && OneOf(ModelOf(true), {"Fenn_600_36X_E", "Fenn_600_36X_EP", "Fenn_600_28X_E", "Fenn_600_28X_EP"});
 }
 bool CDeviceSession::IsOnlineQuarnPlatform() const { return TypeIn(TypeOf(true), {8, 9, 10}); }
+ModelCapabilities CDeviceSession::Capabilities(bool online) const
+{
+    ModelCapabilities c;
+    c.rux = IsRux5085Family(online);
+    c.quarnCalyx = IsQuarnCalyx(online);
+    c.quarnVantor = IsQuarnVantor(online);
+    c.platformCamera = IsPlatformCamera(online);
+    c.platformCameraNoEncoder = IsPlatformCameraNoEncoder(online);
+    c.newGeneration = IsNewGenerationModel(online);
+    c.kpx2D10Family = IsKpx2D10Family(online);
+    c.krm0465 = IsModelKrm0465(online);
+    c.kjn9095 = IsModelKjn9095(online);
+    c.khs5085 = IsModelKhs5085(online);
+    c.kweEncoder = IsKweEncoder(online);
+    c.kwrRecorder = IsKwrRecorder(online);
+    c.calyxWdr = IsCalyxWdrModel(online);
+    c.calyxFirstSeries = IsCalyxFirstSeries(online);
+    c.tarnFixedCamera = IsTarnFixedCamera(online);
+    c.holmZ17 = IsHolmZ17(online);
+    c.holmZ41 = IsHolmZ41(online);
+    c.holmZ17ThermalKind = GetHolmZ17ThermalKind(online);
+    c.holmZ41Tessel = IsHolmZ41Tessel();
+    c.tarnLumo = IsTarnLumo();
+    c.tarnColor18x = IsTarnColor18x();
+    c.tarnISeries = IsTarnISeries();
+    c.tarnMidSeries = IsTarnMidSeries();
+    c.tarnBSeries = IsTarnBSeries();
+    c.fenn = IsFennModel();
+    return c;
+}
+
+IPageSession* PageViewOf(CDeviceSession* session) { return session; }
+
 bool CDeviceSession::OnlineMatchesOffline() const
 {
     return TypeOf(true) == TypeOf(false) && ModelOf(true) == ModelOf(false)
