@@ -14,13 +14,15 @@ namespace {
 thread_local RequestOutcome t_lastOutcome = RequestOutcome::Ok;
 // The innermost keep-alive scope of this thread (nullptr: none).
 thread_local CAppAdapter::KeepAliveWhileWaiting* t_keepAlive = nullptr;
-// A reply that answers no waiting request: an error status goes to the late-error handlers.
-void ReportIfLateError(const CAppAdapter::LateErrorHandlers* handlers, const BYTE* reply, int length, int group)
+
+// A reply that answers no waiting request: an error status goes to the adapter's late-error sink.
+void ReportIfLateError(const BYTE* reply, int length, int group, ILateErrorSink* sink)
 {
-    if (!handlers || length < kRegisterHeaderSize || GetReplyStatus(reply) != kReplyStatusError)
+    if (!sink || length < kRegisterHeaderSize || GetReplyStatus(reply) != kReplyStatusError)
         return;
     const int reg = GetReplyRegister(reply);
-    handlers->Report(group, reg, CheckReply(reply, length, group, reg, group, 0).errorCode);
+    const int code = CheckReply(reply, length, group, reg, group, 0).errorCode;
+    sink->OnLateError(group, reg, code);
 }
 
 // Whether a success reply carries the value a write sent (as far as both go, a word at least):
@@ -73,26 +75,6 @@ const CServices& CAppAdapter::Services() const
 
 RequestOutcome CAppAdapter::LastOutcome() { return t_lastOutcome; }
 
-CAppAdapter::LateErrorHandlers& CAppAdapter::LateErrorHandlers::operator=(const LateErrorHandlers& other)
-{
-    for (int family = 0; family < kLateErrorFamilies; ++family)
-        m_handlers[family].store(other.m_handlers[family].load());
-    return *this;
-}
-
-void CAppAdapter::LateErrorHandlers::Set(LateErrorFamily family, LateErrorHandler handler)
-{
-    if (family >= 0 && family < kLateErrorFamilies)
-        m_handlers[family].store(handler);
-}
-
-void CAppAdapter::LateErrorHandlers::Report(int group, int reg, int errorCode) const
-{
-    for (const auto& slot : m_handlers)
-        if (LateErrorHandler handler = slot.load())
-            handler(group, reg, errorCode);
-}
-
 void CAppAdapter::DropWaitingReplies()
 {
     BYTE reply[kRegisterBufferSize];
@@ -102,7 +84,7 @@ void CAppAdapter::DropWaitingReplies()
             break;
         if (replyLength >= kRegisterHeaderSize)
             m_pQueue->SettleOwedReply(replyGroup, GetReplyRegister(reply));
-        ReportIfLateError(m_pLateErrors, reply, replyLength, replyGroup);
+        ReportIfLateError(reply, replyLength, replyGroup, m_pLateErrorSink.load());
     }
 }
 
@@ -188,7 +170,7 @@ RequestOutcome CAppAdapter::AwaitOwnReply(int reg, int group, int valueBytes, co
             if (check.status == ReplyStatus::Stale) {
                 // Another request's reply: it settles what that request still owed.
                 m_pQueue->SettleOwedReply(replyGroup, GetReplyRegister(reply));
-                ReportIfLateError(m_pLateErrors, reply, replyLength, replyGroup);
+                ReportIfLateError(reply, replyLength, replyGroup, m_pLateErrorSink.load());
                 continue;
             }
             if (replyLength < kRegisterHeaderSize) {
@@ -202,7 +184,7 @@ RequestOutcome CAppAdapter::AwaitOwnReply(int reg, int group, int valueBytes, co
                 m_pQueue->SettleOwedReply(replyGroup, reg)) {
                 // The late answer to an earlier write of this register, not this one's.
                 settledALateOne = true;
-                ReportIfLateError(m_pLateErrors, reply, replyLength, replyGroup);
+                ReportIfLateError(reply, replyLength, replyGroup, m_pLateErrorSink.load());
                 continue;
             }
             switch (check.status) {

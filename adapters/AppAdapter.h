@@ -32,6 +32,16 @@ enum class RequestOutcome {
     DeviceError,  // the device answered with an error status; the code is in LastDeviceError
 };
 
+// Takes the error replies that answer an earlier request of the adapters it is given: the
+// configuration image of the device side, which remembers the writes that had stopped waiting.
+class ILateErrorSink
+{
+public:
+    virtual ~ILateErrorSink() = default;
+    // Called on the thread of the request that found the reply.
+    virtual void OnLateError(int group, int reg, int errorCode) = 0;
+};
+
 class CAppAdapter
 {
 public:
@@ -132,29 +142,10 @@ public:
 
     // Called (on the thread of the request that found it) with an error reply that answers an
     // earlier request: the write it answers had already given up waiting for it, so the one who
-    // wrote can name the device's refusal late. Without a handler such replies are just dropped.
-    // Each device family registers its own handler, which reports only the writes it remembers;
-    // every registered handler sees every late error reply.
-    using LateErrorHandler = void (*)(int group, int reg, int errorCode);
-    enum LateErrorFamily { kLateErrorCamera = 0, kLateErrorTarn = 1, kLateErrorFamilies = 2 };
-    // The handlers of one device side, one a family: its registry holds them (filled at start-up)
-    // and its session hands them to every adapter it builds. A copy has the same handlers.
-    class LateErrorHandlers
-    {
-    public:
-        LateErrorHandlers() = default;
-        LateErrorHandlers(const LateErrorHandlers& other) { *this = other; }
-        LateErrorHandlers& operator=(const LateErrorHandlers& other);
-        // nullptr removes the family's handler.
-        void Set(LateErrorFamily family, LateErrorHandler handler);
-        // Hands one late error reply to every handler.
-        void Report(int group, int reg, int errorCode) const;
-
-    private:
-        std::atomic<LateErrorHandler> m_handlers[kLateErrorFamilies] = {};
-    };
-    // The handlers this adapter's late error replies go to (nullptr: none; not owned).
-    void SetLateErrorHandlers(const LateErrorHandlers* handlers) { m_pLateErrors = handlers; }
+    // wrote can name the device's refusal late. Those the adapter finds go to its sink (nullptr:
+    // they are just dropped); the device session gives every adapter it builds its image's memory
+    // of writes.
+    void SetLateErrorSink(ILateErrorSink* sink) { m_pLateErrorSink.store(sink); }
 
     // The link's device address (setting "ZTAddress", default 4).
     int DeviceAddress() const;
@@ -208,7 +199,7 @@ public:
 
 protected:
     CMessageQueue* m_pQueue;
-    const LateErrorHandlers* m_pLateErrors = nullptr;
+    std::atomic<ILateErrorSink*> m_pLateErrorSink{nullptr};
     // Clears LastDeviceError, queues and waits for the reply of reg/group: true only when it came
     // with a success status (NoReply, Garbled or DeviceError otherwise). For the families' own
     // request shapes (the Tarn text request) as well as the writes below.

@@ -28,9 +28,6 @@ constexpr BYTE kQueryTypeLow[CCalyxAdapter::kModuleMessageSize] = {0x06, 0x07, 0
 constexpr BYTE kAdjustSetting[CCalyxAdapter::kModuleMessageSize] = {0x06, 0x07, 0x02, 0x00, 0x00, 0x0A, 0x20};
 constexpr BYTE kAdjustNeeded = 0x18;
 
-// Motion areas already reported; one set for the whole process.
-std::atomic<bool> g_motionReported[CCalyxAdapter::kMotionAreas];
-
 CString textOf(UINT id, const char* fallback)
 {
     CString text = LoadStringById(id);
@@ -405,12 +402,6 @@ bool CCalyxAdapter::MatchesFirmwareModel(const CString& path) { return MatchesFi
 
 // --- Unsolicited messages --------------------------------------------------------------------------------
 
-void CCalyxAdapter::ClearMotionMarks()
-{
-    for (auto& mark : g_motionReported)
-        mark = false;
-}
-
 bool CCalyxAdapter::OnDeviceMessage(const BYTE* data, int group, int length)
 {
     // Only while the transport's link is up; a message too short for its value is dropped.
@@ -426,14 +417,14 @@ bool CCalyxAdapter::OnDeviceMessage(const BYTE* data, int group, int length)
         const int area = (reg - 0x200) / 16;
         if (value != 0) {
             // One line per burst of motion: an area is reported again only after it went quiet.
-            if (!g_motionReported[area].exchange(true)) {
+            if (!m_motionReported[area].exchange(true)) {
                 CString line;
                 line.Format(textOf(IDS_MOTION_DETECTED, "Motion is detected, area %d."), area + 1);
                 s.AddStatusLine(line);
             }
             s.ShowMotionState(true);
         } else {
-            g_motionReported[area] = false;
+            m_motionReported[area] = false;
         }
     } else if (group == kAlarmGroup && reg == 0x100) {
         if (value != 0) {

@@ -255,9 +255,6 @@ public:
     bool MatchesFirmwareModel(const CString& path) override;
     bool AdjustInternalSetting() override;
 
-    // The motion areas already reported (one set for the whole process).
-    static void ClearMotionMarks();
-
 protected:
     bool queryModuleType(int* type) override { return QueryModuleFirmwareType(type); }
     bool deviceTypeValue(int* value) override;
@@ -280,4 +277,6 @@ private:
     CDeviceEventSink* m_pSink = nullptr;
     // Used while no sink is installed.
     mutable CDeviceEventSink m_defaultSink;
+    // The motion areas already reported: one line per burst of motion.
+    std::atomic<bool> m_motionReported[kMotionAreas] = {};
 };

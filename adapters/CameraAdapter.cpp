@@ -20,9 +20,6 @@ constexpr int kPtzGroup = RegisterGroup::Ptz;
 constexpr UINT IDS_MOTION_DETECTED = 888;
 constexpr UINT IDS_ALARM_DETECTED = 887;
 
-// Motion areas already reported; one set for the whole process.
-std::atomic<bool> g_motionReported[CCameraAdapter::kMotionAreas];
-
 CString textOf(UINT id, const char* fallback)
 {
     CString text = LoadStringById(id);
@@ -570,12 +567,6 @@ bool CCameraAdapter::MatchesFirmwareModel(const CString& path)
 
 // --- Events -------------------------------------------------------------------------------------------
 
-void CCameraAdapter::ClearMotionMarks()
-{
-    for (auto& mark : g_motionReported)
-        mark = false;
-}
-
 bool CCameraAdapter::OnDeviceMessage(const BYTE* data, int group, int length)
 {
     if (!data || length < 5 || !m_pQueue || m_pQueue->IsRefused())
@@ -592,7 +583,7 @@ bool CCameraAdapter::OnDeviceMessage(const BYTE* data, int group, int length)
         const int area = (reg - 0x200) / 16;
         if (value != 0) {
             // One line per burst of motion: an area is reported again only after it went quiet.
-            const bool reported = g_motionReported[area].exchange(true);
+            const bool reported = m_motionReported[area].exchange(true);
             if (dialog) {
                 if (!reported) {
                     CString line;
@@ -602,7 +593,7 @@ bool CCameraAdapter::OnDeviceMessage(const BYTE* data, int group, int length)
                 s->ShowMotionState(true);
             }
         } else {
-            g_motionReported[area] = false;
+            m_motionReported[area] = false;
         }
     } else if (group == kAlarmGroup && reg == kRegAlarmInput && value != 0) {
         if (dialog) {

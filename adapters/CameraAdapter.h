@@ -315,8 +315,6 @@ public:
 
     // --- Events ---------------------------------------------------------------------------------
     bool OnDeviceMessage(const BYTE* data, int group, int length) override;
-    // The motion areas already reported (shared by the whole process).
-    static void ClearMotionMarks();
 
 protected:
     bool queryModuleType(int* type) override { return QueryFirmwareType(type); }
@@ -341,4 +339,6 @@ private:
     std::unique_ptr<ICameraEventSink> m_pDefaultSink;
     std::atomic<int> m_selectedMode[2] = {0, 0};
     std::atomic<bool> m_bBootloaderMode{false};
+    // The motion areas already reported: one line per burst of motion.
+    std::atomic<bool> m_motionReported[kMotionAreas] = {};
 };

@@ -2,6 +2,7 @@
 #include "ZentaQVApp.h"
 
 #include "PacketLogWindow.h"
+#include "device-link/Connection.h"
 #include "device-link/PacketLog.h"
 #include "platform/Profile.h"
 
@@ -28,7 +29,9 @@ void CZentaQVApp::StartLoggingThread()
         return;
     }
     m_pLoggingThread = thread;
-    SetPacketLogSink(thread);
+    // The transports of the device side's connection trace into it.
+    if (m_pConnection)
+        m_pConnection->PacketLog().SetSink(thread);
 }
 
 void CZentaQVApp::StopLoggingThread()
@@ -36,7 +39,8 @@ void CZentaQVApp::StopLoggingThread()
     auto* thread = dynamic_cast<CLoggingThread*>(m_pLoggingThread);
     if (!thread)
         return;
-    SetPacketLogSink(nullptr);
+    if (m_pConnection)
+        m_pConnection->PacketLog().SetSink(nullptr);
     m_pLoggingThread = nullptr;
     thread->PostThreadMessage(WM_QUIT, 0, 0);
     const bool ended = WaitForSingleObject(thread->m_hThread, kLoggingStopWaitMs) == WAIT_OBJECT_0;

@@ -18,7 +18,6 @@
 // line run unpaced, which leaves only the program's own time per message.
 #include "app/ZentaQVApp.h"
 #include "device-link/Connection.h"
-#include "binding/fixed/CameraSteps.h"
 #include "device-link/VimcoCommThread.h"
 #include "platform/Profile.h"
 #include "platform/Thread.h"
@@ -239,7 +238,6 @@ int main(int argc, char** argv)
         app.m_bShuttingDown = true;
         side.Connection().Stop();
         device.Stop();
-        CCameraSteps::ForgetPendingWrites();
         while (app.PumpPending()) {
         }
         SetWindowMessageHooks(nullptr, nullptr);

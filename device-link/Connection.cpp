@@ -21,7 +21,7 @@ bool CConnection::Start(int mode)
     std::unique_ptr<CVimcoCommThread> thread;
     switch (mode) {
     case IConnectionSettings::kModeSerial:
-        thread = std::make_unique<CZentaThreadRS232>(m_services, m_pQueue);
+        thread = std::make_unique<CZentaThreadRS232>(m_services, m_pQueue, m_serialLink);
         break;
     case IConnectionSettings::kModeVideoLine:
         thread = std::make_unique<CZentaThread>(m_services, m_pQueue, m_pVideoLine);
@@ -29,7 +29,7 @@ bool CConnection::Start(int mode)
         thread->SetThreadPriority(THREAD_PRIORITY_TIME_CRITICAL);
         break;
     default:
-        thread = std::make_unique<CZentaThreadMultipoint>(m_services, m_pQueue);
+        thread = std::make_unique<CZentaThreadMultipoint>(m_services, m_pQueue, m_serialLink);
         break;
     }
     return Start(std::move(thread), mode);
@@ -53,8 +53,7 @@ bool CConnection::Start(std::unique_ptr<CVimcoCommThread> thread, int mode)
     running->ResumeThread();
     if (mode == IConnectionSettings::kModeVideoLine && !SetPriorityClass(HIGH_PRIORITY_CLASS)) {
         // Without the privilege the program runs at normal priority; that is said once.
-        static std::atomic<bool> told{false};
-        if (!told.exchange(true))
+        if (FirstRefusal(Refusal::ProcessPriority))
             m_services.PostStatusLine("The system refused a high priority to the program; the video-line transport runs without it.");
     }
     // Only the video-line transport receives requests for the program itself.

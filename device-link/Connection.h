@@ -1,5 +1,6 @@
-// CConnection: the one transport thread of the connection mode and the settings the threads share
-// about the line (the baud rate, the firmware flags). The composition entry of the device side
+// CConnection: the one transport thread of the connection mode, the settings the threads share
+// about the line (the baud rate, the firmware flags) and what it keeps across the transports it
+// starts (the serial link, the packet log). The composition entry of the device side
 // owns it; the application thread starts and stops the transport through it, and every other
 // thread (the worker, the adapters' firmware and service-pack ends) reaches the running transport
 // only through its calls, which hold a stop off while they use it, so no stop can free the
@@ -8,6 +9,8 @@
 #pragma once
 
 #include "core/Services.h"
+#include "device-link/PacketLog.h"
+#include "device-link/VexolLink.h"
 #include "platform/Types.h"
 
 #include <atomic>
@@ -75,6 +78,19 @@ public:
     void StopDeviceServer();
     bool HasDeviceServer() const { return m_pDeviceServer != nullptr; }
 
+    // ---- What the connection keeps across its transports -------------------------------------------
+    // The serial link the RS-232 and multipoint transports it starts run over (one at a time, so
+    // only the running one uses it); it keeps its transmit numbering across a restart. Its byte
+    // count may be read from any thread.
+    CVexolLink& SerialLink() { return m_serialLink; }
+    const CVexolLink& SerialLink() const { return m_serialLink; }
+    // Where the transports it starts trace their messages (any thread).
+    CPacketLog& PacketLog() { return m_packetLog; }
+    // True the first time a refusal of the named kind is asked about: what the system refuses
+    // again at every restart is said once for the connection (any thread).
+    enum class Refusal { ProcessPriority, TransportPriority, Count };
+    bool FirstRefusal(Refusal kind) { return !m_refusalTold[int(kind)].exchange(true); }
+
     // ---- The running transport (any thread) ------------------------------------------------------
     // Each answers as if no transport ran once a stop has begun.
     bool IsConnected() const;
@@ -106,4 +122,8 @@ private:
     CVimcoCommThread* m_pTransport = nullptr;
     CMessageQueue* m_pQueue = nullptr;
     CDeviceServerThread* m_pDeviceServer = nullptr;
+
+    CVexolLink m_serialLink;
+    CPacketLog m_packetLog;
+    std::atomic<bool> m_refusalTold[int(Refusal::Count)] = {};
 };

@@ -4,9 +4,6 @@
 #include "device-link/SecretRegisters.h"
 #include "platform/Clock.h"
 
-#include <atomic>
-#include <mutex>
-
 namespace {
 
 // A firmware upload writes its image in data blocks to this register of the system group; they
@@ -14,10 +11,6 @@ namespace {
 constexpr int kFirmwareGroup = 0x20;
 constexpr int kFirmwareBlockRegister = 0x0180;
 constexpr int kTypeWrite = 2;
-
-std::mutex g_sinkMutex;
-CPacketLogSink* g_sink = nullptr;
-std::atomic<int> g_nextPacket{1};
 
 const char* ServerName(int group)
 {
@@ -51,10 +44,10 @@ CString OperationName(int code)
 
 } // namespace
 
-void SetPacketLogSink(CPacketLogSink* sink)
+void CPacketLog::SetSink(CPacketLogSink* sink)
 {
-    std::lock_guard lock(g_sinkMutex);
-    g_sink = sink;
+    std::lock_guard lock(m_mutex);
+    m_pSink = sink;
 }
 
 std::vector<CString> FormatPacket(int packetNumber, DWORD tick, int group, const BYTE* bytes, int length, int direction)
@@ -77,21 +70,21 @@ std::vector<CString> FormatPacket(int packetNumber, DWORD tick, int group, const
     return lines;
 }
 
-void TracePacket(const QueueEntry& entry, int direction) { TracePacket(entry.group, entry.bytes, entry.length, direction); }
+void CPacketLog::Trace(const QueueEntry& entry, int direction) { Trace(entry.group, entry.bytes, entry.length, direction); }
 
-void TracePacket(int group, const BYTE* bytes, int length, int direction)
+void CPacketLog::Trace(int group, const BYTE* bytes, int length, int direction)
 {
-    std::lock_guard lock(g_sinkMutex);
-    if (!g_sink || !bytes || length <= 0)
+    std::lock_guard lock(m_mutex);
+    if (!m_pSink || !bytes || length <= 0)
         return;
     const bool firmwareBlock = group == kFirmwareGroup && length >= 3 && bytes[2] == kTypeWrite &&
                                ((bytes[0] << 8) | bytes[1]) == kFirmwareBlockRegister;
-    if (firmwareBlock && !g_sink->TracesFirmwareBlocks())
+    if (firmwareBlock && !m_pSink->TracesFirmwareBlocks())
         return;
-    const int number = g_nextPacket.fetch_add(1);
+    const int number = m_nextPacket.fetch_add(1);
     for (const CString& line : FormatPacket(number, GetTickCount(), group, bytes, length, direction)) {
         auto* text = new CString(line);
-        if (!g_sink->PostLine(text, direction))
+        if (!m_pSink->PostLine(text, direction))
             delete text;
     }
 }

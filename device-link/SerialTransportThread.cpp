@@ -10,19 +10,13 @@
 #include "platform/Paths.h"
 
 namespace {
-
-// Static text of the loop's end, posted without handing it over (wParam 0).
-CString& exitLoopText()
-{
-    static CString text("Zenta thread exists...");
-    return text;
-}
-
+// The status line of the loop's end.
+constexpr const char* kExitLoopText = "Zenta thread exists...";
 } // namespace
 
-CSerialTransportThread::CSerialTransportThread(const CServices& services, CMessageQueue* queue, CVexolLink* link,
+CSerialTransportThread::CSerialTransportThread(const CServices& services, CMessageQueue* queue, CVexolLink& link,
                                                int syncFlag)
-    : CVimcoCommThread(services, queue), m_link(link ? *link : VexolLink()), m_syncFlag(syncFlag)
+    : CVimcoCommThread(services, queue), m_link(link), m_syncFlag(syncFlag)
 {
 }
 
@@ -128,7 +122,7 @@ int CSerialTransportThread::Run()
             break;
         }
     }
-    m_services.PostStatusText(&exitLoopText(), 0);
+    m_services.PostStatusLine(kExitLoopText);
     ExitInstance();
     return 0;
 }

@@ -33,8 +33,9 @@ public:
 protected:
     // syncFlag: what the link's Open takes (1: point to point with sequence synchronisation).
     // services: the main dialog, the application thread and the connection settings it uses;
-    // queue: the message queue it carries. Uses the process's serial link unless a test gives its own.
-    CSerialTransportThread(const CServices& services, CMessageQueue* queue, CVexolLink* link, int syncFlag);
+    // queue: the message queue it carries; link: the serial link it runs over (its connection's, or
+    // a test's own), which outlives it.
+    CSerialTransportThread(const CServices& services, CMessageQueue* queue, CVexolLink& link, int syncFlag);
 
     // One pass while the link is open but not yet synchronised.
     virtual void OpenPass() = 0;

@@ -367,25 +367,3 @@ void CVexolLink::LogFrame(const BYTE* bytes, int length, int direction)
     line += HexForLog(bytes, length, shown);
     WriteLogLine(line + "\n");
 }
-
-CVexolLink& VexolLink()
-{
-    static CVexolLink link;
-    return link;
-}
-
-bool VexolOpen(const char* portName, int baudRate, int syncFlag) { return VexolLink().Open(portName, baudRate, syncFlag); }
-void VexolClose() { VexolLink().Close(); }
-int VexolGetState() { return VexolLink().GetState(); }
-bool VexolQueueTx(const BYTE* bytes, int length, int group) { return VexolLink().QueueTx(bytes, length, group); }
-void VexolClearTx() { VexolLink().ClearTx(); }
-void VexolSendSync() { VexolLink().SendSync(); }
-void VexolSendWireMode(int wires) { VexolLink().SendWireMode(wires); }
-bool VexolReceive(BYTE* buffer, int& length, int& group) { return VexolLink().Receive(buffer, length, group); }
-void VexolTxStep() { VexolLink().TxStep(); }
-void VexolTxStepNoSeq() { VexolLink().TxStepNoSeq(); }
-void VexolSetLogging(bool on) { VexolLink().SetLogging(on); }
-bool VexolOpenLog(const char* path) { return VexolLink().OpenLog(path); }
-void VexolCloseLog() { VexolLink().CloseLog(); }
-void VexolLogText(const char* text) { VexolLink().LogText(text); }
-void VexolLogFrame(const BYTE* bytes, int length, int direction) { VexolLink().LogFrame(bytes, length, direction); }

@@ -3,9 +3,9 @@
 // given up after 10 repetitions; the sequence numbers are synchronised after opening; a device
 // XOFF holds transmission for at most 3000 ms; a time-stamped link log when logging is on.
 //
-// There is one link per process (VexolLink(), reached through the Vexol* functions by the serial
-// transport thread); the class exists so tests can drive a link of their own. Not thread-safe:
-// only the active serial transport thread uses it.
+// Each connection owns one (CConnection::SerialLink) and hands it to the serial transport it
+// starts; a test may drive a link of its own. Not thread-safe: only the active serial transport
+// thread uses it (its byte count aside).
 #pragma once
 
 #include "ComPort.h"
@@ -163,26 +163,3 @@ private:
     bool m_logging = false;
     CStdioFile m_log;
 };
-
-// The link of the process.
-CVexolLink& VexolLink();
-
-bool VexolOpen(const char* portName, int baudRate, int syncFlag);
-void VexolClose();
-int VexolGetState();
-bool VexolQueueTx(const BYTE* bytes, int length, int group);
-void VexolClearTx();
-void VexolSendSync();
-void VexolSendWireMode(int wires);
-bool VexolReceive(BYTE* buffer, int& length, int& group);
-void VexolTxStep();
-void VexolTxStepNoSeq();
-void VexolSetLogging(bool on);
-void VexolSetAddress(BYTE address);
-bool VexolMultipointQueueTx(const BYTE* bytes, int length, int group);
-bool VexolMultipointReceive(BYTE* buffer, int& length, int& group);
-void VexolMultipointTxStep();
-bool VexolOpenLog(const char* path);
-void VexolCloseLog();
-void VexolLogText(const char* text);
-void VexolLogFrame(const BYTE* bytes, int length, int direction);

@@ -247,8 +247,3 @@ DWORD CVexolLink::MultipointNextDueIn(DWORD limitMs) const
         until(m_lastSendTime, kEventPollIntervalMs, true);
     return wait;
 }
-
-void VexolSetAddress(BYTE address) { VexolLink().SetAddress(address); }
-bool VexolMultipointQueueTx(const BYTE* bytes, int length, int group) { return VexolLink().MultipointQueueTx(bytes, length, group); }
-bool VexolMultipointReceive(BYTE* buffer, int& length, int& group) { return VexolLink().MultipointReceive(buffer, length, group); }
-void VexolMultipointTxStep() { VexolLink().MultipointTxStep(); }

@@ -1,5 +1,8 @@
 #include "VimcoCommThread.h"
 
+#include "Connection.h"
+#include "PacketLog.h"
+
 #include "device-link/AppServices.h"
 
 CVimcoCommThread::CVimcoCommThread(const CServices& services, CMessageQueue* queue)
@@ -20,4 +23,16 @@ void CVimcoCommThread::PostConnectionState()
         m_bPostPending = false;
     else
         m_bPostPending = true;
+}
+
+void CVimcoCommThread::TracePacket(const QueueEntry& entry, int direction)
+{
+    if (m_pConnection)
+        m_pConnection->PacketLog().Trace(entry, direction);
+}
+
+void CVimcoCommThread::TracePacket(int group, const BYTE* bytes, int length, int direction)
+{
+    if (m_pConnection)
+        m_pConnection->PacketLog().Trace(group, bytes, length, direction);
 }

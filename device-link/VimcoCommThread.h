@@ -12,6 +12,7 @@
 
 class CConnection;
 class CMessageQueue;
+struct QueueEntry;
 
 class CVimcoCommThread : public CWinThread
 {
@@ -49,6 +50,9 @@ protected:
     // Posts the connected flag to the main dialog (WM_USER+1020), or keeps it pending until the
     // main dialog exists; the loop retries while it is pending.
     void PostConnectionState();
+    // Traces a message into the packet log of the connection (nothing without one).
+    void TracePacket(const QueueEntry& entry, int direction);
+    void TracePacket(int group, const BYTE* bytes, int length, int direction);
 
     const CServices m_services;
     CMessageQueue* const m_pGivenQueue;

@@ -21,10 +21,6 @@
 
 namespace {
 
-// The priority refusal is told once per process: the transport restarts with every interface
-// change, the system's answer does not.
-std::atomic<bool> g_priorityRefusalTold{false};
-
 constexpr int kCopyChunk = 8192;
 
 } // namespace
@@ -60,7 +56,9 @@ void CZentaThread::RequestPriority()
     // priority, which a lightly loaded machine keeps up with too.
     if (TrySetCurrentThreadPriority(THREAD_PRIORITY_TIME_CRITICAL))
         return;
-    if (!g_priorityRefusalTold.exchange(true))
+    // The transport restarts with every interface change, the system's answer does not: it is
+    // said once for the connection.
+    if (!m_pConnection || m_pConnection->FirstRefusal(CConnection::Refusal::TransportPriority))
         m_services.PostStatusLine("The system refused a real-time priority to the video-line transport; it runs at normal priority.");
 }
 

@@ -5,7 +5,7 @@
 
 #include "device-link/AppServices.h"
 
-CZentaThreadMultipoint::CZentaThreadMultipoint(const CServices& services, CMessageQueue* queue, CVexolLink* link)
+CZentaThreadMultipoint::CZentaThreadMultipoint(const CServices& services, CMessageQueue* queue, CVexolLink& link)
     : CSerialTransportThread(services, queue, link, 0)
 {
     m_bAnnounceLog = true;

@@ -18,9 +18,9 @@ public:
     // Longest wait on the line while connected (the next poll is usually due sooner).
     static constexpr DWORD kMaxIdleWaitMs = 1000;
 
-    // Uses the process's serial link unless a test gives its own. Takes the bus address from the
-    // connection settings of the services.
-    CZentaThreadMultipoint(const CServices& services, CMessageQueue* queue, CVexolLink* link = nullptr);
+    // link: the serial link it runs over (its connection's, or a test's own). Takes the bus address
+    // from the connection settings of the services.
+    CZentaThreadMultipoint(const CServices& services, CMessageQueue* queue, CVexolLink& link);
 
     // No firmware upload over RS-485 multipoint.
     bool CanUploadFirmware() override { return false; }

@@ -21,23 +21,19 @@ bool IsStatusRegister(int group, const BYTE* bytes, int length)
     return group == CZentaThreadRS232::kKeepAliveGroup && length >= 2 && bytes[0] == 0x00 && bytes[1] == 0x02;
 }
 
-// Static text of the thread's end, posted without handing it over (wParam 0).
-CString& exitInstanceText()
-{
-    static CString text("Calling Exit Instance");
-    return text;
-}
+// The status line of the thread's end.
+constexpr const char* kExitInstanceText = "Calling Exit Instance";
 
 } // namespace
 
-CZentaThreadRS232::CZentaThreadRS232(const CServices& services, CMessageQueue* queue, CVexolLink* link)
+CZentaThreadRS232::CZentaThreadRS232(const CServices& services, CMessageQueue* queue, CVexolLink& link)
     : CSerialTransportThread(services, queue, link, 1)
 {
 }
 
 void CZentaThreadRS232::Started() { m_keepAliveTick = GetTickCount(); }
 
-void CZentaThreadRS232::Exiting() { m_services.PostStatusText(&exitInstanceText(), 0); }
+void CZentaThreadRS232::Exiting() { m_services.PostStatusLine(kExitInstanceText); }
 
 void CZentaThreadRS232::OpenPass()
 {

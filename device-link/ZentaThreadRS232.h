@@ -26,8 +26,8 @@ public:
     static constexpr int kKeepAliveGroup = 0x20;
     static constexpr int kKeepAliveRegister = 0x0002;
 
-    // Uses the process's serial link unless a test gives its own.
-    CZentaThreadRS232(const CServices& services, CMessageQueue* queue, CVexolLink* link = nullptr);
+    // link: the serial link it runs over (its connection's, or a test's own).
+    CZentaThreadRS232(const CServices& services, CMessageQueue* queue, CVexolLink& link);
 
     bool CanUploadFirmware() override { return true; }
 

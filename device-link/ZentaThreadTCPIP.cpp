@@ -11,11 +11,8 @@
 
 namespace {
 
-CString& exitLoopText()
-{
-    static CString text("Zenta thread exists...");
-    return text;
-}
+// The status line of the loop's end.
+constexpr const char* kExitLoopText = "Zenta thread exists...";
 
 // The shortest register message: register word and type or status byte.
 constexpr int kMinMessage = 3;
@@ -24,8 +21,8 @@ constexpr DWORD kWaitSliceMs = 100;
 
 } // namespace
 
-CZentaThreadTCPIP::CZentaThreadTCPIP(const CServices& services, CMessageQueue* queue)
-    : m_services(services), m_pQueue(queue), m_socket(platform::CreateTcpSocket())
+CZentaThreadTCPIP::CZentaThreadTCPIP(const CServices& services, CMessageQueue* queue, CPacketLog* packetLog)
+    : m_services(services), m_pQueue(queue), m_pPacketLog(packetLog), m_socket(platform::CreateTcpSocket())
 {
 }
 
@@ -161,7 +158,8 @@ bool CZentaThreadTCPIP::ReceiveFrame()
     QueueEntry* entry = CMessageQueue::NewEntry(group, message.data(), length);
     if (!entry)
         return true;
-    TracePacket(*entry, kTraceReceived);
+    if (m_pPacketLog)
+        m_pPacketLog->Trace(*entry, kTraceReceived);
     const bool event = CMessageQueue::IsEvent(entry);
     if (!m_pQueue->Append(entry, event ? CMessageQueue::KindEvent : CMessageQueue::KindReply)) {
         CMessageQueue::FreeEntry(entry);
@@ -180,7 +178,8 @@ bool CZentaThreadTCPIP::SendFromQueue()
         QueueEntry* entry = nullptr;
         if (!m_pQueue->Take(entry, CMessageQueue::KindRequest) || !entry)
             break;
-        TracePacket(*entry, kTraceSent);
+        if (m_pPacketLog)
+            m_pPacketLog->Trace(*entry, kTraceSent);
         const std::vector<BYTE> frame = BuildFrame(entry->group, entry->bytes, entry->length);
         CMessageQueue::FreeEntry(entry);
         if (frame.empty() || !SendExactly(frame.data(), int(frame.size())))
@@ -210,7 +209,7 @@ int CZentaThreadTCPIP::Run()
             Sleep(kConnectRetryMs);
         }
     }
-    m_services.PostStatusText(&exitLoopText(), 0);
+    m_services.PostStatusLine(kExitLoopText);
     ExitInstance();
     return 0;
 }

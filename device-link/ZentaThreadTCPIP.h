@@ -16,6 +16,7 @@
 #include <memory>
 
 class CMessageQueue;
+class CPacketLog;
 
 class CZentaThreadTCPIP : public CWinThread
 {
@@ -30,7 +31,8 @@ public:
     static constexpr DWORD kConnectRetryMs = 100;
     static constexpr DWORD kIoWaitMs = 30000;       // longest wait for the stream to move
 
-    CZentaThreadTCPIP(const CServices& services, CMessageQueue* queue);
+    // packetLog: where its messages are traced (the connection's that starts it; nullptr: nowhere).
+    CZentaThreadTCPIP(const CServices& services, CMessageQueue* queue, CPacketLog* packetLog = nullptr);
     ~CZentaThreadTCPIP() override;
 
     BOOL InitInstance() override;
@@ -59,6 +61,7 @@ private:
     std::atomic<bool> m_bConnected{false};
     const CServices m_services;
     CMessageQueue* m_pQueue = nullptr;
+    CPacketLog* const m_pPacketLog;
     std::unique_ptr<platform::TcpSocket> m_socket;
     bool m_bPostPending = false;
 };

@@ -4,6 +4,8 @@
 // start-up) the calls are left out and the flags read clear.
 #pragma once
 
+#include "platform/win/WinDefs.h"
+
 class IMainDialogPageLink
 {
 public:
@@ -16,3 +18,11 @@ public:
     // replaced what the pages show).
     virtual void SelectControlPageAgain() {}
 };
+
+// Tells the main dialog a page's left-button press or release (other messages, or no main dialog:
+// nothing).
+inline void FollowLeftButton(IMainDialogPageLink* main, UINT message)
+{
+    if (main && (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP))
+        main->SetLeftButtonDown(message == WM_LBUTTONDOWN);
+}

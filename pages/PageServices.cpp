@@ -1,9 +1,18 @@
 #include "pages/PageServices.h"
 
+#include "core/Services.h"
 #include "pages/MainDialogPageLink.h"
-#include "session/DeviceSession.h"
 #include "platform/win/Window.h"
 #include "platform/win/Wnd.h"
+#include "session/PageSessionView.h"
+
+namespace {
+// The session as the pages see it; the session's own pointer is the same object.
+const IPageSession* viewOf(const CDeviceSession* session)
+{
+    return PageViewOf(const_cast<CDeviceSession*>(session));
+}
+} // namespace
 
 IPageContainer* PageContainerFor(CWnd* parent)
 {
@@ -19,29 +28,45 @@ CDeviceSession* PageSessionFor(CWnd* parent)
     return container ? container->SessionForPages() : nullptr;
 }
 
+IPageSession* PageViewFor(CWnd* parent) { return PageViewOf(PageSessionFor(parent)); }
+
 IMainDialogPageLink* PageMainDialog(IPageContainer* container)
 {
     return container ? container->MainDialogForPages() : nullptr;
 }
 
-HWND PageMainWindow(const CDeviceSession* session)
+HWND PageMainWindow(const IPageSession* session)
 {
     const HWND hwnd = session ? static_cast<HWND>(session->Services().MainWindow()) : nullptr;
     return hwnd && ::IsWindow(hwnd) ? hwnd : nullptr;
 }
 
-void* PageMessageDialog(const CDeviceSession* session, int kind, int buttons, UINT captionId, const CString& text,
+HWND PageMainWindow(const CDeviceSession* session) { return PageMainWindow(viewOf(session)); }
+
+void* PageMessageDialog(const IPageSession* session, int kind, int buttons, UINT captionId, const CString& text,
                         int callerTag)
 {
     return PageMessageDialog(session, PageMainWindow(session), kind, buttons, captionId, text, callerTag);
 }
 
-void* PageMessageDialog(const CDeviceSession* session, HWND owner, int kind, int buttons, UINT captionId,
+void* PageMessageDialog(const CDeviceSession* session, int kind, int buttons, UINT captionId, const CString& text,
+                        int callerTag)
+{
+    return PageMessageDialog(viewOf(session), kind, buttons, captionId, text, callerTag);
+}
+
+void* PageMessageDialog(const IPageSession* session, HWND owner, int kind, int buttons, UINT captionId,
                         const CString& text, int callerTag)
 {
     if (!session)
         return nullptr;
     return session->Services().CreateMessageDialog(owner, kind, buttons, captionId, text, callerTag);
+}
+
+void* PageMessageDialog(const CDeviceSession* session, HWND owner, int kind, int buttons, UINT captionId,
+                        const CString& text, int callerTag)
+{
+    return PageMessageDialog(viewOf(session), owner, kind, buttons, captionId, text, callerTag);
 }
 
 void SelectControlPageAgain(IPageContainer* container)

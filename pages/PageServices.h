@@ -6,6 +6,7 @@
 #include "platform/win/WinDefs.h"
 
 class CDeviceSession;
+class IPageSession;
 class IMainDialogPageLink;
 class CWnd;
 class CString;
@@ -25,19 +26,26 @@ public:
 // The container of a page created with this parent: the parent or the nearest window above it
 // that is one; nullptr without one.
 IPageContainer* PageContainerFor(CWnd* parent);
-// The session of a page created with this parent: its container's (nullptr without one).
+// The session of a page created with this parent: its container's (nullptr without one), and what
+// a page sees of it (session/PageSessionView.h).
 CDeviceSession* PageSessionFor(CWnd* parent);
+IPageSession* PageViewFor(CWnd* parent);
 // The main dialog a page of this container follows now (nullptr: none).
 IMainDialogPageLink* PageMainDialog(IPageContainer* container);
 
 // The main dialog's window, which a page disables while a question of its own is open, as the
 // session's services name it; nullptr when there is none (or what they name is no window).
+HWND PageMainWindow(const IPageSession* session);
 HWND PageMainWindow(const CDeviceSession* session);
 // A message dialog request of a page, owned by the main dialog's window (core/MessageDialogs.h);
 // nullptr when none opened at once (or the session has no message dialogs).
+void* PageMessageDialog(const IPageSession* session, int kind, int buttons, UINT captionId, const CString& text,
+                        int callerTag);
 void* PageMessageDialog(const CDeviceSession* session, int kind, int buttons, UINT captionId, const CString& text,
                         int callerTag);
 // The same with the page's own window (or another) as the owner.
+void* PageMessageDialog(const IPageSession* session, HWND owner, int kind, int buttons, UINT captionId,
+                        const CString& text, int callerTag);
 void* PageMessageDialog(const CDeviceSession* session, HWND owner, int kind, int buttons, UINT captionId,
                         const CString& text, int callerTag);
 

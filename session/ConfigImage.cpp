@@ -5,6 +5,7 @@
 
 #include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
+#include "session/LateRefusals.h"
 #include "session/WorkerThread.h"
 #include "platform/Thread.h"
 
@@ -84,7 +85,8 @@ bool noServices(const CServices& s)
 CConfigImage::CConfigImage(CDeviceSession* session, const CServices& services, const CDeviceRegistry* registry)
     : m_pSession(session), m_services(session && noServices(services) ? session->Services() : services),
       m_pRegistry(registry ? std::make_unique<CDeviceRegistry>(*registry) : std::make_unique<CDeviceRegistry>()),
-      m_bReportSuccesses(m_services.SettingInt("MsgSettings", 1) != 0)
+      m_bReportSuccesses(m_services.SettingInt("MsgSettings", 1) != 0),
+      m_pLateRefusals(std::make_unique<CLateRefusals>(*this))
 {
     std::memset(&m_offline, 0, sizeof m_offline);
     std::memset(&m_online, 0, sizeof m_online);
@@ -282,8 +284,10 @@ void CConfigImage::ReportStepResult(int deviceType, int captionId, int result, i
     CString line;
     line.Format("%s: %s %s", static_cast<const char*>(product), static_cast<const char*>(caption), static_cast<const char*>(resultText));
 
-    if (m_bReportSuccesses.load() || result < 0)
+    if (m_bReportSuccesses.load() || result < 0) {
         m_services.PostStatusLine(line);
+        ++m_nPostedLines;
+    }
     if (result < 0) {
         if (const FamilyOps* ops = FamilyFor(deviceType); ops && ops->reportStepFailure)
             ops->reportStepFailure(*this, deviceType, captionId, line);
@@ -310,6 +314,7 @@ void CConfigImage::ReportTransferFailure(bool upload)
     const CString text = upload ? textOf(IDS_UPLOAD_SETTINGS_FAILED, "Failed to upload device settings!")
                                 : textOf(IDS_DOWNLOAD_SETTINGS_FAILED, "Failed to download device settings!");
     m_services.PostStatusLine(product.IsEmpty() ? text : product + ": " + text);
+    ++m_nPostedLines;
 }
 
 void CConfigImage::ReportText(const CString& text)
@@ -317,6 +322,7 @@ void CConfigImage::ReportText(const CString& text)
     if (m_bQuiet)
         return;
     m_services.PostStatusLine(reportProduct() + ": " + text);
+    ++m_nPostedLines;
 }
 
 bool CConfigImage::IsServerListed(int group, bool firstList) const

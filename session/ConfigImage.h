@@ -7,7 +7,7 @@
 #pragma once
 
 #include "adapters/TarnServicePack.h"
-#include "device-link/AppServices.h"
+#include "core/Services.h"
 #include "session/DeviceIdentity.h"
 #include "session/blocks/CalyxSettings.h"
 #include "session/blocks/CameraSettings.h"
@@ -33,6 +33,7 @@ class CDomeAdapter;
 class CCameraAdapter;
 class CTarnAdapter;
 class CCalyxAdapter;
+class CLateRefusals;
 struct CameraModelClass;
 struct ConfigEntry;
 
@@ -247,8 +248,13 @@ public:
     void ReportStepResult(int deviceType, int captionId, int result, int index);
     bool ReportsStepSuccesses() const { return m_bReportSuccesses.load(); }
     void SetReportsStepSuccesses(bool report) { m_bReportSuccesses.store(report); }
+    // The writes the connected device may still refuse (session/LateRefusals.h).
+    CLateRefusals& LateRefusals() { return *m_pLateRefusals; }
     void ReportTransferFailure(bool upload);
     void ReportText(const CString& text);
+    // How many status lines the image posted (step results, transfer failures, texts): whoever
+    // posts a line of its own for a failure can tell whether the step said it already.
+    int PostedLines() const { return m_nPostedLines.load(); }
 
     bool IsServerListed(int group, bool firstList) const;
     static int BaudRateFromCode(int code);
@@ -353,6 +359,7 @@ private:
     std::unique_ptr<KeptOffline> m_pKeptOffline;
     std::mutex m_productMutex;
     CString m_strLastProduct;
+    std::atomic<int> m_nPostedLines{0};
     std::vector<bool> m_fileGaps;  // by Select flag, while a loaded file's gaps stand
     CString m_fileGapNames;
     CDeviceSession* m_pSession = nullptr;
@@ -360,7 +367,6 @@ private:
     std::unique_ptr<CDeviceRegistry> m_pRegistry;
     std::atomic<bool> m_bReportSuccesses{true};
     Host* m_pHost = nullptr;
-    CAppTools m_tools;
     CONFIG_SETTINGS_AREA* m_pCurrentSettings = nullptr;
     BYTE* m_pCurrentSelect = nullptr;
     CGenericAdapter* m_pGenericAdapter = nullptr;
@@ -368,4 +374,5 @@ private:
     CCameraAdapter* m_pCameraAdapter = nullptr;
     CTarnAdapter* m_pTarnAdapter = nullptr;
     CCalyxAdapter* m_pCalyxAdapter = nullptr;
+    std::unique_ptr<CLateRefusals> m_pLateRefusals;
 };

@@ -32,7 +32,6 @@ CDeviceRegistry& CDeviceRegistry::operator=(const CDeviceRegistry& other)
     copySlots(m_operations, other.m_operations);
     copySlots(m_blocks, other.m_blocks);
     m_migration.store(other.m_migration.load());
-    m_lateErrors = other.m_lateErrors;
     copySlots(m_handOffOperations, other.m_handOffOperations);
     copySlots(m_handOffTransfers, other.m_handOffTransfers);
     m_attach.store(other.m_attach.load());

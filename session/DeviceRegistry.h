@@ -1,18 +1,17 @@
 // CDeviceRegistry: what the family bindings register, in one object: their bulk entry points by
 // device type, their worker operations by code, their configuration-file blocks by device type,
-// their late-error handlers, the entries one binding hands another, and what a binding attaches
-// to each device side as it is built.
+// the entries one binding hands another, and what a binding attaches to each device side as it is
+// built.
 //
 // It is filled at start-up (the program's start, a test's rig: binding/'s
 // RegisterDeviceBindings(registry)) and handed to a device side through CDeviceSide::Options;
-// the side's configuration image keeps a copy, which the image, the configuration file, the
-// worker and the adapters read, so two device sides in one process share nothing. An image built
+// the side's configuration image keeps a copy, which the image, the configuration file and the
+// worker read, so two device sides in one process share nothing. An image built
 // on its own has an empty one of its own (a test fills it through CConfigImage::Registry()).
 //
 // The slots are atomics: a test may change a registration while a worker thread is running.
 #pragma once
 
-#include "adapters/AppAdapter.h"
 #include "session/ConfigFile.h"
 #include "session/ConfigImage.h"
 #include "session/WorkerThread.h"
@@ -54,13 +53,6 @@ public:
     void RegisterMigrationBlock(const ConfigFileMigrationCodec* codec) { m_migration.store(codec); }
     const ConfigFileMigrationCodec* MigrationBlock() const { return m_migration.load(); }
 
-    // Late error replies go to every family's handler (nullptr removes one).
-    void SetLateErrorHandler(CAppAdapter::LateErrorFamily family, CAppAdapter::LateErrorHandler handler)
-    {
-        m_lateErrors.Set(family, handler);
-    }
-    const CAppAdapter::LateErrorHandlers& LateErrorHandlers() const { return m_lateErrors; }
-
     // What one binding hands another, by a key of theirs (0 to kHandOffCount - 1): an operation
     // (the Tarn binding's scene operations, run by the dome's scene codes for a Tarn device) or a
     // transfer (the items of the Tarn migration).
@@ -78,7 +70,6 @@ private:
     std::atomic<CWorkerThread::Operation> m_operations[CWorkerThread::kOperationCount] = {};
     std::atomic<const ConfigFileBlockCodec*> m_blocks[kMaxDeviceType] = {};
     std::atomic<const ConfigFileMigrationCodec*> m_migration{nullptr};
-    CAppAdapter::LateErrorHandlers m_lateErrors;
     std::atomic<CWorkerThread::Operation> m_handOffOperations[kHandOffCount] = {};
     std::atomic<Transfer> m_handOffTransfers[kHandOffCount] = {};
     std::atomic<SideAttachment> m_attach{nullptr};

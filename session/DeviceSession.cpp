@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "session/ConfigFile.h"
 #include "session/DeviceRegistry.h"
+#include "session/LateRefusals.h"
 #include "session/SessionFileHost.h"
 #include "session/WorkerThread.h"
 #include "platform/Folders.h"
@@ -53,10 +54,6 @@ struct CDeviceSession::ConfigTableRows
 };
 
 namespace {
-
-// The session whose handlers the application thread runs for WM_APP_RECORDSET and
-// WM_APP_DEVICE_EVENTS.
-std::atomic<CDeviceSession*> g_messageOwner{nullptr};
 
 constexpr const char* kDatabaseFileName = "Vimco.mdb";
 constexpr const char* kShippedDatabaseName = "Vimco.db";
@@ -165,24 +162,29 @@ CDeviceSession::CDeviceSession(const CServices& services, CConnection* connectio
         m_pOwnConnection->SetQueue(m_pQueue.get());
     linkAdapters();
     // The newest session serves the application thread's database and event messages.
-    g_messageOwner.store(this);
+    m_pMessageTarget = std::make_shared<CDeviceSession*>(this);
     if (IAppThread* app = m_services.AppThread()) {
-        app->SetAppMessageHandler(WM_APP_RECORDSET, [this](WPARAM w, LPARAM l) { ServiceRecordsetRequest(w, l); });
-        app->SetAppMessageHandler(WM_APP_DEVICE_EVENTS, [this](WPARAM, LPARAM) { DispatchDeviceEvents(); });
-        app->SetAppMessageHandler(WM_APP_WORKER, [this](WPARAM w, LPARAM l) { OnWorkerResult(int(w), int(l)); });
+        const std::weak_ptr<CDeviceSession*> target = m_pMessageTarget;
+        app->SetAppMessageHandler(WM_APP_RECORDSET, [target](WPARAM w, LPARAM l) {
+            if (const auto session = target.lock())
+                (*session)->ServiceRecordsetRequest(w, l);
+        });
+        app->SetAppMessageHandler(WM_APP_DEVICE_EVENTS, [target](WPARAM, LPARAM) {
+            if (const auto session = target.lock())
+                (*session)->DispatchDeviceEvents();
+        });
+        app->SetAppMessageHandler(WM_APP_WORKER, [target](WPARAM w, LPARAM l) {
+            if (const auto session = target.lock())
+                (*session)->OnWorkerResult(int(w), int(l));
+        });
     }
 }
 
 CDeviceSession::~CDeviceSession()
 {
-    CDeviceSession* self = this;
-    if (g_messageOwner.compare_exchange_strong(self, nullptr)) {
-        if (IAppThread* app = m_services.AppThread()) {
-            app->SetAppMessageHandler(WM_APP_RECORDSET, nullptr);
-            app->SetAppMessageHandler(WM_APP_DEVICE_EVENTS, nullptr);
-            app->SetAppMessageHandler(WM_APP_WORKER, nullptr);
-        }
-    }
+    // Its handlers stay with the application thread until a newer session's replace them; from
+    // here on they do nothing.
+    m_pMessageTarget.reset();
     if (m_bModelSetOpen)
         m_modelSet.Close();
     if (m_bConfigSetOpen)
@@ -208,12 +210,12 @@ void CDeviceSession::linkAdapters()
     m_pCamera = dynamic_cast<CCameraAdapter*>(m_family[kFamilyCamera].get());
     m_pTarn = dynamic_cast<CTarnAdapter*>(m_family[kFamilyTarn].get());
     m_pCalyx = dynamic_cast<CCalyxAdapter*>(m_family[kFamilyCalyx].get());
-    // Late error replies go to the handlers the bindings registered, whichever adapter finds them.
-    m_pGenericAdapter->SetLateErrorHandlers(&m_pImage->Registry().LateErrorHandlers());
-    for (auto& adapter : m_family)
-        if (adapter)
-            adapter->SetLateErrorHandlers(&m_pImage->Registry().LateErrorHandlers());
     m_pImage->SetAdapters(m_pGenericAdapter.get(), m_pDome, m_pCamera, m_pTarn, m_pCalyx);
+    // A late refusal that any of them finds is this side's image's to report (they go before it).
+    m_pGenericAdapter->SetLateErrorSink(&m_pImage->LateRefusals());
+    for (const auto& adapter : m_family)
+        if (adapter)
+            adapter->SetLateErrorSink(&m_pImage->LateRefusals());
     if (m_pControl)
         m_pControl->SetAdapters(m_pGenericAdapter.get(), m_pDome, m_pCamera, m_pTarn, m_pCalyx);
 }
@@ -626,6 +628,39 @@ bool CDeviceSession::IsFennModel() const
         && OneOf(ModelOf(true), {"Fenn_600_36X_E", "Fenn_600_36X_EP", "Fenn_600_28X_E", "Fenn_600_28X_EP"});
 }
 bool CDeviceSession::IsOnlineQuarnPlatform() const { return TypeIn(TypeOf(true), {8, 9, 10}); }
+ModelCapabilities CDeviceSession::Capabilities(bool online) const
+{
+    ModelCapabilities c;
+    c.rux = IsRux5085Family(online);
+    c.quarnCalyx = IsQuarnCalyx(online);
+    c.quarnVantor = IsQuarnVantor(online);
+    c.platformCamera = IsPlatformCamera(online);
+    c.platformCameraNoEncoder = IsPlatformCameraNoEncoder(online);
+    c.newGeneration = IsNewGenerationModel(online);
+    c.kpx2D10Family = IsKpx2D10Family(online);
+    c.krm0465 = IsModelKrm0465(online);
+    c.kjn9095 = IsModelKjn9095(online);
+    c.khs5085 = IsModelKhs5085(online);
+    c.kweEncoder = IsKweEncoder(online);
+    c.kwrRecorder = IsKwrRecorder(online);
+    c.calyxWdr = IsCalyxWdrModel(online);
+    c.calyxFirstSeries = IsCalyxFirstSeries(online);
+    c.tarnFixedCamera = IsTarnFixedCamera(online);
+    c.holmZ17 = IsHolmZ17(online);
+    c.holmZ41 = IsHolmZ41(online);
+    c.holmZ17ThermalKind = GetHolmZ17ThermalKind(online);
+    c.holmZ41Tessel = IsHolmZ41Tessel();
+    c.tarnLumo = IsTarnLumo();
+    c.tarnColor18x = IsTarnColor18x();
+    c.tarnISeries = IsTarnISeries();
+    c.tarnMidSeries = IsTarnMidSeries();
+    c.tarnBSeries = IsTarnBSeries();
+    c.fenn = IsFennModel();
+    return c;
+}
+
+IPageSession* PageViewOf(CDeviceSession* session) { return session; }
+
 bool CDeviceSession::OnlineMatchesOffline() const
 {
     return TypeOf(true) == TypeOf(false) && ModelOf(true) == ModelOf(false)

@@ -18,6 +18,7 @@
 #include "session/DeviceIdentity.h"
 #include "session/MainDialogLink.h"
 #include "session/ModelSet.h"
+#include "session/PageSessionView.h"
 #include "session/SessionImageHost.h"
 
 #include <atomic>
@@ -38,16 +39,8 @@ class CMessageQueue;
 class CWorkerThread;
 class CWinThread;
 
-// The default, state (0 = the setting does not exist for the model) and limits of one setting.
-struct ConfigEntry
-{
-    LONG DefaultValue = 0;
-    LONG State = 0;
-    LONG MaximumValue = 0;
-    LONG MinimumValue = 0;
-};
-
-class CDeviceSession : public IDeviceSessionLink
+// (ConfigEntry, the model-table row of a setting, is in session/PageSessionView.h.)
+class CDeviceSession : public IDeviceSessionLink, public IPageSession
 {
 public:
     // services: what the session, its queue, image and adapters use of the running application;
@@ -57,7 +50,7 @@ public:
     explicit CDeviceSession(const CServices& services = {}, CConnection* connection = nullptr,
                             const CDeviceRegistry* registry = nullptr);
     // The services the session was given.
-    const CServices& Services() const { return m_services; }
+    const CServices& Services() const override { return m_services; }
     ~CDeviceSession();
     CDeviceSession(const CDeviceSession&) = delete;
     CDeviceSession& operator=(const CDeviceSession&) = delete;
@@ -78,42 +71,42 @@ public:
     bool Connect();
     // Starts the download of the connected device's settings (worker operation 1) when a worker
     // runs and is idle; otherwise the download stays pending (the image's download-pending flag).
-    void BeginDownload();
+    void BeginDownload() override;
     // true: asks the active transport to reconnect and waits 1000 ms; false: runs Connect().
     bool Reconnect(bool viaTransport);
     // Asks the device for its model code; true when it answered.
     bool ReadOnlineModel();
 
     // ---- Identity accessors (the configuration image's identities) ----------------------------
-    bool IsOnline() const { return GetConnectionState() == 1; }
+    bool IsOnline() const override { return GetConnectionState() == 1; }
     int GetConnectionState() const { return m_pImage->Online().Identity.ConnectionState; }
     void SetConnectionState(int state) { m_pImage->Online().Identity.ConnectionState = state; }
     int GetOnlineDeviceType() const override { return m_pImage->DeviceType(true); }
     void SetOnlineDeviceType(int type) { m_pImage->SetOnlineDeviceType(type); }
-    int GetOfflineDeviceType() const { return m_pImage->DeviceType(false); }
+    int GetOfflineDeviceType() const override { return m_pImage->DeviceType(false); }
     void SetOfflineDeviceType(int type) { m_pImage->Offline().Header.DeviceType = type; }
-    int GetOnlineVideoType() const { return m_pImage->VideoType(true); }
+    int GetOnlineVideoType() const override { return m_pImage->VideoType(true); }
     void SetOnlineVideoType(int type) { m_pImage->Online().Identity.VideoStandard = type; }
-    int GetOfflineVideoType() const { return m_pImage->VideoType(false); }
+    int GetOfflineVideoType() const override { return m_pImage->VideoType(false); }
     void SetOfflineVideoType(int type) { m_pImage->Offline().Header.VideoStandard = type; }
-    CString GetOnlineModel() const { return ModelOf(true); }
+    CString GetOnlineModel() const override { return ModelOf(true); }
     void SetOnlineModel(const CString& model) { Identity(true).model = model; }
     CString GetOfflineModel() const { return ModelOf(false); }
     void SetOfflineModel(const CString& model) { Identity(false).model = model; }
     CString GetOnlineSerial() const { return m_pImage->Identity(true).serial; }
     CString GetOfflineSerial() const { return m_pImage->Identity(false).serial; }
     void SetOfflineSerial(const CString& serial) { Identity(false).serial = serial; }
-    CString GetOnlineFirmware() const { return FirmwareOf(true); }
+    CString GetOnlineFirmware() const override { return FirmwareOf(true); }
     void SetOnlineFirmware(const CString& firmware) { Identity(true).firmware = firmware; }
     CString GetOfflineFirmware() const { return FirmwareOf(false); }
     void SetOfflineFirmware(const CString& firmware) { Identity(false).firmware = firmware; }
-    CString GetOnlineMacAddress() const { return m_pImage->Identity(true).macAddress; }
+    CString GetOnlineMacAddress() const override { return m_pImage->Identity(true).macAddress; }
     void SetOnlineMacAddress(const CString& mac) { Identity(true).macAddress = mac; }
     CString GetOfflineMacAddress() const { return m_pImage->Identity(false).macAddress; }
     void SetOfflineMacAddress(const CString& mac) { Identity(false).macAddress = mac; }
-    CString GetBootloaderVersion() const { return CString(m_pImage->m_szBootloaderVersion); }
+    CString GetBootloaderVersion() const override { return CString(m_pImage->m_szBootloaderVersion); }
     CString GetIpAddress() const { return CString(m_pImage->m_szIpAddress); }
-    int GetTarnBoardKind() const { return m_pImage->m_nTarnBoardKind; }
+    int GetTarnBoardKind() const override { return m_pImage->m_nTarnBoardKind; }
     bool IsTarnComponentCorrupted() const { return m_pImage->m_bTarnComponentCorrupted != 0; }
     int GetDeviceAddress() const { return m_nDeviceAddress; }
     void SetDeviceAddress(int address) { m_nDeviceAddress = address; }
@@ -129,11 +122,13 @@ public:
 
     // ---- Model database ------------------------------------------------------------------------
     // Binds the configuration table of the model and firmware of the online or offline identity.
-    void FindModel(bool online);
+    void FindModel(bool online) override;
     // True with the row of settingName in the bound configuration table; false when no table is
     // bound, no row matches or the database failed (callers then treat the setting as present
     // without limits).
-    bool GetConfigEntry(const char* settingName, ConfigEntry& out);
+    bool GetConfigEntry(const char* settingName, ConfigEntry& out) override;
+    // The model predicates below for a view, taken once (the pages' capabilities).
+    ModelCapabilities Capabilities(bool online) const override;
     // Application-thread handler of WM_APP_RECORDSET: request 0 open, 1 requery; recordset 0 the
     // model recordset, 1 the configuration recordset.
     void ServiceRecordsetRequest(WPARAM request, LPARAM recordset);
@@ -182,17 +177,17 @@ public:
     bool IsTarnBSeries() const;
     bool IsFennModel() const;
     bool IsOnlineQuarnPlatform() const;
-    bool OnlineMatchesOffline() const;
+    bool OnlineMatchesOffline() const override;
 
     // ---- Texts ---------------------------------------------------------------------------------
     bool GetProductName(CString& out, bool online) const;
     bool GetProductTitle(CString& out, bool online) const;
-    CString GetModelDisplayName(const CString& model, bool online) const;
-    bool GetVideoStandardText(CString& out, bool online) const;
+    CString GetModelDisplayName(const CString& model, bool online) const override;
+    bool GetVideoStandardText(CString& out, bool online) const override;
     // "4" -> "4.x", "4.5" -> "4.5x", "4.51" stays; an empty text stays empty.
     CString MakeFirmwareWildcard(const CString& firmware) const;
     // Posts a status line to the application thread, with a "[%H:%M:%S]" time stamp when asked.
-    void PostStatusLine(const CString& line, bool timeStamp);
+    void PostStatusLine(const CString& line, bool timeStamp) override;
     void PostTimeStamp();
 
     // ---- Device events and worker --------------------------------------------------------------
@@ -204,10 +199,10 @@ public:
     // worker counts as busy from here until its result has been handled on the application
     // thread; several requested together run one after the other and the worker stays busy until
     // the last has ended. False when the operation could not be posted (no worker).
-    bool RequestWorkerOperation(int operation, int argument);
+    bool RequestWorkerOperation(int operation, int argument) override;
     // True while any requested operation is queued, running or has its result still to be
     // handled (or the worker runs one posted to it directly).
-    bool IsWorkerBusy() const;
+    bool IsWorkerBusy() const override;
     // The operations requested and not yet handled.
     int PendingWorkerOperations() const { return m_nWorkerOperations.load(); }
     // The worker thread marks the operation it runs (also one posted to it directly; -1: none).
@@ -217,7 +212,7 @@ public:
     // Counts a requested operation out that will give no result (its worker is gone).
     void WorkerOperationDropped();
     // Whether the view's camera has an alarm contact (online: it answered the contact register).
-    bool HasAlarmContact(bool online);
+    bool HasAlarmContact(bool online) override;
     // The result of a requested operation (the application thread's WM_APP_WORKER): it is counted
     // out, what it read is remembered, and the main dialog is told.
     void OnWorkerResult(int operation, int result);
@@ -247,23 +242,23 @@ public:
     void SetFirmwareOperationRunning(bool on);
 
     // ---- Binding flags for the pages and steps (the configuration image's binding flags) -------
-    void UpdateCameraModelFlags();
-    void UpdateCalyxModelFlags();
-    void UpdateTravModelFlags();
+    void UpdateCameraModelFlags() override;
+    void UpdateCalyxModelFlags() override;
+    void UpdateTravModelFlags() override;
 
     // ---- Owned objects ---------------------------------------------------------------------------
     CGenericAdapter* GetGenericAdapter() { return m_pGenericAdapter.get(); }
     CMessageQueue* GetMessageQueue() { return m_pQueue.get(); }
-    CConfigImage& Image() { return *m_pImage; }
+    CConfigImage& Image() override { return *m_pImage; }
     const CConfigImage& Image() const { return *m_pImage; }
     // The configuration and migration files of this session's image.
     CConfigFile& ConfigFile() { return *m_pConfigFile; }
-    CDeviceControl& Control() { return *m_pControl; }
+    CDeviceControl& Control() override { return *m_pControl; }
     CConnection& Connection() const { return *m_pConnection; }
     // The family adapters the session built (nullptr when a test replaced one with another kind).
-    CDomeAdapter* GetDomeAdapter() const { return m_pDome; }
+    CDomeAdapter* GetDomeAdapter() const override { return m_pDome; }
     CCameraAdapter* GetCameraAdapter() const { return m_pCamera; }
-    CTarnAdapter* GetTarnAdapter() const { return m_pTarn; }
+    CTarnAdapter* GetTarnAdapter() const override { return m_pTarn; }
     CCalyxAdapter* GetCalyxAdapter() const { return m_pCalyx; }
     // The worker thread that runs this session's long operations (set by the device side while
     // the worker runs; nullptr otherwise).
@@ -271,7 +266,11 @@ public:
     CWorkerThread* GetWorker() const { return m_pWorker; }
     // The main dialog while it exists (set by the shell); nullptr removes it.
     void SetMainDialogLink(IMainDialogLink* link) { m_pMainDialog = link; }
-    IMainDialogLink* MainDialogLink() const { return m_pMainDialog; }
+    IMainDialogLink* MainDialogLink() const override { return m_pMainDialog; }
+    // Set while the keypad of auxiliary commands to this session's device is open: there is one at
+    // a time (pages/control/AuxDlg.h; application thread).
+    bool IsAuxKeypadOpen() const { return m_bAuxKeypadOpen; }
+    void SetAuxKeypadOpen(bool open) { m_bAuxKeypadOpen = open; }
     std::vector<std::pair<int, int>> m_heldWorkerResults;  // (operation, result), application thread
     // The adapter that receives the events of a device family (dome 1, camera 2, Tarn 3, Calyx
     // 4); the session owns it. Replacing one links the image and the facade to the new one.
@@ -283,7 +282,7 @@ public:
 
     // ---- Flags shared across threads (atomics behind these accessors) ---------------------------
     // The pages show the connected device (else the offline configuration).
-    bool IsCurrentViewOnline() const { return m_bCurrentView.load(); }
+    bool IsCurrentViewOnline() const override { return m_bCurrentView.load(); }
     void SetCurrentViewOnline(bool online) { m_bCurrentView.store(online); }
     int PageState() const { return m_nPageState.load(); }
     void SetPageState(int state) { m_nPageState.store(state); }
@@ -295,13 +294,13 @@ public:
     // A baud-rate change written to the device is expected to drop the link: the main dialog
     // then announces no return to offline mode; cleared when the device is connected again.
     bool IsBaudChangeReconnect() const { return m_bBaudChangeReconnect.load(); }
-    void SetBaudChangeReconnect(bool on) { m_bBaudChangeReconnect.store(on); }
+    void SetBaudChangeReconnect(bool on) override { m_bBaudChangeReconnect.store(on); }
     bool IsOfflineModified() const { return m_bOfflineModified.load(); }
-    void SetOfflineModified(bool modified) { m_bOfflineModified.store(modified); }
-    int CameraPageValue() const { return m_nCameraPageValue.load(); }
-    void SetCameraPageValue(int value) { m_nCameraPageValue.store(value); }
+    void SetOfflineModified(bool modified) override { m_bOfflineModified.store(modified); }
+    int CameraPageValue() const override { return m_nCameraPageValue.load(); }
+    void SetCameraPageValue(int value) override { m_nCameraPageValue.store(value); }
     // One centre-key step more.
-    void StepCameraPageValue() { ++m_nCameraPageValue; }
+    void StepCameraPageValue() override { ++m_nCameraPageValue; }
     // Centre-key steps of a fixed camera's on-screen menu since it was last closed (a multiple of
     // three: no menu open); shared by every page that drives the camera's menu.
     int CameraMenuSteps() const { return m_nCameraMenuSteps.load(); }
@@ -380,6 +379,7 @@ private:
     CWorkerThread* m_pWorker = nullptr;
     const CServices m_services;
     IMainDialogLink* m_pMainDialog = nullptr;
+    bool m_bAuxKeypadOpen = false;
 
     CModelSet m_modelSet;
     std::atomic<bool> m_bModelSetOpen{false};
@@ -390,6 +390,10 @@ private:
     // from the worker, to the application thread).
     struct ConfigTableRows;
     std::unique_ptr<ConfigTableRows> m_pConfigRows;
+    // What the application thread's handlers of the database, device-event and worker messages
+    // reach the session through: they hold it weakly and do nothing once the session is gone (the
+    // newest session's handlers replace those of the one before).
+    std::shared_ptr<CDeviceSession*> m_pMessageTarget;
 };
 
 // A stored setting (ISettings) through the services of a session; the default without a session

@@ -8,7 +8,8 @@
 // adapters, the bindings and pages find them there; the connection goes to the session, its
 // device commands and the transports it starts. The
 // program, the test rigs and the benchmarks all build their device side through it, and a process
-// may build it again (or a second one for another device) after the first is gone.
+// may build it again after the first is gone, or a second one for another device beside it (with
+// services of its own): what a side holds lives in the objects it builds.
 #pragma once
 
 #include "core/Services.h"

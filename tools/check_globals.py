@@ -51,28 +51,8 @@ ALLOWED = {
 
 # What is still there but should go, each with where it goes; listed so that the check passes
 # until it has gone (a name listed here that is gone is only noted).
-_MOVES = "moves into the object that owns it (the connection, the packet log, the session, the image, the page)"
-_TEXT = "a status text posted by address: becomes a text posted by value"
 _UI = "state of the user-interface library; not moved yet"
 LEFT = {
-    ("device-link/Connection.cpp", "told"): _MOVES,
-    ("device-link/ZentaThread.cpp", "g_priorityRefusalTold"): _MOVES,
-    ("device-link/SerialTransportThread.cpp", "text"): _TEXT,
-    ("device-link/ZentaThreadRS232.cpp", "text"): _TEXT,
-    ("device-link/ZentaThreadTCPIP.cpp", "text"): _TEXT,
-    ("device-link/PacketLog.cpp", "g_sinkMutex"): _MOVES,
-    ("device-link/PacketLog.cpp", "g_sink"): _MOVES,
-    ("device-link/PacketLog.cpp", "g_nextPacket"): _MOVES,
-    ("device-link/VexolLink.cpp", "link"): _MOVES,
-    ("adapters/CalyxAdapter.cpp", "g_motionReported"): _MOVES,
-    ("adapters/CameraAdapter.cpp", "g_motionReported"): _MOVES,
-    ("session/DeviceSession.cpp", "g_messageOwner"): _MOVES,
-    ("binding/fixed/CameraSteps.cpp", "g_pendingMutex"): _MOVES,
-    ("binding/fixed/CameraSteps.cpp", "g_pending"): _MOVES,
-    ("binding/tarn/TarnSteps.cpp", "g_pendingMutex"): _MOVES,
-    ("binding/tarn/TarnSteps.cpp", "g_pending"): _MOVES,
-    ("pages/control/AuxDlg.cpp", "AuxDialogOpen"): _MOVES,
-    ("pages/control/PTZPanels.cpp", "g_selfTest"): _MOVES,
     ("ui-klt/controls/browser/KLTBrowser.cpp", "g_nameOrder"): _UI,
     ("ui-klt/controls/motion/KLTMotionWnd.cpp", "inLayout"): _UI,
     ("ui-klt/core/KLTUtil.cpp", "listener"): _UI,
@@ -86,7 +66,6 @@ LEFT = {
     ("pages-zrv/report/ZRV_ErrorReport.cpp", "g_reportHandler"): _UI,
     ("pages-zrv/report/ZRV_Formatter.cpp", "g_traceSink"): _UI,
     ("pages/engine/SettingsPage.cpp", "g_missingControl"): _UI,
-    ("pages/tarn/TarnCamera2Dlg.cpp", "fractions"): _UI,
     ("pages/ShutterTimes.cpp", "texts"): _UI,
 }
 

@@ -7,14 +7,12 @@
 #include "core/MessageDialogs.h"
 #include "device-link/AppServices.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
+#include "session/LateRefusals.h"
 
 #include <string>
 
 #include <cstring>
-#include <map>
-#include <mutex>
 
 namespace {
 
@@ -41,21 +39,6 @@ void copyText(char (&field)[N], const char* text)
         std::strncpy(field, text, N - 1);
 }
 
-// Writes that counted as done when their pause ended without an answer: an error reply that
-// arrives later is still reported as that setting's failure. One entry per register, until the
-// register is read or written again.
-struct PendingWrite
-{
-    CConfigImage* image;
-    int deviceType;
-    int caption;
-    int index;
-};
-std::mutex g_pendingMutex;
-std::map<std::pair<int, int>, PendingWrite> g_pending;  // (group, register)
-// The device error code the failure notice looks at while a late failure is reported.
-thread_local int t_lateErrorCode = -1;
-
 const RegisterInfo* registerOf(const char* setting)
 {
     if (!setting)
@@ -67,50 +50,7 @@ const RegisterInfo* registerOf(const char* setting)
     return FindRegisterRow(kCameraRegisters, name);
 }
 
-void forgetWrite(const char* setting)
-{
-    if (const RegisterInfo* r = registerOf(setting)) {
-        std::lock_guard lock(g_pendingMutex);
-        g_pending.erase({r->group, r->reg});
-    }
-}
-
-void rememberWrite(const char* setting, CConfigImage& image, int deviceType, int caption, int index)
-{
-    if (const RegisterInfo* r = registerOf(setting)) {
-        std::lock_guard lock(g_pendingMutex);
-        g_pending[{r->group, r->reg}] = PendingWrite{&image, deviceType, caption, index};
-    }
-}
-
-void onLateError(int group, int reg, int errorCode)
-{
-    PendingWrite write;
-    {
-        std::lock_guard lock(g_pendingMutex);
-        const auto it = g_pending.find({group, reg});
-        if (it == g_pending.end())
-            return;
-        write = it->second;
-        g_pending.erase(it);
-    }
-    t_lateErrorCode = errorCode;
-    write.image->ReportStepResult(write.deviceType, write.caption, StepUploadFailed, write.index);
-    t_lateErrorCode = -1;
-}
-
 } // namespace
-
-void CCameraSteps::ReportLateWriteFailures(CDeviceRegistry& registry, bool on)
-{
-    registry.SetLateErrorHandler(CAppAdapter::kLateErrorCamera, on ? onLateError : nullptr);
-}
-
-void CCameraSteps::ForgetPendingWrites()
-{
-    std::lock_guard lock(g_pendingMutex);
-    g_pending.clear();
-}
 
 struct CCameraSteps::ModeKey
 {
@@ -218,7 +158,7 @@ bool CCameraSteps::downloadModeKey(const ModeKey& key, int mode, int& value)
         return true;
     if (!enabled(key.setting))
         return true;
-    forgetWrite(key.setting);
+    ForgetWrite(key.setting);
     CCameraAdapter* camera = adapter();
     int read = value;
     const bool ok = camera && (camera->*key.get)(mode, &read);
@@ -557,7 +497,8 @@ bool CCameraSteps::ReportCameraStepFailure(CConfigImage& image, int captionId, c
         return true;
 
     // A late failure carries the code of its own error reply.
-    const int error = t_lateErrorCode >= 0 ? t_lateErrorCode : services.LastDeviceError();
+    const int late = CLateRefusals::ReportedErrorCode();
+    const int error = late >= 0 ? late : services.LastDeviceError();
     const CameraErrorNoticeTexts texts{
         {CameraCaption::WhiteBalance, CameraCaption::ColorSpeed, CameraCaption::RGain, CameraCaption::GGain, CameraCaption::BGain, CameraCaption::Saturation},
         {CameraCaption::VerticalPhase, CameraCaption::HorizontalPhase, CameraCaption::SubCarrierPhase},
@@ -571,8 +512,13 @@ bool CCameraSteps::ReportCameraStepFailure(CConfigImage& image, int captionId, c
 
 void CCameraSteps::RememberWrite(const char* setting, int captionId, int index)
 {
-    if (captionId != 0)
-        rememberWrite(setting, m_image, onlineDeviceType(), captionId, index);
+    const RegisterInfo* r = registerOf(setting);
+    if (captionId != 0 && r)
+        m_image.LateRefusals().Remember(CLateRefusals::kCamera, r->group, r->reg, {onlineDeviceType(), captionId, index});
 }
 
-void CCameraSteps::ForgetWrite(const char* setting) { forgetWrite(setting); }
+void CCameraSteps::ForgetWrite(const char* setting)
+{
+    if (const RegisterInfo* r = registerOf(setting))
+        m_image.LateRefusals().Forget(CLateRefusals::kCamera, r->group, r->reg);
+}

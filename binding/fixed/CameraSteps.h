@@ -16,9 +16,8 @@
 #include "adapters/AppAdapter.h"
 #include "session/blocks/CameraSettings.h"
 
-class CCameraAdapter;
 class CConfigImage;
-class CDeviceRegistry;
+class CCameraAdapter;
 class CDeviceSession;
 class CString;
 
@@ -203,12 +202,6 @@ public:
     // the connected device is in view, a main window exists and no bulk transfer runs.
     static bool ReportCameraStepFailure(CConfigImage& image, int captionId, const CString& line);
 
-    // Reports an error reply that arrives after a write's pause as that setting's failure (status
-    // line and notice). Installed at start-up; the images the steps wrote for must outlive it or
-    // be let go with ForgetPendingWrites.
-    static void ReportLateWriteFailures(CDeviceRegistry& registry, bool on);
-    static void ForgetPendingWrites();
-
     // The list value of the camera's "Mono" alarm action, which the device knows as 100.
     int MonoAlarmActionValue() const;
 
@@ -227,7 +220,7 @@ protected:
     // The last write failed for want of its reply: the device may still refuse it late, and the
     // refusal then names the reason.
     static bool ReplyMayComeLate() { return CAppAdapter::LastOutcome() == RequestOutcome::NoReply; }
-    static void ForgetWrite(const char* setting);
+    void ForgetWrite(const char* setting);
     // Predicates of the session, false without one.
     bool isQuarnVantor(bool online) const;
     bool isRux(bool online) const;

@@ -914,5 +914,4 @@ void RegisterFixedCameraTransfers(CDeviceRegistry& registry)
 {
     registry.RegisterFamily({2, 5, 9, 10}, &kFixedCameraOps);
     registry.RegisterOperation(CWorkerThread::kOpActiveSettings, activeSettingsOperation);
-    CCameraSteps::ReportLateWriteFailures(registry, true);
 }

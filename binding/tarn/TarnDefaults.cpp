@@ -119,7 +119,6 @@ void RegisterTarnBinding(CDeviceRegistry& registry)
     RegisterTarnMigrationOperations(registry);
     RegisterTarnWorkerOperations(registry);
     RegisterTarnListOperations(registry);
-    CTarnSteps::ReportLateWriteFailures(registry, true);
 }
 
 TarnAlarmLayout TarnAlarmLayoutFor(int onlineDeviceType, int offlineDeviceType)

@@ -7,13 +7,10 @@
 #include "core/MessageDialogs.h"
 #include "device-link/AppServices.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
+#include "session/LateRefusals.h"
 
 #include <cstring>
-#include <map>
-#include <mutex>
-#include <utility>
 
 struct CTarnSteps::Key
 {
@@ -33,18 +30,6 @@ namespace {
 constexpr int kNoIndex = -1;
 constexpr int kFamilyReportType = 3;
 
-// Writes that counted as done when their pause ended without an answer: an error reply that comes
-// later is still reported as that setting's failure. One entry per register, until the register
-// is read or written again.
-struct PendingWrite
-{
-    CConfigImage* image;
-    int deviceType;
-    int caption;
-};
-std::mutex g_pendingMutex;
-std::map<std::pair<int, int>, PendingWrite> g_pending;  // (group, register)
-
 const RegisterInfo* registerOf(const char* name)
 {
     if (!name)
@@ -55,48 +40,23 @@ const RegisterInfo* registerOf(const char* name)
     return nullptr;
 }
 
-void onLateError(int group, int reg, int errorCode) { CTarnSteps::ReportLateWriteFailure(group, reg, errorCode); }
-
 } // namespace
 
 void CTarnSteps::rememberWrite(const char* regName, int deviceType, int caption)
 {
-    if (const RegisterInfo* r = registerOf(regName)) {
-        std::lock_guard lock(g_pendingMutex);
-        g_pending[{r->group, r->reg}] = PendingWrite{&m_image, deviceType, caption};
-    }
+    if (const RegisterInfo* r = registerOf(regName))
+        m_image.LateRefusals().Remember(CLateRefusals::kTarn, r->group, r->reg, {deviceType, caption, kNoIndex});
 }
 
 void CTarnSteps::forgetWrite(const char* regName)
 {
-    if (const RegisterInfo* r = registerOf(regName)) {
-        std::lock_guard lock(g_pendingMutex);
-        g_pending.erase({r->group, r->reg});
-    }
+    if (const RegisterInfo* r = registerOf(regName))
+        m_image.LateRefusals().Forget(CLateRefusals::kTarn, r->group, r->reg);
 }
 
-bool CTarnSteps::ReportLateWriteFailure(int group, int reg, int /*errorCode*/)
+bool CTarnSteps::ReportLateWriteFailure(int group, int reg, int errorCode)
 {
-    PendingWrite write;
-    {
-        std::lock_guard lock(g_pendingMutex);
-        const auto it = g_pending.find({group, reg});
-        if (it == g_pending.end())
-            return false;
-        write = it->second;
-        g_pending.erase(it);
-    }
-    write.image->ReportStepResult(write.deviceType, write.caption, StepUploadFailed, kNoIndex);
-    return true;
-}
-
-void CTarnSteps::ReportLateWriteFailures(CDeviceRegistry& registry, bool on)
-{
-    registry.SetLateErrorHandler(CAppAdapter::kLateErrorTarn, on ? onLateError : nullptr);
-    if (!on) {
-        std::lock_guard lock(g_pendingMutex);
-        g_pending.clear();
-    }
+    return m_image.LateRefusals().Report(CLateRefusals::kTarn, group, reg, errorCode);
 }
 
 CTarnSteps::CTarnSteps(CConfigImage& image) : m_image(image) {}

@@ -19,10 +19,9 @@
 #include <vector>
 
 class CConfigImage;
-class CDeviceRegistry;
 class CDeviceSession;
-class CString;
 class CTarnAdapter;
+class CString;
 
 // Which device type a step reports with: the family's own 3, or the connected device's type.
 enum class TarnReportType { Family, Online };
@@ -165,10 +164,9 @@ public:
     static bool ReportTarnStepFailure(CConfigImage& image, int captionId, const CString& text);
 
     // An error reply that came after its write had counted as done: reported as that setting's
-    // upload failure when a Tarn step wrote the register. False when no Tarn write waits on it.
-    static bool ReportLateWriteFailure(int group, int reg, int errorCode);
-    // Hands the late error replies to the Tarn steps (done when the binding registers).
-    static void ReportLateWriteFailures(CDeviceRegistry& registry, bool on);
+    // upload failure when a Tarn step wrote the register for this image. False when no Tarn write
+    // waits on it. (The image's adapters hand it every late error reply themselves.)
+    bool ReportLateWriteFailure(int group, int reg, int errorCode);
 
     // Every setting name the steps look up in the model's configuration table.
     static std::vector<const char*> SettingNames();
@@ -186,7 +184,7 @@ protected:
     bool upload(const Key& key, int value);
     bool download(const Key& key, int* value);
     void rememberWrite(const char* regName, int deviceType, int caption);
-    static void forgetWrite(const char* regName);
+    void forgetWrite(const char* regName);
 
     CConfigImage& m_image;
 

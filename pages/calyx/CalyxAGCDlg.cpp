@@ -3,6 +3,16 @@
 #include "pages/PageFactory.h"
 #include "pages/ShutterTimes.h"
 
+namespace {
+const PageDescriptor kPage{.title = 2342, .closesColumns = true};
+// Shutter Fixed (0): the fixed shutter in the default shutter's place; AES (1) alone boosts the
+// sensitivity; FL (2) fixes the default shutter. Gain Fixed (0): the fixed gain in the maximum
+// gain's place.
+const PageRule kWhenFixedShutter{.setting = "Shutter", .values = {0}};
+const PageRule kWhenAes{.setting = "Shutter", .values = {1}};
+const PageRule kWhenFixedGain{.setting = "Gain", .values = {0}};
+} // namespace
+
 CCalyxAGCDlg::CCalyxAGCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPage(parent, name, resourceId, kSelectCaption)
 {
@@ -13,28 +23,35 @@ CCalyxAGCDlg::CCalyxAGCDlg(CWnd* parent, const std::string& name, int resourceId
          .at = CALYX_MODE(Shutter), .report = ReportAs::Choice},
         // The times come from ChoicesOf (by the video standard).
         {.setting = "DefaultShutter", .caption = {kDefaultCaption, 2147}, .kind = PageControl::List, .control = kDefault,
-         .select = kDefaultSelect, .at = CALYX_MODE(DefaultShutter), .report = ReportAs::Choice},
+         .select = kDefaultSelect, .at = CALYX_MODE(DefaultShutter), .report = ReportAs::Choice,
+         .enabledWhen = {.setting = "Shutter", .values = {2}, .negate = true}, .reportedWhen = kWhenAes},
         {.setting = "FixedShutter", .caption = {kFixedCaption, 2148}, .kind = PageControl::List, .control = kFixed,
-         .select = kFixedSelect, .at = CALYX_MODE(FixedShutter), .report = ReportAs::Choice},
+         .select = kFixedSelect, .at = CALYX_MODE(FixedShutter), .report = ReportAs::Choice,
+         .shownWhen = kWhenFixedShutter, .reportedWhen = kWhenFixedShutter, .sharesPlaceWith = kDefault},
         // The field holds position + 1: 1 "Off", 2 "2x" ... 10 "10x" (the 0 some configurations hold
         // is no choice).
         {.setting = "SensitivityUp", .caption = {kSensCaption, 2149}, .kind = PageControl::List, .control = kSens,
          .choices = {{1, 2150}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"}, {7, 0, "7x"},
                      {8, 0, "8x"}, {9, 0, "9x"}, {10, 0, "10x"}},
-         .select = kSensSelect, .at = CALYX_MODE(SensitivityUp), .report = ReportAs::Choice},
+         .select = kSensSelect, .at = CALYX_MODE(SensitivityUp), .report = ReportAs::Choice, .enabledWhen = kWhenAes,
+         .reportedWhen = kWhenAes},
         // AGC (1) or Fixed (0); the maximum gain's place shows for any value but 0.
         {.setting = "Gain", .caption = {kGainCaption, 2151}, .kind = PageControl::Pair, .control = kGainAGC,
          .control2 = kGainFixed, .choices = {{1, 2152}, {0, 2153}}, .select = kGainSelect,
          .at = CALYX_MODE(Gain), .report = ReportAs::Choice},
         {.setting = "MaxGain", .caption = {kMaxGainCaption, 2154}, .kind = PageControl::Slider, .control = kMaxGain,
-         .range = {0, 28}, .select = kMaxGainSelect, .at = CALYX_MODE(MaxGain)},
+         .range = {0, 28}, .select = kMaxGainSelect, .at = CALYX_MODE(MaxGain),
+         .reportedWhen = {.setting = "Gain", .values = {1}}},
         {.setting = "FixedGain", .caption = {kFixedGainCaption, 2155}, .kind = PageControl::Slider,
-         .control = kFixedGain, .range = {0, 28}, .select = kFixedGainSelect, .at = CALYX_MODE(FixedGain)},
-        // Off, Forced, Auto.
+         .control = kFixedGain, .range = {0, 28}, .select = kFixedGainSelect, .at = CALYX_MODE(FixedGain),
+         .shownWhen = kWhenFixedGain, .reportedWhen = kWhenFixedGain, .sharesPlaceWith = kMaxGain},
+        // Off, Forced, Auto; a wide-dynamic-range model has no night sensitivity (the model of the
+        // view reported).
         {.setting = "Lunex", .caption = {kLunexCaption, 2156}, .kind = PageControl::List, .control = kLunex,
          .choices = {{0, 2157}, {1, 2158}, {2, 2159}}, .select = kLunexSelect,
-         .at = CALYX_MODE(Lunex), .report = ReportAs::Choice},
+         .at = CALYX_MODE(Lunex), .report = ReportAs::Choice, .reportedWhen = {.test = NotWdrView}},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
     MarkOptional("Lunex");
 }
@@ -62,93 +79,10 @@ BOOL CCalyxAGCDlg::OnInitDialog()
     return CCalyxPage::OnInitDialog();
 }
 
-void CCalyxAGCDlg::arrangeShutterGroups(int shutter)
-{
-    const PageRow& defaultShutter = row("DefaultShutter");
-    const PageRow& fixedShutter = row("FixedShutter");
-    if (shutter != 0) {
-        ShowControl(kDefaultCaption, true);
-        ShowControl(kDefault, true);
-        ShowSelectByRule(defaultShutter, true);
-        ShowControl(kFixedCaption, false);
-        ShowControl(kFixed, false);
-        ShowControl(kFixedSelect, false);
-    } else {
-        const CRect caption = ControlRect(kDefaultCaption);
-        const CRect list = ControlRect(kDefault);
-        const CRect box = ControlRect(kDefaultSelect);
-        ShowControl(kDefaultCaption, false);
-        ShowControl(kDefault, false);
-        ShowControl(kDefaultSelect, false);
-        MoveControl(kFixedCaption, caption);
-        MoveControl(kFixed, list);
-        MoveControl(kFixedSelect, box);
-        ShowControl(kFixedCaption, true);
-        ShowControl(kFixed, true);
-        ShowSelectByRule(fixedShutter, true);
-    }
-    EnableByRule(row("SensitivityUp"), shutter == 1);
-    EnableByRule(defaultShutter, shutter != 2);
-}
-
-void CCalyxAGCDlg::arrangeGainGroups(int gain)
-{
-    if (gain != 0) {
-        ShowControl(kMaxGainCaption, true);
-        ShowControl(kMaxGain, true);
-        ShowSelectByRule(row("MaxGain"), true);
-        ShowControl(kFixedGainCaption, false);
-        ShowControl(kFixedGain, false);
-        ShowControl(kFixedGainSelect, false);
-    } else {
-        const CRect caption = ControlRect(kMaxGainCaption);
-        const CRect slider = ControlRect(kMaxGain);
-        const CRect box = ControlRect(kMaxGainSelect);
-        ShowControl(kMaxGainCaption, false);
-        ShowControl(kMaxGain, false);
-        ShowControl(kMaxGainSelect, false);
-        MoveControl(kFixedGainCaption, caption);
-        MoveControl(kFixedGain, slider);
-        MoveControl(kFixedGainSelect, box);
-        ShowControl(kFixedGainCaption, true);
-        ShowControl(kFixedGain, true);
-        ShowSelectByRule(row("FixedGain"), true);
-    }
-    // The list alone: its Select box keeps what the lookup gave it.
-    EnableValueByRule(row("Lunex"), gain != 0);
-}
-
 void CCalyxAGCDlg::ArrangeGroups()
 {
-    if (!Calyx())
-        return;
-    arrangeShutterGroups(Calyx()->Shutter);
-    arrangeGainGroups(Calyx()->Gain);
-}
-
-void CCalyxAGCDlg::AfterChange(const PageRow& changed, int value)
-{
-    if (changed.control == kShutter)
-        arrangeShutterGroups(value);
-    else if (changed.control == kGainAGC)
-        arrangeGainGroups(value);
-}
-
-bool CCalyxAGCDlg::ReportLineApplies(const PageRow& line)
-{
-    const CALYX_SETTINGS_STRUCT* c = Calyx();
-    if (!c)
-        return false;
-    switch (line.control) {
-    case kFixed: return c->Shutter == 0;
-    case kDefault:
-    case kSens: return c->Shutter == 1;
-    case kFixedGain: return c->Gain == 0;
-    case kMaxGain: return c->Gain == 1;
-    // A wide-dynamic-range model has no night sensitivity: the model of the view reported.
-    case kLunex: return !ViewIsWdrModel();
-    default: return true;
-    }
+    if (const PageRow* lunex = RowOfSetting("Lunex"); lunex && Calyx())
+        EnableValueByRule(*lunex, Calyx()->Gain != 0);
 }
 
 REGISTER_PAGE_CLASS(CCalyxAGCDlg);

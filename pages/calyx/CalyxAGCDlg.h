@@ -39,19 +39,10 @@ public:
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
 protected:
-    UINT ReportTitle() const override { return 2342; }
-    bool ReportClosesColumns() const override { return true; }
+    // Lunex only with AGC: the list alone, its Select box keeps what the lookup gave it.
     void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
-    bool ReportLineApplies(const PageRow& row) override;
 
 private:
-    // Shutter Fixed (0): the fixed shutter in the default shutter's place; AES (1) alone boosts the
-    // sensitivity; FL (2) fixes the default shutter.
-    void arrangeShutterGroups(int shutter);
-    // Gain Fixed (0): the fixed gain in the maximum gain's place; Lunex only with AGC.
-    void arrangeGainGroups(int gain);
-    const PageRow& row(const char* setting) const { return *RowOfSetting(setting); }
     // 0 the default shutter's list, 1 the fixed shutter's; -1 another row.
     int shutterList(const PageRow& row) const;
     bool pal() const;

@@ -1,10 +1,11 @@
-#include "pages/calyx/CalyxALCDlg.h"
+#include "pages/calyx/CalyxPages.h"
 
 #include "pages/PageFactory.h"
 
 CCalyxALCDlg::CCalyxALCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPage(parent, name, resourceId)
 {
+    static const PageDescriptor kPage{.title = 2341};
     static const PageRow kRows[] = {
         {.setting = "ALCLevel", .caption = {kLevelCaption, 2136}, .kind = PageControl::Slider, .control = kLevel,
          .range = {-15, 15}, .select = kLevelSelect, .at = CALYX_MODE(ALCLevel)},
@@ -15,6 +16,7 @@ CCalyxALCDlg::CCalyxALCDlg(CWnd* parent, const std::string& name, int resourceId
          .choices = {{0, 2139}, {1, 2140}, {2, 2141}}, .select = kSpeedSelect,
          .at = CALYX_MODE(ALCSpeed), .report = ReportAs::Choice},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
 }
 

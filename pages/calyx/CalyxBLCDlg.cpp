@@ -1,4 +1,4 @@
-#include "pages/calyx/CalyxBLCDlg.h"
+#include "pages/calyx/CalyxPadPage.h"
 
 #include "pages/PageFactory.h"
 
@@ -6,6 +6,7 @@
 CCalyxBLCDlg::CCalyxBLCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPadPage(parent, name, resourceId)
 {
+    static const PageDescriptor kPage{.title = 2346};
     static const PageRow kRows[] = {
         {.setting = "BLCMode", .caption = {kModeCaption, 2210}, .kind = PageControl::Pair, .control = kModeOn,
          .control2 = kModeOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kModeSelect,
@@ -15,6 +16,7 @@ CCalyxBLCDlg::CCalyxBLCDlg(CWnd* parent, const std::string& name, int resourceId
         // The window: edited in the camera's menu, shown as text, carried by the transfers.
         {.caption = {kWindowCaption, 2213}, .select = kWindowSelect, .report = ReportAs::Nothing},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
 }
 

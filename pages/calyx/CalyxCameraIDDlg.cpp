@@ -1,4 +1,4 @@
-#include "pages/calyx/CalyxCameraIDDlg.h"
+#include "pages/calyx/CalyxPages.h"
 
 #include "pages-zrv/report/ReportMarkup.h"
 #include "pages/PageFactory.h"
@@ -23,14 +23,16 @@ const CalyxSetting kCameraIdText = [] {
 CCalyxCameraIDDlg::CCalyxCameraIDDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPage(parent, name, resourceId)
 {
+    static const PageDescriptor kPage{.title = 2349, .group = CalyxPageText::InstallerOptions};
     static const PageRow kRows[] = {
         {.setting = "CameraId", .caption = {kIdCaption, 2233}, .kind = PageControl::None, .select = kIdSelect,
          .at = &kCameraIdText, .report = ReportAs::Nothing, .extras = {kId}},
         // Off, Top, Bottom.
         {.setting = "CameraIdPosition", .caption = {kPositionCaption, 2234}, .kind = PageControl::List,
-         .control = kPosition, .choices = {{0, 2237}, {1, 2235}, {2, 2236}}, 
+         .control = kPosition, .choices = {{0, 2237}, {1, 2235}, {2, 2236}},
          .select = kPositionSelect, .at = CALYX_COMMON(CameraIdPosition), .report = ReportAs::Choice},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
 }
 

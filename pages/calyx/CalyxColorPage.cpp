@@ -1,16 +1,20 @@
 #include "pages/calyx/CalyxColorPage.h"
 
+#include "pages/PageFactory.h"
 #include "session/DeviceSession.h"
 
 namespace {
 constexpr int kAtw = 0, kHold = 3, kManual = 5;
 constexpr int kPaintRange = 5, kGainRange = 30;
 constexpr UINT kRedCaption = 2206, kGreenCaption = 2207, kBlueCaption = 2208, kSaturationCaption = 2209;
+// The report has a colour section for new-generation models only (of the view reported).
+const PageDescriptor kPage{.title = 2345, .reportedWhen = {.test = CCalyxPage::NewGenerationView}};
 } // namespace
 
 CCalyxColorPage::CCalyxColorPage(CWnd* parent, const std::string& name, int resourceId, const Controls& controls)
     : CCalyxPage(parent, name, resourceId), m_controls(controls)
 {
+    SetDescriptor(kPage);
 }
 
 CCalyxColorPage::Mode CCalyxColorPage::WhiteBalanceMode() const
@@ -157,41 +161,26 @@ void CCalyxColorPage::read(const PageSetting* setting)
 
 void CCalyxColorPage::ReadFromDevice()
 {
+    // The white balance and the settings of every mode (only the paints on the Plexa page), then
+    // what decides the monochrome lock, so the lock follows the camera's picture.
     const bool ordinary = manualOffered();
-    read(CALYX_MODE(WhiteBalance));
-    if (ordinary)
-        read(CALYX_MODE(ColorSpeed));
-    read(CALYX_MODE(AutoRedPaint));
-    read(CALYX_MODE(HoldRedPaint));
-    if (ordinary) {
-        read(CALYX_MODE(RGain));
-        read(CALYX_MODE(GGain));
-    }
-    read(CALYX_MODE(AutoBluePaint));
-    read(CALYX_MODE(HoldBluePaint));
-    if (ordinary) {
-        read(CALYX_MODE(BGain));
-        read(CALYX_MODE(Saturation));
-    }
-    // What decides the monochrome lock, so the lock follows the camera's picture.
-    read(CALYX_MODE(Lunex));
-    if (ordinary)
-        read(CALYX_MODE(DayNightColor));
-}
-
-void CCalyxColorPage::WriteReportHead(ReportContext& context)
-{
-    if (!reported()) {
-        Print(context, "$K(2)");
-        return;
-    }
-    CCalyxPage::WriteReportHead(context);
+    const struct
+    {
+        const PageSetting* setting;
+        bool plexa;
+    } reads[] = {{CALYX_MODE(WhiteBalance), true},  {CALYX_MODE(ColorSpeed), false},  {CALYX_MODE(AutoRedPaint), true},
+                 {CALYX_MODE(HoldRedPaint), true},  {CALYX_MODE(RGain), false},       {CALYX_MODE(GGain), false},
+                 {CALYX_MODE(AutoBluePaint), true}, {CALYX_MODE(HoldBluePaint), true}, {CALYX_MODE(BGain), false},
+                 {CALYX_MODE(Saturation), false},   {CALYX_MODE(Lunex), true},        {CALYX_MODE(DayNightColor), false}};
+    for (const auto& r : reads)
+        if (ordinary || r.plexa)
+            read(r.setting);
 }
 
 void CCalyxColorPage::WriteReportLines(ReportContext& context)
 {
     const CALYX_SETTINGS_STRUCT* c = Calyx();
-    if (!reported() || !c)
+    if (!c)
         return;
     const Mode mode = WhiteBalanceMode();
     for (const PageRow& row : Rows()) {
@@ -216,8 +205,48 @@ void CCalyxColorPage::WriteReportLines(ReportContext& context)
     }
 }
 
-void CCalyxColorPage::WriteReportTail(ReportContext& context)
+// ---- The two pages ------------------------------------------------------------------------------
+
+CCalyxColorDlg::CCalyxColorDlg(CWnd* parent, const std::string& name, int resourceId)
+    : CCalyxColorPage(parent, name, resourceId,
+                      {kWhiteBalance, kSpeed, kRed, kRedSelect, kGreen, kBlue, kBlueSelect, kSaturation})
 {
-    if (reported())
-        CCalyxPage::WriteReportTail(context);
+    // The red and blue rows stand for the paint or the gain of the white-balance mode (the page's
+    // FieldOf and UploadRow); their Select boxes show the gain's flag.
+    static const PageRow kRows[] = {
+        {.setting = "WhiteBalance", .caption = {kWhiteBalanceCaption, 2198}, .kind = PageControl::List,
+         .control = kWhiteBalance, .choices = {{0, 2199}, {3, 2200}, {5, 2201}},
+         .select = kWhiteBalanceSelect, .at = CALYX_MODE(WhiteBalance), .report = ReportAs::Nothing},
+        {.setting = "ColorSpeed", .caption = {kSpeedCaption, 2202}, .kind = PageControl::List, .control = kSpeed,
+         .choices = {{0, 2205}, {1, 2204}, {2, 2203}}, .select = kSpeedSelect, .at = CALYX_MODE(ColorSpeed),
+         .report = ReportAs::Nothing},
+        {.caption = {kRedCaption, 2206}, .kind = PageControl::Slider, .control = kRed, .range = {-30, 30},
+         .select = kRedSelect, .at = CALYX_MODE(RGain), .report = ReportAs::Nothing},
+        {.setting = "GGain", .caption = {kGreenCaption, 2207}, .kind = PageControl::Slider, .control = kGreen,
+         .range = {-30, 30}, .select = kGreenSelect, .at = CALYX_MODE(GGain), .report = ReportAs::Nothing},
+        {.caption = {kBlueCaption, 2208}, .kind = PageControl::Slider, .control = kBlue, .range = {-30, 30},
+         .select = kBlueSelect, .at = CALYX_MODE(BGain), .report = ReportAs::Nothing},
+        {.setting = "Saturation", .caption = {kSaturationCaption, 2209}, .kind = PageControl::Slider,
+         .control = kSaturation, .range = {-15, 5}, .select = kSaturationSelect, .at = CALYX_MODE(Saturation),
+         .report = ReportAs::Nothing},
+    };
+    SetRows(kRows);
 }
+
+CCalyxPlexaColorDlg::CCalyxPlexaColorDlg(CWnd* parent, const std::string& name, int resourceId)
+    : CCalyxColorPage(parent, name, resourceId, {kWhiteBalance, 0, kRed, kRedSelect, 0, kBlue, kBlueSelect, 0})
+{
+    static const PageRow kRows[] = {
+        {.setting = "WhiteBalance", .caption = {kWhiteBalanceCaption, 2198}, .kind = PageControl::List,
+         .control = kWhiteBalance, .choices = {{0, 2199}, {3, 2200}}, .select = kWhiteBalanceSelect,
+         .at = CALYX_MODE(WhiteBalance), .report = ReportAs::Nothing},
+        {.caption = {kRedCaption, 2206}, .kind = PageControl::Slider, .control = kRed, .range = {-5, 5},
+         .select = kRedSelect, .at = CALYX_MODE(RGain), .report = ReportAs::Nothing},
+        {.caption = {kBlueCaption, 2208}, .kind = PageControl::Slider, .control = kBlue, .range = {-5, 5},
+         .select = kBlueSelect, .at = CALYX_MODE(BGain), .report = ReportAs::Nothing},
+    };
+    SetRows(kRows);
+}
+
+REGISTER_PAGE_CLASS(CCalyxColorDlg);
+REGISTER_PAGE_CLASS(CCalyxPlexaColorDlg);

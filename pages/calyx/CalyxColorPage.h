@@ -1,5 +1,5 @@
-// What the two Calyx colour pages share (the ordinary set's CCalyxColorDlg and the Plexa set's
-// CCalyxPlexaColorDlg): the white-balance mode decides what the red, green and blue sliders edit.
+// The two Calyx colour pages, the ordinary set's CCalyxColorDlg and the Plexa set's
+// CCalyxPlexaColorDlg: the white-balance mode decides what the red, green and blue sliders edit.
 //
 //   white balance   red slider      green slider          blue slider      range
 //   0 ATW           AutoRedPaint    0, disabled           AutoBluePaint    -5 to 5
@@ -15,6 +15,7 @@
 #pragma once
 
 #include "pages/calyx/CalyxPage.h"
+#include "resources/ResourceIds.h"
 
 class CCalyxColorPage : public CCalyxPage
 {
@@ -38,14 +39,11 @@ public:
     std::int32_t* FieldOf(const PageRow& row) override;
 
 protected:
-    UINT ReportTitle() const override { return 2345; }
     void ArrangeGroups() override;
     void AfterChange(const PageRow& row, int value) override;
     bool UploadRow(const PageRow& row, int value) override;
     void ReadFromDevice() override;
-    void WriteReportHead(ReportContext& context) override;
     void WriteReportLines(ReportContext& context) override;
-    void WriteReportTail(ReportContext& context) override;
 
 private:
     bool manualOffered() const { return m_controls.green != 0; }
@@ -55,8 +53,39 @@ private:
     const char* sliderKey(const PageRow& row, Mode mode) const;
     bool keyAvailable(const char* key) const;
     void read(const PageSetting* setting);
-    // Whether the report has a colour section: new-generation models only (of the view reported).
-    bool reported() const { return ViewIsNewGeneration(); }
 
     Controls m_controls;
+};
+
+// The ordinary set's page: white balance (ATW, AWB Hold, Manual) with its speed, the red, green and
+// blue sliders of the mode, and the saturation.
+class CCalyxColorDlg : public CCalyxColorPage
+{
+public:
+    static constexpr int kTemplate = IDD_CALYX_COLOR_PAGES_379;
+    enum : UINT {
+        kWhiteBalanceCaption = 1936, kWhiteBalance = 1937, kWhiteBalanceSelect = 1938,
+        kSpeedCaption = 1939, kSpeed = 1940, kSpeedSelect = 1941,
+        kRedCaption = 1942, kRed = 1943, kRedSelect = 1944,
+        kGreenCaption = 1945, kGreen = 1946, kGreenSelect = 1947,
+        kBlueCaption = 1948, kBlue = 1949, kBlueSelect = 1950,
+        kSaturationCaption = 1951, kSaturation = 1952, kSaturationSelect = 1953,
+    };
+
+    CCalyxColorDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+};
+
+// The Plexa set's page (new-generation first-series models): white balance (ATW or AWB Hold) with
+// the red and blue paints of the mode.
+class CCalyxPlexaColorDlg : public CCalyxColorPage
+{
+public:
+    static constexpr int kTemplate = IDD_CALYX_COLOR_PAGES_388;
+    enum : UINT {
+        kWhiteBalanceCaption = 2057, kWhiteBalance = 2058, kWhiteBalanceSelect = 2059,
+        kRedCaption = 2060, kRed = 2061, kRedSelect = 2062,
+        kBlueCaption = 2063, kBlue = 2064, kBlueSelect = 2065,
+    };
+
+    CCalyxPlexaColorDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };

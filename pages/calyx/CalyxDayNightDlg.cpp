@@ -1,6 +1,16 @@
-#include "pages/calyx/CalyxDayNightDlg.h"
+#include "pages/calyx/CalyxPages.h"
 
 #include "pages/PageFactory.h"
+
+namespace {
+// The section only for a wide-dynamic-range model of the view reported; "$K(2)" always.
+const PageDescriptor kPage{.title = 2343, .reportedWhen = {.test = CCalyxPage::WdrView}};
+// The switch level and priority count in Auto; the infrared contrast and the burst in Monochrome
+// and Auto.
+const PageRule kAuto{.setting = "DayNightColor", .values = {2}};
+const PageRule kNotColor{.setting = "DayNightColor", .values = {0}, .negate = true};
+const PageRule kMonochromeOrAuto{.setting = "DayNightColor", .values = {1, 2}};
+} // namespace
 
 CCalyxDayNightDlg::CCalyxDayNightDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPage(parent, name, resourceId)
@@ -10,73 +20,23 @@ CCalyxDayNightDlg::CCalyxDayNightDlg(CWnd* parent, const std::string& name, int 
          .choices = {{0, 2173}, {1, 2174}, {2, 2175}}, .select = kModeSelect,
          .at = CALYX_MODE(DayNightColor), .report = ReportAs::Choice},
         {.setting = "DayNightSwitchLevel", .caption = {kLevelCaption, 2176}, .kind = PageControl::Slider,
-         .control = kLevel, .range = {-15, 15}, .select = kLevelSelect, .at = CALYX_MODE(DayNightSwitchLevel)},
+         .control = kLevel, .range = {-15, 15}, .select = kLevelSelect, .at = CALYX_MODE(DayNightSwitchLevel),
+         .enabledWhen = kAuto, .reportedWhen = kAuto},
         {.setting = "DayNightPriority", .caption = {kPriorityCaption, 2177}, .kind = PageControl::Pair,
-         .control = kPriorityMotion, .control2 = kPriorityColor, .choices = {{1, 2179}, {0, 2178}}, 
-         .select = kPrioritySelect, .at = CALYX_MODE(DayNightPriority), .report = ReportAs::Choice},
+         .control = kPriorityMotion, .control2 = kPriorityColor, .choices = {{1, 2179}, {0, 2178}},
+         .select = kPrioritySelect, .at = CALYX_MODE(DayNightPriority), .report = ReportAs::Choice,
+         .enabledWhen = kAuto, .reportedWhen = kAuto},
         {.setting = "DayNightIRContrast", .caption = {kContrastCaption, 2180}, .kind = PageControl::Pair,
-         .control = kContrastEnhanced, .control2 = kContrastNormal, .choices = {{1, 2182}, {0, 2181}}, 
-         .select = kContrastSelect, .at = CALYX_MODE(DayNightIRContrast), .report = ReportAs::Choice},
+         .control = kContrastEnhanced, .control2 = kContrastNormal, .choices = {{1, 2182}, {0, 2181}},
+         .select = kContrastSelect, .at = CALYX_MODE(DayNightIRContrast), .report = ReportAs::Choice,
+         .enabledWhen = kNotColor, .reportedWhen = kMonochromeOrAuto},
         {.setting = "DayNightMonoBurst", .caption = {kBurstCaption, 2183}, .kind = PageControl::Pair,
-         .control = kBurstOn, .control2 = kBurstOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
-         .select = kBurstSelect, .at = CALYX_MODE(DayNightMonoBurst), .report = ReportAs::Choice},
+         .control = kBurstOn, .control2 = kBurstOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
+         .select = kBurstSelect, .at = CALYX_MODE(DayNightMonoBurst), .report = ReportAs::Choice,
+         .enabledWhen = kNotColor, .reportedWhen = kMonochromeOrAuto},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
-}
-
-int CCalyxDayNightDlg::mode()
-{
-    const PageRow* row = RowOf(kMode);
-    return row ? ValueOf(*row) : 0;
-}
-
-void CCalyxDayNightDlg::ArrangeGroups()
-{
-    const int m = mode();
-    for (const PageRow& row : Rows()) {
-        if (row.control == kLevel || row.control == kPriorityMotion)
-            EnableByRule(row, m == 2);
-        else if (row.control == kContrastEnhanced || row.control == kBurstOn)
-            EnableByRule(row, m != 0);
-    }
-}
-
-void CCalyxDayNightDlg::AfterChange(const PageRow& row, int)
-{
-    // The dependent controls follow the new mode at once.
-    if (row.control == kMode && m_hWnd)
-        UpdateControlLayout();
-}
-
-bool CCalyxDayNightDlg::ReportLineApplies(const PageRow& row)
-{
-    const int m = mode();
-    if (row.control == kLevel || row.control == kPriorityMotion)
-        return m == 2;
-    if (row.control == kContrastEnhanced || row.control == kBurstOn)
-        return m == 1 || m == 2;
-    return true;
-}
-
-// The section only for a wide-dynamic-range model of the view reported; "$K(2)" always.
-void CCalyxDayNightDlg::WriteReportHead(ReportContext& context)
-{
-    if (ViewIsWdrModel())
-        CCalyxPage::WriteReportHead(context);
-    else if (ReportOpensColumns())
-        Print(context, "$K(2)");
-}
-
-void CCalyxDayNightDlg::WriteReportLines(ReportContext& context)
-{
-    if (ViewIsWdrModel())
-        CCalyxPage::WriteReportLines(context);
-}
-
-void CCalyxDayNightDlg::WriteReportTail(ReportContext& context)
-{
-    if (ViewIsWdrModel())
-        CCalyxPage::WriteReportTail(context);
 }
 
 REGISTER_PAGE_CLASS(CCalyxDayNightDlg);

@@ -1,18 +1,34 @@
 #include "pages/calyx/CalyxLockingPage.h"
 
+#include "pages/PageFactory.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 
 #include <cstdio>
+
+namespace {
+const PageRule kLineLock{.setting = "Synchronization", .values = {0}};
+const PageDescriptor kPage{.title = 2350, .opensColumns = false};
+const PageDescriptor kPlexaPage{.title = 2350, .group = CalyxPageText::InstallerOptions};
+} // namespace
 
 namespace calyxlocking {
 const std::vector<PageChoice> kTwoSources = {{0, 2239}, {1, 2240}};
 const std::vector<PageChoice> kFourSources = {{0, 2239}, {1, 2240}, {2, 2242}, {3, 2241}};
 } // namespace calyxlocking
 
-CCalyxLockingPage::CCalyxLockingPage(CWnd* parent, const std::string& name, int resourceId, UINT syncList,
-                                     UINT phaseSlider)
-    : CCalyxPage(parent, name, resourceId), m_nSyncList(syncList), m_nPhaseSlider(phaseSlider)
+CCalyxLockingPage::CCalyxLockingPage(CWnd* parent, const std::string& name, int resourceId, const Controls& c,
+                                     const std::vector<PageChoice>& sources)
+    : CCalyxPage(parent, name, resourceId), m_nPhaseSlider(c.phase),
+      m_rowTable{{
+          {.setting = "Synchronization", .caption = {c.syncCaption, 2238}, .kind = PageControl::List, .control = c.sync,
+           .choices = sources, .select = c.syncSelect, .at = CALYX_COMMON(Synchronization), .report = ReportAs::Choice},
+          {.setting = "VerticalPhase", .caption = {c.phaseCaption, 2243}, .kind = PageControl::Slider, .control = c.phase,
+           .range = {0, kPhaseSteps - 1}, .select = c.phaseSelect, .at = CALYX_COMMON(VerticalPhase),
+           .valueOfPosition = PhaseValue, .positionOfValue = PhasePosition, .enabledWhen = kLineLock,
+           .reportedWhen = kLineLock},
+      }}
 {
+    SetRows(m_rowTable);
 }
 
 int CCalyxLockingPage::PhaseValue(const CSettingsPage&, int position) { return 2 * position; }
@@ -38,26 +54,29 @@ void CCalyxLockingPage::BindOtherControls()
     w->Ctrl()->SetValueList(texts);
 }
 
-int CCalyxLockingPage::Sync()
+// ---- The two pages ------------------------------------------------------------------------------
+
+CCalyxLockingDlg::CCalyxLockingDlg(CWnd* parent, const std::string& name, int resourceId)
+    : CCalyxLockingPage(parent, name, resourceId, {kSyncCaption, kSync, kSyncSelect, kPhaseCaption, kPhase, kPhaseSelect},
+                        calyxlocking::kFourSources)
 {
-    const PageRow* row = RowOf(m_nSyncList);
-    return row ? ValueOf(*row) : 0;
+    SetDescriptor(kPage);
 }
 
-void CCalyxLockingPage::ArrangeGroups()
+CCalyxPlexaLockingDlg::CCalyxPlexaLockingDlg(CWnd* parent, const std::string& name, int resourceId)
+    : CCalyxLockingPage(parent, name, resourceId, {kSyncCaption, kSync, kSyncSelect, kPhaseCaption, kPhase, kPhaseSelect},
+                        calyxlocking::kTwoSources)
 {
-    // The phase follows the source; the model's State 0 keeps it off whatever the source.
-    if (const PageRow* phase = RowOf(m_nPhaseSlider))
-        EnableByRule(*phase, Sync() == 0);
+    SetDescriptor(kPlexaPage);
 }
 
-void CCalyxLockingPage::AfterChange(const PageRow& row, int)
+// The sources of the view's model.
+const std::vector<PageChoice>& CCalyxPlexaLockingDlg::ChoicesOf(const PageRow& row) const
 {
-    if (row.control == m_nSyncList && m_hWnd)
-        UpdateControlLayout();
+    if (row.control == kSync && !ViewIsFirstSeries())
+        return calyxlocking::kFourSources;
+    return row.choices;
 }
 
-bool CCalyxLockingPage::ReportLineApplies(const PageRow& row)
-{
-    return row.control != m_nPhaseSlider || Sync() == 0;
-}
+REGISTER_PAGE_CLASS(CCalyxLockingDlg);
+REGISTER_PAGE_CLASS(CCalyxPlexaLockingDlg);

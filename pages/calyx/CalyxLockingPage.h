@@ -1,17 +1,29 @@
-// What both Calyx locking pages share: the synchronisation source and the vertical phase, which
+// Both Calyx locking pages, the ordinary set's CCalyxLockingDlg and the Plexa set's
+// CCalyxPlexaLockingDlg (the same two rows): the synchronisation source and the vertical phase, which
 // the slider steps through by 2 degrees (position p stands for 2p, 0 to 358). The phase and its
 // Select box are enabled only while the camera locks to the line (source 0) and the model has the
 // phase; the report has the phase line only then.
 #pragma once
 
 #include "pages/calyx/CalyxPage.h"
+#include "resources/ResourceIds.h"
+
+#include <array>
+#include <vector>
 
 class CCalyxLockingPage : public CCalyxPage
 {
 public:
     static constexpr int kPhaseSteps = 180;
+    // The controls of a template's rows.
+    struct Controls
+    {
+        UINT syncCaption, sync, syncSelect, phaseCaption, phase, phaseSelect;
+    };
 
-    CCalyxLockingPage(CWnd* parent, const std::string& name, int resourceId, UINT syncList, UINT phaseSlider);
+    // sources: the synchronisation sources the list offers.
+    CCalyxLockingPage(CWnd* parent, const std::string& name, int resourceId, const Controls& controls,
+                      const std::vector<PageChoice>& sources);
 
     // The slider position of a phase and the phase of a position.
     static int PhaseValue(const CSettingsPage& page, int position);
@@ -19,16 +31,10 @@ public:
 
 protected:
     void BindOtherControls() override;
-    void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
-    bool ReportLineApplies(const PageRow& row) override;
-    UINT ReportTitle() const override { return 2350; }
-
-    int Sync();
 
 private:
-    UINT m_nSyncList;
     UINT m_nPhaseSlider;
+    std::array<PageRow, 2> m_rowTable;
 };
 
 // The synchronisation sources: Line Lock, Internal, and outside the first series Genlock and HV
@@ -37,3 +43,32 @@ namespace calyxlocking {
 extern const std::vector<PageChoice> kTwoSources;
 extern const std::vector<PageChoice> kFourSources;
 } // namespace calyxlocking
+
+// The ordinary set's page: Line Lock, Internal, Genlock or HV Lock.
+class CCalyxLockingDlg : public CCalyxLockingPage
+{
+public:
+    static constexpr int kTemplate = IDD_CALYX_ENHANCE_LOCKING_PAGES_385;
+    enum : UINT {
+        kSyncCaption = 2010, kSync = 2011, kSyncSelect = 2012,
+        kPhaseCaption = 2013, kPhase = 2014, kPhaseSelect = 2015,
+    };
+
+    CCalyxLockingDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+};
+
+// The Plexa set's page, first page of its "Installer Options" group: Line Lock or Internal (a view
+// outside the first series also offers and reports Genlock and HV Lock).
+class CCalyxPlexaLockingDlg : public CCalyxLockingPage
+{
+public:
+    static constexpr int kTemplate = IDD_CALYX_ENHANCE_LOCKING_PAGES_390;
+    enum : UINT {
+        kSyncCaption = 2075, kSync = 2076, kSyncSelect = 2077,
+        kPhaseCaption = 2078, kPhase = 2079, kPhaseSelect = 2080,
+    };
+
+    CCalyxPlexaLockingDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
+};

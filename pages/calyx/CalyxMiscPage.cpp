@@ -1,5 +1,7 @@
 #include "pages/calyx/CalyxMiscPage.h"
 
+#include "binding/fixed/CameraSteps.h"
+#include "pages/PageFactory.h"
 #include "pages/PageServices.h"
 #include "platform/Clock.h"
 #include "platform/res/Resources.h"
@@ -9,11 +11,35 @@
 
 namespace {
 constexpr int kYes = 6;
+// The report opens no two-column block and closes the one the earlier pages opened.
+const PageDescriptor kPage{.title = 2351, .opensColumns = false, .closesColumns = true};
+// On types 8, 9 and 10 the page only ends the two-column block.
+const PageDescriptor kPlexaPage{.title = 2351, .opensColumns = false, .closesColumns = true,
+                                .headedWhen = {.test = CCalyxPlexaMiscDlg::HasSettings}};
+bool never(const CSettingsPage&) { return false; }
 } // namespace
 
-CCalyxMiscPage::CCalyxMiscPage(CWnd* parent, const std::string& name, int resourceId, UINT restoreButton)
-    : CCalyxPage(parent, name, resourceId), m_nRestoreButton(restoreButton)
+CCalyxMiscPage::CCalyxMiscPage(CWnd* parent, const std::string& name, int resourceId, const Controls& c,
+                               bool rowsShown)
+    : CCalyxPage(parent, name, resourceId), m_nRestoreButton(c.restore),
+      m_rowTable{{
+          {.setting = "OSDFeedback", .caption = {c.feedbackCaption, 2225}, .kind = PageControl::Pair,
+           .control = c.feedbackOn, .control2 = c.feedbackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
+           .select = c.feedbackSelect, .at = CALYX_COMMON(OSDFeedback), .report = ReportAs::Choice,
+           .shownWhen = rowsShown ? PageRule{} : PageRule{.test = never}},
+          {.setting = "ButtonsMode", .caption = {c.buttonsCaption, 2226}, .kind = PageControl::Pair,
+           .control = c.buttonsOn, .control2 = c.buttonsOff, .choices = {{1, 2227}, {0, 2228}},
+           .select = c.buttonsSelect, .at = CALYX_COMMON(ButtonsMode), .report = ReportAs::Choice,
+           .shownWhen = rowsShown ? PageRule{} : PageRule{.test = never}},
+          {.setting = "Heater", .caption = {c.heaterCaption, 2352}, .kind = PageControl::Pair, .control = c.heaterOn,
+           .control2 = c.heaterOff, .choices = {{1, c.heaterOnText}, {0, 2354}}, .select = c.heaterSelect,
+           .at = CALYX_COMMON(Heater), .report = ReportAs::Choice,
+           .shownWhen = rowsShown ? PageRule{} : PageRule{.test = never}},
+      }}
 {
+    SetDescriptor(kPage);
+    SetRows(m_rowTable);
+    MarkOptional("Heater");
 }
 
 BOOL CCalyxMiscPage::OnInitDialog()
@@ -90,3 +116,52 @@ void CCalyxMiscPage::ReadFromDevice()
             Session()->PostStatusLine(LoadStringById(kRestoreDone), false);
     }
 }
+
+// ---- The Plexa set's page -----------------------------------------------------------------------
+
+CCalyxPlexaMiscDlg::CCalyxPlexaMiscDlg(CWnd* parent, const std::string& name, int resourceId)
+    : CCalyxMiscPage(parent, name, resourceId,
+                     {kFeedbackCaption, kFeedbackOn, kFeedbackOff, kFeedbackSelect, kButtonsCaption, kButtonsOn,
+                      kButtonsOff, kButtonsSelect, kHeaterCaption, kHeaterOn, kHeaterOff, kHeaterSelect, kRestore, 2359},
+                     false)
+{
+    SetDescriptor(kPlexaPage);
+}
+
+bool CCalyxPlexaMiscDlg::HasSettings(const CSettingsPage& page)
+{
+    return !static_cast<const CCalyxPlexaMiscDlg&>(page).restoreOnly();
+}
+
+bool CCalyxPlexaMiscDlg::restoreOnly() const
+{
+    return Session() && (Session()->IsQuarnCalyx(Online()) || Session()->IsQuarnVantor(Online()));
+}
+
+bool CCalyxPlexaMiscDlg::RowApplies(const PageRow& row) const
+{
+    return !restoreOnly() && CCalyxMiscPage::RowApplies(row);
+}
+
+void CCalyxPlexaMiscDlg::UpdateControlLayout()
+{
+    CCalyxMiscPage::UpdateControlLayout();
+    ShowControl(kSelectCaptionId, false);
+    if (restoreOnly() && m_hWnd) {
+        // Where the feedback's "On" button is; the button keeps its own size, so its text fits.
+        const CRect place = ControlRect(kFeedbackOn);
+        CRect button = ControlRect(kRestore);
+        button.MoveToXY(place.left, place.top);
+        MoveControl(kRestore, button);
+    }
+}
+
+bool CCalyxPlexaMiscDlg::SendRestoreCommand()
+{
+    if (Session() && Session()->IsQuarnVantor(Online()))
+        return CCameraSteps(Image()).RestoreCameraFactoryDefaults();
+    return CCalyxMiscPage::SendRestoreCommand();
+}
+
+REGISTER_PAGE_CLASS(CCalyxMiscDlg);
+REGISTER_PAGE_CLASS(CCalyxPlexaMiscDlg);

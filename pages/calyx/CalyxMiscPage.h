@@ -1,6 +1,7 @@
-// What both Calyx miscellaneous pages share: the on-screen feedback, the camera's buttons and the
-// heater (a model may lack the heater: the row is then hidden), and the button that restores every
-// setting of the camera (online) or of the offline configuration to its default.
+// Both Calyx miscellaneous pages, the ordinary set's CCalyxMiscDlg and the Plexa set's
+// CCalyxPlexaMiscDlg: the on-screen feedback, the camera's buttons and the heater (a model may lack
+// the heater: the row is then hidden), and the button that restores every setting of the camera
+// (online) or of the offline configuration to its default. The two templates hold the same rows.
 //
 // - The restore asks first (string 810); the main dialog is disabled until the answer comes. The
 //   question's window is owned by the page and the page sits inside the main dialog, so nothing of
@@ -18,17 +19,32 @@
 #pragma once
 
 #include "pages/calyx/CalyxPage.h"
+#include "resources/ResourceIds.h"
+
+#include <array>
 
 class CCalyxMiscPage : public CCalyxPage
 {
 public:
+    // The controls of a template's rows, its restore button and the text of the heater's first
+    // button.
+    struct Controls
+    {
+        UINT feedbackCaption, feedbackOn, feedbackOff, feedbackSelect;
+        UINT buttonsCaption, buttonsOn, buttonsOff, buttonsSelect;
+        UINT heaterCaption, heaterOn, heaterOff, heaterSelect;
+        UINT restore, heaterOnText;
+    };
     static constexpr int kRestoreTag = 100;
     static constexpr UINT kRestoreText = 2232;
     static constexpr UINT kRestoreQuestion = 810;
     static constexpr UINT kRestoreDone = 812;
     static constexpr UINT kRestoreWaitMs = 500;
 
-    CCalyxMiscPage(CWnd* parent, const std::string& name, int resourceId, UINT restoreButton);
+    // rowsShown: false for a page that keeps, reads and reports the settings but shows its restore
+    // button alone.
+    CCalyxMiscPage(CWnd* parent, const std::string& name, int resourceId, const Controls& controls,
+                   bool rowsShown = true);
 
     BOOL OnInitDialog() override;
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
@@ -38,9 +54,6 @@ protected:
     void BindOtherControls() override;
     void OnQuestionAnswer(int tag, int button) override;
     void ReadFromDevice() override;
-    UINT ReportTitle() const override { return 2351; }
-    bool ReportOpensColumns() const override { return false; }
-    bool ReportClosesColumns() const override { return true; }
 
     // The device's restore command (online).
     virtual bool SendRestoreCommand();
@@ -50,6 +63,59 @@ private:
     void restoreOnline();
 
     UINT m_nRestoreButton;
+    std::array<PageRow, 3> m_rowTable;
     // An online restore waits for the settings to read back before it says so.
     bool m_bRestorePending = false;
+};
+
+// The ordinary set's page: the heater Auto or Off.
+class CCalyxMiscDlg : public CCalyxMiscPage
+{
+public:
+    static constexpr int kTemplate = IDD_CALYX_MISC_PAGES_383;
+    enum : UINT {
+        kFeedbackCaption = 1994, kFeedbackOn = 1995, kFeedbackOff = 1996, kFeedbackSelect = 1997,
+        kButtonsCaption = 2009, kButtonsOn = 1999, kButtonsOff = 2000, kButtonsSelect = 2001,
+        kHeaterCaption = 1998, kHeaterAuto = 2006, kHeaterOff = 2007, kHeaterSelect = 2008,
+        kRestore = 2005,
+    };
+
+    CCalyxMiscDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate)
+        : CCalyxMiscPage(parent, name, resourceId,
+                         {kFeedbackCaption, kFeedbackOn, kFeedbackOff, kFeedbackSelect, kButtonsCaption, kButtonsOn,
+                          kButtonsOff, kButtonsSelect, kHeaterCaption, kHeaterAuto, kHeaterOff, kHeaterSelect, kRestore,
+                          2353})
+    {
+    }
+};
+
+// The Plexa set's page, also the "Defaults" page of the Melos/Brask and Quarn trees (device types
+// 8, 9 and 10). It holds the on-screen feedback, camera buttons and heater (On or Off) of the
+// first-series models, reads them and reports them, but shows only its restore button; on types 8,
+// 9 and 10 it neither reads nor reports them, the button stands where the feedback's "On" button
+// is, and the fixed camera's restore command serves types 9 and 10.
+class CCalyxPlexaMiscDlg : public CCalyxMiscPage
+{
+public:
+    static constexpr int kTemplate = IDD_CALYX_MISC_PAGES_389;
+    enum : UINT {
+        kFeedbackCaption = 2066, kFeedbackOn = 2067, kFeedbackOff = 2068, kFeedbackSelect = 2069,
+        kButtonsCaption = 2070, kButtonsOn = 2071, kButtonsOff = 2072, kButtonsSelect = 2073,
+        kHeaterCaption = 2077, kHeaterOn = 2075, kHeaterOff = 2076, kHeaterSelect = 2078,
+        kRestore = 2074,
+    };
+
+    CCalyxPlexaMiscDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+    void UpdateControlLayout() override;
+    // Whether the page serves the first-series settings (not only the restore).
+    static bool HasSettings(const CSettingsPage& page);
+
+protected:
+    bool RowApplies(const PageRow& row) const override;
+    bool SendRestoreCommand() override;
+
+private:
+    // The view is a Melos/Brask (8) or Quarn (9, 10) device: the page serves the restore alone.
+    bool restoreOnly() const;
 };

@@ -41,33 +41,35 @@ BYTE* CCalyxPolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) 
     return index <= CalyxSelect::Last ? &flags[index] : nullptr;
 }
 
-bool CCalyxPolicy::Upload(CSettingsPage& page, const PageSetting& setting, int value) const
+namespace {
+// Runs the step of a setting's kind: per-mode steps take the live mode, area steps the page's area.
+// Without a session there is no step: false.
+template <class Mode, class Common, class Area, class Value>
+bool runStep(CSettingsPage& page, CalyxSetting::Kind kind, Mode mode, Common common, Area area, Value value)
 {
-    const CalyxSetting& s = calyxSetting(setting);
     if (!page.Session())
         return false;
     CCalyxSteps steps(page.Image());
-    switch (s.kind) {
-    case CalyxSetting::Kind::Mode: return s.modeUp && (steps.*s.modeUp)(value, kLiveMode);
-    case CalyxSetting::Kind::Common: return s.commonUp && (steps.*s.commonUp)(value);
-    case CalyxSetting::Kind::Area: return s.areaUp && (steps.*s.areaUp)(AreaOf(page), value, kLiveMode);
+    switch (kind) {
+    case CalyxSetting::Kind::Mode: return mode && (steps.*mode)(value, CCalyxPolicy::kLiveMode);
+    case CalyxSetting::Kind::Common: return common && (steps.*common)(value);
+    case CalyxSetting::Kind::Area: return area && (steps.*area)(CCalyxPolicy::AreaOf(page), value, CCalyxPolicy::kLiveMode);
     }
     return false;
+}
+} // namespace
+
+bool CCalyxPolicy::Upload(CSettingsPage& page, const PageSetting& setting, int value) const
+{
+    const CalyxSetting& s = calyxSetting(setting);
+    return runStep(page, s.kind, s.modeUp, s.commonUp, s.areaUp, value);
 }
 
 bool CCalyxPolicy::Download(CSettingsPage& page, const PageSetting& setting, int& value) const
 {
-    const CalyxSetting& s = calyxSetting(setting);
-    if (!page.Session())
-        return false;
-    CCalyxSteps steps(page.Image());
     // A step writes the value only when its read succeeded.
-    switch (s.kind) {
-    case CalyxSetting::Kind::Mode: return s.modeDown && (steps.*s.modeDown)(&value, kLiveMode);
-    case CalyxSetting::Kind::Common: return s.commonDown && (steps.*s.commonDown)(&value);
-    case CalyxSetting::Kind::Area: return s.areaDown && (steps.*s.areaDown)(AreaOf(page), &value, kLiveMode);
-    }
-    return false;
+    const CalyxSetting& s = calyxSetting(setting);
+    return runStep(page, s.kind, s.modeDown, s.commonDown, s.areaDown, &value);
 }
 
 // ---- The page base --------------------------------------------------------------------------------
@@ -136,9 +138,10 @@ void CCalyxPage::EnableValueByRule(const PageRow& row, bool enable)
     EnableControl(row.control2, on);
 }
 
-void CCalyxPage::ShowSelectByRule(const PageRow& row, bool show)
+bool CCalyxPage::WdrView(const CSettingsPage& page) { return static_cast<const CCalyxPage&>(page).ViewIsWdrModel(); }
+bool CCalyxPage::NewGenerationView(const CSettingsPage& page)
 {
-    ShowControl(row.select, show && !Online() && RowApplies(row));
+    return static_cast<const CCalyxPage&>(page).ViewIsNewGeneration();
 }
 
 bool CCalyxPage::ViewIsWdrModel() const { return Session() && Session()->IsCalyxWdrModel(Online()); }

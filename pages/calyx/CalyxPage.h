@@ -1,64 +1,21 @@
 // The Calyx compact domes (device type 4) on the page engine: the family's setting descriptor, its
-// policy and the base of its pages. Both sets of Calyx pages (the ordinary set and the Plexa set of
-// the first-series models) edit the type-4 block CALYX_SETTINGS_STRUCT of the page's view and its
-// Select flags (CalyxSelect::); a page is a static table of rows on CCalyxPage.
+// policy and the base of its pages. Both sets of pages (the ordinary set and the Plexa set of the
+// first-series models) edit the type-4 block CALYX_SETTINGS_STRUCT of the page's view (the online
+// or offline block when the page object is made) and its Select flags (CalyxSelect::).
 //
-// What every Calyx page does (the policy and the engine together):
-// - the values block and the Select flags are those of the session's current view when the page
-//   object is made (the online or the offline block), for the object's life;
-// - offline a change is stored in the field and marks the configuration modified; a Select tick
-//   sets the setting's flag to 1, an empty box to 0; no device traffic;
-// - online a change is written first, with camera mode 0 (the live mode) for a per-mode setting; the
-//   field takes the value only when the camera took it. A refused write keeps the old value and
-//   re-reads the page (timer 10, period 0), so the controls show what the camera holds. The Calyx
-//   step raises the failure notice itself: its text follows the device's error code (33: the OSD
-//   menu is open; 32: monochrome mode for a colour setting, not synchronised for a phase setting);
-// - online every showing re-reads the page's settings (timer 10), the reads silent;
-// - the "Select" heading and the Select boxes show offline only.
+// Online a change is written first, with camera mode 0 for a per-mode setting, and the field takes
+// the value only when the camera took it; a refused write re-reads the page (the Calyx step raises
+// the failure notice, worded by the device's error code). Every showing re-reads the page online.
 //
-// A row names its setting with one of the macros below:
-//     .at = CALYX_MODE(ALCLevel)        a per-mode setting: steps (value, mode) with mode 0
+// A row names its setting with one of the macros below, each taking the field and Select flag of
+// the same name and the steps CCalyxSteps::UploadCalyx<Name> / DownloadCalyx<Name>:
+//     .at = CALYX_MODE(ALCLevel)          a per-mode setting: steps (value, mode) with mode 0
 //     .at = CALYX_COMMON(Synchronization) a setting without a mode: steps (value)
-//     .at = CALYX_AREA(VMDAreaState)    a setting of a motion area: the page's index is the area
-//                                       (CSettingsPage::SetIndex), steps (area, value, mode 0)
-// Each macro takes the field and the Select flag of the same name (CALYX_SETTINGS_STRUCT::Name,
-// CalyxSelect::Name) and the steps CCalyxSteps::UploadCalyx<Name> / DownloadCalyx<Name>.
+//     .at = CALYX_AREA(VMDAreaState)      a motion area's setting, the page's index being the area
 //
-// The model's configuration entry of a setting decides: with State 0 the value control and the
-// Select box are disabled (the box shows a dimmed tick), no page rule enables them again (a step of
-// such a setting sends nothing, so a change would be stored as the camera's without reaching it),
-// and the report leaves the setting out. An optional setting (MarkOptional) with State 0 is hidden
-// altogether. A setting without an entry is enabled and reported.
-//
-// A page with a rule of its own hangs it on the engine's hooks (ArrangeGroups, AfterChange,
-// ReportLineApplies, ...) and enables controls only through EnableByRule / EnableValueByRule.
-// Report lines that depend on the model family test the identity of the page's own view
-// (ViewIsWdrModel, ViewIsFirstSeries, ViewIsNewGeneration).
-//
-// The report section is the engine's: "$K(2)" (ReportOpensColumns; false on the pages that do not
-// open the two columns), the group heading when the page opens the "Installer Options" group
-// (ReportGroup returns CalyxPageText::InstallerOptions), the title (ReportTitle: the page's caption
-// in the navigator), the tab stops, one line per row by the row's report wording, and "$k" at the
-// end where ReportClosesColumns says so.
-//
-// A page, in short:
-//     class CCalyxEnhanceDlg : public CCalyxPage
-//     {
-//     public:
-//         static constexpr int kTemplate = IDD_CALYX_ENHANCE_LOCKING_PAGES_378; // named here only
-//         CCalyxEnhanceDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate)
-//             : CCalyxPage(parent, name, resourceId)
-//         {
-//             static const PageRow kRows[] = {
-//                 {.setting = "ContourLevel", .caption = {1926, 2189}, .kind = PageControl::Slider,
-//                  .control = 1927, .range = {-15, 15}, .select = 1928, .at = CALYX_MODE(ContourLevel)},
-//             };
-//             SetRows(kRows);
-//         }
-//     protected:
-//         UINT ReportTitle() const override { return 2344; }
-//     };
-//     REGISTER_PAGE_CLASS(CCalyxEnhanceDlg);  // in its .cpp
+// A setting the model switches off (State 0) keeps its controls disabled and its Select box a
+// dimmed tick whatever a page rule says (its step sends nothing, so a change would be stored as the
+// camera's without reaching it), and leaves the report; an optional one (MarkOptional) is hidden.
 #pragma once
 
 #include "binding/calyx/CalyxSteps.h"
@@ -150,6 +107,11 @@ public:
 
     // Whether an optional setting is available (its entry not found, or found with State not 0).
     bool Available(const PageRow& row) const;
+    // Model tests of the page's view, as row and descriptor rules.
+    static bool WdrView(const CSettingsPage& page);
+    static bool NotWdrView(const CSettingsPage& page) { return !WdrView(page); }
+    static bool NewGenerationView(const CSettingsPage& page);
+
     // Whether the model switches the setting off (entry found with State 0).
     bool SwitchedOff(const PageRow& row) const { return Found(row) && State(row) == 0; }
 
@@ -171,8 +133,6 @@ protected:
     // takes the value control and the Select box; EnableValueByRule the value control alone.
     void EnableByRule(const PageRow& row, bool enable);
     void EnableValueByRule(const PageRow& row, bool enable);
-    // Shows or hides a row's Select box by a page rule: shown only offline and when the row applies.
-    void ShowSelectByRule(const PageRow& row, bool show);
 
     // Model tests for the report, made on the identity of the page's own view.
     bool ViewIsWdrModel() const;

@@ -1,10 +1,11 @@
-#include "pages/calyx/CalyxPlexaEnhanceDlg.h"
+#include "pages/calyx/CalyxPages.h"
 
 #include "pages/PageFactory.h"
 
 CCalyxPlexaEnhanceDlg::CCalyxPlexaEnhanceDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPage(parent, name, resourceId)
 {
+    static const PageDescriptor kPage{.title = 2344};
     static const PageRow kRows[] = {
         {.setting = "BLCMode", .caption = {kBlcCaption, 2210}, .kind = PageControl::Pair, .control = kBlcOn,
          .control2 = kBlcOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kBlcSelect,
@@ -13,6 +14,7 @@ CCalyxPlexaEnhanceDlg::CCalyxPlexaEnhanceDlg(CWnd* parent, const std::string& na
          .control = kAutoBlackOn, .control2 = kAutoBlackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
          .select = kAutoBlackSelect, .at = CALYX_MODE(AutoBlack), .report = ReportAs::Choice},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
 }
 

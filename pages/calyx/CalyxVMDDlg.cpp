@@ -1,4 +1,4 @@
-#include "pages/calyx/CalyxVMDDlg.h"
+#include "pages/calyx/CalyxPadPage.h"
 
 #include "adapters/DeviceControl.h"
 #include "binding/fixed/CameraSteps.h"
@@ -19,6 +19,7 @@ constexpr UINT kOffText = 2215, kSilentText = 2216, kOsdText = 2217;
 CCalyxVMDDlg::CCalyxVMDDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPadPage(parent, name, resourceId)
 {
+    static const PageDescriptor kPage{.title = 2347, .closesColumns = true};
     static const PageRow kRows[] = {
         // Off, Silent, OSD.
         {.setting = "VMDMode", .caption = {kModeCaption, 2214}, .kind = PageControl::List, .control = kMode,
@@ -35,6 +36,7 @@ CCalyxVMDDlg::CCalyxVMDDlg(CWnd* parent, const std::string& name, int resourceId
         // the windows of all four areas.
         {.caption = {kWindowCaption, 2224}, .select = kWindowSelect, .report = ReportAs::Nothing},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
     // An arrow sends a whole stroke on its press and one more release when its button comes up.
     Pad().SetArrowRule(CCameraKeyPad::ArrowRule::PressReleaseOnDownReleaseOnUp);

@@ -7,24 +7,12 @@ namespace {
 
 constexpr UINT kColorBar = 2505;
 
-// Pattern codes of the camera and their texts; the other models list them all in code order.
-const std::vector<PageChoice>& allPatterns()
-{
-    static const std::vector<PageChoice> list = {{0, kColorBar}, {1, 2556}, {2, 2509}, {3, 2506}, {4, 2511},
-                                                 {5, 2555}, {6, 2700}, {7, 2701}, {8, 2702}};
-    return list;
-}
-const std::vector<PageChoice>& otherPatterns()
-{
-    static const std::vector<PageChoice> list(allPatterns().begin(), allPatterns().begin() + 6);
-    return list;
-}
-const std::vector<PageChoice>& ruxPatterns()
-{
-    static const std::vector<PageChoice> list = {{0, kColorBar}, {6, 2700}, {7, 2701}, {8, 2702}, {4, 2511}};
-    return list;
-}
+// Pattern codes of the camera and their texts, the other models' in code order.
+const std::vector<PageChoice> kOtherPatterns = {{0, kColorBar}, {1, 2556}, {2, 2509}, {3, 2506}, {4, 2511}, {5, 2555}};
+const std::vector<PageChoice> kRuxPatterns = {{0, kColorBar}, {6, 2700}, {7, 2701}, {8, 2702}, {4, 2511}};
 
+
+const PageDescriptor kPage{.title = 2495};
 } // namespace
 
 CCameraBraskTestPatterns::CCameraBraskTestPatterns(CWnd* parent, const std::string& name, int resourceId)
@@ -43,14 +31,13 @@ CCameraBraskTestPatterns::CCameraBraskTestPatterns(CWnd* parent, const std::stri
          .at = PLATFORM_BOTH_COMMON(TPGActivate), .report = ReportAs::Nothing, .extras = {kActivate}},
     };
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
-
-bool CCameraBraskTestPatterns::ruxFamily() const { return Session() && Session()->IsRux5085Family(Online()); }
 
 const std::vector<PageChoice>& CCameraBraskTestPatterns::ChoicesOf(const PageRow& row) const
 {
     if (row.control == kPattern)
-        return ruxFamily() ? ruxPatterns() : otherPatterns();
+        return Rux() ? kRuxPatterns : kOtherPatterns;
     return row.choices;
 }
 

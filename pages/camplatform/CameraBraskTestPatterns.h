@@ -5,7 +5,7 @@
 // pattern cannot be changed.
 #pragma once
 
-#include "pages/camplatform/PlatformCommonPage.h"
+#include "pages/camplatform/PlatformPage.h"
 #include "resources/ResourceIds.h"
 
 class CCameraBraskTestPatterns : public CPlatformCommonPage
@@ -27,8 +27,4 @@ protected:
     void BindOtherControls() override;
     void ArrangeGroups() override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
-    UINT ReportTitle() const override { return 2495; }
-
-private:
-    bool ruxFamily() const;
 };

@@ -1,27 +1,27 @@
 #include "pages/camplatform/CameraDayNightRT55.h"
 
 #include "pages/PageFactory.h"
-#include "pages/camplatform/PlatformCommonPage.h"
 #include "session/DeviceSession.h"
 
 namespace {
+// The page's own view: online the connected camera's model, offline the configuration's. Another
+// model's view keeps only the columns' opening.
+const PageDescriptor kPage{.title = 142, .reportedWhen = {.test = [](const CSettingsPage& page) {
+                               return page.Session() && page.Session()->IsPlatformCamera(page.Online());
+                           }}};
 
-// A field of the camera mode record, always through the camera steps (mode first).
-template <auto Field, int Select, auto Up, auto Down>
-inline const PlatformSetting kQuarnMode = [] {
-    PlatformSetting s;
-    s.mode = Field;
-    s.select = Select;
-    s.modeUp = Up;
-    s.modeDown = Down;
-    return s;
-}();
-#define QUARN_MODE(Name)                                                                                           \
-    (&kQuarnMode<&CAMERA_MODE_STRUCT::Name, CameraSelect::Name, &CCameraSteps::UploadCamera##Name,                 \
-                 &CCameraSteps::DownloadCamera##Name>)
-
-const PlatformSetting& photoLevel() { return *QUARN_MODE(DayNightSwitchLevelPhoto); }
-
+// The switch level belongs to the automatic choices; the photocell's may be switched off for the
+// model on its own.
+bool levelFree(const CSettingsPage& page)
+{
+    using P = CCameraDayNightRT55;
+    if (page.RuleHolds({"DayNightColor", {P::kAutoVideo}}))
+        return true;
+    if (!page.RuleHolds({"DayNightColor", {P::kAutoPhotocell}}))
+        return false;
+    ConfigEntry entry;
+    return !page.Session() || !page.Session()->GetConfigEntry("DayNightSwitchLevelPhoto", entry) || entry.State != 0;
+}
 } // namespace
 
 CCameraDayNightRT55::CCameraDayNightRT55(CWnd* parent, const std::string& name, int resourceId)
@@ -30,31 +30,36 @@ CCameraDayNightRT55::CCameraDayNightRT55(CWnd* parent, const std::string& name, 
     static const PageRow kRows[] = {
         {.setting = "DayNightColor", .caption = {kColorCaption, 440}, .kind = PageControl::List, .control = kColor,
          .choices = {{kFixedColor, 441}, {kMonochrome, 442}, {kAutoVideo, 2597}, {kAutoPhotocell, 2590}},
-         .select = kColorSelect, .at = QUARN_MODE(DayNightColor)},
+         .select = kColorSelect, .at = PLATFORM_CAMERA_MODE(DayNightColor)},
         // The video level's descriptor; the photocell's takes its place under "Auto Photocell".
         {.setting = "DayNightSwitchLevel", .caption = {kLevelCaption, 444}, .kind = PageControl::Slider,
-         .control = kLevel, .range = {-15, 15}, .select = kLevelSelect, .at = QUARN_MODE(DayNightSwitchLevel)},
+         .control = kLevel, .range = {-15, 15}, .select = kLevelSelect, .at = PLATFORM_CAMERA_MODE(DayNightSwitchLevel),
+         .enabledWhen = {.test = levelFree}},
         // Motion (1), Color (0).
         {.setting = "DayNightPriority", .caption = {kPriorityCaption, 445}, .kind = PageControl::Pair,
          .control = kPriorityMotion, .control2 = kPriorityColor, .choices = {{1, 447}, {0, 446}}, 
-         .select = kPrioritySelect, .at = QUARN_MODE(DayNightPriority)},
+         .select = kPrioritySelect, .at = PLATFORM_CAMERA_MODE(DayNightPriority),
+         .enabledWhen = {"DayNightColor", {kAutoVideo}}},
         // Enhanced (1), Normal (0).
         {.setting = "DayNightIRContrast", .caption = {kContrastCaption, 448}, .kind = PageControl::Pair,
          .control = kContrastEnhanced, .control2 = kContrastNormal, .choices = {{1, 450}, {0, 449}}, 
-         .select = kContrastSelect, .at = QUARN_MODE(DayNightIRContrast)},
+         .select = kContrastSelect, .at = PLATFORM_CAMERA_MODE(DayNightIRContrast),
+         .enabledWhen = {"DayNightColor", {kFixedColor}, true}},
         // On (1), Off (0).
         {.setting = "DayNightMonoBurst", .caption = {kBurstCaption, 2565}, .kind = PageControl::Pair,
          .control = kBurstOn, .control2 = kBurstOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
-         .select = kBurstSelect, .at = QUARN_MODE(DayNightMonoBurst)},
+         .select = kBurstSelect, .at = PLATFORM_CAMERA_MODE(DayNightMonoBurst),
+         .enabledWhen = {"DayNightColor", {kFixedColor}, true}},
     };
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 int CCameraDayNightRT55::choice() { return ValueOf(row(kColor)); }
 
 const PageSetting& CCameraDayNightRT55::levelSetting()
 {
-    return choice() == kAutoPhotocell ? photoLevel() : *row(kLevel).at;
+    return choice() == kAutoPhotocell ? *PLATFORM_CAMERA_MODE(DayNightSwitchLevelPhoto) : *row(kLevel).at;
 }
 
 std::int32_t* CCameraDayNightRT55::FieldOf(const PageRow& r)
@@ -93,11 +98,7 @@ LRESULT CCameraDayNightRT55::OnSettingChanged(UINT controlId, LPARAM value)
             return 0;
         }
     }
-    const LRESULT result = CPlatformPage::OnSettingChanged(controlId, value);
-    // A new choice (or a refused one) rearranges the page at once.
-    if (m_hWnd && (controlId == kColor || controlId == kLevel))
-        UpdateControlLayout();
-    return result;
+    return CPlatformPage::OnSettingChanged(controlId, value);
 }
 
 void CCameraDayNightRT55::ReadFromDevice()
@@ -136,40 +137,13 @@ void CCameraDayNightRT55::showLevelSelect()
 
 void CCameraDayNightRT55::ArrangeGroups()
 {
-    const int c = choice();
-    // The photocell level may be switched off for the model on its own.
-    bool photoOn = true;
-    if (c == kAutoPhotocell && Session()) {
-        ConfigEntry entry;
-        photoOn = !Session()->GetConfigEntry("DayNightSwitchLevelPhoto", entry) || entry.State != 0;
-    }
-    EnableByRule(row(kLevel), (c == kAutoVideo || c == kAutoPhotocell) && photoOn);
-    EnableByRule(row(kPriorityMotion), c == kAutoVideo);
-    EnableByRule(row(kContrastEnhanced), c != kFixedColor);
-    EnableByRule(row(kBurstOn), c != kFixedColor);
     // The slider's box shows the flag of the level the slider edits now.
     showLevelSelect();
 }
 
-bool CCameraDayNightRT55::reported() const
-{
-    // The page's own view: online the connected camera's model, offline the configuration's.
-    return Session() && Session()->IsPlatformCamera(Online());
-}
-
-void CCameraDayNightRT55::WriteReportHead(ReportContext& context)
-{
-    Print(context, "$K(2)");
-    if (!reported())
-        return;
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
-}
-
 void CCameraDayNightRT55::WriteReportLines(ReportContext& context)
 {
-    if (!reported() || !SettingsArea())
+    if (!SettingsArea())
         return;
     const CAMERA_MODE_STRUCT& m = Camera()->Mode[ModeIndex()];
     const int c = m.DayNightColor;
@@ -189,13 +163,6 @@ void CCameraDayNightRT55::WriteReportLines(ReportContext& context)
         // The level in use is the photocell's.
         Print(context, "%r$t%d$n", 2591, m.DayNightSwitchLevelPhoto);
     }
-}
-
-void CCameraDayNightRT55::WriteReportTail(ReportContext& context)
-{
-    // The section closes no columns.
-    if (reported())
-        Print(context, "%s", context.settingTabStops.c_str());
 }
 
 REGISTER_PAGE_CLASS(CCameraDayNightRT55);

@@ -34,17 +34,13 @@ protected:
     void ArrangeGroups() override;
     bool UploadRow(const PageRow& row, int value) override;
     void ReadFromDevice() override;
-    UINT ReportTitle() const override { return 142; }
-    void WriteReportHead(ReportContext& context) override;
     void WriteReportLines(ReportContext& context) override;
-    void WriteReportTail(ReportContext& context) override;
 
 private:
     int choice();
     // The switch level the slider edits now: the photocell's under "Auto Photocell", else the
     // video level's.
     const PageSetting& levelSetting();
-    bool reported() const;
     void showLevelSelect();
     const PageRow& row(UINT control) const { return *RowOf(control); }
 };

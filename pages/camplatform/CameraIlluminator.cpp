@@ -2,6 +2,10 @@
 
 #include "pages/PageFactory.h"
 
+namespace {
+const PageDescriptor kPage{.title = 2593, .tail = ReportTail::None};
+} // namespace
+
 CCameraIlluminator::CCameraIlluminator(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)
 {
@@ -14,11 +18,7 @@ CCameraIlluminator::CCameraIlluminator(CWnd* parent, const std::string& name, in
          .at = PLATFORM_CAMERA_MODE(IlluminatorIntensity)},
     };
     SetRows(kRows);
-}
-
-void CCameraIlluminator::AfterChange(const PageRow&, int)
-{
-    UpdateControlLayout();
+    SetDescriptor(kPage);
 }
 
 void CCameraIlluminator::WriteReportLines(ReportContext& context)

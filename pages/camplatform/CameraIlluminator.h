@@ -18,9 +18,6 @@ public:
     CCameraIlluminator(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
 protected:
-    void AfterChange(const PageRow& row, int value) override;
-    UINT ReportTitle() const override { return 2593; }
     // Both lines whatever the model's table says, and nothing after them.
     void WriteReportLines(ReportContext& context) override;
-    void WriteReportTail(ReportContext&) override {}
 };

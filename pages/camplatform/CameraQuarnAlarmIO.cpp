@@ -1,7 +1,6 @@
 #include "pages/camplatform/CameraQuarnAlarmIO.h"
 
 #include "pages/PageFactory.h"
-#include "pages/camplatform/PlatformCommonPage.h"
 #include "session/DeviceSession.h"
 
 namespace {
@@ -32,6 +31,22 @@ int actionPosition(const CSettingsPage& page, int value)
     return page.ChoiceIndex(*row, value);
 }
 
+
+// The relay row takes the contact row's place by hand (ArrangeGroups); hidden rows keep theirs.
+const PageDescriptor kPage{.title = 113, .closesColumns = true, .keepsPlaces = true};
+
+bool recorder(const CSettingsPage& page) { return page.Session() && page.Session()->IsKwrRecorder(page.Online()); }
+bool hasContact(const CSettingsPage& page) { return page.Session() && page.Session()->HasAlarmContact(page.Online()); }
+// The encoder has no alarm input (it has a page of its own; kept for a view that shows this one),
+// and the recorder's is fixed.
+const PageRule kInputShown{.test = [](const CSettingsPage& page) {
+    return !(page.Session() && page.Session()->IsKweEncoder(page.Online()));
+}};
+const PageRule kInputFree{.test = [](const CSettingsPage& page) { return !recorder(page); }};
+// The remote relay is the output's only while an external device drives it; the contact row is
+// there where the camera has a contact.
+const PageRule kExternal{"AlarmOutSelect", {0}};
+const PageRule kHasContact{.test = hasContact};
 } // namespace
 
 CCameraQuarnAlarmIO::CCameraQuarnAlarmIO(CWnd* parent, const std::string& name, int resourceId)
@@ -40,31 +55,32 @@ CCameraQuarnAlarmIO::CCameraQuarnAlarmIO(CWnd* parent, const std::string& name, 
     // In the order of the report and of the re-read.
     static const PageRow kRows[] = {
         {.setting = "AlarmOutSelect", .caption = {kOutputCaption, 2517}, .kind = PageControl::List, .control = kOutput,
-         .select = kOutputSelect, .at = PLATFORM_COMMON(AlarmOutSelect)},
+         .select = kOutputSelect, .at = PLATFORM_COMMON(AlarmOutSelect), .report = ReportAs::Choice},
         // Open (0) and Closed (1).
         {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOpen,
-         .control2 = kRelayClosed, .select = kRelaySelect, .at = PLATFORM_COMMON(AlarmOutRelay)},
+         .control2 = kRelayClosed, .select = kRelaySelect, .at = PLATFORM_COMMON(AlarmOutRelay),
+         .report = ReportAs::Choice, .reportCaption = 593, .shownWhen = kExternal, .reportedWhen = kExternal},
         {.setting = "AlarmInActive", .caption = {kInputCaption, 2073}, .kind = PageControl::List, .control = kInput,
-         .choices = {{0, kNone}, {1, kHigh}, {2, kLow}}, .select = kInputSelect, .at = PLATFORM_COMMON(AlarmInActive)},
+         .choices = {{0, kNone}, {1, kHigh}, {2, kLow}}, .select = kInputSelect, .at = PLATFORM_COMMON(AlarmInActive),
+         .report = ReportAs::Choice, .shownWhen = kInputShown, .enabledWhen = kInputFree},
         {.setting = "AlarmInAction", .caption = {kActionCaption, 2519}, .kind = PageControl::List, .control = kAction,
-         .select = kActionSelect, .at = PLATFORM_COMMON(AlarmInAction), .positionOfValue = actionPosition},
+         .select = kActionSelect, .at = PLATFORM_COMMON(AlarmInAction), .report = ReportAs::Choice,
+         .positionOfValue = actionPosition},
         {.setting = "AlarmOutContact", .caption = {kContactCaption, 2598}, .kind = PageControl::List, .control = kContact,
-         .choices = {{0, 2599}, {1, 2600}}, .select = kContactSelect, .at = PLATFORM_COMMON(AlarmOutContact)},
+         .choices = {{0, 2599}, {1, 2600}}, .select = kContactSelect, .at = PLATFORM_COMMON(AlarmOutContact),
+         .report = ReportAs::Choice, .shownWhen = kHasContact, .reportedWhen = kHasContact},
     };
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
-
-bool CCameraQuarnAlarmIO::recorder() const { return Session() && Session()->IsKwrRecorder(Online()); }
-
-bool CCameraQuarnAlarmIO::contactFlag() const { return Session() && Session()->HasAlarmContact(Online()); }
 
 const std::vector<PageChoice>& CCameraQuarnAlarmIO::ChoicesOf(const PageRow& r) const
 {
     switch (r.control) {
-    case kOutput: return recorder() ? kRecorderOutputs : kOutputs;
-    case kAction: return recorder() ? kRecorderActions : kActions;
+    case kOutput: return recorder(*this) ? kRecorderOutputs : kOutputs;
+    case kAction: return recorder(*this) ? kRecorderActions : kActions;
     // The words of the camera's relay: Active/Inactive where it has the contact.
-    case kRelayOpen: return contactFlag() ? kContactRelay : kRelay;
+    case kRelayOpen: return hasContact(*this) ? kContactRelay : kRelay;
     default: return r.choices;
     }
 }
@@ -87,37 +103,13 @@ void CCameraQuarnAlarmIO::BindOtherControls()
 
 void CCameraQuarnAlarmIO::ArrangeGroups()
 {
-    // The recorder's input is fixed; a setting the model switches off stays off on any camera.
-    const bool inputFree = !recorder();
-    EnableByRule(row(kInput), inputFree);
-    EnableControl(kInputCaption, inputFree);
-
-    updateRelayRow();
-
-    // The encoder has no alarm input (it has a page of its own; kept for a view that shows this one).
-    if (Session() && Session()->IsKweEncoder(Online())) {
-        ShowRow(row(kInput), false);
-    } else {
-        ShowControl(kInputCaption, true);
-        ShowControl(kInput, true);
-        ShowControl(kInputSelect, !Online());
-    }
-
-    if (contactFlag()) {
-        // The relay row goes back below the contact row, which may have been hidden before.
+    EnableControl(kInputCaption, !recorder(*this));
+    // Without a contact the relay row stands in the contact row's place; with one it goes back
+    // below it.
+    if (hasContact(*this))
         restoreRelayRow();
-        ShowRow(row(kContact), true);
-    } else {
-        ShowRow(row(kContact), false);
+    else
         moveRelayRowUp();
-    }
-}
-
-void CCameraQuarnAlarmIO::updateRelayRow()
-{
-    // The remote relay is the output's only while an external device drives it.
-    const bool external = ValueOf(row(kOutput)) == 0;
-    ShowRow(row(kRelayOpen), external);
 }
 
 void CCameraQuarnAlarmIO::moveRelayRowUp()
@@ -141,15 +133,6 @@ void CCameraQuarnAlarmIO::restoreRelayRow()
         MoveControl(h.id, h.rect);
 }
 
-LRESULT CCameraQuarnAlarmIO::OnSettingChanged(UINT controlId, LPARAM value)
-{
-    const LRESULT result = CPlatformPage::OnSettingChanged(controlId, value);
-    // The relay row follows the stored output source at once, a refused one included.
-    if (m_hWnd && controlId == kOutput)
-        updateRelayRow();
-    return result;
-}
-
 void CCameraQuarnAlarmIO::ReadFromDevice()
 {
     DownloadRow(row(kOutput));
@@ -159,23 +142,6 @@ void CCameraQuarnAlarmIO::ReadFromDevice()
     // The contact read also tells whether the camera has a contact at all.
     if (Session() && Session()->IsPlatformCameraNoEncoder(Online()))
         DownloadRow(row(kContact));
-}
-
-void CCameraQuarnAlarmIO::WriteReportLines(ReportContext& context)
-{
-    if (!SettingsArea())
-        return;
-    const int output = ValueOf(row(kOutput));
-    if (LineRule("AlarmOutSelect"))
-        PrintChoice(context, 2517, row(kOutput), output);
-    if (output == 0 && LineRule("AlarmOutRelay"))
-        PrintChoice(context, 593, row(kRelayOpen), ValueOf(row(kRelayOpen)));
-    if (LineRule("AlarmInActive"))
-        PrintChoice(context, 2073, row(kInput), ValueOf(row(kInput)));
-    if (LineRule("AlarmInAction"))
-        PrintChoice(context, 2519, row(kAction), ValueOf(row(kAction)));
-    if (contactFlag() && LineRule("AlarmOutContact"))
-        PrintChoice(context, 2598, row(kContact), ValueOf(row(kContact)));
 }
 
 REGISTER_PAGE_CLASS(CCameraQuarnAlarmIO);

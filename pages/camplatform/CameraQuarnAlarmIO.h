@@ -29,21 +29,14 @@ public:
     CCameraQuarnAlarmIO(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     BOOL OnInitDialog() override;
-    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
 protected:
     void BindOtherControls() override;
     void ArrangeGroups() override;
     void ReadFromDevice() override;
-    UINT ReportTitle() const override { return 113; }
-    bool ReportClosesColumns() const override { return true; }
-    void WriteReportLines(ReportContext& context) override;
 
 private:
-    bool recorder() const;
-    bool contactFlag() const;
-    void updateRelayRow();
     void moveRelayRowUp();
     void restoreRelayRow();
     const PageRow& row(UINT control) const { return *RowOf(control); }

@@ -11,12 +11,10 @@
 
 namespace {
 // The text's Select flags (camera block, Plexa); the text itself is written by the page.
-const PlatformSetting kIdSelectFlag = [] {
-    PlatformSetting s;
-    s.select = CameraSelect::CameraIdQuarn;
-    s.plexaSelect = PlexaSelect::CameraId;
-    return s;
-}();
+const PlatformSetting& kIdSelectFlag =
+    platformsetting::kShared<nullptr, CameraSelect::CameraIdQuarn, nullptr, nullptr, nullptr, PlexaSelect::CameraId, nullptr, nullptr>;
+
+bool notRux(const CSettingsPage& page) { return !static_cast<const CPlatformPage&>(page).Rux(); }
 
 const std::vector<PageChoice> kPositions = {{0, 2558}, {1, 2559}, {2, 2560}, {3, 2561}, {4, 2562}};
 const std::vector<PageChoice> kOnOff = {{1, 859}, {0, 860}};
@@ -31,6 +29,8 @@ void padded(const std::string& bytes, char (&buffer)[kIdBuffer])
     devicetext::Store(buffer, sizeof buffer, bytes, std::size_t(CCameraQuarnCameraID::kIdLength), ' ');
     buffer[CCameraQuarnCameraID::kIdLength] = '\0';
 }
+
+const PageDescriptor kPage{.title = 144, .closesColumns = true};
 } // namespace
 
 CCameraQuarnCameraID::CCameraQuarnCameraID(CWnd* parent, const std::string& name, int resourceId)
@@ -61,12 +61,12 @@ CCameraQuarnCameraID::CCameraQuarnCameraID(CWnd* parent, const std::string& name
          .control = kFeedbackOn, .control2 = kFeedbackOff, .choices = kOnOff, 
          .select = kFeedbackSelect,
          .at = PLATFORM_SHARED(OSDFeedbackQuarn, CameraSelect::OSDFeedbackQuarn, OSDFeedback, OSDFeedback),
-         .report = ReportAs::Choice},
+         .report = ReportAs::Choice,
+         .shownWhen = {.test = notRux}},
     };
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
-
-bool CCameraQuarnCameraID::rux() const { return Session() && Session()->IsRux5085Family(Online()); }
 
 char* CCameraQuarnCameraID::idField()
 {
@@ -87,7 +87,7 @@ void CCameraQuarnCameraID::BindOtherControls()
     if (CKLTEditBox* box = edit.Ctrl()) {
         box->SetMaxLength(kIdLength);  // bytes: one a character in the code page
         box->SetAlignment(0);
-        if (rux())
+        if (Rux())
             box->SetValidationPattern("[0-9A-Z ]*");
     }
     AddCaption(kMacCaption, 196);
@@ -103,9 +103,6 @@ void CCameraQuarnCameraID::ArrangeGroups()
     // The connected camera's address, in both views; nothing when no camera is connected.
     if (CLabelWrapper* mac = dynamic_cast<CLabelWrapper*>(Wrapper(kMac)))
         mac->SetText(Session() && Session()->IsOnline() ? Session()->GetOnlineMacAddress() : CString(), FALSE);
-    if (rux())
-        for (UINT id : {UINT(kFeedbackCaption), UINT(kFeedbackOn), UINT(kFeedbackOff), UINT(kFeedbackSelect)})
-            ShowControl(id, false);
 }
 
 bool CCameraQuarnCameraID::OnOtherControl(UINT controlId, LPARAM, bool& failed)
@@ -149,7 +146,7 @@ void CCameraQuarnCameraID::ReadFromDevice()
     }
     // The camera's order: positions, ticker bar, feedback (not on the Rux 5085 family), border.
     for (UINT id : {UINT(kPosition), UINT(kModeId), UINT(kTickerOn), UINT(kFeedbackOn), UINT(kBorderOn)}) {
-        if (id == kFeedbackOn && !CalyxBinding() && rux())
+        if (id == kFeedbackOn && !CalyxBinding() && Rux())
             continue;
         if (const PageRow* row = RowOf(id))
             DownloadRow(*row);

@@ -37,12 +37,9 @@ protected:
     void ArrangeGroups() override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void ReadFromDevice() override;
-    UINT ReportTitle() const override { return 144; }
-    bool ReportClosesColumns() const override { return true; }
     void WriteReportLines(ReportContext& context) override;
 
 private:
-    bool rux() const;
     // The text field of the binding chosen now (20 bytes), nullptr without one.
     char* idField();
 };

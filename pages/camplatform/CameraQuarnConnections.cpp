@@ -21,6 +21,12 @@ constexpr UINT kLevelQuestion = 2588, kAutoSetupQuestion = 811, kNoDevice = 815;
 // The cable types and their texts; the Rux 5085 family's list lacks "Coax 12".
 const std::vector<PageChoice> kAllCables = {{0, 622}, {1, 623}, {2, 624}, {3, 625}, {4, 626}};
 const std::vector<PageChoice> kRuxCables = {{0, 622}, {1, 623}, {2, 624}, {4, 626}};
+// The KJN-9095 has no cable compensation.
+const PageRule kCableRows{.test = [](const CSettingsPage& page) {
+    return !(page.Session() && page.Session()->IsModelKjn9095(page.Online()));
+}};
+
+const PageDescriptor kPage{.title = 2494, .closesColumns = true};
 } // namespace
 
 CCameraQuarnConnections::CCameraQuarnConnections(CWnd* parent, const std::string& name, int resourceId)
@@ -42,18 +48,22 @@ CCameraQuarnConnections::CCameraQuarnConnections(CWnd* parent, const std::string
         {.setting = "SyncIn", .caption = {kSyncCaption, 2566}, .kind = PageControl::Pair, .control = kSyncHigh,
          .control2 = kSyncLow, .choices = {{1, 464}, {0, 646}}, 
          .select = kSyncSelect, .at = PLATFORM_COMMON(SyncIn), .report = ReportAs::Choice},
-        // The choices follow the model (ChoicesOf).
+        // The cable rows are reported for every model and shown where it has them. The choices
+        // follow the model (ChoicesOf).
         {.setting = "CableCompType", .caption = {kCableCaption, kCableCompCaption}, .kind = PageControl::List,
          .control = kCable, .select = kCableSelect, .at = PLATFORM_COMMON(CableCompType),
-         .report = ReportAs::Choice},
-        // Written only on the user's confirmation (OnQuestionAnswer).
+         .report = ReportAs::Choice, .shownWhen = kCableRows},
+        // Written only on the user's confirmation (OnQuestionAnswer); without compensation it rests.
         {.setting = "CableCompLevel", .caption = {kLevelCaption, 627}, .kind = PageControl::Slider, .control = kLevel,
-         .range = {0, 15}, .select = kLevelSelect, .at = PLATFORM_COMMON(CableCompLevel)},
+         .range = {0, 15}, .select = kLevelSelect, .at = PLATFORM_COMMON(CableCompLevel), .shownWhen = kCableRows,
+         .enabledWhen = {"CableCompType", {0}, true}},
+        // The camera's measurement of the cable and the note under it.
+        {.report = ReportAs::Nothing, .extras = {kAutoSetup, kNote}, .shownWhen = kCableRows},
     };
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
-bool CCameraQuarnConnections::rux() const { return Session() && Session()->IsRux5085Family(Online()); }
 bool CCameraQuarnConnections::khs() const { return Session() && Session()->IsModelKhs5085(Online()); }
 bool CCameraQuarnConnections::kjn() const { return Session() && Session()->IsModelKjn9095(Online()); }
 
@@ -68,7 +78,7 @@ const std::vector<PageChoice>& CCameraQuarnConnections::ChoicesOf(const PageRow&
     if (row.control != kCable)
         return row.choices;
     // The Rux 5085 family's list lacks "Coax 12" (3).
-    return rux() ? kRuxCables : kAllCables;
+    return Rux() ? kRuxCables : kAllCables;
 }
 
 void CCameraQuarnConnections::BindOtherControls()
@@ -83,10 +93,9 @@ void CCameraQuarnConnections::BindOtherControls()
         note.FitHeightToText(this);
     }
     // A typed level goes the same way as a dragged one: through the question.
-    if (rux())
+    if (Rux())
         if (CSliderEditWrapper* w = Slider(kLevel); w && w->Ctrl())
             w->Ctrl()->SetEditBoxEnabled(FALSE);
-    m_bStacked = false;
 }
 
 void CCameraQuarnConnections::OnLookup(const PageRow& row)
@@ -106,62 +115,9 @@ bool CCameraQuarnConnections::RowApplies(const PageRow& row) const
 {
     switch (row.control) {
     case kNotchOn:
-    case kSyncHigh: return !rux();
+    case kSyncHigh: return !Rux();
     case kHeaterAuto: return khs();
     default: return true;  // the cable rows are reported for every model, shown where it has them
-    }
-}
-
-void CCameraQuarnConnections::ArrangeGroups()
-{
-    const CAMERA_SETTINGS_STRUCT* camera = Camera();
-    if (kjn()) {
-        // No cable compensation on this model: the group stays hidden whatever the type.
-        for (UINT id : {UINT(kCableCaption), UINT(kCable), UINT(kCableSelect), UINT(kLevelCaption), UINT(kLevel),
-                        UINT(kLevelSelect), UINT(kAutoSetup), UINT(kNote)})
-            ShowControl(id, false);
-    } else if (camera) {
-        // Without compensation the level rests.
-        const bool on = camera->CableCompType != 0;
-        if (const PageRow* level = RowOf(kLevel))
-            EnableByRule(*level, on);
-    }
-    stackGroups();
-}
-
-void CCameraQuarnConnections::stackGroups()
-{
-    if (m_bStacked || !m_hWnd)
-        return;
-    m_bStacked = true;
-    // The rows a model lacks leave no hole: the rows it has move up, each keeping its height.
-    struct Group
-    {
-        std::vector<UINT> ids;
-        bool shown;
-    };
-    const std::vector<Group> groups = {
-        {{kSyncCaption, kSyncHigh, kSyncLow, kSyncSelect}, !rux()},
-        {{kNotchCaption, kNotchOn, kNotchOff, kNotchSelect}, !rux()},
-        {{kButtonsCaption, kButtonsOn, kButtonsOff, kButtonsSelect}, true},
-        {{kHeaterCaption, kHeaterAuto, kHeaterOff, kHeaterSelect}, khs()},
-        {{kCableCaption, kCable, kCableSelect, kLevelCaption, kLevel, kLevelSelect, kAutoSetup, kNote}, !kjn()},
-    };
-    std::vector<int> tops;
-    for (const Group& g : groups)
-        tops.push_back(ControlRect(g.ids.front()).top);
-    int next = tops.front();
-    for (size_t i = 0; i < groups.size(); ++i) {
-        if (!groups[i].shown)
-            continue;
-        const int shift = next - tops[i];
-        if (shift != 0)
-            for (UINT id : groups[i].ids) {
-                CRect r = ControlRect(id);
-                r.OffsetRect(0, shift);
-                MoveControl(id, r);
-            }
-        next += (i + 1 < groups.size() ? tops[i + 1] - tops[i] : 0);
     }
 }
 
@@ -195,12 +151,6 @@ LRESULT CCameraQuarnConnections::OnSettingChanged(UINT controlId, LPARAM value)
     case kAutoSetup:
         OnAutoSetup();
         return 0;
-    case kCable: {
-        const LRESULT r = CPlatformPage::OnSettingChanged(controlId, value);
-        // The level's group follows the type, also when the camera refused it.
-        UpdateControlLayout();
-        return r;
-    }
     default: return CPlatformPage::OnSettingChanged(controlId, value);
     }
 }

@@ -40,22 +40,15 @@ protected:
     void BindOtherControls() override;
     void OnLookup(const PageRow& row) override;
     bool RowApplies(const PageRow& row) const override;
-    void ArrangeGroups() override;
     void ReadFromDevice() override;
     void OnQuestionAnswer(int tag, int button) override;
-    UINT ReportTitle() const override { return 2494; }
-    bool ReportClosesColumns() const override { return true; }
 
 private:
-    bool rux() const;
     bool khs() const;
     bool kjn() const;
     // The heater's Select flag: 32 bits, read and written as a whole.
     std::int32_t* heaterSelect() const;
     // The cable type of the list's chosen item (the stored one when none is chosen).
     int chosenCableType();
-    void stackGroups();
     void onLevelChanged();
-
-    bool m_bStacked = false;
 };

@@ -8,21 +8,6 @@
 
 namespace {
 
-// A mode setting that only the fixed-camera binding has (the Rux 5085 family's): its steps are
-// the camera's whatever the device type.
-template <auto Field, int Select, auto Up, auto Down>
-inline const PlatformSetting kCameraOnly = [] {
-    PlatformSetting s;
-    s.mode = Field;
-    s.select = Select;
-    s.modeUp = Up;
-    s.modeDown = Down;
-    return s;
-}();
-#define CAMERA_ONLY(Field, Select, Step)                                                                         \
-    (&kCameraOnly<&CAMERA_MODE_STRUCT::Field, CameraSelect::Select, &CCameraSteps::UploadCamera##Step,           \
-                  &CCameraSteps::DownloadCamera##Step>)
-
 constexpr UINT kOff = 2551, kQj = 2552, kTwoX = 2553, kSmartBlc = 2554, kTwoXSmartBlc = 2604, kHdr = 2703;
 
 const std::vector<PageChoice> kType10 = {{0, kOff}, {1, kQj}, {2, kSmartBlc}};
@@ -32,7 +17,13 @@ const std::vector<PageChoice> kRux = {{0, kOff}, {1, kQj}, {3, kSmartBlc}, {4, k
 const std::vector<PageChoice> kOther = {{0, kOff}, {1, kQj}, {2, kTwoX}, {3, kSmartBlc}};
 const std::vector<PageChoice> kOtherContact = {{0, kOff}, {1, kQj}, {2, kTwoX}, {3, kTwoXSmartBlc}};
 const std::vector<PageChoice> kNone;
+// A device type without a Vireo list has no Vireo line.
+const PageRule kVireoList{.test = [](const CSettingsPage& page) {
+    return page.DeviceType() == 8 || page.DeviceType() == 9 || page.DeviceType() == 10;
+}};
 
+
+const PageDescriptor kPage{.title = 2549, .closesColumns = true};
 } // namespace
 
 CCameraQuarnEnhance::CCameraQuarnEnhance(CWnd* parent, const std::string& name, int resourceId)
@@ -41,17 +32,18 @@ CCameraQuarnEnhance::CCameraQuarnEnhance(CWnd* parent, const std::string& name, 
     // In report order.
     static const PageRow kRows[] = {
         {.setting = "Vireo", .caption = {kVireoCaption, 2550}, .kind = PageControl::List, .control = kVireo,
-         .select = kVireoSelect, .at = PLATFORM_MODE(WDRBLCMode), .report = ReportAs::Choice},
+         .select = kVireoSelect, .at = PLATFORM_MODE(WDRBLCMode), .report = ReportAs::Choice,
+         .reportedWhen = kVireoList},
         {.setting = "EnhanceContrast", .caption = {kContrastCaption, 2477}, .kind = PageControl::List,
          .control = kContrast, .choices = {{0, 462}, {1, 463}, {2, 464}}, 
-         .select = kContrastSelect, .at = CAMERA_ONLY(EnhanceContrast, EnhanceContrast, EnhanceContrast),
+         .select = kContrastSelect, .at = PLATFORM_CAMERA_MODE(EnhanceContrast),
          .report = ReportAs::Choice},
         {.setting = "3DNR", .caption = {kNoise3DCaption, 2709}, .kind = PageControl::List, .control = kNoise3D,
          .choices = {{0, 461}, {1, 462}, {2, 463}, {3, 464}}, .select = kNoise3DSelect,
-         .at = CAMERA_ONLY(NoiseReduction3D, NoiseReduction3D, 3DNoiseReduction), .report = ReportAs::Choice},
+         .at = PLATFORM_CAMERA_MODE_AT(NoiseReduction3D, NoiseReduction3D, 3DNoiseReduction), .report = ReportAs::Choice},
         {.setting = "2DNR", .caption = {kNoise2DCaption, 2710}, .kind = PageControl::List, .control = kNoise2D,
          .choices = {{0, 461}, {1, 462}, {2, 463}, {3, 464}}, .select = kNoise2DSelect,
-         .at = CAMERA_ONLY(NoiseReduction2D, NoiseReduction2D, 2DNoiseReduction), .report = ReportAs::Choice},
+         .at = PLATFORM_CAMERA_MODE_AT(NoiseReduction2D, NoiseReduction2D, 2DNoiseReduction), .report = ReportAs::Choice},
         {.setting = "AutoBlack", .caption = {kAutoBlackCaption, 451}, .kind = PageControl::Pair,
          .control = kAutoBlackOn, .control2 = kAutoBlackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
          .select = kAutoBlackSelect, .at = PLATFORM_MODE(AutoBlack), .report = ReportAs::Choice},
@@ -67,9 +59,8 @@ CCameraQuarnEnhance::CCameraQuarnEnhance(CWnd* parent, const std::string& name, 
          .at = PLATFORM_MODE(QMXR), .report = ReportAs::Choice},
     };
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
-
-bool CCameraQuarnEnhance::RuxFamily() const { return Session() && Session()->IsRux5085Family(Online()); }
 
 bool CCameraQuarnEnhance::alarmContact() const { return Session() && Session()->HasAlarmContact(Online()); }
 
@@ -82,7 +73,7 @@ const std::vector<PageChoice>& CCameraQuarnEnhance::ChoicesOf(const PageRow& r) 
         return alarmContact() ? kType10Contact : kType10;
     if (type != 8 && type != 9)
         return kNone;
-    if (RuxFamily())
+    if (Rux())
         return kRux;
     return type == 9 && alarmContact() ? kOtherContact : kOther;
 }
@@ -92,10 +83,10 @@ bool CCameraQuarnEnhance::RowApplies(const PageRow& r) const
     switch (r.control) {
     case kContrast:
     case kNoise3D:
-    case kNoise2D: return RuxFamily();
+    case kNoise2D: return Rux();
     case kAutoBlackOn:
     case kBlackLevel:
-    case kNoiseAuto: return !RuxFamily();
+    case kNoiseAuto: return !Rux();
     default: return true;
     }
 }
@@ -103,7 +94,7 @@ bool CCameraQuarnEnhance::RowApplies(const PageRow& r) const
 void CCameraQuarnEnhance::BindOtherControls()
 {
     // The Rux 5085 family sets its sharpness with the slider alone.
-    if (RuxFamily())
+    if (Rux())
         if (CSliderEditWrapper* s = Slider(kSharpness); s && s->Ctrl())
             s->Ctrl()->SetEditBoxEnabled(FALSE);
 }
@@ -112,17 +103,9 @@ void CCameraQuarnEnhance::ReadFromDevice()
 {
     static constexpr UINT ruxReads[] = {kVireo, kContrast, kNoise3D, kNoise2D, kSharpness, kQmxrOn};
     static constexpr UINT otherReads[] = {kVireo, kAutoBlackOn, kBlackLevel, kSharpness, kNoiseAuto, kQmxrOn};
-    for (UINT id : RuxFamily() ? std::span<const UINT>(ruxReads) : std::span<const UINT>(otherReads))
+    for (UINT id : Rux() ? std::span<const UINT>(ruxReads) : std::span<const UINT>(otherReads))
         if (const PageRow* r = RowOf(id))
             DownloadRow(*r);
-}
-
-bool CCameraQuarnEnhance::ReportLineApplies(const PageRow& r)
-{
-    // A device type without a Vireo list has no Vireo line.
-    if (r.control == kVireo)
-        return DeviceType() == 8 || DeviceType() == 9 || DeviceType() == 10;
-    return true;
 }
 
 REGISTER_PAGE_CLASS(CCameraQuarnEnhance);

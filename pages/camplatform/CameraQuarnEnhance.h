@@ -30,16 +30,11 @@ public:
 
     CCameraQuarnEnhance(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    bool RuxFamily() const;
-
 protected:
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
     bool RowApplies(const PageRow& row) const override;
     void BindOtherControls() override;
     void ReadFromDevice() override;
-    bool ReportLineApplies(const PageRow& row) override;
-    UINT ReportTitle() const override { return 2549; }
-    bool ReportClosesColumns() const override { return true; }
 
 private:
     bool alarmContact() const;

@@ -35,6 +35,15 @@ constexpr int kCameraCurrentModeSelect = 457;
 constexpr UINT kModeTitles[] = {132, 133, 134, 2524, 2525, 2526};
 const std::vector<PageChoice> kModeChoices = {{1, 132}, {2, 133}, {3, 134}, {4, 2524}, {5, 2525}, {6, 2526}};
 
+const PageRule kOnline{.test = [](const CSettingsPage& page) { return page.Online(); }};
+
+// The page opens its mode's group: the mode's title first. The online page (mode 0) is the
+// camera's current mode and is titled as the first one.
+const PageDescriptor kPage{.title = 135, .groupText = [](const CSettingsPage& page) {
+    const int mode = page.Index();
+    return LoadStringById((mode >= 1 && mode <= 6) ? kModeTitles[mode - 1] : kModeTitles[0]);
+}};
+
 } // namespace
 
 CCameraQuarnMode::CCameraQuarnMode(CWnd* parent, const std::string& name, int resourceId)
@@ -45,12 +54,17 @@ CCameraQuarnMode::CCameraQuarnMode(CWnd* parent, const std::string& name, int re
     static const PageRow kRows[] = {
         {.setting = "ModeId", .caption = {kNameCaption, 381}, .select = kNameSelect, .report = ReportAs::Nothing,
          .extras = {kName}},
+        // The camera's current mode can only be chosen on the connected camera.
         {.setting = "Mode", .caption = {kModeCaption, 2487}, .kind = PageControl::List, .control = kModeList,
-         .choices = kModeChoices, .select = kModeSelect, .report = ReportAs::Nothing},
+         .choices = kModeChoices, .select = kModeSelect, .report = ReportAs::Nothing, .enabledWhen = kOnline},
         {.setting = "CopyMode", .caption = {kCopyCaption, 2488}, .kind = PageControl::List, .control = kCopyList,
-         .choices = kModeChoices, .select = kCopySelect, .report = ReportAs::Nothing},
+         .choices = kModeChoices, .select = kCopySelect, .report = ReportAs::Nothing, .shownWhen = kOnline},
+        // Offline the restore stands directly under the name, where the Camera Mode row is authored.
+        {.caption = {kRestoreCaption, 2489}, .select = kRestoreSelect, .report = ReportAs::Nothing, .extras = {kRestore},
+         .shownWhen = {.test = [](const CSettingsPage& page) { return !page.Online(); }}, .sharesPlaceWith = kModeList},
     };
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 // ---- Fields of both bindings -------------------------------------------------------------------------
@@ -113,12 +127,10 @@ void CCameraQuarnMode::BindOtherControls()
         edit->SetMaxLength(kNameLength);
         edit->SetAlignment(0);
         // The Rux 5085 family shows its mode names in capitals and digits only.
-        if (Session() && Session()->IsRux5085Family(Online()))
+        if (Rux())
             edit->SetValidationPattern("[0-9A-Z ]*");
     }
-    AddCaption(kRestoreCaption, 2489);
     AddPushButton(kRestore, kYesText);
-    AddCheckbox(kRestoreSelect);
     // The restore waits while the worker transfers.
     WatchBusy(kRestore);
 }
@@ -135,28 +147,16 @@ void CCameraQuarnMode::showName()
 void CCameraQuarnMode::ArrangeGroups()
 {
     showName();
-    // The camera's current mode can only be chosen on the connected camera; a model without the
-    // setting keeps it disabled.
-    EnableByRule(row(kModeList), Online());
-    ShowControl(kSelectCaption, !Online());
-    ShowControl(kNameSelect, !Online());
+    // Neither the current mode nor the restore has a Select box of its own.
     ShowControl(kModeSelect, false);
     ShowControl(kRestoreSelect, false);
-    if (Online()) {
-        for (UINT id : {UINT(kModeCaption), UINT(kModeList), UINT(kCopyCaption), UINT(kCopyList)})
-            ShowControl(id, true);
-        ShowControl(kCopySelect, false);
+    if (Online())
         return;
-    }
-    // Offline the restore stands directly under the name, where the Camera Mode row is authored.
-    MoveControl(kRestoreCaption, ControlRect(kModeCaption));
+    // The button keeps its own size at the list's corner (moved by its row's offset alone, it may
+    // stand a pixel off the list).
     const CRect list = ControlRect(kModeList);
     const CRect button = ControlRect(kRestore);
     MoveControl(kRestore, CRect(list.left, list.top, list.left + button.Width(), list.top + button.Height()));
-    MoveControl(kRestoreSelect, ControlRect(kModeSelect));
-    for (UINT id : {UINT(kModeCaption), UINT(kModeList), UINT(kModeSelect), UINT(kCopyCaption), UINT(kCopyList),
-                    UINT(kCopySelect)})
-        ShowControl(id, false);
 }
 
 // ---- Changes -----------------------------------------------------------------------------------------------
@@ -173,11 +173,7 @@ LRESULT CCameraQuarnMode::OnSettingChanged(UINT controlId, LPARAM value)
             askCopy(target);
         return 0;
     }
-    const LRESULT result = CPlatformPage::OnSettingChanged(controlId, value);
-    // A refused mode shows the stored one at once; the re-read follows.
-    if (controlId == kModeList && m_hWnd)
-        UpdateControlLayout();
-    return result;
+    return CPlatformPage::OnSettingChanged(controlId, value);
 }
 
 void CCameraQuarnMode::AfterChange(const PageRow& r, int)
@@ -390,24 +386,6 @@ void CCameraQuarnMode::ReadFromDevice()
 }
 
 // ---- Report ----------------------------------------------------------------------------------------------------
-
-void CCameraQuarnMode::WriteReportHead(ReportContext& context)
-{
-    // The page opens its mode's group: the mode's title first. The online page (mode 0) is the
-    // camera's current mode and is titled as the first one.
-    Print(context, "$K(2)");
-    Print(context, "%s", context.groupTabStops.c_str());
-    if (context.withGroupHeadings) {
-        const int mode = ModeIndex();
-        const UINT title = (mode >= 1 && mode <= 6) ? kModeTitles[mode - 1] : kModeTitles[0];
-        Print(context, "%s%s%s", context.groupHeadingStart.c_str(), EscapeMarkup(LoadStringById(title)).c_str(),
-              context.groupHeadingEnd.c_str());
-    }
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
-}
 
 void CCameraQuarnMode::WriteReportLines(ReportContext& context)
 {

@@ -43,8 +43,6 @@ protected:
     bool UploadRow(const PageRow& row, int value) override;
     void ReadFromDevice() override;
     void OnQuestionAnswer(int tag, int button) override;
-    UINT ReportTitle() const override { return 135; }
-    void WriteReportHead(ReportContext& context) override;
     void WriteReportLines(ReportContext& context) override;
 
 private:

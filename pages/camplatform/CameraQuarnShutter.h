@@ -31,10 +31,11 @@ public:
 
     CCameraQuarnShutter(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
     // The live values last read (the fixed-camera binding also keeps them in the camera block).
     int ActualShutter() const { return m_nActualShutter; }
     int ActualAGC() const { return m_nActualAGC; }
+    // The mode's wide dynamic range / backlight compensation mode (0 without a configuration).
+    int WdrBlcMode() const;
 
 protected:
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
@@ -43,15 +44,9 @@ protected:
     void AfterChange(const PageRow& row, int value) override;
     void ReadFromDevice() override;
     void PollLiveValues() override;
-    UINT ReportTitle() const override { return 137; }
-    bool ReportClosesColumns() const override { return true; }
-    bool ReportLineApplies(const PageRow& row) override;
 
 private:
     int videoType() const;
-    int wdrBlcMode();
-    void arrangeShutter(int mode);
-    void arrangeGain(int gain);
     void readLiveValues();
     void showLiveValues();
     const PageRow& row(UINT control) const { return *RowOf(control); }

@@ -28,13 +28,5 @@ public:
 
     CCameraQuarnSpecialVideo(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    std::int32_t* FieldOf(const PageRow& row) override;
-    BYTE* SelectByteOf(const PageRow& row) override;
-
 protected:
-    UINT ReportTitle() const override { return 2496; }
-    bool UploadRow(const PageRow& row, int value) override;
-    void ReadFromDevice() override;
-    void WriteReportHead(ReportContext& context) override;
-    void WriteReportTail(ReportContext& context) override;
 };

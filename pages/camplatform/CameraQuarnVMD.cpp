@@ -7,7 +7,6 @@
 #include "platform/win/Window.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
-#include "ui-klt/controls/KLTBitmapButton.h"
 #include "ui-klt/controls/KLTProgressBar.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 
@@ -26,12 +25,21 @@ CString reportText(const char* field, int size)
     return EscapeMarkup(devicetext::Show(field, std::size_t(size)));
 }
 
+
+// Offline the rectangle takes the set-up group's room (moveRectangleGroup); hidden rows keep their
+// places.
+const PageDescriptor kPage{.title = 2347, .closesColumns = true, .keepsPlaces = true};
+bool fourAreas(const CSettingsPage& page) { return static_cast<const CCameraQuarnVMD&>(page).FourAreas(); }
+// The sensitivity online, and offline where the four areas keep one; the live level and Reset of
+// the single-area cameras online; the rectangle offline.
+const PageRule kSensitivityShown{.test = [](const CSettingsPage& page) { return page.Online() || fourAreas(page); }};
+const PageRule kLevelShown{.test = [](const CSettingsPage& page) { return page.Online() && !fourAreas(page); }};
+const PageRule kOffline{.test = [](const CSettingsPage& page) { return !page.Online(); }};
 } // namespace
 
 CCameraQuarnVMD::CCameraQuarnVMD(CWnd* parent, const std::string& name, int resourceId)
-    : CPlatformPage(parent, name, resourceId),
-      m_pad(*this, {kUp, kDown, kLeft, kRight, kCentre},
-            {[this] { return padBinding(); }, [this] { return 2001 + m_nArea; }, [] { return 3; }})
+    : CPlatformPadPage(parent, name, resourceId, {kUp, kDown, kLeft, kRight, kCentre},
+                       {[this] { return padBinding(); }, [this] { return 2001 + m_nArea; }, [] { return 3; }})
 {
     static const PageRow kRows[] = {
         // The VMD mode of the camera mode, or the chosen area's state (FieldOf, ChoicesOf).
@@ -40,15 +48,18 @@ CCameraQuarnVMD::CCameraQuarnVMD(CWnd* parent, const std::string& name, int reso
          .at = PLATFORM_MODE(VMDMode), .report = ReportAs::Nothing},
         // The first area's sensitivity: one value per camera mode.
         {.setting = "VMDAreaSensitivity", .caption = {kSensitivityCaption, 2222}, .kind = PageControl::Slider,
-         .control = kSensitivity, .range = {0, 127}, .select = kSensitivitySelect, .report = ReportAs::Nothing},
+         .control = kSensitivity, .range = {0, 127}, .select = kSensitivitySelect, .report = ReportAs::Nothing,
+         .shownWhen = kSensitivityShown},
         // The alarm text: an edit box of the page (OnOtherControl) with its Select box.
         {.setting = "OSDAlarmText", .caption = {kTextCaption, 2516}, .select = kTextSelect,
          .report = ReportAs::Nothing, .extras = {kText}},
         // The rectangles are edited on the camera; the page shows the chosen one and carries the
         // Select flags of all four.
-        {.caption = {kRectCaption, 2224}, .select = kRectSelect, .report = ReportAs::Nothing},
+        {.caption = {kRectCaption, 2224}, .select = kRectSelect, .report = ReportAs::Nothing, .shownWhen = kOffline},
+        {.report = ReportAs::Nothing, .extras = {kMotionCaption, kMotion, kReset}, .shownWhen = kLevelShown},
     };
     SetRows(kRows);
+    SetDescriptor(kPage);
     m_pad.SetDoubleClickReleases(false);
     UseLivePoll("VMDDelay", kPollDefaultMs, kPollMinimumMs);
     if (Session())
@@ -64,7 +75,7 @@ CCameraQuarnVMD::~CCameraQuarnVMD()
 
 bool CCameraQuarnVMD::FourAreas() const
 {
-    return Session() && !CalyxBinding() && Session()->IsRux5085Family(Online());
+    return !CalyxBinding() && Rux();
 }
 
 CPlatformKeyPad::Binding CCameraQuarnVMD::padBinding() const
@@ -91,7 +102,7 @@ std::int32_t* CCameraQuarnVMD::FieldOf(const PageRow& row)
         return &Camera()->Mode[m].VMDAreaState[m_nArea];
     if (row.control == kSensitivity)
         return CalyxBinding() ? &Plexa()->Mode[m].VMDSensitivity[0] : &Camera()->Mode[m].VMDSensitivity[0];
-    return CPlatformPage::FieldOf(row);
+    return CPlatformPadPage::FieldOf(row);
 }
 
 BYTE* CCameraQuarnVMD::SelectByteOf(const PageRow& row)
@@ -111,7 +122,7 @@ BYTE* CCameraQuarnVMD::SelectByteOf(const PageRow& row)
                             : CameraSelect::ModeFlag(m, CameraSelect::OSDAlarmText)];
     if (row.select == kRectSelect)
         return &flags[calyx ? PlexaSelect::ModeFlag(m, PlexaSelect::VMDArea) : CameraSelect::ModeFlag(m, CameraSelect::VMDArea)];
-    return CPlatformPage::SelectByteOf(row);
+    return CPlatformPadPage::SelectByteOf(row);
 }
 
 bool CCameraQuarnVMD::UploadRow(const PageRow& row, int value)
@@ -124,7 +135,7 @@ bool CCameraQuarnVMD::UploadRow(const PageRow& row, int value)
         m_pad.LeaveMenu();
         if (FourAreas())
             return CCameraSteps(Image()).UploadCameraVMDAreaState(m, m_nArea, value);
-        return CPlatformPage::UploadRow(row, value);
+        return CPlatformPadPage::UploadRow(row, value);
     }
     if (row.control == kSensitivity) {
         m_pad.LeaveMenu();
@@ -229,7 +240,7 @@ void CCameraQuarnVMD::BindOtherControls()
 BOOL CCameraQuarnVMD::OnInitDialog()
 {
     m_bRectMoved = false;
-    CPlatformPage::OnInitDialog();
+    CPlatformPadPage::OnInitDialog();
     // A menu another page left open is closed (online) or forgotten (offline).
     m_pad.LeaveMenu();
     m_pad.EnableArrows(false);
@@ -255,19 +266,8 @@ void CCameraQuarnVMD::ArrangeGroups()
     showRectangle();
     if (CEditWrapper* e = Edit(kText); e && e->Ctrl())
         e->Ctrl()->SetText(AlarmText(m_nArea).c_str());
-    ShowControl(kTextCaption, true);
-    ShowControl(kText, true);
-
     const bool online = Online();
-    const bool four = FourAreas();
     m_pad.Show(online);
-    ShowControl(kMotionCaption, online && !four);
-    ShowControl(kMotion, online && !four);
-    ShowControl(kReset, online && !four);
-    ShowControl(kSensitivityCaption, online || four);
-    ShowControl(kSensitivity, online || four);
-    ShowControl(kSensitivitySelect, !online && four);
-    ShowControl(kRectCaption, !online);
     if (!online && !m_bRectMoved) {
         moveRectangleGroup();
         m_bRectMoved = true;
@@ -290,7 +290,7 @@ void CCameraQuarnVMD::moveRectangleGroup()
 
 LRESULT CCameraQuarnVMD::OnSettingChanged(UINT controlId, LPARAM value)
 {
-    const LRESULT result = CPlatformPage::OnSettingChanged(controlId, value);
+    const LRESULT result = CPlatformPadPage::OnSettingChanged(controlId, value);
     // One box stands for the rectangles of all four areas, and on the four-area cameras one for
     // the four area states that the list edits (the VMD mode flag would leave them out of a
     // selective transfer).
@@ -405,30 +405,6 @@ int CCameraQuarnVMD::Level()
 {
     auto* bar = dynamic_cast<CProgressBarWrapper*>(Wrapper(kMotion));
     return bar && bar->Ctrl() ? bar->Ctrl()->GetPos(0) : -1;
-}
-
-void CCameraQuarnVMD::OnPageDestroyed() { m_pad.LeaveMenu(); }
-
-BOOL CCameraQuarnVMD::PreTranslateMessage(MSG* msg)
-{
-    m_pad.PreTranslate(msg);
-    return CPlatformPage::PreTranslateMessage(msg);
-}
-
-BOOL CCameraQuarnVMD::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
-{
-    if (message == WM_KLTBUTTON_CLICK && m_pad.IsPadButton(UINT(wParam))) {
-        if (result)
-            *result = 0;
-        return TRUE;  // the pad acts on the mouse presses
-    }
-    if (message == WM_PAINT && Online()) {
-        m_pad.PaintDisc();
-        if (result)
-            *result = 0;
-        return TRUE;
-    }
-    return CPlatformPage::OnWndMsg(message, wParam, lParam, result);
 }
 
 void CCameraQuarnVMD::WriteReportLines(ReportContext& context)

@@ -12,12 +12,11 @@
 #pragma once
 
 #include "pages/camplatform/PlatformKeyPad.h"
-#include "pages/camplatform/PlatformPage.h"
 #include "resources/ResourceIds.h"
 
 #include <vector>
 
-class CCameraQuarnVMD : public CPlatformPage
+class CCameraQuarnVMD : public CPlatformPadPage
 {
 public:
     static constexpr int kTemplate = IDD_PLATFORM_MOTION_MASK_PAGES_425;
@@ -41,13 +40,10 @@ public:
     ~CCameraQuarnVMD() override;
 
     BOOL OnInitDialog() override;
-    BOOL PreTranslateMessage(MSG* msg) override;
-    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
 
     int AreaIndex() const { return m_nArea; }
     bool FourAreas() const;
-    CPlatformKeyPad& Pad() { return m_pad; }
     // The stored alarm text of an area of the page's mode (the Calyx binding has one).
     CString AlarmText(int area);
     // The live level the bar shows (-1 without the bar).
@@ -63,9 +59,6 @@ protected:
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void ReadFromDevice() override;
     void PollLiveValues() override;
-    void OnPageDestroyed() override;
-    UINT ReportTitle() const override { return 2347; }
-    bool ReportClosesColumns() const override { return true; }
     void WriteReportLines(ReportContext& context) override;
 
 private:
@@ -76,7 +69,6 @@ private:
     void showRectangle();
     void moveRectangleGroup();
 
-    CPlatformKeyPad m_pad;
     int m_nArea = 0;
     bool m_bRectMoved = false;
 };

@@ -14,6 +14,22 @@ constexpr int kPaintRange = 5, kGainRange = 50;
 const std::vector<PageChoice> kIndoorOutdoorModes = {{1, 2704}, {2, 2705}, {kAwbHold, 483}, {kManual, 484}};
 const std::vector<PageChoice> kModes = {{kAtw, 482}, {kAwbHold, 483}, {kManual, 484}};
 
+
+const PageDescriptor kPage{.title = 139};
+
+using Page = CCameraQuarnWhiteBalance;
+const Page& page(const CSettingsPage& p) { return static_cast<const Page&>(p); }
+bool balanceIs(const CSettingsPage& p, std::vector<int> values) { return p.RuleHolds({"WhiteBalance", std::move(values)}); }
+// A value no item stands for has neither speed nor gains. The speed belongs to the automatic
+// modes; the indoor/outdoor variant has red and blue gains under AWB hold and manual only, the
+// green gain is the manual mode's. A monochrome mode has no colour to set.
+bool speedFree(const CSettingsPage& p) { return page(p).IndoorOutdoor() ? balanceIs(p, {1, 2}) : balanceIs(p, {kAtw}); }
+bool redBlueShown(const CSettingsPage& p) { return !page(p).IndoorOutdoor() || balanceIs(p, {kAwbHold, kManual}); }
+bool greenShown(const CSettingsPage& p) { return !page(p).IndoorOutdoor() && balanceIs(p, {kManual}); }
+bool colourFree(const CSettingsPage& p) { return page(p).ColourShown(); }
+bool greenFree(const CSettingsPage& p) { return colourFree(p) && balanceIs(p, {page(p).IndoorOutdoor() ? kAwbHold : kManual}); }
+// The speed line under ATW, where the list holds it.
+bool speedReported(const CSettingsPage& p) { return !page(p).IndoorOutdoor() && balanceIs(p, {kAtw}); }
 } // namespace
 
 CCameraQuarnWhiteBalance::CCameraQuarnWhiteBalance(CWnd* parent, const std::string& name, int resourceId)
@@ -23,25 +39,30 @@ CCameraQuarnWhiteBalance::CCameraQuarnWhiteBalance(CWnd* parent, const std::stri
     // (FieldOf, UploadRow). Their Select boxes show the gain's flag and set all three.
     static const PageRow kRows[] = {
         {.setting = "WhiteBalance", .caption = {kBalanceCaption, 211}, .kind = PageControl::List, .control = kBalance,
-         .select = kBalanceSelect, .at = PLATFORM_MODE(WhiteBalance), .report = ReportAs::Nothing},
+         .select = kBalanceSelect, .at = PLATFORM_MODE(WhiteBalance), .report = ReportAs::Choice,
+         .enabledWhen = {.test = colourFree}},
         {.setting = "ColorSpeed", .caption = {kSpeedCaption, 2491}, .kind = PageControl::List, .control = kSpeed,
          .choices = {{0, 488}, {1, 487}, {2, 486}}, .select = kSpeedSelect, .at = PLATFORM_MODE(ColorSpeed),
-         .report = ReportAs::Nothing},
+         .report = ReportAs::Choice, .enabledWhen = {.test = speedFree}, .reportedWhen = {.test = speedReported}},
         {.setting = "RGain", .caption = {kRedCaption, 489}, .kind = PageControl::Slider, .control = kRed,
-         .range = {-kPaintRange, kPaintRange}, .select = kRedSelect, .at = PLATFORM_MODE(RGain), .report = ReportAs::Nothing},
+         .range = {-kPaintRange, kPaintRange}, .select = kRedSelect, .at = PLATFORM_MODE(RGain),
+         .shownWhen = {.test = redBlueShown}, .enabledWhen = {.test = colourFree}, .reportedWhen = {.test = redBlueShown}},
         {.setting = "GGain", .caption = {kGreenCaption, 490}, .kind = PageControl::Slider, .control = kGreen,
-         .range = {-kGainRange, kGainRange}, .select = kGreenSelect, .at = PLATFORM_MODE(GGain), .report = ReportAs::Nothing},
+         .range = {-kGainRange, kGainRange}, .select = kGreenSelect, .at = PLATFORM_MODE(GGain),
+         .shownWhen = {.test = greenShown}, .enabledWhen = {.test = greenFree}, .reportedWhen = {.test = greenShown}},
         {.setting = "BGain", .caption = {kBlueCaption, 491}, .kind = PageControl::Slider, .control = kBlue,
-         .range = {-kPaintRange, kPaintRange}, .select = kBlueSelect, .at = PLATFORM_MODE(BGain), .report = ReportAs::Nothing},
+         .range = {-kPaintRange, kPaintRange}, .select = kBlueSelect, .at = PLATFORM_MODE(BGain),
+         .shownWhen = {.test = redBlueShown}, .enabledWhen = {.test = colourFree}, .reportedWhen = {.test = redBlueShown}},
         {.setting = "Saturation", .caption = {kSaturationCaption, 492}, .kind = PageControl::Slider, .control = kSaturation,
-         .range = {-15, 5}, .select = kSaturationSelect, .at = PLATFORM_MODE(Saturation), .report = ReportAs::Nothing},
+         .range = {-15, 5}, .select = kSaturationSelect, .at = PLATFORM_MODE(Saturation), .enabledWhen = {.test = colourFree}},
     };
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 bool CCameraQuarnWhiteBalance::IndoorOutdoor() const
 {
-    return Session() && !CPlatformPolicy::CalyxBinding(*this) && Session()->IsRux5085Family(Online());
+    return !CalyxBinding() && Rux();
 }
 
 const std::vector<PageChoice>& CCameraQuarnWhiteBalance::ChoicesOf(const PageRow& r) const
@@ -115,7 +136,7 @@ void CCameraQuarnWhiteBalance::BindOtherControls()
             s->Ctrl()->SetEditBoxEnabled(FALSE);
 }
 
-bool CCameraQuarnWhiteBalance::colourShown()
+bool CCameraQuarnWhiteBalance::ColourShown() const
 {
     // A monochrome mode of a platform camera has no colour to set; only the camera's own block
     // knows the mode's day/night colour.
@@ -128,9 +149,6 @@ void CCameraQuarnWhiteBalance::ArrangeGroups()
 {
     const bool indoorOutdoor = IndoorOutdoor();
     const int value = balance();
-    // -1: a value no item stands for, which has neither speed nor gains.
-    const int item = ChoiceIndex(row(kBalance), value);
-
     // Ranges first, then the positions in them.
     const int range = (indoorOutdoor || value == kManual) ? kGainRange : kPaintRange;
     for (UINT id : {UINT(kRed), UINT(kGreen), UINT(kBlue)})
@@ -143,31 +161,8 @@ void CCameraQuarnWhiteBalance::ArrangeGroups()
     else if (CSliderEditWrapper* s = Slider(kGreen); s && s->Ctrl())
         s->Ctrl()->SetPos(0);
 
-    const bool colour = colourShown();
-    EnableByRule(row(kBalance), colour);
-    EnableByRule(row(kRed), colour);
-    EnableByRule(row(kGreen), colour && item == 2);
-    EnableByRule(row(kBlue), colour);
-    EnableByRule(row(kSaturation), colour);
-
-    // The green gain is the manual mode's; the indoor/outdoor variant has red and blue gains under
-    // AWB hold and manual only. A hidden row leaves no gap: the rows below move up.
-    const bool green = !indoorOutdoor && item == 2;
-    const bool redBlue = !indoorOutdoor || item == 2 || item == 3;
-    ShowRow(row(kRed), redBlue);
-    ShowRow(row(kGreen), green);
-    ShowRow(row(kBlue), redBlue);
-    StackGroups({{{kBalanceCaption, kBalance, kBalanceSelect}},
-                 {{kSpeedCaption, kSpeed, kSpeedSelect}},
-                 {{kRedCaption, kRed, kRedSelect}, redBlue},
-                 {{kGreenCaption, kGreen, kGreenSelect}, green},
-                 {{kBlueCaption, kBlue, kBlueSelect}, redBlue},
-                 {{kSaturationCaption, kSaturation, kSaturationSelect}}});
-    // The speed belongs to the automatic modes, whatever the colour; a model without it keeps it
-    // disabled.
-    const bool speed = indoorOutdoor ? (item == 0 || item == 1) : item == 0;
-    EnableByRule(row(kSpeed), speed);
-    EnableControl(kSpeedCaption, speed && State(row(kSpeed)) != 0);
+    // A model without the speed keeps its caption disabled too.
+    EnableControl(kSpeedCaption, speedFree(*this) && State(row(kSpeed)) != 0);
 }
 
 // ---- Changes ------------------------------------------------------------------------------------------
@@ -192,8 +187,6 @@ LRESULT CCameraQuarnWhiteBalance::OnSettingChanged(UINT controlId, LPARAM value)
         selectAll(kRedSelect, {PLATFORM_MODE(AutoRedPaint), PLATFORM_MODE(HoldRedPaint)});
     else if (controlId == kBlueSelect)
         selectAll(kBlueSelect, {PLATFORM_MODE(AutoBluePaint), PLATFORM_MODE(HoldBluePaint)});
-    else if (controlId == kBalance)
-        UpdateControlLayout();  // at once with the new mode, or the old one when refused
     return result;
 }
 
@@ -235,46 +228,5 @@ void CCameraQuarnWhiteBalance::ReadFromDevice()
 }
 
 // ---- Report --------------------------------------------------------------------------------------------------
-
-void CCameraQuarnWhiteBalance::WriteReportLines(ReportContext& context)
-{
-    if (!SettingsArea() || !Session())
-        return;
-    auto valueOf = [this](const PlatformSetting* s) {
-        const std::int32_t* field = Policy().Field(*this, *s);
-        return field ? *field : 0;
-    };
-    const bool indoorOutdoor = IndoorOutdoor();
-    const int value = balance();
-    if (LineRule("WhiteBalance"))
-        PrintChoice(context, 211, row(kBalance), value);
-    // The speed under ATW, where the list holds it.
-    if (value == kAtw && ChoiceIndex(row(kBalance), value) >= 0 && LineRule("ColorSpeed"))
-        PrintChoice(context, 2491, row(kSpeed), valueOf(PLATFORM_MODE(ColorSpeed)));
-    const PlatformSetting* red = nullptr;
-    const PlatformSetting* green = nullptr;
-    const PlatformSetting* blue = nullptr;
-    if (indoorOutdoor) {
-        if (value == kAwbHold || value == kManual) {
-            red = PLATFORM_MODE(RGain);
-            blue = PLATFORM_MODE(BGain);
-        }
-    } else if (value == kManual) {
-        red = PLATFORM_MODE(RGain);
-        green = PLATFORM_MODE(GGain);
-        blue = PLATFORM_MODE(BGain);
-    } else {
-        red = redSetting();
-        blue = blueSetting();
-    }
-    if (red && LineRule("RGain"))
-        Print(context, "%r$t%d$n", 489, valueOf(red));
-    if (green && LineRule("GGain"))
-        Print(context, "%r$t%d$n", 490, valueOf(green));
-    if (blue && LineRule("BGain"))
-        Print(context, "%r$t%d$n", 491, valueOf(blue));
-    if (LineRule("Saturation"))
-        Print(context, "%r$t%d$n", 492, valueOf(PLATFORM_MODE(Saturation)));
-}
 
 REGISTER_PAGE_CLASS(CCameraQuarnWhiteBalance);

@@ -31,6 +31,9 @@ public:
     std::int32_t* FieldOf(const PageRow& row) override;
     // Whether the page is the indoor/outdoor variant's.
     bool IndoorOutdoor() const;
+    // Whether the colour can be set: not in a monochrome mode of a platform camera (online, where
+    // only the camera's own block knows the mode's day/night colour).
+    bool ColourShown() const;
 
 protected:
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
@@ -39,15 +42,12 @@ protected:
     void AfterChange(const PageRow& row, int value) override;
     bool UploadRow(const PageRow& row, int value) override;
     void ReadFromDevice() override;
-    UINT ReportTitle() const override { return 139; }
-    void WriteReportLines(ReportContext& context) override;
 
 private:
     // What the red or the blue slider stands for under the stored white balance (nullptr: nothing).
     const PlatformSetting* redSetting();
     const PlatformSetting* blueSetting();
     int balance();
-    bool colourShown();
     void download(const PlatformSetting* setting);
     void selectAll(UINT box, std::initializer_list<const PlatformSetting*> settings);
     const PageRow& row(UINT control) const { return *RowOf(control); }

@@ -2,6 +2,10 @@
 
 #include "pages/PageFactory.h"
 
+namespace {
+const PageDescriptor kPage{.title = 2723, .head = ReportHead::TitleOnly};
+} // namespace
+
 CImageFlipDlg::CImageFlipDlg(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)
 {
@@ -12,13 +16,7 @@ CImageFlipDlg::CImageFlipDlg(CWnd* parent, const std::string& name, int resource
          .at = PLATFORM_COMMON(CombiFlip), .report = ReportAs::Choice},
     };
     SetRows(kRows);
-}
-
-void CImageFlipDlg::WriteReportHead(ReportContext& context)
-{
-    Print(context, "$K(2)");
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
+    SetDescriptor(kPage);
 }
 
 void CImageFlipDlg::WriteReportLines(ReportContext& context)

@@ -15,9 +15,6 @@ public:
     CImageFlipDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
 protected:
-    UINT ReportTitle() const override { return 2723; }
-    // Its section has no setting tab stops before the detail ones.
-    void WriteReportHead(ReportContext& context) override;
     // The report line follows the model's "ImageFlipRate" entry, not the page's "ImageFlip".
     void WriteReportLines(ReportContext& context) override;
 };

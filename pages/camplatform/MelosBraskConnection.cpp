@@ -2,6 +2,10 @@
 
 #include "pages/PageFactory.h"
 
+namespace {
+const PageDescriptor kPage{.title = 2494, .closesColumns = true};
+} // namespace
+
 CMelosBraskConnection::CMelosBraskConnection(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)
 {
@@ -18,6 +22,7 @@ CMelosBraskConnection::CMelosBraskConnection(CWnd* parent, const std::string& na
          .at = PLATFORM_PLEXA_COMMON(ButtonsMode), .report = ReportAs::Choice},
     };
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 void CMelosBraskConnection::ReadFromDevice()

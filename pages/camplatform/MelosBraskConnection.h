@@ -20,6 +20,4 @@ public:
 
 protected:
     void ReadFromDevice() override;
-    UINT ReportTitle() const override { return 2494; }
-    bool ReportClosesColumns() const override { return true; }
 };

@@ -1,7 +1,6 @@
 #include "pages/camplatform/PlatformKeyPad.h"
 
 #include "adapters/DeviceControl.h"
-#include "pages/camplatform/PlatformPage.h"
 
 CPlatformKeyPad::CPlatformKeyPad(CPlatformPage& page, Ids ids, Hooks hooks)
     : m_hooks(std::move(hooks)), m_link(m_hooks), m_pad(page, ids, m_link, [this] {
@@ -42,4 +41,23 @@ int CPlatformKeyPad::Link::MenuCycle(const CSettingsPage& page) const
 {
     (void)page;
     return m_hooks.cycle ? m_hooks.cycle() : 3;
+}
+
+CPlatformPadPage::CPlatformPadPage(CWnd* parent, const std::string& name, int resourceId, CPlatformKeyPad::Ids ids,
+                                   CPlatformKeyPad::Hooks hooks)
+    : CPlatformPage(parent, name, resourceId), m_pad(*this, ids, std::move(hooks))
+{
+}
+
+BOOL CPlatformPadPage::PreTranslateMessage(MSG* msg)
+{
+    m_pad.PreTranslate(msg);
+    return CPlatformPage::PreTranslateMessage(msg);
+}
+
+BOOL CPlatformPadPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if ((message != WM_PAINT || PadShown()) && m_pad.HandleMessage(message, wParam, result))
+        return TRUE;
+    return CPlatformPage::OnWndMsg(message, wParam, lParam, result);
 }

@@ -16,13 +16,12 @@
 // of a double-click is a press too.
 #pragma once
 
+#include "pages/camplatform/PlatformPage.h"
 #include "pages/engine/CameraKeyPad.h"
 #include "platform/Thread.h"
 #include "platform/win/WinDefs.h"
 
 #include <functional>
-
-class CPlatformPage;
 
 class CPlatformKeyPad
 {
@@ -63,6 +62,8 @@ public:
     void ButtonUp(UINT id) { m_pad.ButtonUp(id); }
     // Completes the menu cycle (online) and sets the count to 0.
     void LeaveMenu() { m_pad.LeaveMenu(); }
+    // The page's message hook: the buttons' click notifications and, online, the disc.
+    bool HandleMessage(UINT message, WPARAM wParam, LRESULT* result) { return m_pad.HandleMessage(message, wParam, result); }
 
     // The disc behind the four arrows (client coordinates of the page), drawn by the page.
     void PaintDisc() { m_pad.PaintDisc(); }
@@ -86,4 +87,26 @@ private:
     Hooks m_hooks;
     Link m_link;
     CCameraKeyPad m_pad;
+};
+
+// The base of the pages the pad belongs to: the pad sees the page's mouse presses before the
+// dialog, the buttons' clicks are its own, online the disc behind it is painted while the pad
+// stands on the page, and the page's end leaves the camera's menu. A page whose pad drives a menu
+// destroys its window in its own destructor, so that the menu is left while the page is whole.
+class CPlatformPadPage : public CPlatformPage
+{
+public:
+    CPlatformPadPage(CWnd* parent, const std::string& name, int resourceId, CPlatformKeyPad::Ids ids,
+                     CPlatformKeyPad::Hooks hooks);
+
+    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    CPlatformKeyPad& Pad() { return m_pad; }
+
+protected:
+    // Whether the pad stands on the page now (its disc is painted online).
+    virtual bool PadShown() { return true; }
+    void OnPageDestroyed() override { m_pad.LeaveMenu(); }
+
+    CPlatformKeyPad m_pad;
 };

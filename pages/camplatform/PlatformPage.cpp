@@ -131,6 +131,8 @@ CPlatformPage::CPlatformPage(CWnd* parent, const std::string& name, int resource
 {
 }
 
+bool CPlatformPage::Rux() const { return Session() && Session()->IsRux5085Family(Online()); }
+
 CAMERA_SETTINGS_STRUCT* CPlatformPage::Camera() const { return SettingsArea() ? &SettingsArea()->Camera : nullptr; }
 PLEXA_SETTINGS_STRUCT* CPlatformPage::Plexa() const { return SettingsArea() ? &SettingsArea()->CalyxFamily.Plexa : nullptr; }
 
@@ -153,13 +155,6 @@ void CPlatformPage::OnLookup(const PageRow& row)
             box->SetCheck(TRUE);
 }
 
-void CPlatformPage::EnableByRule(const PageRow& row, bool enable)
-{
-    // State 0 wins: a step of such a setting sends nothing, so enabling it would let the user
-    // make a change the camera never gets.
-    EnableRow(row, enable && State(row) != 0);
-}
-
 void CPlatformPage::UseLivePoll(const char* profileKey, int defaultMs, int minimumMs)
 {
     m_pLiveKey = profileKey;
@@ -178,4 +173,11 @@ void CPlatformPage::OnOtherTimer(UINT_PTR timerId)
         PollLiveValues();
     if (m_hWnd && m_nLivePeriod)
         SetTimer(kPageLiveTimer, m_nLivePeriod);  // the period counts from the end of each tick
+}
+
+void CPlatformCommonPage::OnLookup(const PageRow& row)
+{
+    CPlatformPage::OnLookup(row);
+    if (Found(row))
+        EnableControl(row.caption.control, State(row) != 0);
 }

@@ -17,7 +17,7 @@
 //
 // CPlatformPage is the base of the family's pages. Besides the engine it holds what every platform
 // page shares: the Select box of a setting the model switches off (State 0) shows a greyed tick,
-// the enabling rules of a page never enable such a setting, and the live poll (timer 1).
+// the Rux 5085 family predicate, and the live poll (timer 1).
 #pragma once
 
 #include "binding/calyx/CalyxSteps.h"
@@ -66,15 +66,6 @@ inline const PlatformSetting kMode = [] {
     s.calyxDown = CDown;
     return s;
 }();
-template <auto Field, int Select, auto Up, auto Down>
-inline const PlatformSetting kCommon = [] {
-    PlatformSetting s;
-    s.common = Field;
-    s.select = Select;
-    s.commonUp = Up;
-    s.commonDown = Down;
-    return s;
-}();
 // A mode-independent setting: the camera block's common part (fixed-camera binding; Field may be
 // nullptr for a setting the Quarn cameras lack) and the Plexa common part (Calyx binding; PField
 // nullptr for none). Select -1: no Select byte (a page keeps a wider flag itself).
@@ -97,14 +88,15 @@ inline const PlatformSetting kShared = [] {
     (&platformsetting::kMode<&CAMERA_MODE_STRUCT::Name, CameraSelect::Name, &CCameraSteps::UploadCamera##Name,    \
                              &CCameraSteps::DownloadCamera##Name, &PlexaModeRecord::Name, PlexaSelect::Name,       \
                              &CCalyxSteps::UploadCalyx##Name, &CCalyxSteps::DownloadCalyx##Name>)
-#define PLATFORM_COMMON(Name)                                                                                      \
-    (&platformsetting::kCommon<&CAMERA_SETTINGS_STRUCT::Name, CameraSelect::Name,                                  \
-                               &CCameraSteps::UploadCamera##Name, &CCameraSteps::DownloadCamera##Name>)
+// A field of the camera block's common part only (fixed-camera binding).
+#define PLATFORM_COMMON(Name) PLATFORM_COMMON_AT(Name, CameraSelect::Name, Name)
 
-// A field of a camera mode record that only the Quarn cameras have (fixed-camera steps only).
-#define PLATFORM_CAMERA_MODE(Name)                                                                                 \
-    (&platformsetting::kMode<&CAMERA_MODE_STRUCT::Name, CameraSelect::Name, &CCameraSteps::UploadCamera##Name,    \
-                             &CCameraSteps::DownloadCamera##Name, nullptr, -1, nullptr, nullptr>)
+// A field of a camera mode record that only the Quarn cameras have (fixed-camera steps only,
+// whatever the device type); _AT names the field, its Select byte and its steps apart.
+#define PLATFORM_CAMERA_MODE_AT(Field, Select, Step)                                                               \
+    (&platformsetting::kMode<&CAMERA_MODE_STRUCT::Field, CameraSelect::Select, &CCameraSteps::UploadCamera##Step, \
+                             &CCameraSteps::DownloadCamera##Step, nullptr, -1, nullptr, nullptr>)
+#define PLATFORM_CAMERA_MODE(Name) PLATFORM_CAMERA_MODE_AT(Name, Name, Name)
 // A common field of the camera block whose name differs from its steps' (the Quarn copies such as
 // ButtonsModeQuarn), with its Select byte (-1: none).
 #define PLATFORM_COMMON_AT(Field, Select, Step)                                                                    \
@@ -116,6 +108,8 @@ inline const PlatformSetting kShared = [] {
     (&platformsetting::kShared<&CAMERA_SETTINGS_STRUCT::Field, Select, &CCameraSteps::UploadCamera##Step,         \
                                &CCameraSteps::DownloadCamera##Step, &PlexaCommon::PlexaName, PlexaSelect::PlexaName,\
                                &CCalyxSteps::UploadCalyx##PlexaName, &CCalyxSteps::DownloadCalyx##PlexaName>)
+// A mode-independent setting of the same name in the camera block and the Plexa common part.
+#define PLATFORM_BOTH_COMMON(Name) PLATFORM_SHARED(Name, CameraSelect::Name, Name, Name)
 // A setting of the Plexa common part only (the Melos and Brask cameras).
 #define PLATFORM_PLEXA_COMMON(Name)                                                                                \
     (&platformsetting::kShared<nullptr, -1, nullptr, nullptr, &PlexaCommon::Name, PlexaSelect::Name,              \
@@ -154,6 +148,8 @@ public:
 
     int ModeIndex() const { return Index(); }
     bool CalyxBinding() const { return CPlatformPolicy::CalyxBinding(*this); }
+    // Whether the model of the page's view is of the Rux 5085 family (its own lists and limits).
+    bool Rux() const;
     // The camera block of the page's view (the fixed-camera binding) and the Plexa block (Calyx).
     CAMERA_SETTINGS_STRUCT* Camera() const;
     PLEXA_SETTINGS_STRUCT* Plexa() const;
@@ -166,8 +162,6 @@ public:
 protected:
     // A setting the model switches off shows a greyed tick in its Select box.
     void OnLookup(const PageRow& row) override;
-    // A page's own enabling rule: never enables a setting the model switches off.
-    void EnableByRule(const PageRow& row, bool enable);
 
     // ---- The live poll (timer 1) ----------------------------------------------------------------
     // The period from the profile ("Init", key) with its default, raised to the minimum; the poll
@@ -183,4 +177,15 @@ private:
     int m_nLiveDefault = 0;
     int m_nLiveMinimum = 0;
     UINT m_nLivePeriod = 0;
+};
+
+// A page whose headings follow their settings' configuration entries as the value controls do
+// (the test signal and menu language pages).
+class CPlatformCommonPage : public CPlatformPage
+{
+public:
+    using CPlatformPage::CPlatformPage;
+
+protected:
+    void OnLookup(const PageRow& row) override;
 };

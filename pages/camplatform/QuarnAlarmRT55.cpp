@@ -1,7 +1,10 @@
 #include "pages/camplatform/QuarnAlarmRT55.h"
 
 #include "pages/PageFactory.h"
-#include "pages/camplatform/PlatformCommonPage.h"
+
+namespace {
+const PageDescriptor kPage{.title = 113, .closesColumns = true};
+} // namespace
 
 CQuarnAlarmRT55::CQuarnAlarmRT55(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)
@@ -11,32 +14,13 @@ CQuarnAlarmRT55::CQuarnAlarmRT55(CWnd* parent, const std::string& name, int reso
         {.setting = "AlarmOutSelect", .caption = {kOutputCaption, 2517}, .kind = PageControl::List, .control = kOutput,
          .choices = {{0, 2521}, {1, 592}, {2, 2523}, {3, 2522}}, .select = kOutputSelect,
          .at = PLATFORM_COMMON(AlarmOutSelect), .report = ReportAs::Choice},
-        // Open (0) and Closed (1). Not reported.
+        // Open (0) and Closed (1): the output's only while an external device drives it. Not reported.
         {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOpen,
          .control2 = kRelayClosed, .choices = {{0, 596}, {1, 597}}, .select = kRelaySelect,
-         .at = PLATFORM_COMMON(AlarmOutRelay), .report = ReportAs::Nothing},
+         .at = PLATFORM_COMMON(AlarmOutRelay), .report = ReportAs::Nothing, .shownWhen = {"AlarmOutSelect", {0}}},
     };
     SetRows(kRows);
-}
-
-void CQuarnAlarmRT55::ArrangeGroups()
-{
-    updateRelayRow();
-}
-
-void CQuarnAlarmRT55::updateRelayRow()
-{
-    // The remote relay is the output's only while an external device drives it.
-    ShowRow(*RowOf(kRelayOpen), ValueOf(*RowOf(kOutput)) == 0);
-}
-
-LRESULT CQuarnAlarmRT55::OnSettingChanged(UINT controlId, LPARAM value)
-{
-    const LRESULT result = CPlatformPage::OnSettingChanged(controlId, value);
-    // The relay row follows the stored output source at once, a refused one included.
-    if (m_hWnd && controlId == kOutput)
-        updateRelayRow();
-    return result;
+    SetDescriptor(kPage);
 }
 
 REGISTER_PAGE_CLASS(CQuarnAlarmRT55);

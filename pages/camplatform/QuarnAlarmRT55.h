@@ -17,14 +17,4 @@ public:
     };
 
     CQuarnAlarmRT55(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
-
-protected:
-    void ArrangeGroups() override;
-    UINT ReportTitle() const override { return 113; }
-    bool ReportClosesColumns() const override { return true; }
-
-private:
-    void updateRelayRow();
 };

@@ -7,26 +7,14 @@ namespace {
 
 constexpr UINT kEnglish = 681;
 
-// Code and text of every language a camera knows.
-const std::vector<PageChoice>& allLanguages()
-{
-    static const std::vector<PageChoice> list = {{4, 2724}, {7, 684},  {9, kEnglish}, {10, 683}, {12, 682},
-                                                 {16, 685}, {19, 687}, {21, 688},     {22, 686}, {25, 2430}};
-    return list;
-}
-const std::vector<PageChoice>& ruxLanguages()
-{
-    static const std::vector<PageChoice> list = {{9, kEnglish}, {12, 682}, {7, 684}, {10, 683},
-                                                 {22, 686},     {4, 2724}, {25, 2430}};
-    return list;
-}
-const std::vector<PageChoice>& otherLanguages()
-{
-    static const std::vector<PageChoice> list = {{9, kEnglish}, {10, 683}, {12, 682}, {7, 684}, {22, 686},
+// Code and text of the languages each family lists.
+const std::vector<PageChoice> kRuxLanguages = {{9, kEnglish}, {12, 682}, {7, 684}, {10, 683},
+                                               {22, 686},     {4, 2724}, {25, 2430}};
+const std::vector<PageChoice> kOtherLanguages = {{9, kEnglish}, {10, 683}, {12, 682}, {7, 684}, {22, 686},
                                                  {21, 688},     {16, 685}, {19, 687}, {25, 2430}};
-    return list;
-}
 
+
+const PageDescriptor kPage{.title = 878, .group = 143, .closesColumns = true};
 } // namespace
 
 CQuarnBraskLanguage::CQuarnBraskLanguage(CWnd* parent, const std::string& name, int resourceId)
@@ -39,12 +27,13 @@ CQuarnBraskLanguage::CQuarnBraskLanguage(CWnd* parent, const std::string& name, 
          .reportCaption = 878},
     };
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 const std::vector<PageChoice>& CQuarnBraskLanguage::ChoicesOf(const PageRow& row) const
 {
     if (row.control == kLanguage)
-        return Session() && Session()->IsRux5085Family(Online()) ? ruxLanguages() : otherLanguages();
+        return Rux() ? kRuxLanguages : kOtherLanguages;
     return row.choices;
 }
 

@@ -3,7 +3,7 @@
 // seven languages.
 #pragma once
 
-#include "pages/camplatform/PlatformCommonPage.h"
+#include "pages/camplatform/PlatformPage.h"
 #include "resources/ResourceIds.h"
 
 class CQuarnBraskLanguage : public CPlatformCommonPage
@@ -17,8 +17,4 @@ public:
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
 protected:
-    UINT ReportTitle() const override { return 878; }
-    // The page opens the report's "Installer Options" group.
-    UINT ReportGroup() const override { return 143; }
-    bool ReportClosesColumns() const override { return true; }
 };

@@ -4,25 +4,27 @@
 #include "platform/win/Window.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
-#include "ui-klt/controls/KLTBitmapButton.h"
 #include "ui-klt/controls/KLTComboBox.h"
 
 #include <algorithm>
 #include <cstring>
 
+namespace {
+// Offline the coordinates stand below Mask Active (arrangeSizeGroup); hidden rows keep their places.
+const PageDescriptor kPage{.title = 2538, .closesColumns = true, .keepsPlaces = true};
+const PageRule kOffline{.test = [](const CSettingsPage& page) { return !page.Online(); }};
+// The second line of the outline: the Rux 5085 family's masks have eight corners.
+const PageRule kSecondLine{.test = [](const CSettingsPage& p) {
+    const auto& page = static_cast<const CQuarnBraskPrivacyMask&>(p);
+    return !p.Online() && page.CurrentBinding() == CQuarnBraskPrivacyMask::Binding::Camera && page.Rux();
+}};
+} // namespace
+
 CQuarnBraskPrivacyMask::CQuarnBraskPrivacyMask(CWnd* parent, const std::string& name, int resourceId)
-    : CPlatformPage(parent, name, resourceId),
-      m_pad(*this, {kUp, kDown, kLeft, kRight, kCentre},
-            {[this] {
-                 switch (CurrentBinding()) {
-                 case Binding::Camera: return CPlatformKeyPad::Binding::Camera;
-                 case Binding::Calyx: return CPlatformKeyPad::Binding::Calyx;
-                 default: return CPlatformKeyPad::Binding::None;
-                 }
-             },
-             [this] { return 2005 + ShownMask(); },
-             // A mask menu of the Rux 5085 family takes five centre presses, the others three.
-             [this] { return CurrentBinding() == Binding::Camera && Rux() ? 5 : 3; }})
+    : CPlatformPadPage(parent, name, resourceId, {kUp, kDown, kLeft, kRight, kCentre},
+                       {[this] { return CurrentBinding(); }, [this] { return 2005 + ShownMask(); },
+                        // A mask menu of the Rux 5085 family takes five centre presses, the others three.
+                        [this] { return CurrentBinding() == Binding::Camera && Rux() ? 5 : 3; }})
 {
     // The rows' fields, Select flags and steps follow the binding and the shown mask (FieldOf,
     // UploadRow, setSelectFlags).
@@ -37,9 +39,12 @@ CQuarnBraskPrivacyMask::CQuarnBraskPrivacyMask(CWnd* parent, const std::string& 
          .control2 = kMosaicOff, .choices = {{1, 2535}, {0, 2536}}, .select = kMosaicSelect,
          .report = ReportAs::Nothing},
         // The coordinates: shown as text offline, never written by the page.
-        {.caption = {kSizeCaption, 2539}, .select = kSizeSelect, .report = ReportAs::Nothing},
+        {.caption = {kSizeCaption, 2539}, .select = kSizeSelect, .report = ReportAs::Nothing, .extras = {kSize},
+         .shownWhen = kOffline},
+        {.report = ReportAs::Nothing, .extras = {kSize2}, .shownWhen = kSecondLine},
     };
     SetRows(kRows);
+    SetDescriptor(kPage);
     m_pad.SetDoubleClickReleases(true);
 }
 
@@ -60,8 +65,6 @@ CQuarnBraskPrivacyMask::Binding CQuarnBraskPrivacyMask::CurrentBinding() const
         return Binding::Calyx;
     return Binding::None;
 }
-
-bool CQuarnBraskPrivacyMask::Rux() const { return Session() && Session()->IsRux5085Family(Online()); }
 
 int CQuarnBraskPrivacyMask::MaskCount() const
 {
@@ -151,84 +154,59 @@ bool CQuarnBraskPrivacyMask::RowApplies(const PageRow& row) const
 
 // ---- Select flags -------------------------------------------------------------------------------
 
-bool CQuarnBraskPrivacyMask::flag32(int position) const
+CQuarnBraskPrivacyMask::Flag CQuarnBraskPrivacyMask::flagOf(UINT box, int mask) const
 {
-    const BYTE* flags = SelectFlags();
-    if (!flags || position < 0 || position + 4 > kConfigSelectFlagCount)
-        return false;
-    std::int32_t word = 0;
-    std::memcpy(&word, flags + position, sizeof word);
-    return word != 0;
-}
-
-void CQuarnBraskPrivacyMask::setFlag32(int position, bool selected)
-{
-    BYTE* flags = SelectFlags();
-    if (!flags || position < 0 || position + 4 > kConfigSelectFlagCount)
-        return;
-    const std::int32_t word = selected ? 1 : 0;
-    std::memcpy(flags + position, &word, sizeof word);
-}
-
-bool CQuarnBraskPrivacyMask::selectFlagOf(UINT box)
-{
-    const BYTE* flags = SelectFlags();
-    const int m = ShownMask();
     switch (CurrentBinding()) {
     case Binding::Camera:
         switch (box) {
         case kPatternSelect:
-            return flag32(Rux() ? CameraSelect::PrivacyZonePatternsArea + 4 * m : CameraSelect::PrivacyZonePatterns);
-        case kActiveSelect: return flag32(CameraSelect::PrivacyMask + 4 * m);
-        case kMosaicSelect: return flag32(CameraSelect::PrivacyMosaic);
-        case kSizeSelect: return flag32(CameraSelect::PrivacyMaskOutline + 4 * m);
-        default: return false;
+            return {Rux() ? CameraSelect::PrivacyZonePatternsArea + 4 * mask : CameraSelect::PrivacyZonePatterns, 4};
+        case kActiveSelect: return {CameraSelect::PrivacyMask + 4 * mask, 4};
+        case kMosaicSelect: return {CameraSelect::PrivacyMosaic, 4};
+        case kSizeSelect: return {CameraSelect::PrivacyMaskOutline + 4 * mask, 4};
+        default: break;
         }
+        break;
     case Binding::Calyx:
-        if (!flags)
-            return false;
         switch (box) {
-        case kPatternSelect: return flags[PlexaSelect::PrivacyZonePatterns] != 0;
-        case kActiveSelect: return flags[PlexaSelect::PrivacyMask + m] != 0;
-        case kSizeSelect: return flags[PlexaSelect::PrivacyMaskPosition + m] != 0;
-        default: return false;
+        case kPatternSelect: return {PlexaSelect::PrivacyZonePatterns, 1};
+        case kActiveSelect: return {PlexaSelect::PrivacyMask + mask, 1};
+        case kSizeSelect: return {PlexaSelect::PrivacyMaskPosition + mask, 1};
+        default: break;
         }
-    default: return false;
+        break;
+    case Binding::None: break;
     }
+    return {};
+}
+
+bool CQuarnBraskPrivacyMask::selectFlagOf(UINT box)
+{
+    const Flag flag = flagOf(box, ShownMask());
+    const BYTE* flags = SelectFlags();
+    if (!flags || flag.width == 0 || flag.position < 0 || flag.position + flag.width > kConfigSelectFlagCount)
+        return false;
+    std::int32_t word = 0;
+    std::memcpy(&word, flags + flag.position, std::size_t(flag.width));
+    return word != 0;
 }
 
 void CQuarnBraskPrivacyMask::setSelectFlags(UINT box, bool selected)
 {
     BYTE* flags = SelectFlags();
-    const int m = ShownMask();
-    const int count = MaskCount();
-    switch (CurrentBinding()) {
-    case Binding::Camera:
-        if (box == kPatternSelect)
-            setFlag32(Rux() ? CameraSelect::PrivacyZonePatternsArea + 4 * m : CameraSelect::PrivacyZonePatterns, selected);
-        else if (box == kMosaicSelect)
-            setFlag32(CameraSelect::PrivacyMosaic, selected);
-        // One box stands for the state, and one for the outline, of every mask of the model.
-        for (int mask = 0; mask < count; ++mask) {
-            if (box == kActiveSelect)
-                setFlag32(CameraSelect::PrivacyMask + 4 * mask, selected);
-            else if (box == kSizeSelect)
-                setFlag32(CameraSelect::PrivacyMaskOutline + 4 * mask, selected);
-        }
-        break;
-    case Binding::Calyx:
-        if (!flags)
+    // One box stands for the state, and one for the outline, of every mask of the model.
+    const bool everyMask = box == kActiveSelect || box == kSizeSelect;
+    const int first = everyMask ? 0 : ShownMask();
+    const int last = everyMask ? MaskCount() - 1 : first;
+    for (int mask = first; mask <= last; ++mask) {
+        const Flag flag = flagOf(box, mask);
+        if (!flags || flag.width == 0 || flag.position < 0 || flag.position + flag.width > kConfigSelectFlagCount)
             return;
-        if (box == kPatternSelect)
-            flags[PlexaSelect::PrivacyZonePatterns] = selected ? 1 : 0;
-        for (int mask = 0; mask < count; ++mask) {
-            if (box == kActiveSelect)
-                flags[PlexaSelect::PrivacyMask + mask] = selected ? 1 : 0;
-            else if (box == kSizeSelect)
-                flags[PlexaSelect::PrivacyMaskPosition + mask] = selected ? 1 : 0;
-        }
-        break;
-    case Binding::None: break;
+        const std::int32_t word = selected ? 1 : 0;
+        if (flag.width == 1)
+            flags[flag.position] = BYTE(word);
+        else
+            std::memcpy(flags + flag.position, &word, sizeof word);
     }
 }
 
@@ -238,7 +216,7 @@ void CQuarnBraskPrivacyMask::OnLookup(const PageRow& row)
     // tick (the family's rule).
     if (CCheckboxWrapper* box = SelectBox(row.select))
         box->SetCheck(selectFlagOf(row.select) && State(row) != 0);
-    CPlatformPage::OnLookup(row);
+    CPlatformPadPage::OnLookup(row);
 }
 
 LRESULT CQuarnBraskPrivacyMask::OnSettingChanged(UINT controlId, LPARAM value)
@@ -253,7 +231,7 @@ LRESULT CQuarnBraskPrivacyMask::OnSettingChanged(UINT controlId, LPARAM value)
         setSelectFlags(controlId, box ? box->GetCheck() != FALSE : value != 0);
         return 0;
     }
-    return CPlatformPage::OnSettingChanged(controlId, value);
+    return CPlatformPadPage::OnSettingChanged(controlId, value);
 }
 
 // ---- Showing -------------------------------------------------------------------------------------
@@ -272,15 +250,14 @@ BOOL CQuarnBraskPrivacyMask::OnInitDialog()
     // The page always opens on mask 1.
     if (std::int32_t* index = maskIndexField())
         *index = 0;
-    CPlatformPage::OnInitDialog();
+    CPlatformPadPage::OnInitDialog();
     return TRUE;
 }
 
 void CQuarnBraskPrivacyMask::updateSetupControls()
 {
     // The pad drives the shown mask's menu: only while that mask is active, and online.
-    const std::int32_t* active = activeField(ShownMask());
-    m_pad.Show(Online() && active && *active != 0);
+    m_pad.Show(Online() && PadShown());
 }
 
 void CQuarnBraskPrivacyMask::arrangeSizeGroup()
@@ -307,7 +284,6 @@ void CQuarnBraskPrivacyMask::ArrangeGroups()
 {
     const Binding binding = CurrentBinding();
     const int m = ShownMask();
-    const bool online = Online();
     const bool rux = binding == Binding::Camera && Rux();
     if (CComboWrapper* masks = List(kMask); masks && masks->Ctrl())
         masks->Ctrl()->SelectByItemData(m);
@@ -322,11 +298,8 @@ void CQuarnBraskPrivacyMask::ArrangeGroups()
             SetDlgItemText(kSize2, text.c_str());
         }
     }
-    if (!online)
+    if (!Online())
         arrangeSizeGroup();
-    ShowControl(kSizeCaption, !online);
-    ShowControl(kSize, !online);
-    ShowControl(kSize2, !online && rux);
 
     // The boxes follow the flags of the shown mask.
     for (const PageRow& row : Rows())
@@ -338,40 +311,35 @@ void CQuarnBraskPrivacyMask::ArrangeGroups()
         Invalidate();  // the disc behind the pad follows the pad
 }
 
-void CQuarnBraskPrivacyMask::AfterChange(const PageRow& row, int value)
-{
-    (void)row;
-    (void)value;
-    UpdateControlLayout();
-}
-
 // ---- Changes and reads -------------------------------------------------------------------------
 
-bool CQuarnBraskPrivacyMask::readShownMask()
+bool CQuarnBraskPrivacyMask::readShownMask(bool stopAtFailure)
 {
-    // The Rux 5085 family: the shown mask's pattern, mosaic, state and outline; stops at the
-    // first read that fails.
     CCameraSteps steps(Image());
     CAMERA_SETTINGS_STRUCT& c = *Camera();
     const int m = ShownMask();
-    int v = c.PrivacyZonePatternsArea[m];
-    if (!steps.DownloadCameraPrivacyZonePatternsArea(v, m))
+    bool ok = true;
+    // A read that fails leaves its value as it was.
+    auto read = [&](std::int32_t& field, bool (CCameraSteps::*down)(int&, int)) {
+        int v = field;
+        if (ok || !stopAtFailure) {
+            if ((steps.*down)(v, m))
+                field = v;
+            else
+                ok = false;
+        }
+    };
+    read(c.PrivacyZonePatternsArea[m], &CCameraSteps::DownloadCameraPrivacyZonePatternsArea);
+    read(c.PrivacyMosaic[m], &CCameraSteps::DownloadCameraPrivacyMosaic);
+    read(c.PrivacyMask[m], &CCameraSteps::DownloadCameraPrivacyMask);
+    if (!ok && stopAtFailure)
         return false;
-    c.PrivacyZonePatternsArea[m] = v;
-    v = c.PrivacyMosaic[m];
-    if (!steps.DownloadCameraPrivacyMosaic(v, m))
-        return false;
-    c.PrivacyMosaic[m] = v;
-    v = c.PrivacyMask[m];
-    if (!steps.DownloadCameraPrivacyMask(v, m))
-        return false;
-    c.PrivacyMask[m] = v;
     int outline[8];
     std::copy(std::begin(c.PrivacyMaskOutline[m]), std::end(c.PrivacyMaskOutline[m]), outline);
     if (!steps.DownloadCameraPrivacyMaskPolygon(m, outline))
         return false;
     std::copy(std::begin(outline), std::end(outline), c.PrivacyMaskOutline[m]);
-    return true;
+    return ok;
 }
 
 bool CQuarnBraskPrivacyMask::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
@@ -381,7 +349,7 @@ bool CQuarnBraskPrivacyMask::OnOtherControl(UINT controlId, LPARAM value, bool& 
     std::int32_t* index = maskIndexField();
     if (index && value >= 0 && value < MaskCount()) {
         *index = std::int32_t(value);
-        if (Online() && CurrentBinding() == Binding::Camera && Rux() && !readShownMask())
+        if (Online() && CurrentBinding() == Binding::Camera && Rux() && !readShownMask(true))
             failed = true;  // the re-read of the page follows
     }
     m_pad.LeaveMenu();
@@ -393,23 +361,7 @@ void CQuarnBraskPrivacyMask::ReadFromDevice()
 {
     const Binding binding = CurrentBinding();
     if (binding == Binding::Camera && Rux()) {
-        // Each read regardless of the others.
-        CCameraSteps steps(Image());
-        CAMERA_SETTINGS_STRUCT& c = *Camera();
-        const int m = ShownMask();
-        int v = c.PrivacyZonePatternsArea[m];
-        if (steps.DownloadCameraPrivacyZonePatternsArea(v, m))
-            c.PrivacyZonePatternsArea[m] = v;
-        v = c.PrivacyMosaic[m];
-        if (steps.DownloadCameraPrivacyMosaic(v, m))
-            c.PrivacyMosaic[m] = v;
-        v = c.PrivacyMask[m];
-        if (steps.DownloadCameraPrivacyMask(v, m))
-            c.PrivacyMask[m] = v;
-        int outline[8];
-        std::copy(std::begin(c.PrivacyMaskOutline[m]), std::end(c.PrivacyMaskOutline[m]), outline);
-        if (steps.DownloadCameraPrivacyMaskPolygon(m, outline))
-            std::copy(std::begin(outline), std::end(outline), c.PrivacyMaskOutline[m]);
+        readShownMask(false);
     } else if (binding == Binding::Camera) {
         CCameraSteps steps(Image());
         CAMERA_SETTINGS_STRUCT& c = *Camera();
@@ -435,31 +387,10 @@ void CQuarnBraskPrivacyMask::ReadFromDevice()
     }
 }
 
-void CQuarnBraskPrivacyMask::OnPageDestroyed() { m_pad.LeaveMenu(); }
-
-BOOL CQuarnBraskPrivacyMask::PreTranslateMessage(MSG* msg)
+bool CQuarnBraskPrivacyMask::PadShown()
 {
-    m_pad.PreTranslate(msg);
-    return CPlatformPage::PreTranslateMessage(msg);
-}
-
-BOOL CQuarnBraskPrivacyMask::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
-{
-    if (message == WM_KLTBUTTON_CLICK && m_pad.IsPadButton(UINT(wParam))) {
-        if (result)
-            *result = 0;
-        return TRUE;  // the pad acts on the mouse presses
-    }
-    if (message == WM_PAINT && Online()) {
-        const std::int32_t* active = activeField(ShownMask());
-        if (active && *active != 0) {
-            m_pad.PaintDisc();
-            if (result)
-                *result = 0;
-            return TRUE;
-        }
-    }
-    return CPlatformPage::OnWndMsg(message, wParam, lParam, result);
+    const std::int32_t* active = activeField(ShownMask());
+    return active && *active != 0;
 }
 
 // ---- Report --------------------------------------------------------------------------------------

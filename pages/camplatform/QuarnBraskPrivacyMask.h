@@ -11,10 +11,9 @@
 #pragma once
 
 #include "pages/camplatform/PlatformKeyPad.h"
-#include "pages/camplatform/PlatformPage.h"
 #include "resources/ResourceIds.h"
 
-class CQuarnBraskPrivacyMask : public CPlatformPage
+class CQuarnBraskPrivacyMask : public CPlatformPadPage
 {
 public:
     static constexpr int kTemplate = IDD_PLATFORM_MOTION_MASK_PAGES_432;
@@ -33,18 +32,14 @@ public:
     ~CQuarnBraskPrivacyMask() override;
 
     BOOL OnInitDialog() override;
-    BOOL PreTranslateMessage(MSG* msg) override;
-    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
 
-    enum class Binding { None, Camera, Calyx };
+    using Binding = CPlatformKeyPad::Binding;
     Binding CurrentBinding() const;
-    bool Rux() const;
     // Masks of the model: 15 on the Rux 5085 family, otherwise 4.
     int MaskCount() const;
     // The shown mask, 0 to MaskCount() - 1.
     int ShownMask() const;
-    CPlatformKeyPad& Pad() { return m_pad; }
 
 protected:
     std::int32_t* FieldOf(const PageRow& row) override;
@@ -54,26 +49,28 @@ protected:
     void OnLookup(const PageRow& row) override;
     void BindOtherControls() override;
     void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void ReadFromDevice() override;
-    void OnPageDestroyed() override;
-    UINT ReportTitle() const override { return 2538; }
-    bool ReportClosesColumns() const override { return true; }
+    // The pad stands on the page while the shown mask is active.
+    bool PadShown() override;
     void WriteReportLines(ReportContext& context) override;
 
 private:
     std::int32_t* maskIndexField() const;
     std::int32_t* activeField(int mask) const;
-    // A 32-bit Select flag of the fixed-camera binding at a byte position of the Select block.
-    bool flag32(int position) const;
-    void setFlag32(int position, bool selected);
-    // The Select flag a box stands for: read for the box, written for every mask it covers.
+    // The Select flag a box stands for on a mask: its place in the Select block and its width (the
+    // fixed-camera binding keeps 32-bit words, the Calyx binding bytes; width 0: none).
+    struct Flag
+    {
+        int position = -1;
+        int width = 0;
+    };
+    Flag flagOf(UINT box, int mask) const;
     bool selectFlagOf(UINT box);
     void setSelectFlags(UINT box, bool selected);
-    bool readShownMask();
+    // The Rux 5085 family: the shown mask's pattern, mosaic, state and outline; each read
+    // regardless of the others, or up to the first that fails.
+    bool readShownMask(bool stopAtFailure);
     void updateSetupControls();
     void arrangeSizeGroup();
-
-    CPlatformKeyPad m_pad;
 };

@@ -9,8 +9,6 @@
 
 #include <string>
 
-bool AuxDialogOpen = false;
-
 namespace {
 constexpr UINT kFirstDigit = 1081, kLastDigit = 1090;
 constexpr UINT kClear = 1091, kEnter = 1092, kNumberCaption = 1094, kEntry = 1093, kBackspace = 1095;
@@ -49,7 +47,8 @@ CAuxDlg::~CAuxDlg() = default;
 
 BOOL CAuxDlg::OnInitDialog()
 {
-    AuxDialogOpen = true;
+    if (m_pSession)
+        m_pSession->SetAuxKeypadOpen(true);
     CKLTDialog::OnInitDialog();
     SetTitle(KLTLoadResourceText(762).c_str()); // "AUX Commands"
 
@@ -233,12 +232,8 @@ BOOL CAuxDlg::PreTranslateMessage(MSG* msg)
         }
         break;
     case WM_LBUTTONDOWN:
-        if (IMainDialogPageLink* main = mainDialog())
-            main->SetLeftButtonDown(true);
-        break;
     case WM_LBUTTONUP:
-        if (IMainDialogPageLink* main = mainDialog())
-            main->SetLeftButtonDown(false);
+        FollowLeftButton(mainDialog(), msg->message);
         break;
     default:
         break;
@@ -261,7 +256,8 @@ void CAuxDlg::OnTimer(UINT_PTR)
 
 void CAuxDlg::OnClose()
 {
-    AuxDialogOpen = false;
+    if (m_pSession)
+        m_pSession->SetAuxKeypadOpen(false);
     // The close box ends the keypad for good, as Escape does: a hidden keypad would leave no way
     // to open another one.
     DestroyWindow();
@@ -269,14 +265,17 @@ void CAuxDlg::OnClose()
 
 void CAuxDlg::PostNcDestroy()
 {
-    AuxDialogOpen = false;
+    if (m_pSession)
+        m_pSession->SetAuxKeypadOpen(false);
     CKLTDialog::PostNcDestroy();
     delete this;
 }
 
+bool AuxDialogOpen(const CDeviceSession* session) { return session && session->IsAuxKeypadOpen(); }
+
 CAuxDlg* OpenAuxDialog(CDeviceSession* session, IPageContainer* container)
 {
-    if (AuxDialogOpen)
+    if (AuxDialogOpen(session))
         return nullptr;
     auto* dialog = new CAuxDlg(session, container);
     if (!dialog->Create(IDD_CAMERA_NAV_RUX_PAGES_256, nullptr)) {

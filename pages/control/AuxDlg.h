@@ -14,8 +14,8 @@ class CDeviceSession;
 class IMainDialogPageLink;
 class IPageContainer;
 
-// Set while an auxiliary-command dialog exists.
-extern bool AuxDialogOpen;
+// Whether an auxiliary-command dialog to the session's device exists.
+bool AuxDialogOpen(const CDeviceSession* session);
 
 class CAuxDlg : public CKLTDialog
 {

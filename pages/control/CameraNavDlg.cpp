@@ -139,10 +139,9 @@ void CCameraNavDlg::ReleaseHeldKey()
 BOOL CCameraNavDlg::PreTranslateMessage(MSG* msg)
 {
     const UINT id = msg->hwnd ? UINT(::GetDlgCtrlID(static_cast<HWND>(msg->hwnd))) : 0;
+    FollowLeftButton(PageMainDialog(m_pContainer), msg->message);
     switch (msg->message) {
     case WM_LBUTTONDOWN:
-        if (IMainDialogPageLink* main = PageMainDialog(m_pContainer))
-            main->SetLeftButtonDown(true);
         SendPadKeyPress(id);
         m_bDoubleClickKeySent = false;
         break;
@@ -153,8 +152,6 @@ BOOL CCameraNavDlg::PreTranslateMessage(MSG* msg)
         }
         break;
     case WM_LBUTTONUP:
-        if (IMainDialogPageLink* main = PageMainDialog(m_pContainer))
-            main->SetLeftButtonDown(false);
         SendPadKeyRelease(id);
         break;
     case WM_MOUSEMOVE:
@@ -213,7 +210,7 @@ void CCameraNavDlg::DrawPadBackground(CDC* dc)
 
 void CCameraNavDlg::OnAux()
 {
-    if (AuxDialogOpen)
+    if (AuxDialogOpen(m_pSession))
         return;
     OpenAuxDialog(m_pSession, m_pContainer);
 }

@@ -16,20 +16,12 @@
 namespace {
 constexpr UINT kHeadingTexts[5] = {701, 702, 703, 704, 2385}; // Pan/Tilt, Focus, Zoom, Iris, Wiper/Washer
 
-// One press-then-release cycle of the self-test per panel class, for the whole process.
-struct SelfTestState
-{
-    int phase = 0;
-    int index = 0;
-};
-SelfTestState g_selfTest[3];
-
 constexpr PTZPanelLayout kDomeLayout{1045, 1012, 1013, 1014, 1015, 1016, 1017, 0, 0, 1095,
-                                     {1004, 1003, 1007, 1029, 0}, {1012, 1014, 1016, 1013, 1015, 1017}, false, 0};
+                                     {1004, 1003, 1007, 1029, 0}, {1012, 1014, 1016, 1013, 1015, 1017}, false};
 constexpr PTZPanelLayout kTarnLayout{1552, 1555, 1556, 1558, 1559, 1561, 1562, 0, 0, 1553,
-                                     {1551, 1554, 1557, 1560, 0}, {1555, 1558, 1561, 1556, 1559, 1562}, false, 1};
+                                     {1551, 1554, 1557, 1560, 0}, {1555, 1558, 1561, 1556, 1559, 1562}, false};
 constexpr PTZPanelLayout kTravLayout{2173, 2175, 2176, 2178, 2179, 2185, 2181, 2182, 2183, 2174,
-                                     {2172, 2184, 2177, 2180, 1555}, {2175, 2178, 2185, 2176, 2179, 2181}, true, 2};
+                                     {2172, 2184, 2177, 2180, 1555}, {2175, 2178, 2185, 2176, 2179, 2181}, true};
 
 UINT ButtonId(const PTZPanelLayout& l, int slot)
 {
@@ -167,6 +159,7 @@ void CPTZPanel::Release(UINT releasedOn)
 BOOL CPTZPanel::PreTranslateMessage(MSG* msg)
 {
     const UINT id = msg->hwnd ? UINT(::GetDlgCtrlID(static_cast<HWND>(msg->hwnd))) : 0;
+    FollowLeftButton(PageMainDialog(m_pContainer), msg->message);
     switch (msg->message) {
     case WM_KEYDOWN:
         // The page stays: Return and Escape do not close it.
@@ -177,15 +170,11 @@ BOOL CPTZPanel::PreTranslateMessage(MSG* msg)
         }
         break;
     case WM_LBUTTONDOWN:
-        if (IMainDialogPageLink* main = PageMainDialog(m_pContainer))
-            main->SetLeftButtonDown(true);
         m_joystick.ReleaseSteps();
         if (CommandOf(id))
             Press(id);
         break;
     case WM_LBUTTONUP:
-        if (IMainDialogPageLink* main = PageMainDialog(m_pContainer))
-            main->SetLeftButtonDown(false);
         Release(id);
         break;
     default:
@@ -197,12 +186,11 @@ BOOL CPTZPanel::PreTranslateMessage(MSG* msg)
 void CPTZPanel::OnTimer(UINT_PTR id)
 {
     if (id == kSelfTestTimer) {
-        SelfTestState& state = g_selfTest[m_layout.selfTestSlot];
-        if (state.phase == 0)
-            state.index = std::rand() % 6;
-        if (HWND target = ::GetDlgItem(m_hWnd, int(m_layout.selfTest[state.index])))
-            ::PostMessage(target, state.phase == 0 ? WM_LBUTTONDOWN : WM_LBUTTONUP, 0, 0);
-        state.phase = 1 - state.phase;
+        if (m_selfTestPhase == 0)
+            m_selfTestIndex = std::rand() % 6;
+        if (HWND target = ::GetDlgItem(m_hWnd, int(m_layout.selfTest[m_selfTestIndex])))
+            ::PostMessage(target, m_selfTestPhase == 0 ? WM_LBUTTONDOWN : WM_LBUTTONUP, 0, 0);
+        m_selfTestPhase = 1 - m_selfTestPhase;
     }
     CDialog::OnTimer(id);
 }
@@ -220,7 +208,7 @@ void CPTZPanel::OnAux()
         dialog.DoModal();
         return;
     }
-    if (AuxDialogOpen)
+    if (AuxDialogOpen(m_pSession))
         return;
     OpenAuxDialog(m_pSession, m_pContainer);
 }

@@ -25,7 +25,6 @@ struct PTZPanelLayout
     UINT headings[5];   // Pan/Tilt, Focus, Zoom, Iris, Wiper/Washer (0: none)
     UINT selfTest[6];   // the buttons the self-test drives, in its order
     bool trav;          // the Trav rules: the model found again, wiper and washer, the joystick-only stop
-    int selfTestSlot;   // which of the process-wide self-test states is this panel class's
 };
 
 class CPTZPanel : public CDialog, public ZRV_Page
@@ -76,6 +75,9 @@ private:
     CDeviceSession* m_pSession;
     IPageContainer* m_pContainer;
     UINT m_heldButton = 0;
+    // The self-test's press-then-release cycle: the phase (0 press, 1 release) and its button.
+    int m_selfTestPhase = 0;
+    int m_selfTestIndex = 0;
 };
 
 class CDomePTZDlg : public CPTZPanel

@@ -5,7 +5,6 @@
 #include "resources/ResourceIds.h"
 #include "platform/win/PaintDC.h"
 #include "platform/win/Window.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTBitmapButton.h"
 
 #include <atomic>
@@ -58,13 +57,13 @@ void CCameraKeyPad::EnableArrows(bool enable)
 
 bool CCameraKeyPad::talksToCamera() const
 {
-    return m_page.Online() && m_page.Session() != nullptr && m_link.Drives(m_page);
+    return m_page.Online() && m_page.View() != nullptr && m_link.Drives(m_page);
 }
 
 void CCameraKeyPad::send(int key, int action)
 {
     // Key requests are queued without waiting; the camera's answer is not looked at.
-    m_link.SendKey(m_page.Session()->Control(), key, action);
+    m_link.SendKey(m_page.View()->Control(), key, action);
 }
 
 void CCameraKeyPad::ButtonDown(UINT id)
@@ -82,7 +81,7 @@ void CCameraKeyPad::ButtonDown(UINT id)
             send(key, kRelease);
         return;
     }
-    CDeviceSession& session = *m_page.Session();
+    IPageSession& session = *m_page.View();
     const int cycle = m_link.MenuCycle(m_page);
     if (cycle <= 0)
         return;
@@ -106,7 +105,7 @@ void CCameraKeyPad::ButtonUp(UINT id)
 
 void CCameraKeyPad::LeaveMenu()
 {
-    CDeviceSession* session = m_page.Session();
+    IPageSession* session = m_page.View();
     if (!session)
         return;
     const bool sends = (m_page.Online() || m_link.ClosesOffline()) && m_link.Drives(m_page);

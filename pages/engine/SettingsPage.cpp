@@ -9,7 +9,6 @@
 #include "platform/res/Resources.h"
 #include "platform/win/Window.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTBitmapButton.h"
 #include "ui-klt/controls/KLTComboBox.h"
 #include "ui-klt/controls/KLTEditBox.h"
@@ -51,13 +50,13 @@ std::string CPagePolicy::EntryName(const CSettingsPage& page, const PageRow& row
 
 void CPagePolicy::BeginReread(CSettingsPage& page) const
 {
-    if (page.Session())
+    if (page.View())
         page.Image().m_bQuiet = 1;  // reads of a re-read report nothing
 }
 
 void CPagePolicy::EndReread(CSettingsPage& page) const
 {
-    if (page.Session())
+    if (page.View())
         page.Image().m_bQuiet = 0;
 }
 
@@ -67,14 +66,16 @@ CSettingsPage::CSettingsPage(CWnd* parent, const std::string& name, int resource
 {
     m_pContainer = PageContainerFor(parent);
     m_pSession = m_pContainer ? m_pContainer->SessionForPages() : nullptr;
-    if (m_pSession) {
+    m_pView = PageViewOf(m_pSession);
+    if (m_pView) {
         // The view is fixed for the page object's life: the navigator builds new pages whenever it
         // is shown again.
-        m_bOnline = m_pSession->IsCurrentViewOnline();
-        CConfigImage& image = m_pSession->Image();
+        m_bOnline = m_pView->IsCurrentViewOnline();
+        CConfigImage& image = m_pView->Image();
         m_pArea = &image.SettingsArea(m_bOnline);
         m_pSelect = image.SelectFlags(m_bOnline);
-        m_nDeviceType = m_bOnline ? m_pSession->GetOnlineDeviceType() : m_pSession->GetOfflineDeviceType();
+        m_nDeviceType = m_bOnline ? m_pView->GetOnlineDeviceType() : m_pView->GetOfflineDeviceType();
+        m_caps = m_pView->Capabilities(m_bOnline);
     }
     m_nIndex = m_policy.IndexOfName(name);
 }
@@ -88,7 +89,7 @@ CSettingsPage::~CSettingsPage()
     m_wrappers.clear();
 }
 
-CConfigImage& CSettingsPage::Image() const { return m_pSession->Image(); }
+CConfigImage& CSettingsPage::Image() const { return m_pView->Image(); }
 
 const PageRow* CSettingsPage::RowOf(UINT controlId) const
 {
@@ -310,7 +311,7 @@ void CSettingsPage::lookup(const PageRow& row)
     ConfigEntry entry;
     Lookup& l = m_lookups[indexOf(row)];
     const std::string name = m_policy.EntryName(*this, row);
-    l.found = !name.empty() && m_pSession && m_pSession->GetConfigEntry(name.c_str(), entry);
+    l.found = !name.empty() && m_pView && m_pView->GetConfigEntry(name.c_str(), entry);
     l.state = l.found ? entry.State : 1;
     if (l.found)
         EnableRow(row, entry.State != 0);
@@ -333,8 +334,10 @@ BOOL CSettingsPage::OnInitDialog()
     m_bReloadAfterWorker = false;
     m_lookups.assign(m_rows.size(), Lookup{});
     m_homeRects.clear();
-    if (m_pSession)
-        m_pSession->FindModel(m_bOnline);
+    if (m_pView) {
+        m_pView->FindModel(m_bOnline);
+        m_caps = m_pView->Capabilities(m_bOnline);  // every showing starts afresh
+    }
 
     for (const PageRow& row : m_rows)
         bindRow(row);
@@ -357,7 +360,7 @@ BOOL CSettingsPage::OnInitDialog()
 
 std::int32_t* CSettingsPage::FieldOf(const PageRow& row)
 {
-    return row.at && m_pSession ? m_policy.Field(*this, *row.at) : nullptr;
+    return row.at && m_pView ? m_policy.Field(*this, *row.at) : nullptr;
 }
 
 BYTE* CSettingsPage::SelectByteOf(const PageRow& row)
@@ -446,8 +449,9 @@ void CSettingsPage::ShowValue(const PageRow& row)
         break;
     }
     case PageControl::Pair: {
-        // A value neither button stands for checks neither.
-        const int index = ChoiceIndex(row, value);
+        // A value neither button stands for checks neither (a row's positionOfValue decides, as
+        // for a list and the report).
+        const int index = ChoicePosition(row, value);
         if (CRadioButtonWrapper* w = Button(row.control))
             w->SetCheck(index == 0);
         if (CRadioButtonWrapper* w = Button(row.control2))
@@ -570,11 +574,11 @@ void CSettingsPage::layRows()
 
 void CSettingsPage::MarkModified()
 {
-    if (m_pSession)
-        m_pSession->SetOfflineModified(true);
+    if (m_pView)
+        m_pView->SetOfflineModified(true);
 }
 
-bool CSettingsPage::DeviceBusy() const { return m_pSession && m_pSession->IsWorkerBusy(); }
+bool CSettingsPage::DeviceBusy() const { return m_pView && m_pView->IsWorkerBusy(); }
 
 bool CSettingsPage::UploadRow(const PageRow& row, int value)
 {
@@ -619,7 +623,7 @@ bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlI
         const int previous = field ? *field : 0;
         switch (m_policy.Rule()) {
         case WriteRule::WriteThenStore:
-            if (!UploadRow(row, value)) {
+            if (!uploadChange(row, value)) {
                 failed = true;
                 value = previous;
             }
@@ -629,12 +633,12 @@ bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlI
         case WriteRule::StoreThenWrite:
             if (field)
                 *field = value;
-            UploadRow(row, value);
+            uploadChange(row, value);
             break;
         case WriteRule::StoreThenWriteRestoring:
             if (field)
                 *field = value;
-            if (!UploadRow(row, value)) {
+            if (!uploadChange(row, value)) {
                 if (field)
                     *field = previous;
                 ShowValue(row);
@@ -652,6 +656,18 @@ bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlI
         AfterChange(row, value);
     }
     return !failed;
+}
+
+bool CSettingsPage::uploadChange(const PageRow& row, int value)
+{
+    const int posted = m_pView ? Image().PostedLines() : 0;
+    if (UploadRow(row, value))
+        return true;
+    // Each family's step names a refusal in the status log; a write refused before any step (by
+    // the page, or a step that failed silently) gets the line here, so that the log always says it.
+    if (m_pView && Image().PostedLines() == posted)
+        m_pView->PostStatusLine(LoadStringById(CaptionTextOf(row)) + ": " + LoadStringById(kNotTakenTextId), false);
+    return false;
 }
 
 LRESULT CSettingsPage::OnSettingChanged(UINT controlId, LPARAM value)
@@ -672,7 +688,15 @@ void CSettingsPage::applyChange(UINT controlId, LPARAM value)
         MarkModified();
     if (m_bOnline && DeviceBusy() && controlId) {
         // The worker owns the line: nothing of the page goes out now. The page shows the image
-        // again and, once the worker is done, the device's values.
+        // again and, once the worker is done, the device's values; the status log says why.
+        // (Once a control for the transfer: a slider dragged meanwhile says it once.)
+        if (controlId != m_nBusyLineControl) {
+            m_nBusyLineControl = controlId;
+            const PageRow* row = RowOf(controlId);
+            m_pView->PostStatusLine(row ? LoadStringById(CaptionTextOf(*row)) + ": " + LoadStringById(kBusyRowTextId)
+                                        : LoadStringById(kBusyTextId),
+                                    false);
+        }
         m_bReloadAfterWorker = true;
         watchWorker();
         UpdateControlLayout();
@@ -723,9 +747,11 @@ void CSettingsPage::watchWorker()
 
 void CSettingsPage::onWorkerTimer()
 {
-    if (!m_pSession)
+    if (!m_pView)
         return;
     const bool busy = DeviceBusy();
+    if (!busy)
+        m_nBusyLineControl = 0;
     if (busy != m_bBusyDisabled) {
         m_bBusyDisabled = busy;
         for (UINT id : m_busyButtons)
@@ -781,7 +807,7 @@ void CSettingsPage::ReloadTimer(UINT_PTR timerId)
         watchWorker();
         return;
     }
-    if (m_pSession) {
+    if (m_pView) {
         const PendingChange pending(*this);
         m_policy.BeginReread(*this);
         ReadFromDevice();
@@ -871,9 +897,9 @@ BOOL CSettingsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         return TRUE;
     case WM_KLTSLIDEREDIT_REFUSED:
         // A typed number outside the range: the box went back; the status line names the range.
-        if (const PageRow* row = RowOf(UINT(wParam)); row && m_pSession)
+        if (const PageRow* row = RowOf(UINT(wParam)); row && m_pView)
             if (CSliderEditWrapper* w = Slider(row->control); w && w->Ctrl())
-                m_pSession->PostStatusLine(LoadStringById(CaptionTextOf(*row)) + ": " + w->Ctrl()->RefusalText(), false);
+                m_pView->PostStatusLine(LoadStringById(CaptionTextOf(*row)) + ": " + w->Ctrl()->RefusalText(), false);
         if (result)
             *result = 0;
         return TRUE;
@@ -901,8 +927,8 @@ BOOL CSettingsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
 
 void CSettingsPage::AskQuestion(UINT textId, int tag, int iconKind)
 {
-    PageMessageDialog(m_pSession, m_hWnd, iconKind, kYesNoButtons, textId, CString(), tag);
-    if (HWND main = PageMainWindow(m_pSession))
+    PageMessageDialog(m_pView, m_hWnd, iconKind, kYesNoButtons, textId, CString(), tag);
+    if (HWND main = PageMainWindow(m_pView))
         ::EnableWindow(main, FALSE);
     m_bQuestionOpen = true;
 }
@@ -910,7 +936,7 @@ void CSettingsPage::AskQuestion(UINT textId, int tag, int iconKind)
 void CSettingsPage::EnableMainWindow()
 {
     m_bQuestionOpen = false;
-    if (HWND main = PageMainWindow(m_pSession)) {
+    if (HWND main = PageMainWindow(m_pView)) {
         ::EnableWindow(main, TRUE);
         ::BringWindowToTop(main);
     }
@@ -1054,10 +1080,10 @@ void CSettingsPage::PrintChoice(ReportContext& context, UINT caption, const Page
 
 bool CSettingsPage::LineRule(const char* setting)
 {
-    if (!setting || !m_pSession)
+    if (!setting || !m_pView)
         return true;
     ConfigEntry entry;
-    return !m_pSession->GetConfigEntry(setting, entry) || entry.State != 0;
+    return !m_pView->GetConfigEntry(setting, entry) || entry.State != 0;
 }
 
 bool CSettingsPage::LineRuleOf(const PageRow& row)

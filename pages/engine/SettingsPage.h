@@ -26,6 +26,7 @@
 #include "pages/engine/PagePolicy.h"
 #include "pages/engine/PageRow.h"
 #include "platform/CString.h"
+#include "session/PageSessionView.h"
 #include "platform/win/Dialog.h"
 #include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/wrappers/ComboEditWrappers.h"
@@ -57,6 +58,11 @@ constexpr UINT kOnTextId = 859;
 constexpr UINT kOffTextId = 860;
 // The extra item of a list for a stored value no choice stands for ("%d (not a choice)").
 constexpr UINT kUnlistedValueTextId = 3400;
+// The status lines of a change the page did not make: refused by the device (after the row's
+// caption), and made while the worker transfers (after the caption, and on its own).
+constexpr UINT kNotTakenTextId = 3401;
+constexpr UINT kBusyRowTextId = 3402;
+constexpr UINT kBusyTextId = 3403;
 
 // A binder that misses its template control: debug builds and the tests stop on it (the tests set
 // the handler); a release build leaves the control unbound.
@@ -73,6 +79,11 @@ public:
     ~CSettingsPage() override;
 
     // ---- Page state ---------------------------------------------------------------------------
+    // What the page sees of its session (nullptr without one) and the model's capabilities of the
+    // page's view (taken when the page is built and at every showing).
+    IPageSession* View() const { return m_pView; }
+    const ModelCapabilities& Caps() const { return m_caps; }
+    // The whole session, while pages move to View() and Caps().
     CDeviceSession* Session() const { return m_pSession; }
     // The window that created the page (nullptr: none).
     // Has the main dialog of the page's container select its control page again.
@@ -287,6 +298,8 @@ private:
     void lookup(const PageRow& row);
     void showSelectColumn();
     bool changeRow(const PageRow& row, LPARAM notified, UINT controlId);
+    // The device write of a change; a refusal the step did not report itself gets its line.
+    bool uploadChange(const PageRow& row, int value);
     void watchWorker();
     void onWorkerTimer();
     void finishEntry(HWND focus);
@@ -296,6 +309,8 @@ private:
 
     const CPagePolicy& m_policy;
     CDeviceSession* m_pSession = nullptr;
+    IPageSession* m_pView = nullptr;
+    ModelCapabilities m_caps;
     IPageContainer* m_pContainer = nullptr;
     CONFIG_SETTINGS_AREA* m_pArea = nullptr;
     BYTE* m_pSelect = nullptr;
@@ -322,6 +337,7 @@ private:
     bool m_bBusyDisabled = false;
     bool m_bWorkerTimer = false;
     bool m_bReloadAfterWorker = false;
+    UINT m_nBusyLineControl = 0;  // the control whose refused change the status log told last
 
     struct Bound
     {

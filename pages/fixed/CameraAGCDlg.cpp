@@ -2,162 +2,63 @@
 
 #include "pages/PageFactory.h"
 #include "pages/ShutterTimes.h"
+#include "pages/fixed/CameraValueTables.h"
 
-#include "platform/res/Resources.h"
 #include "session/DeviceSession.h"
+
+namespace {
+const PageDescriptor kPage{.title = 137, .closesColumns = true};
+} // namespace
 
 CCameraAGCDlg::CCameraAGCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
-        // Fixed, AES, FL.
         {.setting = "Shutter", .caption = {kShutterCaption, 421}, .kind = PageControl::List, .control = kShutter,
-         .choices = {{0, 423}, {1, 422}, {2, 424}}, .select = kShutterSelect,
-         .at = CAMERA_MODE(Shutter), .report = ReportAs::Choice},
-        // The speeds follow the video standard (ChoicesOf).
+         .choices = camtables::kShutterModes, .select = kShutterSelect, .at = CAMERA_MODE(Shutter),
+         .report = ReportAs::Choice},
+        // The speeds follow the video standard (ChoicesOf). AES and FL show the default speed, Fixed
+        // its fixed speed in the same place; FL keeps its default.
         {.setting = "DefaultShutter", .caption = {kDefaultCaption, 425}, .kind = PageControl::List, .control = kDefault,
-         .select = kDefaultSelect, .at = CAMERA_MODE(DefaultShutter), .report = ReportAs::Choice},
+         .select = kDefaultSelect, .at = CAMERA_MODE(DefaultShutter), .report = ReportAs::Choice,
+         .shownWhen = {"Shutter", {0}, true}, .enabledWhen = {"Shutter", {2}, true}, .reportedWhen = {"Shutter", {1}}},
         {.setting = "FixedShutter", .caption = {kFixedCaption, 426}, .kind = PageControl::List, .control = kFixed,
-         .select = kFixedSelect, .at = CAMERA_MODE(FixedShutter), .report = ReportAs::Choice},
-        // 1 is no boost ("Off"); the 0 some configurations hold is no choice.
+         .select = kFixedSelect, .at = CAMERA_MODE(FixedShutter), .report = ReportAs::Choice,
+         .shownWhen = {"Shutter", {0}}, .reportedWhen = {"Shutter", {0}}, .sharesPlaceWith = kDefault},
         {.setting = "SensitivityUp", .caption = {kBoostCaption, 427}, .kind = PageControl::List, .control = kBoost,
-         .choices = {{1, 428}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"}, {7, 0, "7x"},
-                     {8, 0, "8x"}, {9, 0, "9x"}, {10, 0, "10x"}},
-         .select = kBoostSelect, .at = CAMERA_MODE(SensitivityUp), .report = ReportAs::Choice},
+         .choices = camtables::kSensitivityUp, .select = kBoostSelect, .at = CAMERA_MODE(SensitivityUp),
+         .report = ReportAs::Choice, .enabledWhen = {"Shutter", {1}}, .reportedWhen = {"Shutter", {1}}},
         // AGC, Fixed.
         {.setting = "Gain", .caption = {kGainCaption, 429}, .kind = PageControl::Pair, .control = kGainAGC,
-         .control2 = kGainFixed, .choices = {{1, 430}, {0, 431}}, .select = kGainSelect,
-         .at = CAMERA_MODE(Gain), .report = ReportAs::Choice},
+         .control2 = kGainFixed, .choices = {{1, 430}, {0, 431}}, .select = kGainSelect, .at = CAMERA_MODE(Gain),
+         .report = ReportAs::Choice},
         {.setting = "MaxGain", .caption = {kMaxGainCaption, 432}, .kind = PageControl::Slider, .control = kMaxGain,
-         .range = {0, 28}, .select = kMaxGainSelect, .at = CAMERA_MODE(MaxGain)},
+         .range = {0, 28}, .select = kMaxGainSelect, .at = CAMERA_MODE(MaxGain), .shownWhen = {"Gain", {0}, true},
+         .reportedWhen = {"Gain", {0}, true}},
         {.setting = "FixedGain", .caption = {kFixedGainCaption, 433}, .kind = PageControl::Slider, .control = kFixedGain,
-         .range = {0, 28}, .select = kFixedGainSelect, .at = CAMERA_MODE(FixedGain)},
-        // Off, Forced, Auto.
+         .range = {0, 28}, .select = kFixedGainSelect, .at = CAMERA_MODE(FixedGain), .shownWhen = {"Gain", {0}},
+         .reportedWhen = {"Gain", {0}}, .sharesPlaceWith = kMaxGain},
+        // Shown where the model's table has it; it takes effect under AGC only.
         {.setting = "Lunex", .caption = {kLunexCaption, 434}, .kind = PageControl::List, .control = kLunex,
-         .choices = {{0, 435}, {1, 436}, {2, 437}}, .select = kLunexSelect,
-         .at = CAMERA_MODE(Lunex), .report = ReportAs::Choice},
+         .choices = camtables::kLunexModes, .select = kLunexSelect, .at = CAMERA_MODE(Lunex),
+         .report = ReportAs::Choice,
+         .shownWhen = {.test = [](const CSettingsPage& p) { return p.State(*p.RowOf(kLunex)) != 0; }},
+         .enabledWhen = {"Gain", {1}}},
     };
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 const std::vector<PageChoice>& CCameraAGCDlg::ChoicesOf(const PageRow& row) const
 {
-    if (row.control == kDefault || row.control == kFixed)
-        return shuttertimes::Choices(videoType());
-    return row.choices;
-}
-
-int CCameraAGCDlg::videoType() const
-{
+    if (row.control != kDefault && row.control != kFixed)
+        return row.choices;
     if (!Session())
-        return 1;
-    return Online() ? Session()->GetOnlineVideoType() : Session()->GetOfflineVideoType();
+        return shuttertimes::Choices(1);
+    return shuttertimes::Choices(Online() ? Session()->GetOnlineVideoType() : Session()->GetOfflineVideoType());
 }
 
-BOOL CCameraAGCDlg::OnInitDialog()
-{
-    m_bLunexAvailable = true;
-    return CFixedCameraPage::OnInitDialog();
-}
-
-void CCameraAGCDlg::OnLookup(const PageRow& row)
-{
-    if (row.control == kLunex && Found(row))
-        m_bLunexAvailable = State(row) != 0;
-}
-
-bool CCameraAGCDlg::lunexHiddenByFamily() const
-{
-    if (!Session())
-        return false;
-    if (DeviceType() == 5)
-        return Session()->IsKpx2D10Family(Online());
-    return Session()->IsPlatformCamera(Online());
-}
-
-bool CCameraAGCDlg::RowApplies(const PageRow& row) const
-{
-    if (row.control == kLunex)
-        return !lunexHiddenByFamily();
-    return true;
-}
-
-// The default and the fixed shutter group share one place in the template, as do the maximum and
-// the fixed gain group: only one of each pair shows.
-void CCameraAGCDlg::arrangeShutterGroups(int mode)
-{
-    if (mode != 0) {
-        ShowControl(kDefaultCaption, true);
-        ShowControl(kDefault, true);
-        ShowControl(kDefaultSelect, !Online());
-        ShowControl(kFixedCaption, false);
-        ShowControl(kFixed, false);
-        ShowControl(kFixedSelect, false);
-    } else {
-        ShowControl(kDefaultCaption, false);
-        ShowControl(kDefault, false);
-        ShowControl(kDefaultSelect, false);
-        ShowControl(kFixedCaption, true);
-        ShowControl(kFixed, true);
-        ShowControl(kFixedSelect, !Online());
-    }
-    EnableControl(kBoost, mode == 1);
-    EnableControl(kBoostSelect, mode == 1);
-    EnableControl(kDefault, mode != 2);
-    EnableControl(kDefaultSelect, mode != 2);
-}
-
-void CCameraAGCDlg::arrangeGainGroups(int gain)
-{
-    if (gain != 0) {
-        ShowControl(kMaxGainCaption, true);
-        ShowControl(kMaxGain, true);
-        ShowControl(kMaxGainSelect, !Online());
-        ShowControl(kFixedGainCaption, false);
-        ShowControl(kFixedGain, false);
-        ShowControl(kFixedGainSelect, false);
-    } else {
-        ShowControl(kMaxGainCaption, false);
-        ShowControl(kMaxGain, false);
-        ShowControl(kMaxGainSelect, false);
-        ShowControl(kFixedGainCaption, true);
-        ShowControl(kFixedGain, true);
-        ShowControl(kFixedGainSelect, !Online());
-    }
-    EnableControl(kLunex, gain == 1);
-}
-
-void CCameraAGCDlg::ArrangeGroups()
-{
-    if (!Settings())
-        return;
-    arrangeShutterGroups(Mode().Shutter);
-    arrangeGainGroups(Mode().Gain);
-    const bool lunexShown = m_bLunexAvailable && !lunexHiddenByFamily();
-    ShowControl(kLunexCaption, lunexShown);
-    ShowControl(kLunex, lunexShown);
-    ShowControl(kLunexSelect, lunexShown && !Online());
-}
-
-void CCameraAGCDlg::AfterChange(const PageRow& row, int value)
-{
-    if (row.control == kShutter)
-        arrangeShutterGroups(value);
-    else if (row.control == kGainAGC)
-        arrangeGainGroups(value);
-}
-
-bool CCameraAGCDlg::ReportLineApplies(const PageRow& row)
-{
-    const CAMERA_MODE_STRUCT& m = Mode();
-    switch (row.control) {
-    case kFixed: return m.Shutter == 0;
-    case kDefault:
-    case kBoost: return m.Shutter == 1;
-    case kFixedGain: return m.Gain == 0;
-    case kMaxGain: return m.Gain != 0;
-    default: return true;
-    }
-}
+// The platform cameras (and on the Trav dome its KPX-2D10 family) have no Lunex.
+bool CCameraAGCDlg::RowApplies(const PageRow& row) const { return row.control != kLunex || !PlatformModel(*this, Online()); }
 
 REGISTER_PAGE_CLASS(CCameraAGCDlg);

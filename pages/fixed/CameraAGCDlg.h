@@ -23,23 +23,7 @@ public:
     };
     CCameraAGCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    BOOL OnInitDialog() override;
-
 protected:
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-    void OnLookup(const PageRow& row) override;
     bool RowApplies(const PageRow& row) const override;
-    void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
-    bool ReportLineApplies(const PageRow& row) override;
-    UINT ReportTitle() const override { return 137; }
-    bool ReportClosesColumns() const override { return true; }
-
-private:
-    void arrangeShutterGroups(int mode);
-    void arrangeGainGroups(int gain);
-    bool lunexHiddenByFamily() const;
-    int videoType() const;
-
-    bool m_bLunexAvailable = true;
 };

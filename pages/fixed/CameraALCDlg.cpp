@@ -1,23 +1,29 @@
 #include "pages/fixed/CameraALCDlg.h"
 
 #include "pages/PageFactory.h"
+#include "pages/fixed/CameraValueTables.h"
+
+namespace {
+const PageDescriptor kPage{.title = 136};
+} // namespace
 
 CCameraALCDlg::CCameraALCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
+    SetDescriptor(kPage);
+    SelectOwnModeOnReread();
     // Device type 8 keeps these settings in its Plexa mode records and goes through the Calyx steps.
     static const PageRow kRows[] = {
         {.setting = "ALCLevel", .caption = {kLevelCaption, 401}, .kind = PageControl::Slider, .control = kLevel,
          .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_MODE_OR_CALYX(ALCLevel)},
         {.setting = "PeakAverage", .caption = {kPeakCaption, 402}, .kind = PageControl::Slider, .control = kPeak,
          .range = {-15, 15}, .select = kPeakSelect, .at = CAMERA_MODE_OR_CALYX(PeakAverage)},
-        // Fast, Medium, Slow.
         {.setting = "ALCSpeed", .caption = {kSpeedCaption, 403}, .kind = PageControl::List, .control = kSpeed,
-         .choices = {{0, 406}, {1, 405}, {2, 404}}, .select = kSpeedSelect,
+         .choices = camtables::kALCSpeeds, .select = kSpeedSelect,
          .at = CAMERA_MODE_OR_CALYX(ALCSpeed), .report = ReportAs::Choice},
         // "On" only for 1: page and report alike.
         {.setting = "AnalougueSystem", .caption = {kOutputCaption, 2481}, .kind = PageControl::Pair,
-         .control = kOutputOn, .control2 = kOutputOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
+         .control = kOutputOn, .control2 = kOutputOff, .choices = camtables::kOnOff, 
          .select = kOutputSelect, .at = CAMERA_MODE_OR_CALYX(AnalougueSystem), .report = ReportAs::Choice},
     };
     SetRows(kRows);

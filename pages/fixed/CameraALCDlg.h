@@ -21,6 +21,4 @@ public:
 
 protected:
     bool RowApplies(const PageRow& row) const override;
-    int ReloadModeSelect() const override { return ModeIndex(); }
-    UINT ReportTitle() const override { return 136; }
 };

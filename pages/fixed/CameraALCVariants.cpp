@@ -1,45 +1,48 @@
 #include "pages/fixed/CameraALCVariants.h"
 
 #include "pages/PageFactory.h"
+#include "pages/fixed/CameraValueTables.h"
+
+namespace {
+const PageDescriptor kDNPage{.title = 136, .group = 131};
+const PageDescriptor kMidPage{.title = 136, .group = 132};
+} // namespace
+
+// The level, the shutter mode and the gain (On 1, Off 0) of both pages; the shutter's caption on
+// the page differs, the report says "Shutter" on both.
+#define VIMCO_ALC_VARIANT_ROWS(shutterText)                                                                        \
+    {.setting = "ALCLevel", .caption = {kLevelCaption, 401}, .kind = PageControl::Slider, .control = kLevel,       \
+     .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_MODE(ALCLevel)},                                     \
+    {.setting = "Shutter", .caption = {kShutterCaption, shutterText}, .kind = PageControl::List,                   \
+     .control = kShutter, .choices = camtables::kShutterModes, .select = kShutterSelect,                           \
+     .at = CAMERA_MODE(Shutter), .report = ReportAs::Choice, .reportCaption = 421},                                \
+    {.setting = "Gain", .caption = {kGainCaption, 429}, .kind = PageControl::Pair, .control = kGainOn,             \
+     .control2 = kGainOff, .choices = camtables::kOnOff, .select = kGainSelect, .at = CAMERA_MODE(Gain),           \
+     .report = ReportAs::Choice},
 
 CCameraDNVantorALCDlg::CCameraDNVantorALCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
-    static const PageRow kRows[] = {
-        {.setting = "ALCLevel", .caption = {kLevelCaption, 401}, .kind = PageControl::Slider, .control = kLevel,
-         .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_MODE(ALCLevel)},
-        // Fixed, AES, FL.
-        {.setting = "Shutter", .caption = {kShutterCaption, 2143}, .kind = PageControl::List, .control = kShutter,
-         .choices = {{0, 423}, {1, 422}, {2, 424}}, .select = kShutterSelect,
-         .at = CAMERA_MODE(Shutter), .report = ReportAs::Choice, .reportCaption = 421},
-        // Gain as On (1) and Off (0).
-        {.setting = "Gain", .caption = {kGainCaption, 429}, .kind = PageControl::Pair, .control = kGainOn,
-         .control2 = kGainOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kGainSelect,
-         .at = CAMERA_MODE(Gain), .report = ReportAs::Choice},
-    };
+    SetDescriptor(kDNPage);
+    SelectOwnModeOnReread();
+    static const PageRow kRows[] = {VIMCO_ALC_VARIANT_ROWS(2143)};
     SetRows(kRows);
 }
 
 CCameraMidALCDlg::CCameraMidALCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
-    SetModeIndex(Online() ? 0 : 1);
+    SetDescriptor(kMidPage);
+    UseFirstSeriesModes();
     static const PageRow kRows[] = {
-        {.setting = "ALCLevel", .caption = {kLevelCaption, 401}, .kind = PageControl::Slider, .control = kLevel,
-         .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_MODE(ALCLevel)},
-        {.setting = "Shutter", .caption = {kShutterCaption, 421}, .kind = PageControl::List, .control = kShutter,
-         .choices = {{0, 423}, {1, 422}, {2, 424}}, .select = kShutterSelect,
-         .at = CAMERA_MODE(Shutter), .report = ReportAs::Choice, .reportCaption = 421},
-        {.setting = "Gain", .caption = {kGainCaption, 429}, .kind = PageControl::Pair, .control = kGainOn,
-         .control2 = kGainOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kGainSelect,
-         .at = CAMERA_MODE(Gain), .report = ReportAs::Choice},
-        // Off, Forced, Auto.
+        VIMCO_ALC_VARIANT_ROWS(421)
         {.setting = "Lunex", .caption = {kLunexCaption, 434}, .kind = PageControl::List, .control = kLunex,
-         .choices = {{0, 435}, {1, 436}, {2, 437}}, .select = kLunexSelect,
-         .at = CAMERA_MODE(Lunex), .report = ReportAs::Choice},
+         .choices = camtables::kLunexModes, .select = kLunexSelect, .at = CAMERA_MODE(Lunex),
+         .report = ReportAs::Choice},
     };
     SetRows(kRows);
 }
+#undef VIMCO_ALC_VARIANT_ROWS
 
 REGISTER_PAGE_CLASS(CCameraDNVantorALCDlg);
 REGISTER_PAGE_CLASS(CCameraMidALCDlg);

@@ -17,9 +17,6 @@ public:
     CCameraDNVantorALCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
 protected:
-    int ReloadModeSelect() const override { return ModeIndex(); }
-    UINT ReportTitle() const override { return 136; }
-    UINT ReportGroup() const override { return 131; }  // the report's "Mode" group opens here
 };
 
 class CCameraMidALCDlg : public CFixedCameraPage
@@ -34,8 +31,4 @@ public:
     CCameraMidALCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
 protected:
-    UINT ReportTitle() const override { return 136; }
-    UINT ReportGroup() const override { return 132; }
-    // The report prints the stored mode 1, online as well.
-    int ReportModeIndex() const override { return 1; }
 };

@@ -1,20 +1,22 @@
 #include "pages/fixed/CameraAlarmDlg.h"
 
 #include "pages/PageFactory.h"
+#include "pages/fixed/CameraValueTables.h"
 #include "session/ConfigImage.h"
 #include "platform/res/Resources.h"
 #include "session/DeviceSession.h"
 
 namespace {
+const PageDescriptor kInPage{.title = 147, .opensColumns = false};
+const PageDescriptor kOutPage{.title = 146, .opensColumns = false};
+const PageDescriptor kDNOutPage{.title = 113, .closesColumns = true};
+const PageDescriptor kRuxPage{.title = 113, .closesColumns = true};
 
-// Under this condition the alarm pages offer the model's further choices.
-bool modelCondition(CFixedCameraPage& p)
-{
-    CDeviceSession* s = p.Session();
-    if (!s)
-        return false;
-    return p.DeviceType() == 5 ? s->IsKpx2D10Family(p.Online()) : s->IsPlatformCamera(p.Online());
-}
+// The remote relay applies while the output follows the remote command (source 0).
+const PageRule kRemote{"AlarmOutSelect", {0}};
+const PageRule kContactAnswered{.test = [](const CSettingsPage& p) {
+    return static_cast<const CCameraAlarmOutDlg&>(p).ContactAnswered();
+}};
 
 bool monoOffered(const CSettingsPage& p) { return static_cast<const CAlarmPageBase&>(p).MonoOffered(); }
 
@@ -27,7 +29,7 @@ bool monoOffered(const CSettingsPage& p) { return static_cast<const CAlarmPageBa
 } // namespace
 
 CAlarmPageBase::CAlarmPageBase(CWnd* parent, const std::string& name, int resourceId)
-    : CFixedCameraPage(parent, name, resourceId), m_bMono(modelCondition(*this))
+    : CFixedCameraPage(parent, name, resourceId), m_bMono(PlatformModel(*this, Online()))
 {
 }
 
@@ -36,6 +38,7 @@ CAlarmPageBase::CAlarmPageBase(CWnd* parent, const std::string& name, int resour
 CCameraAlarmInDlg::CCameraAlarmInDlg(CWnd* parent, const std::string& name, int resourceId)
     : CAlarmPageBase(parent, name, resourceId)
 {
+    SetDescriptor(kInPage);
     static const PageRow kRows[] = {
         VIMCO_ALARM_POLARITY_ROW(598),
         // Off, Day, Night, ... and, where the model offers it, Mono (ChoicesOf); the camera knows the
@@ -64,6 +67,7 @@ const std::vector<PageChoice>& CCameraAlarmInDlg::ChoicesOf(const PageRow& row) 
 CCameraVantorDNAlarmInDlg::CCameraVantorDNAlarmInDlg(CWnd* parent, const std::string& name, int resourceId)
     : CAlarmPageBase(parent, name, resourceId)
 {
+    SetDescriptor(kInPage);
     static const PageRow kRows[] = {
         VIMCO_ALARM_POLARITY_ROW(598),
         // This model's monochrome action is 1 (100 on the camera): both read "Mono".
@@ -92,7 +96,8 @@ const std::vector<PageChoice>& CCameraVantorDNAlarmInDlg::ChoicesOf(const PageRo
 CCameraAlarmOutDlg::CCameraAlarmOutDlg(CWnd* parent, const std::string& name, int resourceId)
     : CAlarmPageBase(parent, name, resourceId)
 {
-    m_bContactTexts = contactAnswered();
+    SetDescriptor(kOutPage);
+    m_bContactTexts = ContactAnswered();
     static const PageRow kRows[] = {
         // Remote and Alarm In, and on the model's cameras two more (ChoicesOf).
         {.setting = "AlarmOutSelect", .caption = {kSourceCaption, 591}, .kind = PageControl::List, .control = kSource,
@@ -100,11 +105,13 @@ CCameraAlarmOutDlg::CCameraAlarmOutDlg(CWnd* parent, const std::string& name, in
         // The texts follow the contact (ChoicesOf).
         {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOn,
          .control2 = kRelayOff, .select = kRelaySelect, .at = CAMERA_COMMON(AlarmOutRelay),
-         .report = ReportAs::Choice},
-        // Only the platform cameras without encoder have the contact register (UploadRow, DownloadRow).
+         .report = ReportAs::Choice, .shownWhen = kRemote, .reportedWhen = kRemote},
+        // Only the platform cameras without encoder have the contact register (ReadFromDevice); the
+        // group shows where the camera answered it (the relay moves up into its place otherwise).
         {.setting = "AlarmOutContact", .caption = {kContactCaption, 2598}, .kind = PageControl::List,
-         .control = kContact, .choices = {{0, 2599}, {1, 2600}}, .select = kContactSelect,
-         .at = CAMERA_COMMON(AlarmOutContact), .report = ReportAs::Choice},
+         .control = kContact, .choices = camtables::kContacts, .select = kContactSelect,
+         .at = CAMERA_COMMON(AlarmOutContact), .report = ReportAs::Choice, .shownWhen = kContactAnswered,
+         .reportedWhen = kContactAnswered},
     };
     SetRows(kRows);
 }
@@ -122,6 +129,8 @@ const std::vector<PageChoice>& CCameraAlarmOutDlg::ChoicesOf(const PageRow& row)
     return row.choices;
 }
 
+bool CCameraAlarmOutDlg::ContactAnswered() const { return Session() && Session()->HasAlarmContact(Online()); }
+
 void CCameraAlarmOutDlg::ReadFromDevice()
 {
     for (const PageRow& row : Rows()) {
@@ -132,85 +141,23 @@ void CCameraAlarmOutDlg::ReadFromDevice()
     }
 }
 
-bool CCameraAlarmOutDlg::contactAnswered() const { return Session() && Session()->HasAlarmContact(Online()); }
-
-void CCameraAlarmOutDlg::ArrangeGroups()
-{
-    const bool remote = ValueOfControl(kSource) == 0;
-    const bool contact = contactAnswered();
-    ShowControl(kContactCaption, contact);
-    ShowControl(kContact, contact);
-    ShowControl(kContactSelect, contact && !Online());
-    if (!contact) {
-        // The relay group takes the place of the hidden contact group.
-        MoveControl(kRelayCaption, ControlRect(kContactCaption));
-        MoveControl(kRelaySelect, ControlRect(kContactSelect));
-        const CRect list = ControlRect(kContact);
-        for (UINT id : {UINT(kRelayOn), UINT(kRelayOff)}) {
-            CRect r = ControlRect(id);
-            const int height = r.Height();
-            r.top = list.top;
-            r.bottom = list.top + height;
-            MoveControl(id, r);
-        }
-    }
-    ShowControl(kRelayCaption, remote);
-    ShowControl(kRelayOn, remote);
-    ShowControl(kRelayOff, remote);
-    ShowControl(kRelaySelect, remote && !Online());
-}
-
-void CCameraAlarmOutDlg::AfterChange(const PageRow& row, int)
-{
-    if (row.control == kSource)
-        UpdateControlLayout();
-}
-
-bool CCameraAlarmOutDlg::ReportLineApplies(const PageRow& row)
-{
-    if (row.control == kRelayOn)
-        return ValueOfControl(kSource) == 0;
-    if (row.control == kContact)
-        return contactAnswered();
-    return true;
-}
-
 CCameraDNVantorAlarmOutDlg::CCameraDNVantorAlarmOutDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
+    SetDescriptor(kDNOutPage);
     static const PageRow kRows[] = {
         {.setting = "AlarmOutSelect", .caption = {kSourceCaption, 591}, .kind = PageControl::List, .control = kSource,
          .choices = {{0, 595}, {1, 592}, {2, 594}, {3, 2002}}, .select = kSourceSelect,
          .at = CAMERA_COMMON(AlarmOutSelect), .report = ReportAs::Choice},
-        // N.O., N.C.
         {.setting = "AlarmOutContact", .caption = {kContactCaption, 2598}, .kind = PageControl::List,
-         .control = kContact, .choices = {{0, 2599}, {1, 2600}}, .select = kContactSelect,
+         .control = kContact, .choices = camtables::kContacts, .select = kContactSelect,
          .at = CAMERA_COMMON(AlarmOutContact), .report = ReportAs::Choice},
         {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOff,
          .control2 = kRelayOn, .choices = {{0, 2606}, {1, 2605}}, .select = kRelaySelect,
-         .at = CAMERA_COMMON(AlarmOutRelay), .report = ReportAs::Choice, .reportCaption = 593},
+         .at = CAMERA_COMMON(AlarmOutRelay), .report = ReportAs::Choice, .reportCaption = 593,
+         .shownWhen = kRemote, .reportedWhen = kRemote},
     };
     SetRows(kRows);
-}
-
-void CCameraDNVantorAlarmOutDlg::ArrangeGroups()
-{
-    const bool remote = ValueOfControl(kSource) == 0;
-    ShowControl(kRelayCaption, remote);
-    ShowControl(kRelayOn, remote);
-    ShowControl(kRelayOff, remote);
-    ShowControl(kRelaySelect, remote && !Online());
-}
-
-void CCameraDNVantorAlarmOutDlg::AfterChange(const PageRow& row, int)
-{
-    if (row.control == kSource)
-        UpdateControlLayout();
-}
-
-bool CCameraDNVantorAlarmOutDlg::ReportLineApplies(const PageRow& row)
-{
-    return row.control != kRelayOff || ValueOfControl(kSource) == 0;
 }
 
 // ---- Rux alarm input and output ---------------------------------------------------------------------
@@ -218,22 +165,27 @@ bool CCameraDNVantorAlarmOutDlg::ReportLineApplies(const PageRow& row)
 CCameraRuxAlarmIO::CCameraRuxAlarmIO(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
-    // The page writes its own report (WriteReport).
+    SetDescriptor(kRuxPage);
+    // In the report's order, with the report's captions.
     static const PageRow kRows[] = {
-        VIMCO_ALARM_POLARITY_ROW(351),
-        {.setting = "AlarmInAction", .caption = {kActionCaption, 2831}, .kind = PageControl::List, .control = kAction,
-         .choices = {{0, 599}, {1, 604}, {2, 605}, {3, 606}, {4, 2524}, {5, 2525}, {6, 2526}, {100, 607}},
-         .select = kActionSelect, .at = CAMERA_COMMON(AlarmInAction)},
-        {.setting = "AlarmOutContact", .caption = {kContactCaption, 368}, .kind = PageControl::List,
-         .control = kContact, .choices = {{0, 2599}, {1, 2600}}, .select = kContactSelect,
-         .at = CAMERA_COMMON(AlarmOutContact)},
         // The output action is not read back (ReadFromDevice): the image's value stays.
         {.setting = "AlarmOutSelect", .caption = {kOutputCaption, 2832}, .kind = PageControl::List, .control = kOutput,
          .choices = {{0, 2521}, {1, 592}, {2, 226}, {3, 2835}}, .select = kOutputSelect,
-         .at = CAMERA_COMMON(AlarmOutSelect)},
+         .at = CAMERA_COMMON(AlarmOutSelect), .report = ReportAs::Choice, .reportCaption = 2517},
         // Texts by the contact (ChoicesOf).
         {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOff,
-         .control2 = kRelayOn, .select = kRelaySelect, .at = CAMERA_COMMON(AlarmOutRelay)},
+         .control2 = kRelayOn, .select = kRelaySelect, .at = CAMERA_COMMON(AlarmOutRelay), .report = ReportAs::Choice,
+         .reportCaption = 593, .shownWhen = kRemote, .reportedWhen = kRemote},
+        {.setting = "AlarmInActive", .caption = {kActiveCaption, 351}, .kind = PageControl::List, .control = kActive,
+         .choices = {{0, 599}, {1, 600}, {2, 601}}, .select = kActiveSelect, .at = CAMERA_COMMON(AlarmInActive),
+         .report = ReportAs::Choice, .reportCaption = 2073},
+        {.setting = "AlarmInAction", .caption = {kActionCaption, 2831}, .kind = PageControl::List, .control = kAction,
+         .choices = {{0, 599}, {1, 604}, {2, 605}, {3, 606}, {4, 2524}, {5, 2525}, {6, 2526}, {100, 607}},
+         .select = kActionSelect, .at = CAMERA_COMMON(AlarmInAction), .report = ReportAs::Choice, .reportCaption = 2519},
+        {.setting = "AlarmOutContact", .caption = {kContactCaption, 368}, .kind = PageControl::List,
+         .control = kContact, .choices = camtables::kContacts, .select = kContactSelect,
+         .at = CAMERA_COMMON(AlarmOutContact), .report = ReportAs::Choice, .reportCaption = 2598,
+         .reportedWhen = {.test = [](const CSettingsPage& p) { return p.Session() && p.Session()->HasAlarmContact(p.Online()); }}},
     };
     SetRows(kRows);
 }
@@ -252,47 +204,6 @@ void CCameraRuxAlarmIO::ReadFromDevice()
     for (const PageRow& row : Rows())
         if (row.control != kOutput)
             DownloadRow(row);
-}
-
-void CCameraRuxAlarmIO::ArrangeGroups()
-{
-    const bool remote = ValueOfControl(kOutput) == 0;
-    ShowControl(kRelayCaption, remote);
-    ShowControl(kRelayOn, remote);
-    ShowControl(kRelayOff, remote);
-    ShowControl(kRelaySelect, remote && !Online());
-}
-
-void CCameraRuxAlarmIO::AfterChange(const PageRow&, int) {}
-
-LRESULT CCameraRuxAlarmIO::OnSettingChanged(UINT controlId, LPARAM value)
-{
-    const LRESULT result = CFixedCameraPage::OnSettingChanged(controlId, value);
-    // Also after a failed write, so the relay group follows the restored output action at once.
-    UpdateControlLayout();
-    return result;
-}
-
-void CCameraRuxAlarmIO::WriteReport(ReportContext context)
-{
-    if (!context.view || !Settings())
-        return;
-    const CAMERA_SETTINGS_STRUCT& s = *Settings();
-    const bool contact = Session() && Session()->HasAlarmContact(Online());
-    WriteReportHead(context);
-    // The page's own texts, in the report's order.
-    if (LineRule("AlarmOutSelect"))
-        PrintChoice(context, 2517, *RowOf(kOutput), s.AlarmOutSelect);
-    if (s.AlarmOutSelect == 0 && LineRule("AlarmOutRelay"))
-        PrintChoice(context, 593, *RowOf(kRelayOff), s.AlarmOutRelay);
-    if (LineRule("AlarmInActive"))
-        PrintChoice(context, 2073, *RowOf(kActive), s.AlarmInActive);
-    if (LineRule("AlarmInAction"))
-        PrintChoice(context, 2519, *RowOf(kAction), s.AlarmInAction);
-    if (contact && LineRule("AlarmOutContact"))
-        PrintChoice(context, 2598, *RowOf(kContact), s.AlarmOutContact);
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "$k");
 }
 
 #undef VIMCO_ALARM_POLARITY_ROW

@@ -14,9 +14,6 @@ public:
     CAlarmPageBase(CWnd* parent, const std::string& name, int resourceId);
     bool MonoOffered() const { return m_bMono; }
 
-protected:
-    bool ReportOpensColumns() const override { return false; }
-
 private:
     bool m_bMono = false;
 };
@@ -30,7 +27,6 @@ public:
 
 protected:
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-    UINT ReportTitle() const override { return 147; }
 };
 
 class CCameraVantorDNAlarmInDlg : public CAlarmPageBase
@@ -42,7 +38,6 @@ public:
 
 protected:
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-    UINT ReportTitle() const override { return 147; }
 };
 
 class CCameraAlarmOutDlg : public CAlarmPageBase
@@ -54,18 +49,14 @@ public:
         kRelayOff = 1181, kRelaySelect = 1122, kContactCaption = 2538, kContact = 2539, kContactSelect = 2334,
     };
     CCameraAlarmOutDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-    bool ContactAnswered() const { return contactAnswered(); }
+    // Whether the camera answered the contact register (the contact group shows, the relay texts follow it).
+    bool ContactAnswered() const;
 
 protected:
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
     void ReadFromDevice() override;
-    void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
-    bool ReportLineApplies(const PageRow& row) override;
-    UINT ReportTitle() const override { return 146; }
 
 private:
-    bool contactAnswered() const;
     // The relay texts chosen when the page was made: the camera answered the contact register.
     bool m_bContactTexts = false;
 };
@@ -79,13 +70,6 @@ public:
         kContactSelect = 2537, kRelayCaption = 2528, kRelayOff = 1288, kRelayOn = 2533, kRelaySelect = 2532,
     };
     CCameraDNVantorAlarmOutDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
-    bool ReportLineApplies(const PageRow& row) override;
-    bool ReportClosesColumns() const override { return true; }
-    UINT ReportTitle() const override { return 113; }
 };
 
 // The Rux cameras' alarm input and output on one page.
@@ -99,13 +83,8 @@ public:
         kOutput = 2331, kOutputSelect = 2332, kRelayCaption = 2255, kRelayOff = 2253, kRelayOn = 2254, kRelaySelect = 2333,
     };
     CCameraRuxAlarmIO(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-    void WriteReport(ReportContext context) override;
 
 protected:
-    void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
-    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
     void ReadFromDevice() override;
-    UINT ReportTitle() const override { return 113; }
 };

@@ -16,18 +16,10 @@ public:
         kAreaCaption = 1213, kArea = 1304, kAreaSelect = 1214,
         kPadCaption = 1212, kUp = 1032, kDown = 1033, kLeft = 1034, kRight = 1035, kCentre = 1012,
     };
-    // Offline the area group moves this far down from the level group, into the pad's room.
-    static constexpr int kAreaShift = 68;
-
     CCameraBLCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    BOOL OnInitDialog() override;
     void UpdateControlLayout() override;
 
 protected:
     void BindOtherControls() override { BindPad(kPadCaption, 513); }
-    UINT ReportTitle() const override { return 140; }
-
-private:
-    bool m_bAreaMoved = false;
 };

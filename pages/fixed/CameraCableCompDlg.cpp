@@ -4,6 +4,8 @@
 #include "adapters/DeviceControl.h"
 
 namespace {
+const PageDescriptor kCablePage{.title = 148, .opensColumns = false};
+const PageDescriptor kIdPage{.title = 144, .group = 143};
 // The camera ID's Select flag (a flag of the common part): the text itself is written by the page.
 const CameraSetting kCameraIdSelect = [] {
     CameraSetting s;
@@ -29,14 +31,16 @@ constexpr int kYes = 6;
 CCameraCableCompDlg::CCameraCableCompDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
+    SetDescriptor(kCablePage);
     static const PageRow kRows[] = {
         // Off, and the cable types.
         {.setting = "CableCompType", .caption = {kTypeCaption, 621}, .kind = PageControl::List, .control = kType,
          .choices = {{0, 622}, {1, 623}, {2, 624}, {3, 625}, {4, 626}}, .select = kTypeSelect,
          .at = CAMERA_COMMON(CableCompType), .report = ReportAs::Choice},
-        // Reported only with a cable type (ReportLineApplies).
+        // Without compensation the level rests (showing the page leaves it as stored) and is not reported.
         {.setting = "CableCompLevel", .caption = {kLevelCaption, 627}, .kind = PageControl::Slider, .control = kLevel,
-         .range = {0, 15}, .select = kLevelSelect, .at = CAMERA_COMMON(CableCompLevel)},
+         .range = {0, 15}, .select = kLevelSelect, .at = CAMERA_COMMON(CableCompLevel),
+         .enabledWhen = {"CableCompType", {0}, true}, .reportedWhen = {"CableCompType", {0}, true}},
     };
     SetRows(kRows);
 }
@@ -45,16 +49,6 @@ void CCameraCableCompDlg::BindOtherControls()
 {
     AddPushButton(kAutoSetup, 628);
     WatchBusy(kAutoSetup);  // the measurement needs the line
-}
-
-void CCameraCableCompDlg::ArrangeGroups()
-{
-    if (!Settings())
-        return;
-    // Without compensation the level rests; showing the page leaves it as stored.
-    const bool off = Settings()->CableCompType == 0;
-    if (const PageRow* row = RowOf(kLevel))
-        EnableControl(kLevel, !off && State(*row) != 0);
 }
 
 void CCameraCableCompDlg::AfterChange(const PageRow& row, int value)
@@ -69,7 +63,6 @@ void CCameraCableCompDlg::AfterChange(const PageRow& row, int value)
         else if (Camera().UploadCameraCableCompLevel(0))
             Settings()->CableCompLevel = 0;
     }
-    UpdateControlLayout();
 }
 
 LRESULT CCameraCableCompDlg::OnSettingChanged(UINT controlId, LPARAM value)
@@ -112,19 +105,15 @@ void CCameraCableCompDlg::OnQuestionAnswer(int tag, int button)
     }
 }
 
-bool CCameraCableCompDlg::ReportLineApplies(const PageRow& row)
-{
-    return row.control != kLevel || (Settings() && Settings()->CableCompType != 0);
-}
-
 
 // ---- Camera identification ---------------------------------------------------------------------------
 
 CCameraCameraIDDlg::CCameraCameraIDDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
+    SetDescriptor(kIdPage);
     static const PageRow kRows[] = {
-        // The text: written by the page on the finished entry (OnOtherControl), reported by WriteReport.
+        // The text: written by the page on the finished entry (OnOtherControl), reported by WriteReportLines.
         {.setting = "CameraId", .caption = {kIdCaption, 552}, .select = kIdSelect, .at = &kCameraIdSelect,
          .report = ReportAs::Nothing, .extras = {kId}},
         // Off, and the positions.
@@ -182,17 +171,14 @@ void CCameraCameraIDDlg::ReadFromDevice()
     CFixedCameraPage::ReadFromDevice();
 }
 
-void CCameraCameraIDDlg::WriteReport(ReportContext context)
+void CCameraCameraIDDlg::WriteReportLines(ReportContext& context)
 {
-    if (!context.view || !Settings())
-        return;
-    WriteReportHead(context);
+    // The text first, as stored (its blanks kept).
     if (LineRule("CameraId")) {
         const CString id = camtables::CameraIdFromField(Settings()->CameraId, sizeof Settings()->CameraId);
         Print(context, "%r$t%s$n", 552, EscapeMarkup(id).c_str());
     }
-    WriteReportLines(context);
-    Print(context, "%s", context.settingTabStops.c_str());
+    CFixedCameraPage::WriteReportLines(context);
 }
 
 REGISTER_PAGE_CLASS(CCameraCableCompDlg);

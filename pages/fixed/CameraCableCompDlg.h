@@ -23,12 +23,8 @@ public:
 
 protected:
     void BindOtherControls() override;
-    void ArrangeGroups() override;
     void AfterChange(const PageRow& row, int value) override;
     void OnQuestionAnswer(int tag, int button) override;
-    bool ReportLineApplies(const PageRow& row) override;
-    bool ReportOpensColumns() const override { return false; }
-    UINT ReportTitle() const override { return 148; }
 };
 
 // The camera identification page: the text the camera lays over its picture and where.
@@ -39,13 +35,11 @@ public:
     enum : UINT { kIdCaption = 1199, kId = 1198, kIdSelect = 1200, kPositionCaption = 1201, kPosition = 1289, kPositionSelect = 1204 };
 
     CCameraCameraIDDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-    void WriteReport(ReportContext context) override;
 
 protected:
     void BindOtherControls() override;
     void ArrangeGroups() override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void ReadFromDevice() override;
-    UINT ReportGroup() const override { return 143; }  // the page opens the "Installer Options" group
-    UINT ReportTitle() const override { return 144; }
+    void WriteReportLines(ReportContext& context) override;
 };

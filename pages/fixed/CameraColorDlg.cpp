@@ -7,6 +7,11 @@
 
 namespace {
 
+// Older models have no colour section (the columns it would have opened stay).
+const PageDescriptor kPage{.title = 139, .reportedWhen = {.test = [](const CSettingsPage& p) {
+                                   return !p.Session() || p.Session()->IsNewGenerationModel(p.Online());
+                               }}};
+
 // A red or blue slider shows the ATW paint, the hold paint or the gain, by the white balance.
 struct Paint
 {
@@ -26,11 +31,19 @@ const Paint kBluePaint = {&CAMERA_MODE_STRUCT::AutoBluePaint, &CAMERA_MODE_STRUC
 
 } // namespace
 
+// The colour speed applies under ATW, the green gain under manual balance (as Balance() reads the mode).
+template <int Mode>
+PageRule CCameraColorDlg::balanceIs()
+{
+    return {.test = [](const CSettingsPage& p) { return static_cast<const CCameraColorDlg&>(p).Balance() == Mode; }};
+}
+
 // The red and blue rows name the gain's setting (its Select flag); their field and step follow the
 // white balance (FieldOf, UploadRow), and the re-read reads all three of each colour.
 CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
+    SetDescriptor(kPage);
     static const PageRow kRows[] = {
         // A mode the list does not know shows, and reports, as ATW.
         {.setting = "WhiteBalance", .caption = {kBalanceCaption, 481}, .kind = PageControl::List, .control = kBalance,
@@ -39,11 +52,11 @@ CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int reso
         // Fast, Medium, Slow.
         {.setting = "ColorSpeed", .caption = {kSpeedCaption, 485}, .kind = PageControl::List, .control = kSpeed,
          .choices = {{0, 488}, {1, 487}, {2, 486}}, .select = kSpeedSelect,
-         .at = CAMERA_MODE(ColorSpeed), .report = ReportAs::Choice},
+         .at = CAMERA_MODE(ColorSpeed), .report = ReportAs::Choice, .reportedWhen = balanceIs<kATW>()},
         {.setting = "RGain", .caption = {kRedCaption, 489}, .kind = PageControl::Slider, .control = kRed,
          .range = {-5, 5}, .select = kRedSelect, .at = CAMERA_MODE(RGain)},
         {.setting = "GGain", .caption = {kGreenCaption, 490}, .kind = PageControl::Slider, .control = kGreen,
-         .range = {-50, 50}, .select = kGreenSelect, .at = CAMERA_MODE(GGain)},
+         .range = {-50, 50}, .select = kGreenSelect, .at = CAMERA_MODE(GGain), .reportedWhen = balanceIs<kManual>()},
         {.setting = "BGain", .caption = {kBlueCaption, 491}, .kind = PageControl::Slider, .control = kBlue,
          .range = {-5, 5}, .select = kBlueSelect, .at = CAMERA_MODE(BGain)},
         {.setting = "Saturation", .caption = {kSaturationCaption, 492}, .kind = PageControl::Slider,
@@ -52,11 +65,10 @@ CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int reso
     SetRows(kRows);
 }
 
-CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int resourceId, const ReducedIds& ids,
-                                 ColourGate gate)
-    : CFixedCameraPage(parent, name, resourceId), m_bReduced(true), m_gate(gate), m_nRed(ids.red), m_nBlue(ids.blue),
-      m_nRedSelect(ids.redSelect), m_nBlueSelect(ids.blueSelect), m_nBalance(ids.balance)
+CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int resourceId, ColourGate gate)
+    : CFixedCameraPage(parent, name, resourceId), m_bReduced(true), m_gate(gate)
 {
+    SetDescriptor(kPage);
 }
 
 // The reduced pages: ATW or AWB hold, red and blue paint.
@@ -70,21 +82,15 @@ CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int reso
      .range = {-5, 5}, .select = kBlueSelect, .at = CAMERA_MODE(BGain)},
 
 CCameraMidColorDlg::CCameraMidColorDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCameraColorDlg(parent, name, resourceId,
-                      {kBalanceCaption, kBalance, kBalanceSelect, kRedCaption, kRed, kRedSelect, kBlueCaption, kBlue,
-                       kBlueSelect},
-                      ColourGate::Lunex)
+    : CCameraColorDlg(parent, name, resourceId, ColourGate::Lunex)
 {
     static const PageRow kRows[] = {VIMCO_REDUCED_COLOUR_ROWS};
     SetRows(kRows);
-    SetModeIndex(Online() ? 0 : 1);
+    UseFirstSeriesModes();
 }
 
 CCameraDNVantorColorDlg::CCameraDNVantorColorDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCameraColorDlg(parent, name, resourceId,
-                      {kBalanceCaption, kBalance, kBalanceSelect, kRedCaption, kRed, kRedSelect, kBlueCaption, kBlue,
-                       kBlueSelect},
-                      ColourGate::Platform)
+    : CCameraColorDlg(parent, name, resourceId, ColourGate::Platform)
 {
     static const PageRow kRows[] = {VIMCO_REDUCED_COLOUR_ROWS};
     SetRows(kRows);
@@ -93,9 +99,9 @@ CCameraDNVantorColorDlg::CCameraDNVantorColorDlg(CWnd* parent, const std::string
 
 const void* CCameraColorDlg::paintOf(const PageRow& row) const
 {
-    if (row.control == m_nRed)
+    if (&row == RowOfSetting("RGain"))
         return &kRedPaint;
-    if (row.control == m_nBlue)
+    if (&row == RowOfSetting("BGain"))
         return &kBluePaint;
     return nullptr;
 }
@@ -143,7 +149,7 @@ bool CCameraColorDlg::colourAllowed() const
     bool family = false;
     switch (m_gate) {
     case ColourGate::Full:
-        family = DeviceType() == 5 ? Session()->IsKpx2D10Family(true) : Session()->IsPlatformCamera(true);
+        family = PlatformModel(*this, true);
         break;
     case ColourGate::Platform: family = Session()->IsPlatformCamera(true); break;
     case ColourGate::Lunex: family = false; break;
@@ -157,12 +163,13 @@ void CCameraColorDlg::ArrangeGroups()
         return;
     const int w = Balance();
     const bool manual = w == kManual;
-    for (UINT id : {m_nRed, m_nBlue}) {
+    const PageRow* paints[2] = {RowOfSetting("RGain"), RowOfSetting("BGain")};
+    for (UINT id : {paints[0]->control, paints[1]->control}) {
         if (CSliderEditWrapper* s = Slider(id))
             s->SetRange(manual ? -50 : -5, manual ? 50 : 5);
     }
     for (const PageRow& row : Rows())
-        if (row.control == m_nRed || row.control == m_nBlue)
+        if (&row == paints[0] || &row == paints[1])
             ShowValue(row);
     if (!m_bReduced) {
         if (CSliderEditWrapper* s = Slider(kGreen)) {
@@ -185,7 +192,7 @@ void CCameraColorDlg::ArrangeGroups()
 
 void CCameraColorDlg::AfterChange(const PageRow& row, int)
 {
-    if (row.control != m_nBalance)
+    if (&row != RowOfSetting("WhiteBalance"))
         return;
     if (Online())
         StartReload();  // the values of the new mode, the gains among them, come from the camera
@@ -198,8 +205,9 @@ LRESULT CCameraColorDlg::OnSettingChanged(UINT controlId, LPARAM value)
     const LRESULT result = CFixedCameraPage::OnSettingChanged(controlId, value);
     // The red and blue boxes stand for the paints and the gain of their colour together.
     BYTE* select = SelectFlags();
-    if (select && (controlId == m_nRedSelect || controlId == m_nBlueSelect)) {
-        const bool red = controlId == m_nRedSelect;
+    const UINT redSelect = RowOfSetting("RGain")->select, blueSelect = RowOfSetting("BGain")->select;
+    if (select && (controlId == redSelect || controlId == blueSelect)) {
+        const bool red = controlId == redSelect;
         const BYTE state = select[CameraSelect::ModeFlag(ModeIndex(), red ? CameraSelect::RGain : CameraSelect::BGain)];
         select[CameraSelect::ModeFlag(ModeIndex(), red ? CameraSelect::AutoRedPaint : CameraSelect::AutoBluePaint)] = state;
         select[CameraSelect::ModeFlag(ModeIndex(), red ? CameraSelect::HoldRedPaint : CameraSelect::HoldBluePaint)] = state;
@@ -232,27 +240,6 @@ void CCameraColorDlg::ReadFromDevice()
     steps.DownloadCameraHoldBluePaint(mode, m.HoldBluePaint);
     steps.DownloadCameraBGain(mode, m.BGain);
     steps.DownloadCameraSaturation(mode, m.Saturation);
-}
-
-bool CCameraColorDlg::ReportLineApplies(const PageRow& row)
-{
-    if (m_bReduced)
-        return true;
-    if (row.control == kSpeed)
-        return Balance() == kATW;
-    if (row.control == kGreen)
-        return Balance() == kManual;
-    return true;
-}
-
-void CCameraColorDlg::WriteReport(ReportContext context)
-{
-    // Older models have no colour section.
-    if (Session() && !Session()->IsNewGenerationModel(Online())) {
-        Print(context, "$K(2)");
-        return;
-    }
-    CFixedCameraPage::WriteReport(context);
 }
 
 REGISTER_PAGE_CLASS(CCameraColorDlg);

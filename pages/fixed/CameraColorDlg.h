@@ -29,7 +29,6 @@ public:
     // shows it, so that sliders and report agree with the list.
     int Balance() const;
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
-    void WriteReport(ReportContext context) override;
 
 protected:
     // How a page tells a monochrome picture online.
@@ -39,27 +38,22 @@ protected:
         Platform,  // the platform cameras by the day/night mode, others by the Lunex setting
         Lunex,     // the Lunex setting only
     };
-    // The controls of a reduced page: white balance list, red and blue sliders with their boxes.
-    struct ReducedIds
-    {
-        UINT balanceCaption, balance, balanceSelect, redCaption, red, redSelect, blueCaption, blue, blueSelect;
-    };
-    CCameraColorDlg(CWnd* parent, const std::string& name, int resourceId, const ReducedIds& ids, ColourGate gate);
+    // A reduced page: its rows name the white balance, the red and the blue paint.
+    CCameraColorDlg(CWnd* parent, const std::string& name, int resourceId, ColourGate gate);
 
     void ArrangeGroups() override;
     void AfterChange(const PageRow& row, int value) override;
     std::int32_t* FieldOf(const PageRow& row) override;
     bool UploadRow(const PageRow& row, int value) override;
     void ReadFromDevice() override;
-    bool ReportLineApplies(const PageRow& row) override;
-    UINT ReportTitle() const override { return 139; }
 
 private:
+    template <int Mode>
+    static PageRule balanceIs();
     bool colourAllowed() const;
     const void* paintOf(const PageRow& row) const;
     bool m_bReduced = false;
     ColourGate m_gate = ColourGate::Full;
-    UINT m_nRed = kRed, m_nBlue = kBlue, m_nRedSelect = kRedSelect, m_nBlueSelect = kBlueSelect, m_nBalance = kBalance;
 };
 
 // The first series' colour page: edits mode record 0 online and 1 offline, whatever its name; its
@@ -74,9 +68,6 @@ public:
         kBlueCaption = 1350, kBlue = 1351, kBlueSelect = 1352,
     };
     CCameraMidColorDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    int ReportModeIndex() const override { return 1; }
 };
 
 // The day/night model's colour page ("(Color)": mode record 0).

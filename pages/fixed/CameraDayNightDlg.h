@@ -20,7 +20,6 @@ public:
         kBurstCaption = 1320, kBurstOn = 1317, kBurstOff = 1318, kBurstSelect = 1319,
     };
     CCameraDayNightDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-    void WriteReport(ReportContext context) override;
 
     bool IsRux() const { return m_bRux; }
     bool IsCalyx() const { return m_bCalyx; }
@@ -29,12 +28,8 @@ protected:
     void BindOtherControls() override;
     bool RowApplies(const PageRow& row) const override;
     UINT CaptionTextOf(const PageRow& row) const override;
-    void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
-    UINT ReportTitle() const override { return 142; }
 
 private:
-    int dayNightMode();
     bool m_bRux = false;
     bool m_bCalyx = false;
 };
@@ -45,10 +40,4 @@ public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_441;
     enum : UINT { kModeCaption = 2457, kMode = 2458, kModeSelect = 2459, kLevelCaption = 2460, kLevel = 2461, kLevelSelect = 2462 };
     CCameraDNVantorDayNightDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-    void WriteReport(ReportContext context) override;
-
-protected:
-    void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
-    UINT ReportTitle() const override { return 142; }
 };

@@ -1,18 +1,19 @@
 #include "pages/fixed/CameraEnhanceDlg.h"
 
 #include "pages/PageFactory.h"
+#include "pages/fixed/CameraValueTables.h"
 
 namespace {
-// A pair that writes 1 and 0.
-const std::vector<PageChoice> kOnOff = {{1, kOnTextId}, {0, kOffTextId}};
+const PageDescriptor kPage{.title = 138};
 } // namespace
 
 CCameraEnhanceDlg::CCameraEnhanceDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
+    SetDescriptor(kPage);
     static const PageRow kRows[] = {
         {.setting = "AutoBlack", .caption = {kAutoBlackCaption, 451}, .kind = PageControl::Pair, .control = kAutoBlackOn,
-         .control2 = kAutoBlackOff, .choices = kOnOff, .select = kAutoBlackSelect,
+         .control2 = kAutoBlackOff, .choices = camtables::kOnOff, .select = kAutoBlackSelect,
          .at = CAMERA_MODE(AutoBlack), .report = ReportAs::Choice},
         {.setting = "BlackLevel", .caption = {kBlackCaption, 452}, .kind = PageControl::Slider, .control = kBlack,
          .range = {-50, 50}, .select = kBlackSelect, .at = CAMERA_MODE(BlackLevel)},
@@ -29,34 +30,32 @@ CCameraEnhanceDlg::CCameraEnhanceDlg(CWnd* parent, const std::string& name, int 
     SetRows(kRows);
 }
 
+// The reduced pages: BLC mode and auto black.
+#define VIMCO_REDUCED_ENHANCE_ROWS                                                                                 \
+    {.setting = "BLCMode", .caption = {kBLCCaption, 511}, .kind = PageControl::Pair, .control = kBLCOn,            \
+     .control2 = kBLCOff, .choices = camtables::kOnOff, .select = kBLCSelect, .at = CAMERA_MODE(BLCMode),          \
+     .report = ReportAs::Choice},                                                                                  \
+    {.setting = "AutoBlack", .caption = {kAutoBlackCaption, 451}, .kind = PageControl::Pair,                       \
+     .control = kAutoBlackOn, .control2 = kAutoBlackOff, .choices = camtables::kOnOff, .select = kAutoBlackSelect, \
+     .at = CAMERA_MODE(AutoBlack), .report = ReportAs::Choice},
+
 CCameraMidEnhanceDlg::CCameraMidEnhanceDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
-    SetModeIndex(Online() ? 0 : 1);
-    static const PageRow kRows[] = {
-        {.setting = "BLCMode", .caption = {kBLCCaption, 511}, .kind = PageControl::Pair, .control = kBLCOn,
-         .control2 = kBLCOff, .choices = kOnOff, .select = kBLCSelect, .at = CAMERA_MODE(BLCMode),
-         .report = ReportAs::Choice},
-        {.setting = "AutoBlack", .caption = {kAutoBlackCaption, 451}, .kind = PageControl::Pair, .control = kAutoBlackOn,
-         .control2 = kAutoBlackOff, .choices = kOnOff, .select = kAutoBlackSelect,
-         .at = CAMERA_MODE(AutoBlack), .report = ReportAs::Choice},
-    };
+    SetDescriptor(kPage);
+    UseFirstSeriesModes();
+    static const PageRow kRows[] = {VIMCO_REDUCED_ENHANCE_ROWS};
     SetRows(kRows);
 }
 
 CCameraDNVantorEnhanceDlg::CCameraDNVantorEnhanceDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
-    static const PageRow kRows[] = {
-        {.setting = "BLCMode", .caption = {kBLCCaption, 511}, .kind = PageControl::Pair, .control = kBLCOn,
-         .control2 = kBLCOff, .choices = kOnOff, .select = kBLCSelect, .at = CAMERA_MODE(BLCMode),
-         .report = ReportAs::Choice},
-        {.setting = "AutoBlack", .caption = {kAutoBlackCaption, 451}, .kind = PageControl::Pair, .control = kAutoBlackOn,
-         .control2 = kAutoBlackOff, .choices = kOnOff, .select = kAutoBlackSelect,
-         .at = CAMERA_MODE(AutoBlack), .report = ReportAs::Choice},
-    };
+    SetDescriptor(kPage);
+    static const PageRow kRows[] = {VIMCO_REDUCED_ENHANCE_ROWS};
     SetRows(kRows);
 }
+#undef VIMCO_REDUCED_ENHANCE_ROWS
 
 REGISTER_PAGE_CLASS(CCameraEnhanceDlg);
 REGISTER_PAGE_CLASS(CCameraMidEnhanceDlg);

@@ -20,7 +20,6 @@ public:
     CCameraEnhanceDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
 protected:
-    UINT ReportTitle() const override { return 138; }
 };
 
 class CCameraMidEnhanceDlg : public CFixedCameraPage
@@ -34,8 +33,6 @@ public:
     CCameraMidEnhanceDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
 protected:
-    UINT ReportTitle() const override { return 138; }
-    int ReportModeIndex() const override { return 1; }
 };
 
 class CCameraDNVantorEnhanceDlg : public CFixedCameraPage
@@ -49,5 +46,4 @@ public:
     CCameraDNVantorEnhanceDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
 protected:
-    UINT ReportTitle() const override { return 138; }
 };

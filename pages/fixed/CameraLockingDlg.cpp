@@ -10,6 +10,7 @@
 #include <algorithm>
 
 namespace {
+const PageDescriptor kPage{.title = 145};
 
 constexpr int kMinimumPollPeriod = 1000;
 
@@ -25,6 +26,14 @@ int verticalValue(const CSettingsPage& p, int position)
 int verticalPosition(const CSettingsPage& p, int value) { return camtables::PhasePosition(value, verticalEveryDegree(p)); }
 int phaseValue(const CSettingsPage&, int position) { return camtables::PhaseValue(camtables::BuildPhaseList(false), position); }
 int phasePosition(const CSettingsPage&, int value) { return camtables::PhasePosition(value, false); }
+
+bool rux(const CSettingsPage& p) { return p.Session() && p.Session()->IsRux5085Family(p.Online()); }
+
+// The detected source ("Detected Sync"), shown online where the camera reports one: a row of its
+// own, so that it moves up into the place of the phases a camera does not have.
+#define VIMCO_DETECTED_SYNC_ROW(shown)                                                                             \
+    {.caption = {kDetectedCaption, 2541}, .report = ReportAs::Nothing, .extras = {CCameraLockingBase::kDetectedBox}, \
+     .shownWhen = {.test = [](const CSettingsPage& p) { return p.Online() && p.Session() && (shown); }}}
 
 } // namespace
 
@@ -53,10 +62,8 @@ void CCameraLockingBase::BindPhaseLists(bool disableEditBoxes)
 void CCameraLockingBase::BindOtherControls()
 {
     BindPhaseLists(m_bPhaseEditDisabled);
-    if (m_nDetectedCaption) {
-        AddCaption(m_nDetectedCaption, 2541);  // "Detected Sync"
-        AddEdit(kDetectedBox);
-    }
+    if (m_nDetectedCaption)
+        AddEdit(kDetectedBox);  // its caption is a row's
 }
 
 BOOL CCameraLockingBase::OnInitDialog()
@@ -105,6 +112,7 @@ void CCameraLockingBase::OnOtherTimer(UINT_PTR timerId)
 CCameraLockingDlg::CCameraLockingDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraLockingBase(parent, name, resourceId)
 {
+    SetDescriptor(kPage);
     if (Session()) {
         m_bRux = Session()->IsRux5085Family(Online());
         m_bNewGeneration = Session()->IsNewGenerationModel(Online());
@@ -117,12 +125,24 @@ CCameraLockingDlg::CCameraLockingDlg(CWnd* parent, const std::string& name, int 
          .select = kSyncSelect, .at = CAMERA_COMMON(Synchronization), .report = ReportAs::Choice},
         {.setting = "VerticalPhase", .caption = {kVCaption, 576}, .kind = PageControl::Slider, .control = kV,
          .range = {0, 179}, .select = kVSelect, .at = CAMERA_COMMON(VerticalPhase), .valueOfPosition = verticalValue,
-         .positionOfValue = verticalPosition},
+         .positionOfValue = verticalPosition,
+         // A Rux camera takes a vertical phase only while it is locked to the line.
+         .enabledWhen = {.test = [](const CSettingsPage& p) {
+             const CAMERA_SETTINGS_STRUCT* s = static_cast<const CFixedCameraPage&>(p).Settings();
+             return p.RuleHolds({"Synchronization", {0}}) &&
+                    !(rux(p) && p.Online() && s && s->DetectedSynchronization != 0);
+         }},
+         .reportedWhen = {"Synchronization", {0}}},
         {.setting = "HorizontalPhase", .caption = {kHCaption, 577}, .kind = PageControl::Slider, .control = kH,
-         .range = {-25, 125}, .select = kHSelect, .at = CAMERA_COMMON(HorizontalPhase)},
+         .range = {-25, 125}, .select = kHSelect, .at = CAMERA_COMMON(HorizontalPhase),
+         .enabledWhen = {"Synchronization", {0, 1}, true}, .reportedWhen = {"Synchronization", {2, 3}}},
         {.setting = "SubCarrierPhase", .caption = {kSCCaption, 578}, .kind = PageControl::Slider, .control = kSC,
          .range = {0, 179}, .select = kSCSelect, .at = CAMERA_COMMON(SubCarrierPhase), .valueOfPosition = phaseValue,
-         .positionOfValue = phasePosition},
+         .positionOfValue = phasePosition, .enabledWhen = {"Synchronization", {2}},
+         .reportedWhen = {.test = [](const CSettingsPage& p) {
+             return p.RuleHolds({"Synchronization", {2}}) && p.Session() && p.Session()->IsNewGenerationModel(false);
+         }}},
+        VIMCO_DETECTED_SYNC_ROW(p.Session()->IsQuarnVantor(p.Online())),
     };
     SetRows(kRows);
 }
@@ -147,34 +167,7 @@ bool CCameraLockingDlg::RowApplies(const PageRow& row) const
     return true;
 }
 
-void CCameraLockingDlg::ArrangeGroups()
-{
-    const int s = Sync();
-    const bool quarn = Session() && Session()->IsQuarnVantor(Online());
-    for (const PageRow& row : Rows()) {
-        bool enable = true;
-        if (row.control == kV) {
-            enable = State(row) != 0 && s == 0;
-            // A Rux camera takes a vertical phase only while it is locked to the line.
-            if (m_bRux && Online())
-                enable = enable && Settings() && Settings()->DetectedSynchronization == 0;
-        } else if (row.control == kH) {
-            enable = State(row) != 0 && s >= 2;
-        } else if (row.control == kSC) {
-            enable = State(row) != 0 && s == 2;
-        } else {
-            continue;
-        }
-        if (!RowApplies(row))
-            continue;
-        EnableControl(row.control, enable);
-        EnableControl(row.select, enable);
-    }
-    ShowDetectedSync();
-    const bool detected = Online() && quarn;
-    ShowControl(kDetectedCaption, detected);
-    ShowControl(kDetectedBox, detected);
-}
+void CCameraLockingDlg::ArrangeGroups() { ShowDetectedSync(); }
 
 void CCameraLockingDlg::AfterChange(const PageRow& row, int)
 {
@@ -182,7 +175,6 @@ void CCameraLockingDlg::AfterChange(const PageRow& row, int)
         return;
     if (Online() && (DeviceType() == 9 || DeviceType() == 10))
         ReadDetectedSync();
-    UpdateControlLayout();
 }
 
 void CCameraLockingDlg::ReadFromDevice()
@@ -205,56 +197,30 @@ bool CCameraLockingDlg::ReadDetectedSync()
     return ok;
 }
 
-bool CCameraLockingDlg::ReportLineApplies(const PageRow& row)
-{
-    const int s = Sync();
-    if (row.control == kV)
-        return s == 0;
-    if (row.control == kH)
-        return s == 2 || s == 3;
-    if (row.control == kSC)
-        return s == 2 && Session() && Session()->IsNewGenerationModel(false);
-    return true;
-}
-
 // ---- Day/night model -------------------------------------------------------------------------------
 
 CCameraDNVantorLockingDlg::CCameraDNVantorLockingDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraLockingBase(parent, name, resourceId)
 {
+    SetDescriptor(kPage);
     static const PageRow kRows[] = {
         {.setting = "Synchronization", .caption = {kSyncCaption, 571}, .kind = PageControl::List, .control = kSync,
          .choices = kTwoSources, .select = kSyncSelect, .at = CAMERA_COMMON(Synchronization),
          .report = ReportAs::Choice},
         {.setting = "VerticalPhase", .caption = {kVCaption, 576}, .kind = PageControl::Slider, .control = kV,
          .range = {0, 179}, .select = kVSelect, .at = CAMERA_COMMON(VerticalPhase), .valueOfPosition = verticalValue,
-         .positionOfValue = verticalPosition},
+         .positionOfValue = verticalPosition, .enabledWhen = {"Synchronization", {0}},
+         .reportedWhen = {"Synchronization", {0}}},
     };
     SetRows(kRows);
 }
-
-void CCameraDNVantorLockingDlg::ArrangeGroups()
-{
-    if (const PageRow* row = RowOf(kV)) {
-        const bool enable = State(*row) != 0 && Sync() == 0;
-        EnableControl(kV, enable);
-        EnableControl(kVSelect, enable);
-    }
-}
-
-void CCameraDNVantorLockingDlg::AfterChange(const PageRow& row, int)
-{
-    if (row.control == kSync)
-        UpdateControlLayout();
-}
-
-bool CCameraDNVantorLockingDlg::ReportLineApplies(const PageRow& row) { return row.control != kV || Sync() == 0; }
 
 // ---- First series and device type 8 ---------------------------------------------------------------
 
 CCameraMidLockingDlg::CCameraMidLockingDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraLockingBase(parent, name, resourceId)
 {
+    SetDescriptor(kPage);
     m_nDetectedCaption = kDetectedCaption;
     // Device type 8 keeps both settings in the Plexa block and goes through the Calyx steps.
     static const PageRow kRows[] = {
@@ -263,13 +229,15 @@ CCameraMidLockingDlg::CCameraMidLockingDlg(CWnd* parent, const std::string& name
          .report = ReportAs::Choice},
         {.setting = "VerticalPhase", .caption = {kVCaption, 576}, .kind = PageControl::Slider, .control = kV,
          .range = {0, 179}, .select = kVSelect, .at = CAMERA_COMMON_OR_CALYX(VerticalPhase),
-         .valueOfPosition = verticalValue, .positionOfValue = verticalPosition},
+         .valueOfPosition = verticalValue, .positionOfValue = verticalPosition, .reportedWhen = {"Synchronization", {0}}},
+        VIMCO_DETECTED_SYNC_ROW(p.Session()->IsQuarnCalyx(p.Online())),
     };
     SetRows(kRows);
 }
 
 void CCameraMidLockingDlg::ArrangeGroups()
 {
+    // Device type 8 takes a vertical phase under Line Lock whatever the model's table says.
     const bool calyx = Session() && Session()->IsQuarnCalyx(Online());
     if (const PageRow* row = RowOf(kV)) {
         const bool enable = Sync() == 0 && (calyx || State(*row) != 0);
@@ -278,8 +246,6 @@ void CCameraMidLockingDlg::ArrangeGroups()
     }
     if (calyx)
         ShowDetectedSync();
-    ShowControl(kDetectedCaption, calyx && Online());
-    ShowControl(kDetectedBox, calyx && Online());
 }
 
 void CCameraMidLockingDlg::AfterChange(const PageRow& row, int)
@@ -288,7 +254,6 @@ void CCameraMidLockingDlg::AfterChange(const PageRow& row, int)
         return;
     if (Online() && Session() && Session()->IsQuarnCalyx(true))
         ReadDetectedSync();
-    UpdateControlLayout();
 }
 
 void CCameraMidLockingDlg::ReadFromDevice()
@@ -309,14 +274,14 @@ bool CCameraMidLockingDlg::ReadDetectedSync()
     return ok;
 }
 
-bool CCameraMidLockingDlg::ReportLineApplies(const PageRow& row) { return row.control != kV || Sync() == 0; }
-
 UINT CCameraMidLockingDlg::ReportGroup() const
 {
     // In the first-series tree this page opens the "Installer Options" group.
     const int type = DeviceType();
     return type == 9 || type == 10 || type == 8 ? 0 : 143;
 }
+
+#undef VIMCO_DETECTED_SYNC_ROW
 
 REGISTER_PAGE_CLASS(CCameraLockingDlg);
 REGISTER_PAGE_CLASS(CCameraDNVantorLockingDlg);

@@ -63,8 +63,6 @@ protected:
     void ReadFromDevice() override;
     bool PollsDetectedSync() const override;
     bool ReadDetectedSync() override;
-    bool ReportLineApplies(const PageRow& row) override;
-    UINT ReportTitle() const override { return 145; }
 
 private:
     bool m_bRux = false;
@@ -77,12 +75,6 @@ public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_893;
     enum : UINT { kSyncCaption = 2518, kSync = 2519, kSyncSelect = 2520, kVCaption = 2521, kV = 2522, kVSelect = 2523 };
     CCameraDNVantorLockingDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
-    bool ReportLineApplies(const PageRow& row) override;
-    UINT ReportTitle() const override { return 145; }
 };
 
 class CCameraMidLockingDlg : public CCameraLockingBase
@@ -102,9 +94,7 @@ protected:
     void ReadFromDevice() override;
     bool PollsDetectedSync() const override;
     bool ReadDetectedSync() override;
-    bool ReportLineApplies(const PageRow& row) override;
     UINT ReportGroup() const override;
-    UINT ReportTitle() const override { return 145; }
 
 private:
     bool isType8() const { return DeviceType() == 8; }

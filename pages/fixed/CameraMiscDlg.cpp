@@ -2,6 +2,7 @@
 
 #include "binding/fixed/CameraSteps.h"
 #include "pages/PageFactory.h"
+#include "pages/fixed/CameraValueTables.h"
 #include "pages/PageServices.h"
 #include "platform/Clock.h"
 #include "platform/res/Resources.h"
@@ -9,6 +10,8 @@
 #include "session/DeviceSession.h"
 
 namespace {
+const PageDescriptor kMiscPage{.title = 149, .opensColumns = false, .closesColumns = true};
+const PageDescriptor kDNMiscPage{.title = 149, .group = 143, .closesColumns = true};
 constexpr int kYes = 6;
 } // namespace
 
@@ -21,7 +24,7 @@ CCameraMiscBase::CCameraMiscBase(CWnd* parent, const std::string& name, int reso
 // buttons' setting "ButtonMode"; the binding step looks up "ButtonsMode".
 #define VIMCO_MISC_ROWS                                                                                            \
     {.setting = "OSDFeedback", .caption = {kFeedbackCaption, 641}, .kind = PageControl::Pair,                      \
-     .control = kFeedbackOn, .control2 = kFeedbackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, \
+     .control = kFeedbackOn, .control2 = kFeedbackOff, .choices = camtables::kOnOff, \
      .select = kFeedbackSelect, .at = CAMERA_COMMON(OSDFeedback), .report = ReportAs::Choice}, \
     {.setting = "ButtonMode", .caption = {kButtonsCaption, 642}, .kind = PageControl::Pair, .control = kButtonsOn,  \
      .control2 = kButtonsOff, .choices = {{1, 643}, {0, 644}},                 \
@@ -82,6 +85,7 @@ void CCameraMiscBase::ReadFromDevice()
 CCameraMiscDlg::CCameraMiscDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraMiscBase(parent, name, resourceId, kRestore)
 {
+    SetDescriptor(kMiscPage);
     static const PageRow kRows[] = {
         VIMCO_MISC_ROWS
         // Low, High.
@@ -95,6 +99,7 @@ CCameraMiscDlg::CCameraMiscDlg(CWnd* parent, const std::string& name, int resour
 CCameraVantorDNMiscDlg::CCameraVantorDNMiscDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraMiscBase(parent, name, resourceId, kRestore)
 {
+    SetDescriptor(kDNMiscPage);
     static const PageRow kRows[] = {VIMCO_MISC_ROWS};
     SetRows(kRows);
 }
@@ -102,6 +107,7 @@ CCameraVantorDNMiscDlg::CCameraVantorDNMiscDlg(CWnd* parent, const std::string& 
 CCameraMidMiscDlg::CCameraMidMiscDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraMiscBase(parent, name, resourceId, kRestore)
 {
+    SetDescriptor(kMiscPage);
     static const PageRow kRows[] = {VIMCO_MISC_ROWS};
     SetRows(kRows);
 }

@@ -28,7 +28,6 @@ protected:
     void BindOtherControls() override;
     void OnQuestionAnswer(int tag, int button) override;
     void ReadFromDevice() override;
-    UINT ReportTitle() const override { return 149; }
 
     UINT m_nRestoreButton;
     // An online restore waits for the camera's settings to be read back before it says so.
@@ -47,8 +46,6 @@ public:
     CCameraMiscDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
 protected:
-    bool ReportOpensColumns() const override { return false; }
-    bool ReportClosesColumns() const override { return true; }
 };
 
 class CCameraVantorDNMiscDlg : public CCameraMiscBase
@@ -62,8 +59,6 @@ public:
     CCameraVantorDNMiscDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
 protected:
-    UINT ReportGroup() const override { return 143; }  // the page opens the report group that follows it
-    bool ReportClosesColumns() const override { return true; }
 };
 
 class CCameraMidMiscDlg : public CCameraMiscBase
@@ -77,6 +72,4 @@ public:
     CCameraMidMiscDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
 protected:
-    bool ReportOpensColumns() const override { return false; }
-    bool ReportClosesColumns() const override { return true; }
 };

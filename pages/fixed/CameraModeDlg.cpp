@@ -30,6 +30,14 @@ const CameraSetting kModeIdSelect = [] {
     s.modeSelect = true;
     return s;
 }();
+// The current-mode page is no report page: it writes nothing.
+const PageDescriptor kCurrentModePage{.title = 131, .reportedWhen = {.test = [](const CSettingsPage&) { return false; }},
+                                      .unreportedOpensColumns = false};
+// The mode page heads its mode's group ("Mode 1" to "Mode 3").
+const PageDescriptor kModePage{.title = 135, .groupText = [](const CSettingsPage& p) {
+                                   const int mode = p.Index();
+                                   return (mode >= 1 && mode <= 3) ? LoadStringById(UINT(131 + mode)) : CString();
+                               }};
 } // namespace
 
 CString CutToBytes(const CString& text, int maxBytes)
@@ -86,6 +94,7 @@ void CCameraModePageBase::ReadFromDevice()
 CCameraCurrentModeDlg::CCameraCurrentModeDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraModePageBase(parent, name, resourceId)
 {
+    SetDescriptor(kCurrentModePage);
     // The row carries the name's model-table lookup (its group: the name box).
     static const PageRow kRows[] = {{.setting = "ModeId", .report = ReportAs::Nothing, .extras = {kName}}};
     SetRows(kRows);
@@ -186,6 +195,7 @@ bool CCameraCurrentModeDlg::Restore()
 CCameraModeDlg::CCameraModeDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraModePageBase(parent, name, resourceId)
 {
+    SetDescriptor(kModePage);
     static const PageRow kRows[] = {
         {.setting = "ModeId", .select = kSelect, .at = &kModeIdSelect, .report = ReportAs::Nothing, .extras = {kName}}};
     SetRows(kRows);
@@ -242,22 +252,6 @@ bool CCameraModeDlg::Restore()
     UpdateControlLayout();
     SelectControlPageAgain();
     return true;
-}
-
-void CCameraModeDlg::WriteReportHead(ReportContext& context)
-{
-    Print(context, "$K(2)");
-    Print(context, "%s", context.groupTabStops.c_str());
-    if (context.withGroupHeadings) {
-        const int mode = ModeIndex();
-        const CString heading = (mode >= 1 && mode <= 3) ? LoadStringById(UINT(131 + mode)) : CString();
-        Print(context, "%s%s%s", context.groupHeadingStart.c_str(), EscapeMarkup(heading).c_str(),
-              context.groupHeadingEnd.c_str());
-    }
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
 }
 
 void CCameraModeDlg::WriteReportLines(ReportContext& context)

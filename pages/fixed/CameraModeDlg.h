@@ -39,13 +39,10 @@ public:
     CCameraCurrentModeDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     void UpdateControlLayout() override;
-    // Not a report page: it writes nothing.
-    void WriteReport(ReportContext) override {}
 
 protected:
     void BindOtherControls() override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
-    UINT ReportTitle() const override { return 131; }
     UINT NameBox() const override { return kName; }
     UINT RestoreButton() const override { return kRestore; }
     bool Restore() override;
@@ -64,8 +61,6 @@ public:
 
 protected:
     void BindOtherControls() override;
-    UINT ReportTitle() const override { return 135; }
-    void WriteReportHead(ReportContext& context) override;
     void WriteReportLines(ReportContext& context) override;
     UINT NameBox() const override { return kName; }
     UINT RestoreButton() const override { return kRestore; }

@@ -17,6 +17,9 @@ class CCameraPadPage : public CFixedCameraPage
 {
 public:
     using PadIds = CCameraKeyPad::Ids;
+    // The step from one row group to the next in the pad pages' templates (30 dialog units at the
+    // page font), in pixels: how far the offline area group stands below the group above it.
+    static constexpr int kAreaShift = 49;
 
     CCameraPadPage(CWnd* parent, const std::string& name, int resourceId, PadIds pad);
     // A page deleted with its window still open closes the camera's menu first.
@@ -47,6 +50,19 @@ protected:
     void OnPageDestroyed() override;
     void BindPad(UINT captionId, UINT captionText);
     void ShowPad(bool show);
+    // Offline the pad is hidden and the page's area group (caption, text, Select box) takes its
+    // room: one row step below the group above it, as any row stands below the one before, its
+    // text widened to take the rectangle. Once per window (the template's places stay until then).
+    struct AreaGroup
+    {
+        UINT aboveCaption, aboveValue, aboveBox;  // the group above
+        UINT caption, text, box;
+        int widen;           // pixels the text grows beyond the value control above
+        bool boxBesideText;  // the box lines up with the text (else it keeps the column of the box above)
+    };
+    void PlaceAreaGroupOffline(const AreaGroup& group);
+    // An area's rectangle (left, top, right, bottom) as "(l,t) - (r,b)" in the text control.
+    void ShowAreaText(UINT text, const std::int32_t* rect);
     CDeviceControl* Control() const;
     // A row's write first closes an open camera menu (unless a page clears the flag).
     bool UploadRow(const PageRow& row, int value) override;
@@ -64,4 +80,5 @@ private:
     UINT m_padCaption = 0;
     bool m_bDoubleClickMark = false;
     int m_nHeldKey = 0;
+    bool m_bAreaPlaced = false;
 };

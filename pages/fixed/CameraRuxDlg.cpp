@@ -13,35 +13,45 @@
 #include <string>
 
 namespace {
+const PageDescriptor kExposurePage{.title = 137};
+const PageRule kOnline{.test = [](const CSettingsPage& p) { return p.Online(); }};
+const PageDescriptor kZoomPage{.title = 2723, .head = ReportHead::TitleOnly};
 constexpr int kMinimumPollPeriod = 500;
 } // namespace
 
 CCameraRuxExposure::CCameraRuxExposure(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
+    SetDescriptor(kExposurePage);
     // The page writes its own report (WriteReport).
     static const PageRow kRows[] = {
         {.setting = "ALCLevel", .caption = {kLevelCaption, 401}, .kind = PageControl::Slider, .control = kLevel,
          .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_MODE(ALCLevel)},
         {.setting = "ALCSpeed", .caption = {kSpeedCaption, 403}, .kind = PageControl::List, .control = kSpeed,
-         .choices = {{0, 406}, {1, 405}, {2, 404}}, .select = kSpeedSelect, .at = CAMERA_MODE(ALCSpeed)},
+         .choices = camtables::kALCSpeeds, .select = kSpeedSelect, .at = CAMERA_MODE(ALCSpeed)},
         {.setting = "Shutter", .caption = {kShutterCaption, 224}, .kind = PageControl::List, .control = kShutter,
-         .choices = {{0, 423}, {1, 422}, {2, 424}}, .select = kShutterSelect, .at = CAMERA_MODE(Shutter)},
-        // The shutter time lists follow the shutter mode (ChoicesOf).
+         .choices = camtables::kShutterModes, .select = kShutterSelect, .at = CAMERA_MODE(Shutter)},
+        // The shutter time lists follow the shutter mode (ChoicesOf); the fixed time takes the
+        // default's place under Fixed.
         {.setting = "DefaultShutter", .caption = {kDefaultCaption, 425}, .kind = PageControl::List, .control = kDefault,
-         .select = kDefaultSelect, .at = CAMERA_MODE(DefaultShutter)},
+         .select = kDefaultSelect, .at = CAMERA_MODE(DefaultShutter), .shownWhen = {"Shutter", {0}, true}},
         {.setting = "FixedShutter", .caption = {kFixedCaption, 426}, .kind = PageControl::List, .control = kFixed,
-         .select = kFixedSelect, .at = CAMERA_MODE(FixedShutter)},
+         .select = kFixedSelect, .at = CAMERA_MODE(FixedShutter), .shownWhen = {"Shutter", {0}},
+         .sharesPlaceWith = kDefault},
+        // Online, the shutter time and the gain in use (polled); offline the rows below move up.
+        {.caption = {kActualShutterCaption, 2473}, .report = ReportAs::Nothing, .extras = {kActualShutter},
+         .shownWhen = kOnline},
         {.setting = "SensitivityUp", .caption = {kSensCaption, 2548}, .kind = PageControl::List, .control = kSens,
-         .choices = {{1, 428}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"}, {7, 0, "7x"},
-                     {8, 0, "8x"}, {9, 0, "9x"}, {10, 0, "10x"}},
-         .select = kSensSelect, .at = CAMERA_MODE(SensitivityUp)},
+         .choices = camtables::kSensitivityUp, .select = kSensSelect, .at = CAMERA_MODE(SensitivityUp),
+         .enabledWhen = {"Shutter", {1}}},
         {.setting = "Gain", .caption = {kGainCaption, 217}, .kind = PageControl::Pair, .control = kAgc,
          .control2 = kFixedGainButton, .choices = {{1, 430}, {0, 423}}, .select = kGainSelect, .at = CAMERA_MODE(Gain)},
         {.setting = "MaxGain", .caption = {kMaxCaption, 2474}, .kind = PageControl::Slider, .control = kMax,
-         .range = {0, 40}, .select = kMaxSelect, .at = CAMERA_MODE(MaxGain)},
+         .range = {0, 40}, .select = kMaxSelect, .at = CAMERA_MODE(MaxGain), .shownWhen = {"Gain", {0}, true}},
         {.setting = "FixedGain", .caption = {kFixedGainCaption, 433}, .kind = PageControl::Slider, .control = kFixedGain,
-         .range = {0, 40}, .select = kFixedGainSelect, .at = CAMERA_MODE(FixedGain)},
+         .range = {0, 40}, .select = kFixedGainSelect, .at = CAMERA_MODE(FixedGain), .shownWhen = {"Gain", {0}},
+         .sharesPlaceWith = kMax},
+        {.caption = {kActualAgcCaption, 2475}, .report = ReportAs::Nothing, .extras = {kActualAgc}, .shownWhen = kOnline},
     };
     SetRows(kRows);
 }
@@ -78,12 +88,7 @@ int CCameraRuxExposure::videoStandard() const
 
 void CCameraRuxExposure::BindOtherControls()
 {
-    // Caption 1179 is this page's "Actual Shutter"; its Select column has caption 1185.
-    if (CLineWrapper* c = Caption(kActualShutterCaption))
-        c->SetText(2473);
-    else
-        AddCaption(kActualShutterCaption, 2473);
-    AddCaption(kActualAgcCaption, 2475);
+    // Caption 1179 is this page's "Actual Shutter" (a row's); its Select column has caption 1185.
     AddCaption(kSelectCaption, kSelectTextId);
     AddEdit(kActualShutter);
     AddEdit(kActualAgc);
@@ -103,17 +108,6 @@ BOOL CCameraRuxExposure::OnInitDialog()
     if (Online())
         m_nPollTimerId = SetTimer(kPageLiveTimer, UINT(m_nPollPeriod));
     return result;
-}
-
-void CCameraRuxExposure::fillShutterList(UINT list)
-{
-    const PageRow* row = RowOf(list);
-    CComboWrapper* w = List(list);
-    if (!row || !w)
-        return;
-    w->ResetContent();
-    for (const PageChoice& c : ChoicesOf(*row))
-        w->AddString(c.text);
 }
 
 void CCameraRuxExposure::ResetShutterValue(int shutterMode)
@@ -147,61 +141,6 @@ int CCameraRuxExposure::FindShutterIndex(int shutterTime)
     return camtables::ShutterIndex(camtables::ShutterList(mode == 2, videoStandard()), shutterTime);
 }
 
-void CCameraRuxExposure::updateShutterLayout(int shutterMode)
-{
-    const bool fixed = shutterMode == 0;
-    const UINT hideCaption = fixed ? kDefaultCaption : kFixedCaption, hideList = fixed ? kDefault : kFixed,
-               hideSelect = fixed ? kDefaultSelect : kFixedSelect;
-    const UINT showCaption = fixed ? kFixedCaption : kDefaultCaption, showList = fixed ? kFixed : kDefault,
-               showSelect = fixed ? kFixedSelect : kDefaultSelect;
-    ShowControl(hideCaption, false);
-    ShowControl(hideList, false);
-    ShowControl(hideSelect, false);
-    EnableControl(hideList, false);
-    EnableControl(hideSelect, false);
-    if (fixed) {
-        MoveControl(kFixedCaption, ControlRect(kDefaultCaption));
-        MoveControl(kFixed, ControlRect(kDefault));
-        MoveControl(kFixedSelect, ControlRect(kDefaultSelect));
-    }
-    fillShutterList(showList);
-    const PageRow* r = RowOf(showList);
-    const bool available = !r || State(*r) != 0;
-    EnableControl(showList, available);
-    EnableControl(showSelect, available);
-    ShowControl(showCaption, true);
-    ShowControl(showList, true);
-    ShowControl(showSelect, !Online());
-    if (const PageRow* shown = RowOf(showList))
-        ShowValue(*shown);
-    const PageRow* sens = RowOf(kSens);
-    const bool aes = shutterMode == 1 && (!sens || State(*sens) != 0);
-    EnableControl(kSens, aes);
-    EnableControl(kSensSelect, aes);
-}
-
-void CCameraRuxExposure::updateGainLayout(int gainMode)
-{
-    if (gainMode == 0) {
-        ShowControl(kMaxCaption, false);
-        ShowControl(kMax, false);
-        ShowControl(kMaxSelect, false);
-        MoveControl(kFixedGainCaption, ControlRect(kMaxCaption));
-        MoveControl(kFixedGain, ControlRect(kMax));
-        MoveControl(kFixedGainSelect, ControlRect(kMaxSelect));
-        ShowControl(kFixedGainCaption, true);
-        ShowControl(kFixedGain, true);
-        ShowControl(kFixedGainSelect, !Online());
-    } else if (gainMode == 1) {
-        ShowControl(kMaxCaption, true);
-        ShowControl(kMax, true);
-        ShowControl(kMaxSelect, !Online());
-        ShowControl(kFixedGainCaption, false);
-        ShowControl(kFixedGain, false);
-        ShowControl(kFixedGainSelect, false);
-    }
-}
-
 void CCameraRuxExposure::showActualValues()
 {
     if (!Settings())
@@ -217,15 +156,8 @@ void CCameraRuxExposure::showActualValues()
 
 void CCameraRuxExposure::ArrangeGroups()
 {
-    // The Select column of this page has its own caption; 1179 shows the shutter time in use.
     ShowControl(kSelectCaption, !Online());
     showActualValues();
-    for (UINT id : {UINT(kActualShutterCaption), UINT(kActualShutter), UINT(kActualAgcCaption), UINT(kActualAgc)})
-        ShowControl(id, Online());
-    if (!Settings())
-        return;
-    updateShutterLayout(Mode().Shutter);
-    updateGainLayout(Mode().Gain);
 }
 
 void CCameraRuxExposure::AfterChange(const PageRow& r, int value)
@@ -233,6 +165,8 @@ void CCameraRuxExposure::AfterChange(const PageRow& r, int value)
     if (!Settings())
         return;
     if (r.control == kShutter) {
+        // The new shutter mode's time: the camera's online; offline the mode's default where the
+        // list lacks the stored time.
         std::int32_t& field = value == 0 ? Mode().FixedShutter : Mode().DefaultShutter;
         if (Online()) {
             int time = field;
@@ -242,17 +176,11 @@ void CCameraRuxExposure::AfterChange(const PageRow& r, int value)
         } else if (FindShutterIndex(field) < 0) {
             ResetShutterValue(value);
         }
-        UpdateControlLayout();
-    } else if (r.control == kAgc) {
-        if (Online()) {
-            int limit = value == 1 ? Mode().MaxGain : Mode().FixedGain;
-            if (value == 1 ? Camera().DownloadCameraMaxGain(ModeIndex(), limit)
-                           : Camera().DownloadCameraFixedGain(ModeIndex(), limit))
-                (value == 1 ? Mode().MaxGain : Mode().FixedGain) = limit;
-        }
-        UpdateControlLayout();
-    } else if (r.control == kDefault || r.control == kFixed || r.control == kSens) {
-        UpdateControlLayout();
+    } else if (r.control == kAgc && Online()) {
+        int limit = value == 1 ? Mode().MaxGain : Mode().FixedGain;
+        if (value == 1 ? Camera().DownloadCameraMaxGain(ModeIndex(), limit)
+                       : Camera().DownloadCameraFixedGain(ModeIndex(), limit))
+            (value == 1 ? Mode().MaxGain : Mode().FixedGain) = limit;
     }
 }
 
@@ -328,46 +256,18 @@ void CCameraRuxExposure::WriteReport(ReportContext context)
 CDigitalZoomDlg::CDigitalZoomDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
+    SetDescriptor(kZoomPage);
+    // The report lists the stabilisation first. While the image is stabilised the zoom rate stays
+    // as it is.
     static const PageRow kRows[] = {
-        {.setting = "DigitalRate", .caption = {kZoomCaption, 265}, .kind = PageControl::List, .control = kRate,
-         .choices = {{0, 0, camtables::kDigitalRateTexts[0]}, {1, 0, camtables::kDigitalRateTexts[1]},
-                     {2, 0, camtables::kDigitalRateTexts[2]}, {3, 0, camtables::kDigitalRateTexts[3]},
-                     {4, 0, camtables::kDigitalRateTexts[4]}},
-         .select = kRateSelect, .at = CAMERA_MODE(DigitalRate)},
         {.setting = "ZoomStabilization", .caption = {kDisCaption, 2834}, .kind = PageControl::Pair, .control = kDisOn,
-         .control2 = kDisOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kDisSelect,
-         .at = CAMERA_MODE(ZoomStabilization)},
+         .control2 = kDisOff, .choices = camtables::kOnOff, .select = kDisSelect, .at = CAMERA_MODE(ZoomStabilization),
+         .report = ReportAs::Choice},
+        {.setting = "DigitalRate", .caption = {kZoomCaption, 265}, .kind = PageControl::List, .control = kRate,
+         .choices = camtables::kDigitalRates, .select = kRateSelect, .at = CAMERA_MODE(DigitalRate),
+         .report = ReportAs::Choice, .enabledWhen = {"ZoomStabilization", {1}, true}},
     };
     SetRows(kRows);
-}
-
-void CDigitalZoomDlg::ArrangeGroups()
-{
-    if (!Settings())
-        return;
-    // While the image is stabilised the zoom rate stays as it is.
-    const bool stabilised = Mode().ZoomStabilization == 1;
-    if (const PageRow* rate = RowOf(kRate)) {
-        EnableControl(kRate, !stabilised && State(*rate) != 0);
-        EnableControl(kRateSelect, !stabilised && State(*rate) != 0);
-    }
-}
-
-void CDigitalZoomDlg::AfterChange(const PageRow&, int) { UpdateControlLayout(); }
-
-void CDigitalZoomDlg::WriteReport(ReportContext context)
-{
-    if (!context.view || !Settings())
-        return;
-    const CAMERA_MODE_STRUCT& m = Settings()->Mode[GetModeIndex()];
-    Print(context, "$K(2)");
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), 2723, context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
-    if (LineRule("ZoomStabilization"))
-        PrintChoice(context, 2834, *RowOf(kDisOn), m.ZoomStabilization);
-    if (LineRule("DigitalRate"))
-        PrintChoice(context, 265, *RowOf(kRate), m.DigitalRate);
-    Print(context, "%s", context.settingTabStops.c_str());
 }
 
 REGISTER_PAGE_CLASS(CCameraRuxExposure);

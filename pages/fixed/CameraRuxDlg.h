@@ -36,13 +36,9 @@ protected:
     void ReadFromDevice() override;
     void OnOtherTimer(UINT_PTR timerId) override;
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-    UINT ReportTitle() const override { return 137; }
 
 private:
     int videoStandard() const;
-    void fillShutterList(UINT list);
-    void updateShutterLayout(int shutterMode);
-    void updateGainLayout(int gainMode);
     void showActualValues();
     void readActualValues();
     // The shutter time lists: default, fixed, each made for its key (flickerless, video standard).
@@ -60,10 +56,4 @@ public:
     static constexpr int kTemplate = IDD_CAMERA_NAV_RUX_PAGES_2812;
     enum : UINT { kZoomCaption = 1149, kRate = 2841, kRateSelect = 2840, kDisCaption = 2836, kDisOn = 2837, kDisOff = 2838, kDisSelect = 2839 };
     CDigitalZoomDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-    void WriteReport(ReportContext context) override;
-
-protected:
-    void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
-    UINT ReportTitle() const override { return 2723; }
 };

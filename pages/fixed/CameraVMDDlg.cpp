@@ -1,14 +1,15 @@
 #include "pages/fixed/CameraVMDDlg.h"
 
 #include "pages/PageFactory.h"
+#include "pages/fixed/CameraValueTables.h"
 
 #include "adapters/DeviceControl.h"
 #include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTProgressBar.h"
 
 namespace {
+const PageDescriptor kPage{.title = 141, .closesColumns = true};
 constexpr int kMinimumPollPeriod = 500;
-const std::vector<PageChoice> kOnOff = {{1, kOnTextId}, {0, kOffTextId}};
 } // namespace
 
 int CCameraVMDDlg::PollPeriodFromProfile(const CDeviceSession* session)
@@ -31,7 +32,7 @@ CCameraVMDDlg::CCameraVMDDlg(CWnd* parent, const std::string& name, int resource
          .at = CAMERA_MODE(VMDMode), .report = ReportAs::Choice},
         // One Select box for the states of all four areas (OnSettingChanged); the report lists them all.
         {.setting = "VMDAreaState", .caption = {kStateCaption, 536}, .kind = PageControl::Pair, .control = kStateOn,
-         .control2 = kStateOff, .choices = kOnOff, .select = kStateSelect, .report = ReportAs::Nothing},
+         .control2 = kStateOff, .choices = camtables::kOnOff, .select = kStateSelect, .report = ReportAs::Nothing},
         {.setting = "VMDAreaSensitivity", .caption = {kSensitivityCaption, 539}, .kind = PageControl::Slider,
          .control = kSensitivity, .range = {0, 127}, .report = ReportAs::Nothing},
         // The rectangle: shown as text, never written by the page.
@@ -44,8 +45,9 @@ CCameraVMDDlg::CCameraVMDDlg(CWnd* parent, const std::string& name, int resource
                              const ReducedIds& ids)
     : CCameraPadPage(parent, name, resourceId, ids.pad), m_variant(variant), m_ids(ids)
 {
+    SetDescriptor(kPage);
     if (variant == Variant::Mid)
-        SetModeIndex(Online() ? 0 : 1);
+        UseFirstSeriesModes();
 }
 
 bool CCameraVMDDlg::isState(const PageRow& row) const { return m_variant == Variant::Full && row.control == kStateOn; }
@@ -84,18 +86,20 @@ bool CCameraVMDDlg::UploadRow(const PageRow& row, int value)
     return CCameraPadPage::UploadRow(row, value);
 }
 
+// The reduced pages: the VMD mode as On/Off and the first area's sensitivity.
+#define VIMCO_REDUCED_VMD_ROWS                                                                                     \
+    {.setting = "VMDMode", .caption = {kModeCaption, 531}, .kind = PageControl::Pair, .control = kModeOn,          \
+     .control2 = kModeOff, .choices = camtables::kOnOff, .select = kModeSelect, .at = CAMERA_MODE(VMDMode),        \
+     .report = ReportAs::Choice},                                                                                  \
+    {.setting = "VMDAreaSensitivity", .caption = {kSensitivityCaption, 539}, .kind = PageControl::Slider,          \
+     .control = kSensitivity, .range = {0, 127}, .report = ReportAs::Nothing},
+
 CCameraMidVMDDlg::CCameraMidVMDDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraVMDDlg(parent, name, resourceId, Variant::Mid,
                     {kModeCaption, kModeOn, kModeOff, kModeSelect, 0, 0, 0, kSetupCaption, kMotionCaption, kMotion,
                      kSensitivityCaption, kSensitivity, kReset, {kUp, kDown, kLeft, kRight, kCentre}})
 {
-    static const PageRow kRows[] = {
-        {.setting = "VMDMode", .caption = {kModeCaption, 531}, .kind = PageControl::Pair, .control = kModeOn,
-         .control2 = kModeOff, .choices = kOnOff, .select = kModeSelect, .at = CAMERA_MODE(VMDMode),
-         .report = ReportAs::Choice},
-        {.setting = "VMDAreaSensitivity", .caption = {kSensitivityCaption, 539}, .kind = PageControl::Slider,
-         .control = kSensitivity, .range = {0, 127}, .report = ReportAs::Nothing},
-    };
+    static const PageRow kRows[] = {VIMCO_REDUCED_VMD_ROWS};
     SetRows(kRows);
 }
 
@@ -106,11 +110,7 @@ CCameraDNVantorVMDDlg::CCameraDNVantorVMDDlg(CWnd* parent, const std::string& na
                      {kUp, kDown, kLeft, kRight, kCentre}})
 {
     static const PageRow kRows[] = {
-        {.setting = "VMDMode", .caption = {kModeCaption, 531}, .kind = PageControl::Pair, .control = kModeOn,
-         .control2 = kModeOff, .choices = kOnOff, .select = kModeSelect, .at = CAMERA_MODE(VMDMode),
-         .report = ReportAs::Choice},
-        {.setting = "VMDAreaSensitivity", .caption = {kSensitivityCaption, 539}, .kind = PageControl::Slider,
-         .control = kSensitivity, .range = {0, 127}, .report = ReportAs::Nothing},
+        VIMCO_REDUCED_VMD_ROWS
         {.caption = {kSizeCaption, 2224}, .select = kSizeSelect, .report = ReportAs::Nothing},
     };
     SetRows(kRows);
@@ -120,6 +120,7 @@ CCameraDNVantorVMDDlg::CCameraDNVantorVMDDlg(CWnd* parent, const std::string& na
     m_bHoldsArrowKeys = true;
     m_bClosesMenuOnDestroy = false;
 }
+#undef VIMCO_REDUCED_VMD_ROWS
 
 void CCameraVMDDlg::BindOtherControls()
 {
@@ -148,7 +149,6 @@ void CCameraVMDDlg::BindOtherControls()
 
 BOOL CCameraVMDDlg::OnInitDialog()
 {
-    m_bAreaMoved = false;
     CCameraPadPage::OnInitDialog();
     m_nPollPeriod = PollPeriodFromProfile(Session());
     if (Online() && m_hWnd)
@@ -165,13 +165,8 @@ void CCameraVMDDlg::UpdateControlLayout()
         if (CComboWrapper* areas = List(kAreaList); areas && areas->Ctrl())
             areas->Ctrl()->SelectByItemData(m_nArea);
     }
-    if (m_ids.size) {
-        const std::int32_t* r = Mode().VMDArea[m_nArea];
-        CString text;
-        text.Format("(%d,%d) - (%d,%d)", r[0], r[1], r[2], r[3]);
-        if (m_hWnd)
-            SetDlgItemText(m_ids.size, text.c_str());
-    }
+    if (m_ids.size)
+        ShowAreaText(m_ids.size, Mode().VMDArea[m_nArea]);
 
     ShowPad(Online());
     for (UINT id : {m_ids.motionCaption, m_ids.motion, m_ids.sensitivityCaption, m_ids.sensitivity, m_ids.reset})
@@ -183,40 +178,12 @@ void CCameraVMDDlg::UpdateControlLayout()
         if (m_variant == Variant::DN)
             ShowControl(m_ids.size, !Online());
     }
-    if (!Online() && !m_bAreaMoved) {
-        moveAreaGroup();
-        m_bAreaMoved = true;
-    }
-}
-
-void CCameraVMDDlg::moveAreaGroup()
-{
     // Offline the area group takes the room of the set-up group, below the page's last setting.
-    if (m_variant == Variant::Full) {
-        CRect caption = ControlRect(kStateCaption);
-        CRect label = ControlRect(kStateOn);
-        CRect box = ControlRect(kStateSelect);
-        caption.OffsetRect(0, kAreaShift);
-        label.OffsetRect(0, kAreaShift);
-        label.right += 100;
-        box.OffsetRect(0, kAreaShift);
-        MoveControl(kSizeCaption, caption);
-        MoveControl(kSize, label);
-        MoveControl(kSizeSelect, box);
-    } else if (m_variant == Variant::DN) {
-        constexpr int shift = CCameraDNVantorVMDDlg::kAreaShift;
-        CRect caption = ControlRect(m_ids.modeCaption);
-        CRect label = ControlRect(m_ids.modeOn);
-        CRect box = ControlRect(m_ids.sizeSelect);
-        caption.OffsetRect(0, shift);
-        label.OffsetRect(0, shift);
-        label.right += 100;
-        // The box lines up with the moved label and keeps its own size.
-        box.OffsetRect(0, label.top - box.top);
-        MoveControl(m_ids.sizeCaption, caption);
-        MoveControl(m_ids.size, label);
-        MoveControl(m_ids.sizeSelect, box);
-    }
+    if (m_variant == Variant::Full)
+        PlaceAreaGroupOffline({kStateCaption, kStateOn, kStateSelect, kSizeCaption, kSize, kSizeSelect, 100, false});
+    else if (m_variant == Variant::DN)
+        PlaceAreaGroupOffline({m_ids.modeCaption, m_ids.modeOn, m_ids.sizeSelect, m_ids.sizeCaption, m_ids.size,
+                               m_ids.sizeSelect, 100, true});
 }
 
 LRESULT CCameraVMDDlg::OnSettingChanged(UINT controlId, LPARAM value)

@@ -23,8 +23,6 @@ public:
         kReset = 1216,
         kUp = 1032, kDown = 1033, kLeft = 1034, kRight = 1035, kCentre = 1012,
     };
-    static constexpr int kAreaShift = 68;
-
     CCameraVMDDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     BOOL OnInitDialog() override;
@@ -59,13 +57,10 @@ protected:
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void OnOtherTimer(UINT_PTR timerId) override;
     void ReadFromDevice() override;
-    UINT ReportTitle() const override { return 141; }
     void WriteReportLines(ReportContext& context) override;
-    bool ReportClosesColumns() const override { return true; }
     std::int32_t* FieldOf(const PageRow& row) override;
     BYTE* SelectByteOf(const PageRow& row) override;
     bool UploadRow(const PageRow& row, int value) override;
-    void moveAreaGroup();
 
     Variant m_variant = Variant::Full;
 
@@ -76,7 +71,6 @@ private:
     ReducedIds m_ids;
     int m_nArea = 0;
     int m_nPollPeriod = 1000;
-    bool m_bAreaMoved = false;
 };
 
 // The first series' motion page: edits mode record 0 online and 1 offline, whatever its name; its
@@ -92,9 +86,6 @@ public:
         kUp = 1032, kDown = 1033, kLeft = 1034, kRight = 1035, kCentre = 1012,
     };
     CCameraMidVMDDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    int ReportModeIndex() const override { return 1; }
 };
 
 // The day/night model's motion page ("(VMD)": mode record 0). Its pad drives only that model's
@@ -110,6 +101,5 @@ public:
         kReset = 2494,
         kUp = 2484, kDown = 2488, kLeft = 2485, kRight = 2487, kCentre = 2486,
     };
-    static constexpr int kAreaShift = 75;
     CCameraDNVantorVMDDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };

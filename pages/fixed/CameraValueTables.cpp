@@ -1,5 +1,6 @@
 #include "pages/fixed/CameraValueTables.h"
 
+#include "pages/engine/SettingsPage.h"
 #include "platform/DeviceText.h"
 
 #include <algorithm>
@@ -7,6 +8,16 @@
 #include <string>
 
 namespace camtables {
+
+const std::vector<PageChoice> kOnOff = {{1, kOnTextId}, {0, kOffTextId}};
+const std::vector<PageChoice> kShutterModes = {{0, 423}, {1, 422}, {2, 424}};
+const std::vector<PageChoice> kALCSpeeds = {{0, 406}, {1, 405}, {2, 404}};
+const std::vector<PageChoice> kLunexModes = {{0, 435}, {1, 436}, {2, 437}};
+// 1 is no boost; the 0 some configurations hold is no choice.
+const std::vector<PageChoice> kSensitivityUp = {{1, 428},     {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"},
+                                                {5, 0, "5x"}, {6, 0, "6x"}, {7, 0, "7x"}, {8, 0, "8x"},
+                                                {9, 0, "9x"}, {10, 0, "10x"}};
+const std::vector<PageChoice> kContacts = {{0, 2599}, {1, 2600}};
 
 int SyncTextId(int code)
 {
@@ -130,6 +141,6 @@ bool ShutterDefault(int shutterMode, int videoStandard, int cameraMode, int& val
     }
 }
 
-const char* const kDigitalRateTexts[5] = {"x1", "x2", "x4", "x8", "x16"};
+const std::vector<PageChoice> kDigitalRates = {{0, 0, "x1"}, {1, 0, "x2"}, {2, 0, "x4"}, {3, 0, "x8"}, {4, 0, "x16"}};
 
 } // namespace camtables

@@ -1,15 +1,25 @@
 // Value tables of the fixed-camera pages for synchronization, day/night, alarms, miscellaneous
 // settings, cable compensation, camera identification, Rux exposure and digital zoom: the
 // mappings between what a control shows (a list or slider position, a text) and what the settings
-// block stores, and the report texts of stored values. Pure functions, no window and no session.
+// block stores, the report texts of stored values, and the choices several pages share. Pure
+// functions and constant tables, no window and no session.
 #pragma once
 
+#include "pages/engine/PageRow.h"
 #include "platform/CString.h"
 
 #include <cstddef>
 #include <vector>
 
 namespace camtables {
+
+// ---- Choices several pages share (value, text) -------------------------------------------------
+extern const std::vector<PageChoice> kOnOff;          // On 1, Off 0
+extern const std::vector<PageChoice> kShutterModes;   // Fixed 0, AES 1, FL 2
+extern const std::vector<PageChoice> kALCSpeeds;      // Fast 0, Medium 1, Slow 2
+extern const std::vector<PageChoice> kLunexModes;     // Off 0, Forced 1, Auto 2
+extern const std::vector<PageChoice> kSensitivityUp;  // Off 1 (no boost), 2x to 10x
+extern const std::vector<PageChoice> kContacts;       // N.O. 0, N.C. 1
 
 // ---- Synchronization -------------------------------------------------------------------------
 // The string id of a synchronization code (0 "Line Lock", 1 "Internal", 2 "Genlock", 3 "HV Lock");
@@ -67,7 +77,8 @@ int ShutterIndex(const std::vector<int>& list, int value);
 bool ShutterDefault(int shutterMode, int videoStandard, int cameraMode, int& value);
 
 // ---- Digital zoom -----------------------------------------------------------------------------
-extern const char* const kDigitalRateTexts[5];
+// x1, x2, x4, x8, x16 (0 to 4).
+extern const std::vector<PageChoice> kDigitalRates;
 
 // ---- Auxiliary commands -----------------------------------------------------------------------
 // The largest number a numbered auxiliary command carries: the packing keeps eleven bits.

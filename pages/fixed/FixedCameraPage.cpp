@@ -118,6 +118,14 @@ CFixedCameraPage::CFixedCameraPage(CWnd* parent, const std::string& name, int re
     }
 }
 
+bool CFixedCameraPage::PlatformModel(const CSettingsPage& page, bool online)
+{
+    const CDeviceSession* s = page.Session();
+    if (!s)
+        return false;
+    return page.DeviceType() == 5 ? s->IsKpx2D10Family(online) : s->IsPlatformCamera(online);
+}
+
 CAMERA_SETTINGS_STRUCT* CFixedCameraPage::Settings() const { return SettingsArea() ? &SettingsArea()->Camera : nullptr; }
 
 CCameraSteps CFixedCameraPage::Camera() const { return CCameraSteps(Image()); }

@@ -135,13 +135,30 @@ public:
     CAMERA_MODE_STRUCT& Mode() const { return Settings()->Mode[ModeIndex()]; }
     CCameraSteps Camera() const;
 
-    // The mode the re-read selects on the camera (0 unless a page says otherwise).
-    virtual int ReloadModeSelect() const { return 0; }
+    // The platform cameras' models and, on the Trav dome (device type 5), its KPX-2D10 family, by
+    // the online or offline view: the further alarm choices, a day/night report section, a colour
+    // gate by the day/night mode, no Lunex. False without a session.
+    static bool PlatformModel(const CSettingsPage& page, bool online);
+
+    // The mode the re-read selects on the camera: the page's own, or 0.
+    int ReloadModeSelect() const { return m_bRereadSelectsMode ? ModeIndex() : 0; }
 
 protected:
     // Pages that fix their mode instead of reading it from their name (in their constructor).
     void SetModeIndex(int mode) { SetIndex((mode >= 0 && mode < kCameraModeRecords) ? mode : 0); }
+    // The first series' pages (in their constructor): they edit mode record 0 online and 1
+    // offline, whatever their name, and the report always prints mode record 1.
+    void UseFirstSeriesModes()
+    {
+        SetModeIndex(Online() ? 0 : 1);
+        m_nReportMode = 1;
+    }
+    // The re-read selects the page's own mode on the camera, not mode 0 (in the constructor).
+    void SelectOwnModeOnReread() { m_bRereadSelectsMode = true; }
     // The mode record the report prints (by default the mode of the page's name).
-    int ReportIndex() const override { return ReportModeIndex(); }
-    virtual int ReportModeIndex() const { return GetModeIndex(); }
+    int ReportIndex() const override { return m_nReportMode >= 0 ? m_nReportMode : GetModeIndex(); }
+
+private:
+    bool m_bRereadSelectsMode = false;
+    int m_nReportMode = -1;
 };

@@ -14,7 +14,14 @@ constexpr UINT kQuestionText = 2638;
 constexpr UINT kInputsText = 2632, kOutputsText = 2633;
 constexpr UINT kNoDeviceText = 815, kOtherDeviceText = 817;
 constexpr int kInformationIcon = 0, kWarningIcon = 1;
-constexpr int kIlluminatorFixed = 2, kIlluminatorFree = 1;
+constexpr int kIlluminatorFixed = 2;
+
+bool switchable(const CSettingsPage& page)
+{
+    return !page.SettingsArea() || page.SettingsArea()->Tarn.IlluminatorSetup != kIlluminatorFixed;
+}
+// The counts are the dome's: shown online only.
+bool online(const CSettingsPage& page) { return page.Online(); }
 } // namespace
 
 CHolmCameraMultiAlarmSettings::CHolmCameraMultiAlarmSettings(CWnd* parent, const std::string& name, int resourceId)
@@ -22,10 +29,15 @@ CHolmCameraMultiAlarmSettings::CHolmCameraMultiAlarmSettings(CWnd* parent, const
 {
     static const PageRow kRows[] = {
         {.setting = "MultiAlarmIOSupprt", .caption = {kSwitchCaption, 2631}, .kind = PageControl::Pair, .control = kOn,
-         .control2 = kOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kSelect,
-         .at = TARN_SETTING(MultiAlarmIOSupprt), .report = ReportAs::Choice},
+         .control2 = kOff, .choices = kTarnOnOff, .select = kSelect,
+         .at = TARN_SETTING(MultiAlarmIOSupprt), .report = ReportAs::Choice, .enabledWhen = {.test = switchable}},
+        {.extras = {kInputs, kOutputs}, .shownWhen = {.test = online}},
     };
+    // The first page of the "Alarm" group writes the group's heading.
+    static const PageDescriptor kPage = {.title = 2634, .group = 2052, .head = ReportHead::GroupThenColumns,
+                                         .tail = ReportTail::DetailClosed};
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 void CHolmCameraMultiAlarmSettings::BindOtherControls()
@@ -37,17 +49,7 @@ void CHolmCameraMultiAlarmSettings::BindOtherControls()
 void CHolmCameraMultiAlarmSettings::ArrangeGroups()
 {
     const TARN_SETTINGS_STRUCT* block = SettingsArea() ? &SettingsArea()->Tarn : nullptr;
-    if (!block)
-        return;
-    if (block->IlluminatorSetup == kIlluminatorFixed)
-        EnableRow(switchRow(), false);
-    else if (block->IlluminatorSetup == kIlluminatorFree)
-        EnableByRule(switchRow(), true);
-
-    // The counts are the dome's: shown online only.
-    ShowControl(kInputs, Online());
-    ShowControl(kOutputs, Online());
-    if (!Online())
+    if (!block || !Online())
         return;
     const int counts = block->AlarmInputOutputNumber;
     const struct
@@ -124,25 +126,6 @@ void CHolmCameraMultiAlarmSettings::RequestAlarmDownload()
         s->RequestWorkerOperation(kAlarmDownload, view ? 1 : 0);
     else
         PageMessageDialog(s, kWarningIcon, kMessageButtonsOk, kOtherDeviceText, CString(), 0);
-}
-
-void CHolmCameraMultiAlarmSettings::WriteReportHead(ReportContext& context)
-{
-    // The first page of the "Alarm" group writes the group's heading.
-    if (context.withGroupHeadings) {
-        Print(context, "$n%s%r%s", context.groupHeadingStart.c_str(), 2052, context.groupHeadingEnd.c_str());
-        Print(context, "%s", context.settingTabStops.c_str());
-    }
-    Print(context, "$K(2)");
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
-}
-
-void CHolmCameraMultiAlarmSettings::WriteReportTail(ReportContext& context)
-{
-    // The counts are the dome's state, not settings: not reported.
-    Print(context, "$k");
-    Print(context, "%s", context.settingTabStops.c_str());
 }
 
 REGISTER_PAGE_CLASS(CHolmCameraMultiAlarmSettings);

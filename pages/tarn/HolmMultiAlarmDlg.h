@@ -35,9 +35,6 @@ public:
     int PendingChoice() const { return m_nPending; }
 
 protected:
-    UINT ReportTitle() const override { return 2634; }
-    void WriteReportHead(ReportContext& context) override;
-    void WriteReportTail(ReportContext& context) override;
     void BindOtherControls() override;
     void ArrangeGroups() override;
     void OnQuestionAnswer(int tag, int button) override;

@@ -5,12 +5,11 @@
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 
-#include <string>
-
 namespace {
-bool is(const PageRow& row, const char* setting) { return row.setting && std::string(row.setting) == setting; }
 // "Red Hot" and "Green Hot", the last two palettes, are not on the 320 sensor.
 constexpr size_t kPalettesOf320 = 12;
+// Only the 320 sensor has the spot meter.
+bool thermal320(const CSettingsPage& page) { return static_cast<const CHolmZ17Camera5Dlg&>(page).Thermal320(); }
 } // namespace
 
 // ---- Thermal setting group 1 ---------------------------------------------------------------------------
@@ -25,24 +24,24 @@ CHolmZ17Camera5Dlg::CHolmZ17Camera5Dlg(CWnd* parent, const std::string& name, in
          .select = kImageSelect, .at = TARN_SETTING(ThermalImage), .report = ReportAs::Choice},
         {.setting = "SpotMeterDisplay", .caption = {kSpotCaption, 2668}, .kind = PageControl::List, .control = kSpot,
          .choices = {{0, 2669}, {1, 2670}, {2, 2671}}, .select = kSpotSelect, .at = TARN_SETTING(SpotMeterDisplay),
-         .report = ReportAs::Choice},
+         .report = ReportAs::Choice, .enabledWhen = {.test = thermal320}},
         {.setting = "DisplayTestPattern", .caption = {kPatternCaption, 2672}, .kind = PageControl::Pair,
-         .control = kPatternOff, .control2 = kPatternBars, .choices = {{0, kOffTextId}, {1, 2673}}, 
+         .control = kPatternOff, .control2 = kPatternBars, .choices = {{0, kOffTextId}, {1, 2673}},
          .select = kPatternSelect, .at = TARN_SETTING(DisplayTestPattern), .report = ReportAs::Choice},
         {.setting = "AGC Type", .caption = {kAgcCaption, 2683}, .kind = PageControl::List, .control = kAgc,
          .choices = {{0, 214}, {1, 213}, {2, 2684}}, .select = kAgcSelect, .at = TARN_SETTING(AGCType),
          .report = ReportAs::Choice},
     };
+    static const PageDescriptor kPage = {.title = 2647, .group = 2667, .closesColumns = true};
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 bool CHolmZ17Camera5Dlg::Thermal320() const { return Session() && Session()->IsHolmZ17Thermal320(Online()) == 1; }
 
 const std::vector<PageChoice>& CHolmZ17Camera5Dlg::ChoicesOf(const PageRow& row) const
 {
-    if (row.kind != PageControl::List)
-        return row.choices;
-    if (!is(row, "ThermalImage"))
+    if (row.control != kImage)
         return row.choices;
     m_palette.assign(row.choices.begin(), row.choices.begin() + (Thermal320() ? kPalettesOf320 : row.choices.size()));
     return m_palette;
@@ -64,8 +63,6 @@ void CHolmZ17Camera5Dlg::BindOtherControls()
 
 void CHolmZ17Camera5Dlg::ArrangeGroups()
 {
-    if (const PageRow* spot = RowOfSetting("SpotMeterDisplay"))
-        EnableByRule(*spot, Thermal320());
     EnableControl(kFfc, Online() && !BusyDisabled() && correctionAvailable());
 }
 
@@ -74,7 +71,7 @@ void CHolmZ17Camera5Dlg::OnOtherTimer(UINT_PTR timerId)
     // The worker watch enables its buttons again when the worker is done; the correction button
     // stays a command of the connected dome only.
     if (timerId == kPageWorkerTimer)
-        EnableControl(kFfc, Online() && !BusyDisabled() && correctionAvailable());
+        ArrangeGroups();
 }
 
 bool CHolmZ17Camera5Dlg::OnOtherControl(UINT controlId, LPARAM, bool&)
@@ -99,21 +96,11 @@ CHolmZ17Thermal2Dlg::CHolmZ17Thermal2Dlg(CWnd* parent, const std::string& name, 
          .control = kChannel, .choices = {{0, 2679}, {1, 2680}}, .select = kChannelSelect,
          .at = TARN_SETTING(SecondaryVideoChannel), .report = ReportAs::Choice},
     };
-    SetRows(kRows);
-}
-
-void CHolmZ17Thermal2Dlg::WriteReportHead(ReportContext& context)
-{
     // The second page of the folder: its title only.
-    Print(context, "$K(2)");
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
-}
-
-void CHolmZ17Thermal2Dlg::WriteReportTail(ReportContext& context)
-{
-    Print(context, "$k");
-    Print(context, "%s", context.settingTabStops.c_str());
+    static const PageDescriptor kPage = {.title = 2681, .head = ReportHead::TitleOnly,
+                                         .tail = ReportTail::DetailClosed};
+    SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 REGISTER_PAGE_CLASS(CHolmZ17Thermal2Dlg);

@@ -36,9 +36,6 @@ public:
     bool Thermal320() const;
 
 protected:
-    UINT ReportTitle() const override { return 2647; }
-    UINT ReportGroup() const override { return 2667; }
-    bool ReportClosesColumns() const override { return true; }
     void BindOtherControls() override;
     void ArrangeGroups() override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
@@ -55,9 +52,4 @@ public:
     static constexpr int kTemplate = IDD_HOLM_PAGES_448;
     enum : UINT { kChannelCaption = 2582, kChannel = 1005, kChannelSelect = 2581 };
     CHolmZ17Thermal2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    UINT ReportTitle() const override { return 2681; }
-    void WriteReportHead(ReportContext& context) override;
-    void WriteReportTail(ReportContext& context) override;
 };

@@ -1,6 +1,5 @@
-// The Tarn family's two advanced pages, on the dome policy (a change is stored, then written, and
-// the previous value comes back when the dome refuses it). Their settings are plain members of
-// the Tarn block with their own Select flags and Tarn steps.
+// The Tarn family's two advanced pages, on the Tarn policy (a change is stored, then written, and
+// the previous value comes back when the dome refuses it).
 //
 // Page 1 (401): stabilization, motion detection, camera height, Seekro sensitivity and tracker.
 // The fixed-camera Tarn models have motion detection and no tracker, every other model the
@@ -14,39 +13,22 @@
 // negative period stays stored and reported as stored.
 #pragma once
 
-#include "pages/zephra/DomePage.h"
+#include "pages/tarn/TarnPolicy.h"
 #include "resources/ResourceIds.h"
 
-#include <cstdint>
-
-// A page whose rows address members of the Tarn block: the page's table of fields, Select flags
-// and steps runs beside its rows (entry i belongs to row i).
-class CTarnAdvancedPage : public CDomePage
+// The advanced pages are Tarn pages, but a setting the model switches off keeps its Select box as
+// its flag says (no greyed tick), and nothing is read back after a refused write (the block has the
+// previous value again; a fixed camera has no camera height to read).
+class CTarnAdvancedPage : public CTarnPage
 {
 public:
-    struct Field
-    {
-        std::int32_t TARN_SETTINGS_STRUCT::*member;
-        int select;
-        bool (*upload)(CConfigImage& image, int value);
-    };
-
-    CTarnAdvancedPage(CWnd* parent, const std::string& name, int resourceId, std::span<const PageRow> rows,
-                      std::span<const Field> fields);
-
-    std::int32_t* FieldOf(const PageRow& row) override;
-    BYTE* SelectByteOf(const PageRow& row) override;
+    using CTarnPage::CTarnPage;
 
 protected:
-    UINT ReportGroup() const override { return 2398; }
-    bool UploadRow(const PageRow& row, int value) override;
-    void WriteReportTail(ReportContext& context) override;
+    void OnLookup(const PageRow&) override {}
+    void ReadFromDevice() override {}
     // A slider that cannot show its stored value shows the number in its box.
     void ShowStoredNumber(UINT slider, int value);
-
-private:
-    const Field* fieldOf(const PageRow& row) const;
-    std::span<const Field> m_fields;
 };
 
 class CTarnAdvanced1Dlg : public CTarnAdvancedPage
@@ -65,12 +47,7 @@ public:
     CTarnAdvanced1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
 protected:
-    UINT ReportTitle() const override { return 2399; }
     void ArrangeGroups() override;
-    bool ReportLineApplies(const PageRow& row) override;
-
-private:
-    bool fixedCamera() const;
 };
 
 class CTarnAdvanced2Dlg : public CTarnAdvancedPage
@@ -92,8 +69,6 @@ public:
     static int PeriodSeconds(int index);
 
 protected:
-    UINT ReportTitle() const override { return 2441; }
     void BindOtherControls() override;
     void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
 };

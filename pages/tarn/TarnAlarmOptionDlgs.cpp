@@ -91,6 +91,19 @@ std::vector<int> OutputAuxNumbers(const AuxDevice& device, bool auxOff)
 
 // ---- The shared base ----------------------------------------------------------------------------
 
+CTarnAlarmOptionPage::CTarnAlarmOptionPage(CWnd* parent, const std::string& name, int resourceId,
+                                           const TarnOptionSide& side)
+    : CTarnPage(parent, name, resourceId, CTarnPolicy::Options()), m_side(side)
+{
+    SetRows(side.rows);
+    SetDescriptor(side.page);
+}
+
+CString CTarnAlarmOptionPage::CaptionOf(const TarnOptionSide& side, int option)
+{
+    return option >= 0 && option < tarn::kAlarmInputs ? LoadStringById(side.firstCaption + UINT(option)) : CString();
+}
+
 const std::vector<PageChoice>& CTarnAlarmOptionPage::ChoicesOf(const PageRow& row) const
 {
     if (&row == &TypeRow())
@@ -126,9 +139,9 @@ bool CTarnAlarmOptionPage::Serves(int group) const { return Session() && Session
 
 bool CTarnAlarmOptionPage::RuleLocked() const
 {
-    const std::int32_t* words = RuleWords();
-    if (!words)
+    if (!Block())
         return false;
+    const std::int32_t* words = Block()->*m_side.ruleWords;
     for (int r = 0; r < tarn::kAlarmRules; ++r) {
         // A word of 0 holds option 1 in every slot: no rule is made that way, it is a rule never
         // set (a blank file), and it must not lock option 1 for good.
@@ -146,13 +159,8 @@ void CTarnAlarmOptionPage::AddPrepositions(Choices& data)
     const TARN_SETTINGS_STRUCT* b = Block();
     if (b && b->ScenesRead == 1) {
         const int count = Session() && Session()->IsHolmZ41Type27() ? tarn::kVezododScenes : tarn::kScenes;
-        for (int f = 0; f < count; ++f) {
-            if (b->SceneStored[f] == 0)
-                continue;
-            std::string title = devicetext::Show(b->SceneTitle[f]).str();
-            title.erase(0, title.find_first_not_of(' ') == std::string::npos ? title.size() : title.find_first_not_of(' '));
-            data.Add(f + 1, title.empty() ? numbered(kSceneText, f + 1) : CString(title.c_str()));
-        }
+        for (const Item& scene : StoredScenes(*b, count))
+            data.Add(scene.data, scene.text);
     } else if (const int d = StoredData(); d > 0) {
         data.Add(d, numbered(kSceneText, d));
     }
@@ -206,7 +214,8 @@ void CTarnAlarmOptionPage::ReadFromDevice()
 {
     m_thermalLimits.reset();
     // The dome decides the data of a new type: read it back.
-    if (Online() && TypeHasData(StoredType()))
+    const std::vector<int>& none = m_side.typesWithoutData;
+    if (Online() && std::find(none.begin(), none.end(), StoredType()) == none.end())
         DownloadRow(DataRow());
 }
 
@@ -220,29 +229,11 @@ bool CTarnAlarmOptionPage::UploadRow(const PageRow& row, int value)
     if (Session() && row.setting && !Available(row.setting)) {
         CString text;
         text.Format("%s(%d) is not sent: the model does not have this setting.",
-                    LoadStringById(StepCaptionOf(row)).c_str(), Option() + 1);
+                    LoadStringById(&row == &TypeRow() ? m_side.typeStep : m_side.dataStep).c_str(), Option() + 1);
         Image().ReportText(text);
         return false;
     }
     return CTarnPage::UploadRow(row, value);
-}
-
-void CTarnAlarmOptionPage::WriteOptionHead(ReportContext& context, bool headingTabStops, UINT folderText,
-                                           const CString& caption)
-{
-    Print(context, "$K(2)");
-    if (headingTabStops)
-        Print(context, "%s", context.groupTabStops.c_str());
-    // The first option opens the report's group of its side.
-    if (Option() == 0 && context.withGroupHeadings) {
-        if (!headingTabStops)
-            Print(context, "%s", context.settingTabStops.c_str());
-        Print(context, "$n$n%s$B%r$b%s", context.pageHeadingStart.c_str(), int(folderText), context.pageHeadingEnd.c_str());
-    }
-    Print(context, "%s", context.detailTabStops.c_str());
-    Print(context, "$n$n%s%s%s", context.pageHeadingStart.c_str(), EscapeMarkup(caption).c_str(),
-          context.pageHeadingEnd.c_str());
-    Print(context, "$T(100, 540, 550)");
 }
 
 // ---- Input option ------------------------------------------------------------------------------
@@ -254,7 +245,8 @@ const PageRow kInputRows[] = {
     {.setting = kTypeEntry, .caption = {In::kTypeCaption, kTypeText}, .kind = PageControl::List, .control = In::kType,
      .select = In::kTypeSelect, .at = TARN_INDEXED(InputAlarmType), .report = ReportAs::Nothing},
     {.setting = kDataEntry, .caption = {In::kDataCaption, kAlarmInputText}, .kind = PageControl::List, .control = In::kData,
-     .select = In::kDataSelect, .at = TARN_INDEXED(InputAlarmData), .report = ReportAs::Nothing},
+     .select = In::kDataSelect, .at = TARN_INDEXED(InputAlarmData), .report = ReportAs::Nothing,
+     .shownWhen = {.test = In::HasDataList}, .enabledWhen = {.test = In::HasDataList}},
 };
 
 bool inputTypeHasList(int type, int inputs)
@@ -264,32 +256,27 @@ bool inputTypeHasList(int type, int inputs)
 }
 } // namespace
 
+const TarnOptionSide kInputSide = {
+    .page = {.group = kInputOptionsText, .closesColumns = true, .head = ReportHead::FolderItemGroupStops,
+             .titleText = [](const CSettingsPage& p) { return In::CaptionText(p.Index()); }},
+    .rows = kInputRows, .typeStep = kInputTypeStep, .dataStep = kInputDataStep,
+    .firstCaption = kFirstInputCaption, .ruleWords = &TARN_SETTINGS_STRUCT::AlarmRuleInputs,
+    .typesWithoutData = {inputtype::kNoType, inputtype::kTracking, inputtype::kMotion}};
+
 CTarnAlarmInputOptionDlg::CTarnAlarmInputOptionDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnAlarmOptionPage(parent, name, resourceId)
+    : CTarnAlarmOptionPage(parent, name, resourceId, kInputSide)
 {
-    SetRows(kInputRows);
 }
 
-CString CTarnAlarmInputOptionDlg::CaptionText(int option)
-{
-    return option >= 0 && option < tarn::kAlarmInputs ? LoadStringById(kFirstInputCaption + UINT(option)) : CString();
-}
+CString CTarnAlarmInputOptionDlg::CaptionText(int option) { return CaptionOf(kInputSide, option); }
 
-const PageRow& CTarnAlarmInputOptionDlg::TypeRow() const { return kInputRows[0]; }
-UINT CTarnAlarmInputOptionDlg::StepCaptionOf(const PageRow& row) const
+bool CTarnAlarmInputOptionDlg::HasDataList(const CSettingsPage& page)
 {
-    return &row == &TypeRow() ? kInputTypeStep : kInputDataStep;
+    const auto& self = static_cast<const CTarnAlarmInputOptionDlg&>(page);
+    return inputTypeHasList(self.StoredType(), self.inputs());
 }
-const PageRow& CTarnAlarmInputOptionDlg::DataRow() const { return kInputRows[1]; }
-const std::int32_t* CTarnAlarmInputOptionDlg::RuleWords() const { return Block() ? Block()->AlarmRuleInputs : nullptr; }
 
 int CTarnAlarmInputOptionDlg::inputs() const { return LayoutNow().inputs; }
-
-bool CTarnAlarmInputOptionDlg::TypeHasData(int type) const
-{
-    using namespace inputtype;
-    return !oneOf(type, {kNoType, kTracking, kMotion});
-}
 
 bool CTarnAlarmInputOptionDlg::videoAnalysis()
 {
@@ -388,7 +375,6 @@ void CTarnAlarmInputOptionDlg::ArrangeGroups()
     const int t = StoredType();
     const int n = inputs();
     const bool physical = t >= 1 && t <= n;
-    const bool hasList = inputTypeHasList(t, n);
     if (CLineWrapper* caption = Caption(kDataCaption)) {
         if (t == kAuxOn || t == kAuxOff)
             caption->SetText(kAuxText);
@@ -399,8 +385,6 @@ void CTarnAlarmInputOptionDlg::ArrangeGroups()
         else if (physical)
             caption->SetText(kAlarmInputText);
     }
-    ShowRow(DataRow(), hasList);
-    EnableByRule(DataRow(), hasList);
     const TARN_SETTINGS_STRUCT* b = Block();
     const bool lowPressureLock = Option() == kLowPressureOption && b && b->LowPressure == kLowPressureAlarm;
     const bool ruleLock = RuleLocked();
@@ -424,11 +408,6 @@ void CTarnAlarmInputOptionDlg::AfterChange(const PageRow& row, int value)
     m_thermalLimits.reset();
     UpdateControlLayout();
     StartReload();
-}
-
-void CTarnAlarmInputOptionDlg::WriteReportHead(ReportContext& context)
-{
-    WriteOptionHead(context, true, kInputOptionsText, CaptionText(Option()));
 }
 
 void CTarnAlarmInputOptionDlg::WriteReportLines(ReportContext& context)
@@ -473,39 +452,31 @@ const PageRow kOutputRows[] = {
     {.setting = kTypeEntry, .caption = {Out::kTypeCaption, kTypeText}, .kind = PageControl::List, .control = Out::kType,
      .select = Out::kTypeSelect, .at = TARN_INDEXED(OutputAlarmType), .report = ReportAs::Nothing},
     {.setting = kDataEntry, .caption = {Out::kDataCaption, kAlarmOutputText}, .kind = PageControl::List, .control = Out::kData,
-     .select = Out::kDataSelect, .at = TARN_INDEXED(OutputAlarmData), .report = ReportAs::Nothing},
+     .select = Out::kDataSelect, .at = TARN_INDEXED(OutputAlarmData), .report = ReportAs::Nothing,
+     .shownWhen = {.setting = kTypeEntry, .values = {outputtype::kNoType, outputtype::kOsd, outputtype::kTransmit},
+                   .negate = true}},
     {.setting = kDataEntry, .caption = {Out::kTrackingCaption, 2077}, .kind = PageControl::Pair, .control = Out::kTrackingOn,
      .control2 = Out::kTrackingOff, .choices = {{outputtype::kTrackingOn, kOnTextId}, {outputtype::kTrackingOff, kOffTextId}},
-     .select = Out::kTrackingSelect, .at = TARN_INDEXED(OutputAlarmData), .report = ReportAs::Nothing},
+     .select = Out::kTrackingSelect, .at = TARN_INDEXED(OutputAlarmData), .report = ReportAs::Nothing,
+     .shownWhen = {.setting = kTypeEntry, .values = {outputtype::kTracking}}},
 };
 } // namespace
 
+const TarnOptionSide kOutputSide = {
+    .page = {.group = kOutputOptionsText, .closesColumns = true, .head = ReportHead::FolderItem,
+             .titleText = [](const CSettingsPage& p) { return Out::CaptionText(p.Index()); }},
+    .rows = kOutputRows, .typeStep = kOutputTypeStep, .dataStep = kOutputDataStep,
+    .firstCaption = kFirstOutputCaption, .ruleWords = &TARN_SETTINGS_STRUCT::AlarmRuleOutputs,
+    .typesWithoutData = {outputtype::kNoType, outputtype::kOsd, outputtype::kTransmit}};
+
 CTarnAlarmOutputOptionDlg::CTarnAlarmOutputOptionDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnAlarmOptionPage(parent, name, resourceId)
+    : CTarnAlarmOptionPage(parent, name, resourceId, kOutputSide)
 {
-    SetRows(kOutputRows);
 }
 
-CString CTarnAlarmOutputOptionDlg::CaptionText(int option)
-{
-    return option >= 0 && option < tarn::kAlarmOutputs ? LoadStringById(kFirstOutputCaption + UINT(option)) : CString();
-}
-
-const PageRow& CTarnAlarmOutputOptionDlg::TypeRow() const { return kOutputRows[0]; }
-UINT CTarnAlarmOutputOptionDlg::StepCaptionOf(const PageRow& row) const
-{
-    return &row == &TypeRow() ? kOutputTypeStep : kOutputDataStep;
-}
-const PageRow& CTarnAlarmOutputOptionDlg::DataRow() const { return kOutputRows[1]; }
-const std::int32_t* CTarnAlarmOutputOptionDlg::RuleWords() const { return Block() ? Block()->AlarmRuleOutputs : nullptr; }
+CString CTarnAlarmOutputOptionDlg::CaptionText(int option) { return CaptionOf(kOutputSide, option); }
 
 int CTarnAlarmOutputOptionDlg::outputs() const { return LayoutNow().outputs; }
-
-bool CTarnAlarmOutputOptionDlg::TypeHasData(int type) const
-{
-    using namespace outputtype;
-    return !oneOf(type, {kNoType, kOsd, kTransmit});
-}
 
 void CTarnAlarmOutputOptionDlg::BuildTypes(Choices& types)
 {
@@ -556,28 +527,21 @@ void CTarnAlarmOutputOptionDlg::ArrangeGroups()
     using namespace outputtype;
     const int t = StoredType();
     const bool physical = t >= 1 && t <= outputs();
-    const PageRow& tracking = kOutputRows[2];
-    ShowRow(tracking, t == kTracking);
     CLineWrapper* caption = Caption(kDataCaption);
-    if (oneOf(t, {kNoType, kOsd, kTransmit})) {
-        ShowRow(DataRow(), false);
-    } else if (t == kAuxOn || t == kAuxOff || t == kShot) {
+    if (t == kAuxOn || t == kAuxOff || t == kShot) {
         if (caption)
             caption->SetText(t == kShot ? kShotText : kAuxText);
-        ShowRow(DataRow(), true);
         EnableByRule(DataRow(), true);
         EnableControl(kDataCaption, true);
     } else if (t == kTracking) {
         // The direction is the pair's; the empty data list stays, disabled.
         if (caption)
             caption->SetText(kAlarmOutputText);
-        ShowRow(DataRow(), true);
         EnableRow(DataRow(), false);
         EnableControl(kDataCaption, false);
     } else if (physical) {
         if (caption)
             caption->SetText(kAlarmOutputText);
-        ShowRow(DataRow(), true);
         EnableControl(kDataCaption, true);
         // The relay's contact mode is shown, not edited.
         const bool dataOn = RowOn(DataRow());
@@ -608,11 +572,6 @@ void CTarnAlarmOutputOptionDlg::AfterChange(const PageRow& row, int value)
     }
     UpdateControlLayout();
     StartReload();
-}
-
-void CTarnAlarmOutputOptionDlg::WriteReportHead(ReportContext& context)
-{
-    WriteOptionHead(context, false, kOutputOptionsText, CaptionText(Option()));
 }
 
 void CTarnAlarmOutputOptionDlg::WriteReportLines(ReportContext& context)

@@ -30,6 +30,8 @@
 
 #include <deque>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace tarnoption {
 // The thermal sensor's range in degrees Celsius: limits outside it are refused.
@@ -50,16 +52,29 @@ struct AuxDevice
 std::vector<int> OutputAuxNumbers(const AuxDevice& device, bool auxOff);
 } // namespace tarnoption
 
+// What differs between the two sides: the report's head (the side's group, opened by option 1, and
+// the option's caption), the rows (type first, data second), the status log's captions of their
+// steps ("InputOption Type"), the caption of option 1, the rule words that name options of the
+// side, and the types the dome holds no data for (no re-read of the data after a change to one).
+struct TarnOptionSide
+{
+    PageDescriptor page;
+    std::span<const PageRow> rows;
+    UINT typeStep = 0, dataStep = 0;
+    UINT firstCaption = 0;
+    std::int32_t (TARN_SETTINGS_STRUCT::*ruleWords)[tarn::kAlarmRules] = nullptr;
+    std::vector<int> typesWithoutData;
+};
+
 // What the two option pages share.
 class CTarnAlarmOptionPage : public CTarnPage
 {
 public:
-    CTarnAlarmOptionPage(CWnd* parent, const std::string& name, int resourceId)
-        : CTarnPage(parent, name, resourceId, CTarnPolicy::Options())
-    {
-    }
+    CTarnAlarmOptionPage(CWnd* parent, const std::string& name, int resourceId, const TarnOptionSide& side);
 
     int Option() const { return Index(); }
+    // "Input Option n" ("Output Option n") for option index 0 to 11; empty for any other.
+    static CString CaptionOf(const TarnOptionSide& side, int option);
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
     BOOL OnInitDialog() override;
     void UpdateControlLayout() override;
@@ -77,21 +92,13 @@ protected:
             items.push_back({value, 0, texts.back().c_str()});
         }
     };
-    // The page's two lists and the rows that own them.
-    virtual const PageRow& TypeRow() const = 0;
-    virtual const PageRow& DataRow() const = 0;
+    const PageRow& TypeRow() const { return m_side.rows[0]; }
+    const PageRow& DataRow() const { return m_side.rows[1]; }
     virtual void BuildTypes(Choices& types) = 0;
     virtual void BuildData(int type, Choices& data) = 0;
-    // Whether the dome holds data for a type (the re-read after a type change).
-    virtual bool TypeHasData(int type) const = 0;
-    // The rule words that name options of this side.
-    virtual const std::int32_t* RuleWords() const = 0;
 
-    bool ReportClosesColumns() const override { return true; }
     // A row whose entry the model switches off is not written (see above).
     bool UploadRow(const PageRow& row, int value) override;
-    // The status log's caption of a row's step ("InputOption Type").
-    virtual UINT StepCaptionOf(const PageRow& row) const = 0;
     // Whether the model has the row's setting (its entry as looked up when the page opened).
     bool RowOn(const PageRow& row) const;
     void BindOtherControls() override;
@@ -108,8 +115,8 @@ protected:
     // Rebuilds the data items for a type and refills the data list of an open window.
     void RebuildData(int type);
     void Refill(UINT control, const std::vector<PageChoice>& items);
-    void WriteOptionHead(ReportContext& context, bool headingTabStops, UINT folderText, const CString& caption);
 
+    const TarnOptionSide& m_side;
     Choices m_types;
     Choices m_data;
     // A thermal meter's limits as the dome reported them, read once per showing and after a type
@@ -128,19 +135,14 @@ public:
     CTarnAlarmInputOptionDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
     // "Input Option n" for option index 0 to 11; empty for any other.
     static CString CaptionText(int option);
+    // Whether the stored type has a data list (the data row is shown and enabled only then).
+    static bool HasDataList(const CSettingsPage& page);
 
 protected:
-    UINT ReportTitle() const override { return 0; }
-    const PageRow& TypeRow() const override;
-    const PageRow& DataRow() const override;
-    UINT StepCaptionOf(const PageRow& row) const override;
     void BuildTypes(Choices& types) override;
     void BuildData(int type, Choices& data) override;
-    bool TypeHasData(int type) const override;
-    const std::int32_t* RuleWords() const override;
     void ArrangeGroups() override;
     void AfterChange(const PageRow& row, int value) override;
-    void WriteReportHead(ReportContext& context) override;
     void WriteReportLines(ReportContext& context) override;
 
 private:
@@ -163,17 +165,10 @@ public:
     static CString CaptionText(int option);
 
 protected:
-    UINT ReportTitle() const override { return 0; }
-    const PageRow& TypeRow() const override;
-    const PageRow& DataRow() const override;
-    UINT StepCaptionOf(const PageRow& row) const override;
     void BuildTypes(Choices& types) override;
     void BuildData(int type, Choices& data) override;
-    bool TypeHasData(int type) const override;
-    const std::int32_t* RuleWords() const override;
     void ArrangeGroups() override;
     void AfterChange(const PageRow& row, int value) override;
-    void WriteReportHead(ReportContext& context) override;
     void WriteReportLines(ReportContext& context) override;
 
 private:

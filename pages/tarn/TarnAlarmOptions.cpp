@@ -1,5 +1,6 @@
 #include "pages/tarn/TarnAlarmOptions.h"
 
+#include "platform/DeviceText.h"
 #include "session/DeviceSession.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ constexpr UINT kNoneText = 2072, kAlarmInput = 2073, kAuxOn = 2074, kAuxOff = 20
                kMotion = 2078, kLowPressure = 2542, kOculo = 2544, kHighTemp = 2686, kLowTemp = 2687,
                kInputOption = 2119, kOutputOption = 2120, kAlarmOutput = 2281, kAlarmRelay = 2280, kOsd = 2095,
                kTransmit = 2069, kOn = 859, kOff = 860, kFollow = 2124, kLatched = 2125, kNotApplicable = 2129,
-               kSec = 881, kMin = 880;
+               kSec = 881, kMin = 880, kScene = 308;
 using outputtype::kTrackingOff;
 using outputtype::kTrackingOn;
 
@@ -148,6 +149,26 @@ CString physicalOutputText(const Layout& l, int k)
     return CString();
 }
 } // namespace
+
+CString SceneText(const TARN_SETTINGS_STRUCT& block, int scene)
+{
+    if (scene >= 1 && scene <= tarn::kScenes) {
+        std::string title = devicetext::Show(block.SceneTitle[scene - 1]).str();
+        title.erase(0, std::min(title.find_first_not_of(' '), title.size()));
+        if (!title.empty())
+            return CString(title.c_str());
+    }
+    return numbered(kScene, scene);
+}
+
+std::vector<Item> StoredScenes(const TARN_SETTINGS_STRUCT& block, int scenes)
+{
+    std::vector<Item> items;
+    for (int i = 0; i < std::min(scenes, tarn::kScenes); ++i)
+        if (block.SceneStored[i] != 0)
+            items.push_back({i + 1, SceneText(block, i + 1)});
+    return items;
+}
 
 CString InputText(const TARN_SETTINGS_STRUCT& block, const Layout& layout, int value)
 {

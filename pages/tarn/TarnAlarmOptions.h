@@ -75,6 +75,12 @@ struct Item
     CString text;
 };
 
+// The scenes the block marks stored, in order (of the first scenes: 64 on a Holm Z41 of type 27),
+// as the custom tour's list of available scenes and a shot option's data list show them: each by
+// its title without leading blanks, "Scene 7" for an empty one (SceneText).
+std::vector<Item> StoredScenes(const TARN_SETTINGS_STRUCT& block, int scenes);
+CString SceneText(const TARN_SETTINGS_STRUCT& block, int scene);
+
 // The list items in order, "None" (15) last.
 std::vector<Item> InputItems(const TARN_SETTINGS_STRUCT& block, const Layout& layout);
 std::vector<Item> OutputItems(const TARN_SETTINGS_STRUCT& block, const Layout& layout);

@@ -40,7 +40,9 @@ using Page = CTarnAlarmAlarmRuleDlg;
 const PageRow kRows[] = {
     {.setting = kEnabledKey, .caption = {Page::kEnabledCaption, kEnabledText}, .kind = PageControl::Pair,
      .control = Page::kYes, .control2 = Page::kNo, .choices = {{1, kYesText}, {0, kNoText}},
-     .select = Page::kEnabledSelect, .report = ReportAs::Nothing},
+     .select = Page::kEnabledSelect, .report = ReportAs::Nothing,
+     // The dome runs a rule whose switch holds 1: any other value is off, on the page and in the report.
+     .positionOfValue = [](const CSettingsPage&, int value) { return value == 1 ? 0 : 1; }},
     {.setting = kInputsKey, .caption = {Page::kInputsCaption, kInputsText}, .select = Page::kInputSelect,
      .report = ReportAs::Nothing, .extras = {Page::kInputSlot, Page::kInput}},
     // The output slot slider stays usable: it also shows the periods.
@@ -49,12 +51,16 @@ const PageRow kRows[] = {
     {.setting = kPeriodKey, .select = Page::kPeriodSelect, .report = ReportAs::Nothing, .extras = {Page::kPeriod}},
 };
 enum RowIndex { kEnabledRow, kInputsRow, kOutputsRow, kPeriodRow };
+// The first rule opens the report's group of rules; each rule's lines end its own columns.
+const PageDescriptor kPage = {.group = kRulesFolderText, .head = ReportHead::FolderItem, .tail = ReportTail::None,
+                              .titleText = [](const CSettingsPage& p) { return Page::RuleCaption(p.Index() + 1); }};
 } // namespace
 
 CTarnAlarmAlarmRuleDlg::CTarnAlarmAlarmRuleDlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId, rulePolicy())
 {
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 CTarnAlarmAlarmRuleDlg::~CTarnAlarmAlarmRuleDlg()
@@ -379,21 +385,6 @@ void CTarnAlarmAlarmRuleDlg::OnOtherTimer(UINT_PTR timerId)
 
 // ---- Report -----------------------------------------------------------------------------------------
 
-void CTarnAlarmAlarmRuleDlg::WriteReportHead(ReportContext& context)
-{
-    Print(context, "$K(2)");
-    // The first rule opens the report's group of rules.
-    if (Rule() == 0 && context.withGroupHeadings) {
-        Print(context, "%s", context.settingTabStops.c_str());
-        Print(context, "$n$n%s$B%r$b%s", context.pageHeadingStart.c_str(), int(kRulesFolderText),
-              context.pageHeadingEnd.c_str());
-    }
-    Print(context, "%s", context.detailTabStops.c_str());
-    Print(context, "$n$n%s%s%s", context.pageHeadingStart.c_str(), EscapeMarkup(RuleCaption(Rule() + 1)).c_str(),
-          context.pageHeadingEnd.c_str());
-    Print(context, "$T(100, 540, 550)");
-}
-
 void CTarnAlarmAlarmRuleDlg::WriteReportLines(ReportContext& context)
 {
     const TARN_SETTINGS_STRUCT* b = block();
@@ -402,7 +393,7 @@ void CTarnAlarmAlarmRuleDlg::WriteReportLines(ReportContext& context)
     const int r = Rule();
     const Layout l = layout();
     if (LineRule(kEnabledKey))
-        Print(context, "%r$t%r$n", int(kEnabledText), int(b->AlarmRuleEnabled[r] == 1 ? kYesText : kNoText));
+        PrintChoice(context, kEnabledText, kRows[kEnabledRow], b->AlarmRuleEnabled[r]);
     if (LineRule(kInputsKey)) {
         Print(context, "%r$n", int(kInputsText));
         Print(context, "$T(125,327,330,630,830)");

@@ -56,15 +56,12 @@ public:
     BYTE* SelectByteOf(const PageRow& row) override;
 
 protected:
-    UINT ReportTitle() const override { return UINT(2104 + Rule()); }
     void BindOtherControls() override;
     void ArrangeGroups() override;
     bool UploadRow(const PageRow& row, int value) override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void OnOtherTimer(UINT_PTR timerId) override;
-    void WriteReportHead(ReportContext& context) override;
     void WriteReportLines(ReportContext& context) override;
-    void WriteReportTail(ReportContext& context) override {}
 
 private:
     TARN_SETTINGS_STRUCT* block() const;

@@ -11,36 +11,58 @@ constexpr int kGainControlOn = 1;  // gain control on: the maximum gain is in fo
 const PageSetting* const kFixedGain = TARN_CAMERA(FixedGain, FixedGain);
 const PageSetting* const kCameraSharpness = TARN_CAMERA_FLAG(Sharpness, CameraSharpness, Sharpness);
 
-// The rows in page order; the gain and sharpness ranges are the dome's (a fixed camera's are set
-// when the controls are bound).
+using P1 = CTarnCamera1Dlg;
+
+// A Lumo has no red and blue gain; they belong to the manual white balance.
+bool colourGains(const CSettingsPage& page) { return !(page.Session() && page.Session()->IsTarnLumo()); }
+const PageRule kManualBalance = {.setting = "WhiteBalance", .values = {P1::kManualWhiteBalance}};
+// The report words the gain and sharpness by the family of the configuration it describes: a fixed
+// camera's gain in force and its own sharpness.
+bool reportFixed(const CSettingsPage& page) { return static_cast<const CTarnPage&>(page).ReportFixedCamera(); }
+bool reportDome(const CSettingsPage& page) { return !reportFixed(page); }
+bool reportMaxGain(const CSettingsPage& page)
+{
+    return !reportFixed(page) || page.SettingsArea()->Tarn.GainControl == kGainControlOn;
+}
+bool reportFixedGain(const CSettingsPage& page) { return !reportMaxGain(page); }
+
+// The rows in page order, the gain and sharpness reported by the rows without controls after them;
+// the gain and sharpness ranges are the dome's (a fixed camera's are set when the controls are
+// bound).
 const PageRow kRows[] = {
     // The list's items follow the model family (ChoicesOf).
-    {.setting = "WhiteBalance", .caption = {CTarnCamera1Dlg::kWhiteBalanceCaption, 211}, .kind = PageControl::List,
-     .control = CTarnCamera1Dlg::kWhiteBalance, .select = CTarnCamera1Dlg::kWhiteBalanceSelect,
-     .at = TARN_SETTING(WhiteBalance)},
-    {.setting = "GainControl", .caption = {CTarnCamera1Dlg::kGainControlCaption, 217}, .kind = PageControl::Pair,
-     .control = CTarnCamera1Dlg::kGainOn, .control2 = CTarnCamera1Dlg::kGainOff,
-     .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = CTarnCamera1Dlg::kGainControlSelect,
-     .at = TARN_SETTING(GainControl)},
-    {.setting = "MaxGainLevel", .caption = {CTarnCamera1Dlg::kGainCaption, kMaxGainLevelText},
-     .kind = PageControl::Slider, .control = CTarnCamera1Dlg::kGain, .range = {1, 6},
-     .select = CTarnCamera1Dlg::kGainSelect, .at = TARN_SETTING(MaxGainLevel)},
-    {.setting = "Sharpness", .caption = {CTarnCamera1Dlg::kSharpnessCaption, 219}, .kind = PageControl::Slider,
-     .control = CTarnCamera1Dlg::kSharpness, .range = {1, 16}, .select = CTarnCamera1Dlg::kSharpnessSelect,
-     .at = TARN_SETTING(Sharpness)},
-    {.setting = "RGain", .caption = {CTarnCamera1Dlg::kRGainCaption, 2616}, .kind = PageControl::Slider,
-     .control = CTarnCamera1Dlg::kRGain, .range = {-50, 50}, .select = CTarnCamera1Dlg::kRGainSelect,
-     .at = TARN_SETTING(RGain)},
-    {.setting = "BGain", .caption = {CTarnCamera1Dlg::kBGainCaption, 2617}, .kind = PageControl::Slider,
-     .control = CTarnCamera1Dlg::kBGain, .range = {-50, 50}, .select = CTarnCamera1Dlg::kBGainSelect,
-     .at = TARN_SETTING(BGain)},
+    {.setting = "WhiteBalance", .caption = {P1::kWhiteBalanceCaption, 211}, .kind = PageControl::List,
+     .control = P1::kWhiteBalance, .select = P1::kWhiteBalanceSelect, .at = TARN_SETTING(WhiteBalance),
+     .report = ReportAs::Choice},
+    {.setting = "GainControl", .caption = {P1::kGainControlCaption, 217}, .kind = PageControl::Pair,
+     .control = P1::kGainOn, .control2 = P1::kGainOff, .choices = kTarnOnOff, .select = P1::kGainControlSelect,
+     .at = TARN_SETTING(GainControl), .report = ReportAs::Choice},
+    {.setting = "MaxGainLevel", .caption = {P1::kGainCaption, kMaxGainLevelText}, .kind = PageControl::Slider,
+     .control = P1::kGain, .range = {1, 6}, .select = P1::kGainSelect, .at = TARN_SETTING(MaxGainLevel),
+     .report = ReportAs::Nothing},
+    {.setting = "Sharpness", .caption = {P1::kSharpnessCaption, 219}, .kind = PageControl::Slider,
+     .control = P1::kSharpness, .range = {1, 16}, .select = P1::kSharpnessSelect, .at = TARN_SETTING(Sharpness),
+     .report = ReportAs::Nothing},
+    {.setting = "MaxGainLevel", .caption = {0, kMaxGainLevelText}, .at = TARN_SETTING(MaxGainLevel),
+     .reportedWhen = {.test = reportMaxGain}},
+    {.setting = "FixedGain", .caption = {0, kFixedGainText}, .at = kFixedGain, .reportedWhen = {.test = reportFixedGain}},
+    {.setting = "Sharpness", .caption = {0, 219}, .at = TARN_SETTING(Sharpness), .reportedWhen = {.test = reportDome}},
+    {.setting = "Sharpness", .caption = {0, 219}, .at = kCameraSharpness, .reportedWhen = {.test = reportFixed}},
+    {.setting = "RGain", .caption = {P1::kRGainCaption, 2616}, .kind = PageControl::Slider, .control = P1::kRGain,
+     .range = {-50, 50}, .select = P1::kRGainSelect, .at = TARN_SETTING(RGain), .shownWhen = {.test = colourGains},
+     .enabledWhen = kManualBalance},
+    {.setting = "BGain", .caption = {P1::kBGainCaption, 2617}, .kind = PageControl::Slider, .control = P1::kBGain,
+     .range = {-50, 50}, .select = P1::kBGainSelect, .at = TARN_SETTING(BGain), .shownWhen = {.test = colourGains},
+     .enabledWhen = kManualBalance},
 };
+const PageDescriptor kPage = {.title = 121, .group = 120, .closesColumns = true};
 } // namespace
 
 CTarnCamera1Dlg::CTarnCamera1Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CTarnPage(parent, name, resourceId)
 {
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 const std::vector<PageChoice>& CTarnCamera1Dlg::ChoicesOf(const PageRow& row) const
@@ -84,14 +106,6 @@ UINT CTarnCamera1Dlg::CaptionTextOf(const PageRow& row) const
     return row.caption.text;
 }
 
-bool CTarnCamera1Dlg::RowApplies(const PageRow& row) const
-{
-    // A Lumo has no red and blue gain.
-    if (row.control == kRGain || row.control == kBGain)
-        return !(Session() && Session()->IsTarnLumo());
-    return true;
-}
-
 void CTarnCamera1Dlg::BindOtherControls()
 {
     if (!FixedCamera())
@@ -102,7 +116,7 @@ void CTarnCamera1Dlg::BindOtherControls()
         w->SetRange(-15, 15);
 }
 
-void CTarnCamera1Dlg::updateGainRow()
+void CTarnCamera1Dlg::ArrangeGroups()
 {
     const PageRow* row = RowOf(kGain);
     if (!row || !FixedCamera())
@@ -113,20 +127,6 @@ void CTarnCamera1Dlg::updateGainRow()
         caption->SetText(CaptionTextOf(*row));
     ShowValue(*row);
     ApplyEntry(*row, fixedGain(true) ? "FixedGain" : "MaxGainLevel");
-}
-
-void CTarnCamera1Dlg::updateColourGains()
-{
-    const bool manual = SettingsArea() && SettingsArea()->Tarn.WhiteBalance == kManualWhiteBalance;
-    for (UINT id : {kRGain, kBGain})
-        if (const PageRow* row = RowOf(id); row && RowApplies(*row))
-            EnableByRule(*row, manual);
-}
-
-void CTarnCamera1Dlg::ArrangeGroups()
-{
-    updateGainRow();
-    updateColourGains();
 }
 
 bool CTarnCamera1Dlg::UploadRow(const PageRow& row, int value)
@@ -161,35 +161,7 @@ LRESULT CTarnCamera1Dlg::OnSettingChanged(UINT controlId, LPARAM value)
         BYTE* other = SelectFlags() + (fixedGain(true) ? TarnFlag::MaxGainLevel : TarnFlag::FixedGain);
         *other = 0;
     }
-    // Changes that other rows follow (white balance, gain control) arrange the page again.
-    if (controlId == kWhiteBalance || controlId == kGainOn || controlId == kGainOff)
-        ArrangeGroups();
     return result;
-}
-
-void CTarnCamera1Dlg::WriteReportLines(ReportContext& context)
-{
-    if (!SettingsArea())
-        return;
-    const TARN_SETTINGS_STRUCT& b = SettingsArea()->Tarn;
-    const bool fixed = ReportFixedCamera();
-    if (LineRule("WhiteBalance"))
-        PrintChoice(context, 211, *RowOf(kWhiteBalance), b.WhiteBalance);
-    if (LineRule("GainControl"))
-        PrintChoice(context, 217, *RowOf(kGainOn), b.GainControl);
-    // The gain in force, by the entry the row is enabled by.
-    if (!fixed || b.GainControl == kGainControlOn) {
-        if (LineRule("MaxGainLevel"))
-            Print(context, "%r$t%d$n", int(kMaxGainLevelText), int(b.MaxGainLevel));
-    } else if (LineRule("FixedGain")) {
-        Print(context, "%r$t%d$n", int(kFixedGainText), int(b.FixedGain));
-    }
-    if (LineRule("Sharpness"))
-        Print(context, "%r$t%d$n", 219, int(fixed ? b.CameraSharpness : b.Sharpness));
-    if (LineRule("RGain"))
-        Print(context, "%r$t%d$n", 2616, int(b.RGain));
-    if (LineRule("BGain"))
-        Print(context, "%r$t%d$n", 2617, int(b.BGain));
 }
 
 REGISTER_PAGE_CLASS(CTarnCamera1Dlg);

@@ -37,22 +37,14 @@ public:
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
 
 protected:
-    UINT ReportTitle() const override { return 121; }
-    UINT ReportGroup() const override { return 120; }
-    bool ReportClosesColumns() const override { return true; }
-    void WriteReportLines(ReportContext& context) override;
     void BindOtherControls() override;
-    bool RowApplies(const PageRow& row) const override;
     void ArrangeGroups() override;
     bool UploadRow(const PageRow& row, int value) override;
     void OnOtherTimer(UINT_PTR timerId) override;
 
 private:
-    bool isRow(const PageRow& row, UINT control) const { return row.control == control; }
     // A fixed camera with gain control off: the gain row is the fixed gain.
     bool fixedGain(bool fixedCamera) const;
-    void updateGainRow();
-    void updateColourGains();
 
     mutable std::vector<PageChoice> m_whiteBalance;
     UINT_PTR m_nGainTimerId = 0;

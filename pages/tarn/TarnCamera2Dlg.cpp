@@ -4,19 +4,24 @@
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 
-#include <string>
-
 namespace {
-// The value is the denominator of the exposure time; the first six are slow shutters, exposures
-// of several field times.
-constexpr int k60Hz[CTarnCamera2Dlg::kShutterPositions] = {1,   2,   4,   8,   15,   30,   60,   90,   100,  125,  180,
-                                                           250, 350, 500, 1000, 1500, 2000, 3000, 4000, 6000, 10000, 0};
-constexpr int k50Hz[CTarnCamera2Dlg::kShutterPositions] = {1,   2,   3,   6,    12,   25,   50,   75,   100,  120,  150,
-                                                           215, 300, 425, 1000, 1250, 1750, 2500, 3500, 6000, 10000, 0};
-constexpr const char* k60HzSlow[CTarnCamera2Dlg::kSlowShutterPositions] = {"60x", "30x", "15x", "7.5x", "4x", "2x"};
-constexpr const char* k50HzSlow[CTarnCamera2Dlg::kSlowShutterPositions] = {"50x", "25x", "16.7x", "8.3x", "4x", "2x"};
+// The shutters of a video row (0: 60 Hz, 1: 50 Hz) in list order: the value is the denominator of
+// the exposure time; the first six are slow shutters, exposures of several field times.
+const std::vector<PageChoice> kShutters[2] = {
+    {{1, 0, "60x"}, {2, 0, "30x"}, {4, 0, "15x"}, {8, 0, "7.5x"}, {15, 0, "4x"}, {30, 0, "2x"}, {60, 0, "1/60"},
+     {90, 0, "1/90"}, {100, 0, "1/100"}, {125, 0, "1/125"}, {180, 0, "1/180"}, {250, 0, "1/250"},
+     {350, 0, "1/350"}, {500, 0, "1/500"}, {1000, 0, "1/1000"}, {1500, 0, "1/1500"}, {2000, 0, "1/2000"},
+     {3000, 0, "1/3000"}, {4000, 0, "1/4000"}, {6000, 0, "1/6000"}, {10000, 0, "1/10000"}},
+    {{1, 0, "50x"}, {2, 0, "25x"}, {3, 0, "16.7x"}, {6, 0, "8.3x"}, {12, 0, "4x"}, {25, 0, "2x"}, {50, 0, "1/50"},
+     {75, 0, "1/75"}, {100, 0, "1/100"}, {120, 0, "1/120"}, {150, 0, "1/150"}, {215, 0, "1/215"},
+     {300, 0, "1/300"}, {425, 0, "1/425"}, {1000, 0, "1/1000"}, {1250, 0, "1/1250"}, {1750, 0, "1/1750"},
+     {2500, 0, "1/2500"}, {3500, 0, "1/3500"}, {6000, 0, "1/6000"}, {10000, 0, "1/10000"}},
+};
 // The slowest automatic shutter offers the four shortest slow shutters, shortest first.
-constexpr int kSlowestChoices = 4;
+const std::vector<PageChoice> kSlowest[2] = {
+    {{30, 0, "2x"}, {15, 0, "4x"}, {8, 0, "7.5x"}, {4, 0, "15x"}},
+    {{25, 0, "2x"}, {12, 0, "4x"}, {6, 0, "8.3x"}, {3, 0, "16.7x"}},
+};
 
 constexpr int kDelayStep = 2;  // a fixed camera's line-lock delay moves in steps of 2
 constexpr int kDelayPositions = 180;
@@ -30,7 +35,7 @@ const PageRow kRows[] = {
     // "Line Lock" (0) comes first, though its text id is the higher one. The entry enables the
     // caption too.
     {.setting = "SyncMode", .caption = {CTarnCamera2Dlg::kSyncCaption, 220}, .kind = PageControl::List,
-     .control = CTarnCamera2Dlg::kSync, .choices = {{0, 222}, {1, 221}}, 
+     .control = CTarnCamera2Dlg::kSync, .choices = {{0, 222}, {1, 221}},
      .select = CTarnCamera2Dlg::kSyncSelect, .at = TARN_SETTING(SyncMode), .report = ReportAs::Choice,
      .extras = {CTarnCamera2Dlg::kSyncCaption}},
     {.setting = "LineLockDelay", .caption = {CTarnCamera2Dlg::kDelayCaption, 223}, .kind = PageControl::Slider,
@@ -38,7 +43,7 @@ const PageRow kRows[] = {
      .at = TARN_SETTING(LineLockDelay), .valueOfPosition = delayOfPosition, .positionOfValue = positionOfDelay,
      .extras = {CTarnCamera2Dlg::kDelayCaption}},
     {.setting = "ShutterMode", .caption = {CTarnCamera2Dlg::kShutterModeCaption, 2386}, .kind = PageControl::List,
-     .control = CTarnCamera2Dlg::kShutterMode, .choices = {{3, 2387}, {0, kOffTextId}}, 
+     .control = CTarnCamera2Dlg::kShutterMode, .choices = {{3, 2387}, {0, kOffTextId}},
      .select = CTarnCamera2Dlg::kShutterModeSelect, .at = TARN_SETTING(ShutterMode), .report = ReportAs::Choice},
     // The items come from ChoicesOf (by video standard).
     {.setting = "Shutter", .caption = {CTarnCamera2Dlg::kShutterCaption, 224}, .kind = PageControl::List,
@@ -50,17 +55,19 @@ const PageRow kRows[] = {
      .report = ReportAs::Choice},
     {.setting = "BackLightComp", .caption = {CTarnCamera2Dlg::kBacklightCaption, 233}, .kind = PageControl::Pair,
      .control = CTarnCamera2Dlg::kBacklightOn, .control2 = CTarnCamera2Dlg::kBacklightOff,
-     .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = CTarnCamera2Dlg::kBacklightSelect,
+     .choices = kTarnOnOff, .select = CTarnCamera2Dlg::kBacklightSelect,
      .at = TARN_SETTING(BackLightComp), .report = ReportAs::Choice},
 };
+// No group heading: the first camera page writes it.
+const PageDescriptor kPage = {.title = 122, .closesColumns = true, .head = ReportHead::TitleOnly,
+                              .tail = ReportTail::DetailClosed};
 } // namespace
-
-const int (&CTarnCamera2Dlg::ShutterTable(int videoRow))[kShutterPositions] { return videoRow == 0 ? k60Hz : k50Hz; }
 
 CTarnCamera2Dlg::CTarnCamera2Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CTarnPage(parent, name, resourceId)
 {
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 BOOL CTarnCamera2Dlg::OnInitDialog()
@@ -73,34 +80,15 @@ BOOL CTarnCamera2Dlg::OnInitDialog()
 
 const std::vector<PageChoice>& CTarnCamera2Dlg::ChoicesOf(const PageRow& row) const
 {
-    if (row.control != kShutter && row.control != kSlowShutter)
-        return row.choices;
     const int videoRow = listRow();
-    if (m_nBuiltRow != videoRow) {
-        m_nBuiltRow = videoRow;
-        const int(&table)[kShutterPositions] = ShutterTable(videoRow);
-        const char* const* slow = videoRow == 0 ? k60HzSlow : k50HzSlow;
-        const bool color18x = Session() && Session()->IsTarnColor18x();
-        m_shutter.clear();
-        for (int p = color18x ? kSlowShutterPositions : 0; p < kShutterPositions - 1; ++p) {
-            PageChoice c{table[p], 0, p < kSlowShutterPositions ? slow[p] : nullptr};
-            m_shutter.push_back(c);
-        }
-        // "1/N" texts live as long as the page: the choices keep pointers to them.
-        static std::vector<std::string> fractions[2];
-        if (fractions[videoRow].empty())
-            for (int p = kSlowShutterPositions; p < kShutterPositions - 1; ++p)
-                fractions[videoRow].push_back("1/" + std::to_string(table[p]));
-        for (PageChoice& c : m_shutter)
-            if (!c.text)
-                for (int p = kSlowShutterPositions; p < kShutterPositions - 1; ++p)
-                    if (table[p] == c.value)
-                        c.text = fractions[videoRow][size_t(p - kSlowShutterPositions)].c_str();
-        m_slowShutter.clear();
-        for (int p = kSlowShutterPositions - 1; p >= kSlowShutterPositions - kSlowestChoices; --p)
-            m_slowShutter.push_back({table[p], 0, slow[p]});
-    }
-    return row.control == kShutter ? m_shutter : m_slowShutter;
+    if (row.control == kSlowShutter)
+        return kSlowest[videoRow];
+    if (row.control != kShutter)
+        return row.choices;
+    if (!(Session() && Session()->IsTarnColor18x()))
+        return kShutters[videoRow];
+    m_shutter.assign(kShutters[videoRow].begin() + kSlowShutterPositions, kShutters[videoRow].end());
+    return m_shutter;
 }
 
 void CTarnCamera2Dlg::BindOtherControls()
@@ -108,27 +96,9 @@ void CTarnCamera2Dlg::BindOtherControls()
     if (!FixedCamera())
         return;
     if (CSliderEditWrapper* w = Slider(kDelay); w && w->Ctrl()) {
-        std::vector<CString> texts;
-        for (int p = 0; p < kDelayPositions; ++p)
-            texts.push_back(CString(std::to_string(kDelayStep * p).c_str()));
         w->SetRange(0, kDelayPositions - 1);
-        w->Ctrl()->SetValueList(texts);
+        NumberSlider(kDelay, kDelayPositions, delayOfPosition);
     }
-}
-
-void CTarnCamera2Dlg::WriteReportHead(ReportContext& context)
-{
-    // No group heading: the first camera page writes it.
-    Print(context, "$K(2)");
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
-}
-
-void CTarnCamera2Dlg::WriteReportTail(ReportContext& context)
-{
-    Print(context, "$k");
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "$k");
 }
 
 REGISTER_PAGE_CLASS(CTarnCamera2Dlg);

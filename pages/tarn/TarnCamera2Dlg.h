@@ -24,23 +24,15 @@ public:
         kSyncCaption = 1384, kSync = 1385, kSyncSelect = 1386,
         kDelayCaption = 1387, kDelay = 1388, kDelaySelect = 1389,
     };
-    // The shutter steps of a video row; the last position stands for no shutter and has no item.
-    static constexpr int kShutterPositions = 22;
     // Items an 18x colour model's shutter list leaves out (the slow shutters).
     static constexpr int kSlowShutterPositions = 6;
 
     CTarnCamera2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    // The shutter values of a video row (0 60 Hz, 1 50 Hz) by list position.
-    static const int (&ShutterTable(int videoRow))[kShutterPositions];
-
     BOOL OnInitDialog() override;
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
 protected:
-    UINT ReportTitle() const override { return 122; }
-    void WriteReportHead(ReportContext& context) override;
-    void WriteReportTail(ReportContext& context) override;
     void BindOtherControls() override;
 
 private:
@@ -49,6 +41,4 @@ private:
 
     int m_nVideoRow = 0;
     mutable std::vector<PageChoice> m_shutter;
-    mutable std::vector<PageChoice> m_slowShutter;
-    mutable int m_nBuiltRow = -1;
 };

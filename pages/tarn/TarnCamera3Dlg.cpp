@@ -5,38 +5,52 @@
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 
-#include <string>
-
 namespace {
-bool is(const PageRow& row, const char* setting) { return row.setting && std::string(row.setting) == setting; }
 constexpr int kIlluminatorAuto = 2;
 
+const CTarnCamera3Dlg& page3(const CSettingsPage& page) { return static_cast<const CTarnCamera3Dlg&>(page); }
+bool holm(const CSettingsPage& page) { return page3(page).HolmModel(); }
+bool holmAutoIlluminator(const CSettingsPage& page)
+{
+    return holm(page) && page.SettingsArea() && page.SettingsArea()->Tarn.IlluminatorSetup == kIlluminatorAuto;
+}
+bool preCompTaken(const CSettingsPage& page) { return page3(page).BoardTakes(CTarnCamera3Dlg::kPreComp); }
+// The Holm models carry no Varrel line or audio.
+bool varrelTaken(const CSettingsPage& page) { return !holm(page) && page3(page).BoardTakes(CTarnCamera3Dlg::kVarrel); }
+// The washer is a command to the running dome: it has no meaning in a configuration.
+bool online(const CSettingsPage& page) { return page.Online(); }
 } // namespace
 
 CTarnCamera3Dlg::CTarnCamera3Dlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnGroupPage(parent, name, resourceId)
+    : CTarnPage(parent, name, resourceId)
 {
+    // The Holm rows are hidden on the other models (and reported for every model).
     static const PageRow kRows[] = {
         {.setting = "Pre-Comp", .caption = {kPreCompCaption, 2368}, .kind = PageControl::Slider, .control = kPreComp,
-         .range = {1, 10}, .select = kPreCompSelect, .at = TARN_SETTING(PreComp)},
+         .range = {1, 10}, .select = kPreCompSelect, .at = TARN_SETTING(PreComp),
+         .enabledWhen = {.test = preCompTaken}},
         {.setting = "AudioVarrel", .caption = {kAudioCaption, 2374}, .kind = PageControl::Pair, .control = kVarrel,
          .control2 = kAudio, .choices = {{0, 2375}, {1, 2376}}, .select = kAudioSelect,
-         .at = TARN_SETTING(AudioVarrel), .report = ReportAs::Choice},
+         .at = TARN_SETTING(AudioVarrel), .report = ReportAs::Choice, .enabledWhen = {.test = varrelTaken}},
         {.setting = "Wiper", .caption = {kWiperCaption, 2618}, .kind = PageControl::List, .control = kWiper,
          .choices = {{0, 2621}, {1, 2622}, {2, 2623}, {3, 2624}}, .select = kWiperSelect, .at = TARN_SETTING(Wiper),
-         .report = ReportAs::Choice, .extras = {kOneShot}},
+         .report = ReportAs::Choice, .extras = {kOneShot}, .shownWhen = {.test = holm}},
         {.setting = "WiperWasher", .caption = {kWasherCaption, 2620}, .kind = PageControl::Pair,
-         .control = kWasherStart, .control2 = kWasherOff, .choices = {{1, 2622}, {0, 2621}}, 
-         .select = kWasherSelect, .at = TARN_SETTING(WiperWasher), .report = ReportAs::Choice},
+         .control = kWasherStart, .control2 = kWasherOff, .choices = {{1, 2622}, {0, 2621}},
+         .select = kWasherSelect, .at = TARN_SETTING(WiperWasher), .report = ReportAs::Choice,
+         .shownWhen = {.test = holm}, .enabledWhen = {.test = online}},
         {.setting = "Illuminator", .caption = {kIlluminatorCaption, 2593}, .kind = PageControl::List,
          .control = kIlluminator, .choices = {{0, 2621}, {1, kOnTextId}, {2, 2595}}, .select = kIlluminatorSelect,
-         .at = TARN_SETTING(Illuminator), .report = ReportAs::Choice},
+         .at = TARN_SETTING(Illuminator), .report = ReportAs::Choice, .shownWhen = {.test = holmAutoIlluminator}},
         // "Auto" only with an illuminator set up as automatic (ChoicesOf).
         {.setting = "IR Focus Correction", .caption = {kIrFocusCaption, 2642}, .kind = PageControl::List,
          .control = kIrFocus, .choices = {{0, 2621}, {1, kOnTextId}, {2, 2595}}, .select = kIrFocusSelect,
-         .at = TARN_SETTING(IRFocusCorrection), .report = ReportAs::Choice},
+         .at = TARN_SETTING(IRFocusCorrection), .report = ReportAs::Choice, .shownWhen = {.test = holm}},
     };
+    static const PageDescriptor kPage = {.title = 2380, .closesColumns = true, .head = ReportHead::TitleOnly,
+                                         .tail = ReportTail::DetailClosed};
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 bool CTarnCamera3Dlg::HolmModel() const
@@ -48,12 +62,12 @@ bool CTarnCamera3Dlg::HolmModel() const
 BOOL CTarnCamera3Dlg::OnInitDialog()
 {
     m_bIrAuto = SettingsArea() && SettingsArea()->Tarn.IlluminatorSetup == kIlluminatorAuto;
-    return CTarnGroupPage::OnInitDialog();
+    return CTarnPage::OnInitDialog();
 }
 
 const std::vector<PageChoice>& CTarnCamera3Dlg::ChoicesOf(const PageRow& row) const
 {
-    if (!is(row, "IR Focus Correction") || m_bIrAuto)
+    if (row.control != kIrFocus || m_bIrAuto)
         return row.choices;
     m_irChoices.assign(row.choices.begin(), row.choices.begin() + 2);
     return m_irChoices;
@@ -61,60 +75,32 @@ const std::vector<PageChoice>& CTarnCamera3Dlg::ChoicesOf(const PageRow& row) co
 
 void CTarnCamera3Dlg::BindOtherControls() { AddPushButton(kOneShot, 2624); }
 
-bool CTarnCamera3Dlg::BoardTakes(const PageRow& row) const
+bool CTarnCamera3Dlg::BoardTakes(UINT control) const
 {
     // The same boards the dome's steps write to: elsewhere a step would send nothing.
     if (!Online() || !Session())
         return true;
     const int board = Session()->GetTarnBoardKind();
-    if (is(row, "Pre-Comp"))
+    if (control == kPreComp)
         return board == 1 || board == 3 || board == 4 || board == 5;
-    if (is(row, "AudioVarrel"))
+    if (control == kVarrel)
         return board == 2;
     return true;
 }
 
 void CTarnCamera3Dlg::ArrangeGroups()
 {
-    const bool holm = HolmModel();
-    const int wiper = SettingsArea() ? SettingsArea()->Tarn.Wiper : 0;
-    const bool illuminator = SettingsArea() && SettingsArea()->Tarn.IlluminatorSetup == kIlluminatorAuto;
-    for (const PageRow& row : Rows()) {
-        if (is(row, "Pre-Comp")) {
-            if (!BoardTakes(row))
-                EnableRow(row, false);
-        } else if (is(row, "AudioVarrel")) {
-            // The Holm models carry no Varrel line or audio.
-            if (holm || !BoardTakes(row))
-                EnableRow(row, false);
-        } else if (!holm) {
-            ShowRow(row, false);
-        } else if (is(row, "Illuminator")) {
-            ShowRow(row, illuminator);
-            if (Online())
-                ShowControl(row.select, false);
-        } else if (is(row, "WiperWasher")) {
-            // A command to the running dome: it has no meaning in a configuration.
-            EnableByRule(row, Online());
-        }
-    }
-    const PageRow* wiperRow = RowOfSetting("Wiper");
-    const bool wiperOff = wiperRow && Found(*wiperRow) && State(*wiperRow) == 0;
-    EnableControl(kOneShot, holm && wiper == kWiperOneShot && !wiperOff);
-}
-
-void CTarnCamera3Dlg::AfterChange(const PageRow& row, int value)
-{
-    if (is(row, "Wiper"))
-        EnableControl(kOneShot, value == kWiperOneShot);
+    const PageRow* wiper = RowOf(kWiper);
+    const bool wiperOff = wiper && Found(*wiper) && State(*wiper) == 0;
+    EnableControl(kOneShot, HolmModel() && ValueOfControl(kWiper) == kWiperOneShot && !wiperOff);
 }
 
 bool CTarnCamera3Dlg::UploadRow(const PageRow& row, int value)
 {
     // A board that does not take the setting gets nothing: the change is not kept.
-    if (!BoardTakes(row))
+    if (!BoardTakes(row.control))
         return false;
-    return CTarnGroupPage::UploadRow(row, value);
+    return CTarnPage::UploadRow(row, value);
 }
 
 bool CTarnCamera3Dlg::OnOtherControl(UINT controlId, LPARAM, bool&)

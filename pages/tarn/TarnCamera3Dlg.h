@@ -7,12 +7,12 @@
 // change that still reaches the page is not written and not kept.
 #pragma once
 
-#include "pages/tarn/TarnGroupPage.h"
+#include "pages/tarn/TarnPolicy.h"
 #include "resources/ResourceIds.h"
 
 #include <vector>
 
-class CTarnCamera3Dlg : public CTarnGroupPage
+class CTarnCamera3Dlg : public CTarnPage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_PAGES_356;
@@ -29,15 +29,13 @@ public:
 
     BOOL OnInitDialog() override;
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-    // Whether the main board of the dome takes the row's setting (true offline).
-    bool BoardTakes(const PageRow& row) const;
+    // Whether the main board of the dome takes the setting of a row's control (true offline).
+    bool BoardTakes(UINT control) const;
     bool HolmModel() const;
 
 protected:
-    UINT ReportTitle() const override { return 2380; }
     void BindOtherControls() override;
     void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
     bool UploadRow(const PageRow& row, int value) override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
 

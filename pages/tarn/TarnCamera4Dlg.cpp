@@ -1,10 +1,10 @@
 #include "pages/tarn/TarnCamera4Dlg.h"
 
 #include "pages/PageFactory.h"
+#include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 namespace {
@@ -12,8 +12,17 @@ constexpr int kThresholdBase = 10, kThresholdStep = 5, kThresholdPositions = 10;
 constexpr int kNoiseLevels = 5;
 int levelOfPosition(const CSettingsPage&, int position) { return position + 1; }
 int positionOfLevel(const CSettingsPage&, int value) { return std::clamp(value - 1, 0, kNoiseLevels - 1); }
-bool is(const PageRow& row, const char* setting) { return row.setting && std::string(row.setting) == setting; }
-bool isNoiseRow(const PageRow& row) { return row.caption.control == CTarnCamera4Dlg::kNoiseModeCaption || row.caption.control == CTarnCamera4Dlg::kNoiseLevelCaption; }
+
+const CTarnCamera4Dlg& page4(const CSettingsPage& page) { return static_cast<const CTarnCamera4Dlg&>(page); }
+// The Holm Z41 of type 27 has no stabilisation.
+bool stabilisation(const CSettingsPage& page) { return !(page.Session() && page.Session()->IsHolmZ41Type27()); }
+bool noiseMode(const CSettingsPage& page) { return page4(page).NoiseReductionModel(); }
+// When the page opens the level follows the model family alone; once the mode is clicked, the mode.
+bool noiseLevel(const CSettingsPage& page)
+{
+    const CONFIG_SETTINGS_AREA* area = page.SettingsArea();
+    return noiseMode(page) && (!page4(page).NoiseModeClicked() || (area && area->Tarn.NoiseReductionMode != 0));
+}
 } // namespace
 
 int CTarnCamera4Dlg::ThresholdOfPosition(const CSettingsPage&, int position) { return kThresholdBase + kThresholdStep * position; }
@@ -23,12 +32,12 @@ int CTarnCamera4Dlg::PositionOfThreshold(const CSettingsPage&, int value)
 }
 
 CTarnCamera4Dlg::CTarnCamera4Dlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnGroupPage(parent, name, resourceId)
+    : CTarnPage(parent, name, resourceId)
 {
     // The rows in the report's order; stabilisation and noise reduction are not reported.
     static const PageRow kRows[] = {
         {.setting = "WideDynamicRange", .caption = {kWdrCaption, 2410}, .kind = PageControl::Pair, .control = kWdrOn,
-         .control2 = kWdrOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kWdrSelect,
+         .control2 = kWdrOff, .choices = kTarnOnOff, .select = kWdrSelect,
          .at = TARN_SETTING(WideDynamicRange), .report = ReportAs::Choice},
         {.setting = "NightMode", .caption = {kNightModeCaption, 226}, .kind = PageControl::List, .control = kNightMode,
          .choices = {{0, 228}, {1, 227}, {2, 229}}, .select = kNightModeSelect,
@@ -38,67 +47,44 @@ CTarnCamera4Dlg::CTarnCamera4Dlg(CWnd* parent, const std::string& name, int reso
          .at = TARN_SETTING(NightModeThreshold), .valueOfPosition = ThresholdOfPosition,
          .positionOfValue = PositionOfThreshold},
         {.setting = "NightModeColor", .caption = {kColorCaption, 231}, .kind = PageControl::Pair, .control = kColorOn,
-         .control2 = kColorOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kColorSelect,
+         .control2 = kColorOff, .choices = kTarnOnOff, .select = kColorSelect,
          .at = TARN_SETTING(NightModeColor), .report = ReportAs::Choice},
         {.setting = "Stabilization", .caption = {kStabilizationCaption, 232}, .kind = PageControl::Pair,
-         .control = kStabilizationOn, .control2 = kStabilizationOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
-         .select = kStabilizationSelect, .at = TARN_SETTING(Stabilization), .report = ReportAs::Nothing},
+         .control = kStabilizationOn, .control2 = kStabilizationOff, .choices = kTarnOnOff,
+         .select = kStabilizationSelect, .at = TARN_SETTING(Stabilization), .report = ReportAs::Nothing,
+         .shownWhen = {.test = stabilisation}},
         // Noise reduction has no configuration entry: its Select boxes follow their flags alone.
         {.caption = {kNoiseModeCaption, 2689}, .kind = PageControl::Pair, .control = kNoiseModeOn,
-         .control2 = kNoiseModeOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
-         .select = kNoiseModeSelect, .at = TARN_SETTING(NoiseReductionMode), .report = ReportAs::Nothing},
+         .control2 = kNoiseModeOff, .choices = kTarnOnOff,
+         .select = kNoiseModeSelect, .at = TARN_SETTING(NoiseReductionMode), .report = ReportAs::Nothing,
+         .enabledWhen = {.test = noiseMode}},
         {.caption = {kNoiseLevelCaption, 2690}, .kind = PageControl::Slider, .control = kNoiseLevel,
          .range = {0, kNoiseLevels - 1}, .select = kNoiseLevelSelect, .at = TARN_SETTING(NoiseReductionLevel),
-         .report = ReportAs::Nothing, .valueOfPosition = levelOfPosition, .positionOfValue = positionOfLevel},
+         .report = ReportAs::Nothing, .valueOfPosition = levelOfPosition, .positionOfValue = positionOfLevel,
+         .enabledWhen = {.test = noiseLevel}},
     };
+    static const PageDescriptor kPage = {.title = 150, .closesColumns = true, .head = ReportHead::TitleOnly,
+                                         .tail = ReportTail::DetailClosed};
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 void CTarnCamera4Dlg::BindOtherControls()
 {
-    auto valueList = [this](UINT id, int first, int step, int count) {
-        if (CSliderEditWrapper* w = Slider(id); w && w->Ctrl()) {
-            std::vector<CString> texts;
-            for (int p = 0; p < count; ++p)
-                texts.push_back(CString(std::to_string(first + step * p).c_str()));
-            w->Ctrl()->SetValueList(texts);
-        }
-    };
-    valueList(kThreshold, kThresholdBase, kThresholdStep, kThresholdPositions);
-    valueList(kNoiseLevel, 1, 1, kNoiseLevels);
+    NumberSlider(kThreshold, kThresholdPositions, ThresholdOfPosition);
+    NumberSlider(kNoiseLevel, kNoiseLevels, levelOfPosition);
 }
 
-bool CTarnCamera4Dlg::noiseReductionModel() const
+bool CTarnCamera4Dlg::NoiseReductionModel() const
 {
     CDeviceSession* s = Session();
     return s && (s->IsHolmZ41(Online()) || s->IsHolmZ17(Online()) || s->IsFennModel());
 }
 
-bool CTarnCamera4Dlg::RowApplies(const PageRow& row) const
+void CTarnCamera4Dlg::AfterChange(const PageRow& row, int)
 {
-    // The Holm Z41 of type 27 has no stabilisation.
-    if (is(row, "Stabilization"))
-        return !(Session() && Session()->IsHolmZ41Type27());
-    return true;
-}
-
-void CTarnCamera4Dlg::ArrangeGroups()
-{
-    // Noise reduction by model family alone when the page opens; a click on its mode then enables
-    // or disables the level.
-    const bool noise = noiseReductionModel();
-    for (const PageRow& row : Rows())
-        if (isNoiseRow(row))
-            EnableByRule(row, noise);
-}
-
-void CTarnCamera4Dlg::AfterChange(const PageRow& row, int value)
-{
-    if (row.caption.control != kNoiseModeCaption)
-        return;
-    for (const PageRow& r : Rows())
-        if (r.caption.control == kNoiseLevelCaption)
-            EnableByRule(r, noiseReductionModel() && value != 0);
+    if (row.control == kNoiseModeOn)
+        m_bNoiseModeClicked = true;
 }
 
 REGISTER_PAGE_CLASS(CTarnCamera4Dlg);

@@ -4,10 +4,10 @@
 // models, and its level only while the mode is on.
 #pragma once
 
-#include "pages/tarn/TarnGroupPage.h"
+#include "pages/tarn/TarnPolicy.h"
 #include "resources/ResourceIds.h"
 
-class CTarnCamera4Dlg : public CTarnGroupPage
+class CTarnCamera4Dlg : public CTarnPage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_PAGES_399;
@@ -26,13 +26,19 @@ public:
     static int ThresholdOfPosition(const CSettingsPage&, int position);
     static int PositionOfThreshold(const CSettingsPage&, int value);
 
+    bool NoiseReductionModel() const;
+    // Whether the noise-reduction mode was clicked since the page opened.
+    bool NoiseModeClicked() const { return m_bNoiseModeClicked; }
+
 protected:
-    UINT ReportTitle() const override { return 150; }
+    BOOL OnInitDialog() override
+    {
+        m_bNoiseModeClicked = false;
+        return CTarnPage::OnInitDialog();
+    }
     void BindOtherControls() override;
-    bool RowApplies(const PageRow& row) const override;
-    void ArrangeGroups() override;
     void AfterChange(const PageRow& row, int value) override;
 
 private:
-    bool noiseReductionModel() const;
+    bool m_bNoiseModeClicked = false;
 };

@@ -25,15 +25,6 @@ public:
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
 protected:
-    UINT ReportTitle() const override { return 2005; }
-    UINT ReportGroup() const override { return 2004; }
-    bool ReportClosesColumns() const override { return true; }
-    void WriteReportHead(ReportContext& context) override;
-    void WriteReportLines(ReportContext& context) override;
-    // The language line of an extra language is written here, by its name.
-    bool ReportLineApplies(const PageRow& row) override;
-
 private:
     mutable std::vector<PageChoice> m_languages;
-    ReportContext* m_pReport = nullptr;
 };

@@ -7,18 +7,20 @@
 //
 // A tour entry is a scene number 1 to 99; an entry outside them (from a file or a dome) names no
 // scene the block holds: it is neither listed nor reported, and keeps its place in the order.
-// While the worker transfers, every button, both lists and the Select box are disabled; the end of
-// a download is seen by its own timer (200 the tour, 300 the available scenes).
+// A record-list page without tables (pages/engine/RecordListPage.h): while the worker transfers,
+// every button, both lists and the Select box are disabled; the end of a download is seen by its
+// own timer (200 the tour, 300 the available scenes).
 #pragma once
 
-#include "pages/tarn/TarnPolicy.h"
+#include "pages/engine/RecordListPage.h"
 #include "resources/ResourceIds.h"
+#include "session/blocks/TarnSettings.h"
 #include "ui-klt/wrappers/ListWrappers.h"
 
 #include <memory>
 #include <vector>
 
-class CTarnDisplay3Dlg : public CTarnPage
+class CTarnDisplay3Dlg : public CRecordListPage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_TOUR_PAGES_304;
@@ -35,59 +37,35 @@ public:
 
     CTarnDisplay3Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    BOOL OnInitDialog() override;
-    void UpdateControlLayout() override;
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
-
-    // The custom tour is there for the model ("CustomTour" absent, or State other than 0).
-    bool TourAvailable() const { return Available("CustomTour"); }
-    void FillAvailableList();
-    void FillTourList();
-    // The tour list's entry chosen (-1 none) and the available scene chosen (0 none).
-    int SelectedEntry();
-    void SelectEntry(int listIndex);
+    // Chooses an available scene (a scene number).
     void SelectAvailable(int scene);
-
-    void AddScene();
-    void RemoveScene();
-    void MoveScene(bool up);
-    void ClearTour();
-    void StartScenesDownload();
-    void StartTourUpload();
-    void StartTourDownload();
-    void AskResetTour();
-    void ResetTour();
-
-    // The block's order: insert scene s at position d (at the end when d is the count or beyond),
-    // remove position b (the freed slot becomes 0), exchange two positions.
-    static void InsertTourEntry(TARN_SETTINGS_STRUCT& b, int d, int s);
-    static void RemoveTourEntry(TARN_SETTINGS_STRUCT& b, int position);
-    static void SwapTourEntries(TARN_SETTINGS_STRUCT& b, int a, int c);
-    // The text of a scene: its title without leading blanks, "Scene 7" for an empty one.
-    static CString SceneText(const TARN_SETTINGS_STRUCT& b, int scene);
+    // The transfer timer pending (200 or 300), 0 for none.
+    UINT_PTR PendingTransferTimer() const { return PendingTimer(); }
 
 protected:
-    UINT ReportTitle() const override { return 2011; }
     void BindOtherControls() override;
-    void OnOtherTimer(UINT_PTR timerId) override;
+    void ShowRecords(bool busy) override;
     void OnQuestionAnswer(int tag, int button) override;
-    void WriteReport(ReportContext context) override;
     void WriteReportLines(ReportContext& context) override;
-    void WriteReportTail(ReportContext& context) override;
 
 private:
     TARN_SETTINGS_STRUCT* block() const;
     int count() const;
+    void fillAvailableList();
+    void fillTourList();
+    // The tour list's entry chosen (-1 none).
+    int selectedEntry();
+    void selectEntry(int listIndex);
+    void addScene();
+    void removeScene();
+    void moveScene(bool up);
     bool transferAllowed();
     bool tourSelected(UINT textId);
-    void enableAll(bool enable);
-    void applyEntry();
-    void changed();
+    void resetTour();
 
     std::unique_ptr<CListBoxWrapper> m_tourList;
     std::unique_ptr<CListBoxWrapper> m_availableList;
     // The tour position of each item of the tour list.
     std::vector<int> m_positions;
-    bool m_bBusySeen = false;
-    UINT_PTR m_nTransferTimer = 0;
 };

@@ -4,17 +4,12 @@
 #include "pages/ShutterTimes.h"
 #include "session/ConfigImage.h"
 
-#include <string>
-
-namespace {
-bool is(const PageRow& row, const char* setting) { return row.setting && std::string(row.setting) == setting; }
-} // namespace
-
 CTarnFixedCamera2Dlg::CTarnFixedCamera2Dlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnGroupPage(parent, name, resourceId)
+    : CTarnPage(parent, name, resourceId)
 {
     // The shutter mode's list is the camera's "Shutter" setting: its entry is the one its step
-    // looks up, so the row is enabled exactly when the step writes.
+    // looks up, so the row is enabled exactly when the step writes. The mode decides which of the
+    // fixed shutter and the sensitivity up can be used and is reported.
     static const PageRow kRows[] = {
         {.setting = "ALCLevel", .caption = {kAlcCaption, 2136}, .kind = PageControl::Slider, .control = kAlc,
          .range = {-15, 15}, .select = kAlcSelect, .at = TARN_CAMERA(ALCLevel, ALCLevel)},
@@ -23,56 +18,28 @@ CTarnFixedCamera2Dlg::CTarnFixedCamera2Dlg(CWnd* parent, const std::string& name
          .at = TARN_CAMERA(Shutter, ShutterMode), .report = ReportAs::Choice},
         // The nine times of the video standard (ChoicesOf).
         {.setting = "FixedShutter", .caption = {kFixedCaption, 2148}, .kind = PageControl::List, .control = kFixed,
-         .select = kFixedSelect, .at = TARN_CAMERA_FLAG(FixedShutter, Shutter, Shutter), .report = ReportAs::Choice},
+         .select = kFixedSelect, .at = TARN_CAMERA_FLAG(FixedShutter, Shutter, Shutter), .report = ReportAs::Choice,
+         .enabledWhen = {"Shutter", {kModeFixed}}, .reportedWhen = {"Shutter", {kModeFixed}}},
         {.setting = "SensitivityUp", .caption = {kSensCaption, 2149}, .kind = PageControl::List, .control = kSens,
          .choices = {{1, 2150}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"}, {7, 0, "7x"},
                      {8, 0, "8x"}, {9, 0, "9x"}, {10, 0, "10x"}},
-         .select = kSensSelect, .at = TARN_CAMERA(SensitivityUp, SensitivityUp), .report = ReportAs::Choice},
+         .select = kSensSelect, .at = TARN_CAMERA(SensitivityUp, SensitivityUp), .report = ReportAs::Choice,
+         .enabledWhen = {"Shutter", {kModeAes}}, .reportedWhen = {"Shutter", {kModeAes}}},
         {.setting = "BackLightComp", .caption = {kBacklightCaption, 233}, .kind = PageControl::Pair,
-         .control = kBacklightOn, .control2 = kBacklightOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
+         .control = kBacklightOn, .control2 = kBacklightOff, .choices = kTarnOnOff,
          .select = kBacklightSelect, .at = TARN_SETTING(BackLightComp),
          .report = ReportAs::Choice},
     };
+    static const PageDescriptor kPage = {.title = 122, .closesColumns = true, .head = ReportHead::TitleOnly,
+                                         .tail = ReportTail::DetailClosed};
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 const std::vector<PageChoice>& CTarnFixedCamera2Dlg::ChoicesOf(const PageRow& row) const
 {
     // The video row is 0 for 60 Hz, as the shutter lists' video type 0 (NTSC).
-    return is(row, "FixedShutter") ? shuttertimes::Choices(VideoRow()) : row.choices;
-}
-
-void CTarnFixedCamera2Dlg::updateShutterControls(int mode)
-{
-    // The mode decides which list can be used; a setting the model switches off stays off.
-    for (const PageRow& row : Rows()) {
-        if (is(row, "FixedShutter"))
-            EnableByRule(row, mode == kModeFixed);
-        else if (is(row, "SensitivityUp"))
-            EnableByRule(row, mode == kModeAes);
-    }
-}
-
-void CTarnFixedCamera2Dlg::ArrangeGroups()
-{
-    if (SettingsArea())
-        updateShutterControls(SettingsArea()->Tarn.ShutterMode);
-}
-
-void CTarnFixedCamera2Dlg::AfterChange(const PageRow& row, int value)
-{
-    if (is(row, "Shutter"))
-        updateShutterControls(value);
-}
-
-bool CTarnFixedCamera2Dlg::ReportLineApplies(const PageRow& row)
-{
-    const int mode = SettingsArea() ? SettingsArea()->Tarn.ShutterMode : 0;
-    if (is(row, "FixedShutter"))
-        return mode == kModeFixed;
-    if (is(row, "SensitivityUp"))
-        return mode == kModeAes;
-    return true;
+    return row.control == kFixed ? shuttertimes::Choices(VideoRow()) : row.choices;
 }
 
 REGISTER_PAGE_CLASS(CTarnFixedCamera2Dlg);

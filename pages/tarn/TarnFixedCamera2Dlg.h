@@ -4,12 +4,12 @@
 // the fixed shutter (Fixed) and the sensitivity up (AES) can be used, FL neither.
 #pragma once
 
-#include "pages/tarn/TarnGroupPage.h"
+#include "pages/tarn/TarnPolicy.h"
 #include "resources/ResourceIds.h"
 
 #include <vector>
 
-class CTarnFixedCamera2Dlg : public CTarnGroupPage
+class CTarnFixedCamera2Dlg : public CTarnPage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_PAGES_393;
@@ -24,13 +24,4 @@ public:
     CTarnFixedCamera2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-
-protected:
-    UINT ReportTitle() const override { return 122; }
-    void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
-    bool ReportLineApplies(const PageRow& row) override;
-
-private:
-    void updateShutterControls(int mode);
 };

@@ -3,7 +3,7 @@
 #include "pages/PageFactory.h"
 
 CTarnFixedCamera3Dlg::CTarnFixedCamera3Dlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnGroupPage(parent, name, resourceId)
+    : CTarnPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
         {.setting = "Lunex", .caption = {kLunexCaption, 2156}, .kind = PageControl::List, .control = kLunex,
@@ -17,14 +17,17 @@ CTarnFixedCamera3Dlg::CTarnFixedCamera3Dlg(CWnd* parent, const std::string& name
          .control = kThreshold, .range = {-15, 15}, .select = kThresholdSelect,
          .at = TARN_CAMERA_FLAG(NightModeThreshold, CameraNightModeThreshold, CameraNightModeThreshold)},
         {.setting = "DynamicNoiseReduction", .caption = {kDnrCaption, 2190}, .kind = PageControl::Pair,
-         .control = kDnrAuto, .control2 = kDnrOff, .choices = {{1, 2191}, {0, 2192}}, 
+         .control = kDnrAuto, .control2 = kDnrOff, .choices = {{1, 2191}, {0, 2192}},
          .select = kDnrSelect, .at = TARN_CAMERA(DynamicNoiseReduction, DynamicNoiseReduction),
          .report = ReportAs::Choice},
         {.setting = "DynamicRange", .caption = {kRangeCaption, 2193}, .kind = PageControl::List, .control = kRange,
          .choices = {{0, 2194}, {1, 2195}, {2, 2196}, {3, 2197}}, .select = kRangeSelect,
          .at = TARN_CAMERA(DynamicRange, DynamicRange), .report = ReportAs::Choice},
     };
+    static const PageDescriptor kPage = {.title = 150, .closesColumns = true, .head = ReportHead::TitleOnly,
+                                         .tail = ReportTail::DetailClosed};
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
 REGISTER_PAGE_CLASS(CTarnFixedCamera3Dlg);

@@ -2,10 +2,10 @@
 // threshold, dynamic noise reduction and dynamic range.
 #pragma once
 
-#include "pages/tarn/TarnGroupPage.h"
+#include "pages/tarn/TarnPolicy.h"
 #include "resources/ResourceIds.h"
 
-class CTarnFixedCamera3Dlg : public CTarnGroupPage
+class CTarnFixedCamera3Dlg : public CTarnPage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_PAGES_394;
@@ -17,7 +17,4 @@ public:
         kRangeCaption = 2161, kRange = 2162, kRangeSelect = 2163,
     };
     CTarnFixedCamera3Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    UINT ReportTitle() const override { return 150; }
 };

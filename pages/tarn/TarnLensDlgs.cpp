@@ -29,7 +29,7 @@ const std::vector<PageChoice> kPolarities = {{0, 269}, {1, 270}};
 
 const PageRow kLens2Rows[] = {
     {.setting = "DigitalZoom", .caption = {L2::kDigitalZoomCaption, 265}, .kind = PageControl::Pair,
-     .control = L2::kDigitalZoomOn, .control2 = L2::kDigitalZoomOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
+     .control = L2::kDigitalZoomOn, .control2 = L2::kDigitalZoomOff, .choices = kTarnOnOff,
      .select = L2::kDigitalZoomSelect, .at = TARN_SETTING(DigitalZoom), .report = ReportAs::Choice},
     {.setting = "ZoomPolarity", .caption = {L2::kZoomPolarityCaption, 266}, .kind = PageControl::List,
      .control = L2::kZoomPolarity, .choices = kPolarities, .select = L2::kZoomPolaritySelect,
@@ -46,40 +46,20 @@ const PageRow kLens2Rows[] = {
 CTarnLens1Dlg::CTarnLens1Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CTarnPage(parent, name, resourceId)
 {
-    SetRows(kLens1Rows);
-}
-
-void CTarnLens1Dlg::WriteReportHead(ReportContext& context)
-{
     // The "Lens" group heading stands on a line of its own.
-    Print(context, "$K(2)");
-    Print(context, "%s", context.groupTabStops.c_str());
-    if (context.withGroupHeadings)
-        Print(context, "$n%s%r%s", context.groupHeadingStart.c_str(), int(ReportGroup()), context.groupHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
+    static const PageDescriptor kPage = {.title = 124, .group = 123, .closesColumns = true,
+                                         .head = ReportHead::GroupLine};
+    SetRows(kLens1Rows);
+    SetDescriptor(kPage);
 }
 
 CTarnLens2Dlg::CTarnLens2Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CTarnPage(parent, name, resourceId)
 {
-    SetRows(kLens2Rows);
-}
-
-void CTarnLens2Dlg::WriteReportHead(ReportContext& context)
-{
     // No group heading: the first lens page writes it.
-    Print(context, "$K(2)");
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
-}
-
-void CTarnLens2Dlg::WriteReportTail(ReportContext& context)
-{
-    Print(context, "$k");
-    Print(context, "%s", context.settingTabStops.c_str());
+    static const PageDescriptor kPage = {.title = 125, .head = ReportHead::TitleOnly, .tail = ReportTail::DetailClosed};
+    SetRows(kLens2Rows);
+    SetDescriptor(kPage);
 }
 
 REGISTER_PAGE_CLASS(CTarnLens1Dlg);

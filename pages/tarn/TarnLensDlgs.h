@@ -21,12 +21,6 @@ public:
     };
 
     CTarnLens1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    UINT ReportTitle() const override { return 124; }
-    UINT ReportGroup() const override { return 123; }
-    bool ReportClosesColumns() const override { return true; }
-    void WriteReportHead(ReportContext& context) override;
 };
 
 class CTarnLens2Dlg : public CTarnPage
@@ -41,9 +35,4 @@ public:
     };
 
     CTarnLens2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    UINT ReportTitle() const override { return 125; }
-    void WriteReportHead(ReportContext& context) override;
-    void WriteReportTail(ReportContext& context) override;
 };

@@ -9,14 +9,16 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 namespace {
 constexpr int kYes = 6;
 constexpr int kWarningIcon = 1;
 constexpr int kLumoType = 13;
 constexpr UINT kUploadText = 882;
-bool is(const PageRow& row, const char* setting) { return row.setting && std::string(row.setting) == setting; }
+
+// The Lumo takes no password; elsewhere its entry decides.
+bool password(const CSettingsPage& page) { return page.DeviceType() != kLumoType; }
+bool holmZ17(const CSettingsPage& page) { return page.Session() && page.Session()->IsHolmZ17(page.Online()); }
 } // namespace
 
 CTarnMiscDlg::CTarnMiscDlg(CWnd* parent, const std::string& name, int resourceId)
@@ -26,22 +28,27 @@ CTarnMiscDlg::CTarnMiscDlg(CWnd* parent, const std::string& name, int resourceId
     // password and the thermal address are not reported.
     static const PageRow kRows[] = {
         {.setting = "Password", .caption = {kPasswordCaption, 331}, .select = kPasswordSelect,
-         .at = TARN_SETTING(Password), .report = ReportAs::Nothing, .extras = {kPassword}},
+         .at = TARN_SETTING(Password), .report = ReportAs::Nothing, .extras = {kPassword},
+         .enabledWhen = {.test = password}},
         {.setting = "Address", .caption = {kAddressCaption, 332}, .select = kAddressSelect,
          .at = TARN_SETTING(Address), .extras = {kAddress}},
         {.setting = "BaudRate", .caption = {kBaudCaption, 333}, .kind = PageControl::List, .control = kBaud,
          .choices = {{0, 0, "9600"}, {1, 0, "19200"}, {2, 0, "38400"}, {3, 0, "57600"}, {4, 0, "2400"}, {5, 0, "4800"}},
          .select = kBaudSelect, .at = TARN_SETTING(BaudRate), .report = ReportAs::Choice},
         {.setting = "AutoBaud", .caption = {kAutoBaudCaption, 2003}, .kind = PageControl::Pair, .control = kAutoBaudOn,
-         .control2 = kAutoBaudOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
+         .control2 = kAutoBaudOff, .choices = kTarnOnOff,
          .select = kAutoBaudSelect, .at = TARN_SETTING(AutoBaud), .report = ReportAs::Choice},
         {.setting = "Thermal Address", .caption = {kThermalCaption, 2675}, .select = kThermalSelect,
-         .at = TARN_SETTING(ThermalAddress), .report = ReportAs::Nothing, .extras = {kThermal}},
+         .at = TARN_SETTING(ThermalAddress), .report = ReportAs::Nothing, .extras = {kThermal},
+         .shownWhen = {.test = ::holmZ17}},
     };
+    // A top-level page: its title is the group heading.
+    static const PageDescriptor kPage = {.title = 129, .closesColumns = true, .head = ReportHead::GroupOnly};
     SetRows(kRows);
+    SetDescriptor(kPage);
 }
 
-bool CTarnMiscDlg::holmZ17() const { return Session() && Session()->IsHolmZ17(Online()); }
+bool CTarnMiscDlg::holmZ17() const { return ::holmZ17(*this); }
 
 bool CTarnMiscDlg::serialLine() const
 {
@@ -86,21 +93,16 @@ void CTarnMiscDlg::ArrangeGroups()
     showNumber(kPassword, RowOfSetting("Password"));
     showNumber(kAddress, RowOfSetting("Address"));
     showNumber(kThermal, RowOfSetting("Thermal Address"));
-    if (const PageRow* baud = RowOfSetting("BaudRate"))
+    if (const PageRow* baud = RowOf(kBaud)) {
         if (const std::int32_t* field = FieldOf(*baud))
             m_nConfirmedBaud = *field;
-
-    // The Lumo takes no password; elsewhere its entry decides.
-    if (const PageRow* password = RowOfSetting("Password"))
-        EnableByRule(*password, DeviceType() != kLumoType);
-
-    const bool z17 = holmZ17();
-    ShowControl(kAddressUpload, z17 && Online());
-    ShowControl(kThermalUpload, z17 && Online());
-    if (const PageRow* thermal = RowOfSetting("Thermal Address")) {
-        ShowRow(*thermal, z17);
-        ShowControl(thermal->select, z17 && !Online());
+        // While the question is open the list shows the rate it asks about.
+        if (CComboWrapper* list = List(kBaud); list && list->Ctrl() && m_nPendingBaud >= 0)
+            list->Ctrl()->SelectByItemData(ChoicePosition(*baud, m_nPendingBaud));
     }
+    // The upload buttons of the Holm Z17 (online only) stand beside their rows.
+    ShowControl(kAddressUpload, holmZ17() && Online());
+    ShowControl(kThermalUpload, holmZ17() && Online());
 }
 
 void CTarnMiscDlg::changeNumber(UINT editId, const char* setting, bool writeNow)
@@ -151,7 +153,7 @@ bool CTarnMiscDlg::OnOtherControl(UINT controlId, LPARAM, bool&)
 
 bool CTarnMiscDlg::UploadRow(const PageRow& row, int value)
 {
-    if (!is(row, "BaudRate") || !serialLine())
+    if (row.control != kBaud || !serialLine())
         return CTarnPage::UploadRow(row, value);
     // Nothing goes out before the user agrees, and the block keeps the rate the dome uses until
     // the dome took the new one.
@@ -181,22 +183,6 @@ void CTarnMiscDlg::OnQuestionAnswer(int tag, int button)
     }
     if (m_hWnd)
         ShowValue(*row);
-}
-
-void CTarnMiscDlg::WriteReportHead(ReportContext& context)
-{
-    // A top-level page: the group heading, no title.
-    Print(context, "$K(2)");
-    Print(context, "%s", context.groupTabStops.c_str());
-    if (context.withGroupHeadings)
-        Print(context, "$n%s%r%s", context.groupHeadingStart.c_str(), int(ReportTitle()), context.groupHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-}
-
-void CTarnMiscDlg::WriteReportTail(ReportContext& context)
-{
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "$k");
 }
 
 REGISTER_PAGE_CLASS(CTarnMiscDlg);

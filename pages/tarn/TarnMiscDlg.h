@@ -33,9 +33,6 @@ public:
     bool QuestionPending() const { return m_nPendingBaud >= 0; }
 
 protected:
-    UINT ReportTitle() const override { return 129; }
-    void WriteReportHead(ReportContext& context) override;
-    void WriteReportTail(ReportContext& context) override;
     void BindOtherControls() override;
     void ArrangeGroups() override;
     bool UploadRow(const PageRow& row, int value) override;

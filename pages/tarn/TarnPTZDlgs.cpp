@@ -22,6 +22,8 @@ using P2 = CTarnPTZ2Dlg;
 
 constexpr int kLumo = 13;
 constexpr int kCantedTypes[] = {17, 27};
+// A Lumo has no custom tour.
+bool customTour(const CSettingsPage& page) { return page.DeviceType() != kLumo; }
 
 // The periods are the page's own items (ChoicesOf): their units come from the string table.
 const PageRow kPtz1Rows[] = {
@@ -33,25 +35,25 @@ const PageRow kPtz1Rows[] = {
     {.setting = "PTZFixedSpeed", .caption = {P1::kFixedSpeedCaption, 293}, .kind = PageControl::Slider,
      .control = P1::kFixedSpeed, .range = {1, 15}, .select = P1::kFixedSpeedSelect, .at = TARN_SETTING(PTZFixedSpeed)},
     {.setting = "Inactivity", .caption = {P1::kInactivityCaption, 294}, .kind = PageControl::List,
-     .control = P1::kInactivity, .choices = {{0, 295}, {1, 296}, {2, 297}}, 
+     .control = P1::kInactivity, .choices = {{0, 295}, {1, 296}, {2, 297}},
      .select = P1::kInactivitySelect, .at = TARN_SETTING(Inactivity), .report = ReportAs::Choice},
     {.setting = "InactivityPeriod", .caption = {P1::kInactivityPeriodCaption, 298}, .kind = PageControl::List,
      .control = P1::kInactivityPeriod, .select = P1::kInactivityPeriodSelect, .at = TARN_SETTING(InactivityPeriod),
      .report = ReportAs::Choice},
     {.setting = "Swivex", .caption = {P1::kSwivexCaption, 299}, .kind = PageControl::Pair, .control = P1::kSwivexOn,
-     .control2 = P1::kSwivexOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
+     .control2 = P1::kSwivexOff, .choices = kTarnOnOff,
      .select = P1::kSwivexSelect, .at = TARN_SETTING(Swivex), .report = ReportAs::Choice},
 };
 
 const PageRow kPtz2Rows[] = {
     {.setting = "CustomTourPeriod", .caption = {P2::kTourPeriodCaption, 2013}, .kind = PageControl::List,
      .control = P2::kTourPeriod, .select = P2::kTourPeriodSelect, .at = TARN_SETTING(CustomTourPeriod),
-     .report = ReportAs::Choice},
+     .report = ReportAs::Choice, .shownWhen = {.test = customTour}},
     {.setting = "Orientation", .caption = {P2::kOrientationCaption, 2006}, .kind = PageControl::List,
      .control = P2::kOrientation, .choices = {{0, 2007}, {1, 2008}}, .select = P2::kOrientationSelect,
      .at = TARN_SETTING(Orientation), .report = ReportAs::Choice},
     {.setting = "FreezeFrame", .caption = {P2::kFreezeCaption, 2366}, .kind = PageControl::Pair,
-     .control = P2::kFreezeOn, .control2 = P2::kFreezeOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
+     .control = P2::kFreezeOn, .control2 = P2::kFreezeOff, .choices = kTarnOnOff,
      .select = P2::kFreezeSelect, .at = TARN_SETTING(FreezeFrame), .report = ReportAs::Choice},
 };
 
@@ -69,7 +71,11 @@ void fillPeriods(std::vector<std::string>& texts, std::vector<PageChoice>& choic
 CTarnPTZ1Dlg::CTarnPTZ1Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CTarnPage(parent, name, resourceId)
 {
+    // The "PTZ" group heading stands on a line of its own.
+    static const PageDescriptor kPage = {.title = 127, .group = 126, .closesColumns = true,
+                                         .head = ReportHead::GroupLine};
     SetRows(kPtz1Rows);
+    SetDescriptor(kPage);
     fillPeriods(m_periodTexts, m_periods);
 }
 
@@ -80,23 +86,12 @@ const std::vector<PageChoice>& CTarnPTZ1Dlg::ChoicesOf(const PageRow& row) const
     return row.choices;
 }
 
-void CTarnPTZ1Dlg::WriteReportHead(ReportContext& context)
-{
-    // The "PTZ" group heading stands on a line of its own.
-    Print(context, "$K(2)");
-    Print(context, "%s", context.groupTabStops.c_str());
-    if (context.withGroupHeadings)
-        Print(context, "$n%s%r%s", context.groupHeadingStart.c_str(), int(ReportGroup()), context.groupHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
-}
-
 CTarnPTZ2Dlg::CTarnPTZ2Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CTarnPage(parent, name, resourceId)
 {
+    static const PageDescriptor kPage = {.title = 128, .head = ReportHead::TitleOnly, .tail = ReportTail::DetailClosed};
     SetRows(kPtz2Rows);
+    SetDescriptor(kPage);
     fillPeriods(m_periodTexts, m_periods);
 }
 
@@ -111,26 +106,6 @@ const std::vector<PageChoice>& CTarnPTZ2Dlg::ChoicesOf(const PageRow& row) const
         if (DeviceType() == type)
             m_orientations.push_back({2, 2635});
     return m_orientations;
-}
-
-void CTarnPTZ2Dlg::ArrangeGroups()
-{
-    // A Lumo has no custom tour: its row stays hidden in both views.
-    if (DeviceType() == kLumo)
-        ShowRow(kPtz2Rows[0], false);
-}
-
-void CTarnPTZ2Dlg::WriteReportHead(ReportContext& context)
-{
-    Print(context, "$K(2)");
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
-}
-
-void CTarnPTZ2Dlg::WriteReportTail(ReportContext& context)
-{
-    Print(context, "$k");
-    Print(context, "%s", context.settingTabStops.c_str());
 }
 
 REGISTER_PAGE_CLASS(CTarnPTZ1Dlg);

@@ -33,12 +33,6 @@ public:
     CTarnPTZ1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
-protected:
-    UINT ReportTitle() const override { return 127; }
-    UINT ReportGroup() const override { return 126; }
-    bool ReportClosesColumns() const override { return true; }
-    void WriteReportHead(ReportContext& context) override;
-
 private:
     std::vector<std::string> m_periodTexts;
     std::vector<PageChoice> m_periods;
@@ -56,12 +50,6 @@ public:
 
     CTarnPTZ2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-
-protected:
-    UINT ReportTitle() const override { return 128; }
-    void ArrangeGroups() override;
-    void WriteReportHead(ReportContext& context) override;
-    void WriteReportTail(ReportContext& context) override;
 
 private:
     std::vector<std::string> m_periodTexts;

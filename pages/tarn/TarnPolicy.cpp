@@ -3,8 +3,10 @@
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTComboBox.h"
+#include "ui-klt/controls/KLTSliderEdit.h"
 
 #include <cstdlib>
+#include <string>
 
 const CTarnPolicy& CTarnPolicy::Instance()
 {
@@ -113,6 +115,15 @@ bool CTarnPage::UploadRow(const PageRow& row, int value)
     return s ? Policy().Upload(*this, *s, value) : true;
 }
 
+void CTarnPage::ReadFromDevice()
+{
+    for (const PageRow& row : Rows()) {
+        const bool controls = row.kind != PageControl::None || row.select || !row.extras.empty();
+        if (controls && RowApplies(row) && RuleHolds(row.shownWhen))
+            DownloadRow(row);
+    }
+}
+
 bool CTarnPage::ReadRow(const PageRow& row)
 {
     const PageSetting* s = SettingOf(row);
@@ -147,4 +158,15 @@ void CTarnPage::ApplyEntry(const PageRow& row, const char* setting)
         const BYTE* byte = SelectByteOf(row);
         box->SetCheck(!available || (byte && *byte != 0));
     }
+}
+
+void CTarnPage::NumberSlider(UINT slider, int positions, int (*number)(const CSettingsPage& page, int position))
+{
+    CSliderEditWrapper* w = Slider(slider);
+    if (!w || !w->Ctrl())
+        return;
+    std::vector<CString> texts;
+    for (int p = 0; p < positions; ++p)
+        texts.push_back(CString(std::to_string(number(*this, p)).c_str()));
+    w->Ctrl()->SetValueList(texts);
 }

@@ -91,6 +91,9 @@ inline const TarnSetting kIndexed = [] {
     (&tarnsetting::kIndexed<&TARN_SETTINGS_STRUCT::Name, TarnFlag::Name, &CTarnTransfers::UploadTarn##Name, \
                             &CTarnTransfers::DownloadTarn##Name>)
 
+// The On/Off pair of most Tarn rows: control stands for On (1), control2 for Off (0).
+inline const std::vector<PageChoice> kTarnOnOff = {{1, kOnTextId}, {0, kOffTextId}};
+
 class CTarnPolicy : public CPagePolicy
 {
 public:
@@ -144,6 +147,9 @@ public:
 
 protected:
     bool UploadRow(const PageRow& row, int value) override;
+    // The re-read reads the shown rows with controls (a row without any only words a report line;
+    // a row hidden by model is not the model's).
+    void ReadFromDevice() override;
     // Reads a row's value from the dome into the block through its descriptor in force; false
     // when the read failed (the block keeps its value).
     bool ReadRow(const PageRow& row);
@@ -155,4 +161,6 @@ protected:
     // sets its Select box from its Select byte in force; the box shows a greyed tick when the
     // entry switches the setting off.
     void ApplyEntry(const PageRow& row, const char* setting);
+    // A slider whose box shows another number than its position: number(page, p) at position p.
+    void NumberSlider(UINT slider, int positions, int (*number)(const CSettingsPage& page, int position));
 };

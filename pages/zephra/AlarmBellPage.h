@@ -46,7 +46,6 @@ public:
 protected:
     // Whether the row's alarm is active (any non-zero state).
     virtual bool RowActive(size_t row) const = 0;
-    UINT ReportTitle() const override { return 0; }
     void BindOtherControls() override;
     void OnOtherTimer(UINT_PTR timerId) override;
 

@@ -1,11 +1,18 @@
-#include "pages/zephra/DomeAlarmInputDlg.h"
+#include "pages/zephra/DomePages.h"
 
-#include "pages-zrv/report/ReportMarkup.h"
 #include "pages/PageFactory.h"
 
 namespace {
 constexpr UINT kAlarmGroup = 113, kFirstInputName = 114;
 constexpr UINT kDisabled = 352, kNormallyOpen = 353, kNormallyClosed = 354, kPressure = 355;
+CString inputName(const CSettingsPage& page)
+{
+    const int index = page.Index();
+    return index >= 0 && index < dome::kAlarmInputs ? LoadStringById(kFirstInputName + UINT(index)) : CString();
+}
+// Only the first input opens the "Alarm" group; the columns open after it.
+const PageDescriptor kPage{.group = kAlarmGroup, .closesColumns = true, .head = ReportHead::FirstOpensGroup,
+                           .titleText = inputName};
 
 } // namespace
 
@@ -20,7 +27,7 @@ CDomeAlarmInputDlg::CDomeAlarmInputDlg(CWnd* parent, const std::string& name, in
         {.setting = "AlarmGoto", .caption = {kGotoCaption, 356}, .kind = PageControl::Slider, .control = kGoto,
          .range = {0, 99}, .select = kGotoSelect, .at = DOME_INDEXED(AlarmGoto)},
         {.setting = "AlarmTransmit", .caption = {kTransmitCaption, 357}, .kind = PageControl::Pair,
-         .control = kTransmitOn, .control2 = kTransmitOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
+         .control = kTransmitOn, .control2 = kTransmitOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
          .select = kTransmitSelect, .at = DOME_INDEXED(AlarmTransmit), .report = ReportAs::Choice},
         {.setting = "AlarmOSD", .caption = {kOsdCaption, 358}, .kind = PageControl::Pair, .control = kOsdOn,
          .control2 = kOsdOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kOsdSelect,
@@ -29,6 +36,7 @@ CDomeAlarmInputDlg::CDomeAlarmInputDlg(CWnd* parent, const std::string& name, in
          .control2 = kTrackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kTrackSelect,
          .at = DOME_INDEXED(AlarmTrack), .report = ReportAs::Choice},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
 }
 
@@ -49,21 +57,6 @@ BOOL CDomeAlarmInputDlg::OnInitDialog()
           {kInput, kGoto, kTransmitOn, kTransmitOff, kOsdOn, kOsdOff, kTrackOn, kTrackOff});
     Probe(&CDomeSteps::IsDomeTrackerSupported, {kTrackOn, kTrackOff});
     return result;
-}
-
-void CDomeAlarmInputDlg::WriteReportHead(ReportContext& context)
-{
-    // Only the first input opens the "Alarm" group; the columns open after it.
-    Print(context, "%s", context.groupTabStops.c_str());
-    if (Index() == 0 && context.withGroupHeadings)
-        Print(context, "$n%s%r%s", context.groupHeadingStart.c_str(), int(kAlarmGroup), context.groupHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "$K(2)");
-    const CString name = Index() >= 0 && Index() < dome::kAlarmInputs ? LoadStringById(kFirstInputName + UINT(Index()))
-                                                                       : CString();
-    Print(context, "$n$n%s%s%s", context.pageHeadingStart.c_str(), EscapeMarkup(name).c_str(),
-          context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
 }
 
 REGISTER_PAGE_CLASS(CDomeAlarmInputDlg);

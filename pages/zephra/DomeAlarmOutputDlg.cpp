@@ -1,9 +1,11 @@
-#include "pages/zephra/DomeAlarmOutputDlg.h"
+#include "pages/zephra/DomePages.h"
 
 #include "pages/PageFactory.h"
 
 namespace {
 constexpr UINT kFollowInput = 366, kLatched = 367, kFirstInputText = 361;
+// No group heading: the first alarm input page writes it.
+const PageDescriptor kPage{.title = 118, .head = ReportHead::TitleOnly, .tail = ReportTail::DetailClosed};
 } // namespace
 
 CDomeAlarmOutputDlg::CDomeAlarmOutputDlg(CWnd* parent, const std::string& name, int resourceId)
@@ -17,8 +19,9 @@ CDomeAlarmOutputDlg::CDomeAlarmOutputDlg(CWnd* parent, const std::string& name, 
          .select = kPeriodSelect, .at = DOME_SETTING(AlarmPeriod), .report = ReportAs::Choice},
         {.setting = "AlarmTrackerPeriod", .caption = {kTrackerPeriodCaption, 369}, .kind = PageControl::List,
          .control = kTrackerPeriod, .select = kTrackerPeriodSelect, .at = DOME_SETTING(AlarmTrackerPeriod),
-         .report = ReportAs::Choice},
+         .report = ReportAs::Choice, .enabledWhen = {.test = trackerPeriodUsable}},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
 }
 
@@ -41,17 +44,22 @@ void CDomeAlarmOutputDlg::BindOtherControls()
         AddCheckbox(kTriggers[n]).SetText(kFirstInputText + UINT(n));
 }
 
-BOOL CDomeAlarmOutputDlg::OnInitDialog()
+bool CDomeAlarmOutputDlg::trackerPeriodUsable(const CSettingsPage& page)
 {
-    const BOOL result = CDomePage::OnInitDialog();
     // The tracker period counts only while the dome talks to a tracker; the box keeps showing
     // whether the setting is selected.
-    if (const PageRow* tracker = RowOf(kTrackerPeriod); tracker && SettingsArea()) {
-        const bool communication = SettingsArea()->Dome.TrackerCommunication == 1;
-        EnableRow(*tracker, communication && State(*tracker) != 0);
-    }
-    Probe(&CDomeSteps::IsDomeAlarmInputSupported, {kTrigger1, kTrigger2, kTrigger3, kTrigger4, kPeriod, kTrackerPeriod});
-    Probe(&CDomeSteps::IsDomeTrackerSupported, {kTrackerPeriod});
+    const auto& self = static_cast<const CDomeAlarmOutputDlg&>(page);
+    return self.m_bAlarmInputsPresent && self.m_bTrackerPresent && page.SettingsArea() &&
+           page.SettingsArea()->Dome.TrackerCommunication == 1;
+}
+
+BOOL CDomeAlarmOutputDlg::OnInitDialog()
+{
+    m_bAlarmInputsPresent = m_bTrackerPresent = true;
+    const BOOL result = CDomePage::OnInitDialog();
+    m_bAlarmInputsPresent =
+        Probe(&CDomeSteps::IsDomeAlarmInputSupported, {kTrigger1, kTrigger2, kTrigger3, kTrigger4, kPeriod, kTrackerPeriod});
+    m_bTrackerPresent = Probe(&CDomeSteps::IsDomeTrackerSupported, {kTrackerPeriod});
     return result;
 }
 
@@ -90,14 +98,6 @@ bool CDomeAlarmOutputDlg::OnOtherControl(UINT controlId, LPARAM, bool&)
     return false;
 }
 
-void CDomeAlarmOutputDlg::WriteReportHead(ReportContext& context)
-{
-    // No group heading: the first alarm input page writes it.
-    Print(context, "$K(2)");
-    PrintPageHeading(context, ReportTitle());
-    Print(context, "%s", context.detailTabStops.c_str());
-}
-
 void CDomeAlarmOutputDlg::WriteReportLines(ReportContext& context)
 {
     Print(context, "%r$n", 360);
@@ -109,12 +109,6 @@ void CDomeAlarmOutputDlg::WriteReportLines(ReportContext& context)
     }
     Print(context, "%s", context.detailTabStops.c_str());
     CDomePage::WriteReportLines(context);
-}
-
-void CDomeAlarmOutputDlg::WriteReportTail(ReportContext& context)
-{
-    Print(context, "$k");
-    Print(context, "%s", context.settingTabStops.c_str());
 }
 
 REGISTER_PAGE_CLASS(CDomeAlarmOutputDlg);

@@ -1,14 +1,15 @@
-#include "pages/zephra/DomeCamera1Dlg.h"
+#include "pages/zephra/DomePages.h"
 
 #include "pages/PageFactory.h"
 
 CDomeCamera1Dlg::CDomeCamera1Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId)
 {
+    static const PageDescriptor kPage{.title = 102, .group = 101, .closesColumns = true};
     // The slider ranges are the page's own, whatever maximum the model's table gives.
     static const PageRow kRows[] = {
         {.setting = "WhiteBalance", .caption = {kWhiteBalanceCaption, 211}, .kind = PageControl::List,
-         .control = kWhiteBalance, .choices = {{0, 212}, {1, 213}, {2, 214}, {3, 215}, {4, 216}}, 
+         .control = kWhiteBalance, .choices = {{0, 212}, {1, 213}, {2, 214}, {3, 215}, {4, 216}},
          .select = kWhiteBalanceSelect, .at = DOME_SETTING(WhiteBalance), .report = ReportAs::Choice},
         {.setting = "GainControl", .caption = {kGainCaption, 217}, .kind = PageControl::Pair, .control = kGainOn,
          .control2 = kGainOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kGainSelect,
@@ -24,6 +25,7 @@ CDomeCamera1Dlg::CDomeCamera1Dlg(CWnd* parent, const std::string& name, int reso
         {.setting = "LineLockDelay", .caption = {kDelayCaption, 223}, .kind = PageControl::Slider,
          .control = kDelay, .range = {0, 359}, .select = kDelaySelect, .at = DOME_SETTING(LineLockDelay)},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
 }
 

@@ -1,4 +1,4 @@
-#include "pages/zephra/DomeCamera2Dlg.h"
+#include "pages/zephra/DomePages.h"
 
 #include "pages/PageFactory.h"
 #include "session/DeviceSession.h"
@@ -26,6 +26,10 @@ int positionOfThreshold(const CSettingsPage&, int value)
 {
     return value < kThresholdBase ? 0 : std::min((value - kThresholdBase) / kThresholdStep, kThresholdPositions - 1);
 }
+
+// No group heading: the first camera page writes it.
+const PageDescriptor kPage{.title = 103, .closesColumns = true, .head = ReportHead::TitleOnly,
+                           .tail = ReportTail::DetailClosed};
 
 } // namespace
 
@@ -55,6 +59,7 @@ CDomeCamera2Dlg::CDomeCamera2Dlg(CWnd* parent, const std::string& name, int reso
          .control = kBacklightOn, .control2 = kBacklightOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
          .select = kBacklightSelect, .at = DOME_SETTING(BackLightComp), .report = ReportAs::Choice},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
 }
 
@@ -124,21 +129,6 @@ void CDomeCamera2Dlg::AfterChange(const PageRow& row, int value)
     // Offline the coupling changes only the configuration (online UploadRow did it).
     if (!Online() && row.setting && std::string(row.setting) == "BackLightComp" && value != 0)
         coupleShutter();
-}
-
-void CDomeCamera2Dlg::WriteReportHead(ReportContext& context)
-{
-    // No group heading: the first camera page writes it.
-    Print(context, "$K(2)");
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(ReportTitle()), context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
-}
-
-void CDomeCamera2Dlg::WriteReportTail(ReportContext& context)
-{
-    Print(context, "$k");
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "$k");
 }
 
 REGISTER_PAGE_CLASS(CDomeCamera2Dlg);

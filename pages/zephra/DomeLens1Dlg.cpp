@@ -1,10 +1,12 @@
-#include "pages/zephra/DomeLens1Dlg.h"
+#include "pages/zephra/DomePages.h"
 
 #include "pages/PageFactory.h"
 
 CDomeLens1Dlg::CDomeLens1Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId)
 {
+    static const PageDescriptor kPage{.title = 105, .group = 104, .closesColumns = true,
+                                      .head = ReportHead::GroupLine};
     // The maximum zoom speed is 1 (slow), 3 (medium) or 7 (fast).
     static const PageRow kRows[] = {
         {.setting = "AutoFocus", .caption = {kFocusCaption, 251}, .kind = PageControl::List, .control = kFocus,
@@ -20,9 +22,10 @@ CDomeLens1Dlg::CDomeLens1Dlg(CWnd* parent, const std::string& name, int resource
         {.setting = "FocusSpeed", .caption = {kFocusSpeedCaption, 260}, .kind = PageControl::Slider,
          .control = kFocusSpeed, .range = {1, 8}, .select = kFocusSpeedSelect, .at = DOME_SETTING(FocusSpeed)},
         {.setting = "MaxZoomSpeed", .caption = {kZoomSpeedCaption, 261}, .kind = PageControl::List,
-         .control = kZoomSpeed, .choices = {{1, 264}, {3, 263}, {7, 262}}, 
+         .control = kZoomSpeed, .choices = {{1, 264}, {3, 263}, {7, 262}},
          .select = kZoomSpeedSelect, .at = DOME_SETTING(MaxZoomSpeed), .report = ReportAs::Choice},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
 }
 

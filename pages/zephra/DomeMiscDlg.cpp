@@ -1,4 +1,4 @@
-#include "pages/zephra/DomeMiscDlg.h"
+#include "pages/zephra/DomePages.h"
 
 #include "pages/PageFactory.h"
 
@@ -7,6 +7,8 @@
 
 namespace {
 CString hiddenPassword(CSettingsPage&, int) { return CString("****"); }
+// The page is a group of its own: the group heading is its title.
+const PageDescriptor kPage{.title = 119, .closesColumns = true, .head = ReportHead::GroupOnly};
 } // namespace
 
 CDomeMiscDlg::CDomeMiscDlg(CWnd* parent, const std::string& name, int resourceId)
@@ -24,6 +26,7 @@ CDomeMiscDlg::CDomeMiscDlg(CWnd* parent, const std::string& name, int resourceId
          .choices = {{0, 0, "9600"}, {1, 0, "19200"}, {2, 0, "38400"}, {3, 0, "57600"}}, .select = kBaudSelect,
          .at = DOME_SETTING(BaudRate), .report = ReportAs::Choice},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
 }
 
@@ -75,12 +78,6 @@ bool CDomeMiscDlg::OnOtherControl(UINT controlId, LPARAM, bool&)
     if (!StoreAndWrite(*row, value))
         showNumber(controlId);
     return true;
-}
-
-void CDomeMiscDlg::WriteReportHead(ReportContext& context)
-{
-    Print(context, "$K(2)");
-    PrintGroupHeading(context, ReportTitle());
 }
 
 REGISTER_PAGE_CLASS(CDomeMiscDlg);

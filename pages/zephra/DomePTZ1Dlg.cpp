@@ -1,10 +1,12 @@
-#include "pages/zephra/DomePTZ1Dlg.h"
+#include "pages/zephra/DomePages.h"
 
 #include "pages/PageFactory.h"
 
 CDomePTZ1Dlg::CDomePTZ1Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId)
 {
+    static const PageDescriptor kPage{.title = 108, .group = 107, .closesColumns = true,
+                                      .head = ReportHead::GroupLine};
     // The periods' choices come from ChoicesOf (units in the string table's language).
     static const PageRow kRows[] = {
         {.setting = "AutoPanSpeed", .caption = {kPanSpeedCaption, 291}, .kind = PageControl::Slider,
@@ -15,7 +17,7 @@ CDomePTZ1Dlg::CDomePTZ1Dlg(CWnd* parent, const std::string& name, int resourceId
         {.setting = "PTZFixedSpeed", .caption = {kFixedSpeedCaption, 293}, .kind = PageControl::Slider,
          .control = kFixedSpeed, .range = {1, 15}, .select = kFixedSpeedSelect, .at = DOME_SETTING(PTZFixedSpeed)},
         {.setting = "Inactivity", .caption = {kInactivityCaption, 294}, .kind = PageControl::List,
-         .control = kInactivity, .choices = {{0, 295}, {1, 296}, {2, 297}}, 
+         .control = kInactivity, .choices = {{0, 295}, {1, 296}, {2, 297}},
          .select = kInactivitySelect, .at = DOME_SETTING(Inactivity), .report = ReportAs::Choice},
         {.setting = "InactivityPeriod", .caption = {kInactivityPeriodCaption, 298}, .kind = PageControl::List,
          .control = kInactivityPeriod, .select = kInactivityPeriodSelect,
@@ -24,6 +26,7 @@ CDomePTZ1Dlg::CDomePTZ1Dlg(CWnd* parent, const std::string& name, int resourceId
          .control2 = kSwivexOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kSwivexSelect,
          .at = DOME_SETTING(Swivex), .report = ReportAs::Choice},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
 }
 

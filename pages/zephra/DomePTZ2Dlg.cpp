@@ -1,29 +1,39 @@
-#include "pages/zephra/DomePTZ2Dlg.h"
+#include "pages/zephra/DomePages.h"
 
 #include "pages/PageFactory.h"
 
-#include <algorithm>
+namespace {
+const PageDescriptor kPage{.title = 109, .head = ReportHead::TitleOnly, .tail = ReportTail::DetailClosed};
+// The tracker and the camera height are printed while the communication is not 0.
+const PageRule kCommunicationNotOff{.setting = "TrackerCommunication", .values = {0}, .negate = true};
+} // namespace
 
 CDomePTZ2Dlg::CDomePTZ2Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
         {.setting = "Tracker", .caption = {kTrackerCaption, 300}, .kind = PageControl::Pair, .control = kTrackerOn,
-         .control2 = kTrackerOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
-         .select = kTrackerSelect, .at = DOME_SETTING(Tracker), .report = ReportAs::Choice},
+         .control2 = kTrackerOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
+         .select = kTrackerSelect, .at = DOME_SETTING(Tracker), .report = ReportAs::Choice,
+         .enabledWhen = {.test = trackerUsable}, .reportedWhen = kCommunicationNotOff},
         {.setting = "TrackerCommunication", .caption = {kCommunicationCaption, 301}, .kind = PageControl::Pair,
          .control = kCommunicationOn, .control2 = kCommunicationOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
          .select = kCommunicationSelect, .at = DOME_SETTING(TrackerCommunication),
          .report = ReportAs::Choice},
         {.setting = "CameraHeight", .caption = {kHeightCaption, 302}, .kind = PageControl::Slider, .control = kHeight,
-         .range = {kLowestHeight, kHighestHeight}, .select = kHeightSelect, .at = DOME_SETTING(CameraHeight)},
+         .range = {kLowestHeight, kHighestHeight}, .select = kHeightSelect, .at = DOME_SETTING(CameraHeight),
+         .enabledWhen = {.test = trackerUsable}, .reportedWhen = kCommunicationNotOff},
     };
+    SetDescriptor(kPage);
     SetRows(kRows);
 }
 
-bool CDomePTZ2Dlg::communicationOn() const
+bool CDomePTZ2Dlg::trackerUsable(const CSettingsPage& page)
 {
-    return SettingsArea() && SettingsArea()->Dome.TrackerCommunication == 1;
+    // The model's State still holds with communication on: a setting the model lacks stays
+    // disabled (the engine's rule).
+    const auto& self = static_cast<const CDomePTZ2Dlg&>(page);
+    return self.m_bTrackerPresent && page.SettingsArea() && page.SettingsArea()->Dome.TrackerCommunication == 1;
 }
 
 void CDomePTZ2Dlg::BindOtherControls()
@@ -36,62 +46,28 @@ void CDomePTZ2Dlg::BindOtherControls()
         slider->SetRange(ValueOf(*height), kHighestHeight);
 }
 
-void CDomePTZ2Dlg::applyCommunicationRule(bool leaveTransfers)
-{
-    // Without communication the tracker and the camera height are disabled; switching it off takes
-    // them out of the transfers (showing the page changes nothing: its boxes show the flags as they
-    // are). The model's State still holds with communication on: a setting the model lacks stays
-    // disabled.
-    const bool on = communicationOn();
-    for (UINT control : {UINT(kTrackerOn), UINT(kHeight)}) {
-        const PageRow* row = RowOf(control);
-        if (!row)
-            continue;
-        BYTE* flag = SelectByteOf(*row);
-        if (!on && leaveTransfers && flag)
-            *flag = 0;
-        const bool enable = on && State(*row) != 0;
-        EnableRow(*row, enable);
-        if (CCheckboxWrapper* box = SelectBox(row->select))
-            box->SetCheck(flag && *flag != 0 && State(*row) != 0);
-    }
-}
-
 BOOL CDomePTZ2Dlg::OnInitDialog()
 {
+    m_bTrackerPresent = true;
     const BOOL result = CDomePage::OnInitDialog();
-    if (Probe(&CDomeSteps::IsDomeTrackerSupported, {kTrackerOn, kTrackerOff, kCommunicationOn, kCommunicationOff, kHeight}))
-        applyCommunicationRule(false);
+    m_bTrackerPresent =
+        Probe(&CDomeSteps::IsDomeTrackerSupported, {kTrackerOn, kTrackerOff, kCommunicationOn, kCommunicationOff, kHeight});
     return result;
 }
 
-void CDomePTZ2Dlg::AfterChange(const PageRow& row, int)
+void CDomePTZ2Dlg::AfterChange(const PageRow& row, int value)
 {
-    if (row.control != kCommunicationOn)
+    // Switching the communication off takes the tracker and the camera height out of the
+    // transfers (showing the page changes nothing: its boxes show the flags as they are).
+    if (row.control != kCommunicationOn || value == 1)
         return;
-    applyCommunicationRule(true);
-    UpdateControlLayout();
-}
-
-bool CDomePTZ2Dlg::ReportLineApplies(const PageRow& row)
-{
-    // The tracker and the camera height are printed while the communication is not 0.
-    if (row.control == kTrackerOn || row.control == kHeight)
-        return SettingsArea() && SettingsArea()->Dome.TrackerCommunication != 0;
-    return true;
-}
-
-void CDomePTZ2Dlg::WriteReportHead(ReportContext& context)
-{
-    Print(context, "$K(2)");
-    PrintPageHeading(context, ReportTitle());
-    Print(context, "%s", context.detailTabStops.c_str());
-}
-
-void CDomePTZ2Dlg::WriteReportTail(ReportContext& context)
-{
-    Print(context, "$k");
-    Print(context, "%s", context.settingTabStops.c_str());
+    for (UINT control : {UINT(kTrackerOn), UINT(kHeight)}) {
+        const PageRow* dependent = RowOf(control);
+        if (BYTE* flag = dependent ? SelectByteOf(*dependent) : nullptr)
+            *flag = 0;
+        if (CCheckboxWrapper* box = dependent ? SelectBox(dependent->select) : nullptr)
+            box->SetCheck(FALSE);
+    }
 }
 
 REGISTER_PAGE_CLASS(CDomePTZ2Dlg);

@@ -27,28 +27,6 @@ bool CDomePage::StoreAndWrite(const PageRow& row, int value)
     return true;
 }
 
-void CDomePage::PrintGroupHeading(ReportContext& context, UINT group)
-{
-    Print(context, "%s", context.groupTabStops.c_str());
-    if (context.withGroupHeadings)
-        Print(context, "$n%s%r%s", context.groupHeadingStart.c_str(), int(group), context.groupHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-}
-
-void CDomePage::PrintPageHeading(ReportContext& context, UINT title)
-{
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), int(title), context.pageHeadingEnd.c_str());
-}
-
-void CDomePage::PrintGroupPageHead(ReportContext& context, UINT group, UINT title)
-{
-    Print(context, "$K(2)");
-    PrintGroupHeading(context, group);
-    PrintPageHeading(context, title);
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
-}
-
 void CDomePage::BuildPeriods(PeriodList& list, std::initializer_list<int> seconds, std::initializer_list<int> minutes,
                              int base)
 {

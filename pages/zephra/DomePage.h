@@ -27,14 +27,6 @@ protected:
     // previous value is back in the block.
     bool StoreAndWrite(const PageRow& row, int value);
 
-    // The report head of a page that opens a group of the report (lens, PTZ and display group 1,
-    // the miscellaneous page): the group's tab stops, then with group headings "$n" and the
-    // heading, then the setting tab stops.
-    void PrintGroupHeading(ReportContext& context, UINT group);
-    void PrintPageHeading(ReportContext& context, UINT title);
-    // "$K(2)", the group, the page heading and the tab stops of the lines.
-    void PrintGroupPageHead(ReportContext& context, UINT group, UINT title);
-
     // A list of periods: the number, one blank and the unit ("5 sec", "10 min") in the string
     // table's language; first takes the seconds, the rest the minutes. The choices stand for
     // their positions, from base on.

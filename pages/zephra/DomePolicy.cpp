@@ -1,6 +1,6 @@
 #include "pages/zephra/DomePolicy.h"
 
-#include <cstdlib>
+#include <utility>
 
 const CDomePolicy& CDomePolicy::Instance()
 {
@@ -47,26 +47,28 @@ BYTE* CDomePolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) c
     return page.SelectFlags() + s.select + (s.indexed ? page.Index() : 0);
 }
 
-bool CDomePolicy::Upload(CSettingsPage& page, const PageSetting& setting, int value) const
+namespace {
+// Runs the plain or the indexed step of a setting (offline: nothing, and success).
+template <class Plain, class Indexed, class Value>
+bool runStep(CSettingsPage& page, Plain plain, Indexed indexed, Value&& value)
 {
-    const DomeSetting& s = domeSetting(setting);
     if (!page.Session())
         return true;
-    if (s.up)
-        return (CDomeSteps(page.Image()).*s.up)(value);
-    if (s.indexedUp)
-        return (CDomeSteps(page.Image()).*s.indexedUp)(page.Index(), value);
+    CDomeSteps steps(page.Image());
+    if (plain)
+        return (steps.*plain)(std::forward<Value>(value));
+    if (indexed)
+        return (steps.*indexed)(page.Index(), std::forward<Value>(value));
     return true;
+}
+} // namespace
+
+bool CDomePolicy::Upload(CSettingsPage& page, const PageSetting& setting, int value) const
+{
+    return runStep(page, domeSetting(setting).up, domeSetting(setting).indexedUp, value);
 }
 
 bool CDomePolicy::Download(CSettingsPage& page, const PageSetting& setting, int& value) const
 {
-    const DomeSetting& s = domeSetting(setting);
-    if (!page.Session())
-        return true;
-    if (s.down)
-        return (CDomeSteps(page.Image()).*s.down)(value);
-    if (s.indexedDown)
-        return (CDomeSteps(page.Image()).*s.indexedDown)(page.Index(), value);
-    return true;
+    return runStep(page, domeSetting(setting).down, domeSetting(setting).indexedDown, value);
 }

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 struct DomeSetting : PageSetting
 {
@@ -34,32 +35,28 @@ struct DomeSetting : PageSetting
 };
 
 namespace domesetting {
+// A plain setting's field is an int32 member; an indexed one's an array member.
 template <auto Field, int Select, auto Up, auto Down>
-inline const DomeSetting kPlain = [] {
+inline const DomeSetting kSetting = [] {
     DomeSetting s;
-    s.field = Field;
+    if constexpr (std::is_same_v<decltype(Field), std::int32_t DOME_SETTINGS_STRUCT::*>) {
+        s.field = Field;
+        s.up = Up;
+        s.down = Down;
+    } else {
+        s.indexed = Field;
+        s.indexedUp = Up;
+        s.indexedDown = Down;
+    }
     s.select = Select;
-    s.up = Up;
-    s.down = Down;
-    return s;
-}();
-template <auto Field, int Select, auto Up, auto Down>
-inline const DomeSetting kIndexed = [] {
-    DomeSetting s;
-    s.indexed = Field;
-    s.select = Select;
-    s.indexedUp = Up;
-    s.indexedDown = Down;
     return s;
 }();
 } // namespace domesetting
 
-#define DOME_SETTING(Name)                                                                             \
-    (&domesetting::kPlain<&DOME_SETTINGS_STRUCT::Name, dome::El##Name, &CDomeSteps::UploadDome##Name, \
-                          &CDomeSteps::DownloadDome##Name>)
-#define DOME_INDEXED(Name)                                                                               \
-    (&domesetting::kIndexed<&DOME_SETTINGS_STRUCT::Name, dome::El##Name, &CDomeSteps::UploadDome##Name, \
+#define DOME_SETTING(Name)                                                                              \
+    (&domesetting::kSetting<&DOME_SETTINGS_STRUCT::Name, dome::El##Name, &CDomeSteps::UploadDome##Name, \
                             &CDomeSteps::DownloadDome##Name>)
+#define DOME_INDEXED(Name) DOME_SETTING(Name)
 
 class CDomePolicy : public CPagePolicy
 {

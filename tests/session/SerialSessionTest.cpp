@@ -96,9 +96,9 @@ protected:
     {
         app.SetComPort(device.PortName());
         session.Connection().SetBaudRate(9600);
-        const long long hostBytes = VexolLink().BytesWritten();
+        const long long hostBytes = session.Connection().SerialLink().BytesWritten();
         session.Connection().Start(app.GetConnectionMode());
-        clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
+        clock.PaceBy(testsupport::SerialLinkSettled(device, session.Connection(), session.GetMessageQueue(), hostBytes));
         return device.WaitUntil([&] { return session.Connection().IsConnected(); });
     }
 

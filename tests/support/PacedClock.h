@@ -7,8 +7,8 @@
 // sent, its answers have been taken, and only the clock can make anything further happen.
 #pragma once
 
+#include "device-link/Connection.h"
 #include "device-link/MessageQueue.h"
-#include "device-link/VexolLink.h"
 #include "platform/Clock.h"
 #include "tests/sim/SimVexolDevice.h"
 #include "tests/support/WaitFor.h"
@@ -49,15 +49,15 @@ private:
 };
 
 // A serial link to a simulated Vexol device has settled when the device has read every byte the
-// program's link wrote since hostBytesBefore (its count before the transport started: bytes on
+// connection's link wrote since hostBytesBefore (its count before the transport started: bytes on
 // their way through the pseudo-terminal are not yet visible at the device's end), the device is
 // idle, and no request waits for the transport (unless the device did not take the last one:
 // only the link's repetition timer moves it on then).
-inline std::function<bool()> SerialLinkSettled(const sim::VexolDevice& device, const CMessageQueue* queue,
-                                               long long hostBytesBefore)
+inline std::function<bool()> SerialLinkSettled(const sim::VexolDevice& device, const CConnection& connection,
+                                               const CMessageQueue* queue, long long hostBytesBefore)
 {
-    return [&device, queue, hostBytesBefore] {
-        return device.BytesReceived() >= VexolLink().BytesWritten() - hostBytesBefore && device.Idle() &&
+    return [&device, &link = connection.SerialLink(), queue, hostBytesBefore] {
+        return device.BytesReceived() >= link.BytesWritten() - hostBytesBefore && device.Idle() &&
                (!queue || queue->IsEmpty(CMessageQueue::KindRequest) || !device.AcceptedLastFrame());
     };
 }

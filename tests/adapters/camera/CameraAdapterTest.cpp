@@ -44,7 +44,6 @@ protected:
         // Virtual time waits for the stand-in transport: every request taken and answered first.
         clock.PaceBy([this] { return queue.IsEmpty(CMessageQueue::KindRequest) && !pump->Busy(); });
         adapter.SetEventSink(&sink);
-        CCameraAdapter::ClearMotionMarks();
     }
     ~CameraAdapterTest() override
     {

@@ -343,8 +343,8 @@ TEST_F(Rs232Transport, IdleLinkSendsAKeepAliveEvery2sAndItsRepliesStayOffTheRepl
             ASSERT_TRUE(device.WaitUntil([&] { return device.AllAcknowledged(); }));
         } else {
             // Real time: the keep-alive goes out on its own; the link writes its frame.
-            const long long written = VexolLink().BytesWritten();
-            ASSERT_TRUE(testsupport::WaitFor([&] { return VexolLink().BytesWritten() > written; })) << "keep-alive " << i;
+            const long long written = connection.SerialLink().BytesWritten();
+            ASSERT_TRUE(testsupport::WaitFor([&] { return connection.SerialLink().BytesWritten() > written; })) << "keep-alive " << i;
         }
     }
     EXPECT_EQ(queue.Count(CMessageQueue::KindReply), 0);
@@ -495,7 +495,7 @@ TEST_F(Rs232Transport, HolmInterfaceGetsItsWiringBeforeTheSync)
     // A link of its own: whether an acknowledgement was ever seen is remembered per link.
     CVexolLink link;
     StopFirst stopFirst{connection};
-    auto* thread = new CZentaThreadRS232(app.Services(), &queue, &link);
+    auto* thread = new CZentaThreadRS232(app.Services(), &queue, link);
     ASSERT_TRUE(connection.Start(std::unique_ptr<CVimcoCommThread>(thread)));
     ASSERT_TRUE(WaitConnection(1));
     connection.Stop();
@@ -567,7 +567,7 @@ TEST_F(Rs232Transport, AnIdleConnectedLinkWakesOnlyWhenSomethingIsDue)
     CountingSerialDevice& line = *counting;
     CVexolLink link(std::move(counting));
     StopFirst stopFirst{connection};
-    auto* thread = new CZentaThreadRS232(app.Services(), &queue, &link);
+    auto* thread = new CZentaThreadRS232(app.Services(), &queue, link);
     ASSERT_TRUE(connection.Start(std::unique_ptr<CVimcoCommThread>(thread)));
     ASSERT_TRUE(WaitConnection(1));
 

@@ -658,7 +658,6 @@ protected:
         app.m_bShuttingDown = true;
         side.Connection().Stop();
         device.Stop();
-        CCameraSteps::ForgetPendingWrites();
         pump();
     }
     std::string Log() { return testsupport::StatusLogText(*dlg); }

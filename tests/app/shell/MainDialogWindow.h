@@ -55,9 +55,9 @@ inline void ConnectSimulatedCamera(CZentaQVApp& app, sim::VexolDevice& device, C
     app.SetConnectionMode(CZentaQVApp::kModeSerial);
     app.SetComPort(device.PortName());
     session.Connection().SetBaudRate(9600);
-    const long long hostBytes = VexolLink().BytesWritten();
+    const long long hostBytes = session.Connection().SerialLink().BytesWritten();
     session.Connection().Start(app.GetConnectionMode());
-    clock.PaceBy(SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
+    clock.PaceBy(SerialLinkSettled(device, session.Connection(), session.GetMessageQueue(), hostBytes));
     ASSERT_TRUE(device.WaitUntil([&] { return session.Connection().IsConnected(); }));
 }
 

@@ -119,10 +119,10 @@ protected:
         ASSERT_TRUE(device.Start("vantor", &error)) << error;
         app.SetComPort(device.PortName());
         session.Connection().SetBaudRate(57600);
-        const long long hostBytes = VexolLink().BytesWritten();
+        const long long hostBytes = session.Connection().SerialLink().BytesWritten();
         session.Connection().Start(app.GetConnectionMode());
         ASSERT_TRUE(device.WaitUntil([&] { return session.Connection().IsConnected(); }));
-        clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
+        clock.PaceBy(testsupport::SerialLinkSettled(device, session.Connection(), session.GetMessageQueue(), hostBytes));
     }
 
     void TearDown() override

@@ -104,13 +104,21 @@ protected:
         }
         app.SetComPort(device.PortName());
         side->Connection().SetBaudRate(9600);
-        const long long hostBytes = VexolLink().BytesWritten();
+        const long long hostBytes = side->Connection().SerialLink().BytesWritten();
         side->Connection().Start(app.GetConnectionMode());
         // Virtual time goes on only once the device has answered and no request waits for the
         // transport. The side (and its queue) may be built again: the pacing is set anew with
         // each start and dropped before the side goes.
-        clock.PaceBy(testsupport::SerialLinkSettled(device, side->Session().GetMessageQueue(), hostBytes));
-        return device.WaitUntil([&] { return side->Connection().IsConnected(); });
+        clock.PaceBy(testsupport::SerialLinkSettled(device, side->Connection(), side->Session().GetMessageQueue(), hostBytes));
+        // A camera that outlived the side before still counts that side's frames: the new link's
+        // synchronisation goes out again under its next number once 200 ms of the clock have
+        // passed without an answer, so the wait moves the time on as a waiting thread would.
+        return device.WaitUntil([&] {
+            if (side->Connection().IsConnected())
+                return true;
+            Sleep(10);
+            return false;
+        });
     }
 
     void Pump()
@@ -462,7 +470,6 @@ TEST(DeviceSideRegistry, TwoSidesShareNoRegistration)
 
     mine.RegisterFamily({2}, nullptr);
     mine.RegisterOperation(13, nullptr);
-    mine.SetLateErrorHandler(CAppAdapter::kLateErrorTarn, nullptr);
     EXPECT_EQ(first.Image().FamilyFor(2), nullptr);
     EXPECT_FALSE(mine.IsOperationAvailable(13));
     EXPECT_NE(second.Image().FamilyFor(2), nullptr);

@@ -173,10 +173,10 @@ protected:
         ASSERT_TRUE(device.Start("fixedcam", &error)) << error;
         app.SetComPort(device.PortName());
         side.Connection().SetBaudRate(9600);
-        const long long hostBytes = VexolLink().BytesWritten();
+        const long long hostBytes = side.Connection().SerialLink().BytesWritten();
         side.Connection().Start(app.GetConnectionMode());
         ASSERT_TRUE(device.WaitUntil([&] { return side.Connection().IsConnected(); }));
-        clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
+        clock.PaceBy(testsupport::SerialLinkSettled(device, side.Connection(), session.GetMessageQueue(), hostBytes));
     }
 
     void TearDown() override
@@ -185,7 +185,6 @@ protected:
         app.m_bShuttingDown = true;
         side.Connection().Stop();
         device.Stop();
-        CCameraSteps::ForgetPendingWrites();  // they name this test's image
         SetWindowMessageHooks(nullptr, nullptr);
         SetStringTableLookup(nullptr);
         Pump();

@@ -8,7 +8,6 @@
 // miss a reply); against a real one it is real time. Every wait ends on its reply.
 #include "device-link/Connection.h"
 #include "tests/support/TestServices.h"
-#include "binding/fixed/CameraSteps.h"
 #include "device-link/VimcoCommThread.h"
 #include "platform/Profile.h"
 #include "platform/Thread.h"
@@ -135,7 +134,6 @@ protected:
         app.m_bShuttingDown = true;
         side.Connection().Stop();
         device.Stop();
-        CCameraSteps::ForgetPendingWrites();
         Pump();
         SetWindowMessageHooks(nullptr, nullptr);
     }
@@ -163,10 +161,10 @@ protected:
                 device.SetLineRate(simulatedBaud);
             scope = std::make_unique<platform::ScopedClock>(clock);
         }
-        const long long hostBytes = VexolLink().BytesWritten();
+        const long long hostBytes = side.Connection().SerialLink().BytesWritten();
         side.Connection().Start(app.GetConnectionMode());
         if (!realDevice())
-            clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
+            clock.PaceBy(testsupport::SerialLinkSettled(device, side.Connection(), session.GetMessageQueue(), hostBytes));
         ASSERT_TRUE(testsupport::PumpUntil([this] { Pump(); },
                                            [&] { return side.Connection().IsConnected(); }))
             << "the device did not connect";

@@ -352,17 +352,17 @@ TEST_F(TarnDomeRig, ALateRefusalOfATarnWriteIsReportedAsItsFailure)
     ASSERT_TRUE(steps.UploadTarnWhiteBalance(3));
     TakeLines();
     // The error reply of the register arrives after the write counted as done.
-    EXPECT_TRUE(CTarnSteps::ReportLateWriteFailure(0x40, 0x191, 0x0102));
+    EXPECT_TRUE(steps.ReportLateWriteFailure(0x40, 0x191, 0x0102));
     const std::vector<CString> posted = TakeLines();
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_TRUE(EndsWith(posted[0], "White Balance upload failed.")) << posted[0].c_str();
     // Once reported, and never for a register no Tarn step wrote or one read since.
-    EXPECT_FALSE(CTarnSteps::ReportLateWriteFailure(0x40, 0x191, 0x0102));
-    EXPECT_FALSE(CTarnSteps::ReportLateWriteFailure(0x40, 0x192, 0x0102));
+    EXPECT_FALSE(steps.ReportLateWriteFailure(0x40, 0x191, 0x0102));
+    EXPECT_FALSE(steps.ReportLateWriteFailure(0x40, 0x192, 0x0102));
     ASSERT_TRUE(steps.UploadTarnWhiteBalance(4));
     int value = 0;
     ASSERT_TRUE(steps.DownloadTarnWhiteBalance(&value));
-    EXPECT_FALSE(CTarnSteps::ReportLateWriteFailure(0x40, 0x191, 0x0102));
+    EXPECT_FALSE(steps.ReportLateWriteFailure(0x40, 0x191, 0x0102));
 }
 
 } // namespace

@@ -55,9 +55,9 @@ protected:
         session.Identity(false).deviceType = 1;
         adapter = session.GetDomeAdapter();
 
-        const long long hostBytes = VexolLink().BytesWritten();
+        const long long hostBytes = side.Connection().SerialLink().BytesWritten();
         side.Connection().Start(app.GetConnectionMode());
-        clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
+        clock.PaceBy(testsupport::SerialLinkSettled(device, side.Connection(), session.GetMessageQueue(), hostBytes));
         ASSERT_TRUE(side.Connection().IsRunning());
         ASSERT_TRUE(WaitPosted([&] { return connected; })) << "the dome did not connect";
     }

@@ -84,15 +84,16 @@ TEST(PacketLog, TheDomePasswordNeverShowsInClear)
 TEST(PacketLog, TracingNumbersEveryMessageOfBothDirectionsAndSkipsFirmwareBlocksUnlessAsked)
 {
     const BYTE msg[] = {0x00, 0x10, 0x01};
-    TracePacket(0x20, msg, 3, kTraceSent); // no sink: nothing happens, no number is taken
+    CPacketLog log;
+    log.Trace(0x20, msg, 3, kTraceSent); // no sink: nothing happens, no number is taken
     RecordingSink sink;
-    SetPacketLogSink(&sink);
+    log.SetSink(&sink);
     QueueEntry entry;
     entry.group = 0x20;
     entry.bytes = const_cast<BYTE*>(msg);
     entry.length = 3;
-    TracePacket(entry, kTraceSent);
-    TracePacket(0x20, msg, 3, kTraceReceived);
+    log.Trace(entry, kTraceSent);
+    log.Trace(0x20, msg, 3, kTraceReceived);
     ASSERT_EQ(sink.lines.size(), 16u);
     const int first = std::atoi(sink.lines[0].first.Mid(7));
     CString second;
@@ -105,15 +106,15 @@ TEST(PacketLog, TracingNumbersEveryMessageOfBothDirectionsAndSkipsFirmwareBlocks
     const BYTE block[] = {0x01, 0x80, 0x02, 0xAA, 0xBB};
     const BYTE otherFirmwareRequest[] = {0x01, 0x80, 0x01};
     sink.lines.clear();
-    TracePacket(0x20, block, 5, kTraceSent);
+    log.Trace(0x20, block, 5, kTraceSent);
     EXPECT_TRUE(sink.lines.empty());
-    TracePacket(0x20, otherFirmwareRequest, 3, kTraceSent);
-    TracePacket(0x40, block, 5, kTraceSent);
+    log.Trace(0x20, otherFirmwareRequest, 3, kTraceSent);
+    log.Trace(0x40, block, 5, kTraceSent);
     EXPECT_EQ(sink.lines.size(), 16u);
     sink.blocks = true;
-    TracePacket(0x20, block, 5, kTraceSent);
+    log.Trace(0x20, block, 5, kTraceSent);
     EXPECT_EQ(sink.lines.size(), 24u);
-    SetPacketLogSink(nullptr);
+    log.SetSink(nullptr);
 }
 
 } // namespace

@@ -343,6 +343,24 @@ TEST_F(TarnRulePage, ReportOfARuleWithFourInputsAndFourOutputs)
     EXPECT_NE(secondReport.find("$UAlarm Rule 2$al$u$n"), std::string::npos) << secondReport;
 }
 
+// The dome runs a rule whose switch holds 1: a switch holding any other value (from a file) is
+// off, on the page and in the report, and showing it changes nothing.
+TEST_F(TarnRulePage, ASwitchHeldAsAnotherValueIsOffOnThePageAndInTheReport)
+{
+    ClearRules();
+    GoOffline();
+    for (int held : {2, -1, 7919}) {
+        SCOPED_TRACE(held);
+        Offline().AlarmRuleEnabled[0] = held;
+        Page page(&host, "AlarmRule 1");
+        ASSERT_TRUE(Show(page, Page::kTemplate, host));
+        EXPECT_EQ(pagetests::Checked(page, Page::kYes), 0);
+        EXPECT_EQ(pagetests::Checked(page, Page::kNo), 1);
+        EXPECT_NE(Report(page).find("$r(2126)$t$r(788)$n"), std::string::npos) << Report(page);
+        EXPECT_EQ(Offline().AlarmRuleEnabled[0], held);
+    }
+}
+
 TEST_F(TarnRulePage, AHolmZ17ListsTheInputsAndOutputsItReports)
 {
     ClearRules();

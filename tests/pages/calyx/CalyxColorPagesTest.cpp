@@ -2,8 +2,7 @@
 // by white balance, their ranges and availability, the Select boxes, the monochrome lock online
 // that follows the camera, the report markup of the view reported; offline and against the
 // simulated Calyx over RS-232.
-#include "pages/calyx/CalyxColorDlg.h"
-#include "pages/calyx/CalyxPlexaColorDlg.h"
+#include "pages/calyx/CalyxColorPage.h"
 #include "tests/pages/calyx/CalyxRigs.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"

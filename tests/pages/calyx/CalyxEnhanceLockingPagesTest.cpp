@@ -1,10 +1,8 @@
 // The Calyx enhance and locking pages (ordinary and Plexa set): the pairs' one wording for page
 // and report, the vertical phase by 2 degrees and only while the camera locks to the line, the
 // sources each set offers, the report markup; offline and against the simulated Calyx over RS-232.
-#include "pages/calyx/CalyxEnhanceDlg.h"
-#include "pages/calyx/CalyxLockingDlg.h"
-#include "pages/calyx/CalyxPlexaEnhanceDlg.h"
-#include "pages/calyx/CalyxPlexaLockingDlg.h"
+#include "pages/calyx/CalyxPages.h"
+#include "pages/calyx/CalyxLockingPage.h"
 #include "tests/pages/calyx/CalyxRigs.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"

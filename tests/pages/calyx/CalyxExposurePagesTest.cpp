@@ -2,8 +2,7 @@
 // page, offline against the configuration image and online through the RS-232 transport against
 // the simulated Calyx; their rules, lists and report markup.
 #include "pages/calyx/CalyxAGCDlg.h"
-#include "pages/calyx/CalyxALCDlg.h"
-#include "pages/calyx/CalyxPlexaALCDlg.h"
+#include "pages/calyx/CalyxPages.h"
 #include "tests/pages/calyx/CalyxRigs.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"

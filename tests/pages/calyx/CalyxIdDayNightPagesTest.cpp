@@ -2,8 +2,7 @@
 // blank-padded characters of the device code page, its "$" doubled in the report; the day/night
 // controls and report lines by mode, a setting the model lacks kept disabled, the section by the
 // identity of the view reported; offline and against the simulated Calyx over RS-232.
-#include "pages/calyx/CalyxCameraIDDlg.h"
-#include "pages/calyx/CalyxDayNightDlg.h"
+#include "pages/calyx/CalyxPages.h"
 #include "tests/pages/calyx/CalyxRigs.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"

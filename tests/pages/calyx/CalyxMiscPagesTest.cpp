@@ -3,8 +3,7 @@
 // the camera buttons gated by the key their steps use, the restore with its question offline and
 // online, the restore-only layout, the report markup; offline and against the simulated Calyx
 // over RS-232.
-#include "pages/calyx/CalyxMiscDlg.h"
-#include "pages/calyx/CalyxPlexaMiscDlg.h"
+#include "pages/calyx/CalyxMiscPage.h"
 #include "session/MainDialogLink.h"
 #include "tests/pages/calyx/CalyxRigs.h"
 #include "tests/pages/fixed/PageControls.h"

@@ -3,8 +3,7 @@
 // the model's entries; the report markup. Online against the simulated Calyx over RS-232: the menu
 // openings and key strokes of the shared pad, the menu closed on leaving and before writes, the
 // level poll's period and its rest while the worker transfers.
-#include "pages/calyx/CalyxBLCDlg.h"
-#include "pages/calyx/CalyxVMDDlg.h"
+#include "pages/calyx/CalyxPadPage.h"
 #include "tests/pages/calyx/CalyxRigs.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"

@@ -134,10 +134,10 @@ protected:
         ASSERT_TRUE(device.Start("vantor", &error)) << error;
         app.SetComPort(device.PortName());
         side.Connection().SetBaudRate(57600);
-        const long long hostBytes = VexolLink().BytesWritten();
+        const long long hostBytes = side.Connection().SerialLink().BytesWritten();
         side.Connection().Start(app.GetConnectionMode());
         ASSERT_TRUE(device.WaitUntil([&] { return side.Connection().IsConnected(); }));
-        clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
+        clock.PaceBy(testsupport::SerialLinkSettled(device, side.Connection(), session.GetMessageQueue(), hostBytes));
         host.session = &session;
     }
 

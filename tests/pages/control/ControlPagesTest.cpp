@@ -268,7 +268,7 @@ TEST_F(ControlPages, TheKeypadTakesFourDigitsAndEnterSendsTheCheckedCommand)
     session.SetOnlineDeviceType(8);
     CAuxDlg* aux = OpenAuxDialog(&session, &hostDlg);
     ASSERT_NE(aux, nullptr);
-    EXPECT_TRUE(AuxDialogOpen);
+    EXPECT_TRUE(AuxDialogOpen(&session));
     EXPECT_EQ(OpenAuxDialog(&session, &hostDlg), nullptr) << "only one keypad at a time";
 
     // A fixed camera: "AUX On" preselected, the shot kinds disabled.
@@ -305,7 +305,7 @@ TEST_F(ControlPages, TheKeypadTakesFourDigitsAndEnterSendsTheCheckedCommand)
     // The close box ends the keypad, so a new one can be opened.
     ::SendMessage(aux->m_hWnd, WM_CLOSE, 0, 0);
     wintest::Pump();
-    EXPECT_FALSE(AuxDialogOpen);
+    EXPECT_FALSE(AuxDialogOpen(&session));
     CAuxDlg* again = OpenAuxDialog(&session, &hostDlg);
     ASSERT_NE(again, nullptr);
     MSG escape{};
@@ -314,7 +314,7 @@ TEST_F(ControlPages, TheKeypadTakesFourDigitsAndEnterSendsTheCheckedCommand)
     escape.wParam = VK_ESCAPE;
     EXPECT_TRUE(again->PreTranslateMessage(&escape));
     wintest::Pump();
-    EXPECT_FALSE(AuxDialogOpen);
+    EXPECT_FALSE(AuxDialogOpen(&session));
 }
 
 TEST_F(ControlPages, AShotNumberAboveElevenBitsIsRefused)

@@ -332,7 +332,7 @@ TEST_F(PTZPanels, TheSelfTestPressesAndReleasesOneLensButtonASecondEach)
     EXPECT_EQ(closed[1].payload, (Bytes{0, 0}));
     EXPECT_EQ(closed[0].reg, closed[1].reg);
     panel.reset();
-    Open<CDomePTZDlg>(IDD_PTZ_PANELS_271);  // the release phase of the old cycle comes first
+    Open<CDomePTZDlg>(IDD_PTZ_PANELS_271);  // a new panel starts a cycle of its own
     panel->OnTimer(CPTZPanel::kSelfTestTimer);
 }
 
@@ -370,15 +370,15 @@ TEST_F(PTZPanels, AuxOpensOneKeypadOrTheServiceMenu)
 {
     Open<CTarnPTZDlg>(IDD_PTZ_PANELS_322);
     panel->OnAuxClicked(1553);
-    EXPECT_TRUE(AuxDialogOpen);
+    EXPECT_TRUE(AuxDialogOpen(&session));
     panel->OnAuxClicked(1553);  // one keypad at a time: nothing happens
-    EXPECT_TRUE(AuxDialogOpen);
+    EXPECT_TRUE(AuxDialogOpen(&session));
     // Close the keypad: the next click opens a new one.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->windowTitle() == "AUX Commands")
             w->close();
-    wintest::PumpUntil([] { return !AuxDialogOpen; });
-    EXPECT_FALSE(AuxDialogOpen);
+    wintest::PumpUntil([&] { return !AuxDialogOpen(&session); });
+    EXPECT_FALSE(AuxDialogOpen(&session));
 }
 
 // ---- The service-menu dialog -------------------------------------------------------------------

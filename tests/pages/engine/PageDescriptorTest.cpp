@@ -350,4 +350,34 @@ TEST_F(PageAsData, ARowIsReportedUnderItsRuleAndARuleOfAnUnknownSettingNeverHold
     }
 }
 
+// ---- The session as a page sees it ---------------------------------------------------------------
+
+TEST_F(PageAsData, APageSeesItsViewAndTheModelsCapabilities)
+{
+    struct Case
+    {
+        int type;
+        const char* model;
+        bool rux;
+    };
+    for (const Case c : {Case{9, "RUX-5085", true}, Case{9, "KRM0495", false}, Case{1, "TP1", false}}) {
+        SCOPED_TRACE(c.model);
+        SetOffline(c.type, c.model);
+        DescribedPage page(&host, kRulesPage, kOneLine);
+        ASSERT_NE(page.View(), nullptr);
+        EXPECT_EQ(page.View()->GetOfflineDeviceType(), c.type);
+        EXPECT_EQ(page.Caps().rux, c.rux);
+        EXPECT_EQ(page.Caps().rux, session.IsRux5085Family(false));
+        EXPECT_EQ(page.Caps().platformCamera, session.IsPlatformCamera(false));
+        EXPECT_EQ(page.Caps().quarnVantor, session.IsQuarnVantor(false));
+    }
+    // The model changes before the page is shown again: the showing takes it anew.
+    SetOffline(9, "KRM0495");
+    DescribedPage page(&host, kRulesPage, kOneLine);
+    EXPECT_FALSE(page.Caps().rux);
+    SetOffline(9, "RUX-5085");
+    ASSERT_TRUE(Show(page, kTemplate, host));
+    EXPECT_TRUE(page.Caps().rux);
+}
+
 } // namespace

@@ -48,6 +48,7 @@ TEST_F(OfflineRig, NtscSpeedListsStartAt60)
 
 TEST_F(OfflineRig, ShutterAndGainModesChooseTheirGroups)
 {
+    SetOffline(2, "KRM0400");  // a camera with Lunex, which takes effect under AGC only
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[1];
     m.Shutter = 1;
     m.Gain = 1;

@@ -1,8 +1,13 @@
 // The BLC page: the key pad that drives the camera's menu (as the simulated camera logs the keys),
-// the closing centre keys before a write, the offline area group in the pad's room, the report.
+// the closing centre keys before a write, the offline area group in the pad's room (one row step
+// below the group above, on every pad page), the report.
 #include "pages/fixed/CameraBLCDlg.h"
+#include "pages/fixed/CameraVMDDlg.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"
+
+#include <functional>
+#include <memory>
 
 using namespace pagerig;
 
@@ -123,6 +128,43 @@ TEST_F(OfflineRig, BLCReportFollowsThePage)
     EXPECT_EQ(Markup(view),
               "$K(2)$n$n$U$r(140)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
               "$r(511)$t2$n$r(512)$t-15$n$T(50, 540, 550)");
+}
+
+} // namespace
+
+namespace {
+
+// Offline the pad pages hide their pad, and the area group takes its room without a gap: its
+// caption stands one row step of the template (30 dialog units) below the caption above it, as
+// every other row stands below the one before.
+TEST_F(OfflineRig, PadPagesOfflineAreaGroupLeavesNoGap)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<std::unique_ptr<CDialog>()> make;
+        UINT templateId, above, area;
+    };
+    SetOffline(2, "KRM0465");
+    const Case cases[] = {
+        {"BLC", [&] { return std::make_unique<CCameraBLCDlg>(&host, "Mode 1 (BLC)"); }, CCameraBLCDlg::kTemplate,
+         CCameraBLCDlg::kLevelCaption, CCameraBLCDlg::kAreaCaption},
+        {"VMD", [&] { return std::make_unique<CCameraVMDDlg>(&host, "Mode 1 (VMD)"); }, CCameraVMDDlg::kTemplate,
+         CCameraVMDDlg::kStateCaption, CCameraVMDDlg::kSizeCaption},
+        {"day/night VMD", [&] { return std::make_unique<CCameraDNVantorVMDDlg>(&host, "(VMD)"); },
+         CCameraDNVantorVMDDlg::kTemplate, CCameraDNVantorVMDDlg::kModeCaption, CCameraDNVantorVMDDlg::kSizeCaption},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CDialog> page = c.make();
+        ASSERT_TRUE(Show(*page, c.templateId, host)) << c.what;
+        CRect step(0, 0, 4, 30), above, area;
+        ::MapDialogRect(page->m_hWnd, &step);
+        ::GetWindowRect(::GetDlgItem(page->m_hWnd, int(c.above)), &above);
+        ::GetWindowRect(::GetDlgItem(page->m_hWnd, int(c.area)), &area);
+        EXPECT_TRUE(IsShown(*page, c.area)) << c.what;
+        EXPECT_EQ(area.top - above.top, step.bottom) << c.what << ": the area group one row below, no gap";
+        page->DestroyWindow();
+    }
 }
 
 } // namespace

@@ -105,6 +105,29 @@ TEST_F(OnlinePages, TheSourceGoesToTheCameraAndTheReportFollowsIt)
                             "$r(571)$t$r(572)$n$r(576)$t20$n$T(50, 540, 550)");
 }
 
+// Online a Rux camera shows the source it detected below the vertical phase: the rows it has no
+// phase for (horizontal, sub-carrier) leave no gap above it.
+TEST_F(OnlinePages, TheRuxDetectedSourceStandsOneRowBelowTheVerticalPhase)
+{
+    using Page = CCameraLockingDlg;
+    SetCamera(9, "RUX-5085");
+    Page page(&host, "Synchronization");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    EXPECT_FALSE(IsShown(page, Page::kHCaption));
+    EXPECT_FALSE(IsShown(page, Page::kSCCaption));
+    ASSERT_TRUE(IsShown(page, Page::kDetectedCaption));
+    EXPECT_TRUE(IsShown(page, CCameraLockingBase::kDetectedBox));
+    CRect step(0, 0, 4, 30), vertical, detected, box;
+    ::MapDialogRect(page.m_hWnd, &step);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, Page::kVCaption), &vertical);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, Page::kDetectedCaption), &detected);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, CCameraLockingBase::kDetectedBox), &box);
+    EXPECT_EQ(detected.top - vertical.top, step.bottom) << "no gap where the phases are hidden";
+    EXPECT_GT(box.top, detected.top) << "the box moves with its caption";
+    EXPECT_LT(box.top - detected.top, step.bottom);
+    SaveShot(Grab(page), "locking_rux_online");
+}
+
 TEST_F(OfflineRig, TheDetectedSourcePollRunsOnlyOnlineAndWaitsForTheWorker)
 {
     platform::WriteProfileInt("Init", "DetectedSyncDelay", 500);

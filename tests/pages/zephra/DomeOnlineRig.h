@@ -72,12 +72,12 @@ protected:
         }
         session.SetCurrentViewOnline(true);
         host.session = &session;
-        const long long hostBytes = VexolLink().BytesWritten();
+        const long long hostBytes = side.Connection().SerialLink().BytesWritten();
         side.Connection().Start(app.GetConnectionMode());
         ASSERT_TRUE(side.Connection().IsRunning());
         // The virtual clock waits for the dome: on a loaded machine a reply that takes long in real
         // time is no time-out.
-        clock.PaceBy(testsupport::SerialLinkSettled(device, session.GetMessageQueue(), hostBytes));
+        clock.PaceBy(testsupport::SerialLinkSettled(device, side.Connection(), session.GetMessageQueue(), hostBytes));
         ASSERT_TRUE(WaitPosted([&] { return connected; })) << "the dome did not connect";
     }
 

@@ -1,13 +1,7 @@
 // The Zephra dome's alarm input and output pages, display page 1, lens page 1, the miscellaneous
 // page and PTZ pages 1 and 2: offline against the configuration image, online through the RS-232
 // transport against the simulated dome; the report markup of each page.
-#include "pages/zephra/DomeAlarmInputDlg.h"
-#include "pages/zephra/DomeAlarmOutputDlg.h"
-#include "pages/zephra/DomeDisplay1Dlg.h"
-#include "pages/zephra/DomeLens1Dlg.h"
-#include "pages/zephra/DomeMiscDlg.h"
-#include "pages/zephra/DomePTZ1Dlg.h"
-#include "pages/zephra/DomePTZ2Dlg.h"
+#include "pages/zephra/DomePages.h"
 #include "tests/pages/zephra/DomeOnlineRig.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"

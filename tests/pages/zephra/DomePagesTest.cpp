@@ -1,9 +1,7 @@
 // The Zephra dome's camera pages 1 and 2 and lens page 2: offline against the configuration
 // image, online through the RS-232 transport against the simulated dome; the report markup of each
 // page; the dome policy's page index.
-#include "pages/zephra/DomeCamera1Dlg.h"
-#include "pages/zephra/DomeCamera2Dlg.h"
-#include "pages/zephra/DomeLens2Dlg.h"
+#include "pages/zephra/DomePages.h"
 #include "pages/zephra/DomePolicy.h"
 #include "tests/pages/zephra/DomeOnlineRig.h"
 #include "tests/pages/fixed/PageControls.h"

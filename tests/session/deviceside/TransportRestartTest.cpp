@@ -122,9 +122,9 @@ TEST(TransportRestart, TheApplicationThreadRestartsTheTransportWhileTheWorkerAsk
         connection.Stop();
         ASSERT_TRUE(fresh.Start("vantor", &error)) << error;
         app.m_strComPort = fresh.PortName();
-        const long long hostBytes = VexolLink().BytesWritten();
+        const long long hostBytes = connection.SerialLink().BytesWritten();
         ASSERT_TRUE(connection.Start(app.GetConnectionMode()));
-        clock.PaceBy([&connection, settled = testsupport::SerialLinkSettled(fresh, side.Session().GetMessageQueue(), hostBytes)] {
+        clock.PaceBy([&connection, settled = testsupport::SerialLinkSettled(fresh, connection, side.Session().GetMessageQueue(), hostBytes)] {
             return !connection.IsConnected() || settled();
         });
         ASSERT_TRUE(connected(fresh));

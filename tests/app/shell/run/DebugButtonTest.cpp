@@ -83,7 +83,6 @@ protected:
         app.m_bShuttingDown = true;
         side.Connection().Stop();
         device.Stop();
-        CCameraSteps::ForgetPendingWrites();
         pump();
     }
     bool Received(int group, const std::vector<BYTE>& bytes)

@@ -218,6 +218,34 @@ TEST_F(OfflineTarn, SceneAndSectorReportGolden)
     EXPECT_EQ(Report(page), expected);
 }
 
+// A flag held as a value other than 0 and 1 (from a file or another dome) is on: the page shows
+// and the report prints "Yes" or "Blanked", and showing it changes nothing.
+TEST_F(OfflineTarn, AFlagHeldAsAnotherValueShowsAndPrintsAsOn)
+{
+    for (int held : {2, -1, 7919}) {
+        SCOPED_TRACE(held);
+        block() = TARN_SETTINGS_STRUCT{};
+        block().SceneInTour[0] = held;
+        block().SectorBlanking[0] = held;
+        session.SetOfflineModified(false);
+        D2 page(&host, "Display Setting Group 2");
+        ASSERT_TRUE(Show(page, D2::kTemplate, host));
+        EXPECT_EQ(Checked(page, D2::kInTourYes), 1);
+        EXPECT_EQ(Checked(page, D2::kInTourNo), 0);
+        EXPECT_EQ(pagetests::ListText(page, D2::kBlanking), "Blanked");
+        const std::string report = Report(page);
+        EXPECT_NE(report.find("$n1$t$t$r(787)$n"), std::string::npos) << report;
+        EXPECT_NE(report.find("$n1$t$tBlanked$n"), std::string::npos) << report;
+        EXPECT_EQ(block().SceneInTour[0], held);
+        EXPECT_EQ(block().SectorBlanking[0], held);
+        EXPECT_FALSE(session.IsOfflineModified());
+        // No takes it out; the page shows what it stored.
+        PressButton(page, D2::kInTourNo);
+        EXPECT_EQ(block().SceneInTour[0], 0);
+        EXPECT_EQ(Checked(page, D2::kInTourNo), 1);
+    }
+}
+
 // ---- Custom tour page, offline ----------------------------------------------------------------------
 
 class OfflineTour : public OfflineTarn

@@ -58,7 +58,6 @@ protected:
         pump = std::make_unique<sim::ResponderPump>(queue, device);
         clock.Attach(pump.get());
         adapter.SetEventSink(&sink);
-        CCalyxAdapter::ClearMotionMarks();
         UseDeviceType(8);
     }
     ~CalyxAdapterTest() override

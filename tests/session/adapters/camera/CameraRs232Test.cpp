@@ -48,7 +48,6 @@ protected:
         platform::WriteProfileInt("Init", "Logging", 0);
         app.SetConnectionMode(IConnectionSettings::kModeSerial);
         app.m_hMainWnd = &g_mainWindow;
-        CCameraAdapter::ClearMotionMarks();
 
         std::string error;
         ASSERT_TRUE(device.Start("fixedcam", &error)) << error;
