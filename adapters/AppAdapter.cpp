@@ -4,7 +4,6 @@
 #include "device-link/MessageQueue.h"
 #include "platform/Clock.h"
 #include "platform/DeviceText.h"
-#include "platform/Profile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,21 +14,15 @@ namespace {
 thread_local RequestOutcome t_lastOutcome = RequestOutcome::Ok;
 // The innermost keep-alive scope of this thread (nullptr: none).
 thread_local CAppAdapter::KeepAliveWhileWaiting* t_keepAlive = nullptr;
-std::atomic<CAppAdapter::LateErrorHandler> g_lateErrorHandlers[CAppAdapter::kLateErrorFamilies] = {};
 
-// A reply that answers no waiting request: an error status goes to the late-error handlers and
-// the adapter's sink.
+// A reply that answers no waiting request: an error status goes to the adapter's late-error sink.
 void ReportIfLateError(const BYTE* reply, int length, int group, ILateErrorSink* sink)
 {
-    if (length < kRegisterHeaderSize || GetReplyStatus(reply) != kReplyStatusError)
+    if (!sink || length < kRegisterHeaderSize || GetReplyStatus(reply) != kReplyStatusError)
         return;
     const int reg = GetReplyRegister(reply);
     const int code = CheckReply(reply, length, group, reg, group, 0).errorCode;
-    for (auto& slot : g_lateErrorHandlers)
-        if (CAppAdapter::LateErrorHandler handler = slot.load())
-            handler(group, reg, code);
-    if (sink)
-        sink->OnLateError(group, reg, code);
+    sink->OnLateError(group, reg, code);
 }
 
 // Whether a success reply carries the value a write sent (as far as both go, a word at least):
@@ -82,12 +75,6 @@ const CServices& CAppAdapter::Services() const
 
 RequestOutcome CAppAdapter::LastOutcome() { return t_lastOutcome; }
 
-void CAppAdapter::SetLateErrorHandler(LateErrorFamily family, LateErrorHandler handler)
-{
-    if (family >= 0 && family < kLateErrorFamilies)
-        g_lateErrorHandlers[family].store(handler);
-}
-
 void CAppAdapter::DropWaitingReplies()
 {
     BYTE reply[kRegisterBufferSize];
@@ -115,7 +102,9 @@ void CAppAdapter::KeepAliveWhileWaiting::Call(DWORD waitedMs)
         m_hook(waitedMs);
 }
 
-int CAppAdapter::DeviceAddress() { return int(platform::GetProfileInt("Init", "ZTAddress", 4)); }
+int CAppAdapter::DeviceAddress() const { return Services().SettingInt("ZTAddress", 4); }
+
+bool CAppAdapter::FirmwareChecksEnabled() const { return Services().SettingInt("CheckFirmware", 1) != 0; }
 
 bool CAppAdapter::Queue(int group, const BYTE* request, int length)
 {

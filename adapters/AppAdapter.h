@@ -142,19 +142,16 @@ public:
 
     // Called (on the thread of the request that found it) with an error reply that answers an
     // earlier request: the write it answers had already given up waiting for it, so the one who
-    // wrote can name the device's refusal late. nullptr: such replies are just dropped.
-    // Every registered handler sees every late error reply of every adapter; the device side's
-    // own writes are reported through the adapter's sink (below) instead.
-    using LateErrorHandler = void (*)(int group, int reg, int errorCode);
-    enum LateErrorFamily { kLateErrorCamera = 0, kLateErrorTarn = 1, kLateErrorFamilies = 2 };
-    static void SetLateErrorHandler(LateErrorHandler handler) { SetLateErrorHandler(kLateErrorCamera, handler); }
-    static void SetLateErrorHandler(LateErrorFamily family, LateErrorHandler handler);
-    // Where the late error replies this adapter finds go as well (nullptr: nowhere); the device
-    // session gives every adapter it builds its image's memory of writes.
+    // wrote can name the device's refusal late. Those the adapter finds go to its sink (nullptr:
+    // they are just dropped); the device session gives every adapter it builds its image's memory
+    // of writes.
     void SetLateErrorSink(ILateErrorSink* sink) { m_pLateErrorSink.store(sink); }
 
-    // The link's device address (profile "ZTAddress" of section "Init", default 4).
-    static int DeviceAddress();
+    // The link's device address (setting "ZTAddress", default 4).
+    int DeviceAddress() const;
+    // Whether firmware and service-pack files are checked before an upload (setting
+    // "CheckFirmware", default 1: checked).
+    bool FirmwareChecksEnabled() const;
 
     // While one lives, every reply wait of this thread calls hook(milliseconds waited so far)
     // after each of its polls: the window that asked for the request keeps painting meanwhile.

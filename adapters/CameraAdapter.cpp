@@ -557,7 +557,7 @@ bool CCameraAdapter::readDeviceFirmwareType(bool withLoader, int* value)
 
 bool CCameraAdapter::MatchesFirmwareModel(const CString& path)
 {
-    return camerafw::ImageMatchesDevice(path, [this](const std::vector<BYTE>& bytes) {
+    return camerafw::ImageMatchesDevice(FirmwareChecksEnabled(), path, [this](const std::vector<BYTE>& bytes) {
         int value = 0;
         return readDeviceFirmwareType(m_bBootloaderMode, &value) &&
                ((value >> 8) & 0xFF) == camerafw::ImageModelByte(bytes);

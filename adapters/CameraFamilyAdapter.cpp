@@ -3,18 +3,17 @@
 #include "adapters/CameraFirmwareImage.h"
 #include "adapters/RegisterMessage.h"
 #include "platform/Clock.h"
-#include "platform/Profile.h"
 
 #include <vector>
 
 bool CCameraFamilyAdapter::IsValidFirmwareFile(const CString& path)
 {
-    return !camerafw::ChecksEnabled() || camerafw::IsValidImageFile(path);
+    return !FirmwareChecksEnabled() || camerafw::IsValidImageFile(path);
 }
 
 bool CCameraFamilyAdapter::IsFirmwareForDevice(const CString& path)
 {
-    return camerafw::ImageMatchesDevice(path, [this](const std::vector<BYTE>& bytes) {
+    return camerafw::ImageMatchesDevice(FirmwareChecksEnabled(), path, [this](const std::vector<BYTE>& bytes) {
         int present = 0;
         if (!ReadRegister(kRegTypeCode, RegisterGroup::System, &present))
             return false;
@@ -25,7 +24,7 @@ bool CCameraFamilyAdapter::IsFirmwareForDevice(const CString& path)
 
 bool CCameraFamilyAdapter::MatchesFirmwareType(const CString& path)
 {
-    return camerafw::ImageMatchesDevice(path, [this](const std::vector<BYTE>& bytes) {
+    return camerafw::ImageMatchesDevice(FirmwareChecksEnabled(), path, [this](const std::vector<BYTE>& bytes) {
         int value = 0;
         return deviceTypeValue(&value) && value == camerafw::ImageType(bytes);
     });
@@ -34,12 +33,15 @@ bool CCameraFamilyAdapter::MatchesFirmwareType(const CString& path)
 bool CCameraFamilyAdapter::CheckFirmwareVersion(const CString& path)
 {
     return camerafw::ImageNotOlderThanDevice(
+        FirmwareChecksEnabled(),
         path, [this](int* version) { return ReadRegister(kRegFirmwareVersion, RegisterGroup::System, version); });
 }
 
-int CCameraFamilyAdapter::GetImageHeaderSize(const CString& path) { return camerafw::ImageFileHeaderSize(path); }
+int CCameraFamilyAdapter::GetImageHeaderSize(const CString& path) {
+    return camerafw::ImageFileHeaderSize(FirmwareChecksEnabled(), path);
+}
 
-int CCameraFamilyAdapter::GetBlockSize() { return int(platform::GetProfileInt("Init", "FirmwareBlock", 21)); }
+int CCameraFamilyAdapter::GetBlockSize() { return Services().SettingInt("FirmwareBlock", 21); }
 
 bool CCameraFamilyAdapter::sendLoadAddress(DWORD address)
 {
@@ -56,7 +58,7 @@ bool CCameraFamilyAdapter::sendLoadAddress(DWORD address)
 
 bool CCameraFamilyAdapter::PrepareUpload(int blockSize, int blockCount, int component)
 {
-    const DWORD address = platform::GetProfileInt("Init", "FirmwareAddress", 0x8000);
+    const DWORD address = DWORD(Services().SettingInt("FirmwareAddress", 0x8000));
     SendEraseCommand();
     if (!WaitLoaderReady(component))
         return false;
@@ -70,7 +72,7 @@ bool CCameraFamilyAdapter::PrepareUpload(int blockSize, int blockCount, int comp
 
 bool CCameraFamilyAdapter::PreparePagedUpload(int, int, int component)
 {
-    const DWORD address = platform::GetProfileInt("Init", "FirmwareAddress", 0);
+    const DWORD address = DWORD(Services().SettingInt("FirmwareAddress", 0));
     SendEraseCommand();
     if (!WaitLoaderReadyShort(component))
         return false;

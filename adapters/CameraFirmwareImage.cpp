@@ -1,7 +1,6 @@
 #include "adapters/CameraFirmwareImage.h"
 
 #include "platform/File.h"
-#include "platform/Profile.h"
 
 #include <cstring>
 
@@ -59,8 +58,6 @@ ImageCheck CheckImage(const std::vector<BYTE>& bytes)
     return sum == stored ? ImageCheck::Ok : ImageCheck::BadChecksum;
 }
 
-bool ChecksEnabled() { return platform::GetProfileInt("Init", "CheckFirmware", 1) != 0; }
-
 bool ReadSizedImage(const char* path, std::vector<BYTE>& bytes)
 {
     return ReadImageFile(path, bytes) && bytes.size() >= kMinImageSize;
@@ -107,17 +104,17 @@ int CompareVersions(int majorA, int minorA, int majorB, int minorB)
     return 0;
 }
 
-bool ImageMatchesDevice(const char* path, const std::function<bool(const std::vector<BYTE>&)>& matches)
+bool ImageMatchesDevice(bool checks, const char* path, const std::function<bool(const std::vector<BYTE>&)>& matches)
 {
-    if (!ChecksEnabled())
+    if (!checks)
         return true;
     std::vector<BYTE> bytes;
     return ReadSizedImage(path, bytes) && matches(bytes);
 }
 
-bool ImageNotOlderThanDevice(const char* path, const std::function<bool(int*)>& readVersion)
+bool ImageNotOlderThanDevice(bool checks, const char* path, const std::function<bool(int*)>& readVersion)
 {
-    return ImageMatchesDevice(path, [&](const std::vector<BYTE>& bytes) {
+    return ImageMatchesDevice(checks, path, [&](const std::vector<BYTE>& bytes) {
         int version = 0;
         if (!readVersion(&version))
             return false;
@@ -129,9 +126,9 @@ bool ImageNotOlderThanDevice(const char* path, const std::function<bool(int*)>& 
     });
 }
 
-int ImageFileHeaderSize(const char* path)
+int ImageFileHeaderSize(bool checks, const char* path)
 {
-    if (!ChecksEnabled())
+    if (!checks)
         return 0;
     std::vector<BYTE> bytes;
     if (!ReadSizedImage(path, bytes))

@@ -39,8 +39,6 @@ bool ReadImageFile(const char* path, std::vector<BYTE>& bytes);
 // Header text, length and checksum of an image.
 ImageCheck CheckImage(const std::vector<BYTE>& bytes);
 
-// Whether the firmware checks are on (profile "Init"/"CheckFirmware", on unless set to 0).
-bool ChecksEnabled();
 // Reads the file and insists on the least size the header fields need.
 bool ReadSizedImage(const char* path, std::vector<BYTE>& bytes);
 // Reads the file and checks its header text, length and checksum.
@@ -55,15 +53,15 @@ void ImageVersion(const std::vector<BYTE>& bytes, int& major, int& minor);
 int CompareVersions(int majorA, int minorA, int majorB, int minorB);
 
 // The adapters' checks of an image file against the device. They answer as the checks are off
-// (true, 0) when profile "CheckFirmware" is 0.
+// (true, 0) when checks is false (the adapter's FirmwareChecksEnabled: setting "CheckFirmware").
 // Reads the image and lets matches compare its bytes with what it asks the device; false when the
 // file is too short or matches says no.
-bool ImageMatchesDevice(const char* path, const std::function<bool(const std::vector<BYTE>&)>& matches);
+bool ImageMatchesDevice(bool checks, const char* path, const std::function<bool(const std::vector<BYTE>&)>& matches);
 // Whether the image is not older than the device's firmware; false when the file is too short or
 // readVersion (the version register: major in the high byte, minor in the low one) fails.
-bool ImageNotOlderThanDevice(const char* path, const std::function<bool(int*)>& readVersion);
+bool ImageNotOlderThanDevice(bool checks, const char* path, const std::function<bool(int*)>& readVersion);
 // The image's header size; 0 when the file is too short or the size lies beyond its end (the
 // upload would read past it).
-int ImageFileHeaderSize(const char* path);
+int ImageFileHeaderSize(bool checks, const char* path);
 
 } // namespace camerafw

@@ -17,7 +17,6 @@
 #include "device-link/Connection.h"
 #include "device-link/MessageQueue.h"
 #include "platform/Clock.h"
-#include "platform/Profile.h"
 
 namespace {
 
@@ -25,11 +24,11 @@ constexpr DWORD kBootModePauseMs = 500;
 const char* const kUploadSucceeded = "Firmware is successfully uploaded!";
 const char* const kUploadFailed = "Firmware upload failed!";
 
-void recordUpload(int bootloader, int deviceType, const CString& path)
+void recordUpload(const CServices& services, int bootloader, int deviceType, const CString& path)
 {
-    platform::WriteProfileInt("Init", "Bootloader", bootloader);
-    platform::WriteProfileInt("Init", "FirmwareType", deviceType);
-    platform::WriteProfileString("Init", "FirmwareImage", path);
+    services.WriteSetting("Bootloader", bootloader);
+    services.WriteSetting("FirmwareType", deviceType);
+    services.WriteSetting("FirmwareImage", path);
 }
 
 } // namespace
@@ -94,11 +93,11 @@ bool CDeviceControl::StartFirmwareUpload(const CString& path, int deviceType)
         return false;
     // Recorded before the boot request: a cut right after it still finds the upload to resume.
     transferlink::SetTransferActive(m_pConnection, true);
-    recordUpload(1, deviceType, path);
+    recordUpload(Services(), 1, deviceType, path);
     if (!up.EnterBootMode()) {
         up.CloseImage();
         transferlink::SetTransferActive(m_pConnection, false);
-        platform::WriteProfileInt("Init", "Bootloader", 0);
+        Services().WriteSetting("Bootloader", 0);
         return false;
     }
     Sleep(kBootModePauseMs);
@@ -139,7 +138,7 @@ bool runTransfer(const CServices& services, CMessageQueue* queue, CConnection* c
     up.CloseImage();
     if (ok) {
         transferlink::SetTransferActive(connection, false);
-        platform::WriteProfileInt("Init", "Bootloader", 0);
+        services.WriteSetting("Bootloader", 0);
         services.PostStatusLine(kUploadSucceeded);
     } else {
         services.PostStatusLine(kUploadFailed);
@@ -169,20 +168,20 @@ bool CDeviceControl::TransferFirmwarePaged()
 void CDeviceControl::CancelFirmwareUpload()
 {
     transferlink::SetTransferActive(m_pConnection, false);
-    platform::WriteProfileInt("Init", "Bootloader", 0);
+    Services().WriteSetting("Bootloader", 0);
     m_pFirmwareUploader->CloseImage();
 }
 
 bool CDeviceControl::ResumeFirmwareUpload()
 {
-    const int type = int(platform::GetProfileInt("Init", "FirmwareType", 0));
+    const int type = Services().SettingInt("FirmwareType", 0);
     if (IsTarnType(type)) {
         // A confirmed choice is already on its way; otherwise the service-pack flow asks again.
         if (m_pSession && m_pSession->IsFirmwareSelectionConfirmed())
             return false;
         return RunServicePackUpload();
     }
-    CString path = platform::GetProfileString("Init", "FirmwareImage", "");
+    CString path = Services().SettingString("FirmwareImage", "");
     if (path.IsEmpty())
         return false;
     if (m_resumeConfirmation && !m_resumeConfirmation(path, type))

@@ -14,7 +14,6 @@
 #include "device-link/Connection.h"
 #include "device-link/MessageQueue.h"
 #include "platform/Clock.h"
-#include "platform/Profile.h"
 
 namespace {
 
@@ -35,11 +34,11 @@ CString textOf(UINT id, const char* fallback)
 
 CString failedText() { return textOf(IDS_UPLOAD_FAILED, "Firmware upload failed!"); }
 
-void recordServicePack(int deviceType, const CString& folder)
+void recordServicePack(const CServices& services, int deviceType, const CString& folder)
 {
-    platform::WriteProfileInt("Init", "Bootloader", 1);
-    platform::WriteProfileInt("Init", "FirmwareType", deviceType);
-    platform::WriteProfileString("Init", "ServicePack", folder);
+    services.WriteSetting("Bootloader", 1);
+    services.WriteSetting("FirmwareType", deviceType);
+    services.WriteSetting("ServicePack", folder);
 }
 
 } // namespace
@@ -63,11 +62,11 @@ bool CDeviceControl::StartServicePackUpload(const CString& folder, int deviceTyp
     up.SetArmed(true);
     // Recorded before the boot request: a cut right after it still finds the service pack.
     transferlink::SetTransferActive(m_pConnection, true);
-    recordServicePack(deviceType, folder);
+    recordServicePack(Services(), deviceType, folder);
     if (!up.EnterBootMode()) {
         up.SetArmed(false);
         transferlink::SetTransferActive(m_pConnection, false);
-        platform::WriteProfileInt("Init", "Bootloader", 0);
+        Services().WriteSetting("Bootloader", 0);
         return false;
     }
     IConnectionSettings* connection = Services().Connection();
@@ -79,7 +78,7 @@ bool CDeviceControl::StartServicePackUpload(const CString& folder, int deviceTyp
 
 bool CDeviceControl::RunServicePackUpload()
 {
-    CString folder = platform::GetProfileString("Init", "ServicePack", "");
+    CString folder = Services().SettingString("ServicePack", "");
     // Nothing to resume from, or nobody to ask: said, not passed over in silence.
     if (folder.IsEmpty() || !m_pServicePackQuestions || !m_pTarnAdapter) {
         Services().PostStatusLine(failedText());
@@ -124,7 +123,7 @@ bool CDeviceControl::RunServicePackUpload()
     up.SetAdapter(m_pTarnAdapter);
     up.SetArmed(true);
     transferlink::SetTransferActive(m_pConnection, true);
-    recordServicePack(IsTarnType(type) ? type : int(platform::GetProfileInt("Init", "FirmwareType", type)), folder);
+    recordServicePack(Services(), IsTarnType(type) ? type : Services().SettingInt("FirmwareType", type), folder);
     if (up.EnterBootMode()) {
         transferlink::RequestReconnect(m_pConnection);
     } else {
@@ -147,7 +146,7 @@ bool CDeviceControl::TransferComponent(int component)
     if (up.Adapter() != m_pTarnAdapter)
         up.SetAdapter(m_pTarnAdapter);
     // The file may have changed since the folder was read: it is checked again before the erase.
-    if (!CTarnAdapter::IsValidPackageFile(image.Path) || !up.OpenComponentImage(image.Path, image.HeaderSize, component)) {
+    if (!m_pTarnAdapter->IsValidPackageFile(image.Path) || !up.OpenComponentImage(image.Path, image.HeaderSize, component)) {
         Services().PostStatusLine(name + " " + failedText());
         return false;
     }

@@ -3,7 +3,6 @@
 #include "device-link/AppServices.h"
 #include "device-link/MessageQueue.h"
 #include "platform/File.h"
-#include "platform/Profile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -376,7 +375,7 @@ int CDomeAdapter::LowestImageNumber(int hardwareCode)
 
 bool CDomeAdapter::IsFirmwareForDevice(const CString& path)
 {
-    if (platform::GetProfileInt("Init", "CheckFirmware", 1) == 0)
+    if (!FirmwareChecksEnabled())
         return true;
     int hardware = 0;
     if (!ReadRegister(kRegHardwareCode, kSystemGroup, &hardware))
@@ -393,7 +392,7 @@ int CDomeAdapter::GetImageHeaderSize(const CString&) { return kImageHeaderSize; 
 
 bool CDomeAdapter::PrepareUpload(int blockSize, int blockCount, int)
 {
-    const DWORD address = DWORD(platform::GetProfileInt("Init", "FirmwareAddress", kDefaultLoadAddress));
+    const DWORD address = DWORD(Services().SettingInt("FirmwareAddress", kDefaultLoadAddress));
     SendEraseCommand();
     if (!WaitLoaderReady(0))
         return false;
@@ -404,7 +403,7 @@ bool CDomeAdapter::PrepareUpload(int blockSize, int blockCount, int)
     return true;
 }
 
-int CDomeAdapter::GetBlockSize() { return int(platform::GetProfileInt("Init", "FirmwareBlock", kDefaultBlockSize)); }
+int CDomeAdapter::GetBlockSize() { return Services().SettingInt("FirmwareBlock", kDefaultBlockSize); }
 
 // --- Events --------------------------------------------------------------------------------------------
 

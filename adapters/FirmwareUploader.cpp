@@ -3,7 +3,6 @@
 #include "adapters/AppAdapter.h"
 #include "device-link/Crc8.h"
 #include "platform/File.h"
-#include "platform/Profile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -169,7 +168,7 @@ bool CFirmwareUploader::SendPage(int page)
     const long long offset = m_nHeaderSize + (long long)page * kPageSize;
     if (offset >= (long long)m_image.size())
         return false;
-    const DWORD base = platform::GetProfileInt("Init", "FirmwareAddress", 0);
+    const DWORD base = DWORD(m_pAdapter->Services().SettingInt("FirmwareAddress", 0));
     BYTE bytes[kPageSize];
     std::memset(bytes, 0, sizeof bytes);
     const size_t available = std::min<size_t>(kPageSize, m_image.size() - size_t(offset));

@@ -4,7 +4,6 @@
 #include "device-link/AppServices.h"
 #include "device-link/MessageQueue.h"
 #include "platform/DeviceText.h"
-#include "platform/Profile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -526,7 +525,7 @@ int CTarnAdapter::BuildTarnTextRequest(int reg, int type, const char* text, BYTE
 bool CTarnAdapter::IsValidFirmwareFile(const CString&) { return true; }
 bool CTarnAdapter::IsFirmwareForDevice(const CString&) { return true; }
 int CTarnAdapter::GetImageHeaderSize(const CString&) { return int(kDefaultImageHeaderSize); }
-int CTarnAdapter::GetBlockSize() { return int(platform::GetProfileInt("Init", "FirmwareBlock", 32)); }
+int CTarnAdapter::GetBlockSize() { return Services().SettingInt("FirmwareBlock", 32); }
 
 // --- Unsolicited messages --------------------------------------------------------------------------
 

@@ -463,8 +463,8 @@ public:
     // Usable images of a folder with one pattern ("*.Dez", "*.fw", "*.img"; the extension matched
     // without regard to case) that fit a sub-component.
     int CountPackageFiles(const CString& folder, const char* pattern);
-    // The profile's "CheckFirmware" at 0 passes every file; else magic text and checksum.
-    static bool IsValidPackageFile(const CString& path);
+    // The setting "CheckFirmware" at 0 passes every file; else magic text and checksum.
+    bool IsValidPackageFile(const CString& path) const;
     bool ReadImageInfo(const CString& path, const char* pattern);
     bool HasFirmwareFiles(const CString& folder) override;
     // Selects the slot's sub-component, erases its flash (all, or its sectors), waits for its

@@ -6,7 +6,6 @@
 #include "device-link/AppServices.h"
 #include "platform/Clock.h"
 #include "platform/LocalTime.h"
-#include "platform/Profile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -158,9 +157,9 @@ bool CTarnAdapter::MatchServicePackEntry(const CTarnSubComponentInfo& entry)
     return m_pComponents && m_pComponents->Match(entry);
 }
 
-bool CTarnAdapter::IsValidPackageFile(const CString& path)
+bool CTarnAdapter::IsValidPackageFile(const CString& path) const
 {
-    if (platform::GetProfileInt("Init", "CheckFirmware", 1) == 0)
+    if (!FirmwareChecksEnabled())
         return true;
     std::vector<BYTE> bytes;
     return readFile(path, bytes) && tarnpack::HasValidSignature(bytes);

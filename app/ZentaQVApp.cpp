@@ -150,6 +150,23 @@ int CZentaQVApp::GetRs485Wires() const { return platform::GetProfileInt("Init", 
 
 void CZentaQVApp::SetRs485Wires(int wires) { platform::WriteProfileInt("Init", "HolmZ41RS485Wires", wires ? 1 : 0); }
 
+int CZentaQVApp::GetSettingInt(const char* key, int defaultValue) const
+{
+    return int(platform::GetProfileInt("Init", key, defaultValue));
+}
+
+CString CZentaQVApp::GetSettingString(const char* key, const char* defaultValue) const
+{
+    return platform::GetProfileString("Init", key, defaultValue);
+}
+
+void CZentaQVApp::WriteSettingInt(const char* key, int value) { platform::WriteProfileInt("Init", key, value); }
+
+void CZentaQVApp::WriteSettingString(const char* key, const char* value)
+{
+    platform::WriteProfileString("Init", key, value);
+}
+
 void CZentaQVApp::BufferStatusLine(const CString& line)
 {
     std::lock_guard lock(m_statusMutex);

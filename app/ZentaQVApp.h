@@ -36,6 +36,7 @@ class CZentaQVApp : public CKLTApp,
                     public IMainDialogPost,
                     public IShutdownState,
                     public IConnectionSettings,
+                    public ISettings,
                     public IDeviceSideHost
 {
 public:
@@ -67,6 +68,12 @@ public:
     void SetRs485Wires(int wires);
     int GetMultipointAddress() const override { return m_nMultipointAddress; }
     void SetMultipointAddress(int address) { m_nMultipointAddress = address; }
+
+    // The stored settings the layers below read and write: the profile's section "Init".
+    int GetSettingInt(const char* key, int defaultValue) const override;
+    CString GetSettingString(const char* key, const char* defaultValue) const override;
+    void WriteSettingInt(const char* key, int value) override;
+    void WriteSettingString(const char* key, const char* value) override;
 
     // Posts a status text to the application thread (WM_APP_STATUS_TEXT).
     BOOL PostStatusText(CString* text, WPARAM freeFlag) override;

@@ -1,9 +1,10 @@
-// The family bindings of the program, registered with a device side as it is built: pass
-// RegisterDeviceBindings as CDeviceSide::Options::registerBindings.
+// The family bindings of the program, registered in the device registry a device side is built
+// with: RegisterDeviceBindings(options.registry) before building the CDeviceSide.
 #pragma once
 
-class CDeviceSide;
+class CDeviceRegistry;
 
 // Registers the fixed-camera, Zephra, Calyx and Tarn bindings (bulk entry points, worker
-// operations) and attaches the Zephra image sink to the side's dome adapter.
-void RegisterDeviceBindings(CDeviceSide& side);
+// operations, file blocks, late-error handlers) and what every device side built with the
+// registry gets attached: the Zephra image sink on the side's dome adapter.
+void RegisterDeviceBindings(CDeviceRegistry& registry);

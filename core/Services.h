@@ -1,6 +1,6 @@
 // The services the device side and the pages use of the running application, each a narrow
 // interface: the status log, the failure counters, posting to the application thread, posting to
-// the main dialog, the shut-down state and the connection settings. The application object (app/)
+// the main dialog, the shut-down state, the connection settings and the stored settings. The application object (app/)
 // implements them, a test services object (tests/support/) stands in for it below app/. The
 // composition entry (session/DeviceSide.h) hands them as one CServices to the session, the
 // transports, the adapters, the bindings and the page containers; nothing reaches them through a
@@ -94,6 +94,20 @@ public:
     virtual int GetMultipointAddress() const = 0;
 };
 
+// The program's stored settings that the layers below app/ read and write, by key of the
+// profile's section "Init"; each reader passes the default it has always had, so a stored profile
+// keeps its meaning. The application object keeps them in the profile (the test services too, so
+// a test sets a value as a user's profile would).
+class ISettings
+{
+public:
+    virtual ~ISettings() = default;
+    virtual int GetSettingInt(const char* key, int defaultValue) const = 0;
+    virtual CString GetSettingString(const char* key, const char* defaultValue) const = 0;
+    virtual void WriteSettingInt(const char* key, int value) = 0;
+    virtual void WriteSettingString(const char* key, const char* value) = 0;
+};
+
 // The services one object was given, by value. Any of them may be absent (nullptr): an object
 // built without an application (a test of one layer, an offline image) does without it, as the
 // accessors' callers check.
@@ -114,6 +128,7 @@ public:
         s.m_mainDialog = &all;
         s.m_shutdown = &all;
         s.m_connection = &all;
+        s.m_settings = &all;
         s.m_dialogs = dialogs;
         return s;
     }
@@ -124,6 +139,7 @@ public:
     IMainDialogPost* MainDialog() const { return m_mainDialog; }
     IShutdownState* Shutdown() const { return m_shutdown; }
     IConnectionSettings* Connection() const { return m_connection; }
+    ISettings* Settings() const { return m_settings; }
     // The message dialog requests (core/MessageDialogs.h).
     CMessageDialogs* MessageDialogs() const { return m_dialogs; }
 
@@ -146,6 +162,26 @@ public:
     bool HasMainDialog() const { return m_mainDialog && (m_mainDialog->MainWindow() || m_mainDialog->MainDialogExists()); }
     // True when there is no shut-down state to ask or it says the program ends.
     bool ShuttingDownOrAlone() const { return !m_shutdown || m_shutdown->IsShuttingDown(); }
+    // A stored setting (ISettings); the default without settings.
+    int SettingInt(const char* key, int defaultValue) const
+    {
+        return m_settings ? m_settings->GetSettingInt(key, defaultValue) : defaultValue;
+    }
+    CString SettingString(const char* key, const char* defaultValue) const
+    {
+        return m_settings ? m_settings->GetSettingString(key, defaultValue) : CString(defaultValue);
+    }
+    // Stores a setting; nothing without settings.
+    void WriteSetting(const char* key, int value) const
+    {
+        if (m_settings)
+            m_settings->WriteSettingInt(key, value);
+    }
+    void WriteSetting(const char* key, const char* value) const
+    {
+        if (m_settings)
+            m_settings->WriteSettingString(key, value);
+    }
 
     IStatusLog* m_status = nullptr;
     IFailureCounters* m_failures = nullptr;
@@ -153,5 +189,6 @@ public:
     IMainDialogPost* m_mainDialog = nullptr;
     IShutdownState* m_shutdown = nullptr;
     IConnectionSettings* m_connection = nullptr;
+    ISettings* m_settings = nullptr;
     CMessageDialogs* m_dialogs = nullptr;
 };

@@ -6,7 +6,6 @@
 #include "device-link/ZentaThreadMultipoint.h"
 #include "device-link/ZentaThreadRS232.h"
 #include "platform/Clock.h"
-#include "platform/Profile.h"
 
 CConnection::~CConnection() { Stop(); }
 
@@ -68,7 +67,7 @@ void CConnection::StartDeviceServer()
     if (m_pDeviceServer)
         return;
     // The program answers with the device address it has on the video line, as the session does.
-    auto* server = new CDeviceServerThread(int(platform::GetProfileInt("Init", "ZTAddress", 4)), m_pQueue);
+    auto* server = new CDeviceServerThread(m_services.SettingInt("ZTAddress", 4), m_pQueue);
     server->m_bAutoDelete = FALSE;
     if (!server->CreateThread()) {
         delete server;

@@ -8,7 +8,6 @@
 #include "device-link/AppServices.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
-#include "platform/Profile.h"
 
 namespace {
 // The status line of the loop's end.
@@ -29,7 +28,7 @@ CSerialTransportThread::~CSerialTransportThread()
 
 BOOL CSerialTransportThread::InitInstance()
 {
-    const bool logging = platform::GetProfileInt("Init", "Logging", 0) != 0;
+    const bool logging = m_services.SettingInt("Logging", 0) != 0;
     m_link.SetLogging(logging);
     if (logging) {
         const CString path = platform::StatePath(kLogFileName);

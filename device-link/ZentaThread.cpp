@@ -11,7 +11,6 @@
 #include "device-link/zenta/Zenta.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
-#include "platform/Profile.h"
 #include "platform/Thread.h"
 
 #include <atomic>
@@ -142,7 +141,7 @@ void CZentaThread::StartLibrary()
     }
     IVideoLineSession* session = m_pVideoLine;
     ZA_SetDeviceAddress(m_z, static_cast<BYTE>(session ? session->VideoLineAddress() : kDefaultAddress));
-    m_bTraceOn = platform::GetProfileInt("Init", "Logging", 0) != 0;
+    m_bTraceOn = m_services.SettingInt("Logging", 0) != 0;
     // Only the application layer's lines are traced: there a message is whole, so the dome
     // password can be masked; the lower layers would show its bytes in pieces.
     ZG_SetTraceLevel(m_z, m_bTraceOn ? kTraceLayer : 100);
@@ -153,7 +152,7 @@ void CZentaThread::StartLibrary()
         PostConnectionState();
     m_bWasConnected = false;
     m_startTick = GetTickCount();
-    m_socketDelay = platform::GetProfileInt("Init", "SocketDelay", 0);
+    m_socketDelay = DWORD(m_services.SettingInt("SocketDelay", 0));
     Sleep(kStartPauseMs);
 }
 

@@ -5,7 +5,6 @@
 
 #include "device-link/AppServices.h"
 #include "platform/Clock.h"
-#include "platform/Profile.h"
 
 #include <algorithm>
 #include <vector>
@@ -51,7 +50,7 @@ void CZentaThreadTCPIP::PostConnectionState()
 
 bool CZentaThreadTCPIP::Connect()
 {
-    const CString server = platform::GetProfileString("Init", "ServerIP", kDefaultServer);
+    const CString server = m_services.SettingString("ServerIP", kDefaultServer);
     const bool ok = m_socket->Connect(server, kServerPort); // a failed attempt's socket is closed
     m_bConnected = ok;
     PostConnectionState();

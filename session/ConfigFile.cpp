@@ -2,6 +2,7 @@
 
 #include "device-link/AppServices.h"
 #include "platform/Thread.h"
+#include "session/DeviceRegistry.h"
 #include "session/ModelClasses.h"
 
 #include <QFile>
@@ -13,10 +14,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kMaxDeviceType = 32;
-std::atomic<const ConfigFileBlockCodec*> g_blocks[kMaxDeviceType];
-std::atomic<const ConfigFileMigrationCodec*> g_migration{nullptr};
 
 // No configuration or migration file comes near this; a larger file is not one of ours, and
 // reading it whole would only cost memory.
@@ -124,23 +121,9 @@ CString stringOr(UINT id, const char* fallback)
 
 } // namespace
 
-void CConfigFile::RegisterBlock(std::initializer_list<int> deviceTypes, const ConfigFileBlockCodec* codec)
-{
-    for (int type : deviceTypes)
-        if (type >= 0 && type < kMaxDeviceType)
-            g_blocks[type].store(codec);
-}
+const ConfigFileBlockCodec* CConfigFile::BlockFor(int deviceType) const { return m_image.Registry().BlockFor(deviceType); }
 
-const ConfigFileBlockCodec* CConfigFile::BlockFor(int deviceType)
-{
-    if (deviceType < 0 || deviceType >= kMaxDeviceType)
-        return nullptr;
-    return g_blocks[deviceType].load();
-}
-
-void CConfigFile::RegisterMigrationBlock(const ConfigFileMigrationCodec* codec) { g_migration.store(codec); }
-
-const ConfigFileMigrationCodec* CConfigFile::MigrationBlock() { return g_migration.load(); }
+const ConfigFileMigrationCodec* CConfigFile::MigrationBlock() const { return m_image.Registry().MigrationBlock(); }
 
 int CConfigFile::VersionOf(const unsigned char* header, std::size_t size)
 {

@@ -3,8 +3,8 @@
 // (".qvm": a 328-byte identity, then the Tarn migration block).
 //
 // The file object knows the headers; each family binding registers the writer and reader of its
-// block by device type (RegisterBlock, RegisterMigrationBlock), so the session does not depend on
-// the bindings. The layout of a block is chosen by the identity in the file's own header (device
+// block by device type in the device registry (CDeviceRegistry::RegisterBlock,
+// RegisterMigrationBlock), so the session does not depend on the bindings. The layout of a block is chosen by the identity in the file's own header (device
 // type, model code, version and length), never by what the program happened to show before.
 //
 // Loading reads the whole file, checks it and builds the new configuration aside; only a file that
@@ -88,11 +88,9 @@ public:
         virtual void ShowMessage(UINT stringId) = 0;
     };
 
-    // Registered once at start-up by the family bindings.
-    static void RegisterBlock(std::initializer_list<int> deviceTypes, const ConfigFileBlockCodec* codec);
-    static const ConfigFileBlockCodec* BlockFor(int deviceType);
-    static void RegisterMigrationBlock(const ConfigFileMigrationCodec* codec);
-    static const ConfigFileMigrationCodec* MigrationBlock();
+    // The blocks the family bindings registered in the image's registry (nullptr: none).
+    const ConfigFileBlockCodec* BlockFor(int deviceType) const;
+    const ConfigFileMigrationCodec* MigrationBlock() const;
 
     CConfigFile(CConfigImage& image, Host* host = nullptr) : m_image(image), m_pHost(host) {}
 

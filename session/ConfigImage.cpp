@@ -3,7 +3,7 @@
 #include "device-link/Connection.h"
 #include "adapters/TarnAdapter.h"
 
-#include "platform/Profile.h"
+#include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
 #include "session/LateRefusals.h"
 #include "session/WorkerThread.h"
@@ -14,9 +14,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int kMaxDeviceType = 32;
-std::atomic<const CConfigImage::FamilyOps*> g_families[kMaxDeviceType];
 
 // String-table text, or the program's own wording while no table is installed.
 CString textOf(UINT id, const char* fallback)
@@ -54,19 +51,7 @@ CConfigImage::QuietFlag::operator BYTE() const
     return std::find(m_threads.begin(), m_threads.end(), self) != m_threads.end() ? 1 : 0;
 }
 
-void CConfigImage::RegisterFamily(std::initializer_list<int> deviceTypes, const FamilyOps* ops)
-{
-    for (int type : deviceTypes)
-        if (type >= 0 && type < kMaxDeviceType)
-            g_families[type].store(ops);
-}
-
-const CConfigImage::FamilyOps* CConfigImage::FamilyFor(int deviceType)
-{
-    if (deviceType < 0 || deviceType >= kMaxDeviceType)
-        return nullptr;
-    return g_families[deviceType].load();
-}
+const CConfigImage::FamilyOps* CConfigImage::FamilyFor(int deviceType) const { return m_pRegistry->FamilyFor(deviceType); }
 
 bool CConfigImage::IsTarnType(int deviceType)
 {
@@ -97,8 +82,10 @@ bool noServices(const CServices& s)
 }
 } // namespace
 
-CConfigImage::CConfigImage(CDeviceSession* session, const CServices& services)
+CConfigImage::CConfigImage(CDeviceSession* session, const CServices& services, const CDeviceRegistry* registry)
     : m_pSession(session), m_services(session && noServices(services) ? session->Services() : services),
+      m_pRegistry(registry ? std::make_unique<CDeviceRegistry>(*registry) : std::make_unique<CDeviceRegistry>()),
+      m_bReportSuccesses(m_services.SettingInt("MsgSettings", 1) != 0),
       m_pLateRefusals(std::make_unique<CLateRefusals>(*this))
 {
     std::memset(&m_offline, 0, sizeof m_offline);
@@ -279,8 +266,6 @@ void CConfigImage::ReportStepResult(int deviceType, int captionId, int result, i
 {
     if (m_bQuiet)
         return;
-    const int msgSettings = int(platform::GetProfileInt("Init", "MsgSettings", 1));
-
     CString resultText;
     switch (result) {
     case StepDownloadFailed: resultText = textOf(IDS_DOWNLOAD_FAILED, "download failed."); break;
@@ -299,7 +284,7 @@ void CConfigImage::ReportStepResult(int deviceType, int captionId, int result, i
     CString line;
     line.Format("%s: %s %s", static_cast<const char*>(product), static_cast<const char*>(caption), static_cast<const char*>(resultText));
 
-    if (msgSettings != 0 || result < 0) {
+    if (m_bReportSuccesses.load() || result < 0) {
         m_services.PostStatusLine(line);
         ++m_nPostedLines;
     }

@@ -26,6 +26,7 @@
 #include <vector>
 
 class CConnection;
+class CDeviceRegistry;
 class CDeviceSession;
 class CGenericAdapter;
 class CDomeAdapter;
@@ -154,17 +155,18 @@ public:
         // versions: component records, count, board kind, corrupted flag); may be null.
         void (*readSubComponents)(CConfigImage& image, int deviceType) = nullptr;
     };
-    // Registers a binding for these device types (done once at start-up, before any transfer).
-    static void RegisterFamily(std::initializer_list<int> deviceTypes, const FamilyOps* ops);
-    static const FamilyOps* FamilyFor(int deviceType);
+    // The binding registered for a device type in this image's registry (nullptr: none).
+    const FamilyOps* FamilyFor(int deviceType) const;
     // True for the device types that belong to some family of the program.
     static bool IsKnownDeviceType(int deviceType);
     static bool IsTarnType(int deviceType);
     static bool IsFixedCameraType(int deviceType);  // 2, 5, 9, 10
 
     // session: the owner (nullptr for an image of its own); services: what the image and the
-    // bindings working on it use of the running application.
-    explicit CConfigImage(CDeviceSession* session = nullptr, const CServices& services = {});
+    // bindings working on it use of the running application; registry: what the bindings
+    // registered (copied; nullptr: an empty registry, filled through Registry()).
+    explicit CConfigImage(CDeviceSession* session = nullptr, const CServices& services = {},
+                          const CDeviceRegistry* registry = nullptr);
     ~CConfigImage();
     CConfigImage(const CConfigImage&) = delete;
     CConfigImage& operator=(const CConfigImage&) = delete;
@@ -173,6 +175,9 @@ public:
     Host* GetHost() const { return m_pHost; }
     CDeviceSession* GetSession() const { return m_pSession; }
     const CServices& Services() const { return m_services; }
+    // The family bindings' registrations this image, its file, its worker and its adapters use.
+    CDeviceRegistry& Registry() { return *m_pRegistry; }
+    const CDeviceRegistry& Registry() const { return *m_pRegistry; }
     void SetAdapters(CGenericAdapter* generic, CDomeAdapter* dome, CCameraAdapter* camera, CTarnAdapter* tarn,
                      CCalyxAdapter* calyx);
     CCameraAdapter* GetCameraAdapter() const { return m_pCameraAdapter; }
@@ -238,8 +243,11 @@ public:
     // DownloadAll keeps one itself when none was kept.
     void KeepOfflineForDownload(bool wasEmpty = false);
 
-    // Reports.
+    // Reports. A step's success is posted only while successes are reported (setting
+    // "MsgSettings", read when the image is built, default 1: reported); a failure always is.
     void ReportStepResult(int deviceType, int captionId, int result, int index);
+    bool ReportsStepSuccesses() const { return m_bReportSuccesses.load(); }
+    void SetReportsStepSuccesses(bool report) { m_bReportSuccesses.store(report); }
     // The writes the connected device may still refuse (session/LateRefusals.h).
     CLateRefusals& LateRefusals() { return *m_pLateRefusals; }
     void ReportTransferFailure(bool upload);
@@ -356,6 +364,8 @@ private:
     CString m_fileGapNames;
     CDeviceSession* m_pSession = nullptr;
     CServices m_services;
+    std::unique_ptr<CDeviceRegistry> m_pRegistry;
+    std::atomic<bool> m_bReportSuccesses{true};
     Host* m_pHost = nullptr;
     CONFIG_SETTINGS_AREA* m_pCurrentSettings = nullptr;
     BYTE* m_pCurrentSelect = nullptr;

@@ -11,13 +11,13 @@
 #include "device-link/Connection.h"
 #include "platform/Clock.h"
 #include "session/ConfigFile.h"
+#include "session/DeviceRegistry.h"
 #include "session/LateRefusals.h"
 #include "session/SessionFileHost.h"
 #include "session/WorkerThread.h"
 #include "platform/Folders.h"
 #include "platform/LocalTime.h"
 #include "platform/Paths.h"
-#include "platform/Profile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -136,7 +136,7 @@ constexpr DisplayName kDisplayNames[] = {
 
 // ---- Construction ------------------------------------------------------------------------------
 
-CDeviceSession::CDeviceSession(const CServices& services, CConnection* connection)
+CDeviceSession::CDeviceSession(const CServices& services, CConnection* connection, const CDeviceRegistry* registry)
     : m_services(services), m_modelSet(services), m_configSet(services)
 {
     if (!connection) {
@@ -146,7 +146,7 @@ CDeviceSession::CDeviceSession(const CServices& services, CConnection* connectio
     m_pConnection = connection;
     m_pConfigRows = std::make_unique<ConfigTableRows>();
     m_pQueue = std::make_unique<CMessageQueue>(m_services);
-    m_pImage = std::make_unique<CConfigImage>(this, m_services);
+    m_pImage = std::make_unique<CConfigImage>(this, m_services, registry);
     m_pImageHost = std::make_unique<CSessionImageHost>(*this);
     m_pImage->SetHost(m_pImageHost.get());
     m_pFileHost = std::make_unique<CSessionFileHost>(*this);
@@ -225,10 +225,10 @@ void CDeviceSession::linkAdapters()
 bool CDeviceSession::InitFromProfile()
 {
     m_strDatabasePath = GetDatabasePath();
-    m_nLanguageIndex = int(platform::GetProfileInt("Init", "Language", 1000));
-    m_nDeviceAddress = int(platform::GetProfileInt("Init", "ZTAddress", 4));
-    m_nSocketSpeed = int(platform::GetProfileInt("Init", "ZTSpeed", 3200));
-    SetOnlineVideoType(int(platform::GetProfileInt("Init", "VideoType", 0)));
+    m_nLanguageIndex = m_services.SettingInt("Language", 1000);
+    m_nDeviceAddress = m_services.SettingInt("ZTAddress", 4);
+    m_nSocketSpeed = m_services.SettingInt("ZTSpeed", 3200);
+    SetOnlineVideoType(m_services.SettingInt("VideoType", 0));
     if (platform::FileExists(m_strDatabasePath))
         PostStatusLine("Model database: " + m_strDatabasePath, true);
     else
@@ -983,7 +983,7 @@ void CDeviceSession::handleWorkerResult(int operation, int result, bool countsOu
 
 int CDeviceSession::GetInterruptedFirmwareCode()
 {
-    const int type = int(platform::GetProfileInt("Init", "FirmwareType", 0));
+    const int type = m_services.SettingInt("FirmwareType", 0);
     if (type != 8 && type != 9 && type != 10)
         return 0;
     // The family adapters read the same register through the base protocol.

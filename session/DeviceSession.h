@@ -26,6 +26,7 @@
 
 class CConnection;
 class CAppAdapter;
+class CDeviceRegistry;
 class CConfigFile;
 class CSessionFileHost;
 class CGenericAdapter;
@@ -44,8 +45,10 @@ class CDeviceSession : public IDeviceSessionLink, public IPageSession
 public:
     // services: what the session, its queue, image and adapters use of the running application;
     // connection: the device side's (its transport, baud rate and firmware flags); without one the
-    // session keeps a connection of its own that runs no transport until started.
-    explicit CDeviceSession(const CServices& services = {}, CConnection* connection = nullptr);
+    // session keeps a connection of its own that runs no transport until started; registry: what
+    // the family bindings registered (its image keeps a copy; nullptr: an empty one).
+    explicit CDeviceSession(const CServices& services = {}, CConnection* connection = nullptr,
+                            const CDeviceRegistry* registry = nullptr);
     // The services the session was given.
     const CServices& Services() const override { return m_services; }
     ~CDeviceSession();
@@ -53,7 +56,7 @@ public:
     CDeviceSession& operator=(const CDeviceSession&) = delete;
 
     // ---- Start-up and connection -------------------------------------------------------------
-    // Reads "Language", "ZTAddress", "ZTSpeed" and "VideoType" of section "Init" and chooses the
+    // Reads the settings "Language", "ZTAddress", "ZTSpeed" and "VideoType" and chooses the
     // model database. Always true.
     bool InitFromProfile();
     // The model database the program uses: "Vimco.mdb" (any letter case) in the current folder,
@@ -392,3 +395,10 @@ private:
     // newest session's handlers replace those of the one before).
     std::shared_ptr<CDeviceSession*> m_pMessageTarget;
 };
+
+// A stored setting (ISettings) through the services of a session; the default without a session
+// or without settings.
+inline int SessionSetting(const CDeviceSession* session, const char* key, int defaultValue)
+{
+    return session ? session->Services().SettingInt(key, defaultValue) : defaultValue;
+}

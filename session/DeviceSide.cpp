@@ -31,7 +31,7 @@ private:
 CDeviceSide::CDeviceSide(const Options& options) : m_services(options.services), m_pHost(options.host)
 {
     m_pConnection = std::make_unique<CConnection>(m_services);
-    m_pSession = std::make_unique<CDeviceSession>(m_services, m_pConnection.get());
+    m_pSession = std::make_unique<CDeviceSession>(m_services, m_pConnection.get(), &options.registry);
     CDeviceSession& session = *m_pSession;
     m_pConnection->SetQueue(session.GetMessageQueue());
     if (options.readProfile)
@@ -41,8 +41,8 @@ CDeviceSide::CDeviceSide(const Options& options) : m_services(options.services),
     m_pVideoLine = std::make_unique<VideoLineLink>(session);
     m_pConnection->SetVideoLineLink(m_pVideoLine.get());
 
-    if (options.registerBindings)
-        options.registerBindings(*this);
+    if (CDeviceRegistry::SideAttachment attach = options.registry.SideAttachmentOf())
+        attach(*this);
 
     if (options.startWorker) {
         auto* worker = new CWorkerThread(&session, &session.Image());

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "core/Services.h"
+#include "session/DeviceRegistry.h"
 #include "platform/CString.h"
 
 #include <functional>
@@ -31,11 +32,6 @@ class IVideoLineSession;
 class CDeviceSide
 {
 public:
-    // Registers the family bindings with the image and the worker and attaches what they add to
-    // the adapters (binding/DeviceBindings.h supplies the program's). Runs at every build, after
-    // the session and before the worker; registering again is harmless.
-    using BindingRegistration = void (*)(CDeviceSide& side);
-
     struct Options
     {
         // What the device side uses of the running application (the application object's, or a
@@ -43,7 +39,10 @@ public:
         CServices services;
         // Starts the transports that carry the queue (nullptr: nobody does).
         IDeviceSideHost* host = nullptr;
-        BindingRegistration registerBindings = nullptr;
+        // What the family bindings registered, filled at start-up (binding/DeviceBindings.h:
+        // RegisterDeviceBindings(options.registry)); the side keeps a copy. Its side attachment
+        // runs at every build, after the session and before the worker.
+        CDeviceRegistry registry;
         // The model database; empty: the program's choice (CDeviceSession::GetDatabasePath).
         CString databasePath;
         // Reads the start-up values of the profile (language, device address, video standard).

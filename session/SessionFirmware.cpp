@@ -7,7 +7,6 @@
 #include "device-link/AppServices.h"
 #include "device-link/Connection.h"
 #include "platform/Clock.h"
-#include "platform/Profile.h"
 #include "session/ConfigImage.h"
 #include "session/WorkerThread.h"
 
@@ -84,7 +83,7 @@ bool CDeviceSession::UploadTarnServicePack()
         m_bBootloaderMode = false;
         SetFirmwareTransferActive(false);
         m_bFirmwareSelectionConfirmed = false;
-        platform::WriteProfileInt("Init", "Bootloader", 0);
+        m_services.WriteSetting("Bootloader", 0);
         m_services.PostStatusLine(textOf(802, "Firmware is successfully uploaded!"));
     } else {
         m_services.PostStatusLine(textOf(818, "Firmware upload failed!"));

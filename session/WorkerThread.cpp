@@ -2,13 +2,12 @@
 
 #include "device-link/AppServices.h"
 #include "session/ConfigImage.h"
+#include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
 
 #include <atomic>
 
 namespace {
-
-std::atomic<CWorkerThread::Operation> g_operations[CWorkerThread::kOperationCount];
 
 // Worker operation 1 asks for the active settings only with an argument of 10 or more.
 constexpr int kActiveOnlyArgument = 10;
@@ -30,19 +29,6 @@ const CServices& CWorkerThread::services() const
     if (m_pSession)
         return m_pSession->Services();
     return m_pImage ? m_pImage->Services() : none;
-}
-
-void CWorkerThread::RegisterOperation(int code, Operation operation)
-{
-    if (code >= 0 && code < kOperationCount)
-        g_operations[code].store(operation);
-}
-
-bool CWorkerThread::IsOperationAvailable(int code)
-{
-    if (code == kOpUploadAll || code == kOpReload || code == kOpDownloadAll || code == kOpFirmware)
-        return true;
-    return code >= 0 && code < kOperationCount && g_operations[code].load() != nullptr;
 }
 
 BOOL CWorkerThread::InitInstance() { return TRUE; }
@@ -95,7 +81,7 @@ bool CWorkerThread::run(int operation, int argument, bool& postResult)
         return ok;
     }
 
-    const Operation op = g_operations[operation].load();
+    const Operation op = m_pImage ? m_pImage->Registry().OperationFor(operation) : nullptr;
     if (!op || !m_pImage) {
         CString line;
         line.Format("Worker operation %d is not available.", operation);

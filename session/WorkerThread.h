@@ -5,9 +5,9 @@
 // application thread with the code and the result (1 success, 0 failure).
 //
 // Operations 0 to 2 go through the configuration image's bulk dispatch, operation 3 (firmware) through
-// the session's UploadFirmware. The others are registered
-// by the family bindings as they exist (RegisterOperation); an operation nobody registered answers
-// "not available" in the status log and result 0 without touching the device.
+// the session's UploadFirmware. The others are registered by the family bindings as they exist,
+// in the image's registry (CDeviceRegistry::RegisterOperation); an operation nobody registered
+// answers "not available" in the status log and result 0 without touching the device.
 #pragma once
 
 #include "core/Services.h"
@@ -40,11 +40,6 @@ public:
 
     CWorkerThread(CDeviceSession* session, CConfigImage* image);
     ~CWorkerThread() override;
-
-    // Registers the operation of a code (1 to 17 other than those built in). Done at start-up,
-    // before the thread runs; nullptr removes it again.
-    static void RegisterOperation(int code, Operation operation);
-    static bool IsOperationAvailable(int code);
 
     BOOL InitInstance() override;
     int ExitInstance() override;

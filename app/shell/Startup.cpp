@@ -299,7 +299,7 @@ BOOL CZentaQVApp::StartUp()
     CDeviceSide::Options options;
     options.services = Services();
     options.host = this;
-    options.registerBindings = &RegisterDeviceBindings;
+    RegisterDeviceBindings(options.registry);
     options.readProfile = false; // after the language library, as below
     options.startWorker = true;
     g_deviceSide = std::make_unique<CDeviceSide>(options);

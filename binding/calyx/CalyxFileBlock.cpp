@@ -1,6 +1,7 @@
 #include "binding/calyx/CalyxFileBlock.h"
 
 #include "session/ConfigFile.h"
+#include "session/DeviceRegistry.h"
 
 namespace {
 
@@ -123,8 +124,8 @@ const ConfigFileBlockCodec kPlexaBlock{writePlexa, readPlexa};
 
 } // namespace
 
-void RegisterCalyxFileBlock()
+void RegisterCalyxFileBlock(CDeviceRegistry& registry)
 {
-    CConfigFile::RegisterBlock({4}, &kCalyxBlock);
-    CConfigFile::RegisterBlock({8}, &kPlexaBlock);
+    registry.RegisterBlock({4}, &kCalyxBlock);
+    registry.RegisterBlock({8}, &kPlexaBlock);
 }

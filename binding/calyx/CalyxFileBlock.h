@@ -2,8 +2,10 @@
 // variant (device type 8).
 #pragma once
 
+class CDeviceRegistry;
+
 constexpr int kCalyxFileBlockSize = 318;
 
 // Registers the blocks' writers and readers with the configuration file (part of
 // RegisterCalyxBinding).
-void RegisterCalyxFileBlock();
+void RegisterCalyxFileBlock(CDeviceRegistry& registry);

@@ -4,6 +4,7 @@
 
 #include "device-link/AppServices.h"
 #include "session/ConfigImage.h"
+#include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
 
 #include <functional>
@@ -622,8 +623,8 @@ const CConfigImage::FamilyOps kCalyxOps = [] {
 
 } // namespace
 
-void RegisterCalyxBinding()
+void RegisterCalyxBinding(CDeviceRegistry& registry)
 {
-    CConfigImage::RegisterFamily({4, 8}, &kCalyxOps);
-    RegisterCalyxFileBlock();
+    registry.RegisterFamily({4, 8}, &kCalyxOps);
+    RegisterCalyxFileBlock(registry);
 }

@@ -11,6 +11,7 @@
 
 #include "binding/calyx/CalyxSteps.h"
 
+class CDeviceRegistry;
 class CProgressNotifier;
 
 class CCalyxTransfers : public CCalyxSteps
@@ -49,4 +50,4 @@ private:
 
 // Registers the Calyx binding (device types 4 and 8) with the configuration image: defaults, bulk
 // upload and download, and the step-failure notice. Called once at start-up.
-void RegisterCalyxBinding();
+void RegisterCalyxBinding(CDeviceRegistry& registry);

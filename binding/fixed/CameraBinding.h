@@ -5,9 +5,13 @@
 #include "binding/fixed/CameraDefaults.h"
 #include "session/ConfigImage.h"
 
-// Registers the fixed-camera family (device types 2, 5, 9, 10) with the configuration image.
-// Called once at start-up.
-void RegisterFixedCameraBinding();
+class CDeviceRegistry;
+
+// Registers the fixed-camera family's defaults and file block (device types 2, 5, 9, 10) in a
+// device registry, at start-up; RegisterFixedCameraTransfers adds the transfers.
+void RegisterFixedCameraBinding(CDeviceRegistry& registry);
+// The family defaults of a fixed camera (the Trav's for device type 5).
+void SetFixedCameraFamilyDefaults(CConfigImage& image, int deviceType, bool online);
 
 // The model class of one identity, from the session's predicates.
 CameraModelClass CameraModelClassOf(CConfigImage::Host* host, bool online);

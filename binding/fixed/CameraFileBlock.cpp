@@ -1,6 +1,7 @@
 #include "binding/fixed/CameraFileBlock.h"
 
 #include "session/ConfigFile.h"
+#include "session/DeviceRegistry.h"
 #include "session/ModelClasses.h"
 
 #include <cstddef>
@@ -278,4 +279,4 @@ const ConfigFileBlockCodec kCameraBlock{writeCamera, readCamera, cameraGaps};
 
 } // namespace
 
-void RegisterFixedCameraFileBlock() { CConfigFile::RegisterBlock({2, 5, 9, 10}, &kCameraBlock); }
+void RegisterFixedCameraFileBlock(CDeviceRegistry& registry) { registry.RegisterBlock({2, 5, 9, 10}, &kCameraBlock); }

@@ -3,6 +3,8 @@
 // and model code of the file's own header.
 #pragma once
 
+class CDeviceRegistry;
+
 // Registers the block's writer and reader with the configuration file (part of
 // RegisterFixedCameraBinding).
-void RegisterFixedCameraFileBlock();
+void RegisterFixedCameraFileBlock(CDeviceRegistry& registry);

@@ -4,6 +4,7 @@
 #include "binding/fixed/CameraFileBlock.h"
 
 #include "adapters/CameraAdapter.h"
+#include "session/DeviceRegistry.h"
 
 namespace {
 
@@ -22,21 +23,21 @@ CameraDefaultsInputs inputsFor(CConfigImage& image, bool online)
     return in;
 }
 
-void setFamilyDefaults(CConfigImage& image, int deviceType, bool online)
+const CConfigImage::FamilyOps kFixedCameraDefaultsOps = [] {
+    CConfigImage::FamilyOps ops;
+    ops.setDefaults = SetFixedCameraFamilyDefaults;
+    return ops;
+}();
+
+} // namespace
+
+void SetFixedCameraFamilyDefaults(CConfigImage& image, int deviceType, bool online)
 {
     if (deviceType == 5)
         CCameraSteps(image).SetTravDefaults(online);
     else
         CCameraSteps(image).SetCameraDefaults(online);
 }
-
-const CConfigImage::FamilyOps kFixedCameraOps = [] {
-    CConfigImage::FamilyOps ops;
-    ops.setDefaults = setFamilyDefaults;
-    return ops;
-}();
-
-} // namespace
 
 CameraModelClass CameraModelClassOf(CConfigImage::Host* host, bool online)
 {
@@ -49,10 +50,10 @@ CameraModelClass CameraModelClassOf(CConfigImage::Host* host, bool online)
     return cls;
 }
 
-void RegisterFixedCameraBinding()
+void RegisterFixedCameraBinding(CDeviceRegistry& registry)
 {
-    CConfigImage::RegisterFamily({2, 5, 9, 10}, &kFixedCameraOps);
-    RegisterFixedCameraFileBlock();
+    registry.RegisterFamily({2, 5, 9, 10}, &kFixedCameraDefaultsOps);
+    RegisterFixedCameraFileBlock(registry);
 }
 
 void CCameraSteps::SetCameraDefaults(bool online)

@@ -5,6 +5,7 @@
 #include "device-link/AppServices.h"
 #include "binding/fixed/CameraBinding.h"
 #include "session/ConfigImage.h"
+#include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
 #include "session/WorkerThread.h"
 
@@ -897,17 +898,20 @@ bool activeSettingsOperation(const CWorkerThread::Context& context)
     return context.image && CCameraTransfers(*context.image).DownloadCameraActiveSettings();
 }
 
-CConfigImage::FamilyOps g_ops;
+// The family's whole entry points: the defaults of the binding and the transfers of this file.
+const CConfigImage::FamilyOps kFixedCameraOps = [] {
+    CConfigImage::FamilyOps ops;
+    ops.setDefaults = SetFixedCameraFamilyDefaults;
+    ops.uploadAll = uploadAll;
+    ops.downloadAll = downloadAll;
+    ops.reportStepFailure = reportStepFailure;
+    return ops;
+}();
 
 } // namespace
 
-void RegisterFixedCameraTransfers()
+void RegisterFixedCameraTransfers(CDeviceRegistry& registry)
 {
-    if (const CConfigImage::FamilyOps* existing = CConfigImage::FamilyFor(2); existing && existing != &g_ops)
-        g_ops = *existing;
-    g_ops.uploadAll = uploadAll;
-    g_ops.downloadAll = downloadAll;
-    g_ops.reportStepFailure = reportStepFailure;
-    CConfigImage::RegisterFamily({2, 5, 9, 10}, &g_ops);
-    CWorkerThread::RegisterOperation(CWorkerThread::kOpActiveSettings, activeSettingsOperation);
+    registry.RegisterFamily({2, 5, 9, 10}, &kFixedCameraOps);
+    registry.RegisterOperation(CWorkerThread::kOpActiveSettings, activeSettingsOperation);
 }

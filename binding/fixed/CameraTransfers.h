@@ -8,6 +8,7 @@
 
 #include "binding/fixed/CameraSteps.h"
 
+class CDeviceRegistry;
 class CProgressNotifier;
 
 class CCameraTransfers : public CCameraSteps
@@ -55,4 +56,4 @@ private:
 // (device types 2, 5, 9, 10) and worker operation 8 (download of the active settings). Keeps the
 // defaults entry the family already registered. Called once at start-up, after
 // RegisterFixedCameraBinding.
-void RegisterFixedCameraTransfers();
+void RegisterFixedCameraTransfers(CDeviceRegistry& registry);

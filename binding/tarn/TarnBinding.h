@@ -7,10 +7,11 @@
 #include <functional>
 
 class CConfigImage;
+class CDeviceRegistry;
 
 // Registers the Tarn family (device types 3, 13, 17, 22, 23, 27) with the configuration image.
 // Called once at start-up.
-void RegisterTarnBinding();
+void RegisterTarnBinding(CDeviceRegistry& registry);
 
 // Fills the online (true) or offline Tarn block through the image's working pointers: built-in
 // values, the family's alarm layout, then the model database's defaults. Cannot fail: a missing

@@ -2,6 +2,7 @@
 
 #include "adapters/TarnAdapter.h"
 #include "session/ConfigImage.h"
+#include "session/DeviceRegistry.h"
 #include "session/WorkerThread.h"
 
 #include <cstdio>
@@ -166,4 +167,4 @@ bool CTarnComponents::ExchangeTarnDataDump(const BYTE* bytes, int length, BYTE* 
 
 void TarnReadSubComponentVersions(CConfigImage& image, int) { CTarnComponents(image).ReadTarnSubComponentVersions(); }
 
-void RegisterTarnComponentOperations() { CWorkerThread::RegisterOperation(12, readSubComponentsOperation); }
+void RegisterTarnComponentOperations(CDeviceRegistry& registry) { registry.RegisterOperation(12, readSubComponentsOperation); }

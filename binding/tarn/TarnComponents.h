@@ -10,6 +10,7 @@
 #include "platform/Types.h"
 
 class CConfigImage;
+class CDeviceRegistry;
 class CTarnAdapter;
 
 class CTarnComponents
@@ -49,4 +50,4 @@ private:
 
 // The identification hook and worker operation 12.
 void TarnReadSubComponentVersions(CConfigImage& image, int deviceType);
-void RegisterTarnComponentOperations();
+void RegisterTarnComponentOperations(CDeviceRegistry& registry);

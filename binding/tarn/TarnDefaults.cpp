@@ -11,6 +11,7 @@
 #include "binding/tarn/TarnSteps.h"
 #include "binding/tarn/TarnTransfers.h"
 #include "session/ConfigImage.h"
+#include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
 
 #include <cstring>
@@ -109,15 +110,15 @@ const CConfigImage::FamilyOps kTarnOps = [] {
 
 } // namespace
 
-void RegisterTarnBinding()
+void RegisterTarnBinding(CDeviceRegistry& registry)
 {
-    CConfigImage::RegisterFamily({3, 13, 17, 22, 23, 27}, &kTarnOps);
-    RegisterTarnComponentOperations();
-    RegisterTarnLogOperations();
-    RegisterTarnFileBlocks();
-    RegisterTarnMigrationOperations();
-    RegisterTarnWorkerOperations();
-    RegisterTarnListOperations();
+    registry.RegisterFamily({3, 13, 17, 22, 23, 27}, &kTarnOps);
+    RegisterTarnComponentOperations(registry);
+    RegisterTarnLogOperations(registry);
+    RegisterTarnFileBlocks(registry);
+    RegisterTarnMigrationOperations(registry);
+    RegisterTarnWorkerOperations(registry);
+    RegisterTarnListOperations(registry);
 }
 
 TarnAlarmLayout TarnAlarmLayoutFor(int onlineDeviceType, int offlineDeviceType)

@@ -1,6 +1,7 @@
 #include "binding/tarn/TarnFileBlock.h"
 
 #include "session/ConfigFile.h"
+#include "session/DeviceRegistry.h"
 #include "session/ModelClasses.h"
 
 #include <cstring>
@@ -373,8 +374,8 @@ TarnVersion1Layout TarnVersion1LayoutFor(std::size_t fileLength)
     return TarnVersion1Layout::None;
 }
 
-void RegisterTarnFileBlocks()
+void RegisterTarnFileBlocks(CDeviceRegistry& registry)
 {
-    CConfigFile::RegisterBlock({3, 13, 17, 22, 23, 27}, &kTarnBlock);
-    CConfigFile::RegisterMigrationBlock(&kTarnMigration);
+    registry.RegisterBlock({3, 13, 17, 22, 23, 27}, &kTarnBlock);
+    registry.RegisterMigrationBlock(&kTarnMigration);
 }

@@ -4,10 +4,12 @@
 
 #include <cstddef>
 
+class CDeviceRegistry;
+
 // The version-1 dome layouts, chosen by the length of the whole file.
 enum class TarnVersion1Layout { A, B, C, D, None };
 TarnVersion1Layout TarnVersion1LayoutFor(std::size_t fileLength);
 
 // Registers the blocks' writers and readers with the configuration file (part of
 // RegisterTarnBinding).
-void RegisterTarnFileBlocks();
+void RegisterTarnFileBlocks(CDeviceRegistry& registry);

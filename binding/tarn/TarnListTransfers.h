@@ -18,6 +18,8 @@
 
 #include <cstdint>
 
+class CDeviceRegistry;
+
 class CTarnListTransfers : public CTarnTransfers
 {
 public:
@@ -176,4 +178,4 @@ private:
 
 // Registers worker operations 15 and 16 and the list items of the complete Tarn transfers; part
 // of RegisterTarnBinding.
-void RegisterTarnListOperations();
+void RegisterTarnListOperations(CDeviceRegistry& registry);

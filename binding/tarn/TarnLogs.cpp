@@ -5,6 +5,7 @@
 #include "device-link/AppServices.h"
 #include "platform/LocalTime.h"
 #include "session/ConfigImage.h"
+#include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
 #include "session/WorkerThread.h"
 
@@ -362,4 +363,4 @@ bool CTarnLogs::RestoreTarnFactoryDefaults()
     return a && a->SendCommandWait(CTarnAdapter::kRegFactoryDefaults, RegisterGroup::System, RequestType::Command);
 }
 
-void RegisterTarnLogOperations() { CWorkerThread::RegisterOperation(11, downloadLogsOperation); }
+void RegisterTarnLogOperations(CDeviceRegistry& registry) { registry.RegisterOperation(11, downloadLogsOperation); }

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+class CDeviceRegistry;
+
 struct TARN_EVENT_STRUCT;
 class CProgressNotifier;
 
@@ -77,4 +79,4 @@ private:
     bool m_aborted = false;
 };
 
-void RegisterTarnLogOperations();
+void RegisterTarnLogOperations(CDeviceRegistry& registry);

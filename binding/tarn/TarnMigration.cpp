@@ -2,17 +2,19 @@
 
 #include "device-link/AppServices.h"
 #include "session/ConfigImage.h"
+#include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
 #include "session/WorkerThread.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace {
 
 constexpr int kItemCount = int(TarnMigrationItem::Count);
-std::atomic<TarnMigrationTransfer> g_download[kItemCount];
-std::atomic<TarnMigrationTransfer> g_upload[kItemCount];
+static_assert(2 * kItemCount <= CDeviceRegistry::kHandOffCount);
+
+// The registry's hand-off key of one direction of one item.
+int transferKey(int item, bool upload) { return 2 * item + (upload ? 1 : 0); }
 
 constexpr int kOpDownloadMigration = 13;
 constexpr int kOpUploadMigration = 14;
@@ -30,12 +32,12 @@ bool migrationOperation(const CWorkerThread::Context& context, bool upload)
 
 } // namespace
 
-void SetTarnMigrationTransfer(TarnMigrationItem item, bool upload, TarnMigrationTransfer transfer)
+void SetTarnMigrationTransfer(CDeviceRegistry& registry, TarnMigrationItem item, bool upload, TarnMigrationTransfer transfer)
 {
     const int i = int(item);
     if (i < 0 || i >= kItemCount)
         return;
-    (upload ? g_upload : g_download)[i].store(transfer);
+    registry.SetHandOffTransfer(transferKey(i, upload), transfer);
 }
 
 const char* TarnMigrationItemName(TarnMigrationItem item)
@@ -175,7 +177,7 @@ bool RunTarnMigration(CConfigImage& image, CDeviceSession& session, bool upload,
     // only then, and a file of half old, half new settings would be worse than none.
     bool ok = true;
     for (TarnMigrationItem item : TarnMigrationItems(model)) {
-        const TarnMigrationTransfer transfer = (upload ? g_upload : g_download)[int(item)].load();
+        const TarnMigrationTransfer transfer = image.Registry().HandOffTransfer(transferKey(int(item), upload));
         if (!transfer) {
             CString text;
             text.Format("%s of the migration: not available.", TarnMigrationItemName(item));
@@ -189,10 +191,10 @@ bool RunTarnMigration(CConfigImage& image, CDeviceSession& session, bool upload,
     return ok;
 }
 
-void RegisterTarnMigrationOperations()
+void RegisterTarnMigrationOperations(CDeviceRegistry& registry)
 {
-    CWorkerThread::RegisterOperation(kOpDownloadMigration,
+    registry.RegisterOperation(kOpDownloadMigration,
                                      [](const CWorkerThread::Context& c) { return migrationOperation(c, false); });
-    CWorkerThread::RegisterOperation(kOpUploadMigration,
+    registry.RegisterOperation(kOpUploadMigration,
                                      [](const CWorkerThread::Context& c) { return migrationOperation(c, true); });
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CConfigImage;
+class CDeviceRegistry;
 class CDeviceSession;
 
 enum class TarnMigrationItem
@@ -30,7 +31,7 @@ enum class TarnMigrationItem
 
 // One direction of one item, with the migration's all argument.
 using TarnMigrationTransfer = bool (*)(CConfigImage& image, bool all);
-void SetTarnMigrationTransfer(TarnMigrationItem item, bool upload, TarnMigrationTransfer transfer);
+void SetTarnMigrationTransfer(CDeviceRegistry& registry, TarnMigrationItem item, bool upload, TarnMigrationTransfer transfer);
 const char* TarnMigrationItemName(TarnMigrationItem item);
 
 // The model classes the migration chooses by.
@@ -63,4 +64,4 @@ int TarnMigrationProgressRange(const TarnMigrationModel& model, const TarnMaximu
 bool RunTarnMigration(CConfigImage& image, CDeviceSession& session, bool upload, bool all);
 
 // Registers worker operations 13 (download) and 14 (upload); part of RegisterTarnBinding.
-void RegisterTarnMigrationOperations();
+void RegisterTarnMigrationOperations(CDeviceRegistry& registry);

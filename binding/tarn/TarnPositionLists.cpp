@@ -7,6 +7,7 @@
 #include "binding/tarn/TarnMigration.h"
 
 #include "adapters/TarnAdapter.h"
+#include "session/DeviceRegistry.h"
 #include "session/WorkerThread.h"
 
 #include <algorithm>
@@ -537,29 +538,29 @@ bool downloadEightSectors(const CWorkerThread::Context& c)
 
 } // namespace
 
-void RegisterTarnListOperations()
+void RegisterTarnListOperations(CDeviceRegistry& registry)
 {
-    CWorkerThread::RegisterOperation(15, uploadEightSectors);
-    CWorkerThread::RegisterOperation(16, downloadEightSectors);
+    registry.RegisterOperation(15, uploadEightSectors);
+    registry.RegisterOperation(16, downloadEightSectors);
 
     using I = TarnMigrationItem;
     using L = CTarnListTransfers;
-    SetTarnMigrationTransfer(I::Prepositions, true, [](CConfigImage& i, bool all) { return L(i).UploadTarnPrepositions(all); });
-    SetTarnMigrationTransfer(I::Prepositions, false, [](CConfigImage& i, bool all) { return L(i).DownloadTarnPrepositions(all); });
-    SetTarnMigrationTransfer(I::PrivacyMasks, true, [](CConfigImage& i, bool all) { return L(i).UploadTarnPrivacyMasks(all); });
-    SetTarnMigrationTransfer(I::PrivacyMasks, false, [](CConfigImage& i, bool all) { return L(i).DownloadTarnPrivacyMasks(all); });
-    SetTarnMigrationTransfer(I::VirtualMasks, true, [](CConfigImage& i, bool all) { return L(i).UploadTarnVirtualMasks(all); });
-    SetTarnMigrationTransfer(I::VirtualMasks, false, [](CConfigImage& i, bool all) { return L(i).DownloadTarnVirtualMasks(all); });
-    SetTarnMigrationTransfer(I::ROIs, true, [](CConfigImage& i, bool all) { return L(i).UploadTarnROIs(all); });
-    SetTarnMigrationTransfer(I::ROIs, false, [](CConfigImage& i, bool all) { return L(i).DownloadTarnROIs(all); });
-    SetTarnMigrationTransfer(I::TourA, true, [](CConfigImage& i, bool) { return L(i).UploadTarnTourA(); });
-    SetTarnMigrationTransfer(I::TourA, false, [](CConfigImage& i, bool) { return L(i).DownloadTarnTourA(); });
-    SetTarnMigrationTransfer(I::TourB, true, [](CConfigImage& i, bool) { return L(i).UploadTarnTourB(); });
-    SetTarnMigrationTransfer(I::TourB, false, [](CConfigImage& i, bool) { return L(i).DownloadTarnTourB(); });
-    SetTarnMigrationTransfer(I::AutoPanLimits, true, [](CConfigImage& i, bool all) { return L(i).UploadTarnAutoPanLimits(all); });
-    SetTarnMigrationTransfer(I::AutoPanLimits, false, [](CConfigImage& i, bool all) { return L(i).DownloadTarnAutoPanLimits(all); });
-    SetTarnMigrationTransfer(I::EightSectors, true, [](CConfigImage& i, bool all) { return L(i).UploadTarnEightSectors(true, all); });
-    SetTarnMigrationTransfer(I::EightSectors, false, [](CConfigImage& i, bool all) { return L(i).DownloadTarnEightSectors(true, all); });
-    SetTarnMigrationTransfer(I::SixteenSectors, true, [](CConfigImage& i, bool all) { return L(i).UploadTarnSixteenSectors(all); });
-    SetTarnMigrationTransfer(I::SixteenSectors, false, [](CConfigImage& i, bool all) { return L(i).DownloadTarnSixteenSectors(all); });
+    SetTarnMigrationTransfer(registry, I::Prepositions, true, [](CConfigImage& i, bool all) { return L(i).UploadTarnPrepositions(all); });
+    SetTarnMigrationTransfer(registry, I::Prepositions, false, [](CConfigImage& i, bool all) { return L(i).DownloadTarnPrepositions(all); });
+    SetTarnMigrationTransfer(registry, I::PrivacyMasks, true, [](CConfigImage& i, bool all) { return L(i).UploadTarnPrivacyMasks(all); });
+    SetTarnMigrationTransfer(registry, I::PrivacyMasks, false, [](CConfigImage& i, bool all) { return L(i).DownloadTarnPrivacyMasks(all); });
+    SetTarnMigrationTransfer(registry, I::VirtualMasks, true, [](CConfigImage& i, bool all) { return L(i).UploadTarnVirtualMasks(all); });
+    SetTarnMigrationTransfer(registry, I::VirtualMasks, false, [](CConfigImage& i, bool all) { return L(i).DownloadTarnVirtualMasks(all); });
+    SetTarnMigrationTransfer(registry, I::ROIs, true, [](CConfigImage& i, bool all) { return L(i).UploadTarnROIs(all); });
+    SetTarnMigrationTransfer(registry, I::ROIs, false, [](CConfigImage& i, bool all) { return L(i).DownloadTarnROIs(all); });
+    SetTarnMigrationTransfer(registry, I::TourA, true, [](CConfigImage& i, bool) { return L(i).UploadTarnTourA(); });
+    SetTarnMigrationTransfer(registry, I::TourA, false, [](CConfigImage& i, bool) { return L(i).DownloadTarnTourA(); });
+    SetTarnMigrationTransfer(registry, I::TourB, true, [](CConfigImage& i, bool) { return L(i).UploadTarnTourB(); });
+    SetTarnMigrationTransfer(registry, I::TourB, false, [](CConfigImage& i, bool) { return L(i).DownloadTarnTourB(); });
+    SetTarnMigrationTransfer(registry, I::AutoPanLimits, true, [](CConfigImage& i, bool all) { return L(i).UploadTarnAutoPanLimits(all); });
+    SetTarnMigrationTransfer(registry, I::AutoPanLimits, false, [](CConfigImage& i, bool all) { return L(i).DownloadTarnAutoPanLimits(all); });
+    SetTarnMigrationTransfer(registry, I::EightSectors, true, [](CConfigImage& i, bool all) { return L(i).UploadTarnEightSectors(true, all); });
+    SetTarnMigrationTransfer(registry, I::EightSectors, false, [](CConfigImage& i, bool all) { return L(i).DownloadTarnEightSectors(true, all); });
+    SetTarnMigrationTransfer(registry, I::SixteenSectors, true, [](CConfigImage& i, bool all) { return L(i).UploadTarnSixteenSectors(all); });
+    SetTarnMigrationTransfer(registry, I::SixteenSectors, false, [](CConfigImage& i, bool all) { return L(i).DownloadTarnSixteenSectors(all); });
 }

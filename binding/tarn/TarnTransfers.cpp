@@ -9,6 +9,7 @@
 #include "device-link/AppServices.h"
 #include "platform/Clock.h"
 #include "session/ConfigImage.h"
+#include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
 #include "session/WorkerThread.h"
 
@@ -1194,36 +1195,36 @@ bool downloadAlarms(const CWorkerThread::Context& c)
 
 } // namespace
 
-void RegisterTarnWorkerOperations()
+void RegisterTarnWorkerOperations(CDeviceRegistry& registry)
 {
     // Codes 4 to 7 are shared with the Zephra scenes and sectors: the Zephra binding owns them and
     // hands a Tarn device's request on to these.
-    SetTarnSceneOperation(4, uploadPrepositions);
-    SetTarnSceneOperation(5, downloadPrepositions);
-    SetTarnSceneOperation(6, uploadSectors);
-    SetTarnSceneOperation(7, downloadSectors);
-    CWorkerThread::RegisterOperation(9, uploadCustomTour);
-    CWorkerThread::RegisterOperation(10, downloadCustomTour);
-    CWorkerThread::RegisterOperation(17, downloadAlarms);
+    SetTarnSceneOperation(registry, 4, uploadPrepositions);
+    SetTarnSceneOperation(registry, 5, downloadPrepositions);
+    SetTarnSceneOperation(registry, 6, uploadSectors);
+    SetTarnSceneOperation(registry, 7, downloadSectors);
+    registry.RegisterOperation(9, uploadCustomTour);
+    registry.RegisterOperation(10, downloadCustomTour);
+    registry.RegisterOperation(17, downloadAlarms);
 
     // The complete transfers of the online image: the downloads leave the progress to them.
     using I = TarnMigrationItem;
-    SetTarnMigrationTransfer(I::Settings, false, [](CConfigImage& image, bool all) {
+    SetTarnMigrationTransfer(registry, I::Settings, false, [](CConfigImage& image, bool all) {
         return CTarnTransfers(image).DownloadTarnSettings(all, true, true);
     });
-    SetTarnMigrationTransfer(I::Settings, true, [](CConfigImage& image, bool all) {
+    SetTarnMigrationTransfer(registry, I::Settings, true, [](CConfigImage& image, bool all) {
         return CTarnTransfers(image).UploadTarnSettings(all, true);
     });
-    SetTarnMigrationTransfer(I::FixedCameraSettings, false, [](CConfigImage& image, bool all) {
+    SetTarnMigrationTransfer(registry, I::FixedCameraSettings, false, [](CConfigImage& image, bool all) {
         return CTarnTransfers(image).DownloadTarnFixedCameraSettings(all, true, true);
     });
-    SetTarnMigrationTransfer(I::FixedCameraSettings, true, [](CConfigImage& image, bool all) {
+    SetTarnMigrationTransfer(registry, I::FixedCameraSettings, true, [](CConfigImage& image, bool all) {
         return CTarnTransfers(image).UploadTarnFixedCameraSettings(all, true);
     });
-    SetTarnMigrationTransfer(I::CustomTour, false, [](CConfigImage& image, bool all) {
+    SetTarnMigrationTransfer(registry, I::CustomTour, false, [](CConfigImage& image, bool all) {
         return CTarnTransfers(image).DownloadTarnCustomTour(all, true);
     });
-    SetTarnMigrationTransfer(I::CustomTour, true, [](CConfigImage& image, bool all) {
+    SetTarnMigrationTransfer(registry, I::CustomTour, true, [](CConfigImage& image, bool all) {
         return CTarnTransfers(image).UploadTarnCustomTour(all, true);
     });
 }

@@ -13,6 +13,7 @@
 #include "core/Services.h"
 #include "platform/Types.h"
 
+class CDeviceRegistry;
 class CProgressNotifier;
 
 class CTarnTransfers : public CTarnSteps
@@ -139,4 +140,4 @@ private:
 // Worker operations and the image's bulk dispatch of the Tarn family.
 bool TarnUploadAll(CConfigImage& image, int deviceType, bool all);
 bool TarnDownloadAll(CConfigImage& image, int deviceType, bool all, bool online);
-void RegisterTarnWorkerOperations();
+void RegisterTarnWorkerOperations(CDeviceRegistry& registry);

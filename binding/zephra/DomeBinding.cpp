@@ -4,9 +4,9 @@
 #include "binding/zephra/DomeSteps.h"
 
 #include "device-link/AppServices.h"
+#include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
 
-#include <atomic>
 
 namespace {
 
@@ -15,7 +15,8 @@ constexpr int kFirstSceneOperation = 4;
 constexpr int kLastSceneOperation = 7;
 constexpr int kTarnLumo = 13;
 
-std::atomic<CWorkerThread::Operation> g_tarnOperations[kLastSceneOperation - kFirstSceneOperation + 1];
+// The registry's hand-off keys of the Tarn scene operations: the operation's code less the first.
+int tarnSceneKey(int code) { return code - kFirstSceneOperation; }
 
 // Whether an operation of 4 to 7 belongs to the Tarn binding for this device type: the scene
 // operations for every Tarn type, the sector operations for the Tarn types but the Lumo.
@@ -33,7 +34,7 @@ bool sceneOperation(const CWorkerThread::Context& context)
         return false;
     const int type = context.session ? context.session->GetOnlineDeviceType() : context.image->DeviceType(true);
     if (isTarnOperation(Code, type)) {
-        if (CWorkerThread::Operation tarn = g_tarnOperations[Code - kFirstSceneOperation].load())
+        if (CWorkerThread::Operation tarn = context.image->Registry().HandOffOperation(tarnSceneKey(Code)))
             return tarn(context);
         CString line;
         line.Format("Worker operation %d is not available.", Code);
@@ -58,20 +59,20 @@ const CConfigImage::FamilyOps kZephraOps = [] {
 
 } // namespace
 
-void RegisterZephraBinding()
+void RegisterZephraBinding(CDeviceRegistry& registry)
 {
-    CConfigImage::RegisterFamily({kDeviceTypeZephra}, &kZephraOps);
-    RegisterZephraFileBlock();
-    CWorkerThread::RegisterOperation(4, sceneOperation<4>);
-    CWorkerThread::RegisterOperation(5, sceneOperation<5>);
-    CWorkerThread::RegisterOperation(6, sceneOperation<6>);
-    CWorkerThread::RegisterOperation(7, sceneOperation<7>);
+    registry.RegisterFamily({kDeviceTypeZephra}, &kZephraOps);
+    RegisterZephraFileBlock(registry);
+    registry.RegisterOperation(4, sceneOperation<4>);
+    registry.RegisterOperation(5, sceneOperation<5>);
+    registry.RegisterOperation(6, sceneOperation<6>);
+    registry.RegisterOperation(7, sceneOperation<7>);
 }
 
-void SetTarnSceneOperation(int code, CWorkerThread::Operation operation)
+void SetTarnSceneOperation(CDeviceRegistry& registry, int code, CWorkerThread::Operation operation)
 {
     if (code >= kFirstSceneOperation && code <= kLastSceneOperation)
-        g_tarnOperations[code - kFirstSceneOperation].store(operation);
+        registry.SetHandOffOperation(tarnSceneKey(code), operation);
 }
 
 bool RunDomeSceneOperation(CConfigImage& image, int operation, bool all)

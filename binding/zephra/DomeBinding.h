@@ -9,15 +9,17 @@
 
 #include <functional>
 
+class CDeviceRegistry;
+
 // Registers the Zephra family (device type 1) with the configuration image (defaults, bulk upload
 // and download, the step-failure notice) and the scene and sector operations 4 to 7 with the
 // worker thread. Called once at start-up, before the worker runs.
-void RegisterZephraBinding();
+void RegisterZephraBinding(CDeviceRegistry& registry);
 
 // Worker operations 4 to 7 serve the Tarn domes too (4 and 5 for every Tarn type, 6 and 7 for
 // types 3, 17, 22, 23 and 27): the Tarn binding hands its operation for a code here, and the
 // registered operation runs it for those device types and the dome transfer for all others.
-void SetTarnSceneOperation(int code, CWorkerThread::Operation operation);
+void SetTarnSceneOperation(CDeviceRegistry& registry, int code, CWorkerThread::Operation operation);
 
 // The worker thread's scene and sector operations of a device that is no Tarn: 4 upload scenes,
 // 5 download scenes, 6 upload sectors, 7 download sectors; false for any other operation. "all"

@@ -1,6 +1,7 @@
 #include "binding/zephra/DomeFileBlock.h"
 
 #include "session/ConfigFile.h"
+#include "session/DeviceRegistry.h"
 
 namespace {
 
@@ -64,4 +65,4 @@ const ConfigFileBlockCodec kDomeBlock{writeDome, readDome};
 
 } // namespace
 
-void RegisterZephraFileBlock() { CConfigFile::RegisterBlock({1}, &kDomeBlock); }
+void RegisterZephraFileBlock(CDeviceRegistry& registry) { registry.RegisterBlock({1}, &kDomeBlock); }

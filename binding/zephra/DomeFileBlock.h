@@ -2,8 +2,10 @@
 // reserved one and the live alarm status, in file order, 2663 bytes.
 #pragma once
 
+class CDeviceRegistry;
+
 constexpr int kDomeFileBlockSize = 2663;
 
 // Registers the block's writer and reader with the configuration file (part of
 // RegisterZephraBinding).
-void RegisterZephraFileBlock();
+void RegisterZephraFileBlock(CDeviceRegistry& registry);

@@ -3,7 +3,6 @@
 #include "adapters/DeviceControl.h"
 #include "binding/fixed/CameraSteps.h"
 #include "pages/PageFactory.h"
-#include "platform/Profile.h"
 #include "platform/win/Window.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
@@ -91,7 +90,7 @@ BOOL CCalyxVMDDlg::OnInitDialog()
     m_nPollPeriod = 0;
     CCalyxPadPage::OnInitDialog();
     if (Online() && Session()) {
-        m_nPollPeriod = UINT(std::max(int(platform::GetProfileInt("Init", "VMDDelay", kPollDefaultMs)), kPollMinimumMs));
+        m_nPollPeriod = UINT(std::max(Session()->Services().SettingInt("VMDDelay", kPollDefaultMs), kPollMinimumMs));
         SetTimer(kPageLiveTimer, m_nPollPeriod);
     }
     return TRUE;

@@ -1,6 +1,5 @@
 #include "pages/camplatform/PlatformPage.h"
 
-#include "platform/Profile.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 
@@ -142,7 +141,7 @@ BOOL CPlatformPage::OnInitDialog()
     const BOOL result = CSettingsPage::OnInitDialog();
     m_nLivePeriod = 0;
     if (m_pLiveKey && Online() && Session()) {
-        m_nLivePeriod = UINT(std::max(int(platform::GetProfileInt("Init", m_pLiveKey, m_nLiveDefault)), m_nLiveMinimum));
+        m_nLivePeriod = UINT(std::max(Session()->Services().SettingInt(m_pLiveKey, m_nLiveDefault), m_nLiveMinimum));
         SetTimer(kPageLiveTimer, m_nLivePeriod);
     }
     return result;

@@ -7,7 +7,6 @@
 #include "pages/control/AuxDlg.h"
 #include "pages/control/DomeEnterMenuDlg.h"
 #include "platform/Clock.h"
-#include "platform/Profile.h"
 #include "platform/win/PaintDC.h"
 #include "resources/ResourceIds.h"
 #include "session/DeviceSession.h"
@@ -101,7 +100,7 @@ BOOL CPTZPanel::OnInitDialog()
     if (m_aux.Ctrl())
         m_aux->SetText("AUX");
 
-    if (platform::GetProfileInt("Init", "AutoTest", 0) != 0)
+    if (m_pSession && m_pSession->Services().SettingInt("AutoTest", 0) != 0)
         SetTimer(kSelfTestTimer, kSelfTestPeriod, nullptr);
     return TRUE;
 }
@@ -204,7 +203,7 @@ void CPTZPanel::OnAuxClicked(UINT id)
 
 void CPTZPanel::OnAux()
 {
-    if (platform::GetProfileInt("Init", "EnterMenu", 0) != 0) {
+    if (m_pSession && m_pSession->Services().SettingInt("EnterMenu", 0) != 0) {
         CDomeEnterMenuDlg dialog(m_pSession);
         dialog.DoModal();
         return;

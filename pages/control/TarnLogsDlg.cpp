@@ -4,7 +4,6 @@
 #include "core/MessageDialogs.h"
 #include "pages/PageFactory.h"
 #include "pages/PageServices.h"
-#include "platform/Profile.h"
 #include "platform/win/CommonDialogs.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
@@ -60,7 +59,7 @@ BOOL CTarnLogsDlg::OnInitDialog()
     m_clear.Attach(kClear, this);
     m_clear.SetText(2026); // "Clear Logs"
     if (m_clear.Ctrl())
-        m_clear->ShowWindow(platform::GetProfileInt("Init", "TarnClearLogs", 0) == 1 ? SW_SHOW : SW_HIDE);
+        m_clear->ShowWindow(m_pSession && m_pSession->Services().SettingInt("TarnClearLogs", 0) == 1 ? SW_SHOW : SW_HIDE);
     m_save.Attach(kSave, this);
     m_save.SetText(2027); // "Save Logs"
     m_download.Attach(kDownload, this);

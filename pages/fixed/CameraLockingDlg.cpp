@@ -1,7 +1,6 @@
 #include "pages/fixed/CameraLockingDlg.h"
 
 #include "pages/PageFactory.h"
-#include "platform/Profile.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
@@ -70,7 +69,7 @@ void CCameraLockingBase::BindOtherControls()
 BOOL CCameraLockingBase::OnInitDialog()
 {
     const BOOL result = CFixedCameraPage::OnInitDialog();
-    m_nPollPeriod = std::max(int(platform::GetProfileInt("Init", "DetectedSyncDelay", kMinimumPollPeriod)), kMinimumPollPeriod);
+    m_nPollPeriod = std::max(SessionSetting(Session(), "DetectedSyncDelay", kMinimumPollPeriod), kMinimumPollPeriod);
     if (Online() && m_nDetectedCaption)
         m_nPollTimerId = SetTimer(kPageLiveTimer, UINT(m_nPollPeriod));
     return result;

@@ -3,7 +3,6 @@
 #include "pages/PageFactory.h"
 #include "pages-zrv/report/ReportMarkup.h"
 #include "pages/fixed/CameraValueTables.h"
-#include "platform/Profile.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
@@ -105,7 +104,7 @@ void CCameraRuxExposure::BindOtherControls()
 BOOL CCameraRuxExposure::OnInitDialog()
 {
     const BOOL result = CFixedCameraPage::OnInitDialog();
-    m_nPollPeriod = std::max(int(platform::GetProfileInt("Init", "ActualShutterAGCDelay", 1000)), kMinimumPollPeriod);
+    m_nPollPeriod = std::max(SessionSetting(Session(), "ActualShutterAGCDelay", 1000), kMinimumPollPeriod);
     if (Online())
         m_nPollTimerId = SetTimer(kPageLiveTimer, UINT(m_nPollPeriod));
     return result;

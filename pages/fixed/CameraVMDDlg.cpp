@@ -4,7 +4,6 @@
 #include "pages/fixed/CameraValueTables.h"
 
 #include "adapters/DeviceControl.h"
-#include "platform/Profile.h"
 #include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTProgressBar.h"
 
@@ -13,9 +12,9 @@ const PageDescriptor kPage{.title = 141, .closesColumns = true};
 constexpr int kMinimumPollPeriod = 500;
 } // namespace
 
-int CCameraVMDDlg::PollPeriodFromProfile()
+int CCameraVMDDlg::PollPeriodFromProfile(const CDeviceSession* session)
 {
-    const int period = int(platform::GetProfileInt("Init", "VMDDelay", 1000));
+    const int period = SessionSetting(session, "VMDDelay", 1000);
     return period < kMinimumPollPeriod ? kMinimumPollPeriod : period;
 }
 
@@ -151,7 +150,7 @@ void CCameraVMDDlg::BindOtherControls()
 BOOL CCameraVMDDlg::OnInitDialog()
 {
     CCameraPadPage::OnInitDialog();
-    m_nPollPeriod = PollPeriodFromProfile();
+    m_nPollPeriod = PollPeriodFromProfile(Session());
     if (Online() && m_hWnd)
         SetTimer(kPageLiveTimer, UINT(m_nPollPeriod));
     return TRUE;

@@ -31,8 +31,9 @@ public:
 
     int AreaIndex() const { return m_nArea; }
     int PollPeriod() const { return m_nPollPeriod; }
-    // The poll period of the live motion level: "VMDDelay" of the profile, at least 500 ms.
-    static int PollPeriodFromProfile();
+    // The poll period of the live motion level: setting "VMDDelay" through the session, at least
+    // 500 ms.
+    static int PollPeriodFromProfile(const CDeviceSession* session);
 
 protected:
     enum class Variant

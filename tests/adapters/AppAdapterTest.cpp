@@ -333,17 +333,22 @@ TEST_F(AppAdapterTest, ALateReplyOfAnEarlierWriteOfTheSameRegisterIsNeverTakenFo
     EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, 3));
     EXPECT_EQ(fake.GetRegister(0x40, 0x191), 3);
 
-    // A late refusal of an earlier write goes to the late-error handler, never to the next write.
-    static std::vector<int> lateCodes;
-    lateCodes.clear();
-    CAppAdapter::SetLateErrorHandler([](int, int, int code) { lateCodes.push_back(code); });
+    // A late refusal of an earlier write goes to the adapter's late-error sink, never to the next
+    // write.
+    struct LateCodes : ILateErrorSink
+    {
+        void OnLateError(int, int, int code) override { codes.push_back(code); }
+        std::vector<int> codes;
+    } late;
+    auto& lateCodes = late.codes;
+    adapter.SetLateErrorSink(&late);
     queue.OweReply(0x40, 0x191);
     const BYTE refusal[] = {0x01, 0x91, 0x6F, 0x00, 0x21};
     queue.AppendMessage(CMessageQueue::KindReply, 0x40, refusal, int(sizeof refusal));
     EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, 4));
     EXPECT_EQ(app.LastDeviceErrorCode(), 0);
     EXPECT_EQ(lateCodes, std::vector<int>{0x21});
-    CAppAdapter::SetLateErrorHandler(nullptr);
+    adapter.SetLateErrorSink(nullptr);
 
     // A reply that carries this write's own value is its own, owed note or not (were it the
     // earlier write's, the device holds the same value either way).

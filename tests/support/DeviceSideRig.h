@@ -14,7 +14,7 @@ CDeviceSide::Options RigOptions(Services& services, bool worker = false)
     CDeviceSide::Options options;
     options.services = services.Services();
     options.host = &services;
-    options.registerBindings = &RegisterDeviceBindings;
+    RegisterDeviceBindings(options.registry);
     options.readProfile = false;
     options.startWorker = worker;
     return options;
@@ -26,7 +26,7 @@ inline CDeviceSide::Options RigOptions(CMessageDialogs* dialogs = nullptr)
 {
     CDeviceSide::Options options;
     options.services.m_dialogs = dialogs;
-    options.registerBindings = &RegisterDeviceBindings;
+    RegisterDeviceBindings(options.registry);
     options.readProfile = false;
     options.startWorker = false;
     return options;

@@ -1,7 +1,8 @@
 // The services a test below app/ hands to what it builds, in place of the application object: the
 // application thread is the test's own thread (a CWinApp of the platform layer, pumped by the
 // test), status lines and message dialog requests are recorded for the test to read, the
-// connection settings are plain members, and the device side attaches itself here. No transport
+// connection settings are plain members, the stored settings the test profile's, and the device
+// side attaches itself here. No transport
 // is started: a test that needs one starts it on the device side's connection (or gives the queue a
 // link probe).
 #pragma once
@@ -11,6 +12,7 @@
 #include "device-link/AppMessages.h"
 #include "device-link/AppServices.h"
 #include "platform/Clock.h"
+#include "platform/Profile.h"
 #include "platform/WinApp.h"
 
 #include <atomic>
@@ -27,6 +29,7 @@ class CTestServices : public CWinApp,
                       public IMainDialogPost,
                       public IShutdownState,
                       public IConnectionSettings,
+                      public ISettings,
                       public IDeviceSideHost
 {
 public:
@@ -141,6 +144,21 @@ public:
     int GetSerialInterface() const override { return m_nSerialInterface; }
     int GetRs485Wires() const override { return m_nRs485Wires; }
     int GetMultipointAddress() const override { return m_nMultipointAddress; }
+
+    // The stored settings are the test profile's section "Init", as the program's are the user's.
+    int GetSettingInt(const char* key, int defaultValue) const override
+    {
+        return int(platform::GetProfileInt("Init", key, defaultValue));
+    }
+    CString GetSettingString(const char* key, const char* defaultValue) const override
+    {
+        return platform::GetProfileString("Init", key, defaultValue);
+    }
+    void WriteSettingInt(const char* key, int value) override { platform::WriteProfileInt("Init", key, value); }
+    void WriteSettingString(const char* key, const char* value) override
+    {
+        platform::WriteProfileString("Init", key, value);
+    }
 
     void AttachDeviceSide(CMessageQueue* queue, CWinThread* worker, CConnection* connection) override
     {

@@ -42,6 +42,7 @@ std::unique_ptr<OFFLINE_CONFIG_IMAGE> readConfigFile(const QString& path, std::s
 {
     testsupport::OfflineImageHost host("Vimco");
     CConfigImage image;
+    RegisterFixedCameraFileBlock(image.Registry());
     image.SetHost(&host);
     CConfigFile file(image);
     if (!file.Load(CString(path))) {
@@ -251,7 +252,6 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     // The saved file, read by the program's own reader: the changed Gain, and everything else as
     // downloaded.
     {
-        RegisterFixedCameraFileBlock();
         std::string why;
         const auto was = readConfigFile(asDownloaded, why);
         ASSERT_TRUE(was) << why;

@@ -20,7 +20,7 @@ class CalyxDefaultsTest : public ::testing::Test
 protected:
     CalyxDefaultsTest()
     {
-        RegisterCalyxBinding();
+        RegisterCalyxBinding(image.Registry());
         image.SetHost(&host);
     }
 

@@ -54,7 +54,7 @@ protected:
         auto owned = std::make_unique<CCalyxAdapter>(&queue, &session);
         adapter = owned.get();
         session.SetFamilyAdapter(CDeviceSession::kFamilyCalyx, std::move(owned));
-        RegisterCalyxBinding();  // the failure notice comes through the family registration
+        RegisterCalyxBinding(image.Registry());  // the failure notice comes through the family registration
         image.SetHost(&host);
         UseDevice(4, "KRM147X");
     }
@@ -232,7 +232,7 @@ TEST_F(CalyxStepsTest, ARefusedWriteShowsTheNoticeOfItsDeviceError)
     // During a bulk transfer no dialog opens, the status line is still posted.
     app.ClearRecordedMessageDialogs();
     lines.clear();
-    platform::WriteProfileInt("Init", "MsgSettings", 0);
+    image.SetReportsStepSuccesses(false);
     image.m_bBulkTransferRunning = 1;
     faults.SetError(0x40, 0x191, 32);
     EXPECT_FALSE(steps.UploadCalyxWhiteBalance(1, 0));
@@ -240,7 +240,7 @@ TEST_F(CalyxStepsTest, ARefusedWriteShowsTheNoticeOfItsDeviceError)
     Pump();
     EXPECT_TRUE(app.RecordedMessageDialogs().empty());
     EXPECT_TRUE(AnyLineContains("White Balance upload failed."));
-    platform::WriteProfileInt("Init", "MsgSettings", 1);
+    image.SetReportsStepSuccesses(true);
 
     // Nor while the session shows the offline configuration.
     session.SetCurrentViewOnline(false);

@@ -100,7 +100,7 @@ protected:
         const CString path = testsupport::WriteModelDatabase(dir, kModels);
         session.SetDatabasePath(path);
 
-        RegisterCalyxBinding();
+        RegisterCalyxBinding(image.Registry());
         image.SetHost(&host);
         auto owned = std::make_unique<CCalyxAdapter>(session.GetMessageQueue(), &session);
         adapter = owned.get();

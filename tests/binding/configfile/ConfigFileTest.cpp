@@ -9,6 +9,7 @@
 #include "binding/zephra/DomeFileBlock.h"
 #include "tests/support/TestServices.h"
 #include "session/ConfigFile.h"
+#include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
 #include "tests/support/OfflineImageHost.h"
 
@@ -162,20 +163,27 @@ void writeFile(const QString& path, const Bytes& data)
     f.write(reinterpret_cast<const char*>(data.data()), qint64(data.size()));
 }
 
+// The file blocks of every family, registered as the bindings do; the images of the tests read them.
+const CDeviceRegistry& fileBlocks()
+{
+    static const CDeviceRegistry registry = [] {
+        CDeviceRegistry r;
+        RegisterZephraFileBlock(r);
+        RegisterFixedCameraFileBlock(r);
+        RegisterCalyxFileBlock(r);
+        RegisterTarnFileBlocks(r);
+        return r;
+    }();
+    return registry;
+}
+
 class ConfigFileTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegisterZephraFileBlock();
-        RegisterFixedCameraFileBlock();
-        RegisterCalyxFileBlock();
-        RegisterTarnFileBlocks();
-    }
 
     void SetUp() override
     {
-        image = std::make_unique<CConfigImage>(nullptr, app.Services());
+        image = std::make_unique<CConfigImage>(nullptr, app.Services(), &fileBlocks());
         image->SetHost(&imageHost);
         file = std::make_unique<CConfigFile>(*image, &fileHost);
         app.SetStatusSink([this](const CString& line) { lines.push_back(line); });
@@ -218,7 +226,7 @@ protected:
     // A fresh image and file object, as another run of the program would have.
     void restart()
     {
-        image = std::make_unique<CConfigImage>(nullptr, app.Services());
+        image = std::make_unique<CConfigImage>(nullptr, app.Services(), &fileBlocks());
         image->SetHost(&imageHost);
         file = std::make_unique<CConfigFile>(*image, &fileHost);
     }
@@ -235,7 +243,7 @@ protected:
 Bytes encode(const CONFIG_SETTINGS_AREA& area, const ConfigFileLayout& layout)
 {
     CConfigFileWriter out;
-    CConfigFile::BlockFor(layout.deviceType)->write(out, area, layout);
+    fileBlocks().BlockFor(layout.deviceType)->write(out, area, layout);
     return out.Data();
 }
 
@@ -267,7 +275,7 @@ TEST_F(ConfigFileTest, EveryFamilyKeepsEveryByteItsFileCarriesAndNothingElse)
         std::memset(loaded.get(), 0, sizeof *loaded);
         layout.fileLength = kConfigFileHeaderSize + base.size();
         CConfigFileReader in(base.data(), base.size());
-        ASSERT_TRUE(CConfigFile::BlockFor(family.type)->read(in, *loaded, layout)) << in.Error().c_str();
+        ASSERT_TRUE(fileBlocks().BlockFor(family.type)->read(in, *loaded, layout)) << in.Error().c_str();
         EXPECT_EQ(in.Remaining(), 0u);
         int wrong = 0;
         for (std::size_t i = 0; i < size; ++i) {
@@ -1044,7 +1052,7 @@ TEST_F(ConfigFileTest, DamagedFilesAreRefusedAndChangeNothing)
             const QString name = freshPath();
             writeFile(name, changed);
             if (file->Load(CString(name)))
-                EXPECT_NE(CConfigFile::BlockFor(image->Offline().Header.DeviceType), nullptr);
+                EXPECT_NE(fileBlocks().BlockFor(image->Offline().Header.DeviceType), nullptr);
             pump();
         }
     }
@@ -1189,17 +1197,15 @@ TEST_F(ConfigFileTest, MigrationFilesForAnotherDeviceAreRefusedWith815)
 
 TEST_F(ConfigFileTest, TheBindingsRegisterTheirBlocks)
 {
+    CDeviceRegistry registry;
+    RegisterZephraBinding(registry);
+    RegisterFixedCameraBinding(registry);
+    RegisterCalyxBinding(registry);
+    RegisterTarnBinding(registry);
     for (int type : {1, 2, 3, 4, 5, 8, 9, 10, 13, 17, 22, 23, 27})
-        CConfigFile::RegisterBlock({type}, nullptr);
-    CConfigFile::RegisterMigrationBlock(nullptr);
-    RegisterZephraBinding();
-    RegisterFixedCameraBinding();
-    RegisterCalyxBinding();
-    RegisterTarnBinding();
-    for (int type : {1, 2, 3, 4, 5, 8, 9, 10, 13, 17, 22, 23, 27})
-        EXPECT_NE(CConfigFile::BlockFor(type), nullptr) << type;
-    EXPECT_EQ(CConfigFile::BlockFor(6), nullptr);
-    EXPECT_NE(CConfigFile::MigrationBlock(), nullptr);
+        EXPECT_NE(registry.BlockFor(type), nullptr) << type;
+    EXPECT_EQ(registry.BlockFor(6), nullptr);
+    EXPECT_NE(registry.MigrationBlock(), nullptr);
 }
 
 // A Tarn file names its model as identification wrote it: the model's register groups come
@@ -1221,7 +1227,7 @@ TEST_F(ConfigFileTest, ATarnFileLoadsTheRegisterGroupsOfItsModel)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
-        CDeviceSession session{app.Services()};
+        CDeviceSession session{app.Services(), nullptr, &fileBlocks()};
         setOffline(c.type, c.model, 3);
         ASSERT_TRUE(file->Save(path("t.qv"), false)) << file->LastError().c_str();
         ASSERT_TRUE(session.ConfigFile().Load(path("t.qv"))) << session.ConfigFile().LastError().c_str();
@@ -1237,7 +1243,7 @@ TEST_F(ConfigFileTest, ATarnFileLoadsTheRegisterGroupsOfItsModel)
 // file is checked against the connected device, and the 815 message goes to the message dialog.
 TEST_F(ConfigFileTest, TheSessionsFileWorksOnTheSessionsImage)
 {
-    CDeviceSession session{app.Services()};
+    CDeviceSession session{app.Services(), nullptr, &fileBlocks()};
     CConfigImage& own = session.Image();
     setOffline(4, "KRM147X", 1);
     ASSERT_TRUE(file->Save(path("s.qv"), false));

@@ -8,6 +8,7 @@
 #include "tests/support/TestServices.h"
 #include "device-link/Connection.h"
 #include "session/ConfigImage.h"
+#include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
 #include "session/SessionImageHost.h"
 #include "binding/fixed/CameraSteps.h"
@@ -62,9 +63,8 @@ protected:
         image = std::make_unique<CConfigImage>(nullptr, app.Services());
         image->SetHost(&host);
         app.SetStatusSink([this](const CString& line) { lines.push_back(line); });
-        platform::WriteProfileInt("Init", "MsgSettings", 1);
+        image->SetReportsStepSuccesses(true);
     }
-    void TearDown() override { CConfigImage::RegisterFamily({1, 2, 5, 9, 10}, nullptr); }
 
     void pump()
     {
@@ -137,7 +137,7 @@ TEST_F(ConfigImageTest, StepReportsFormatAndGating)
     };
     for (const Case& c : cases) {
         lines.clear();
-        platform::WriteProfileInt("Init", "MsgSettings", c.msgSettings);
+        image->SetReportsStepSuccesses(c.msgSettings != 0);
         image->ReportStepResult(2, 999999, c.result, c.index);
         pump();
         ASSERT_EQ(lines.size(), c.posted ? 1u : 0u) << c.result;
@@ -145,6 +145,20 @@ TEST_F(ConfigImageTest, StepReportsFormatAndGating)
             EXPECT_EQ(lines[0], CString(c.text));
         }
     }
+}
+
+TEST_F(ConfigImageTest, StepSuccessMessagesFollowTheStoredSettingReadWhenTheImageIsBuilt)
+{
+    for (int stored : {0, 1}) {
+        platform::WriteProfileInt("Init", "MsgSettings", stored);
+        CConfigImage built{nullptr, app.Services()};
+        EXPECT_EQ(built.ReportsStepSuccesses(), stored != 0) << stored;
+        platform::WriteProfileInt("Init", "MsgSettings", 1 - stored);
+        EXPECT_EQ(built.ReportsStepSuccesses(), stored != 0) << "read once, when the image was built";
+    }
+    platform::WriteProfileInt("Init", "MsgSettings", 0);
+    EXPECT_TRUE(CConfigImage{}.ReportsStepSuccesses()) << "without settings: the default";
+    platform::WriteProfileInt("Init", "MsgSettings", 1);
 }
 
 TEST_F(ConfigImageTest, FailedStepCallsTheFamilyNoticeAndQuietPostsNothing)
@@ -156,7 +170,7 @@ TEST_F(ConfigImageTest, FailedStepCallsTheFamilyNoticeAndQuietPostsNothing)
         ++notices;
         noticeLine = line;
     };
-    CConfigImage::RegisterFamily({2}, &ops);
+    image->Registry().RegisterFamily({2}, &ops);
     notices = 0;
     image->ReportStepResult(2, 999999, StepUploadFailed, -1);
     image->ReportStepResult(2, 999999, StepUploaded, -1);
@@ -211,7 +225,7 @@ TEST_F(ConfigImageTest, BulkDispatchByDeviceType)
         img.Offline().Select[3] = 1;
         return downloadSucceeds;
     };
-    CConfigImage::RegisterFamily({2}, &ops);
+    image->Registry().RegisterFamily({2}, &ops);
 
     image->Offline().Header.DeviceType = 2;
     EXPECT_TRUE(image->UploadAll(true));
@@ -264,7 +278,7 @@ TEST_F(ConfigImageTest, BulkDispatchByDeviceType)
 
 TEST_F(ConfigImageTest, DefaultsPointTheCurrentBlockAndRefuseWhileTheWorkerRuns)
 {
-    RegisterFixedCameraBinding();
+    RegisterFixedCameraBinding(image->Registry());
     image->Offline().Header.DeviceType = 9;
     image->Offline().Header.VideoStandard = 1;
     image->Online().Identity.DeviceType = 9;
@@ -293,7 +307,7 @@ TEST_F(ConfigImageTest, DefaultsPointTheCurrentBlockAndRefuseWhileTheWorkerRuns)
 
 TEST_F(ConfigImageTest, OfflinePalDecidesTheOnlineShutters)
 {
-    RegisterFixedCameraBinding();
+    RegisterFixedCameraBinding(image->Registry());
     image->Offline().Header.VideoStandard = 1;
     image->Online().Identity.VideoStandard = 0;
     image->Online().Identity.DeviceType = 2;
@@ -361,8 +375,8 @@ TEST(SessionImageHost, AsksTheSessionsPredicatesAndIdentities)
     EXPECT_EQ(video, 1);
 
     // The defaults of an image driven by the session: view offline (encoder), Rux online.
-    RegisterFixedCameraBinding();
     CConfigImage image{nullptr, app.Services()};
+    RegisterFixedCameraBinding(image.Registry());
     image.SetHost(&host);
     CCameraSteps(image).SetCameraDefaults(false);
     EXPECT_EQ(image.CameraBlock(false).Mode[3].IlluminatorIntensity, 15);

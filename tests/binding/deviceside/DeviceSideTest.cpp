@@ -453,3 +453,36 @@ TEST_F(DeviceSideTest, AReadyMainDialogStartsTheFirstDownloadItself)
     EXPECT_FALSE(side->Session().IsWorkerBusy());
     side->Session().SetMainDialogLink(nullptr);
 }
+
+// Each device side reads the registrations it was built with: a change to one side's registry (a
+// family or an operation taken away) is not seen by another side in the same process, and a
+// registration out of range is not kept.
+TEST(DeviceSideRegistry, TwoSidesShareNoRegistration)
+{
+    CDeviceSide first{testsupport::RigOptions()};
+    CDeviceSide second{testsupport::RigOptions()};
+    CDeviceRegistry& mine = first.Image().Registry();
+    const CDeviceRegistry& theirs = second.Image().Registry();
+    ASSERT_NE(&mine, &theirs);
+    for (int type : {1, 2, 3, 4})
+        ASSERT_NE(first.Image().FamilyFor(type), nullptr) << type;
+    ASSERT_TRUE(mine.IsOperationAvailable(13));
+
+    mine.RegisterFamily({2}, nullptr);
+    mine.RegisterOperation(13, nullptr);
+    EXPECT_EQ(first.Image().FamilyFor(2), nullptr);
+    EXPECT_FALSE(mine.IsOperationAvailable(13));
+    EXPECT_NE(second.Image().FamilyFor(2), nullptr);
+    EXPECT_TRUE(theirs.IsOperationAvailable(13));
+
+    const CDeviceRegistry copy = theirs;
+    EXPECT_EQ(copy.FamilyFor(3), theirs.FamilyFor(3));
+    EXPECT_EQ(copy.MigrationBlock(), theirs.MigrationBlock());
+    CDeviceRegistry empty;
+    empty.RegisterOperation(CWorkerThread::kOperationCount, [](const CWorkerThread::Context&) { return true; });
+    empty.RegisterFamily({-1, CDeviceRegistry::kMaxDeviceType}, theirs.FamilyFor(3));
+    EXPECT_FALSE(empty.IsOperationAvailable(CWorkerThread::kOperationCount));
+    EXPECT_EQ(empty.FamilyFor(-1), nullptr);
+    EXPECT_EQ(empty.FamilyFor(CDeviceRegistry::kMaxDeviceType), nullptr);
+    EXPECT_TRUE(empty.IsOperationAvailable(CWorkerThread::kOpFirmware)) << "built in";
+}

@@ -160,9 +160,12 @@ protected:
         std::ofstream(path.c_str(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
 
+    // The stored settings (the firmware check) reach the adapter through its queue's services.
+    testsupport::CTestServices app;
+    CMessageQueue queue{app.Services()};
     QTemporaryDir dir;
     TarnSubComponentTable table;
-    CTarnAdapter adapter{nullptr, nullptr};
+    CTarnAdapter adapter{&queue, nullptr};
 };
 
 TEST_F(TarnPackageTest, AFolderIsMatchedToTheSubComponentsWithItsVersionComparison)

@@ -501,7 +501,6 @@ TEST_F(SerialCameraRig, AQuarnFileUploadsNothingItDoesNotHold)
     // A Quarn platform file holds neither the BLC level nor the BLC window of a mode, and of its
     // alarm text only 10 characters. Saved, loaded and uploaded with everything selected, it
     // leaves those as the camera has them, says so, and uploads what it holds.
-    RegisterFixedCameraFileBlock();
     SetCamera(10, "KRM0620");
     for (int mode = 1; mode <= 6; ++mode) {
         camera.SetValue(0x40, 0x151, 5 + mode, mode);

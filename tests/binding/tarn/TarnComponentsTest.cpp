@@ -369,9 +369,10 @@ TEST_F(TarnLogsTest, TheFactoryDefaultsCommandCountsOnlyWhenTheDomeAnswers)
 
 TEST_F(TarnLogsTest, TheWorkerRunsTheLogDownloadAndTheSubComponentWalk)
 {
-    EXPECT_TRUE(CWorkerThread::IsOperationAvailable(11));
-    EXPECT_TRUE(CWorkerThread::IsOperationAvailable(12));
-    const CConfigImage::FamilyOps* ops = CConfigImage::FamilyFor(3);
+    const CDeviceRegistry& registry = side.Image().Registry();
+    EXPECT_TRUE(registry.IsOperationAvailable(11));
+    EXPECT_TRUE(registry.IsOperationAvailable(12));
+    const CConfigImage::FamilyOps* ops = registry.FamilyFor(3);
     ASSERT_NE(ops, nullptr);
     EXPECT_NE(ops->readSubComponents, nullptr);
 }

@@ -50,11 +50,10 @@ protected:
     {
         const CString path = testsupport::WriteModelDatabase(dir, kModels);
         session.SetDatabasePath(path);
-        RegisterTarnBinding();
+        RegisterTarnBinding(image.Registry());
         image.SetHost(&host);
         image.SetAdapters(nullptr, nullptr, nullptr, &adapter, nullptr);
     }
-    void TearDown() override { CConfigImage::RegisterFamily({3, 13, 17, 22, 23, 27}, nullptr); }
 
     // Both identities of one model; the current view is the connected device.
     void SetModel(int deviceType, const char* model, int offlineVideoType = 1)

@@ -3,6 +3,7 @@
 #include "../../support/ConnectedIdentity.h"
 #include "tests/support/TestServices.h"
 #include "binding/tarn/TarnMigration.h"
+#include "session/DeviceRegistry.h"
 #include "session/WorkerThread.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +34,9 @@ bool failing(CConfigImage&, bool all)
 }
 
 template <I... Items>
-void registerAll(bool upload)
+void registerAll(CDeviceRegistry& registry, bool upload)
 {
-    (SetTarnMigrationTransfer(Items, upload, &record<Items>), ...);
+    (SetTarnMigrationTransfer(registry, Items, upload, &record<Items>), ...);
 }
 
 class TarnMigration : public ::testing::Test
@@ -45,7 +46,7 @@ protected:
     {
         image.SetHost(nullptr);
         app.SetStatusSink([this](const CString& line) { lines.push_back(line); });
-        RegisterTarnMigrationOperations();
+        RegisterTarnMigrationOperations(image.Registry());
         g_calls.clear();
         g_alls.clear();
     }
@@ -53,7 +54,7 @@ protected:
     {
         for (int i = 0; i < int(I::Count); ++i)
             for (bool upload : {false, true})
-                SetTarnMigrationTransfer(I(i), upload, nullptr);
+                SetTarnMigrationTransfer(image.Registry(), I(i), upload, nullptr);
     }
 
     // Runs a worker operation on this thread and answers the result it posted.
@@ -135,7 +136,7 @@ TEST_F(TarnMigration, ProgressRangeCountsEveryStep)
 
 TEST_F(TarnMigration, OperationsOnAnotherFamilyAnswerFalseWithoutTouchingTheDevice)
 {
-    registerAll<I::Prepositions, I::Settings, I::AutoPanLimits, I::SixteenSectors>(false);
+    registerAll<I::Prepositions, I::Settings, I::AutoPanLimits, I::SixteenSectors>(image.Registry(), false);
     testsupport::SetConnectedIdentity(session, image, 1, "KRM0720");
     EXPECT_EQ(runOperation(13, 1), 0);
     EXPECT_EQ(runOperation(14, 1), 0);
@@ -145,7 +146,7 @@ TEST_F(TarnMigration, OperationsOnAnotherFamilyAnswerFalseWithoutTouchingTheDevi
 TEST_F(TarnMigration, DownloadRunsTheModelsItemsInOrderAndNamesTheMissingOnes)
 {
     registerAll<I::Prepositions, I::PrivacyMasks, I::TourA, I::TourB, I::CustomTour, I::AutoPanLimits,
-                I::SixteenSectors, I::Settings>(false);
+                I::SixteenSectors, I::Settings>(image.Registry(), false);
     testsupport::SetConnectedIdentity(session, image, 3, "Tn_26DN");  // mid series
     EXPECT_EQ(runOperation(13, 1), 1) << "every item succeeded";
     EXPECT_EQ(g_calls, (std::vector<I>{I::Prepositions, I::PrivacyMasks, I::TourA, I::TourB, I::CustomTour,
@@ -169,8 +170,8 @@ TEST_F(TarnMigration, OneFailedItemFailsTheMigrationAfterTheOthersRan)
     // direction, and there is nothing to save or the dome holds a half-written migration.
     for (bool upload : {false, true}) {
         registerAll<I::Prepositions, I::PrivacyMasks, I::TourA, I::TourB, I::CustomTour, I::SixteenSectors,
-                    I::Settings>(upload);
-        SetTarnMigrationTransfer(I::AutoPanLimits, upload, &failing<I::AutoPanLimits>);
+                    I::Settings>(image.Registry(), upload);
+        SetTarnMigrationTransfer(image.Registry(), I::AutoPanLimits, upload, &failing<I::AutoPanLimits>);
     }
     testsupport::SetConnectedIdentity(session, image, 3, "Tn_26DN");
     for (int operation : {13, 14}) {

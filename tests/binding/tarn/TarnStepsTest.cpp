@@ -54,7 +54,7 @@ TEST_F(TarnDomeRig, UploadingWhiteBalanceWritesItsRegisterReportsAndMirrorsTheOn
     EXPECT_TRUE(EndsWith(posted[0], ": White Balance is downloaded.")) << posted[0].c_str();
 
     // With the step messages off a success is not posted.
-    platform::WriteProfileInt("Init", "MsgSettings", 0);
+    image.SetReportsStepSuccesses(false);
     ASSERT_TRUE(steps.UploadTarnWhiteBalance(4));
     EXPECT_EQ(Online().WhiteBalance, 4);
     EXPECT_TRUE(TakeLines().empty());
@@ -101,7 +101,7 @@ TEST_F(TarnDomeRig, ASettingSwitchedOffIsSkippedAndAMissingRowIsTransferred)
 
 TEST_F(TarnDomeRig, AnErrorReplyFailsTheStepAndIsPostedWhateverMsgSettingsSays)
 {
-    platform::WriteProfileInt("Init", "MsgSettings", 0);
+    image.SetReportsStepSuccesses(false);
     dome.RefuseRegister(0x40, 0x191);
     CTarnSteps steps(image);
     Online().WhiteBalance = 1;

@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override
     {
-        CWorkerThread::RegisterOperation(kTestOperation, nullptr);
+        image.Registry().RegisterOperation(kTestOperation, nullptr);
         if (worker) {
             worker->PostThreadMessage(WM_QUIT, 0, 0);
             EXPECT_EQ(WaitForSingleObject(worker->m_hThread, testsupport::kThreadWaitMs), WAIT_OBJECT_0);
@@ -71,7 +71,7 @@ TEST_F(Worker, OperationsRunOneAtATimeAndTheirResultsReachTheApplicationThread)
     std::promise<void> release;
     s_release = &release;
     s_started = false;
-    CWorkerThread::RegisterOperation(kTestOperation, heldOperation);
+    image.Registry().RegisterOperation(kTestOperation, heldOperation);
     image.CameraBlock(false).Mode[2].ALCLevel = 12;
     image.CameraBlock(false).VerticalPhase = 3;
 
@@ -127,7 +127,7 @@ TEST_F(Worker, TwoQueuedOperationsKeepTheWorkerBusyUntilTheLastHasEndedAndOnlyTh
     g_turns[0] = &first;
     g_turns[1] = &second;
     g_started = 0;
-    CWorkerThread::RegisterOperation(kTestOperation, heldInTurn);
+    image.Registry().RegisterOperation(kTestOperation, heldInTurn);
     ButtonsWatch dialog(session);
     session.SetMainDialogLink(&dialog);
 
@@ -190,7 +190,7 @@ TEST_F(Worker, AnOperationWithoutItsFamilyAnswersNotAvailable)
                 ++n;  // the link's keep-alive aside
         return n;
     };
-    CWorkerThread::RegisterOperation(5, nullptr); // as if no family served the dome scenes
+    image.Registry().RegisterOperation(5, nullptr); // as if no family served the dome scenes
     const int before = cameraRequests();
     session.RequestWorkerOperation(5, 1);
     session.RequestWorkerOperation(99, 1);  // no such operation

@@ -112,7 +112,7 @@ protected:
         image->SetAdapters(nullptr, &adapter, nullptr, nullptr, nullptr);
         image->Offline().Header.DeviceType = 1;
         image->Online().Identity.DeviceType = 1;
-        RegisterZephraBinding();
+        RegisterZephraBinding(image->Registry());
         SetStringTableLookup(&ZephraCaption);
         app.SetStatusSink([this](const CString& line) { lines.push_back(line.str()); });
         platform::WriteProfileInt("Init", "MsgSettings", 1);
@@ -123,7 +123,6 @@ protected:
     ~ZephraFixture() override
     {
         SetStringTableLookup(nullptr);
-        CConfigImage::RegisterFamily({1}, nullptr);
         stopPump();
     }
 

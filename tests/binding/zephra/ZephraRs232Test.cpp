@@ -74,8 +74,6 @@ protected:
             delete worker;
             session.SetWorker(nullptr);
         }
-        for (int code = 4; code <= 7; ++code)
-            CWorkerThread::RegisterOperation(code, nullptr);
         app.m_bShuttingDown = true;
         side.Connection().Stop();
         device.Stop();
@@ -279,7 +277,7 @@ TEST_F(ZephraRs232, WorkerRunsTheDomeOperations)
     // A Tarn dome's scene operation belongs to the Tarn binding: the Zephra scenes stay untouched.
     static std::atomic<int> tarnCalls{0};
     tarnCalls = 0;
-    SetTarnSceneOperation(4, [](const CWorkerThread::Context&) {
+    SetTarnSceneOperation(image->Registry(), 4, [](const CWorkerThread::Context&) {
         ++tarnCalls;
         return false;
     });
@@ -287,7 +285,7 @@ TEST_F(ZephraRs232, WorkerRunsTheDomeOperations)
     device.ClearRecords();
     worker->PostThreadMessage(WM_APP_WORKER, 4, 1);
     ASSERT_TRUE(WaitPosted([&] { return results.size() == 3; }));
-    SetTarnSceneOperation(4, nullptr);
+    SetTarnSceneOperation(image->Registry(), 4, nullptr);
     EXPECT_EQ(tarnCalls.load(), 1);
     EXPECT_EQ(results[2], std::make_pair(4, 0));
     EXPECT_EQ(device.ExecutedCount(0x60, 0x2002), 0);

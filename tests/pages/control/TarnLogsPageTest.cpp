@@ -217,7 +217,7 @@ TEST_F(TarnLogsPage, DownloadReadsTheDomeOnceAndTheReportComesWhenTheWorkerHande
     Open();
     EXPECT_FALSE(Enabled(CTarnLogsDlg::kSave)) << "nothing read yet";
 
-    platform::WriteProfileInt("Init", "MsgSettings", 1);  // every step's line in the status log
+    side->Image().SetReportsStepSuccesses(true);  // every step's line in the status log
     page->OnDownload();
     EXPECT_FALSE(Enabled(CTarnLogsDlg::kDownload)) << "disabled at the click";
     page->OnDownload();  // a second click while the first runs starts nothing

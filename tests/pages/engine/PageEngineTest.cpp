@@ -551,7 +551,7 @@ protected:
         OnlineRig::SetUp();
         s_gate = std::make_unique<std::promise<void>>();
         s_started = false;
-        CWorkerThread::RegisterOperation(kDownloadLevel, heldDownload);
+        image.Registry().RegisterOperation(kDownloadLevel, heldDownload);
         worker = new CWorkerThread(&session, &image);
         worker->m_bAutoDelete = FALSE;
         ASSERT_TRUE(worker->CreateThread());
@@ -565,7 +565,7 @@ protected:
             EXPECT_EQ(WaitForSingleObject(worker->m_hThread, 2000), WAIT_OBJECT_0);
             delete worker;
         }
-        CWorkerThread::RegisterOperation(kDownloadLevel, nullptr);
+        image.Registry().RegisterOperation(kDownloadLevel, nullptr);
         session.SetWorker(nullptr);
         OnlineRig::TearDown();
     }

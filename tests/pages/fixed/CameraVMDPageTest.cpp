@@ -44,10 +44,12 @@ TEST_F(OfflineRig, VMDBoxesStandForAllFourAreas)
 
 TEST(VMDPollPeriod, ComesFromTheProfileAndIsAtLeast500)
 {
+    testsupport::CTestServices app;
+    CDeviceSession session{app.Services()};
     platform::WriteProfileInt("Init", "VMDDelay", 200);
-    EXPECT_EQ(CCameraVMDDlg::PollPeriodFromProfile(), 500);
+    EXPECT_EQ(CCameraVMDDlg::PollPeriodFromProfile(&session), 500);
     platform::WriteProfileInt("Init", "VMDDelay", 1500);
-    EXPECT_EQ(CCameraVMDDlg::PollPeriodFromProfile(), 1500);
+    EXPECT_EQ(CCameraVMDDlg::PollPeriodFromProfile(&session), 1500);
 }
 
 TEST_F(OnlineRig, MotionLevelIsPolledAndRestsWhileTheWorkerIsBusy)

@@ -62,9 +62,9 @@ TEST(TransportRestart, TheApplicationThreadRestartsTheTransportWhileTheWorkerAsk
 
     g_stopAsking = false;
     g_asked = 0;
-    CWorkerThread::RegisterOperation(kOpAskForReconnects, &AskForReconnects);
     {
         CDeviceSide::Options options;
+        options.registry.RegisterOperation(kOpAskForReconnects, &AskForReconnects);
         options.services = app.Services();
         options.host = &app;
         options.readProfile = false;
@@ -137,7 +137,6 @@ TEST(TransportRestart, TheApplicationThreadRestartsTheTransportWhileTheWorkerAsk
         connection.Stop();
         fresh.Stop();
     }
-    CWorkerThread::RegisterOperation(kOpAskForReconnects, nullptr);
     device.Stop();
     // The worker's result and the transports' status lines are freed with the application's queue.
     while (app.PumpPending()) {
