@@ -1,7 +1,7 @@
 #include "pages/zephra/DomePages.h"
 
 #include "pages/PageFactory.h"
-#include "session/DeviceSession.h"
+#include "session/PageSessionView.h"
 
 #include <algorithm>
 #include <array>
@@ -65,9 +65,9 @@ CDomeCamera2Dlg::CDomeCamera2Dlg(CWnd* parent, const std::string& name, int reso
 
 bool CDomeCamera2Dlg::Pal() const
 {
-    if (!Session())
+    if (!View())
         return true;
-    return (Online() ? Session()->GetOnlineVideoType() : Session()->GetOfflineVideoType()) != 0;
+    return (Online() ? View()->GetOnlineVideoType() : View()->GetOfflineVideoType()) != 0;
 }
 
 const std::vector<PageChoice>& CDomeCamera2Dlg::ChoicesOf(const PageRow& row) const

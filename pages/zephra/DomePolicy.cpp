@@ -51,11 +51,11 @@ BYTE* CDomePolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) c
 bool CDomePolicy::Upload(CSettingsPage& page, const PageSetting& setting, int value) const
 {
     const ZephraRecord& r = *domeSetting(setting).record;
-    return !page.Session() || CDomeSteps(page.Image()).Upload(r, indexOn(page, r), value);
+    return !page.View() || CDomeSteps(page.Image()).Upload(r, indexOn(page, r), value);
 }
 
 bool CDomePolicy::Download(CSettingsPage& page, const PageSetting& setting, int& value) const
 {
     const ZephraRecord& r = *domeSetting(setting).record;
-    return !page.Session() || CDomeSteps(page.Image()).Download(r, indexOn(page, r), value);
+    return !page.View() || CDomeSteps(page.Image()).Download(r, indexOn(page, r), value);
 }
