@@ -59,3 +59,20 @@ bool CDomePolicy::Download(CSettingsPage& page, const PageSetting& setting, int&
     const ZephraRecord& r = *domeSetting(setting).record;
     return !page.View() || CDomeSteps(page.Image()).Download(r, indexOn(page, r), value);
 }
+
+std::vector<PageRow> DomeRows(std::initializer_list<PageRow> rows)
+{
+    std::vector<PageRow> out(rows);
+    for (PageRow& row : out) {
+        const ZephraRecord* r = row.at ? static_cast<const DomeSetting*>(row.at)->record : nullptr;
+        if (!r)
+            continue;
+        if (!row.setting)
+            row.setting = r->key;
+        if (row.caption.control && !row.caption.text)
+            row.caption.text = UINT(r->caption);
+        if (row.kind == PageControl::Pair && row.choices.empty())
+            row.choices = {{1, kOnTextId}, {0, kOffTextId}};
+    }
+    return out;
+}
