@@ -1,12 +1,11 @@
 #include "pages/calyx/CalyxColorPage.h"
 
 #include "pages/PageFactory.h"
-#include "session/DeviceSession.h"
 
 namespace {
 constexpr int kAtw = 0, kHold = 3, kManual = 5;
 constexpr int kPaintRange = 5, kGainRange = 30;
-constexpr UINT kRedCaption = 2206, kGreenCaption = 2207, kBlueCaption = 2208, kSaturationCaption = 2209;
+const PageRule kWhenAtw{.setting = "WhiteBalance", .values = {kAtw}};
 // The report has a colour section for new-generation models only (of the view reported).
 const PageDescriptor kPage{.title = 2345, .reportedWhen = {.test = CCalyxPage::NewGenerationView}};
 } // namespace
@@ -34,7 +33,7 @@ bool CCalyxColorPage::Adjustable() const
     const CALYX_SETTINGS_STRUCT* c = Calyx();
     if (!Online() || !c)
         return true;
-    if (manualOffered() && ViewIsWdrModel())
+    if (manualOffered() && Caps().calyxWdr)
         return c->DayNightColor != 1;  // 1: monochrome
     return c->Lunex != 1;              // 1: forced night sensitivity, a monochrome picture
 }
@@ -65,17 +64,11 @@ const char* CCalyxColorPage::sliderKey(const PageRow& row, Mode mode) const
     return nullptr;
 }
 
-bool CCalyxColorPage::keyAvailable(const char* key) const
-{
-    ConfigEntry entry;
-    return !Session() || !key || !Session()->GetConfigEntry(key, entry) || entry.State != 0;
-}
-
 std::int32_t* CCalyxColorPage::FieldOf(const PageRow& row)
 {
     if (row.control == m_controls.red || row.control == m_controls.blue) {
         const PageSetting* setting = sliderSetting(row, WhiteBalanceMode());
-        return setting && Session() ? Policy().Field(*this, *setting) : nullptr;
+        return setting && View() ? Policy().Field(*this, *setting) : nullptr;
     }
     return CCalyxPage::FieldOf(row);
 }
@@ -106,7 +99,7 @@ void CCalyxColorPage::ArrangeGroups()
     const Mode mode = WhiteBalanceMode();
     for (const PageRow& row : Rows()) {
         if (row.control == m_controls.red || row.control == m_controls.blue) {
-            EnableRow(row, adjustable && keyAvailable(sliderKey(row, mode)));
+            EnableRow(row, adjustable && LineRule(sliderKey(row, mode)));
         } else if (row.control == m_controls.speed) {
             EnableByRule(row, adjustable && Calyx() && Calyx()->WhiteBalance == kAtw);
         } else if (row.control == m_controls.green) {
@@ -177,32 +170,12 @@ void CCalyxColorPage::ReadFromDevice()
             read(r.setting);
 }
 
-void CCalyxColorPage::WriteReportLines(ReportContext& context)
+bool CCalyxColorPage::ReportLineApplies(const PageRow& row)
 {
-    const CALYX_SETTINGS_STRUCT* c = Calyx();
-    if (!c)
-        return;
+    if (row.control != m_controls.red && row.control != m_controls.blue)
+        return true;
     const Mode mode = WhiteBalanceMode();
-    for (const PageRow& row : Rows()) {
-        if (row.control == m_controls.whiteBalance || row.control == m_controls.speed) {
-            if (row.control == m_controls.speed && c->WhiteBalance != kAtw)
-                continue;
-            if (!LineRule(row.setting))
-                continue;
-            PrintChoice(context, row.caption.text, row, ValueOf(row));
-        } else if (row.control == m_controls.red || row.control == m_controls.blue) {
-            const PageSetting* setting = sliderSetting(row, mode);
-            if (setting && LineRule(sliderKey(row, mode)))
-                Print(context, "%r$t%d$n", int(row.control == m_controls.red ? kRedCaption : kBlueCaption),
-                      int(*Policy().Field(*this, *setting)));
-        } else if (row.control == m_controls.green) {
-            if (mode == Mode::Manual && LineRule(row.setting))
-                Print(context, "%r$t%d$n", int(kGreenCaption), int(c->GGain));
-        } else if (row.control == m_controls.saturation) {
-            if (LineRule(row.setting))
-                Print(context, "%r$t%d$n", int(kSaturationCaption), int(c->Saturation));
-        }
-    }
+    return sliderSetting(row, mode) && LineRule(sliderKey(row, mode));
 }
 
 // ---- The two pages ------------------------------------------------------------------------------
@@ -216,19 +189,19 @@ CCalyxColorDlg::CCalyxColorDlg(CWnd* parent, const std::string& name, int resour
     static const PageRow kRows[] = {
         {.setting = "WhiteBalance", .caption = {kWhiteBalanceCaption, 2198}, .kind = PageControl::List,
          .control = kWhiteBalance, .choices = {{0, 2199}, {3, 2200}, {5, 2201}},
-         .select = kWhiteBalanceSelect, .at = CALYX_MODE(WhiteBalance), .report = ReportAs::Nothing},
+         .select = kWhiteBalanceSelect, .at = CALYX_MODE(WhiteBalance), .report = ReportAs::Choice},
         {.setting = "ColorSpeed", .caption = {kSpeedCaption, 2202}, .kind = PageControl::List, .control = kSpeed,
          .choices = {{0, 2205}, {1, 2204}, {2, 2203}}, .select = kSpeedSelect, .at = CALYX_MODE(ColorSpeed),
-         .report = ReportAs::Nothing},
+         .report = ReportAs::Choice, .reportedWhen = kWhenAtw},
         {.caption = {kRedCaption, 2206}, .kind = PageControl::Slider, .control = kRed, .range = {-30, 30},
-         .select = kRedSelect, .at = CALYX_MODE(RGain), .report = ReportAs::Nothing},
+         .select = kRedSelect, .at = CALYX_MODE(RGain)},
         {.setting = "GGain", .caption = {kGreenCaption, 2207}, .kind = PageControl::Slider, .control = kGreen,
-         .range = {-30, 30}, .select = kGreenSelect, .at = CALYX_MODE(GGain), .report = ReportAs::Nothing},
+         .range = {-30, 30}, .select = kGreenSelect, .at = CALYX_MODE(GGain),
+         .reportedWhen = {.setting = "WhiteBalance", .values = {kManual}}},
         {.caption = {kBlueCaption, 2208}, .kind = PageControl::Slider, .control = kBlue, .range = {-30, 30},
-         .select = kBlueSelect, .at = CALYX_MODE(BGain), .report = ReportAs::Nothing},
+         .select = kBlueSelect, .at = CALYX_MODE(BGain)},
         {.setting = "Saturation", .caption = {kSaturationCaption, 2209}, .kind = PageControl::Slider,
-         .control = kSaturation, .range = {-15, 5}, .select = kSaturationSelect, .at = CALYX_MODE(Saturation),
-         .report = ReportAs::Nothing},
+         .control = kSaturation, .range = {-15, 5}, .select = kSaturationSelect, .at = CALYX_MODE(Saturation)},
     };
     SetRows(kRows);
 }
@@ -239,11 +212,11 @@ CCalyxPlexaColorDlg::CCalyxPlexaColorDlg(CWnd* parent, const std::string& name, 
     static const PageRow kRows[] = {
         {.setting = "WhiteBalance", .caption = {kWhiteBalanceCaption, 2198}, .kind = PageControl::List,
          .control = kWhiteBalance, .choices = {{0, 2199}, {3, 2200}}, .select = kWhiteBalanceSelect,
-         .at = CALYX_MODE(WhiteBalance), .report = ReportAs::Nothing},
+         .at = CALYX_MODE(WhiteBalance), .report = ReportAs::Choice},
         {.caption = {kRedCaption, 2206}, .kind = PageControl::Slider, .control = kRed, .range = {-5, 5},
-         .select = kRedSelect, .at = CALYX_MODE(RGain), .report = ReportAs::Nothing},
+         .select = kRedSelect, .at = CALYX_MODE(RGain)},
         {.caption = {kBlueCaption, 2208}, .kind = PageControl::Slider, .control = kBlue, .range = {-5, 5},
-         .select = kBlueSelect, .at = CALYX_MODE(BGain), .report = ReportAs::Nothing},
+         .select = kBlueSelect, .at = CALYX_MODE(BGain)},
     };
     SetRows(kRows);
 }

@@ -43,7 +43,8 @@ protected:
     void AfterChange(const PageRow& row, int value) override;
     bool UploadRow(const PageRow& row, int value) override;
     void ReadFromDevice() override;
-    void WriteReportLines(ReportContext& context) override;
+    // The red and blue lines: the paint or gain of the mode, by its key's line rule.
+    bool ReportLineApplies(const PageRow& row) override;
 
 private:
     bool manualOffered() const { return m_controls.green != 0; }
@@ -51,7 +52,6 @@ private:
     const PageSetting* sliderSetting(const PageRow& row, Mode mode) const;
     // The model-table key of that setting's step.
     const char* sliderKey(const PageRow& row, Mode mode) const;
-    bool keyAvailable(const char* key) const;
     void read(const PageSetting* setting);
 
     Controls m_controls;

@@ -73,7 +73,7 @@ CCalyxPlexaLockingDlg::CCalyxPlexaLockingDlg(CWnd* parent, const std::string& na
 // The sources of the view's model.
 const std::vector<PageChoice>& CCalyxPlexaLockingDlg::ChoicesOf(const PageRow& row) const
 {
-    if (row.control == kSync && !ViewIsFirstSeries())
+    if (row.control == kSync && !Caps().calyxFirstSeries)
         return calyxlocking::kFourSources;
     return row.choices;
 }

@@ -6,7 +6,6 @@
 #include "platform/Clock.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "session/MainDialogLink.h"
 
 namespace {
@@ -67,7 +66,7 @@ LRESULT CCalyxMiscPage::OnSettingChanged(UINT controlId, LPARAM value)
 
 void CCalyxMiscPage::OnQuestionAnswer(int tag, int button)
 {
-    if (tag != kRestoreTag || button != kYes || !Session())
+    if (tag != kRestoreTag || button != kYes || !View())
         return;
     if (Online())
         restoreOnline();
@@ -83,7 +82,7 @@ void CCalyxMiscPage::restoreOffline()
     SelectControlPageAgain();
     if (m_hWnd)
         UpdateControlLayout();
-    Session()->PostStatusLine(LoadStringById(kRestoreDone), false);
+    View()->PostStatusLine(LoadStringById(kRestoreDone), false);
 }
 
 bool CCalyxMiscPage::SendRestoreCommand() { return CCalyxSteps(Image()).RestoreCalyxFactoryDefaults(); }
@@ -94,11 +93,11 @@ void CCalyxMiscPage::restoreOnline()
         return;
     // The camera takes a moment to restore before it answers reads again.
     Sleep(kRestoreWaitMs);
-    IMainDialogLink* main = Session()->MainDialogLink();
+    IMainDialogLink* main = View()->MainDialogLink();
     if (main && main->IsReady())
         main->BeginDownload(1, 0, 1);
     else
-        Session()->BeginDownload();
+        View()->BeginDownload();
     // The page's own read waits for that download and confirms the camera answers again.
     m_bRestorePending = true;
     StartReload();
@@ -110,10 +109,10 @@ void CCalyxMiscPage::ReadFromDevice()
     for (const PageRow& row : Rows())
         if (RowApplies(row))
             answered = DownloadRow(row) && answered;
-    if (m_bRestorePending && Session()) {
+    if (m_bRestorePending && View()) {
         m_bRestorePending = false;
         if (answered)
-            Session()->PostStatusLine(LoadStringById(kRestoreDone), false);
+            View()->PostStatusLine(LoadStringById(kRestoreDone), false);
     }
 }
 
@@ -135,7 +134,7 @@ bool CCalyxPlexaMiscDlg::HasSettings(const CSettingsPage& page)
 
 bool CCalyxPlexaMiscDlg::restoreOnly() const
 {
-    return Session() && (Session()->IsQuarnCalyx(Online()) || Session()->IsQuarnVantor(Online()));
+    return Caps().quarnCalyx || Caps().quarnVantor;
 }
 
 bool CCalyxPlexaMiscDlg::RowApplies(const PageRow& row) const
@@ -158,7 +157,7 @@ void CCalyxPlexaMiscDlg::UpdateControlLayout()
 
 bool CCalyxPlexaMiscDlg::SendRestoreCommand()
 {
-    if (Session() && Session()->IsQuarnVantor(Online()))
+    if (Caps().quarnVantor)
         return CCameraSteps(Image()).RestoreCameraFactoryDefaults();
     return CCalyxMiscPage::SendRestoreCommand();
 }

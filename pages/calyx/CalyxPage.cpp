@@ -1,7 +1,6 @@
 #include "pages/calyx/CalyxPage.h"
 
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 
 #include <algorithm>
 
@@ -47,7 +46,7 @@ namespace {
 template <class Mode, class Common, class Area, class Value>
 bool runStep(CSettingsPage& page, CalyxSetting::Kind kind, Mode mode, Common common, Area area, Value value)
 {
-    if (!page.Session())
+    if (!page.View())
         return false;
     CCalyxSteps steps(page.Image());
     switch (kind) {
@@ -81,8 +80,8 @@ CCalyxPage::CCalyxPage(CWnd* parent, const std::string& name, int resourceId, UI
     // model without a wide dynamic range by two flags of the image; every page sets them for its
     // view, so a flag left by another model's pages never turns a write into a silent success.
     // They are facts of the model, not settings: the configuration stays as it is.
-    if (Session())
-        Session()->UpdateCalyxModelFlags();
+    if (View())
+        View()->UpdateCalyxModelFlags();
 }
 
 CALYX_SETTINGS_STRUCT* CCalyxPage::Calyx() const { return SettingsArea() ? &SettingsArea()->CalyxFamily.Calyx : nullptr; }
@@ -138,19 +137,9 @@ void CCalyxPage::EnableValueByRule(const PageRow& row, bool enable)
     EnableControl(row.control2, on);
 }
 
-bool CCalyxPage::WdrView(const CSettingsPage& page) { return static_cast<const CCalyxPage&>(page).ViewIsWdrModel(); }
-bool CCalyxPage::NewGenerationView(const CSettingsPage& page)
-{
-    return static_cast<const CCalyxPage&>(page).ViewIsNewGeneration();
-}
-
-bool CCalyxPage::ViewIsWdrModel() const { return Session() && Session()->IsCalyxWdrModel(Online()); }
-bool CCalyxPage::ViewIsFirstSeries() const { return Session() && Session()->IsCalyxFirstSeries(Online()); }
-bool CCalyxPage::ViewIsNewGeneration() const { return Session() && Session()->IsNewGenerationModel(Online()); }
-
 int CCalyxPage::ViewVideoType() const
 {
-    if (!Session())
+    if (!View())
         return 1;
-    return Online() ? Session()->GetOnlineVideoType() : Session()->GetOfflineVideoType();
+    return Online() ? View()->GetOnlineVideoType() : View()->GetOfflineVideoType();
 }

@@ -108,9 +108,9 @@ public:
     // Whether an optional setting is available (its entry not found, or found with State not 0).
     bool Available(const PageRow& row) const;
     // Model tests of the page's view, as row and descriptor rules.
-    static bool WdrView(const CSettingsPage& page);
-    static bool NotWdrView(const CSettingsPage& page) { return !WdrView(page); }
-    static bool NewGenerationView(const CSettingsPage& page);
+    static bool WdrView(const CSettingsPage& page) { return page.Caps().calyxWdr; }
+    static bool NotWdrView(const CSettingsPage& page) { return !page.Caps().calyxWdr; }
+    static bool NewGenerationView(const CSettingsPage& page) { return page.Caps().newGeneration; }
 
     // Whether the model switches the setting off (entry found with State 0).
     bool SwitchedOff(const PageRow& row) const { return Found(row) && State(row) == 0; }
@@ -134,10 +134,6 @@ protected:
     void EnableByRule(const PageRow& row, bool enable);
     void EnableValueByRule(const PageRow& row, bool enable);
 
-    // Model tests for the report, made on the identity of the page's own view.
-    bool ViewIsWdrModel() const;
-    bool ViewIsFirstSeries() const;
-    bool ViewIsNewGeneration() const;
     // The video standard of the view's identity (0 NTSC; any other value PAL).
     int ViewVideoType() const;
 

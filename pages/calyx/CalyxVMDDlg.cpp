@@ -5,7 +5,7 @@
 #include "pages/PageFactory.h"
 #include "platform/win/Window.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
+#include "core/Services.h"
 #include "ui-klt/controls/KLTEditBox.h"
 #include "ui-klt/controls/KLTProgressBar.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
@@ -89,8 +89,8 @@ BOOL CCalyxVMDDlg::OnInitDialog()
 {
     m_nPollPeriod = 0;
     CCalyxPadPage::OnInitDialog();
-    if (Online() && Session()) {
-        m_nPollPeriod = UINT(std::max(Session()->Services().SettingInt("VMDDelay", kPollDefaultMs), kPollMinimumMs));
+    if (Online() && View()) {
+        m_nPollPeriod = UINT(std::max(View()->Services().SettingInt("VMDDelay", kPollDefaultMs), kPollMinimumMs));
         SetTimer(kPageLiveTimer, m_nPollPeriod);
     }
     return TRUE;
@@ -141,8 +141,8 @@ bool CCalyxVMDDlg::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
     }
     if (controlId == kReset) {
         Pad().LeaveMenu();
-        if (Online() && Session())
-            Session()->Control().SendCalyxVMDAreaCommand(SelectedArea(), CCalyxPolicy::kLiveMode);
+        if (Online() && View())
+            View()->Control().SendCalyxVMDAreaCommand(SelectedArea(), CCalyxPolicy::kLiveMode);
         return true;
     }
     return false;
@@ -151,7 +151,7 @@ bool CCalyxVMDDlg::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
 void CCalyxVMDDlg::ReadFromDevice()
 {
     CALYX_SETTINGS_STRUCT* c = Calyx();
-    if (!c || !Session())
+    if (!c || !View())
         return;
     // The camera's mode selector is held at the live mode while the page reads.
     CCameraSteps camera(Image());
@@ -190,10 +190,10 @@ void CCalyxVMDDlg::OnOtherTimer(UINT_PTR timerId)
 
 void CCalyxVMDDlg::pollLevel()
 {
-    if (!Session())
+    if (!View())
         return;
     int level = 0;
-    if (!Session()->Control().GetCalyxVMDAreaLevel(SelectedArea(), &level, CCalyxPolicy::kLiveMode))
+    if (!View()->Control().GetCalyxVMDAreaLevel(SelectedArea(), &level, CCalyxPolicy::kLiveMode))
         return;  // the bar keeps its last level
     if (auto* bar = dynamic_cast<CProgressBarWrapper*>(Wrapper(kMotion)); bar && bar->Ctrl())
         bar->Ctrl()->SetPos(level, 0);

@@ -4,7 +4,7 @@
 #include "pages/MainDialogPageLink.h"
 #include "pages/PageServices.h"
 #include "pages/fixed/CameraValueTables.h"
-#include "session/DeviceSession.h"
+#include "session/PageSessionView.h"
 #include "ui-klt/controls/KLTEditBox.h"
 
 #include <string>
@@ -29,7 +29,7 @@ ON_MESSAGE(WM_KLT_EDIT_CHANGED, &CAuxDlg::OnEntryEdited)
 ON_MESSAGE(WM_KLTBUTTON_CHECK, &CAuxDlg::OnCommandKind)
 END_MESSAGE_MAP()
 
-CAuxDlg::CAuxDlg(CDeviceSession* session, IPageContainer* container)
+CAuxDlg::CAuxDlg(IPageSession* session, IPageContainer* container)
     : CKLTDialog(IDD_CAMERA_NAV_RUX_PAGES_256, nullptr), m_pSession(session)
 {
     if (auto* window = dynamic_cast<CWnd*>(container))
@@ -271,9 +271,9 @@ void CAuxDlg::PostNcDestroy()
     delete this;
 }
 
-bool AuxDialogOpen(const CDeviceSession* session) { return session && session->IsAuxKeypadOpen(); }
+bool AuxDialogOpen(const IPageSession* session) { return session && session->IsAuxKeypadOpen(); }
 
-CAuxDlg* OpenAuxDialog(CDeviceSession* session, IPageContainer* container)
+CAuxDlg* OpenAuxDialog(IPageSession* session, IPageContainer* container)
 {
     if (AuxDialogOpen(session))
         return nullptr;
