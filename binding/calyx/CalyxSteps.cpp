@@ -198,8 +198,8 @@ bool CCalyxSteps::downloadCommon(const CommonKey& key, int* value)
                              Down,                                                                      \
                              UpGates,                                                                   \
                              DownGates,                                                                 \
-                             [](CCalyxAdapter& a, int v, int m) { return a.Set##Name(v, m); },          \
-                             [](CCalyxAdapter& a, int* v, int m) { return a.Get##Name(v, m); },         \
+                             [](CCalyxAdapter& a, int v, int m) { return a.Set##Name(m, v); },          \
+                             [](CCalyxAdapter& a, int* v, int m) { return a.Get##Name(m, v); },         \
                              CalyxField,                                                                \
                              PlexaField};
 
@@ -272,7 +272,7 @@ VIMCO_MODE_STEP(VMDMode, 2214, NoGate)
 bool CCalyxSteps::UploadCalyxAnalougueSystem(int value, int mode)
 {
     static const ModeKey key{"AnalougueSystem", 2481, 2481, NoGate, NoGate,
-                             [](CCalyxAdapter& a, int v, int m) { return a.SetAnalougueSystem(v, m); },
+                             [](CCalyxAdapter& a, int v, int m) { return a.SetAnalougueSystem(m, v); },
                              [](CCalyxAdapter& a, int* v, int m) { return a.GetAnalougueSystem(m, v); },
                              nullptr, &PlexaModeRecord::AnalougueSystem};
     return uploadMode(key, value, mode);
@@ -281,7 +281,7 @@ bool CCalyxSteps::UploadCalyxAnalougueSystem(int value, int mode)
 bool CCalyxSteps::DownloadCalyxAnalougueSystem(int* value, int mode)
 {
     static const ModeKey key{"AnalougueSystem", 2481, 2481, NoGate, NoGate,
-                             [](CCalyxAdapter& a, int v, int m) { return a.SetAnalougueSystem(v, m); },
+                             [](CCalyxAdapter& a, int v, int m) { return a.SetAnalougueSystem(m, v); },
                              [](CCalyxAdapter& a, int* v, int m) { return a.GetAnalougueSystem(m, v); },
                              nullptr, &PlexaModeRecord::AnalougueSystem};
     return downloadMode(key, value, mode);
@@ -483,7 +483,7 @@ bool CCalyxSteps::UploadCalyxVMDAreaState(int index, int value, int mode)
     if (!validArea(index))
         return false;
     CCalyxAdapter* calyx = adapter();
-    const bool ok = calyx && calyx->SetVMDAreaState(index, value, mode);
+    const bool ok = calyx && calyx->SetVMDAreaState(mode, index, value);
     if (ok)
         onlineCalyx().VMDAreaState[index] = value;
     report(2219, ok ? StepUploaded : StepUploadFailed, kNoIndex);
@@ -498,7 +498,7 @@ bool CCalyxSteps::DownloadCalyxVMDAreaState(int index, int* value, int mode)
         return false;
     CCalyxAdapter* calyx = adapter();
     int read = 0;
-    const bool ok = calyx && calyx->GetVMDAreaState(index, &read, mode);
+    const bool ok = calyx && calyx->GetVMDAreaState(mode, index, &read);
     if (ok && value)
         *value = read;
     report(2219, ok ? StepDownloaded : StepDownloadFailed, kNoIndex);
@@ -512,7 +512,7 @@ bool CCalyxSteps::UploadCalyxVMDSensitivity(int index, int value, int mode)
     if (!validArea(index))
         return false;
     CCalyxAdapter* calyx = adapter();
-    const bool ok = calyx && calyx->SetVMDSensitivity(index, value, mode);
+    const bool ok = calyx && calyx->SetVMDSensitivity(mode, index, value);
     if (ok) {
         if (plexaInView()) {
             if (validMode(mode))
@@ -533,7 +533,7 @@ bool CCalyxSteps::DownloadCalyxVMDSensitivity(int index, int* value, int mode)
         return false;
     CCalyxAdapter* calyx = adapter();
     int read = 0;
-    const bool ok = calyx && calyx->GetVMDSensitivity(index, &read, mode);
+    const bool ok = calyx && calyx->GetVMDSensitivity(mode, index, &read);
     if (ok && value)
         *value = read;
     report(2222, ok ? StepDownloaded : StepDownloadFailed, kNoIndex);
@@ -547,7 +547,7 @@ bool CCalyxSteps::UploadCalyxPrivacyMask(int value, int index)
     if (!validMask(index))
         return false;
     CCalyxAdapter* calyx = adapter();
-    const bool ok = calyx && calyx->SetPrivacyMask(value, index);
+    const bool ok = calyx && calyx->SetPrivacyMask(index, value);
     if (ok)
         currentPlexa().Common.PrivacyMask[index] = value;
     report(2538, ok ? StepUploaded : StepUploadFailed, kNoIndex, true);
@@ -562,7 +562,7 @@ bool CCalyxSteps::DownloadCalyxPrivacyMask(int* value, int index)
         return false;
     CCalyxAdapter* calyx = adapter();
     int read = 0;
-    const bool ok = calyx && calyx->GetPrivacyMask(&read, index);
+    const bool ok = calyx && calyx->GetPrivacyMask(index, &read);
     if (ok && value)
         *value = read;
     report(2538, ok ? StepDownloaded : StepDownloadFailed, kNoIndex, true);
@@ -580,7 +580,7 @@ bool CCalyxSteps::UploadCalyxBLCArea(const int edges[4], int mode)
     // Every edge is sent even after one failed; the step fails when any did.
     if (ok)
         for (int edge = 0; edge < 4; ++edge)
-            ok = calyx->SetBLCAreaEdge(edges[edge], edge, mode) && ok;
+            ok = calyx->SetBLCAreaEdge(mode, edges[edge], edge) && ok;
     report(CalyxCaption::BLCArea, ok ? StepUploaded : StepUploadFailed, kNoIndex);
     return ok;
 }
@@ -591,7 +591,7 @@ bool CCalyxSteps::DownloadCalyxBLCArea(int edges[4], int mode)
         return true;
     CCalyxAdapter* calyx = adapter();
     int read[4] = {};
-    const bool ok = calyx && edges && calyx->GetBLCArea(&read[0], &read[1], &read[2], &read[3], mode);
+    const bool ok = calyx && edges && calyx->GetBLCArea(mode, &read[0], &read[1], &read[2], &read[3]);
     if (ok)
         std::memcpy(edges, read, sizeof read);
     report(CalyxCaption::BLCArea, ok ? StepDownloaded : StepDownloadFailed, kNoIndex);
@@ -606,7 +606,7 @@ bool CCalyxSteps::UploadCalyxVMDArea(int index, const int corners[4], int mode)
     bool ok = calyx != nullptr && corners != nullptr;
     if (ok)
         for (int corner = 0; corner < 4; ++corner)
-            ok = calyx->SetVMDAreaEdge(index, corners[corner], corner, mode) && ok;
+            ok = calyx->SetVMDAreaEdge(mode, index, corners[corner], corner) && ok;
     report(CalyxCaption::VMDArea, ok ? StepUploaded : StepUploadFailed, kNoIndex);
     return ok;
 }
@@ -617,7 +617,7 @@ bool CCalyxSteps::DownloadCalyxVMDArea(int index, int corners[4], int mode)
         return false;
     CCalyxAdapter* calyx = adapter();
     int read[4] = {};
-    const bool ok = calyx && corners && calyx->GetVMDArea(index, &read[0], &read[1], &read[2], &read[3], mode);
+    const bool ok = calyx && corners && calyx->GetVMDArea(mode, index, &read[0], &read[1], &read[2], &read[3]);
     if (ok)
         std::memcpy(corners, read, sizeof read);
     report(CalyxCaption::VMDArea, ok ? StepDownloaded : StepDownloadFailed, kNoIndex);
