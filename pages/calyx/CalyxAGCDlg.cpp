@@ -4,7 +4,7 @@
 #include "pages/ShutterTimes.h"
 
 namespace {
-const PageDescriptor kPage{.title = 2342, .closesColumns = true};
+const PageDescriptor kPage{.title = 2342, .closesColumns = true, .selectCaption = CCalyxAGCDlg::kSelectCaption};
 // Shutter Fixed (0): the fixed shutter in the default shutter's place; AES (1) alone boosts the
 // sensitivity; FL (2) fixes the default shutter. Gain Fixed (0): the fixed gain in the maximum
 // gain's place.
@@ -14,7 +14,7 @@ const PageRule kWhenFixedGain{.setting = "Gain", .values = {0}};
 } // namespace
 
 CCalyxAGCDlg::CCalyxAGCDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCalyxPage(parent, name, resourceId, kSelectCaption)
+    : CCalyxPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
         // Fixed, AES, FL.

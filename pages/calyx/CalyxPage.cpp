@@ -73,8 +73,8 @@ bool CCalyxPolicy::Download(CSettingsPage& page, const PageSetting& setting, int
 
 // ---- The page base --------------------------------------------------------------------------------
 
-CCalyxPage::CCalyxPage(CWnd* parent, const std::string& name, int resourceId, UINT selectCaption)
-    : CSettingsPage(parent, name, resourceId, CCalyxPolicy::Instance()), m_nSelectCaption(selectCaption)
+CCalyxPage::CCalyxPage(CWnd* parent, const std::string& name, int resourceId)
+    : CSettingsPage(parent, name, resourceId, CCalyxPolicy::Instance())
 {
     // The Calyx steps skip the settings a first-series model lacks and the day/night settings of a
     // model without a wide dynamic range by two flags of the image; every page sets them for its
@@ -90,19 +90,6 @@ BOOL CCalyxPage::OnInitDialog()
 {
     m_unavailable.clear();  // every showing looks the settings up again
     return CSettingsPage::OnInitDialog();
-}
-
-void CCalyxPage::BindOtherControls()
-{
-    if (m_nSelectCaption != kSelectCaptionId)
-        AddCaption(m_nSelectCaption, kSelectTextId);
-}
-
-void CCalyxPage::UpdateControlLayout()
-{
-    CSettingsPage::UpdateControlLayout();
-    if (m_nSelectCaption != kSelectCaptionId)
-        ShowControl(m_nSelectCaption, !Online());
 }
 
 bool CCalyxPage::IsOptional(const PageRow& row) const

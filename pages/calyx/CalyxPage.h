@@ -95,15 +95,12 @@ constexpr UINT InstallerOptions = 2348;  // the report group and the navigator f
 class CCalyxPage : public CSettingsPage
 {
 public:
-    // selectCaption: the item of the "Select" heading in the page's template (most pages 1179).
-    CCalyxPage(CWnd* parent, const std::string& name, int resourceId, UINT selectCaption = kSelectCaptionId);
+    CCalyxPage(CWnd* parent, const std::string& name, int resourceId);
 
     // The values block (the type-4 block of the page's view); nullptr without a session.
     CALYX_SETTINGS_STRUCT* Calyx() const;
-    UINT SelectCaptionId() const { return m_nSelectCaption; }
 
     BOOL OnInitDialog() override;
-    void UpdateControlLayout() override;
 
     // Whether an optional setting is available (its entry not found, or found with State not 0).
     bool Available(const PageRow& row) const;
@@ -116,9 +113,6 @@ public:
     bool SwitchedOff(const PageRow& row) const { return Found(row) && State(row) == 0; }
 
 protected:
-    // Pages whose template has the heading elsewhere than 1179 get it bound here; a page that
-    // overrides this calls it first.
-    void BindOtherControls() override;
     // A State-0 setting's Select box: a dimmed tick whatever its flag; an optional setting
     // remembers its availability.
     void OnLookup(const PageRow& row) override;
@@ -138,7 +132,6 @@ protected:
     int ViewVideoType() const;
 
 private:
-    UINT m_nSelectCaption;
     std::vector<std::string> m_optional;
     std::vector<const PageRow*> m_unavailable;
 };
