@@ -159,6 +159,7 @@ CALYX_MODE_SETTING(QMXR)
 bool CCalyxAdapter::SetAnalougueSystem(int mode, int value) { return writeRow(calyxRow("AnalougueSystem"), mode, value); }
 bool CCalyxAdapter::GetAnalougueSystem(int mode, int* value) { return readRow(calyxRow("AnalougueSystem"), mode, value); }
 CALYX_MODE_SETTING(WDRBLCMode)
+CALYX_MODE_SETTING(VMDMode)
 bool CCalyxAdapter::GetActualShutter(int* value) { return readRow(calyxRow("ActualShutter"), 0, value); }
 bool CCalyxAdapter::GetActualAGC(int* value) { return readRow(calyxRow("ActualAGC"), 0, value); }
 CALYX_SETTING(Synchronization)
@@ -243,8 +244,6 @@ bool CCalyxAdapter::SetCameraId(const char* text) { return WriteText(0x150, kSys
 
 // --- Motion detection ------------------------------------------------------------------------------
 
-bool CCalyxAdapter::GetVMDMode(int mode, int* value) { return readMode(mode, kMotionGroup, 0x100, kMotionGroup, value, false); }
-bool CCalyxAdapter::SetVMDMode(int mode, int value) { return writeMode(mode, kMotionGroup, 0x100, kMotionGroup, value); }
 
 bool CCalyxAdapter::GetVMDAreaLevel(int mode, int area, int* value)
 {

@@ -43,8 +43,13 @@ public:
             return true;
         typename Family::Adapter* adapter = Family::AdapterOf(m_image);
         const bool ok = adapter && r.set && r.set(*adapter, index, value);
-        if (ok)
-            store(r, index, value);
+        if (ok) {
+            // A family whose uploads may go to another block than its online one stores them itself.
+            if constexpr (requires { Family::Store(m_image, r, index, value); })
+                Family::Store(m_image, r, index, value);
+            else
+                store(r, index, value);
+        }
         const int type = reportType(r.uploadReport);
         remember(r, index, ok, type);
         ReportStep(m_image, type, r.caption, ok ? StepUploaded : StepUploadFailed, reportIndex(r, index));
@@ -63,8 +68,8 @@ public:
         const bool ok = adapter && r.get && r.get(*adapter, index, &read);
         if (ok)
             value = read;
-        ReportStep(m_image, reportType(r.downloadReport), r.caption, ok ? StepDownloaded : StepDownloadFailed,
-                   reportIndex(r, index));
+        ReportStep(m_image, reportType(r.downloadReport), r.downloadCaption ? r.downloadCaption : r.caption,
+                   ok ? StepDownloaded : StepDownloadFailed, reportIndex(r, index));
         return ok;
     }
 

@@ -63,14 +63,6 @@ class CCalyxColorDlg : public CCalyxColorPage
 {
 public:
     static constexpr int kTemplate = IDD_CALYX_COLOR_PAGES_379;
-    enum : UINT {
-        kWhiteBalanceCaption = 1936, kWhiteBalance = 1937, kWhiteBalanceSelect = 1938,
-        kSpeedCaption = 1939, kSpeed = 1940, kSpeedSelect = 1941,
-        kRedCaption = 1942, kRed = 1943, kRedSelect = 1944,
-        kGreenCaption = 1945, kGreen = 1946, kGreenSelect = 1947,
-        kBlueCaption = 1948, kBlue = 1949, kBlueSelect = 1950,
-        kSaturationCaption = 1951, kSaturation = 1952, kSaturationSelect = 1953,
-    };
 
     CCalyxColorDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };
@@ -81,11 +73,6 @@ class CCalyxPlexaColorDlg : public CCalyxColorPage
 {
 public:
     static constexpr int kTemplate = IDD_CALYX_COLOR_PAGES_388;
-    enum : UINT {
-        kWhiteBalanceCaption = 2057, kWhiteBalance = 2058, kWhiteBalanceSelect = 2059,
-        kRedCaption = 2060, kRed = 2061, kRedSelect = 2062,
-        kBlueCaption = 2063, kBlue = 2064, kBlueSelect = 2065,
-    };
 
     CCalyxPlexaColorDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };

@@ -25,50 +25,41 @@ std::int32_t* CCalyxPolicy::Field(CSettingsPage& page, const PageSetting& settin
         return nullptr;
     const CalyxSetting& s = calyxSetting(setting);
     CALYX_SETTINGS_STRUCT& block = area->CalyxFamily.Calyx;
-    if (s.kind == CalyxSetting::Kind::Area)
-        return s.areas ? &(block.*s.areas)[AreaOf(page)] : nullptr;
-    return s.field ? &(block.*s.field) : nullptr;
+    if (s.record)
+        return s.record->field ? s.record->field(block, kLiveMode) : nullptr;
+    return s.areas ? &(block.*s.areas)[AreaOf(page)] : nullptr;
 }
 
 BYTE* CCalyxPolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) const
 {
     const CalyxSetting& s = calyxSetting(setting);
     BYTE* flags = page.SelectFlags();
-    if (!flags || s.select < 0)
-        return nullptr;
-    const int index = s.select + (s.kind == CalyxSetting::Kind::Area ? AreaOf(page) : 0);
-    return index <= CalyxSelect::Last ? &flags[index] : nullptr;
+    const int index = s.record ? s.record->select : s.select < 0 ? -1 : s.select + (s.areas ? AreaOf(page) : 0);
+    return flags && index >= 0 && index <= CalyxSelect::Last ? &flags[index] : nullptr;
 }
 
-namespace {
-// Runs the step of a setting's kind: per-mode steps take the live mode, area steps the page's area.
-// Without a session there is no step: false.
-template <class Mode, class Common, class Area, class Value>
-bool runStep(CSettingsPage& page, CalyxSetting::Kind kind, Mode mode, Common common, Area area, Value value)
-{
-    if (!page.View())
-        return false;
-    CCalyxSteps steps(page.Image());
-    switch (kind) {
-    case CalyxSetting::Kind::Mode: return mode && (steps.*mode)(value, CCalyxPolicy::kLiveMode);
-    case CalyxSetting::Kind::Common: return common && (steps.*common)(value);
-    case CalyxSetting::Kind::Area: return area && (steps.*area)(CCalyxPolicy::AreaOf(page), value, CCalyxPolicy::kLiveMode);
-    }
-    return false;
-}
-} // namespace
-
+// Per-mode steps take the live mode, area steps the page's area. Without a session there is no
+// step: false. A download writes the value only when its read succeeded.
 bool CCalyxPolicy::Upload(CSettingsPage& page, const PageSetting& setting, int value) const
 {
     const CalyxSetting& s = calyxSetting(setting);
-    return runStep(page, s.kind, s.modeUp, s.commonUp, s.areaUp, value);
+    if (!page.View())
+        return false;
+    CCalyxSteps steps(page.Image());
+    if (s.record)
+        return steps.Upload(*s.record, kLiveMode, value);
+    return s.areaUp && (steps.*s.areaUp)(AreaOf(page), value, kLiveMode);
 }
 
 bool CCalyxPolicy::Download(CSettingsPage& page, const PageSetting& setting, int& value) const
 {
-    // A step writes the value only when its read succeeded.
     const CalyxSetting& s = calyxSetting(setting);
-    return runStep(page, s.kind, s.modeDown, s.commonDown, s.areaDown, &value);
+    if (!page.View())
+        return false;
+    CCalyxSteps steps(page.Image());
+    if (s.record)
+        return steps.Download(*s.record, kLiveMode, value);
+    return s.areaDown && (steps.*s.areaDown)(AreaOf(page), &value, kLiveMode);
 }
 
 // ---- The page base --------------------------------------------------------------------------------

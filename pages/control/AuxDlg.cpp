@@ -171,15 +171,8 @@ LRESULT CAuxDlg::OnCommandKind(WPARAM id, LPARAM)
 void CAuxDlg::OnEnter()
 {
     int number = 0;
-    bool anyDigit = false;
-    for (int i = 0; i < m_entered.GetLength(); ++i) {
-        const char c = m_entered[i];
-        if (c < '0' || c > '9')
-            break;
-        number = number * 10 + (c - '0');
-        anyDigit = true;
-    }
-    (void)anyDigit;
+    for (int i = 0; i < m_entered.GetLength() && m_entered[i] >= '0' && m_entered[i] <= '9'; ++i)
+        number = number * 10 + (m_entered[i] - '0');
     if (!m_entered.IsEmpty()) {
         int function = 0;
         if (m_kinds[0].Ctrl() && m_kinds[0]->GetCheck() == 1)

@@ -94,33 +94,21 @@ BOOL CTarnLogsDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 {
     switch (message) {
     case WM_KLTBUTTON_CLICK:
-        switch (UINT(wParam)) {
-        case kDownload: OnDownload(); break;
-        case kClear: OnClear(); break;
-        case kSave: OnSave(); break;
-        default: break;
-        }
-        if (result)
-            *result = 0;
-        return TRUE;
-    case WM_KLTBUTTON_CHECK:
-        if (result)
-            *result = 0;
-        return TRUE;
-    case WM_MSGDLG_ANSWER:
-        OnAnswer(int(wParam), int(lParam));
-        if (result)
-            *result = 0;
-        return TRUE;
-    case WM_TIMER:
-        OnTimer(UINT_PTR(wParam));
-        if (result)
-            *result = 0;
-        return TRUE;
-    default:
+        if (UINT(wParam) == kDownload)
+            OnDownload();
+        else if (UINT(wParam) == kClear)
+            OnClear();
+        else if (UINT(wParam) == kSave)
+            OnSave();
         break;
+    case WM_KLTBUTTON_CHECK: break;
+    case WM_MSGDLG_ANSWER: OnAnswer(int(wParam), int(lParam)); break;
+    case WM_TIMER: OnTimer(UINT_PTR(wParam)); break;
+    default: return CDialog::OnWndMsg(message, wParam, lParam, result);
     }
-    return CDialog::OnWndMsg(message, wParam, lParam, result);
+    if (result)
+        *result = 0;
+    return TRUE;
 }
 
 void CTarnLogsDlg::EnableButtons(bool enable)
