@@ -132,6 +132,8 @@ struct PageDescriptor
     // Rows hidden by a rule leave their place empty (a page of side-by-side rows); by default the
     // rows below move up into it.
     bool keepsPlaces = false;
+    // A "Select" heading of the template besides item 1179 (0: none); bound and shown as that one.
+    UINT selectCaption = 0;
 };
 
 struct PageRange

@@ -343,6 +343,8 @@ BOOL CSettingsPage::OnInitDialog()
         bindRow(row);
     if (Wrapper(kSelectCaptionId) == nullptr && ::GetDlgItem(m_hWnd, int(kSelectCaptionId)))
         AddCaption(kSelectCaptionId, kSelectTextId);
+    if (m_pDescriptor->selectCaption)
+        AddCaption(m_pDescriptor->selectCaption, kSelectTextId);
     BindOtherControls();
 
     for (const PageRow& row : m_rows)
@@ -465,6 +467,8 @@ void CSettingsPage::ShowValue(const PageRow& row)
 void CSettingsPage::showSelectColumn()
 {
     ShowControl(kSelectCaptionId, !m_bOnline);
+    if (m_pDescriptor->selectCaption)
+        ShowControl(m_pDescriptor->selectCaption, !m_bOnline);
     for (const PageRow& row : m_rows)
         if (row.select)
             ShowControl(row.select, !m_bOnline && RowApplies(row));

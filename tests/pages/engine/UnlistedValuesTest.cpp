@@ -211,7 +211,7 @@ TEST_F(UnlistedValues, PlatformAndCalyxShutterPagesShowTheSameTextForAStoredTime
         image.SettingsArea(false).CalyxFamily.Calyx.Shutter = 1;
         CCalyxAGCDlg calyx(&host, "Exposure");
         ASSERT_TRUE(Show(calyx, CCalyxAGCDlg::kTemplate, host));
-        const std::string calyxShown = pagetests::ListText(calyx, CCalyxAGCDlg::kDefault);
+        const std::string calyxShown = pagetests::ListText(calyx, IDC_CALYX_DEFAULT);
 
         use({9, "KRM0495", "Vantor QJ", c.videoType});
         CCameraQuarnShutter platform(&host, "Mode 1 (Shutter)");
