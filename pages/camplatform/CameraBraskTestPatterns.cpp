@@ -1,7 +1,6 @@
 #include "pages/camplatform/CameraBraskTestPatterns.h"
 
 #include "pages/PageFactory.h"
-#include "session/DeviceSession.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
 #include "pages/camplatform/CameraDayNightRT55.h"
 
 #include "pages/PageFactory.h"
-#include "session/DeviceSession.h"
 
 namespace {
 // The page's own view: online the connected camera's model, offline the configuration's. Another
 // model's view keeps only the columns' opening.
 const PageDescriptor kPage{.title = 142, .reportedWhen = {.test = [](const CSettingsPage& page) {
-                               return page.Session() && page.Session()->IsPlatformCamera(page.Online());
+                               return page.Caps().platformCamera;
                            }}};
 
 // The switch level belongs to the automatic choices; the photocell's may be switched off for the
@@ -20,7 +19,7 @@ bool levelFree(const CSettingsPage& page)
     if (!page.RuleHolds({"DayNightColor", {P::kAutoPhotocell}}))
         return false;
     ConfigEntry entry;
-    return !page.Session() || !page.Session()->GetConfigEntry("DayNightSwitchLevelPhoto", entry) || entry.State != 0;
+    return !page.View() || !page.View()->GetConfigEntry("DayNightSwitchLevelPhoto", entry) || entry.State != 0;
 }
 } // namespace
 
@@ -70,7 +69,7 @@ std::int32_t* CCameraDayNightRT55::FieldOf(const PageRow& r)
     const int c = choice();
     if (c != kAutoVideo && c != kAutoPhotocell)
         return nullptr;
-    return Session() ? Policy().Field(*this, levelSetting()) : nullptr;
+    return View() ? Policy().Field(*this, levelSetting()) : nullptr;
 }
 
 BYTE* CCameraDayNightRT55::SelectByteOf(const PageRow& r)
@@ -103,7 +102,7 @@ LRESULT CCameraDayNightRT55::OnSettingChanged(UINT controlId, LPARAM value)
 
 void CCameraDayNightRT55::ReadFromDevice()
 {
-    if (!Session())
+    if (!View())
         return;
     CAMERA_MODE_STRUCT& m = Camera()->Mode[ModeIndex()];
     CCameraSteps steps(Image());
@@ -148,7 +147,7 @@ void CCameraDayNightRT55::WriteReportLines(ReportContext& context)
     const CAMERA_MODE_STRUCT& m = Camera()->Mode[ModeIndex()];
     const int c = m.DayNightColor;
     PrintChoice(context, 440, row(kColor), c);
-    const bool vantor = Session()->IsQuarnVantor(Online());
+    const bool vantor = Caps().quarnVantor;
     auto contrast = [&] { PrintChoice(context, 448, row(kContrastEnhanced), m.DayNightIRContrast); };
     auto burst = [&] { PrintChoice(context, vantor ? 2565 : 2000, row(kBurstOn), m.DayNightMonoBurst); };
     if (c == kMonochrome) {

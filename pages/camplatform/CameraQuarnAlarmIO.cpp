@@ -1,7 +1,6 @@
 #include "pages/camplatform/CameraQuarnAlarmIO.h"
 
 #include "pages/PageFactory.h"
-#include "session/DeviceSession.h"
 
 namespace {
 
@@ -35,12 +34,12 @@ int actionPosition(const CSettingsPage& page, int value)
 // The relay row takes the contact row's place by hand (ArrangeGroups); hidden rows keep theirs.
 const PageDescriptor kPage{.title = 113, .closesColumns = true, .keepsPlaces = true};
 
-bool recorder(const CSettingsPage& page) { return page.Session() && page.Session()->IsKwrRecorder(page.Online()); }
-bool hasContact(const CSettingsPage& page) { return page.Session() && page.Session()->HasAlarmContact(page.Online()); }
+bool recorder(const CSettingsPage& page) { return page.Caps().kwrRecorder; }
+bool hasContact(const CSettingsPage& page) { return page.View() && page.View()->HasAlarmContact(page.Online()); }
 // The encoder has no alarm input (it has a page of its own; kept for a view that shows this one),
 // and the recorder's is fixed.
 const PageRule kInputShown{.test = [](const CSettingsPage& page) {
-    return !(page.Session() && page.Session()->IsKweEncoder(page.Online()));
+    return !page.Caps().kweEncoder;
 }};
 const PageRule kInputFree{.test = [](const CSettingsPage& page) { return !recorder(page); }};
 // The remote relay is the output's only while an external device drives it; the contact row is
@@ -89,8 +88,8 @@ BOOL CCameraQuarnAlarmIO::OnInitDialog()
 {
     // The relay captions are chosen as the controls are set up (ChoicesOf); offline the contact
     // flag asks the model's table.
-    if (Session())
-        Session()->FindModel(Online());
+    if (View())
+        View()->FindModel(Online());
     return CPlatformPage::OnInitDialog();
 }
 
@@ -140,7 +139,7 @@ void CCameraQuarnAlarmIO::ReadFromDevice()
     DownloadRow(row(kInput));
     DownloadRow(row(kAction));
     // The contact read also tells whether the camera has a contact at all.
-    if (Session() && Session()->IsPlatformCameraNoEncoder(Online()))
+    if (Caps().platformCameraNoEncoder)
         DownloadRow(row(kContact));
 }
 

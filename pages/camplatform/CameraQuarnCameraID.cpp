@@ -4,7 +4,6 @@
 #include "pages/PageFactory.h"
 #include "platform/DeviceText.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTEditBox.h"
 
 #include <cstring>
@@ -102,7 +101,7 @@ void CCameraQuarnCameraID::ArrangeGroups()
         edit->Ctrl()->SetText(StoredId().c_str());
     // The connected camera's address, in both views; nothing when no camera is connected.
     if (CLabelWrapper* mac = dynamic_cast<CLabelWrapper*>(Wrapper(kMac)))
-        mac->SetText(Session() && Session()->IsOnline() ? Session()->GetOnlineMacAddress() : CString(), FALSE);
+        mac->SetText(View() && View()->IsOnline() ? View()->GetOnlineMacAddress() : CString(), FALSE);
 }
 
 bool CCameraQuarnCameraID::OnOtherControl(UINT controlId, LPARAM, bool& failed)

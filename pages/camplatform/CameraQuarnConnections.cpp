@@ -6,7 +6,6 @@
 #include "pages/PageServices.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTComboBox.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 
@@ -23,7 +22,7 @@ const std::vector<PageChoice> kAllCables = {{0, 622}, {1, 623}, {2, 624}, {3, 62
 const std::vector<PageChoice> kRuxCables = {{0, 622}, {1, 623}, {2, 624}, {4, 626}};
 // The KJN-9095 has no cable compensation.
 const PageRule kCableRows{.test = [](const CSettingsPage& page) {
-    return !(page.Session() && page.Session()->IsModelKjn9095(page.Online()));
+    return !page.Caps().kjn9095;
 }};
 
 const PageDescriptor kPage{.title = 2494, .closesColumns = true};
@@ -64,8 +63,8 @@ CCameraQuarnConnections::CCameraQuarnConnections(CWnd* parent, const std::string
     SetDescriptor(kPage);
 }
 
-bool CCameraQuarnConnections::khs() const { return Session() && Session()->IsModelKhs5085(Online()); }
-bool CCameraQuarnConnections::kjn() const { return Session() && Session()->IsModelKjn9095(Online()); }
+bool CCameraQuarnConnections::khs() const { return Caps().khs5085; }
+bool CCameraQuarnConnections::kjn() const { return Caps().kjn9095; }
 
 std::int32_t* CCameraQuarnConnections::heaterSelect() const
 {
@@ -166,11 +165,11 @@ void CCameraQuarnConnections::onLevelChanged()
 
 void CCameraQuarnConnections::OnAutoSetup()
 {
-    if (Session() && Session()->IsOnline()) {
+    if (View() && View()->IsOnline()) {
         AskQuestion(kAutoSetupQuestion, kAutoSetupTag);
         return;
     }
-    PageMessageDialog(Session(), 0, 0, kNoDevice, CString(), 0);
+    PageMessageDialog(View(), 0, 0, kNoDevice, CString(), 0);
 }
 
 int CCameraQuarnConnections::chosenCableType()
@@ -191,7 +190,7 @@ int CCameraQuarnConnections::chosenCableType()
 void CCameraQuarnConnections::OnQuestionAnswer(int tag, int button)
 {
     CAMERA_SETTINGS_STRUCT* camera = Camera();
-    if (!Session() || !camera)
+    if (!View() || !camera)
         return;
     if (tag == kLevelTag) {
         CSliderEditWrapper* slider = Slider(kLevel);
@@ -214,17 +213,17 @@ void CCameraQuarnConnections::OnQuestionAnswer(int tag, int button)
         }
         return;
     }
-    if (tag != kAutoSetupTag || button != kYes || !Online() || !Session()->IsCurrentViewOnline() || DeviceBusy())
+    if (tag != kAutoSetupTag || button != kYes || !Online() || !View()->IsCurrentViewOnline() || DeviceBusy())
         return;
     int level = camera->CableCompLevel;
-    if (Session()->Control().MeasureCableCompensation(chosenCableType(), &level)) {
+    if (View()->Control().MeasureCableCompensation(chosenCableType(), &level)) {
         camera->CableCompLevel = level;
-        Session()->PostStatusLine(LoadStringById(kSetText), false);
+        View()->PostStatusLine(LoadStringById(kSetText), false);
         UpdateControlLayout();
         return;
     }
-    Image().ReportStepResult(Session()->GetOnlineDeviceType(), int(kFailedText), StepUploadFailed, kNoIndex);
-    Session()->PostStatusLine(LoadStringById(kFailedText), false);
+    Image().ReportStepResult(View()->GetOnlineDeviceType(), int(kFailedText), StepUploadFailed, kNoIndex);
+    View()->PostStatusLine(LoadStringById(kFailedText), false);
 }
 
 REGISTER_PAGE_CLASS(CCameraQuarnConnections);

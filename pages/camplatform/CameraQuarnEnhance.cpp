@@ -1,7 +1,6 @@
 #include "pages/camplatform/CameraQuarnEnhance.h"
 
 #include "pages/PageFactory.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 
 #include <span>
@@ -62,7 +61,7 @@ CCameraQuarnEnhance::CCameraQuarnEnhance(CWnd* parent, const std::string& name, 
     SetDescriptor(kPage);
 }
 
-bool CCameraQuarnEnhance::alarmContact() const { return Session() && Session()->HasAlarmContact(Online()); }
+bool CCameraQuarnEnhance::alarmContact() const { return View() && View()->HasAlarmContact(Online()); }
 
 const std::vector<PageChoice>& CCameraQuarnEnhance::ChoicesOf(const PageRow& r) const
 {

@@ -10,7 +10,6 @@
 #include "platform/DeviceText.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "session/WorkerThread.h"
 #include "ui-klt/controls/KLTComboBox.h"
 #include "ui-klt/controls/KLTEditBox.h"
@@ -107,7 +106,7 @@ BYTE* CCameraQuarnMode::SelectByteOf(const PageRow& r)
 
 bool CCameraQuarnMode::UploadRow(const PageRow& r, int value)
 {
-    if (!Session())
+    if (!View())
         return false;
     const bool calyx = CalyxBinding();
     if (r.control == kModeList)
@@ -229,8 +228,8 @@ void CCameraQuarnMode::askCopy(int target)
 {
     CString second;
     second.Format(LoadStringById(kCopyTarget).c_str(), target);
-    PageMessageDialog(Session(), m_hWnd, 0, kYesNoButtons, kCopyQuestion, second, kCopyTag);
-    if (HWND main = PageMainWindow(Session()))
+    PageMessageDialog(View(), m_hWnd, 0, kYesNoButtons, kCopyQuestion, second, kCopyTag);
+    if (HWND main = PageMainWindow(View()))
         ::EnableWindow(main, FALSE);
     m_bQuestionOpen = true;
 }
@@ -267,10 +266,10 @@ void CCameraQuarnMode::OnQuestionAnswer(int tag, int button)
             UpdateControlLayout();  // the list shows the stored target again
         return;
     }
-    if (tag != kRestoreTag || button != kYes || !Session())
+    if (tag != kRestoreTag || button != kYes || !View())
         return;
     if (restoreDefaults())
-        Session()->PostStatusLine(LoadStringById(kRestoreDone), false);
+        View()->PostStatusLine(LoadStringById(kRestoreDone), false);
 }
 
 bool CCameraQuarnMode::restoreDefaults()
@@ -278,7 +277,7 @@ bool CCameraQuarnMode::restoreDefaults()
     const int m = ModeIndex();
     if (!Online()) {
         if (CalyxBinding())
-            FillPlexaModeDefaults(Plexa()->Mode[m], m, Session()->GetOfflineVideoType());
+            FillPlexaModeDefaults(Plexa()->Mode[m], m, View()->GetOfflineVideoType());
         else
             CCameraSteps(Image()).SetCameraModeDefaults(m, false);
         // The restored mode is a change of the configuration: loading another one asks first.
@@ -299,7 +298,7 @@ bool CCameraQuarnMode::restoreDefaults()
     Sleep(kResetSettleMs);
     // The worker reads the camera's current mode and its common settings into the online block;
     // the page shows them once that read has ended (the re-read waits for the worker).
-    Session()->RequestWorkerOperation(CWorkerThread::kOpActiveSettings, 0);
+    View()->RequestWorkerOperation(CWorkerThread::kOpActiveSettings, 0);
     StartReload();
     return true;
 }
@@ -313,7 +312,7 @@ bool CCameraQuarnMode::restorePlexaOnline()
     if (!steps.GetCalyxCurrentMode(&current) || current < kPlexaFirstStoredMode || current > kPlexaLastStoredMode)
         return false;
     PlexaModeRecord d{};
-    FillPlexaModeDefaults(d, current, Session()->GetOnlineVideoType());
+    FillPlexaModeDefaults(d, current, View()->GetOnlineVideoType());
     const int m = ModeIndex();
     bool ok = steps.UploadCalyxModeId(d.ModeName, m);
 #define VIMCO_RESTORE(Name) ok = steps.UploadCalyx##Name(d.Name, m) && ok;

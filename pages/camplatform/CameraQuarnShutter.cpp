@@ -4,7 +4,6 @@
 #include "pages/ShutterTimes.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTEditBox.h"
 
 
@@ -78,9 +77,9 @@ const std::vector<PageChoice>& CCameraQuarnShutter::ChoicesOf(const PageRow& r) 
 
 int CCameraQuarnShutter::videoType() const
 {
-    if (!Session())
+    if (!View())
         return 1;
-    return Online() ? Session()->GetOnlineVideoType() : Session()->GetOfflineVideoType();
+    return Online() ? View()->GetOnlineVideoType() : View()->GetOfflineVideoType();
 }
 
 void CCameraQuarnShutter::BindOtherControls()
@@ -111,7 +110,7 @@ void CCameraQuarnShutter::ArrangeGroups()
 void CCameraQuarnShutter::AfterChange(const PageRow& r, int value)
 {
     if (r.control == kShutter) {
-        if (Online() && Session()) {
+        if (Online() && View()) {
             // The camera answers a new shutter mode with its dependent shutter: read it back quietly.
             Image().m_bQuiet = 1;
             if (value == 0)
@@ -120,7 +119,7 @@ void CCameraQuarnShutter::AfterChange(const PageRow& r, int value)
                 DownloadRow(row(kDefault));
             Image().m_bQuiet = 0;
         }
-    } else if (r.control == kGainAGC && Online() && Session()) {
+    } else if (r.control == kGainAGC && Online() && View()) {
         // The dependent gain is read back with its status line.
         if (value == 1)
             DownloadRow(row(kMaxGain));
@@ -137,7 +136,7 @@ void CCameraQuarnShutter::ReadFromDevice()
 
 void CCameraQuarnShutter::readLiveValues()
 {
-    if (!Session() || !SettingsArea())
+    if (!View() || !SettingsArea())
         return;
     // A failed read leaves the value as it was.
     if (CalyxBinding()) {

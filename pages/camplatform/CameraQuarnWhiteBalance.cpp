@@ -1,7 +1,6 @@
 #include "pages/camplatform/CameraQuarnWhiteBalance.h"
 
 #include "pages/PageFactory.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 
 namespace {
@@ -108,7 +107,7 @@ std::int32_t* CCameraQuarnWhiteBalance::FieldOf(const PageRow& r)
         // Under another white balance value the sliders stand for nothing: shown as they are,
         // neither written nor stored.
         const PlatformSetting* s = r.control == kRed ? redSetting() : blueSetting();
-        return s && Session() ? Policy().Field(*this, *s) : nullptr;
+        return s && View() ? Policy().Field(*this, *s) : nullptr;
     }
     return CPlatformPage::FieldOf(r);
 }
@@ -140,7 +139,7 @@ bool CCameraQuarnWhiteBalance::ColourShown() const
 {
     // A monochrome mode of a platform camera has no colour to set; only the camera's own block
     // knows the mode's day/night colour.
-    if (!Session() || !Online() || CalyxBinding() || !Session()->IsPlatformCamera(true) || !SettingsArea())
+    if (!View() || !Online() || CalyxBinding() || !Caps().platformCamera || !SettingsArea())
         return true;
     return Camera()->Mode[ModeIndex()].DayNightColor != 1;
 }

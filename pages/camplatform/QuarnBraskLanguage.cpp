@@ -1,7 +1,6 @@
 #include "pages/camplatform/QuarnBraskLanguage.h"
 
 #include "pages/PageFactory.h"
-#include "session/DeviceSession.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include "pages/PageFactory.h"
 #include "platform/win/Window.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTComboBox.h"
 
 #include <algorithm>
@@ -57,11 +56,11 @@ CQuarnBraskPrivacyMask::~CQuarnBraskPrivacyMask()
 
 CQuarnBraskPrivacyMask::Binding CQuarnBraskPrivacyMask::CurrentBinding() const
 {
-    if (!Session() || !SettingsArea())
+    if (!View() || !SettingsArea())
         return Binding::None;
-    if (Session()->IsQuarnVantor(Online()))
+    if (Caps().quarnVantor)
         return Binding::Camera;
-    if (Session()->IsQuarnCalyx(Online()))
+    if (Caps().quarnCalyx)
         return Binding::Calyx;
     return Binding::None;
 }
