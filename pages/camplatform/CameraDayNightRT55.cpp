@@ -21,6 +21,17 @@ bool levelFree(const CSettingsPage& page)
     ConfigEntry entry;
     return !page.View() || !page.View()->GetConfigEntry("DayNightSwitchLevelPhoto", entry) || entry.State != 0;
 }
+
+// The level the slider stands for: the video level's under "Auto Video", the photocell's under
+// "Auto Photocell"; under neither automatic choice none (the slider keeps its position and a move
+// stores nothing).
+const PageSetting* levelOf(const CSettingsPage& page)
+{
+    using P = CCameraDayNightRT55;
+    if (page.RuleHolds({"DayNightColor", {P::kAutoPhotocell}}))
+        return PLATFORM_CAMERA_MODE(DayNightSwitchLevelPhoto);
+    return page.RuleHolds({"DayNightColor", {P::kAutoVideo}}) ? PLATFORM_CAMERA_MODE(DayNightSwitchLevel) : nullptr;
+}
 } // namespace
 
 CCameraDayNightRT55::CCameraDayNightRT55(CWnd* parent, const std::string& name, int resourceId)
@@ -33,20 +44,20 @@ CCameraDayNightRT55::CCameraDayNightRT55(CWnd* parent, const std::string& name, 
         // The video level's descriptor; the photocell's takes its place under "Auto Photocell".
         {.setting = "DayNightSwitchLevel", .caption = {kLevelCaption, 444}, .kind = PageControl::Slider,
          .control = kLevel, .range = {-15, 15}, .select = kLevelSelect, .at = PLATFORM_CAMERA_MODE(DayNightSwitchLevel),
-         .enabledWhen = {.test = levelFree}},
+         .enabledWhen = {.test = levelFree}, .settingOf = levelOf},
         // Motion (1), Color (0).
         {.setting = "DayNightPriority", .caption = {kPriorityCaption, 445}, .kind = PageControl::Pair,
-         .control = kPriorityMotion, .control2 = kPriorityColor, .choices = {{1, 447}, {0, 446}}, 
+         .control = kPriorityMotion, .control2 = kPriorityColor, .choices = {{1, 447}, {0, 446}},
          .select = kPrioritySelect, .at = PLATFORM_CAMERA_MODE(DayNightPriority),
          .enabledWhen = {"DayNightColor", {kAutoVideo}}},
         // Enhanced (1), Normal (0).
         {.setting = "DayNightIRContrast", .caption = {kContrastCaption, 448}, .kind = PageControl::Pair,
-         .control = kContrastEnhanced, .control2 = kContrastNormal, .choices = {{1, 450}, {0, 449}}, 
+         .control = kContrastEnhanced, .control2 = kContrastNormal, .choices = {{1, 450}, {0, 449}},
          .select = kContrastSelect, .at = PLATFORM_CAMERA_MODE(DayNightIRContrast),
          .enabledWhen = {"DayNightColor", {kFixedColor}, true}},
         // On (1), Off (0).
         {.setting = "DayNightMonoBurst", .caption = {kBurstCaption, 2565}, .kind = PageControl::Pair,
-         .control = kBurstOn, .control2 = kBurstOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
+         .control = kBurstOn, .control2 = kBurstOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
          .select = kBurstSelect, .at = PLATFORM_CAMERA_MODE(DayNightMonoBurst),
          .enabledWhen = {"DayNightColor", {kFixedColor}, true}},
     };
@@ -54,50 +65,13 @@ CCameraDayNightRT55::CCameraDayNightRT55(CWnd* parent, const std::string& name, 
     SetDescriptor(kPage);
 }
 
-int CCameraDayNightRT55::choice() { return ValueOf(row(kColor)); }
-
-const PageSetting& CCameraDayNightRT55::levelSetting()
-{
-    return choice() == kAutoPhotocell ? *PLATFORM_CAMERA_MODE(DayNightSwitchLevelPhoto) : *row(kLevel).at;
-}
-
-std::int32_t* CCameraDayNightRT55::FieldOf(const PageRow& r)
-{
-    if (r.control != kLevel)
-        return CPlatformPage::FieldOf(r);
-    // Neither automatic choice: the slider keeps its position and a move stores nothing.
-    const int c = choice();
-    if (c != kAutoVideo && c != kAutoPhotocell)
-        return nullptr;
-    return View() ? Policy().Field(*this, levelSetting()) : nullptr;
-}
-
 BYTE* CCameraDayNightRT55::SelectByteOf(const PageRow& r)
 {
-    if (r.control != kLevel)
+    if (r.control != kLevel || !SelectFlags())
         return CPlatformPage::SelectByteOf(r);
-    return SelectFlags() ? Policy().SelectFlag(*this, levelSetting()) : nullptr;
-}
-
-bool CCameraDayNightRT55::UploadRow(const PageRow& r, int value)
-{
-    if (r.control != kLevel)
-        return CPlatformPage::UploadRow(r, value);
-    return Policy().Upload(*this, levelSetting(), value);
-}
-
-LRESULT CCameraDayNightRT55::OnSettingChanged(UINT controlId, LPARAM value)
-{
-    if (controlId == kLevel) {
-        const int c = choice();
-        if (c != kAutoVideo && c != kAutoPhotocell) {
-            // Nothing to write or store; the mark of a changed configuration stays the rule.
-            if (!Online())
-                MarkModified();
-            return 0;
-        }
-    }
-    return CPlatformPage::OnSettingChanged(controlId, value);
+    // The box follows the level the slider edits: the photocell's under "Auto Photocell".
+    const bool photo = ValueOf(row(kColor)) == kAutoPhotocell;
+    return Policy().SelectFlag(*this, photo ? *PLATFORM_CAMERA_MODE(DayNightSwitchLevelPhoto) : *r.at);
 }
 
 void CCameraDayNightRT55::ReadFromDevice()
@@ -120,24 +94,13 @@ void CCameraDayNightRT55::ReadFromDevice()
     read(&CCameraSteps::DownloadCameraDayNightMonoBurst, m.DayNightMonoBurst);
 }
 
-void CCameraDayNightRT55::showLevelSelect()
-{
-    CCheckboxWrapper* box = SelectBox(kLevelSelect);
-    if (!box)
-        return;
-    const PageRow& r = row(kLevel);
-    if (Found(r) && State(r) == 0) {
-        box->SetCheck(TRUE);  // the greyed tick of a setting the model switches off
-        return;
-    }
-    const BYTE* flag = SelectByteOf(r);
-    box->SetCheck(flag && *flag != 0);
-}
-
 void CCameraDayNightRT55::ArrangeGroups()
 {
-    // The slider's box shows the flag of the level the slider edits now.
-    showLevelSelect();
+    // The slider's box shows the flag of the level the slider edits now; a setting the model
+    // switches off shows a greyed tick.
+    const PageRow& r = row(kLevel);
+    if (CCheckboxWrapper* box = SelectBox(kLevelSelect))
+        box->SetCheck((Found(r) && State(r) == 0) || SelectFlagSet(r));
 }
 
 void CCameraDayNightRT55::WriteReportLines(ReportContext& context)

@@ -26,21 +26,13 @@ public:
 
     CCameraDayNightRT55(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    std::int32_t* FieldOf(const PageRow& row) override;
     BYTE* SelectByteOf(const PageRow& row) override;
-    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
 
 protected:
     void ArrangeGroups() override;
-    bool UploadRow(const PageRow& row, int value) override;
     void ReadFromDevice() override;
     void WriteReportLines(ReportContext& context) override;
 
 private:
-    int choice();
-    // The switch level the slider edits now: the photocell's under "Auto Photocell", else the
-    // video level's.
-    const PageSetting& levelSetting();
-    void showLevelSelect();
     const PageRow& row(UINT control) const { return *RowOf(control); }
 };

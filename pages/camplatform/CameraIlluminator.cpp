@@ -3,7 +3,8 @@
 #include "pages/PageFactory.h"
 
 namespace {
-const PageDescriptor kPage{.title = 2593, .tail = ReportTail::None};
+// Both lines whatever the model's table says, and nothing after them.
+const PageDescriptor kPage{.title = 2593, .tail = ReportTail::None, .linesWithoutRule = true};
 } // namespace
 
 CCameraIlluminator::CCameraIlluminator(CWnd* parent, const std::string& name, int resourceId)
@@ -11,7 +12,7 @@ CCameraIlluminator::CCameraIlluminator(CWnd* parent, const std::string& name, in
 {
     static const PageRow kRows[] = {
         {.setting = "Illuminator", .caption = {kIlluminatorCaption, 2593}, .kind = PageControl::List,
-         .control = kIlluminator, .choices = {{0, 860}, {1, 859}, {2, 2595}}, 
+         .control = kIlluminator, .choices = {{0, 860}, {1, 859}, {2, 2595}},
          .select = kIlluminatorSelect, .at = PLATFORM_CAMERA_MODE(Illuminator), .report = ReportAs::Choice},
         {.setting = "Illuminator Intensity", .caption = {kIntensityCaption, 2594}, .kind = PageControl::Slider,
          .control = kIntensity, .range = {0, 30}, .select = kIntensitySelect,
@@ -19,18 +20,6 @@ CCameraIlluminator::CCameraIlluminator(CWnd* parent, const std::string& name, in
     };
     SetRows(kRows);
     SetDescriptor(kPage);
-}
-
-void CCameraIlluminator::WriteReportLines(ReportContext& context)
-{
-    for (const PageRow& row : Rows()) {
-        const int value = ValueOf(row);
-        if (row.kind == PageControl::List) {
-            PrintChoice(context, row.caption.text, row, value);
-        } else {
-            Print(context, "%r$t%d$n", int(row.caption.text), value);
-        }
-    }
 }
 
 REGISTER_PAGE_CLASS(CCameraIlluminator);

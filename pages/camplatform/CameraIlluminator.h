@@ -16,8 +16,4 @@ public:
     };
 
     CCameraIlluminator(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    // Both lines whatever the model's table says, and nothing after them.
-    void WriteReportLines(ReportContext& context) override;
 };

@@ -9,8 +9,6 @@
 #include "ui-klt/controls/KLTComboBox.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 
-#include <cstring>
-
 namespace {
 constexpr int kYes = 6;
 constexpr int kNoIndex = -1;
@@ -25,51 +23,50 @@ const PageRule kCableRows{.test = [](const CSettingsPage& page) {
     return !page.Caps().kjn9095;
 }};
 
-const PageDescriptor kPage{.title = 2494, .closesColumns = true};
+// The camera's order of the re-read: notch and sync input, heater, camera buttons, level, type.
+const PageDescriptor kPage{.title = 2494,
+                           .closesColumns = true,
+                           .readOrder = {CCameraQuarnConnections::kNotchOn, CCameraQuarnConnections::kSyncHigh,
+                                         CCameraQuarnConnections::kHeaterAuto, CCameraQuarnConnections::kButtonsOn,
+                                         CCameraQuarnConnections::kLevel, CCameraQuarnConnections::kCable}};
+bool khs(const CSettingsPage& page) { return page.Caps().khs5085; }
 } // namespace
 
 CCameraQuarnConnections::CCameraQuarnConnections(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)
 {
-    // In the report's order.
+    // In the report's order. The Rux 5085 family has no sync input nor notch filter, only the
+    // KHS-5085 has the heater.
     static const PageRow kRows[] = {
         {.setting = "Notch", .caption = {kNotchCaption, 2480}, .kind = PageControl::Pair, .control = kNotchOn,
-         .control2 = kNotchOff, .choices = {{1, 859}, {0, 860}}, 
-         .select = kNotchSelect, .at = PLATFORM_COMMON(Notch), .report = ReportAs::Choice},
-        // The heater's Select flag is 32 bits wide: the page keeps it (heaterSelect).
+         .control2 = kNotchOff, .choices = {{1, 859}, {0, 860}}, .select = kNotchSelect, .at = PLATFORM_COMMON(Notch),
+         .report = ReportAs::Choice, .appliesWhen = {.test = NotRuxModel}},
+        // The heater's Select flag is 32 bits wide.
         {.setting = "Heater", .caption = {kHeaterCaption, 2352}, .kind = PageControl::Pair, .control = kHeaterAuto,
-         .control2 = kHeaterOff, .choices = {{1, 2353}, {0, 2354}}, 
-         .select = kHeaterSelect, .at = PLATFORM_COMMON_AT(Heater, -1, Heater), .report = ReportAs::Choice},
+         .control2 = kHeaterOff, .choices = {{1, 2353}, {0, 2354}}, .select = kHeaterSelect,
+         .at = PLATFORM_COMMON(Heater), .report = ReportAs::Choice, .appliesWhen = {.test = khs}, .selectWidth = 4},
         {.setting = "ButtonsMode", .caption = {kButtonsCaption, 642}, .kind = PageControl::Pair, .control = kButtonsOn,
          .control2 = kButtonsOff, .choices = {{1, 859}, {0, 860}}, 
          .select = kButtonsSelect, .at = PLATFORM_COMMON_AT(ButtonsModeQuarn, CameraSelect::ButtonsModeQuarn, ButtonsMode),
          .report = ReportAs::Choice},
         {.setting = "SyncIn", .caption = {kSyncCaption, 2566}, .kind = PageControl::Pair, .control = kSyncHigh,
-         .control2 = kSyncLow, .choices = {{1, 464}, {0, 646}}, 
-         .select = kSyncSelect, .at = PLATFORM_COMMON(SyncIn), .report = ReportAs::Choice},
+         .control2 = kSyncLow, .choices = {{1, 464}, {0, 646}}, .select = kSyncSelect, .at = PLATFORM_COMMON(SyncIn),
+         .report = ReportAs::Choice, .appliesWhen = {.test = NotRuxModel}},
         // The cable rows are reported for every model and shown where it has them. The choices
         // follow the model (ChoicesOf).
         {.setting = "CableCompType", .caption = {kCableCaption, kCableCompCaption}, .kind = PageControl::List,
          .control = kCable, .select = kCableSelect, .at = PLATFORM_COMMON(CableCompType),
          .report = ReportAs::Choice, .shownWhen = kCableRows},
         // Written only on the user's confirmation (OnQuestionAnswer); without compensation it rests.
+        // A typed level goes the same way as a dragged one: through the question.
         {.setting = "CableCompLevel", .caption = {kLevelCaption, 627}, .kind = PageControl::Slider, .control = kLevel,
          .range = {0, 15}, .select = kLevelSelect, .at = PLATFORM_COMMON(CableCompLevel), .shownWhen = kCableRows,
-         .enabledWhen = {"CableCompType", {0}, true}},
+         .enabledWhen = {"CableCompType", {0}, true}, .dragOnlyWhen = {.test = RuxModel}},
         // The camera's measurement of the cable and the note under it.
         {.report = ReportAs::Nothing, .extras = {kAutoSetup, kNote}, .shownWhen = kCableRows},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
-}
-
-bool CCameraQuarnConnections::khs() const { return Caps().khs5085; }
-bool CCameraQuarnConnections::kjn() const { return Caps().kjn9095; }
-
-std::int32_t* CCameraQuarnConnections::heaterSelect() const
-{
-    BYTE* flags = SelectFlags();
-    return flags ? reinterpret_cast<std::int32_t*>(flags + CameraSelect::Heater) : nullptr;
 }
 
 const std::vector<PageChoice>& CCameraQuarnConnections::ChoicesOf(const PageRow& row) const
@@ -84,62 +81,18 @@ void CCameraQuarnConnections::BindOtherControls()
 {
     AddPushButton(kAutoSetup, 628);
     WatchBusy(kAutoSetup);  // the measurement needs the line
-    if (!kjn()) {
+    if (!Caps().kjn9095) {
         CLabelWrapper& note = AddLabel(kNote);
         if (note.Ctrl())
             note.Ctrl()->SetSingleLine(FALSE);  // the note wraps at the page's width
         note.SetTextId(kNoteText, FALSE);
         note.FitHeightToText(this);
     }
-    // A typed level goes the same way as a dragged one: through the question.
-    if (Rux())
-        if (CSliderEditWrapper* w = Slider(kLevel); w && w->Ctrl())
-            w->Ctrl()->SetEditBoxEnabled(FALSE);
-}
-
-void CCameraQuarnConnections::OnLookup(const PageRow& row)
-{
-    if (row.control == kHeaterAuto)
-        if (CCheckboxWrapper* box = SelectBox(kHeaterSelect)) {
-            const std::int32_t* flag = heaterSelect();
-            std::int32_t value = 0;
-            if (flag)
-                std::memcpy(&value, flag, sizeof value);
-            box->SetCheck(value != 0 && State(row) != 0);
-        }
-    CPlatformPage::OnLookup(row);
-}
-
-bool CCameraQuarnConnections::RowApplies(const PageRow& row) const
-{
-    switch (row.control) {
-    case kNotchOn:
-    case kSyncHigh: return !Rux();
-    case kHeaterAuto: return khs();
-    default: return true;  // the cable rows are reported for every model, shown where it has them
-    }
-}
-
-void CCameraQuarnConnections::ReadFromDevice()
-{
-    // The camera's order: notch and sync input, heater, camera buttons, level, type.
-    for (UINT id : {UINT(kNotchOn), UINT(kSyncHigh), UINT(kHeaterAuto), UINT(kButtonsOn), UINT(kLevel), UINT(kCable)})
-        if (const PageRow* row = RowOf(id); row && RowApplies(*row))
-            DownloadRow(*row);
 }
 
 LRESULT CCameraQuarnConnections::OnSettingChanged(UINT controlId, LPARAM value)
 {
     switch (controlId) {
-    case kHeaterSelect:
-        if (!Online())
-            MarkModified();
-        if (std::int32_t* flag = heaterSelect()) {
-            CCheckboxWrapper* box = SelectBox(kHeaterSelect);
-            const std::int32_t selected = (box ? box->GetCheck() : value != 0) ? 1 : 0;
-            std::memcpy(flag, &selected, sizeof selected);
-        }
-        return 0;
     case kLevel:
         if (!Online())
             MarkModified();

@@ -38,16 +38,9 @@ public:
 protected:
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
     void BindOtherControls() override;
-    void OnLookup(const PageRow& row) override;
-    bool RowApplies(const PageRow& row) const override;
-    void ReadFromDevice() override;
     void OnQuestionAnswer(int tag, int button) override;
 
 private:
-    bool khs() const;
-    bool kjn() const;
-    // The heater's Select flag: 32 bits, read and written as a whole.
-    std::int32_t* heaterSelect() const;
     // The cable type of the list's chosen item (the stored one when none is chosen).
     int chosenCableType();
     void onLevelChanged();

@@ -1,9 +1,6 @@
 #include "pages/camplatform/CameraQuarnEnhance.h"
 
 #include "pages/PageFactory.h"
-#include "ui-klt/controls/KLTSliderEdit.h"
-
-#include <span>
 
 namespace {
 
@@ -20,9 +17,14 @@ const std::vector<PageChoice> kNone;
 const PageRule kVireoList{.test = [](const CSettingsPage& page) {
     return page.DeviceType() == 8 || page.DeviceType() == 9 || page.DeviceType() == 10;
 }};
-
-
-const PageDescriptor kPage{.title = 2549, .closesColumns = true};
+// The re-read: the Vireo mode, the family's own rows, then sharpness, noise and QMXR.
+using P = CCameraQuarnEnhance;
+const PageDescriptor kPage{.title = 2549,
+                           .closesColumns = true,
+                           .readOrder = {P::kVireo, P::kContrast, P::kNoise3D, P::kNoise2D, P::kAutoBlackOn,
+                                         P::kBlackLevel, P::kSharpness, P::kNoiseAuto, P::kQmxrOn}};
+const PageRule kRuxRow{.test = RuxModel};
+const PageRule kOtherRow{.test = NotRuxModel};
 } // namespace
 
 CCameraQuarnEnhance::CCameraQuarnEnhance(CWnd* parent, const std::string& name, int resourceId)
@@ -34,25 +36,30 @@ CCameraQuarnEnhance::CCameraQuarnEnhance(CWnd* parent, const std::string& name, 
          .select = kVireoSelect, .at = PLATFORM_MODE(WDRBLCMode), .report = ReportAs::Choice,
          .reportedWhen = kVireoList},
         {.setting = "EnhanceContrast", .caption = {kContrastCaption, 2477}, .kind = PageControl::List,
-         .control = kContrast, .choices = {{0, 462}, {1, 463}, {2, 464}}, 
+         .control = kContrast, .choices = {{0, 462}, {1, 463}, {2, 464}},
          .select = kContrastSelect, .at = PLATFORM_CAMERA_MODE(EnhanceContrast),
-         .report = ReportAs::Choice},
+         .report = ReportAs::Choice, .appliesWhen = kRuxRow},
         {.setting = "3DNR", .caption = {kNoise3DCaption, 2709}, .kind = PageControl::List, .control = kNoise3D,
          .choices = {{0, 461}, {1, 462}, {2, 463}, {3, 464}}, .select = kNoise3DSelect,
-         .at = PLATFORM_CAMERA_MODE_AT(NoiseReduction3D, NoiseReduction3D, 3DNoiseReduction), .report = ReportAs::Choice},
+         .at = PLATFORM_CAMERA_MODE_AT(NoiseReduction3D, NoiseReduction3D, 3DNoiseReduction), .report = ReportAs::Choice,
+         .appliesWhen = kRuxRow},
         {.setting = "2DNR", .caption = {kNoise2DCaption, 2710}, .kind = PageControl::List, .control = kNoise2D,
          .choices = {{0, 461}, {1, 462}, {2, 463}, {3, 464}}, .select = kNoise2DSelect,
-         .at = PLATFORM_CAMERA_MODE_AT(NoiseReduction2D, NoiseReduction2D, 2DNoiseReduction), .report = ReportAs::Choice},
+         .at = PLATFORM_CAMERA_MODE_AT(NoiseReduction2D, NoiseReduction2D, 2DNoiseReduction), .report = ReportAs::Choice,
+         .appliesWhen = kRuxRow},
         {.setting = "AutoBlack", .caption = {kAutoBlackCaption, 451}, .kind = PageControl::Pair,
          .control = kAutoBlackOn, .control2 = kAutoBlackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
-         .select = kAutoBlackSelect, .at = PLATFORM_MODE(AutoBlack), .report = ReportAs::Choice},
+         .select = kAutoBlackSelect, .at = PLATFORM_MODE(AutoBlack), .report = ReportAs::Choice, .appliesWhen = kOtherRow},
         {.setting = "BlackLevel", .caption = {kBlackLevelCaption, 452}, .kind = PageControl::Slider,
-         .control = kBlackLevel, .range = {-50, 50}, .select = kBlackLevelSelect, .at = PLATFORM_MODE(BlackLevel)},
+         .control = kBlackLevel, .range = {-50, 50}, .select = kBlackLevelSelect, .at = PLATFORM_MODE(BlackLevel),
+         .appliesWhen = kOtherRow},
         {.setting = "DynamicNoiseReduction", .caption = {kNoiseCaption, 457}, .kind = PageControl::Pair,
          .control = kNoiseAuto, .control2 = kNoiseOff, .choices = {{1, 2353}, {0, kOffTextId}}, 
-         .select = kNoiseSelect, .at = PLATFORM_MODE(DynamicNoiseReduction), .report = ReportAs::Choice},
+         .select = kNoiseSelect, .at = PLATFORM_MODE(DynamicNoiseReduction), .report = ReportAs::Choice,
+         .appliesWhen = kOtherRow},
         {.setting = "Contour", .caption = {kSharpnessCaption, 219}, .kind = PageControl::Slider, .control = kSharpness,
-         .range = {-15, 15}, .select = kSharpnessSelect, .at = PLATFORM_MODE(ContourLevel), .reportCaption = 456},
+         .range = {-15, 15}, .select = kSharpnessSelect, .at = PLATFORM_MODE(ContourLevel), .reportCaption = 456,
+         .dragOnlyWhen = kRuxRow},  // the Rux 5085 family sets its sharpness with the slider alone
         {.setting = "QMXR", .caption = {kQmxrCaption, 2479}, .kind = PageControl::Pair, .control = kQmxrOn,
          .control2 = kQmxrOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kQmxrSelect,
          .at = PLATFORM_MODE(QMXR), .report = ReportAs::Choice},
@@ -75,36 +82,6 @@ const std::vector<PageChoice>& CCameraQuarnEnhance::ChoicesOf(const PageRow& r) 
     if (Rux())
         return kRux;
     return type == 9 && alarmContact() ? kOtherContact : kOther;
-}
-
-bool CCameraQuarnEnhance::RowApplies(const PageRow& r) const
-{
-    switch (r.control) {
-    case kContrast:
-    case kNoise3D:
-    case kNoise2D: return Rux();
-    case kAutoBlackOn:
-    case kBlackLevel:
-    case kNoiseAuto: return !Rux();
-    default: return true;
-    }
-}
-
-void CCameraQuarnEnhance::BindOtherControls()
-{
-    // The Rux 5085 family sets its sharpness with the slider alone.
-    if (Rux())
-        if (CSliderEditWrapper* s = Slider(kSharpness); s && s->Ctrl())
-            s->Ctrl()->SetEditBoxEnabled(FALSE);
-}
-
-void CCameraQuarnEnhance::ReadFromDevice()
-{
-    static constexpr UINT ruxReads[] = {kVireo, kContrast, kNoise3D, kNoise2D, kSharpness, kQmxrOn};
-    static constexpr UINT otherReads[] = {kVireo, kAutoBlackOn, kBlackLevel, kSharpness, kNoiseAuto, kQmxrOn};
-    for (UINT id : Rux() ? std::span<const UINT>(ruxReads) : std::span<const UINT>(otherReads))
-        if (const PageRow* r = RowOf(id))
-            DownloadRow(*r);
 }
 
 REGISTER_PAGE_CLASS(CCameraQuarnEnhance);

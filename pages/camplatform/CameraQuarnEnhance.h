@@ -32,9 +32,6 @@ public:
 
 protected:
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-    bool RowApplies(const PageRow& row) const override;
-    void BindOtherControls() override;
-    void ReadFromDevice() override;
 
 private:
     bool alarmContact() const;

@@ -53,9 +53,11 @@ CCameraQuarnMode::CCameraQuarnMode(CWnd* parent, const std::string& name, int re
     static const PageRow kRows[] = {
         {.setting = "ModeId", .caption = {kNameCaption, 381}, .select = kNameSelect, .report = ReportAs::Nothing,
          .extras = {kName}},
-        // The camera's current mode can only be chosen on the connected camera.
+        // The camera's current mode can only be chosen on the connected camera; once it runs another
+        // mode the page reads that mode's name.
         {.setting = "Mode", .caption = {kModeCaption, 2487}, .kind = PageControl::List, .control = kModeList,
-         .choices = kModeChoices, .select = kModeSelect, .report = ReportAs::Nothing, .enabledWhen = kOnline},
+         .choices = kModeChoices, .select = kModeSelect, .report = ReportAs::Nothing, .enabledWhen = kOnline,
+         .rereadsOnChange = true},
         {.setting = "CopyMode", .caption = {kCopyCaption, 2488}, .kind = PageControl::List, .control = kCopyList,
          .choices = kModeChoices, .select = kCopySelect, .report = ReportAs::Nothing, .shownWhen = kOnline},
         // Offline the restore stands directly under the name, where the Camera Mode row is authored.
@@ -173,12 +175,6 @@ LRESULT CCameraQuarnMode::OnSettingChanged(UINT controlId, LPARAM value)
         return 0;
     }
     return CPlatformPage::OnSettingChanged(controlId, value);
-}
-
-void CCameraQuarnMode::AfterChange(const PageRow& r, int)
-{
-    if (r.control == kModeList && Online())
-        StartReload();  // the camera now runs another mode: show its name
 }
 
 bool CCameraQuarnMode::OnOtherControl(UINT controlId, LPARAM, bool& failed)

@@ -38,7 +38,6 @@ public:
 protected:
     void BindOtherControls() override;
     void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     bool UploadRow(const PageRow& row, int value) override;
     void ReadFromDevice() override;

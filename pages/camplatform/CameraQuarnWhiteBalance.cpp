@@ -29,31 +29,55 @@ bool colourFree(const CSettingsPage& p) { return page(p).ColourShown(); }
 bool greenFree(const CSettingsPage& p) { return colourFree(p) && balanceIs(p, {page(p).IndoorOutdoor() ? kAwbHold : kManual}); }
 // The speed line under ATW, where the list holds it.
 bool speedReported(const CSettingsPage& p) { return !page(p).IndoorOutdoor() && balanceIs(p, {kAtw}); }
+// The indoor/outdoor variant is set with the sliders alone.
+const PageRule kIndoorOutdoor{.test = [](const CSettingsPage& p) { return page(p).IndoorOutdoor(); }};
+
+// What the red and the blue slider stand for under the stored white balance: the automatic or
+// the hold paint offsets or the manual gain; under another value nothing (shown as they are,
+// neither written nor stored).
+const PageSetting* redSetting(const CSettingsPage& p)
+{
+    if (page(p).IndoorOutdoor() || balanceIs(p, {kManual}))
+        return PLATFORM_MODE(RGain);
+    return balanceIs(p, {kAtw}) ? PLATFORM_MODE(AutoRedPaint) : balanceIs(p, {kAwbHold}) ? PLATFORM_MODE(HoldRedPaint) : nullptr;
+}
+const PageSetting* blueSetting(const CSettingsPage& p)
+{
+    if (page(p).IndoorOutdoor() || balanceIs(p, {kManual}))
+        return PLATFORM_MODE(BGain);
+    return balanceIs(p, {kAtw}) ? PLATFORM_MODE(AutoBluePaint) : balanceIs(p, {kAwbHold}) ? PLATFORM_MODE(HoldBluePaint) : nullptr;
+}
 } // namespace
 
 CCameraQuarnWhiteBalance::CCameraQuarnWhiteBalance(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)
 {
     // The red and blue rows name the manual gain; what they stand for follows the white balance
-    // (FieldOf, UploadRow). Their Select boxes show the gain's flag and set all three.
+    // (settingOf). Their Select boxes show the gain's flag and set all three. Another white balance
+    // mode brings other offsets and gains: an online change reads them all.
     static const PageRow kRows[] = {
         {.setting = "WhiteBalance", .caption = {kBalanceCaption, 211}, .kind = PageControl::List, .control = kBalance,
          .select = kBalanceSelect, .at = PLATFORM_MODE(WhiteBalance), .report = ReportAs::Choice,
-         .enabledWhen = {.test = colourFree}},
+         .enabledWhen = {.test = colourFree}, .rereadsOnChange = true},
         {.setting = "ColorSpeed", .caption = {kSpeedCaption, 2491}, .kind = PageControl::List, .control = kSpeed,
          .choices = {{0, 488}, {1, 487}, {2, 486}}, .select = kSpeedSelect, .at = PLATFORM_MODE(ColorSpeed),
          .report = ReportAs::Choice, .enabledWhen = {.test = speedFree}, .reportedWhen = {.test = speedReported}},
         {.setting = "RGain", .caption = {kRedCaption, 489}, .kind = PageControl::Slider, .control = kRed,
          .range = {-kPaintRange, kPaintRange}, .select = kRedSelect, .at = PLATFORM_MODE(RGain),
-         .shownWhen = {.test = redBlueShown}, .enabledWhen = {.test = colourFree}, .reportedWhen = {.test = redBlueShown}},
+         .shownWhen = {.test = redBlueShown}, .enabledWhen = {.test = colourFree}, .reportedWhen = {.test = redBlueShown},
+         .dragOnlyWhen = kIndoorOutdoor, .settingOf = redSetting,
+         .selectsAlso = {PLATFORM_MODE(AutoRedPaint), PLATFORM_MODE(HoldRedPaint)}},
         {.setting = "GGain", .caption = {kGreenCaption, 490}, .kind = PageControl::Slider, .control = kGreen,
          .range = {-kGainRange, kGainRange}, .select = kGreenSelect, .at = PLATFORM_MODE(GGain),
          .shownWhen = {.test = greenShown}, .enabledWhen = {.test = greenFree}, .reportedWhen = {.test = greenShown}},
         {.setting = "BGain", .caption = {kBlueCaption, 491}, .kind = PageControl::Slider, .control = kBlue,
          .range = {-kPaintRange, kPaintRange}, .select = kBlueSelect, .at = PLATFORM_MODE(BGain),
-         .shownWhen = {.test = redBlueShown}, .enabledWhen = {.test = colourFree}, .reportedWhen = {.test = redBlueShown}},
+         .shownWhen = {.test = redBlueShown}, .enabledWhen = {.test = colourFree}, .reportedWhen = {.test = redBlueShown},
+         .dragOnlyWhen = kIndoorOutdoor, .settingOf = blueSetting,
+         .selectsAlso = {PLATFORM_MODE(AutoBluePaint), PLATFORM_MODE(HoldBluePaint)}},
         {.setting = "Saturation", .caption = {kSaturationCaption, 492}, .kind = PageControl::Slider, .control = kSaturation,
-         .range = {-15, 5}, .select = kSaturationSelect, .at = PLATFORM_MODE(Saturation), .enabledWhen = {.test = colourFree}},
+         .range = {-15, 5}, .select = kSaturationSelect, .at = PLATFORM_MODE(Saturation), .enabledWhen = {.test = colourFree},
+         .dragOnlyWhen = kIndoorOutdoor},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
@@ -77,62 +101,13 @@ int CCameraQuarnWhiteBalance::balance()
     return field ? *field : 0;
 }
 
-const PlatformSetting* CCameraQuarnWhiteBalance::redSetting()
-{
-    if (IndoorOutdoor())
-        return PLATFORM_MODE(RGain);
-    switch (balance()) {
-    case kAtw: return PLATFORM_MODE(AutoRedPaint);
-    case kAwbHold: return PLATFORM_MODE(HoldRedPaint);
-    case kManual: return PLATFORM_MODE(RGain);
-    default: return nullptr;
-    }
-}
-
-const PlatformSetting* CCameraQuarnWhiteBalance::blueSetting()
-{
-    if (IndoorOutdoor())
-        return PLATFORM_MODE(BGain);
-    switch (balance()) {
-    case kAtw: return PLATFORM_MODE(AutoBluePaint);
-    case kAwbHold: return PLATFORM_MODE(HoldBluePaint);
-    case kManual: return PLATFORM_MODE(BGain);
-    default: return nullptr;
-    }
-}
-
-std::int32_t* CCameraQuarnWhiteBalance::FieldOf(const PageRow& r)
-{
-    if (r.control == kRed || r.control == kBlue) {
-        // Under another white balance value the sliders stand for nothing: shown as they are,
-        // neither written nor stored.
-        const PlatformSetting* s = r.control == kRed ? redSetting() : blueSetting();
-        return s && View() ? Policy().Field(*this, *s) : nullptr;
-    }
-    return CPlatformPage::FieldOf(r);
-}
-
-bool CCameraQuarnWhiteBalance::UploadRow(const PageRow& r, int value)
-{
-    if (r.control == kRed || r.control == kBlue) {
-        const PlatformSetting* s = r.control == kRed ? redSetting() : blueSetting();
-        return s ? Policy().Upload(*this, *s, value) : true;
-    }
-    return CPlatformPage::UploadRow(r, value);
-}
-
 // ---- Showing ---------------------------------------------------------------------------------------
 
 void CCameraQuarnWhiteBalance::BindOtherControls()
 {
-    if (!IndoorOutdoor())
-        return;
-    // The indoor/outdoor variant is set with the sliders alone.
-    if (CSliderEditWrapper* s = Slider(kSaturation))
+    // The indoor/outdoor variant's saturation reaches higher.
+    if (CSliderEditWrapper* s = Slider(kSaturation); s && IndoorOutdoor())
         s->SetRange(-15, 15);
-    for (UINT id : {UINT(kRed), UINT(kBlue), UINT(kSaturation)})
-        if (CSliderEditWrapper* s = Slider(id); s && s->Ctrl())
-            s->Ctrl()->SetEditBoxEnabled(FALSE);
 }
 
 bool CCameraQuarnWhiteBalance::ColourShown() const
@@ -164,37 +139,7 @@ void CCameraQuarnWhiteBalance::ArrangeGroups()
     EnableControl(kSpeedCaption, speedFree(*this) && State(row(kSpeed)) != 0);
 }
 
-// ---- Changes ------------------------------------------------------------------------------------------
-
-void CCameraQuarnWhiteBalance::selectAll(UINT box, std::initializer_list<const PlatformSetting*> settings)
-{
-    CCheckboxWrapper* w = SelectBox(box);
-    if (!w)
-        return;
-    const BYTE selected = w->GetCheck() ? 1 : 0;
-    for (const PlatformSetting* s : settings)
-        if (BYTE* flag = Policy().SelectFlag(*this, *s))
-            *flag = selected;
-}
-
-LRESULT CCameraQuarnWhiteBalance::OnSettingChanged(UINT controlId, LPARAM value)
-{
-    const LRESULT result = CPlatformPage::OnSettingChanged(controlId, value);
-    if (!m_hWnd)
-        return result;
-    if (controlId == kRedSelect)
-        selectAll(kRedSelect, {PLATFORM_MODE(AutoRedPaint), PLATFORM_MODE(HoldRedPaint)});
-    else if (controlId == kBlueSelect)
-        selectAll(kBlueSelect, {PLATFORM_MODE(AutoBluePaint), PLATFORM_MODE(HoldBluePaint)});
-    return result;
-}
-
-void CCameraQuarnWhiteBalance::AfterChange(const PageRow& r, int)
-{
-    // Another white balance mode brings other offsets and gains: read them all.
-    if (r.control == kBalance && Online())
-        StartReload();
-}
+// ---- Re-read ----------------------------------------------------------------------------------------
 
 void CCameraQuarnWhiteBalance::download(const PlatformSetting* s)
 {
@@ -225,7 +170,5 @@ void CCameraQuarnWhiteBalance::ReadFromDevice()
     }
     download(PLATFORM_MODE(Saturation));
 }
-
-// ---- Report --------------------------------------------------------------------------------------------------
 
 REGISTER_PAGE_CLASS(CCameraQuarnWhiteBalance);

@@ -27,8 +27,6 @@ public:
 
     CCameraQuarnWhiteBalance(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
-    std::int32_t* FieldOf(const PageRow& row) override;
     // Whether the page is the indoor/outdoor variant's.
     bool IndoorOutdoor() const;
     // Whether the colour can be set: not in a monochrome mode of a platform camera (online, where
@@ -39,16 +37,10 @@ protected:
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
     void BindOtherControls() override;
     void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
-    bool UploadRow(const PageRow& row, int value) override;
     void ReadFromDevice() override;
 
 private:
-    // What the red or the blue slider stands for under the stored white balance (nullptr: nothing).
-    const PlatformSetting* redSetting();
-    const PlatformSetting* blueSetting();
     int balance();
     void download(const PlatformSetting* setting);
-    void selectAll(UINT box, std::initializer_list<const PlatformSetting*> settings);
     const PageRow& row(UINT control) const { return *RowOf(control); }
 };

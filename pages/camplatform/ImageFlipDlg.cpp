@@ -10,21 +10,13 @@ CImageFlipDlg::CImageFlipDlg(CWnd* parent, const std::string& name, int resource
     : CPlatformPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
-        // Off, horizontal, vertical, both.
+        // Off, horizontal, vertical, both. The report line follows the model's "ImageFlipRate" entry.
         {.setting = "ImageFlip", .caption = {kFlipCaption, 2711}, .kind = PageControl::List, .control = kFlip,
          .choices = {{0, kOffTextId}, {1, 2726}, {2, 2725}, {3, 2727}}, .select = kFlipSelect,
-         .at = PLATFORM_COMMON(CombiFlip), .report = ReportAs::Choice},
+         .at = PLATFORM_COMMON(CombiFlip), .report = ReportAs::Choice, .reportEntry = "ImageFlipRate"},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
-}
-
-void CImageFlipDlg::WriteReportLines(ReportContext& context)
-{
-    if (!LineRule("ImageFlipRate"))
-        return;
-    const PageRow& row = Rows()[0];
-    PrintChoice(context, 2711, row, ValueOf(row));
 }
 
 REGISTER_PAGE_CLASS(CImageFlipDlg);

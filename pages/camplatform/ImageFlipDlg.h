@@ -13,8 +13,4 @@ public:
     enum : UINT { kSelectCaption = 1179, kFlipCaption = 2817, kFlip = 2818, kFlipSelect = 2819 };
 
     CImageFlipDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    // The report line follows the model's "ImageFlipRate" entry, not the page's "ImageFlip".
-    void WriteReportLines(ReportContext& context) override;
 };

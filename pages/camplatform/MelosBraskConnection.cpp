@@ -3,7 +3,9 @@
 #include "pages/PageFactory.h"
 
 namespace {
-const PageDescriptor kPage{.title = 2494, .closesColumns = true};
+using P = CMelosBraskConnection;
+// The camera's order of the re-read: notch, heater, camera buttons.
+const PageDescriptor kPage{.title = 2494, .closesColumns = true, .readOrder = {P::kNotchOn, P::kHeaterAuto, P::kButtonsOn}};
 } // namespace
 
 CMelosBraskConnection::CMelosBraskConnection(CWnd* parent, const std::string& name, int resourceId)
@@ -23,14 +25,6 @@ CMelosBraskConnection::CMelosBraskConnection(CWnd* parent, const std::string& na
     };
     SetRows(kRows);
     SetDescriptor(kPage);
-}
-
-void CMelosBraskConnection::ReadFromDevice()
-{
-    // The camera's order: notch, heater, camera buttons.
-    for (UINT id : {UINT(kNotchOn), UINT(kHeaterAuto), UINT(kButtonsOn)})
-        if (const PageRow* row = RowOf(id))
-            DownloadRow(*row);
 }
 
 REGISTER_PAGE_CLASS(CMelosBraskConnection);

@@ -17,7 +17,4 @@ public:
     };
 
     CMelosBraskConnection(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    void ReadFromDevice() override;
 };

@@ -132,6 +132,9 @@ CPlatformPage::CPlatformPage(CWnd* parent, const std::string& name, int resource
 
 bool CPlatformPage::Rux() const { return Caps().rux; }
 
+bool RuxModel(const CSettingsPage& page) { return page.Caps().rux; }
+bool NotRuxModel(const CSettingsPage& page) { return !page.Caps().rux; }
+
 CAMERA_SETTINGS_STRUCT* CPlatformPage::Camera() const { return SettingsArea() ? &SettingsArea()->Camera : nullptr; }
 PLEXA_SETTINGS_STRUCT* CPlatformPage::Plexa() const { return SettingsArea() ? &SettingsArea()->CalyxFamily.Plexa : nullptr; }
 

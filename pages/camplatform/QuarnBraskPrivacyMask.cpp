@@ -13,10 +13,12 @@ namespace {
 const PageDescriptor kPage{.title = 2538, .closesColumns = true, .keepsPlaces = true};
 const PageRule kOffline{.test = [](const CSettingsPage& page) { return !page.Online(); }};
 // The second line of the outline: the Rux 5085 family's masks have eight corners.
-const PageRule kSecondLine{.test = [](const CSettingsPage& p) {
+bool ruxCamera(const CSettingsPage& p)
+{
     const auto& page = static_cast<const CQuarnBraskPrivacyMask&>(p);
-    return !p.Online() && page.CurrentBinding() == CQuarnBraskPrivacyMask::Binding::Camera && page.Rux();
-}};
+    return page.CurrentBinding() == CQuarnBraskPrivacyMask::Binding::Camera && page.Rux();
+}
+const PageRule kSecondLine{.test = [](const CSettingsPage& p) { return !p.Online() && ruxCamera(p); }};
 } // namespace
 
 CQuarnBraskPrivacyMask::CQuarnBraskPrivacyMask(CWnd* parent, const std::string& name, int resourceId)
@@ -32,11 +34,11 @@ CQuarnBraskPrivacyMask::CQuarnBraskPrivacyMask(CWnd* parent, const std::string& 
          .control = kPattern, .choices = {{0, 2529}, {1, 2530}, {2, 2531}, {3, 2532}}, .select = kPatternSelect,
          .report = ReportAs::Nothing},
         {.setting = "PrivacyMaskState", .caption = {kActiveCaption, 2534}, .kind = PageControl::Pair,
-         .control = kActiveOn, .control2 = kActiveOff, .choices = {{1, 2535}, {0, 2536}}, 
+         .control = kActiveOn, .control2 = kActiveOff, .choices = {{1, 2535}, {0, 2536}},
          .select = kActiveSelect, .report = ReportAs::Nothing},
         {.setting = "PrivacyMosaic", .caption = {kMosaicCaption, 2730}, .kind = PageControl::Pair, .control = kMosaicOn,
          .control2 = kMosaicOff, .choices = {{1, 2535}, {0, 2536}}, .select = kMosaicSelect,
-         .report = ReportAs::Nothing},
+         .report = ReportAs::Nothing, .appliesWhen = {.test = ruxCamera}},
         // The coordinates: shown as text offline, never written by the page.
         {.caption = {kSizeCaption, 2539}, .select = kSizeSelect, .report = ReportAs::Nothing, .extras = {kSize},
          .shownWhen = kOffline},
@@ -141,13 +143,6 @@ bool CQuarnBraskPrivacyMask::UploadRow(const PageRow& row, int value)
     }
     if (row.control == kMosaicOn && binding == Binding::Camera)
         return CCameraSteps(Image()).UploadCameraPrivacyMosaic(value, m);
-    return true;
-}
-
-bool CQuarnBraskPrivacyMask::RowApplies(const PageRow& row) const
-{
-    if (row.control == kMosaicOn)
-        return CurrentBinding() == Binding::Camera && Rux();
     return true;
 }
 

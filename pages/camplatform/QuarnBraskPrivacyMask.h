@@ -45,7 +45,6 @@ protected:
     std::int32_t* FieldOf(const PageRow& row) override;
     BYTE* SelectByteOf(const PageRow& row) override;
     bool UploadRow(const PageRow& row, int value) override;
-    bool RowApplies(const PageRow& row) const override;
     void OnLookup(const PageRow& row) override;
     void BindOtherControls() override;
     void ArrangeGroups() override;
