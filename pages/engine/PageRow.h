@@ -202,4 +202,7 @@ struct PageRow
     const PageSetting* (*settingOf)(const CSettingsPage& page) = nullptr;
     // Further settings whose Select flags the row's box sets with its own (one box for several).
     std::vector<const PageSetting*> selectsAlso{};
+    // The choices by the page's device (a model's own list, the speeds of a video standard);
+    // unset: choices.
+    const std::vector<PageChoice>& (*choicesOf)(const CSettingsPage& page) = nullptr;
 };

@@ -130,8 +130,12 @@ public:
     // The value a row holds (0 without a field).
     int ValueOf(const PageRow& row);
     int ValueOfControl(UINT control);
-    // The choices of a row (a page may give them by the device, as the shutter speeds by standard).
-    virtual const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const { return row.choices; }
+    // The choices of a row (by the device when its choicesOf says so, as the shutter speeds by
+    // standard).
+    virtual const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const
+    {
+        return row.choicesOf ? row.choicesOf(*this) : row.choices;
+    }
     // The text of a value as the page shows it and the report prints it: its choice's text, or
     // for a value no choice stands for, its number.
     CString ChoiceText(const PageRow& row, int value) const;
