@@ -9,7 +9,7 @@ constexpr UINT kColorBar = 2505;
 // Pattern codes of the camera and their texts, the other models' in code order.
 const std::vector<PageChoice> kOtherPatterns = {{0, kColorBar}, {1, 2556}, {2, 2509}, {3, 2506}, {4, 2511}, {5, 2555}};
 const std::vector<PageChoice> kRuxPatterns = {{0, kColorBar}, {6, 2700}, {7, 2701}, {8, 2702}, {4, 2511}};
-
+const std::vector<PageChoice>& patterns(const CSettingsPage& page) { return page.Caps().rux ? kRuxPatterns : kOtherPatterns; }
 
 const PageDescriptor kPage{.title = 2495};
 } // namespace
@@ -22,22 +22,16 @@ CCameraBraskTestPatterns::CCameraBraskTestPatterns(CWnd* parent, const std::stri
         {.setting = "ShowCameraID", .caption = {kShowIdCaption, 2499}, .kind = PageControl::Pair, .control = kShowIdOn,
          .control2 = kShowIdOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kShowIdSelect,
          .at = PLATFORM_BOTH_COMMON(ShowCameraID), .report = ReportAs::Choice},
-        // The pattern list follows the model (ChoicesOf).
+        // The pattern list follows the model.
         {.setting = "TPGPattern", .caption = {kPatternCaption, 2500}, .kind = PageControl::List, .control = kPattern,
-         .select = kPatternSelect, .at = PLATFORM_BOTH_COMMON(TPGPattern), .report = ReportAs::Choice},
+         .select = kPatternSelect, .at = PLATFORM_BOTH_COMMON(TPGPattern), .report = ReportAs::Choice,
+         .choicesOf = patterns},
         // The generator is switched by its button (a command), never reported.
         {.setting = "TPGActivate", .caption = {kActivateCaption, 2501}, .select = kActivateSelect,
          .at = PLATFORM_BOTH_COMMON(TPGActivate), .report = ReportAs::Nothing, .extras = {kActivate}},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
-}
-
-const std::vector<PageChoice>& CCameraBraskTestPatterns::ChoicesOf(const PageRow& row) const
-{
-    if (row.control == kPattern)
-        return Rux() ? kRuxPatterns : kOtherPatterns;
-    return row.choices;
 }
 
 void CCameraBraskTestPatterns::BindOtherControls() { AddPushButton(kActivate, kOnTextId); }

@@ -21,8 +21,6 @@ public:
 
     CCameraBraskTestPatterns(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-
 protected:
     void BindOtherControls() override;
     void ArrangeGroups() override;

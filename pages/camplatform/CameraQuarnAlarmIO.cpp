@@ -17,25 +17,27 @@ const std::vector<PageChoice> kRecorderActions = {{0, 604}, {1, 605}, {2, 606}, 
 const std::vector<PageChoice> kRelay = {{0, 596}, {1, 597}};
 const std::vector<PageChoice> kContactRelay = {{0, 2606}, {1, 2605}};
 
+bool recorder(const CSettingsPage& page) { return page.Caps().kwrRecorder; }
+bool hasContact(const CSettingsPage& page) { return page.View() && page.View()->HasAlarmContact(page.Online()); }
+
+const std::vector<PageChoice>& outputs(const CSettingsPage& page) { return recorder(page) ? kRecorderOutputs : kOutputs; }
+const std::vector<PageChoice>& actions(const CSettingsPage& page) { return recorder(page) ? kRecorderActions : kActions; }
+// The words of the camera's relay: Active/Inactive where it has the contact.
+const std::vector<PageChoice>& relays(const CSettingsPage& page) { return hasContact(page) ? kContactRelay : kRelay; }
+
 // The camera may leave its own "Mono" code in the image: it shows as the list's "Mono".
 int actionPosition(const CSettingsPage& page, int value)
 {
-    const auto& alarm = static_cast<const CCameraQuarnAlarmIO&>(page);
     const PageRow* row = page.RowOf(CCameraQuarnAlarmIO::kAction);
     if (!row)
         return -1;
-    const std::vector<PageChoice>& choices = alarm.ChoicesOf(*row);
-    if (value == CCameraQuarnAlarmIO::kDeviceMono && &choices == &kActions)
+    if (value == CCameraQuarnAlarmIO::kDeviceMono && &actions(page) == &kActions)
         value = 7;
     return page.ChoiceIndex(*row, value);
 }
 
-
 // The relay row takes the contact row's place by hand (ArrangeGroups); hidden rows keep theirs.
 const PageDescriptor kPage{.title = 113, .closesColumns = true, .keepsPlaces = true};
-
-bool recorder(const CSettingsPage& page) { return page.Caps().kwrRecorder; }
-bool hasContact(const CSettingsPage& page) { return page.View() && page.View()->HasAlarmContact(page.Online()); }
 // The encoder has no alarm input (it has a page of its own; kept for a view that shows this one),
 // and the recorder's is fixed.
 const PageRule kInputShown{.test = [](const CSettingsPage& page) {
@@ -54,17 +56,18 @@ CCameraQuarnAlarmIO::CCameraQuarnAlarmIO(CWnd* parent, const std::string& name, 
     // In the order of the report and of the re-read.
     static const PageRow kRows[] = {
         {.setting = "AlarmOutSelect", .caption = {kOutputCaption, 2517}, .kind = PageControl::List, .control = kOutput,
-         .select = kOutputSelect, .at = PLATFORM_COMMON(AlarmOutSelect), .report = ReportAs::Choice},
+         .select = kOutputSelect, .at = PLATFORM_COMMON(AlarmOutSelect), .report = ReportAs::Choice, .choicesOf = outputs},
         // Open (0) and Closed (1).
         {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOpen,
          .control2 = kRelayClosed, .select = kRelaySelect, .at = PLATFORM_COMMON(AlarmOutRelay),
-         .report = ReportAs::Choice, .reportCaption = 593, .shownWhen = kExternal, .reportedWhen = kExternal},
+         .report = ReportAs::Choice, .reportCaption = 593, .shownWhen = kExternal, .reportedWhen = kExternal,
+         .choicesOf = relays},
         {.setting = "AlarmInActive", .caption = {kInputCaption, 2073}, .kind = PageControl::List, .control = kInput,
          .choices = {{0, kNone}, {1, kHigh}, {2, kLow}}, .select = kInputSelect, .at = PLATFORM_COMMON(AlarmInActive),
          .report = ReportAs::Choice, .shownWhen = kInputShown, .enabledWhen = kInputFree},
         {.setting = "AlarmInAction", .caption = {kActionCaption, 2519}, .kind = PageControl::List, .control = kAction,
          .select = kActionSelect, .at = PLATFORM_COMMON(AlarmInAction), .report = ReportAs::Choice,
-         .positionOfValue = actionPosition},
+         .positionOfValue = actionPosition, .choicesOf = actions},
         {.setting = "AlarmOutContact", .caption = {kContactCaption, 2598}, .kind = PageControl::List, .control = kContact,
          .choices = {{0, 2599}, {1, 2600}}, .select = kContactSelect, .at = PLATFORM_COMMON(AlarmOutContact),
          .report = ReportAs::Choice, .shownWhen = kHasContact, .reportedWhen = kHasContact},
@@ -73,20 +76,9 @@ CCameraQuarnAlarmIO::CCameraQuarnAlarmIO(CWnd* parent, const std::string& name, 
     SetDescriptor(kPage);
 }
 
-const std::vector<PageChoice>& CCameraQuarnAlarmIO::ChoicesOf(const PageRow& r) const
-{
-    switch (r.control) {
-    case kOutput: return recorder(*this) ? kRecorderOutputs : kOutputs;
-    case kAction: return recorder(*this) ? kRecorderActions : kActions;
-    // The words of the camera's relay: Active/Inactive where it has the contact.
-    case kRelayOpen: return hasContact(*this) ? kContactRelay : kRelay;
-    default: return r.choices;
-    }
-}
-
 BOOL CCameraQuarnAlarmIO::OnInitDialog()
 {
-    // The relay captions are chosen as the controls are set up (ChoicesOf); offline the contact
+    // The relay captions are chosen as the controls are set up (relays); offline the contact
     // flag asks the model's table.
     if (View())
         View()->FindModel(Online());

@@ -29,7 +29,6 @@ public:
     CCameraQuarnAlarmIO(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     BOOL OnInitDialog() override;
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
 protected:
     void BindOtherControls() override;

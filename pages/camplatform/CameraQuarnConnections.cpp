@@ -18,6 +18,7 @@ constexpr UINT kLevelQuestion = 2588, kAutoSetupQuestion = 811, kNoDevice = 815;
 // The cable types and their texts; the Rux 5085 family's list lacks "Coax 12".
 const std::vector<PageChoice> kAllCables = {{0, 622}, {1, 623}, {2, 624}, {3, 625}, {4, 626}};
 const std::vector<PageChoice> kRuxCables = {{0, 622}, {1, 623}, {2, 624}, {4, 626}};
+const std::vector<PageChoice>& cables(const CSettingsPage& page) { return page.Caps().rux ? kRuxCables : kAllCables; }
 // The KJN-9095 has no cable compensation.
 const PageRule kCableRows{.test = [](const CSettingsPage& page) {
     return !page.Caps().kjn9095;
@@ -53,10 +54,10 @@ CCameraQuarnConnections::CCameraQuarnConnections(CWnd* parent, const std::string
          .control2 = kSyncLow, .choices = {{1, 464}, {0, 646}}, .select = kSyncSelect, .at = PLATFORM_COMMON(SyncIn),
          .report = ReportAs::Choice, .appliesWhen = {.test = NotRuxModel}},
         // The cable rows are reported for every model and shown where it has them. The choices
-        // follow the model (ChoicesOf).
+        // follow the model.
         {.setting = "CableCompType", .caption = {kCableCaption, kCableCompCaption}, .kind = PageControl::List,
          .control = kCable, .select = kCableSelect, .at = PLATFORM_COMMON(CableCompType),
-         .report = ReportAs::Choice, .shownWhen = kCableRows},
+         .report = ReportAs::Choice, .shownWhen = kCableRows, .choicesOf = cables},
         // Written only on the user's confirmation (OnQuestionAnswer); without compensation it rests.
         // A typed level goes the same way as a dragged one: through the question.
         {.setting = "CableCompLevel", .caption = {kLevelCaption, 627}, .kind = PageControl::Slider, .control = kLevel,
@@ -67,14 +68,6 @@ CCameraQuarnConnections::CCameraQuarnConnections(CWnd* parent, const std::string
     };
     SetRows(kRows);
     SetDescriptor(kPage);
-}
-
-const std::vector<PageChoice>& CCameraQuarnConnections::ChoicesOf(const PageRow& row) const
-{
-    if (row.control != kCable)
-        return row.choices;
-    // The Rux 5085 family's list lacks "Coax 12" (3).
-    return Rux() ? kRuxCables : kAllCables;
 }
 
 void CCameraQuarnConnections::BindOtherControls()

@@ -36,7 +36,6 @@ public:
     void OnAutoSetup();
 
 protected:
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
     void BindOtherControls() override;
     void OnQuestionAnswer(int tag, int button) override;
 

@@ -13,6 +13,21 @@ const std::vector<PageChoice> kRux = {{0, kOff}, {1, kQj}, {3, kSmartBlc}, {4, k
 const std::vector<PageChoice> kOther = {{0, kOff}, {1, kQj}, {2, kTwoX}, {3, kSmartBlc}};
 const std::vector<PageChoice> kOtherContact = {{0, kOff}, {1, kQj}, {2, kTwoX}, {3, kTwoXSmartBlc}};
 const std::vector<PageChoice> kNone;
+
+// The Vireo list by the device type, the family and the alarm contact.
+const std::vector<PageChoice>& vireoChoices(const CSettingsPage& page)
+{
+    const int type = page.DeviceType();
+    auto contact = [&] { return page.View() && page.View()->HasAlarmContact(page.Online()); };
+    if (type == 10)
+        return contact() ? kType10Contact : kType10;
+    if (type != 8 && type != 9)
+        return kNone;
+    if (page.Caps().rux)
+        return kRux;
+    return type == 9 && contact() ? kOtherContact : kOther;
+}
+
 // A device type without a Vireo list has no Vireo line.
 const PageRule kVireoList{.test = [](const CSettingsPage& page) {
     return page.DeviceType() == 8 || page.DeviceType() == 9 || page.DeviceType() == 10;
@@ -34,7 +49,7 @@ CCameraQuarnEnhance::CCameraQuarnEnhance(CWnd* parent, const std::string& name, 
     static const PageRow kRows[] = {
         {.setting = "Vireo", .caption = {kVireoCaption, 2550}, .kind = PageControl::List, .control = kVireo,
          .select = kVireoSelect, .at = PLATFORM_MODE(WDRBLCMode), .report = ReportAs::Choice,
-         .reportedWhen = kVireoList},
+         .reportedWhen = kVireoList, .choicesOf = vireoChoices},
         {.setting = "EnhanceContrast", .caption = {kContrastCaption, 2477}, .kind = PageControl::List,
          .control = kContrast, .choices = {{0, 462}, {1, 463}, {2, 464}},
          .select = kContrastSelect, .at = PLATFORM_CAMERA_MODE(EnhanceContrast),
@@ -66,22 +81,6 @@ CCameraQuarnEnhance::CCameraQuarnEnhance(CWnd* parent, const std::string& name, 
     };
     SetRows(kRows);
     SetDescriptor(kPage);
-}
-
-bool CCameraQuarnEnhance::alarmContact() const { return View() && View()->HasAlarmContact(Online()); }
-
-const std::vector<PageChoice>& CCameraQuarnEnhance::ChoicesOf(const PageRow& r) const
-{
-    if (r.control != kVireo)
-        return r.choices;
-    const int type = DeviceType();
-    if (type == 10)
-        return alarmContact() ? kType10Contact : kType10;
-    if (type != 8 && type != 9)
-        return kNone;
-    if (Rux())
-        return kRux;
-    return type == 9 && alarmContact() ? kOtherContact : kOther;
 }
 
 REGISTER_PAGE_CLASS(CCameraQuarnEnhance);

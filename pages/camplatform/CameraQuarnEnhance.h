@@ -29,10 +29,4 @@ public:
     };
 
     CCameraQuarnEnhance(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-
-private:
-    bool alarmContact() const;
 };

@@ -14,6 +14,13 @@ const PageDescriptor kPage{.title = 137, .closesColumns = true};
 // The live values are the connected camera's: online only.
 const PageRule kOnline{.test = [](const CSettingsPage& page) { return page.Online(); }};
 
+// The shutter speeds of the view's video standard.
+const std::vector<PageChoice>& speeds(const CSettingsPage& page)
+{
+    const IPageSession* view = page.View();
+    return shuttertimes::Choices(!view ? 1 : page.Online() ? view->GetOnlineVideoType() : view->GetOfflineVideoType());
+}
+
 // Wide dynamic range or backlight compensation (2, 3) fixes the automatic shutter, except on a
 // type-10 Quarn camera; the flickerless mode (2) fixes it too.
 bool defaultShutterFree(const CSettingsPage& p)
@@ -31,13 +38,15 @@ const PageRow kRows[] = {
     {.setting = "Shutter", .caption = {Page::kShutterCaption, 224}, .kind = PageControl::List, .control = Page::kShutter,
      .choices = {{0, 423}, {1, 422}, {2, 424}}, .select = Page::kShutterSelect, .at = PLATFORM_MODE(Shutter),
      .report = ReportAs::Choice, .reportCaption = 421},
-    // The speeds follow the view's video standard (ChoicesOf).
+    // The speeds follow the view's video standard.
     {.setting = "DefaultShutter", .caption = {Page::kDefaultCaption, 425}, .kind = PageControl::List,
      .control = Page::kDefault, .select = Page::kDefaultSelect, .at = PLATFORM_MODE(DefaultShutter),
-     .report = ReportAs::Choice, .enabledWhen = {.test = defaultShutterFree}, .reportedWhen = {"Shutter", {1}}},
+     .report = ReportAs::Choice, .enabledWhen = {.test = defaultShutterFree}, .reportedWhen = {"Shutter", {1}},
+     .choicesOf = speeds},
     {.setting = "FixedShutter", .caption = {Page::kFixedCaption, 426}, .kind = PageControl::List, .control = Page::kFixed,
      .select = Page::kFixedSelect, .at = PLATFORM_MODE(FixedShutter), .report = ReportAs::Choice,
-     .shownWhen = {"Shutter", {0}}, .reportedWhen = {"Shutter", {0}}, .sharesPlaceWith = Page::kDefault},
+     .shownWhen = {"Shutter", {0}}, .reportedWhen = {"Shutter", {0}}, .sharesPlaceWith = Page::kDefault,
+     .choicesOf = speeds},
     {.caption = {Page::kActualShutterCaption, 2473}, .report = ReportAs::Nothing, .extras = {Page::kActualShutter},
      .shownWhen = kOnline},
     {.setting = "SensitivityUp", .caption = {Page::kBoostCaption, 2548}, .kind = PageControl::List, .control = Page::kBoost,
@@ -66,20 +75,6 @@ CCameraQuarnShutter::CCameraQuarnShutter(CWnd* parent, const std::string& name, 
     SetRows(kRows);
     SetDescriptor(kPage);
     UseLivePoll("ActualShutterAGCDelay", kPollDefaultMs, kPollMinimumMs);
-}
-
-const std::vector<PageChoice>& CCameraQuarnShutter::ChoicesOf(const PageRow& r) const
-{
-    if (r.control == kDefault || r.control == kFixed)
-        return shuttertimes::Choices(videoType());
-    return r.choices;
-}
-
-int CCameraQuarnShutter::videoType() const
-{
-    if (!View())
-        return 1;
-    return Online() ? View()->GetOnlineVideoType() : View()->GetOfflineVideoType();
 }
 
 void CCameraQuarnShutter::BindOtherControls()

@@ -38,7 +38,6 @@ public:
     int WdrBlcMode() const;
 
 protected:
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
     void BindOtherControls() override;
     void ArrangeGroups() override;
     void AfterChange(const PageRow& row, int value) override;
@@ -46,7 +45,6 @@ protected:
     void PollLiveValues() override;
 
 private:
-    int videoType() const;
     void readLiveValues();
     void showLiveValues();
     const PageRow& row(UINT control) const { return *RowOf(control); }

@@ -29,6 +29,7 @@ bool colourFree(const CSettingsPage& p) { return page(p).ColourShown(); }
 bool greenFree(const CSettingsPage& p) { return colourFree(p) && balanceIs(p, {page(p).IndoorOutdoor() ? kAwbHold : kManual}); }
 // The speed line under ATW, where the list holds it.
 bool speedReported(const CSettingsPage& p) { return !page(p).IndoorOutdoor() && balanceIs(p, {kAtw}); }
+const std::vector<PageChoice>& balances(const CSettingsPage& p) { return page(p).IndoorOutdoor() ? kIndoorOutdoorModes : kModes; }
 // The indoor/outdoor variant is set with the sliders alone.
 const PageRule kIndoorOutdoor{.test = [](const CSettingsPage& p) { return page(p).IndoorOutdoor(); }};
 
@@ -58,7 +59,7 @@ CCameraQuarnWhiteBalance::CCameraQuarnWhiteBalance(CWnd* parent, const std::stri
     static const PageRow kRows[] = {
         {.setting = "WhiteBalance", .caption = {kBalanceCaption, 211}, .kind = PageControl::List, .control = kBalance,
          .select = kBalanceSelect, .at = PLATFORM_MODE(WhiteBalance), .report = ReportAs::Choice,
-         .enabledWhen = {.test = colourFree}, .rereadsOnChange = true},
+         .enabledWhen = {.test = colourFree}, .rereadsOnChange = true, .choicesOf = balances},
         {.setting = "ColorSpeed", .caption = {kSpeedCaption, 2491}, .kind = PageControl::List, .control = kSpeed,
          .choices = {{0, 488}, {1, 487}, {2, 486}}, .select = kSpeedSelect, .at = PLATFORM_MODE(ColorSpeed),
          .report = ReportAs::Choice, .enabledWhen = {.test = speedFree}, .reportedWhen = {.test = speedReported}},
@@ -86,13 +87,6 @@ CCameraQuarnWhiteBalance::CCameraQuarnWhiteBalance(CWnd* parent, const std::stri
 bool CCameraQuarnWhiteBalance::IndoorOutdoor() const
 {
     return !CalyxBinding() && Rux();
-}
-
-const std::vector<PageChoice>& CCameraQuarnWhiteBalance::ChoicesOf(const PageRow& r) const
-{
-    if (r.control == kBalance)
-        return IndoorOutdoor() ? kIndoorOutdoorModes : kModes;
-    return r.choices;
 }
 
 int CCameraQuarnWhiteBalance::balance()

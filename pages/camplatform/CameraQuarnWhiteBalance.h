@@ -34,7 +34,6 @@ public:
     bool ColourShown() const;
 
 protected:
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
     void BindOtherControls() override;
     void ArrangeGroups() override;
     void ReadFromDevice() override;

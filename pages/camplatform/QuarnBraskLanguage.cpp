@@ -12,6 +12,7 @@ const std::vector<PageChoice> kRuxLanguages = {{9, kEnglish}, {12, 682}, {7, 684
 const std::vector<PageChoice> kOtherLanguages = {{9, kEnglish}, {10, 683}, {12, 682}, {7, 684}, {22, 686},
                                                  {21, 688},     {16, 685}, {19, 687}, {25, 2430}};
 
+const std::vector<PageChoice>& languages(const CSettingsPage& page) { return page.Caps().rux ? kRuxLanguages : kOtherLanguages; }
 
 const PageDescriptor kPage{.title = 878, .group = 143, .closesColumns = true};
 } // namespace
@@ -20,20 +21,13 @@ CQuarnBraskLanguage::CQuarnBraskLanguage(CWnd* parent, const std::string& name, 
     : CPlatformCommonPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
-        // The languages follow the model (ChoicesOf).
+        // The languages follow the model.
         {.setting = "Language", .caption = {kLanguageCaption, 763}, .kind = PageControl::List, .control = kLanguage,
          .select = kLanguageSelect, .at = PLATFORM_BOTH_COMMON(Language), .report = ReportAs::Choice,
-         .reportCaption = 878},
+         .reportCaption = 878, .choicesOf = languages},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
-}
-
-const std::vector<PageChoice>& CQuarnBraskLanguage::ChoicesOf(const PageRow& row) const
-{
-    if (row.control == kLanguage)
-        return Rux() ? kRuxLanguages : kOtherLanguages;
-    return row.choices;
 }
 
 REGISTER_PAGE_CLASS(CQuarnBraskLanguage);

@@ -13,8 +13,4 @@ public:
     enum : UINT { kSelectCaption = 1179, kLanguageCaption = 2345, kLanguage = 2346, kLanguageSelect = 2347 };
 
     CQuarnBraskLanguage(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-
-protected:
 };
