@@ -76,15 +76,6 @@ CCameraQuarnAlarmIO::CCameraQuarnAlarmIO(CWnd* parent, const std::string& name, 
     SetDescriptor(kPage);
 }
 
-BOOL CCameraQuarnAlarmIO::OnInitDialog()
-{
-    // The relay captions are chosen as the controls are set up (relays); offline the contact
-    // flag asks the model's table.
-    if (View())
-        View()->FindModel(Online());
-    return CPlatformPage::OnInitDialog();
-}
-
 void CCameraQuarnAlarmIO::BindOtherControls()
 {
     m_relayHome.clear();

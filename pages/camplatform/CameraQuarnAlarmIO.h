@@ -28,7 +28,6 @@ public:
 
     CCameraQuarnAlarmIO(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    BOOL OnInitDialog() override;
 
 protected:
     void BindOtherControls() override;

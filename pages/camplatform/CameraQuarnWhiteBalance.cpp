@@ -30,7 +30,8 @@ bool greenFree(const CSettingsPage& p) { return colourFree(p) && balanceIs(p, {p
 // The speed line under ATW, where the list holds it.
 bool speedReported(const CSettingsPage& p) { return !page(p).IndoorOutdoor() && balanceIs(p, {kAtw}); }
 const std::vector<PageChoice>& balances(const CSettingsPage& p) { return page(p).IndoorOutdoor() ? kIndoorOutdoorModes : kModes; }
-// The indoor/outdoor variant is set with the sliders alone.
+// The indoor/outdoor variant is set with the sliders alone, and its saturation reaches higher.
+PageRange saturationRange(const CSettingsPage& p) { return page(p).IndoorOutdoor() ? PageRange{-15, 15} : PageRange{-15, 5}; }
 const PageRule kIndoorOutdoor{.test = [](const CSettingsPage& p) { return page(p).IndoorOutdoor(); }};
 
 // What the red and the blue slider stand for under the stored white balance: the automatic or
@@ -77,8 +78,8 @@ CCameraQuarnWhiteBalance::CCameraQuarnWhiteBalance(CWnd* parent, const std::stri
          .dragOnlyWhen = kIndoorOutdoor, .settingOf = blueSetting,
          .selectsAlso = {PLATFORM_MODE(AutoBluePaint), PLATFORM_MODE(HoldBluePaint)}},
         {.setting = "Saturation", .caption = {kSaturationCaption, 492}, .kind = PageControl::Slider, .control = kSaturation,
-         .range = {-15, 5}, .select = kSaturationSelect, .at = PLATFORM_MODE(Saturation), .enabledWhen = {.test = colourFree},
-         .dragOnlyWhen = kIndoorOutdoor},
+         .select = kSaturationSelect, .at = PLATFORM_MODE(Saturation), .enabledWhen = {.test = colourFree},
+         .dragOnlyWhen = kIndoorOutdoor, .rangeOf = saturationRange},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
@@ -96,13 +97,6 @@ int CCameraQuarnWhiteBalance::balance()
 }
 
 // ---- Showing ---------------------------------------------------------------------------------------
-
-void CCameraQuarnWhiteBalance::BindOtherControls()
-{
-    // The indoor/outdoor variant's saturation reaches higher.
-    if (CSliderEditWrapper* s = Slider(kSaturation); s && IndoorOutdoor())
-        s->SetRange(-15, 15);
-}
 
 bool CCameraQuarnWhiteBalance::ColourShown() const
 {

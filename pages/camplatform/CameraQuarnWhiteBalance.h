@@ -34,7 +34,6 @@ public:
     bool ColourShown() const;
 
 protected:
-    void BindOtherControls() override;
     void ArrangeGroups() override;
     void ReadFromDevice() override;
 

@@ -205,4 +205,6 @@ struct PageRow
     // The choices by the page's device (a model's own list, the speeds of a video standard);
     // unset: choices.
     const std::vector<PageChoice>& (*choicesOf)(const CSettingsPage& page) = nullptr;
+    // A slider's range by the page's device (a model that reaches further); unset: range.
+    PageRange (*rangeOf)(const CSettingsPage& page) = nullptr;
 };

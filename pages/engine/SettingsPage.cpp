@@ -279,7 +279,8 @@ void CSettingsPage::bindRow(const PageRow& row)
     switch (row.kind) {
     case PageControl::Slider:
         if (CSliderEditWrapper* w = bindWrapper<CSliderEditWrapper>(row.control)) {
-            w->SetRange(row.range.minimum, row.range.maximum);
+            const PageRange range = row.rangeOf ? row.rangeOf(*this) : row.range;
+            w->SetRange(range.minimum, range.maximum);
             if (w->Ctrl())
                 w->Ctrl()->SetReportTypingOnce(TRUE);
             if (w->Ctrl() && !row.dragOnlyWhen.Empty() && RuleHolds(row.dragOnlyWhen))
