@@ -13,14 +13,6 @@ class CCameraDayNightRT55 : public CPlatformPage
 {
 public:
     static constexpr int kTemplate = IDD_PLATFORM_ALARM_INSTALLER_PAGES_438;
-    enum : UINT {
-        kSelectCaption = 1179,
-        kColorCaption = 2426, kColor = 1005, kColorSelect = 2437,
-        kLevelCaption = 2427, kLevel = 2419, kLevelSelect = 2438,
-        kPriorityCaption = 2429, kPriorityMotion = 1286, kPriorityColor = 2432, kPrioritySelect = 2440,
-        kContrastCaption = 2430, kContrastEnhanced = 2433, kContrastNormal = 2434, kContrastSelect = 2441,
-        kBurstCaption = 2431, kBurstOn = 2435, kBurstOff = 2436, kBurstSelect = 2442,
-    };
     // The day/night choices.
     enum : int { kFixedColor = 0, kMonochrome = 1, kAutoVideo = 2, kAutoPhotocell = 3 };
 

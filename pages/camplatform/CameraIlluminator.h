@@ -10,10 +10,6 @@ class CCameraIlluminator : public CPlatformPage
 {
 public:
     static constexpr int kTemplate = IDD_PLATFORM_CONNECTION_PAGES_439;
-    enum : UINT {
-        kIlluminatorCaption = 2445, kIlluminator = 1005, kIlluminatorSelect = 2447,
-        kIntensityCaption = 2446, kIntensity = 2443, kIntensitySelect = 2448,
-    };
 
     CCameraIlluminator(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };

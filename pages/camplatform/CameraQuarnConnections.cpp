@@ -12,12 +12,15 @@
 namespace {
 constexpr int kYes = 6;
 constexpr int kNoIndex = -1;
-constexpr UINT kCableCompCaption = 148, kSetText = 826, kFailedText = 827, kNoteText = 2587;
-constexpr UINT kLevelQuestion = 2588, kAutoSetupQuestion = 811, kNoDevice = 815;
+constexpr UINT kCableCompCaption = IDS_CABLE_COMPENSATION, kSetText = IDS_CABLE_COMPENSATION_IS_SUCCESSFULLY,
+    kFailedText = IDS_FAILED_TO_SET_CABLE_COMPENSATION, kNoteText = IDS_BE_SURE_TO_SELECT_THE_CORRECT_CABLE;
+constexpr UINT kLevelQuestion = IDS_MANUALLY_SETTING_CABLE_COMPENSATION,
+    kAutoSetupQuestion = IDS_ARE_YOU_SURE_TO_OVERWRITE_THE, kNoDevice = 815;
 
 // The cable types and their texts; the Rux 5085 family's list lacks "Coax 12".
-const std::vector<PageChoice> kAllCables = {{0, 622}, {1, 623}, {2, 624}, {3, 625}, {4, 626}};
-const std::vector<PageChoice> kRuxCables = {{0, 622}, {1, 623}, {2, 624}, {4, 626}};
+const std::vector<PageChoice> kAllCables = {{0, IDS_OFF_6}, {1, IDS_DEFAULT}, {2, IDS_RG59}, {3, IDS_COAX_12},
+    {4, IDS_COAX_6}};
+const std::vector<PageChoice> kRuxCables = {{0, IDS_OFF_6}, {1, IDS_DEFAULT}, {2, IDS_RG59}, {4, IDS_COAX_6}};
 const std::vector<PageChoice>& cables(const CSettingsPage& page) { return page.Caps().rux ? kRuxCables : kAllCables; }
 // The KJN-9095 has no cable compensation.
 const PageRule kCableRows{.test = [](const CSettingsPage& page) {
@@ -25,11 +28,10 @@ const PageRule kCableRows{.test = [](const CSettingsPage& page) {
 }};
 
 // The camera's order of the re-read: notch and sync input, heater, camera buttons, level, type.
-const PageDescriptor kPage{.title = 2494,
-                           .closesColumns = true,
-                           .readOrder = {CCameraQuarnConnections::kNotchOn, CCameraQuarnConnections::kSyncHigh,
-                                         CCameraQuarnConnections::kHeaterAuto, CCameraQuarnConnections::kButtonsOn,
-                                         CCameraQuarnConnections::kLevel, CCameraQuarnConnections::kCable}};
+const PageDescriptor kPage{.title = IDS_CONNECTIONS, .closesColumns = true,
+                          .readOrder = {IDC_PLATFORM_QUARN_CONNECTIONS_NOTCH_ON, IDC_PLATFORM_SYNC_HIGH,
+                          IDC_PLATFORM_QUARN_CONNECTIONS_HEATER_AUTO, IDC_PLATFORM_QUARN_CONNECTIONS_BUTTONS_ON,
+                          IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL, IDC_PLATFORM_CABLE}};
 bool khs(const CSettingsPage& page) { return page.Caps().khs5085; }
 } // namespace
 
@@ -39,32 +41,41 @@ CCameraQuarnConnections::CCameraQuarnConnections(CWnd* parent, const std::string
     // In the report's order. The Rux 5085 family has no sync input nor notch filter, only the
     // KHS-5085 has the heater.
     static const PageRow kRows[] = {
-        {.setting = "Notch", .caption = {kNotchCaption, 2480}, .kind = PageControl::Pair, .control = kNotchOn,
-         .control2 = kNotchOff, .choices = {{1, 859}, {0, 860}}, .select = kNotchSelect, .at = PLATFORM_COMMON(Notch),
+        {.setting = "Notch", .caption = {IDC_PLATFORM_QUARN_CONNECTIONS_NOTCH_CAPTION, IDS_NOTCH_FILTER},
+         .kind = PageControl::Pair, .control = IDC_PLATFORM_QUARN_CONNECTIONS_NOTCH_ON,
+         .control2 = IDC_PLATFORM_QUARN_CONNECTIONS_NOTCH_OFF, .choices = {{1, IDS_ON}, {0, IDS_OFF}},
+         .select = IDC_PLATFORM_QUARN_CONNECTIONS_NOTCH_SELECT, .at = PLATFORM_COMMON(Notch),
          .report = ReportAs::Choice, .appliesWhen = {.test = NotRuxModel}},
         // The heater's Select flag is 32 bits wide.
-        {.setting = "Heater", .caption = {kHeaterCaption, 2352}, .kind = PageControl::Pair, .control = kHeaterAuto,
-         .control2 = kHeaterOff, .choices = {{1, 2353}, {0, 2354}}, .select = kHeaterSelect,
-         .at = PLATFORM_COMMON(Heater), .report = ReportAs::Choice, .appliesWhen = {.test = khs}, .selectWidth = 4},
-        {.setting = "ButtonsMode", .caption = {kButtonsCaption, 642}, .kind = PageControl::Pair, .control = kButtonsOn,
-         .control2 = kButtonsOff, .choices = {{1, 859}, {0, 860}}, 
-         .select = kButtonsSelect, .at = PLATFORM_COMMON_AT(ButtonsModeQuarn, CameraSelect::ButtonsModeQuarn, ButtonsMode),
+        {.setting = "Heater", .caption = {IDC_PLATFORM_QUARN_CONNECTIONS_HEATER_CAPTION, IDS_HEATER},
+         .kind = PageControl::Pair, .control = IDC_PLATFORM_QUARN_CONNECTIONS_HEATER_AUTO,
+         .control2 = IDC_PLATFORM_QUARN_CONNECTIONS_HEATER_OFF, .choices = {{1, IDS_AUTO_7}, {0, IDS_OFF_15}},
+         .select = IDC_PLATFORM_QUARN_CONNECTIONS_HEATER_SELECT, .at = PLATFORM_COMMON(Heater),
+         .report = ReportAs::Choice, .appliesWhen = {.test = khs}, .selectWidth = 4},
+        {.setting = "ButtonsMode", .caption = {IDC_PLATFORM_QUARN_CONNECTIONS_BUTTONS_CAPTION, IDS_CAMERA_BUTTONS},
+         .kind = PageControl::Pair, .control = IDC_PLATFORM_QUARN_CONNECTIONS_BUTTONS_ON,
+         .control2 = IDC_PLATFORM_QUARN_CONNECTIONS_BUTTONS_OFF, .choices = {{1, IDS_ON}, {0, IDS_OFF}},
+         .select = IDC_PLATFORM_QUARN_CONNECTIONS_BUTTONS_SELECT,
+         .at = PLATFORM_COMMON_AT(ButtonsModeQuarn, CameraSelect::ButtonsModeQuarn, ButtonsMode),
          .report = ReportAs::Choice},
-        {.setting = "SyncIn", .caption = {kSyncCaption, 2566}, .kind = PageControl::Pair, .control = kSyncHigh,
-         .control2 = kSyncLow, .choices = {{1, 464}, {0, 646}}, .select = kSyncSelect, .at = PLATFORM_COMMON(SyncIn),
-         .report = ReportAs::Choice, .appliesWhen = {.test = NotRuxModel}},
+        {.setting = "SyncIn", .caption = {IDC_PLATFORM_SYNC_CAPTION, IDS_SYNC_INPUT}, .kind = PageControl::Pair,
+         .control = IDC_PLATFORM_SYNC_HIGH, .control2 = IDC_PLATFORM_SYNC_LOW,
+         .choices = {{1, IDS_HIGH_2}, {0, IDS_75_OHM}}, .select = IDC_PLATFORM_SYNC_SELECT,
+         .at = PLATFORM_COMMON(SyncIn), .report = ReportAs::Choice, .appliesWhen = {.test = NotRuxModel}},
         // The cable rows are reported for every model and shown where it has them. The choices
         // follow the model.
-        {.setting = "CableCompType", .caption = {kCableCaption, kCableCompCaption}, .kind = PageControl::List,
-         .control = kCable, .select = kCableSelect, .at = PLATFORM_COMMON(CableCompType),
-         .report = ReportAs::Choice, .shownWhen = kCableRows, .choicesOf = cables},
+        {.setting = "CableCompType", .caption = {IDC_PLATFORM_CABLE_CAPTION, kCableCompCaption},
+         .kind = PageControl::List, .control = IDC_PLATFORM_CABLE, .select = IDC_PLATFORM_CABLE_SELECT,
+         .at = PLATFORM_COMMON(CableCompType), .report = ReportAs::Choice, .shownWhen = kCableRows,
+         .choicesOf = cables},
         // Written only on the user's confirmation (OnQuestionAnswer); without compensation it rests.
         // A typed level goes the same way as a dragged one: through the question.
-        {.setting = "CableCompLevel", .caption = {kLevelCaption, 627}, .kind = PageControl::Slider, .control = kLevel,
-         .range = {0, 15}, .select = kLevelSelect, .at = PLATFORM_COMMON(CableCompLevel), .shownWhen = kCableRows,
-         .enabledWhen = {"CableCompType", {0}, true}, .dragOnlyWhen = {.test = RuxModel}},
+        {.setting = "CableCompLevel", .caption = {IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL_CAPTION, IDS_CABLE_COMP_LEVEL},
+         .kind = PageControl::Slider, .control = IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL, .range = {0, 15},
+         .select = IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL_SELECT, .at = PLATFORM_COMMON(CableCompLevel),
+         .shownWhen = kCableRows, .enabledWhen = {"CableCompType", {0}, true}, .dragOnlyWhen = {.test = RuxModel}},
         // The camera's measurement of the cable and the note under it.
-        {.report = ReportAs::Nothing, .extras = {kAutoSetup, kNote}, .shownWhen = kCableRows},
+        {.report = ReportAs::Nothing, .extras = {IDC_PLATFORM_AUTO_SETUP, IDC_PLATFORM_NOTE}, .shownWhen = kCableRows},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
@@ -72,10 +83,10 @@ CCameraQuarnConnections::CCameraQuarnConnections(CWnd* parent, const std::string
 
 void CCameraQuarnConnections::BindOtherControls()
 {
-    AddPushButton(kAutoSetup, 628);
-    WatchBusy(kAutoSetup);  // the measurement needs the line
+    AddPushButton(IDC_PLATFORM_AUTO_SETUP, IDS_AUTO_SETUP);
+    WatchBusy(IDC_PLATFORM_AUTO_SETUP);  // the measurement needs the line
     if (!Caps().kjn9095) {
-        CLabelWrapper& note = AddLabel(kNote);
+        CLabelWrapper& note = AddLabel(IDC_PLATFORM_NOTE);
         if (note.Ctrl())
             note.Ctrl()->SetSingleLine(FALSE);  // the note wraps at the page's width
         note.SetTextId(kNoteText, FALSE);
@@ -86,14 +97,14 @@ void CCameraQuarnConnections::BindOtherControls()
 LRESULT CCameraQuarnConnections::OnSettingChanged(UINT controlId, LPARAM value)
 {
     switch (controlId) {
-    case kLevel:
+    case IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL:
         if (!Online())
             MarkModified();
         if (Online() && DeviceBusy())
             return CPlatformPage::OnSettingChanged(controlId, value);  // nothing goes out now
         onLevelChanged();
         return 0;
-    case kAutoSetup:
+    case IDC_PLATFORM_AUTO_SETUP:
         OnAutoSetup();
         return 0;
     default: return CPlatformPage::OnSettingChanged(controlId, value);
@@ -120,10 +131,10 @@ void CCameraQuarnConnections::OnAutoSetup()
 
 int CCameraQuarnConnections::chosenCableType()
 {
-    const PageRow* row = RowOf(kCable);
+    const PageRow* row = RowOf(IDC_PLATFORM_CABLE);
     CAMERA_SETTINGS_STRUCT* camera = Camera();
     int type = camera ? camera->CableCompType : 0;
-    CComboWrapper* list = List(kCable);
+    CComboWrapper* list = List(IDC_PLATFORM_CABLE);
     if (row && list && list->GetCurSel() >= 0) {
         const std::vector<PageChoice>& choices = ChoicesOf(*row);
         const int position = list->GetCurSel();
@@ -139,7 +150,7 @@ void CCameraQuarnConnections::OnQuestionAnswer(int tag, int button)
     if (!View() || !camera)
         return;
     if (tag == kLevelTag) {
-        CSliderEditWrapper* slider = Slider(kLevel);
+        CSliderEditWrapper* slider = Slider(IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL);
         if (button != kYes || (Online() && DeviceBusy())) {
             if (slider && slider->Ctrl())
                 slider->Ctrl()->SetPos(camera->CableCompLevel);

@@ -17,14 +17,6 @@ class CCameraQuarnSpecialVideo : public CPlatformPage
 {
 public:
     static constexpr int kTemplate = IDD_PLATFORM_SPECIAL_VIDEO_PAGE_429;
-    enum : UINT {
-        kAnalogueCaption = 2256, kAnalogueOn = 2254, kAnalogueOff = 2255, kAnalogueSelect = 2261,
-        kTickerCaption = 2259, kTickerOn = 2257, kTickerOff = 2258, kTickerSelect = 2262,
-        kAgcCaption = 2266, kAgcOn = 2263, kAgcOff = 2264, kAgcSelect = 2265,
-        kShutterCaption = 2270, kShutterOn = 2267, kShutterOff = 2268, kShutterSelect = 2269,
-        kGammaCaption = 2274, kGammaOn = 2271, kGammaOff = 2272, kGammaSelect = 2273,
-        kWbCaption = 2278, kWbOn = 2275, kWbOff = 2276, kWbSelect = 2277,
-    };
 
     CCameraQuarnSpecialVideo(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 

@@ -10,11 +10,12 @@ constexpr int kAtw = 0, kAwbHold = 3, kManual = 5;
 // The red and blue range of the paint offsets and of the manual gains.
 constexpr int kPaintRange = 5, kGainRange = 50;
 
-const std::vector<PageChoice> kIndoorOutdoorModes = {{1, 2704}, {2, 2705}, {kAwbHold, 483}, {kManual, 484}};
-const std::vector<PageChoice> kModes = {{kAtw, 482}, {kAwbHold, 483}, {kManual, 484}};
+const std::vector<PageChoice> kIndoorOutdoorModes = {{1, IDS_ATW_INDOOR}, {2, IDS_ATW_OUTDOOR},
+    {kAwbHold, IDS_AWB_HOLD}, {kManual, IDS_MANUAL}};
+const std::vector<PageChoice> kModes = {{kAtw, IDS_ATW}, {kAwbHold, IDS_AWB_HOLD}, {kManual, IDS_MANUAL}};
 
 
-const PageDescriptor kPage{.title = 139};
+const PageDescriptor kPage{.title = IDS_COLOR};
 
 using Page = CCameraQuarnWhiteBalance;
 const Page& page(const CSettingsPage& p) { return static_cast<const Page&>(p); }
@@ -58,28 +59,33 @@ CCameraQuarnWhiteBalance::CCameraQuarnWhiteBalance(CWnd* parent, const std::stri
     // (settingOf). Their Select boxes show the gain's flag and set all three. Another white balance
     // mode brings other offsets and gains: an online change reads them all.
     static const PageRow kRows[] = {
-        {.setting = "WhiteBalance", .caption = {kBalanceCaption, 211}, .kind = PageControl::List, .control = kBalance,
-         .select = kBalanceSelect, .at = PLATFORM_MODE(WhiteBalance), .report = ReportAs::Choice,
-         .enabledWhen = {.test = colourFree}, .rereadsOnChange = true, .choicesOf = balances},
-        {.setting = "ColorSpeed", .caption = {kSpeedCaption, 2491}, .kind = PageControl::List, .control = kSpeed,
-         .choices = {{0, 488}, {1, 487}, {2, 486}}, .select = kSpeedSelect, .at = PLATFORM_MODE(ColorSpeed),
-         .report = ReportAs::Choice, .enabledWhen = {.test = speedFree}, .reportedWhen = {.test = speedReported}},
-        {.setting = "RGain", .caption = {kRedCaption, 489}, .kind = PageControl::Slider, .control = kRed,
-         .range = {-kPaintRange, kPaintRange}, .select = kRedSelect, .at = PLATFORM_MODE(RGain),
-         .shownWhen = {.test = redBlueShown}, .enabledWhen = {.test = colourFree}, .reportedWhen = {.test = redBlueShown},
-         .dragOnlyWhen = kIndoorOutdoor, .settingOf = redSetting,
+        {.setting = "WhiteBalance", .caption = {IDC_PLATFORM_BALANCE_CAPTION, IDS_WHITE_BALANCE},
+         .kind = PageControl::List, .control = IDC_PLATFORM_BALANCE, .select = IDC_PLATFORM_BALANCE_SELECT,
+         .at = PLATFORM_MODE(WhiteBalance), .report = ReportAs::Choice, .enabledWhen = {.test = colourFree},
+         .rereadsOnChange = true, .choicesOf = balances},
+        {.setting = "ColorSpeed", .caption = {IDC_PLATFORM_SPEED_CAPTION, IDS_WHITE_BALANCE_SPEED},
+         .kind = PageControl::List, .control = IDC_PLATFORM_SPEED,
+         .choices = {{0, IDS_FAST_2}, {1, IDS_MEDIUM_3}, {2, IDS_SLOW_2}}, .select = IDC_PLATFORM_SPEED_SELECT,
+         .at = PLATFORM_MODE(ColorSpeed), .report = ReportAs::Choice, .enabledWhen = {.test = speedFree},
+         .reportedWhen = {.test = speedReported}},
+        {.setting = "RGain", .caption = {IDC_PLATFORM_RED_CAPTION, IDS_R_GAIN}, .kind = PageControl::Slider,
+         .control = IDC_PLATFORM_RED, .range = {-kPaintRange, kPaintRange}, .select = IDC_PLATFORM_RED_SELECT,
+         .at = PLATFORM_MODE(RGain), .shownWhen = {.test = redBlueShown}, .enabledWhen = {.test = colourFree},
+         .reportedWhen = {.test = redBlueShown}, .dragOnlyWhen = kIndoorOutdoor, .settingOf = redSetting,
          .selectsAlso = {PLATFORM_MODE(AutoRedPaint), PLATFORM_MODE(HoldRedPaint)}},
-        {.setting = "GGain", .caption = {kGreenCaption, 490}, .kind = PageControl::Slider, .control = kGreen,
-         .range = {-kGainRange, kGainRange}, .select = kGreenSelect, .at = PLATFORM_MODE(GGain),
-         .shownWhen = {.test = greenShown}, .enabledWhen = {.test = greenFree}, .reportedWhen = {.test = greenShown}},
-        {.setting = "BGain", .caption = {kBlueCaption, 491}, .kind = PageControl::Slider, .control = kBlue,
-         .range = {-kPaintRange, kPaintRange}, .select = kBlueSelect, .at = PLATFORM_MODE(BGain),
-         .shownWhen = {.test = redBlueShown}, .enabledWhen = {.test = colourFree}, .reportedWhen = {.test = redBlueShown},
-         .dragOnlyWhen = kIndoorOutdoor, .settingOf = blueSetting,
+        {.setting = "GGain", .caption = {IDC_PLATFORM_GREEN_CAPTION, IDS_G_GAIN}, .kind = PageControl::Slider,
+         .control = IDC_PLATFORM_GREEN, .range = {-kGainRange, kGainRange}, .select = IDC_PLATFORM_GREEN_SELECT,
+         .at = PLATFORM_MODE(GGain), .shownWhen = {.test = greenShown}, .enabledWhen = {.test = greenFree},
+         .reportedWhen = {.test = greenShown}},
+        {.setting = "BGain", .caption = {IDC_PLATFORM_BLUE_CAPTION, IDS_B_GAIN}, .kind = PageControl::Slider,
+         .control = IDC_PLATFORM_BLUE, .range = {-kPaintRange, kPaintRange}, .select = IDC_PLATFORM_BLUE_SELECT,
+         .at = PLATFORM_MODE(BGain), .shownWhen = {.test = redBlueShown}, .enabledWhen = {.test = colourFree},
+         .reportedWhen = {.test = redBlueShown}, .dragOnlyWhen = kIndoorOutdoor, .settingOf = blueSetting,
          .selectsAlso = {PLATFORM_MODE(AutoBluePaint), PLATFORM_MODE(HoldBluePaint)}},
-        {.setting = "Saturation", .caption = {kSaturationCaption, 492}, .kind = PageControl::Slider, .control = kSaturation,
-         .select = kSaturationSelect, .at = PLATFORM_MODE(Saturation), .enabledWhen = {.test = colourFree},
-         .dragOnlyWhen = kIndoorOutdoor, .rangeOf = saturationRange},
+        {.setting = "Saturation", .caption = {IDC_PLATFORM_SATURATION_CAPTION, IDS_SATURATION},
+         .kind = PageControl::Slider, .control = IDC_PLATFORM_SATURATION, .select = IDC_PLATFORM_SATURATION_SELECT,
+         .at = PLATFORM_MODE(Saturation), .enabledWhen = {.test = colourFree}, .dragOnlyWhen = kIndoorOutdoor,
+         .rangeOf = saturationRange},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
@@ -92,7 +98,7 @@ bool CCameraQuarnWhiteBalance::IndoorOutdoor() const
 
 int CCameraQuarnWhiteBalance::balance()
 {
-    const std::int32_t* field = CPlatformPage::FieldOf(row(kBalance));
+    const std::int32_t* field = CPlatformPage::FieldOf(row(IDC_PLATFORM_BALANCE));
     return field ? *field : 0;
 }
 
@@ -113,18 +119,18 @@ void CCameraQuarnWhiteBalance::ArrangeGroups()
     const int value = balance();
     // Ranges first, then the positions in them.
     const int range = (indoorOutdoor || value == kManual) ? kGainRange : kPaintRange;
-    for (UINT id : {UINT(kRed), UINT(kGreen), UINT(kBlue)})
+    for (UINT id : {UINT(IDC_PLATFORM_RED), UINT(IDC_PLATFORM_GREEN), UINT(IDC_PLATFORM_BLUE)})
         if (CSliderEditWrapper* s = Slider(id))
             s->SetRange(-range, range);
-    ShowValue(row(kRed));
-    ShowValue(row(kBlue));
+    ShowValue(row(IDC_PLATFORM_RED));
+    ShowValue(row(IDC_PLATFORM_BLUE));
     if (value == kManual)
-        ShowValue(row(kGreen));
-    else if (CSliderEditWrapper* s = Slider(kGreen); s && s->Ctrl())
+        ShowValue(row(IDC_PLATFORM_GREEN));
+    else if (CSliderEditWrapper* s = Slider(IDC_PLATFORM_GREEN); s && s->Ctrl())
         s->Ctrl()->SetPos(0);
 
     // A model without the speed keeps its caption disabled too.
-    EnableControl(kSpeedCaption, speedFree(*this) && State(row(kSpeed)) != 0);
+    EnableControl(IDC_PLATFORM_SPEED_CAPTION, speedFree(*this) && State(row(IDC_PLATFORM_SPEED)) != 0);
 }
 
 // ---- Re-read ----------------------------------------------------------------------------------------

@@ -15,15 +15,6 @@ class CCameraQuarnWhiteBalance : public CPlatformPage
 {
 public:
     static constexpr int kTemplate = IDD_PLATFORM_MODE_PAGES_424;
-    enum : UINT {
-        kSelectCaption = 1179,
-        kBalanceCaption = 2276, kBalance = 2277, kBalanceSelect = 2278,
-        kSpeedCaption = 2279, kSpeed = 2280, kSpeedSelect = 2281,
-        kRedCaption = 2271, kRed = 2270, kRedSelect = 2257,
-        kGreenCaption = 2274, kGreen = 2272, kGreenSelect = 2273,
-        kBlueCaption = 2282, kBlue = 2275, kBlueSelect = 2258,
-        kSaturationCaption = 2285, kSaturation = 2283, kSaturationSelect = 2284,
-    };
 
     CCameraQuarnWhiteBalance(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 

@@ -3,7 +3,7 @@
 #include "pages/PageFactory.h"
 
 namespace {
-const PageDescriptor kPage{.title = 2723, .head = ReportHead::TitleOnly};
+const PageDescriptor kPage{.title = IDS_IMAGE_ADJUSTMENT, .head = ReportHead::TitleOnly};
 } // namespace
 
 CImageFlipDlg::CImageFlipDlg(CWnd* parent, const std::string& name, int resourceId)
@@ -11,9 +11,11 @@ CImageFlipDlg::CImageFlipDlg(CWnd* parent, const std::string& name, int resource
 {
     static const PageRow kRows[] = {
         // Off, horizontal, vertical, both. The report line follows the model's "ImageFlipRate" entry.
-        {.setting = "ImageFlip", .caption = {kFlipCaption, 2711}, .kind = PageControl::List, .control = kFlip,
-         .choices = {{0, kOffTextId}, {1, 2726}, {2, 2725}, {3, 2727}}, .select = kFlipSelect,
-         .at = PLATFORM_COMMON(CombiFlip), .report = ReportAs::Choice, .reportEntry = "ImageFlipRate"},
+        {.setting = "ImageFlip", .caption = {IDC_PLATFORM_FLIP_CAPTION, IDS_IMAGE_FLIP}, .kind = PageControl::List,
+         .control = IDC_PLATFORM_FLIP,
+         .choices = {{0, kOffTextId}, {1, IDS_HORIZONTAL}, {2, IDS_VERTICAL}, {3, IDS_BOTH}},
+         .select = IDC_PLATFORM_FLIP_SELECT, .at = PLATFORM_COMMON(CombiFlip), .report = ReportAs::Choice,
+         .reportEntry = "ImageFlipRate"},
     };
     SetRows(kRows);
     SetDescriptor(kPage);

@@ -10,7 +10,6 @@ class CImageFlipDlg : public CPlatformPage
 {
 public:
     static constexpr int kTemplate = IDD_PLATFORM_PAGES_2816;
-    enum : UINT { kSelectCaption = 1179, kFlipCaption = 2817, kFlip = 2818, kFlipSelect = 2819 };
 
     CImageFlipDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };

@@ -10,11 +10,6 @@ class CMelosBraskConnection : public CPlatformPage
 {
 public:
     static constexpr int kTemplate = IDD_PLATFORM_CONNECTION_PAGES_437;
-    enum : UINT {
-        kHeaterCaption = 2407, kHeaterAuto = 2408, kHeaterOff = 2409, kHeaterSelect = 2410,
-        kNotchCaption = 2411, kNotchOn = 2412, kNotchOff = 2413, kNotchSelect = 2414,
-        kButtonsCaption = 2415, kButtonsOn = 2416, kButtonsOff = 2417, kButtonsSelect = 2418,
-    };
 
     CMelosBraskConnection(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };

@@ -10,11 +10,6 @@ class CQuarnAlarmRT55 : public CPlatformPage
 {
 public:
     static constexpr int kTemplate = IDD_PLATFORM_ALARM_INSTALLER_PAGES_444;
-    enum : UINT {
-        kSelectCaption = 1179,
-        kOutputCaption = 2540, kOutput = 2541, kOutputSelect = 2542,
-        kRelayCaption = 2255, kRelayOpen = 2253, kRelayClosed = 2254, kRelaySelect = 2333,
-    };
 
     CQuarnAlarmRT55(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };

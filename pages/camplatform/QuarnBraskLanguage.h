@@ -10,7 +10,6 @@ class CQuarnBraskLanguage : public CPlatformCommonPage
 {
 public:
     static constexpr int kTemplate = IDD_PLATFORM_ALARM_INSTALLER_PAGES_436;
-    enum : UINT { kSelectCaption = 1179, kLanguageCaption = 2345, kLanguage = 2346, kLanguageSelect = 2347 };
 
     CQuarnBraskLanguage(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };

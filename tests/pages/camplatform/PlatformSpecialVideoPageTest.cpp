@@ -61,23 +61,23 @@ TEST_F(SpecialVideoOffline, TickerBarAndSelectBoxesReachTheFieldAndFlagOfTheBind
         Page page(&host, "Special Video");
         ASSERT_TRUE(Show(page, Page::kTemplate, host));
         EXPECT_FALSE(session.IsOfflineModified());
-        EXPECT_TRUE(IsShown(page, Page::kTickerSelect));
+        EXPECT_TRUE(IsShown(page, IDC_PLATFORM_TICKER_SELECT));
         EXPECT_TRUE(IsShown(page, kSelectCaptionId));
-        EXPECT_EQ(Checked(page, Page::kTickerOff), 1);
+        EXPECT_EQ(Checked(page, IDC_PLATFORM_QUARN_SPECIAL_VIDEO_TICKER_OFF), 1);
 
-        PressButton(page, Page::kTickerOn);
+        PressButton(page, IDC_PLATFORM_QUARN_SPECIAL_VIDEO_TICKER_ON);
         EXPECT_EQ(integerAt(image, false, c.tickerInteger), 1);
-        EXPECT_EQ(Checked(page, Page::kTickerOn), 1);
-        EXPECT_EQ(Checked(page, Page::kTickerOff), 0);
+        EXPECT_EQ(Checked(page, IDC_PLATFORM_QUARN_SPECIAL_VIDEO_TICKER_ON), 1);
+        EXPECT_EQ(Checked(page, IDC_PLATFORM_QUARN_SPECIAL_VIDEO_TICKER_OFF), 0);
         EXPECT_TRUE(session.IsOfflineModified());
-        PressButton(page, Page::kTickerSelect);
+        PressButton(page, IDC_PLATFORM_TICKER_SELECT);
         EXPECT_EQ(flags[c.tickerFlag], 1);
 
         // The display AGC box sets its own flag and no other.
-        PressButton(page, Page::kAgcSelect);
+        PressButton(page, IDC_PLATFORM_AGC_SELECT);
         for (int k = 0; k < 5; ++k)
             EXPECT_EQ(flags[c.tickerFlag + k], k <= 1 ? 1 : 0) << k;
-        PressButton(page, Page::kWbOn);
+        PressButton(page, IDC_PLATFORM_WB_ON);
         EXPECT_EQ(integerAt(image, false, c.tickerInteger + 4), 1);
         if (c.type == 8)
             SaveShot(Grab(page), "special_video_offline_plexa");
@@ -93,8 +93,8 @@ TEST_F(SpecialVideoOffline, TheAnalogueSystemRowOnlyMarksTheConfiguration)
     std::vector<char> before(sizeof(CONFIG_SETTINGS_AREA));
     std::memcpy(before.data(), &image.SettingsArea(false), before.size());
     std::vector<BYTE> flagsBefore(image.SelectFlags(false), image.SelectFlags(false) + kConfigSelectFlagCount);
-    PressButton(page, Page::kAnalogueOn);
-    PressButton(page, Page::kAnalogueSelect);
+    PressButton(page, IDC_PLATFORM_ANALOGUE_ON);
+    PressButton(page, IDC_PLATFORM_ANALOGUE_SELECT);
     EXPECT_TRUE(session.IsOfflineModified());
     EXPECT_EQ(std::memcmp(before.data(), &image.SettingsArea(false), before.size()), 0);
     EXPECT_TRUE(std::equal(flagsBefore.begin(), flagsBefore.end(), image.SelectFlags(false)));
@@ -112,8 +112,8 @@ TEST_F(SpecialVideoOffline, AStoredTwoChecksNeitherButtonAndReportsTwo)
     cam.DisplayWBPixels = 1;
     Page page(&host, "Special Video");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_EQ(Checked(page, Page::kGammaOff), 0);
-    EXPECT_EQ(Checked(page, Page::kGammaOn), 0);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_GAMMA_OFF), 0);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_GAMMA_ON), 0);
     EXPECT_EQ(cam.DisplayGamma, 2) << "showing the page changed the block";
     const std::string expected =
         "$n$n$U$r(2496)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
@@ -134,10 +134,11 @@ TEST_F(SpecialVideoModelRows, EntriesWithStateZeroDisableTheirRowsAndLeaveTheRep
     SetOffline(9, "RUX-5090");
     Page page(&host, "Special Video");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    for (UINT id : {UINT(Page::kAnalogueOn), UINT(Page::kAnalogueOff),
-                    UINT(Page::kAnalogueSelect), UINT(Page::kShutterOn), UINT(Page::kShutterSelect)})
+    for (UINT id : {UINT(IDC_PLATFORM_ANALOGUE_ON), UINT(IDC_PLATFORM_ANALOGUE_OFF),
+                    UINT(IDC_PLATFORM_ANALOGUE_SELECT), UINT(IDC_PLATFORM_SHUTTER_ON),
+                        UINT(IDC_PLATFORM_QUARN_SPECIAL_VIDEO_SHUTTER_SELECT)})
         EXPECT_FALSE(IsEnabled(page, id)) << id;
-    EXPECT_TRUE(IsEnabled(page, Page::kGammaOn));
+    EXPECT_TRUE(IsEnabled(page, IDC_PLATFORM_GAMMA_ON));
     const std::string r = report(page);
     EXPECT_EQ(r.find("$r(2484)"), std::string::npos) << r;
     EXPECT_NE(r.find("$r(2485)"), std::string::npos) << r;
@@ -159,22 +160,22 @@ TEST_F(SpecialVideoOnline, TickerBarIsWrittenAndARefusalKeepsAndReReadsTheCamera
     Page page(&host, "Special Video");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_FALSE(IsShown(page, Page::kTickerSelect));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_TICKER_SELECT));
     EXPECT_FALSE(IsShown(page, kSelectCaptionId));
-    EXPECT_EQ(Checked(page, Page::kTickerOff), 1);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_QUARN_SPECIAL_VIDEO_TICKER_OFF), 1);
 
-    PressButton(page, Page::kTickerOn);
+    PressButton(page, IDC_PLATFORM_QUARN_SPECIAL_VIDEO_TICKER_ON);
     EXPECT_EQ(camera.Value(0x20, 0x19D), 1);
     EXPECT_EQ(image.CameraBlock(true).TickerBar, 1);
-    EXPECT_EQ(Checked(page, Page::kTickerOn), 1);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_QUARN_SPECIAL_VIDEO_TICKER_ON), 1);
 
     camera.RefuseRegister(0x20, 0x19D);
-    PressButton(page, Page::kTickerOff);
+    PressButton(page, IDC_PLATFORM_QUARN_SPECIAL_VIDEO_TICKER_OFF);
     Pump();
     EXPECT_EQ(image.CameraBlock(true).TickerBar, 1) << "the camera still holds 1";
     FireTimer(page, kPageReloadTimer);  // started by the failure
-    EXPECT_EQ(Checked(page, Page::kTickerOn), 1);
-    EXPECT_EQ(Checked(page, Page::kTickerOff), 0);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_QUARN_SPECIAL_VIDEO_TICKER_ON), 1);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_QUARN_SPECIAL_VIDEO_TICKER_OFF), 0);
 }
 
 } // namespace
