@@ -1,11 +1,22 @@
-#include "pages/camplatform/CameraIlluminator.h"
-
+// The illuminator page of one camera mode (the Quarn encoder model): whether the camera's own
+// illuminator is off, on or switched automatically, and its intensity, which is written whatever
+// the illuminator's state. Fields of the camera mode record, fixed-camera binding only.
+#include "pages/camplatform/PlatformPage.h"
 #include "pages/PageFactory.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 // Both lines whatever the model's table says, and nothing after them.
 const PageDescriptor kPage{.title = IDS_ILLUMINATOR, .tail = ReportTail::None, .linesWithoutRule = true};
 } // namespace
+
+class CCameraIlluminator : public CPlatformPage
+{
+public:
+    static constexpr int kTemplate = IDD_PLATFORM_CONNECTION_PAGES_439;
+
+    CCameraIlluminator(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+};
 
 CCameraIlluminator::CCameraIlluminator(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)

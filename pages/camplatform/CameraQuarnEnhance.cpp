@@ -1,6 +1,14 @@
-#include "pages/camplatform/CameraQuarnEnhance.h"
-
+// The image-enhancement page of one camera mode, the one page both camera platforms share: the
+// Vireo dynamic-range mode, sharpness and QMXR (peak white invert) for every model; contrast
+// enhancement and 3D and 2D noise reduction for the Rux 5085 family; auto black, black level and
+// dynamic noise reduction for the other models. The two row sets stand in the same place.
+//
+// The Vireo list depends on the device type, the family and the alarm contact; the page stores
+// the value the list item stands for (a type-10 camera knows the third choice as 3: its step
+// translates on the wire, the page never does).
+#include "pages/camplatform/PlatformPage.h"
 #include "pages/PageFactory.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
@@ -34,7 +42,6 @@ const PageRule kVireoList{.test = [](const CSettingsPage& page) {
     return page.DeviceType() == 8 || page.DeviceType() == 9 || page.DeviceType() == 10;
 }};
 // The re-read: the Vireo mode, the family's own rows, then sharpness, noise and QMXR.
-using P = CCameraQuarnEnhance;
 const PageDescriptor kPage{.title = IDS_ENHANCE_3, .closesColumns = true,
                           .readOrder = {IDC_PLATFORM_VIREO, IDC_PLATFORM_CONTRAST, IDC_PLATFORM_NOISE3_D,
                           IDC_PLATFORM_NOISE2_D, IDC_PLATFORM_AUTO_BLACK_ON, IDC_PLATFORM_BLACK_LEVEL,
@@ -42,6 +49,14 @@ const PageDescriptor kPage{.title = IDS_ENHANCE_3, .closesColumns = true,
 const PageRule kRuxRow{.test = RuxModel};
 const PageRule kOtherRow{.test = NotRuxModel};
 } // namespace
+
+class CCameraQuarnEnhance : public CPlatformPage
+{
+public:
+    static constexpr int kTemplate = IDD_PLATFORM_MODE_PAGES_423;
+
+    CCameraQuarnEnhance(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+};
 
 CCameraQuarnEnhance::CCameraQuarnEnhance(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)

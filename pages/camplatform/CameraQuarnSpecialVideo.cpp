@@ -1,6 +1,16 @@
-#include "pages/camplatform/CameraQuarnSpecialVideo.h"
-
+// The special video page of the camera platform (Quarn, Melos and Brask cameras): the ticker bar
+// and the on-screen display of the AGC, shutter, gamma and white-balance pixel values, each On or
+// Off, plus the analogue-system (DVR/IP encoder) row, which only its model entry governs: it shows
+// no value, writes nothing and has no Select flag.
+//
+// The settings are not per camera mode: fields of the camera block's common part (types 9 and 10)
+// or of the Plexa block's common part (type 8), with their common steps. A field holding 1 shows
+// On and 0 Off.
+//
+// No page tree places this page; it is registered so that a tree can.
+#include "pages/camplatform/PlatformPage.h"
 #include "pages/PageFactory.h"
+#include "resources/ResourceIds.h"
 
 #include <cstddef>
 
@@ -42,6 +52,15 @@ const PageRow kRows[] = {
 
 const PageDescriptor kPage{.title = IDS_SPECIAL_VIDEO_MENU, .opensColumns = false, .closesColumns = true};
 } // namespace
+
+class CCameraQuarnSpecialVideo : public CPlatformPage
+{
+public:
+    static constexpr int kTemplate = IDD_PLATFORM_SPECIAL_VIDEO_PAGE_429;
+
+    CCameraQuarnSpecialVideo(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+};
 
 CCameraQuarnSpecialVideo::CCameraQuarnSpecialVideo(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)

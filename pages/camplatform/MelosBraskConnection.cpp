@@ -1,15 +1,25 @@
-#include "pages/camplatform/MelosBraskConnection.h"
-
+// The connections page of the Melos and Brask cameras (device type 8): the heater, the notch
+// filter and the camera buttons, three On/Off rows of the Plexa common part, Calyx binding only.
+// The heater's buttons read "Auto" and "Off"; its report line says "On" or "Off".
+#include "pages/camplatform/PlatformPage.h"
 #include "pages/PageFactory.h"
+#include "resources/ResourceIds.h"
 
 namespace {
-using P = CMelosBraskConnection;
 // The camera's order of the re-read: notch, heater, camera buttons.
 const PageDescriptor kPage{.title = IDS_CONNECTIONS, .closesColumns = true,
                           .readOrder = {IDC_PLATFORM_MELOS_BRASK_CONNECTION_NOTCH_ON,
                           IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_AUTO,
                           IDC_PLATFORM_MELOS_BRASK_CONNECTION_BUTTONS_ON}};
 } // namespace
+
+class CMelosBraskConnection : public CPlatformPage
+{
+public:
+    static constexpr int kTemplate = IDD_PLATFORM_CONNECTION_PAGES_437;
+
+    CMelosBraskConnection(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+};
 
 CMelosBraskConnection::CMelosBraskConnection(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)

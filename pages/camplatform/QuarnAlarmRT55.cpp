@@ -1,10 +1,21 @@
-#include "pages/camplatform/QuarnAlarmRT55.h"
-
+// The alarm page of the Quarn encoder: only the alarm output, that is, what drives it and, while an
+// external device drives it, the remote state of its relay. The report names the output source
+// alone.
+#include "pages/camplatform/PlatformPage.h"
 #include "pages/PageFactory.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 const PageDescriptor kPage{.title = IDS_ALARM, .closesColumns = true};
 } // namespace
+
+class CQuarnAlarmRT55 : public CPlatformPage
+{
+public:
+    static constexpr int kTemplate = IDD_PLATFORM_ALARM_INSTALLER_PAGES_444;
+
+    CQuarnAlarmRT55(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+};
 
 CQuarnAlarmRT55::CQuarnAlarmRT55(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)

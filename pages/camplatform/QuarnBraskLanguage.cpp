@@ -1,6 +1,9 @@
-#include "pages/camplatform/QuarnBraskLanguage.h"
-
+// The language of the camera's own on-screen menu (both platforms). The list's positions stand for
+// Windows primary language identifiers, which the camera keeps; the Rux 5085 family lists its own
+// seven languages.
+#include "pages/camplatform/PlatformPage.h"
 #include "pages/PageFactory.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
@@ -18,6 +21,14 @@ const std::vector<PageChoice>& languages(const CSettingsPage& page) { return pag
 
 const PageDescriptor kPage{.title = IDS_LANGUAGE_3, .group = IDS_INSTALLER_OPTIONS, .closesColumns = true};
 } // namespace
+
+class CQuarnBraskLanguage : public CPlatformCommonPage
+{
+public:
+    static constexpr int kTemplate = IDD_PLATFORM_ALARM_INSTALLER_PAGES_436;
+
+    CQuarnBraskLanguage(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+};
 
 CQuarnBraskLanguage::CQuarnBraskLanguage(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformCommonPage(parent, name, resourceId)

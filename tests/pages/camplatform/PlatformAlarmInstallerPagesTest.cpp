@@ -6,10 +6,9 @@
 #include "pages/camplatform/CameraBraskTestPatterns.h"
 #include "pages/camplatform/CameraDayNightRT55.h"
 #include "pages/camplatform/CameraQuarnAlarmIO.h"
-#include "pages/camplatform/QuarnAlarmRT55.h"
-#include "pages/camplatform/QuarnBraskLanguage.h"
 #include "session/ConfigImage.h"
 #include "tests/pages/fixed/PageControls.h"
+#include "tests/pages/camplatform/RegisteredPage.h"
 #include "tests/pages/fixed/PageRig.h"
 #include "ui-klt/controls/KLTBitmapButton.h"
 
@@ -21,10 +20,8 @@ using namespace pagetests;
 namespace {
 
 using AlarmIO = CCameraQuarnAlarmIO;
-using AlarmRT55 = CQuarnAlarmRT55;
 using DayNight = CCameraDayNightRT55;
 using Patterns = CCameraBraskTestPatterns;
-using Language = CQuarnBraskLanguage;
 
 
 std::string report(CSettingsPage& page, bool headings = true)
@@ -232,8 +229,9 @@ TEST_F(PlatformPagesOffline, EncoderIrFilterToggleStoresThreeHidesTheRelayAndThe
     SetOffline(9, "KWE-30 gen2");
     camera().AlarmOutSelect = 0;
     camera().AlarmOutRelay = 2;
-    AlarmRT55 page(&host, "Alarm I/O");
-    ASSERT_TRUE(Show(page, AlarmRT55::kTemplate, host));
+    const auto pageMade = MakePage("CQuarnAlarmRT55", &host, "Alarm I/O");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_ALARM_INSTALLER_PAGES_444, host));
     EXPECT_EQ(ListCount(page, IDC_PLATFORM_QUARN_ALARM_RT55_OUTPUT), 4);
     EXPECT_TRUE(IsShown(page, IDC_PLATFORM_RELAY_OPEN));
     EXPECT_TRUE(IsShown(page, IDC_PLATFORM_RELAY_SELECT));
@@ -480,8 +478,9 @@ TEST_F(PlatformPagesOffline, TheMelosBraskCameraEditsThePlexaBlockAndItsFlags)
     }
     EXPECT_EQ(std::count(flags, flags + kConfigSelectFlagCount, BYTE(1)), 3);
 
-    Language language(&host, "Language");
-    ASSERT_TRUE(Show(language, Language::kTemplate, host));
+    const auto languageMade = MakePage("CQuarnBraskLanguage", &host, "Language");
+    CSettingsPage& language = *languageMade;
+    ASSERT_TRUE(Show(language, IDD_PLATFORM_ALARM_INSTALLER_PAGES_436, host));
     EXPECT_EQ(ListText(language, IDC_PLATFORM_LANGUAGE), "Polish");
     ChooseListItem(language, IDC_PLATFORM_LANGUAGE, 3);
     EXPECT_EQ(plexa().Common.Language, 7);
@@ -514,8 +513,9 @@ TEST_F(PlatformPagesOffline, LanguageListsByFamilyWriteCodesAndTheReportOpensThe
     for (const auto& l : lists) {
         SetOffline(9, l.model);
         camera().Language = 9;
-        Language page(&host, "Language");
-        ASSERT_TRUE(Show(page, Language::kTemplate, host));
+        const auto pageMade = MakePage("CQuarnBraskLanguage", &host, "Language");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_PLATFORM_ALARM_INSTALLER_PAGES_436, host));
         EXPECT_EQ(ListCount(page, IDC_PLATFORM_LANGUAGE), l.count) << l.model;
         EXPECT_EQ(ListText(page, IDC_PLATFORM_LANGUAGE), "English");
         ChooseListItem(page, IDC_PLATFORM_LANGUAGE, l.germanAt);
@@ -526,8 +526,9 @@ TEST_F(PlatformPagesOffline, LanguageListsByFamilyWriteCodesAndTheReportOpensThe
     // Polish is not on the Rux family's list: the page and the report show its code.
     SetOffline(9, "RUX-5085");
     camera().Language = 12;
-    Language page(&host, "Language");
-    ASSERT_TRUE(Show(page, Language::kTemplate, host));
+    const auto pageMade = MakePage("CQuarnBraskLanguage", &host, "Language");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_ALARM_INSTALLER_PAGES_436, host));
     EXPECT_EQ(ListText(page, IDC_PLATFORM_LANGUAGE), "French");
     camera().Language = 21;
     page.UpdateControlLayout();
@@ -682,8 +683,9 @@ TEST_F(PlatformPagesOnline, EncoderOutputOnlineShowsTheRelayWithoutItsSelectBox)
 {
     camera9("KWE-30 gen2");
     camera.SetValue(0xA0, 0x803, 2);
-    AlarmRT55 page(&host, "Alarm I/O");
-    ASSERT_TRUE(Show(page, AlarmRT55::kTemplate, host));
+    const auto pageMade = MakePage("CQuarnAlarmRT55", &host, "Alarm I/O");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_ALARM_INSTALLER_PAGES_444, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(ListText(page, IDC_PLATFORM_QUARN_ALARM_RT55_OUTPUT), "Mono Mode Active");
     EXPECT_FALSE(IsShown(page, IDC_PLATFORM_RELAY_OPEN));
@@ -766,8 +768,9 @@ TEST_F(PlatformPagesOnline, RuxRasterWritesPatternSixAndTheReloadShowsIt)
 TEST_F(PlatformPagesOnline, GermanWritesSevenToTheLanguageRegister)
 {
     camera9("RUX-5085");
-    Language page(&host, "Language");
-    ASSERT_TRUE(Show(page, Language::kTemplate, host));
+    const auto pageMade = MakePage("CQuarnBraskLanguage", &host, "Language");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_ALARM_INSTALLER_PAGES_436, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_FALSE(IsShown(page, IDC_PLATFORM_LANGUAGE_SELECT));
     ChooseListItem(page, IDC_PLATFORM_LANGUAGE, 2);  // "German" on the Rux family's list
@@ -803,8 +806,9 @@ TEST_F(PlatformPagesOnline, OfflinePagesChangeTheConfigurationAndTheConnectedCam
     EXPECT_EQ(image.CameraBlock(false).TPGActivate, 1);
     EXPECT_TRUE(session.IsOfflineModified());
 
-    AlarmRT55 alarm(&host, "Alarm I/O");
-    ASSERT_TRUE(Show(alarm, AlarmRT55::kTemplate, host));
+    const auto alarmMade = MakePage("CQuarnAlarmRT55", &host, "Alarm I/O");
+    CSettingsPage& alarm = *alarmMade;
+    ASSERT_TRUE(Show(alarm, IDD_PLATFORM_ALARM_INSTALLER_PAGES_444, host));
     ChooseListItem(alarm, IDC_PLATFORM_QUARN_ALARM_RT55_OUTPUT, 1);
     EXPECT_EQ(image.CameraBlock(false).AlarmOutSelect, 1);
 

@@ -2,12 +2,11 @@
 // identification and the illuminator: offline in the configuration image, online against the
 // simulated Quarn camera over RS-232 (the paced clock), the rows per model, the cable measurement
 // and its confirmations, and the report markup.
-#include "pages/camplatform/CameraIlluminator.h"
 #include "pages/camplatform/CameraQuarnCameraID.h"
 #include "pages/camplatform/CameraQuarnConnections.h"
-#include "pages/camplatform/MelosBraskConnection.h"
 #include "session/ConfigImage.h"
 #include "tests/pages/fixed/PageControls.h"
+#include "tests/pages/camplatform/RegisteredPage.h"
 #include "tests/pages/fixed/PageRig.h"
 #include "tests/sim/CalyxDevice.h"
 #include "tests/sim/CalyxErrorReplies.h"
@@ -38,8 +37,6 @@ namespace {
 
 using Connections = CCameraQuarnConnections;
 using CameraID = CCameraQuarnCameraID;
-using MelosBrask = CMelosBraskConnection;
-using Illuminator = CCameraIlluminator;
 
 constexpr int kYes = 6, kNo = 7;
 
@@ -301,8 +298,9 @@ TEST_F(ConnectionsOffline, MelosBraskRowsEditThePlexaCommonPart)
     p.ButtonsMode = 0;
     BYTE* flags = image.SelectFlags(false);
     std::fill(flags, flags + kConfigSelectFlagCount, BYTE(0));
-    MelosBrask page(&host, "Connections ");
-    ASSERT_TRUE(Show(page, MelosBrask::kTemplate, host));
+    const auto pageMade = MakePage("CMelosBraskConnection", &host, "Connections ");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_CONNECTION_PAGES_437, host));
     EXPECT_TRUE(IsShown(page, IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_SELECT));
     EXPECT_EQ(Checked(page, IDC_PLATFORM_MELOS_BRASK_CONNECTION_NOTCH_ON), 1);
 
@@ -326,8 +324,9 @@ TEST_F(ConnectionsOffline, MelosBraskRowsEditThePlexaCommonPart)
     p.Heater = 2;
     p.Notch = 0;
     p.ButtonsMode = 1;
-    MelosBrask second(&host, "Connections ");
-    ASSERT_TRUE(Show(second, MelosBrask::kTemplate, host));
+    const auto secondMade = MakePage("CMelosBraskConnection", &host, "Connections ");
+    CSettingsPage& second = *secondMade;
+    ASSERT_TRUE(Show(second, IDD_PLATFORM_CONNECTION_PAGES_437, host));
     EXPECT_EQ(Checked(second, IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_OFF), 0);
     EXPECT_EQ(report(second), kHead(2494) + "$r(2352)$t2$n$r(2480)$t$r(860)$n$r(642)$t$r(859)$n" + kTail);
     SaveShot(Grab(second), "melos_brask_connections_offline");
@@ -346,8 +345,9 @@ TEST_F(PlatformModelRowsB, AHeaterStateZeroDisablesItsRowAndLeavesItsLineOut)
     p.Heater = 1;
     p.Notch = 1;
     p.ButtonsMode = 0;
-    MelosBrask page(&host, "Connections ");
-    ASSERT_TRUE(Show(page, MelosBrask::kTemplate, host));
+    const auto pageMade = MakePage("CMelosBraskConnection", &host, "Connections ");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_CONNECTION_PAGES_437, host));
     EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_AUTO));
     EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_OFF));
     EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_SELECT));
@@ -365,8 +365,9 @@ TEST_F(ConnectionsOffline, IlluminatorEditsItsModeAndReportsWithoutTheTail)
     m.IlluminatorIntensity = 12;
     BYTE* flags = image.SelectFlags(false);
     std::fill(flags, flags + kConfigSelectFlagCount, BYTE(0));
-    Illuminator page(&host, "Mode 3 (Illuminator)");
-    ASSERT_TRUE(Show(page, Illuminator::kTemplate, host));
+    const auto pageMade = MakePage("CCameraIlluminator", &host, "Mode 3 (Illuminator)");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_CONNECTION_PAGES_439, host));
     EXPECT_EQ(ListText(page, IDC_PLATFORM_ILLUMINATOR), "3 (not a choice)");
     EXPECT_EQ(SliderPos(page, IDC_PLATFORM_INTENSITY), 12);
     const std::string head = "$K(2)$n$n$U$r(2593)$al$u$n$T(50, 540, 550)$T(85, 700, 710)";
@@ -392,8 +393,9 @@ TEST_F(PlatformModelRowsB, IlluminatorStateZeroDisablesTheListButTheReportKeepsI
     SetOffline(9, "KWE-30 gen2");
     image.CameraBlock(false).Mode[1].Illuminator = 1;
     image.CameraBlock(false).Mode[1].IlluminatorIntensity = 4;
-    Illuminator page(&host, "Mode 1 (Illuminator)");
-    ASSERT_TRUE(Show(page, Illuminator::kTemplate, host));
+    const auto pageMade = MakePage("CCameraIlluminator", &host, "Mode 1 (Illuminator)");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_CONNECTION_PAGES_439, host));
     EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_ILLUMINATOR));
     EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_ILLUMINATOR_SELECT));
     EXPECT_EQ(report(page), "$K(2)$n$n$U$r(2593)$al$u$n$T(50, 540, 550)$T(85, 700, 710)$r(2593)$t$r(859)$n$r(2594)$t4$n");
@@ -723,8 +725,9 @@ TEST_F(PlatformPagesOnline, TheIlluminatorIntensityIsWrittenToTheCurrentModeAndA
     image.m_bindingFlags[CConfigImage::PlatformCameraFlag] = 1;  // a day/night camera, as identification sets it
     camera.SetValue(0x40, 0x410, 2, 0);
     camera.SetValue(0x40, 0x14B, 5, 0);
-    Illuminator page(&host, "Mode 0 (Illuminator)");
-    ASSERT_TRUE(Show(page, Illuminator::kTemplate, host));
+    const auto pageMade = MakePage("CCameraIlluminator", &host, "Mode 0 (Illuminator)");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_CONNECTION_PAGES_439, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(ListText(page, IDC_PLATFORM_ILLUMINATOR), "Auto");
     EXPECT_EQ(SliderPos(page, IDC_PLATFORM_INTENSITY), 5);
@@ -801,8 +804,9 @@ TEST_F(PlexaOnline, TheHeaterAndTheCameraIdGoThroughTheCalyxStepsAndARefusalReRe
     device.SetValue(0x40, 0x230, 0);
     device.SetValue(0x40, 0x2B0, 1);
     device.SetValue(0x20, 0x192, 0);
-    MelosBrask page(&host, "Connections ");
-    ASSERT_TRUE(Show(page, MelosBrask::kTemplate, host));
+    const auto pageMade = MakePage("CMelosBraskConnection", &host, "Connections ");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_CONNECTION_PAGES_437, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(Checked(page, IDC_PLATFORM_MELOS_BRASK_CONNECTION_NOTCH_ON), 1);
     EXPECT_FALSE(IsShown(page, IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_SELECT));

@@ -3,7 +3,6 @@
 // in its field, the copy and restore questions, the restore's refresh after the worker's read, the
 // white balance rows by mode, the Vireo value the page stores, State 0 against the pages' own
 // enabling rules, and the report markup.
-#include "pages/camplatform/CameraQuarnEnhance.h"
 #include "pages/camplatform/CameraQuarnMode.h"
 #include "pages/camplatform/CameraQuarnWhiteBalance.h"
 
@@ -13,6 +12,7 @@
 #include "session/WorkerThread.h"
 #include "tests/sim/CalyxDevice.h"
 #include "tests/pages/fixed/PageControls.h"
+#include "tests/pages/camplatform/RegisteredPage.h"
 #include "tests/pages/fixed/PageRig.h"
 #include "ui-klt/controls/KLTEditBox.h"
 #include "ui-klt/dialogs/MsgDlg.h"
@@ -33,7 +33,6 @@ namespace {
 
 using Mode = CCameraQuarnMode;
 using Balance = CCameraQuarnWhiteBalance;
-using Enhance = CCameraQuarnEnhance;
 
 constexpr int kYes = 6, kNo = 7;
 
@@ -393,8 +392,9 @@ TEST_F(PlatformModeOffline, TwoXDynamicIsStoredAsTwoWhateverCameraIsConnected)
         SetOffline(9, "KRM0620");
         session.Identity(true).deviceType = onlineType;
         cameraMode(image, false, 3).WDRBLCMode = 0;
-        Enhance page(&host, "Mode 3 (Enhance)");
-        ASSERT_TRUE(Show(page, Enhance::kTemplate, host));
+        const auto pageMade = MakePage("CCameraQuarnEnhance", &host, "Mode 3 (Enhance)");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_PLATFORM_MODE_PAGES_423, host));
         EXPECT_EQ(ListCount(page, IDC_PLATFORM_VIREO), 4);
         ChooseListItem(page, IDC_PLATFORM_VIREO, 2);
         EXPECT_EQ(cameraMode(image, false, 3).WDRBLCMode, 2) << "online type " << onlineType;
@@ -416,8 +416,9 @@ TEST_F(PlatformModeOffline, TheVireoListFollowsTheTypeTheFamilyAndTheAlarmContac
     };
     for (const auto& c : cases) {
         SetOffline(c.type, c.model);
-        Enhance page(&host, "Mode 1 (Enhance)");
-        ASSERT_TRUE(Show(page, Enhance::kTemplate, host));
+        const auto pageMade = MakePage("CCameraQuarnEnhance", &host, "Mode 1 (Enhance)");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_PLATFORM_MODE_PAGES_423, host));
         ASSERT_EQ(ListCount(page, IDC_PLATFORM_VIREO), int(c.items.size())) << c.type << " " << c.model;
         auto* list = Control<CKLTComboBox>(page, IDC_PLATFORM_VIREO);
         for (int i = 0; i < int(c.items.size()); ++i)
@@ -432,8 +433,9 @@ TEST_F(PlatformModeOffline, TheRuxFamilyShowsItsOwnRowsAndShiftsTheVireoValues)
     m = {};
     m.WDRBLCMode = 4;
     m.EnhanceContrast = 2;
-    Enhance page(&host, "Mode 2 (Enhance)");
-    ASSERT_TRUE(Show(page, Enhance::kTemplate, host));
+    const auto pageMade = MakePage("CCameraQuarnEnhance", &host, "Mode 2 (Enhance)");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_MODE_PAGES_423, host));
     EXPECT_EQ(ListText(page, IDC_PLATFORM_VIREO), "HDR");
     EXPECT_EQ(ListText(page, IDC_PLATFORM_CONTRAST), "High");
     for (UINT id : {UINT(IDC_PLATFORM_CONTRAST), UINT(IDC_PLATFORM_NOISE3_D), UINT(IDC_PLATFORM_NOISE2_D)})
@@ -449,8 +451,9 @@ TEST_F(PlatformModeOffline, TheRuxFamilyShowsItsOwnRowsAndShiftsTheVireoValues)
     ChooseListItem(page, IDC_PLATFORM_NOISE3_D, 3);
     EXPECT_EQ(m.NoiseReduction3D, 3);
     m.WDRBLCMode = 2;
-    Enhance second(&host, "Mode 2 (Enhance)");
-    ASSERT_TRUE(Show(second, Enhance::kTemplate, host));
+    const auto secondMade = MakePage("CCameraQuarnEnhance", &host, "Mode 2 (Enhance)");
+    CSettingsPage& second = *secondMade;
+    ASSERT_TRUE(Show(second, IDD_PLATFORM_MODE_PAGES_423, host));
     EXPECT_EQ(ListText(second, IDC_PLATFORM_VIREO), "2 (not a choice)") << "the family has no 2";
 }
 
@@ -470,8 +473,9 @@ TEST_F(PlatformModeOffline, EnhanceTicksSetTheirOwnFlagOnBothBindings)
     for (const auto& c : cases) {
         SetOffline(c.type, c.model);
         clearFlags(image);
-        Enhance page(&host, "Mode 5 (Enhance)");
-        ASSERT_TRUE(Show(page, Enhance::kTemplate, host));
+        const auto pageMade = MakePage("CCameraQuarnEnhance", &host, "Mode 5 (Enhance)");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_PLATFORM_MODE_PAGES_423, host));
         PressButton(page, c.box);
         EXPECT_EQ(image.SelectFlags(false)[c.flag], 1) << "type " << c.type << " box " << c.box;
         EXPECT_EQ(selectedCount(image), 1);
@@ -486,14 +490,16 @@ TEST_F(PlatformModeOffline, EnhanceReportMarkup)
     CAMERA_MODE_STRUCT& m = cameraMode(image, false, 1);
     m = {};
     m.WDRBLCMode = 3, m.AutoBlack = 7, m.BlackLevel = -12, m.ContourLevel = 4, m.DynamicNoiseReduction = 0, m.QMXR = 1;
-    Enhance quarn(&host, "Mode 1 (Enhance)");
+    const auto quarnMade = MakePage("CCameraQuarnEnhance", &host, "Mode 1 (Enhance)");
+    CSettingsPage& quarn = *quarnMade;
     EXPECT_EQ(report(quarn), head + "$r(2550)$t$r(2554)$n$r(451)$t7$n$r(452)$t-12$n$r(457)$t$r(860)$n"
                                     "$r(456)$t4$n$r(2479)$t$r(859)$n" + tail);
 
     SetOffline(9, "RUX-5085");
     m = {};
     m.WDRBLCMode = 4, m.EnhanceContrast = 9, m.NoiseReduction3D = 2, m.NoiseReduction2D = 3, m.ContourLevel = -1;
-    Enhance rux(&host, "Mode 1 (Enhance)");
+    const auto ruxMade = MakePage("CCameraQuarnEnhance", &host, "Mode 1 (Enhance)");
+    CSettingsPage& rux = *ruxMade;
     EXPECT_EQ(report(rux), head + "$r(2550)$t$r(2703)$n$r(2477)$t9$n$r(2709)$t$r(463)$n$r(2710)$t$r(464)$n"
                                   "$r(456)$t-1$n$r(2479)$t$r(860)$n" + tail);
 
@@ -501,7 +507,8 @@ TEST_F(PlatformModeOffline, EnhanceReportMarkup)
     PlexaModeRecord& p = plexaMode(image, 1);
     p = {};
     p.WDRBLCMode = 2, p.AutoBlack = 0, p.BlackLevel = 50, p.ContourLevel = 15, p.DynamicNoiseReduction = 1, p.QMXR = 0;
-    Enhance plexa(&host, "Mode 1 (Enhance)");
+    const auto plexaMade = MakePage("CCameraQuarnEnhance", &host, "Mode 1 (Enhance)");
+    CSettingsPage& plexa = *plexaMade;
     EXPECT_EQ(report(plexa), head + "$r(2550)$t$r(2553)$n$r(451)$t$r(860)$n$r(452)$t50$n$r(457)$t$r(2353)$n"
                                     "$r(456)$t15$n$r(2479)$t$r(860)$n" + tail);
 }
@@ -717,8 +724,9 @@ TEST_F(PlatformModeOnline, AMonochromeModeDisablesTheColourButNotTheSpeed)
 TEST_F(PlatformModeOnline, TypeTenWritesTheThirdVireoItemAsThreeAndStoresTwo)
 {
     SetCamera(10, "KRM0620");
-    Enhance page(&host, "Mode 0 (Enhance)");
-    ASSERT_TRUE(Show(page, Enhance::kTemplate, host));
+    const auto pageMade = MakePage("CCameraQuarnEnhance", &host, "Mode 0 (Enhance)");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_MODE_PAGES_423, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_FALSE(IsShown(page, IDC_PLATFORM_VIREO_SELECT));
     ChooseListItem(page, IDC_PLATFORM_VIREO, 2);

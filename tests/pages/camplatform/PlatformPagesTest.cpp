@@ -2,10 +2,10 @@
 // Select flags a mode; Melos/Brask: Calyx steps, 54 a mode), the image flip page, the live poll and
 // the worker, State 0 against the pages' own enabling rules, and the report markup.
 #include "pages/camplatform/CameraQuarnShutter.h"
-#include "pages/camplatform/ImageFlipDlg.h"
 #include "platform/Profile.h"
 #include "session/ConfigImage.h"
 #include "tests/pages/fixed/PageControls.h"
+#include "tests/pages/camplatform/RegisteredPage.h"
 #include "tests/pages/fixed/PageRig.h"
 
 #include <algorithm>
@@ -16,7 +16,6 @@ using namespace pagetests;
 namespace {
 
 using Shutter = CCameraQuarnShutter;
-using Flip = CImageFlipDlg;
 
 CAMERA_MODE_STRUCT& cameraMode(CConfigImage& image, bool online, int mode) { return image.CameraBlock(online).Mode[mode]; }
 PlexaModeRecord& plexaMode(CConfigImage& image, int mode) { return image.SettingsArea(false).CalyxFamily.Plexa.Mode[mode]; }
@@ -214,16 +213,18 @@ TEST_F(PlatformModelRows, ImageFlipStateZeroDisablesTheListButTheReportFollowsTh
     UseModelRows(kQuarnModel "INSERT INTO TCam VALUES ('ImageFlip', 0, 0, 3, 0);");
     SetOffline(9, "RUX-5090");
     image.CameraBlock(false).CombiFlip = 3;
-    Flip page(&host, "Image Flip");
-    ASSERT_TRUE(Show(page, Flip::kTemplate, host));
+    const auto pageMade = MakePage("CImageFlipDlg", &host, "Image Flip");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_PAGES_2816, host));
     EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_FLIP));
     EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_FLIP_SELECT));
     EXPECT_EQ(Checked(page, IDC_PLATFORM_FLIP_SELECT), 1);
     EXPECT_EQ(report(page), "$K(2)$n$n$U$r(2723)$al$u$n$T(85, 700, 710)$r(2711)$t$r(2727)$n$T(50, 540, 550)");
 
     UseModelRows(kQuarnModel "INSERT INTO TCam VALUES ('ImageFlipRate', 0, 0, 3, 0);");
-    Flip second(&host, "Image Flip");
-    ASSERT_TRUE(Show(second, Flip::kTemplate, host));
+    const auto secondMade = MakePage("CImageFlipDlg", &host, "Image Flip");
+    CSettingsPage& second = *secondMade;
+    ASSERT_TRUE(Show(second, IDD_PLATFORM_PAGES_2816, host));
     EXPECT_TRUE(IsEnabled(second, IDC_PLATFORM_FLIP));
     EXPECT_EQ(report(second), "$K(2)$n$n$U$r(2723)$al$u$n$T(85, 700, 710)$T(50, 540, 550)");
 }
@@ -268,7 +269,8 @@ TEST_F(PlatformOffline, ImageFlipReportMarkupAndItsOfflineList)
         {0, "$r(860)"}, {1, "$r(2726)"}, {2, "$r(2725)"}, {3, "$r(2727)"}, {7, "7"}};
     for (const auto& c : cases) {
         image.CameraBlock(false).CombiFlip = c.value;
-        Flip page(&host, "Image Flip");
+        const auto pageMade = MakePage("CImageFlipDlg", &host, "Image Flip");
+        CSettingsPage& page = *pageMade;
         EXPECT_EQ(report(page), std::string("$K(2)$n$n$U$r(2723)$al$u$n$T(85, 700, 710)$r(2711)$t") + c.text +
                                     "$n$T(50, 540, 550)");
     }
@@ -301,8 +303,9 @@ protected:
 TEST_F(PlatformOnline, VerticalWritesTwoToTheFlipRegisterAndARefusalKeepsTheOldValue)
 {
     camera.SetValue(0x40, 0x453, 1);
-    Flip page(&host, "Image Flip");
-    ASSERT_TRUE(Show(page, Flip::kTemplate, host));
+    const auto pageMade = MakePage("CImageFlipDlg", &host, "Image Flip");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_PAGES_2816, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(ListText(page, IDC_PLATFORM_FLIP), "Horizontal");
     EXPECT_FALSE(IsShown(page, IDC_PLATFORM_FLIP_SELECT));
@@ -402,8 +405,9 @@ TEST_F(PlatformOnline, TheOfflineImageFlipListChangesTheConfigurationAndSendsNot
     BYTE* flags = image.SelectFlags(false);
     flags[CameraSelect::CombiFlip] = 0;
     const size_t before = device.Executed().size();
-    Flip page(&host, "Image Flip");
-    ASSERT_TRUE(Show(page, Flip::kTemplate, host));
+    const auto pageMade = MakePage("CImageFlipDlg", &host, "Image Flip");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_PAGES_2816, host));
     EXPECT_TRUE(IsShown(page, IDC_PLATFORM_FLIP_SELECT));
     ChooseListItem(page, IDC_PLATFORM_FLIP, 1);
     EXPECT_EQ(image.CameraBlock(false).CombiFlip, 1);

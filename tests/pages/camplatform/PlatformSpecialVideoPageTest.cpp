@@ -3,16 +3,15 @@
 // the analogue-system row that only its model entry governs, online writes and the re-read against
 // the simulated camera, and the report markup.
 #include "pages/PageFactory.h"
-#include "pages/camplatform/CameraQuarnSpecialVideo.h"
 #include "session/ConfigImage.h"
 #include "tests/pages/fixed/PageControls.h"
+#include "tests/pages/camplatform/RegisteredPage.h"
 #include "tests/pages/fixed/PageRig.h"
 
 #include <cstring>
 
 using namespace pagerig;
 using namespace pagetests;
-using Page = CCameraQuarnSpecialVideo;
 
 namespace {
 
@@ -37,7 +36,7 @@ TEST(SpecialVideoPage, IsRegisteredWithItsTemplateForATreeToPlace)
 {
     const PageClassEntry* entry = FindPageClass("CCameraQuarnSpecialVideo");
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->templateId, Page::kTemplate);
+    EXPECT_EQ(entry->templateId, IDD_PLATFORM_SPECIAL_VIDEO_PAGE_429);
 }
 
 TEST_F(SpecialVideoOffline, TickerBarAndSelectBoxesReachTheFieldAndFlagOfTheBinding)
@@ -58,8 +57,9 @@ TEST_F(SpecialVideoOffline, TickerBarAndSelectBoxesReachTheFieldAndFlagOfTheBind
             integerAt(image, false, c.tickerInteger + k) = 0;
             flags[c.tickerFlag + k] = 0;
         }
-        Page page(&host, "Special Video");
-        ASSERT_TRUE(Show(page, Page::kTemplate, host));
+        const auto pageMade = MakePage("CCameraQuarnSpecialVideo", &host, "Special Video");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_PLATFORM_SPECIAL_VIDEO_PAGE_429, host));
         EXPECT_FALSE(session.IsOfflineModified());
         EXPECT_TRUE(IsShown(page, IDC_PLATFORM_TICKER_SELECT));
         EXPECT_TRUE(IsShown(page, kSelectCaptionId));
@@ -88,8 +88,9 @@ TEST_F(SpecialVideoOffline, TheAnalogueSystemRowOnlyMarksTheConfiguration)
 {
     SetOffline(9, "RUX-5086");
     session.SetOfflineModified(false);
-    Page page(&host, "Special Video");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    const auto pageMade = MakePage("CCameraQuarnSpecialVideo", &host, "Special Video");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_SPECIAL_VIDEO_PAGE_429, host));
     std::vector<char> before(sizeof(CONFIG_SETTINGS_AREA));
     std::memcpy(before.data(), &image.SettingsArea(false), before.size());
     std::vector<BYTE> flagsBefore(image.SelectFlags(false), image.SelectFlags(false) + kConfigSelectFlagCount);
@@ -110,8 +111,9 @@ TEST_F(SpecialVideoOffline, AStoredTwoChecksNeitherButtonAndReportsTwo)
     cam.DisplayShutter = 0;
     cam.DisplayGamma = 2;
     cam.DisplayWBPixels = 1;
-    Page page(&host, "Special Video");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    const auto pageMade = MakePage("CCameraQuarnSpecialVideo", &host, "Special Video");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_SPECIAL_VIDEO_PAGE_429, host));
     EXPECT_EQ(Checked(page, IDC_PLATFORM_GAMMA_OFF), 0);
     EXPECT_EQ(Checked(page, IDC_PLATFORM_GAMMA_ON), 0);
     EXPECT_EQ(cam.DisplayGamma, 2) << "showing the page changed the block";
@@ -132,8 +134,9 @@ TEST_F(SpecialVideoModelRows, EntriesWithStateZeroDisableTheirRowsAndLeaveTheRep
                  "INSERT INTO TCam VALUES ('AnalougueSystem', 0, 0, 1, 0);"
                  "INSERT INTO TCam VALUES ('DisplayShutter', 0, 0, 1, 0);");
     SetOffline(9, "RUX-5090");
-    Page page(&host, "Special Video");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    const auto pageMade = MakePage("CCameraQuarnSpecialVideo", &host, "Special Video");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_SPECIAL_VIDEO_PAGE_429, host));
     for (UINT id : {UINT(IDC_PLATFORM_ANALOGUE_ON), UINT(IDC_PLATFORM_ANALOGUE_OFF),
                     UINT(IDC_PLATFORM_ANALOGUE_SELECT), UINT(IDC_PLATFORM_SHUTTER_ON),
                         UINT(IDC_PLATFORM_QUARN_SPECIAL_VIDEO_SHUTTER_SELECT)})
@@ -157,8 +160,9 @@ protected:
 TEST_F(SpecialVideoOnline, TickerBarIsWrittenAndARefusalKeepsAndReReadsTheCameraValue)
 {
     camera.SetValue(0x20, 0x19D, 0);
-    Page page(&host, "Special Video");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    const auto pageMade = MakePage("CCameraQuarnSpecialVideo", &host, "Special Video");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_SPECIAL_VIDEO_PAGE_429, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_FALSE(IsShown(page, IDC_PLATFORM_TICKER_SELECT));
     EXPECT_FALSE(IsShown(page, kSelectCaptionId));

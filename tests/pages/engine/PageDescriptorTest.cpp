@@ -540,4 +540,33 @@ TEST_F(PageAsData, AReportLineFollowsItsNamedEntryOrNoRuleAtAll)
     EXPECT_NE(markup.find("$r(440)$t"), std::string::npos) << markup;
 }
 
+// A list's choices and a slider's range by the page's device (here: by the test's flag).
+bool g_wide = false;
+const std::vector<PageChoice> kTwoModes = {{0, 441}, {1, 442}};
+const std::vector<PageChoice> kThreeModes = {{0, 441}, {1, 442}, {2, 443}};
+const PageRow kDeviceRows[] = {
+    {.setting = "Mode", .caption = {T::kModeCaption, 440}, .kind = PageControl::List, .control = T::kMode,
+     .select = T::kModeSelect, .at = &kSlot[0],
+     .choicesOf = [](const CSettingsPage&) -> const std::vector<PageChoice>& { return g_wide ? kThreeModes : kTwoModes; }},
+    {.setting = "Level", .caption = {T::kLevelCaption, 444}, .kind = PageControl::Slider, .control = T::kLevel,
+     .range = {-5, 5}, .select = T::kLevelSelect, .at = &kSlot[1],
+     .rangeOf = [](const CSettingsPage&) { return g_wide ? PageRange{-15, 15} : PageRange{-5, 5}; }},
+};
+
+TEST_F(PageAsData, AListsChoicesAndASlidersRangeFollowThePagesDevice)
+{
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide);
+        g_wide = wide;
+        g_values[0] = 2;
+        g_values[1] = 12;
+        DescribedPage page(&host, kFieldsPage, kDeviceRows);
+        ASSERT_TRUE(Show(page, kTemplate, host));
+        EXPECT_EQ(ListCount(page, T::kMode), 3) << "two choices and the unlisted 2, or three choices";
+        EXPECT_EQ(ListText(page, T::kMode).find("not a choice") != std::string::npos, !wide);
+        EXPECT_EQ(SliderPos(page, T::kLevel), wide ? 12 : 5);
+    }
+    g_wide = false;
+}
+
 } // namespace
