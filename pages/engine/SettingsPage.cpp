@@ -21,6 +21,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <typeinfo>
 
 namespace {
@@ -278,9 +279,12 @@ void CSettingsPage::bindRow(const PageRow& row)
     switch (row.kind) {
     case PageControl::Slider:
         if (CSliderEditWrapper* w = bindWrapper<CSliderEditWrapper>(row.control)) {
-            w->SetRange(row.range.minimum, row.range.maximum);
+            const PageRange range = row.rangeOf ? row.rangeOf(*this) : row.range;
+            w->SetRange(range.minimum, range.maximum);
             if (w->Ctrl())
                 w->Ctrl()->SetReportTypingOnce(TRUE);
+            if (w->Ctrl() && !row.dragOnlyWhen.Empty() && RuleHolds(row.dragOnlyWhen))
+                w->Ctrl()->SetEditBoxEnabled(FALSE);
         }
         break;
     case PageControl::List:
@@ -317,10 +321,8 @@ void CSettingsPage::lookup(const PageRow& row)
         EnableRow(row, entry.State != 0);
     // The box shows a tick for a setting that the bulk transfers carry; a setting the model does
     // not have is never carried.
-    if (CCheckboxWrapper* box = SelectBox(row.select)) {
-        const BYTE* byte = SelectByteOf(row);
-        box->SetCheck(byte && *byte != 0 && l.state != 0);
-    }
+    if (CCheckboxWrapper* box = SelectBox(row.select))
+        box->SetCheck(SelectFlagSet(row) && l.state != 0);
     OnLookup(row);
 }
 
@@ -362,12 +364,40 @@ BOOL CSettingsPage::OnInitDialog()
 
 std::int32_t* CSettingsPage::FieldOf(const PageRow& row)
 {
-    return row.at && m_pView ? m_policy.Field(*this, *row.at) : nullptr;
+    const PageSetting* setting = SettingOf(row);
+    return setting && m_pView ? m_policy.Field(*this, *setting) : nullptr;
 }
 
 BYTE* CSettingsPage::SelectByteOf(const PageRow& row)
 {
     return row.at && m_pSelect ? m_policy.SelectFlag(*this, *row.at) : nullptr;
+}
+
+bool CSettingsPage::SelectFlagSet(const PageRow& row)
+{
+    const BYTE* flag = SelectByteOf(row);
+    if (!flag || row.selectWidth <= 1)
+        return flag && *flag != 0;
+    std::int32_t word = 0;
+    std::memcpy(&word, flag, sizeof word);
+    return word != 0;
+}
+
+void CSettingsPage::SetSelectFlag(const PageRow& row, bool selected)
+{
+    if (m_pSelect)
+        for (const PageSetting* also : row.selectsAlso)
+            if (BYTE* flag = m_policy.SelectFlag(*this, *also))
+                *flag = selected ? 1 : 0;
+    BYTE* flag = SelectByteOf(row);
+    if (!flag)
+        return;
+    if (row.selectWidth <= 1) {
+        *flag = selected ? 1 : 0;
+        return;
+    }
+    const std::int32_t word = selected ? 1 : 0;
+    std::memcpy(flag, &word, sizeof word);
 }
 
 int CSettingsPage::ValueOf(const PageRow& row)
@@ -588,7 +618,8 @@ bool CSettingsPage::DeviceBusy() const { return m_pView && m_pView->IsWorkerBusy
 
 bool CSettingsPage::UploadRow(const PageRow& row, int value)
 {
-    return row.at ? m_policy.Upload(*this, *row.at, value) : true;
+    const PageSetting* setting = SettingOf(row);
+    return setting ? m_policy.Upload(*this, *setting, value) : true;
 }
 
 bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlId)
@@ -659,6 +690,8 @@ bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlI
         else if (CComboWrapper* w = row.kind == PageControl::List ? List(row.control) : nullptr;
                  w && w->GetCount() != int(choices.size()))
             ShowValue(row);  // the extra item of a value no choice stood for goes
+        if (row.rereadsOnChange && m_bOnline)
+            StartReload();
         AfterChange(row, value);
     }
     return !failed;
@@ -715,10 +748,8 @@ void CSettingsPage::applyChange(UINT controlId, LPARAM value)
         bool handled = false;
         for (const PageRow& r : m_rows) {
             if (r.select && r.select == controlId) {
-                if (BYTE* byte = SelectByteOf(r)) {
-                    CCheckboxWrapper* box = SelectBox(controlId);
-                    *byte = (box ? box->GetCheck() : value != 0) ? 1 : 0;
-                }
+                CCheckboxWrapper* box = SelectBox(controlId);
+                SetSelectFlag(r, box ? box->GetCheck() != FALSE : value != 0);
                 handled = true;
                 break;
             }
@@ -779,19 +810,26 @@ void CSettingsPage::onWorkerTimer()
 bool CSettingsPage::DownloadRow(const PageRow& row)
 {
     std::int32_t* field = FieldOf(row);
-    if (!field || !row.at)
+    const PageSetting* setting = SettingOf(row);
+    if (!field || !setting)
         return true;
     int value = *field;
-    const bool ok = m_policy.Download(*this, *row.at, value);
+    const bool ok = m_policy.Download(*this, *setting, value);
     *field = value;
     return ok;
 }
 
 void CSettingsPage::ReadFromDevice()
 {
-    for (const PageRow& row : m_rows)
-        if (RowApplies(row))
-            DownloadRow(row);
+    if (m_pDescriptor->readOrder.empty()) {
+        for (const PageRow& row : m_rows)
+            if (RowApplies(row))
+                DownloadRow(row);
+        return;
+    }
+    for (UINT control : m_pDescriptor->readOrder)
+        if (const PageRow* row = RowOf(control); row && RowApplies(*row))
+            DownloadRow(*row);
 }
 
 void CSettingsPage::ReloadTimer(UINT_PTR timerId)
@@ -1218,7 +1256,7 @@ void CSettingsPage::WriteReportLines(ReportContext& context)
         if (row.report == ReportAs::Nothing || !RowApplies(row) || !RuleHolds(row.reportedWhen) ||
             !ReportLineApplies(row))
             continue;
-        if (!LineRuleOf(row))
+        if (!m_pDescriptor->linesWithoutRule && !(row.reportEntry ? LineRule(row.reportEntry) : LineRuleOf(row)))
             continue;
         const std::int32_t* field = FieldOf(row);
         if (!field)

@@ -126,11 +126,17 @@ public:
     virtual std::int32_t* FieldOf(const PageRow& row);
     // The Select flag of a row (nullptr for none).
     virtual BYTE* SelectByteOf(const PageRow& row);
+    // The setting a row's value stands for now (its settingOf, else at).
+    const PageSetting* SettingOf(const PageRow& row) const { return row.settingOf ? row.settingOf(*this) : row.at; }
     // The value a row holds (0 without a field).
     int ValueOf(const PageRow& row);
     int ValueOfControl(UINT control);
-    // The choices of a row (a page may give them by the device, as the shutter speeds by standard).
-    virtual const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const { return row.choices; }
+    // The choices of a row (by the device when its choicesOf says so, as the shutter speeds by
+    // standard).
+    virtual const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const
+    {
+        return row.choicesOf ? row.choicesOf(*this) : row.choices;
+    }
     // The text of a value as the page shows it and the report prints it: its choice's text, or
     // for a value no choice stands for, its number.
     CString ChoiceText(const PageRow& row, int value) const;
@@ -151,7 +157,7 @@ protected:
     // After a row's lookup (remember an optional setting).
     virtual void OnLookup(const PageRow& row) { (void)row; }
     // Whether a row belongs to this page for this device (its controls hidden, no Select, no line).
-    virtual bool RowApplies(const PageRow& row) const { (void)row; return true; }
+    virtual bool RowApplies(const PageRow& row) const { return RuleHolds(row.appliesWhen); }
     // After the values are shown: groups that follow a value. Shows only: changes nothing.
     virtual void ArrangeGroups() {}
     // After a change that did not fail.
@@ -163,6 +169,9 @@ protected:
     // The reads of the re-read, between the policy's opening and closing steps.
     virtual void ReadFromDevice();
     bool DownloadRow(const PageRow& row);
+    // A row's Select flag as the box shows it (a wide flag: its whole word), and its setting.
+    bool SelectFlagSet(const PageRow& row);
+    void SetSelectFlag(const PageRow& row, bool selected);
     // The report: its title, the group it opens (0: none), whether it opens and closes the
     // two-column layout (by default the descriptor's), its head and tail (by the descriptor's
     // kinds) and its lines (by default one per row by the line rule and the row's reportedWhen).
