@@ -1,5 +1,6 @@
-// The Tarn register map of the plain and indexed settings: the steps, the simulated dome and the
-// tests read it.
+// The Tarn register map of the plain and indexed settings: one row a setting, which the adapter's
+// Set and Get reach (no setting has an accessor of its own), and which the steps, the simulated
+// dome and the tests read.
 #pragma once
 
 #include "adapters/RegisterTable.h"
@@ -135,3 +136,6 @@ inline constexpr RegisterInfo kTarnRegisters[] = {
     {"AlarmRuleOutputs", 0x2405, 0xA0, false, 0, false, true},
 };
 inline constexpr int kTarnRegisterCount = int(sizeof kTarnRegisters / sizeof kTarnRegisters[0]);
+
+// The row of a Tarn setting name, found while compiling: TarnRow("WhiteBalance").
+consteval const RegisterInfo& TarnRow(std::string_view name) { return RegisterRow(kTarnRegisters, name); }

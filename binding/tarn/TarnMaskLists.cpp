@@ -19,8 +19,7 @@ constexpr int kGroupPtz = 0x60;
 constexpr int kGroupAnalytics = 0x80;
 
 #define VIMCO_TARN_MASK_KEY(Name, Caption, Count)                                                     \
-    const CTarnListTransfers::IndexedKey k##Name{#Name, Caption, Count, &CTarnAdapter::Set##Name,      \
-                                                 &CTarnAdapter::Get##Name,                            \
+    const CTarnListTransfers::IndexedKey k##Name{TarnRow(#Name), Caption, Count,                       \
                                                  [](TARN_SETTINGS_STRUCT& b) { return &b.Name[0]; }};
 VIMCO_TARN_MASK_KEY(PrivacyMaskStored, CTarnListTransfers::kCaptionPrivacyMaskStored, tarn::kPrivacyMasks)
 VIMCO_TARN_MASK_KEY(PrivacyMaskStyle, CTarnListTransfers::kCaptionPrivacyMaskStyle, tarn::kPrivacyMasks)

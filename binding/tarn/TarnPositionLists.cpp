@@ -24,8 +24,7 @@ constexpr int kEightSectors = 8;
 
 #define VIMCO_TARN_SCENE_KEY(Stem, Caption)                                                           \
     const CTarnListTransfers::IndexedKey kScene##Stem{                                                \
-        "Scene" #Stem, Caption, tarn::kScenes, &CTarnAdapter::SetScene##Stem, &CTarnAdapter::GetScene##Stem, \
-        [](TARN_SETTINGS_STRUCT& b) { return &b.Scene##Stem[0]; }};
+        TarnRow("Scene" #Stem), Caption, tarn::kScenes, [](TARN_SETTINGS_STRUCT& b) { return &b.Scene##Stem[0]; }};
 VIMCO_TARN_SCENE_KEY(PanPosition, CTarnListTransfers::kCaptionPanPosition)
 VIMCO_TARN_SCENE_KEY(TiltPosition, CTarnListTransfers::kCaptionTiltPosition)
 VIMCO_TARN_SCENE_KEY(ZoomPosition, CTarnListTransfers::kCaptionZoomPosition)
@@ -47,7 +46,7 @@ struct TourInfo
     int recordCaption;
     bool (CTarnAdapter::*setStart)(const BYTE*);
     bool (CTarnAdapter::*getStart)(BYTE*);
-    bool (CTarnAdapter::*getSize)(DWORD*);
+    const RegisterInfo& sizeRow;
     bool (CTarnAdapter::*beginWrite)();
     bool (CTarnAdapter::*beginRead)();
     bool (CTarnAdapter::*end)();
@@ -58,11 +57,11 @@ struct TourInfo
 
 const TourInfo kTours[2] = {
     {CTarnListTransfers::kCaptionTourAStart, CTarnListTransfers::kCaptionTourASize, CTarnListTransfers::kCaptionTourA,
-     &CTarnAdapter::SetTourAStartingPosition, &CTarnAdapter::GetTourAStartingPosition, &CTarnAdapter::GetTourASize,
+     &CTarnAdapter::SetTourAStartingPosition, &CTarnAdapter::GetTourAStartingPosition, TarnRow("TourASize"),
      &CTarnAdapter::BeginTourAWrite, &CTarnAdapter::BeginTourARead, &CTarnAdapter::EndTourATransfer,
      &CTarnAdapter::WriteTourARecord, &CTarnAdapter::ReadTourARecord, &TARN_SETTINGS_STRUCT::TourASize},
     {CTarnListTransfers::kCaptionTourBStart, CTarnListTransfers::kCaptionTourBSize, CTarnListTransfers::kCaptionTourB,
-     &CTarnAdapter::SetTourBStartingPosition, &CTarnAdapter::GetTourBStartingPosition, &CTarnAdapter::GetTourBSize,
+     &CTarnAdapter::SetTourBStartingPosition, &CTarnAdapter::GetTourBStartingPosition, TarnRow("TourBSize"),
      &CTarnAdapter::BeginTourBWrite, &CTarnAdapter::BeginTourBRead, &CTarnAdapter::EndTourBTransfer,
      &CTarnAdapter::WriteTourBRecord, &CTarnAdapter::ReadTourBRecord, &TARN_SETTINGS_STRUCT::TourBSize},
 };
@@ -88,11 +87,11 @@ bool CTarnListTransfers::indexedUpload(const IndexedKey& key, int index, int val
     if (index < 0 || index >= key.count)
         return false;
     char name[64];
-    std::snprintf(name, sizeof name, "%s%d", key.setting, index + 1);
+    std::snprintf(name, sizeof name, "%s%d", key.row.name, index + 1);
     if (!enabled(name))
         return true;
     CTarnAdapter* tarn = adapter();
-    const bool ok = tarn && (tarn->*key.set)(index, value);
+    const bool ok = tarn && tarn->Set(key.row, index, value);
     if (ok && key.field)
         key.field(online())[index] = value;
     m_image.ReportStepResult(kFamilyType, key.caption, ok ? StepUploaded : StepUploadFailed, index + 1);
@@ -104,12 +103,12 @@ bool CTarnListTransfers::indexedDownload(const IndexedKey& key, int index, int* 
     if (index < 0 || index >= key.count)
         return false;
     char name[64];
-    std::snprintf(name, sizeof name, "%s%d", key.setting, index + 1);
+    std::snprintf(name, sizeof name, "%s%d", key.row.name, index + 1);
     if (!enabled(name))
         return true;
     CTarnAdapter* tarn = adapter();
     int read = 0;
-    const bool ok = tarn && (tarn->*key.get)(index, &read);
+    const bool ok = tarn && tarn->Get(key.row, index, &read);
     if (ok && value)
         *value = read;
     m_image.ReportStepResult(kFamilyType, key.caption, ok ? StepDownloaded : StepDownloadFailed, index + 1);
@@ -136,11 +135,11 @@ bool CTarnListTransfers::UploadTarnSceneStored(int index, int value)
     if (index < 0 || index >= key.count)
         return false;
     char name[64];
-    std::snprintf(name, sizeof name, "%s%d", key.setting, index + 1);
+    std::snprintf(name, sizeof name, "%s%d", key.row.name, index + 1);
     if (!enabled(name))
         return true;
     CTarnAdapter* tarn = adapter();
-    const bool ok = tarn && (tarn->*key.set)(index, value != 0 ? 0 : 1);
+    const bool ok = tarn && tarn->Set(key.row, index, value != 0 ? 0 : 1);
     if (ok && key.field)
         key.field(online())[index] = value;
     m_image.ReportStepResult(kFamilyType, key.caption, ok ? StepUploaded : StepUploadFailed, index + 1);
@@ -273,7 +272,7 @@ bool CTarnListTransfers::DownloadTarnPrepositions(bool all)
         const TourInfo& t = kTours[Index];                                                            \
         CTarnAdapter* tarn = adapter();                                                               \
         DWORD read = 0;                                                                               \
-        const bool ok = tarn && (tarn->*t.getSize)(&read);                                            \
+        const bool ok = tarn && tarn->Get(t.sizeRow, &read);                                          \
         if (ok && size)                                                                               \
             *size = int(std::int32_t(read));                                                          \
         m_image.ReportStepResult(kFamilyType, t.sizeCaption, ok ? StepDownloaded : StepDownloadFailed, kNoIndex); \

@@ -10,7 +10,7 @@
 #include "session/DeviceSession.h"
 #include "session/LateRefusals.h"
 
-#include <cstring>
+#include <string_view>
 
 struct CTarnSteps::Key
 {
@@ -19,10 +19,10 @@ struct CTarnSteps::Key
     TarnReportType uploadType;
     TarnReportType downloadType;
     TarnBoardGate gate;
-    bool (CTarnAdapter::*set)(int);
-    bool (CTarnAdapter::*get)(int*);
+    const RegisterInfo& row;
     std::int32_t TARN_SETTINGS_STRUCT::*field;  // nullptr: the upload stores nothing
-    const char* reg = nullptr;  // the adapter's register name, for a late error reply
+    bool (CTarnAdapter::*set)(int) = nullptr;   // the adapter's write where the row's is not plain
+    bool lateRefusal = true;                    // a late refusal of the row's write is this step's failure
 };
 
 namespace {
@@ -30,28 +30,21 @@ namespace {
 constexpr int kNoIndex = -1;
 constexpr int kFamilyReportType = 3;
 
-const RegisterInfo* registerOf(const char* name)
-{
-    if (!name)
-        return nullptr;
-    for (int i = 0; i < kTarnRegisterCount; ++i)
-        if (!kTarnRegisters[i].isIndexed && std::strcmp(kTarnRegisters[i].name, name) == 0)
-            return &kTarnRegisters[i];
-    return nullptr;
-}
+using WriteOp = bool (CTarnAdapter::*)(int);
+
+// The rows whose write is an operation of the adapter rather than a plain register write.
+constexpr WriteOp writeOpOf(std::string_view row) { return row == "Shutter" ? &CTarnAdapter::SetShutter : nullptr; }
 
 } // namespace
 
-void CTarnSteps::rememberWrite(const char* regName, int deviceType, int caption)
+void CTarnSteps::rememberWrite(const RegisterInfo& row, int deviceType, int caption)
 {
-    if (const RegisterInfo* r = registerOf(regName))
-        m_image.LateRefusals().Remember(CLateRefusals::kTarn, r->group, r->reg, {deviceType, caption, kNoIndex});
+    m_image.LateRefusals().Remember(CLateRefusals::kTarn, row.group, row.reg, {deviceType, caption, kNoIndex});
 }
 
-void CTarnSteps::forgetWrite(const char* regName)
+void CTarnSteps::forgetWrite(const RegisterInfo& row)
 {
-    if (const RegisterInfo* r = registerOf(regName))
-        m_image.LateRefusals().Forget(CLateRefusals::kTarn, r->group, r->reg);
+    m_image.LateRefusals().Forget(CLateRefusals::kTarn, row.group, row.reg);
 }
 
 bool CTarnSteps::ReportLateWriteFailure(int group, int reg, int errorCode)
@@ -109,15 +102,15 @@ bool CTarnSteps::upload(const Key& key, int value)
     if (!boardAllows(key.gate) || !enabled(key.setting))
         return true;
     CTarnAdapter* tarn = adapter();
-    const bool ok = tarn && (tarn->*key.set)(value);
+    const bool ok = tarn && (key.set ? (tarn->*key.set)(value) : tarn->Set(key.row, value));
     // The online block mirrors the device: it keeps the value as given, even where the register
     // only takes its low 16 bits.
     if (ok && key.field)
         online().*key.field = value;
     // A write that failed for want of its reply may still be refused late: the refusal then
     // names the reason.
-    if (ok || CAppAdapter::LastOutcome() == RequestOutcome::NoReply)
-        rememberWrite(key.reg, reportType(key.uploadType), key.caption);
+    if (key.lateRefusal && (ok || CAppAdapter::LastOutcome() == RequestOutcome::NoReply))
+        rememberWrite(key.row, reportType(key.uploadType), key.caption);
     report(key.uploadType, key.caption, ok ? StepUploaded : StepUploadFailed);
     return ok;
 }
@@ -128,8 +121,9 @@ bool CTarnSteps::download(const Key& key, int* value)
         return true;
     CTarnAdapter* tarn = adapter();
     int read = value ? *value : 0;
-    forgetWrite(key.reg);
-    const bool ok = tarn && (tarn->*key.get)(&read);
+    if (key.lateRefusal)
+        forgetWrite(key.row);
+    const bool ok = tarn && tarn->Get(key.row, &read);
     if (ok && value)
         *value = read;
     report(key.downloadType, key.caption, ok ? StepDownloaded : StepDownloadFailed);
@@ -144,10 +138,9 @@ bool CTarnSteps::download(const Key& key, int* value)
                          TarnReportType::Up,                                                          \
                          TarnReportType::Down,                                                        \
                          TarnBoardGate::Gate,                                                         \
-                         &CTarnAdapter::Set##Stem,                                                    \
-                         &CTarnAdapter::Get##Stem,                                                    \
+                         TarnRow(#Stem),                                                              \
                          &TARN_SETTINGS_STRUCT::Stem,                                                 \
-                         #Stem};
+                         writeOpOf(#Stem)};
 
 #define VIMCO_TARN_DEFINE_STEP(Stem, Setting, Caption, Up, Down, Gate)                                \
     bool CTarnSteps::UploadTarn##Stem(int value)                                                      \
@@ -165,14 +158,16 @@ VIMCO_TARN_PLAIN_STEPS(VIMCO_TARN_DEFINE_STEP)
 
 bool CTarnSteps::UploadTarnWiper2(int value)
 {
+    // The one-shot button: the wiper's write, whose late refusal is not the wiper setting's.
     static const Key key{"Wiper",
                          2618,
                          TarnReportType::Family,
                          TarnReportType::Family,
                          TarnBoardGate::None,
-                         &CTarnAdapter::SetWiperFromPage,
-                         &CTarnAdapter::GetWiper,
-                         &TARN_SETTINGS_STRUCT::Wiper};
+                         TarnRow("Wiper"),
+                         &TARN_SETTINGS_STRUCT::Wiper,
+                         nullptr,
+                         false};
     return upload(key, value);
 }
 
@@ -184,10 +179,8 @@ bool CTarnSteps::UploadTarnWiper2(int value)
                          TarnReportType::Family,                                                      \
                          TarnReportType::Family,                                                      \
                          TarnBoardGate::None,                                                         \
-                         &CTarnAdapter::SetCamera##Stem,                                              \
-                         &CTarnAdapter::GetCamera##Stem,                                              \
-                         &TARN_SETTINGS_STRUCT::Member,                                               \
-                         "Camera" #Stem};
+                         TarnRow("Camera" #Stem),                                                     \
+                         &TARN_SETTINGS_STRUCT::Member};
 
 #define VIMCO_TARN_DEFINE_CAMERA_STEP(Stem, Setting, Caption, Member)                                 \
     bool CTarnSteps::UploadTarnCamera##Stem(int value)                                                \
@@ -264,9 +257,10 @@ bool CTarnSteps::DownloadTarnAlarmInputOutputNumber(int* value)
                          TarnReportType::Online,
                          TarnReportType::Online,
                          TarnBoardGate::None,
+                         TarnRow("AlarmInputOutputNumber"),
                          nullptr,
-                         &CTarnAdapter::GetAlarmInputOutputNumber,
-                         nullptr};
+                         nullptr,
+                         false};
     return download(key, value);
 }
 

@@ -3,11 +3,12 @@
 // the camera-key steps of the Tarn fixed-camera models.
 //
 // Every step follows one shape: look the setting up in the model's configuration table (a row
-// with State 0 disables the step; no row, no table or a database error leaves it enabled), call
-// the Tarn adapter's Set or Get of the same stem, and report the result with ReportStepResult. A
-// disabled step returns true and sends, stores and reports nothing. A successful upload stores the
-// value it wrote into the ONLINE block (the image of the device), whichever block the value came
-// from; a download writes only the caller's variable, and only when the read succeeded.
+// with State 0 disables the step; no row, no table or a database error leaves it enabled), write
+// or read the row of the same stem in the Tarn register map (adapters/TarnRegisters.h) through the
+// adapter, and report the result with ReportStepResult. A disabled step returns true and sends,
+// stores and reports nothing. A successful upload stores the value it wrote into the ONLINE block
+// (the image of the device), whichever block the value came from; a download writes only the
+// caller's variable, and only when the read succeeded.
 //
 // The object holds nothing but the link to the image, so pages and transfers build one where they
 // need it: CTarnSteps(image).UploadTarnWhiteBalance(3). Steps block their caller's thread until
@@ -22,6 +23,7 @@ class CConfigImage;
 class CDeviceSession;
 class CTarnAdapter;
 class CString;
+struct RegisterInfo;
 
 // Which device type a step reports with: the family's own 3, or the connected device's type.
 enum class TarnReportType { Family, Online };
@@ -30,7 +32,7 @@ enum class TarnReportType { Family, Online };
 enum class TarnBoardGate { None, PreComp /* boards 1, 3, 4, 5 */, IpPanel /* board 2 */ };
 
 // X(Stem, setting name, caption id, upload report type, download report type, board gate): the
-// plain steps, whose field, adapter operations and step names all carry the stem.
+// plain steps, whose field, register row and step names all carry the stem.
 #define VIMCO_TARN_PLAIN_STEPS(X)                                                                     \
     X(WhiteBalance, "WhiteBalance", 211, Family, Family, None)                                        \
     X(GainControl, "GainControl", 217, Family, Family, None)                                          \
@@ -103,8 +105,8 @@ enum class TarnBoardGate { None, PreComp /* boards 1, 3, 4, 5 */, IpPanel /* boa
     X(SeekroTimeoutPeriod, "SeekroTimeoutPeriod", 2443, Family, Family, None)
 
 // X(Stem, setting name, caption id, member): the camera keys of the fixed-camera models. Steps are
-// UploadTarnCamera<Stem> and DownloadTarnCamera<Stem>, adapter operations SetCamera<Stem> and
-// GetCamera<Stem>; they always report with the family's type 3.
+// UploadTarnCamera<Stem> and DownloadTarnCamera<Stem>, the register row Camera<Stem>; they always
+// report with the family's type 3.
 #define VIMCO_TARN_CAMERA_STEPS(X)                                                                    \
     X(ALCLevel, "ALCLevel", 2136, ALCLevel)                                                           \
     X(Shutter, "Shutter", 421, ShutterMode)                                                           \
@@ -183,8 +185,8 @@ protected:
     void report(TarnReportType type, int captionId, int result);
     bool upload(const Key& key, int value);
     bool download(const Key& key, int* value);
-    void rememberWrite(const char* regName, int deviceType, int caption);
-    void forgetWrite(const char* regName);
+    void rememberWrite(const RegisterInfo& row, int deviceType, int caption);
+    void forgetWrite(const RegisterInfo& row);
 
     CConfigImage& m_image;
 

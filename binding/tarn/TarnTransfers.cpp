@@ -127,7 +127,7 @@ bool CTarnTransfers::DownloadTarnCustomLanguage(int* value)
         return true;
     CTarnAdapter* tarn = adapter();
     int read = 0;
-    const bool ok = tarn && tarn->GetCustomLanguage(&read);
+    const bool ok = tarn && tarn->Get(TarnRow("CustomLanguage"), &read);
     if (ok && value)
         *value = read;
     report(TarnReportType::Family, 2416, ok ? StepDownloaded : StepDownloadFailed);
@@ -140,7 +140,7 @@ bool CTarnTransfers::DownloadTarnLowPressure(int* value)
         return true;
     CTarnAdapter* tarn = adapter();
     int read = 0;
-    const bool ok = tarn && tarn->GetLowPressure(&read);
+    const bool ok = tarn && tarn->Get(TarnRow("LowPressure"), &read);
     if (ok && value)
         *value = read;
     report(TarnReportType::Family, 2542, ok ? StepDownloaded : StepDownloadFailed);
@@ -425,7 +425,7 @@ bool CTarnTransfers::closeUpload(Run& r, TARN_SETTINGS_STRUCT& b, bool all, bool
     VIMCO_UP(CameraOSD)
     if (switchDisplay) {
         if (CTarnAdapter* tarn = adapter())
-            tarn->SetCameraOSD(b.CameraOSD);
+            tarn->Set(TarnRow("CameraOSD"), b.CameraOSD);
     }
     bool baudWritten = false;
     if (!r.Member(TarnFlag::BaudRate, [&] {
@@ -468,7 +468,7 @@ bool CTarnTransfers::UploadTarnSettings(bool all, bool online)
     const bool fenn = s && s->IsFennModel();
 
     if (CTarnAdapter* tarn = adapter())
-        tarn->SetCameraOSD(0);
+        tarn->Set(TarnRow("CameraOSD"), 0);
 
     if (server(kGroupSystem)) {
         VIMCO_UP(TitleOSD)
