@@ -49,18 +49,14 @@ CDeviceEventSink& CTarnAdapter::sink() const { return m_pSink ? *m_pSink : m_def
 
 // --- Settings of the register map -------------------------------------------------------------------
 
-namespace {
-int addressOf(const RegisterInfo& row, int index) { return row.isIndexed ? row.reg + 16 * index : row.reg; }
-} // namespace
-
 bool CTarnAdapter::Set(const RegisterInfo& row, int index, int value)
 {
-    return WriteValue(addressOf(row, index), row.group, value);
+    return WriteValue(RegisterAt(row, index), row.group, value);
 }
 
 bool CTarnAdapter::Get(const RegisterInfo& row, int index, int* value)
 {
-    const int reg = addressOf(row, index);
+    const int reg = RegisterAt(row, index);
     if (row.isLong) {
         DWORD word = 0;
         if (!ReadLong(reg, row.group, &word))
