@@ -13,6 +13,9 @@
 //           Read    a setting that is only read: the same columns, nothing stored
 //           Camera  a camera key of the fixed-camera models: ("model-table key", caption id, block
 //                   member, Select byte); its steps are UploadTarn<Stem>/DownloadTarn<Stem>
+//           Option  an alarm input, output or rule setting, one per element: ("model-table key",
+//                   caption id, block member (an array) and first Select byte, element count); its
+//                   steps are UploadTarn<member>/DownloadTarn<member>, index first
 // The rows stay in this order: tests walk the map by position.
 #pragma once
 
@@ -24,7 +27,7 @@
     X(CameraOSD, Word, 0x20, 0x196, Plain, ("CameraOSD", 304, Family, Family, None))                                                           \
     X(Language, Word, 0x20, 0x197, Plain, ("Language", 305, Family, Family, None))                                                             \
     X(OSDBrightness, Word, 0x20, 0x198, Plain, ("OSDBrightness", 307, Family, Family, None))                                                   \
-    X(CustomLanguage, Word, 0x20, 0x199, Reg, ())                                                                                              \
+    X(CustomLanguage, Word, 0x20, 0x199, Read, ("CustomLanguage", 2416, Family, Family, None))                                                 \
     X(Password, Word, 0x20, 0x160, Plain, ("Password", 331, Family, Family, None))                                                             \
     X(PreComp, Word, 0x20, 0x1A2, Plain, ("Pre-Comp", 2368, Family, Family, PreComp))                                                          \
     X(BaudRate, Word, 0x20, 0x1D1, Plain, ("BaudRate", 333, Family, Family, None))                                                             \
@@ -35,7 +38,7 @@
     X(AudioVarrel, Word, 0x20, 0x235, Plain, ("AudioVarrel", 2374, Family, Family, IpPanel))                                                   \
     X(HighestTemperature, Signed, 0x20, 0x252, Reg, ())                                                                                        \
     X(LowestTemperature, Signed, 0x20, 0x253, Reg, ())                                                                                         \
-    X(LowPressure, Word, 0x20, 0x260, Reg, ())                                                                                                 \
+    X(LowPressure, Word, 0x20, 0x260, Read, ("LowPressure", 2542, Family, Family, None))                                                       \
     X(Humidity, Word, 0x20, 0x2D0, Reg, ())                                                                                                    \
     X(HardwareCode, Word, 0x20, 0x100, Reg, ())                                                                                                \
     X(AlternateHardwareCode, Word, 0x20, 0x101, Reg, ())                                                                                       \
@@ -140,13 +143,13 @@
     X(VirtualMaskStored, Indexed, 0x80, 0x3801, Reg, ())                                                                                       \
     X(ROIStored, Indexed, 0x80, 0x4801, Reg, ())                                                                                               \
     X(AlarmInput, Indexed, 0xA0, 0x101, Reg, ())                                                                                               \
-    X(AlarmInputType, Indexed, 0xA0, 0x2001, Reg, ())                                                                                          \
-    X(AlarmInputData, IndexedSigned, 0xA0, 0x2002, Reg, ())                                                                                    \
-    X(AlarmOutputType, Indexed, 0xA0, 0x2201, Reg, ())                                                                                         \
-    X(AlarmOutputData, Indexed, 0xA0, 0x2202, Reg, ())                                                                                         \
-    X(AlarmRuleEnabled, Indexed, 0xA0, 0x2401, Reg, ())                                                                                        \
-    X(AlarmRuleInputs, Indexed, 0xA0, 0x2404, Reg, ())                                                                                         \
-    X(AlarmRuleOutputs, Indexed, 0xA0, 0x2405, Reg, ())                                                                                       
+    X(AlarmInputType, Indexed, 0xA0, 0x2001, Option, ("AlarmType", 2100, InputAlarmType, kAlarmInputs))                                        \
+    X(AlarmInputData, IndexedSigned, 0xA0, 0x2002, Option, ("AlarmData", 2101, InputAlarmData, kAlarmInputs))                                  \
+    X(AlarmOutputType, Indexed, 0xA0, 0x2201, Option, ("AlarmType", 2102, OutputAlarmType, kAlarmOutputs))                                     \
+    X(AlarmOutputData, Indexed, 0xA0, 0x2202, Option, ("AlarmData", 2103, OutputAlarmData, kAlarmOutputs))                                     \
+    X(AlarmRuleEnabled, Indexed, 0xA0, 0x2401, Option, ("AlarmRuleEnabled", 2126, AlarmRuleEnabled, kAlarmRules))                              \
+    X(AlarmRuleInputs, Indexed, 0xA0, 0x2404, Option, ("AlarmRuleInputs", 2127, AlarmRuleInputs, kAlarmRules))                                 \
+    X(AlarmRuleOutputs, Indexed, 0xA0, 0x2405, Option, ("AlarmRuleOutputs", 2128, AlarmRuleOutputs, kAlarmRules))
 
 #define VIMCO_TARN_ROW_Word(Stem, group, reg) {#Stem, reg, group}
 #define VIMCO_TARN_ROW_Signed(Stem, group, reg) {#Stem, reg, group, true}

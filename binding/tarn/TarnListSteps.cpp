@@ -210,41 +210,6 @@ bool CTarnTransfers::DownloadTarnCustomTourSlot(int slot, int* scene)
 
 // --- Alarm inputs, outputs and rules -----------------------------------------------------------------
 
-// X(Stem, setting name, caption, element count, register row)
-#define VIMCO_TARN_ALARM_STEP(Stem, Setting, Caption, Count, Row)                                     \
-    bool CTarnTransfers::UploadTarn##Stem(int index, int value)                                       \
-    {                                                                                                 \
-        if (!validIndex(index, Count) || !enabled(Setting))                                           \
-            return true;                                                                              \
-        CTarnAdapter* tarn = adapter();                                                               \
-        const bool ok = tarn && tarn->Set(TarnRow(Row), index, value);                                \
-        if (ok)                                                                                       \
-            online().Stem[index] = value;                                                             \
-        listReport(Caption, ok ? StepUploaded : StepUploadFailed, index + 1);                         \
-        return ok;                                                                                    \
-    }                                                                                                 \
-    bool CTarnTransfers::DownloadTarn##Stem(int index, int* value)                                    \
-    {                                                                                                 \
-        if (!validIndex(index, Count) || !enabled(Setting))                                           \
-            return true;                                                                              \
-        CTarnAdapter* tarn = adapter();                                                               \
-        int read = 0;                                                                                 \
-        const bool ok = tarn && tarn->Get(TarnRow(Row), index, &read);                                \
-        if (ok && value)                                                                              \
-            *value = read;                                                                            \
-        listReport(Caption, ok ? StepDownloaded : StepDownloadFailed, index + 1);                     \
-        return ok;                                                                                    \
-    }
-
-VIMCO_TARN_ALARM_STEP(InputAlarmType, "AlarmType", kCaptionInputType, tarn::kAlarmInputs, "AlarmInputType")
-VIMCO_TARN_ALARM_STEP(InputAlarmData, "AlarmData", kCaptionInputData, tarn::kAlarmInputs, "AlarmInputData")
-VIMCO_TARN_ALARM_STEP(OutputAlarmType, "AlarmType", kCaptionOutputType, tarn::kAlarmOutputs, "AlarmOutputType")
-VIMCO_TARN_ALARM_STEP(OutputAlarmData, "AlarmData", kCaptionOutputData, tarn::kAlarmOutputs, "AlarmOutputData")
-VIMCO_TARN_ALARM_STEP(AlarmRuleEnabled, "AlarmRuleEnabled", kCaptionRuleEnabled, tarn::kAlarmRules, "AlarmRuleEnabled")
-VIMCO_TARN_ALARM_STEP(AlarmRuleInputs, "AlarmRuleInputs", kCaptionRuleInputs, tarn::kAlarmRules, "AlarmRuleInputs")
-VIMCO_TARN_ALARM_STEP(AlarmRuleOutputs, "AlarmRuleOutputs", kCaptionRuleOutputs, tarn::kAlarmRules, "AlarmRuleOutputs")
-#undef VIMCO_TARN_ALARM_STEP
-
 bool CTarnTransfers::UploadTarnAlarmRuleOutputPeriod(int rule, int output, int value)
 {
     if (value == tarn::kEmptyRulePeriod)

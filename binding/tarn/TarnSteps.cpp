@@ -50,6 +50,24 @@ bool CTarnSteps::downloadInto(const TarnRecord& record, int* value)
     return ok;
 }
 
+bool CTarnSteps::uploadOption(tarn::OptionKey key, int index, int value)
+{
+    const TarnOptionRecord& record = tarn::Option(key);
+    return !record.ValidIndex(index) || CSettingSteps<TarnOptionFamily>(m_image).Upload(record, index, value);
+}
+
+bool CTarnSteps::downloadOption(tarn::OptionKey key, int index, int* value)
+{
+    const TarnOptionRecord& record = tarn::Option(key);
+    if (!record.ValidIndex(index))
+        return true;
+    int read = value ? *value : 0;
+    const bool ok = CSettingSteps<TarnOptionFamily>(m_image).Download(record, index, read);
+    if (ok && value)
+        *value = read;
+    return ok;
+}
+
 // --- Steps of their own shape ---------------------------------------------------------------------
 
 bool CTarnSteps::UploadTarnNoiseReductionMode(int value)

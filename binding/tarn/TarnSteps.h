@@ -48,6 +48,18 @@ struct TarnFamily
 };
 using TarnRecord = SettingRecord<TarnFamily>;
 
+// The alarm options (inputs, outputs, rules: an array element each, index first). The same block
+// and adapter; their writes are not remembered for a late refusal.
+struct TarnOptionFamily
+{
+    using Block = TARN_SETTINGS_STRUCT;
+    using Adapter = CTarnAdapter;
+    static constexpr int kReportType = TarnFamily::kReportType;
+    static Adapter* AdapterOf(CConfigImage& image) { return TarnFamily::AdapterOf(image); }
+    static Block& OnlineBlock(CConfigImage& image) { return TarnFamily::OnlineBlock(image); }
+};
+using TarnOptionRecord = SettingRecord<TarnOptionFamily>;
+
 namespace tarn {
 
 // The register row's operations for a record: plain and indexed rows alike, by their position.
@@ -67,11 +79,13 @@ constexpr auto kSetOf = Row == TarnReg::Shutter ? &SetShutterRow : &SetRow<Row>;
 #define VIMCO_TARN_KEY_Plain(Stem) Stem,
 #define VIMCO_TARN_KEY_Read(Stem) Stem,
 #define VIMCO_TARN_KEY_Camera(Stem) Stem,
+#define VIMCO_TARN_KEY_Option(Stem)
 #define VIMCO_TARN_KEY(Stem, shape, group, reg, kind, columns) VIMCO_TARN_KEY_##kind(Stem)
 enum class Key : int { VIMCO_TARN_REGISTERS(VIMCO_TARN_KEY) };
 #undef VIMCO_TARN_KEY
 
 #define VIMCO_TARN_RECORD_Reg(...)
+#define VIMCO_TARN_RECORD_Option(...)
 #define VIMCO_TARN_RECORD_Plain(Stem, Key, Caption, Up, Down, Gate)                                   \
     TarnRecord{.key = Key, .caption = Caption, .reg = TarnRow(TarnReg::Stem), .select = TarnFlag::Stem, \
                .field = PlainField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::Stem>,                 \
@@ -95,8 +109,36 @@ inline constexpr TarnRecord kSettings[] = {VIMCO_TARN_REGISTERS(VIMCO_TARN_RECOR
 #undef VIMCO_TARN_RECORD_Plain
 #undef VIMCO_TARN_RECORD_Read
 #undef VIMCO_TARN_RECORD_Camera
+#undef VIMCO_TARN_RECORD_Option
 
 constexpr const TarnRecord& Record(Key key) { return kSettings[int(key)]; }
+
+// The alarm options (the Option rows), one record per array of elements: Option(Option::
+// AlarmInputType) and so on.
+#define VIMCO_TARN_OPTION_KEY_Option(Stem) Stem,
+#define VIMCO_TARN_OPTION_KEY(Stem, shape, group, reg, kind, columns) VIMCO_TARN_OPTION_KEY_##kind(Stem)
+#define VIMCO_TARN_OPTION_KEY_Reg(Stem)
+#define VIMCO_TARN_OPTION_KEY_Plain(Stem)
+#define VIMCO_TARN_OPTION_KEY_Read(Stem)
+#define VIMCO_TARN_OPTION_KEY_Camera(Stem)
+enum class OptionKey : int { VIMCO_TARN_REGISTERS(VIMCO_TARN_OPTION_KEY) };
+#undef VIMCO_TARN_OPTION_KEY
+
+#define VIMCO_TARN_OPTION_Option(Stem, Key, Caption, Member, Count)                                   \
+    TarnOptionRecord{.key = Key, .caption = Caption, .reg = TarnRow(TarnReg::Stem), .select = TarnFlag::Member, \
+                     .count = tarn::Count, .field = ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::Member>, \
+                     .set = SetRow<TarnReg::Stem>, .get = GetRow<TarnReg::Stem>,                      \
+                     .reportIndex = ReportIndex::OneBased},
+#define VIMCO_TARN_OPTION(Stem, shape, group, reg, kind, columns)                                     \
+    VIMCO_TARN_CALL(VIMCO_TARN_OPTION_##kind, Stem, VIMCO_TARN_COLUMNS columns)
+#define VIMCO_TARN_OPTION_Reg(...)
+#define VIMCO_TARN_OPTION_Plain(...)
+#define VIMCO_TARN_OPTION_Read(...)
+#define VIMCO_TARN_OPTION_Camera(...)
+inline constexpr TarnOptionRecord kOptions[] = {VIMCO_TARN_REGISTERS(VIMCO_TARN_OPTION)};
+#undef VIMCO_TARN_OPTION
+
+constexpr const TarnOptionRecord& Option(OptionKey key) { return kOptions[int(key)]; }
 
 } // namespace tarn
 
@@ -116,20 +158,26 @@ public:
 
     // The named steps of the records, one pair a row (the Read row: its download alone). A
     // download writes *value only when the read succeeded.
-#define VIMCO_TARN_STEP_Reg(Stem)
-#define VIMCO_TARN_STEP_Read(Stem)                                                                    \
+#define VIMCO_TARN_STEP_Reg(...)
+#define VIMCO_TARN_STEP_Read(Stem, ...)                                                               \
     bool DownloadTarn##Stem(int* value) { return downloadInto(tarn::Record(tarn::Key::Stem), value); }
-#define VIMCO_TARN_STEP_Plain(Stem)                                                                   \
+#define VIMCO_TARN_STEP_Plain(Stem, ...)                                                              \
     bool UploadTarn##Stem(int value) { return Upload(tarn::Record(tarn::Key::Stem), -1, value); }      \
     VIMCO_TARN_STEP_Read(Stem)
 #define VIMCO_TARN_STEP_Camera VIMCO_TARN_STEP_Plain
-#define VIMCO_TARN_STEP(Stem, shape, group, reg, kind, columns) VIMCO_TARN_STEP_##kind(Stem)
+// An option's index outside its array sends, stores and reports nothing (true).
+#define VIMCO_TARN_STEP_Option(Stem, Key, Caption, Member, Count)                                     \
+    bool UploadTarn##Member(int index, int value) { return uploadOption(tarn::OptionKey::Stem, index, value); } \
+    bool DownloadTarn##Member(int index, int* value) { return downloadOption(tarn::OptionKey::Stem, index, value); }
+#define VIMCO_TARN_STEP(Stem, shape, group, reg, kind, columns)                                       \
+    VIMCO_TARN_CALL(VIMCO_TARN_STEP_##kind, Stem, VIMCO_TARN_COLUMNS columns)
     VIMCO_TARN_REGISTERS(VIMCO_TARN_STEP)
 #undef VIMCO_TARN_STEP
 #undef VIMCO_TARN_STEP_Reg
 #undef VIMCO_TARN_STEP_Read
 #undef VIMCO_TARN_STEP_Plain
 #undef VIMCO_TARN_STEP_Camera
+#undef VIMCO_TARN_STEP_Option
 
     // The page's one-shot wiper button: the wiper setting's write.
     bool UploadTarnWiper2(int value) { return UploadTarnWiper(value); }
@@ -163,4 +211,9 @@ protected:
     void report(TarnReportType type, int captionId, int result);
     // A record's download into a caller's variable that may be absent.
     bool downloadInto(const TarnRecord& record, int* value);
+    bool uploadOption(tarn::OptionKey key, int index, int value);
+    bool downloadOption(tarn::OptionKey key, int index, int* value);
 };
+
+#undef VIMCO_TARN_CALL
+#undef VIMCO_TARN_COLUMNS

@@ -119,33 +119,7 @@ private:
     bool m_stopped = false;
 };
 
-// --- Read-only single settings -------------------------------------------------------------------
-
-bool CTarnTransfers::DownloadTarnCustomLanguage(int* value)
-{
-    if (!enabled("CustomLanguage"))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    int read = 0;
-    const bool ok = tarn && tarn->Get(TarnRow("CustomLanguage"), &read);
-    if (ok && value)
-        *value = read;
-    report(TarnReportType::Family, 2416, ok ? StepDownloaded : StepDownloadFailed);
-    return ok;
-}
-
-bool CTarnTransfers::DownloadTarnLowPressure(int* value)
-{
-    if (!enabled("LowPressure"))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    int read = 0;
-    const bool ok = tarn && tarn->Get(TarnRow("LowPressure"), &read);
-    if (ok && value)
-        *value = read;
-    report(TarnReportType::Family, 2542, ok ? StepDownloaded : StepDownloadFailed);
-    return ok;
-}
+// --- The custom language's name ------------------------------------------------------------------
 
 bool CTarnTransfers::DownloadTarnCustomLanguageName(char* name)
 {

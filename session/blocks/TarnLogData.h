@@ -3,7 +3,7 @@
 // each reading with a flag that says whether it could be read.
 #pragma once
 
-#include "adapters/TarnLogEntry.h"
+#include "adapters/TarnAdapter.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
 
