@@ -16,6 +16,8 @@
 //           Option  an alarm input, output or rule setting, one per element: ("model-table key",
 //                   caption id, block member (an array) and first Select byte, element count); its
 //                   steps are UploadTarn<member>/DownloadTarn<member>, index first
+//           List    a value of each scene or mask: (caption id, element count); the model-table key
+//                   is the stem with the element's number, the block member the stem
 // The rows stay in this order: tests walk the map by position.
 #pragma once
 
@@ -118,30 +120,30 @@
     X(SeekroSensitivity, Word, 0x80, 0x261, Plain, ("SeekroSensitivity", 2411, Family, Family, None))                                          \
     X(MultiAlarmIOSupprt, Word, 0xA0, 0x2600, Plain, ("MultiAlarmIOSupprt", 2631, Online, Online, None))                                       \
     X(AlarmInputOutputNumber, Word, 0xA0, 0x2610, Read, ("AlarmInputOutputNumber", 2630, Online, Online, None))                                \
-    X(ScenePanPosition, Indexed, 0x60, 0x2003, Reg, ())                                                                                        \
-    X(SceneTiltPosition, Indexed, 0x60, 0x2004, Reg, ())                                                                                       \
-    X(SceneZoomPosition, Indexed, 0x60, 0x2005, Reg, ())                                                                                       \
-    X(SceneGainSetting, Indexed, 0x60, 0x2006, Reg, ())                                                                                        \
+    X(ScenePanPosition, Indexed, 0x60, 0x2003, List, (2420, kScenes))                                                                          \
+    X(SceneTiltPosition, Indexed, 0x60, 0x2004, List, (2421, kScenes))                                                                         \
+    X(SceneZoomPosition, Indexed, 0x60, 0x2005, List, (2422, kScenes))                                                                         \
+    X(SceneGainSetting, Indexed, 0x60, 0x2006, List, (2423, kScenes))                                                                          \
     X(SceneStored, Indexed, 0x60, 0x2007, Reg, ())                                                                                             \
-    X(SceneBLC, Indexed, 0x60, 0x2008, Reg, ())                                                                                                \
-    X(SceneManualFocus, Indexed, 0x60, 0x2009, Reg, ())                                                                                        \
+    X(SceneBLC, Indexed, 0x60, 0x2008, List, (2424, kScenes))                                                                                  \
+    X(SceneManualFocus, Indexed, 0x60, 0x2009, List, (2425, kScenes))                                                                          \
     X(SceneInTour, Indexed, 0x60, 0x200B, Reg, ())                                                                                             \
-    X(SceneVCAMode, Indexed, 0x60, 0x200C, Reg, ())                                                                                            \
-    X(SceneROI, Indexed, 0x60, 0x200D, Reg, ())                                                                                                \
-    X(SceneFocusPosition, Indexed, 0x60, 0x200E, Reg, ())                                                                                      \
-    X(SceneIrisPosition, Indexed, 0x60, 0x200F, Reg, ())                                                                                       \
+    X(SceneVCAMode, Indexed, 0x60, 0x200C, List, (2458, kScenes))                                                                              \
+    X(SceneROI, Indexed, 0x60, 0x200D, List, (2459, kScenes))                                                                                  \
+    X(SceneFocusPosition, Indexed, 0x60, 0x200E, List, (2460, kScenes))                                                                        \
+    X(SceneIrisPosition, Indexed, 0x60, 0x200F, List, (2572, kScenes))                                                                         \
     X(SectorBlanking, Indexed, 0x60, 0x3001, Reg, ())                                                                                          \
-    X(PrivacyMaskStored, Indexed, 0x60, 0x3801, Reg, ())                                                                                       \
-    X(PrivacyMaskPanPosition, Indexed, 0x60, 0x3802, Reg, ())                                                                                  \
-    X(PrivacyMaskTiltPosition, Indexed, 0x60, 0x3803, Reg, ())                                                                                 \
-    X(PrivacyMaskZoomPosition, Indexed, 0x60, 0x3804, Reg, ())                                                                                 \
-    X(PrivacyMaskHeight, Indexed, 0x60, 0x3805, Reg, ())                                                                                       \
-    X(PrivacyMaskWidth, Indexed, 0x60, 0x3806, Reg, ())                                                                                        \
-    X(PrivacyMaskPanPosWideAngle, Indexed, 0x60, 0x3807, Reg, ())                                                                              \
-    X(PrivacyMaskTiltPosWideAngle, Indexed, 0x60, 0x3808, Reg, ())                                                                             \
-    X(PrivacyMaskStyle, Indexed, 0x60, 0x380A, Reg, ())                                                                                        \
-    X(VirtualMaskStored, Indexed, 0x80, 0x3801, Reg, ())                                                                                       \
-    X(ROIStored, Indexed, 0x80, 0x4801, Reg, ())                                                                                               \
+    X(PrivacyMaskStored, Indexed, 0x60, 0x3801, List, (2426, kPrivacyMasks))                                                                   \
+    X(PrivacyMaskPanPosition, Indexed, 0x60, 0x3802, List, (2432, kPrivacyMasks))                                                              \
+    X(PrivacyMaskTiltPosition, Indexed, 0x60, 0x3803, List, (2433, kPrivacyMasks))                                                             \
+    X(PrivacyMaskZoomPosition, Indexed, 0x60, 0x3804, List, (2434, kPrivacyMasks))                                                             \
+    X(PrivacyMaskHeight, Indexed, 0x60, 0x3805, List, (2435, kPrivacyMasks))                                                                   \
+    X(PrivacyMaskWidth, Indexed, 0x60, 0x3806, List, (2438, kPrivacyMasks))                                                                    \
+    X(PrivacyMaskPanPosWideAngle, Indexed, 0x60, 0x3807, List, (2436, kPrivacyMasks))                                                          \
+    X(PrivacyMaskTiltPosWideAngle, Indexed, 0x60, 0x3808, List, (2437, kPrivacyMasks))                                                         \
+    X(PrivacyMaskStyle, Indexed, 0x60, 0x380A, List, (2427, kPrivacyMasks))                                                                    \
+    X(VirtualMaskStored, Indexed, 0x80, 0x3801, List, (2439, kVirtualMasks))                                                                   \
+    X(ROIStored, Indexed, 0x80, 0x4801, List, (2448, kRegions))                                                                                \
     X(AlarmInput, Indexed, 0xA0, 0x101, Reg, ())                                                                                               \
     X(AlarmInputType, Indexed, 0xA0, 0x2001, Option, ("AlarmType", 2100, InputAlarmType, kAlarmInputs))                                        \
     X(AlarmInputData, IndexedSigned, 0xA0, 0x2002, Option, ("AlarmData", 2101, InputAlarmData, kAlarmInputs))                                  \

@@ -10,18 +10,6 @@
 
 #include <cstdint>
 
-class CTarnAdapter;
-struct RegisterInfo;
-
-// An indexed value step: the setting looked up is the row's name with the element's number
-// (index + 1) appended; the adapter addresses the row's register + 16 x index.
-struct CTarnListTransfers::IndexedKey
-{
-    const RegisterInfo& row;  // its name is the setting's
-    int caption;
-    int count;  // elements of the member
-    std::int32_t* (*field)(TARN_SETTINGS_STRUCT&);  // element 0 of the member in a block
-};
 
 class CTarnListTransfers::Pass
 {

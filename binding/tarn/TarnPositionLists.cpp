@@ -22,22 +22,6 @@ constexpr int kNoIndex = -1;
 constexpr int kGroupPtz = 0x60;
 constexpr int kEightSectors = 8;
 
-#define VIMCO_TARN_SCENE_KEY(Stem, Caption)                                                           \
-    const CTarnListTransfers::IndexedKey kScene##Stem{                                                \
-        TarnRow("Scene" #Stem), Caption, tarn::kScenes, [](TARN_SETTINGS_STRUCT& b) { return &b.Scene##Stem[0]; }};
-VIMCO_TARN_SCENE_KEY(PanPosition, CTarnListTransfers::kCaptionPanPosition)
-VIMCO_TARN_SCENE_KEY(TiltPosition, CTarnListTransfers::kCaptionTiltPosition)
-VIMCO_TARN_SCENE_KEY(ZoomPosition, CTarnListTransfers::kCaptionZoomPosition)
-VIMCO_TARN_SCENE_KEY(GainSetting, CTarnListTransfers::kCaptionGainSetting)
-VIMCO_TARN_SCENE_KEY(BLC, CTarnListTransfers::kCaptionBLC)
-VIMCO_TARN_SCENE_KEY(ManualFocus, CTarnListTransfers::kCaptionManualFocus)
-VIMCO_TARN_SCENE_KEY(VCAMode, CTarnListTransfers::kCaptionVCAMode)
-VIMCO_TARN_SCENE_KEY(ROI, CTarnListTransfers::kCaptionROI)
-VIMCO_TARN_SCENE_KEY(FocusPosition, CTarnListTransfers::kCaptionFocusPosition)
-VIMCO_TARN_SCENE_KEY(IrisPosition, CTarnListTransfers::kCaptionIrisPosition)
-VIMCO_TARN_SCENE_KEY(Stored, CTarnTransfers::kCaptionSceneStored)
-#undef VIMCO_TARN_SCENE_KEY
-
 // The registers and texts of one recorded tour.
 struct TourInfo
 {
@@ -82,68 +66,17 @@ TARN_SETTINGS_STRUCT& CTarnListTransfers::current()
     return m_image.CurrentSettings()->Tarn;
 }
 
-bool CTarnListTransfers::indexedUpload(const IndexedKey& key, int index, int value)
-{
-    if (index < 0 || index >= key.count)
-        return false;
-    char name[64];
-    std::snprintf(name, sizeof name, "%s%d", key.row.name, index + 1);
-    if (!enabled(name))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    const bool ok = tarn && tarn->Set(key.row, index, value);
-    if (ok && key.field)
-        key.field(online())[index] = value;
-    m_image.ReportStepResult(kFamilyType, key.caption, ok ? StepUploaded : StepUploadFailed, index + 1);
-    return ok;
-}
-
-bool CTarnListTransfers::indexedDownload(const IndexedKey& key, int index, int* value)
-{
-    if (index < 0 || index >= key.count)
-        return false;
-    char name[64];
-    std::snprintf(name, sizeof name, "%s%d", key.row.name, index + 1);
-    if (!enabled(name))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    int read = 0;
-    const bool ok = tarn && tarn->Get(key.row, index, &read);
-    if (ok && value)
-        *value = read;
-    m_image.ReportStepResult(kFamilyType, key.caption, ok ? StepDownloaded : StepDownloadFailed, index + 1);
-    return ok;
-}
-
-#define VIMCO_TARN_DEFINE_SCENE_STEP(Stem)                                                            \
-    bool CTarnListTransfers::UploadTarnScene##Stem(int index, int value)                              \
-    {                                                                                                 \
-        return indexedUpload(kScene##Stem, index, value);                                             \
-    }                                                                                                 \
-    bool CTarnListTransfers::DownloadTarnScene##Stem(int index, int* value)                           \
-    {                                                                                                 \
-        return indexedDownload(kScene##Stem, index, value);                                           \
-    }
-VIMCO_TARN_SCENE_VALUE_STEPS(VIMCO_TARN_DEFINE_SCENE_STEP)
-#undef VIMCO_TARN_DEFINE_SCENE_STEP
-
 bool CTarnListTransfers::UploadTarnSceneStored(int index, int value)
 {
     // The dome reads 0 for a stored preposition (the download turns that into 1): the flag goes
     // back in the dome's sense, so a download and upload leave the dome as it was.
-    const IndexedKey& key = kSceneStored;
-    if (index < 0 || index >= key.count)
-        return false;
-    char name[64];
-    std::snprintf(name, sizeof name, "%s%d", key.row.name, index + 1);
-    if (!enabled(name))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    const bool ok = tarn && tarn->Set(key.row, index, value != 0 ? 0 : 1);
-    if (ok && key.field)
-        key.field(online())[index] = value;
-    m_image.ReportStepResult(kFamilyType, key.caption, ok ? StepUploaded : StepUploadFailed, index + 1);
-    return ok;
+    static constexpr const RegisterInfo& kRow = TarnRow(TarnReg::SceneStored);
+    static constexpr TarnOptionRecord kStored{
+        .key = kRow.name, .numberedKey = true, .caption = kCaptionSceneStored, .reg = kRow, .count = tarn::kScenes,
+        .field = ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::SceneStored>,
+        .set = [](CTarnAdapter& adapter, int i, int v) { return adapter.Set(kRow, i, v != 0 ? 0 : 1); },
+        .reportIndex = ReportIndex::OneBased};
+    return CSettingSteps<TarnOptionFamily>(m_image).Upload(kStored, index, value);
 }
 
 // --- Prepositions --------------------------------------------------------------------------------

@@ -58,11 +58,13 @@ bool CTarnSteps::uploadOption(tarn::OptionKey key, int index, int value)
 
 bool CTarnSteps::downloadOption(tarn::OptionKey key, int index, int* value)
 {
-    const TarnOptionRecord& record = tarn::Option(key);
-    if (!record.ValidIndex(index))
-        return true;
+    return !tarn::Option(key).ValidIndex(index) || downloadInto(key, index, value);
+}
+
+bool CTarnSteps::downloadInto(tarn::OptionKey key, int index, int* value)
+{
     int read = value ? *value : 0;
-    const bool ok = CSettingSteps<TarnOptionFamily>(m_image).Download(record, index, read);
+    const bool ok = CSettingSteps<TarnOptionFamily>(m_image).Download(tarn::Option(key), index, read);
     if (ok && value)
         *value = read;
     return ok;

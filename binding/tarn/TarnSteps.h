@@ -80,12 +80,14 @@ constexpr auto kSetOf = Row == TarnReg::Shutter ? &SetShutterRow : &SetRow<Row>;
 #define VIMCO_TARN_KEY_Read(Stem) Stem,
 #define VIMCO_TARN_KEY_Camera(Stem) Stem,
 #define VIMCO_TARN_KEY_Option(Stem)
+#define VIMCO_TARN_KEY_List(Stem)
 #define VIMCO_TARN_KEY(Stem, shape, group, reg, kind, columns) VIMCO_TARN_KEY_##kind(Stem)
 enum class Key : int { VIMCO_TARN_REGISTERS(VIMCO_TARN_KEY) };
 #undef VIMCO_TARN_KEY
 
 #define VIMCO_TARN_RECORD_Reg(...)
 #define VIMCO_TARN_RECORD_Option(...)
+#define VIMCO_TARN_RECORD_List(...)
 #define VIMCO_TARN_RECORD_Plain(Stem, Key, Caption, Up, Down, Gate)                                   \
     TarnRecord{.key = Key, .caption = Caption, .reg = TarnRow(TarnReg::Stem), .select = TarnFlag::Stem, \
                .field = PlainField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::Stem>,                 \
@@ -110,12 +112,14 @@ inline constexpr TarnRecord kSettings[] = {VIMCO_TARN_REGISTERS(VIMCO_TARN_RECOR
 #undef VIMCO_TARN_RECORD_Read
 #undef VIMCO_TARN_RECORD_Camera
 #undef VIMCO_TARN_RECORD_Option
+#undef VIMCO_TARN_RECORD_List
 
 constexpr const TarnRecord& Record(Key key) { return kSettings[int(key)]; }
 
-// The alarm options (the Option rows), one record per array of elements: Option(Option::
-// AlarmInputType) and so on.
+// The alarm options and the scene and mask values (the Option and List rows), one record per
+// array of elements: Option(OptionKey::AlarmInputType) and so on.
 #define VIMCO_TARN_OPTION_KEY_Option(Stem) Stem,
+#define VIMCO_TARN_OPTION_KEY_List(Stem) Stem,
 #define VIMCO_TARN_OPTION_KEY(Stem, shape, group, reg, kind, columns) VIMCO_TARN_OPTION_KEY_##kind(Stem)
 #define VIMCO_TARN_OPTION_KEY_Reg(Stem)
 #define VIMCO_TARN_OPTION_KEY_Plain(Stem)
@@ -127,6 +131,11 @@ enum class OptionKey : int { VIMCO_TARN_REGISTERS(VIMCO_TARN_OPTION_KEY) };
 #define VIMCO_TARN_OPTION_Option(Stem, Key, Caption, Member, Count)                                   \
     TarnOptionRecord{.key = Key, .caption = Caption, .reg = TarnRow(TarnReg::Stem), .select = TarnFlag::Member, \
                      .count = tarn::Count, .field = ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::Member>, \
+                     .set = SetRow<TarnReg::Stem>, .get = GetRow<TarnReg::Stem>,                      \
+                     .reportIndex = ReportIndex::OneBased},
+#define VIMCO_TARN_OPTION_List(Stem, Caption, Count)                                                  \
+    TarnOptionRecord{.key = #Stem, .numberedKey = true, .caption = Caption, .reg = TarnRow(TarnReg::Stem), \
+                     .count = tarn::Count, .field = ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::Stem>, \
                      .set = SetRow<TarnReg::Stem>, .get = GetRow<TarnReg::Stem>,                      \
                      .reportIndex = ReportIndex::OneBased},
 #define VIMCO_TARN_OPTION(Stem, shape, group, reg, kind, columns)                                     \
@@ -166,6 +175,13 @@ public:
     VIMCO_TARN_STEP_Read(Stem)
 #define VIMCO_TARN_STEP_Camera VIMCO_TARN_STEP_Plain
 // An option's index outside its array sends, stores and reports nothing (true).
+// A list value's index outside its array fails (false, no report).
+#define VIMCO_TARN_STEP_List(Stem, ...)                                                               \
+    bool UploadTarn##Stem(int index, int value)                                                       \
+    {                                                                                                 \
+        return CSettingSteps<TarnOptionFamily>(m_image).Upload(tarn::Option(tarn::OptionKey::Stem), index, value); \
+    }                                                                                                 \
+    bool DownloadTarn##Stem(int index, int* value) { return downloadInto(tarn::OptionKey::Stem, index, value); }
 #define VIMCO_TARN_STEP_Option(Stem, Key, Caption, Member, Count)                                     \
     bool UploadTarn##Member(int index, int value) { return uploadOption(tarn::OptionKey::Stem, index, value); } \
     bool DownloadTarn##Member(int index, int* value) { return downloadOption(tarn::OptionKey::Stem, index, value); }
@@ -178,6 +194,7 @@ public:
 #undef VIMCO_TARN_STEP_Plain
 #undef VIMCO_TARN_STEP_Camera
 #undef VIMCO_TARN_STEP_Option
+#undef VIMCO_TARN_STEP_List
 
     // The page's one-shot wiper button: the wiper setting's write.
     bool UploadTarnWiper2(int value) { return UploadTarnWiper(value); }
@@ -211,6 +228,7 @@ protected:
     void report(TarnReportType type, int captionId, int result);
     // A record's download into a caller's variable that may be absent.
     bool downloadInto(const TarnRecord& record, int* value);
+    bool downloadInto(tarn::OptionKey key, int index, int* value);
     bool uploadOption(tarn::OptionKey key, int index, int value);
     bool downloadOption(tarn::OptionKey key, int index, int* value);
 };
