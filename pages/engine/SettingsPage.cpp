@@ -32,7 +32,8 @@ void defaultMissingControl(const char* pageClass, UINT controlId)
     std::fprintf(stderr, "settings page %s: no control %u in its template\n", pageClass, controlId);
     assert(!"a page binds a control its template does not have");
 }
-MissingControlHandler g_missingControl = defaultMissingControl;
+// Pages bind their controls on the user-interface thread; a test sets its handler on that thread.
+thread_local MissingControlHandler g_missingControl = defaultMissingControl;
 
 // The descriptor of a page that gives none: its report is its hooks'.
 const PageDescriptor kNoDescriptor{};
@@ -176,37 +177,33 @@ CEditWrapper* CSettingsPage::Edit(UINT id) { return dynamic_cast<CEditWrapper*>(
 
 CLineWrapper& CSettingsPage::AddCaption(UINT id, UINT textId)
 {
-    static CLineWrapper none;
     CLineWrapper* w = bindWrapper<CLineWrapper>(id);
     if (!w)
-        return none;
+        return standIn<decltype(*w)>();
     w->SetText(textId);
     return *w;
 }
 
 CLabelWrapper& CSettingsPage::AddLabel(UINT id)
 {
-    static CLabelWrapper none;
     CLabelWrapper* w = bindWrapper<CLabelWrapper>(id);
-    return w ? *w : none;
+    return w ? *w : standIn<decltype(*w)>();
 }
 
 CButtonWrapper& CSettingsPage::AddPushButton(UINT id, UINT textId)
 {
-    static CButtonWrapper none;
     CButtonWrapper* w = bindWrapper<CButtonWrapper>(id);
     if (!w)
-        return none;
+        return standIn<decltype(*w)>();
     w->SetText(textId);
     return *w;
 }
 
 CNonRectangularButton& CSettingsPage::AddPictureButton(UINT id, UINT pictureUp, UINT pictureDown)
 {
-    static CNonRectangularButton none;
     CNonRectangularButton* w = bindWrapper<CNonRectangularButton>(id);
     if (!w)
-        return none;
+        return standIn<decltype(*w)>();
     w->SetPictures(pictureUp, pictureDown);
     if (w->Ctrl())
         w->Ctrl()->SetPictureDisabled(int(pictureUp));
@@ -215,17 +212,15 @@ CNonRectangularButton& CSettingsPage::AddPictureButton(UINT id, UINT pictureUp, 
 
 CEditWrapper& CSettingsPage::AddEdit(UINT id)
 {
-    static CEditWrapper none;
     CEditWrapper* w = bindWrapper<CEditWrapper>(id);
-    return w ? *w : none;
+    return w ? *w : standIn<decltype(*w)>();
 }
 
 CComboWrapper& CSettingsPage::AddList(UINT id, const std::vector<UINT>& textIds)
 {
-    static CComboWrapper none;
     CComboWrapper* w = bindWrapper<CComboWrapper>(id);
     if (!w)
-        return none;
+        return standIn<decltype(*w)>();
     for (UINT text : textIds)
         w->AddStringId(text);
     return *w;
@@ -233,10 +228,9 @@ CComboWrapper& CSettingsPage::AddList(UINT id, const std::vector<UINT>& textIds)
 
 CSliderEditWrapper& CSettingsPage::AddSlider(UINT id, int minimum, int maximum)
 {
-    static CSliderEditWrapper none;
     CSliderEditWrapper* w = bindWrapper<CSliderEditWrapper>(id);
     if (!w)
-        return none;
+        return standIn<decltype(*w)>();
     w->SetRange(minimum, maximum);
     if (w->Ctrl())
         w->Ctrl()->SetReportTypingOnce(TRUE);
@@ -245,10 +239,9 @@ CSliderEditWrapper& CSettingsPage::AddSlider(UINT id, int minimum, int maximum)
 
 CRadioButtonWrapper& CSettingsPage::AddOnOff(UINT id, UINT textId)
 {
-    static CRadioButtonWrapper none;
     CRadioButtonWrapper* w = bindWrapper<CRadioButtonWrapper>(id);
     if (!w)
-        return none;
+        return standIn<decltype(*w)>();
     if (w->Ctrl())
         w->Ctrl()->SetBackColor(kPageDialogColour);
     w->SetText(textId);
@@ -257,16 +250,14 @@ CRadioButtonWrapper& CSettingsPage::AddOnOff(UINT id, UINT textId)
 
 CCheckboxWrapper& CSettingsPage::AddCheckbox(UINT id)
 {
-    static CCheckboxWrapper none;
     CCheckboxWrapper* w = bindWrapper<CCheckboxWrapper>(id);
-    return w ? *w : none;
+    return w ? *w : standIn<decltype(*w)>();
 }
 
 CProgressBarWrapper& CSettingsPage::AddLevelBar(UINT id)
 {
-    static CProgressBarWrapper none;
     CProgressBarWrapper* w = bindWrapper<CProgressBarWrapper>(id);
-    return w ? *w : none;
+    return w ? *w : standIn<decltype(*w)>();
 }
 
 void CSettingsPage::bindRow(const PageRow& row)

@@ -38,6 +38,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class CDeviceSession;
@@ -342,6 +343,15 @@ private:
     std::vector<Lookup> m_lookups;
     // The template positions of the controls StackGroups moves, for the window's life.
     std::vector<std::pair<UINT, CRect>> m_homeRects;
+    // What an Add... call returns for a control the template lacks: never bound, the page's own.
+    std::vector<std::unique_ptr<CWrapperBase>> m_standIns;
+    template <class Ref>
+    Ref standIn()
+    {
+        using W = std::remove_reference_t<Ref>;
+        m_standIns.push_back(std::make_unique<W>());
+        return static_cast<W&>(*m_standIns.back());
+    }
 
     // The worker watch: buttons disabled while it transfers, and a re-read held back for it.
     std::vector<UINT> m_busyButtons;
