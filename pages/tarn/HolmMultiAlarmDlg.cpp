@@ -6,7 +6,6 @@
 #include "pages/PageServices.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 
 namespace {
 constexpr int kYes = 6;
@@ -89,7 +88,7 @@ void CHolmCameraMultiAlarmSettings::OnQuestionAnswer(int tag, int button)
         return;
     const int choice = m_nPending;
     m_nPending = -1;
-    CDeviceSession* s = Session();
+    IPageSession* s = View();
     std::int32_t* field = FieldOf(switchRow());
     // A Yes that comes once the connected dome is no longer in view, or while the worker holds the
     // line, writes nothing and starts nothing.
@@ -114,7 +113,7 @@ void CHolmCameraMultiAlarmSettings::OnQuestionAnswer(int tag, int button)
 
 void CHolmCameraMultiAlarmSettings::RequestAlarmDownload()
 {
-    CDeviceSession* s = Session();
+    IPageSession* s = View();
     if (!s)
         return;
     if (!s->IsOnline()) {

@@ -3,7 +3,6 @@
 #include "binding/tarn/TarnSteps.h"
 #include "pages/PageFactory.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 
 namespace {
 // "Red Hot" and "Green Hot", the last two palettes, are not on the 320 sensor.
@@ -37,7 +36,7 @@ CHolmZ17Camera5Dlg::CHolmZ17Camera5Dlg(CWnd* parent, const std::string& name, in
     SetDescriptor(kPage);
 }
 
-bool CHolmZ17Camera5Dlg::Thermal320() const { return Session() && Session()->IsHolmZ17Thermal320(Online()) == 1; }
+bool CHolmZ17Camera5Dlg::Thermal320() const { return Caps().holmZ17ThermalKind == 1; }
 
 const std::vector<PageChoice>& CHolmZ17Camera5Dlg::ChoicesOf(const PageRow& row) const
 {
@@ -79,7 +78,7 @@ bool CHolmZ17Camera5Dlg::OnOtherControl(UINT controlId, LPARAM, bool&)
     if (controlId != kFfc)
         return false;
     // The step posts the status line ("Flat Field Correction"); nothing is stored.
-    if (Online() && Session() && Session()->IsCurrentViewOnline() && correctionAvailable())
+    if (Online() && View() && View()->IsCurrentViewOnline() && correctionAvailable())
         CTarnSteps(Image()).UploadTarnPerformFFC();
     return true;
 }

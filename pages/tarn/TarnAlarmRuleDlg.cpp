@@ -5,7 +5,6 @@
 #include "pages/PageFactory.h"
 #include "platform/win/Window.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTComboBox.h"
 #include "ui-klt/controls/KLTEditBox.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
@@ -79,9 +78,9 @@ TARN_SETTINGS_STRUCT* CTarnAlarmAlarmRuleDlg::block() const { return SettingsAre
 tarnalarm::Layout CTarnAlarmAlarmRuleDlg::layout() const
 {
     const TARN_SETTINGS_STRUCT* b = block();
-    if (!Session() || !b)
+    if (!View() || !b)
         return Layout{};
-    return LayoutOf(*Session(), Online(), DeviceType(), *b);
+    return MakeLayout(Caps().tarnLumo, Caps().holmZ41 || Caps().holmZ17, DeviceType(), b->AlarmInputOutputNumber);
 }
 
 std::int32_t* CTarnAlarmAlarmRuleDlg::FieldOf(const PageRow& row)
@@ -279,7 +278,7 @@ void CTarnAlarmAlarmRuleDlg::updateYes()
 
 bool CTarnAlarmAlarmRuleDlg::UploadRow(const PageRow& row, int value)
 {
-    if (&row != &kRows[kEnabledRow] || !Session())
+    if (&row != &kRows[kEnabledRow] || !View())
         return true;
     return CTarnTransfers(Image()).UploadTarnAlarmRuleEnabled(Rule(), value);
 }
@@ -304,7 +303,7 @@ void CTarnAlarmAlarmRuleDlg::chooseInput(int value, bool& failed)
     std::int32_t& word = b->AlarmRuleInputs[Rule()];
     const std::int32_t previous = word;
     word = SetOptionSlot(word, InputSlotShown(), value);
-    if (Online() && Session() && !CTarnTransfers(Image()).UploadTarnAlarmRuleInputs(Rule(), word)) {
+    if (Online() && View() && !CTarnTransfers(Image()).UploadTarnAlarmRuleInputs(Rule(), word)) {
         // The dome did not take it: the page shows what it still holds.
         word = previous;
         showInputSlot();
@@ -323,7 +322,7 @@ void CTarnAlarmAlarmRuleDlg::chooseOutput(int value, bool& failed)
     const std::int32_t previous = word;
     word = SetOptionSlot(word, slot, value);
     if (Online()) {
-        if (Session() && !CTarnTransfers(Image()).UploadTarnAlarmRuleOutputs(Rule(), word)) {
+        if (View() && !CTarnTransfers(Image()).UploadTarnAlarmRuleOutputs(Rule(), word)) {
             word = previous;
             showOutputSlot();
         }
@@ -346,7 +345,7 @@ void CTarnAlarmAlarmRuleDlg::choosePeriod(int code, bool& failed)
     std::int32_t& period = b->AlarmRuleOutputPeriod[Rule()][slot - 1];
     const std::int32_t previous = period;
     period = code;
-    if (Online() && Session() && !CTarnTransfers(Image()).UploadTarnAlarmRuleOutputPeriod(Rule(), slot - 1, code)) {
+    if (Online() && View() && !CTarnTransfers(Image()).UploadTarnAlarmRuleOutputPeriod(Rule(), slot - 1, code)) {
         period = previous;
         updateOutputPeriod();
     }
@@ -359,7 +358,7 @@ void CTarnAlarmAlarmRuleDlg::readPeriods(bool all)
 {
     TARN_SETTINGS_STRUCT* b = block();
     // While the worker transfers, its own reads fill the block; the page shows what it holds.
-    if (!Online() || !Session() || !b || DeviceBusy())
+    if (!Online() || !View() || !b || DeviceBusy())
         return;
     CTarnTransfers steps(Image());
     if (all) {

@@ -2,7 +2,6 @@
 
 #include "pages/PageFactory.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 
 namespace {
 constexpr UINT kMaxGainLevelText = 218, kMaxGainText = 432, kFixedGainText = 433;
@@ -14,7 +13,7 @@ const PageSetting* const kCameraSharpness = TARN_CAMERA_FLAG(Sharpness, CameraSh
 using P1 = CTarnCamera1Dlg;
 
 // A Lumo has no red and blue gain; they belong to the manual white balance.
-bool colourGains(const CSettingsPage& page) { return !(page.Session() && page.Session()->IsTarnLumo()); }
+bool colourGains(const CSettingsPage& page) { return !page.Caps().tarnLumo; }
 const PageRule kManualBalance = {.setting = "WhiteBalance", .values = {P1::kManualWhiteBalance}};
 // The report words the gain and sharpness by the family of the configuration it describes: a fixed
 // camera's gain in force and its own sharpness.
@@ -77,10 +76,9 @@ const std::vector<PageChoice>& CTarnCamera1Dlg::ChoicesOf(const PageRow& row) co
         return m_whiteBalance;
     }
     m_whiteBalance = {{0, 482}, {1, 213}, {2, 214}, {3, 483}, {4, 216}};
-    CDeviceSession* s = Session();
-    if (!s || !s->IsTarnLumo())
+    if (!Caps().tarnLumo)
         m_whiteBalance.push_back({kManualWhiteBalance, 2201});
-    if (s && (s->IsHolmZ41(Online()) || s->IsHolmZ17(Online()) || s->IsFennModel()))
+    if (Caps().holmZ41 || Caps().holmZ17 || Caps().fenn)
         m_whiteBalance.insert(m_whiteBalance.end(), {{6, 2625}, {7, 2626}, {8, 2627}});
     return m_whiteBalance;
 }

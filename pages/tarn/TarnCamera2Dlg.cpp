@@ -2,7 +2,6 @@
 
 #include "pages/PageFactory.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 
 namespace {
 // The shutters of a video row (0: 60 Hz, 1: 50 Hz) in list order: the value is the denominator of
@@ -85,7 +84,7 @@ const std::vector<PageChoice>& CTarnCamera2Dlg::ChoicesOf(const PageRow& row) co
         return kSlowest[videoRow];
     if (row.control != kShutter)
         return row.choices;
-    if (!(Session() && Session()->IsTarnColor18x()))
+    if (!Caps().tarnColor18x)
         return kShutters[videoRow];
     m_shutter.assign(kShutters[videoRow].begin() + kSlowShutterPositions, kShutters[videoRow].end());
     return m_shutter;

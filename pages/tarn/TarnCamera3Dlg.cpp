@@ -3,7 +3,6 @@
 #include "binding/tarn/TarnSteps.h"
 #include "pages/PageFactory.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 
 namespace {
 constexpr int kIlluminatorAuto = 2;
@@ -55,8 +54,7 @@ CTarnCamera3Dlg::CTarnCamera3Dlg(CWnd* parent, const std::string& name, int reso
 
 bool CTarnCamera3Dlg::HolmModel() const
 {
-    CDeviceSession* s = Session();
-    return s && (s->IsHolmZ41(Online()) || s->IsHolmZ17(Online()) || s->IsHolmZ41Type27());
+    return Caps().holmZ41 || Caps().holmZ17 || Caps().holmZ41Tessel;
 }
 
 BOOL CTarnCamera3Dlg::OnInitDialog()
@@ -78,9 +76,9 @@ void CTarnCamera3Dlg::BindOtherControls() { AddPushButton(kOneShot, 2624); }
 bool CTarnCamera3Dlg::BoardTakes(UINT control) const
 {
     // The same boards the dome's steps write to: elsewhere a step would send nothing.
-    if (!Online() || !Session())
+    if (!Online() || !View())
         return true;
-    const int board = Session()->GetTarnBoardKind();
+    const int board = View()->GetTarnBoardKind();
     if (control == kPreComp)
         return board == 1 || board == 3 || board == 4 || board == 5;
     if (control == kVarrel)
@@ -109,7 +107,7 @@ bool CTarnCamera3Dlg::OnOtherControl(UINT controlId, LPARAM, bool&)
         return false;
     // The wiper's one-shot command again: the value the step stores is the one already there; a
     // refusal leaves nothing to put back (the step's status line says so).
-    if (Online() && Session())
+    if (Online() && View())
         CTarnSteps(Image()).UploadTarnWiper2(kWiperOneShot);
     return true;
 }

@@ -2,7 +2,6 @@
 
 #include "pages/PageFactory.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,7 +14,7 @@ int positionOfLevel(const CSettingsPage&, int value) { return std::clamp(value -
 
 const CTarnCamera4Dlg& page4(const CSettingsPage& page) { return static_cast<const CTarnCamera4Dlg&>(page); }
 // The Holm Z41 of type 27 has no stabilisation.
-bool stabilisation(const CSettingsPage& page) { return !(page.Session() && page.Session()->IsHolmZ41Type27()); }
+bool stabilisation(const CSettingsPage& page) { return !page.Caps().holmZ41Tessel; }
 bool noiseMode(const CSettingsPage& page) { return page4(page).NoiseReductionModel(); }
 // When the page opens the level follows the model family alone; once the mode is clicked, the mode.
 bool noiseLevel(const CSettingsPage& page)
@@ -77,8 +76,7 @@ void CTarnCamera4Dlg::BindOtherControls()
 
 bool CTarnCamera4Dlg::NoiseReductionModel() const
 {
-    CDeviceSession* s = Session();
-    return s && (s->IsHolmZ41(Online()) || s->IsHolmZ17(Online()) || s->IsFennModel());
+    return Caps().holmZ41 || Caps().holmZ17 || Caps().fenn;
 }
 
 void CTarnCamera4Dlg::AfterChange(const PageRow& row, int)

@@ -3,7 +3,6 @@
 #include "pages/PageFactory.h"
 #include "pages/tarn/TarnPolicy.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 
 #include <algorithm>
 
@@ -20,8 +19,8 @@ TARN_SETTINGS_STRUCT& tarnBlock(CRecordListPage& page) { return page.SettingsAre
 
 int sceneCount(const CRecordListPage& page)
 {
-    CDeviceSession* s = page.Session();
-    int count = s && s->IsHolmZ41Type27() ? tarn::kVezododScenes : tarn::kScenes;
+    IPageSession* s = page.View();
+    int count = page.Caps().holmZ41Tessel ? tarn::kVezododScenes : tarn::kScenes;
     ConfigEntry entry;
     if (s && s->GetConfigEntry("Prepositions", entry))
         count = int(entry.MaximumValue);
@@ -31,7 +30,7 @@ int sceneCount(const CRecordListPage& page)
 
 int sectorCount(const CRecordListPage& page)
 {
-    CDeviceSession* s = page.Session();
+    IPageSession* s = page.View();
     int type = 0;
     if (s && s->IsOnline() && tarnDomeType(s->GetOnlineDeviceType()))
         type = s->GetOnlineDeviceType();
@@ -42,7 +41,7 @@ int sectorCount(const CRecordListPage& page)
 
 bool lumoConnected(const CRecordListPage& page)
 {
-    return page.Session() && page.Session()->GetOnlineDeviceType() == kLumo;
+    return page.View() && page.View()->GetOnlineDeviceType() == kLumo;
 }
 
 const PageRow kRows[] = {
@@ -78,7 +77,7 @@ const RecordTable kTables[] = {
      .valueFlag = TarnFlag::SectorBlanking,
      .valueOf = [](CRecordListPage& p, int i) { return &tarnBlock(p).SectorBlanking[i]; },
      .writeValue = [](CRecordListPage& p, int i, int v) { return CTarnTransfers(p.Image()).UploadTarnSectorBlanking(i, &v); },
-     .valueAbsent = [](const CRecordListPage& p) { return p.Session() && p.Session()->IsHolmZ41Type27(); },
+     .valueAbsent = [](const CRecordListPage& p) { return p.Caps().holmZ41Tessel; },
      .reportPlainText = true, .reportOff = 2308,
      .download = D2::kSectorDownload, .upload = D2::kSectorUpload,
      .operation = [](const CRecordListPage& p, bool up) {

@@ -9,7 +9,6 @@
 #include "pages/tarn/TarnPolicy.h"
 #include "platform/DeviceText.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 
 #include <algorithm>
 
@@ -36,7 +35,7 @@ const PageRow kRows[] = {{.setting = "CustomTour", .select = D3::kSelect, .at = 
 bool tourAvailable(const CSettingsPage& page)
 {
     ConfigEntry entry;
-    return !page.Session() || !page.Session()->GetConfigEntry("CustomTour", entry) || entry.State != 0;
+    return !page.View() || !page.View()->GetConfigEntry("CustomTour", entry) || entry.State != 0;
 }
 const RecordListDescriptor kPage = {
     .page = {.title = 2011, .tail = ReportTail::CloseOnly, .reportedWhen = {.test = tourAvailable},
@@ -144,7 +143,7 @@ void CTarnDisplay3Dlg::fillAvailableList()
     CKLTListItem* chosen = list->GetSelectedItem();
     const int scene = chosen ? int(chosen->GetItemData()) : 0;
     list->ResetContent();
-    const int scenes = Session() && Session()->IsHolmZ41Type27() ? tarn::kVezododScenes : tarn::kScenes;
+    const int scenes = Caps().holmZ41Tessel ? tarn::kVezododScenes : tarn::kScenes;
     CKLTListItem* last = nullptr;
     for (const tarnalarm::Item& item : tarnalarm::StoredScenes(*b, scenes)) {
         last = list->CreateItem(last);
@@ -207,7 +206,7 @@ void CTarnDisplay3Dlg::addScene()
     if (!b || !item)
         return;
     if (count() >= kMaxEntries) {
-        PageMessageDialog(Session(), 0, kMessageButtonsOk, 2286, CString(), 0);
+        PageMessageDialog(View(), 0, kMessageButtonsOk, 2286, CString(), 0);
         return;
     }
     // Before the entry chosen, which stays chosen; at the end without one.
@@ -251,10 +250,10 @@ void CTarnDisplay3Dlg::moveScene(bool up)
 
 bool CTarnDisplay3Dlg::transferAllowed()
 {
-    CDeviceSession* s = Session();
+    IPageSession* s = View();
     if (s && s->IsOnline() && (Online() || s->OnlineMatchesOffline()))
         return true;
-    PageMessageDialog(Session(), 0, kMessageButtonsOk, 815, CString(), 0);
+    PageMessageDialog(s, 0, kMessageButtonsOk, 815, CString(), 0);
     return false;
 }
 
@@ -262,7 +261,7 @@ bool CTarnDisplay3Dlg::tourSelected(UINT textId)
 {
     if (Online() || (SelectFlags() && SelectFlags()[TarnFlag::CustomTour] == 1))
         return true;
-    PageMessageDialog(Session(), 0, kMessageButtonsOk, textId, CString(), 0);
+    PageMessageDialog(View(), 0, kMessageButtonsOk, textId, CString(), 0);
     return false;
 }
 
@@ -270,7 +269,7 @@ void CTarnDisplay3Dlg::resetTour()
 {
     TARN_SETTINGS_STRUCT* b = block();
     // The order shown goes only when the dome's went: a refused reset leaves both as they were.
-    if (!b || !Session() || !CTarnTransfers(Image()).ResetTarnCustomTour())
+    if (!b || !View() || !CTarnTransfers(Image()).ResetTarnCustomTour())
         return;
     b->CustomTourCount = 0;
     fillTourList();
@@ -306,7 +305,7 @@ LRESULT CTarnDisplay3Dlg::OnSettingChanged(UINT controlId, LPARAM value)
     case kUpload:
         // An empty order is not written: Reset clears the dome's tour.
         if (transferAllowed() && tourSelected(2306) && count() >= 1)
-            Session()->RequestWorkerOperation(kOpUploadTour, kAllRecords);
+            View()->RequestWorkerOperation(kOpUploadTour, kAllRecords);
         break;
     case kDownload:
         // The order shown stays until a download has read the dome's.

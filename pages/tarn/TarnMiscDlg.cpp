@@ -5,7 +5,6 @@
 #include "pages/PageServices.h"
 #include "pages/PageFactory.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +17,7 @@ constexpr UINT kUploadText = 882;
 
 // The Lumo takes no password; elsewhere its entry decides.
 bool password(const CSettingsPage& page) { return page.DeviceType() != kLumoType; }
-bool holmZ17(const CSettingsPage& page) { return page.Session() && page.Session()->IsHolmZ17(page.Online()); }
+bool holmZ17(const CSettingsPage& page) { return page.Caps().holmZ17; }
 } // namespace
 
 CTarnMiscDlg::CTarnMiscDlg(CWnd* parent, const std::string& name, int resourceId)
@@ -53,7 +52,7 @@ bool CTarnMiscDlg::holmZ17() const { return ::holmZ17(*this); }
 bool CTarnMiscDlg::serialLine() const
 {
     // Every serial connection talks at the tool's rate; the video line has none.
-    const IConnectionSettings* connection = Session() ? Session()->Services().Connection() : nullptr;
+    const IConnectionSettings* connection = View() ? View()->Services().Connection() : nullptr;
     if (!connection)
         return false;
     const int mode = connection->GetConnectionMode();
@@ -128,7 +127,7 @@ void CTarnMiscDlg::uploadAddress(const char* setting, bool valid, UINT errorText
     if (!holmZ17())
         return;
     if (!valid) {
-        PageMessageDialog(Session(), m_hWnd, kMessageDialogError, kMessageButtonsOk, errorText, CString(), 0);
+        PageMessageDialog(View(), m_hWnd, kMessageDialogError, kMessageButtonsOk, errorText, CString(), 0);
         return;
     }
     if (const PageRow* row = RowOfSetting(setting); row && Online())
@@ -174,11 +173,11 @@ void CTarnMiscDlg::OnQuestionAnswer(int tag, int button)
     std::int32_t* field = row ? FieldOf(*row) : nullptr;
     if (!row || !field || pending < 0)
         return;
-    if (button == kYes && Session() && Policy().Upload(*this, *row->at, pending)) {
+    if (button == kYes && View() && Policy().Upload(*this, *row->at, pending)) {
         *field = pending;
         m_nConfirmedBaud = pending;
         // The link drops now: the main dialog is not to announce offline mode for it.
-        Session()->SetBaudChangeReconnect(true);
+        View()->SetBaudChangeReconnect(true);
         Image().ApplyBaudRate(pending);
     }
     if (m_hWnd)

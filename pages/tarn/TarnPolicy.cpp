@@ -1,7 +1,6 @@
 #include "pages/tarn/TarnPolicy.h"
 
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTComboBox.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 
@@ -49,7 +48,7 @@ BYTE* CTarnPolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) c
 bool CTarnPolicy::Upload(CSettingsPage& page, const PageSetting& setting, int value) const
 {
     const TarnSetting& s = tarnSetting(setting);
-    if (!page.Session())
+    if (!page.View())
         return true;
     CTarnTransfers steps(page.Image());
     if (s.up)
@@ -62,7 +61,7 @@ bool CTarnPolicy::Upload(CSettingsPage& page, const PageSetting& setting, int va
 bool CTarnPolicy::Download(CSettingsPage& page, const PageSetting& setting, int& value) const
 {
     const TarnSetting& s = tarnSetting(setting);
-    if (!page.Session())
+    if (!page.View())
         return true;
     CTarnTransfers steps(page.Image());
     int read = value;
@@ -78,29 +77,29 @@ bool CTarnPolicy::Download(CSettingsPage& page, const PageSetting& setting, int&
 
 // ---- The pages' base ------------------------------------------------------------------------------
 
-bool CTarnPage::FixedCamera() const { return Session() && Session()->IsTarnFixedCamera(Online()); }
+bool CTarnPage::FixedCamera() const { return Caps().tarnFixedCamera; }
 
-bool CTarnPage::ReportFixedCamera() const { return Session() && Session()->IsTarnFixedCamera(false); }
+bool CTarnPage::ReportFixedCamera() const { return View() && View()->Capabilities(false).tarnFixedCamera; }
 
 int CTarnPage::VideoRow() const
 {
-    if (!Session())
+    if (!View())
         return 0;
-    return (Online() ? Session()->GetOnlineVideoType() : Session()->GetOfflineVideoType()) == 0 ? 0 : 1;
+    return (Online() ? View()->GetOnlineVideoType() : View()->GetOfflineVideoType()) == 0 ? 0 : 1;
 }
 
 bool CTarnPage::Available(const char* setting) const
 {
-    if (!setting || !Session())
+    if (!setting || !View())
         return true;
     ConfigEntry entry;
-    return !Session()->GetConfigEntry(setting, entry) || entry.State != 0;
+    return !View()->GetConfigEntry(setting, entry) || entry.State != 0;
 }
 
 std::int32_t* CTarnPage::FieldOf(const PageRow& row)
 {
     const PageSetting* s = SettingOf(row);
-    return s && Session() ? Policy().Field(*this, *s) : nullptr;
+    return s && View() ? Policy().Field(*this, *s) : nullptr;
 }
 
 BYTE* CTarnPage::SelectByteOf(const PageRow& row)
