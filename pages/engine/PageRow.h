@@ -24,6 +24,9 @@ struct PageChoice
     int value = 0;
     UINT textId = 0;
     const char* text = nullptr;
+    // Whether the page offers the choice under its state (its model, a stored value); nullptr:
+    // always. The choices not offered are left out of the list and of the report's words alike.
+    bool (*offered)(const CSettingsPage& page) = nullptr;
 };
 
 enum class PageControl
@@ -166,6 +169,9 @@ struct PageRow
     // list's position p is always choices[p], on the page and in the report.
     int (*valueOfPosition)(const CSettingsPage& page, int position) = nullptr;
     int (*positionOfValue)(const CSettingsPage& page, int value) = nullptr;
+    // A slider whose box shows another number than its position (a threshold in IRE, seconds):
+    // the number at each position of its range; the box then takes no typing.
+    int (*boxNumber)(const CSettingsPage& page, int position) = nullptr;
     // Further controls of the setting's group (enabled, shown and hidden with it).
     std::vector<UINT> extras{};
     // Behaviour by the values the page holds, evaluated whenever the page is laid out and after

@@ -281,6 +281,8 @@ void CSettingsPage::bindRow(const PageRow& row)
             w->SetRange(row.range.minimum, row.range.maximum);
             if (w->Ctrl())
                 w->Ctrl()->SetReportTypingOnce(TRUE);
+            if (row.boxNumber)
+                NumberSlider(row.control, row.range.maximum - row.range.minimum + 1, row.boxNumber);
         }
         break;
     case PageControl::List:
@@ -378,6 +380,19 @@ int CSettingsPage::ValueOfControl(UINT control)
 {
     const PageRow* row = RowOf(control);
     return row ? ValueOf(*row) : 0;
+}
+
+const std::vector<PageChoice>& CSettingsPage::ChoicesOf(const PageRow& row) const
+{
+    if (std::none_of(row.choices.begin(), row.choices.end(), [](const PageChoice& c) { return c.offered; }))
+        return row.choices;
+    m_offeredChoices.resize(m_rows.size());
+    std::vector<PageChoice>& offered = m_offeredChoices[indexOf(row)];
+    offered.clear();
+    for (const PageChoice& c : row.choices)
+        if (!c.offered || c.offered(*this))
+            offered.push_back(c);
+    return offered;
 }
 
 int CSettingsPage::ChoiceIndex(const PageRow& row, int value) const
@@ -984,6 +999,22 @@ void CSettingsPage::EnableRow(const PageRow& row, bool enable)
         EnableControl(id, enable);
 }
 
+void CSettingsPage::EnableByRule(const PageRow& row, bool enable)
+{
+    EnableRow(row, enable && !(Found(row) && State(row) == 0));
+}
+
+void CSettingsPage::NumberSlider(UINT slider, int positions, int (*number)(const CSettingsPage& page, int position))
+{
+    CSliderEditWrapper* w = Slider(slider);
+    if (!w || !w->Ctrl())
+        return;
+    std::vector<CString> texts;
+    for (int p = 0; p < positions; ++p)
+        texts.push_back(CString(std::to_string(number(*this, p)).c_str()));
+    w->Ctrl()->SetValueList(texts);
+}
+
 CRect CSettingsPage::ControlRect(UINT id)
 {
     CRect r;
@@ -1057,6 +1088,17 @@ void CSettingsPage::Print(ReportContext& context, const char* format, ...)
     va_start(args, format);
     context.view->View().Formatter().AppendFormatV(format, args);
     va_end(args);
+}
+
+void CSettingsPage::PrintTableHead(ReportContext& context, UINT heading, UINT first, UINT second, UINT third)
+{
+    Print(context, "%r$n", int(heading));
+    Print(context, "$T(125,327,330,630,830)");
+    Print(context, "$K(3)");
+    if (third)
+        Print(context, "$U%r$t%r$t%r%s", int(first), int(second), int(third), context.pageHeadingEnd.c_str());
+    else
+        Print(context, "$U%r$t%r%s", int(first), int(second), context.pageHeadingEnd.c_str());
 }
 
 CString CSettingsPage::ChoiceMarkup(const PageRow& row, int value) const
