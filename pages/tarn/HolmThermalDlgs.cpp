@@ -5,10 +5,10 @@
 #include "session/ConfigImage.h"
 
 namespace {
-// "Red Hot" and "Green Hot", the last two palettes, are not on the 320 sensor.
-constexpr size_t kPalettesOf320 = 12;
-// Only the 320 sensor has the spot meter.
+// Only the 320 sensor has the spot meter; "Red Hot" and "Green Hot", the last two palettes, are not
+// on it.
 bool thermal320(const CSettingsPage& page) { return static_cast<const CHolmZ17Camera5Dlg&>(page).Thermal320(); }
+bool not320(const CSettingsPage& page) { return !thermal320(page); }
 } // namespace
 
 // ---- Thermal setting group 1 ---------------------------------------------------------------------------
@@ -19,7 +19,8 @@ CHolmZ17Camera5Dlg::CHolmZ17Camera5Dlg(CWnd* parent, const std::string& name, in
     static const PageRow kRows[] = {
         {.setting = "ThermalImage", .caption = {kImageCaption, 2648}, .kind = PageControl::List, .control = kImage,
          .choices = {{0, 2649}, {1, 2650}, {2, 2651}, {3, 2652}, {4, 2653}, {5, 2654}, {6, 2655}, {7, 2656},
-                     {8, 2657}, {9, 2658}, {10, 2659}, {11, 2660}, {12, 2661}, {13, 2662}},
+                     {8, 2657}, {9, 2658}, {10, 2659}, {11, 2660}, {12, 2661, nullptr, not320},
+                     {13, 2662, nullptr, not320}},
          .select = kImageSelect, .at = TARN_SETTING(ThermalImage), .report = ReportAs::Choice},
         {.setting = "SpotMeterDisplay", .caption = {kSpotCaption, 2668}, .kind = PageControl::List, .control = kSpot,
          .choices = {{0, 2669}, {1, 2670}, {2, 2671}}, .select = kSpotSelect, .at = TARN_SETTING(SpotMeterDisplay),
@@ -37,14 +38,6 @@ CHolmZ17Camera5Dlg::CHolmZ17Camera5Dlg(CWnd* parent, const std::string& name, in
 }
 
 bool CHolmZ17Camera5Dlg::Thermal320() const { return Caps().holmZ17ThermalKind == 1; }
-
-const std::vector<PageChoice>& CHolmZ17Camera5Dlg::ChoicesOf(const PageRow& row) const
-{
-    if (row.control != kImage)
-        return row.choices;
-    m_palette.assign(row.choices.begin(), row.choices.begin() + (Thermal320() ? kPalettesOf320 : row.choices.size()));
-    return m_palette;
-}
 
 bool CHolmZ17Camera5Dlg::correctionAvailable() const { return Available("PerformFFC"); }
 

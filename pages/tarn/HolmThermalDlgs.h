@@ -31,7 +31,6 @@ public:
     };
     CHolmZ17Camera5Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
     // The 320 thermal sensor of the page's view: no "Red Hot" or "Green Hot", and the spot meter.
     bool Thermal320() const;
 
@@ -43,7 +42,6 @@ protected:
 
 private:
     bool correctionAvailable() const;
-    mutable std::vector<PageChoice> m_palette;
 };
 
 class CHolmZ17Thermal2Dlg : public CTarnPage

@@ -87,7 +87,7 @@ const PageRow kRows2[] = {
     {.setting = "SeekroTimeoutPeriod", .caption = {Page2::kPeriodCaption, 2443}, .kind = PageControl::Slider,
      .control = Page2::kPeriod, .range = {0, Page2::kLastPeriod}, .select = Page2::kPeriodSelect,
      .at = TARN_SETTING(SeekroTimeoutPeriod), .report = ReportAs::Custom, .reportText = periodText,
-     .enabledWhen = {"SeekroTimeout", {0}, true}},
+     .boxNumber = [](const CSettingsPage&, int p) { return Page2::kPeriods[p]; }, .enabledWhen = {"SeekroTimeout", {0}, true}},
 };
 const PageDescriptor kPage2 = {.title = 2441, .group = kAdvancedGroup, .closesColumns = true,
                                .tail = ReportTail::DetailClosed};
@@ -108,7 +108,6 @@ int CTarnAdvanced2Dlg::PeriodSeconds(int index)
 
 void CTarnAdvanced2Dlg::BindOtherControls()
 {
-    NumberSlider(kPeriod, int(std::size(kPeriods)), [](const CSettingsPage&, int p) { return kPeriods[p]; });
     if (CSliderEditWrapper* w = Slider(kPeriod); w && w->Ctrl())
         w->Ctrl()->SetEditBoxWidth(kPeriodEditWidth);
 }

@@ -283,73 +283,70 @@ bool CTarnAlarmAlarmRuleDlg::UploadRow(const PageRow& row, int value)
     return CTarnTransfers(Image()).UploadTarnAlarmRuleEnabled(Rule(), value);
 }
 
-bool CTarnAlarmAlarmRuleDlg::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
+bool CTarnAlarmAlarmRuleDlg::OnOtherControl(UINT controlId, LPARAM value, bool&)
 {
     switch (controlId) {
-    case kInput: chooseInput(int(value), failed); return true;
-    case kOutput: chooseOutput(int(value), failed); return true;
-    case kPeriod: choosePeriod(int(value), failed); return true;
+    case kInput: chooseInput(int(value)); return true;
+    case kOutput: chooseOutput(int(value)); return true;
+    case kPeriod: choosePeriod(int(value)); return true;
     case kInputSlot: showInputSlot(); return true;
     case kOutputSlot: showOutputSlot(); return true;
     default: return false;  // the hidden title and its box
     }
 }
 
-void CTarnAlarmAlarmRuleDlg::chooseInput(int value, bool& failed)
+template <class Write>
+bool CTarnAlarmAlarmRuleDlg::keep(std::int32_t& field, std::int32_t value, Write write)
+{
+    const std::int32_t previous = field;
+    field = value;
+    if (!Online() || !View())
+        return true;
+    CTarnTransfers steps(Image());
+    if (write(steps))
+        return true;
+    field = previous;  // the dome did not take it: the page shows what it still holds
+    return false;
+}
+
+void CTarnAlarmAlarmRuleDlg::chooseInput(int value)
 {
     TARN_SETTINGS_STRUCT* b = block();
     if (!b || value < 0 || value > kNone)
         return;
     std::int32_t& word = b->AlarmRuleInputs[Rule()];
-    const std::int32_t previous = word;
-    word = SetOptionSlot(word, InputSlotShown(), value);
-    if (Online() && View() && !CTarnTransfers(Image()).UploadTarnAlarmRuleInputs(Rule(), word)) {
-        // The dome did not take it: the page shows what it still holds.
-        word = previous;
+    if (!keep(word, SetOptionSlot(word, InputSlotShown(), value),
+              [&](CTarnTransfers& steps) { return steps.UploadTarnAlarmRuleInputs(Rule(), word); }))
         showInputSlot();
-    }
     updateYes();
-    (void)failed;
 }
 
-void CTarnAlarmAlarmRuleDlg::chooseOutput(int value, bool& failed)
+void CTarnAlarmAlarmRuleDlg::chooseOutput(int value)
 {
     TARN_SETTINGS_STRUCT* b = block();
     if (!b || value < 0 || value > kNone)
         return;
     const int slot = OutputSlotShown();
     std::int32_t& word = b->AlarmRuleOutputs[Rule()];
-    const std::int32_t previous = word;
-    word = SetOptionSlot(word, slot, value);
-    if (Online()) {
-        if (View() && !CTarnTransfers(Image()).UploadTarnAlarmRuleOutputs(Rule(), word)) {
-            word = previous;
-            showOutputSlot();
-        }
-    } else {
-        // The user changed this slot: its period now fits its output.
-        b->AlarmRuleOutputPeriod[Rule()][slot - 1] = shownPeriod(slot);
-    }
+    if (!keep(word, SetOptionSlot(word, slot, value),
+              [&](CTarnTransfers& steps) { return steps.UploadTarnAlarmRuleOutputs(Rule(), word); }))
+        showOutputSlot();
+    else if (!Online())
+        b->AlarmRuleOutputPeriod[Rule()][slot - 1] = shownPeriod(slot);  // the slot's period now fits its output
     updateYes();
     // The dome decides the period of the new output: read it back once this handler is done.
     SetTimer(kReadShownPeriodTimer, 0);
-    (void)failed;
 }
 
-void CTarnAlarmAlarmRuleDlg::choosePeriod(int code, bool& failed)
+void CTarnAlarmAlarmRuleDlg::choosePeriod(int code)
 {
     TARN_SETTINGS_STRUCT* b = block();
     if (!b || code < kPeriodFollow || code > kPeriodNotApplicable)
         return;
     const int slot = OutputSlotShown();
-    std::int32_t& period = b->AlarmRuleOutputPeriod[Rule()][slot - 1];
-    const std::int32_t previous = period;
-    period = code;
-    if (Online() && View() && !CTarnTransfers(Image()).UploadTarnAlarmRuleOutputPeriod(Rule(), slot - 1, code)) {
-        period = previous;
+    if (!keep(b->AlarmRuleOutputPeriod[Rule()][slot - 1], code,
+              [&](CTarnTransfers& steps) { return steps.UploadTarnAlarmRuleOutputPeriod(Rule(), slot - 1, code); }))
         updateOutputPeriod();
-    }
-    (void)failed;
 }
 
 // ---- Reads ------------------------------------------------------------------------------------------
@@ -394,10 +391,7 @@ void CTarnAlarmAlarmRuleDlg::WriteReportLines(ReportContext& context)
     if (LineRule(kEnabledKey))
         PrintChoice(context, kEnabledText, kRows[kEnabledRow], b->AlarmRuleEnabled[r]);
     if (LineRule(kInputsKey)) {
-        Print(context, "%r$n", int(kInputsText));
-        Print(context, "$T(125,327,330,630,830)");
-        Print(context, "$K(3)");
-        Print(context, "$U%r$t%r%s", int(kInputSlotText), int(kInputText), context.pageHeadingEnd.c_str());
+        PrintTableHead(context, kInputsText, kInputSlotText, kInputText);
         for (int s = 1; s <= kSlots; ++s)
             Print(context, "%d$t%s$n", s, EscapeMarkup(InputText(*b, l, GetOptionSlot(b->AlarmRuleInputs[r], s))).c_str());
     }
@@ -405,11 +399,7 @@ void CTarnAlarmAlarmRuleDlg::WriteReportLines(ReportContext& context)
     Print(context, "$K(2)");
     Print(context, "$T(100, 540, 550)");
     if (LineRule(kOutputsKey)) {
-        Print(context, "%r$n", int(kOutputsText));
-        Print(context, "$T(125,327,330,630,830)");
-        Print(context, "$K(3)");
-        Print(context, "$U%r$t%r$t%r%s", int(kOutputSlotText), int(kOutputText), int(kPeriodText),
-              context.pageHeadingEnd.c_str());
+        PrintTableHead(context, kOutputsText, kOutputSlotText, kOutputText, kPeriodText);
         for (int s = 1; s <= kSlots; ++s)
             Print(context, "%d$t%s$t%s$n", s,
                   EscapeMarkup(OutputText(*b, l, GetOptionSlot(b->AlarmRuleOutputs[r], s))).c_str(),

@@ -75,9 +75,12 @@ private:
     // Yes follows the options the rule names (an input and an output that are set up) and the
     // model's entry of the rule switch.
     void updateYes();
-    void chooseInput(int value, bool& failed);
-    void chooseOutput(int value, bool& failed);
-    void choosePeriod(int code, bool& failed);
+    // Stores a value, writes it online, and puts the previous one back when the dome refuses it;
+    // true when the value stays.
+    template <class Write> bool keep(std::int32_t& field, std::int32_t value, Write write);
+    void chooseInput(int value);
+    void chooseOutput(int value);
+    void choosePeriod(int code);
     void readPeriods(bool all);
     void fillList(UINT id, const std::vector<tarnalarm::Item>& items);
 

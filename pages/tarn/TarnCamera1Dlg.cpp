@@ -15,6 +15,15 @@ using P1 = CTarnCamera1Dlg;
 // A Lumo has no red and blue gain; they belong to the manual white balance.
 bool colourGains(const CSettingsPage& page) { return !page.Caps().tarnLumo; }
 const PageRule kManualBalance = {.setting = "WhiteBalance", .values = {P1::kManualWhiteBalance}};
+// The white balances by model family: a fixed camera's three; the dome's, the manual one not on a
+// Lumo, the three outdoor ones on the Holm and Fenn models.
+bool fixedCamera(const CSettingsPage& page) { return static_cast<const CTarnPage&>(page).FixedCamera(); }
+bool dome(const CSettingsPage& page) { return !fixedCamera(page); }
+bool manualBalance(const CSettingsPage& page) { return dome(page) && !page.Caps().tarnLumo; }
+bool outdoorBalance(const CSettingsPage& page)
+{
+    return dome(page) && (page.Caps().holmZ41 || page.Caps().holmZ17 || page.Caps().fenn);
+}
 // The report words the gain and sharpness by the family of the configuration it describes: a fixed
 // camera's gain in force and its own sharpness.
 bool reportFixed(const CSettingsPage& page) { return static_cast<const CTarnPage&>(page).ReportFixedCamera(); }
@@ -29,9 +38,13 @@ bool reportFixedGain(const CSettingsPage& page) { return !reportMaxGain(page); }
 // the gain and sharpness ranges are the dome's (a fixed camera's are set when the controls are
 // bound).
 const PageRow kRows[] = {
-    // The list's items follow the model family (ChoicesOf).
     {.setting = "WhiteBalance", .caption = {P1::kWhiteBalanceCaption, 211}, .kind = PageControl::List,
-     .control = P1::kWhiteBalance, .select = P1::kWhiteBalanceSelect, .at = TARN_SETTING(WhiteBalance),
+     .control = P1::kWhiteBalance,
+     .choices = {{0, 482}, {1, 213, nullptr, dome}, {2, 214, nullptr, dome}, {3, 483}, {4, 216, nullptr, dome},
+                 {P1::kManualWhiteBalance, 484, nullptr, fixedCamera},
+                 {P1::kManualWhiteBalance, 2201, nullptr, manualBalance}, {6, 2625, nullptr, outdoorBalance},
+                 {7, 2626, nullptr, outdoorBalance}, {8, 2627, nullptr, outdoorBalance}},
+     .select = P1::kWhiteBalanceSelect, .at = TARN_SETTING(WhiteBalance),
      .report = ReportAs::Choice},
     {.setting = "GainControl", .caption = {P1::kGainControlCaption, 217}, .kind = PageControl::Pair,
      .control = P1::kGainOn, .control2 = P1::kGainOff, .choices = kTarnOnOff, .select = P1::kGainControlSelect,
@@ -62,25 +75,6 @@ CTarnCamera1Dlg::CTarnCamera1Dlg(CWnd* parent, const std::string& name, int reso
 {
     SetRows(kRows);
     SetDescriptor(kPage);
-}
-
-const std::vector<PageChoice>& CTarnCamera1Dlg::ChoicesOf(const PageRow& row) const
-{
-    if (row.control != kWhiteBalance)
-        return row.choices;
-    // Built once per page object: the family of the page's view does not change under it.
-    if (!m_whiteBalance.empty())
-        return m_whiteBalance;
-    if (FixedCamera()) {
-        m_whiteBalance = {{0, 482}, {3, 483}, {5, 484}};
-        return m_whiteBalance;
-    }
-    m_whiteBalance = {{0, 482}, {1, 213}, {2, 214}, {3, 483}, {4, 216}};
-    if (!Caps().tarnLumo)
-        m_whiteBalance.push_back({kManualWhiteBalance, 2201});
-    if (Caps().holmZ41 || Caps().holmZ17 || Caps().fenn)
-        m_whiteBalance.insert(m_whiteBalance.end(), {{6, 2625}, {7, 2626}, {8, 2627}});
-    return m_whiteBalance;
 }
 
 bool CTarnCamera1Dlg::fixedGain(bool fixedCamera) const

@@ -31,7 +31,6 @@ public:
 
     CTarnCamera1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
     const PageSetting* SettingOf(const PageRow& row) const override;
     UINT CaptionTextOf(const PageRow& row) const override;
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
@@ -46,6 +45,5 @@ private:
     // A fixed camera with gain control off: the gain row is the fixed gain.
     bool fixedGain(bool fixedCamera) const;
 
-    mutable std::vector<PageChoice> m_whiteBalance;
     UINT_PTR m_nGainTimerId = 0;
 };

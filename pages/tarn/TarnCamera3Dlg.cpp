@@ -16,6 +16,7 @@ bool holmAutoIlluminator(const CSettingsPage& page)
 bool preCompTaken(const CSettingsPage& page) { return page3(page).BoardTakes(CTarnCamera3Dlg::kPreComp); }
 // The Holm models carry no Varrel line or audio.
 bool varrelTaken(const CSettingsPage& page) { return !holm(page) && page3(page).BoardTakes(CTarnCamera3Dlg::kVarrel); }
+bool irAuto(const CSettingsPage& page) { return page3(page).IrAuto(); }
 // The washer is a command to the running dome: it has no meaning in a configuration.
 bool online(const CSettingsPage& page) { return page.Online(); }
 } // namespace
@@ -41,9 +42,9 @@ CTarnCamera3Dlg::CTarnCamera3Dlg(CWnd* parent, const std::string& name, int reso
         {.setting = "Illuminator", .caption = {kIlluminatorCaption, 2593}, .kind = PageControl::List,
          .control = kIlluminator, .choices = {{0, 2621}, {1, kOnTextId}, {2, 2595}}, .select = kIlluminatorSelect,
          .at = TARN_SETTING(Illuminator), .report = ReportAs::Choice, .shownWhen = {.test = holmAutoIlluminator}},
-        // "Auto" only with an illuminator set up as automatic (ChoicesOf).
+        // "Auto" only with an illuminator set up as automatic.
         {.setting = "IR Focus Correction", .caption = {kIrFocusCaption, 2642}, .kind = PageControl::List,
-         .control = kIrFocus, .choices = {{0, 2621}, {1, kOnTextId}, {2, 2595}}, .select = kIrFocusSelect,
+         .control = kIrFocus, .choices = {{0, 2621}, {1, kOnTextId}, {2, 2595, nullptr, irAuto}}, .select = kIrFocusSelect,
          .at = TARN_SETTING(IRFocusCorrection), .report = ReportAs::Choice, .shownWhen = {.test = holm}},
     };
     static const PageDescriptor kPage = {.title = 2380, .closesColumns = true, .head = ReportHead::TitleOnly,
@@ -61,14 +62,6 @@ BOOL CTarnCamera3Dlg::OnInitDialog()
 {
     m_bIrAuto = SettingsArea() && SettingsArea()->Tarn.IlluminatorSetup == kIlluminatorAuto;
     return CTarnPage::OnInitDialog();
-}
-
-const std::vector<PageChoice>& CTarnCamera3Dlg::ChoicesOf(const PageRow& row) const
-{
-    if (row.control != kIrFocus || m_bIrAuto)
-        return row.choices;
-    m_irChoices.assign(row.choices.begin(), row.choices.begin() + 2);
-    return m_irChoices;
 }
 
 void CTarnCamera3Dlg::BindOtherControls() { AddPushButton(kOneShot, 2624); }

@@ -28,7 +28,7 @@ public:
     CTarnCamera3Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     BOOL OnInitDialog() override;
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
+    bool IrAuto() const { return m_bIrAuto; }
     // Whether the main board of the dome takes the setting of a row's control (true offline).
     bool BoardTakes(UINT control) const;
     bool HolmModel() const;
@@ -42,5 +42,4 @@ protected:
 private:
     // "Auto" of the IR focus list: decided when the page opens, by "Illuminator Setup".
     bool m_bIrAuto = false;
-    mutable std::vector<PageChoice> m_irChoices;
 };

@@ -44,7 +44,7 @@ CTarnCamera4Dlg::CTarnCamera4Dlg(CWnd* parent, const std::string& name, int reso
         {.setting = "NightModeThreshold", .caption = {kThresholdCaption, 230}, .kind = PageControl::Slider,
          .control = kThreshold, .range = {0, kThresholdPositions - 1}, .select = kThresholdSelect,
          .at = TARN_SETTING(NightModeThreshold), .valueOfPosition = ThresholdOfPosition,
-         .positionOfValue = PositionOfThreshold},
+         .positionOfValue = PositionOfThreshold, .boxNumber = ThresholdOfPosition},
         {.setting = "NightModeColor", .caption = {kColorCaption, 231}, .kind = PageControl::Pair, .control = kColorOn,
          .control2 = kColorOff, .choices = kTarnOnOff, .select = kColorSelect,
          .at = TARN_SETTING(NightModeColor), .report = ReportAs::Choice},
@@ -60,18 +60,12 @@ CTarnCamera4Dlg::CTarnCamera4Dlg(CWnd* parent, const std::string& name, int reso
         {.caption = {kNoiseLevelCaption, 2690}, .kind = PageControl::Slider, .control = kNoiseLevel,
          .range = {0, kNoiseLevels - 1}, .select = kNoiseLevelSelect, .at = TARN_SETTING(NoiseReductionLevel),
          .report = ReportAs::Nothing, .valueOfPosition = levelOfPosition, .positionOfValue = positionOfLevel,
-         .enabledWhen = {.test = noiseLevel}},
+         .boxNumber = levelOfPosition, .enabledWhen = {.test = noiseLevel}},
     };
     static const PageDescriptor kPage = {.title = 150, .closesColumns = true, .head = ReportHead::TitleOnly,
                                          .tail = ReportTail::DetailClosed};
     SetRows(kRows);
     SetDescriptor(kPage);
-}
-
-void CTarnCamera4Dlg::BindOtherControls()
-{
-    NumberSlider(kThreshold, kThresholdPositions, ThresholdOfPosition);
-    NumberSlider(kNoiseLevel, kNoiseLevels, levelOfPosition);
 }
 
 bool CTarnCamera4Dlg::NoiseReductionModel() const

@@ -36,7 +36,6 @@ protected:
         m_bNoiseModeClicked = false;
         return CTarnPage::OnInitDialog();
     }
-    void BindOtherControls() override;
     void AfterChange(const PageRow& row, int value) override;
 
 private:

@@ -7,8 +7,10 @@
 namespace {
 using D1 = CTarnDisplay1Dlg;
 
-// The extra languages a dome may offer, by their code.
+// The extra languages a dome may offer, by their code: the ninth item when the dome has one.
 constexpr int kCzech = 5, kRussian = 25;
+bool czech(const CSettingsPage& page) { return page.SettingsArea() && page.SettingsArea()->Tarn.CustomLanguage == kCzech; }
+bool russian(const CSettingsPage& page) { return page.SettingsArea() && page.SettingsArea()->Tarn.CustomLanguage == kRussian; }
 
 // Whether the language in force is the dome's extra one.
 bool customLanguage(const CSettingsPage& page)
@@ -29,10 +31,11 @@ const PageRow kRows[] = {
     {.setting = "CameraOSD", .caption = {D1::kCameraCaption, 304}, .kind = PageControl::Pair, .control = D1::kCameraOn,
      .control2 = D1::kCameraOff, .choices = kTarnOnOff,
      .select = D1::kCameraSelect, .at = TARN_SETTING(CameraOSD), .report = ReportAs::Choice},
-    // The items are the dome's language codes (ChoicesOf).
+    // The items are the dome's language codes.
     {.setting = "Language", .caption = {D1::kLanguageCaption, 305}, .kind = PageControl::List,
      .control = D1::kLanguage,
-     .choices = {{9, 681}, {10, 683}, {12, 682}, {7, 684}, {22, 686}, {21, 688}, {16, 685}, {19, 687}},
+     .choices = {{9, 681}, {10, 683}, {12, 682}, {7, 684}, {22, 686}, {21, 688}, {16, 685}, {19, 687},
+                 {kCzech, 2543, nullptr, czech}, {kRussian, 2430, nullptr, russian}},
      .select = D1::kLanguageSelect, .at = TARN_SETTING(Language), .report = ReportAs::Choice,
      .reportedWhen = {.test = listedLanguage}},
     // The extra language in force, reported in the list's place by the name the dome gave it.
@@ -52,19 +55,6 @@ CTarnDisplay1Dlg::CTarnDisplay1Dlg(CWnd* parent, const std::string& name, int re
 {
     SetRows(kRows);
     SetDescriptor(kPage);
-}
-
-const std::vector<PageChoice>& CTarnDisplay1Dlg::ChoicesOf(const PageRow& row) const
-{
-    if (row.control != kLanguage)
-        return row.choices;
-    m_languages = row.choices;
-    const int custom = SettingsArea() ? SettingsArea()->Tarn.CustomLanguage : 0;
-    if (custom == kCzech)
-        m_languages.push_back({custom, 2543});
-    else if (custom == kRussian)
-        m_languages.push_back({custom, 2430});
-    return m_languages;
 }
 
 REGISTER_PAGE_CLASS(CTarnDisplay1Dlg);

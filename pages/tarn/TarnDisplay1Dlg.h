@@ -22,9 +22,4 @@ public:
     };
 
     CTarnDisplay1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-
-protected:
-private:
-    mutable std::vector<PageChoice> m_languages;
 };

@@ -326,10 +326,7 @@ void CTarnDisplay3Dlg::WriteReportLines(ReportContext& context)
     const TARN_SETTINGS_STRUCT* b = block();
     if (!b)
         return;
-    Print(context, "%r$n", 2012);
-    Print(context, "$T(125,327,330,630,830)");
-    Print(context, "$K(3)");
-    Print(context, "$U%r$t%r%s", 309, 310, context.pageHeadingEnd.c_str());
+    PrintTableHead(context, 2012, 309, 310);
     for (int p = 0; p < count(); ++p) {
         // An entry that names no scene of the block, or a scene the dome has not stored, is left
         // out; the numbers keep the tour positions. A title keeps its leading blanks here.

@@ -21,11 +21,12 @@ using P1 = CTarnPTZ1Dlg;
 using P2 = CTarnPTZ2Dlg;
 
 constexpr int kLumo = 13;
-constexpr int kCantedTypes[] = {17, 27};
 // A Lumo has no custom tour.
 bool customTour(const CSettingsPage& page) { return page.DeviceType() != kLumo; }
+// "Canted" only on the Holm Z41 types.
+bool canted(const CSettingsPage& page) { return page.DeviceType() == 17 || page.DeviceType() == 27; }
 
-// The periods are the page's own items (ChoicesOf): their units come from the string table.
+// The periods' rows have no choices of their own: their units come from the string table.
 const PageRow kPtz1Rows[] = {
     {.setting = "AutoPanSpeed", .caption = {P1::kAutoPanCaption, 291}, .kind = PageControl::Slider,
      .control = P1::kAutoPan, .range = {1, 60}, .select = P1::kAutoPanSelect, .at = TARN_SETTING(AutoPanSpeed)},
@@ -50,62 +51,44 @@ const PageRow kPtz2Rows[] = {
      .control = P2::kTourPeriod, .select = P2::kTourPeriodSelect, .at = TARN_SETTING(CustomTourPeriod),
      .report = ReportAs::Choice, .shownWhen = {.test = customTour}},
     {.setting = "Orientation", .caption = {P2::kOrientationCaption, 2006}, .kind = PageControl::List,
-     .control = P2::kOrientation, .choices = {{0, 2007}, {1, 2008}}, .select = P2::kOrientationSelect,
+     .control = P2::kOrientation, .choices = {{0, 2007}, {1, 2008}, {2, 2635, nullptr, canted}}, .select = P2::kOrientationSelect,
      .at = TARN_SETTING(Orientation), .report = ReportAs::Choice},
     {.setting = "FreezeFrame", .caption = {P2::kFreezeCaption, 2366}, .kind = PageControl::Pair,
      .control = P2::kFreezeOn, .control2 = P2::kFreezeOff, .choices = kTarnOnOff,
      .select = P2::kFreezeSelect, .at = TARN_SETTING(FreezeFrame), .report = ReportAs::Choice},
 };
-
-void fillPeriods(std::vector<std::string>& texts, std::vector<PageChoice>& choices)
-{
-    texts.clear();
-    for (int p = 0; p < tarnptz::kPeriods; ++p)
-        texts.push_back(tarnptz::PeriodText(p).str());
-    choices.clear();
-    for (int p = 0; p < tarnptz::kPeriods; ++p)
-        choices.push_back({p, 0, texts[size_t(p)].c_str()});
-}
 } // namespace
 
-CTarnPTZ1Dlg::CTarnPTZ1Dlg(CWnd* parent, const std::string& name, int resourceId)
+CTarnPTZPage::CTarnPTZPage(CWnd* parent, const std::string& name, int resourceId)
     : CTarnPage(parent, name, resourceId)
+{
+    for (int p = 0; p < tarnptz::kPeriods; ++p)
+        m_periodTexts.push_back(tarnptz::PeriodText(p).str());
+    for (int p = 0; p < tarnptz::kPeriods; ++p)
+        m_periods.push_back({p, 0, m_periodTexts[size_t(p)].c_str()});
+}
+
+const std::vector<PageChoice>& CTarnPTZPage::ChoicesOf(const PageRow& row) const
+{
+    return row.kind == PageControl::List && row.choices.empty() ? m_periods : CTarnPage::ChoicesOf(row);
+}
+
+CTarnPTZ1Dlg::CTarnPTZ1Dlg(CWnd* parent, const std::string& name, int resourceId)
+    : CTarnPTZPage(parent, name, resourceId)
 {
     // The "PTZ" group heading stands on a line of its own.
     static const PageDescriptor kPage = {.title = 127, .group = 126, .closesColumns = true,
                                          .head = ReportHead::GroupLine};
     SetRows(kPtz1Rows);
     SetDescriptor(kPage);
-    fillPeriods(m_periodTexts, m_periods);
-}
-
-const std::vector<PageChoice>& CTarnPTZ1Dlg::ChoicesOf(const PageRow& row) const
-{
-    if (row.control == kTourPeriod || row.control == kInactivityPeriod)
-        return m_periods;
-    return row.choices;
 }
 
 CTarnPTZ2Dlg::CTarnPTZ2Dlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnPage(parent, name, resourceId)
+    : CTarnPTZPage(parent, name, resourceId)
 {
     static const PageDescriptor kPage = {.title = 128, .head = ReportHead::TitleOnly, .tail = ReportTail::DetailClosed};
     SetRows(kPtz2Rows);
     SetDescriptor(kPage);
-    fillPeriods(m_periodTexts, m_periods);
-}
-
-const std::vector<PageChoice>& CTarnPTZ2Dlg::ChoicesOf(const PageRow& row) const
-{
-    if (row.control == kTourPeriod)
-        return m_periods;
-    if (row.control != kOrientation)
-        return row.choices;
-    m_orientations = row.choices;
-    for (int type : kCantedTypes)
-        if (DeviceType() == type)
-            m_orientations.push_back({2, 2635});
-    return m_orientations;
 }
 
 REGISTER_PAGE_CLASS(CTarnPTZ1Dlg);

@@ -17,7 +17,19 @@ constexpr int kPeriods = 16;
 CString PeriodText(int position);
 }
 
-class CTarnPTZ1Dlg : public CTarnPage
+// The PTZ pages' base: a list row without choices of its own lists the periods.
+class CTarnPTZPage : public CTarnPage
+{
+public:
+    CTarnPTZPage(CWnd* parent, const std::string& name, int resourceId);
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
+
+private:
+    std::vector<std::string> m_periodTexts;
+    std::vector<PageChoice> m_periods;
+};
+
+class CTarnPTZ1Dlg : public CTarnPTZPage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_PTZ_OPTION_PAGES_299;
@@ -31,14 +43,9 @@ public:
     };
 
     CTarnPTZ1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-
-private:
-    std::vector<std::string> m_periodTexts;
-    std::vector<PageChoice> m_periods;
 };
 
-class CTarnPTZ2Dlg : public CTarnPage
+class CTarnPTZ2Dlg : public CTarnPTZPage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_PTZ_OPTION_PAGES_302;
@@ -49,10 +56,4 @@ public:
     };
 
     CTarnPTZ2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-
-private:
-    std::vector<std::string> m_periodTexts;
-    std::vector<PageChoice> m_periods;
-    mutable std::vector<PageChoice> m_orientations;
 };

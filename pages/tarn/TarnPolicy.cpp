@@ -1,11 +1,6 @@
 #include "pages/tarn/TarnPolicy.h"
 
 #include "session/ConfigImage.h"
-#include "ui-klt/controls/KLTComboBox.h"
-#include "ui-klt/controls/KLTSliderEdit.h"
-
-#include <cstdlib>
-#include <string>
 
 const CTarnPolicy& CTarnPolicy::Instance()
 {
@@ -142,13 +137,6 @@ void CTarnPage::OnLookup(const PageRow& row)
             box->SetCheck(TRUE);
 }
 
-void CTarnPage::EnableByRule(const PageRow& row, bool enable)
-{
-    // State 0 wins: its step sends nothing, so an enabled control would store a value the dome
-    // never gets.
-    EnableRow(row, enable && !(Found(row) && State(row) == 0));
-}
-
 void CTarnPage::ApplyEntry(const PageRow& row, const char* setting)
 {
     const bool available = Available(setting);
@@ -157,15 +145,4 @@ void CTarnPage::ApplyEntry(const PageRow& row, const char* setting)
         const BYTE* byte = SelectByteOf(row);
         box->SetCheck(!available || (byte && *byte != 0));
     }
-}
-
-void CTarnPage::NumberSlider(UINT slider, int positions, int (*number)(const CSettingsPage& page, int position))
-{
-    CSliderEditWrapper* w = Slider(slider);
-    if (!w || !w->Ctrl())
-        return;
-    std::vector<CString> texts;
-    for (int p = 0; p < positions; ++p)
-        texts.push_back(CString(std::to_string(number(*this, p)).c_str()));
-    w->Ctrl()->SetValueList(texts);
 }

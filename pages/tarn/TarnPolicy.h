@@ -155,12 +155,8 @@ protected:
     bool ReadRow(const PageRow& row);
     // A setting the model switches off shows a greyed tick, whatever its flag.
     void OnLookup(const PageRow& row) override;
-    // A dependency enables or disables a row; a row whose entry has State 0 stays disabled.
-    void EnableByRule(const PageRow& row, bool enable);
     // Enables a row by the entry of a setting name looked up now (a row that changed meaning), and
     // sets its Select box from its Select byte in force; the box shows a greyed tick when the
     // entry switches the setting off.
     void ApplyEntry(const PageRow& row, const char* setting);
-    // A slider whose box shows another number than its position: number(page, p) at position p.
-    void NumberSlider(UINT slider, int positions, int (*number)(const CSettingsPage& page, int position));
 };
