@@ -20,10 +20,6 @@ class CHolmCameraMultiAlarmSettings : public CTarnPage
 {
 public:
     static constexpr int kTemplate = IDD_HOLM_PAGES_446;
-    enum : UINT {
-        kSwitchCaption = 2552, kOn = 2553, kOff = 2554, kSelect = 2555,
-        kInputs = 1315, kOutputs = 1316,
-    };
     static constexpr int kQuestionTag = 100;
     static constexpr int kAlarmDownload = 17;  // the worker's operation
     CHolmCameraMultiAlarmSettings(CWnd* parent, const std::string& name, int resourceId = kTemplate);

@@ -22,13 +22,6 @@ class CHolmZ17Camera5Dlg : public CTarnPage
 {
 public:
     static constexpr int kTemplate = IDD_HOLM_PAGES_447;
-    enum : UINT {
-        kImageCaption = 2565, kImage = 1005, kImageSelect = 2566,
-        kFfcCaption = 2567, kFfc = 1286,
-        kSpotCaption = 2575, kSpot = 2573, kSpotSelect = 2574,
-        kPatternCaption = 2576, kPatternOff = 2577, kPatternBars = 2578, kPatternSelect = 2579,
-        kAgcCaption = 2580, kAgc = 2581, kAgcSelect = 2582,
-    };
     CHolmZ17Camera5Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     // The 320 thermal sensor of the page's view: no "Red Hot" or "Green Hot", and the spot meter.
@@ -48,6 +41,5 @@ class CHolmZ17Thermal2Dlg : public CTarnPage
 {
 public:
     static constexpr int kTemplate = IDD_HOLM_PAGES_448;
-    enum : UINT { kChannelCaption = 2582, kChannel = 1005, kChannelSelect = 2581 };
     CHolmZ17Thermal2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };

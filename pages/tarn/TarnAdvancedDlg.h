@@ -35,13 +35,6 @@ class CTarnAdvanced1Dlg : public CTarnAdvancedPage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_ADVANCED_PAGES_401;
-    enum : UINT {
-        kStabilizationCaption = 2195, kStabilizationOn = 1404, kStabilizationOff = 1405, kStabilizationSelect = 1406,
-        kMotionCaption = 2201, kMotionOn = 2202, kMotionOff = 2203, kMotionSelect = 2204,
-        kHeightCaption = 2169, kHeight = 2170, kHeightSelect = 2171,
-        kSensitivityCaption = 2210, kSensitivity = 2211, kSensitivitySelect = 2212,
-        kTrackerCaption = 1492, kTrackerOn = 1493, kTrackerOff = 1494, kTrackerSelect = 1495,
-    };
     static constexpr int kMinimumHeight = 8, kMaximumHeight = 100;
 
     CTarnAdvanced1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
@@ -54,10 +47,6 @@ class CTarnAdvanced2Dlg : public CTarnAdvancedPage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_ADVANCED_PAGES_405;
-    enum : UINT {
-        kTimeoutCaption = 2231, kTimeoutOn = 1286, kTimeoutOff = 2230, kTimeoutSelect = 2232,
-        kPeriodCaption = 2234, kPeriod = 2233, kPeriodSelect = 2235,
-    };
     static constexpr int kPeriodEditWidth = 34;
     // Seconds of each period index.
     static constexpr int kPeriods[] = {30, 60, 120, 180, 240, 300, 600, 900, 1200, 1500, 1800};

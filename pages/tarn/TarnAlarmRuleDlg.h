@@ -27,15 +27,6 @@ class CTarnAlarmAlarmRuleDlg : public CDomePage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_ALARM_PAGES_326;
-    enum : UINT {
-        kEnabledCaption = 1592, kYes = 1286, kNo = 1591, kEnabledSelect = 1595,
-        kTitleLabel = 1580, kTitle = 1299, kTitleSelect = 1596,
-        kInputsCaption = 1581, kInputSlotLabel = 1582, kInputSlot = 1583, kInputLabel = 1584, kInput = 1005,
-        kInputSelect = 1597,
-        kOutputsCaption = 1585, kOutputSlotLabel = 1586, kOutputSlot = 1027, kOutputLabel = 1587, kOutput = 1588,
-        kOutputSelect = 1598,
-        kPeriodLabel = 1589, kPeriod = 1590, kPeriodSelect = 1599,
-    };
     // The reads of the output periods: all four when the window is up, the shown one after a choice.
     static constexpr UINT_PTR kReadPeriodsTimer = kPageLiveTimer;
     static constexpr UINT_PTR kReadShownPeriodTimer = 11;

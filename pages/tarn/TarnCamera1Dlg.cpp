@@ -4,7 +4,7 @@
 #include "session/ConfigImage.h"
 
 namespace {
-constexpr UINT kMaxGainLevelText = 218, kMaxGainText = 432, kFixedGainText = 433;
+constexpr UINT kMaxGainLevelText = IDS_MAX_GAIN_LEVEL, kMaxGainText = IDS_MAX_GAIN, kFixedGainText = IDS_FIXED_GAIN;
 constexpr int kGainControlOn = 1;  // gain control on: the maximum gain is in force
 
 const PageSetting* const kFixedGain = TARN_CAMERA(FixedGain, FixedGain);
@@ -38,36 +38,46 @@ bool reportFixedGain(const CSettingsPage& page) { return !reportMaxGain(page); }
 // the gain and sharpness ranges are the dome's (a fixed camera's are set when the controls are
 // bound).
 const PageRow kRows[] = {
-    {.setting = "WhiteBalance", .caption = {P1::kWhiteBalanceCaption, 211}, .kind = PageControl::List,
-     .control = P1::kWhiteBalance,
-     .choices = {{0, 482}, {1, 213, nullptr, dome}, {2, 214, nullptr, dome}, {3, 483}, {4, 216, nullptr, dome},
-                 {P1::kManualWhiteBalance, 484, nullptr, fixedCamera},
-                 {P1::kManualWhiteBalance, 2201, nullptr, manualBalance}, {6, 2625, nullptr, outdoorBalance},
-                 {7, 2626, nullptr, outdoorBalance}, {8, 2627, nullptr, outdoorBalance}},
-     .select = P1::kWhiteBalanceSelect, .at = TARN_SETTING(WhiteBalance),
+    {.setting = "WhiteBalance", .caption = {IDC_TARN_WHITE_BALANCE_CAPTION, IDS_WHITE_BALANCE},
+     .kind = PageControl::List,
+     .control = IDC_TARN_WHITE_BALANCE,
+     .choices = {{0, IDS_ATW}, {1, IDS_INDOOR, nullptr, dome}, {2, IDS_OUTDOOR, nullptr, dome}, {3, IDS_AWB_HOLD},
+     {4, IDS_EXTENDED, nullptr, dome},
+                 {P1::kManualWhiteBalance, IDS_MANUAL, nullptr, fixedCamera},
+                 {P1::kManualWhiteBalance, IDS_MANUAL_4, nullptr, manualBalance}, {6, IDS_OUTDOOR_AUTO, nullptr, outdoorBalance},
+                 {7, IDS_SODIUM_LAMP_AUTO, nullptr, outdoorBalance}, {8, IDS_SODIUM_LAMP, nullptr, outdoorBalance}},
+     .select = IDC_TARN_WHITE_BALANCE_SELECT, .at = TARN_SETTING(WhiteBalance),
      .report = ReportAs::Choice},
-    {.setting = "GainControl", .caption = {P1::kGainControlCaption, 217}, .kind = PageControl::Pair,
-     .control = P1::kGainOn, .control2 = P1::kGainOff, .choices = kTarnOnOff, .select = P1::kGainControlSelect,
+    {.setting = "GainControl", .caption = {IDC_TARN_GAIN_CONTROL_CAPTION, IDS_GAIN_CONTROL}, .kind = PageControl::Pair,
+     .control = IDC_TARN_GAIN_ON, .control2 = IDC_TARN_GAIN_OFF, .choices = kTarnOnOff,
+     .select = IDC_TARN_GAIN_CONTROL_SELECT,
      .at = TARN_SETTING(GainControl), .report = ReportAs::Choice},
-    {.setting = "MaxGainLevel", .caption = {P1::kGainCaption, kMaxGainLevelText}, .kind = PageControl::Slider,
-     .control = P1::kGain, .range = {1, 6}, .select = P1::kGainSelect, .at = TARN_SETTING(MaxGainLevel),
+    {.setting = "MaxGainLevel", .caption = {IDC_TARN_GAIN_CAPTION, kMaxGainLevelText}, .kind = PageControl::Slider,
+     .control = IDC_TARN_GAIN, .range = {1, 6}, .select = IDC_TARN_GAIN_SELECT, .at = TARN_SETTING(MaxGainLevel),
      .report = ReportAs::Nothing},
-    {.setting = "Sharpness", .caption = {P1::kSharpnessCaption, 219}, .kind = PageControl::Slider,
-     .control = P1::kSharpness, .range = {1, 16}, .select = P1::kSharpnessSelect, .at = TARN_SETTING(Sharpness),
+    {.setting = "Sharpness", .caption = {IDC_TARN_SHARPNESS_CAPTION, IDS_SHARPNESS}, .kind = PageControl::Slider,
+     .control = IDC_TARN_SHARPNESS, .range = {1, 16}, .select = IDC_TARN_SHARPNESS_SELECT,
+     .at = TARN_SETTING(Sharpness),
      .report = ReportAs::Nothing},
     {.setting = "MaxGainLevel", .caption = {0, kMaxGainLevelText}, .at = TARN_SETTING(MaxGainLevel),
      .reportedWhen = {.test = reportMaxGain}},
     {.setting = "FixedGain", .caption = {0, kFixedGainText}, .at = kFixedGain, .reportedWhen = {.test = reportFixedGain}},
-    {.setting = "Sharpness", .caption = {0, 219}, .at = TARN_SETTING(Sharpness), .reportedWhen = {.test = reportDome}},
-    {.setting = "Sharpness", .caption = {0, 219}, .at = kCameraSharpness, .reportedWhen = {.test = reportFixed}},
-    {.setting = "RGain", .caption = {P1::kRGainCaption, 2616}, .kind = PageControl::Slider, .control = P1::kRGain,
-     .range = {-50, 50}, .select = P1::kRGainSelect, .at = TARN_SETTING(RGain), .shownWhen = {.test = colourGains},
+    {.setting = "Sharpness", .caption = {0, IDS_SHARPNESS}, .at = TARN_SETTING(Sharpness),
+     .reportedWhen = {.test = reportDome}},
+    {.setting = "Sharpness", .caption = {0, IDS_SHARPNESS}, .at = kCameraSharpness,
+     .reportedWhen = {.test = reportFixed}},
+    {.setting = "RGain", .caption = {IDC_TARN_R_GAIN_CAPTION, IDS_R_GAIN_3}, .kind = PageControl::Slider,
+     .control = IDC_TARN_R_GAIN,
+     .range = {-50, 50}, .select = IDC_TARN_R_GAIN_SELECT, .at = TARN_SETTING(RGain),
+     .shownWhen = {.test = colourGains},
      .enabledWhen = kManualBalance},
-    {.setting = "BGain", .caption = {P1::kBGainCaption, 2617}, .kind = PageControl::Slider, .control = P1::kBGain,
-     .range = {-50, 50}, .select = P1::kBGainSelect, .at = TARN_SETTING(BGain), .shownWhen = {.test = colourGains},
+    {.setting = "BGain", .caption = {IDC_TARN_B_GAIN_CAPTION, IDS_B_GAIN_3}, .kind = PageControl::Slider,
+     .control = IDC_TARN_B_GAIN,
+     .range = {-50, 50}, .select = IDC_TARN_B_GAIN_SELECT, .at = TARN_SETTING(BGain),
+     .shownWhen = {.test = colourGains},
      .enabledWhen = kManualBalance},
 };
-const PageDescriptor kPage = {.title = 121, .group = 120, .closesColumns = true};
+const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_1_5, .group = IDS_CAMERA_2, .closesColumns = true};
 } // namespace
 
 CTarnCamera1Dlg::CTarnCamera1Dlg(CWnd* parent, const std::string& name, int resourceId)
@@ -84,16 +94,16 @@ bool CTarnCamera1Dlg::fixedGain(bool fixedCamera) const
 
 const PageSetting* CTarnCamera1Dlg::SettingOf(const PageRow& row) const
 {
-    if (row.control == kGain && fixedGain(FixedCamera()))
+    if (row.control == IDC_TARN_GAIN && fixedGain(FixedCamera()))
         return kFixedGain;
-    if (row.control == kSharpness && FixedCamera())
+    if (row.control == IDC_TARN_SHARPNESS && FixedCamera())
         return kCameraSharpness;
     return row.at;
 }
 
 UINT CTarnCamera1Dlg::CaptionTextOf(const PageRow& row) const
 {
-    if (row.control == kGain && FixedCamera())
+    if (row.control == IDC_TARN_GAIN && FixedCamera())
         return fixedGain(true) ? kFixedGainText : kMaxGainText;
     return row.caption.text;
 }
@@ -102,20 +112,20 @@ void CTarnCamera1Dlg::BindOtherControls()
 {
     if (!FixedCamera())
         return;
-    if (CSliderEditWrapper* w = Slider(kGain))
+    if (CSliderEditWrapper* w = Slider(IDC_TARN_GAIN))
         w->SetRange(0, 28);
-    if (CSliderEditWrapper* w = Slider(kSharpness))
+    if (CSliderEditWrapper* w = Slider(IDC_TARN_SHARPNESS))
         w->SetRange(-15, 15);
 }
 
 void CTarnCamera1Dlg::ArrangeGroups()
 {
-    const PageRow* row = RowOf(kGain);
+    const PageRow* row = RowOf(IDC_TARN_GAIN);
     if (!row || !FixedCamera())
         return;
     // The row changed meaning with gain control: its caption, value, Select flag and the entry
     // that enables it are those of the gain now in force.
-    if (CLineWrapper* caption = Caption(kGainCaption))
+    if (CLineWrapper* caption = Caption(IDC_TARN_GAIN_CAPTION))
         caption->SetText(CaptionTextOf(*row));
     ShowValue(*row);
     ApplyEntry(*row, fixedGain(true) ? "FixedGain" : "MaxGainLevel");
@@ -126,7 +136,7 @@ bool CTarnCamera1Dlg::UploadRow(const PageRow& row, int value)
     const bool ok = CTarnPage::UploadRow(row, value);
     // The camera switches the gain it uses with gain control: read the one now in force back on
     // the next turn of the message loop, whether or not the switch was taken.
-    if (row.control == kGainOn && FixedCamera() && m_hWnd)
+    if (row.control == IDC_TARN_GAIN_ON && FixedCamera() && m_hWnd)
         m_nGainTimerId = SetTimer(kGainReadTimer, 0);
     return ok;
 }
@@ -140,7 +150,7 @@ void CTarnCamera1Dlg::OnOtherTimer(UINT_PTR timerId)
     m_nGainTimerId = 0;
     if (!Online() || !FixedCamera() || DeviceBusy())
         return;
-    if (const PageRow* row = RowOf(kGain))
+    if (const PageRow* row = RowOf(IDC_TARN_GAIN))
         ReadRow(*row);
     UpdateControlLayout();
 }
@@ -148,7 +158,7 @@ void CTarnCamera1Dlg::OnOtherTimer(UINT_PTR timerId)
 LRESULT CTarnCamera1Dlg::OnSettingChanged(UINT controlId, LPARAM value)
 {
     const LRESULT result = CTarnPage::OnSettingChanged(controlId, value);
-    if (controlId == kGainSelect && FixedCamera() && SelectFlags()) {
+    if (controlId == IDC_TARN_GAIN_SELECT && FixedCamera() && SelectFlags()) {
         // One gain is selected for transfer: the one the row shows; the other is left out.
         BYTE* other = SelectFlags() + (fixedGain(true) ? TarnFlag::MaxGainLevel : TarnFlag::FixedGain);
         *other = 0;

@@ -16,14 +16,6 @@ class CTarnCamera1Dlg : public CTarnPage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_CAMERA_PAGES_295;
-    enum : UINT {
-        kWhiteBalanceCaption = 1371, kWhiteBalance = 1372, kWhiteBalanceSelect = 1373,
-        kGainControlCaption = 1374, kGainOn = 1375, kGainOff = 1376, kGainControlSelect = 1377,
-        kGainCaption = 1378, kGain = 1379, kGainSelect = 1380,
-        kSharpnessCaption = 1381, kSharpness = 1382, kSharpnessSelect = 1383,
-        kRGainCaption = 1384, kRGain = 1385, kRGainSelect = 1386,
-        kBGainCaption = 1387, kBGain = 1388, kBGainSelect = 1389,
-    };
     // The one-shot timer that reads the gain back after a gain-control write on a fixed camera.
     static constexpr UINT_PTR kGainReadTimer = 1;
     // The manual white balance, which the red and blue gains belong to.

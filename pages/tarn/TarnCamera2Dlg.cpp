@@ -33,32 +33,33 @@ int positionOfDelay(const CSettingsPage& page, int value) { return fixedCamera(p
 const PageRow kRows[] = {
     // "Line Lock" (0) comes first, though its text id is the higher one. The entry enables the
     // caption too.
-    {.setting = "SyncMode", .caption = {CTarnCamera2Dlg::kSyncCaption, 220}, .kind = PageControl::List,
-     .control = CTarnCamera2Dlg::kSync, .choices = {{0, 222}, {1, 221}},
-     .select = CTarnCamera2Dlg::kSyncSelect, .at = TARN_SETTING(SyncMode), .report = ReportAs::Choice,
-     .extras = {CTarnCamera2Dlg::kSyncCaption}},
-    {.setting = "LineLockDelay", .caption = {CTarnCamera2Dlg::kDelayCaption, 223}, .kind = PageControl::Slider,
-     .control = CTarnCamera2Dlg::kDelay, .range = {0, 359}, .select = CTarnCamera2Dlg::kDelaySelect,
+    {.setting = "SyncMode", .caption = {IDC_TARN_SYNC_CAPTION, IDS_SYNC_MODE}, .kind = PageControl::List,
+     .control = IDC_TARN_SYNC, .choices = {{0, IDS_LINE_LOCK_3}, {1, IDS_INTERNAL_2}},
+     .select = IDC_TARN_SYNC_SELECT, .at = TARN_SETTING(SyncMode), .report = ReportAs::Choice,
+     .extras = {IDC_TARN_SYNC_CAPTION}},
+    {.setting = "LineLockDelay", .caption = {IDC_TARN_DELAY_CAPTION, IDS_LINE_LOCK_DELAY}, .kind = PageControl::Slider,
+     .control = IDC_TARN_DELAY, .range = {0, 359}, .select = IDC_TARN_DELAY_SELECT,
      .at = TARN_SETTING(LineLockDelay), .valueOfPosition = delayOfPosition, .positionOfValue = positionOfDelay,
-     .extras = {CTarnCamera2Dlg::kDelayCaption}},
-    {.setting = "ShutterMode", .caption = {CTarnCamera2Dlg::kShutterModeCaption, 2386}, .kind = PageControl::List,
-     .control = CTarnCamera2Dlg::kShutterMode, .choices = {{3, 2387}, {0, kOffTextId}},
-     .select = CTarnCamera2Dlg::kShutterModeSelect, .at = TARN_SETTING(ShutterMode), .report = ReportAs::Choice},
+     .extras = {IDC_TARN_DELAY_CAPTION}},
+    {.setting = "ShutterMode", .caption = {IDC_TARN_SHUTTER_MODE_CAPTION, IDS_SHUTTER_MODE}, .kind = PageControl::List,
+     .control = IDC_TARN_SHUTTER_MODE, .choices = {{3, IDS_AUTO_SENSUP}, {0, kOffTextId}},
+     .select = IDC_TARN_SHUTTER_MODE_SELECT, .at = TARN_SETTING(ShutterMode), .report = ReportAs::Choice},
     // The items come from ChoicesOf (by video standard).
-    {.setting = "Shutter", .caption = {CTarnCamera2Dlg::kShutterCaption, 224}, .kind = PageControl::List,
-     .control = CTarnCamera2Dlg::kShutter, .select = CTarnCamera2Dlg::kShutterSelect, .at = TARN_SETTING(Shutter),
+    {.setting = "Shutter", .caption = {IDC_TARN_SHUTTER_CAPTION, IDS_SHUTTER}, .kind = PageControl::List,
+     .control = IDC_TARN_SHUTTER, .select = IDC_TARN_SHUTTER_SELECT, .at = TARN_SETTING(Shutter),
      .report = ReportAs::Choice},
-    {.setting = "AutoSlowShutterMin", .caption = {CTarnCamera2Dlg::kSlowShutterCaption, 2367},
-     .kind = PageControl::List, .control = CTarnCamera2Dlg::kSlowShutter,
-     .select = CTarnCamera2Dlg::kSlowShutterSelect, .at = TARN_SETTING(AutoSlowShutterMin),
+    {.setting = "AutoSlowShutterMin", .caption = {IDC_TARN_SLOW_SHUTTER_CAPTION, IDS_AUTO_SENSUP_MAX},
+     .kind = PageControl::List, .control = IDC_TARN_SLOW_SHUTTER,
+     .select = IDC_TARN_SLOW_SHUTTER_SELECT, .at = TARN_SETTING(AutoSlowShutterMin),
      .report = ReportAs::Choice},
-    {.setting = "BackLightComp", .caption = {CTarnCamera2Dlg::kBacklightCaption, 233}, .kind = PageControl::Pair,
-     .control = CTarnCamera2Dlg::kBacklightOn, .control2 = CTarnCamera2Dlg::kBacklightOff,
-     .choices = kTarnOnOff, .select = CTarnCamera2Dlg::kBacklightSelect,
+    {.setting = "BackLightComp", .caption = {IDC_TARN_CAMERA2_BACKLIGHT_CAPTION, IDS_BACKLIGHT_COMP},
+     .kind = PageControl::Pair,
+     .control = IDC_TARN_CAMERA2_BACKLIGHT_ON, .control2 = IDC_TARN_CAMERA2_BACKLIGHT_OFF,
+     .choices = kTarnOnOff, .select = IDC_TARN_CAMERA2_BACKLIGHT_SELECT,
      .at = TARN_SETTING(BackLightComp), .report = ReportAs::Choice},
 };
 // No group heading: the first camera page writes it.
-const PageDescriptor kPage = {.title = 122, .closesColumns = true, .head = ReportHead::TitleOnly,
+const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_2, .closesColumns = true, .head = ReportHead::TitleOnly,
                               .tail = ReportTail::DetailClosed};
 } // namespace
 
@@ -80,9 +81,9 @@ BOOL CTarnCamera2Dlg::OnInitDialog()
 const std::vector<PageChoice>& CTarnCamera2Dlg::ChoicesOf(const PageRow& row) const
 {
     const int videoRow = listRow();
-    if (row.control == kSlowShutter)
+    if (row.control == IDC_TARN_SLOW_SHUTTER)
         return kSlowest[videoRow];
-    if (row.control != kShutter)
+    if (row.control != IDC_TARN_SHUTTER)
         return row.choices;
     if (!Caps().tarnColor18x)
         return kShutters[videoRow];
@@ -94,9 +95,9 @@ void CTarnCamera2Dlg::BindOtherControls()
 {
     if (!FixedCamera())
         return;
-    if (CSliderEditWrapper* w = Slider(kDelay); w && w->Ctrl()) {
+    if (CSliderEditWrapper* w = Slider(IDC_TARN_DELAY); w && w->Ctrl()) {
         w->SetRange(0, kDelayPositions - 1);
-        NumberSlider(kDelay, kDelayPositions, delayOfPosition);
+        NumberSlider(IDC_TARN_DELAY, kDelayPositions, delayOfPosition);
     }
 }
 

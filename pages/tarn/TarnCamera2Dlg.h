@@ -16,14 +16,6 @@ class CTarnCamera2Dlg : public CTarnPage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_CAMERA_PAGES_296;
-    enum : UINT {
-        kShutterModeCaption = 1397, kShutterMode = 1395, kShutterModeSelect = 1396,
-        kShutterCaption = 1390, kShutter = 1391, kShutterSelect = 1392,
-        kBacklightCaption = 1407, kBacklightOn = 1408, kBacklightOff = 1409, kBacklightSelect = 1410,
-        kSlowShutterCaption = 1811, kSlowShutter = 1005, kSlowShutterSelect = 1812,
-        kSyncCaption = 1384, kSync = 1385, kSyncSelect = 1386,
-        kDelayCaption = 1387, kDelay = 1388, kDelaySelect = 1389,
-    };
     // Items an 18x colour model's shutter list leaves out (the slow shutters).
     static constexpr int kSlowShutterPositions = 6;
 

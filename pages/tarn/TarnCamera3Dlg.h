@@ -16,14 +16,6 @@ class CTarnCamera3Dlg : public CTarnPage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_PAGES_356;
-    enum : UINT {
-        kPreCompCaption = 2109, kPreComp = 2110, kPreCompSelect = 2111,
-        kAudioCaption = 2115, kVarrel = 2116, kAudio = 2117, kAudioSelect = 2118,
-        kWiperCaption = 2123, kWiper = 1005, kWiperSelect = 2124, kOneShot = 1286,
-        kWasherCaption = 2119, kWasherStart = 2120, kWasherOff = 2121, kWasherSelect = 2122,
-        kIlluminatorCaption = 2129, kIlluminator = 1006, kIlluminatorSelect = 2130,
-        kIrFocusCaption = 2131, kIrFocus = 1007, kIrFocusSelect = 2132,
-    };
     static constexpr int kWiperOneShot = 3;
     CTarnCamera3Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 

@@ -35,34 +35,48 @@ CTarnCamera4Dlg::CTarnCamera4Dlg(CWnd* parent, const std::string& name, int reso
 {
     // The rows in the report's order; stabilisation and noise reduction are not reported.
     static const PageRow kRows[] = {
-        {.setting = "WideDynamicRange", .caption = {kWdrCaption, 2410}, .kind = PageControl::Pair, .control = kWdrOn,
-         .control2 = kWdrOff, .choices = kTarnOnOff, .select = kWdrSelect,
+        {.setting = "WideDynamicRange", .caption = {IDC_TARN_WDR_CAPTION, IDS_WIDE_DYNAMIC_RANGE},
+         .kind = PageControl::Pair,
+         .control = IDC_TARN_WDR_ON,
+         .control2 = IDC_TARN_WDR_OFF, .choices = kTarnOnOff, .select = IDC_TARN_WDR_SELECT,
          .at = TARN_SETTING(WideDynamicRange), .report = ReportAs::Choice},
-        {.setting = "NightMode", .caption = {kNightModeCaption, 226}, .kind = PageControl::List, .control = kNightMode,
-         .choices = {{0, 228}, {1, 227}, {2, 229}}, .select = kNightModeSelect,
+        {.setting = "NightMode", .caption = {IDC_TARN_CAMERA4_NIGHT_MODE_CAPTION, IDS_NIGHT_MODE},
+         .kind = PageControl::List,
+         .control = IDC_TARN_CAMERA4_NIGHT_MODE,
+         .choices = {{0, IDS_OFF_7}, {1, IDS_ON_2}, {2, IDS_AUTO_3}}, .select = IDC_TARN_CAMERA4_NIGHT_MODE_SELECT,
          .at = TARN_SETTING(NightMode), .report = ReportAs::Choice},
-        {.setting = "NightModeThreshold", .caption = {kThresholdCaption, 230}, .kind = PageControl::Slider,
-         .control = kThreshold, .range = {0, kThresholdPositions - 1}, .select = kThresholdSelect,
+        {.setting = "NightModeThreshold", .caption = {IDC_TARN_CAMERA4_THRESHOLD_CAPTION, IDS_NIGHT_MODE_THRESHOLD_IRE},
+         .kind = PageControl::Slider,
+         .control = IDC_TARN_CAMERA4_THRESHOLD, .range = {0, kThresholdPositions - 1},
+         .select = IDC_TARN_CAMERA4_THRESHOLD_SELECT,
          .at = TARN_SETTING(NightModeThreshold), .valueOfPosition = ThresholdOfPosition,
          .positionOfValue = PositionOfThreshold, .boxNumber = ThresholdOfPosition},
-        {.setting = "NightModeColor", .caption = {kColorCaption, 231}, .kind = PageControl::Pair, .control = kColorOn,
-         .control2 = kColorOff, .choices = kTarnOnOff, .select = kColorSelect,
+        {.setting = "NightModeColor", .caption = {IDC_TARN_COLOR_CAPTION, IDS_NIGHT_MODE_COLOR},
+         .kind = PageControl::Pair,
+         .control = IDC_TARN_COLOR_ON,
+         .control2 = IDC_TARN_COLOR_OFF, .choices = kTarnOnOff, .select = IDC_TARN_COLOR_SELECT,
          .at = TARN_SETTING(NightModeColor), .report = ReportAs::Choice},
-        {.setting = "Stabilization", .caption = {kStabilizationCaption, 232}, .kind = PageControl::Pair,
-         .control = kStabilizationOn, .control2 = kStabilizationOff, .choices = kTarnOnOff,
-         .select = kStabilizationSelect, .at = TARN_SETTING(Stabilization), .report = ReportAs::Nothing,
+        {.setting = "Stabilization", .caption = {IDC_TARN_CAMERA4_STABILIZATION_CAPTION, IDS_STABILIZATION},
+         .kind = PageControl::Pair,
+         .control = IDC_TARN_CAMERA4_STABILIZATION_ON, .control2 = IDC_TARN_CAMERA4_STABILIZATION_OFF,
+         .choices = kTarnOnOff,
+         .select = IDC_TARN_CAMERA4_STABILIZATION_SELECT, .at = TARN_SETTING(Stabilization),
+         .report = ReportAs::Nothing,
          .shownWhen = {.test = stabilisation}},
         // Noise reduction has no configuration entry: its Select boxes follow their flags alone.
-        {.caption = {kNoiseModeCaption, 2689}, .kind = PageControl::Pair, .control = kNoiseModeOn,
-         .control2 = kNoiseModeOff, .choices = kTarnOnOff,
-         .select = kNoiseModeSelect, .at = TARN_SETTING(NoiseReductionMode), .report = ReportAs::Nothing,
+        {.caption = {IDC_TARN_NOISE_MODE_CAPTION, IDS_NOISE_REDUCTION_MODE}, .kind = PageControl::Pair,
+         .control = IDC_TARN_NOISE_MODE_ON,
+         .control2 = IDC_TARN_NOISE_MODE_OFF, .choices = kTarnOnOff,
+         .select = IDC_TARN_NOISE_MODE_SELECT, .at = TARN_SETTING(NoiseReductionMode), .report = ReportAs::Nothing,
          .enabledWhen = {.test = noiseMode}},
-        {.caption = {kNoiseLevelCaption, 2690}, .kind = PageControl::Slider, .control = kNoiseLevel,
-         .range = {0, kNoiseLevels - 1}, .select = kNoiseLevelSelect, .at = TARN_SETTING(NoiseReductionLevel),
+        {.caption = {IDC_TARN_NOISE_LEVEL_CAPTION, IDS_NOISE_REDUCTION_LEVEL}, .kind = PageControl::Slider,
+         .control = IDC_TARN_NOISE_LEVEL,
+         .range = {0, kNoiseLevels - 1}, .select = IDC_TARN_NOISE_LEVEL_SELECT, .at = TARN_SETTING(NoiseReductionLevel),
          .report = ReportAs::Nothing, .valueOfPosition = levelOfPosition, .positionOfValue = positionOfLevel,
          .boxNumber = levelOfPosition, .enabledWhen = {.test = noiseLevel}},
     };
-    static const PageDescriptor kPage = {.title = 150, .closesColumns = true, .head = ReportHead::TitleOnly,
+    static const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_3, .closesColumns = true,
+                                         .head = ReportHead::TitleOnly,
                                          .tail = ReportTail::DetailClosed};
     SetRows(kRows);
     SetDescriptor(kPage);
@@ -75,7 +89,7 @@ bool CTarnCamera4Dlg::NoiseReductionModel() const
 
 void CTarnCamera4Dlg::AfterChange(const PageRow& row, int)
 {
-    if (row.control == kNoiseModeOn)
+    if (row.control == IDC_TARN_NOISE_MODE_ON)
         m_bNoiseModeClicked = true;
 }
 

@@ -11,15 +11,6 @@ class CTarnCamera4Dlg : public CTarnPage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_PAGES_399;
-    enum : UINT {
-        kNightModeCaption = 1393, kNightMode = 1394, kNightModeSelect = 1395,
-        kThresholdCaption = 1396, kThreshold = 1397, kThresholdSelect = 1398,
-        kColorCaption = 1399, kColorOn = 1400, kColorOff = 1401, kColorSelect = 1402,
-        kWdrCaption = 2207, kWdrOn = 1286, kWdrOff = 2208, kWdrSelect = 2209,
-        kStabilizationCaption = 2556, kStabilizationOn = 2557, kStabilizationOff = 2558, kStabilizationSelect = 2559,
-        kNoiseModeCaption = 2583, kNoiseModeOn = 2587, kNoiseModeOff = 2586, kNoiseModeSelect = 2588,
-        kNoiseLevelCaption = 2584, kNoiseLevel = 2585, kNoiseLevelSelect = 2589,
-    };
     CTarnCamera4Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     // Threshold slider: position p stands for 10 + 5p IRE; below 10 shows at 0.

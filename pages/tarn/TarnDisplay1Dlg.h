@@ -13,13 +13,6 @@ class CTarnDisplay1Dlg : public CTarnPage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_LENS_DISPLAY_PAGES_301;
-    enum : UINT {
-        kTitleCaption = 1473, kTitle = 1474, kTitleSelect = 1475,
-        kCameraCaption = 1476, kCameraOn = 1477, kCameraOff = 1478, kCameraSelect = 1479,
-        kLanguageCaption = 1480, kLanguage = 1481, kLanguageSelect = 1482,
-        kPositionCaption = 1483, kPosition = 1484, kPositionSelect = 1485,
-        kBrightnessCaption = 1486, kBrightness = 1487, kBrightnessSelect = 1488,
-    };
 
     CTarnDisplay1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };

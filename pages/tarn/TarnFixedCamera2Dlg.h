@@ -13,13 +13,6 @@ class CTarnFixedCamera2Dlg : public CTarnPage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_PAGES_393;
-    enum : UINT {
-        kAlcCaption = 2132, kAlc = 2133, kAlcSelect = 2134,
-        kModeCaption = 2135, kMode = 2136, kModeSelect = 2137,
-        kFixedCaption = 2138, kFixed = 2139, kFixedSelect = 2141,
-        kSensCaption = 2142, kSens = 2143, kSensSelect = 2144,
-        kBacklightCaption = 2145, kBacklightOn = 1286, kBacklightOff = 1287, kBacklightSelect = 2146,
-    };
     static constexpr int kModeFixed = 0, kModeAes = 1, kModeFl = 2;
     CTarnFixedCamera2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 

@@ -13,7 +13,7 @@ namespace {
 constexpr int kYes = 6;
 constexpr int kWarningIcon = 1;
 constexpr int kLumoType = 13;
-constexpr UINT kUploadText = 882;
+constexpr UINT kUploadText = IDS_UPLOAD;
 
 // The Lumo takes no password; elsewhere its entry decides.
 bool password(const CSettingsPage& page) { return page.DeviceType() != kLumoType; }
@@ -26,23 +26,28 @@ CTarnMiscDlg::CTarnMiscDlg(CWnd* parent, const std::string& name, int resourceId
     // The three numbers are edit boxes of the page (no value control of the engine's kinds); the
     // password and the thermal address are not reported.
     static const PageRow kRows[] = {
-        {.setting = "Password", .caption = {kPasswordCaption, 331}, .select = kPasswordSelect,
-         .at = TARN_SETTING(Password), .report = ReportAs::Nothing, .extras = {kPassword},
+        {.setting = "Password", .caption = {IDC_TARN_PASSWORD_CAPTION, IDS_PASSWORD},
+         .select = IDC_TARN_PASSWORD_SELECT,
+         .at = TARN_SETTING(Password), .report = ReportAs::Nothing, .extras = {IDC_TARN_PASSWORD},
          .enabledWhen = {.test = password}},
-        {.setting = "Address", .caption = {kAddressCaption, 332}, .select = kAddressSelect,
-         .at = TARN_SETTING(Address), .extras = {kAddress}},
-        {.setting = "BaudRate", .caption = {kBaudCaption, 333}, .kind = PageControl::List, .control = kBaud,
+        {.setting = "Address", .caption = {IDC_TARN_ADDRESS_CAPTION, IDS_ADDRESS}, .select = IDC_TARN_ADDRESS_SELECT,
+         .at = TARN_SETTING(Address), .extras = {IDC_TARN_ADDRESS}},
+        {.setting = "BaudRate", .caption = {IDC_TARN_BAUD_CAPTION, IDS_BAUD_RATE}, .kind = PageControl::List,
+         .control = IDC_TARN_BAUD,
          .choices = {{0, 0, "9600"}, {1, 0, "19200"}, {2, 0, "38400"}, {3, 0, "57600"}, {4, 0, "2400"}, {5, 0, "4800"}},
-         .select = kBaudSelect, .at = TARN_SETTING(BaudRate), .report = ReportAs::Choice},
-        {.setting = "AutoBaud", .caption = {kAutoBaudCaption, 2003}, .kind = PageControl::Pair, .control = kAutoBaudOn,
-         .control2 = kAutoBaudOff, .choices = kTarnOnOff,
-         .select = kAutoBaudSelect, .at = TARN_SETTING(AutoBaud), .report = ReportAs::Choice},
-        {.setting = "Thermal Address", .caption = {kThermalCaption, 2675}, .select = kThermalSelect,
-         .at = TARN_SETTING(ThermalAddress), .report = ReportAs::Nothing, .extras = {kThermal},
+         .select = IDC_TARN_BAUD_SELECT, .at = TARN_SETTING(BaudRate), .report = ReportAs::Choice},
+        {.setting = "AutoBaud", .caption = {IDC_TARN_AUTO_BAUD_CAPTION, IDS_AUTOBAUD}, .kind = PageControl::Pair,
+         .control = IDC_TARN_AUTO_BAUD_ON,
+         .control2 = IDC_TARN_AUTO_BAUD_OFF, .choices = kTarnOnOff,
+         .select = IDC_TARN_AUTO_BAUD_SELECT, .at = TARN_SETTING(AutoBaud), .report = ReportAs::Choice},
+        {.setting = "Thermal Address", .caption = {IDC_TARN_THERMAL_CAPTION, IDS_THERMAL_FAST_ADDRESS},
+         .select = IDC_TARN_THERMAL_SELECT,
+         .at = TARN_SETTING(ThermalAddress), .report = ReportAs::Nothing, .extras = {IDC_TARN_THERMAL},
          .shownWhen = {.test = ::holmZ17}},
     };
     // A top-level page: its title is the group heading.
-    static const PageDescriptor kPage = {.title = 129, .closesColumns = true, .head = ReportHead::GroupOnly};
+    static const PageDescriptor kPage = {.title = IDS_MISCELLANEOUS_4, .closesColumns = true,
+        .head = ReportHead::GroupOnly};
     SetRows(kRows);
     SetDescriptor(kPage);
 }
@@ -62,18 +67,18 @@ bool CTarnMiscDlg::serialLine() const
 
 void CTarnMiscDlg::BindOtherControls()
 {
-    for (UINT id : {kPassword, kAddress, kThermal}) {
+    for (UINT id : {IDC_TARN_PASSWORD, IDC_TARN_ADDRESS, IDC_TARN_THERMAL}) {
         CEditWrapper& edit = AddEdit(id);
         if (CKLTEditBox* box = edit.Ctrl()) {
             box->SetMaxLength(4);
             box->SetValidationPattern("[0-9]*");
             box->SetAlignment(2);
             // The password is a secret: the box never shows its digits.
-            box->SetPassword(id == kPassword);
+            box->SetPassword(id == IDC_TARN_PASSWORD);
         }
     }
-    AddPushButton(kAddressUpload, kUploadText);
-    AddPushButton(kThermalUpload, kUploadText);
+    AddPushButton(IDC_TARN_ADDRESS_UPLOAD, kUploadText);
+    AddPushButton(IDC_TARN_THERMAL_UPLOAD, kUploadText);
 }
 
 void CTarnMiscDlg::showNumber(UINT editId, const PageRow* row)
@@ -89,19 +94,19 @@ void CTarnMiscDlg::showNumber(UINT editId, const PageRow* row)
 
 void CTarnMiscDlg::ArrangeGroups()
 {
-    showNumber(kPassword, RowOfSetting("Password"));
-    showNumber(kAddress, RowOfSetting("Address"));
-    showNumber(kThermal, RowOfSetting("Thermal Address"));
-    if (const PageRow* baud = RowOf(kBaud)) {
+    showNumber(IDC_TARN_PASSWORD, RowOfSetting("Password"));
+    showNumber(IDC_TARN_ADDRESS, RowOfSetting("Address"));
+    showNumber(IDC_TARN_THERMAL, RowOfSetting("Thermal Address"));
+    if (const PageRow* baud = RowOf(IDC_TARN_BAUD)) {
         if (const std::int32_t* field = FieldOf(*baud))
             m_nConfirmedBaud = *field;
         // While the question is open the list shows the rate it asks about.
-        if (CComboWrapper* list = List(kBaud); list && list->Ctrl() && m_nPendingBaud >= 0)
+        if (CComboWrapper* list = List(IDC_TARN_BAUD); list && list->Ctrl() && m_nPendingBaud >= 0)
             list->Ctrl()->SelectByItemData(ChoicePosition(*baud, m_nPendingBaud));
     }
     // The upload buttons of the Holm Z17 (online only) stand beside their rows.
-    ShowControl(kAddressUpload, holmZ17() && Online());
-    ShowControl(kThermalUpload, holmZ17() && Online());
+    ShowControl(IDC_TARN_ADDRESS_UPLOAD, holmZ17() && Online());
+    ShowControl(IDC_TARN_THERMAL_UPLOAD, holmZ17() && Online());
 }
 
 void CTarnMiscDlg::changeNumber(UINT editId, const char* setting, bool writeNow)
@@ -140,26 +145,27 @@ bool CTarnMiscDlg::OnOtherControl(UINT controlId, LPARAM, bool&)
     const std::int32_t address = SettingsArea() ? SettingsArea()->Tarn.Address : 0;
     const std::int32_t thermal = SettingsArea() ? SettingsArea()->Tarn.ThermalAddress : 0;
     switch (controlId) {
-    case kPassword: changeNumber(kPassword, "Password", true); return true;
+    case IDC_TARN_PASSWORD: changeNumber(IDC_TARN_PASSWORD, "Password", true); return true;
     // On the Holm Z17 the addresses wait for their "Upload" buttons.
-    case kAddress: changeNumber(kAddress, "Address", !holmZ17()); return true;
-    case kThermal: changeNumber(kThermal, "Thermal Address", !holmZ17()); return true;
-    case kAddressUpload: uploadAddress("Address", thermal != address, 2682); return true;
-    case kThermalUpload: uploadAddress("Thermal Address", thermal != address && thermal != 0, 2677); return true;
+    case IDC_TARN_ADDRESS: changeNumber(IDC_TARN_ADDRESS, "Address", !holmZ17()); return true;
+    case IDC_TARN_THERMAL: changeNumber(IDC_TARN_THERMAL, "Thermal Address", !holmZ17()); return true;
+    case IDC_TARN_ADDRESS_UPLOAD: uploadAddress("Address", thermal != address, 2682); return true;
+    case IDC_TARN_THERMAL_UPLOAD: uploadAddress("Thermal Address", thermal != address && thermal != 0,
+        2677); return true;
     default: return false;
     }
 }
 
 bool CTarnMiscDlg::UploadRow(const PageRow& row, int value)
 {
-    if (row.control != kBaud || !serialLine())
+    if (row.control != IDC_TARN_BAUD || !serialLine())
         return CTarnPage::UploadRow(row, value);
     // Nothing goes out before the user agrees, and the block keeps the rate the dome uses until
     // the dome took the new one.
     if (std::int32_t* field = FieldOf(row))
         *field = m_nConfirmedBaud >= 0 ? m_nConfirmedBaud : *field;
     m_nPendingBaud = value;
-    AskQuestion(2393, kBaudTag, kWarningIcon);
+    AskQuestion(IDS_CHANGING_BAUD_RATE_WILL_DISCONNECT, kBaudTag, kWarningIcon);
     return true;
 }
 

@@ -18,13 +18,6 @@ class CTarnMiscDlg : public CTarnPage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_PAGES_300;
-    enum : UINT {
-        kPasswordCaption = 1461, kPassword = 1462, kPasswordSelect = 1463,
-        kAddressCaption = 1464, kAddress = 1465, kAddressSelect = 1466, kAddressUpload = 2530,
-        kBaudCaption = 1467, kBaud = 1468, kBaudSelect = 1469,
-        kAutoBaudCaption = 1471, kAutoBaudOn = 1470, kAutoBaudOff = 1286, kAutoBaudSelect = 1472,
-        kThermalCaption = 1473, kThermal = 1474, kThermalSelect = 2580, kThermalUpload = 2531,
-    };
     static constexpr int kBaudTag = 100;
     CTarnMiscDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 

@@ -33,14 +33,6 @@ class CTarnPTZ1Dlg : public CTarnPTZPage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_PTZ_OPTION_PAGES_299;
-    enum : UINT {
-        kAutoPanCaption = 1442, kAutoPan = 1443, kAutoPanSelect = 1444,
-        kTourPeriodCaption = 1445, kTourPeriod = 1446, kTourPeriodSelect = 1447,
-        kFixedSpeedCaption = 1448, kFixedSpeed = 1449, kFixedSpeedSelect = 1450,
-        kInactivityCaption = 1451, kInactivity = 1452, kInactivitySelect = 1453,
-        kInactivityPeriodCaption = 1454, kInactivityPeriod = 1455, kInactivityPeriodSelect = 1456,
-        kSwivexCaption = 1457, kSwivexOn = 1458, kSwivexOff = 1459, kSwivexSelect = 1460,
-    };
 
     CTarnPTZ1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };
@@ -49,11 +41,6 @@ class CTarnPTZ2Dlg : public CTarnPTZPage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_PTZ_OPTION_PAGES_302;
-    enum : UINT {
-        kTourPeriodCaption = 1527, kTourPeriod = 1005, kTourPeriodSelect = 1593,
-        kOrientationCaption = 1491, kOrientation = 2563, kOrientationSelect = 1490,
-        kFreezeCaption = 2105, kFreezeOn = 2106, kFreezeOff = 2107, kFreezeSelect = 2108,
-    };
 
     CTarnPTZ2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };
