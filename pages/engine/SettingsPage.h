@@ -298,6 +298,7 @@ private:
     {
         std::vector<Placed> controls;
         bool shown = true;
+        bool keepsPlace = false;  // hidden, its place stays empty
         int top = 0;
     };
     void stack(std::vector<PlacedGroup>& groups);
