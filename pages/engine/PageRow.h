@@ -145,7 +145,8 @@ struct PageRange
 
 struct PageRow
 {
-    // Model-table name (the configuration entry's key); nullptr: no lookup, always available.
+    // Model-table name (the configuration entry's key); nullptr: the policy's entry name (a family
+    // whose descriptors are setting records gives the record's key), else no lookup, always available.
     const char* setting = nullptr;
     PageCaption caption{};
     PageControl kind = PageControl::None;

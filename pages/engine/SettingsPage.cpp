@@ -101,8 +101,9 @@ const PageRow* CSettingsPage::RowOf(UINT controlId) const
 
 const PageRow* CSettingsPage::RowOfSetting(const char* setting) const
 {
+    // A row without a name of its own goes by its policy's entry name (its record's key).
     for (const PageRow& row : m_rows)
-        if (row.setting && setting && std::string(row.setting) == setting)
+        if (setting && (row.setting ? std::string(row.setting) == setting : m_policy.EntryName(*this, row) == setting))
             return &row;
     return nullptr;
 }
