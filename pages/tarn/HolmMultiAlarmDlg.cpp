@@ -1,4 +1,4 @@
-#include "pages/tarn/HolmMultiAlarmDlg.h"
+#include "pages/tarn/TarnPages.h"
 
 #include "binding/tarn/TarnSteps.h"
 #include "core/MessageDialogs.h"
@@ -28,9 +28,7 @@ CHolmCameraMultiAlarmSettings::CHolmCameraMultiAlarmSettings(CWnd* parent, const
     : CTarnPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
-        {.setting = "MultiAlarmIOSupprt", .caption = {IDC_TARN_SWITCH_CAPTION, IDS_MULTI_ALARM},
-         .kind = PageControl::Pair,
-         .control = IDC_TARN_ON,
+        {.caption = {IDC_TARN_SWITCH_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_ON,
          .control2 = IDC_TARN_OFF, .choices = kTarnOnOff, .select = IDC_TARN_HOLM_CAMERA_MULTI_ALARM_SETTINGS_SELECT,
          .at = TARN_SETTING(MultiAlarmIOSupprt), .report = ReportAs::Choice, .enabledWhen = {.test = switchable}},
         {.extras = {IDC_TARN_INPUTS, IDC_TARN_OUTPUTS}, .shownWhen = {.test = online}},

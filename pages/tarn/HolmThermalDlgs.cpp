@@ -1,4 +1,4 @@
-#include "pages/tarn/HolmThermalDlgs.h"
+#include "pages/tarn/TarnPages.h"
 
 #include "binding/tarn/TarnSteps.h"
 #include "pages/PageFactory.h"
@@ -17,30 +17,21 @@ CHolmZ17Camera5Dlg::CHolmZ17Camera5Dlg(CWnd* parent, const std::string& name, in
     : CTarnPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
-        {.setting = "ThermalImage", .caption = {IDC_TARN_IMAGE_CAPTION, IDS_THERMAL_IMAGE}, .kind = PageControl::List,
-         .control = IDC_TARN_IMAGE,
+        {.caption = {IDC_TARN_IMAGE_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_IMAGE,
          .choices = {{0, IDS_WHITE_HOT}, {1, IDS_BLACK_HOT}, {2, IDS_FUSION}, {3, IDS_RAINBOW}, {4, IDS_GLOBOW},
-         {5, IDS_IRONBOW_1}, {6, IDS_IRONBOW_2}, {7, IDS_SEPIA},
-                     {8, IDS_COLOR_1}, {9, IDS_COLOR_2_2}, {10, IDS_ICE_FIRE}, {11, IDS_RAIN},
-                      {12, IDS_RED_HOT, nullptr, not320},
-                     {13, IDS_GREEN_HOT, nullptr, not320}},
-         .select = IDC_TARN_IMAGE_SELECT, .at = TARN_SETTING(ThermalImage), .report = ReportAs::Choice},
-        {.setting = "SpotMeterDisplay", .caption = {IDC_TARN_SPOT_CAPTION, IDS_SPOT_METER_DISPLAY},
-         .kind = PageControl::List,
-         .control = IDC_TARN_SPOT,
+                     {5, IDS_IRONBOW_1}, {6, IDS_IRONBOW_2}, {7, IDS_SEPIA}, {8, IDS_COLOR_1}, {9, IDS_COLOR_2_2},
+                     {10, IDS_ICE_FIRE}, {11, IDS_RAIN}, {12, IDS_RED_HOT, nullptr, not320},
+                     {13, IDS_GREEN_HOT, nullptr, not320}}, .select = IDC_TARN_IMAGE_SELECT,
+         .at = TARN_SETTING(ThermalImage), .report = ReportAs::Choice},
+        {.caption = {IDC_TARN_SPOT_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_SPOT,
          .choices = {{0, IDS_OFF_22}, {1, IDS_DEGREE_F}, {2, IDS_DEGREE_C}}, .select = IDC_TARN_SPOT_SELECT,
-         .at = TARN_SETTING(SpotMeterDisplay),
-         .report = ReportAs::Choice, .enabledWhen = {.test = thermal320}},
-        {.setting = "DisplayTestPattern", .caption = {IDC_TARN_PATTERN_CAPTION, IDS_DISPLAY_PATTERN},
-         .kind = PageControl::Pair,
-         .control = IDC_TARN_PATTERN_OFF, .control2 = IDC_TARN_PATTERN_BARS,
-         .choices = {{0, kOffTextId}, {1, IDS_COLOR_BARS}},
+         .at = TARN_SETTING(SpotMeterDisplay), .report = ReportAs::Choice, .enabledWhen = {.test = thermal320}},
+        {.caption = {IDC_TARN_PATTERN_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_PATTERN_OFF,
+         .control2 = IDC_TARN_PATTERN_BARS, .choices = {{0, kOffTextId}, {1, IDS_COLOR_BARS}},
          .select = IDC_TARN_PATTERN_SELECT, .at = TARN_SETTING(DisplayTestPattern), .report = ReportAs::Choice},
-        {.setting = "AGC Type", .caption = {IDC_TARN_AGC_CAPTION, IDS_AGC_TYPE}, .kind = PageControl::List,
-         .control = IDC_TARN_AGC,
+        {.caption = {IDC_TARN_AGC_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_AGC,
          .choices = {{0, IDS_OUTDOOR}, {1, IDS_INDOOR}, {2, IDS_LOW_CONTRAST}}, .select = IDC_TARN_AGC_SELECT,
-         .at = TARN_SETTING(AGCType),
-         .report = ReportAs::Choice},
+         .at = TARN_SETTING(AGCType), .report = ReportAs::Choice},
     };
     static const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_1_10, .group = IDS_THERMAL_CAMERA,
         .closesColumns = true};
@@ -95,10 +86,8 @@ CHolmZ17Thermal2Dlg::CHolmZ17Thermal2Dlg(CWnd* parent, const std::string& name, 
     : CTarnPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
-        {.setting = "Secondary Video Channel", .caption = {IDC_TARN_CHANNEL_CAPTION, IDS_SECOND_VIDEO_CHANNEL},
-         .kind = PageControl::List,
-         .control = IDC_TARN_CHANNEL, .choices = {{0, IDS_THERMAL}, {1, IDS_VISIBLE}},
-         .select = IDC_TARN_CHANNEL_SELECT,
+        {.caption = {IDC_TARN_CHANNEL_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_CHANNEL,
+         .choices = {{0, IDS_THERMAL}, {1, IDS_VISIBLE}}, .select = IDC_TARN_CHANNEL_SELECT,
          .at = TARN_SETTING(SecondaryVideoChannel), .report = ReportAs::Choice},
     };
     // The second page of the folder: its title only.

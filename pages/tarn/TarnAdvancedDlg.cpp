@@ -1,4 +1,4 @@
-#include "pages/tarn/TarnAdvancedDlg.h"
+#include "pages/tarn/TarnPages.h"
 
 #include "pages/PageFactory.h"
 #include "ui-klt/controls/KLTEditBox.h"
@@ -24,27 +24,23 @@ bool fixedCamera(const CSettingsPage& page) { return static_cast<const CTarnPage
 bool domeCamera(const CSettingsPage& page) { return !fixedCamera(page); }
 
 const PageRow kRows1[] = {
-    {.setting = "Stabilization", .caption = {IDC_TARN_ADVANCED1_STABILIZATION_CAPTION, IDS_STABILIZATION},
-     .kind = PageControl::Pair,
+    {.caption = {IDC_TARN_ADVANCED1_STABILIZATION_CAPTION}, .kind = PageControl::Pair,
      .control = IDC_TARN_ADVANCED1_STABILIZATION_ON, .control2 = IDC_TARN_ADVANCED1_STABILIZATION_OFF,
-     .choices = kTarnOnOff,
-     .select = IDC_TARN_ADVANCED1_STABILIZATION_SELECT, .at = TARN_SETTING(Stabilization), .report = ReportAs::Choice},
-    {.setting = "MotionDetection", .caption = {IDC_TARN_MOTION_CAPTION, IDS_MOTION_DETECTION},
-     .kind = PageControl::Pair,
-     .control = IDC_TARN_MOTION_ON, .control2 = IDC_TARN_MOTION_OFF, .choices = kTarnOnOff,
-     .select = IDC_TARN_MOTION_SELECT, .at = TARN_CAMERA(MotionDetection, MotionDetection), .report = ReportAs::Choice,
-     .enabledWhen = {.test = fixedCamera}, .reportedWhen = {.test = fixedCamera}},
-    {.setting = "CameraHeight", .caption = {IDC_TARN_HEIGHT_CAPTION, IDS_CAMERA_HEIGHT}, .kind = PageControl::Slider,
-     .control = IDC_TARN_HEIGHT, .range = {Page1::kMinimumHeight, Page1::kMaximumHeight},
-     .select = IDC_TARN_HEIGHT_SELECT, .at = TARN_SETTING(CameraHeight)},
-    {.setting = "SeekroSensitivity", .caption = {IDC_TARN_SENSITIVITY_CAPTION, IDS_SEEKRO_SENSITIVITY},
-     .kind = PageControl::Slider,
-     .control = IDC_TARN_SENSITIVITY, .range = {0, 20}, .select = IDC_TARN_SENSITIVITY_SELECT,
-     .at = TARN_SETTING(SeekroSensitivity)},
-    {.setting = "Tracker", .caption = {IDC_TARN_TRACKER_CAPTION, IDS_TRACKER}, .kind = PageControl::Pair,
-     .control = IDC_TARN_TRACKER_ON, .control2 = IDC_TARN_TRACKER_OFF, .choices = kTarnOnOff,
-     .select = IDC_TARN_TRACKER_SELECT, .at = TARN_SETTING(Tracker), .report = ReportAs::Choice,
-     .enabledWhen = {.test = domeCamera}, .reportedWhen = {.test = domeCamera}},
+     .choices = kTarnOnOff, .select = IDC_TARN_ADVANCED1_STABILIZATION_SELECT, .at = TARN_SETTING(Stabilization),
+     .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_MOTION_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_MOTION_ON,
+     .control2 = IDC_TARN_MOTION_OFF, .choices = kTarnOnOff, .select = IDC_TARN_MOTION_SELECT,
+     .at = TARN_SETTING(CameraMotionDetection), .report = ReportAs::Choice, .enabledWhen = {.test = fixedCamera},
+     .reportedWhen = {.test = fixedCamera}},
+    {.caption = {IDC_TARN_HEIGHT_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_HEIGHT,
+     .range = {Page1::kMinimumHeight, Page1::kMaximumHeight}, .select = IDC_TARN_HEIGHT_SELECT,
+     .at = TARN_SETTING(CameraHeight)},
+    {.caption = {IDC_TARN_SENSITIVITY_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_SENSITIVITY,
+     .range = {0, 20}, .select = IDC_TARN_SENSITIVITY_SELECT, .at = TARN_SETTING(SeekroSensitivity)},
+    {.caption = {IDC_TARN_TRACKER_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_TRACKER_ON,
+     .control2 = IDC_TARN_TRACKER_OFF, .choices = kTarnOnOff, .select = IDC_TARN_TRACKER_SELECT,
+     .at = TARN_SETTING(Tracker), .report = ReportAs::Choice, .enabledWhen = {.test = domeCamera},
+     .reportedWhen = {.test = domeCamera}},
 };
 // Both pages open the "Advanced" group and close the columns after their lines twice.
 constexpr UINT kAdvancedGroup = IDS_ADVANCED;
@@ -84,15 +80,15 @@ CString periodText(CSettingsPage&, int value)
 }
 
 const PageRow kRows2[] = {
-    {.setting = "SeekroTimeout", .caption = {IDC_TARN_TIMEOUT_CAPTION, IDS_SEEKRO_TIMEOUT}, .kind = PageControl::Pair,
-     .control = IDC_TARN_TIMEOUT_ON, .control2 = IDC_TARN_TIMEOUT_OFF, .choices = kTarnOnOff,
-     .select = IDC_TARN_TIMEOUT_SELECT, .at = TARN_SETTING(SeekroTimeout), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_TIMEOUT_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_TIMEOUT_ON,
+     .control2 = IDC_TARN_TIMEOUT_OFF, .choices = kTarnOnOff, .select = IDC_TARN_TIMEOUT_SELECT,
+     .at = TARN_SETTING(SeekroTimeout), .report = ReportAs::Choice},
     // The slider's position is the stored index; its box and the report show the seconds.
-    {.setting = "SeekroTimeoutPeriod", .caption = {IDC_TARN_PERIOD_CAPTION, IDS_SEEKRO_TIMEOUT_PERIOD},
-     .kind = PageControl::Slider,
-     .control = IDC_TARN_ADVANCED2_PERIOD, .range = {0, Page2::kLastPeriod}, .select = IDC_TARN_ADVANCED2_PERIOD_SELECT,
+    {.caption = {IDC_TARN_PERIOD_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_ADVANCED2_PERIOD,
+     .range = {0, Page2::kLastPeriod}, .select = IDC_TARN_ADVANCED2_PERIOD_SELECT,
      .at = TARN_SETTING(SeekroTimeoutPeriod), .report = ReportAs::Custom, .reportText = periodText,
-     .boxNumber = [](const CSettingsPage&, int p) { return Page2::kPeriods[p]; }, .enabledWhen = {"SeekroTimeout", {0}, true}},
+     .boxNumber = [](const CSettingsPage&, int p) { return Page2::kPeriods[p]; },
+     .enabledWhen = {"SeekroTimeout", {0}, true}},
 };
 const PageDescriptor kPage2 = {.title = IDS_SETTING_GROUP_2_9, .group = kAdvancedGroup, .closesColumns = true,
                                .tail = ReportTail::DetailClosed};

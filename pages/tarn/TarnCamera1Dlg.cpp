@@ -1,4 +1,4 @@
-#include "pages/tarn/TarnCamera1Dlg.h"
+#include "pages/tarn/TarnPages.h"
 
 #include "pages/PageFactory.h"
 #include "session/ConfigImage.h"
@@ -7,8 +7,8 @@ namespace {
 constexpr UINT kMaxGainLevelText = IDS_MAX_GAIN_LEVEL, kMaxGainText = IDS_MAX_GAIN, kFixedGainText = IDS_FIXED_GAIN;
 constexpr int kGainControlOn = 1;  // gain control on: the maximum gain is in force
 
-const PageSetting* const kFixedGain = TARN_CAMERA(FixedGain, FixedGain);
-const PageSetting* const kCameraSharpness = TARN_CAMERA_FLAG(Sharpness, CameraSharpness, Sharpness);
+const PageSetting* const kFixedGain = TARN_SETTING(CameraFixedGain);
+const PageSetting* const kCameraSharpness = TARN_SETTING(CameraSharpness);
 
 using P1 = CTarnCamera1Dlg;
 
@@ -38,43 +38,31 @@ bool reportFixedGain(const CSettingsPage& page) { return !reportMaxGain(page); }
 // the gain and sharpness ranges are the dome's (a fixed camera's are set when the controls are
 // bound).
 const PageRow kRows[] = {
-    {.setting = "WhiteBalance", .caption = {IDC_TARN_WHITE_BALANCE_CAPTION, IDS_WHITE_BALANCE},
-     .kind = PageControl::List,
-     .control = IDC_TARN_WHITE_BALANCE,
+    {.caption = {IDC_TARN_WHITE_BALANCE_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_WHITE_BALANCE,
      .choices = {{0, IDS_ATW}, {1, IDS_INDOOR, nullptr, dome}, {2, IDS_OUTDOOR, nullptr, dome}, {3, IDS_AWB_HOLD},
-     {4, IDS_EXTENDED, nullptr, dome},
-                 {P1::kManualWhiteBalance, IDS_MANUAL, nullptr, fixedCamera},
-                 {P1::kManualWhiteBalance, IDS_MANUAL_4, nullptr, manualBalance}, {6, IDS_OUTDOOR_AUTO, nullptr, outdoorBalance},
-                 {7, IDS_SODIUM_LAMP_AUTO, nullptr, outdoorBalance}, {8, IDS_SODIUM_LAMP, nullptr, outdoorBalance}},
-     .select = IDC_TARN_WHITE_BALANCE_SELECT, .at = TARN_SETTING(WhiteBalance),
-     .report = ReportAs::Choice},
-    {.setting = "GainControl", .caption = {IDC_TARN_GAIN_CONTROL_CAPTION, IDS_GAIN_CONTROL}, .kind = PageControl::Pair,
-     .control = IDC_TARN_GAIN_ON, .control2 = IDC_TARN_GAIN_OFF, .choices = kTarnOnOff,
-     .select = IDC_TARN_GAIN_CONTROL_SELECT,
+                 {4, IDS_EXTENDED, nullptr, dome}, {P1::kManualWhiteBalance, IDS_MANUAL, nullptr, fixedCamera},
+                 {P1::kManualWhiteBalance, IDS_MANUAL_4, nullptr, manualBalance},
+                 {6, IDS_OUTDOOR_AUTO, nullptr, outdoorBalance}, {7, IDS_SODIUM_LAMP_AUTO, nullptr, outdoorBalance},
+                 {8, IDS_SODIUM_LAMP, nullptr, outdoorBalance}}, .select = IDC_TARN_WHITE_BALANCE_SELECT,
+     .at = TARN_SETTING(WhiteBalance), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_GAIN_CONTROL_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_GAIN_ON,
+     .control2 = IDC_TARN_GAIN_OFF, .choices = kTarnOnOff, .select = IDC_TARN_GAIN_CONTROL_SELECT,
      .at = TARN_SETTING(GainControl), .report = ReportAs::Choice},
-    {.setting = "MaxGainLevel", .caption = {IDC_TARN_GAIN_CAPTION, kMaxGainLevelText}, .kind = PageControl::Slider,
-     .control = IDC_TARN_GAIN, .range = {1, 6}, .select = IDC_TARN_GAIN_SELECT, .at = TARN_SETTING(MaxGainLevel),
-     .report = ReportAs::Nothing},
-    {.setting = "Sharpness", .caption = {IDC_TARN_SHARPNESS_CAPTION, IDS_SHARPNESS}, .kind = PageControl::Slider,
-     .control = IDC_TARN_SHARPNESS, .range = {1, 16}, .select = IDC_TARN_SHARPNESS_SELECT,
-     .at = TARN_SETTING(Sharpness),
-     .report = ReportAs::Nothing},
-    {.setting = "MaxGainLevel", .caption = {0, kMaxGainLevelText}, .at = TARN_SETTING(MaxGainLevel),
-     .reportedWhen = {.test = reportMaxGain}},
-    {.setting = "FixedGain", .caption = {0, kFixedGainText}, .at = kFixedGain, .reportedWhen = {.test = reportFixedGain}},
-    {.setting = "Sharpness", .caption = {0, IDS_SHARPNESS}, .at = TARN_SETTING(Sharpness),
-     .reportedWhen = {.test = reportDome}},
+    {.caption = {IDC_TARN_GAIN_CAPTION, kMaxGainLevelText}, .kind = PageControl::Slider, .control = IDC_TARN_GAIN,
+     .range = {1, 6}, .select = IDC_TARN_GAIN_SELECT, .at = TARN_SETTING(MaxGainLevel), .report = ReportAs::Nothing},
+    {.caption = {IDC_TARN_SHARPNESS_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_SHARPNESS,
+     .range = {1, 16}, .select = IDC_TARN_SHARPNESS_SELECT, .at = TARN_SETTING(Sharpness), .report = ReportAs::Nothing},
+    {.caption = {0, kMaxGainLevelText}, .at = TARN_SETTING(MaxGainLevel), .reportedWhen = {.test = reportMaxGain}},
+    {.setting = "FixedGain", .caption = {0, kFixedGainText}, .at = kFixedGain,
+     .reportedWhen = {.test = reportFixedGain}},
+    {.at = TARN_SETTING(Sharpness), .reportedWhen = {.test = reportDome}},
     {.setting = "Sharpness", .caption = {0, IDS_SHARPNESS}, .at = kCameraSharpness,
      .reportedWhen = {.test = reportFixed}},
-    {.setting = "RGain", .caption = {IDC_TARN_R_GAIN_CAPTION, IDS_R_GAIN_3}, .kind = PageControl::Slider,
-     .control = IDC_TARN_R_GAIN,
-     .range = {-50, 50}, .select = IDC_TARN_R_GAIN_SELECT, .at = TARN_SETTING(RGain),
-     .shownWhen = {.test = colourGains},
+    {.caption = {IDC_TARN_R_GAIN_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_R_GAIN, .range = {-50, 50},
+     .select = IDC_TARN_R_GAIN_SELECT, .at = TARN_SETTING(RGain), .shownWhen = {.test = colourGains},
      .enabledWhen = kManualBalance},
-    {.setting = "BGain", .caption = {IDC_TARN_B_GAIN_CAPTION, IDS_B_GAIN_3}, .kind = PageControl::Slider,
-     .control = IDC_TARN_B_GAIN,
-     .range = {-50, 50}, .select = IDC_TARN_B_GAIN_SELECT, .at = TARN_SETTING(BGain),
-     .shownWhen = {.test = colourGains},
+    {.caption = {IDC_TARN_B_GAIN_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_B_GAIN, .range = {-50, 50},
+     .select = IDC_TARN_B_GAIN_SELECT, .at = TARN_SETTING(BGain), .shownWhen = {.test = colourGains},
      .enabledWhen = kManualBalance},
 };
 const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_1_5, .group = IDS_CAMERA_2, .closesColumns = true};
@@ -105,7 +93,7 @@ UINT CTarnCamera1Dlg::CaptionTextOf(const PageRow& row) const
 {
     if (row.control == IDC_TARN_GAIN && FixedCamera())
         return fixedGain(true) ? kFixedGainText : kMaxGainText;
-    return row.caption.text;
+    return CTarnPage::CaptionTextOf(row);
 }
 
 void CTarnCamera1Dlg::BindOtherControls()

@@ -1,4 +1,4 @@
-#include "pages/tarn/TarnCamera2Dlg.h"
+#include "pages/tarn/TarnPages.h"
 
 #include "pages/PageFactory.h"
 #include "session/ConfigImage.h"
@@ -33,30 +33,23 @@ int positionOfDelay(const CSettingsPage& page, int value) { return fixedCamera(p
 const PageRow kRows[] = {
     // "Line Lock" (0) comes first, though its text id is the higher one. The entry enables the
     // caption too.
-    {.setting = "SyncMode", .caption = {IDC_TARN_SYNC_CAPTION, IDS_SYNC_MODE}, .kind = PageControl::List,
-     .control = IDC_TARN_SYNC, .choices = {{0, IDS_LINE_LOCK_3}, {1, IDS_INTERNAL_2}},
-     .select = IDC_TARN_SYNC_SELECT, .at = TARN_SETTING(SyncMode), .report = ReportAs::Choice,
-     .extras = {IDC_TARN_SYNC_CAPTION}},
-    {.setting = "LineLockDelay", .caption = {IDC_TARN_DELAY_CAPTION, IDS_LINE_LOCK_DELAY}, .kind = PageControl::Slider,
-     .control = IDC_TARN_DELAY, .range = {0, 359}, .select = IDC_TARN_DELAY_SELECT,
-     .at = TARN_SETTING(LineLockDelay), .valueOfPosition = delayOfPosition, .positionOfValue = positionOfDelay,
-     .extras = {IDC_TARN_DELAY_CAPTION}},
-    {.setting = "ShutterMode", .caption = {IDC_TARN_SHUTTER_MODE_CAPTION, IDS_SHUTTER_MODE}, .kind = PageControl::List,
-     .control = IDC_TARN_SHUTTER_MODE, .choices = {{3, IDS_AUTO_SENSUP}, {0, kOffTextId}},
-     .select = IDC_TARN_SHUTTER_MODE_SELECT, .at = TARN_SETTING(ShutterMode), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_SYNC_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_SYNC,
+     .choices = {{0, IDS_LINE_LOCK_3}, {1, IDS_INTERNAL_2}}, .select = IDC_TARN_SYNC_SELECT,
+     .at = TARN_SETTING(SyncMode), .report = ReportAs::Choice, .extras = {IDC_TARN_SYNC_CAPTION}},
+    {.caption = {IDC_TARN_DELAY_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_DELAY, .range = {0, 359},
+     .select = IDC_TARN_DELAY_SELECT, .at = TARN_SETTING(LineLockDelay), .valueOfPosition = delayOfPosition,
+     .positionOfValue = positionOfDelay, .extras = {IDC_TARN_DELAY_CAPTION}},
+    {.caption = {IDC_TARN_SHUTTER_MODE_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_SHUTTER_MODE,
+     .choices = {{3, IDS_AUTO_SENSUP}, {0, kOffTextId}}, .select = IDC_TARN_SHUTTER_MODE_SELECT,
+     .at = TARN_SETTING(ShutterMode), .report = ReportAs::Choice},
     // The items come from ChoicesOf (by video standard).
-    {.setting = "Shutter", .caption = {IDC_TARN_SHUTTER_CAPTION, IDS_SHUTTER}, .kind = PageControl::List,
-     .control = IDC_TARN_SHUTTER, .select = IDC_TARN_SHUTTER_SELECT, .at = TARN_SETTING(Shutter),
-     .report = ReportAs::Choice},
-    {.setting = "AutoSlowShutterMin", .caption = {IDC_TARN_SLOW_SHUTTER_CAPTION, IDS_AUTO_SENSUP_MAX},
-     .kind = PageControl::List, .control = IDC_TARN_SLOW_SHUTTER,
-     .select = IDC_TARN_SLOW_SHUTTER_SELECT, .at = TARN_SETTING(AutoSlowShutterMin),
-     .report = ReportAs::Choice},
-    {.setting = "BackLightComp", .caption = {IDC_TARN_CAMERA2_BACKLIGHT_CAPTION, IDS_BACKLIGHT_COMP},
-     .kind = PageControl::Pair,
-     .control = IDC_TARN_CAMERA2_BACKLIGHT_ON, .control2 = IDC_TARN_CAMERA2_BACKLIGHT_OFF,
-     .choices = kTarnOnOff, .select = IDC_TARN_CAMERA2_BACKLIGHT_SELECT,
-     .at = TARN_SETTING(BackLightComp), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_SHUTTER_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_SHUTTER,
+     .select = IDC_TARN_SHUTTER_SELECT, .at = TARN_SETTING(Shutter), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_SLOW_SHUTTER_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_SLOW_SHUTTER,
+     .select = IDC_TARN_SLOW_SHUTTER_SELECT, .at = TARN_SETTING(AutoSlowShutterMin), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_CAMERA2_BACKLIGHT_CAPTION}, .kind = PageControl::Pair,
+     .control = IDC_TARN_CAMERA2_BACKLIGHT_ON, .control2 = IDC_TARN_CAMERA2_BACKLIGHT_OFF, .choices = kTarnOnOff,
+     .select = IDC_TARN_CAMERA2_BACKLIGHT_SELECT, .at = TARN_SETTING(BackLightComp), .report = ReportAs::Choice},
 };
 // No group heading: the first camera page writes it.
 const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_2, .closesColumns = true, .head = ReportHead::TitleOnly,

@@ -1,4 +1,4 @@
-#include "pages/tarn/TarnCamera3Dlg.h"
+#include "pages/tarn/TarnPages.h"
 
 #include "binding/tarn/TarnSteps.h"
 #include "pages/PageFactory.h"
@@ -26,35 +26,28 @@ CTarnCamera3Dlg::CTarnCamera3Dlg(CWnd* parent, const std::string& name, int reso
 {
     // The Holm rows are hidden on the other models (and reported for every model).
     static const PageRow kRows[] = {
-        {.setting = "Pre-Comp", .caption = {IDC_TARN_PRE_COMP_CAPTION, IDS_PRE_COMP}, .kind = PageControl::Slider,
-         .control = IDC_TARN_PRE_COMP,
+        {.caption = {IDC_TARN_PRE_COMP_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_PRE_COMP,
          .range = {1, 10}, .select = IDC_TARN_PRE_COMP_SELECT, .at = TARN_SETTING(PreComp),
          .enabledWhen = {.test = preCompTaken}},
-        {.setting = "AudioVarrel", .caption = {IDC_TARN_AUDIO_CAPTION, IDS_VARREL_AUDIO}, .kind = PageControl::Pair,
-         .control = IDC_TARN_VARREL,
+        {.caption = {IDC_TARN_AUDIO_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_VARREL,
          .control2 = IDC_TARN_AUDIO, .choices = {{0, IDS_VARREL}, {1, IDS_AUDIO}}, .select = IDC_TARN_AUDIO_SELECT,
          .at = TARN_SETTING(AudioVarrel), .report = ReportAs::Choice, .enabledWhen = {.test = varrelTaken}},
-        {.setting = "Wiper", .caption = {IDC_TARN_WIPER_CAPTION, IDS_WIPER}, .kind = PageControl::List,
-         .control = IDC_TARN_WIPER,
+        {.caption = {IDC_TARN_WIPER_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_WIPER,
          .choices = {{0, IDS_OFF_4}, {1, IDS_START}, {2, IDS_INTERMITTENT}, {3, IDS_ONE_SHOT}},
-         .select = IDC_TARN_WIPER_SELECT,
-         .at = TARN_SETTING(Wiper),
-         .report = ReportAs::Choice, .extras = {IDC_TARN_ONE_SHOT}, .shownWhen = {.test = holm}},
-        {.setting = "WiperWasher", .caption = {IDC_TARN_WASHER_CAPTION, IDS_WIPER_WASHER}, .kind = PageControl::Pair,
-         .control = IDC_TARN_WASHER_START, .control2 = IDC_TARN_WASHER_OFF, .choices = {{1, IDS_START}, {0, IDS_OFF_4}},
-         .select = IDC_TARN_WASHER_SELECT, .at = TARN_SETTING(WiperWasher), .report = ReportAs::Choice,
-         .shownWhen = {.test = holm}, .enabledWhen = {.test = online}},
-        {.setting = "Illuminator", .caption = {IDC_TARN_ILLUMINATOR_CAPTION, IDS_ILLUMINATOR},
-         .kind = PageControl::List,
-         .control = IDC_TARN_ILLUMINATOR, .choices = {{0, IDS_OFF_4}, {1, kOnTextId}, {2, IDS_AUTO_2}},
-         .select = IDC_TARN_ILLUMINATOR_SELECT,
+         .select = IDC_TARN_WIPER_SELECT, .at = TARN_SETTING(Wiper), .report = ReportAs::Choice,
+         .extras = {IDC_TARN_ONE_SHOT}, .shownWhen = {.test = holm}},
+        {.caption = {IDC_TARN_WASHER_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_WASHER_START,
+         .control2 = IDC_TARN_WASHER_OFF, .choices = {{1, IDS_START}, {0, IDS_OFF_4}}, .select = IDC_TARN_WASHER_SELECT,
+         .at = TARN_SETTING(WiperWasher), .report = ReportAs::Choice, .shownWhen = {.test = holm},
+         .enabledWhen = {.test = online}},
+        {.caption = {IDC_TARN_ILLUMINATOR_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_ILLUMINATOR,
+         .choices = {{0, IDS_OFF_4}, {1, kOnTextId}, {2, IDS_AUTO_2}}, .select = IDC_TARN_ILLUMINATOR_SELECT,
          .at = TARN_SETTING(Illuminator), .report = ReportAs::Choice, .shownWhen = {.test = holmAutoIlluminator}},
         // "Auto" only with an illuminator set up as automatic.
-        {.setting = "IR Focus Correction", .caption = {IDC_TARN_IR_FOCUS_CAPTION, IDS_IR_FOCUS_CORRECTION},
-         .kind = PageControl::List,
-         .control = IDC_TARN_IR_FOCUS, .choices = {{0, IDS_OFF_4}, {1, kOnTextId}, {2, IDS_AUTO_2, nullptr, irAuto}},
-         .select = IDC_TARN_IR_FOCUS_SELECT,
-         .at = TARN_SETTING(IRFocusCorrection), .report = ReportAs::Choice, .shownWhen = {.test = holm}},
+        {.caption = {IDC_TARN_IR_FOCUS_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_IR_FOCUS,
+         .choices = {{0, IDS_OFF_4}, {1, kOnTextId}, {2, IDS_AUTO_2, nullptr, irAuto}},
+         .select = IDC_TARN_IR_FOCUS_SELECT, .at = TARN_SETTING(IRFocusCorrection), .report = ReportAs::Choice,
+         .shownWhen = {.test = holm}},
     };
     static const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_4, .closesColumns = true,
                                          .head = ReportHead::TitleOnly,

@@ -1,4 +1,4 @@
-#include "pages/tarn/TarnDisplay1Dlg.h"
+#include "pages/tarn/TarnPages.h"
 
 #include "pages/PageFactory.h"
 #include "platform/DeviceText.h"
@@ -25,34 +25,25 @@ CString customLanguageName(CSettingsPage& page, int)
 }
 
 const PageRow kRows[] = {
-    {.setting = "TitleOSD", .caption = {IDC_TARN_TITLE_CAPTION, IDS_TITLE_OSD}, .kind = PageControl::List,
-     .control = IDC_TARN_DISPLAY1_TITLE,
+    {.caption = {IDC_TARN_TITLE_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_DISPLAY1_TITLE,
      .choices = {{0, kOffTextId}, {1, kOnTextId}, {2, IDS_MOMENTARY}}, .select = IDC_TARN_DISPLAY1_TITLE_SELECT,
-     .at = TARN_SETTING(TitleOSD),
-     .report = ReportAs::Choice},
-    {.setting = "CameraOSD", .caption = {IDC_TARN_CAMERA_CAPTION, IDS_CAMERA_OSD}, .kind = PageControl::Pair,
-     .control = IDC_TARN_CAMERA_ON,
-     .control2 = IDC_TARN_CAMERA_OFF, .choices = kTarnOnOff,
-     .select = IDC_TARN_CAMERA_SELECT, .at = TARN_SETTING(CameraOSD), .report = ReportAs::Choice},
+     .at = TARN_SETTING(TitleOSD), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_CAMERA_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_CAMERA_ON,
+     .control2 = IDC_TARN_CAMERA_OFF, .choices = kTarnOnOff, .select = IDC_TARN_CAMERA_SELECT,
+     .at = TARN_SETTING(CameraOSD), .report = ReportAs::Choice},
     // The items are the dome's language codes.
-    {.setting = "Language", .caption = {IDC_TARN_LANGUAGE_CAPTION, IDS_LANGUAGE}, .kind = PageControl::List,
-     .control = IDC_TARN_LANGUAGE,
+    {.caption = {IDC_TARN_LANGUAGE_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_LANGUAGE,
      .choices = {{9, IDS_ENGLISH}, {10, IDS_SPANISH}, {12, IDS_FRENCH}, {7, IDS_GERMAN}, {22, IDS_PORTUGUESE},
-     {21, IDS_POLISH}, {16, IDS_ITALIAN}, {19, IDS_DUTCH},
-                 {kCzech, IDS_CZECH, nullptr, czech}, {kRussian, IDS_RUSSIAN, nullptr, russian}},
-     .select = IDC_TARN_LANGUAGE_SELECT, .at = TARN_SETTING(Language), .report = ReportAs::Choice,
-     .reportedWhen = {.test = listedLanguage}},
+                 {21, IDS_POLISH}, {16, IDS_ITALIAN}, {19, IDS_DUTCH}, {kCzech, IDS_CZECH, nullptr, czech},
+                 {kRussian, IDS_RUSSIAN, nullptr, russian}}, .select = IDC_TARN_LANGUAGE_SELECT,
+     .at = TARN_SETTING(Language), .report = ReportAs::Choice, .reportedWhen = {.test = listedLanguage}},
     // The extra language in force, reported in the list's place by the name the dome gave it.
-    {.setting = "Language", .caption = {0, IDS_LANGUAGE}, .at = TARN_SETTING(Language), .report = ReportAs::Custom,
-     .reportText = customLanguageName, .reportedWhen = {.test = customLanguage}},
-    {.setting = "DisplayPosition", .caption = {IDC_TARN_POSITION_CAPTION, IDS_DISPLAY_POSITION},
-     .kind = PageControl::Slider,
-     .control = IDC_TARN_POSITION, .range = {0, 16}, .select = IDC_TARN_POSITION_SELECT,
-     .at = TARN_SETTING(DisplayPosition)},
-    {.setting = "OSDBrightness", .caption = {IDC_TARN_BRIGHTNESS_CAPTION, IDS_OSD_BRIGHTNESS},
-     .kind = PageControl::Slider,
-     .control = IDC_TARN_BRIGHTNESS, .range = {0, 10}, .select = IDC_TARN_BRIGHTNESS_SELECT,
-     .at = TARN_SETTING(OSDBrightness)},
+    {.at = TARN_SETTING(Language), .report = ReportAs::Custom, .reportText = customLanguageName,
+     .reportedWhen = {.test = customLanguage}},
+    {.caption = {IDC_TARN_POSITION_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_POSITION,
+     .range = {0, 16}, .select = IDC_TARN_POSITION_SELECT, .at = TARN_SETTING(DisplayPosition)},
+    {.caption = {IDC_TARN_BRIGHTNESS_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_BRIGHTNESS,
+     .range = {0, 10}, .select = IDC_TARN_BRIGHTNESS_SELECT, .at = TARN_SETTING(OSDBrightness)},
 };
 // The "Display" group heading stands on a line of its own.
 const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_1_8, .group = IDS_DISPLAY_2, .closesColumns = true,

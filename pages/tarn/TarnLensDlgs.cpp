@@ -1,4 +1,4 @@
-#include "pages/tarn/TarnLensDlgs.h"
+#include "pages/tarn/TarnPages.h"
 
 #include "pages/PageFactory.h"
 
@@ -8,48 +8,38 @@ using L2 = CTarnLens2Dlg;
 
 // The lists store their values; the maximum zoom speed's positions 0-2 stand for 1, 4 and 7.
 const PageRow kLens1Rows[] = {
-    {.setting = "AutoFocus", .caption = {IDC_TARN_AUTO_FOCUS_CAPTION, IDS_AUTO_FOCUS}, .kind = PageControl::List,
-     .control = IDC_TARN_AUTO_FOCUS, .choices = {{0, IDS_SPOT}, {1, IDS_CONSTANT}, {2, IDS_MANUAL_2}},
-     .select = IDC_TARN_AUTO_FOCUS_SELECT,
+    {.caption = {IDC_TARN_AUTO_FOCUS_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_AUTO_FOCUS,
+     .choices = {{0, IDS_SPOT}, {1, IDS_CONSTANT}, {2, IDS_MANUAL_2}}, .select = IDC_TARN_AUTO_FOCUS_SELECT,
      .at = TARN_SETTING(AutoFocus), .report = ReportAs::Choice},
-    {.setting = "AutoIris", .caption = {IDC_TARN_AUTO_IRIS_CAPTION, IDS_AUTO_IRIS}, .kind = PageControl::List,
-     .control = IDC_TARN_AUTO_IRIS, .choices = {{0, IDS_CONSTANT_2}, {1, IDS_MANUAL_3}},
-     .select = IDC_TARN_AUTO_IRIS_SELECT,
+    {.caption = {IDC_TARN_AUTO_IRIS_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_AUTO_IRIS,
+     .choices = {{0, IDS_CONSTANT_2}, {1, IDS_MANUAL_3}}, .select = IDC_TARN_AUTO_IRIS_SELECT,
      .at = TARN_SETTING(AutoIris), .report = ReportAs::Choice},
-    {.setting = "AutoIrisLevel", .caption = {IDC_TARN_IRIS_LEVEL_CAPTION, IDS_AUTO_IRIS_LEVEL},
-     .kind = PageControl::Slider,
-     .control = IDC_TARN_IRIS_LEVEL, .range = {1, 15}, .select = IDC_TARN_IRIS_LEVEL_SELECT,
-     .at = TARN_SETTING(AutoIrisLevel)},
-    {.setting = "IrisSpeed", .caption = {IDC_TARN_IRIS_SPEED_CAPTION, IDS_IRIS_SPEED}, .kind = PageControl::Slider,
-     .control = IDC_TARN_IRIS_SPEED, .range = {1, 10}, .select = IDC_TARN_IRIS_SPEED_SELECT,
-     .at = TARN_SETTING(IrisSpeed)},
-    {.setting = "FocusSpeed", .caption = {IDC_TARN_FOCUS_SPEED_CAPTION, IDS_FOCUS_SPEED}, .kind = PageControl::Slider,
-     .control = IDC_TARN_FOCUS_SPEED, .range = {1, 8}, .select = IDC_TARN_FOCUS_SPEED_SELECT,
-     .at = TARN_SETTING(FocusSpeed)},
-    {.setting = "MaxZoomSpeed", .caption = {IDC_TARN_ZOOM_SPEED_CAPTION, IDS_MAX_ZOOM_SPEED}, .kind = PageControl::List,
-     .control = IDC_TARN_ZOOM_SPEED, .choices = {{1, IDS_SLOW}, {4, IDS_MEDIUM_2}, {7, IDS_FAST}},
-     .select = IDC_TARN_ZOOM_SPEED_SELECT,
+    {.caption = {IDC_TARN_IRIS_LEVEL_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_IRIS_LEVEL,
+     .range = {1, 15}, .select = IDC_TARN_IRIS_LEVEL_SELECT, .at = TARN_SETTING(AutoIrisLevel)},
+    {.caption = {IDC_TARN_IRIS_SPEED_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_IRIS_SPEED,
+     .range = {1, 10}, .select = IDC_TARN_IRIS_SPEED_SELECT, .at = TARN_SETTING(IrisSpeed)},
+    {.caption = {IDC_TARN_FOCUS_SPEED_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_FOCUS_SPEED,
+     .range = {1, 8}, .select = IDC_TARN_FOCUS_SPEED_SELECT, .at = TARN_SETTING(FocusSpeed)},
+    {.caption = {IDC_TARN_ZOOM_SPEED_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_ZOOM_SPEED,
+     .choices = {{1, IDS_SLOW}, {4, IDS_MEDIUM_2}, {7, IDS_FAST}}, .select = IDC_TARN_ZOOM_SPEED_SELECT,
      .at = TARN_SETTING(MaxZoomSpeed), .report = ReportAs::Choice},
 };
 
 const std::vector<PageChoice> kPolarities = {{0, IDS_NORMAL}, {1, IDS_REVERSE}};
 
 const PageRow kLens2Rows[] = {
-    {.setting = "DigitalZoom", .caption = {IDC_TARN_DIGITAL_ZOOM_CAPTION, IDS_DIGITAL_ZOOM}, .kind = PageControl::Pair,
-     .control = IDC_TARN_DIGITAL_ZOOM_ON, .control2 = IDC_TARN_DIGITAL_ZOOM_OFF, .choices = kTarnOnOff,
-     .select = IDC_TARN_DIGITAL_ZOOM_SELECT, .at = TARN_SETTING(DigitalZoom), .report = ReportAs::Choice},
-    {.setting = "ZoomPolarity", .caption = {IDC_TARN_ZOOM_POLARITY_CAPTION, IDS_ZOOM_POLARITY},
-     .kind = PageControl::List,
-     .control = IDC_TARN_ZOOM_POLARITY, .choices = kPolarities, .select = IDC_TARN_ZOOM_POLARITY_SELECT,
-     .at = TARN_SETTING(ZoomPolarity), .report = ReportAs::Choice},
-    {.setting = "FocusPolarity", .caption = {IDC_TARN_FOCUS_POLARITY_CAPTION, IDS_FOCUS_POLARITY},
-     .kind = PageControl::List,
-     .control = IDC_TARN_FOCUS_POLARITY, .choices = kPolarities, .select = IDC_TARN_FOCUS_POLARITY_SELECT,
-     .at = TARN_SETTING(FocusPolarity), .report = ReportAs::Choice},
-    {.setting = "IrisPolarity", .caption = {IDC_TARN_IRIS_POLARITY_CAPTION, IDS_IRIS_POLARITY},
-     .kind = PageControl::List,
-     .control = IDC_TARN_IRIS_POLARITY, .choices = kPolarities, .select = IDC_TARN_IRIS_POLARITY_SELECT,
-     .at = TARN_SETTING(IrisPolarity), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_DIGITAL_ZOOM_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_DIGITAL_ZOOM_ON,
+     .control2 = IDC_TARN_DIGITAL_ZOOM_OFF, .choices = kTarnOnOff, .select = IDC_TARN_DIGITAL_ZOOM_SELECT,
+     .at = TARN_SETTING(DigitalZoom), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_ZOOM_POLARITY_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_ZOOM_POLARITY,
+     .choices = kPolarities, .select = IDC_TARN_ZOOM_POLARITY_SELECT, .at = TARN_SETTING(ZoomPolarity),
+     .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_FOCUS_POLARITY_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_FOCUS_POLARITY,
+     .choices = kPolarities, .select = IDC_TARN_FOCUS_POLARITY_SELECT, .at = TARN_SETTING(FocusPolarity),
+     .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_IRIS_POLARITY_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_IRIS_POLARITY,
+     .choices = kPolarities, .select = IDC_TARN_IRIS_POLARITY_SELECT, .at = TARN_SETTING(IrisPolarity),
+     .report = ReportAs::Choice},
 };
 } // namespace
 

@@ -1,10 +1,11 @@
-#include "pages/tarn/TarnMiscDlg.h"
+#include "pages/tarn/TarnPages.h"
 
 #include "device-link/AppServices.h"
 #include "core/MessageDialogs.h"
 #include "pages/PageServices.h"
 #include "pages/PageFactory.h"
 #include "session/ConfigImage.h"
+#include "ui-klt/controls/KLTEditBox.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,24 +27,18 @@ CTarnMiscDlg::CTarnMiscDlg(CWnd* parent, const std::string& name, int resourceId
     // The three numbers are edit boxes of the page (no value control of the engine's kinds); the
     // password and the thermal address are not reported.
     static const PageRow kRows[] = {
-        {.setting = "Password", .caption = {IDC_TARN_PASSWORD_CAPTION, IDS_PASSWORD},
-         .select = IDC_TARN_PASSWORD_SELECT,
-         .at = TARN_SETTING(Password), .report = ReportAs::Nothing, .extras = {IDC_TARN_PASSWORD},
-         .enabledWhen = {.test = password}},
-        {.setting = "Address", .caption = {IDC_TARN_ADDRESS_CAPTION, IDS_ADDRESS}, .select = IDC_TARN_ADDRESS_SELECT,
-         .at = TARN_SETTING(Address), .extras = {IDC_TARN_ADDRESS}},
-        {.setting = "BaudRate", .caption = {IDC_TARN_BAUD_CAPTION, IDS_BAUD_RATE}, .kind = PageControl::List,
-         .control = IDC_TARN_BAUD,
+        {.caption = {IDC_TARN_PASSWORD_CAPTION}, .select = IDC_TARN_PASSWORD_SELECT, .at = TARN_SETTING(Password),
+         .report = ReportAs::Nothing, .extras = {IDC_TARN_PASSWORD}, .enabledWhen = {.test = password}},
+        {.caption = {IDC_TARN_ADDRESS_CAPTION}, .select = IDC_TARN_ADDRESS_SELECT, .at = TARN_SETTING(Address),
+         .extras = {IDC_TARN_ADDRESS}},
+        {.caption = {IDC_TARN_BAUD_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_BAUD,
          .choices = {{0, 0, "9600"}, {1, 0, "19200"}, {2, 0, "38400"}, {3, 0, "57600"}, {4, 0, "2400"}, {5, 0, "4800"}},
          .select = IDC_TARN_BAUD_SELECT, .at = TARN_SETTING(BaudRate), .report = ReportAs::Choice},
-        {.setting = "AutoBaud", .caption = {IDC_TARN_AUTO_BAUD_CAPTION, IDS_AUTOBAUD}, .kind = PageControl::Pair,
-         .control = IDC_TARN_AUTO_BAUD_ON,
-         .control2 = IDC_TARN_AUTO_BAUD_OFF, .choices = kTarnOnOff,
-         .select = IDC_TARN_AUTO_BAUD_SELECT, .at = TARN_SETTING(AutoBaud), .report = ReportAs::Choice},
-        {.setting = "Thermal Address", .caption = {IDC_TARN_THERMAL_CAPTION, IDS_THERMAL_FAST_ADDRESS},
-         .select = IDC_TARN_THERMAL_SELECT,
-         .at = TARN_SETTING(ThermalAddress), .report = ReportAs::Nothing, .extras = {IDC_TARN_THERMAL},
-         .shownWhen = {.test = ::holmZ17}},
+        {.caption = {IDC_TARN_AUTO_BAUD_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_AUTO_BAUD_ON,
+         .control2 = IDC_TARN_AUTO_BAUD_OFF, .choices = kTarnOnOff, .select = IDC_TARN_AUTO_BAUD_SELECT,
+         .at = TARN_SETTING(AutoBaud), .report = ReportAs::Choice},
+        {.caption = {IDC_TARN_THERMAL_CAPTION}, .select = IDC_TARN_THERMAL_SELECT, .at = TARN_SETTING(ThermalAddress),
+         .report = ReportAs::Nothing, .extras = {IDC_TARN_THERMAL}, .shownWhen = {.test = ::holmZ17}},
     };
     // A top-level page: its title is the group heading.
     static const PageDescriptor kPage = {.title = IDS_MISCELLANEOUS_4, .closesColumns = true,
@@ -68,8 +63,7 @@ bool CTarnMiscDlg::serialLine() const
 void CTarnMiscDlg::BindOtherControls()
 {
     for (UINT id : {IDC_TARN_PASSWORD, IDC_TARN_ADDRESS, IDC_TARN_THERMAL}) {
-        CEditWrapper& edit = AddEdit(id);
-        if (CKLTEditBox* box = edit.Ctrl()) {
+        if (CKLTEditBox* box = AddEdit(id).Ctrl()) {
             box->SetMaxLength(4);
             box->SetValidationPattern("[0-9]*");
             box->SetAlignment(2);
@@ -81,22 +75,18 @@ void CTarnMiscDlg::BindOtherControls()
     AddPushButton(IDC_TARN_THERMAL_UPLOAD, kUploadText);
 }
 
-void CTarnMiscDlg::showNumber(UINT editId, const PageRow* row)
-{
-    CEditWrapper* edit = Edit(editId);
-    const std::int32_t* field = row ? FieldOf(*row) : nullptr;
-    if (!edit || !edit->Ctrl() || !field)
-        return;
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d", int(*field));
-    edit->Ctrl()->SetText(text);
-}
-
+// The numbers' boxes: each row's number with four digits ("0042").
 void CTarnMiscDlg::ArrangeGroups()
 {
-    showNumber(IDC_TARN_PASSWORD, RowOfSetting("Password"));
-    showNumber(IDC_TARN_ADDRESS, RowOfSetting("Address"));
-    showNumber(IDC_TARN_THERMAL, RowOfSetting("Thermal Address"));
+    for (const PageRow& row : Rows()) {
+        CEditWrapper* edit = row.extras.empty() ? nullptr : Edit(row.extras.front());
+        const std::int32_t* field = FieldOf(row);
+        if (edit && edit->Ctrl() && field) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%04d", int(*field));
+            edit->Ctrl()->SetText(text);
+        }
+    }
     if (const PageRow* baud = RowOf(IDC_TARN_BAUD)) {
         if (const std::int32_t* field = FieldOf(*baud))
             m_nConfirmedBaud = *field;
@@ -107,24 +97,6 @@ void CTarnMiscDlg::ArrangeGroups()
     // The upload buttons of the Holm Z17 (online only) stand beside their rows.
     ShowControl(IDC_TARN_ADDRESS_UPLOAD, holmZ17() && Online());
     ShowControl(IDC_TARN_THERMAL_UPLOAD, holmZ17() && Online());
-}
-
-void CTarnMiscDlg::changeNumber(UINT editId, const char* setting, bool writeNow)
-{
-    const PageRow* row = RowOfSetting(setting);
-    CEditWrapper* edit = Edit(editId);
-    std::int32_t* field = row ? FieldOf(*row) : nullptr;
-    if (!row || !edit || !field)
-        return;
-    CString text;
-    edit->GetEditText(text);
-    // Four digits at most; an entry without digits is 0.
-    const int value = std::atoi(text.c_str()) % 10000;
-    const int previous = *field;
-    *field = value;
-    if (Online() && writeNow && !Policy().Upload(*this, *row->at, value))
-        *field = previous;  // the dome did not take it: the page shows what it holds
-    showNumber(editId, row);
 }
 
 void CTarnMiscDlg::uploadAddress(const char* setting, bool valid, UINT errorText)
@@ -144,14 +116,34 @@ bool CTarnMiscDlg::OnOtherControl(UINT controlId, LPARAM, bool&)
 {
     const std::int32_t address = SettingsArea() ? SettingsArea()->Tarn.Address : 0;
     const std::int32_t thermal = SettingsArea() ? SettingsArea()->Tarn.ThermalAddress : 0;
+    const PageRow* row = nullptr;
+    for (const PageRow& r : Rows())
+        if (!r.extras.empty() && r.extras.front() == controlId)
+            row = &r;
+    if (row) {
+        // Four digits at most; an entry without digits is 0. On the Holm Z17 the addresses wait
+        // for their "Upload" buttons; a number the dome refuses goes back to what it holds.
+        std::int32_t* field = FieldOf(*row);
+        CEditWrapper* edit = Edit(controlId);
+        if (!field || !edit)
+            return true;
+        CString text;
+        edit->GetEditText(text);
+        const int value = std::atoi(text.c_str()) % 10000;
+        const int previous = *field;
+        *field = value;
+        if (Online() && !(controlId != IDC_TARN_PASSWORD && holmZ17()) && !Policy().Upload(*this, *row->at, value))
+            *field = previous;
+        ArrangeGroups();
+        return true;
+    }
     switch (controlId) {
-    case IDC_TARN_PASSWORD: changeNumber(IDC_TARN_PASSWORD, "Password", true); return true;
-    // On the Holm Z17 the addresses wait for their "Upload" buttons.
-    case IDC_TARN_ADDRESS: changeNumber(IDC_TARN_ADDRESS, "Address", !holmZ17()); return true;
-    case IDC_TARN_THERMAL: changeNumber(IDC_TARN_THERMAL, "Thermal Address", !holmZ17()); return true;
-    case IDC_TARN_ADDRESS_UPLOAD: uploadAddress("Address", thermal != address, 2682); return true;
-    case IDC_TARN_THERMAL_UPLOAD: uploadAddress("Thermal Address", thermal != address && thermal != 0,
-        2677); return true;
+    case IDC_TARN_ADDRESS_UPLOAD:
+        uploadAddress("Address", thermal != address, IDS_INVALID_CAMERA_ADDRESS_IT_SHOULD_NOT);
+        return true;
+    case IDC_TARN_THERMAL_UPLOAD:
+        uploadAddress("Thermal Address", thermal != address && thermal != 0, IDS_INVALID_FAST_ADDRESS_IT_SHOULD_NOT);
+        return true;
     default: return false;
     }
 }

@@ -1,4 +1,4 @@
-#include "pages/tarn/TarnPTZDlgs.h"
+#include "pages/tarn/TarnPages.h"
 
 #include "pages/PageFactory.h"
 #include "platform/res/Resources.h"
@@ -7,7 +7,7 @@ namespace tarnptz {
 CString PeriodText(int position)
 {
     static constexpr int kNumbers[kPeriods] = {3, 4, 5, 10, 15, 20, 25, 30, 40, 50, 1, 2, 3, 4, 5, 10};
-    constexpr UINT kSec = 881, kMin = 880;
+    constexpr UINT kSec = IDS_SEC, kMin = IDS_MIN;
     if (position < 0 || position >= kPeriods)
         return CString();
     CString s;
@@ -28,44 +28,33 @@ bool canted(const CSettingsPage& page) { return page.DeviceType() == 17 || page.
 
 // The periods' rows have no choices of their own: their units come from the string table.
 const PageRow kPtz1Rows[] = {
-    {.setting = "AutoPanSpeed", .caption = {IDC_TARN_AUTO_PAN_CAPTION, IDS_AUTO_PAN_SPEED}, .kind = PageControl::Slider,
-     .control = IDC_TARN_AUTO_PAN, .range = {1, 60}, .select = IDC_TARN_AUTO_PAN_SELECT,
-     .at = TARN_SETTING(AutoPanSpeed)},
-    {.setting = "TourPeriod", .caption = {IDC_TARN_PTZ1_TOUR_PERIOD_CAPTION, IDS_STANDARD_TOUR_PERIOD},
-     .kind = PageControl::List,
+    {.caption = {IDC_TARN_AUTO_PAN_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_AUTO_PAN,
+     .range = {1, 60}, .select = IDC_TARN_AUTO_PAN_SELECT, .at = TARN_SETTING(AutoPanSpeed)},
+    {.caption = {IDC_TARN_PTZ1_TOUR_PERIOD_CAPTION, IDS_STANDARD_TOUR_PERIOD}, .kind = PageControl::List,
      .control = IDC_TARN_PTZ1_TOUR_PERIOD, .select = IDC_TARN_PTZ1_TOUR_PERIOD_SELECT, .at = TARN_SETTING(TourPeriod),
      .report = ReportAs::Choice},
-    {.setting = "PTZFixedSpeed", .caption = {IDC_TARN_FIXED_SPEED_CAPTION, IDS_PTZ_FIXED_SPEED},
-     .kind = PageControl::Slider,
-     .control = IDC_TARN_FIXED_SPEED, .range = {1, 15}, .select = IDC_TARN_FIXED_SPEED_SELECT,
-     .at = TARN_SETTING(PTZFixedSpeed)},
-    {.setting = "Inactivity", .caption = {IDC_TARN_INACTIVITY_CAPTION, IDS_INACTIVITY}, .kind = PageControl::List,
-     .control = IDC_TARN_INACTIVITY, .choices = {{0, IDS_OFF_8}, {1, IDS_SCENE_1}, {2, IDS_PREVIOUS_AUX}},
-     .select = IDC_TARN_INACTIVITY_SELECT, .at = TARN_SETTING(Inactivity), .report = ReportAs::Choice},
-    {.setting = "InactivityPeriod", .caption = {IDC_TARN_INACTIVITY_PERIOD_CAPTION, IDS_INACTIVITY_PERIOD},
-     .kind = PageControl::List,
-     .control = IDC_TARN_INACTIVITY_PERIOD, .select = IDC_TARN_INACTIVITY_PERIOD_SELECT,
-     .at = TARN_SETTING(InactivityPeriod),
-     .report = ReportAs::Choice},
-    {.setting = "Swivex", .caption = {IDC_TARN_SWIVEX_CAPTION, IDS_SWIVEX}, .kind = PageControl::Pair,
-     .control = IDC_TARN_SWIVEX_ON,
-     .control2 = IDC_TARN_SWIVEX_OFF, .choices = kTarnOnOff,
-     .select = IDC_TARN_SWIVEX_SELECT, .at = TARN_SETTING(Swivex), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_FIXED_SPEED_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_FIXED_SPEED,
+     .range = {1, 15}, .select = IDC_TARN_FIXED_SPEED_SELECT, .at = TARN_SETTING(PTZFixedSpeed)},
+    {.caption = {IDC_TARN_INACTIVITY_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_INACTIVITY,
+     .choices = {{0, IDS_OFF_8}, {1, IDS_SCENE_1}, {2, IDS_PREVIOUS_AUX}}, .select = IDC_TARN_INACTIVITY_SELECT,
+     .at = TARN_SETTING(Inactivity), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_INACTIVITY_PERIOD_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_INACTIVITY_PERIOD,
+     .select = IDC_TARN_INACTIVITY_PERIOD_SELECT, .at = TARN_SETTING(InactivityPeriod), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_SWIVEX_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_SWIVEX_ON,
+     .control2 = IDC_TARN_SWIVEX_OFF, .choices = kTarnOnOff, .select = IDC_TARN_SWIVEX_SELECT,
+     .at = TARN_SETTING(Swivex), .report = ReportAs::Choice},
 };
 
 const PageRow kPtz2Rows[] = {
-    {.setting = "CustomTourPeriod", .caption = {IDC_TARN_PTZ2_TOUR_PERIOD_CAPTION, IDS_CUSTOM_TOUR_PERIOD},
-     .kind = PageControl::List,
-     .control = IDC_TARN_PTZ2_TOUR_PERIOD, .select = IDC_TARN_PTZ2_TOUR_PERIOD_SELECT,
-     .at = TARN_SETTING(CustomTourPeriod),
-     .report = ReportAs::Choice, .shownWhen = {.test = customTour}},
-    {.setting = "Orientation", .caption = {IDC_TARN_ORIENTATION_CAPTION, IDS_ORIENTATION}, .kind = PageControl::List,
-     .control = IDC_TARN_ORIENTATION, .choices = {{0, IDS_NORMAL_3}, {1, IDS_INVERTED}, {2, IDS_CANTED, nullptr, canted}},
-     .select = IDC_TARN_ORIENTATION_SELECT,
-     .at = TARN_SETTING(Orientation), .report = ReportAs::Choice},
-    {.setting = "FreezeFrame", .caption = {IDC_TARN_FREEZE_CAPTION, IDS_FREEZE_FRAME}, .kind = PageControl::Pair,
-     .control = IDC_TARN_FREEZE_ON, .control2 = IDC_TARN_FREEZE_OFF, .choices = kTarnOnOff,
-     .select = IDC_TARN_FREEZE_SELECT, .at = TARN_SETTING(FreezeFrame), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_PTZ2_TOUR_PERIOD_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_PTZ2_TOUR_PERIOD,
+     .select = IDC_TARN_PTZ2_TOUR_PERIOD_SELECT, .at = TARN_SETTING(CustomTourPeriod), .report = ReportAs::Choice,
+     .shownWhen = {.test = customTour}},
+    {.caption = {IDC_TARN_ORIENTATION_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_ORIENTATION,
+     .choices = {{0, IDS_NORMAL_3}, {1, IDS_INVERTED}, {2, IDS_CANTED, nullptr, canted}},
+     .select = IDC_TARN_ORIENTATION_SELECT, .at = TARN_SETTING(Orientation), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_FREEZE_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_FREEZE_ON,
+     .control2 = IDC_TARN_FREEZE_OFF, .choices = kTarnOnOff, .select = IDC_TARN_FREEZE_SELECT,
+     .at = TARN_SETTING(FreezeFrame), .report = ReportAs::Choice},
 };
 } // namespace
 

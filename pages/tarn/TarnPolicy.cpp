@@ -19,12 +19,22 @@ const TarnSetting& tarnSetting(const PageSetting& setting) { return static_cast<
 bool indexInRange(const CSettingsPage& page) { return page.Index() >= 0 && page.Index() < tarn::kAlarmInputs; }
 } // namespace
 
+std::string CTarnPolicy::EntryName(const CSettingsPage& page, const PageRow& row) const
+{
+    if (row.setting || !row.at || !tarnSetting(*row.at).record)
+        return CPagePolicy::EntryName(page, row);
+    const char* key = tarnSetting(*row.at).record->key;
+    return key ? key : std::string();
+}
+
 std::int32_t* CTarnPolicy::Field(CSettingsPage& page, const PageSetting& setting) const
 {
     CONFIG_SETTINGS_AREA* area = page.SettingsArea();
     if (!area)
         return nullptr;
     const TarnSetting& s = tarnSetting(setting);
+    if (s.record)
+        return s.record->field ? s.record->field(area->Tarn, -1) : nullptr;
     if (s.field)
         return &(area->Tarn.*s.field);
     if (s.indexed && indexInRange(page))
@@ -35,17 +45,22 @@ std::int32_t* CTarnPolicy::Field(CSettingsPage& page, const PageSetting& setting
 BYTE* CTarnPolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) const
 {
     const TarnSetting& s = tarnSetting(setting);
+    if (s.record)
+        return page.SelectFlags() && s.record->select >= 0 ? page.SelectFlags() + s.record->SelectAt(-1) : nullptr;
     if (!page.SelectFlags() || s.flag < 0 || (s.indexed && !indexInRange(page)))
         return nullptr;
     return page.SelectFlags() + s.flag + (s.indexed ? page.Index() : 0);
 }
 
+// Offline: nothing, and success.
 bool CTarnPolicy::Upload(CSettingsPage& page, const PageSetting& setting, int value) const
 {
     const TarnSetting& s = tarnSetting(setting);
     if (!page.View())
         return true;
     CTarnTransfers steps(page.Image());
+    if (s.record)
+        return steps.Upload(*s.record, -1, value);
     if (s.up)
         return (steps.*s.up)(value);
     if (s.indexedUp && indexInRange(page))
@@ -61,7 +76,9 @@ bool CTarnPolicy::Download(CSettingsPage& page, const PageSetting& setting, int&
     CTarnTransfers steps(page.Image());
     int read = value;
     bool ok = true;
-    if (s.down)
+    if (s.record)
+        ok = steps.Download(*s.record, -1, read);
+    else if (s.down)
         ok = (steps.*s.down)(&read);
     else if (s.indexedDown && indexInRange(page))
         ok = (steps.*s.indexedDown)(page.Index(), &read);
@@ -89,6 +106,13 @@ bool CTarnPage::Available(const char* setting) const
         return true;
     ConfigEntry entry;
     return !View()->GetConfigEntry(setting, entry) || entry.State != 0;
+}
+
+UINT CTarnPage::CaptionTextOf(const PageRow& row) const
+{
+    if (row.caption.text || !row.at || !tarnSetting(*row.at).record)
+        return row.caption.text;
+    return UINT(tarnSetting(*row.at).record->caption);
 }
 
 std::int32_t* CTarnPage::FieldOf(const PageRow& row)

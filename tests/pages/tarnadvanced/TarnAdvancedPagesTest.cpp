@@ -1,7 +1,7 @@
 // The Tarn advanced pages 1 and 2: the model rule (motion detection or tracker), the Seekro
 // period slider over its table, values outside the controls' ranges left stored and reported as
 // stored, online writes against the simulated Tarn dome on RS-232, and the report markup.
-#include "pages/tarn/TarnAdvancedDlg.h"
+#include "pages/tarn/TarnPages.h"
 #include "tests/pages/alarm/AlarmPageRig.h"
 #include "tests/pages/fixed/PageControls.h"
 

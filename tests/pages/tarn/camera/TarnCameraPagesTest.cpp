@@ -1,8 +1,7 @@
 // The Tarn camera pages 1 and 2: offline against the configuration image (lists by model family,
 // Select flags, the gain row of the fixed cameras, a saved and reloaded configuration, the report
 // markup), online through the RS-232 transport against the simulated Tarn dome.
-#include "pages/tarn/TarnCamera1Dlg.h"
-#include "pages/tarn/TarnCamera2Dlg.h"
+#include "pages/tarn/TarnPages.h"
 #include "session/ConfigFile.h"
 #include "tests/pages/tarn/TarnOnlinePageRig.h"
 #include "ui-klt/controls/KLTLabel.h"

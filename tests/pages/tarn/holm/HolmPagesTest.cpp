@@ -4,8 +4,7 @@
 // download; offline the switch marks the configuration modified). Offline editing, the report
 // markup, and online writes through the RS-232 transport to the simulated Tarn dome.
 #include "pages/PageFactory.h"
-#include "pages/tarn/HolmMultiAlarmDlg.h"
-#include "pages/tarn/HolmThermalDlgs.h"
+#include "pages/tarn/TarnPages.h"
 #include "session/WorkerThread.h"
 #include "tests/pages/tarn/TarnOnlinePageRig.h"
 #include "tests/support/PumpUntil.h"

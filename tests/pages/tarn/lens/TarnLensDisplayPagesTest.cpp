@@ -1,8 +1,7 @@
 // The Tarn lens pages and the first display page: offline against the configuration image (items,
 // Select flags, values the lists do not hold, the extra language, the report markup), online
 // through the RS-232 transport against the simulated Tarn dome.
-#include "pages/tarn/TarnDisplay1Dlg.h"
-#include "pages/tarn/TarnLensDlgs.h"
+#include "pages/tarn/TarnPages.h"
 #include "tests/pages/tarn/TarnOnlinePageRig.h"
 
 #include <cstring>

@@ -1,9 +1,7 @@
 // Rows a Tarn page hides by model or set-up leave no gap: the rows below move up into their place
 // (the custom tour period of a Lumo, the illuminator of a Holm dome whose illuminator is not set up
 // as automatic, the stabilisation of the Holm Z41 Tessel). Each layout is saved as a screenshot.
-#include "pages/tarn/TarnCamera3Dlg.h"
-#include "pages/tarn/TarnCamera4Dlg.h"
-#include "pages/tarn/TarnPTZDlgs.h"
+#include "pages/tarn/TarnPages.h"
 #include "tests/pages/tarn/TarnOnlinePageRig.h"
 
 #include <string>

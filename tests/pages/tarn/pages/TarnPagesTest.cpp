@@ -1,12 +1,8 @@
 // The Tarn camera pages 3 and 4, the fixed-camera variant pages and the miscellaneous page: offline
 // editing, model and board rules, the report markup, and online writes through the RS-232
 // transport to the simulated Tarn dome (the baud-rate question and reconnect included).
-#include "pages/tarn/TarnCamera3Dlg.h"
+#include "pages/tarn/TarnPages.h"
 #include "device-link/Connection.h"
-#include "pages/tarn/TarnCamera4Dlg.h"
-#include "pages/tarn/TarnFixedCamera2Dlg.h"
-#include "pages/tarn/TarnFixedCamera3Dlg.h"
-#include "pages/tarn/TarnMiscDlg.h"
 #include "tests/pages/tarn/TarnOnlinePageRig.h"
 #include "ui-klt/controls/KLTComboBox.h"
 #include "ui-klt/dialogs/MsgDlg.h"

@@ -2,7 +2,7 @@
 // configuration image (items by device, Select flags, the modified flag, type changes, locks, the
 // report markup), online through the RS-232 transport against the simulated Tarn dome.
 #include "pages/tarn/TarnAlarmOptionDlgs.h"
-#include "pages/tarn/TarnPTZDlgs.h"
+#include "pages/tarn/TarnPages.h"
 #include "session/ConfigFile.h"
 #include "tests/pages/tarn/TarnOnlinePageRig.h"
 #include "ui-klt/controls/KLTLabel.h"
