@@ -20,7 +20,9 @@ CTarnFixedCamera2Dlg::CTarnFixedCamera2Dlg(CWnd* parent, const std::string& name
         {.caption = {IDC_TARN_FIXED_CAPTION, IDS_FIXED_SHUTTER_2}, .kind = PageControl::List, .control = IDC_TARN_FIXED,
          .select = IDC_TARN_FIXED_SELECT, .at = TARN_SETTING(CameraFixedShutter), .report = ReportAs::Choice,
          .enabledWhen = {"Shutter", {kModeFixed}}, .reportedWhen = {"Shutter", {kModeFixed}}},
-        {.caption = {IDC_TARN_SENS_CAPTION, IDS_SENSITIVITY_UP_2}, .kind = PageControl::List, .control = IDC_TARN_SENS,
+        // The key stays written: the factory default 0 is a known unlisted value of this setting.
+        {.setting = "SensitivityUp", .caption = {IDC_TARN_SENS_CAPTION, IDS_SENSITIVITY_UP_2}, .kind = PageControl::List,
+         .control = IDC_TARN_SENS,
          .choices = {{1, IDS_OFF_11}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"},
                      {7, 0, "7x"}, {8, 0, "8x"}, {9, 0, "9x"}, {10, 0, "10x"}}, .select = IDC_TARN_SENS_SELECT,
          .at = TARN_SETTING(CameraSensitivityUp), .report = ReportAs::Choice, .enabledWhen = {"Shutter", {kModeAes}},
