@@ -24,6 +24,9 @@ struct PageChoice
     int value = 0;
     UINT textId = 0;
     const char* text = nullptr;
+    // Whether the page offers the choice under its state (its model, a stored value); nullptr:
+    // always. The choices not offered are left out of the list and of the report's words alike.
+    bool (*offered)(const CSettingsPage& page) = nullptr;
 };
 
 enum class PageControl
@@ -149,7 +152,8 @@ struct PageRange
 
 struct PageRow
 {
-    // Model-table name (the configuration entry's key); nullptr: no lookup, always available.
+    // Model-table name (the configuration entry's key); nullptr: the policy's entry name (a family
+    // whose descriptors are setting records gives the record's key), else no lookup, always available.
     const char* setting = nullptr;
     PageCaption caption{};
     PageControl kind = PageControl::None;
@@ -173,6 +177,9 @@ struct PageRow
     // list's position p is always choices[p], on the page and in the report.
     int (*valueOfPosition)(const CSettingsPage& page, int position) = nullptr;
     int (*positionOfValue)(const CSettingsPage& page, int value) = nullptr;
+    // A slider whose box shows another number than its position (a threshold in IRE, seconds):
+    // the number at each position of its range; the box then takes no typing.
+    int (*boxNumber)(const CSettingsPage& page, int position) = nullptr;
     // Further controls of the setting's group (enabled, shown and hidden with it).
     std::vector<UINT> extras{};
     // Behaviour by the values the page holds, evaluated whenever the page is laid out and after

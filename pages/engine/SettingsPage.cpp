@@ -103,8 +103,9 @@ const PageRow* CSettingsPage::RowOf(UINT controlId) const
 
 const PageRow* CSettingsPage::RowOfSetting(const char* setting) const
 {
+    // A row without a name of its own goes by its policy's entry name (its record's key).
     for (const PageRow& row : m_rows)
-        if (row.setting && setting && std::string(row.setting) == setting)
+        if (setting && (row.setting ? std::string(row.setting) == setting : m_policy.EntryName(*this, row) == setting))
             return &row;
     return nullptr;
 }
@@ -276,6 +277,8 @@ void CSettingsPage::bindRow(const PageRow& row)
                 w->Ctrl()->SetReportTypingOnce(TRUE);
             if (w->Ctrl() && !row.dragOnlyWhen.Empty() && RuleHolds(row.dragOnlyWhen))
                 w->Ctrl()->SetEditBoxEnabled(FALSE);
+            if (row.boxNumber)
+                NumberSlider(row.control, range.maximum - range.minimum + 1, row.boxNumber);
         }
         break;
     case PageControl::List:
@@ -401,6 +404,21 @@ int CSettingsPage::ValueOfControl(UINT control)
 {
     const PageRow* row = RowOf(control);
     return row ? ValueOf(*row) : 0;
+}
+
+const std::vector<PageChoice>& CSettingsPage::ChoicesOf(const PageRow& row) const
+{
+    // The row's list by the device (as the shutter speeds by standard), or its own.
+    const std::vector<PageChoice>& choices = row.choicesOf ? row.choicesOf(*this) : row.choices;
+    if (std::none_of(choices.begin(), choices.end(), [](const PageChoice& c) { return c.offered; }))
+        return choices;
+    m_offeredChoices.resize(m_rows.size());
+    std::vector<PageChoice>& offered = m_offeredChoices[indexOf(row)];
+    offered.clear();
+    for (const PageChoice& c : choices)
+        if (!c.offered || c.offered(*this))
+            offered.push_back(c);
+    return offered;
 }
 
 int CSettingsPage::ChoiceIndex(const PageRow& row, int value) const
@@ -1019,6 +1037,22 @@ void CSettingsPage::EnableRow(const PageRow& row, bool enable)
         EnableControl(id, enable);
 }
 
+void CSettingsPage::EnableByRule(const PageRow& row, bool enable)
+{
+    EnableRow(row, enable && !(Found(row) && State(row) == 0));
+}
+
+void CSettingsPage::NumberSlider(UINT slider, int positions, int (*number)(const CSettingsPage& page, int position))
+{
+    CSliderEditWrapper* w = Slider(slider);
+    if (!w || !w->Ctrl())
+        return;
+    std::vector<CString> texts;
+    for (int p = 0; p < positions; ++p)
+        texts.push_back(CString(std::to_string(number(*this, p)).c_str()));
+    w->Ctrl()->SetValueList(texts);
+}
+
 CRect CSettingsPage::ControlRect(UINT id)
 {
     CRect r;
@@ -1093,6 +1127,17 @@ void CSettingsPage::Print(ReportContext& context, const char* format, ...)
     va_start(args, format);
     context.view->View().Formatter().AppendFormatV(format, args);
     va_end(args);
+}
+
+void CSettingsPage::PrintTableHead(ReportContext& context, UINT heading, UINT first, UINT second, UINT third)
+{
+    Print(context, "%r$n", int(heading));
+    Print(context, "$T(125,327,330,630,830)");
+    Print(context, "$K(3)");
+    if (third)
+        Print(context, "$U%r$t%r$t%r%s", int(first), int(second), int(third), context.pageHeadingEnd.c_str());
+    else
+        Print(context, "$U%r$t%r%s", int(first), int(second), context.pageHeadingEnd.c_str());
 }
 
 CString CSettingsPage::ChoiceMarkup(const PageRow& row, int value) const

@@ -132,12 +132,9 @@ public:
     // The value a row holds (0 without a field).
     int ValueOf(const PageRow& row);
     int ValueOfControl(UINT control);
-    // The choices of a row (by the device when its choicesOf says so, as the shutter speeds by
-    // standard).
-    virtual const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const
-    {
-        return row.choicesOf ? row.choicesOf(*this) : row.choices;
-    }
+    // The choices of a row: its list by the device when its choicesOf says so (as the shutter speeds
+    // by standard), else its own; of those, the ones the page offers (PageChoice::offered).
+    virtual const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const;
     // The text of a value as the page shows it and the report prints it: its choice's text, or
     // for a value no choice stands for, its number.
     CString ChoiceText(const PageRow& row, int value) const;
@@ -210,6 +207,10 @@ protected:
     // number), for lines a page writes by hand; PrintChoice writes "caption<tab>text".
     CString ChoiceMarkup(const PageRow& row, int value) const;
     void PrintChoice(ReportContext& context, UINT caption, const PageRow& row, int value);
+    // The head of a table inside the section (a tour's scenes, a rule's slots): its heading on a
+    // line of its own, then three columns with the underlined column captions (string ids; a
+    // third of 0: two columns). The lines follow as "%d$t...$n"; "$k" ends it.
+    void PrintTableHead(ReportContext& context, UINT heading, UINT first, UINT second, UINT third = 0);
     // Starts the reload timer (period 0); while the worker transfers, the reload waits for it.
     void StartReload();
     // A command button that is disabled while the worker transfers (call in BindOtherControls).
@@ -220,6 +221,13 @@ protected:
     void EnableControl(UINT id, bool enable);
     void ShowRow(const PageRow& row, bool show);
     void EnableRow(const PageRow& row, bool enable);
+    // Enables a row by a rule of the page's own; a setting the model switches off (State 0) stays
+    // disabled: its step sends nothing, so an enabled control would store what the device never
+    // gets.
+    void EnableByRule(const PageRow& row, bool enable);
+    // Gives a slider's box the numbers its positions stand for: number(page, p) at position p
+    // (0 to positions - 1, the slider's range); the box then takes no typing.
+    void NumberSlider(UINT slider, int positions, int (*number)(const CSettingsPage& page, int position));
     CRect ControlRect(UINT id);
     void MoveControl(UINT id, const CRect& rect);
     // Lays groups of controls (a row's caption, value controls and Select box) out top-down in
@@ -366,5 +374,7 @@ private:
         std::unique_ptr<CWrapperBase> wrapper;
     };
     std::vector<Bound> m_wrappers;
+    // The choices a row offers now, for rows whose choices depend on the page (by row).
+    mutable std::vector<std::vector<PageChoice>> m_offeredChoices;
     template <class W> W* bindWrapper(UINT id);
 };
