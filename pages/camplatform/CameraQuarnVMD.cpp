@@ -6,7 +6,6 @@
 #include "platform/DeviceText.h"
 #include "platform/win/Window.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTProgressBar.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 
@@ -73,8 +72,8 @@ CCameraQuarnVMD::CCameraQuarnVMD(CWnd* parent, const std::string& name, int reso
     SetDescriptor(kPage);
     m_pad.SetDoubleClickReleases(false);
     UseLivePoll("VMDDelay", kPollDefaultMs, kPollMinimumMs);
-    if (Session())
-        Session()->UpdateCalyxModelFlags();
+    if (View())
+        View()->UpdateCalyxModelFlags();
 }
 
 CCameraQuarnVMD::~CCameraQuarnVMD()
@@ -91,7 +90,7 @@ bool CCameraQuarnVMD::FourAreas() const
 
 CPlatformKeyPad::Binding CCameraQuarnVMD::padBinding() const
 {
-    if (!Session())
+    if (!View())
         return CPlatformKeyPad::Binding::None;
     return CalyxBinding() ? CPlatformKeyPad::Binding::Calyx : CPlatformKeyPad::Binding::Camera;
 }
@@ -119,7 +118,7 @@ std::int32_t* CCameraQuarnVMD::FieldOf(const PageRow& row)
 BYTE* CCameraQuarnVMD::SelectByteOf(const PageRow& row)
 {
     BYTE* flags = SelectFlags();
-    if (!flags || !Session())
+    if (!flags || !View())
         return nullptr;
     const int m = ModeIndex();
     const bool calyx = CalyxBinding();
@@ -138,7 +137,7 @@ BYTE* CCameraQuarnVMD::SelectByteOf(const PageRow& row)
 
 bool CCameraQuarnVMD::UploadRow(const PageRow& row, int value)
 {
-    if (!Session())
+    if (!View())
         return false;
     const int m = ModeIndex();
     if (row.control == IDC_PLATFORM_MODE) {
@@ -196,7 +195,7 @@ bool CCameraQuarnVMD::writeAlarmText(bool& failed)
         bytes = std::string(field, strnlen(field, std::size_t(kTextLength)));  // the box refused it already
     // The camera takes 17 characters, blank-padded.
     bytes.resize(std::size_t(kTextLength), ' ');
-    if (Online() && Session()) {
+    if (Online() && View()) {
         const bool ok = CalyxBinding() ? CCalyxSteps(Image()).UploadCalyxOSDAlarmText(0, bytes.c_str(), ModeIndex())
                                        : CCameraSteps(Image()).UploadCameraOSDAlarmText(
                                              ModeIndex(), FourAreas() ? m_nArea : 0, bytes.c_str());
@@ -312,7 +311,7 @@ LRESULT CCameraQuarnVMD::OnSettingChanged(UINT controlId, LPARAM value)
     // the four area states that the list edits (the VMD mode flag would leave them out of a
     // selective transfer).
     BYTE* flags = SelectFlags();
-    if (!flags || !Session() || Online())
+    if (!flags || !View() || Online())
         return result;
     const int m = ModeIndex();
     int first = -1;
@@ -345,8 +344,8 @@ bool CCameraQuarnVMD::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
     }
     if (controlId == IDC_PLATFORM_RESET) {
         m_pad.LeaveMenu();
-        if (Online() && Session() && !FourAreas()) {
-            CDeviceControl& control = Session()->Control();
+        if (Online() && View() && !FourAreas()) {
+            CDeviceControl& control = View()->Control();
             if (CalyxBinding())
                 control.SendCalyxVMDAreaCommand(m_nArea, 0);
             else
@@ -359,7 +358,7 @@ bool CCameraQuarnVMD::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
 
 void CCameraQuarnVMD::ReadFromDevice()
 {
-    if (!SettingsArea() || !Session())
+    if (!SettingsArea() || !View())
         return;
     const int m = ModeIndex();
     // A read that fails leaves its value as it was.
@@ -406,10 +405,10 @@ void CCameraQuarnVMD::ReadFromDevice()
 void CCameraQuarnVMD::PollLiveValues()
 {
     // The four-area cameras have no live level on this page.
-    if (!Session() || FourAreas())
+    if (!View() || FourAreas())
         return;
     int level = 0;
-    CDeviceControl& control = Session()->Control();
+    CDeviceControl& control = View()->Control();
     const bool ok = CalyxBinding() ? control.GetCalyxVMDAreaLevel(0, &level, ModeIndex())
                                    : control.GetVMDAreaLevel(ModeIndex(), 0, &level);
     if (!ok)
@@ -426,7 +425,7 @@ int CCameraQuarnVMD::Level()
 
 void CCameraQuarnVMD::WriteReportLines(ReportContext& context)
 {
-    if (!SettingsArea() || !Session())
+    if (!SettingsArea() || !View())
         return;
     const int m = ModeIndex();
     const bool four = FourAreas();

@@ -5,7 +5,6 @@
 #include "pages/PageServices.h"
 #include "platform/DeviceText.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTEditBox.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 #include "ui-klt/wrappers/LabelWrappers.h"
@@ -96,7 +95,7 @@ BYTE* CRecordListPage::SelectByteOf(const PageRow& row)
 
 bool CRecordListPage::entryOn(const char* all, const char* stem, int number) const
 {
-    CDeviceSession* s = Session();
+    IPageSession* s = View();
     if (!s)
         return true;
     ConfigEntry entry;
@@ -241,7 +240,7 @@ bool CRecordListPage::UploadRow(const PageRow& row, int value)
 {
     int i = 0;
     const RecordTable* t = tableOfRow(row, &i);
-    return !t || !Session() || t->writeValue(*this, Record(i), value);
+    return !t || !View() || t->writeValue(*this, Record(i), value);
 }
 
 bool CRecordListPage::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
@@ -271,13 +270,13 @@ void CRecordListPage::storeTitle(int table)
     std::string bytes;
     if (!devicetext::FromTyped(typed, bytes)) {
         // A character the device's code page cannot hold: the field keeps its title.
-        if (Session())
-            Session()->PostStatusLine(LoadStringById(t.titleCaption.text) + ": " + devicetext::FirstUnheldCharacter(typed),
+        if (View())
+            View()->PostStatusLine(LoadStringById(t.titleCaption.text) + ": " + devicetext::FirstUnheldCharacter(typed),
                                       false);
     } else {
         const std::string previous(field, size);
         devicetext::Store(field, size, bytes.substr(0, size - 1));
-        if (Online() && Session()) {
+        if (Online() && View()) {
             // The step stores what it sent into the online block: it gets its own copy.
             std::string title(field, size);
             // A title the device refused is not shown as if it held it.
@@ -294,13 +293,13 @@ void CRecordListPage::storeTitle(int table)
 void CRecordListPage::message(UINT textId, int iconKind)
 {
     // Modeless: the command returns at once.
-    PageMessageDialog(Session(), iconKind, kMessageButtonsOk, textId, CString(), 0);
+    PageMessageDialog(View(), iconKind, kMessageButtonsOk, textId, CString(), 0);
 }
 
 void CRecordListPage::transfer(int table, bool up)
 {
     const RecordTable& t = m_descriptor.tables[size_t(table)];
-    CDeviceSession* s = Session();
+    IPageSession* s = View();
     if (!s || DeviceBusy())
         return;
     if (!s->IsOnline()) {
@@ -327,9 +326,9 @@ void CRecordListPage::transfer(int table, bool up)
 
 void CRecordListPage::StartDownload(int operation, int argument, UINT_PTR timer)
 {
-    if (!Session())
+    if (!View())
         return;
-    Session()->RequestWorkerOperation(operation, argument);
+    View()->RequestWorkerOperation(operation, argument);
     // A pending download of another table keeps its own timer running.
     std::erase(m_refreshTimers, timer);
     m_refreshTimers.push_back(timer);

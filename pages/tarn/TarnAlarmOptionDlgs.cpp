@@ -7,7 +7,6 @@
 #include "platform/DeviceText.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTComboBox.h"
 
 #include <algorithm>
@@ -129,12 +128,12 @@ int CTarnAlarmOptionPage::StoredData() const
 tarnalarm::Layout CTarnAlarmOptionPage::LayoutNow() const
 {
     const TARN_SETTINGS_STRUCT* b = Block();
-    if (!Session() || !b)
+    if (!View() || !b)
         return Layout{};
-    return LayoutOf(*Session(), Online(), DeviceType(), *b);
+    return MakeLayout(Caps().tarnLumo, Caps().holmZ41 || Caps().holmZ17, DeviceType(), b->AlarmInputOutputNumber);
 }
 
-bool CTarnAlarmOptionPage::Serves(int group) const { return Session() && Session()->IsServerAvailable(group, Online()); }
+bool CTarnAlarmOptionPage::Serves(int group) const { return View() && View()->IsServerAvailable(group, Online()); }
 
 bool CTarnAlarmOptionPage::RuleLocked() const
 {
@@ -157,7 +156,7 @@ void CTarnAlarmOptionPage::AddPrepositions(Choices& data)
 {
     const TARN_SETTINGS_STRUCT* b = Block();
     if (b && b->ScenesRead == 1) {
-        const int count = Session() && Session()->IsHolmZ41Type27() ? tarn::kVezododScenes : tarn::kScenes;
+        const int count = Caps().holmZ41Tessel ? tarn::kVezododScenes : tarn::kScenes;
         for (const Item& scene : StoredScenes(*b, count))
             data.Add(scene.data, scene.text);
     } else if (const int d = StoredData(); d > 0) {
@@ -245,7 +244,7 @@ bool CTarnAlarmOptionPage::UploadRow(const PageRow& row, int value)
     // The step of a setting the model switches off sends nothing and answers success: the change
     // would stay stored as if the device held it. It is refused here, said so in the status log,
     // and the page and the report keep the value the configuration holds.
-    if (Session() && row.setting && !Available(row.setting)) {
+    if (View() && row.setting && !Available(row.setting)) {
         CString text;
         text.Format("%s(%d) is not sent: the model does not have this setting.",
                     LoadStringById(&row == &TypeRow() ? m_side.typeStep : m_side.dataStep).c_str(), Option() + 1);
@@ -311,8 +310,8 @@ UINT CTarnAlarmInputOptionDlg::dataCaption(int type) const
 
 bool CTarnAlarmInputOptionDlg::videoAnalysis()
 {
-    CDeviceSession* s = Session();
-    if (!s || FixedCamera() || !(s->IsTarnBSeries() || s->IsTarnMidSeries() || s->IsTarnISeries()))
+    IPageSession* s = View();
+    if (!s || FixedCamera() || !(Caps().tarnBSeries || Caps().tarnMidSeries || Caps().tarnISeries))
         return false;
     CConfigImage& image = Image();
     if (s->GetTarnBoardKind() == 2 && image.m_tarnBoardVersion[0] == CTarnComponents::kNoVersion && Online())
@@ -346,7 +345,7 @@ void CTarnAlarmInputOptionDlg::BuildTypes(Choices& types)
         types.Add(kLowPressure, InputTypeTextId(kLowPressure));
     if (videoAnalysis())
         types.Add(kVideoAnalysis, InputTypeTextId(kVideoAnalysis));
-    if (Session() && Session()->IsHolmZ17(Online()) && Session()->IsHolmZ17Thermal320(Online()) == 1) {
+    if (View() && Caps().holmZ17 && Caps().holmZ17ThermalKind == 1) {
         types.Add(kHighTemp, InputTypeTextId(kHighTemp));
         types.Add(kLowTemp, InputTypeTextId(kLowTemp));
     }
@@ -358,7 +357,7 @@ void CTarnAlarmInputOptionDlg::thermalItems(Choices& data)
     if (!m_thermalLimits) {
         // Only a connected dome can say; an offline configuration keeps its stored threshold.
         int lowest = tarnoption::kNoThreshold, highest = tarnoption::kNoThreshold;
-        if (Online() && Session() && !DeviceBusy()) {
+        if (Online() && View() && !DeviceBusy()) {
             CTarnTransfers steps(Image());
             steps.GetTarnInputOptionDataLimit(Option(), &lowest);
             steps.GetTarnInputOptionDataMax(Option(), &highest);
@@ -384,7 +383,7 @@ void CTarnAlarmInputOptionDlg::BuildData(int type, Choices& data)
         thermalItems(data);
     } else if (type >= 1 && type <= kLowPressure) {
         const bool firstTwo = type == 1 || type == 2;
-        const bool lumo = Session() && Session()->IsTarnLumo();
+        const bool lumo = View() && Caps().tarnLumo;
         // The input report prints the contact texts themselves (the output report their ids).
         auto add = [&data](int value, UINT text) { data.Add(value, LoadStringById(text)); };
         if (firstTwo && lumo) {
@@ -394,7 +393,7 @@ void CTarnAlarmInputOptionDlg::BuildData(int type, Choices& data)
         }
         add(kNormallyOpen, kNoText);
         add(kNormallyClosed, kNcText);
-        const bool holm = Session() && (Session()->IsHolmZ41(Online()) || Session()->IsHolmZ17(Online()));
+        const bool holm = View() && (Caps().holmZ41 || Caps().holmZ17);
         if (firstTwo && !holm) {
             add(kClosedSupervised, kNcsText);
             add(kOpenSupervised, kNosText);
@@ -493,7 +492,7 @@ void CTarnAlarmOutputOptionDlg::BuildTypes(Choices& types)
     const bool fixed = FixedCamera();
     types.Add(kNoType, kNoneText);
     if (Option() < outputs()) {
-        const bool lumo = Session() && Session()->IsTarnLumo();
+        const bool lumo = View() && Caps().tarnLumo;
         for (int k = 1; k <= 3; ++k) {
             if (lumo)
                 types.Add(k, kAlarmOutputText);

@@ -1,7 +1,6 @@
 #include "pages/tarn/TarnAlarmOptions.h"
 
 #include "platform/DeviceText.h"
-#include "session/DeviceSession.h"
 
 #include <algorithm>
 
@@ -99,11 +98,6 @@ Layout MakeLayout(bool lumoModel, bool holmModel, int deviceType, std::int32_t a
     return l;
 }
 
-Layout LayoutOf(const CDeviceSession& session, bool online, int deviceType, const TARN_SETTINGS_STRUCT& block)
-{
-    const bool holm = session.IsHolmZ41(online) || session.IsHolmZ17(online);
-    return MakeLayout(session.IsTarnLumo(), holm, deviceType, block.AlarmInputOutputNumber);
-}
 
 
 namespace {

@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <vector>
 
-class CDeviceSession;
 
 namespace tarnalarm {
 
@@ -67,7 +66,6 @@ struct Layout
 // deviceType: the view's device type (outputs: 13 Lumo, 17/23/27 Holm).
 Layout MakeLayout(bool lumoModel, bool holmModel, int deviceType, std::int32_t alarmInputOutputNumber);
 // The same from the session for a view.
-Layout LayoutOf(const CDeviceSession& session, bool online, int deviceType, const TARN_SETTINGS_STRUCT& block);
 
 struct Item
 {
