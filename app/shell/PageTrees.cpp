@@ -11,7 +11,8 @@ constexpr int kGroupPtz = 0x60, kGroupAlarm = 0xA0, kGroupAdvanced = 0x80;
 // Captions of the mode folders: "Current Mode" for mode 0, then "Mode 1" to "Mode 6".
 UINT modeFolderCaption(int mode)
 {
-    static constexpr UINT kCaptions[] = {131, 132, 133, 134, 2524, 2525, 2526};
+    static constexpr UINT kCaptions[] = {IDS_CURRENT_MODE, IDS_MODE_1_2, IDS_MODE_2_2, IDS_MODE_3_2, IDS_MODE_4,
+        IDS_MODE_5, IDS_MODE_6};
     return kCaptions[mode];
 }
 
@@ -71,43 +72,43 @@ private:
 
     void Zephra()
     {
-        folder(101, 0);
-        page("CDomeCamera1Dlg", "Camera Setting Group 1", 102, 1);
-        page("CDomeCamera2Dlg", "Camera Setting Group 2", 103, 1);
-        folder(104, 0);
-        page("CDomeLens1Dlg", "Lens Setting Group 1", 105, 1);
-        page("CDomeLens2Dlg", "Lens Setting Group 2", 106, 1);
-        folder(107, 0);
-        page("CDomePTZ1Dlg", "PTZ Setting Group 1", 108, 1);
-        page("CDomePTZ2Dlg", "PTZ Setting Group 2", 109, 1);
-        folder(110, 0);
-        page("CDomeDisplay1Dlg", "Display Setting Group 1", 111, 1);
-        page("CDomeDisplay2Dlg", "Display Setting Group 2", 112, 1);
+        folder(IDS_CAMERA, 0);
+        page("CDomeCamera1Dlg", "Camera Setting Group 1", IDS_SETTING_GROUP_1, 1);
+        page("CDomeCamera2Dlg", "Camera Setting Group 2", IDS_SETTING_GROUP_2_2, 1);
+        folder(IDS_LENS, 0);
+        page("CDomeLens1Dlg", "Lens Setting Group 1", IDS_SETTING_GROUP_1_2, 1);
+        page("CDomeLens2Dlg", "Lens Setting Group 2", IDS_SETTING_GROUP_2_3, 1);
+        folder(IDS_PTZ, 0);
+        page("CDomePTZ1Dlg", "PTZ Setting Group 1", IDS_SETTING_GROUP_1_3, 1);
+        page("CDomePTZ2Dlg", "PTZ Setting Group 2", IDS_SETTING_GROUP_2_4, 1);
+        folder(IDS_DISPLAY, 0);
+        page("CDomeDisplay1Dlg", "Display Setting Group 1", IDS_SETTING_GROUP_1_4, 1);
+        page("CDomeDisplay2Dlg", "Display Setting Group 2", IDS_SETTING_GROUP_2_5, 1);
         if (online)
-            page("CDomeAlarmDlg", "Status", 113, 0);
+            page("CDomeAlarmDlg", "Status", IDS_ALARM, 0);
         else
-            folder(113, 0);
+            folder(IDS_ALARM, 0);
         for (int i = 1; i <= 4; ++i)
-            page("CDomeAlarmInputDlg", "Input " + std::to_string(i), UINT(113 + i), 1);
-        page("CDomeAlarmOutputDlg", "Output", 118, 1);
-        page("CDomeMiscDlg", "Misc", 119, 0);
+            page("CDomeAlarmInputDlg", "Input " + std::to_string(i), UINT(IDS_INPUT_1 + i - 1), 1);
+        page("CDomeAlarmOutputDlg", "Output", IDS_OUTPUT_2, 1);
+        page("CDomeMiscDlg", "Misc", IDS_MISCELLANEOUS_3, 0);
     }
 
     void Vantor()
     {
         s.FindModel(online);
         if (s.IsModelKrm0465(online)) {
-            folder(online ? 131 : 132, 0);
-            page("CCameraDNVantorALCDlg", "(ALC)", 136, 1);
-            page("CCameraDNVantorDayNightDlg", "(DayNight)", 142, 1);
-            page("CCameraDNVantorEnhanceDlg", "(Enhance)", 138, 1);
-            page("CCameraDNVantorVMDDlg", "(VMD)", 141, 1);
-            page("CCameraDNVantorColorDlg", "(Color)", 139, 1);
-            folder(143, 0);
-            page("CCameraVantorDNMiscDlg", "(Misc)", 149, 1);
-            page("CCameraDNVantorLockingDlg", "(Locking)", 145, 1);
-            page("CCameraVantorDNAlarmInDlg", "(Alarm In)", 147, 1);
-            page("CCameraDNVantorAlarmOutDlg", "(Alarm Out)", 146, 1);
+            folder(online ? IDS_CURRENT_MODE : IDS_MODE_1_2, 0);
+            page("CCameraDNVantorALCDlg", "(ALC)", IDS_ALC, 1);
+            page("CCameraDNVantorDayNightDlg", "(DayNight)", IDS_DAY_NIGHT, 1);
+            page("CCameraDNVantorEnhanceDlg", "(Enhance)", IDS_ENHANCE_2, 1);
+            page("CCameraDNVantorVMDDlg", "(VMD)", IDS_VMD_3, 1);
+            page("CCameraDNVantorColorDlg", "(Color)", IDS_COLOR, 1);
+            folder(IDS_INSTALLER_OPTIONS, 0);
+            page("CCameraVantorDNMiscDlg", "(Misc)", IDS_MISCELLANEOUS, 1);
+            page("CCameraDNVantorLockingDlg", "(Locking)", IDS_SYNCHRONIZATION_2, 1);
+            page("CCameraVantorDNAlarmInDlg", "(Alarm In)", IDS_ALARM_IN, 1);
+            page("CCameraDNVantorAlarmOutDlg", "(Alarm Out)", IDS_ALARM_OUT, 1);
             return;
         }
         const bool first = s.IsVantorFirstSeries(online);
@@ -116,150 +117,153 @@ private:
         modeFolders(first ? 1 : 3, [&](int n) {
             if (!first) {
                 if (n == 0)
-                    page("CCameraCurrentModeDlg", modePageName(n, "(Mode)"), 135, 1);
+                    page("CCameraCurrentModeDlg", modePageName(n, "(Mode)"), IDS_MODE, 1);
                 else
-                    page("CCameraModeDlg", modePageName(n, "(Mode)"), 135, 1);
+                    page("CCameraModeDlg", modePageName(n, "(Mode)"), IDS_MODE, 1);
             }
             if (first)
-                page("CCameraMidALCDlg", modePageName(n, "(ALC)"), 136, 1);
+                page("CCameraMidALCDlg", modePageName(n, "(ALC)"), IDS_ALC, 1);
             else
-                page("CCameraALCDlg", modePageName(n, "(ALC)"), 136, 1);
+                page("CCameraALCDlg", modePageName(n, "(ALC)"), IDS_ALC, 1);
             if (!first)
-                page("CCameraAGCDlg", modePageName(n, "(AGC)"), 137, 1);
+                page("CCameraAGCDlg", modePageName(n, "(AGC)"), IDS_SHUTTER_AGC, 1);
             if (!first && platform)
-                page("CCameraDayNightDlg", modePageName(n, "(DayNight)"), 142, 1);
+                page("CCameraDayNightDlg", modePageName(n, "(DayNight)"), IDS_DAY_NIGHT, 1);
             if (first)
-                page("CCameraMidEnhanceDlg", modePageName(n, "(Enhance)"), 138, 1);
+                page("CCameraMidEnhanceDlg", modePageName(n, "(Enhance)"), IDS_ENHANCE_2, 1);
             else
-                page("CCameraEnhanceDlg", modePageName(n, "(Enhance)"), 138, 1);
+                page("CCameraEnhanceDlg", modePageName(n, "(Enhance)"), IDS_ENHANCE_2, 1);
             if (newGeneration) {
                 if (first)
-                    page("CCameraMidColorDlg", modePageName(n, "(Color)"), 139, 1);
+                    page("CCameraMidColorDlg", modePageName(n, "(Color)"), IDS_COLOR, 1);
                 else
-                    page("CCameraColorDlg", modePageName(n, "(Color)"), 139, 1);
+                    page("CCameraColorDlg", modePageName(n, "(Color)"), IDS_COLOR, 1);
             }
             if (!first)
-                page("CCameraBLCDlg", modePageName(n, "(BLC)"), 140, 1);
+                page("CCameraBLCDlg", modePageName(n, "(BLC)"), IDS_BLC, 1);
             if (first)
-                page("CCameraMidVMDDlg", modePageName(n, "(VMD)"), 141, 1);
+                page("CCameraMidVMDDlg", modePageName(n, "(VMD)"), IDS_VMD_3, 1);
             else
-                page("CCameraVMDDlg", modePageName(n, "(VMD)"), 141, 1);
+                page("CCameraVMDDlg", modePageName(n, "(VMD)"), IDS_VMD_3, 1);
         });
-        folder(143, 0);
+        folder(IDS_INSTALLER_OPTIONS, 0);
         if (first) {
-            page("CCameraMidLockingDlg", "Locking", 145, 1);
-            page("CCameraMidMiscDlg", "Misc", 149, 1);
+            page("CCameraMidLockingDlg", "Locking", IDS_SYNCHRONIZATION_2, 1);
+            page("CCameraMidMiscDlg", "Misc", IDS_MISCELLANEOUS, 1);
             return;
         }
-        page("CCameraCameraIDDlg", "Camera ID", 144, 1);
-        page("CCameraLockingDlg", "Locking", 145, 1);
-        page("CCameraAlarmOutDlg", "Alarm Out", 146, 1);
-        page("CCameraAlarmInDlg", "Alarm In", 147, 1);
-        page("CCameraCableCompDlg", "Cable Compensation", 148, 1);
-        page("CCameraMiscDlg", "Misc", 149, 1);
+        page("CCameraCameraIDDlg", "Camera ID", IDS_CAMERA_ID, 1);
+        page("CCameraLockingDlg", "Locking", IDS_SYNCHRONIZATION_2, 1);
+        page("CCameraAlarmOutDlg", "Alarm Out", IDS_ALARM_OUT, 1);
+        page("CCameraAlarmInDlg", "Alarm In", IDS_ALARM_IN, 1);
+        page("CCameraCableCompDlg", "Cable Compensation", IDS_CABLE_COMPENSATION, 1);
+        page("CCameraMiscDlg", "Misc", IDS_MISCELLANEOUS, 1);
     }
 
     void TarnAlarmBlock(bool withMultiAlarm)
     {
         if (online)
-            page("CTarnAlarmDlg", "Alarm Status", 2052, 0);
+            page("CTarnAlarmDlg", "Alarm Status", IDS_ALARM_3, 0);
         else
-            folder(2052, 0);
+            folder(IDS_ALARM_3, 0);
         if (withMultiAlarm)
-            page("CHolmCameraMultiAlarmSettings", "Multi Alarm Settings", 2634, 1);
-        folder(2053, 1);
+            page("CHolmCameraMultiAlarmSettings", "Multi Alarm Settings", IDS_MULTI_ALARM_SETTINGS, 1);
+        folder(IDS_INPUT_OPTIONS_2, 1);
         for (int i = 1; i <= 12; ++i)
-            page("CTarnAlarmInputOptionDlg", "InputOption " + std::to_string(i), UINT(2055 + i), 2);
-        folder(2054, 1);
+            page("CTarnAlarmInputOptionDlg", "InputOption " + std::to_string(i),
+                 UINT(IDS_INPUT_OPTION_1 + i - 1), 2);
+        folder(IDS_OUTPUT_OPTIONS_2, 1);
         for (int i = 1; i <= 12; ++i)
-            page("CTarnAlarmOutputOptionDlg", "OutputOption " + std::to_string(i), UINT(2082 + i), 2);
-        folder(2055, 1);
+            page("CTarnAlarmOutputOptionDlg", "OutputOption " + std::to_string(i),
+                 UINT(IDS_OUTPUT_OPTION_1 + i - 1), 2);
+        folder(IDS_ALARM_RULES, 1);
         for (int i = 1; i <= 12; ++i)
-            page("CTarnAlarmAlarmRuleDlg", "AlarmRule " + std::to_string(i), UINT(2103 + i), 2);
+            page("CTarnAlarmAlarmRuleDlg", "AlarmRule " + std::to_string(i),
+                 UINT(IDS_ALARM_RULE_1 + i - 1), 2);
     }
 
     void TarnDome(int t)
     {
-        folder(120, 0);
-        page("CTarnCamera1Dlg", "Camera Setting Group 1", 121, 1);
-        page("CTarnCamera2Dlg", "Camera Setting Group 2", 122, 1);
+        folder(IDS_CAMERA_2, 0);
+        page("CTarnCamera1Dlg", "Camera Setting Group 1", IDS_SETTING_GROUP_1_5, 1);
+        page("CTarnCamera2Dlg", "Camera Setting Group 2", IDS_SETTING_GROUP_2, 1);
         if (t != 13) {
-            page("CTarnCamera4Dlg", IDD_TARN_PAGES_399, "Camera Setting Group 4", 150, 1);
-            page("CTarnCamera3Dlg", IDD_TARN_PAGES_356, "Camera Setting Group 3", 2380, 1);
+            page("CTarnCamera4Dlg", IDD_TARN_PAGES_399, "Camera Setting Group 4", IDS_SETTING_GROUP_3, 1);
+            page("CTarnCamera3Dlg", IDD_TARN_PAGES_356, "Camera Setting Group 3", IDS_SETTING_GROUP_4, 1);
         } else {
-            page("CTarnCamera3Dlg", IDD_TARN_PAGES_356, "Camera Setting Group 3", 150, 1);
+            page("CTarnCamera3Dlg", IDD_TARN_PAGES_356, "Camera Setting Group 3", IDS_SETTING_GROUP_3, 1);
         }
-        folder(123, 0);
-        page("CTarnLens1Dlg", "Lens Setting Group 1", 124, 1);
-        page("CTarnLens2Dlg", "Lens Setting Group 2", 125, 1);
+        folder(IDS_LENS_2, 0);
+        page("CTarnLens1Dlg", "Lens Setting Group 1", IDS_SETTING_GROUP_1_6, 1);
+        page("CTarnLens2Dlg", "Lens Setting Group 2", IDS_SETTING_GROUP_2_6, 1);
         if (s.IsServerAvailable(kGroupPtz, online)) {
-            folder(126, 0);
-            page("CTarnPTZ1Dlg", "PTZ Setting Group 1", 127, 1);
-            page("CTarnPTZ2Dlg", "PTZ Setting Group 2", 128, 1);
+            folder(IDS_PTZ_2, 0);
+            page("CTarnPTZ1Dlg", "PTZ Setting Group 1", IDS_SETTING_GROUP_1_7, 1);
+            page("CTarnPTZ2Dlg", "PTZ Setting Group 2", IDS_SETTING_GROUP_2_7, 1);
         }
-        folder(2004, 0);
-        page("CTarnDisplay1Dlg", "Display Setting Group 1", 2005, 1);
-        page("CTarnDisplay2Dlg", IDD_TARN_SCENE_PAGES_303, "Display Setting Group 2", 2010, 1);
+        folder(IDS_DISPLAY_2, 0);
+        page("CTarnDisplay1Dlg", "Display Setting Group 1", IDS_SETTING_GROUP_1_8, 1);
+        page("CTarnDisplay2Dlg", IDD_TARN_SCENE_PAGES_303, "Display Setting Group 2", IDS_SETTING_GROUP_2_8, 1);
         if (t != 13)
-            page("CTarnDisplay3Dlg", IDD_TARN_TOUR_PAGES_304, "Display Setting Group 3", 2011, 1);
+            page("CTarnDisplay3Dlg", IDD_TARN_TOUR_PAGES_304, "Display Setting Group 3", IDS_SETTING_GROUP_3_2, 1);
         if (t == 23) {
-            folder(2667, 0);
-            page("CHolmZ17Camera5Dlg", "Thermal Setting Group 1", 2647, 1);
-            page("CHolmZ17Thermal2Dlg", "Thermal Setting Group 2", 2681, 1);
+            folder(IDS_THERMAL_CAMERA, 0);
+            page("CHolmZ17Camera5Dlg", "Thermal Setting Group 1", IDS_SETTING_GROUP_1_10, 1);
+            page("CHolmZ17Thermal2Dlg", "Thermal Setting Group 2", IDS_SETTING_GROUP_2_10, 1);
         }
         if (s.IsServerAvailable(kGroupAlarm, online))
             TarnAlarmBlock(t == 17 || t == 23 || t == 27);
         if (s.IsServerAvailable(kGroupAdvanced, online)) {
-            folder(2398, 0);
-            page("CTarnAdvanced1Dlg", "Advanced Setting Group 1", 2399, 1);
-            page("CTarnAdvanced2Dlg", "Advanced Setting Group 2", 2441, 1);
+            folder(IDS_ADVANCED, 0);
+            page("CTarnAdvanced1Dlg", "Advanced Setting Group 1", IDS_SETTING_GROUP_1_9, 1);
+            page("CTarnAdvanced2Dlg", "Advanced Setting Group 2", IDS_SETTING_GROUP_2_9, 1);
         }
-        page("CTarnMiscDlg", IDD_TARN_PAGES_300, "Misc", 129, 0);
+        page("CTarnMiscDlg", IDD_TARN_PAGES_300, "Misc", IDS_MISCELLANEOUS_4, 0);
     }
 
     void TarnFixed()
     {
-        folder(120, 0);
-        page("CTarnCamera1Dlg", "Camera Setting Group 1", 121, 1);
-        page("CTarnFixedCamera2Dlg", IDD_TARN_PAGES_393, "Camera Setting Group 2", 122, 1);
-        page("CTarnFixedCamera3Dlg", IDD_TARN_PAGES_394, "Camera Setting Group 3", 150, 1);
-        page("CTarnCamera3Dlg", IDD_TARN_PAGES_356, "Camera Setting Group 4", 2380, 1);
-        folder(2004, 0);
-        page("CTarnDisplay1Dlg", "Display Setting Group 1", 2005, 1);
+        folder(IDS_CAMERA_2, 0);
+        page("CTarnCamera1Dlg", "Camera Setting Group 1", IDS_SETTING_GROUP_1_5, 1);
+        page("CTarnFixedCamera2Dlg", IDD_TARN_PAGES_393, "Camera Setting Group 2", IDS_SETTING_GROUP_2, 1);
+        page("CTarnFixedCamera3Dlg", IDD_TARN_PAGES_394, "Camera Setting Group 3", IDS_SETTING_GROUP_3, 1);
+        page("CTarnCamera3Dlg", IDD_TARN_PAGES_356, "Camera Setting Group 4", IDS_SETTING_GROUP_4, 1);
+        folder(IDS_DISPLAY_2, 0);
+        page("CTarnDisplay1Dlg", "Display Setting Group 1", IDS_SETTING_GROUP_1_8, 1);
         if (s.IsServerAvailable(kGroupAlarm, online))
             TarnAlarmBlock(false);
         if (s.IsServerAvailable(kGroupAdvanced, online)) {
-            folder(2398, 0);
-            page("CTarnAdvanced1Dlg", "Advanced Setting Group 1", 2399, 1);
+            folder(IDS_ADVANCED, 0);
+            page("CTarnAdvanced1Dlg", "Advanced Setting Group 1", IDS_SETTING_GROUP_1_9, 1);
         }
-        page("CTarnMiscDlg", IDD_TARN_PAGES_300, "Misc", 129, 0);
+        page("CTarnMiscDlg", IDD_TARN_PAGES_300, "Misc", IDS_MISCELLANEOUS_4, 0);
     }
 
     void Calyx()
     {
         if (s.IsCalyxFirstSeries(online)) {
-            page("CCalyxPlexaALCDlg", IDD_CALYX_EXPOSURE_PAGES_386, "ALC", 2341, 0);
-            page("CCalyxPlexaEnhanceDlg", IDD_CALYX_ENHANCE_LOCKING_PAGES_387, "Enhance", 2344, 0);
+            page("CCalyxPlexaALCDlg", IDD_CALYX_EXPOSURE_PAGES_386, "ALC", IDS_ALC_2, 0);
+            page("CCalyxPlexaEnhanceDlg", IDD_CALYX_ENHANCE_LOCKING_PAGES_387, "Enhance", IDS_ENHANCE, 0);
             if (s.IsNewGenerationModel(online))
-                page("CCalyxPlexaColorDlg", IDD_CALYX_COLOR_PAGES_388, "Color", 2345, 0);
-            folder(2348, 0);
-            page("CCalyxPlexaLockingDlg", IDD_CALYX_ENHANCE_LOCKING_PAGES_390, "Locking", 2350, 1);
-            page("CCalyxPlexaMiscDlg", IDD_CALYX_MISC_PAGES_389, "Miscellaneous", 2351, 1);
+                page("CCalyxPlexaColorDlg", IDD_CALYX_COLOR_PAGES_388, "Color", IDS_COLOR_6, 0);
+            folder(IDS_INSTALLER_OPTIONS_2, 0);
+            page("CCalyxPlexaLockingDlg", IDD_CALYX_ENHANCE_LOCKING_PAGES_390, "Locking", IDS_LOCKING, 1);
+            page("CCalyxPlexaMiscDlg", IDD_CALYX_MISC_PAGES_389, "Miscellaneous", IDS_MISCELLANEOUS_2, 1);
             return;
         }
-        page("CCalyxALCDlg", IDD_CALYX_EXPOSURE_PAGES_376, "ALC", 2341, 0);
-        page("CCalyxAGCDlg", IDD_CALYX_EXPOSURE_PAGES_377, "AGC", 2342, 0);
+        page("CCalyxALCDlg", IDD_CALYX_EXPOSURE_PAGES_376, "ALC", IDS_ALC_2, 0);
+        page("CCalyxAGCDlg", IDD_CALYX_EXPOSURE_PAGES_377, "AGC", IDS_SHUTTER_AGC_2, 0);
         if (s.IsCalyxWdrModel(online))
-            page("CCalyxDayNightDlg", IDD_CALYX_ID_DAY_NIGHT_PAGES_384, "DayNight", 2343, 0);
-        page("CCalyxEnhanceDlg", IDD_CALYX_ENHANCE_LOCKING_PAGES_378, "Enhance", 2344, 0);
-        page("CCalyxColorDlg", IDD_CALYX_COLOR_PAGES_379, "Color", 2345, 0);
-        page("CCalyxBLCDlg", "BLC", 2346, 0);
+            page("CCalyxDayNightDlg", IDD_CALYX_ID_DAY_NIGHT_PAGES_384, "DayNight", IDS_DAY_NIGHT_5, 0);
+        page("CCalyxEnhanceDlg", IDD_CALYX_ENHANCE_LOCKING_PAGES_378, "Enhance", IDS_ENHANCE, 0);
+        page("CCalyxColorDlg", IDD_CALYX_COLOR_PAGES_379, "Color", IDS_COLOR_6, 0);
+        page("CCalyxBLCDlg", "BLC", IDS_BLC_2, 0);
         if (s.IsCalyxSecondSeries(online))
-            page("CCalyxVMDDlg", "VMD", 2347, 0);
-        folder(2348, 0);
-        page("CCalyxCameraIDDlg", IDD_CALYX_ID_DAY_NIGHT_PAGES_382, "Camera ID", 2349, 1);
-        page("CCalyxLockingDlg", IDD_CALYX_ENHANCE_LOCKING_PAGES_385, "Locking", 2350, 1);
-        page("CCalyxMiscDlg", IDD_CALYX_MISC_PAGES_383, "Miscellaneous", 2351, 1);
+            page("CCalyxVMDDlg", "VMD", IDS_VMD_2, 0);
+        folder(IDS_INSTALLER_OPTIONS_2, 0);
+        page("CCalyxCameraIDDlg", IDD_CALYX_ID_DAY_NIGHT_PAGES_382, "Camera ID", IDS_CAMERA_ID_4, 1);
+        page("CCalyxLockingDlg", IDD_CALYX_ENHANCE_LOCKING_PAGES_385, "Locking", IDS_LOCKING, 1);
+        page("CCalyxMiscDlg", IDD_CALYX_MISC_PAGES_383, "Miscellaneous", IDS_MISCELLANEOUS_2, 1);
     }
 
     void Trav()
@@ -272,46 +276,46 @@ private:
         const bool newGeneration = s.IsNewGenerationModel(online);
         modeFolders(3, [&](int n) {
             if (n == 0)
-                page("CCameraCurrentModeDlg", modePageName(n, "(Mode)"), 135, 1);
+                page("CCameraCurrentModeDlg", modePageName(n, "(Mode)"), IDS_MODE, 1);
             else
-                page("CCameraModeDlg", modePageName(n, "(Mode)"), 135, 1);
-            page("CCameraALCDlg", modePageName(n, "(ALC)"), 136, 1);
-            page("CCameraAGCDlg", modePageName(n, "(AGC)"), 137, 1);
+                page("CCameraModeDlg", modePageName(n, "(Mode)"), IDS_MODE, 1);
+            page("CCameraALCDlg", modePageName(n, "(ALC)"), IDS_ALC, 1);
+            page("CCameraAGCDlg", modePageName(n, "(AGC)"), IDS_SHUTTER_AGC, 1);
             if (dayNight)
-                page("CCameraDayNightDlg", modePageName(n, "(DayNight)"), 142, 1);
-            page("CCameraEnhanceDlg", modePageName(n, "(Enhance)"), 138, 1);
+                page("CCameraDayNightDlg", modePageName(n, "(DayNight)"), IDS_DAY_NIGHT, 1);
+            page("CCameraEnhanceDlg", modePageName(n, "(Enhance)"), IDS_ENHANCE_2, 1);
             if (newGeneration)
-                page("CCameraColorDlg", modePageName(n, "(Color)"), 139, 1);
-            page("CCameraBLCDlg", modePageName(n, "(BLC)"), 140, 1);
-            page("CCameraVMDDlg", modePageName(n, "(VMD)"), 141, 1);
+                page("CCameraColorDlg", modePageName(n, "(Color)"), IDS_COLOR, 1);
+            page("CCameraBLCDlg", modePageName(n, "(BLC)"), IDS_BLC, 1);
+            page("CCameraVMDDlg", modePageName(n, "(VMD)"), IDS_VMD_3, 1);
         });
-        folder(143, 0);
-        page("CCameraCameraIDDlg", "Camera ID", 144, 1);
-        page("CCameraAlarmOutDlg", "Alarm Out", 146, 1);
-        page("CCameraAlarmInDlg", "Alarm In", 147, 1);
-        page("CCameraMiscDlg", "Misc", 149, 1);
+        folder(IDS_INSTALLER_OPTIONS, 0);
+        page("CCameraCameraIDDlg", "Camera ID", IDS_CAMERA_ID, 1);
+        page("CCameraAlarmOutDlg", "Alarm Out", IDS_ALARM_OUT, 1);
+        page("CCameraAlarmInDlg", "Alarm In", IDS_ALARM_IN, 1);
+        page("CCameraMiscDlg", "Misc", IDS_MISCELLANEOUS, 1);
     }
 
     void CalyxPlatform()
     {
         s.FindModel(online);
         modeFolders(6, [&](int n) {
-            page("CCameraQuarnMode", modePageName(n, "(Mode)"), 135, 1);
-            page("CCameraALCDlg", modePageName(n, "(ALC)"), 136, 1);
-            page("CCameraQuarnShutter", modePageName(n, "(AGC)"), 137, 1);
-            page("CCameraDayNightDlg", modePageName(n, "(DayNight)"), 142, 1);
-            page("CCameraQuarnEnhance", modePageName(n, "(Enhance)"), 2549, 1);
-            page("CCameraQuarnWhiteBalance", modePageName(n, "(Color)"), 139, 1);
-            page("CCameraQuarnVMD", modePageName(n, "(VMD)"), 141, 1);
+            page("CCameraQuarnMode", modePageName(n, "(Mode)"), IDS_MODE, 1);
+            page("CCameraALCDlg", modePageName(n, "(ALC)"), IDS_ALC, 1);
+            page("CCameraQuarnShutter", modePageName(n, "(AGC)"), IDS_SHUTTER_AGC, 1);
+            page("CCameraDayNightDlg", modePageName(n, "(DayNight)"), IDS_DAY_NIGHT, 1);
+            page("CCameraQuarnEnhance", modePageName(n, "(Enhance)"), IDS_ENHANCE_3, 1);
+            page("CCameraQuarnWhiteBalance", modePageName(n, "(Color)"), IDS_COLOR, 1);
+            page("CCameraQuarnVMD", modePageName(n, "(VMD)"), IDS_VMD_3, 1);
         });
-        folder(143, 0);
-        page("CQuarnBraskLanguage", "Language", 878, 1);
-        page("CQuarnBraskPrivacyMask", "PrivacyMask", 2538, 1);
-        page("CCameraMidLockingDlg", "Synchronization", 145, 1);
-        page("CMelosBraskConnection", "Connections ", 2494, 1);
-        page("CCameraBraskTestPatterns", "Test Signals", 2495, 1);
-        page("CCameraQuarnCameraID", "Camera ID", 2497, 1);
-        page("CCalyxPlexaMiscDlg", IDD_CALYX_MISC_PAGES_389, "Defaults", 2564, 1);
+        folder(IDS_INSTALLER_OPTIONS, 0);
+        page("CQuarnBraskLanguage", "Language", IDS_LANGUAGE_3, 1);
+        page("CQuarnBraskPrivacyMask", "PrivacyMask", IDS_PRIVACY_MASK, 1);
+        page("CCameraMidLockingDlg", "Synchronization", IDS_SYNCHRONIZATION_2, 1);
+        page("CMelosBraskConnection", "Connections ", IDS_CONNECTIONS, 1);
+        page("CCameraBraskTestPatterns", "Test Signals", IDS_TEST_SIGNALS, 1);
+        page("CCameraQuarnCameraID", "Camera ID", IDS_CAMERA_ID_5, 1);
+        page("CCalyxPlexaMiscDlg", IDD_CALYX_MISC_PAGES_389, "Defaults", IDS_DEFAULTS, 1);
     }
 
     void VantorPlatform()
@@ -321,52 +325,52 @@ private:
         const bool e = s.IsKweEncoder(online);
         const bool v = s.IsKwrRecorder(online);
         modeFolders(6, [&](int n) {
-            page("CCameraQuarnMode", modePageName(n, "(Mode)"), 135, 1);
+            page("CCameraQuarnMode", modePageName(n, "(Mode)"), IDS_MODE, 1);
             if (r) {
-                page("CCameraRuxExposure", modePageName(n, "(Exposure)"), 2728, 1);
+                page("CCameraRuxExposure", modePageName(n, "(Exposure)"), IDS_EXPOSURE, 1);
             } else {
-                page("CCameraALCDlg", modePageName(n, "(ALC)"), 136, 1);
-                page("CCameraQuarnShutter", modePageName(n, "(AGC)"), 137, 1);
+                page("CCameraALCDlg", modePageName(n, "(ALC)"), IDS_ALC, 1);
+                page("CCameraQuarnShutter", modePageName(n, "(AGC)"), IDS_SHUTTER_AGC, 1);
             }
             if (e) {
-                page("CCameraDayNightRT55", modePageName(n, "(DayNight)"), 142, 1);
-                page("CCameraIlluminator", modePageName(n, "(Illuminator)"), 2593, 1);
+                page("CCameraDayNightRT55", modePageName(n, "(DayNight)"), IDS_DAY_NIGHT, 1);
+                page("CCameraIlluminator", modePageName(n, "(Illuminator)"), IDS_ILLUMINATOR, 1);
             } else if (!v) {
-                page("CCameraDayNightDlg", modePageName(n, "(DayNight)"), 142, 1);
+                page("CCameraDayNightDlg", modePageName(n, "(DayNight)"), IDS_DAY_NIGHT, 1);
             }
-            page("CCameraQuarnEnhance", modePageName(n, "(Enhance)"), 2549, 1);
+            page("CCameraQuarnEnhance", modePageName(n, "(Enhance)"), IDS_ENHANCE_3, 1);
             if (!v)
-                page("CCameraQuarnWhiteBalance", modePageName(n, "(Color)"), 139, 1);
-            page("CCameraQuarnVMD", modePageName(n, "(VMD)"), 141, 1);
+                page("CCameraQuarnWhiteBalance", modePageName(n, "(Color)"), IDS_COLOR, 1);
+            page("CCameraQuarnVMD", modePageName(n, "(VMD)"), IDS_VMD_3, 1);
             if (r)
-                page("CDigitalZoomDlg", modePageName(n, "(Image Adjustment)"), 2723, 1);
+                page("CDigitalZoomDlg", modePageName(n, "(Image Adjustment)"), IDS_IMAGE_ADJUSTMENT, 1);
         });
-        folder(143, 0);
+        folder(IDS_INSTALLER_OPTIONS, 0);
         if (r) {
-            page("CQuarnBraskLanguage", "Language", 878, 1);
-            page("CCameraLockingDlg", "Synchronization", 145, 1);
+            page("CQuarnBraskLanguage", "Language", IDS_LANGUAGE_3, 1);
+            page("CCameraLockingDlg", "Synchronization", IDS_SYNCHRONIZATION_2, 1);
             if (!s.IsModelKhs5085(online))
-                page("CCameraRuxAlarmIO", "Alarm I/O", 884, 1);
-            page("CCameraQuarnConnections", "Connections ", 2494, 1);
-            page("CCameraBraskTestPatterns", "Test Signals", 2495, 1);
-            page("CCameraQuarnCameraID", "Camera ID", 2497, 1);
-            page("CQuarnBraskPrivacyMask", "PrivacyMask", 2538, 1);
-            page("CImageFlipDlg", "Image Flip", 2711, 1);
-            page("CCalyxPlexaMiscDlg", IDD_CALYX_MISC_PAGES_389, "Defaults", 2564, 1);
+                page("CCameraRuxAlarmIO", "Alarm I/O", IDS_ALARM_2, 1);
+            page("CCameraQuarnConnections", "Connections ", IDS_CONNECTIONS, 1);
+            page("CCameraBraskTestPatterns", "Test Signals", IDS_TEST_SIGNALS, 1);
+            page("CCameraQuarnCameraID", "Camera ID", IDS_CAMERA_ID_5, 1);
+            page("CQuarnBraskPrivacyMask", "PrivacyMask", IDS_PRIVACY_MASK, 1);
+            page("CImageFlipDlg", "Image Flip", IDS_IMAGE_FLIP, 1);
+            page("CCalyxPlexaMiscDlg", IDD_CALYX_MISC_PAGES_389, "Defaults", IDS_DEFAULTS, 1);
             return;
         }
-        page("CQuarnBraskLanguage", "Language", 878, 1);
-        page("CQuarnBraskPrivacyMask", "PrivacyMask", 2538, 1);
+        page("CQuarnBraskLanguage", "Language", IDS_LANGUAGE_3, 1);
+        page("CQuarnBraskPrivacyMask", "PrivacyMask", IDS_PRIVACY_MASK, 1);
         if (!v && !s.IsKwrRecorderOverview(online))
-            page("CCameraLockingDlg", "Synchronization", 145, 1);
+            page("CCameraLockingDlg", "Synchronization", IDS_SYNCHRONIZATION_2, 1);
         if (e)
-            page("CQuarnAlarmRT55", "Alarm I/O", 884, 1);
+            page("CQuarnAlarmRT55", "Alarm I/O", IDS_ALARM_2, 1);
         else
-            page("CCameraQuarnAlarmIO", "Alarm I/O", 884, 1);
-        page("CCameraQuarnConnections", "Connections ", 2494, 1);
-        page("CCameraBraskTestPatterns", "Test Signals", 2495, 1);
-        page("CCameraQuarnCameraID", "Camera ID", 2497, 1);
-        page("CCalyxPlexaMiscDlg", IDD_CALYX_MISC_PAGES_389, "Defaults", 2564, 1);
+            page("CCameraQuarnAlarmIO", "Alarm I/O", IDS_ALARM_2, 1);
+        page("CCameraQuarnConnections", "Connections ", IDS_CONNECTIONS, 1);
+        page("CCameraBraskTestPatterns", "Test Signals", IDS_TEST_SIGNALS, 1);
+        page("CCameraQuarnCameraID", "Camera ID", IDS_CAMERA_ID_5, 1);
+        page("CCalyxPlexaMiscDlg", IDD_CALYX_MISC_PAGES_389, "Defaults", IDS_DEFAULTS, 1);
     }
 
     CDeviceSession& s;
