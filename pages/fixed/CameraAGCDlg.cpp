@@ -4,8 +4,6 @@
 #include "pages/ShutterTimes.h"
 #include "pages/fixed/CameraValueTables.h"
 
-#include "session/DeviceSession.h"
-
 namespace {
 const PageDescriptor kPage{.title = 137, .closesColumns = true};
 } // namespace
@@ -53,9 +51,7 @@ const std::vector<PageChoice>& CCameraAGCDlg::ChoicesOf(const PageRow& row) cons
 {
     if (row.control != kDefault && row.control != kFixed)
         return row.choices;
-    if (!Session())
-        return shuttertimes::Choices(1);
-    return shuttertimes::Choices(Online() ? Session()->GetOnlineVideoType() : Session()->GetOfflineVideoType());
+    return shuttertimes::Choices(VideoStandard());
 }
 
 // The platform cameras (and on the Trav dome its KPX-2D10 family) have no Lunex.

@@ -4,7 +4,6 @@
 #include "pages/fixed/CameraValueTables.h"
 #include "session/ConfigImage.h"
 #include "platform/res/Resources.h"
-#include "session/DeviceSession.h"
 
 namespace {
 const PageDescriptor kInPage{.title = 147, .opensColumns = false};
@@ -129,13 +128,13 @@ const std::vector<PageChoice>& CCameraAlarmOutDlg::ChoicesOf(const PageRow& row)
     return row.choices;
 }
 
-bool CCameraAlarmOutDlg::ContactAnswered() const { return Session() && Session()->HasAlarmContact(Online()); }
+bool CCameraAlarmOutDlg::ContactAnswered() const { return View() && View()->HasAlarmContact(Online()); }
 
 void CCameraAlarmOutDlg::ReadFromDevice()
 {
     for (const PageRow& row : Rows()) {
         // The contact's read tells whether the camera has one; only those models are asked.
-        if (row.control == kContact && !(Session() && Session()->IsPlatformCameraNoEncoder(Online())))
+        if (row.control == kContact && !Caps().platformCameraNoEncoder)
             continue;
         DownloadRow(row);
     }
@@ -185,7 +184,7 @@ CCameraRuxAlarmIO::CCameraRuxAlarmIO(CWnd* parent, const std::string& name, int 
         {.setting = "AlarmOutContact", .caption = {kContactCaption, 368}, .kind = PageControl::List,
          .control = kContact, .choices = camtables::kContacts, .select = kContactSelect,
          .at = CAMERA_COMMON(AlarmOutContact), .report = ReportAs::Choice, .reportCaption = 2598,
-         .reportedWhen = {.test = [](const CSettingsPage& p) { return p.Session() && p.Session()->HasAlarmContact(p.Online()); }}},
+         .reportedWhen = {.test = [](const CSettingsPage& p) { return p.View() && p.View()->HasAlarmContact(p.Online()); }}},
     };
     SetRows(kRows);
 }
@@ -195,7 +194,7 @@ const std::vector<PageChoice>& CCameraRuxAlarmIO::ChoicesOf(const PageRow& row) 
     static const std::vector<PageChoice> contactRelay = {{0, 2606}, {1, 2605}};
     static const std::vector<PageChoice> relay = {{0, 596}, {1, 597}};
     if (row.control == kRelayOff)
-        return Session() && Session()->HasAlarmContact(Online()) ? contactRelay : relay;
+        return View() && View()->HasAlarmContact(Online()) ? contactRelay : relay;
     return row.choices;
 }
 

@@ -19,7 +19,6 @@ const CameraSetting kCameraIdSelect = [] {
 #include "pages/fixed/CameraValueTables.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTEditBox.h"
 
 #include <cstring>
@@ -76,16 +75,16 @@ LRESULT CCameraCableCompDlg::OnSettingChanged(UINT controlId, LPARAM value)
 
 void CCameraCableCompDlg::OnAutoSetup()
 {
-    if (Session() && Session()->IsOnline()) {
+    if (View() && View()->IsOnline()) {
         AskQuestion(811, kAutoSetupTag);
         return;
     }
-    PageMessageDialog(Session(), 0, 0, 815, CString(), 0);
+    PageMessageDialog(View(), 0, 0, 815, CString(), 0);
 }
 
 void CCameraCableCompDlg::OnQuestionAnswer(int tag, int button)
 {
-    if (tag != kAutoSetupTag || button != kYes || !Session() || !Settings())
+    if (tag != kAutoSetupTag || button != kYes || !View() || !Settings())
         return;
     // The cable type of the list's current entry, whatever the image holds.
     int type = Settings()->CableCompType;
@@ -93,15 +92,15 @@ void CCameraCableCompDlg::OnQuestionAnswer(int tag, int button)
         if (list->GetCurSel() >= 0)
             type = list->GetCurSel();
     int level = Settings()->CableCompLevel;
-    const bool ok = Session()->Control().MeasureCableCompensation(type, &level);
+    const bool ok = View()->Control().MeasureCableCompensation(type, &level);
     if (ok) {
         Settings()->CableCompLevel = level;
         if (!Online())
             MarkModified();
-        Session()->PostStatusLine(LoadStringById(826), false);
+        View()->PostStatusLine(LoadStringById(826), false);
         UpdateControlLayout();
     } else {
-        Session()->PostStatusLine(LoadStringById(827), false);
+        View()->PostStatusLine(LoadStringById(827), false);
     }
 }
 

@@ -2,14 +2,13 @@
 
 #include "pages/PageFactory.h"
 
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 
 namespace {
 
 // Older models have no colour section (the columns it would have opened stay).
 const PageDescriptor kPage{.title = 139, .reportedWhen = {.test = [](const CSettingsPage& p) {
-                                   return !p.Session() || p.Session()->IsNewGenerationModel(p.Online());
+                                   return !p.View() || p.Caps().newGeneration;
                                }}};
 
 // A red or blue slider shows the ATW paint, the hold paint or the gain, by the white balance.
@@ -143,7 +142,7 @@ int CCameraColorDlg::Balance() const
 
 bool CCameraColorDlg::colourAllowed() const
 {
-    if (!Online() || !Session())
+    if (!Online() || !View())
         return true;
     // A monochrome picture has no colour to set.
     bool family = false;
@@ -151,7 +150,7 @@ bool CCameraColorDlg::colourAllowed() const
     case ColourGate::Full:
         family = PlatformModel(*this, true);
         break;
-    case ColourGate::Platform: family = Session()->IsPlatformCamera(true); break;
+    case ColourGate::Platform: family = Caps().platformCamera; break;
     case ColourGate::Lunex: family = false; break;
     }
     return family ? Mode().DayNightColor != 1 : Mode().Lunex != 1;

@@ -3,7 +3,6 @@
 #include "pages/PageFactory.h"
 #include "pages/fixed/CameraValueTables.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 
 namespace {
@@ -19,11 +18,8 @@ std::vector<PageChoice> delayChoices()
 // The report section: the platform cameras' (and the Trav dome's KPX-2D10 family's), or a camera
 // on the platform's device types; any other camera prints none.
 const PageDescriptor kPage{.title = 142, .reportedWhen = {.test = [](const CSettingsPage& p) {
-                               const CDeviceSession* s = p.Session();
-                               if (!s)
-                                   return false;
-                               return CFixedCameraPage::PlatformModel(p, false) || s->IsQuarnVantor(p.Online()) ||
-                                      s->IsQuarnCalyx(p.Online());
+                               return p.View() && (CFixedCameraPage::PlatformModel(p, false) || p.Caps().quarnVantor ||
+                                                   p.Caps().quarnCalyx);
                            }}};
 const PageDescriptor kDNPage{.title = 142};
 
@@ -43,10 +39,8 @@ CCameraDayNightDlg::CCameraDayNightDlg(CWnd* parent, const std::string& name, in
     : CFixedCameraPage(parent, name, resourceId)
 {
     SetDescriptor(kPage);
-    if (Session()) {
-        m_bRux = Session()->IsRux5085Family(Online());
-        m_bCalyx = !m_bRux && Session()->IsQuarnCalyx(Online());
-    }
+    m_bRux = Caps().rux;
+    m_bCalyx = !m_bRux && Caps().quarnCalyx;
     static const PageRow kRows[] = {
         VIMCO_DAY_NIGHT_ROWS
         // The switch delay and the illuminator: the Rux cameras only (RowApplies), never reported.
@@ -79,7 +73,7 @@ CCameraDayNightDlg::CCameraDayNightDlg(CWnd* parent, const std::string& name, in
 
 UINT CCameraDayNightDlg::CaptionTextOf(const PageRow& row) const
 {
-    if (row.control == kBurstOn && Session() && (Session()->IsQuarnVantor(Online()) || Session()->IsQuarnCalyx(Online())))
+    if (row.control == kBurstOn && (Caps().quarnVantor || Caps().quarnCalyx))
         return 2565;
     return row.caption.text;
 }

@@ -3,7 +3,6 @@
 #include "pages/PageFactory.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTEditBox.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 
@@ -27,13 +26,13 @@ int verticalPosition(const CSettingsPage& p, int value) { return camtables::Phas
 int phaseValue(const CSettingsPage&, int position) { return camtables::PhaseValue(camtables::BuildPhaseList(false), position); }
 int phasePosition(const CSettingsPage&, int value) { return camtables::PhasePosition(value, false); }
 
-bool rux(const CSettingsPage& p) { return p.Session() && p.Session()->IsRux5085Family(p.Online()); }
+bool rux(const CSettingsPage& p) { return p.Caps().rux; }
 
 // The detected source ("Detected Sync"), shown online where the camera reports one: a row of its
 // own, so that it moves up into the place of the phases a camera does not have.
 #define VIMCO_DETECTED_SYNC_ROW(shown)                                                                             \
     {.caption = {kDetectedCaption, 2541}, .report = ReportAs::Nothing, .extras = {CCameraLockingBase::kDetectedBox}, \
-     .shownWhen = {.test = [](const CSettingsPage& p) { return p.Online() && p.Session() && (shown); }}}
+     .shownWhen = {.test = [](const CSettingsPage& p) { return p.Online() && p.View() && (shown); }}}
 
 } // namespace
 
@@ -69,7 +68,7 @@ void CCameraLockingBase::BindOtherControls()
 BOOL CCameraLockingBase::OnInitDialog()
 {
     const BOOL result = CFixedCameraPage::OnInitDialog();
-    m_nPollPeriod = std::max(SessionSetting(Session(), "DetectedSyncDelay", kMinimumPollPeriod), kMinimumPollPeriod);
+    m_nPollPeriod = StoredPollPeriod("DetectedSyncDelay", kMinimumPollPeriod, kMinimumPollPeriod);
     if (Online() && m_nDetectedCaption)
         m_nPollTimerId = SetTimer(kPageLiveTimer, UINT(m_nPollPeriod));
     return result;
@@ -96,7 +95,7 @@ void CCameraLockingBase::OnOtherTimer(UINT_PTR timerId)
     if (timerId != kPageLiveTimer)
         return;
     // The poll waits for the camera: it stays away while a device operation runs on the worker.
-    const bool busy = Session() && Session()->IsWorkerBusy();
+    const bool busy = View() && View()->IsWorkerBusy();
     if (!busy && PollsDetectedSync()) {
         ReadDetectedSync();  // a failed read shows the value held before
         ShowDetectedSync();
@@ -113,10 +112,8 @@ CCameraLockingDlg::CCameraLockingDlg(CWnd* parent, const std::string& name, int 
     : CCameraLockingBase(parent, name, resourceId)
 {
     SetDescriptor(kPage);
-    if (Session()) {
-        m_bRux = Session()->IsRux5085Family(Online());
-        m_bNewGeneration = Session()->IsNewGenerationModel(Online());
-    }
+    m_bRux = Caps().rux;
+    m_bNewGeneration = Caps().newGeneration;
     m_nDetectedCaption = kDetectedCaption;
     m_bPhaseEditDisabled = m_bRux;
     static const PageRow kRows[] = {
@@ -140,9 +137,9 @@ CCameraLockingDlg::CCameraLockingDlg(CWnd* parent, const std::string& name, int 
          .range = {0, 179}, .select = kSCSelect, .at = CAMERA_COMMON(SubCarrierPhase), .valueOfPosition = phaseValue,
          .positionOfValue = phasePosition, .enabledWhen = {"Synchronization", {2}},
          .reportedWhen = {.test = [](const CSettingsPage& p) {
-             return p.RuleHolds({"Synchronization", {2}}) && p.Session() && p.Session()->IsNewGenerationModel(false);
+             return p.RuleHolds({"Synchronization", {2}}) && p.View() && p.View()->Capabilities(false).newGeneration;
          }}},
-        VIMCO_DETECTED_SYNC_ROW(p.Session()->IsQuarnVantor(p.Online())),
+        VIMCO_DETECTED_SYNC_ROW(p.Caps().quarnVantor),
     };
     SetRows(kRows);
 }
@@ -230,7 +227,7 @@ CCameraMidLockingDlg::CCameraMidLockingDlg(CWnd* parent, const std::string& name
         {.setting = "VerticalPhase", .caption = {kVCaption, 576}, .kind = PageControl::Slider, .control = kV,
          .range = {0, 179}, .select = kVSelect, .at = CAMERA_COMMON_OR_CALYX(VerticalPhase),
          .valueOfPosition = verticalValue, .positionOfValue = verticalPosition, .reportedWhen = {"Synchronization", {0}}},
-        VIMCO_DETECTED_SYNC_ROW(p.Session()->IsQuarnCalyx(p.Online())),
+        VIMCO_DETECTED_SYNC_ROW(p.Caps().quarnCalyx),
     };
     SetRows(kRows);
 }
@@ -238,7 +235,7 @@ CCameraMidLockingDlg::CCameraMidLockingDlg(CWnd* parent, const std::string& name
 void CCameraMidLockingDlg::ArrangeGroups()
 {
     // Device type 8 takes a vertical phase under Line Lock whatever the model's table says.
-    const bool calyx = Session() && Session()->IsQuarnCalyx(Online());
+    const bool calyx = View() && Caps().quarnCalyx;
     if (const PageRow* row = RowOf(kV)) {
         const bool enable = Sync() == 0 && (calyx || State(*row) != 0);
         EnableControl(kV, enable);
@@ -252,18 +249,18 @@ void CCameraMidLockingDlg::AfterChange(const PageRow& row, int)
 {
     if (row.control != kSync)
         return;
-    if (Online() && Session() && Session()->IsQuarnCalyx(true))
+    if (Online() && View() && Caps().quarnCalyx)
         ReadDetectedSync();
 }
 
 void CCameraMidLockingDlg::ReadFromDevice()
 {
     CFixedCameraPage::ReadFromDevice();
-    if (Session() && Session()->IsQuarnCalyx(Online()))
+    if (View() && Caps().quarnCalyx)
         ReadDetectedSync();
 }
 
-bool CCameraMidLockingDlg::PollsDetectedSync() const { return Session() && Session()->IsQuarnCalyx(Online()); }
+bool CCameraMidLockingDlg::PollsDetectedSync() const { return View() && Caps().quarnCalyx; }
 
 bool CCameraMidLockingDlg::ReadDetectedSync()
 {

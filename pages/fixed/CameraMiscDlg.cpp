@@ -7,7 +7,6 @@
 #include "platform/Clock.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 
 namespace {
 const PageDescriptor kMiscPage{.title = 149, .opensColumns = false, .closesColumns = true};
@@ -50,7 +49,7 @@ void CCameraMiscBase::OnRestore() { AskQuestion(810, kRestoreTag); }
 
 void CCameraMiscBase::OnQuestionAnswer(int tag, int button)
 {
-    if (tag != kRestoreTag || button != kYes || !Session())
+    if (tag != kRestoreTag || button != kYes || !View())
         return;
     if (Online()) {
         // The command goes out without a reply of its own; the camera has taken it when its
@@ -65,7 +64,7 @@ void CCameraMiscBase::OnQuestionAnswer(int tag, int button)
     CCameraSteps(Image()).SetCameraDefaults(false);
     MarkModified();
     SelectControlPageAgain();
-    Session()->PostStatusLine(LoadStringById(812), false);
+    View()->PostStatusLine(LoadStringById(812), false);
 }
 
 void CCameraMiscBase::ReadFromDevice()
@@ -74,9 +73,9 @@ void CCameraMiscBase::ReadFromDevice()
     for (const PageRow& row : Rows())
         if (RowApplies(row))
             answered = DownloadRow(row) && answered;
-    if (m_bRestorePending && Session()) {
+    if (m_bRestorePending && View()) {
         m_bRestorePending = false;
-        Session()->PostStatusLine(LoadStringById(answered ? 812 : 829), false);
+        View()->PostStatusLine(LoadStringById(answered ? 812 : 829), false);
     }
 }
 

@@ -8,7 +8,6 @@
 #include "platform/Clock.h"
 #include "platform/DeviceText.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTComboBox.h"
 #include "ui-klt/controls/KLTEditBox.h"
 
@@ -75,10 +74,10 @@ bool CCameraModePageBase::OnOtherControl(UINT controlId, LPARAM, bool& failed)
 
 void CCameraModePageBase::OnQuestionAnswer(int tag, int button)
 {
-    if (tag != kRestoreTag || button != kYes || !Session())
+    if (tag != kRestoreTag || button != kYes || !View())
         return;
     if (Restore())
-        Session()->PostStatusLine(LoadStringById(kResetDoneText), false);
+        View()->PostStatusLine(LoadStringById(kResetDoneText), false);
 }
 
 void CCameraModePageBase::ReadFromDevice()
@@ -118,7 +117,7 @@ void CCameraCurrentModeDlg::UpdateControlLayout()
 {
     ShowControl(kSelectCaptionId, false);  // no Select column on this page
 
-    if (!Settings() || !Session())
+    if (!Settings() || !View())
         return;
     // The camera says which mode it runs; when it does not answer, the page says so rather than
     // showing a mode it does not know.

@@ -5,7 +5,6 @@
 #include "pages/fixed/CameraValueTables.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTEditBox.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 
@@ -63,7 +62,7 @@ const std::vector<PageChoice>& CCameraRuxExposure::ChoicesOf(const PageRow& row)
     // The default shutter lists the flickerless times under FL; the fixed shutter never.
     const int slot = row.control == kFixed ? 1 : 0;
     const bool flickerless = slot == 0 && Settings() && Mode().Shutter == 2;
-    const int standard = videoStandard();
+    const int standard = VideoStandard();
     const int key = (flickerless ? 2 : 0) + (standard == 0 ? 0 : 1);
     if (m_shutterKey[slot] != key) {
         m_shutterKey[slot] = key;
@@ -79,20 +78,13 @@ const std::vector<PageChoice>& CCameraRuxExposure::ChoicesOf(const PageRow& row)
     return m_shutterChoices[slot];
 }
 
-int CCameraRuxExposure::videoStandard() const
-{
-    if (!Session())
-        return 1;
-    return Online() ? Session()->GetOnlineVideoType() : Session()->GetOfflineVideoType();
-}
-
 void CCameraRuxExposure::BindOtherControls()
 {
     // Caption 1179 is this page's "Actual Shutter" (a row's); its Select column has caption 1185.
     AddCaption(kSelectCaption, kSelectTextId);
     AddEdit(kActualShutter);
     AddEdit(kActualAgc);
-    if (Session() && Session()->IsRux5085Family(Online()))
+    if (Caps().rux)
         for (UINT id : {UINT(kLevel), UINT(kMax), UINT(kFixedGain)})
             if (CSliderEditWrapper* w = Slider(id); w && w->Ctrl())
                 w->Ctrl()->SetEditBoxEnabled(FALSE);
@@ -104,7 +96,7 @@ void CCameraRuxExposure::BindOtherControls()
 BOOL CCameraRuxExposure::OnInitDialog()
 {
     const BOOL result = CFixedCameraPage::OnInitDialog();
-    m_nPollPeriod = std::max(SessionSetting(Session(), "ActualShutterAGCDelay", 1000), kMinimumPollPeriod);
+    m_nPollPeriod = StoredPollPeriod("ActualShutterAGCDelay", 1000, kMinimumPollPeriod);
     if (Online())
         m_nPollTimerId = SetTimer(kPageLiveTimer, UINT(m_nPollPeriod));
     return result;
@@ -115,7 +107,7 @@ void CCameraRuxExposure::ResetShutterValue(int shutterMode)
     if (!Settings())
         return;
     int value = 0;
-    if (!camtables::ShutterDefault(shutterMode, videoStandard(), ModeIndex(), value))
+    if (!camtables::ShutterDefault(shutterMode, VideoStandard(), ModeIndex(), value))
         return;
     std::int32_t& field = shutterMode == 0 ? Mode().FixedShutter : Mode().DefaultShutter;
     if (field == value)
@@ -138,7 +130,7 @@ int CCameraRuxExposure::FindShutterIndex(int shutterTime)
     if (!Settings())
         return -1;
     const int mode = Mode().Shutter;
-    return camtables::ShutterIndex(camtables::ShutterList(mode == 2, videoStandard()), shutterTime);
+    return camtables::ShutterIndex(camtables::ShutterList(mode == 2, VideoStandard()), shutterTime);
 }
 
 void CCameraRuxExposure::showActualValues()
@@ -206,7 +198,7 @@ void CCameraRuxExposure::OnOtherTimer(UINT_PTR timerId)
     if (timerId != kPageLiveTimer)
         return;
     // The poll waits for the camera: it stays away while a device operation runs on the worker.
-    if (!(Session() && Session()->IsWorkerBusy())) {
+    if (!(View() && View()->IsWorkerBusy())) {
         readActualValues();
         showActualValues();
     }

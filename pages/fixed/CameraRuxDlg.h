@@ -38,7 +38,6 @@ protected:
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
 private:
-    int videoStandard() const;
     void showActualValues();
     void readActualValues();
     // The shutter time lists: default, fixed, each made for its key (flickerless, video standard).

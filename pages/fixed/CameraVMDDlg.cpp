@@ -4,7 +4,6 @@
 #include "pages/fixed/CameraValueTables.h"
 
 #include "adapters/DeviceControl.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTProgressBar.h"
 
 namespace {
@@ -12,10 +11,9 @@ const PageDescriptor kPage{.title = 141, .closesColumns = true};
 constexpr int kMinimumPollPeriod = 500;
 } // namespace
 
-int CCameraVMDDlg::PollPeriodFromProfile(const CDeviceSession* session)
+int CCameraVMDDlg::PollPeriodFromProfile(const IPageSession* session)
 {
-    const int period = SessionSetting(session, "VMDDelay", 1000);
-    return period < kMinimumPollPeriod ? kMinimumPollPeriod : period;
+    return StoredPollPeriod(session, "VMDDelay", 1000, kMinimumPollPeriod);
 }
 
 // The area's rows (state, sensitivity, rectangle) have no descriptor: their field and Select flag
@@ -116,7 +114,7 @@ CCameraDNVantorVMDDlg::CCameraDNVantorVMDDlg(CWnd* parent, const std::string& na
     SetRows(kRows);
     // The page's tree is built for one model; its pad drives no other camera. Its menu is left
     // to the next page that drives the camera's menu.
-    m_bPadDrivesCamera = Session() && Session()->IsModelKrm0465Alt(Online());
+    m_bPadDrivesCamera = Caps().krm0465;
     m_bHoldsArrowKeys = true;
     m_bClosesMenuOnDestroy = false;
 }
@@ -150,7 +148,7 @@ void CCameraVMDDlg::BindOtherControls()
 BOOL CCameraVMDDlg::OnInitDialog()
 {
     CCameraPadPage::OnInitDialog();
-    m_nPollPeriod = PollPeriodFromProfile(Session());
+    m_nPollPeriod = PollPeriodFromProfile(View());
     if (Online() && m_hWnd)
         SetTimer(kPageLiveTimer, UINT(m_nPollPeriod));
     return TRUE;
@@ -238,10 +236,10 @@ void CCameraVMDDlg::ReadFromDevice()
 
 void CCameraVMDDlg::OnOtherTimer(UINT_PTR timerId)
 {
-    if (timerId != kPageLiveTimer || !Session())
+    if (timerId != kPageLiveTimer || !View())
         return;
     // A transfer of the worker has the link: the live level waits until it is done.
-    if (Session()->IsWorkerBusy())
+    if (View()->IsWorkerBusy())
         return;
     int level = 0;
     if (CDeviceControl* c = Control(); c && c->GetVMDAreaLevel(ModeIndex(), m_nArea, &level)) {

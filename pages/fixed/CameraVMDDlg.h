@@ -33,7 +33,7 @@ public:
     int PollPeriod() const { return m_nPollPeriod; }
     // The poll period of the live motion level: setting "VMDDelay" through the session, at least
     // 500 ms.
-    static int PollPeriodFromProfile(const CDeviceSession* session);
+    static int PollPeriodFromProfile(const IPageSession* session);
 
 protected:
     enum class Variant

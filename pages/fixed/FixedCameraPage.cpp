@@ -1,7 +1,7 @@
 #include "pages/fixed/FixedCameraPage.h"
 
+#include "core/Services.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 
 #include <cstdio>
 
@@ -54,10 +54,10 @@ BYTE* CFixedCameraPolicy::SelectFlag(CSettingsPage& page, const PageSetting& set
 bool CFixedCameraPolicy::Upload(CSettingsPage& page, const PageSetting& setting, int value) const
 {
     const auto& s = static_cast<const CameraSetting&>(setting);
-    if (!page.Session())
+    if (!page.View())
         return false;
-    // The steps follow the device's binding at the moment of the call.
-    if ((s.plexaMode || s.plexaCommon) && page.Session()->IsQuarnCalyx(page.Online())) {
+    // The steps follow the device's binding of the page's view.
+    if ((s.plexaMode || s.plexaCommon) && page.Caps().quarnCalyx) {
         CCalyxSteps steps(page.Image());
         if (s.calyxModeUp)
             return (steps.*s.calyxModeUp)(value, page.Index());
@@ -72,9 +72,9 @@ bool CFixedCameraPolicy::Upload(CSettingsPage& page, const PageSetting& setting,
 bool CFixedCameraPolicy::Download(CSettingsPage& page, const PageSetting& setting, int& value) const
 {
     const auto& s = static_cast<const CameraSetting&>(setting);
-    if (!page.Session())
+    if (!page.View())
         return false;
-    if ((s.plexaMode || s.plexaCommon) && page.Session()->IsQuarnCalyx(page.Online())) {
+    if ((s.plexaMode || s.plexaCommon) && page.Caps().quarnCalyx) {
         CCalyxSteps steps(page.Image());
         if (s.calyxModeDown)
             return (steps.*s.calyxModeDown)(&value, page.Index());
@@ -89,7 +89,7 @@ bool CFixedCameraPolicy::Download(CSettingsPage& page, const PageSetting& settin
 void CFixedCameraPolicy::BeginReread(CSettingsPage& page) const
 {
     CPagePolicy::BeginReread(page);
-    if (!page.Session())
+    if (!page.View())
         return;
     // The camera's mode selector is set once; the reads that follow do not select a mode again.
     CCameraSteps steps(page.Image());
@@ -99,7 +99,7 @@ void CFixedCameraPolicy::BeginReread(CSettingsPage& page) const
 
 void CFixedCameraPolicy::EndReread(CSettingsPage& page) const
 {
-    if (page.Session())
+    if (page.View())
         CCameraSteps(page.Image()).SetCameraAutoModeSelect(true);
     CPagePolicy::EndReread(page);
 }
@@ -110,7 +110,7 @@ CFixedCameraPage::CFixedCameraPage(CWnd* parent, const std::string& name, int re
     : CSettingsPage(parent, name, resourceId, CFixedCameraPolicy::Instance())
 {
     // The model flags of the configuration image that the binding steps read.
-    if (CDeviceSession* s = Session()) {
+    if (IPageSession* s = View()) {
         if (DeviceType() == 5)
             s->UpdateTravModelFlags();
         else
@@ -120,10 +120,23 @@ CFixedCameraPage::CFixedCameraPage(CWnd* parent, const std::string& name, int re
 
 bool CFixedCameraPage::PlatformModel(const CSettingsPage& page, bool online)
 {
-    const CDeviceSession* s = page.Session();
-    if (!s)
+    if (!page.View())
         return false;
-    return page.DeviceType() == 5 ? s->IsKpx2D10Family(online) : s->IsPlatformCamera(online);
+    const ModelCapabilities caps = online == page.Online() ? page.Caps() : page.View()->Capabilities(online);
+    return page.DeviceType() == 5 ? caps.kpx2D10Family : caps.platformCamera;
+}
+
+int CFixedCameraPage::VideoStandard() const
+{
+    if (!View())
+        return 1;
+    return Online() ? View()->GetOnlineVideoType() : View()->GetOfflineVideoType();
+}
+
+int CFixedCameraPage::StoredPollPeriod(const IPageSession* view, const char* key, int defaultMs, int minimumMs)
+{
+    const int period = view ? view->Services().SettingInt(key, defaultMs) : defaultMs;
+    return period < minimumMs ? minimumMs : period;
 }
 
 CAMERA_SETTINGS_STRUCT* CFixedCameraPage::Settings() const { return SettingsArea() ? &SettingsArea()->Camera : nullptr; }

@@ -140,6 +140,16 @@ public:
     // gate by the day/night mode, no Lunex. False without a session.
     static bool PlatformModel(const CSettingsPage& page, bool online);
 
+    // The video standard of the page's view (1 without a session).
+    int VideoStandard() const;
+    // A live poll's period in ms: the stored setting of that key (its default without one), at
+    // least the minimum.
+    static int StoredPollPeriod(const IPageSession* view, const char* key, int defaultMs, int minimumMs);
+    int StoredPollPeriod(const char* key, int defaultMs, int minimumMs) const
+    {
+        return StoredPollPeriod(View(), key, defaultMs, minimumMs);
+    }
+
     // The mode the re-read selects on the camera: the page's own, or 0.
     int ReloadModeSelect() const { return m_bRereadSelectsMode ? ModeIndex() : 0; }
 
