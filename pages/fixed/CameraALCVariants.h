@@ -15,8 +15,6 @@ public:
         kShutterSelect = 2451, kGainCaption = 2456, kGainOn = 1286, kGainOff = 2452, kGainSelect = 2453,
     };
     CCameraDNVantorALCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
 };
 
 class CCameraMidALCDlg : public CFixedCameraPage
@@ -29,6 +27,4 @@ public:
         kLunexCaption = 1324, kLunex = 1325, kLunexSelect = 1326,
     };
     CCameraMidALCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
 };

@@ -19,7 +19,6 @@ public:
 
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
     void OnAutoSetup();
-    bool AutoSetupDisabled() const { return BusyDisabled(); }
 
 protected:
     void BindOtherControls() override;

@@ -40,7 +40,6 @@ CCameraDayNightDlg::CCameraDayNightDlg(CWnd* parent, const std::string& name, in
 {
     SetDescriptor(kPage);
     m_bRux = Caps().rux;
-    m_bCalyx = !m_bRux && Caps().quarnCalyx;
     static const PageRow kRows[] = {
         VIMCO_DAY_NIGHT_ROWS
         // The switch delay and the illuminator: the Rux cameras only (RowApplies), never reported.

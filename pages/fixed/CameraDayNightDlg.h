@@ -22,7 +22,6 @@ public:
     CCameraDayNightDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     bool IsRux() const { return m_bRux; }
-    bool IsCalyx() const { return m_bCalyx; }
 
 protected:
     void BindOtherControls() override;
@@ -31,7 +30,6 @@ protected:
 
 private:
     bool m_bRux = false;
-    bool m_bCalyx = false;
 };
 
 class CCameraDNVantorDayNightDlg : public CFixedCameraPage

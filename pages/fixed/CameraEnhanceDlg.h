@@ -18,8 +18,6 @@ public:
         kRangeCaption = 1184, kRange = 1185, kRangeSelect = 1121,
     };
     CCameraEnhanceDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
 };
 
 class CCameraMidEnhanceDlg : public CFixedCameraPage
@@ -31,8 +29,6 @@ public:
         kAutoBlackCaption = 1331, kAutoBlackOn = 1332, kAutoBlackOff = 1333, kAutoBlackSelect = 1334,
     };
     CCameraMidEnhanceDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
 };
 
 class CCameraDNVantorEnhanceDlg : public CFixedCameraPage
@@ -44,6 +40,4 @@ public:
         kAutoBlackCaption = 2474, kAutoBlackOn = 2475, kAutoBlackOff = 2476, kAutoBlackSelect = 2478,
     };
     CCameraDNVantorEnhanceDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
 };

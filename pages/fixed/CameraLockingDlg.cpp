@@ -11,8 +11,6 @@
 namespace {
 const PageDescriptor kPage{.title = 145};
 
-constexpr int kMinimumPollPeriod = 1000;
-
 const std::vector<PageChoice> kTwoSources = {{0, 572}, {1, 573}};  // Line Lock, Internal
 
 // The phase sliders step through a value list: the vertical phase by 2 degrees or, on the Rux
@@ -61,17 +59,14 @@ void CCameraLockingBase::BindPhaseLists(bool disableEditBoxes)
 void CCameraLockingBase::BindOtherControls()
 {
     BindPhaseLists(m_bPhaseEditDisabled);
-    if (m_nDetectedCaption)
+    if (m_bShowsDetected)
         AddEdit(kDetectedBox);  // its caption is a row's
 }
 
-BOOL CCameraLockingBase::OnInitDialog()
+void CCameraLockingBase::ShowsDetectedSync()
 {
-    const BOOL result = CFixedCameraPage::OnInitDialog();
-    m_nPollPeriod = StoredPollPeriod("DetectedSyncDelay", kMinimumPollPeriod, kMinimumPollPeriod);
-    if (Online() && m_nDetectedCaption)
-        m_nPollTimerId = SetTimer(kPageLiveTimer, UINT(m_nPollPeriod));
-    return result;
+    m_bShowsDetected = true;
+    SetLivePoll("DetectedSyncDelay", 1000, 1000);
 }
 
 int CCameraLockingBase::Sync()
@@ -90,19 +85,11 @@ void CCameraLockingBase::ShowDetectedSync()
     box->Ctrl()->SetReadOnly(TRUE);
 }
 
-void CCameraLockingBase::OnOtherTimer(UINT_PTR timerId)
+void CCameraLockingBase::PollLive()
 {
-    if (timerId != kPageLiveTimer)
-        return;
-    // The poll waits for the camera: it stays away while a device operation runs on the worker.
-    const bool busy = View() && View()->IsWorkerBusy();
-    if (!busy && PollsDetectedSync()) {
+    if (PollsDetectedSync()) {
         ReadDetectedSync();  // a failed read shows the value held before
         ShowDetectedSync();
-    }
-    if (m_hWnd) {
-        KillTimer(m_nPollTimerId);
-        m_nPollTimerId = SetTimer(kPageLiveTimer, UINT(m_nPollPeriod));
     }
 }
 
@@ -114,7 +101,7 @@ CCameraLockingDlg::CCameraLockingDlg(CWnd* parent, const std::string& name, int 
     SetDescriptor(kPage);
     m_bRux = Caps().rux;
     m_bNewGeneration = Caps().newGeneration;
-    m_nDetectedCaption = kDetectedCaption;
+    ShowsDetectedSync();
     m_bPhaseEditDisabled = m_bRux;
     static const PageRow kRows[] = {
         // The sources the camera has (ChoicesOf).
@@ -218,7 +205,7 @@ CCameraMidLockingDlg::CCameraMidLockingDlg(CWnd* parent, const std::string& name
     : CCameraLockingBase(parent, name, resourceId)
 {
     SetDescriptor(kPage);
-    m_nDetectedCaption = kDetectedCaption;
+    ShowsDetectedSync();
     // Device type 8 keeps both settings in the Plexa block and goes through the Calyx steps.
     static const PageRow kRows[] = {
         {.setting = "Synchronization", .caption = {kSyncCaption, 571}, .kind = PageControl::List, .control = kSync,

@@ -16,10 +16,8 @@ class CCameraLockingBase : public CFixedCameraPage
 public:
     CCameraLockingBase(CWnd* parent, const std::string& name, int resourceId);
 
-    BOOL OnInitDialog() override;
     // The detected synchronization as text (empty for a code outside 0 to 3) into the read-only box.
     void ShowDetectedSync();
-    int PollPeriod() const { return m_nPollPeriod; }
     // The value the page shows as the detected source.
     virtual int DetectedSync() const { return Settings() ? Settings()->DetectedSynchronization : 0; }
 
@@ -31,15 +29,15 @@ protected:
     // The phase rows step through value lists (their valueOfPosition).
     void BindPhaseLists(bool disableEditBoxes);
     void BindOtherControls() override;
+    // The page shows the detected source in its box, polled online (in the constructor).
+    void ShowsDetectedSync();
     // Whether the page polls the detected source (online, and its device type has one).
     virtual bool PollsDetectedSync() const { return false; }
     virtual bool ReadDetectedSync() { return false; }
-    void OnOtherTimer(UINT_PTR timerId) override;
+    void PollLive() override;
     int Sync();
 
-    int m_nPollPeriod = 1000;
-    UINT_PTR m_nPollTimerId = 0;
-    UINT m_nDetectedCaption = 0;
+    bool m_bShowsDetected = false;
     bool m_bPhaseEditDisabled = false;
 };
 
@@ -97,7 +95,6 @@ protected:
     UINT ReportGroup() const override;
 
 private:
-    bool isType8() const { return DeviceType() == 8; }
     // The type-8 block keeps no detected source: the page keeps the last one the camera reported.
     int m_nDetectedSync = 0;
 };

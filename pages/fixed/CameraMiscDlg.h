@@ -20,7 +20,6 @@ public:
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
     // Asks before restoring the defaults (the restore button's click).
     void OnRestore();
-    bool RestoreDisabled() const { return BusyDisabled(); }
 
     static constexpr int kRestoreTag = 100;
 
@@ -44,8 +43,6 @@ public:
         kSyncCaption = 1290, kSync = 1291, kSyncSelect = 1277, kRestore = 1272,
     };
     CCameraMiscDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
 };
 
 class CCameraVantorDNMiscDlg : public CCameraMiscBase
@@ -57,8 +54,6 @@ public:
         kButtonsCaption = 2510, kButtonsOn = 2511, kButtonsOff = 2512, kButtonsSelect = 2513, kRestore = 2517,
     };
     CCameraVantorDNMiscDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
 };
 
 class CCameraMidMiscDlg : public CCameraMiscBase
@@ -70,6 +65,4 @@ public:
         kButtonsCaption = 1357, kButtonsOn = 1358, kButtonsOff = 1359, kButtonsSelect = 1360, kRestore = 1361,
     };
     CCameraMidMiscDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
 };

@@ -27,7 +27,6 @@ protected:
     void StartWorkerTimer();
 
     static constexpr int kRestoreTag = 100;
-    bool m_bBusy = false;
 };
 
 class CCameraCurrentModeDlg : public CCameraModePageBase

@@ -15,13 +15,13 @@ namespace {
 const PageDescriptor kExposurePage{.title = 137};
 const PageRule kOnline{.test = [](const CSettingsPage& p) { return p.Online(); }};
 const PageDescriptor kZoomPage{.title = 2723, .head = ReportHead::TitleOnly};
-constexpr int kMinimumPollPeriod = 500;
 } // namespace
 
 CCameraRuxExposure::CCameraRuxExposure(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
     SetDescriptor(kExposurePage);
+    SetLivePoll("ActualShutterAGCDelay", 1000, 500);
     // The page writes its own report (WriteReport).
     static const PageRow kRows[] = {
         {.setting = "ALCLevel", .caption = {kLevelCaption, 401}, .kind = PageControl::Slider, .control = kLevel,
@@ -91,15 +91,6 @@ void CCameraRuxExposure::BindOtherControls()
     for (UINT id : {UINT(kAgc), UINT(kFixedGainButton)})
         if (CRadioButtonWrapper* b = Button(id); b && b->Ctrl())
             b->Ctrl()->SetBackColor(kPageDialogColour);
-}
-
-BOOL CCameraRuxExposure::OnInitDialog()
-{
-    const BOOL result = CFixedCameraPage::OnInitDialog();
-    m_nPollPeriod = StoredPollPeriod("ActualShutterAGCDelay", 1000, kMinimumPollPeriod);
-    if (Online())
-        m_nPollTimerId = SetTimer(kPageLiveTimer, UINT(m_nPollPeriod));
-    return result;
 }
 
 void CCameraRuxExposure::ResetShutterValue(int shutterMode)
@@ -193,19 +184,10 @@ void CCameraRuxExposure::ReadFromDevice()
     readActualValues();
 }
 
-void CCameraRuxExposure::OnOtherTimer(UINT_PTR timerId)
+void CCameraRuxExposure::PollLive()
 {
-    if (timerId != kPageLiveTimer)
-        return;
-    // The poll waits for the camera: it stays away while a device operation runs on the worker.
-    if (!(View() && View()->IsWorkerBusy())) {
-        readActualValues();
-        showActualValues();
-    }
-    if (m_hWnd) {
-        KillTimer(m_nPollTimerId);
-        m_nPollTimerId = SetTimer(kPageLiveTimer, UINT(m_nPollPeriod));
-    }
+    readActualValues();
+    showActualValues();
 }
 
 void CCameraRuxExposure::WriteReport(ReportContext context)

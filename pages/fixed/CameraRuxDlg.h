@@ -21,9 +21,7 @@ public:
     };
     CCameraRuxExposure(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    BOOL OnInitDialog() override;
     void WriteReport(ReportContext context) override;
-    int PollPeriod() const { return m_nPollPeriod; }
 
     // The list position of a shutter time in the list of the mode's shutter mode (-1: not there).
     int FindShutterIndex(int shutterTime);
@@ -34,7 +32,7 @@ protected:
     void ArrangeGroups() override;
     void AfterChange(const PageRow& row, int value) override;
     void ReadFromDevice() override;
-    void OnOtherTimer(UINT_PTR timerId) override;
+    void PollLive() override;
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
 private:
@@ -44,9 +42,6 @@ private:
     mutable std::vector<PageChoice> m_shutterChoices[2];
     mutable std::vector<std::string> m_shutterTexts[2];
     mutable int m_shutterKey[2] = {-1, -1};
-
-    int m_nPollPeriod = 1000;
-    UINT_PTR m_nPollTimerId = 0;
 };
 
 class CDigitalZoomDlg : public CFixedCameraPage

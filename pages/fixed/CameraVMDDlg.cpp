@@ -44,6 +44,7 @@ CCameraVMDDlg::CCameraVMDDlg(CWnd* parent, const std::string& name, int resource
     : CCameraPadPage(parent, name, resourceId, ids.pad), m_variant(variant), m_ids(ids)
 {
     SetDescriptor(kPage);
+    SetLivePoll("VMDDelay", 1000, kMinimumPollPeriod);
     if (variant == Variant::Mid)
         UseFirstSeriesModes();
 }
@@ -145,15 +146,6 @@ void CCameraVMDDlg::BindOtherControls()
     }
 }
 
-BOOL CCameraVMDDlg::OnInitDialog()
-{
-    CCameraPadPage::OnInitDialog();
-    m_nPollPeriod = PollPeriodFromProfile(View());
-    if (Online() && m_hWnd)
-        SetTimer(kPageLiveTimer, UINT(m_nPollPeriod));
-    return TRUE;
-}
-
 void CCameraVMDDlg::UpdateControlLayout()
 {
     CFixedCameraPage::UpdateControlLayout();
@@ -234,21 +226,12 @@ void CCameraVMDDlg::ReadFromDevice()
     }
 }
 
-void CCameraVMDDlg::OnOtherTimer(UINT_PTR timerId)
+void CCameraVMDDlg::PollLive()
 {
-    if (timerId != kPageLiveTimer || !View())
-        return;
-    // A transfer of the worker has the link: the live level waits until it is done.
-    if (View()->IsWorkerBusy())
-        return;
     int level = 0;
     if (CDeviceControl* c = Control(); c && c->GetVMDAreaLevel(ModeIndex(), m_nArea, &level)) {
         if (CProgressBarWrapper* bar = dynamic_cast<CProgressBarWrapper*>(Wrapper(m_ids.motion)); bar && bar->Ctrl())
             bar->Ctrl()->SetPos(level, 0);
-    }
-    if (m_hWnd) {
-        KillTimer(kPageLiveTimer);
-        SetTimer(kPageLiveTimer, UINT(m_nPollPeriod));
     }
 }
 

@@ -25,12 +25,10 @@ public:
     };
     CCameraVMDDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    BOOL OnInitDialog() override;
     void UpdateControlLayout() override;
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
 
     int AreaIndex() const { return m_nArea; }
-    int PollPeriod() const { return m_nPollPeriod; }
     // The poll period of the live motion level: setting "VMDDelay" through the session, at least
     // 500 ms.
     static int PollPeriodFromProfile(const IPageSession* session);
@@ -55,7 +53,7 @@ protected:
     int MenuEnterValue() const override { return 2001 + m_nArea; }
     void BindOtherControls() override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
-    void OnOtherTimer(UINT_PTR timerId) override;
+    void PollLive() override;
     void ReadFromDevice() override;
     void WriteReportLines(ReportContext& context) override;
     std::int32_t* FieldOf(const PageRow& row) override;
@@ -70,7 +68,6 @@ private:
     bool isSize(const PageRow& row) const;
     ReducedIds m_ids;
     int m_nArea = 0;
-    int m_nPollPeriod = 1000;
 };
 
 // The first series' motion page: edits mode record 0 online and 1 offline, whatever its name; its

@@ -145,10 +145,9 @@ public:
     // A live poll's period in ms: the stored setting of that key (its default without one), at
     // least the minimum.
     static int StoredPollPeriod(const IPageSession* view, const char* key, int defaultMs, int minimumMs);
-    int StoredPollPeriod(const char* key, int defaultMs, int minimumMs) const
-    {
-        return StoredPollPeriod(View(), key, defaultMs, minimumMs);
-    }
+    // The period of the page's live poll (SetLivePoll), taken when the window opens.
+    int PollPeriod() const { return m_nPollPeriod; }
+    BOOL OnInitDialog() override;
 
     // The mode the re-read selects on the camera: the page's own, or 0.
     int ReloadModeSelect() const { return m_bRereadSelectsMode ? ModeIndex() : 0; }
@@ -167,8 +166,20 @@ protected:
     void SelectOwnModeOnReread() { m_bRereadSelectsMode = true; }
     // The mode record the report prints (by default the mode of the page's name).
     int ReportIndex() const override { return m_nReportMode >= 0 ? m_nReportMode : GetModeIndex(); }
+    // Values the page shows live (in the constructor): online, every period (the stored setting of
+    // key, at least minimumMs) PollLive runs, unless the worker transfers (it has the link).
+    void SetLivePoll(const char* key, int defaultMs, int minimumMs) { m_livePoll = {key, defaultMs, minimumMs}; }
+    virtual void PollLive() {}
+    void OnOtherTimer(UINT_PTR timerId) override;
 
 private:
+    struct LivePoll
+    {
+        const char* key = nullptr;
+        int defaultMs = 1000;
+        int minimumMs = 0;
+    } m_livePoll;
+    int m_nPollPeriod = 1000;
     bool m_bRereadSelectsMode = false;
     int m_nReportMode = -1;
 };
