@@ -265,7 +265,7 @@ bool CCameraAdapter::GetVMDSensitivity(int mode, int area, int* value)
     return validArea(area) && readModeRegister(mode, kMotionGroup, 0x206 + 16 * area, kMotionGroup, value, false);
 }
 
-bool CCameraAdapter::SetVMDAreaEdge(int mode, int area, int value, int edge)
+bool CCameraAdapter::SetVMDAreaEdge(int mode, int area, int edge, int value)
 {
     if (!validArea(area) || edge < 0 || edge > 3)
         return false;
@@ -306,7 +306,7 @@ bool CCameraAdapter::SendVMDAreaCommand(int mode, int area)
 
 // The alarm texts live in the motion group, so the mode is selected there: selecting it in the
 // camera group would leave the text in whatever mode the motion group had last.
-bool CCameraAdapter::SetOSDAlarmText(int area, int mode, const char* text)
+bool CCameraAdapter::SetOSDAlarmText(int mode, int area, const char* text)
 {
     if (!validArea(area))
         return false;
@@ -315,7 +315,7 @@ bool CCameraAdapter::SetOSDAlarmText(int area, int mode, const char* text)
     return WriteText(0x207 + 16 * area, kMotionGroup, text);
 }
 
-bool CCameraAdapter::GetOSDAlarmText(int area, int mode, char* buffer, int size)
+bool CCameraAdapter::GetOSDAlarmText(int mode, int area, char* buffer, int size)
 {
     if (!validArea(area))
         return false;
@@ -324,7 +324,7 @@ bool CCameraAdapter::GetOSDAlarmText(int area, int mode, char* buffer, int size)
     return ReadText(0x207 + 16 * area, kMotionGroup, buffer, size < 18 ? size : 18);
 }
 
-bool CCameraAdapter::SetBLCAreaEdge(int mode, int value, int edge)
+bool CCameraAdapter::SetBLCAreaEdge(int mode, int edge, int value)
 {
     if (edge < 0 || edge > 3)
         return false;
@@ -355,7 +355,7 @@ bool CCameraAdapter::GetPrivacyMask(int mask, int* value)
     return validMask(mask) && ReadRegister(0x300 + 16 * mask, kCameraGroup, value);
 }
 
-bool CCameraAdapter::SetPrivacyMaskEdge(int mask, int value, int edge)
+bool CCameraAdapter::SetPrivacyMaskEdge(int mask, int edge, int value)
 {
     if (!validMask(mask) || edge < 0 || edge > 3)
         return false;
@@ -367,7 +367,7 @@ bool CCameraAdapter::GetPrivacyMaskRect(int mask, int edges[4])
     return validMask(mask) && readFour(0x301 + 16 * mask, kCameraGroup, edges, 4, RequestType::Read);
 }
 
-bool CCameraAdapter::SetPrivacyMaskCorner(int mask, int value, int coordinate)
+bool CCameraAdapter::SetPrivacyMaskCorner(int mask, int coordinate, int value)
 {
     if (!validMask(mask) || coordinate < 0 || coordinate > 7)
         return false;

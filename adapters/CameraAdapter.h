@@ -248,27 +248,28 @@ public:
     bool GetHorizontalPhaseSigned(int* value);
 
     // --- Indexed and compound accessors (area 0 to 3, privacy mask 0 to 14; edges 0 to 3) -------
+    // Every setter takes its indexes first (mode, area, mask, edge) and the value last.
     bool SetVMDAreaState(int mode, int area, int value);
     bool GetVMDAreaState(int mode, int area, int* value);
     bool SetVMDSensitivity(int mode, int area, int value);
     bool GetVMDSensitivity(int mode, int area, int* value);
-    bool SetVMDAreaEdge(int mode, int area, int value, int edge);
+    bool SetVMDAreaEdge(int mode, int area, int edge, int value);
     bool GetVMDArea(int mode, int area, int edges[4]);
     bool GetVMDAreaLimits(int mode, int area, int edges[4]);
     // The live motion level of an area.
     bool GetVMDAreaLevel(int mode, int area, int* value);
     bool SendVMDAreaCommand(int mode, int area);
-    bool SetOSDAlarmText(int area, int mode, const char* text);
+    bool SetOSDAlarmText(int mode, int area, const char* text);
     // At most 17 characters.
-    bool GetOSDAlarmText(int area, int mode, char* buffer, int size);
-    bool SetBLCAreaEdge(int mode, int value, int edge);
+    bool GetOSDAlarmText(int mode, int area, char* buffer, int size);
+    bool SetBLCAreaEdge(int mode, int edge, int value);
     bool GetBLCArea(int mode, int edges[4]);
     bool GetBLCAreaLimits(int mode, int edges[4]);
     bool SetPrivacyMask(int mask, int value);
     bool GetPrivacyMask(int mask, int* value);
-    bool SetPrivacyMaskEdge(int mask, int value, int edge);
+    bool SetPrivacyMaskEdge(int mask, int edge, int value);
     bool GetPrivacyMaskRect(int mask, int edges[4]);
-    bool SetPrivacyMaskCorner(int mask, int value, int coordinate);
+    bool SetPrivacyMaskCorner(int mask, int coordinate, int value);
     bool GetPrivacyMaskCorners(int mask, int coordinates[8]);
     bool SetPrivacyZonePatternsArea(int mask, int value);
     bool GetPrivacyZonePatternsArea(int mask, int* value);

@@ -322,7 +322,7 @@ bool CCameraSteps::UploadCameraPrivacyMaskPolygon(int mask, const int coordinate
     bool ok = camera != nullptr && coordinates != nullptr;
     if (camera && coordinates)
         for (int i = 0; i < 8; ++i)
-            ok = camera->SetPrivacyMaskCorner(mask, coordinates[i], i) && ok;  // all eight are sent
+            ok = camera->SetPrivacyMaskCorner(mask, i, coordinates[i]) && ok;  // all eight are sent
     report(CameraCaption::PrivacyMaskPosition, ok ? StepUploaded : StepUploadFailed, kNoIndex);
     return ok;
 }
@@ -344,7 +344,7 @@ bool CCameraSteps::UploadCameraPrivacyMaskRect(int mask, const int edges[4])
     bool ok = camera != nullptr && edges != nullptr;
     if (camera && edges)
         for (int edge = 0; edge < 4; ++edge)
-            ok = camera->SetPrivacyMaskEdge(mask, edges[edge], edge) && ok;
+            ok = camera->SetPrivacyMaskEdge(mask, edge, edges[edge]) && ok;
     report(CameraCaption::PrivacyMaskPosition, ok ? StepUploaded : StepUploadFailed, kNoIndex);
     return ok;
 }

@@ -307,7 +307,7 @@ bool CCameraSteps::UploadCameraOSDAlarmText(int mode, int area, const char* text
     if (!enabled("OSD Alarm Text"))
         return true;
     CCameraAdapter* camera = adapter();
-    const bool ok = camera && camera->SetOSDAlarmText(area, mode, text ? text : "");
+    const bool ok = camera && camera->SetOSDAlarmText(mode, area, text ? text : "");
     if (ok && validMode(mode) && validArea(area) && mode == online().CurrentMode)
         copyText(online().Mode[0].OSDAlarmText[area], text);
     report(2516, ok ? StepUploaded : StepUploadFailed, kNoIndex);
@@ -319,7 +319,7 @@ bool CCameraSteps::DownloadCameraOSDAlarmText(int mode, int area, char* buffer, 
     if (!enabled("OSD Alarm Text"))
         return true;
     CCameraAdapter* camera = adapter();
-    const bool ok = camera && buffer && size > 0 && camera->GetOSDAlarmText(area, mode, buffer, size);
+    const bool ok = camera && buffer && size > 0 && camera->GetOSDAlarmText(mode, area, buffer, size);
     report(2516, ok ? StepDownloaded : StepDownloadFailed, mode);
     return ok;
 }
@@ -386,7 +386,7 @@ bool CCameraSteps::UploadCameraBLCArea(int mode, int e0, int e1, int e2, int e3)
     const int edges[4] = {e0, e1, e2, e3};
     bool ok = camera != nullptr;
     for (int edge = 0; camera && edge < 4; ++edge)
-        ok = camera->SetBLCAreaEdge(mode, edges[edge], edge) && ok;  // every edge is sent
+        ok = camera->SetBLCAreaEdge(mode, edge, edges[edge]) && ok;  // every edge is sent
     report(CameraCaption::BLCArea, ok ? StepUploaded : StepUploadFailed, mode);
     return ok;
 }
@@ -414,7 +414,7 @@ bool CCameraSteps::UploadCameraVMDArea(int mode, int area, int e0, int e1, int e
     const int edges[4] = {e0, e1, e2, e3};
     bool ok = camera != nullptr;
     for (int edge = 0; camera && edge < 4; ++edge)
-        ok = camera->SetVMDAreaEdge(mode, area, edges[edge], edge) && ok;
+        ok = camera->SetVMDAreaEdge(mode, area, edge, edges[edge]) && ok;
     report(CameraCaption::VMDArea, ok ? StepUploaded : StepUploadFailed, mode);
     return ok;
 }
