@@ -5,6 +5,7 @@
 #include "platform/File.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <climits>
 #include <cstring>
@@ -19,18 +20,6 @@ constexpr int kAlarmGroup = RegisterGroup::Alarm;
 constexpr UINT IDS_ALARM = 113;
 constexpr UINT IDS_ON = 859;
 constexpr UINT IDS_OFF = 860;
-
-// Offsets within an alarm input's register block (base 0x100 + 16 x input, group 0xA0).
-constexpr int kAlarmInputSetting = 1;
-constexpr int kAlarmGotoOffset = 3;
-constexpr int kAlarmOSDOffset = 4;
-constexpr int kAlarmTransmitOffset = 5;
-constexpr int kAlarmTrackOffset = 6;
-constexpr int kAlarmTriggerOffset = 7;
-// Offsets within a scene or sector block.
-constexpr int kTitleOffset = 2;
-constexpr int kInTourOffset = 0x0B;
-constexpr int kBlankingOffset = 1;
 
 const char kImageMarker[] = "FEEDBEEF";
 
@@ -56,25 +45,52 @@ private:
 };
 
 
-bool validScene(int scene) { return scene >= 0 && scene < CDomeAdapter::kScenes; }
-bool validSector(int sector) { return sector >= 0 && sector < CDomeAdapter::kSectors; }
-bool validInput(int input) { return input >= 0 && input < CDomeAdapter::kAlarmInputs; }
-
-int sceneReg(int scene, int offset) { return CDomeAdapter::kRegSceneBase + 16 * scene + offset; }
-int sectorReg(int sector, int offset) { return CDomeAdapter::kRegSectorBase + 16 * sector + offset; }
-int alarmReg(int input, int offset) { return CDomeAdapter::kRegAlarmInputBase + 16 * input + offset; }
+// The row of a setting of the table, found while compiling.
+#define VIMCO_ZEPHRA_ROW_OF(Stem) RegisterRow(kDomeSettingRegisters, #Stem)
 
 } // namespace
 
 
-const DomeAlarmRegisterInfo kDomeAlarmRegisters[] = {
-    {"AlarmInput", kAlarmInputSetting, &CDomeAdapter::SetAlarmInput, &CDomeAdapter::GetAlarmInput},
-    {"AlarmGoto", kAlarmGotoOffset, &CDomeAdapter::SetAlarmGoto, &CDomeAdapter::GetAlarmGoto},
-    {"AlarmOSD", kAlarmOSDOffset, &CDomeAdapter::SetAlarmOSD, &CDomeAdapter::GetAlarmOSD},
-    {"AlarmTransmit", kAlarmTransmitOffset, &CDomeAdapter::SetAlarmTransmit, &CDomeAdapter::GetAlarmTransmit},
-    {"AlarmTrack", kAlarmTrackOffset, &CDomeAdapter::SetAlarmTrack, &CDomeAdapter::GetAlarmTrack},
+// The per-input alarm settings: the indexed rows of the alarm group.
+#define VIMCO_ZEPHRA_ALARM_Word(Stem, group, reg)
+#define VIMCO_ZEPHRA_ALARM_Op(Stem, group, reg)
+#define VIMCO_ZEPHRA_ALARM_Text(Stem, group, reg)
+#define VIMCO_ZEPHRA_ALARM_Indexed(Stem, group, reg)                                                      \
+    {#Stem, reg - CDomeAdapter::kRegAlarmInputBase, &CDomeAdapter::Set##Stem, &CDomeAdapter::Get##Stem, group},
+#define VIMCO_ZEPHRA_ALARM(Stem, caption, shape, group, reg, count) VIMCO_ZEPHRA_ALARM_##shape(Stem, group, reg)
+namespace {
+struct IndexedAccessors
+{
+    DomeAlarmRegisterInfo info;
+    int group;
 };
-const int kDomeAlarmRegisterCount = int(sizeof kDomeAlarmRegisters / sizeof kDomeAlarmRegisters[0]);
+constexpr IndexedAccessors kIndexed[] = {VIMCO_ZEPHRA_SETTINGS(VIMCO_ZEPHRA_ALARM)};
+constexpr int alarmCount()
+{
+    int n = 0;
+    for (const IndexedAccessors& a : kIndexed)
+        n += a.group == RegisterGroup::Alarm;
+    return n;
+}
+constexpr auto alarmRows()
+{
+    std::array<DomeAlarmRegisterInfo, alarmCount()> rows{};
+    int n = 0;
+    for (const IndexedAccessors& a : kIndexed)
+        if (a.group == RegisterGroup::Alarm)
+            rows[n++] = a.info;
+    return rows;
+}
+constexpr auto kAlarmRows = alarmRows();
+} // namespace
+#undef VIMCO_ZEPHRA_ALARM
+#undef VIMCO_ZEPHRA_ALARM_Word
+#undef VIMCO_ZEPHRA_ALARM_Op
+#undef VIMCO_ZEPHRA_ALARM_Text
+#undef VIMCO_ZEPHRA_ALARM_Indexed
+
+const DomeAlarmRegisterInfo* const kDomeAlarmRegisters = kAlarmRows.data();
+const int kDomeAlarmRegisterCount = int(kAlarmRows.size());
 
 CDomeAdapter::CDomeAdapter(CMessageQueue* queue)
     : CAppAdapter(queue), m_pDefaultSink(std::make_unique<DefaultSink>(Services()))
@@ -85,64 +101,74 @@ CDomeAdapter::~CDomeAdapter() = default;
 
 IDomeEventSink* CDomeAdapter::sink() { return m_pSink ? m_pSink : m_pDefaultSink.get(); }
 
-// --- Plain settings --------------------------------------------------------------------------------
+// --- Settings ----------------------------------------------------------------------------------------
 
-// Each setting's register is its row of the register table.
-#define DOME_REGISTER(Name)                                                                              \
-    bool CDomeAdapter::Set##Name(int value)                                                              \
-    {                                                                                                    \
-        constexpr const RegisterInfo& row = RegisterRow(kDomeRegisters, #Name);                          \
-        return WriteRegister(row.reg, row.group, value);                                                 \
-    }                                                                                                    \
-    bool CDomeAdapter::Get##Name(int* value)                                                             \
-    {                                                                                                    \
-        constexpr const RegisterInfo& row = RegisterRow(kDomeRegisters, #Name);                          \
-        return ReadRegister(row.reg, row.group, value);                                                  \
+bool CDomeAdapter::WriteSetting(const RegisterInfo& row, int index, int value)
+{
+    return IndexInRow(row, index) && WriteRegister(RegisterAt(row, index), row.group, value);
+}
+
+bool CDomeAdapter::ReadSetting(const RegisterInfo& row, int index, int* value)
+{
+    return IndexInRow(row, index) && ReadRegister(RegisterAt(row, index), row.group, value);
+}
+
+bool CDomeAdapter::sendText(int reg, int group, const char* text)
+{
+    if (!m_pQueue)
+        return false;
+    BYTE request[kRegisterBufferSize];
+    const int length = BuildTextRequest(reg, RequestType::Write, text, request);
+    return m_pQueue->Send(group, request, length);
+}
+
+bool CDomeAdapter::WriteSettingText(const RegisterInfo& row, int index, const char* text)
+{
+    return IndexInRow(row, index) && sendText(RegisterAt(row, index), row.group, text);
+}
+
+bool CDomeAdapter::ReadSettingText(const RegisterInfo& row, int index, char* buffer)
+{
+    if (!IndexInRow(row, index)) {
+        if (buffer)
+            buffer[0] = '\0';
+        return false;
     }
+    return ReadText(RegisterAt(row, index), row.group, buffer, kTitleSize);
+}
 
-DOME_REGISTER(WhiteBalance)
-DOME_REGISTER(GainControl)
-DOME_REGISTER(MaxGainLevel)
-DOME_REGISTER(Sharpness)
-DOME_REGISTER(SyncMode)
-DOME_REGISTER(LineLockDelay)
-DOME_REGISTER(NightMode)
-DOME_REGISTER(NightModeThreshold)
-DOME_REGISTER(NightModeColor)
-DOME_REGISTER(Stabilization)
-DOME_REGISTER(BackLightComp)
-DOME_REGISTER(AutoFocus)
-DOME_REGISTER(AutoIris)
-DOME_REGISTER(AutoIrisLevel)
-DOME_REGISTER(IrisSpeed)
-DOME_REGISTER(FocusSpeed)
-DOME_REGISTER(MaxZoomSpeed)
-DOME_REGISTER(DigitalZoom)
-DOME_REGISTER(ZoomPolarity)
-DOME_REGISTER(FocusPolarity)
-DOME_REGISTER(IrisPolarity)
-DOME_REGISTER(AutoPanSpeed)
-DOME_REGISTER(TourPeriod)
-DOME_REGISTER(PTZFixedSpeed)
-DOME_REGISTER(Inactivity)
-DOME_REGISTER(InactivityPeriod)
-DOME_REGISTER(Swivex)
-DOME_REGISTER(Tracker)
-DOME_REGISTER(TrackerCommunication)
-DOME_REGISTER(CameraHeight)
-DOME_REGISTER(TitleOSD)
-DOME_REGISTER(CameraOSD)
-DOME_REGISTER(Language)
-DOME_REGISTER(DisplayPosition)
-DOME_REGISTER(OSDBrightness)
-DOME_REGISTER(AlarmPeriod)
-DOME_REGISTER(AlarmTrackerPeriod)
-DOME_REGISTER(Password)
-DOME_REGISTER(Address)
-DOME_REGISTER(BaudRate)
+// Each setting's register is its row of the settings table.
+#define VIMCO_ZEPHRA_DEFINE_Word(Stem)                                                                   \
+    bool CDomeAdapter::Set##Stem(int value) { return WriteSetting(VIMCO_ZEPHRA_ROW_OF(Stem), -1, value); } \
+    bool CDomeAdapter::Get##Stem(int* value) { return ReadSetting(VIMCO_ZEPHRA_ROW_OF(Stem), -1, value); }
+#define VIMCO_ZEPHRA_DEFINE_Op(Stem)
+#define VIMCO_ZEPHRA_DEFINE_Indexed(Stem)                                                                \
+    bool CDomeAdapter::Set##Stem(int index, int value)                                                   \
+    {                                                                                                    \
+        return WriteSetting(VIMCO_ZEPHRA_ROW_OF(Stem), index, value);                                    \
+    }                                                                                                    \
+    bool CDomeAdapter::Get##Stem(int index, int* value)                                                  \
+    {                                                                                                    \
+        return ReadSetting(VIMCO_ZEPHRA_ROW_OF(Stem), index, value);                                     \
+    }
+#define VIMCO_ZEPHRA_DEFINE_Text(Stem)                                                                   \
+    bool CDomeAdapter::Set##Stem(int index, const char* text)                                            \
+    {                                                                                                    \
+        return WriteSettingText(VIMCO_ZEPHRA_ROW_OF(Stem), index, text);                                 \
+    }                                                                                                    \
+    bool CDomeAdapter::Get##Stem(int index, char* buffer)                                                \
+    {                                                                                                    \
+        return ReadSettingText(VIMCO_ZEPHRA_ROW_OF(Stem), index, buffer);                                \
+    }
+#define VIMCO_ZEPHRA_DEFINE(Stem, caption, shape, group, reg, count) VIMCO_ZEPHRA_DEFINE_##shape(Stem)
+VIMCO_ZEPHRA_SETTINGS(VIMCO_ZEPHRA_DEFINE)
+#undef VIMCO_ZEPHRA_DEFINE
+#undef VIMCO_ZEPHRA_DEFINE_Word
+#undef VIMCO_ZEPHRA_DEFINE_Op
+#undef VIMCO_ZEPHRA_DEFINE_Indexed
+#undef VIMCO_ZEPHRA_DEFINE_Text
 
-#undef DOME_REGISTER
-
+// Shutter: its row is the automatic-shutter register; any other value lives in the next one.
 bool CDomeAdapter::SetShutter(int value)
 {
     if (value == 0)
@@ -161,102 +187,24 @@ bool CDomeAdapter::GetShutter(int* value)
     return ReadRegister(kRegShutter, kCameraGroup, value);
 }
 
-// --- Scenes and sectors ------------------------------------------------------------------------------
-
-bool CDomeAdapter::sendText(int reg, int group, const char* text)
-{
-    if (!m_pQueue)
-        return false;
-    BYTE request[kRegisterBufferSize];
-    const int length = BuildTextRequest(reg, RequestType::Write, text, request);
-    return m_pQueue->Send(group, request, length);
-}
-
-bool CDomeAdapter::SetSceneTitle(int scene, const char* text)
-{
-    return validScene(scene) && sendText(sceneReg(scene, kTitleOffset), kPtzGroup, text);
-}
-
-bool CDomeAdapter::GetSceneTitle(int scene, char* buffer)
-{
-    if (!validScene(scene)) {
-        if (buffer)
-            buffer[0] = '\0';
-        return false;
-    }
-    return ReadText(sceneReg(scene, kTitleOffset), kPtzGroup, buffer, kTitleSize);
-}
-
-bool CDomeAdapter::SetSceneInTour(int scene, int value)
-{
-    return validScene(scene) && WriteRegister(sceneReg(scene, kInTourOffset), kPtzGroup, value);
-}
-
-bool CDomeAdapter::GetSceneInTour(int scene, int* value)
-{
-    return validScene(scene) && ReadRegister(sceneReg(scene, kInTourOffset), kPtzGroup, value);
-}
-
-bool CDomeAdapter::SetSectorTitle(int sector, const char* text)
-{
-    return validSector(sector) && sendText(sectorReg(sector, kTitleOffset), kPtzGroup, text);
-}
-
-bool CDomeAdapter::GetSectorTitle(int sector, char* buffer)
-{
-    if (!validSector(sector)) {
-        if (buffer)
-            buffer[0] = '\0';
-        return false;
-    }
-    return ReadText(sectorReg(sector, kTitleOffset), kPtzGroup, buffer, kTitleSize);
-}
-
-bool CDomeAdapter::SetSectorBlanking(int sector, int value)
-{
-    return validSector(sector) && WriteRegister(sectorReg(sector, kBlankingOffset), kPtzGroup, value);
-}
-
-bool CDomeAdapter::GetSectorBlanking(int sector, int* value)
-{
-    return validSector(sector) && ReadRegister(sectorReg(sector, kBlankingOffset), kPtzGroup, value);
-}
-
-// --- Alarm inputs and output ---------------------------------------------------------------------------
-
-#define DOME_ALARM_REGISTER(Name, offset)                                                                \
-    bool CDomeAdapter::Set##Name(int input, int value)                                                   \
-    {                                                                                                    \
-        return validInput(input) && WriteRegister(alarmReg(input, offset), kAlarmGroup, value);          \
-    }                                                                                                    \
-    bool CDomeAdapter::Get##Name(int input, int* value)                                                  \
-    {                                                                                                    \
-        return validInput(input) && ReadRegister(alarmReg(input, offset), kAlarmGroup, value);           \
-    }
-
-DOME_ALARM_REGISTER(AlarmInput, kAlarmInputSetting)
-DOME_ALARM_REGISTER(AlarmGoto, kAlarmGotoOffset)
-DOME_ALARM_REGISTER(AlarmOSD, kAlarmOSDOffset)
-DOME_ALARM_REGISTER(AlarmTransmit, kAlarmTransmitOffset)
-DOME_ALARM_REGISTER(AlarmTrack, kAlarmTrackOffset)
-
-#undef DOME_ALARM_REGISTER
-
+// The alarm trigger: its row is input 0's flag register, one more per input.
 bool CDomeAdapter::SetAlarmTrigger(int value)
 {
+    constexpr const RegisterInfo& row = VIMCO_ZEPHRA_ROW_OF(AlarmTrigger);
     bool ok = true;
     for (int i = 0; i < kAlarmInputs; ++i)
-        ok = WriteRegister(alarmReg(i, kAlarmTriggerOffset), kAlarmGroup, (value >> i) & 1) && ok;
+        ok = WriteRegister(row.reg + 16 * i, row.group, (value >> i) & 1) && ok;
     return ok;
 }
 
 bool CDomeAdapter::GetAlarmTrigger(int* value)
 {
+    constexpr const RegisterInfo& row = VIMCO_ZEPHRA_ROW_OF(AlarmTrigger);
     int packed = 0;
     bool ok = true;
     for (int i = 0; i < kAlarmInputs; ++i) {
         int flag = 0;
-        const bool read = ReadRegister(alarmReg(i, kAlarmTriggerOffset), kAlarmGroup, &flag);
+        const bool read = ReadRegister(row.reg + 16 * i, row.group, &flag);
         // A failed read stops the packing of later flags, not the later reads.
         ok = ok && read;
         if (ok)

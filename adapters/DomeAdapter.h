@@ -64,118 +64,33 @@ public:
     void SetEventSink(IDomeEventSink* sink) { m_pSink = sink; }
     IDomeEventSink* GetEventSink() const { return m_pSink; }
 
-    // --- Plain settings: one 16-bit register each -----------------------------------------------
-    bool SetWhiteBalance(int value);
-    bool GetWhiteBalance(int* value);
-    bool SetGainControl(int value);
-    bool GetGainControl(int* value);
-    bool SetMaxGainLevel(int value);
-    bool GetMaxGainLevel(int* value);
-    bool SetSharpness(int value);
-    bool GetSharpness(int* value);
-    bool SetSyncMode(int value);
-    bool GetSyncMode(int* value);
-    bool SetLineLockDelay(int value);
-    bool GetLineLockDelay(int* value);
-    // Shutter 0 is register 0x110 holding 3; any other value lives in register 0x111.
-    bool SetShutter(int value);
-    bool GetShutter(int* value);
-    bool SetNightMode(int value);
-    bool GetNightMode(int* value);
-    bool SetNightModeThreshold(int value);
-    bool GetNightModeThreshold(int* value);
-    bool SetNightModeColor(int value);
-    bool GetNightModeColor(int* value);
-    bool SetStabilization(int value);
-    bool GetStabilization(int* value);
-    bool SetBackLightComp(int value);
-    bool GetBackLightComp(int* value);
-    bool SetAutoFocus(int value);
-    bool GetAutoFocus(int* value);
-    bool SetAutoIris(int value);
-    bool GetAutoIris(int* value);
-    bool SetAutoIrisLevel(int value);
-    bool GetAutoIrisLevel(int* value);
-    bool SetIrisSpeed(int value);
-    bool GetIrisSpeed(int* value);
-    bool SetFocusSpeed(int value);
-    bool GetFocusSpeed(int* value);
-    bool SetMaxZoomSpeed(int value);
-    bool GetMaxZoomSpeed(int* value);
-    bool SetDigitalZoom(int value);
-    bool GetDigitalZoom(int* value);
-    bool SetZoomPolarity(int value);
-    bool GetZoomPolarity(int* value);
-    bool SetFocusPolarity(int value);
-    bool GetFocusPolarity(int* value);
-    bool SetIrisPolarity(int value);
-    bool GetIrisPolarity(int* value);
-    bool SetAutoPanSpeed(int value);
-    bool GetAutoPanSpeed(int* value);
-    bool SetTourPeriod(int value);
-    bool GetTourPeriod(int* value);
-    bool SetPTZFixedSpeed(int value);
-    bool GetPTZFixedSpeed(int* value);
-    bool SetInactivity(int value);
-    bool GetInactivity(int* value);
-    bool SetInactivityPeriod(int value);
-    bool GetInactivityPeriod(int* value);
-    bool SetSwivex(int value);
-    bool GetSwivex(int* value);
-    bool SetTracker(int value);
-    bool GetTracker(int* value);
-    bool SetTrackerCommunication(int value);
-    bool GetTrackerCommunication(int* value);
-    bool SetCameraHeight(int value);
-    bool GetCameraHeight(int* value);
-    bool SetTitleOSD(int value);
-    bool GetTitleOSD(int* value);
-    bool SetCameraOSD(int value);
-    bool GetCameraOSD(int* value);
-    bool SetLanguage(int value);
-    bool GetLanguage(int* value);
-    bool SetDisplayPosition(int value);
-    bool GetDisplayPosition(int* value);
-    bool SetOSDBrightness(int value);
-    bool GetOSDBrightness(int* value);
-    bool SetAlarmPeriod(int value);
-    bool GetAlarmPeriod(int* value);
-    bool SetAlarmTrackerPeriod(int value);
-    bool GetAlarmTrackerPeriod(int* value);
-    bool SetPassword(int value);
-    bool GetPassword(int* value);
-    bool SetAddress(int value);
-    bool GetAddress(int* value);
-    bool SetBaudRate(int value);
-    bool GetBaudRate(int* value);
+    // --- Settings: one named setter and getter per row of the settings table (DomeRegisters.h) --
+    // A plain setting: one 16-bit register. Shutter 0 is register 0x110 holding 3; any other value
+    // lives in register 0x111. The alarm trigger: the four inputs' flags packed into bits 0-3, all
+    // four registers always written (read), true only when all four succeeded.
+    // An indexed setting (scene 0..98, sector 0..15, alarm input 0..3) takes the index first; an
+    // index outside the block never reaches the wire. Titles are queued without awaiting the dome's
+    // answer (true when the queue took them) and read back as at most 16 characters, zero-terminated,
+    // into a buffer of kTitleSize bytes.
+#define VIMCO_ZEPHRA_ACCESS_Word(Stem) bool Set##Stem(int value); bool Get##Stem(int* value);
+#define VIMCO_ZEPHRA_ACCESS_Op(Stem) VIMCO_ZEPHRA_ACCESS_Word(Stem)
+#define VIMCO_ZEPHRA_ACCESS_Indexed(Stem) bool Set##Stem(int index, int value); bool Get##Stem(int index, int* value);
+#define VIMCO_ZEPHRA_ACCESS_Text(Stem) bool Set##Stem(int index, const char* text); bool Get##Stem(int index, char* buffer);
+#define VIMCO_ZEPHRA_ACCESS(Stem, caption, shape, group, reg, count) VIMCO_ZEPHRA_ACCESS_##shape(Stem)
+    VIMCO_ZEPHRA_SETTINGS(VIMCO_ZEPHRA_ACCESS)
+#undef VIMCO_ZEPHRA_ACCESS
+#undef VIMCO_ZEPHRA_ACCESS_Word
+#undef VIMCO_ZEPHRA_ACCESS_Op
+#undef VIMCO_ZEPHRA_ACCESS_Indexed
+#undef VIMCO_ZEPHRA_ACCESS_Text
 
-    // --- Scenes (0..98) and sectors (0..15) -----------------------------------------------------
-    // Titles are queued without awaiting the dome's answer; true when the queue took them.
-    bool SetSceneTitle(int scene, const char* text);
-    // At most 16 characters, zero-terminated; buffer holds kTitleSize bytes.
-    bool GetSceneTitle(int scene, char* buffer);
-    bool SetSceneInTour(int scene, int value);
-    bool GetSceneInTour(int scene, int* value);
-    bool SetSectorTitle(int sector, const char* text);
-    bool GetSectorTitle(int sector, char* buffer);
-    bool SetSectorBlanking(int sector, int value);
-    bool GetSectorBlanking(int sector, int* value);
+    // One word or text register of a settings row (index: of an indexed row; ignored for a plain
+    // one). False without a request for an index outside the row.
+    bool WriteSetting(const RegisterInfo& row, int index, int value);
+    bool ReadSetting(const RegisterInfo& row, int index, int* value);
+    bool WriteSettingText(const RegisterInfo& row, int index, const char* text);
+    bool ReadSettingText(const RegisterInfo& row, int index, char* buffer);
 
-    // --- Alarm inputs (0..3) and output -----------------------------------------------------------
-    bool SetAlarmInput(int input, int value);
-    bool GetAlarmInput(int input, int* value);
-    bool SetAlarmGoto(int input, int value);
-    bool GetAlarmGoto(int input, int* value);
-    bool SetAlarmOSD(int input, int value);
-    bool GetAlarmOSD(int input, int* value);
-    bool SetAlarmTransmit(int input, int value);
-    bool GetAlarmTransmit(int input, int* value);
-    bool SetAlarmTrack(int input, int value);
-    bool GetAlarmTrack(int input, int* value);
-    // The four inputs' trigger flags packed into bits 0-3: all four registers are always written
-    // (read); true only when all four succeeded.
-    bool SetAlarmTrigger(int value);
-    bool GetAlarmTrigger(int* value);
     bool GetAlarmOutput(int* value);
 
     // --- Menu and control commands ------------------------------------------------------------
@@ -225,5 +140,5 @@ struct DomeAlarmRegisterInfo
     bool (CDomeAdapter::*set)(int, int);
     bool (CDomeAdapter::*get)(int, int*);
 };
-extern const DomeAlarmRegisterInfo kDomeAlarmRegisters[];
+extern const DomeAlarmRegisterInfo* const kDomeAlarmRegisters;
 extern const int kDomeAlarmRegisterCount;

@@ -15,7 +15,14 @@ struct RegisterInfo
     int modeGroup = 0;       // the group whose mode selection comes before an access; 0: not per mode
     bool isLong = false;     // a 32-bit value
     bool isIndexed = false;  // the base register of an indexed setting (+ 16 x index)
+    int count = 0;           // an indexed setting: how many (index 0 to count - 1)
+    bool isText = false;     // a text register (a title, a name)
 };
+
+// The register of index `index` of an indexed row (the row's own register for a plain one).
+constexpr int RegisterAt(const RegisterInfo& row, int index) { return row.isIndexed ? row.reg + 16 * index : row.reg; }
+// Whether an index addresses one of an indexed row's registers (a plain row takes any).
+constexpr bool IndexInRow(const RegisterInfo& row, int index) { return !row.isIndexed || (index >= 0 && index < row.count); }
 
 // The row of a setting name, found while compiling: a name that has no row does not compile.
 template <std::size_t N>

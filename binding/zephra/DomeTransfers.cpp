@@ -19,53 +19,21 @@ constexpr int kSettingsProgressSteps = 46;
 constexpr int kMaxReadFailures = 5;
 
 
-struct PlainStep
+// The settings transfer: the plain settings before the scenes (elements 0-11 and 13-36), the alarm
+// inputs' settings input by input, the plain settings after them (elements 287-292), each part in
+// the table's order.
+bool leading(const ZephraRecord& r) { return !r.Indexed() && r.select < dome::ElSceneTitle; }
+bool trailing(const ZephraRecord& r) { return !r.Indexed() && r.select > dome::ElSceneTitle; }
+bool perInput(const ZephraRecord& r) { return r.Indexed() && r.select >= dome::ElAlarmInput; }
+
+constexpr int plainCount()
 {
-    int element;
-    bool (CDomeSteps::*upload)(int);
-    bool (CDomeSteps::*download)(int&);
-    std::int32_t DOME_SETTINGS_STRUCT::*field;
-};
-#define DOME_STEP(Name)                                                                                  \
-    {dome::El##Name, &CDomeSteps::UploadDome##Name, &CDomeSteps::DownloadDome##Name, &DOME_SETTINGS_STRUCT::Name}
-
-// Elements 0-11 and 13-36, in ascending order.
-const PlainStep kLeadingSteps[] = {
-    DOME_STEP(WhiteBalance), DOME_STEP(GainControl), DOME_STEP(MaxGainLevel), DOME_STEP(Sharpness),
-    DOME_STEP(SyncMode), DOME_STEP(LineLockDelay), DOME_STEP(Shutter), DOME_STEP(NightMode),
-    DOME_STEP(NightModeThreshold), DOME_STEP(NightModeColor), DOME_STEP(Stabilization), DOME_STEP(BackLightComp),
-    DOME_STEP(AutoFocus), DOME_STEP(AutoIris), DOME_STEP(AutoIrisLevel), DOME_STEP(IrisSpeed),
-    DOME_STEP(FocusSpeed), DOME_STEP(MaxZoomSpeed), DOME_STEP(DigitalZoom), DOME_STEP(ZoomPolarity),
-    DOME_STEP(FocusPolarity), DOME_STEP(IrisPolarity), DOME_STEP(AutoPanSpeed), DOME_STEP(TourPeriod),
-    DOME_STEP(PTZFixedSpeed), DOME_STEP(Inactivity), DOME_STEP(InactivityPeriod), DOME_STEP(Swivex),
-    DOME_STEP(Tracker), DOME_STEP(TrackerCommunication), DOME_STEP(CameraHeight), DOME_STEP(TitleOSD),
-    DOME_STEP(CameraOSD), DOME_STEP(Language), DOME_STEP(DisplayPosition), DOME_STEP(OSDBrightness),
-};
-// Elements 287-292.
-const PlainStep kTrailingSteps[] = {
-    DOME_STEP(AlarmTrigger), DOME_STEP(AlarmPeriod), DOME_STEP(AlarmTrackerPeriod),
-    DOME_STEP(Password),     DOME_STEP(Address),     DOME_STEP(BaudRate),
-};
-#undef DOME_STEP
-
-struct AlarmStep
-{
-    int element;  // of input 0
-    bool (CDomeSteps::*upload)(int, int);
-    bool (CDomeSteps::*download)(int, int&);
-    std::int32_t (DOME_SETTINGS_STRUCT::*array)[dome::kAlarmInputs];
-};
-#define DOME_ALARM_STEP(Name)                                                                            \
-    {dome::El##Name, &CDomeSteps::UploadDome##Name, &CDomeSteps::DownloadDome##Name, &DOME_SETTINGS_STRUCT::Name}
-// The five settings of one alarm input, in transfer order.
-const AlarmStep kAlarmSteps[] = {
-    DOME_ALARM_STEP(AlarmInput), DOME_ALARM_STEP(AlarmGoto), DOME_ALARM_STEP(AlarmTransmit),
-    DOME_ALARM_STEP(AlarmOSD),   DOME_ALARM_STEP(AlarmTrack),
-};
-#undef DOME_ALARM_STEP
-
-static_assert(sizeof kLeadingSteps / sizeof kLeadingSteps[0] + dome::kAlarmInputs +
-                  sizeof kTrailingSteps / sizeof kTrailingSteps[0] == kSettingsProgressSteps);
+    int n = 0;
+    for (const ZephraRecord& r : zephra::kSettings)
+        n += !r.Indexed();
+    return n;
+}
+static_assert(plainCount() + dome::kAlarmInputs == kSettingsProgressSteps);
 
 bool tooManyReadFailures(const CServices& services)
 {
@@ -82,6 +50,38 @@ bool abortTransfer(CConfigImage& image, bool upload, CProgressNotifier& progress
         host->FlushQueues();
     image.m_bBulkTransferRunning = 0;
     return false;
+}
+
+// One settings transfer in the table's order: the leading plain settings, the alarm inputs' settings
+// (one progress step an input), the trailing plain settings. step(record, index) runs one step of
+// a setting that takes part; false when the transfer has to stop.
+template <class Step>
+bool eachSetting(CConfigImage& image, bool all, CProgressNotifier& progress, bool& result, Step step)
+{
+    auto takesPart = [&](int element) { return all || image.IsSelected(element); };
+    auto checkpoint = [&] {
+        if (tooManyReadFailures(image.Services()))
+            return false;
+        progress.Step();
+        return true;
+    };
+    for (bool (*part)(const ZephraRecord&) : {leading, perInput, trailing}) {
+        const int inputs = part == perInput ? dome::kAlarmInputs : 1;
+        for (int i = 0; i < inputs; ++i) {
+            for (const ZephraRecord& r : zephra::kSettings) {
+                if (!part(r))
+                    continue;
+                const int index = r.Indexed() ? i : -1;
+                if (takesPart(r.SelectAt(index)))
+                    result = step(r, index) && result;
+                if (part != perInput && !checkpoint())
+                    return false;
+            }
+            if (part == perInput && !checkpoint())
+                return false;
+        }
+    }
+    return true;
 }
 
 // One direction of the scene or sector transfer over the current view's block.
@@ -144,33 +144,13 @@ bool CDomeTransfers::UploadDomeSettings(bool all)
     m_image.PointCurrentAt(false);
     if (CConfigImage::Host* host = m_image.GetHost())
         host->FindModel(false);
-    const DOME_SETTINGS_STRUCT& block = *m_image.CurrentDomeBlock();
+    DOME_SETTINGS_STRUCT& block = *m_image.CurrentDomeBlock();
 
     // Every step counts: a setting the dome refused is never reported as uploaded.
     bool result = true;
-    auto takesPart = [this, all](int element) { return all || m_image.IsSelected(element); };
-    for (const PlainStep& s : kLeadingSteps) {
-        if (takesPart(s.element))
-            result = (this->*s.upload)(block.*s.field) && result;
-        if (tooManyReadFailures(m_image.Services()))
-            return abortTransfer(m_image, true, progress);
-        progress.Step();
-    }
-    for (int i = 0; i < dome::kAlarmInputs; ++i) {
-        for (const AlarmStep& s : kAlarmSteps)
-            if (takesPart(s.element + i))
-                result = (this->*s.upload)(i, (block.*s.array)[i]) && result;
-        if (tooManyReadFailures(m_image.Services()))
-            return abortTransfer(m_image, true, progress);
-        progress.Step();
-    }
-    for (const PlainStep& s : kTrailingSteps) {
-        if (takesPart(s.element))
-            result = (this->*s.upload)(block.*s.field) && result;
-        if (tooManyReadFailures(m_image.Services()))
-            return abortTransfer(m_image, true, progress);
-        progress.Step();
-    }
+    if (!eachSetting(m_image, all, progress, result,
+                     [&](const ZephraRecord& r, int i) { return Upload(r, i, *r.field(block, i)); }))
+        return abortTransfer(m_image, true, progress);
     progress.Show(false);
     m_image.m_bBulkTransferRunning = 0;
     return result;
@@ -188,29 +168,9 @@ bool CDomeTransfers::DownloadDomeSettings(bool all, bool online)
     DOME_SETTINGS_STRUCT& block = *m_image.CurrentDomeBlock();
 
     bool result = true;
-    auto takesPart = [this, all](int element) { return all || m_image.IsSelected(element); };
-    for (const PlainStep& s : kLeadingSteps) {
-        if (takesPart(s.element))
-            result = (this->*s.download)(block.*s.field) && result;
-        if (tooManyReadFailures(m_image.Services()))
-            return abortTransfer(m_image, false, progress);
-        progress.Step();
-    }
-    for (int i = 0; i < dome::kAlarmInputs; ++i) {
-        for (const AlarmStep& s : kAlarmSteps)
-            if (takesPart(s.element + i))
-                result = (this->*s.download)(i, (block.*s.array)[i]) && result;
-        if (tooManyReadFailures(m_image.Services()))
-            return abortTransfer(m_image, false, progress);
-        progress.Step();
-    }
-    for (const PlainStep& s : kTrailingSteps) {
-        if (takesPart(s.element))
-            result = (this->*s.download)(block.*s.field) && result;
-        if (tooManyReadFailures(m_image.Services()))
-            return abortTransfer(m_image, false, progress);
-        progress.Step();
-    }
+    if (!eachSetting(m_image, all, progress, result,
+                     [&](const ZephraRecord& r, int i) { return Download(r, i, *r.field(block, i)); }))
+        return abortTransfer(m_image, false, progress);
     progress.Show(false);
     m_image.m_bBulkTransferRunning = 0;
     m_image.m_bLoaded = 1;

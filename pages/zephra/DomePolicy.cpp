@@ -1,6 +1,5 @@
 #include "pages/zephra/DomePolicy.h"
 
-#include <utility>
 
 const CDomePolicy& CDomePolicy::Instance()
 {
@@ -21,54 +20,42 @@ const DomeSetting& domeSetting(const PageSetting& setting) { return static_cast<
 std::string CDomePolicy::EntryName(const CSettingsPage& page, const PageRow& row) const
 {
     std::string name = CPagePolicy::EntryName(page, row);
-    if (!name.empty() && row.at && domeSetting(*row.at).indexed)
+    if (!name.empty() && row.at && domeSetting(*row.at).record->numberedKey)
         name += std::to_string(page.Index() + 1);
     return name;
 }
 
+namespace {
+// The setting's index on the page: the page's for an indexed setting, none for a plain one.
+int indexOn(const CSettingsPage& page, const ZephraRecord& r) { return r.Indexed() ? page.Index() : -1; }
+} // namespace
+
 std::int32_t* CDomePolicy::Field(CSettingsPage& page, const PageSetting& setting) const
 {
     CONFIG_SETTINGS_AREA* area = page.SettingsArea();
-    if (!area)
+    const ZephraRecord& r = *domeSetting(setting).record;
+    if (!area || !r.field || !r.ValidIndex(indexOn(page, r)))
         return nullptr;
-    const DomeSetting& s = domeSetting(setting);
-    if (s.field)
-        return &(area->Dome.*s.field);
-    if (s.indexed && page.Index() >= 0 && page.Index() < dome::kAlarmInputs)
-        return &(area->Dome.*s.indexed)[page.Index()];
-    return nullptr;
+    return r.field(area->Dome, indexOn(page, r));
 }
 
 BYTE* CDomePolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) const
 {
-    const DomeSetting& s = domeSetting(setting);
-    if (!page.SelectFlags() || s.select < 0)
+    const ZephraRecord& r = *domeSetting(setting).record;
+    if (!page.SelectFlags() || r.select < 0)
         return nullptr;
-    return page.SelectFlags() + s.select + (s.indexed ? page.Index() : 0);
+    return page.SelectFlags() + r.SelectAt(indexOn(page, r));
 }
 
-namespace {
-// Runs the plain or the indexed step of a setting (offline: nothing, and success).
-template <class Plain, class Indexed, class Value>
-bool runStep(CSettingsPage& page, Plain plain, Indexed indexed, Value&& value)
-{
-    if (!page.Session())
-        return true;
-    CDomeSteps steps(page.Image());
-    if (plain)
-        return (steps.*plain)(std::forward<Value>(value));
-    if (indexed)
-        return (steps.*indexed)(page.Index(), std::forward<Value>(value));
-    return true;
-}
-} // namespace
-
+// Offline: nothing, and success.
 bool CDomePolicy::Upload(CSettingsPage& page, const PageSetting& setting, int value) const
 {
-    return runStep(page, domeSetting(setting).up, domeSetting(setting).indexedUp, value);
+    const ZephraRecord& r = *domeSetting(setting).record;
+    return !page.Session() || CDomeSteps(page.Image()).Upload(r, indexOn(page, r), value);
 }
 
 bool CDomePolicy::Download(CSettingsPage& page, const PageSetting& setting, int& value) const
 {
-    return runStep(page, domeSetting(setting).down, domeSetting(setting).indexedDown, value);
+    const ZephraRecord& r = *domeSetting(setting).record;
+    return !page.Session() || CDomeSteps(page.Image()).Download(r, indexOn(page, r), value);
 }

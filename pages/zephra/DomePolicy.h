@@ -1,8 +1,7 @@
 // The Zephra dome family (device type 1) on the page engine: its setting descriptor and its policy.
-// A dome setting has one value (no camera modes): a field of the view's DOME_SETTINGS_STRUCT, one
-// Select byte numbered as the dome's bulk transfers number it (dome::Element), and the Zephra
-// steps UploadDome<Name> / DownloadDome<Name>. An indexed setting (one per alarm input) is an
-// array field, its Select byte and its steps taken at the page's index.
+// A dome setting has one value (no camera modes). A row names the setting's record
+// (binding/zephra/DomeSteps.h), which holds its field of the view's DOME_SETTINGS_STRUCT, its Select
+// byte and its steps; an indexed setting (one per alarm input) is taken at the page's index.
 //
 // The page shows what the settings block holds: no re-read when it is shown (the connection's
 // download filled the online block). A change is stored, then written; when the dome refuses it
@@ -10,8 +9,8 @@
 // value the dome does not hold.
 //
 // A row names its setting with:
-//     .at = DOME_SETTING(WhiteBalance)   a plain field, Select byte dome::ElWhiteBalance
-//     .at = DOME_INDEXED(AlarmGoto)      an alarm-input field, Select byte dome::ElAlarmGoto + index
+//     .at = DOME_SETTING(WhiteBalance)   a plain setting
+//     .at = DOME_INDEXED(AlarmGoto)      an alarm-input setting, at the page's index
 #pragma once
 
 #include "binding/zephra/DomeSteps.h"
@@ -19,43 +18,23 @@
 #include "session/ConfigImage.h"
 #include "session/blocks/DomeSettings.h"
 
-#include <cstdint>
 #include <string>
-#include <type_traits>
 
 struct DomeSetting : PageSetting
 {
-    std::int32_t DOME_SETTINGS_STRUCT::*field = nullptr;
-    std::int32_t (DOME_SETTINGS_STRUCT::*indexed)[dome::kAlarmInputs] = nullptr;
-    int select = -1;
-    bool (CDomeSteps::*up)(int) = nullptr;
-    bool (CDomeSteps::*down)(int&) = nullptr;
-    bool (CDomeSteps::*indexedUp)(int, int) = nullptr;
-    bool (CDomeSteps::*indexedDown)(int, int&) = nullptr;
+    const ZephraRecord* record = nullptr;
 };
 
 namespace domesetting {
-// A plain setting's field is an int32 member; an indexed one's an array member.
-template <auto Field, int Select, auto Up, auto Down>
+template <zephra::Key K>
 inline const DomeSetting kSetting = [] {
     DomeSetting s;
-    if constexpr (std::is_same_v<decltype(Field), std::int32_t DOME_SETTINGS_STRUCT::*>) {
-        s.field = Field;
-        s.up = Up;
-        s.down = Down;
-    } else {
-        s.indexed = Field;
-        s.indexedUp = Up;
-        s.indexedDown = Down;
-    }
-    s.select = Select;
+    s.record = &zephra::Record(K);
     return s;
 }();
 } // namespace domesetting
 
-#define DOME_SETTING(Name)                                                                              \
-    (&domesetting::kSetting<&DOME_SETTINGS_STRUCT::Name, dome::El##Name, &CDomeSteps::UploadDome##Name, \
-                            &CDomeSteps::DownloadDome##Name>)
+#define DOME_SETTING(Name) (&domesetting::kSetting<zephra::Key::Name>)
 #define DOME_INDEXED(Name) DOME_SETTING(Name)
 
 class CDomePolicy : public CPagePolicy

@@ -1,0 +1,173 @@
+// The one step runner over a family's setting records (SettingRecord.h). Every step has one shape:
+//   family gates, the model-table gate (a disabled step returns true and sends, stores and
+//   reports nothing), one adapter operation, on a successful upload the store into the online
+//   block by the record's store rule, the late-refusal memory (families that keep one), one
+//   status line.
+// A download writes only the caller's value, and only when the read succeeded.
+//
+// The runner holds nothing but the image, so steps, pages and transfers build one where they need
+// it: CSettingSteps<ZephraFamily>(image).Upload(record, index, value).
+#pragma once
+
+#include "binding/common/SettingRecord.h"
+#include "session/ConfigImage.h"
+
+#include <algorithm>
+#include <vector>
+
+template <class Family>
+class CSettingSteps
+{
+public:
+    using Record = SettingRecord<Family>;
+
+    explicit CSettingSteps(CConfigImage& image) : m_image(image) {}
+
+    CConfigImage& Image() const { return m_image; }
+
+    // Whether the step of the record runs at all (family gates and the model table).
+    bool Allows(const Record& r, int index, bool upload) const
+    {
+        if constexpr (requires { Family::GatesAllow(m_image, 0u); }) {
+            if (!Family::GatesAllow(m_image, upload ? r.uploadGates : r.downloadGates))
+                return false;
+        }
+        return ModelTableAllows(m_image, r.key, r.numberedKey ? index : -1);
+    }
+
+    bool Upload(const Record& r, int index, int value)
+    {
+        if (r.checksIndex && !r.ValidIndex(index))
+            return false;
+        if (!Allows(r, index, true))
+            return true;
+        typename Family::Adapter* adapter = Family::AdapterOf(m_image);
+        const bool ok = adapter && r.set && r.set(*adapter, index, value);
+        if (ok)
+            store(r, index, value);
+        const int type = reportType(r.uploadReport);
+        remember(r, index, ok, type);
+        ReportStep(m_image, type, r.caption, ok ? StepUploaded : StepUploadFailed, reportIndex(r, index));
+        return ok;
+    }
+
+    bool Download(const Record& r, int index, int& value)
+    {
+        if (r.checksIndex && !r.ValidIndex(index))
+            return false;
+        if (!Allows(r, index, false))
+            return true;
+        forget(r, index);
+        typename Family::Adapter* adapter = Family::AdapterOf(m_image);
+        int read = value;
+        const bool ok = adapter && r.get && r.get(*adapter, index, &read);
+        if (ok)
+            value = read;
+        ReportStep(m_image, reportType(r.downloadReport), r.caption, ok ? StepDownloaded : StepDownloadFailed,
+                   reportIndex(r, index));
+        return ok;
+    }
+
+    // Texts: the upload stores at most textSize - 1 characters; the download fills buffer (at
+    // least textSize bytes) only when the read succeeded.
+    bool UploadText(const Record& r, int index, const char* text)
+    {
+        if (r.checksIndex && !r.ValidIndex(index))
+            return false;
+        if (!Allows(r, index, true))
+            return true;
+        typename Family::Adapter* adapter = Family::AdapterOf(m_image);
+        const bool ok = adapter && r.setText && r.setText(*adapter, index, text);
+        if (ok && r.store != StoreRule::None && r.text)
+            StoreText(r.text(Family::OnlineBlock(m_image), index), r.textSize, text);
+        const int type = reportType(r.uploadReport);
+        remember(r, index, ok, type);
+        ReportStep(m_image, type, r.caption, ok ? StepUploaded : StepUploadFailed, reportIndex(r, index));
+        return ok;
+    }
+
+    bool DownloadText(const Record& r, int index, char* buffer)
+    {
+        if ((r.checksIndex && !r.ValidIndex(index)) || !buffer)
+            return false;
+        if (!Allows(r, index, false))
+            return true;
+        forget(r, index);
+        typename Family::Adapter* adapter = Family::AdapterOf(m_image);
+        std::vector<char> read(std::size_t(r.textSize > 0 ? r.textSize : 1), '\0');
+        const bool ok = adapter && r.getText && r.getText(*adapter, index, read.data(), int(read.size()));
+        if (ok)
+            std::copy(read.begin(), read.end(), buffer);
+        ReportStep(m_image, reportType(r.downloadReport), r.caption, ok ? StepDownloaded : StepDownloadFailed,
+                   reportIndex(r, index));
+        return ok;
+    }
+
+private:
+    int reportType(ReportType type) const
+    {
+        return type == ReportType::Family ? Family::kReportType : OnlineDeviceType(m_image);
+    }
+
+    static int reportIndex(const Record& r, int index)
+    {
+        switch (r.reportIndex) {
+        case ReportIndex::AsIs: return index;
+        case ReportIndex::OneBased: return index >= 0 ? index + 1 : -1;
+        case ReportIndex::None: break;
+        }
+        return -1;
+    }
+
+    void store(const Record& r, int index, int value)
+    {
+        if (!r.field || r.store == StoreRule::None)
+            return;
+        typename Family::Block& block = Family::OnlineBlock(m_image);
+        if (r.store == StoreRule::Online) {
+            if (r.ValidIndex(index))
+                *r.field(block, index) = value;
+            return;
+        }
+        if (!r.ValidIndex(index))
+            return;
+        if constexpr (requires { Family::ActiveIndex(m_image); }) {
+            const bool active = index == Family::ActiveIndex(m_image);
+            switch (r.store) {
+            case StoreRule::ActiveRecord:
+                if (active)
+                    *r.field(block, 0) = value;
+                break;
+            case StoreRule::IndexRecordIfActive:
+                if (active)
+                    *r.field(block, index) = value;
+                break;
+            default: *r.field(block, index) = value; break;
+            }
+        } else {
+            *r.field(block, index) = value;
+        }
+    }
+
+    void remember(const Record& r, int index, bool ok, int deviceType)
+    {
+        if constexpr (requires { Family::kLateRefusals; }) {
+            const RegisterInfo row{r.reg.name, RegisterAt(r.reg, index), r.reg.group};
+            if (ok || ReplyMayComeLate())
+                RememberWrite(m_image, Family::kLateRefusals, row, deviceType, r.caption, reportIndex(r, index));
+            else
+                ForgetWrite(m_image, Family::kLateRefusals, row);
+        }
+    }
+
+    void forget(const Record& r, int index)
+    {
+        if constexpr (requires { Family::kLateRefusals; }) {
+            const RegisterInfo row{r.reg.name, RegisterAt(r.reg, index), r.reg.group};
+            ForgetWrite(m_image, Family::kLateRefusals, row);
+        }
+    }
+
+protected:
+    CConfigImage& m_image;
+};
