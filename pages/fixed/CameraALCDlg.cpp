@@ -12,19 +12,18 @@ CCameraALCDlg::CCameraALCDlg(CWnd* parent, const std::string& name, int resource
 {
     SetDescriptor(kPage);
     SelectOwnModeOnReread();
-    // Device type 8 keeps these settings in its Plexa mode records and goes through the Calyx steps.
     static const PageRow kRows[] = {
         {.setting = "ALCLevel", .caption = {kLevelCaption, 401}, .kind = PageControl::Slider, .control = kLevel,
-         .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_MODE_OR_CALYX(ALCLevel)},
+         .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_SETTING(ALCLevel)},
         {.setting = "PeakAverage", .caption = {kPeakCaption, 402}, .kind = PageControl::Slider, .control = kPeak,
-         .range = {-15, 15}, .select = kPeakSelect, .at = CAMERA_MODE_OR_CALYX(PeakAverage)},
+         .range = {-15, 15}, .select = kPeakSelect, .at = CAMERA_SETTING(PeakAverage)},
         {.setting = "ALCSpeed", .caption = {kSpeedCaption, 403}, .kind = PageControl::List, .control = kSpeed,
          .choices = camtables::kALCSpeeds, .select = kSpeedSelect,
-         .at = CAMERA_MODE_OR_CALYX(ALCSpeed), .report = ReportAs::Choice},
+         .at = CAMERA_SETTING(ALCSpeed), .report = ReportAs::Choice},
         // "On" only for 1: page and report alike.
         {.setting = "AnalougueSystem", .caption = {kOutputCaption, 2481}, .kind = PageControl::Pair,
          .control = kOutputOn, .control2 = kOutputOff, .choices = camtables::kOnOff, 
-         .select = kOutputSelect, .at = CAMERA_MODE_OR_CALYX(AnalougueSystem), .report = ReportAs::Choice},
+         .select = kOutputSelect, .at = CAMERA_SETTING(AnalougueSystem), .report = ReportAs::Choice},
     };
     SetRows(kRows);
 }

@@ -12,12 +12,12 @@ const PageDescriptor kMidPage{.title = 136, .group = 132};
 // the page differs, the report says "Shutter" on both.
 #define VIMCO_ALC_VARIANT_ROWS(shutterText)                                                                        \
     {.setting = "ALCLevel", .caption = {kLevelCaption, 401}, .kind = PageControl::Slider, .control = kLevel,       \
-     .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_MODE(ALCLevel)},                                     \
+     .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_SETTING(ALCLevel)},                                     \
     {.setting = "Shutter", .caption = {kShutterCaption, shutterText}, .kind = PageControl::List,                   \
      .control = kShutter, .choices = camtables::kShutterModes, .select = kShutterSelect,                           \
-     .at = CAMERA_MODE(Shutter), .report = ReportAs::Choice, .reportCaption = 421},                                \
+     .at = CAMERA_SETTING(Shutter), .report = ReportAs::Choice, .reportCaption = 421},                                \
     {.setting = "Gain", .caption = {kGainCaption, 429}, .kind = PageControl::Pair, .control = kGainOn,             \
-     .control2 = kGainOff, .choices = camtables::kOnOff, .select = kGainSelect, .at = CAMERA_MODE(Gain),           \
+     .control2 = kGainOff, .choices = camtables::kOnOff, .select = kGainSelect, .at = CAMERA_SETTING(Gain),           \
      .report = ReportAs::Choice},
 
 CCameraDNVantorALCDlg::CCameraDNVantorALCDlg(CWnd* parent, const std::string& name, int resourceId)
@@ -37,7 +37,7 @@ CCameraMidALCDlg::CCameraMidALCDlg(CWnd* parent, const std::string& name, int re
     static const PageRow kRows[] = {
         VIMCO_ALC_VARIANT_ROWS(421)
         {.setting = "Lunex", .caption = {kLunexCaption, 434}, .kind = PageControl::List, .control = kLunex,
-         .choices = camtables::kLunexModes, .select = kLunexSelect, .at = CAMERA_MODE(Lunex),
+         .choices = camtables::kLunexModes, .select = kLunexSelect, .at = CAMERA_SETTING(Lunex),
          .report = ReportAs::Choice},
     };
     SetRows(kRows);

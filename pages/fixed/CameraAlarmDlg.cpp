@@ -23,7 +23,7 @@ bool monoOffered(const CSettingsPage& p) { return static_cast<const CAlarmPageBa
 #define VIMCO_ALARM_POLARITY_ROW(captionText)                                                                      \
     {.setting = "AlarmInActive", .caption = {kActiveCaption, captionText}, .kind = PageControl::List,              \
      .control = kActive, .choices = {{0, 599}, {1, 600}, {2, 601}}, .select = kActiveSelect,   \
-     .at = CAMERA_COMMON(AlarmInActive), .report = ReportAs::Choice}
+     .at = CAMERA_SETTING(AlarmInActive), .report = ReportAs::Choice}
 
 } // namespace
 
@@ -43,7 +43,7 @@ CCameraAlarmInDlg::CCameraAlarmInDlg(CWnd* parent, const std::string& name, int 
         // Off, Day, Night, ... and, where the model offers it, Mono (ChoicesOf); the camera knows the
         // monochrome action as 100: the "Mono" entry shows it too.
         {.setting = "AlarmInAction", .caption = {kActionCaption, 602}, .kind = PageControl::List, .control = kAction,
-         .select = kActionSelect, .at = CAMERA_COMMON(AlarmInAction), .report = ReportAs::Choice,
+         .select = kActionSelect, .at = CAMERA_SETTING(AlarmInAction), .report = ReportAs::Choice,
          .positionOfValue = [](const CSettingsPage& p, int v) {
              const bool mono = monoOffered(p);
              if (v == 100)
@@ -71,7 +71,7 @@ CCameraVantorDNAlarmInDlg::CCameraVantorDNAlarmInDlg(CWnd* parent, const std::st
         VIMCO_ALARM_POLARITY_ROW(598),
         // This model's monochrome action is 1 (100 on the camera): both read "Mono".
         {.setting = "AlarmInAction", .caption = {kActionCaption, 602}, .kind = PageControl::List, .control = kAction,
-         .select = kActionSelect, .at = CAMERA_COMMON(AlarmInAction), .report = ReportAs::Choice,
+         .select = kActionSelect, .at = CAMERA_SETTING(AlarmInAction), .report = ReportAs::Choice,
          .positionOfValue = [](const CSettingsPage& p, int v) {
              if (v == 0)
                  return 0;
@@ -100,16 +100,16 @@ CCameraAlarmOutDlg::CCameraAlarmOutDlg(CWnd* parent, const std::string& name, in
     static const PageRow kRows[] = {
         // Remote and Alarm In, and on the model's cameras two more (ChoicesOf).
         {.setting = "AlarmOutSelect", .caption = {kSourceCaption, 591}, .kind = PageControl::List, .control = kSource,
-         .select = kSourceSelect, .at = CAMERA_COMMON(AlarmOutSelect), .report = ReportAs::Choice},
+         .select = kSourceSelect, .at = CAMERA_SETTING(AlarmOutSelect), .report = ReportAs::Choice},
         // The texts follow the contact (ChoicesOf).
         {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOn,
-         .control2 = kRelayOff, .select = kRelaySelect, .at = CAMERA_COMMON(AlarmOutRelay),
+         .control2 = kRelayOff, .select = kRelaySelect, .at = CAMERA_SETTING(AlarmOutRelay),
          .report = ReportAs::Choice, .shownWhen = kRemote, .reportedWhen = kRemote},
         // Only the platform cameras without encoder have the contact register (ReadFromDevice); the
         // group shows where the camera answered it (the relay moves up into its place otherwise).
         {.setting = "AlarmOutContact", .caption = {kContactCaption, 2598}, .kind = PageControl::List,
          .control = kContact, .choices = camtables::kContacts, .select = kContactSelect,
-         .at = CAMERA_COMMON(AlarmOutContact), .report = ReportAs::Choice, .shownWhen = kContactAnswered,
+         .at = CAMERA_SETTING(AlarmOutContact), .report = ReportAs::Choice, .shownWhen = kContactAnswered,
          .reportedWhen = kContactAnswered},
     };
     SetRows(kRows);
@@ -147,13 +147,13 @@ CCameraDNVantorAlarmOutDlg::CCameraDNVantorAlarmOutDlg(CWnd* parent, const std::
     static const PageRow kRows[] = {
         {.setting = "AlarmOutSelect", .caption = {kSourceCaption, 591}, .kind = PageControl::List, .control = kSource,
          .choices = {{0, 595}, {1, 592}, {2, 594}, {3, 2002}}, .select = kSourceSelect,
-         .at = CAMERA_COMMON(AlarmOutSelect), .report = ReportAs::Choice},
+         .at = CAMERA_SETTING(AlarmOutSelect), .report = ReportAs::Choice},
         {.setting = "AlarmOutContact", .caption = {kContactCaption, 2598}, .kind = PageControl::List,
          .control = kContact, .choices = camtables::kContacts, .select = kContactSelect,
-         .at = CAMERA_COMMON(AlarmOutContact), .report = ReportAs::Choice},
+         .at = CAMERA_SETTING(AlarmOutContact), .report = ReportAs::Choice},
         {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOff,
          .control2 = kRelayOn, .choices = {{0, 2606}, {1, 2605}}, .select = kRelaySelect,
-         .at = CAMERA_COMMON(AlarmOutRelay), .report = ReportAs::Choice, .reportCaption = 593,
+         .at = CAMERA_SETTING(AlarmOutRelay), .report = ReportAs::Choice, .reportCaption = 593,
          .shownWhen = kRemote, .reportedWhen = kRemote},
     };
     SetRows(kRows);
@@ -170,20 +170,20 @@ CCameraRuxAlarmIO::CCameraRuxAlarmIO(CWnd* parent, const std::string& name, int 
         // The output action is not read back (ReadFromDevice): the image's value stays.
         {.setting = "AlarmOutSelect", .caption = {kOutputCaption, 2832}, .kind = PageControl::List, .control = kOutput,
          .choices = {{0, 2521}, {1, 592}, {2, 226}, {3, 2835}}, .select = kOutputSelect,
-         .at = CAMERA_COMMON(AlarmOutSelect), .report = ReportAs::Choice, .reportCaption = 2517},
+         .at = CAMERA_SETTING(AlarmOutSelect), .report = ReportAs::Choice, .reportCaption = 2517},
         // Texts by the contact (ChoicesOf).
         {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOff,
-         .control2 = kRelayOn, .select = kRelaySelect, .at = CAMERA_COMMON(AlarmOutRelay), .report = ReportAs::Choice,
+         .control2 = kRelayOn, .select = kRelaySelect, .at = CAMERA_SETTING(AlarmOutRelay), .report = ReportAs::Choice,
          .reportCaption = 593, .shownWhen = kRemote, .reportedWhen = kRemote},
         {.setting = "AlarmInActive", .caption = {kActiveCaption, 351}, .kind = PageControl::List, .control = kActive,
-         .choices = {{0, 599}, {1, 600}, {2, 601}}, .select = kActiveSelect, .at = CAMERA_COMMON(AlarmInActive),
+         .choices = {{0, 599}, {1, 600}, {2, 601}}, .select = kActiveSelect, .at = CAMERA_SETTING(AlarmInActive),
          .report = ReportAs::Choice, .reportCaption = 2073},
         {.setting = "AlarmInAction", .caption = {kActionCaption, 2831}, .kind = PageControl::List, .control = kAction,
          .choices = {{0, 599}, {1, 604}, {2, 605}, {3, 606}, {4, 2524}, {5, 2525}, {6, 2526}, {100, 607}},
-         .select = kActionSelect, .at = CAMERA_COMMON(AlarmInAction), .report = ReportAs::Choice, .reportCaption = 2519},
+         .select = kActionSelect, .at = CAMERA_SETTING(AlarmInAction), .report = ReportAs::Choice, .reportCaption = 2519},
         {.setting = "AlarmOutContact", .caption = {kContactCaption, 368}, .kind = PageControl::List,
          .control = kContact, .choices = camtables::kContacts, .select = kContactSelect,
-         .at = CAMERA_COMMON(AlarmOutContact), .report = ReportAs::Choice, .reportCaption = 2598,
+         .at = CAMERA_SETTING(AlarmOutContact), .report = ReportAs::Choice, .reportCaption = 2598,
          .reportedWhen = {.test = [](const CSettingsPage& p) { return p.View() && p.View()->HasAlarmContact(p.Online()); }}},
     };
     SetRows(kRows);

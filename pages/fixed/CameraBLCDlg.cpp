@@ -6,13 +6,6 @@
 
 namespace {
 const PageDescriptor kPage{.title = 140};
-// The area's Select flag alone: the page neither shows nor writes the rectangle through a row.
-const CameraSetting kAreaSelectOnly = [] {
-    CameraSetting s;
-    s.select = CameraSelect::BLCArea;
-    s.modeSelect = true;
-    return s;
-}();
 } // namespace
 
 CCameraBLCDlg::CCameraBLCDlg(CWnd* parent, const std::string& name, int resourceId)
@@ -22,11 +15,11 @@ CCameraBLCDlg::CCameraBLCDlg(CWnd* parent, const std::string& name, int resource
     static const PageRow kRows[] = {
         {.setting = "BLCMode", .caption = {kModeCaption, 511}, .kind = PageControl::Pair, .control = kModeOn,
          .control2 = kModeOff, .choices = camtables::kOnOff, .select = kModeSelect,
-         .at = CAMERA_MODE(BLCMode), .report = ReportAs::Choice},
+         .at = CAMERA_SETTING(BLCMode), .report = ReportAs::Choice},
         {.setting = "BLCLevel", .caption = {kLevelCaption, 512}, .kind = PageControl::Slider, .control = kLevel,
-         .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_MODE(BLCLevel)},
+         .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_SETTING(BLCLevel)},
         // The area: no model-table row, never written by the page, not reported; only its Select box.
-        {.caption = {kAreaCaption, 514}, .select = kAreaSelect, .at = &kAreaSelectOnly, .report = ReportAs::Nothing},
+        {.caption = {kAreaCaption, 514}, .select = kAreaSelect, .at = CAMERA_SETTING(BLCArea), .report = ReportAs::Nothing},
     };
     SetRows(kRows);
 }

@@ -6,12 +6,6 @@
 namespace {
 const PageDescriptor kCablePage{.title = 148, .opensColumns = false};
 const PageDescriptor kIdPage{.title = 144, .group = 143};
-// The camera ID's Select flag (a flag of the common part): the text itself is written by the page.
-const CameraSetting kCameraIdSelect = [] {
-    CameraSetting s;
-    s.select = CameraSelect::CameraId;
-    return s;
-}();
 } // namespace
 #include "core/MessageDialogs.h"
 #include "pages-zrv/report/ReportMarkup.h"
@@ -35,10 +29,10 @@ CCameraCableCompDlg::CCameraCableCompDlg(CWnd* parent, const std::string& name, 
         // Off, and the cable types.
         {.setting = "CableCompType", .caption = {kTypeCaption, 621}, .kind = PageControl::List, .control = kType,
          .choices = {{0, 622}, {1, 623}, {2, 624}, {3, 625}, {4, 626}}, .select = kTypeSelect,
-         .at = CAMERA_COMMON(CableCompType), .report = ReportAs::Choice},
+         .at = CAMERA_SETTING(CableCompType), .report = ReportAs::Choice},
         // Without compensation the level rests (showing the page leaves it as stored) and is not reported.
         {.setting = "CableCompLevel", .caption = {kLevelCaption, 627}, .kind = PageControl::Slider, .control = kLevel,
-         .range = {0, 15}, .select = kLevelSelect, .at = CAMERA_COMMON(CableCompLevel),
+         .range = {0, 15}, .select = kLevelSelect, .at = CAMERA_SETTING(CableCompLevel),
          .enabledWhen = {"CableCompType", {0}, true}, .reportedWhen = {"CableCompType", {0}, true}},
     };
     SetRows(kRows);
@@ -113,12 +107,12 @@ CCameraCameraIDDlg::CCameraCameraIDDlg(CWnd* parent, const std::string& name, in
     SetDescriptor(kIdPage);
     static const PageRow kRows[] = {
         // The text: written by the page on the finished entry (OnOtherControl), reported by WriteReportLines.
-        {.setting = "CameraId", .caption = {kIdCaption, 552}, .select = kIdSelect, .at = &kCameraIdSelect,
+        {.setting = "CameraId", .caption = {kIdCaption, 552}, .select = kIdSelect, .at = CAMERA_SETTING(CameraId),
          .report = ReportAs::Nothing, .extras = {kId}},
         // Off, and the positions.
         {.setting = "CameraIdPosition", .caption = {kPositionCaption, 553}, .kind = PageControl::List,
          .control = kPosition, .choices = {{0, 556}, {1, 554}, {2, 555}}, 
-         .select = kPositionSelect, .at = CAMERA_COMMON(CameraIdPosition), .report = ReportAs::Choice},
+         .select = kPositionSelect, .at = CAMERA_SETTING(CameraIdPosition), .report = ReportAs::Choice},
     };
     SetRows(kRows);
 }

@@ -47,19 +47,19 @@ CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int reso
         // A mode the list does not know shows, and reports, as ATW.
         {.setting = "WhiteBalance", .caption = {kBalanceCaption, 481}, .kind = PageControl::List, .control = kBalance,
          .choices = {{kATW, 482}, {kHold, 483}, {kManual, 484}}, .select = kBalanceSelect,
-         .at = CAMERA_MODE(WhiteBalance), .report = ReportAs::Choice},
+         .at = CAMERA_SETTING(WhiteBalance), .report = ReportAs::Choice},
         // Fast, Medium, Slow.
         {.setting = "ColorSpeed", .caption = {kSpeedCaption, 485}, .kind = PageControl::List, .control = kSpeed,
          .choices = {{0, 488}, {1, 487}, {2, 486}}, .select = kSpeedSelect,
-         .at = CAMERA_MODE(ColorSpeed), .report = ReportAs::Choice, .reportedWhen = balanceIs<kATW>()},
+         .at = CAMERA_SETTING(ColorSpeed), .report = ReportAs::Choice, .reportedWhen = balanceIs<kATW>()},
         {.setting = "RGain", .caption = {kRedCaption, 489}, .kind = PageControl::Slider, .control = kRed,
-         .range = {-5, 5}, .select = kRedSelect, .at = CAMERA_MODE(RGain)},
+         .range = {-5, 5}, .select = kRedSelect, .at = CAMERA_SETTING(RGain)},
         {.setting = "GGain", .caption = {kGreenCaption, 490}, .kind = PageControl::Slider, .control = kGreen,
-         .range = {-50, 50}, .select = kGreenSelect, .at = CAMERA_MODE(GGain), .reportedWhen = balanceIs<kManual>()},
+         .range = {-50, 50}, .select = kGreenSelect, .at = CAMERA_SETTING(GGain), .reportedWhen = balanceIs<kManual>()},
         {.setting = "BGain", .caption = {kBlueCaption, 491}, .kind = PageControl::Slider, .control = kBlue,
-         .range = {-5, 5}, .select = kBlueSelect, .at = CAMERA_MODE(BGain)},
+         .range = {-5, 5}, .select = kBlueSelect, .at = CAMERA_SETTING(BGain)},
         {.setting = "Saturation", .caption = {kSaturationCaption, 492}, .kind = PageControl::Slider,
-         .control = kSaturation, .range = {-15, 5}, .select = kSaturationSelect, .at = CAMERA_MODE(Saturation)},
+         .control = kSaturation, .range = {-15, 5}, .select = kSaturationSelect, .at = CAMERA_SETTING(Saturation)},
     };
     SetRows(kRows);
 }
@@ -74,11 +74,11 @@ CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int reso
 #define VIMCO_REDUCED_COLOUR_ROWS                                                                                  \
     {.setting = "WhiteBalance", .caption = {kBalanceCaption, 481}, .kind = PageControl::List, .control = kBalance, \
      .choices = {{kATW, 482}, {kHold, 483}}, .select = kBalanceSelect,                              \
-     .at = CAMERA_MODE(WhiteBalance), .report = ReportAs::Choice},                                                 \
+     .at = CAMERA_SETTING(WhiteBalance), .report = ReportAs::Choice},                                                 \
     {.setting = "RGain", .caption = {kRedCaption, 489}, .kind = PageControl::Slider, .control = kRed,              \
-     .range = {-5, 5}, .select = kRedSelect, .at = CAMERA_MODE(RGain)},                                           \
+     .range = {-5, 5}, .select = kRedSelect, .at = CAMERA_SETTING(RGain)},                                           \
     {.setting = "BGain", .caption = {kBlueCaption, 491}, .kind = PageControl::Slider, .control = kBlue,            \
-     .range = {-5, 5}, .select = kBlueSelect, .at = CAMERA_MODE(BGain)},
+     .range = {-5, 5}, .select = kBlueSelect, .at = CAMERA_SETTING(BGain)},
 
 CCameraMidColorDlg::CCameraMidColorDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraColorDlg(parent, name, resourceId, ColourGate::Lunex)

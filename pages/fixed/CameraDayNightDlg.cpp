@@ -23,14 +23,14 @@ const PageDescriptor kPage{.title = 142, .reportedWhen = {.test = [](const CSett
                            }}};
 const PageDescriptor kDNPage{.title = 142};
 
-// The mode (Colour, Mono, Auto) and the switch level of both day/night pages (device type 8: the
-// Plexa record); the level applies, and is reported, in the automatic mode only.
+// The mode (Colour, Mono, Auto) and the switch level of both day/night pages; the level applies,
+// and is reported, in the automatic mode only.
 #define VIMCO_DAY_NIGHT_ROWS                                                                                       \
     {.setting = "DayNightColor", .caption = {kModeCaption, 440}, .kind = PageControl::List, .control = kMode,      \
-     .choices = {{0, 441}, {1, 442}, {2, 443}}, .select = kModeSelect, .at = CAMERA_MODE_OR_CALYX(DayNightColor),  \
+     .choices = {{0, 441}, {1, 442}, {2, 443}}, .select = kModeSelect, .at = CAMERA_SETTING(DayNightColor),  \
      .report = ReportAs::Choice},                                                                                  \
     {.setting = "DayNightSwitchLevel", .caption = {kLevelCaption, 444}, .kind = PageControl::Slider,               \
-     .control = kLevel, .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_MODE_OR_CALYX(DayNightSwitchLevel), \
+     .control = kLevel, .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_SETTING(DayNightSwitchLevel), \
      .enabledWhen = {"DayNightColor", {2}}, .reportedWhen = {"DayNightColor", {2}}},
 
 } // namespace
@@ -44,27 +44,27 @@ CCameraDayNightDlg::CCameraDayNightDlg(CWnd* parent, const std::string& name, in
         VIMCO_DAY_NIGHT_ROWS
         // The switch delay and the illuminator: the Rux cameras only (RowApplies), never reported.
         {.setting = "DayNightSwitchDelay", .caption = {kDelayCaption, 2706}, .kind = PageControl::List,
-         .control = kDelay, .choices = delayChoices(), .select = kDelaySelect, .at = CAMERA_MODE(DayNightSwitchDelay),
+         .control = kDelay, .choices = delayChoices(), .select = kDelaySelect, .at = CAMERA_SETTING(DayNightSwitchDelay),
          .report = ReportAs::Nothing, .enabledWhen = {"DayNightColor", {2}}},
         {.setting = "DayNightPriority", .caption = {kPriorityCaption, 445}, .kind = PageControl::Pair,
          .control = kMotion, .control2 = kColour, .choices = {{1, 447}, {0, 446}}, .select = kPrioritySelect,
-         .at = CAMERA_MODE_OR_CALYX(DayNightPriority), .report = ReportAs::Choice,
+         .at = CAMERA_SETTING(DayNightPriority), .report = ReportAs::Choice,
          .enabledWhen = {"DayNightColor", {2}}, .reportedWhen = {"DayNightColor", {2}}},
         // The Rux cameras take the enhanced contrast in every mode.
         {.setting = "DayNightIRContrast", .caption = {kIRCaption, 448}, .kind = PageControl::Pair, .control = kEnhanced,
          .control2 = kNormal, .choices = {{1, 450}, {0, 449}}, .select = kIRSelect,
-         .at = CAMERA_MODE_OR_CALYX(DayNightIRContrast), .report = ReportAs::Choice,
+         .at = CAMERA_SETTING(DayNightIRContrast), .report = ReportAs::Choice,
          .enabledWhen = {.test = [](const CSettingsPage& p) {
              return static_cast<const CCameraDayNightDlg&>(p).IsRux() || p.RuleHolds({"DayNightColor", {0}, true});
          }},
          .reportedWhen = {"DayNightColor", {1, 2}}},
         {.setting = "IlluminationIntensity", .caption = {kIlluminatorCaption, 2594}, .kind = PageControl::Slider,
-         .control = kIlluminator, .range = {0, 15}, .select = kIlluminatorSelect, .at = CAMERA_MODE(IlluminatorIntensity),
+         .control = kIlluminator, .range = {0, 15}, .select = kIlluminatorSelect, .at = CAMERA_SETTING(IlluminatorIntensity),
          .report = ReportAs::Nothing, .enabledWhen = {"DayNightColor", {2}}},
         // "Color Burst" on the platform cameras, else "Mono Burst" (CaptionTextOf).
         {.setting = "DayNightMonoBurst", .caption = {kBurstCaption, 2000}, .kind = PageControl::Pair,
          .control = kBurstOn, .control2 = kBurstOff, .choices = camtables::kOnOff, .select = kBurstSelect,
-         .at = CAMERA_MODE_OR_CALYX(DayNightMonoBurst), .report = ReportAs::Choice,
+         .at = CAMERA_SETTING(DayNightMonoBurst), .report = ReportAs::Choice,
          .enabledWhen = {"DayNightColor", {0}, true}, .reportedWhen = {"DayNightColor", {1, 2}}},
     };
     SetRows(kRows);

@@ -14,18 +14,18 @@ CCameraEnhanceDlg::CCameraEnhanceDlg(CWnd* parent, const std::string& name, int 
     static const PageRow kRows[] = {
         {.setting = "AutoBlack", .caption = {kAutoBlackCaption, 451}, .kind = PageControl::Pair, .control = kAutoBlackOn,
          .control2 = kAutoBlackOff, .choices = camtables::kOnOff, .select = kAutoBlackSelect,
-         .at = CAMERA_MODE(AutoBlack), .report = ReportAs::Choice},
+         .at = CAMERA_SETTING(AutoBlack), .report = ReportAs::Choice},
         {.setting = "BlackLevel", .caption = {kBlackCaption, 452}, .kind = PageControl::Slider, .control = kBlack,
-         .range = {-50, 50}, .select = kBlackSelect, .at = CAMERA_MODE(BlackLevel)},
+         .range = {-50, 50}, .select = kBlackSelect, .at = CAMERA_SETTING(BlackLevel)},
         {.setting = "ContourLevel", .caption = {kSharpCaption, 456}, .kind = PageControl::Slider, .control = kSharp,
-         .range = {-15, 15}, .select = kSharpSelect, .at = CAMERA_MODE(ContourLevel)},
+         .range = {-15, 15}, .select = kSharpSelect, .at = CAMERA_SETTING(ContourLevel)},
         {.setting = "DynamicNoiseReduction", .caption = {kNoiseCaption, 457}, .kind = PageControl::Pair,
          .control = kNoiseAuto, .control2 = kNoiseOff, .choices = {{1, 458}, {0, 459}}, 
-         .select = kNoiseSelect, .at = CAMERA_MODE(DynamicNoiseReduction), .report = ReportAs::Choice},
+         .select = kNoiseSelect, .at = CAMERA_SETTING(DynamicNoiseReduction), .report = ReportAs::Choice},
         // Off, Low, Medium, High.
         {.setting = "DynamicRange", .caption = {kRangeCaption, 460}, .kind = PageControl::List, .control = kRange,
          .choices = {{0, 461}, {1, 462}, {2, 463}, {3, 464}}, .select = kRangeSelect,
-         .at = CAMERA_MODE(DynamicRange), .report = ReportAs::Choice},
+         .at = CAMERA_SETTING(DynamicRange), .report = ReportAs::Choice},
     };
     SetRows(kRows);
 }
@@ -33,11 +33,11 @@ CCameraEnhanceDlg::CCameraEnhanceDlg(CWnd* parent, const std::string& name, int 
 // The reduced pages: BLC mode and auto black.
 #define VIMCO_REDUCED_ENHANCE_ROWS                                                                                 \
     {.setting = "BLCMode", .caption = {kBLCCaption, 511}, .kind = PageControl::Pair, .control = kBLCOn,            \
-     .control2 = kBLCOff, .choices = camtables::kOnOff, .select = kBLCSelect, .at = CAMERA_MODE(BLCMode),          \
+     .control2 = kBLCOff, .choices = camtables::kOnOff, .select = kBLCSelect, .at = CAMERA_SETTING(BLCMode),          \
      .report = ReportAs::Choice},                                                                                  \
     {.setting = "AutoBlack", .caption = {kAutoBlackCaption, 451}, .kind = PageControl::Pair,                       \
      .control = kAutoBlackOn, .control2 = kAutoBlackOff, .choices = camtables::kOnOff, .select = kAutoBlackSelect, \
-     .at = CAMERA_MODE(AutoBlack), .report = ReportAs::Choice},
+     .at = CAMERA_SETTING(AutoBlack), .report = ReportAs::Choice},
 
 CCameraMidEnhanceDlg::CCameraMidEnhanceDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)

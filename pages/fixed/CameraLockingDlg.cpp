@@ -106,9 +106,9 @@ CCameraLockingDlg::CCameraLockingDlg(CWnd* parent, const std::string& name, int 
     static const PageRow kRows[] = {
         // The sources the camera has (ChoicesOf).
         {.setting = "Synchronization", .caption = {kSyncCaption, 571}, .kind = PageControl::List, .control = kSync,
-         .select = kSyncSelect, .at = CAMERA_COMMON(Synchronization), .report = ReportAs::Choice},
+         .select = kSyncSelect, .at = CAMERA_SETTING(Synchronization), .report = ReportAs::Choice},
         {.setting = "VerticalPhase", .caption = {kVCaption, 576}, .kind = PageControl::Slider, .control = kV,
-         .range = {0, 179}, .select = kVSelect, .at = CAMERA_COMMON(VerticalPhase), .valueOfPosition = verticalValue,
+         .range = {0, 179}, .select = kVSelect, .at = CAMERA_SETTING(VerticalPhase), .valueOfPosition = verticalValue,
          .positionOfValue = verticalPosition,
          // A Rux camera takes a vertical phase only while it is locked to the line.
          .enabledWhen = {.test = [](const CSettingsPage& p) {
@@ -118,10 +118,10 @@ CCameraLockingDlg::CCameraLockingDlg(CWnd* parent, const std::string& name, int 
          }},
          .reportedWhen = {"Synchronization", {0}}},
         {.setting = "HorizontalPhase", .caption = {kHCaption, 577}, .kind = PageControl::Slider, .control = kH,
-         .range = {-25, 125}, .select = kHSelect, .at = CAMERA_COMMON(HorizontalPhase),
+         .range = {-25, 125}, .select = kHSelect, .at = CAMERA_SETTING(HorizontalPhase),
          .enabledWhen = {"Synchronization", {0, 1}, true}, .reportedWhen = {"Synchronization", {2, 3}}},
         {.setting = "SubCarrierPhase", .caption = {kSCCaption, 578}, .kind = PageControl::Slider, .control = kSC,
-         .range = {0, 179}, .select = kSCSelect, .at = CAMERA_COMMON(SubCarrierPhase), .valueOfPosition = phaseValue,
+         .range = {0, 179}, .select = kSCSelect, .at = CAMERA_SETTING(SubCarrierPhase), .valueOfPosition = phaseValue,
          .positionOfValue = phasePosition, .enabledWhen = {"Synchronization", {2}},
          .reportedWhen = {.test = [](const CSettingsPage& p) {
              return p.RuleHolds({"Synchronization", {2}}) && p.View() && p.View()->Capabilities(false).newGeneration;
@@ -189,10 +189,10 @@ CCameraDNVantorLockingDlg::CCameraDNVantorLockingDlg(CWnd* parent, const std::st
     SetDescriptor(kPage);
     static const PageRow kRows[] = {
         {.setting = "Synchronization", .caption = {kSyncCaption, 571}, .kind = PageControl::List, .control = kSync,
-         .choices = kTwoSources, .select = kSyncSelect, .at = CAMERA_COMMON(Synchronization),
+         .choices = kTwoSources, .select = kSyncSelect, .at = CAMERA_SETTING(Synchronization),
          .report = ReportAs::Choice},
         {.setting = "VerticalPhase", .caption = {kVCaption, 576}, .kind = PageControl::Slider, .control = kV,
-         .range = {0, 179}, .select = kVSelect, .at = CAMERA_COMMON(VerticalPhase), .valueOfPosition = verticalValue,
+         .range = {0, 179}, .select = kVSelect, .at = CAMERA_SETTING(VerticalPhase), .valueOfPosition = verticalValue,
          .positionOfValue = verticalPosition, .enabledWhen = {"Synchronization", {0}},
          .reportedWhen = {"Synchronization", {0}}},
     };
@@ -206,13 +206,12 @@ CCameraMidLockingDlg::CCameraMidLockingDlg(CWnd* parent, const std::string& name
 {
     SetDescriptor(kPage);
     ShowsDetectedSync();
-    // Device type 8 keeps both settings in the Plexa block and goes through the Calyx steps.
     static const PageRow kRows[] = {
         {.setting = "Synchronization", .caption = {kSyncCaption, 571}, .kind = PageControl::List, .control = kSync,
-         .choices = kTwoSources, .select = kSyncSelect, .at = CAMERA_COMMON_OR_CALYX(Synchronization),
+         .choices = kTwoSources, .select = kSyncSelect, .at = CAMERA_SETTING(Synchronization),
          .report = ReportAs::Choice},
         {.setting = "VerticalPhase", .caption = {kVCaption, 576}, .kind = PageControl::Slider, .control = kV,
-         .range = {0, 179}, .select = kVSelect, .at = CAMERA_COMMON_OR_CALYX(VerticalPhase),
+         .range = {0, 179}, .select = kVSelect, .at = CAMERA_SETTING(VerticalPhase),
          .valueOfPosition = verticalValue, .positionOfValue = verticalPosition, .reportedWhen = {"Synchronization", {0}}},
         VIMCO_DETECTED_SYNC_ROW(p.Caps().quarnCalyx),
     };

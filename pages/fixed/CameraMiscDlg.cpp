@@ -24,10 +24,10 @@ CCameraMiscBase::CCameraMiscBase(CWnd* parent, const std::string& name, int reso
 #define VIMCO_MISC_ROWS                                                                                            \
     {.setting = "OSDFeedback", .caption = {kFeedbackCaption, 641}, .kind = PageControl::Pair,                      \
      .control = kFeedbackOn, .control2 = kFeedbackOff, .choices = camtables::kOnOff, \
-     .select = kFeedbackSelect, .at = CAMERA_COMMON(OSDFeedback), .report = ReportAs::Choice}, \
+     .select = kFeedbackSelect, .at = CAMERA_SETTING(OSDFeedback), .report = ReportAs::Choice}, \
     {.setting = "ButtonMode", .caption = {kButtonsCaption, 642}, .kind = PageControl::Pair, .control = kButtonsOn,  \
      .control2 = kButtonsOff, .choices = {{1, 643}, {0, 644}},                 \
-     .select = kButtonsSelect, .at = CAMERA_COMMON(ButtonsMode), .report = ReportAs::Choice},
+     .select = kButtonsSelect, .at = CAMERA_SETTING(ButtonsMode), .report = ReportAs::Choice},
 
 void CCameraMiscBase::BindOtherControls()
 {
@@ -89,7 +89,7 @@ CCameraMiscDlg::CCameraMiscDlg(CWnd* parent, const std::string& name, int resour
         VIMCO_MISC_ROWS
         // Low, High.
         {.setting = "SyncIn", .caption = {kSyncCaption, 645}, .kind = PageControl::List, .control = kSync,
-         .choices = {{0, 646}, {1, 647}}, .select = kSyncSelect, .at = CAMERA_COMMON(SyncIn),
+         .choices = {{0, 646}, {1, 647}}, .select = kSyncSelect, .at = CAMERA_SETTING(SyncIn),
          .report = ReportAs::Choice},
     };
     SetRows(kRows);

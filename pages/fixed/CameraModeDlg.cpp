@@ -22,13 +22,6 @@ constexpr UINT kResetDoneText = 812;
 constexpr UINT kQuestionText = 809;
 constexpr UINT kDownloadFailedText = 749;
 
-// The name's Select flag: the name itself is written by the page (WriteName).
-const CameraSetting kModeIdSelect = [] {
-    CameraSetting s;
-    s.select = CameraSelect::ModeId;
-    s.modeSelect = true;
-    return s;
-}();
 // The current-mode page is no report page: it writes nothing.
 const PageDescriptor kCurrentModePage{.title = 131, .reportedWhen = {.test = [](const CSettingsPage&) { return false; }},
                                       .unreportedOpensColumns = false};
@@ -196,7 +189,7 @@ CCameraModeDlg::CCameraModeDlg(CWnd* parent, const std::string& name, int resour
 {
     SetDescriptor(kModePage);
     static const PageRow kRows[] = {
-        {.setting = "ModeId", .select = kSelect, .at = &kModeIdSelect, .report = ReportAs::Nothing, .extras = {kName}}};
+        {.setting = "ModeId", .select = kSelect, .at = CAMERA_SETTING(ModeId), .report = ReportAs::Nothing, .extras = {kName}}};
     SetRows(kRows);
 }
 

@@ -25,30 +25,30 @@ CCameraRuxExposure::CCameraRuxExposure(CWnd* parent, const std::string& name, in
     // The page writes its own report (WriteReport).
     static const PageRow kRows[] = {
         {.setting = "ALCLevel", .caption = {kLevelCaption, 401}, .kind = PageControl::Slider, .control = kLevel,
-         .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_MODE(ALCLevel)},
+         .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_SETTING(ALCLevel)},
         {.setting = "ALCSpeed", .caption = {kSpeedCaption, 403}, .kind = PageControl::List, .control = kSpeed,
-         .choices = camtables::kALCSpeeds, .select = kSpeedSelect, .at = CAMERA_MODE(ALCSpeed)},
+         .choices = camtables::kALCSpeeds, .select = kSpeedSelect, .at = CAMERA_SETTING(ALCSpeed)},
         {.setting = "Shutter", .caption = {kShutterCaption, 224}, .kind = PageControl::List, .control = kShutter,
-         .choices = camtables::kShutterModes, .select = kShutterSelect, .at = CAMERA_MODE(Shutter)},
+         .choices = camtables::kShutterModes, .select = kShutterSelect, .at = CAMERA_SETTING(Shutter)},
         // The shutter time lists follow the shutter mode (ChoicesOf); the fixed time takes the
         // default's place under Fixed.
         {.setting = "DefaultShutter", .caption = {kDefaultCaption, 425}, .kind = PageControl::List, .control = kDefault,
-         .select = kDefaultSelect, .at = CAMERA_MODE(DefaultShutter), .shownWhen = {"Shutter", {0}, true}},
+         .select = kDefaultSelect, .at = CAMERA_SETTING(DefaultShutter), .shownWhen = {"Shutter", {0}, true}},
         {.setting = "FixedShutter", .caption = {kFixedCaption, 426}, .kind = PageControl::List, .control = kFixed,
-         .select = kFixedSelect, .at = CAMERA_MODE(FixedShutter), .shownWhen = {"Shutter", {0}},
+         .select = kFixedSelect, .at = CAMERA_SETTING(FixedShutter), .shownWhen = {"Shutter", {0}},
          .sharesPlaceWith = kDefault},
         // Online, the shutter time and the gain in use (polled); offline the rows below move up.
         {.caption = {kActualShutterCaption, 2473}, .report = ReportAs::Nothing, .extras = {kActualShutter},
          .shownWhen = kOnline},
         {.setting = "SensitivityUp", .caption = {kSensCaption, 2548}, .kind = PageControl::List, .control = kSens,
-         .choices = camtables::kSensitivityUp, .select = kSensSelect, .at = CAMERA_MODE(SensitivityUp),
+         .choices = camtables::kSensitivityUp, .select = kSensSelect, .at = CAMERA_SETTING(SensitivityUp),
          .enabledWhen = {"Shutter", {1}}},
         {.setting = "Gain", .caption = {kGainCaption, 217}, .kind = PageControl::Pair, .control = kAgc,
-         .control2 = kFixedGainButton, .choices = {{1, 430}, {0, 423}}, .select = kGainSelect, .at = CAMERA_MODE(Gain)},
+         .control2 = kFixedGainButton, .choices = {{1, 430}, {0, 423}}, .select = kGainSelect, .at = CAMERA_SETTING(Gain)},
         {.setting = "MaxGain", .caption = {kMaxCaption, 2474}, .kind = PageControl::Slider, .control = kMax,
-         .range = {0, 40}, .select = kMaxSelect, .at = CAMERA_MODE(MaxGain), .shownWhen = {"Gain", {0}, true}},
+         .range = {0, 40}, .select = kMaxSelect, .at = CAMERA_SETTING(MaxGain), .shownWhen = {"Gain", {0}, true}},
         {.setting = "FixedGain", .caption = {kFixedGainCaption, 433}, .kind = PageControl::Slider, .control = kFixedGain,
-         .range = {0, 40}, .select = kFixedGainSelect, .at = CAMERA_MODE(FixedGain), .shownWhen = {"Gain", {0}},
+         .range = {0, 40}, .select = kFixedGainSelect, .at = CAMERA_SETTING(FixedGain), .shownWhen = {"Gain", {0}},
          .sharesPlaceWith = kMax},
         {.caption = {kActualAgcCaption, 2475}, .report = ReportAs::Nothing, .extras = {kActualAgc}, .shownWhen = kOnline},
     };
@@ -235,10 +235,10 @@ CDigitalZoomDlg::CDigitalZoomDlg(CWnd* parent, const std::string& name, int reso
     // as it is.
     static const PageRow kRows[] = {
         {.setting = "ZoomStabilization", .caption = {kDisCaption, 2834}, .kind = PageControl::Pair, .control = kDisOn,
-         .control2 = kDisOff, .choices = camtables::kOnOff, .select = kDisSelect, .at = CAMERA_MODE(ZoomStabilization),
+         .control2 = kDisOff, .choices = camtables::kOnOff, .select = kDisSelect, .at = CAMERA_SETTING(ZoomStabilization),
          .report = ReportAs::Choice},
         {.setting = "DigitalRate", .caption = {kZoomCaption, 265}, .kind = PageControl::List, .control = kRate,
-         .choices = camtables::kDigitalRates, .select = kRateSelect, .at = CAMERA_MODE(DigitalRate),
+         .choices = camtables::kDigitalRates, .select = kRateSelect, .at = CAMERA_SETTING(DigitalRate),
          .report = ReportAs::Choice, .enabledWhen = {"ZoomStabilization", {1}, true}},
     };
     SetRows(kRows);

@@ -27,7 +27,7 @@ CCameraVMDDlg::CCameraVMDDlg(CWnd* parent, const std::string& name, int resource
         // Off, Silent, OSD.
         {.setting = "VMDMode", .caption = {kModeCaption, 531}, .kind = PageControl::List, .control = kMode,
          .choices = {{0, 532}, {1, 533}, {2, 534}}, .select = kModeSelect,
-         .at = CAMERA_MODE(VMDMode), .report = ReportAs::Choice},
+         .at = CAMERA_SETTING(VMDMode), .report = ReportAs::Choice},
         // One Select box for the states of all four areas (OnSettingChanged); the report lists them all.
         {.setting = "VMDAreaState", .caption = {kStateCaption, 536}, .kind = PageControl::Pair, .control = kStateOn,
          .control2 = kStateOff, .choices = camtables::kOnOff, .select = kStateSelect, .report = ReportAs::Nothing},
@@ -88,7 +88,7 @@ bool CCameraVMDDlg::UploadRow(const PageRow& row, int value)
 // The reduced pages: the VMD mode as On/Off and the first area's sensitivity.
 #define VIMCO_REDUCED_VMD_ROWS                                                                                     \
     {.setting = "VMDMode", .caption = {kModeCaption, 531}, .kind = PageControl::Pair, .control = kModeOn,          \
-     .control2 = kModeOff, .choices = camtables::kOnOff, .select = kModeSelect, .at = CAMERA_MODE(VMDMode),        \
+     .control2 = kModeOff, .choices = camtables::kOnOff, .select = kModeSelect, .at = CAMERA_SETTING(VMDMode),        \
      .report = ReportAs::Choice},                                                                                  \
     {.setting = "VMDAreaSensitivity", .caption = {kSensitivityCaption, 539}, .kind = PageControl::Slider,          \
      .control = kSensitivity, .range = {0, 127}, .report = ReportAs::Nothing},

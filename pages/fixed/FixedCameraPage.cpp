@@ -13,77 +13,32 @@ const CFixedCameraPolicy& CFixedCameraPolicy::Instance()
 
 int CFixedCameraPolicy::IndexOfName(const std::string& name) const { return CFixedCameraPage::ModeIndexOfName(name); }
 
-bool CFixedCameraPolicy::UsesCalyx(const CSettingsPage& page, const CameraSetting& s)
-{
-    return (s.plexaMode || s.plexaCommon) && page.DeviceType() == 8;
-}
+namespace {
+// The binding's view of the page's settings: the page's image, view and device type.
+CCameraFamilySteps stepsOf(CSettingsPage& page) { return CCameraFamilySteps(page.Image(), page.Online(), page.DeviceType()); }
+camera::Key keyOf(const PageSetting& setting) { return static_cast<const CameraSetting&>(setting).key; }
+} // namespace
 
 std::int32_t* CFixedCameraPolicy::Field(CSettingsPage& page, const PageSetting& setting) const
 {
-    const auto& s = static_cast<const CameraSetting&>(setting);
-    CONFIG_SETTINGS_AREA* area = page.SettingsArea();
-    if (!area)
-        return nullptr;
-    if (UsesCalyx(page, s)) {
-        PLEXA_SETTINGS_STRUCT& plexa = area->CalyxFamily.Plexa;
-        if (s.plexaMode)
-            return &(plexa.Mode[page.Index() % kPlexaModeRecords].*s.plexaMode);
-        return &(plexa.Common.*s.plexaCommon);
-    }
-    if (s.mode)
-        return &(area->Camera.Mode[page.Index()].*s.mode);
-    if (s.common)
-        return &(area->Camera.*s.common);
-    return nullptr;
+    return page.SettingsArea() ? stepsOf(page).Field(keyOf(setting), page.Index()) : nullptr;
 }
 
 BYTE* CFixedCameraPolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) const
 {
-    const auto& s = static_cast<const CameraSetting&>(setting);
     BYTE* flags = page.SelectFlags();
-    if (!flags)
-        return nullptr;
-    int index = -1;
-    if (UsesCalyx(page, s))
-        index = s.plexaMode ? PlexaSelect::ModeFlag(page.Index() % kPlexaModeRecords, s.plexaSelect) : s.plexaSelect;
-    else if (s.select >= 0)
-        index = s.modeSelect ? CameraSelect::ModeFlag(page.Index(), s.select) : s.select;
+    const int index = flags ? stepsOf(page).SelectFlag(keyOf(setting), page.Index()) : -1;
     return (index >= 0 && index < kConfigSelectFlagCount) ? &flags[index] : nullptr;
 }
 
 bool CFixedCameraPolicy::Upload(CSettingsPage& page, const PageSetting& setting, int value) const
 {
-    const auto& s = static_cast<const CameraSetting&>(setting);
-    if (!page.View())
-        return false;
-    // The steps follow the device's binding of the page's view.
-    if ((s.plexaMode || s.plexaCommon) && page.Caps().quarnCalyx) {
-        CCalyxSteps steps(page.Image());
-        if (s.calyxModeUp)
-            return (steps.*s.calyxModeUp)(value, page.Index());
-        return s.calyxCommonUp ? (steps.*s.calyxCommonUp)(value) : true;
-    }
-    CCameraSteps steps(page.Image());
-    if (s.modeUp)
-        return (steps.*s.modeUp)(page.Index(), value);
-    return s.commonUp ? (steps.*s.commonUp)(value) : true;
+    return page.View() && stepsOf(page).Upload(keyOf(setting), page.Index(), value);
 }
 
 bool CFixedCameraPolicy::Download(CSettingsPage& page, const PageSetting& setting, int& value) const
 {
-    const auto& s = static_cast<const CameraSetting&>(setting);
-    if (!page.View())
-        return false;
-    if ((s.plexaMode || s.plexaCommon) && page.Caps().quarnCalyx) {
-        CCalyxSteps steps(page.Image());
-        if (s.calyxModeDown)
-            return (steps.*s.calyxModeDown)(&value, page.Index());
-        return s.calyxCommonDown ? (steps.*s.calyxCommonDown)(&value) : true;
-    }
-    CCameraSteps steps(page.Image());
-    if (s.modeDown)
-        return (steps.*s.modeDown)(page.Index(), value);
-    return s.commonDown ? (steps.*s.commonDown)(value) : true;
+    return page.View() && stepsOf(page).Download(keyOf(setting), page.Index(), value);
 }
 
 void CFixedCameraPolicy::BeginReread(CSettingsPage& page) const
