@@ -37,73 +37,84 @@ public:
 
     bool Upload(const Record& r, int index, int value)
     {
-        if (r.checksIndex && !r.ValidIndex(index))
-            return false;
-        if (!Allows(r, index, true))
-            return true;
+        if (const Gate g = gate(r, index, true); g != Gate::Runs)
+            return g == Gate::Skipped;
         typename Family::Adapter* adapter = Family::AdapterOf(m_image);
         const bool ok = adapter && r.set && r.set(*adapter, index, value);
         if (ok)
             store(r, index, value);
-        const int type = reportType(r.uploadReport);
-        remember(r, index, ok, type);
-        ReportStep(m_image, type, r.caption, ok ? StepUploaded : StepUploadFailed, reportIndex(r, index));
-        return ok;
+        return uploaded(r, index, ok);
     }
 
     bool Download(const Record& r, int index, int& value)
     {
-        if (r.checksIndex && !r.ValidIndex(index))
-            return false;
-        if (!Allows(r, index, false))
-            return true;
-        forget(r, index);
+        if (const Gate g = gate(r, index, false); g != Gate::Runs)
+            return g == Gate::Skipped;
         typename Family::Adapter* adapter = Family::AdapterOf(m_image);
         int read = value;
         const bool ok = adapter && r.get && r.get(*adapter, index, &read);
         if (ok)
             value = read;
-        ReportStep(m_image, reportType(r.downloadReport), r.caption, ok ? StepDownloaded : StepDownloadFailed,
-                   reportIndex(r, index));
-        return ok;
+        return downloaded(r, index, ok);
     }
 
     // Texts: the upload stores at most textSize - 1 characters; the download fills buffer (at
     // least textSize bytes) only when the read succeeded.
     bool UploadText(const Record& r, int index, const char* text)
     {
-        if (r.checksIndex && !r.ValidIndex(index))
-            return false;
-        if (!Allows(r, index, true))
-            return true;
+        if (const Gate g = gate(r, index, true); g != Gate::Runs)
+            return g == Gate::Skipped;
         typename Family::Adapter* adapter = Family::AdapterOf(m_image);
         const bool ok = adapter && r.setText && r.setText(*adapter, index, text);
         if (ok && r.store != StoreRule::None && r.text)
             StoreText(r.text(Family::OnlineBlock(m_image), index), r.textSize, text);
+        return uploaded(r, index, ok);
+    }
+
+    bool DownloadText(const Record& r, int index, char* buffer)
+    {
+        if (!buffer)
+            return false;
+        if (const Gate g = gate(r, index, false); g != Gate::Runs)
+            return g == Gate::Skipped;
+        typename Family::Adapter* adapter = Family::AdapterOf(m_image);
+        std::vector<char> read(std::size_t(r.textSize > 0 ? r.textSize : 1), '\0');
+        const bool ok = adapter && r.getText && r.getText(*adapter, index, read.data(), int(read.size()));
+        if (ok)
+            std::copy(read.begin(), read.end(), buffer);
+        return downloaded(r, index, ok);
+    }
+
+private:
+    enum class Gate { Refused, Skipped, Runs };
+    // Refused: an index outside the setting (false, no report); Skipped: a gate is closed (true,
+    // nothing sent, stored or reported). A download forgets the register's remembered write.
+    Gate gate(const Record& r, int index, bool upload)
+    {
+        if (r.checksIndex && !r.ValidIndex(index))
+            return Gate::Refused;
+        if (!Allows(r, index, upload))
+            return Gate::Skipped;
+        if (!upload)
+            forget(r, index);
+        return Gate::Runs;
+    }
+
+    bool uploaded(const Record& r, int index, bool ok)
+    {
         const int type = reportType(r.uploadReport);
         remember(r, index, ok, type);
         ReportStep(m_image, type, r.caption, ok ? StepUploaded : StepUploadFailed, reportIndex(r, index));
         return ok;
     }
 
-    bool DownloadText(const Record& r, int index, char* buffer)
+    bool downloaded(const Record& r, int index, bool ok)
     {
-        if ((r.checksIndex && !r.ValidIndex(index)) || !buffer)
-            return false;
-        if (!Allows(r, index, false))
-            return true;
-        forget(r, index);
-        typename Family::Adapter* adapter = Family::AdapterOf(m_image);
-        std::vector<char> read(std::size_t(r.textSize > 0 ? r.textSize : 1), '\0');
-        const bool ok = adapter && r.getText && r.getText(*adapter, index, read.data(), int(read.size()));
-        if (ok)
-            std::copy(read.begin(), read.end(), buffer);
         ReportStep(m_image, reportType(r.downloadReport), r.caption, ok ? StepDownloaded : StepDownloadFailed,
                    reportIndex(r, index));
         return ok;
     }
 
-private:
     int reportType(ReportType type) const
     {
         return type == ReportType::Family ? Family::kReportType : OnlineDeviceType(m_image);

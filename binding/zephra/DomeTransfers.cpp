@@ -13,8 +13,6 @@
 namespace {
 
 constexpr UINT IDS_ERROR_OCCURRED = 829;
-// Checkpoints of a complete transfer of all settings: 36 plain settings, 4 alarm inputs, 6 more.
-constexpr int kSettingsProgressSteps = 46;
 // A transfer stops once more than this many reads in a row went unanswered.
 constexpr int kMaxReadFailures = 5;
 
@@ -26,14 +24,14 @@ bool leading(const ZephraRecord& r) { return !r.Indexed() && r.select < dome::El
 bool trailing(const ZephraRecord& r) { return !r.Indexed() && r.select > dome::ElSceneTitle; }
 bool perInput(const ZephraRecord& r) { return r.Indexed() && r.select >= dome::ElAlarmInput; }
 
-constexpr int plainCount()
+// Checkpoints of a complete transfer of all settings: one a plain setting, one an alarm input.
+constexpr int settingsProgressSteps()
 {
-    int n = 0;
+    int n = dome::kAlarmInputs;
     for (const ZephraRecord& r : zephra::kSettings)
         n += !r.Indexed();
     return n;
 }
-static_assert(plainCount() + dome::kAlarmInputs == kSettingsProgressSteps);
 
 bool tooManyReadFailures(const CServices& services)
 {
@@ -52,18 +50,29 @@ bool abortTransfer(CConfigImage& image, bool upload, CProgressNotifier& progress
     return false;
 }
 
-// One settings transfer in the table's order: the leading plain settings, the alarm inputs' settings
-// (one progress step an input), the trailing plain settings. step(record, index) runs one step of
-// a setting that takes part; false when the transfer has to stop.
-template <class Step>
-bool eachSetting(CConfigImage& image, bool all, CProgressNotifier& progress, bool& result, Step step)
+// One settings transfer, the upload from the offline block or the download into the chosen view's,
+// in the table's order: the leading plain settings, the alarm inputs' settings (one progress step
+// an input), the trailing plain settings.
+bool transferSettings(CDomeSteps& steps, bool upload, bool all, bool online)
 {
-    auto takesPart = [&](int element) { return all || image.IsSelected(element); };
-    auto checkpoint = [&] {
+    CConfigImage& image = steps.Image();
+    image.m_bBulkTransferRunning = 1;
+    CProgressNotifier progress(image.Services());
+    progress.SetRange(settingsProgressSteps());
+    progress.Show(true);
+    image.PointCurrentAt(online);
+    if (CConfigImage::Host* host = image.GetHost())
+        host->FindModel(online);
+    DOME_SETTINGS_STRUCT& block = *image.CurrentDomeBlock();
+
+    // Every step counts: a setting the dome refused is never reported as uploaded.
+    bool result = true;
+    // A checkpoint: a progress step, unless the transfer has to stop.
+    auto stops = [&] {
         if (tooManyReadFailures(image.Services()))
-            return false;
+            return true;
         progress.Step();
-        return true;
+        return false;
     };
     for (bool (*part)(const ZephraRecord&) : {leading, perInput, trailing}) {
         const int inputs = part == perInput ? dome::kAlarmInputs : 1;
@@ -72,16 +81,22 @@ bool eachSetting(CConfigImage& image, bool all, CProgressNotifier& progress, boo
                 if (!part(r))
                     continue;
                 const int index = r.Indexed() ? i : -1;
-                if (takesPart(r.SelectAt(index)))
-                    result = step(r, index) && result;
-                if (part != perInput && !checkpoint())
-                    return false;
+                if (all || image.IsSelected(r.SelectAt(index)))
+                    result = (upload ? steps.Upload(r, index, *r.field(block, index))
+                                     : steps.Download(r, index, *r.field(block, index))) &&
+                             result;
+                if (part != perInput && stops())
+                    return abortTransfer(image, upload, progress);
             }
-            if (part == perInput && !checkpoint())
-                return false;
+            if (part == perInput && stops())
+                return abortTransfer(image, upload, progress);
         }
     }
-    return true;
+    progress.Show(false);
+    image.m_bBulkTransferRunning = 0;
+    if (!upload)
+        image.m_bLoaded = 1;
+    return result;
 }
 
 // One direction of the scene or sector transfer over the current view's block.
@@ -93,35 +108,22 @@ bool transferScenesOrSectors(CConfigImage& image, bool upload, bool scenes, bool
     image.PointCurrentAt(host && host->IsOnlineView());
     DOME_SETTINGS_STRUCT& block = *image.CurrentDomeBlock();
 
-    const int count = scenes ? dome::kScenes : dome::kSectors;
+    using zephra::Key;
+    const ZephraRecord& title = zephra::Record(scenes ? Key::SceneTitle : Key::SectorTitle);
+    const ZephraRecord& flag = zephra::Record(scenes ? Key::SceneInTour : Key::SectorBlanking);
     CProgressNotifier progress(image.Services());
-    progress.SetRange(count);
+    progress.SetRange(title.count);
     progress.Show(true);
 
     bool result = true;
-    for (int i = 0; i < count; ++i) {
-        const int titleElement = (scenes ? dome::ElSceneTitle : dome::ElSectorTitle) + i;
-        const int flagElement = (scenes ? dome::ElSceneInTour : dome::ElSectorBlanking) + i;
-        if (all || image.IsSelected(titleElement)) {
-            char* title = scenes ? block.SceneTitle[i] : block.SectorTitle[i];
-            bool ok;
-            if (upload)
-                ok = scenes ? steps.UploadDomeSceneTitle(i, title) : steps.UploadDomeSectorTitle(i, title);
-            else
-                ok = scenes ? steps.DownloadDomeSceneTitle(i, title) : steps.DownloadDomeSectorTitle(i, title);
-            result = ok && result;
+    for (int i = 0; i < title.count; ++i) {
+        if (all || image.IsSelected(title.SelectAt(i))) {
+            char* text = title.text(block, i);
+            result = (upload ? steps.UploadText(title, i, text) : steps.DownloadText(title, i, text)) && result;
         }
-        if (all || image.IsSelected(flagElement)) {
-            std::int32_t& flag = scenes ? block.SceneInTour[i] : block.SectorBlanking[i];
-            int value = flag;
-            bool ok;
-            if (upload) {
-                ok = scenes ? steps.UploadDomeSceneInTour(i, value) : steps.UploadDomeSectorBlanking(i, value);
-            } else {
-                ok = scenes ? steps.DownloadDomeSceneInTour(i, value) : steps.DownloadDomeSectorBlanking(i, value);
-                flag = value;
-            }
-            result = ok && result;
+        if (all || image.IsSelected(flag.SelectAt(i))) {
+            std::int32_t& value = *flag.field(block, i);
+            result = (upload ? steps.Upload(flag, i, value) : steps.Download(flag, i, value)) && result;
         }
         if (tooManyReadFailures(image.Services()))
             return abortTransfer(image, upload, progress);
@@ -135,48 +137,8 @@ bool transferScenesOrSectors(CConfigImage& image, bool upload, bool scenes, bool
 } // namespace
 
 
-bool CDomeTransfers::UploadDomeSettings(bool all)
-{
-    m_image.m_bBulkTransferRunning = 1;
-    CProgressNotifier progress(m_image.Services());
-    progress.SetRange(kSettingsProgressSteps);
-    progress.Show(true);
-    m_image.PointCurrentAt(false);
-    if (CConfigImage::Host* host = m_image.GetHost())
-        host->FindModel(false);
-    DOME_SETTINGS_STRUCT& block = *m_image.CurrentDomeBlock();
-
-    // Every step counts: a setting the dome refused is never reported as uploaded.
-    bool result = true;
-    if (!eachSetting(m_image, all, progress, result,
-                     [&](const ZephraRecord& r, int i) { return Upload(r, i, *r.field(block, i)); }))
-        return abortTransfer(m_image, true, progress);
-    progress.Show(false);
-    m_image.m_bBulkTransferRunning = 0;
-    return result;
-}
-
-bool CDomeTransfers::DownloadDomeSettings(bool all, bool online)
-{
-    m_image.m_bBulkTransferRunning = 1;
-    CProgressNotifier progress(m_image.Services());
-    progress.SetRange(kSettingsProgressSteps);
-    progress.Show(true);
-    m_image.PointCurrentAt(online);
-    if (CConfigImage::Host* host = m_image.GetHost())
-        host->FindModel(online);
-    DOME_SETTINGS_STRUCT& block = *m_image.CurrentDomeBlock();
-
-    bool result = true;
-    if (!eachSetting(m_image, all, progress, result,
-                     [&](const ZephraRecord& r, int i) { return Download(r, i, *r.field(block, i)); }))
-        return abortTransfer(m_image, false, progress);
-    progress.Show(false);
-    m_image.m_bBulkTransferRunning = 0;
-    m_image.m_bLoaded = 1;
-    return result;
-}
-
+bool CDomeTransfers::UploadDomeSettings(bool all) { return transferSettings(*this, true, all, false); }
+bool CDomeTransfers::DownloadDomeSettings(bool all, bool online) { return transferSettings(*this, false, all, online); }
 bool CDomeTransfers::UploadDomeScenes(bool all) { return transferScenesOrSectors(m_image, true, true, all); }
 bool CDomeTransfers::DownloadDomeScenes(bool all) { return transferScenesOrSectors(m_image, false, true, all); }
 bool CDomeTransfers::UploadDomeSectors(bool all) { return transferScenesOrSectors(m_image, true, false, all); }

@@ -26,9 +26,9 @@ CString reportText(const char* field, int size)
 }
 
 
-// Offline the rectangle takes the set-up group's room (moveRectangleGroup); hidden rows keep their
-// places.
-const PageDescriptor kPage{.title = 2347, .closesColumns = true, .keepsPlaces = true};
+// Offline the rectangle takes the set-up group's room (moveRectangleGroup) and the rows below a
+// hidden one move up.
+const PageDescriptor kPage{.title = 2347, .closesColumns = true};
 bool fourAreas(const CSettingsPage& page) { return static_cast<const CCameraQuarnVMD&>(page).FourAreas(); }
 // The sensitivity online, and offline where the four areas keep one; the live level and Reset of
 // the single-area cameras online; the rectangle offline.
@@ -55,7 +55,9 @@ CCameraQuarnVMD::CCameraQuarnVMD(CWnd* parent, const std::string& name, int reso
          .report = ReportAs::Nothing, .extras = {kText}},
         // The rectangles are edited on the camera; the page shows the chosen one and carries the
         // Select flags of all four.
-        {.caption = {kRectCaption, 2224}, .select = kRectSelect, .report = ReportAs::Nothing, .shownWhen = kOffline},
+        // Online the key pad stands where the rectangle does offline: the rows below stay.
+        {.caption = {kRectCaption, 2224}, .select = kRectSelect, .report = ReportAs::Nothing, .shownWhen = kOffline,
+         .keepsPlace = true},
         {.report = ReportAs::Nothing, .extras = {kMotionCaption, kMotion, kReset}, .shownWhen = kLevelShown},
     };
     SetRows(kRows);
@@ -220,6 +222,9 @@ void CCameraQuarnVMD::BindOtherControls()
             slider->Ctrl()->SetDistanceBetweenSliderAndEditBox(0);
         }
     }
+    // Before the rows are first laid out, so that the rectangle's offline place is its row's place.
+    if (!Online())
+        moveRectangleGroup();
     m_pad.Bind(kSetupCaption, 2220);
     AddCaption(kMotionCaption, 2221);
     AddPushButton(kReset, 2223);
@@ -239,7 +244,6 @@ void CCameraQuarnVMD::BindOtherControls()
 
 BOOL CCameraQuarnVMD::OnInitDialog()
 {
-    m_bRectMoved = false;
     CPlatformPadPage::OnInitDialog();
     // A menu another page left open is closed (online) or forgotten (offline).
     m_pad.LeaveMenu();
@@ -268,9 +272,12 @@ void CCameraQuarnVMD::ArrangeGroups()
         e->Ctrl()->SetText(AlarmText(m_nArea).c_str());
     const bool online = Online();
     m_pad.Show(online);
-    if (!online && !m_bRectMoved) {
-        moveRectangleGroup();
-        m_bRectMoved = true;
+    if (!online) {
+        // The rectangle's text follows its caption (the rows above may have moved it up).
+        const CRect caption = ControlRect(kRectCaption);
+        CRect text = ControlRect(kRect);
+        text.OffsetRect(0, caption.top + ControlRect(kArea).top - ControlRect(kAreaCaption).top - text.top);
+        MoveControl(kRect, text);
     }
     if (online)
         Invalidate();  // the disc behind the pad

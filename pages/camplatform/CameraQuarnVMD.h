@@ -29,8 +29,8 @@ public:
         kMotionCaption = 2396, kMotion = 2397, kReset = 2400,
         kRect = 2401, kRectCaption = 2403, kRectSelect = 2406,
     };
-    // Offline the rectangle group stands this far below the area caption and list (client pixels),
-    // its text 100 pixels wider than the list.
+    // Offline the rectangle group stands this far below the area caption and list (client pixels)
+    // while every row above it is shown, its text 100 pixels wider than the list.
     static constexpr int kRectShift = 188, kRectWiden = 100;
     // The alarm text's length on the camera (blank-padded).
     static constexpr int kTextLength = 17;
@@ -70,5 +70,4 @@ private:
     void moveRectangleGroup();
 
     int m_nArea = 0;
-    bool m_bRectMoved = false;
 };

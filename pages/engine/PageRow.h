@@ -179,4 +179,7 @@ struct PageRow
     // two is shown, this one when its shownWhen holds, else the other; this row's controls stand
     // where the other's do (caption on caption, control on control, Select box on Select box).
     UINT sharesPlaceWith = 0;
+    // Hidden by its shownWhen, the row leaves its place empty and the rows below stay where they
+    // are: a place other controls of the page take then (a key pad shown where the row is not).
+    bool keepsPlace = false;
 };

@@ -14,8 +14,8 @@
 #include <string>
 
 namespace {
-constexpr UINT kNotOnlineText = 815, kMismatchText = 817, kDownloadText = 883, kUploadText = 882, kYesText = 787,
-               kNoText = 788;
+constexpr UINT kNotOnlineText = IDS_THERE_IS_NO_COMPATIBLE_DEVICE, kMismatchText = IDS_DEVICE_TYPE_IN_MEMORY_DOES_NOT_MATCH,
+               kDownloadText = IDS_DOWNLOAD, kUploadText = IDS_UPLOAD, kYesText = IDS_YES, kNoText = IDS_NO;
 constexpr int kInformation = 0, kWarning = 1;
 } // namespace
 

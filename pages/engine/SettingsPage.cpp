@@ -527,6 +527,7 @@ void CSettingsPage::layRows()
     for (const PageRow& row : m_rows) {
         PlacedGroup& g = groups[indexOf(row)];
         g.shown = shown[indexOf(row)] != 0;
+        g.keepsPlace = row.keepsPlace;
         const PageRow* other = row.sharesPlaceWith ? RowOf(row.sharesPlaceWith) : nullptr;
         const std::vector<UINT> ids = idsOf(row);
         const std::vector<UINT> places = other && other != &row ? idsOf(*other) : ids;
@@ -558,6 +559,7 @@ void CSettingsPage::layRows()
         PlacedGroup& theirs = groups[indexOf(*other)];
         theirs.controls.insert(theirs.controls.end(), mine.controls.begin(), mine.controls.end());
         theirs.shown = theirs.shown || mine.shown;
+        theirs.keepsPlace = theirs.keepsPlace || mine.keepsPlace;
         mine.controls.clear();
     }
     std::erase_if(groups, [](const PlacedGroup& g) { return g.controls.empty(); });
@@ -1033,14 +1035,15 @@ void CSettingsPage::stack(std::vector<PlacedGroup>& groups)
         return;
     int next = groups.front().top;
     for (size_t i = 0; i < groups.size(); ++i) {
-        if (!groups[i].shown)
+        if (!groups[i].shown && !groups[i].keepsPlace)
             continue;
         const int shift = next - groups[i].top;
+        // A place kept empty moves up with the rows above it, and the rows below keep their distance.
         for (const Placed& p : groups[i].controls) {
             CRect r = p.home;
             r.OffsetRect(0, shift);
             const CRect now = ControlRect(p.id);
-            if (r.left != now.left || r.top != now.top || r.right != now.right || r.bottom != now.bottom)
+            if (groups[i].shown && (r.left != now.left || r.top != now.top || r.right != now.right || r.bottom != now.bottom))
                 MoveControl(p.id, r);
         }
         next += i + 1 < groups.size() ? groups[i + 1].top - groups[i].top : 0;

@@ -26,6 +26,7 @@
 #include "pages/engine/PagePolicy.h"
 #include "pages/engine/PageRow.h"
 #include "platform/CString.h"
+#include "resources/ResourceIds.h"
 #include "session/PageSessionView.h"
 #include "platform/win/Dialog.h"
 #include "ui-klt/wrappers/ButtonWrappers.h"
@@ -50,19 +51,19 @@ constexpr UINT_PTR kPageLiveTimer = 1;     // polls live values
 constexpr UINT_PTR kPageWorkerTimer = 0;   // follows the worker's busy flag (100 ms)
 constexpr UINT kPageWorkerPollMs = 100;
 
-// Ids shared by every page.
-constexpr UINT kSelectCaptionId = 1179;
-constexpr UINT kSelectTextId = 879;
+// Ids shared by every page (the names the resource scripts give them).
+constexpr UINT kSelectCaptionId = IDC_PAGE_SELECT_CAPTION;
+constexpr UINT kSelectTextId = IDS_SELECT;
 constexpr COLORREF kPageDialogColour = 0x9C6435;
-constexpr UINT kOnTextId = 859;
-constexpr UINT kOffTextId = 860;
+constexpr UINT kOnTextId = IDS_ON;
+constexpr UINT kOffTextId = IDS_OFF;
 // The extra item of a list for a stored value no choice stands for ("%d (not a choice)").
-constexpr UINT kUnlistedValueTextId = 3400;
+constexpr UINT kUnlistedValueTextId = IDS_NOT_A_CHOICE;
 // The status lines of a change the page did not make: refused by the device (after the row's
 // caption), and made while the worker transfers (after the caption, and on its own).
-constexpr UINT kNotTakenTextId = 3401;
-constexpr UINT kBusyRowTextId = 3402;
-constexpr UINT kBusyTextId = 3403;
+constexpr UINT kNotTakenTextId = IDS_THE_DEVICE_DID_NOT_TAKE_THE_CHANGE;
+constexpr UINT kBusyRowTextId = IDS_NOT_CHANGED_WHILE_SETTINGS_ARE;
+constexpr UINT kBusyTextId = IDS_NOT_CHANGED_WHILE_SETTINGS_ARE_2;
 
 // A binder that misses its template control: debug builds and the tests stop on it (the tests set
 // the handler); a release build leaves the control unbound.
@@ -285,6 +286,7 @@ private:
     {
         std::vector<Placed> controls;
         bool shown = true;
+        bool keepsPlace = false;  // hidden, its place stays empty
         int top = 0;
     };
     void stack(std::vector<PlacedGroup>& groups);

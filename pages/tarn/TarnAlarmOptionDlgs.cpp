@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 using namespace tarnalarm;
 
@@ -45,8 +46,6 @@ bool oneOf(int value, std::initializer_list<int> values)
 {
     return std::find(values.begin(), values.end(), value) != values.end();
 }
-
-int clampCount(int n) { return std::clamp(n, 0, tarn::kAlarmInputs); }
 } // namespace
 
 // ---- Tables -----------------------------------------------------------------------------------------
@@ -180,6 +179,26 @@ void CTarnAlarmOptionPage::Refill(UINT control, const std::vector<PageChoice>& i
         w->AddString(c.textId ? LoadStringById(c.textId).c_str() : (c.text ? c.text : ""));
 }
 
+void CTarnAlarmOptionPage::WithStoredLists(bool withData, const std::function<void()>& words)
+{
+    // The lists are built afresh from the block (an open window keeps the lists it shows); the
+    // deques keep their texts in place through the swaps.
+    Choices types, data;
+    BuildTypes(types);
+    if (withData)
+        BuildData(StoredType(), data);
+    std::swap(m_types, types);
+    std::swap(m_data, data);
+    words();
+    std::swap(m_types, types);
+    std::swap(m_data, data);
+}
+
+void CTarnAlarmOptionPage::PrintData(ReportContext& context, UINT caption, const PageRow& row, int value)
+{
+    Print(context, "%s$t%s$n", EscapeMarkup(LoadStringById(caption)).c_str(), ChoiceMarkup(row, value).c_str());
+}
+
 void CTarnAlarmOptionPage::RebuildData(int type)
 {
     m_data.Clear();
@@ -278,6 +297,18 @@ bool CTarnAlarmInputOptionDlg::HasDataList(const CSettingsPage& page)
 
 int CTarnAlarmInputOptionDlg::inputs() const { return LayoutNow().inputs; }
 
+UINT CTarnAlarmInputOptionDlg::dataCaption(int type) const
+{
+    using namespace inputtype;
+    if (type == kAuxOn || type == kAuxOff)
+        return kAuxText;
+    if (type == kShot)
+        return kShotText;
+    if (type == kHighTemp || type == kLowTemp)
+        return kThresholdText;
+    return type >= 1 && type <= inputs() ? kAlarmInputText : 0;
+}
+
 bool CTarnAlarmInputOptionDlg::videoAnalysis()
 {
     CDeviceSession* s = Session();
@@ -354,17 +385,19 @@ void CTarnAlarmInputOptionDlg::BuildData(int type, Choices& data)
     } else if (type >= 1 && type <= kLowPressure) {
         const bool firstTwo = type == 1 || type == 2;
         const bool lumo = Session() && Session()->IsTarnLumo();
+        // The input report prints the contact texts themselves (the output report their ids).
+        auto add = [&data](int value, UINT text) { data.Add(value, LoadStringById(text)); };
         if (firstTwo && lumo) {
-            data.Add(kLumoOpen, kNoText);
-            data.Add(kLumoClosed, kNcText);
+            add(kLumoOpen, kNoText);
+            add(kLumoClosed, kNcText);
             return;
         }
-        data.Add(kNormallyOpen, kNoText);
-        data.Add(kNormallyClosed, kNcText);
+        add(kNormallyOpen, kNoText);
+        add(kNormallyClosed, kNcText);
         const bool holm = Session() && (Session()->IsHolmZ41(Online()) || Session()->IsHolmZ17(Online()));
         if (firstTwo && !holm) {
-            data.Add(kClosedSupervised, kNcsText);
-            data.Add(kOpenSupervised, kNosText);
+            add(kClosedSupervised, kNcsText);
+            add(kOpenSupervised, kNosText);
         }
     }
 }
@@ -375,16 +408,8 @@ void CTarnAlarmInputOptionDlg::ArrangeGroups()
     const int t = StoredType();
     const int n = inputs();
     const bool physical = t >= 1 && t <= n;
-    if (CLineWrapper* caption = Caption(kDataCaption)) {
-        if (t == kAuxOn || t == kAuxOff)
-            caption->SetText(kAuxText);
-        else if (t == kShot)
-            caption->SetText(kShotText);
-        else if (t == kHighTemp || t == kLowTemp)
-            caption->SetText(kThresholdText);
-        else if (physical)
-            caption->SetText(kAlarmInputText);
-    }
+    if (CLineWrapper* caption = Caption(kDataCaption); caption && dataCaption(t))
+        caption->SetText(dataCaption(t));
     const TARN_SETTINGS_STRUCT* b = Block();
     const bool lowPressureLock = Option() == kLowPressureOption && b && b->LowPressure == kLowPressureAlarm;
     const bool ruleLock = RuleLocked();
@@ -412,42 +437,26 @@ void CTarnAlarmInputOptionDlg::AfterChange(const PageRow& row, int value)
 
 void CTarnAlarmInputOptionDlg::WriteReportLines(ReportContext& context)
 {
-    const TARN_SETTINGS_STRUCT* b = Block();
-    if (!b)
+    if (!Block())
         return;
-    const int i = Option();
-    const int t = b->InputAlarmType[i];
-    const int d = b->InputAlarmData[i];
-    // The report's own count of inputs, by the device type.
-    const int type = DeviceType();
-    const int n = type == 13 ? 2 : (type == 17 || type == 23 || type == 27) ? clampCount((b->AlarmInputOutputNumber >> 8) & 0xFF) : 7;
-    if (LineRuleOf(TypeRow())) {
-        if (t >= 1 && t <= n)
-            Print(context, "%r$t%s$n", int(kTypeText), EscapeMarkup(numbered(kAlarmInputText, t)).c_str());
-        else
-            Print(context, "%r$t%r$n", int(kTypeText), int(InputTypeTextId(t) ? InputTypeTextId(t) : kNoneText));
-    }
-    if (LineRuleOf(DataRow())) {
-        using namespace inputtype;
-        if (t == kAuxOn || t == kAuxOff || t == kShot) {
-            Print(context, "%s$t%d$n", EscapeMarkup(LoadStringById(t == kShot ? kShotText : kAuxText)).c_str(), d);
-        } else if (t >= 1 && t <= n) {
-            const UINT contact = (d == kNormallyClosed || d == kLumoClosed) ? kNcText
-                                 : d == kClosedSupervised                  ? kNcsText
-                                 : d == kOpenSupervised                    ? kNosText
-                                                                           : kNoText;
-            Print(context, "%s$t%s$n", EscapeMarkup(LoadStringById(kAlarmInputText)).c_str(),
-                  EscapeMarkup(LoadStringById(contact)).c_str());
-        }
-    }
+    using namespace inputtype;
+    const int t = StoredType();
+    // The thresholds write no data line: their texts come from limits only the dome can tell.
+    const bool dataLine = oneOf(t, {kAuxOn, kAuxOff, kShot}) || (t >= 1 && t <= inputs());
+    WithStoredLists(dataLine, [&] {
+        if (LineRuleOf(TypeRow()))
+            PrintChoice(context, kTypeText, TypeRow(), t);
+        if (dataLine && LineRuleOf(DataRow()))
+            PrintData(context, dataCaption(t), DataRow(), StoredData());
+    });
 }
 
 // ---- Output option ------------------------------------------------------------------------------
 
 namespace {
 using Out = CTarnAlarmOutputOptionDlg;
-// The tracking pair shares the data's field and Select flag: "On" is 7, "Off" 8, and any other
-// value shows and reports "On".
+// The tracking pair shares the data's field and Select flag: "On" is 7, "Off" 8; any other value
+// checks neither button and reports its number.
 const PageRow kOutputRows[] = {
     {.setting = kTypeEntry, .caption = {Out::kTypeCaption, kTypeText}, .kind = PageControl::List, .control = Out::kType,
      .select = Out::kTypeSelect, .at = TARN_INDEXED(OutputAlarmType), .report = ReportAs::Nothing},
@@ -491,7 +500,7 @@ void CTarnAlarmOutputOptionDlg::BuildTypes(Choices& types)
             else
                 types.Add(k, numbered(kAlarmOutputText, k));
         }
-        types.Add(kRelay, kAlarmRelayText);
+        types.Add(kRelay, LoadStringById(kAlarmRelayText));
     }
     types.Add(kAuxOn, OutputTypeTextId(kAuxOn));
     types.Add(kAuxOff, OutputTypeTextId(kAuxOff));
@@ -577,31 +586,23 @@ void CTarnAlarmOutputOptionDlg::AfterChange(const PageRow& row, int value)
 void CTarnAlarmOutputOptionDlg::WriteReportLines(ReportContext& context)
 {
     using namespace outputtype;
-    const TARN_SETTINGS_STRUCT* b = Block();
-    if (!b)
+    if (!Block())
         return;
-    const int i = Option();
-    const int t = b->OutputAlarmType[i];
-    const int d = b->OutputAlarmData[i];
-    if (LineRuleOf(TypeRow())) {
-        if (t >= 1 && t <= 3)
-            Print(context, "%r$t%s$n", int(kTypeText), EscapeMarkup(numbered(kAlarmOutputText, t)).c_str());
-        else if (t == kRelay)
-            Print(context, "%r$t%s$n", int(kTypeText), EscapeMarkup(LoadStringById(kAlarmRelayText)).c_str());
-        else
-            Print(context, "%r$t%r$n", int(kTypeText), int(OutputTypeTextId(t) ? OutputTypeTextId(t) : kNoneText));
-    }
-    if (LineRuleOf(DataRow())) {
-        if (t >= 1 && t <= 3) {
-            const UINT contact = d == kNormallyClosed ? kNcText : d == 99 ? kNoneText : kNoText;
-            Print(context, "%s$t%r$n", EscapeMarkup(LoadStringById(kAlarmOutputText)).c_str(), int(contact));
-        } else if (t == kAuxOn || t == kAuxOff || t == kShot) {
-            Print(context, "%s$t%d$n", EscapeMarkup(LoadStringById(t == kShot ? kShotText : kAuxText)).c_str(), d);
-        } else if (t == kTracking) {
-            Print(context, "%s$t%r$n", EscapeMarkup(LoadStringById(OutputTypeTextId(kTracking))).c_str(),
-                  int(d == outputtype::kTrackingOff ? kOffTextId : kOnTextId));
-        }
-    }
+    const int t = StoredType();
+    const int d = StoredData();
+    // The relay's contact mode is shown, not edited, and not reported.
+    const bool contact = t >= 1 && t <= 3;
+    const bool dataLine = contact || t == kAuxOn || t == kAuxOff || t == kShot;
+    WithStoredLists(dataLine, [&] {
+        if (LineRuleOf(TypeRow()))
+            PrintChoice(context, kTypeText, TypeRow(), t);
+        if (!LineRuleOf(DataRow()))
+            return;
+        if (dataLine)
+            PrintData(context, contact ? kAlarmOutputText : t == kShot ? kShotText : kAuxText, DataRow(), d);
+        else if (t == kTracking)
+            PrintData(context, OutputTypeTextId(kTracking), kOutputRows[2], d);
+    });
 }
 
 REGISTER_PAGE_CLASS(CTarnAlarmInputOptionDlg);

@@ -21,7 +21,10 @@
 //   look up: a row the model switches off (State 0) is disabled, has no report line, and a change
 //   of it is not sent, said so in the status log, and not kept;
 // - a thermal meter's threshold list holds the degrees between the limits the dome reports, only
-//   when both lie within the sensor's range.
+//   when both lie within the sensor's range;
+// - the report words the type and the data from the lists the page shows for the stored values
+//   (a value no item stands for prints as its number, as the list shows it); the thresholds and a
+//   relay's contact mode have no report line.
 #pragma once
 
 #include "pages/tarn/TarnAlarmOptions.h"
@@ -29,6 +32,7 @@
 #include "resources/ResourceIds.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -115,6 +119,11 @@ protected:
     // Rebuilds the data items for a type and refills the data list of an open window.
     void RebuildData(int type);
     void Refill(UINT control, const std::vector<PageChoice>& items);
+    // The report words the values the block holds from the lists the page shows for them: words
+    // runs with the type list and, withData, the data list of the stored type in place.
+    void WithStoredLists(bool withData, const std::function<void()>& words);
+    // "caption<tab>text" of a data value, the text from the row's choices.
+    void PrintData(ReportContext& context, UINT caption, const PageRow& row, int value);
 
     const TarnOptionSide& m_side;
     Choices m_types;
@@ -147,6 +156,8 @@ protected:
 
 private:
     int inputs() const;
+    // The data row's caption for a type (0: the type has no data list).
+    UINT dataCaption(int type) const;
     bool videoAnalysis();
     void thermalItems(Choices& data);
 };

@@ -20,22 +20,19 @@ CDomeAlarmInputDlg::CDomeAlarmInputDlg(CWnd* parent, const std::string& name, in
     : CDomePage(parent, name, resourceId, CDomePolicy::AlarmInputs())
 {
     // Only the pressure input offers the pressure contact (ChoicesOf).
-    static const PageRow kRows[] = {
-        {.setting = "AlarmInput", .caption = {kInputCaption, 351}, .kind = PageControl::List, .control = kInput,
-         .choices = {{0, kDisabled}, {1, kNormallyOpen}, {2, kNormallyClosed}, {3, kPressure}},
-         .select = kInputSelect, .at = DOME_INDEXED(AlarmInput), .report = ReportAs::Choice},
-        {.setting = "AlarmGoto", .caption = {kGotoCaption, 356}, .kind = PageControl::Slider, .control = kGoto,
-         .range = {0, 99}, .select = kGotoSelect, .at = DOME_INDEXED(AlarmGoto)},
-        {.setting = "AlarmTransmit", .caption = {kTransmitCaption, 357}, .kind = PageControl::Pair,
-         .control = kTransmitOn, .control2 = kTransmitOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
+    static const std::vector<PageRow> kRows = DomeRows({
+        {.caption = {kInputCaption}, .kind = PageControl::List, .control = kInput,
+         .choices = {{0, kDisabled}, {1, kNormallyOpen}, {2, kNormallyClosed}, {3, kPressure}}, .select = kInputSelect,
+         .at = DOME_INDEXED(AlarmInput), .report = ReportAs::Choice},
+        {.caption = {kGotoCaption}, .kind = PageControl::Slider, .control = kGoto, .range = {0, 99},
+         .select = kGotoSelect, .at = DOME_INDEXED(AlarmGoto)},
+        {.caption = {kTransmitCaption}, .kind = PageControl::Pair, .control = kTransmitOn, .control2 = kTransmitOff,
          .select = kTransmitSelect, .at = DOME_INDEXED(AlarmTransmit), .report = ReportAs::Choice},
-        {.setting = "AlarmOSD", .caption = {kOsdCaption, 358}, .kind = PageControl::Pair, .control = kOsdOn,
-         .control2 = kOsdOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kOsdSelect,
-         .at = DOME_INDEXED(AlarmOSD), .report = ReportAs::Choice},
-        {.setting = "AlarmTrack", .caption = {kTrackCaption, 359}, .kind = PageControl::Pair, .control = kTrackOn,
-         .control2 = kTrackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kTrackSelect,
-         .at = DOME_INDEXED(AlarmTrack), .report = ReportAs::Choice},
-    };
+        {.caption = {kOsdCaption}, .kind = PageControl::Pair, .control = kOsdOn, .control2 = kOsdOff,
+         .select = kOsdSelect, .at = DOME_INDEXED(AlarmOSD), .report = ReportAs::Choice},
+        {.caption = {kTrackCaption}, .kind = PageControl::Pair, .control = kTrackOn, .control2 = kTrackOff,
+         .select = kTrackSelect, .at = DOME_INDEXED(AlarmTrack), .report = ReportAs::Choice},
+    });
     SetDescriptor(kPage);
     SetRows(kRows);
 }

@@ -12,15 +12,15 @@ CDomeAlarmOutputDlg::CDomeAlarmOutputDlg(CWnd* parent, const std::string& name, 
     : CDomePage(parent, name, resourceId)
 {
     // The trigger mask has no control of its own: its four boxes are the row's group.
-    static const PageRow kRows[] = {
-        {.setting = "AlarmTrigger", .select = kTriggerSelect, .at = DOME_SETTING(AlarmTrigger),
-         .report = ReportAs::Nothing, .extras = {kTrigger1, kTrigger2, kTrigger3, kTrigger4}},
-        {.setting = "AlarmPeriod", .caption = {kPeriodCaption, 365}, .kind = PageControl::List, .control = kPeriod,
-         .select = kPeriodSelect, .at = DOME_SETTING(AlarmPeriod), .report = ReportAs::Choice},
-        {.setting = "AlarmTrackerPeriod", .caption = {kTrackerPeriodCaption, 369}, .kind = PageControl::List,
-         .control = kTrackerPeriod, .select = kTrackerPeriodSelect, .at = DOME_SETTING(AlarmTrackerPeriod),
-         .report = ReportAs::Choice, .enabledWhen = {.test = trackerPeriodUsable}},
-    };
+    static const std::vector<PageRow> kRows = DomeRows({
+        {.select = kTriggerSelect, .at = DOME_SETTING(AlarmTrigger), .report = ReportAs::Nothing,
+         .extras = {kTrigger1, kTrigger2, kTrigger3, kTrigger4}},
+        {.caption = {kPeriodCaption}, .kind = PageControl::List, .control = kPeriod, .select = kPeriodSelect,
+         .at = DOME_SETTING(AlarmPeriod), .report = ReportAs::Choice},
+        {.caption = {kTrackerPeriodCaption}, .kind = PageControl::List, .control = kTrackerPeriod,
+         .select = kTrackerPeriodSelect, .at = DOME_SETTING(AlarmTrackerPeriod), .report = ReportAs::Choice,
+         .enabledWhen = {.test = trackerPeriodUsable}},
+    });
     SetDescriptor(kPage);
     SetRows(kRows);
 }
@@ -65,7 +65,7 @@ BOOL CDomeAlarmOutputDlg::OnInitDialog()
 
 void CDomeAlarmOutputDlg::showTriggers()
 {
-    const PageRow* trigger = RowOfSetting("AlarmTrigger");
+    const PageRow* trigger = RowOfRecord(zephra::Key::AlarmTrigger);
     const int mask = trigger ? ValueOf(*trigger) : 0;
     for (int n = 0; n < dome::kAlarmInputs; ++n)
         if (CCheckboxWrapper* box = SelectBox(kTriggers[n]))
@@ -80,7 +80,7 @@ void CDomeAlarmOutputDlg::UpdateControlLayout()
 
 bool CDomeAlarmOutputDlg::OnOtherControl(UINT controlId, LPARAM, bool&)
 {
-    const PageRow* trigger = RowOfSetting("AlarmTrigger");
+    const PageRow* trigger = RowOfRecord(zephra::Key::AlarmTrigger);
     if (!trigger)
         return false;
     for (UINT id : kTriggers) {
@@ -102,7 +102,7 @@ void CDomeAlarmOutputDlg::WriteReportLines(ReportContext& context)
 {
     Print(context, "%r$n", 360);
     Print(context, "$T(120, 540, 550)");
-    if (const PageRow* trigger = RowOfSetting("AlarmTrigger"); trigger && LineRuleOf(*trigger)) {
+    if (const PageRow* trigger = RowOfRecord(zephra::Key::AlarmTrigger); trigger && LineRuleOf(*trigger)) {
         const int mask = ValueOf(*trigger);
         for (int n = 0; n < dome::kAlarmInputs; ++n)
             Print(context, "%r$t%r$n", int(kFirstInputText) + n, int((mask >> n) & 1 ? kOnTextId : kOffTextId));

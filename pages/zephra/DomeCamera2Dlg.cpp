@@ -1,7 +1,7 @@
 #include "pages/zephra/DomePages.h"
 
 #include "pages/PageFactory.h"
-#include "session/DeviceSession.h"
+#include "session/PageSessionView.h"
 
 #include <algorithm>
 #include <array>
@@ -39,40 +39,37 @@ CDomeCamera2Dlg::CDomeCamera2Dlg(CWnd* parent, const std::string& name, int reso
     : CDomePage(parent, name, resourceId)
 {
     // The shutter's choices come from ChoicesOf (by the video standard).
-    static const PageRow kRows[] = {
-        {.setting = "Shutter", .caption = {kShutterCaption, 224}, .kind = PageControl::List, .control = kShutter,
-         .select = kShutterSelect, .at = DOME_SETTING(Shutter), .report = ReportAs::Choice},
-        {.setting = "NightMode", .caption = {kNightModeCaption, 226}, .kind = PageControl::List, .control = kNightMode,
-         .choices = {{0, 228}, {1, 227}, {2, 229}}, .select = kNightModeSelect,
-         .at = DOME_SETTING(NightMode), .report = ReportAs::Choice},
-        {.setting = "NightModeThreshold", .caption = {kThresholdCaption, 230}, .kind = PageControl::Slider,
-         .control = kThreshold, .range = {0, kThresholdPositions - 1}, .select = kThresholdSelect,
-         .at = DOME_SETTING(NightModeThreshold), .valueOfPosition = thresholdOfPosition,
-         .positionOfValue = positionOfThreshold},
-        {.setting = "NightModeColor", .caption = {kColorCaption, 231}, .kind = PageControl::Pair, .control = kColorOn,
-         .control2 = kColorOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kColorSelect,
-         .at = DOME_SETTING(NightModeColor), .report = ReportAs::Choice},
-        {.setting = "Stabilization", .caption = {kStabilizationCaption, 232}, .kind = PageControl::Pair,
-         .control = kStabilizationOn, .control2 = kStabilizationOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
-         .select = kStabilizationSelect, .at = DOME_SETTING(Stabilization), .report = ReportAs::Choice},
-        {.setting = "BackLightComp", .caption = {kBacklightCaption, 233}, .kind = PageControl::Pair,
-         .control = kBacklightOn, .control2 = kBacklightOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
+    static const std::vector<PageRow> kRows = DomeRows({
+        {.caption = {kShutterCaption}, .kind = PageControl::List, .control = kShutter, .select = kShutterSelect,
+         .at = DOME_SETTING(Shutter), .report = ReportAs::Choice},
+        {.caption = {kNightModeCaption}, .kind = PageControl::List, .control = kNightMode,
+         .choices = {{0, 228}, {1, 227}, {2, 229}}, .select = kNightModeSelect, .at = DOME_SETTING(NightMode),
+         .report = ReportAs::Choice},
+        {.caption = {kThresholdCaption}, .kind = PageControl::Slider, .control = kThreshold,
+         .range = {0, kThresholdPositions - 1}, .select = kThresholdSelect, .at = DOME_SETTING(NightModeThreshold),
+         .valueOfPosition = thresholdOfPosition, .positionOfValue = positionOfThreshold},
+        {.caption = {kColorCaption}, .kind = PageControl::Pair, .control = kColorOn, .control2 = kColorOff,
+         .select = kColorSelect, .at = DOME_SETTING(NightModeColor), .report = ReportAs::Choice},
+        {.caption = {kStabilizationCaption}, .kind = PageControl::Pair, .control = kStabilizationOn,
+         .control2 = kStabilizationOff, .select = kStabilizationSelect, .at = DOME_SETTING(Stabilization),
+         .report = ReportAs::Choice},
+        {.caption = {kBacklightCaption}, .kind = PageControl::Pair, .control = kBacklightOn, .control2 = kBacklightOff,
          .select = kBacklightSelect, .at = DOME_SETTING(BackLightComp), .report = ReportAs::Choice},
-    };
+    });
     SetDescriptor(kPage);
     SetRows(kRows);
 }
 
 bool CDomeCamera2Dlg::Pal() const
 {
-    if (!Session())
+    if (!View())
         return true;
-    return (Online() ? Session()->GetOnlineVideoType() : Session()->GetOfflineVideoType()) != 0;
+    return (Online() ? View()->GetOnlineVideoType() : View()->GetOfflineVideoType()) != 0;
 }
 
 const std::vector<PageChoice>& CDomeCamera2Dlg::ChoicesOf(const PageRow& row) const
 {
-    if (!row.setting || std::string(row.setting) != "Shutter")
+    if (!IsRowOf(row, zephra::Key::Shutter))
         return row.choices;
     static const std::array<std::vector<PageChoice>, 2> lists = [] {
         std::vector<PageChoice> ntsc{{0, kAutoText}}, pal{{0, kAutoText}};
@@ -97,7 +94,7 @@ void CDomeCamera2Dlg::BindOtherControls()
 
 bool CDomeCamera2Dlg::coupleShutter()
 {
-    const PageRow* shutter = RowOfSetting("Shutter");
+    const PageRow* shutter = RowOfRecord(zephra::Key::Shutter);
     std::int32_t* field = shutter ? FieldOf(*shutter) : nullptr;
     if (!field)
         return true;
@@ -119,7 +116,7 @@ bool CDomeCamera2Dlg::UploadRow(const PageRow& row, int value)
 {
     // Online the shutter goes first, then the backlight compensation, whatever the dome says to
     // the shutter.
-    if (row.setting && std::string(row.setting) == "BackLightComp" && value != 0)
+    if (IsRowOf(row, zephra::Key::BackLightComp) && value != 0)
         coupleShutter();
     return CSettingsPage::UploadRow(row, value);
 }
@@ -127,7 +124,7 @@ bool CDomeCamera2Dlg::UploadRow(const PageRow& row, int value)
 void CDomeCamera2Dlg::AfterChange(const PageRow& row, int value)
 {
     // Offline the coupling changes only the configuration (online UploadRow did it).
-    if (!Online() && row.setting && std::string(row.setting) == "BackLightComp" && value != 0)
+    if (!Online() && IsRowOf(row, zephra::Key::BackLightComp) && value != 0)
         coupleShutter();
 }
 

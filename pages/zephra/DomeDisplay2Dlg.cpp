@@ -18,37 +18,55 @@ const PageRow kRows[] = {
     recordlist::OffOnListRow(Page::kBlanking, 317, 316, Page::kBlankingSelect),
 };
 
+// A table of titles and values whose records name them: the model entries, the Select flags, the
+// fields, the writes and the count come from the records; the captions' texts too, where the table
+// names only their controls.
+template <zephra::Key Title, zephra::Key Value>
+RecordTable recordsOf(RecordTable t)
+{
+    constexpr const ZephraRecord& title = zephra::Record(Title);
+    constexpr const ZephraRecord& value = zephra::Record(Value);
+    t.count = [](const CRecordListPage&) { return zephra::Record(Title).count; };
+    t.titleEntry = title.key;
+    t.titleFlag = title.select;
+    t.titleOf = [](CRecordListPage& p, int i) { return zephra::Record(Title).text(dome(p), i); };
+    t.writeTitle = [](CRecordListPage& p, int i, char* text) {
+        return CDomeSteps(p.Image()).UploadText(zephra::Record(Title), i, text);
+    };
+    t.valueEntry = value.key;
+    t.valueFlag = value.select;
+    t.valueOf = [](CRecordListPage& p, int i) { return zephra::Record(Value).field(dome(p), i); };
+    t.writeValue = [](CRecordListPage& p, int i, int v) {
+        return CDomeSteps(p.Image()).Upload(zephra::Record(Value), i, v);
+    };
+    if (!t.titleCaption.text)
+        t.titleCaption.text = UINT(title.caption);
+    if (!t.valueCaption.text)
+        t.valueCaption.text = UINT(value.caption);
+    return t;
+}
+
 const RecordTable kTables[] = {
-    {.heading = {Page::kSceneHeading, 308}, .number = {Page::kSceneLabel, 309},
-     .titleCaption = {Page::kSceneTitleLabel, 310}, .valueCaption = {Page::kInTourLabel, 311},
-     .slider = Page::kSceneSlider, .count = [](const CRecordListPage&) { return dome::kScenes; },
-     .titleRow = 0, .title = Page::kSceneTitle, .titleEntry = "SceneTitle", .titleFlag = dome::ElSceneTitle,
-     .titleOf = [](CRecordListPage& p, int i) -> char* { return dome(p).SceneTitle[i]; },
-     .writeTitle = [](CRecordListPage& p, int i, char* t) { return CDomeSteps(p.Image()).UploadDomeSceneTitle(i, t); },
-     .valueRow = 1, .valueEntry = "SceneInTour", .valueFlag = dome::ElSceneInTour,
-     .valueOf = [](CRecordListPage& p, int i) { return &dome(p).SceneInTour[i]; },
-     .writeValue = [](CRecordListPage& p, int i, int v) { return CDomeSteps(p.Image()).UploadDomeSceneInTour(i, v); },
-     .download = Page::kSceneDownload, .upload = Page::kSceneUpload,
-     .operation = [](const CRecordListPage&, bool up) { return up ? kOpUploadScenes : kOpDownloadScenes; },
-     .anySelected = [](CRecordListPage& p) { return CDomeSteps(p.Image()).AnyDomeSceneSelected(); },
-     .nothingToUpload = 821, .nothingToDownload = 822,
-     .read = [](CRecordListPage& p) { return onlineDome(p).ScenesRead != 0; },
-     .refreshTimer = Page::kSceneRefreshTimer},
-    {.heading = {Page::kSectorHeading, 312}, .number = {Page::kSectorLabel, 313},
-     .titleCaption = {Page::kSectorTitleLabel, 314}, .valueCaption = {Page::kBlankingLabel, 315},
-     .slider = Page::kSectorSlider, .count = [](const CRecordListPage&) { return dome::kSectors; },
-     .titleRow = 2, .title = Page::kSectorTitle, .titleEntry = "SectorTitle", .titleFlag = dome::ElSectorTitle,
-     .titleOf = [](CRecordListPage& p, int i) -> char* { return dome(p).SectorTitle[i]; },
-     .writeTitle = [](CRecordListPage& p, int i, char* t) { return CDomeSteps(p.Image()).UploadDomeSectorTitle(i, t); },
-     .valueRow = 3, .valueEntry = "SectorBlanking", .valueFlag = dome::ElSectorBlanking,
-     .valueOf = [](CRecordListPage& p, int i) { return &dome(p).SectorBlanking[i]; },
-     .writeValue = [](CRecordListPage& p, int i, int v) { return CDomeSteps(p.Image()).UploadDomeSectorBlanking(i, v); },
-     .download = Page::kSectorDownload, .upload = Page::kSectorUpload,
-     .operation = [](const CRecordListPage&, bool up) { return up ? kOpUploadSectors : kOpDownloadSectors; },
-     .anySelected = [](CRecordListPage& p) { return CDomeSteps(p.Image()).AnyDomeSectorSelected(); },
-     .nothingToUpload = 823, .nothingToDownload = 824,
-     .read = [](CRecordListPage& p) { return onlineDome(p).SectorsRead != 0; },
-     .refreshTimer = Page::kSectorRefreshTimer},
+    recordsOf<zephra::Key::SceneTitle, zephra::Key::SceneInTour>(
+        {.heading = {Page::kSceneHeading, 308}, .number = {Page::kSceneLabel, 309},
+         .titleCaption = {Page::kSceneTitleLabel}, .valueCaption = {Page::kInTourLabel}, .slider = Page::kSceneSlider,
+         .titleRow = 0, .title = Page::kSceneTitle, .valueRow = 1, .download = Page::kSceneDownload,
+         .upload = Page::kSceneUpload,
+         .operation = [](const CRecordListPage&, bool up) { return up ? kOpUploadScenes : kOpDownloadScenes; },
+         .anySelected = [](CRecordListPage& p) { return CDomeSteps(p.Image()).AnyDomeSceneSelected(); },
+         .nothingToUpload = 821, .nothingToDownload = 822,
+         .read = [](CRecordListPage& p) { return onlineDome(p).ScenesRead != 0; },
+         .refreshTimer = Page::kSceneRefreshTimer}),
+    recordsOf<zephra::Key::SectorTitle, zephra::Key::SectorBlanking>(
+        {.heading = {Page::kSectorHeading, 312}, .number = {Page::kSectorLabel, 313},
+         .titleCaption = {Page::kSectorTitleLabel}, .valueCaption = {Page::kBlankingLabel},
+         .slider = Page::kSectorSlider, .titleRow = 2, .title = Page::kSectorTitle, .valueRow = 3,
+         .download = Page::kSectorDownload, .upload = Page::kSectorUpload,
+         .operation = [](const CRecordListPage&, bool up) { return up ? kOpUploadSectors : kOpDownloadSectors; },
+         .anySelected = [](CRecordListPage& p) { return CDomeSteps(p.Image()).AnyDomeSectorSelected(); },
+         .nothingToUpload = 823, .nothingToDownload = 824,
+         .read = [](CRecordListPage& p) { return onlineDome(p).SectorsRead != 0; },
+         .refreshTimer = Page::kSectorRefreshTimer}),
 };
 
 const RecordListDescriptor kPage = {

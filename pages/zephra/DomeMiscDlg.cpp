@@ -16,16 +16,14 @@ CDomeMiscDlg::CDomeMiscDlg(CWnd* parent, const std::string& name, int resourceId
 {
     // The password and the address have no control kind of the engine: their edit boxes are the
     // rows' groups and the page stores and writes them.
-    static const PageRow kRows[] = {
-        {.setting = "Password", .caption = {kPasswordCaption, 331}, .select = kPasswordSelect,
-         .at = DOME_SETTING(Password), .report = ReportAs::Custom, .reportText = hiddenPassword,
-         .extras = {kPassword}},
-        {.setting = "Address", .caption = {kAddressCaption, 332}, .select = kAddressSelect,
-         .at = DOME_SETTING(Address), .extras = {kAddress}},
-        {.setting = "BaudRate", .caption = {kBaudCaption, 333}, .kind = PageControl::List, .control = kBaud,
+    static const std::vector<PageRow> kRows = DomeRows({
+        {.caption = {kPasswordCaption}, .select = kPasswordSelect, .at = DOME_SETTING(Password),
+         .report = ReportAs::Custom, .reportText = hiddenPassword, .extras = {kPassword}},
+        {.caption = {kAddressCaption}, .select = kAddressSelect, .at = DOME_SETTING(Address), .extras = {kAddress}},
+        {.caption = {kBaudCaption}, .kind = PageControl::List, .control = kBaud,
          .choices = {{0, 0, "9600"}, {1, 0, "19200"}, {2, 0, "38400"}, {3, 0, "57600"}}, .select = kBaudSelect,
          .at = DOME_SETTING(BaudRate), .report = ReportAs::Choice},
-    };
+    });
     SetDescriptor(kPage);
     SetRows(kRows);
 }
@@ -46,7 +44,7 @@ void CDomeMiscDlg::BindOtherControls()
 
 void CDomeMiscDlg::showNumber(UINT box)
 {
-    const PageRow* row = RowOfSetting(box == kPassword ? "Password" : "Address");
+    const PageRow* row = RowOfRecord(box == kPassword ? zephra::Key::Password : zephra::Key::Address);
     CEditWrapper* edit = Edit(box);
     if (!row || !edit || !edit->Ctrl() || !FieldOf(*row))
         return;
@@ -66,7 +64,7 @@ bool CDomeMiscDlg::OnOtherControl(UINT controlId, LPARAM, bool&)
 {
     if (controlId != kPassword && controlId != kAddress)
         return false;
-    const PageRow* row = RowOfSetting(controlId == kPassword ? "Password" : "Address");
+    const PageRow* row = RowOfRecord(controlId == kPassword ? zephra::Key::Password : zephra::Key::Address);
     CEditWrapper* edit = Edit(controlId);
     if (!row || !edit)
         return true;

@@ -8,24 +8,21 @@ CDomePTZ1Dlg::CDomePTZ1Dlg(CWnd* parent, const std::string& name, int resourceId
     static const PageDescriptor kPage{.title = 108, .group = 107, .closesColumns = true,
                                       .head = ReportHead::GroupLine};
     // The periods' choices come from ChoicesOf (units in the string table's language).
-    static const PageRow kRows[] = {
-        {.setting = "AutoPanSpeed", .caption = {kPanSpeedCaption, 291}, .kind = PageControl::Slider,
-         .control = kPanSpeed, .range = {1, 60}, .select = kPanSpeedSelect, .at = DOME_SETTING(AutoPanSpeed)},
-        {.setting = "TourPeriod", .caption = {kTourCaption, 292}, .kind = PageControl::List, .control = kTour,
-         .select = kTourSelect, .at = DOME_SETTING(TourPeriod),
+    static const std::vector<PageRow> kRows = DomeRows({
+        {.caption = {kPanSpeedCaption}, .kind = PageControl::Slider, .control = kPanSpeed, .range = {1, 60},
+         .select = kPanSpeedSelect, .at = DOME_SETTING(AutoPanSpeed)},
+        {.caption = {kTourCaption}, .kind = PageControl::List, .control = kTour, .select = kTourSelect,
+         .at = DOME_SETTING(TourPeriod), .report = ReportAs::Choice},
+        {.caption = {kFixedSpeedCaption}, .kind = PageControl::Slider, .control = kFixedSpeed, .range = {1, 15},
+         .select = kFixedSpeedSelect, .at = DOME_SETTING(PTZFixedSpeed)},
+        {.caption = {kInactivityCaption}, .kind = PageControl::List, .control = kInactivity,
+         .choices = {{0, 295}, {1, 296}, {2, 297}}, .select = kInactivitySelect, .at = DOME_SETTING(Inactivity),
          .report = ReportAs::Choice},
-        {.setting = "PTZFixedSpeed", .caption = {kFixedSpeedCaption, 293}, .kind = PageControl::Slider,
-         .control = kFixedSpeed, .range = {1, 15}, .select = kFixedSpeedSelect, .at = DOME_SETTING(PTZFixedSpeed)},
-        {.setting = "Inactivity", .caption = {kInactivityCaption, 294}, .kind = PageControl::List,
-         .control = kInactivity, .choices = {{0, 295}, {1, 296}, {2, 297}},
-         .select = kInactivitySelect, .at = DOME_SETTING(Inactivity), .report = ReportAs::Choice},
-        {.setting = "InactivityPeriod", .caption = {kInactivityPeriodCaption, 298}, .kind = PageControl::List,
-         .control = kInactivityPeriod, .select = kInactivityPeriodSelect,
-         .at = DOME_SETTING(InactivityPeriod), .report = ReportAs::Choice},
-        {.setting = "Swivex", .caption = {kSwivexCaption, 299}, .kind = PageControl::Pair, .control = kSwivexOn,
-         .control2 = kSwivexOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kSwivexSelect,
-         .at = DOME_SETTING(Swivex), .report = ReportAs::Choice},
-    };
+        {.caption = {kInactivityPeriodCaption}, .kind = PageControl::List, .control = kInactivityPeriod,
+         .select = kInactivityPeriodSelect, .at = DOME_SETTING(InactivityPeriod), .report = ReportAs::Choice},
+        {.caption = {kSwivexCaption}, .kind = PageControl::Pair, .control = kSwivexOn, .control2 = kSwivexOff,
+         .select = kSwivexSelect, .at = DOME_SETTING(Swivex), .report = ReportAs::Choice},
+    });
     SetDescriptor(kPage);
     SetRows(kRows);
 }

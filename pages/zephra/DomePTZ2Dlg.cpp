@@ -5,25 +5,24 @@
 namespace {
 const PageDescriptor kPage{.title = 109, .head = ReportHead::TitleOnly, .tail = ReportTail::DetailClosed};
 // The tracker and the camera height are printed while the communication is not 0.
-const PageRule kCommunicationNotOff{.setting = "TrackerCommunication", .values = {0}, .negate = true};
+const PageRule kCommunicationNotOff{.setting = zephra::Record(zephra::Key::TrackerCommunication).key, .values = {0},
+                                    .negate = true};
 } // namespace
 
 CDomePTZ2Dlg::CDomePTZ2Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId)
 {
-    static const PageRow kRows[] = {
-        {.setting = "Tracker", .caption = {kTrackerCaption, 300}, .kind = PageControl::Pair, .control = kTrackerOn,
-         .control2 = kTrackerOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
+    static const std::vector<PageRow> kRows = DomeRows({
+        {.caption = {kTrackerCaption}, .kind = PageControl::Pair, .control = kTrackerOn, .control2 = kTrackerOff,
          .select = kTrackerSelect, .at = DOME_SETTING(Tracker), .report = ReportAs::Choice,
          .enabledWhen = {.test = trackerUsable}, .reportedWhen = kCommunicationNotOff},
-        {.setting = "TrackerCommunication", .caption = {kCommunicationCaption, 301}, .kind = PageControl::Pair,
-         .control = kCommunicationOn, .control2 = kCommunicationOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
-         .select = kCommunicationSelect, .at = DOME_SETTING(TrackerCommunication),
+        {.caption = {kCommunicationCaption}, .kind = PageControl::Pair, .control = kCommunicationOn,
+         .control2 = kCommunicationOff, .select = kCommunicationSelect, .at = DOME_SETTING(TrackerCommunication),
          .report = ReportAs::Choice},
-        {.setting = "CameraHeight", .caption = {kHeightCaption, 302}, .kind = PageControl::Slider, .control = kHeight,
+        {.caption = {kHeightCaption}, .kind = PageControl::Slider, .control = kHeight,
          .range = {kLowestHeight, kHighestHeight}, .select = kHeightSelect, .at = DOME_SETTING(CameraHeight),
          .enabledWhen = {.test = trackerUsable}, .reportedWhen = kCommunicationNotOff},
-    };
+    });
     SetDescriptor(kPage);
     SetRows(kRows);
 }

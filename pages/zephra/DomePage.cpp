@@ -2,7 +2,7 @@
 
 bool CDomePage::Probe(bool (CDomeSteps::*probe)(), std::initializer_list<UINT> controls)
 {
-    if (!Online() || !Session() || DeviceBusy())
+    if (!Online() || !View() || DeviceBusy())
         return true;
     const bool present = (CDomeSteps(Image()).*probe)();
     if (!present)

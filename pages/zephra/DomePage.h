@@ -27,6 +27,13 @@ protected:
     // previous value is back in the block.
     bool StoreAndWrite(const PageRow& row, int value);
 
+    // The row of a setting's record (nullptr: the page has none), and whether a row is its row.
+    const PageRow* RowOfRecord(zephra::Key key) const { return RowOfSetting(zephra::Record(key).key); }
+    static bool IsRowOf(const PageRow& row, zephra::Key key)
+    {
+        return row.at && static_cast<const DomeSetting*>(row.at)->record == &zephra::Record(key);
+    }
+
     // A list of periods: the number, one blank and the unit ("5 sec", "10 min") in the string
     // table's language; first takes the seconds, the rest the minutes. The choices stand for
     // their positions, from base on.

@@ -51,11 +51,28 @@ BYTE* CDomePolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) c
 bool CDomePolicy::Upload(CSettingsPage& page, const PageSetting& setting, int value) const
 {
     const ZephraRecord& r = *domeSetting(setting).record;
-    return !page.Session() || CDomeSteps(page.Image()).Upload(r, indexOn(page, r), value);
+    return !page.View() || CDomeSteps(page.Image()).Upload(r, indexOn(page, r), value);
 }
 
 bool CDomePolicy::Download(CSettingsPage& page, const PageSetting& setting, int& value) const
 {
     const ZephraRecord& r = *domeSetting(setting).record;
-    return !page.Session() || CDomeSteps(page.Image()).Download(r, indexOn(page, r), value);
+    return !page.View() || CDomeSteps(page.Image()).Download(r, indexOn(page, r), value);
+}
+
+std::vector<PageRow> DomeRows(std::initializer_list<PageRow> rows)
+{
+    std::vector<PageRow> out(rows);
+    for (PageRow& row : out) {
+        const ZephraRecord* r = row.at ? static_cast<const DomeSetting*>(row.at)->record : nullptr;
+        if (!r)
+            continue;
+        if (!row.setting)
+            row.setting = r->key;
+        if (row.caption.control && !row.caption.text)
+            row.caption.text = UINT(r->caption);
+        if (row.kind == PageControl::Pair && row.choices.empty())
+            row.choices = {{1, kOnTextId}, {0, kOffTextId}};
+    }
+    return out;
 }

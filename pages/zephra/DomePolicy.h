@@ -11,6 +11,9 @@
 // A row names its setting with:
 //     .at = DOME_SETTING(WhiteBalance)   a plain setting
 //     .at = DOME_INDEXED(AlarmGoto)      an alarm-input setting, at the page's index
+// and a page's rows go through DomeRows, which gives such a row the record's model key (.setting)
+// and, where the row names only the caption's control, the record's caption text; a Pair row
+// without choices is On (1) / Off (0).
 #pragma once
 
 #include "binding/zephra/DomeSteps.h"
@@ -18,7 +21,9 @@
 #include "session/ConfigImage.h"
 #include "session/blocks/DomeSettings.h"
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 struct DomeSetting : PageSetting
 {
@@ -36,6 +41,8 @@ inline const DomeSetting kSetting = [] {
 
 #define DOME_SETTING(Name) (&domesetting::kSetting<zephra::Key::Name>)
 #define DOME_INDEXED(Name) DOME_SETTING(Name)
+
+std::vector<PageRow> DomeRows(std::initializer_list<PageRow> rows);
 
 class CDomePolicy : public CPagePolicy
 {

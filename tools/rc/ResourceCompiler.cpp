@@ -1,5 +1,6 @@
 #include "ResourceCompiler.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -884,6 +885,7 @@ private:
             if (Peek().kind == Tok::End)
                 Fail("missing END of STRINGTABLE");
             Token idTok = Peek();
+            const std::string symbol = WrittenSymbol();
             int64_t v = Expression();
             if (v < 0 || v > 0xFFFF)
                 Fail("string id " + std::to_string(v) + " is out of range 0..65535", &idTok);
@@ -895,6 +897,8 @@ private:
             if (m_out.strings.count(unsigned(v)))
                 Fail("duplicate string id " + std::to_string(v), &idTok);
             m_out.strings[unsigned(v)] = text;
+            if (!symbol.empty())
+                m_out.stringSymbols[unsigned(v)] = {symbol, idTok.file, idTok.line};
         }
         Next();
     }
@@ -999,7 +1003,7 @@ private:
         if (word == "CONTROL") {
             c.text = ControlText();
             Comma();
-            c.id = Int();
+            ControlId(c);
             Comma();
             c.className = Peek().kind == Tok::String ? Next().text : ClassFromIdent(Next());
             Comma();
@@ -1042,7 +1046,7 @@ private:
             c.className = "Static";
             c.text = ControlText();
             Comma();
-            c.id = Int();
+            ControlId(c);
             Comma();
             c.x = Int();
             Comma();
@@ -1068,7 +1072,7 @@ private:
             c.text = ControlText();
             Comma();
         }
-        c.id = Int();
+        ControlId(c);
         Comma();
         Rect(c);
         c.style = WS_CHILD | WS_VISIBLE | it->second.style;
@@ -1078,6 +1082,26 @@ private:
                 c.exStyle = Style(0);
         }
         return c;
+    }
+
+    // The script's own symbol for an id, when the id is written as one #define'd name (not a
+    // built-in such as IDOK or IDC_STATIC, not an expression); else empty.
+    std::string WrittenSymbol() const
+    {
+        const Token& t = Peek();
+        if (t.kind != Tok::Ident || m_pp.macros.count(t.text) == 0)
+            return {};
+        const Token& after = Peek(1);
+        if (after.kind == Tok::Punct && after.text != ",")
+            return {};
+        return t.text;
+    }
+
+    void ControlId(Control& c)
+    {
+        c.line = Peek().line;
+        c.symbol = WrittenSymbol();
+        c.id = Int();
     }
 
     std::string ClassFromIdent(const Token& t)
@@ -1249,17 +1273,42 @@ std::string UpperSnake(const std::string& word)
 std::vector<ResourceName> ResourceNames(const Resources& r)
 {
     std::vector<ResourceName> names;
-    std::map<std::string, std::string> taken; // name -> what has it
+    struct Holder
+    {
+        std::string kind;
+        unsigned id;
+        std::string what; // "dialog 422"
+        std::string file;
+        int line;
+    };
+    std::map<std::string, Holder> taken; // name -> the id that has it
     auto add = [&](const std::string& kind, unsigned id, const std::string& symbol, const std::string& prefix,
                    const std::string& file) {
         std::string name = symbol;
         if (name.empty())
             name = prefix + UpperSnake(fs::path(file).stem().string()) + "_" + std::to_string(id);
         const std::string what = kind + " " + std::to_string(id);
-        auto [it, fresh] = taken.emplace(name, what);
+        auto [it, fresh] = taken.emplace(name, Holder{kind, id, what, file, 0});
         if (!fresh)
-            throw Error(file, 0, "the names of " + it->second + " and " + what + " are both " + name);
+            throw Error(file, 0, "the names of " + it->second.what + " and " + what + " are both " + name);
         names.push_back({kind, id, name});
+    };
+    // A symbol written in the scripts: one control symbol stands in every dialog that uses it, so
+    // the same name for the same id is one name; for another id, or an id of another kind, the
+    // script that wrote it second stops with its line.
+    auto addWritten = [&](const std::string& kind, unsigned id, const std::string& symbol, const std::string& file,
+                          int line) {
+        const std::string what = kind + " " + std::to_string(id);
+        auto [it, fresh] = taken.emplace(symbol, Holder{kind, id, what, file, line});
+        if (fresh) {
+            names.push_back({kind, id, symbol});
+            return;
+        }
+        if (it->second.kind == kind && it->second.id == id)
+            return;
+        const std::string first = it->second.line > 0 ? " (" + it->second.file + ":" + std::to_string(it->second.line) + ")"
+                                                      : std::string();
+        throw Error(file, line, symbol + " names " + what + " but also " + it->second.what + first);
     };
     for (const auto& [id, d] : r.dialogs)
         add("dialog", id, d.symbol, "IDD_", d.file);
@@ -1269,6 +1318,16 @@ std::vector<ResourceName> ResourceNames(const Resources& r)
         add("icon", id, f.symbol, "IDI_", f.name);
     for (const auto& [id, f] : r.cursors)
         add("cursor", id, f.symbol, "IDC_", f.name);
+    const size_t firstControl = names.size();
+    for (const auto& [dialogId, d] : r.dialogs)
+        for (const Control& c : d.controls)
+            if (!c.symbol.empty())
+                addWritten("control", unsigned(c.id), c.symbol, d.file, c.line);
+    // Controls by name, so that the header does not move when a template is renumbered.
+    std::sort(names.begin() + std::ptrdiff_t(firstControl), names.end(),
+              [](const ResourceName& a, const ResourceName& b) { return a.name < b.name; });
+    for (const auto& [id, use] : r.stringSymbols)
+        addWritten("string", id, use.symbol, use.file, use.line);
     return names;
 }
 
@@ -1279,13 +1338,16 @@ std::string GenerateHeader(const Resources& r)
       << "// Each dialog template, bitmap, icon and cursor id is named by the symbol its script writes for\n"
       << "// it, or else by IDD_, IDB_, IDI_ or IDC_, the stem of the file that holds it (the script for a\n"
       << "// dialog, the picture for the others) in upper case with '_' between words, and its number.\n"
+      << "// Control ids and string ids are named where a script names them with a #define.\n"
       << "#pragma once\n";
     std::string kind;
     for (const ResourceName& n : ResourceNames(r)) {
         if (n.kind != kind) {
             kind = n.kind;
-            o << "\n// " << (kind == "dialog" ? "Dialog templates" : kind == "bitmap" ? "Bitmaps" : kind == "icon" ? "Icons" : "Cursors")
-              << ".\n";
+            static const std::map<std::string, std::string> headings = {
+                {"dialog", "Dialog templates"}, {"bitmap", "Bitmaps"}, {"icon", "Icons"},
+                {"cursor", "Cursors"},          {"control", "Control ids"}, {"string", "String ids"}};
+            o << "\n// " << headings.at(kind) << ".\n";
         }
         o << "inline constexpr unsigned " << n.name << " = " << n.id << ";\n";
     }

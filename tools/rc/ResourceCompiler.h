@@ -34,6 +34,8 @@ struct Control
     int id = -1;
     uint32_t style = 0, exStyle = 0;
     int x = 0, y = 0, cx = 0, cy = 0;
+    std::string symbol; // the id as written, when the script names it with a #define (IDC_...)
+    int line = 0;
 };
 
 struct Dialog
@@ -60,9 +62,18 @@ struct FileResource
     std::string symbol; // the id as written, when the script names it
 };
 
+// Where a script names a string id with a symbol.
+struct SymbolUse
+{
+    std::string symbol;
+    std::string file;
+    int line = 0;
+};
+
 struct Resources
 {
     std::map<unsigned, std::string> strings;
+    std::map<unsigned, SymbolUse> stringSymbols; // the string ids written as a #define'd symbol
     std::map<unsigned, Dialog> dialogs;
     std::map<unsigned, FileResource> bitmaps, icons, cursors;
     std::vector<std::string> dependencies; // every file read
@@ -78,11 +89,13 @@ std::string GenerateCpp(const Resources& resources, const std::string& functionN
 // A name for the id of each dialog, bitmap, icon and cursor: the symbol the script writes for it,
 // or else IDD_, IDB_, IDI_ or IDC_, then the stem of the file that holds it (the script for a
 // dialog, the picture for the others) in upper case with '_' between words, then its number
-// (IDD_PLATFORM_PAGES_422, IDB_CHECK_ON_140). Strings get no name. Throws Error when two ids would
-// get one name.
+// (IDD_PLATFORM_PAGES_422, IDB_CHECK_ON_140). Control ids and string ids are named only where the
+// script writes a #define'd symbol for them (IDC_ALC_LEVEL, IDS_SELECT); one control symbol may
+// stand in many dialogs. Throws Error when one name would stand for two ids (with the file and line
+// of the second, for control and string symbols) or two ids of other kinds would get one name.
 struct ResourceName
 {
-    std::string kind; // "dialog", "bitmap", "icon", "cursor"
+    std::string kind; // "dialog", "bitmap", "icon", "cursor", "control", "string"
     unsigned id = 0;
     std::string name;
 };

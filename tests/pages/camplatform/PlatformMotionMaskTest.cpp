@@ -58,29 +58,74 @@ int flag32(const BYTE* flags, int position)
 
 // ---- Motion detection, offline --------------------------------------------------------------------
 
-TEST_F(OfflineRig, VMDOfflineHidesThePadAndPutsTheRectangleTheDistanceBelowTheAreaList)
+// Offline the pad, the level and Reset are hidden and the rectangle takes the set-up group's room:
+// on a four-area camera, whose rows are all shown, 188 pixels below the area caption and list. A
+// single-area camera has no sensitivity offline, and no gap for it: the alarm text stands where
+// the sensitivity does on the four-area camera, and the rectangle follows it at the same distance.
+TEST_F(OfflineRig, VMDOfflineHidesThePadAndLaysTheRectangleBelowTheRowsWithoutAGap)
 {
-    SetOffline(9, "RUX-5086");
-    image.CameraBlock(false).Mode[3].VMDArea[0][0] = 12;
-    image.CameraBlock(false).Mode[3].VMDArea[0][3] = 99;
-    VMD page(&host, "Mode 3 (VMD)");
-    ASSERT_TRUE(Show(page, VMD::kTemplate, host));
-    for (UINT id : {VMD::kCentre, VMD::kUp, VMD::kSetupCaption, VMD::kMotionCaption, VMD::kMotion, VMD::kReset,
-                    VMD::kSensitivity, VMD::kSensitivitySelect})
-        EXPECT_FALSE(IsShown(page, id)) << id;
-    for (UINT id : {UINT(VMD::kModeSelect), UINT(VMD::kTextSelect), UINT(VMD::kRectSelect), UINT(VMD::kRectCaption), kSelectCaptionId})
-        EXPECT_TRUE(IsShown(page, id)) << id;
-    EXPECT_FALSE(IsEnabled(page, VMD::kArea)) << "one area only";
-    const CRect areaCaption = screenRect(page, VMD::kAreaCaption), areaList = screenRect(page, VMD::kArea);
-    const CRect rectCaption = screenRect(page, VMD::kRectCaption), rect = screenRect(page, VMD::kRect);
-    EXPECT_EQ(rectCaption.top - areaCaption.top, VMD::kRectShift);
-    EXPECT_EQ(rect.top - areaList.top, VMD::kRectShift);
-    EXPECT_EQ(rect.left, areaList.left);
-    EXPECT_EQ(rect.right - areaList.right, VMD::kRectWiden);
-    char text[64] = {};
-    ::GetWindowText(::GetDlgItem(page.m_hWnd, VMD::kRect), text, sizeof text);
-    EXPECT_STREQ(text, "(12,0) - (0,99)");
-    SaveShot(Grab(page), "platform_vmd_offline");
+    struct Layout
+    {
+        CRect areaCaption, areaList, modeCaption, sensitivityCaption, textCaption, textSelect, rectCaption, rect,
+            rectSelect;
+    };
+    auto layoutOf = [](CDialog& page) {
+        return Layout{screenRect(page, VMD::kAreaCaption),  screenRect(page, VMD::kArea),
+                      screenRect(page, VMD::kModeCaption),  screenRect(page, VMD::kSensitivityCaption),
+                      screenRect(page, VMD::kTextCaption),  screenRect(page, VMD::kTextSelect),
+                      screenRect(page, VMD::kRectCaption),  screenRect(page, VMD::kRect),
+                      screenRect(page, VMD::kRectSelect)};
+    };
+    Layout four;
+    {
+        SetOffline(9, "RUX-5085");
+        VMD page(&host, "Mode 3 (VMD)");
+        ASSERT_TRUE(Show(page, VMD::kTemplate, host));
+        ASSERT_TRUE(IsShown(page, VMD::kSensitivity));
+        four = layoutOf(page);
+        EXPECT_EQ(four.rectCaption.top - four.areaCaption.top, VMD::kRectShift);
+        EXPECT_EQ(four.rect.top - four.areaList.top, VMD::kRectShift);
+        EXPECT_GT(four.textCaption.top, four.sensitivityCaption.top);
+        EXPECT_GT(four.rectCaption.top, four.textCaption.top);
+        SaveShot(Grab(page), "platform_vmd_offline_four_areas");
+    }
+    for (const auto& [type, model] : {std::pair{9, "RUX-5086"}, std::pair{8, "KRM0600"}}) {
+        SCOPED_TRACE(model);
+        SetOffline(type, model);
+        if (type == 9) {
+            image.CameraBlock(false).Mode[3].VMDArea[0][0] = 12;
+            image.CameraBlock(false).Mode[3].VMDArea[0][3] = 99;
+        }
+        VMD page(&host, "Mode 3 (VMD)");
+        ASSERT_TRUE(Show(page, VMD::kTemplate, host));
+        for (UINT id : {VMD::kCentre, VMD::kUp, VMD::kSetupCaption, VMD::kMotionCaption, VMD::kMotion, VMD::kReset,
+                        VMD::kSensitivity, VMD::kSensitivitySelect, VMD::kSensitivityCaption})
+            EXPECT_FALSE(IsShown(page, id)) << id;
+        for (UINT id : {UINT(VMD::kModeSelect), UINT(VMD::kTextSelect), UINT(VMD::kRectSelect), UINT(VMD::kRectCaption),
+                        UINT(VMD::kRect), kSelectCaptionId})
+            EXPECT_TRUE(IsShown(page, id)) << id;
+        EXPECT_FALSE(IsEnabled(page, VMD::kArea)) << "one area only";
+        const Layout one = layoutOf(page);
+        // No gap: the alarm text in the sensitivity's place, the rows below it as far apart as
+        // where nothing is hidden.
+        EXPECT_EQ(one.textCaption.top - one.modeCaption.top, four.sensitivityCaption.top - four.modeCaption.top);
+        EXPECT_EQ(one.textSelect.top - one.textCaption.top, four.textSelect.top - four.textCaption.top);
+        EXPECT_EQ(one.rectCaption.top - one.textCaption.top, four.rectCaption.top - four.textCaption.top);
+        EXPECT_EQ(one.rectSelect.top - one.rectCaption.top, four.rectSelect.top - four.rectCaption.top);
+        EXPECT_EQ(one.rect.top - one.rectCaption.top, one.areaList.top - one.areaCaption.top);
+        EXPECT_EQ(one.rect.left, one.areaList.left);
+        EXPECT_EQ(one.rect.right - one.areaList.right, VMD::kRectWiden);
+        if (type == 9) {
+            char text[64] = {};
+            ::GetWindowText(::GetDlgItem(page.m_hWnd, VMD::kRect), text, sizeof text);
+            EXPECT_STREQ(text, "(12,0) - (0,99)");
+            SaveShot(Grab(page), "platform_vmd_offline");
+        }
+        // A change lays the page out again, in the same places.
+        ChooseListItem(page, VMD::kMode, 2);
+        EXPECT_EQ(screenRect(page, VMD::kRectCaption).top, one.rectCaption.top);
+        EXPECT_EQ(screenRect(page, VMD::kRect).top, one.rect.top);
+    }
 }
 
 TEST_F(OfflineRig, VMDSingleAreaAndCalyxBoxesSetTheirBindingsFlags)
@@ -457,6 +502,16 @@ TEST_F(PlatformPadOnline, TheLevelBarFollowsTheCameraAndRestsWhileTheWorkerIsBus
     ASSERT_TRUE(Show(page, VMD::kTemplate, host));
     EXPECT_EQ(page.LivePollPeriod(), 500u) << "200 ms is raised to 500 ms";
     EXPECT_TRUE(IsShown(page, VMD::kMotion));
+    EXPECT_FALSE(IsShown(page, VMD::kRectCaption));
+    {
+        // Online the rectangle's row is hidden and its place kept: the level stays beside the pad.
+        CRect setup, motion;
+        ::GetWindowRect(::GetDlgItem(page.m_hWnd, VMD::kSetupCaption), &setup);
+        ::GetWindowRect(::GetDlgItem(page.m_hWnd, VMD::kMotionCaption), &motion);
+        CRect units(0, 134, 4, 144);  // the two captions' tops in the template
+        ::MapDialogRect(page.m_hWnd, &units);
+        EXPECT_EQ(motion.top - setup.top, units.bottom - units.top);
+    }
     camera.SetValue(0x80, 0x200, 77, 0);
     FireTimer(page, kPageLiveTimer);
     EXPECT_EQ(page.Level(), 77);

@@ -300,6 +300,44 @@ TEST_F(PageAsData, RowsFollowTheirRulesAndHiddenRowsLeaveNoGap)
     EXPECT_FALSE(IsShown(page, T::kIRSelect));
 }
 
+// A row that keeps its place: hidden, its place stays empty and the rows below stay where they are
+// (another control of the page stands there); a row hidden without it still closes its gap.
+TEST_F(PageAsData, AHiddenRowThatKeepsItsPlaceLeavesTheRowsBelowWhereTheyAre)
+{
+    static const PageRow kPlain[] = {
+        {.caption = {T::kModeCaption, 440}}, {.caption = {T::kLevelCaption, 444}}, {.caption = {T::kDelayCaption, 2706}},
+        {.caption = {T::kPriorityCaption, 445}}, {.caption = {T::kIRCaption, 448}},
+    };
+    static const PageRow kKept[] = {
+        kRuleRows[0],
+        {.setting = "Level", .caption = {T::kLevelCaption, 444}, .kind = PageControl::Slider, .control = T::kLevel,
+         .range = {-15, 15}, .select = T::kLevelSelect, .at = &kSlot[1], .shownWhen = {.setting = "Mode", .values = {2}},
+         .keepsPlace = true},
+        kRuleRows[2],
+        kRuleRows[3],
+        {.setting = "IR", .caption = {T::kIRCaption, 448}, .kind = PageControl::Pair, .control = T::kEnhanced,
+         .control2 = T::kNormal, .choices = {{1, 450}, {0, 449}}, .select = T::kIRSelect, .at = &kSlot[4]},
+    };
+    CRect delayCaption, priorityCaption, irCaption;
+    {
+        DescribedPage plain(&host, kRulesPage, kPlain);
+        ASSERT_TRUE(Show(plain, kTemplate, host));
+        delayCaption = rectOf(plain, T::kDelayCaption);
+        priorityCaption = rectOf(plain, T::kPriorityCaption);
+        irCaption = rectOf(plain, T::kIRCaption);
+    }
+    for (const int mode : {0, 2, 1}) {
+        SCOPED_TRACE(mode);
+        g_values[0] = mode;
+        DescribedPage page(&host, kRulesPage, kKept);
+        ASSERT_TRUE(Show(page, kTemplate, host));
+        EXPECT_EQ(IsShown(page, T::kLevel), mode == 2);
+        EXPECT_EQ(rectOf(page, T::kDelayCaption).top, delayCaption.top) << "below a kept place";
+        // The priority is hidden in mode 0 and leaves no gap: the IR row takes its place.
+        EXPECT_EQ(rectOf(page, T::kIRCaption).top, mode == 0 ? priorityCaption.top : irCaption.top);
+    }
+}
+
 TEST_F(PageAsData, ARuleNeverEnablesASettingTheModelSwitchesOff)
 {
     UseModelRows("INSERT INTO Model VALUES ('tp', 'Dome', 'TP1', '', 'TCam', 0, 1);"

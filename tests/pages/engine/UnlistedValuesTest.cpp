@@ -103,10 +103,7 @@ protected:
         for (const PageClassEntry& entry : RegisteredPageClasses()) {
             std::unique_ptr<ZRV_AbstractPage> made(entry.create(&host, "Mode 1 (Page)", entry.templateId));
             auto* page = dynamic_cast<CSettingsPage*>(made.get());
-            // The Tarn alarm option pages word their own reports; their tests hold them.
-            const bool alarmOption = entry.className.rfind("CTarnAlarm", 0) == 0
-                                     && entry.className.find("OptionDlg") != std::string::npos;
-            if (!page || !ofFamily(*page, family) || alarmOption)
+            if (!page || !ofFamily(*page, family))
                 continue;
             if (!Show(*page, UINT(entry.templateId), host)) {
                 ADD_FAILURE() << entry.className << " has no window";

@@ -176,9 +176,10 @@ TEST(ResourceCompiler, IdNamesComeFromTheScriptOrTheFileThatHoldsTheResource)
     auto named = rc::Compile({kDir + "/TestResources.rc"}, {});
     std::string header = rc::GenerateHeader(named);
     for (const char* line : {"inline constexpr unsigned IDD_TEST_DIALOG = 9100;", "inline constexpr unsigned IDB_KEYED = 781;",
-                             "inline constexpr unsigned IDI_BLUE = 9110;", "inline constexpr unsigned IDC_RED = 9111;"})
+                             "inline constexpr unsigned IDI_BLUE = 9110;", "inline constexpr unsigned IDC_RED = 9111;",
+                             "inline constexpr unsigned IDC_TEST_LABEL = 9101;", "inline constexpr unsigned IDS_TEST_ONLY = 9120;",
+                             "inline constexpr unsigned IDS_TEST_QUOTED = 9121;"})
         EXPECT_NE(header.find(line), std::string::npos) << line << "\n" << header;
-    EXPECT_EQ(header.find("IDS_"), std::string::npos) << "strings get no name";
 
     auto bare = rc::CompileText("422 DIALOGEX 0, 0, 10, 10\nBEGIN\nEND\n5 BITMAP \"keyed.bmp\"\n", "PlatformPages.rc", kDir);
     header = rc::GenerateHeader(bare);
@@ -192,6 +193,69 @@ TEST(ResourceCompiler, IdNamesComeFromTheScriptOrTheFileThatHoldsTheResource)
         ADD_FAILURE() << "two ids named IDB_KEYED_5";
     } catch (const rc::Error& e) {
         EXPECT_NE(std::string(e.what()).find("are both IDB_KEYED_5"), std::string::npos) << e.what();
+    }
+}
+
+TEST(ResourceCompiler, ControlAndStringIdsAreNamedWhereTheScriptNamesThem)
+{
+    // One dialog and one string table around the line of each case.
+    struct Case
+    {
+        const char* what;
+        const char* defines;
+        const char* controls;
+        const char* strings;
+        std::vector<std::string> named;   // lines the header holds
+        std::vector<std::string> unnamed; // text the header must not hold
+        const char* error;                // the compile or header error, "" for none
+    };
+    const Case cases[] = {
+        {"a named control", "#define IDC_ALC_LEVEL 1171\n", "CONTROL \"\", IDC_ALC_LEVEL, \"msctls_trackbar32\", 0, 8, 24, 150, 14\n",
+         "", {"inline constexpr unsigned IDC_ALC_LEVEL = 1171;"}, {}, ""},
+        {"a named string", "#define IDS_TYPE 2068\n", "", "IDS_TYPE \"Type\"\n",
+         {"inline constexpr unsigned IDS_TYPE = 2068;"}, {}, ""},
+        {"one symbol in two dialogs is one name", "#define IDC_SELECT_CAPTION 1179\n",
+         "LTEXT \"Select\", IDC_SELECT_CAPTION, 134, 2, 42, 10\n", "",
+         {"inline constexpr unsigned IDC_SELECT_CAPTION = 1179;"}, {}, ""},
+        {"unnamed ids stay unnamed", "#define IDC_BASE 1200\n",
+         "LTEXT \"\", 1004, 8, 8, 200, 10\nDEFPUSHBUTTON \"OK\", IDOK, 8, 20, 40, 12\n"
+         "LTEXT \"\", IDC_STATIC, 8, 40, 40, 12\nLTEXT \"\", IDC_BASE + 1, 8, 60, 40, 12\n",
+         "2068 \"Type\"\n", {}, {"1004", "IDOK", "IDC_STATIC", "IDC_BASE", "2068"}, ""},
+        {"a symbol defined twice with two values", "#define IDC_LEVEL 1171\n",
+         "CONTROL \"\", IDC_LEVEL, \"Button\", 0, 8, 24, 150, 14\n#define IDC_LEVEL 1172\n", "", {}, {},
+         "t.rc:5: error: \"IDC_LEVEL\" redefined (first defined at " VIMCO_RES_TEST_DIR "/data/t.rc:1)"},
+        {"a control symbol that names a string", "#define IDS_ON 859\n", "LTEXT \"On\", IDS_ON, 8, 8, 40, 10\n",
+         "IDS_ON \"On\"\n", {}, {}, "IDS_ON names string 859 but also control 859"},
+        {"a control symbol that takes a template's name", "#define IDD_T_7 1001\n",
+         "LTEXT \"\", IDD_T_7, 8, 8, 40, 10\n", "", {}, {}, "IDD_T_7 names control 1001 but also dialog 7"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.defines;
+        text += "7 DIALOGEX 0, 0, 200, 100\nBEGIN\n";
+        text += c.controls;
+        text += "END\n8 DIALOGEX 0, 0, 200, 100\nBEGIN\n";
+        if (std::string(c.what) == "one symbol in two dialogs is one name")
+            text += c.controls;
+        text += "END\n";
+        if (*c.strings)
+            text += std::string("STRINGTABLE\nBEGIN\n") + c.strings + "END\n";
+        std::string header, error;
+        try {
+            header = rc::GenerateHeader(Compile(text));
+        } catch (const rc::Error& e) {
+            error = e.what();
+        }
+        if (*c.error) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error << "\n" << text;
+            continue;
+        }
+        EXPECT_EQ(error, "") << c.what;
+        for (const std::string& line : c.named) {
+            EXPECT_NE(header.find(line), std::string::npos) << c.what << ": " << line << "\n" << header;
+            EXPECT_EQ(header.find(line), header.rfind(line)) << c.what << ": named once";
+        }
+        for (const std::string& word : c.unnamed)
+            EXPECT_EQ(header.find(word), std::string::npos) << c.what << ": " << word << "\n" << header;
     }
 }
 

@@ -22,6 +22,9 @@ inline const Configuration kConfigurations[] = {
     {"tarn-fixed-camera", 3, "Tn_500_FIXED_DN", 1},
     {"calyx", 4, "KRM134X", 1},
     {"calyx-ntsc", 4, "KRM134X", 0},
+    // The ordinary Calyx page set: the QJ and the DN camera.
+    {"calyx-krm147x", 4, "KRM147X", 1},
+    {"calyx-krm148x", 4, "KRM148X", 1},
     {"trav", 5, "KPX-R26H", 1},
     {"calyx-plexa", 8, "KRM134X", 1},
     {"quarn-rux", 9, "RUX-5085", 1},

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
 
 using namespace pagerig;
 using namespace tarnpagerig;
@@ -478,6 +480,7 @@ TEST_F(OfflinePtz, TrackingOutputsShowTheirDirection)
     EXPECT_TRUE(IsShown(page, Out::kTrackingOn));
     EXPECT_EQ(Checked(page, Out::kTrackingOn), 0) << "a direction neither button stands for checks neither";
     EXPECT_EQ(block().OutputAlarmData[6], 3) << "showing changes nothing";
+    EXPECT_NE(Report(page).find("Tracking$t3$n"), std::string::npos) << "and the report prints the number: " << Report(page);
     EXPECT_FALSE(IsEnabled(page, Out::kData));
     SaveShot(Grab(page), "tarn_output_option7_tracking_offline");
     PressButton(page, Out::kTrackingOff);
@@ -524,17 +527,21 @@ TEST_F(OfflinePtz, OptionReportsGolden)
                                   "$T(100, 540, 550)$r(2068)$tAlarm Input 2$nAlarm Input$tN.C.S$n$T(50, 540, 550)$k");
     In in9(&host, "InputOption 9");
     EXPECT_EQ(Report(in9), "$K(2)$T(15, 540, 550)$T(85, 700, 710)$n$n$UInput Option 9$al$u$n"
-                           "$T(100, 540, 550)$r(2068)$t$r(2076)$nShot$t4$n$T(50, 540, 550)$k");
+                           "$T(100, 540, 550)$r(2068)$t$r(2076)$nShot$tScene 4$n$T(50, 540, 550)$k")
+        << "the preposition as the list names it (scenes not read: its number)";
     In in10(&host, "InputOption 10");
-    EXPECT_NE(Report(in10).find("$r(2068)$t$r(2544)$n$T(50"), std::string::npos) << Report(in10);
+    // Types the list does not offer print as their numbers, as the list shows them: video analysis
+    // on a dome without it, a code of no type.
+    EXPECT_NE(Report(in10).find("$r(2068)$t14$n$T(50"), std::string::npos) << Report(in10);
     In in11(&host, "InputOption 11");
-    EXPECT_NE(Report(in11).find("$r(2068)$t$r(2072)$n$T(50"), std::string::npos) << Report(in11);
+    EXPECT_NE(Report(in11).find("$r(2068)$t40$n$T(50"), std::string::npos) << Report(in11);
     Out out1(&host, "OutputOption 1");
     EXPECT_EQ(Report(out1), "$K(2)$T(50, 540, 550)$n$n$U$B$r(2054)$b$al$u$n$T(85, 700, 710)$n$n$UOutput Option 1$al$u$n"
                             "$T(100, 540, 550)$r(2068)$tAlarm Relay$n$T(50, 540, 550)$k");
     Out out2(&host, "OutputOption 2");
     EXPECT_EQ(Report(out2), "$K(2)$T(85, 700, 710)$n$n$UOutput Option 2$al$u$n"
-                            "$T(100, 540, 550)$r(2068)$tAlarm Output 3$nAlarm Output$t$r(2072)$n$T(50, 540, 550)$k");
+                            "$T(100, 540, 550)$r(2068)$tAlarm Output 3$nAlarm Output$t99$n$T(50, 540, 550)$k")
+        << "a contact mode no item stands for prints its number";
     Out out7(&host, "OutputOption 7");
     EXPECT_NE(Report(out7).find("$r(2068)$t$r(2074)$nAUX$t43$n"), std::string::npos) << Report(out7);
 
@@ -543,12 +550,113 @@ TEST_F(OfflinePtz, OptionReportsGolden)
     Use(3, "Tn_26DN", "INSERT INTO TCam VALUES ('AlarmInputData9', 0, 0, 0, 0);");
     In stillOn(&host, "InputOption 9");
     ASSERT_TRUE(Show(stillOn, In::kTemplate, host));  // binds the model's table, as the navigator does
-    EXPECT_NE(Report(stillOn).find("Shot$t4"), std::string::npos) << Report(stillOn);
+    EXPECT_NE(Report(stillOn).find("Shot$tScene 4"), std::string::npos) << Report(stillOn);
     Use(3, "Tn_26DN", "INSERT INTO TCam VALUES ('AlarmData', 0, 0, 0, 0);");
     In off(&host, "InputOption 9");
     ASSERT_TRUE(Show(off, In::kTemplate, host));
     EXPECT_EQ(Report(off).find("Shot$t"), std::string::npos) << Report(off);
     EXPECT_NE(Report(off).find("$r(2068)$t$r(2076)"), std::string::npos) << Report(off);
+}
+
+// The text of a report line ("caption$ttext$n"), its string references resolved: what the printed
+// report shows, to compare with what the page shows. Empty when no line has the caption.
+std::string printedText(const std::string& report, const std::string& caption)
+{
+    const size_t at = report.find(caption + "$t");
+    if (at == std::string::npos)
+        return {};
+    const size_t from = at + caption.size() + 2;
+    std::string text = report.substr(from, report.find("$n", from) - from);
+    for (size_t r; (r = text.find("$r(")) != std::string::npos;) {
+        const size_t end = text.find(')', r);
+        text.replace(r, end + 1 - r, LoadStringById(UINT(std::stoi(text.substr(r + 3, end - r - 3)))).str());
+    }
+    return text;
+}
+
+// Every list row of both option pages, for every value its list holds and one it does not: the
+// report prints what the list shows (the list's extra item shows the number the report prints), on
+// the type line and on the data line of every type with a data list.
+TEST_F(OfflinePtz, PageAndReportWordEveryStoredValueAlike)
+{
+    Use(3, "Tn_26DN", "");
+    image.SetTarnGroupsForModel("DeZ_26DN");  // serves 0x80 and 0x60: every type
+    block().ScenesRead = 1;
+    block().SceneStored[2] = 1;
+    std::strcpy(block().SceneTitle[2], " Gate");
+    block().SceneStored[5] = 1;
+    constexpr int kNoItem = 7919;
+    struct Case
+    {
+        const char* page;
+        int type;
+        const char* dataCaption;  // nullptr: the type has no data list
+    };
+    const Case cases[] = {
+        {"InputOption 1", 1, "Alarm Input"}, {"InputOption 3", 3, "Alarm Input"}, {"InputOption 9", 9, "AUX"},
+        {"InputOption 10", 10, "AUX"},       {"InputOption 11", 11, "Shot"},      {"InputOption 12", 13, nullptr},
+        {"OutputOption 1", 1, "Alarm Output"}, {"OutputOption 7", 5, "AUX"},    {"OutputOption 8", 6, "AUX"},
+        {"OutputOption 9", 7, "Shot"},       {"OutputOption 10", 8, nullptr},
+    };
+    const std::string typeCaption = "$r(2068)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        const bool input = std::string(c.page).rfind("Input", 0) == 0;
+        std::unique_ptr<CTarnAlarmOptionPage> page;
+        if (input)
+            page = std::make_unique<In>(&host, c.page);
+        else
+            page = std::make_unique<Out>(&host, c.page);
+        const UINT typeList = input ? In::kType : Out::kType, dataList = input ? In::kData : Out::kData;
+        const PageRow& typeRow = page->Rows()[0];
+        const PageRow& dataRow = page->Rows()[1];
+        std::int32_t* type = page->FieldOf(typeRow);
+        ASSERT_NE(type, nullptr);
+        *type = c.type;
+        ASSERT_TRUE(Show(*page, input ? In::kTemplate : Out::kTemplate, host));
+
+        std::vector<int> types;
+        for (const PageChoice& choice : page->ChoicesOf(typeRow))
+            types.push_back(choice.value);
+        for (const int t : types) {
+            *type = t;
+            page->UpdateControlLayout();
+            EXPECT_EQ(printedText(Report(*page), typeCaption), ListText(*page, typeList)) << "type " << t;
+        }
+        *type = 40;
+        page->UpdateControlLayout();
+        EXPECT_EQ(ListText(*page, typeList), "40 (not a choice)");
+        EXPECT_EQ(printedText(Report(*page), typeCaption), "40");
+
+        *type = c.type;
+        page->UpdateControlLayout();
+        std::int32_t* data = page->FieldOf(dataRow);
+        const std::int32_t stored = *data;
+        if (!c.dataCaption) {
+            EXPECT_FALSE(IsShown(*page, dataList));
+            const std::string report = Report(*page);
+            const size_t line = report.find(typeCaption + "$t");
+            ASSERT_NE(line, std::string::npos) << report;
+            EXPECT_EQ(report.compare(report.find("$n", line) + 2, 6, "$T(50,"), 0) << "no data line: " << report;
+            continue;
+        }
+        std::vector<int> values;
+        for (const PageChoice& choice : page->ChoicesOf(dataRow))
+            values.push_back(choice.value);
+        ASSERT_FALSE(values.empty());
+        for (const int v : values) {
+            *data = v;
+            page->UpdateControlLayout();
+            EXPECT_EQ(printedText(Report(*page), c.dataCaption), ListText(*page, dataList)) << "data " << v;
+        }
+        *data = kNoItem;
+        page->UpdateControlLayout();
+        EXPECT_EQ(ListText(*page, dataList), std::to_string(kNoItem) + " (not a choice)");
+        EXPECT_EQ(printedText(Report(*page), c.dataCaption), std::to_string(kNoItem));
+        EXPECT_EQ(*data, kNoItem) << "showing and reporting change nothing";
+        *data = stored;
+    }
+    EXPECT_FALSE(session.IsOfflineModified());
 }
 
 TEST(TarnAlarmTypeTable, OptionAndRulePagesNameTypesAlike)
