@@ -11,7 +11,6 @@
 #include "session/LateRefusals.h"
 
 #include <cstring>
-#include <string_view>
 
 namespace {
 
@@ -28,9 +27,16 @@ void copyText(char (&field)[N], const char* text)
 }
 
 // The rows' records are the register map's rows, in the same order.
+constexpr bool sameName(const char* a, const char* b)
+{
+    if (!a)
+        return true;  // a row the adapter moves with its own operation
+    while (*a && *a == *b)
+        ++a, ++b;
+    return *a == *b;
+}
 #define VIMCO_CAMERA_SAME_ROW(Stem, field, key, caption, shape, ...)                                     \
-    static_assert(camera::Record(camera::Key::field).reg.name == nullptr ||                             \
-                  std::string_view(camera::Record(camera::Key::field).reg.name) == #Stem);
+    static_assert(sameName(camera::Record(camera::Key::field).reg.name, #Stem));
 VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_SAME_ROW)
 #undef VIMCO_CAMERA_SAME_ROW
 

@@ -46,9 +46,7 @@ class CCameraLockingDlg : public CCameraLockingBase
 public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_248;
     enum : UINT {
-        kSyncCaption = 1226, kSync = 1227, kSyncSelect = 1228, kVCaption = 1229, kV = 1230, kVSelect = 1231,
-        kHCaption = 1124, kH = 1125, kHSelect = 1127, kSCCaption = 1126, kSC = 1128, kSCSelect = 1129,
-        kDetectedCaption = 1232,
+        kDetectedCaption = IDC_FIXED_LOCKING_DETECTED_CAPTION,
     };
     CCameraLockingDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
     bool VerticalEveryDegree() const override { return m_bRux; }
@@ -71,7 +69,6 @@ class CCameraDNVantorLockingDlg : public CCameraLockingBase
 {
 public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_893;
-    enum : UINT { kSyncCaption = 2518, kSync = 2519, kSyncSelect = 2520, kVCaption = 2521, kV = 2522, kVSelect = 2523 };
     CCameraDNVantorLockingDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };
 
@@ -80,8 +77,7 @@ class CCameraMidLockingDlg : public CCameraLockingBase
 public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_294;
     enum : UINT {
-        kSyncCaption = 1362, kSync = 1363, kSyncSelect = 1364, kVCaption = 1365, kV = 1366, kVSelect = 1367,
-        kDetectedCaption = 2379,
+        kDetectedCaption = IDC_FIXED_MID_LOCKING_DETECTED_CAPTION,
     };
     CCameraMidLockingDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
     int DetectedSync() const override { return m_nDetectedSync; }
