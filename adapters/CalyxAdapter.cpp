@@ -106,12 +106,12 @@ consteval const RegisterInfo& calyxRow(std::string_view name) { return RegisterR
 
 // A setting's setter and getter reach the register of the row named like them.
 #define CALYX_MODE_SETTING(Name)                                                                         \
-    bool CCalyxAdapter::Set##Name(int value, int mode)                                                   \
+    bool CCalyxAdapter::Set##Name(int mode, int value)                                                   \
     {                                                                                                    \
         static_assert(calyxRow(#Name).modeGroup != 0);                                                   \
         return writeRow(calyxRow(#Name), mode, value);                                                   \
     }                                                                                                    \
-    bool CCalyxAdapter::Get##Name(int* value, int mode) { return readRow(calyxRow(#Name), mode, value); }
+    bool CCalyxAdapter::Get##Name(int mode, int* value) { return readRow(calyxRow(#Name), mode, value); }
 #define CALYX_SETTING(Name)                                                                              \
     bool CCalyxAdapter::Set##Name(int value)                                                             \
     {                                                                                                    \
@@ -156,9 +156,10 @@ CALYX_MODE_SETTING(HoldBluePaint)
 CALYX_MODE_SETTING(DynamicRange)
 CALYX_MODE_SETTING(WideDynamicRange)
 CALYX_MODE_SETTING(QMXR)
-bool CCalyxAdapter::SetAnalougueSystem(int value, int mode) { return writeRow(calyxRow("AnalougueSystem"), mode, value); }
+bool CCalyxAdapter::SetAnalougueSystem(int mode, int value) { return writeRow(calyxRow("AnalougueSystem"), mode, value); }
 bool CCalyxAdapter::GetAnalougueSystem(int mode, int* value) { return readRow(calyxRow("AnalougueSystem"), mode, value); }
 CALYX_MODE_SETTING(WDRBLCMode)
+CALYX_MODE_SETTING(VMDMode)
 bool CCalyxAdapter::GetActualShutter(int* value) { return readRow(calyxRow("ActualShutter"), 0, value); }
 bool CCalyxAdapter::GetActualAGC(int* value) { return readRow(calyxRow("ActualAGC"), 0, value); }
 CALYX_SETTING(Synchronization)
@@ -166,7 +167,7 @@ CALYX_SETTING(VerticalPhase)
 bool CCalyxAdapter::GetDetectedSync(int* value) { return readRow(calyxRow("DetectedSync"), 0, value); }
 CALYX_SETTING(CurrentMode)
 bool CCalyxAdapter::SetCopyMode(int value) { return writeRow(calyxRow("CopyMode"), 0, value); }
-bool CCalyxAdapter::SetHeater(int& value) { return writeRow(calyxRow("Heater"), 0, value); }
+bool CCalyxAdapter::SetHeater(int value) { return writeRow(calyxRow("Heater"), 0, value); }
 bool CCalyxAdapter::GetHeater(int* value) { return readRow(calyxRow("Heater"), 0, value); }
 CALYX_SETTING(TPGPattern)
 CALYX_SETTING(TPGActivate)
@@ -203,7 +204,7 @@ bool CCalyxAdapter::SetModeId(int mode, const char* text)
     return WriteText(0x201, kCameraGroup, text);
 }
 
-bool CCalyxAdapter::SetBLCAreaEdge(int value, int edge, int mode)
+bool CCalyxAdapter::SetBLCAreaEdge(int mode, int value, int edge)
 {
     if (!autoSelect(mode, kCameraGroup))
         return false;
@@ -212,15 +213,15 @@ bool CCalyxAdapter::SetBLCAreaEdge(int value, int edge, int mode)
     return WriteValue(0x152 + edge, kCameraGroup, value);
 }
 
-bool CCalyxAdapter::GetBLCArea(int* edge0, int* edge1, int* edge2, int* edge3, int mode)
+bool CCalyxAdapter::GetBLCArea(int mode, int* edge0, int* edge1, int* edge2, int* edge3)
 {
     if (!autoSelect(mode, kCameraGroup))
         return false;
     return readFour(0x152, kCameraGroup, edge0, edge1, edge2, edge3);
 }
 
-bool CCalyxAdapter::GetPrivacyMask(int* value, int n) { return ReadRegister(0x300 + 16 * n, kCameraGroup, value); }
-bool CCalyxAdapter::SetPrivacyMask(int value, int n) { return WriteValue(0x300 + 16 * n, kCameraGroup, value); }
+bool CCalyxAdapter::GetPrivacyMask(int n, int* value) { return ReadRegister(0x300 + 16 * n, kCameraGroup, value); }
+bool CCalyxAdapter::SetPrivacyMask(int n, int value) { return WriteValue(0x300 + 16 * n, kCameraGroup, value); }
 
 bool CCalyxAdapter::GetPrivacyMaskRect(int n, int* edge0, int* edge1, int* edge2, int* edge3)
 {
@@ -243,39 +244,37 @@ bool CCalyxAdapter::SetCameraId(const char* text) { return WriteText(0x150, kSys
 
 // --- Motion detection ------------------------------------------------------------------------------
 
-bool CCalyxAdapter::GetVMDMode(int* value, int mode) { return readMode(mode, kMotionGroup, 0x100, kMotionGroup, value, false); }
-bool CCalyxAdapter::SetVMDMode(int value, int mode) { return writeMode(mode, kMotionGroup, 0x100, kMotionGroup, value); }
 
-bool CCalyxAdapter::GetVMDAreaLevel(int area, int* value, int mode)
+bool CCalyxAdapter::GetVMDAreaLevel(int mode, int area, int* value)
 {
     return readMode(mode, kMotionGroup, 0x200 + 16 * area, kMotionGroup, value, false);
 }
 
-bool CCalyxAdapter::SendVMDAreaCommand(int area, int mode)
+bool CCalyxAdapter::SendVMDAreaCommand(int mode, int area)
 {
     if (!autoSelect(mode, kMotionGroup))
         return false;
     return SendCommand(0x200 + 16 * area, kMotionGroup, RequestType::Command);
 }
 
-bool CCalyxAdapter::GetVMDAreaState(int area, int* value, int mode)
+bool CCalyxAdapter::GetVMDAreaState(int mode, int area, int* value)
 {
     return readMode(mode, kMotionGroup, 0x201 + 16 * area, kMotionGroup, value, false);
 }
 
-bool CCalyxAdapter::SetVMDAreaState(int area, int value, int mode)
+bool CCalyxAdapter::SetVMDAreaState(int mode, int area, int value)
 {
     return writeMode(mode, kMotionGroup, 0x201 + 16 * area, kMotionGroup, value);
 }
 
-bool CCalyxAdapter::GetVMDArea(int area, int* edge0, int* edge1, int* edge2, int* edge3, int mode)
+bool CCalyxAdapter::GetVMDArea(int mode, int area, int* edge0, int* edge1, int* edge2, int* edge3)
 {
     if (!autoSelect(mode, kMotionGroup))
         return false;
     return readFour(0x202 + 16 * area, kMotionGroup, edge0, edge1, edge2, edge3);
 }
 
-bool CCalyxAdapter::SetVMDAreaEdge(int area, int value, int edge, int mode)
+bool CCalyxAdapter::SetVMDAreaEdge(int mode, int area, int value, int edge)
 {
     if (!autoSelect(mode, kMotionGroup))
         return false;
@@ -284,12 +283,12 @@ bool CCalyxAdapter::SetVMDAreaEdge(int area, int value, int edge, int mode)
     return WriteValue(0x202 + edge + 16 * area, kMotionGroup, value);
 }
 
-bool CCalyxAdapter::GetVMDSensitivity(int area, int* value, int mode)
+bool CCalyxAdapter::GetVMDSensitivity(int mode, int area, int* value)
 {
     return readMode(mode, kMotionGroup, 0x206 + 16 * area, kMotionGroup, value, false);
 }
 
-bool CCalyxAdapter::SetVMDSensitivity(int area, int value, int mode)
+bool CCalyxAdapter::SetVMDSensitivity(int mode, int area, int value)
 {
     return writeMode(mode, kMotionGroup, 0x206 + 16 * area, kMotionGroup, value);
 }

@@ -62,82 +62,82 @@ public:
     IDeviceSessionLink* GetSession() const { return m_pSession; }
 
     // --- Per-mode settings of group 0x40 (the mode is selected first on a Plexa) ---
-    bool SetALCLevel(int value, int mode);
-    bool GetALCLevel(int* value, int mode);
-    bool SetALCSpeed(int value, int mode);
-    bool GetALCSpeed(int* value, int mode);
-    bool SetPeakAverage(int value, int mode);
-    bool GetPeakAverage(int* value, int mode);
-    bool SetShutter(int value, int mode);
-    bool GetShutter(int* value, int mode);
-    bool SetFixedShutter(int value, int mode);
-    bool GetFixedShutter(int* value, int mode);
-    bool SetSensitivityUp(int value, int mode);
-    bool GetSensitivityUp(int* value, int mode);
-    bool SetDefaultShutter(int value, int mode);
-    bool GetDefaultShutter(int* value, int mode);
-    bool SetGain(int value, int mode);
-    bool GetGain(int* value, int mode);
-    bool SetFixedGain(int value, int mode);
-    bool GetFixedGain(int* value, int mode);
-    bool SetMaxGain(int value, int mode);
-    bool GetMaxGain(int* value, int mode);
-    bool SetLunex(int value, int mode);
-    bool GetLunex(int* value, int mode);
-    bool SetDayNightColor(int value, int mode);
-    bool GetDayNightColor(int* value, int mode);
-    bool SetDayNightPriority(int value, int mode);
-    bool GetDayNightPriority(int* value, int mode);
-    bool SetDayNightSwitchLevel(int value, int mode);
-    bool GetDayNightSwitchLevel(int* value, int mode);
-    bool SetDayNightIRContrast(int value, int mode);
-    bool GetDayNightIRContrast(int* value, int mode);
-    bool SetDayNightMonoBurst(int value, int mode);
-    bool GetDayNightMonoBurst(int* value, int mode);
-    bool SetBLCMode(int value, int mode);
-    bool GetBLCMode(int* value, int mode);
-    bool SetBLCLevel(int value, int mode);
-    bool GetBLCLevel(int* value, int mode);
-    bool SetAutoBlack(int value, int mode);
-    bool GetAutoBlack(int* value, int mode);
-    bool SetBlackLevel(int value, int mode);
-    bool GetBlackLevel(int* value, int mode);
-    bool SetContour(int value, int mode);
-    bool GetContour(int* value, int mode);
-    bool SetContourLevel(int value, int mode);
-    bool GetContourLevel(int* value, int mode);
-    bool SetDynamicNoiseReduction(int value, int mode);
-    bool GetDynamicNoiseReduction(int* value, int mode);
-    bool SetWhiteBalance(int value, int mode);
-    bool GetWhiteBalance(int* value, int mode);
-    bool SetColorSpeed(int value, int mode);
-    bool GetColorSpeed(int* value, int mode);
-    bool SetRGain(int value, int mode);
-    bool GetRGain(int* value, int mode);
-    bool SetBGain(int value, int mode);
-    bool GetBGain(int* value, int mode);
-    bool SetGGain(int value, int mode);
-    bool GetGGain(int* value, int mode);
-    bool SetSaturation(int value, int mode);
-    bool GetSaturation(int* value, int mode);
-    bool SetAutoRedPaint(int value, int mode);
-    bool GetAutoRedPaint(int* value, int mode);
-    bool SetAutoBluePaint(int value, int mode);
-    bool GetAutoBluePaint(int* value, int mode);
-    bool SetHoldRedPaint(int value, int mode);
-    bool GetHoldRedPaint(int* value, int mode);
-    bool SetHoldBluePaint(int value, int mode);
-    bool GetHoldBluePaint(int* value, int mode);
-    bool SetDynamicRange(int value, int mode);
-    bool GetDynamicRange(int* value, int mode);
-    bool SetWideDynamicRange(int value, int mode);
-    bool GetWideDynamicRange(int* value, int mode);
-    bool SetQMXR(int value, int mode);
-    bool GetQMXR(int* value, int mode);
-    bool SetAnalougueSystem(int value, int mode);
-    bool GetAnalougueSystem(int mode, int* value);  // the mode comes first here
-    bool SetWDRBLCMode(int value, int mode);
-    bool GetWDRBLCMode(int* value, int mode);
+    bool SetALCLevel(int mode, int value);
+    bool GetALCLevel(int mode, int* value);
+    bool SetALCSpeed(int mode, int value);
+    bool GetALCSpeed(int mode, int* value);
+    bool SetPeakAverage(int mode, int value);
+    bool GetPeakAverage(int mode, int* value);
+    bool SetShutter(int mode, int value);
+    bool GetShutter(int mode, int* value);
+    bool SetFixedShutter(int mode, int value);
+    bool GetFixedShutter(int mode, int* value);
+    bool SetSensitivityUp(int mode, int value);
+    bool GetSensitivityUp(int mode, int* value);
+    bool SetDefaultShutter(int mode, int value);
+    bool GetDefaultShutter(int mode, int* value);
+    bool SetGain(int mode, int value);
+    bool GetGain(int mode, int* value);
+    bool SetFixedGain(int mode, int value);
+    bool GetFixedGain(int mode, int* value);
+    bool SetMaxGain(int mode, int value);
+    bool GetMaxGain(int mode, int* value);
+    bool SetLunex(int mode, int value);
+    bool GetLunex(int mode, int* value);
+    bool SetDayNightColor(int mode, int value);
+    bool GetDayNightColor(int mode, int* value);
+    bool SetDayNightPriority(int mode, int value);
+    bool GetDayNightPriority(int mode, int* value);
+    bool SetDayNightSwitchLevel(int mode, int value);
+    bool GetDayNightSwitchLevel(int mode, int* value);
+    bool SetDayNightIRContrast(int mode, int value);
+    bool GetDayNightIRContrast(int mode, int* value);
+    bool SetDayNightMonoBurst(int mode, int value);
+    bool GetDayNightMonoBurst(int mode, int* value);
+    bool SetBLCMode(int mode, int value);
+    bool GetBLCMode(int mode, int* value);
+    bool SetBLCLevel(int mode, int value);
+    bool GetBLCLevel(int mode, int* value);
+    bool SetAutoBlack(int mode, int value);
+    bool GetAutoBlack(int mode, int* value);
+    bool SetBlackLevel(int mode, int value);
+    bool GetBlackLevel(int mode, int* value);
+    bool SetContour(int mode, int value);
+    bool GetContour(int mode, int* value);
+    bool SetContourLevel(int mode, int value);
+    bool GetContourLevel(int mode, int* value);
+    bool SetDynamicNoiseReduction(int mode, int value);
+    bool GetDynamicNoiseReduction(int mode, int* value);
+    bool SetWhiteBalance(int mode, int value);
+    bool GetWhiteBalance(int mode, int* value);
+    bool SetColorSpeed(int mode, int value);
+    bool GetColorSpeed(int mode, int* value);
+    bool SetRGain(int mode, int value);
+    bool GetRGain(int mode, int* value);
+    bool SetBGain(int mode, int value);
+    bool GetBGain(int mode, int* value);
+    bool SetGGain(int mode, int value);
+    bool GetGGain(int mode, int* value);
+    bool SetSaturation(int mode, int value);
+    bool GetSaturation(int mode, int* value);
+    bool SetAutoRedPaint(int mode, int value);
+    bool GetAutoRedPaint(int mode, int* value);
+    bool SetAutoBluePaint(int mode, int value);
+    bool GetAutoBluePaint(int mode, int* value);
+    bool SetHoldRedPaint(int mode, int value);
+    bool GetHoldRedPaint(int mode, int* value);
+    bool SetHoldBluePaint(int mode, int value);
+    bool GetHoldBluePaint(int mode, int* value);
+    bool SetDynamicRange(int mode, int value);
+    bool GetDynamicRange(int mode, int* value);
+    bool SetWideDynamicRange(int mode, int value);
+    bool GetWideDynamicRange(int mode, int* value);
+    bool SetQMXR(int mode, int value);
+    bool GetQMXR(int mode, int* value);
+    bool SetAnalougueSystem(int mode, int value);
+    bool GetAnalougueSystem(int mode, int* value);
+    bool SetWDRBLCMode(int mode, int value);
+    bool GetWDRBLCMode(int mode, int* value);
 
     // --- Settings that are not per mode (groups 0x40 and 0x20) ---
     bool GetActualShutter(int* value);
@@ -150,7 +150,7 @@ public:
     bool SetCurrentMode(int value);
     bool GetCurrentMode(int* value);
     bool SetCopyMode(int value);
-    bool SetHeater(int& value);
+    bool SetHeater(int value);
     bool GetHeater(int* value);
     bool SetTPGPattern(int value);
     bool GetTPGPattern(int* value);
@@ -193,12 +193,12 @@ public:
     bool SetModeId(int mode, const char* text);
     // Backlight-compensation window, edges 0 to 3 (registers 0x152 to 0x155); all four reads are
     // made, true only when all succeeded.
-    bool SetBLCAreaEdge(int value, int edge, int mode);
-    bool GetBLCArea(int* edge0, int* edge1, int* edge2, int* edge3, int mode);
+    bool SetBLCAreaEdge(int mode, int value, int edge);
+    bool GetBLCArea(int mode, int* edge0, int* edge1, int* edge2, int* edge3);
 
     // --- Privacy masks of group 0x40 (mask n at 0x300 + 16 x n) ---
-    bool GetPrivacyMask(int* value, int n);
-    bool SetPrivacyMask(int value, int n);
+    bool GetPrivacyMask(int n, int* value);
+    bool SetPrivacyMask(int n, int value);
     bool GetPrivacyMaskRect(int n, int* edge0, int* edge1, int* edge2, int* edge3);
     bool SetPrivacyMaskEdge(int n, int value, int edge);
 
@@ -208,18 +208,18 @@ public:
 
     // --- Motion detection, group 0x80 (area a = 0 to 3 at 0x200 + 16 x a); the mode is selected
     //     in group 0x80 ---
-    bool GetVMDMode(int* value, int mode);
-    bool SetVMDMode(int value, int mode);
+    bool GetVMDMode(int mode, int* value);
+    bool SetVMDMode(int mode, int value);
     // The live motion level of an area.
-    bool GetVMDAreaLevel(int area, int* value, int mode);
+    bool GetVMDAreaLevel(int mode, int area, int* value);
     // Header-only request of type 0x80, no reply awaited.
-    bool SendVMDAreaCommand(int area, int mode);
-    bool GetVMDAreaState(int area, int* value, int mode);
-    bool SetVMDAreaState(int area, int value, int mode);
-    bool GetVMDArea(int area, int* edge0, int* edge1, int* edge2, int* edge3, int mode);
-    bool SetVMDAreaEdge(int area, int value, int edge, int mode);
-    bool GetVMDSensitivity(int area, int* value, int mode);
-    bool SetVMDSensitivity(int area, int value, int mode);
+    bool SendVMDAreaCommand(int mode, int area);
+    bool GetVMDAreaState(int mode, int area, int* value);
+    bool SetVMDAreaState(int mode, int area, int value);
+    bool GetVMDArea(int mode, int area, int* edge0, int* edge1, int* edge2, int* edge3);
+    bool SetVMDAreaEdge(int mode, int area, int value, int edge);
+    bool GetVMDSensitivity(int mode, int area, int* value);
+    bool SetVMDSensitivity(int mode, int area, int value);
 
     // --- Alarm texts of group 0x80 (register 0x207 + 16 x n), not per mode ---
     bool GetOSDAlarmText(int n, char* buffer, int size = kCameraIdChars);

@@ -137,12 +137,12 @@ bool CDeviceControl::EnterCalyxMenu(int value) { return m_pCalyxAdapter && m_pCa
 
 bool CDeviceControl::GetCalyxVMDAreaLevel(int area, int* level, int mode)
 {
-    return m_pCalyxAdapter && m_pCalyxAdapter->GetVMDAreaLevel(area, level, mode);
+    return m_pCalyxAdapter && m_pCalyxAdapter->GetVMDAreaLevel(mode, area, level);
 }
 
 bool CDeviceControl::SendCalyxVMDAreaCommand(int area, int mode)
 {
-    return m_pCalyxAdapter && m_pCalyxAdapter->SendVMDAreaCommand(area, mode);
+    return m_pCalyxAdapter && m_pCalyxAdapter->SendVMDAreaCommand(mode, area);
 }
 
 bool CDeviceControl::SetBLCAreaEdge(int mode, int value, int edge)

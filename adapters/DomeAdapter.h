@@ -75,7 +75,9 @@ public:
 #define VIMCO_ZEPHRA_ACCESS_Word(Stem) bool Set##Stem(int value); bool Get##Stem(int* value);
 #define VIMCO_ZEPHRA_ACCESS_Op(Stem) VIMCO_ZEPHRA_ACCESS_Word(Stem)
 #define VIMCO_ZEPHRA_ACCESS_Indexed(Stem) bool Set##Stem(int index, int value); bool Get##Stem(int index, int* value);
-#define VIMCO_ZEPHRA_ACCESS_Text(Stem) bool Set##Stem(int index, const char* text); bool Get##Stem(int index, char* buffer);
+#define VIMCO_ZEPHRA_ACCESS_Text(Stem)                                                                   \
+    bool Set##Stem(int index, const char* text);                                                         \
+    bool Get##Stem(int index, char* buffer);
 #define VIMCO_ZEPHRA_ACCESS(Stem, caption, shape, group, reg, count) VIMCO_ZEPHRA_ACCESS_##shape(Stem)
     VIMCO_ZEPHRA_SETTINGS(VIMCO_ZEPHRA_ACCESS)
 #undef VIMCO_ZEPHRA_ACCESS

@@ -1,6 +1,6 @@
-// The adapter of the Tarn dome family (device types 3, 13, 17, 22, 23 and 27): the Tarn register
-// map as small accessors, the Tarn camera and PTZ commands, the identity and logs of the dome's
-// sub-components, scenes, sectors, tours, masks, regions and alarm rules, and the device's
+// The adapter of the Tarn dome family (device types 3, 13, 17, 22, 23 and 27): the settings of the
+// Tarn register map by their rows, the Tarn camera and PTZ commands, the identity and logs of the
+// dome's sub-components, scenes, sectors, tours, masks, regions and alarm rules, and the device's
 // unsolicited messages (alarm-rule states, factory reset).
 //
 // A Tarn dome answers as several sub-components: after SelectSubComponent every request of any
@@ -10,24 +10,13 @@
 
 #include "adapters/AppAdapter.h"
 #include "adapters/DeviceEventSink.h"
+#include "adapters/TarnLogEntry.h"
 #include "adapters/TarnRegisters.h"
 #include "adapters/TarnServicePack.h"
 #include "platform/CString.h"
 
 class IDeviceSessionLink;
 class CDeviceEventSink;
-
-// One log entry as the dome reports it (16 reply bytes unpacked into 20).
-struct TARN_EVENT_STRUCT
-{
-    WORD Number;      // bytes 0-1, big-endian
-    BYTE Byte1;       // byte 2
-    BYTE Byte2;       // byte 3
-    DWORD Hours;      // bytes 4-6, big-endian 24-bit
-    DWORD Minutes;    // byte 7
-    char Text[8];     // bytes 8-15, not terminated
-};
-static_assert(sizeof(TARN_EVENT_STRUCT) == 20);
 
 class CTarnAdapter : public CAppAdapter
 {
@@ -77,152 +66,27 @@ public:
     BYTE* GetAlarmRuleStates() const { return m_pAlarmRuleStates; }
     IDeviceSessionLink* GetSession() const { return m_pSession; }
 
+    // ===== The settings of the register map (adapters/TarnRegisters.h) =====
+    // A setting is its row: Set(TarnRow("WhiteBalance"), 2). An indexed row addresses its
+    // register + 16 x index, a plain row its register whatever the index. A read is signed or
+    // 32-bit as the row says; a failed read leaves *value alone.
+    bool Set(const RegisterInfo& row, int value) { return Set(row, 0, value); }
+    bool Get(const RegisterInfo& row, int* value) { return Get(row, 0, value); }
+    bool Set(const RegisterInfo& row, int index, int value);
+    bool Get(const RegisterInfo& row, int index, int* value);
+    // A 32-bit row (times on, tour sizes) as the dome counts it.
+    bool Get(const RegisterInfo& row, DWORD* value);
+
     // ===== Group 0x20: display, serial link, environment, identity =====
-    bool SetDisplayPosition(int value);
-    bool GetDisplayPosition(int* value);
-    bool SetTitleOSD(int value);
-    bool GetTitleOSD(int* value);
-    bool SetCameraOSD(int value);
-    bool GetCameraOSD(int* value);
-    bool SetLanguage(int value);
-    bool GetLanguage(int* value);
-    bool SetOSDBrightness(int value);
-    bool GetOSDBrightness(int* value);
-    bool GetCustomLanguage(int* value);
-    bool SetPassword(int value);
-    bool GetPassword(int* value);
-    bool SetPreComp(int value);
-    bool GetPreComp(int* value);
-    bool SetBaudRate(int value);
-    bool GetBaudRate(int* value);
-    bool SetAutoBaud(int value);
-    bool GetAutoBaud(int* value);
-    bool SetSerialLinkOption(int value);
-    bool SetAddress(int value);
-    bool GetAddress(int* value);
-    bool SetThermalAddress(int value);
-    bool GetThermalAddress(int* value);
-    bool SetAudioVarrel(int value);
-    bool GetAudioVarrel(int* value);
-    bool GetHighestTemperature(int* value);
-    bool GetLowestTemperature(int* value);
-    bool GetLowPressure(int* value);
-    bool GetHumidity(int* value);
-    bool GetHardwareCode(int* value);
-    bool GetAlternateHardwareCode(int* value);
-    bool GetComponentParameter(int* value);
-    bool GetLogLength(int* value);
     // The text of register 0x19A, at most 16 characters.
     bool GetCustomLanguageName(char* buffer, int size = kCustomLanguageNameChars);
 
     // ===== Group 0x40: camera and lens =====
-    bool SetShutterMode(int value);
-    bool GetShutterMode(int* value);
-    bool GetShutter(int* value);
-    bool SetAutoSlowShutterMin(int value);
-    bool GetAutoSlowShutterMin(int* value);
-    bool SetStabilization(int value);
-    bool GetStabilization(int* value);
-    bool SetCropVideo(int value);
-    bool GetCropVideo(int* value);
-    bool SetGainControl(int value);
-    bool GetGainControl(int* value);
-    bool SetMaxGainLevel(int value);
-    bool GetMaxGainLevel(int* value);
-    bool SetNightMode(int value);
-    bool GetNightMode(int* value);
-    bool SetNightModeThreshold(int value);
-    bool GetNightModeThreshold(int* value);
-    bool SetNightModeColor(int value);
-    bool GetNightModeColor(int* value);
-    bool SetBackLightComp(int value);
-    bool GetBackLightComp(int* value);
-    bool SetWhiteBalance(int value);
-    bool GetWhiteBalance(int* value);
-    bool SetRGain(int value);
-    bool GetRGain(int* value);
-    bool SetBGain(int value);
-    bool GetBGain(int* value);
-    bool SetSyncMode(int value);
-    bool GetSyncMode(int* value);
-    bool SetLineLockDelay(int value);
-    bool GetLineLockDelay(int* value);
-    bool SetAutoIris(int value);
-    bool GetAutoIris(int* value);
-    bool SetAutoIrisLevel(int value);
-    bool GetAutoIrisLevel(int* value);
-    bool SetIrisSpeed(int value);
-    bool GetIrisSpeed(int* value);
-    bool SetIrisPolarity(int value);
-    bool GetIrisPolarity(int* value);
-    bool SetDigitalZoom(int value);
-    bool GetDigitalZoom(int* value);
-    bool SetSharpness(int value);
-    bool GetSharpness(int* value);
-    bool SetAutoFocus(int value);
-    bool GetAutoFocus(int* value);
-    bool SetFocusSpeed(int value);
-    bool GetFocusSpeed(int* value);
-    bool SetFocusPolarity(int value);
-    bool GetFocusPolarity(int* value);
-    bool SetWiperWasher(int value);
-    bool GetWiperWasher(int* value);
-    bool SetWiper(int value);
-    bool GetWiper(int* value);
-    bool SetWasher(int value);
-    bool GetWasher(int* value);
-    bool SetWideDynamicRange(int value);
-    bool GetWideDynamicRange(int* value);
-    bool SetIlluminator(int value);
-    bool GetIlluminator(int* value);
-    bool SetIlluminatorSetup(int value);
-    bool GetIlluminatorSetup(int* value);
-    bool SetIRFocusCorrection(int value);
-    bool GetIRFocusCorrection(int* value);
-    bool SetBrightness(int value);
-    bool GetBrightness(int* value);
-    bool SetHolmContrast(int value);
-    bool GetHolmContrast(int* value);
-    bool SetThermalImage(int value);
-    bool GetThermalImage(int* value);
-    bool SetSecondaryVideoChannel(int value);
-    bool GetSecondaryVideoChannel(int* value);
-    bool SetDisplayTestPattern(int value);
-    bool GetDisplayTestPattern(int* value);
-    bool SetSpotMeterDisplay(int value);
-    bool GetSpotMeterDisplay(int* value);
-    bool SetAGCType(int value);
-    bool GetAGCType(int* value);
-    // Value 0 writes 3 to ShutterMode (register 0x110) instead of writing register 0x111.
+    // The shutter row with its one exception: value 0 writes 3 to ShutterMode (register 0x110)
+    // instead of writing register 0x111.
     bool SetShutter(int value);
-    // The same request as SetWiper, for the page.
-    bool SetWiperFromPage(int value);
     // Flat-field correction: header-only type 0x80 on register 0x505, no reply awaited.
     bool PerformFFC();
-
-    // ----- The fixed-camera register layout of the family's fixed models -----
-    bool SetCameraALCLevel(int value);
-    bool GetCameraALCLevel(int* value);
-    bool SetCameraShutter(int value);
-    bool GetCameraShutter(int* value);
-    bool SetCameraFixedShutter(int value);
-    bool GetCameraFixedShutter(int* value);
-    bool SetCameraSensitivityUp(int value);
-    bool GetCameraSensitivityUp(int* value);
-    bool SetCameraFixedGain(int value);
-    bool GetCameraFixedGain(int* value);
-    bool SetCameraLunex(int value);
-    bool GetCameraLunex(int* value);
-    bool SetCameraNightModeThreshold(int value);
-    bool GetCameraNightModeThreshold(int* value);
-    bool SetCameraSharpness(int value);
-    bool GetCameraSharpness(int* value);
-    bool SetCameraDynamicNoiseReduction(int value);
-    bool GetCameraDynamicNoiseReduction(int* value);
-    bool SetCameraDynamicRange(int value);
-    bool GetCameraDynamicRange(int* value);
-    bool SetCameraMotionDetection(int value);
-    bool GetCameraMotionDetection(int* value);
 
     // ===== Identity and sub-components (group 0x20) =====
     // Register 0x110 as "%02d.%02d.%02d.%02d" of its four bytes, most significant first. The
@@ -280,43 +144,6 @@ public:
     static constexpr int kTarnTextBufferSize = kRegisterHeaderSize + 2 * kMaxTarnTextChars;
 
     // ===== Group 0x60: pan, tilt, zoom, tracking, tours =====
-    bool SetAutoPanSpeed(int value);
-    bool GetAutoPanSpeed(int* value);
-    bool SetSwivex(int value);
-    bool GetSwivex(int* value);
-    bool SetPTZFixedSpeed(int value);
-    bool GetPTZFixedSpeed(int* value);
-    bool SetOrientation(int value);
-    bool GetOrientation(int* value);
-    bool SetMaxZoomSpeed(int value);
-    bool GetMaxZoomSpeed(int* value);
-    bool SetZoomPolarity(int value);
-    bool GetZoomPolarity(int* value);
-    bool SetTourPeriod(int value);
-    bool GetTourPeriod(int* value);
-    bool SetFreezeFrame(int value);
-    bool GetFreezeFrame(int* value);
-    bool SetInactivity(int value);
-    bool GetInactivity(int* value);
-    bool SetInactivityPeriod(int value);
-    bool GetInactivityPeriod(int* value);
-    bool SetCustomTourPeriod(int value);
-    bool GetCustomTourPeriod(int* value);
-    bool SetCustomTourSlot(int value);
-    bool SetTracker(int value);
-    bool GetTracker(int* value);
-    bool SetCameraHeight(int value);
-    bool GetCameraHeight(int* value);
-    bool SetTrackerCommunication(int value);
-    bool GetTrackerCommunication(int* value);
-    bool SetSeekroTimeout(int value);
-    bool GetSeekroTimeout(int* value);
-    bool SetSeekroTimeoutPeriod(int value);
-    bool GetSeekroTimeoutPeriod(int* value);
-    bool GetPanTimeOn(DWORD* value);
-    bool GetTiltTimeOn(DWORD* value);
-    bool GetTourASize(DWORD* value);
-    bool GetTourBSize(DWORD* value);
     // Custom tour: order reset (type 0x80 with the 100 ms wait) and the slot read that carries
     // *value and replaces it with the reply.
     bool ResetCustomTourOrder();
@@ -347,50 +174,6 @@ public:
     int ReadTourRecords(int tour, BYTE* records, int maxRecords);
 
     // ----- Scenes (0x2000 + 16 x n), sectors (0x3000 + 16 x n), privacy masks (0x3800 + 16 x m) -----
-    bool SetScenePanPosition(int index, int value);
-    bool GetScenePanPosition(int index, int* value);
-    bool SetSceneTiltPosition(int index, int value);
-    bool GetSceneTiltPosition(int index, int* value);
-    bool SetSceneZoomPosition(int index, int value);
-    bool GetSceneZoomPosition(int index, int* value);
-    bool SetSceneGainSetting(int index, int value);
-    bool GetSceneGainSetting(int index, int* value);
-    bool SetSceneStored(int index, int value);
-    bool GetSceneStored(int index, int* value);
-    bool SetSceneBLC(int index, int value);
-    bool GetSceneBLC(int index, int* value);
-    bool SetSceneManualFocus(int index, int value);
-    bool GetSceneManualFocus(int index, int* value);
-    bool SetSceneInTour(int index, int value);
-    bool GetSceneInTour(int index, int* value);
-    bool SetSceneVCAMode(int index, int value);
-    bool GetSceneVCAMode(int index, int* value);
-    bool SetSceneROI(int index, int value);
-    bool GetSceneROI(int index, int* value);
-    bool SetSceneFocusPosition(int index, int value);
-    bool GetSceneFocusPosition(int index, int* value);
-    bool SetSceneIrisPosition(int index, int value);
-    bool GetSceneIrisPosition(int index, int* value);
-    bool SetSectorBlanking(int index, int value);
-    bool GetSectorBlanking(int index, int* value);
-    bool SetPrivacyMaskStored(int index, int value);
-    bool GetPrivacyMaskStored(int index, int* value);
-    bool SetPrivacyMaskPanPosition(int index, int value);
-    bool GetPrivacyMaskPanPosition(int index, int* value);
-    bool SetPrivacyMaskTiltPosition(int index, int value);
-    bool GetPrivacyMaskTiltPosition(int index, int* value);
-    bool SetPrivacyMaskZoomPosition(int index, int value);
-    bool GetPrivacyMaskZoomPosition(int index, int* value);
-    bool SetPrivacyMaskHeight(int index, int value);
-    bool GetPrivacyMaskHeight(int index, int* value);
-    bool SetPrivacyMaskWidth(int index, int value);
-    bool GetPrivacyMaskWidth(int index, int* value);
-    bool SetPrivacyMaskPanPosWideAngle(int index, int value);
-    bool GetPrivacyMaskPanPosWideAngle(int index, int* value);
-    bool SetPrivacyMaskTiltPosWideAngle(int index, int value);
-    bool GetPrivacyMaskTiltPosWideAngle(int index, int* value);
-    bool SetPrivacyMaskStyle(int index, int value);
-    bool GetPrivacyMaskStyle(int index, int* value);
     // Titles: read with at most 20 characters; written as a Tarn text request whose reply is
     // awaited (a refusal fails the write).
     bool GetSceneTitle(int index, char* buffer, int size = kTitleChars);
@@ -403,37 +186,13 @@ public:
     bool GetPrivacyMaskData(int index, BYTE* record);
     bool SetPrivacyMaskData(int index, const BYTE* record);
 
-    // ===== Group 0x80: tracking sensitivity, virtual masks, regions of interest =====
-    bool SetSeekroSensitivity(int value);
-    bool GetSeekroSensitivity(int* value);
-    bool SetVirtualMaskStored(int index, int value);
-    bool GetVirtualMaskStored(int index, int* value);
-    bool SetROIStored(int index, int value);
-    bool GetROIStored(int index, int* value);
+    // ===== Group 0x80: virtual masks, regions of interest =====
     bool GetVirtualMaskData(int index, BYTE* record);
     bool SetVirtualMaskData(int index, const BYTE* record);
     bool GetROIData(int index, BYTE* record);
     bool SetROIData(int index, const BYTE* record);
 
     // ===== Group 0xA0: alarm inputs, outputs and rules =====
-    bool SetMultiAlarmIOSupprt(int value);
-    bool GetMultiAlarmIOSupprt(int* value);
-    bool GetAlarmInputOutputNumber(int* value);
-    bool GetAlarmInput(int index, int* value);
-    bool SetAlarmInputType(int index, int value);
-    bool GetAlarmInputType(int index, int* value);
-    bool SetAlarmInputData(int index, int value);
-    bool GetAlarmInputData(int index, int* value);
-    bool SetAlarmOutputType(int index, int value);
-    bool GetAlarmOutputType(int index, int* value);
-    bool SetAlarmOutputData(int index, int value);
-    bool GetAlarmOutputData(int index, int* value);
-    bool SetAlarmRuleEnabled(int index, int value);
-    bool GetAlarmRuleEnabled(int index, int* value);
-    bool SetAlarmRuleInputs(int index, int value);
-    bool GetAlarmRuleInputs(int index, int* value);
-    bool SetAlarmRuleOutputs(int index, int value);
-    bool GetAlarmRuleOutputs(int index, int* value);
     // Register 0x2403 + 16 x rule, at most 20 characters.
     bool GetAlarmRuleTitle(int rule, char* buffer, int size = kTitleChars);
     // Period k (0 to 3) at register 0x2406 + k + 16 x rule; another k fails without a request.

@@ -1,137 +1,178 @@
-// The Tarn register map of the plain and indexed settings: the steps, the simulated dome and the
-// tests read it.
+// The Tarn dome's register map, one row a register: every setting, reading and indexed list value
+// the family reaches with one plain read or write. Everything that names one reads its row: the
+// adapter's Set and Get (no setting has an accessor of its own), the binding's setting records
+// and named steps (binding/tarn/TarnSteps.h), the simulated dome and the tests. Adding a setting
+// is adding its row (and its page row).
+//
+// X(Stem, shape, group, register, kind, (columns of the kind)):
+//   shape   Word (16 bits), Signed (16 bits read as signed), Long (32 bits), Indexed (the
+//           register of index 0, the others 16 apart), IndexedSigned
+//   kind    Reg     a register without a setting step of its own (readings, identity, list values)
+//           Plain   a setting: ("model-table key", caption id, upload report, download report,
+//                   board gate); its block member and Select byte carry the stem
+//           Read    a setting that is only read: the same columns, nothing stored
+//           Camera  a camera key of the fixed-camera models: ("model-table key", caption id, block
+//                   member, Select byte); its steps are UploadTarn<Stem>/DownloadTarn<Stem>
+//           Option  an alarm input, output or rule setting, one per element: ("model-table key",
+//                   caption id, block member (an array) and first Select byte, element count); its
+//                   steps are UploadTarn<member>/DownloadTarn<member>, index first
+//           List    a value of each scene or mask: (caption id, element count); the model-table key
+//                   is the stem with the element's number, the block member the stem
+// The rows stay in this order: tests walk the map by position.
 #pragma once
 
 #include "adapters/RegisterTable.h"
 
-inline constexpr RegisterInfo kTarnRegisters[] = {
-    {"DisplayPosition", 0x193, 0x20, false, 0, false, false},
-    {"TitleOSD", 0x195, 0x20, false, 0, false, false},
-    {"CameraOSD", 0x196, 0x20, false, 0, false, false},
-    {"Language", 0x197, 0x20, false, 0, false, false},
-    {"OSDBrightness", 0x198, 0x20, false, 0, false, false},
-    {"CustomLanguage", 0x199, 0x20, false, 0, false, false},
-    {"Password", 0x160, 0x20, false, 0, false, false},
-    {"PreComp", 0x1A2, 0x20, false, 0, false, false},
-    {"BaudRate", 0x1D1, 0x20, false, 0, false, false},
-    {"AutoBaud", 0x1D2, 0x20, false, 0, false, false},
-    {"SerialLinkOption", 0x1D3, 0x20, false, 0, false, false},
-    {"Address", 0x1F0, 0x20, false, 0, false, false},
-    {"ThermalAddress", 0x1F1, 0x20, false, 0, false, false},
-    {"AudioVarrel", 0x235, 0x20, false, 0, false, false},
-    {"HighestTemperature", 0x252, 0x20, true, 0, false, false},
-    {"LowestTemperature", 0x253, 0x20, true, 0, false, false},
-    {"LowPressure", 0x260, 0x20, false, 0, false, false},
-    {"Humidity", 0x2D0, 0x20, false, 0, false, false},
-    {"HardwareCode", 0x100, 0x20, false, 0, false, false},
-    {"AlternateHardwareCode", 0x101, 0x20, false, 0, false, false},
-    {"ComponentParameter", 0x120, 0x20, false, 0, false, false},
-    {"LogLength", 0x221, 0x20, false, 0, false, false},
-    {"ShutterMode", 0x110, 0x40, false, 0, false, false},
-    {"Shutter", 0x111, 0x40, false, 0, false, false},
-    {"AutoSlowShutterMin", 0x114, 0x40, false, 0, false, false},
-    {"Stabilization", 0x120, 0x40, false, 0, false, false},
-    {"CropVideo", 0x121, 0x40, false, 0, false, false},
-    {"GainControl", 0x130, 0x40, false, 0, false, false},
-    {"MaxGainLevel", 0x132, 0x40, false, 0, false, false},
-    {"NightMode", 0x140, 0x40, false, 0, false, false},
-    {"NightModeThreshold", 0x141, 0x40, false, 0, false, false},
-    {"NightModeColor", 0x142, 0x40, false, 0, false, false},
-    {"BackLightComp", 0x150, 0x40, false, 0, false, false},
-    {"WhiteBalance", 0x191, 0x40, false, 0, false, false},
-    {"RGain", 0x193, 0x40, true, 0, false, false},
-    {"BGain", 0x194, 0x40, true, 0, false, false},
-    {"SyncMode", 0x1A0, 0x40, false, 0, false, false},
-    {"LineLockDelay", 0x1A1, 0x40, false, 0, false, false},
-    {"AutoIris", 0x1B0, 0x40, false, 0, false, false},
-    {"AutoIrisLevel", 0x1B2, 0x40, false, 0, false, false},
-    {"IrisSpeed", 0x1B3, 0x40, false, 0, false, false},
-    {"IrisPolarity", 0x1B4, 0x40, false, 0, false, false},
-    {"DigitalZoom", 0x1D0, 0x40, false, 0, false, false},
-    {"Sharpness", 0x1E0, 0x40, false, 0, false, false},
-    {"AutoFocus", 0x1F0, 0x40, false, 0, false, false},
-    {"FocusSpeed", 0x1F2, 0x40, false, 0, false, false},
-    {"FocusPolarity", 0x1F3, 0x40, false, 0, false, false},
-    {"WiperWasher", 0x240, 0x40, false, 0, false, false},
-    {"Wiper", 0x241, 0x40, false, 0, false, false},
-    {"Washer", 0x242, 0x40, false, 0, false, false},
-    {"WideDynamicRange", 0x260, 0x40, false, 0, false, false},
-    {"Illuminator", 0x410, 0x40, false, 0, false, false},
-    {"IlluminatorSetup", 0x412, 0x40, false, 0, false, false},
-    {"IRFocusCorrection", 0x413, 0x40, false, 0, false, false},
-    {"Brightness", 0x461, 0x40, false, 0, false, false},
-    {"HolmContrast", 0x462, 0x40, false, 0, false, false},
-    {"ThermalImage", 0x4C0, 0x40, false, 0, false, false},
-    {"SecondaryVideoChannel", 0x4C1, 0x40, false, 0, false, false},
-    {"DisplayTestPattern", 0x501, 0x40, false, 0, false, false},
-    {"SpotMeterDisplay", 0x503, 0x40, false, 0, false, false},
-    {"AGCType", 0x504, 0x40, false, 0, false, false},
-    {"CameraALCLevel", 0x100, 0x40, true, 0, false, false},
-    {"CameraShutter", 0x110, 0x40, false, 0, false, false},
-    {"CameraFixedShutter", 0x111, 0x40, false, 0, false, false},
-    {"CameraSensitivityUp", 0x112, 0x40, false, 0, false, false},
-    {"CameraFixedGain", 0x131, 0x40, false, 0, false, false},
-    {"CameraLunex", 0x133, 0x40, false, 0, false, false},
-    {"CameraNightModeThreshold", 0x144, 0x40, true, 0, false, false},
-    {"CameraSharpness", 0x171, 0x40, true, 0, false, false},
-    {"CameraDynamicNoiseReduction", 0x180, 0x40, false, 0, false, false},
-    {"CameraDynamicRange", 0x210, 0x40, false, 0, false, false},
-    {"CameraMotionDetection", 0x201, 0x80, false, 0, false, false},
-    {"AutoPanSpeed", 0x102, 0x60, false, 0, false, false},
-    {"Swivex", 0x111, 0x60, false, 0, false, false},
-    {"PTZFixedSpeed", 0x116, 0x60, false, 0, false, false},
-    {"Orientation", 0x11A, 0x60, false, 0, false, false},
-    {"MaxZoomSpeed", 0x121, 0x60, false, 0, false, false},
-    {"ZoomPolarity", 0x122, 0x60, false, 0, false, false},
-    {"TourPeriod", 0x131, 0x60, false, 0, false, false},
-    {"FreezeFrame", 0x135, 0x60, false, 0, false, false},
-    {"Inactivity", 0x140, 0x60, false, 0, false, false},
-    {"InactivityPeriod", 0x141, 0x60, false, 0, false, false},
-    {"CustomTourPeriod", 0x181, 0x60, false, 0, false, false},
-    {"CustomTourSlot", 0x185, 0x60, false, 0, false, false},
-    {"Tracker", 0xA00, 0x60, false, 0, false, false},
-    {"CameraHeight", 0xA02, 0x60, false, 0, false, false},
-    {"TrackerCommunication", 0xA03, 0x60, false, 0, false, false},
-    {"SeekroTimeout", 0xA05, 0x60, false, 0, false, false},
-    {"SeekroTimeoutPeriod", 0xA06, 0x60, false, 0, false, false},
-    {"PanTimeOn", 0xA11, 0x60, false, 0, true, false},
-    {"TiltTimeOn", 0xA12, 0x60, false, 0, true, false},
-    {"TourASize", 0x161, 0x60, false, 0, true, false},
-    {"TourBSize", 0x171, 0x60, false, 0, true, false},
-    {"SeekroSensitivity", 0x261, 0x80, false, 0, false, false},
-    {"MultiAlarmIOSupprt", 0x2600, 0xA0, false, 0, false, false},
-    {"AlarmInputOutputNumber", 0x2610, 0xA0, false, 0, false, false},
-    {"ScenePanPosition", 0x2003, 0x60, false, 0, false, true},
-    {"SceneTiltPosition", 0x2004, 0x60, false, 0, false, true},
-    {"SceneZoomPosition", 0x2005, 0x60, false, 0, false, true},
-    {"SceneGainSetting", 0x2006, 0x60, false, 0, false, true},
-    {"SceneStored", 0x2007, 0x60, false, 0, false, true},
-    {"SceneBLC", 0x2008, 0x60, false, 0, false, true},
-    {"SceneManualFocus", 0x2009, 0x60, false, 0, false, true},
-    {"SceneInTour", 0x200B, 0x60, false, 0, false, true},
-    {"SceneVCAMode", 0x200C, 0x60, false, 0, false, true},
-    {"SceneROI", 0x200D, 0x60, false, 0, false, true},
-    {"SceneFocusPosition", 0x200E, 0x60, false, 0, false, true},
-    {"SceneIrisPosition", 0x200F, 0x60, false, 0, false, true},
-    {"SectorBlanking", 0x3001, 0x60, false, 0, false, true},
-    {"PrivacyMaskStored", 0x3801, 0x60, false, 0, false, true},
-    {"PrivacyMaskPanPosition", 0x3802, 0x60, false, 0, false, true},
-    {"PrivacyMaskTiltPosition", 0x3803, 0x60, false, 0, false, true},
-    {"PrivacyMaskZoomPosition", 0x3804, 0x60, false, 0, false, true},
-    {"PrivacyMaskHeight", 0x3805, 0x60, false, 0, false, true},
-    {"PrivacyMaskWidth", 0x3806, 0x60, false, 0, false, true},
-    {"PrivacyMaskPanPosWideAngle", 0x3807, 0x60, false, 0, false, true},
-    {"PrivacyMaskTiltPosWideAngle", 0x3808, 0x60, false, 0, false, true},
-    {"PrivacyMaskStyle", 0x380A, 0x60, false, 0, false, true},
-    {"VirtualMaskStored", 0x3801, 0x80, false, 0, false, true},
-    {"ROIStored", 0x4801, 0x80, false, 0, false, true},
-    {"AlarmInput", 0x101, 0xA0, false, 0, false, true},
-    {"AlarmInputType", 0x2001, 0xA0, false, 0, false, true},
-    {"AlarmInputData", 0x2002, 0xA0, true, 0, false, true},
-    {"AlarmOutputType", 0x2201, 0xA0, false, 0, false, true},
-    {"AlarmOutputData", 0x2202, 0xA0, false, 0, false, true},
-    {"AlarmRuleEnabled", 0x2401, 0xA0, false, 0, false, true},
-    {"AlarmRuleInputs", 0x2404, 0xA0, false, 0, false, true},
-    {"AlarmRuleOutputs", 0x2405, 0xA0, false, 0, false, true},
-};
+#define VIMCO_TARN_REGISTERS(X) \
+    X(DisplayPosition, Word, 0x20, 0x193, Plain, ("DisplayPosition", 306, Family, Family, None))                                               \
+    X(TitleOSD, Word, 0x20, 0x195, Plain, ("TitleOSD", 303, Family, Family, None))                                                             \
+    X(CameraOSD, Word, 0x20, 0x196, Plain, ("CameraOSD", 304, Family, Family, None))                                                           \
+    X(Language, Word, 0x20, 0x197, Plain, ("Language", 305, Family, Family, None))                                                             \
+    X(OSDBrightness, Word, 0x20, 0x198, Plain, ("OSDBrightness", 307, Family, Family, None))                                                   \
+    X(CustomLanguage, Word, 0x20, 0x199, Read, ("CustomLanguage", 2416, Family, Family, None))                                                 \
+    X(Password, Word, 0x20, 0x160, Plain, ("Password", 331, Family, Family, None))                                                             \
+    X(PreComp, Word, 0x20, 0x1A2, Plain, ("Pre-Comp", 2368, Family, Family, PreComp))                                                          \
+    X(BaudRate, Word, 0x20, 0x1D1, Plain, ("BaudRate", 333, Family, Family, None))                                                             \
+    X(AutoBaud, Word, 0x20, 0x1D2, Plain, ("AutoBaud", 2003, Family, Family, None))                                                            \
+    X(SerialLinkOption, Word, 0x20, 0x1D3, Reg, ())                                                                                            \
+    X(Address, Word, 0x20, 0x1F0, Plain, ("Address", 332, Family, Family, None))                                                               \
+    X(ThermalAddress, Word, 0x20, 0x1F1, Plain, ("Thermal Address", 2675, Online, Online, None))                                               \
+    X(AudioVarrel, Word, 0x20, 0x235, Plain, ("AudioVarrel", 2374, Family, Family, IpPanel))                                                   \
+    X(HighestTemperature, Signed, 0x20, 0x252, Reg, ())                                                                                        \
+    X(LowestTemperature, Signed, 0x20, 0x253, Reg, ())                                                                                         \
+    X(LowPressure, Word, 0x20, 0x260, Read, ("LowPressure", 2542, Family, Family, None))                                                       \
+    X(Humidity, Word, 0x20, 0x2D0, Reg, ())                                                                                                    \
+    X(HardwareCode, Word, 0x20, 0x100, Reg, ())                                                                                                \
+    X(AlternateHardwareCode, Word, 0x20, 0x101, Reg, ())                                                                                       \
+    X(ComponentParameter, Word, 0x20, 0x120, Reg, ())                                                                                          \
+    X(LogLength, Word, 0x20, 0x221, Reg, ())                                                                                                   \
+    X(ShutterMode, Word, 0x40, 0x110, Plain, ("ShutterMode", 2386, Family, Family, None))                                                      \
+    X(Shutter, Word, 0x40, 0x111, Plain, ("Shutter", 224, Family, Family, None))                                                               \
+    X(AutoSlowShutterMin, Word, 0x40, 0x114, Plain, ("AutoSlowShutterMin", 2367, Family, Family, None))                                        \
+    X(Stabilization, Word, 0x40, 0x120, Plain, ("Stabilization", 232, Family, Family, None))                                                   \
+    X(CropVideo, Word, 0x40, 0x121, Plain, ("CropVideo", 2373, Family, Family, None))                                                          \
+    X(GainControl, Word, 0x40, 0x130, Plain, ("GainControl", 217, Family, Family, None))                                                       \
+    X(MaxGainLevel, Word, 0x40, 0x132, Plain, ("MaxGainLevel", 218, Family, Family, None))                                                     \
+    X(NightMode, Word, 0x40, 0x140, Plain, ("NightMode", 226, Family, Family, None))                                                           \
+    X(NightModeThreshold, Word, 0x40, 0x141, Plain, ("NightModeThreshold", 230, Family, Family, None))                                         \
+    X(NightModeColor, Word, 0x40, 0x142, Plain, ("NightModeColor", 231, Family, Family, None))                                                 \
+    X(BackLightComp, Word, 0x40, 0x150, Plain, ("BackLightComp", 233, Family, Family, None))                                                   \
+    X(WhiteBalance, Word, 0x40, 0x191, Plain, ("WhiteBalance", 211, Family, Family, None))                                                     \
+    X(RGain, Signed, 0x40, 0x193, Plain, ("RGain", 2616, Family, Family, None))                                                                \
+    X(BGain, Signed, 0x40, 0x194, Plain, ("BGain", 2617, Family, Family, None))                                                                \
+    X(SyncMode, Word, 0x40, 0x1A0, Plain, ("SyncMode", 220, Family, Family, None))                                                             \
+    X(LineLockDelay, Word, 0x40, 0x1A1, Plain, ("LineLockDelay", 223, Family, Family, None))                                                   \
+    X(AutoIris, Word, 0x40, 0x1B0, Plain, ("AutoIris", 255, Family, Family, None))                                                             \
+    X(AutoIrisLevel, Word, 0x40, 0x1B2, Plain, ("AutoIrisLevel", 258, Family, Family, None))                                                   \
+    X(IrisSpeed, Word, 0x40, 0x1B3, Plain, ("IrisSpeed", 259, Family, Family, None))                                                           \
+    X(IrisPolarity, Word, 0x40, 0x1B4, Plain, ("IrisPolarity", 268, Family, Family, None))                                                     \
+    X(DigitalZoom, Word, 0x40, 0x1D0, Plain, ("DigitalZoom", 265, Family, Family, None))                                                       \
+    X(Sharpness, Word, 0x40, 0x1E0, Plain, ("Sharpness", 219, Family, Family, None))                                                           \
+    X(AutoFocus, Word, 0x40, 0x1F0, Plain, ("AutoFocus", 251, Family, Family, None))                                                           \
+    X(FocusSpeed, Word, 0x40, 0x1F2, Plain, ("FocusSpeed", 260, Family, Family, None))                                                         \
+    X(FocusPolarity, Word, 0x40, 0x1F3, Plain, ("FocusPolarity", 267, Family, Family, None))                                                   \
+    X(WiperWasher, Word, 0x40, 0x240, Plain, ("WiperWasher", 2620, Family, Family, None))                                                      \
+    X(Wiper, Word, 0x40, 0x241, Plain, ("Wiper", 2618, Family, Family, None))                                                                  \
+    X(Washer, Word, 0x40, 0x242, Plain, ("Washer", 2619, Family, Family, None))                                                                \
+    X(WideDynamicRange, Word, 0x40, 0x260, Plain, ("WideDynamicRange", 2410, Family, Family, None))                                            \
+    X(Illuminator, Word, 0x40, 0x410, Plain, ("Illuminator", 2593, Family, Online, None))                                                      \
+    X(IlluminatorSetup, Word, 0x40, 0x412, Plain, ("Illuminator Setup", 2636, Online, Online, None))                                           \
+    X(IRFocusCorrection, Word, 0x40, 0x413, Plain, ("IR Focus Correction", 2642, Online, Online, None))                                        \
+    X(Brightness, Word, 0x40, 0x461, Plain, ("Brightness", 2665, Online, Online, None))                                                        \
+    X(HolmContrast, Word, 0x40, 0x462, Plain, ("HolmContrast", 2666, Online, Online, None))                                                    \
+    X(ThermalImage, Word, 0x40, 0x4C0, Plain, ("ThermalImage", 2648, Online, Online, None))                                                    \
+    X(SecondaryVideoChannel, Word, 0x40, 0x4C1, Plain, ("Secondary Video Channel", 2678, Online, Online, None))                                \
+    X(DisplayTestPattern, Word, 0x40, 0x501, Plain, ("DisplayTestPattern", 2672, Online, Online, None))                                        \
+    X(SpotMeterDisplay, Word, 0x40, 0x503, Plain, ("SpotMeterDisplay", 2668, Online, Online, None))                                            \
+    X(AGCType, Word, 0x40, 0x504, Plain, ("AGC Type", 2683, Online, Online, None))                                                             \
+    X(CameraALCLevel, Signed, 0x40, 0x100, Camera, ("ALCLevel", 2136, ALCLevel, ALCLevel))                                                     \
+    X(CameraShutter, Word, 0x40, 0x110, Camera, ("Shutter", 421, ShutterMode, ShutterMode))                                                    \
+    X(CameraFixedShutter, Word, 0x40, 0x111, Camera, ("FixedShutter", 426, Shutter, Shutter))                                                  \
+    X(CameraSensitivityUp, Word, 0x40, 0x112, Camera, ("SensitivityUp", 427, SensitivityUp, SensitivityUp))                                    \
+    X(CameraFixedGain, Word, 0x40, 0x131, Camera, ("FixedGain", 433, FixedGain, FixedGain))                                                    \
+    X(CameraLunex, Word, 0x40, 0x133, Camera, ("Lunex", 434, Lunex, Lunex))                                                                    \
+    X(CameraNightModeThreshold, Signed, 0x40, 0x144, Camera, ("NightModeThreshold", 230, CameraNightModeThreshold, CameraNightModeThreshold))  \
+    X(CameraSharpness, Signed, 0x40, 0x171, Camera, ("Sharpness", 219, CameraSharpness, Sharpness))                                            \
+    X(CameraDynamicNoiseReduction, Word, 0x40, 0x180, Camera, ("DynamicNoiseReduction", 457, DynamicNoiseReduction, DynamicNoiseReduction))    \
+    X(CameraDynamicRange, Word, 0x40, 0x210, Camera, ("DynamicRange", 460, DynamicRange, DynamicRange))                                        \
+    X(CameraMotionDetection, Word, 0x80, 0x201, Camera, ("MotionDetection", 2379, MotionDetection, MotionDetection))                           \
+    X(AutoPanSpeed, Word, 0x60, 0x102, Plain, ("AutoPanSpeed", 291, Family, Family, None))                                                     \
+    X(Swivex, Word, 0x60, 0x111, Plain, ("Swivex", 299, Family, Family, None))                                                                 \
+    X(PTZFixedSpeed, Word, 0x60, 0x116, Plain, ("PTZFixedSpeed", 293, Family, Family, None))                                                   \
+    X(Orientation, Word, 0x60, 0x11A, Plain, ("Orientation", 2006, Family, Family, None))                                                      \
+    X(MaxZoomSpeed, Word, 0x60, 0x121, Plain, ("MaxZoomSpeed", 261, Family, Family, None))                                                     \
+    X(ZoomPolarity, Word, 0x60, 0x122, Plain, ("ZoomPolarity", 266, Family, Family, None))                                                     \
+    X(TourPeriod, Word, 0x60, 0x131, Plain, ("TourPeriod", 292, Family, Family, None))                                                         \
+    X(FreezeFrame, Word, 0x60, 0x135, Plain, ("FreezeFrame", 2366, Family, Family, None))                                                      \
+    X(Inactivity, Word, 0x60, 0x140, Plain, ("Inactivity", 294, Family, Family, None))                                                         \
+    X(InactivityPeriod, Word, 0x60, 0x141, Plain, ("InactivityPeriod", 298, Family, Family, None))                                             \
+    X(CustomTourPeriod, Word, 0x60, 0x181, Plain, ("CustomTourPeriod", 2013, Family, Family, None))                                            \
+    X(CustomTourSlot, Word, 0x60, 0x185, Reg, ())                                                                                              \
+    X(Tracker, Word, 0x60, 0xA00, Plain, ("Tracker", 300, Family, Family, None))                                                               \
+    X(CameraHeight, Word, 0x60, 0xA02, Plain, ("CameraHeight", 302, Family, Family, None))                                                     \
+    X(TrackerCommunication, Word, 0x60, 0xA03, Plain, ("TrackerCommunication", 301, Family, Family, None))                                     \
+    X(SeekroTimeout, Word, 0x60, 0xA05, Plain, ("SeekroTimeout", 2442, Family, Family, None))                                                  \
+    X(SeekroTimeoutPeriod, Word, 0x60, 0xA06, Plain, ("SeekroTimeoutPeriod", 2443, Family, Family, None))                                      \
+    X(PanTimeOn, Long, 0x60, 0xA11, Reg, ())                                                                                                   \
+    X(TiltTimeOn, Long, 0x60, 0xA12, Reg, ())                                                                                                  \
+    X(TourASize, Long, 0x60, 0x161, Reg, ())                                                                                                   \
+    X(TourBSize, Long, 0x60, 0x171, Reg, ())                                                                                                   \
+    X(SeekroSensitivity, Word, 0x80, 0x261, Plain, ("SeekroSensitivity", 2411, Family, Family, None))                                          \
+    X(MultiAlarmIOSupprt, Word, 0xA0, 0x2600, Plain, ("MultiAlarmIOSupprt", 2631, Online, Online, None))                                       \
+    X(AlarmInputOutputNumber, Word, 0xA0, 0x2610, Read, ("AlarmInputOutputNumber", 2630, Online, Online, None))                                \
+    X(ScenePanPosition, Indexed, 0x60, 0x2003, List, (2420, kScenes))                                                                          \
+    X(SceneTiltPosition, Indexed, 0x60, 0x2004, List, (2421, kScenes))                                                                         \
+    X(SceneZoomPosition, Indexed, 0x60, 0x2005, List, (2422, kScenes))                                                                         \
+    X(SceneGainSetting, Indexed, 0x60, 0x2006, List, (2423, kScenes))                                                                          \
+    X(SceneStored, Indexed, 0x60, 0x2007, Reg, ())                                                                                             \
+    X(SceneBLC, Indexed, 0x60, 0x2008, List, (2424, kScenes))                                                                                  \
+    X(SceneManualFocus, Indexed, 0x60, 0x2009, List, (2425, kScenes))                                                                          \
+    X(SceneInTour, Indexed, 0x60, 0x200B, Reg, ())                                                                                             \
+    X(SceneVCAMode, Indexed, 0x60, 0x200C, List, (2458, kScenes))                                                                              \
+    X(SceneROI, Indexed, 0x60, 0x200D, List, (2459, kScenes))                                                                                  \
+    X(SceneFocusPosition, Indexed, 0x60, 0x200E, List, (2460, kScenes))                                                                        \
+    X(SceneIrisPosition, Indexed, 0x60, 0x200F, List, (2572, kScenes))                                                                         \
+    X(SectorBlanking, Indexed, 0x60, 0x3001, Reg, ())                                                                                          \
+    X(PrivacyMaskStored, Indexed, 0x60, 0x3801, List, (2426, kPrivacyMasks))                                                                   \
+    X(PrivacyMaskPanPosition, Indexed, 0x60, 0x3802, List, (2432, kPrivacyMasks))                                                              \
+    X(PrivacyMaskTiltPosition, Indexed, 0x60, 0x3803, List, (2433, kPrivacyMasks))                                                             \
+    X(PrivacyMaskZoomPosition, Indexed, 0x60, 0x3804, List, (2434, kPrivacyMasks))                                                             \
+    X(PrivacyMaskHeight, Indexed, 0x60, 0x3805, List, (2435, kPrivacyMasks))                                                                   \
+    X(PrivacyMaskWidth, Indexed, 0x60, 0x3806, List, (2438, kPrivacyMasks))                                                                    \
+    X(PrivacyMaskPanPosWideAngle, Indexed, 0x60, 0x3807, List, (2436, kPrivacyMasks))                                                          \
+    X(PrivacyMaskTiltPosWideAngle, Indexed, 0x60, 0x3808, List, (2437, kPrivacyMasks))                                                         \
+    X(PrivacyMaskStyle, Indexed, 0x60, 0x380A, List, (2427, kPrivacyMasks))                                                                    \
+    X(VirtualMaskStored, Indexed, 0x80, 0x3801, List, (2439, kVirtualMasks))                                                                   \
+    X(ROIStored, Indexed, 0x80, 0x4801, List, (2448, kRegions))                                                                                \
+    X(AlarmInput, Indexed, 0xA0, 0x101, Reg, ())                                                                                               \
+    X(AlarmInputType, Indexed, 0xA0, 0x2001, Option, ("AlarmType", 2100, InputAlarmType, kAlarmInputs))                                        \
+    X(AlarmInputData, IndexedSigned, 0xA0, 0x2002, Option, ("AlarmData", 2101, InputAlarmData, kAlarmInputs))                                  \
+    X(AlarmOutputType, Indexed, 0xA0, 0x2201, Option, ("AlarmType", 2102, OutputAlarmType, kAlarmOutputs))                                     \
+    X(AlarmOutputData, Indexed, 0xA0, 0x2202, Option, ("AlarmData", 2103, OutputAlarmData, kAlarmOutputs))                                     \
+    X(AlarmRuleEnabled, Indexed, 0xA0, 0x2401, Option, ("AlarmRuleEnabled", 2126, AlarmRuleEnabled, kAlarmRules))                              \
+    X(AlarmRuleInputs, Indexed, 0xA0, 0x2404, Option, ("AlarmRuleInputs", 2127, AlarmRuleInputs, kAlarmRules))                                 \
+    X(AlarmRuleOutputs, Indexed, 0xA0, 0x2405, Option, ("AlarmRuleOutputs", 2128, AlarmRuleOutputs, kAlarmRules))
+
+#define VIMCO_TARN_ROW_Word(Stem, group, reg) {#Stem, reg, group}
+#define VIMCO_TARN_ROW_Signed(Stem, group, reg) {#Stem, reg, group, true}
+#define VIMCO_TARN_ROW_Long(Stem, group, reg) {#Stem, reg, group, false, 0, true}
+#define VIMCO_TARN_ROW_Indexed(Stem, group, reg) {#Stem, reg, group, false, 0, false, true}
+#define VIMCO_TARN_ROW_IndexedSigned(Stem, group, reg) {#Stem, reg, group, true, 0, false, true}
+#define VIMCO_TARN_ROW(Stem, shape, group, reg, kind, columns) VIMCO_TARN_ROW_##shape(Stem, group, reg),
+inline constexpr RegisterInfo kTarnRegisters[] = {VIMCO_TARN_REGISTERS(VIMCO_TARN_ROW)};
+#undef VIMCO_TARN_ROW
+#undef VIMCO_TARN_ROW_Word
+#undef VIMCO_TARN_ROW_Signed
+#undef VIMCO_TARN_ROW_Long
+#undef VIMCO_TARN_ROW_Indexed
+#undef VIMCO_TARN_ROW_IndexedSigned
 inline constexpr int kTarnRegisterCount = int(sizeof kTarnRegisters / sizeof kTarnRegisters[0]);
+
+// The position of each row: kTarnRegisters[int(TarnReg::WhiteBalance)].
+#define VIMCO_TARN_REG(Stem, ...) Stem,
+enum class TarnReg : int { VIMCO_TARN_REGISTERS(VIMCO_TARN_REG) };
+#undef VIMCO_TARN_REG
+
+constexpr const RegisterInfo& TarnRow(TarnReg reg) { return kTarnRegisters[int(reg)]; }
+// The row of a Tarn setting name, found while compiling: TarnRow("WhiteBalance").
+consteval const RegisterInfo& TarnRow(std::string_view name) { return RegisterRow(kTarnRegisters, name); }

@@ -108,7 +108,7 @@ void CTarnAdapter::ReadSelectedComponent(int number, CTarnComponentState& state)
         copyField(state.Name, int(sizeof state.Name), generated);
     }
     int code = 0;
-    if (GetHardwareCode(&code))
+    if (Get(TarnRow("HardwareCode"), &code))
         state.Code = code;
     CString version;
     const bool panel = CString(state.Name) == kPanelName;
@@ -116,7 +116,7 @@ void CTarnAdapter::ReadSelectedComponent(int number, CTarnComponentState& state)
         version = kNoVersion;
     copyField(state.Version, int(sizeof state.Version), version);
     int parameter = 0;
-    if (GetComponentParameter(&parameter))
+    if (Get(TarnRow("ComponentParameter"), &parameter))
         state.Parameter = parameter;
 }
 

@@ -20,16 +20,20 @@ bool Holds(int videoType, int time)
 
 const std::vector<PageChoice>& Choices(int videoType)
 {
+    // The choices point into the texts: both are built once and never change.
+    static const std::array<std::array<std::string, kPositions>, 2> texts = [] {
+        std::array<std::array<std::string, kPositions>, 2> built;
+        for (int standard = 0; standard < 2; ++standard)
+            for (int p = 0; p < kPositions; ++p)
+                built[size_t(standard)][size_t(p)] = "1/" + std::to_string(Times(standard)[size_t(p)]);
+        return built;
+    }();
     static const std::array<std::vector<PageChoice>, 2> lists = [] {
-        static std::array<std::array<std::string, kPositions>, 2> texts;
         std::array<std::vector<PageChoice>, 2> built;
-        for (int standard = 0; standard < 2; ++standard) {
-            const auto& times = Times(standard);
-            for (int p = 0; p < kPositions; ++p) {
-                texts[size_t(standard)][size_t(p)] = "1/" + std::to_string(times[size_t(p)]);
-                built[size_t(standard)].push_back({times[size_t(p)], 0, texts[size_t(standard)][size_t(p)].c_str()});
-            }
-        }
+        for (int standard = 0; standard < 2; ++standard)
+            for (int p = 0; p < kPositions; ++p)
+                built[size_t(standard)].push_back(
+                    {Times(standard)[size_t(p)], 0, texts[size_t(standard)][size_t(p)].c_str()});
         return built;
     }();
     return lists[videoType == 0 ? 0 : 1];

@@ -269,8 +269,8 @@ public:
     IMainDialogLink* MainDialogLink() const override { return m_pMainDialog; }
     // Set while the keypad of auxiliary commands to this session's device is open: there is one at
     // a time (pages/control/AuxDlg.h; application thread).
-    bool IsAuxKeypadOpen() const { return m_bAuxKeypadOpen; }
-    void SetAuxKeypadOpen(bool open) { m_bAuxKeypadOpen = open; }
+    bool IsAuxKeypadOpen() const override { return m_bAuxKeypadOpen; }
+    void SetAuxKeypadOpen(bool open) override { m_bAuxKeypadOpen = open; }
     std::vector<std::pair<int, int>> m_heldWorkerResults;  // (operation, result), application thread
     // The adapter that receives the events of a device family (dome 1, camera 2, Tarn 3, Calyx
     // 4); the session owns it. Replacing one links the image and the facade to the new one.

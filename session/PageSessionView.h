@@ -111,6 +111,10 @@ public:
     virtual void SetCameraPageValue(int value) = 0;
     virtual void StepCameraPageValue() = 0;
 
+    // ---- The auxiliary-command keypad: at most one open per session ------------------------------
+    virtual bool IsAuxKeypadOpen() const = 0;
+    virtual void SetAuxKeypadOpen(bool open) = 0;
+
     // ---- Device commands and services ------------------------------------------------------------
     virtual CDeviceControl& Control() = 0;
     virtual const CServices& Services() const = 0;

@@ -28,45 +28,26 @@ FOLDERS = ["core", "device-link", "adapters", "session", "binding", "ui-klt", "p
 _HWND_TABLE = "the window system calls a window procedure with the window handle alone: this maps it to its object"
 _DRAWING = "a drawing object made once and kept for the process; it holds no state of a window"
 ALLOWED = {
-    ("ui-klt/core/KLTApp.cpp", "g_noArgc"): "Qt's application object keeps the argument count by reference for the process's life",
-    ("ui-klt/core/KLTApp.cpp", "g_noName"): "Qt's application object keeps the argument vector for the process's life",
-    ("ui-klt/core/KLTApp.cpp", "g_noArgv"): "Qt's application object keeps the argument vector for the process's life",
     ("ui-klt/core/MsgHook.cpp", "windows"): _HWND_TABLE,
     ("ui-klt/core/MsgHook.cpp", "map"): _HWND_TABLE,
     ("ui-klt/wrappers/WrapperBase.cpp", "hosts"): _HWND_TABLE,
     ("ui-klt/wrappers/WrapperBase.cpp", "registry"): _HWND_TABLE,
-    ("ui-klt/dialogs/MsgDlg.cpp", "m"): _HWND_TABLE,
     ("ui-klt/menu/KLTMenuHook.cpp", "s"): "the menu window hook: the window system installs one for the process",
     ("ui-klt/menu/KLTMenuHook.cpp", "s_menuHook"): "the menu window hook: the window system installs one for the process",
-    ("ui-klt/hosting/KLTQTControl.cpp", "done"): "a window class is registered once for the process",
     ("ui-klt/control/KLTBitmapCache.cpp", "cache"): "decoded pictures of the resources, shared by every window; pictures only",
     ("pages-zrv/report/ZRV_QtDevice.cpp", "loader"): "decoded pictures of the resources, shared by every report; pictures only",
     ("ui-klt/dialogs/KLTDialog.cpp", "edit"): _DRAWING,
     ("ui-klt/dialogs/KLTDialog.cpp", "list"): _DRAWING,
     ("ui-klt/dialogs/KLTDialog.cpp", "back"): _DRAWING,
     ("ui-klt/skin/KLTStyleWindowHook.cpp", "brush"): _DRAWING,
+    ("ui-klt/dialogs/MsgDlg.h", "s_nOpen"): "the count of open message dialogs: counted on the user-interface thread and read "
+                                            "by the connection's thread, which holds a connection while a question is open",
     ("pages/PageFactory.cpp", "r"): "page classes register during static initialisation, before any object exists to hold them",
-    ("pages/engine/SettingsPage.cpp", "none"): "the stand-in wrapper a page gets for a control its template lacks; never bound",
 }
 
 # What is still there but should go, each with where it goes; listed so that the check passes
 # until it has gone (a name listed here that is gone is only noted).
-_UI = "state of the user-interface library; not moved yet"
 LEFT = {
-    ("ui-klt/controls/browser/KLTBrowser.cpp", "g_nameOrder"): _UI,
-    ("ui-klt/controls/motion/KLTMotionWnd.cpp", "inLayout"): _UI,
-    ("ui-klt/core/KLTUtil.cpp", "listener"): _UI,
-    ("ui-klt/core/MenuSupport.cpp", "g_osKind"): _UI,
-    ("ui-klt/core/UiCharSet.cpp", "UiCharSet"): _UI,
-    ("ui-klt/dialogs/MsgDlg.h", "s_nOpen"): _UI,
-    ("ui-klt/menu/KLTMenu.cpp", "g_hotMenuBarItem"): _UI,
-    ("pages-zrv/pages/ZRV_DateTimeHandler.cpp", "ZRV_ReferenceDate"): _UI,
-    ("pages-zrv/pages/ZRV_MultiPage.cpp", "g_destroyHiddenPageWindows"): _UI,
-    ("pages-zrv/pages/ZRV_MultiPage.cpp", "g_historyLimit"): _UI,
-    ("pages-zrv/report/ZRV_ErrorReport.cpp", "g_reportHandler"): _UI,
-    ("pages-zrv/report/ZRV_Formatter.cpp", "g_traceSink"): _UI,
-    ("pages/engine/SettingsPage.cpp", "g_missingControl"): _UI,
-    ("pages/ShutterTimes.cpp", "texts"): _UI,
 }
 
 KEYWORDS_TYPE = {"void", "int", "char", "bool", "short", "long", "unsigned", "signed", "float", "double",

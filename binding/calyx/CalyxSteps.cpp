@@ -15,11 +15,9 @@
 
 namespace {
 
-enum Gate : unsigned { NoGate = 0, B = 1, W = 2 };
-
 constexpr int kNoIndex = -1;
 // The report's device type of the steps that do not name the online one.
-constexpr int kCalyxReportType = 4;
+constexpr int kCalyxReportType = CalyxFamily::kReportType;
 constexpr int kCameraGroup = 0x40;
 constexpr int kMotionGroup = 0x80;
 
@@ -27,322 +25,66 @@ bool validMode(int mode) { return mode >= 0 && mode < kPlexaModeRecords; }
 bool validArea(int index) { return index >= 0 && index < kCalyxMotionAreas; }
 bool validMask(int index) { return index >= 0 && index < kCalyxPrivacyMasks; }
 
-using ModeSet = bool (*)(CCalyxAdapter&, int value, int mode);
-using ModeGet = bool (*)(CCalyxAdapter&, int* value, int mode);
-using CommonSet = bool (*)(CCalyxAdapter&, int value);
-using CommonGet = bool (*)(CCalyxAdapter&, int* value);
+bool plexaShown(CConfigImage& image)
+{
+    CDeviceSession* s = image.GetSession();
+    return s && s->IsQuarnCalyx(s->IsCurrentViewOnline());
+}
+
+PLEXA_SETTINGS_STRUCT& currentPlexaOf(CConfigImage& image)
+{
+    CONFIG_SETTINGS_AREA* area = image.CurrentSettings();
+    return area ? area->CalyxFamily.Plexa : PlexaBlock(image, true);
+}
 
 } // namespace
-
-struct CCalyxSteps::ModeKey
-{
-    const char* setting;
-    int uploadCaption;
-    int downloadCaption;
-    unsigned uploadGates;
-    unsigned downloadGates;
-    ModeSet set;
-    ModeGet get;
-    std::int32_t CALYX_SETTINGS_STRUCT::*calyx;  // nullptr: the type-4 block has no such field
-    std::int32_t PlexaModeRecord::*plexa;        // nullptr: the Plexa records have no such field
-};
-
-struct CCalyxSteps::CommonKey
-{
-    const char* setting;
-    int caption;
-    unsigned gates;
-    bool onlineType;  // report with the online device type
-    CommonSet set;
-    CommonGet get;
-    std::int32_t CALYX_SETTINGS_STRUCT::*calyx;
-    std::int32_t PlexaCommon::*plexa;
-    bool plexaUpload = true;  // false: the upload serves the type-4 block only
-};
 
 CALYX_SETTINGS_STRUCT& CalyxBlock(CConfigImage& image, bool online) { return image.SettingsArea(online).CalyxFamily.Calyx; }
 PLEXA_SETTINGS_STRUCT& PlexaBlock(CConfigImage& image, bool online) { return image.SettingsArea(online).CalyxFamily.Plexa; }
 
-CCalyxSteps::CCalyxSteps(CConfigImage& image) : m_image(image) {}
+// --- The family ------------------------------------------------------------------------------------
 
-CDeviceSession* CCalyxSteps::session() const { return m_image.GetSession(); }
-
-CCalyxAdapter* CCalyxSteps::adapter() const
+CCalyxAdapter* CalyxFamily::AdapterOf(CConfigImage& image)
 {
     // The session owns the family adapters; the Calyx one also takes the device's events.
-    CDeviceSession* s = session();
+    CDeviceSession* s = image.GetSession();
     return s ? dynamic_cast<CCalyxAdapter*>(s->GetFamilyAdapter(CDeviceSession::kFamilyCalyx)) : nullptr;
 }
 
-int CCalyxSteps::onlineDeviceType() const
+CALYX_SETTINGS_STRUCT& CalyxFamily::OnlineBlock(CConfigImage& image) { return CalyxBlock(image, true); }
+
+bool CalyxFamily::GatesAllow(CConfigImage& image, unsigned gates)
 {
-    if (CDeviceSession* s = session())
-        return s->GetOnlineDeviceType();
-    return m_image.DeviceType(true);
+    if ((gates & calyx::B) && image.m_bindingFlags[CConfigImage::CalyxFirstSeriesFlag] != 0)
+        return false;
+    return !(gates & calyx::W) || image.m_bindingFlags[CConfigImage::CalyxWdrFlag] != 0;
 }
 
-bool CCalyxSteps::enabled(const char* settingName) const
+void CalyxFamily::Store(CConfigImage& image, const CalyxRecord& record, int mode, int value)
 {
-    CDeviceSession* s = session();
-    if (!s)
-        return true;
-    ConfigEntry entry;
-    // No table or no row never blocks a step.
-    if (!s->GetConfigEntry(settingName, entry))
-        return true;
-    return entry.State != 0;
+    // A setting the Plexa holds goes to its current block when a Plexa is in view or the type-4
+    // block lacks it; per mode into the mode's record. Otherwise into the online type-4 block.
+    const calyx::PlexaField plexa = calyx::kPlexaFields[&record - calyx::kSettings];
+    if (plexa && (!record.field || plexaShown(image))) {
+        if (!record.reg.modeGroup || validMode(mode))
+            *plexa(currentPlexaOf(image), mode) = value;
+    } else if (record.field) {
+        *record.field(OnlineBlock(image), mode) = value;
+    }
 }
 
-bool CCalyxSteps::basicGate() const { return m_image.m_bindingFlags[CConfigImage::CalyxFirstSeriesFlag] != 0; }
-bool CCalyxSteps::wdrGate() const { return m_image.m_bindingFlags[CConfigImage::CalyxWdrFlag] == 0; }
+// --- What the hand-written steps share ----------------------------------------------------------------
 
-bool CCalyxSteps::plexaInView() const
-{
-    CDeviceSession* s = session();
-    return s && s->IsQuarnCalyx(s->IsCurrentViewOnline());
-}
+CDeviceSession* CCalyxSteps::session() const { return m_image.GetSession(); }
 
-CALYX_SETTINGS_STRUCT& CCalyxSteps::onlineCalyx() const { return CalyxBlock(m_image, true); }
+bool CCalyxSteps::plexaInView() const { return plexaShown(m_image); }
 
-PLEXA_SETTINGS_STRUCT& CCalyxSteps::currentPlexa() const
-{
-    CONFIG_SETTINGS_AREA* area = m_image.CurrentSettings();
-    return area ? area->CalyxFamily.Plexa : PlexaBlock(m_image, true);
-}
+PLEXA_SETTINGS_STRUCT& CCalyxSteps::currentPlexa() const { return currentPlexaOf(m_image); }
 
 void CCalyxSteps::report(int captionId, int result, int index, bool onlineType)
 {
-    m_image.ReportStepResult(onlineType ? onlineDeviceType() : kCalyxReportType, captionId, result, index);
+    ReportStep(m_image, onlineType ? onlineDeviceType() : kCalyxReportType, captionId, result, index);
 }
-
-// --- The step pattern -----------------------------------------------------------------------------
-
-bool CCalyxSteps::uploadMode(const ModeKey& key, int value, int mode)
-{
-    if ((key.uploadGates & B) && basicGate())
-        return true;
-    if ((key.uploadGates & W) && wdrGate())
-        return true;
-    if (!enabled(key.setting))
-        return true;
-    CCalyxAdapter* calyx = adapter();
-    const bool ok = calyx && key.set(*calyx, value, mode);
-    if (ok) {
-        if (key.plexa && (!key.calyx || plexaInView())) {
-            if (validMode(mode))
-                currentPlexa().Mode[mode].*key.plexa = value;
-        } else if (key.calyx) {
-            onlineCalyx().*key.calyx = value;
-        }
-    }
-    report(key.uploadCaption, ok ? StepUploaded : StepUploadFailed, kNoIndex);
-    return ok;
-}
-
-bool CCalyxSteps::downloadMode(const ModeKey& key, int* value, int mode)
-{
-    if ((key.downloadGates & B) && basicGate())
-        return true;
-    if ((key.downloadGates & W) && wdrGate())
-        return true;
-    if (!enabled(key.setting))
-        return true;
-    CCalyxAdapter* calyx = adapter();
-    int read = 0;
-    const bool ok = calyx && key.get(*calyx, &read, mode);
-    if (ok && value)
-        *value = read;
-    report(key.downloadCaption, ok ? StepDownloaded : StepDownloadFailed, kNoIndex);
-    return ok;
-}
-
-bool CCalyxSteps::uploadCommon(const CommonKey& key, int value)
-{
-    if ((key.gates & B) && basicGate())
-        return true;
-    if (!enabled(key.setting))
-        return true;
-    CCalyxAdapter* calyx = adapter();
-    const bool ok = calyx && key.set(*calyx, value);
-    if (ok) {
-        const bool plexa = key.plexa && key.plexaUpload;
-        if (plexa && (!key.calyx || plexaInView()))
-            currentPlexa().Common.*key.plexa = value;
-        else if (key.calyx)
-            onlineCalyx().*key.calyx = value;
-    }
-    report(key.caption, ok ? StepUploaded : StepUploadFailed, kNoIndex, key.onlineType);
-    return ok;
-}
-
-bool CCalyxSteps::downloadCommon(const CommonKey& key, int* value)
-{
-    if ((key.gates & B) && basicGate())
-        return true;
-    if (!enabled(key.setting))
-        return true;
-    CCalyxAdapter* calyx = adapter();
-    int read = 0;
-    const bool ok = calyx && key.get(*calyx, &read);
-    if (ok && value)
-        *value = read;
-    report(key.caption, ok ? StepDownloaded : StepDownloadFailed, kNoIndex, key.onlineType);
-    return ok;
-}
-
-// --- Per-mode settings ------------------------------------------------------------------------------
-
-#define VIMCO_MODE_KEY(Name, Up, Down, UpGates, DownGates, CalyxField, PlexaField)                       \
-    static const ModeKey key{#Name,                                                                     \
-                             Up,                                                                        \
-                             Down,                                                                      \
-                             UpGates,                                                                   \
-                             DownGates,                                                                 \
-                             [](CCalyxAdapter& a, int v, int m) { return a.Set##Name(v, m); },          \
-                             [](CCalyxAdapter& a, int* v, int m) { return a.Get##Name(v, m); },         \
-                             CalyxField,                                                                \
-                             PlexaField};
-
-#define VIMCO_MODE_STEP_EX(Name, Up, Down, UpGates, DownGates, CalyxField, PlexaField)                   \
-    bool CCalyxSteps::UploadCalyx##Name(int value, int mode)                                            \
-    {                                                                                                   \
-        VIMCO_MODE_KEY(Name, Up, Down, UpGates, DownGates, CalyxField, PlexaField)                      \
-        return uploadMode(key, value, mode);                                                            \
-    }                                                                                                   \
-    bool CCalyxSteps::DownloadCalyx##Name(int* value, int mode)                                         \
-    {                                                                                                   \
-        VIMCO_MODE_KEY(Name, Up, Down, UpGates, DownGates, CalyxField, PlexaField)                      \
-        return downloadMode(key, value, mode);                                                          \
-    }
-
-// Both blocks have the field.
-#define VIMCO_MODE_STEP(Name, Caption, Gates) \
-    VIMCO_MODE_STEP_EX(Name, Caption, Caption, Gates, Gates, &CALYX_SETTINGS_STRUCT::Name, &PlexaModeRecord::Name)
-// Only the type-4 block has it.
-#define VIMCO_MODE_STEP_CALYX(Name, Caption, Gates) \
-    VIMCO_MODE_STEP_EX(Name, Caption, Caption, Gates, Gates, &CALYX_SETTINGS_STRUCT::Name, nullptr)
-// Only the Plexa records have it.
-#define VIMCO_MODE_STEP_PLEXA(Name, Caption, Gates) \
-    VIMCO_MODE_STEP_EX(Name, Caption, Caption, Gates, Gates, nullptr, &PlexaModeRecord::Name)
-
-VIMCO_MODE_STEP(ALCLevel, 2136, NoGate)
-VIMCO_MODE_STEP(PeakAverage, 2137, B)
-VIMCO_MODE_STEP(ALCSpeed, 2138, B)
-VIMCO_MODE_STEP(Shutter, 2143, NoGate)
-VIMCO_MODE_STEP(DefaultShutter, 2147, B)
-VIMCO_MODE_STEP(FixedShutter, 2148, B)
-VIMCO_MODE_STEP(SensitivityUp, 2149, B)
-VIMCO_MODE_STEP(Gain, 2151, NoGate)
-VIMCO_MODE_STEP(MaxGain, 2154, B)
-VIMCO_MODE_STEP(FixedGain, 2155, B)
-VIMCO_MODE_STEP_CALYX(Lunex, 2156, NoGate)
-VIMCO_MODE_STEP(DayNightColor, 2172, B | W)
-VIMCO_MODE_STEP(DayNightSwitchLevel, 2176, B | W)
-VIMCO_MODE_STEP(DayNightPriority, 2177, B | W)
-VIMCO_MODE_STEP(DayNightIRContrast, 2180, B | W)
-VIMCO_MODE_STEP(DayNightMonoBurst, 2183, B | W)
-VIMCO_MODE_STEP(AutoBlack, 2184, NoGate)
-VIMCO_MODE_STEP_EX(BlackLevel, 452, 2185, NoGate, B, nullptr, &PlexaModeRecord::BlackLevel)
-VIMCO_MODE_STEP(ContourLevel, 2189, B)
-VIMCO_MODE_STEP(DynamicNoiseReduction, 2190, B)
-VIMCO_MODE_STEP(DynamicRange, 2193, B)
-VIMCO_MODE_STEP_PLEXA(QMXR, 2479, NoGate)
-VIMCO_MODE_STEP(WhiteBalance, CalyxCaption::WhiteBalance, NoGate)
-VIMCO_MODE_STEP(ColorSpeed, CalyxCaption::ColorSpeed, B)
-VIMCO_MODE_STEP(RGain, CalyxCaption::RGain, B)
-VIMCO_MODE_STEP(GGain, CalyxCaption::GGain, B)
-VIMCO_MODE_STEP(BGain, CalyxCaption::BGain, B)
-VIMCO_MODE_STEP(AutoRedPaint, CalyxCaption::RGain, NoGate)
-VIMCO_MODE_STEP(AutoBluePaint, CalyxCaption::BGain, NoGate)
-VIMCO_MODE_STEP(HoldRedPaint, CalyxCaption::RGain, NoGate)
-VIMCO_MODE_STEP(HoldBluePaint, CalyxCaption::BGain, NoGate)
-VIMCO_MODE_STEP(Saturation, CalyxCaption::Saturation, B)
-VIMCO_MODE_STEP_PLEXA(WDRBLCMode, 2210, NoGate)
-VIMCO_MODE_STEP_CALYX(BLCMode, 2210, NoGate)
-VIMCO_MODE_STEP_CALYX(BLCLevel, 2211, B)
-VIMCO_MODE_STEP(VMDMode, 2214, NoGate)
-
-#undef VIMCO_MODE_STEP_PLEXA
-#undef VIMCO_MODE_STEP_CALYX
-#undef VIMCO_MODE_STEP
-#undef VIMCO_MODE_STEP_EX
-#undef VIMCO_MODE_KEY
-
-// The adapter takes the mode first for this one.
-bool CCalyxSteps::UploadCalyxAnalougueSystem(int value, int mode)
-{
-    static const ModeKey key{"AnalougueSystem", 2481, 2481, NoGate, NoGate,
-                             [](CCalyxAdapter& a, int v, int m) { return a.SetAnalougueSystem(v, m); },
-                             [](CCalyxAdapter& a, int* v, int m) { return a.GetAnalougueSystem(m, v); },
-                             nullptr, &PlexaModeRecord::AnalougueSystem};
-    return uploadMode(key, value, mode);
-}
-
-bool CCalyxSteps::DownloadCalyxAnalougueSystem(int* value, int mode)
-{
-    static const ModeKey key{"AnalougueSystem", 2481, 2481, NoGate, NoGate,
-                             [](CCalyxAdapter& a, int v, int m) { return a.SetAnalougueSystem(v, m); },
-                             [](CCalyxAdapter& a, int* v, int m) { return a.GetAnalougueSystem(m, v); },
-                             nullptr, &PlexaModeRecord::AnalougueSystem};
-    return downloadMode(key, value, mode);
-}
-
-// --- Common settings ----------------------------------------------------------------------------------
-
-#define VIMCO_COMMON_KEY(Name, Caption, Gates, OnlineType, CalyxField, PlexaField, PlexaUpload)           \
-    static const CommonKey key{#Name,                                                                     \
-                               Caption,                                                                   \
-                               Gates,                                                                     \
-                               OnlineType,                                                                \
-                               [](CCalyxAdapter& a, int v) { return a.Set##Name(v); },                    \
-                               [](CCalyxAdapter& a, int* v) { return a.Get##Name(v); },                   \
-                               CalyxField,                                                                \
-                               PlexaField,                                                                \
-                               PlexaUpload};
-
-#define VIMCO_COMMON_STEP_EX(Name, Caption, Gates, OnlineType, CalyxField, PlexaField, PlexaUpload)       \
-    bool CCalyxSteps::UploadCalyx##Name(int value)                                                       \
-    {                                                                                                     \
-        VIMCO_COMMON_KEY(Name, Caption, Gates, OnlineType, CalyxField, PlexaField, PlexaUpload)           \
-        return uploadCommon(key, value);                                                                  \
-    }                                                                                                     \
-    bool CCalyxSteps::DownloadCalyx##Name(int* value)                                                    \
-    {                                                                                                     \
-        VIMCO_COMMON_KEY(Name, Caption, Gates, OnlineType, CalyxField, PlexaField, PlexaUpload)           \
-        return downloadCommon(key, value);                                                                \
-    }
-
-#define VIMCO_COMMON_STEP(Name, Caption, Gates) \
-    VIMCO_COMMON_STEP_EX(Name, Caption, Gates, false, &CALYX_SETTINGS_STRUCT::Name, &PlexaCommon::Name, true)
-#define VIMCO_COMMON_STEP_PLEXA(Name, Caption, Gates, OnlineType) \
-    VIMCO_COMMON_STEP_EX(Name, Caption, Gates, OnlineType, nullptr, &PlexaCommon::Name, true)
-
-VIMCO_COMMON_STEP(CameraIdPosition, 2234, B)
-VIMCO_COMMON_STEP_PLEXA(CameraIDBorder, 2563, B, false)
-VIMCO_COMMON_STEP(Synchronization, 2238, NoGate)
-// The Plexa pages only read the vertical phase; its upload serves the type-4 block.
-VIMCO_COMMON_STEP_EX(VerticalPhase, CalyxCaption::VerticalPhase, NoGate, false, &CALYX_SETTINGS_STRUCT::VerticalPhase,
-                     &PlexaCommon::VerticalPhase, false)
-VIMCO_COMMON_STEP(OSDFeedback, 2225, NoGate)
-VIMCO_COMMON_STEP(ButtonsMode, 2226, NoGate)
-VIMCO_COMMON_STEP(Heater, 2352, NoGate)
-VIMCO_COMMON_STEP_PLEXA(ShowCameraID, 2499, NoGate, false)
-VIMCO_COMMON_STEP_PLEXA(TPGPattern, 2495, NoGate, false)
-VIMCO_COMMON_STEP_PLEXA(TPGActivate, 2501, NoGate, false)
-VIMCO_COMMON_STEP_PLEXA(Notch, 2480, NoGate, false)
-VIMCO_COMMON_STEP_PLEXA(TickerBar, 2482, NoGate, false)
-VIMCO_COMMON_STEP_PLEXA(DisplayAGC, 2483, NoGate, false)
-VIMCO_COMMON_STEP_PLEXA(DisplayShutter, 2484, NoGate, false)
-VIMCO_COMMON_STEP_PLEXA(DisplayGamma, 2485, NoGate, false)
-VIMCO_COMMON_STEP_PLEXA(DisplayWBPixels, 2486, NoGate, false)
-VIMCO_COMMON_STEP_PLEXA(DisplayModeID, 2503, NoGate, false)
-VIMCO_COMMON_STEP_PLEXA(Language, 305, NoGate, false)
-VIMCO_COMMON_STEP_PLEXA(PrivacyZonePatterns, 2527, NoGate, true)
-
-#undef VIMCO_COMMON_STEP_PLEXA
-#undef VIMCO_COMMON_STEP
-#undef VIMCO_COMMON_STEP_EX
-#undef VIMCO_COMMON_KEY
 
 // --- Values the pages poll (no status line) -------------------------------------------------------
 
@@ -483,7 +225,7 @@ bool CCalyxSteps::UploadCalyxVMDAreaState(int index, int value, int mode)
     if (!validArea(index))
         return false;
     CCalyxAdapter* calyx = adapter();
-    const bool ok = calyx && calyx->SetVMDAreaState(index, value, mode);
+    const bool ok = calyx && calyx->SetVMDAreaState(mode, index, value);
     if (ok)
         onlineCalyx().VMDAreaState[index] = value;
     report(2219, ok ? StepUploaded : StepUploadFailed, kNoIndex);
@@ -498,7 +240,7 @@ bool CCalyxSteps::DownloadCalyxVMDAreaState(int index, int* value, int mode)
         return false;
     CCalyxAdapter* calyx = adapter();
     int read = 0;
-    const bool ok = calyx && calyx->GetVMDAreaState(index, &read, mode);
+    const bool ok = calyx && calyx->GetVMDAreaState(mode, index, &read);
     if (ok && value)
         *value = read;
     report(2219, ok ? StepDownloaded : StepDownloadFailed, kNoIndex);
@@ -512,7 +254,7 @@ bool CCalyxSteps::UploadCalyxVMDSensitivity(int index, int value, int mode)
     if (!validArea(index))
         return false;
     CCalyxAdapter* calyx = adapter();
-    const bool ok = calyx && calyx->SetVMDSensitivity(index, value, mode);
+    const bool ok = calyx && calyx->SetVMDSensitivity(mode, index, value);
     if (ok) {
         if (plexaInView()) {
             if (validMode(mode))
@@ -533,7 +275,7 @@ bool CCalyxSteps::DownloadCalyxVMDSensitivity(int index, int* value, int mode)
         return false;
     CCalyxAdapter* calyx = adapter();
     int read = 0;
-    const bool ok = calyx && calyx->GetVMDSensitivity(index, &read, mode);
+    const bool ok = calyx && calyx->GetVMDSensitivity(mode, index, &read);
     if (ok && value)
         *value = read;
     report(2222, ok ? StepDownloaded : StepDownloadFailed, kNoIndex);
@@ -547,7 +289,7 @@ bool CCalyxSteps::UploadCalyxPrivacyMask(int value, int index)
     if (!validMask(index))
         return false;
     CCalyxAdapter* calyx = adapter();
-    const bool ok = calyx && calyx->SetPrivacyMask(value, index);
+    const bool ok = calyx && calyx->SetPrivacyMask(index, value);
     if (ok)
         currentPlexa().Common.PrivacyMask[index] = value;
     report(2538, ok ? StepUploaded : StepUploadFailed, kNoIndex, true);
@@ -562,7 +304,7 @@ bool CCalyxSteps::DownloadCalyxPrivacyMask(int* value, int index)
         return false;
     CCalyxAdapter* calyx = adapter();
     int read = 0;
-    const bool ok = calyx && calyx->GetPrivacyMask(&read, index);
+    const bool ok = calyx && calyx->GetPrivacyMask(index, &read);
     if (ok && value)
         *value = read;
     report(2538, ok ? StepDownloaded : StepDownloadFailed, kNoIndex, true);
@@ -580,7 +322,7 @@ bool CCalyxSteps::UploadCalyxBLCArea(const int edges[4], int mode)
     // Every edge is sent even after one failed; the step fails when any did.
     if (ok)
         for (int edge = 0; edge < 4; ++edge)
-            ok = calyx->SetBLCAreaEdge(edges[edge], edge, mode) && ok;
+            ok = calyx->SetBLCAreaEdge(mode, edges[edge], edge) && ok;
     report(CalyxCaption::BLCArea, ok ? StepUploaded : StepUploadFailed, kNoIndex);
     return ok;
 }
@@ -591,7 +333,7 @@ bool CCalyxSteps::DownloadCalyxBLCArea(int edges[4], int mode)
         return true;
     CCalyxAdapter* calyx = adapter();
     int read[4] = {};
-    const bool ok = calyx && edges && calyx->GetBLCArea(&read[0], &read[1], &read[2], &read[3], mode);
+    const bool ok = calyx && edges && calyx->GetBLCArea(mode, &read[0], &read[1], &read[2], &read[3]);
     if (ok)
         std::memcpy(edges, read, sizeof read);
     report(CalyxCaption::BLCArea, ok ? StepDownloaded : StepDownloadFailed, kNoIndex);
@@ -606,7 +348,7 @@ bool CCalyxSteps::UploadCalyxVMDArea(int index, const int corners[4], int mode)
     bool ok = calyx != nullptr && corners != nullptr;
     if (ok)
         for (int corner = 0; corner < 4; ++corner)
-            ok = calyx->SetVMDAreaEdge(index, corners[corner], corner, mode) && ok;
+            ok = calyx->SetVMDAreaEdge(mode, index, corners[corner], corner) && ok;
     report(CalyxCaption::VMDArea, ok ? StepUploaded : StepUploadFailed, kNoIndex);
     return ok;
 }
@@ -617,7 +359,7 @@ bool CCalyxSteps::DownloadCalyxVMDArea(int index, int corners[4], int mode)
         return false;
     CCalyxAdapter* calyx = adapter();
     int read[4] = {};
-    const bool ok = calyx && corners && calyx->GetVMDArea(index, &read[0], &read[1], &read[2], &read[3], mode);
+    const bool ok = calyx && corners && calyx->GetVMDArea(mode, index, &read[0], &read[1], &read[2], &read[3]);
     if (ok)
         std::memcpy(corners, read, sizeof read);
     report(CalyxCaption::VMDArea, ok ? StepDownloaded : StepDownloadFailed, kNoIndex);

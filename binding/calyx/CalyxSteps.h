@@ -14,17 +14,99 @@
 // pointed at), per-mode fields into the record of the step's mode. A field that only one of the
 // blocks has always goes to that block.
 //
-// The object holds nothing but the links, so the pages and the transfers build one where they
-// need it: CCalyxSteps(image).UploadCalyxALCLevel(value, mode). The defaults of both blocks are
+// Each plain or per-mode setting is one row of VIMCO_CALYX_SETTINGS (adapters/CalyxRegisters.h),
+// whose records (calyx::Record(calyx::Key::<Stem>)) the runner (binding/common/SettingSteps.h)
+// steps: CCalyxSteps(image).Upload(record, mode, value). The object holds nothing but the image,
+// so the pages and the transfers build one where they need it; the defaults of both blocks are
 // operations of the same object.
 #pragma once
 
+#include "adapters/CalyxAdapter.h"
+#include "binding/common/SettingSteps.h"
 #include "session/blocks/CalyxSettings.h"
 
 class CConfigImage;
-class CCalyxAdapter;
 class CDeviceSession;
 class CString;
+
+// The Calyx family of the step runner. The records' block is the type-4 block; a Plexa's uploads
+// go to its current block (the mode's record, or the common part), so the family stores them.
+struct CalyxFamily
+{
+    using Block = CALYX_SETTINGS_STRUCT;
+    using Adapter = CCalyxAdapter;
+    static constexpr int kReportType = 4;
+    static Adapter* AdapterOf(CConfigImage& image);
+    static Block& OnlineBlock(CConfigImage& image);
+    static bool GatesAllow(CConfigImage& image, unsigned gates);
+    static void Store(CConfigImage& image, const SettingRecord<CalyxFamily>& record, int mode, int value);
+};
+using CalyxRecord = SettingRecord<CalyxFamily>;
+
+namespace calyx {
+
+// The gates of the table (adapters/CalyxRegisters.h): B skips a first-series model, W a model
+// without a wide dynamic range.
+enum Gate : unsigned { B = 1, W = 2 };
+
+#define VIMCO_CALYX_KEY(Stem, ...) Stem,
+enum class Key : int { VIMCO_CALYX_SETTINGS(VIMCO_CALYX_KEY) };
+#undef VIMCO_CALYX_KEY
+
+// A record of each row: the model key, block field and Select flag of the row's stem, the adapter's
+// Set/Get of the stem (none for a register without a step), the gates and captions of the row.
+#define VIMCO_CALYX_FIELD_Both(Stem) PlainField<CALYX_SETTINGS_STRUCT, &CALYX_SETTINGS_STRUCT::Stem>
+#define VIMCO_CALYX_FIELD_Calyx VIMCO_CALYX_FIELD_Both
+#define VIMCO_CALYX_FIELD_CalyxStored VIMCO_CALYX_FIELD_Both
+#define VIMCO_CALYX_FIELD_Plexa(Stem) nullptr
+#define VIMCO_CALYX_FIELD_None(Stem) nullptr
+#define VIMCO_CALYX_SELECT_Both(Stem) CalyxSelect::Stem
+#define VIMCO_CALYX_SELECT_Calyx VIMCO_CALYX_SELECT_Both
+#define VIMCO_CALYX_SELECT_CalyxStored VIMCO_CALYX_SELECT_Both
+#define VIMCO_CALYX_SELECT_Plexa(Stem) -1
+#define VIMCO_CALYX_SELECT_None(Stem) -1
+#define VIMCO_CALYX_SET_Mode(Stem) AdapterSet<&CCalyxAdapter::Set##Stem>
+#define VIMCO_CALYX_SET_Common VIMCO_CALYX_SET_Mode
+#define VIMCO_CALYX_SET_ModeReg(Stem) nullptr
+#define VIMCO_CALYX_SET_Reg(Stem) nullptr
+#define VIMCO_CALYX_GET_Mode(Stem) AdapterGet<&CCalyxAdapter::Get##Stem>
+#define VIMCO_CALYX_GET_Common VIMCO_CALYX_GET_Mode
+#define VIMCO_CALYX_GET_ModeReg(Stem) nullptr
+#define VIMCO_CALYX_GET_Reg(Stem) nullptr
+#define VIMCO_CALYX_GATES_Same(Gates) Gates
+#define VIMCO_CALYX_GATES_B(Gates) B
+#define VIMCO_CALYX_RECORD(Stem, Shape, Group, Reg, Signed, Caption, Gates, Blocks, Report, DownCaption, DownGates) \
+    CalyxRecord{.key = #Stem, .caption = Caption, .downloadCaption = DownCaption,                                    \
+                .reg = kCalyxRegisters[int(Key::Stem)], .select = VIMCO_CALYX_SELECT_##Blocks(Stem),                 \
+                .field = VIMCO_CALYX_FIELD_##Blocks(Stem), .set = VIMCO_CALYX_SET_##Shape(Stem),                     \
+                .get = VIMCO_CALYX_GET_##Shape(Stem), .uploadGates = Gates,                                          \
+                .downloadGates = VIMCO_CALYX_GATES_##DownGates(Gates), .uploadReport = ReportType::Report,           \
+                .downloadReport = ReportType::Report, .checksIndex = false},
+inline constexpr CalyxRecord kSettings[] = {VIMCO_CALYX_SETTINGS(VIMCO_CALYX_RECORD)};
+#undef VIMCO_CALYX_RECORD
+
+constexpr const CalyxRecord& Record(Key key) { return kSettings[int(key)]; }
+
+// Where a Plexa keeps a setting: the field in a mode's record (per-mode rows) or in the common
+// part; nullptr where an upload does not go to the Plexa block.
+using PlexaField = std::int32_t* (*)(PLEXA_SETTINGS_STRUCT& block, int mode);
+template <auto Member>
+std::int32_t* PlexaModeField(PLEXA_SETTINGS_STRUCT& block, int mode) { return &(block.Mode[mode].*Member); }
+template <auto Member>
+std::int32_t* PlexaCommonField(PLEXA_SETTINGS_STRUCT& block, int) { return &(block.Common.*Member); }
+#define VIMCO_CALYX_PLEXA_Mode(Stem) PlexaModeField<&PlexaModeRecord::Stem>
+#define VIMCO_CALYX_PLEXA_Common(Stem) PlexaCommonField<&PlexaCommon::Stem>
+#define VIMCO_CALYX_PLEXA_FIELD_Both(shape, Stem) VIMCO_CALYX_PLEXA_##shape(Stem)
+#define VIMCO_CALYX_PLEXA_FIELD_Plexa VIMCO_CALYX_PLEXA_FIELD_Both
+#define VIMCO_CALYX_PLEXA_FIELD_Calyx(shape, Stem) nullptr
+#define VIMCO_CALYX_PLEXA_FIELD_CalyxStored(shape, Stem) nullptr
+#define VIMCO_CALYX_PLEXA_FIELD_None(shape, Stem) nullptr
+#define VIMCO_CALYX_PLEXA_ROW(Stem, Shape, Group, Reg, Signed, Caption, Gates, Blocks, ...) \
+    PlexaField(VIMCO_CALYX_PLEXA_FIELD_##Blocks(Shape, Stem)),
+inline constexpr PlexaField kPlexaFields[] = {VIMCO_CALYX_SETTINGS(VIMCO_CALYX_PLEXA_ROW)};
+#undef VIMCO_CALYX_PLEXA_ROW
+
+} // namespace calyx
 
 // Caption ids of the Calyx status lines and notices.
 namespace CalyxCaption {
@@ -52,16 +134,14 @@ constexpr int PhaseNotice = 2358;
 CALYX_SETTINGS_STRUCT& CalyxBlock(CConfigImage& image, bool online);
 PLEXA_SETTINGS_STRUCT& PlexaBlock(CConfigImage& image, bool online);
 
-class CCalyxSteps
+class CCalyxSteps : public CSettingSteps<CalyxFamily>
 {
 public:
     // Read buffers of the texts (with their terminating zero).
     static constexpr int kModeIdBuffer = 11;
     static constexpr int kCameraIdBuffer = 18;
 
-    explicit CCalyxSteps(CConfigImage& image);
-
-    CConfigImage& Image() const { return m_image; }
+    using CSettingSteps::CSettingSteps;
 
     // --- Defaults (of the image's current block; the callers point it first) ------------------
     // Type 4: the basic-model or the standard values by the chosen identity's model.
@@ -75,48 +155,24 @@ public:
     // The device's own factory reset; the image is not touched. No reply is awaited.
     bool RestoreCalyxFactoryDefaults();
 
-    // --- Per-mode steps (mode 0 is the live mode; 1 to 6 the stored modes of a Plexa) ----------
-#define VIMCO_CALYX_MODE_STEP(Name) \
-    bool UploadCalyx##Name(int value, int mode); \
-    bool DownloadCalyx##Name(int* value, int mode);
-    VIMCO_CALYX_MODE_STEP(ALCLevel)
-    VIMCO_CALYX_MODE_STEP(PeakAverage)
-    VIMCO_CALYX_MODE_STEP(ALCSpeed)
-    VIMCO_CALYX_MODE_STEP(Shutter)
-    VIMCO_CALYX_MODE_STEP(DefaultShutter)
-    VIMCO_CALYX_MODE_STEP(FixedShutter)
-    VIMCO_CALYX_MODE_STEP(SensitivityUp)
-    VIMCO_CALYX_MODE_STEP(Gain)
-    VIMCO_CALYX_MODE_STEP(MaxGain)
-    VIMCO_CALYX_MODE_STEP(FixedGain)
-    VIMCO_CALYX_MODE_STEP(Lunex)
-    VIMCO_CALYX_MODE_STEP(DayNightColor)
-    VIMCO_CALYX_MODE_STEP(DayNightSwitchLevel)
-    VIMCO_CALYX_MODE_STEP(DayNightPriority)
-    VIMCO_CALYX_MODE_STEP(DayNightIRContrast)
-    VIMCO_CALYX_MODE_STEP(DayNightMonoBurst)
-    VIMCO_CALYX_MODE_STEP(AnalougueSystem)
-    VIMCO_CALYX_MODE_STEP(AutoBlack)
-    VIMCO_CALYX_MODE_STEP(BlackLevel)
-    VIMCO_CALYX_MODE_STEP(ContourLevel)
-    VIMCO_CALYX_MODE_STEP(DynamicNoiseReduction)
-    VIMCO_CALYX_MODE_STEP(DynamicRange)
-    VIMCO_CALYX_MODE_STEP(QMXR)
-    VIMCO_CALYX_MODE_STEP(WhiteBalance)
-    VIMCO_CALYX_MODE_STEP(ColorSpeed)
-    VIMCO_CALYX_MODE_STEP(RGain)
-    VIMCO_CALYX_MODE_STEP(GGain)
-    VIMCO_CALYX_MODE_STEP(BGain)
-    VIMCO_CALYX_MODE_STEP(AutoRedPaint)
-    VIMCO_CALYX_MODE_STEP(AutoBluePaint)
-    VIMCO_CALYX_MODE_STEP(HoldRedPaint)
-    VIMCO_CALYX_MODE_STEP(HoldBluePaint)
-    VIMCO_CALYX_MODE_STEP(Saturation)
-    VIMCO_CALYX_MODE_STEP(WDRBLCMode)
-    VIMCO_CALYX_MODE_STEP(BLCMode)
-    VIMCO_CALYX_MODE_STEP(BLCLevel)
-    VIMCO_CALYX_MODE_STEP(VMDMode)
-#undef VIMCO_CALYX_MODE_STEP
+    // --- Per-setting steps, one pair a row of the table (generated): per-mode steps take the
+    //     value and the mode (0 the live mode; 1 to 6 the stored modes of a Plexa), the others the
+    //     value. Upload(record, mode, value) and Download(record, mode, value) are the same steps.
+#define VIMCO_CALYX_STEP_Mode(Stem)                                                                    \
+    bool UploadCalyx##Stem(int value, int mode) { return Upload(calyx::Record(calyx::Key::Stem), mode, value); } \
+    bool DownloadCalyx##Stem(int* value, int mode) { return download(calyx::Key::Stem, mode, value); }
+#define VIMCO_CALYX_STEP_Common(Stem)                                                                  \
+    bool UploadCalyx##Stem(int value) { return Upload(calyx::Record(calyx::Key::Stem), -1, value); }  \
+    bool DownloadCalyx##Stem(int* value) { return download(calyx::Key::Stem, -1, value); }
+#define VIMCO_CALYX_STEP_ModeReg(Stem)
+#define VIMCO_CALYX_STEP_Reg(Stem)
+#define VIMCO_CALYX_STEP(Stem, shape, ...) VIMCO_CALYX_STEP_##shape(Stem)
+    VIMCO_CALYX_SETTINGS(VIMCO_CALYX_STEP)
+#undef VIMCO_CALYX_STEP
+#undef VIMCO_CALYX_STEP_Mode
+#undef VIMCO_CALYX_STEP_Common
+#undef VIMCO_CALYX_STEP_ModeReg
+#undef VIMCO_CALYX_STEP_Reg
     // The BLC window, edges 0 to 3 (registers 0x152 to 0x155); all four are sent or read.
     bool UploadCalyxBLCArea(const int edges[4], int mode);
     bool DownloadCalyxBLCArea(int edges[4], int mode);
@@ -139,32 +195,9 @@ public:
     bool UploadCalyxOSDAlarmText(int index, const char* text, int mode);
     bool DownloadCalyxOSDAlarmText(int index, char* text, int mode, int size = kCameraIdBuffer);
 
-    // --- Identification, synchronisation and operation (not per mode) ---------------------------
+    // --- Identification (not per mode) -------------------------------------------------------------
     bool UploadCalyxCameraId(const char* text);
     bool DownloadCalyxCameraId(char* text, int size = kCameraIdBuffer);
-#define VIMCO_CALYX_COMMON_STEP(Name) \
-    bool UploadCalyx##Name(int value); \
-    bool DownloadCalyx##Name(int* value);
-    VIMCO_CALYX_COMMON_STEP(CameraIdPosition)
-    VIMCO_CALYX_COMMON_STEP(CameraIDBorder)
-    VIMCO_CALYX_COMMON_STEP(Synchronization)
-    VIMCO_CALYX_COMMON_STEP(VerticalPhase)
-    VIMCO_CALYX_COMMON_STEP(OSDFeedback)
-    VIMCO_CALYX_COMMON_STEP(ButtonsMode)
-    VIMCO_CALYX_COMMON_STEP(Heater)
-    VIMCO_CALYX_COMMON_STEP(ShowCameraID)
-    VIMCO_CALYX_COMMON_STEP(TPGPattern)
-    VIMCO_CALYX_COMMON_STEP(TPGActivate)
-    VIMCO_CALYX_COMMON_STEP(Notch)
-    VIMCO_CALYX_COMMON_STEP(TickerBar)
-    VIMCO_CALYX_COMMON_STEP(DisplayAGC)
-    VIMCO_CALYX_COMMON_STEP(DisplayShutter)
-    VIMCO_CALYX_COMMON_STEP(DisplayGamma)
-    VIMCO_CALYX_COMMON_STEP(DisplayWBPixels)
-    VIMCO_CALYX_COMMON_STEP(DisplayModeID)
-    VIMCO_CALYX_COMMON_STEP(Language)
-    VIMCO_CALYX_COMMON_STEP(PrivacyZonePatterns)
-#undef VIMCO_CALYX_COMMON_STEP
     bool DownloadCalyxDetectedSync(int* value);
     // Privacy mask 0 to 3: its state and its four corners.
     bool UploadCalyxPrivacyMask(int value, int index);
@@ -188,29 +221,28 @@ public:
     // connected device is in view, a main window exists and no bulk transfer runs. Always true.
     static bool ReportCalyxStepFailure(CConfigImage& image, int captionId, const CString& line);
 
-    struct ModeKey;
-    struct CommonKey;
-
 protected:
     CDeviceSession* session() const;
-    CCalyxAdapter* adapter() const;
-    int onlineDeviceType() const;
+    CCalyxAdapter* adapter() const { return CalyxFamily::AdapterOf(m_image); }
+    int onlineDeviceType() const { return OnlineDeviceType(m_image); }
     // The configuration entry of a setting: false when a row with State 0 disables it.
-    bool enabled(const char* settingName) const;
-    bool basicGate() const;  // true: skip (basic model)
-    bool wdrGate() const;    // true: skip (not a wide-dynamic-range model)
+    bool enabled(const char* settingName) const { return ModelTableAllows(m_image, settingName); }
+    bool basicGate() const { return !CalyxFamily::GatesAllow(m_image, calyx::B); }  // true: skip (basic model)
     // Whether the session shows a Plexa, which decides where uploads store.
     bool plexaInView() const;
-    CALYX_SETTINGS_STRUCT& onlineCalyx() const;
+    CALYX_SETTINGS_STRUCT& onlineCalyx() const { return CalyxFamily::OnlineBlock(m_image); }
     // The block Plexa uploads store into; the online one while nothing was pointed at yet.
     PLEXA_SETTINGS_STRUCT& currentPlexa() const;
     void report(int captionId, int result, int index, bool onlineType = false);
 
-    CConfigImage& m_image;
-
 private:
-    bool uploadMode(const ModeKey& key, int value, int mode);
-    bool downloadMode(const ModeKey& key, int* value, int mode);
-    bool uploadCommon(const CommonKey& key, int value);
-    bool downloadCommon(const CommonKey& key, int* value);
+    // A named download into an optional int*: written only when the read succeeded.
+    bool download(calyx::Key key, int mode, int* value)
+    {
+        int read = value ? *value : 0;
+        const bool ok = Download(calyx::Record(key), mode, read);
+        if (ok && value)
+            *value = read;
+        return ok;
+    }
 };

@@ -18,6 +18,9 @@
 //     static bool GatesAllow(CConfigImage&, unsigned gates);  the family's own gate bits (first
 //                                                series, day/night, board kind ...); absent: no gates
 //     static int ActiveIndex(CConfigImage&);     the index (mode) the Active* store rules compare
+//     static void Store(CConfigImage&, const SettingRecord<Family>&, int index, int value);
+//                                                stores a successful upload instead of the store
+//                                                rule (a family with more than one block to mirror)
 //
 // One signature order everywhere: the index (mode, area, item; -1 for a plain setting) first, the
 // value last; a download's value goes out through int& and is left alone when the read failed.
@@ -60,6 +63,8 @@ struct SettingRecord
     const char* key = nullptr;
     bool numberedKey = false;
     int caption = 0;
+    // The download's caption where it differs (0: caption).
+    int downloadCaption = 0;
     // The register row (the first register of an operation that spans several).
     RegisterInfo reg{};
     // The Select index (of index 0; an indexed setting's index is added); -1: none.

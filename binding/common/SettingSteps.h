@@ -41,8 +41,13 @@ public:
             return g == Gate::Skipped;
         typename Family::Adapter* adapter = Family::AdapterOf(m_image);
         const bool ok = adapter && r.set && r.set(*adapter, index, value);
-        if (ok)
-            store(r, index, value);
+        if (ok) {
+            // A family whose uploads may go to another block than its online one stores them itself.
+            if constexpr (requires { Family::Store(m_image, r, index, value); })
+                Family::Store(m_image, r, index, value);
+            else
+                store(r, index, value);
+        }
         return uploaded(r, index, ok);
     }
 
@@ -110,8 +115,8 @@ private:
 
     bool downloaded(const Record& r, int index, bool ok)
     {
-        ReportStep(m_image, reportType(r.downloadReport), r.caption, ok ? StepDownloaded : StepDownloadFailed,
-                   reportIndex(r, index));
+        ReportStep(m_image, reportType(r.downloadReport), r.downloadCaption ? r.downloadCaption : r.caption,
+                   ok ? StepDownloaded : StepDownloadFailed, reportIndex(r, index));
         return ok;
     }
 

@@ -67,7 +67,7 @@ bool CTarnComponents::ReadTarnSubComponentVersions()
             break;
         walked = n;
         int code = 0;
-        if (!a->GetHardwareCode(&code))
+        if (!a->Get(TarnRow("HardwareCode"), &code))
             continue;  // keeps its place, with nothing known of it
         // A text that cannot be read stays empty: it never takes the previous sub-component's.
         CString version;
@@ -105,7 +105,7 @@ bool CTarnComponents::RefreshTarnBoardVersions()
         if (!selected)
             break;
         int code = 0;
-        if (!a->GetHardwareCode(&code))
+        if (!a->Get(TarnRow("HardwareCode"), &code))
             continue;
         CString version;
         if (!a->GetFirmwareVersion(version))
@@ -127,7 +127,7 @@ bool CTarnComponents::SelectTarnSubComponentByCode(int code)
         if (!a->SelectSubComponent(n))
             break;
         int found = 0;
-        if (!a->GetHardwareCode(&found))
+        if (!a->Get(TarnRow("HardwareCode"), &found))
             break;
         if (found == code)
             return true;
@@ -150,7 +150,7 @@ bool CTarnComponents::ReadTarnSubComponentCode(int number, int* code)
     if (!a || !a->SelectSubComponent(number))
         return false;
     int value = 0;
-    if (!a->GetHardwareCode(&value))
+    if (!a->Get(TarnRow("HardwareCode"), &value))
         return false;
     if (code)
         *code = value;

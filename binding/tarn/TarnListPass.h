@@ -10,19 +10,6 @@
 
 #include <cstdint>
 
-class CTarnAdapter;
-
-// An indexed value step: the setting looked up is the name with the element's number (index + 1)
-// appended; the adapter addresses base + 16 x index.
-struct CTarnListTransfers::IndexedKey
-{
-    const char* setting;
-    int caption;
-    int count;  // elements of the member
-    bool (CTarnAdapter::*set)(int, int);
-    bool (CTarnAdapter::*get)(int, int*);
-    std::int32_t* (*field)(TARN_SETTINGS_STRUCT&);  // element 0 of the member in a block
-};
 
 class CTarnListTransfers::Pass
 {

@@ -14,8 +14,8 @@
 namespace {
 
 constexpr int kFamilyType = 3;
-constexpr int kRegAlarmInputData = 0x2002;
-constexpr int kAlarmGroup = 0xA0;
+// The alarm input's data row also answers its lower and upper bound.
+constexpr const RegisterInfo& kAlarmInputData = TarnRow("AlarmInputData");
 constexpr int kRequestUpperBound = 11;
 constexpr int kRequestLowerBound = 12;
 
@@ -91,7 +91,7 @@ bool CTarnTransfers::UploadTarnSceneInTour(int index, int* flag)
     if (!validIndex(index, tarn::kScenes) || !flag || !listEnabled("SceneInTour", index))
         return true;
     CTarnAdapter* tarn = adapter();
-    const bool ok = tarn && tarn->SetSceneInTour(index, *flag);
+    const bool ok = tarn && tarn->Set(TarnRow("SceneInTour"), index, *flag);
     if (ok)
         online().SceneInTour[index] = *flag;
     listReport(kCaptionSceneInTour, ok ? StepUploaded : StepUploadFailed, index + 1);
@@ -104,7 +104,7 @@ bool CTarnTransfers::DownloadTarnSceneInTour(int index, int* flag)
         return true;
     CTarnAdapter* tarn = adapter();
     int read = 0;
-    const bool ok = tarn && tarn->GetSceneInTour(index, &read);
+    const bool ok = tarn && tarn->Get(TarnRow("SceneInTour"), index, &read);
     if (ok && flag)
         *flag = read;
     listReport(kCaptionSceneInTour, ok ? StepDownloaded : StepDownloadFailed, index + 1);
@@ -117,7 +117,7 @@ bool CTarnTransfers::DownloadTarnSceneStored(int index, int* stored)
         return true;
     CTarnAdapter* tarn = adapter();
     int read = 0;
-    const bool ok = tarn && tarn->GetSceneStored(index, &read);
+    const bool ok = tarn && tarn->Get(TarnRow("SceneStored"), index, &read);
     if (ok && stored)
         *stored = read == 0 ? 1 : 0;
     listReport(kCaptionSceneStored, ok ? StepDownloaded : StepDownloadFailed, index + 1);
@@ -156,7 +156,7 @@ bool CTarnTransfers::UploadTarnSectorBlanking(int index, int* flag)
     if (!validIndex(index, tarn::kSectors) || !flag || !blankingEnabled(index))
         return true;
     CTarnAdapter* tarn = adapter();
-    const bool ok = tarn && tarn->SetSectorBlanking(index, *flag);
+    const bool ok = tarn && tarn->Set(TarnRow("SectorBlanking"), index, *flag);
     if (ok)
         online().SectorBlanking[index] = *flag;
     listReport(kCaptionSectorBlanking, ok ? StepUploaded : StepUploadFailed, index + 1);
@@ -169,7 +169,7 @@ bool CTarnTransfers::DownloadTarnSectorBlanking(int index, int* flag)
         return true;
     CTarnAdapter* tarn = adapter();
     int read = 0;
-    const bool ok = tarn && tarn->GetSectorBlanking(index, &read);
+    const bool ok = tarn && tarn->Get(TarnRow("SectorBlanking"), index, &read);
     if (ok && flag)
         *flag = read;
     listReport(kCaptionSectorBlanking, ok ? StepDownloaded : StepDownloadFailed, index + 1);
@@ -185,7 +185,7 @@ bool CTarnTransfers::UploadTarnCustomTourSlot(int slot, int scene)
     // The slot travels in the high byte and the scene in the low byte of one word.
     scene = std::clamp(scene, 0, tarn::kScenes);
     CTarnAdapter* tarn = adapter();
-    const bool ok = tarn && tarn->SetCustomTourSlot(slot * 256 + scene);
+    const bool ok = tarn && tarn->Set(TarnRow("CustomTourSlot"), slot * 256 + scene);
     if (ok)
         online().CustomTourSlot[slot] = scene;
     listReport(kCaptionCustomTourSlot, ok ? StepUploaded : StepUploadFailed, slot + 1);
@@ -209,54 +209,6 @@ bool CTarnTransfers::DownloadTarnCustomTourSlot(int slot, int* scene)
 }
 
 // --- Alarm inputs, outputs and rules -----------------------------------------------------------------
-
-namespace {
-
-using AlarmSet = bool (CTarnAdapter::*)(int, int);
-using AlarmGet = bool (CTarnAdapter::*)(int, int*);
-
-} // namespace
-
-#define VIMCO_TARN_ALARM_STEP(Stem, Setting, Caption, Count, SetOp, GetOp)                           \
-    bool CTarnTransfers::UploadTarn##Stem(int index, int value)                                       \
-    {                                                                                                 \
-        if (!validIndex(index, Count) || !enabled(Setting))                                           \
-            return true;                                                                              \
-        CTarnAdapter* tarn = adapter();                                                               \
-        const bool ok = tarn && tarn->SetOp(index, value);                                            \
-        if (ok)                                                                                       \
-            online().Stem[index] = value;                                                             \
-        listReport(Caption, ok ? StepUploaded : StepUploadFailed, index + 1);                         \
-        return ok;                                                                                    \
-    }                                                                                                 \
-    bool CTarnTransfers::DownloadTarn##Stem(int index, int* value)                                    \
-    {                                                                                                 \
-        if (!validIndex(index, Count) || !enabled(Setting))                                           \
-            return true;                                                                              \
-        CTarnAdapter* tarn = adapter();                                                               \
-        int read = 0;                                                                                 \
-        const bool ok = tarn && tarn->GetOp(index, &read);                                            \
-        if (ok && value)                                                                              \
-            *value = read;                                                                            \
-        listReport(Caption, ok ? StepDownloaded : StepDownloadFailed, index + 1);                     \
-        return ok;                                                                                    \
-    }
-
-VIMCO_TARN_ALARM_STEP(InputAlarmType, "AlarmType", kCaptionInputType, tarn::kAlarmInputs, SetAlarmInputType,
-                      GetAlarmInputType)
-VIMCO_TARN_ALARM_STEP(InputAlarmData, "AlarmData", kCaptionInputData, tarn::kAlarmInputs, SetAlarmInputData,
-                      GetAlarmInputData)
-VIMCO_TARN_ALARM_STEP(OutputAlarmType, "AlarmType", kCaptionOutputType, tarn::kAlarmOutputs, SetAlarmOutputType,
-                      GetAlarmOutputType)
-VIMCO_TARN_ALARM_STEP(OutputAlarmData, "AlarmData", kCaptionOutputData, tarn::kAlarmOutputs, SetAlarmOutputData,
-                      GetAlarmOutputData)
-VIMCO_TARN_ALARM_STEP(AlarmRuleEnabled, "AlarmRuleEnabled", kCaptionRuleEnabled, tarn::kAlarmRules,
-                      SetAlarmRuleEnabled, GetAlarmRuleEnabled)
-VIMCO_TARN_ALARM_STEP(AlarmRuleInputs, "AlarmRuleInputs", kCaptionRuleInputs, tarn::kAlarmRules, SetAlarmRuleInputs,
-                      GetAlarmRuleInputs)
-VIMCO_TARN_ALARM_STEP(AlarmRuleOutputs, "AlarmRuleOutputs", kCaptionRuleOutputs, tarn::kAlarmRules,
-                      SetAlarmRuleOutputs, GetAlarmRuleOutputs)
-#undef VIMCO_TARN_ALARM_STEP
 
 bool CTarnTransfers::UploadTarnAlarmRuleOutputPeriod(int rule, int output, int value)
 {
@@ -326,7 +278,7 @@ bool CTarnTransfers::GetTarnInputOptionDataLimit(int input, int* value)
 {
     CTarnAdapter* tarn = adapter();
     int read = 0;
-    if (!tarn || !tarn->ReadSigned(kRegAlarmInputData + 16 * input, kAlarmGroup, &read, kRequestLowerBound))
+    if (!tarn || !tarn->ReadSigned(kAlarmInputData.reg + 16 * input, kAlarmInputData.group, &read, kRequestLowerBound))
         return false;
     if (value)
         *value = read;
@@ -337,7 +289,7 @@ bool CTarnTransfers::GetTarnInputOptionDataMax(int input, int* value)
 {
     CTarnAdapter* tarn = adapter();
     int read = 0;
-    if (!tarn || !tarn->ReadSigned(kRegAlarmInputData + 16 * input, kAlarmGroup, &read, kRequestUpperBound))
+    if (!tarn || !tarn->ReadSigned(kAlarmInputData.reg + 16 * input, kAlarmInputData.group, &read, kRequestUpperBound))
         return false;
     if (value)
         *value = read;

@@ -24,16 +24,6 @@ class CTarnListTransfers : public CTarnTransfers
 {
 public:
     // Caption ids.
-    static constexpr int kCaptionPanPosition = 2420;
-    static constexpr int kCaptionTiltPosition = 2421;
-    static constexpr int kCaptionZoomPosition = 2422;
-    static constexpr int kCaptionGainSetting = 2423;
-    static constexpr int kCaptionBLC = 2424;
-    static constexpr int kCaptionManualFocus = 2425;
-    static constexpr int kCaptionVCAMode = 2458;
-    static constexpr int kCaptionROI = 2459;
-    static constexpr int kCaptionFocusPosition = 2460;
-    static constexpr int kCaptionIrisPosition = 2572;
     static constexpr int kCaptionTourAStart = 2452;
     static constexpr int kCaptionTourASize = 2453;
     static constexpr int kCaptionTourBStart = 2454;
@@ -42,12 +32,8 @@ public:
     static constexpr int kCaptionTourB = 2457;
     static constexpr int kCaptionPanLeftLimit = 2466;
     static constexpr int kCaptionPanRightLimit = 2467;
-    static constexpr int kCaptionPrivacyMaskStored = 2426;
-    static constexpr int kCaptionPrivacyMaskStyle = 2427;
     static constexpr int kCaptionPrivacyMaskData = 2428;
-    static constexpr int kCaptionVirtualMaskStored = 2439;
     static constexpr int kCaptionVirtualMaskData = 2447;
-    static constexpr int kCaptionROIStored = 2448;
     static constexpr int kCaptionROIData = 2449;
     // Prepositions from this index on (91 to 99) carry the analytics mode and region.
     static constexpr int kFirstAnalyticsScene = 90;
@@ -59,24 +45,8 @@ public:
 
     using CTarnTransfers::CTarnTransfers;
 
-    // --- Indexed preposition steps (index 0..98; the status line carries index + 1). A
-    // successful upload stores the value in the online block.
-#define VIMCO_TARN_SCENE_VALUE_STEPS(X)                                                               \
-    X(PanPosition)                                                                                    \
-    X(TiltPosition)                                                                                   \
-    X(ZoomPosition)                                                                                   \
-    X(GainSetting)                                                                                    \
-    X(BLC)                                                                                            \
-    X(ManualFocus)                                                                                    \
-    X(VCAMode)                                                                                        \
-    X(ROI)                                                                                            \
-    X(FocusPosition)                                                                                  \
-    X(IrisPosition)
-#define VIMCO_TARN_DECLARE_SCENE_STEP(Stem)                                                           \
-    bool UploadTarnScene##Stem(int index, int value);                                                 \
-    bool DownloadTarnScene##Stem(int index, int* value);
-    VIMCO_TARN_SCENE_VALUE_STEPS(VIMCO_TARN_DECLARE_SCENE_STEP)
-#undef VIMCO_TARN_DECLARE_SCENE_STEP
+    // --- The preposition values are list records (CTarnSteps: UploadTarnScenePanPosition(index,
+    // value) ...); the stored flag goes to the dome in its own sense.
     bool UploadTarnSceneStored(int index, int value);
 
     // --- Whole lists of prepositions. all: whatever the Select flags say.
@@ -118,29 +88,8 @@ public:
     bool UploadTarnEightSectors(bool part, bool all);
     bool DownloadTarnEightSectors(bool part, bool all);
 
-    // --- Mask values (index of the mask or region; the status line carries index + 1).
-    bool UploadTarnPrivacyMaskStored(int index, int value);
-    bool DownloadTarnPrivacyMaskStored(int index, int* value);
-    bool UploadTarnPrivacyMaskStyle(int index, int value);
-    bool DownloadTarnPrivacyMaskStyle(int index, int* value);
-    bool UploadTarnVirtualMaskStored(int index, int value);
-    bool DownloadTarnVirtualMaskStored(int index, int* value);
-    bool UploadTarnROIStored(int index, int value);
-    bool DownloadTarnROIStored(int index, int* value);
-    // The geometry of a privacy mask, which the dome also keeps in its record.
-#define VIMCO_TARN_PRIVACY_GEOMETRY_STEPS(X)                                                          \
-    X(PanPosition, 2432)                                                                              \
-    X(TiltPosition, 2433)                                                                             \
-    X(ZoomPosition, 2434)                                                                             \
-    X(Height, 2435)                                                                                   \
-    X(Width, 2438)                                                                                    \
-    X(PanPosWideAngle, 2436)                                                                          \
-    X(TiltPosWideAngle, 2437)
-#define VIMCO_TARN_DECLARE_GEOMETRY_STEP(Stem, Caption)                                               \
-    bool UploadTarnPrivacyMask##Stem(int index, int value);                                           \
-    bool DownloadTarnPrivacyMask##Stem(int index, int* value);
-    VIMCO_TARN_PRIVACY_GEOMETRY_STEPS(VIMCO_TARN_DECLARE_GEOMETRY_STEP)
-#undef VIMCO_TARN_DECLARE_GEOMETRY_STEP
+    // --- The mask values are list records (CTarnSteps: UploadTarnPrivacyMaskStored(index, value),
+    // the privacy geometry, UploadTarnVirtualMaskStored, UploadTarnROIStored ...).
 
     // --- Mask records (48 bytes for a privacy mask, 46 for a virtual mask or region). One
     // setting name enables the records of all masks of a kind; the status line has no number.
@@ -162,12 +111,9 @@ public:
     // name, never more than the block holds.
     int MaskListCount(const char* settingName, int builtIn);
 
-    struct IndexedKey;
     class Pass;
 
 private:
-    bool indexedUpload(const IndexedKey& key, int index, int value);
-    bool indexedDownload(const IndexedKey& key, int index, int* value);
     bool uploadTour(int tour);
     bool downloadTour(int tour);
     bool uploadTourData(int tour, Pass& pass, bool* recordsOk);

@@ -64,7 +64,7 @@ bool CTarnLogs::DownloadTarnLogsLength(int* length)
 {
     CTarnAdapter* a = adapter();
     int value = 0;
-    const bool ok = a && a->GetLogLength(&value);
+    const bool ok = a && a->Get(TarnRow("LogLength"), &value);
     if (ok && length)
         *length = value;
     return logStep(ok, kCaptionLogsLength, -1);
@@ -90,7 +90,7 @@ bool CTarnLogs::DownloadTarnHighestTemperature(int* value)
 {
     CTarnAdapter* a = adapter();
     int read = 0;
-    const bool ok = a && a->GetHighestTemperature(&read);
+    const bool ok = a && a->Get(TarnRow("HighestTemperature"), &read);
     if (ok && value)
         *value = read;
     return readingStep(ok, kCaptionHighestTemperature);
@@ -100,7 +100,7 @@ bool CTarnLogs::DownloadTarnLowestTemperature(int* value)
 {
     CTarnAdapter* a = adapter();
     int read = 0;
-    const bool ok = a && a->GetLowestTemperature(&read);
+    const bool ok = a && a->Get(TarnRow("LowestTemperature"), &read);
     if (ok && value)
         *value = read;
     return readingStep(ok, kCaptionLowestTemperature);
@@ -110,7 +110,7 @@ bool CTarnLogs::DownloadTarnHumidity(int* value)
 {
     CTarnAdapter* a = adapter();
     int read = 0;
-    const bool ok = a && a->GetHumidity(&read);
+    const bool ok = a && a->Get(TarnRow("Humidity"), &read);
     if (ok && value)
         *value = read;
     return readingStep(ok, kCaptionHumidity);
@@ -120,7 +120,7 @@ bool CTarnLogs::DownloadTarnPanTimeOn(int* value)
 {
     CTarnAdapter* a = adapter();
     DWORD read = 0;
-    const bool ok = a && a->GetPanTimeOn(&read);
+    const bool ok = a && a->Get(TarnRow("PanTimeOn"), &read);
     if (ok && value)
         *value = int(read);
     return readingStep(ok, kCaptionPanTimeOn);
@@ -130,7 +130,7 @@ bool CTarnLogs::DownloadTarnTiltTimeOn(int* value)
 {
     CTarnAdapter* a = adapter();
     DWORD read = 0;
-    const bool ok = a && a->GetTiltTimeOn(&read);
+    const bool ok = a && a->Get(TarnRow("TiltTimeOn"), &read);
     if (ok && value)
         *value = int(read);
     return readingStep(ok, kCaptionTiltTimeOn);

@@ -18,19 +18,6 @@ constexpr int kNoIndex = -1;
 constexpr int kGroupPtz = 0x60;
 constexpr int kGroupAnalytics = 0x80;
 
-#define VIMCO_TARN_MASK_KEY(Name, Caption, Count)                                                     \
-    const CTarnListTransfers::IndexedKey k##Name{#Name, Caption, Count, &CTarnAdapter::Set##Name,      \
-                                                 &CTarnAdapter::Get##Name,                            \
-                                                 [](TARN_SETTINGS_STRUCT& b) { return &b.Name[0]; }};
-VIMCO_TARN_MASK_KEY(PrivacyMaskStored, CTarnListTransfers::kCaptionPrivacyMaskStored, tarn::kPrivacyMasks)
-VIMCO_TARN_MASK_KEY(PrivacyMaskStyle, CTarnListTransfers::kCaptionPrivacyMaskStyle, tarn::kPrivacyMasks)
-VIMCO_TARN_MASK_KEY(VirtualMaskStored, CTarnListTransfers::kCaptionVirtualMaskStored, tarn::kVirtualMasks)
-VIMCO_TARN_MASK_KEY(ROIStored, CTarnListTransfers::kCaptionROIStored, tarn::kRegions)
-#define VIMCO_TARN_GEOMETRY_KEY(Stem, Caption) VIMCO_TARN_MASK_KEY(PrivacyMask##Stem, Caption, tarn::kPrivacyMasks)
-VIMCO_TARN_PRIVACY_GEOMETRY_STEPS(VIMCO_TARN_GEOMETRY_KEY)
-#undef VIMCO_TARN_GEOMETRY_KEY
-#undef VIMCO_TARN_MASK_KEY
-
 // A record kind: its setting name (one row for every mask of the kind), caption, element count
 // and size, and where the online block keeps it.
 struct RecordKind
@@ -57,20 +44,6 @@ const RecordKind kRegionRecord{"ROIData", CTarnListTransfers::kCaptionROIData, t
                                [](TARN_SETTINGS_STRUCT& b, int i) { return b.ROIData[i]; }};
 
 } // namespace
-
-// --- Value steps ---------------------------------------------------------------------------------
-
-#define VIMCO_TARN_DEFINE_MASK_STEP(Name)                                                             \
-    bool CTarnListTransfers::UploadTarn##Name(int index, int value) { return indexedUpload(k##Name, index, value); } \
-    bool CTarnListTransfers::DownloadTarn##Name(int index, int* value) { return indexedDownload(k##Name, index, value); }
-VIMCO_TARN_DEFINE_MASK_STEP(PrivacyMaskStored)
-VIMCO_TARN_DEFINE_MASK_STEP(PrivacyMaskStyle)
-VIMCO_TARN_DEFINE_MASK_STEP(VirtualMaskStored)
-VIMCO_TARN_DEFINE_MASK_STEP(ROIStored)
-#define VIMCO_TARN_DEFINE_GEOMETRY_STEP(Stem, Caption) VIMCO_TARN_DEFINE_MASK_STEP(PrivacyMask##Stem)
-VIMCO_TARN_PRIVACY_GEOMETRY_STEPS(VIMCO_TARN_DEFINE_GEOMETRY_STEP)
-#undef VIMCO_TARN_DEFINE_GEOMETRY_STEP
-#undef VIMCO_TARN_DEFINE_MASK_STEP
 
 // --- Record steps --------------------------------------------------------------------------------
 

@@ -22,23 +22,6 @@ constexpr int kNoIndex = -1;
 constexpr int kGroupPtz = 0x60;
 constexpr int kEightSectors = 8;
 
-#define VIMCO_TARN_SCENE_KEY(Stem, Caption)                                                           \
-    const CTarnListTransfers::IndexedKey kScene##Stem{                                                \
-        "Scene" #Stem, Caption, tarn::kScenes, &CTarnAdapter::SetScene##Stem, &CTarnAdapter::GetScene##Stem, \
-        [](TARN_SETTINGS_STRUCT& b) { return &b.Scene##Stem[0]; }};
-VIMCO_TARN_SCENE_KEY(PanPosition, CTarnListTransfers::kCaptionPanPosition)
-VIMCO_TARN_SCENE_KEY(TiltPosition, CTarnListTransfers::kCaptionTiltPosition)
-VIMCO_TARN_SCENE_KEY(ZoomPosition, CTarnListTransfers::kCaptionZoomPosition)
-VIMCO_TARN_SCENE_KEY(GainSetting, CTarnListTransfers::kCaptionGainSetting)
-VIMCO_TARN_SCENE_KEY(BLC, CTarnListTransfers::kCaptionBLC)
-VIMCO_TARN_SCENE_KEY(ManualFocus, CTarnListTransfers::kCaptionManualFocus)
-VIMCO_TARN_SCENE_KEY(VCAMode, CTarnListTransfers::kCaptionVCAMode)
-VIMCO_TARN_SCENE_KEY(ROI, CTarnListTransfers::kCaptionROI)
-VIMCO_TARN_SCENE_KEY(FocusPosition, CTarnListTransfers::kCaptionFocusPosition)
-VIMCO_TARN_SCENE_KEY(IrisPosition, CTarnListTransfers::kCaptionIrisPosition)
-VIMCO_TARN_SCENE_KEY(Stored, CTarnTransfers::kCaptionSceneStored)
-#undef VIMCO_TARN_SCENE_KEY
-
 // The registers and texts of one recorded tour.
 struct TourInfo
 {
@@ -47,7 +30,7 @@ struct TourInfo
     int recordCaption;
     bool (CTarnAdapter::*setStart)(const BYTE*);
     bool (CTarnAdapter::*getStart)(BYTE*);
-    bool (CTarnAdapter::*getSize)(DWORD*);
+    const RegisterInfo& sizeRow;
     bool (CTarnAdapter::*beginWrite)();
     bool (CTarnAdapter::*beginRead)();
     bool (CTarnAdapter::*end)();
@@ -58,11 +41,11 @@ struct TourInfo
 
 const TourInfo kTours[2] = {
     {CTarnListTransfers::kCaptionTourAStart, CTarnListTransfers::kCaptionTourASize, CTarnListTransfers::kCaptionTourA,
-     &CTarnAdapter::SetTourAStartingPosition, &CTarnAdapter::GetTourAStartingPosition, &CTarnAdapter::GetTourASize,
+     &CTarnAdapter::SetTourAStartingPosition, &CTarnAdapter::GetTourAStartingPosition, TarnRow("TourASize"),
      &CTarnAdapter::BeginTourAWrite, &CTarnAdapter::BeginTourARead, &CTarnAdapter::EndTourATransfer,
      &CTarnAdapter::WriteTourARecord, &CTarnAdapter::ReadTourARecord, &TARN_SETTINGS_STRUCT::TourASize},
     {CTarnListTransfers::kCaptionTourBStart, CTarnListTransfers::kCaptionTourBSize, CTarnListTransfers::kCaptionTourB,
-     &CTarnAdapter::SetTourBStartingPosition, &CTarnAdapter::GetTourBStartingPosition, &CTarnAdapter::GetTourBSize,
+     &CTarnAdapter::SetTourBStartingPosition, &CTarnAdapter::GetTourBStartingPosition, TarnRow("TourBSize"),
      &CTarnAdapter::BeginTourBWrite, &CTarnAdapter::BeginTourBRead, &CTarnAdapter::EndTourBTransfer,
      &CTarnAdapter::WriteTourBRecord, &CTarnAdapter::ReadTourBRecord, &TARN_SETTINGS_STRUCT::TourBSize},
 };
@@ -83,68 +66,17 @@ TARN_SETTINGS_STRUCT& CTarnListTransfers::current()
     return m_image.CurrentSettings()->Tarn;
 }
 
-bool CTarnListTransfers::indexedUpload(const IndexedKey& key, int index, int value)
-{
-    if (index < 0 || index >= key.count)
-        return false;
-    char name[64];
-    std::snprintf(name, sizeof name, "%s%d", key.setting, index + 1);
-    if (!enabled(name))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    const bool ok = tarn && (tarn->*key.set)(index, value);
-    if (ok && key.field)
-        key.field(online())[index] = value;
-    m_image.ReportStepResult(kFamilyType, key.caption, ok ? StepUploaded : StepUploadFailed, index + 1);
-    return ok;
-}
-
-bool CTarnListTransfers::indexedDownload(const IndexedKey& key, int index, int* value)
-{
-    if (index < 0 || index >= key.count)
-        return false;
-    char name[64];
-    std::snprintf(name, sizeof name, "%s%d", key.setting, index + 1);
-    if (!enabled(name))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    int read = 0;
-    const bool ok = tarn && (tarn->*key.get)(index, &read);
-    if (ok && value)
-        *value = read;
-    m_image.ReportStepResult(kFamilyType, key.caption, ok ? StepDownloaded : StepDownloadFailed, index + 1);
-    return ok;
-}
-
-#define VIMCO_TARN_DEFINE_SCENE_STEP(Stem)                                                            \
-    bool CTarnListTransfers::UploadTarnScene##Stem(int index, int value)                              \
-    {                                                                                                 \
-        return indexedUpload(kScene##Stem, index, value);                                             \
-    }                                                                                                 \
-    bool CTarnListTransfers::DownloadTarnScene##Stem(int index, int* value)                           \
-    {                                                                                                 \
-        return indexedDownload(kScene##Stem, index, value);                                           \
-    }
-VIMCO_TARN_SCENE_VALUE_STEPS(VIMCO_TARN_DEFINE_SCENE_STEP)
-#undef VIMCO_TARN_DEFINE_SCENE_STEP
-
 bool CTarnListTransfers::UploadTarnSceneStored(int index, int value)
 {
     // The dome reads 0 for a stored preposition (the download turns that into 1): the flag goes
     // back in the dome's sense, so a download and upload leave the dome as it was.
-    const IndexedKey& key = kSceneStored;
-    if (index < 0 || index >= key.count)
-        return false;
-    char name[64];
-    std::snprintf(name, sizeof name, "%s%d", key.setting, index + 1);
-    if (!enabled(name))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    const bool ok = tarn && (tarn->*key.set)(index, value != 0 ? 0 : 1);
-    if (ok && key.field)
-        key.field(online())[index] = value;
-    m_image.ReportStepResult(kFamilyType, key.caption, ok ? StepUploaded : StepUploadFailed, index + 1);
-    return ok;
+    static constexpr const RegisterInfo& kRow = TarnRow(TarnReg::SceneStored);
+    static constexpr TarnOptionRecord kStored{
+        .key = kRow.name, .numberedKey = true, .caption = kCaptionSceneStored, .reg = kRow, .count = tarn::kScenes,
+        .field = ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::SceneStored>,
+        .set = [](CTarnAdapter& adapter, int i, int v) { return adapter.Set(kRow, i, v != 0 ? 0 : 1); },
+        .reportIndex = ReportIndex::OneBased};
+    return CSettingSteps<TarnOptionFamily>(m_image).Upload(kStored, index, value);
 }
 
 // --- Prepositions --------------------------------------------------------------------------------
@@ -273,7 +205,7 @@ bool CTarnListTransfers::DownloadTarnPrepositions(bool all)
         const TourInfo& t = kTours[Index];                                                            \
         CTarnAdapter* tarn = adapter();                                                               \
         DWORD read = 0;                                                                               \
-        const bool ok = tarn && (tarn->*t.getSize)(&read);                                            \
+        const bool ok = tarn && tarn->Get(t.sizeRow, &read);                                          \
         if (ok && size)                                                                               \
             *size = int(std::int32_t(read));                                                          \
         m_image.ReportStepResult(kFamilyType, t.sizeCaption, ok ? StepDownloaded : StepDownloadFailed, kNoIndex); \

@@ -1,57 +1,25 @@
-// The Tarn setting steps, the camera-key steps of the fixed-camera models and the family's
-// failure notice.
+// The Tarn steps of their own shape, the board gates, the late-refusal report and the family's
+// failure notice; the setting steps are the records' (TarnSteps.h).
 #include "binding/tarn/TarnSteps.h"
 
-#include "adapters/TarnAdapter.h"
 #include "binding/common/StepNotice.h"
 #include "core/MessageDialogs.h"
 #include "device-link/AppServices.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
-#include "session/LateRefusals.h"
-
-#include <cstring>
-
-struct CTarnSteps::Key
-{
-    const char* setting;  // nullptr: no lookup, always run
-    int caption;
-    TarnReportType uploadType;
-    TarnReportType downloadType;
-    TarnBoardGate gate;
-    bool (CTarnAdapter::*set)(int);
-    bool (CTarnAdapter::*get)(int*);
-    std::int32_t TARN_SETTINGS_STRUCT::*field;  // nullptr: the upload stores nothing
-    const char* reg = nullptr;  // the adapter's register name, for a late error reply
-};
 
 namespace {
-
 constexpr int kNoIndex = -1;
-constexpr int kFamilyReportType = 3;
-
-const RegisterInfo* registerOf(const char* name)
-{
-    if (!name)
-        return nullptr;
-    for (int i = 0; i < kTarnRegisterCount; ++i)
-        if (!kTarnRegisters[i].isIndexed && std::strcmp(kTarnRegisters[i].name, name) == 0)
-            return &kTarnRegisters[i];
-    return nullptr;
-}
-
 } // namespace
 
-void CTarnSteps::rememberWrite(const char* regName, int deviceType, int caption)
+bool TarnFamily::GatesAllow(CConfigImage& image, unsigned gates)
 {
-    if (const RegisterInfo* r = registerOf(regName))
-        m_image.LateRefusals().Remember(CLateRefusals::kTarn, r->group, r->reg, {deviceType, caption, kNoIndex});
-}
-
-void CTarnSteps::forgetWrite(const char* regName)
-{
-    if (const RegisterInfo* r = registerOf(regName))
-        m_image.LateRefusals().Forget(CLateRefusals::kTarn, r->group, r->reg);
+    const int board = image.m_nTarnBoardKind;
+    if ((gates & kGatePreComp) && !(board == 1 || board == 3 || board == 4 || board == 5))
+        return false;
+    if ((gates & kGateIpPanel) && board != 2)
+        return false;
+    return true;
 }
 
 bool CTarnSteps::ReportLateWriteFailure(int group, int reg, int errorCode)
@@ -59,42 +27,13 @@ bool CTarnSteps::ReportLateWriteFailure(int group, int reg, int errorCode)
     return m_image.LateRefusals().Report(CLateRefusals::kTarn, group, reg, errorCode);
 }
 
-CTarnSteps::CTarnSteps(CConfigImage& image) : m_image(image) {}
-
 CDeviceSession* CTarnSteps::session() const { return m_image.GetSession(); }
 CTarnAdapter* CTarnSteps::adapter() const { return m_image.GetTarnAdapter(); }
 TARN_SETTINGS_STRUCT& CTarnSteps::online() const { return m_image.SettingsArea(true).Tarn; }
 
 int CTarnSteps::reportType(TarnReportType type) const
 {
-    if (type == TarnReportType::Family)
-        return kFamilyReportType;
-    if (CDeviceSession* s = session())
-        return s->GetOnlineDeviceType();
-    return m_image.DeviceType(true);
-}
-
-bool CTarnSteps::enabled(const char* settingName) const
-{
-    CDeviceSession* s = session();
-    if (!settingName || !s)
-        return true;
-    ConfigEntry entry;
-    // No table, no row or a database error never blocks a step.
-    if (!s->GetConfigEntry(settingName, entry))
-        return true;
-    return entry.State != 0;
-}
-
-bool CTarnSteps::boardAllows(TarnBoardGate gate) const
-{
-    const int board = m_image.m_nTarnBoardKind;
-    switch (gate) {
-    case TarnBoardGate::PreComp: return board == 1 || board == 3 || board == 4 || board == 5;
-    case TarnBoardGate::IpPanel: return board == 2;
-    case TarnBoardGate::None: break;
-    }
-    return true;
+    return type == TarnReportType::Family ? TarnFamily::kReportType : OnlineDeviceType(m_image);
 }
 
 void CTarnSteps::report(TarnReportType type, int captionId, int result)
@@ -102,106 +41,34 @@ void CTarnSteps::report(TarnReportType type, int captionId, int result)
     m_image.ReportStepResult(reportType(type), captionId, result, kNoIndex);
 }
 
-// --- The step shape -------------------------------------------------------------------------------
-
-bool CTarnSteps::upload(const Key& key, int value)
+bool CTarnSteps::downloadInto(const TarnRecord& record, int* value)
 {
-    if (!boardAllows(key.gate) || !enabled(key.setting))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    const bool ok = tarn && (tarn->*key.set)(value);
-    // The online block mirrors the device: it keeps the value as given, even where the register
-    // only takes its low 16 bits.
-    if (ok && key.field)
-        online().*key.field = value;
-    // A write that failed for want of its reply may still be refused late: the refusal then
-    // names the reason.
-    if (ok || CAppAdapter::LastOutcome() == RequestOutcome::NoReply)
-        rememberWrite(key.reg, reportType(key.uploadType), key.caption);
-    report(key.uploadType, key.caption, ok ? StepUploaded : StepUploadFailed);
-    return ok;
-}
-
-bool CTarnSteps::download(const Key& key, int* value)
-{
-    if (!boardAllows(key.gate) || !enabled(key.setting))
-        return true;
-    CTarnAdapter* tarn = adapter();
     int read = value ? *value : 0;
-    forgetWrite(key.reg);
-    const bool ok = tarn && (tarn->*key.get)(&read);
+    const bool ok = Download(record, -1, read);
     if (ok && value)
         *value = read;
-    report(key.downloadType, key.caption, ok ? StepDownloaded : StepDownloadFailed);
     return ok;
 }
 
-// --- Plain steps ----------------------------------------------------------------------------------
-
-#define VIMCO_TARN_KEY(Stem, Setting, Caption, Up, Down, Gate)                                        \
-    static const Key key{Setting,                                                                     \
-                         Caption,                                                                     \
-                         TarnReportType::Up,                                                          \
-                         TarnReportType::Down,                                                        \
-                         TarnBoardGate::Gate,                                                         \
-                         &CTarnAdapter::Set##Stem,                                                    \
-                         &CTarnAdapter::Get##Stem,                                                    \
-                         &TARN_SETTINGS_STRUCT::Stem,                                                 \
-                         #Stem};
-
-#define VIMCO_TARN_DEFINE_STEP(Stem, Setting, Caption, Up, Down, Gate)                                \
-    bool CTarnSteps::UploadTarn##Stem(int value)                                                      \
-    {                                                                                                 \
-        VIMCO_TARN_KEY(Stem, Setting, Caption, Up, Down, Gate)                                        \
-        return upload(key, value);                                                                    \
-    }                                                                                                 \
-    bool CTarnSteps::DownloadTarn##Stem(int* value)                                                   \
-    {                                                                                                 \
-        VIMCO_TARN_KEY(Stem, Setting, Caption, Up, Down, Gate)                                        \
-        return download(key, value);                                                                  \
-    }
-VIMCO_TARN_PLAIN_STEPS(VIMCO_TARN_DEFINE_STEP)
-#undef VIMCO_TARN_DEFINE_STEP
-
-bool CTarnSteps::UploadTarnWiper2(int value)
+bool CTarnSteps::uploadOption(tarn::OptionKey key, int index, int value)
 {
-    static const Key key{"Wiper",
-                         2618,
-                         TarnReportType::Family,
-                         TarnReportType::Family,
-                         TarnBoardGate::None,
-                         &CTarnAdapter::SetWiperFromPage,
-                         &CTarnAdapter::GetWiper,
-                         &TARN_SETTINGS_STRUCT::Wiper};
-    return upload(key, value);
+    const TarnOptionRecord& record = tarn::Option(key);
+    return !record.ValidIndex(index) || CSettingSteps<TarnOptionFamily>(m_image).Upload(record, index, value);
 }
 
-// --- Camera keys of the fixed-camera models -------------------------------------------------------
+bool CTarnSteps::downloadOption(tarn::OptionKey key, int index, int* value)
+{
+    return !tarn::Option(key).ValidIndex(index) || downloadInto(key, index, value);
+}
 
-#define VIMCO_TARN_CAMERA_KEY(Stem, Setting, Caption, Member)                                         \
-    static const Key key{Setting,                                                                     \
-                         Caption,                                                                     \
-                         TarnReportType::Family,                                                      \
-                         TarnReportType::Family,                                                      \
-                         TarnBoardGate::None,                                                         \
-                         &CTarnAdapter::SetCamera##Stem,                                              \
-                         &CTarnAdapter::GetCamera##Stem,                                              \
-                         &TARN_SETTINGS_STRUCT::Member,                                               \
-                         "Camera" #Stem};
-
-#define VIMCO_TARN_DEFINE_CAMERA_STEP(Stem, Setting, Caption, Member)                                 \
-    bool CTarnSteps::UploadTarnCamera##Stem(int value)                                                \
-    {                                                                                                 \
-        VIMCO_TARN_CAMERA_KEY(Stem, Setting, Caption, Member)                                         \
-        return upload(key, value);                                                                    \
-    }                                                                                                 \
-    bool CTarnSteps::DownloadTarnCamera##Stem(int* value)                                             \
-    {                                                                                                 \
-        VIMCO_TARN_CAMERA_KEY(Stem, Setting, Caption, Member)                                         \
-        return download(key, value);                                                                  \
-    }
-VIMCO_TARN_CAMERA_STEPS(VIMCO_TARN_DEFINE_CAMERA_STEP)
-#undef VIMCO_TARN_DEFINE_CAMERA_STEP
+bool CTarnSteps::downloadInto(tarn::OptionKey key, int index, int* value)
+{
+    int read = value ? *value : 0;
+    const bool ok = CSettingSteps<TarnOptionFamily>(m_image).Download(tarn::Option(key), index, read);
+    if (ok && value)
+        *value = read;
+    return ok;
+}
 
 // --- Steps of their own shape ---------------------------------------------------------------------
 
@@ -257,19 +124,6 @@ bool CTarnSteps::UploadTarnPerformFFC()
     return ok;
 }
 
-bool CTarnSteps::DownloadTarnAlarmInputOutputNumber(int* value)
-{
-    static const Key key{"AlarmInputOutputNumber",
-                         kCaptionAlarmInputOutputNumber,
-                         TarnReportType::Online,
-                         TarnReportType::Online,
-                         TarnBoardGate::None,
-                         nullptr,
-                         &CTarnAdapter::GetAlarmInputOutputNumber,
-                         nullptr};
-    return download(key, value);
-}
-
 // --- Failure notice -------------------------------------------------------------------------------
 
 bool CTarnSteps::ReportTarnStepFailure(CConfigImage& image, int /*captionId*/, const CString& text)
@@ -288,11 +142,9 @@ bool CTarnSteps::ReportTarnStepFailure(CConfigImage& image, int /*captionId*/, c
 std::vector<const char*> CTarnSteps::SettingNames()
 {
     std::vector<const char*> names;
-#define VIMCO_TARN_NAME(Stem, Setting, ...) names.push_back(Setting);
-    VIMCO_TARN_PLAIN_STEPS(VIMCO_TARN_NAME)
-    VIMCO_TARN_CAMERA_STEPS(VIMCO_TARN_NAME)
-#undef VIMCO_TARN_NAME
+    for (const TarnRecord& r : tarn::kSettings)
+        if (r.key)
+            names.push_back(r.key);
     names.push_back("PerformFFC");
-    names.push_back("AlarmInputOutputNumber");
     return names;
 }

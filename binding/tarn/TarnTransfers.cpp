@@ -119,33 +119,7 @@ private:
     bool m_stopped = false;
 };
 
-// --- Read-only single settings -------------------------------------------------------------------
-
-bool CTarnTransfers::DownloadTarnCustomLanguage(int* value)
-{
-    if (!enabled("CustomLanguage"))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    int read = 0;
-    const bool ok = tarn && tarn->GetCustomLanguage(&read);
-    if (ok && value)
-        *value = read;
-    report(TarnReportType::Family, 2416, ok ? StepDownloaded : StepDownloadFailed);
-    return ok;
-}
-
-bool CTarnTransfers::DownloadTarnLowPressure(int* value)
-{
-    if (!enabled("LowPressure"))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    int read = 0;
-    const bool ok = tarn && tarn->GetLowPressure(&read);
-    if (ok && value)
-        *value = read;
-    report(TarnReportType::Family, 2542, ok ? StepDownloaded : StepDownloadFailed);
-    return ok;
-}
+// --- The custom language's name ------------------------------------------------------------------
 
 bool CTarnTransfers::DownloadTarnCustomLanguageName(char* name)
 {
@@ -294,8 +268,12 @@ bool CTarnTransfers::alarmReadBack(bool all, bool part, bool online, const Alarm
 #define VIMCO_UP(Stem)                                                                                \
     if (!r.Member(TarnFlag::Stem, [&] { return UploadTarn##Stem(b.Stem); }))                           \
         return false;
-#define VIMCO_UP_CAMERA(Stem, Field, Flag)                                                           \
-    if (!r.Member(TarnFlag::Flag, [&] { return UploadTarnCamera##Stem(b.Field); }))                   \
+// A camera key: the Select byte and member its record names.
+#define VIMCO_UP_CAMERA(Stem)                                                                         \
+    if (!r.Member(tarn::Record(tarn::Key::Camera##Stem).select, [&] {                                 \
+            const TarnRecord& rec = tarn::Record(tarn::Key::Camera##Stem);                            \
+            return Upload(rec, -1, *rec.field(b, -1));                                                \
+        }))                                                                                           \
         return false;
 
 bool CTarnTransfers::uploadAlarmSection(Run& r, TARN_SETTINGS_STRUCT& b)
@@ -425,7 +403,7 @@ bool CTarnTransfers::closeUpload(Run& r, TARN_SETTINGS_STRUCT& b, bool all, bool
     VIMCO_UP(CameraOSD)
     if (switchDisplay) {
         if (CTarnAdapter* tarn = adapter())
-            tarn->SetCameraOSD(b.CameraOSD);
+            tarn->Set(TarnRow("CameraOSD"), b.CameraOSD);
     }
     bool baudWritten = false;
     if (!r.Member(TarnFlag::BaudRate, [&] {
@@ -468,7 +446,7 @@ bool CTarnTransfers::UploadTarnSettings(bool all, bool online)
     const bool fenn = s && s->IsFennModel();
 
     if (CTarnAdapter* tarn = adapter())
-        tarn->SetCameraOSD(0);
+        tarn->Set(TarnRow("CameraOSD"), 0);
 
     if (server(kGroupSystem)) {
         VIMCO_UP(TitleOSD)
@@ -590,25 +568,25 @@ bool CTarnTransfers::UploadTarnFixedCameraSettings(bool all, bool online)
     VIMCO_UP(WhiteBalance)
     VIMCO_UP(GainControl)
     VIMCO_UP(MaxGainLevel)
-    VIMCO_UP_CAMERA(FixedGain, FixedGain, FixedGain)
-    VIMCO_UP_CAMERA(Sharpness, CameraSharpness, Sharpness)
+    VIMCO_UP_CAMERA(FixedGain)
+    VIMCO_UP_CAMERA(Sharpness)
     VIMCO_UP(SyncMode)
     VIMCO_UP(LineLockDelay)
-    VIMCO_UP_CAMERA(ALCLevel, ALCLevel, ALCLevel)
-    VIMCO_UP_CAMERA(Shutter, ShutterMode, ShutterMode)
-    VIMCO_UP_CAMERA(FixedShutter, Shutter, Shutter)
-    VIMCO_UP_CAMERA(SensitivityUp, SensitivityUp, SensitivityUp)
+    VIMCO_UP_CAMERA(ALCLevel)
+    VIMCO_UP_CAMERA(Shutter)
+    VIMCO_UP_CAMERA(FixedShutter)
+    VIMCO_UP_CAMERA(SensitivityUp)
     VIMCO_UP(BackLightComp)
     VIMCO_UP(WideDynamicRange)
-    VIMCO_UP_CAMERA(Lunex, Lunex, Lunex)
+    VIMCO_UP_CAMERA(Lunex)
     VIMCO_UP(NightMode)
-    VIMCO_UP_CAMERA(NightModeThreshold, CameraNightModeThreshold, CameraNightModeThreshold)
-    VIMCO_UP_CAMERA(DynamicNoiseReduction, DynamicNoiseReduction, DynamicNoiseReduction)
-    VIMCO_UP_CAMERA(DynamicRange, DynamicRange, DynamicRange)
+    VIMCO_UP_CAMERA(NightModeThreshold)
+    VIMCO_UP_CAMERA(DynamicNoiseReduction)
+    VIMCO_UP_CAMERA(DynamicRange)
     if (server(kGroupTracking)) {
         VIMCO_UP(Stabilization)
         VIMCO_UP(CropVideo)
-        VIMCO_UP_CAMERA(MotionDetection, MotionDetection, MotionDetection)
+        VIMCO_UP_CAMERA(MotionDetection)
         // The camera height lives in the PTZ group, which no fixed model has: a camera that
         // does not answer it would never transfer whole.
         if (server(kGroupPtz)) {
@@ -683,8 +661,11 @@ bool CTarnTransfers::UploadTarnFixedCameraSettings(bool all, bool online)
 #define VIMCO_DOWN_NOPAUSE(Stem)                                                                      \
     if (!r.Member(TarnFlag::Stem, [&] { return DownloadTarn##Stem(&b.Stem); }, false))                 \
         return false;
-#define VIMCO_DOWN_CAMERA(Stem, Field, Flag)                                                         \
-    if (!r.Member(TarnFlag::Flag, [&] { return DownloadTarnCamera##Stem(&b.Field); }))                \
+#define VIMCO_DOWN_CAMERA(Stem)                                                                       \
+    if (!r.Member(tarn::Record(tarn::Key::Camera##Stem).select, [&] {                                 \
+            const TarnRecord& rec = tarn::Record(tarn::Key::Camera##Stem);                            \
+            return Download(rec, -1, *rec.field(b, -1));                                              \
+        }))                                                                                           \
         return false;
 
 namespace {
@@ -938,25 +919,25 @@ bool CTarnTransfers::DownloadTarnFixedCameraSettings(bool all, bool online, bool
     VIMCO_DOWN(WhiteBalance)
     VIMCO_DOWN(GainControl)
     VIMCO_DOWN(MaxGainLevel)
-    VIMCO_DOWN_CAMERA(FixedGain, FixedGain, FixedGain)
-    VIMCO_DOWN_CAMERA(Sharpness, CameraSharpness, Sharpness)
+    VIMCO_DOWN_CAMERA(FixedGain)
+    VIMCO_DOWN_CAMERA(Sharpness)
     VIMCO_DOWN(SyncMode)
     VIMCO_DOWN(LineLockDelay)
-    VIMCO_DOWN_CAMERA(ALCLevel, ALCLevel, ALCLevel)
-    VIMCO_DOWN_CAMERA(Shutter, ShutterMode, ShutterMode)
-    VIMCO_DOWN_CAMERA(FixedShutter, Shutter, Shutter)
-    VIMCO_DOWN_CAMERA(SensitivityUp, SensitivityUp, SensitivityUp)
+    VIMCO_DOWN_CAMERA(ALCLevel)
+    VIMCO_DOWN_CAMERA(Shutter)
+    VIMCO_DOWN_CAMERA(FixedShutter)
+    VIMCO_DOWN_CAMERA(SensitivityUp)
     VIMCO_DOWN(BackLightComp)
     VIMCO_DOWN(WideDynamicRange)
-    VIMCO_DOWN_CAMERA(Lunex, Lunex, Lunex)
+    VIMCO_DOWN_CAMERA(Lunex)
     VIMCO_DOWN(NightMode)
-    VIMCO_DOWN_CAMERA(NightModeThreshold, CameraNightModeThreshold, CameraNightModeThreshold)
-    VIMCO_DOWN_CAMERA(DynamicNoiseReduction, DynamicNoiseReduction, DynamicNoiseReduction)
-    VIMCO_DOWN_CAMERA(DynamicRange, DynamicRange, DynamicRange)
+    VIMCO_DOWN_CAMERA(NightModeThreshold)
+    VIMCO_DOWN_CAMERA(DynamicNoiseReduction)
+    VIMCO_DOWN_CAMERA(DynamicRange)
     if (server(kGroupTracking)) {
         VIMCO_DOWN(Stabilization)
         VIMCO_DOWN(CropVideo)
-        VIMCO_DOWN_CAMERA(MotionDetection, MotionDetection, MotionDetection)
+        VIMCO_DOWN_CAMERA(MotionDetection)
         // Only where the model has the PTZ group, as the upload.
         if (server(kGroupPtz)) {
             VIMCO_DOWN(CameraHeight)

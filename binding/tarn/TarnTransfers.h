@@ -31,13 +31,6 @@ public:
     static constexpr int kCaptionCustomTourSlot = 2016;
     static constexpr int kCaptionCustomTour = 2012;
     static constexpr int kCaptionCustomTourReset = 2051;
-    static constexpr int kCaptionInputType = 2100;
-    static constexpr int kCaptionInputData = 2101;
-    static constexpr int kCaptionOutputType = 2102;
-    static constexpr int kCaptionOutputData = 2103;
-    static constexpr int kCaptionRuleEnabled = 2126;
-    static constexpr int kCaptionRuleInputs = 2127;
-    static constexpr int kCaptionRuleOutputs = 2128;
     static constexpr int kCaptionRuleOutputPeriod = 2123;
     static constexpr int kCaptionRuleTitle = 2116;
     // The pause between the requests of the alarm section and of the general download.
@@ -59,29 +52,14 @@ public:
     bool DownloadTarnSectorBlanking(int index, int* flag);
     bool UploadTarnCustomTourSlot(int slot, int scene);
     bool DownloadTarnCustomTourSlot(int slot, int* scene);
-    bool UploadTarnInputAlarmType(int input, int value);
-    bool DownloadTarnInputAlarmType(int input, int* value);
-    bool UploadTarnInputAlarmData(int input, int value);
-    bool DownloadTarnInputAlarmData(int input, int* value);
-    bool UploadTarnOutputAlarmType(int output, int value);
-    bool DownloadTarnOutputAlarmType(int output, int* value);
-    bool UploadTarnOutputAlarmData(int output, int value);
-    bool DownloadTarnOutputAlarmData(int output, int* value);
-    bool UploadTarnAlarmRuleEnabled(int rule, int value);
-    bool DownloadTarnAlarmRuleEnabled(int rule, int* value);
-    bool UploadTarnAlarmRuleInputs(int rule, int value);
-    bool DownloadTarnAlarmRuleInputs(int rule, int* value);
-    bool UploadTarnAlarmRuleOutputs(int rule, int value);
-    bool DownloadTarnAlarmRuleOutputs(int rule, int* value);
+    // (The alarm input, output and rule settings are option records: CTarnSteps.)
     // output 0 to 3; a value of 16 is an empty entry and is not written.
     bool UploadTarnAlarmRuleOutputPeriod(int rule, int output, int value);
     bool DownloadTarnAlarmRuleOutputPeriod(int rule, int output, int* value);
     bool UploadTarnAlarmRuleTitle(int rule, const char* title);
     bool DownloadTarnAlarmRuleTitle(int rule, char* title);
-    // Read-only single settings.
-    bool DownloadTarnCustomLanguage(int* value);
+    // The custom language's name (the language itself and the low pressure are read-only records).
     bool DownloadTarnCustomLanguageName(char* name);
-    bool DownloadTarnLowPressure(int* value);
 
     // --- The whole custom tour. all: whatever the tour's Select flag says; quiet: the caller runs
     // the progress bar. The image's working pointers go to the online image when the session shows

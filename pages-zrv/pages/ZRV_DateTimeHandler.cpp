@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
-COleDateTime ZRV_ReferenceDate(2000, 1, 1, 0, 0, 0);
+const COleDateTime ZRV_ReferenceDate(2000, 1, 1, 0, 0, 0);
 
 namespace {
 DWORD Now() { return platform::CurrentClock().TickCount(); }

@@ -72,7 +72,7 @@ struct ZRV_DateTimeValue
     bool operator==(const ZRV_DateTimeValue&) const = default;
 };
 
-extern COleDateTime ZRV_ReferenceDate; // 2000-01-01 00:00:00
+extern const COleDateTime ZRV_ReferenceDate; // 2000-01-01 00:00:00
 
 ZRV_DateTimeValue ZRV_ValueFromDateTime(const COleDateTime& value, BOOL use24Hour);
 // Replaces the fields the record sets; FALSE (and the date/time unchanged) when the result does

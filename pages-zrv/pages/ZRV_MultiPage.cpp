@@ -1,10 +1,10 @@
 #include "pages-zrv/pages/ZRV_MultiPage.h"
 
-#include <atomic>
 
 namespace {
-std::atomic<BOOL> g_destroyHiddenPageWindows{TRUE};
-std::atomic<int> g_historyLimit{100};
+// Settings of the page windows, which live on the user-interface thread.
+thread_local BOOL g_destroyHiddenPageWindows = TRUE;
+thread_local int g_historyLimit = 100;
 } // namespace
 
 BOOL ZRV_SetDestroyHiddenPageWindows(BOOL destroy)

@@ -11,7 +11,8 @@
 
 namespace {
 
-ZRV_ErrorReportHandler g_reportHandler = nullptr;
+// Set and called on the thread that writes the report (the user-interface thread).
+thread_local ZRV_ErrorReportHandler g_reportHandler = nullptr;
 
 std::string Printf(const char* format, ...)
 {

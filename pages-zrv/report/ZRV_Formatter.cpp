@@ -10,7 +10,8 @@
 
 namespace {
 
-ZRV_TraceSink g_traceSink = nullptr;
+// Set and called on the thread that writes the report (the user-interface thread).
+thread_local ZRV_TraceSink g_traceSink = nullptr;
 
 bool IsItemChar(char ch)
 {

@@ -4,7 +4,8 @@
 #include "pages/ShutterTimes.h"
 
 namespace {
-const PageDescriptor kPage{.title = 2342, .closesColumns = true};
+const PageDescriptor kPage{.title = IDS_SHUTTER_AGC_2, .closesColumns = true,
+    .selectCaption = IDC_CALYX_SELECT_CAPTION};
 // Shutter Fixed (0): the fixed shutter in the default shutter's place; AES (1) alone boosts the
 // sensitivity; FL (2) fixes the default shutter. Gain Fixed (0): the fixed gain in the maximum
 // gain's place.
@@ -14,41 +15,56 @@ const PageRule kWhenFixedGain{.setting = "Gain", .values = {0}};
 } // namespace
 
 CCalyxAGCDlg::CCalyxAGCDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCalyxPage(parent, name, resourceId, kSelectCaption)
+    : CCalyxPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
         // Fixed, AES, FL.
-        {.setting = "Shutter", .caption = {kShutterCaption, 2143}, .kind = PageControl::List, .control = kShutter,
-         .choices = {{0, 2144}, {1, 2145}, {2, 2146}}, .select = kShutterSelect,
+        {.setting = "Shutter", .caption = {IDC_CALYX_AGC_SHUTTER_CAPTION, IDS_SHUTTER_3}, .kind = PageControl::List,
+         .control = IDC_CALYX_AGC_SHUTTER,
+         .choices = {{0, IDS_FIXED_2}, {1, IDS_AES_2}, {2, IDS_FL}}, .select = IDC_CALYX_AGC_SHUTTER_SELECT,
          .at = CALYX_MODE(Shutter), .report = ReportAs::Choice},
         // The times come from ChoicesOf (by the video standard).
-        {.setting = "DefaultShutter", .caption = {kDefaultCaption, 2147}, .kind = PageControl::List, .control = kDefault,
-         .select = kDefaultSelect, .at = CALYX_MODE(DefaultShutter), .report = ReportAs::Choice,
+        {.setting = "DefaultShutter", .caption = {IDC_CALYX_DEFAULT_CAPTION, IDS_DEFAULT_SHUTTER_2},
+         .kind = PageControl::List,
+         .control = IDC_CALYX_DEFAULT,
+         .select = IDC_CALYX_DEFAULT_SELECT, .at = CALYX_MODE(DefaultShutter), .report = ReportAs::Choice,
          .enabledWhen = {.setting = "Shutter", .values = {2}, .negate = true}, .reportedWhen = kWhenAes},
-        {.setting = "FixedShutter", .caption = {kFixedCaption, 2148}, .kind = PageControl::List, .control = kFixed,
-         .select = kFixedSelect, .at = CALYX_MODE(FixedShutter), .report = ReportAs::Choice,
-         .shownWhen = kWhenFixedShutter, .reportedWhen = kWhenFixedShutter, .sharesPlaceWith = kDefault},
+        {.setting = "FixedShutter", .caption = {IDC_CALYX_FIXED_CAPTION, IDS_FIXED_SHUTTER_2},
+         .kind = PageControl::List,
+         .control = IDC_CALYX_FIXED,
+         .select = IDC_CALYX_FIXED_SELECT, .at = CALYX_MODE(FixedShutter), .report = ReportAs::Choice,
+         .shownWhen = kWhenFixedShutter, .reportedWhen = kWhenFixedShutter, .sharesPlaceWith = IDC_CALYX_DEFAULT},
         // The field holds position + 1: 1 "Off", 2 "2x" ... 10 "10x" (the 0 some configurations hold
         // is no choice).
-        {.setting = "SensitivityUp", .caption = {kSensCaption, 2149}, .kind = PageControl::List, .control = kSens,
-         .choices = {{1, 2150}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"}, {7, 0, "7x"},
+        {.setting = "SensitivityUp", .caption = {IDC_CALYX_SENS_CAPTION, IDS_SENSITIVITY_UP_2},
+         .kind = PageControl::List,
+         .control = IDC_CALYX_SENS,
+         .choices = {{1, IDS_OFF_11}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"},
+         {7, 0, "7x"},
                      {8, 0, "8x"}, {9, 0, "9x"}, {10, 0, "10x"}},
-         .select = kSensSelect, .at = CALYX_MODE(SensitivityUp), .report = ReportAs::Choice, .enabledWhen = kWhenAes,
+         .select = IDC_CALYX_SENS_SELECT, .at = CALYX_MODE(SensitivityUp), .report = ReportAs::Choice,
+         .enabledWhen = kWhenAes,
          .reportedWhen = kWhenAes},
         // AGC (1) or Fixed (0); the maximum gain's place shows for any value but 0.
-        {.setting = "Gain", .caption = {kGainCaption, 2151}, .kind = PageControl::Pair, .control = kGainAGC,
-         .control2 = kGainFixed, .choices = {{1, 2152}, {0, 2153}}, .select = kGainSelect,
+        {.setting = "Gain", .caption = {IDC_CALYX_AGC_GAIN_CAPTION, IDS_GAIN_2}, .kind = PageControl::Pair,
+         .control = IDC_CALYX_GAIN_AGC,
+         .control2 = IDC_CALYX_GAIN_FIXED, .choices = {{1, IDS_AGC_2}, {0, IDS_FIXED_4}},
+         .select = IDC_CALYX_AGC_GAIN_SELECT,
          .at = CALYX_MODE(Gain), .report = ReportAs::Choice},
-        {.setting = "MaxGain", .caption = {kMaxGainCaption, 2154}, .kind = PageControl::Slider, .control = kMaxGain,
-         .range = {0, 28}, .select = kMaxGainSelect, .at = CALYX_MODE(MaxGain),
+        {.setting = "MaxGain", .caption = {IDC_CALYX_MAX_GAIN_CAPTION, IDS_MAX_GAIN_2}, .kind = PageControl::Slider,
+         .control = IDC_CALYX_MAX_GAIN,
+         .range = {0, 28}, .select = IDC_CALYX_MAX_GAIN_SELECT, .at = CALYX_MODE(MaxGain),
          .reportedWhen = {.setting = "Gain", .values = {1}}},
-        {.setting = "FixedGain", .caption = {kFixedGainCaption, 2155}, .kind = PageControl::Slider,
-         .control = kFixedGain, .range = {0, 28}, .select = kFixedGainSelect, .at = CALYX_MODE(FixedGain),
-         .shownWhen = kWhenFixedGain, .reportedWhen = kWhenFixedGain, .sharesPlaceWith = kMaxGain},
+        {.setting = "FixedGain", .caption = {IDC_CALYX_FIXED_GAIN_CAPTION, IDS_FIXED_GAIN_2},
+         .kind = PageControl::Slider,
+         .control = IDC_CALYX_FIXED_GAIN, .range = {0, 28}, .select = IDC_CALYX_FIXED_GAIN_SELECT,
+         .at = CALYX_MODE(FixedGain),
+         .shownWhen = kWhenFixedGain, .reportedWhen = kWhenFixedGain, .sharesPlaceWith = IDC_CALYX_MAX_GAIN},
         // Off, Forced, Auto; a wide-dynamic-range model has no night sensitivity (the model of the
         // view reported).
-        {.setting = "Lunex", .caption = {kLunexCaption, 2156}, .kind = PageControl::List, .control = kLunex,
-         .choices = {{0, 2157}, {1, 2158}, {2, 2159}}, .select = kLunexSelect,
+        {.setting = "Lunex", .caption = {IDC_CALYX_AGC_LUNEX_CAPTION, IDS_LUNEX}, .kind = PageControl::List,
+         .control = IDC_CALYX_AGC_LUNEX,
+         .choices = {{0, IDS_OFF_12}, {1, IDS_FORCED_2}, {2, IDS_AUTO_4}}, .select = IDC_CALYX_AGC_LUNEX_SELECT,
          .at = CALYX_MODE(Lunex), .report = ReportAs::Choice, .reportedWhen = {.test = NotWdrView}},
     };
     SetDescriptor(kPage);
@@ -60,9 +76,9 @@ bool CCalyxAGCDlg::pal() const { return m_hWnd ? m_bWindowPal : ViewVideoType() 
 
 int CCalyxAGCDlg::shutterList(const PageRow& row) const
 {
-    if (row.control == kDefault)
+    if (row.control == IDC_CALYX_DEFAULT)
         return 0;
-    if (row.control == kFixed)
+    if (row.control == IDC_CALYX_FIXED)
         return 1;
     return -1;
 }

@@ -20,17 +20,6 @@ class CCalyxAGCDlg : public CCalyxPage
 {
 public:
     static constexpr int kTemplate = IDD_CALYX_EXPOSURE_PAGES_377;
-    enum : UINT {
-        kSelectCaption = 2081,
-        kShutterCaption = 2091, kShutter = 2092, kShutterSelect = 2093,
-        kDefaultCaption = 2094, kDefault = 2095, kDefaultSelect = 2096,
-        kFixedCaption = 1916, kFixed = 1917, kFixedSelect = 1918,
-        kSensCaption = 2097, kSens = 2098, kSensSelect = 2099,
-        kGainCaption = 2100, kGainAGC = 2101, kGainFixed = 2102, kGainSelect = 2103,
-        kMaxGainCaption = 2104, kMaxGain = 1908, kMaxGainSelect = 1909,
-        kFixedGainCaption = 1913, kFixedGain = 1914, kFixedGainSelect = 1915,
-        kLunexCaption = 1910, kLunex = 1911, kLunexSelect = 1912,
-    };
     static constexpr int kShutterPositions = shuttertimes::kPositions;
 
     CCalyxAGCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);

@@ -13,7 +13,6 @@ namespace {
 // The camera ID has a Select flag and a State but no number field: the page moves its text.
 const CalyxSetting kCameraIdText = [] {
     CalyxSetting s;
-    s.kind = CalyxSetting::Kind::Common;
     s.select = CalyxSelect::CameraId;
     return s;
 }();
@@ -23,14 +22,16 @@ const CalyxSetting kCameraIdText = [] {
 CCalyxCameraIDDlg::CCalyxCameraIDDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPage(parent, name, resourceId)
 {
-    static const PageDescriptor kPage{.title = 2349, .group = CalyxPageText::InstallerOptions};
+    static const PageDescriptor kPage{.title = IDS_CAMERA_ID_4, .group = CalyxPageText::InstallerOptions};
     static const PageRow kRows[] = {
-        {.setting = "CameraId", .caption = {kIdCaption, 2233}, .kind = PageControl::None, .select = kIdSelect,
-         .at = &kCameraIdText, .report = ReportAs::Nothing, .extras = {kId}},
+        {.setting = "CameraId", .caption = {IDC_CALYX_ID_CAPTION, IDS_CAMERA_ID_3}, .kind = PageControl::None,
+         .select = IDC_CALYX_ID_SELECT,
+         .at = &kCameraIdText, .report = ReportAs::Nothing, .extras = {IDC_CALYX_ID}},
         // Off, Top, Bottom.
-        {.setting = "CameraIdPosition", .caption = {kPositionCaption, 2234}, .kind = PageControl::List,
-         .control = kPosition, .choices = {{0, 2237}, {1, 2235}, {2, 2236}},
-         .select = kPositionSelect, .at = CALYX_COMMON(CameraIdPosition), .report = ReportAs::Choice},
+        {.setting = "CameraIdPosition", .caption = {IDC_CALYX_POSITION_CAPTION, IDS_ID_POSITION_2},
+         .kind = PageControl::List,
+         .control = IDC_CALYX_POSITION, .choices = {{0, IDS_OFF_20}, {1, IDS_TOP_2}, {2, IDS_BOTTOM_2}},
+         .select = IDC_CALYX_POSITION_SELECT, .at = CALYX_COMMON(CameraIdPosition), .report = ReportAs::Choice},
     };
     SetDescriptor(kPage);
     SetRows(kRows);
@@ -39,7 +40,7 @@ CCalyxCameraIDDlg::CCalyxCameraIDDlg(CWnd* parent, const std::string& name, int 
 void CCalyxCameraIDDlg::BindOtherControls()
 {
     CCalyxPage::BindOtherControls();
-    CEditWrapper& edit = AddEdit(kId);
+    CEditWrapper& edit = AddEdit(IDC_CALYX_ID);
     if (edit.Ctrl()) {
         edit->SetMaxLength(kIdLength);
         edit->SetAlignment(0);
@@ -49,14 +50,14 @@ void CCalyxCameraIDDlg::BindOtherControls()
 void CCalyxCameraIDDlg::ArrangeGroups()
 {
     // The stored 17 characters as they are, trailing blanks included.
-    CEditWrapper* edit = Edit(kId);
+    CEditWrapper* edit = Edit(IDC_CALYX_ID);
     if (Calyx() && edit && edit->Ctrl())
         edit->Ctrl()->SetText(devicetext::Show(Calyx()->CameraId, kIdLength));
 }
 
 bool CCalyxCameraIDDlg::OnOtherControl(UINT controlId, LPARAM, bool& failed)
 {
-    if (controlId != kId)
+    if (controlId != IDC_CALYX_ID)
         return false;
     failed = !writeId();
     return true;
@@ -68,7 +69,7 @@ bool CCalyxCameraIDDlg::writeId()
     if (!c)
         return true;
     CString typed;
-    if (CEditWrapper* edit = Edit(kId))
+    if (CEditWrapper* edit = Edit(IDC_CALYX_ID))
         edit->GetEditText(typed);
     std::string bytes;  // the code-page bytes; the box refuses what the code page lacks
     if (!devicetext::FromTyped(typed, bytes))

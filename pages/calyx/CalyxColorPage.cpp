@@ -1,14 +1,13 @@
 #include "pages/calyx/CalyxColorPage.h"
 
 #include "pages/PageFactory.h"
-#include "session/DeviceSession.h"
 
 namespace {
 constexpr int kAtw = 0, kHold = 3, kManual = 5;
 constexpr int kPaintRange = 5, kGainRange = 30;
-constexpr UINT kRedCaption = 2206, kGreenCaption = 2207, kBlueCaption = 2208, kSaturationCaption = 2209;
+const PageRule kWhenAtw{.setting = "WhiteBalance", .values = {kAtw}};
 // The report has a colour section for new-generation models only (of the view reported).
-const PageDescriptor kPage{.title = 2345, .reportedWhen = {.test = CCalyxPage::NewGenerationView}};
+const PageDescriptor kPage{.title = IDS_COLOR_6, .reportedWhen = {.test = CCalyxPage::NewGenerationView}};
 } // namespace
 
 CCalyxColorPage::CCalyxColorPage(CWnd* parent, const std::string& name, int resourceId, const Controls& controls)
@@ -34,7 +33,7 @@ bool CCalyxColorPage::Adjustable() const
     const CALYX_SETTINGS_STRUCT* c = Calyx();
     if (!Online() || !c)
         return true;
-    if (manualOffered() && ViewIsWdrModel())
+    if (manualOffered() && Caps().calyxWdr)
         return c->DayNightColor != 1;  // 1: monochrome
     return c->Lunex != 1;              // 1: forced night sensitivity, a monochrome picture
 }
@@ -55,27 +54,16 @@ const PageSetting* CCalyxColorPage::sliderSetting(const PageRow& row, Mode mode)
 
 const char* CCalyxColorPage::sliderKey(const PageRow& row, Mode mode) const
 {
-    const bool red = row.control == m_controls.red;
-    switch (mode) {
-    case Mode::Atw: return red ? "AutoRedPaint" : "AutoBluePaint";
-    case Mode::Hold: return red ? "HoldRedPaint" : "HoldBluePaint";
-    case Mode::Manual:
-    case Mode::Other: return red ? "RGain" : "BGain";
-    }
-    return nullptr;
-}
-
-bool CCalyxColorPage::keyAvailable(const char* key) const
-{
-    ConfigEntry entry;
-    return !Session() || !key || !Session()->GetConfigEntry(key, entry) || entry.State != 0;
+    // Another white balance than the page offers is looked up as the gain.
+    const PageSetting* setting = sliderSetting(row, mode == Mode::Other ? Mode::Manual : mode);
+    return setting ? static_cast<const CalyxSetting*>(setting)->record->key : nullptr;
 }
 
 std::int32_t* CCalyxColorPage::FieldOf(const PageRow& row)
 {
     if (row.control == m_controls.red || row.control == m_controls.blue) {
         const PageSetting* setting = sliderSetting(row, WhiteBalanceMode());
-        return setting && Session() ? Policy().Field(*this, *setting) : nullptr;
+        return setting && View() ? Policy().Field(*this, *setting) : nullptr;
     }
     return CCalyxPage::FieldOf(row);
 }
@@ -106,7 +94,7 @@ void CCalyxColorPage::ArrangeGroups()
     const Mode mode = WhiteBalanceMode();
     for (const PageRow& row : Rows()) {
         if (row.control == m_controls.red || row.control == m_controls.blue) {
-            EnableRow(row, adjustable && keyAvailable(sliderKey(row, mode)));
+            EnableRow(row, adjustable && LineRule(sliderKey(row, mode)));
         } else if (row.control == m_controls.speed) {
             EnableByRule(row, adjustable && Calyx() && Calyx()->WhiteBalance == kAtw);
         } else if (row.control == m_controls.green) {
@@ -177,73 +165,71 @@ void CCalyxColorPage::ReadFromDevice()
             read(r.setting);
 }
 
-void CCalyxColorPage::WriteReportLines(ReportContext& context)
+bool CCalyxColorPage::ReportLineApplies(const PageRow& row)
 {
-    const CALYX_SETTINGS_STRUCT* c = Calyx();
-    if (!c)
-        return;
+    if (row.control != m_controls.red && row.control != m_controls.blue)
+        return true;
     const Mode mode = WhiteBalanceMode();
-    for (const PageRow& row : Rows()) {
-        if (row.control == m_controls.whiteBalance || row.control == m_controls.speed) {
-            if (row.control == m_controls.speed && c->WhiteBalance != kAtw)
-                continue;
-            if (!LineRule(row.setting))
-                continue;
-            PrintChoice(context, row.caption.text, row, ValueOf(row));
-        } else if (row.control == m_controls.red || row.control == m_controls.blue) {
-            const PageSetting* setting = sliderSetting(row, mode);
-            if (setting && LineRule(sliderKey(row, mode)))
-                Print(context, "%r$t%d$n", int(row.control == m_controls.red ? kRedCaption : kBlueCaption),
-                      int(*Policy().Field(*this, *setting)));
-        } else if (row.control == m_controls.green) {
-            if (mode == Mode::Manual && LineRule(row.setting))
-                Print(context, "%r$t%d$n", int(kGreenCaption), int(c->GGain));
-        } else if (row.control == m_controls.saturation) {
-            if (LineRule(row.setting))
-                Print(context, "%r$t%d$n", int(kSaturationCaption), int(c->Saturation));
-        }
-    }
+    return sliderSetting(row, mode) && LineRule(sliderKey(row, mode));
 }
 
 // ---- The two pages ------------------------------------------------------------------------------
 
 CCalyxColorDlg::CCalyxColorDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxColorPage(parent, name, resourceId,
-                      {kWhiteBalance, kSpeed, kRed, kRedSelect, kGreen, kBlue, kBlueSelect, kSaturation})
+                      {IDC_CALYX_COLOR_WHITE_BALANCE, IDC_CALYX_COLOR_SPEED, IDC_CALYX_COLOR_RED,
+                       IDC_CALYX_COLOR_RED_SELECT, IDC_CALYX_GREEN, IDC_CALYX_COLOR_BLUE, IDC_CALYX_COLOR_BLUE_SELECT,
+                       IDC_CALYX_SATURATION})
 {
     // The red and blue rows stand for the paint or the gain of the white-balance mode (the page's
     // FieldOf and UploadRow); their Select boxes show the gain's flag.
     static const PageRow kRows[] = {
-        {.setting = "WhiteBalance", .caption = {kWhiteBalanceCaption, 2198}, .kind = PageControl::List,
-         .control = kWhiteBalance, .choices = {{0, 2199}, {3, 2200}, {5, 2201}},
-         .select = kWhiteBalanceSelect, .at = CALYX_MODE(WhiteBalance), .report = ReportAs::Nothing},
-        {.setting = "ColorSpeed", .caption = {kSpeedCaption, 2202}, .kind = PageControl::List, .control = kSpeed,
-         .choices = {{0, 2205}, {1, 2204}, {2, 2203}}, .select = kSpeedSelect, .at = CALYX_MODE(ColorSpeed),
-         .report = ReportAs::Nothing},
-        {.caption = {kRedCaption, 2206}, .kind = PageControl::Slider, .control = kRed, .range = {-30, 30},
-         .select = kRedSelect, .at = CALYX_MODE(RGain), .report = ReportAs::Nothing},
-        {.setting = "GGain", .caption = {kGreenCaption, 2207}, .kind = PageControl::Slider, .control = kGreen,
-         .range = {-30, 30}, .select = kGreenSelect, .at = CALYX_MODE(GGain), .report = ReportAs::Nothing},
-        {.caption = {kBlueCaption, 2208}, .kind = PageControl::Slider, .control = kBlue, .range = {-30, 30},
-         .select = kBlueSelect, .at = CALYX_MODE(BGain), .report = ReportAs::Nothing},
-        {.setting = "Saturation", .caption = {kSaturationCaption, 2209}, .kind = PageControl::Slider,
-         .control = kSaturation, .range = {-15, 5}, .select = kSaturationSelect, .at = CALYX_MODE(Saturation),
-         .report = ReportAs::Nothing},
+        {.setting = "WhiteBalance", .caption = {IDC_CALYX_COLOR_WHITE_BALANCE_CAPTION, IDS_WHITE_BALANCE_3},
+         .kind = PageControl::List,
+         .control = IDC_CALYX_COLOR_WHITE_BALANCE, .choices = {{0, IDS_ATW_2}, {3, IDS_AWB_HOLD_2}, {5, IDS_MANUAL_4}},
+         .select = IDC_CALYX_COLOR_WHITE_BALANCE_SELECT, .at = CALYX_MODE(WhiteBalance), .report = ReportAs::Choice},
+        {.setting = "ColorSpeed", .caption = {IDC_CALYX_COLOR_SPEED_CAPTION, IDS_SPEED_2}, .kind = PageControl::List,
+         .control = IDC_CALYX_COLOR_SPEED,
+         .choices = {{0, IDS_FAST_5}, {1, IDS_MEDIUM_7}, {2, IDS_SLOW_5}}, .select = IDC_CALYX_COLOR_SPEED_SELECT,
+         .at = CALYX_MODE(ColorSpeed),
+         .report = ReportAs::Choice, .reportedWhen = kWhenAtw},
+        {.caption = {IDC_CALYX_COLOR_RED_CAPTION, IDS_R_GAIN_2}, .kind = PageControl::Slider,
+         .control = IDC_CALYX_COLOR_RED,
+         .range = {-30, 30},
+         .select = IDC_CALYX_COLOR_RED_SELECT, .at = CALYX_MODE(RGain)},
+        {.setting = "GGain", .caption = {IDC_CALYX_GREEN_CAPTION, IDS_G_GAIN_2}, .kind = PageControl::Slider,
+         .control = IDC_CALYX_GREEN,
+         .range = {-30, 30}, .select = IDC_CALYX_GREEN_SELECT, .at = CALYX_MODE(GGain),
+         .reportedWhen = {.setting = "WhiteBalance", .values = {kManual}}},
+        {.caption = {IDC_CALYX_COLOR_BLUE_CAPTION, IDS_B_GAIN_2}, .kind = PageControl::Slider,
+         .control = IDC_CALYX_COLOR_BLUE,
+         .range = {-30, 30},
+         .select = IDC_CALYX_COLOR_BLUE_SELECT, .at = CALYX_MODE(BGain)},
+        {.setting = "Saturation", .caption = {IDC_CALYX_SATURATION_CAPTION, IDS_SATURATION_2},
+         .kind = PageControl::Slider,
+         .control = IDC_CALYX_SATURATION, .range = {-15, 5}, .select = IDC_CALYX_SATURATION_SELECT,
+         .at = CALYX_MODE(Saturation)},
     };
     SetRows(kRows);
 }
 
 CCalyxPlexaColorDlg::CCalyxPlexaColorDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCalyxColorPage(parent, name, resourceId, {kWhiteBalance, 0, kRed, kRedSelect, 0, kBlue, kBlueSelect, 0})
+    : CCalyxColorPage(parent, name, resourceId,
+        {IDC_CALYX_PLEXA_COLOR_WHITE_BALANCE, 0, IDC_CALYX_PLEXA_COLOR_RED, IDC_CALYX_PLEXA_COLOR_RED_SELECT, 0,
+        IDC_CALYX_PLEXA_COLOR_BLUE, IDC_CALYX_PLEXA_COLOR_BLUE_SELECT, 0})
 {
     static const PageRow kRows[] = {
-        {.setting = "WhiteBalance", .caption = {kWhiteBalanceCaption, 2198}, .kind = PageControl::List,
-         .control = kWhiteBalance, .choices = {{0, 2199}, {3, 2200}}, .select = kWhiteBalanceSelect,
-         .at = CALYX_MODE(WhiteBalance), .report = ReportAs::Nothing},
-        {.caption = {kRedCaption, 2206}, .kind = PageControl::Slider, .control = kRed, .range = {-5, 5},
-         .select = kRedSelect, .at = CALYX_MODE(RGain), .report = ReportAs::Nothing},
-        {.caption = {kBlueCaption, 2208}, .kind = PageControl::Slider, .control = kBlue, .range = {-5, 5},
-         .select = kBlueSelect, .at = CALYX_MODE(BGain), .report = ReportAs::Nothing},
+        {.setting = "WhiteBalance", .caption = {IDC_CALYX_PLEXA_COLOR_WHITE_BALANCE_CAPTION, IDS_WHITE_BALANCE_3},
+         .kind = PageControl::List,
+         .control = IDC_CALYX_PLEXA_COLOR_WHITE_BALANCE, .choices = {{0, IDS_ATW_2}, {3, IDS_AWB_HOLD_2}},
+         .select = IDC_CALYX_PLEXA_COLOR_WHITE_BALANCE_SELECT,
+         .at = CALYX_MODE(WhiteBalance), .report = ReportAs::Choice},
+        {.caption = {IDC_CALYX_PLEXA_COLOR_RED_CAPTION, IDS_R_GAIN_2}, .kind = PageControl::Slider,
+         .control = IDC_CALYX_PLEXA_COLOR_RED, .range = {-5, 5},
+         .select = IDC_CALYX_PLEXA_COLOR_RED_SELECT, .at = CALYX_MODE(RGain)},
+        {.caption = {IDC_CALYX_PLEXA_COLOR_BLUE_CAPTION, IDS_B_GAIN_2}, .kind = PageControl::Slider,
+         .control = IDC_CALYX_PLEXA_COLOR_BLUE, .range = {-5, 5},
+         .select = IDC_CALYX_PLEXA_COLOR_BLUE_SELECT, .at = CALYX_MODE(BGain)},
     };
     SetRows(kRows);
 }

@@ -43,7 +43,8 @@ protected:
     void AfterChange(const PageRow& row, int value) override;
     bool UploadRow(const PageRow& row, int value) override;
     void ReadFromDevice() override;
-    void WriteReportLines(ReportContext& context) override;
+    // The red and blue lines: the paint or gain of the mode, by its key's line rule.
+    bool ReportLineApplies(const PageRow& row) override;
 
 private:
     bool manualOffered() const { return m_controls.green != 0; }
@@ -51,7 +52,6 @@ private:
     const PageSetting* sliderSetting(const PageRow& row, Mode mode) const;
     // The model-table key of that setting's step.
     const char* sliderKey(const PageRow& row, Mode mode) const;
-    bool keyAvailable(const char* key) const;
     void read(const PageSetting* setting);
 
     Controls m_controls;
@@ -63,14 +63,6 @@ class CCalyxColorDlg : public CCalyxColorPage
 {
 public:
     static constexpr int kTemplate = IDD_CALYX_COLOR_PAGES_379;
-    enum : UINT {
-        kWhiteBalanceCaption = 1936, kWhiteBalance = 1937, kWhiteBalanceSelect = 1938,
-        kSpeedCaption = 1939, kSpeed = 1940, kSpeedSelect = 1941,
-        kRedCaption = 1942, kRed = 1943, kRedSelect = 1944,
-        kGreenCaption = 1945, kGreen = 1946, kGreenSelect = 1947,
-        kBlueCaption = 1948, kBlue = 1949, kBlueSelect = 1950,
-        kSaturationCaption = 1951, kSaturation = 1952, kSaturationSelect = 1953,
-    };
 
     CCalyxColorDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };
@@ -81,11 +73,6 @@ class CCalyxPlexaColorDlg : public CCalyxColorPage
 {
 public:
     static constexpr int kTemplate = IDD_CALYX_COLOR_PAGES_388;
-    enum : UINT {
-        kWhiteBalanceCaption = 2057, kWhiteBalance = 2058, kWhiteBalanceSelect = 2059,
-        kRedCaption = 2060, kRed = 2061, kRedSelect = 2062,
-        kBlueCaption = 2063, kBlue = 2064, kBlueSelect = 2065,
-    };
 
     CCalyxPlexaColorDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };

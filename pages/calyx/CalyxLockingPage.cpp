@@ -7,13 +7,14 @@
 
 namespace {
 const PageRule kLineLock{.setting = "Synchronization", .values = {0}};
-const PageDescriptor kPage{.title = 2350, .opensColumns = false};
-const PageDescriptor kPlexaPage{.title = 2350, .group = CalyxPageText::InstallerOptions};
+const PageDescriptor kPage{.title = IDS_LOCKING, .opensColumns = false};
+const PageDescriptor kPlexaPage{.title = IDS_LOCKING, .group = CalyxPageText::InstallerOptions};
 } // namespace
 
 namespace calyxlocking {
-const std::vector<PageChoice> kTwoSources = {{0, 2239}, {1, 2240}};
-const std::vector<PageChoice> kFourSources = {{0, 2239}, {1, 2240}, {2, 2242}, {3, 2241}};
+const std::vector<PageChoice> kTwoSources = {{0, IDS_LINE_LOCK_2}, {1, IDS_INTERNAL_3}};
+const std::vector<PageChoice> kFourSources = {{0, IDS_LINE_LOCK_2}, {1, IDS_INTERNAL_3}, {2, IDS_GENLOCK_2},
+    {3, IDS_HV_LOCK_2}};
 } // namespace calyxlocking
 
 CCalyxLockingPage::CCalyxLockingPage(CWnd* parent, const std::string& name, int resourceId, const Controls& c,
@@ -57,14 +58,19 @@ void CCalyxLockingPage::BindOtherControls()
 // ---- The two pages ------------------------------------------------------------------------------
 
 CCalyxLockingDlg::CCalyxLockingDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCalyxLockingPage(parent, name, resourceId, {kSyncCaption, kSync, kSyncSelect, kPhaseCaption, kPhase, kPhaseSelect},
+    : CCalyxLockingPage(parent, name, resourceId,
+                        {IDC_CALYX_LOCKING_SYNC_CAPTION, IDC_CALYX_LOCKING_SYNC, IDC_CALYX_LOCKING_SYNC_SELECT,
+                        IDC_CALYX_LOCKING_PHASE_CAPTION, IDC_CALYX_LOCKING_PHASE, IDC_CALYX_LOCKING_PHASE_SELECT},
                         calyxlocking::kFourSources)
 {
     SetDescriptor(kPage);
 }
 
 CCalyxPlexaLockingDlg::CCalyxPlexaLockingDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCalyxLockingPage(parent, name, resourceId, {kSyncCaption, kSync, kSyncSelect, kPhaseCaption, kPhase, kPhaseSelect},
+    : CCalyxLockingPage(parent, name, resourceId,
+                        {IDC_CALYX_PLEXA_LOCKING_SYNC_CAPTION, IDC_CALYX_PLEXA_LOCKING_SYNC,
+                        IDC_CALYX_PLEXA_LOCKING_SYNC_SELECT, IDC_CALYX_PLEXA_LOCKING_PHASE_CAPTION,
+                        IDC_CALYX_PLEXA_LOCKING_PHASE, IDC_CALYX_PLEXA_LOCKING_PHASE_SELECT},
                         calyxlocking::kTwoSources)
 {
     SetDescriptor(kPlexaPage);
@@ -73,7 +79,7 @@ CCalyxPlexaLockingDlg::CCalyxPlexaLockingDlg(CWnd* parent, const std::string& na
 // The sources of the view's model.
 const std::vector<PageChoice>& CCalyxPlexaLockingDlg::ChoicesOf(const PageRow& row) const
 {
-    if (row.control == kSync && !ViewIsFirstSeries())
+    if (row.control == IDC_CALYX_PLEXA_LOCKING_SYNC && !Caps().calyxFirstSeries)
         return calyxlocking::kFourSources;
     return row.choices;
 }

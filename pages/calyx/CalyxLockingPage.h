@@ -49,10 +49,6 @@ class CCalyxLockingDlg : public CCalyxLockingPage
 {
 public:
     static constexpr int kTemplate = IDD_CALYX_ENHANCE_LOCKING_PAGES_385;
-    enum : UINT {
-        kSyncCaption = 2010, kSync = 2011, kSyncSelect = 2012,
-        kPhaseCaption = 2013, kPhase = 2014, kPhaseSelect = 2015,
-    };
 
     CCalyxLockingDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };
@@ -63,10 +59,6 @@ class CCalyxPlexaLockingDlg : public CCalyxLockingPage
 {
 public:
     static constexpr int kTemplate = IDD_CALYX_ENHANCE_LOCKING_PAGES_390;
-    enum : UINT {
-        kSyncCaption = 2075, kSync = 2076, kSyncSelect = 2077,
-        kPhaseCaption = 2078, kPhase = 2079, kPhaseSelect = 2080,
-    };
 
     CCalyxPlexaLockingDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 

@@ -6,15 +6,14 @@
 #include "platform/Clock.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "session/MainDialogLink.h"
 
 namespace {
 constexpr int kYes = 6;
 // The report opens no two-column block and closes the one the earlier pages opened.
-const PageDescriptor kPage{.title = 2351, .opensColumns = false, .closesColumns = true};
+const PageDescriptor kPage{.title = IDS_MISCELLANEOUS_2, .opensColumns = false, .closesColumns = true};
 // On types 8, 9 and 10 the page only ends the two-column block.
-const PageDescriptor kPlexaPage{.title = 2351, .opensColumns = false, .closesColumns = true,
+const PageDescriptor kPlexaPage{.title = IDS_MISCELLANEOUS_2, .opensColumns = false, .closesColumns = true,
                                 .headedWhen = {.test = CCalyxPlexaMiscDlg::HasSettings}};
 bool never(const CSettingsPage&) { return false; }
 } // namespace
@@ -28,11 +27,11 @@ CCalyxMiscPage::CCalyxMiscPage(CWnd* parent, const std::string& name, int resour
            .select = c.feedbackSelect, .at = CALYX_COMMON(OSDFeedback), .report = ReportAs::Choice,
            .shownWhen = rowsShown ? PageRule{} : PageRule{.test = never}},
           {.setting = "ButtonsMode", .caption = {c.buttonsCaption, 2226}, .kind = PageControl::Pair,
-           .control = c.buttonsOn, .control2 = c.buttonsOff, .choices = {{1, 2227}, {0, 2228}},
+           .control = c.buttonsOn, .control2 = c.buttonsOff, .choices = {{1, IDS_ENABLED_3}, {0, IDS_DISABLED_3}},
            .select = c.buttonsSelect, .at = CALYX_COMMON(ButtonsMode), .report = ReportAs::Choice,
            .shownWhen = rowsShown ? PageRule{} : PageRule{.test = never}},
           {.setting = "Heater", .caption = {c.heaterCaption, 2352}, .kind = PageControl::Pair, .control = c.heaterOn,
-           .control2 = c.heaterOff, .choices = {{1, c.heaterOnText}, {0, 2354}}, .select = c.heaterSelect,
+           .control2 = c.heaterOff, .choices = {{1, c.heaterOnText}, {0, IDS_OFF_15}}, .select = c.heaterSelect,
            .at = CALYX_COMMON(Heater), .report = ReportAs::Choice,
            .shownWhen = rowsShown ? PageRule{} : PageRule{.test = never}},
       }}
@@ -67,7 +66,7 @@ LRESULT CCalyxMiscPage::OnSettingChanged(UINT controlId, LPARAM value)
 
 void CCalyxMiscPage::OnQuestionAnswer(int tag, int button)
 {
-    if (tag != kRestoreTag || button != kYes || !Session())
+    if (tag != kRestoreTag || button != kYes || !View())
         return;
     if (Online())
         restoreOnline();
@@ -83,7 +82,7 @@ void CCalyxMiscPage::restoreOffline()
     SelectControlPageAgain();
     if (m_hWnd)
         UpdateControlLayout();
-    Session()->PostStatusLine(LoadStringById(kRestoreDone), false);
+    View()->PostStatusLine(LoadStringById(kRestoreDone), false);
 }
 
 bool CCalyxMiscPage::SendRestoreCommand() { return CCalyxSteps(Image()).RestoreCalyxFactoryDefaults(); }
@@ -94,11 +93,11 @@ void CCalyxMiscPage::restoreOnline()
         return;
     // The camera takes a moment to restore before it answers reads again.
     Sleep(kRestoreWaitMs);
-    IMainDialogLink* main = Session()->MainDialogLink();
+    IMainDialogLink* main = View()->MainDialogLink();
     if (main && main->IsReady())
         main->BeginDownload(1, 0, 1);
     else
-        Session()->BeginDownload();
+        View()->BeginDownload();
     // The page's own read waits for that download and confirms the camera answers again.
     m_bRestorePending = true;
     StartReload();
@@ -110,10 +109,10 @@ void CCalyxMiscPage::ReadFromDevice()
     for (const PageRow& row : Rows())
         if (RowApplies(row))
             answered = DownloadRow(row) && answered;
-    if (m_bRestorePending && Session()) {
+    if (m_bRestorePending && View()) {
         m_bRestorePending = false;
         if (answered)
-            Session()->PostStatusLine(LoadStringById(kRestoreDone), false);
+            View()->PostStatusLine(LoadStringById(kRestoreDone), false);
     }
 }
 
@@ -121,8 +120,12 @@ void CCalyxMiscPage::ReadFromDevice()
 
 CCalyxPlexaMiscDlg::CCalyxPlexaMiscDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxMiscPage(parent, name, resourceId,
-                     {kFeedbackCaption, kFeedbackOn, kFeedbackOff, kFeedbackSelect, kButtonsCaption, kButtonsOn,
-                      kButtonsOff, kButtonsSelect, kHeaterCaption, kHeaterOn, kHeaterOff, kHeaterSelect, kRestore, 2359},
+                     {IDC_CALYX_PLEXA_MISC_FEEDBACK_CAPTION, IDC_CALYX_PLEXA_MISC_FEEDBACK_ON,
+                      IDC_CALYX_PLEXA_MISC_FEEDBACK_OFF, IDC_CALYX_PLEXA_MISC_FEEDBACK_SELECT,
+                      IDC_CALYX_PLEXA_MISC_BUTTONS_CAPTION, IDC_CALYX_PLEXA_MISC_BUTTONS_ON,
+                      IDC_CALYX_PLEXA_MISC_BUTTONS_OFF, IDC_CALYX_PLEXA_MISC_BUTTONS_SELECT,
+                          IDC_CALYX_PLEXA_MISC_HEATER_CAPTION, IDC_CALYX_HEATER_ON, IDC_CALYX_PLEXA_MISC_HEATER_OFF,
+                          IDC_CALYX_PLEXA_MISC_HEATER_SELECT, IDC_CALYX_PLEXA_MISC_RESTORE, 2359},
                      false)
 {
     SetDescriptor(kPlexaPage);
@@ -135,7 +138,7 @@ bool CCalyxPlexaMiscDlg::HasSettings(const CSettingsPage& page)
 
 bool CCalyxPlexaMiscDlg::restoreOnly() const
 {
-    return Session() && (Session()->IsQuarnCalyx(Online()) || Session()->IsQuarnVantor(Online()));
+    return Caps().quarnCalyx || Caps().quarnVantor;
 }
 
 bool CCalyxPlexaMiscDlg::RowApplies(const PageRow& row) const
@@ -149,16 +152,16 @@ void CCalyxPlexaMiscDlg::UpdateControlLayout()
     ShowControl(kSelectCaptionId, false);
     if (restoreOnly() && m_hWnd) {
         // Where the feedback's "On" button is; the button keeps its own size, so its text fits.
-        const CRect place = ControlRect(kFeedbackOn);
-        CRect button = ControlRect(kRestore);
+        const CRect place = ControlRect(IDC_CALYX_PLEXA_MISC_FEEDBACK_ON);
+        CRect button = ControlRect(IDC_CALYX_PLEXA_MISC_RESTORE);
         button.MoveToXY(place.left, place.top);
-        MoveControl(kRestore, button);
+        MoveControl(IDC_CALYX_PLEXA_MISC_RESTORE, button);
     }
 }
 
 bool CCalyxPlexaMiscDlg::SendRestoreCommand()
 {
-    if (Session() && Session()->IsQuarnVantor(Online()))
+    if (Caps().quarnVantor)
         return CCameraSteps(Image()).RestoreCameraFactoryDefaults();
     return CCalyxMiscPage::SendRestoreCommand();
 }

@@ -36,9 +36,9 @@ public:
         UINT restore, heaterOnText;
     };
     static constexpr int kRestoreTag = 100;
-    static constexpr UINT kRestoreText = 2232;
-    static constexpr UINT kRestoreQuestion = 810;
-    static constexpr UINT kRestoreDone = 812;
+    static constexpr UINT kRestoreText = IDS_RESTORE_ALL_DEFAULTS;
+    static constexpr UINT kRestoreQuestion = IDS_DO_YOU_WANT_TO_SET_THE_SETTINGS_TO;
+    static constexpr UINT kRestoreDone = IDS_DEFAULT_VALUES_ARE_RESET;
     static constexpr UINT kRestoreWaitMs = 500;
 
     // rowsShown: false for a page that keeps, reads and reports the settings but shows its restore
@@ -73,17 +73,14 @@ class CCalyxMiscDlg : public CCalyxMiscPage
 {
 public:
     static constexpr int kTemplate = IDD_CALYX_MISC_PAGES_383;
-    enum : UINT {
-        kFeedbackCaption = 1994, kFeedbackOn = 1995, kFeedbackOff = 1996, kFeedbackSelect = 1997,
-        kButtonsCaption = 2009, kButtonsOn = 1999, kButtonsOff = 2000, kButtonsSelect = 2001,
-        kHeaterCaption = 1998, kHeaterAuto = 2006, kHeaterOff = 2007, kHeaterSelect = 2008,
-        kRestore = 2005,
-    };
 
     CCalyxMiscDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate)
         : CCalyxMiscPage(parent, name, resourceId,
-                         {kFeedbackCaption, kFeedbackOn, kFeedbackOff, kFeedbackSelect, kButtonsCaption, kButtonsOn,
-                          kButtonsOff, kButtonsSelect, kHeaterCaption, kHeaterAuto, kHeaterOff, kHeaterSelect, kRestore,
+                         {IDC_CALYX_MISC_FEEDBACK_CAPTION, IDC_CALYX_MISC_FEEDBACK_ON, IDC_CALYX_MISC_FEEDBACK_OFF,
+                          IDC_CALYX_MISC_FEEDBACK_SELECT, IDC_CALYX_MISC_BUTTONS_CAPTION, IDC_CALYX_MISC_BUTTONS_ON,
+                          IDC_CALYX_MISC_BUTTONS_OFF, IDC_CALYX_MISC_BUTTONS_SELECT, IDC_CALYX_MISC_HEATER_CAPTION,
+                              IDC_CALYX_HEATER_AUTO, IDC_CALYX_MISC_HEATER_OFF, IDC_CALYX_MISC_HEATER_SELECT,
+                              IDC_CALYX_MISC_RESTORE,
                           2353})
     {
     }
@@ -98,12 +95,6 @@ class CCalyxPlexaMiscDlg : public CCalyxMiscPage
 {
 public:
     static constexpr int kTemplate = IDD_CALYX_MISC_PAGES_389;
-    enum : UINT {
-        kFeedbackCaption = 2066, kFeedbackOn = 2067, kFeedbackOff = 2068, kFeedbackSelect = 2069,
-        kButtonsCaption = 2070, kButtonsOn = 2071, kButtonsOff = 2072, kButtonsSelect = 2073,
-        kHeaterCaption = 2077, kHeaterOn = 2075, kHeaterOff = 2076, kHeaterSelect = 2078,
-        kRestore = 2074,
-    };
 
     CCalyxPlexaMiscDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 

@@ -72,11 +72,6 @@ class CCalyxBLCDlg : public CCalyxPadPage
 {
 public:
     static constexpr int kTemplate = IDD_CALYX_SETUP_PAD_PAGES_380;
-    enum : UINT {
-        kModeCaption = 1954, kModeOn = 1955, kModeOff = 1956, kModeSelect = 1957,
-        kLevelCaption = 1958, kLevel = 1959, kLevelSelect = 1960,
-        kSetupCaption = 1961, kWindowCaption = 1962, kWindow = 1963, kWindowSelect = 1964,
-    };
     // Offline the window group stands this far below the level row (client pixels), its text this
     // much wider than the level slider.
     static constexpr int kWindowShift = 68, kWindowWiden = 50;
@@ -112,15 +107,6 @@ class CCalyxVMDDlg : public CCalyxPadPage
 {
 public:
     static constexpr int kTemplate = IDD_CALYX_SETUP_PAD_PAGES_381;
-    enum : UINT {
-        kModeCaption = 1970, kMode = 1971, kModeSelect = 1972,
-        kAreaCaption = 1973, kArea = 1974,
-        kStateCaption = 1975, kStateOn = 1976, kStateOff = 1977, kStateSelect = 1978,
-        kSetupCaption = 1979, kMotionCaption = 1980, kMotion = 1981,
-        kSensitivityCaption = 1982, kSensitivity = 1983, kReset = 1984,
-        kWindowCaption = 1985, kWindow = 1986, kWindowSelect = 1987,
-        kAlarmTextCaption = 1988, kAlarmText = 1299, kAlarmTextSelect = 1989,
-    };
     // Offline the window group stands this far below the area-state row (client pixels), its text
     // this much wider than the On button.
     static constexpr int kWindowShift = 68, kWindowWiden = 100;

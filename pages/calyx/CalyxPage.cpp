@@ -1,7 +1,6 @@
 #include "pages/calyx/CalyxPage.h"
 
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 
 #include <algorithm>
 
@@ -26,63 +25,54 @@ std::int32_t* CCalyxPolicy::Field(CSettingsPage& page, const PageSetting& settin
         return nullptr;
     const CalyxSetting& s = calyxSetting(setting);
     CALYX_SETTINGS_STRUCT& block = area->CalyxFamily.Calyx;
-    if (s.kind == CalyxSetting::Kind::Area)
-        return s.areas ? &(block.*s.areas)[AreaOf(page)] : nullptr;
-    return s.field ? &(block.*s.field) : nullptr;
+    if (s.record)
+        return s.record->field ? s.record->field(block, kLiveMode) : nullptr;
+    return s.areas ? &(block.*s.areas)[AreaOf(page)] : nullptr;
 }
 
 BYTE* CCalyxPolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) const
 {
     const CalyxSetting& s = calyxSetting(setting);
     BYTE* flags = page.SelectFlags();
-    if (!flags || s.select < 0)
-        return nullptr;
-    const int index = s.select + (s.kind == CalyxSetting::Kind::Area ? AreaOf(page) : 0);
-    return index <= CalyxSelect::Last ? &flags[index] : nullptr;
+    const int index = s.record ? s.record->select : s.select < 0 ? -1 : s.select + (s.areas ? AreaOf(page) : 0);
+    return flags && index >= 0 && index <= CalyxSelect::Last ? &flags[index] : nullptr;
 }
 
-namespace {
-// Runs the step of a setting's kind: per-mode steps take the live mode, area steps the page's area.
-// Without a session there is no step: false.
-template <class Mode, class Common, class Area, class Value>
-bool runStep(CSettingsPage& page, CalyxSetting::Kind kind, Mode mode, Common common, Area area, Value value)
-{
-    if (!page.Session())
-        return false;
-    CCalyxSteps steps(page.Image());
-    switch (kind) {
-    case CalyxSetting::Kind::Mode: return mode && (steps.*mode)(value, CCalyxPolicy::kLiveMode);
-    case CalyxSetting::Kind::Common: return common && (steps.*common)(value);
-    case CalyxSetting::Kind::Area: return area && (steps.*area)(CCalyxPolicy::AreaOf(page), value, CCalyxPolicy::kLiveMode);
-    }
-    return false;
-}
-} // namespace
-
+// Per-mode steps take the live mode, area steps the page's area. Without a session there is no
+// step: false. A download writes the value only when its read succeeded.
 bool CCalyxPolicy::Upload(CSettingsPage& page, const PageSetting& setting, int value) const
 {
     const CalyxSetting& s = calyxSetting(setting);
-    return runStep(page, s.kind, s.modeUp, s.commonUp, s.areaUp, value);
+    if (!page.View())
+        return false;
+    CCalyxSteps steps(page.Image());
+    if (s.record)
+        return steps.Upload(*s.record, kLiveMode, value);
+    return s.areaUp && (steps.*s.areaUp)(AreaOf(page), value, kLiveMode);
 }
 
 bool CCalyxPolicy::Download(CSettingsPage& page, const PageSetting& setting, int& value) const
 {
-    // A step writes the value only when its read succeeded.
     const CalyxSetting& s = calyxSetting(setting);
-    return runStep(page, s.kind, s.modeDown, s.commonDown, s.areaDown, &value);
+    if (!page.View())
+        return false;
+    CCalyxSteps steps(page.Image());
+    if (s.record)
+        return steps.Download(*s.record, kLiveMode, value);
+    return s.areaDown && (steps.*s.areaDown)(AreaOf(page), &value, kLiveMode);
 }
 
 // ---- The page base --------------------------------------------------------------------------------
 
-CCalyxPage::CCalyxPage(CWnd* parent, const std::string& name, int resourceId, UINT selectCaption)
-    : CSettingsPage(parent, name, resourceId, CCalyxPolicy::Instance()), m_nSelectCaption(selectCaption)
+CCalyxPage::CCalyxPage(CWnd* parent, const std::string& name, int resourceId)
+    : CSettingsPage(parent, name, resourceId, CCalyxPolicy::Instance())
 {
     // The Calyx steps skip the settings a first-series model lacks and the day/night settings of a
     // model without a wide dynamic range by two flags of the image; every page sets them for its
     // view, so a flag left by another model's pages never turns a write into a silent success.
     // They are facts of the model, not settings: the configuration stays as it is.
-    if (Session())
-        Session()->UpdateCalyxModelFlags();
+    if (View())
+        View()->UpdateCalyxModelFlags();
 }
 
 CALYX_SETTINGS_STRUCT* CCalyxPage::Calyx() const { return SettingsArea() ? &SettingsArea()->CalyxFamily.Calyx : nullptr; }
@@ -91,19 +81,6 @@ BOOL CCalyxPage::OnInitDialog()
 {
     m_unavailable.clear();  // every showing looks the settings up again
     return CSettingsPage::OnInitDialog();
-}
-
-void CCalyxPage::BindOtherControls()
-{
-    if (m_nSelectCaption != kSelectCaptionId)
-        AddCaption(m_nSelectCaption, kSelectTextId);
-}
-
-void CCalyxPage::UpdateControlLayout()
-{
-    CSettingsPage::UpdateControlLayout();
-    if (m_nSelectCaption != kSelectCaptionId)
-        ShowControl(m_nSelectCaption, !Online());
 }
 
 bool CCalyxPage::IsOptional(const PageRow& row) const
@@ -138,19 +115,9 @@ void CCalyxPage::EnableValueByRule(const PageRow& row, bool enable)
     EnableControl(row.control2, on);
 }
 
-bool CCalyxPage::WdrView(const CSettingsPage& page) { return static_cast<const CCalyxPage&>(page).ViewIsWdrModel(); }
-bool CCalyxPage::NewGenerationView(const CSettingsPage& page)
-{
-    return static_cast<const CCalyxPage&>(page).ViewIsNewGeneration();
-}
-
-bool CCalyxPage::ViewIsWdrModel() const { return Session() && Session()->IsCalyxWdrModel(Online()); }
-bool CCalyxPage::ViewIsFirstSeries() const { return Session() && Session()->IsCalyxFirstSeries(Online()); }
-bool CCalyxPage::ViewIsNewGeneration() const { return Session() && Session()->IsNewGenerationModel(Online()); }
-
 int CCalyxPage::ViewVideoType() const
 {
-    if (!Session())
+    if (!View())
         return 1;
-    return Online() ? Session()->GetOnlineVideoType() : Session()->GetOfflineVideoType();
+    return Online() ? View()->GetOnlineVideoType() : View()->GetOfflineVideoType();
 }

@@ -7,10 +7,10 @@
 // the value only when the camera took it; a refused write re-reads the page (the Calyx step raises
 // the failure notice, worded by the device's error code). Every showing re-reads the page online.
 //
-// A row names its setting with one of the macros below, each taking the field and Select flag of
-// the same name and the steps CCalyxSteps::UploadCalyx<Name> / DownloadCalyx<Name>:
-//     .at = CALYX_MODE(ALCLevel)          a per-mode setting: steps (value, mode) with mode 0
-//     .at = CALYX_COMMON(Synchronization) a setting without a mode: steps (value)
+// A row names its setting with one of the macros below:
+//     .at = CALYX_MODE(ALCLevel)          the record of a row of adapters/CalyxRegisters.h (per
+//                                         mode: written with mode 0), calyx::Record(Key::ALCLevel)
+//     .at = CALYX_COMMON(Synchronization) the same for a setting without a mode
 //     .at = CALYX_AREA(VMDAreaState)      a motion area's setting, the page's index being the area
 //
 // A setting the model switches off (State 0) keeps its controls disabled and its Select box a
@@ -28,43 +28,39 @@
 
 struct CalyxSetting : PageSetting
 {
-    enum class Kind { Mode, Common, Area };
-    Kind kind = Kind::Mode;
-    // The field of the type-4 block (Mode, Common) or the array of the motion areas (Area).
-    std::int32_t CALYX_SETTINGS_STRUCT::*field = nullptr;
+    // A plain or per-mode setting: its record (field, Select flag, steps).
+    const CalyxRecord* record = nullptr;
+    // Otherwise a motion area's setting (the page's index being the area): the array of the areas,
+    // the Select flag of area 0 and the steps; or only a Select flag.
     std::int32_t (CALYX_SETTINGS_STRUCT::*areas)[kCalyxMotionAreas] = nullptr;
-    // The Select flag (of area 0 for an area setting).
     int select = -1;
-    bool (CCalyxSteps::*modeUp)(int value, int mode) = nullptr;
-    bool (CCalyxSteps::*modeDown)(int* value, int mode) = nullptr;
-    bool (CCalyxSteps::*commonUp)(int value) = nullptr;
-    bool (CCalyxSteps::*commonDown)(int* value) = nullptr;
     bool (CCalyxSteps::*areaUp)(int area, int value, int mode) = nullptr;
     bool (CCalyxSteps::*areaDown)(int area, int* value, int mode) = nullptr;
 };
 
 namespace calyxsetting {
-// A row's setting: its kind, the value member it reaches (Target: field or areas) and the step
-// pair's members (UpMember, DownMember) set to the steps of the value.
-template <CalyxSetting::Kind K, auto Target, auto UpMember, auto DownMember, auto Value, int Select, auto Up, auto Down>
-inline const CalyxSetting kRow = [] {
+template <calyx::Key K>
+inline const CalyxSetting kRecord = [] {
     CalyxSetting s;
-    s.kind = K;
-    s.*Target = Value;
+    s.record = &calyx::Record(K);
+    return s;
+}();
+template <auto Areas, int Select, auto Up, auto Down>
+inline const CalyxSetting kArea = [] {
+    CalyxSetting s;
+    s.areas = Areas;
     s.select = Select;
-    s.*UpMember = Up;
-    s.*DownMember = Down;
+    s.areaUp = Up;
+    s.areaDown = Down;
     return s;
 }();
 } // namespace calyxsetting
 
-#define CALYX_ROW(K, Target, UpMember, DownMember, Name)                                                      \
-    (&calyxsetting::kRow<CalyxSetting::Kind::K, &CalyxSetting::Target, &CalyxSetting::UpMember,            \
-                         &CalyxSetting::DownMember, &CALYX_SETTINGS_STRUCT::Name, CalyxSelect::Name,          \
-                         &CCalyxSteps::UploadCalyx##Name, &CCalyxSteps::DownloadCalyx##Name>)
-#define CALYX_MODE(Name) CALYX_ROW(Mode, field, modeUp, modeDown, Name)
-#define CALYX_COMMON(Name) CALYX_ROW(Common, field, commonUp, commonDown, Name)
-#define CALYX_AREA(Name) CALYX_ROW(Area, areas, areaUp, areaDown, Name)
+#define CALYX_MODE(Name) (&calyxsetting::kRecord<calyx::Key::Name>)
+#define CALYX_COMMON(Name) CALYX_MODE(Name)
+#define CALYX_AREA(Name)                                                                                   \
+    (&calyxsetting::kArea<&CALYX_SETTINGS_STRUCT::Name, CalyxSelect::Name, &CCalyxSteps::UploadCalyx##Name, \
+                          &CCalyxSteps::DownloadCalyx##Name>)
 
 class CCalyxPolicy : public CPagePolicy
 {
@@ -95,30 +91,24 @@ constexpr UINT InstallerOptions = 2348;  // the report group and the navigator f
 class CCalyxPage : public CSettingsPage
 {
 public:
-    // selectCaption: the item of the "Select" heading in the page's template (most pages 1179).
-    CCalyxPage(CWnd* parent, const std::string& name, int resourceId, UINT selectCaption = kSelectCaptionId);
+    CCalyxPage(CWnd* parent, const std::string& name, int resourceId);
 
     // The values block (the type-4 block of the page's view); nullptr without a session.
     CALYX_SETTINGS_STRUCT* Calyx() const;
-    UINT SelectCaptionId() const { return m_nSelectCaption; }
 
     BOOL OnInitDialog() override;
-    void UpdateControlLayout() override;
 
     // Whether an optional setting is available (its entry not found, or found with State not 0).
     bool Available(const PageRow& row) const;
     // Model tests of the page's view, as row and descriptor rules.
-    static bool WdrView(const CSettingsPage& page);
-    static bool NotWdrView(const CSettingsPage& page) { return !WdrView(page); }
-    static bool NewGenerationView(const CSettingsPage& page);
+    static bool WdrView(const CSettingsPage& page) { return page.Caps().calyxWdr; }
+    static bool NotWdrView(const CSettingsPage& page) { return !page.Caps().calyxWdr; }
+    static bool NewGenerationView(const CSettingsPage& page) { return page.Caps().newGeneration; }
 
     // Whether the model switches the setting off (entry found with State 0).
     bool SwitchedOff(const PageRow& row) const { return Found(row) && State(row) == 0; }
 
 protected:
-    // Pages whose template has the heading elsewhere than 1179 get it bound here; a page that
-    // overrides this calls it first.
-    void BindOtherControls() override;
     // A State-0 setting's Select box: a dimmed tick whatever its flag; an optional setting
     // remembers its availability.
     void OnLookup(const PageRow& row) override;
@@ -134,15 +124,10 @@ protected:
     void EnableByRule(const PageRow& row, bool enable);
     void EnableValueByRule(const PageRow& row, bool enable);
 
-    // Model tests for the report, made on the identity of the page's own view.
-    bool ViewIsWdrModel() const;
-    bool ViewIsFirstSeries() const;
-    bool ViewIsNewGeneration() const;
     // The video standard of the view's identity (0 NTSC; any other value PAL).
     int ViewVideoType() const;
 
 private:
-    UINT m_nSelectCaption;
     std::vector<std::string> m_optional;
     std::vector<const PageRow*> m_unavailable;
 };

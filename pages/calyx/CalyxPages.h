@@ -11,11 +11,6 @@ class CCalyxALCDlg : public CCalyxPage
 {
 public:
     static constexpr int kTemplate = IDD_CALYX_EXPOSURE_PAGES_376;
-    enum : UINT {
-        kLevelCaption = 2083, kLevel = 2082, kLevelSelect = 2084,
-        kPeakCaption = 2085, kPeak = 2086, kPeakSelect = 2087,
-        kSpeedCaption = 2088, kSpeed = 2089, kSpeedSelect = 2090,
-    };
 
     CCalyxALCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };
@@ -27,12 +22,6 @@ class CCalyxPlexaALCDlg : public CCalyxPage
 {
 public:
     static constexpr int kTemplate = IDD_CALYX_EXPOSURE_PAGES_386;
-    enum : UINT {
-        kLevelCaption = 2036, kLevel = 2037, kLevelSelect = 2038,
-        kShutterCaption = 2039, kShutter = 2040, kShutterSelect = 2041,
-        kGainCaption = 2042, kGainOn = 2043, kGainOff = 2044, kGainSelect = 2045,
-        kLunexCaption = 2046, kLunex = 2047, kLunexSelect = 2048,
-    };
 
     CCalyxPlexaALCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };
@@ -43,12 +32,6 @@ class CCalyxEnhanceDlg : public CCalyxPage
 {
 public:
     static constexpr int kTemplate = IDD_CALYX_ENHANCE_LOCKING_PAGES_378;
-    enum : UINT {
-        kAutoBlackCaption = 1919, kAutoBlackOn = 1920, kAutoBlackOff = 1921, kAutoBlackSelect = 1922,
-        kSharpnessCaption = 1926, kSharpness = 1927, kSharpnessSelect = 1928,
-        kNoiseCaption = 1929, kNoiseAuto = 1930, kNoiseOff = 1931, kNoiseSelect = 1932,
-        kRangeCaption = 1933, kRange = 1934, kRangeSelect = 1935,
-    };
 
     CCalyxEnhanceDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };
@@ -59,10 +42,6 @@ class CCalyxPlexaEnhanceDlg : public CCalyxPage
 {
 public:
     static constexpr int kTemplate = IDD_CALYX_ENHANCE_LOCKING_PAGES_387;
-    enum : UINT {
-        kBlcCaption = 2049, kBlcOn = 2050, kBlcOff = 2051, kBlcSelect = 2052,
-        kAutoBlackCaption = 2053, kAutoBlackOn = 2054, kAutoBlackOff = 2055, kAutoBlackSelect = 2056,
-    };
 
     CCalyxPlexaEnhanceDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };
@@ -76,13 +55,6 @@ class CCalyxDayNightDlg : public CCalyxPage
 {
 public:
     static constexpr int kTemplate = IDD_CALYX_ID_DAY_NIGHT_PAGES_384;
-    enum : UINT {
-        kModeCaption = 2006, kMode = 2007, kModeSelect = 2008,
-        kLevelCaption = 2009, kLevel = 2022, kLevelSelect = 2023,
-        kPriorityCaption = 2024, kPriorityMotion = 2025, kPriorityColor = 2026, kPrioritySelect = 2027,
-        kContrastCaption = 2028, kContrastEnhanced = 2029, kContrastNormal = 2030, kContrastSelect = 2031,
-        kBurstCaption = 2032, kBurstOn = 2033, kBurstOff = 2034, kBurstSelect = 2035,
-    };
 
     CCalyxDayNightDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };
@@ -95,10 +67,6 @@ class CCalyxCameraIDDlg : public CCalyxPage
 public:
     static constexpr int kTemplate = IDD_CALYX_ID_DAY_NIGHT_PAGES_382;
     static constexpr int kIdLength = 17;
-    enum : UINT {
-        kIdCaption = 1988, kId = 1989, kIdSelect = 1990,
-        kPositionCaption = 1991, kPosition = 1992, kPositionSelect = 1993,
-    };
 
     CCalyxCameraIDDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 

@@ -5,7 +5,7 @@
 #include "pages/PageFactory.h"
 #include "platform/win/Window.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
+#include "core/Services.h"
 #include "ui-klt/controls/KLTEditBox.h"
 #include "ui-klt/controls/KLTProgressBar.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
@@ -13,28 +13,33 @@
 #include <algorithm>
 
 namespace {
-constexpr UINT kOffText = 2215, kSilentText = 2216, kOsdText = 2217;
+constexpr UINT kOffText = IDS_OFF_3, kSilentText = IDS_SILENT, kOsdText = IDS_OSD;
 } // namespace
 
 CCalyxVMDDlg::CCalyxVMDDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPadPage(parent, name, resourceId)
 {
-    static const PageDescriptor kPage{.title = 2347, .closesColumns = true};
+    static const PageDescriptor kPage{.title = IDS_VMD_2, .closesColumns = true};
     static const PageRow kRows[] = {
         // Off, Silent, OSD.
-        {.setting = "VMDMode", .caption = {kModeCaption, 2214}, .kind = PageControl::List, .control = kMode,
-         .choices = {{0, kOffText}, {1, kSilentText}, {2, kOsdText}}, .select = kModeSelect,
+        {.setting = "VMDMode", .caption = {IDC_CALYX_VMD_MODE_CAPTION, IDS_VMD_MODE_2}, .kind = PageControl::List,
+         .control = IDC_CALYX_VMD_MODE,
+         .choices = {{0, kOffText}, {1, kSilentText}, {2, kOsdText}}, .select = IDC_CALYX_VMD_MODE_SELECT,
          .at = CALYX_MODE(VMDMode), .report = ReportAs::Choice},
         // The chosen area's state (the report's lines are the page's own).
-        {.setting = "VMDAreaState", .caption = {kStateCaption, 2219}, .kind = PageControl::Pair, .control = kStateOn,
-         .control2 = kStateOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kStateSelect,
+        {.setting = "VMDAreaState", .caption = {IDC_CALYX_STATE_CAPTION, IDS_AREA_STATE_2}, .kind = PageControl::Pair,
+         .control = IDC_CALYX_STATE_ON,
+         .control2 = IDC_CALYX_STATE_OFF, .choices = {{1, kOnTextId}, {0, kOffTextId}},
+         .select = IDC_CALYX_STATE_SELECT,
          .at = CALYX_AREA(VMDAreaState), .report = ReportAs::Nothing},
         // The chosen area's sensitivity (online only), available by the key its steps look up.
-        {.setting = "VMDSensitivity", .caption = {0, 2222}, .kind = PageControl::Slider, .control = kSensitivity,
+        {.setting = "VMDSensitivity", .caption = {0, IDS_SENSITIVITY_2}, .kind = PageControl::Slider,
+         .control = IDC_CALYX_SENSITIVITY,
          .range = {0, 127}, .at = CALYX_AREA(VMDSensitivity), .report = ReportAs::Nothing},
         // The chosen area's window: edited in the camera's menu, shown as text; its box stands for
         // the windows of all four areas.
-        {.caption = {kWindowCaption, 2224}, .select = kWindowSelect, .report = ReportAs::Nothing},
+        {.caption = {IDC_CALYX_VMD_WINDOW_CAPTION, IDS_AREA_SIZE}, .select = IDC_CALYX_VMD_WINDOW_SELECT,
+         .report = ReportAs::Nothing},
     };
     SetDescriptor(kPage);
     SetRows(kRows);
@@ -44,7 +49,7 @@ CCalyxVMDDlg::CCalyxVMDDlg(CWnd* parent, const std::string& name, int resourceId
 
 BYTE* CCalyxVMDDlg::SelectByteOf(const PageRow& row)
 {
-    if (row.select == kWindowSelect) {
+    if (row.select == IDC_CALYX_VMD_WINDOW_SELECT) {
         BYTE* flags = SelectFlags();
         return flags ? &flags[CalyxSelect::VMDArea + CCalyxPolicy::AreaOf(*this)] : nullptr;
     }
@@ -54,29 +59,29 @@ BYTE* CCalyxVMDDlg::SelectByteOf(const PageRow& row)
 void CCalyxVMDDlg::BindOtherControls()
 {
     CCalyxPadPage::BindOtherControls();
-    AddCaption(kAreaCaption, 2218);
-    CComboWrapper& areas = AddList(kArea, {});
+    AddCaption(IDC_CALYX_AREA_CAPTION, IDS_AREA_SELECT_2);
+    CComboWrapper& areas = AddList(IDC_CALYX_AREA, {});
     for (const char* text : {"1", "2", "3", "4"})
         areas.AddString(text);
-    AddLabel(kMotionCaption).SetTextId(2221, FALSE);
-    AddLabel(kSensitivityCaption).SetTextId(2222, FALSE);
-    AddLabel(kWindow);
-    if (CSliderEditWrapper* slider = Slider(kSensitivity); slider && slider->Ctrl()) {
+    AddLabel(IDC_CALYX_MOTION_CAPTION).SetTextId(2221, FALSE);
+    AddLabel(IDC_CALYX_SENSITIVITY_CAPTION).SetTextId(2222, FALSE);
+    AddLabel(IDC_CALYX_VMD_WINDOW);
+    if (CSliderEditWrapper* slider = Slider(IDC_CALYX_SENSITIVITY); slider && slider->Ctrl()) {
         slider->Ctrl()->SetEditBoxWidth(0);
         slider->Ctrl()->SetDistanceBetweenSliderAndEditBox(0);
     }
-    BindPad(kSetupCaption, 2220);
-    AddPushButton(kReset, 2223);
+    BindPad(IDC_CALYX_VMD_SETUP_CAPTION, 2220);
+    AddPushButton(IDC_CALYX_RESET, IDS_RESET);
     // The alarm text is not this camera's: its group stays hidden.
-    AddLabel(kAlarmTextCaption).SetTextId(2516, FALSE);
-    if (CKLTEditBox* box = AddEdit(kAlarmText).Ctrl())
+    AddLabel(IDC_CALYX_ALARM_TEXT_CAPTION).SetTextId(2516, FALSE);
+    if (CKLTEditBox* box = AddEdit(IDC_CALYX_ALARM_TEXT).Ctrl())
         box->SetMaxLength(kAlarmTextLength);
-    AddCheckbox(kAlarmTextSelect);
+    AddCheckbox(IDC_CALYX_ALARM_TEXT_SELECT);
     // The live level exists online only (offline the control would show itself again on every
     // size message, over the window group).
     if (!Online())
         return;
-    if (CKLTProgressBar* bar = AddLevelBar(kMotion).Ctrl()) {
+    if (CKLTProgressBar* bar = AddLevelBar(IDC_CALYX_MOTION).Ctrl()) {
         bar->SetBarSpace(0);
         bar->SetBarWidth(23);
         bar->SetDisplayProgressValue(2);
@@ -89,8 +94,8 @@ BOOL CCalyxVMDDlg::OnInitDialog()
 {
     m_nPollPeriod = 0;
     CCalyxPadPage::OnInitDialog();
-    if (Online() && Session()) {
-        m_nPollPeriod = UINT(std::max(Session()->Services().SettingInt("VMDDelay", kPollDefaultMs), kPollMinimumMs));
+    if (Online() && View()) {
+        m_nPollPeriod = UINT(std::max(View()->Services().SettingInt("VMDDelay", kPollDefaultMs), kPollMinimumMs));
         SetTimer(kPageLiveTimer, m_nPollPeriod);
     }
     return TRUE;
@@ -98,16 +103,19 @@ BOOL CCalyxVMDDlg::OnInitDialog()
 
 void CCalyxVMDDlg::ArrangeGroups()
 {
-    if (CComboWrapper* areas = List(kArea); areas && areas->Ctrl())
+    if (CComboWrapper* areas = List(IDC_CALYX_AREA); areas && areas->Ctrl())
         areas->Ctrl()->SelectByItemData(SelectedArea());
-    for (UINT id : {kAlarmTextCaption, kAlarmText, kAlarmTextSelect})
+    for (UINT id : {IDC_CALYX_ALARM_TEXT_CAPTION, IDC_CALYX_ALARM_TEXT, IDC_CALYX_ALARM_TEXT_SELECT})
         ShowControl(id, false);
-    for (UINT id : {kMotionCaption, kMotion, kSensitivityCaption, kSensitivity, kReset})
+    for (UINT id : {IDC_CALYX_MOTION_CAPTION, IDC_CALYX_MOTION, IDC_CALYX_SENSITIVITY_CAPTION, IDC_CALYX_SENSITIVITY,
+        IDC_CALYX_RESET})
         ShowControl(id, Online());
     // Offline the window group takes the room of the pad, below the area state.
     const CALYX_SETTINGS_STRUCT* c = Calyx();
-    ArrangeWindowGroup(c ? c->VMDArea[CCalyxPolicy::AreaOf(*this)] : nullptr, {kWindowCaption, kWindow, kWindowSelect},
-                       {kStateCaption, kStateOn, kStateSelect}, kWindowShift, kWindowWiden);
+    ArrangeWindowGroup(c ? c->VMDArea[CCalyxPolicy::AreaOf(*this)] : nullptr,
+                       {IDC_CALYX_VMD_WINDOW_CAPTION, IDC_CALYX_VMD_WINDOW, IDC_CALYX_VMD_WINDOW_SELECT},
+                       {IDC_CALYX_STATE_CAPTION, IDC_CALYX_STATE_ON, IDC_CALYX_STATE_SELECT}, kWindowShift,
+                        kWindowWiden);
 }
 
 LRESULT CCalyxVMDDlg::OnSettingChanged(UINT controlId, LPARAM value)
@@ -118,9 +126,9 @@ LRESULT CCalyxVMDDlg::OnSettingChanged(UINT controlId, LPARAM value)
     if (!flags || Online())
         return result;
     int first = -1;
-    if (controlId == kStateSelect)
+    if (controlId == IDC_CALYX_STATE_SELECT)
         first = CalyxSelect::VMDAreaState;
-    else if (controlId == kWindowSelect)
+    else if (controlId == IDC_CALYX_VMD_WINDOW_SELECT)
         first = CalyxSelect::VMDArea;
     if (first >= 0)
         for (int area = 0; area < kCalyxMotionAreas; ++area)
@@ -131,7 +139,7 @@ LRESULT CCalyxVMDDlg::OnSettingChanged(UINT controlId, LPARAM value)
 bool CCalyxVMDDlg::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
 {
     (void)failed;
-    if (controlId == kArea) {
+    if (controlId == IDC_CALYX_AREA) {
         // The camera's editor is of the area it was opened for.
         Pad().LeaveMenu();
         if (value >= 0 && value < kCalyxMotionAreas)
@@ -139,10 +147,10 @@ bool CCalyxVMDDlg::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
         UpdateControlLayout();
         return true;
     }
-    if (controlId == kReset) {
+    if (controlId == IDC_CALYX_RESET) {
         Pad().LeaveMenu();
-        if (Online() && Session())
-            Session()->Control().SendCalyxVMDAreaCommand(SelectedArea(), CCalyxPolicy::kLiveMode);
+        if (Online() && View())
+            View()->Control().SendCalyxVMDAreaCommand(SelectedArea(), CCalyxPolicy::kLiveMode);
         return true;
     }
     return false;
@@ -151,7 +159,7 @@ bool CCalyxVMDDlg::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
 void CCalyxVMDDlg::ReadFromDevice()
 {
     CALYX_SETTINGS_STRUCT* c = Calyx();
-    if (!c || !Session())
+    if (!c || !View())
         return;
     // The camera's mode selector is held at the live mode while the page reads.
     CCameraSteps camera(Image());
@@ -190,18 +198,18 @@ void CCalyxVMDDlg::OnOtherTimer(UINT_PTR timerId)
 
 void CCalyxVMDDlg::pollLevel()
 {
-    if (!Session())
+    if (!View())
         return;
     int level = 0;
-    if (!Session()->Control().GetCalyxVMDAreaLevel(SelectedArea(), &level, CCalyxPolicy::kLiveMode))
+    if (!View()->Control().GetCalyxVMDAreaLevel(SelectedArea(), &level, CCalyxPolicy::kLiveMode))
         return;  // the bar keeps its last level
-    if (auto* bar = dynamic_cast<CProgressBarWrapper*>(Wrapper(kMotion)); bar && bar->Ctrl())
+    if (auto* bar = dynamic_cast<CProgressBarWrapper*>(Wrapper(IDC_CALYX_MOTION)); bar && bar->Ctrl())
         bar->Ctrl()->SetPos(level, 0);
 }
 
 int CCalyxVMDDlg::Level()
 {
-    auto* bar = dynamic_cast<CProgressBarWrapper*>(Wrapper(kMotion));
+    auto* bar = dynamic_cast<CProgressBarWrapper*>(Wrapper(IDC_CALYX_MOTION));
     return bar && bar->Ctrl() ? bar->Ctrl()->GetPos(0) : -1;
 }
 

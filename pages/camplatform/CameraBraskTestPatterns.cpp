@@ -1,18 +1,19 @@
 #include "pages/camplatform/CameraBraskTestPatterns.h"
 
 #include "pages/PageFactory.h"
-#include "session/DeviceSession.h"
 
 namespace {
 
-constexpr UINT kColorBar = 2505;
+constexpr UINT kColorBar = IDS_COLOR_BAR_100;
 
 // Pattern codes of the camera and their texts, the other models' in code order.
-const std::vector<PageChoice> kOtherPatterns = {{0, kColorBar}, {1, 2556}, {2, 2509}, {3, 2506}, {4, 2511}, {5, 2555}};
-const std::vector<PageChoice> kRuxPatterns = {{0, kColorBar}, {6, 2700}, {7, 2701}, {8, 2702}, {4, 2511}};
+const std::vector<PageChoice> kOtherPatterns = {{0, kColorBar}, {1, IDS_UV_PLANE}, {2, IDS_HOR_SAWTOOTH},
+    {3, IDS_GREYSCALE_11_STEP}, {4, IDS_CROSS_HATCH}, {5, IDS_CHECKER_BOARD}};
+const std::vector<PageChoice> kRuxPatterns = {{0, kColorBar}, {6, IDS_RASTER}, {7, IDS_IMPULSE}, {8, IDS_CROSS_IMPULSE},
+    {4, IDS_CROSS_HATCH}};
+const std::vector<PageChoice>& patterns(const CSettingsPage& page) { return page.Caps().rux ? kRuxPatterns : kOtherPatterns; }
 
-
-const PageDescriptor kPage{.title = 2495};
+const PageDescriptor kPage{.title = IDS_TEST_SIGNALS};
 } // namespace
 
 CCameraBraskTestPatterns::CCameraBraskTestPatterns(CWnd* parent, const std::string& name, int resourceId)
@@ -20,28 +21,25 @@ CCameraBraskTestPatterns::CCameraBraskTestPatterns(CWnd* parent, const std::stri
 {
     static const PageRow kRows[] = {
         // On (1), Off (0).
-        {.setting = "ShowCameraID", .caption = {kShowIdCaption, 2499}, .kind = PageControl::Pair, .control = kShowIdOn,
-         .control2 = kShowIdOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = kShowIdSelect,
+        {.setting = "ShowCameraID", .caption = {IDC_PLATFORM_SHOW_ID_CAPTION, IDS_SHOW_CAMERA_ID},
+         .kind = PageControl::Pair, .control = IDC_PLATFORM_SHOW_ID_ON, .control2 = IDC_PLATFORM_SHOW_ID_OFF,
+         .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = IDC_PLATFORM_SHOW_ID_SELECT,
          .at = PLATFORM_BOTH_COMMON(ShowCameraID), .report = ReportAs::Choice},
-        // The pattern list follows the model (ChoicesOf).
-        {.setting = "TPGPattern", .caption = {kPatternCaption, 2500}, .kind = PageControl::List, .control = kPattern,
-         .select = kPatternSelect, .at = PLATFORM_BOTH_COMMON(TPGPattern), .report = ReportAs::Choice},
+        // The pattern list follows the model.
+        {.setting = "TPGPattern", .caption = {IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN_CAPTION, IDS_SHOW_TEST_PATTERNS},
+         .kind = PageControl::List, .control = IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN,
+         .select = IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN_SELECT, .at = PLATFORM_BOTH_COMMON(TPGPattern),
+         .report = ReportAs::Choice, .choicesOf = patterns},
         // The generator is switched by its button (a command), never reported.
-        {.setting = "TPGActivate", .caption = {kActivateCaption, 2501}, .select = kActivateSelect,
-         .at = PLATFORM_BOTH_COMMON(TPGActivate), .report = ReportAs::Nothing, .extras = {kActivate}},
+        {.setting = "TPGActivate", .caption = {IDC_PLATFORM_ACTIVATE_CAPTION, IDS_ACTIVATE},
+         .select = IDC_PLATFORM_ACTIVATE_SELECT, .at = PLATFORM_BOTH_COMMON(TPGActivate), .report = ReportAs::Nothing,
+         .extras = {IDC_PLATFORM_ACTIVATE}},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
 }
 
-const std::vector<PageChoice>& CCameraBraskTestPatterns::ChoicesOf(const PageRow& row) const
-{
-    if (row.control == kPattern)
-        return Rux() ? kRuxPatterns : kOtherPatterns;
-    return row.choices;
-}
-
-void CCameraBraskTestPatterns::BindOtherControls() { AddPushButton(kActivate, kOnTextId); }
+void CCameraBraskTestPatterns::BindOtherControls() { AddPushButton(IDC_PLATFORM_ACTIVATE, kOnTextId); }
 
 void CCameraBraskTestPatterns::ArrangeGroups()
 {
@@ -49,7 +47,7 @@ void CCameraBraskTestPatterns::ArrangeGroups()
     // A value other than 0 and 1 leaves the caption and the enabling as they were.
     if (active != 0 && active != 1)
         return;
-    if (CWrapperBase* w = Wrapper(kActivate))
+    if (CWrapperBase* w = Wrapper(IDC_PLATFORM_ACTIVATE))
         static_cast<CButtonWrapper*>(w)->SetText(active == 0 ? kOnTextId : kOffTextId);
     // While the generator runs the picture is the pattern's: the identification and the pattern
     // wait until it is switched off.
@@ -65,7 +63,7 @@ void CCameraBraskTestPatterns::ArrangeGroups()
 
 bool CCameraBraskTestPatterns::OnOtherControl(UINT controlId, LPARAM, bool& failed)
 {
-    if (controlId != kActivate)
+    if (controlId != IDC_PLATFORM_ACTIVATE)
         return false;
     const PageRow& row = *RowOfSetting("TPGActivate");
     std::int32_t* field = FieldOf(row);

@@ -12,16 +12,8 @@ class CCameraBraskTestPatterns : public CPlatformCommonPage
 {
 public:
     static constexpr int kTemplate = IDD_PLATFORM_ALARM_INSTALLER_PAGES_427;
-    enum : UINT {
-        kSelectCaption = 1179,
-        kShowIdCaption = 2256, kShowIdOn = 2254, kShowIdOff = 2255, kShowIdSelect = 2261,
-        kPatternCaption = 2321, kPattern = 2367, kPatternSelect = 2323,
-        kActivateCaption = 2324, kActivate = 2325, kActivateSelect = 2326,
-    };
 
     CCameraBraskTestPatterns(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
 protected:
     void BindOtherControls() override;

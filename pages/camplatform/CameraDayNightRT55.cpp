@@ -1,14 +1,12 @@
 #include "pages/camplatform/CameraDayNightRT55.h"
 
 #include "pages/PageFactory.h"
-#include "session/DeviceSession.h"
 
 namespace {
 // The page's own view: online the connected camera's model, offline the configuration's. Another
 // model's view keeps only the columns' opening.
-const PageDescriptor kPage{.title = 142, .reportedWhen = {.test = [](const CSettingsPage& page) {
-                               return page.Session() && page.Session()->IsPlatformCamera(page.Online());
-                           }}};
+const PageDescriptor kPage{.title = IDS_DAY_NIGHT,
+                          .reportedWhen = {.test = [](const CSettingsPage& page) { return page.Caps().platformCamera; }}};
 
 // The switch level belongs to the automatic choices; the photocell's may be switched off for the
 // model on its own.
@@ -20,7 +18,18 @@ bool levelFree(const CSettingsPage& page)
     if (!page.RuleHolds({"DayNightColor", {P::kAutoPhotocell}}))
         return false;
     ConfigEntry entry;
-    return !page.Session() || !page.Session()->GetConfigEntry("DayNightSwitchLevelPhoto", entry) || entry.State != 0;
+    return !page.View() || !page.View()->GetConfigEntry("DayNightSwitchLevelPhoto", entry) || entry.State != 0;
+}
+
+// The level the slider stands for: the video level's under "Auto Video", the photocell's under
+// "Auto Photocell"; under neither automatic choice none (the slider keeps its position and a move
+// stores nothing).
+const PageSetting* levelOf(const CSettingsPage& page)
+{
+    using P = CCameraDayNightRT55;
+    if (page.RuleHolds({"DayNightColor", {P::kAutoPhotocell}}))
+        return PLATFORM_CAMERA_MODE(DayNightSwitchLevelPhoto);
+    return page.RuleHolds({"DayNightColor", {P::kAutoVideo}}) ? PLATFORM_CAMERA_MODE(DayNightSwitchLevel) : nullptr;
 }
 } // namespace
 
@@ -28,82 +37,48 @@ CCameraDayNightRT55::CCameraDayNightRT55(CWnd* parent, const std::string& name, 
     : CPlatformPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
-        {.setting = "DayNightColor", .caption = {kColorCaption, 440}, .kind = PageControl::List, .control = kColor,
-         .choices = {{kFixedColor, 441}, {kMonochrome, 442}, {kAutoVideo, 2597}, {kAutoPhotocell, 2590}},
-         .select = kColorSelect, .at = PLATFORM_CAMERA_MODE(DayNightColor)},
+        {.setting = "DayNightColor", .caption = {IDC_PLATFORM_COLOR_CAPTION, IDS_DAY_NIGHT_2},
+         .kind = PageControl::List, .control = IDC_PLATFORM_COLOR,
+         .choices = {{kFixedColor, IDS_COLOR_2}, {kMonochrome, IDS_MONOCHROME}, {kAutoVideo, IDS_AUTO_VIDEO},
+         {kAutoPhotocell, IDS_AUTO_PHOTOCELL}}, .select = IDC_PLATFORM_COLOR_SELECT,
+         .at = PLATFORM_CAMERA_MODE(DayNightColor)},
         // The video level's descriptor; the photocell's takes its place under "Auto Photocell".
-        {.setting = "DayNightSwitchLevel", .caption = {kLevelCaption, 444}, .kind = PageControl::Slider,
-         .control = kLevel, .range = {-15, 15}, .select = kLevelSelect, .at = PLATFORM_CAMERA_MODE(DayNightSwitchLevel),
-         .enabledWhen = {.test = levelFree}},
+        {.setting = "DayNightSwitchLevel", .caption = {IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL_CAPTION, IDS_SWITCH_LEVEL},
+         .kind = PageControl::Slider, .control = IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL, .range = {-15, 15},
+         .select = IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL_SELECT, .at = PLATFORM_CAMERA_MODE(DayNightSwitchLevel),
+         .enabledWhen = {.test = levelFree}, .settingOf = levelOf},
         // Motion (1), Color (0).
-        {.setting = "DayNightPriority", .caption = {kPriorityCaption, 445}, .kind = PageControl::Pair,
-         .control = kPriorityMotion, .control2 = kPriorityColor, .choices = {{1, 447}, {0, 446}}, 
-         .select = kPrioritySelect, .at = PLATFORM_CAMERA_MODE(DayNightPriority),
-         .enabledWhen = {"DayNightColor", {kAutoVideo}}},
+        {.setting = "DayNightPriority", .caption = {IDC_PLATFORM_PRIORITY_CAPTION, IDS_PRIORITY},
+         .kind = PageControl::Pair, .control = IDC_PLATFORM_PRIORITY_MOTION, .control2 = IDC_PLATFORM_PRIORITY_COLOR,
+         .choices = {{1, IDS_MOTION}, {0, IDS_COLOR_3}}, .select = IDC_PLATFORM_PRIORITY_SELECT,
+         .at = PLATFORM_CAMERA_MODE(DayNightPriority), .enabledWhen = {"DayNightColor", {kAutoVideo}}},
         // Enhanced (1), Normal (0).
-        {.setting = "DayNightIRContrast", .caption = {kContrastCaption, 448}, .kind = PageControl::Pair,
-         .control = kContrastEnhanced, .control2 = kContrastNormal, .choices = {{1, 450}, {0, 449}}, 
-         .select = kContrastSelect, .at = PLATFORM_CAMERA_MODE(DayNightIRContrast),
-         .enabledWhen = {"DayNightColor", {kFixedColor}, true}},
+        {.setting = "DayNightIRContrast", .caption = {IDC_PLATFORM_DAY_NIGHT_RT55_CONTRAST_CAPTION, IDS_IR_CONTRAST},
+         .kind = PageControl::Pair, .control = IDC_PLATFORM_CONTRAST_ENHANCED, .control2 = IDC_PLATFORM_CONTRAST_NORMAL,
+         .choices = {{1, IDS_ENHANCED}, {0, IDS_NORMAL_2}}, .select = IDC_PLATFORM_DAY_NIGHT_RT55_CONTRAST_SELECT,
+         .at = PLATFORM_CAMERA_MODE(DayNightIRContrast), .enabledWhen = {"DayNightColor", {kFixedColor}, true}},
         // On (1), Off (0).
-        {.setting = "DayNightMonoBurst", .caption = {kBurstCaption, 2565}, .kind = PageControl::Pair,
-         .control = kBurstOn, .control2 = kBurstOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, 
-         .select = kBurstSelect, .at = PLATFORM_CAMERA_MODE(DayNightMonoBurst),
-         .enabledWhen = {"DayNightColor", {kFixedColor}, true}},
+        {.setting = "DayNightMonoBurst", .caption = {IDC_PLATFORM_BURST_CAPTION, IDS_COLOR_BURST},
+         .kind = PageControl::Pair, .control = IDC_PLATFORM_BURST_ON, .control2 = IDC_PLATFORM_BURST_OFF,
+         .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = IDC_PLATFORM_BURST_SELECT,
+         .at = PLATFORM_CAMERA_MODE(DayNightMonoBurst), .enabledWhen = {"DayNightColor", {kFixedColor}, true}},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
 }
 
-int CCameraDayNightRT55::choice() { return ValueOf(row(kColor)); }
-
-const PageSetting& CCameraDayNightRT55::levelSetting()
-{
-    return choice() == kAutoPhotocell ? *PLATFORM_CAMERA_MODE(DayNightSwitchLevelPhoto) : *row(kLevel).at;
-}
-
-std::int32_t* CCameraDayNightRT55::FieldOf(const PageRow& r)
-{
-    if (r.control != kLevel)
-        return CPlatformPage::FieldOf(r);
-    // Neither automatic choice: the slider keeps its position and a move stores nothing.
-    const int c = choice();
-    if (c != kAutoVideo && c != kAutoPhotocell)
-        return nullptr;
-    return Session() ? Policy().Field(*this, levelSetting()) : nullptr;
-}
-
 BYTE* CCameraDayNightRT55::SelectByteOf(const PageRow& r)
 {
-    if (r.control != kLevel)
+    if (r.control != IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL || !SelectFlags())
         return CPlatformPage::SelectByteOf(r);
-    return SelectFlags() ? Policy().SelectFlag(*this, levelSetting()) : nullptr;
-}
-
-bool CCameraDayNightRT55::UploadRow(const PageRow& r, int value)
-{
-    if (r.control != kLevel)
-        return CPlatformPage::UploadRow(r, value);
-    return Policy().Upload(*this, levelSetting(), value);
-}
-
-LRESULT CCameraDayNightRT55::OnSettingChanged(UINT controlId, LPARAM value)
-{
-    if (controlId == kLevel) {
-        const int c = choice();
-        if (c != kAutoVideo && c != kAutoPhotocell) {
-            // Nothing to write or store; the mark of a changed configuration stays the rule.
-            if (!Online())
-                MarkModified();
-            return 0;
-        }
-    }
-    return CPlatformPage::OnSettingChanged(controlId, value);
+    // The box follows the level the slider edits: the photocell's under "Auto Photocell".
+    const bool photo = ValueOf(row(IDC_PLATFORM_COLOR)) == kAutoPhotocell;
+    return Policy().SelectFlag(*this, photo ? *PLATFORM_CAMERA_MODE(DayNightSwitchLevelPhoto) : *r.at);
 }
 
 void CCameraDayNightRT55::ReadFromDevice()
 {
-    if (!Session())
+    if (!View())
         return;
     CAMERA_MODE_STRUCT& m = Camera()->Mode[ModeIndex()];
     CCameraSteps steps(Image());
@@ -121,24 +96,13 @@ void CCameraDayNightRT55::ReadFromDevice()
     read(&CCameraSteps::DownloadCameraDayNightMonoBurst, m.DayNightMonoBurst);
 }
 
-void CCameraDayNightRT55::showLevelSelect()
-{
-    CCheckboxWrapper* box = SelectBox(kLevelSelect);
-    if (!box)
-        return;
-    const PageRow& r = row(kLevel);
-    if (Found(r) && State(r) == 0) {
-        box->SetCheck(TRUE);  // the greyed tick of a setting the model switches off
-        return;
-    }
-    const BYTE* flag = SelectByteOf(r);
-    box->SetCheck(flag && *flag != 0);
-}
-
 void CCameraDayNightRT55::ArrangeGroups()
 {
-    // The slider's box shows the flag of the level the slider edits now.
-    showLevelSelect();
+    // The slider's box shows the flag of the level the slider edits now; a setting the model
+    // switches off shows a greyed tick.
+    const PageRow& r = row(IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL);
+    if (CCheckboxWrapper* box = SelectBox(IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL_SELECT))
+        box->SetCheck((Found(r) && State(r) == 0) || SelectFlagSet(r));
 }
 
 void CCameraDayNightRT55::WriteReportLines(ReportContext& context)
@@ -147,16 +111,17 @@ void CCameraDayNightRT55::WriteReportLines(ReportContext& context)
         return;
     const CAMERA_MODE_STRUCT& m = Camera()->Mode[ModeIndex()];
     const int c = m.DayNightColor;
-    PrintChoice(context, 440, row(kColor), c);
-    const bool vantor = Session()->IsQuarnVantor(Online());
-    auto contrast = [&] { PrintChoice(context, 448, row(kContrastEnhanced), m.DayNightIRContrast); };
-    auto burst = [&] { PrintChoice(context, vantor ? 2565 : 2000, row(kBurstOn), m.DayNightMonoBurst); };
+    PrintChoice(context, IDS_DAY_NIGHT_2, row(IDC_PLATFORM_COLOR), c);
+    const bool vantor = Caps().quarnVantor;
+    auto contrast = [&] { PrintChoice(context, IDS_IR_CONTRAST, row(IDC_PLATFORM_CONTRAST_ENHANCED),
+        m.DayNightIRContrast); };
+    auto burst = [&] { PrintChoice(context, vantor ? 2565 : 2000, row(IDC_PLATFORM_BURST_ON), m.DayNightMonoBurst); };
     if (c == kMonochrome) {
         contrast();
         burst();
     } else if (c == kAutoVideo) {
         Print(context, "%r$t%d$n", 444, m.DayNightSwitchLevel);
-        PrintChoice(context, 445, row(kPriorityMotion), m.DayNightPriority);
+        PrintChoice(context, IDS_PRIORITY, row(IDC_PLATFORM_PRIORITY_MOTION), m.DayNightPriority);
         contrast();
         burst();
     } else if (c == kAutoPhotocell) {

@@ -13,34 +13,18 @@ class CCameraDayNightRT55 : public CPlatformPage
 {
 public:
     static constexpr int kTemplate = IDD_PLATFORM_ALARM_INSTALLER_PAGES_438;
-    enum : UINT {
-        kSelectCaption = 1179,
-        kColorCaption = 2426, kColor = 1005, kColorSelect = 2437,
-        kLevelCaption = 2427, kLevel = 2419, kLevelSelect = 2438,
-        kPriorityCaption = 2429, kPriorityMotion = 1286, kPriorityColor = 2432, kPrioritySelect = 2440,
-        kContrastCaption = 2430, kContrastEnhanced = 2433, kContrastNormal = 2434, kContrastSelect = 2441,
-        kBurstCaption = 2431, kBurstOn = 2435, kBurstOff = 2436, kBurstSelect = 2442,
-    };
     // The day/night choices.
     enum : int { kFixedColor = 0, kMonochrome = 1, kAutoVideo = 2, kAutoPhotocell = 3 };
 
     CCameraDayNightRT55(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    std::int32_t* FieldOf(const PageRow& row) override;
     BYTE* SelectByteOf(const PageRow& row) override;
-    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
 
 protected:
     void ArrangeGroups() override;
-    bool UploadRow(const PageRow& row, int value) override;
     void ReadFromDevice() override;
     void WriteReportLines(ReportContext& context) override;
 
 private:
-    int choice();
-    // The switch level the slider edits now: the photocell's under "Auto Photocell", else the
-    // video level's.
-    const PageSetting& levelSetting();
-    void showLevelSelect();
     const PageRow& row(UINT control) const { return *RowOf(control); }
 };

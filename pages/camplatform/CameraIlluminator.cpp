@@ -1,36 +1,37 @@
-#include "pages/camplatform/CameraIlluminator.h"
-
+// The illuminator page of one camera mode (the Quarn encoder model): whether the camera's own
+// illuminator is off, on or switched automatically, and its intensity, which is written whatever
+// the illuminator's state. Fields of the camera mode record, fixed-camera binding only.
+#include "pages/camplatform/PlatformPage.h"
 #include "pages/PageFactory.h"
+#include "resources/ResourceIds.h"
 
 namespace {
-const PageDescriptor kPage{.title = 2593, .tail = ReportTail::None};
+// Both lines whatever the model's table says, and nothing after them.
+const PageDescriptor kPage{.title = IDS_ILLUMINATOR, .tail = ReportTail::None, .linesWithoutRule = true};
 } // namespace
+
+class CCameraIlluminator : public CPlatformPage
+{
+public:
+    static constexpr int kTemplate = IDD_PLATFORM_CONNECTION_PAGES_439;
+
+    CCameraIlluminator(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+};
 
 CCameraIlluminator::CCameraIlluminator(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
-        {.setting = "Illuminator", .caption = {kIlluminatorCaption, 2593}, .kind = PageControl::List,
-         .control = kIlluminator, .choices = {{0, 860}, {1, 859}, {2, 2595}}, 
-         .select = kIlluminatorSelect, .at = PLATFORM_CAMERA_MODE(Illuminator), .report = ReportAs::Choice},
-        {.setting = "Illuminator Intensity", .caption = {kIntensityCaption, 2594}, .kind = PageControl::Slider,
-         .control = kIntensity, .range = {0, 30}, .select = kIntensitySelect,
-         .at = PLATFORM_CAMERA_MODE(IlluminatorIntensity)},
+        {.setting = "Illuminator", .caption = {IDC_PLATFORM_ILLUMINATOR_CAPTION, IDS_ILLUMINATOR},
+         .kind = PageControl::List, .control = IDC_PLATFORM_ILLUMINATOR,
+         .choices = {{0, IDS_OFF}, {1, IDS_ON}, {2, IDS_AUTO_2}}, .select = IDC_PLATFORM_ILLUMINATOR_SELECT,
+         .at = PLATFORM_CAMERA_MODE(Illuminator), .report = ReportAs::Choice},
+        {.setting = "Illuminator Intensity", .caption = {IDC_PLATFORM_INTENSITY_CAPTION, IDS_ILLUMINATOR_INTENSITY},
+         .kind = PageControl::Slider, .control = IDC_PLATFORM_INTENSITY, .range = {0, 30},
+         .select = IDC_PLATFORM_INTENSITY_SELECT, .at = PLATFORM_CAMERA_MODE(IlluminatorIntensity)},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
-}
-
-void CCameraIlluminator::WriteReportLines(ReportContext& context)
-{
-    for (const PageRow& row : Rows()) {
-        const int value = ValueOf(row);
-        if (row.kind == PageControl::List) {
-            PrintChoice(context, row.caption.text, row, value);
-        } else {
-            Print(context, "%r$t%d$n", int(row.caption.text), value);
-        }
-    }
 }
 
 REGISTER_PAGE_CLASS(CCameraIlluminator);

@@ -1,46 +1,50 @@
 #include "pages/camplatform/CameraQuarnAlarmIO.h"
 
 #include "pages/PageFactory.h"
-#include "session/DeviceSession.h"
 
 namespace {
 
-constexpr UINT kExternalDevice = 2521, kVmd = 592, kMonoModeActive = 2523, kIrFilterToggle = 2522;
-constexpr UINT kNone = 599, kHigh = 600, kLow = 601, kMono = 607;
+constexpr UINT kExternalDevice = IDS_EXTERNAL_DEVICE, kVmd = IDS_VMD, kMonoModeActive = IDS_MONO_MODE_ACTIVE,
+    kIrFilterToggle = IDS_IR_FILTER_TOGGLE;
+constexpr UINT kNone = IDS_NONE, kHigh = IDS_HIGH, kLow = IDS_LOW, kMono = IDS_MONO;
 
 const std::vector<PageChoice> kOutputs = {{0, kExternalDevice}, {1, kVmd}, {2, kMonoModeActive}, {3, kIrFilterToggle}};
 const std::vector<PageChoice> kRecorderOutputs = {{0, kExternalDevice}, {1, kVmd}};
 // The general action list: 0 none, 1 to 6 switch to that camera mode, 7 monochrome.
-const std::vector<PageChoice> kActions = {{0, kNone}, {1, 604}, {2, 605}, {3, 606}, {4, 2524}, {5, 2525}, {6, 2526},
+const std::vector<PageChoice> kActions = {{0, kNone}, {1, IDS_MODE_1}, {2, IDS_MODE_2}, {3, IDS_MODE_3},
+                                          {4, IDS_MODE_4}, {5, IDS_MODE_5}, {6, IDS_MODE_6},
                                           {7, kMono}};
 // The recorder's action register counts its modes from 0.
-const std::vector<PageChoice> kRecorderActions = {{0, 604}, {1, 605}, {2, 606}, {3, 2524}, {4, 2525}, {5, 2526}};
-const std::vector<PageChoice> kRelay = {{0, 596}, {1, 597}};
-const std::vector<PageChoice> kContactRelay = {{0, 2606}, {1, 2605}};
+const std::vector<PageChoice> kRecorderActions = {{0, IDS_MODE_1}, {1, IDS_MODE_2}, {2, IDS_MODE_3}, {3, IDS_MODE_4},
+    {4, IDS_MODE_5}, {5, IDS_MODE_6}};
+const std::vector<PageChoice> kRelay = {{0, IDS_OPEN}, {1, IDS_CLOSED}};
+const std::vector<PageChoice> kContactRelay = {{0, IDS_INACTIVE}, {1, IDS_ACTIVE}};
+
+bool recorder(const CSettingsPage& page) { return page.Caps().kwrRecorder; }
+bool hasContact(const CSettingsPage& page) { return page.View() && page.View()->HasAlarmContact(page.Online()); }
+
+const std::vector<PageChoice>& outputs(const CSettingsPage& page) { return recorder(page) ? kRecorderOutputs : kOutputs; }
+const std::vector<PageChoice>& actions(const CSettingsPage& page) { return recorder(page) ? kRecorderActions : kActions; }
+// The words of the camera's relay: Active/Inactive where it has the contact.
+const std::vector<PageChoice>& relays(const CSettingsPage& page) { return hasContact(page) ? kContactRelay : kRelay; }
 
 // The camera may leave its own "Mono" code in the image: it shows as the list's "Mono".
 int actionPosition(const CSettingsPage& page, int value)
 {
-    const auto& alarm = static_cast<const CCameraQuarnAlarmIO&>(page);
-    const PageRow* row = page.RowOf(CCameraQuarnAlarmIO::kAction);
+    const PageRow* row = page.RowOf(IDC_PLATFORM_ACTION);
     if (!row)
         return -1;
-    const std::vector<PageChoice>& choices = alarm.ChoicesOf(*row);
-    if (value == CCameraQuarnAlarmIO::kDeviceMono && &choices == &kActions)
+    if (value == CCameraQuarnAlarmIO::kDeviceMono && &actions(page) == &kActions)
         value = 7;
     return page.ChoiceIndex(*row, value);
 }
 
-
 // The relay row takes the contact row's place by hand (ArrangeGroups); hidden rows keep theirs.
-const PageDescriptor kPage{.title = 113, .closesColumns = true, .keepsPlaces = true};
-
-bool recorder(const CSettingsPage& page) { return page.Session() && page.Session()->IsKwrRecorder(page.Online()); }
-bool hasContact(const CSettingsPage& page) { return page.Session() && page.Session()->HasAlarmContact(page.Online()); }
+const PageDescriptor kPage{.title = IDS_ALARM, .closesColumns = true, .keepsPlaces = true};
 // The encoder has no alarm input (it has a page of its own; kept for a view that shows this one),
 // and the recorder's is fixed.
 const PageRule kInputShown{.test = [](const CSettingsPage& page) {
-    return !(page.Session() && page.Session()->IsKweEncoder(page.Online()));
+    return !page.Caps().kweEncoder;
 }};
 const PageRule kInputFree{.test = [](const CSettingsPage& page) { return !recorder(page); }};
 // The remote relay is the output's only while an external device drives it; the contact row is
@@ -54,56 +58,43 @@ CCameraQuarnAlarmIO::CCameraQuarnAlarmIO(CWnd* parent, const std::string& name, 
 {
     // In the order of the report and of the re-read.
     static const PageRow kRows[] = {
-        {.setting = "AlarmOutSelect", .caption = {kOutputCaption, 2517}, .kind = PageControl::List, .control = kOutput,
-         .select = kOutputSelect, .at = PLATFORM_COMMON(AlarmOutSelect), .report = ReportAs::Choice},
+        {.setting = "AlarmOutSelect", .caption = {IDC_PLATFORM_QUARN_ALARM_IO_OUTPUT_CAPTION, IDS_ALARM_OUTPUT_2},
+         .kind = PageControl::List, .control = IDC_PLATFORM_QUARN_ALARM_IO_OUTPUT,
+         .select = IDC_PLATFORM_QUARN_ALARM_IO_OUTPUT_SELECT, .at = PLATFORM_COMMON(AlarmOutSelect),
+         .report = ReportAs::Choice, .choicesOf = outputs},
         // Open (0) and Closed (1).
-        {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOpen,
-         .control2 = kRelayClosed, .select = kRelaySelect, .at = PLATFORM_COMMON(AlarmOutRelay),
-         .report = ReportAs::Choice, .reportCaption = 593, .shownWhen = kExternal, .reportedWhen = kExternal},
-        {.setting = "AlarmInActive", .caption = {kInputCaption, 2073}, .kind = PageControl::List, .control = kInput,
-         .choices = {{0, kNone}, {1, kHigh}, {2, kLow}}, .select = kInputSelect, .at = PLATFORM_COMMON(AlarmInActive),
-         .report = ReportAs::Choice, .shownWhen = kInputShown, .enabledWhen = kInputFree},
-        {.setting = "AlarmInAction", .caption = {kActionCaption, 2519}, .kind = PageControl::List, .control = kAction,
-         .select = kActionSelect, .at = PLATFORM_COMMON(AlarmInAction), .report = ReportAs::Choice,
-         .positionOfValue = actionPosition},
-        {.setting = "AlarmOutContact", .caption = {kContactCaption, 2598}, .kind = PageControl::List, .control = kContact,
-         .choices = {{0, 2599}, {1, 2600}}, .select = kContactSelect, .at = PLATFORM_COMMON(AlarmOutContact),
-         .report = ReportAs::Choice, .shownWhen = kHasContact, .reportedWhen = kHasContact},
+        {.setting = "AlarmOutRelay", .caption = {IDC_PLATFORM_RELAY_CAPTION, IDS_REMOTE}, .kind = PageControl::Pair,
+         .control = IDC_PLATFORM_RELAY_OPEN, .control2 = IDC_PLATFORM_RELAY_CLOSED, .select = IDC_PLATFORM_RELAY_SELECT,
+         .at = PLATFORM_COMMON(AlarmOutRelay), .report = ReportAs::Choice, .reportCaption = IDS_REMOTE_2,
+         .shownWhen = kExternal, .reportedWhen = kExternal, .choicesOf = relays},
+        {.setting = "AlarmInActive", .caption = {IDC_PLATFORM_INPUT_CAPTION, IDS_ALARM_INPUT},
+         .kind = PageControl::List, .control = IDC_PLATFORM_INPUT, .choices = {{0, kNone}, {1, kHigh}, {2, kLow}},
+         .select = IDC_PLATFORM_INPUT_SELECT, .at = PLATFORM_COMMON(AlarmInActive), .report = ReportAs::Choice,
+         .shownWhen = kInputShown, .enabledWhen = kInputFree},
+        {.setting = "AlarmInAction", .caption = {IDC_PLATFORM_ACTION_CAPTION, IDS_ALARM_ACTION},
+         .kind = PageControl::List, .control = IDC_PLATFORM_ACTION, .select = IDC_PLATFORM_ACTION_SELECT,
+         .at = PLATFORM_COMMON(AlarmInAction), .report = ReportAs::Choice, .positionOfValue = actionPosition,
+         .choicesOf = actions},
+        {.setting = "AlarmOutContact", .caption = {IDC_PLATFORM_CONTACT_CAPTION, IDS_ALARM_CONTACT},
+         .kind = PageControl::List, .control = IDC_PLATFORM_CONTACT, .choices = {{0, IDS_N_O}, {1, IDS_N_C}},
+         .select = IDC_PLATFORM_CONTACT_SELECT, .at = PLATFORM_COMMON(AlarmOutContact), .report = ReportAs::Choice,
+         .shownWhen = kHasContact, .reportedWhen = kHasContact},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
 }
 
-const std::vector<PageChoice>& CCameraQuarnAlarmIO::ChoicesOf(const PageRow& r) const
-{
-    switch (r.control) {
-    case kOutput: return recorder(*this) ? kRecorderOutputs : kOutputs;
-    case kAction: return recorder(*this) ? kRecorderActions : kActions;
-    // The words of the camera's relay: Active/Inactive where it has the contact.
-    case kRelayOpen: return hasContact(*this) ? kContactRelay : kRelay;
-    default: return r.choices;
-    }
-}
-
-BOOL CCameraQuarnAlarmIO::OnInitDialog()
-{
-    // The relay captions are chosen as the controls are set up (ChoicesOf); offline the contact
-    // flag asks the model's table.
-    if (Session())
-        Session()->FindModel(Online());
-    return CPlatformPage::OnInitDialog();
-}
-
 void CCameraQuarnAlarmIO::BindOtherControls()
 {
     m_relayHome.clear();
-    for (UINT id : {UINT(kRelayCaption), UINT(kRelayOpen), UINT(kRelayClosed), UINT(kRelaySelect)})
+    for (UINT id : {UINT(IDC_PLATFORM_RELAY_CAPTION), UINT(IDC_PLATFORM_RELAY_OPEN), UINT(IDC_PLATFORM_RELAY_CLOSED),
+        UINT(IDC_PLATFORM_RELAY_SELECT)})
         m_relayHome.push_back({id, ControlRect(id)});
 }
 
 void CCameraQuarnAlarmIO::ArrangeGroups()
 {
-    EnableControl(kInputCaption, !recorder(*this));
+    EnableControl(IDC_PLATFORM_INPUT_CAPTION, !recorder(*this));
     // Without a contact the relay row stands in the contact row's place; with one it goes back
     // below it.
     if (hasContact(*this))
@@ -114,13 +105,13 @@ void CCameraQuarnAlarmIO::ArrangeGroups()
 
 void CCameraQuarnAlarmIO::moveRelayRowUp()
 {
-    const CRect caption = ControlRect(kContactCaption);
-    const CRect list = ControlRect(kContact);
-    const CRect box = ControlRect(kContactSelect);
-    MoveControl(kRelayCaption, caption);
-    MoveControl(kRelaySelect, box);
+    const CRect caption = ControlRect(IDC_PLATFORM_CONTACT_CAPTION);
+    const CRect list = ControlRect(IDC_PLATFORM_CONTACT);
+    const CRect box = ControlRect(IDC_PLATFORM_CONTACT_SELECT);
+    MoveControl(IDC_PLATFORM_RELAY_CAPTION, caption);
+    MoveControl(IDC_PLATFORM_RELAY_SELECT, box);
     // The buttons keep their own height: their top comes to the list's top.
-    for (UINT id : {UINT(kRelayOpen), UINT(kRelayClosed)}) {
+    for (UINT id : {UINT(IDC_PLATFORM_RELAY_OPEN), UINT(IDC_PLATFORM_RELAY_CLOSED)}) {
         CRect r = ControlRect(id);
         r.OffsetRect(0, list.top - r.top);
         MoveControl(id, r);
@@ -135,13 +126,13 @@ void CCameraQuarnAlarmIO::restoreRelayRow()
 
 void CCameraQuarnAlarmIO::ReadFromDevice()
 {
-    DownloadRow(row(kOutput));
-    DownloadRow(row(kRelayOpen));
-    DownloadRow(row(kInput));
-    DownloadRow(row(kAction));
+    DownloadRow(row(IDC_PLATFORM_QUARN_ALARM_IO_OUTPUT));
+    DownloadRow(row(IDC_PLATFORM_RELAY_OPEN));
+    DownloadRow(row(IDC_PLATFORM_INPUT));
+    DownloadRow(row(IDC_PLATFORM_ACTION));
     // The contact read also tells whether the camera has a contact at all.
-    if (Session() && Session()->IsPlatformCameraNoEncoder(Online()))
-        DownloadRow(row(kContact));
+    if (Caps().platformCameraNoEncoder)
+        DownloadRow(row(IDC_PLATFORM_CONTACT));
 }
 
 REGISTER_PAGE_CLASS(CCameraQuarnAlarmIO);

@@ -15,21 +15,11 @@ class CCameraQuarnAlarmIO : public CPlatformPage
 {
 public:
     static constexpr int kTemplate = IDD_PLATFORM_ALARM_INSTALLER_PAGES_428;
-    enum : UINT {
-        kSelectCaption = 1179,
-        kInputCaption = 2252, kInput = 2250, kInputSelect = 2251,
-        kActionCaption = 2249, kAction = 2247, kActionSelect = 2248,
-        kOutputCaption = 2330, kOutput = 2331, kOutputSelect = 2332,
-        kContactCaption = 2256, kContact = 2335, kContactSelect = 2334,
-        kRelayCaption = 2255, kRelayOpen = 2253, kRelayClosed = 2254, kRelaySelect = 2333,
-    };
     // The camera's own code of the "Mono" action, which a read may leave in the image.
     static constexpr int kDeviceMono = 100;
 
     CCameraQuarnAlarmIO(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    BOOL OnInitDialog() override;
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
 protected:
     void BindOtherControls() override;

@@ -4,7 +4,6 @@
 #include "pages/PageFactory.h"
 #include "platform/DeviceText.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTEditBox.h"
 
 #include <cstring>
@@ -16,8 +15,9 @@ const PlatformSetting& kIdSelectFlag =
 
 bool notRux(const CSettingsPage& page) { return !static_cast<const CPlatformPage&>(page).Rux(); }
 
-const std::vector<PageChoice> kPositions = {{0, 2558}, {1, 2559}, {2, 2560}, {3, 2561}, {4, 2562}};
-const std::vector<PageChoice> kOnOff = {{1, 859}, {0, 860}};
+const std::vector<PageChoice> kPositions = {{0, IDS_OFF_21}, {1, IDS_TOP_LEFT}, {2, IDS_TOP_RIGHT},
+    {3, IDS_BOTTOM_LEFT}, {4, IDS_BOTTOM_RIGHT}};
+const std::vector<PageChoice> kOnOff = {{1, IDS_ON}, {0, IDS_OFF}};
 
 constexpr std::size_t kIdBuffer = CCameraQuarnCameraID::kIdLength + 1;
 static_assert(sizeof(CAMERA_SETTINGS_STRUCT::CameraIdQuarn) >= kIdBuffer);
@@ -30,7 +30,7 @@ void padded(const std::string& bytes, char (&buffer)[kIdBuffer])
     buffer[CCameraQuarnCameraID::kIdLength] = '\0';
 }
 
-const PageDescriptor kPage{.title = 144, .closesColumns = true};
+const PageDescriptor kPage{.title = IDS_CAMERA_ID, .closesColumns = true};
 } // namespace
 
 CCameraQuarnCameraID::CCameraQuarnCameraID(CWnd* parent, const std::string& name, int resourceId)
@@ -38,31 +38,33 @@ CCameraQuarnCameraID::CCameraQuarnCameraID(CWnd* parent, const std::string& name
 {
     // In the report's order.
     static const PageRow kRows[] = {
-        {.setting = "CameraId", .caption = {kIdCaption, 144}, .select = kIdSelect, .at = &kIdSelectFlag,
-         .report = ReportAs::Nothing, .extras = {kId}},
-        {.setting = "CameraIdPosition", .caption = {kPositionCaption, 2557}, .kind = PageControl::List,
-         .control = kPosition, .choices = kPositions, .select = kPositionSelect,
+        {.setting = "CameraId", .caption = {IDC_PLATFORM_ID_CAPTION, IDS_CAMERA_ID}, .select = IDC_PLATFORM_ID_SELECT,
+         .at = &kIdSelectFlag, .report = ReportAs::Nothing, .extras = {IDC_PLATFORM_ID}},
+        {.setting = "CameraIdPosition", .caption = {IDC_PLATFORM_POSITION_CAPTION, IDS_CAMERA_ID_POSITION},
+         .kind = PageControl::List, .control = IDC_PLATFORM_POSITION, .choices = kPositions,
+         .select = IDC_PLATFORM_POSITION_SELECT,
          .at = PLATFORM_SHARED(CameraIdPositionQuarn, CameraSelect::CameraIdPositionQuarn, CameraIdPosition,
-                               CameraIdPosition),
-         .report = ReportAs::Choice},
-        {.setting = "DisplayModeID", .caption = {kModeIdCaption, 2503}, .kind = PageControl::List, .control = kModeId,
-         .choices = kPositions, .select = kModeIdSelect,
+         CameraIdPosition), .report = ReportAs::Choice},
+        {.setting = "DisplayModeID", .caption = {IDC_PLATFORM_MODE_ID_CAPTION, IDS_MODE_ID_POSITION},
+         .kind = PageControl::List, .control = IDC_PLATFORM_MODE_ID, .choices = kPositions,
+         .select = IDC_PLATFORM_MODE_ID_SELECT,
          .at = PLATFORM_SHARED(DisplayModeID, CameraSelect::DisplayModeID, DisplayModeID, DisplayModeID),
          .report = ReportAs::Choice},
-        {.setting = "CameraIDBorder", .caption = {kBorderCaption, 2563}, .kind = PageControl::Pair, .control = kBorderOn,
-         .control2 = kBorderOff, .choices = kOnOff, .select = kBorderSelect,
+        {.setting = "CameraIDBorder", .caption = {IDC_PLATFORM_BORDER_CAPTION, IDS_ID_BORDER},
+         .kind = PageControl::Pair, .control = IDC_PLATFORM_BORDER_ON, .control2 = IDC_PLATFORM_BORDER_OFF,
+         .choices = kOnOff, .select = IDC_PLATFORM_BORDER_SELECT,
          .at = PLATFORM_SHARED(CameraIDBorder, CameraSelect::CameraIDBorder, CameraIDBorder, CameraIDBorder),
          .report = ReportAs::Choice},
-        {.setting = "TickerBar", .caption = {kTickerCaption, 2482}, .kind = PageControl::Pair, .control = kTickerOn,
-         .control2 = kTickerOff, .choices = kOnOff, .select = kTickerSelect,
+        {.setting = "TickerBar", .caption = {IDC_PLATFORM_TICKER_CAPTION, IDS_TICKER_BAR}, .kind = PageControl::Pair,
+         .control = IDC_PLATFORM_QUARN_CAMERA_ID_TICKER_ON, .control2 = IDC_PLATFORM_QUARN_CAMERA_ID_TICKER_OFF,
+         .choices = kOnOff, .select = IDC_PLATFORM_TICKER_SELECT,
          .at = PLATFORM_SHARED(TickerBar, CameraSelect::TickerBar, TickerBar, TickerBar), .report = ReportAs::Choice},
         // Hidden for the Rux 5085 family, but reported for it too when the model has it.
-        {.setting = "OSDFeedback", .caption = {kFeedbackCaption, 641}, .kind = PageControl::Pair,
-         .control = kFeedbackOn, .control2 = kFeedbackOff, .choices = kOnOff, 
-         .select = kFeedbackSelect,
+        {.setting = "OSDFeedback", .caption = {IDC_PLATFORM_FEEDBACK_CAPTION, IDS_OSD_FEEDBACK},
+         .kind = PageControl::Pair, .control = IDC_PLATFORM_FEEDBACK_ON, .control2 = IDC_PLATFORM_FEEDBACK_OFF,
+         .choices = kOnOff, .select = IDC_PLATFORM_FEEDBACK_SELECT,
          .at = PLATFORM_SHARED(OSDFeedbackQuarn, CameraSelect::OSDFeedbackQuarn, OSDFeedback, OSDFeedback),
-         .report = ReportAs::Choice,
-         .shownWhen = {.test = notRux}},
+         .report = ReportAs::Choice, .shownWhen = {.test = notRux}},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
@@ -83,35 +85,35 @@ CString CCameraQuarnCameraID::StoredId()
 
 void CCameraQuarnCameraID::BindOtherControls()
 {
-    CEditWrapper& edit = AddEdit(kId);
+    CEditWrapper& edit = AddEdit(IDC_PLATFORM_ID);
     if (CKLTEditBox* box = edit.Ctrl()) {
         box->SetMaxLength(kIdLength);  // bytes: one a character in the code page
         box->SetAlignment(0);
         if (Rux())
             box->SetValidationPattern("[0-9A-Z ]*");
     }
-    AddCaption(kMacCaption, 196);
-    AddLabel(kMac);
+    AddCaption(IDC_PLATFORM_MAC_CAPTION, IDS_MAC_ADDRESS);
+    AddLabel(IDC_PLATFORM_MAC);
 }
 
 void CCameraQuarnCameraID::ArrangeGroups()
 {
     // The text exactly as stored, its blanks included.
-    CEditWrapper* edit = Edit(kId);
+    CEditWrapper* edit = Edit(IDC_PLATFORM_ID);
     if (edit && edit->Ctrl() && idField())
         edit->Ctrl()->SetText(StoredId().c_str());
     // The connected camera's address, in both views; nothing when no camera is connected.
-    if (CLabelWrapper* mac = dynamic_cast<CLabelWrapper*>(Wrapper(kMac)))
-        mac->SetText(Session() && Session()->IsOnline() ? Session()->GetOnlineMacAddress() : CString(), FALSE);
+    if (CLabelWrapper* mac = dynamic_cast<CLabelWrapper*>(Wrapper(IDC_PLATFORM_MAC)))
+        mac->SetText(View() && View()->IsOnline() ? View()->GetOnlineMacAddress() : CString(), FALSE);
 }
 
 bool CCameraQuarnCameraID::OnOtherControl(UINT controlId, LPARAM, bool& failed)
 {
     char* field = idField();
-    if (controlId != kId || !field)
+    if (controlId != IDC_PLATFORM_ID || !field)
         return false;
     CString typed;
-    if (CEditWrapper* edit = Edit(kId))
+    if (CEditWrapper* edit = Edit(IDC_PLATFORM_ID))
         edit->GetEditText(typed);
     std::string bytes;
     if (!devicetext::FromTyped(typed, bytes))
@@ -145,8 +147,9 @@ void CCameraQuarnCameraID::ReadFromDevice()
         }
     }
     // The camera's order: positions, ticker bar, feedback (not on the Rux 5085 family), border.
-    for (UINT id : {UINT(kPosition), UINT(kModeId), UINT(kTickerOn), UINT(kFeedbackOn), UINT(kBorderOn)}) {
-        if (id == kFeedbackOn && !CalyxBinding() && Rux())
+    for (UINT id : {UINT(IDC_PLATFORM_POSITION), UINT(IDC_PLATFORM_MODE_ID),
+        UINT(IDC_PLATFORM_QUARN_CAMERA_ID_TICKER_ON), UINT(IDC_PLATFORM_FEEDBACK_ON), UINT(IDC_PLATFORM_BORDER_ON)}) {
+        if (id == IDC_PLATFORM_FEEDBACK_ON && !CalyxBinding() && Rux())
             continue;
         if (const PageRow* row = RowOf(id))
             DownloadRow(*row);

@@ -15,15 +15,6 @@ class CCameraQuarnCameraID : public CPlatformPage
 {
 public:
     static constexpr int kTemplate = IDD_PLATFORM_CONNECTION_PAGES_430;
-    enum : UINT {
-        kIdCaption = 2338, kId = 2339, kIdSelect = 2340,
-        kPositionCaption = 2372, kPosition = 1005, kPositionSelect = 2371,
-        kModeIdCaption = 2378, kModeId = 2373, kModeIdSelect = 2374,
-        kBorderCaption = 2377, kBorderOn = 1286, kBorderOff = 2375, kBorderSelect = 2376,
-        kMacCaption = 2257, kMac = 2258,
-        kTickerCaption = 2259, kTickerOn = 2260, kTickerOff = 2261, kTickerSelect = 2262,
-        kFeedbackCaption = 2271, kFeedbackOn = 2268, kFeedbackOff = 2269, kFeedbackSelect = 2270,
-    };
     // The text's bytes, without its terminating zero.
     static constexpr int kIdLength = 17;
 

@@ -6,149 +6,105 @@
 #include "pages/PageServices.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTComboBox.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
-
-#include <cstring>
 
 namespace {
 constexpr int kYes = 6;
 constexpr int kNoIndex = -1;
-constexpr UINT kCableCompCaption = 148, kSetText = 826, kFailedText = 827, kNoteText = 2587;
-constexpr UINT kLevelQuestion = 2588, kAutoSetupQuestion = 811, kNoDevice = 815;
+constexpr UINT kCableCompCaption = IDS_CABLE_COMPENSATION, kSetText = IDS_CABLE_COMPENSATION_IS_SUCCESSFULLY,
+    kFailedText = IDS_FAILED_TO_SET_CABLE_COMPENSATION, kNoteText = IDS_BE_SURE_TO_SELECT_THE_CORRECT_CABLE;
+constexpr UINT kLevelQuestion = IDS_MANUALLY_SETTING_CABLE_COMPENSATION,
+    kAutoSetupQuestion = IDS_ARE_YOU_SURE_TO_OVERWRITE_THE, kNoDevice = 815;
 
 // The cable types and their texts; the Rux 5085 family's list lacks "Coax 12".
-const std::vector<PageChoice> kAllCables = {{0, 622}, {1, 623}, {2, 624}, {3, 625}, {4, 626}};
-const std::vector<PageChoice> kRuxCables = {{0, 622}, {1, 623}, {2, 624}, {4, 626}};
+const std::vector<PageChoice> kAllCables = {{0, IDS_OFF_6}, {1, IDS_DEFAULT}, {2, IDS_RG59}, {3, IDS_COAX_12},
+    {4, IDS_COAX_6}};
+const std::vector<PageChoice> kRuxCables = {{0, IDS_OFF_6}, {1, IDS_DEFAULT}, {2, IDS_RG59}, {4, IDS_COAX_6}};
+const std::vector<PageChoice>& cables(const CSettingsPage& page) { return page.Caps().rux ? kRuxCables : kAllCables; }
 // The KJN-9095 has no cable compensation.
 const PageRule kCableRows{.test = [](const CSettingsPage& page) {
-    return !(page.Session() && page.Session()->IsModelKjn9095(page.Online()));
+    return !page.Caps().kjn9095;
 }};
 
-const PageDescriptor kPage{.title = 2494, .closesColumns = true};
+// The camera's order of the re-read: notch and sync input, heater, camera buttons, level, type.
+const PageDescriptor kPage{.title = IDS_CONNECTIONS, .closesColumns = true,
+                          .readOrder = {IDC_PLATFORM_QUARN_CONNECTIONS_NOTCH_ON, IDC_PLATFORM_SYNC_HIGH,
+                          IDC_PLATFORM_QUARN_CONNECTIONS_HEATER_AUTO, IDC_PLATFORM_QUARN_CONNECTIONS_BUTTONS_ON,
+                          IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL, IDC_PLATFORM_CABLE}};
+bool khs(const CSettingsPage& page) { return page.Caps().khs5085; }
 } // namespace
 
 CCameraQuarnConnections::CCameraQuarnConnections(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)
 {
-    // In the report's order.
+    // In the report's order. The Rux 5085 family has no sync input nor notch filter, only the
+    // KHS-5085 has the heater.
     static const PageRow kRows[] = {
-        {.setting = "Notch", .caption = {kNotchCaption, 2480}, .kind = PageControl::Pair, .control = kNotchOn,
-         .control2 = kNotchOff, .choices = {{1, 859}, {0, 860}}, 
-         .select = kNotchSelect, .at = PLATFORM_COMMON(Notch), .report = ReportAs::Choice},
-        // The heater's Select flag is 32 bits wide: the page keeps it (heaterSelect).
-        {.setting = "Heater", .caption = {kHeaterCaption, 2352}, .kind = PageControl::Pair, .control = kHeaterAuto,
-         .control2 = kHeaterOff, .choices = {{1, 2353}, {0, 2354}}, 
-         .select = kHeaterSelect, .at = PLATFORM_COMMON_AT(Heater, -1, Heater), .report = ReportAs::Choice},
-        {.setting = "ButtonsMode", .caption = {kButtonsCaption, 642}, .kind = PageControl::Pair, .control = kButtonsOn,
-         .control2 = kButtonsOff, .choices = {{1, 859}, {0, 860}}, 
-         .select = kButtonsSelect, .at = PLATFORM_COMMON_AT(ButtonsModeQuarn, CameraSelect::ButtonsModeQuarn, ButtonsMode),
+        {.setting = "Notch", .caption = {IDC_PLATFORM_QUARN_CONNECTIONS_NOTCH_CAPTION, IDS_NOTCH_FILTER},
+         .kind = PageControl::Pair, .control = IDC_PLATFORM_QUARN_CONNECTIONS_NOTCH_ON,
+         .control2 = IDC_PLATFORM_QUARN_CONNECTIONS_NOTCH_OFF, .choices = {{1, IDS_ON}, {0, IDS_OFF}},
+         .select = IDC_PLATFORM_QUARN_CONNECTIONS_NOTCH_SELECT, .at = PLATFORM_COMMON(Notch),
+         .report = ReportAs::Choice, .appliesWhen = {.test = NotRuxModel}},
+        // The heater's Select flag is 32 bits wide.
+        {.setting = "Heater", .caption = {IDC_PLATFORM_QUARN_CONNECTIONS_HEATER_CAPTION, IDS_HEATER},
+         .kind = PageControl::Pair, .control = IDC_PLATFORM_QUARN_CONNECTIONS_HEATER_AUTO,
+         .control2 = IDC_PLATFORM_QUARN_CONNECTIONS_HEATER_OFF, .choices = {{1, IDS_AUTO_7}, {0, IDS_OFF_15}},
+         .select = IDC_PLATFORM_QUARN_CONNECTIONS_HEATER_SELECT, .at = PLATFORM_COMMON(Heater),
+         .report = ReportAs::Choice, .appliesWhen = {.test = khs}, .selectWidth = 4},
+        {.setting = "ButtonsMode", .caption = {IDC_PLATFORM_QUARN_CONNECTIONS_BUTTONS_CAPTION, IDS_CAMERA_BUTTONS},
+         .kind = PageControl::Pair, .control = IDC_PLATFORM_QUARN_CONNECTIONS_BUTTONS_ON,
+         .control2 = IDC_PLATFORM_QUARN_CONNECTIONS_BUTTONS_OFF, .choices = {{1, IDS_ON}, {0, IDS_OFF}},
+         .select = IDC_PLATFORM_QUARN_CONNECTIONS_BUTTONS_SELECT,
+         .at = PLATFORM_COMMON_AT(ButtonsModeQuarn, CameraSelect::ButtonsModeQuarn, ButtonsMode),
          .report = ReportAs::Choice},
-        {.setting = "SyncIn", .caption = {kSyncCaption, 2566}, .kind = PageControl::Pair, .control = kSyncHigh,
-         .control2 = kSyncLow, .choices = {{1, 464}, {0, 646}}, 
-         .select = kSyncSelect, .at = PLATFORM_COMMON(SyncIn), .report = ReportAs::Choice},
+        {.setting = "SyncIn", .caption = {IDC_PLATFORM_SYNC_CAPTION, IDS_SYNC_INPUT}, .kind = PageControl::Pair,
+         .control = IDC_PLATFORM_SYNC_HIGH, .control2 = IDC_PLATFORM_SYNC_LOW,
+         .choices = {{1, IDS_HIGH_2}, {0, IDS_75_OHM}}, .select = IDC_PLATFORM_SYNC_SELECT,
+         .at = PLATFORM_COMMON(SyncIn), .report = ReportAs::Choice, .appliesWhen = {.test = NotRuxModel}},
         // The cable rows are reported for every model and shown where it has them. The choices
-        // follow the model (ChoicesOf).
-        {.setting = "CableCompType", .caption = {kCableCaption, kCableCompCaption}, .kind = PageControl::List,
-         .control = kCable, .select = kCableSelect, .at = PLATFORM_COMMON(CableCompType),
-         .report = ReportAs::Choice, .shownWhen = kCableRows},
+        // follow the model.
+        {.setting = "CableCompType", .caption = {IDC_PLATFORM_CABLE_CAPTION, kCableCompCaption},
+         .kind = PageControl::List, .control = IDC_PLATFORM_CABLE, .select = IDC_PLATFORM_CABLE_SELECT,
+         .at = PLATFORM_COMMON(CableCompType), .report = ReportAs::Choice, .shownWhen = kCableRows,
+         .choicesOf = cables},
         // Written only on the user's confirmation (OnQuestionAnswer); without compensation it rests.
-        {.setting = "CableCompLevel", .caption = {kLevelCaption, 627}, .kind = PageControl::Slider, .control = kLevel,
-         .range = {0, 15}, .select = kLevelSelect, .at = PLATFORM_COMMON(CableCompLevel), .shownWhen = kCableRows,
-         .enabledWhen = {"CableCompType", {0}, true}},
+        // A typed level goes the same way as a dragged one: through the question.
+        {.setting = "CableCompLevel", .caption = {IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL_CAPTION, IDS_CABLE_COMP_LEVEL},
+         .kind = PageControl::Slider, .control = IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL, .range = {0, 15},
+         .select = IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL_SELECT, .at = PLATFORM_COMMON(CableCompLevel),
+         .shownWhen = kCableRows, .enabledWhen = {"CableCompType", {0}, true}, .dragOnlyWhen = {.test = RuxModel}},
         // The camera's measurement of the cable and the note under it.
-        {.report = ReportAs::Nothing, .extras = {kAutoSetup, kNote}, .shownWhen = kCableRows},
+        {.report = ReportAs::Nothing, .extras = {IDC_PLATFORM_AUTO_SETUP, IDC_PLATFORM_NOTE}, .shownWhen = kCableRows},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
 }
 
-bool CCameraQuarnConnections::khs() const { return Session() && Session()->IsModelKhs5085(Online()); }
-bool CCameraQuarnConnections::kjn() const { return Session() && Session()->IsModelKjn9095(Online()); }
-
-std::int32_t* CCameraQuarnConnections::heaterSelect() const
-{
-    BYTE* flags = SelectFlags();
-    return flags ? reinterpret_cast<std::int32_t*>(flags + CameraSelect::Heater) : nullptr;
-}
-
-const std::vector<PageChoice>& CCameraQuarnConnections::ChoicesOf(const PageRow& row) const
-{
-    if (row.control != kCable)
-        return row.choices;
-    // The Rux 5085 family's list lacks "Coax 12" (3).
-    return Rux() ? kRuxCables : kAllCables;
-}
-
 void CCameraQuarnConnections::BindOtherControls()
 {
-    AddPushButton(kAutoSetup, 628);
-    WatchBusy(kAutoSetup);  // the measurement needs the line
-    if (!kjn()) {
-        CLabelWrapper& note = AddLabel(kNote);
+    AddPushButton(IDC_PLATFORM_AUTO_SETUP, IDS_AUTO_SETUP);
+    WatchBusy(IDC_PLATFORM_AUTO_SETUP);  // the measurement needs the line
+    if (!Caps().kjn9095) {
+        CLabelWrapper& note = AddLabel(IDC_PLATFORM_NOTE);
         if (note.Ctrl())
             note.Ctrl()->SetSingleLine(FALSE);  // the note wraps at the page's width
         note.SetTextId(kNoteText, FALSE);
         note.FitHeightToText(this);
     }
-    // A typed level goes the same way as a dragged one: through the question.
-    if (Rux())
-        if (CSliderEditWrapper* w = Slider(kLevel); w && w->Ctrl())
-            w->Ctrl()->SetEditBoxEnabled(FALSE);
-}
-
-void CCameraQuarnConnections::OnLookup(const PageRow& row)
-{
-    if (row.control == kHeaterAuto)
-        if (CCheckboxWrapper* box = SelectBox(kHeaterSelect)) {
-            const std::int32_t* flag = heaterSelect();
-            std::int32_t value = 0;
-            if (flag)
-                std::memcpy(&value, flag, sizeof value);
-            box->SetCheck(value != 0 && State(row) != 0);
-        }
-    CPlatformPage::OnLookup(row);
-}
-
-bool CCameraQuarnConnections::RowApplies(const PageRow& row) const
-{
-    switch (row.control) {
-    case kNotchOn:
-    case kSyncHigh: return !Rux();
-    case kHeaterAuto: return khs();
-    default: return true;  // the cable rows are reported for every model, shown where it has them
-    }
-}
-
-void CCameraQuarnConnections::ReadFromDevice()
-{
-    // The camera's order: notch and sync input, heater, camera buttons, level, type.
-    for (UINT id : {UINT(kNotchOn), UINT(kSyncHigh), UINT(kHeaterAuto), UINT(kButtonsOn), UINT(kLevel), UINT(kCable)})
-        if (const PageRow* row = RowOf(id); row && RowApplies(*row))
-            DownloadRow(*row);
 }
 
 LRESULT CCameraQuarnConnections::OnSettingChanged(UINT controlId, LPARAM value)
 {
     switch (controlId) {
-    case kHeaterSelect:
-        if (!Online())
-            MarkModified();
-        if (std::int32_t* flag = heaterSelect()) {
-            CCheckboxWrapper* box = SelectBox(kHeaterSelect);
-            const std::int32_t selected = (box ? box->GetCheck() : value != 0) ? 1 : 0;
-            std::memcpy(flag, &selected, sizeof selected);
-        }
-        return 0;
-    case kLevel:
+    case IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL:
         if (!Online())
             MarkModified();
         if (Online() && DeviceBusy())
             return CPlatformPage::OnSettingChanged(controlId, value);  // nothing goes out now
         onLevelChanged();
         return 0;
-    case kAutoSetup:
+    case IDC_PLATFORM_AUTO_SETUP:
         OnAutoSetup();
         return 0;
     default: return CPlatformPage::OnSettingChanged(controlId, value);
@@ -166,19 +122,19 @@ void CCameraQuarnConnections::onLevelChanged()
 
 void CCameraQuarnConnections::OnAutoSetup()
 {
-    if (Session() && Session()->IsOnline()) {
+    if (View() && View()->IsOnline()) {
         AskQuestion(kAutoSetupQuestion, kAutoSetupTag);
         return;
     }
-    PageMessageDialog(Session(), 0, 0, kNoDevice, CString(), 0);
+    PageMessageDialog(View(), 0, 0, kNoDevice, CString(), 0);
 }
 
 int CCameraQuarnConnections::chosenCableType()
 {
-    const PageRow* row = RowOf(kCable);
+    const PageRow* row = RowOf(IDC_PLATFORM_CABLE);
     CAMERA_SETTINGS_STRUCT* camera = Camera();
     int type = camera ? camera->CableCompType : 0;
-    CComboWrapper* list = List(kCable);
+    CComboWrapper* list = List(IDC_PLATFORM_CABLE);
     if (row && list && list->GetCurSel() >= 0) {
         const std::vector<PageChoice>& choices = ChoicesOf(*row);
         const int position = list->GetCurSel();
@@ -191,10 +147,10 @@ int CCameraQuarnConnections::chosenCableType()
 void CCameraQuarnConnections::OnQuestionAnswer(int tag, int button)
 {
     CAMERA_SETTINGS_STRUCT* camera = Camera();
-    if (!Session() || !camera)
+    if (!View() || !camera)
         return;
     if (tag == kLevelTag) {
-        CSliderEditWrapper* slider = Slider(kLevel);
+        CSliderEditWrapper* slider = Slider(IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL);
         if (button != kYes || (Online() && DeviceBusy())) {
             if (slider && slider->Ctrl())
                 slider->Ctrl()->SetPos(camera->CableCompLevel);
@@ -214,17 +170,17 @@ void CCameraQuarnConnections::OnQuestionAnswer(int tag, int button)
         }
         return;
     }
-    if (tag != kAutoSetupTag || button != kYes || !Online() || !Session()->IsCurrentViewOnline() || DeviceBusy())
+    if (tag != kAutoSetupTag || button != kYes || !Online() || !View()->IsCurrentViewOnline() || DeviceBusy())
         return;
     int level = camera->CableCompLevel;
-    if (Session()->Control().MeasureCableCompensation(chosenCableType(), &level)) {
+    if (View()->Control().MeasureCableCompensation(chosenCableType(), &level)) {
         camera->CableCompLevel = level;
-        Session()->PostStatusLine(LoadStringById(kSetText), false);
+        View()->PostStatusLine(LoadStringById(kSetText), false);
         UpdateControlLayout();
         return;
     }
-    Image().ReportStepResult(Session()->GetOnlineDeviceType(), int(kFailedText), StepUploadFailed, kNoIndex);
-    Session()->PostStatusLine(LoadStringById(kFailedText), false);
+    Image().ReportStepResult(View()->GetOnlineDeviceType(), int(kFailedText), StepUploadFailed, kNoIndex);
+    View()->PostStatusLine(LoadStringById(kFailedText), false);
 }
 
 REGISTER_PAGE_CLASS(CCameraQuarnConnections);

@@ -18,15 +18,6 @@ class CCameraQuarnConnections : public CPlatformPage
 {
 public:
     static constexpr int kTemplate = IDD_PLATFORM_CONNECTION_PAGES_426;
-    enum : UINT {
-        kSyncCaption = 2299, kSyncHigh = 2300, kSyncLow = 2301, kSyncSelect = 2302,
-        kNotchCaption = 2334, kNotchOn = 2335, kNotchOff = 2336, kNotchSelect = 2337,
-        kButtonsCaption = 2314, kButtonsOn = 2311, kButtonsOff = 2312, kButtonsSelect = 2313,
-        kHeaterCaption = 1998, kHeaterAuto = 2006, kHeaterOff = 2007, kHeaterSelect = 2008,
-        kCableCaption = 2303, kCable = 2350, kCableSelect = 2306,
-        kLevelCaption = 2307, kLevel = 2308, kLevelSelect = 2309,
-        kAutoSetup = 2315, kNote = 2426,
-    };
     static constexpr int kAutoSetupTag = 100;
     static constexpr int kLevelTag = 200;
 
@@ -36,18 +27,10 @@ public:
     void OnAutoSetup();
 
 protected:
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
     void BindOtherControls() override;
-    void OnLookup(const PageRow& row) override;
-    bool RowApplies(const PageRow& row) const override;
-    void ReadFromDevice() override;
     void OnQuestionAnswer(int tag, int button) override;
 
 private:
-    bool khs() const;
-    bool kjn() const;
-    // The heater's Select flag: 32 bits, read and written as a whole.
-    std::int32_t* heaterSelect() const;
     // The cable type of the list's chosen item (the stored one when none is chosen).
     int chosenCableType();
     void onLevelChanged();

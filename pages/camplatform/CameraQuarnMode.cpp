@@ -10,7 +10,6 @@
 #include "platform/DeviceText.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "session/WorkerThread.h"
 #include "ui-klt/controls/KLTComboBox.h"
 #include "ui-klt/controls/KLTEditBox.h"
@@ -23,9 +22,9 @@ namespace {
 
 constexpr int kYes = 6, kNo = 7;
 constexpr int kYesNoButtons = 4;
-constexpr UINT kRestoreQuestion = 809, kRestoreDone = 812;
-constexpr UINT kCopyQuestion = 2573, kCopyTarget = 2575;
-constexpr UINT kYesText = 787;
+constexpr UINT kRestoreQuestion = IDS_DO_YOU_WANT_TO_SET_THE_SETTINGS_OF, kRestoreDone = IDS_DEFAULT_VALUES_ARE_RESET;
+constexpr UINT kCopyQuestion = 2573, kCopyTarget = IDS_THE_CURRENT_MODE_TO_MODE;
+constexpr UINT kYesText = IDS_YES;
 // The camera answers the reset before it has settled its mode: the read-back waits this long.
 constexpr DWORD kResetSettleMs = 500;
 // Select flags of the current-mode number (mode independent).
@@ -33,16 +32,15 @@ constexpr int kCameraCurrentModeSelect = 457;
 
 // "Mode 1" to "Mode 6": the stored modes' titles, the list items of both mode lists.
 constexpr UINT kModeTitles[] = {132, 133, 134, 2524, 2525, 2526};
-const std::vector<PageChoice> kModeChoices = {{1, 132}, {2, 133}, {3, 134}, {4, 2524}, {5, 2525}, {6, 2526}};
+const std::vector<PageChoice> kModeChoices = {{1, IDS_MODE_1_2}, {2, IDS_MODE_2_2}, {3, IDS_MODE_3_2}, {4, IDS_MODE_4},
+    {5, IDS_MODE_5}, {6, IDS_MODE_6}};
 
 const PageRule kOnline{.test = [](const CSettingsPage& page) { return page.Online(); }};
 
 // The page opens its mode's group: the mode's title first. The online page (mode 0) is the
 // camera's current mode and is titled as the first one.
-const PageDescriptor kPage{.title = 135, .groupText = [](const CSettingsPage& page) {
-    const int mode = page.Index();
-    return LoadStringById((mode >= 1 && mode <= 6) ? kModeTitles[mode - 1] : kModeTitles[0]);
-}};
+const PageDescriptor kPage{.title = IDS_MODE,
+                          .groupText = [](const CSettingsPage& page) { const int mode = page.Index(); return LoadStringById((mode >= 1 && mode <= 6) ? kModeTitles[mode - 1] : kModeTitles[0]); }};
 
 } // namespace
 
@@ -52,16 +50,22 @@ CCameraQuarnMode::CCameraQuarnMode(CWnd* parent, const std::string& name, int re
     // The name, the current mode and the copy target live in fields of their own per binding
     // (FieldOf, SelectByteOf); the page writes them itself.
     static const PageRow kRows[] = {
-        {.setting = "ModeId", .caption = {kNameCaption, 381}, .select = kNameSelect, .report = ReportAs::Nothing,
-         .extras = {kName}},
-        // The camera's current mode can only be chosen on the connected camera.
-        {.setting = "Mode", .caption = {kModeCaption, 2487}, .kind = PageControl::List, .control = kModeList,
-         .choices = kModeChoices, .select = kModeSelect, .report = ReportAs::Nothing, .enabledWhen = kOnline},
-        {.setting = "CopyMode", .caption = {kCopyCaption, 2488}, .kind = PageControl::List, .control = kCopyList,
-         .choices = kModeChoices, .select = kCopySelect, .report = ReportAs::Nothing, .shownWhen = kOnline},
+        {.setting = "ModeId", .caption = {IDC_PLATFORM_NAME_CAPTION, IDS_MODE_ID}, .select = IDC_PLATFORM_NAME_SELECT,
+         .report = ReportAs::Nothing, .extras = {IDC_PLATFORM_NAME}},
+        // The camera's current mode can only be chosen on the connected camera; once it runs another
+        // mode the page reads that mode's name.
+        {.setting = "Mode", .caption = {IDC_PLATFORM_QUARN_MODE_MODE_CAPTION, IDS_CAMERA_MODE},
+         .kind = PageControl::List, .control = IDC_PLATFORM_MODE_LIST, .choices = kModeChoices,
+         .select = IDC_PLATFORM_QUARN_MODE_MODE_SELECT, .report = ReportAs::Nothing, .enabledWhen = kOnline,
+         .rereadsOnChange = true},
+        {.setting = "CopyMode", .caption = {IDC_PLATFORM_COPY_CAPTION, IDS_COPY_ACTIVE_MODE}, .kind = PageControl::List,
+         .control = IDC_PLATFORM_COPY_LIST, .choices = kModeChoices, .select = IDC_PLATFORM_COPY_SELECT,
+         .report = ReportAs::Nothing, .shownWhen = kOnline},
         // Offline the restore stands directly under the name, where the Camera Mode row is authored.
-        {.caption = {kRestoreCaption, 2489}, .select = kRestoreSelect, .report = ReportAs::Nothing, .extras = {kRestore},
-         .shownWhen = {.test = [](const CSettingsPage& page) { return !page.Online(); }}, .sharesPlaceWith = kModeList},
+        {.caption = {IDC_PLATFORM_RESTORE_CAPTION, IDS_RESTORE_MODE_DEFAULTS_2}, .select = IDC_PLATFORM_RESTORE_SELECT,
+         .report = ReportAs::Nothing, .extras = {IDC_PLATFORM_RESTORE},
+         .shownWhen = {.test = [](const CSettingsPage& page) { return !page.Online(); }},
+         .sharesPlaceWith = IDC_PLATFORM_MODE_LIST},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
@@ -81,9 +85,9 @@ std::int32_t* CCameraQuarnMode::FieldOf(const PageRow& r)
     if (!SettingsArea())
         return nullptr;
     const bool calyx = CalyxBinding();
-    if (r.control == kModeList)
+    if (r.control == IDC_PLATFORM_MODE_LIST)
         return calyx ? &Plexa()->Common.CurrentMode : &Camera()->CurrentModeQuarn;
-    if (r.control == kCopyList)
+    if (r.control == IDC_PLATFORM_COPY_LIST)
         return calyx ? &Plexa()->Mode[ModeIndex()].CopyMode : &Camera()->Mode[ModeIndex()].CopyMode;
     return nullptr;
 }
@@ -96,23 +100,23 @@ BYTE* CCameraQuarnMode::SelectByteOf(const PageRow& r)
     const bool calyx = CalyxBinding();
     const int m = ModeIndex();
     int index = -1;
-    if (r.select == kNameSelect)
+    if (r.select == IDC_PLATFORM_NAME_SELECT)
         index = calyx ? PlexaSelect::ModeFlag(m, PlexaSelect::ModeId) : CameraSelect::ModeFlag(m, CameraSelect::ModeId);
-    else if (r.select == kModeSelect)
+    else if (r.select == IDC_PLATFORM_QUARN_MODE_MODE_SELECT)
         index = calyx ? PlexaSelect::CurrentMode : kCameraCurrentModeSelect;
-    else if (r.select == kCopySelect)
+    else if (r.select == IDC_PLATFORM_COPY_SELECT)
         index = calyx ? PlexaSelect::ModeFlag(m, PlexaSelect::CopyMode) : CameraSelect::ModeFlag(m, CameraSelect::CopyMode);
     return (index >= 0 && index < kConfigSelectFlagCount) ? &flags[index] : nullptr;
 }
 
 bool CCameraQuarnMode::UploadRow(const PageRow& r, int value)
 {
-    if (!Session())
+    if (!View())
         return false;
     const bool calyx = CalyxBinding();
-    if (r.control == kModeList)
+    if (r.control == IDC_PLATFORM_MODE_LIST)
         return calyx ? CCalyxSteps(Image()).UploadCalyxCurrentMode(value) : CCameraSteps(Image()).UploadCameraCurrentMode(value);
-    if (r.control == kCopyList)
+    if (r.control == IDC_PLATFORM_COPY_LIST)
         return calyx ? CCalyxSteps(Image()).UploadCalyxCopyMode(ModeIndex(), value)
                      : CCameraSteps(Image()).UploadCameraCopyMode(ModeIndex(), value);
     return true;
@@ -122,7 +126,7 @@ bool CCameraQuarnMode::UploadRow(const PageRow& r, int value)
 
 void CCameraQuarnMode::BindOtherControls()
 {
-    CEditWrapper& edit = AddEdit(kName);
+    CEditWrapper& edit = AddEdit(IDC_PLATFORM_NAME);
     if (edit.Ctrl()) {
         edit->SetMaxLength(kNameLength);
         edit->SetAlignment(0);
@@ -130,15 +134,15 @@ void CCameraQuarnMode::BindOtherControls()
         if (Rux())
             edit->SetValidationPattern("[0-9A-Z ]*");
     }
-    AddPushButton(kRestore, kYesText);
+    AddPushButton(IDC_PLATFORM_RESTORE, kYesText);
     // The restore waits while the worker transfers.
-    WatchBusy(kRestore);
+    WatchBusy(IDC_PLATFORM_RESTORE);
 }
 
 void CCameraQuarnMode::showName()
 {
     const char* field = NameField();
-    CEditWrapper* edit = Edit(kName);
+    CEditWrapper* edit = Edit(IDC_PLATFORM_NAME);
     if (!field || !edit || !edit->Ctrl())
         return;
     edit->Ctrl()->SetText(devicetext::Show(field, kNameLength));
@@ -148,15 +152,16 @@ void CCameraQuarnMode::ArrangeGroups()
 {
     showName();
     // Neither the current mode nor the restore has a Select box of its own.
-    ShowControl(kModeSelect, false);
-    ShowControl(kRestoreSelect, false);
+    ShowControl(IDC_PLATFORM_QUARN_MODE_MODE_SELECT, false);
+    ShowControl(IDC_PLATFORM_RESTORE_SELECT, false);
     if (Online())
         return;
     // The button keeps its own size at the list's corner (moved by its row's offset alone, it may
     // stand a pixel off the list).
-    const CRect list = ControlRect(kModeList);
-    const CRect button = ControlRect(kRestore);
-    MoveControl(kRestore, CRect(list.left, list.top, list.left + button.Width(), list.top + button.Height()));
+    const CRect list = ControlRect(IDC_PLATFORM_MODE_LIST);
+    const CRect button = ControlRect(IDC_PLATFORM_RESTORE);
+    MoveControl(IDC_PLATFORM_RESTORE,
+        CRect(list.left, list.top, list.left + button.Width(), list.top + button.Height()));
 }
 
 // ---- Changes -----------------------------------------------------------------------------------------------
@@ -164,11 +169,11 @@ void CCameraQuarnMode::ArrangeGroups()
 LRESULT CCameraQuarnMode::OnSettingChanged(UINT controlId, LPARAM value)
 {
     // The copy is asked first; nothing is written before the answer.
-    if (controlId == kCopyList && !(Online() && DeviceBusy())) {
+    if (controlId == IDC_PLATFORM_COPY_LIST && !(Online() && DeviceBusy())) {
         if (!Online())
             MarkModified();
         const int target = int(value) + 1;
-        const std::int32_t* current = FieldOf(row(kModeList));
+        const std::int32_t* current = FieldOf(row(IDC_PLATFORM_MODE_LIST));
         if (target >= 1 && target <= 6 && !(current && *current == target))
             askCopy(target);
         return 0;
@@ -176,19 +181,13 @@ LRESULT CCameraQuarnMode::OnSettingChanged(UINT controlId, LPARAM value)
     return CPlatformPage::OnSettingChanged(controlId, value);
 }
 
-void CCameraQuarnMode::AfterChange(const PageRow& r, int)
-{
-    if (r.control == kModeList && Online())
-        StartReload();  // the camera now runs another mode: show its name
-}
-
 bool CCameraQuarnMode::OnOtherControl(UINT controlId, LPARAM, bool& failed)
 {
-    if (controlId == kRestore) {
+    if (controlId == IDC_PLATFORM_RESTORE) {
         AskQuestion(kRestoreQuestion, kRestoreTag);
         return true;
     }
-    if (controlId == kName) {
+    if (controlId == IDC_PLATFORM_NAME) {
         failed = !writeName();
         return true;
     }
@@ -201,7 +200,7 @@ bool CCameraQuarnMode::writeName()
     if (!field)
         return true;
     CString typed;
-    if (CEditWrapper* edit = Edit(kName))
+    if (CEditWrapper* edit = Edit(IDC_PLATFORM_NAME))
         edit->GetEditText(typed);
     std::string bytes;  // the name's code-page bytes; the box refuses what the code page lacks
     if (!devicetext::FromTyped(typed, bytes))
@@ -229,16 +228,16 @@ void CCameraQuarnMode::askCopy(int target)
 {
     CString second;
     second.Format(LoadStringById(kCopyTarget).c_str(), target);
-    PageMessageDialog(Session(), m_hWnd, 0, kYesNoButtons, kCopyQuestion, second, kCopyTag);
-    if (HWND main = PageMainWindow(Session()))
+    PageMessageDialog(View(), m_hWnd, 0, kYesNoButtons, kCopyQuestion, second, kCopyTag);
+    if (HWND main = PageMainWindow(View()))
         ::EnableWindow(main, FALSE);
     m_bQuestionOpen = true;
 }
 
 void CCameraQuarnMode::copyMode()
 {
-    CComboWrapper* list = List(kCopyList);
-    std::int32_t* field = FieldOf(row(kCopyList));
+    CComboWrapper* list = List(IDC_PLATFORM_COPY_LIST);
+    std::int32_t* field = FieldOf(row(IDC_PLATFORM_COPY_LIST));
     if (!list || !list->Ctrl() || !field)
         return;
     const int position = list->Ctrl()->GetCurSel() >= 0 ? int(list->Ctrl()->GetCurSelItemData()) : -1;
@@ -250,7 +249,7 @@ void CCameraQuarnMode::copyMode()
             UpdateControlLayout();
             return;
         }
-        if (!UploadRow(row(kCopyList), value)) {
+        if (!UploadRow(row(IDC_PLATFORM_COPY_LIST), value)) {
             value = *field;
             StartReload();
         }
@@ -267,10 +266,10 @@ void CCameraQuarnMode::OnQuestionAnswer(int tag, int button)
             UpdateControlLayout();  // the list shows the stored target again
         return;
     }
-    if (tag != kRestoreTag || button != kYes || !Session())
+    if (tag != kRestoreTag || button != kYes || !View())
         return;
     if (restoreDefaults())
-        Session()->PostStatusLine(LoadStringById(kRestoreDone), false);
+        View()->PostStatusLine(LoadStringById(kRestoreDone), false);
 }
 
 bool CCameraQuarnMode::restoreDefaults()
@@ -278,7 +277,7 @@ bool CCameraQuarnMode::restoreDefaults()
     const int m = ModeIndex();
     if (!Online()) {
         if (CalyxBinding())
-            FillPlexaModeDefaults(Plexa()->Mode[m], m, Session()->GetOfflineVideoType());
+            FillPlexaModeDefaults(Plexa()->Mode[m], m, View()->GetOfflineVideoType());
         else
             CCameraSteps(Image()).SetCameraModeDefaults(m, false);
         // The restored mode is a change of the configuration: loading another one asks first.
@@ -299,7 +298,7 @@ bool CCameraQuarnMode::restoreDefaults()
     Sleep(kResetSettleMs);
     // The worker reads the camera's current mode and its common settings into the online block;
     // the page shows them once that read has ended (the re-read waits for the worker).
-    Session()->RequestWorkerOperation(CWorkerThread::kOpActiveSettings, 0);
+    View()->RequestWorkerOperation(CWorkerThread::kOpActiveSettings, 0);
     StartReload();
     return true;
 }
@@ -313,7 +312,7 @@ bool CCameraQuarnMode::restorePlexaOnline()
     if (!steps.GetCalyxCurrentMode(&current) || current < kPlexaFirstStoredMode || current > kPlexaLastStoredMode)
         return false;
     PlexaModeRecord d{};
-    FillPlexaModeDefaults(d, current, Session()->GetOnlineVideoType());
+    FillPlexaModeDefaults(d, current, View()->GetOnlineVideoType());
     const int m = ModeIndex();
     bool ok = steps.UploadCalyxModeId(d.ModeName, m);
 #define VIMCO_RESTORE(Name) ok = steps.UploadCalyx##Name(d.Name, m) && ok;
@@ -368,7 +367,7 @@ void CCameraQuarnMode::ReadFromDevice()
     if (!field)
         return;
     const int m = ModeIndex();
-    std::int32_t* current = FieldOf(row(kModeList));
+    std::int32_t* current = FieldOf(row(IDC_PLATFORM_MODE_LIST));
     if (CalyxBinding()) {
         CCalyxSteps steps(Image());
         steps.DownloadCalyxModeId(m, field, kNameLength + 1);

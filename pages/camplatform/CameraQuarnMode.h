@@ -15,13 +15,6 @@ class CCameraQuarnMode : public CPlatformPage
 {
 public:
     static constexpr int kTemplate = IDD_PLATFORM_MODE_PAGES_421;
-    enum : UINT {
-        kSelectCaption = 1179,
-        kNameCaption = 2238, kName = 2239, kNameSelect = 2240,
-        kModeCaption = 2244, kModeList = 2245, kModeSelect = 2246,
-        kCopyCaption = 1349, kCopyList = 1347, kCopySelect = 1348,
-        kRestoreCaption = 1352, kRestore = 1286, kRestoreSelect = 1351,
-    };
     // The questions' tags.
     static constexpr int kRestoreTag = 100, kCopyTag = 200;
     // Characters of a mode name.
@@ -38,7 +31,6 @@ public:
 protected:
     void BindOtherControls() override;
     void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     bool UploadRow(const PageRow& row, int value) override;
     void ReadFromDevice() override;

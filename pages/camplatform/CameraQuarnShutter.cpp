@@ -4,16 +4,22 @@
 #include "pages/ShutterTimes.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTEditBox.h"
 
 
 namespace {
 using Page = CCameraQuarnShutter;
 
-const PageDescriptor kPage{.title = 137, .closesColumns = true};
+const PageDescriptor kPage{.title = IDS_SHUTTER_AGC, .closesColumns = true};
 // The live values are the connected camera's: online only.
 const PageRule kOnline{.test = [](const CSettingsPage& page) { return page.Online(); }};
+
+// The shutter speeds of the view's video standard.
+const std::vector<PageChoice>& speeds(const CSettingsPage& page)
+{
+    const IPageSession* view = page.View();
+    return shuttertimes::Choices(!view ? 1 : page.Online() ? view->GetOnlineVideoType() : view->GetOfflineVideoType());
+}
 
 // Wide dynamic range or backlight compensation (2, 3) fixes the automatic shutter, except on a
 // type-10 Quarn camera; the flickerless mode (2) fixes it too.
@@ -29,35 +35,41 @@ bool defaultShutterFree(const CSettingsPage& p)
 // shutter).
 const PageRow kRows[] = {
     // Fixed, AES, FL.
-    {.setting = "Shutter", .caption = {Page::kShutterCaption, 224}, .kind = PageControl::List, .control = Page::kShutter,
-     .choices = {{0, 423}, {1, 422}, {2, 424}}, .select = Page::kShutterSelect, .at = PLATFORM_MODE(Shutter),
-     .report = ReportAs::Choice, .reportCaption = 421},
-    // The speeds follow the view's video standard (ChoicesOf).
-    {.setting = "DefaultShutter", .caption = {Page::kDefaultCaption, 425}, .kind = PageControl::List,
-     .control = Page::kDefault, .select = Page::kDefaultSelect, .at = PLATFORM_MODE(DefaultShutter),
-     .report = ReportAs::Choice, .enabledWhen = {.test = defaultShutterFree}, .reportedWhen = {"Shutter", {1}}},
-    {.setting = "FixedShutter", .caption = {Page::kFixedCaption, 426}, .kind = PageControl::List, .control = Page::kFixed,
-     .select = Page::kFixedSelect, .at = PLATFORM_MODE(FixedShutter), .report = ReportAs::Choice,
-     .shownWhen = {"Shutter", {0}}, .reportedWhen = {"Shutter", {0}}, .sharesPlaceWith = Page::kDefault},
-    {.caption = {Page::kActualShutterCaption, 2473}, .report = ReportAs::Nothing, .extras = {Page::kActualShutter},
-     .shownWhen = kOnline},
-    {.setting = "SensitivityUp", .caption = {Page::kBoostCaption, 2548}, .kind = PageControl::List, .control = Page::kBoost,
-     .choices = {{1, 428}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"}, {7, 0, "7x"},
-                 {8, 0, "8x"}, {9, 0, "9x"}, {10, 0, "10x"}},
-     .select = Page::kBoostSelect, .at = PLATFORM_MODE(SensitivityUp), .report = ReportAs::Choice, .reportCaption = 427,
+    {.setting = "Shutter", .caption = {IDC_PLATFORM_QUARN_SHUTTER_SHUTTER_CAPTION, IDS_SHUTTER},
+     .kind = PageControl::List, .control = IDC_PLATFORM_SHUTTER,
+     .choices = {{0, IDS_FIXED}, {1, IDS_AES}, {2, IDS_FL_2}}, .select = IDC_PLATFORM_QUARN_SHUTTER_SHUTTER_SELECT,
+     .at = PLATFORM_MODE(Shutter), .report = ReportAs::Choice, .reportCaption = IDS_SHUTTER_2},
+    // The speeds follow the view's video standard.
+    {.setting = "DefaultShutter", .caption = {IDC_PLATFORM_DEFAULT_CAPTION, IDS_DEFAULT_SHUTTER},
+     .kind = PageControl::List, .control = IDC_PLATFORM_DEFAULT, .select = IDC_PLATFORM_DEFAULT_SELECT,
+     .at = PLATFORM_MODE(DefaultShutter), .report = ReportAs::Choice, .enabledWhen = {.test = defaultShutterFree},
+     .reportedWhen = {"Shutter", {1}}, .choicesOf = speeds},
+    {.setting = "FixedShutter", .caption = {IDC_PLATFORM_FIXED_CAPTION, IDS_FIXED_SHUTTER}, .kind = PageControl::List,
+     .control = IDC_PLATFORM_FIXED, .select = IDC_PLATFORM_FIXED_SELECT, .at = PLATFORM_MODE(FixedShutter),
+     .report = ReportAs::Choice, .shownWhen = {"Shutter", {0}}, .reportedWhen = {"Shutter", {0}},
+     .sharesPlaceWith = IDC_PLATFORM_DEFAULT, .choicesOf = speeds},
+    {.caption = {IDC_PLATFORM_ACTUAL_SHUTTER_CAPTION, IDS_ACTUAL_SHUTTER}, .report = ReportAs::Nothing,
+     .extras = {IDC_PLATFORM_ACTUAL_SHUTTER}, .shownWhen = kOnline},
+    {.setting = "SensitivityUp", .caption = {IDC_PLATFORM_BOOST_CAPTION, IDS_SENS_UP_DYNAMIC},
+     .kind = PageControl::List, .control = IDC_PLATFORM_BOOST,
+     .choices = {{1, IDS_OFF_9}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"}, {7, 0, "7x"},
+     {8, 0, "8x"}, {9, 0, "9x"}, {10, 0, "10x"}}, .select = IDC_PLATFORM_BOOST_SELECT,
+     .at = PLATFORM_MODE(SensitivityUp), .report = ReportAs::Choice, .reportCaption = IDS_SENSITIVITY_UP,
      .enabledWhen = {"Shutter", {1}}, .reportedWhen = {"Shutter", {1}}},
     // AGC (1), Fixed (0).
-    {.setting = "Gain", .caption = {Page::kGainCaption, 217}, .kind = PageControl::Pair, .control = Page::kGainAGC,
-     .control2 = Page::kGainFixed, .choices = {{1, 430}, {0, 423}}, .select = Page::kGainSelect, .at = PLATFORM_MODE(Gain),
-     .report = ReportAs::Choice, .reportCaption = 429},
-    {.setting = "MaxGain", .caption = {Page::kMaxGainCaption, 2474}, .kind = PageControl::Slider, .control = Page::kMaxGain,
-     .range = {0, 30}, .select = Page::kMaxGainSelect, .at = PLATFORM_MODE(MaxGain), .reportCaption = 432,
-     .reportedWhen = {"Gain", {1}}},
-    {.setting = "FixedGain", .caption = {Page::kFixedGainCaption, 433}, .kind = PageControl::Slider,
-     .control = Page::kFixedGain, .range = {0, 30}, .select = Page::kFixedGainSelect, .at = PLATFORM_MODE(FixedGain),
-     .shownWhen = {"Gain", {0}}, .reportedWhen = {"Gain", {0}}, .sharesPlaceWith = Page::kMaxGain},
-    {.caption = {Page::kActualAgcCaption, 2475}, .report = ReportAs::Nothing, .extras = {Page::kActualAgc},
-     .shownWhen = kOnline},
+    {.setting = "Gain", .caption = {IDC_PLATFORM_GAIN_CAPTION, IDS_GAIN_CONTROL}, .kind = PageControl::Pair,
+     .control = IDC_PLATFORM_GAIN_AGC, .control2 = IDC_PLATFORM_GAIN_FIXED, .choices = {{1, IDS_AGC}, {0, IDS_FIXED}},
+     .select = IDC_PLATFORM_GAIN_SELECT, .at = PLATFORM_MODE(Gain), .report = ReportAs::Choice,
+     .reportCaption = IDS_GAIN},
+    {.setting = "MaxGain", .caption = {IDC_PLATFORM_MAX_GAIN_CAPTION, IDS_MAX_AGC}, .kind = PageControl::Slider,
+     .control = IDC_PLATFORM_MAX_GAIN, .range = {0, 30}, .select = IDC_PLATFORM_MAX_GAIN_SELECT,
+     .at = PLATFORM_MODE(MaxGain), .reportCaption = IDS_MAX_GAIN, .reportedWhen = {"Gain", {1}}},
+    {.setting = "FixedGain", .caption = {IDC_PLATFORM_FIXED_GAIN_CAPTION, IDS_FIXED_GAIN}, .kind = PageControl::Slider,
+     .control = IDC_PLATFORM_FIXED_GAIN, .range = {0, 30}, .select = IDC_PLATFORM_FIXED_GAIN_SELECT,
+     .at = PLATFORM_MODE(FixedGain), .shownWhen = {"Gain", {0}}, .reportedWhen = {"Gain", {0}},
+     .sharesPlaceWith = IDC_PLATFORM_MAX_GAIN},
+    {.caption = {IDC_PLATFORM_ACTUAL_AGC_CAPTION, IDS_ACTUAL_AGC}, .report = ReportAs::Nothing,
+     .extras = {IDC_PLATFORM_ACTUAL_AGC}, .shownWhen = kOnline},
 };
 } // namespace
 
@@ -69,24 +81,10 @@ CCameraQuarnShutter::CCameraQuarnShutter(CWnd* parent, const std::string& name, 
     UseLivePoll("ActualShutterAGCDelay", kPollDefaultMs, kPollMinimumMs);
 }
 
-const std::vector<PageChoice>& CCameraQuarnShutter::ChoicesOf(const PageRow& r) const
-{
-    if (r.control == kDefault || r.control == kFixed)
-        return shuttertimes::Choices(videoType());
-    return r.choices;
-}
-
-int CCameraQuarnShutter::videoType() const
-{
-    if (!Session())
-        return 1;
-    return Online() ? Session()->GetOnlineVideoType() : Session()->GetOfflineVideoType();
-}
-
 void CCameraQuarnShutter::BindOtherControls()
 {
-    AddCaption(kSelectCaption, kSelectTextId);
-    for (UINT id : {UINT(kActualShutter), UINT(kActualAgc)}) {
+    AddCaption(IDC_PLATFORM_SELECT_CAPTION, kSelectTextId);
+    for (UINT id : {UINT(IDC_PLATFORM_ACTUAL_SHUTTER), UINT(IDC_PLATFORM_ACTUAL_AGC)}) {
         CEditWrapper& edit = AddEdit(id);
         if (edit.Ctrl())
             edit.Ctrl()->SetReadOnly(TRUE);
@@ -103,29 +101,29 @@ int CCameraQuarnShutter::WdrBlcMode() const
 void CCameraQuarnShutter::ArrangeGroups()
 {
     // The template's own Select heading.
-    ShowControl(kSelectCaption, !Online());
+    ShowControl(IDC_PLATFORM_SELECT_CAPTION, !Online());
     if (Online())
         showLiveValues();
 }
 
 void CCameraQuarnShutter::AfterChange(const PageRow& r, int value)
 {
-    if (r.control == kShutter) {
-        if (Online() && Session()) {
+    if (r.control == IDC_PLATFORM_SHUTTER) {
+        if (Online() && View()) {
             // The camera answers a new shutter mode with its dependent shutter: read it back quietly.
             Image().m_bQuiet = 1;
             if (value == 0)
-                DownloadRow(row(kFixed));
+                DownloadRow(row(IDC_PLATFORM_FIXED));
             else if (value == 1)
-                DownloadRow(row(kDefault));
+                DownloadRow(row(IDC_PLATFORM_DEFAULT));
             Image().m_bQuiet = 0;
         }
-    } else if (r.control == kGainAGC && Online() && Session()) {
+    } else if (r.control == IDC_PLATFORM_GAIN_AGC && Online() && View()) {
         // The dependent gain is read back with its status line.
         if (value == 1)
-            DownloadRow(row(kMaxGain));
+            DownloadRow(row(IDC_PLATFORM_MAX_GAIN));
         else if (value == 0)
-            DownloadRow(row(kFixedGain));
+            DownloadRow(row(IDC_PLATFORM_FIXED_GAIN));
     }
 }
 
@@ -137,7 +135,7 @@ void CCameraQuarnShutter::ReadFromDevice()
 
 void CCameraQuarnShutter::readLiveValues()
 {
-    if (!Session() || !SettingsArea())
+    if (!View() || !SettingsArea())
         return;
     // A failed read leaves the value as it was.
     if (CalyxBinding()) {
@@ -164,9 +162,9 @@ void CCameraQuarnShutter::readLiveValues()
 
 void CCameraQuarnShutter::showLiveValues()
 {
-    if (CEditWrapper* e = Edit(kActualShutter))
+    if (CEditWrapper* e = Edit(IDC_PLATFORM_ACTUAL_SHUTTER))
         e->SetInt(m_nActualShutter);
-    if (CEditWrapper* e = Edit(kActualAgc))
+    if (CEditWrapper* e = Edit(IDC_PLATFORM_ACTUAL_AGC))
         e->SetInt(m_nActualAGC);
 }
 

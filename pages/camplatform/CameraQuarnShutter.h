@@ -14,18 +14,6 @@ class CCameraQuarnShutter : public CPlatformPage
 {
 public:
     static constexpr int kTemplate = IDD_PLATFORM_PAGES_422;
-    enum : UINT {
-        kSelectCaption = 1185,
-        kShutterCaption = 2247, kShutter = 2248, kShutterSelect = 2249,
-        kDefaultCaption = 1176, kDefault = 1180, kDefaultSelect = 1113,
-        kFixedCaption = 1178, kFixed = 1177, kFixedSelect = 3114,
-        kActualShutterCaption = 1179, kActualShutter = 2250,
-        kBoostCaption = 1182, kBoost = 1181, kBoostSelect = 3116,
-        kGainCaption = 2251, kGainAGC = 2252, kGainFixed = 2257, kGainSelect = 2260,
-        kMaxGainCaption = 2254, kMaxGain = 2255, kMaxGainSelect = 2256,
-        kActualAgcCaption = 1183, kActualAgc = 2242,
-        kFixedGainCaption = 1947, kFixedGain = 1945, kFixedGainSelect = 1946,
-    };
     // The live poll: "ActualShutterAGCDelay" of the profile, at least this often.
     static constexpr int kPollDefaultMs = 1000, kPollMinimumMs = 500;
 
@@ -38,7 +26,6 @@ public:
     int WdrBlcMode() const;
 
 protected:
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
     void BindOtherControls() override;
     void ArrangeGroups() override;
     void AfterChange(const PageRow& row, int value) override;
@@ -46,7 +33,6 @@ protected:
     void PollLiveValues() override;
 
 private:
-    int videoType() const;
     void readLiveValues();
     void showLiveValues();
     const PageRow& row(UINT control) const { return *RowOf(control); }

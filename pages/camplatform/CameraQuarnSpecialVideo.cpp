@@ -1,12 +1,20 @@
-#include "pages/camplatform/CameraQuarnSpecialVideo.h"
-
+// The special video page of the camera platform (Quarn, Melos and Brask cameras): the ticker bar
+// and the on-screen display of the AGC, shutter, gamma and white-balance pixel values, each On or
+// Off, plus the analogue-system (DVR/IP encoder) row, which only its model entry governs: it shows
+// no value, writes nothing and has no Select flag.
+//
+// The settings are not per camera mode: fields of the camera block's common part (types 9 and 10)
+// or of the Plexa block's common part (type 8), with their common steps. A field holding 1 shows
+// On and 0 Off.
+//
+// No page tree places this page; it is registered so that a tree can.
+#include "pages/camplatform/PlatformPage.h"
 #include "pages/PageFactory.h"
+#include "resources/ResourceIds.h"
 
 #include <cstddef>
 
 namespace {
-using Page = CCameraQuarnSpecialVideo;
-
 // The camera block's common field and the Plexa common part's, whose Select flags follow the
 // ticker bar's one by one.
 #define SPECIAL_SETTING(Name, PlexaFlag)                                                                      \
@@ -19,25 +27,40 @@ static_assert(offsetof(PLEXA_SETTINGS_STRUCT, Common) + offsetof(PlexaCommon, Di
 
 // 1 is On, 0 Off.
 const std::vector<PageChoice> kOnOff = {{1, kOnTextId}, {0, kOffTextId}};
-#define SPECIAL_ROW(Key, Text, Prefix, Name, PlexaFlag)                                                          \
-    PageRow{.setting = Key, .caption = {Page::Prefix##Caption, Text}, .kind = PageControl::Pair,                 \
-            .control = Page::Prefix##On, .control2 = Page::Prefix##Off, .choices = kOnOff,                        \
-            .select = Page::Prefix##Select, .at = SPECIAL_SETTING(Name, PlexaFlag), .report = ReportAs::Choice}
+// One On/Off row: its key, caption text, caption, buttons and Select box, and its setting.
+#define SPECIAL_ROW(Key, Text, Caption, On, Off, Select, Name, PlexaFlag)                                       \
+    PageRow{.setting = Key, .caption = {Caption, Text}, .kind = PageControl::Pair, .control = On, .control2 = Off, \
+            .choices = kOnOff, .select = Select, .at = SPECIAL_SETTING(Name, PlexaFlag), .report = ReportAs::Choice}
 
 const PageRow kRows[] = {
     // The model entry enables the analogue-system row; nothing of it is stored, written or reported.
-    {.setting = "AnalougueSystem", .caption = {Page::kAnalogueCaption, 2481}, .kind = PageControl::Pair,
-     .control = Page::kAnalogueOn, .control2 = Page::kAnalogueOff, .choices = kOnOff,
-     .select = Page::kAnalogueSelect, .report = ReportAs::Nothing},
-    SPECIAL_ROW("TickerBar", 2482, kTicker, TickerBar, PlexaSelect::TickerBar),
-    SPECIAL_ROW("DisplayAGC", 2483, kAgc, DisplayAGC, PlexaSelect::TickerBar + 1),
-    SPECIAL_ROW("DisplayShutter", 2484, kShutter, DisplayShutter, PlexaSelect::TickerBar + 2),
-    SPECIAL_ROW("DisplayGamma", 2485, kGamma, DisplayGamma, PlexaSelect::TickerBar + 3),
-    SPECIAL_ROW("DisplayWBPixels", 2486, kWb, DisplayWBPixels, PlexaSelect::TickerBar + 4),
+    {.setting = "AnalougueSystem", .caption = {IDC_PLATFORM_ANALOGUE_CAPTION, IDS_DVR_IP_ENCODER},
+     .kind = PageControl::Pair, .control = IDC_PLATFORM_ANALOGUE_ON, .control2 = IDC_PLATFORM_ANALOGUE_OFF,
+     .choices = kOnOff, .select = IDC_PLATFORM_ANALOGUE_SELECT, .report = ReportAs::Nothing},
+    SPECIAL_ROW("TickerBar", IDS_TICKER_BAR, IDC_PLATFORM_TICKER_CAPTION, IDC_PLATFORM_QUARN_SPECIAL_VIDEO_TICKER_ON,
+                IDC_PLATFORM_QUARN_SPECIAL_VIDEO_TICKER_OFF, IDC_PLATFORM_TICKER_SELECT, TickerBar, PlexaSelect::TickerBar),
+    SPECIAL_ROW("DisplayAGC", IDS_DISPLAY_AGC, IDC_PLATFORM_AGC_CAPTION, IDC_PLATFORM_AGC_ON, IDC_PLATFORM_AGC_OFF,
+                IDC_PLATFORM_AGC_SELECT, DisplayAGC, PlexaSelect::TickerBar + 1),
+    SPECIAL_ROW("DisplayShutter", IDS_DISPLAY_SHUTTER, IDC_PLATFORM_QUARN_SPECIAL_VIDEO_SHUTTER_CAPTION, IDC_PLATFORM_SHUTTER_ON,
+                IDC_PLATFORM_SHUTTER_OFF, IDC_PLATFORM_QUARN_SPECIAL_VIDEO_SHUTTER_SELECT, DisplayShutter,
+                PlexaSelect::TickerBar + 2),
+    SPECIAL_ROW("DisplayGamma", IDS_DISPLAY_GAMMA, IDC_PLATFORM_GAMMA_CAPTION, IDC_PLATFORM_GAMMA_ON, IDC_PLATFORM_GAMMA_OFF,
+                IDC_PLATFORM_GAMMA_SELECT, DisplayGamma, PlexaSelect::TickerBar + 3),
+    SPECIAL_ROW("DisplayWBPixels", IDS_WHITE_BALANCE_PIXELS, IDC_PLATFORM_WB_CAPTION, IDC_PLATFORM_WB_ON, IDC_PLATFORM_WB_OFF,
+                IDC_PLATFORM_WB_SELECT, DisplayWBPixels, PlexaSelect::TickerBar + 4),
 };
 
-const PageDescriptor kPage{.title = 2496, .opensColumns = false, .closesColumns = true};
+const PageDescriptor kPage{.title = IDS_SPECIAL_VIDEO_MENU, .opensColumns = false, .closesColumns = true};
 } // namespace
+
+class CCameraQuarnSpecialVideo : public CPlatformPage
+{
+public:
+    static constexpr int kTemplate = IDD_PLATFORM_SPECIAL_VIDEO_PAGE_429;
+
+    CCameraQuarnSpecialVideo(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+};
 
 CCameraQuarnSpecialVideo::CCameraQuarnSpecialVideo(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)

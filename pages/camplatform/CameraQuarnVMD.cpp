@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr UINT kOffText = 2215, kSilentText = 2216, kOsdText = 2217;
+constexpr UINT kOffText = IDS_OFF_3, kSilentText = IDS_SILENT, kOsdText = IDS_OSD;
 
 // A text from the camera as the report prints it: all its characters, trailing blanks too, and
 // markup-escaped ("$" would start a code).
@@ -28,7 +28,7 @@ CString reportText(const char* field, int size)
 
 // Offline the rectangle takes the set-up group's room (moveRectangleGroup) and the rows below a
 // hidden one move up.
-const PageDescriptor kPage{.title = 2347, .closesColumns = true};
+const PageDescriptor kPage{.title = IDS_VMD_2, .closesColumns = true};
 bool fourAreas(const CSettingsPage& page) { return static_cast<const CCameraQuarnVMD&>(page).FourAreas(); }
 // The sensitivity online, and offline where the four areas keep one; the live level and Reset of
 // the single-area cameras online; the rectangle offline.
@@ -38,27 +38,36 @@ const PageRule kOffline{.test = [](const CSettingsPage& page) { return !page.Onl
 } // namespace
 
 CCameraQuarnVMD::CCameraQuarnVMD(CWnd* parent, const std::string& name, int resourceId)
-    : CPlatformPadPage(parent, name, resourceId, {kUp, kDown, kLeft, kRight, kCentre},
+    : CPlatformPadPage(parent, name, resourceId,
+                       {IDC_PLATFORM_QUARN_VMD_UP, IDC_PLATFORM_QUARN_VMD_DOWN, IDC_PLATFORM_QUARN_VMD_LEFT,
+                       IDC_PLATFORM_QUARN_VMD_RIGHT, IDC_PLATFORM_QUARN_VMD_CENTRE},
                        {[this] { return padBinding(); }, [this] { return 2001 + m_nArea; }, [] { return 3; }})
 {
     static const PageRow kRows[] = {
         // The VMD mode of the camera mode, or the chosen area's state (FieldOf, ChoicesOf).
-        {.setting = "VMDMode", .caption = {kModeCaption, 2164}, .kind = PageControl::List, .control = kMode,
-         .choices = {{0, kOffText}, {1, kSilentText}, {2, kOsdText}}, .select = kModeSelect,
+        {.setting = "VMDMode", .caption = {IDC_PLATFORM_QUARN_VMD_MODE_CAPTION, IDS_VMD_4}, .kind = PageControl::List,
+         .control = IDC_PLATFORM_MODE,
+         .choices = {{0, kOffText}, {1, kSilentText}, {2, kOsdText}}, .select = IDC_PLATFORM_QUARN_VMD_MODE_SELECT,
          .at = PLATFORM_MODE(VMDMode), .report = ReportAs::Nothing},
         // The first area's sensitivity: one value per camera mode.
-        {.setting = "VMDAreaSensitivity", .caption = {kSensitivityCaption, 2222}, .kind = PageControl::Slider,
-         .control = kSensitivity, .range = {0, 127}, .select = kSensitivitySelect, .report = ReportAs::Nothing,
+        {.setting = "VMDAreaSensitivity", .caption = {IDC_PLATFORM_SENSITIVITY_CAPTION, IDS_SENSITIVITY_2},
+         .kind = PageControl::Slider,
+         .control = IDC_PLATFORM_SENSITIVITY, .range = {0, 127}, .select = IDC_PLATFORM_SENSITIVITY_SELECT,
+         .report = ReportAs::Nothing,
          .shownWhen = kSensitivityShown},
         // The alarm text: an edit box of the page (OnOtherControl) with its Select box.
-        {.setting = "OSDAlarmText", .caption = {kTextCaption, 2516}, .select = kTextSelect,
-         .report = ReportAs::Nothing, .extras = {kText}},
+        {.setting = "OSDAlarmText", .caption = {IDC_PLATFORM_TEXT_CAPTION, IDS_OSD_ALARM_TEXT},
+         .select = IDC_PLATFORM_TEXT_SELECT,
+         .report = ReportAs::Nothing, .extras = {IDC_PLATFORM_TEXT}},
         // The rectangles are edited on the camera; the page shows the chosen one and carries the
         // Select flags of all four.
         // Online the key pad stands where the rectangle does offline: the rows below stay.
-        {.caption = {kRectCaption, 2224}, .select = kRectSelect, .report = ReportAs::Nothing, .shownWhen = kOffline,
+        {.caption = {IDC_PLATFORM_RECT_CAPTION, IDS_AREA_SIZE}, .select = IDC_PLATFORM_RECT_SELECT,
+         .report = ReportAs::Nothing,
+         .shownWhen = kOffline,
          .keepsPlace = true},
-        {.report = ReportAs::Nothing, .extras = {kMotionCaption, kMotion, kReset}, .shownWhen = kLevelShown},
+        {.report = ReportAs::Nothing, .extras = {IDC_PLATFORM_MOTION_CAPTION, IDC_PLATFORM_MOTION, IDC_PLATFORM_RESET},
+         .shownWhen = kLevelShown},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
@@ -90,7 +99,7 @@ CPlatformKeyPad::Binding CCameraQuarnVMD::padBinding() const
 const std::vector<PageChoice>& CCameraQuarnVMD::ChoicesOf(const PageRow& row) const
 {
     static const std::vector<PageChoice> kAreaStates = {{0, kOffText}, {2, kSilentText}, {3, kOsdText}};
-    if (row.control == kMode && FourAreas())
+    if (row.control == IDC_PLATFORM_MODE && FourAreas())
         return kAreaStates;
     return row.choices;
 }
@@ -100,9 +109,9 @@ std::int32_t* CCameraQuarnVMD::FieldOf(const PageRow& row)
     if (!SettingsArea())
         return nullptr;
     const int m = ModeIndex();
-    if (row.control == kMode && FourAreas())
+    if (row.control == IDC_PLATFORM_MODE && FourAreas())
         return &Camera()->Mode[m].VMDAreaState[m_nArea];
-    if (row.control == kSensitivity)
+    if (row.control == IDC_PLATFORM_SENSITIVITY)
         return CalyxBinding() ? &Plexa()->Mode[m].VMDSensitivity[0] : &Camera()->Mode[m].VMDSensitivity[0];
     return CPlatformPadPage::FieldOf(row);
 }
@@ -115,14 +124,14 @@ BYTE* CCameraQuarnVMD::SelectByteOf(const PageRow& row)
     const int m = ModeIndex();
     const bool calyx = CalyxBinding();
     // A box that stands for the four areas reads the first area's flag; a change sets all four.
-    if (row.select == kModeSelect && FourAreas())
+    if (row.select == IDC_PLATFORM_QUARN_VMD_MODE_SELECT && FourAreas())
         return &flags[CameraSelect::ModeFlag(m, CameraSelect::VMDAreaState)];
-    if (row.select == kSensitivitySelect)
+    if (row.select == IDC_PLATFORM_SENSITIVITY_SELECT)
         return FourAreas() ? &flags[CameraSelect::ModeFlag(m, CameraSelect::VMDSensitivity)] : nullptr;
-    if (row.select == kTextSelect)
+    if (row.select == IDC_PLATFORM_TEXT_SELECT)
         return &flags[calyx ? PlexaSelect::ModeFlag(m, PlexaSelect::OSDAlarmText)
                             : CameraSelect::ModeFlag(m, CameraSelect::OSDAlarmText)];
-    if (row.select == kRectSelect)
+    if (row.select == IDC_PLATFORM_RECT_SELECT)
         return &flags[calyx ? PlexaSelect::ModeFlag(m, PlexaSelect::VMDArea) : CameraSelect::ModeFlag(m, CameraSelect::VMDArea)];
     return CPlatformPadPage::SelectByteOf(row);
 }
@@ -132,14 +141,14 @@ bool CCameraQuarnVMD::UploadRow(const PageRow& row, int value)
     if (!Session())
         return false;
     const int m = ModeIndex();
-    if (row.control == kMode) {
+    if (row.control == IDC_PLATFORM_MODE) {
         // The camera takes no setting while its area editor is open.
         m_pad.LeaveMenu();
         if (FourAreas())
             return CCameraSteps(Image()).UploadCameraVMDAreaState(m, m_nArea, value);
         return CPlatformPadPage::UploadRow(row, value);
     }
-    if (row.control == kSensitivity) {
+    if (row.control == IDC_PLATFORM_SENSITIVITY) {
         m_pad.LeaveMenu();
         if (CalyxBinding())
             return CCalyxSteps(Image()).UploadCalyxVMDSensitivity(0, value, m);
@@ -177,7 +186,7 @@ CString CCameraQuarnVMD::AlarmText(int area)
 bool CCameraQuarnVMD::writeAlarmText(bool& failed)
 {
     char* field = alarmTextField(m_nArea);
-    CEditWrapper* edit = Edit(kText);
+    CEditWrapper* edit = Edit(IDC_PLATFORM_TEXT);
     if (!field || !edit)
         return true;
     CString typed;
@@ -203,17 +212,17 @@ bool CCameraQuarnVMD::writeAlarmText(bool& failed)
 
 void CCameraQuarnVMD::BindOtherControls()
 {
-    AddCaption(kAreaCaption, 2567);
-    CComboWrapper& areas = AddList(kArea, {});
+    AddCaption(IDC_PLATFORM_AREA_CAPTION, IDS_VMD_AREA);
+    CComboWrapper& areas = AddList(IDC_PLATFORM_AREA, {});
     for (const char* text : {"1", "2", "3", "4"})
         areas.AddString(text);
-    CEditWrapper& text = AddEdit(kText);
+    CEditWrapper& text = AddEdit(IDC_PLATFORM_TEXT);
     if (CKLTEditBox* box = text.Ctrl()) {
         box->SetMaxLength(kTextLength);
         if (FourAreas())
             box->SetValidationPattern("[0-9A-Z ]*");
     }
-    if (CSliderEditWrapper* slider = Slider(kSensitivity); slider && slider->Ctrl()) {
+    if (CSliderEditWrapper* slider = Slider(IDC_PLATFORM_SENSITIVITY); slider && slider->Ctrl()) {
         // The four-area cameras show their one sensitivity's number; the others only the slider.
         if (FourAreas()) {
             slider->Ctrl()->SetEditBoxEnabled(FALSE);
@@ -225,14 +234,14 @@ void CCameraQuarnVMD::BindOtherControls()
     // Before the rows are first laid out, so that the rectangle's offline place is its row's place.
     if (!Online())
         moveRectangleGroup();
-    m_pad.Bind(kSetupCaption, 2220);
-    AddCaption(kMotionCaption, 2221);
-    AddPushButton(kReset, 2223);
+    m_pad.Bind(IDC_PLATFORM_QUARN_VMD_SETUP_CAPTION, 2220);
+    AddCaption(IDC_PLATFORM_MOTION_CAPTION, IDS_MOTION_3);
+    AddPushButton(IDC_PLATFORM_RESET, IDS_RESET);
     // The live level exists online only; offline the bar is not made (the control would show
     // itself again on every size message, over the offline rectangle group).
     if (!Online())
         return;
-    CProgressBarWrapper& bar = AddLevelBar(kMotion);
+    CProgressBarWrapper& bar = AddLevelBar(IDC_PLATFORM_MOTION);
     if (CKLTProgressBar* b = bar.Ctrl()) {
         b->SetBarSpace(0);
         b->SetBarWidth(23);
@@ -248,7 +257,7 @@ BOOL CCameraQuarnVMD::OnInitDialog()
     // A menu another page left open is closed (online) or forgotten (offline).
     m_pad.LeaveMenu();
     m_pad.EnableArrows(false);
-    EnableControl(kArea, FourAreas());
+    EnableControl(IDC_PLATFORM_AREA, FourAreas());
     return TRUE;
 }
 
@@ -260,24 +269,25 @@ void CCameraQuarnVMD::showRectangle()
     const std::int32_t* r = CalyxBinding() ? Plexa()->Mode[m].VMDArea[m_nArea] : Camera()->Mode[m].VMDArea[m_nArea];
     CString text;
     text.Format("(%d,%d) - (%d,%d)", r[0], r[1], r[2], r[3]);
-    SetDlgItemText(kRect, text.c_str());
+    SetDlgItemText(IDC_PLATFORM_RECT, text.c_str());
 }
 
 void CCameraQuarnVMD::ArrangeGroups()
 {
-    if (CComboWrapper* areas = List(kArea); areas && areas->Ctrl())
+    if (CComboWrapper* areas = List(IDC_PLATFORM_AREA); areas && areas->Ctrl())
         areas->Ctrl()->SelectByItemData(m_nArea);
     showRectangle();
-    if (CEditWrapper* e = Edit(kText); e && e->Ctrl())
+    if (CEditWrapper* e = Edit(IDC_PLATFORM_TEXT); e && e->Ctrl())
         e->Ctrl()->SetText(AlarmText(m_nArea).c_str());
     const bool online = Online();
     m_pad.Show(online);
     if (!online) {
         // The rectangle's text follows its caption (the rows above may have moved it up).
-        const CRect caption = ControlRect(kRectCaption);
-        CRect text = ControlRect(kRect);
-        text.OffsetRect(0, caption.top + ControlRect(kArea).top - ControlRect(kAreaCaption).top - text.top);
-        MoveControl(kRect, text);
+        const CRect caption = ControlRect(IDC_PLATFORM_RECT_CAPTION);
+        CRect text = ControlRect(IDC_PLATFORM_RECT);
+        text.OffsetRect(0,
+            caption.top + ControlRect(IDC_PLATFORM_AREA).top - ControlRect(IDC_PLATFORM_AREA_CAPTION).top - text.top);
+        MoveControl(IDC_PLATFORM_RECT, text);
     }
     if (online)
         Invalidate();  // the disc behind the pad
@@ -286,13 +296,13 @@ void CCameraQuarnVMD::ArrangeGroups()
 void CCameraQuarnVMD::moveRectangleGroup()
 {
     // Offline the rectangle takes the room of the set-up group, below the area list.
-    CRect caption = ControlRect(kAreaCaption);
-    CRect label = ControlRect(kArea);
+    CRect caption = ControlRect(IDC_PLATFORM_AREA_CAPTION);
+    CRect label = ControlRect(IDC_PLATFORM_AREA);
     caption.OffsetRect(0, kRectShift);
     label.OffsetRect(0, kRectShift);
     label.right += kRectWiden;
-    MoveControl(kRectCaption, caption);
-    MoveControl(kRect, label);
+    MoveControl(IDC_PLATFORM_RECT_CAPTION, caption);
+    MoveControl(IDC_PLATFORM_RECT, label);
 }
 
 LRESULT CCameraQuarnVMD::OnSettingChanged(UINT controlId, LPARAM value)
@@ -306,9 +316,9 @@ LRESULT CCameraQuarnVMD::OnSettingChanged(UINT controlId, LPARAM value)
         return result;
     const int m = ModeIndex();
     int first = -1;
-    if (controlId == kRectSelect)
+    if (controlId == IDC_PLATFORM_RECT_SELECT)
         first = CalyxBinding() ? PlexaSelect::ModeFlag(m, PlexaSelect::VMDArea) : CameraSelect::ModeFlag(m, CameraSelect::VMDArea);
-    else if (controlId == kModeSelect && FourAreas())
+    else if (controlId == IDC_PLATFORM_QUARN_VMD_MODE_SELECT && FourAreas())
         first = CameraSelect::ModeFlag(m, CameraSelect::VMDAreaState);
     if (first >= 0)
         for (int area = 1; area < kCameraMotionAreas; ++area)
@@ -318,7 +328,7 @@ LRESULT CCameraQuarnVMD::OnSettingChanged(UINT controlId, LPARAM value)
 
 bool CCameraQuarnVMD::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
 {
-    if (controlId == kArea) {
+    if (controlId == IDC_PLATFORM_AREA) {
         if (value >= 0 && value < kCameraMotionAreas)
             m_nArea = int(value);
         m_pad.LeaveMenu();
@@ -328,12 +338,12 @@ bool CCameraQuarnVMD::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
             UpdateControlLayout();
         return true;
     }
-    if (controlId == kText) {
+    if (controlId == IDC_PLATFORM_TEXT) {
         // The editor stays open: the text is not one of its settings.
         writeAlarmText(failed);
         return true;
     }
-    if (controlId == kReset) {
+    if (controlId == IDC_PLATFORM_RESET) {
         m_pad.LeaveMenu();
         if (Online() && Session() && !FourAreas()) {
             CDeviceControl& control = Session()->Control();
@@ -404,13 +414,13 @@ void CCameraQuarnVMD::PollLiveValues()
                                    : control.GetVMDAreaLevel(ModeIndex(), 0, &level);
     if (!ok)
         return;  // the bar keeps its last level
-    if (auto* bar = dynamic_cast<CProgressBarWrapper*>(Wrapper(kMotion)); bar && bar->Ctrl())
+    if (auto* bar = dynamic_cast<CProgressBarWrapper*>(Wrapper(IDC_PLATFORM_MOTION)); bar && bar->Ctrl())
         bar->Ctrl()->SetPos(level, 0);
 }
 
 int CCameraQuarnVMD::Level()
 {
-    auto* bar = dynamic_cast<CProgressBarWrapper*>(Wrapper(kMotion));
+    auto* bar = dynamic_cast<CProgressBarWrapper*>(Wrapper(IDC_PLATFORM_MOTION));
     return bar && bar->Ctrl() ? bar->Ctrl()->GetPos(0) : -1;
 }
 
@@ -423,7 +433,8 @@ void CCameraQuarnVMD::WriteReportLines(ReportContext& context)
     const bool calyx = CalyxBinding();
     // The single-area cameras: their VMD mode, in the words of the page's list.
     if (!four && LineRule("VMDMode"))
-        PrintChoice(context, 2214, *RowOf(kMode), calyx ? Plexa()->Mode[m].VMDMode : Camera()->Mode[m].VMDMode);
+        PrintChoice(context, IDS_VMD_MODE_2, *RowOf(IDC_PLATFORM_MODE),
+            calyx ? Plexa()->Mode[m].VMDMode : Camera()->Mode[m].VMDMode);
     if (LineRule("VMDAreaState")) {
         Print(context, "%s%r$al$u$t%s%r%s", context.pageHeadingStart.c_str(), 2218, context.pageHeadingStart.c_str(),
               2219, context.pageHeadingEnd.c_str());
@@ -431,7 +442,8 @@ void CCameraQuarnVMD::WriteReportLines(ReportContext& context)
         // area, on (1) or off (0), or its number.
         if (four) {
             for (int area = 0; area < kCameraMotionAreas; ++area)
-                Print(context, "%d$t%s$n", area + 1, ChoiceMarkup(*RowOf(kMode), Camera()->Mode[m].VMDAreaState[area]).c_str());
+                Print(context, "%d$t%s$n", area + 1,
+                    ChoiceMarkup(*RowOf(IDC_PLATFORM_MODE), Camera()->Mode[m].VMDAreaState[area]).c_str());
         } else {
             const int state = calyx ? Plexa()->Mode[m].VMDAreaState[0] : Camera()->Mode[m].VMDAreaState[0];
             if (state == 0 || state == 1)

@@ -21,13 +21,7 @@ class CCameraQuarnVMD : public CPlatformPadPage
 public:
     static constexpr int kTemplate = IDD_PLATFORM_MOTION_MASK_PAGES_425;
     enum : UINT {
-        kAreaCaption = 2384, kArea = 2385,
-        kModeCaption = 2381, kMode = 2382, kModeSelect = 2383,
-        kSensitivityCaption = 2398, kSensitivity = 2399, kSensitivitySelect = 2832,
-        kTextCaption = 2402, kText = 2404, kTextSelect = 2405,
-        kSetupCaption = 2390, kUp = 2391, kLeft = 2392, kCentre = 2393, kRight = 2394, kDown = 2395,
-        kMotionCaption = 2396, kMotion = 2397, kReset = 2400,
-        kRect = 2401, kRectCaption = 2403, kRectSelect = 2406,
+        kModeCaption = IDC_PLATFORM_QUARN_VMD_MODE_CAPTION, 
     };
     // Offline the rectangle group stands this far below the area caption and list (client pixels)
     // while every row above it is shown, its text 100 pixels wider than the list.

@@ -1,7 +1,6 @@
 #include "pages/camplatform/CameraQuarnWhiteBalance.h"
 
 #include "pages/PageFactory.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 
 namespace {
@@ -11,11 +10,12 @@ constexpr int kAtw = 0, kAwbHold = 3, kManual = 5;
 // The red and blue range of the paint offsets and of the manual gains.
 constexpr int kPaintRange = 5, kGainRange = 50;
 
-const std::vector<PageChoice> kIndoorOutdoorModes = {{1, 2704}, {2, 2705}, {kAwbHold, 483}, {kManual, 484}};
-const std::vector<PageChoice> kModes = {{kAtw, 482}, {kAwbHold, 483}, {kManual, 484}};
+const std::vector<PageChoice> kIndoorOutdoorModes = {{1, IDS_ATW_INDOOR}, {2, IDS_ATW_OUTDOOR},
+    {kAwbHold, IDS_AWB_HOLD}, {kManual, IDS_MANUAL}};
+const std::vector<PageChoice> kModes = {{kAtw, IDS_ATW}, {kAwbHold, IDS_AWB_HOLD}, {kManual, IDS_MANUAL}};
 
 
-const PageDescriptor kPage{.title = 139};
+const PageDescriptor kPage{.title = IDS_COLOR};
 
 using Page = CCameraQuarnWhiteBalance;
 const Page& page(const CSettingsPage& p) { return static_cast<const Page&>(p); }
@@ -30,31 +30,62 @@ bool colourFree(const CSettingsPage& p) { return page(p).ColourShown(); }
 bool greenFree(const CSettingsPage& p) { return colourFree(p) && balanceIs(p, {page(p).IndoorOutdoor() ? kAwbHold : kManual}); }
 // The speed line under ATW, where the list holds it.
 bool speedReported(const CSettingsPage& p) { return !page(p).IndoorOutdoor() && balanceIs(p, {kAtw}); }
+const std::vector<PageChoice>& balances(const CSettingsPage& p) { return page(p).IndoorOutdoor() ? kIndoorOutdoorModes : kModes; }
+// The indoor/outdoor variant is set with the sliders alone, and its saturation reaches higher.
+PageRange saturationRange(const CSettingsPage& p) { return page(p).IndoorOutdoor() ? PageRange{-15, 15} : PageRange{-15, 5}; }
+const PageRule kIndoorOutdoor{.test = [](const CSettingsPage& p) { return page(p).IndoorOutdoor(); }};
+
+// What the red and the blue slider stand for under the stored white balance: the automatic or
+// the hold paint offsets or the manual gain; under another value nothing (shown as they are,
+// neither written nor stored).
+const PageSetting* redSetting(const CSettingsPage& p)
+{
+    if (page(p).IndoorOutdoor() || balanceIs(p, {kManual}))
+        return PLATFORM_MODE(RGain);
+    return balanceIs(p, {kAtw}) ? PLATFORM_MODE(AutoRedPaint) : balanceIs(p, {kAwbHold}) ? PLATFORM_MODE(HoldRedPaint) : nullptr;
+}
+const PageSetting* blueSetting(const CSettingsPage& p)
+{
+    if (page(p).IndoorOutdoor() || balanceIs(p, {kManual}))
+        return PLATFORM_MODE(BGain);
+    return balanceIs(p, {kAtw}) ? PLATFORM_MODE(AutoBluePaint) : balanceIs(p, {kAwbHold}) ? PLATFORM_MODE(HoldBluePaint) : nullptr;
+}
 } // namespace
 
 CCameraQuarnWhiteBalance::CCameraQuarnWhiteBalance(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)
 {
     // The red and blue rows name the manual gain; what they stand for follows the white balance
-    // (FieldOf, UploadRow). Their Select boxes show the gain's flag and set all three.
+    // (settingOf). Their Select boxes show the gain's flag and set all three. Another white balance
+    // mode brings other offsets and gains: an online change reads them all.
     static const PageRow kRows[] = {
-        {.setting = "WhiteBalance", .caption = {kBalanceCaption, 211}, .kind = PageControl::List, .control = kBalance,
-         .select = kBalanceSelect, .at = PLATFORM_MODE(WhiteBalance), .report = ReportAs::Choice,
-         .enabledWhen = {.test = colourFree}},
-        {.setting = "ColorSpeed", .caption = {kSpeedCaption, 2491}, .kind = PageControl::List, .control = kSpeed,
-         .choices = {{0, 488}, {1, 487}, {2, 486}}, .select = kSpeedSelect, .at = PLATFORM_MODE(ColorSpeed),
-         .report = ReportAs::Choice, .enabledWhen = {.test = speedFree}, .reportedWhen = {.test = speedReported}},
-        {.setting = "RGain", .caption = {kRedCaption, 489}, .kind = PageControl::Slider, .control = kRed,
-         .range = {-kPaintRange, kPaintRange}, .select = kRedSelect, .at = PLATFORM_MODE(RGain),
-         .shownWhen = {.test = redBlueShown}, .enabledWhen = {.test = colourFree}, .reportedWhen = {.test = redBlueShown}},
-        {.setting = "GGain", .caption = {kGreenCaption, 490}, .kind = PageControl::Slider, .control = kGreen,
-         .range = {-kGainRange, kGainRange}, .select = kGreenSelect, .at = PLATFORM_MODE(GGain),
-         .shownWhen = {.test = greenShown}, .enabledWhen = {.test = greenFree}, .reportedWhen = {.test = greenShown}},
-        {.setting = "BGain", .caption = {kBlueCaption, 491}, .kind = PageControl::Slider, .control = kBlue,
-         .range = {-kPaintRange, kPaintRange}, .select = kBlueSelect, .at = PLATFORM_MODE(BGain),
-         .shownWhen = {.test = redBlueShown}, .enabledWhen = {.test = colourFree}, .reportedWhen = {.test = redBlueShown}},
-        {.setting = "Saturation", .caption = {kSaturationCaption, 492}, .kind = PageControl::Slider, .control = kSaturation,
-         .range = {-15, 5}, .select = kSaturationSelect, .at = PLATFORM_MODE(Saturation), .enabledWhen = {.test = colourFree}},
+        {.setting = "WhiteBalance", .caption = {IDC_PLATFORM_BALANCE_CAPTION, IDS_WHITE_BALANCE},
+         .kind = PageControl::List, .control = IDC_PLATFORM_BALANCE, .select = IDC_PLATFORM_BALANCE_SELECT,
+         .at = PLATFORM_MODE(WhiteBalance), .report = ReportAs::Choice, .enabledWhen = {.test = colourFree},
+         .rereadsOnChange = true, .choicesOf = balances},
+        {.setting = "ColorSpeed", .caption = {IDC_PLATFORM_SPEED_CAPTION, IDS_WHITE_BALANCE_SPEED},
+         .kind = PageControl::List, .control = IDC_PLATFORM_SPEED,
+         .choices = {{0, IDS_FAST_2}, {1, IDS_MEDIUM_3}, {2, IDS_SLOW_2}}, .select = IDC_PLATFORM_SPEED_SELECT,
+         .at = PLATFORM_MODE(ColorSpeed), .report = ReportAs::Choice, .enabledWhen = {.test = speedFree},
+         .reportedWhen = {.test = speedReported}},
+        {.setting = "RGain", .caption = {IDC_PLATFORM_RED_CAPTION, IDS_R_GAIN}, .kind = PageControl::Slider,
+         .control = IDC_PLATFORM_RED, .range = {-kPaintRange, kPaintRange}, .select = IDC_PLATFORM_RED_SELECT,
+         .at = PLATFORM_MODE(RGain), .shownWhen = {.test = redBlueShown}, .enabledWhen = {.test = colourFree},
+         .reportedWhen = {.test = redBlueShown}, .dragOnlyWhen = kIndoorOutdoor, .settingOf = redSetting,
+         .selectsAlso = {PLATFORM_MODE(AutoRedPaint), PLATFORM_MODE(HoldRedPaint)}},
+        {.setting = "GGain", .caption = {IDC_PLATFORM_GREEN_CAPTION, IDS_G_GAIN}, .kind = PageControl::Slider,
+         .control = IDC_PLATFORM_GREEN, .range = {-kGainRange, kGainRange}, .select = IDC_PLATFORM_GREEN_SELECT,
+         .at = PLATFORM_MODE(GGain), .shownWhen = {.test = greenShown}, .enabledWhen = {.test = greenFree},
+         .reportedWhen = {.test = greenShown}},
+        {.setting = "BGain", .caption = {IDC_PLATFORM_BLUE_CAPTION, IDS_B_GAIN}, .kind = PageControl::Slider,
+         .control = IDC_PLATFORM_BLUE, .range = {-kPaintRange, kPaintRange}, .select = IDC_PLATFORM_BLUE_SELECT,
+         .at = PLATFORM_MODE(BGain), .shownWhen = {.test = redBlueShown}, .enabledWhen = {.test = colourFree},
+         .reportedWhen = {.test = redBlueShown}, .dragOnlyWhen = kIndoorOutdoor, .settingOf = blueSetting,
+         .selectsAlso = {PLATFORM_MODE(AutoBluePaint), PLATFORM_MODE(HoldBluePaint)}},
+        {.setting = "Saturation", .caption = {IDC_PLATFORM_SATURATION_CAPTION, IDS_SATURATION},
+         .kind = PageControl::Slider, .control = IDC_PLATFORM_SATURATION, .select = IDC_PLATFORM_SATURATION_SELECT,
+         .at = PLATFORM_MODE(Saturation), .enabledWhen = {.test = colourFree}, .dragOnlyWhen = kIndoorOutdoor,
+         .rangeOf = saturationRange},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
@@ -65,82 +96,19 @@ bool CCameraQuarnWhiteBalance::IndoorOutdoor() const
     return !CalyxBinding() && Rux();
 }
 
-const std::vector<PageChoice>& CCameraQuarnWhiteBalance::ChoicesOf(const PageRow& r) const
-{
-    if (r.control == kBalance)
-        return IndoorOutdoor() ? kIndoorOutdoorModes : kModes;
-    return r.choices;
-}
-
 int CCameraQuarnWhiteBalance::balance()
 {
-    const std::int32_t* field = CPlatformPage::FieldOf(row(kBalance));
+    const std::int32_t* field = CPlatformPage::FieldOf(row(IDC_PLATFORM_BALANCE));
     return field ? *field : 0;
 }
 
-const PlatformSetting* CCameraQuarnWhiteBalance::redSetting()
-{
-    if (IndoorOutdoor())
-        return PLATFORM_MODE(RGain);
-    switch (balance()) {
-    case kAtw: return PLATFORM_MODE(AutoRedPaint);
-    case kAwbHold: return PLATFORM_MODE(HoldRedPaint);
-    case kManual: return PLATFORM_MODE(RGain);
-    default: return nullptr;
-    }
-}
-
-const PlatformSetting* CCameraQuarnWhiteBalance::blueSetting()
-{
-    if (IndoorOutdoor())
-        return PLATFORM_MODE(BGain);
-    switch (balance()) {
-    case kAtw: return PLATFORM_MODE(AutoBluePaint);
-    case kAwbHold: return PLATFORM_MODE(HoldBluePaint);
-    case kManual: return PLATFORM_MODE(BGain);
-    default: return nullptr;
-    }
-}
-
-std::int32_t* CCameraQuarnWhiteBalance::FieldOf(const PageRow& r)
-{
-    if (r.control == kRed || r.control == kBlue) {
-        // Under another white balance value the sliders stand for nothing: shown as they are,
-        // neither written nor stored.
-        const PlatformSetting* s = r.control == kRed ? redSetting() : blueSetting();
-        return s && Session() ? Policy().Field(*this, *s) : nullptr;
-    }
-    return CPlatformPage::FieldOf(r);
-}
-
-bool CCameraQuarnWhiteBalance::UploadRow(const PageRow& r, int value)
-{
-    if (r.control == kRed || r.control == kBlue) {
-        const PlatformSetting* s = r.control == kRed ? redSetting() : blueSetting();
-        return s ? Policy().Upload(*this, *s, value) : true;
-    }
-    return CPlatformPage::UploadRow(r, value);
-}
-
 // ---- Showing ---------------------------------------------------------------------------------------
-
-void CCameraQuarnWhiteBalance::BindOtherControls()
-{
-    if (!IndoorOutdoor())
-        return;
-    // The indoor/outdoor variant is set with the sliders alone.
-    if (CSliderEditWrapper* s = Slider(kSaturation))
-        s->SetRange(-15, 15);
-    for (UINT id : {UINT(kRed), UINT(kBlue), UINT(kSaturation)})
-        if (CSliderEditWrapper* s = Slider(id); s && s->Ctrl())
-            s->Ctrl()->SetEditBoxEnabled(FALSE);
-}
 
 bool CCameraQuarnWhiteBalance::ColourShown() const
 {
     // A monochrome mode of a platform camera has no colour to set; only the camera's own block
     // knows the mode's day/night colour.
-    if (!Session() || !Online() || CalyxBinding() || !Session()->IsPlatformCamera(true) || !SettingsArea())
+    if (!View() || !Online() || CalyxBinding() || !Caps().platformCamera || !SettingsArea())
         return true;
     return Camera()->Mode[ModeIndex()].DayNightColor != 1;
 }
@@ -151,51 +119,21 @@ void CCameraQuarnWhiteBalance::ArrangeGroups()
     const int value = balance();
     // Ranges first, then the positions in them.
     const int range = (indoorOutdoor || value == kManual) ? kGainRange : kPaintRange;
-    for (UINT id : {UINT(kRed), UINT(kGreen), UINT(kBlue)})
+    for (UINT id : {UINT(IDC_PLATFORM_RED), UINT(IDC_PLATFORM_GREEN), UINT(IDC_PLATFORM_BLUE)})
         if (CSliderEditWrapper* s = Slider(id))
             s->SetRange(-range, range);
-    ShowValue(row(kRed));
-    ShowValue(row(kBlue));
+    ShowValue(row(IDC_PLATFORM_RED));
+    ShowValue(row(IDC_PLATFORM_BLUE));
     if (value == kManual)
-        ShowValue(row(kGreen));
-    else if (CSliderEditWrapper* s = Slider(kGreen); s && s->Ctrl())
+        ShowValue(row(IDC_PLATFORM_GREEN));
+    else if (CSliderEditWrapper* s = Slider(IDC_PLATFORM_GREEN); s && s->Ctrl())
         s->Ctrl()->SetPos(0);
 
     // A model without the speed keeps its caption disabled too.
-    EnableControl(kSpeedCaption, speedFree(*this) && State(row(kSpeed)) != 0);
+    EnableControl(IDC_PLATFORM_SPEED_CAPTION, speedFree(*this) && State(row(IDC_PLATFORM_SPEED)) != 0);
 }
 
-// ---- Changes ------------------------------------------------------------------------------------------
-
-void CCameraQuarnWhiteBalance::selectAll(UINT box, std::initializer_list<const PlatformSetting*> settings)
-{
-    CCheckboxWrapper* w = SelectBox(box);
-    if (!w)
-        return;
-    const BYTE selected = w->GetCheck() ? 1 : 0;
-    for (const PlatformSetting* s : settings)
-        if (BYTE* flag = Policy().SelectFlag(*this, *s))
-            *flag = selected;
-}
-
-LRESULT CCameraQuarnWhiteBalance::OnSettingChanged(UINT controlId, LPARAM value)
-{
-    const LRESULT result = CPlatformPage::OnSettingChanged(controlId, value);
-    if (!m_hWnd)
-        return result;
-    if (controlId == kRedSelect)
-        selectAll(kRedSelect, {PLATFORM_MODE(AutoRedPaint), PLATFORM_MODE(HoldRedPaint)});
-    else if (controlId == kBlueSelect)
-        selectAll(kBlueSelect, {PLATFORM_MODE(AutoBluePaint), PLATFORM_MODE(HoldBluePaint)});
-    return result;
-}
-
-void CCameraQuarnWhiteBalance::AfterChange(const PageRow& r, int)
-{
-    // Another white balance mode brings other offsets and gains: read them all.
-    if (r.control == kBalance && Online())
-        StartReload();
-}
+// ---- Re-read ----------------------------------------------------------------------------------------
 
 void CCameraQuarnWhiteBalance::download(const PlatformSetting* s)
 {
@@ -226,7 +164,5 @@ void CCameraQuarnWhiteBalance::ReadFromDevice()
     }
     download(PLATFORM_MODE(Saturation));
 }
-
-// ---- Report --------------------------------------------------------------------------------------------------
 
 REGISTER_PAGE_CLASS(CCameraQuarnWhiteBalance);

@@ -15,20 +15,9 @@ class CCameraQuarnWhiteBalance : public CPlatformPage
 {
 public:
     static constexpr int kTemplate = IDD_PLATFORM_MODE_PAGES_424;
-    enum : UINT {
-        kSelectCaption = 1179,
-        kBalanceCaption = 2276, kBalance = 2277, kBalanceSelect = 2278,
-        kSpeedCaption = 2279, kSpeed = 2280, kSpeedSelect = 2281,
-        kRedCaption = 2271, kRed = 2270, kRedSelect = 2257,
-        kGreenCaption = 2274, kGreen = 2272, kGreenSelect = 2273,
-        kBlueCaption = 2282, kBlue = 2275, kBlueSelect = 2258,
-        kSaturationCaption = 2285, kSaturation = 2283, kSaturationSelect = 2284,
-    };
 
     CCameraQuarnWhiteBalance(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
-    std::int32_t* FieldOf(const PageRow& row) override;
     // Whether the page is the indoor/outdoor variant's.
     bool IndoorOutdoor() const;
     // Whether the colour can be set: not in a monochrome mode of a platform camera (online, where
@@ -36,19 +25,11 @@ public:
     bool ColourShown() const;
 
 protected:
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-    void BindOtherControls() override;
     void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
-    bool UploadRow(const PageRow& row, int value) override;
     void ReadFromDevice() override;
 
 private:
-    // What the red or the blue slider stands for under the stored white balance (nullptr: nothing).
-    const PlatformSetting* redSetting();
-    const PlatformSetting* blueSetting();
     int balance();
     void download(const PlatformSetting* setting);
-    void selectAll(UINT box, std::initializer_list<const PlatformSetting*> settings);
     const PageRow& row(UINT control) const { return *RowOf(control); }
 };

@@ -1,30 +1,35 @@
-#include "pages/camplatform/ImageFlipDlg.h"
-
+// The image flip page of the Quarn cameras of the Rux 5085 family: how the camera flips its
+// picture (off, horizontally, vertically or both). The setting is mode-independent and always goes
+// through the fixed-camera binding.
+#include "pages/camplatform/PlatformPage.h"
 #include "pages/PageFactory.h"
+#include "resources/ResourceIds.h"
 
 namespace {
-const PageDescriptor kPage{.title = 2723, .head = ReportHead::TitleOnly};
+const PageDescriptor kPage{.title = IDS_IMAGE_ADJUSTMENT, .head = ReportHead::TitleOnly};
 } // namespace
+
+class CImageFlipDlg : public CPlatformPage
+{
+public:
+    static constexpr int kTemplate = IDD_PLATFORM_PAGES_2816;
+
+    CImageFlipDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+};
 
 CImageFlipDlg::CImageFlipDlg(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
-        // Off, horizontal, vertical, both.
-        {.setting = "ImageFlip", .caption = {kFlipCaption, 2711}, .kind = PageControl::List, .control = kFlip,
-         .choices = {{0, kOffTextId}, {1, 2726}, {2, 2725}, {3, 2727}}, .select = kFlipSelect,
-         .at = PLATFORM_COMMON(CombiFlip), .report = ReportAs::Choice},
+        // Off, horizontal, vertical, both. The report line follows the model's "ImageFlipRate" entry.
+        {.setting = "ImageFlip", .caption = {IDC_PLATFORM_FLIP_CAPTION, IDS_IMAGE_FLIP}, .kind = PageControl::List,
+         .control = IDC_PLATFORM_FLIP,
+         .choices = {{0, kOffTextId}, {1, IDS_HORIZONTAL}, {2, IDS_VERTICAL}, {3, IDS_BOTH}},
+         .select = IDC_PLATFORM_FLIP_SELECT, .at = PLATFORM_COMMON(CombiFlip), .report = ReportAs::Choice,
+         .reportEntry = "ImageFlipRate"},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
-}
-
-void CImageFlipDlg::WriteReportLines(ReportContext& context)
-{
-    if (!LineRule("ImageFlipRate"))
-        return;
-    const PageRow& row = Rows()[0];
-    PrintChoice(context, 2711, row, ValueOf(row));
 }
 
 REGISTER_PAGE_CLASS(CImageFlipDlg);

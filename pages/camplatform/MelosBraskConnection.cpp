@@ -1,36 +1,49 @@
-#include "pages/camplatform/MelosBraskConnection.h"
-
+// The connections page of the Melos and Brask cameras (device type 8): the heater, the notch
+// filter and the camera buttons, three On/Off rows of the Plexa common part, Calyx binding only.
+// The heater's buttons read "Auto" and "Off"; its report line says "On" or "Off".
+#include "pages/camplatform/PlatformPage.h"
 #include "pages/PageFactory.h"
+#include "resources/ResourceIds.h"
 
 namespace {
-const PageDescriptor kPage{.title = 2494, .closesColumns = true};
+// The camera's order of the re-read: notch, heater, camera buttons.
+const PageDescriptor kPage{.title = IDS_CONNECTIONS, .closesColumns = true,
+                          .readOrder = {IDC_PLATFORM_MELOS_BRASK_CONNECTION_NOTCH_ON,
+                          IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_AUTO,
+                          IDC_PLATFORM_MELOS_BRASK_CONNECTION_BUTTONS_ON}};
 } // namespace
+
+class CMelosBraskConnection : public CPlatformPage
+{
+public:
+    static constexpr int kTemplate = IDD_PLATFORM_CONNECTION_PAGES_437;
+
+    CMelosBraskConnection(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+};
 
 CMelosBraskConnection::CMelosBraskConnection(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)
 {
     // In the report's order.
     static const PageRow kRows[] = {
-        {.setting = "Heater", .caption = {kHeaterCaption, 2352}, .kind = PageControl::Pair, .control = kHeaterAuto,
-         .control2 = kHeaterOff, .choices = {{1, 437}, {0, 860}}, .select = kHeaterSelect,
-         .at = PLATFORM_PLEXA_COMMON(Heater), .report = ReportAs::Choice},
-        {.setting = "Notch", .caption = {kNotchCaption, 2480}, .kind = PageControl::Pair, .control = kNotchOn,
-         .control2 = kNotchOff, .choices = {{1, 859}, {0, 860}}, .select = kNotchSelect,
-         .at = PLATFORM_PLEXA_COMMON(Notch), .report = ReportAs::Choice},
-        {.setting = "ButtonsMode", .caption = {kButtonsCaption, 642}, .kind = PageControl::Pair, .control = kButtonsOn,
-         .control2 = kButtonsOff, .choices = {{1, 859}, {0, 860}}, .select = kButtonsSelect,
-         .at = PLATFORM_PLEXA_COMMON(ButtonsMode), .report = ReportAs::Choice},
+        {.setting = "Heater", .caption = {IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_CAPTION, IDS_HEATER},
+         .kind = PageControl::Pair, .control = IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_AUTO,
+         .control2 = IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_OFF, .choices = {{1, IDS_AUTO}, {0, IDS_OFF}},
+         .select = IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_SELECT, .at = PLATFORM_PLEXA_COMMON(Heater),
+         .report = ReportAs::Choice},
+        {.setting = "Notch", .caption = {IDC_PLATFORM_MELOS_BRASK_CONNECTION_NOTCH_CAPTION, IDS_NOTCH_FILTER},
+         .kind = PageControl::Pair, .control = IDC_PLATFORM_MELOS_BRASK_CONNECTION_NOTCH_ON,
+         .control2 = IDC_PLATFORM_MELOS_BRASK_CONNECTION_NOTCH_OFF, .choices = {{1, IDS_ON}, {0, IDS_OFF}},
+         .select = IDC_PLATFORM_MELOS_BRASK_CONNECTION_NOTCH_SELECT, .at = PLATFORM_PLEXA_COMMON(Notch),
+         .report = ReportAs::Choice},
+        {.setting = "ButtonsMode", .caption = {IDC_PLATFORM_MELOS_BRASK_CONNECTION_BUTTONS_CAPTION, IDS_CAMERA_BUTTONS},
+         .kind = PageControl::Pair, .control = IDC_PLATFORM_MELOS_BRASK_CONNECTION_BUTTONS_ON,
+         .control2 = IDC_PLATFORM_MELOS_BRASK_CONNECTION_BUTTONS_OFF, .choices = {{1, IDS_ON}, {0, IDS_OFF}},
+         .select = IDC_PLATFORM_MELOS_BRASK_CONNECTION_BUTTONS_SELECT, .at = PLATFORM_PLEXA_COMMON(ButtonsMode),
+         .report = ReportAs::Choice},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
-}
-
-void CMelosBraskConnection::ReadFromDevice()
-{
-    // The camera's order: notch, heater, camera buttons.
-    for (UINT id : {UINT(kNotchOn), UINT(kHeaterAuto), UINT(kButtonsOn)})
-        if (const PageRow* row = RowOf(id))
-            DownloadRow(*row);
 }
 
 REGISTER_PAGE_CLASS(CMelosBraskConnection);

@@ -1,7 +1,6 @@
 #include "pages/camplatform/PlatformPage.h"
 
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,7 +30,7 @@ int CPlatformPolicy::IndexOfName(const std::string& name) const
 
 bool CPlatformPolicy::CalyxBinding(const CSettingsPage& page)
 {
-    return page.Session() && !page.Session()->IsQuarnVantor(page.Online());
+    return page.View() && !page.Caps().quarnVantor;
 }
 
 bool CPlatformPolicy::UsesCalyx(const CSettingsPage& page, const PlatformSetting& s)
@@ -75,7 +74,7 @@ BYTE* CPlatformPolicy::SelectFlag(CSettingsPage& page, const PageSetting& settin
 bool CPlatformPolicy::Upload(CSettingsPage& page, const PageSetting& setting, int value) const
 {
     const auto& s = static_cast<const PlatformSetting&>(setting);
-    if (!page.Session())
+    if (!page.View())
         return false;
     if (UsesCalyx(page, s)) {
         CCalyxSteps steps(page.Image());
@@ -92,7 +91,7 @@ bool CPlatformPolicy::Upload(CSettingsPage& page, const PageSetting& setting, in
 bool CPlatformPolicy::Download(CSettingsPage& page, const PageSetting& setting, int& value) const
 {
     const auto& s = static_cast<const PlatformSetting&>(setting);
-    if (!page.Session())
+    if (!page.View())
         return false;
     if (UsesCalyx(page, s)) {
         CCalyxSteps steps(page.Image());
@@ -109,7 +108,7 @@ bool CPlatformPolicy::Download(CSettingsPage& page, const PageSetting& setting, 
 void CPlatformPolicy::BeginReread(CSettingsPage& page) const
 {
     CPagePolicy::BeginReread(page);
-    if (!page.Session())
+    if (!page.View())
         return;
     // The camera's current mode is selected once; the reads that follow do not select again.
     CCameraSteps steps(page.Image());
@@ -119,7 +118,7 @@ void CPlatformPolicy::BeginReread(CSettingsPage& page) const
 
 void CPlatformPolicy::EndReread(CSettingsPage& page) const
 {
-    if (page.Session())
+    if (page.View())
         CCameraSteps(page.Image()).SetCameraAutoModeSelect(true);
     CPagePolicy::EndReread(page);
 }
@@ -131,7 +130,10 @@ CPlatformPage::CPlatformPage(CWnd* parent, const std::string& name, int resource
 {
 }
 
-bool CPlatformPage::Rux() const { return Session() && Session()->IsRux5085Family(Online()); }
+bool CPlatformPage::Rux() const { return Caps().rux; }
+
+bool RuxModel(const CSettingsPage& page) { return page.Caps().rux; }
+bool NotRuxModel(const CSettingsPage& page) { return !page.Caps().rux; }
 
 CAMERA_SETTINGS_STRUCT* CPlatformPage::Camera() const { return SettingsArea() ? &SettingsArea()->Camera : nullptr; }
 PLEXA_SETTINGS_STRUCT* CPlatformPage::Plexa() const { return SettingsArea() ? &SettingsArea()->CalyxFamily.Plexa : nullptr; }
@@ -140,8 +142,8 @@ BOOL CPlatformPage::OnInitDialog()
 {
     const BOOL result = CSettingsPage::OnInitDialog();
     m_nLivePeriod = 0;
-    if (m_pLiveKey && Online() && Session()) {
-        m_nLivePeriod = UINT(std::max(Session()->Services().SettingInt(m_pLiveKey, m_nLiveDefault), m_nLiveMinimum));
+    if (m_pLiveKey && Online() && View()) {
+        m_nLivePeriod = UINT(std::max(View()->Services().SettingInt(m_pLiveKey, m_nLiveDefault), m_nLiveMinimum));
         SetTimer(kPageLiveTimer, m_nLivePeriod);
     }
     return result;

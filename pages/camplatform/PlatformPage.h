@@ -179,6 +179,10 @@ private:
     UINT m_nLivePeriod = 0;
 };
 
+// Tests of row rules: the view's model is of the Rux 5085 family (its own lists and limits), or not.
+bool RuxModel(const CSettingsPage& page);
+bool NotRuxModel(const CSettingsPage& page);
+
 // A page whose headings follow their settings' configuration entries as the value controls do
 // (the test signal and menu language pages).
 class CPlatformCommonPage : public CPlatformPage

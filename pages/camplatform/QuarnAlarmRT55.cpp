@@ -1,22 +1,36 @@
-#include "pages/camplatform/QuarnAlarmRT55.h"
-
+// The alarm page of the Quarn encoder: only the alarm output, that is, what drives it and, while an
+// external device drives it, the remote state of its relay. The report names the output source
+// alone.
+#include "pages/camplatform/PlatformPage.h"
 #include "pages/PageFactory.h"
+#include "resources/ResourceIds.h"
 
 namespace {
-const PageDescriptor kPage{.title = 113, .closesColumns = true};
+const PageDescriptor kPage{.title = IDS_ALARM, .closesColumns = true};
 } // namespace
+
+class CQuarnAlarmRT55 : public CPlatformPage
+{
+public:
+    static constexpr int kTemplate = IDD_PLATFORM_ALARM_INSTALLER_PAGES_444;
+
+    CQuarnAlarmRT55(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+};
 
 CQuarnAlarmRT55::CQuarnAlarmRT55(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
         // External device, VMD, mono mode active, IR filter toggle.
-        {.setting = "AlarmOutSelect", .caption = {kOutputCaption, 2517}, .kind = PageControl::List, .control = kOutput,
-         .choices = {{0, 2521}, {1, 592}, {2, 2523}, {3, 2522}}, .select = kOutputSelect,
-         .at = PLATFORM_COMMON(AlarmOutSelect), .report = ReportAs::Choice},
+        {.setting = "AlarmOutSelect", .caption = {IDC_PLATFORM_QUARN_ALARM_RT55_OUTPUT_CAPTION, IDS_ALARM_OUTPUT_2},
+         .kind = PageControl::List, .control = IDC_PLATFORM_QUARN_ALARM_RT55_OUTPUT,
+         .choices = {{0, IDS_EXTERNAL_DEVICE}, {1, IDS_VMD}, {2, IDS_MONO_MODE_ACTIVE}, {3, IDS_IR_FILTER_TOGGLE}},
+         .select = IDC_PLATFORM_QUARN_ALARM_RT55_OUTPUT_SELECT, .at = PLATFORM_COMMON(AlarmOutSelect),
+         .report = ReportAs::Choice},
         // Open (0) and Closed (1): the output's only while an external device drives it. Not reported.
-        {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOpen,
-         .control2 = kRelayClosed, .choices = {{0, 596}, {1, 597}}, .select = kRelaySelect,
+        {.setting = "AlarmOutRelay", .caption = {IDC_PLATFORM_RELAY_CAPTION, IDS_REMOTE}, .kind = PageControl::Pair,
+         .control = IDC_PLATFORM_RELAY_OPEN, .control2 = IDC_PLATFORM_RELAY_CLOSED,
+         .choices = {{0, IDS_OPEN}, {1, IDS_CLOSED}}, .select = IDC_PLATFORM_RELAY_SELECT,
          .at = PLATFORM_COMMON(AlarmOutRelay), .report = ReportAs::Nothing, .shownWhen = {"AlarmOutSelect", {0}}},
     };
     SetRows(kRows);

@@ -1,40 +1,46 @@
-#include "pages/camplatform/QuarnBraskLanguage.h"
-
+// The language of the camera's own on-screen menu (both platforms). The list's positions stand for
+// Windows primary language identifiers, which the camera keeps; the Rux 5085 family lists its own
+// seven languages.
+#include "pages/camplatform/PlatformPage.h"
 #include "pages/PageFactory.h"
-#include "session/DeviceSession.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
-constexpr UINT kEnglish = 681;
+constexpr UINT kEnglish = IDS_ENGLISH;
 
 // Code and text of the languages each family lists.
-const std::vector<PageChoice> kRuxLanguages = {{9, kEnglish}, {12, 682}, {7, 684}, {10, 683},
-                                               {22, 686},     {4, 2724}, {25, 2430}};
-const std::vector<PageChoice> kOtherLanguages = {{9, kEnglish}, {10, 683}, {12, 682}, {7, 684}, {22, 686},
-                                                 {21, 688},     {16, 685}, {19, 687}, {25, 2430}};
+const std::vector<PageChoice> kRuxLanguages = {{9, kEnglish}, {12, IDS_FRENCH}, {7, IDS_GERMAN}, {10, IDS_SPANISH},
+                                               {22, IDS_PORTUGUESE},     {4, IDS_CHINESE}, {25, IDS_RUSSIAN}};
+const std::vector<PageChoice> kOtherLanguages = {{9, kEnglish}, {10, IDS_SPANISH}, {12, IDS_FRENCH}, {7, IDS_GERMAN},
+                                                 {22, IDS_PORTUGUESE},
+                                                 {21, IDS_POLISH},     {16, IDS_ITALIAN}, {19, IDS_DUTCH},
+                                                  {25, IDS_RUSSIAN}};
 
+const std::vector<PageChoice>& languages(const CSettingsPage& page) { return page.Caps().rux ? kRuxLanguages : kOtherLanguages; }
 
-const PageDescriptor kPage{.title = 878, .group = 143, .closesColumns = true};
+const PageDescriptor kPage{.title = IDS_LANGUAGE_3, .group = IDS_INSTALLER_OPTIONS, .closesColumns = true};
 } // namespace
+
+class CQuarnBraskLanguage : public CPlatformCommonPage
+{
+public:
+    static constexpr int kTemplate = IDD_PLATFORM_ALARM_INSTALLER_PAGES_436;
+
+    CQuarnBraskLanguage(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+};
 
 CQuarnBraskLanguage::CQuarnBraskLanguage(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformCommonPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
-        // The languages follow the model (ChoicesOf).
-        {.setting = "Language", .caption = {kLanguageCaption, 763}, .kind = PageControl::List, .control = kLanguage,
-         .select = kLanguageSelect, .at = PLATFORM_BOTH_COMMON(Language), .report = ReportAs::Choice,
-         .reportCaption = 878},
+        // The languages follow the model.
+        {.setting = "Language", .caption = {IDC_PLATFORM_LANGUAGE_CAPTION, IDS_LANGUAGE_2}, .kind = PageControl::List,
+         .control = IDC_PLATFORM_LANGUAGE, .select = IDC_PLATFORM_LANGUAGE_SELECT, .at = PLATFORM_BOTH_COMMON(Language),
+         .report = ReportAs::Choice, .reportCaption = IDS_LANGUAGE_3, .choicesOf = languages},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
-}
-
-const std::vector<PageChoice>& CQuarnBraskLanguage::ChoicesOf(const PageRow& row) const
-{
-    if (row.control == kLanguage)
-        return Rux() ? kRuxLanguages : kOtherLanguages;
-    return row.choices;
 }
 
 REGISTER_PAGE_CLASS(CQuarnBraskLanguage);

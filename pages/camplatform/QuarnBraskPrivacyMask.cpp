@@ -3,7 +3,6 @@
 #include "pages/PageFactory.h"
 #include "platform/win/Window.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTComboBox.h"
 
 #include <algorithm>
@@ -11,17 +10,22 @@
 
 namespace {
 // Offline the coordinates stand below Mask Active (arrangeSizeGroup); hidden rows keep their places.
-const PageDescriptor kPage{.title = 2538, .closesColumns = true, .keepsPlaces = true};
+const PageDescriptor kPage{.title = IDS_PRIVACY_MASK, .closesColumns = true, .keepsPlaces = true};
 const PageRule kOffline{.test = [](const CSettingsPage& page) { return !page.Online(); }};
 // The second line of the outline: the Rux 5085 family's masks have eight corners.
-const PageRule kSecondLine{.test = [](const CSettingsPage& p) {
+bool ruxCamera(const CSettingsPage& p)
+{
     const auto& page = static_cast<const CQuarnBraskPrivacyMask&>(p);
-    return !p.Online() && page.CurrentBinding() == CQuarnBraskPrivacyMask::Binding::Camera && page.Rux();
-}};
+    return page.CurrentBinding() == CQuarnBraskPrivacyMask::Binding::Camera && page.Rux();
+}
+const PageRule kSecondLine{.test = [](const CSettingsPage& p) { return !p.Online() && ruxCamera(p); }};
 } // namespace
 
 CQuarnBraskPrivacyMask::CQuarnBraskPrivacyMask(CWnd* parent, const std::string& name, int resourceId)
-    : CPlatformPadPage(parent, name, resourceId, {kUp, kDown, kLeft, kRight, kCentre},
+    : CPlatformPadPage(parent, name, resourceId,
+                       {IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_UP, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_DOWN,
+                       IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_LEFT, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_RIGHT,
+                       IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_CENTRE},
                        {[this] { return CurrentBinding(); }, [this] { return 2005 + ShownMask(); },
                         // A mask menu of the Rux 5085 family takes five centre presses, the others three.
                         [this] { return CurrentBinding() == Binding::Camera && Rux() ? 5 : 3; }})
@@ -29,19 +33,23 @@ CQuarnBraskPrivacyMask::CQuarnBraskPrivacyMask(CWnd* parent, const std::string& 
     // The rows' fields, Select flags and steps follow the binding and the shown mask (FieldOf,
     // UploadRow, setSelectFlags).
     static const PageRow kRows[] = {
-        {.setting = "PrivacyZonePatterns", .caption = {kPatternCaption, 2527}, .kind = PageControl::List,
-         .control = kPattern, .choices = {{0, 2529}, {1, 2530}, {2, 2531}, {3, 2532}}, .select = kPatternSelect,
+        {.setting = "PrivacyZonePatterns",
+         .caption = {IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_PATTERN_CAPTION, IDS_PATTERN}, .kind = PageControl::List,
+         .control = IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_PATTERN,
+         .choices = {{0, IDS_BLACK}, {1, IDS_GREY}, {2, IDS_WHITE}, {3, IDS_NOISE}},
+         .select = IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_PATTERN_SELECT, .report = ReportAs::Nothing},
+        {.setting = "PrivacyMaskState", .caption = {IDC_PLATFORM_ACTIVE_CAPTION, IDS_MASK_ACTIVE},
+         .kind = PageControl::Pair, .control = IDC_PLATFORM_ACTIVE_ON, .control2 = IDC_PLATFORM_ACTIVE_OFF,
+         .choices = {{1, IDS_ON_3}, {0, IDS_OFF_16}}, .select = IDC_PLATFORM_ACTIVE_SELECT,
          .report = ReportAs::Nothing},
-        {.setting = "PrivacyMaskState", .caption = {kActiveCaption, 2534}, .kind = PageControl::Pair,
-         .control = kActiveOn, .control2 = kActiveOff, .choices = {{1, 2535}, {0, 2536}}, 
-         .select = kActiveSelect, .report = ReportAs::Nothing},
-        {.setting = "PrivacyMosaic", .caption = {kMosaicCaption, 2730}, .kind = PageControl::Pair, .control = kMosaicOn,
-         .control2 = kMosaicOff, .choices = {{1, 2535}, {0, 2536}}, .select = kMosaicSelect,
-         .report = ReportAs::Nothing},
+        {.setting = "PrivacyMosaic", .caption = {IDC_PLATFORM_MOSAIC_CAPTION, IDS_PRIVACY_MOSAIC},
+         .kind = PageControl::Pair, .control = IDC_PLATFORM_MOSAIC_ON, .control2 = IDC_PLATFORM_MOSAIC_OFF,
+         .choices = {{1, IDS_ON_3}, {0, IDS_OFF_16}}, .select = IDC_PLATFORM_MOSAIC_SELECT, .report = ReportAs::Nothing,
+         .appliesWhen = {.test = ruxCamera}},
         // The coordinates: shown as text offline, never written by the page.
-        {.caption = {kSizeCaption, 2539}, .select = kSizeSelect, .report = ReportAs::Nothing, .extras = {kSize},
-         .shownWhen = kOffline},
-        {.report = ReportAs::Nothing, .extras = {kSize2}, .shownWhen = kSecondLine},
+        {.caption = {IDC_PLATFORM_SIZE_CAPTION, IDS_PRIVACY_MASK_SIZE}, .select = IDC_PLATFORM_SIZE_SELECT,
+         .report = ReportAs::Nothing, .extras = {IDC_PLATFORM_SIZE}, .shownWhen = kOffline},
+        {.report = ReportAs::Nothing, .extras = {IDC_PLATFORM_SIZE2}, .shownWhen = kSecondLine},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
@@ -57,11 +65,11 @@ CQuarnBraskPrivacyMask::~CQuarnBraskPrivacyMask()
 
 CQuarnBraskPrivacyMask::Binding CQuarnBraskPrivacyMask::CurrentBinding() const
 {
-    if (!Session() || !SettingsArea())
+    if (!View() || !SettingsArea())
         return Binding::None;
-    if (Session()->IsQuarnVantor(Online()))
+    if (Caps().quarnVantor)
         return Binding::Camera;
-    if (Session()->IsQuarnCalyx(Online()))
+    if (Caps().quarnCalyx)
         return Binding::Calyx;
     return Binding::None;
 }
@@ -102,14 +110,14 @@ std::int32_t* CQuarnBraskPrivacyMask::FieldOf(const PageRow& row)
     if (binding == Binding::None)
         return nullptr;
     const int m = ShownMask();
-    if (row.control == kPattern) {
+    if (row.control == IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_PATTERN) {
         if (binding == Binding::Calyx)
             return &Plexa()->Common.PrivacyZonePatterns;
         return Rux() ? &Camera()->PrivacyZonePatternsArea[m] : &Camera()->PrivacyZonePatterns;
     }
-    if (row.control == kActiveOn)
+    if (row.control == IDC_PLATFORM_ACTIVE_ON)
         return activeField(m);
-    if (row.control == kMosaicOn && binding == Binding::Camera)
+    if (row.control == IDC_PLATFORM_MOSAIC_ON && binding == Binding::Camera)
         return &Camera()->PrivacyMosaic[m];
     return nullptr;
 }
@@ -128,27 +136,20 @@ bool CQuarnBraskPrivacyMask::UploadRow(const PageRow& row, int value)
     if (binding == Binding::None)
         return true;
     const int m = ShownMask();
-    if (row.control == kPattern) {
+    if (row.control == IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_PATTERN) {
         if (binding == Binding::Calyx)
             return CCalyxSteps(Image()).UploadCalyxPrivacyZonePatterns(value);
         CCameraSteps steps(Image());
         return Rux() ? steps.UploadCameraPrivacyZonePatternsArea(value, m) : steps.UploadCameraPrivacyZonePatterns(value);
     }
-    if (row.control == kActiveOn) {
+    if (row.control == IDC_PLATFORM_ACTIVE_ON) {
         // The camera takes no setting while the mask's menu is open.
         m_pad.LeaveMenu();
         return binding == Binding::Calyx ? CCalyxSteps(Image()).UploadCalyxPrivacyMask(value, m)
                                          : CCameraSteps(Image()).UploadCameraPrivacyMask(value, m);
     }
-    if (row.control == kMosaicOn && binding == Binding::Camera)
+    if (row.control == IDC_PLATFORM_MOSAIC_ON && binding == Binding::Camera)
         return CCameraSteps(Image()).UploadCameraPrivacyMosaic(value, m);
-    return true;
-}
-
-bool CQuarnBraskPrivacyMask::RowApplies(const PageRow& row) const
-{
-    if (row.control == kMosaicOn)
-        return CurrentBinding() == Binding::Camera && Rux();
     return true;
 }
 
@@ -159,19 +160,19 @@ CQuarnBraskPrivacyMask::Flag CQuarnBraskPrivacyMask::flagOf(UINT box, int mask) 
     switch (CurrentBinding()) {
     case Binding::Camera:
         switch (box) {
-        case kPatternSelect:
+        case IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_PATTERN_SELECT:
             return {Rux() ? CameraSelect::PrivacyZonePatternsArea + 4 * mask : CameraSelect::PrivacyZonePatterns, 4};
-        case kActiveSelect: return {CameraSelect::PrivacyMask + 4 * mask, 4};
-        case kMosaicSelect: return {CameraSelect::PrivacyMosaic, 4};
-        case kSizeSelect: return {CameraSelect::PrivacyMaskOutline + 4 * mask, 4};
+        case IDC_PLATFORM_ACTIVE_SELECT: return {CameraSelect::PrivacyMask + 4 * mask, 4};
+        case IDC_PLATFORM_MOSAIC_SELECT: return {CameraSelect::PrivacyMosaic, 4};
+        case IDC_PLATFORM_SIZE_SELECT: return {CameraSelect::PrivacyMaskOutline + 4 * mask, 4};
         default: break;
         }
         break;
     case Binding::Calyx:
         switch (box) {
-        case kPatternSelect: return {PlexaSelect::PrivacyZonePatterns, 1};
-        case kActiveSelect: return {PlexaSelect::PrivacyMask + mask, 1};
-        case kSizeSelect: return {PlexaSelect::PrivacyMaskPosition + mask, 1};
+        case IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_PATTERN_SELECT: return {PlexaSelect::PrivacyZonePatterns, 1};
+        case IDC_PLATFORM_ACTIVE_SELECT: return {PlexaSelect::PrivacyMask + mask, 1};
+        case IDC_PLATFORM_SIZE_SELECT: return {PlexaSelect::PrivacyMaskPosition + mask, 1};
         default: break;
         }
         break;
@@ -195,7 +196,7 @@ void CQuarnBraskPrivacyMask::setSelectFlags(UINT box, bool selected)
 {
     BYTE* flags = SelectFlags();
     // One box stands for the state, and one for the outline, of every mask of the model.
-    const bool everyMask = box == kActiveSelect || box == kSizeSelect;
+    const bool everyMask = box == IDC_PLATFORM_ACTIVE_SELECT || box == IDC_PLATFORM_SIZE_SELECT;
     const int first = everyMask ? 0 : ShownMask();
     const int last = everyMask ? MaskCount() - 1 : first;
     for (int mask = first; mask <= last; ++mask) {
@@ -221,8 +222,8 @@ void CQuarnBraskPrivacyMask::OnLookup(const PageRow& row)
 
 LRESULT CQuarnBraskPrivacyMask::OnSettingChanged(UINT controlId, LPARAM value)
 {
-    if (controlId == kPatternSelect || controlId == kActiveSelect || controlId == kMosaicSelect ||
-        controlId == kSizeSelect) {
+    if (controlId == IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_PATTERN_SELECT || controlId == IDC_PLATFORM_ACTIVE_SELECT || controlId == IDC_PLATFORM_MOSAIC_SELECT ||
+        controlId == IDC_PLATFORM_SIZE_SELECT) {
         // The Select column is the offline configuration's; nothing goes to the device.
         if (Online())
             return 0;
@@ -238,11 +239,11 @@ LRESULT CQuarnBraskPrivacyMask::OnSettingChanged(UINT controlId, LPARAM value)
 
 void CQuarnBraskPrivacyMask::BindOtherControls()
 {
-    AddCaption(kMaskCaption, 2533);
-    CComboWrapper& masks = AddList(kMask, {});
+    AddCaption(IDC_PLATFORM_MASK_CAPTION, IDS_MASK_SELECT);
+    CComboWrapper& masks = AddList(IDC_PLATFORM_MASK, {});
     for (int mask = 1; mask <= MaskCount(); ++mask)
         masks.AddString(std::to_string(mask).c_str());
-    m_pad.Bind(kSetupCaption, 2537);
+    m_pad.Bind(IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_SETUP_CAPTION, 2537);
 }
 
 BOOL CQuarnBraskPrivacyMask::OnInitDialog()
@@ -264,9 +265,9 @@ void CQuarnBraskPrivacyMask::arrangeSizeGroup()
 {
     // Below the Mask Active row, in the page's client pixels.
     const int dy = Rux() && CurrentBinding() == Binding::Camera ? kSizeShiftRux : kSizeShift;
-    CRect heading = ControlRect(kActiveCaption);
-    CRect on = ControlRect(kActiveOn);
-    CRect box = ControlRect(kActiveSelect);
+    CRect heading = ControlRect(IDC_PLATFORM_ACTIVE_CAPTION);
+    CRect on = ControlRect(IDC_PLATFORM_ACTIVE_ON);
+    CRect box = ControlRect(IDC_PLATFORM_ACTIVE_SELECT);
     CRect second = on;
     heading.OffsetRect(0, dy);
     on.OffsetRect(0, dy);
@@ -274,10 +275,10 @@ void CQuarnBraskPrivacyMask::arrangeSizeGroup()
     box.OffsetRect(0, dy);
     second.OffsetRect(0, kSecondLineShift);
     second.right += kSizeWiden;
-    MoveControl(kSizeCaption, heading);
-    MoveControl(kSize, on);
-    MoveControl(kSizeSelect, box);
-    MoveControl(kSize2, second);
+    MoveControl(IDC_PLATFORM_SIZE_CAPTION, heading);
+    MoveControl(IDC_PLATFORM_SIZE, on);
+    MoveControl(IDC_PLATFORM_SIZE_SELECT, box);
+    MoveControl(IDC_PLATFORM_SIZE2, second);
 }
 
 void CQuarnBraskPrivacyMask::ArrangeGroups()
@@ -285,17 +286,17 @@ void CQuarnBraskPrivacyMask::ArrangeGroups()
     const Binding binding = CurrentBinding();
     const int m = ShownMask();
     const bool rux = binding == Binding::Camera && Rux();
-    if (CComboWrapper* masks = List(kMask); masks && masks->Ctrl())
+    if (CComboWrapper* masks = List(IDC_PLATFORM_MASK); masks && masks->Ctrl())
         masks->Ctrl()->SelectByItemData(m);
 
     if (m_hWnd && binding != Binding::None) {
         const std::int32_t* c = binding == Binding::Camera ? Camera()->PrivacyMaskOutline[m] : Plexa()->Common.PrivacyMaskPosition[m];
         CString text;
         text.Format("(%d,%d) - (%d,%d)", c[0], c[1], c[2], c[3]);
-        SetDlgItemText(kSize, text.c_str());
+        SetDlgItemText(IDC_PLATFORM_SIZE, text.c_str());
         if (rux) {
             text.Format("(%d,%d) - (%d,%d)", c[4], c[5], c[6], c[7]);
-            SetDlgItemText(kSize2, text.c_str());
+            SetDlgItemText(IDC_PLATFORM_SIZE2, text.c_str());
         }
     }
     if (!Online())
@@ -344,7 +345,7 @@ bool CQuarnBraskPrivacyMask::readShownMask(bool stopAtFailure)
 
 bool CQuarnBraskPrivacyMask::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
 {
-    if (controlId != kMask)
+    if (controlId != IDC_PLATFORM_MASK)
         return false;
     std::int32_t* index = maskIndexField();
     if (index && value >= 0 && value < MaskCount()) {
@@ -408,14 +409,16 @@ void CQuarnBraskPrivacyMask::WriteReportLines(ReportContext& context)
     if (binding == Binding::Camera && Rux()) {
         Print(context, "%s%r$al$u$t%s%r%s", s6, 2533, s6, 2527, s7);
         for (int mask = 0; mask < count; ++mask)
-            Print(context, "%d$t%s$n", mask + 1, ChoiceMarkup(*RowOf(kPattern), Camera()->PrivacyZonePatternsArea[mask]).c_str());
+            Print(context, "%d$t%s$n", mask + 1,
+                ChoiceMarkup(*RowOf(IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_PATTERN),
+                Camera()->PrivacyZonePatternsArea[mask]).c_str());
     } else {
         const int pattern = binding == Binding::Camera ? Camera()->PrivacyZonePatterns : Plexa()->Common.PrivacyZonePatterns;
-        PrintChoice(context, 2527, *RowOf(kPattern), pattern);
+        PrintChoice(context, IDS_PATTERN, *RowOf(IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_PATTERN), pattern);
     }
     Print(context, "%s%r$al$u$t%s%r%s", s6, 2533, s6, 2534, s7);
     for (int mask = 0; mask < count; ++mask)
-        Print(context, "%d$t%s$n", mask + 1, ChoiceMarkup(*RowOf(kActiveOn), *activeField(mask)).c_str());
+        Print(context, "%d$t%s$n", mask + 1, ChoiceMarkup(*RowOf(IDC_PLATFORM_ACTIVE_ON), *activeField(mask)).c_str());
 }
 
 REGISTER_PAGE_CLASS(CQuarnBraskPrivacyMask);

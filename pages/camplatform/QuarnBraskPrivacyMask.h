@@ -17,14 +17,6 @@ class CQuarnBraskPrivacyMask : public CPlatformPadPage
 {
 public:
     static constexpr int kTemplate = IDD_PLATFORM_MOTION_MASK_PAGES_432;
-    enum : UINT {
-        kPatternCaption = 2351, kPattern = 2352, kPatternSelect = 2353,
-        kMaskCaption = 2356, kMask = 2354,
-        kActiveCaption = 2357, kActiveOn = 2358, kActiveOff = 2359, kActiveSelect = 2360,
-        kMosaicCaption = 2821, kMosaicOn = 2824, kMosaicOff = 2825, kMosaicSelect = 2823,
-        kSetupCaption = 2366, kUp = 2361, kLeft = 2362, kCentre = 2363, kRight = 2364, kDown = 2365,
-        kSizeCaption = 2367, kSize = 2368, kSize2 = 2826, kSizeSelect = 2369,
-    };
     // Offline the coordinates group stands below Mask Active by these client pixels.
     static constexpr int kSizeShift = 68, kSizeShiftRux = 78, kSecondLineShift = 98, kSizeWiden = 100;
 
@@ -45,7 +37,6 @@ protected:
     std::int32_t* FieldOf(const PageRow& row) override;
     BYTE* SelectByteOf(const PageRow& row) override;
     bool UploadRow(const PageRow& row, int value) override;
-    bool RowApplies(const PageRow& row) const override;
     void OnLookup(const PageRow& row) override;
     void BindOtherControls() override;
     void ArrangeGroups() override;

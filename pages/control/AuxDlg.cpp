@@ -4,7 +4,7 @@
 #include "pages/MainDialogPageLink.h"
 #include "pages/PageServices.h"
 #include "pages/fixed/CameraValueTables.h"
-#include "session/DeviceSession.h"
+#include "session/PageSessionView.h"
 #include "ui-klt/controls/KLTEditBox.h"
 
 #include <string>
@@ -29,7 +29,7 @@ ON_MESSAGE(WM_KLT_EDIT_CHANGED, &CAuxDlg::OnEntryEdited)
 ON_MESSAGE(WM_KLTBUTTON_CHECK, &CAuxDlg::OnCommandKind)
 END_MESSAGE_MAP()
 
-CAuxDlg::CAuxDlg(CDeviceSession* session, IPageContainer* container)
+CAuxDlg::CAuxDlg(IPageSession* session, IPageContainer* container)
     : CKLTDialog(IDD_CAMERA_NAV_RUX_PAGES_256, nullptr), m_pSession(session)
 {
     if (auto* window = dynamic_cast<CWnd*>(container))
@@ -171,15 +171,8 @@ LRESULT CAuxDlg::OnCommandKind(WPARAM id, LPARAM)
 void CAuxDlg::OnEnter()
 {
     int number = 0;
-    bool anyDigit = false;
-    for (int i = 0; i < m_entered.GetLength(); ++i) {
-        const char c = m_entered[i];
-        if (c < '0' || c > '9')
-            break;
-        number = number * 10 + (c - '0');
-        anyDigit = true;
-    }
-    (void)anyDigit;
+    for (int i = 0; i < m_entered.GetLength() && m_entered[i] >= '0' && m_entered[i] <= '9'; ++i)
+        number = number * 10 + (m_entered[i] - '0');
     if (!m_entered.IsEmpty()) {
         int function = 0;
         if (m_kinds[0].Ctrl() && m_kinds[0]->GetCheck() == 1)
@@ -271,9 +264,9 @@ void CAuxDlg::PostNcDestroy()
     delete this;
 }
 
-bool AuxDialogOpen(const CDeviceSession* session) { return session && session->IsAuxKeypadOpen(); }
+bool AuxDialogOpen(const IPageSession* session) { return session && session->IsAuxKeypadOpen(); }
 
-CAuxDlg* OpenAuxDialog(CDeviceSession* session, IPageContainer* container)
+CAuxDlg* OpenAuxDialog(IPageSession* session, IPageContainer* container)
 {
     if (AuxDialogOpen(session))
         return nullptr;

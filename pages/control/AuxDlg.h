@@ -10,12 +10,12 @@
 #include "ui-klt/wrappers/ComboEditWrappers.h"
 #include "ui-klt/wrappers/LabelWrappers.h"
 
-class CDeviceSession;
+class IPageSession;
 class IMainDialogPageLink;
 class IPageContainer;
 
 // Whether an auxiliary-command dialog to the session's device exists.
-bool AuxDialogOpen(const CDeviceSession* session);
+bool AuxDialogOpen(const IPageSession* session);
 
 class CAuxDlg : public CKLTDialog
 {
@@ -26,7 +26,7 @@ public:
     static constexpr int kMaxDigits = 4;
 
     // container: the window of the page that opens it, whose main dialog it follows (nullptr: none).
-    explicit CAuxDlg(CDeviceSession* session, IPageContainer* container = nullptr);
+    explicit CAuxDlg(IPageSession* session, IPageContainer* container = nullptr);
     ~CAuxDlg() override;
 
     BOOL OnInitDialog() override;
@@ -61,7 +61,7 @@ private:
     CButtonWrapper m_clear;
     CButtonWrapper m_enter;
     CRadioButtonWrapper m_kinds[4];
-    CDeviceSession* m_pSession;
+    IPageSession* m_pSession;
     // The opener's container by its window: the keypad has no owner and may outlive it.
     HWND m_hContainer = nullptr;
     CString m_entered;
@@ -71,4 +71,4 @@ private:
 
 // Creates and shows the keypad unless one is open already; the dialog owns itself. Returns it, or
 // nullptr when one was open or the window could not be made.
-CAuxDlg* OpenAuxDialog(CDeviceSession* session, IPageContainer* container = nullptr);
+CAuxDlg* OpenAuxDialog(IPageSession* session, IPageContainer* container = nullptr);

@@ -9,7 +9,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/win/PaintDC.h"
 #include "resources/ResourceIds.h"
-#include "session/DeviceSession.h"
+#include "session/PageSessionView.h"
 
 #include <cmath>
 
@@ -37,7 +37,7 @@ ON_BN_CLICKED(kAux, &CCameraNavDlg::OnAux)
 END_MESSAGE_MAP()
 
 CCameraNavDlg::CCameraNavDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CDialog(UINT(resourceId), parent), ZRV_Page(this, name, resourceId), m_pSession(PageSessionFor(parent)), m_pContainer(PageContainerFor(parent))
+    : CDialog(UINT(resourceId), parent), ZRV_Page(this, name, resourceId), m_pSession(PageViewFor(parent)), m_pContainer(PageContainerFor(parent))
 {
 }
 
@@ -94,7 +94,7 @@ void CCameraNavDlg::SendKey(int key, int action)
     const int type = m_pSession->GetOnlineDeviceType();
     // Key requests are queued without waiting for the camera; a request that cannot be queued is
     // dropped silently.
-    if (type == 3 && m_pSession->IsTarnFixedCamera(true))
+    if (type == 3 && m_pSession->Capabilities(true).tarnFixedCamera)
         control.SendTarnCameraKey(key, action);
     else if (type == 4 || type == 8)
         control.SendCalyxCameraKey(key, action);

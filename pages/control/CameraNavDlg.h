@@ -9,7 +9,7 @@
 #include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/wrappers/LabelWrappers.h"
 
-class CDeviceSession;
+class IPageSession;
 class IPageContainer;
 class CDC;
 
@@ -21,7 +21,7 @@ public:
     static constexpr int kKeyPress = 0x80, kKeyRelease = 0x81;
     static constexpr int kTemplate = IDD_CAMERA_NAV_RUX_PAGES_197;
 
-    // The page of the main dialog ("Control2"); its session is its container's (PageSessionFor).
+    // The page of the main dialog ("Control2"); its session is its container's (PageViewFor).
     explicit CCameraNavDlg(CWnd* parent, const std::string& name = "Control2", int resourceId = IDD_CAMERA_NAV_RUX_PAGES_197);
     ~CCameraNavDlg() override;
 
@@ -46,7 +46,7 @@ private:
     CNonRectangularButton m_pad[5]; // up, down, left, right, centre
     CLineWrapper m_heading;
     CButtonWrapper m_aux;
-    CDeviceSession* m_pSession;
+    IPageSession* m_pSession;
     IPageContainer* m_pContainer;
     bool m_bDoubleClickKeySent = false;
     UINT m_heldButton = 0;

@@ -3,7 +3,7 @@
 #include "adapters/DomeAdapter.h"
 #include "adapters/TarnAdapter.h"
 #include "session/DeviceIdentity.h"
-#include "session/DeviceSession.h"
+#include "session/PageSessionView.h"
 #include "ui-klt/controls/KLTEditBox.h"
 
 #include <cctype>
@@ -17,7 +17,7 @@ BEGIN_MESSAGE_MAP(CDomeEnterMenuDlg, CKLTDialog)
 ON_BN_CLICKED(CDomeEnterMenuDlg::kSend, &CDomeEnterMenuDlg::OnSend)
 END_MESSAGE_MAP()
 
-CDomeEnterMenuDlg::CDomeEnterMenuDlg(CDeviceSession* session, CWnd* parent)
+CDomeEnterMenuDlg::CDomeEnterMenuDlg(IPageSession* session, CWnd* parent)
     : CKLTDialog(IDD_PTZ_PANELS_286, parent), m_pSession(session)
 {
 }

@@ -11,7 +11,7 @@
 #include "ui-klt/wrappers/ComboEditWrappers.h"
 #include "ui-klt/wrappers/LabelWrappers.h"
 
-class CDeviceSession;
+class IPageSession;
 
 class CDomeEnterMenuDlg : public CKLTDialog
 {
@@ -19,7 +19,7 @@ class CDomeEnterMenuDlg : public CKLTDialog
 public:
     static constexpr UINT kLabel = 1301, kCode = 1299, kSend = 1300;
 
-    explicit CDomeEnterMenuDlg(CDeviceSession* session, CWnd* parent = nullptr);
+    explicit CDomeEnterMenuDlg(IPageSession* session, CWnd* parent = nullptr);
     ~CDomeEnterMenuDlg() override;
 
     BOOL OnInitDialog() override;
@@ -35,5 +35,5 @@ private:
     CLabelWhiteBold m_label;
     CEditWrapper m_code;
     CButtonWrapper m_send;
-    CDeviceSession* m_pSession;
+    IPageSession* m_pSession;
 };

@@ -9,7 +9,8 @@
 #include "platform/Clock.h"
 #include "platform/win/PaintDC.h"
 #include "resources/ResourceIds.h"
-#include "session/DeviceSession.h"
+#include "core/Services.h"
+#include "session/PageSessionView.h"
 
 #include <cstdlib>
 
@@ -53,7 +54,7 @@ END_MESSAGE_MAP()
 
 CPTZPanel::CPTZPanel(CWnd* parent, const std::string& name, int templateId, const PTZPanelLayout& layout)
     : CDialog(UINT(templateId), parent), ZRV_Page(this, name, templateId), m_layout(layout),
-      m_joystick(PageSessionFor(parent)), m_pSession(PageSessionFor(parent)), m_pContainer(PageContainerFor(parent))
+      m_joystick(PageViewFor(parent)), m_pSession(PageViewFor(parent)), m_pContainer(PageContainerFor(parent))
 {
 }
 

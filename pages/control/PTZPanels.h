@@ -12,7 +12,7 @@
 #include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/wrappers/LabelWrappers.h"
 
-class CDeviceSession;
+class IPageSession;
 class IPageContainer;
 
 // The ids of one panel's template and how it differs from the others.
@@ -72,7 +72,7 @@ private:
     CLineWrapper m_headings[5];
     CPanTiltButton m_joystick;
     CButtonWrapper m_aux;
-    CDeviceSession* m_pSession;
+    IPageSession* m_pSession;
     IPageContainer* m_pContainer;
     UINT m_heldButton = 0;
     // The self-test's press-then-release cycle: the phase (0 press, 1 release) and its button.

@@ -5,7 +5,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/res/Resources.h"
 #include "platform/win/Window.h"
-#include "session/DeviceSession.h"
+#include "session/PageSessionView.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,7 +19,7 @@ ON_WM_CAPTURECHANGED()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CPanTiltButton::CPanTiltButton(CDeviceSession* session)
+CPanTiltButton::CPanTiltButton(IPageSession* session)
     : m_pressedCursor(LoadCursor(nullptr, kPressedCursor)), m_pSession(session)
 {
 }

@@ -7,7 +7,7 @@
 #include "platform/win/Controls.h"
 #include "resources/ResourceIds.h"
 
-class CDeviceSession;
+class IPageSession;
 struct GdiIconData;
 
 class CPanTiltButton : public CButton
@@ -23,7 +23,7 @@ public:
     static constexpr int kCentre = 30, kScale = 30, kMaxSpeed = 15;
     static constexpr COLORREF kPanelColour = 0x9C6435;
 
-    explicit CPanTiltButton(CDeviceSession* session);
+    explicit CPanTiltButton(IPageSession* session);
     ~CPanTiltButton() override;
 
     // Creates the owner-drawn button with that id on the panel, sized to its picture, at its place.
@@ -59,5 +59,5 @@ private:
     bool m_bDragging = false;
     bool m_bReleasing = false;
     bool m_bHeld = false; // the pointer shape and confinement are the joystick's
-    CDeviceSession* m_pSession;
+    IPageSession* m_pSession;
 };

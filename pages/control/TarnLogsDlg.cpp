@@ -6,7 +6,8 @@
 #include "pages/PageServices.h"
 #include "platform/win/CommonDialogs.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
+#include "core/Services.h"
+#include "session/PageSessionView.h"
 #include "ui-klt/dialogs/MsgDlg.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ CString Escaped(const CString& text) { return CRichViewWrapper::EscapeMarkup(tex
 } // namespace
 
 CTarnLogsDlg::CTarnLogsDlg(CWnd* parent, const std::string& name, int templateId)
-    : CDialog(UINT(templateId), parent), CVimco_ZRV_Page(this, name, templateId), m_pSession(PageSessionFor(parent))
+    : CDialog(UINT(templateId), parent), CVimco_ZRV_Page(this, name, templateId), m_pSession(PageViewFor(parent))
 {
 }
 
@@ -93,33 +94,21 @@ BOOL CTarnLogsDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 {
     switch (message) {
     case WM_KLTBUTTON_CLICK:
-        switch (UINT(wParam)) {
-        case kDownload: OnDownload(); break;
-        case kClear: OnClear(); break;
-        case kSave: OnSave(); break;
-        default: break;
-        }
-        if (result)
-            *result = 0;
-        return TRUE;
-    case WM_KLTBUTTON_CHECK:
-        if (result)
-            *result = 0;
-        return TRUE;
-    case WM_MSGDLG_ANSWER:
-        OnAnswer(int(wParam), int(lParam));
-        if (result)
-            *result = 0;
-        return TRUE;
-    case WM_TIMER:
-        OnTimer(UINT_PTR(wParam));
-        if (result)
-            *result = 0;
-        return TRUE;
-    default:
+        if (UINT(wParam) == kDownload)
+            OnDownload();
+        else if (UINT(wParam) == kClear)
+            OnClear();
+        else if (UINT(wParam) == kSave)
+            OnSave();
         break;
+    case WM_KLTBUTTON_CHECK: break;
+    case WM_MSGDLG_ANSWER: OnAnswer(int(wParam), int(lParam)); break;
+    case WM_TIMER: OnTimer(UINT_PTR(wParam)); break;
+    default: return CDialog::OnWndMsg(message, wParam, lParam, result);
     }
-    return CDialog::OnWndMsg(message, wParam, lParam, result);
+    if (result)
+        *result = 0;
+    return TRUE;
 }
 
 void CTarnLogsDlg::EnableButtons(bool enable)
@@ -252,7 +241,7 @@ void CTarnLogsDlg::Render()
     CKLTRichViewWnd* v = m_view.Ctrl();
     if (!v || !m_pSession)
         return;
-    CDeviceSession& s = *m_pSession;
+    IPageSession& s = *m_pSession;
     const TarnLogData& logs = s.Image().m_tarnLogs;
     StartReport();
     v->Printf("$B%s$b$n$n", "KORVO Security Systems");
@@ -266,7 +255,7 @@ void CTarnLogsDlg::Render()
     v->Printf("$B%r$b$t%s$n", 194, Escaped(video).c_str());
     v->Printf("$B%r$b$t%s$n", 193, Escaped(m_serial).c_str());
     v->Printf("$B%r$b$t%s$n", 2429, Escaped(s.GetOnlineFirmware()).c_str());
-    if (s.IsTarnISeries() || s.IsFennModel())
+    if (const ModelCapabilities connected = s.Capabilities(true); connected.tarnISeries || connected.fenn)
         v->Printf("$B%r$b$t%s$n", 2388, Escaped(s.GetBootloaderVersion()).c_str());
     v->Printf("$k");
     v->Printf("$n$n$n%r %s , %s$n$n", 2312, Escaped(logs.Time).c_str(), Escaped(logs.Date).c_str());
@@ -284,8 +273,8 @@ void CTarnLogsDlg::Render()
 void CTarnLogsDlg::WriteCounters(const TarnLogData& logs)
 {
     CKLTRichViewWnd* v = m_view.Ctrl();
-    const bool view = m_pSession->IsCurrentViewOnline();
-    const bool holm = m_pSession->IsHolmZ41(view) || m_pSession->IsHolmZ17(view);
+    const ModelCapabilities caps = m_pSession->Capabilities(m_pSession->IsCurrentViewOnline());
+    const bool holm = caps.holmZ41 || caps.holmZ17;
     v->Printf("$T(75, 500, 550)");
     v->Printf("%s%r%s", "$B", 2018, "$b$n$n$n");
     v->Printf("$T(100, 600, 750)");

@@ -13,7 +13,7 @@
 #include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/wrappers/LabelWrappers.h"
 
-class CDeviceSession;
+class IPageSession;
 struct TarnLogData;
 struct TARN_EVENT_STRUCT;
 
@@ -61,7 +61,7 @@ private:
     CButtonWrapper m_download;
     CRichViewWrapper m_view;
     CString m_serial;
-    CDeviceSession* m_pSession;
+    IPageSession* m_pSession;
     bool m_bBusySeen = false;
     UINT_PTR m_nDownloadTimer = UINT_PTR(-1);
 };

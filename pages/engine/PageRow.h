@@ -24,6 +24,9 @@ struct PageChoice
     int value = 0;
     UINT textId = 0;
     const char* text = nullptr;
+    // Whether the page offers the choice under its state (its model, a stored value); nullptr:
+    // always. The choices not offered are left out of the list and of the report's words alike.
+    bool (*offered)(const CSettingsPage& page) = nullptr;
 };
 
 enum class PageControl
@@ -132,6 +135,13 @@ struct PageDescriptor
     // Rows hidden by a rule leave their place empty (a page of side-by-side rows); by default the
     // rows below move up into it.
     bool keepsPlaces = false;
+    // A "Select" heading of the template besides item 1179 (0: none); bound and shown as that one.
+    UINT selectCaption = 0;
+    // The value controls of the rows in the order a re-read reads the device (empty: every row, in
+    // the table's order); a row that does not apply is skipped.
+    std::vector<UINT> readOrder{};
+    // Every row's report line whatever the model's table says (no line rule).
+    bool linesWithoutRule = false;
 };
 
 struct PageRange
@@ -142,7 +152,8 @@ struct PageRange
 
 struct PageRow
 {
-    // Model-table name (the configuration entry's key); nullptr: no lookup, always available.
+    // Model-table name (the configuration entry's key); nullptr: the policy's entry name (a family
+    // whose descriptors are setting records gives the record's key), else no lookup, always available.
     const char* setting = nullptr;
     PageCaption caption{};
     PageControl kind = PageControl::None;
@@ -166,6 +177,9 @@ struct PageRow
     // list's position p is always choices[p], on the page and in the report.
     int (*valueOfPosition)(const CSettingsPage& page, int position) = nullptr;
     int (*positionOfValue)(const CSettingsPage& page, int value) = nullptr;
+    // A slider whose box shows another number than its position (a threshold in IRE, seconds):
+    // the number at each position of its range; the box then takes no typing.
+    int (*boxNumber)(const CSettingsPage& page, int position) = nullptr;
     // Further controls of the setting's group (enabled, shown and hidden with it).
     std::vector<UINT> extras{};
     // Behaviour by the values the page holds, evaluated whenever the page is laid out and after
@@ -182,4 +196,27 @@ struct PageRow
     // Hidden by its shownWhen, the row leaves its place empty and the rows below stay where they
     // are: a place other controls of the page take then (a key pad shown where the row is not).
     bool keepsPlace = false;
+    // Whether the row belongs to the page for this device (empty: always). A row that does not has
+    // its controls hidden, no Select box, no re-read and no report line (as RowApplies says).
+    PageRule appliesWhen{};
+    // A slider set by dragging alone under a rule (empty: never): its number box shows the value but
+    // takes no typing.
+    PageRule dragOnlyWhen{};
+    // An online change the device took re-reads the page (the device answers it with other values).
+    bool rereadsOnChange = false;
+    // The bytes of the Select flag: 4 for a 32-bit word, read and written whole.
+    int selectWidth = 1;
+    // The model entry whose line rule the report line follows (nullptr: the row's own entry).
+    const char* reportEntry = nullptr;
+    // The setting the row's value stands for under the page's values (one control for several
+    // settings): its field and steps; nullptr: none, the control shows as it is and a change is
+    // neither stored nor written. Unset: at. The Select box stays at's.
+    const PageSetting* (*settingOf)(const CSettingsPage& page) = nullptr;
+    // Further settings whose Select flags the row's box sets with its own (one box for several).
+    std::vector<const PageSetting*> selectsAlso{};
+    // The choices by the page's device (a model's own list, the speeds of a video standard);
+    // unset: choices.
+    const std::vector<PageChoice>& (*choicesOf)(const CSettingsPage& page) = nullptr;
+    // A slider's range by the page's device (a model that reaches further); unset: range.
+    PageRange (*rangeOf)(const CSettingsPage& page) = nullptr;
 };

@@ -21,6 +21,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <typeinfo>
 
 namespace {
@@ -31,7 +32,8 @@ void defaultMissingControl(const char* pageClass, UINT controlId)
     std::fprintf(stderr, "settings page %s: no control %u in its template\n", pageClass, controlId);
     assert(!"a page binds a control its template does not have");
 }
-MissingControlHandler g_missingControl = defaultMissingControl;
+// Pages bind their controls on the user-interface thread; a test sets its handler on that thread.
+thread_local MissingControlHandler g_missingControl = defaultMissingControl;
 
 // The descriptor of a page that gives none: its report is its hooks'.
 const PageDescriptor kNoDescriptor{};
@@ -101,8 +103,9 @@ const PageRow* CSettingsPage::RowOf(UINT controlId) const
 
 const PageRow* CSettingsPage::RowOfSetting(const char* setting) const
 {
+    // A row without a name of its own goes by its policy's entry name (its record's key).
     for (const PageRow& row : m_rows)
-        if (row.setting && setting && std::string(row.setting) == setting)
+        if (setting && (row.setting ? std::string(row.setting) == setting : m_policy.EntryName(*this, row) == setting))
             return &row;
     return nullptr;
 }
@@ -175,37 +178,33 @@ CEditWrapper* CSettingsPage::Edit(UINT id) { return dynamic_cast<CEditWrapper*>(
 
 CLineWrapper& CSettingsPage::AddCaption(UINT id, UINT textId)
 {
-    static CLineWrapper none;
     CLineWrapper* w = bindWrapper<CLineWrapper>(id);
     if (!w)
-        return none;
+        return standIn<decltype(*w)>();
     w->SetText(textId);
     return *w;
 }
 
 CLabelWrapper& CSettingsPage::AddLabel(UINT id)
 {
-    static CLabelWrapper none;
     CLabelWrapper* w = bindWrapper<CLabelWrapper>(id);
-    return w ? *w : none;
+    return w ? *w : standIn<decltype(*w)>();
 }
 
 CButtonWrapper& CSettingsPage::AddPushButton(UINT id, UINT textId)
 {
-    static CButtonWrapper none;
     CButtonWrapper* w = bindWrapper<CButtonWrapper>(id);
     if (!w)
-        return none;
+        return standIn<decltype(*w)>();
     w->SetText(textId);
     return *w;
 }
 
 CNonRectangularButton& CSettingsPage::AddPictureButton(UINT id, UINT pictureUp, UINT pictureDown)
 {
-    static CNonRectangularButton none;
     CNonRectangularButton* w = bindWrapper<CNonRectangularButton>(id);
     if (!w)
-        return none;
+        return standIn<decltype(*w)>();
     w->SetPictures(pictureUp, pictureDown);
     if (w->Ctrl())
         w->Ctrl()->SetPictureDisabled(int(pictureUp));
@@ -214,17 +213,15 @@ CNonRectangularButton& CSettingsPage::AddPictureButton(UINT id, UINT pictureUp, 
 
 CEditWrapper& CSettingsPage::AddEdit(UINT id)
 {
-    static CEditWrapper none;
     CEditWrapper* w = bindWrapper<CEditWrapper>(id);
-    return w ? *w : none;
+    return w ? *w : standIn<decltype(*w)>();
 }
 
 CComboWrapper& CSettingsPage::AddList(UINT id, const std::vector<UINT>& textIds)
 {
-    static CComboWrapper none;
     CComboWrapper* w = bindWrapper<CComboWrapper>(id);
     if (!w)
-        return none;
+        return standIn<decltype(*w)>();
     for (UINT text : textIds)
         w->AddStringId(text);
     return *w;
@@ -232,10 +229,9 @@ CComboWrapper& CSettingsPage::AddList(UINT id, const std::vector<UINT>& textIds)
 
 CSliderEditWrapper& CSettingsPage::AddSlider(UINT id, int minimum, int maximum)
 {
-    static CSliderEditWrapper none;
     CSliderEditWrapper* w = bindWrapper<CSliderEditWrapper>(id);
     if (!w)
-        return none;
+        return standIn<decltype(*w)>();
     w->SetRange(minimum, maximum);
     if (w->Ctrl())
         w->Ctrl()->SetReportTypingOnce(TRUE);
@@ -244,10 +240,9 @@ CSliderEditWrapper& CSettingsPage::AddSlider(UINT id, int minimum, int maximum)
 
 CRadioButtonWrapper& CSettingsPage::AddOnOff(UINT id, UINT textId)
 {
-    static CRadioButtonWrapper none;
     CRadioButtonWrapper* w = bindWrapper<CRadioButtonWrapper>(id);
     if (!w)
-        return none;
+        return standIn<decltype(*w)>();
     if (w->Ctrl())
         w->Ctrl()->SetBackColor(kPageDialogColour);
     w->SetText(textId);
@@ -256,16 +251,14 @@ CRadioButtonWrapper& CSettingsPage::AddOnOff(UINT id, UINT textId)
 
 CCheckboxWrapper& CSettingsPage::AddCheckbox(UINT id)
 {
-    static CCheckboxWrapper none;
     CCheckboxWrapper* w = bindWrapper<CCheckboxWrapper>(id);
-    return w ? *w : none;
+    return w ? *w : standIn<decltype(*w)>();
 }
 
 CProgressBarWrapper& CSettingsPage::AddLevelBar(UINT id)
 {
-    static CProgressBarWrapper none;
     CProgressBarWrapper* w = bindWrapper<CProgressBarWrapper>(id);
-    return w ? *w : none;
+    return w ? *w : standIn<decltype(*w)>();
 }
 
 void CSettingsPage::bindRow(const PageRow& row)
@@ -278,9 +271,14 @@ void CSettingsPage::bindRow(const PageRow& row)
     switch (row.kind) {
     case PageControl::Slider:
         if (CSliderEditWrapper* w = bindWrapper<CSliderEditWrapper>(row.control)) {
-            w->SetRange(row.range.minimum, row.range.maximum);
+            const PageRange range = row.rangeOf ? row.rangeOf(*this) : row.range;
+            w->SetRange(range.minimum, range.maximum);
             if (w->Ctrl())
                 w->Ctrl()->SetReportTypingOnce(TRUE);
+            if (w->Ctrl() && !row.dragOnlyWhen.Empty() && RuleHolds(row.dragOnlyWhen))
+                w->Ctrl()->SetEditBoxEnabled(FALSE);
+            if (row.boxNumber)
+                NumberSlider(row.control, range.maximum - range.minimum + 1, row.boxNumber);
         }
         break;
     case PageControl::List:
@@ -317,10 +315,8 @@ void CSettingsPage::lookup(const PageRow& row)
         EnableRow(row, entry.State != 0);
     // The box shows a tick for a setting that the bulk transfers carry; a setting the model does
     // not have is never carried.
-    if (CCheckboxWrapper* box = SelectBox(row.select)) {
-        const BYTE* byte = SelectByteOf(row);
-        box->SetCheck(byte && *byte != 0 && l.state != 0);
-    }
+    if (CCheckboxWrapper* box = SelectBox(row.select))
+        box->SetCheck(SelectFlagSet(row) && l.state != 0);
     OnLookup(row);
 }
 
@@ -343,6 +339,8 @@ BOOL CSettingsPage::OnInitDialog()
         bindRow(row);
     if (Wrapper(kSelectCaptionId) == nullptr && ::GetDlgItem(m_hWnd, int(kSelectCaptionId)))
         AddCaption(kSelectCaptionId, kSelectTextId);
+    if (m_pDescriptor->selectCaption)
+        AddCaption(m_pDescriptor->selectCaption, kSelectTextId);
     BindOtherControls();
 
     for (const PageRow& row : m_rows)
@@ -360,12 +358,40 @@ BOOL CSettingsPage::OnInitDialog()
 
 std::int32_t* CSettingsPage::FieldOf(const PageRow& row)
 {
-    return row.at && m_pView ? m_policy.Field(*this, *row.at) : nullptr;
+    const PageSetting* setting = SettingOf(row);
+    return setting && m_pView ? m_policy.Field(*this, *setting) : nullptr;
 }
 
 BYTE* CSettingsPage::SelectByteOf(const PageRow& row)
 {
     return row.at && m_pSelect ? m_policy.SelectFlag(*this, *row.at) : nullptr;
+}
+
+bool CSettingsPage::SelectFlagSet(const PageRow& row)
+{
+    const BYTE* flag = SelectByteOf(row);
+    if (!flag || row.selectWidth <= 1)
+        return flag && *flag != 0;
+    std::int32_t word = 0;
+    std::memcpy(&word, flag, sizeof word);
+    return word != 0;
+}
+
+void CSettingsPage::SetSelectFlag(const PageRow& row, bool selected)
+{
+    if (m_pSelect)
+        for (const PageSetting* also : row.selectsAlso)
+            if (BYTE* flag = m_policy.SelectFlag(*this, *also))
+                *flag = selected ? 1 : 0;
+    BYTE* flag = SelectByteOf(row);
+    if (!flag)
+        return;
+    if (row.selectWidth <= 1) {
+        *flag = selected ? 1 : 0;
+        return;
+    }
+    const std::int32_t word = selected ? 1 : 0;
+    std::memcpy(flag, &word, sizeof word);
 }
 
 int CSettingsPage::ValueOf(const PageRow& row)
@@ -378,6 +404,21 @@ int CSettingsPage::ValueOfControl(UINT control)
 {
     const PageRow* row = RowOf(control);
     return row ? ValueOf(*row) : 0;
+}
+
+const std::vector<PageChoice>& CSettingsPage::ChoicesOf(const PageRow& row) const
+{
+    // The row's list by the device (as the shutter speeds by standard), or its own.
+    const std::vector<PageChoice>& choices = row.choicesOf ? row.choicesOf(*this) : row.choices;
+    if (std::none_of(choices.begin(), choices.end(), [](const PageChoice& c) { return c.offered; }))
+        return choices;
+    m_offeredChoices.resize(m_rows.size());
+    std::vector<PageChoice>& offered = m_offeredChoices[indexOf(row)];
+    offered.clear();
+    for (const PageChoice& c : choices)
+        if (!c.offered || c.offered(*this))
+            offered.push_back(c);
+    return offered;
 }
 
 int CSettingsPage::ChoiceIndex(const PageRow& row, int value) const
@@ -465,6 +506,8 @@ void CSettingsPage::ShowValue(const PageRow& row)
 void CSettingsPage::showSelectColumn()
 {
     ShowControl(kSelectCaptionId, !m_bOnline);
+    if (m_pDescriptor->selectCaption)
+        ShowControl(m_pDescriptor->selectCaption, !m_bOnline);
     for (const PageRow& row : m_rows)
         if (row.select)
             ShowControl(row.select, !m_bOnline && RowApplies(row));
@@ -584,7 +627,8 @@ bool CSettingsPage::DeviceBusy() const { return m_pView && m_pView->IsWorkerBusy
 
 bool CSettingsPage::UploadRow(const PageRow& row, int value)
 {
-    return row.at ? m_policy.Upload(*this, *row.at, value) : true;
+    const PageSetting* setting = SettingOf(row);
+    return setting ? m_policy.Upload(*this, *setting, value) : true;
 }
 
 bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlId)
@@ -655,6 +699,8 @@ bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlI
         else if (CComboWrapper* w = row.kind == PageControl::List ? List(row.control) : nullptr;
                  w && w->GetCount() != int(choices.size()))
             ShowValue(row);  // the extra item of a value no choice stood for goes
+        if (row.rereadsOnChange && m_bOnline)
+            StartReload();
         AfterChange(row, value);
     }
     return !failed;
@@ -711,10 +757,8 @@ void CSettingsPage::applyChange(UINT controlId, LPARAM value)
         bool handled = false;
         for (const PageRow& r : m_rows) {
             if (r.select && r.select == controlId) {
-                if (BYTE* byte = SelectByteOf(r)) {
-                    CCheckboxWrapper* box = SelectBox(controlId);
-                    *byte = (box ? box->GetCheck() : value != 0) ? 1 : 0;
-                }
+                CCheckboxWrapper* box = SelectBox(controlId);
+                SetSelectFlag(r, box ? box->GetCheck() != FALSE : value != 0);
                 handled = true;
                 break;
             }
@@ -775,19 +819,26 @@ void CSettingsPage::onWorkerTimer()
 bool CSettingsPage::DownloadRow(const PageRow& row)
 {
     std::int32_t* field = FieldOf(row);
-    if (!field || !row.at)
+    const PageSetting* setting = SettingOf(row);
+    if (!field || !setting)
         return true;
     int value = *field;
-    const bool ok = m_policy.Download(*this, *row.at, value);
+    const bool ok = m_policy.Download(*this, *setting, value);
     *field = value;
     return ok;
 }
 
 void CSettingsPage::ReadFromDevice()
 {
-    for (const PageRow& row : m_rows)
-        if (RowApplies(row))
-            DownloadRow(row);
+    if (m_pDescriptor->readOrder.empty()) {
+        for (const PageRow& row : m_rows)
+            if (RowApplies(row))
+                DownloadRow(row);
+        return;
+    }
+    for (UINT control : m_pDescriptor->readOrder)
+        if (const PageRow* row = RowOf(control); row && RowApplies(*row))
+            DownloadRow(*row);
 }
 
 void CSettingsPage::ReloadTimer(UINT_PTR timerId)
@@ -986,6 +1037,22 @@ void CSettingsPage::EnableRow(const PageRow& row, bool enable)
         EnableControl(id, enable);
 }
 
+void CSettingsPage::EnableByRule(const PageRow& row, bool enable)
+{
+    EnableRow(row, enable && !(Found(row) && State(row) == 0));
+}
+
+void CSettingsPage::NumberSlider(UINT slider, int positions, int (*number)(const CSettingsPage& page, int position))
+{
+    CSliderEditWrapper* w = Slider(slider);
+    if (!w || !w->Ctrl())
+        return;
+    std::vector<CString> texts;
+    for (int p = 0; p < positions; ++p)
+        texts.push_back(CString(std::to_string(number(*this, p)).c_str()));
+    w->Ctrl()->SetValueList(texts);
+}
+
 CRect CSettingsPage::ControlRect(UINT id)
 {
     CRect r;
@@ -1060,6 +1127,17 @@ void CSettingsPage::Print(ReportContext& context, const char* format, ...)
     va_start(args, format);
     context.view->View().Formatter().AppendFormatV(format, args);
     va_end(args);
+}
+
+void CSettingsPage::PrintTableHead(ReportContext& context, UINT heading, UINT first, UINT second, UINT third)
+{
+    Print(context, "%r$n", int(heading));
+    Print(context, "$T(125,327,330,630,830)");
+    Print(context, "$K(3)");
+    if (third)
+        Print(context, "$U%r$t%r$t%r%s", int(first), int(second), int(third), context.pageHeadingEnd.c_str());
+    else
+        Print(context, "$U%r$t%r%s", int(first), int(second), context.pageHeadingEnd.c_str());
 }
 
 CString CSettingsPage::ChoiceMarkup(const PageRow& row, int value) const
@@ -1214,7 +1292,7 @@ void CSettingsPage::WriteReportLines(ReportContext& context)
         if (row.report == ReportAs::Nothing || !RowApplies(row) || !RuleHolds(row.reportedWhen) ||
             !ReportLineApplies(row))
             continue;
-        if (!LineRuleOf(row))
+        if (!m_pDescriptor->linesWithoutRule && !(row.reportEntry ? LineRule(row.reportEntry) : LineRuleOf(row)))
             continue;
         const std::int32_t* field = FieldOf(row);
         if (!field)

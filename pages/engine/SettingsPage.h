@@ -38,6 +38,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class CDeviceSession;
@@ -126,11 +127,14 @@ public:
     virtual std::int32_t* FieldOf(const PageRow& row);
     // The Select flag of a row (nullptr for none).
     virtual BYTE* SelectByteOf(const PageRow& row);
+    // The setting a row's value stands for now (its settingOf, else at).
+    const PageSetting* SettingOf(const PageRow& row) const { return row.settingOf ? row.settingOf(*this) : row.at; }
     // The value a row holds (0 without a field).
     int ValueOf(const PageRow& row);
     int ValueOfControl(UINT control);
-    // The choices of a row (a page may give them by the device, as the shutter speeds by standard).
-    virtual const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const { return row.choices; }
+    // The choices of a row: its list by the device when its choicesOf says so (as the shutter speeds
+    // by standard), else its own; of those, the ones the page offers (PageChoice::offered).
+    virtual const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const;
     // The text of a value as the page shows it and the report prints it: its choice's text, or
     // for a value no choice stands for, its number.
     CString ChoiceText(const PageRow& row, int value) const;
@@ -151,7 +155,7 @@ protected:
     // After a row's lookup (remember an optional setting).
     virtual void OnLookup(const PageRow& row) { (void)row; }
     // Whether a row belongs to this page for this device (its controls hidden, no Select, no line).
-    virtual bool RowApplies(const PageRow& row) const { (void)row; return true; }
+    virtual bool RowApplies(const PageRow& row) const { return RuleHolds(row.appliesWhen); }
     // After the values are shown: groups that follow a value. Shows only: changes nothing.
     virtual void ArrangeGroups() {}
     // After a change that did not fail.
@@ -163,6 +167,9 @@ protected:
     // The reads of the re-read, between the policy's opening and closing steps.
     virtual void ReadFromDevice();
     bool DownloadRow(const PageRow& row);
+    // A row's Select flag as the box shows it (a wide flag: its whole word), and its setting.
+    bool SelectFlagSet(const PageRow& row);
+    void SetSelectFlag(const PageRow& row, bool selected);
     // The report: its title, the group it opens (0: none), whether it opens and closes the
     // two-column layout (by default the descriptor's), its head and tail (by the descriptor's
     // kinds) and its lines (by default one per row by the line rule and the row's reportedWhen).
@@ -200,6 +207,10 @@ protected:
     // number), for lines a page writes by hand; PrintChoice writes "caption<tab>text".
     CString ChoiceMarkup(const PageRow& row, int value) const;
     void PrintChoice(ReportContext& context, UINT caption, const PageRow& row, int value);
+    // The head of a table inside the section (a tour's scenes, a rule's slots): its heading on a
+    // line of its own, then three columns with the underlined column captions (string ids; a
+    // third of 0: two columns). The lines follow as "%d$t...$n"; "$k" ends it.
+    void PrintTableHead(ReportContext& context, UINT heading, UINT first, UINT second, UINT third = 0);
     // Starts the reload timer (period 0); while the worker transfers, the reload waits for it.
     void StartReload();
     // A command button that is disabled while the worker transfers (call in BindOtherControls).
@@ -210,6 +221,13 @@ protected:
     void EnableControl(UINT id, bool enable);
     void ShowRow(const PageRow& row, bool show);
     void EnableRow(const PageRow& row, bool enable);
+    // Enables a row by a rule of the page's own; a setting the model switches off (State 0) stays
+    // disabled: its step sends nothing, so an enabled control would store what the device never
+    // gets.
+    void EnableByRule(const PageRow& row, bool enable);
+    // Gives a slider's box the numbers its positions stand for: number(page, p) at position p
+    // (0 to positions - 1, the slider's range); the box then takes no typing.
+    void NumberSlider(UINT slider, int positions, int (*number)(const CSettingsPage& page, int position));
     CRect ControlRect(UINT id);
     void MoveControl(UINT id, const CRect& rect);
     // Lays groups of controls (a row's caption, value controls and Select box) out top-down in
@@ -333,6 +351,15 @@ private:
     std::vector<Lookup> m_lookups;
     // The template positions of the controls StackGroups moves, for the window's life.
     std::vector<std::pair<UINT, CRect>> m_homeRects;
+    // What an Add... call returns for a control the template lacks: never bound, the page's own.
+    std::vector<std::unique_ptr<CWrapperBase>> m_standIns;
+    template <class Ref>
+    Ref standIn()
+    {
+        using W = std::remove_reference_t<Ref>;
+        m_standIns.push_back(std::make_unique<W>());
+        return static_cast<W&>(*m_standIns.back());
+    }
 
     // The worker watch: buttons disabled while it transfers, and a re-read held back for it.
     std::vector<UINT> m_busyButtons;
@@ -347,5 +374,7 @@ private:
         std::unique_ptr<CWrapperBase> wrapper;
     };
     std::vector<Bound> m_wrappers;
+    // The choices a row offers now, for rows whose choices depend on the page (by row).
+    mutable std::vector<std::vector<PageChoice>> m_offeredChoices;
     template <class W> W* bindWrapper(UINT id);
 };

@@ -1,4 +1,4 @@
-#include "pages/tarn/HolmMultiAlarmDlg.h"
+#include "pages/tarn/TarnPages.h"
 
 #include "binding/tarn/TarnSteps.h"
 #include "core/MessageDialogs.h"
@@ -6,13 +6,13 @@
 #include "pages/PageServices.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 
 namespace {
 constexpr int kYes = 6;
-constexpr UINT kQuestionText = 2638;
-constexpr UINT kInputsText = 2632, kOutputsText = 2633;
-constexpr UINT kNoDeviceText = 815, kOtherDeviceText = 817;
+constexpr UINT kQuestionText = IDS_CHANGING_THE_MULTI_ALARMS_WILL;
+constexpr UINT kInputsText = IDS_ALARM_NUMBER_OF_PHYSICAL_INPUTS, kOutputsText = IDS_ALARM_NUMBER_OF_PHYSICAL_OUTPUTS;
+constexpr UINT kNoDeviceText = IDS_THERE_IS_NO_COMPATIBLE_DEVICE,
+    kOtherDeviceText = IDS_DEVICE_TYPE_IN_MEMORY_DOES_NOT_MATCH;
 constexpr int kInformationIcon = 0, kWarningIcon = 1;
 constexpr int kIlluminatorFixed = 2;
 
@@ -28,13 +28,14 @@ CHolmCameraMultiAlarmSettings::CHolmCameraMultiAlarmSettings(CWnd* parent, const
     : CTarnPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
-        {.setting = "MultiAlarmIOSupprt", .caption = {kSwitchCaption, 2631}, .kind = PageControl::Pair, .control = kOn,
-         .control2 = kOff, .choices = kTarnOnOff, .select = kSelect,
+        {.caption = {IDC_TARN_SWITCH_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_ON,
+         .control2 = IDC_TARN_OFF, .choices = kTarnOnOff, .select = IDC_TARN_HOLM_CAMERA_MULTI_ALARM_SETTINGS_SELECT,
          .at = TARN_SETTING(MultiAlarmIOSupprt), .report = ReportAs::Choice, .enabledWhen = {.test = switchable}},
-        {.extras = {kInputs, kOutputs}, .shownWhen = {.test = online}},
+        {.extras = {IDC_TARN_INPUTS, IDC_TARN_OUTPUTS}, .shownWhen = {.test = online}},
     };
     // The first page of the "Alarm" group writes the group's heading.
-    static const PageDescriptor kPage = {.title = 2634, .group = 2052, .head = ReportHead::GroupThenColumns,
+    static const PageDescriptor kPage = {.title = IDS_MULTI_ALARM_SETTINGS, .group = IDS_ALARM_3,
+                                         .head = ReportHead::GroupThenColumns,
                                          .tail = ReportTail::DetailClosed};
     SetRows(kRows);
     SetDescriptor(kPage);
@@ -42,8 +43,8 @@ CHolmCameraMultiAlarmSettings::CHolmCameraMultiAlarmSettings(CWnd* parent, const
 
 void CHolmCameraMultiAlarmSettings::BindOtherControls()
 {
-    AddLabel(kInputs).SetTextId(kInputsText, FALSE);
-    AddLabel(kOutputs).SetTextId(kOutputsText, FALSE);
+    AddLabel(IDC_TARN_INPUTS).SetTextId(kInputsText, FALSE);
+    AddLabel(IDC_TARN_OUTPUTS).SetTextId(kOutputsText, FALSE);
 }
 
 void CHolmCameraMultiAlarmSettings::ArrangeGroups()
@@ -56,7 +57,8 @@ void CHolmCameraMultiAlarmSettings::ArrangeGroups()
     {
         UINT id, text;
         int count;
-    } labels[] = {{kInputs, kInputsText, (counts >> 8) & 0xFF}, {kOutputs, kOutputsText, counts & 0xFF}};
+    } labels[] = {{IDC_TARN_INPUTS, kInputsText, (counts >> 8) & 0xFF},
+        {IDC_TARN_OUTPUTS, kOutputsText, counts & 0xFF}};
     for (const auto& l : labels) {
         if (auto* label = dynamic_cast<CLabelWrapper*>(Wrapper(l.id))) {
             CString text;
@@ -70,13 +72,13 @@ LRESULT CHolmCameraMultiAlarmSettings::OnSettingChanged(UINT controlId, LPARAM v
 {
     // Offline the switch is stored (and marks the configuration modified) as every change is;
     // while the worker transfers, the engine holds the change back.
-    if ((controlId != kOn && controlId != kOff) || !Online() || DeviceBusy())
+    if ((controlId != IDC_TARN_ON && controlId != IDC_TARN_OFF) || !Online() || DeviceBusy())
         return CTarnPage::OnSettingChanged(controlId, value);
     // Online: the choice is shown, and asked about; nothing is stored or written yet.
-    m_nPending = controlId == kOn ? 1 : 0;
-    if (CRadioButtonWrapper* on = Button(kOn))
+    m_nPending = controlId == IDC_TARN_ON ? 1 : 0;
+    if (CRadioButtonWrapper* on = Button(IDC_TARN_ON))
         on->SetCheck(m_nPending == 1);
-    if (CRadioButtonWrapper* off = Button(kOff))
+    if (CRadioButtonWrapper* off = Button(IDC_TARN_OFF))
         off->SetCheck(m_nPending == 0);
     if (!m_bQuestionOpen)
         AskQuestion(kQuestionText, kQuestionTag, kInformationIcon);
@@ -89,7 +91,7 @@ void CHolmCameraMultiAlarmSettings::OnQuestionAnswer(int tag, int button)
         return;
     const int choice = m_nPending;
     m_nPending = -1;
-    CDeviceSession* s = Session();
+    IPageSession* s = View();
     std::int32_t* field = FieldOf(switchRow());
     // A Yes that comes once the connected dome is no longer in view, or while the worker holds the
     // line, writes nothing and starts nothing.
@@ -114,7 +116,7 @@ void CHolmCameraMultiAlarmSettings::OnQuestionAnswer(int tag, int button)
 
 void CHolmCameraMultiAlarmSettings::RequestAlarmDownload()
 {
-    CDeviceSession* s = Session();
+    IPageSession* s = View();
     if (!s)
         return;
     if (!s->IsOnline()) {

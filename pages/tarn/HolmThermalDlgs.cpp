@@ -1,15 +1,14 @@
-#include "pages/tarn/HolmThermalDlgs.h"
+#include "pages/tarn/TarnPages.h"
 
 #include "binding/tarn/TarnSteps.h"
 #include "pages/PageFactory.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 
 namespace {
-// "Red Hot" and "Green Hot", the last two palettes, are not on the 320 sensor.
-constexpr size_t kPalettesOf320 = 12;
-// Only the 320 sensor has the spot meter.
+// Only the 320 sensor has the spot meter; "Red Hot" and "Green Hot", the last two palettes, are not
+// on it.
 bool thermal320(const CSettingsPage& page) { return static_cast<const CHolmZ17Camera5Dlg&>(page).Thermal320(); }
+bool not320(const CSettingsPage& page) { return !thermal320(page); }
 } // namespace
 
 // ---- Thermal setting group 1 ---------------------------------------------------------------------------
@@ -18,52 +17,47 @@ CHolmZ17Camera5Dlg::CHolmZ17Camera5Dlg(CWnd* parent, const std::string& name, in
     : CTarnPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
-        {.setting = "ThermalImage", .caption = {kImageCaption, 2648}, .kind = PageControl::List, .control = kImage,
-         .choices = {{0, 2649}, {1, 2650}, {2, 2651}, {3, 2652}, {4, 2653}, {5, 2654}, {6, 2655}, {7, 2656},
-                     {8, 2657}, {9, 2658}, {10, 2659}, {11, 2660}, {12, 2661}, {13, 2662}},
-         .select = kImageSelect, .at = TARN_SETTING(ThermalImage), .report = ReportAs::Choice},
-        {.setting = "SpotMeterDisplay", .caption = {kSpotCaption, 2668}, .kind = PageControl::List, .control = kSpot,
-         .choices = {{0, 2669}, {1, 2670}, {2, 2671}}, .select = kSpotSelect, .at = TARN_SETTING(SpotMeterDisplay),
-         .report = ReportAs::Choice, .enabledWhen = {.test = thermal320}},
-        {.setting = "DisplayTestPattern", .caption = {kPatternCaption, 2672}, .kind = PageControl::Pair,
-         .control = kPatternOff, .control2 = kPatternBars, .choices = {{0, kOffTextId}, {1, 2673}},
-         .select = kPatternSelect, .at = TARN_SETTING(DisplayTestPattern), .report = ReportAs::Choice},
-        {.setting = "AGC Type", .caption = {kAgcCaption, 2683}, .kind = PageControl::List, .control = kAgc,
-         .choices = {{0, 214}, {1, 213}, {2, 2684}}, .select = kAgcSelect, .at = TARN_SETTING(AGCType),
-         .report = ReportAs::Choice},
+        {.caption = {IDC_TARN_IMAGE_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_IMAGE,
+         .choices = {{0, IDS_WHITE_HOT}, {1, IDS_BLACK_HOT}, {2, IDS_FUSION}, {3, IDS_RAINBOW}, {4, IDS_GLOBOW},
+                     {5, IDS_IRONBOW_1}, {6, IDS_IRONBOW_2}, {7, IDS_SEPIA}, {8, IDS_COLOR_1}, {9, IDS_COLOR_2_2},
+                     {10, IDS_ICE_FIRE}, {11, IDS_RAIN}, {12, IDS_RED_HOT, nullptr, not320},
+                     {13, IDS_GREEN_HOT, nullptr, not320}}, .select = IDC_TARN_IMAGE_SELECT,
+         .at = TARN_SETTING(ThermalImage), .report = ReportAs::Choice},
+        {.caption = {IDC_TARN_SPOT_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_SPOT,
+         .choices = {{0, IDS_OFF_22}, {1, IDS_DEGREE_F}, {2, IDS_DEGREE_C}}, .select = IDC_TARN_SPOT_SELECT,
+         .at = TARN_SETTING(SpotMeterDisplay), .report = ReportAs::Choice, .enabledWhen = {.test = thermal320}},
+        {.caption = {IDC_TARN_PATTERN_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_PATTERN_OFF,
+         .control2 = IDC_TARN_PATTERN_BARS, .choices = {{0, kOffTextId}, {1, IDS_COLOR_BARS}},
+         .select = IDC_TARN_PATTERN_SELECT, .at = TARN_SETTING(DisplayTestPattern), .report = ReportAs::Choice},
+        {.caption = {IDC_TARN_AGC_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_AGC,
+         .choices = {{0, IDS_OUTDOOR}, {1, IDS_INDOOR}, {2, IDS_LOW_CONTRAST}}, .select = IDC_TARN_AGC_SELECT,
+         .at = TARN_SETTING(AGCType), .report = ReportAs::Choice},
     };
-    static const PageDescriptor kPage = {.title = 2647, .group = 2667, .closesColumns = true};
+    static const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_1_10, .group = IDS_THERMAL_CAMERA,
+        .closesColumns = true};
     SetRows(kRows);
     SetDescriptor(kPage);
 }
 
-bool CHolmZ17Camera5Dlg::Thermal320() const { return Session() && Session()->IsHolmZ17Thermal320(Online()) == 1; }
-
-const std::vector<PageChoice>& CHolmZ17Camera5Dlg::ChoicesOf(const PageRow& row) const
-{
-    if (row.control != kImage)
-        return row.choices;
-    m_palette.assign(row.choices.begin(), row.choices.begin() + (Thermal320() ? kPalettesOf320 : row.choices.size()));
-    return m_palette;
-}
+bool CHolmZ17Camera5Dlg::Thermal320() const { return Caps().holmZ17ThermalKind == 1; }
 
 bool CHolmZ17Camera5Dlg::correctionAvailable() const { return Available("PerformFFC"); }
 
 void CHolmZ17Camera5Dlg::BindOtherControls()
 {
-    AddCaption(kFfcCaption, 2663);
-    CButtonWrapper& button = AddPushButton(kFfc, 2664);
+    AddCaption(IDC_TARN_FFC_CAPTION, IDS_FLAT_FIELD_CORRECTION);
+    CButtonWrapper& button = AddPushButton(IDC_TARN_FFC, IDS_PERFORM_FFC);
     if (button.Ctrl()) {
         button.Ctrl()->SetUseAmbientBackColor(FALSE);
         button.Ctrl()->SetBackColor(kPageDialogColour);
     }
     // A command to the dome: not while the worker holds the line.
-    WatchBusy(kFfc);
+    WatchBusy(IDC_TARN_FFC);
 }
 
 void CHolmZ17Camera5Dlg::ArrangeGroups()
 {
-    EnableControl(kFfc, Online() && !BusyDisabled() && correctionAvailable());
+    EnableControl(IDC_TARN_FFC, Online() && !BusyDisabled() && correctionAvailable());
 }
 
 void CHolmZ17Camera5Dlg::OnOtherTimer(UINT_PTR timerId)
@@ -76,10 +70,10 @@ void CHolmZ17Camera5Dlg::OnOtherTimer(UINT_PTR timerId)
 
 bool CHolmZ17Camera5Dlg::OnOtherControl(UINT controlId, LPARAM, bool&)
 {
-    if (controlId != kFfc)
+    if (controlId != IDC_TARN_FFC)
         return false;
     // The step posts the status line ("Flat Field Correction"); nothing is stored.
-    if (Online() && Session() && Session()->IsCurrentViewOnline() && correctionAvailable())
+    if (Online() && View() && View()->IsCurrentViewOnline() && correctionAvailable())
         CTarnSteps(Image()).UploadTarnPerformFFC();
     return true;
 }
@@ -92,12 +86,12 @@ CHolmZ17Thermal2Dlg::CHolmZ17Thermal2Dlg(CWnd* parent, const std::string& name, 
     : CTarnPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
-        {.setting = "Secondary Video Channel", .caption = {kChannelCaption, 2678}, .kind = PageControl::List,
-         .control = kChannel, .choices = {{0, 2679}, {1, 2680}}, .select = kChannelSelect,
+        {.caption = {IDC_TARN_CHANNEL_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_CHANNEL,
+         .choices = {{0, IDS_THERMAL}, {1, IDS_VISIBLE}}, .select = IDC_TARN_CHANNEL_SELECT,
          .at = TARN_SETTING(SecondaryVideoChannel), .report = ReportAs::Choice},
     };
     // The second page of the folder: its title only.
-    static const PageDescriptor kPage = {.title = 2681, .head = ReportHead::TitleOnly,
+    static const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_2_10, .head = ReportHead::TitleOnly,
                                          .tail = ReportTail::DetailClosed};
     SetRows(kRows);
     SetDescriptor(kPage);

@@ -1,4 +1,4 @@
-#include "pages/tarn/TarnAdvancedDlg.h"
+#include "pages/tarn/TarnPages.h"
 
 #include "pages/PageFactory.h"
 #include "ui-klt/controls/KLTEditBox.h"
@@ -24,27 +24,27 @@ bool fixedCamera(const CSettingsPage& page) { return static_cast<const CTarnPage
 bool domeCamera(const CSettingsPage& page) { return !fixedCamera(page); }
 
 const PageRow kRows1[] = {
-    {.setting = "Stabilization", .caption = {Page1::kStabilizationCaption, 232}, .kind = PageControl::Pair,
-     .control = Page1::kStabilizationOn, .control2 = Page1::kStabilizationOff, .choices = kTarnOnOff,
-     .select = Page1::kStabilizationSelect, .at = TARN_SETTING(Stabilization), .report = ReportAs::Choice},
-    {.setting = "MotionDetection", .caption = {Page1::kMotionCaption, 2379}, .kind = PageControl::Pair,
-     .control = Page1::kMotionOn, .control2 = Page1::kMotionOff, .choices = kTarnOnOff,
-     .select = Page1::kMotionSelect, .at = TARN_CAMERA(MotionDetection, MotionDetection), .report = ReportAs::Choice,
-     .enabledWhen = {.test = fixedCamera}, .reportedWhen = {.test = fixedCamera}},
-    {.setting = "CameraHeight", .caption = {Page1::kHeightCaption, 302}, .kind = PageControl::Slider,
-     .control = Page1::kHeight, .range = {Page1::kMinimumHeight, Page1::kMaximumHeight},
-     .select = Page1::kHeightSelect, .at = TARN_SETTING(CameraHeight)},
-    {.setting = "SeekroSensitivity", .caption = {Page1::kSensitivityCaption, 2411}, .kind = PageControl::Slider,
-     .control = Page1::kSensitivity, .range = {0, 20}, .select = Page1::kSensitivitySelect,
-     .at = TARN_SETTING(SeekroSensitivity)},
-    {.setting = "Tracker", .caption = {Page1::kTrackerCaption, 300}, .kind = PageControl::Pair,
-     .control = Page1::kTrackerOn, .control2 = Page1::kTrackerOff, .choices = kTarnOnOff,
-     .select = Page1::kTrackerSelect, .at = TARN_SETTING(Tracker), .report = ReportAs::Choice,
-     .enabledWhen = {.test = domeCamera}, .reportedWhen = {.test = domeCamera}},
+    {.caption = {IDC_TARN_ADVANCED1_STABILIZATION_CAPTION}, .kind = PageControl::Pair,
+     .control = IDC_TARN_ADVANCED1_STABILIZATION_ON, .control2 = IDC_TARN_ADVANCED1_STABILIZATION_OFF,
+     .choices = kTarnOnOff, .select = IDC_TARN_ADVANCED1_STABILIZATION_SELECT, .at = TARN_SETTING(Stabilization),
+     .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_MOTION_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_MOTION_ON,
+     .control2 = IDC_TARN_MOTION_OFF, .choices = kTarnOnOff, .select = IDC_TARN_MOTION_SELECT,
+     .at = TARN_SETTING(CameraMotionDetection), .report = ReportAs::Choice, .enabledWhen = {.test = fixedCamera},
+     .reportedWhen = {.test = fixedCamera}},
+    {.caption = {IDC_TARN_HEIGHT_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_HEIGHT,
+     .range = {Page1::kMinimumHeight, Page1::kMaximumHeight}, .select = IDC_TARN_HEIGHT_SELECT,
+     .at = TARN_SETTING(CameraHeight)},
+    {.caption = {IDC_TARN_SENSITIVITY_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_SENSITIVITY,
+     .range = {0, 20}, .select = IDC_TARN_SENSITIVITY_SELECT, .at = TARN_SETTING(SeekroSensitivity)},
+    {.caption = {IDC_TARN_TRACKER_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_TRACKER_ON,
+     .control2 = IDC_TARN_TRACKER_OFF, .choices = kTarnOnOff, .select = IDC_TARN_TRACKER_SELECT,
+     .at = TARN_SETTING(Tracker), .report = ReportAs::Choice, .enabledWhen = {.test = domeCamera},
+     .reportedWhen = {.test = domeCamera}},
 };
 // Both pages open the "Advanced" group and close the columns after their lines twice.
-constexpr UINT kAdvancedGroup = 2398;
-const PageDescriptor kPage1 = {.title = 2399, .group = kAdvancedGroup, .closesColumns = true,
+constexpr UINT kAdvancedGroup = IDS_ADVANCED;
+const PageDescriptor kPage1 = {.title = IDS_SETTING_GROUP_1_9, .group = kAdvancedGroup, .closesColumns = true,
                                .tail = ReportTail::DetailClosed};
 enum Row1 { kStabilizationRow, kMotionRow, kHeightRow, kSensitivityRow, kTrackerRow };
 } // namespace
@@ -59,10 +59,10 @@ CTarnAdvanced1Dlg::CTarnAdvanced1Dlg(CWnd* parent, const std::string& name, int 
 void CTarnAdvanced1Dlg::ArrangeGroups()
 {
     // Absent motion detection shows an empty box (its Select flag is left as it is).
-    if (CCheckboxWrapper* box = SelectBox(kMotionSelect); box && !FixedCamera())
+    if (CCheckboxWrapper* box = SelectBox(IDC_TARN_MOTION_SELECT); box && !FixedCamera())
         box->SetCheck(false);
     if (const std::int32_t* height = FieldOf(kRows1[kHeightRow]); height && *height < kMinimumHeight)
-        ShowStoredNumber(kHeight, *height);
+        ShowStoredNumber(IDC_TARN_HEIGHT, *height);
 }
 
 REGISTER_PAGE_CLASS(CTarnAdvanced1Dlg);
@@ -80,16 +80,17 @@ CString periodText(CSettingsPage&, int value)
 }
 
 const PageRow kRows2[] = {
-    {.setting = "SeekroTimeout", .caption = {Page2::kTimeoutCaption, 2442}, .kind = PageControl::Pair,
-     .control = Page2::kTimeoutOn, .control2 = Page2::kTimeoutOff, .choices = kTarnOnOff,
-     .select = Page2::kTimeoutSelect, .at = TARN_SETTING(SeekroTimeout), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_TIMEOUT_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_TIMEOUT_ON,
+     .control2 = IDC_TARN_TIMEOUT_OFF, .choices = kTarnOnOff, .select = IDC_TARN_TIMEOUT_SELECT,
+     .at = TARN_SETTING(SeekroTimeout), .report = ReportAs::Choice},
     // The slider's position is the stored index; its box and the report show the seconds.
-    {.setting = "SeekroTimeoutPeriod", .caption = {Page2::kPeriodCaption, 2443}, .kind = PageControl::Slider,
-     .control = Page2::kPeriod, .range = {0, Page2::kLastPeriod}, .select = Page2::kPeriodSelect,
+    {.caption = {IDC_TARN_PERIOD_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_ADVANCED2_PERIOD,
+     .range = {0, Page2::kLastPeriod}, .select = IDC_TARN_ADVANCED2_PERIOD_SELECT,
      .at = TARN_SETTING(SeekroTimeoutPeriod), .report = ReportAs::Custom, .reportText = periodText,
+     .boxNumber = [](const CSettingsPage&, int p) { return Page2::kPeriods[p]; },
      .enabledWhen = {"SeekroTimeout", {0}, true}},
 };
-const PageDescriptor kPage2 = {.title = 2441, .group = kAdvancedGroup, .closesColumns = true,
+const PageDescriptor kPage2 = {.title = IDS_SETTING_GROUP_2_9, .group = kAdvancedGroup, .closesColumns = true,
                                .tail = ReportTail::DetailClosed};
 enum Row2 { kTimeoutRow, kPeriodRow };
 } // namespace
@@ -108,8 +109,7 @@ int CTarnAdvanced2Dlg::PeriodSeconds(int index)
 
 void CTarnAdvanced2Dlg::BindOtherControls()
 {
-    NumberSlider(kPeriod, int(std::size(kPeriods)), [](const CSettingsPage&, int p) { return kPeriods[p]; });
-    if (CSliderEditWrapper* w = Slider(kPeriod); w && w->Ctrl())
+    if (CSliderEditWrapper* w = Slider(IDC_TARN_ADVANCED2_PERIOD); w && w->Ctrl())
         w->Ctrl()->SetEditBoxWidth(kPeriodEditWidth);
 }
 
@@ -117,10 +117,10 @@ void CTarnAdvanced2Dlg::ArrangeGroups()
 {
     // The period counts only while the timeout is On (the row's rule); its Select box follows the
     // model alone.
-    EnableControl(kPeriodSelect, State(kRows2[kPeriodRow]) != 0);
+    EnableControl(IDC_TARN_ADVANCED2_PERIOD_SELECT, State(kRows2[kPeriodRow]) != 0);
     const int index = ValueOf(kRows2[kPeriodRow]);
     if (index < 0 || index > kLastPeriod)
-        ShowStoredNumber(kPeriod, index);
+        ShowStoredNumber(IDC_TARN_ADVANCED2_PERIOD, index);
 }
 
 REGISTER_PAGE_CLASS(CTarnAdvanced2Dlg);

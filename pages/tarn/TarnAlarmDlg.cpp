@@ -3,7 +3,7 @@
 #include "pages/PageFactory.h"
 
 namespace {
-constexpr UINT kRuleText = 2303;
+constexpr UINT kRuleText = IDS_ALARM_RULE;
 constexpr AlarmBellRow kBells[CTarnAlarmDlg::kRows] = {
     {1871, kRuleText, " 1:", 1876, 1858},  {1872, kRuleText, " 2:", 1877, 1867},  {1873, kRuleText, " 3:", 1878, 1868},
     {1874, kRuleText, " 4:", 1879, 1869},  {1875, kRuleText, " 5:", 1289, 1870},  {1880, kRuleText, " 6:", 1290, 1881},

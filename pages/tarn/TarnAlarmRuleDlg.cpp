@@ -5,7 +5,6 @@
 #include "pages/PageFactory.h"
 #include "platform/win/Window.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTComboBox.h"
 #include "ui-klt/controls/KLTEditBox.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
@@ -15,9 +14,12 @@
 using namespace tarnalarm;
 
 namespace {
-constexpr UINT kRulesFolderText = 2055, kFirstRuleText = 2104, kEnabledText = 2126, kYesText = 787, kNoText = 788,
-               kTitleText = 2116, kInputSlotText = 2117, kOutputSlotText = 2118, kInputText = 2119,
-               kOutputText = 2120, kInputsText = 2121, kOutputsText = 2122, kPeriodText = 2123;
+constexpr UINT kRulesFolderText = IDS_ALARM_RULES, kFirstRuleText = IDS_ALARM_RULE_1, kEnabledText = IDS_ENABLED,
+               kYesText = IDS_YES, kNoText = IDS_NO,
+               kTitleText = IDS_TITLE, kInputSlotText = IDS_INPUT_2, kOutputSlotText = IDS_OUTPUT_3,
+                   kInputText = IDS_INPUT_OPTION,
+               kOutputText = IDS_OUTPUT_OPTION, kInputsText = IDS_INPUT_OPTIONS, kOutputsText = IDS_OUTPUT_OPTIONS,
+                   kPeriodText = IDS_OUTPUT_PERIOD_2;
 constexpr int kTitleLength = 20;
 
 // The rule pages of a device: the index comes from "AlarmRule n", kept within the twelve rules.
@@ -38,17 +40,18 @@ using Page = CTarnAlarmAlarmRuleDlg;
 // Every value of the page is stored and written by the page itself (slot words, periods); the
 // rows carry the lookups, the enabling, the Select boxes and the Yes/No pair.
 const PageRow kRows[] = {
-    {.setting = kEnabledKey, .caption = {Page::kEnabledCaption, kEnabledText}, .kind = PageControl::Pair,
-     .control = Page::kYes, .control2 = Page::kNo, .choices = {{1, kYesText}, {0, kNoText}},
-     .select = Page::kEnabledSelect, .report = ReportAs::Nothing,
+    {.setting = kEnabledKey, .caption = {IDC_TARN_ENABLED_CAPTION, kEnabledText}, .kind = PageControl::Pair,
+     .control = IDC_TARN_YES, .control2 = IDC_TARN_NO, .choices = {{1, kYesText}, {0, kNoText}},
+     .select = IDC_TARN_ENABLED_SELECT, .report = ReportAs::Nothing,
      // The dome runs a rule whose switch holds 1: any other value is off, on the page and in the report.
      .positionOfValue = [](const CSettingsPage&, int value) { return value == 1 ? 0 : 1; }},
-    {.setting = kInputsKey, .caption = {Page::kInputsCaption, kInputsText}, .select = Page::kInputSelect,
-     .report = ReportAs::Nothing, .extras = {Page::kInputSlot, Page::kInput}},
+    {.setting = kInputsKey, .caption = {IDC_TARN_INPUTS_CAPTION, kInputsText}, .select = IDC_TARN_INPUT_SELECT,
+     .report = ReportAs::Nothing, .extras = {IDC_TARN_INPUT_SLOT, IDC_TARN_INPUT}},
     // The output slot slider stays usable: it also shows the periods.
-    {.setting = kOutputsKey, .caption = {Page::kOutputsCaption, kOutputsText}, .select = Page::kOutputSelect,
-     .report = ReportAs::Nothing, .extras = {Page::kOutput}},
-    {.setting = kPeriodKey, .select = Page::kPeriodSelect, .report = ReportAs::Nothing, .extras = {Page::kPeriod}},
+    {.setting = kOutputsKey, .caption = {IDC_TARN_OUTPUTS_CAPTION, kOutputsText}, .select = IDC_TARN_OUTPUT_SELECT,
+     .report = ReportAs::Nothing, .extras = {IDC_TARN_OUTPUT}},
+    {.setting = kPeriodKey, .select = IDC_TARN_ALARM_ALARM_RULE_PERIOD_SELECT, .report = ReportAs::Nothing,
+     .extras = {IDC_TARN_ALARM_ALARM_RULE_PERIOD}},
 };
 enum RowIndex { kEnabledRow, kInputsRow, kOutputsRow, kPeriodRow };
 // The first rule opens the report's group of rules; each rule's lines end its own columns.
@@ -79,9 +82,9 @@ TARN_SETTINGS_STRUCT* CTarnAlarmAlarmRuleDlg::block() const { return SettingsAre
 tarnalarm::Layout CTarnAlarmAlarmRuleDlg::layout() const
 {
     const TARN_SETTINGS_STRUCT* b = block();
-    if (!Session() || !b)
+    if (!View() || !b)
         return Layout{};
-    return LayoutOf(*Session(), Online(), DeviceType(), *b);
+    return MakeLayout(Caps().tarnLumo, Caps().holmZ41 || Caps().holmZ17, DeviceType(), b->AlarmInputOutputNumber);
 }
 
 std::int32_t* CTarnAlarmAlarmRuleDlg::FieldOf(const PageRow& row)
@@ -108,13 +111,13 @@ BYTE* CTarnAlarmAlarmRuleDlg::SelectByteOf(const PageRow& row)
 
 int CTarnAlarmAlarmRuleDlg::InputSlotShown()
 {
-    CSliderEditWrapper* w = Slider(kInputSlot);
+    CSliderEditWrapper* w = Slider(IDC_TARN_INPUT_SLOT);
     return w ? std::clamp(w->GetPos(), 1, kSlots) : 1;
 }
 
 int CTarnAlarmAlarmRuleDlg::OutputSlotShown()
 {
-    CSliderEditWrapper* w = Slider(kOutputSlot);
+    CSliderEditWrapper* w = Slider(IDC_TARN_OUTPUT_SLOT);
     return w ? std::clamp(w->GetPos(), 1, kSlots) : 1;
 }
 
@@ -136,46 +139,46 @@ void CTarnAlarmAlarmRuleDlg::BindOtherControls()
     {
         UINT id;
         UINT text;
-    } kLabels[] = {{kTitleLabel, kTitleText},
-                   {kInputSlotLabel, kInputSlotText},
-                   {kInputLabel, kInputText},
-                   {kOutputSlotLabel, kOutputSlotText},
-                   {kOutputLabel, kOutputText},
-                   {kPeriodLabel, kPeriodText}};
+    } kLabels[] = {{IDC_TARN_TITLE_LABEL, kTitleText},
+                   {IDC_TARN_INPUT_SLOT_LABEL, kInputSlotText},
+                   {IDC_TARN_INPUT_LABEL, kInputText},
+                   {IDC_TARN_OUTPUT_SLOT_LABEL, kOutputSlotText},
+                   {IDC_TARN_OUTPUT_LABEL, kOutputText},
+                   {IDC_TARN_PERIOD_LABEL, kPeriodText}};
     for (size_t i = 0; i < std::size(kLabels); ++i) {
         if (m_labels[i].Attach(kLabels[i].id, this))
             m_labels[i].SetTextId(kLabels[i].text, FALSE);
     }
-    CEditWrapper& title = AddEdit(kTitle);
+    CEditWrapper& title = AddEdit(IDC_TARN_ALARM_ALARM_RULE_TITLE);
     if (title.Ctrl()) {
         title.Ctrl()->SetMaxLength(kTitleLength);
         title.Ctrl()->SetAlignment(2);
     }
-    AddCheckbox(kTitleSelect);
-    ShowControl(kTitleLabel, false);
-    ShowControl(kTitle, false);
-    ShowControl(kTitleSelect, false);
+    AddCheckbox(IDC_TARN_ALARM_ALARM_RULE_TITLE_SELECT);
+    ShowControl(IDC_TARN_TITLE_LABEL, false);
+    ShowControl(IDC_TARN_ALARM_ALARM_RULE_TITLE, false);
+    ShowControl(IDC_TARN_ALARM_ALARM_RULE_TITLE_SELECT, false);
 
     const TARN_SETTINGS_STRUCT* b = block();
     const Layout l = layout();
-    AddSlider(kInputSlot, 1, kSlots);
-    CComboWrapper& inputs = AddList(kInput, {});
+    AddSlider(IDC_TARN_INPUT_SLOT, 1, kSlots);
+    CComboWrapper& inputs = AddList(IDC_TARN_INPUT, {});
     if (inputs.Ctrl())
         inputs.Ctrl()->SetUniqueTexts(FALSE);
-    AddSlider(kOutputSlot, 1, kSlots);
-    CComboWrapper& outputs = AddList(kOutput, {});
+    AddSlider(IDC_TARN_OUTPUT_SLOT, 1, kSlots);
+    CComboWrapper& outputs = AddList(IDC_TARN_OUTPUT, {});
     if (outputs.Ctrl())
         outputs.Ctrl()->SetUniqueTexts(FALSE);
-    AddList(kPeriod, {});
+    AddList(IDC_TARN_ALARM_ALARM_RULE_PERIOD, {});
     if (b) {
-        fillList(kInput, InputItems(*b, l));
-        fillList(kOutput, OutputItems(*b, l));
+        fillList(IDC_TARN_INPUT, InputItems(*b, l));
+        fillList(IDC_TARN_OUTPUT, OutputItems(*b, l));
     }
     std::vector<Item> periods;
     for (int code : PeriodCodes())
         periods.push_back({code, PeriodText(code)});
-    fillList(kPeriod, periods);
-    for (UINT id : {kInputSlot, kOutputSlot})
+    fillList(IDC_TARN_ALARM_ALARM_RULE_PERIOD, periods);
+    for (UINT id : {IDC_TARN_INPUT_SLOT, IDC_TARN_OUTPUT_SLOT})
         if (CSliderEditWrapper* w = Slider(id); w && w->Ctrl())
             w->Ctrl()->SetPos(1);
 }
@@ -193,7 +196,7 @@ void CTarnAlarmAlarmRuleDlg::ArrangeGroups()
     showInputSlot();
     showOutputSlot();
     updateYes();
-    ShowControl(kTitleSelect, false);
+    ShowControl(IDC_TARN_ALARM_ALARM_RULE_TITLE_SELECT, false);
 }
 
 // ---- Showing ----------------------------------------------------------------------------------------
@@ -201,7 +204,7 @@ void CTarnAlarmAlarmRuleDlg::ArrangeGroups()
 void CTarnAlarmAlarmRuleDlg::showInputSlot()
 {
     const TARN_SETTINGS_STRUCT* b = block();
-    CComboWrapper* w = List(kInput);
+    CComboWrapper* w = List(IDC_TARN_INPUT);
     if (!b || !w || !w->Ctrl())
         return;
     const int value = GetOptionSlot(b->AlarmRuleInputs[Rule()], InputSlotShown());
@@ -212,7 +215,7 @@ void CTarnAlarmAlarmRuleDlg::showInputSlot()
 void CTarnAlarmAlarmRuleDlg::showOutputSlot()
 {
     const TARN_SETTINGS_STRUCT* b = block();
-    CComboWrapper* w = List(kOutput);
+    CComboWrapper* w = List(IDC_TARN_OUTPUT);
     if (b && w && w->Ctrl()) {
         const int value = GetOptionSlot(b->AlarmRuleOutputs[Rule()], OutputSlotShown());
         w->Ctrl()->SelectByItemData(NamesEntry(value) ? value : kNone);
@@ -236,7 +239,7 @@ int CTarnAlarmAlarmRuleDlg::shownPeriod(int slot) const
 
 void CTarnAlarmAlarmRuleDlg::updateOutputPeriod()
 {
-    CComboWrapper* w = List(kPeriod);
+    CComboWrapper* w = List(IDC_TARN_ALARM_ALARM_RULE_PERIOD);
     if (!w || !w->Ctrl())
         return;
     CKLTComboBox& list = *w->Ctrl();
@@ -252,8 +255,8 @@ void CTarnAlarmAlarmRuleDlg::updateOutputPeriod()
     }
     // A period the model switched off stays disabled whatever the output.
     const bool enable = applies && State(kRows[kPeriodRow]) != 0;
-    EnableControl(kPeriod, enable);
-    EnableControl(kPeriodSelect, enable);
+    EnableControl(IDC_TARN_ALARM_ALARM_RULE_PERIOD, enable);
+    EnableControl(IDC_TARN_ALARM_ALARM_RULE_PERIOD_SELECT, enable);
 }
 
 void CTarnAlarmAlarmRuleDlg::updateYes()
@@ -272,85 +275,82 @@ void CTarnAlarmAlarmRuleDlg::updateYes()
     };
     const bool usable = namesSetUp(b->AlarmRuleInputs[Rule()], b->InputAlarmType)
                         && namesSetUp(b->AlarmRuleOutputs[Rule()], b->OutputAlarmType);
-    EnableControl(kYes, State(kRows[kEnabledRow]) != 0 && usable);
+    EnableControl(IDC_TARN_YES, State(kRows[kEnabledRow]) != 0 && usable);
 }
 
 // ---- Changes ----------------------------------------------------------------------------------------
 
 bool CTarnAlarmAlarmRuleDlg::UploadRow(const PageRow& row, int value)
 {
-    if (&row != &kRows[kEnabledRow] || !Session())
+    if (&row != &kRows[kEnabledRow] || !View())
         return true;
     return CTarnTransfers(Image()).UploadTarnAlarmRuleEnabled(Rule(), value);
 }
 
-bool CTarnAlarmAlarmRuleDlg::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
+bool CTarnAlarmAlarmRuleDlg::OnOtherControl(UINT controlId, LPARAM value, bool&)
 {
     switch (controlId) {
-    case kInput: chooseInput(int(value), failed); return true;
-    case kOutput: chooseOutput(int(value), failed); return true;
-    case kPeriod: choosePeriod(int(value), failed); return true;
-    case kInputSlot: showInputSlot(); return true;
-    case kOutputSlot: showOutputSlot(); return true;
+    case IDC_TARN_INPUT: chooseInput(int(value)); return true;
+    case IDC_TARN_OUTPUT: chooseOutput(int(value)); return true;
+    case IDC_TARN_ALARM_ALARM_RULE_PERIOD: choosePeriod(int(value)); return true;
+    case IDC_TARN_INPUT_SLOT: showInputSlot(); return true;
+    case IDC_TARN_OUTPUT_SLOT: showOutputSlot(); return true;
     default: return false;  // the hidden title and its box
     }
 }
 
-void CTarnAlarmAlarmRuleDlg::chooseInput(int value, bool& failed)
+template <class Write>
+bool CTarnAlarmAlarmRuleDlg::keep(std::int32_t& field, std::int32_t value, Write write)
+{
+    const std::int32_t previous = field;
+    field = value;
+    if (!Online() || !View())
+        return true;
+    CTarnTransfers steps(Image());
+    if (write(steps))
+        return true;
+    field = previous;  // the dome did not take it: the page shows what it still holds
+    return false;
+}
+
+void CTarnAlarmAlarmRuleDlg::chooseInput(int value)
 {
     TARN_SETTINGS_STRUCT* b = block();
     if (!b || value < 0 || value > kNone)
         return;
     std::int32_t& word = b->AlarmRuleInputs[Rule()];
-    const std::int32_t previous = word;
-    word = SetOptionSlot(word, InputSlotShown(), value);
-    if (Online() && Session() && !CTarnTransfers(Image()).UploadTarnAlarmRuleInputs(Rule(), word)) {
-        // The dome did not take it: the page shows what it still holds.
-        word = previous;
+    if (!keep(word, SetOptionSlot(word, InputSlotShown(), value),
+              [&](CTarnTransfers& steps) { return steps.UploadTarnAlarmRuleInputs(Rule(), word); }))
         showInputSlot();
-    }
     updateYes();
-    (void)failed;
 }
 
-void CTarnAlarmAlarmRuleDlg::chooseOutput(int value, bool& failed)
+void CTarnAlarmAlarmRuleDlg::chooseOutput(int value)
 {
     TARN_SETTINGS_STRUCT* b = block();
     if (!b || value < 0 || value > kNone)
         return;
     const int slot = OutputSlotShown();
     std::int32_t& word = b->AlarmRuleOutputs[Rule()];
-    const std::int32_t previous = word;
-    word = SetOptionSlot(word, slot, value);
-    if (Online()) {
-        if (Session() && !CTarnTransfers(Image()).UploadTarnAlarmRuleOutputs(Rule(), word)) {
-            word = previous;
-            showOutputSlot();
-        }
-    } else {
-        // The user changed this slot: its period now fits its output.
-        b->AlarmRuleOutputPeriod[Rule()][slot - 1] = shownPeriod(slot);
-    }
+    if (!keep(word, SetOptionSlot(word, slot, value),
+              [&](CTarnTransfers& steps) { return steps.UploadTarnAlarmRuleOutputs(Rule(), word); }))
+        showOutputSlot();
+    else if (!Online())
+        b->AlarmRuleOutputPeriod[Rule()][slot - 1] = shownPeriod(slot);  // the slot's period now fits its output
     updateYes();
     // The dome decides the period of the new output: read it back once this handler is done.
     SetTimer(kReadShownPeriodTimer, 0);
-    (void)failed;
 }
 
-void CTarnAlarmAlarmRuleDlg::choosePeriod(int code, bool& failed)
+void CTarnAlarmAlarmRuleDlg::choosePeriod(int code)
 {
     TARN_SETTINGS_STRUCT* b = block();
     if (!b || code < kPeriodFollow || code > kPeriodNotApplicable)
         return;
     const int slot = OutputSlotShown();
-    std::int32_t& period = b->AlarmRuleOutputPeriod[Rule()][slot - 1];
-    const std::int32_t previous = period;
-    period = code;
-    if (Online() && Session() && !CTarnTransfers(Image()).UploadTarnAlarmRuleOutputPeriod(Rule(), slot - 1, code)) {
-        period = previous;
+    if (!keep(b->AlarmRuleOutputPeriod[Rule()][slot - 1], code,
+              [&](CTarnTransfers& steps) { return steps.UploadTarnAlarmRuleOutputPeriod(Rule(), slot - 1, code); }))
         updateOutputPeriod();
-    }
-    (void)failed;
 }
 
 // ---- Reads ------------------------------------------------------------------------------------------
@@ -359,7 +359,7 @@ void CTarnAlarmAlarmRuleDlg::readPeriods(bool all)
 {
     TARN_SETTINGS_STRUCT* b = block();
     // While the worker transfers, its own reads fill the block; the page shows what it holds.
-    if (!Online() || !Session() || !b || DeviceBusy())
+    if (!Online() || !View() || !b || DeviceBusy())
         return;
     CTarnTransfers steps(Image());
     if (all) {
@@ -395,10 +395,7 @@ void CTarnAlarmAlarmRuleDlg::WriteReportLines(ReportContext& context)
     if (LineRule(kEnabledKey))
         PrintChoice(context, kEnabledText, kRows[kEnabledRow], b->AlarmRuleEnabled[r]);
     if (LineRule(kInputsKey)) {
-        Print(context, "%r$n", int(kInputsText));
-        Print(context, "$T(125,327,330,630,830)");
-        Print(context, "$K(3)");
-        Print(context, "$U%r$t%r%s", int(kInputSlotText), int(kInputText), context.pageHeadingEnd.c_str());
+        PrintTableHead(context, kInputsText, kInputSlotText, kInputText);
         for (int s = 1; s <= kSlots; ++s)
             Print(context, "%d$t%s$n", s, EscapeMarkup(InputText(*b, l, GetOptionSlot(b->AlarmRuleInputs[r], s))).c_str());
     }
@@ -406,11 +403,7 @@ void CTarnAlarmAlarmRuleDlg::WriteReportLines(ReportContext& context)
     Print(context, "$K(2)");
     Print(context, "$T(100, 540, 550)");
     if (LineRule(kOutputsKey)) {
-        Print(context, "%r$n", int(kOutputsText));
-        Print(context, "$T(125,327,330,630,830)");
-        Print(context, "$K(3)");
-        Print(context, "$U%r$t%r$t%r%s", int(kOutputSlotText), int(kOutputText), int(kPeriodText),
-              context.pageHeadingEnd.c_str());
+        PrintTableHead(context, kOutputsText, kOutputSlotText, kOutputText, kPeriodText);
         for (int s = 1; s <= kSlots; ++s)
             Print(context, "%d$t%s$t%s$n", s,
                   EscapeMarkup(OutputText(*b, l, GetOptionSlot(b->AlarmRuleOutputs[r], s))).c_str(),

@@ -27,15 +27,6 @@ class CTarnAlarmAlarmRuleDlg : public CDomePage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_ALARM_PAGES_326;
-    enum : UINT {
-        kEnabledCaption = 1592, kYes = 1286, kNo = 1591, kEnabledSelect = 1595,
-        kTitleLabel = 1580, kTitle = 1299, kTitleSelect = 1596,
-        kInputsCaption = 1581, kInputSlotLabel = 1582, kInputSlot = 1583, kInputLabel = 1584, kInput = 1005,
-        kInputSelect = 1597,
-        kOutputsCaption = 1585, kOutputSlotLabel = 1586, kOutputSlot = 1027, kOutputLabel = 1587, kOutput = 1588,
-        kOutputSelect = 1598,
-        kPeriodLabel = 1589, kPeriod = 1590, kPeriodSelect = 1599,
-    };
     // The reads of the output periods: all four when the window is up, the shown one after a choice.
     static constexpr UINT_PTR kReadPeriodsTimer = kPageLiveTimer;
     static constexpr UINT_PTR kReadShownPeriodTimer = 11;
@@ -75,9 +66,12 @@ private:
     // Yes follows the options the rule names (an input and an output that are set up) and the
     // model's entry of the rule switch.
     void updateYes();
-    void chooseInput(int value, bool& failed);
-    void chooseOutput(int value, bool& failed);
-    void choosePeriod(int code, bool& failed);
+    // Stores a value, writes it online, and puts the previous one back when the dome refuses it;
+    // true when the value stays.
+    template <class Write> bool keep(std::int32_t& field, std::int32_t value, Write write);
+    void chooseInput(int value);
+    void chooseOutput(int value);
+    void choosePeriod(int code);
     void readPeriods(bool all);
     void fillList(UINT id, const std::vector<tarnalarm::Item>& items);
 

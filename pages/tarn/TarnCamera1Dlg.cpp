@@ -1,21 +1,29 @@
-#include "pages/tarn/TarnCamera1Dlg.h"
+#include "pages/tarn/TarnPages.h"
 
 #include "pages/PageFactory.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 
 namespace {
-constexpr UINT kMaxGainLevelText = 218, kMaxGainText = 432, kFixedGainText = 433;
+constexpr UINT kMaxGainLevelText = IDS_MAX_GAIN_LEVEL, kMaxGainText = IDS_MAX_GAIN, kFixedGainText = IDS_FIXED_GAIN;
 constexpr int kGainControlOn = 1;  // gain control on: the maximum gain is in force
 
-const PageSetting* const kFixedGain = TARN_CAMERA(FixedGain, FixedGain);
-const PageSetting* const kCameraSharpness = TARN_CAMERA_FLAG(Sharpness, CameraSharpness, Sharpness);
+const PageSetting* const kFixedGain = TARN_SETTING(CameraFixedGain);
+const PageSetting* const kCameraSharpness = TARN_SETTING(CameraSharpness);
 
 using P1 = CTarnCamera1Dlg;
 
 // A Lumo has no red and blue gain; they belong to the manual white balance.
-bool colourGains(const CSettingsPage& page) { return !(page.Session() && page.Session()->IsTarnLumo()); }
+bool colourGains(const CSettingsPage& page) { return !page.Caps().tarnLumo; }
 const PageRule kManualBalance = {.setting = "WhiteBalance", .values = {P1::kManualWhiteBalance}};
+// The white balances by model family: a fixed camera's three; the dome's, the manual one not on a
+// Lumo, the three outdoor ones on the Holm and Fenn models.
+bool fixedCamera(const CSettingsPage& page) { return static_cast<const CTarnPage&>(page).FixedCamera(); }
+bool dome(const CSettingsPage& page) { return !fixedCamera(page); }
+bool manualBalance(const CSettingsPage& page) { return dome(page) && !page.Caps().tarnLumo; }
+bool outdoorBalance(const CSettingsPage& page)
+{
+    return dome(page) && (page.Caps().holmZ41 || page.Caps().holmZ17 || page.Caps().fenn);
+}
 // The report words the gain and sharpness by the family of the configuration it describes: a fixed
 // camera's gain in force and its own sharpness.
 bool reportFixed(const CSettingsPage& page) { return static_cast<const CTarnPage&>(page).ReportFixedCamera(); }
@@ -30,32 +38,34 @@ bool reportFixedGain(const CSettingsPage& page) { return !reportMaxGain(page); }
 // the gain and sharpness ranges are the dome's (a fixed camera's are set when the controls are
 // bound).
 const PageRow kRows[] = {
-    // The list's items follow the model family (ChoicesOf).
-    {.setting = "WhiteBalance", .caption = {P1::kWhiteBalanceCaption, 211}, .kind = PageControl::List,
-     .control = P1::kWhiteBalance, .select = P1::kWhiteBalanceSelect, .at = TARN_SETTING(WhiteBalance),
-     .report = ReportAs::Choice},
-    {.setting = "GainControl", .caption = {P1::kGainControlCaption, 217}, .kind = PageControl::Pair,
-     .control = P1::kGainOn, .control2 = P1::kGainOff, .choices = kTarnOnOff, .select = P1::kGainControlSelect,
+    {.caption = {IDC_TARN_WHITE_BALANCE_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_WHITE_BALANCE,
+     .choices = {{0, IDS_ATW}, {1, IDS_INDOOR, nullptr, dome}, {2, IDS_OUTDOOR, nullptr, dome}, {3, IDS_AWB_HOLD},
+                 {4, IDS_EXTENDED, nullptr, dome}, {P1::kManualWhiteBalance, IDS_MANUAL, nullptr, fixedCamera},
+                 {P1::kManualWhiteBalance, IDS_MANUAL_4, nullptr, manualBalance},
+                 {6, IDS_OUTDOOR_AUTO, nullptr, outdoorBalance}, {7, IDS_SODIUM_LAMP_AUTO, nullptr, outdoorBalance},
+                 {8, IDS_SODIUM_LAMP, nullptr, outdoorBalance}}, .select = IDC_TARN_WHITE_BALANCE_SELECT,
+     .at = TARN_SETTING(WhiteBalance), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_GAIN_CONTROL_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_GAIN_ON,
+     .control2 = IDC_TARN_GAIN_OFF, .choices = kTarnOnOff, .select = IDC_TARN_GAIN_CONTROL_SELECT,
      .at = TARN_SETTING(GainControl), .report = ReportAs::Choice},
-    {.setting = "MaxGainLevel", .caption = {P1::kGainCaption, kMaxGainLevelText}, .kind = PageControl::Slider,
-     .control = P1::kGain, .range = {1, 6}, .select = P1::kGainSelect, .at = TARN_SETTING(MaxGainLevel),
-     .report = ReportAs::Nothing},
-    {.setting = "Sharpness", .caption = {P1::kSharpnessCaption, 219}, .kind = PageControl::Slider,
-     .control = P1::kSharpness, .range = {1, 16}, .select = P1::kSharpnessSelect, .at = TARN_SETTING(Sharpness),
-     .report = ReportAs::Nothing},
-    {.setting = "MaxGainLevel", .caption = {0, kMaxGainLevelText}, .at = TARN_SETTING(MaxGainLevel),
-     .reportedWhen = {.test = reportMaxGain}},
-    {.setting = "FixedGain", .caption = {0, kFixedGainText}, .at = kFixedGain, .reportedWhen = {.test = reportFixedGain}},
-    {.setting = "Sharpness", .caption = {0, 219}, .at = TARN_SETTING(Sharpness), .reportedWhen = {.test = reportDome}},
-    {.setting = "Sharpness", .caption = {0, 219}, .at = kCameraSharpness, .reportedWhen = {.test = reportFixed}},
-    {.setting = "RGain", .caption = {P1::kRGainCaption, 2616}, .kind = PageControl::Slider, .control = P1::kRGain,
-     .range = {-50, 50}, .select = P1::kRGainSelect, .at = TARN_SETTING(RGain), .shownWhen = {.test = colourGains},
+    {.caption = {IDC_TARN_GAIN_CAPTION, kMaxGainLevelText}, .kind = PageControl::Slider, .control = IDC_TARN_GAIN,
+     .range = {1, 6}, .select = IDC_TARN_GAIN_SELECT, .at = TARN_SETTING(MaxGainLevel), .report = ReportAs::Nothing},
+    {.caption = {IDC_TARN_SHARPNESS_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_SHARPNESS,
+     .range = {1, 16}, .select = IDC_TARN_SHARPNESS_SELECT, .at = TARN_SETTING(Sharpness), .report = ReportAs::Nothing},
+    {.caption = {0, kMaxGainLevelText}, .at = TARN_SETTING(MaxGainLevel), .reportedWhen = {.test = reportMaxGain}},
+    {.setting = "FixedGain", .caption = {0, kFixedGainText}, .at = kFixedGain,
+     .reportedWhen = {.test = reportFixedGain}},
+    {.at = TARN_SETTING(Sharpness), .reportedWhen = {.test = reportDome}},
+    {.setting = "Sharpness", .caption = {0, IDS_SHARPNESS}, .at = kCameraSharpness,
+     .reportedWhen = {.test = reportFixed}},
+    {.caption = {IDC_TARN_R_GAIN_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_R_GAIN, .range = {-50, 50},
+     .select = IDC_TARN_R_GAIN_SELECT, .at = TARN_SETTING(RGain), .shownWhen = {.test = colourGains},
      .enabledWhen = kManualBalance},
-    {.setting = "BGain", .caption = {P1::kBGainCaption, 2617}, .kind = PageControl::Slider, .control = P1::kBGain,
-     .range = {-50, 50}, .select = P1::kBGainSelect, .at = TARN_SETTING(BGain), .shownWhen = {.test = colourGains},
+    {.caption = {IDC_TARN_B_GAIN_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_B_GAIN, .range = {-50, 50},
+     .select = IDC_TARN_B_GAIN_SELECT, .at = TARN_SETTING(BGain), .shownWhen = {.test = colourGains},
      .enabledWhen = kManualBalance},
 };
-const PageDescriptor kPage = {.title = 121, .group = 120, .closesColumns = true};
+const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_1_5, .group = IDS_CAMERA_2, .closesColumns = true};
 } // namespace
 
 CTarnCamera1Dlg::CTarnCamera1Dlg(CWnd* parent, const std::string& name, int resourceId)
@@ -65,26 +75,6 @@ CTarnCamera1Dlg::CTarnCamera1Dlg(CWnd* parent, const std::string& name, int reso
     SetDescriptor(kPage);
 }
 
-const std::vector<PageChoice>& CTarnCamera1Dlg::ChoicesOf(const PageRow& row) const
-{
-    if (row.control != kWhiteBalance)
-        return row.choices;
-    // Built once per page object: the family of the page's view does not change under it.
-    if (!m_whiteBalance.empty())
-        return m_whiteBalance;
-    if (FixedCamera()) {
-        m_whiteBalance = {{0, 482}, {3, 483}, {5, 484}};
-        return m_whiteBalance;
-    }
-    m_whiteBalance = {{0, 482}, {1, 213}, {2, 214}, {3, 483}, {4, 216}};
-    CDeviceSession* s = Session();
-    if (!s || !s->IsTarnLumo())
-        m_whiteBalance.push_back({kManualWhiteBalance, 2201});
-    if (s && (s->IsHolmZ41(Online()) || s->IsHolmZ17(Online()) || s->IsFennModel()))
-        m_whiteBalance.insert(m_whiteBalance.end(), {{6, 2625}, {7, 2626}, {8, 2627}});
-    return m_whiteBalance;
-}
-
 bool CTarnCamera1Dlg::fixedGain(bool fixedCamera) const
 {
     return fixedCamera && SettingsArea() && SettingsArea()->Tarn.GainControl != kGainControlOn;
@@ -92,38 +82,38 @@ bool CTarnCamera1Dlg::fixedGain(bool fixedCamera) const
 
 const PageSetting* CTarnCamera1Dlg::SettingOf(const PageRow& row) const
 {
-    if (row.control == kGain && fixedGain(FixedCamera()))
+    if (row.control == IDC_TARN_GAIN && fixedGain(FixedCamera()))
         return kFixedGain;
-    if (row.control == kSharpness && FixedCamera())
+    if (row.control == IDC_TARN_SHARPNESS && FixedCamera())
         return kCameraSharpness;
     return row.at;
 }
 
 UINT CTarnCamera1Dlg::CaptionTextOf(const PageRow& row) const
 {
-    if (row.control == kGain && FixedCamera())
+    if (row.control == IDC_TARN_GAIN && FixedCamera())
         return fixedGain(true) ? kFixedGainText : kMaxGainText;
-    return row.caption.text;
+    return CTarnPage::CaptionTextOf(row);
 }
 
 void CTarnCamera1Dlg::BindOtherControls()
 {
     if (!FixedCamera())
         return;
-    if (CSliderEditWrapper* w = Slider(kGain))
+    if (CSliderEditWrapper* w = Slider(IDC_TARN_GAIN))
         w->SetRange(0, 28);
-    if (CSliderEditWrapper* w = Slider(kSharpness))
+    if (CSliderEditWrapper* w = Slider(IDC_TARN_SHARPNESS))
         w->SetRange(-15, 15);
 }
 
 void CTarnCamera1Dlg::ArrangeGroups()
 {
-    const PageRow* row = RowOf(kGain);
+    const PageRow* row = RowOf(IDC_TARN_GAIN);
     if (!row || !FixedCamera())
         return;
     // The row changed meaning with gain control: its caption, value, Select flag and the entry
     // that enables it are those of the gain now in force.
-    if (CLineWrapper* caption = Caption(kGainCaption))
+    if (CLineWrapper* caption = Caption(IDC_TARN_GAIN_CAPTION))
         caption->SetText(CaptionTextOf(*row));
     ShowValue(*row);
     ApplyEntry(*row, fixedGain(true) ? "FixedGain" : "MaxGainLevel");
@@ -134,7 +124,7 @@ bool CTarnCamera1Dlg::UploadRow(const PageRow& row, int value)
     const bool ok = CTarnPage::UploadRow(row, value);
     // The camera switches the gain it uses with gain control: read the one now in force back on
     // the next turn of the message loop, whether or not the switch was taken.
-    if (row.control == kGainOn && FixedCamera() && m_hWnd)
+    if (row.control == IDC_TARN_GAIN_ON && FixedCamera() && m_hWnd)
         m_nGainTimerId = SetTimer(kGainReadTimer, 0);
     return ok;
 }
@@ -148,7 +138,7 @@ void CTarnCamera1Dlg::OnOtherTimer(UINT_PTR timerId)
     m_nGainTimerId = 0;
     if (!Online() || !FixedCamera() || DeviceBusy())
         return;
-    if (const PageRow* row = RowOf(kGain))
+    if (const PageRow* row = RowOf(IDC_TARN_GAIN))
         ReadRow(*row);
     UpdateControlLayout();
 }
@@ -156,7 +146,7 @@ void CTarnCamera1Dlg::OnOtherTimer(UINT_PTR timerId)
 LRESULT CTarnCamera1Dlg::OnSettingChanged(UINT controlId, LPARAM value)
 {
     const LRESULT result = CTarnPage::OnSettingChanged(controlId, value);
-    if (controlId == kGainSelect && FixedCamera() && SelectFlags()) {
+    if (controlId == IDC_TARN_GAIN_SELECT && FixedCamera() && SelectFlags()) {
         // One gain is selected for transfer: the one the row shows; the other is left out.
         BYTE* other = SelectFlags() + (fixedGain(true) ? TarnFlag::MaxGainLevel : TarnFlag::FixedGain);
         *other = 0;

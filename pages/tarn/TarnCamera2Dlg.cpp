@@ -1,8 +1,7 @@
-#include "pages/tarn/TarnCamera2Dlg.h"
+#include "pages/tarn/TarnPages.h"
 
 #include "pages/PageFactory.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 
 namespace {
 // The shutters of a video row (0: 60 Hz, 1: 50 Hz) in list order: the value is the denominator of
@@ -34,32 +33,26 @@ int positionOfDelay(const CSettingsPage& page, int value) { return fixedCamera(p
 const PageRow kRows[] = {
     // "Line Lock" (0) comes first, though its text id is the higher one. The entry enables the
     // caption too.
-    {.setting = "SyncMode", .caption = {CTarnCamera2Dlg::kSyncCaption, 220}, .kind = PageControl::List,
-     .control = CTarnCamera2Dlg::kSync, .choices = {{0, 222}, {1, 221}},
-     .select = CTarnCamera2Dlg::kSyncSelect, .at = TARN_SETTING(SyncMode), .report = ReportAs::Choice,
-     .extras = {CTarnCamera2Dlg::kSyncCaption}},
-    {.setting = "LineLockDelay", .caption = {CTarnCamera2Dlg::kDelayCaption, 223}, .kind = PageControl::Slider,
-     .control = CTarnCamera2Dlg::kDelay, .range = {0, 359}, .select = CTarnCamera2Dlg::kDelaySelect,
-     .at = TARN_SETTING(LineLockDelay), .valueOfPosition = delayOfPosition, .positionOfValue = positionOfDelay,
-     .extras = {CTarnCamera2Dlg::kDelayCaption}},
-    {.setting = "ShutterMode", .caption = {CTarnCamera2Dlg::kShutterModeCaption, 2386}, .kind = PageControl::List,
-     .control = CTarnCamera2Dlg::kShutterMode, .choices = {{3, 2387}, {0, kOffTextId}},
-     .select = CTarnCamera2Dlg::kShutterModeSelect, .at = TARN_SETTING(ShutterMode), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_SYNC_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_SYNC,
+     .choices = {{0, IDS_LINE_LOCK_3}, {1, IDS_INTERNAL_2}}, .select = IDC_TARN_SYNC_SELECT,
+     .at = TARN_SETTING(SyncMode), .report = ReportAs::Choice, .extras = {IDC_TARN_SYNC_CAPTION}},
+    {.caption = {IDC_TARN_DELAY_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_DELAY, .range = {0, 359},
+     .select = IDC_TARN_DELAY_SELECT, .at = TARN_SETTING(LineLockDelay), .valueOfPosition = delayOfPosition,
+     .positionOfValue = positionOfDelay, .extras = {IDC_TARN_DELAY_CAPTION}},
+    {.caption = {IDC_TARN_SHUTTER_MODE_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_SHUTTER_MODE,
+     .choices = {{3, IDS_AUTO_SENSUP}, {0, kOffTextId}}, .select = IDC_TARN_SHUTTER_MODE_SELECT,
+     .at = TARN_SETTING(ShutterMode), .report = ReportAs::Choice},
     // The items come from ChoicesOf (by video standard).
-    {.setting = "Shutter", .caption = {CTarnCamera2Dlg::kShutterCaption, 224}, .kind = PageControl::List,
-     .control = CTarnCamera2Dlg::kShutter, .select = CTarnCamera2Dlg::kShutterSelect, .at = TARN_SETTING(Shutter),
-     .report = ReportAs::Choice},
-    {.setting = "AutoSlowShutterMin", .caption = {CTarnCamera2Dlg::kSlowShutterCaption, 2367},
-     .kind = PageControl::List, .control = CTarnCamera2Dlg::kSlowShutter,
-     .select = CTarnCamera2Dlg::kSlowShutterSelect, .at = TARN_SETTING(AutoSlowShutterMin),
-     .report = ReportAs::Choice},
-    {.setting = "BackLightComp", .caption = {CTarnCamera2Dlg::kBacklightCaption, 233}, .kind = PageControl::Pair,
-     .control = CTarnCamera2Dlg::kBacklightOn, .control2 = CTarnCamera2Dlg::kBacklightOff,
-     .choices = kTarnOnOff, .select = CTarnCamera2Dlg::kBacklightSelect,
-     .at = TARN_SETTING(BackLightComp), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_SHUTTER_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_SHUTTER,
+     .select = IDC_TARN_SHUTTER_SELECT, .at = TARN_SETTING(Shutter), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_SLOW_SHUTTER_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_SLOW_SHUTTER,
+     .select = IDC_TARN_SLOW_SHUTTER_SELECT, .at = TARN_SETTING(AutoSlowShutterMin), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_CAMERA2_BACKLIGHT_CAPTION}, .kind = PageControl::Pair,
+     .control = IDC_TARN_CAMERA2_BACKLIGHT_ON, .control2 = IDC_TARN_CAMERA2_BACKLIGHT_OFF, .choices = kTarnOnOff,
+     .select = IDC_TARN_CAMERA2_BACKLIGHT_SELECT, .at = TARN_SETTING(BackLightComp), .report = ReportAs::Choice},
 };
 // No group heading: the first camera page writes it.
-const PageDescriptor kPage = {.title = 122, .closesColumns = true, .head = ReportHead::TitleOnly,
+const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_2, .closesColumns = true, .head = ReportHead::TitleOnly,
                               .tail = ReportTail::DetailClosed};
 } // namespace
 
@@ -81,11 +74,11 @@ BOOL CTarnCamera2Dlg::OnInitDialog()
 const std::vector<PageChoice>& CTarnCamera2Dlg::ChoicesOf(const PageRow& row) const
 {
     const int videoRow = listRow();
-    if (row.control == kSlowShutter)
+    if (row.control == IDC_TARN_SLOW_SHUTTER)
         return kSlowest[videoRow];
-    if (row.control != kShutter)
+    if (row.control != IDC_TARN_SHUTTER)
         return row.choices;
-    if (!(Session() && Session()->IsTarnColor18x()))
+    if (!Caps().tarnColor18x)
         return kShutters[videoRow];
     m_shutter.assign(kShutters[videoRow].begin() + kSlowShutterPositions, kShutters[videoRow].end());
     return m_shutter;
@@ -95,9 +88,9 @@ void CTarnCamera2Dlg::BindOtherControls()
 {
     if (!FixedCamera())
         return;
-    if (CSliderEditWrapper* w = Slider(kDelay); w && w->Ctrl()) {
+    if (CSliderEditWrapper* w = Slider(IDC_TARN_DELAY); w && w->Ctrl()) {
         w->SetRange(0, kDelayPositions - 1);
-        NumberSlider(kDelay, kDelayPositions, delayOfPosition);
+        NumberSlider(IDC_TARN_DELAY, kDelayPositions, delayOfPosition);
     }
 }
 

@@ -1,9 +1,8 @@
-#include "pages/tarn/TarnCamera3Dlg.h"
+#include "pages/tarn/TarnPages.h"
 
 #include "binding/tarn/TarnSteps.h"
 #include "pages/PageFactory.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 
 namespace {
 constexpr int kIlluminatorAuto = 2;
@@ -14,9 +13,10 @@ bool holmAutoIlluminator(const CSettingsPage& page)
 {
     return holm(page) && page.SettingsArea() && page.SettingsArea()->Tarn.IlluminatorSetup == kIlluminatorAuto;
 }
-bool preCompTaken(const CSettingsPage& page) { return page3(page).BoardTakes(CTarnCamera3Dlg::kPreComp); }
+bool preCompTaken(const CSettingsPage& page) { return page3(page).BoardTakes(IDC_TARN_PRE_COMP); }
 // The Holm models carry no Varrel line or audio.
-bool varrelTaken(const CSettingsPage& page) { return !holm(page) && page3(page).BoardTakes(CTarnCamera3Dlg::kVarrel); }
+bool varrelTaken(const CSettingsPage& page) { return !holm(page) && page3(page).BoardTakes(IDC_TARN_VARREL); }
+bool irAuto(const CSettingsPage& page) { return page3(page).IrAuto(); }
 // The washer is a command to the running dome: it has no meaning in a configuration.
 bool online(const CSettingsPage& page) { return page.Online(); }
 } // namespace
@@ -26,28 +26,31 @@ CTarnCamera3Dlg::CTarnCamera3Dlg(CWnd* parent, const std::string& name, int reso
 {
     // The Holm rows are hidden on the other models (and reported for every model).
     static const PageRow kRows[] = {
-        {.setting = "Pre-Comp", .caption = {kPreCompCaption, 2368}, .kind = PageControl::Slider, .control = kPreComp,
-         .range = {1, 10}, .select = kPreCompSelect, .at = TARN_SETTING(PreComp),
+        {.caption = {IDC_TARN_PRE_COMP_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_PRE_COMP,
+         .range = {1, 10}, .select = IDC_TARN_PRE_COMP_SELECT, .at = TARN_SETTING(PreComp),
          .enabledWhen = {.test = preCompTaken}},
-        {.setting = "AudioVarrel", .caption = {kAudioCaption, 2374}, .kind = PageControl::Pair, .control = kVarrel,
-         .control2 = kAudio, .choices = {{0, 2375}, {1, 2376}}, .select = kAudioSelect,
+        {.caption = {IDC_TARN_AUDIO_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_VARREL,
+         .control2 = IDC_TARN_AUDIO, .choices = {{0, IDS_VARREL}, {1, IDS_AUDIO}}, .select = IDC_TARN_AUDIO_SELECT,
          .at = TARN_SETTING(AudioVarrel), .report = ReportAs::Choice, .enabledWhen = {.test = varrelTaken}},
-        {.setting = "Wiper", .caption = {kWiperCaption, 2618}, .kind = PageControl::List, .control = kWiper,
-         .choices = {{0, 2621}, {1, 2622}, {2, 2623}, {3, 2624}}, .select = kWiperSelect, .at = TARN_SETTING(Wiper),
-         .report = ReportAs::Choice, .extras = {kOneShot}, .shownWhen = {.test = holm}},
-        {.setting = "WiperWasher", .caption = {kWasherCaption, 2620}, .kind = PageControl::Pair,
-         .control = kWasherStart, .control2 = kWasherOff, .choices = {{1, 2622}, {0, 2621}},
-         .select = kWasherSelect, .at = TARN_SETTING(WiperWasher), .report = ReportAs::Choice,
-         .shownWhen = {.test = holm}, .enabledWhen = {.test = online}},
-        {.setting = "Illuminator", .caption = {kIlluminatorCaption, 2593}, .kind = PageControl::List,
-         .control = kIlluminator, .choices = {{0, 2621}, {1, kOnTextId}, {2, 2595}}, .select = kIlluminatorSelect,
+        {.caption = {IDC_TARN_WIPER_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_WIPER,
+         .choices = {{0, IDS_OFF_4}, {1, IDS_START}, {2, IDS_INTERMITTENT}, {3, IDS_ONE_SHOT}},
+         .select = IDC_TARN_WIPER_SELECT, .at = TARN_SETTING(Wiper), .report = ReportAs::Choice,
+         .extras = {IDC_TARN_ONE_SHOT}, .shownWhen = {.test = holm}},
+        {.caption = {IDC_TARN_WASHER_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_WASHER_START,
+         .control2 = IDC_TARN_WASHER_OFF, .choices = {{1, IDS_START}, {0, IDS_OFF_4}}, .select = IDC_TARN_WASHER_SELECT,
+         .at = TARN_SETTING(WiperWasher), .report = ReportAs::Choice, .shownWhen = {.test = holm},
+         .enabledWhen = {.test = online}},
+        {.caption = {IDC_TARN_ILLUMINATOR_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_ILLUMINATOR,
+         .choices = {{0, IDS_OFF_4}, {1, kOnTextId}, {2, IDS_AUTO_2}}, .select = IDC_TARN_ILLUMINATOR_SELECT,
          .at = TARN_SETTING(Illuminator), .report = ReportAs::Choice, .shownWhen = {.test = holmAutoIlluminator}},
-        // "Auto" only with an illuminator set up as automatic (ChoicesOf).
-        {.setting = "IR Focus Correction", .caption = {kIrFocusCaption, 2642}, .kind = PageControl::List,
-         .control = kIrFocus, .choices = {{0, 2621}, {1, kOnTextId}, {2, 2595}}, .select = kIrFocusSelect,
-         .at = TARN_SETTING(IRFocusCorrection), .report = ReportAs::Choice, .shownWhen = {.test = holm}},
+        // "Auto" only with an illuminator set up as automatic.
+        {.caption = {IDC_TARN_IR_FOCUS_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_IR_FOCUS,
+         .choices = {{0, IDS_OFF_4}, {1, kOnTextId}, {2, IDS_AUTO_2, nullptr, irAuto}},
+         .select = IDC_TARN_IR_FOCUS_SELECT, .at = TARN_SETTING(IRFocusCorrection), .report = ReportAs::Choice,
+         .shownWhen = {.test = holm}},
     };
-    static const PageDescriptor kPage = {.title = 2380, .closesColumns = true, .head = ReportHead::TitleOnly,
+    static const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_4, .closesColumns = true,
+                                         .head = ReportHead::TitleOnly,
                                          .tail = ReportTail::DetailClosed};
     SetRows(kRows);
     SetDescriptor(kPage);
@@ -55,8 +58,7 @@ CTarnCamera3Dlg::CTarnCamera3Dlg(CWnd* parent, const std::string& name, int reso
 
 bool CTarnCamera3Dlg::HolmModel() const
 {
-    CDeviceSession* s = Session();
-    return s && (s->IsHolmZ41(Online()) || s->IsHolmZ17(Online()) || s->IsHolmZ41Type27());
+    return Caps().holmZ41 || Caps().holmZ17 || Caps().holmZ41Tessel;
 }
 
 BOOL CTarnCamera3Dlg::OnInitDialog()
@@ -65,34 +67,26 @@ BOOL CTarnCamera3Dlg::OnInitDialog()
     return CTarnPage::OnInitDialog();
 }
 
-const std::vector<PageChoice>& CTarnCamera3Dlg::ChoicesOf(const PageRow& row) const
-{
-    if (row.control != kIrFocus || m_bIrAuto)
-        return row.choices;
-    m_irChoices.assign(row.choices.begin(), row.choices.begin() + 2);
-    return m_irChoices;
-}
-
-void CTarnCamera3Dlg::BindOtherControls() { AddPushButton(kOneShot, 2624); }
+void CTarnCamera3Dlg::BindOtherControls() { AddPushButton(IDC_TARN_ONE_SHOT, IDS_ONE_SHOT); }
 
 bool CTarnCamera3Dlg::BoardTakes(UINT control) const
 {
     // The same boards the dome's steps write to: elsewhere a step would send nothing.
-    if (!Online() || !Session())
+    if (!Online() || !View())
         return true;
-    const int board = Session()->GetTarnBoardKind();
-    if (control == kPreComp)
+    const int board = View()->GetTarnBoardKind();
+    if (control == IDC_TARN_PRE_COMP)
         return board == 1 || board == 3 || board == 4 || board == 5;
-    if (control == kVarrel)
+    if (control == IDC_TARN_VARREL)
         return board == 2;
     return true;
 }
 
 void CTarnCamera3Dlg::ArrangeGroups()
 {
-    const PageRow* wiper = RowOf(kWiper);
+    const PageRow* wiper = RowOf(IDC_TARN_WIPER);
     const bool wiperOff = wiper && Found(*wiper) && State(*wiper) == 0;
-    EnableControl(kOneShot, HolmModel() && ValueOfControl(kWiper) == kWiperOneShot && !wiperOff);
+    EnableControl(IDC_TARN_ONE_SHOT, HolmModel() && ValueOfControl(IDC_TARN_WIPER) == kWiperOneShot && !wiperOff);
 }
 
 bool CTarnCamera3Dlg::UploadRow(const PageRow& row, int value)
@@ -105,11 +99,11 @@ bool CTarnCamera3Dlg::UploadRow(const PageRow& row, int value)
 
 bool CTarnCamera3Dlg::OnOtherControl(UINT controlId, LPARAM, bool&)
 {
-    if (controlId != kOneShot)
+    if (controlId != IDC_TARN_ONE_SHOT)
         return false;
     // The wiper's one-shot command again: the value the step stores is the one already there; a
     // refusal leaves nothing to put back (the step's status line says so).
-    if (Online() && Session())
+    if (Online() && View())
         CTarnSteps(Image()).UploadTarnWiper2(kWiperOneShot);
     return true;
 }

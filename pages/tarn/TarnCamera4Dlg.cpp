@@ -1,8 +1,7 @@
-#include "pages/tarn/TarnCamera4Dlg.h"
+#include "pages/tarn/TarnPages.h"
 
 #include "pages/PageFactory.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,7 +14,7 @@ int positionOfLevel(const CSettingsPage&, int value) { return std::clamp(value -
 
 const CTarnCamera4Dlg& page4(const CSettingsPage& page) { return static_cast<const CTarnCamera4Dlg&>(page); }
 // The Holm Z41 of type 27 has no stabilisation.
-bool stabilisation(const CSettingsPage& page) { return !(page.Session() && page.Session()->IsHolmZ41Type27()); }
+bool stabilisation(const CSettingsPage& page) { return !page.Caps().holmZ41Tessel; }
 bool noiseMode(const CSettingsPage& page) { return page4(page).NoiseReductionModel(); }
 // When the page opens the level follows the model family alone; once the mode is clicked, the mode.
 bool noiseLevel(const CSettingsPage& page)
@@ -36,54 +35,49 @@ CTarnCamera4Dlg::CTarnCamera4Dlg(CWnd* parent, const std::string& name, int reso
 {
     // The rows in the report's order; stabilisation and noise reduction are not reported.
     static const PageRow kRows[] = {
-        {.setting = "WideDynamicRange", .caption = {kWdrCaption, 2410}, .kind = PageControl::Pair, .control = kWdrOn,
-         .control2 = kWdrOff, .choices = kTarnOnOff, .select = kWdrSelect,
+        {.caption = {IDC_TARN_WDR_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_WDR_ON,
+         .control2 = IDC_TARN_WDR_OFF, .choices = kTarnOnOff, .select = IDC_TARN_WDR_SELECT,
          .at = TARN_SETTING(WideDynamicRange), .report = ReportAs::Choice},
-        {.setting = "NightMode", .caption = {kNightModeCaption, 226}, .kind = PageControl::List, .control = kNightMode,
-         .choices = {{0, 228}, {1, 227}, {2, 229}}, .select = kNightModeSelect,
-         .at = TARN_SETTING(NightMode), .report = ReportAs::Choice},
-        {.setting = "NightModeThreshold", .caption = {kThresholdCaption, 230}, .kind = PageControl::Slider,
-         .control = kThreshold, .range = {0, kThresholdPositions - 1}, .select = kThresholdSelect,
-         .at = TARN_SETTING(NightModeThreshold), .valueOfPosition = ThresholdOfPosition,
-         .positionOfValue = PositionOfThreshold},
-        {.setting = "NightModeColor", .caption = {kColorCaption, 231}, .kind = PageControl::Pair, .control = kColorOn,
-         .control2 = kColorOff, .choices = kTarnOnOff, .select = kColorSelect,
+        {.caption = {IDC_TARN_CAMERA4_NIGHT_MODE_CAPTION}, .kind = PageControl::List,
+         .control = IDC_TARN_CAMERA4_NIGHT_MODE, .choices = {{0, IDS_OFF_7}, {1, IDS_ON_2}, {2, IDS_AUTO_3}},
+         .select = IDC_TARN_CAMERA4_NIGHT_MODE_SELECT, .at = TARN_SETTING(NightMode), .report = ReportAs::Choice},
+        {.caption = {IDC_TARN_CAMERA4_THRESHOLD_CAPTION}, .kind = PageControl::Slider,
+         .control = IDC_TARN_CAMERA4_THRESHOLD, .range = {0, kThresholdPositions - 1},
+         .select = IDC_TARN_CAMERA4_THRESHOLD_SELECT, .at = TARN_SETTING(NightModeThreshold),
+         .valueOfPosition = ThresholdOfPosition, .positionOfValue = PositionOfThreshold,
+         .boxNumber = ThresholdOfPosition},
+        {.caption = {IDC_TARN_COLOR_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_COLOR_ON,
+         .control2 = IDC_TARN_COLOR_OFF, .choices = kTarnOnOff, .select = IDC_TARN_COLOR_SELECT,
          .at = TARN_SETTING(NightModeColor), .report = ReportAs::Choice},
-        {.setting = "Stabilization", .caption = {kStabilizationCaption, 232}, .kind = PageControl::Pair,
-         .control = kStabilizationOn, .control2 = kStabilizationOff, .choices = kTarnOnOff,
-         .select = kStabilizationSelect, .at = TARN_SETTING(Stabilization), .report = ReportAs::Nothing,
-         .shownWhen = {.test = stabilisation}},
+        {.caption = {IDC_TARN_CAMERA4_STABILIZATION_CAPTION}, .kind = PageControl::Pair,
+         .control = IDC_TARN_CAMERA4_STABILIZATION_ON, .control2 = IDC_TARN_CAMERA4_STABILIZATION_OFF,
+         .choices = kTarnOnOff, .select = IDC_TARN_CAMERA4_STABILIZATION_SELECT, .at = TARN_SETTING(Stabilization),
+         .report = ReportAs::Nothing, .shownWhen = {.test = stabilisation}},
         // Noise reduction has no configuration entry: its Select boxes follow their flags alone.
-        {.caption = {kNoiseModeCaption, 2689}, .kind = PageControl::Pair, .control = kNoiseModeOn,
-         .control2 = kNoiseModeOff, .choices = kTarnOnOff,
-         .select = kNoiseModeSelect, .at = TARN_SETTING(NoiseReductionMode), .report = ReportAs::Nothing,
+        {.caption = {IDC_TARN_NOISE_MODE_CAPTION, IDS_NOISE_REDUCTION_MODE}, .kind = PageControl::Pair,
+         .control = IDC_TARN_NOISE_MODE_ON, .control2 = IDC_TARN_NOISE_MODE_OFF, .choices = kTarnOnOff,
+         .select = IDC_TARN_NOISE_MODE_SELECT, .at = TARN_MEMBER(NoiseReductionMode), .report = ReportAs::Nothing,
          .enabledWhen = {.test = noiseMode}},
-        {.caption = {kNoiseLevelCaption, 2690}, .kind = PageControl::Slider, .control = kNoiseLevel,
-         .range = {0, kNoiseLevels - 1}, .select = kNoiseLevelSelect, .at = TARN_SETTING(NoiseReductionLevel),
-         .report = ReportAs::Nothing, .valueOfPosition = levelOfPosition, .positionOfValue = positionOfLevel,
-         .enabledWhen = {.test = noiseLevel}},
+        {.caption = {IDC_TARN_NOISE_LEVEL_CAPTION, IDS_NOISE_REDUCTION_LEVEL}, .kind = PageControl::Slider,
+         .control = IDC_TARN_NOISE_LEVEL, .range = {0, kNoiseLevels - 1}, .select = IDC_TARN_NOISE_LEVEL_SELECT,
+         .at = TARN_MEMBER(NoiseReductionLevel), .report = ReportAs::Nothing, .valueOfPosition = levelOfPosition,
+         .positionOfValue = positionOfLevel, .boxNumber = levelOfPosition, .enabledWhen = {.test = noiseLevel}},
     };
-    static const PageDescriptor kPage = {.title = 150, .closesColumns = true, .head = ReportHead::TitleOnly,
+    static const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_3, .closesColumns = true,
+                                         .head = ReportHead::TitleOnly,
                                          .tail = ReportTail::DetailClosed};
     SetRows(kRows);
     SetDescriptor(kPage);
 }
 
-void CTarnCamera4Dlg::BindOtherControls()
-{
-    NumberSlider(kThreshold, kThresholdPositions, ThresholdOfPosition);
-    NumberSlider(kNoiseLevel, kNoiseLevels, levelOfPosition);
-}
-
 bool CTarnCamera4Dlg::NoiseReductionModel() const
 {
-    CDeviceSession* s = Session();
-    return s && (s->IsHolmZ41(Online()) || s->IsHolmZ17(Online()) || s->IsFennModel());
+    return Caps().holmZ41 || Caps().holmZ17 || Caps().fenn;
 }
 
 void CTarnCamera4Dlg::AfterChange(const PageRow& row, int)
 {
-    if (row.control == kNoiseModeOn)
+    if (row.control == IDC_TARN_NOISE_MODE_ON)
         m_bNoiseModeClicked = true;
 }
 

@@ -1,4 +1,4 @@
-#include "pages/tarn/TarnDisplay1Dlg.h"
+#include "pages/tarn/TarnPages.h"
 
 #include "pages/PageFactory.h"
 #include "platform/DeviceText.h"
@@ -7,8 +7,10 @@
 namespace {
 using D1 = CTarnDisplay1Dlg;
 
-// The extra languages a dome may offer, by their code.
+// The extra languages a dome may offer, by their code: the ninth item when the dome has one.
 constexpr int kCzech = 5, kRussian = 25;
+bool czech(const CSettingsPage& page) { return page.SettingsArea() && page.SettingsArea()->Tarn.CustomLanguage == kCzech; }
+bool russian(const CSettingsPage& page) { return page.SettingsArea() && page.SettingsArea()->Tarn.CustomLanguage == kRussian; }
 
 // Whether the language in force is the dome's extra one.
 bool customLanguage(const CSettingsPage& page)
@@ -23,28 +25,29 @@ CString customLanguageName(CSettingsPage& page, int)
 }
 
 const PageRow kRows[] = {
-    {.setting = "TitleOSD", .caption = {D1::kTitleCaption, 303}, .kind = PageControl::List, .control = D1::kTitle,
-     .choices = {{0, kOffTextId}, {1, kOnTextId}, {2, 318}}, .select = D1::kTitleSelect, .at = TARN_SETTING(TitleOSD),
-     .report = ReportAs::Choice},
-    {.setting = "CameraOSD", .caption = {D1::kCameraCaption, 304}, .kind = PageControl::Pair, .control = D1::kCameraOn,
-     .control2 = D1::kCameraOff, .choices = kTarnOnOff,
-     .select = D1::kCameraSelect, .at = TARN_SETTING(CameraOSD), .report = ReportAs::Choice},
-    // The items are the dome's language codes (ChoicesOf).
-    {.setting = "Language", .caption = {D1::kLanguageCaption, 305}, .kind = PageControl::List,
-     .control = D1::kLanguage,
-     .choices = {{9, 681}, {10, 683}, {12, 682}, {7, 684}, {22, 686}, {21, 688}, {16, 685}, {19, 687}},
-     .select = D1::kLanguageSelect, .at = TARN_SETTING(Language), .report = ReportAs::Choice,
-     .reportedWhen = {.test = listedLanguage}},
+    {.caption = {IDC_TARN_TITLE_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_DISPLAY1_TITLE,
+     .choices = {{0, kOffTextId}, {1, kOnTextId}, {2, IDS_MOMENTARY}}, .select = IDC_TARN_DISPLAY1_TITLE_SELECT,
+     .at = TARN_SETTING(TitleOSD), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_CAMERA_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_CAMERA_ON,
+     .control2 = IDC_TARN_CAMERA_OFF, .choices = kTarnOnOff, .select = IDC_TARN_CAMERA_SELECT,
+     .at = TARN_SETTING(CameraOSD), .report = ReportAs::Choice},
+    // The items are the dome's language codes.
+    {.caption = {IDC_TARN_LANGUAGE_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_LANGUAGE,
+     .choices = {{9, IDS_ENGLISH}, {10, IDS_SPANISH}, {12, IDS_FRENCH}, {7, IDS_GERMAN}, {22, IDS_PORTUGUESE},
+                 {21, IDS_POLISH}, {16, IDS_ITALIAN}, {19, IDS_DUTCH}, {kCzech, IDS_CZECH, nullptr, czech},
+                 {kRussian, IDS_RUSSIAN, nullptr, russian}}, .select = IDC_TARN_LANGUAGE_SELECT,
+     .at = TARN_SETTING(Language), .report = ReportAs::Choice, .reportedWhen = {.test = listedLanguage}},
     // The extra language in force, reported in the list's place by the name the dome gave it.
-    {.setting = "Language", .caption = {0, 305}, .at = TARN_SETTING(Language), .report = ReportAs::Custom,
-     .reportText = customLanguageName, .reportedWhen = {.test = customLanguage}},
-    {.setting = "DisplayPosition", .caption = {D1::kPositionCaption, 306}, .kind = PageControl::Slider,
-     .control = D1::kPosition, .range = {0, 16}, .select = D1::kPositionSelect, .at = TARN_SETTING(DisplayPosition)},
-    {.setting = "OSDBrightness", .caption = {D1::kBrightnessCaption, 307}, .kind = PageControl::Slider,
-     .control = D1::kBrightness, .range = {0, 10}, .select = D1::kBrightnessSelect, .at = TARN_SETTING(OSDBrightness)},
+    {.at = TARN_SETTING(Language), .report = ReportAs::Custom, .reportText = customLanguageName,
+     .reportedWhen = {.test = customLanguage}},
+    {.caption = {IDC_TARN_POSITION_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_POSITION,
+     .range = {0, 16}, .select = IDC_TARN_POSITION_SELECT, .at = TARN_SETTING(DisplayPosition)},
+    {.caption = {IDC_TARN_BRIGHTNESS_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_BRIGHTNESS,
+     .range = {0, 10}, .select = IDC_TARN_BRIGHTNESS_SELECT, .at = TARN_SETTING(OSDBrightness)},
 };
 // The "Display" group heading stands on a line of its own.
-const PageDescriptor kPage = {.title = 2005, .group = 2004, .closesColumns = true, .head = ReportHead::GroupLine};
+const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_1_8, .group = IDS_DISPLAY_2, .closesColumns = true,
+    .head = ReportHead::GroupLine};
 } // namespace
 
 CTarnDisplay1Dlg::CTarnDisplay1Dlg(CWnd* parent, const std::string& name, int resourceId)
@@ -52,19 +55,6 @@ CTarnDisplay1Dlg::CTarnDisplay1Dlg(CWnd* parent, const std::string& name, int re
 {
     SetRows(kRows);
     SetDescriptor(kPage);
-}
-
-const std::vector<PageChoice>& CTarnDisplay1Dlg::ChoicesOf(const PageRow& row) const
-{
-    if (row.control != kLanguage)
-        return row.choices;
-    m_languages = row.choices;
-    const int custom = SettingsArea() ? SettingsArea()->Tarn.CustomLanguage : 0;
-    if (custom == kCzech)
-        m_languages.push_back({custom, 2543});
-    else if (custom == kRussian)
-        m_languages.push_back({custom, 2430});
-    return m_languages;
 }
 
 REGISTER_PAGE_CLASS(CTarnDisplay1Dlg);

@@ -3,7 +3,6 @@
 #include "pages/PageFactory.h"
 #include "pages/tarn/TarnPolicy.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 
 #include <algorithm>
 
@@ -20,8 +19,8 @@ TARN_SETTINGS_STRUCT& tarnBlock(CRecordListPage& page) { return page.SettingsAre
 
 int sceneCount(const CRecordListPage& page)
 {
-    CDeviceSession* s = page.Session();
-    int count = s && s->IsHolmZ41Type27() ? tarn::kVezododScenes : tarn::kScenes;
+    IPageSession* s = page.View();
+    int count = page.Caps().holmZ41Tessel ? tarn::kVezododScenes : tarn::kScenes;
     ConfigEntry entry;
     if (s && s->GetConfigEntry("Prepositions", entry))
         count = int(entry.MaximumValue);
@@ -31,7 +30,7 @@ int sceneCount(const CRecordListPage& page)
 
 int sectorCount(const CRecordListPage& page)
 {
-    CDeviceSession* s = page.Session();
+    IPageSession* s = page.View();
     int type = 0;
     if (s && s->IsOnline() && tarnDomeType(s->GetOnlineDeviceType()))
         type = s->GetOnlineDeviceType();
@@ -42,58 +41,60 @@ int sectorCount(const CRecordListPage& page)
 
 bool lumoConnected(const CRecordListPage& page)
 {
-    return page.Session() && page.Session()->GetOnlineDeviceType() == kLumo;
+    return page.View() && page.View()->GetOnlineDeviceType() == kLumo;
 }
 
 const PageRow kRows[] = {
-    recordlist::TitleRow(D2::kSceneTitleSelect),
-    recordlist::YesNoRow(D2::kInTourYes, D2::kInTourNo, D2::kInTourSelect),
-    recordlist::TitleRow(D2::kSectorTitleSelect),
-    recordlist::OffOnListRow(D2::kBlanking, 317, 316, D2::kBlankingSelect),
+    recordlist::TitleRow(IDC_TARN_SCENE_TITLE_SELECT),
+    recordlist::YesNoRow(IDC_TARN_IN_TOUR_YES, IDC_TARN_IN_TOUR_NO, IDC_TARN_IN_TOUR_SELECT),
+    recordlist::TitleRow(IDC_TARN_SECTOR_TITLE_SELECT),
+    recordlist::OffOnListRow(IDC_TARN_BLANKING, IDS_NOT_BLANKED, IDS_BLANKED, IDC_TARN_BLANKING_SELECT),
 };
 
 const RecordTable kTables[] = {
-    {.heading = {D2::kSceneHeading, 308}, .number = {D2::kSceneNumberCaption, 309},
-     .titleCaption = {D2::kSceneTitleCaption, 310}, .valueCaption = {D2::kInTourCaption, 311},
-     .slider = D2::kScene, .count = sceneCount,
-     .titleRow = 0, .title = D2::kSceneTitle, .titleEntry = "SceneTitle", .titleFlag = TarnFlag::SceneTitle,
+    {.heading = {IDC_TARN_SCENE_HEADING, IDS_SCENE}, .number = {IDC_TARN_SCENE_NUMBER_CAPTION, IDS_SCENE_2},
+     .titleCaption = {IDC_TARN_SCENE_TITLE_CAPTION, IDS_TITLE_2}, .valueCaption = {IDC_TARN_IN_TOUR_CAPTION, IDS_IN_TOUR},
+     .slider = IDC_TARN_SCENE, .count = sceneCount,
+     .titleRow = 0, .title = IDC_TARN_SCENE_TITLE, .titleEntry = "SceneTitle", .titleFlag = TarnFlag::SceneTitle,
      .titleOf = [](CRecordListPage& p, int i) -> char* { return tarnBlock(p).SceneTitle[i]; },
      .writeTitle = [](CRecordListPage& p, int i, char* t) { return CTarnTransfers(p.Image()).UploadTarnSceneTitle(i, t); },
      .valueRow = 1, .valueEntry = "SceneInTour", .valueFlag = TarnFlag::SceneInTour,
      .valueOf = [](CRecordListPage& p, int i) { return &tarnBlock(p).SceneInTour[i]; },
      .writeValue = [](CRecordListPage& p, int i, int v) { return CTarnTransfers(p.Image()).UploadTarnSceneInTour(i, &v); },
-     .download = D2::kSceneDownload, .upload = D2::kSceneUpload,
+     .download = IDC_TARN_SCENE_DOWNLOAD, .upload = IDC_TARN_SCENE_UPLOAD,
      .operation = [](const CRecordListPage&, bool up) { return up ? kOpUploadScenes : kOpDownloadScenes; },
      .anySelected = [](CRecordListPage& p) { return CTarnTransfers(p.Image()).AnyTarnPrepositionSelected(); },
-     .nothingToUpload = 821, .nothingToDownload = 822,
+     .nothingToUpload = IDS_PLEASE_SELECT_SCENE_SETTING_S_TO_BE,
+     .nothingToDownload = IDS_PLEASE_SELECT_SCENE_SETTING_S_TO_BE_2,
      .read = [](CRecordListPage& p) { return tarnBlock(p).ScenesRead == 1; },
      .refreshTimer = D2::kScenesTimer},
-    {.heading = {D2::kSectorHeading, 312}, .number = {D2::kSectorNumberCaption, 313},
-     .titleCaption = {D2::kSectorTitleCaption, 314}, .valueCaption = {D2::kBlankingCaption, 315},
-     .slider = D2::kSector, .count = sectorCount,
-     .titleRow = 2, .title = D2::kSectorTitle, .titleEntry = "SectorTitle", .titleFlag = TarnFlag::SectorTitle,
+    {.heading = {IDC_TARN_SECTOR_HEADING, IDS_SECTOR}, .number = {IDC_TARN_SECTOR_NUMBER_CAPTION, IDS_SECTOR_2},
+     .titleCaption = {IDC_TARN_SECTOR_TITLE_CAPTION, IDS_TITLE_3}, .valueCaption = {IDC_TARN_BLANKING_CAPTION, IDS_BLANKING},
+     .slider = IDC_TARN_SECTOR, .count = sectorCount,
+     .titleRow = 2, .title = IDC_TARN_SECTOR_TITLE, .titleEntry = "SectorTitle", .titleFlag = TarnFlag::SectorTitle,
      .titleOf = [](CRecordListPage& p, int i) -> char* { return tarnBlock(p).SectorTitle[i]; },
      .writeTitle = [](CRecordListPage& p, int i, char* t) { return CTarnTransfers(p.Image()).UploadTarnSectorTitle(i, t); },
      .valueRow = 3, .valueEntry = "SectorBlanking", .valueEntryAll = "SectorBlanking",
      .valueFlag = TarnFlag::SectorBlanking,
      .valueOf = [](CRecordListPage& p, int i) { return &tarnBlock(p).SectorBlanking[i]; },
      .writeValue = [](CRecordListPage& p, int i, int v) { return CTarnTransfers(p.Image()).UploadTarnSectorBlanking(i, &v); },
-     .valueAbsent = [](const CRecordListPage& p) { return p.Session() && p.Session()->IsHolmZ41Type27(); },
-     .reportPlainText = true, .reportOff = 2308,
-     .download = D2::kSectorDownload, .upload = D2::kSectorUpload,
+     .valueAbsent = [](const CRecordListPage& p) { return p.Caps().holmZ41Tessel; },
+     .reportPlainText = true, .reportOff = IDS_NOT_APPLICABLE_2,
+     .download = IDC_TARN_SECTOR_DOWNLOAD, .upload = IDC_TARN_SECTOR_UPLOAD,
      .operation = [](const CRecordListPage& p, bool up) {
          if (lumoConnected(p))
              return up ? kOpUploadEightSectors : kOpDownloadEightSectors;
          return up ? kOpUploadSectors : kOpDownloadSectors;
      },
      .anySelected = [](CRecordListPage& p) { return CTarnTransfers(p.Image()).AnyTarnSectorSelected(); },
-     .nothingToUpload = 823, .nothingToDownload = 824,
+     .nothingToUpload = IDS_PLEASE_SELECT_SECTOR_SETTING_S_TO_BE,
+     .nothingToDownload = IDS_PLEASE_SELECT_SECTOR_SETTING_S_TO_BE_2,
      .read = [](CRecordListPage& p) { return tarnBlock(p).SectorsRead == 1; },
      .refreshTimer = D2::kSectorsTimer},
 };
 
 const RecordListDescriptor kPage = {
-    .page = {.title = 2010, .tail = ReportTail::CloseOnly},
+    .page = {.title = IDS_SETTING_GROUP_2_8, .tail = ReportTail::CloseOnly},
     .titleSize = tarn::kTitleSize,
     .rows = kRows,
     .tables = kTables,

@@ -12,14 +12,6 @@ class CTarnDisplay2Dlg : public CRecordListPage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_SCENE_PAGES_303;
-    enum : UINT {
-        kSceneHeading = 1503, kSceneNumberCaption = 1504, kScene = 1505, kSceneTitleCaption = 1506,
-        kSceneTitle = 1507, kSceneTitleSelect = 1508, kInTourCaption = 1509, kInTourYes = 1510, kInTourNo = 1511,
-        kInTourSelect = 1512, kSceneDownload = 1513, kSceneUpload = 1514,
-        kSectorHeading = 1515, kSectorNumberCaption = 1516, kSector = 1517, kSectorTitleCaption = 1518,
-        kSectorTitle = 1519, kSectorTitleSelect = 1520, kBlankingCaption = 1521, kBlanking = 1522,
-        kBlankingSelect = 1523, kSectorDownload = 1524, kSectorUpload = 1525,
-    };
     // The transfer timers: the end of a scene or sector download.
     static constexpr UINT_PTR kScenesTimer = 200;
     static constexpr UINT_PTR kSectorsTimer = 201;

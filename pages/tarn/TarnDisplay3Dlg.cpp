@@ -9,7 +9,6 @@
 #include "pages/tarn/TarnPolicy.h"
 #include "platform/DeviceText.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 
 #include <algorithm>
 
@@ -21,8 +20,8 @@ constexpr int kYes = 6;
 
 bool validScene(int scene) { return scene >= 1 && scene <= tarn::kScenes; }
 
-const UINT kButtons[] = {D3::kAdd,      D3::kRemove, D3::kClear,  D3::kUp,           D3::kDown,
-                         D3::kDownload, D3::kReset,  D3::kUpload, D3::kScenesDownload};
+const UINT kButtons[] = {IDC_TARN_ADD,      IDC_TARN_REMOVE, IDC_TARN_CLEAR,  IDC_TARN_UP,           IDC_TARN_DOWN,
+                         IDC_TARN_DOWNLOAD, IDC_TARN_RESET,  IDC_TARN_UPLOAD, IDC_TARN_SCENES_DOWNLOAD};
 
 // The Select box of the tour: its flag alone (the order is the page's).
 const TarnSetting kTourFlag = [] {
@@ -30,16 +29,16 @@ const TarnSetting kTourFlag = [] {
     s.flag = TarnFlag::CustomTour;
     return s;
 }();
-const PageRow kRows[] = {{.setting = "CustomTour", .select = D3::kSelect, .at = &kTourFlag}};
+const PageRow kRows[] = {{.setting = "CustomTour", .select = IDC_TARN_DISPLAY3_SELECT, .at = &kTourFlag}};
 // The custom tour is there for the model ("CustomTour" absent, or State other than 0): without it
 // the buttons are off, the lists empty and the report has no section.
 bool tourAvailable(const CSettingsPage& page)
 {
     ConfigEntry entry;
-    return !page.Session() || !page.Session()->GetConfigEntry("CustomTour", entry) || entry.State != 0;
+    return !page.View() || !page.View()->GetConfigEntry("CustomTour", entry) || entry.State != 0;
 }
 const RecordListDescriptor kPage = {
-    .page = {.title = 2011, .tail = ReportTail::CloseOnly, .reportedWhen = {.test = tourAvailable},
+    .page = {.title = IDS_SETTING_GROUP_3_2, .tail = ReportTail::CloseOnly, .reportedWhen = {.test = tourAvailable},
              .unreportedOpensColumns = false},
     .rows = kRows,
     .tables = {}};
@@ -85,31 +84,32 @@ int CTarnDisplay3Dlg::count() const
 
 void CTarnDisplay3Dlg::BindOtherControls()
 {
-    AddCaption(kHeading, 2012);
-    AddCaption(kOrderHeading, 2330);
-    AddCaption(kAddedCaption, 2332);
-    AddCaption(kAvailableCaption, 2333);
-    AddPushButton(kScenesDownload, 2331);
+    AddCaption(IDC_TARN_HEADING, IDS_CUSTOM_TOUR);
+    AddCaption(IDC_TARN_ORDER_HEADING, IDS_CUSTOM_TOUR_ORDER);
+    AddCaption(IDC_TARN_ADDED_CAPTION, IDS_SCENES_ADDED);
+    AddCaption(IDC_TARN_AVAILABLE_CAPTION, IDS_SCENES_AVAILABLE);
+    AddPushButton(IDC_TARN_SCENES_DOWNLOAD, IDS_DOWNLOAD_AVAILABLE_SCENES);
     m_tourList = std::make_unique<CListBoxWrapper>();
     m_availableList = std::make_unique<CListBoxWrapper>();
-    m_tourList->Attach(kTourList, this);
-    m_availableList->Attach(kAvailableList, this);
+    m_tourList->Attach(IDC_TARN_TOUR_LIST, this);
+    m_availableList->Attach(IDC_TARN_AVAILABLE_LIST, this);
     struct Picture
     {
         UINT id, bitmap, tip;
     };
-    for (const Picture& p : {Picture{kAdd, IDB_TOUR_ADD_374, 2014}, Picture{kRemove, IDB_TOUR_REMOVE_375, 2015},
-                             Picture{kUp, IDB_TOUR_UP_317, 0}, Picture{kDown, IDB_TOUR_DOWN_318, 0}}) {
+    for (const Picture& p : {Picture{IDC_TARN_ADD, IDB_TOUR_ADD_374, 2014},
+                             Picture{IDC_TARN_REMOVE, IDB_TOUR_REMOVE_375, 2015},
+                             Picture{IDC_TARN_UP, IDB_TOUR_UP_317, 0}, Picture{IDC_TARN_DOWN, IDB_TOUR_DOWN_318, 0}}) {
         CButtonWrapper& b = AddPushButton(p.id, 0);
         if (b.Ctrl())
             b.Ctrl()->SetPictureFrame(int(p.bitmap));
         if (p.tip)
             b.SetToolTip(p.tip);
     }
-    AddPushButton(kClear, 2304);
-    AddPushButton(kDownload, 883);
-    AddPushButton(kUpload, 882);
-    AddPushButton(kReset, 2049);
+    AddPushButton(IDC_TARN_CLEAR, IDS_CLEAR);
+    AddPushButton(IDC_TARN_DOWNLOAD, IDS_DOWNLOAD);
+    AddPushButton(IDC_TARN_UPLOAD, IDS_UPLOAD);
+    AddPushButton(IDC_TARN_RESET, IDS_RESET_2);
 }
 
 void CTarnDisplay3Dlg::ShowRecords(bool busy)
@@ -118,7 +118,7 @@ void CTarnDisplay3Dlg::ShowRecords(bool busy)
     const bool available = tourAvailable(*this);
     for (UINT id : kButtons)
         EnableControl(id, available && !busy);
-    EnableControl(kSelect, available && !busy);
+    EnableControl(IDC_TARN_DISPLAY3_SELECT, available && !busy);
     if (m_tourList)
         m_tourList->Enable(!busy);
     if (m_availableList)
@@ -126,7 +126,7 @@ void CTarnDisplay3Dlg::ShowRecords(bool busy)
     if (busy)
         return;
     // A model without the custom tour shows a greyed tick; the lists stay empty.
-    if (CCheckboxWrapper* box = SelectBox(kSelect))
+    if (CCheckboxWrapper* box = SelectBox(IDC_TARN_DISPLAY3_SELECT))
         box->SetCheck(!available || (SelectFlags() && SelectFlags()[TarnFlag::CustomTour] != 0));
     if (!available)
         return;
@@ -144,7 +144,7 @@ void CTarnDisplay3Dlg::fillAvailableList()
     CKLTListItem* chosen = list->GetSelectedItem();
     const int scene = chosen ? int(chosen->GetItemData()) : 0;
     list->ResetContent();
-    const int scenes = Session() && Session()->IsHolmZ41Type27() ? tarn::kVezododScenes : tarn::kScenes;
+    const int scenes = Caps().holmZ41Tessel ? tarn::kVezododScenes : tarn::kScenes;
     CKLTListItem* last = nullptr;
     for (const tarnalarm::Item& item : tarnalarm::StoredScenes(*b, scenes)) {
         last = list->CreateItem(last);
@@ -207,7 +207,7 @@ void CTarnDisplay3Dlg::addScene()
     if (!b || !item)
         return;
     if (count() >= kMaxEntries) {
-        PageMessageDialog(Session(), 0, kMessageButtonsOk, 2286, CString(), 0);
+        PageMessageDialog(View(), 0, kMessageButtonsOk, IDS_NEW_SCENE_CANNOT_BE_ADDED_SCENE, CString(), 0);
         return;
     }
     // Before the entry chosen, which stays chosen; at the end without one.
@@ -251,10 +251,10 @@ void CTarnDisplay3Dlg::moveScene(bool up)
 
 bool CTarnDisplay3Dlg::transferAllowed()
 {
-    CDeviceSession* s = Session();
+    IPageSession* s = View();
     if (s && s->IsOnline() && (Online() || s->OnlineMatchesOffline()))
         return true;
-    PageMessageDialog(Session(), 0, kMessageButtonsOk, 815, CString(), 0);
+    PageMessageDialog(s, 0, kMessageButtonsOk, IDS_THERE_IS_NO_COMPATIBLE_DEVICE, CString(), 0);
     return false;
 }
 
@@ -262,7 +262,7 @@ bool CTarnDisplay3Dlg::tourSelected(UINT textId)
 {
     if (Online() || (SelectFlags() && SelectFlags()[TarnFlag::CustomTour] == 1))
         return true;
-    PageMessageDialog(Session(), 0, kMessageButtonsOk, textId, CString(), 0);
+    PageMessageDialog(View(), 0, kMessageButtonsOk, textId, CString(), 0);
     return false;
 }
 
@@ -270,7 +270,7 @@ void CTarnDisplay3Dlg::resetTour()
 {
     TARN_SETTINGS_STRUCT* b = block();
     // The order shown goes only when the dome's went: a refused reset leaves both as they were.
-    if (!b || !Session() || !CTarnTransfers(Image()).ResetTarnCustomTour())
+    if (!b || !View() || !CTarnTransfers(Image()).ResetTarnCustomTour())
         return;
     b->CustomTourCount = 0;
     fillTourList();
@@ -290,32 +290,32 @@ LRESULT CTarnDisplay3Dlg::OnSettingChanged(UINT controlId, LPARAM value)
     if (DeviceBusy() || std::find(std::begin(kButtons), std::end(kButtons), controlId) == std::end(kButtons))
         return CRecordListPage::OnSettingChanged(controlId, value);
     switch (controlId) {
-    case kAdd: addScene(); break;
-    case kRemove: removeScene(); break;
-    case kUp: moveScene(true); break;
-    case kDown: moveScene(false); break;
-    case kClear:
+    case IDC_TARN_ADD: addScene(); break;
+    case IDC_TARN_REMOVE: removeScene(); break;
+    case IDC_TARN_UP: moveScene(true); break;
+    case IDC_TARN_DOWN: moveScene(false); break;
+    case IDC_TARN_CLEAR:
         block()->CustomTourCount = 0;
         fillTourList();
         MarkModifiedOffline();
         break;
-    case kScenesDownload:
+    case IDC_TARN_SCENES_DOWNLOAD:
         if (transferAllowed())
             StartDownload(kOpDownloadScenes, kAllRecords, kScenesTimer);
         break;
-    case kUpload:
+    case IDC_TARN_UPLOAD:
         // An empty order is not written: Reset clears the dome's tour.
-        if (transferAllowed() && tourSelected(2306) && count() >= 1)
-            Session()->RequestWorkerOperation(kOpUploadTour, kAllRecords);
+        if (transferAllowed() && tourSelected(IDS_PLEASE_SELECT_CUSTOM_TOUR_ORDER_TO_2) && count() >= 1)
+            View()->RequestWorkerOperation(kOpUploadTour, kAllRecords);
         break;
-    case kDownload:
+    case IDC_TARN_DOWNLOAD:
         // The order shown stays until a download has read the dome's.
-        if (transferAllowed() && tourSelected(2305))
+        if (transferAllowed() && tourSelected(IDS_PLEASE_SELECT_CUSTOM_TOUR_ORDER_TO))
             StartDownload(kOpDownloadTour, kAllRecords, kTourTimer);
         break;
-    case kReset:
-        if (transferAllowed() && tourSelected(2307))
-            AskQuestion(2050, kResetTag, 1);
+    case IDC_TARN_RESET:
+        if (transferAllowed() && tourSelected(IDS_PLEASE_SELECT_CUSTOM_TOUR_TO_BE))
+            AskQuestion(IDS_DO_YOU_WANT_TO_RESET_CUSTOM_TOUR, kResetTag, 1);
         break;
     default: break;
     }
@@ -327,10 +327,7 @@ void CTarnDisplay3Dlg::WriteReportLines(ReportContext& context)
     const TARN_SETTINGS_STRUCT* b = block();
     if (!b)
         return;
-    Print(context, "%r$n", 2012);
-    Print(context, "$T(125,327,330,630,830)");
-    Print(context, "$K(3)");
-    Print(context, "$U%r$t%r%s", 309, 310, context.pageHeadingEnd.c_str());
+    PrintTableHead(context, IDS_CUSTOM_TOUR, IDS_SCENE_2, IDS_TITLE_2);
     for (int p = 0; p < count(); ++p) {
         // An entry that names no scene of the block, or a scene the dome has not stored, is left
         // out; the numbers keep the tour positions. A title keeps its leading blanks here.

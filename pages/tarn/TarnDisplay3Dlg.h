@@ -24,12 +24,6 @@ class CTarnDisplay3Dlg : public CRecordListPage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_TOUR_PAGES_304;
-    enum : UINT {
-        kHeading = 1526, kOrderHeading = 1527, kAddedCaption = 1892, kAvailableCaption = 1893,
-        kScenesDownload = 1891, kTourList = 1531, kAvailableList = 1539, kAdd = 1286, kRemove = 1532,
-        kClear = 1537, kUp = 1533, kDown = 1534, kDownload = 1535, kUpload = 1536, kReset = 1550,
-        kSelect = 1594,
-    };
     static constexpr UINT_PTR kTourTimer = 200;
     static constexpr UINT_PTR kScenesTimer = 300;
     static constexpr int kResetTag = 300;

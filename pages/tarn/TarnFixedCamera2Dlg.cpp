@@ -1,4 +1,4 @@
-#include "pages/tarn/TarnFixedCamera2Dlg.h"
+#include "pages/tarn/TarnPages.h"
 
 #include "pages/PageFactory.h"
 #include "pages/ShutterTimes.h"
@@ -11,26 +11,29 @@ CTarnFixedCamera2Dlg::CTarnFixedCamera2Dlg(CWnd* parent, const std::string& name
     // looks up, so the row is enabled exactly when the step writes. The mode decides which of the
     // fixed shutter and the sensitivity up can be used and is reported.
     static const PageRow kRows[] = {
-        {.setting = "ALCLevel", .caption = {kAlcCaption, 2136}, .kind = PageControl::Slider, .control = kAlc,
-         .range = {-15, 15}, .select = kAlcSelect, .at = TARN_CAMERA(ALCLevel, ALCLevel)},
-        {.setting = "Shutter", .caption = {kModeCaption, 2143}, .kind = PageControl::List, .control = kMode,
-         .choices = {{0, 2144}, {1, 2145}, {2, 2146}}, .select = kModeSelect,
-         .at = TARN_CAMERA(Shutter, ShutterMode), .report = ReportAs::Choice},
+        {.caption = {IDC_TARN_ALC_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_ALC, .range = {-15, 15},
+         .select = IDC_TARN_ALC_SELECT, .at = TARN_SETTING(CameraALCLevel)},
+        {.caption = {IDC_TARN_MODE_CAPTION, IDS_SHUTTER_3}, .kind = PageControl::List, .control = IDC_TARN_MODE,
+         .choices = {{0, IDS_FIXED_2}, {1, IDS_AES_2}, {2, IDS_FL}}, .select = IDC_TARN_MODE_SELECT,
+         .at = TARN_SETTING(CameraShutter), .report = ReportAs::Choice},
         // The nine times of the video standard (ChoicesOf).
-        {.setting = "FixedShutter", .caption = {kFixedCaption, 2148}, .kind = PageControl::List, .control = kFixed,
-         .select = kFixedSelect, .at = TARN_CAMERA_FLAG(FixedShutter, Shutter, Shutter), .report = ReportAs::Choice,
+        {.caption = {IDC_TARN_FIXED_CAPTION, IDS_FIXED_SHUTTER_2}, .kind = PageControl::List, .control = IDC_TARN_FIXED,
+         .select = IDC_TARN_FIXED_SELECT, .at = TARN_SETTING(CameraFixedShutter), .report = ReportAs::Choice,
          .enabledWhen = {"Shutter", {kModeFixed}}, .reportedWhen = {"Shutter", {kModeFixed}}},
-        {.setting = "SensitivityUp", .caption = {kSensCaption, 2149}, .kind = PageControl::List, .control = kSens,
-         .choices = {{1, 2150}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"}, {7, 0, "7x"},
-                     {8, 0, "8x"}, {9, 0, "9x"}, {10, 0, "10x"}},
-         .select = kSensSelect, .at = TARN_CAMERA(SensitivityUp, SensitivityUp), .report = ReportAs::Choice,
-         .enabledWhen = {"Shutter", {kModeAes}}, .reportedWhen = {"Shutter", {kModeAes}}},
-        {.setting = "BackLightComp", .caption = {kBacklightCaption, 233}, .kind = PageControl::Pair,
-         .control = kBacklightOn, .control2 = kBacklightOff, .choices = kTarnOnOff,
-         .select = kBacklightSelect, .at = TARN_SETTING(BackLightComp),
+        // The key stays written: the factory default 0 is a known unlisted value of this setting.
+        {.setting = "SensitivityUp", .caption = {IDC_TARN_SENS_CAPTION, IDS_SENSITIVITY_UP_2}, .kind = PageControl::List,
+         .control = IDC_TARN_SENS,
+         .choices = {{1, IDS_OFF_11}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"},
+                     {7, 0, "7x"}, {8, 0, "8x"}, {9, 0, "9x"}, {10, 0, "10x"}}, .select = IDC_TARN_SENS_SELECT,
+         .at = TARN_SETTING(CameraSensitivityUp), .report = ReportAs::Choice, .enabledWhen = {"Shutter", {kModeAes}},
+         .reportedWhen = {"Shutter", {kModeAes}}},
+        {.caption = {IDC_TARN_FIXED_CAMERA2_BACKLIGHT_CAPTION}, .kind = PageControl::Pair,
+         .control = IDC_TARN_FIXED_CAMERA2_BACKLIGHT_ON, .control2 = IDC_TARN_FIXED_CAMERA2_BACKLIGHT_OFF,
+         .choices = kTarnOnOff, .select = IDC_TARN_FIXED_CAMERA2_BACKLIGHT_SELECT, .at = TARN_SETTING(BackLightComp),
          .report = ReportAs::Choice},
     };
-    static const PageDescriptor kPage = {.title = 122, .closesColumns = true, .head = ReportHead::TitleOnly,
+    static const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_2, .closesColumns = true,
+                                         .head = ReportHead::TitleOnly,
                                          .tail = ReportTail::DetailClosed};
     SetRows(kRows);
     SetDescriptor(kPage);
@@ -39,7 +42,7 @@ CTarnFixedCamera2Dlg::CTarnFixedCamera2Dlg(CWnd* parent, const std::string& name
 const std::vector<PageChoice>& CTarnFixedCamera2Dlg::ChoicesOf(const PageRow& row) const
 {
     // The video row is 0 for 60 Hz, as the shutter lists' video type 0 (NTSC).
-    return row.control == kFixed ? shuttertimes::Choices(VideoRow()) : row.choices;
+    return row.control == IDC_TARN_FIXED ? shuttertimes::Choices(VideoRow()) : row.choices;
 }
 
 REGISTER_PAGE_CLASS(CTarnFixedCamera2Dlg);

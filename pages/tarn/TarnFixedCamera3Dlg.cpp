@@ -1,4 +1,4 @@
-#include "pages/tarn/TarnFixedCamera3Dlg.h"
+#include "pages/tarn/TarnPages.h"
 
 #include "pages/PageFactory.h"
 
@@ -6,25 +6,25 @@ CTarnFixedCamera3Dlg::CTarnFixedCamera3Dlg(CWnd* parent, const std::string& name
     : CTarnPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
-        {.setting = "Lunex", .caption = {kLunexCaption, 2156}, .kind = PageControl::List, .control = kLunex,
-         .choices = {{0, 435}, {1, 436}, {2, 437}}, .select = kLunexSelect,
-         .at = TARN_CAMERA(Lunex, Lunex), .report = ReportAs::Choice},
-        {.setting = "NightMode", .caption = {kNightModeCaption, 226}, .kind = PageControl::List, .control = kNightMode,
-         .choices = {{0, kOffTextId}, {1, kOnTextId}, {2, 2175}}, .select = kNightModeSelect,
-         .at = TARN_SETTING(NightMode), .report = ReportAs::Choice},
+        {.caption = {IDC_TARN_LUNEX_CAPTION, IDS_LUNEX}, .kind = PageControl::List, .control = IDC_TARN_LUNEX,
+         .choices = {{0, IDS_OFF_10}, {1, IDS_FORCED}, {2, IDS_AUTO}}, .select = IDC_TARN_LUNEX_SELECT,
+         .at = TARN_SETTING(CameraLunex), .report = ReportAs::Choice},
+        {.caption = {IDC_TARN_FIXED_CAMERA3_NIGHT_MODE_CAPTION}, .kind = PageControl::List,
+         .control = IDC_TARN_FIXED_CAMERA3_NIGHT_MODE, .choices = {{0, kOffTextId}, {1, kOnTextId}, {2, IDS_AUTO_5}},
+         .select = IDC_TARN_FIXED_CAMERA3_NIGHT_MODE_SELECT, .at = TARN_SETTING(NightMode), .report = ReportAs::Choice},
         // The camera's own threshold, not the dome's.
-        {.setting = "NightModeThreshold", .caption = {kThresholdCaption, 230}, .kind = PageControl::Slider,
-         .control = kThreshold, .range = {-15, 15}, .select = kThresholdSelect,
-         .at = TARN_CAMERA_FLAG(NightModeThreshold, CameraNightModeThreshold, CameraNightModeThreshold)},
-        {.setting = "DynamicNoiseReduction", .caption = {kDnrCaption, 2190}, .kind = PageControl::Pair,
-         .control = kDnrAuto, .control2 = kDnrOff, .choices = {{1, 2191}, {0, 2192}},
-         .select = kDnrSelect, .at = TARN_CAMERA(DynamicNoiseReduction, DynamicNoiseReduction),
-         .report = ReportAs::Choice},
-        {.setting = "DynamicRange", .caption = {kRangeCaption, 2193}, .kind = PageControl::List, .control = kRange,
-         .choices = {{0, 2194}, {1, 2195}, {2, 2196}, {3, 2197}}, .select = kRangeSelect,
-         .at = TARN_CAMERA(DynamicRange, DynamicRange), .report = ReportAs::Choice},
+        {.caption = {IDC_TARN_FIXED_CAMERA3_THRESHOLD_CAPTION}, .kind = PageControl::Slider,
+         .control = IDC_TARN_FIXED_CAMERA3_THRESHOLD, .range = {-15, 15},
+         .select = IDC_TARN_FIXED_CAMERA3_THRESHOLD_SELECT, .at = TARN_SETTING(CameraNightModeThreshold)},
+        {.caption = {IDC_TARN_DNR_CAPTION, IDS_DYNAMIC_NOISE_REDUCTION_2}, .kind = PageControl::Pair,
+         .control = IDC_TARN_DNR_AUTO, .control2 = IDC_TARN_DNR_OFF, .choices = {{1, IDS_AUTO_6}, {0, IDS_OFF_13}},
+         .select = IDC_TARN_DNR_SELECT, .at = TARN_SETTING(CameraDynamicNoiseReduction), .report = ReportAs::Choice},
+        {.caption = {IDC_TARN_RANGE_CAPTION, IDS_QJ_DYNAMIC_2}, .kind = PageControl::List, .control = IDC_TARN_RANGE,
+         .choices = {{0, IDS_OFF_14}, {1, IDS_LOW_3}, {2, IDS_MEDIUM_4}, {3, IDS_HIGH_3}},
+         .select = IDC_TARN_RANGE_SELECT, .at = TARN_SETTING(CameraDynamicRange), .report = ReportAs::Choice},
     };
-    static const PageDescriptor kPage = {.title = 150, .closesColumns = true, .head = ReportHead::TitleOnly,
+    static const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_3, .closesColumns = true,
+                                         .head = ReportHead::TitleOnly,
                                          .tail = ReportTail::DetailClosed};
     SetRows(kRows);
     SetDescriptor(kPage);

@@ -1,4 +1,4 @@
-#include "pages/tarn/TarnLensDlgs.h"
+#include "pages/tarn/TarnPages.h"
 
 #include "pages/PageFactory.h"
 
@@ -8,38 +8,38 @@ using L2 = CTarnLens2Dlg;
 
 // The lists store their values; the maximum zoom speed's positions 0-2 stand for 1, 4 and 7.
 const PageRow kLens1Rows[] = {
-    {.setting = "AutoFocus", .caption = {L1::kAutoFocusCaption, 251}, .kind = PageControl::List,
-     .control = L1::kAutoFocus, .choices = {{0, 254}, {1, 252}, {2, 253}}, .select = L1::kAutoFocusSelect,
+    {.caption = {IDC_TARN_AUTO_FOCUS_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_AUTO_FOCUS,
+     .choices = {{0, IDS_SPOT}, {1, IDS_CONSTANT}, {2, IDS_MANUAL_2}}, .select = IDC_TARN_AUTO_FOCUS_SELECT,
      .at = TARN_SETTING(AutoFocus), .report = ReportAs::Choice},
-    {.setting = "AutoIris", .caption = {L1::kAutoIrisCaption, 255}, .kind = PageControl::List,
-     .control = L1::kAutoIris, .choices = {{0, 256}, {1, 257}}, .select = L1::kAutoIrisSelect,
+    {.caption = {IDC_TARN_AUTO_IRIS_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_AUTO_IRIS,
+     .choices = {{0, IDS_CONSTANT_2}, {1, IDS_MANUAL_3}}, .select = IDC_TARN_AUTO_IRIS_SELECT,
      .at = TARN_SETTING(AutoIris), .report = ReportAs::Choice},
-    {.setting = "AutoIrisLevel", .caption = {L1::kIrisLevelCaption, 258}, .kind = PageControl::Slider,
-     .control = L1::kIrisLevel, .range = {1, 15}, .select = L1::kIrisLevelSelect, .at = TARN_SETTING(AutoIrisLevel)},
-    {.setting = "IrisSpeed", .caption = {L1::kIrisSpeedCaption, 259}, .kind = PageControl::Slider,
-     .control = L1::kIrisSpeed, .range = {1, 10}, .select = L1::kIrisSpeedSelect, .at = TARN_SETTING(IrisSpeed)},
-    {.setting = "FocusSpeed", .caption = {L1::kFocusSpeedCaption, 260}, .kind = PageControl::Slider,
-     .control = L1::kFocusSpeed, .range = {1, 8}, .select = L1::kFocusSpeedSelect, .at = TARN_SETTING(FocusSpeed)},
-    {.setting = "MaxZoomSpeed", .caption = {L1::kZoomSpeedCaption, 261}, .kind = PageControl::List,
-     .control = L1::kZoomSpeed, .choices = {{1, 264}, {4, 263}, {7, 262}}, .select = L1::kZoomSpeedSelect,
+    {.caption = {IDC_TARN_IRIS_LEVEL_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_IRIS_LEVEL,
+     .range = {1, 15}, .select = IDC_TARN_IRIS_LEVEL_SELECT, .at = TARN_SETTING(AutoIrisLevel)},
+    {.caption = {IDC_TARN_IRIS_SPEED_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_IRIS_SPEED,
+     .range = {1, 10}, .select = IDC_TARN_IRIS_SPEED_SELECT, .at = TARN_SETTING(IrisSpeed)},
+    {.caption = {IDC_TARN_FOCUS_SPEED_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_FOCUS_SPEED,
+     .range = {1, 8}, .select = IDC_TARN_FOCUS_SPEED_SELECT, .at = TARN_SETTING(FocusSpeed)},
+    {.caption = {IDC_TARN_ZOOM_SPEED_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_ZOOM_SPEED,
+     .choices = {{1, IDS_SLOW}, {4, IDS_MEDIUM_2}, {7, IDS_FAST}}, .select = IDC_TARN_ZOOM_SPEED_SELECT,
      .at = TARN_SETTING(MaxZoomSpeed), .report = ReportAs::Choice},
 };
 
-const std::vector<PageChoice> kPolarities = {{0, 269}, {1, 270}};
+const std::vector<PageChoice> kPolarities = {{0, IDS_NORMAL}, {1, IDS_REVERSE}};
 
 const PageRow kLens2Rows[] = {
-    {.setting = "DigitalZoom", .caption = {L2::kDigitalZoomCaption, 265}, .kind = PageControl::Pair,
-     .control = L2::kDigitalZoomOn, .control2 = L2::kDigitalZoomOff, .choices = kTarnOnOff,
-     .select = L2::kDigitalZoomSelect, .at = TARN_SETTING(DigitalZoom), .report = ReportAs::Choice},
-    {.setting = "ZoomPolarity", .caption = {L2::kZoomPolarityCaption, 266}, .kind = PageControl::List,
-     .control = L2::kZoomPolarity, .choices = kPolarities, .select = L2::kZoomPolaritySelect,
-     .at = TARN_SETTING(ZoomPolarity), .report = ReportAs::Choice},
-    {.setting = "FocusPolarity", .caption = {L2::kFocusPolarityCaption, 267}, .kind = PageControl::List,
-     .control = L2::kFocusPolarity, .choices = kPolarities, .select = L2::kFocusPolaritySelect,
-     .at = TARN_SETTING(FocusPolarity), .report = ReportAs::Choice},
-    {.setting = "IrisPolarity", .caption = {L2::kIrisPolarityCaption, 268}, .kind = PageControl::List,
-     .control = L2::kIrisPolarity, .choices = kPolarities, .select = L2::kIrisPolaritySelect,
-     .at = TARN_SETTING(IrisPolarity), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_DIGITAL_ZOOM_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_DIGITAL_ZOOM_ON,
+     .control2 = IDC_TARN_DIGITAL_ZOOM_OFF, .choices = kTarnOnOff, .select = IDC_TARN_DIGITAL_ZOOM_SELECT,
+     .at = TARN_SETTING(DigitalZoom), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_ZOOM_POLARITY_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_ZOOM_POLARITY,
+     .choices = kPolarities, .select = IDC_TARN_ZOOM_POLARITY_SELECT, .at = TARN_SETTING(ZoomPolarity),
+     .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_FOCUS_POLARITY_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_FOCUS_POLARITY,
+     .choices = kPolarities, .select = IDC_TARN_FOCUS_POLARITY_SELECT, .at = TARN_SETTING(FocusPolarity),
+     .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_IRIS_POLARITY_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_IRIS_POLARITY,
+     .choices = kPolarities, .select = IDC_TARN_IRIS_POLARITY_SELECT, .at = TARN_SETTING(IrisPolarity),
+     .report = ReportAs::Choice},
 };
 } // namespace
 
@@ -47,7 +47,7 @@ CTarnLens1Dlg::CTarnLens1Dlg(CWnd* parent, const std::string& name, int resource
     : CTarnPage(parent, name, resourceId)
 {
     // The "Lens" group heading stands on a line of its own.
-    static const PageDescriptor kPage = {.title = 124, .group = 123, .closesColumns = true,
+    static const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_1_6, .group = IDS_LENS_2, .closesColumns = true,
                                          .head = ReportHead::GroupLine};
     SetRows(kLens1Rows);
     SetDescriptor(kPage);
@@ -57,7 +57,8 @@ CTarnLens2Dlg::CTarnLens2Dlg(CWnd* parent, const std::string& name, int resource
     : CTarnPage(parent, name, resourceId)
 {
     // No group heading: the first lens page writes it.
-    static const PageDescriptor kPage = {.title = 125, .head = ReportHead::TitleOnly, .tail = ReportTail::DetailClosed};
+    static const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_2_6, .head = ReportHead::TitleOnly,
+        .tail = ReportTail::DetailClosed};
     SetRows(kLens2Rows);
     SetDescriptor(kPage);
 }

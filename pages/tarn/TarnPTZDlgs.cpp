@@ -1,4 +1,4 @@
-#include "pages/tarn/TarnPTZDlgs.h"
+#include "pages/tarn/TarnPages.h"
 
 #include "pages/PageFactory.h"
 #include "platform/res/Resources.h"
@@ -7,7 +7,7 @@ namespace tarnptz {
 CString PeriodText(int position)
 {
     static constexpr int kNumbers[kPeriods] = {3, 4, 5, 10, 15, 20, 25, 30, 40, 50, 1, 2, 3, 4, 5, 10};
-    constexpr UINT kSec = 881, kMin = 880;
+    constexpr UINT kSec = IDS_SEC, kMin = IDS_MIN;
     if (position < 0 || position >= kPeriods)
         return CString();
     CString s;
@@ -21,91 +21,74 @@ using P1 = CTarnPTZ1Dlg;
 using P2 = CTarnPTZ2Dlg;
 
 constexpr int kLumo = 13;
-constexpr int kCantedTypes[] = {17, 27};
 // A Lumo has no custom tour.
 bool customTour(const CSettingsPage& page) { return page.DeviceType() != kLumo; }
+// "Canted" only on the Holm Z41 types.
+bool canted(const CSettingsPage& page) { return page.DeviceType() == 17 || page.DeviceType() == 27; }
 
-// The periods are the page's own items (ChoicesOf): their units come from the string table.
+// The periods' rows have no choices of their own: their units come from the string table.
 const PageRow kPtz1Rows[] = {
-    {.setting = "AutoPanSpeed", .caption = {P1::kAutoPanCaption, 291}, .kind = PageControl::Slider,
-     .control = P1::kAutoPan, .range = {1, 60}, .select = P1::kAutoPanSelect, .at = TARN_SETTING(AutoPanSpeed)},
-    {.setting = "TourPeriod", .caption = {P1::kTourPeriodCaption, 2009}, .kind = PageControl::List,
-     .control = P1::kTourPeriod, .select = P1::kTourPeriodSelect, .at = TARN_SETTING(TourPeriod),
+    {.caption = {IDC_TARN_AUTO_PAN_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_AUTO_PAN,
+     .range = {1, 60}, .select = IDC_TARN_AUTO_PAN_SELECT, .at = TARN_SETTING(AutoPanSpeed)},
+    {.caption = {IDC_TARN_PTZ1_TOUR_PERIOD_CAPTION, IDS_STANDARD_TOUR_PERIOD}, .kind = PageControl::List,
+     .control = IDC_TARN_PTZ1_TOUR_PERIOD, .select = IDC_TARN_PTZ1_TOUR_PERIOD_SELECT, .at = TARN_SETTING(TourPeriod),
      .report = ReportAs::Choice},
-    {.setting = "PTZFixedSpeed", .caption = {P1::kFixedSpeedCaption, 293}, .kind = PageControl::Slider,
-     .control = P1::kFixedSpeed, .range = {1, 15}, .select = P1::kFixedSpeedSelect, .at = TARN_SETTING(PTZFixedSpeed)},
-    {.setting = "Inactivity", .caption = {P1::kInactivityCaption, 294}, .kind = PageControl::List,
-     .control = P1::kInactivity, .choices = {{0, 295}, {1, 296}, {2, 297}},
-     .select = P1::kInactivitySelect, .at = TARN_SETTING(Inactivity), .report = ReportAs::Choice},
-    {.setting = "InactivityPeriod", .caption = {P1::kInactivityPeriodCaption, 298}, .kind = PageControl::List,
-     .control = P1::kInactivityPeriod, .select = P1::kInactivityPeriodSelect, .at = TARN_SETTING(InactivityPeriod),
-     .report = ReportAs::Choice},
-    {.setting = "Swivex", .caption = {P1::kSwivexCaption, 299}, .kind = PageControl::Pair, .control = P1::kSwivexOn,
-     .control2 = P1::kSwivexOff, .choices = kTarnOnOff,
-     .select = P1::kSwivexSelect, .at = TARN_SETTING(Swivex), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_FIXED_SPEED_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_FIXED_SPEED,
+     .range = {1, 15}, .select = IDC_TARN_FIXED_SPEED_SELECT, .at = TARN_SETTING(PTZFixedSpeed)},
+    {.caption = {IDC_TARN_INACTIVITY_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_INACTIVITY,
+     .choices = {{0, IDS_OFF_8}, {1, IDS_SCENE_1}, {2, IDS_PREVIOUS_AUX}}, .select = IDC_TARN_INACTIVITY_SELECT,
+     .at = TARN_SETTING(Inactivity), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_INACTIVITY_PERIOD_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_INACTIVITY_PERIOD,
+     .select = IDC_TARN_INACTIVITY_PERIOD_SELECT, .at = TARN_SETTING(InactivityPeriod), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_SWIVEX_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_SWIVEX_ON,
+     .control2 = IDC_TARN_SWIVEX_OFF, .choices = kTarnOnOff, .select = IDC_TARN_SWIVEX_SELECT,
+     .at = TARN_SETTING(Swivex), .report = ReportAs::Choice},
 };
 
 const PageRow kPtz2Rows[] = {
-    {.setting = "CustomTourPeriod", .caption = {P2::kTourPeriodCaption, 2013}, .kind = PageControl::List,
-     .control = P2::kTourPeriod, .select = P2::kTourPeriodSelect, .at = TARN_SETTING(CustomTourPeriod),
-     .report = ReportAs::Choice, .shownWhen = {.test = customTour}},
-    {.setting = "Orientation", .caption = {P2::kOrientationCaption, 2006}, .kind = PageControl::List,
-     .control = P2::kOrientation, .choices = {{0, 2007}, {1, 2008}}, .select = P2::kOrientationSelect,
-     .at = TARN_SETTING(Orientation), .report = ReportAs::Choice},
-    {.setting = "FreezeFrame", .caption = {P2::kFreezeCaption, 2366}, .kind = PageControl::Pair,
-     .control = P2::kFreezeOn, .control2 = P2::kFreezeOff, .choices = kTarnOnOff,
-     .select = P2::kFreezeSelect, .at = TARN_SETTING(FreezeFrame), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_PTZ2_TOUR_PERIOD_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_PTZ2_TOUR_PERIOD,
+     .select = IDC_TARN_PTZ2_TOUR_PERIOD_SELECT, .at = TARN_SETTING(CustomTourPeriod), .report = ReportAs::Choice,
+     .shownWhen = {.test = customTour}},
+    {.caption = {IDC_TARN_ORIENTATION_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_ORIENTATION,
+     .choices = {{0, IDS_NORMAL_3}, {1, IDS_INVERTED}, {2, IDS_CANTED, nullptr, canted}},
+     .select = IDC_TARN_ORIENTATION_SELECT, .at = TARN_SETTING(Orientation), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_FREEZE_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_FREEZE_ON,
+     .control2 = IDC_TARN_FREEZE_OFF, .choices = kTarnOnOff, .select = IDC_TARN_FREEZE_SELECT,
+     .at = TARN_SETTING(FreezeFrame), .report = ReportAs::Choice},
 };
-
-void fillPeriods(std::vector<std::string>& texts, std::vector<PageChoice>& choices)
-{
-    texts.clear();
-    for (int p = 0; p < tarnptz::kPeriods; ++p)
-        texts.push_back(tarnptz::PeriodText(p).str());
-    choices.clear();
-    for (int p = 0; p < tarnptz::kPeriods; ++p)
-        choices.push_back({p, 0, texts[size_t(p)].c_str()});
-}
 } // namespace
 
-CTarnPTZ1Dlg::CTarnPTZ1Dlg(CWnd* parent, const std::string& name, int resourceId)
+CTarnPTZPage::CTarnPTZPage(CWnd* parent, const std::string& name, int resourceId)
     : CTarnPage(parent, name, resourceId)
 {
+    for (int p = 0; p < tarnptz::kPeriods; ++p)
+        m_periodTexts.push_back(tarnptz::PeriodText(p).str());
+    for (int p = 0; p < tarnptz::kPeriods; ++p)
+        m_periods.push_back({p, 0, m_periodTexts[size_t(p)].c_str()});
+}
+
+const std::vector<PageChoice>& CTarnPTZPage::ChoicesOf(const PageRow& row) const
+{
+    return row.kind == PageControl::List && row.choices.empty() ? m_periods : CTarnPage::ChoicesOf(row);
+}
+
+CTarnPTZ1Dlg::CTarnPTZ1Dlg(CWnd* parent, const std::string& name, int resourceId)
+    : CTarnPTZPage(parent, name, resourceId)
+{
     // The "PTZ" group heading stands on a line of its own.
-    static const PageDescriptor kPage = {.title = 127, .group = 126, .closesColumns = true,
+    static const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_1_7, .group = IDS_PTZ_2, .closesColumns = true,
                                          .head = ReportHead::GroupLine};
     SetRows(kPtz1Rows);
     SetDescriptor(kPage);
-    fillPeriods(m_periodTexts, m_periods);
-}
-
-const std::vector<PageChoice>& CTarnPTZ1Dlg::ChoicesOf(const PageRow& row) const
-{
-    if (row.control == kTourPeriod || row.control == kInactivityPeriod)
-        return m_periods;
-    return row.choices;
 }
 
 CTarnPTZ2Dlg::CTarnPTZ2Dlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnPage(parent, name, resourceId)
+    : CTarnPTZPage(parent, name, resourceId)
 {
-    static const PageDescriptor kPage = {.title = 128, .head = ReportHead::TitleOnly, .tail = ReportTail::DetailClosed};
+    static const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_2_7, .head = ReportHead::TitleOnly,
+        .tail = ReportTail::DetailClosed};
     SetRows(kPtz2Rows);
     SetDescriptor(kPage);
-    fillPeriods(m_periodTexts, m_periods);
-}
-
-const std::vector<PageChoice>& CTarnPTZ2Dlg::ChoicesOf(const PageRow& row) const
-{
-    if (row.control == kTourPeriod)
-        return m_periods;
-    if (row.control != kOrientation)
-        return row.choices;
-    m_orientations = row.choices;
-    for (int type : kCantedTypes)
-        if (DeviceType() == type)
-            m_orientations.push_back({2, 2635});
-    return m_orientations;
 }
 
 REGISTER_PAGE_CLASS(CTarnPTZ1Dlg);

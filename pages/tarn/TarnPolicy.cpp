@@ -1,12 +1,6 @@
 #include "pages/tarn/TarnPolicy.h"
 
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
-#include "ui-klt/controls/KLTComboBox.h"
-#include "ui-klt/controls/KLTSliderEdit.h"
-
-#include <cstdlib>
-#include <string>
 
 const CTarnPolicy& CTarnPolicy::Instance()
 {
@@ -25,12 +19,22 @@ const TarnSetting& tarnSetting(const PageSetting& setting) { return static_cast<
 bool indexInRange(const CSettingsPage& page) { return page.Index() >= 0 && page.Index() < tarn::kAlarmInputs; }
 } // namespace
 
+std::string CTarnPolicy::EntryName(const CSettingsPage& page, const PageRow& row) const
+{
+    if (row.setting || !row.at || !tarnSetting(*row.at).record)
+        return CPagePolicy::EntryName(page, row);
+    const char* key = tarnSetting(*row.at).record->key;
+    return key ? key : std::string();
+}
+
 std::int32_t* CTarnPolicy::Field(CSettingsPage& page, const PageSetting& setting) const
 {
     CONFIG_SETTINGS_AREA* area = page.SettingsArea();
     if (!area)
         return nullptr;
     const TarnSetting& s = tarnSetting(setting);
+    if (s.record)
+        return s.record->field ? s.record->field(area->Tarn, -1) : nullptr;
     if (s.field)
         return &(area->Tarn.*s.field);
     if (s.indexed && indexInRange(page))
@@ -41,17 +45,22 @@ std::int32_t* CTarnPolicy::Field(CSettingsPage& page, const PageSetting& setting
 BYTE* CTarnPolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) const
 {
     const TarnSetting& s = tarnSetting(setting);
+    if (s.record)
+        return page.SelectFlags() && s.record->select >= 0 ? page.SelectFlags() + s.record->SelectAt(-1) : nullptr;
     if (!page.SelectFlags() || s.flag < 0 || (s.indexed && !indexInRange(page)))
         return nullptr;
     return page.SelectFlags() + s.flag + (s.indexed ? page.Index() : 0);
 }
 
+// Offline: nothing, and success.
 bool CTarnPolicy::Upload(CSettingsPage& page, const PageSetting& setting, int value) const
 {
     const TarnSetting& s = tarnSetting(setting);
-    if (!page.Session())
+    if (!page.View())
         return true;
     CTarnTransfers steps(page.Image());
+    if (s.record)
+        return steps.Upload(*s.record, -1, value);
     if (s.up)
         return (steps.*s.up)(value);
     if (s.indexedUp && indexInRange(page))
@@ -62,12 +71,14 @@ bool CTarnPolicy::Upload(CSettingsPage& page, const PageSetting& setting, int va
 bool CTarnPolicy::Download(CSettingsPage& page, const PageSetting& setting, int& value) const
 {
     const TarnSetting& s = tarnSetting(setting);
-    if (!page.Session())
+    if (!page.View())
         return true;
     CTarnTransfers steps(page.Image());
     int read = value;
     bool ok = true;
-    if (s.down)
+    if (s.record)
+        ok = steps.Download(*s.record, -1, read);
+    else if (s.down)
         ok = (steps.*s.down)(&read);
     else if (s.indexedDown && indexInRange(page))
         ok = (steps.*s.indexedDown)(page.Index(), &read);
@@ -78,29 +89,36 @@ bool CTarnPolicy::Download(CSettingsPage& page, const PageSetting& setting, int&
 
 // ---- The pages' base ------------------------------------------------------------------------------
 
-bool CTarnPage::FixedCamera() const { return Session() && Session()->IsTarnFixedCamera(Online()); }
+bool CTarnPage::FixedCamera() const { return Caps().tarnFixedCamera; }
 
-bool CTarnPage::ReportFixedCamera() const { return Session() && Session()->IsTarnFixedCamera(false); }
+bool CTarnPage::ReportFixedCamera() const { return View() && View()->Capabilities(false).tarnFixedCamera; }
 
 int CTarnPage::VideoRow() const
 {
-    if (!Session())
+    if (!View())
         return 0;
-    return (Online() ? Session()->GetOnlineVideoType() : Session()->GetOfflineVideoType()) == 0 ? 0 : 1;
+    return (Online() ? View()->GetOnlineVideoType() : View()->GetOfflineVideoType()) == 0 ? 0 : 1;
 }
 
 bool CTarnPage::Available(const char* setting) const
 {
-    if (!setting || !Session())
+    if (!setting || !View())
         return true;
     ConfigEntry entry;
-    return !Session()->GetConfigEntry(setting, entry) || entry.State != 0;
+    return !View()->GetConfigEntry(setting, entry) || entry.State != 0;
+}
+
+UINT CTarnPage::CaptionTextOf(const PageRow& row) const
+{
+    if (row.caption.text || !row.at || !tarnSetting(*row.at).record)
+        return row.caption.text;
+    return UINT(tarnSetting(*row.at).record->caption);
 }
 
 std::int32_t* CTarnPage::FieldOf(const PageRow& row)
 {
     const PageSetting* s = SettingOf(row);
-    return s && Session() ? Policy().Field(*this, *s) : nullptr;
+    return s && View() ? Policy().Field(*this, *s) : nullptr;
 }
 
 BYTE* CTarnPage::SelectByteOf(const PageRow& row)
@@ -143,13 +161,6 @@ void CTarnPage::OnLookup(const PageRow& row)
             box->SetCheck(TRUE);
 }
 
-void CTarnPage::EnableByRule(const PageRow& row, bool enable)
-{
-    // State 0 wins: its step sends nothing, so an enabled control would store a value the dome
-    // never gets.
-    EnableRow(row, enable && !(Found(row) && State(row) == 0));
-}
-
 void CTarnPage::ApplyEntry(const PageRow& row, const char* setting)
 {
     const bool available = Available(setting);
@@ -158,15 +169,4 @@ void CTarnPage::ApplyEntry(const PageRow& row, const char* setting)
         const BYTE* byte = SelectByteOf(row);
         box->SetCheck(!available || (byte && *byte != 0));
     }
-}
-
-void CTarnPage::NumberSlider(UINT slider, int positions, int (*number)(const CSettingsPage& page, int position))
-{
-    CSliderEditWrapper* w = Slider(slider);
-    if (!w || !w->Ctrl())
-        return;
-    std::vector<CString> texts;
-    for (int p = 0; p < positions; ++p)
-        texts.push_back(CString(std::to_string(number(*this, p)).c_str()));
-    w->Ctrl()->SetValueList(texts);
 }

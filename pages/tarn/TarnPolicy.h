@@ -1,11 +1,12 @@
 // The Tarn dome family (device types 3, 13, 17, 22, 23 and 27, with the Tarn fixed cameras) on the
 // page engine: its setting descriptor, its policy and the base of its pages.
 //
-// A Tarn setting is one signed 32-bit member of the view's TARN_SETTINGS_STRUCT (or one element of
-// a per-option array, taken at the page's index), its Select byte numbered as the Tarn bulk
-// transfers number it (TarnFlag::), and its Tarn steps (CTarnSteps, CTarnTransfers for the
-// per-option ones). The page binds to the online block and flags when the session shows the
-// connected device, to the offline ones otherwise, for the life of the page object.
+// A row names one setting record of the register map (tarn::Record, binding/tarn/TarnSteps.h): its
+// model-table key, caption, member of the view's TARN_SETTINGS_STRUCT, Select byte and steps. A row
+// gives its own key or caption only where the page words the setting otherwise. What has no record
+// is named by its member, flag and steps (the noise reduction) or as an element of a per-option
+// array at the page's index (the alarm options). The page binds to the online block and flags when
+// the session shows the connected device, to the offline ones otherwise, for the page's life.
 //
 // What the family's pages share (the policy and CTarnPage):
 // - a page shows what the settings block holds: it reads nothing from the dome when it is shown;
@@ -13,25 +14,19 @@
 //   setting's flag, an empty box 0, and nothing goes to the dome;
 // - online a change is stored, then written through the setting's upload step; when the dome
 //   refuses it, the previous value comes back in the block, on the page and so in the report: the
-//   page never shows a value the dome does not hold (the step has posted "upload failed." and
-//   raised the Tarn failure notice);
-// - the configuration entry of the row's setting name enables the row (State 0: value control and
-//   Select box disabled, the box a greyed tick, no report line). A row names the same entry its
-//   upload step looks up, so a row the model switches off is never written; a page whose row
-//   changes meaning (the fixed camera's gain) looks the entry of the meaning in force up again;
-// - a dependency between settings (a control enabled by another setting's value) never enables a
-//   row its entry switches off (EnableByRule).
+//   page never shows a value the dome does not hold (the step has posted "upload failed.");
+// - the configuration entry of the record's key enables the row (State 0: value control and Select
+//   box disabled, the box a greyed tick, no report line), the entry its upload step looks up, so a
+//   row the model switches off is never written; a page whose row changes meaning (the fixed
+//   camera's gain) looks the entry of the meaning in force up again.
 //
-// A row names its setting with:
-//     .at = TARN_SETTING(WhiteBalance)            member WhiteBalance, flag TarnFlag::WhiteBalance,
-//                                                 steps UploadTarnWhiteBalance/DownloadTarnWhiteBalance
-//     .at = TARN_CAMERA(FixedGain, FixedGain)     a fixed-camera key: member, flag of the same name,
-//                                                 steps UploadTarnCamera<Stem>/DownloadTarnCamera<Stem>
-//     .at = TARN_CAMERA_FLAG(Sharpness, CameraSharpness, Sharpness)
-//                                                 the same with the flag of another name
-//     .at = TARN_INDEXED(InputAlarmType)          element [page index] of an option array, flag
-//                                                 TarnFlag::InputAlarmType + index, the CTarnTransfers
-//                                                 steps (index, value)
+//     .at = TARN_SETTING(WhiteBalance)      the record of the register map's row WhiteBalance (a
+//                                           camera key: TARN_SETTING(CameraFixedGain))
+//     .at = TARN_MEMBER(NoiseReductionMode) member, flag TarnFlag::NoiseReductionMode and the
+//                                           steps Upload/DownloadTarnNoiseReductionMode
+//     .at = TARN_INDEXED(InputAlarmType)    element [page index] of an option array, flag
+//                                           TarnFlag::InputAlarmType + index, the CTarnTransfers
+//                                           steps (index, value)
 // A page of options takes its index from its name ("InputOption 3": 2) with CTarnPolicy::Options().
 #pragma once
 
@@ -46,7 +41,8 @@
 
 struct TarnSetting : PageSetting
 {
-    // One member, or an array of options (element = the page's index).
+    const TarnRecord* record = nullptr;
+    // Without a record: one member, or an array of options (element = the page's index).
     std::int32_t TARN_SETTINGS_STRUCT::*field = nullptr;
     std::int32_t (TARN_SETTINGS_STRUCT::*indexed)[tarn::kAlarmInputs] = nullptr;
     int flag = -1;
@@ -60,6 +56,12 @@ static_assert(tarn::kAlarmInputs == tarn::kAlarmOutputs && tarn::kAlarmInputs ==
               "the option arrays share one length");
 
 namespace tarnsetting {
+template <tarn::Key K>
+inline const TarnSetting kRecord = [] {
+    TarnSetting s;
+    s.record = &tarn::Record(K);
+    return s;
+}();
 template <auto Field, int Flag, auto Up, auto Down>
 inline const TarnSetting kPlain = [] {
     TarnSetting s;
@@ -80,13 +82,10 @@ inline const TarnSetting kIndexed = [] {
 }();
 } // namespace tarnsetting
 
-#define TARN_SETTING(Name)                                                                             \
+#define TARN_SETTING(Name) (&tarnsetting::kRecord<tarn::Key::Name>)
+#define TARN_MEMBER(Name)                                                                              \
     (&tarnsetting::kPlain<&TARN_SETTINGS_STRUCT::Name, TarnFlag::Name, &CTarnSteps::UploadTarn##Name,   \
                           &CTarnSteps::DownloadTarn##Name>)
-#define TARN_CAMERA_FLAG(Stem, Member, Flag)                                                           \
-    (&tarnsetting::kPlain<&TARN_SETTINGS_STRUCT::Member, TarnFlag::Flag, &CTarnSteps::UploadTarnCamera##Stem, \
-                          &CTarnSteps::DownloadTarnCamera##Stem>)
-#define TARN_CAMERA(Stem, Member) TARN_CAMERA_FLAG(Stem, Member, Member)
 #define TARN_INDEXED(Name)                                                                                 \
     (&tarnsetting::kIndexed<&TARN_SETTINGS_STRUCT::Name, TarnFlag::Name, &CTarnTransfers::UploadTarn##Name, \
                             &CTarnTransfers::DownloadTarn##Name>)
@@ -106,6 +105,8 @@ public:
 
     // The number after the first blank of the name, minus 1 ("InputOption 3": 2), kept within 0
     int IndexOfName(const std::string& name) const override { return PageIndexOfName(name, m_count); }
+    // The row's own key, else its record's.
+    std::string EntryName(const CSettingsPage& page, const PageRow& row) const override;
     std::int32_t* Field(CSettingsPage& page, const PageSetting& setting) const override;
     BYTE* SelectFlag(CSettingsPage& page, const PageSetting& setting) const override;
     bool Upload(CSettingsPage& page, const PageSetting& setting, int value) const override;
@@ -118,7 +119,6 @@ private:
     int m_count;
 };
 
-// The base of the Tarn and Holm settings pages.
 class CTarnPage : public CSettingsPage
 {
 public:
@@ -144,6 +144,8 @@ public:
     virtual const PageSetting* SettingOf(const PageRow& row) const { return row.at; }
     std::int32_t* FieldOf(const PageRow& row) override;
     BYTE* SelectByteOf(const PageRow& row) override;
+    // The row's caption, else its record's.
+    UINT CaptionTextOf(const PageRow& row) const override;
 
 protected:
     bool UploadRow(const PageRow& row, int value) override;
@@ -155,12 +157,8 @@ protected:
     bool ReadRow(const PageRow& row);
     // A setting the model switches off shows a greyed tick, whatever its flag.
     void OnLookup(const PageRow& row) override;
-    // A dependency enables or disables a row; a row whose entry has State 0 stays disabled.
-    void EnableByRule(const PageRow& row, bool enable);
     // Enables a row by the entry of a setting name looked up now (a row that changed meaning), and
     // sets its Select box from its Select byte in force; the box shows a greyed tick when the
     // entry switches the setting off.
     void ApplyEntry(const PageRow& row, const char* setting);
-    // A slider whose box shows another number than its position: number(page, p) at position p.
-    void NumberSlider(UINT slider, int positions, int (*number)(const CSettingsPage& page, int position));
 };

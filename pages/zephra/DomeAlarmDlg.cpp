@@ -3,14 +3,14 @@
 #include "pages/PageFactory.h"
 
 namespace {
-constexpr UINT kAlarmText = 884, kOutputText = 368;
+constexpr UINT kAlarmText = IDS_ALARM_2, kOutputText = IDS_OUTPUT;
 using Page = CDomeAlarmDlg;
 constexpr AlarmBellRow kBells[Page::kRows] = {
-    {Page::kCaption1, kAlarmText, " 1:", Page::kBell1, Page::kState1},
-    {Page::kCaption2, kAlarmText, " 2:", Page::kBell2, Page::kState2},
-    {Page::kCaption3, kAlarmText, " 3:", Page::kBell3, Page::kState3},
-    {Page::kCaption4, kAlarmText, " 4:", Page::kBell4, Page::kState4},
-    {Page::kOutputCaption, kOutputText, nullptr, Page::kOutputBell, Page::kOutputState},
+    {IDC_ZEPHRA_CAPTION1, kAlarmText, " 1:", IDC_ZEPHRA_BELL1, IDC_ZEPHRA_STATE1},
+    {IDC_ZEPHRA_CAPTION2, kAlarmText, " 2:", IDC_ZEPHRA_BELL2, IDC_ZEPHRA_STATE2},
+    {IDC_ZEPHRA_CAPTION3, kAlarmText, " 3:", IDC_ZEPHRA_BELL3, IDC_ZEPHRA_STATE3},
+    {IDC_ZEPHRA_CAPTION4, kAlarmText, " 4:", IDC_ZEPHRA_BELL4, IDC_ZEPHRA_STATE4},
+    {IDC_ZEPHRA_OUTPUT_CAPTION, kOutputText, nullptr, IDC_ZEPHRA_OUTPUT_BELL, IDC_ZEPHRA_OUTPUT_STATE},
 };
 } // namespace
 

@@ -3,8 +3,9 @@
 #include "pages/PageFactory.h"
 
 namespace {
-constexpr UINT kAlarmGroup = 113, kFirstInputName = 114;
-constexpr UINT kDisabled = 352, kNormallyOpen = 353, kNormallyClosed = 354, kPressure = 355;
+constexpr UINT kAlarmGroup = IDS_ALARM, kFirstInputName = IDS_INPUT_1;
+constexpr UINT kDisabled = IDS_DISABLED, kNormallyOpen = IDS_N_O_3, kNormallyClosed = IDS_N_C_3,
+    kPressure = IDS_PRESSURE;
 CString inputName(const CSettingsPage& page)
 {
     const int index = page.Index();
@@ -21,17 +22,20 @@ CDomeAlarmInputDlg::CDomeAlarmInputDlg(CWnd* parent, const std::string& name, in
 {
     // Only the pressure input offers the pressure contact (ChoicesOf).
     static const std::vector<PageRow> kRows = DomeRows({
-        {.caption = {kInputCaption}, .kind = PageControl::List, .control = kInput,
-         .choices = {{0, kDisabled}, {1, kNormallyOpen}, {2, kNormallyClosed}, {3, kPressure}}, .select = kInputSelect,
-         .at = DOME_INDEXED(AlarmInput), .report = ReportAs::Choice},
-        {.caption = {kGotoCaption}, .kind = PageControl::Slider, .control = kGoto, .range = {0, 99},
-         .select = kGotoSelect, .at = DOME_INDEXED(AlarmGoto)},
-        {.caption = {kTransmitCaption}, .kind = PageControl::Pair, .control = kTransmitOn, .control2 = kTransmitOff,
-         .select = kTransmitSelect, .at = DOME_INDEXED(AlarmTransmit), .report = ReportAs::Choice},
-        {.caption = {kOsdCaption}, .kind = PageControl::Pair, .control = kOsdOn, .control2 = kOsdOff,
-         .select = kOsdSelect, .at = DOME_INDEXED(AlarmOSD), .report = ReportAs::Choice},
-        {.caption = {kTrackCaption}, .kind = PageControl::Pair, .control = kTrackOn, .control2 = kTrackOff,
-         .select = kTrackSelect, .at = DOME_INDEXED(AlarmTrack), .report = ReportAs::Choice},
+        {.caption = {IDC_ZEPHRA_INPUT_CAPTION}, .kind = PageControl::List, .control = IDC_ZEPHRA_INPUT,
+         .choices = {{0, kDisabled}, {1, kNormallyOpen}, {2, kNormallyClosed}, {3, kPressure}},
+         .select = IDC_ZEPHRA_INPUT_SELECT, .at = DOME_INDEXED(AlarmInput), .report = ReportAs::Choice},
+        {.caption = {IDC_ZEPHRA_GOTO_CAPTION}, .kind = PageControl::Slider, .control = IDC_ZEPHRA_GOTO,
+         .range = {0, 99}, .select = IDC_ZEPHRA_GOTO_SELECT, .at = DOME_INDEXED(AlarmGoto)},
+        {.caption = {IDC_ZEPHRA_TRANSMIT_CAPTION}, .kind = PageControl::Pair, .control = IDC_ZEPHRA_TRANSMIT_ON,
+         .control2 = IDC_ZEPHRA_TRANSMIT_OFF, .select = IDC_ZEPHRA_TRANSMIT_SELECT, .at = DOME_INDEXED(AlarmTransmit),
+         .report = ReportAs::Choice},
+        {.caption = {IDC_ZEPHRA_OSD_CAPTION}, .kind = PageControl::Pair, .control = IDC_ZEPHRA_OSD_ON,
+         .control2 = IDC_ZEPHRA_OSD_OFF, .select = IDC_ZEPHRA_OSD_SELECT, .at = DOME_INDEXED(AlarmOSD),
+         .report = ReportAs::Choice},
+        {.caption = {IDC_ZEPHRA_TRACK_CAPTION}, .kind = PageControl::Pair, .control = IDC_ZEPHRA_TRACK_ON,
+         .control2 = IDC_ZEPHRA_TRACK_OFF, .select = IDC_ZEPHRA_TRACK_SELECT, .at = DOME_INDEXED(AlarmTrack),
+         .report = ReportAs::Choice},
     });
     SetDescriptor(kPage);
     SetRows(kRows);
@@ -39,7 +43,7 @@ CDomeAlarmInputDlg::CDomeAlarmInputDlg(CWnd* parent, const std::string& name, in
 
 const std::vector<PageChoice>& CDomeAlarmInputDlg::ChoicesOf(const PageRow& row) const
 {
-    if (row.control != kInput || Index() == kPressureInput)
+    if (row.control != IDC_ZEPHRA_INPUT || Index() == kPressureInput)
         return row.choices;
     static const std::vector<PageChoice> kWithoutPressure(row.choices.begin(), row.choices.begin() + 3);
     return kWithoutPressure;
@@ -51,8 +55,9 @@ BOOL CDomeAlarmInputDlg::OnInitDialog()
     // A dome without alarm inputs does not answer the read of the first input's type; one
     // without a tracker interface does not answer the read of its communication setting.
     Probe(&CDomeSteps::IsDomeAlarmInputSupported,
-          {kInput, kGoto, kTransmitOn, kTransmitOff, kOsdOn, kOsdOff, kTrackOn, kTrackOff});
-    Probe(&CDomeSteps::IsDomeTrackerSupported, {kTrackOn, kTrackOff});
+          {IDC_ZEPHRA_INPUT, IDC_ZEPHRA_GOTO, IDC_ZEPHRA_TRANSMIT_ON, IDC_ZEPHRA_TRANSMIT_OFF, IDC_ZEPHRA_OSD_ON,
+           IDC_ZEPHRA_OSD_OFF, IDC_ZEPHRA_TRACK_ON, IDC_ZEPHRA_TRACK_OFF});
+    Probe(&CDomeSteps::IsDomeTrackerSupported, {IDC_ZEPHRA_TRACK_ON, IDC_ZEPHRA_TRACK_OFF});
     return result;
 }
 

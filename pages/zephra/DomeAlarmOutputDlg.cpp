@@ -3,9 +3,9 @@
 #include "pages/PageFactory.h"
 
 namespace {
-constexpr UINT kFollowInput = 366, kLatched = 367, kFirstInputText = 361;
+constexpr UINT kFirstInputText = IDS_INPUT_1_2;
 // No group heading: the first alarm input page writes it.
-const PageDescriptor kPage{.title = 118, .head = ReportHead::TitleOnly, .tail = ReportTail::DetailClosed};
+const PageDescriptor kPage{.title = IDS_OUTPUT_2, .head = ReportHead::TitleOnly, .tail = ReportTail::DetailClosed};
 } // namespace
 
 CDomeAlarmOutputDlg::CDomeAlarmOutputDlg(CWnd* parent, const std::string& name, int resourceId)
@@ -13,12 +13,13 @@ CDomeAlarmOutputDlg::CDomeAlarmOutputDlg(CWnd* parent, const std::string& name, 
 {
     // The trigger mask has no control of its own: its four boxes are the row's group.
     static const std::vector<PageRow> kRows = DomeRows({
-        {.select = kTriggerSelect, .at = DOME_SETTING(AlarmTrigger), .report = ReportAs::Nothing,
-         .extras = {kTrigger1, kTrigger2, kTrigger3, kTrigger4}},
-        {.caption = {kPeriodCaption}, .kind = PageControl::List, .control = kPeriod, .select = kPeriodSelect,
-         .at = DOME_SETTING(AlarmPeriod), .report = ReportAs::Choice},
-        {.caption = {kTrackerPeriodCaption}, .kind = PageControl::List, .control = kTrackerPeriod,
-         .select = kTrackerPeriodSelect, .at = DOME_SETTING(AlarmTrackerPeriod), .report = ReportAs::Choice,
+        {.select = IDC_ZEPHRA_TRIGGER_SELECT, .at = DOME_SETTING(AlarmTrigger), .report = ReportAs::Nothing,
+         .extras = {IDC_ZEPHRA_TRIGGER1, IDC_ZEPHRA_TRIGGER2, IDC_ZEPHRA_TRIGGER3, IDC_ZEPHRA_TRIGGER4}},
+        {.caption = {IDC_ZEPHRA_PERIOD_CAPTION}, .kind = PageControl::List, .control = IDC_ZEPHRA_PERIOD,
+         .select = IDC_ZEPHRA_PERIOD_SELECT, .at = DOME_SETTING(AlarmPeriod), .report = ReportAs::Choice},
+        {.caption = {IDC_ZEPHRA_TRACKER_PERIOD_CAPTION}, .kind = PageControl::List,
+         .control = IDC_ZEPHRA_TRACKER_PERIOD, .select = IDC_ZEPHRA_TRACKER_PERIOD_SELECT,
+         .at = DOME_SETTING(AlarmTrackerPeriod), .report = ReportAs::Choice,
          .enabledWhen = {.test = trackerPeriodUsable}},
     });
     SetDescriptor(kPage);
@@ -27,19 +28,19 @@ CDomeAlarmOutputDlg::CDomeAlarmOutputDlg(CWnd* parent, const std::string& name, 
 
 const std::vector<PageChoice>& CDomeAlarmOutputDlg::ChoicesOf(const PageRow& row) const
 {
-    if (row.control != kPeriod && row.control != kTrackerPeriod)
+    if (row.control != IDC_ZEPHRA_PERIOD && row.control != IDC_ZEPHRA_TRACKER_PERIOD)
         return row.choices;
     if (m_periods.choices.empty()) {
         BuildPeriods(m_periods, {1, 2, 3, 4, 5, 10, 15, 30}, {1, 2, 3, 4, 5, 10}, 1);
-        m_periods.choices.insert(m_periods.choices.begin(), PageChoice{0, kFollowInput});
-        m_periods.choices.push_back({15, kLatched});
+        m_periods.choices.insert(m_periods.choices.begin(), PageChoice{0, IDS_FOLLOW_INPUT});
+        m_periods.choices.push_back({15, IDS_LATCHED_2});
     }
     return m_periods.choices;
 }
 
 void CDomeAlarmOutputDlg::BindOtherControls()
 {
-    AddCaption(kTriggerCaption, 360);
+    AddCaption(IDC_ZEPHRA_TRIGGER_CAPTION, IDS_TRIGGER);
     for (int n = 0; n < dome::kAlarmInputs; ++n)
         AddCheckbox(kTriggers[n]).SetText(kFirstInputText + UINT(n));
 }
@@ -58,8 +59,10 @@ BOOL CDomeAlarmOutputDlg::OnInitDialog()
     m_bAlarmInputsPresent = m_bTrackerPresent = true;
     const BOOL result = CDomePage::OnInitDialog();
     m_bAlarmInputsPresent =
-        Probe(&CDomeSteps::IsDomeAlarmInputSupported, {kTrigger1, kTrigger2, kTrigger3, kTrigger4, kPeriod, kTrackerPeriod});
-    m_bTrackerPresent = Probe(&CDomeSteps::IsDomeTrackerSupported, {kTrackerPeriod});
+        Probe(&CDomeSteps::IsDomeAlarmInputSupported,
+            {IDC_ZEPHRA_TRIGGER1, IDC_ZEPHRA_TRIGGER2, IDC_ZEPHRA_TRIGGER3, IDC_ZEPHRA_TRIGGER4, IDC_ZEPHRA_PERIOD,
+            IDC_ZEPHRA_TRACKER_PERIOD});
+    m_bTrackerPresent = Probe(&CDomeSteps::IsDomeTrackerSupported, {IDC_ZEPHRA_TRACKER_PERIOD});
     return result;
 }
 
@@ -100,7 +103,7 @@ bool CDomeAlarmOutputDlg::OnOtherControl(UINT controlId, LPARAM, bool&)
 
 void CDomeAlarmOutputDlg::WriteReportLines(ReportContext& context)
 {
-    Print(context, "%r$n", 360);
+    Print(context, "%r$n", zephra::Record(zephra::Key::AlarmTrigger).caption);
     Print(context, "$T(120, 540, 550)");
     if (const PageRow* trigger = RowOfRecord(zephra::Key::AlarmTrigger); trigger && LineRuleOf(*trigger)) {
         const int mask = ValueOf(*trigger);

@@ -5,23 +5,25 @@
 CDomeCamera1Dlg::CDomeCamera1Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId)
 {
-    static const PageDescriptor kPage{.title = 102, .group = 101, .closesColumns = true};
+    static const PageDescriptor kPage{.title = IDS_SETTING_GROUP_1, .group = IDS_CAMERA, .closesColumns = true};
     // The slider ranges are the page's own, whatever maximum the model's table gives.
     static const std::vector<PageRow> kRows = DomeRows({
-        {.caption = {kWhiteBalanceCaption}, .kind = PageControl::List, .control = kWhiteBalance,
-         .choices = {{0, 212}, {1, 213}, {2, 214}, {3, 215}, {4, 216}}, .select = kWhiteBalanceSelect,
-         .at = DOME_SETTING(WhiteBalance), .report = ReportAs::Choice},
-        {.caption = {kGainCaption}, .kind = PageControl::Pair, .control = kGainOn, .control2 = kGainOff,
-         .select = kGainSelect, .at = DOME_SETTING(GainControl), .report = ReportAs::Choice},
-        {.caption = {kMaxGainCaption}, .kind = PageControl::Slider, .control = kMaxGain, .range = {1, 6},
-         .select = kMaxGainSelect, .at = DOME_SETTING(MaxGainLevel)},
-        {.caption = {kSharpnessCaption}, .kind = PageControl::Slider, .control = kSharpness, .range = {1, 16},
-         .select = kSharpnessSelect, .at = DOME_SETTING(Sharpness)},
+        {.caption = {IDC_ZEPHRA_WHITE_BALANCE_CAPTION}, .kind = PageControl::List, .control = IDC_ZEPHRA_WHITE_BALANCE,
+         .choices = {{0, IDS_AUTO_8}, {1, IDS_INDOOR}, {2, IDS_OUTDOOR}, {3, IDS_ONE_PUSH}, {4, IDS_EXTENDED}},
+         .select = IDC_ZEPHRA_WHITE_BALANCE_SELECT, .at = DOME_SETTING(WhiteBalance), .report = ReportAs::Choice},
+        {.caption = {IDC_ZEPHRA_GAIN_CAPTION}, .kind = PageControl::Pair, .control = IDC_ZEPHRA_GAIN_ON,
+         .control2 = IDC_ZEPHRA_GAIN_OFF, .select = IDC_ZEPHRA_GAIN_SELECT, .at = DOME_SETTING(GainControl),
+         .report = ReportAs::Choice},
+        {.caption = {IDC_ZEPHRA_MAX_GAIN_CAPTION}, .kind = PageControl::Slider, .control = IDC_ZEPHRA_MAX_GAIN,
+         .range = {1, 6}, .select = IDC_ZEPHRA_MAX_GAIN_SELECT, .at = DOME_SETTING(MaxGainLevel)},
+        {.caption = {IDC_ZEPHRA_SHARPNESS_CAPTION}, .kind = PageControl::Slider, .control = IDC_ZEPHRA_SHARPNESS,
+         .range = {1, 16}, .select = IDC_ZEPHRA_SHARPNESS_SELECT, .at = DOME_SETTING(Sharpness)},
         // "Line Lock" (0) comes first, though its text id is the higher one.
-        {.caption = {kSyncCaption}, .kind = PageControl::List, .control = kSync, .choices = {{0, 222}, {1, 221}},
-         .select = kSyncSelect, .at = DOME_SETTING(SyncMode), .report = ReportAs::Choice},
-        {.caption = {kDelayCaption}, .kind = PageControl::Slider, .control = kDelay, .range = {0, 359},
-         .select = kDelaySelect, .at = DOME_SETTING(LineLockDelay)},
+        {.caption = {IDC_ZEPHRA_SYNC_CAPTION}, .kind = PageControl::List, .control = IDC_ZEPHRA_SYNC,
+         .choices = {{0, IDS_LINE_LOCK_3}, {1, IDS_INTERNAL_2}}, .select = IDC_ZEPHRA_SYNC_SELECT,
+         .at = DOME_SETTING(SyncMode), .report = ReportAs::Choice},
+        {.caption = {IDC_ZEPHRA_DELAY_CAPTION}, .kind = PageControl::Slider, .control = IDC_ZEPHRA_DELAY,
+         .range = {0, 359}, .select = IDC_ZEPHRA_DELAY_SELECT, .at = DOME_SETTING(LineLockDelay)},
     });
     SetDescriptor(kPage);
     SetRows(kRows);

@@ -17,7 +17,7 @@ constexpr const char* kNtscTexts[] = {nullptr, "1/1",   "1/2",   "1/4",   "1/8",
 constexpr const char* kPalTexts[] = {nullptr, "1/1",   "1/2",   "1/3",   "1/6",    "1/12",   "1/25",   "1/50",
                                      "1/75",  "1/100", "1/120", "1/150", "1/215",  "1/300",  "1/425",  "1/1000",
                                      "1/1250", "1/1750", "1/2500", "1/3500", "1/6000", "1/10000"};
-constexpr UINT kAutoText = 225;
+constexpr UINT kAutoText = IDS_AUTO_9;
 
 // The threshold slider: position p stands for 15 + 5p IRE; a threshold below 15 shows at 0.
 constexpr int kThresholdBase = 15, kThresholdStep = 5, kThresholdPositions = 9;
@@ -28,7 +28,7 @@ int positionOfThreshold(const CSettingsPage&, int value)
 }
 
 // No group heading: the first camera page writes it.
-const PageDescriptor kPage{.title = 103, .closesColumns = true, .head = ReportHead::TitleOnly,
+const PageDescriptor kPage{.title = IDS_SETTING_GROUP_2_2, .closesColumns = true, .head = ReportHead::TitleOnly,
                            .tail = ReportTail::DetailClosed};
 
 } // namespace
@@ -40,21 +40,24 @@ CDomeCamera2Dlg::CDomeCamera2Dlg(CWnd* parent, const std::string& name, int reso
 {
     // The shutter's choices come from ChoicesOf (by the video standard).
     static const std::vector<PageRow> kRows = DomeRows({
-        {.caption = {kShutterCaption}, .kind = PageControl::List, .control = kShutter, .select = kShutterSelect,
-         .at = DOME_SETTING(Shutter), .report = ReportAs::Choice},
-        {.caption = {kNightModeCaption}, .kind = PageControl::List, .control = kNightMode,
-         .choices = {{0, 228}, {1, 227}, {2, 229}}, .select = kNightModeSelect, .at = DOME_SETTING(NightMode),
+        {.caption = {IDC_ZEPHRA_SHUTTER_CAPTION}, .kind = PageControl::List, .control = IDC_ZEPHRA_SHUTTER,
+         .select = IDC_ZEPHRA_SHUTTER_SELECT, .at = DOME_SETTING(Shutter), .report = ReportAs::Choice},
+        {.caption = {IDC_ZEPHRA_NIGHT_MODE_CAPTION}, .kind = PageControl::List, .control = IDC_ZEPHRA_NIGHT_MODE,
+         .choices = {{0, IDS_OFF_7}, {1, IDS_ON_2}, {2, IDS_AUTO_3}}, .select = IDC_ZEPHRA_NIGHT_MODE_SELECT,
+         .at = DOME_SETTING(NightMode), .report = ReportAs::Choice},
+        {.caption = {IDC_ZEPHRA_THRESHOLD_CAPTION}, .kind = PageControl::Slider, .control = IDC_ZEPHRA_THRESHOLD,
+         .range = {0, kThresholdPositions - 1}, .select = IDC_ZEPHRA_THRESHOLD_SELECT,
+         .at = DOME_SETTING(NightModeThreshold), .valueOfPosition = thresholdOfPosition,
+         .positionOfValue = positionOfThreshold},
+        {.caption = {IDC_ZEPHRA_COLOR_CAPTION}, .kind = PageControl::Pair, .control = IDC_ZEPHRA_COLOR_ON,
+         .control2 = IDC_ZEPHRA_COLOR_OFF, .select = IDC_ZEPHRA_COLOR_SELECT, .at = DOME_SETTING(NightModeColor),
          .report = ReportAs::Choice},
-        {.caption = {kThresholdCaption}, .kind = PageControl::Slider, .control = kThreshold,
-         .range = {0, kThresholdPositions - 1}, .select = kThresholdSelect, .at = DOME_SETTING(NightModeThreshold),
-         .valueOfPosition = thresholdOfPosition, .positionOfValue = positionOfThreshold},
-        {.caption = {kColorCaption}, .kind = PageControl::Pair, .control = kColorOn, .control2 = kColorOff,
-         .select = kColorSelect, .at = DOME_SETTING(NightModeColor), .report = ReportAs::Choice},
-        {.caption = {kStabilizationCaption}, .kind = PageControl::Pair, .control = kStabilizationOn,
-         .control2 = kStabilizationOff, .select = kStabilizationSelect, .at = DOME_SETTING(Stabilization),
+        {.caption = {IDC_ZEPHRA_STABILIZATION_CAPTION}, .kind = PageControl::Pair,
+         .control = IDC_ZEPHRA_STABILIZATION_ON, .control2 = IDC_ZEPHRA_STABILIZATION_OFF,
+         .select = IDC_ZEPHRA_STABILIZATION_SELECT, .at = DOME_SETTING(Stabilization), .report = ReportAs::Choice},
+        {.caption = {IDC_ZEPHRA_BACKLIGHT_CAPTION}, .kind = PageControl::Pair, .control = IDC_ZEPHRA_BACKLIGHT_ON,
+         .control2 = IDC_ZEPHRA_BACKLIGHT_OFF, .select = IDC_ZEPHRA_BACKLIGHT_SELECT, .at = DOME_SETTING(BackLightComp),
          .report = ReportAs::Choice},
-        {.caption = {kBacklightCaption}, .kind = PageControl::Pair, .control = kBacklightOn, .control2 = kBacklightOff,
-         .select = kBacklightSelect, .at = DOME_SETTING(BackLightComp), .report = ReportAs::Choice},
     });
     SetDescriptor(kPage);
     SetRows(kRows);
@@ -84,7 +87,7 @@ const std::vector<PageChoice>& CDomeCamera2Dlg::ChoicesOf(const PageRow& row) co
 
 void CDomeCamera2Dlg::BindOtherControls()
 {
-    if (CSliderEditWrapper* w = Slider(kThreshold); w && w->Ctrl()) {
+    if (CSliderEditWrapper* w = Slider(IDC_ZEPHRA_THRESHOLD); w && w->Ctrl()) {
         std::vector<CString> texts;
         for (int p = 0; p < kThresholdPositions; ++p)
             texts.push_back(CString(std::to_string(kThresholdBase + kThresholdStep * p).c_str()));

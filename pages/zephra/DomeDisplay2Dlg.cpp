@@ -12,10 +12,10 @@ DOME_SETTINGS_STRUCT& dome(CRecordListPage& page) { return page.SettingsArea()->
 const DOME_SETTINGS_STRUCT& onlineDome(CRecordListPage& page) { return page.Image().SettingsArea(true).Dome; }
 
 const PageRow kRows[] = {
-    recordlist::TitleRow(Page::kSceneTitleSelect),
-    recordlist::YesNoRow(Page::kInTourYes, Page::kInTourNo, Page::kInTourSelect),
-    recordlist::TitleRow(Page::kSectorTitleSelect),
-    recordlist::OffOnListRow(Page::kBlanking, 317, 316, Page::kBlankingSelect),
+    recordlist::TitleRow(IDC_ZEPHRA_SCENE_TITLE_SELECT),
+    recordlist::YesNoRow(IDC_ZEPHRA_IN_TOUR_YES, IDC_ZEPHRA_IN_TOUR_NO, IDC_ZEPHRA_IN_TOUR_SELECT),
+    recordlist::TitleRow(IDC_ZEPHRA_SECTOR_TITLE_SELECT),
+    recordlist::OffOnListRow(IDC_ZEPHRA_BLANKING, IDS_NOT_BLANKED, IDS_BLANKED, IDC_ZEPHRA_BLANKING_SELECT),
 };
 
 // A table of titles and values whose records name them: the model entries, the Select flags, the
@@ -48,29 +48,31 @@ RecordTable recordsOf(RecordTable t)
 
 const RecordTable kTables[] = {
     recordsOf<zephra::Key::SceneTitle, zephra::Key::SceneInTour>(
-        {.heading = {Page::kSceneHeading, 308}, .number = {Page::kSceneLabel, 309},
-         .titleCaption = {Page::kSceneTitleLabel}, .valueCaption = {Page::kInTourLabel}, .slider = Page::kSceneSlider,
-         .titleRow = 0, .title = Page::kSceneTitle, .valueRow = 1, .download = Page::kSceneDownload,
-         .upload = Page::kSceneUpload,
+        {.heading = {IDC_ZEPHRA_SCENE_HEADING, IDS_SCENE}, .number = {IDC_ZEPHRA_SCENE_LABEL, IDS_SCENE_2},
+         .titleCaption = {IDC_ZEPHRA_SCENE_TITLE_LABEL}, .valueCaption = {IDC_ZEPHRA_IN_TOUR_LABEL},
+         .slider = IDC_ZEPHRA_SCENE_SLIDER, .titleRow = 0, .title = IDC_ZEPHRA_SCENE_TITLE, .valueRow = 1,
+         .download = IDC_ZEPHRA_SCENE_DOWNLOAD, .upload = IDC_ZEPHRA_SCENE_UPLOAD,
          .operation = [](const CRecordListPage&, bool up) { return up ? kOpUploadScenes : kOpDownloadScenes; },
          .anySelected = [](CRecordListPage& p) { return CDomeSteps(p.Image()).AnyDomeSceneSelected(); },
-         .nothingToUpload = 821, .nothingToDownload = 822,
+         .nothingToUpload = IDS_PLEASE_SELECT_SCENE_SETTING_S_TO_BE,
+         .nothingToDownload = IDS_PLEASE_SELECT_SCENE_SETTING_S_TO_BE_2,
          .read = [](CRecordListPage& p) { return onlineDome(p).ScenesRead != 0; },
          .refreshTimer = Page::kSceneRefreshTimer}),
     recordsOf<zephra::Key::SectorTitle, zephra::Key::SectorBlanking>(
-        {.heading = {Page::kSectorHeading, 312}, .number = {Page::kSectorLabel, 313},
-         .titleCaption = {Page::kSectorTitleLabel}, .valueCaption = {Page::kBlankingLabel},
-         .slider = Page::kSectorSlider, .titleRow = 2, .title = Page::kSectorTitle, .valueRow = 3,
-         .download = Page::kSectorDownload, .upload = Page::kSectorUpload,
+        {.heading = {IDC_ZEPHRA_SECTOR_HEADING, IDS_SECTOR}, .number = {IDC_ZEPHRA_SECTOR_LABEL, IDS_SECTOR_2},
+         .titleCaption = {IDC_ZEPHRA_SECTOR_TITLE_LABEL}, .valueCaption = {IDC_ZEPHRA_BLANKING_LABEL},
+         .slider = IDC_ZEPHRA_SECTOR_SLIDER, .titleRow = 2, .title = IDC_ZEPHRA_SECTOR_TITLE, .valueRow = 3,
+         .download = IDC_ZEPHRA_SECTOR_DOWNLOAD, .upload = IDC_ZEPHRA_SECTOR_UPLOAD,
          .operation = [](const CRecordListPage&, bool up) { return up ? kOpUploadSectors : kOpDownloadSectors; },
          .anySelected = [](CRecordListPage& p) { return CDomeSteps(p.Image()).AnyDomeSectorSelected(); },
-         .nothingToUpload = 823, .nothingToDownload = 824,
+         .nothingToUpload = IDS_PLEASE_SELECT_SECTOR_SETTING_S_TO_BE,
+         .nothingToDownload = IDS_PLEASE_SELECT_SECTOR_SETTING_S_TO_BE_2,
          .read = [](CRecordListPage& p) { return onlineDome(p).SectorsRead != 0; },
          .refreshTimer = Page::kSectorRefreshTimer}),
 };
 
 const RecordListDescriptor kPage = {
-    .page = {.title = 112, .head = ReportHead::StopsFirst, .tail = ReportTail::CloseOnly},
+    .page = {.title = IDS_SETTING_GROUP_2_5, .head = ReportHead::StopsFirst, .tail = ReportTail::CloseOnly},
     .boldLabels = true,
     .titleSize = dome::kTitleSize,
     .rows = kRows,

@@ -11,14 +11,6 @@ class CDomeDisplay2Dlg : public CRecordListPage
 {
 public:
     static constexpr int kTemplate = IDD_DOME_DISPLAY2_PAGE_267;
-    enum : UINT {
-        kSceneHeading = 1159, kSceneLabel = 1165, kSceneSlider = 1158, kSceneTitleLabel = 1155, kSceneTitle = 1157,
-        kSceneTitleSelect = 1271, kInTourLabel = 1156, kInTourYes = 1302, kInTourNo = 1303, kInTourSelect = 1261,
-        kSceneDownload = 1286, kSceneUpload = 1284,
-        kSectorHeading = 1160, kSectorLabel = 1162, kSectorSlider = 1161, kSectorTitleLabel = 1164,
-        kSectorTitle = 1163, kSectorTitleSelect = 1263, kBlankingLabel = 1171, kBlanking = 1262,
-        kBlankingSelect = 1264, kSectorDownload = 1288, kSectorUpload = 1287,
-    };
     // The refresh timers of the two downloads.
     static constexpr UINT_PTR kSceneRefreshTimer = 200;
     static constexpr UINT_PTR kSectorRefreshTimer = 201;

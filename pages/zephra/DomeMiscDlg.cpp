@@ -8,7 +8,7 @@
 namespace {
 CString hiddenPassword(CSettingsPage&, int) { return CString("****"); }
 // The page is a group of its own: the group heading is its title.
-const PageDescriptor kPage{.title = 119, .closesColumns = true, .head = ReportHead::GroupOnly};
+const PageDescriptor kPage{.title = IDS_MISCELLANEOUS_3, .closesColumns = true, .head = ReportHead::GroupOnly};
 } // namespace
 
 CDomeMiscDlg::CDomeMiscDlg(CWnd* parent, const std::string& name, int resourceId)
@@ -17,12 +17,13 @@ CDomeMiscDlg::CDomeMiscDlg(CWnd* parent, const std::string& name, int resourceId
     // The password and the address have no control kind of the engine: their edit boxes are the
     // rows' groups and the page stores and writes them.
     static const std::vector<PageRow> kRows = DomeRows({
-        {.caption = {kPasswordCaption}, .select = kPasswordSelect, .at = DOME_SETTING(Password),
-         .report = ReportAs::Custom, .reportText = hiddenPassword, .extras = {kPassword}},
-        {.caption = {kAddressCaption}, .select = kAddressSelect, .at = DOME_SETTING(Address), .extras = {kAddress}},
-        {.caption = {kBaudCaption}, .kind = PageControl::List, .control = kBaud,
-         .choices = {{0, 0, "9600"}, {1, 0, "19200"}, {2, 0, "38400"}, {3, 0, "57600"}}, .select = kBaudSelect,
-         .at = DOME_SETTING(BaudRate), .report = ReportAs::Choice},
+        {.caption = {IDC_ZEPHRA_PASSWORD_CAPTION}, .select = IDC_ZEPHRA_PASSWORD_SELECT, .at = DOME_SETTING(Password),
+         .report = ReportAs::Custom, .reportText = hiddenPassword, .extras = {IDC_ZEPHRA_PASSWORD}},
+        {.caption = {IDC_ZEPHRA_ADDRESS_CAPTION}, .select = IDC_ZEPHRA_ADDRESS_SELECT, .at = DOME_SETTING(Address),
+         .extras = {IDC_ZEPHRA_ADDRESS}},
+        {.caption = {IDC_ZEPHRA_BAUD_CAPTION}, .kind = PageControl::List, .control = IDC_ZEPHRA_BAUD,
+         .choices = {{0, 0, "9600"}, {1, 0, "19200"}, {2, 0, "38400"}, {3, 0, "57600"}},
+         .select = IDC_ZEPHRA_BAUD_SELECT, .at = DOME_SETTING(BaudRate), .report = ReportAs::Choice},
     });
     SetDescriptor(kPage);
     SetRows(kRows);
@@ -30,21 +31,21 @@ CDomeMiscDlg::CDomeMiscDlg(CWnd* parent, const std::string& name, int resourceId
 
 void CDomeMiscDlg::BindOtherControls()
 {
-    for (UINT id : {UINT(kPassword), UINT(kAddress)}) {
+    for (UINT id : {UINT(IDC_ZEPHRA_PASSWORD), UINT(IDC_ZEPHRA_ADDRESS)}) {
         CEditWrapper& edit = AddEdit(id);
         if (!edit.Ctrl())
             continue;
         edit.Ctrl()->SetMaxLength(kDigits);
         edit.Ctrl()->SetValidationPattern("[0-9]*");
         edit.Ctrl()->SetAlignment(2);
-        if (id == kPassword)
+        if (id == IDC_ZEPHRA_PASSWORD)
             edit.Ctrl()->SetPassword(TRUE);
     }
 }
 
 void CDomeMiscDlg::showNumber(UINT box)
 {
-    const PageRow* row = RowOfRecord(box == kPassword ? zephra::Key::Password : zephra::Key::Address);
+    const PageRow* row = RowOfRecord(box == IDC_ZEPHRA_PASSWORD ? zephra::Key::Password : zephra::Key::Address);
     CEditWrapper* edit = Edit(box);
     if (!row || !edit || !edit->Ctrl() || !FieldOf(*row))
         return;
@@ -56,15 +57,15 @@ void CDomeMiscDlg::showNumber(UINT box)
 void CDomeMiscDlg::UpdateControlLayout()
 {
     CDomePage::UpdateControlLayout();
-    showNumber(kPassword);
-    showNumber(kAddress);
+    showNumber(IDC_ZEPHRA_PASSWORD);
+    showNumber(IDC_ZEPHRA_ADDRESS);
 }
 
 bool CDomeMiscDlg::OnOtherControl(UINT controlId, LPARAM, bool&)
 {
-    if (controlId != kPassword && controlId != kAddress)
+    if (controlId != IDC_ZEPHRA_PASSWORD && controlId != IDC_ZEPHRA_ADDRESS)
         return false;
-    const PageRow* row = RowOfRecord(controlId == kPassword ? zephra::Key::Password : zephra::Key::Address);
+    const PageRow* row = RowOfRecord(controlId == IDC_ZEPHRA_PASSWORD ? zephra::Key::Password : zephra::Key::Address);
     CEditWrapper* edit = Edit(controlId);
     if (!row || !edit)
         return true;

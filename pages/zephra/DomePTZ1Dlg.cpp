@@ -5,23 +5,25 @@
 CDomePTZ1Dlg::CDomePTZ1Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId)
 {
-    static const PageDescriptor kPage{.title = 108, .group = 107, .closesColumns = true,
+    static const PageDescriptor kPage{.title = IDS_SETTING_GROUP_1_3, .group = IDS_PTZ, .closesColumns = true,
                                       .head = ReportHead::GroupLine};
     // The periods' choices come from ChoicesOf (units in the string table's language).
     static const std::vector<PageRow> kRows = DomeRows({
-        {.caption = {kPanSpeedCaption}, .kind = PageControl::Slider, .control = kPanSpeed, .range = {1, 60},
-         .select = kPanSpeedSelect, .at = DOME_SETTING(AutoPanSpeed)},
-        {.caption = {kTourCaption}, .kind = PageControl::List, .control = kTour, .select = kTourSelect,
-         .at = DOME_SETTING(TourPeriod), .report = ReportAs::Choice},
-        {.caption = {kFixedSpeedCaption}, .kind = PageControl::Slider, .control = kFixedSpeed, .range = {1, 15},
-         .select = kFixedSpeedSelect, .at = DOME_SETTING(PTZFixedSpeed)},
-        {.caption = {kInactivityCaption}, .kind = PageControl::List, .control = kInactivity,
-         .choices = {{0, 295}, {1, 296}, {2, 297}}, .select = kInactivitySelect, .at = DOME_SETTING(Inactivity),
+        {.caption = {IDC_ZEPHRA_PAN_SPEED_CAPTION}, .kind = PageControl::Slider, .control = IDC_ZEPHRA_PAN_SPEED,
+         .range = {1, 60}, .select = IDC_ZEPHRA_PAN_SPEED_SELECT, .at = DOME_SETTING(AutoPanSpeed)},
+        {.caption = {IDC_ZEPHRA_TOUR_CAPTION}, .kind = PageControl::List, .control = IDC_ZEPHRA_TOUR,
+         .select = IDC_ZEPHRA_TOUR_SELECT, .at = DOME_SETTING(TourPeriod), .report = ReportAs::Choice},
+        {.caption = {IDC_ZEPHRA_FIXED_SPEED_CAPTION}, .kind = PageControl::Slider, .control = IDC_ZEPHRA_FIXED_SPEED,
+         .range = {1, 15}, .select = IDC_ZEPHRA_FIXED_SPEED_SELECT, .at = DOME_SETTING(PTZFixedSpeed)},
+        {.caption = {IDC_ZEPHRA_INACTIVITY_CAPTION}, .kind = PageControl::List, .control = IDC_ZEPHRA_INACTIVITY,
+         .choices = {{0, IDS_OFF_8}, {1, IDS_SCENE_1}, {2, IDS_PREVIOUS_AUX}}, .select = IDC_ZEPHRA_INACTIVITY_SELECT,
+         .at = DOME_SETTING(Inactivity), .report = ReportAs::Choice},
+        {.caption = {IDC_ZEPHRA_INACTIVITY_PERIOD_CAPTION}, .kind = PageControl::List,
+         .control = IDC_ZEPHRA_INACTIVITY_PERIOD, .select = IDC_ZEPHRA_INACTIVITY_PERIOD_SELECT,
+         .at = DOME_SETTING(InactivityPeriod), .report = ReportAs::Choice},
+        {.caption = {IDC_ZEPHRA_SWIVEX_CAPTION}, .kind = PageControl::Pair, .control = IDC_ZEPHRA_SWIVEX_ON,
+         .control2 = IDC_ZEPHRA_SWIVEX_OFF, .select = IDC_ZEPHRA_SWIVEX_SELECT, .at = DOME_SETTING(Swivex),
          .report = ReportAs::Choice},
-        {.caption = {kInactivityPeriodCaption}, .kind = PageControl::List, .control = kInactivityPeriod,
-         .select = kInactivityPeriodSelect, .at = DOME_SETTING(InactivityPeriod), .report = ReportAs::Choice},
-        {.caption = {kSwivexCaption}, .kind = PageControl::Pair, .control = kSwivexOn, .control2 = kSwivexOff,
-         .select = kSwivexSelect, .at = DOME_SETTING(Swivex), .report = ReportAs::Choice},
     });
     SetDescriptor(kPage);
     SetRows(kRows);
@@ -29,7 +31,7 @@ CDomePTZ1Dlg::CDomePTZ1Dlg(CWnd* parent, const std::string& name, int resourceId
 
 const std::vector<PageChoice>& CDomePTZ1Dlg::ChoicesOf(const PageRow& row) const
 {
-    if (row.control != kTour && row.control != kInactivityPeriod)
+    if (row.control != IDC_ZEPHRA_TOUR && row.control != IDC_ZEPHRA_INACTIVITY_PERIOD)
         return row.choices;
     if (m_periods.choices.empty())
         BuildPeriods(m_periods, {3, 4, 5, 10, 15, 20, 25, 30, 40, 50}, {1, 2, 3, 4, 5, 10}, 0);

@@ -3,7 +3,8 @@
 #include "pages/PageFactory.h"
 
 namespace {
-const PageDescriptor kPage{.title = 109, .head = ReportHead::TitleOnly, .tail = ReportTail::DetailClosed};
+const PageDescriptor kPage{.title = IDS_SETTING_GROUP_2_4, .head = ReportHead::TitleOnly,
+    .tail = ReportTail::DetailClosed};
 // The tracker and the camera height are printed while the communication is not 0.
 const PageRule kCommunicationNotOff{.setting = zephra::Record(zephra::Key::TrackerCommunication).key, .values = {0},
                                     .negate = true};
@@ -13,14 +14,15 @@ CDomePTZ2Dlg::CDomePTZ2Dlg(CWnd* parent, const std::string& name, int resourceId
     : CDomePage(parent, name, resourceId)
 {
     static const std::vector<PageRow> kRows = DomeRows({
-        {.caption = {kTrackerCaption}, .kind = PageControl::Pair, .control = kTrackerOn, .control2 = kTrackerOff,
-         .select = kTrackerSelect, .at = DOME_SETTING(Tracker), .report = ReportAs::Choice,
-         .enabledWhen = {.test = trackerUsable}, .reportedWhen = kCommunicationNotOff},
-        {.caption = {kCommunicationCaption}, .kind = PageControl::Pair, .control = kCommunicationOn,
-         .control2 = kCommunicationOff, .select = kCommunicationSelect, .at = DOME_SETTING(TrackerCommunication),
+        {.caption = {IDC_ZEPHRA_TRACKER_CAPTION}, .kind = PageControl::Pair, .control = IDC_ZEPHRA_TRACKER_ON,
+         .control2 = IDC_ZEPHRA_TRACKER_OFF, .select = IDC_ZEPHRA_TRACKER_SELECT, .at = DOME_SETTING(Tracker),
+         .report = ReportAs::Choice, .enabledWhen = {.test = trackerUsable}, .reportedWhen = kCommunicationNotOff},
+        {.caption = {IDC_ZEPHRA_COMMUNICATION_CAPTION}, .kind = PageControl::Pair,
+         .control = IDC_ZEPHRA_COMMUNICATION_ON, .control2 = IDC_ZEPHRA_COMMUNICATION_OFF,
+         .select = IDC_ZEPHRA_COMMUNICATION_SELECT, .at = DOME_SETTING(TrackerCommunication),
          .report = ReportAs::Choice},
-        {.caption = {kHeightCaption}, .kind = PageControl::Slider, .control = kHeight,
-         .range = {kLowestHeight, kHighestHeight}, .select = kHeightSelect, .at = DOME_SETTING(CameraHeight),
+        {.caption = {IDC_ZEPHRA_HEIGHT_CAPTION}, .kind = PageControl::Slider, .control = IDC_ZEPHRA_HEIGHT,
+         .range = {kLowestHeight, kHighestHeight}, .select = IDC_ZEPHRA_HEIGHT_SELECT, .at = DOME_SETTING(CameraHeight),
          .enabledWhen = {.test = trackerUsable}, .reportedWhen = kCommunicationNotOff},
     });
     SetDescriptor(kPage);
@@ -39,8 +41,8 @@ void CDomePTZ2Dlg::BindOtherControls()
 {
     // A stored height below the page's lowest (a configuration made elsewhere) is shown as it is,
     // not raised: the slider reaches down to it while this window shows it.
-    const PageRow* height = RowOf(kHeight);
-    CSliderEditWrapper* slider = Slider(kHeight);
+    const PageRow* height = RowOf(IDC_ZEPHRA_HEIGHT);
+    CSliderEditWrapper* slider = Slider(IDC_ZEPHRA_HEIGHT);
     if (height && slider && FieldOf(*height) && ValueOf(*height) < kLowestHeight)
         slider->SetRange(ValueOf(*height), kHighestHeight);
 }
@@ -50,7 +52,9 @@ BOOL CDomePTZ2Dlg::OnInitDialog()
     m_bTrackerPresent = true;
     const BOOL result = CDomePage::OnInitDialog();
     m_bTrackerPresent =
-        Probe(&CDomeSteps::IsDomeTrackerSupported, {kTrackerOn, kTrackerOff, kCommunicationOn, kCommunicationOff, kHeight});
+        Probe(&CDomeSteps::IsDomeTrackerSupported,
+            {IDC_ZEPHRA_TRACKER_ON, IDC_ZEPHRA_TRACKER_OFF, IDC_ZEPHRA_COMMUNICATION_ON, IDC_ZEPHRA_COMMUNICATION_OFF,
+            IDC_ZEPHRA_HEIGHT});
     return result;
 }
 
@@ -58,9 +62,9 @@ void CDomePTZ2Dlg::AfterChange(const PageRow& row, int value)
 {
     // Switching the communication off takes the tracker and the camera height out of the
     // transfers (showing the page changes nothing: its boxes show the flags as they are).
-    if (row.control != kCommunicationOn || value == 1)
+    if (row.control != IDC_ZEPHRA_COMMUNICATION_ON || value == 1)
         return;
-    for (UINT control : {UINT(kTrackerOn), UINT(kHeight)}) {
+    for (UINT control : {UINT(IDC_ZEPHRA_TRACKER_ON), UINT(IDC_ZEPHRA_HEIGHT)}) {
         const PageRow* dependent = RowOf(control);
         if (BYTE* flag = dependent ? SelectByteOf(*dependent) : nullptr)
             *flag = 0;

@@ -32,7 +32,7 @@ void CDomePage::BuildPeriods(PeriodList& list, std::initializer_list<int> second
 {
     list.texts.clear();
     list.choices.clear();
-    const std::string sec = LoadStringById(881).str(), min = LoadStringById(880).str();
+    const std::string sec = LoadStringById(IDS_SEC).str(), min = LoadStringById(IDS_MIN).str();
     for (int n : seconds)
         list.texts.push_back(std::to_string(n) + " " + sec);
     for (int n : minutes)

@@ -60,7 +60,7 @@ bool CDomePolicy::Download(CSettingsPage& page, const PageSetting& setting, int&
     return !page.View() || CDomeSteps(page.Image()).Download(r, indexOn(page, r), value);
 }
 
-std::vector<PageRow> DomeRows(std::initializer_list<PageRow> rows)
+std::vector<PageRow> DomeRows(const std::initializer_list<PageRow>& rows)
 {
     std::vector<PageRow> out(rows);
     for (PageRow& row : out) {

@@ -42,7 +42,7 @@ inline const DomeSetting kSetting = [] {
 #define DOME_SETTING(Name) (&domesetting::kSetting<zephra::Key::Name>)
 #define DOME_INDEXED(Name) DOME_SETTING(Name)
 
-std::vector<PageRow> DomeRows(std::initializer_list<PageRow> rows);
+std::vector<PageRow> DomeRows(const std::initializer_list<PageRow>& rows);
 
 class CDomePolicy : public CPagePolicy
 {

@@ -242,28 +242,28 @@ bool TarnDevice::HandleComponent(int reg, int type, const std::uint8_t* payload,
         return true;
     }
     switch (reg) {
-    case 0x100:
-    case 0x101:
+    case TarnRow("HardwareCode").reg:
+    case TarnRow("AlternateHardwareCode").reg:
         if (type != 0x01)
             return false;
         reply = WordReply(reg, c.hardwareCode);
         return true;
-    case 0x110:
+    case CTarnAdapter::kRegFirmwareVersion:
         if (type != 0x01)
             return false;
         reply = LongReply(reg, c.firmware);
         return true;
-    case 0x120:
+    case TarnRow("ComponentParameter").reg:
         if (type != 0x01)
             return false;
         reply = WordReply(reg, c.parameter);
         return true;
-    case 0x188:
+    case CTarnAdapter::kRegComponentName:
         if (type != 0x01)
             return false;
         reply = DataReply(reg, Utf16Text(c.name));
         return true;
-    case 0x220:
+    case CTarnAdapter::kRegLogs:
         if (type == 0x80)
             c.log.clear();
         else if (type == 0x81)
@@ -272,7 +272,7 @@ bool TarnDevice::HandleComponent(int reg, int type, const std::uint8_t* payload,
             return false;
         reply = WordReply(reg, 0);
         return true;
-    case 0x221:
+    case TarnRow("LogLength").reg:
         reply = WordReply(reg, int(c.log.size()));
         return true;
     case 0x222:
@@ -281,7 +281,7 @@ bool TarnDevice::HandleComponent(int reg, int type, const std::uint8_t* payload,
         else
             reply = DataReply(reg, Bytes(c.log[std::size_t(arg)].begin(), c.log[std::size_t(arg)].end()));
         return true;
-    case 0x223:
+    case CTarnAdapter::kRegLogCounter:
         if (arg < 0 || std::size_t(arg) >= c.counters.size())
             reply = ErrorReply(reg, kErrorUnknownRegister);
         else
@@ -294,9 +294,9 @@ bool TarnDevice::HandleComponent(int reg, int type, const std::uint8_t* payload,
 
 bool TarnDevice::HandleTour(int group, int reg, int type, const std::uint8_t* payload, int count, Bytes& reply)
 {
-    if (group != kPtz || (reg != 0x160 && reg != 0x170))
+    if (group != kPtz || (reg != CTarnAdapter::kRegTourA && reg != CTarnAdapter::kRegTourB))
         return false;
-    const int t = reg == 0x160 ? 0 : 1;
+    const int t = reg == CTarnAdapter::kRegTourA ? 0 : 1;
     switch (type) {
     case 0x85:
         m_tourCursor[t] = 0;
@@ -382,12 +382,12 @@ bool TarnDevice::Handle(int group, const std::uint8_t* request, int length, Byte
         reply = ErrorReply(reg, kErrorUnknownRegister);
         return true;
     }
-    if (group == kSystem && reg == 0x187 && type == 0x01) {
+    if (group == kSystem && reg == CTarnAdapter::kRegSubComponent && type == 0x01) {
         reply = WordReply(reg, m_selected);
         return true;
     }
     // The selection always reaches the dome; an unknown sub-component is refused.
-    if (group == kSystem && reg == 0x187 && type == 0x02) {
+    if (group == kSystem && reg == CTarnAdapter::kRegSubComponent && type == 0x02) {
         if (!m_components.count(word)) {
             reply = ErrorReply(reg, kErrorNoSuchComponent);
             return true;
@@ -399,7 +399,7 @@ bool TarnDevice::Handle(int group, const std::uint8_t* request, int length, Byte
     if (group == kSystem && HandleComponent(reg, type, payload, count, reply))
         return true;
     // The analytics exchange goes to whichever board is selected (the data dump selects it).
-    if (type == 0x03 && group == kSystem && reg == 0x18A) {
+    if (type == 0x03 && group == kSystem && reg == CTarnAdapter::kRegVCAData) {
         m_vcaRequests.push_back({group, reg, type, Bytes(payload, payload + count)});
         reply = DataReply(reg, m_vcaAnswer);
         return true;
@@ -416,26 +416,26 @@ bool TarnDevice::Handle(int group, const std::uint8_t* request, int length, Byte
 
     if (type >= 0x80) {
         m_commands.push_back({group, reg, type, Bytes(payload, payload + count)});
-        if (group == kSystem && reg == 0x190) {  // menu entry: answered like a write
+        if (group == kSystem && reg == CTarnAdapter::kRegMenu) {  // menu entry: answered like a write
             reply = WordReply(reg, word);
             return true;
         }
-        if (group == kPtz && reg == 0x180) {  // custom tour order reset
+        if (group == kPtz && reg == CTarnAdapter::kRegCustomTourOrder) {  // custom tour order reset
             m_customSlots.clear();
             ++m_customResets;
             reply = WordReply(reg, 0);
             return true;
         }
-        if (group == kSystem && reg == 0x170) {  // factory defaults: answered, then reported done
+        if (group == kSystem && reg == CTarnAdapter::kRegFactoryDefaults) {  // factory defaults: answered, then reported done
             m_values.clear();
             reply = WordReply(reg, 0);
             lock.unlock();
-            QueueEvent(kSystem, 0x170, 0);
+            QueueEvent(kSystem, CTarnAdapter::kRegFactoryDefaults, 0);
             return true;
         }
         return false;
     }
-    if (group == kPtz && reg == 0x185) {
+    if (group == kPtz && reg == TarnRow("CustomTourSlot").reg) {
         // The slot travels in the high byte, the scene in the low byte; an empty slot holds 0.
         const std::size_t slot = std::size_t(word >> 8) & 0xFF;
         if (type == 0x01) {
@@ -470,8 +470,8 @@ bool TarnDevice::Handle(int group, const std::uint8_t* request, int length, Byte
         reply = ErrorReply(reg, kErrorUnknownRegister);
         return true;
     }
-    if (group == kPtz && (reg == 0x161 || reg == 0x171)) {
-        reply = LongReply(reg, std::uint32_t(m_tours[reg == 0x161 ? 0 : 1].size()));
+    if (group == kPtz && (reg == TarnRow("TourASize").reg || reg == TarnRow("TourBSize").reg)) {
+        reply = LongReply(reg, std::uint32_t(m_tours[reg == TarnRow("TourASize").reg ? 0 : 1].size()));
         return true;
     }
     if (type == 0x02)

@@ -10,11 +10,6 @@
 #include <atomic>
 
 namespace {
-// Qt keeps a reference to the argument count, so it must outlive the application object.
-int g_noArgc = 0;
-char g_noName[] = "vimco";
-char* g_noArgv[] = {g_noName, nullptr};
-
 const CRuntimeClass classCWinAppInfo{"CWinApp", nullptr, nullptr};
 
 // The host's Qt application goes before ours is built (the argument count is what Qt keeps).
@@ -33,7 +28,7 @@ namespace {
 const QEvent::Type kDrainQueueEvent = QEvent::Type(QEvent::User + 0x4B4C);
 } // namespace
 
-CKLTApp::CKLTApp() : CWinApp(), QApplication(ReleasedQtHost(g_noArgc), g_noArgv)
+CKLTApp::CKLTApp() : CWinApp(), QApplication(ReleasedQtHost(KLTDefaultArguments::argc), KLTDefaultArguments::argv)
 {
     Init();
 }

@@ -22,7 +22,16 @@
 
 class QEventLoop;
 
-class CKLTApp : public CWinApp, public QApplication
+// The command line Qt is given when the program gives none. Qt keeps a reference to the count for
+// the application object's life, so the object carries it in a base built before its Qt part.
+struct KLTDefaultArguments
+{
+    int argc = 0;
+    char name[6] = "vimco";
+    char* argv[2] = {name, nullptr};
+};
+
+class CKLTApp : private KLTDefaultArguments, public CWinApp, public QApplication
 {
 public:
     CKLTApp();

@@ -6,9 +6,11 @@
 
 namespace {
 
+// Each thread reports to the listener it set (the library's windows all live on the
+// user-interface thread, so its traces go to that thread's listener).
 KLTTraceListener& TraceListener()
 {
-    static KLTTraceListener listener;
+    static thread_local KLTTraceListener listener;
     return listener;
 }
 

@@ -13,7 +13,8 @@
 
 namespace {
 
-int g_osKind = KLTQueryOsKind();
+// The look the menus and dialogs draw in, for the user-interface thread (where they are drawn).
+thread_local int g_osKind = KLTQueryOsKind();
 
 } // namespace
 

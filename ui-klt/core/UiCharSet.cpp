@@ -1,3 +1,3 @@
 #include "ui-klt/core/UiCharSet.h"
 
-BYTE UiCharSet = 0;
+thread_local BYTE UiCharSet = 0;

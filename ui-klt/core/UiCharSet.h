@@ -4,4 +4,5 @@
 
 #include "platform/Types.h"
 
-extern BYTE UiCharSet;
+// The user-interface thread's: the fonts are made on that thread alone.
+extern thread_local BYTE UiCharSet;

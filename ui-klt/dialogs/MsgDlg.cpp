@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-#include <map>
+#include <cstdint>
 
 IMPLEMENT_DYNAMIC(CQVDialogBase, CKLTDialog)
 IMPLEMENT_DYNAMIC(CMsgDlg, CQVDialogBase)
@@ -23,12 +23,32 @@ std::atomic<int> CQVDialogBase::s_nOpen{0};
 
 namespace {
 
-// Open message dialogs per notify window: each dialog gives its own owner back when the last
-// dialog of that owner closes.
-std::map<HWND, int>& openPerOwner()
+// The owner window keeps the count of its open message dialogs as a window property (it goes with
+// the window): each dialog gives its owner back when the last dialog of that owner closes.
+constexpr LPCSTR kOpenDialogsProperty = "KLT.OpenMessageDialogs";
+
+int openDialogsOf(HWND owner)
 {
-    static std::map<HWND, int> m;
-    return m;
+    return int(reinterpret_cast<std::intptr_t>(::GetProp(owner, kOpenDialogsProperty)));
+}
+
+void countDialogOf(HWND owner)
+{
+    ::SetProp(owner, kOpenDialogsProperty, reinterpret_cast<void*>(std::intptr_t(openDialogsOf(owner) + 1)));
+}
+
+// True when the owner had open dialogs and this was the last of them.
+bool uncountDialogOf(HWND owner)
+{
+    const int open = openDialogsOf(owner);
+    if (open <= 0)
+        return false;
+    if (open == 1) {
+        ::RemoveProp(owner, kOpenDialogsProperty);
+        return true;
+    }
+    ::SetProp(owner, kOpenDialogsProperty, reinterpret_cast<void*>(std::intptr_t(open - 1)));
+    return false;
 }
 
 constexpr UINT kPicture = 1036, kFirstLabel = 1037, kSecondLabel = 1038;
@@ -94,7 +114,7 @@ BOOL CQVDialogBase::Create()
     // only its notify window: nothing else of it is asked or started meanwhile.
     m_hNotify = m_pNotifyWnd && m_pNotifyWnd->GetSafeHwnd() ? ::GetTopLevelWindow(m_pNotifyWnd->GetSafeHwnd()) : nullptr;
     if (m_hNotify)
-        ++openPerOwner()[m_hNotify];
+        countDialogOf(m_hNotify);
     return TRUE;
 }
 
@@ -127,15 +147,8 @@ LRESULT CQVDialogBase::OnCloseRequest(WPARAM, LPARAM)
     if (m_bCounted) {
         m_bCounted = false;
         --s_nOpen;
-        if (m_hNotify) {
-            auto& open = openPerOwner();
-            auto it = open.find(m_hNotify);
-            if (it != open.end() && --it->second <= 0) {
-                open.erase(it);
-                if (::IsWindow(m_hNotify))
-                    ::EnableWindow(m_hNotify, TRUE);
-            }
-        }
+        if (m_hNotify && uncountDialogOf(m_hNotify) && ::IsWindow(m_hNotify))
+            ::EnableWindow(m_hNotify, TRUE);
     }
     DestroyWindow();
     return 0;
@@ -148,12 +161,8 @@ void CQVDialogBase::PostNcDestroy()
     if (m_bCounted) {
         m_bCounted = false;
         --s_nOpen;
-        if (m_hNotify) {
-            auto& open = openPerOwner();
-            auto it = open.find(m_hNotify);
-            if (it != open.end() && --it->second <= 0)
-                open.erase(it);
-        }
+        if (m_hNotify)
+            uncountDialogOf(m_hNotify);
     }
     delete this;
 }

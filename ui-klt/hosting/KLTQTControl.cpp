@@ -13,10 +13,9 @@ namespace {
 // The window class whose windows are hosted widgets: the creation parameter is the widget.
 void registerHostClass()
 {
-    static bool done = false;
-    if (done)
+    // The window system keeps the class once registered.
+    if (::IsWindowClassRegistered(KLT_QT_WIDGET_CLASS))
         return;
-    done = true;
     WindowClassInfo info;
     info.name = KLT_QT_WIDGET_CLASS;
     info.proc = &::DefWindowProc;

@@ -11,7 +11,9 @@ IMPLEMENT_DYNAMIC(CKLTMenu, CMenu)
 
 namespace {
 
-CKLTMenuItemData* g_hotMenuBarItem = nullptr;
+// The menu-bar item under the mouse: menus are tracked on the thread that owns their window, the
+// user-interface thread.
+thread_local CKLTMenuItemData* g_hotMenuBarItem = nullptr;
 
 // System commands that the XP kind shifts by one while their popup is open.
 struct Shift

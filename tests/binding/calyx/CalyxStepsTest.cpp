@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -322,3 +323,22 @@ TEST_F(CalyxStepsTest, TextUploadsNeverCopyMoreThanTheirFieldHolds)
 }
 
 } // namespace
+
+// The table is the one description of every plain Calyx setting: each row with a step has both
+// operations and a register no other row has, and a block (or the Plexa's) to keep its value in.
+TEST(CalyxSettingsTable, EveryStepRowHasItsOperationsItsOwnRegisterAndAPlaceToStore)
+{
+    std::set<std::pair<int, int>> registers;
+    for (std::size_t i = 0; i < std::size(calyx::kSettings); ++i) {
+        const CalyxRecord& r = calyx::kSettings[i];
+        EXPECT_STREQ(r.key, kCalyxRegisters[i].name);
+        EXPECT_TRUE(registers.insert({r.reg.group, r.reg.reg}).second) << r.key << ": register used twice";
+        if (r.caption == 0) {
+            EXPECT_FALSE(r.set || r.get || r.field || calyx::kPlexaFields[i]) << r.key << ": no step, nothing to store";
+            continue;
+        }
+        EXPECT_TRUE(r.set && r.get) << r.key;
+        EXPECT_TRUE(r.field || calyx::kPlexaFields[i]) << r.key << ": stored nowhere";
+        EXPECT_EQ(r.select >= 0, r.field != nullptr) << r.key << ": the Select flag is the type-4 block's";
+    }
+}

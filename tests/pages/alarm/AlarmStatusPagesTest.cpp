@@ -106,9 +106,9 @@ TEST_F(ZephraAlarmStatus, AnInputEventShowsOnItsRowAtTheNextRefresh)
 {
     CDomeAlarmDlg page(&host, "Status");
     ASSERT_TRUE(Show(page, CDomeAlarmDlg::kTemplate, host));
-    EXPECT_EQ(labelText(page, CDomeAlarmDlg::kCaption3), "Alarm 3:");
-    EXPECT_EQ(labelText(page, CDomeAlarmDlg::kOutputCaption), "Output:");
-    EXPECT_EQ(labelText(page, CDomeAlarmDlg::kState2), "Off");
+    EXPECT_EQ(labelText(page, IDC_ZEPHRA_CAPTION3), "Alarm 3:");
+    EXPECT_EQ(labelText(page, IDC_ZEPHRA_OUTPUT_CAPTION), "Output:");
+    EXPECT_EQ(labelText(page, IDC_ZEPHRA_STATE2), "Off");
 
     // Register 0x110 of the alarm group: input 2, on the second row (label 1054, not 1053).
     device.SendEvent(0xA0, sim::ZephraDome::Event(0x110, 1));
@@ -121,7 +121,7 @@ TEST_F(ZephraAlarmStatus, AnInputEventShowsOnItsRowAtTheNextRefresh)
     // An output state of any non-zero value is active.
     image.DomeBlock(true).AlarmOutput = 2;
     FireTimer(page, CAlarmBellPage::kRefreshTimer);
-    EXPECT_EQ(labelText(page, CDomeAlarmDlg::kOutputState), "On");
+    EXPECT_EQ(labelText(page, IDC_ZEPHRA_OUTPUT_STATE), "On");
     EXPECT_EQ(page.BellOf(4), CAlarmBellPage::kActiveBell);
     SaveShot(Grab(page), "dome_alarm_status_input2");
 

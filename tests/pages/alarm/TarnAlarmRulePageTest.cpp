@@ -75,48 +75,48 @@ TEST_F(TarnRulePage, OfflineASlotChangeStoresTheWordAndMarksTheConfigurationSend
     Page page(&host, "AlarmRule 1");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, Page::kReadPeriodsTimer);
-    EXPECT_EQ(ListText(page, Page::kInput), "None");
-    EXPECT_EQ(LabelText(page, Page::kInputSlotLabel), "Input #");
-    EXPECT_EQ(LabelText(page, Page::kPeriodLabel), "Output Period");
-    EXPECT_FALSE(IsShown(page, Page::kTitle));
-    EXPECT_FALSE(IsShown(page, Page::kTitleSelect));
-    EXPECT_TRUE(IsShown(page, Page::kInputSelect));
-    EXPECT_EQ(ListText(page, Page::kPeriod), "Not Applicable") << "slot 1 holds no output";
-    EXPECT_FALSE(IsEnabled(page, Page::kPeriod));
+    EXPECT_EQ(ListText(page, IDC_TARN_INPUT), "None");
+    EXPECT_EQ(LabelText(page, IDC_TARN_INPUT_SLOT_LABEL), "Input #");
+    EXPECT_EQ(LabelText(page, IDC_TARN_PERIOD_LABEL), "Output Period");
+    EXPECT_FALSE(IsShown(page, IDC_TARN_ALARM_ALARM_RULE_TITLE));
+    EXPECT_FALSE(IsShown(page, IDC_TARN_ALARM_ALARM_RULE_TITLE_SELECT));
+    EXPECT_TRUE(IsShown(page, IDC_TARN_INPUT_SELECT));
+    EXPECT_EQ(ListText(page, IDC_TARN_ALARM_ALARM_RULE_PERIOD), "Not Applicable") << "slot 1 holds no output";
+    EXPECT_FALSE(IsEnabled(page, IDC_TARN_ALARM_ALARM_RULE_PERIOD));
     EXPECT_FALSE(session.IsOfflineModified()) << "showing changes nothing";
     EXPECT_EQ(std::memcmp(&before, &Offline(), sizeof before), 0);
 
-    MoveSlider(page, Page::kInputSlot, 3);
-    ChooseListItem(page, Page::kInput, 8);
+    MoveSlider(page, IDC_TARN_INPUT_SLOT, 3);
+    ChooseListItem(page, IDC_TARN_INPUT, 8);
     EXPECT_EQ(Offline().AlarmRuleInputs[0], 0xF8FF);
     EXPECT_TRUE(session.IsOfflineModified());
-    MoveSlider(page, Page::kInputSlot, 1);
-    EXPECT_EQ(ListText(page, Page::kInput), "None");
-    MoveSlider(page, Page::kInputSlot, 3);
-    EXPECT_EQ(ListText(page, Page::kInput), "Low Pressure");
+    MoveSlider(page, IDC_TARN_INPUT_SLOT, 1);
+    EXPECT_EQ(ListText(page, IDC_TARN_INPUT), "None");
+    MoveSlider(page, IDC_TARN_INPUT_SLOT, 3);
+    EXPECT_EQ(ListText(page, IDC_TARN_INPUT), "Low Pressure");
 
     // A new output that takes a period: the slot's empty period becomes "Follow".
-    MoveSlider(page, Page::kOutputSlot, 2);
-    ChooseListItem(page, Page::kOutput, 5);
+    MoveSlider(page, IDC_TARN_OUTPUT_SLOT, 2);
+    ChooseListItem(page, IDC_TARN_OUTPUT, 5);
     FireTimer(page, Page::kReadShownPeriodTimer);
     EXPECT_EQ(Offline().AlarmRuleOutputs[0], 0xFF5F);
     EXPECT_EQ(Offline().AlarmRuleOutputPeriod[0][1], 0);
-    EXPECT_EQ(ListText(page, Page::kPeriod), "Follow");
-    EXPECT_TRUE(IsEnabled(page, Page::kPeriod));
-    ChooseListItem(page, Page::kPeriod, 6);
+    EXPECT_EQ(ListText(page, IDC_TARN_ALARM_ALARM_RULE_PERIOD), "Follow");
+    EXPECT_TRUE(IsEnabled(page, IDC_TARN_ALARM_ALARM_RULE_PERIOD));
+    ChooseListItem(page, IDC_TARN_ALARM_ALARM_RULE_PERIOD, 6);
     EXPECT_EQ(Offline().AlarmRuleOutputPeriod[0][1], 6);
-    EXPECT_EQ(ListText(page, Page::kPeriod), "10 sec");
+    EXPECT_EQ(ListText(page, IDC_TARN_ALARM_ALARM_RULE_PERIOD), "10 sec");
     // Back to None: no period again.
-    ChooseListItem(page, Page::kOutput, 15);
+    ChooseListItem(page, IDC_TARN_OUTPUT, 15);
     FireTimer(page, Page::kReadShownPeriodTimer);
     EXPECT_EQ(Offline().AlarmRuleOutputPeriod[0][1], tarn::kEmptyRulePeriod);
-    EXPECT_EQ(ListText(page, Page::kPeriod), "Not Applicable");
-    PressButton(page, Page::kYes);
+    EXPECT_EQ(ListText(page, IDC_TARN_ALARM_ALARM_RULE_PERIOD), "Not Applicable");
+    PressButton(page, IDC_TARN_YES);
     EXPECT_EQ(Offline().AlarmRuleEnabled[0], 1);
     // "Not Applicable" is one item however often an output without a period is shown.
     for (int slot : {1, 2, 3, 4, 2})
-        MoveSlider(page, Page::kOutputSlot, slot);
-    EXPECT_EQ(pagetests::ListCount(page, Page::kPeriod), 17);
+        MoveSlider(page, IDC_TARN_OUTPUT_SLOT, slot);
+    EXPECT_EQ(pagetests::ListCount(page, IDC_TARN_ALARM_ALARM_RULE_PERIOD), 17);
     // Return and Escape stay inside the page.
     for (WPARAM key : {WPARAM(VK_RETURN), WPARAM(VK_ESCAPE)}) {
         MSG msg{};
@@ -141,10 +141,10 @@ TEST_F(TarnRulePage, OfflineASelectTickSetsTheRulesOwnFlag)
         UINT box;
         int flag;
     };
-    const Case cases[] = {{Page::kEnabledSelect, TarnFlag::AlarmRuleEnabled},
-                          {Page::kInputSelect, TarnFlag::AlarmRuleInputs},
-                          {Page::kOutputSelect, TarnFlag::AlarmRuleOutputs},
-                          {Page::kPeriodSelect, TarnFlag::AlarmRuleOutputPeriod}};
+    const Case cases[] = {{IDC_TARN_ENABLED_SELECT, TarnFlag::AlarmRuleEnabled},
+                          {IDC_TARN_INPUT_SELECT, TarnFlag::AlarmRuleInputs},
+                          {IDC_TARN_OUTPUT_SELECT, TarnFlag::AlarmRuleOutputs},
+                          {IDC_TARN_ALARM_ALARM_RULE_PERIOD_SELECT, TarnFlag::AlarmRuleOutputPeriod}};
     BYTE* flags = image.SelectFlags(false);
     for (const Case& c : cases) {
         std::memset(flags, 0, 1824);
@@ -169,16 +169,16 @@ TEST_F(TarnRulePage, OnlineEnablingAndASlotChoiceAreWrittenToTheDome)
     ClearRules();
     Page page(&host, "AlarmRule 1");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_FALSE(IsShown(page, Page::kEnabledSelect)) << "no Select column online";
+    EXPECT_FALSE(IsShown(page, IDC_TARN_ENABLED_SELECT)) << "no Select column online";
 
-    PressButton(page, Page::kYes);
+    PressButton(page, IDC_TARN_YES);
     EXPECT_EQ(AlarmWord(0x2401), 1);
     EXPECT_EQ(Online().AlarmRuleEnabled[0], 1);
-    EXPECT_EQ(Checked(page, Page::kYes), 1);
-    EXPECT_EQ(Checked(page, Page::kNo), 0);
+    EXPECT_EQ(Checked(page, IDC_TARN_YES), 1);
+    EXPECT_EQ(Checked(page, IDC_TARN_NO), 0);
 
-    MoveSlider(page, Page::kInputSlot, 3);
-    ChooseListItem(page, Page::kInput, 8);
+    MoveSlider(page, IDC_TARN_INPUT_SLOT, 3);
+    ChooseListItem(page, IDC_TARN_INPUT, 8);
     EXPECT_EQ(AlarmWord(0x2404), 0xF8FF);
     EXPECT_EQ(Online().AlarmRuleInputs[0], 0xF8FF);
 
@@ -186,13 +186,13 @@ TEST_F(TarnRulePage, OnlineEnablingAndASlotChoiceAreWrittenToTheDome)
     Page second(&host, "AlarmRule 2");
     ASSERT_TRUE(Show(second, Page::kTemplate, host));
     dome.SetValue(0xA0, 0x2416 + 1, 9);
-    MoveSlider(second, Page::kOutputSlot, 2);
-    ChooseListItem(second, Page::kOutput, 0);
+    MoveSlider(second, IDC_TARN_OUTPUT_SLOT, 2);
+    ChooseListItem(second, IDC_TARN_OUTPUT, 0);
     EXPECT_EQ(AlarmWord(0x2415), 0xFF0F);
-    ASSERT_TRUE(WaitPumping([&] { return ListText(second, Page::kPeriod) == "1 min"; }))
-        << "the period of the new output was not read back: " << ListText(second, Page::kPeriod);
+    ASSERT_TRUE(WaitPumping([&] { return ListText(second, IDC_TARN_ALARM_ALARM_RULE_PERIOD) == "1 min"; }))
+        << "the period of the new output was not read back: " << ListText(second, IDC_TARN_ALARM_ALARM_RULE_PERIOD);
     EXPECT_EQ(Online().AlarmRuleOutputPeriod[1][1], 9);
-    ChooseListItem(second, Page::kPeriod, 15);
+    ChooseListItem(second, IDC_TARN_ALARM_ALARM_RULE_PERIOD, 15);
     EXPECT_EQ(AlarmWord(0x2417), 15);
 }
 
@@ -210,9 +210,9 @@ TEST_F(TarnRulePage, OnlineOpeningReadsTheFourPeriodsQuietly)
     ASSERT_TRUE(WaitPumping([&] { return Online().AlarmRuleOutputPeriod[4][3] == 15; }));
     for (int s = 0; s < 4; ++s)
         EXPECT_EQ(Online().AlarmRuleOutputPeriod[4][s], codes[s]) << s;
-    EXPECT_EQ(ListText(page, Page::kPeriod), "Follow");
-    MoveSlider(page, Page::kOutputSlot, 2);
-    EXPECT_EQ(ListText(page, Page::kPeriod), "10 sec");
+    EXPECT_EQ(ListText(page, IDC_TARN_ALARM_ALARM_RULE_PERIOD), "Follow");
+    MoveSlider(page, IDC_TARN_OUTPUT_SLOT, 2);
+    EXPECT_EQ(ListText(page, IDC_TARN_ALARM_ALARM_RULE_PERIOD), "10 sec");
     for (const CString& line : TakeLines())
         EXPECT_EQ(line.str().find("Output Period"), std::string::npos) << "the opening's reads are quiet: " << line.str();
 }
@@ -223,9 +223,9 @@ TEST_F(TarnRulePage, OnlineAWordTheDomeRefusesComesBack)
     dome.RefuseRegister(0xA0, 0x2404);
     Page page(&host, "AlarmRule 1");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    ChooseListItem(page, Page::kInput, 2);
+    ChooseListItem(page, IDC_TARN_INPUT, 2);
     EXPECT_EQ(Online().AlarmRuleInputs[0], 0xFFFF);
-    EXPECT_EQ(ListText(page, Page::kInput), "None") << "the page shows what the dome still holds";
+    EXPECT_EQ(ListText(page, IDC_TARN_INPUT), "None") << "the page shows what the dome still holds";
 }
 
 TEST_F(TarnRulePage, TheModelsStepKeysSwitchControlsAndReportLinesOff)
@@ -239,11 +239,11 @@ TEST_F(TarnRulePage, TheModelsStepKeysSwitchControlsAndReportLinesOff)
                  "INSERT INTO TDome VALUES ('AlarmRuleInputOptions', 0, 1, 1, 0);");
     Page page(&host, "AlarmRule 1");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_FALSE(IsEnabled(page, Page::kYes));
-    EXPECT_FALSE(IsEnabled(page, Page::kNo));
-    EXPECT_FALSE(IsEnabled(page, Page::kInput));
-    EXPECT_FALSE(pagetests::SliderEnabled(page, Page::kInputSlot));
-    EXPECT_TRUE(IsEnabled(page, Page::kOutput));
+    EXPECT_FALSE(IsEnabled(page, IDC_TARN_YES));
+    EXPECT_FALSE(IsEnabled(page, IDC_TARN_NO));
+    EXPECT_FALSE(IsEnabled(page, IDC_TARN_INPUT));
+    EXPECT_FALSE(pagetests::SliderEnabled(page, IDC_TARN_INPUT_SLOT));
+    EXPECT_TRUE(IsEnabled(page, IDC_TARN_OUTPUT));
     const std::string report = Report(page);
     EXPECT_EQ(report.find("$r(2126)"), std::string::npos) << "no Enabled line: " << report;
     EXPECT_EQ(report.find("$r(2121)"), std::string::npos) << "no Input Options: " << report;
@@ -258,13 +258,13 @@ TEST_F(TarnRulePage, TheModelsStepKeysSwitchControlsAndReportLinesOff)
     UseAlarmRows("");
     Page open(&host, "AlarmRule 2");
     ASSERT_TRUE(Show(open, Page::kTemplate, host));
-    EXPECT_FALSE(IsEnabled(open, Page::kYes)) << "the rule names no option";
-    ChooseListItem(open, Page::kInput, 8);
-    EXPECT_FALSE(IsEnabled(open, Page::kYes));
-    ChooseListItem(open, Page::kOutput, 5);
-    EXPECT_TRUE(IsEnabled(open, Page::kYes));
-    ChooseListItem(open, Page::kInput, 15);
-    EXPECT_FALSE(IsEnabled(open, Page::kYes)) << "None is no input";
+    EXPECT_FALSE(IsEnabled(open, IDC_TARN_YES)) << "the rule names no option";
+    ChooseListItem(open, IDC_TARN_INPUT, 8);
+    EXPECT_FALSE(IsEnabled(open, IDC_TARN_YES));
+    ChooseListItem(open, IDC_TARN_OUTPUT, 5);
+    EXPECT_TRUE(IsEnabled(open, IDC_TARN_YES));
+    ChooseListItem(open, IDC_TARN_INPUT, 15);
+    EXPECT_FALSE(IsEnabled(open, IDC_TARN_YES)) << "None is no input";
 }
 
 TEST_F(TarnRulePage, ARuleFromAlarmInput1ToAlarmOutput1IsSwitchedOnAndUploaded)
@@ -274,11 +274,11 @@ TEST_F(TarnRulePage, ARuleFromAlarmInput1ToAlarmOutput1IsSwitchedOnAndUploaded)
     {
         Page page(&host, "AlarmRule 3");
         ASSERT_TRUE(Show(page, Page::kTemplate, host));
-        EXPECT_FALSE(IsEnabled(page, Page::kYes)) << "the rule names nothing yet";
-        ChooseListItem(page, Page::kInput, 0);
-        ChooseListItem(page, Page::kOutput, 0);
-        EXPECT_TRUE(IsEnabled(page, Page::kYes)) << "Alarm Input 1 to Alarm Output 1";
-        PressButton(page, Page::kYes);
+        EXPECT_FALSE(IsEnabled(page, IDC_TARN_YES)) << "the rule names nothing yet";
+        ChooseListItem(page, IDC_TARN_INPUT, 0);
+        ChooseListItem(page, IDC_TARN_OUTPUT, 0);
+        EXPECT_TRUE(IsEnabled(page, IDC_TARN_YES)) << "Alarm Input 1 to Alarm Output 1";
+        PressButton(page, IDC_TARN_YES);
         EXPECT_EQ(AlarmWord(0x2401 + 32), 1);
         EXPECT_EQ(Online().AlarmRuleEnabled[2], 1);
     }
@@ -291,10 +291,10 @@ TEST_F(TarnRulePage, ARuleFromAlarmInput1ToAlarmOutput1IsSwitchedOnAndUploaded)
     {
         Page page(&host, "AlarmRule 3");
         ASSERT_TRUE(Show(page, Page::kTemplate, host));
-        ChooseListItem(page, Page::kInput, 0);
-        ChooseListItem(page, Page::kOutput, 0);
-        ASSERT_TRUE(IsEnabled(page, Page::kYes));
-        PressButton(page, Page::kYes);
+        ChooseListItem(page, IDC_TARN_INPUT, 0);
+        ChooseListItem(page, IDC_TARN_OUTPUT, 0);
+        ASSERT_TRUE(IsEnabled(page, IDC_TARN_YES));
+        PressButton(page, IDC_TARN_YES);
         EXPECT_EQ(Offline().AlarmRuleEnabled[2], 1);
         EXPECT_EQ(Offline().AlarmRuleInputs[2] & 0xFFFF, 0xFFF0);
     }
@@ -354,8 +354,8 @@ TEST_F(TarnRulePage, ASwitchHeldAsAnotherValueIsOffOnThePageAndInTheReport)
         Offline().AlarmRuleEnabled[0] = held;
         Page page(&host, "AlarmRule 1");
         ASSERT_TRUE(Show(page, Page::kTemplate, host));
-        EXPECT_EQ(pagetests::Checked(page, Page::kYes), 0);
-        EXPECT_EQ(pagetests::Checked(page, Page::kNo), 1);
+        EXPECT_EQ(pagetests::Checked(page, IDC_TARN_YES), 0);
+        EXPECT_EQ(pagetests::Checked(page, IDC_TARN_NO), 1);
         EXPECT_NE(Report(page).find("$r(2126)$t$r(788)$n"), std::string::npos) << Report(page);
         EXPECT_EQ(Offline().AlarmRuleEnabled[0], held);
     }
@@ -376,10 +376,10 @@ TEST_F(TarnRulePage, AHolmZ17ListsTheInputsAndOutputsItReports)
         return out;
     };
     // Entries 4 to 6 (inputs) and 2 and 3 (outputs) carry types without a text of their own.
-    EXPECT_EQ(items(Page::kInput), (std::vector<std::string>{"Alarm Input 1", "Alarm Input 2", "Alarm Input 3",
+    EXPECT_EQ(items(IDC_TARN_INPUT), (std::vector<std::string>{"Alarm Input 1", "Alarm Input 2", "Alarm Input 3",
                                                              "Alarm Input 4", "Input Option 5", "Input Option 6",
                                                              "Input Option 7", "None"}));
-    EXPECT_EQ(items(Page::kOutput), (std::vector<std::string>{"Alarm Output 1", "Alarm Output 2", "Output Option 3",
+    EXPECT_EQ(items(IDC_TARN_OUTPUT), (std::vector<std::string>{"Alarm Output 1", "Alarm Output 2", "Output Option 3",
                                                               "Output Option 4", "None"}));
 }
 
@@ -407,8 +407,8 @@ TEST_F(TarnRulePage, ALumoReportsAnOutputAsItsListShowsIt)
     b.AlarmRuleInputs[1] = 0xFF19;
     Page page(&host, "AlarmRule 2");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_EQ(ListText(page, Page::kOutput), "Aux On 3");
-    EXPECT_EQ(ListText(page, Page::kInput), "Aux On 4");
+    EXPECT_EQ(ListText(page, IDC_TARN_OUTPUT), "Aux On 3");
+    EXPECT_EQ(ListText(page, IDC_TARN_INPUT), "Aux On 4");
     const std::string report = Report(page);
     EXPECT_NE(report.find("1$tAux On 3$t"), std::string::npos) << report;
     EXPECT_NE(report.find("2$tAlarm Output$t"), std::string::npos) << report;

@@ -64,18 +64,18 @@ TEST_F(OfflineCalyx, ColorSlidersFollowTheWhiteBalanceMode)
         Block().WhiteBalance = c.whiteBalance;
         Color page(&host, "Color");
         ASSERT_TRUE(Show(page, Color::kTemplate, host));
-        EXPECT_EQ(ListText(page, Color::kWhiteBalance), c.shown);
-        EXPECT_EQ(SliderPos(page, Color::kRed), c.red);
-        EXPECT_EQ(SliderPos(page, Color::kGreen), c.green);
-        EXPECT_EQ(SliderPos(page, Color::kBlue), c.blue);
-        EXPECT_EQ(Top(page, Color::kRed), c.top);
-        EXPECT_EQ(Top(page, Color::kBlue), c.top);
-        EXPECT_EQ(SliderEnabled(page, Color::kGreen), c.greenEnabled);
-        EXPECT_EQ(IsEnabled(page, Color::kGreenSelect), c.greenEnabled);
-        EXPECT_EQ(IsEnabled(page, Color::kSpeed), c.speedEnabled);
-        EXPECT_TRUE(SliderEnabled(page, Color::kRed));
-        EXPECT_TRUE(SliderEnabled(page, Color::kSaturation));
-        EXPECT_EQ(SliderPos(page, Color::kSaturation), -7);
+        EXPECT_EQ(ListText(page, IDC_CALYX_COLOR_WHITE_BALANCE), c.shown);
+        EXPECT_EQ(SliderPos(page, IDC_CALYX_COLOR_RED), c.red);
+        EXPECT_EQ(SliderPos(page, IDC_CALYX_GREEN), c.green);
+        EXPECT_EQ(SliderPos(page, IDC_CALYX_COLOR_BLUE), c.blue);
+        EXPECT_EQ(Top(page, IDC_CALYX_COLOR_RED), c.top);
+        EXPECT_EQ(Top(page, IDC_CALYX_COLOR_BLUE), c.top);
+        EXPECT_EQ(SliderEnabled(page, IDC_CALYX_GREEN), c.greenEnabled);
+        EXPECT_EQ(IsEnabled(page, IDC_CALYX_GREEN_SELECT), c.greenEnabled);
+        EXPECT_EQ(IsEnabled(page, IDC_CALYX_COLOR_SPEED), c.speedEnabled);
+        EXPECT_TRUE(SliderEnabled(page, IDC_CALYX_COLOR_RED));
+        EXPECT_TRUE(SliderEnabled(page, IDC_CALYX_SATURATION));
+        EXPECT_EQ(SliderPos(page, IDC_CALYX_SATURATION), -7);
     }
     EXPECT_FALSE(session.IsOfflineModified());
 }
@@ -87,36 +87,36 @@ TEST_F(OfflineCalyx, ColorChangesStoreTheFieldOfTheModeAndTheRedBoxSetsThreeFlag
     std::memset(Flags(), 0, CalyxSelect::Last + 1);
     Color page(&host, "Color");
     ASSERT_TRUE(Show(page, Color::kTemplate, host));
-    MoveSlider(page, Color::kRed, -4);
+    MoveSlider(page, IDC_CALYX_COLOR_RED, -4);
     EXPECT_EQ(Block().HoldRedPaint, -4);
     EXPECT_EQ(Block().AutoRedPaint, 1);
     EXPECT_EQ(Block().RGain, 20);
     EXPECT_TRUE(session.IsOfflineModified());
 
     // Manual at once: the gains with their range.
-    ChooseListItem(page, Color::kWhiteBalance, 2);
+    ChooseListItem(page, IDC_CALYX_COLOR_WHITE_BALANCE, 2);
     EXPECT_EQ(Block().WhiteBalance, 5);
-    EXPECT_EQ(SliderPos(page, Color::kRed), 20);
-    EXPECT_EQ(SliderPos(page, Color::kBlue), 30);
-    EXPECT_TRUE(SliderEnabled(page, Color::kGreen));
-    MoveSlider(page, Color::kBlue, -30);
+    EXPECT_EQ(SliderPos(page, IDC_CALYX_COLOR_RED), 20);
+    EXPECT_EQ(SliderPos(page, IDC_CALYX_COLOR_BLUE), 30);
+    EXPECT_TRUE(SliderEnabled(page, IDC_CALYX_GREEN));
+    MoveSlider(page, IDC_CALYX_COLOR_BLUE, -30);
     EXPECT_EQ(Block().BGain, -30);
-    MoveSlider(page, Color::kSaturation, 5);
+    MoveSlider(page, IDC_CALYX_SATURATION, 5);
     EXPECT_EQ(Block().Saturation, 5);
 
-    PressButton(page, Color::kRedSelect);
+    PressButton(page, IDC_CALYX_COLOR_RED_SELECT);
     for (int i = 0; i <= CalyxSelect::Last; ++i) {
         const bool red = i == CalyxSelect::RGain || i == CalyxSelect::AutoRedPaint || i == CalyxSelect::HoldRedPaint;
         EXPECT_EQ(Flags()[i], red ? 1 : 0) << "flag " << i;
     }
-    PressButton(page, Color::kBlueSelect);
+    PressButton(page, IDC_CALYX_COLOR_BLUE_SELECT);
     EXPECT_EQ(Flags()[CalyxSelect::BGain], 1);
     EXPECT_EQ(Flags()[CalyxSelect::AutoBluePaint], 1);
     EXPECT_EQ(Flags()[CalyxSelect::HoldBluePaint], 1);
-    PressButton(page, Color::kRedSelect);
+    PressButton(page, IDC_CALYX_COLOR_RED_SELECT);
     EXPECT_EQ(Flags()[CalyxSelect::AutoRedPaint], 0);
     EXPECT_EQ(Flags()[CalyxSelect::HoldRedPaint], 0);
-    PressButton(page, Color::kWhiteBalanceSelect);
+    PressButton(page, IDC_CALYX_COLOR_WHITE_BALANCE_SELECT);
     EXPECT_EQ(Flags()[CalyxSelect::WhiteBalance], 1);
     SaveShot(Grab(page), "calyx_color_offline_manual");
 }
@@ -127,9 +127,9 @@ TEST_F(OfflineCalyx, ColorWithAWhiteBalanceThePageLacksShowsItsNumberAndStoresNo
     Block().WhiteBalance = 4;
     Color page(&host, "Color");
     ASSERT_TRUE(Show(page, Color::kTemplate, host));
-    EXPECT_EQ(ListText(page, Color::kWhiteBalance), "4 (not a choice)");
+    EXPECT_EQ(ListText(page, IDC_CALYX_COLOR_WHITE_BALANCE), "4 (not a choice)");
     const CALYX_SETTINGS_STRUCT before = Block();
-    MoveSlider(page, Color::kRed, 3);
+    MoveSlider(page, IDC_CALYX_COLOR_RED, 3);
     EXPECT_EQ(std::memcmp(&before, &Block(), sizeof before), 0);
 
     // The report says what the list shows, a 1 as well as a 4, and has no gain lines.
@@ -151,10 +151,10 @@ TEST_F(OfflineCalyx, ColorSlidersAreAvailableByTheKeyOfTheStepTheyWrite)
         Block().WhiteBalance = whiteBalance;
         Color page(&host, "Color");
         ASSERT_TRUE(Show(page, Color::kTemplate, host));
-        EXPECT_EQ(SliderEnabled(page, Color::kRed), redEnabled);
-        EXPECT_EQ(IsEnabled(page, Color::kRedSelect), redEnabled);
-        EXPECT_TRUE(SliderEnabled(page, Color::kBlue));
-        EXPECT_FALSE(SliderEnabled(page, Color::kSaturation));
+        EXPECT_EQ(SliderEnabled(page, IDC_CALYX_COLOR_RED), redEnabled);
+        EXPECT_EQ(IsEnabled(page, IDC_CALYX_COLOR_RED_SELECT), redEnabled);
+        EXPECT_TRUE(SliderEnabled(page, IDC_CALYX_COLOR_BLUE));
+        EXPECT_FALSE(SliderEnabled(page, IDC_CALYX_SATURATION));
         const std::string report = Report(page);
         EXPECT_EQ(report.find("$r(2206)") != std::string::npos, redEnabled) << report;
         EXPECT_EQ(report.find("$r(2209)"), std::string::npos) << report;
@@ -208,14 +208,14 @@ TEST_F(OfflineCalyx, PlexaColorSwitchesToTheHoldPaintsAtOnce)
     Block().WhiteBalance = 0;
     PlexaColor page(&host, "Color");
     ASSERT_TRUE(Show(page, PlexaColor::kTemplate, host));
-    EXPECT_EQ(ListCount(page, PlexaColor::kWhiteBalance), 2);
-    EXPECT_EQ(SliderPos(page, PlexaColor::kRed), 1);
-    EXPECT_EQ(Top(page, PlexaColor::kRed), 5);
-    ChooseListItem(page, PlexaColor::kWhiteBalance, 1);
+    EXPECT_EQ(ListCount(page, IDC_CALYX_PLEXA_COLOR_WHITE_BALANCE), 2);
+    EXPECT_EQ(SliderPos(page, IDC_CALYX_PLEXA_COLOR_RED), 1);
+    EXPECT_EQ(Top(page, IDC_CALYX_PLEXA_COLOR_RED), 5);
+    ChooseListItem(page, IDC_CALYX_PLEXA_COLOR_WHITE_BALANCE, 1);
     EXPECT_EQ(Block().WhiteBalance, 3);
-    EXPECT_EQ(SliderPos(page, PlexaColor::kRed), 2);
-    EXPECT_EQ(SliderPos(page, PlexaColor::kBlue), -2);
-    MoveSlider(page, PlexaColor::kBlue, 4);
+    EXPECT_EQ(SliderPos(page, IDC_CALYX_PLEXA_COLOR_RED), 2);
+    EXPECT_EQ(SliderPos(page, IDC_CALYX_PLEXA_COLOR_BLUE), -2);
+    MoveSlider(page, IDC_CALYX_PLEXA_COLOR_BLUE, 4);
     EXPECT_EQ(Block().HoldBluePaint, 4);
     SaveShot(Grab(page), "calyx_plexa_color_offline");
 }
@@ -230,17 +230,17 @@ TEST_F(OnlineCalyx, ColorManualOpensTheGainsAndARedGainGoesToItsRegister)
     Color page(&host, "Color");
     ASSERT_TRUE(Show(page, Color::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(SliderPos(page, Color::kRed), 2) << "ATW: the red paint";
-    EXPECT_FALSE(IsShown(page, Color::kRedSelect));
+    EXPECT_EQ(SliderPos(page, IDC_CALYX_COLOR_RED), 2) << "ATW: the red paint";
+    EXPECT_FALSE(IsShown(page, IDC_CALYX_COLOR_RED_SELECT));
 
-    ChooseListItem(page, Color::kWhiteBalance, 2);
+    ChooseListItem(page, IDC_CALYX_COLOR_WHITE_BALANCE, 2);
     EXPECT_EQ(WordsWritten(0x40, 0x191), std::vector<int>{5});
     FireTimer(page, kPageReloadTimer);  // the mode change re-reads
-    EXPECT_EQ(Top(page, Color::kRed), 30);
-    EXPECT_TRUE(SliderEnabled(page, Color::kGreen));
-    EXPECT_EQ(SliderPos(page, Color::kRed), 12);
+    EXPECT_EQ(Top(page, IDC_CALYX_COLOR_RED), 30);
+    EXPECT_TRUE(SliderEnabled(page, IDC_CALYX_GREEN));
+    EXPECT_EQ(SliderPos(page, IDC_CALYX_COLOR_RED), 12);
 
-    MoveSlider(page, Color::kRed, -3);
+    MoveSlider(page, IDC_CALYX_COLOR_RED, -3);
     EXPECT_EQ(WordsWritten(0x40, 0x193), std::vector<int>{0xFFFD});
     EXPECT_EQ(Block().RGain, -3);
     EXPECT_TRUE(WordsWritten(0x40, 0x197).empty()) << "the paint is not the gain";
@@ -248,7 +248,7 @@ TEST_F(OnlineCalyx, ColorManualOpensTheGainsAndARedGainGoesToItsRegister)
     // A colour write the camera refuses in monochrome (error 32): its notice, the old value kept.
     faults.SetError(0x40, 0x196, 32);
     ClearRecordedMessageDialogs();
-    MoveSlider(page, Color::kSaturation, -9);
+    MoveSlider(page, IDC_CALYX_SATURATION, -9);
     EXPECT_EQ(Block().Saturation, 0);
     const auto dialogs = RecordedMessageDialogs();
     ASSERT_EQ(dialogs.size(), 1u);
@@ -272,14 +272,15 @@ TEST_F(OnlineCalyx, AMonochromeCameraLocksTheColourControlsUntilItTurnsToColour)
             Color page(&host, "Color");
             ASSERT_TRUE(Show(page, Color::kTemplate, host));
             FireTimer(page, kPageReloadTimer);
-            for (UINT id : {Color::kWhiteBalance, Color::kSpeed, Color::kRed, Color::kBlue, Color::kSaturation})
+            for (UINT id : {IDC_CALYX_COLOR_WHITE_BALANCE, IDC_CALYX_COLOR_SPEED, IDC_CALYX_COLOR_RED,
+                IDC_CALYX_COLOR_BLUE, IDC_CALYX_SATURATION})
                 EXPECT_FALSE(IsEnabled(page, id)) << id;
         }
         camera.SetValue(0x40, c.reg, 0);
         Color page(&host, "Color");
         ASSERT_TRUE(Show(page, Color::kTemplate, host));
         FireTimer(page, kPageReloadTimer);
-        for (UINT id : {Color::kWhiteBalance, Color::kRed, Color::kBlue, Color::kSaturation})
+        for (UINT id : {IDC_CALYX_COLOR_WHITE_BALANCE, IDC_CALYX_COLOR_RED, IDC_CALYX_COLOR_BLUE, IDC_CALYX_SATURATION})
             EXPECT_TRUE(IsEnabled(page, id)) << id;
     }
 
@@ -288,7 +289,7 @@ TEST_F(OnlineCalyx, AMonochromeCameraLocksTheColourControlsUntilItTurnsToColour)
     Block(false).Lunex = 1;
     Color page(&host, "Color");
     ASSERT_TRUE(Show(page, Color::kTemplate, host));
-    EXPECT_TRUE(IsEnabled(page, Color::kWhiteBalance));
+    EXPECT_TRUE(IsEnabled(page, IDC_CALYX_COLOR_WHITE_BALANCE));
 }
 
 TEST_F(OnlineCalyx, TheColourReportOfANewGenerationCameraDoesNotHangOnTheOfflineModel)

@@ -34,16 +34,16 @@ TEST_F(OfflineCalyx, EnhanceShowsAndReportsEveryValueTheSameWay)
     Block().DynamicRange = 2;
     Enhance page(&host, "Enhance");
     ASSERT_TRUE(Show(page, Enhance::kTemplate, host));
-    EXPECT_EQ(Checked(page, Enhance::kAutoBlackOn), 0);
-    EXPECT_EQ(Checked(page, Enhance::kAutoBlackOff), 0);
-    EXPECT_EQ(SliderPos(page, Enhance::kSharpness), -4);
-    EXPECT_EQ(Checked(page, Enhance::kNoiseOff), 1);
-    EXPECT_EQ(ListText(page, Enhance::kRange), "Medium");
+    EXPECT_EQ(Checked(page, IDC_CALYX_ENHANCE_AUTO_BLACK_ON), 0);
+    EXPECT_EQ(Checked(page, IDC_CALYX_ENHANCE_AUTO_BLACK_OFF), 0);
+    EXPECT_EQ(SliderPos(page, IDC_CALYX_SHARPNESS), -4);
+    EXPECT_EQ(Checked(page, IDC_CALYX_NOISE_OFF), 1);
+    EXPECT_EQ(ListText(page, IDC_CALYX_RANGE), "Medium");
     EXPECT_EQ(Report(page), "$K(2)" + Title(2344) +
                                 "$r(2184)$t2$n$r(2189)$t-4$n$r(2190)$t$r(2192)$n$r(2193)$t$r(2196)$n" + kLineTabs);
     SaveShot(Grab(page), "calyx_enhance_offline");
 
-    PressButton(page, Enhance::kNoiseAuto);
+    PressButton(page, IDC_CALYX_NOISE_AUTO);
     EXPECT_EQ(Block().DynamicNoiseReduction, 1);
     EXPECT_TRUE(session.IsOfflineModified());
     Block().DynamicRange = 7;
@@ -58,11 +58,11 @@ TEST_F(OfflineCalyx, PlexaEnhanceIsTwoPairs)
     std::memset(Flags(), 0, CalyxSelect::Last + 1);
     PlexaEnhance page(&host, "Enhance");
     ASSERT_TRUE(Show(page, PlexaEnhance::kTemplate, host));
-    EXPECT_EQ(Checked(page, PlexaEnhance::kBlcOn), 1);
-    EXPECT_EQ(Checked(page, PlexaEnhance::kAutoBlackOff), 1);
-    PressButton(page, PlexaEnhance::kAutoBlackOn);
+    EXPECT_EQ(Checked(page, IDC_CALYX_BLC_ON), 1);
+    EXPECT_EQ(Checked(page, IDC_CALYX_PLEXA_ENHANCE_AUTO_BLACK_OFF), 1);
+    PressButton(page, IDC_CALYX_PLEXA_ENHANCE_AUTO_BLACK_ON);
     EXPECT_EQ(Block().AutoBlack, 1);
-    PressButton(page, PlexaEnhance::kBlcSelect);
+    PressButton(page, IDC_CALYX_BLC_SELECT);
     EXPECT_EQ(Flags()[CalyxSelect::BLCMode], 1);
     EXPECT_EQ(Report(page), "$K(2)" + Title(2344) + "$r(2210)$t$r(859)$n$r(2184)$t$r(859)$n" + kLineTabs);
 }
@@ -74,12 +74,12 @@ TEST_F(OnlineCalyx, EnhanceWritesWithTheLiveModeAndReadsBack)
     Enhance page(&host, "Enhance");
     ASSERT_TRUE(Show(page, Enhance::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(Checked(page, Enhance::kAutoBlackOn), 1);
-    EXPECT_EQ(ListText(page, Enhance::kRange), "High");
-    PressButton(page, Enhance::kAutoBlackOff);
+    EXPECT_EQ(Checked(page, IDC_CALYX_ENHANCE_AUTO_BLACK_ON), 1);
+    EXPECT_EQ(ListText(page, IDC_CALYX_RANGE), "High");
+    PressButton(page, IDC_CALYX_ENHANCE_AUTO_BLACK_OFF);
     EXPECT_EQ(WordsWritten(0x40, 0x160), std::vector<int>{0});
     EXPECT_EQ(Block().AutoBlack, 0);
-    EXPECT_FALSE(IsShown(page, Enhance::kAutoBlackSelect));
+    EXPECT_FALSE(IsShown(page, IDC_CALYX_ENHANCE_AUTO_BLACK_SELECT));
 }
 
 // ---- Locking ------------------------------------------------------------------------------------------------
@@ -91,15 +91,15 @@ TEST_F(OfflineCalyx, LockingPhaseStepsByTwoDegreesAndFollowsTheSource)
     std::memset(Flags(), 0, CalyxSelect::Last + 1);
     Locking page(&host, "Locking");
     ASSERT_TRUE(Show(page, Locking::kTemplate, host));
-    EXPECT_EQ(SliderPos(page, Locking::kPhase), 50);
-    EXPECT_EQ(SliderText(page, Locking::kPhase), "100");
-    EXPECT_TRUE(SliderEnabled(page, Locking::kPhase));
-    EXPECT_EQ(ListCount(page, Locking::kSync), 4) << "Genlock and HV Lock outside the first series";
+    EXPECT_EQ(SliderPos(page, IDC_CALYX_LOCKING_PHASE), 50);
+    EXPECT_EQ(SliderText(page, IDC_CALYX_LOCKING_PHASE), "100");
+    EXPECT_TRUE(SliderEnabled(page, IDC_CALYX_LOCKING_PHASE));
+    EXPECT_EQ(ListCount(page, IDC_CALYX_LOCKING_SYNC), 4) << "Genlock and HV Lock outside the first series";
 
-    MoveSlider(page, Locking::kPhase, 179);
+    MoveSlider(page, IDC_CALYX_LOCKING_PHASE, 179);
     EXPECT_EQ(Block().VerticalPhase, 358);
     EXPECT_TRUE(session.IsOfflineModified());
-    PressButton(page, Locking::kPhaseSelect);
+    PressButton(page, IDC_CALYX_LOCKING_PHASE_SELECT);
     EXPECT_EQ(Flags()[CalyxSelect::VerticalPhase], 1);
 
     struct Case
@@ -111,11 +111,11 @@ TEST_F(OfflineCalyx, LockingPhaseStepsByTwoDegreesAndFollowsTheSource)
     const Case cases[] = {{1, 1, false, "2240"}, {2, 2, false, "2242"}, {3, 3, false, "2241"}, {0, 0, true, "2239"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
-        ChooseListItem(page, Locking::kSync, c.position);
+        ChooseListItem(page, IDC_CALYX_LOCKING_SYNC, c.position);
         EXPECT_EQ(Block().Synchronization, c.stored);
-        EXPECT_EQ(SliderEnabled(page, Locking::kPhase), c.phase);
-        EXPECT_EQ(IsEnabled(page, Locking::kPhaseSelect), c.phase);
-        EXPECT_TRUE(IsShown(page, Locking::kPhaseSelect)) << "offline the boxes show whatever the source";
+        EXPECT_EQ(SliderEnabled(page, IDC_CALYX_LOCKING_PHASE), c.phase);
+        EXPECT_EQ(IsEnabled(page, IDC_CALYX_LOCKING_PHASE_SELECT), c.phase);
+        EXPECT_TRUE(IsShown(page, IDC_CALYX_LOCKING_PHASE_SELECT)) << "offline the boxes show whatever the source";
         const std::string phaseLine = c.phase ? "$r(2243)$t358$n" : "";
         EXPECT_EQ(Report(page), Title(2350) + "$r(2238)$t$r(" + c.reported + ")$n" + phaseLine + kLineTabs);
         if (c.position == 1)
@@ -129,8 +129,8 @@ TEST_F(OfflineCalyx, LockingPhaseTheModelLacksStaysDisabledOnLineLock)
     Block().Synchronization = 0;
     Locking page(&host, "Locking");
     ASSERT_TRUE(Show(page, Locking::kTemplate, host));
-    EXPECT_TRUE(IsShown(page, Locking::kPhase));
-    EXPECT_FALSE(SliderEnabled(page, Locking::kPhase));
+    EXPECT_TRUE(IsShown(page, IDC_CALYX_LOCKING_PHASE));
+    EXPECT_FALSE(SliderEnabled(page, IDC_CALYX_LOCKING_PHASE));
     EXPECT_EQ(Report(page).find("$r(2243)"), std::string::npos);
 }
 
@@ -141,8 +141,8 @@ TEST_F(OfflineCalyx, PlexaLockingOpensTheInstallerOptionsAndOffersTheSourcesOfIt
     Block().VerticalPhase = 20;
     PlexaLocking page(&host, "Locking");
     ASSERT_TRUE(Show(page, PlexaLocking::kTemplate, host));
-    EXPECT_EQ(ListCount(page, PlexaLocking::kSync), 3);
-    EXPECT_FALSE(SliderEnabled(page, PlexaLocking::kPhase));
+    EXPECT_EQ(ListCount(page, IDC_CALYX_PLEXA_LOCKING_SYNC), 3);
+    EXPECT_FALSE(SliderEnabled(page, IDC_CALYX_PLEXA_LOCKING_PHASE));
     const std::string group = "$K(2)$T(15, 540, 550)$B$-(2)$r(2348)$b$al$n" + kLineTabs;
     EXPECT_EQ(Report(page), group + Title(2350) + "$r(2238)$t3$n" + kLineTabs);
     Block().Synchronization = 0;
@@ -154,8 +154,8 @@ TEST_F(OfflineCalyx, PlexaLockingOpensTheInstallerOptionsAndOffersTheSourcesOfIt
     Block().Synchronization = 2;
     PlexaLocking other(&host, "Locking");
     ASSERT_TRUE(Show(other, PlexaLocking::kTemplate, host));
-    EXPECT_EQ(ListCount(other, PlexaLocking::kSync), 4);
-    EXPECT_EQ(ListText(other, PlexaLocking::kSync), "Genlock");
+    EXPECT_EQ(ListCount(other, IDC_CALYX_PLEXA_LOCKING_SYNC), 4);
+    EXPECT_EQ(ListText(other, IDC_CALYX_PLEXA_LOCKING_SYNC), "Genlock");
     EXPECT_NE(Report(other).find("$r(2238)$t$r(2242)$n"), std::string::npos);
 }
 
@@ -166,22 +166,22 @@ TEST_F(OnlineCalyx, LockingInternalWritesTheSourceAndDisablesThePhase)
     Locking page(&host, "Locking");
     ASSERT_TRUE(Show(page, Locking::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(SliderText(page, Locking::kPhase), "40");
-    EXPECT_TRUE(SliderEnabled(page, Locking::kPhase));
+    EXPECT_EQ(SliderText(page, IDC_CALYX_LOCKING_PHASE), "40");
+    EXPECT_TRUE(SliderEnabled(page, IDC_CALYX_LOCKING_PHASE));
 
-    ChooseListItem(page, Locking::kSync, 1);
+    ChooseListItem(page, IDC_CALYX_LOCKING_SYNC, 1);
     EXPECT_EQ(WordsWritten(0x40, 0x1A0), std::vector<int>{1});
     EXPECT_EQ(Block().Synchronization, 1);
-    EXPECT_FALSE(SliderEnabled(page, Locking::kPhase));
+    EXPECT_FALSE(SliderEnabled(page, IDC_CALYX_LOCKING_PHASE));
 
-    ChooseListItem(page, Locking::kSync, 0);
-    MoveSlider(page, Locking::kPhase, 30);
+    ChooseListItem(page, IDC_CALYX_LOCKING_SYNC, 0);
+    MoveSlider(page, IDC_CALYX_LOCKING_PHASE, 30);
     EXPECT_EQ(WordsWritten(0x40, 0x1A1), std::vector<int>{60});
 
     // A phase the camera refuses while not synchronised (error 32): its notice, the old value kept.
     faults.SetError(0x40, 0x1A1, 32);
     ClearRecordedMessageDialogs();
-    MoveSlider(page, Locking::kPhase, 10);
+    MoveSlider(page, IDC_CALYX_LOCKING_PHASE, 10);
     EXPECT_EQ(Block().VerticalPhase, 60);
     const auto dialogs = RecordedMessageDialogs();
     ASSERT_EQ(dialogs.size(), 1u);

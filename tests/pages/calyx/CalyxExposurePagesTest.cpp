@@ -29,23 +29,23 @@ TEST_F(OfflineCalyx, AlcShowsTheBlockAndEveryChangeIsStoredAndMarked)
     std::memset(Flags(), 0, CalyxSelect::Last + 1);
     Alc page(&host, "ALC");
     ASSERT_TRUE(Show(page, Alc::kTemplate, host));
-    EXPECT_EQ(SliderPos(page, Alc::kLevel), -4);
-    EXPECT_EQ(SliderPos(page, Alc::kPeak), 9);
-    EXPECT_EQ(ListText(page, Alc::kSpeed), "Slow");
+    EXPECT_EQ(SliderPos(page, IDC_CALYX_ALC_LEVEL), -4);
+    EXPECT_EQ(SliderPos(page, IDC_CALYX_PEAK), 9);
+    EXPECT_EQ(ListText(page, IDC_CALYX_ALC_SPEED), "Slow");
     EXPECT_FALSE(session.IsOfflineModified());
-    for (UINT box : {Alc::kLevelSelect, Alc::kPeakSelect, Alc::kSpeedSelect}) {
+    for (UINT box : {IDC_CALYX_ALC_LEVEL_SELECT, IDC_CALYX_PEAK_SELECT, IDC_CALYX_ALC_SPEED_SELECT}) {
         EXPECT_TRUE(IsShown(page, box));
         EXPECT_EQ(Checked(page, box), 0) << "no flag, no tick";
     }
 
-    MoveSlider(page, Alc::kLevel, 15);
+    MoveSlider(page, IDC_CALYX_ALC_LEVEL, 15);
     EXPECT_EQ(Block().ALCLevel, 15);
     EXPECT_TRUE(session.IsOfflineModified());
-    MoveSlider(page, Alc::kPeak, -15);
+    MoveSlider(page, IDC_CALYX_PEAK, -15);
     EXPECT_EQ(Block().PeakAverage, -15);
-    ChooseListItem(page, Alc::kSpeed, 0);
+    ChooseListItem(page, IDC_CALYX_ALC_SPEED, 0);
     EXPECT_EQ(Block().ALCSpeed, 0);
-    PressButton(page, Alc::kSpeedSelect);
+    PressButton(page, IDC_CALYX_ALC_SPEED_SELECT);
     EXPECT_EQ(Flags()[CalyxSelect::ALCSpeed], 1);
     EXPECT_EQ(Flags()[CalyxSelect::ALCLevel], 0);
     SaveShot(Grab(page), "calyx_alc_offline");
@@ -72,20 +72,20 @@ TEST_F(OnlineCalyx, AlcLevelMinusFiveGoesToTheCameraAndARefusalWithTheMenuOpenIs
     Alc page(&host, "ALC");
     ASSERT_TRUE(Show(page, Alc::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(SliderPos(page, Alc::kLevel), 1);
-    EXPECT_EQ(SliderPos(page, Alc::kPeak), -2);
-    EXPECT_EQ(ListText(page, Alc::kSpeed), "Slow");
-    EXPECT_FALSE(IsShown(page, Alc::kLevelSelect));
+    EXPECT_EQ(SliderPos(page, IDC_CALYX_ALC_LEVEL), 1);
+    EXPECT_EQ(SliderPos(page, IDC_CALYX_PEAK), -2);
+    EXPECT_EQ(ListText(page, IDC_CALYX_ALC_SPEED), "Slow");
+    EXPECT_FALSE(IsShown(page, IDC_CALYX_ALC_LEVEL_SELECT));
     EXPECT_FALSE(IsShown(page, kSelectCaptionId));
 
-    MoveSlider(page, Alc::kLevel, -5);
+    MoveSlider(page, IDC_CALYX_ALC_LEVEL, -5);
     EXPECT_EQ(WordsWritten(0x40, 0x100), std::vector<int>{0xFFFB});
     EXPECT_EQ(Block().ALCLevel, -5);
-    EXPECT_EQ(SliderPos(page, Alc::kLevel), -5);
+    EXPECT_EQ(SliderPos(page, IDC_CALYX_ALC_LEVEL), -5);
 
     faults.SetError(0x40, 0x101, 33);
     ClearRecordedMessageDialogs();
-    ChooseListItem(page, Alc::kSpeed, 0);
+    ChooseListItem(page, IDC_CALYX_ALC_SPEED, 0);
     EXPECT_EQ(Block().ALCSpeed, 2) << "the camera did not take it";
     const auto dialogs = RecordedMessageDialogs();
     ASSERT_EQ(dialogs.size(), 1u);
@@ -93,7 +93,7 @@ TEST_F(OnlineCalyx, AlcLevelMinusFiveGoesToTheCameraAndARefusalWithTheMenuOpenIs
     EXPECT_EQ(dialogs[0].text, LoadStringById(2357)) << "Cannot execute command because OSD menu is open.";
     faults.SetError(0x40, 0x101, 0);
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(ListText(page, Alc::kSpeed), "Slow") << "the camera's value again";
+    EXPECT_EQ(ListText(page, IDC_CALYX_ALC_SPEED), "Slow") << "the camera's value again";
     EXPECT_EQ(Block().ALCSpeed, 2);
 }
 
@@ -106,8 +106,8 @@ TEST_F(OnlineCalyx, TheOrdinaryAlcPageSetsTheModelFlagsAFirstSeriesViewLeft)
     Alc page(&host, "ALC");
     ASSERT_TRUE(Show(page, Alc::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(SliderPos(page, Alc::kPeak), 4);
-    MoveSlider(page, Alc::kPeak, -6);
+    EXPECT_EQ(SliderPos(page, IDC_CALYX_PEAK), 4);
+    MoveSlider(page, IDC_CALYX_PEAK, -6);
     EXPECT_EQ(WordsWritten(0x40, 0x102), std::vector<int>{0xFFFA});
     EXPECT_EQ(camera.Value(0x40, 0x102), -6);
 }
@@ -134,27 +134,27 @@ TEST_F(OfflineCalyx, AgcShutterModesShowTheirGroups)
         Block().Gain = 1;
         Agc page(&host, "AGC");
         ASSERT_TRUE(Show(page, Agc::kTemplate, host));
-        EXPECT_EQ(IsShown(page, Agc::kDefault), c.defaultShown);
-        EXPECT_EQ(IsShown(page, Agc::kDefaultCaption), c.defaultShown);
-        EXPECT_EQ(IsShown(page, Agc::kDefaultSelect), c.defaultShown);
+        EXPECT_EQ(IsShown(page, IDC_CALYX_DEFAULT), c.defaultShown);
+        EXPECT_EQ(IsShown(page, IDC_CALYX_DEFAULT_CAPTION), c.defaultShown);
+        EXPECT_EQ(IsShown(page, IDC_CALYX_DEFAULT_SELECT), c.defaultShown);
         if (c.defaultShown) {
-            EXPECT_EQ(IsEnabled(page, Agc::kDefault), c.defaultEnabled);
-            EXPECT_EQ(IsEnabled(page, Agc::kDefaultSelect), c.defaultEnabled);
+            EXPECT_EQ(IsEnabled(page, IDC_CALYX_DEFAULT), c.defaultEnabled);
+            EXPECT_EQ(IsEnabled(page, IDC_CALYX_DEFAULT_SELECT), c.defaultEnabled);
         }
-        EXPECT_EQ(IsShown(page, Agc::kFixed), c.fixedShown);
-        EXPECT_EQ(IsShown(page, Agc::kFixedCaption), c.fixedShown);
-        EXPECT_EQ(IsShown(page, Agc::kFixedSelect), c.fixedShown);
-        EXPECT_EQ(IsEnabled(page, Agc::kSens), c.sensEnabled);
-        EXPECT_EQ(IsEnabled(page, Agc::kSensSelect), c.sensEnabled);
-        EXPECT_TRUE(IsShown(page, Agc::kSelectCaption));
+        EXPECT_EQ(IsShown(page, IDC_CALYX_FIXED), c.fixedShown);
+        EXPECT_EQ(IsShown(page, IDC_CALYX_FIXED_CAPTION), c.fixedShown);
+        EXPECT_EQ(IsShown(page, IDC_CALYX_FIXED_SELECT), c.fixedShown);
+        EXPECT_EQ(IsEnabled(page, IDC_CALYX_SENS), c.sensEnabled);
+        EXPECT_EQ(IsEnabled(page, IDC_CALYX_SENS_SELECT), c.sensEnabled);
+        EXPECT_TRUE(IsShown(page, IDC_CALYX_SELECT_CAPTION));
         if (c.fixedShown) {
             // The fixed shutter in the default shutter's place.
             CRect fixed, place;
-            ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(Agc::kFixed)), &fixed);
-            ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(Agc::kDefault)), &place);
+            ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(IDC_CALYX_FIXED)), &fixed);
+            ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(IDC_CALYX_DEFAULT)), &place);
             EXPECT_EQ(fixed.top, place.top);
             EXPECT_EQ(fixed.left, place.left);
-            EXPECT_EQ(ListText(page, Agc::kFixed), "1/1000");
+            EXPECT_EQ(ListText(page, IDC_CALYX_FIXED), "1/1000");
             SaveShot(Grab(page), "calyx_agc_fixed_shutter");
         }
     }
@@ -163,14 +163,14 @@ TEST_F(OfflineCalyx, AgcShutterModesShowTheirGroups)
     Block().Shutter = 1;
     Agc page(&host, "AGC");
     ASSERT_TRUE(Show(page, Agc::kTemplate, host));
-    ChooseListItem(page, Agc::kShutter, 0);
+    ChooseListItem(page, IDC_CALYX_AGC_SHUTTER, 0);
     EXPECT_EQ(Block().Shutter, 0);
-    EXPECT_TRUE(IsShown(page, Agc::kFixed));
-    EXPECT_FALSE(IsShown(page, Agc::kDefault));
-    ChooseListItem(page, Agc::kShutter, 2);
-    EXPECT_TRUE(IsShown(page, Agc::kDefault));
-    EXPECT_FALSE(IsEnabled(page, Agc::kDefault));
-    EXPECT_FALSE(IsEnabled(page, Agc::kSens));
+    EXPECT_TRUE(IsShown(page, IDC_CALYX_FIXED));
+    EXPECT_FALSE(IsShown(page, IDC_CALYX_DEFAULT));
+    ChooseListItem(page, IDC_CALYX_AGC_SHUTTER, 2);
+    EXPECT_TRUE(IsShown(page, IDC_CALYX_DEFAULT));
+    EXPECT_FALSE(IsEnabled(page, IDC_CALYX_DEFAULT));
+    EXPECT_FALSE(IsEnabled(page, IDC_CALYX_SENS));
 }
 
 TEST_F(OfflineCalyx, AgcGainFixedPutsTheFixedGainInPlaceAndDisablesLunex)
@@ -181,28 +181,28 @@ TEST_F(OfflineCalyx, AgcGainFixedPutsTheFixedGainInPlaceAndDisablesLunex)
     Block().MaxGain = 20;
     Agc page(&host, "AGC");
     ASSERT_TRUE(Show(page, Agc::kTemplate, host));
-    EXPECT_TRUE(IsShown(page, Agc::kFixedGain));
-    EXPECT_FALSE(IsShown(page, Agc::kMaxGain));
-    EXPECT_FALSE(IsShown(page, Agc::kMaxGainSelect));
-    EXPECT_TRUE(IsShown(page, Agc::kFixedGainSelect));
-    EXPECT_EQ(SliderPos(page, Agc::kFixedGain), 12);
-    EXPECT_FALSE(IsEnabled(page, Agc::kLunex));
-    EXPECT_TRUE(IsEnabled(page, Agc::kLunexSelect)) << "the rule takes the list alone";
-    EXPECT_EQ(Checked(page, Agc::kGainFixed), 1);
-    EXPECT_EQ(Checked(page, Agc::kGainAGC), 0);
+    EXPECT_TRUE(IsShown(page, IDC_CALYX_FIXED_GAIN));
+    EXPECT_FALSE(IsShown(page, IDC_CALYX_MAX_GAIN));
+    EXPECT_FALSE(IsShown(page, IDC_CALYX_MAX_GAIN_SELECT));
+    EXPECT_TRUE(IsShown(page, IDC_CALYX_FIXED_GAIN_SELECT));
+    EXPECT_EQ(SliderPos(page, IDC_CALYX_FIXED_GAIN), 12);
+    EXPECT_FALSE(IsEnabled(page, IDC_CALYX_AGC_LUNEX));
+    EXPECT_TRUE(IsEnabled(page, IDC_CALYX_AGC_LUNEX_SELECT)) << "the rule takes the list alone";
+    EXPECT_EQ(Checked(page, IDC_CALYX_GAIN_FIXED), 1);
+    EXPECT_EQ(Checked(page, IDC_CALYX_GAIN_AGC), 0);
     CRect fixed, place;
-    ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(Agc::kFixedGain)), &fixed);
-    ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(Agc::kMaxGain)), &place);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(IDC_CALYX_FIXED_GAIN)), &fixed);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(IDC_CALYX_MAX_GAIN)), &place);
     EXPECT_EQ(fixed.top, place.top);
 
-    PressButton(page, Agc::kGainAGC);
+    PressButton(page, IDC_CALYX_GAIN_AGC);
     EXPECT_EQ(Block().Gain, 1);
-    EXPECT_EQ(Checked(page, Agc::kGainAGC), 1);
-    EXPECT_EQ(Checked(page, Agc::kGainFixed), 0);
-    EXPECT_TRUE(IsShown(page, Agc::kMaxGain));
-    EXPECT_FALSE(IsShown(page, Agc::kFixedGain));
-    EXPECT_EQ(SliderPos(page, Agc::kMaxGain), 20);
-    EXPECT_TRUE(IsEnabled(page, Agc::kLunex));
+    EXPECT_EQ(Checked(page, IDC_CALYX_GAIN_AGC), 1);
+    EXPECT_EQ(Checked(page, IDC_CALYX_GAIN_FIXED), 0);
+    EXPECT_TRUE(IsShown(page, IDC_CALYX_MAX_GAIN));
+    EXPECT_FALSE(IsShown(page, IDC_CALYX_FIXED_GAIN));
+    EXPECT_EQ(SliderPos(page, IDC_CALYX_MAX_GAIN), 20);
+    EXPECT_TRUE(IsEnabled(page, IDC_CALYX_AGC_LUNEX));
 }
 
 TEST_F(OfflineCalyx, AgcShutterListsFollowTheVideoStandardAndShowAStoredTimeAsStored)
@@ -220,14 +220,14 @@ TEST_F(OfflineCalyx, AgcShutterListsFollowTheVideoStandardAndShowAStoredTimeAsSt
         Block().FixedShutter = 10000;
         Agc page(&host, "AGC");
         ASSERT_TRUE(Show(page, Agc::kTemplate, host));
-        EXPECT_EQ(ListCount(page, Agc::kDefault), Agc::kShutterPositions);
-        EXPECT_EQ(ListText(page, Agc::kDefault), "1/250");
-        ChooseListItem(page, Agc::kDefault, 0);
-        EXPECT_EQ(ListText(page, Agc::kDefault), c.first);
+        EXPECT_EQ(ListCount(page, IDC_CALYX_DEFAULT), Agc::kShutterPositions);
+        EXPECT_EQ(ListText(page, IDC_CALYX_DEFAULT), "1/250");
+        ChooseListItem(page, IDC_CALYX_DEFAULT, 0);
+        EXPECT_EQ(ListText(page, IDC_CALYX_DEFAULT), c.first);
         EXPECT_EQ(Block().DefaultShutter, c.videoType == 0 ? 60 : 50);
-        ChooseListItem(page, Agc::kDefault, 2);
+        ChooseListItem(page, IDC_CALYX_DEFAULT, 2);
         EXPECT_EQ(Block().DefaultShutter, 120) << "1/120 stores 120";
-        EXPECT_EQ(ListText(page, Agc::kFixed), "1/10000");
+        EXPECT_EQ(ListText(page, IDC_CALYX_FIXED), "1/10000");
     }
 
     // A PAL configuration that holds the NTSC 60: shown and reported as its number, never replaced
@@ -237,16 +237,16 @@ TEST_F(OfflineCalyx, AgcShutterListsFollowTheVideoStandardAndShowAStoredTimeAsSt
     Block().DefaultShutter = 60;
     Agc page(&host, "AGC");
     ASSERT_TRUE(Show(page, Agc::kTemplate, host));
-    EXPECT_EQ(ListText(page, Agc::kDefault), "60 (not a choice)");
-    EXPECT_EQ(ListCount(page, Agc::kDefault), Agc::kShutterPositions + 1);
+    EXPECT_EQ(ListText(page, IDC_CALYX_DEFAULT), "60 (not a choice)");
+    EXPECT_EQ(ListCount(page, IDC_CALYX_DEFAULT), Agc::kShutterPositions + 1);
     EXPECT_EQ(Block().DefaultShutter, 60);
     EXPECT_FALSE(session.IsOfflineModified());
     EXPECT_NE(Report(page).find("$r(2147)$t60$n"), std::string::npos) << Report(page);
-    ChooseListItem(page, Agc::kDefault, Agc::kShutterPositions);
+    ChooseListItem(page, IDC_CALYX_DEFAULT, Agc::kShutterPositions);
     EXPECT_EQ(Block().DefaultShutter, 60) << "choosing the number's own item changes nothing";
-    ChooseListItem(page, Agc::kDefault, 3);
+    ChooseListItem(page, IDC_CALYX_DEFAULT, 3);
     EXPECT_EQ(Block().DefaultShutter, 250);
-    EXPECT_EQ(ListCount(page, Agc::kDefault), Agc::kShutterPositions);
+    EXPECT_EQ(ListCount(page, IDC_CALYX_DEFAULT), Agc::kShutterPositions);
 }
 
 TEST_F(OfflineCalyx, AgcSensitivityUpStoresPositionPlusOneAndReportsWhatItShows)
@@ -269,15 +269,15 @@ TEST_F(OfflineCalyx, AgcSensitivityUpStoresPositionPlusOneAndReportsWhatItShows)
         Block().SensitivityUp = c.stored;
         Agc page(&host, "AGC");
         ASSERT_TRUE(Show(page, Agc::kTemplate, host));
-        EXPECT_EQ(ListText(page, Agc::kSens), c.shown);
+        EXPECT_EQ(ListText(page, IDC_CALYX_SENS), c.shown);
         EXPECT_NE(Report(page).find(c.line), std::string::npos) << Report(page);
         EXPECT_EQ(Block().SensitivityUp, c.stored) << "showing changes nothing";
     }
     Agc page(&host, "AGC");
     ASSERT_TRUE(Show(page, Agc::kTemplate, host));
-    ChooseListItem(page, Agc::kSens, 0);
+    ChooseListItem(page, IDC_CALYX_SENS, 0);
     EXPECT_EQ(Block().SensitivityUp, 1) << "Off";
-    ChooseListItem(page, Agc::kSens, 9);
+    ChooseListItem(page, IDC_CALYX_SENS, 9);
     EXPECT_EQ(Block().SensitivityUp, 10) << "10x";
 }
 
@@ -292,15 +292,15 @@ TEST_F(OfflineCalyx, AgcStateZeroSettingsStayDisabledWhateverTheRulesAndLeaveThe
     Flags()[CalyxSelect::SensitivityUp] = 0;
     Agc page(&host, "AGC");
     ASSERT_TRUE(Show(page, Agc::kTemplate, host));
-    for (UINT id : {Agc::kSens, Agc::kSensSelect, Agc::kDefault, Agc::kDefaultSelect})
+    for (UINT id : {IDC_CALYX_SENS, IDC_CALYX_SENS_SELECT, IDC_CALYX_DEFAULT, IDC_CALYX_DEFAULT_SELECT})
         EXPECT_FALSE(IsEnabled(page, id)) << id;
-    EXPECT_EQ(Checked(page, Agc::kSensSelect), 1) << "a dimmed tick";
-    EXPECT_TRUE(IsShown(page, Agc::kSens));
+    EXPECT_EQ(Checked(page, IDC_CALYX_SENS_SELECT), 1) << "a dimmed tick";
+    EXPECT_TRUE(IsShown(page, IDC_CALYX_SENS));
     // A change of the shutter mode runs the rule again: still disabled.
-    ChooseListItem(page, Agc::kShutter, 2);
-    ChooseListItem(page, Agc::kShutter, 1);
-    EXPECT_FALSE(IsEnabled(page, Agc::kSens));
-    EXPECT_FALSE(IsEnabled(page, Agc::kDefault));
+    ChooseListItem(page, IDC_CALYX_AGC_SHUTTER, 2);
+    ChooseListItem(page, IDC_CALYX_AGC_SHUTTER, 1);
+    EXPECT_FALSE(IsEnabled(page, IDC_CALYX_SENS));
+    EXPECT_FALSE(IsEnabled(page, IDC_CALYX_DEFAULT));
     const std::string report = Report(page);
     EXPECT_EQ(report.find("$r(2149)"), std::string::npos) << report;
     EXPECT_EQ(report.find("$r(2147)"), std::string::npos) << report;
@@ -329,9 +329,9 @@ TEST_F(OfflineCalyx, AgcLunexIsOptionalAndLeftOutOfTheReportOfAWideDynamicRangeM
         SetOffline(c.model);
         Agc page(&host, "AGC");
         ASSERT_TRUE(Show(page, Agc::kTemplate, host));
-        EXPECT_EQ(IsShown(page, Agc::kLunex), c.shown);
-        EXPECT_EQ(IsShown(page, Agc::kLunexCaption), c.shown);
-        EXPECT_EQ(IsShown(page, Agc::kLunexSelect), c.shown);
+        EXPECT_EQ(IsShown(page, IDC_CALYX_AGC_LUNEX), c.shown);
+        EXPECT_EQ(IsShown(page, IDC_CALYX_AGC_LUNEX_CAPTION), c.shown);
+        EXPECT_EQ(IsShown(page, IDC_CALYX_AGC_LUNEX_SELECT), c.shown);
         EXPECT_EQ(Report(page).find("$r(2156)$t$r(2158)$n") != std::string::npos, c.reported) << Report(page);
     }
 }
@@ -374,31 +374,31 @@ TEST_F(OnlineCalyx, AgcWritesTheShutterModeAndARefusedGainLeavesTheGroupsToTheRe
     Agc page(&host, "AGC");
     ASSERT_TRUE(Show(page, Agc::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(ListText(page, Agc::kDefault), "1/250");
-    EXPECT_EQ(SliderPos(page, Agc::kMaxGain), 18);
-    EXPECT_FALSE(IsShown(page, Agc::kSelectCaption));
-    EXPECT_FALSE(IsShown(page, Agc::kDefaultSelect));
+    EXPECT_EQ(ListText(page, IDC_CALYX_DEFAULT), "1/250");
+    EXPECT_EQ(SliderPos(page, IDC_CALYX_MAX_GAIN), 18);
+    EXPECT_FALSE(IsShown(page, IDC_CALYX_SELECT_CAPTION));
+    EXPECT_FALSE(IsShown(page, IDC_CALYX_DEFAULT_SELECT));
 
-    ChooseListItem(page, Agc::kShutter, 0);
+    ChooseListItem(page, IDC_CALYX_AGC_SHUTTER, 0);
     EXPECT_EQ(WordsWritten(0x40, 0x110), std::vector<int>{0});
     EXPECT_EQ(Block().Shutter, 0);
-    EXPECT_TRUE(IsShown(page, Agc::kFixed));
-    EXPECT_FALSE(IsShown(page, Agc::kFixedSelect)) << "online: no Select column";
+    EXPECT_TRUE(IsShown(page, IDC_CALYX_FIXED));
+    EXPECT_FALSE(IsShown(page, IDC_CALYX_FIXED_SELECT)) << "online: no Select column";
 
-    ChooseListItem(page, Agc::kFixed, 4);
+    ChooseListItem(page, IDC_CALYX_FIXED, 4);
     EXPECT_EQ(WordsWritten(0x40, 0x111), std::vector<int>{500});
 
     // The camera refuses Fixed gain: nothing changes until the reload shows the camera's gain.
     faults.SetError(0x40, 0x130, 33);
-    PressButton(page, Agc::kGainFixed);
+    PressButton(page, IDC_CALYX_GAIN_FIXED);
     EXPECT_EQ(Block().Gain, 1);
-    EXPECT_TRUE(IsShown(page, Agc::kMaxGain)) << "the gain rule does not run after a refusal";
+    EXPECT_TRUE(IsShown(page, IDC_CALYX_MAX_GAIN)) << "the gain rule does not run after a refusal";
     faults.SetError(0x40, 0x130, 0);
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(Checked(page, Agc::kGainAGC), 1);
-    EXPECT_EQ(Checked(page, Agc::kGainFixed), 0);
-    EXPECT_TRUE(IsShown(page, Agc::kMaxGain));
-    EXPECT_FALSE(IsShown(page, Agc::kFixedGain));
+    EXPECT_EQ(Checked(page, IDC_CALYX_GAIN_AGC), 1);
+    EXPECT_EQ(Checked(page, IDC_CALYX_GAIN_FIXED), 0);
+    EXPECT_TRUE(IsShown(page, IDC_CALYX_MAX_GAIN));
+    EXPECT_FALSE(IsShown(page, IDC_CALYX_FIXED_GAIN));
 }
 
 TEST_F(OnlineCalyx, TheReportOfTheConnectedCameraTestsItsOwnModel)
@@ -426,19 +426,19 @@ TEST_F(OfflineCalyx, PlexaAlcOffersFixedAndFlAndKeepsItsItemForAes)
     Block().Lunex = 2;
     Plexa page(&host, "ALC");
     ASSERT_TRUE(Show(page, Plexa::kTemplate, host));
-    EXPECT_EQ(ListCount(page, Plexa::kShutter), 2);
-    EXPECT_EQ(ListText(page, Plexa::kShutter), "FL");
-    EXPECT_EQ(Checked(page, Plexa::kGainOff), 1);
-    EXPECT_EQ(Checked(page, Plexa::kGainOn), 0);
-    EXPECT_EQ(ListText(page, Plexa::kLunex), "Auto");
-    ChooseListItem(page, Plexa::kShutter, 0);
+    EXPECT_EQ(ListCount(page, IDC_CALYX_PLEXA_ALC_SHUTTER), 2);
+    EXPECT_EQ(ListText(page, IDC_CALYX_PLEXA_ALC_SHUTTER), "FL");
+    EXPECT_EQ(Checked(page, IDC_CALYX_GAIN_OFF), 1);
+    EXPECT_EQ(Checked(page, IDC_CALYX_GAIN_ON), 0);
+    EXPECT_EQ(ListText(page, IDC_CALYX_PLEXA_ALC_LUNEX), "Auto");
+    ChooseListItem(page, IDC_CALYX_PLEXA_ALC_SHUTTER, 0);
     EXPECT_EQ(Block().Shutter, 0);
-    ChooseListItem(page, Plexa::kShutter, 1);
+    ChooseListItem(page, IDC_CALYX_PLEXA_ALC_SHUTTER, 1);
     EXPECT_EQ(Block().Shutter, 2) << "the item's value, not its position";
-    PressButton(page, Plexa::kGainOn);
+    PressButton(page, IDC_CALYX_GAIN_ON);
     EXPECT_EQ(Block().Gain, 1);
-    EXPECT_EQ(Checked(page, Plexa::kGainOff), 0);
-    PressButton(page, Plexa::kLunexSelect);
+    EXPECT_EQ(Checked(page, IDC_CALYX_GAIN_OFF), 0);
+    PressButton(page, IDC_CALYX_PLEXA_ALC_LUNEX_SELECT);
     EXPECT_EQ(Flags()[CalyxSelect::Lunex], 1);
     SaveShot(Grab(page), "calyx_plexa_alc_offline");
 
@@ -446,7 +446,7 @@ TEST_F(OfflineCalyx, PlexaAlcOffersFixedAndFlAndKeepsItsItemForAes)
     Block().Shutter = 1;
     Plexa second(&host, "ALC");
     ASSERT_TRUE(Show(second, Plexa::kTemplate, host));
-    EXPECT_EQ(ListText(second, Plexa::kShutter), "1 (not a choice)");
+    EXPECT_EQ(ListText(second, IDC_CALYX_PLEXA_ALC_SHUTTER), "1 (not a choice)");
     EXPECT_NE(Report(second).find("$r(2143)$t1$n"), std::string::npos);
     EXPECT_EQ(Block().Shutter, 1);
 }
@@ -469,9 +469,9 @@ TEST_F(OfflineCalyx, PlexaAlcReportIsTheGoldenMarkupAndLunexIsOptional)
     UseModelRows("INSERT INTO TCalyx VALUES ('Lunex', 0, 0, 2, 0);");
     Plexa page(&host, "ALC");
     ASSERT_TRUE(Show(page, Plexa::kTemplate, host));
-    EXPECT_FALSE(IsShown(page, Plexa::kLunex));
-    EXPECT_FALSE(IsShown(page, Plexa::kLunexCaption));
-    EXPECT_FALSE(IsShown(page, Plexa::kLunexSelect));
+    EXPECT_FALSE(IsShown(page, IDC_CALYX_PLEXA_ALC_LUNEX));
+    EXPECT_FALSE(IsShown(page, IDC_CALYX_PLEXA_ALC_LUNEX_CAPTION));
+    EXPECT_FALSE(IsShown(page, IDC_CALYX_PLEXA_ALC_LUNEX_SELECT));
     EXPECT_EQ(Report(page).find("$r(2156)"), std::string::npos);
 }
 
@@ -484,15 +484,15 @@ TEST_F(OnlineCalyx, PlexaAlcWritesAndRereadsTheFirstSeriesCamera)
     Plexa page(&host, "ALC");
     ASSERT_TRUE(Show(page, Plexa::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(ListText(page, Plexa::kShutter), "Fixed");
-    EXPECT_EQ(Checked(page, Plexa::kGainOn), 1);
+    EXPECT_EQ(ListText(page, IDC_CALYX_PLEXA_ALC_SHUTTER), "Fixed");
+    EXPECT_EQ(Checked(page, IDC_CALYX_GAIN_ON), 1);
     EXPECT_EQ(image.m_bindingFlags[CConfigImage::CalyxFirstSeriesFlag], 1) << "the first-series flag of the view";
-    ChooseListItem(page, Plexa::kShutter, 1);
+    ChooseListItem(page, IDC_CALYX_PLEXA_ALC_SHUTTER, 1);
     EXPECT_EQ(WordsWritten(0x40, 0x110), std::vector<int>{2});
-    PressButton(page, Plexa::kGainOff);
+    PressButton(page, IDC_CALYX_GAIN_OFF);
     EXPECT_EQ(WordsWritten(0x40, 0x130), std::vector<int>{0});
-    EXPECT_EQ(Checked(page, Plexa::kGainOn), 0);
-    ChooseListItem(page, Plexa::kLunex, 1);
+    EXPECT_EQ(Checked(page, IDC_CALYX_GAIN_ON), 0);
+    ChooseListItem(page, IDC_CALYX_PLEXA_ALC_LUNEX, 1);
     EXPECT_EQ(WordsWritten(0x40, 0x133), std::vector<int>{1});
     EXPECT_EQ(Block().Shutter, 2);
     EXPECT_EQ(Block().Gain, 0);

@@ -32,18 +32,18 @@ TEST_F(OfflineCalyx, CameraIdIsStoredBlankPaddedToSeventeenAndTheBoxTakesNoEight
     std::memset(Flags(), 0, CalyxSelect::Last + 1);
     CameraID page(&host, "Camera ID");
     ASSERT_TRUE(Show(page, CameraID::kTemplate, host));
-    EXPECT_EQ(EditText(page, CameraID::kId), "OLD NAME         ");
-    EXPECT_EQ(ListText(page, CameraID::kPosition), "Bottom");
-    EXPECT_TRUE(IsShown(page, CameraID::kIdSelect));
+    EXPECT_EQ(EditText(page, IDC_CALYX_ID), "OLD NAME         ");
+    EXPECT_EQ(ListText(page, IDC_CALYX_POSITION), "Bottom");
+    EXPECT_TRUE(IsShown(page, IDC_CALYX_ID_SELECT));
 
-    EnterText(page, CameraID::kId, "ABC");
+    EnterText(page, IDC_CALYX_ID, "ABC");
     EXPECT_EQ(Field(Block().CameraId), std::string("ABC              \0", 18));
     EXPECT_TRUE(session.IsOfflineModified());
-    EnterText(page, CameraID::kId, "123456789012345678");
+    EnterText(page, IDC_CALYX_ID, "123456789012345678");
     EXPECT_EQ(Field(Block().CameraId), std::string("12345678901234567\0", 18));
-    PressButton(page, CameraID::kIdSelect);
+    PressButton(page, IDC_CALYX_ID_SELECT);
     EXPECT_EQ(Flags()[CalyxSelect::CameraId], 1);
-    ChooseListItem(page, CameraID::kPosition, 1);
+    ChooseListItem(page, IDC_CALYX_POSITION, 1);
     EXPECT_EQ(Block().CameraIdPosition, 1);
     SaveShot(Grab(page), "calyx_camera_id_offline");
 }
@@ -71,19 +71,19 @@ TEST_F(OnlineCalyx, CameraIdIsSentAsSeventeenCharactersAndReadBack)
     CameraID page(&host, "Camera ID");
     ASSERT_TRUE(Show(page, CameraID::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(EditText(page, CameraID::kId), "FRONT DOOR       ");
-    EXPECT_FALSE(IsShown(page, CameraID::kIdSelect));
+    EXPECT_EQ(EditText(page, IDC_CALYX_ID), "FRONT DOOR       ");
+    EXPECT_FALSE(IsShown(page, IDC_CALYX_ID_SELECT));
 
-    EnterText(page, CameraID::kId, "ABC");
+    EnterText(page, IDC_CALYX_ID, "ABC");
     EXPECT_EQ(camera.Text(0x20, 0x150), "ABC              ");
     EXPECT_EQ(Field(Block().CameraId), std::string("ABC              \0", 18));
 
     // Refused: the field keeps the camera's text and the re-read shows it.
     faults.SetError(0x20, 0x150, 33);
-    EnterText(page, CameraID::kId, "XYZ");
+    EnterText(page, IDC_CALYX_ID, "XYZ");
     EXPECT_EQ(Field(Block().CameraId), std::string("ABC              \0", 18));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(EditText(page, CameraID::kId), "ABC              ");
+    EXPECT_EQ(EditText(page, IDC_CALYX_ID), "ABC              ");
 }
 
 // ---- Day/night ------------------------------------------------------------------------------------------------
@@ -117,14 +117,16 @@ TEST_F(OfflineCalyx, DayNightControlsAndReportLinesFollowTheMode)
         FillDayNight(Block(), c.mode);
         DayNight page(&host, "DayNight");
         ASSERT_TRUE(Show(page, DayNight::kTemplate, host));
-        EXPECT_EQ(SliderEnabled(page, DayNight::kLevel), c.level);
-        for (UINT id : {UINT(DayNight::kLevelSelect), UINT(DayNight::kPriorityMotion), UINT(DayNight::kPriorityColor),
-                        UINT(DayNight::kPrioritySelect)})
+        EXPECT_EQ(SliderEnabled(page, IDC_CALYX_DAY_NIGHT_LEVEL), c.level);
+        for (UINT id : {UINT(IDC_CALYX_DAY_NIGHT_LEVEL_SELECT), UINT(IDC_CALYX_PRIORITY_MOTION),
+                        UINT(IDC_CALYX_PRIORITY_COLOR),
+                        UINT(IDC_CALYX_PRIORITY_SELECT)})
             EXPECT_EQ(IsEnabled(page, id), c.level) << id;
-        for (UINT id : {UINT(DayNight::kContrastEnhanced), UINT(DayNight::kContrastNormal), UINT(DayNight::kContrastSelect),
-                        UINT(DayNight::kBurstOn), UINT(DayNight::kBurstOff), UINT(DayNight::kBurstSelect)})
+        for (UINT id : {UINT(IDC_CALYX_CONTRAST_ENHANCED), UINT(IDC_CALYX_CONTRAST_NORMAL),
+                        UINT(IDC_CALYX_CONTRAST_SELECT),
+                        UINT(IDC_CALYX_BURST_ON), UINT(IDC_CALYX_BURST_OFF), UINT(IDC_CALYX_BURST_SELECT)})
             EXPECT_EQ(IsEnabled(page, id), c.contrast) << id;
-        EXPECT_EQ(Checked(page, DayNight::kBurstOn), 0) << "2 checks neither";
+        EXPECT_EQ(Checked(page, IDC_CALYX_BURST_ON), 0) << "2 checks neither";
         EXPECT_EQ(Report(page), "$K(2)" + Title(2343) + c.lines + kLineTabs);
     }
 
@@ -132,14 +134,14 @@ TEST_F(OfflineCalyx, DayNightControlsAndReportLinesFollowTheMode)
     FillDayNight(Block(), 0);
     DayNight page(&host, "DayNight");
     ASSERT_TRUE(Show(page, DayNight::kTemplate, host));
-    ChooseListItem(page, DayNight::kMode, 2);
+    ChooseListItem(page, IDC_CALYX_DAY_NIGHT_MODE, 2);
     EXPECT_EQ(Block().DayNightColor, 2);
-    EXPECT_TRUE(SliderEnabled(page, DayNight::kLevel));
-    EXPECT_TRUE(IsEnabled(page, DayNight::kPriorityMotion));
+    EXPECT_TRUE(SliderEnabled(page, IDC_CALYX_DAY_NIGHT_LEVEL));
+    EXPECT_TRUE(IsEnabled(page, IDC_CALYX_PRIORITY_MOTION));
     SaveShot(Grab(page), "calyx_day_night_auto");
-    ChooseListItem(page, DayNight::kMode, 0);
-    EXPECT_FALSE(SliderEnabled(page, DayNight::kLevel));
-    EXPECT_FALSE(IsEnabled(page, DayNight::kBurstOn));
+    ChooseListItem(page, IDC_CALYX_DAY_NIGHT_MODE, 0);
+    EXPECT_FALSE(SliderEnabled(page, IDC_CALYX_DAY_NIGHT_LEVEL));
+    EXPECT_FALSE(IsEnabled(page, IDC_CALYX_BURST_ON));
 }
 
 TEST_F(OfflineCalyx, DayNightSettingTheModelLacksStaysDisabledInEveryMode)
@@ -149,9 +151,9 @@ TEST_F(OfflineCalyx, DayNightSettingTheModelLacksStaysDisabledInEveryMode)
     FillDayNight(Block(), 2);
     DayNight page(&host, "DayNight");
     ASSERT_TRUE(Show(page, DayNight::kTemplate, host));
-    EXPECT_TRUE(IsEnabled(page, DayNight::kContrastEnhanced));
-    EXPECT_FALSE(IsEnabled(page, DayNight::kBurstOn));
-    EXPECT_FALSE(IsEnabled(page, DayNight::kBurstOff));
+    EXPECT_TRUE(IsEnabled(page, IDC_CALYX_CONTRAST_ENHANCED));
+    EXPECT_FALSE(IsEnabled(page, IDC_CALYX_BURST_ON));
+    EXPECT_FALSE(IsEnabled(page, IDC_CALYX_BURST_OFF));
     EXPECT_EQ(Report(page).find("$r(2183)"), std::string::npos);
 }
 
@@ -171,19 +173,19 @@ TEST_F(OnlineCalyx, DayNightModeGoesToTheCameraAndTheReportFollowsTheViewReporte
     DayNight page(&host, "DayNight");
     ASSERT_TRUE(Show(page, DayNight::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_FALSE(SliderEnabled(page, DayNight::kLevel));
-    ChooseListItem(page, DayNight::kMode, 2);
+    EXPECT_FALSE(SliderEnabled(page, IDC_CALYX_DAY_NIGHT_LEVEL));
+    ChooseListItem(page, IDC_CALYX_DAY_NIGHT_MODE, 2);
     EXPECT_EQ(WordsWritten(0x40, 0x140), std::vector<int>{2});
-    EXPECT_TRUE(SliderEnabled(page, DayNight::kLevel));
+    EXPECT_TRUE(SliderEnabled(page, IDC_CALYX_DAY_NIGHT_LEVEL));
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
     EXPECT_NE(Markup(view).find("$r(2172)$t$r(2175)$n"), std::string::npos) << "the online camera's section";
 
     // Refused: the dependent controls stay as they are until the re-read.
     faults.SetError(0x40, 0x140, 33);
-    ChooseListItem(page, DayNight::kMode, 0);
+    ChooseListItem(page, IDC_CALYX_DAY_NIGHT_MODE, 0);
     EXPECT_EQ(Block().DayNightColor, 2);
-    EXPECT_TRUE(SliderEnabled(page, DayNight::kLevel));
+    EXPECT_TRUE(SliderEnabled(page, IDC_CALYX_DAY_NIGHT_LEVEL));
 }
 
 } // namespace

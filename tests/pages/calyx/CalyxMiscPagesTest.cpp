@@ -51,15 +51,17 @@ TEST_F(OfflineCalyx, MiscPairsShowAValueOfNoButtonAsNeitherAndTheReportSaysItsNu
     Misc page(&host, "Miscellaneous");
     ASSERT_TRUE(Show(page, Misc::kTemplate, host));
     const std::tuple<UINT, UINT, int> pairs[] = {
-        {Misc::kFeedbackOn, Misc::kFeedbackOff, -1}, {Misc::kButtonsOn, Misc::kButtonsOff, 0},
-        {Misc::kHeaterAuto, Misc::kHeaterOff, 1}};
+        {IDC_CALYX_MISC_FEEDBACK_ON, IDC_CALYX_MISC_FEEDBACK_OFF, -1},
+         {IDC_CALYX_MISC_BUTTONS_ON, IDC_CALYX_MISC_BUTTONS_OFF, 0},
+        {IDC_CALYX_HEATER_AUTO, IDC_CALYX_MISC_HEATER_OFF, 1}};
     for (const auto& [first, second, firstChecked] : pairs) {
         EXPECT_EQ(Checked(page, first), firstChecked == 1 ? 1 : 0) << first;
         EXPECT_EQ(Checked(page, second), firstChecked == 0 ? 1 : 0) << second;
         EXPECT_TRUE(IsEnabled(page, first));
     }
-    for (UINT id : {UINT(Misc::kFeedbackSelect), UINT(Misc::kButtonsSelect), UINT(Misc::kHeaterSelect),
-                    UINT(kSelectCaptionId), UINT(Misc::kRestore)})
+    for (UINT id : {UINT(IDC_CALYX_MISC_FEEDBACK_SELECT), UINT(IDC_CALYX_MISC_BUTTONS_SELECT),
+                    UINT(IDC_CALYX_MISC_HEATER_SELECT),
+                    UINT(kSelectCaptionId), UINT(IDC_CALYX_MISC_RESTORE)})
         EXPECT_TRUE(IsShown(page, id)) << id;
     EXPECT_EQ(Report(page), kHead + "$r(2225)$t2$n$r(2226)$t$r(2228)$n$r(2352)$t$r(2353)$n" + kTail);
     EXPECT_FALSE(session.IsOfflineModified());
@@ -72,22 +74,22 @@ TEST_F(OfflineCalyx, MiscHeaterChangeIsStoredAndMarksTheConfigurationModifiedAnd
     std::memset(Flags(), 0, CalyxSelect::Last + 1);
     Misc page(&host, "Miscellaneous");
     ASSERT_TRUE(Show(page, Misc::kTemplate, host));
-    PressButton(page, Misc::kHeaterOff);
+    PressButton(page, IDC_CALYX_MISC_HEATER_OFF);
     EXPECT_EQ(Block().Heater, 0);
-    EXPECT_EQ(Checked(page, Misc::kHeaterOff), 1);
-    EXPECT_EQ(Checked(page, Misc::kHeaterAuto), 0);
+    EXPECT_EQ(Checked(page, IDC_CALYX_MISC_HEATER_OFF), 1);
+    EXPECT_EQ(Checked(page, IDC_CALYX_HEATER_AUTO), 0);
     EXPECT_TRUE(session.IsOfflineModified());
 
     session.SetOfflineModified(false);
-    PressButton(page, Misc::kHeaterSelect);
+    PressButton(page, IDC_CALYX_MISC_HEATER_SELECT);
     EXPECT_TRUE(session.IsOfflineModified());
     for (int i = 0; i <= CalyxSelect::Last; ++i)
         EXPECT_EQ(Flags()[i], i == CalyxSelect::Heater ? 1 : 0) << "flag " << i;
-    PressButton(page, Misc::kHeaterSelect);
+    PressButton(page, IDC_CALYX_MISC_HEATER_SELECT);
     EXPECT_EQ(Flags()[CalyxSelect::Heater], 0);
 
-    PressButton(page, Misc::kFeedbackOn);
-    PressButton(page, Misc::kButtonsOff);
+    PressButton(page, IDC_CALYX_MISC_FEEDBACK_ON);
+    PressButton(page, IDC_CALYX_MISC_BUTTONS_OFF);
     EXPECT_EQ(Block().OSDFeedback, 1);
     EXPECT_EQ(Block().ButtonsMode, 0);
 }
@@ -118,12 +120,13 @@ TEST_F(OfflineCalyx, MiscSettingsTheModelLacks)
         UseModelRows(c.rows);
         Misc page(&host, "Miscellaneous");
         ASSERT_TRUE(Show(page, Misc::kTemplate, host));
-        EXPECT_EQ(IsEnabled(page, Misc::kButtonsOn), c.buttonsEnabled);
-        EXPECT_EQ(IsEnabled(page, Misc::kButtonsOff), c.buttonsEnabled);
-        EXPECT_EQ(IsEnabled(page, Misc::kButtonsSelect), c.buttonsEnabled);
-        for (UINT id : {Misc::kHeaterCaption, Misc::kHeaterAuto, Misc::kHeaterOff, Misc::kHeaterSelect})
+        EXPECT_EQ(IsEnabled(page, IDC_CALYX_MISC_BUTTONS_ON), c.buttonsEnabled);
+        EXPECT_EQ(IsEnabled(page, IDC_CALYX_MISC_BUTTONS_OFF), c.buttonsEnabled);
+        EXPECT_EQ(IsEnabled(page, IDC_CALYX_MISC_BUTTONS_SELECT), c.buttonsEnabled);
+        for (UINT id : {IDC_CALYX_MISC_HEATER_CAPTION, IDC_CALYX_HEATER_AUTO, IDC_CALYX_MISC_HEATER_OFF,
+            IDC_CALYX_MISC_HEATER_SELECT})
             EXPECT_EQ(IsShown(page, id), c.heaterShown) << id;
-        EXPECT_TRUE(IsShown(page, Misc::kFeedbackOn));
+        EXPECT_TRUE(IsShown(page, IDC_CALYX_MISC_FEEDBACK_ON));
         EXPECT_EQ(Report(page), kHead + c.lines + kTail);
         if (!c.heaterShown)
             SaveShot(Grab(page), "calyx_misc_no_heater");
@@ -138,15 +141,18 @@ TEST_F(OfflineCalyx, PlexaMiscShowsOnlyItsRestoreButtonAndReportsItsSettings)
     Block().Heater = 1;
     PlexaMisc page(&host, "Miscellaneous");
     ASSERT_TRUE(Show(page, PlexaMisc::kTemplate, host));
-    EXPECT_TRUE(IsShown(page, PlexaMisc::kRestore));
-    for (UINT id : std::initializer_list<UINT>{PlexaMisc::kFeedbackCaption, PlexaMisc::kFeedbackOn, PlexaMisc::kFeedbackOff,
-                    PlexaMisc::kFeedbackSelect, PlexaMisc::kButtonsCaption, PlexaMisc::kButtonsOn,
-                    PlexaMisc::kButtonsOff, PlexaMisc::kButtonsSelect, PlexaMisc::kHeaterCaption, PlexaMisc::kHeaterOn,
-                    PlexaMisc::kHeaterOff, PlexaMisc::kHeaterSelect, UINT(kSelectCaptionId)})
+    EXPECT_TRUE(IsShown(page, IDC_CALYX_PLEXA_MISC_RESTORE));
+    for (UINT id : std::initializer_list<UINT>{IDC_CALYX_PLEXA_MISC_FEEDBACK_CAPTION, IDC_CALYX_PLEXA_MISC_FEEDBACK_ON,
+                    IDC_CALYX_PLEXA_MISC_FEEDBACK_OFF,
+                    IDC_CALYX_PLEXA_MISC_FEEDBACK_SELECT, IDC_CALYX_PLEXA_MISC_BUTTONS_CAPTION,
+                        IDC_CALYX_PLEXA_MISC_BUTTONS_ON,
+                    IDC_CALYX_PLEXA_MISC_BUTTONS_OFF, IDC_CALYX_PLEXA_MISC_BUTTONS_SELECT,
+                        IDC_CALYX_PLEXA_MISC_HEATER_CAPTION, IDC_CALYX_HEATER_ON,
+                    IDC_CALYX_PLEXA_MISC_HEATER_OFF, IDC_CALYX_PLEXA_MISC_HEATER_SELECT, UINT(kSelectCaptionId)})
         EXPECT_FALSE(IsShown(page, id)) << id;
     CRect restore, authored;
-    ::GetWindowRect(::GetDlgItem(page.m_hWnd, PlexaMisc::kRestore), &restore);
-    ::GetWindowRect(::GetDlgItem(page.m_hWnd, PlexaMisc::kFeedbackOn), &authored);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_CALYX_PLEXA_MISC_RESTORE), &restore);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_CALYX_PLEXA_MISC_FEEDBACK_ON), &authored);
     EXPECT_NE(restore.TopLeft(), authored.TopLeft()) << "type 4: the button stays where it is authored";
     EXPECT_EQ(Report(page), kHead + "$r(2225)$t$r(860)$n$r(2226)$t3$n$r(2352)$t$r(2359)$n" + kTail);
 }
@@ -159,13 +165,13 @@ TEST_F(OfflineCalyx, PlexaMiscOnTheDefaultsPagesOfTypes8To10ServesOnlyTheRestore
         session.Identity(false).model = type == 8 ? "KRM0600" : "KRM0620";
         PlexaMisc page(&host, "Defaults");
         ASSERT_TRUE(Show(page, PlexaMisc::kTemplate, host));
-        EXPECT_TRUE(IsShown(page, PlexaMisc::kRestore));
-        EXPECT_TRUE(IsEnabled(page, PlexaMisc::kRestore));
-        EXPECT_FALSE(IsShown(page, PlexaMisc::kFeedbackOn));
+        EXPECT_TRUE(IsShown(page, IDC_CALYX_PLEXA_MISC_RESTORE));
+        EXPECT_TRUE(IsEnabled(page, IDC_CALYX_PLEXA_MISC_RESTORE));
+        EXPECT_FALSE(IsShown(page, IDC_CALYX_PLEXA_MISC_FEEDBACK_ON));
         EXPECT_FALSE(IsShown(page, kSelectCaptionId));
         CRect restore, authored;
-        ::GetWindowRect(::GetDlgItem(page.m_hWnd, PlexaMisc::kRestore), &restore);
-        ::GetWindowRect(::GetDlgItem(page.m_hWnd, PlexaMisc::kFeedbackOn), &authored);
+        ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_CALYX_PLEXA_MISC_RESTORE), &restore);
+        ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_CALYX_PLEXA_MISC_FEEDBACK_ON), &authored);
         EXPECT_EQ(restore.TopLeft(), authored.TopLeft()) << "in the feedback's On button's place";
         EXPECT_EQ(Report(page), kTail) << "the page only closes the two-column block";
         if (type == 9)
@@ -177,13 +183,13 @@ TEST_F(OfflineCalyx, MiscRestoreButtonIsDisabledWhileTheWorkerRunsALongOperation
 {
     Misc page(&host, "Miscellaneous");
     ASSERT_TRUE(Show(page, Misc::kTemplate, host));
-    EXPECT_TRUE(IsEnabled(page, Misc::kRestore));
+    EXPECT_TRUE(IsEnabled(page, IDC_CALYX_MISC_RESTORE));
     session.SetWorkerBusy(true);
     FireTimer(page, kPageWorkerTimer);
-    EXPECT_FALSE(IsEnabled(page, Misc::kRestore));
+    EXPECT_FALSE(IsEnabled(page, IDC_CALYX_MISC_RESTORE));
     session.SetWorkerBusy(false);
     FireTimer(page, kPageWorkerTimer);
-    EXPECT_TRUE(IsEnabled(page, Misc::kRestore));
+    EXPECT_TRUE(IsEnabled(page, IDC_CALYX_MISC_RESTORE));
 }
 
 // ---- Online (and the offline restore with status lines) ---------------------------------------------------
@@ -197,7 +203,7 @@ TEST_F(OnlineCalyx, MiscOfflineRestoreAsksThenFillsTheDefaultsAndSaysSoOnlyWhenA
     Misc page(&host, "Miscellaneous");
     ASSERT_TRUE(Show(page, Misc::kTemplate, host));
     ClearRecordedMessageDialogs();
-    PressButton(page, Misc::kRestore);
+    PressButton(page, IDC_CALYX_MISC_RESTORE);
     const auto asked = RecordedMessageDialogs();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].captionId, 810u);
@@ -237,29 +243,30 @@ TEST_F(OnlineCalyx, MiscPairsWriteTheirRegistersAndEveryShowingReadsThemBack)
     Misc page(&host, "Miscellaneous");
     ASSERT_TRUE(Show(page, Misc::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(Checked(page, Misc::kFeedbackOff), 1);
-    EXPECT_EQ(Checked(page, Misc::kButtonsOn), 1);
-    EXPECT_EQ(Checked(page, Misc::kHeaterOff), 1);
-    for (UINT id : {UINT(Misc::kFeedbackSelect), UINT(Misc::kButtonsSelect), UINT(Misc::kHeaterSelect),
+    EXPECT_EQ(Checked(page, IDC_CALYX_MISC_FEEDBACK_OFF), 1);
+    EXPECT_EQ(Checked(page, IDC_CALYX_MISC_BUTTONS_ON), 1);
+    EXPECT_EQ(Checked(page, IDC_CALYX_MISC_HEATER_OFF), 1);
+    for (UINT id : {UINT(IDC_CALYX_MISC_FEEDBACK_SELECT), UINT(IDC_CALYX_MISC_BUTTONS_SELECT),
+                    UINT(IDC_CALYX_MISC_HEATER_SELECT),
                     UINT(kSelectCaptionId)})
         EXPECT_FALSE(IsShown(page, id)) << id;
-    EXPECT_TRUE(IsShown(page, Misc::kRestore));
+    EXPECT_TRUE(IsShown(page, IDC_CALYX_MISC_RESTORE));
 
-    PressButton(page, Misc::kFeedbackOn);
+    PressButton(page, IDC_CALYX_MISC_FEEDBACK_ON);
     EXPECT_EQ(WordsWritten(0x20, 0x194), std::vector<int>{1});
     EXPECT_EQ(Block().OSDFeedback, 1);
-    PressButton(page, Misc::kHeaterAuto);
+    PressButton(page, IDC_CALYX_HEATER_AUTO);
     EXPECT_EQ(WordsWritten(0x40, 0x230), std::vector<int>{1});
     EXPECT_EQ(Block().Heater, 1);
-    PressButton(page, Misc::kButtonsOff);
+    PressButton(page, IDC_CALYX_MISC_BUTTONS_OFF);
     EXPECT_EQ(WordsWritten(0x20, 0x192), std::vector<int>{0});
 
     // A refused write keeps the old value and the re-read shows the camera's.
     faults.SetError(0x40, 0x230, 33);
-    PressButton(page, Misc::kHeaterOff);
+    PressButton(page, IDC_CALYX_MISC_HEATER_OFF);
     EXPECT_EQ(Block().Heater, 1);
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(Checked(page, Misc::kHeaterAuto), 1);
+    EXPECT_EQ(Checked(page, IDC_CALYX_HEATER_AUTO), 1);
     SaveShot(Grab(page), "calyx_misc_online");
 }
 
@@ -276,7 +283,7 @@ TEST_F(OnlineCalyx, MiscRestoreSendsTheCommandThenHasTheMainDialogReadEverything
 
         // Refused: the main dialog enabled again, nothing sent, nothing read.
         for (int answer : {kNo, kClosed}) {
-            PressButton(page, Misc::kRestore);
+            PressButton(page, IDC_CALYX_MISC_RESTORE);
             EXPECT_FALSE(::IsWindowEnabled(mainDialog.m_hWnd));
             ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Misc::kRestoreTag, answer);
             EXPECT_TRUE(::IsWindowEnabled(mainDialog.m_hWnd));
@@ -285,7 +292,7 @@ TEST_F(OnlineCalyx, MiscRestoreSendsTheCommandThenHasTheMainDialogReadEverything
         EXPECT_TRUE(link.downloads.empty());
 
         lines.clear();
-        PressButton(page, Misc::kRestore);
+        PressButton(page, IDC_CALYX_MISC_RESTORE);
         const DWORD before = ::GetTickCount();
         ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Misc::kRestoreTag, kYes);
         EXPECT_TRUE(::IsWindowEnabled(mainDialog.m_hWnd));

@@ -65,28 +65,32 @@ TEST_F(OfflineCalyx, VMDOfflineHidesThePadAndShowsTheChosenAreasWindowBelowTheAr
     Block().VMDArea[2][3] = 240;
     VMD page(&host, "VMD");
     ASSERT_TRUE(Show(page, VMD::kTemplate, host));
-    for (UINT id : std::initializer_list<UINT>{VMD::kSetupCaption, VMD::kUp, VMD::kDown, VMD::kLeft, VMD::kRight, VMD::kCentre, VMD::kMotion,
-                    VMD::kMotionCaption, VMD::kSensitivity, VMD::kSensitivityCaption, VMD::kReset,
-                    VMD::kAlarmTextCaption, VMD::kAlarmText, VMD::kAlarmTextSelect})
+    for (UINT id : std::initializer_list<UINT>{IDC_CALYX_VMD_SETUP_CAPTION, VMD::kUp, VMD::kDown, VMD::kLeft,
+                    VMD::kRight, VMD::kCentre, IDC_CALYX_MOTION,
+                    IDC_CALYX_MOTION_CAPTION, IDC_CALYX_SENSITIVITY, IDC_CALYX_SENSITIVITY_CAPTION, IDC_CALYX_RESET,
+                    IDC_CALYX_ALARM_TEXT_CAPTION, IDC_CALYX_ALARM_TEXT, IDC_CALYX_ALARM_TEXT_SELECT})
         EXPECT_FALSE(IsShown(page, id)) << id;
-    for (UINT id : std::initializer_list<UINT>{kSelectCaptionId, VMD::kModeSelect, VMD::kStateSelect, VMD::kWindowCaption, VMD::kWindow,
-                    VMD::kWindowSelect})
+    for (UINT id : std::initializer_list<UINT>{kSelectCaptionId, IDC_CALYX_VMD_MODE_SELECT, IDC_CALYX_STATE_SELECT,
+                    IDC_CALYX_VMD_WINDOW_CAPTION, IDC_CALYX_VMD_WINDOW,
+                    IDC_CALYX_VMD_WINDOW_SELECT})
         EXPECT_TRUE(IsShown(page, id)) << id;
-    EXPECT_EQ(labelText(page, VMD::kWindow), "(0,0) - (0,0)");
+    EXPECT_EQ(labelText(page, IDC_CALYX_VMD_WINDOW), "(0,0) - (0,0)");
 
-    ChooseListItem(page, VMD::kArea, 2);
+    ChooseListItem(page, IDC_CALYX_AREA, 2);
     EXPECT_EQ(page.SelectedArea(), 2);
-    EXPECT_EQ(labelText(page, VMD::kWindow), "(10,20) - (300,240)");
+    EXPECT_EQ(labelText(page, IDC_CALYX_VMD_WINDOW), "(10,20) - (300,240)");
 
     auto rect = [&](UINT id) {
         CRect r;
         ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(id)), &r);
         return r;
     };
-    const CRect stateCaption = rect(VMD::kStateCaption), on = rect(VMD::kStateOn), box = rect(VMD::kStateSelect);
-    EXPECT_EQ(rect(VMD::kWindowCaption), CRect(stateCaption.left, stateCaption.top + 68, stateCaption.right, stateCaption.bottom + 68));
-    EXPECT_EQ(rect(VMD::kWindow), CRect(on.left, on.top + 68, on.right + 100, on.bottom + 68));
-    EXPECT_EQ(rect(VMD::kWindowSelect), CRect(box.left, box.top + 68, box.right, box.bottom + 68));
+    const CRect stateCaption = rect(IDC_CALYX_STATE_CAPTION), on = rect(IDC_CALYX_STATE_ON),
+        box = rect(IDC_CALYX_STATE_SELECT);
+    EXPECT_EQ(rect(IDC_CALYX_VMD_WINDOW_CAPTION),
+        CRect(stateCaption.left, stateCaption.top + 68, stateCaption.right, stateCaption.bottom + 68));
+    EXPECT_EQ(rect(IDC_CALYX_VMD_WINDOW), CRect(on.left, on.top + 68, on.right + 100, on.bottom + 68));
+    EXPECT_EQ(rect(IDC_CALYX_VMD_WINDOW_SELECT), CRect(box.left, box.top + 68, box.right, box.bottom + 68));
     SaveShot(Grab(page), "calyx_vmd_offline");
 }
 
@@ -98,32 +102,32 @@ TEST_F(OfflineCalyx, VMDOfflineChangesStoreTheChosenAreaAndOneBoxSelectsAllFourA
     ASSERT_TRUE(Show(page, VMD::kTemplate, host));
     EXPECT_FALSE(session.IsOfflineModified());
 
-    ChooseListItem(page, VMD::kMode, 2);
+    ChooseListItem(page, IDC_CALYX_VMD_MODE, 2);
     EXPECT_EQ(Block().VMDMode, 2);
     EXPECT_TRUE(session.IsOfflineModified());
 
-    ChooseListItem(page, VMD::kArea, 1);
-    EXPECT_EQ(Checked(page, VMD::kStateOn), 1);
-    EXPECT_EQ(Checked(page, VMD::kStateOff), 0);
-    PressButton(page, VMD::kStateOff);
+    ChooseListItem(page, IDC_CALYX_AREA, 1);
+    EXPECT_EQ(Checked(page, IDC_CALYX_STATE_ON), 1);
+    EXPECT_EQ(Checked(page, IDC_CALYX_STATE_OFF), 0);
+    PressButton(page, IDC_CALYX_STATE_OFF);
     EXPECT_EQ(Block().VMDAreaState[1], 0);
-    ChooseListItem(page, VMD::kArea, 3);
-    PressButton(page, VMD::kStateOn);
+    ChooseListItem(page, IDC_CALYX_AREA, 3);
+    PressButton(page, IDC_CALYX_STATE_ON);
     EXPECT_EQ(Block().VMDAreaState[3], 1);
     EXPECT_EQ(Block().VMDAreaState[0], 0);
 
     // Box by box: the mode's flag, the four area states', the four windows'.
     session.SetOfflineModified(false);
-    PressButton(page, VMD::kStateSelect);
+    PressButton(page, IDC_CALYX_STATE_SELECT);
     EXPECT_TRUE(session.IsOfflineModified());
-    PressButton(page, VMD::kWindowSelect);
-    PressButton(page, VMD::kModeSelect);
+    PressButton(page, IDC_CALYX_VMD_WINDOW_SELECT);
+    PressButton(page, IDC_CALYX_VMD_MODE_SELECT);
     for (int i = 0; i <= CalyxSelect::Last; ++i) {
         const bool set = i == CalyxSelect::VMDMode || (i >= CalyxSelect::VMDAreaState && i < CalyxSelect::VMDAreaState + 4) ||
                          (i >= CalyxSelect::VMDArea && i < CalyxSelect::VMDArea + 4);
         EXPECT_EQ(Flags()[i], set ? 1 : 0) << "flag " << i;
     }
-    PressButton(page, VMD::kStateSelect);
+    PressButton(page, IDC_CALYX_STATE_SELECT);
     for (int a = 0; a < 4; ++a)
         EXPECT_EQ(Flags()[CalyxSelect::VMDAreaState + a], 0) << a;
 }
@@ -148,11 +152,11 @@ TEST_F(OfflineCalyx, VMDEntriesDecideThePairAndTheSensitivityByTheStepsKeys)
         UseModelRows(c.rows);
         VMD page(&host, "VMD");
         ASSERT_TRUE(Show(page, VMD::kTemplate, host));
-        EXPECT_EQ(IsEnabled(page, VMD::kStateOn), c.pairEnabled);
-        EXPECT_EQ(IsEnabled(page, VMD::kStateOff), c.pairEnabled);
-        EXPECT_EQ(IsEnabled(page, VMD::kStateSelect), c.pairEnabled);
-        EXPECT_EQ(SliderEnabled(page, VMD::kSensitivity), c.sensitivityEnabled);
-        EXPECT_TRUE(IsEnabled(page, VMD::kArea));
+        EXPECT_EQ(IsEnabled(page, IDC_CALYX_STATE_ON), c.pairEnabled);
+        EXPECT_EQ(IsEnabled(page, IDC_CALYX_STATE_OFF), c.pairEnabled);
+        EXPECT_EQ(IsEnabled(page, IDC_CALYX_STATE_SELECT), c.pairEnabled);
+        EXPECT_EQ(SliderEnabled(page, IDC_CALYX_SENSITIVITY), c.sensitivityEnabled);
+        EXPECT_TRUE(IsEnabled(page, IDC_CALYX_AREA));
     }
 }
 
@@ -201,32 +205,32 @@ TEST_F(OfflineCalyx, BLCOfflineChangesSetTheModifiedFlagAndTheWindowBoxItsFlag)
     Block().BLCArea[3] = 4;
     BLC page(&host, "BLC");
     ASSERT_TRUE(Show(page, BLC::kTemplate, host));
-    EXPECT_EQ(Checked(page, BLC::kModeOn), 0) << "a mode of 2 checks neither";
-    for (UINT id : std::initializer_list<UINT>{BLC::kSetupCaption, BLC::kUp, BLC::kCentre, BLC::kDown})
+    EXPECT_EQ(Checked(page, IDC_CALYX_MODE_ON), 0) << "a mode of 2 checks neither";
+    for (UINT id : std::initializer_list<UINT>{IDC_CALYX_BLC_SETUP_CAPTION, BLC::kUp, BLC::kCentre, BLC::kDown})
         EXPECT_FALSE(IsShown(page, id)) << id;
-    EXPECT_TRUE(IsShown(page, BLC::kWindowCaption));
-    EXPECT_EQ(labelText(page, BLC::kWindow), "(1,2) - (3,4)");
+    EXPECT_TRUE(IsShown(page, IDC_CALYX_BLC_WINDOW_CAPTION));
+    EXPECT_EQ(labelText(page, IDC_CALYX_BLC_WINDOW), "(1,2) - (3,4)");
     CRect level, text;
-    ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(BLC::kLevel)), &level);
-    ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(BLC::kWindow)), &text);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(IDC_CALYX_BLC_LEVEL)), &level);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(IDC_CALYX_BLC_WINDOW)), &text);
     CRect box;
-    ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(BLC::kLevelSelect)), &box);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(IDC_CALYX_BLC_LEVEL_SELECT)), &box);
     // 50 pixels wider than the slider where the room is, ending before the Select box.
     EXPECT_EQ(text, CRect(level.left, level.top + 68, std::min(level.right + 50, box.left - 2), level.bottom + 68));
     EXPECT_GT(text.right, level.right);
     SaveShot(Grab(page), "calyx_blc_offline");
 
     EXPECT_FALSE(session.IsOfflineModified());
-    PressButton(page, BLC::kModeOff);
+    PressButton(page, IDC_CALYX_MODE_OFF);
     EXPECT_EQ(Block().BLCMode, 0);
     EXPECT_TRUE(session.IsOfflineModified());
-    MoveSlider(page, BLC::kLevel, 7);
+    MoveSlider(page, IDC_CALYX_BLC_LEVEL, 7);
     EXPECT_EQ(Block().BLCLevel, 7);
 
     session.SetOfflineModified(false);
-    PressButton(page, BLC::kWindowSelect);
+    PressButton(page, IDC_CALYX_BLC_WINDOW_SELECT);
     EXPECT_TRUE(session.IsOfflineModified());
-    PressButton(page, BLC::kModeSelect);
+    PressButton(page, IDC_CALYX_BLC_MODE_SELECT);
     for (int i = 0; i <= CalyxSelect::Last; ++i)
         EXPECT_EQ(Flags()[i], i == CalyxSelect::BLCArea || i == CalyxSelect::BLCMode ? 1 : 0) << "flag " << i;
 }
@@ -275,10 +279,10 @@ TEST_F(CalyxPadOnline, VMDFirstCentreOpensTheAreasMenuThenStepsItAndLeavingClose
         VMD page(&host, "VMD");
         ASSERT_TRUE(Show(page, VMD::kTemplate, host));
         EXPECT_TRUE(IsShown(page, VMD::kCentre));
-        EXPECT_FALSE(IsShown(page, VMD::kWindowCaption));
+        EXPECT_FALSE(IsShown(page, IDC_CALYX_VMD_WINDOW_CAPTION));
         EXPECT_FALSE(IsShown(page, kSelectCaptionId));
         EXPECT_FALSE(IsEnabled(page, VMD::kUp)) << "the arrows wait for the menu";
-        ChooseListItem(page, VMD::kArea, 2);
+        ChooseListItem(page, IDC_CALYX_AREA, 2);
         click(page, VMD::kCentre);
         EXPECT_TRUE(IsEnabled(page, VMD::kUp));
         EXPECT_EQ(session.CameraPageValue(), 1);
@@ -313,7 +317,7 @@ TEST_F(CalyxPadOnline, VMDClosesAMenuLeftOpenWhenShownAndBeforeAnAreaChangeOrAWr
     // The area changes with the menu open: the menu closes first.
     size_t from = camera.Commands().size();
     click(page, VMD::kCentre);
-    ChooseListItem(page, VMD::kArea, 1);
+    ChooseListItem(page, IDC_CALYX_AREA, 1);
     EXPECT_EQ(session.CameraPageValue(), 0);
     ExpectTraffic({"menu 2001", "press 5", "release 5", "press 5", "release 5"}, from);
 
@@ -321,14 +325,14 @@ TEST_F(CalyxPadOnline, VMDClosesAMenuLeftOpenWhenShownAndBeforeAnAreaChangeOrAWr
     from = camera.Commands().size();
     click(page, VMD::kCentre);
     click(page, VMD::kCentre);
-    ChooseListItem(page, VMD::kMode, 1);
+    ChooseListItem(page, IDC_CALYX_VMD_MODE, 1);
     ExpectTraffic({"menu 2002", "press 5", "release 5", "press 5", "release 5"}, from);
     EXPECT_EQ(camera.Value(0x80, 0x100), 1);
     EXPECT_EQ(Block().VMDMode, 1);
 
     // Reset: the area command of the chosen area.
     from = camera.Commands().size();
-    PressButton(page, VMD::kReset);
+    PressButton(page, IDC_CALYX_RESET);
     ExpectTraffic({"command " + std::to_string(0x210)}, from);
 }
 
@@ -349,15 +353,15 @@ TEST_F(CalyxPadOnline, VMDReloadReadsEveryAreaAndStateAndSensitivityGoToTheChose
     }
     EXPECT_EQ(camera.SelectedMode(0x40), 0);
     EXPECT_EQ(camera.SelectedMode(0x80), 0);
-    EXPECT_EQ(ListPosition(page, VMD::kMode), 2);
-    ChooseListItem(page, VMD::kArea, 3);
-    EXPECT_EQ(SliderPos(page, VMD::kSensitivity), 40);
-    EXPECT_EQ(Checked(page, VMD::kStateOn), 1);
+    EXPECT_EQ(ListPosition(page, IDC_CALYX_VMD_MODE), 2);
+    ChooseListItem(page, IDC_CALYX_AREA, 3);
+    EXPECT_EQ(SliderPos(page, IDC_CALYX_SENSITIVITY), 40);
+    EXPECT_EQ(Checked(page, IDC_CALYX_STATE_ON), 1);
 
-    MoveSlider(page, VMD::kSensitivity, 99);
+    MoveSlider(page, IDC_CALYX_SENSITIVITY, 99);
     EXPECT_EQ(camera.Value(0x80, 0x206 + 16 * 3), 99);
     EXPECT_EQ(Block().VMDSensitivity[3], 99);
-    PressButton(page, VMD::kStateOff);
+    PressButton(page, IDC_CALYX_STATE_OFF);
     EXPECT_EQ(camera.Value(0x80, 0x201 + 16 * 3), 0);
     EXPECT_EQ(Block().VMDAreaState[3], 0);
     EXPECT_FALSE(session.IsOfflineModified());
@@ -374,7 +378,7 @@ TEST_F(CalyxPadOnline, VMDLevelPollHonoursVMDDelayAndRestsWhileTheWorkerIsBusy)
     platform::WriteProfileInt("Init", "VMDDelay", 300);
     VMD page(&host, "VMD");
     ASSERT_TRUE(Show(page, VMD::kTemplate, host));
-    ChooseListItem(page, VMD::kArea, 2);
+    ChooseListItem(page, IDC_CALYX_AREA, 2);
     camera.SetValue(0x80, 0x220, 77);
     FireTimer(page, kPageLiveTimer);
     EXPECT_EQ(page.Level(), 77);
@@ -398,7 +402,7 @@ TEST_F(CalyxPadOnline, BLCCentreOpensTheWindowMenuWith2000AndArrowsStrokeOnThePr
         BLC page(&host, "BLC");
         ASSERT_TRUE(Show(page, BLC::kTemplate, host));
         EXPECT_TRUE(IsShown(page, BLC::kCentre));
-        EXPECT_FALSE(IsShown(page, BLC::kWindowCaption));
+        EXPECT_FALSE(IsShown(page, IDC_CALYX_BLC_WINDOW_CAPTION));
         EXPECT_FALSE(IsEnabled(page, BLC::kLeft));
         click(page, BLC::kCentre);
         EXPECT_TRUE(IsEnabled(page, BLC::kLeft));
@@ -412,7 +416,7 @@ TEST_F(CalyxPadOnline, BLCCentreOpensTheWindowMenuWith2000AndArrowsStrokeOnThePr
                        "release 1"});
         SaveShot(Grab(page), "calyx_blc_online");
         // A write closes the menu first, then the level goes to register 0x151 of group 0x40.
-        MoveSlider(page, BLC::kLevel, -4);
+        MoveSlider(page, IDC_CALYX_BLC_LEVEL, -4);
         EXPECT_EQ(camera.Value(0x40, 0x151), -4);
         EXPECT_EQ(Block().BLCLevel, -4);
         EXPECT_EQ(session.CameraPageValue(), 0);

@@ -6,10 +6,9 @@
 #include "pages/camplatform/CameraBraskTestPatterns.h"
 #include "pages/camplatform/CameraDayNightRT55.h"
 #include "pages/camplatform/CameraQuarnAlarmIO.h"
-#include "pages/camplatform/QuarnAlarmRT55.h"
-#include "pages/camplatform/QuarnBraskLanguage.h"
 #include "session/ConfigImage.h"
 #include "tests/pages/fixed/PageControls.h"
+#include "tests/pages/camplatform/RegisteredPage.h"
 #include "tests/pages/fixed/PageRig.h"
 #include "ui-klt/controls/KLTBitmapButton.h"
 
@@ -21,10 +20,8 @@ using namespace pagetests;
 namespace {
 
 using AlarmIO = CCameraQuarnAlarmIO;
-using AlarmRT55 = CQuarnAlarmRT55;
 using DayNight = CCameraDayNightRT55;
 using Patterns = CCameraBraskTestPatterns;
-using Language = CQuarnBraskLanguage;
 
 
 std::string report(CSettingsPage& page, bool headings = true)
@@ -89,25 +86,26 @@ TEST_F(PlatformPagesOffline, VmdHidesTheRelayRowAtOnceAndMonoStoresSeven)
     AlarmIO page(&host, "Alarm I/O");
     ASSERT_TRUE(Show(page, AlarmIO::kTemplate, host));
     ASSERT_TRUE(session.HasAlarmContact(false)) << "the model has the contact";
-    EXPECT_TRUE(IsShown(page, AlarmIO::kContact));
-    EXPECT_TRUE(IsShown(page, AlarmIO::kRelayOpen));
-    EXPECT_TRUE(IsShown(page, AlarmIO::kRelaySelect));
-    EXPECT_EQ(buttonText(page, AlarmIO::kRelayOpen), "Inactive") << "a camera with a contact";
-    EXPECT_EQ(buttonText(page, AlarmIO::kRelayClosed), "Active");
-    EXPECT_EQ(Checked(page, AlarmIO::kRelayClosed), 1);
-    EXPECT_EQ(ListCount(page, AlarmIO::kOutput), 4);
-    EXPECT_EQ(ListCount(page, AlarmIO::kAction), 8);
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_CONTACT));
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_RELAY_OPEN));
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_RELAY_SELECT));
+    EXPECT_EQ(buttonText(page, IDC_PLATFORM_RELAY_OPEN), "Inactive") << "a camera with a contact";
+    EXPECT_EQ(buttonText(page, IDC_PLATFORM_RELAY_CLOSED), "Active");
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_RELAY_CLOSED), 1);
+    EXPECT_EQ(ListCount(page, IDC_PLATFORM_QUARN_ALARM_IO_OUTPUT), 4);
+    EXPECT_EQ(ListCount(page, IDC_PLATFORM_ACTION), 8);
     SaveShot(Grab(page), "platform_alarm_io_external_offline");
 
-    ChooseListItem(page, AlarmIO::kOutput, 1);  // "VMD"
+    ChooseListItem(page, IDC_PLATFORM_QUARN_ALARM_IO_OUTPUT, 1);  // "VMD"
     EXPECT_EQ(camera().AlarmOutSelect, 1);
     EXPECT_TRUE(session.IsOfflineModified());
-    for (UINT id : {AlarmIO::kRelayCaption, AlarmIO::kRelayOpen, AlarmIO::kRelayClosed, AlarmIO::kRelaySelect})
+    for (UINT id : {IDC_PLATFORM_RELAY_CAPTION, IDC_PLATFORM_RELAY_OPEN, IDC_PLATFORM_RELAY_CLOSED,
+        IDC_PLATFORM_RELAY_SELECT})
         EXPECT_FALSE(IsShown(page, id)) << id;
     SaveShot(Grab(page), "platform_alarm_io_vmd_offline");
 
-    ChooseListItem(page, AlarmIO::kAction, 7);
-    EXPECT_EQ(ListText(page, AlarmIO::kAction), "Mono");
+    ChooseListItem(page, IDC_PLATFORM_ACTION, 7);
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_ACTION), "Mono");
     EXPECT_EQ(camera().AlarmInAction, 7);
     EXPECT_EQ(report(page), kAlarmHead + "$r(2517)$t$r(592)$n$r(2073)$t$r(599)$n$r(2519)$t$r(607)$n$r(2598)$t$r(2599)$n" +
                                 kAlarmTail)
@@ -122,8 +120,9 @@ TEST_F(PlatformPagesOffline, ASelectTickSetsItsFlagAndAStoredOutputOfFiveHidesTh
     AlarmIO page(&host, "Alarm I/O");
     ASSERT_TRUE(Show(page, AlarmIO::kTemplate, host));
     const struct { UINT box; int flag; } cases[] = {
-        {AlarmIO::kOutputSelect, 466}, {AlarmIO::kRelaySelect, 467}, {AlarmIO::kInputSelect, 468},
-        {AlarmIO::kActionSelect, 469}, {AlarmIO::kContactSelect, 470},
+        {IDC_PLATFORM_QUARN_ALARM_IO_OUTPUT_SELECT, 466}, {IDC_PLATFORM_RELAY_SELECT, 467},
+         {IDC_PLATFORM_INPUT_SELECT, 468},
+        {IDC_PLATFORM_ACTION_SELECT, 469}, {IDC_PLATFORM_CONTACT_SELECT, 470},
     };
     for (const auto& c : cases) {
         session.SetOfflineModified(false);
@@ -137,12 +136,13 @@ TEST_F(PlatformPagesOffline, ASelectTickSetsItsFlagAndAStoredOutputOfFiveHidesTh
     camera().AlarmOutSelect = 5;
     AlarmIO second(&host, "Alarm I/O");
     ASSERT_TRUE(Show(second, AlarmIO::kTemplate, host));
-    EXPECT_EQ(ListText(second, AlarmIO::kOutput), "5 (not a choice)") << "no item stands for 5: its number shows";
-    EXPECT_FALSE(IsShown(second, AlarmIO::kRelayOpen));
+    EXPECT_EQ(ListText(second, IDC_PLATFORM_QUARN_ALARM_IO_OUTPUT),
+        "5 (not a choice)") << "no item stands for 5: its number shows";
+    EXPECT_FALSE(IsShown(second, IDC_PLATFORM_RELAY_OPEN));
     EXPECT_EQ(report(second).find("$r(2517)$t5$n"), kAlarmHead.size()) << "and is reported";
-    ChooseListItem(second, AlarmIO::kOutput, 0);  // the first item is a choice again
+    ChooseListItem(second, IDC_PLATFORM_QUARN_ALARM_IO_OUTPUT, 0);  // the first item is a choice again
     EXPECT_EQ(camera().AlarmOutSelect, 0);
-    EXPECT_TRUE(IsShown(second, AlarmIO::kRelayOpen));
+    EXPECT_TRUE(IsShown(second, IDC_PLATFORM_RELAY_OPEN));
 }
 
 TEST_F(PlatformPagesOffline, TheRecordersModeOneIsReportedAsModeOneAndItsInputIsFixed)
@@ -153,15 +153,15 @@ TEST_F(PlatformPagesOffline, TheRecordersModeOneIsReportedAsModeOneAndItsInputIs
     camera().AlarmInAction = 0;
     AlarmIO page(&host, "Alarm I/O");
     ASSERT_TRUE(Show(page, AlarmIO::kTemplate, host));
-    EXPECT_EQ(ListCount(page, AlarmIO::kOutput), 2);
-    EXPECT_EQ(ListCount(page, AlarmIO::kAction), 6);
-    EXPECT_EQ(ListText(page, AlarmIO::kAction), "Mode 1");
-    EXPECT_FALSE(IsEnabled(page, AlarmIO::kInput));
-    EXPECT_FALSE(IsEnabled(page, AlarmIO::kInputSelect));
-    EXPECT_FALSE(IsEnabled(page, AlarmIO::kInputCaption));
+    EXPECT_EQ(ListCount(page, IDC_PLATFORM_QUARN_ALARM_IO_OUTPUT), 2);
+    EXPECT_EQ(ListCount(page, IDC_PLATFORM_ACTION), 6);
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_ACTION), "Mode 1");
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_INPUT));
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_INPUT_SELECT));
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_INPUT_CAPTION));
     const std::string mode1 = "$r(2519)$t$r(604)$n";
     EXPECT_NE(report(page).find(mode1), std::string::npos) << report(page);
-    ChooseListItem(page, AlarmIO::kAction, 5);  // "Mode 6"
+    ChooseListItem(page, IDC_PLATFORM_ACTION, 5);  // "Mode 6"
     EXPECT_EQ(camera().AlarmInAction, 5);
     EXPECT_NE(report(page).find("$r(2519)$t$r(2526)$n"), std::string::npos);
 }
@@ -171,11 +171,11 @@ TEST_F(PlatformPagesOffline, TheEncoderShowsNoAlarmInputRow)
     SetOffline(9, "KWE-30 gen2");
     AlarmIO page(&host, "Alarm I/O");
     ASSERT_TRUE(Show(page, AlarmIO::kTemplate, host));
-    for (UINT id : {AlarmIO::kInputCaption, AlarmIO::kInput, AlarmIO::kInputSelect})
+    for (UINT id : {IDC_PLATFORM_INPUT_CAPTION, IDC_PLATFORM_INPUT, IDC_PLATFORM_INPUT_SELECT})
         EXPECT_FALSE(IsShown(page, id)) << id;
-    EXPECT_TRUE(IsShown(page, AlarmIO::kAction));
-    EXPECT_TRUE(IsShown(page, AlarmIO::kActionSelect));
-    EXPECT_FALSE(IsShown(page, AlarmIO::kContact)) << "the encoder has no contact";
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_ACTION));
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_ACTION_SELECT));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_CONTACT)) << "the encoder has no contact";
 }
 
 TEST_F(PlatformPagesOffline, AlarmReportMarkupByModelAndValues)
@@ -214,11 +214,11 @@ TEST_F(PlatformPagesOffline, StateZeroKeepsTheInputRowOffAndLeavesItsReportLine)
     camera().AlarmInActive = 1;
     AlarmIO page(&host, "Alarm I/O");
     ASSERT_TRUE(Show(page, AlarmIO::kTemplate, host));
-    EXPECT_FALSE(IsEnabled(page, AlarmIO::kInput)) << "the page's rule does not enable a setting the model lacks";
-    EXPECT_FALSE(IsEnabled(page, AlarmIO::kInputSelect));
-    EXPECT_EQ(Checked(page, AlarmIO::kInputSelect), 1) << "a greyed tick";
-    ChooseListItem(page, AlarmIO::kOutput, 1);  // a rearrangement does not enable it either
-    EXPECT_FALSE(IsEnabled(page, AlarmIO::kInput));
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_INPUT)) << "the page's rule does not enable a setting the model lacks";
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_INPUT_SELECT));
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_INPUT_SELECT), 1) << "a greyed tick";
+    ChooseListItem(page, IDC_PLATFORM_QUARN_ALARM_IO_OUTPUT, 1);  // a rearrangement does not enable it either
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_INPUT));
     EXPECT_EQ(report(page).find("$r(2073)"), std::string::npos);
 }
 
@@ -229,23 +229,24 @@ TEST_F(PlatformPagesOffline, EncoderIrFilterToggleStoresThreeHidesTheRelayAndThe
     SetOffline(9, "KWE-30 gen2");
     camera().AlarmOutSelect = 0;
     camera().AlarmOutRelay = 2;
-    AlarmRT55 page(&host, "Alarm I/O");
-    ASSERT_TRUE(Show(page, AlarmRT55::kTemplate, host));
-    EXPECT_EQ(ListCount(page, AlarmRT55::kOutput), 4);
-    EXPECT_TRUE(IsShown(page, AlarmRT55::kRelayOpen));
-    EXPECT_TRUE(IsShown(page, AlarmRT55::kRelaySelect));
-    EXPECT_EQ(Checked(page, AlarmRT55::kRelayClosed), 0) << "a stored 2 checks neither";
-    EXPECT_EQ(Checked(page, AlarmRT55::kRelayOpen), 0);
-    EXPECT_EQ(buttonText(page, AlarmRT55::kRelayOpen), "Open");
+    const auto pageMade = MakePage("CQuarnAlarmRT55", &host, "Alarm I/O");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_ALARM_INSTALLER_PAGES_444, host));
+    EXPECT_EQ(ListCount(page, IDC_PLATFORM_QUARN_ALARM_RT55_OUTPUT), 4);
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_RELAY_OPEN));
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_RELAY_SELECT));
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_RELAY_CLOSED), 0) << "a stored 2 checks neither";
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_RELAY_OPEN), 0);
+    EXPECT_EQ(buttonText(page, IDC_PLATFORM_RELAY_OPEN), "Open");
     EXPECT_EQ(report(page), kAlarmHead + "$r(2517)$t$r(2521)$n" + kAlarmTail);
     SaveShot(Grab(page), "platform_alarm_rt55_offline");
 
-    ChooseListItem(page, AlarmRT55::kOutput, 3);
+    ChooseListItem(page, IDC_PLATFORM_QUARN_ALARM_RT55_OUTPUT, 3);
     EXPECT_EQ(camera().AlarmOutSelect, 3);
     EXPECT_TRUE(session.IsOfflineModified());
-    EXPECT_FALSE(IsShown(page, AlarmRT55::kRelayOpen));
-    EXPECT_FALSE(IsShown(page, AlarmRT55::kRelayCaption));
-    EXPECT_FALSE(IsShown(page, AlarmRT55::kRelaySelect));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_RELAY_OPEN));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_RELAY_CAPTION));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_RELAY_SELECT));
     EXPECT_EQ(report(page), kAlarmHead + "$r(2517)$t$r(2522)$n" + kAlarmTail);
 
     for (int value : {1, 2, 9}) {
@@ -276,54 +277,55 @@ TEST_F(PlatformPagesOffline, DayNightRowsFollowTheChoiceAndTheSliderEditsTheLeve
         {0, false, false, false, kKept}, {1, false, false, true, kKept}, {2, true, true, true, 5}, {3, true, false, true, -7},
     };
     for (const auto& c : cases) {
-        ChooseListItem(page, DayNight::kColor, c.position);
+        ChooseListItem(page, IDC_PLATFORM_COLOR, c.position);
         EXPECT_EQ(m.DayNightColor, c.position);
-        EXPECT_EQ(SliderEnabled(page, DayNight::kLevel), c.slider) << c.position;
-        EXPECT_EQ(IsEnabled(page, DayNight::kLevelSelect), c.slider) << c.position;
-        for (UINT id : {DayNight::kPriorityMotion, DayNight::kPriorityColor, DayNight::kPrioritySelect})
+        EXPECT_EQ(SliderEnabled(page, IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL), c.slider) << c.position;
+        EXPECT_EQ(IsEnabled(page, IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL_SELECT), c.slider) << c.position;
+        for (UINT id : {IDC_PLATFORM_PRIORITY_MOTION, IDC_PLATFORM_PRIORITY_COLOR, IDC_PLATFORM_PRIORITY_SELECT})
             EXPECT_EQ(IsEnabled(page, id), c.priority) << c.position << " " << id;
-        for (UINT id : {DayNight::kContrastEnhanced, DayNight::kContrastNormal, DayNight::kContrastSelect,
-                        DayNight::kBurstOn, DayNight::kBurstOff, DayNight::kBurstSelect})
+        for (UINT id : {IDC_PLATFORM_CONTRAST_ENHANCED, IDC_PLATFORM_CONTRAST_NORMAL,
+                        IDC_PLATFORM_DAY_NIGHT_RT55_CONTRAST_SELECT,
+                        IDC_PLATFORM_BURST_ON, IDC_PLATFORM_BURST_OFF, IDC_PLATFORM_BURST_SELECT})
             EXPECT_EQ(IsEnabled(page, id), c.rest) << c.position << " " << id;
         if (c.shown != kKept) {
-            EXPECT_EQ(SliderPos(page, DayNight::kLevel), c.shown) << c.position;
+            EXPECT_EQ(SliderPos(page, IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL), c.shown) << c.position;
         }
     }
-    ChooseListItem(page, DayNight::kColor, 1);
-    EXPECT_EQ(SliderPos(page, DayNight::kLevel), -7) << "Monochrome keeps the slider where it was";
-    ChooseListItem(page, DayNight::kColor, 3);
+    ChooseListItem(page, IDC_PLATFORM_COLOR, 1);
+    EXPECT_EQ(SliderPos(page, IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL), -7) << "Monochrome keeps the slider where it was";
+    ChooseListItem(page, IDC_PLATFORM_COLOR, 3);
     SaveShot(Grab(page), "platform_daynight_rt55_photocell_offline");
 
     // "Auto Photocell": the slider and its Select box are the photocell level's.
-    MoveSlider(page, DayNight::kLevel, 9);
+    MoveSlider(page, IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL, 9);
     EXPECT_EQ(m.DayNightSwitchLevelPhoto, 9);
     EXPECT_EQ(m.DayNightSwitchLevel, 5);
-    PressButton(page, DayNight::kLevelSelect);
+    PressButton(page, IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL_SELECT);
     EXPECT_EQ(flags[65 * 4 + 19], 1) << "the photocell level's flag";
     EXPECT_EQ(flags[65 * 4 + 14], 0);
     EXPECT_EQ(std::count(flags, flags + kConfigSelectFlagCount, BYTE(1)), 1);
 
     // "Auto Video": the box shows and sets the video level's flag.
-    ChooseListItem(page, DayNight::kColor, 2);
-    EXPECT_EQ(Checked(page, DayNight::kLevelSelect), 0);
-    EXPECT_EQ(SliderPos(page, DayNight::kLevel), 5);
-    PressButton(page, DayNight::kLevelSelect);
+    ChooseListItem(page, IDC_PLATFORM_COLOR, 2);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL_SELECT), 0);
+    EXPECT_EQ(SliderPos(page, IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL), 5);
+    PressButton(page, IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL_SELECT);
     EXPECT_EQ(flags[65 * 4 + 14], 1);
-    MoveSlider(page, DayNight::kLevel, -3);
+    MoveSlider(page, IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL, -3);
     EXPECT_EQ(m.DayNightSwitchLevel, -3);
     EXPECT_EQ(m.DayNightSwitchLevelPhoto, 9);
-    ChooseListItem(page, DayNight::kColor, 3);
-    EXPECT_EQ(Checked(page, DayNight::kLevelSelect), 1) << "the photocell flag set before";
+    ChooseListItem(page, IDC_PLATFORM_COLOR, 3);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL_SELECT), 1) << "the photocell flag set before";
 
     // The pairs store their values.
-    ChooseListItem(page, DayNight::kColor, 2);
+    ChooseListItem(page, IDC_PLATFORM_COLOR, 2);
     const struct { UINT button; std::int32_t CAMERA_MODE_STRUCT::*field; int value; } pairs[] = {
-        {DayNight::kPriorityMotion, &CAMERA_MODE_STRUCT::DayNightPriority, 1},
-        {DayNight::kPriorityColor, &CAMERA_MODE_STRUCT::DayNightPriority, 0},
-        {DayNight::kContrastEnhanced, &CAMERA_MODE_STRUCT::DayNightIRContrast, 1},
-        {DayNight::kContrastNormal, &CAMERA_MODE_STRUCT::DayNightIRContrast, 0},
-        {DayNight::kBurstOn, &CAMERA_MODE_STRUCT::DayNightMonoBurst, 1},
-        {DayNight::kBurstOff, &CAMERA_MODE_STRUCT::DayNightMonoBurst, 0},
+        {IDC_PLATFORM_PRIORITY_MOTION, &CAMERA_MODE_STRUCT::DayNightPriority, 1},
+        {IDC_PLATFORM_PRIORITY_COLOR, &CAMERA_MODE_STRUCT::DayNightPriority, 0},
+        {IDC_PLATFORM_CONTRAST_ENHANCED, &CAMERA_MODE_STRUCT::DayNightIRContrast, 1},
+        {IDC_PLATFORM_CONTRAST_NORMAL, &CAMERA_MODE_STRUCT::DayNightIRContrast, 0},
+        {IDC_PLATFORM_BURST_ON, &CAMERA_MODE_STRUCT::DayNightMonoBurst, 1},
+        {IDC_PLATFORM_BURST_OFF, &CAMERA_MODE_STRUCT::DayNightMonoBurst, 0},
     };
     for (const auto& p : pairs) {
         m.*p.field = 1 - p.value;
@@ -342,11 +344,11 @@ TEST_F(PlatformPagesOffline, DayNightStateZeroWinsOverTheChoice)
     camera().Mode[1].DayNightColor = 2;
     DayNight page(&host, "Mode 1 (DayNight)");
     ASSERT_TRUE(Show(page, DayNight::kTemplate, host));
-    EXPECT_FALSE(IsEnabled(page, DayNight::kPriorityMotion)) << "Auto Video would enable it";
-    EXPECT_FALSE(IsEnabled(page, DayNight::kPrioritySelect));
-    EXPECT_TRUE(SliderEnabled(page, DayNight::kLevel));
-    ChooseListItem(page, DayNight::kColor, 3);
-    EXPECT_FALSE(SliderEnabled(page, DayNight::kLevel)) << "the photocell level is off for the model";
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_PRIORITY_MOTION)) << "Auto Video would enable it";
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_PRIORITY_SELECT));
+    EXPECT_TRUE(SliderEnabled(page, IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL));
+    ChooseListItem(page, IDC_PLATFORM_COLOR, 3);
+    EXPECT_FALSE(SliderEnabled(page, IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL)) << "the photocell level is off for the model";
 }
 
 TEST_F(PlatformPagesOffline, DayNightReportMarkup)
@@ -391,31 +393,32 @@ TEST_F(PlatformPagesOffline, ActivateTogglesTheGeneratorMarksTheConfigurationAnd
     camera().TPGPattern = 3;
     Patterns page(&host, "Test Signals");
     ASSERT_TRUE(Show(page, Patterns::kTemplate, host));
-    EXPECT_EQ(ListCount(page, Patterns::kPattern), 6);
-    EXPECT_EQ(ListText(page, Patterns::kPattern), "Greyscale 11-step");
-    EXPECT_EQ(buttonText(page, Patterns::kActivate), "On");
-    EXPECT_TRUE(IsEnabled(page, Patterns::kPattern));
+    EXPECT_EQ(ListCount(page, IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN), 6);
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN), "Greyscale 11-step");
+    EXPECT_EQ(buttonText(page, IDC_PLATFORM_ACTIVATE), "On");
+    EXPECT_TRUE(IsEnabled(page, IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN));
 
-    click(page, Patterns::kActivate);
+    click(page, IDC_PLATFORM_ACTIVATE);
     EXPECT_EQ(camera().TPGActivate, 1);
     EXPECT_TRUE(session.IsOfflineModified()) << "the change would otherwise be dropped without asking";
-    EXPECT_EQ(buttonText(page, Patterns::kActivate), "Off");
-    EXPECT_FALSE(IsEnabled(page, Patterns::kPattern));
-    EXPECT_FALSE(IsEnabled(page, Patterns::kShowIdOn));
-    EXPECT_FALSE(IsEnabled(page, Patterns::kShowIdOff));
-    EXPECT_TRUE(IsEnabled(page, Patterns::kPatternSelect)) << "the Select boxes stay as they were";
+    EXPECT_EQ(buttonText(page, IDC_PLATFORM_ACTIVATE), "Off");
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN));
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_SHOW_ID_ON));
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_SHOW_ID_OFF));
+    EXPECT_TRUE(IsEnabled(page,
+        IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN_SELECT)) << "the Select boxes stay as they were";
     SaveShot(Grab(page), "platform_test_patterns_running_offline");
 
     session.SetOfflineModified(false);
-    click(page, Patterns::kActivate);
+    click(page, IDC_PLATFORM_ACTIVATE);
     EXPECT_EQ(camera().TPGActivate, 0);
     EXPECT_TRUE(session.IsOfflineModified());
-    EXPECT_EQ(buttonText(page, Patterns::kActivate), "On");
-    EXPECT_TRUE(IsEnabled(page, Patterns::kPattern));
+    EXPECT_EQ(buttonText(page, IDC_PLATFORM_ACTIVATE), "On");
+    EXPECT_TRUE(IsEnabled(page, IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN));
 
-    ChooseListItem(page, Patterns::kPattern, 5);
+    ChooseListItem(page, IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN, 5);
     EXPECT_EQ(camera().TPGPattern, 5) << "the position is the code";
-    PressButton(page, Patterns::kShowIdOff);
+    PressButton(page, IDC_PLATFORM_SHOW_ID_OFF);
     EXPECT_EQ(camera().ShowCameraID, 0);
 }
 
@@ -433,9 +436,9 @@ TEST_F(PlatformPagesOffline, TheRuxFamilyListsFivePatternsByTheirCodes)
         camera().ShowCameraID = 0;
         Patterns page(&host, "Test Signals");
         ASSERT_TRUE(Show(page, Patterns::kTemplate, host));
-        EXPECT_EQ(ListCount(page, Patterns::kPattern), c.position == 5 ? 6 : 5);
-        EXPECT_EQ(ListPosition(page, Patterns::kPattern), c.position) << c.code;
-        EXPECT_EQ(ListText(page, Patterns::kPattern), c.text) << c.code;
+        EXPECT_EQ(ListCount(page, IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN), c.position == 5 ? 6 : 5);
+        EXPECT_EQ(ListPosition(page, IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN), c.position) << c.code;
+        EXPECT_EQ(ListText(page, IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN), c.text) << c.code;
         EXPECT_EQ(report(page), std::string("$K(2)$n$n$U$r(2495)$al$u$n$T(50, 540, 550)$T(85, 700, 710)$r(2499)$t$r(860)$n"
                                             "$r(2500)$t") + c.reported + "$n$T(50, 540, 550)")
             << c.code;
@@ -444,7 +447,7 @@ TEST_F(PlatformPagesOffline, TheRuxFamilyListsFivePatternsByTheirCodes)
     ASSERT_TRUE(Show(page, Patterns::kTemplate, host));
     const int codes[] = {0, 6, 7, 8, 4};
     for (int position = 0; position < 5; ++position) {
-        ChooseListItem(page, Patterns::kPattern, position);
+        ChooseListItem(page, IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN, position);
         EXPECT_EQ(camera().TPGPattern, codes[position]);
     }
 }
@@ -460,26 +463,28 @@ TEST_F(PlatformPagesOffline, TheMelosBraskCameraEditsThePlexaBlockAndItsFlags)
     camera().TPGPattern = 0;
     Patterns page(&host, "Test Signals");
     ASSERT_TRUE(Show(page, Patterns::kTemplate, host));
-    EXPECT_EQ(ListText(page, Patterns::kPattern), "Hor sawtooth");
-    EXPECT_EQ(buttonText(page, Patterns::kActivate), "Off");
-    click(page, Patterns::kActivate);
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN), "Hor sawtooth");
+    EXPECT_EQ(buttonText(page, IDC_PLATFORM_ACTIVATE), "Off");
+    click(page, IDC_PLATFORM_ACTIVATE);
     EXPECT_EQ(plexa().Common.TPGActivate, 0);
-    ChooseListItem(page, Patterns::kPattern, 4);
+    ChooseListItem(page, IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN, 4);
     EXPECT_EQ(plexa().Common.TPGPattern, 4);
     const struct { UINT box; int flag; } boxes[] = {
-        {Patterns::kShowIdSelect, 451}, {Patterns::kPatternSelect, 452}, {Patterns::kActivateSelect, 453}};
+        {IDC_PLATFORM_SHOW_ID_SELECT, 451}, {IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN_SELECT, 452},
+         {IDC_PLATFORM_ACTIVATE_SELECT, 453}};
     for (const auto& b : boxes) {
         PressButton(page, b.box);
         EXPECT_EQ(flags[b.flag], 1) << b.box;
     }
     EXPECT_EQ(std::count(flags, flags + kConfigSelectFlagCount, BYTE(1)), 3);
 
-    Language language(&host, "Language");
-    ASSERT_TRUE(Show(language, Language::kTemplate, host));
-    EXPECT_EQ(ListText(language, Language::kLanguage), "Polish");
-    ChooseListItem(language, Language::kLanguage, 3);
+    const auto languageMade = MakePage("CQuarnBraskLanguage", &host, "Language");
+    CSettingsPage& language = *languageMade;
+    ASSERT_TRUE(Show(language, IDD_PLATFORM_ALARM_INSTALLER_PAGES_436, host));
+    EXPECT_EQ(ListText(language, IDC_PLATFORM_LANGUAGE), "Polish");
+    ChooseListItem(language, IDC_PLATFORM_LANGUAGE, 3);
     EXPECT_EQ(plexa().Common.Language, 7);
-    PressButton(language, Language::kLanguageSelect);
+    PressButton(language, IDC_PLATFORM_LANGUAGE_SELECT);
     EXPECT_EQ(flags[465], 1);
     EXPECT_EQ(flags[498], 0);
     EXPECT_EQ(camera().TPGPattern, 0) << "the camera block is not the Plexa's";
@@ -491,11 +496,11 @@ TEST_F(PlatformPagesOffline, TestPatternStateZeroStaysOffWhenTheGeneratorStops)
     camera().TPGActivate = 1;
     Patterns page(&host, "Test Signals");
     ASSERT_TRUE(Show(page, Patterns::kTemplate, host));
-    click(page, Patterns::kActivate);
+    click(page, IDC_PLATFORM_ACTIVATE);
     EXPECT_EQ(camera().TPGActivate, 0);
-    EXPECT_TRUE(IsEnabled(page, Patterns::kShowIdOn));
-    EXPECT_FALSE(IsEnabled(page, Patterns::kPattern)) << "the model lacks the pattern";
-    EXPECT_FALSE(IsEnabled(page, Patterns::kPatternCaption));
+    EXPECT_TRUE(IsEnabled(page, IDC_PLATFORM_SHOW_ID_ON));
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN)) << "the model lacks the pattern";
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN_CAPTION));
     EXPECT_EQ(report(page), "$K(2)$n$n$U$r(2495)$al$u$n$T(50, 540, 550)$T(85, 700, 710)$r(2499)$t$r(860)$n"
                             "$T(50, 540, 550)");
 }
@@ -508,11 +513,12 @@ TEST_F(PlatformPagesOffline, LanguageListsByFamilyWriteCodesAndTheReportOpensThe
     for (const auto& l : lists) {
         SetOffline(9, l.model);
         camera().Language = 9;
-        Language page(&host, "Language");
-        ASSERT_TRUE(Show(page, Language::kTemplate, host));
-        EXPECT_EQ(ListCount(page, Language::kLanguage), l.count) << l.model;
-        EXPECT_EQ(ListText(page, Language::kLanguage), "English");
-        ChooseListItem(page, Language::kLanguage, l.germanAt);
+        const auto pageMade = MakePage("CQuarnBraskLanguage", &host, "Language");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_PLATFORM_ALARM_INSTALLER_PAGES_436, host));
+        EXPECT_EQ(ListCount(page, IDC_PLATFORM_LANGUAGE), l.count) << l.model;
+        EXPECT_EQ(ListText(page, IDC_PLATFORM_LANGUAGE), "English");
+        ChooseListItem(page, IDC_PLATFORM_LANGUAGE, l.germanAt);
         EXPECT_EQ(camera().Language, 7) << l.model;
         EXPECT_TRUE(session.IsOfflineModified());
     }
@@ -520,12 +526,13 @@ TEST_F(PlatformPagesOffline, LanguageListsByFamilyWriteCodesAndTheReportOpensThe
     // Polish is not on the Rux family's list: the page and the report show its code.
     SetOffline(9, "RUX-5085");
     camera().Language = 12;
-    Language page(&host, "Language");
-    ASSERT_TRUE(Show(page, Language::kTemplate, host));
-    EXPECT_EQ(ListText(page, Language::kLanguage), "French");
+    const auto pageMade = MakePage("CQuarnBraskLanguage", &host, "Language");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_ALARM_INSTALLER_PAGES_436, host));
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_LANGUAGE), "French");
     camera().Language = 21;
     page.UpdateControlLayout();
-    EXPECT_EQ(ListText(page, Language::kLanguage), "21 (not a choice)");
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_LANGUAGE), "21 (not a choice)");
     const std::string group = "$K(2)$T(15, 540, 550)$B$-(2)$r(143)$b$al$n$T(50, 540, 550)";
     const std::string rest = "$n$n$U$r(878)$al$u$n$T(50, 540, 550)$T(85, 700, 710)$r(878)$t21$n$T(50, 540, 550)$k";
     EXPECT_EQ(report(page), group + rest);
@@ -577,41 +584,41 @@ TEST_F(PlatformPagesOnline, AFailedContactReadMovesTheRelayRowUpAndAGoodOnePutsT
     ASSERT_TRUE(Show(page, AlarmIO::kTemplate, host));
     // No contact read yet: the relay row stands in the contact row's place.
     EXPECT_FALSE(session.HasAlarmContact(true));
-    EXPECT_FALSE(IsShown(page, AlarmIO::kContact));
-    EXPECT_EQ(rectOf(page, AlarmIO::kRelayCaption), rectOf(page, AlarmIO::kContactCaption));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_CONTACT));
+    EXPECT_EQ(rectOf(page, IDC_PLATFORM_RELAY_CAPTION), rectOf(page, IDC_PLATFORM_CONTACT_CAPTION));
 
     // The reload reads the contact: the contact row shows and the relay row goes back below it.
     FireTimer(page, kPageReloadTimer);
     EXPECT_TRUE(session.HasAlarmContact(true));
-    EXPECT_TRUE(IsShown(page, AlarmIO::kContact));
-    EXPECT_EQ(ListText(page, AlarmIO::kContact), "N.C.");
-    EXPECT_TRUE(IsShown(page, AlarmIO::kRelayOpen));
-    EXPECT_FALSE(overlaps(rectOf(page, AlarmIO::kRelayOpen), rectOf(page, AlarmIO::kContact)))
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_CONTACT));
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_CONTACT), "N.C.");
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_RELAY_OPEN));
+    EXPECT_FALSE(overlaps(rectOf(page, IDC_PLATFORM_RELAY_OPEN), rectOf(page, IDC_PLATFORM_CONTACT)))
         << "no relay button over the contact list";
-    EXPECT_FALSE(overlaps(rectOf(page, AlarmIO::kRelayCaption), rectOf(page, AlarmIO::kContactCaption)));
-    EXPECT_GT(rectOf(page, AlarmIO::kRelayOpen).top, rectOf(page, AlarmIO::kContact).top);
-    EXPECT_FALSE(IsShown(page, AlarmIO::kRelaySelect)) << "online";
-    EXPECT_FALSE(IsShown(page, AlarmIO::kSelectCaption));
-    const CRect below = rectOf(page, AlarmIO::kRelayOpen);
+    EXPECT_FALSE(overlaps(rectOf(page, IDC_PLATFORM_RELAY_CAPTION), rectOf(page, IDC_PLATFORM_CONTACT_CAPTION)));
+    EXPECT_GT(rectOf(page, IDC_PLATFORM_RELAY_OPEN).top, rectOf(page, IDC_PLATFORM_CONTACT).top);
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_RELAY_SELECT)) << "online";
+    EXPECT_FALSE(IsShown(page, IDC_PAGE_SELECT_CAPTION));
+    const CRect below = rectOf(page, IDC_PLATFORM_RELAY_OPEN);
     SaveShot(Grab(page), "platform_alarm_io_contact_online");
 
     // The camera stops answering its contact register: the row goes, the relay moves up.
     camera.RefuseRegister(0xA0, 0x801);
     FireTimer(page, kPageReloadTimer);
     EXPECT_FALSE(session.HasAlarmContact(true));
-    EXPECT_FALSE(IsShown(page, AlarmIO::kContact));
-    EXPECT_FALSE(IsShown(page, AlarmIO::kContactCaption));
-    EXPECT_EQ(rectOf(page, AlarmIO::kRelayCaption), rectOf(page, AlarmIO::kContactCaption));
-    EXPECT_EQ(rectOf(page, AlarmIO::kRelayOpen).top, rectOf(page, AlarmIO::kContact).top);
-    EXPECT_EQ(rectOf(page, AlarmIO::kRelayOpen).Height(), below.Height()) << "the buttons keep their height";
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_CONTACT));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_CONTACT_CAPTION));
+    EXPECT_EQ(rectOf(page, IDC_PLATFORM_RELAY_CAPTION), rectOf(page, IDC_PLATFORM_CONTACT_CAPTION));
+    EXPECT_EQ(rectOf(page, IDC_PLATFORM_RELAY_OPEN).top, rectOf(page, IDC_PLATFORM_CONTACT).top);
+    EXPECT_EQ(rectOf(page, IDC_PLATFORM_RELAY_OPEN).Height(), below.Height()) << "the buttons keep their height";
     EXPECT_EQ(report(page).find("$r(2598)"), std::string::npos) << "no contact line";
     SaveShot(Grab(page), "platform_alarm_io_no_contact_online");
 
     // A later good read puts the rows back.
     camera.SetValue(0xA0, 0x801, 0);
     FireTimer(page, kPageReloadTimer);
-    EXPECT_TRUE(IsShown(page, AlarmIO::kContact));
-    EXPECT_EQ(rectOf(page, AlarmIO::kRelayOpen), below);
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_CONTACT));
+    EXPECT_EQ(rectOf(page, IDC_PLATFORM_RELAY_OPEN), below);
     SaveShot(Grab(page), "platform_alarm_io_contact_again_online");
 }
 
@@ -621,39 +628,39 @@ TEST_F(PlatformPagesOnline, MonoStoresSevenTheCameraReceivesOneHundredAndVmdHide
     ASSERT_TRUE(Show(page, AlarmIO::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
 
-    ChooseListItem(page, AlarmIO::kAction, 7);  // "Mono"
+    ChooseListItem(page, IDC_PLATFORM_ACTION, 7);  // "Mono"
     EXPECT_EQ(camera.Value(0xA0, 0x102), 100);
     EXPECT_EQ(online().AlarmInAction, 7);
     // The camera's own code read back shows and reports as "Mono".
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(ListText(page, AlarmIO::kAction), "Mono");
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_ACTION), "Mono");
     EXPECT_NE(report(page).find("$r(2519)$t$r(607)$n"), std::string::npos);
 
-    ChooseListItem(page, AlarmIO::kAction, 2);
+    ChooseListItem(page, IDC_PLATFORM_ACTION, 2);
     EXPECT_EQ(camera.Value(0xA0, 0x102), 2);
 
-    ChooseListItem(page, AlarmIO::kOutput, 1);  // "VMD"
+    ChooseListItem(page, IDC_PLATFORM_QUARN_ALARM_IO_OUTPUT, 1);  // "VMD"
     EXPECT_EQ(camera.Value(0xA0, 0x803), 1);
     EXPECT_EQ(online().AlarmOutSelect, 1);
-    EXPECT_FALSE(IsShown(page, AlarmIO::kRelayOpen));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_RELAY_OPEN));
 
     // A refused output source keeps the old one; the relay row follows the stored value.
     camera.RefuseRegister(0xA0, 0x803);
     lines.clear();
-    ChooseListItem(page, AlarmIO::kOutput, 0);
+    ChooseListItem(page, IDC_PLATFORM_QUARN_ALARM_IO_OUTPUT, 0);
     Pump();
     EXPECT_EQ(online().AlarmOutSelect, 1);
-    EXPECT_FALSE(IsShown(page, AlarmIO::kRelayOpen));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_RELAY_OPEN));
     EXPECT_TRUE(AnyLineContains("upload failed."));
     camera.SetValue(0xA0, 0x803, 0);
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(ListText(page, AlarmIO::kOutput), "External Device");
-    EXPECT_TRUE(IsShown(page, AlarmIO::kRelayOpen));
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_QUARN_ALARM_IO_OUTPUT), "External Device");
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_RELAY_OPEN));
 
-    PressButton(page, AlarmIO::kRelayClosed);
+    PressButton(page, IDC_PLATFORM_RELAY_CLOSED);
     EXPECT_EQ(camera.Value(0xA0, 0x800), 1);
-    EXPECT_EQ(Checked(page, AlarmIO::kRelayClosed), 1);
-    EXPECT_EQ(Checked(page, AlarmIO::kRelayOpen), 0);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_RELAY_CLOSED), 1);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_RELAY_OPEN), 0);
 }
 
 TEST_F(PlatformPagesOnline, AlarmReportOnlineFollowsTheCamerasContact)
@@ -676,16 +683,17 @@ TEST_F(PlatformPagesOnline, EncoderOutputOnlineShowsTheRelayWithoutItsSelectBox)
 {
     camera9("KWE-30 gen2");
     camera.SetValue(0xA0, 0x803, 2);
-    AlarmRT55 page(&host, "Alarm I/O");
-    ASSERT_TRUE(Show(page, AlarmRT55::kTemplate, host));
+    const auto pageMade = MakePage("CQuarnAlarmRT55", &host, "Alarm I/O");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_ALARM_INSTALLER_PAGES_444, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(ListText(page, AlarmRT55::kOutput), "Mono Mode Active");
-    EXPECT_FALSE(IsShown(page, AlarmRT55::kRelayOpen));
-    ChooseListItem(page, AlarmRT55::kOutput, 0);
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_QUARN_ALARM_RT55_OUTPUT), "Mono Mode Active");
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_RELAY_OPEN));
+    ChooseListItem(page, IDC_PLATFORM_QUARN_ALARM_RT55_OUTPUT, 0);
     EXPECT_EQ(camera.Value(0xA0, 0x803), 0);
-    EXPECT_TRUE(IsShown(page, AlarmRT55::kRelayOpen));
-    EXPECT_FALSE(IsShown(page, AlarmRT55::kRelaySelect));
-    EXPECT_FALSE(IsShown(page, AlarmRT55::kSelectCaption));
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_RELAY_OPEN));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_RELAY_SELECT));
+    EXPECT_FALSE(IsShown(page, IDC_PAGE_SELECT_CAPTION));
     EXPECT_EQ(report(page), kAlarmHead + "$r(2517)$t$r(2521)$n" + kAlarmTail);
 }
 
@@ -695,15 +703,15 @@ TEST_F(PlatformPagesOnline, AutoPhotocellWritesThePhotoLevelAndDisablesThePriori
     DayNight page(&host, "Mode 0 (DayNight)");
     ASSERT_TRUE(Show(page, DayNight::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_FALSE(IsShown(page, DayNight::kLevelSelect));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL_SELECT));
 
-    ChooseListItem(page, DayNight::kColor, 3);  // "Auto Photocell"
+    ChooseListItem(page, IDC_PLATFORM_COLOR, 3);  // "Auto Photocell"
     EXPECT_EQ(camera.Value(0x40, 0x140, 0), 3);
-    EXPECT_FALSE(IsEnabled(page, DayNight::kPriorityMotion));
-    EXPECT_FALSE(IsEnabled(page, DayNight::kPriorityColor));
-    EXPECT_TRUE(SliderEnabled(page, DayNight::kLevel));
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_PRIORITY_MOTION));
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_PRIORITY_COLOR));
+    EXPECT_TRUE(SliderEnabled(page, IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL));
     const int videoLevelWrites = Requests(0x40, 0x144);
-    MoveSlider(page, DayNight::kLevel, -6);
+    MoveSlider(page, IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL, -6);
     EXPECT_EQ(camera.Value(0x40, 0x148, 0), -6) << "the photocell level";
     EXPECT_EQ(Requests(0x40, 0x144), videoLevelWrites) << "the video level untouched";
     EXPECT_EQ(online().Mode[0].DayNightSwitchLevelPhoto, -6);
@@ -712,13 +720,13 @@ TEST_F(PlatformPagesOnline, AutoPhotocellWritesThePhotoLevelAndDisablesThePriori
     // The reload reads the photocell level back onto the slider.
     camera.SetValue(0x40, 0x148, 11, 0);
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(SliderPos(page, DayNight::kLevel), 11);
+    EXPECT_EQ(SliderPos(page, IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL), 11);
 
-    ChooseListItem(page, DayNight::kColor, 2);  // "Auto Video"
-    MoveSlider(page, DayNight::kLevel, 7);
+    ChooseListItem(page, IDC_PLATFORM_COLOR, 2);  // "Auto Video"
+    MoveSlider(page, IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL, 7);
     EXPECT_EQ(camera.Value(0x40, 0x144, 0), 7);
     EXPECT_EQ(camera.Value(0x40, 0x148, 0), 11);
-    PressButton(page, DayNight::kContrastEnhanced);
+    PressButton(page, IDC_PLATFORM_CONTRAST_ENHANCED);
     EXPECT_EQ(camera.Value(0x40, 0x145, 0), 1);
 
     // The report is the camera's, whatever model the offline configuration holds.
@@ -733,43 +741,44 @@ TEST_F(PlatformPagesOnline, RuxRasterWritesPatternSixAndTheReloadShowsIt)
     Patterns page(&host, "Test Signals");
     ASSERT_TRUE(Show(page, Patterns::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    ChooseListItem(page, Patterns::kPattern, 1);  // "Raster"
+    ChooseListItem(page, IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN, 1);  // "Raster"
     EXPECT_EQ(camera.Value(0x40, 0x2A1), 6);
     EXPECT_EQ(online().TPGPattern, 6);
     online().TPGPattern = 0;
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(online().TPGPattern, 6);
-    EXPECT_EQ(ListText(page, Patterns::kPattern), "Raster");
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN), "Raster");
 
-    click(page, Patterns::kActivate);
+    click(page, IDC_PLATFORM_ACTIVATE);
     EXPECT_EQ(camera.Value(0x40, 0x2A2), 1);
-    EXPECT_EQ(buttonText(page, Patterns::kActivate), "Off");
-    EXPECT_FALSE(IsEnabled(page, Patterns::kPattern));
+    EXPECT_EQ(buttonText(page, IDC_PLATFORM_ACTIVATE), "Off");
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN));
 
     // A refused stop leaves the caption and reloads the page from the camera.
     camera.RefuseRegister(0x40, 0x2A2);
-    click(page, Patterns::kActivate);
+    click(page, IDC_PLATFORM_ACTIVATE);
     EXPECT_EQ(online().TPGActivate, 1);
-    EXPECT_EQ(buttonText(page, Patterns::kActivate), "Off");
+    EXPECT_EQ(buttonText(page, IDC_PLATFORM_ACTIVATE), "Off");
     camera.SetValue(0x40, 0x2A2, 0);
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(buttonText(page, Patterns::kActivate), "On");
-    EXPECT_TRUE(IsEnabled(page, Patterns::kPattern));
+    EXPECT_EQ(buttonText(page, IDC_PLATFORM_ACTIVATE), "On");
+    EXPECT_TRUE(IsEnabled(page, IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN));
 }
 
 TEST_F(PlatformPagesOnline, GermanWritesSevenToTheLanguageRegister)
 {
     camera9("RUX-5085");
-    Language page(&host, "Language");
-    ASSERT_TRUE(Show(page, Language::kTemplate, host));
+    const auto pageMade = MakePage("CQuarnBraskLanguage", &host, "Language");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_ALARM_INSTALLER_PAGES_436, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_FALSE(IsShown(page, Language::kLanguageSelect));
-    ChooseListItem(page, Language::kLanguage, 2);  // "German" on the Rux family's list
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_LANGUAGE_SELECT));
+    ChooseListItem(page, IDC_PLATFORM_LANGUAGE, 2);  // "German" on the Rux family's list
     EXPECT_EQ(camera.Value(0x20, 0x197), 7);
     EXPECT_EQ(online().Language, 7);
     camera.SetValue(0x20, 0x197, 25);
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(ListText(page, Language::kLanguage), "Russian");
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_LANGUAGE), "Russian");
 }
 
 TEST_F(PlatformPagesOnline, OfflinePagesChangeTheConfigurationAndTheConnectedCameraReceivesNothing)
@@ -784,22 +793,23 @@ TEST_F(PlatformPagesOnline, OfflinePagesChangeTheConfigurationAndTheConnectedCam
 
     DayNight dayNight(&host, "Mode 3 (DayNight)");
     ASSERT_TRUE(Show(dayNight, DayNight::kTemplate, host));
-    ChooseListItem(dayNight, DayNight::kColor, 3);
-    MoveSlider(dayNight, DayNight::kLevel, 4);
-    PressButton(dayNight, DayNight::kLevelSelect);
+    ChooseListItem(dayNight, IDC_PLATFORM_COLOR, 3);
+    MoveSlider(dayNight, IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL, 4);
+    PressButton(dayNight, IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL_SELECT);
     EXPECT_EQ(image.CameraBlock(false).Mode[3].DayNightSwitchLevelPhoto, 4);
     EXPECT_EQ(flags[65 * 3 + 19], 1);
 
     Patterns patterns(&host, "Test Signals");
     ASSERT_TRUE(Show(patterns, Patterns::kTemplate, host));
     session.SetOfflineModified(false);
-    click(patterns, Patterns::kActivate);
+    click(patterns, IDC_PLATFORM_ACTIVATE);
     EXPECT_EQ(image.CameraBlock(false).TPGActivate, 1);
     EXPECT_TRUE(session.IsOfflineModified());
 
-    AlarmRT55 alarm(&host, "Alarm I/O");
-    ASSERT_TRUE(Show(alarm, AlarmRT55::kTemplate, host));
-    ChooseListItem(alarm, AlarmRT55::kOutput, 1);
+    const auto alarmMade = MakePage("CQuarnAlarmRT55", &host, "Alarm I/O");
+    CSettingsPage& alarm = *alarmMade;
+    ASSERT_TRUE(Show(alarm, IDD_PLATFORM_ALARM_INSTALLER_PAGES_444, host));
+    ChooseListItem(alarm, IDC_PLATFORM_QUARN_ALARM_RT55_OUTPUT, 1);
     EXPECT_EQ(image.CameraBlock(false).AlarmOutSelect, 1);
 
     Pump();

@@ -2,12 +2,11 @@
 // identification and the illuminator: offline in the configuration image, online against the
 // simulated Quarn camera over RS-232 (the paced clock), the rows per model, the cable measurement
 // and its confirmations, and the report markup.
-#include "pages/camplatform/CameraIlluminator.h"
 #include "pages/camplatform/CameraQuarnCameraID.h"
 #include "pages/camplatform/CameraQuarnConnections.h"
-#include "pages/camplatform/MelosBraskConnection.h"
 #include "session/ConfigImage.h"
 #include "tests/pages/fixed/PageControls.h"
+#include "tests/pages/camplatform/RegisteredPage.h"
 #include "tests/pages/fixed/PageRig.h"
 #include "tests/sim/CalyxDevice.h"
 #include "tests/sim/CalyxErrorReplies.h"
@@ -38,8 +37,6 @@ namespace {
 
 using Connections = CCameraQuarnConnections;
 using CameraID = CCameraQuarnCameraID;
-using MelosBrask = CMelosBraskConnection;
-using Illuminator = CCameraIlluminator;
 
 constexpr int kYes = 6, kNo = 7;
 
@@ -109,30 +106,32 @@ TEST_F(ConnectionsOffline, TheRowsFollowTheModelAndTheRowsBelowMoveUp)
         image.CameraBlock(false).CableCompType = 2;
         Connections page(&host, "Connections ");
         ASSERT_TRUE(Show(page, Connections::kTemplate, host)) << c.model;
-        EXPECT_EQ(IsShown(page, Connections::kSyncHigh), c.sync) << c.model;
-        EXPECT_EQ(IsShown(page, Connections::kSyncSelect), c.sync) << c.model;
-        EXPECT_EQ(IsShown(page, Connections::kNotchOn), c.notch) << c.model;
-        EXPECT_TRUE(IsShown(page, Connections::kButtonsOn)) << c.model;
-        EXPECT_TRUE(IsShown(page, Connections::kButtonsSelect)) << c.model;
-        EXPECT_EQ(IsShown(page, Connections::kHeaterAuto), c.heater) << c.model;
-        EXPECT_EQ(IsShown(page, Connections::kHeaterSelect), c.heater) << c.model;
-        for (UINT id : {UINT(Connections::kCable), UINT(Connections::kLevel), UINT(Connections::kAutoSetup),
-                        UINT(Connections::kNote), UINT(Connections::kCableSelect), UINT(Connections::kLevelSelect)})
+        EXPECT_EQ(IsShown(page, IDC_PLATFORM_SYNC_HIGH), c.sync) << c.model;
+        EXPECT_EQ(IsShown(page, IDC_PLATFORM_SYNC_SELECT), c.sync) << c.model;
+        EXPECT_EQ(IsShown(page, IDC_PLATFORM_QUARN_CONNECTIONS_NOTCH_ON), c.notch) << c.model;
+        EXPECT_TRUE(IsShown(page, IDC_PLATFORM_QUARN_CONNECTIONS_BUTTONS_ON)) << c.model;
+        EXPECT_TRUE(IsShown(page, IDC_PLATFORM_QUARN_CONNECTIONS_BUTTONS_SELECT)) << c.model;
+        EXPECT_EQ(IsShown(page, IDC_PLATFORM_QUARN_CONNECTIONS_HEATER_AUTO), c.heater) << c.model;
+        EXPECT_EQ(IsShown(page, IDC_PLATFORM_QUARN_CONNECTIONS_HEATER_SELECT), c.heater) << c.model;
+        for (UINT id : {UINT(IDC_PLATFORM_CABLE), UINT(IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL),
+                        UINT(IDC_PLATFORM_AUTO_SETUP),
+                        UINT(IDC_PLATFORM_NOTE), UINT(IDC_PLATFORM_CABLE_SELECT),
+                            UINT(IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL_SELECT)})
             EXPECT_EQ(IsShown(page, id), c.cable) << c.model << " control " << id;
         // The first row the model has stands at the top, the next one below it.
         CRect buttons;
-        ::GetWindowRect(::GetDlgItem(page.m_hWnd, Connections::kButtonsCaption), &buttons);
+        ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_PLATFORM_QUARN_CONNECTIONS_BUTTONS_CAPTION), &buttons);
         CRect top;
-        ::GetWindowRect(::GetDlgItem(page.m_hWnd, Connections::kSyncCaption), &top);
+        ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_PLATFORM_SYNC_CAPTION), &top);
         if (!c.sync) {
             EXPECT_EQ(buttons.top, top.top) << c.model << ": the camera buttons take the first row";
         }
         if (c.heater) {
             CRect heater;
-            ::GetWindowRect(::GetDlgItem(page.m_hWnd, Connections::kHeaterCaption), &heater);
+            ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_PLATFORM_QUARN_CONNECTIONS_HEATER_CAPTION), &heater);
             EXPECT_GT(heater.top, buttons.top) << c.model;
         }
-        EXPECT_EQ(ListCount(page, Connections::kCable), std::string(c.model) == "RUX-5086" ? 5 : 4) << c.model;
+        EXPECT_EQ(ListCount(page, IDC_PLATFORM_CABLE), std::string(c.model) == "RUX-5086" ? 5 : 4) << c.model;
         SaveShot(Grab(page), c.shot);
     }
 }
@@ -148,23 +147,23 @@ TEST_F(ConnectionsOffline, AChangeMarksTheConfigurationAndTheHeaterBoxKeepsItsWh
     flags[CameraSelect::Heater + 2] = 1;  // a flag set in its third byte is set all the same
     Connections page(&host, "Connections ");
     ASSERT_TRUE(Show(page, Connections::kTemplate, host));
-    EXPECT_EQ(Checked(page, Connections::kHeaterSelect), 1) << "the whole 32-bit flag is read";
-    EXPECT_EQ(Checked(page, Connections::kHeaterOff), 1);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_QUARN_CONNECTIONS_HEATER_SELECT), 1) << "the whole 32-bit flag is read";
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_QUARN_CONNECTIONS_HEATER_OFF), 1);
 
-    PressButton(page, Connections::kHeaterSelect);
+    PressButton(page, IDC_PLATFORM_QUARN_CONNECTIONS_HEATER_SELECT);
     EXPECT_EQ(heaterFlag(image, false), 0) << "all four bytes cleared";
     EXPECT_TRUE(session.IsOfflineModified());
-    PressButton(page, Connections::kHeaterSelect);
+    PressButton(page, IDC_PLATFORM_QUARN_CONNECTIONS_HEATER_SELECT);
     EXPECT_EQ(heaterFlag(image, false), 1);
     EXPECT_EQ(std::count(flags, flags + kConfigSelectFlagCount, BYTE(1)), 1) << "no other flag";
 
     session.SetOfflineModified(false);
-    PressButton(page, Connections::kHeaterAuto);
+    PressButton(page, IDC_PLATFORM_QUARN_CONNECTIONS_HEATER_AUTO);
     EXPECT_EQ(s.Heater, 1);
     EXPECT_TRUE(session.IsOfflineModified());
-    PressButton(page, Connections::kButtonsOn);
+    PressButton(page, IDC_PLATFORM_QUARN_CONNECTIONS_BUTTONS_ON);
     EXPECT_EQ(s.ButtonsModeQuarn, 1) << "the Quarn copy of the setting";
-    PressButton(page, Connections::kButtonsSelect);
+    PressButton(page, IDC_PLATFORM_QUARN_CONNECTIONS_BUTTONS_SELECT);
     EXPECT_EQ(flags[CameraSelect::ButtonsModeQuarn], 1);
 }
 
@@ -176,15 +175,15 @@ TEST_F(ConnectionsOffline, CableOffRestsTheLevelAndAutoSetupWithoutADeviceSaysSo
     s.CableCompLevel = 6;
     Connections page(&host, "Connections ");
     ASSERT_TRUE(Show(page, Connections::kTemplate, host));
-    EXPECT_FALSE(SliderEnabled(page, Connections::kLevel));
-    EXPECT_FALSE(IsEnabled(page, Connections::kLevelSelect));
-    ChooseListItem(page, Connections::kCable, 3);  // "Coax 12"
+    EXPECT_FALSE(SliderEnabled(page, IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL));
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL_SELECT));
+    ChooseListItem(page, IDC_PLATFORM_CABLE, 3);  // "Coax 12"
     EXPECT_EQ(s.CableCompType, 3);
-    EXPECT_TRUE(SliderEnabled(page, Connections::kLevel)) << "another type enables the level at once";
-    EXPECT_TRUE(IsEnabled(page, Connections::kLevelSelect));
+    EXPECT_TRUE(SliderEnabled(page, IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL)) << "another type enables the level at once";
+    EXPECT_TRUE(IsEnabled(page, IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL_SELECT));
 
     ClearRecordedMessageDialogs();
-    ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, Connections::kAutoSetup, 0);
+    ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, IDC_PLATFORM_AUTO_SETUP, 0);
     ASSERT_EQ(RecordedMessageDialogs().size(), 1u);
     EXPECT_EQ(RecordedMessageDialogs()[0].captionId, 815u);
     EXPECT_EQ(s.CableCompLevel, 6);
@@ -201,28 +200,28 @@ TEST_F(ConnectionsOffline, TheLevelAsksOncePerFinishedChangeAndYesStoresIt)
     ClearRecordedMessageDialogs();
 
     // A drag: the positions it passes are only tracked; the release is the one finished change.
-    auto* slider = Control<CKLTSliderEdit>(page, Connections::kLevel);
+    auto* slider = Control<CKLTSliderEdit>(page, IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL);
     ASSERT_NE(slider, nullptr);
     for (int position = 5; position <= 9; ++position) {
         slider->SetPos(position);
-        ::SendMessage(page.m_hWnd, WM_KLTSLIDEREDIT_TRACKING, Connections::kLevel, position);
+        ::SendMessage(page.m_hWnd, WM_KLTSLIDEREDIT_TRACKING, IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL, position);
     }
     EXPECT_EQ(questions(RecordedMessageDialogs(), 2588), 0) << "no question while the thumb moves";
-    MoveSlider(page, Connections::kLevel, 9);
+    MoveSlider(page, IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL, 9);
     EXPECT_EQ(questions(RecordedMessageDialogs(), 2588), 1);
     EXPECT_TRUE(session.IsOfflineModified()) << "marked at once";
     EXPECT_EQ(s.CableCompLevel, 4) << "nothing stored before the answer";
     // A further change while the question is open asks nothing more; Yes takes where it ends.
-    MoveSlider(page, Connections::kLevel, 11);
+    MoveSlider(page, IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL, 11);
     EXPECT_EQ(questions(RecordedMessageDialogs(), 2588), 1);
     ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Connections::kLevelTag, kYes);
     EXPECT_EQ(s.CableCompLevel, 11);
 
-    MoveSlider(page, Connections::kLevel, 14);
+    MoveSlider(page, IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL, 14);
     EXPECT_EQ(questions(RecordedMessageDialogs(), 2588), 2) << "the next change asks again";
     ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Connections::kLevelTag, kNo);
     EXPECT_EQ(s.CableCompLevel, 11);
-    EXPECT_EQ(SliderPos(page, Connections::kLevel), 11) << "No puts the slider back";
+    EXPECT_EQ(SliderPos(page, IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL), 11) << "No puts the slider back";
 }
 
 TEST_F(ConnectionsOffline, ARux5085StoredCoax12IsShownAndReportedAsItsNumber)
@@ -233,15 +232,15 @@ TEST_F(ConnectionsOffline, ARux5085StoredCoax12IsShownAndReportedAsItsNumber)
     s.CableCompLevel = 7;
     Connections page(&host, "Connections ");
     ASSERT_TRUE(Show(page, Connections::kTemplate, host));
-    EXPECT_EQ(ListText(page, Connections::kCable), "3 (not a choice)") << "not \"Coax 6\"";
-    EXPECT_EQ(ListCount(page, Connections::kCable), 5);
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_CABLE), "3 (not a choice)") << "not \"Coax 6\"";
+    EXPECT_EQ(ListCount(page, IDC_PLATFORM_CABLE), 5);
     EXPECT_NE(report(page).find("$r(148)$t3$n"), std::string::npos);
 
     // "Coax 6" stands at position 3 and stores 4; the stored type's own item then goes.
-    ChooseListItem(page, Connections::kCable, 3);
+    ChooseListItem(page, IDC_PLATFORM_CABLE, 3);
     EXPECT_EQ(s.CableCompType, 4);
-    EXPECT_EQ(ListText(page, Connections::kCable), "Coax 6");
-    EXPECT_EQ(ListCount(page, Connections::kCable), 4);
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_CABLE), "Coax 6");
+    EXPECT_EQ(ListCount(page, IDC_PLATFORM_CABLE), 4);
     EXPECT_NE(report(page).find("$r(148)$t$r(626)$n"), std::string::npos);
 }
 
@@ -278,14 +277,14 @@ TEST_F(ConnectionsOffline, AHeaterOfTwoAndANotchOfTwoCheckNeitherButton)
     image.CameraBlock(false).Heater = 2;
     Connections page(&host, "Connections ");
     ASSERT_TRUE(Show(page, Connections::kTemplate, host));
-    EXPECT_EQ(Checked(page, Connections::kHeaterAuto), 0);
-    EXPECT_EQ(Checked(page, Connections::kHeaterOff), 0);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_QUARN_CONNECTIONS_HEATER_AUTO), 0);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_QUARN_CONNECTIONS_HEATER_OFF), 0);
     SetOffline(9, "RUX-5086");
     image.CameraBlock(false).Notch = 2;
     Connections other(&host, "Connections ");
     ASSERT_TRUE(Show(other, Connections::kTemplate, host));
-    EXPECT_EQ(Checked(other, Connections::kNotchOn), 0);
-    EXPECT_EQ(Checked(other, Connections::kNotchOff), 0);
+    EXPECT_EQ(Checked(other, IDC_PLATFORM_QUARN_CONNECTIONS_NOTCH_ON), 0);
+    EXPECT_EQ(Checked(other, IDC_PLATFORM_QUARN_CONNECTIONS_NOTCH_OFF), 0);
 }
 
 // ---- Melos and Brask connections (device type 8) ----------------------------------------------------
@@ -299,20 +298,22 @@ TEST_F(ConnectionsOffline, MelosBraskRowsEditThePlexaCommonPart)
     p.ButtonsMode = 0;
     BYTE* flags = image.SelectFlags(false);
     std::fill(flags, flags + kConfigSelectFlagCount, BYTE(0));
-    MelosBrask page(&host, "Connections ");
-    ASSERT_TRUE(Show(page, MelosBrask::kTemplate, host));
-    EXPECT_TRUE(IsShown(page, MelosBrask::kHeaterSelect));
-    EXPECT_EQ(Checked(page, MelosBrask::kNotchOn), 1);
+    const auto pageMade = MakePage("CMelosBraskConnection", &host, "Connections ");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_CONNECTION_PAGES_437, host));
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_SELECT));
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_MELOS_BRASK_CONNECTION_NOTCH_ON), 1);
 
-    PressButton(page, MelosBrask::kHeaterAuto);
+    PressButton(page, IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_AUTO);
     EXPECT_EQ(p.Heater, 1);
-    EXPECT_EQ(Checked(page, MelosBrask::kHeaterAuto), 1);
-    EXPECT_EQ(Checked(page, MelosBrask::kHeaterOff), 0);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_AUTO), 1);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_OFF), 0);
     EXPECT_EQ(p.Notch, 1) << "the notch row is untouched";
     EXPECT_TRUE(session.IsOfflineModified());
 
-    const struct { UINT box; int flag; } boxes[] = {{MelosBrask::kHeaterSelect, 447}, {MelosBrask::kNotchSelect, 454},
-                                                    {MelosBrask::kButtonsSelect, 449}};
+    const struct { UINT box; int flag; } boxes[] = {{IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_SELECT, 447},
+                                                    {IDC_PLATFORM_MELOS_BRASK_CONNECTION_NOTCH_SELECT, 454},
+                                                    {IDC_PLATFORM_MELOS_BRASK_CONNECTION_BUTTONS_SELECT, 449}};
     for (const auto& b : boxes) {
         PressButton(page, b.box);
         EXPECT_EQ(flags[b.flag], 1) << b.flag;
@@ -323,9 +324,10 @@ TEST_F(ConnectionsOffline, MelosBraskRowsEditThePlexaCommonPart)
     p.Heater = 2;
     p.Notch = 0;
     p.ButtonsMode = 1;
-    MelosBrask second(&host, "Connections ");
-    ASSERT_TRUE(Show(second, MelosBrask::kTemplate, host));
-    EXPECT_EQ(Checked(second, MelosBrask::kHeaterOff), 0);
+    const auto secondMade = MakePage("CMelosBraskConnection", &host, "Connections ");
+    CSettingsPage& second = *secondMade;
+    ASSERT_TRUE(Show(second, IDD_PLATFORM_CONNECTION_PAGES_437, host));
+    EXPECT_EQ(Checked(second, IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_OFF), 0);
     EXPECT_EQ(report(second), kHead(2494) + "$r(2352)$t2$n$r(2480)$t$r(860)$n$r(642)$t$r(859)$n" + kTail);
     SaveShot(Grab(second), "melos_brask_connections_offline");
 }
@@ -343,12 +345,13 @@ TEST_F(PlatformModelRowsB, AHeaterStateZeroDisablesItsRowAndLeavesItsLineOut)
     p.Heater = 1;
     p.Notch = 1;
     p.ButtonsMode = 0;
-    MelosBrask page(&host, "Connections ");
-    ASSERT_TRUE(Show(page, MelosBrask::kTemplate, host));
-    EXPECT_FALSE(IsEnabled(page, MelosBrask::kHeaterAuto));
-    EXPECT_FALSE(IsEnabled(page, MelosBrask::kHeaterOff));
-    EXPECT_FALSE(IsEnabled(page, MelosBrask::kHeaterSelect));
-    EXPECT_TRUE(IsEnabled(page, MelosBrask::kNotchOn));
+    const auto pageMade = MakePage("CMelosBraskConnection", &host, "Connections ");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_CONNECTION_PAGES_437, host));
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_AUTO));
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_OFF));
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_SELECT));
+    EXPECT_TRUE(IsEnabled(page, IDC_PLATFORM_MELOS_BRASK_CONNECTION_NOTCH_ON));
     EXPECT_EQ(report(page), kHead(2494) + "$r(2480)$t$r(859)$n$r(642)$t$r(860)$n" + kTail);
 }
 
@@ -362,20 +365,21 @@ TEST_F(ConnectionsOffline, IlluminatorEditsItsModeAndReportsWithoutTheTail)
     m.IlluminatorIntensity = 12;
     BYTE* flags = image.SelectFlags(false);
     std::fill(flags, flags + kConfigSelectFlagCount, BYTE(0));
-    Illuminator page(&host, "Mode 3 (Illuminator)");
-    ASSERT_TRUE(Show(page, Illuminator::kTemplate, host));
-    EXPECT_EQ(ListText(page, Illuminator::kIlluminator), "3 (not a choice)");
-    EXPECT_EQ(SliderPos(page, Illuminator::kIntensity), 12);
+    const auto pageMade = MakePage("CCameraIlluminator", &host, "Mode 3 (Illuminator)");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_CONNECTION_PAGES_439, host));
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_ILLUMINATOR), "3 (not a choice)");
+    EXPECT_EQ(SliderPos(page, IDC_PLATFORM_INTENSITY), 12);
     const std::string head = "$K(2)$n$n$U$r(2593)$al$u$n$T(50, 540, 550)$T(85, 700, 710)";
     EXPECT_EQ(report(page), head + "$r(2593)$t3$n$r(2594)$t12$n");
 
-    ChooseListItem(page, Illuminator::kIlluminator, 2);
+    ChooseListItem(page, IDC_PLATFORM_ILLUMINATOR, 2);
     EXPECT_EQ(m.Illuminator, 2);
     EXPECT_TRUE(session.IsOfflineModified());
-    MoveSlider(page, Illuminator::kIntensity, 30);
+    MoveSlider(page, IDC_PLATFORM_INTENSITY, 30);
     EXPECT_EQ(m.IlluminatorIntensity, 30) << "written whatever the illuminator's state";
-    PressButton(page, Illuminator::kIlluminatorSelect);
-    PressButton(page, Illuminator::kIntensitySelect);
+    PressButton(page, IDC_PLATFORM_ILLUMINATOR_SELECT);
+    PressButton(page, IDC_PLATFORM_INTENSITY_SELECT);
     EXPECT_EQ(flags[65 * 3 + 20], 1);
     EXPECT_EQ(flags[65 * 3 + 21], 1);
     EXPECT_EQ(report(page), head + "$r(2593)$t$r(2595)$n$r(2594)$t30$n");
@@ -389,10 +393,11 @@ TEST_F(PlatformModelRowsB, IlluminatorStateZeroDisablesTheListButTheReportKeepsI
     SetOffline(9, "KWE-30 gen2");
     image.CameraBlock(false).Mode[1].Illuminator = 1;
     image.CameraBlock(false).Mode[1].IlluminatorIntensity = 4;
-    Illuminator page(&host, "Mode 1 (Illuminator)");
-    ASSERT_TRUE(Show(page, Illuminator::kTemplate, host));
-    EXPECT_FALSE(IsEnabled(page, Illuminator::kIlluminator));
-    EXPECT_FALSE(IsEnabled(page, Illuminator::kIlluminatorSelect));
+    const auto pageMade = MakePage("CCameraIlluminator", &host, "Mode 1 (Illuminator)");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_CONNECTION_PAGES_439, host));
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_ILLUMINATOR));
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_ILLUMINATOR_SELECT));
     EXPECT_EQ(report(page), "$K(2)$n$n$U$r(2593)$al$u$n$T(50, 540, 550)$T(85, 700, 710)$r(2593)$t$r(859)$n$r(2594)$t4$n");
 }
 
@@ -426,11 +431,11 @@ TEST_F(ConnectionsOffline, CameraIdReportMarkupDoublesTheDollarOnBothBindings)
                                     "$r(2563)$t2$n$r(2482)$t$r(860)$n$r(641)$t$r(859)$n" + kTail)
             << "type " << type;
         ASSERT_TRUE(Show(page, CameraID::kTemplate, host));
-        EXPECT_EQ(EditText(page, CameraID::kId), "A$B              ") << "as stored, blanks included";
-        EXPECT_EQ(ListText(page, CameraID::kModeId), "7 (not a choice)");
-        EXPECT_EQ(Checked(page, CameraID::kBorderOff), 0) << "2 checks neither";
-        EXPECT_EQ(Checked(page, CameraID::kBorderOn), 0);
-        EXPECT_EQ(labelText(page, CameraID::kMac), "") << "no camera connected: no address";
+        EXPECT_EQ(EditText(page, IDC_PLATFORM_ID), "A$B              ") << "as stored, blanks included";
+        EXPECT_EQ(ListText(page, IDC_PLATFORM_MODE_ID), "7 (not a choice)");
+        EXPECT_EQ(Checked(page, IDC_PLATFORM_BORDER_OFF), 0) << "2 checks neither";
+        EXPECT_EQ(Checked(page, IDC_PLATFORM_BORDER_ON), 0);
+        EXPECT_EQ(labelText(page, IDC_PLATFORM_MAC), "") << "no camera connected: no address";
     }
 }
 
@@ -442,14 +447,14 @@ TEST_F(ConnectionsOffline, CameraIdEntryStoresSeventeenBytesAndTheSelectFlagsOfT
         std::fill(flags, flags + kConfigSelectFlagCount, BYTE(0));
         CameraID page(&host, "Camera ID");
         ASSERT_TRUE(Show(page, CameraID::kTemplate, host));
-        EnterText(page, CameraID::kId, "Gate\xC3\xA9");  // "Gateé": one byte in the code page
+        EnterText(page, IDC_PLATFORM_ID, "Gate\xC3\xA9");  // "Gateé": one byte in the code page
         const char* id = type == 9 ? image.CameraBlock(false).CameraIdQuarn : image.SettingsArea(false).CalyxFamily.Plexa.Common.CameraId;
         EXPECT_EQ(std::string(id, 18), std::string("Gate\xE9            ", 17) + '\0') << "type " << type;
         EXPECT_TRUE(session.IsOfflineModified());
-        ChooseListItem(page, CameraID::kPosition, 4);
-        PressButton(page, CameraID::kIdSelect);
-        PressButton(page, CameraID::kPositionSelect);
-        PressButton(page, CameraID::kFeedbackSelect);
+        ChooseListItem(page, IDC_PLATFORM_POSITION, 4);
+        PressButton(page, IDC_PLATFORM_ID_SELECT);
+        PressButton(page, IDC_PLATFORM_POSITION_SELECT);
+        PressButton(page, IDC_PLATFORM_FEEDBACK_SELECT);
         if (type == 9) {
             EXPECT_EQ(image.CameraBlock(false).CameraIdPositionQuarn, 4);
             EXPECT_EQ(flags[493], 1);
@@ -462,7 +467,7 @@ TEST_F(ConnectionsOffline, CameraIdEntryStoresSeventeenBytesAndTheSelectFlagsOfT
             EXPECT_EQ(flags[466], 1);
         }
         EXPECT_EQ(std::count(flags, flags + kConfigSelectFlagCount, BYTE(1)), 3);
-        EnterText(page, CameraID::kId, "");
+        EnterText(page, IDC_PLATFORM_ID, "");
         EXPECT_EQ(std::string(id, 17), std::string(17, ' ')) << "cleared: 17 blanks";
     }
 }
@@ -473,21 +478,21 @@ TEST_F(ConnectionsOffline, TheRux5085CameraIdTakesDigitsCapitalsAndBlanksAndHasN
     std::memset(image.CameraBlock(false).CameraIdQuarn, 0, 20);
     CameraID page(&host, "Camera ID");
     ASSERT_TRUE(Show(page, CameraID::kTemplate, host));
-    EXPECT_FALSE(IsShown(page, CameraID::kFeedbackOn));
-    EXPECT_FALSE(IsShown(page, CameraID::kFeedbackCaption));
-    EXPECT_FALSE(IsShown(page, CameraID::kFeedbackSelect));
-    typeInto(page, CameraID::kId, "aB 1-c");
-    EXPECT_EQ(EditText(page, CameraID::kId), "B 1");
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_FEEDBACK_ON));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_FEEDBACK_CAPTION));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_FEEDBACK_SELECT));
+    typeInto(page, IDC_PLATFORM_ID, "aB 1-c");
+    EXPECT_EQ(EditText(page, IDC_PLATFORM_ID), "B 1");
     SaveShot(Grab(page), "quarn_camera_id_rux5085_offline");
 
     SetOffline(9, "RUX-5086");
     CameraID other(&host, "Camera ID");
     ASSERT_TRUE(Show(other, CameraID::kTemplate, host));
-    EXPECT_TRUE(IsShown(other, CameraID::kFeedbackOn));
-    typeInto(other, CameraID::kId, "aB 1-c");
-    EXPECT_EQ(EditText(other, CameraID::kId), "aB 1-c");
-    typeInto(other, CameraID::kId, "ABCDEFGHIJKLMNOPQRSTU");
-    EXPECT_EQ(EditText(other, CameraID::kId), "ABCDEFGHIJKLMNOPQ") << "17 at most";
+    EXPECT_TRUE(IsShown(other, IDC_PLATFORM_FEEDBACK_ON));
+    typeInto(other, IDC_PLATFORM_ID, "aB 1-c");
+    EXPECT_EQ(EditText(other, IDC_PLATFORM_ID), "aB 1-c");
+    typeInto(other, IDC_PLATFORM_ID, "ABCDEFGHIJKLMNOPQRSTU");
+    EXPECT_EQ(EditText(other, IDC_PLATFORM_ID), "ABCDEFGHIJKLMNOPQ") << "17 at most";
 }
 
 // ---- Online against the simulated Quarn camera ------------------------------------------------------------
@@ -535,15 +540,15 @@ TEST_F(PlatformPagesOnline, TypingABThenReturnWritesThePaddedTextOnceAndTheReRea
     CameraID page(&host, "Camera ID");
     ASSERT_TRUE(Show(page, CameraID::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(EditText(page, CameraID::kId), "CAMERA 1") << "the camera's text";
-    EXPECT_FALSE(IsShown(page, CameraID::kIdSelect));
+    EXPECT_EQ(EditText(page, IDC_PLATFORM_ID), "CAMERA 1") << "the camera's text";
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_ID_SELECT));
 
     const size_t before = device.Executed().size();
-    typeInto(page, CameraID::kId, "AB");
+    typeInto(page, IDC_PLATFORM_ID, "AB");
     Pump();
-    EXPECT_EQ(EditText(page, CameraID::kId), "AB") << "typed";
+    EXPECT_EQ(EditText(page, IDC_PLATFORM_ID), "AB") << "typed";
     EXPECT_EQ(writes(0x20, 0x150, before), 0u) << "nothing while the entry goes on";
-    QTest::keyClick(Control<CKLTEditBox>(page, CameraID::kId), Qt::Key_Return);
+    QTest::keyClick(Control<CKLTEditBox>(page, IDC_PLATFORM_ID), Qt::Key_Return);
     Pump();
     EXPECT_EQ(writes(0x20, 0x150, before), 1u) << "one write for the finished entry";
     EXPECT_EQ(camera.Text(0x20, 0x150), "AB               ") << "blank-padded to 17";
@@ -552,7 +557,7 @@ TEST_F(PlatformPagesOnline, TypingABThenReturnWritesThePaddedTextOnceAndTheReRea
     EXPECT_EQ(writes(0x20, 0x150, before), 1u);
 
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(EditText(page, CameraID::kId), "AB               ");
+    EXPECT_EQ(EditText(page, IDC_PLATFORM_ID), "AB               ");
     EXPECT_EQ(std::string(image.CameraBlock(true).CameraIdQuarn, 17), "AB               ");
     SaveShot(Grab(page), "quarn_camera_id_online");
 }
@@ -564,18 +569,18 @@ TEST_F(PlatformPagesOnline, TheCameraIdPageShowsTheConnectedMacAndARefusedBorder
     CameraID page(&host, "Camera ID");
     ASSERT_TRUE(Show(page, CameraID::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(Checked(page, CameraID::kBorderOn), 1);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_BORDER_ON), 1);
     ASSERT_FALSE(session.GetOnlineMacAddress().IsEmpty());
-    EXPECT_EQ(labelText(page, CameraID::kMac), std::string(session.GetOnlineMacAddress().c_str()));
+    EXPECT_EQ(labelText(page, IDC_PLATFORM_MAC), std::string(session.GetOnlineMacAddress().c_str()));
 
     camera.RefuseRegister(0x20, 0x19E);
-    PressButton(page, CameraID::kBorderOff);
+    PressButton(page, IDC_PLATFORM_BORDER_OFF);
     Pump();
     EXPECT_EQ(image.CameraBlock(true).CameraIDBorder, 1) << "the old value kept";
     camera.SetValue(0x20, 0x19E, 1);
     FireTimer(page, kPageReloadTimer);  // started by the failure
-    EXPECT_EQ(Checked(page, CameraID::kBorderOn), 1);
-    EXPECT_EQ(Checked(page, CameraID::kBorderOff), 0);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_BORDER_ON), 1);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_BORDER_OFF), 0);
 }
 
 TEST_F(PlatformPagesOnline, CameraButtonsOnWritesOneAndARefusalLeavesTheOldPairAfterTheReRead)
@@ -583,24 +588,24 @@ TEST_F(PlatformPagesOnline, CameraButtonsOnWritesOneAndARefusalLeavesTheOldPairA
     Connections page(&host, "Connections ");
     ASSERT_TRUE(Show(page, Connections::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(Checked(page, Connections::kButtonsOff), 1);
-    EXPECT_FALSE(IsShown(page, Connections::kButtonsSelect));
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_QUARN_CONNECTIONS_BUTTONS_OFF), 1);
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_QUARN_CONNECTIONS_BUTTONS_SELECT));
 
-    PressButton(page, Connections::kButtonsOn);
+    PressButton(page, IDC_PLATFORM_QUARN_CONNECTIONS_BUTTONS_ON);
     EXPECT_EQ(camera.Value(0x20, 0x192), 1);
     EXPECT_EQ(image.CameraBlock(true).ButtonsModeQuarn, 1);
-    EXPECT_EQ(Checked(page, Connections::kButtonsOn), 1);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_QUARN_CONNECTIONS_BUTTONS_ON), 1);
 
     camera.RefuseRegister(0x20, 0x192);
     lines.clear();
-    PressButton(page, Connections::kButtonsOff);
+    PressButton(page, IDC_PLATFORM_QUARN_CONNECTIONS_BUTTONS_OFF);
     Pump();
     EXPECT_EQ(image.CameraBlock(true).ButtonsModeQuarn, 1) << "the old value kept";
     EXPECT_TRUE(AnyLineContains("upload failed."));
     camera.SetValue(0x20, 0x192, 1);
     FireTimer(page, kPageReloadTimer);  // started by the failure
-    EXPECT_EQ(Checked(page, Connections::kButtonsOn), 1);
-    EXPECT_EQ(Checked(page, Connections::kButtonsOff), 0);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_QUARN_CONNECTIONS_BUTTONS_ON), 1);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_QUARN_CONNECTIONS_BUTTONS_OFF), 0);
 }
 
 TEST_F(PlatformPagesOnline, AutoSetupWritesTheMeasuredLevelCappedAndNoResultFails)
@@ -613,10 +618,10 @@ TEST_F(PlatformPagesOnline, AutoSetupWritesTheMeasuredLevelCappedAndNoResultFail
     Connections page(&host, "Connections ");
     ASSERT_TRUE(Show(page, Connections::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    ASSERT_EQ(ListText(page, Connections::kCable), "RG59");
+    ASSERT_EQ(ListText(page, IDC_PLATFORM_CABLE), "RG59");
 
     ClearRecordedMessageDialogs();
-    ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, Connections::kAutoSetup, 0);
+    ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, IDC_PLATFORM_AUTO_SETUP, 0);
     ASSERT_EQ(RecordedMessageDialogs().size(), 1u);
     EXPECT_EQ(RecordedMessageDialogs()[0].captionId, 811u);
     lines.clear();
@@ -627,7 +632,7 @@ TEST_F(PlatformPagesOnline, AutoSetupWritesTheMeasuredLevelCappedAndNoResultFail
     Pump();
     EXPECT_EQ(camera.Value(0x20, 0x1A2), 15) << "4000 / 40, at most 15";
     EXPECT_EQ(image.CameraBlock(true).CableCompLevel, 15);
-    EXPECT_EQ(SliderPos(page, Connections::kLevel), 15);
+    EXPECT_EQ(SliderPos(page, IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL), 15);
     EXPECT_TRUE(AnyLineContains("Cable compensation is successfully set!"));
 
     answer = false;
@@ -651,12 +656,12 @@ TEST_F(PlatformPagesOnline, ARux5085StoredCoax12IsMeasuredByItsOwnRule)
     Connections page(&host, "Connections ");
     ASSERT_TRUE(Show(page, Connections::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(ListText(page, Connections::kCable), "3 (not a choice)");
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_CABLE), "3 (not a choice)");
     ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Connections::kAutoSetupTag, kYes);
     Pump();
     EXPECT_EQ(camera.Value(0x20, 0x1A2), 10) << "633 / 63.3, not 633 / 120";
 
-    ChooseListItem(page, Connections::kCable, 3);  // "Coax 6"
+    ChooseListItem(page, IDC_PLATFORM_CABLE, 3);  // "Coax 6"
     EXPECT_EQ(camera.Value(0x20, 0x1A4), 4);
     ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Connections::kAutoSetupTag, kYes);
     Pump();
@@ -672,7 +677,7 @@ TEST_F(PlatformPagesOnline, TheLevelIsWrittenOnlyOnYesAndARefusalReReads)
     FireTimer(page, kPageReloadTimer);
     ClearRecordedMessageDialogs();
     const size_t before = device.Executed().size();
-    MoveSlider(page, Connections::kLevel, 8);
+    MoveSlider(page, IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL, 8);
     EXPECT_EQ(questions(RecordedMessageDialogs(), 2588), 1);
     EXPECT_EQ(writes(0x20, 0x1A2, before), 0u) << "nothing before the answer";
     ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Connections::kLevelTag, kYes);
@@ -681,13 +686,13 @@ TEST_F(PlatformPagesOnline, TheLevelIsWrittenOnlyOnYesAndARefusalReReads)
     EXPECT_EQ(image.CameraBlock(true).CableCompLevel, 8);
 
     camera.RefuseRegister(0x20, 0x1A2);
-    MoveSlider(page, Connections::kLevel, 12);
+    MoveSlider(page, IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL, 12);
     ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Connections::kLevelTag, kYes);
     Pump();
     EXPECT_EQ(image.CameraBlock(true).CableCompLevel, 8) << "the old level kept";
     camera.SetValue(0x20, 0x1A2, 8);
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(SliderPos(page, Connections::kLevel), 8);
+    EXPECT_EQ(SliderPos(page, IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL), 8);
 }
 
 TEST_F(PlatformPagesOnline, OfflineChangesMarkTheConfigurationAndTheConnectedCameraReceivesNothing)
@@ -701,14 +706,14 @@ TEST_F(PlatformPagesOnline, OfflineChangesMarkTheConfigurationAndTheConnectedCam
     const size_t before = device.Executed().size();
     Connections page(&host, "Connections ");
     ASSERT_TRUE(Show(page, Connections::kTemplate, host));
-    EXPECT_TRUE(IsShown(page, Connections::kHeaterSelect));
-    PressButton(page, Connections::kHeaterAuto);
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_QUARN_CONNECTIONS_HEATER_SELECT));
+    PressButton(page, IDC_PLATFORM_QUARN_CONNECTIONS_HEATER_AUTO);
     EXPECT_EQ(image.CameraBlock(false).Heater, 1);
     EXPECT_TRUE(session.IsOfflineModified());
-    PressButton(page, Connections::kHeaterSelect);
+    PressButton(page, IDC_PLATFORM_QUARN_CONNECTIONS_HEATER_SELECT);
     EXPECT_EQ(heaterFlag(image, false), 1);
-    PressButton(page, Connections::kButtonsOn);
-    ChooseListItem(page, Connections::kCable, 1);
+    PressButton(page, IDC_PLATFORM_QUARN_CONNECTIONS_BUTTONS_ON);
+    ChooseListItem(page, IDC_PLATFORM_CABLE, 1);
     Pump();
     EXPECT_EQ(device.Executed().size(), before) << "the connected camera receives nothing";
     EXPECT_EQ(camera.Value(0x40, 0x230), 0);
@@ -720,18 +725,19 @@ TEST_F(PlatformPagesOnline, TheIlluminatorIntensityIsWrittenToTheCurrentModeAndA
     image.m_bindingFlags[CConfigImage::PlatformCameraFlag] = 1;  // a day/night camera, as identification sets it
     camera.SetValue(0x40, 0x410, 2, 0);
     camera.SetValue(0x40, 0x14B, 5, 0);
-    Illuminator page(&host, "Mode 0 (Illuminator)");
-    ASSERT_TRUE(Show(page, Illuminator::kTemplate, host));
+    const auto pageMade = MakePage("CCameraIlluminator", &host, "Mode 0 (Illuminator)");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_CONNECTION_PAGES_439, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(ListText(page, Illuminator::kIlluminator), "Auto");
-    EXPECT_EQ(SliderPos(page, Illuminator::kIntensity), 5);
-    MoveSlider(page, Illuminator::kIntensity, 20);
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_ILLUMINATOR), "Auto");
+    EXPECT_EQ(SliderPos(page, IDC_PLATFORM_INTENSITY), 5);
+    MoveSlider(page, IDC_PLATFORM_INTENSITY, 20);
     EXPECT_EQ(camera.Value(0x40, 0x14B, 0), 20);
     EXPECT_EQ(image.CameraBlock(true).Mode[0].IlluminatorIntensity, 20);
 
     camera.RefuseRegister(0x40, 0x14B, 0);
     const int reads = Requests(0x40, 0x410);
-    MoveSlider(page, Illuminator::kIntensity, 25);
+    MoveSlider(page, IDC_PLATFORM_INTENSITY, 25);
     Pump();
     EXPECT_EQ(image.CameraBlock(true).Mode[0].IlluminatorIntensity, 20);
     FireTimer(page, kPageReloadTimer);  // started by the failure
@@ -798,28 +804,29 @@ TEST_F(PlexaOnline, TheHeaterAndTheCameraIdGoThroughTheCalyxStepsAndARefusalReRe
     device.SetValue(0x40, 0x230, 0);
     device.SetValue(0x40, 0x2B0, 1);
     device.SetValue(0x20, 0x192, 0);
-    MelosBrask page(&host, "Connections ");
-    ASSERT_TRUE(Show(page, MelosBrask::kTemplate, host));
+    const auto pageMade = MakePage("CMelosBraskConnection", &host, "Connections ");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_CONNECTION_PAGES_437, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(Checked(page, MelosBrask::kNotchOn), 1);
-    EXPECT_FALSE(IsShown(page, MelosBrask::kHeaterSelect));
-    PressButton(page, MelosBrask::kHeaterAuto);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_MELOS_BRASK_CONNECTION_NOTCH_ON), 1);
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_SELECT));
+    PressButton(page, IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_AUTO);
     EXPECT_EQ(device.Value(0x40, 0x230), 1);
     EXPECT_EQ(image.SettingsArea(true).CalyxFamily.Plexa.Common.Heater, 1);
-    EXPECT_EQ(Checked(page, MelosBrask::kHeaterAuto), 1);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_AUTO), 1);
 
     device.RefuseRegister(0x20, 0x192);
-    PressButton(page, MelosBrask::kButtonsOn);
+    PressButton(page, IDC_PLATFORM_MELOS_BRASK_CONNECTION_BUTTONS_ON);
     EXPECT_EQ(image.SettingsArea(true).CalyxFamily.Plexa.Common.ButtonsMode, 0) << "the old value kept";
     FireTimer(page, kPageReloadTimer);  // started by the failure
-    EXPECT_EQ(Checked(page, MelosBrask::kButtonsOff), 1);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_MELOS_BRASK_CONNECTION_BUTTONS_OFF), 1);
 
     device.SetText(0x20, 0x150, "PLEXA");
     CameraID id(&host, "Camera ID");
     ASSERT_TRUE(Show(id, CameraID::kTemplate, host));
     FireTimer(id, kPageReloadTimer);
-    EXPECT_EQ(EditText(id, CameraID::kId), "PLEXA");
-    EnterText(id, CameraID::kId, "DOOR 7");
+    EXPECT_EQ(EditText(id, IDC_PLATFORM_ID), "PLEXA");
+    EnterText(id, IDC_PLATFORM_ID, "DOOR 7");
     EXPECT_EQ(writes(0x20, 0x150), 1u);
     EXPECT_EQ(device.Text(0x20, 0x150), "DOOR 7           ");
     EXPECT_EQ(std::string(image.SettingsArea(true).CalyxFamily.Plexa.Common.CameraId, 17), "DOOR 7           ");

@@ -3,7 +3,6 @@
 // in its field, the copy and restore questions, the restore's refresh after the worker's read, the
 // white balance rows by mode, the Vireo value the page stores, State 0 against the pages' own
 // enabling rules, and the report markup.
-#include "pages/camplatform/CameraQuarnEnhance.h"
 #include "pages/camplatform/CameraQuarnMode.h"
 #include "pages/camplatform/CameraQuarnWhiteBalance.h"
 
@@ -13,6 +12,7 @@
 #include "session/WorkerThread.h"
 #include "tests/sim/CalyxDevice.h"
 #include "tests/pages/fixed/PageControls.h"
+#include "tests/pages/camplatform/RegisteredPage.h"
 #include "tests/pages/fixed/PageRig.h"
 #include "ui-klt/controls/KLTEditBox.h"
 #include "ui-klt/dialogs/MsgDlg.h"
@@ -33,7 +33,6 @@ namespace {
 
 using Mode = CCameraQuarnMode;
 using Balance = CCameraQuarnWhiteBalance;
-using Enhance = CCameraQuarnEnhance;
 
 constexpr int kYes = 6, kNo = 7;
 
@@ -78,34 +77,34 @@ TEST_F(PlatformModeOffline, ANameIsStoredWithBlanksToTenCharactersAndTheBoxTakes
     std::memcpy(cameraMode(image, false, 3).ModeId, "OLD NAME  ", 11);
     Mode page(&host, "Mode 3 (Mode)");
     ASSERT_TRUE(Show(page, Mode::kTemplate, host));
-    EXPECT_EQ(EditText(page, Mode::kName), "OLD NAME  ");
+    EXPECT_EQ(EditText(page, IDC_PLATFORM_NAME), "OLD NAME  ");
     // Offline: the name and, in the Camera Mode row's place, the restore.
-    EXPECT_TRUE(IsShown(page, Mode::kNameSelect));
-    EXPECT_TRUE(IsShown(page, Mode::kRestore));
-    EXPECT_FALSE(IsShown(page, Mode::kModeList));
-    EXPECT_FALSE(IsShown(page, Mode::kCopyList));
-    EXPECT_FALSE(IsShown(page, Mode::kCopySelect));
-    EXPECT_FALSE(IsShown(page, Mode::kModeSelect));
-    EXPECT_FALSE(IsShown(page, Mode::kRestoreSelect));
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_NAME_SELECT));
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_RESTORE));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_MODE_LIST));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_COPY_LIST));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_COPY_SELECT));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_QUARN_MODE_MODE_SELECT));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_RESTORE_SELECT));
     CRect list, button;
-    ::GetWindowRect(::GetDlgItem(page.m_hWnd, Mode::kModeList), &list);
-    ::GetWindowRect(::GetDlgItem(page.m_hWnd, Mode::kRestore), &button);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_PLATFORM_MODE_LIST), &list);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_PLATFORM_RESTORE), &button);
     EXPECT_EQ(button.TopLeft(), list.TopLeft()) << "the restore stands where the Camera Mode list is authored";
     SaveShot(Grab(page), "platform_mode_offline");
 
-    EnterText(page, Mode::kName, "AB");
+    EnterText(page, IDC_PLATFORM_NAME, "AB");
     EXPECT_EQ(nameOf(cameraMode(image, false, 3).ModeId), std::string("AB        \0", 11));
     EXPECT_TRUE(session.IsOfflineModified());
 
-    auto* box = Control<CKLTEditBox>(page, Mode::kName);
+    auto* box = Control<CKLTEditBox>(page, IDC_PLATFORM_NAME);
     ASSERT_NE(box, nullptr);
     box->setText("");
     box->setFocus();
     QTest::keyClicks(box, "ABCDEFGHIJK");
-    EXPECT_EQ(EditText(page, Mode::kName), "ABCDEFGHIJ") << "the eleventh character is refused";
+    EXPECT_EQ(EditText(page, IDC_PLATFORM_NAME), "ABCDEFGHIJ") << "the eleventh character is refused";
     box->setText("");
     QTest::keyClicks(box, "dusk");
-    EXPECT_EQ(EditText(page, Mode::kName), "dusk") << "outside the Rux family lower case is a name";
+    EXPECT_EQ(EditText(page, IDC_PLATFORM_NAME), "dusk") << "outside the Rux family lower case is a name";
 }
 
 TEST_F(PlatformModeOffline, TheRuxFamilyTakesCapitalsDigitsAndBlanksOnly)
@@ -113,12 +112,12 @@ TEST_F(PlatformModeOffline, TheRuxFamilyTakesCapitalsDigitsAndBlanksOnly)
     SetOffline(9, "RUX-5085");
     Mode page(&host, "Mode 1 (Mode)");
     ASSERT_TRUE(Show(page, Mode::kTemplate, host));
-    auto* box = Control<CKLTEditBox>(page, Mode::kName);
+    auto* box = Control<CKLTEditBox>(page, IDC_PLATFORM_NAME);
     ASSERT_NE(box, nullptr);
     box->setText("");
     box->setFocus();
     QTest::keyClicks(box, "dAy 2");
-    EXPECT_EQ(EditText(page, Mode::kName), "A 2");
+    EXPECT_EQ(EditText(page, IDC_PLATFORM_NAME), "A 2");
 }
 
 TEST_F(PlatformModeOffline, ANameTickSetsTheFlagOfTheBindingAndNothingElse)
@@ -130,8 +129,8 @@ TEST_F(PlatformModeOffline, ANameTickSetsTheFlagOfTheBindingAndNothingElse)
         clearFlags(image);
         Mode page(&host, "Mode 2 (Mode)");
         ASSERT_TRUE(Show(page, Mode::kTemplate, host));
-        EXPECT_EQ(Checked(page, Mode::kNameSelect), 0) << "an empty box for flag 0";
-        PressButton(page, Mode::kNameSelect);
+        EXPECT_EQ(Checked(page, IDC_PLATFORM_NAME_SELECT), 0) << "an empty box for flag 0";
+        PressButton(page, IDC_PLATFORM_NAME_SELECT);
         EXPECT_EQ(image.SelectFlags(false)[c.flag], 1) << "type " << c.type;
         EXPECT_EQ(selectedCount(image), 1) << "only that flag";
         EXPECT_TRUE(session.IsOfflineModified());
@@ -147,7 +146,7 @@ TEST_F(PlatformModeOffline, RestoreAsksAndYesFillsTheModeAndMarksTheConfiguratio
     Mode page(&host, "Mode 2 (Mode)");
     ASSERT_TRUE(Show(page, Mode::kTemplate, host));
     ClearRecordedMessageDialogs();
-    PressButton(page, Mode::kRestore);
+    PressButton(page, IDC_PLATFORM_RESTORE);
     const auto asked = RecordedMessageDialogs();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].captionId, 809u);
@@ -163,7 +162,7 @@ TEST_F(PlatformModeOffline, RestoreAsksAndYesFillsTheModeAndMarksTheConfiguratio
     EXPECT_NE(nameOf(m.ModeId), nameOf("MINE      "));
     EXPECT_EQ(m.Shutter, 1) << "the built-in defaults";
     EXPECT_TRUE(session.IsOfflineModified()) << "loading another configuration must ask before dropping the reset";
-    EXPECT_EQ(EditText(page, Mode::kName), devicetext::Show(m.ModeId, 10).str());
+    EXPECT_EQ(EditText(page, IDC_PLATFORM_NAME), devicetext::Show(m.ModeId, 10).str());
 }
 
 TEST_F(PlatformModeOffline, RestoreOnAMelosBraskConfigurationFillsThePlexaRecordOnly)
@@ -174,7 +173,7 @@ TEST_F(PlatformModeOffline, RestoreOnAMelosBraskConfigurationFillsThePlexaRecord
     const PLEXA_SETTINGS_STRUCT before = plexa;
     Mode page(&host, "Mode 2 (Mode)");
     ASSERT_TRUE(Show(page, Mode::kTemplate, host));
-    PressButton(page, Mode::kRestore);
+    PressButton(page, IDC_PLATFORM_RESTORE);
     ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Mode::kRestoreTag, kYes);
 
     PlexaModeRecord expected{};
@@ -226,52 +225,52 @@ TEST_F(PlatformModeOffline, ManualShowsThreeGainRowsAndAtwThePaintRows)
     Balance page(&host, "Mode 1 (Color)");
     ASSERT_TRUE(Show(page, Balance::kTemplate, host));
     EXPECT_FALSE(session.IsOfflineModified()) << "showing the page changes nothing";
-    for (UINT id : {UINT(Balance::kRed), UINT(Balance::kGreen), UINT(Balance::kBlue)}) {
+    for (UINT id : {UINT(IDC_PLATFORM_RED), UINT(IDC_PLATFORM_GREEN), UINT(IDC_PLATFORM_BLUE)}) {
         EXPECT_TRUE(IsShown(page, id)) << id;
         EXPECT_EQ(Control<CKLTSliderEdit>(page, id)->Slider().GetRangeMin(), -50) << id;
         EXPECT_EQ(Control<CKLTSliderEdit>(page, id)->Slider().GetRangeMax(), 50) << id;
     }
-    EXPECT_EQ(SliderPos(page, Balance::kRed), 30);
-    EXPECT_EQ(SliderPos(page, Balance::kGreen), -20);
-    EXPECT_EQ(SliderPos(page, Balance::kBlue), 44);
-    EXPECT_TRUE(IsEnabled(page, Balance::kGreen));
-    EXPECT_FALSE(IsEnabled(page, Balance::kSpeed)) << "Manual has no speed";
+    EXPECT_EQ(SliderPos(page, IDC_PLATFORM_RED), 30);
+    EXPECT_EQ(SliderPos(page, IDC_PLATFORM_GREEN), -20);
+    EXPECT_EQ(SliderPos(page, IDC_PLATFORM_BLUE), 44);
+    EXPECT_TRUE(IsEnabled(page, IDC_PLATFORM_GREEN));
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_SPEED)) << "Manual has no speed";
     SaveShot(Grab(page), "platform_white_balance_manual");
 
-    ChooseListItem(page, Balance::kBalance, 0);  // "ATW"
+    ChooseListItem(page, IDC_PLATFORM_BALANCE, 0);  // "ATW"
     EXPECT_EQ(m.WhiteBalance, 0);
     EXPECT_TRUE(session.IsOfflineModified());
-    EXPECT_FALSE(IsShown(page, Balance::kGreen));
-    EXPECT_FALSE(IsShown(page, Balance::kGreenSelect));
-    for (UINT id : {UINT(Balance::kRed), UINT(Balance::kBlue)}) {
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_GREEN));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_GREEN_SELECT));
+    for (UINT id : {UINT(IDC_PLATFORM_RED), UINT(IDC_PLATFORM_BLUE)}) {
         EXPECT_TRUE(IsShown(page, id)) << id;
         EXPECT_EQ(Control<CKLTSliderEdit>(page, id)->Slider().GetRangeMin(), -5) << id;
         EXPECT_EQ(Control<CKLTSliderEdit>(page, id)->Slider().GetRangeMax(), 5) << id;
     }
-    EXPECT_EQ(SliderPos(page, Balance::kRed), 3);
-    EXPECT_EQ(SliderPos(page, Balance::kBlue), -4);
-    EXPECT_TRUE(IsEnabled(page, Balance::kSpeed));
+    EXPECT_EQ(SliderPos(page, IDC_PLATFORM_RED), 3);
+    EXPECT_EQ(SliderPos(page, IDC_PLATFORM_BLUE), -4);
+    EXPECT_TRUE(IsEnabled(page, IDC_PLATFORM_SPEED));
     SaveShot(Grab(page), "platform_white_balance_atw");
 
     // The red slider stands for the automatic paint now; the manual gain stays.
-    MoveSlider(page, Balance::kRed, -2);
+    MoveSlider(page, IDC_PLATFORM_RED, -2);
     EXPECT_EQ(m.AutoRedPaint, -2);
     EXPECT_EQ(m.RGain, 30);
 
-    ChooseListItem(page, Balance::kBalance, 1);  // "AWB Hold"
+    ChooseListItem(page, IDC_PLATFORM_BALANCE, 1);  // "AWB Hold"
     EXPECT_EQ(m.AutoRedPaint, -2) << "the narrower range moved no value";
     EXPECT_EQ(m.RGain, 30);
-    EXPECT_EQ(SliderPos(page, Balance::kRed), 1);
-    EXPECT_EQ(SliderPos(page, Balance::kBlue), 2);
-    EXPECT_FALSE(IsEnabled(page, Balance::kSpeed));
+    EXPECT_EQ(SliderPos(page, IDC_PLATFORM_RED), 1);
+    EXPECT_EQ(SliderPos(page, IDC_PLATFORM_BLUE), 2);
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_SPEED));
 
     // A value no item stands for shows as its number and writes nothing from the sliders.
     m.WhiteBalance = 4;
     Balance other(&host, "Mode 1 (Color)");
     ASSERT_TRUE(Show(other, Balance::kTemplate, host));
-    EXPECT_EQ(pagetests::ListText(other, Balance::kBalance), "4 (not a choice)");
+    EXPECT_EQ(pagetests::ListText(other, IDC_PLATFORM_BALANCE), "4 (not a choice)");
     const CAMERA_MODE_STRUCT kept = m;
-    MoveSlider(other, Balance::kRed, 4);
+    MoveSlider(other, IDC_PLATFORM_RED, 4);
     EXPECT_EQ(std::memcmp(&kept, &m, sizeof m), 0);
 }
 
@@ -284,33 +283,33 @@ TEST_F(PlatformModeOffline, TheIndoorOutdoorVariantShowsRedAndBlueGainsOnlyInHol
     m.RGain = 40;
     Balance page(&host, "Mode 2 (Color)");
     ASSERT_TRUE(Show(page, Balance::kTemplate, host));
-    EXPECT_EQ(ListCount(page, Balance::kBalance), 4);
-    EXPECT_EQ(ListText(page, Balance::kBalance), "ATW Indoor");
-    for (UINT id : {UINT(Balance::kRed), UINT(Balance::kGreen), UINT(Balance::kBlue)})
+    EXPECT_EQ(ListCount(page, IDC_PLATFORM_BALANCE), 4);
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_BALANCE), "ATW Indoor");
+    for (UINT id : {UINT(IDC_PLATFORM_RED), UINT(IDC_PLATFORM_GREEN), UINT(IDC_PLATFORM_BLUE)})
         EXPECT_FALSE(IsShown(page, id)) << id;
-    EXPECT_TRUE(IsEnabled(page, Balance::kSpeed));
-    EXPECT_FALSE(SliderEditEnabled(page, Balance::kSaturation)) << "set with the slider alone";
-    EXPECT_EQ(Control<CKLTSliderEdit>(page, Balance::kSaturation)->Slider().GetRangeMax(), 15);
+    EXPECT_TRUE(IsEnabled(page, IDC_PLATFORM_SPEED));
+    EXPECT_FALSE(SliderEditEnabled(page, IDC_PLATFORM_SATURATION)) << "set with the slider alone";
+    EXPECT_EQ(Control<CKLTSliderEdit>(page, IDC_PLATFORM_SATURATION)->Slider().GetRangeMax(), 15);
 
-    ChooseListItem(page, Balance::kBalance, 3);  // "Manual"
+    ChooseListItem(page, IDC_PLATFORM_BALANCE, 3);  // "Manual"
     EXPECT_EQ(m.WhiteBalance, 5);
-    EXPECT_TRUE(IsShown(page, Balance::kRed));
-    EXPECT_TRUE(IsShown(page, Balance::kBlue));
-    EXPECT_FALSE(IsShown(page, Balance::kGreen));
-    EXPECT_EQ(SliderPos(page, Balance::kRed), 40);
-    EXPECT_EQ(Control<CKLTSliderEdit>(page, Balance::kRed)->Slider().GetRangeMax(), 50);
-    EXPECT_FALSE(IsEnabled(page, Balance::kSpeed));
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_RED));
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_BLUE));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_GREEN));
+    EXPECT_EQ(SliderPos(page, IDC_PLATFORM_RED), 40);
+    EXPECT_EQ(Control<CKLTSliderEdit>(page, IDC_PLATFORM_RED)->Slider().GetRangeMax(), 50);
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_SPEED));
 }
 
 TEST_F(PlatformModeOffline, OneRedOrBlueTickSelectsItsThreeSettings)
 {
     const struct { int type; const char* model; UINT box; std::vector<int> flags; } cases[] = {
-        {9, "KRM0620", Balance::kRedSelect, {65 * 2 + 39, 65 * 2 + 41, 65 * 2 + 36}},
-        {9, "KRM0620", Balance::kBlueSelect, {65 * 2 + 40, 65 * 2 + 42, 65 * 2 + 38}},
-        {8, "KRM0600", Balance::kRedSelect, {54 * 2 + 97, 54 * 2 + 100, 54 * 2 + 94}},
-        {8, "KRM0600", Balance::kBlueSelect, {54 * 2 + 98, 54 * 2 + 101, 54 * 2 + 96}},
-        {9, "KRM0620", Balance::kBalanceSelect, {65 * 2 + 34}},
-        {8, "KRM0600", Balance::kSaturationSelect, {54 * 2 + 99}},
+        {9, "KRM0620", IDC_PLATFORM_RED_SELECT, {65 * 2 + 39, 65 * 2 + 41, 65 * 2 + 36}},
+        {9, "KRM0620", IDC_PLATFORM_BLUE_SELECT, {65 * 2 + 40, 65 * 2 + 42, 65 * 2 + 38}},
+        {8, "KRM0600", IDC_PLATFORM_RED_SELECT, {54 * 2 + 97, 54 * 2 + 100, 54 * 2 + 94}},
+        {8, "KRM0600", IDC_PLATFORM_BLUE_SELECT, {54 * 2 + 98, 54 * 2 + 101, 54 * 2 + 96}},
+        {9, "KRM0620", IDC_PLATFORM_BALANCE_SELECT, {65 * 2 + 34}},
+        {8, "KRM0600", IDC_PLATFORM_SATURATION_SELECT, {54 * 2 + 99}},
     };
     for (const auto& c : cases) {
         SetOffline(c.type, c.model);
@@ -341,11 +340,11 @@ TEST_F(PlatformModelRows, ASpeedTheModelSwitchesOffStaysDisabledInAtw)
     m.WhiteBalance = 0;
     Balance page(&host, "Mode 1 (Color)");
     ASSERT_TRUE(Show(page, Balance::kTemplate, host));
-    EXPECT_FALSE(IsEnabled(page, Balance::kSpeed)) << "ATW would enable it";
-    EXPECT_FALSE(IsEnabled(page, Balance::kSpeedSelect));
-    ChooseListItem(page, Balance::kBalance, 2);  // "Manual"
-    EXPECT_TRUE(IsShown(page, Balance::kGreen));
-    EXPECT_FALSE(IsEnabled(page, Balance::kGreen)) << "State 0 wins in Manual too";
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_SPEED)) << "ATW would enable it";
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_SPEED_SELECT));
+    ChooseListItem(page, IDC_PLATFORM_BALANCE, 2);  // "Manual"
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_GREEN));
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_GREEN)) << "State 0 wins in Manual too";
     // The report leaves both out.
     m.WhiteBalance = 0;
     EXPECT_EQ(report(page), "$K(2)$n$n$U$r(139)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
@@ -393,12 +392,13 @@ TEST_F(PlatformModeOffline, TwoXDynamicIsStoredAsTwoWhateverCameraIsConnected)
         SetOffline(9, "KRM0620");
         session.Identity(true).deviceType = onlineType;
         cameraMode(image, false, 3).WDRBLCMode = 0;
-        Enhance page(&host, "Mode 3 (Enhance)");
-        ASSERT_TRUE(Show(page, Enhance::kTemplate, host));
-        EXPECT_EQ(ListCount(page, Enhance::kVireo), 4);
-        ChooseListItem(page, Enhance::kVireo, 2);
+        const auto pageMade = MakePage("CCameraQuarnEnhance", &host, "Mode 3 (Enhance)");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_PLATFORM_MODE_PAGES_423, host));
+        EXPECT_EQ(ListCount(page, IDC_PLATFORM_VIREO), 4);
+        ChooseListItem(page, IDC_PLATFORM_VIREO, 2);
         EXPECT_EQ(cameraMode(image, false, 3).WDRBLCMode, 2) << "online type " << onlineType;
-        EXPECT_EQ(ListText(page, Enhance::kVireo), "2X Dynamic");
+        EXPECT_EQ(ListText(page, IDC_PLATFORM_VIREO), "2X Dynamic");
         EXPECT_NE(report(page).find("$r(2550)$t$r(2553)$n"), std::string::npos) << report(page);
         if (onlineType == 0)
             SaveShot(Grab(page), "platform_enhance_offline");
@@ -416,10 +416,11 @@ TEST_F(PlatformModeOffline, TheVireoListFollowsTheTypeTheFamilyAndTheAlarmContac
     };
     for (const auto& c : cases) {
         SetOffline(c.type, c.model);
-        Enhance page(&host, "Mode 1 (Enhance)");
-        ASSERT_TRUE(Show(page, Enhance::kTemplate, host));
-        ASSERT_EQ(ListCount(page, Enhance::kVireo), int(c.items.size())) << c.type << " " << c.model;
-        auto* list = Control<CKLTComboBox>(page, Enhance::kVireo);
+        const auto pageMade = MakePage("CCameraQuarnEnhance", &host, "Mode 1 (Enhance)");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_PLATFORM_MODE_PAGES_423, host));
+        ASSERT_EQ(ListCount(page, IDC_PLATFORM_VIREO), int(c.items.size())) << c.type << " " << c.model;
+        auto* list = Control<CKLTComboBox>(page, IDC_PLATFORM_VIREO);
         for (int i = 0; i < int(c.items.size()); ++i)
             EXPECT_EQ(CString::FromQString(list->itemText(i)).str(), c.items[size_t(i)]) << c.type << " " << c.model;
     }
@@ -432,42 +433,49 @@ TEST_F(PlatformModeOffline, TheRuxFamilyShowsItsOwnRowsAndShiftsTheVireoValues)
     m = {};
     m.WDRBLCMode = 4;
     m.EnhanceContrast = 2;
-    Enhance page(&host, "Mode 2 (Enhance)");
-    ASSERT_TRUE(Show(page, Enhance::kTemplate, host));
-    EXPECT_EQ(ListText(page, Enhance::kVireo), "HDR");
-    EXPECT_EQ(ListText(page, Enhance::kContrast), "High");
-    for (UINT id : {UINT(Enhance::kContrast), UINT(Enhance::kNoise3D), UINT(Enhance::kNoise2D)})
+    const auto pageMade = MakePage("CCameraQuarnEnhance", &host, "Mode 2 (Enhance)");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_MODE_PAGES_423, host));
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_VIREO), "HDR");
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_CONTRAST), "High");
+    for (UINT id : {UINT(IDC_PLATFORM_CONTRAST), UINT(IDC_PLATFORM_NOISE3_D), UINT(IDC_PLATFORM_NOISE2_D)})
         EXPECT_TRUE(IsShown(page, id)) << id;
-    for (UINT id : {UINT(Enhance::kAutoBlackOn), UINT(Enhance::kBlackLevel), UINT(Enhance::kNoiseAuto),
-                    UINT(Enhance::kAutoBlackSelect), UINT(Enhance::kBlackLevelCaption)})
+    for (UINT id : {UINT(IDC_PLATFORM_AUTO_BLACK_ON), UINT(IDC_PLATFORM_BLACK_LEVEL), UINT(IDC_PLATFORM_NOISE_AUTO),
+                    UINT(IDC_PLATFORM_AUTO_BLACK_SELECT), UINT(IDC_PLATFORM_BLACK_LEVEL_CAPTION)})
         EXPECT_FALSE(IsShown(page, id)) << id;
-    EXPECT_FALSE(SliderEditEnabled(page, Enhance::kSharpness));
+    EXPECT_FALSE(SliderEditEnabled(page, IDC_PLATFORM_SHARPNESS));
     SaveShot(Grab(page), "platform_enhance_rux_offline");
 
-    ChooseListItem(page, Enhance::kVireo, 2);  // "SmartBLC"
+    ChooseListItem(page, IDC_PLATFORM_VIREO, 2);  // "SmartBLC"
     EXPECT_EQ(m.WDRBLCMode, 3);
-    ChooseListItem(page, Enhance::kNoise3D, 3);
+    ChooseListItem(page, IDC_PLATFORM_NOISE3_D, 3);
     EXPECT_EQ(m.NoiseReduction3D, 3);
     m.WDRBLCMode = 2;
-    Enhance second(&host, "Mode 2 (Enhance)");
-    ASSERT_TRUE(Show(second, Enhance::kTemplate, host));
-    EXPECT_EQ(ListText(second, Enhance::kVireo), "2 (not a choice)") << "the family has no 2";
+    const auto secondMade = MakePage("CCameraQuarnEnhance", &host, "Mode 2 (Enhance)");
+    CSettingsPage& second = *secondMade;
+    ASSERT_TRUE(Show(second, IDD_PLATFORM_MODE_PAGES_423, host));
+    EXPECT_EQ(ListText(second, IDC_PLATFORM_VIREO), "2 (not a choice)") << "the family has no 2";
 }
 
 TEST_F(PlatformModeOffline, EnhanceTicksSetTheirOwnFlagOnBothBindings)
 {
     const struct { int type; const char* model; UINT box; int flag; } cases[] = {
-        {9, "KRM0620", Enhance::kVireoSelect, 65 * 5 + 45},    {8, "KRM0600", Enhance::kVireoSelect, 54 * 5 + 105},
-        {9, "KRM0620", Enhance::kAutoBlackSelect, 65 * 5 + 24}, {8, "KRM0600", Enhance::kAutoBlackSelect, 54 * 5 + 85},
-        {9, "KRM0620", Enhance::kSharpnessSelect, 65 * 5 + 27}, {8, "KRM0600", Enhance::kSharpnessSelect, 54 * 5 + 87},
-        {9, "KRM0620", Enhance::kQmxrSelect, 65 * 5 + 33},      {8, "KRM0600", Enhance::kNoiseSelect, 54 * 5 + 89},
-        {9, "RUX-5085", Enhance::kNoise2DSelect, 65 * 5 + 30},
+        {9, "KRM0620", IDC_PLATFORM_VIREO_SELECT, 65 * 5 + 45},
+         {8, "KRM0600", IDC_PLATFORM_VIREO_SELECT, 54 * 5 + 105},
+        {9, "KRM0620", IDC_PLATFORM_AUTO_BLACK_SELECT, 65 * 5 + 24},
+         {8, "KRM0600", IDC_PLATFORM_AUTO_BLACK_SELECT, 54 * 5 + 85},
+        {9, "KRM0620", IDC_PLATFORM_SHARPNESS_SELECT, 65 * 5 + 27},
+         {8, "KRM0600", IDC_PLATFORM_SHARPNESS_SELECT, 54 * 5 + 87},
+        {9, "KRM0620", IDC_PLATFORM_QMXR_SELECT, 65 * 5 + 33},
+         {8, "KRM0600", IDC_PLATFORM_NOISE_SELECT, 54 * 5 + 89},
+        {9, "RUX-5085", IDC_PLATFORM_NOISE2_D_SELECT, 65 * 5 + 30},
     };
     for (const auto& c : cases) {
         SetOffline(c.type, c.model);
         clearFlags(image);
-        Enhance page(&host, "Mode 5 (Enhance)");
-        ASSERT_TRUE(Show(page, Enhance::kTemplate, host));
+        const auto pageMade = MakePage("CCameraQuarnEnhance", &host, "Mode 5 (Enhance)");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_PLATFORM_MODE_PAGES_423, host));
         PressButton(page, c.box);
         EXPECT_EQ(image.SelectFlags(false)[c.flag], 1) << "type " << c.type << " box " << c.box;
         EXPECT_EQ(selectedCount(image), 1);
@@ -482,14 +490,16 @@ TEST_F(PlatformModeOffline, EnhanceReportMarkup)
     CAMERA_MODE_STRUCT& m = cameraMode(image, false, 1);
     m = {};
     m.WDRBLCMode = 3, m.AutoBlack = 7, m.BlackLevel = -12, m.ContourLevel = 4, m.DynamicNoiseReduction = 0, m.QMXR = 1;
-    Enhance quarn(&host, "Mode 1 (Enhance)");
+    const auto quarnMade = MakePage("CCameraQuarnEnhance", &host, "Mode 1 (Enhance)");
+    CSettingsPage& quarn = *quarnMade;
     EXPECT_EQ(report(quarn), head + "$r(2550)$t$r(2554)$n$r(451)$t7$n$r(452)$t-12$n$r(457)$t$r(860)$n"
                                     "$r(456)$t4$n$r(2479)$t$r(859)$n" + tail);
 
     SetOffline(9, "RUX-5085");
     m = {};
     m.WDRBLCMode = 4, m.EnhanceContrast = 9, m.NoiseReduction3D = 2, m.NoiseReduction2D = 3, m.ContourLevel = -1;
-    Enhance rux(&host, "Mode 1 (Enhance)");
+    const auto ruxMade = MakePage("CCameraQuarnEnhance", &host, "Mode 1 (Enhance)");
+    CSettingsPage& rux = *ruxMade;
     EXPECT_EQ(report(rux), head + "$r(2550)$t$r(2703)$n$r(2477)$t9$n$r(2709)$t$r(463)$n$r(2710)$t$r(464)$n"
                                   "$r(456)$t-1$n$r(2479)$t$r(860)$n" + tail);
 
@@ -497,7 +507,8 @@ TEST_F(PlatformModeOffline, EnhanceReportMarkup)
     PlexaModeRecord& p = plexaMode(image, 1);
     p = {};
     p.WDRBLCMode = 2, p.AutoBlack = 0, p.BlackLevel = 50, p.ContourLevel = 15, p.DynamicNoiseReduction = 1, p.QMXR = 0;
-    Enhance plexa(&host, "Mode 1 (Enhance)");
+    const auto plexaMade = MakePage("CCameraQuarnEnhance", &host, "Mode 1 (Enhance)");
+    CSettingsPage& plexa = *plexaMade;
     EXPECT_EQ(report(plexa), head + "$r(2550)$t$r(2553)$n$r(451)$t$r(860)$n$r(452)$t50$n$r(457)$t$r(2353)$n"
                                     "$r(456)$t15$n$r(2479)$t$r(860)$n" + tail);
 }
@@ -556,19 +567,20 @@ TEST_F(PlatformModeOnline, AFinishedNameIsWrittenOnceWithBlanks)
     Mode page(&host, "Mode 0 (Mode)");
     ASSERT_TRUE(Show(page, Mode::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(EditText(page, Mode::kName), "MODE 0");
-    for (UINT id : {UINT(Mode::kNameSelect), UINT(Mode::kModeSelect), UINT(Mode::kCopySelect), UINT(Mode::kRestoreSelect),
-                    UINT(Mode::kSelectCaption)})
+    EXPECT_EQ(EditText(page, IDC_PLATFORM_NAME), "MODE 0");
+    for (UINT id : {UINT(IDC_PLATFORM_NAME_SELECT), UINT(IDC_PLATFORM_QUARN_MODE_MODE_SELECT),
+                    UINT(IDC_PLATFORM_COPY_SELECT), UINT(IDC_PLATFORM_RESTORE_SELECT),
+                    UINT(IDC_PAGE_SELECT_CAPTION)})
         EXPECT_FALSE(IsShown(page, id)) << id;
-    EXPECT_TRUE(IsShown(page, Mode::kModeList));
-    EXPECT_TRUE(IsShown(page, Mode::kCopyList));
-    EXPECT_TRUE(IsEnabled(page, Mode::kModeList));
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_MODE_LIST));
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_COPY_LIST));
+    EXPECT_TRUE(IsEnabled(page, IDC_PLATFORM_MODE_LIST));
     SaveShot(Grab(page), "platform_mode_online");
 
     const int before = Writes(0x40, 0x201);
-    ::SendMessage(page.m_hWnd, WM_KLT_EDIT_CHANGED, Mode::kName, LPARAM("DA"));  // typing alone writes nothing
+    ::SendMessage(page.m_hWnd, WM_KLT_EDIT_CHANGED, IDC_PLATFORM_NAME, LPARAM("DA"));  // typing alone writes nothing
     EXPECT_EQ(Writes(0x40, 0x201), before);
-    EnterText(page, Mode::kName, "DAWN");
+    EnterText(page, IDC_PLATFORM_NAME, "DAWN");
     EXPECT_EQ(Writes(0x40, 0x201), before + 1);
     EXPECT_EQ(camera.Text(0x40, 0x201, 0).substr(0, 4), "DAWN");
     EXPECT_EQ(nameOf(image.CameraBlock(true).Mode[0].ModeId), std::string("DAWN      \0", 11));
@@ -581,14 +593,14 @@ TEST_F(PlatformModeOnline, CopyAsksFirstYesWritesTheTargetNoShowsTheStoredOne)
     ASSERT_TRUE(Show(page, Mode::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     ASSERT_EQ(image.CameraBlock(true).CurrentModeQuarn, 1);
-    EXPECT_EQ(ListText(page, Mode::kModeList), "Mode 1");
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_MODE_LIST), "Mode 1");
 
     // The current mode itself: nothing to ask.
-    ChooseListItem(page, Mode::kCopyList, 0);
+    ChooseListItem(page, IDC_PLATFORM_COPY_LIST, 0);
     EXPECT_TRUE(RecordedMessageDialogs().empty());
 
     const int before = Writes(0x40, 0x202);
-    ChooseListItem(page, Mode::kCopyList, 2);  // mode 3
+    ChooseListItem(page, IDC_PLATFORM_COPY_LIST, 2);  // mode 3
     auto asked = RecordedMessageDialogs();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].captionId, 2573u);
@@ -600,10 +612,10 @@ TEST_F(PlatformModeOnline, CopyAsksFirstYesWritesTheTargetNoShowsTheStoredOne)
     EXPECT_EQ(camera.Value(0x40, 0x202), 3);
     EXPECT_EQ(image.CameraBlock(true).Mode[0].CopyMode, 3);
 
-    ChooseListItem(page, Mode::kCopyList, 5);  // mode 6, refused
+    ChooseListItem(page, IDC_PLATFORM_COPY_LIST, 5);  // mode 6, refused
     ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Mode::kCopyTag, kNo);
     EXPECT_EQ(Writes(0x40, 0x202), before + 1);
-    EXPECT_EQ(ListText(page, Mode::kCopyList), "Mode 3") << "the stored target again";
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_COPY_LIST), "Mode 3") << "the stored target again";
 }
 
 TEST_F(PlatformModeOnline, RestoreResetsTheCameraModeAndShowsItOnceTheWorkerHasReadIt)
@@ -626,10 +638,10 @@ TEST_F(PlatformModeOnline, RestoreResetsTheCameraModeAndShowsItOnceTheWorkerHasR
     Mode page(&host, "Mode 0 (Mode)");
     ASSERT_TRUE(Show(page, Mode::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    ASSERT_EQ(EditText(page, Mode::kName), "MODE 0");
+    ASSERT_EQ(EditText(page, IDC_PLATFORM_NAME), "MODE 0");
 
     lines.clear();
-    PressButton(page, Mode::kRestore);
+    PressButton(page, IDC_PLATFORM_RESTORE);
     ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Mode::kRestoreTag, kYes);
     EXPECT_EQ(resets, 1);
     EXPECT_TRUE(session.IsWorkerBusy()) << "the worker counts as busy from the request on";
@@ -639,7 +651,7 @@ TEST_F(PlatformModeOnline, RestoreResetsTheCameraModeAndShowsItOnceTheWorkerHasR
     EXPECT_TRUE(AnyLineContains("Default values are reset successfully!"));
     FireTimer(page, kPageWorkerTimer);  // the page sees the worker done and re-reads
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(EditText(page, Mode::kName), "FACTORY");
+    EXPECT_EQ(EditText(page, IDC_PLATFORM_NAME), "FACTORY");
     EXPECT_EQ(nameOf(image.CameraBlock(true).Mode[0].ModeId).substr(0, 7), "FACTORY");
 }
 
@@ -651,27 +663,27 @@ TEST_F(PlatformModeOnline, AWhiteBalanceChoiceIsWrittenAndTheReReadShowsIt)
     Balance page(&host, "Mode 0 (Color)");
     ASSERT_TRUE(Show(page, Balance::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(ListText(page, Balance::kBalance), "ATW");
-    EXPECT_FALSE(IsShown(page, Balance::kGreen));
-    EXPECT_FALSE(IsShown(page, Balance::kRedSelect));
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_BALANCE), "ATW");
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_GREEN));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_RED_SELECT));
 
     const int before = Writes(0x40, 0x191);
-    ChooseListItem(page, Balance::kBalance, 2);  // "Manual"
+    ChooseListItem(page, IDC_PLATFORM_BALANCE, 2);  // "Manual"
     EXPECT_EQ(Writes(0x40, 0x191), before + 1);
     EXPECT_EQ(camera.Value(0x40, 0x191, 0), 5);
     EXPECT_EQ(image.CameraBlock(true).Mode[0].WhiteBalance, 5);
     FireTimer(page, kPageReloadTimer);  // started by the change
-    EXPECT_EQ(ListText(page, Balance::kBalance), "Manual");
-    EXPECT_TRUE(IsShown(page, Balance::kGreen));
-    EXPECT_EQ(SliderPos(page, Balance::kRed), 17);
-    EXPECT_EQ(SliderPos(page, Balance::kGreen), -9);
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_BALANCE), "Manual");
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_GREEN));
+    EXPECT_EQ(SliderPos(page, IDC_PLATFORM_RED), 17);
+    EXPECT_EQ(SliderPos(page, IDC_PLATFORM_GREEN), -9);
 
     // A refused mode: the old one at once.
     camera.RefuseRegister(0x40, 0x191, 0);
-    ChooseListItem(page, Balance::kBalance, 1);
+    ChooseListItem(page, IDC_PLATFORM_BALANCE, 1);
     Pump();
     EXPECT_EQ(image.CameraBlock(true).Mode[0].WhiteBalance, 5);
-    EXPECT_EQ(ListText(page, Balance::kBalance), "Manual");
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_BALANCE), "Manual");
 }
 
 TEST_F(PlatformModeOnline, ACurrentModeTheModelSwitchesOffStaysDisabledOnline)
@@ -691,9 +703,10 @@ TEST_F(PlatformModeOnline, ACurrentModeTheModelSwitchesOffStaysDisabledOnline)
     Mode page(&host, "Mode 0 (Mode)");
     ASSERT_TRUE(Show(page, Mode::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_TRUE(IsShown(page, Mode::kModeList));
-    EXPECT_FALSE(IsEnabled(page, Mode::kModeList)) << "the step would send nothing and the page would claim the mode";
-    EXPECT_TRUE(IsEnabled(page, Mode::kCopyList));
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_MODE_LIST));
+    EXPECT_FALSE(IsEnabled(page,
+        IDC_PLATFORM_MODE_LIST)) << "the step would send nothing and the page would claim the mode";
+    EXPECT_TRUE(IsEnabled(page, IDC_PLATFORM_COPY_LIST));
 }
 
 TEST_F(PlatformModeOnline, AMonochromeModeDisablesTheColourButNotTheSpeed)
@@ -702,29 +715,31 @@ TEST_F(PlatformModeOnline, AMonochromeModeDisablesTheColourButNotTheSpeed)
     image.CameraBlock(true).Mode[0].DayNightColor = 1;
     Balance page(&host, "Mode 0 (Color)");
     ASSERT_TRUE(Show(page, Balance::kTemplate, host));
-    for (UINT id : {UINT(Balance::kBalance), UINT(Balance::kRed), UINT(Balance::kBlue), UINT(Balance::kSaturation)})
+    for (UINT id : {UINT(IDC_PLATFORM_BALANCE), UINT(IDC_PLATFORM_RED), UINT(IDC_PLATFORM_BLUE),
+        UINT(IDC_PLATFORM_SATURATION)})
         EXPECT_FALSE(IsEnabled(page, id)) << id;
-    EXPECT_TRUE(IsEnabled(page, Balance::kSpeed));
+    EXPECT_TRUE(IsEnabled(page, IDC_PLATFORM_SPEED));
 }
 
 TEST_F(PlatformModeOnline, TypeTenWritesTheThirdVireoItemAsThreeAndStoresTwo)
 {
     SetCamera(10, "KRM0620");
-    Enhance page(&host, "Mode 0 (Enhance)");
-    ASSERT_TRUE(Show(page, Enhance::kTemplate, host));
+    const auto pageMade = MakePage("CCameraQuarnEnhance", &host, "Mode 0 (Enhance)");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_MODE_PAGES_423, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_FALSE(IsShown(page, Enhance::kVireoSelect));
-    ChooseListItem(page, Enhance::kVireo, 2);
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_VIREO_SELECT));
+    ChooseListItem(page, IDC_PLATFORM_VIREO, 2);
     EXPECT_EQ(camera.Value(0x40, 0x2E0, 0), 3) << "the camera's own number";
     EXPECT_EQ(image.CameraBlock(true).Mode[0].WDRBLCMode, 2) << "the list's value";
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(ListText(page, Enhance::kVireo), "SmartBLC");
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_VIREO), "SmartBLC");
 
     // A refused sharpness keeps the record and re-reads at once.
     camera.SetValue(0x40, 0x171, 6, 0);
     FireTimer(page, kPageReloadTimer);
     camera.RefuseRegister(0x40, 0x171, 0);
-    MoveSlider(page, Enhance::kSharpness, -3);
+    MoveSlider(page, IDC_PLATFORM_SHARPNESS, -3);
     Pump();
     EXPECT_EQ(image.CameraBlock(true).Mode[0].ContourLevel, 6);
 }
@@ -759,12 +774,12 @@ TEST_F(PlexaModeOnline, RestoreWritesThePlexaDefaultsOfTheRunningModeAndNoFixedC
     Mode page(&host, "Mode 0 (Mode)");
     ASSERT_TRUE(Show(page, Mode::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(EditText(page, Mode::kName).substr(0, 4), "MINE");
+    EXPECT_EQ(EditText(page, IDC_PLATFORM_NAME).substr(0, 4), "MINE");
     EXPECT_EQ(image.SettingsArea(true).CalyxFamily.Plexa.Common.CurrentMode, 2);
-    EXPECT_EQ(ListText(page, Mode::kModeList), "Mode 2");
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_MODE_LIST), "Mode 2");
 
     lines.clear();
-    PressButton(page, Mode::kRestore);
+    PressButton(page, IDC_PLATFORM_RESTORE);
     ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Mode::kRestoreTag, kYes);
     Pump();
     EXPECT_FALSE(session.IsWorkerBusy()) << "no worker operation of the fixed cameras";
@@ -777,7 +792,7 @@ TEST_F(PlexaModeOnline, RestoreWritesThePlexaDefaultsOfTheRunningModeAndNoFixedC
     EXPECT_EQ(plexa.Value(0x40, 0x132, 0), expected.MaxGain);
     EXPECT_TRUE(AnyLineContains("Default values are reset successfully!"));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(EditText(page, Mode::kName), devicetext::Show(expected.ModeName, 10).str());
+    EXPECT_EQ(EditText(page, IDC_PLATFORM_NAME), devicetext::Show(expected.ModeName, 10).str());
 }
 
 TEST_F(PlexaModeOnline, AWhiteBalanceChoiceGoesThroughTheCalyxStep)
@@ -785,7 +800,7 @@ TEST_F(PlexaModeOnline, AWhiteBalanceChoiceGoesThroughTheCalyxStep)
     Balance page(&host, "Mode 0 (Color)");
     ASSERT_TRUE(Show(page, Balance::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    ChooseListItem(page, Balance::kBalance, 1);  // "AWB Hold"
+    ChooseListItem(page, IDC_PLATFORM_BALANCE, 1);  // "AWB Hold"
     EXPECT_EQ(plexa.Value(0x40, 0x191, 0), 3);
     EXPECT_EQ(image.SettingsArea(true).CalyxFamily.Plexa.Mode[0].WhiteBalance, 3);
 }

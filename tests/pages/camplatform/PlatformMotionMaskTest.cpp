@@ -70,18 +70,19 @@ TEST_F(OfflineRig, VMDOfflineHidesThePadAndLaysTheRectangleBelowTheRowsWithoutAG
             rectSelect;
     };
     auto layoutOf = [](CDialog& page) {
-        return Layout{screenRect(page, VMD::kAreaCaption),  screenRect(page, VMD::kArea),
-                      screenRect(page, VMD::kModeCaption),  screenRect(page, VMD::kSensitivityCaption),
-                      screenRect(page, VMD::kTextCaption),  screenRect(page, VMD::kTextSelect),
-                      screenRect(page, VMD::kRectCaption),  screenRect(page, VMD::kRect),
-                      screenRect(page, VMD::kRectSelect)};
+        return Layout{screenRect(page, IDC_PLATFORM_AREA_CAPTION),  screenRect(page, IDC_PLATFORM_AREA),
+                      screenRect(page, IDC_PLATFORM_QUARN_VMD_MODE_CAPTION),
+                          screenRect(page, IDC_PLATFORM_SENSITIVITY_CAPTION),
+                      screenRect(page, IDC_PLATFORM_TEXT_CAPTION),  screenRect(page, IDC_PLATFORM_TEXT_SELECT),
+                      screenRect(page, IDC_PLATFORM_RECT_CAPTION),  screenRect(page, IDC_PLATFORM_RECT),
+                      screenRect(page, IDC_PLATFORM_RECT_SELECT)};
     };
     Layout four;
     {
         SetOffline(9, "RUX-5085");
         VMD page(&host, "Mode 3 (VMD)");
         ASSERT_TRUE(Show(page, VMD::kTemplate, host));
-        ASSERT_TRUE(IsShown(page, VMD::kSensitivity));
+        ASSERT_TRUE(IsShown(page, IDC_PLATFORM_SENSITIVITY));
         four = layoutOf(page);
         EXPECT_EQ(four.rectCaption.top - four.areaCaption.top, VMD::kRectShift);
         EXPECT_EQ(four.rect.top - four.areaList.top, VMD::kRectShift);
@@ -98,13 +99,15 @@ TEST_F(OfflineRig, VMDOfflineHidesThePadAndLaysTheRectangleBelowTheRowsWithoutAG
         }
         VMD page(&host, "Mode 3 (VMD)");
         ASSERT_TRUE(Show(page, VMD::kTemplate, host));
-        for (UINT id : {VMD::kCentre, VMD::kUp, VMD::kSetupCaption, VMD::kMotionCaption, VMD::kMotion, VMD::kReset,
-                        VMD::kSensitivity, VMD::kSensitivitySelect, VMD::kSensitivityCaption})
+        for (UINT id : {IDC_PLATFORM_QUARN_VMD_CENTRE, IDC_PLATFORM_QUARN_VMD_UP, IDC_PLATFORM_QUARN_VMD_SETUP_CAPTION,
+                        IDC_PLATFORM_MOTION_CAPTION, IDC_PLATFORM_MOTION, IDC_PLATFORM_RESET,
+                        IDC_PLATFORM_SENSITIVITY, IDC_PLATFORM_SENSITIVITY_SELECT, IDC_PLATFORM_SENSITIVITY_CAPTION})
             EXPECT_FALSE(IsShown(page, id)) << id;
-        for (UINT id : {UINT(VMD::kModeSelect), UINT(VMD::kTextSelect), UINT(VMD::kRectSelect), UINT(VMD::kRectCaption),
-                        UINT(VMD::kRect), kSelectCaptionId})
+        for (UINT id : {UINT(IDC_PLATFORM_QUARN_VMD_MODE_SELECT), UINT(IDC_PLATFORM_TEXT_SELECT),
+                        UINT(IDC_PLATFORM_RECT_SELECT), UINT(IDC_PLATFORM_RECT_CAPTION),
+                        UINT(IDC_PLATFORM_RECT), kSelectCaptionId})
             EXPECT_TRUE(IsShown(page, id)) << id;
-        EXPECT_FALSE(IsEnabled(page, VMD::kArea)) << "one area only";
+        EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_AREA)) << "one area only";
         const Layout one = layoutOf(page);
         // No gap: the alarm text in the sensitivity's place, the rows below it as far apart as
         // where nothing is hidden.
@@ -117,14 +120,14 @@ TEST_F(OfflineRig, VMDOfflineHidesThePadAndLaysTheRectangleBelowTheRowsWithoutAG
         EXPECT_EQ(one.rect.right - one.areaList.right, VMD::kRectWiden);
         if (type == 9) {
             char text[64] = {};
-            ::GetWindowText(::GetDlgItem(page.m_hWnd, VMD::kRect), text, sizeof text);
+            ::GetWindowText(::GetDlgItem(page.m_hWnd, IDC_PLATFORM_RECT), text, sizeof text);
             EXPECT_STREQ(text, "(12,0) - (0,99)");
             SaveShot(Grab(page), "platform_vmd_offline");
         }
         // A change lays the page out again, in the same places.
-        ChooseListItem(page, VMD::kMode, 2);
-        EXPECT_EQ(screenRect(page, VMD::kRectCaption).top, one.rectCaption.top);
-        EXPECT_EQ(screenRect(page, VMD::kRect).top, one.rect.top);
+        ChooseListItem(page, IDC_PLATFORM_MODE, 2);
+        EXPECT_EQ(screenRect(page, IDC_PLATFORM_RECT_CAPTION).top, one.rectCaption.top);
+        EXPECT_EQ(screenRect(page, IDC_PLATFORM_RECT).top, one.rect.top);
     }
 }
 
@@ -138,9 +141,9 @@ TEST_F(OfflineRig, VMDSingleAreaAndCalyxBoxesSetTheirBindingsFlags)
         std::fill(flags, flags + kConfigSelectFlagCount, BYTE(0));
         VMD page(&host, "Mode 2 (VMD)");
         ASSERT_TRUE(Show(page, VMD::kTemplate, host));
-        PressButton(page, VMD::kModeSelect);
-        PressButton(page, VMD::kRectSelect);
-        PressButton(page, VMD::kTextSelect);
+        PressButton(page, IDC_PLATFORM_QUARN_VMD_MODE_SELECT);
+        PressButton(page, IDC_PLATFORM_RECT_SELECT);
+        PressButton(page, IDC_PLATFORM_TEXT_SELECT);
         std::vector<int> expected = type == 9 ? std::vector<int>{2 * 65 + 48, 2 * 65 + 57, 2 * 65 + 58, 2 * 65 + 59, 2 * 65 + 60, 2 * 65 + 61}
                                               : std::vector<int>{2 * 54 + 106, 2 * 54 + 115, 2 * 54 + 116, 2 * 54 + 117,
                                                                  2 * 54 + 118, 2 * 54 + 119};
@@ -149,7 +152,7 @@ TEST_F(OfflineRig, VMDSingleAreaAndCalyxBoxesSetTheirBindingsFlags)
         EXPECT_EQ(std::count(flags, flags + kConfigSelectFlagCount, BYTE(1)), int(expected.size())) << type;
         EXPECT_TRUE(session.IsOfflineModified());
 
-        ChooseListItem(page, VMD::kMode, 1);  // "Silent"
+        ChooseListItem(page, IDC_PLATFORM_MODE, 1);  // "Silent"
         const int stored = type == 9 ? image.CameraBlock(false).Mode[2].VMDMode
                                      : image.SettingsArea(false).CalyxFamily.Plexa.Mode[2].VMDMode;
         EXPECT_EQ(stored, 1) << type;
@@ -168,35 +171,35 @@ TEST_F(OfflineRig, FourAreaVariantEditsTheAreaStatesAndItsVMDBoxSetsTheirFlags)
     VMD page(&host, "Mode 4 (VMD)");
     ASSERT_TRUE(Show(page, VMD::kTemplate, host));
     EXPECT_TRUE(page.FourAreas());
-    EXPECT_TRUE(IsEnabled(page, VMD::kArea));
-    EXPECT_TRUE(IsShown(page, VMD::kSensitivity)) << "the four-area sensitivity shows offline too";
-    EXPECT_TRUE(IsShown(page, VMD::kSensitivitySelect));
-    EXPECT_FALSE(SliderEditEnabled(page, VMD::kSensitivity));
-    EXPECT_EQ(ListText(page, VMD::kMode), "1 (not a choice)");
+    EXPECT_TRUE(IsEnabled(page, IDC_PLATFORM_AREA));
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_SENSITIVITY)) << "the four-area sensitivity shows offline too";
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_SENSITIVITY_SELECT));
+    EXPECT_FALSE(SliderEditEnabled(page, IDC_PLATFORM_SENSITIVITY));
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_MODE), "1 (not a choice)");
 
     // The box of the list selects the four area states, not the VMD mode the list does not edit.
-    PressButton(page, VMD::kModeSelect);
+    PressButton(page, IDC_PLATFORM_QUARN_VMD_MODE_SELECT);
     for (int k = 49; k <= 52; ++k)
         EXPECT_EQ(flags[65 * 4 + k], 1) << k;
     EXPECT_EQ(flags[65 * 4 + 48], 0);
-    PressButton(page, VMD::kSensitivitySelect);
+    PressButton(page, IDC_PLATFORM_SENSITIVITY_SELECT);
     EXPECT_EQ(flags[65 * 4 + 53], 1);
 
     const struct { int position; int stored; } choices[] = {{1, 2}, {2, 3}, {0, 0}};
     for (const auto& c : choices) {
-        ChooseListItem(page, VMD::kMode, c.position);
+        ChooseListItem(page, IDC_PLATFORM_MODE, c.position);
         EXPECT_EQ(m.VMDAreaState[0], c.stored) << c.position;
     }
-    ChooseListItem(page, VMD::kArea, 1);
+    ChooseListItem(page, IDC_PLATFORM_AREA, 1);
     EXPECT_EQ(page.AreaIndex(), 1);
-    EXPECT_EQ(ListText(page, VMD::kMode), "OSD");
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_MODE), "OSD");
 
     // The text of area 3 is stored as area 3's, blank-padded to 17 characters.
-    ChooseListItem(page, VMD::kArea, 2);
-    EnterText(page, VMD::kText, "GATE 3");
+    ChooseListItem(page, IDC_PLATFORM_AREA, 2);
+    EnterText(page, IDC_PLATFORM_TEXT, "GATE 3");
     EXPECT_STREQ(m.OSDAlarmText[2], "GATE 3           ");
     EXPECT_EQ(m.OSDAlarmText[0][0], '\0');
-    CKLTEditBox* box = Control<CKLTEditBox>(page, VMD::kText);
+    CKLTEditBox* box = Control<CKLTEditBox>(page, IDC_PLATFORM_TEXT);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->GetValidationPattern().str(), "[0-9A-Z ]*");
     EXPECT_EQ(box->GetMaxLength(), 17);
@@ -323,33 +326,34 @@ TEST_F(OfflineRig, PrivacyOfflineLaysTheCoordinatesBelowMaskActiveAndABoxSelects
         Mask page(&host, "PrivacyMask");
         ASSERT_TRUE(Show(page, Mask::kTemplate, host));
         EXPECT_EQ(page.ShownMask(), 0) << "the page opens on mask 1";
-        EXPECT_EQ(ListCount(page, Mask::kMask), c.masks) << c.model;
-        EXPECT_EQ(IsShown(page, Mask::kMosaicOn), c.rux) << c.model;
-        EXPECT_EQ(IsShown(page, Mask::kMosaicSelect), c.rux) << c.model;
-        EXPECT_EQ(IsShown(page, Mask::kSize2), c.rux) << c.model;
-        EXPECT_FALSE(IsShown(page, Mask::kCentre)) << "no pad offline";
-        EXPECT_FALSE(IsShown(page, Mask::kSetupCaption));
-        EXPECT_TRUE(IsShown(page, Mask::kSize));
-        const CRect heading = screenRect(page, Mask::kActiveCaption), on = screenRect(page, Mask::kActiveOn);
-        const CRect box = screenRect(page, Mask::kActiveSelect);
-        EXPECT_EQ(screenRect(page, Mask::kSizeCaption).top - heading.top, c.shift) << c.model;
-        const CRect size = screenRect(page, Mask::kSize);
+        EXPECT_EQ(ListCount(page, IDC_PLATFORM_MASK), c.masks) << c.model;
+        EXPECT_EQ(IsShown(page, IDC_PLATFORM_MOSAIC_ON), c.rux) << c.model;
+        EXPECT_EQ(IsShown(page, IDC_PLATFORM_MOSAIC_SELECT), c.rux) << c.model;
+        EXPECT_EQ(IsShown(page, IDC_PLATFORM_SIZE2), c.rux) << c.model;
+        EXPECT_FALSE(IsShown(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_CENTRE)) << "no pad offline";
+        EXPECT_FALSE(IsShown(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_SETUP_CAPTION));
+        EXPECT_TRUE(IsShown(page, IDC_PLATFORM_SIZE));
+        const CRect heading = screenRect(page, IDC_PLATFORM_ACTIVE_CAPTION),
+            on = screenRect(page, IDC_PLATFORM_ACTIVE_ON);
+        const CRect box = screenRect(page, IDC_PLATFORM_ACTIVE_SELECT);
+        EXPECT_EQ(screenRect(page, IDC_PLATFORM_SIZE_CAPTION).top - heading.top, c.shift) << c.model;
+        const CRect size = screenRect(page, IDC_PLATFORM_SIZE);
         EXPECT_EQ(size.top - on.top, c.shift) << c.model;
         EXPECT_EQ(size.right - on.right, Mask::kSizeWiden) << c.model;
-        EXPECT_EQ(screenRect(page, Mask::kSizeSelect).top - box.top, c.shift) << c.model;
+        EXPECT_EQ(screenRect(page, IDC_PLATFORM_SIZE_SELECT).top - box.top, c.shift) << c.model;
         if (c.rux) {
-            EXPECT_EQ(screenRect(page, Mask::kSize2).top - on.top, Mask::kSecondLineShift);
+            EXPECT_EQ(screenRect(page, IDC_PLATFORM_SIZE2).top - on.top, Mask::kSecondLineShift);
             char text[64] = {};
-            ::GetWindowText(::GetDlgItem(page.m_hWnd, Mask::kSize2), text, sizeof text);
+            ::GetWindowText(::GetDlgItem(page.m_hWnd, IDC_PLATFORM_SIZE2), text, sizeof text);
             EXPECT_STREQ(text, "(14,15) - (16,17)");
-            ::GetWindowText(::GetDlgItem(page.m_hWnd, Mask::kSize), text, sizeof text);
+            ::GetWindowText(::GetDlgItem(page.m_hWnd, IDC_PLATFORM_SIZE), text, sizeof text);
             EXPECT_STREQ(text, "(10,11) - (12,13)");
         }
         SaveShot(Grab(page), (std::string("platform_privacy_offline_") + c.model).c_str());
 
         // One tick of the Mask Active box or of the coordinates box selects every mask of the model.
-        PressButton(page, Mask::kActiveSelect);
-        PressButton(page, Mask::kSizeSelect);
+        PressButton(page, IDC_PLATFORM_ACTIVE_SELECT);
+        PressButton(page, IDC_PLATFORM_SIZE_SELECT);
         for (int m = 0; m < 15; ++m) {
             const bool covered = m < c.masks;
             if (c.type == 9) {
@@ -364,23 +368,23 @@ TEST_F(OfflineRig, PrivacyOfflineLaysTheCoordinatesBelowMaskActiveAndABoxSelects
         // A 32-bit flag is cleared whole.
         if (c.type == 9) {
             flags[629] = 7;  // a file's high byte
-            PressButton(page, Mask::kActiveSelect);
+            PressButton(page, IDC_PLATFORM_ACTIVE_SELECT);
             EXPECT_EQ(flag32(flags, 628), 0);
         }
 
         // Mask Active On for the shown mask; another mask shows its own.
-        ChooseListItem(page, Mask::kMask, 2);
+        ChooseListItem(page, IDC_PLATFORM_MASK, 2);
         EXPECT_EQ(page.ShownMask(), 2);
-        PressButton(page, Mask::kActiveOn);
+        PressButton(page, IDC_PLATFORM_ACTIVE_ON);
         const int stored = c.type == 9 ? image.CameraBlock(false).PrivacyMask[2]
                                        : image.SettingsArea(false).CalyxFamily.Plexa.Common.PrivacyMask[2];
         EXPECT_EQ(stored, 1) << c.model;
-        EXPECT_EQ(Checked(page, Mask::kActiveOn), 1);
-        EXPECT_EQ(Checked(page, Mask::kActiveOff), 0);
-        EXPECT_FALSE(IsShown(page, Mask::kCentre)) << "offline the pad stays hidden";
-        ChooseListItem(page, Mask::kMask, 1);
-        EXPECT_EQ(Checked(page, Mask::kActiveOn), 0);
-        EXPECT_EQ(Checked(page, Mask::kActiveOff), 1);
+        EXPECT_EQ(Checked(page, IDC_PLATFORM_ACTIVE_ON), 1);
+        EXPECT_EQ(Checked(page, IDC_PLATFORM_ACTIVE_OFF), 0);
+        EXPECT_FALSE(IsShown(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_CENTRE)) << "offline the pad stays hidden";
+        ChooseListItem(page, IDC_PLATFORM_MASK, 1);
+        EXPECT_EQ(Checked(page, IDC_PLATFORM_ACTIVE_ON), 0);
+        EXPECT_EQ(Checked(page, IDC_PLATFORM_ACTIVE_OFF), 1);
     }
 }
 
@@ -443,19 +447,19 @@ TEST_F(PlatformPadOnline, CentreTwiceThenLeavingThePageClosesTheAreaEditor)
     {
         VMD page(&host, "Mode 0 (VMD)");
         ASSERT_TRUE(Show(page, VMD::kTemplate, host));
-        EXPECT_TRUE(IsShown(page, VMD::kCentre));
-        EXPECT_FALSE(IsEnabled(page, VMD::kUp)) << "the arrows wait for the editor";
-        click(page, VMD::kCentre);
-        EXPECT_TRUE(IsEnabled(page, VMD::kUp));
-        click(page, VMD::kCentre);
+        EXPECT_TRUE(IsShown(page, IDC_PLATFORM_QUARN_VMD_CENTRE));
+        EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_QUARN_VMD_UP)) << "the arrows wait for the editor";
+        click(page, IDC_PLATFORM_QUARN_VMD_CENTRE);
+        EXPECT_TRUE(IsEnabled(page, IDC_PLATFORM_QUARN_VMD_UP));
+        click(page, IDC_PLATFORM_QUARN_VMD_CENTRE);
         EXPECT_EQ(session.CameraPageValue(), 2);
-        mouse(page, VMD::kLeft, WM_LBUTTONDOWN);
-        mouse(page, VMD::kLeft, WM_LBUTTONUP);
+        mouse(page, IDC_PLATFORM_QUARN_VMD_LEFT, WM_LBUTTONDOWN);
+        mouse(page, IDC_PLATFORM_QUARN_VMD_LEFT, WM_LBUTTONUP);
         // A double-click: its second press comes as the double-click message and is one press.
-        mouse(page, VMD::kDown, WM_LBUTTONDOWN);
-        mouse(page, VMD::kDown, WM_LBUTTONUP);
-        mouse(page, VMD::kDown, WM_LBUTTONDBLCLK);
-        mouse(page, VMD::kDown, WM_LBUTTONUP);
+        mouse(page, IDC_PLATFORM_QUARN_VMD_DOWN, WM_LBUTTONDOWN);
+        mouse(page, IDC_PLATFORM_QUARN_VMD_DOWN, WM_LBUTTONUP);
+        mouse(page, IDC_PLATFORM_QUARN_VMD_DOWN, WM_LBUTTONDBLCLK);
+        mouse(page, IDC_PLATFORM_QUARN_VMD_DOWN, WM_LBUTTONUP);
     }
     const std::vector<std::string> expected = {"enter 2001", "press 5",   "release 5", "press 1",   "release 1", "press 4",
                                                "release 4",  "press 4",   "release 4", "press 5",   "release 5"};
@@ -469,7 +473,8 @@ TEST_F(PlatformPadOnline, ThePadsDiscIsDrawnWithItsOutline)
     // The disc's fill is the page's own colour: only its outline (the default pen) shows it.
     VMD page(&host, "Mode 0 (VMD)");
     ASSERT_TRUE(Show(page, VMD::kTemplate, host));
-    EXPECT_TRUE(PadDiscOutlined(page, VMD::kLeft, VMD::kRight, VMD::kUp, VMD::kDown));
+    EXPECT_TRUE(PadDiscOutlined(page, IDC_PLATFORM_QUARN_VMD_LEFT, IDC_PLATFORM_QUARN_VMD_RIGHT,
+        IDC_PLATFORM_QUARN_VMD_UP, IDC_PLATFORM_QUARN_VMD_DOWN));
     SaveShot(Grab(page), "quarn_vmd_pad_online");
 }
 
@@ -479,7 +484,7 @@ TEST_F(PlatformPadOnline, TheCamerasMenuClosedEventResetsTheCount)
     adapter.SetEventSink(&sink);
     VMD page(&host, "Mode 0 (VMD)");
     ASSERT_TRUE(Show(page, VMD::kTemplate, host));
-    click(page, VMD::kCentre);
+    click(page, IDC_PLATFORM_QUARN_VMD_CENTRE);
     ASSERT_EQ(session.CameraPageValue(), 1);
     device.SendEvent(0x20, {0x01, 0x90, 0x70, 0x00, 0x00});
     EXPECT_TRUE(testsupport::WaitFor([&] {
@@ -489,7 +494,7 @@ TEST_F(PlatformPadOnline, TheCamerasMenuClosedEventResetsTheCount)
     }));
     // The next centre press opens the editor again.
     const size_t from = device.Executed().size();
-    click(page, VMD::kCentre);
+    click(page, IDC_PLATFORM_QUARN_VMD_CENTRE);
     ASSERT_TRUE(waitTraffic({"enter 2001"}, from));
     EXPECT_EQ(menuTraffic(device, from), std::vector<std::string>{"enter 2001"});
     adapter.SetEventSink(nullptr);
@@ -501,13 +506,13 @@ TEST_F(PlatformPadOnline, TheLevelBarFollowsTheCameraAndRestsWhileTheWorkerIsBus
     VMD page(&host, "Mode 0 (VMD)");
     ASSERT_TRUE(Show(page, VMD::kTemplate, host));
     EXPECT_EQ(page.LivePollPeriod(), 500u) << "200 ms is raised to 500 ms";
-    EXPECT_TRUE(IsShown(page, VMD::kMotion));
-    EXPECT_FALSE(IsShown(page, VMD::kRectCaption));
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_MOTION));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_RECT_CAPTION));
     {
         // Online the rectangle's row is hidden and its place kept: the level stays beside the pad.
         CRect setup, motion;
-        ::GetWindowRect(::GetDlgItem(page.m_hWnd, VMD::kSetupCaption), &setup);
-        ::GetWindowRect(::GetDlgItem(page.m_hWnd, VMD::kMotionCaption), &motion);
+        ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_PLATFORM_QUARN_VMD_SETUP_CAPTION), &setup);
+        ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_PLATFORM_MOTION_CAPTION), &motion);
         CRect units(0, 134, 4, 144);  // the two captions' tops in the template
         ::MapDialogRect(page.m_hWnd, &units);
         EXPECT_EQ(motion.top - setup.top, units.bottom - units.top);
@@ -534,9 +539,9 @@ TEST_F(PlatformPadOnline, SilentWritesOneToTheVMDModeRegisterOfThePagesMode)
     VMD page(&host, "Mode 0 (VMD)");
     ASSERT_TRUE(Show(page, VMD::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    click(page, VMD::kCentre);  // the editor is closed before the write
+    click(page, IDC_PLATFORM_QUARN_VMD_CENTRE);  // the editor is closed before the write
     const size_t from = device.Executed().size();
-    ChooseListItem(page, VMD::kMode, 1);
+    ChooseListItem(page, IDC_PLATFORM_MODE, 1);
     EXPECT_EQ(camera.Value(0x80, 0x100, 0), 1);
     EXPECT_EQ(image.CameraBlock(true).Mode[0].VMDMode, 1);
     const std::vector<std::string> closing = {"press 5", "release 5", "press 5", "release 5"};
@@ -556,7 +561,7 @@ TEST_F(PlatformPadOnline, AnOfflinePageForgetsTheCountAndSendsNothingToTheConnec
         ASSERT_TRUE(Show(page, VMD::kTemplate, host));
         EXPECT_EQ(session.CameraPageValue(), 0);
         session.SetCameraPageValue(1);
-        ChooseListItem(page, VMD::kArea, 2);  // leaves the menu
+        ChooseListItem(page, IDC_PLATFORM_AREA, 2);  // leaves the menu
         EXPECT_EQ(session.CameraPageValue(), 0);
         session.SetCameraPageValue(2);
         Mask mask(&host, "PrivacyMask");
@@ -574,22 +579,22 @@ TEST_F(PlatformPadOnline, RuxMaskActiveOnForTheThirdMaskAndItsFiveStepMenu)
     Mask page(&host, "PrivacyMask");
     ASSERT_TRUE(Show(page, Mask::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_FALSE(IsShown(page, Mask::kCentre)) << "mask 1 is not active";
-    ChooseListItem(page, Mask::kMask, 2);
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_CENTRE)) << "mask 1 is not active";
+    ChooseListItem(page, IDC_PLATFORM_MASK, 2);
     EXPECT_EQ(image.CameraBlock(true).PrivacyZonePatternsArea[2], 3) << "the new mask is read";
-    EXPECT_EQ(ListText(page, Mask::kPattern), "Noise");
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_PATTERN), "Noise");
 
-    PressButton(page, Mask::kActiveOn);
+    PressButton(page, IDC_PLATFORM_ACTIVE_ON);
     EXPECT_EQ(camera.Value(0x40, 0x320), 1);
     EXPECT_EQ(image.CameraBlock(true).PrivacyMask[2], 1);
-    EXPECT_TRUE(IsShown(page, Mask::kCentre)) << "an active mask shows the pad";
-    EXPECT_FALSE(IsShown(page, Mask::kSizeSelect));
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_CENTRE)) << "an active mask shows the pad";
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_SIZE_SELECT));
 
     const size_t from = device.Executed().size();
-    click(page, Mask::kCentre);
-    click(page, Mask::kCentre);
+    click(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_CENTRE);
+    click(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_CENTRE);
     EXPECT_EQ(session.CameraPageValue(), 2);
-    ChooseListItem(page, Mask::kMask, 0);  // another mask closes the menu: a cycle of five
+    ChooseListItem(page, IDC_PLATFORM_MASK, 0);  // another mask closes the menu: a cycle of five
     const std::vector<std::string> expected = {"enter 2007", "press 5", "release 5", "press 5", "release 5",
                                                "press 5", "release 5", "press 5", "release 5"};
     ASSERT_TRUE(waitTraffic(expected, from));
@@ -597,10 +602,10 @@ TEST_F(PlatformPadOnline, RuxMaskActiveOnForTheThirdMaskAndItsFiveStepMenu)
     EXPECT_EQ(session.CameraPageValue(), 0);
 
     // Off hides the pad again.
-    ChooseListItem(page, Mask::kMask, 2);
-    PressButton(page, Mask::kActiveOff);
+    ChooseListItem(page, IDC_PLATFORM_MASK, 2);
+    PressButton(page, IDC_PLATFORM_ACTIVE_OFF);
     EXPECT_EQ(camera.Value(0x40, 0x320), 0);
-    EXPECT_FALSE(IsShown(page, Mask::kCentre));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_CENTRE));
 }
 
 TEST_F(PlatformPadOnline, ADoubleClickOnAnArrowOfTheMaskPadPressesAndReleasesTwice)
@@ -610,12 +615,12 @@ TEST_F(PlatformPadOnline, ADoubleClickOnAnArrowOfTheMaskPadPressesAndReleasesTwi
     Mask page(&host, "PrivacyMask");
     ASSERT_TRUE(Show(page, Mask::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    ASSERT_TRUE(IsShown(page, Mask::kCentre));
+    ASSERT_TRUE(IsShown(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_CENTRE));
     const size_t from = device.Executed().size();
-    mouse(page, Mask::kUp, WM_LBUTTONDOWN);
-    mouse(page, Mask::kUp, WM_LBUTTONUP);
-    mouse(page, Mask::kUp, WM_LBUTTONDBLCLK);
-    mouse(page, Mask::kUp, WM_LBUTTONUP);
+    mouse(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_UP, WM_LBUTTONDOWN);
+    mouse(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_UP, WM_LBUTTONUP);
+    mouse(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_UP, WM_LBUTTONDBLCLK);
+    mouse(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_UP, WM_LBUTTONUP);
     const std::vector<std::string> expected = {"press 3", "release 3", "press 3", "release 3", "release 3"};
     ASSERT_TRUE(waitTraffic(expected, from));
     EXPECT_EQ(menuTraffic(device, from), expected);

@@ -2,10 +2,10 @@
 // Select flags a mode; Melos/Brask: Calyx steps, 54 a mode), the image flip page, the live poll and
 // the worker, State 0 against the pages' own enabling rules, and the report markup.
 #include "pages/camplatform/CameraQuarnShutter.h"
-#include "pages/camplatform/ImageFlipDlg.h"
 #include "platform/Profile.h"
 #include "session/ConfigImage.h"
 #include "tests/pages/fixed/PageControls.h"
+#include "tests/pages/camplatform/RegisteredPage.h"
 #include "tests/pages/fixed/PageRig.h"
 
 #include <algorithm>
@@ -16,7 +16,6 @@ using namespace pagetests;
 namespace {
 
 using Shutter = CCameraQuarnShutter;
-using Flip = CImageFlipDlg;
 
 CAMERA_MODE_STRUCT& cameraMode(CConfigImage& image, bool online, int mode) { return image.CameraBlock(online).Mode[mode]; }
 PlexaModeRecord& plexaMode(CConfigImage& image, int mode) { return image.SettingsArea(false).CalyxFamily.Plexa.Mode[mode]; }
@@ -64,39 +63,41 @@ TEST_F(PlatformOffline, FixedOnAModeThreePageSwapsTheRowsStoresZeroAndMarksTheCo
     Shutter page(&host, "Mode 3 (AGC)");
     ASSERT_TRUE(Show(page, Shutter::kTemplate, host));
     EXPECT_EQ(page.LivePollPeriod(), 0u) << "no poll offline";
-    EXPECT_TRUE(IsShown(page, Shutter::kDefault));
-    EXPECT_FALSE(IsShown(page, Shutter::kFixed));
-    EXPECT_FALSE(IsShown(page, Shutter::kActualShutter));
-    EXPECT_FALSE(IsShown(page, Shutter::kActualShutterCaption)) << "the live heading is online only";
-    EXPECT_TRUE(IsShown(page, Shutter::kSelectCaption));
-    EXPECT_EQ(ListText(page, Shutter::kDefault), "1/250");
-    EXPECT_EQ(ListText(page, Shutter::kBoost), "3x");
-    EXPECT_TRUE(IsEnabled(page, Shutter::kBoost));
-    const CRect defaultList = [&] { CRect r; ::GetWindowRect(::GetDlgItem(page.m_hWnd, Shutter::kDefault), &r); return r; }();
-    const CRect defaultBox = [&] { CRect r; ::GetWindowRect(::GetDlgItem(page.m_hWnd, Shutter::kDefaultSelect), &r); return r; }();
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_DEFAULT));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_FIXED));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_ACTUAL_SHUTTER));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_ACTUAL_SHUTTER_CAPTION)) << "the live heading is online only";
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_SELECT_CAPTION));
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_DEFAULT), "1/250");
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_BOOST), "3x");
+    EXPECT_TRUE(IsEnabled(page, IDC_PLATFORM_BOOST));
+    const CRect defaultList = [&] { CRect r; ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_PLATFORM_DEFAULT),
+        &r); return r; }();
+    const CRect defaultBox = [&] { CRect r; ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_PLATFORM_DEFAULT_SELECT),
+        &r); return r; }();
 
-    ChooseListItem(page, Shutter::kShutter, 0);  // "Fixed"
+    ChooseListItem(page, IDC_PLATFORM_SHUTTER, 0);  // "Fixed"
     EXPECT_EQ(m.Shutter, 0);
     EXPECT_TRUE(session.IsOfflineModified());
-    EXPECT_FALSE(IsShown(page, Shutter::kDefault));
-    EXPECT_FALSE(IsShown(page, Shutter::kDefaultSelect));
-    EXPECT_TRUE(IsShown(page, Shutter::kFixed));
-    EXPECT_TRUE(IsShown(page, Shutter::kFixedSelect));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_DEFAULT));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_DEFAULT_SELECT));
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_FIXED));
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_FIXED_SELECT));
     CRect fixedList, fixedBox;
-    ::GetWindowRect(::GetDlgItem(page.m_hWnd, Shutter::kFixed), &fixedList);
-    ::GetWindowRect(::GetDlgItem(page.m_hWnd, Shutter::kFixedSelect), &fixedBox);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_PLATFORM_FIXED), &fixedList);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_PLATFORM_FIXED_SELECT), &fixedBox);
     EXPECT_EQ(fixedList, defaultList) << "the fixed shutter stands where the default shutter was";
     EXPECT_EQ(fixedBox, defaultBox);
-    EXPECT_EQ(ListText(page, Shutter::kFixed), "1/1000");
-    EXPECT_FALSE(IsEnabled(page, Shutter::kBoost));
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_FIXED), "1/1000");
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_BOOST));
     SaveShot(Grab(page), "platform_shutter_fixed_offline");
 
     // "FL": the default shutter back in its place, shown but disabled.
-    ChooseListItem(page, Shutter::kShutter, 2);
-    EXPECT_TRUE(IsShown(page, Shutter::kDefault));
-    EXPECT_FALSE(IsEnabled(page, Shutter::kDefault));
-    EXPECT_FALSE(IsShown(page, Shutter::kFixed));
-    EXPECT_FALSE(IsEnabled(page, Shutter::kBoost));
+    ChooseListItem(page, IDC_PLATFORM_SHUTTER, 2);
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_DEFAULT));
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_DEFAULT));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_FIXED));
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_BOOST));
 }
 
 TEST_F(PlatformOffline, WideDynamicRangeFixesTheDefaultShutterExceptOnTypeTen)
@@ -112,8 +113,8 @@ TEST_F(PlatformOffline, WideDynamicRangeFixesTheDefaultShutterExceptOnTypeTen)
         cameraMode(image, false, 1).WDRBLCMode = plexaMode(image, 1).WDRBLCMode = c.wdr;
         Shutter page(&host, "Mode 1 (AGC)");
         ASSERT_TRUE(Show(page, Shutter::kTemplate, host));
-        EXPECT_EQ(IsEnabled(page, Shutter::kDefault), c.enabled) << "type " << c.type << " WDR " << c.wdr;
-        EXPECT_EQ(IsEnabled(page, Shutter::kDefaultSelect), c.enabled) << "type " << c.type << " WDR " << c.wdr;
+        EXPECT_EQ(IsEnabled(page, IDC_PLATFORM_DEFAULT), c.enabled) << "type " << c.type << " WDR " << c.wdr;
+        EXPECT_EQ(IsEnabled(page, IDC_PLATFORM_DEFAULT_SELECT), c.enabled) << "type " << c.type << " WDR " << c.wdr;
     }
 }
 
@@ -121,8 +122,9 @@ TEST_F(PlatformOffline, ASelectTickSetsTheFlagOfTheBindingChosenNowAndSendsNothi
 {
     // k of each setting: its index among a camera mode's 65 flags; the Plexa's among 54 (from 66).
     const struct { UINT box; int cameraK; int plexaK; } cases[] = {
-        {Shutter::kShutterSelect, 5, 5}, {Shutter::kDefaultSelect, 6, 6}, {Shutter::kBoostSelect, 8, 8},
-        {Shutter::kGainSelect, 9, 9}, {Shutter::kMaxGainSelect, 10, 10},
+        {IDC_PLATFORM_QUARN_SHUTTER_SHUTTER_SELECT, 5, 5}, {IDC_PLATFORM_DEFAULT_SELECT, 6, 6},
+         {IDC_PLATFORM_BOOST_SELECT, 8, 8},
+        {IDC_PLATFORM_GAIN_SELECT, 9, 9}, {IDC_PLATFORM_MAX_GAIN_SELECT, 10, 10},
     };
     for (int type : {9, 8}) {
         for (const auto& c : cases) {
@@ -157,14 +159,14 @@ TEST_F(PlatformOffline, TheMelosBraskPageEditsThePlexaRecord)
     p.FixedGain = 12;
     Shutter page(&host, "Mode 2 (AGC)");
     ASSERT_TRUE(Show(page, Shutter::kTemplate, host));
-    EXPECT_TRUE(IsShown(page, Shutter::kFixedGain)) << "gain 0 shows the fixed gain";
-    EXPECT_FALSE(IsShown(page, Shutter::kMaxGain));
-    EXPECT_EQ(SliderPos(page, Shutter::kFixedGain), 12);
-    ChooseListItem(page, Shutter::kBoost, 4);
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_FIXED_GAIN)) << "gain 0 shows the fixed gain";
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_MAX_GAIN));
+    EXPECT_EQ(SliderPos(page, IDC_PLATFORM_FIXED_GAIN), 12);
+    ChooseListItem(page, IDC_PLATFORM_BOOST, 4);
     EXPECT_EQ(p.SensitivityUp, 5);
-    PressButton(page, Shutter::kGainAGC);
+    PressButton(page, IDC_PLATFORM_GAIN_AGC);
     EXPECT_EQ(p.Gain, 1);
-    EXPECT_TRUE(IsShown(page, Shutter::kMaxGain));
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_MAX_GAIN));
 }
 
 // State 0 in the model's table: a greyed tick, no report line, and no enabling rule of the page
@@ -190,17 +192,17 @@ TEST_F(PlatformModelRows, StateZeroShowsAGreyedTickLeavesTheReportAndWinsOverThe
     m.MaxGain = 7;
     Shutter page(&host, "Mode 1 (AGC)");
     ASSERT_TRUE(Show(page, Shutter::kTemplate, host));
-    EXPECT_EQ(Checked(page, Shutter::kDefaultSelect), 1) << "a tick";
-    EXPECT_FALSE(IsEnabled(page, Shutter::kDefaultSelect)) << "greyed";
-    EXPECT_EQ(Checked(page, Shutter::kMaxGainSelect), 0) << "State 1 and flag 0: an empty box";
-    EXPECT_TRUE(IsEnabled(page, Shutter::kMaxGainSelect));
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_DEFAULT_SELECT), 1) << "a tick";
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_DEFAULT_SELECT)) << "greyed";
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_MAX_GAIN_SELECT), 0) << "State 1 and flag 0: an empty box";
+    EXPECT_TRUE(IsEnabled(page, IDC_PLATFORM_MAX_GAIN_SELECT));
 
-    ChooseListItem(page, Shutter::kShutter, 1);  // AES would enable both
-    EXPECT_TRUE(IsShown(page, Shutter::kDefault));
-    EXPECT_FALSE(IsEnabled(page, Shutter::kDefault));
-    EXPECT_FALSE(IsEnabled(page, Shutter::kDefaultSelect));
-    EXPECT_FALSE(IsEnabled(page, Shutter::kBoost));
-    EXPECT_FALSE(IsEnabled(page, Shutter::kBoostSelect));
+    ChooseListItem(page, IDC_PLATFORM_SHUTTER, 1);  // AES would enable both
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_DEFAULT));
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_DEFAULT));
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_DEFAULT_SELECT));
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_BOOST));
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_BOOST_SELECT));
 
     EXPECT_EQ(report(page), "$K(2)$n$n$U$r(137)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
                             "$r(421)$t$r(422)$n$r(429)$t$r(430)$n$r(432)$t7$n$T(50, 540, 550)$k");
@@ -211,17 +213,19 @@ TEST_F(PlatformModelRows, ImageFlipStateZeroDisablesTheListButTheReportFollowsTh
     UseModelRows(kQuarnModel "INSERT INTO TCam VALUES ('ImageFlip', 0, 0, 3, 0);");
     SetOffline(9, "RUX-5090");
     image.CameraBlock(false).CombiFlip = 3;
-    Flip page(&host, "Image Flip");
-    ASSERT_TRUE(Show(page, Flip::kTemplate, host));
-    EXPECT_FALSE(IsEnabled(page, Flip::kFlip));
-    EXPECT_FALSE(IsEnabled(page, Flip::kFlipSelect));
-    EXPECT_EQ(Checked(page, Flip::kFlipSelect), 1);
+    const auto pageMade = MakePage("CImageFlipDlg", &host, "Image Flip");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_PAGES_2816, host));
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_FLIP));
+    EXPECT_FALSE(IsEnabled(page, IDC_PLATFORM_FLIP_SELECT));
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_FLIP_SELECT), 1);
     EXPECT_EQ(report(page), "$K(2)$n$n$U$r(2723)$al$u$n$T(85, 700, 710)$r(2711)$t$r(2727)$n$T(50, 540, 550)");
 
     UseModelRows(kQuarnModel "INSERT INTO TCam VALUES ('ImageFlipRate', 0, 0, 3, 0);");
-    Flip second(&host, "Image Flip");
-    ASSERT_TRUE(Show(second, Flip::kTemplate, host));
-    EXPECT_TRUE(IsEnabled(second, Flip::kFlip));
+    const auto secondMade = MakePage("CImageFlipDlg", &host, "Image Flip");
+    CSettingsPage& second = *secondMade;
+    ASSERT_TRUE(Show(second, IDD_PLATFORM_PAGES_2816, host));
+    EXPECT_TRUE(IsEnabled(second, IDC_PLATFORM_FLIP));
     EXPECT_EQ(report(second), "$K(2)$n$n$U$r(2723)$al$u$n$T(85, 700, 710)$T(50, 540, 550)");
 }
 
@@ -265,7 +269,8 @@ TEST_F(PlatformOffline, ImageFlipReportMarkupAndItsOfflineList)
         {0, "$r(860)"}, {1, "$r(2726)"}, {2, "$r(2725)"}, {3, "$r(2727)"}, {7, "7"}};
     for (const auto& c : cases) {
         image.CameraBlock(false).CombiFlip = c.value;
-        Flip page(&host, "Image Flip");
+        const auto pageMade = MakePage("CImageFlipDlg", &host, "Image Flip");
+        CSettingsPage& page = *pageMade;
         EXPECT_EQ(report(page), std::string("$K(2)$n$n$U$r(2723)$al$u$n$T(85, 700, 710)$r(2711)$t") + c.text +
                                     "$n$T(50, 540, 550)");
     }
@@ -298,26 +303,27 @@ protected:
 TEST_F(PlatformOnline, VerticalWritesTwoToTheFlipRegisterAndARefusalKeepsTheOldValue)
 {
     camera.SetValue(0x40, 0x453, 1);
-    Flip page(&host, "Image Flip");
-    ASSERT_TRUE(Show(page, Flip::kTemplate, host));
+    const auto pageMade = MakePage("CImageFlipDlg", &host, "Image Flip");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_PAGES_2816, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(ListText(page, Flip::kFlip), "Horizontal");
-    EXPECT_FALSE(IsShown(page, Flip::kFlipSelect));
-    EXPECT_FALSE(IsShown(page, Flip::kSelectCaption));
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_FLIP), "Horizontal");
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_FLIP_SELECT));
+    EXPECT_FALSE(IsShown(page, IDC_PAGE_SELECT_CAPTION));
 
-    ChooseListItem(page, Flip::kFlip, 2);  // "Vertical"
+    ChooseListItem(page, IDC_PLATFORM_FLIP, 2);  // "Vertical"
     EXPECT_EQ(camera.Value(0x40, 0x453), 2);
     EXPECT_EQ(image.CameraBlock(true).CombiFlip, 2);
 
     camera.RefuseRegister(0x40, 0x453);
     lines.clear();
-    ChooseListItem(page, Flip::kFlip, 3);
+    ChooseListItem(page, IDC_PLATFORM_FLIP, 3);
     Pump();
     EXPECT_EQ(image.CameraBlock(true).CombiFlip, 2) << "the old value kept";
     EXPECT_TRUE(AnyLineContains("upload failed.")) << (lines.empty() ? "" : lines.back().c_str());
     camera.SetValue(0x40, 0x453, 2);
     FireTimer(page, kPageReloadTimer);  // started by the failure
-    EXPECT_EQ(ListText(page, Flip::kFlip), "Vertical");
+    EXPECT_EQ(ListText(page, IDC_PLATFORM_FLIP), "Vertical");
 }
 
 TEST_F(PlatformOnline, AgcWritesTheGainThenReadsTheMaximumBackAndARefusalShowsTheOldMode)
@@ -328,13 +334,13 @@ TEST_F(PlatformOnline, AgcWritesTheGainThenReadsTheMaximumBackAndARefusalShowsTh
     ASSERT_TRUE(Show(page, Shutter::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     ASSERT_EQ(image.CameraBlock(true).Mode[0].Gain, 0);
-    EXPECT_TRUE(IsShown(page, Shutter::kFixedGain));
-    EXPECT_TRUE(IsShown(page, Shutter::kActualShutter));
-    EXPECT_FALSE(IsShown(page, Shutter::kSelectCaption));
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_FIXED_GAIN));
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_ACTUAL_SHUTTER));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_SELECT_CAPTION));
     image.CameraBlock(true).Mode[0].MaxGain = 0;
 
     const size_t from = device.Executed().size();
-    PressButton(page, Shutter::kGainAGC);
+    PressButton(page, IDC_PLATFORM_GAIN_AGC);
     EXPECT_EQ(camera.Value(0x40, 0x130, 0), 1);
     const auto writes = at(0x40, 0x130, true, from);
     const auto reads = at(0x40, 0x132, false, from);
@@ -342,20 +348,20 @@ TEST_F(PlatformOnline, AgcWritesTheGainThenReadsTheMaximumBackAndARefusalShowsTh
     ASSERT_EQ(reads.size(), 1u);
     EXPECT_LT(writes[0], reads[0]) << "the gain first, then the maximum read back";
     EXPECT_EQ(image.CameraBlock(true).Mode[0].MaxGain, 17);
-    EXPECT_EQ(Checked(page, Shutter::kGainAGC), 1);
-    EXPECT_EQ(Checked(page, Shutter::kGainFixed), 0);
-    EXPECT_TRUE(IsShown(page, Shutter::kMaxGain));
-    EXPECT_FALSE(IsShown(page, Shutter::kFixedGain));
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_GAIN_AGC), 1);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_GAIN_FIXED), 0);
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_MAX_GAIN));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_FIXED_GAIN));
 
     // The camera refuses Fixed: the page shows AGC again at once, and the reload follows.
     camera.RefuseRegister(0x40, 0x130, 0);
     lines.clear();
-    PressButton(page, Shutter::kGainFixed);
+    PressButton(page, IDC_PLATFORM_GAIN_FIXED);
     Pump();
     EXPECT_EQ(image.CameraBlock(true).Mode[0].Gain, 1);
-    EXPECT_EQ(Checked(page, Shutter::kGainAGC), 1);
-    EXPECT_EQ(Checked(page, Shutter::kGainFixed), 0);
-    EXPECT_TRUE(IsShown(page, Shutter::kMaxGain));
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_GAIN_AGC), 1);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_GAIN_FIXED), 0);
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_MAX_GAIN));
     EXPECT_TRUE(AnyLineContains("upload failed.")) << (lines.empty() ? "" : lines.back().c_str());
 }
 
@@ -368,8 +374,8 @@ TEST_F(PlatformOnline, TheLivePollRunsAtItsFloorAndPausesDuringAWorkerTransfer)
     ASSERT_TRUE(Show(page, Shutter::kTemplate, host));
     EXPECT_EQ(page.LivePollPeriod(), 500u) << "100 ms is raised to 500 ms";
     FireTimer(page, kPageLiveTimer);
-    EXPECT_EQ(EditText(page, Shutter::kActualShutter), "250");
-    EXPECT_EQ(EditText(page, Shutter::kActualAgc), "12");
+    EXPECT_EQ(EditText(page, IDC_PLATFORM_ACTUAL_SHUTTER), "250");
+    EXPECT_EQ(EditText(page, IDC_PLATFORM_ACTUAL_AGC), "12");
 
     // While the worker transfers no poll read reaches the wire; after it the poll goes on.
     session.SetWorkerBusy(true);
@@ -379,10 +385,10 @@ TEST_F(PlatformOnline, TheLivePollRunsAtItsFloorAndPausesDuringAWorkerTransfer)
     FireTimer(page, kPageLiveTimer);
     EXPECT_EQ(Requests(0x40, 0x115), shutterReads);
     EXPECT_EQ(Requests(0x40, 0x134), agcReads);
-    EXPECT_EQ(EditText(page, Shutter::kActualAgc), "12");
+    EXPECT_EQ(EditText(page, IDC_PLATFORM_ACTUAL_AGC), "12");
     session.SetWorkerBusy(false);
     FireTimer(page, kPageLiveTimer);
-    EXPECT_EQ(EditText(page, Shutter::kActualAgc), "3");
+    EXPECT_EQ(EditText(page, IDC_PLATFORM_ACTUAL_AGC), "3");
 
     platform::WriteProfileInt("Init", "ActualShutterAGCDelay", 1000);
     Shutter second(&host, "Mode 0 (AGC)");
@@ -399,13 +405,14 @@ TEST_F(PlatformOnline, TheOfflineImageFlipListChangesTheConfigurationAndSendsNot
     BYTE* flags = image.SelectFlags(false);
     flags[CameraSelect::CombiFlip] = 0;
     const size_t before = device.Executed().size();
-    Flip page(&host, "Image Flip");
-    ASSERT_TRUE(Show(page, Flip::kTemplate, host));
-    EXPECT_TRUE(IsShown(page, Flip::kFlipSelect));
-    ChooseListItem(page, Flip::kFlip, 1);
+    const auto pageMade = MakePage("CImageFlipDlg", &host, "Image Flip");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_PAGES_2816, host));
+    EXPECT_TRUE(IsShown(page, IDC_PLATFORM_FLIP_SELECT));
+    ChooseListItem(page, IDC_PLATFORM_FLIP, 1);
     EXPECT_EQ(image.CameraBlock(false).CombiFlip, 1);
     EXPECT_TRUE(session.IsOfflineModified());
-    PressButton(page, Flip::kFlipSelect);
+    PressButton(page, IDC_PLATFORM_FLIP_SELECT);
     EXPECT_EQ(flags[748], 1);
     EXPECT_EQ(at(0x40, 0x453, true, before).size() + at(0x40, 0x453, false, before).size(), 0u)
         << "the connected camera receives nothing";

@@ -3,16 +3,15 @@
 // the analogue-system row that only its model entry governs, online writes and the re-read against
 // the simulated camera, and the report markup.
 #include "pages/PageFactory.h"
-#include "pages/camplatform/CameraQuarnSpecialVideo.h"
 #include "session/ConfigImage.h"
 #include "tests/pages/fixed/PageControls.h"
+#include "tests/pages/camplatform/RegisteredPage.h"
 #include "tests/pages/fixed/PageRig.h"
 
 #include <cstring>
 
 using namespace pagerig;
 using namespace pagetests;
-using Page = CCameraQuarnSpecialVideo;
 
 namespace {
 
@@ -37,7 +36,7 @@ TEST(SpecialVideoPage, IsRegisteredWithItsTemplateForATreeToPlace)
 {
     const PageClassEntry* entry = FindPageClass("CCameraQuarnSpecialVideo");
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->templateId, Page::kTemplate);
+    EXPECT_EQ(entry->templateId, IDD_PLATFORM_SPECIAL_VIDEO_PAGE_429);
 }
 
 TEST_F(SpecialVideoOffline, TickerBarAndSelectBoxesReachTheFieldAndFlagOfTheBinding)
@@ -58,26 +57,27 @@ TEST_F(SpecialVideoOffline, TickerBarAndSelectBoxesReachTheFieldAndFlagOfTheBind
             integerAt(image, false, c.tickerInteger + k) = 0;
             flags[c.tickerFlag + k] = 0;
         }
-        Page page(&host, "Special Video");
-        ASSERT_TRUE(Show(page, Page::kTemplate, host));
+        const auto pageMade = MakePage("CCameraQuarnSpecialVideo", &host, "Special Video");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_PLATFORM_SPECIAL_VIDEO_PAGE_429, host));
         EXPECT_FALSE(session.IsOfflineModified());
-        EXPECT_TRUE(IsShown(page, Page::kTickerSelect));
+        EXPECT_TRUE(IsShown(page, IDC_PLATFORM_TICKER_SELECT));
         EXPECT_TRUE(IsShown(page, kSelectCaptionId));
-        EXPECT_EQ(Checked(page, Page::kTickerOff), 1);
+        EXPECT_EQ(Checked(page, IDC_PLATFORM_QUARN_SPECIAL_VIDEO_TICKER_OFF), 1);
 
-        PressButton(page, Page::kTickerOn);
+        PressButton(page, IDC_PLATFORM_QUARN_SPECIAL_VIDEO_TICKER_ON);
         EXPECT_EQ(integerAt(image, false, c.tickerInteger), 1);
-        EXPECT_EQ(Checked(page, Page::kTickerOn), 1);
-        EXPECT_EQ(Checked(page, Page::kTickerOff), 0);
+        EXPECT_EQ(Checked(page, IDC_PLATFORM_QUARN_SPECIAL_VIDEO_TICKER_ON), 1);
+        EXPECT_EQ(Checked(page, IDC_PLATFORM_QUARN_SPECIAL_VIDEO_TICKER_OFF), 0);
         EXPECT_TRUE(session.IsOfflineModified());
-        PressButton(page, Page::kTickerSelect);
+        PressButton(page, IDC_PLATFORM_TICKER_SELECT);
         EXPECT_EQ(flags[c.tickerFlag], 1);
 
         // The display AGC box sets its own flag and no other.
-        PressButton(page, Page::kAgcSelect);
+        PressButton(page, IDC_PLATFORM_AGC_SELECT);
         for (int k = 0; k < 5; ++k)
             EXPECT_EQ(flags[c.tickerFlag + k], k <= 1 ? 1 : 0) << k;
-        PressButton(page, Page::kWbOn);
+        PressButton(page, IDC_PLATFORM_WB_ON);
         EXPECT_EQ(integerAt(image, false, c.tickerInteger + 4), 1);
         if (c.type == 8)
             SaveShot(Grab(page), "special_video_offline_plexa");
@@ -88,13 +88,14 @@ TEST_F(SpecialVideoOffline, TheAnalogueSystemRowOnlyMarksTheConfiguration)
 {
     SetOffline(9, "RUX-5086");
     session.SetOfflineModified(false);
-    Page page(&host, "Special Video");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    const auto pageMade = MakePage("CCameraQuarnSpecialVideo", &host, "Special Video");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_SPECIAL_VIDEO_PAGE_429, host));
     std::vector<char> before(sizeof(CONFIG_SETTINGS_AREA));
     std::memcpy(before.data(), &image.SettingsArea(false), before.size());
     std::vector<BYTE> flagsBefore(image.SelectFlags(false), image.SelectFlags(false) + kConfigSelectFlagCount);
-    PressButton(page, Page::kAnalogueOn);
-    PressButton(page, Page::kAnalogueSelect);
+    PressButton(page, IDC_PLATFORM_ANALOGUE_ON);
+    PressButton(page, IDC_PLATFORM_ANALOGUE_SELECT);
     EXPECT_TRUE(session.IsOfflineModified());
     EXPECT_EQ(std::memcmp(before.data(), &image.SettingsArea(false), before.size()), 0);
     EXPECT_TRUE(std::equal(flagsBefore.begin(), flagsBefore.end(), image.SelectFlags(false)));
@@ -110,10 +111,11 @@ TEST_F(SpecialVideoOffline, AStoredTwoChecksNeitherButtonAndReportsTwo)
     cam.DisplayShutter = 0;
     cam.DisplayGamma = 2;
     cam.DisplayWBPixels = 1;
-    Page page(&host, "Special Video");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_EQ(Checked(page, Page::kGammaOff), 0);
-    EXPECT_EQ(Checked(page, Page::kGammaOn), 0);
+    const auto pageMade = MakePage("CCameraQuarnSpecialVideo", &host, "Special Video");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_SPECIAL_VIDEO_PAGE_429, host));
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_GAMMA_OFF), 0);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_GAMMA_ON), 0);
     EXPECT_EQ(cam.DisplayGamma, 2) << "showing the page changed the block";
     const std::string expected =
         "$n$n$U$r(2496)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
@@ -132,12 +134,14 @@ TEST_F(SpecialVideoModelRows, EntriesWithStateZeroDisableTheirRowsAndLeaveTheRep
                  "INSERT INTO TCam VALUES ('AnalougueSystem', 0, 0, 1, 0);"
                  "INSERT INTO TCam VALUES ('DisplayShutter', 0, 0, 1, 0);");
     SetOffline(9, "RUX-5090");
-    Page page(&host, "Special Video");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    for (UINT id : {UINT(Page::kAnalogueOn), UINT(Page::kAnalogueOff),
-                    UINT(Page::kAnalogueSelect), UINT(Page::kShutterOn), UINT(Page::kShutterSelect)})
+    const auto pageMade = MakePage("CCameraQuarnSpecialVideo", &host, "Special Video");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_SPECIAL_VIDEO_PAGE_429, host));
+    for (UINT id : {UINT(IDC_PLATFORM_ANALOGUE_ON), UINT(IDC_PLATFORM_ANALOGUE_OFF),
+                    UINT(IDC_PLATFORM_ANALOGUE_SELECT), UINT(IDC_PLATFORM_SHUTTER_ON),
+                        UINT(IDC_PLATFORM_QUARN_SPECIAL_VIDEO_SHUTTER_SELECT)})
         EXPECT_FALSE(IsEnabled(page, id)) << id;
-    EXPECT_TRUE(IsEnabled(page, Page::kGammaOn));
+    EXPECT_TRUE(IsEnabled(page, IDC_PLATFORM_GAMMA_ON));
     const std::string r = report(page);
     EXPECT_EQ(r.find("$r(2484)"), std::string::npos) << r;
     EXPECT_NE(r.find("$r(2485)"), std::string::npos) << r;
@@ -156,25 +160,26 @@ protected:
 TEST_F(SpecialVideoOnline, TickerBarIsWrittenAndARefusalKeepsAndReReadsTheCameraValue)
 {
     camera.SetValue(0x20, 0x19D, 0);
-    Page page(&host, "Special Video");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    const auto pageMade = MakePage("CCameraQuarnSpecialVideo", &host, "Special Video");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_PLATFORM_SPECIAL_VIDEO_PAGE_429, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_FALSE(IsShown(page, Page::kTickerSelect));
+    EXPECT_FALSE(IsShown(page, IDC_PLATFORM_TICKER_SELECT));
     EXPECT_FALSE(IsShown(page, kSelectCaptionId));
-    EXPECT_EQ(Checked(page, Page::kTickerOff), 1);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_QUARN_SPECIAL_VIDEO_TICKER_OFF), 1);
 
-    PressButton(page, Page::kTickerOn);
+    PressButton(page, IDC_PLATFORM_QUARN_SPECIAL_VIDEO_TICKER_ON);
     EXPECT_EQ(camera.Value(0x20, 0x19D), 1);
     EXPECT_EQ(image.CameraBlock(true).TickerBar, 1);
-    EXPECT_EQ(Checked(page, Page::kTickerOn), 1);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_QUARN_SPECIAL_VIDEO_TICKER_ON), 1);
 
     camera.RefuseRegister(0x20, 0x19D);
-    PressButton(page, Page::kTickerOff);
+    PressButton(page, IDC_PLATFORM_QUARN_SPECIAL_VIDEO_TICKER_OFF);
     Pump();
     EXPECT_EQ(image.CameraBlock(true).TickerBar, 1) << "the camera still holds 1";
     FireTimer(page, kPageReloadTimer);  // started by the failure
-    EXPECT_EQ(Checked(page, Page::kTickerOn), 1);
-    EXPECT_EQ(Checked(page, Page::kTickerOff), 0);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_QUARN_SPECIAL_VIDEO_TICKER_ON), 1);
+    EXPECT_EQ(Checked(page, IDC_PLATFORM_QUARN_SPECIAL_VIDEO_TICKER_OFF), 0);
 }
 
 } // namespace

@@ -78,8 +78,10 @@ TEST_F(HiddenRows, DayNightPageOfACameraWithoutDelayAndIlluminator)
 TEST_F(HiddenRows, WhiteBalancePageMovesTheRowsBelowAHiddenGainUp)
 {
     using P = CCameraQuarnWhiteBalance;
-    const std::vector<UINT> captions = {P::kBalanceCaption, P::kSpeedCaption, P::kRedCaption,
-                                        P::kGreenCaption,   P::kBlueCaption,  P::kSaturationCaption};
+    const std::vector<UINT> captions = {IDC_PLATFORM_BALANCE_CAPTION, IDC_PLATFORM_SPEED_CAPTION,
+                                        IDC_PLATFORM_RED_CAPTION,
+                                        IDC_PLATFORM_GREEN_CAPTION,   IDC_PLATFORM_BLUE_CAPTION,
+                                            IDC_PLATFORM_SATURATION_CAPTION};
     SetOffline(9, "KRM0495");
     struct Case
     {
@@ -91,7 +93,7 @@ TEST_F(HiddenRows, WhiteBalancePageMovesTheRowsBelowAHiddenGainUp)
         P page(&host, "Mode 1 (White Balance)");
         image.SettingsArea(false).Camera.Mode[page.ModeIndex()].WhiteBalance = c.balance;
         ASSERT_TRUE(Show(page, P::kTemplate, host));
-        EXPECT_EQ(IsShown(page, P::kGreen), c.green) << c.name;
+        EXPECT_EQ(IsShown(page, IDC_PLATFORM_GREEN), c.green) << c.name;
         expectNoGap(page, captions, pixels(page, 30), c.name);
         SaveShot(Grab(page), (std::string("white_balance_rows_") + c.name).c_str());
     }
@@ -100,21 +102,24 @@ TEST_F(HiddenRows, WhiteBalancePageMovesTheRowsBelowAHiddenGainUp)
 TEST_F(HiddenRows, ShutterPageOfflineHasNoLiveRowsAndNoGaps)
 {
     using P = CCameraQuarnShutter;
-    const std::vector<UINT> captions = {P::kShutterCaption, P::kDefaultCaption,  P::kFixedCaption,
-                                        P::kActualShutterCaption, P::kBoostCaption, P::kGainCaption,
-                                        P::kMaxGainCaption, P::kFixedGainCaption, P::kActualAgcCaption};
+    const std::vector<UINT> captions = {IDC_PLATFORM_QUARN_SHUTTER_SHUTTER_CAPTION, IDC_PLATFORM_DEFAULT_CAPTION,
+                                        IDC_PLATFORM_FIXED_CAPTION,
+                                        IDC_PLATFORM_ACTUAL_SHUTTER_CAPTION, IDC_PLATFORM_BOOST_CAPTION,
+                                            IDC_PLATFORM_GAIN_CAPTION,
+                                        IDC_PLATFORM_MAX_GAIN_CAPTION, IDC_PLATFORM_FIXED_GAIN_CAPTION,
+                                            IDC_PLATFORM_ACTUAL_AGC_CAPTION};
     SetOffline(9, "KRM0495");
     for (const auto& [shutter, gain] : {std::pair{1, 1}, std::pair{0, 0}}) {
         P page(&host, "Mode 1 (Shutter)");
         image.SettingsArea(false).Camera.Mode[page.ModeIndex()].Shutter = shutter;
         image.SettingsArea(false).Camera.Mode[page.ModeIndex()].Gain = gain;
         ASSERT_TRUE(Show(page, P::kTemplate, host));
-        EXPECT_FALSE(IsShown(page, P::kActualShutter));
-        EXPECT_FALSE(IsShown(page, P::kActualAgc));
-        EXPECT_EQ(IsShown(page, P::kFixed), shutter == 0);
-        EXPECT_EQ(IsShown(page, P::kDefault), shutter != 0);
-        EXPECT_EQ(IsShown(page, P::kFixedGain), gain == 0);
-        EXPECT_EQ(IsShown(page, P::kMaxGain), gain != 0);
+        EXPECT_FALSE(IsShown(page, IDC_PLATFORM_ACTUAL_SHUTTER));
+        EXPECT_FALSE(IsShown(page, IDC_PLATFORM_ACTUAL_AGC));
+        EXPECT_EQ(IsShown(page, IDC_PLATFORM_FIXED), shutter == 0);
+        EXPECT_EQ(IsShown(page, IDC_PLATFORM_DEFAULT), shutter != 0);
+        EXPECT_EQ(IsShown(page, IDC_PLATFORM_FIXED_GAIN), gain == 0);
+        EXPECT_EQ(IsShown(page, IDC_PLATFORM_MAX_GAIN), gain != 0);
         expectNoGap(page, captions, pixels(page, 30), shutter == 0 ? "fixed" : "automatic");
         SaveShot(Grab(page), shutter == 0 ? "shutter_rows_fixed" : "shutter_rows_automatic");
     }

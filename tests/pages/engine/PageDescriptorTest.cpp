@@ -6,12 +6,14 @@
 #include "pages/engine/SettingsPage.h"
 #include "pages-zrv/report/ReportMarkup.h"
 #include "pages/fixed/CameraDayNightDlg.h"
+#include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"
 
 #include <string>
 #include <vector>
 
 using namespace pagerig;
+using namespace pagetests;
 
 namespace {
 
@@ -23,6 +25,7 @@ struct SlotSetting : PageSetting
 std::int32_t g_values[8];
 BYTE g_flags[8];
 std::vector<std::pair<int, int>> g_uploads;  // slot, value
+std::vector<int> g_downloads;                // slots, in the order read
 
 class SlotPolicy : public CPagePolicy
 {
@@ -41,7 +44,11 @@ public:
         g_uploads.emplace_back(static_cast<const SlotSetting&>(s).slot, value);
         return true;
     }
-    bool Download(CSettingsPage&, const PageSetting&, int&) const override { return true; }
+    bool Download(CSettingsPage&, const PageSetting& s, int&) const override
+    {
+        g_downloads.push_back(static_cast<const SlotSetting&>(s).slot);
+        return true;
+    }
     WriteRule Rule() const override { return WriteRule::WriteThenStore; }
     bool RereadsOnShow() const override { return false; }
 };
@@ -55,6 +62,7 @@ constexpr UINT kTemplate = T::kTemplate;
 // the delay enabled in modes 1 and 2, the priority shown unless mode 0, the burst reported in
 // mode 0 only, the IR row shown by a test of the page.
 bool g_irShown = true;
+bool g_delayApplies = true;
 const PageRow kRuleRows[] = {
     {.setting = "Mode", .caption = {IDC_FIXED_DAY_NIGHT_MODE_CAPTION, 440}, .kind = PageControl::List,
      .control = IDC_FIXED_DAY_NIGHT_MODE,
@@ -94,6 +102,7 @@ public:
         SetDescriptor(descriptor);
         SetRows(rows);
     }
+    using CSettingsPage::ReadFromDevice;
 };
 
 void failOnMissingControl(const char* pageClass, UINT id) { ADD_FAILURE() << pageClass << " binds missing control " << id; }
@@ -110,7 +119,9 @@ protected:
         for (auto& f : g_flags)
             f = 0;
         g_uploads.clear();
+        g_downloads.clear();
         g_irShown = true;
+        g_delayApplies = true;
         SetOffline(9, "KRM0495");
     }
     void TearDown() override
@@ -429,6 +440,146 @@ TEST_F(PageAsData, APageSeesItsViewAndTheModelsCapabilities)
     SetOffline(9, "RUX-5085");
     ASSERT_TRUE(Show(page, kTemplate, host));
     EXPECT_TRUE(page.Caps().rux);
+}
+
+// ---- Row fields for what pages did by hand ---------------------------------------------------------
+
+// The level slider stands for slot 1 in mode 2, slot 5 in mode 1 and nothing in mode 0 (its Select
+// box stays slot 1's); typed only outside mode 2. The delay belongs to the page while the test says
+// so. The priority's Select flag is the word of slots 4 to 7; the mode's box also sets slot 3's
+// flag; the burst's line follows the entry "Other". The device is read priority first.
+const PageRow kFieldRows[] = {
+    {.setting = "Mode", .caption = {T::kModeCaption, 440}, .kind = PageControl::List, .control = T::kMode,
+     .choices = {{0, 441}, {1, 442}, {2, 443}}, .select = T::kModeSelect, .at = &kSlot[0], .selectsAlso = {&kSlot[3]}},
+    {.setting = "Level", .caption = {T::kLevelCaption, 444}, .kind = PageControl::Slider, .control = T::kLevel,
+     .range = {-15, 15}, .select = T::kLevelSelect, .at = &kSlot[1], .dragOnlyWhen = {.setting = "Mode", .values = {2}},
+     .settingOf = [](const CSettingsPage& page) -> const PageSetting* {
+         return page.RuleHolds({"Mode", {2}}) ? &kSlot[1] : page.RuleHolds({"Mode", {1}}) ? &kSlot[5] : nullptr;
+     }},
+    {.setting = "Delay", .caption = {T::kDelayCaption, 2706}, .kind = PageControl::List, .control = T::kDelay,
+     .choices = {{0, 0, "0 s"}, {1, 0, "1 s"}}, .select = T::kDelaySelect, .at = &kSlot[2], .report = ReportAs::Choice,
+     .appliesWhen = {.test = [](const CSettingsPage&) { return g_delayApplies; }}},
+    {.setting = "Priority", .caption = {T::kPriorityCaption, 445}, .kind = PageControl::Pair, .control = T::kMotion,
+     .control2 = T::kColour, .choices = {{1, 447}, {0, 446}}, .select = T::kPrioritySelect, .at = &kSlot[4],
+     .selectWidth = 4},
+    {.setting = "Burst", .caption = {T::kBurstCaption, 2000}, .kind = PageControl::Pair, .control = T::kBurstOn,
+     .control2 = T::kBurstOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = T::kBurstSelect,
+     .at = &kSlot[6], .report = ReportAs::Choice, .reportEntry = "Other"},
+};
+const PageDescriptor kFieldsPage{.title = 142, .readOrder = {T::kMotion, T::kLevel, T::kMode, T::kDelay}};
+const PageDescriptor kFieldsPageAllLines{.title = 142, .linesWithoutRule = true};
+
+TEST_F(PageAsData, ARowThatDoesNotApplyIsHiddenUnreadAndUnreportedAndTheReadFollowsTheOrder)
+{
+    struct Case
+    {
+        int mode;
+        bool delay;
+        std::vector<int> reads;
+    };
+    const Case cases[] = {
+        {0, true, {4, 0, 2}}, {1, true, {4, 5, 0, 2}}, {2, true, {4, 1, 0, 2}}, {2, false, {4, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " delay " << c.delay);
+        g_values[0] = c.mode;
+        g_delayApplies = c.delay;
+        g_downloads.clear();
+        DescribedPage page(&host, kFieldsPage, kFieldRows);
+        ASSERT_TRUE(Show(page, kTemplate, host));
+        EXPECT_EQ(IsShown(page, T::kDelay), c.delay);
+        EXPECT_EQ(IsShown(page, T::kDelaySelect), c.delay);
+        page.ReadFromDevice();
+        EXPECT_EQ(g_downloads, c.reads);
+        EXPECT_EQ(report(page).find("$r(2706)") != std::string::npos, c.delay);
+    }
+}
+
+TEST_F(PageAsData, ARowStandsForTheSettingItsValuesChooseAndItsBoxStaysItsOwn)
+{
+    g_flags[1] = 1;
+    for (const int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        g_values[0] = mode;
+        g_values[1] = 3;
+        g_values[5] = 4;
+        DescribedPage page(&host, kFieldsPage, kFieldRows);
+        ASSERT_TRUE(Show(page, kTemplate, host));
+        EXPECT_EQ(Checked(page, T::kLevelSelect), 1);
+        EXPECT_EQ(SliderEditEnabled(page, T::kLevel), mode != 2) << "typed only outside mode 2";
+        MoveSlider(page, T::kLevel, 7);
+        EXPECT_EQ(g_values[1], mode == 2 ? 7 : 3);
+        EXPECT_EQ(g_values[5], mode == 1 ? 7 : 4);
+    }
+}
+
+TEST_F(PageAsData, AWideSelectFlagIsReadAndWrittenWholeAndABoxSetsTheFlagsItAlsoStandsFor)
+{
+    g_flags[6] = 1;  // a flag set in its third byte is set all the same
+    DescribedPage page(&host, kFieldsPage, kFieldRows);
+    ASSERT_TRUE(Show(page, kTemplate, host));
+    EXPECT_EQ(Checked(page, T::kPrioritySelect), 1);
+    PressButton(page, T::kPrioritySelect);
+    EXPECT_EQ((std::vector<int>{g_flags[4], g_flags[5], g_flags[6], g_flags[7]}), (std::vector<int>{0, 0, 0, 0}));
+    PressButton(page, T::kPrioritySelect);
+    EXPECT_EQ((std::vector<int>{g_flags[4], g_flags[5], g_flags[6], g_flags[7]}), (std::vector<int>{1, 0, 0, 0}));
+
+    PressButton(page, T::kModeSelect);
+    EXPECT_EQ(g_flags[0], 1);
+    EXPECT_EQ(g_flags[3], 1) << "the mode's box also stands for slot 3";
+    PressButton(page, T::kModeSelect);
+    EXPECT_EQ(g_flags[0], 0);
+    EXPECT_EQ(g_flags[3], 0);
+}
+
+TEST_F(PageAsData, AReportLineFollowsItsNamedEntryOrNoRuleAtAll)
+{
+    UseModelRows("INSERT INTO Model VALUES ('tp', 'Dome', 'TP1', '', 'TCam', 0, 1);"
+                 "INSERT INTO TCam VALUES ('Other', 0, 0, 1, 0);"
+                 "INSERT INTO TCam VALUES ('Mode', 0, 0, 2, 0);");
+    SetOffline(1, "TP1");
+    g_values[6] = 1;
+    {
+        DescribedPage page(&host, kFieldsPage, kFieldRows);
+        ASSERT_TRUE(Show(page, kTemplate, host));
+        const std::string markup = report(page);
+        EXPECT_EQ(markup.find("$r(2000)"), std::string::npos) << "the entry Other is switched off: " << markup;
+        EXPECT_EQ(markup.find("$r(440)"), std::string::npos) << markup;
+    }
+    DescribedPage page(&host, kFieldsPageAllLines, kFieldRows);
+    ASSERT_TRUE(Show(page, kTemplate, host));
+    const std::string markup = report(page);
+    EXPECT_NE(markup.find("$r(2000)$t$r(859)$n"), std::string::npos) << markup;
+    EXPECT_NE(markup.find("$r(440)$t"), std::string::npos) << markup;
+}
+
+// A list's choices and a slider's range by the page's device (here: by the test's flag).
+bool g_wide = false;
+const std::vector<PageChoice> kTwoModes = {{0, 441}, {1, 442}};
+const std::vector<PageChoice> kThreeModes = {{0, 441}, {1, 442}, {2, 443}};
+const PageRow kDeviceRows[] = {
+    {.setting = "Mode", .caption = {T::kModeCaption, 440}, .kind = PageControl::List, .control = T::kMode,
+     .select = T::kModeSelect, .at = &kSlot[0],
+     .choicesOf = [](const CSettingsPage&) -> const std::vector<PageChoice>& { return g_wide ? kThreeModes : kTwoModes; }},
+    {.setting = "Level", .caption = {T::kLevelCaption, 444}, .kind = PageControl::Slider, .control = T::kLevel,
+     .range = {-5, 5}, .select = T::kLevelSelect, .at = &kSlot[1],
+     .rangeOf = [](const CSettingsPage&) { return g_wide ? PageRange{-15, 15} : PageRange{-5, 5}; }},
+};
+
+TEST_F(PageAsData, AListsChoicesAndASlidersRangeFollowThePagesDevice)
+{
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide);
+        g_wide = wide;
+        g_values[0] = 2;
+        g_values[1] = 12;
+        DescribedPage page(&host, kFieldsPage, kDeviceRows);
+        ASSERT_TRUE(Show(page, kTemplate, host));
+        EXPECT_EQ(ListCount(page, T::kMode), 3) << "two choices and the unlisted 2, or three choices";
+        EXPECT_EQ(ListText(page, T::kMode).find("not a choice") != std::string::npos, !wide);
+        EXPECT_EQ(SliderPos(page, T::kLevel), wide ? 12 : 5);
+    }
+    g_wide = false;
 }
 
 } // namespace

@@ -211,7 +211,7 @@ TEST_F(UnlistedValues, PlatformAndCalyxShutterPagesShowTheSameTextForAStoredTime
         image.SettingsArea(false).CalyxFamily.Calyx.Shutter = 1;
         CCalyxAGCDlg calyx(&host, "Exposure");
         ASSERT_TRUE(Show(calyx, CCalyxAGCDlg::kTemplate, host));
-        const std::string calyxShown = pagetests::ListText(calyx, CCalyxAGCDlg::kDefault);
+        const std::string calyxShown = pagetests::ListText(calyx, IDC_CALYX_DEFAULT);
 
         use({9, "KRM0495", "Vantor QJ", c.videoType});
         CCameraQuarnShutter platform(&host, "Mode 1 (Shutter)");
@@ -219,7 +219,7 @@ TEST_F(UnlistedValues, PlatformAndCalyxShutterPagesShowTheSameTextForAStoredTime
         image.SettingsArea(false).Camera.Mode[mode].DefaultShutter = c.time;
         image.SettingsArea(false).Camera.Mode[mode].Shutter = 1;
         ASSERT_TRUE(Show(platform, CCameraQuarnShutter::kTemplate, host));
-        const std::string platformShown = pagetests::ListText(platform, CCameraQuarnShutter::kDefault);
+        const std::string platformShown = pagetests::ListText(platform, IDC_PLATFORM_DEFAULT);
 
         EXPECT_EQ(calyxShown, c.shown) << c.time << " on standard " << c.videoType;
         EXPECT_EQ(platformShown, calyxShown) << c.time << " on standard " << c.videoType;

@@ -1,7 +1,7 @@
 // The Tarn advanced pages 1 and 2: the model rule (motion detection or tracker), the Seekro
 // period slider over its table, values outside the controls' ranges left stored and reported as
 // stored, online writes against the simulated Tarn dome on RS-232, and the report markup.
-#include "pages/tarn/TarnAdvancedDlg.h"
+#include "pages/tarn/TarnPages.h"
 #include "tests/pages/alarm/AlarmPageRig.h"
 #include "tests/pages/fixed/PageControls.h"
 
@@ -81,13 +81,13 @@ TEST_F(TarnAdvancedPages, TheModelDecidesBetweenMotionDetectionAndTracker)
         flags[TarnFlag::Tracker] = 1;
         Page1 page(&host, "Advanced Setting Group 1");
         ASSERT_TRUE(Show(page, Page1::kTemplate, host));
-        EXPECT_EQ(IsEnabled(page, Page1::kMotionOn), c.fixed);
-        EXPECT_EQ(IsEnabled(page, Page1::kMotionOff), c.fixed);
-        EXPECT_EQ(IsEnabled(page, Page1::kMotionSelect), c.fixed);
-        EXPECT_EQ(Checked(page, Page1::kMotionSelect), c.fixed ? 1 : 0) << "an absent setting's box is empty";
-        EXPECT_EQ(IsEnabled(page, Page1::kTrackerOn), !c.fixed);
-        EXPECT_EQ(IsEnabled(page, Page1::kTrackerSelect), !c.fixed);
-        EXPECT_EQ(Checked(page, Page1::kTrackerSelect), 1) << "the tracker's box keeps its tick";
+        EXPECT_EQ(IsEnabled(page, IDC_TARN_MOTION_ON), c.fixed);
+        EXPECT_EQ(IsEnabled(page, IDC_TARN_MOTION_OFF), c.fixed);
+        EXPECT_EQ(IsEnabled(page, IDC_TARN_MOTION_SELECT), c.fixed);
+        EXPECT_EQ(Checked(page, IDC_TARN_MOTION_SELECT), c.fixed ? 1 : 0) << "an absent setting's box is empty";
+        EXPECT_EQ(IsEnabled(page, IDC_TARN_TRACKER_ON), !c.fixed);
+        EXPECT_EQ(IsEnabled(page, IDC_TARN_TRACKER_SELECT), !c.fixed);
+        EXPECT_EQ(Checked(page, IDC_TARN_TRACKER_SELECT), 1) << "the tracker's box keeps its tick";
         EXPECT_EQ(flags[TarnFlag::MotionDetection], 1) << "showing changes no flag";
         const std::string report = Report(page);
         EXPECT_EQ(report.find("$r(2379)") != std::string::npos, c.fixed) << report;
@@ -105,25 +105,25 @@ TEST_F(TarnAdvancedPages, AStoredCameraHeightBelowTheRangeIsShownAndReportedAsSt
     const TARN_SETTINGS_STRUCT before = Offline();
     Page1 page(&host, "Advanced Setting Group 1");
     ASSERT_TRUE(Show(page, Page1::kTemplate, host));
-    EXPECT_EQ(SliderBoxText(page, Page1::kHeight), "5");
-    EXPECT_EQ(SliderBoxText(page, Page1::kSensitivity), "7");
+    EXPECT_EQ(SliderBoxText(page, IDC_TARN_HEIGHT), "5");
+    EXPECT_EQ(SliderBoxText(page, IDC_TARN_SENSITIVITY), "7");
     EXPECT_EQ(std::memcmp(&before, &Offline(), sizeof before), 0) << "showing the page changed the block";
     EXPECT_FALSE(session.IsOfflineModified());
     EXPECT_NE(Report(page).find("$r(302)$t5$n"), std::string::npos);
 
     // The user's move stores what the slider shows and marks the configuration.
-    MoveSlider(page, Page1::kHeight, 40);
+    MoveSlider(page, IDC_TARN_HEIGHT, 40);
     EXPECT_EQ(Offline().CameraHeight, 40);
     EXPECT_TRUE(session.IsOfflineModified());
-    PressButton(page, Page1::kStabilizationOn);
+    PressButton(page, IDC_TARN_ADVANCED1_STABILIZATION_ON);
     EXPECT_EQ(Offline().Stabilization, 1);
-    EXPECT_EQ(Checked(page, Page1::kStabilizationOff), 0);
+    EXPECT_EQ(Checked(page, IDC_TARN_ADVANCED1_STABILIZATION_OFF), 0);
     // A Select tick selects the setting for the transfers, an empty box leaves it out.
     BYTE* flags = image.SelectFlags(false);
     flags[TarnFlag::CameraHeight] = 0;
-    PressButton(page, Page1::kHeightSelect);
+    PressButton(page, IDC_TARN_HEIGHT_SELECT);
     EXPECT_EQ(flags[TarnFlag::CameraHeight], 1);
-    PressButton(page, Page1::kHeightSelect);
+    PressButton(page, IDC_TARN_HEIGHT_SELECT);
     EXPECT_EQ(flags[TarnFlag::CameraHeight], 0);
 }
 
@@ -133,24 +133,24 @@ TEST_F(TarnAdvancedPages, OnlineChangesAreWrittenAndARefusalPutsThePreviousValue
     Online().CameraHeight = 20;
     Page1 page(&host, "Advanced Setting Group 1");
     ASSERT_TRUE(Show(page, Page1::kTemplate, host));
-    EXPECT_FALSE(IsShown(page, Page1::kStabilizationSelect)) << "no Select column online";
+    EXPECT_FALSE(IsShown(page, IDC_TARN_ADVANCED1_STABILIZATION_SELECT)) << "no Select column online";
     EXPECT_FALSE(IsShown(page, kSelectCaptionId));
 
-    PressButton(page, Page1::kStabilizationOn);
+    PressButton(page, IDC_TARN_ADVANCED1_STABILIZATION_ON);
     EXPECT_EQ(dome.Value(0x40, 0x120), 1);
     EXPECT_EQ(Writes(0x40, 0x120), 1);
     EXPECT_EQ(Online().Stabilization, 1);
-    PressButton(page, Page1::kStabilizationOff);
+    PressButton(page, IDC_TARN_ADVANCED1_STABILIZATION_OFF);
     EXPECT_EQ(dome.Value(0x40, 0x120), 0);
 
-    MoveSlider(page, Page1::kHeight, 33);
+    MoveSlider(page, IDC_TARN_HEIGHT, 33);
     EXPECT_EQ(dome.Value(0x60, 0xA02), 33);
     EXPECT_EQ(Online().CameraHeight, 33);
 
     dome.RefuseRegister(0x60, 0xA02);
-    MoveSlider(page, Page1::kHeight, 50);
+    MoveSlider(page, IDC_TARN_HEIGHT, 50);
     EXPECT_EQ(Online().CameraHeight, 33) << "the dome still holds 33";
-    EXPECT_EQ(SliderPos(page, Page1::kHeight), 33);
+    EXPECT_EQ(SliderPos(page, IDC_TARN_HEIGHT), 33);
     EXPECT_FALSE(session.IsOfflineModified());
 }
 
@@ -185,22 +185,22 @@ TEST_F(TarnAdvancedPages, ThePeriodSliderWalksTheTableAndStoresTheIndex)
     Offline().SeekroTimeoutPeriod = 3;
     Page2 page(&host, "Advanced Setting Group 2");
     ASSERT_TRUE(Show(page, Page2::kTemplate, host));
-    EXPECT_EQ(SliderBoxText(page, Page2::kPeriod), "180");
-    EXPECT_TRUE(IsEnabled(page, Page2::kPeriod));
+    EXPECT_EQ(SliderBoxText(page, IDC_TARN_ADVANCED2_PERIOD), "180");
+    EXPECT_TRUE(IsEnabled(page, IDC_TARN_ADVANCED2_PERIOD));
     EXPECT_FALSE(IsShown(page, kSelectCaptionId)) << "the page has no Select heading";
-    EXPECT_TRUE(IsShown(page, Page2::kPeriodSelect));
+    EXPECT_TRUE(IsShown(page, IDC_TARN_ADVANCED2_PERIOD_SELECT));
 
-    MoveSlider(page, Page2::kPeriod, Page2::kLastPeriod);
+    MoveSlider(page, IDC_TARN_ADVANCED2_PERIOD, Page2::kLastPeriod);
     EXPECT_EQ(Offline().SeekroTimeoutPeriod, 10);
-    EXPECT_EQ(SliderBoxText(page, Page2::kPeriod), "1800");
+    EXPECT_EQ(SliderBoxText(page, IDC_TARN_ADVANCED2_PERIOD), "1800");
     EXPECT_TRUE(session.IsOfflineModified());
     EXPECT_NE(Report(page).find("$r(2443)$t1800$n"), std::string::npos);
 
-    PressButton(page, Page2::kTimeoutOff);
+    PressButton(page, IDC_TARN_TIMEOUT_OFF);
     EXPECT_EQ(Offline().SeekroTimeout, 0);
-    EXPECT_FALSE(IsEnabled(page, Page2::kPeriod)) << "Off disables the period at once";
-    PressButton(page, Page2::kTimeoutOn);
-    EXPECT_TRUE(IsEnabled(page, Page2::kPeriod));
+    EXPECT_FALSE(IsEnabled(page, IDC_TARN_ADVANCED2_PERIOD)) << "Off disables the period at once";
+    PressButton(page, IDC_TARN_TIMEOUT_ON);
+    EXPECT_TRUE(IsEnabled(page, IDC_TARN_ADVANCED2_PERIOD));
     SaveShot(Grab(page), "tarn_advanced2_offline");
 }
 
@@ -211,10 +211,10 @@ TEST_F(TarnAdvancedPages, APeriodTheModelSwitchedOffStaysDisabledWithTheTimeoutO
     Offline().SeekroTimeout = 1;
     Page2 page(&host, "Advanced Setting Group 2");
     ASSERT_TRUE(Show(page, Page2::kTemplate, host));
-    EXPECT_FALSE(IsEnabled(page, Page2::kPeriod));
-    PressButton(page, Page2::kTimeoutOff);
-    PressButton(page, Page2::kTimeoutOn);
-    EXPECT_FALSE(IsEnabled(page, Page2::kPeriod));
+    EXPECT_FALSE(IsEnabled(page, IDC_TARN_ADVANCED2_PERIOD));
+    PressButton(page, IDC_TARN_TIMEOUT_OFF);
+    PressButton(page, IDC_TARN_TIMEOUT_ON);
+    EXPECT_FALSE(IsEnabled(page, IDC_TARN_ADVANCED2_PERIOD));
     EXPECT_EQ(Report(page).find("$r(2443)"), std::string::npos);
 }
 
@@ -232,7 +232,7 @@ TEST_F(TarnAdvancedPages, APeriodOutsideTheTableIsShownAndReportedAsStored)
         Offline().SeekroTimeoutPeriod = c.stored;
         Page2 page(&host, "Advanced Setting Group 2");
         ASSERT_TRUE(Show(page, Page2::kTemplate, host));
-        EXPECT_EQ(SliderBoxText(page, Page2::kPeriod), c.shown);
+        EXPECT_EQ(SliderBoxText(page, IDC_TARN_ADVANCED2_PERIOD), c.shown);
         EXPECT_EQ(Offline().SeekroTimeoutPeriod, c.stored) << "showing the page changed the block";
         EXPECT_FALSE(session.IsOfflineModified());
         EXPECT_NE(Report(page).find(std::string("$r(2443)$t") + c.shown + "$n"), std::string::npos) << Report(page);
@@ -245,10 +245,10 @@ TEST_F(TarnAdvancedPages, OnlineThePeriodIndexIsWritten)
     Online().SeekroTimeoutPeriod = 0;
     Page2 page(&host, "Advanced Setting Group 2");
     ASSERT_TRUE(Show(page, Page2::kTemplate, host));
-    MoveSlider(page, Page2::kPeriod, 6);
+    MoveSlider(page, IDC_TARN_ADVANCED2_PERIOD, 6);
     EXPECT_EQ(dome.Value(0x60, 0xA06), 6);
     EXPECT_EQ(Online().SeekroTimeoutPeriod, 6);
-    EXPECT_EQ(SliderBoxText(page, Page2::kPeriod), "600");
+    EXPECT_EQ(SliderBoxText(page, IDC_TARN_ADVANCED2_PERIOD), "600");
 }
 
 TEST_F(TarnAdvancedPages, ReportOfPage2)

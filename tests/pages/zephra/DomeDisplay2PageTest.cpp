@@ -77,30 +77,31 @@ TEST_F(DomeDisplay2, OnlineTheScenesStayDisabledUntilADownloadHasReadThem)
     Dome(true).SectorsRead = 0;
     Page page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    for (UINT id : {UINT(Page::kSceneSlider), UINT(Page::kSceneTitle), UINT(Page::kInTourYes), UINT(Page::kInTourNo),
-                    UINT(Page::kSectorTitle), UINT(Page::kBlanking)})
+    for (UINT id : {UINT(IDC_ZEPHRA_SCENE_SLIDER), UINT(IDC_ZEPHRA_SCENE_TITLE), UINT(IDC_ZEPHRA_IN_TOUR_YES),
+                    UINT(IDC_ZEPHRA_IN_TOUR_NO),
+                    UINT(IDC_ZEPHRA_SECTOR_TITLE), UINT(IDC_ZEPHRA_BLANKING)})
         EXPECT_FALSE(IsEnabled(page, id)) << id;
-    EXPECT_TRUE(IsEnabled(page, Page::kSceneDownload));
-    EXPECT_FALSE(IsShown(page, Page::kSceneUpload));
-    EXPECT_FALSE(IsShown(page, Page::kSceneTitleSelect));
+    EXPECT_TRUE(IsEnabled(page, IDC_ZEPHRA_SCENE_DOWNLOAD));
+    EXPECT_FALSE(IsShown(page, IDC_ZEPHRA_SCENE_UPLOAD));
+    EXPECT_FALSE(IsShown(page, IDC_ZEPHRA_SCENE_TITLE_SELECT));
     EXPECT_FALSE(IsShown(page, kSelectCaptionId));
 
-    PressButton(page, Page::kSceneDownload);
+    PressButton(page, IDC_ZEPHRA_SCENE_DOWNLOAD);
     EXPECT_TRUE(session.IsWorkerBusy()) << "the download was not requested";
     EXPECT_EQ(page.PendingRefresh(), int(Page::kSceneRefreshTimer));
     FireTimer(page, kPageWorkerTimer);
-    EXPECT_FALSE(IsEnabled(page, Page::kSceneDownload)) << "the transfer buttons wait for the worker";
+    EXPECT_FALSE(IsEnabled(page, IDC_ZEPHRA_SCENE_DOWNLOAD)) << "the transfer buttons wait for the worker";
     ASSERT_TRUE(WaitIdle());
     ASSERT_EQ(Dome(true).ScenesRead, 1);
     FireTimer(page, Page::kSceneRefreshTimer);
     EXPECT_EQ(page.PendingRefresh(), -1);
     FireTimer(page, kPageWorkerTimer);
-    EXPECT_TRUE(IsEnabled(page, Page::kSceneTitle));
-    EXPECT_TRUE(IsEnabled(page, Page::kInTourYes));
-    EXPECT_FALSE(IsEnabled(page, Page::kSceneDownload));
-    EXPECT_EQ(EditText(page, Page::kSceneTitle), "Scene 1");
-    EXPECT_FALSE(IsEnabled(page, Page::kSectorTitle)) << "the sectors wait for their own download";
-    EXPECT_TRUE(IsEnabled(page, Page::kSectorDownload));
+    EXPECT_TRUE(IsEnabled(page, IDC_ZEPHRA_SCENE_TITLE));
+    EXPECT_TRUE(IsEnabled(page, IDC_ZEPHRA_IN_TOUR_YES));
+    EXPECT_FALSE(IsEnabled(page, IDC_ZEPHRA_SCENE_DOWNLOAD));
+    EXPECT_EQ(EditText(page, IDC_ZEPHRA_SCENE_TITLE), "Scene 1");
+    EXPECT_FALSE(IsEnabled(page, IDC_ZEPHRA_SECTOR_TITLE)) << "the sectors wait for their own download";
+    EXPECT_TRUE(IsEnabled(page, IDC_ZEPHRA_SECTOR_DOWNLOAD));
     SaveShot(Grab(page), "dome_display2_online");
 }
 
@@ -111,24 +112,24 @@ TEST_F(DomeDisplay2, OnlineATitleIsWrittenOnceWhenFinishedAndARefusedInTourShows
     Page page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     const int before = Writes(0x60, 0x2002);
-    EnterText(page, Page::kSceneTitle, "GATE$2");
+    EnterText(page, IDC_ZEPHRA_SCENE_TITLE, "GATE$2");
     // The dome may log the write after the step has its answer.
     EXPECT_TRUE(WaitPosted([&] { return Writes(0x60, 0x2002) >= before + 1; }));
     EXPECT_STREQ(Dome(true).SceneTitle[0], "GATE$2");
 
-    PressButton(page, Page::kInTourYes);
+    PressButton(page, IDC_ZEPHRA_IN_TOUR_YES);
     EXPECT_TRUE(WaitPosted([&] { return Word(0x60, 0x200B) == 1; }));
     EXPECT_EQ(Writes(0x60, 0x2002), before + 1) << "the title went out once";
     EXPECT_EQ(Dome(true).SceneInTour[0], 1);
-    EXPECT_EQ(Checked(page, Page::kInTourYes), 1);
+    EXPECT_EQ(Checked(page, IDC_ZEPHRA_IN_TOUR_YES), 1);
 
     // Scene 2 is in the tour; the dome refuses to take it out.
-    MoveSlider(page, Page::kSceneSlider, 2);
+    MoveSlider(page, IDC_ZEPHRA_SCENE_SLIDER, 2);
     Refuse(0x60, 0x200B + 16);
-    PressButton(page, Page::kInTourNo);
+    PressButton(page, IDC_ZEPHRA_IN_TOUR_NO);
     EXPECT_EQ(Dome(true).SceneInTour[1], 1) << "the dome still holds 1";
-    EXPECT_EQ(Checked(page, Page::kInTourYes), 1);
-    EXPECT_EQ(Checked(page, Page::kInTourNo), 0);
+    EXPECT_EQ(Checked(page, IDC_ZEPHRA_IN_TOUR_YES), 1);
+    EXPECT_EQ(Checked(page, IDC_ZEPHRA_IN_TOUR_NO), 0);
     EXPECT_FALSE(session.IsOfflineModified());
 }
 
@@ -143,12 +144,12 @@ TEST_F(DomeDisplay2, OfflineWithNothingSelectedTheCommandsAnswerAndStartNothing)
     std::memset(flags + dome::ElSectorTitle, 0, dome::kSectors * 2);
     Page page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_TRUE(IsShown(page, Page::kSceneUpload));
-    EXPECT_TRUE(IsShown(page, Page::kInTourSelect));
+    EXPECT_TRUE(IsShown(page, IDC_ZEPHRA_SCENE_UPLOAD));
+    EXPECT_TRUE(IsShown(page, IDC_ZEPHRA_IN_TOUR_SELECT));
     ClearRecordedMessageDialogs();
     const size_t requests = device.Executed().size();
-    for (UINT id : {UINT(Page::kSceneUpload), UINT(Page::kSceneDownload), UINT(Page::kSectorUpload),
-                    UINT(Page::kSectorDownload)}) {
+    for (UINT id : {UINT(IDC_ZEPHRA_SCENE_UPLOAD), UINT(IDC_ZEPHRA_SCENE_DOWNLOAD), UINT(IDC_ZEPHRA_SECTOR_UPLOAD),
+                    UINT(IDC_ZEPHRA_SECTOR_DOWNLOAD)}) {
         PressButton(page, id);
         EXPECT_FALSE(session.IsWorkerBusy()) << id;
     }
@@ -163,27 +164,27 @@ TEST_F(DomeDisplay2, OfflineEditsMarkTheConfigurationAndAreStoredAsCodePageBytes
     GoOffline();
     Page page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    MoveSlider(page, Page::kSceneSlider, 5);
+    MoveSlider(page, IDC_ZEPHRA_SCENE_SLIDER, 5);
     EXPECT_FALSE(session.IsOfflineModified()) << "choosing a scene is no edit";
-    EnterText(page, Page::kSceneTitle, "Caf\xC3\xA9 \xE2\x82\xAC");  // "Café €"
+    EnterText(page, IDC_ZEPHRA_SCENE_TITLE, "Caf\xC3\xA9 \xE2\x82\xAC");  // "Café €"
     EXPECT_TRUE(session.IsOfflineModified());
     EXPECT_STREQ(Dome(false).SceneTitle[4], "Caf\xE9 \x80");
     session.SetOfflineModified(false);
-    MoveSlider(page, Page::kSectorSlider, 16);
-    ChooseListItem(page, Page::kBlanking, 1);
+    MoveSlider(page, IDC_ZEPHRA_SECTOR_SLIDER, 16);
+    ChooseListItem(page, IDC_ZEPHRA_BLANKING, 1);
     EXPECT_EQ(Dome(false).SectorBlanking[15], 1);
     EXPECT_TRUE(session.IsOfflineModified());
     session.SetOfflineModified(false);
-    PressButton(page, Page::kInTourYes);
+    PressButton(page, IDC_ZEPHRA_IN_TOUR_YES);
     EXPECT_EQ(Dome(false).SceneInTour[4], 1);
     EXPECT_TRUE(session.IsOfflineModified());
     BYTE* flags = image.SelectFlags(false);
     flags[dome::ElSceneInTour + 4] = 0;
-    PressButton(page, Page::kInTourSelect);
+    PressButton(page, IDC_ZEPHRA_IN_TOUR_SELECT);
     EXPECT_EQ(flags[dome::ElSceneInTour + 4], 1);
     // Scene 1's title is shown as the field holds it.
-    MoveSlider(page, Page::kSceneSlider, 5);
-    EXPECT_EQ(EditText(page, Page::kSceneTitle), "Caf\xC3\xA9 \xE2\x82\xAC");
+    MoveSlider(page, IDC_ZEPHRA_SCENE_SLIDER, 5);
+    EXPECT_EQ(EditText(page, IDC_ZEPHRA_SCENE_TITLE), "Caf\xC3\xA9 \xE2\x82\xAC");
     SaveShot(Grab(page), "dome_display2_offline");
 }
 
@@ -195,23 +196,23 @@ TEST_F(DomeDisplay2, OfflineABoxTickedDuringAnUploadChangesNothingSent)
     flags[dome::ElSceneTitle] = 1;  // scene 1's title only
     Page page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    MoveSlider(page, Page::kSceneSlider, 3);
-    PressButton(page, Page::kSceneUpload);
+    MoveSlider(page, IDC_ZEPHRA_SCENE_SLIDER, 3);
+    PressButton(page, IDC_ZEPHRA_SCENE_UPLOAD);
     ASSERT_TRUE(session.IsWorkerBusy());
     // A click that reaches the page before the poll disabled the boxes changes nothing.
-    PressButton(page, Page::kInTourSelect);
-    EnterText(page, Page::kSceneTitle, "LATE");
+    PressButton(page, IDC_ZEPHRA_IN_TOUR_SELECT);
+    EnterText(page, IDC_ZEPHRA_SCENE_TITLE, "LATE");
     EXPECT_EQ(flags[dome::ElSceneInTour + 2], 0);
     EXPECT_STRNE(Dome(false).SceneTitle[2], "LATE");
     FireTimer(page, kPageWorkerTimer);
-    for (UINT id : {UINT(Page::kInTourSelect), UINT(Page::kSceneTitle), UINT(Page::kSceneSlider),
-                    UINT(Page::kBlanking), UINT(Page::kSceneUpload)})
+    for (UINT id : {UINT(IDC_ZEPHRA_IN_TOUR_SELECT), UINT(IDC_ZEPHRA_SCENE_TITLE), UINT(IDC_ZEPHRA_SCENE_SLIDER),
+                    UINT(IDC_ZEPHRA_BLANKING), UINT(IDC_ZEPHRA_SCENE_UPLOAD)})
         EXPECT_FALSE(IsEnabled(page, id)) << id;
     ASSERT_TRUE(WaitIdle());
     FireTimer(page, kPageWorkerTimer);
-    EXPECT_TRUE(IsEnabled(page, Page::kInTourSelect));
-    EXPECT_EQ(Checked(page, Page::kInTourSelect), 0) << "the page shows the flag as it stayed";
-    EXPECT_EQ(EditText(page, Page::kSceneTitle), "") << "and the title the block holds";
+    EXPECT_TRUE(IsEnabled(page, IDC_ZEPHRA_IN_TOUR_SELECT));
+    EXPECT_EQ(Checked(page, IDC_ZEPHRA_IN_TOUR_SELECT), 0) << "the page shows the flag as it stayed";
+    EXPECT_EQ(EditText(page, IDC_ZEPHRA_SCENE_TITLE), "") << "and the title the block holds";
     EXPECT_TRUE(WaitPosted([&] { return Writes(0x60, 0x2002) == 1; }));
     EXPECT_EQ(Writes(0x60, 0x2002 + 16 * 2), 0) << "scene 3 was not selected";
 }
@@ -221,15 +222,15 @@ TEST_F(DomeDisplay2, APageLeftDuringADownloadRefreshesOnceWhenShownAgain)
     Dome(true).ScenesRead = 0;
     Page page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    PressButton(page, Page::kSceneDownload);
+    PressButton(page, IDC_ZEPHRA_SCENE_DOWNLOAD);
     page.DestroyWindow();
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(page.PendingRefresh(), int(Page::kSceneRefreshTimer));
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, Page::kSceneRefreshTimer);
     EXPECT_EQ(page.PendingRefresh(), -1);
-    EXPECT_EQ(EditText(page, Page::kSceneTitle), "Scene 1");
-    EXPECT_TRUE(IsEnabled(page, Page::kSceneTitle));
+    EXPECT_EQ(EditText(page, IDC_ZEPHRA_SCENE_TITLE), "Scene 1");
+    EXPECT_TRUE(IsEnabled(page, IDC_ZEPHRA_SCENE_TITLE));
     // Shown once more: nothing is pending any more.
     page.DestroyWindow();
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
@@ -242,10 +243,10 @@ TEST_F(DomeDisplay2, ScenesThenSectorsEachRefreshTimerEndsWithItsOwnTick)
     Dome(true).SectorsRead = 0;
     Page page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    PressButton(page, Page::kSceneDownload);
+    PressButton(page, IDC_ZEPHRA_SCENE_DOWNLOAD);
     ASSERT_TRUE(WaitIdle());
     // The sectors are asked for before the scenes' timer has ticked.
-    PressButton(page, Page::kSectorDownload);
+    PressButton(page, IDC_ZEPHRA_SECTOR_DOWNLOAD);
     EXPECT_EQ(page.PendingRefresh(), int(Page::kSectorRefreshTimer));
     FireTimer(page, Page::kSceneRefreshTimer);  // the worker still reads the sectors: no refresh
     ASSERT_TRUE(WaitIdle());
@@ -253,8 +254,8 @@ TEST_F(DomeDisplay2, ScenesThenSectorsEachRefreshTimerEndsWithItsOwnTick)
     EXPECT_EQ(page.PendingRefresh(), int(Page::kSectorRefreshTimer)) << "the sectors' refresh is still due";
     FireTimer(page, Page::kSectorRefreshTimer);
     EXPECT_EQ(page.PendingRefresh(), -1);
-    EXPECT_TRUE(IsEnabled(page, Page::kSceneTitle));
-    EXPECT_TRUE(IsEnabled(page, Page::kSectorTitle));
+    EXPECT_TRUE(IsEnabled(page, IDC_ZEPHRA_SCENE_TITLE));
+    EXPECT_TRUE(IsEnabled(page, IDC_ZEPHRA_SECTOR_TITLE));
 }
 
 // ---- Report -----------------------------------------------------------------------------------------

@@ -111,39 +111,39 @@ TEST_F(OfflineDome, ASelectTickSetsTheFlagOfItsSetting)
         int flag;
     };
     const Case cases[] = {
-        {0, CDomeAlarmInputDlg::kInputSelect, dome::ElAlarmInput},
-        {0, CDomeAlarmInputDlg::kTrackSelect, dome::ElAlarmTrack},
-        {1, CDomeAlarmInputDlg::kInputSelect, dome::ElAlarmInput + 3},
-        {1, CDomeAlarmInputDlg::kGotoSelect, dome::ElAlarmGoto + 3},
-        {1, CDomeAlarmInputDlg::kTransmitSelect, dome::ElAlarmTransmit + 3},
-        {1, CDomeAlarmInputDlg::kOsdSelect, dome::ElAlarmOSD + 3},
-        {1, CDomeAlarmInputDlg::kTrackSelect, dome::ElAlarmTrack + 3},
-        {2, CDomeAlarmOutputDlg::kTriggerSelect, dome::ElAlarmTrigger},
-        {2, CDomeAlarmOutputDlg::kPeriodSelect, dome::ElAlarmPeriod},
-        {2, CDomeAlarmOutputDlg::kTrackerPeriodSelect, dome::ElAlarmTrackerPeriod},
-        {3, CDomeDisplay1Dlg::kTitleSelect, dome::ElTitleOSD},
-        {3, CDomeDisplay1Dlg::kCameraSelect, dome::ElCameraOSD},
-        {3, CDomeDisplay1Dlg::kLanguageSelect, dome::ElLanguage},
-        {3, CDomeDisplay1Dlg::kPositionSelect, dome::ElDisplayPosition},
-        {3, CDomeDisplay1Dlg::kBrightnessSelect, dome::ElOSDBrightness},
-        {4, CDomeLens1Dlg::kFocusSelect, dome::ElAutoFocus},
-        {4, CDomeLens1Dlg::kIrisSelect, dome::ElAutoIris},
-        {4, CDomeLens1Dlg::kIrisLevelSelect, dome::ElAutoIrisLevel},
-        {4, CDomeLens1Dlg::kIrisSpeedSelect, dome::ElIrisSpeed},
-        {4, CDomeLens1Dlg::kFocusSpeedSelect, dome::ElFocusSpeed},
-        {4, CDomeLens1Dlg::kZoomSpeedSelect, dome::ElMaxZoomSpeed},
-        {5, CDomeMiscDlg::kPasswordSelect, dome::ElPassword},
-        {5, CDomeMiscDlg::kAddressSelect, dome::ElAddress},
-        {5, CDomeMiscDlg::kBaudSelect, dome::ElBaudRate},
-        {6, CDomePTZ1Dlg::kPanSpeedSelect, dome::ElAutoPanSpeed},
-        {6, CDomePTZ1Dlg::kTourSelect, dome::ElTourPeriod},
-        {6, CDomePTZ1Dlg::kFixedSpeedSelect, dome::ElPTZFixedSpeed},
-        {6, CDomePTZ1Dlg::kInactivitySelect, dome::ElInactivity},
-        {6, CDomePTZ1Dlg::kInactivityPeriodSelect, dome::ElInactivityPeriod},
-        {6, CDomePTZ1Dlg::kSwivexSelect, dome::ElSwivex},
-        {7, CDomePTZ2Dlg::kTrackerSelect, dome::ElTracker},
-        {7, CDomePTZ2Dlg::kCommunicationSelect, dome::ElTrackerCommunication},
-        {7, CDomePTZ2Dlg::kHeightSelect, dome::ElCameraHeight},
+        {0, IDC_ZEPHRA_INPUT_SELECT, dome::ElAlarmInput},
+        {0, IDC_ZEPHRA_TRACK_SELECT, dome::ElAlarmTrack},
+        {1, IDC_ZEPHRA_INPUT_SELECT, dome::ElAlarmInput + 3},
+        {1, IDC_ZEPHRA_GOTO_SELECT, dome::ElAlarmGoto + 3},
+        {1, IDC_ZEPHRA_TRANSMIT_SELECT, dome::ElAlarmTransmit + 3},
+        {1, IDC_ZEPHRA_OSD_SELECT, dome::ElAlarmOSD + 3},
+        {1, IDC_ZEPHRA_TRACK_SELECT, dome::ElAlarmTrack + 3},
+        {2, IDC_ZEPHRA_TRIGGER_SELECT, dome::ElAlarmTrigger},
+        {2, IDC_ZEPHRA_PERIOD_SELECT, dome::ElAlarmPeriod},
+        {2, IDC_ZEPHRA_TRACKER_PERIOD_SELECT, dome::ElAlarmTrackerPeriod},
+        {3, IDC_ZEPHRA_TITLE_SELECT, dome::ElTitleOSD},
+        {3, IDC_ZEPHRA_CAMERA_SELECT, dome::ElCameraOSD},
+        {3, IDC_ZEPHRA_LANGUAGE_SELECT, dome::ElLanguage},
+        {3, IDC_ZEPHRA_POSITION_SELECT, dome::ElDisplayPosition},
+        {3, IDC_ZEPHRA_BRIGHTNESS_SELECT, dome::ElOSDBrightness},
+        {4, IDC_ZEPHRA_FOCUS_SELECT, dome::ElAutoFocus},
+        {4, IDC_ZEPHRA_IRIS_SELECT, dome::ElAutoIris},
+        {4, IDC_ZEPHRA_IRIS_LEVEL_SELECT, dome::ElAutoIrisLevel},
+        {4, IDC_ZEPHRA_IRIS_SPEED_SELECT, dome::ElIrisSpeed},
+        {4, IDC_ZEPHRA_FOCUS_SPEED_SELECT, dome::ElFocusSpeed},
+        {4, IDC_ZEPHRA_ZOOM_SPEED_SELECT, dome::ElMaxZoomSpeed},
+        {5, IDC_ZEPHRA_PASSWORD_SELECT, dome::ElPassword},
+        {5, IDC_ZEPHRA_ADDRESS_SELECT, dome::ElAddress},
+        {5, IDC_ZEPHRA_BAUD_SELECT, dome::ElBaudRate},
+        {6, IDC_ZEPHRA_PAN_SPEED_SELECT, dome::ElAutoPanSpeed},
+        {6, IDC_ZEPHRA_TOUR_SELECT, dome::ElTourPeriod},
+        {6, IDC_ZEPHRA_FIXED_SPEED_SELECT, dome::ElPTZFixedSpeed},
+        {6, IDC_ZEPHRA_INACTIVITY_SELECT, dome::ElInactivity},
+        {6, IDC_ZEPHRA_INACTIVITY_PERIOD_SELECT, dome::ElInactivityPeriod},
+        {6, IDC_ZEPHRA_SWIVEX_SELECT, dome::ElSwivex},
+        {7, IDC_ZEPHRA_TRACKER_SELECT, dome::ElTracker},
+        {7, IDC_ZEPHRA_COMMUNICATION_SELECT, dome::ElTrackerCommunication},
+        {7, IDC_ZEPHRA_HEIGHT_SELECT, dome::ElCameraHeight},
     };
     block().TrackerCommunication = 1;
     for (const Case& c : cases) {
@@ -175,14 +175,14 @@ TEST_F(OfflineDome, OnlyInputFourOffersPressure)
         block().AlarmInput[input - 1] = 0;
         CDomeAlarmInputDlg page(&host, "Input " + std::to_string(input));
         ASSERT_TRUE(Show(page, CDomeAlarmInputDlg::kTemplate, host));
-        EXPECT_EQ(ListCount(page, CDomeAlarmInputDlg::kInput), input == 4 ? 4 : 3) << input;
+        EXPECT_EQ(ListCount(page, IDC_ZEPHRA_INPUT), input == 4 ? 4 : 3) << input;
         if (input == 4) {
-            ChooseListItem(page, CDomeAlarmInputDlg::kInput, 3);
-            EXPECT_EQ(ListText(page, CDomeAlarmInputDlg::kInput), "Pressure");
+            ChooseListItem(page, IDC_ZEPHRA_INPUT, 3);
+            EXPECT_EQ(ListText(page, IDC_ZEPHRA_INPUT), "Pressure");
             EXPECT_EQ(block().AlarmInput[3], 3);
         }
-        MoveSlider(page, CDomeAlarmInputDlg::kGoto, 40 + input);
-        PressButton(page, CDomeAlarmInputDlg::kTrackOn);
+        MoveSlider(page, IDC_ZEPHRA_GOTO, 40 + input);
+        PressButton(page, IDC_ZEPHRA_TRACK_ON);
     }
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(block().AlarmGoto[i], 41 + i) << "each page edits its own input";
@@ -209,7 +209,7 @@ TEST_F(OfflineDome, AContactTypeThePageDoesNotOfferShowsAndIsReportedAsItsNumber
         block().AlarmInput[i] = c.stored;
         CDomeAlarmInputDlg page(&host, c.name);
         ASSERT_TRUE(Show(page, CDomeAlarmInputDlg::kTemplate, host));
-        EXPECT_EQ(ListText(page, CDomeAlarmInputDlg::kInput), c.shown) << c.name;
+        EXPECT_EQ(ListText(page, IDC_ZEPHRA_INPUT), c.shown) << c.name;
         EXPECT_NE(report(page).find(std::string("$r(351)$t") + c.reported + "$n"), std::string::npos) << c.name;
         EXPECT_EQ(block().AlarmInput[i], c.stored);
     }
@@ -224,11 +224,11 @@ TEST_F(OfflineDome, AlarmInputEntriesCarryTheInputNumber)
     for (int input = 1; input <= 4; ++input) {
         CDomeAlarmInputDlg page(&host, "Input " + std::to_string(input));
         ASSERT_TRUE(Show(page, CDomeAlarmInputDlg::kTemplate, host));
-        EXPECT_EQ(IsEnabled(page, CDomeAlarmInputDlg::kTrackOn), input != 4) << input;
-        EXPECT_EQ(IsEnabled(page, CDomeAlarmInputDlg::kTrackOff), input != 4) << input;
-        EXPECT_EQ(IsEnabled(page, CDomeAlarmInputDlg::kTrackSelect), input != 4) << input;
-        EXPECT_EQ(Checked(page, CDomeAlarmInputDlg::kTrackSelect), input != 4 ? 1 : 0) << input;
-        EXPECT_EQ(IsEnabled(page, CDomeAlarmInputDlg::kGoto), input != 2) << input;
+        EXPECT_EQ(IsEnabled(page, IDC_ZEPHRA_TRACK_ON), input != 4) << input;
+        EXPECT_EQ(IsEnabled(page, IDC_ZEPHRA_TRACK_OFF), input != 4) << input;
+        EXPECT_EQ(IsEnabled(page, IDC_ZEPHRA_TRACK_SELECT), input != 4) << input;
+        EXPECT_EQ(Checked(page, IDC_ZEPHRA_TRACK_SELECT), input != 4 ? 1 : 0) << input;
+        EXPECT_EQ(IsEnabled(page, IDC_ZEPHRA_GOTO), input != 2) << input;
         const std::string r = report(page);
         EXPECT_EQ(r.find("$r(359)") == std::string::npos, input == 4) << input;
         EXPECT_EQ(r.find("$r(356)") == std::string::npos, input == 2) << input;
@@ -264,12 +264,12 @@ TEST_F(OfflineDome, TriggerBoxesMakeOneMask)
     block().AlarmTrigger = 0;
     CDomeAlarmOutputDlg page(&host, "Output");
     ASSERT_TRUE(Show(page, CDomeAlarmOutputDlg::kTemplate, host));
-    PressButton(page, CDomeAlarmOutputDlg::kTrigger1);
+    PressButton(page, IDC_ZEPHRA_TRIGGER1);
     EXPECT_EQ(block().AlarmTrigger, 1);
-    PressButton(page, CDomeAlarmOutputDlg::kTrigger3);
+    PressButton(page, IDC_ZEPHRA_TRIGGER3);
     EXPECT_EQ(block().AlarmTrigger, 5);
     EXPECT_TRUE(session.IsOfflineModified());
-    for (UINT box : {CDomeAlarmOutputDlg::kTrigger2, CDomeAlarmOutputDlg::kTrigger4})
+    for (UINT box : {IDC_ZEPHRA_TRIGGER2, IDC_ZEPHRA_TRIGGER4})
         PressButton(page, box);
     EXPECT_EQ(block().AlarmTrigger, 15);
     for (UINT box : CDomeAlarmOutputDlg::kTriggers)
@@ -297,17 +297,17 @@ TEST_F(OfflineDome, PeriodsListSixteenCodesAndTheTrackerPeriodNeedsCommunication
         select()[dome::ElAlarmTrackerPeriod] = 1;
         CDomeAlarmOutputDlg page(&host, "Output");
         ASSERT_TRUE(Show(page, CDomeAlarmOutputDlg::kTemplate, host));
-        EXPECT_EQ(ListCount(page, CDomeAlarmOutputDlg::kPeriod), 17);
-        EXPECT_EQ(ListText(page, CDomeAlarmOutputDlg::kPeriod), "20 (not a choice)");
-        EXPECT_EQ(IsEnabled(page, CDomeAlarmOutputDlg::kTrackerPeriod), c.enabled) << c.communication;
-        EXPECT_EQ(IsEnabled(page, CDomeAlarmOutputDlg::kTrackerPeriodSelect), c.enabled) << c.communication;
-        EXPECT_EQ(Checked(page, CDomeAlarmOutputDlg::kTrackerPeriodSelect), 1) << "the box shows the flag it holds";
-        ChooseListItem(page, CDomeAlarmOutputDlg::kPeriod, 14);
-        EXPECT_EQ(ListText(page, CDomeAlarmOutputDlg::kPeriod), "10 min");
+        EXPECT_EQ(ListCount(page, IDC_ZEPHRA_PERIOD), 17);
+        EXPECT_EQ(ListText(page, IDC_ZEPHRA_PERIOD), "20 (not a choice)");
+        EXPECT_EQ(IsEnabled(page, IDC_ZEPHRA_TRACKER_PERIOD), c.enabled) << c.communication;
+        EXPECT_EQ(IsEnabled(page, IDC_ZEPHRA_TRACKER_PERIOD_SELECT), c.enabled) << c.communication;
+        EXPECT_EQ(Checked(page, IDC_ZEPHRA_TRACKER_PERIOD_SELECT), 1) << "the box shows the flag it holds";
+        ChooseListItem(page, IDC_ZEPHRA_PERIOD, 14);
+        EXPECT_EQ(ListText(page, IDC_ZEPHRA_PERIOD), "10 min");
         EXPECT_EQ(block().AlarmPeriod, 14);
-        EXPECT_EQ(ListCount(page, CDomeAlarmOutputDlg::kPeriod), 16) << "a choice replaced the number";
-        ChooseListItem(page, CDomeAlarmOutputDlg::kPeriod, 1);
-        EXPECT_EQ(ListText(page, CDomeAlarmOutputDlg::kPeriod), "1 sec");
+        EXPECT_EQ(ListCount(page, IDC_ZEPHRA_PERIOD), 16) << "a choice replaced the number";
+        ChooseListItem(page, IDC_ZEPHRA_PERIOD, 1);
+        EXPECT_EQ(ListText(page, IDC_ZEPHRA_PERIOD), "1 sec");
     }
 }
 
@@ -327,7 +327,7 @@ TEST_F(OfflineDome, AlarmOutputReport)
     block().AlarmTrackerPeriod = 16;
     CDomeAlarmOutputDlg shown(&host, "Output");
     ASSERT_TRUE(Show(shown, CDomeAlarmOutputDlg::kTemplate, host));  // binds the model's table
-    EXPECT_FALSE(IsEnabled(shown, CDomeAlarmOutputDlg::kTrigger2));
+    EXPECT_FALSE(IsEnabled(shown, IDC_ZEPHRA_TRIGGER2));
     EXPECT_EQ(report(shown), "$K(2)" + heading(118) + kDetail + "$r(360)$n$T(120, 540, 550)" + kDetail +
                                 "$r(365)$t$r(366)$n$r(369)$t16$n$k" + kSetting);
 }
@@ -347,17 +347,17 @@ TEST_F(OfflineDome, LanguageListStoresTheDomesLanguageCodes)
     block().Language = 16;  // no language of the list: shown as its number, and kept
     CDomeDisplay1Dlg page(&host, "Display Setting Group 1");
     ASSERT_TRUE(Show(page, CDomeDisplay1Dlg::kTemplate, host));
-    EXPECT_EQ(ListText(page, CDomeDisplay1Dlg::kLanguage), "16 (not a choice)");
-    EXPECT_EQ(ListCount(page, CDomeDisplay1Dlg::kLanguage), 7);
+    EXPECT_EQ(ListText(page, IDC_ZEPHRA_LANGUAGE), "16 (not a choice)");
+    EXPECT_EQ(ListCount(page, IDC_ZEPHRA_LANGUAGE), 7);
     EXPECT_NE(report(page).find("$r(305)$t16$n"), std::string::npos);
     EXPECT_EQ(block().Language, 16);
     for (const Case& c : cases) {
-        ChooseListItem(page, CDomeDisplay1Dlg::kLanguage, c.position);
+        ChooseListItem(page, IDC_ZEPHRA_LANGUAGE, c.position);
         EXPECT_EQ(block().Language, c.code) << c.text;
-        EXPECT_EQ(ListText(page, CDomeDisplay1Dlg::kLanguage), c.text);
+        EXPECT_EQ(ListText(page, IDC_ZEPHRA_LANGUAGE), c.text);
         CDomeDisplay1Dlg shown(&host, "Display Setting Group 1");
         ASSERT_TRUE(Show(shown, CDomeDisplay1Dlg::kTemplate, host));
-        EXPECT_EQ(ListText(shown, CDomeDisplay1Dlg::kLanguage), c.text);
+        EXPECT_EQ(ListText(shown, IDC_ZEPHRA_LANGUAGE), c.text);
     }
 }
 
@@ -370,16 +370,16 @@ TEST_F(OfflineDome, Display1Report)
     block().OSDBrightness = 3;
     CDomeDisplay1Dlg page(&host, "Display Setting Group 1");
     ASSERT_TRUE(Show(page, CDomeDisplay1Dlg::kTemplate, host));
-    EXPECT_EQ(ListText(page, CDomeDisplay1Dlg::kTitle), "5 (not a choice)");
-    EXPECT_EQ(SliderPos(page, CDomeDisplay1Dlg::kPosition), 16);
+    EXPECT_EQ(ListText(page, IDC_ZEPHRA_TITLE), "5 (not a choice)");
+    EXPECT_EQ(SliderPos(page, IDC_ZEPHRA_POSITION), 16);
     const std::string lines = "$r(303)$t5$n$r(304)$t$r(859)$n$r(305)$t$r(684)$n$r(306)$t16$n$r(307)$t3$n";
     EXPECT_EQ(report(page), "$K(2)" + std::string(kHead) + group(110) + kSetting + heading(111) + kSetting + kDetail +
                                 lines + kSetting + "$k");
     EXPECT_EQ(report(page, false), "$K(2)" + std::string(kHead) + kSetting + heading(111) + kSetting + kDetail + lines +
                                        kSetting + "$k");
-    ChooseListItem(page, CDomeDisplay1Dlg::kTitle, 0);
+    ChooseListItem(page, IDC_ZEPHRA_TITLE, 0);
     EXPECT_EQ(block().TitleOSD, 0) << "Off is the first item and stands for 0";
-    PressButton(page, CDomeDisplay1Dlg::kCameraOff);
+    PressButton(page, IDC_ZEPHRA_CAMERA_OFF);
     EXPECT_EQ(block().CameraOSD, 0);
 }
 
@@ -400,14 +400,14 @@ TEST_F(OfflineDome, MaxZoomSpeedShowsASpeedOfNoItemAsItsNumber)
         block().MaxZoomSpeed = c.stored;
         CDomeLens1Dlg page(&host, "Lens Setting Group 1");
         ASSERT_TRUE(Show(page, CDomeLens1Dlg::kTemplate, host));
-        EXPECT_EQ(ListText(page, CDomeLens1Dlg::kZoomSpeed), c.shown) << c.stored;
+        EXPECT_EQ(ListText(page, IDC_ZEPHRA_ZOOM_SPEED), c.shown) << c.stored;
         EXPECT_NE(report(page).find(std::string("$r(261)$t") + c.reported + "$n"), std::string::npos) << c.stored;
         EXPECT_EQ(block().MaxZoomSpeed, c.stored);
     }
     CDomeLens1Dlg page(&host, "Lens Setting Group 1");
     ASSERT_TRUE(Show(page, CDomeLens1Dlg::kTemplate, host));
     for (auto [position, value] : {std::pair{2, 7}, std::pair{1, 3}, std::pair{0, 1}}) {
-        ChooseListItem(page, CDomeLens1Dlg::kZoomSpeed, position);
+        ChooseListItem(page, IDC_ZEPHRA_ZOOM_SPEED, position);
         EXPECT_EQ(block().MaxZoomSpeed, value);
     }
 }
@@ -423,14 +423,14 @@ TEST_F(OfflineDome, Lens1Report)
     block().MaxZoomSpeed = 3;
     CDomeLens1Dlg page(&host, "Lens Setting Group 1");
     ASSERT_TRUE(Show(page, CDomeLens1Dlg::kTemplate, host));
-    EXPECT_FALSE(IsEnabled(page, CDomeLens1Dlg::kIrisSpeed));
-    EXPECT_FALSE(IsEnabled(page, CDomeLens1Dlg::kIrisSpeedSelect));
+    EXPECT_FALSE(IsEnabled(page, IDC_ZEPHRA_IRIS_SPEED));
+    EXPECT_FALSE(IsEnabled(page, IDC_ZEPHRA_IRIS_SPEED_SELECT));
     EXPECT_EQ(report(page), "$K(2)" + std::string(kHead) + group(104) + kSetting + heading(105) + kSetting + kDetail +
                                 "$r(251)$t3$n$r(255)$t$r(256)$n$r(258)$t9$n$r(260)$t8$n$r(261)$t$r(263)$n" +
                                 kSetting + "$k");
-    ChooseListItem(page, CDomeLens1Dlg::kFocus, 0);
+    ChooseListItem(page, IDC_ZEPHRA_FOCUS, 0);
     EXPECT_EQ(block().AutoFocus, 0) << "Spot is the first item and stands for 0";
-    MoveSlider(page, CDomeLens1Dlg::kFocusSpeed, 2);
+    MoveSlider(page, IDC_ZEPHRA_FOCUS_SPEED, 2);
     EXPECT_EQ(block().FocusSpeed, 2);
 }
 
@@ -443,22 +443,22 @@ TEST_F(OfflineDome, MiscShowsFourDigitsAndHidesThePassword)
     block().BaudRate = 7;  // no item: the page and the report say 7
     CDomeMiscDlg page(&host, "Misc");
     ASSERT_TRUE(Show(page, CDomeMiscDlg::kTemplate, host));
-    auto* password = Control<CKLTEditBox>(page, CDomeMiscDlg::kPassword);
+    auto* password = Control<CKLTEditBox>(page, IDC_ZEPHRA_PASSWORD);
     ASSERT_NE(password, nullptr);
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(EditText(page, CDomeMiscDlg::kPassword), "0815");
-    EXPECT_EQ(EditText(page, CDomeMiscDlg::kAddress), "0012");
-    EXPECT_NE(Control<CKLTEditBox>(page, CDomeMiscDlg::kAddress)->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(ListText(page, CDomeMiscDlg::kBaud), "7 (not a choice)");
+    EXPECT_EQ(EditText(page, IDC_ZEPHRA_PASSWORD), "0815");
+    EXPECT_EQ(EditText(page, IDC_ZEPHRA_ADDRESS), "0012");
+    EXPECT_NE(Control<CKLTEditBox>(page, IDC_ZEPHRA_ADDRESS)->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(ListText(page, IDC_ZEPHRA_BAUD), "7 (not a choice)");
     const std::string lines = "$r(331)$t****$n$r(332)$t12$n$r(333)$t7$n";
     EXPECT_EQ(report(page), "$K(2)" + std::string(kHead) + group(119) + kSetting + lines + kSetting + "$k");
     EXPECT_EQ(report(page).find("815"), std::string::npos);
 
-    EnterText(page, CDomeMiscDlg::kAddress, "7");
+    EnterText(page, IDC_ZEPHRA_ADDRESS, "7");
     EXPECT_EQ(block().Address, 7);
-    EnterText(page, CDomeMiscDlg::kPassword, "");
+    EnterText(page, IDC_ZEPHRA_PASSWORD, "");
     EXPECT_EQ(block().Password, 0) << "an empty password is 0";
-    ChooseListItem(page, CDomeMiscDlg::kBaud, 3);
+    ChooseListItem(page, IDC_ZEPHRA_BAUD, 3);
     EXPECT_EQ(block().BaudRate, 3);
     EXPECT_NE(report(page).find("$r(333)$t57600$n"), std::string::npos);
     EXPECT_TRUE(session.IsOfflineModified());
@@ -468,7 +468,7 @@ TEST_F(OfflineDome, MiscBoxesTakeAtMostFourDigits)
 {
     CDomeMiscDlg page(&host, "Misc");
     ASSERT_TRUE(Show(page, CDomeMiscDlg::kTemplate, host));
-    for (UINT id : {CDomeMiscDlg::kPassword, CDomeMiscDlg::kAddress}) {
+    for (UINT id : {IDC_ZEPHRA_PASSWORD, IDC_ZEPHRA_ADDRESS}) {
         auto* box = Control<CKLTEditBox>(page, id);
         ASSERT_NE(box, nullptr);
         box->clear();
@@ -482,9 +482,9 @@ TEST_F(OfflineDome, MiscWithoutThePasswordLeavesItOut)
     Use("INSERT INTO TCam VALUES ('Password', 0, 0, 9999, 0);");
     CDomeMiscDlg page(&host, "Misc");
     ASSERT_TRUE(Show(page, CDomeMiscDlg::kTemplate, host));
-    EXPECT_FALSE(IsEnabled(page, CDomeMiscDlg::kPassword));
-    EXPECT_FALSE(IsEnabled(page, CDomeMiscDlg::kPasswordSelect));
-    EXPECT_TRUE(IsEnabled(page, CDomeMiscDlg::kAddress));
+    EXPECT_FALSE(IsEnabled(page, IDC_ZEPHRA_PASSWORD));
+    EXPECT_FALSE(IsEnabled(page, IDC_ZEPHRA_PASSWORD_SELECT));
+    EXPECT_TRUE(IsEnabled(page, IDC_ZEPHRA_ADDRESS));
     EXPECT_EQ(report(page).find("$r(331)"), std::string::npos);
 }
 
@@ -500,20 +500,20 @@ TEST_F(OfflineDome, PeriodListsCarryTheUnitsOfTheStringTable)
     block().Swivex = 2;
     CDomePTZ1Dlg page(&host, "PTZ Setting Group 1");
     ASSERT_TRUE(Show(page, CDomePTZ1Dlg::kTemplate, host));
-    EXPECT_EQ(ListCount(page, CDomePTZ1Dlg::kTour), 17);
-    EXPECT_EQ(ListText(page, CDomePTZ1Dlg::kTour), "20 (not a choice)");
-    EXPECT_EQ(ListText(page, CDomePTZ1Dlg::kInactivityPeriod), "1 min");
-    EXPECT_EQ(Checked(page, CDomePTZ1Dlg::kSwivexOn), 0) << "2 is neither On nor Off";
-    EXPECT_EQ(Checked(page, CDomePTZ1Dlg::kSwivexOff), 0);
+    EXPECT_EQ(ListCount(page, IDC_ZEPHRA_TOUR), 17);
+    EXPECT_EQ(ListText(page, IDC_ZEPHRA_TOUR), "20 (not a choice)");
+    EXPECT_EQ(ListText(page, IDC_ZEPHRA_INACTIVITY_PERIOD), "1 min");
+    EXPECT_EQ(Checked(page, IDC_ZEPHRA_SWIVEX_ON), 0) << "2 is neither On nor Off";
+    EXPECT_EQ(Checked(page, IDC_ZEPHRA_SWIVEX_OFF), 0);
     const std::string lines = "$r(291)$t33$n$r(292)$t20$n$r(293)$t15$n$r(294)$t3$n$r(298)$t1 min$n"
                               "$r(299)$t2$n";
     EXPECT_EQ(report(page), "$K(2)" + std::string(kHead) + group(107) + kSetting + heading(108) + kSetting + kDetail +
                                 lines + kSetting + "$k");
-    ChooseListItem(page, CDomePTZ1Dlg::kTour, 10);
+    ChooseListItem(page, IDC_ZEPHRA_TOUR, 10);
     EXPECT_EQ(block().TourPeriod, 10);
-    EXPECT_EQ(ListText(page, CDomePTZ1Dlg::kTour), "1 min");
-    ChooseListItem(page, CDomePTZ1Dlg::kInactivityPeriod, 15);
-    EXPECT_EQ(ListText(page, CDomePTZ1Dlg::kInactivityPeriod), "10 min");
+    EXPECT_EQ(ListText(page, IDC_ZEPHRA_TOUR), "1 min");
+    ChooseListItem(page, IDC_ZEPHRA_INACTIVITY_PERIOD, 15);
+    EXPECT_EQ(ListText(page, IDC_ZEPHRA_INACTIVITY_PERIOD), "10 min");
     EXPECT_EQ(block().InactivityPeriod, 15);
 
     // Another language's unit words.
@@ -526,7 +526,7 @@ TEST_F(OfflineDome, PeriodListsCarryTheUnitsOfTheStringTable)
     });
     CDomePTZ1Dlg other(&host, "PTZ Setting Group 1");
     ASSERT_TRUE(Show(other, CDomePTZ1Dlg::kTemplate, host));
-    EXPECT_EQ(ListText(other, CDomePTZ1Dlg::kTour), "1 Min.");
+    EXPECT_EQ(ListText(other, IDC_ZEPHRA_TOUR), "1 Min.");
     EXPECT_NE(report(other).find("$r(298)$t10 Min.$n"), std::string::npos);
     SetStringTableLookup([](UINT id, CString& out) { return LoadStringInto(out, id) != FALSE; });
 }
@@ -541,20 +541,20 @@ TEST_F(OfflineDome, ALowCameraHeightIsShownAndReportedAsStored)
     const DOME_SETTINGS_STRUCT before = block();
     CDomePTZ2Dlg page(&host, "PTZ Setting Group 2");
     ASSERT_TRUE(Show(page, CDomePTZ2Dlg::kTemplate, host));
-    EXPECT_EQ(SliderPos(page, CDomePTZ2Dlg::kHeight), 5);
-    EXPECT_EQ(SliderText(page, CDomePTZ2Dlg::kHeight), "5");
+    EXPECT_EQ(SliderPos(page, IDC_ZEPHRA_HEIGHT), 5);
+    EXPECT_EQ(SliderText(page, IDC_ZEPHRA_HEIGHT), "5");
     EXPECT_EQ(std::memcmp(&before, &block(), sizeof before), 0);
     EXPECT_FALSE(session.IsOfflineModified());
     const std::string lines = "$r(300)$t$r(859)$n$r(301)$t$r(859)$n$r(302)$t5$n";
     EXPECT_EQ(report(page), "$K(2)" + heading(109) + kDetail + lines + "$k" + kSetting);
     SaveShot(Grab(page), "dome_ptz2_offline_height_5");
 
-    MoveSlider(page, CDomePTZ2Dlg::kHeight, 9);
+    MoveSlider(page, IDC_ZEPHRA_HEIGHT, 9);
     EXPECT_EQ(block().CameraHeight, 9);
     EXPECT_TRUE(session.IsOfflineModified());
     CDomePTZ2Dlg again(&host, "PTZ Setting Group 2");
     ASSERT_TRUE(Show(again, CDomePTZ2Dlg::kTemplate, host));
-    MoveSlider(again, CDomePTZ2Dlg::kHeight, 3);
+    MoveSlider(again, IDC_ZEPHRA_HEIGHT, 3);
     EXPECT_EQ(block().CameraHeight, 8) << "once the height is 8 or more the slider starts at 8";
 }
 
@@ -566,28 +566,28 @@ TEST_F(OfflineDome, CommunicationOffEmptiesAndDisablesTheTrackerAndHeight)
     std::memset(select(), 1, dome::ElementCount);
     CDomePTZ2Dlg page(&host, "PTZ Setting Group 2");
     ASSERT_TRUE(Show(page, CDomePTZ2Dlg::kTemplate, host));
-    for (UINT id : {CDomePTZ2Dlg::kTrackerOn, CDomePTZ2Dlg::kTrackerOff, CDomePTZ2Dlg::kHeight,
-                    CDomePTZ2Dlg::kTrackerSelect, CDomePTZ2Dlg::kHeightSelect})
+    for (UINT id : {IDC_ZEPHRA_TRACKER_ON, IDC_ZEPHRA_TRACKER_OFF, IDC_ZEPHRA_HEIGHT,
+                    IDC_ZEPHRA_TRACKER_SELECT, IDC_ZEPHRA_HEIGHT_SELECT})
         EXPECT_TRUE(IsEnabled(page, id)) << id;
-    EXPECT_EQ(Checked(page, CDomePTZ2Dlg::kTrackerSelect), 1);
+    EXPECT_EQ(Checked(page, IDC_ZEPHRA_TRACKER_SELECT), 1);
 
-    PressButton(page, CDomePTZ2Dlg::kCommunicationOff);
+    PressButton(page, IDC_ZEPHRA_COMMUNICATION_OFF);
     EXPECT_EQ(block().TrackerCommunication, 0);
-    for (UINT id : {CDomePTZ2Dlg::kTrackerOn, CDomePTZ2Dlg::kTrackerOff, CDomePTZ2Dlg::kHeight,
-                    CDomePTZ2Dlg::kTrackerSelect, CDomePTZ2Dlg::kHeightSelect})
+    for (UINT id : {IDC_ZEPHRA_TRACKER_ON, IDC_ZEPHRA_TRACKER_OFF, IDC_ZEPHRA_HEIGHT,
+                    IDC_ZEPHRA_TRACKER_SELECT, IDC_ZEPHRA_HEIGHT_SELECT})
         EXPECT_FALSE(IsEnabled(page, id)) << id;
-    EXPECT_EQ(Checked(page, CDomePTZ2Dlg::kTrackerSelect), 0);
-    EXPECT_EQ(Checked(page, CDomePTZ2Dlg::kHeightSelect), 0);
+    EXPECT_EQ(Checked(page, IDC_ZEPHRA_TRACKER_SELECT), 0);
+    EXPECT_EQ(Checked(page, IDC_ZEPHRA_HEIGHT_SELECT), 0);
     EXPECT_EQ(select()[dome::ElTracker], 0);
     EXPECT_EQ(select()[dome::ElCameraHeight], 0);
     EXPECT_EQ(select()[dome::ElTrackerCommunication], 1);
     EXPECT_EQ(report(page), "$K(2)" + heading(109) + kDetail + "$r(301)$t$r(860)$n$k" + kSetting)
         << "without communication the tracker and the height are not printed";
 
-    PressButton(page, CDomePTZ2Dlg::kCommunicationOn);
-    EXPECT_TRUE(IsEnabled(page, CDomePTZ2Dlg::kTrackerOn));
-    EXPECT_TRUE(IsEnabled(page, CDomePTZ2Dlg::kHeightSelect));
-    EXPECT_EQ(Checked(page, CDomePTZ2Dlg::kHeightSelect), 0) << "the flags stay 0 until the user ticks them";
+    PressButton(page, IDC_ZEPHRA_COMMUNICATION_ON);
+    EXPECT_TRUE(IsEnabled(page, IDC_ZEPHRA_TRACKER_ON));
+    EXPECT_TRUE(IsEnabled(page, IDC_ZEPHRA_HEIGHT_SELECT));
+    EXPECT_EQ(Checked(page, IDC_ZEPHRA_HEIGHT_SELECT), 0) << "the flags stay 0 until the user ticks them";
 
     // A stored communication of 2: not on for the page, but the report prints the lines. Showing
     // the page leaves the Select flags as they are; the disabled boxes show them.
@@ -595,9 +595,9 @@ TEST_F(OfflineDome, CommunicationOffEmptiesAndDisablesTheTrackerAndHeight)
     select()[dome::ElTracker] = 1;
     CDomePTZ2Dlg two(&host, "PTZ Setting Group 2");
     ASSERT_TRUE(Show(two, CDomePTZ2Dlg::kTemplate, host));
-    EXPECT_FALSE(IsEnabled(two, CDomePTZ2Dlg::kTrackerOn));
-    EXPECT_FALSE(IsEnabled(two, CDomePTZ2Dlg::kTrackerSelect));
-    EXPECT_EQ(Checked(two, CDomePTZ2Dlg::kTrackerSelect), 1);
+    EXPECT_FALSE(IsEnabled(two, IDC_ZEPHRA_TRACKER_ON));
+    EXPECT_FALSE(IsEnabled(two, IDC_ZEPHRA_TRACKER_SELECT));
+    EXPECT_EQ(Checked(two, IDC_ZEPHRA_TRACKER_SELECT), 1);
     EXPECT_EQ(select()[dome::ElTracker], 1);
     EXPECT_EQ(select()[dome::ElCameraHeight], 0);
     EXPECT_NE(report(two).find("$r(300)$t"), std::string::npos);
@@ -611,16 +611,16 @@ TEST_F(OfflineDome, ATrackerTheModelLacksStaysDisabledWithCommunicationOn)
     select()[dome::ElTracker] = 1;
     CDomePTZ2Dlg page(&host, "PTZ Setting Group 2");
     ASSERT_TRUE(Show(page, CDomePTZ2Dlg::kTemplate, host));
-    PressButton(page, CDomePTZ2Dlg::kCommunicationOn);
+    PressButton(page, IDC_ZEPHRA_COMMUNICATION_ON);
     EXPECT_EQ(block().TrackerCommunication, 1);
-    EXPECT_FALSE(IsEnabled(page, CDomePTZ2Dlg::kTrackerOn));
-    EXPECT_FALSE(IsEnabled(page, CDomePTZ2Dlg::kTrackerOff));
-    EXPECT_FALSE(IsEnabled(page, CDomePTZ2Dlg::kTrackerSelect));
-    EXPECT_TRUE(IsEnabled(page, CDomePTZ2Dlg::kHeight));
+    EXPECT_FALSE(IsEnabled(page, IDC_ZEPHRA_TRACKER_ON));
+    EXPECT_FALSE(IsEnabled(page, IDC_ZEPHRA_TRACKER_OFF));
+    EXPECT_FALSE(IsEnabled(page, IDC_ZEPHRA_TRACKER_SELECT));
+    EXPECT_TRUE(IsEnabled(page, IDC_ZEPHRA_HEIGHT));
     block().TrackerCommunication = 1;
     CDomePTZ2Dlg shown(&host, "PTZ Setting Group 2");
     ASSERT_TRUE(Show(shown, CDomePTZ2Dlg::kTemplate, host));
-    EXPECT_FALSE(IsEnabled(shown, CDomePTZ2Dlg::kTrackerOn));
+    EXPECT_FALSE(IsEnabled(shown, IDC_ZEPHRA_TRACKER_ON));
     EXPECT_EQ(report(shown).find("$r(300)"), std::string::npos);
 }
 
@@ -660,16 +660,16 @@ TEST_F(OnlineDomePages, AutoPanSpeedAndCameraHeightGoToTheirRegisters)
     {
         CDomePTZ1Dlg page(&host, "PTZ Setting Group 1");
         ASSERT_TRUE(Show(page, CDomePTZ1Dlg::kTemplate, host));
-        EXPECT_FALSE(IsShown(page, CDomePTZ1Dlg::kPanSpeedSelect));
-        MoveSlider(page, CDomePTZ1Dlg::kPanSpeed, 42);
+        EXPECT_FALSE(IsShown(page, IDC_ZEPHRA_PAN_SPEED_SELECT));
+        MoveSlider(page, IDC_ZEPHRA_PAN_SPEED, 42);
         ASSERT_TRUE(device.WaitUntil([&] { return Word(0x60, 0x102) == 42; }));
         EXPECT_EQ(image.DomeBlock(true).AutoPanSpeed, 42);
-        ChooseListItem(page, CDomePTZ1Dlg::kTour, 10);
+        ChooseListItem(page, IDC_ZEPHRA_TOUR, 10);
         ASSERT_TRUE(device.WaitUntil([&] { return Word(0x60, 0x131) == 10; }));
     }
     CDomePTZ2Dlg page(&host, "PTZ Setting Group 2");
     ASSERT_TRUE(Show(page, CDomePTZ2Dlg::kTemplate, host));
-    MoveSlider(page, CDomePTZ2Dlg::kHeight, 9);
+    MoveSlider(page, IDC_ZEPHRA_HEIGHT, 9);
     ASSERT_TRUE(device.WaitUntil([&] { return Word(0x60, 0xA02) == 9; }));
     EXPECT_EQ(image.DomeBlock(true).CameraHeight, 9);
     Settle();
@@ -682,10 +682,10 @@ TEST_F(OnlineDomePages, TriggerInputsOneAndThreeWriteFourFlags)
     image.DomeBlock(true).TrackerCommunication = 1;
     CDomeAlarmOutputDlg page(&host, "Output");
     ASSERT_TRUE(Show(page, CDomeAlarmOutputDlg::kTemplate, host));
-    EXPECT_EQ(Checked(page, CDomeAlarmOutputDlg::kTrigger1), 1);
+    EXPECT_EQ(Checked(page, IDC_ZEPHRA_TRIGGER1), 1);
     Settle();
     device.ClearRecords();
-    PressButton(page, CDomeAlarmOutputDlg::kTrigger3);
+    PressButton(page, IDC_ZEPHRA_TRIGGER3);
     EXPECT_EQ(image.DomeBlock(true).AlarmTrigger, 5);
     Settle();
     EXPECT_EQ(Writes(0xA0), (std::vector<std::string>{"107=1", "117=0", "127=1", "137=0"}));
@@ -705,12 +705,12 @@ TEST_F(OnlineDomePages, AnUnansweredAlarmProbeDisablesTheValueControls)
         {
             CDomeAlarmInputDlg page(&host, "Input 2");
             ASSERT_TRUE(Show(page, CDomeAlarmInputDlg::kTemplate, host));
-            for (UINT id : {CDomeAlarmInputDlg::kInput, CDomeAlarmInputDlg::kGoto, CDomeAlarmInputDlg::kTransmitOn,
-                            CDomeAlarmInputDlg::kTransmitOff, CDomeAlarmInputDlg::kOsdOn, CDomeAlarmInputDlg::kOsdOff})
+            for (UINT id : {IDC_ZEPHRA_INPUT, IDC_ZEPHRA_GOTO, IDC_ZEPHRA_TRANSMIT_ON,
+                            IDC_ZEPHRA_TRANSMIT_OFF, IDC_ZEPHRA_OSD_ON, IDC_ZEPHRA_OSD_OFF})
                 EXPECT_EQ(IsEnabled(page, id), !c.alarm) << id;
-            for (UINT id : {CDomeAlarmInputDlg::kTrackOn, CDomeAlarmInputDlg::kTrackOff})
+            for (UINT id : {IDC_ZEPHRA_TRACK_ON, IDC_ZEPHRA_TRACK_OFF})
                 EXPECT_EQ(IsEnabled(page, id), !c.alarm && !c.tracker) << id;
-            EXPECT_TRUE(IsEnabled(page, CDomeAlarmInputDlg::kInputSelect)) << "the Select boxes are left alone";
+            EXPECT_TRUE(IsEnabled(page, IDC_ZEPHRA_INPUT_SELECT)) << "the Select boxes are left alone";
         }
         {
             CDomeAlarmOutputDlg page(&host, "Output");
@@ -718,14 +718,14 @@ TEST_F(OnlineDomePages, AnUnansweredAlarmProbeDisablesTheValueControls)
             ASSERT_TRUE(Show(page, CDomeAlarmOutputDlg::kTemplate, host));
             for (UINT id : CDomeAlarmOutputDlg::kTriggers)
                 EXPECT_EQ(IsEnabled(page, id), !c.alarm) << id;
-            EXPECT_EQ(IsEnabled(page, CDomeAlarmOutputDlg::kPeriod), !c.alarm);
-            EXPECT_EQ(IsEnabled(page, CDomeAlarmOutputDlg::kTrackerPeriod), !c.alarm && !c.tracker);
+            EXPECT_EQ(IsEnabled(page, IDC_ZEPHRA_PERIOD), !c.alarm);
+            EXPECT_EQ(IsEnabled(page, IDC_ZEPHRA_TRACKER_PERIOD), !c.alarm && !c.tracker);
         }
         {
             CDomePTZ2Dlg page(&host, "PTZ Setting Group 2");
             image.DomeBlock(true).TrackerCommunication = 1;
             ASSERT_TRUE(Show(page, CDomePTZ2Dlg::kTemplate, host));
-            for (UINT id : {CDomePTZ2Dlg::kTrackerOn, CDomePTZ2Dlg::kCommunicationOff, CDomePTZ2Dlg::kHeight})
+            for (UINT id : {IDC_ZEPHRA_TRACKER_ON, IDC_ZEPHRA_COMMUNICATION_OFF, IDC_ZEPHRA_HEIGHT})
                 EXPECT_EQ(IsEnabled(page, id), !c.tracker) << id;
         }
     }
@@ -738,11 +738,11 @@ TEST_F(OnlineDomePages, ASilentDomeLeavesTheAlarmInputValueControlsDisabled)
     ASSERT_TRUE(device.InjectFault("silence-after", 0));
     CDomeAlarmInputDlg page(&host, "Input 4");
     ASSERT_TRUE(Show(page, CDomeAlarmInputDlg::kTemplate, host));
-    for (UINT id : {CDomeAlarmInputDlg::kInput, CDomeAlarmInputDlg::kGoto, CDomeAlarmInputDlg::kTransmitOn,
-                    CDomeAlarmInputDlg::kOsdOff, CDomeAlarmInputDlg::kTrackOn, CDomeAlarmInputDlg::kTrackOff})
+    for (UINT id : {IDC_ZEPHRA_INPUT, IDC_ZEPHRA_GOTO, IDC_ZEPHRA_TRANSMIT_ON,
+                    IDC_ZEPHRA_OSD_OFF, IDC_ZEPHRA_TRACK_ON, IDC_ZEPHRA_TRACK_OFF})
         EXPECT_FALSE(IsEnabled(page, id)) << id;
-    EXPECT_EQ(ListCount(page, CDomeAlarmInputDlg::kInput), 4) << "input 4 still offers Pressure";
-    EXPECT_TRUE(IsEnabled(page, CDomeAlarmInputDlg::kInputSelect));
+    EXPECT_EQ(ListCount(page, IDC_ZEPHRA_INPUT), 4) << "input 4 still offers Pressure";
+    EXPECT_TRUE(IsEnabled(page, IDC_ZEPHRA_INPUT_SELECT));
     EXPECT_TRUE(RecordedMessageDialogs().empty());
 }
 
@@ -750,10 +750,10 @@ TEST_F(OnlineDomePages, AnAlarmInputChangeGoesToItsInputsRegister)
 {
     CDomeAlarmInputDlg page(&host, "Input 3");
     ASSERT_TRUE(Show(page, CDomeAlarmInputDlg::kTemplate, host));
-    MoveSlider(page, CDomeAlarmInputDlg::kGoto, 77);
+    MoveSlider(page, IDC_ZEPHRA_GOTO, 77);
     ASSERT_TRUE(device.WaitUntil([&] { return Word(0xA0, 0x123) == 77; }));
     EXPECT_EQ(image.DomeBlock(true).AlarmGoto[2], 77);
-    PressButton(page, CDomeAlarmInputDlg::kOsdOn);
+    PressButton(page, IDC_ZEPHRA_OSD_ON);
     ASSERT_TRUE(device.WaitUntil([&] { return Word(0xA0, 0x124) == 1; }));
 }
 
@@ -794,27 +794,27 @@ TEST_F(TypedEntries, TheAddressAndPasswordAreWrittenOnceWhenFinished)
     ASSERT_TRUE(Show(page, CDomeMiscDlg::kTemplate, host));
     Settle();
     device.ClearRecords();
-    auto* address = Control<CKLTEditBox>(page, CDomeMiscDlg::kAddress);
-    auto* password = Control<CKLTEditBox>(page, CDomeMiscDlg::kPassword);
+    auto* address = Control<CKLTEditBox>(page, IDC_ZEPHRA_ADDRESS);
+    auto* password = Control<CKLTEditBox>(page, IDC_ZEPHRA_PASSWORD);
     ASSERT_TRUE(address && password);
 
     Type(address, "12");
     Settle();
     EXPECT_TRUE(Writes(0x20).empty()) << "nothing is written while the entry goes on";
-    PressReturn(page, CDomeMiscDlg::kAddress);
+    PressReturn(page, IDC_ZEPHRA_ADDRESS);
     Settle();
     EXPECT_EQ(Writes(0x20), std::vector<std::string>{"1f0=12"});
     EXPECT_EQ(image.DomeBlock(true).Address, 12);
 
     Type(password, "4711");
-    LeaveFocus(page, CDomeMiscDlg::kPassword);  // the entry is finished
+    LeaveFocus(page, IDC_ZEPHRA_PASSWORD);  // the entry is finished
     Settle();
     EXPECT_EQ(Writes(0x20), (std::vector<std::string>{"1f0=12", "160=4711"}));
     EXPECT_EQ(image.DomeBlock(true).Password, 4711);
-    LeaveFocus(page, CDomeMiscDlg::kPassword);
+    LeaveFocus(page, IDC_ZEPHRA_PASSWORD);
     Settle();
     EXPECT_EQ(Writes(0x20).size(), 2u) << "a finished entry is written once";
-    ChooseListItem(page, CDomeMiscDlg::kBaud, 2);
+    ChooseListItem(page, IDC_ZEPHRA_BAUD, 2);
     Settle();
     EXPECT_EQ(Writes(0x20).back(), "1d1=2");
     ASSERT_TRUE(WaitPosted([&] { return LinesWith("Password") >= 1; }));
@@ -828,9 +828,9 @@ TEST_F(OnlineDomePages, ARefusedAddressComesBackInTheBox)
     Refuse(0x20, 0x1F0);
     CDomeMiscDlg page(&host, "Misc");
     ASSERT_TRUE(Show(page, CDomeMiscDlg::kTemplate, host));
-    EnterText(page, CDomeMiscDlg::kAddress, "44");
+    EnterText(page, IDC_ZEPHRA_ADDRESS, "44");
     EXPECT_EQ(image.DomeBlock(true).Address, 3);
-    EXPECT_EQ(EditText(page, CDomeMiscDlg::kAddress), "0003");
+    EXPECT_EQ(EditText(page, IDC_ZEPHRA_ADDRESS), "0003");
 }
 
 TEST_F(OnlineDomePages, TheOfflineViewWritesNothingToTheConnectedDome)
@@ -842,18 +842,18 @@ TEST_F(OnlineDomePages, TheOfflineViewWritesNothingToTheConnectedDome)
     {
         CDomePTZ2Dlg page(&host, "PTZ Setting Group 2");
         ASSERT_TRUE(Show(page, CDomePTZ2Dlg::kTemplate, host));
-        MoveSlider(page, CDomePTZ2Dlg::kHeight, 30);
-        PressButton(page, CDomePTZ2Dlg::kTrackerOn);
+        MoveSlider(page, IDC_ZEPHRA_HEIGHT, 30);
+        PressButton(page, IDC_ZEPHRA_TRACKER_ON);
     }
     {
         CDomeAlarmOutputDlg page(&host, "Output");
         ASSERT_TRUE(Show(page, CDomeAlarmOutputDlg::kTemplate, host));
-        PressButton(page, CDomeAlarmOutputDlg::kTrigger2);
+        PressButton(page, IDC_ZEPHRA_TRIGGER2);
     }
     {
         CDomeMiscDlg page(&host, "Misc");
         ASSERT_TRUE(Show(page, CDomeMiscDlg::kTemplate, host));
-        EnterText(page, CDomeMiscDlg::kAddress, "99");
+        EnterText(page, IDC_ZEPHRA_ADDRESS, "99");
     }
     EXPECT_EQ(image.DomeBlock(false).CameraHeight, 30);
     EXPECT_EQ(image.DomeBlock(false).Tracker, 1);

@@ -74,24 +74,24 @@ TEST_F(OfflineDome, Camera1ShowsTheBlockAndAListChangeMarksTheConfiguration)
     const DOME_SETTINGS_STRUCT before = block();
     CDomeCamera1Dlg page(&host, "Camera Setting Group 1");
     ASSERT_TRUE(Show(page, CDomeCamera1Dlg::kTemplate, host));
-    EXPECT_EQ(ListText(page, CDomeCamera1Dlg::kWhiteBalance), "Outdoor");
-    EXPECT_EQ(Checked(page, CDomeCamera1Dlg::kGainOff), 1);
-    EXPECT_EQ(Checked(page, CDomeCamera1Dlg::kGainOn), 0);
-    EXPECT_EQ(SliderPos(page, CDomeCamera1Dlg::kMaxGain), 4);
-    EXPECT_EQ(SliderPos(page, CDomeCamera1Dlg::kDelay), 300);
-    EXPECT_EQ(ListText(page, CDomeCamera1Dlg::kSync), "Internal");
-    EXPECT_TRUE(IsShown(page, CDomeCamera1Dlg::kWhiteBalanceSelect));
+    EXPECT_EQ(ListText(page, IDC_ZEPHRA_WHITE_BALANCE), "Outdoor");
+    EXPECT_EQ(Checked(page, IDC_ZEPHRA_GAIN_OFF), 1);
+    EXPECT_EQ(Checked(page, IDC_ZEPHRA_GAIN_ON), 0);
+    EXPECT_EQ(SliderPos(page, IDC_ZEPHRA_MAX_GAIN), 4);
+    EXPECT_EQ(SliderPos(page, IDC_ZEPHRA_DELAY), 300);
+    EXPECT_EQ(ListText(page, IDC_ZEPHRA_SYNC), "Internal");
+    EXPECT_TRUE(IsShown(page, IDC_ZEPHRA_WHITE_BALANCE_SELECT));
     EXPECT_FALSE(session.IsOfflineModified()) << "showing changes nothing";
     EXPECT_EQ(std::memcmp(&before, &block(), sizeof before), 0);
 
-    ChooseListItem(page, CDomeCamera1Dlg::kWhiteBalance, 4);
+    ChooseListItem(page, IDC_ZEPHRA_WHITE_BALANCE, 4);
     EXPECT_EQ(block().WhiteBalance, 4);
     EXPECT_TRUE(session.IsOfflineModified());
-    PressButton(page, CDomeCamera1Dlg::kGainOn);
+    PressButton(page, IDC_ZEPHRA_GAIN_ON);
     EXPECT_EQ(block().GainControl, 1);
-    MoveSlider(page, CDomeCamera1Dlg::kSharpness, 16);
+    MoveSlider(page, IDC_ZEPHRA_SHARPNESS, 16);
     EXPECT_EQ(block().Sharpness, 16);
-    ChooseListItem(page, CDomeCamera1Dlg::kSync, 0);
+    ChooseListItem(page, IDC_ZEPHRA_SYNC, 0);
     EXPECT_EQ(block().SyncMode, 0) << "Line Lock is the first item and stands for 0";
     SaveShot(Grab(page), "dome_camera1_offline");
 }
@@ -104,9 +104,9 @@ TEST_F(OfflineDome, ASelectTickSetsItsOwnFlagOnly)
         int flag;
     };
     const Case cases[] = {
-        {CDomeCamera1Dlg::kWhiteBalanceSelect, dome::ElWhiteBalance}, {CDomeCamera1Dlg::kGainSelect, dome::ElGainControl},
-        {CDomeCamera1Dlg::kMaxGainSelect, dome::ElMaxGainLevel},      {CDomeCamera1Dlg::kSharpnessSelect, dome::ElSharpness},
-        {CDomeCamera1Dlg::kSyncSelect, dome::ElSyncMode},             {CDomeCamera1Dlg::kDelaySelect, dome::ElLineLockDelay},
+        {IDC_ZEPHRA_WHITE_BALANCE_SELECT, dome::ElWhiteBalance}, {IDC_ZEPHRA_GAIN_SELECT, dome::ElGainControl},
+        {IDC_ZEPHRA_MAX_GAIN_SELECT, dome::ElMaxGainLevel},      {IDC_ZEPHRA_SHARPNESS_SELECT, dome::ElSharpness},
+        {IDC_ZEPHRA_SYNC_SELECT, dome::ElSyncMode},             {IDC_ZEPHRA_DELAY_SELECT, dome::ElLineLockDelay},
     };
     for (const Case& c : cases) {
         std::memset(select(), 0, dome::ElementCount);
@@ -124,9 +124,9 @@ TEST_F(OfflineDome, ASelectTickSetsItsOwnFlagOnly)
 
 TEST_F(OfflineDome, SelectAllAndDeselectAllShowOnEveryBox)
 {
-    const UINT boxes[] = {CDomeCamera2Dlg::kShutterSelect, CDomeCamera2Dlg::kNightModeSelect,
-                          CDomeCamera2Dlg::kThresholdSelect, CDomeCamera2Dlg::kColorSelect,
-                          CDomeCamera2Dlg::kStabilizationSelect, CDomeCamera2Dlg::kBacklightSelect};
+    const UINT boxes[] = {IDC_ZEPHRA_SHUTTER_SELECT, IDC_ZEPHRA_NIGHT_MODE_SELECT,
+                          IDC_ZEPHRA_THRESHOLD_SELECT, IDC_ZEPHRA_COLOR_SELECT,
+                          IDC_ZEPHRA_STABILIZATION_SELECT, IDC_ZEPHRA_BACKLIGHT_SELECT};
     for (bool all : {true, false}) {
         image.SetAllSelectFlags(all);
         CDomeCamera2Dlg page(&host, "Camera Setting Group 2");
@@ -143,13 +143,13 @@ TEST_F(OfflineDome, ASettingWithStateZeroIsGreyedAndUnreported)
     block().MaxGainLevel = 6;
     CDomeCamera1Dlg page(&host, "Camera Setting Group 1");
     ASSERT_TRUE(Show(page, CDomeCamera1Dlg::kTemplate, host));
-    EXPECT_FALSE(IsEnabled(page, CDomeCamera1Dlg::kSharpness));
-    EXPECT_FALSE(IsEnabled(page, CDomeCamera1Dlg::kSharpnessSelect));
-    EXPECT_TRUE(IsEnabled(page, CDomeCamera1Dlg::kMaxGain));
+    EXPECT_FALSE(IsEnabled(page, IDC_ZEPHRA_SHARPNESS));
+    EXPECT_FALSE(IsEnabled(page, IDC_ZEPHRA_SHARPNESS_SELECT));
+    EXPECT_TRUE(IsEnabled(page, IDC_ZEPHRA_MAX_GAIN));
     EXPECT_EQ(report(page).find("$r(219)"), std::string::npos);
     // The slider's range is the page's own, whatever maximum the model's row gives.
-    MoveSlider(page, CDomeCamera1Dlg::kMaxGain, 8);
-    EXPECT_EQ(SliderPos(page, CDomeCamera1Dlg::kMaxGain), 6);
+    MoveSlider(page, IDC_ZEPHRA_MAX_GAIN, 8);
+    EXPECT_EQ(SliderPos(page, IDC_ZEPHRA_MAX_GAIN), 6);
 }
 
 TEST_F(OfflineDome, Camera1ReportOpensTheCameraGroup)
@@ -185,13 +185,13 @@ TEST_F(OfflineDome, ShutterPositionSevenFollowsTheVideoStandard)
         block().Shutter = 0;
         CDomeCamera2Dlg page(&host, "Camera Setting Group 2");
         ASSERT_TRUE(Show(page, CDomeCamera2Dlg::kTemplate, host));
-        EXPECT_EQ(ListText(page, CDomeCamera2Dlg::kShutter), "Auto");
-        EXPECT_EQ(pagetests::ListCount(page, CDomeCamera2Dlg::kShutter), CDomeCamera2Dlg::kShutterPositions);
-        ChooseListItem(page, CDomeCamera2Dlg::kShutter, 7);
-        EXPECT_EQ(ListText(page, CDomeCamera2Dlg::kShutter), c.text);
+        EXPECT_EQ(ListText(page, IDC_ZEPHRA_SHUTTER), "Auto");
+        EXPECT_EQ(pagetests::ListCount(page, IDC_ZEPHRA_SHUTTER), CDomeCamera2Dlg::kShutterPositions);
+        ChooseListItem(page, IDC_ZEPHRA_SHUTTER, 7);
+        EXPECT_EQ(ListText(page, IDC_ZEPHRA_SHUTTER), c.text);
         EXPECT_EQ(block().Shutter, c.value);
         EXPECT_NE(report(page).find(std::string("$r(224)$t") + c.text + "$n"), std::string::npos);
-        ChooseListItem(page, CDomeCamera2Dlg::kShutter, 0);
+        ChooseListItem(page, IDC_ZEPHRA_SHUTTER, 0);
         EXPECT_EQ(block().Shutter, 0) << "Auto stores 0";
     }
 }
@@ -202,13 +202,13 @@ TEST_F(OfflineDome, AShutterOfTheOtherStandardIsShownAndReportedAsItsNumber)
     block().BackLightComp = 0;
     CDomeCamera2Dlg page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, CDomeCamera2Dlg::kTemplate, host));
-    EXPECT_EQ(ListText(page, CDomeCamera2Dlg::kShutter), "60 (not a choice)");
+    EXPECT_EQ(ListText(page, IDC_ZEPHRA_SHUTTER), "60 (not a choice)");
     EXPECT_NE(report(page).find("$r(224)$t60$n"), std::string::npos);
     EXPECT_EQ(block().Shutter, 60);
     EXPECT_FALSE(session.IsOfflineModified()) << "showing the page leaves the configuration unmodified";
     SaveShot(Grab(page), "dome_camera2_offline_stored_ntsc_shutter");
     // Once the user picks a shutter of the table, that one holds.
-    ChooseListItem(page, CDomeCamera2Dlg::kShutter, 9);
+    ChooseListItem(page, IDC_ZEPHRA_SHUTTER, 9);
     EXPECT_EQ(block().Shutter, 100);
     EXPECT_NE(report(page).find("$r(224)$t1/100$n"), std::string::npos);
 }
@@ -235,10 +235,10 @@ TEST_F(OfflineDome, BacklightOnMovesTheShutterToPositionSeven)
         block().BackLightComp = std::strcmp(c.button, "on") == 0 ? 0 : 1;
         CDomeCamera2Dlg page(&host, "Camera Setting Group 2");
         ASSERT_TRUE(Show(page, CDomeCamera2Dlg::kTemplate, host));
-        PressButton(page, std::strcmp(c.button, "on") == 0 ? CDomeCamera2Dlg::kBacklightOn : CDomeCamera2Dlg::kBacklightOff);
+        PressButton(page, std::strcmp(c.button, "on") == 0 ? IDC_ZEPHRA_BACKLIGHT_ON : IDC_ZEPHRA_BACKLIGHT_OFF);
         EXPECT_EQ(block().BackLightComp, std::strcmp(c.button, "on") == 0 ? 1 : 0);
         EXPECT_EQ(block().Shutter, c.shutterAfter) << c.videoType << " " << c.shutterBefore << " " << c.button;
-        EXPECT_EQ(ListText(page, CDomeCamera2Dlg::kShutter), "1/" + std::to_string(c.shutterAfter));
+        EXPECT_EQ(ListText(page, IDC_ZEPHRA_SHUTTER), "1/" + std::to_string(c.shutterAfter));
         EXPECT_TRUE(session.IsOfflineModified());
     }
 }
@@ -255,13 +255,13 @@ TEST_F(OfflineDome, ThresholdSliderStepsByFive)
         block().NightModeThreshold = c.stored;
         CDomeCamera2Dlg page(&host, "Camera Setting Group 2");
         ASSERT_TRUE(Show(page, CDomeCamera2Dlg::kTemplate, host));
-        EXPECT_EQ(SliderPos(page, CDomeCamera2Dlg::kThreshold), c.position) << c.stored;
-        EXPECT_EQ(SliderText(page, CDomeCamera2Dlg::kThreshold), c.text) << c.stored;
+        EXPECT_EQ(SliderPos(page, IDC_ZEPHRA_THRESHOLD), c.position) << c.stored;
+        EXPECT_EQ(SliderText(page, IDC_ZEPHRA_THRESHOLD), c.text) << c.stored;
         EXPECT_EQ(block().NightModeThreshold, c.stored) << "showing changes nothing";
     }
     CDomeCamera2Dlg page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, CDomeCamera2Dlg::kTemplate, host));
-    MoveSlider(page, CDomeCamera2Dlg::kThreshold, 3);
+    MoveSlider(page, IDC_ZEPHRA_THRESHOLD, 3);
     EXPECT_EQ(block().NightModeThreshold, 30);
 }
 
@@ -291,21 +291,22 @@ TEST_F(OfflineDome, Lens2ShowsAndReportsItsValues)
     block().IrisPolarity = 0;
     CDomeLens2Dlg page(&host, "Lens Setting Group 2");
     ASSERT_TRUE(Show(page, CDomeLens2Dlg::kTemplate, host));
-    EXPECT_EQ(Checked(page, CDomeLens2Dlg::kZoomOn), 0) << "5 is neither On nor Off";
-    EXPECT_EQ(Checked(page, CDomeLens2Dlg::kZoomOff), 0);
-    EXPECT_EQ(ListText(page, CDomeLens2Dlg::kZoomPolarity), "2 (not a choice)") << "a polarity of 2 shows as the report says";
+    EXPECT_EQ(Checked(page, IDC_ZEPHRA_ZOOM_ON), 0) << "5 is neither On nor Off";
+    EXPECT_EQ(Checked(page, IDC_ZEPHRA_ZOOM_OFF), 0);
+    EXPECT_EQ(ListText(page, IDC_ZEPHRA_ZOOM_POLARITY),
+        "2 (not a choice)") << "a polarity of 2 shows as the report says";
     EXPECT_EQ(block().ZoomPolarity, 2) << "and stays stored";
     EXPECT_FALSE(session.IsOfflineModified());
-    EXPECT_EQ(ListText(page, CDomeLens2Dlg::kFocusPolarity), "Reverse");
+    EXPECT_EQ(ListText(page, IDC_ZEPHRA_FOCUS_POLARITY), "Reverse");
     EXPECT_EQ(report(page), "$K(2)$n$n$U$r(106)$al$u$n$T(85, 700, 710)"
                             "$r(265)$t5$n$r(266)$t2$n$r(267)$t$r(270)$n$r(268)$t$r(269)$n"
                             "$k$T(50, 540, 550)");
     SaveShot(Grab(page), "dome_lens2_offline");
-    ChooseListItem(page, CDomeLens2Dlg::kIrisPolarity, 1);
+    ChooseListItem(page, IDC_ZEPHRA_IRIS_POLARITY, 1);
     EXPECT_EQ(block().IrisPolarity, 1);
-    PressButton(page, CDomeLens2Dlg::kZoomOff);
+    PressButton(page, IDC_ZEPHRA_ZOOM_OFF);
     EXPECT_EQ(block().DigitalZoom, 0);
-    PressButton(page, CDomeLens2Dlg::kZoomSelect);
+    PressButton(page, IDC_ZEPHRA_ZOOM_SELECT);
     EXPECT_EQ(select()[dome::ElDigitalZoom], 1);
     EXPECT_TRUE(session.IsOfflineModified());
 }
@@ -323,22 +324,22 @@ TEST_F(OnlineDome, OutdoorAndBacklightGoToTheDome)
     {
         CDomeCamera1Dlg page(&host, "Camera Setting Group 1");
         ASSERT_TRUE(Show(page, CDomeCamera1Dlg::kTemplate, host));
-        EXPECT_FALSE(IsShown(page, CDomeCamera1Dlg::kWhiteBalanceSelect));
+        EXPECT_FALSE(IsShown(page, IDC_ZEPHRA_WHITE_BALANCE_SELECT));
         int ignored = 0;
         session.GetDomeAdapter()->ReadRegister(0x002, 0x20, &ignored);  // its reply follows any earlier request's
         EXPECT_TRUE(CameraWrites().empty()) << "showing writes nothing";
-        ChooseListItem(page, CDomeCamera1Dlg::kWhiteBalance, 2);
+        ChooseListItem(page, IDC_ZEPHRA_WHITE_BALANCE, 2);
         ASSERT_TRUE(device.WaitUntil([&] { return Word(0x40, 0x191) == 2; }));
         EXPECT_EQ(image.DomeBlock(true).WhiteBalance, 2);
     }
     device.ClearRecords();
     CDomeCamera2Dlg page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, CDomeCamera2Dlg::kTemplate, host));
-    PressButton(page, CDomeCamera2Dlg::kBacklightOn);
+    PressButton(page, IDC_ZEPHRA_BACKLIGHT_ON);
     ASSERT_TRUE(device.WaitUntil([&] { return CameraWrites().size() >= 2; }));
     EXPECT_EQ(CameraWrites(), (std::vector<std::string>{"111=50", "150=1"}));
     EXPECT_EQ(image.DomeBlock(true).Shutter, 50);
-    EXPECT_EQ(ListText(page, CDomeCamera2Dlg::kShutter), "1/50");
+    EXPECT_EQ(ListText(page, IDC_ZEPHRA_SHUTTER), "1/50");
     EXPECT_TRUE(RecordedMessageDialogs().empty());
 }
 
@@ -349,9 +350,9 @@ TEST_F(OnlineDome, ARefusedWriteKeepsThePreviousValue)
     {
         CDomeCamera1Dlg page(&host, "Camera Setting Group 1");
         ASSERT_TRUE(Show(page, CDomeCamera1Dlg::kTemplate, host));
-        ChooseListItem(page, CDomeCamera1Dlg::kWhiteBalance, 2);
+        ChooseListItem(page, IDC_ZEPHRA_WHITE_BALANCE, 2);
         EXPECT_EQ(image.DomeBlock(true).WhiteBalance, 1);
-        EXPECT_EQ(ListText(page, CDomeCamera1Dlg::kWhiteBalance), "Indoor");
+        EXPECT_EQ(ListText(page, IDC_ZEPHRA_WHITE_BALANCE), "Indoor");
         ASSERT_TRUE(WaitPosted([&] { return LinesWith("upload failed.") == 1; }));
         bool notice = false;
         for (const MessageDialogRequest& r : RecordedMessageDialogs())
@@ -360,7 +361,7 @@ TEST_F(OnlineDome, ARefusedWriteKeepsThePreviousValue)
     }
     CDomeCamera1Dlg again(&host, "Camera Setting Group 1");
     ASSERT_TRUE(Show(again, CDomeCamera1Dlg::kTemplate, host));
-    EXPECT_EQ(ListText(again, CDomeCamera1Dlg::kWhiteBalance), "Indoor") << "coming back shows the previous value";
+    EXPECT_EQ(ListText(again, IDC_ZEPHRA_WHITE_BALANCE), "Indoor") << "coming back shows the previous value";
 }
 
 TEST_F(OnlineDome, ARefusedShutterOfTheCouplingComesBackToo)
@@ -370,9 +371,9 @@ TEST_F(OnlineDome, ARefusedShutterOfTheCouplingComesBackToo)
     Refuse(0x40, 0x111);
     CDomeCamera2Dlg page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, CDomeCamera2Dlg::kTemplate, host));
-    PressButton(page, CDomeCamera2Dlg::kBacklightOn);
+    PressButton(page, IDC_ZEPHRA_BACKLIGHT_ON);
     EXPECT_EQ(image.DomeBlock(true).Shutter, 0);
-    EXPECT_EQ(ListText(page, CDomeCamera2Dlg::kShutter), "Auto");
+    EXPECT_EQ(ListText(page, IDC_ZEPHRA_SHUTTER), "Auto");
     EXPECT_EQ(image.DomeBlock(true).BackLightComp, 1) << "the backlight compensation still goes out and holds";
     ASSERT_TRUE(device.WaitUntil([&] { return Word(0x40, 0x150) == 1; }));
 }
@@ -384,8 +385,8 @@ TEST_F(OnlineDome, OfflineViewWritesNothingToTheConnectedDome)
     device.ClearRecords();
     CDomeLens2Dlg page(&host, "Lens Setting Group 2");
     ASSERT_TRUE(Show(page, CDomeLens2Dlg::kTemplate, host));
-    ChooseListItem(page, CDomeLens2Dlg::kZoomPolarity, 1);
-    PressButton(page, CDomeLens2Dlg::kZoomOn);
+    ChooseListItem(page, IDC_ZEPHRA_ZOOM_POLARITY, 1);
+    PressButton(page, IDC_ZEPHRA_ZOOM_ON);
     EXPECT_EQ(image.DomeBlock(false).ZoomPolarity, 1);
     EXPECT_EQ(image.DomeBlock(false).DigitalZoom, 1);
     EXPECT_TRUE(session.IsOfflineModified());
@@ -401,9 +402,9 @@ TEST_F(OnlineDome, Lens2WritesOffAtOnce)
     device.WithRegisters([](sim::RegisterTable& t) { t.Set(0x40, 0x1d0, sim::RegisterValue::FromWord(1)); });
     CDomeLens2Dlg page(&host, "Lens Setting Group 2");
     ASSERT_TRUE(Show(page, CDomeLens2Dlg::kTemplate, host));
-    PressButton(page, CDomeLens2Dlg::kZoomOff);
+    PressButton(page, IDC_ZEPHRA_ZOOM_OFF);
     EXPECT_EQ(image.DomeBlock(true).DigitalZoom, 0);
-    EXPECT_EQ(Checked(page, CDomeLens2Dlg::kZoomOff), 1);
+    EXPECT_EQ(Checked(page, IDC_ZEPHRA_ZOOM_OFF), 1);
     ASSERT_TRUE(device.WaitUntil([&] { return Word(0x40, 0x1d0) == 0 && device.ExecutedCount(0x40, 0x1d0) >= 1; }));
 }
 
@@ -415,7 +416,7 @@ public:
     BOOL OnInitDialog() override
     {
         const BOOL result = CDomeLens2Dlg::OnInitDialog();
-        present = Probe(&CDomeSteps::IsDomeTrackerSupported, {kZoomOn, kZoomOff});
+        present = Probe(&CDomeSteps::IsDomeTrackerSupported, {IDC_ZEPHRA_ZOOM_ON, IDC_ZEPHRA_ZOOM_OFF});
         return result;
     }
     bool present = false;
@@ -429,10 +430,10 @@ TEST_F(OnlineDome, AFailedProbeDisablesItsControlsOnly)
         ProbingPage page(&host, "Lens Setting Group 2");
         ASSERT_TRUE(Show(page, CDomeLens2Dlg::kTemplate, host));
         EXPECT_EQ(page.present, !refused);
-        EXPECT_EQ(IsEnabled(page, CDomeLens2Dlg::kZoomOn), !refused);
-        EXPECT_EQ(IsEnabled(page, CDomeLens2Dlg::kZoomOff), !refused);
-        EXPECT_TRUE(IsEnabled(page, CDomeLens2Dlg::kZoomSelect));
-        EXPECT_TRUE(IsEnabled(page, CDomeLens2Dlg::kZoomPolarity));
+        EXPECT_EQ(IsEnabled(page, IDC_ZEPHRA_ZOOM_ON), !refused);
+        EXPECT_EQ(IsEnabled(page, IDC_ZEPHRA_ZOOM_OFF), !refused);
+        EXPECT_TRUE(IsEnabled(page, IDC_ZEPHRA_ZOOM_SELECT));
+        EXPECT_TRUE(IsEnabled(page, IDC_ZEPHRA_ZOOM_POLARITY));
     }
     EXPECT_TRUE(RecordedMessageDialogs().empty()) << "a probe shows no message";
 }

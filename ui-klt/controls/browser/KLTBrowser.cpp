@@ -19,7 +19,9 @@ constexpr int kIconSize = 16;
 
 // Shell items keep their namespace order until a drive has been compared; from then on, and in
 // path mode, names sort alphabetically.
-bool g_nameOrder = false;
+// The compare function the tree calls has no browser to ask; browsing and sorting both run on the
+// user-interface thread, one browse at a time.
+thread_local bool g_nameOrder = false;
 
 bool isAbsolute(const CString& path) { return path.GetLength() > 0 && path[0] == '/'; }
 

@@ -228,10 +228,9 @@ void CMotionWnd::Repaint()
 void CMotionWnd::Relayout()
 {
     // Moving the windows below sends WM_SIZE again: a nested layout returns at once.
-    static bool inLayout = false;
-    if (inLayout || !m_hWnd || !::IsWindow(m_hWnd))
+    if (m_inLayout || !m_hWnd || !::IsWindow(m_hWnd))
         return;
-    inLayout = true;
+    m_inLayout = true;
     {
         CClientDC dc(this);
         ReleaseSurfaces();
@@ -264,7 +263,7 @@ void CMotionWnd::Relayout()
         }
     }
     m_bReady = TRUE;
-    inLayout = false;
+    m_inLayout = false;
     Repaint();
 }
 

@@ -113,6 +113,7 @@ private:
     int m_frameX = 0;
     int m_frameY = 0;
     int m_border = 0;
+    bool m_inLayout = false; // Relayout is running (moving the windows sends WM_SIZE again)
 };
 
 class CKLTMotionWnd : public CKLTControlFrame

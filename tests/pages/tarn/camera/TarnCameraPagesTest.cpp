@@ -1,8 +1,7 @@
 // The Tarn camera pages 1 and 2: offline against the configuration image (lists by model family,
 // Select flags, the gain row of the fixed cameras, a saved and reloaded configuration, the report
 // markup), online through the RS-232 transport against the simulated Tarn dome.
-#include "pages/tarn/TarnCamera1Dlg.h"
-#include "pages/tarn/TarnCamera2Dlg.h"
+#include "pages/tarn/TarnPages.h"
 #include "session/ConfigFile.h"
 #include "tests/pages/tarn/TarnOnlinePageRig.h"
 #include "ui-klt/controls/KLTLabel.h"
@@ -55,32 +54,33 @@ TEST_F(OfflineTarn, Camera1ShowsTheBlockAndASliderChangeIsSavedAndReloaded)
     {
         P1 page(&host, "Camera Setting Group 1");
         ASSERT_TRUE(Show(page, P1::kTemplate, host));
-        EXPECT_EQ(ListText(page, P1::kWhiteBalance), "Outdoor");
-        EXPECT_EQ(Checked(page, P1::kGainOff), 1);
-        EXPECT_EQ(Checked(page, P1::kGainOn), 0);
-        EXPECT_EQ(SliderPos(page, P1::kGain), 4);
-        EXPECT_EQ(SliderPos(page, P1::kSharpness), 9);
-        EXPECT_EQ(SliderPos(page, P1::kRGain), -20);
-        EXPECT_EQ(SliderPos(page, P1::kBGain), 30);
-        EXPECT_EQ(CaptionText(page, P1::kGainCaption), "Max Gain Level");
-        for (UINT box : {UINT(P1::kWhiteBalanceSelect), UINT(P1::kGainControlSelect), UINT(P1::kGainSelect), UINT(P1::kSharpnessSelect),
-                         UINT(P1::kRGainSelect), UINT(P1::kBGainSelect), kSelectCaptionId})
+        EXPECT_EQ(ListText(page, IDC_TARN_WHITE_BALANCE), "Outdoor");
+        EXPECT_EQ(Checked(page, IDC_TARN_GAIN_OFF), 1);
+        EXPECT_EQ(Checked(page, IDC_TARN_GAIN_ON), 0);
+        EXPECT_EQ(SliderPos(page, IDC_TARN_GAIN), 4);
+        EXPECT_EQ(SliderPos(page, IDC_TARN_SHARPNESS), 9);
+        EXPECT_EQ(SliderPos(page, IDC_TARN_R_GAIN), -20);
+        EXPECT_EQ(SliderPos(page, IDC_TARN_B_GAIN), 30);
+        EXPECT_EQ(CaptionText(page, IDC_TARN_GAIN_CAPTION), "Max Gain Level");
+        for (UINT box : {UINT(IDC_TARN_WHITE_BALANCE_SELECT), UINT(IDC_TARN_GAIN_CONTROL_SELECT),
+                         UINT(IDC_TARN_GAIN_SELECT), UINT(IDC_TARN_SHARPNESS_SELECT),
+                         UINT(IDC_TARN_R_GAIN_SELECT), UINT(IDC_TARN_B_GAIN_SELECT), kSelectCaptionId})
             EXPECT_TRUE(IsShown(page, box)) << box;
-        EXPECT_FALSE(SliderEnabled(page, P1::kRGain)) << "the colour gains belong to the manual white balance";
+        EXPECT_FALSE(SliderEnabled(page, IDC_TARN_R_GAIN)) << "the colour gains belong to the manual white balance";
         EXPECT_FALSE(session.IsOfflineModified()) << "showing changes nothing";
         EXPECT_EQ(std::memcmp(&before, &block(), sizeof before), 0);
         SaveShot(Grab(page), "tarn_camera1_offline");
 
-        MoveSlider(page, P1::kSharpness, 14);
+        MoveSlider(page, IDC_TARN_SHARPNESS, 14);
         EXPECT_EQ(block().Sharpness, 14);
         EXPECT_TRUE(session.IsOfflineModified());
-        ChooseListItem(page, P1::kWhiteBalance, 5);
+        ChooseListItem(page, IDC_TARN_WHITE_BALANCE, 5);
         EXPECT_EQ(block().WhiteBalance, P1::kManualWhiteBalance);
-        EXPECT_TRUE(SliderEnabled(page, P1::kRGain));
-        EXPECT_TRUE(IsEnabled(page, P1::kBGainSelect));
-        PressButton(page, P1::kGainOn);
+        EXPECT_TRUE(SliderEnabled(page, IDC_TARN_R_GAIN));
+        EXPECT_TRUE(IsEnabled(page, IDC_TARN_B_GAIN_SELECT));
+        PressButton(page, IDC_TARN_GAIN_ON);
         EXPECT_EQ(block().GainControl, 1);
-        EXPECT_EQ(Checked(page, P1::kGainOff), 0);
+        EXPECT_EQ(Checked(page, IDC_TARN_GAIN_OFF), 0);
     }
 
     const CString path(dir.filePath("tarn.qv"));
@@ -92,7 +92,7 @@ TEST_F(OfflineTarn, Camera1ShowsTheBlockAndASliderChangeIsSavedAndReloaded)
     session.SetCurrentViewOnline(false);
     P1 again(&host, "Camera Setting Group 1");
     ASSERT_TRUE(Show(again, P1::kTemplate, host));
-    EXPECT_EQ(SliderPos(again, P1::kSharpness), 14) << "the reloaded configuration shows the change";
+    EXPECT_EQ(SliderPos(again, IDC_TARN_SHARPNESS), 14) << "the reloaded configuration shows the change";
 }
 
 TEST_F(OfflineTarn, ASelectTickSetsItsOwnFlagOnly)
@@ -104,12 +104,18 @@ TEST_F(OfflineTarn, ASelectTickSetsItsOwnFlagOnly)
         int flag;
     };
     const Case cases[] = {
-        {false, P1::kWhiteBalanceSelect, TarnFlag::WhiteBalance}, {false, P1::kGainControlSelect, TarnFlag::GainControl},
-        {false, P1::kGainSelect, TarnFlag::MaxGainLevel},         {false, P1::kSharpnessSelect, TarnFlag::Sharpness},
-        {false, P1::kRGainSelect, TarnFlag::RGain},               {false, P1::kBGainSelect, TarnFlag::BGain},
-        {true, P2::kShutterModeSelect, TarnFlag::ShutterMode},    {true, P2::kShutterSelect, TarnFlag::Shutter},
-        {true, P2::kBacklightSelect, TarnFlag::BackLightComp},    {true, P2::kSlowShutterSelect, TarnFlag::AutoSlowShutterMin},
-        {true, P2::kSyncSelect, TarnFlag::SyncMode},              {true, P2::kDelaySelect, TarnFlag::LineLockDelay},
+        {false, IDC_TARN_WHITE_BALANCE_SELECT, TarnFlag::WhiteBalance},
+         {false, IDC_TARN_GAIN_CONTROL_SELECT, TarnFlag::GainControl},
+        {false, IDC_TARN_GAIN_SELECT, TarnFlag::MaxGainLevel},
+         {false, IDC_TARN_SHARPNESS_SELECT, TarnFlag::Sharpness},
+        {false, IDC_TARN_R_GAIN_SELECT, TarnFlag::RGain},
+         {false, IDC_TARN_B_GAIN_SELECT, TarnFlag::BGain},
+        {true, IDC_TARN_SHUTTER_MODE_SELECT, TarnFlag::ShutterMode},
+         {true, IDC_TARN_SHUTTER_SELECT, TarnFlag::Shutter},
+        {true, IDC_TARN_CAMERA2_BACKLIGHT_SELECT, TarnFlag::BackLightComp},
+         {true, IDC_TARN_SLOW_SHUTTER_SELECT, TarnFlag::AutoSlowShutterMin},
+        {true, IDC_TARN_SYNC_SELECT, TarnFlag::SyncMode},
+         {true, IDC_TARN_DELAY_SELECT, TarnFlag::LineLockDelay},
     };
     // On a dome the gain row is the maximum gain whatever gain control says.
     for (int gainControl : {0, 1}) {
@@ -146,34 +152,34 @@ TEST_F(OfflineTarn, TheFixedCameraGainRowFollowsGainControl)
     select()[TarnFlag::MaxGainLevel] = 1;
     P1 page(&host, "Camera Setting Group 1");
     ASSERT_TRUE(Show(page, P1::kTemplate, host));
-    EXPECT_EQ(CaptionText(page, P1::kGainCaption), "Fixed Gain");
-    EXPECT_EQ(SliderPos(page, P1::kGain), 21);
-    EXPECT_EQ(SliderPos(page, P1::kSharpness), -7) << "the camera's own sharpness";
-    EXPECT_EQ(Checked(page, P1::kGainSelect), 0) << "the fixed gain's flag";
-    EXPECT_EQ(Items(page, P1::kWhiteBalance), (std::vector<std::string>{"ATW", "AWB Hold", "Manual"}));
+    EXPECT_EQ(CaptionText(page, IDC_TARN_GAIN_CAPTION), "Fixed Gain");
+    EXPECT_EQ(SliderPos(page, IDC_TARN_GAIN), 21);
+    EXPECT_EQ(SliderPos(page, IDC_TARN_SHARPNESS), -7) << "the camera's own sharpness";
+    EXPECT_EQ(Checked(page, IDC_TARN_GAIN_SELECT), 0) << "the fixed gain's flag";
+    EXPECT_EQ(Items(page, IDC_TARN_WHITE_BALANCE), (std::vector<std::string>{"ATW", "AWB Hold", "Manual"}));
 
     // Ticked while off: the fixed gain is selected, the maximum gain left out.
-    PressButton(page, P1::kGainSelect);
+    PressButton(page, IDC_TARN_GAIN_SELECT);
     EXPECT_EQ(select()[TarnFlag::FixedGain], 1);
     EXPECT_EQ(select()[TarnFlag::MaxGainLevel], 0);
-    MoveSlider(page, P1::kGain, 26);
+    MoveSlider(page, IDC_TARN_GAIN, 26);
     EXPECT_EQ(block().FixedGain, 26);
     EXPECT_EQ(block().MaxGainLevel, 5);
-    MoveSlider(page, P1::kSharpness, 12);
+    MoveSlider(page, IDC_TARN_SHARPNESS, 12);
     EXPECT_EQ(block().CameraSharpness, 12);
     EXPECT_EQ(block().Sharpness, 3);
 
     // Switched on: the maximum gain, its flag; ticked: the reverse.
-    PressButton(page, P1::kGainOn);
-    EXPECT_EQ(CaptionText(page, P1::kGainCaption), "Max Gain");
-    EXPECT_EQ(SliderPos(page, P1::kGain), 5);
-    EXPECT_EQ(Checked(page, P1::kGainSelect), 0);
-    PressButton(page, P1::kGainSelect);
+    PressButton(page, IDC_TARN_GAIN_ON);
+    EXPECT_EQ(CaptionText(page, IDC_TARN_GAIN_CAPTION), "Max Gain");
+    EXPECT_EQ(SliderPos(page, IDC_TARN_GAIN), 5);
+    EXPECT_EQ(Checked(page, IDC_TARN_GAIN_SELECT), 0);
+    PressButton(page, IDC_TARN_GAIN_SELECT);
     EXPECT_EQ(select()[TarnFlag::MaxGainLevel], 1);
     EXPECT_EQ(select()[TarnFlag::FixedGain], 0);
     const std::string markup = Report(page);
     EXPECT_NE(markup.find("$r(218)$t5$n$r(219)$t12$n"), std::string::npos) << markup;
-    PressButton(page, P1::kGainOff);
+    PressButton(page, IDC_TARN_GAIN_OFF);
     EXPECT_NE(Report(page).find("$r(433)$t26$n"), std::string::npos);
 }
 
@@ -183,12 +189,12 @@ TEST_F(OfflineTarn, TheFixedGainRowIsEnabledByItsOwnEntry)
     block().GainControl = 1;
     P1 page(&host, "Camera Setting Group 1");
     ASSERT_TRUE(Show(page, P1::kTemplate, host));
-    EXPECT_TRUE(SliderEnabled(page, P1::kGain));
+    EXPECT_TRUE(SliderEnabled(page, IDC_TARN_GAIN));
     EXPECT_NE(Report(page).find("$r(218)"), std::string::npos);
-    PressButton(page, P1::kGainOff);
-    EXPECT_FALSE(SliderEnabled(page, P1::kGain)) << "the model has no fixed gain";
-    EXPECT_FALSE(IsEnabled(page, P1::kGainSelect));
-    EXPECT_EQ(Checked(page, P1::kGainSelect), 1) << "a greyed tick";
+    PressButton(page, IDC_TARN_GAIN_OFF);
+    EXPECT_FALSE(SliderEnabled(page, IDC_TARN_GAIN)) << "the model has no fixed gain";
+    EXPECT_FALSE(IsEnabled(page, IDC_TARN_GAIN_SELECT));
+    EXPECT_EQ(Checked(page, IDC_TARN_GAIN_SELECT), 1) << "a greyed tick";
     const std::string markup = Report(page);
     EXPECT_EQ(markup.find("$r(433)"), std::string::npos) << markup;
     EXPECT_EQ(markup.find("$r(218)"), std::string::npos) << markup;
@@ -219,8 +225,9 @@ TEST_F(OfflineTarn, TheWhiteBalanceListFollowsTheModelFamily)
         ASSERT_TRUE(Show(page, P1::kTemplate, host));
         std::vector<std::string> items = basic;
         items.insert(items.end(), c.extra.begin(), c.extra.end());
-        EXPECT_EQ(Items(page, P1::kWhiteBalance), items);
-        for (UINT id : {P1::kRGainCaption, P1::kRGain, P1::kRGainSelect, P1::kBGain, P1::kBGainSelect})
+        EXPECT_EQ(Items(page, IDC_TARN_WHITE_BALANCE), items);
+        for (UINT id : {IDC_TARN_R_GAIN_CAPTION, IDC_TARN_R_GAIN, IDC_TARN_R_GAIN_SELECT, IDC_TARN_B_GAIN,
+            IDC_TARN_B_GAIN_SELECT})
             EXPECT_EQ(IsShown(page, id), c.colourGains) << id;
         // The report lists the colour gains even where the page has none.
         EXPECT_NE(Report(page).find("$r(2616)$t0$n$r(2617)$t0$n"), std::string::npos);
@@ -233,12 +240,12 @@ TEST_F(OfflineTarn, ManualWhiteBalanceNeverEnablesAGainTheModelSwitchesOff)
     block().WhiteBalance = 0;
     P1 page(&host, "Camera Setting Group 1");
     ASSERT_TRUE(Show(page, P1::kTemplate, host));
-    ChooseListItem(page, P1::kWhiteBalance, 5);
-    EXPECT_FALSE(SliderEnabled(page, P1::kRGain));
-    EXPECT_FALSE(IsEnabled(page, P1::kRGainSelect));
-    EXPECT_TRUE(SliderEnabled(page, P1::kBGain));
-    ChooseListItem(page, P1::kWhiteBalance, 1);
-    EXPECT_FALSE(SliderEnabled(page, P1::kBGain));
+    ChooseListItem(page, IDC_TARN_WHITE_BALANCE, 5);
+    EXPECT_FALSE(SliderEnabled(page, IDC_TARN_R_GAIN));
+    EXPECT_FALSE(IsEnabled(page, IDC_TARN_R_GAIN_SELECT));
+    EXPECT_TRUE(SliderEnabled(page, IDC_TARN_B_GAIN));
+    ChooseListItem(page, IDC_TARN_WHITE_BALANCE, 1);
+    EXPECT_FALSE(SliderEnabled(page, IDC_TARN_B_GAIN));
 }
 
 TEST_F(OfflineTarn, Camera1ReportOpensTheCameraGroup)
@@ -282,10 +289,10 @@ TEST_F(OfflineTarn, ShutterListsFollowTheVideoStandard)
         block().Shutter = 0;
         P2 page(&host, "Camera Setting Group 2");
         ASSERT_TRUE(Show(page, P2::kTemplate, host));
-        EXPECT_EQ(ListCount(page, P2::kShutter), 22);
-        EXPECT_EQ(ListText(page, P2::kShutter), "0 (not a choice)") << "no shutter is its number";
-        ChooseListItem(page, P2::kShutter, c.item);
-        EXPECT_EQ(ListText(page, P2::kShutter), c.text);
+        EXPECT_EQ(ListCount(page, IDC_TARN_SHUTTER), 22);
+        EXPECT_EQ(ListText(page, IDC_TARN_SHUTTER), "0 (not a choice)") << "no shutter is its number";
+        ChooseListItem(page, IDC_TARN_SHUTTER, c.item);
+        EXPECT_EQ(ListText(page, IDC_TARN_SHUTTER), c.text);
         EXPECT_EQ(block().Shutter, c.value);
         EXPECT_NE(Report(page).find(std::string("$r(224)$t") + c.text + "$n"), std::string::npos) << Report(page);
     }
@@ -293,15 +300,15 @@ TEST_F(OfflineTarn, ShutterListsFollowTheVideoStandard)
     block().AutoSlowShutterMin = 30;  // "2x": one of the list's
     P2 ntsc(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(ntsc, P2::kTemplate, host));
-    EXPECT_EQ(Items(ntsc, P2::kSlowShutter), (std::vector<std::string>{"2x", "4x", "7.5x", "15x"}));
-    ChooseListItem(ntsc, P2::kSlowShutter, 2);
+    EXPECT_EQ(Items(ntsc, IDC_TARN_SLOW_SHUTTER), (std::vector<std::string>{"2x", "4x", "7.5x", "15x"}));
+    ChooseListItem(ntsc, IDC_TARN_SLOW_SHUTTER, 2);
     EXPECT_EQ(block().AutoSlowShutterMin, 8);
     Use(3, "Tn_26DN", "", 1);
     block().AutoSlowShutterMin = 25;
     P2 pal(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(pal, P2::kTemplate, host));
-    EXPECT_EQ(Items(pal, P2::kSlowShutter), (std::vector<std::string>{"2x", "4x", "8.3x", "16.7x"}));
-    ChooseListItem(pal, P2::kSlowShutter, 3);
+    EXPECT_EQ(Items(pal, IDC_TARN_SLOW_SHUTTER), (std::vector<std::string>{"2x", "4x", "8.3x", "16.7x"}));
+    ChooseListItem(pal, IDC_TARN_SLOW_SHUTTER, 3);
     EXPECT_EQ(block().AutoSlowShutterMin, 3);
 }
 
@@ -311,12 +318,12 @@ TEST_F(OfflineTarn, An18xColourModelHasNoSlowShutters)
     block().Shutter = 8;
     P2 page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, P2::kTemplate, host));
-    EXPECT_EQ(ListCount(page, P2::kShutter), 16);
-    EXPECT_EQ(Items(page, P2::kShutter).front(), "1/60");
-    EXPECT_EQ(ListText(page, P2::kShutter), "8 (not a choice)") << "a stored slow shutter is its number";
+    EXPECT_EQ(ListCount(page, IDC_TARN_SHUTTER), 16);
+    EXPECT_EQ(Items(page, IDC_TARN_SHUTTER).front(), "1/60");
+    EXPECT_EQ(ListText(page, IDC_TARN_SHUTTER), "8 (not a choice)") << "a stored slow shutter is its number";
     EXPECT_EQ(block().Shutter, 8) << "and stays stored";
     EXPECT_NE(Report(page).find("$r(224)$t8$n"), std::string::npos);
-    ChooseListItem(page, P2::kShutter, 0);
+    ChooseListItem(page, IDC_TARN_SHUTTER, 0);
     EXPECT_EQ(block().Shutter, 60);
 }
 
@@ -331,22 +338,22 @@ TEST_F(OfflineTarn, Camera2ShowsTheBlockAndSyncModeDisablesItsCaption)
     block().LineLockDelay = 200;
     P2 page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, P2::kTemplate, host));
-    EXPECT_EQ(ListText(page, P2::kShutterMode), "Auto SensUp");
-    EXPECT_EQ(ListText(page, P2::kShutter), "1/125");
-    EXPECT_EQ(Checked(page, P2::kBacklightOn), 1);
-    EXPECT_EQ(ListText(page, P2::kSlowShutter), "4x");
-    EXPECT_EQ(ListText(page, P2::kSync), "Internal");
-    EXPECT_EQ(SliderPos(page, P2::kDelay), 200);
-    EXPECT_FALSE(IsEnabled(page, P2::kSyncCaption));
-    EXPECT_FALSE(IsEnabled(page, P2::kSync));
-    EXPECT_TRUE(IsEnabled(page, P2::kDelayCaption));
+    EXPECT_EQ(ListText(page, IDC_TARN_SHUTTER_MODE), "Auto SensUp");
+    EXPECT_EQ(ListText(page, IDC_TARN_SHUTTER), "1/125");
+    EXPECT_EQ(Checked(page, IDC_TARN_CAMERA2_BACKLIGHT_ON), 1);
+    EXPECT_EQ(ListText(page, IDC_TARN_SLOW_SHUTTER), "4x");
+    EXPECT_EQ(ListText(page, IDC_TARN_SYNC), "Internal");
+    EXPECT_EQ(SliderPos(page, IDC_TARN_DELAY), 200);
+    EXPECT_FALSE(IsEnabled(page, IDC_TARN_SYNC_CAPTION));
+    EXPECT_FALSE(IsEnabled(page, IDC_TARN_SYNC));
+    EXPECT_TRUE(IsEnabled(page, IDC_TARN_DELAY_CAPTION));
     SaveShot(Grab(page), "tarn_camera2_offline");
-    ChooseListItem(page, P2::kShutterMode, 1);
+    ChooseListItem(page, IDC_TARN_SHUTTER_MODE, 1);
     EXPECT_EQ(block().ShutterMode, 0);
-    PressButton(page, P2::kBacklightOff);
+    PressButton(page, IDC_TARN_CAMERA2_BACKLIGHT_OFF);
     EXPECT_EQ(block().BackLightComp, 0);
-    EXPECT_EQ(Checked(page, P2::kBacklightOn), 0);
-    MoveSlider(page, P2::kDelay, 10);
+    EXPECT_EQ(Checked(page, IDC_TARN_CAMERA2_BACKLIGHT_ON), 0);
+    MoveSlider(page, IDC_TARN_DELAY, 10);
     EXPECT_EQ(block().LineLockDelay, 10);
 }
 
@@ -380,17 +387,18 @@ TEST_F(OnlineCamera, OutdoorGoesToTheDomeWithTheSelectColumnHidden)
     Online().WhiteBalance = 0;
     P1 page(&host, "Camera Setting Group 1");
     ASSERT_TRUE(Show(page, P1::kTemplate, host));
-    for (UINT box : {UINT(P1::kWhiteBalanceSelect), UINT(P1::kGainSelect), UINT(P1::kBGainSelect), kSelectCaptionId})
+    for (UINT box : {UINT(IDC_TARN_WHITE_BALANCE_SELECT), UINT(IDC_TARN_GAIN_SELECT), UINT(IDC_TARN_B_GAIN_SELECT),
+        kSelectCaptionId})
         EXPECT_FALSE(IsShown(page, box)) << box;
-    EXPECT_FALSE(SliderEnabled(page, P1::kSharpness)) << "the dome's table switches sharpness off";
+    EXPECT_FALSE(SliderEnabled(page, IDC_TARN_SHARPNESS)) << "the dome's table switches sharpness off";
     SaveShot(Grab(page), "tarn_camera1_online");
     Settle();
     EXPECT_TRUE(WritesTo(0x40, 0x191).empty()) << "showing writes nothing";
-    ChooseListItem(page, P1::kWhiteBalance, 2);
+    ChooseListItem(page, IDC_TARN_WHITE_BALANCE, 2);
     EXPECT_EQ(WritesTo(0x40, 0x191), std::vector<int>{2});
     EXPECT_EQ(Online().WhiteBalance, 2);
     EXPECT_EQ(LinesWith("White Balance is uploaded."), 1);
-    MoveSlider(page, P1::kGain, 3);
+    MoveSlider(page, IDC_TARN_GAIN, 3);
     EXPECT_EQ(dome.Value(0x40, 0x132), 3);
 }
 
@@ -403,17 +411,17 @@ TEST_F(OnlineCamera, ARefusedShutterAndBacklightKeepThePreviousValues)
     dome.RefuseRegister(0x40, 0x111);
     P2 page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, P2::kTemplate, host));
-    EXPECT_FALSE(IsShown(page, P2::kBacklightSelect));
-    EXPECT_EQ(ListText(page, P2::kShutter), "1/100");
-    PressButton(page, P2::kBacklightOn);
+    EXPECT_FALSE(IsShown(page, IDC_TARN_CAMERA2_BACKLIGHT_SELECT));
+    EXPECT_EQ(ListText(page, IDC_TARN_SHUTTER), "1/100");
+    PressButton(page, IDC_TARN_CAMERA2_BACKLIGHT_ON);
     EXPECT_EQ(WritesTo(0x40, 0x150), std::vector<int>{1});
     EXPECT_EQ(Online().BackLightComp, 0);
-    EXPECT_EQ(Checked(page, P2::kBacklightOn), 0);
-    EXPECT_EQ(Checked(page, P2::kBacklightOff), 1);
-    ChooseListItem(page, P2::kShutter, 12);  // PAL "1/300"
+    EXPECT_EQ(Checked(page, IDC_TARN_CAMERA2_BACKLIGHT_ON), 0);
+    EXPECT_EQ(Checked(page, IDC_TARN_CAMERA2_BACKLIGHT_OFF), 1);
+    ChooseListItem(page, IDC_TARN_SHUTTER, 12);  // PAL "1/300"
     EXPECT_EQ(WritesTo(0x40, 0x111), std::vector<int>{300});
     EXPECT_EQ(Online().Shutter, 100);
-    EXPECT_EQ(ListText(page, P2::kShutter), "1/100");
+    EXPECT_EQ(ListText(page, IDC_TARN_SHUTTER), "1/100");
     EXPECT_NE(Report(page).find("$r(224)$t1/100$n$r(2367)$t0$n$r(233)$t$r(860)$n"), std::string::npos);
     EXPECT_EQ(LinesWith("upload failed."), 2);
 
@@ -421,10 +429,10 @@ TEST_F(OnlineCamera, ARefusedShutterAndBacklightKeepThePreviousValues)
     Online().Shutter = 0;
     P2 none(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(none, P2::kTemplate, host));
-    EXPECT_EQ(ListText(none, P2::kShutter), "0 (not a choice)");
-    ChooseListItem(none, P2::kShutter, 9);
+    EXPECT_EQ(ListText(none, IDC_TARN_SHUTTER), "0 (not a choice)");
+    ChooseListItem(none, IDC_TARN_SHUTTER, 9);
     EXPECT_EQ(Online().Shutter, 0);
-    EXPECT_EQ(ListText(none, P2::kShutter), "0 (not a choice)");
+    EXPECT_EQ(ListText(none, IDC_TARN_SHUTTER), "0 (not a choice)");
 }
 
 TEST_F(OnlineCamera, FixedCameraGainControlOffReadsTheFixedGainBack)
@@ -438,20 +446,20 @@ TEST_F(OnlineCamera, FixedCameraGainControlOffReadsTheFixedGainBack)
     dome.SetValue(0x40, 0x132, 9);
     P1 page(&host, "Camera Setting Group 1");
     ASSERT_TRUE(Show(page, P1::kTemplate, host));
-    EXPECT_EQ(CaptionText(page, P1::kGainCaption), "Max Gain");
-    EXPECT_EQ(SliderPos(page, P1::kGain), 4);
-    PressButton(page, P1::kGainOff);
+    EXPECT_EQ(CaptionText(page, IDC_TARN_GAIN_CAPTION), "Max Gain");
+    EXPECT_EQ(SliderPos(page, IDC_TARN_GAIN), 4);
+    PressButton(page, IDC_TARN_GAIN_OFF);
     EXPECT_EQ(WritesTo(0x40, 0x130), std::vector<int>{0});
-    EXPECT_EQ(CaptionText(page, P1::kGainCaption), "Fixed Gain");
+    EXPECT_EQ(CaptionText(page, IDC_TARN_GAIN_CAPTION), "Fixed Gain");
     FireTimer(page, P1::kGainReadTimer);
     EXPECT_EQ(Online().FixedGain, 17) << "read back from the camera";
-    EXPECT_EQ(SliderPos(page, P1::kGain), 17);
-    MoveSlider(page, P1::kGain, 20);
+    EXPECT_EQ(SliderPos(page, IDC_TARN_GAIN), 17);
+    MoveSlider(page, IDC_TARN_GAIN, 20);
     EXPECT_EQ(dome.Value(0x40, 0x131), 20);
-    PressButton(page, P1::kGainOn);
+    PressButton(page, IDC_TARN_GAIN_ON);
     FireTimer(page, P1::kGainReadTimer);
-    EXPECT_EQ(CaptionText(page, P1::kGainCaption), "Max Gain");
-    EXPECT_EQ(SliderPos(page, P1::kGain), 9);
+    EXPECT_EQ(CaptionText(page, IDC_TARN_GAIN_CAPTION), "Max Gain");
+    EXPECT_EQ(SliderPos(page, IDC_TARN_GAIN), 9);
     EXPECT_EQ(Online().MaxGainLevel, 9);
 }
 
@@ -462,10 +470,10 @@ TEST_F(OnlineCamera, TheOfflineViewSendsNothingToTheConnectedDome)
     device.ClearRecords();
     P2 page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, P2::kTemplate, host));
-    EXPECT_TRUE(IsShown(page, P2::kShutterSelect));
-    PressButton(page, P2::kBacklightOn);
-    ChooseListItem(page, P2::kSync, 1);
-    PressButton(page, P2::kSyncSelect);
+    EXPECT_TRUE(IsShown(page, IDC_TARN_SHUTTER_SELECT));
+    PressButton(page, IDC_TARN_CAMERA2_BACKLIGHT_ON);
+    ChooseListItem(page, IDC_TARN_SYNC, 1);
+    PressButton(page, IDC_TARN_SYNC_SELECT);
     EXPECT_EQ(image.SettingsArea(false).Tarn.BackLightComp, 1);
     EXPECT_EQ(image.SelectFlags(false)[TarnFlag::SyncMode], 1);
     EXPECT_TRUE(session.IsOfflineModified());

@@ -4,8 +4,7 @@
 // download; offline the switch marks the configuration modified). Offline editing, the report
 // markup, and online writes through the RS-232 transport to the simulated Tarn dome.
 #include "pages/PageFactory.h"
-#include "pages/tarn/HolmMultiAlarmDlg.h"
-#include "pages/tarn/HolmThermalDlgs.h"
+#include "pages/tarn/TarnPages.h"
 #include "session/WorkerThread.h"
 #include "tests/pages/tarn/TarnOnlinePageRig.h"
 #include "tests/support/PumpUntil.h"
@@ -86,31 +85,31 @@ TEST_F(OfflineHolm, ThermalPaletteAndSpotMeterFollowTheSensor)
         session.SetOfflineModified(false);
         Thermal1 page(&host, "Thermal Setting Group 1");
         ASSERT_TRUE(Show(page, Thermal1::kTemplate, host));
-        EXPECT_EQ(ListCount(page, Thermal1::kImage), c.palettes);
-        EXPECT_EQ(ListText(page, Thermal1::kImage), "Color 1");
-        EXPECT_EQ(ListText(page, Thermal1::kSpot), "Degree C");
-        EXPECT_EQ(IsEnabled(page, Thermal1::kSpot), c.spotMeter);
-        EXPECT_EQ(IsEnabled(page, Thermal1::kSpotSelect), c.spotMeter);
+        EXPECT_EQ(ListCount(page, IDC_TARN_IMAGE), c.palettes);
+        EXPECT_EQ(ListText(page, IDC_TARN_IMAGE), "Color 1");
+        EXPECT_EQ(ListText(page, IDC_TARN_SPOT), "Degree C");
+        EXPECT_EQ(IsEnabled(page, IDC_TARN_SPOT), c.spotMeter);
+        EXPECT_EQ(IsEnabled(page, IDC_TARN_SPOT_SELECT), c.spotMeter);
         EXPECT_TRUE(IsShown(page, kSelectCaptionId));
-        EXPECT_TRUE(IsShown(page, Thermal1::kImageSelect));
-        EXPECT_FALSE(IsEnabled(page, Thermal1::kFfc)) << "a command to the dome: online only";
+        EXPECT_TRUE(IsShown(page, IDC_TARN_IMAGE_SELECT));
+        EXPECT_FALSE(IsEnabled(page, IDC_TARN_FFC)) << "a command to the dome: online only";
 
-        ChooseListItem(page, Thermal1::kImage, c.palettes - 1);
+        ChooseListItem(page, IDC_TARN_IMAGE, c.palettes - 1);
         EXPECT_EQ(block().ThermalImage, c.palettes - 1);
         EXPECT_TRUE(session.IsOfflineModified());
-        ChooseListItem(page, Thermal1::kAgc, 2);
+        ChooseListItem(page, IDC_TARN_AGC, 2);
         EXPECT_EQ(block().AGCType, 2);
-        PressButton(page, Thermal1::kPatternBars);
+        PressButton(page, IDC_TARN_PATTERN_BARS);
         EXPECT_EQ(block().DisplayTestPattern, 1);
-        EXPECT_EQ(Checked(page, Thermal1::kPatternOff), 0);
-        PressButton(page, Thermal1::kPatternOff);
+        EXPECT_EQ(Checked(page, IDC_TARN_PATTERN_OFF), 0);
+        PressButton(page, IDC_TARN_PATTERN_OFF);
         EXPECT_EQ(block().DisplayTestPattern, 0);
-        EXPECT_EQ(Checked(page, Thermal1::kPatternBars), 0);
+        EXPECT_EQ(Checked(page, IDC_TARN_PATTERN_BARS), 0);
 
         // Ticks store 1 in the settings' flags, empty boxes 0; each marks the configuration.
-        const std::pair<UINT, int> boxes[] = {{Thermal1::kImageSelect, TarnFlag::ThermalImage},
-                                              {Thermal1::kPatternSelect, TarnFlag::DisplayTestPattern},
-                                              {Thermal1::kAgcSelect, TarnFlag::AGCType}};
+        const std::pair<UINT, int> boxes[] = {{IDC_TARN_IMAGE_SELECT, TarnFlag::ThermalImage},
+                                              {IDC_TARN_PATTERN_SELECT, TarnFlag::DisplayTestPattern},
+                                              {IDC_TARN_AGC_SELECT, TarnFlag::AGCType}};
         for (const auto& [box, flag] : boxes) {
             session.SetOfflineModified(false);
             PressButton(page, box);
@@ -129,9 +128,9 @@ TEST_F(OfflineHolm, ThermalSpotMeterSwitchedOffByTheModelStaysOff)
     select()[TarnFlag::SpotMeterDisplay] = 0;
     Thermal1 page(&host, "Thermal Setting Group 1");
     ASSERT_TRUE(Show(page, Thermal1::kTemplate, host));
-    EXPECT_FALSE(IsEnabled(page, Thermal1::kSpot)) << "the sensor never enables what the model switches off";
-    EXPECT_FALSE(IsEnabled(page, Thermal1::kSpotSelect));
-    EXPECT_EQ(Checked(page, Thermal1::kSpotSelect), 1) << "a greyed tick";
+    EXPECT_FALSE(IsEnabled(page, IDC_TARN_SPOT)) << "the sensor never enables what the model switches off";
+    EXPECT_FALSE(IsEnabled(page, IDC_TARN_SPOT_SELECT));
+    EXPECT_EQ(Checked(page, IDC_TARN_SPOT_SELECT), 1) << "a greyed tick";
 }
 
 TEST_F(OfflineHolm, ThermalValuesNoItemStandsForShowAndReportAsTheyAre)
@@ -143,27 +142,27 @@ TEST_F(OfflineHolm, ThermalValuesNoItemStandsForShowAndReportAsTheyAre)
     {
         Thermal1 page(&host, "Thermal Setting Group 1");
         ASSERT_TRUE(Show(page, Thermal1::kTemplate, host));
-        EXPECT_EQ(ListText(page, Thermal1::kImage), "14 (not a choice)");
-        EXPECT_EQ(ListText(page, Thermal1::kAgc), "5 (not a choice)");
-        EXPECT_EQ(Checked(page, Thermal1::kPatternBars), 0) << "a pattern of 2 checks neither";
-        EXPECT_EQ(Checked(page, Thermal1::kPatternOff), 0);
+        EXPECT_EQ(ListText(page, IDC_TARN_IMAGE), "14 (not a choice)");
+        EXPECT_EQ(ListText(page, IDC_TARN_AGC), "5 (not a choice)");
+        EXPECT_EQ(Checked(page, IDC_TARN_PATTERN_BARS), 0) << "a pattern of 2 checks neither";
+        EXPECT_EQ(Checked(page, IDC_TARN_PATTERN_OFF), 0);
         const std::string markup = Report(page);
         EXPECT_NE(markup.find("$r(2648)$t14$n"), std::string::npos) << markup;
         EXPECT_NE(markup.find("$r(2672)$t2$n"), std::string::npos) << markup;
         EXPECT_NE(markup.find("$r(2683)$t5$n"), std::string::npos) << markup;
-        ChooseListItem(page, Thermal1::kImage, 13);
+        ChooseListItem(page, IDC_TARN_IMAGE, 13);
         EXPECT_EQ(block().ThermalImage, 13);
-        EXPECT_EQ(ListText(page, Thermal1::kImage), "Green Hot");
+        EXPECT_EQ(ListText(page, IDC_TARN_IMAGE), "Green Hot");
     }
     {
         Thermal2 page(&host, "Thermal Setting Group 2");
         ASSERT_TRUE(Show(page, Thermal2::kTemplate, host));
-        EXPECT_EQ(ListText(page, Thermal2::kChannel), "7 (not a choice)");
+        EXPECT_EQ(ListText(page, IDC_TARN_CHANNEL), "7 (not a choice)");
         EXPECT_NE(Report(page).find("$r(2678)$t7$n"), std::string::npos);
-        ChooseListItem(page, Thermal2::kChannel, 1);
+        ChooseListItem(page, IDC_TARN_CHANNEL, 1);
         EXPECT_EQ(block().SecondaryVideoChannel, 1);
-        EXPECT_EQ(ListText(page, Thermal2::kChannel), "Visible");
-        PressButton(page, Thermal2::kChannelSelect);
+        EXPECT_EQ(ListText(page, IDC_TARN_CHANNEL), "Visible");
+        PressButton(page, IDC_TARN_CHANNEL_SELECT);
         EXPECT_EQ(select()[TarnFlag::SecondaryVideoChannel], 1);
         EXPECT_TRUE(session.IsOfflineModified());
         SaveShot(Grab(page), "holm_thermal2_offline");
@@ -179,22 +178,22 @@ TEST_F(OfflineHolm, MultiAlarmSwitchIsStoredAndMarksTheConfigurationModified)
     session.SetOfflineModified(false);
     MultiAlarm page(&host, "Multi Alarm Settings");
     ASSERT_TRUE(Show(page, MultiAlarm::kTemplate, host));
-    EXPECT_EQ(Checked(page, MultiAlarm::kOff), 1);
+    EXPECT_EQ(Checked(page, IDC_TARN_OFF), 1);
     EXPECT_TRUE(IsShown(page, kSelectCaptionId));
-    EXPECT_TRUE(IsShown(page, MultiAlarm::kSelect));
-    EXPECT_FALSE(IsShown(page, MultiAlarm::kInputs)) << "the counts are the dome's";
-    EXPECT_FALSE(IsShown(page, MultiAlarm::kOutputs));
+    EXPECT_TRUE(IsShown(page, IDC_TARN_HOLM_CAMERA_MULTI_ALARM_SETTINGS_SELECT));
+    EXPECT_FALSE(IsShown(page, IDC_TARN_INPUTS)) << "the counts are the dome's";
+    EXPECT_FALSE(IsShown(page, IDC_TARN_OUTPUTS));
 
-    PressButton(page, MultiAlarm::kOn);
+    PressButton(page, IDC_TARN_ON);
     EXPECT_EQ(block().MultiAlarmIOSupprt, 1);
     EXPECT_TRUE(session.IsOfflineModified()) << "an offline change is never lost without warning";
-    EXPECT_EQ(Checked(page, MultiAlarm::kOn), 1);
-    EXPECT_EQ(Checked(page, MultiAlarm::kOff), 0);
+    EXPECT_EQ(Checked(page, IDC_TARN_ON), 1);
+    EXPECT_EQ(Checked(page, IDC_TARN_OFF), 0);
     EXPECT_EQ(RequestsWithCaption(RecordedMessageDialogs(), kQuestion), 0) << "offline nothing asks";
     EXPECT_EQ(page.PendingChoice(), -1);
 
     session.SetOfflineModified(false);
-    PressButton(page, MultiAlarm::kSelect);
+    PressButton(page, IDC_TARN_HOLM_CAMERA_MULTI_ALARM_SETTINGS_SELECT);
     EXPECT_EQ(select()[TarnFlag::MultiAlarmIOSupprt], 1);
     EXPECT_TRUE(session.IsOfflineModified());
     SaveShot(Grab(page), "holm_multi_alarm_offline");
@@ -221,9 +220,9 @@ TEST_F(OfflineHolm, MultiAlarmIlluminatorSetupDecidesTheSwitch)
         block().IlluminatorSetup = c.setup;
         MultiAlarm page(&host, "Multi Alarm Settings");
         ASSERT_TRUE(Show(page, MultiAlarm::kTemplate, host));
-        EXPECT_EQ(IsEnabled(page, MultiAlarm::kOn), c.enabled);
-        EXPECT_EQ(IsEnabled(page, MultiAlarm::kOff), c.enabled);
-        EXPECT_EQ(IsEnabled(page, MultiAlarm::kSelect), c.enabled);
+        EXPECT_EQ(IsEnabled(page, IDC_TARN_ON), c.enabled);
+        EXPECT_EQ(IsEnabled(page, IDC_TARN_OFF), c.enabled);
+        EXPECT_EQ(IsEnabled(page, IDC_TARN_HOLM_CAMERA_MULTI_ALARM_SETTINGS_SELECT), c.enabled);
     }
 }
 
@@ -405,27 +404,27 @@ TEST_F(OnlineHolm, FlatFieldCorrectionSendsTheCommandOncePerClick)
     Thermal1 page(&host, "Thermal Setting Group 1");
     ASSERT_TRUE(Show(page, Thermal1::kTemplate, host));
     EXPECT_FALSE(IsShown(page, kSelectCaptionId));
-    EXPECT_FALSE(IsShown(page, Thermal1::kImageSelect));
-    EXPECT_FALSE(IsShown(page, Thermal1::kAgcSelect));
-    EXPECT_TRUE(IsEnabled(page, Thermal1::kFfc));
+    EXPECT_FALSE(IsShown(page, IDC_TARN_IMAGE_SELECT));
+    EXPECT_FALSE(IsShown(page, IDC_TARN_AGC_SELECT));
+    EXPECT_TRUE(IsEnabled(page, IDC_TARN_FFC));
     EXPECT_EQ(CommandsTo(0x505, 0x80), 0) << "showing the page sends nothing";
 
-    PressButton(page, Thermal1::kFfc);
+    PressButton(page, IDC_TARN_FFC);
     EXPECT_EQ(CommandsTo(0x505, 0x80), 1);
     EXPECT_EQ(LinesWith(LoadStringById(2663).c_str()), 1) << "the step's status line";
-    PressButton(page, Thermal1::kFfc);
+    PressButton(page, IDC_TARN_FFC);
     EXPECT_EQ(CommandsTo(0x505, 0x80), 2);
 
     // While the worker holds the line the button waits.
     session.SetWorkerBusy(true);
     FireTimer(page, kPageWorkerTimer);
-    EXPECT_FALSE(IsEnabled(page, Thermal1::kFfc));
+    EXPECT_FALSE(IsEnabled(page, IDC_TARN_FFC));
     session.SetWorkerBusy(false);
     FireTimer(page, kPageWorkerTimer);
-    EXPECT_TRUE(IsEnabled(page, Thermal1::kFfc));
+    EXPECT_TRUE(IsEnabled(page, IDC_TARN_FFC));
 
     // The palette goes to the dome at once.
-    ChooseListItem(page, Thermal1::kImage, 5);
+    ChooseListItem(page, IDC_TARN_IMAGE, 5);
     EXPECT_EQ(WritesTo(0x40, 0x4C0), std::vector<int>{5});
     EXPECT_EQ(Online().ThermalImage, 5);
     EXPECT_FALSE(session.IsOfflineModified());
@@ -437,13 +436,13 @@ TEST_F(OnlineHolm, FlatFieldCorrectionSwitchedOffByTheModelIsNoButton)
     UseHolmModel("INSERT INTO THolm VALUES ('PerformFFC', 0, 0, 0, 0);");
     Thermal1 page(&host, "Thermal Setting Group 1");
     ASSERT_TRUE(Show(page, Thermal1::kTemplate, host));
-    EXPECT_FALSE(IsEnabled(page, Thermal1::kFfc));
+    EXPECT_FALSE(IsEnabled(page, IDC_TARN_FFC));
     session.SetWorkerBusy(true);
     FireTimer(page, kPageWorkerTimer);
     session.SetWorkerBusy(false);
     FireTimer(page, kPageWorkerTimer);
-    EXPECT_FALSE(IsEnabled(page, Thermal1::kFfc)) << "the worker watch does not enable it";
-    PressButton(page, Thermal1::kFfc);
+    EXPECT_FALSE(IsEnabled(page, IDC_TARN_FFC)) << "the worker watch does not enable it";
+    PressButton(page, IDC_TARN_FFC);
     EXPECT_EQ(CommandsTo(0x505, 0x80), 0);
 }
 
@@ -454,8 +453,8 @@ TEST_F(OnlineHolm, SecondVideoChannelAndTestPatternGoToTheDome)
     {
         Thermal2 page(&host, "Thermal Setting Group 2");
         ASSERT_TRUE(Show(page, Thermal2::kTemplate, host));
-        EXPECT_FALSE(IsShown(page, Thermal2::kChannelSelect));
-        ChooseListItem(page, Thermal2::kChannel, 1);
+        EXPECT_FALSE(IsShown(page, IDC_TARN_CHANNEL_SELECT));
+        ChooseListItem(page, IDC_TARN_CHANNEL, 1);
         EXPECT_EQ(WritesTo(0x40, 0x4C1), std::vector<int>{1});
         EXPECT_EQ(Online().SecondaryVideoChannel, 1);
         SaveShot(Grab(page), "holm_thermal2_online");
@@ -463,14 +462,14 @@ TEST_F(OnlineHolm, SecondVideoChannelAndTestPatternGoToTheDome)
     {
         Thermal1 page(&host, "Thermal Setting Group 1");
         ASSERT_TRUE(Show(page, Thermal1::kTemplate, host));
-        PressButton(page, Thermal1::kPatternBars);
+        PressButton(page, IDC_TARN_PATTERN_BARS);
         EXPECT_EQ(WritesTo(0x40, 0x501), std::vector<int>{1});
         // A refused write: the page and the block keep what the dome holds.
         dome.RefuseRegister(0x40, 0x501);
-        PressButton(page, Thermal1::kPatternOff);
+        PressButton(page, IDC_TARN_PATTERN_OFF);
         EXPECT_EQ(Online().DisplayTestPattern, 1);
-        EXPECT_EQ(Checked(page, Thermal1::kPatternBars), 1);
-        EXPECT_EQ(Checked(page, Thermal1::kPatternOff), 0);
+        EXPECT_EQ(Checked(page, IDC_TARN_PATTERN_BARS), 1);
+        EXPECT_EQ(Checked(page, IDC_TARN_PATTERN_OFF), 0);
     }
 }
 
@@ -485,18 +484,18 @@ TEST_F(OnlineHolm, MultiAlarmYesWritesTheSwitchReadsTheCountsAndDownloadsTheAlar
     MultiAlarm page(&host, "Multi Alarm Settings");
     ASSERT_TRUE(Show(page, MultiAlarm::kTemplate, host));
     EXPECT_FALSE(IsShown(page, kSelectCaptionId));
-    EXPECT_FALSE(IsShown(page, MultiAlarm::kSelect));
-    EXPECT_TRUE(IsShown(page, MultiAlarm::kInputs));
-    EXPECT_EQ(LabelText(page, MultiAlarm::kInputs), "Alarm number of physical inputs : 4");
-    EXPECT_EQ(LabelText(page, MultiAlarm::kOutputs), "Alarm number of physical outputs : 1");
+    EXPECT_FALSE(IsShown(page, IDC_TARN_HOLM_CAMERA_MULTI_ALARM_SETTINGS_SELECT));
+    EXPECT_TRUE(IsShown(page, IDC_TARN_INPUTS));
+    EXPECT_EQ(LabelText(page, IDC_TARN_INPUTS), "Alarm number of physical inputs : 4");
+    EXPECT_EQ(LabelText(page, IDC_TARN_OUTPUTS), "Alarm number of physical outputs : 1");
 
-    PressButton(page, MultiAlarm::kOff);
+    PressButton(page, IDC_TARN_OFF);
     ASSERT_EQ(RequestsWithCaption(RecordedMessageDialogs(), kQuestion), 1);
     const MessageDialogRequest question = RecordedMessageDialogs().back();
     EXPECT_EQ(question.callerTag, MultiAlarm::kQuestionTag);
     EXPECT_EQ(question.buttons, 4) << "Yes and No";
     EXPECT_EQ(question.kind, 0);
-    EXPECT_EQ(Checked(page, MultiAlarm::kOff), 1) << "the buttons show the choice asked about";
+    EXPECT_EQ(Checked(page, IDC_TARN_OFF), 1) << "the buttons show the choice asked about";
     Settle();
     EXPECT_TRUE(WritesTo(0xA0, 0x2600).empty()) << "nothing goes out before the answer";
     EXPECT_EQ(Online().MultiAlarmIOSupprt, 1) << "the block keeps what the dome holds";
@@ -508,9 +507,9 @@ TEST_F(OnlineHolm, MultiAlarmYesWritesTheSwitchReadsTheCountsAndDownloadsTheAlar
     EXPECT_EQ(Online().MultiAlarmIOSupprt, 0);
     EXPECT_EQ(RequestsTo(0xA0, 0x2610).size(), countReads + 1) << "the counts are read again";
     EXPECT_EQ(Online().AlarmInputOutputNumber, (8 << 8) | 2);
-    EXPECT_EQ(LabelText(page, MultiAlarm::kInputs), "Alarm number of physical inputs : 8");
-    EXPECT_EQ(LabelText(page, MultiAlarm::kOutputs), "Alarm number of physical outputs : 2");
-    EXPECT_EQ(Checked(page, MultiAlarm::kOff), 1);
+    EXPECT_EQ(LabelText(page, IDC_TARN_INPUTS), "Alarm number of physical inputs : 8");
+    EXPECT_EQ(LabelText(page, IDC_TARN_OUTPUTS), "Alarm number of physical outputs : 2");
+    EXPECT_EQ(Checked(page, IDC_TARN_OFF), 1);
     EXPECT_TRUE(session.IsWorkerBusy()) << "the alarm download was requested";
     ASSERT_TRUE(WorkerDone());
     EXPECT_GT(RequestsTo(0xA0, 0x2610).size(), countReads + 1) << "the worker downloaded the alarm settings";
@@ -528,13 +527,13 @@ TEST_F(OnlineHolm, MultiAlarmRefusedSwitchKeepsTheDomesValueButStillReadsAndDown
     dome.RefuseRegister(0xA0, 0x2600);
     MultiAlarm page(&host, "Multi Alarm Settings");
     ASSERT_TRUE(Show(page, MultiAlarm::kTemplate, host));
-    PressButton(page, MultiAlarm::kOn);
+    PressButton(page, IDC_TARN_ON);
     Answer(page, MultiAlarm::kQuestionTag, kYes);
     EXPECT_EQ(WritesTo(0xA0, 0x2600), std::vector<int>{1}) << "the write went out";
     EXPECT_EQ(Online().MultiAlarmIOSupprt, 0);
-    EXPECT_EQ(Checked(page, MultiAlarm::kOff), 1);
-    EXPECT_EQ(Checked(page, MultiAlarm::kOn), 0);
-    EXPECT_EQ(LabelText(page, MultiAlarm::kInputs), "Alarm number of physical inputs : 6");
+    EXPECT_EQ(Checked(page, IDC_TARN_OFF), 1);
+    EXPECT_EQ(Checked(page, IDC_TARN_ON), 0);
+    EXPECT_EQ(LabelText(page, IDC_TARN_INPUTS), "Alarm number of physical inputs : 6");
     EXPECT_TRUE(session.IsWorkerBusy());
     ASSERT_TRUE(WorkerDone());
 }
@@ -550,34 +549,34 @@ TEST_F(OnlineHolm, MultiAlarmNoRestoresThePreviousStateWithoutDeviceTraffic)
     const size_t reads = RequestsTo(0xA0, 0x2610).size();
 
     // "Off", then No: "On" again.
-    PressButton(page, MultiAlarm::kOff);
-    EXPECT_EQ(Checked(page, MultiAlarm::kOff), 1);
+    PressButton(page, IDC_TARN_OFF);
+    EXPECT_EQ(Checked(page, IDC_TARN_OFF), 1);
     Answer(page, MultiAlarm::kQuestionTag, kNo);
     EXPECT_EQ(Online().MultiAlarmIOSupprt, 1);
-    EXPECT_EQ(Checked(page, MultiAlarm::kOn), 1);
-    EXPECT_EQ(Checked(page, MultiAlarm::kOff), 0);
+    EXPECT_EQ(Checked(page, IDC_TARN_ON), 1);
+    EXPECT_EQ(Checked(page, IDC_TARN_OFF), 0);
 
     // "On" while on, then No: still on (undoing a choice is no toggle).
-    PressButton(page, MultiAlarm::kOn);
+    PressButton(page, IDC_TARN_ON);
     Answer(page, MultiAlarm::kQuestionTag, kNo);
     EXPECT_EQ(Online().MultiAlarmIOSupprt, 1);
-    EXPECT_EQ(Checked(page, MultiAlarm::kOn), 1);
+    EXPECT_EQ(Checked(page, IDC_TARN_ON), 1);
 
     // Any other answer, or another tag: the switch as it was.
-    PressButton(page, MultiAlarm::kOff);
+    PressButton(page, IDC_TARN_OFF);
     Answer(page, 0, kYes);
     EXPECT_EQ(page.PendingChoice(), 0) << "not this page's question";
     Answer(page, MultiAlarm::kQuestionTag, kCancel);
     EXPECT_EQ(Online().MultiAlarmIOSupprt, 1);
-    EXPECT_EQ(Checked(page, MultiAlarm::kOn), 1);
+    EXPECT_EQ(Checked(page, IDC_TARN_ON), 1);
 
     // A Yes that comes once the connected dome is no longer in view writes and starts nothing.
-    PressButton(page, MultiAlarm::kOff);
+    PressButton(page, IDC_TARN_OFF);
     session.SetCurrentViewOnline(false);
     Answer(page, MultiAlarm::kQuestionTag, kYes);
     session.SetCurrentViewOnline(true);
     EXPECT_EQ(Online().MultiAlarmIOSupprt, 1);
-    EXPECT_EQ(Checked(page, MultiAlarm::kOn), 1);
+    EXPECT_EQ(Checked(page, IDC_TARN_ON), 1);
     EXPECT_FALSE(session.IsWorkerBusy());
 
     Settle();

@@ -1,8 +1,7 @@
 // The Tarn lens pages and the first display page: offline against the configuration image (items,
 // Select flags, values the lists do not hold, the extra language, the report markup), online
 // through the RS-232 transport against the simulated Tarn dome.
-#include "pages/tarn/TarnDisplay1Dlg.h"
-#include "pages/tarn/TarnLensDlgs.h"
+#include "pages/tarn/TarnPages.h"
 #include "tests/pages/tarn/TarnOnlinePageRig.h"
 
 #include <cstring>
@@ -30,14 +29,14 @@ TEST_F(OfflineTarn, ZoomPolarityIsStoredMarksTheConfigurationAndSelectsFlag29)
     std::memset(select(), 0, kFlagCount);
     L2 page(&host, "Lens Setting Group 2");
     ASSERT_TRUE(Show(page, L2::kTemplate, host));
-    EXPECT_EQ(ListText(page, L2::kZoomPolarity), "Normal");
-    EXPECT_TRUE(IsShown(page, L2::kZoomPolaritySelect));
+    EXPECT_EQ(ListText(page, IDC_TARN_ZOOM_POLARITY), "Normal");
+    EXPECT_TRUE(IsShown(page, IDC_TARN_ZOOM_POLARITY_SELECT));
     EXPECT_FALSE(session.IsOfflineModified());
     SaveShot(Grab(page), "tarn_lens2_offline");
-    ChooseListItem(page, L2::kZoomPolarity, 1);
+    ChooseListItem(page, IDC_TARN_ZOOM_POLARITY, 1);
     EXPECT_EQ(block().ZoomPolarity, 1);
     EXPECT_TRUE(session.IsOfflineModified());
-    PressButton(page, L2::kZoomPolaritySelect);
+    PressButton(page, IDC_TARN_ZOOM_POLARITY_SELECT);
     for (int i = 0; i < kFlagCount; ++i)
         ASSERT_EQ(select()[i], i == TarnFlag::ZoomPolarity ? 1 : 0) << i;
     EXPECT_EQ(TarnFlag::ZoomPolarity, 29);
@@ -52,11 +51,16 @@ TEST_F(OfflineTarn, EveryBoxOfTheThreePagesSetsItsOwnFlag)
         int flag;
     };
     const Case cases[] = {
-        {1, L1::kAutoFocusSelect, 22},   {1, L1::kAutoIrisSelect, 23},      {1, L1::kIrisLevelSelect, 24},
-        {1, L1::kIrisSpeedSelect, 25},   {1, L1::kFocusSpeedSelect, 26},    {1, L1::kZoomSpeedSelect, 27},
-        {2, L2::kDigitalZoomSelect, 28}, {2, L2::kZoomPolaritySelect, 29},  {2, L2::kFocusPolaritySelect, 30},
-        {2, L2::kIrisPolaritySelect, 31}, {3, D1::kTitleSelect, 43},        {3, D1::kCameraSelect, 44},
-        {3, D1::kLanguageSelect, 45},    {3, D1::kPositionSelect, 46},      {3, D1::kBrightnessSelect, 47},
+        {1, IDC_TARN_AUTO_FOCUS_SELECT, 22},   {1, IDC_TARN_AUTO_IRIS_SELECT, 23},
+         {1, IDC_TARN_IRIS_LEVEL_SELECT, 24},
+        {1, IDC_TARN_IRIS_SPEED_SELECT, 25},   {1, IDC_TARN_FOCUS_SPEED_SELECT, 26},
+         {1, IDC_TARN_ZOOM_SPEED_SELECT, 27},
+        {2, IDC_TARN_DIGITAL_ZOOM_SELECT, 28}, {2, IDC_TARN_ZOOM_POLARITY_SELECT, 29},
+         {2, IDC_TARN_FOCUS_POLARITY_SELECT, 30},
+        {2, IDC_TARN_IRIS_POLARITY_SELECT, 31}, {3, IDC_TARN_DISPLAY1_TITLE_SELECT, 43},
+         {3, IDC_TARN_CAMERA_SELECT, 44},
+        {3, IDC_TARN_LANGUAGE_SELECT, 45},    {3, IDC_TARN_POSITION_SELECT, 46},
+         {3, IDC_TARN_BRIGHTNESS_SELECT, 47},
     };
     for (const Case& c : cases) {
         std::memset(select(), 0, kFlagCount);
@@ -80,17 +84,17 @@ TEST_F(OfflineTarn, MaxZoomSpeedStoresOneFourSeven)
     block().MaxZoomSpeed = 4;
     L1 page(&host, "Lens Setting Group 1");
     ASSERT_TRUE(Show(page, L1::kTemplate, host));
-    EXPECT_EQ(ListText(page, L1::kZoomSpeed), "Medium");
-    EXPECT_EQ(ListCount(page, L1::kZoomSpeed), 3);
+    EXPECT_EQ(ListText(page, IDC_TARN_ZOOM_SPEED), "Medium");
+    EXPECT_EQ(ListCount(page, IDC_TARN_ZOOM_SPEED), 3);
     for (const auto& [position, value] : {std::pair{0, 1}, std::pair{2, 7}, std::pair{1, 4}}) {
-        ChooseListItem(page, L1::kZoomSpeed, position);
+        ChooseListItem(page, IDC_TARN_ZOOM_SPEED, position);
         EXPECT_EQ(block().MaxZoomSpeed, value);
     }
-    MoveSlider(page, L1::kIrisLevel, 15);
+    MoveSlider(page, IDC_TARN_IRIS_LEVEL, 15);
     EXPECT_EQ(block().AutoIrisLevel, 15);
-    MoveSlider(page, L1::kIrisLevel, 16);
+    MoveSlider(page, IDC_TARN_IRIS_LEVEL, 16);
     EXPECT_EQ(block().AutoIrisLevel, 15) << "1 to 15";
-    MoveSlider(page, L1::kFocusSpeed, 9);
+    MoveSlider(page, IDC_TARN_FOCUS_SPEED, 9);
     EXPECT_NE(block().FocusSpeed, 9) << "1 to 8";
 }
 
@@ -106,11 +110,11 @@ TEST_F(OfflineTarn, AValueNoItemHoldsShowsAndReportsAsItIs)
         const char* line;
     };
     const Case cases[] = {
-        {"zoom speed 6", 1, L1::kZoomSpeed, &TARN_SETTINGS_STRUCT::MaxZoomSpeed, 6, "$r(261)$t6$n"},
-        {"auto focus 3", 1, L1::kAutoFocus, &TARN_SETTINGS_STRUCT::AutoFocus, 3, "$r(251)$t3$n"},
-        {"polarity 2", 2, L2::kIrisPolarity, &TARN_SETTINGS_STRUCT::IrisPolarity, 2, "$r(268)$t2$n"},
-        {"title 5", 3, D1::kTitle, &TARN_SETTINGS_STRUCT::TitleOSD, 5, "$r(303)$t5$n"},
-        {"language 25, no custom", 3, D1::kLanguage, &TARN_SETTINGS_STRUCT::Language, 25, "$r(305)$t25$n"},
+        {"zoom speed 6", 1, IDC_TARN_ZOOM_SPEED, &TARN_SETTINGS_STRUCT::MaxZoomSpeed, 6, "$r(261)$t6$n"},
+        {"auto focus 3", 1, IDC_TARN_AUTO_FOCUS, &TARN_SETTINGS_STRUCT::AutoFocus, 3, "$r(251)$t3$n"},
+        {"polarity 2", 2, IDC_TARN_IRIS_POLARITY, &TARN_SETTINGS_STRUCT::IrisPolarity, 2, "$r(268)$t2$n"},
+        {"title 5", 3, IDC_TARN_DISPLAY1_TITLE, &TARN_SETTINGS_STRUCT::TitleOSD, 5, "$r(303)$t5$n"},
+        {"language 25, no custom", 3, IDC_TARN_LANGUAGE, &TARN_SETTINGS_STRUCT::Language, 25, "$r(305)$t25$n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,14 +150,14 @@ TEST_F(OfflineTarn, AnExtraLanguageIsTheNinthItemAndReportedByItsName)
     block().Language = 9;
     D1 page(&host, "Display Setting Group 1");
     ASSERT_TRUE(Show(page, D1::kTemplate, host));
-    EXPECT_EQ(ListCount(page, D1::kLanguage), 9);
-    EXPECT_EQ(ListText(page, D1::kLanguage), "English");
-    ChooseListItem(page, D1::kLanguage, 8);
-    EXPECT_EQ(ListText(page, D1::kLanguage), "Russian");
+    EXPECT_EQ(ListCount(page, IDC_TARN_LANGUAGE), 9);
+    EXPECT_EQ(ListText(page, IDC_TARN_LANGUAGE), "English");
+    ChooseListItem(page, IDC_TARN_LANGUAGE, 8);
+    EXPECT_EQ(ListText(page, IDC_TARN_LANGUAGE), "Russian");
     EXPECT_EQ(block().Language, 25) << "the code, not the position";
     EXPECT_NE(Report(page).find("$r(305)$tR$$ssian\xc3\xa9$n"), std::string::npos) << Report(page);
     SaveShot(Grab(page), "tarn_display1_offline");
-    ChooseListItem(page, D1::kLanguage, 3);
+    ChooseListItem(page, IDC_TARN_LANGUAGE, 3);
     EXPECT_EQ(block().Language, 7);
     EXPECT_NE(Report(page).find("$r(305)$t$r(684)$n"), std::string::npos);
 
@@ -161,12 +165,12 @@ TEST_F(OfflineTarn, AnExtraLanguageIsTheNinthItemAndReportedByItsName)
     block().Language = 5;
     D1 czech(&host, "Display Setting Group 1");
     ASSERT_TRUE(Show(czech, D1::kTemplate, host));
-    EXPECT_EQ(ListText(czech, D1::kLanguage), "Czech");
+    EXPECT_EQ(ListText(czech, IDC_TARN_LANGUAGE), "Czech");
     block().CustomLanguage = 0;
     D1 none(&host, "Display Setting Group 1");
     ASSERT_TRUE(Show(none, D1::kTemplate, host));
-    EXPECT_EQ(ListCount(none, D1::kLanguage), 9) << "eight languages and the code it holds";
-    EXPECT_EQ(ListText(none, D1::kLanguage), "5 (not a choice)");
+    EXPECT_EQ(ListCount(none, IDC_TARN_LANGUAGE), 9) << "eight languages and the code it holds";
+    EXPECT_EQ(ListText(none, IDC_TARN_LANGUAGE), "5 (not a choice)");
 }
 
 TEST_F(OfflineTarn, ReportsGolden)
@@ -211,13 +215,13 @@ TEST_F(OfflineTarn, ASettingTheModelSwitchesOffIsGreyedAndUnreported)
     select()[TarnFlag::FocusSpeed] = 0;
     L1 lens(&host, "Lens Setting Group 1");
     ASSERT_TRUE(Show(lens, L1::kTemplate, host));
-    EXPECT_FALSE(pagetests::SliderEnabled(lens, L1::kFocusSpeed));
-    EXPECT_EQ(Checked(lens, L1::kFocusSpeedSelect), 1) << "a greyed tick";
+    EXPECT_FALSE(pagetests::SliderEnabled(lens, IDC_TARN_FOCUS_SPEED));
+    EXPECT_EQ(Checked(lens, IDC_TARN_FOCUS_SPEED_SELECT), 1) << "a greyed tick";
     EXPECT_EQ(Report(lens).find("$r(260)"), std::string::npos);
     D1 display(&host, "Display Setting Group 1");
     ASSERT_TRUE(Show(display, D1::kTemplate, host));
-    EXPECT_FALSE(IsEnabled(display, D1::kCameraOn));
-    EXPECT_FALSE(IsEnabled(display, D1::kCameraOff));
+    EXPECT_FALSE(IsEnabled(display, IDC_TARN_CAMERA_ON));
+    EXPECT_FALSE(IsEnabled(display, IDC_TARN_CAMERA_OFF));
     EXPECT_EQ(Report(display).find("$r(304)"), std::string::npos);
 }
 
@@ -231,9 +235,9 @@ TEST_F(OnlineLens, MediumWritesFourAndADomeHoldingSixShowsAndReportsSix)
     {
         L1 page(&host, "Lens Setting Group 1");
         ASSERT_TRUE(Show(page, L1::kTemplate, host));
-        EXPECT_FALSE(IsShown(page, L1::kZoomSpeedSelect));
+        EXPECT_FALSE(IsShown(page, IDC_TARN_ZOOM_SPEED_SELECT));
         EXPECT_FALSE(IsShown(page, kSelectCaptionId));
-        ChooseListItem(page, L1::kZoomSpeed, 1);
+        ChooseListItem(page, IDC_TARN_ZOOM_SPEED, 1);
         EXPECT_EQ(WritesTo(0x60, 0x121), std::vector<int>{4});
         EXPECT_EQ(dome.Value(0x60, 0x121), 4);
         EXPECT_EQ(Online().MaxZoomSpeed, 4);
@@ -246,7 +250,7 @@ TEST_F(OnlineLens, MediumWritesFourAndADomeHoldingSixShowsAndReportsSix)
     Online().MaxZoomSpeed = held;
     L1 page(&host, "Lens Setting Group 1");
     ASSERT_TRUE(Show(page, L1::kTemplate, host));
-    EXPECT_EQ(ListText(page, L1::kZoomSpeed), "6 (not a choice)");
+    EXPECT_EQ(ListText(page, IDC_TARN_ZOOM_SPEED), "6 (not a choice)");
     EXPECT_NE(Report(page).find("$r(261)$t6$n"), std::string::npos);
     SaveShot(Grab(page), "tarn_lens1_online_held_6");
 }
@@ -260,22 +264,22 @@ TEST_F(OnlineLens, ARefusedPolarityAndLanguageKeepThePreviousValues)
     {
         L2 page(&host, "Lens Setting Group 2");
         ASSERT_TRUE(Show(page, L2::kTemplate, host));
-        ChooseListItem(page, L2::kFocusPolarity, 1);
+        ChooseListItem(page, IDC_TARN_FOCUS_POLARITY, 1);
         EXPECT_EQ(WritesTo(0x40, 0x1F3), std::vector<int>{1});
         EXPECT_EQ(Online().FocusPolarity, 0);
-        EXPECT_EQ(ListText(page, L2::kFocusPolarity), "Normal");
-        PressButton(page, L2::kDigitalZoomOn);
+        EXPECT_EQ(ListText(page, IDC_TARN_FOCUS_POLARITY), "Normal");
+        PressButton(page, IDC_TARN_DIGITAL_ZOOM_ON);
         EXPECT_EQ(dome.Value(0x40, 0x1D0), 1);
     }
     D1 page(&host, "Display Setting Group 1");
     ASSERT_TRUE(Show(page, D1::kTemplate, host));
-    EXPECT_EQ(ListText(page, D1::kLanguage), "French");
-    ChooseListItem(page, D1::kLanguage, 6);
+    EXPECT_EQ(ListText(page, IDC_TARN_LANGUAGE), "French");
+    ChooseListItem(page, IDC_TARN_LANGUAGE, 6);
     EXPECT_EQ(WritesTo(0x20, 0x197), std::vector<int>{16});
     EXPECT_EQ(Online().Language, 12);
-    EXPECT_EQ(ListText(page, D1::kLanguage), "French");
+    EXPECT_EQ(ListText(page, IDC_TARN_LANGUAGE), "French");
     EXPECT_EQ(LinesWith("upload failed."), 2);
-    MoveSlider(page, D1::kBrightness, 7);
+    MoveSlider(page, IDC_TARN_BRIGHTNESS, 7);
     EXPECT_EQ(dome.Value(0x20, 0x198), 7);
 }
 

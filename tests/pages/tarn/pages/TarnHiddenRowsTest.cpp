@@ -1,9 +1,7 @@
 // Rows a Tarn page hides by model or set-up leave no gap: the rows below move up into their place
 // (the custom tour period of a Lumo, the illuminator of a Holm dome whose illuminator is not set up
 // as automatic, the stabilisation of the Holm Z41 Tessel). Each layout is saved as a screenshot.
-#include "pages/tarn/TarnCamera3Dlg.h"
-#include "pages/tarn/TarnCamera4Dlg.h"
-#include "pages/tarn/TarnPTZDlgs.h"
+#include "pages/tarn/TarnPages.h"
 #include "tests/pages/tarn/TarnOnlinePageRig.h"
 
 #include <string>
@@ -69,8 +67,8 @@ TEST_F(TarnHiddenRows, ALumoHasNoCustomTourPeriodAndNoGapAtTheTop)
         Use(type, model, "");
         P page(&host, "PTZ Setting Group 2");
         ASSERT_TRUE(Show(page, P::kTemplate, host));
-        EXPECT_EQ(IsShown(page, P::kTourPeriod), type != 13) << model;
-        expectNoGap(page, {P::kTourPeriodCaption, P::kOrientationCaption, P::kFreezeCaption}, 14, model);
+        EXPECT_EQ(IsShown(page, IDC_TARN_PTZ2_TOUR_PERIOD), type != 13) << model;
+        expectNoGap(page, {IDC_TARN_PTZ2_TOUR_PERIOD_CAPTION, IDC_TARN_ORIENTATION_CAPTION, IDC_TARN_FREEZE_CAPTION}, 14, model);
         SaveShot(Grab(page), (std::string("tarn_ptz2_rows_") + model).c_str());
     }
 }
@@ -83,11 +81,11 @@ TEST_F(TarnHiddenRows, AHolmIlluminatorNotSetUpAsAutomaticLeavesNoGap)
         block().IlluminatorSetup = setup;
         P page(&host, "Camera Setting Group 4");
         ASSERT_TRUE(Show(page, P::kTemplate, host));
-        EXPECT_EQ(IsShown(page, P::kIlluminator), setup == 2);
-        EXPECT_TRUE(IsShown(page, P::kIrFocus));
+        EXPECT_EQ(IsShown(page, IDC_TARN_ILLUMINATOR), setup == 2);
+        EXPECT_TRUE(IsShown(page, IDC_TARN_IR_FOCUS));
         const std::string what = "illuminator set-up " + std::to_string(setup);
-        expectNoGap(page, {P::kPreCompCaption, P::kAudioCaption, P::kWiperCaption, P::kWasherCaption, P::kIlluminatorCaption,
-                           P::kIrFocusCaption}, 14, what);
+        expectNoGap(page, {IDC_TARN_PRE_COMP_CAPTION, IDC_TARN_AUDIO_CAPTION, IDC_TARN_WIPER_CAPTION, IDC_TARN_WASHER_CAPTION, IDC_TARN_ILLUMINATOR_CAPTION,
+                           IDC_TARN_IR_FOCUS_CAPTION}, 14, what);
         SaveShot(Grab(page), (std::string("tarn_camera3_rows_setup") + std::to_string(setup)).c_str());
     }
 }
@@ -99,10 +97,13 @@ TEST_F(TarnHiddenRows, TheTesselHasNoStabilisationAndNoGap)
         Use(type, model, "");
         P page(&host, "Camera Setting Group 3");
         ASSERT_TRUE(Show(page, P::kTemplate, host));
-        EXPECT_EQ(IsShown(page, P::kStabilizationOn), type != 27) << model;
-        EXPECT_TRUE(IsShown(page, P::kNoiseLevel)) << model;
-        expectNoGap(page, {P::kNightModeCaption, P::kThresholdCaption, P::kColorCaption, P::kWdrCaption,
-                           P::kStabilizationCaption, P::kNoiseModeCaption, P::kNoiseLevelCaption}, 14, model);
+        EXPECT_EQ(IsShown(page, IDC_TARN_CAMERA4_STABILIZATION_ON), type != 27) << model;
+        EXPECT_TRUE(IsShown(page, IDC_TARN_NOISE_LEVEL)) << model;
+        expectNoGap(page,
+                    {IDC_TARN_CAMERA4_NIGHT_MODE_CAPTION, IDC_TARN_CAMERA4_THRESHOLD_CAPTION, IDC_TARN_COLOR_CAPTION,
+                     IDC_TARN_WDR_CAPTION, IDC_TARN_CAMERA4_STABILIZATION_CAPTION, IDC_TARN_NOISE_MODE_CAPTION,
+                     IDC_TARN_NOISE_LEVEL_CAPTION},
+                    14, model);
         SaveShot(Grab(page), (std::string("tarn_camera4_rows_") + model).c_str());
     }
 }

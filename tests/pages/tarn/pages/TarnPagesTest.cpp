@@ -1,12 +1,8 @@
 // The Tarn camera pages 3 and 4, the fixed-camera variant pages and the miscellaneous page: offline
 // editing, model and board rules, the report markup, and online writes through the RS-232
 // transport to the simulated Tarn dome (the baud-rate question and reconnect included).
-#include "pages/tarn/TarnCamera3Dlg.h"
+#include "pages/tarn/TarnPages.h"
 #include "device-link/Connection.h"
-#include "pages/tarn/TarnCamera4Dlg.h"
-#include "pages/tarn/TarnFixedCamera2Dlg.h"
-#include "pages/tarn/TarnFixedCamera3Dlg.h"
-#include "pages/tarn/TarnMiscDlg.h"
 #include "tests/pages/tarn/TarnOnlinePageRig.h"
 #include "ui-klt/controls/KLTComboBox.h"
 #include "ui-klt/dialogs/MsgDlg.h"
@@ -55,26 +51,26 @@ TEST_F(OfflinePages, MiscAddressIsStoredMarkedAndSelectable)
     block().Password = 1234;
     CTarnMiscDlg page(&host, "Misc");
     ASSERT_TRUE(Show(page, CTarnMiscDlg::kTemplate, host));
-    EXPECT_EQ(EditText(page, CTarnMiscDlg::kAddress), "0007");
-    EXPECT_TRUE(IsShown(page, CTarnMiscDlg::kAddressSelect));
+    EXPECT_EQ(EditText(page, IDC_TARN_ADDRESS), "0007");
+    EXPECT_TRUE(IsShown(page, IDC_TARN_ADDRESS_SELECT));
     EXPECT_TRUE(IsShown(page, kSelectCaptionId));
-    EXPECT_FALSE(IsShown(page, CTarnMiscDlg::kThermal)) << "no thermal camera on a Tarn dome";
-    EXPECT_FALSE(IsShown(page, CTarnMiscDlg::kAddressUpload));
+    EXPECT_FALSE(IsShown(page, IDC_TARN_THERMAL)) << "no thermal camera on a Tarn dome";
+    EXPECT_FALSE(IsShown(page, IDC_TARN_ADDRESS_UPLOAD));
     EXPECT_FALSE(session.IsOfflineModified());
 
-    EnterText(page, CTarnMiscDlg::kAddress, "123");
+    EnterText(page, IDC_TARN_ADDRESS, "123");
     EXPECT_EQ(block().Address, 123);
-    EXPECT_EQ(EditText(page, CTarnMiscDlg::kAddress), "0123");
+    EXPECT_EQ(EditText(page, IDC_TARN_ADDRESS), "0123");
     EXPECT_TRUE(session.IsOfflineModified());
     session.SetOfflineModified(false);
-    PressButton(page, CTarnMiscDlg::kAddressSelect);
+    PressButton(page, IDC_TARN_ADDRESS_SELECT);
     EXPECT_EQ(select()[TarnFlag::Address], 1);
     EXPECT_TRUE(session.IsOfflineModified());
-    EnterText(page, CTarnMiscDlg::kAddress, "");
+    EnterText(page, IDC_TARN_ADDRESS, "");
     EXPECT_EQ(block().Address, 0) << "an entry without digits is 0";
 
     // Offline a rate is only stored: nothing asks.
-    ChooseListItem(page, CTarnMiscDlg::kBaud, 2);
+    ChooseListItem(page, IDC_TARN_BAUD, 2);
     EXPECT_EQ(block().BaudRate, 2);
     EXPECT_EQ(RequestsWithCaption(RecordedMessageDialogs(), 2393), 0);
 }
@@ -90,10 +86,10 @@ TEST_F(OfflinePages, MiscPasswordIsHiddenNeverReportedAndFollowsItsEntry)
     {
         CTarnMiscDlg page(&host, "Misc");
         ASSERT_TRUE(Show(page, CTarnMiscDlg::kTemplate, host));
-        CKLTEditBox* box = pagetests::Control<CKLTEditBox>(page, CTarnMiscDlg::kPassword);
+        CKLTEditBox* box = pagetests::Control<CKLTEditBox>(page, IDC_TARN_PASSWORD);
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->GetPassword()) << "the password never shows its digits";
-        EXPECT_FALSE(IsEnabled(page, CTarnMiscDlg::kPassword));
+        EXPECT_FALSE(IsEnabled(page, IDC_TARN_PASSWORD));
         const std::string markup = Report(page);
         EXPECT_EQ(markup,
                   "$K(2)$T(15, 540, 550)$n$B$-(2)$r(129)$b$al$n$T(50, 540, 550)"
@@ -105,14 +101,14 @@ TEST_F(OfflinePages, MiscPasswordIsHiddenNeverReportedAndFollowsItsEntry)
     {
         CTarnMiscDlg page(&host, "Misc");
         ASSERT_TRUE(Show(page, CTarnMiscDlg::kTemplate, host));
-        EXPECT_FALSE(IsEnabled(page, CTarnMiscDlg::kPassword));
+        EXPECT_FALSE(IsEnabled(page, IDC_TARN_PASSWORD));
     }
     Use(3, "Tn_26DN", "");
     {
         CTarnMiscDlg page(&host, "Misc");
         ASSERT_TRUE(Show(page, CTarnMiscDlg::kTemplate, host));
-        EXPECT_TRUE(IsEnabled(page, CTarnMiscDlg::kPassword));
-        EnterText(page, CTarnMiscDlg::kPassword, "0042");
+        EXPECT_TRUE(IsEnabled(page, IDC_TARN_PASSWORD));
+        EnterText(page, IDC_TARN_PASSWORD, "0042");
         EXPECT_EQ(block().Password, 42);
     }
 }
@@ -123,13 +119,13 @@ TEST_F(OfflinePages, MiscHolmZ17ShowsTheThermalAddressAndItsSelect)
     block().ThermalAddress = 3;
     CTarnMiscDlg page(&host, "Misc");
     ASSERT_TRUE(Show(page, CTarnMiscDlg::kTemplate, host));
-    EXPECT_TRUE(IsShown(page, CTarnMiscDlg::kThermal));
-    EXPECT_TRUE(IsShown(page, CTarnMiscDlg::kThermalSelect));
-    EXPECT_FALSE(IsShown(page, CTarnMiscDlg::kThermalUpload)) << "the buttons write: online only";
-    EXPECT_EQ(EditText(page, CTarnMiscDlg::kThermal), "0003");
-    PressButton(page, CTarnMiscDlg::kThermalSelect);
+    EXPECT_TRUE(IsShown(page, IDC_TARN_THERMAL));
+    EXPECT_TRUE(IsShown(page, IDC_TARN_THERMAL_SELECT));
+    EXPECT_FALSE(IsShown(page, IDC_TARN_THERMAL_UPLOAD)) << "the buttons write: online only";
+    EXPECT_EQ(EditText(page, IDC_TARN_THERMAL), "0003");
+    PressButton(page, IDC_TARN_THERMAL_SELECT);
     EXPECT_EQ(select()[TarnFlag::ThermalAddress], 1);
-    PressButton(page, CTarnMiscDlg::kThermalSelect);
+    PressButton(page, IDC_TARN_THERMAL_SELECT);
     EXPECT_EQ(select()[TarnFlag::ThermalAddress], 0);
     SaveShot(Grab(page), "tarn_misc_offline_holm_z17");
 }
@@ -150,26 +146,26 @@ TEST_F(OfflinePages, FixedCamera2ShutterListsFollowTheModeAndTheStandard)
         block().Shutter = 10000;
         CTarnFixedCamera2Dlg page(&host, "Camera Setting Group 2");
         ASSERT_TRUE(Show(page, CTarnFixedCamera2Dlg::kTemplate, host));
-        EXPECT_EQ(ListCount(page, CTarnFixedCamera2Dlg::kFixed), 9);
-        EXPECT_EQ(ListText(page, CTarnFixedCamera2Dlg::kFixed), "1/10000");
-        EXPECT_TRUE(IsEnabled(page, CTarnFixedCamera2Dlg::kFixed));
-        EXPECT_FALSE(IsEnabled(page, CTarnFixedCamera2Dlg::kSens));
-        ChooseListItem(page, CTarnFixedCamera2Dlg::kFixed, 0);
-        EXPECT_EQ(ListText(page, CTarnFixedCamera2Dlg::kFixed), c.first);
+        EXPECT_EQ(ListCount(page, IDC_TARN_FIXED), 9);
+        EXPECT_EQ(ListText(page, IDC_TARN_FIXED), "1/10000");
+        EXPECT_TRUE(IsEnabled(page, IDC_TARN_FIXED));
+        EXPECT_FALSE(IsEnabled(page, IDC_TARN_SENS));
+        ChooseListItem(page, IDC_TARN_FIXED, 0);
+        EXPECT_EQ(ListText(page, IDC_TARN_FIXED), c.first);
         EXPECT_EQ(block().Shutter, c.firstValue);
         // No chosen item: nothing is read outside the table, nothing stored.
-        ::SendMessage(page.m_hWnd, WM_KLT_COMBO_SELECT, CTarnFixedCamera2Dlg::kFixed, LPARAM(-1));
+        ::SendMessage(page.m_hWnd, WM_KLT_COMBO_SELECT, IDC_TARN_FIXED, LPARAM(-1));
         EXPECT_EQ(block().Shutter, c.firstValue);
 
-        ChooseListItem(page, CTarnFixedCamera2Dlg::kMode, CTarnFixedCamera2Dlg::kModeAes);
-        EXPECT_FALSE(IsEnabled(page, CTarnFixedCamera2Dlg::kFixed));
-        EXPECT_FALSE(IsEnabled(page, CTarnFixedCamera2Dlg::kSens)) << "State 0 wins over the mode";
-        ChooseListItem(page, CTarnFixedCamera2Dlg::kMode, CTarnFixedCamera2Dlg::kModeFl);
+        ChooseListItem(page, IDC_TARN_MODE, CTarnFixedCamera2Dlg::kModeAes);
+        EXPECT_FALSE(IsEnabled(page, IDC_TARN_FIXED));
+        EXPECT_FALSE(IsEnabled(page, IDC_TARN_SENS)) << "State 0 wins over the mode";
+        ChooseListItem(page, IDC_TARN_MODE, CTarnFixedCamera2Dlg::kModeFl);
         EXPECT_EQ(block().ShutterMode, 2);
-        EXPECT_FALSE(IsEnabled(page, CTarnFixedCamera2Dlg::kFixed));
-        EXPECT_FALSE(IsEnabled(page, CTarnFixedCamera2Dlg::kFixedSelect));
-        EXPECT_FALSE(IsEnabled(page, CTarnFixedCamera2Dlg::kSens));
-        EXPECT_FALSE(IsEnabled(page, CTarnFixedCamera2Dlg::kSensSelect));
+        EXPECT_FALSE(IsEnabled(page, IDC_TARN_FIXED));
+        EXPECT_FALSE(IsEnabled(page, IDC_TARN_FIXED_SELECT));
+        EXPECT_FALSE(IsEnabled(page, IDC_TARN_SENS));
+        EXPECT_FALSE(IsEnabled(page, IDC_TARN_SENS_SELECT));
     }
 }
 
@@ -180,10 +176,10 @@ TEST_F(OfflinePages, FixedCamera2SensitivityUpInAesMode)
     block().SensitivityUp = 1;
     CTarnFixedCamera2Dlg page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, CTarnFixedCamera2Dlg::kTemplate, host));
-    EXPECT_TRUE(IsEnabled(page, CTarnFixedCamera2Dlg::kSens));
-    EXPECT_FALSE(IsEnabled(page, CTarnFixedCamera2Dlg::kFixed));
-    EXPECT_EQ(ListText(page, CTarnFixedCamera2Dlg::kSens), "Off");
-    ChooseListItem(page, CTarnFixedCamera2Dlg::kSens, 3);
+    EXPECT_TRUE(IsEnabled(page, IDC_TARN_SENS));
+    EXPECT_FALSE(IsEnabled(page, IDC_TARN_FIXED));
+    EXPECT_EQ(ListText(page, IDC_TARN_SENS), "Off");
+    ChooseListItem(page, IDC_TARN_SENS, 3);
     EXPECT_EQ(block().SensitivityUp, 4);
     SaveShot(Grab(page), "tarn_fixed_camera2_offline");
 }
@@ -205,22 +201,22 @@ TEST_F(OfflinePages, Camera3HolmRowsAndIrAuto)
         block().Wiper = 3;
         CTarnCamera3Dlg page(&host, "Camera Setting Group 3");
         ASSERT_TRUE(Show(page, CTarnCamera3Dlg::kTemplate, host));
-        EXPECT_TRUE(IsShown(page, CTarnCamera3Dlg::kPreComp));
-        EXPECT_EQ(IsShown(page, CTarnCamera3Dlg::kWiper), c.holm);
-        EXPECT_EQ(IsShown(page, CTarnCamera3Dlg::kOneShot), c.holm);
-        EXPECT_EQ(IsShown(page, CTarnCamera3Dlg::kIlluminator), c.illuminator);
-        EXPECT_EQ(IsEnabled(page, CTarnCamera3Dlg::kAudio), !c.holm) << "no Varrel line on a Holm";
+        EXPECT_TRUE(IsShown(page, IDC_TARN_PRE_COMP));
+        EXPECT_EQ(IsShown(page, IDC_TARN_WIPER), c.holm);
+        EXPECT_EQ(IsShown(page, IDC_TARN_ONE_SHOT), c.holm);
+        EXPECT_EQ(IsShown(page, IDC_TARN_ILLUMINATOR), c.illuminator);
+        EXPECT_EQ(IsEnabled(page, IDC_TARN_AUDIO), !c.holm) << "no Varrel line on a Holm";
         if (c.holm) {
-            EXPECT_EQ(ListCount(page, CTarnCamera3Dlg::kIrFocus), c.irItems);
-            EXPECT_TRUE(IsEnabled(page, CTarnCamera3Dlg::kOneShot));
-            EXPECT_FALSE(IsEnabled(page, CTarnCamera3Dlg::kWasherStart)) << "a command: online only";
-            ChooseListItem(page, CTarnCamera3Dlg::kWiper, 1);
+            EXPECT_EQ(ListCount(page, IDC_TARN_IR_FOCUS), c.irItems);
+            EXPECT_TRUE(IsEnabled(page, IDC_TARN_ONE_SHOT));
+            EXPECT_FALSE(IsEnabled(page, IDC_TARN_WASHER_START)) << "a command: online only";
+            ChooseListItem(page, IDC_TARN_WIPER, 1);
             EXPECT_EQ(block().Wiper, 1);
-            EXPECT_FALSE(IsEnabled(page, CTarnCamera3Dlg::kOneShot));
+            EXPECT_FALSE(IsEnabled(page, IDC_TARN_ONE_SHOT));
         } else {
-            PressButton(page, CTarnCamera3Dlg::kAudio);
+            PressButton(page, IDC_TARN_AUDIO);
             EXPECT_EQ(block().AudioVarrel, 1);
-            MoveSlider(page, CTarnCamera3Dlg::kPreComp, 6);
+            MoveSlider(page, IDC_TARN_PRE_COMP, 6);
             EXPECT_EQ(block().PreComp, 6);
             EXPECT_TRUE(session.IsOfflineModified());
         }
@@ -238,27 +234,27 @@ TEST_F(OfflinePages, Camera4ThresholdNoiseReductionAndStabilisation)
     {
         CTarnCamera4Dlg page(&host, "Camera Setting Group 4");
         ASSERT_TRUE(Show(page, CTarnCamera4Dlg::kTemplate, host));
-        EXPECT_EQ(SliderPos(page, CTarnCamera4Dlg::kThreshold), 3);
-        EXPECT_EQ(SliderPos(page, CTarnCamera4Dlg::kNoiseLevel), 2);
-        EXPECT_EQ(Checked(page, CTarnCamera4Dlg::kNoiseLevelSelect), 1) << "no entry: the flag alone";
-        EXPECT_FALSE(pagetests::SliderEnabled(page, CTarnCamera4Dlg::kNoiseLevel)) << "a Tarn dome has none";
-        EXPECT_TRUE(IsShown(page, CTarnCamera4Dlg::kStabilizationOn));
-        MoveSlider(page, CTarnCamera4Dlg::kThreshold, 3);
+        EXPECT_EQ(SliderPos(page, IDC_TARN_CAMERA4_THRESHOLD), 3);
+        EXPECT_EQ(SliderPos(page, IDC_TARN_NOISE_LEVEL), 2);
+        EXPECT_EQ(Checked(page, IDC_TARN_NOISE_LEVEL_SELECT), 1) << "no entry: the flag alone";
+        EXPECT_FALSE(pagetests::SliderEnabled(page, IDC_TARN_NOISE_LEVEL)) << "a Tarn dome has none";
+        EXPECT_TRUE(IsShown(page, IDC_TARN_CAMERA4_STABILIZATION_ON));
+        MoveSlider(page, IDC_TARN_CAMERA4_THRESHOLD, 3);
         EXPECT_EQ(block().NightModeThreshold, 25);
-        ChooseListItem(page, CTarnCamera4Dlg::kNightMode, 2);
+        ChooseListItem(page, IDC_TARN_CAMERA4_NIGHT_MODE, 2);
         EXPECT_EQ(block().NightMode, 2);
     }
     Use(17, "Holm_Z41_36X_E", "");
     {
         CTarnCamera4Dlg page(&host, "Camera Setting Group 4");
         ASSERT_TRUE(Show(page, CTarnCamera4Dlg::kTemplate, host));
-        EXPECT_TRUE(pagetests::SliderEnabled(page, CTarnCamera4Dlg::kNoiseLevel));
-        PressButton(page, CTarnCamera4Dlg::kNoiseModeOff);
+        EXPECT_TRUE(pagetests::SliderEnabled(page, IDC_TARN_NOISE_LEVEL));
+        PressButton(page, IDC_TARN_NOISE_MODE_OFF);
         EXPECT_EQ(block().NoiseReductionMode, 0);
-        EXPECT_FALSE(pagetests::SliderEnabled(page, CTarnCamera4Dlg::kNoiseLevel));
-        PressButton(page, CTarnCamera4Dlg::kNoiseModeOn);
-        EXPECT_TRUE(pagetests::SliderEnabled(page, CTarnCamera4Dlg::kNoiseLevel));
-        MoveSlider(page, CTarnCamera4Dlg::kNoiseLevel, 0);
+        EXPECT_FALSE(pagetests::SliderEnabled(page, IDC_TARN_NOISE_LEVEL));
+        PressButton(page, IDC_TARN_NOISE_MODE_ON);
+        EXPECT_TRUE(pagetests::SliderEnabled(page, IDC_TARN_NOISE_LEVEL));
+        MoveSlider(page, IDC_TARN_NOISE_LEVEL, 0);
         EXPECT_EQ(block().NoiseReductionLevel, 1);
         SaveShot(Grab(page), "tarn_camera4_offline_holm");
     }
@@ -266,8 +262,8 @@ TEST_F(OfflinePages, Camera4ThresholdNoiseReductionAndStabilisation)
     {
         CTarnCamera4Dlg page(&host, "Camera Setting Group 4");
         ASSERT_TRUE(Show(page, CTarnCamera4Dlg::kTemplate, host));
-        EXPECT_FALSE(IsShown(page, CTarnCamera4Dlg::kStabilizationOn)) << "no stabilisation on type 27";
-        EXPECT_FALSE(IsShown(page, CTarnCamera4Dlg::kStabilizationSelect));
+        EXPECT_FALSE(IsShown(page, IDC_TARN_CAMERA4_STABILIZATION_ON)) << "no stabilisation on type 27";
+        EXPECT_FALSE(IsShown(page, IDC_TARN_CAMERA4_STABILIZATION_SELECT));
     }
 }
 
@@ -277,18 +273,18 @@ TEST_F(OfflinePages, FixedCamera3StoresTheCameraFields)
     block().NightModeThreshold = 40;  // the dome's threshold: not this page's
     CTarnFixedCamera3Dlg page(&host, "Camera Setting Group 3");
     ASSERT_TRUE(Show(page, CTarnFixedCamera3Dlg::kTemplate, host));
-    EXPECT_EQ(ListText(page, CTarnFixedCamera3Dlg::kNightMode), "Off");
-    MoveSlider(page, CTarnFixedCamera3Dlg::kThreshold, -7);
+    EXPECT_EQ(ListText(page, IDC_TARN_FIXED_CAMERA3_NIGHT_MODE), "Off");
+    MoveSlider(page, IDC_TARN_FIXED_CAMERA3_THRESHOLD, -7);
     EXPECT_EQ(block().CameraNightModeThreshold, -7);
     EXPECT_EQ(block().NightModeThreshold, 40);
-    PressButton(page, CTarnFixedCamera3Dlg::kDnrAuto);
+    PressButton(page, IDC_TARN_DNR_AUTO);
     EXPECT_EQ(block().DynamicNoiseReduction, 1);
-    EXPECT_EQ(Checked(page, CTarnFixedCamera3Dlg::kDnrOff), 0);
-    ChooseListItem(page, CTarnFixedCamera3Dlg::kRange, 3);
+    EXPECT_EQ(Checked(page, IDC_TARN_DNR_OFF), 0);
+    ChooseListItem(page, IDC_TARN_RANGE, 3);
     EXPECT_EQ(block().DynamicRange, 3);
-    ChooseListItem(page, CTarnFixedCamera3Dlg::kLunex, 1);
+    ChooseListItem(page, IDC_TARN_LUNEX, 1);
     EXPECT_EQ(block().Lunex, 1);
-    PressButton(page, CTarnFixedCamera3Dlg::kRangeSelect);
+    PressButton(page, IDC_TARN_RANGE_SELECT);
     EXPECT_EQ(select()[TarnFlag::DynamicRange], 1);
     EXPECT_TRUE(session.IsOfflineModified());
     SaveShot(Grab(page), "tarn_fixed_camera3_offline");
@@ -373,12 +369,12 @@ TEST_F(OnlinePages, MiscAutoBaudAndAddressGoToTheDome)
     Online().AutoBaud = 0;
     CTarnMiscDlg page(&host, "Misc");
     ASSERT_TRUE(Show(page, CTarnMiscDlg::kTemplate, host));
-    EXPECT_FALSE(IsShown(page, CTarnMiscDlg::kAddressSelect));
+    EXPECT_FALSE(IsShown(page, IDC_TARN_ADDRESS_SELECT));
     EXPECT_FALSE(IsShown(page, kSelectCaptionId));
-    PressButton(page, CTarnMiscDlg::kAutoBaudOn);
+    PressButton(page, IDC_TARN_AUTO_BAUD_ON);
     EXPECT_EQ(WritesTo(0x20, 0x1D2), std::vector<int>{1});
     EXPECT_EQ(Online().AutoBaud, 1);
-    EnterText(page, CTarnMiscDlg::kAddress, "123");
+    EnterText(page, IDC_TARN_ADDRESS, "123");
     Settle();
     EXPECT_EQ(WritesTo(0x20, 0x1F0), std::vector<int>{123}) << "written once";
     EXPECT_EQ(dome.Value(0x20, 0x1F0), 123);
@@ -388,9 +384,9 @@ TEST_F(OnlinePages, MiscAutoBaudAndAddressGoToTheDome)
 
     // A refused address: the block and the box keep what the dome holds.
     dome.RefuseRegister(0x20, 0x1F0);
-    EnterText(page, CTarnMiscDlg::kAddress, "77");
+    EnterText(page, IDC_TARN_ADDRESS, "77");
     EXPECT_EQ(Online().Address, 123);
-    EXPECT_EQ(EditText(page, CTarnMiscDlg::kAddress), "0123");
+    EXPECT_EQ(EditText(page, IDC_TARN_ADDRESS), "0123");
 }
 
 TEST_F(OnlinePages, MiscBaudRateOverTheSerialLineAsksFirst)
@@ -401,25 +397,25 @@ TEST_F(OnlinePages, MiscBaudRateOverTheSerialLineAsksFirst)
     ASSERT_TRUE(Show(page, CTarnMiscDlg::kTemplate, host));
 
     // No: nothing written, the list back on 9600.
-    ChooseListItem(page, CTarnMiscDlg::kBaud, 1);
+    ChooseListItem(page, IDC_TARN_BAUD, 1);
     EXPECT_EQ(RequestsWithCaption(RecordedMessageDialogs(), 2393), 1);
-    EXPECT_EQ(ListText(page, CTarnMiscDlg::kBaud), "19200");
+    EXPECT_EQ(ListText(page, IDC_TARN_BAUD), "19200");
     EXPECT_EQ(Online().BaudRate, 0) << "the block keeps the rate the dome uses until it took another";
     Answer(page, CTarnMiscDlg::kBaudTag, kNo);
     Settle();
     EXPECT_TRUE(WritesTo(0x20, 0x1D1).empty());
-    EXPECT_EQ(ListText(page, CTarnMiscDlg::kBaud), "9600");
+    EXPECT_EQ(ListText(page, IDC_TARN_BAUD), "9600");
     EXPECT_EQ(side.Connection().BaudRate(), 9600);
 
     // Yes on a refused write: the tool keeps its rate and its link.
     dome.RefuseRegister(0x20, 0x1D1);
-    ChooseListItem(page, CTarnMiscDlg::kBaud, 1);
+    ChooseListItem(page, IDC_TARN_BAUD, 1);
     Answer(page, CTarnMiscDlg::kBaudTag, kYes);
     EXPECT_EQ(WritesTo(0x20, 0x1D1), std::vector<int>{1}) << "the write went out";
     EXPECT_EQ(side.Connection().BaudRate(), 9600);
     EXPECT_FALSE(session.IsBaudChangeReconnect());
     EXPECT_EQ(Online().BaudRate, 0);
-    EXPECT_EQ(ListText(page, CTarnMiscDlg::kBaud), "9600");
+    EXPECT_EQ(ListText(page, IDC_TARN_BAUD), "9600");
     EXPECT_EQ(page.ConfirmedBaudCode(), 0);
 }
 
@@ -428,7 +424,7 @@ TEST_F(OnlinePages, MiscBaudRateYesWritesAndReopensAtTheNewRate)
     Online().BaudRate = 0;
     CTarnMiscDlg page(&host, "Misc");
     ASSERT_TRUE(Show(page, CTarnMiscDlg::kTemplate, host));
-    ChooseListItem(page, CTarnMiscDlg::kBaud, 1);
+    ChooseListItem(page, IDC_TARN_BAUD, 1);
     Answer(page, CTarnMiscDlg::kBaudTag, kYes);
     EXPECT_EQ(WritesTo(0x20, 0x1D1), std::vector<int>{1});
     EXPECT_EQ(Online().BaudRate, 1);
@@ -445,7 +441,7 @@ TEST_F(OnlinePages, MiscBaudRateOnTheVideoLineIsWrittenAtOnce)
     Online().BaudRate = 0;
     CTarnMiscDlg page(&host, "Misc");
     ASSERT_TRUE(Show(page, CTarnMiscDlg::kTemplate, host));
-    ChooseListItem(page, CTarnMiscDlg::kBaud, 2);
+    ChooseListItem(page, IDC_TARN_BAUD, 2);
     EXPECT_EQ(RequestsWithCaption(RecordedMessageDialogs(), 2393), 0);
     EXPECT_EQ(WritesTo(0x20, 0x1D1), std::vector<int>{2});
     EXPECT_EQ(Online().BaudRate, 2);
@@ -459,19 +455,19 @@ TEST_F(OnlinePages, MiscHolmZ17AddressesWaitForUpload)
     Online().ThermalAddress = 2;
     CTarnMiscDlg page(&host, "Misc");
     ASSERT_TRUE(Show(page, CTarnMiscDlg::kTemplate, host));
-    EXPECT_TRUE(IsShown(page, CTarnMiscDlg::kAddressUpload));
-    EnterText(page, CTarnMiscDlg::kAddress, "2");
+    EXPECT_TRUE(IsShown(page, IDC_TARN_ADDRESS_UPLOAD));
+    EnterText(page, IDC_TARN_ADDRESS, "2");
     Settle();
     EXPECT_TRUE(WritesTo(0x20, 0x1F0).empty()) << "stored only";
-    PressButton(page, CTarnMiscDlg::kAddressUpload);
+    PressButton(page, IDC_TARN_ADDRESS_UPLOAD);
     EXPECT_EQ(RequestsWithCaption(RecordedMessageDialogs(), 2682), 1) << "equal addresses";
     Settle();
     EXPECT_TRUE(WritesTo(0x20, 0x1F0).empty());
-    EnterText(page, CTarnMiscDlg::kThermal, "0");
-    PressButton(page, CTarnMiscDlg::kThermalUpload);
+    EnterText(page, IDC_TARN_THERMAL, "0");
+    PressButton(page, IDC_TARN_THERMAL_UPLOAD);
     EXPECT_EQ(RequestsWithCaption(RecordedMessageDialogs(), 2677), 1) << "thermal address 0";
-    EnterText(page, CTarnMiscDlg::kThermal, "9");
-    PressButton(page, CTarnMiscDlg::kAddressUpload);
+    EnterText(page, IDC_TARN_THERMAL, "9");
+    PressButton(page, IDC_TARN_ADDRESS_UPLOAD);
     EXPECT_EQ(WritesTo(0x20, 0x1F0), std::vector<int>{2});
 }
 
@@ -483,14 +479,14 @@ TEST_F(OnlinePages, Camera3BoardKindDecidesPreCompAndVarrel)
     {
         CTarnCamera3Dlg page(&host, "Camera Setting Group 3");
         ASSERT_TRUE(Show(page, CTarnCamera3Dlg::kTemplate, host));
-        EXPECT_FALSE(pagetests::SliderEnabled(page, CTarnCamera3Dlg::kPreComp));
-        EXPECT_TRUE(IsEnabled(page, CTarnCamera3Dlg::kAudio));
-        PressButton(page, CTarnCamera3Dlg::kAudio);
+        EXPECT_FALSE(pagetests::SliderEnabled(page, IDC_TARN_PRE_COMP));
+        EXPECT_TRUE(IsEnabled(page, IDC_TARN_AUDIO));
+        PressButton(page, IDC_TARN_AUDIO);
         EXPECT_EQ(WritesTo(0x20, 0x235), std::vector<int>{1});
         EXPECT_EQ(Online().AudioVarrel, 1);
         // A change the board cannot take (reached past the disabled slider) is neither written
         // nor kept.
-        MoveSlider(page, CTarnCamera3Dlg::kPreComp, 8);
+        MoveSlider(page, IDC_TARN_PRE_COMP, 8);
         Settle();
         EXPECT_TRUE(WritesTo(0x20, 0x1A2).empty());
         EXPECT_EQ(Online().PreComp, 3);
@@ -499,15 +495,15 @@ TEST_F(OnlinePages, Camera3BoardKindDecidesPreCompAndVarrel)
     {
         CTarnCamera3Dlg page(&host, "Camera Setting Group 3");
         ASSERT_TRUE(Show(page, CTarnCamera3Dlg::kTemplate, host));
-        EXPECT_FALSE(pagetests::SliderEnabled(page, CTarnCamera3Dlg::kPreComp));
-        EXPECT_FALSE(IsEnabled(page, CTarnCamera3Dlg::kAudio));
+        EXPECT_FALSE(pagetests::SliderEnabled(page, IDC_TARN_PRE_COMP));
+        EXPECT_FALSE(IsEnabled(page, IDC_TARN_AUDIO));
     }
     image.m_nTarnBoardKind = 1;
     {
         CTarnCamera3Dlg page(&host, "Camera Setting Group 3");
         ASSERT_TRUE(Show(page, CTarnCamera3Dlg::kTemplate, host));
-        EXPECT_TRUE(pagetests::SliderEnabled(page, CTarnCamera3Dlg::kPreComp));
-        MoveSlider(page, CTarnCamera3Dlg::kPreComp, 8);
+        EXPECT_TRUE(pagetests::SliderEnabled(page, IDC_TARN_PRE_COMP));
+        MoveSlider(page, IDC_TARN_PRE_COMP, 8);
         EXPECT_EQ(WritesTo(0x20, 0x1A2), std::vector<int>{8});
         EXPECT_EQ(Online().PreComp, 8);
     }
@@ -520,10 +516,10 @@ TEST_F(OnlinePages, FixedCameraShutterModeWritesTheCameraRegister)
     Online().Shutter = 50;
     CTarnFixedCamera2Dlg page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, CTarnFixedCamera2Dlg::kTemplate, host));
-    ChooseListItem(page, CTarnFixedCamera2Dlg::kMode, CTarnFixedCamera2Dlg::kModeFl);
+    ChooseListItem(page, IDC_TARN_MODE, CTarnFixedCamera2Dlg::kModeFl);
     EXPECT_EQ(WritesTo(0x40, 0x110), std::vector<int>{2});
-    EXPECT_FALSE(IsEnabled(page, CTarnFixedCamera2Dlg::kFixed));
-    EXPECT_FALSE(IsEnabled(page, CTarnFixedCamera2Dlg::kSens));
+    EXPECT_FALSE(IsEnabled(page, IDC_TARN_FIXED));
+    EXPECT_FALSE(IsEnabled(page, IDC_TARN_SENS));
 }
 
 } // namespace

@@ -41,7 +41,7 @@ const PageRow kRows[] = {
      .choices = {{0, 482}, {1, 213}, {2, 214}}, .select = kListSelect, .at = TARN_SETTING(WhiteBalance),
      .report = ReportAs::Choice},
     {.setting = "FixedGain", .caption = {kSliderCaption, 433}, .kind = PageControl::Slider, .control = kSlider,
-     .range = {0, 28}, .select = kSliderSelect, .at = TARN_CAMERA(FixedGain, FixedGain)},
+     .range = {0, 28}, .select = kSliderSelect, .at = TARN_SETTING(CameraFixedGain)},
 };
 const PageRow kOptionRows[] = {
     {.setting = "AlarmData", .caption = {kSliderCaption, 2101}, .kind = PageControl::Slider, .control = kSlider,

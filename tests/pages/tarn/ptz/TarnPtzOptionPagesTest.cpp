@@ -2,7 +2,7 @@
 // configuration image (items by device, Select flags, the modified flag, type changes, locks, the
 // report markup), online through the RS-232 transport against the simulated Tarn dome.
 #include "pages/tarn/TarnAlarmOptionDlgs.h"
-#include "pages/tarn/TarnPTZDlgs.h"
+#include "pages/tarn/TarnPages.h"
 #include "session/ConfigFile.h"
 #include "tests/pages/tarn/TarnOnlinePageRig.h"
 #include "ui-klt/controls/KLTLabel.h"
@@ -69,27 +69,27 @@ TEST_F(OfflinePtz, AutoPanSpeedIsStoredMarksTheConfigurationAndItsBoxSetsFlag32)
     block().AutoPanSpeed = 10;
     P1 page(&host, "PTZ Setting Group 1");
     ASSERT_TRUE(Show(page, P1::kTemplate, host));
-    EXPECT_EQ(SliderPos(page, P1::kAutoPan), 10);
-    EXPECT_TRUE(IsShown(page, P1::kAutoPanSelect));
+    EXPECT_EQ(SliderPos(page, IDC_TARN_AUTO_PAN), 10);
+    EXPECT_TRUE(IsShown(page, IDC_TARN_AUTO_PAN_SELECT));
     EXPECT_FALSE(session.IsOfflineModified()) << "showing changes nothing";
     SaveShot(Grab(page), "tarn_ptz1_offline");
-    MoveSlider(page, P1::kAutoPan, 30);
+    MoveSlider(page, IDC_TARN_AUTO_PAN, 30);
     EXPECT_EQ(block().AutoPanSpeed, 30);
     EXPECT_TRUE(session.IsOfflineModified());
-    PressButton(page, P1::kAutoPanSelect);
+    PressButton(page, IDC_TARN_AUTO_PAN_SELECT);
     for (int i = 0; i < kFlagCount; ++i)
         ASSERT_EQ(select()[i], i == 32 ? 1 : 0) << i;
-    MoveSlider(page, P1::kAutoPan, 61);
+    MoveSlider(page, IDC_TARN_AUTO_PAN, 61);
     EXPECT_EQ(block().AutoPanSpeed, 60) << "1 to 60";
 }
 
 TEST_F(OfflinePtz, EveryBoxOfBothPtzPagesSetsItsOwnFlag)
 {
-    const std::pair<UINT, int> page1[] = {{P1::kAutoPanSelect, 32},      {P1::kTourPeriodSelect, 33},
-                                          {P1::kFixedSpeedSelect, 34},   {P1::kInactivitySelect, 35},
-                                          {P1::kInactivityPeriodSelect, 36}, {P1::kSwivexSelect, 37}};
-    const std::pair<UINT, int> page2[] = {{P2::kOrientationSelect, 48}, {P2::kTourPeriodSelect, 1682},
-                                          {P2::kFreezeSelect, 1792}};
+    const std::pair<UINT, int> page1[] = {{IDC_TARN_AUTO_PAN_SELECT, 32},      {IDC_TARN_PTZ1_TOUR_PERIOD_SELECT, 33},
+                                          {IDC_TARN_FIXED_SPEED_SELECT, 34},   {IDC_TARN_INACTIVITY_SELECT, 35},
+                                          {IDC_TARN_INACTIVITY_PERIOD_SELECT, 36}, {IDC_TARN_SWIVEX_SELECT, 37}};
+    const std::pair<UINT, int> page2[] = {{IDC_TARN_ORIENTATION_SELECT, 48}, {IDC_TARN_PTZ2_TOUR_PERIOD_SELECT, 1682},
+                                          {IDC_TARN_FREEZE_SELECT, 1792}};
     for (const auto& [box, flag] : page1) {
         std::memset(select(), 0, kFlagCount);
         P1 page(&host, "PTZ Setting Group 1");
@@ -121,20 +121,20 @@ TEST_F(OfflinePtz, PeriodsStoreTheirPositionAndOutOfRangeReadsEmpty)
     block().InactivityPeriod = 3;
     P1 page(&host, "PTZ Setting Group 1");
     ASSERT_TRUE(Show(page, P1::kTemplate, host));
-    EXPECT_EQ(ListCount(page, P1::kTourPeriod), 17);
-    EXPECT_EQ(ListText(page, P1::kTourPeriod), "-1 (not a choice)");
-    EXPECT_EQ(ListText(page, P1::kInactivityPeriod), "10 sec");
+    EXPECT_EQ(ListCount(page, IDC_TARN_PTZ1_TOUR_PERIOD), 17);
+    EXPECT_EQ(ListText(page, IDC_TARN_PTZ1_TOUR_PERIOD), "-1 (not a choice)");
+    EXPECT_EQ(ListText(page, IDC_TARN_INACTIVITY_PERIOD), "10 sec");
     EXPECT_NE(Report(page).find("$r(2009)$t-1$n"), std::string::npos) << Report(page);
-    ChooseListItem(page, P1::kTourPeriod, 10);
+    ChooseListItem(page, IDC_TARN_PTZ1_TOUR_PERIOD, 10);
     EXPECT_EQ(block().TourPeriod, 10) << "1 min";
-    ChooseListItem(page, P1::kTourPeriod, 9);
+    ChooseListItem(page, IDC_TARN_PTZ1_TOUR_PERIOD, 9);
     EXPECT_EQ(block().TourPeriod, 9) << "50 sec";
 
     P2 page2(&host, "PTZ Setting Group 2");
     ASSERT_TRUE(Show(page2, P2::kTemplate, host));
-    ChooseListItem(page2, P2::kTourPeriod, 10);
+    ChooseListItem(page2, IDC_TARN_PTZ2_TOUR_PERIOD, 10);
     EXPECT_EQ(block().CustomTourPeriod, 10);
-    PressButton(page2, P2::kFreezeOn);
+    PressButton(page2, IDC_TARN_FREEZE_ON);
     EXPECT_EQ(block().FreezeFrame, 1);
     EXPECT_TRUE(session.IsOfflineModified());
 }
@@ -156,13 +156,13 @@ TEST_F(OfflinePtz, CantedOnlyOnAHolmZ41AndNoCustomTourOnALumo)
         block().Orientation = 2;
         P2 page(&host, "PTZ Setting Group 2");
         ASSERT_TRUE(Show(page, P2::kTemplate, host));
-        EXPECT_EQ(ListCount(page, P2::kOrientation), 3);
-        EXPECT_EQ(ListText(page, P2::kOrientation), c.canted ? "Canted" : "2 (not a choice)")
+        EXPECT_EQ(ListCount(page, IDC_TARN_ORIENTATION), 3);
+        EXPECT_EQ(ListText(page, IDC_TARN_ORIENTATION), c.canted ? "Canted" : "2 (not a choice)")
             << "a value the list lacks shows as its number";
-        EXPECT_EQ(IsShown(page, P2::kTourPeriod), c.tour);
+        EXPECT_EQ(IsShown(page, IDC_TARN_PTZ2_TOUR_PERIOD), c.tour);
         if (c.type == 17)
             SaveShot(Grab(page), "tarn_ptz2_holm_z41_offline");
-        EXPECT_EQ(IsShown(page, P2::kTourPeriodSelect), c.tour) << "offline too";
+        EXPECT_EQ(IsShown(page, IDC_TARN_PTZ2_TOUR_PERIOD_SELECT), c.tour) << "offline too";
         const std::string report = Report(page);
         EXPECT_NE(report.find(c.canted ? "$r(2006)$t$r(2635)$n" : "$r(2006)$t2$n"), std::string::npos) << report;
         EXPECT_NE(report.find("$r(2013)$t"), std::string::npos) << "reported even where hidden";
@@ -194,8 +194,8 @@ TEST_F(OfflinePtz, ReportsGolden)
     Use(3, "Tn_26DN", "INSERT INTO TCam VALUES ('Swivex', 1, 0, 1, 0);");
     P1 off(&host, "PTZ Setting Group 1");
     ASSERT_TRUE(Show(off, P1::kTemplate, host));
-    EXPECT_FALSE(IsEnabled(off, P1::kSwivexOn));
-    EXPECT_FALSE(IsEnabled(off, P1::kSwivexOff));
+    EXPECT_FALSE(IsEnabled(off, IDC_TARN_SWIVEX_ON));
+    EXPECT_FALSE(IsEnabled(off, IDC_TARN_SWIVEX_OFF));
     EXPECT_EQ(Report(off).find("$r(299)"), std::string::npos);
 }
 
@@ -211,11 +211,11 @@ TEST_F(OfflinePtz, AfterLoadingATarnFileTheFourPagesAreThereAndEnabled)
     EXPECT_TRUE(session.IsServerAvailable(0xA0, false));
     P1 ptz1(&host, "PTZ Setting Group 1");
     ASSERT_TRUE(Show(ptz1, P1::kTemplate, host));
-    EXPECT_TRUE(pagetests::SliderEnabled(ptz1, P1::kAutoPan));
-    EXPECT_EQ(SliderPos(ptz1, P1::kAutoPan), 12);
+    EXPECT_TRUE(pagetests::SliderEnabled(ptz1, IDC_TARN_AUTO_PAN));
+    EXPECT_EQ(SliderPos(ptz1, IDC_TARN_AUTO_PAN), 12);
     P2 ptz2(&host, "PTZ Setting Group 2");
     ASSERT_TRUE(Show(ptz2, P2::kTemplate, host));
-    EXPECT_TRUE(IsEnabled(ptz2, P2::kOrientation));
+    EXPECT_TRUE(IsEnabled(ptz2, IDC_TARN_ORIENTATION));
     In input(&host, "InputOption 9");
     ASSERT_TRUE(Show(input, In::kTemplate, host));
     EXPECT_TRUE(IsEnabled(input, In::kType));
@@ -686,8 +686,8 @@ TEST_F(OnlinePtz, AutoPanSpeedWrites0x102AndARefusedWriteKeepsTheOldValue)
     {
         P1 page(&host, "PTZ Setting Group 1");
         ASSERT_TRUE(Show(page, P1::kTemplate, host));
-        EXPECT_FALSE(IsShown(page, P1::kAutoPanSelect));
-        MoveSlider(page, P1::kAutoPan, 30);
+        EXPECT_FALSE(IsShown(page, IDC_TARN_AUTO_PAN_SELECT));
+        MoveSlider(page, IDC_TARN_AUTO_PAN, 30);
         EXPECT_EQ(WritesTo(0x60, 0x102), std::vector<int>{30});
         EXPECT_EQ(dome.Value(0x60, 0x102), 30);
         EXPECT_EQ(Online().AutoPanSpeed, 30);
@@ -695,13 +695,13 @@ TEST_F(OnlinePtz, AutoPanSpeedWrites0x102AndARefusedWriteKeepsTheOldValue)
     dome.RefuseRegister(0x60, 0x102);
     P1 page(&host, "PTZ Setting Group 1");
     ASSERT_TRUE(Show(page, P1::kTemplate, host));
-    MoveSlider(page, P1::kAutoPan, 45);
+    MoveSlider(page, IDC_TARN_AUTO_PAN, 45);
     EXPECT_EQ(Online().AutoPanSpeed, 30);
-    EXPECT_EQ(SliderPos(page, P1::kAutoPan), 30) << "the page shows what the dome holds";
+    EXPECT_EQ(SliderPos(page, IDC_TARN_AUTO_PAN), 30) << "the page shows what the dome holds";
     EXPECT_EQ(LinesWith("upload failed."), 1);
-    ChooseListItem(page, P1::kInactivity, 2);
+    ChooseListItem(page, IDC_TARN_INACTIVITY, 2);
     EXPECT_EQ(dome.Value(0x60, 0x140), 2);
-    PressButton(page, P1::kSwivexOff);
+    PressButton(page, IDC_TARN_SWIVEX_OFF);
     EXPECT_EQ(dome.Value(0x60, 0x111), 0);
     EXPECT_FALSE(session.IsOfflineModified());
 }

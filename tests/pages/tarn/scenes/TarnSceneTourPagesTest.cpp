@@ -100,23 +100,23 @@ TEST_F(OfflineTarn, TitlesAndInTourAreStoredMarkTheConfigurationAndEachBoxSetsIt
     std::memset(select(), 0, 1700);
     D2 page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, D2::kTemplate, host));
-    MoveSlider(page, D2::kScene, 3);
-    EXPECT_EQ(EditText(page, D2::kSceneTitle), "Gate");
-    EXPECT_EQ(Checked(page, D2::kInTourNo), 1);
-    EXPECT_TRUE(IsShown(page, D2::kSceneUpload));
+    MoveSlider(page, IDC_TARN_SCENE, 3);
+    EXPECT_EQ(EditText(page, IDC_TARN_SCENE_TITLE), "Gate");
+    EXPECT_EQ(Checked(page, IDC_TARN_IN_TOUR_NO), 1);
+    EXPECT_TRUE(IsShown(page, IDC_TARN_SCENE_UPLOAD));
     EXPECT_TRUE(IsShown(page, kSelectCaptionId));
     SaveShot(Grab(page), "tarn_display2_offline");
     session.SetOfflineModified(false);
-    EnterText(page, D2::kSceneTitle, "North gate and a long tail");
+    EnterText(page, IDC_TARN_SCENE_TITLE, "North gate and a long tail");
     EXPECT_STREQ(block().SceneTitle[2], "North gate and a lon") << "cut to 20 characters";
     EXPECT_TRUE(session.IsOfflineModified());
-    PressButton(page, D2::kInTourYes);
+    PressButton(page, IDC_TARN_IN_TOUR_YES);
     EXPECT_EQ(block().SceneInTour[2], 1);
-    EXPECT_EQ(Checked(page, D2::kInTourNo), 0);
-    MoveSlider(page, D2::kSector, 5);
-    EnterText(page, D2::kSectorTitle, "Car park");
+    EXPECT_EQ(Checked(page, IDC_TARN_IN_TOUR_NO), 0);
+    MoveSlider(page, IDC_TARN_SECTOR, 5);
+    EnterText(page, IDC_TARN_SECTOR_TITLE, "Car park");
     EXPECT_STREQ(block().SectorTitle[4], "Car park");
-    ChooseListItem(page, D2::kBlanking, 1);
+    ChooseListItem(page, IDC_TARN_BLANKING, 1);
     EXPECT_EQ(block().SectorBlanking[4], 1);
 
     struct Case
@@ -124,8 +124,8 @@ TEST_F(OfflineTarn, TitlesAndInTourAreStoredMarkTheConfigurationAndEachBoxSetsIt
         UINT box;
         int flag;
     };
-    for (const Case& c : {Case{D2::kSceneTitleSelect, 49 + 2}, Case{D2::kInTourSelect, 148 + 2},
-                          Case{D2::kSectorTitleSelect, 1646 + 4}, Case{D2::kBlankingSelect, 1662 + 4}}) {
+    for (const Case& c : {Case{IDC_TARN_SCENE_TITLE_SELECT, 49 + 2}, Case{IDC_TARN_IN_TOUR_SELECT, 148 + 2},
+                          Case{IDC_TARN_SECTOR_TITLE_SELECT, 1646 + 4}, Case{IDC_TARN_BLANKING_SELECT, 1662 + 4}}) {
         std::memset(select(), 0, 1700);
         PressButton(page, c.box);
         for (int i = 0; i < 1700; ++i)
@@ -160,10 +160,10 @@ TEST_F(OfflineTarn, CountsStayWithinTheBlockAndFollowTheConfigurationsType)
         ASSERT_TRUE(Show(page, D2::kTemplate, host));
         EXPECT_EQ(page.SceneCount(), c.scenes);
         EXPECT_EQ(page.SectorCount(), c.sectors);
-        MoveSlider(page, D2::kScene, 120);
-        EXPECT_LE(SliderPos(page, D2::kScene), c.scenes);
-        MoveSlider(page, D2::kSector, 16);
-        EXPECT_EQ(SliderPos(page, D2::kSector), c.sectors);
+        MoveSlider(page, IDC_TARN_SCENE, 120);
+        EXPECT_LE(SliderPos(page, IDC_TARN_SCENE), c.scenes);
+        MoveSlider(page, IDC_TARN_SECTOR, 16);
+        EXPECT_EQ(SliderPos(page, IDC_TARN_SECTOR), c.sectors);
         const std::string report = Report(page);
         const std::string scenes = report.substr(0, report.find("$r(312)"));
         const std::string sectors = report.substr(report.find("$r(315)"));
@@ -178,14 +178,16 @@ TEST_F(OfflineTarn, WhileTheWorkerTransfersValueControlsAndBoxesAreDisabled)
 {
     D2 page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, D2::kTemplate, host));
-    const UINT controls[] = {D2::kSceneTitle, D2::kInTourYes, D2::kSceneTitleSelect, D2::kSectorTitle,
-                             D2::kBlanking,   D2::kBlankingSelect, D2::kSceneUpload, D2::kSectorDownload};
+    const UINT controls[] = {IDC_TARN_SCENE_TITLE, IDC_TARN_IN_TOUR_YES, IDC_TARN_SCENE_TITLE_SELECT,
+                             IDC_TARN_SECTOR_TITLE,
+                             IDC_TARN_BLANKING,   IDC_TARN_BLANKING_SELECT, IDC_TARN_SCENE_UPLOAD,
+                                 IDC_TARN_SECTOR_DOWNLOAD};
     session.SetWorkerBusy(true);
     FireTimer(page, kPageWorkerTimer);
     for (UINT id : controls)
         EXPECT_FALSE(IsEnabled(page, id)) << id;
     // A title that still arrives is not stored while the worker uses the field.
-    EnterText(page, D2::kSceneTitle, "Typed meanwhile");
+    EnterText(page, IDC_TARN_SCENE_TITLE, "Typed meanwhile");
     EXPECT_STREQ(block().SceneTitle[0], "");
     session.SetWorkerBusy(false);
     FireTimer(page, kPageWorkerTimer);
@@ -230,9 +232,9 @@ TEST_F(OfflineTarn, AFlagHeldAsAnotherValueShowsAndPrintsAsOn)
         session.SetOfflineModified(false);
         D2 page(&host, "Display Setting Group 2");
         ASSERT_TRUE(Show(page, D2::kTemplate, host));
-        EXPECT_EQ(Checked(page, D2::kInTourYes), 1);
-        EXPECT_EQ(Checked(page, D2::kInTourNo), 0);
-        EXPECT_EQ(pagetests::ListText(page, D2::kBlanking), "Blanked");
+        EXPECT_EQ(Checked(page, IDC_TARN_IN_TOUR_YES), 1);
+        EXPECT_EQ(Checked(page, IDC_TARN_IN_TOUR_NO), 0);
+        EXPECT_EQ(pagetests::ListText(page, IDC_TARN_BLANKING), "Blanked");
         const std::string report = Report(page);
         EXPECT_NE(report.find("$n1$t$t$r(787)$n"), std::string::npos) << report;
         EXPECT_NE(report.find("$n1$t$tBlanked$n"), std::string::npos) << report;
@@ -240,9 +242,9 @@ TEST_F(OfflineTarn, AFlagHeldAsAnotherValueShowsAndPrintsAsOn)
         EXPECT_EQ(block().SectorBlanking[0], held);
         EXPECT_FALSE(session.IsOfflineModified());
         // No takes it out; the page shows what it stored.
-        PressButton(page, D2::kInTourNo);
+        PressButton(page, IDC_TARN_IN_TOUR_NO);
         EXPECT_EQ(block().SceneInTour[0], 0);
-        EXPECT_EQ(Checked(page, D2::kInTourNo), 1);
+        EXPECT_EQ(Checked(page, IDC_TARN_IN_TOUR_NO), 1);
     }
 }
 
@@ -275,9 +277,10 @@ TEST_F(OfflineTour, TheListsShowTheStoredScenesAndTheOrder)
     SetTour(block(), {9, 5});
     D3 page(&host, "Display Setting Group 3");
     ASSERT_TRUE(Show(page, D3::kTemplate, host));
-    EXPECT_EQ(Items(page, D3::kAvailableList), (std::vector<std::string>{"Scene 2", "Dock", "Scene 7", "Scene 9"}));
-    EXPECT_EQ(Items(page, D3::kTourList), (std::vector<std::string>{"Scene 9", "Dock"}));
-    EXPECT_TRUE(IsShown(page, D3::kSelect));
+    EXPECT_EQ(Items(page, IDC_TARN_AVAILABLE_LIST),
+        (std::vector<std::string>{"Scene 2", "Dock", "Scene 7", "Scene 9"}));
+    EXPECT_EQ(Items(page, IDC_TARN_TOUR_LIST), (std::vector<std::string>{"Scene 9", "Dock"}));
+    EXPECT_TRUE(IsShown(page, IDC_TARN_DISPLAY3_SELECT));
     SaveShot(Grab(page), "tarn_display3_offline");
 }
 
@@ -295,21 +298,21 @@ TEST_F(OfflineTour, EditsOfTheOrder)
         bool modified;
     };
     const Case cases[] = {
-        {"add, first chosen", {2, 9, 7}, 0, D3::kAdd, 5, {5, 2, 9, 7}, 1, true},
-        {"add, third chosen", {2, 9, 7}, 2, D3::kAdd, 5, {2, 9, 5, 7}, 3, true},
-        {"add, none chosen", {2, 9, 7}, -1, D3::kAdd, 5, {2, 9, 7, 5}, -1, true},
-        {"add, no scene chosen", {2, 9}, 0, D3::kAdd, 0, {2, 9}, 0, false},
-        {"add to an empty tour", {}, -1, D3::kAdd, 7, {7}, -1, true},
-        {"remove the chosen", {2, 9, 7}, 1, D3::kRemove, 0, {2, 7}, 1, true},
-        {"remove the last", {2, 9, 7}, 2, D3::kRemove, 0, {2, 9}, -1, true},
-        {"remove, none chosen", {2, 9, 7}, -1, D3::kRemove, 0, {2, 9, 7}, -1, false},
-        {"up", {2, 9, 7}, 2, D3::kUp, 0, {2, 7, 9}, 1, true},
-        {"up at the first", {2, 9, 7}, 0, D3::kUp, 0, {2, 9, 7}, 0, false},
-        {"down", {2, 9, 7}, 0, D3::kDown, 0, {9, 2, 7}, 1, true},
-        {"down at the last", {2, 9, 7}, 2, D3::kDown, 0, {2, 9, 7}, 2, false},
-        {"down, none chosen", {2, 9, 7}, -1, D3::kDown, 0, {2, 9, 7}, -1, false},
-        {"up, one entry", {2}, 0, D3::kUp, 0, {2}, 0, false},
-        {"clear", {2, 9, 7}, 1, D3::kClear, 0, {}, -1, true},
+        {"add, first chosen", {2, 9, 7}, 0, IDC_TARN_ADD, 5, {5, 2, 9, 7}, 1, true},
+        {"add, third chosen", {2, 9, 7}, 2, IDC_TARN_ADD, 5, {2, 9, 5, 7}, 3, true},
+        {"add, none chosen", {2, 9, 7}, -1, IDC_TARN_ADD, 5, {2, 9, 7, 5}, -1, true},
+        {"add, no scene chosen", {2, 9}, 0, IDC_TARN_ADD, 0, {2, 9}, 0, false},
+        {"add to an empty tour", {}, -1, IDC_TARN_ADD, 7, {7}, -1, true},
+        {"remove the chosen", {2, 9, 7}, 1, IDC_TARN_REMOVE, 0, {2, 7}, 1, true},
+        {"remove the last", {2, 9, 7}, 2, IDC_TARN_REMOVE, 0, {2, 9}, -1, true},
+        {"remove, none chosen", {2, 9, 7}, -1, IDC_TARN_REMOVE, 0, {2, 9, 7}, -1, false},
+        {"up", {2, 9, 7}, 2, IDC_TARN_UP, 0, {2, 7, 9}, 1, true},
+        {"up at the first", {2, 9, 7}, 0, IDC_TARN_UP, 0, {2, 9, 7}, 0, false},
+        {"down", {2, 9, 7}, 0, IDC_TARN_DOWN, 0, {9, 2, 7}, 1, true},
+        {"down at the last", {2, 9, 7}, 2, IDC_TARN_DOWN, 0, {2, 9, 7}, 2, false},
+        {"down, none chosen", {2, 9, 7}, -1, IDC_TARN_DOWN, 0, {2, 9, 7}, -1, false},
+        {"up, one entry", {2}, 0, IDC_TARN_UP, 0, {2}, 0, false},
+        {"clear", {2, 9, 7}, 1, IDC_TARN_CLEAR, 0, {}, -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -320,16 +323,16 @@ TEST_F(OfflineTour, EditsOfTheOrder)
         session.SetOfflineModified(false);
         D3 page(&host, "Display Setting Group 3");
         ASSERT_TRUE(Show(page, D3::kTemplate, host));
-        SelectItem(page, D3::kTourList, c.selected);
+        SelectItem(page, IDC_TARN_TOUR_LIST, c.selected);
         if (c.available)
             page.SelectAvailable(c.available);
         PressButton(page, c.button);
         EXPECT_EQ(Tour(block()), c.after);
-        EXPECT_EQ(int(Items(page, D3::kTourList).size()), int(c.after.size()));
-        EXPECT_EQ(SelectedItem(page, D3::kTourList), c.selectedAfter);
+        EXPECT_EQ(int(Items(page, IDC_TARN_TOUR_LIST).size()), int(c.after.size()));
+        EXPECT_EQ(SelectedItem(page, IDC_TARN_TOUR_LIST), c.selectedAfter);
         EXPECT_EQ(session.IsOfflineModified(), c.modified);
         // A freed slot holds 0, as the dome's empty slot.
-        if (c.button == D3::kRemove && c.modified)
+        if (c.button == IDC_TARN_REMOVE && c.modified)
             EXPECT_EQ(block().CustomTourSlot[c.after.size()], 0);
     }
     // Fifty entries: the limit's message, and nothing changes.
@@ -341,7 +344,7 @@ TEST_F(OfflineTour, EditsOfTheOrder)
     ASSERT_TRUE(Show(page, D3::kTemplate, host));
     page.SelectAvailable(9);
     ClearRecordedMessageDialogs();
-    PressButton(page, D3::kAdd);
+    PressButton(page, IDC_TARN_ADD);
     EXPECT_EQ(TakeMessages(), std::vector<UINT>{2286});
     EXPECT_EQ(Tour(block()), full);
 }
@@ -356,13 +359,13 @@ TEST_F(OfflineTour, AnEntryThatNamesNoSceneIsNeitherListedNorReported)
                                  "1$tScene 9$n3$t  Dock$n5$tScene 2$n$k";
     EXPECT_EQ(Report(page), expected);
     ASSERT_TRUE(Show(page, D3::kTemplate, host));
-    EXPECT_EQ(Items(page, D3::kTourList), (std::vector<std::string>{"Scene 9", "Dock", "Scene 2"}));
+    EXPECT_EQ(Items(page, IDC_TARN_TOUR_LIST), (std::vector<std::string>{"Scene 9", "Dock", "Scene 2"}));
     // Edits work on the entries the list shows; the others keep their places.
-    SelectItem(page, D3::kTourList, 1);
-    PressButton(page, D3::kDown);
+    SelectItem(page, IDC_TARN_TOUR_LIST, 1);
+    PressButton(page, IDC_TARN_DOWN);
     EXPECT_EQ(Tour(block()), (std::vector<int>{9, 0, 2, 120, 5}));
-    SelectItem(page, D3::kTourList, 0);
-    PressButton(page, D3::kRemove);
+    SelectItem(page, IDC_TARN_TOUR_LIST, 0);
+    PressButton(page, IDC_TARN_REMOVE);
     EXPECT_EQ(Tour(block()), (std::vector<int>{0, 2, 120, 5}));
     EXPECT_EQ(Report(page).find("$tScene 0"), std::string::npos);
 }
@@ -377,12 +380,13 @@ TEST_F(OfflineTour, WithoutTheCustomTourEveryButtonIsOffAndTheReportLeavesThePag
     D3 page(&host, "Display Setting Group 3");
     EXPECT_EQ(Report(page), "");
     ASSERT_TRUE(Show(page, D3::kTemplate, host));
-    for (UINT id : {D3::kAdd, D3::kRemove, D3::kClear, D3::kUp, D3::kDown, D3::kDownload, D3::kUpload, D3::kReset,
-                    D3::kScenesDownload, D3::kSelect})
+    for (UINT id : {IDC_TARN_ADD, IDC_TARN_REMOVE, IDC_TARN_CLEAR, IDC_TARN_UP, IDC_TARN_DOWN, IDC_TARN_DOWNLOAD,
+                    IDC_TARN_UPLOAD, IDC_TARN_RESET,
+                    IDC_TARN_SCENES_DOWNLOAD, IDC_TARN_DISPLAY3_SELECT})
         EXPECT_FALSE(IsEnabled(page, id)) << id;
-    EXPECT_EQ(Checked(page, D3::kSelect), 1);
-    EXPECT_TRUE(Items(page, D3::kTourList).empty());
-    EXPECT_TRUE(Items(page, D3::kAvailableList).empty());
+    EXPECT_EQ(Checked(page, IDC_TARN_DISPLAY3_SELECT), 1);
+    EXPECT_TRUE(Items(page, IDC_TARN_TOUR_LIST).empty());
+    EXPECT_TRUE(Items(page, IDC_TARN_AVAILABLE_LIST).empty());
 }
 
 // ---- Connected dome, offline view ----------------------------------------------------------------------
@@ -414,19 +418,19 @@ TEST_F(ConnectedOffline, TransfersWantSelectedEntriesAndTheUploadWritesTheSelect
 {
     D2 page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, D2::kTemplate, host));
-    PressButton(page, D2::kSceneUpload);
-    PressButton(page, D2::kSceneDownload);
-    PressButton(page, D2::kSectorUpload);
-    PressButton(page, D2::kSectorDownload);
+    PressButton(page, IDC_TARN_SCENE_UPLOAD);
+    PressButton(page, IDC_TARN_SCENE_DOWNLOAD);
+    PressButton(page, IDC_TARN_SECTOR_UPLOAD);
+    PressButton(page, IDC_TARN_SECTOR_DOWNLOAD);
     EXPECT_EQ(TakeMessages(), (std::vector<UINT>{821, 822, 823, 824}));
     EXPECT_EQ(page.PendingTransferTimer(), 0u);
 
-    MoveSlider(page, D2::kScene, 4);
-    EnterText(page, D2::kSceneTitle, "Caf\xC3\xA9 $");  // "Café $" as typed
-    PressButton(page, D2::kSceneTitleSelect);
+    MoveSlider(page, IDC_TARN_SCENE, 4);
+    EnterText(page, IDC_TARN_SCENE_TITLE, "Caf\xC3\xA9 $");  // "Café $" as typed
+    PressButton(page, IDC_TARN_SCENE_TITLE_SELECT);
     EXPECT_EQ(image.SelectFlags(false)[TarnFlag::SceneTitle + 3], 1);
     EXPECT_STREQ(Offline().SceneTitle[3], "Caf\xE9 $") << "the code page's bytes";
-    PressButton(page, D2::kSceneUpload);
+    PressButton(page, IDC_TARN_SCENE_UPLOAD);
     EXPECT_TRUE(TakeMessages().empty());
     // What the worker's operation 4 runs: the selected entries of the offline configuration.
     ASSERT_TRUE(CTarnTransfers(image).UploadTarnPrepositionTitles(false));
@@ -441,7 +445,7 @@ TEST_F(ConnectedOffline, TransfersWantSelectedEntriesAndTheUploadWritesTheSelect
 
     // A dome of another model: the warning.
     session.Identity(false).model = "Other";
-    PressButton(page, D2::kSceneUpload);
+    PressButton(page, IDC_TARN_SCENE_UPLOAD);
     std::vector<MessageDialogRequest> asked = RecordedMessageDialogs();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].captionId, 817u);
@@ -453,15 +457,15 @@ TEST_F(ConnectedOffline, TourTransfersWantTheTourSelected)
     SetTour(Offline(), {2});
     D3 page(&host, "Display Setting Group 3");
     ASSERT_TRUE(Show(page, D3::kTemplate, host));
-    PressButton(page, D3::kUpload);
-    PressButton(page, D3::kDownload);
-    PressButton(page, D3::kReset);
+    PressButton(page, IDC_TARN_UPLOAD);
+    PressButton(page, IDC_TARN_DOWNLOAD);
+    PressButton(page, IDC_TARN_RESET);
     EXPECT_EQ(TakeMessages(), (std::vector<UINT>{2306, 2305, 2307}));
     EXPECT_EQ(Tour(Offline()), std::vector<int>{2}) << "a download not started empties nothing";
-    PressButton(page, D3::kSelect);
+    PressButton(page, IDC_TARN_DISPLAY3_SELECT);
     EXPECT_EQ(image.SelectFlags(false)[TarnFlag::CustomTour], 1);
     EXPECT_TRUE(session.IsOfflineModified());
-    PressButton(page, D3::kDownload);
+    PressButton(page, IDC_TARN_DOWNLOAD);
     EXPECT_TRUE(TakeMessages().empty());
     EXPECT_EQ(Tour(Offline()), std::vector<int>{2}) << "the order stays until a download has read the dome's";
     // Operation 9 writes the order: a reset, then slot x 256 + scene to 0x185.
@@ -482,22 +486,22 @@ TEST_F(OnlineTarn, ScenesStayDisabledUntilReadThenShowTheDomesTitles)
     Online().ScenesRead = 0;
     D2 page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, D2::kTemplate, host));
-    for (UINT id : {D2::kSceneTitle, D2::kInTourYes, D2::kInTourNo})
+    for (UINT id : {IDC_TARN_SCENE_TITLE, IDC_TARN_IN_TOUR_YES, IDC_TARN_IN_TOUR_NO})
         EXPECT_FALSE(IsEnabled(page, id)) << id;
-    EXPECT_TRUE(IsEnabled(page, D2::kSceneDownload));
-    EXPECT_FALSE(IsShown(page, D2::kSceneUpload));
-    EXPECT_FALSE(IsShown(page, D2::kSceneTitleSelect));
-    PressButton(page, D2::kSceneDownload);
+    EXPECT_TRUE(IsEnabled(page, IDC_TARN_SCENE_DOWNLOAD));
+    EXPECT_FALSE(IsShown(page, IDC_TARN_SCENE_UPLOAD));
+    EXPECT_FALSE(IsShown(page, IDC_TARN_SCENE_TITLE_SELECT));
+    PressButton(page, IDC_TARN_SCENE_DOWNLOAD);
     EXPECT_EQ(page.PendingTransferTimer(), D2::kScenesTimer);
     // What the worker's operation 5 and the session's end of it do.
     ASSERT_TRUE(CTarnTransfers(image).DownloadTarnPrepositionTitles(true));
     Online().ScenesRead = 1;
     FireTimer(page, D2::kScenesTimer);
     EXPECT_EQ(page.PendingTransferTimer(), 0u);
-    MoveSlider(page, D2::kScene, 2);
-    EXPECT_EQ(EditText(page, D2::kSceneTitle), "Lobby");
-    EXPECT_TRUE(IsEnabled(page, D2::kSceneTitle));
-    EXPECT_FALSE(IsEnabled(page, D2::kSceneDownload));
+    MoveSlider(page, IDC_TARN_SCENE, 2);
+    EXPECT_EQ(EditText(page, IDC_TARN_SCENE_TITLE), "Lobby");
+    EXPECT_TRUE(IsEnabled(page, IDC_TARN_SCENE_TITLE));
+    EXPECT_FALSE(IsEnabled(page, IDC_TARN_SCENE_DOWNLOAD));
     SaveShot(Grab(page), "tarn_display2_online_read");
 }
 
@@ -505,8 +509,8 @@ TEST_F(OnlineTarn, TheTransferTimerThatFiredIsTheOneThatEnds)
 {
     D2 page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, D2::kTemplate, host));
-    PressButton(page, D2::kSceneDownload);
-    PressButton(page, D2::kSectorDownload);
+    PressButton(page, IDC_TARN_SCENE_DOWNLOAD);
+    PressButton(page, IDC_TARN_SECTOR_DOWNLOAD);
     EXPECT_EQ(page.PendingTransferTimer(), D2::kSectorsTimer);
     // The scenes' timer fires first: it ends itself, the sectors' one stays pending.
     FireTimer(page, D2::kScenesTimer);
@@ -522,27 +526,27 @@ TEST_F(OnlineTarn, InTourYesWritesOneAndARefusedWriteKeepsTheValueTheDomeHolds)
     Online().SceneInTour[3] = 1;
     D2 page(&host, "Display Setting Group 2");
     ASSERT_TRUE(Show(page, D2::kTemplate, host));
-    MoveSlider(page, D2::kScene, 3);
-    PressButton(page, D2::kInTourYes);
+    MoveSlider(page, IDC_TARN_SCENE, 3);
+    PressButton(page, IDC_TARN_IN_TOUR_YES);
     EXPECT_EQ(WritesTo(0x60, 0x200B + 16 * 2), std::vector<int>{1});
     EXPECT_EQ(Online().SceneInTour[2], 1);
-    EXPECT_EQ(Checked(page, D2::kInTourYes), 1);
+    EXPECT_EQ(Checked(page, IDC_TARN_IN_TOUR_YES), 1);
 
     dome.RefuseRegister(0x60, 0x200B + 16 * 3);
-    MoveSlider(page, D2::kScene, 4);
-    PressButton(page, D2::kInTourNo);
+    MoveSlider(page, IDC_TARN_SCENE, 4);
+    PressButton(page, IDC_TARN_IN_TOUR_NO);
     EXPECT_EQ(WritesTo(0x60, 0x200B + 16 * 3), std::vector<int>{0});
     EXPECT_EQ(Online().SceneInTour[3], 1) << "the dome still holds 1";
-    EXPECT_EQ(Checked(page, D2::kInTourYes), 1);
-    EXPECT_EQ(Checked(page, D2::kInTourNo), 0);
+    EXPECT_EQ(Checked(page, IDC_TARN_IN_TOUR_YES), 1);
+    EXPECT_EQ(Checked(page, IDC_TARN_IN_TOUR_NO), 0);
     EXPECT_EQ(LinesWith("upload failed."), 1);
 
     // A title is written at once, on its finished entry.
-    EnterText(page, D2::kSceneTitle, "Stairs");
+    EnterText(page, IDC_TARN_SCENE_TITLE, "Stairs");
     Settle();
     EXPECT_EQ(dome.Text(0x60, 0x2002 + 16 * 3), "Stairs");
     EXPECT_STREQ(Online().SceneTitle[3], "Stairs");
-    EXPECT_EQ(EditText(page, D2::kSceneTitle), "Stairs");
+    EXPECT_EQ(EditText(page, IDC_TARN_SCENE_TITLE), "Stairs");
 }
 
 TEST_F(OnlineTarn, TheAvailableListHoldsTheScenesTheDomeHasStored)
@@ -554,12 +558,12 @@ TEST_F(OnlineTarn, TheAvailableListHoldsTheScenesTheDomeHasStored)
     dome.SetText(0x60, 0x2002 + 16 * 2, "Hall");
     D3 page(&host, "Display Setting Group 3");
     ASSERT_TRUE(Show(page, D3::kTemplate, host));
-    EXPECT_TRUE(Items(page, D3::kAvailableList).empty());
-    PressButton(page, D3::kScenesDownload);
+    EXPECT_TRUE(Items(page, IDC_TARN_AVAILABLE_LIST).empty());
+    PressButton(page, IDC_TARN_SCENES_DOWNLOAD);
     ASSERT_TRUE(CTarnTransfers(image).DownloadTarnPrepositionTitles(true));
     Online().ScenesRead = 1;
     FireTimer(page, D3::kScenesTimer);
-    EXPECT_EQ(Items(page, D3::kAvailableList), (std::vector<std::string>{"Hall", "Scene 11"}));
+    EXPECT_EQ(Items(page, IDC_TARN_AVAILABLE_LIST), (std::vector<std::string>{"Hall", "Scene 11"}));
     SaveShot(Grab(page), "tarn_display3_online");
 }
 
@@ -581,7 +585,7 @@ TEST_F(OnlineTarn, ResetEmptiesTheOrderOnlyWhenTheDomeAccepted)
         Settle();
         EXPECT_EQ(RequestsTo(0x60, 0x180).empty(), false);
         EXPECT_EQ(Tour(Online()).size(), refuse ? 2u : 0u);
-        EXPECT_EQ(Items(page, D3::kTourList).size(), refuse ? 2u : 0u);
+        EXPECT_EQ(Items(page, IDC_TARN_TOUR_LIST).size(), refuse ? 2u : 0u);
     }
 }
 

@@ -97,13 +97,13 @@ TEST_F(CalyxAdapterTest, PlexaSelectsTheModeInTheGroupOfTheSetting)
     };
     int value = 0;
     const Case cases[] = {
-        {"camera write", [&] { return adapter.SetALCLevel(-5, 3); }, 0x40, 0x100},
-        {"camera read", [&] { return adapter.GetSaturation(&value, 2); }, 0x40, 0x196},
+        {"camera write", [&] { return adapter.SetALCLevel(3, -5); }, 0x40, 0x100},
+        {"camera read", [&] { return adapter.GetSaturation(2, &value); }, 0x40, 0x196},
         {"mode name", [&] { return adapter.SetModeId(4, "Night"); }, 0x40, 0x201},
         {"analogue system", [&] { return adapter.GetAnalougueSystem(5, &value); }, 0x40, 0x2C0},
-        {"motion mode read", [&] { return adapter.GetVMDMode(&value, 2); }, 0x80, 0x100},
-        {"motion level", [&] { return adapter.GetVMDAreaLevel(1, &value, 6); }, 0x80, 0x210},
-        {"motion sensitivity", [&] { return adapter.SetVMDSensitivity(3, 9, 1); }, 0x80, 0x236},
+        {"motion mode read", [&] { return adapter.GetVMDMode(2, &value); }, 0x80, 0x100},
+        {"motion level", [&] { return adapter.GetVMDAreaLevel(6, 1, &value); }, 0x80, 0x210},
+        {"motion sensitivity", [&] { return adapter.SetVMDSensitivity(1, 3, 9); }, 0x80, 0x236},
     };
     for (const Case& c : cases) {
         pump->ClearSent();
@@ -129,13 +129,13 @@ TEST_F(CalyxAdapterTest, PlexaSelectsTheModeInTheGroupOfTheSetting)
 TEST_F(CalyxAdapterTest, TypeFourAndModeSelectionOffSendOnlyTheSetting)
 {
     UseDeviceType(4);
-    ASSERT_TRUE(adapter.SetALCLevel(7, 3));
+    ASSERT_TRUE(adapter.SetALCLevel(3, 7));
     int value = 0;
-    ASSERT_TRUE(adapter.GetVMDMode(&value, 2));
+    ASSERT_TRUE(adapter.GetVMDMode(2, &value));
     UseDeviceType(8);
     adapter.SetModeSelection(false);
-    ASSERT_TRUE(adapter.SetShutter(2, 5));
-    ASSERT_TRUE(adapter.SetVMDAreaState(0, 1, 5));
+    ASSERT_TRUE(adapter.SetShutter(5, 2));
+    ASSERT_TRUE(adapter.SetVMDAreaState(5, 0, 1));
     for (const auto& m : pump->Sent())
         EXPECT_NE(m.Register(), 0x10) << "group " << m.group;
     EXPECT_EQ(pump->Sent().size(), 4u);
@@ -144,8 +144,8 @@ TEST_F(CalyxAdapterTest, TypeFourAndModeSelectionOffSendOnlyTheSetting)
 
 TEST_F(CalyxAdapterTest, InvalidEdgesFailWithoutASettingRequest)
 {
-    EXPECT_FALSE(adapter.SetBLCAreaEdge(5, 4, 2));
-    EXPECT_FALSE(adapter.SetVMDAreaEdge(1, 5, -1, 2));
+    EXPECT_FALSE(adapter.SetBLCAreaEdge(2, 5, 4));
+    EXPECT_FALSE(adapter.SetVMDAreaEdge(2, 1, 5, -1));
     EXPECT_FALSE(adapter.SetPrivacyMaskEdge(0, 5, 4));
     const auto sent = pump->Sent();
     // Only the two mode selections went out.
@@ -165,13 +165,13 @@ TEST_F(CalyxAdapterTest, AreaReadsMakeAllFourRequestsAndNeedAllFour)
     device.SetValue(0x40, 0x152, 10);
     device.SetValue(0x40, 0x155, 40);
     int e[4] = {-1, -1, -1, -1};
-    ASSERT_TRUE(adapter.GetBLCArea(&e[0], &e[1], &e[2], &e[3], 0));
+    ASSERT_TRUE(adapter.GetBLCArea(0, &e[0], &e[1], &e[2], &e[3]));
     EXPECT_EQ(e[0], 10);
     EXPECT_EQ(e[3], 40);
 
     device.RefuseRegister(0x80, 0x213);
     pump->ClearSent();
-    EXPECT_FALSE(adapter.GetVMDArea(1, &e[0], &e[1], &e[2], &e[3], 0));
+    EXPECT_FALSE(adapter.GetVMDArea(0, 1, &e[0], &e[1], &e[2], &e[3]));
     EXPECT_EQ(pump->Sent().size(), 4u);
     EXPECT_EQ(app.LastDeviceErrorCode().load(), 0) << "the last read succeeded";
 }
@@ -213,7 +213,7 @@ TEST_F(CalyxAdapterTest, CommandsOnTheWire)
     ASSERT_TRUE(adapter.EnterMenu(2000));
     ASSERT_TRUE(adapter.RestoreFactoryDefaults());
     ASSERT_TRUE(adapter.CommitModes());
-    ASSERT_TRUE(adapter.SendVMDAreaCommand(2, 4));
+    ASSERT_TRUE(adapter.SendVMDAreaCommand(4, 2));
 
     platform::PollUntil([&] { return pump->Sent().size() >= 7; }, 10, 100);
     const auto sent = pump->Sent();

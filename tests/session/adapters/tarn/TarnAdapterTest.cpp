@@ -138,9 +138,9 @@ TEST_F(TarnAdapterTest, SelectingASubComponentRedirectsTheFollowingReads)
     ASSERT_TRUE(adapter->SelectSubComponent(2));
     EXPECT_EQ(pump->Sent().back().bytes, B({0x01, 0x87, 0x02, 0x00, 0x02}));
     int code = 0, parameter = 0;
-    ASSERT_TRUE(adapter->GetHardwareCode(&code));
+    ASSERT_TRUE(adapter->Get(TarnRow("HardwareCode"), &code));
     EXPECT_EQ(code, 0x0412);
-    ASSERT_TRUE(adapter->GetComponentParameter(&parameter));
+    ASSERT_TRUE(adapter->Get(TarnRow("ComponentParameter"), &parameter));
     EXPECT_EQ(parameter, 77);
     char name[CTarnAdapter::kComponentNameChars];
     ASSERT_TRUE(adapter->GetComponentName(name, sizeof name));
@@ -159,12 +159,12 @@ TEST_F(TarnAdapterTest, SelectingASubComponentRedirectsTheFollowingReads)
 
     // A setting of the main controller is not there while the panel is selected.
     int value = 0;
-    EXPECT_FALSE(adapter->GetPassword(&value));
+    EXPECT_FALSE(adapter->Get(TarnRow("Password"), &value));
 
     EXPECT_FALSE(adapter->SelectSubComponent(9)) << "no such sub-component";
     EXPECT_EQ(device.SelectedComponent(), 2);
     ASSERT_TRUE(adapter->SelectSubComponent(0));
-    ASSERT_TRUE(adapter->GetHardwareCode(&code));
+    ASSERT_TRUE(adapter->Get(TarnRow("HardwareCode"), &code));
     EXPECT_EQ(code, 0x0311);
 }
 
@@ -243,18 +243,18 @@ TEST_F(TarnAdapterTest, SettingsAndTitles)
     EXPECT_EQ(sent[0].bytes, B({0x01, 0x10, 0x02, 0x00, 0x03}));
     EXPECT_EQ(sent[1].bytes, B({0x01, 0x11, 0x02, 0x00, 0x06}));
 
-    ASSERT_TRUE(adapter->SetScenePanPosition(3, 1234));
+    ASSERT_TRUE(adapter->Set(TarnRow("ScenePanPosition"), 3, 1234));
     EXPECT_TRUE(Eventually([&] { return device.Value(0x60, 0x2033) == 1234; }));
-    ASSERT_TRUE(adapter->SetRGain(-20));
+    ASSERT_TRUE(adapter->Set(TarnRow("RGain"), -20));
     int value = 0;
-    ASSERT_TRUE(adapter->GetRGain(&value));
+    ASSERT_TRUE(adapter->Get(TarnRow("RGain"), &value));
     EXPECT_EQ(value, -20);
     device.SetValue(0x20, 0x252, -55);
-    ASSERT_TRUE(adapter->GetHighestTemperature(&value));
+    ASSERT_TRUE(adapter->Get(TarnRow("HighestTemperature"), &value));
     EXPECT_EQ(value, -55);
     device.SetValue(0x60, 0xA11, 0x1234);
     DWORD hours = 0;
-    ASSERT_TRUE(adapter->GetPanTimeOn(&hours));
+    ASSERT_TRUE(adapter->Get(TarnRow("PanTimeOn"), &hours));
     EXPECT_EQ(hours, 0x1234u);
 
     // Titles await the dome's answer; an empty one is a single character 0.
@@ -305,7 +305,7 @@ TEST_F(TarnAdapterTest, ToursAndTheCustomTour)
     BYTE all[10 * 16];
     EXPECT_EQ(adapter->ReadTourRecords(0, all, 10), 5);
     DWORD size = 0;
-    ASSERT_TRUE(adapter->GetTourASize(&size));
+    ASSERT_TRUE(adapter->Get(TarnRow("TourASize"), &size));
     EXPECT_EQ(size, 5u);
 
     // Writing tour B.
@@ -337,7 +337,7 @@ TEST_F(TarnAdapterTest, LogsOfTheSelectedSubComponent)
     ASSERT_TRUE(adapter->SelectSubComponent(4));
 
     int length = 0, counter = 0;
-    ASSERT_TRUE(adapter->GetLogLength(&length));
+    ASSERT_TRUE(adapter->Get(TarnRow("LogLength"), &length));
     EXPECT_EQ(length, 1);
     TARN_EVENT_STRUCT event = {};
     ASSERT_TRUE(adapter->GetLogEntry(&event, 0));
@@ -357,7 +357,7 @@ TEST_F(TarnAdapterTest, LogsOfTheSelectedSubComponent)
     ASSERT_TRUE(adapter->GetLogCounter(1, &counter));
     EXPECT_EQ(counter, 4);
     ASSERT_TRUE(adapter->ClearLogs());
-    ASSERT_TRUE(adapter->GetLogLength(&length));
+    ASSERT_TRUE(adapter->Get(TarnRow("LogLength"), &length));
     EXPECT_EQ(length, 0);
 }
 

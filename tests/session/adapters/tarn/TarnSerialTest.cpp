@@ -108,7 +108,7 @@ TEST_F(TarnOverSerial, SubComponentMaskAndAlarmRuleEvent)
 
     ASSERT_TRUE(adapter->SelectSubComponent(2));
     int code = 0;
-    ASSERT_TRUE(adapter->GetHardwareCode(&code));
+    ASSERT_TRUE(adapter->Get(TarnRow("HardwareCode"), &code));
     EXPECT_EQ(code, 0x0412);
     CString version;
     ASSERT_TRUE(adapter->GetFirmwareVersion(version));
