@@ -112,112 +112,36 @@ consteval const RegisterInfo& cameraRow(std::string_view name) { return Register
 } // namespace
 
 // A setting's setter and getter reach the register of the row named like them.
-#define CAMERA_MODE_SETTING(Name)                                                                        \
-    bool CCameraAdapter::Set##Name(int mode, int value)                                                  \
-    {                                                                                                    \
-        static_assert(cameraRow(#Name).modeGroup != 0);                                                  \
-        return writeRow(cameraRow(#Name), mode, value);                                                  \
-    }                                                                                                    \
-    bool CCameraAdapter::Get##Name(int mode, int* value) { return readRow(cameraRow(#Name), mode, value); }
-#define CAMERA_SETTING(Name)                                                                             \
-    bool CCameraAdapter::Set##Name(int value)                                                            \
-    {                                                                                                    \
-        static_assert(cameraRow(#Name).modeGroup == 0);                                                  \
-        return writeRow(cameraRow(#Name), 0, value);                                                     \
-    }                                                                                                    \
-    bool CCameraAdapter::Get##Name(int* value) { return readRow(cameraRow(#Name), 0, value); }
-
-CAMERA_MODE_SETTING(ALCLevel)
-CAMERA_MODE_SETTING(ALCSpeed)
-CAMERA_MODE_SETTING(PeakAverage)
-CAMERA_MODE_SETTING(Shutter)
-CAMERA_MODE_SETTING(DefaultShutter)
-CAMERA_MODE_SETTING(FixedShutter)
-CAMERA_MODE_SETTING(SensitivityUp)
-CAMERA_MODE_SETTING(Gain)
-CAMERA_MODE_SETTING(MaxGain)
-CAMERA_MODE_SETTING(FixedGain)
-CAMERA_MODE_SETTING(Lunex)
-CAMERA_MODE_SETTING(DayNightColor)
-CAMERA_MODE_SETTING(DayNightSwitchLevel)
-CAMERA_MODE_SETTING(DayNightSwitchDelay)
-CAMERA_MODE_SETTING(DayNightPriority)
-CAMERA_MODE_SETTING(DayNightIRContrast)
-CAMERA_MODE_SETTING(DayNightMonoBurst)
-CAMERA_MODE_SETTING(DayNightSwitchLevelPhoto)
-CAMERA_MODE_SETTING(Illuminator)
-CAMERA_MODE_SETTING(IlluminatorIntensity)
-CAMERA_MODE_SETTING(ZoomStabilization)
-CAMERA_MODE_SETTING(EnhanceContrast)
-CAMERA_MODE_SETTING(AutoBlack)
-CAMERA_MODE_SETTING(BlackLevel)
-CAMERA_MODE_SETTING(Contour)
-CAMERA_MODE_SETTING(ContourLevel)
-CAMERA_MODE_SETTING(DynamicNoiseReduction)
-CAMERA_MODE_SETTING(3DNoiseReduction)
-CAMERA_MODE_SETTING(2DNoiseReduction)
-CAMERA_MODE_SETTING(DynamicRange)
-CAMERA_MODE_SETTING(WhiteBalance)
-CAMERA_MODE_SETTING(ColorSpeed)
-CAMERA_MODE_SETTING(RGain)
-CAMERA_MODE_SETTING(GGain)
-CAMERA_MODE_SETTING(BGain)
-CAMERA_MODE_SETTING(AutoRedPaint)
-CAMERA_MODE_SETTING(AutoBluePaint)
-CAMERA_MODE_SETTING(HoldRedPaint)
-CAMERA_MODE_SETTING(HoldBluePaint)
-CAMERA_MODE_SETTING(Saturation)
-CAMERA_MODE_SETTING(BLCMode)
-CAMERA_MODE_SETTING(BLCLevel)
-CAMERA_MODE_SETTING(VMDMode)
-CAMERA_MODE_SETTING(WideDynamicRange)
-CAMERA_MODE_SETTING(QMXR)
-CAMERA_MODE_SETTING(DigitalZoom)
-CAMERA_MODE_SETTING(DigitalRate)
-CAMERA_MODE_SETTING(AnalougueSystem)
-CAMERA_MODE_SETTING(WDRBLCMode)
-CAMERA_SETTING(CameraIdPosition)
-CAMERA_SETTING(Synchronization)
-CAMERA_SETTING(VerticalPhase)
-CAMERA_SETTING(HorizontalPhase)
-CAMERA_SETTING(SubCarrierPhase)
-CAMERA_SETTING(AlarmOutSelect)
-CAMERA_SETTING(AlarmOutRelay)
-CAMERA_SETTING(AlarmOutContact)
-CAMERA_SETTING(AlarmInActive)
-CAMERA_SETTING(AlarmInAction)
-CAMERA_SETTING(Heater)
-CAMERA_SETTING(CableCompType)
-CAMERA_SETTING(CableCompLevel)
-CAMERA_SETTING(OSDFeedback)
-CAMERA_SETTING(ButtonsMode)
-CAMERA_SETTING(SyncIn)
-bool CCameraAdapter::SetCopyMode(int value) { return writeRow(cameraRow("CopyMode"), 0, value); }
-bool CCameraAdapter::GetActualShutter(int* value) { return readRow(cameraRow("ActualShutter"), 0, value); }
-bool CCameraAdapter::GetActualAGC(int* value) { return readRow(cameraRow("ActualAGC"), 0, value); }
-bool CCameraAdapter::GetDetectedSynchronization(int* value) { return readRow(cameraRow("DetectedSynchronization"), 0, value); }
-CAMERA_SETTING(ShowMacAddress)
-CAMERA_SETTING(ShowCameraID)
-CAMERA_SETTING(TPGPattern)
-CAMERA_SETTING(TPGActivate)
-CAMERA_SETTING(VideoBlank)
-CAMERA_SETTING(CombiFlip)
-CAMERA_SETTING(Notch)
-CAMERA_SETTING(TickerBar)
-CAMERA_SETTING(DisplayAGC)
-CAMERA_SETTING(DisplayShutter)
-CAMERA_SETTING(DisplayGamma)
-CAMERA_SETTING(DisplayWBPixels)
-CAMERA_SETTING(Language)
-CAMERA_SETTING(DisplayModeID)
-CAMERA_SETTING(DisplayMacAddress)
-CAMERA_SETTING(PrivacyZonePatterns)
-CAMERA_SETTING(CameraIDBorder)
-CAMERA_SETTING(AlarmInAction2)
-bool CCameraAdapter::GetAlarmOutSelect2(int* value) { return readRow(cameraRow("AlarmOutSelect2"), 0, value); }
-
-#undef CAMERA_MODE_SETTING
-#undef CAMERA_SETTING
+#define VIMCO_CAMERA_ACCESS_Mode(Stem)                                                                   \
+    bool CCameraAdapter::Set##Stem(int mode, int value) { return writeRow(cameraRow(#Stem), mode, value); } \
+    bool CCameraAdapter::Get##Stem(int mode, int* value) { return readRow(cameraRow(#Stem), mode, value); }
+#define VIMCO_CAMERA_ACCESS_Common(Stem)                                                                 \
+    bool CCameraAdapter::Set##Stem(int value) { return writeRow(cameraRow(#Stem), 0, value); }           \
+    bool CCameraAdapter::Get##Stem(int* value) { return readRow(cameraRow(#Stem), 0, value); }
+#define VIMCO_CAMERA_ACCESS_GetOnly(Stem)                                                                \
+    bool CCameraAdapter::Get##Stem(int* value) { return readRow(cameraRow(#Stem), 0, value); }
+#define VIMCO_CAMERA_ACCESS_SetOnly(Stem)                                                                \
+    bool CCameraAdapter::Set##Stem(int value) { return writeRow(cameraRow(#Stem), 0, value); }
+#define VIMCO_CAMERA_ACCESS_ModeNoIndex VIMCO_CAMERA_ACCESS_Mode
+#define VIMCO_CAMERA_ACCESS_Register VIMCO_CAMERA_ACCESS_Common
+#define VIMCO_CAMERA_ACCESS_Command VIMCO_CAMERA_ACCESS_Common
+#define VIMCO_CAMERA_ACCESS_Area(Stem)
+#define VIMCO_CAMERA_ACCESS_ModeText(Stem)
+#define VIMCO_CAMERA_ACCESS_Text(Stem)
+#define VIMCO_CAMERA_ACCESS(Stem, field, key, caption, shape, group, reg, sign, select, up, down, store, steps) \
+    VIMCO_CAMERA_ACCESS_##shape(Stem)
+VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_ACCESS)
+#undef VIMCO_CAMERA_ACCESS
+#undef VIMCO_CAMERA_ACCESS_Mode
+#undef VIMCO_CAMERA_ACCESS_ModeNoIndex
+#undef VIMCO_CAMERA_ACCESS_Common
+#undef VIMCO_CAMERA_ACCESS_Register
+#undef VIMCO_CAMERA_ACCESS_Command
+#undef VIMCO_CAMERA_ACCESS_GetOnly
+#undef VIMCO_CAMERA_ACCESS_SetOnly
+#undef VIMCO_CAMERA_ACCESS_Area
+#undef VIMCO_CAMERA_ACCESS_ModeText
+#undef VIMCO_CAMERA_ACCESS_Text
 
 bool CCameraAdapter::SetModeId(int mode, const char* text)
 {
@@ -265,7 +189,7 @@ bool CCameraAdapter::GetVMDSensitivity(int mode, int area, int* value)
     return validArea(area) && readModeRegister(mode, kMotionGroup, 0x206 + 16 * area, kMotionGroup, value, false);
 }
 
-bool CCameraAdapter::SetVMDAreaEdge(int mode, int area, int value, int edge)
+bool CCameraAdapter::SetVMDAreaEdge(int mode, int area, int edge, int value)
 {
     if (!validArea(area) || edge < 0 || edge > 3)
         return false;
@@ -306,7 +230,7 @@ bool CCameraAdapter::SendVMDAreaCommand(int mode, int area)
 
 // The alarm texts live in the motion group, so the mode is selected there: selecting it in the
 // camera group would leave the text in whatever mode the motion group had last.
-bool CCameraAdapter::SetOSDAlarmText(int area, int mode, const char* text)
+bool CCameraAdapter::SetOSDAlarmText(int mode, int area, const char* text)
 {
     if (!validArea(area))
         return false;
@@ -315,7 +239,7 @@ bool CCameraAdapter::SetOSDAlarmText(int area, int mode, const char* text)
     return WriteText(0x207 + 16 * area, kMotionGroup, text);
 }
 
-bool CCameraAdapter::GetOSDAlarmText(int area, int mode, char* buffer, int size)
+bool CCameraAdapter::GetOSDAlarmText(int mode, int area, char* buffer, int size)
 {
     if (!validArea(area))
         return false;
@@ -324,7 +248,7 @@ bool CCameraAdapter::GetOSDAlarmText(int area, int mode, char* buffer, int size)
     return ReadText(0x207 + 16 * area, kMotionGroup, buffer, size < 18 ? size : 18);
 }
 
-bool CCameraAdapter::SetBLCAreaEdge(int mode, int value, int edge)
+bool CCameraAdapter::SetBLCAreaEdge(int mode, int edge, int value)
 {
     if (edge < 0 || edge > 3)
         return false;
@@ -355,7 +279,7 @@ bool CCameraAdapter::GetPrivacyMask(int mask, int* value)
     return validMask(mask) && ReadRegister(0x300 + 16 * mask, kCameraGroup, value);
 }
 
-bool CCameraAdapter::SetPrivacyMaskEdge(int mask, int value, int edge)
+bool CCameraAdapter::SetPrivacyMaskEdge(int mask, int edge, int value)
 {
     if (!validMask(mask) || edge < 0 || edge > 3)
         return false;
@@ -367,7 +291,7 @@ bool CCameraAdapter::GetPrivacyMaskRect(int mask, int edges[4])
     return validMask(mask) && readFour(0x301 + 16 * mask, kCameraGroup, edges, 4, RequestType::Read);
 }
 
-bool CCameraAdapter::SetPrivacyMaskCorner(int mask, int value, int coordinate)
+bool CCameraAdapter::SetPrivacyMaskCorner(int mask, int coordinate, int value)
 {
     if (!validMask(mask) || coordinate < 0 || coordinate > 7)
         return false;

@@ -64,178 +64,32 @@ public:
     std::atomic<bool> AutoModeSelect{true};
     void SetEventSink(ICameraEventSink* sink) { m_pSink = sink; }
 
-    // --- Settings ---------------------------------------------------------------------------
-    bool SetALCLevel(int mode, int value);
-    bool GetALCLevel(int mode, int* value);
-    bool SetALCSpeed(int mode, int value);
-    bool GetALCSpeed(int mode, int* value);
-    bool SetPeakAverage(int mode, int value);
-    bool GetPeakAverage(int mode, int* value);
-    bool SetShutter(int mode, int value);
-    bool GetShutter(int mode, int* value);
-    bool SetDefaultShutter(int mode, int value);
-    bool GetDefaultShutter(int mode, int* value);
-    bool SetFixedShutter(int mode, int value);
-    bool GetFixedShutter(int mode, int* value);
-    bool SetSensitivityUp(int mode, int value);
-    bool GetSensitivityUp(int mode, int* value);
-    bool SetGain(int mode, int value);
-    bool GetGain(int mode, int* value);
-    bool SetMaxGain(int mode, int value);
-    bool GetMaxGain(int mode, int* value);
-    bool SetFixedGain(int mode, int value);
-    bool GetFixedGain(int mode, int* value);
-    bool SetLunex(int mode, int value);
-    bool GetLunex(int mode, int* value);
-    bool SetDayNightColor(int mode, int value);
-    bool GetDayNightColor(int mode, int* value);
-    bool SetDayNightSwitchLevel(int mode, int value);
-    bool GetDayNightSwitchLevel(int mode, int* value);
-    bool SetDayNightSwitchDelay(int mode, int value);
-    bool GetDayNightSwitchDelay(int mode, int* value);
-    bool SetDayNightPriority(int mode, int value);
-    bool GetDayNightPriority(int mode, int* value);
-    bool SetDayNightIRContrast(int mode, int value);
-    bool GetDayNightIRContrast(int mode, int* value);
-    bool SetDayNightMonoBurst(int mode, int value);
-    bool GetDayNightMonoBurst(int mode, int* value);
-    bool SetDayNightSwitchLevelPhoto(int mode, int value);
-    bool GetDayNightSwitchLevelPhoto(int mode, int* value);
-    bool SetIlluminator(int mode, int value);
-    bool GetIlluminator(int mode, int* value);
-    bool SetIlluminatorIntensity(int mode, int value);
-    bool GetIlluminatorIntensity(int mode, int* value);
-    bool SetZoomStabilization(int mode, int value);
-    bool GetZoomStabilization(int mode, int* value);
-    bool SetEnhanceContrast(int mode, int value);
-    bool GetEnhanceContrast(int mode, int* value);
-    bool SetAutoBlack(int mode, int value);
-    bool GetAutoBlack(int mode, int* value);
-    bool SetBlackLevel(int mode, int value);
-    bool GetBlackLevel(int mode, int* value);
-    bool SetContour(int mode, int value);
-    bool GetContour(int mode, int* value);
-    bool SetContourLevel(int mode, int value);
-    bool GetContourLevel(int mode, int* value);
-    bool SetDynamicNoiseReduction(int mode, int value);
-    bool GetDynamicNoiseReduction(int mode, int* value);
-    bool Set3DNoiseReduction(int mode, int value);
-    bool Get3DNoiseReduction(int mode, int* value);
-    bool Set2DNoiseReduction(int mode, int value);
-    bool Get2DNoiseReduction(int mode, int* value);
-    bool SetDynamicRange(int mode, int value);
-    bool GetDynamicRange(int mode, int* value);
-    bool SetWhiteBalance(int mode, int value);
-    bool GetWhiteBalance(int mode, int* value);
-    bool SetColorSpeed(int mode, int value);
-    bool GetColorSpeed(int mode, int* value);
-    bool SetRGain(int mode, int value);
-    bool GetRGain(int mode, int* value);
-    bool SetGGain(int mode, int value);
-    bool GetGGain(int mode, int* value);
-    bool SetBGain(int mode, int value);
-    bool GetBGain(int mode, int* value);
-    bool SetAutoRedPaint(int mode, int value);
-    bool GetAutoRedPaint(int mode, int* value);
-    bool SetAutoBluePaint(int mode, int value);
-    bool GetAutoBluePaint(int mode, int* value);
-    bool SetHoldRedPaint(int mode, int value);
-    bool GetHoldRedPaint(int mode, int* value);
-    bool SetHoldBluePaint(int mode, int value);
-    bool GetHoldBluePaint(int mode, int* value);
-    bool SetSaturation(int mode, int value);
-    bool GetSaturation(int mode, int* value);
-    bool SetBLCMode(int mode, int value);
-    bool GetBLCMode(int mode, int* value);
-    bool SetBLCLevel(int mode, int value);
-    bool GetBLCLevel(int mode, int* value);
-    bool SetVMDMode(int mode, int value);
-    bool GetVMDMode(int mode, int* value);
-    bool SetWideDynamicRange(int mode, int value);
-    bool GetWideDynamicRange(int mode, int* value);
-    bool SetQMXR(int mode, int value);
-    bool GetQMXR(int mode, int* value);
-    bool SetDigitalZoom(int mode, int value);
-    bool GetDigitalZoom(int mode, int* value);
-    bool SetDigitalRate(int mode, int value);
-    bool GetDigitalRate(int mode, int* value);
-    bool SetAnalougueSystem(int mode, int value);
-    bool GetAnalougueSystem(int mode, int* value);
-    bool SetWDRBLCMode(int mode, int value);
-    bool GetWDRBLCMode(int mode, int* value);
-    bool SetCameraIdPosition(int value);
-    bool GetCameraIdPosition(int* value);
-    bool SetSynchronization(int value);
-    bool GetSynchronization(int* value);
-    bool SetVerticalPhase(int value);
-    bool GetVerticalPhase(int* value);
-    bool SetHorizontalPhase(int value);
-    bool GetHorizontalPhase(int* value);
-    bool SetSubCarrierPhase(int value);
-    bool GetSubCarrierPhase(int* value);
-    bool SetAlarmOutSelect(int value);
-    bool GetAlarmOutSelect(int* value);
-    bool SetAlarmOutRelay(int value);
-    bool GetAlarmOutRelay(int* value);
-    bool SetAlarmOutContact(int value);
-    bool GetAlarmOutContact(int* value);
-    bool SetAlarmInActive(int value);
-    bool GetAlarmInActive(int* value);
-    bool SetAlarmInAction(int value);
-    bool GetAlarmInAction(int* value);
-    bool SetHeater(int value);
-    bool GetHeater(int* value);
-    bool SetCableCompType(int value);
-    bool GetCableCompType(int* value);
-    bool SetCableCompLevel(int value);
-    bool GetCableCompLevel(int* value);
-    bool SetOSDFeedback(int value);
-    bool GetOSDFeedback(int* value);
-    bool SetButtonsMode(int value);
-    bool GetButtonsMode(int* value);
-    bool SetSyncIn(int value);
-    bool GetSyncIn(int* value);
-    bool SetCopyMode(int value);
-    bool GetActualShutter(int* value);
-    bool GetActualAGC(int* value);
-    bool GetDetectedSynchronization(int* value);
-    bool SetShowMacAddress(int value);
-    bool GetShowMacAddress(int* value);
-    bool SetShowCameraID(int value);
-    bool GetShowCameraID(int* value);
-    bool SetTPGPattern(int value);
-    bool GetTPGPattern(int* value);
-    bool SetTPGActivate(int value);
-    bool GetTPGActivate(int* value);
-    bool SetVideoBlank(int value);
-    bool GetVideoBlank(int* value);
-    bool SetCombiFlip(int value);
-    bool GetCombiFlip(int* value);
-    bool SetNotch(int value);
-    bool GetNotch(int* value);
-    bool SetTickerBar(int value);
-    bool GetTickerBar(int* value);
-    bool SetDisplayAGC(int value);
-    bool GetDisplayAGC(int* value);
-    bool SetDisplayShutter(int value);
-    bool GetDisplayShutter(int* value);
-    bool SetDisplayGamma(int value);
-    bool GetDisplayGamma(int* value);
-    bool SetDisplayWBPixels(int value);
-    bool GetDisplayWBPixels(int* value);
-    bool SetLanguage(int value);
-    bool GetLanguage(int* value);
-    bool SetDisplayModeID(int value);
-    bool GetDisplayModeID(int* value);
-    bool SetDisplayMacAddress(int value);
-    bool GetDisplayMacAddress(int* value);
-    bool SetPrivacyZonePatterns(int value);
-    bool GetPrivacyZonePatterns(int* value);
-    bool SetCameraIDBorder(int value);
-    bool GetCameraIDBorder(int* value);
-    bool SetAlarmInAction2(int value);
-    bool GetAlarmInAction2(int* value);
-    bool GetAlarmOutSelect2(int* value);
+    // --- Settings: a setter and a getter per row of VIMCO_CAMERA_SETTINGS (adapters/CameraRegisters.h),
+    // the mode first where the row is per mode ---------------------------------------------------
+#define VIMCO_CAMERA_ACCESS_Mode(Stem) bool Set##Stem(int mode, int value); bool Get##Stem(int mode, int* value);
+#define VIMCO_CAMERA_ACCESS_ModeNoIndex VIMCO_CAMERA_ACCESS_Mode
+#define VIMCO_CAMERA_ACCESS_Common(Stem) bool Set##Stem(int value); bool Get##Stem(int* value);
+#define VIMCO_CAMERA_ACCESS_Register VIMCO_CAMERA_ACCESS_Common
+#define VIMCO_CAMERA_ACCESS_Command VIMCO_CAMERA_ACCESS_Common
+#define VIMCO_CAMERA_ACCESS_GetOnly(Stem) bool Get##Stem(int* value);
+#define VIMCO_CAMERA_ACCESS_SetOnly(Stem) bool Set##Stem(int value);
+#define VIMCO_CAMERA_ACCESS_Area(Stem)
+#define VIMCO_CAMERA_ACCESS_ModeText(Stem)
+#define VIMCO_CAMERA_ACCESS_Text(Stem)
+#define VIMCO_CAMERA_ACCESS(Stem, field, key, caption, shape, group, reg, sign, select, up, down, store, steps) \
+    VIMCO_CAMERA_ACCESS_##shape(Stem)
+    VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_ACCESS)
+#undef VIMCO_CAMERA_ACCESS
+#undef VIMCO_CAMERA_ACCESS_Mode
+#undef VIMCO_CAMERA_ACCESS_ModeNoIndex
+#undef VIMCO_CAMERA_ACCESS_Common
+#undef VIMCO_CAMERA_ACCESS_Register
+#undef VIMCO_CAMERA_ACCESS_Command
+#undef VIMCO_CAMERA_ACCESS_GetOnly
+#undef VIMCO_CAMERA_ACCESS_SetOnly
+#undef VIMCO_CAMERA_ACCESS_Area
+#undef VIMCO_CAMERA_ACCESS_ModeText
+#undef VIMCO_CAMERA_ACCESS_Text
 
     bool SetModeId(int mode, const char* text);
     // At most 10 characters.
@@ -248,27 +102,28 @@ public:
     bool GetHorizontalPhaseSigned(int* value);
 
     // --- Indexed and compound accessors (area 0 to 3, privacy mask 0 to 14; edges 0 to 3) -------
+    // Every setter takes its indexes first (mode, area, mask, edge) and the value last.
     bool SetVMDAreaState(int mode, int area, int value);
     bool GetVMDAreaState(int mode, int area, int* value);
     bool SetVMDSensitivity(int mode, int area, int value);
     bool GetVMDSensitivity(int mode, int area, int* value);
-    bool SetVMDAreaEdge(int mode, int area, int value, int edge);
+    bool SetVMDAreaEdge(int mode, int area, int edge, int value);
     bool GetVMDArea(int mode, int area, int edges[4]);
     bool GetVMDAreaLimits(int mode, int area, int edges[4]);
     // The live motion level of an area.
     bool GetVMDAreaLevel(int mode, int area, int* value);
     bool SendVMDAreaCommand(int mode, int area);
-    bool SetOSDAlarmText(int area, int mode, const char* text);
+    bool SetOSDAlarmText(int mode, int area, const char* text);
     // At most 17 characters.
-    bool GetOSDAlarmText(int area, int mode, char* buffer, int size);
-    bool SetBLCAreaEdge(int mode, int value, int edge);
+    bool GetOSDAlarmText(int mode, int area, char* buffer, int size);
+    bool SetBLCAreaEdge(int mode, int edge, int value);
     bool GetBLCArea(int mode, int edges[4]);
     bool GetBLCAreaLimits(int mode, int edges[4]);
     bool SetPrivacyMask(int mask, int value);
     bool GetPrivacyMask(int mask, int* value);
-    bool SetPrivacyMaskEdge(int mask, int value, int edge);
+    bool SetPrivacyMaskEdge(int mask, int edge, int value);
     bool GetPrivacyMaskRect(int mask, int edges[4]);
-    bool SetPrivacyMaskCorner(int mask, int value, int coordinate);
+    bool SetPrivacyMaskCorner(int mask, int coordinate, int value);
     bool GetPrivacyMaskCorners(int mask, int coordinates[8]);
     bool SetPrivacyZonePatternsArea(int mask, int value);
     bool GetPrivacyZonePatternsArea(int mask, int* value);

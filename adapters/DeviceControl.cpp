@@ -147,7 +147,7 @@ bool CDeviceControl::SendCalyxVMDAreaCommand(int area, int mode)
 
 bool CDeviceControl::SetBLCAreaEdge(int mode, int value, int edge)
 {
-    return m_pCameraAdapter && m_pCameraAdapter->SetBLCAreaEdge(mode, value, edge);
+    return m_pCameraAdapter && m_pCameraAdapter->SetBLCAreaEdge(mode, edge, value);
 }
 
 bool CDeviceControl::GetBLCArea(int mode, int edges[4]) { return m_pCameraAdapter && m_pCameraAdapter->GetBLCArea(mode, edges); }
@@ -159,7 +159,7 @@ bool CDeviceControl::GetBLCAreaLimits(int mode, int edges[4])
 
 bool CDeviceControl::SetVMDAreaEdge(int mode, int area, int value, int edge)
 {
-    return m_pCameraAdapter && m_pCameraAdapter->SetVMDAreaEdge(mode, area, value, edge);
+    return m_pCameraAdapter && m_pCameraAdapter->SetVMDAreaEdge(mode, area, edge, value);
 }
 
 bool CDeviceControl::GetVMDArea(int mode, int area, int edges[4])

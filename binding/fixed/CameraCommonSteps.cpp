@@ -11,9 +11,7 @@
 
 namespace {
 
-enum Gate : unsigned { NoGate = 0, FS = 1 };
 constexpr int kNoIndex = -1;
-constexpr int kNoCaption = 0;  // a step without a status line
 
 // The device's code of the "Mono" alarm action.
 constexpr int kDeviceMonoAction = 100;
@@ -21,101 +19,6 @@ constexpr int kDeviceMonoAction = 100;
 bool validMask(int mask) { return mask >= 0 && mask < kCameraPrivacyMasks; }
 
 } // namespace
-
-struct CCameraSteps::CommonKey
-{
-    const char* setting;
-    int caption;
-    unsigned uploadGates;
-    unsigned downloadGates;
-    bool (CCameraAdapter::*set)(int);
-    bool (CCameraAdapter::*get)(int*);
-    std::int32_t CAMERA_SETTINGS_STRUCT::*field;  // mirrored in the online image; nullptr: none
-};
-
-bool CCameraSteps::uploadCommonKey(const CommonKey& key, int value)
-{
-    if ((key.uploadGates & FS) && firstSeriesGate())
-        return true;
-    if (!enabled(key.setting))
-        return true;
-    CCameraAdapter* camera = adapter();
-    const bool ok = camera && key.set && (camera->*key.set)(value);
-    if (ok && key.field)
-        online().*key.field = value;
-    if (ok || ReplyMayComeLate())
-        RememberWrite(key.setting, key.caption, kNoIndex);
-    else
-        ForgetWrite(key.setting);
-    if (key.caption != kNoCaption)
-        report(key.caption, ok ? StepUploaded : StepUploadFailed, kNoIndex);
-    return ok;
-}
-
-bool CCameraSteps::downloadCommonKey(const CommonKey& key, int& value)
-{
-    if ((key.downloadGates & FS) && firstSeriesGate())
-        return true;
-    if (!enabled(key.setting))
-        return true;
-    ForgetWrite(key.setting);
-    CCameraAdapter* camera = adapter();
-    int read = value;
-    const bool ok = camera && key.get && (camera->*key.get)(&read);
-    if (ok)
-        value = read;
-    if (key.caption != kNoCaption)
-        report(key.caption, ok ? StepDownloaded : StepDownloadFailed, kNoIndex);
-    return ok;
-}
-
-#define VIMCO_COMMON_KEY(Name, Setting, Caption, Up, Down, Field)                                         \
-    bool CCameraSteps::UploadCamera##Name(int value)                                                     \
-    {                                                                                                   \
-        static const CommonKey key{Setting, Caption, Up, Down, &CCameraAdapter::Set##Name,         \
-                                   &CCameraAdapter::Get##Name, Field};                                  \
-        return uploadCommonKey(key, value);                                                             \
-    }                                                                                                   \
-    bool CCameraSteps::DownloadCamera##Name(int& value)                                                  \
-    {                                                                                                   \
-        static const CommonKey key{Setting, Caption, Up, Down, &CCameraAdapter::Set##Name,         \
-                                   &CCameraAdapter::Get##Name, Field};                                  \
-        return downloadCommonKey(key, value);                                                           \
-    }
-
-#define ONLINE(Field) &CAMERA_SETTINGS_STRUCT::Field
-
-VIMCO_COMMON_KEY(CameraIdPosition, "CameraIdPosition", 553, FS, FS, ONLINE(CameraIdPosition))
-VIMCO_COMMON_KEY(Synchronization, "Synchronization", 571, NoGate, NoGate, ONLINE(Synchronization))
-VIMCO_COMMON_KEY(VerticalPhase, "VerticalPhase", 576, NoGate, NoGate, ONLINE(VerticalPhase))
-VIMCO_COMMON_KEY(SubCarrierPhase, "SubCarrierPhase", 578, FS, FS, ONLINE(SubCarrierPhase))
-VIMCO_COMMON_KEY(AlarmOutSelect, "AlarmOutSelect", 591, FS, FS, ONLINE(AlarmOutSelect))
-VIMCO_COMMON_KEY(AlarmOutRelay, "AlarmOutRelay", 595, FS, FS, ONLINE(AlarmOutRelay))
-VIMCO_COMMON_KEY(AlarmInActive, "AlarmInActive", 598, FS, FS, ONLINE(AlarmInActive))
-VIMCO_COMMON_KEY(CableCompType, "CableCompType", 621, FS, FS, ONLINE(CableCompType))
-VIMCO_COMMON_KEY(CableCompLevel, "CableCompLevel", 627, FS, FS, ONLINE(CableCompLevel))
-VIMCO_COMMON_KEY(OSDFeedback, "OSDFeedback", 641, NoGate, NoGate, ONLINE(OSDFeedback))
-VIMCO_COMMON_KEY(ButtonsMode, "ButtonsMode", 642, NoGate, NoGate, ONLINE(ButtonsMode))
-VIMCO_COMMON_KEY(SyncIn, "SyncIn", 645, FS, FS, ONLINE(SyncIn))
-VIMCO_COMMON_KEY(ShowCameraID, "ShowCameraID", 2499, NoGate, NoGate, ONLINE(ShowCameraID))
-VIMCO_COMMON_KEY(TPGPattern, "TPGPattern", 2495, NoGate, NoGate, ONLINE(TPGPattern))
-VIMCO_COMMON_KEY(TPGActivate, "TPGActivate", 2501, NoGate, NoGate, nullptr)
-VIMCO_COMMON_KEY(VideoBlank, "VideoBlank", 2708, NoGate, NoGate, nullptr)
-VIMCO_COMMON_KEY(Notch, "Notch", 2480, NoGate, NoGate, ONLINE(Notch))
-VIMCO_COMMON_KEY(TickerBar, "TickerBar", 2482, NoGate, NoGate, ONLINE(TickerBar))
-VIMCO_COMMON_KEY(DisplayAGC, "DisplayAGC", 2483, NoGate, NoGate, ONLINE(DisplayAGC))
-VIMCO_COMMON_KEY(DisplayShutter, "DisplayShutter", 2484, NoGate, NoGate, ONLINE(DisplayShutter))
-VIMCO_COMMON_KEY(DisplayGamma, "DisplayGamma", 2485, NoGate, NoGate, ONLINE(DisplayGamma))
-VIMCO_COMMON_KEY(DisplayWBPixels, "DisplayWBPixels", 2486, NoGate, NoGate, ONLINE(DisplayWBPixels))
-VIMCO_COMMON_KEY(DisplayMacAddress, "DisplayMacAddress", 2502, NoGate, NoGate, ONLINE(DisplayMacAddress))
-VIMCO_COMMON_KEY(DisplayModeID, "DisplayModeID", 2503, NoGate, NoGate, ONLINE(DisplayModeID))
-VIMCO_COMMON_KEY(CameraIDBorder, "CameraIDBorder", 2563, NoGate, NoGate, ONLINE(CameraIDBorder))
-VIMCO_COMMON_KEY(Language, "Language", 305, NoGate, NoGate, ONLINE(Language))
-VIMCO_COMMON_KEY(PrivacyZonePatterns, "PrivacyZonePatterns", 2527, FS, NoGate, ONLINE(PrivacyZonePatterns))
-VIMCO_COMMON_KEY(CombiFlip, "CombiFlip", 2711, NoGate, NoGate, ONLINE(CombiFlip))
-VIMCO_COMMON_KEY(Heater, "Heater", 2352, NoGate, NoGate, ONLINE(Heater))
-
-#undef VIMCO_COMMON_KEY
 
 // --- Keys with their own rules ---------------------------------------------------------------------
 
@@ -146,47 +49,37 @@ bool CCameraSteps::DownloadCameraCameraId(char* buffer, int size)
 }
 
 // The Quarn platform (and the Calyx Plexa) keep the horizontal phase as a signed value.
-bool CCameraSteps::UploadCameraHorizontalPhase(int value)
+namespace {
+constexpr CameraRecord kSignedHorizontalPhase = [] {
+    CameraRecord r = camera::Record(camera::Key::HorizontalPhase);
+    r.set = AdapterSet<&CCameraAdapter::SetHorizontalPhaseValue>;
+    r.get = AdapterGet<&CCameraAdapter::GetHorizontalPhaseSigned>;
+    return r;
+}();
+} // namespace
+
+const CameraRecord& CCameraSteps::horizontalPhase() const
 {
-    static const CommonKey plain{"HorizontalPhase", CameraCaption::HorizontalPhase, FS, FS,
-                                 &CCameraAdapter::SetHorizontalPhase, &CCameraAdapter::GetHorizontalPhase,
-                                 ONLINE(HorizontalPhase)};
-    static const CommonKey quarn{"HorizontalPhase", CameraCaption::HorizontalPhase, FS, FS,
-                                 &CCameraAdapter::SetHorizontalPhaseValue, &CCameraAdapter::GetHorizontalPhaseSigned,
-                                 ONLINE(HorizontalPhase)};
     CDeviceSession* s = session();
     const bool view = s && s->IsCurrentViewOnline();
     const bool signedPhase = s && (s->IsQuarnVantor(view) || s->IsQuarnCalyx(view));
-    return uploadCommonKey(signedPhase ? quarn : plain, value);
+    return signedPhase ? kSignedHorizontalPhase : camera::Record(camera::Key::HorizontalPhase);
 }
 
-bool CCameraSteps::DownloadCameraHorizontalPhase(int& value)
-{
-    static const CommonKey plain{"HorizontalPhase", CameraCaption::HorizontalPhase, FS, FS,
-                                 &CCameraAdapter::SetHorizontalPhase, &CCameraAdapter::GetHorizontalPhase, nullptr};
-    static const CommonKey quarn{"HorizontalPhase", CameraCaption::HorizontalPhase, FS, FS,
-                                 &CCameraAdapter::SetHorizontalPhaseValue, &CCameraAdapter::GetHorizontalPhaseSigned,
-                                 nullptr};
-    CDeviceSession* s = session();
-    const bool view = s && s->IsCurrentViewOnline();
-    const bool signedPhase = s && (s->IsQuarnVantor(view) || s->IsQuarnCalyx(view));
-    return downloadCommonKey(signedPhase ? quarn : plain, value);
-}
+bool CCameraSteps::UploadCameraHorizontalPhase(int value) { return Upload(horizontalPhase(), -1, value); }
+bool CCameraSteps::DownloadCameraHorizontalPhase(int& value) { return Download(horizontalPhase(), -1, value); }
 
 bool CCameraSteps::UploadCameraAlarmOutContact(int value)
 {
-    static const CommonKey key{"AlarmOutContact", 2598, FS, FS, &CCameraAdapter::SetAlarmOutContact,
-                               &CCameraAdapter::GetAlarmOutContact, ONLINE(AlarmOutContact)};
-    return uploadCommonKey(key, value);
+    return Upload(camera::Record(camera::Key::AlarmOutContact), -1, value);
 }
 
 bool CCameraSteps::DownloadCameraAlarmOutContact(int& value)
 {
-    static const CommonKey key{"AlarmOutContact", 2598, FS, FS, &CCameraAdapter::SetAlarmOutContact,
-                               &CCameraAdapter::GetAlarmOutContact, nullptr};
-    if (firstSeriesGate() || !enabled(key.setting))
+    const CameraRecord& r = camera::Record(camera::Key::AlarmOutContact);
+    if (!Allows(r, -1, false))
         return true;
-    const bool ok = downloadCommonKey(key, value);
+    const bool ok = Download(r, -1, value);
     // Whether the camera has an alarm contact at all: the pages show it only when it answered.
     if (CDeviceSession* s = session())
         s->SetAlarmContactPresent(ok);
@@ -205,7 +98,8 @@ int CCameraSteps::MonoAlarmActionValue() const
 
 bool CCameraSteps::UploadCameraAlarmInAction(int value)
 {
-    if (firstSeriesGate() || !enabled("AlarmInAction"))
+    const CameraRecord& r = camera::Record(camera::Key::AlarmInAction);
+    if (!Allows(r, -1, true))
         return true;
     const int sent = value == MonoAlarmActionValue() ? kDeviceMonoAction : value;
     CCameraAdapter* camera = adapter();
@@ -213,53 +107,48 @@ bool CCameraSteps::UploadCameraAlarmInAction(int value)
     if (ok)
         online().AlarmInAction = value;  // the page's value
     if (ok || ReplyMayComeLate())
-        RememberWrite("AlarmInAction", 602, kNoIndex);
-    report(602, ok ? StepUploaded : StepUploadFailed, kNoIndex);
+        RememberWrite(m_image, CLateRefusals::kCamera, r.reg, onlineDeviceType(), r.caption, kNoIndex);
+    report(r.caption, ok ? StepUploaded : StepUploadFailed, kNoIndex);
     return ok;
 }
 
 bool CCameraSteps::DownloadCameraAlarmInAction(int& value)
 {
-    static const CommonKey key{"AlarmInAction", 602, FS, FS, &CCameraAdapter::SetAlarmInAction,
-                               &CCameraAdapter::GetAlarmInAction, nullptr};
     // The monochrome action is kept as the camera's own code 100, whichever list value the
     // camera reports it as; the pages show 100 as "Mono" and the upload sends it unchanged.
-    const bool ok = downloadCommonKey(key, value);
+    const bool ok = Download(camera::Record(camera::Key::AlarmInAction), -1, value);
     if (ok && value == MonoAlarmActionValue())
         value = kDeviceMonoAction;
     return ok;
 }
 
-// --- Download-only keys ----------------------------------------------------------------------------
+// --- Live values: read without a status line -------------------------------------------------------
+
+bool CCameraSteps::readLive(const char* key, bool (CCameraAdapter::*get)(int*), int& value)
+{
+    if (!enabled(key))
+        return true;
+    if (const RegisterInfo* row = FindRegisterRow(kCameraRegisters, key))
+        ForgetWrite(m_image, CLateRefusals::kCamera, *row);
+    CCameraAdapter* camera = adapter();
+    int read = value;
+    const bool ok = camera && (camera->*get)(&read);
+    if (ok)
+        value = read;
+    return ok;
+}
 
 bool CCameraSteps::DownloadCameraDetectedSynchronization(int& value)
 {
-    static const CommonKey key{"DetectedSynchronization", kNoCaption, NoGate, NoGate, nullptr,
-                               &CCameraAdapter::GetDetectedSynchronization, nullptr};
-    return downloadCommonKey(key, value);
-}
-
-bool CCameraSteps::DownloadCameraShowMacAddress(int& value)
-{
-    static const CommonKey key{"ShowMacAddress", 2498, NoGate, NoGate, nullptr, &CCameraAdapter::GetShowMacAddress,
-                               nullptr};
-    return downloadCommonKey(key, value);
+    return readLive("DetectedSynchronization", &CCameraAdapter::GetDetectedSynchronization, value);
 }
 
 bool CCameraSteps::DownloadCameraActualShutter(int& value)
 {
-    static const CommonKey key{"ActualShutter", kNoCaption, NoGate, NoGate, nullptr, &CCameraAdapter::GetActualShutter,
-                               nullptr};
-    return downloadCommonKey(key, value);
+    return readLive("ActualShutter", &CCameraAdapter::GetActualShutter, value);
 }
 
-bool CCameraSteps::DownloadCameraActualAGC(int& value)
-{
-    static const CommonKey key{"ActualAGC", kNoCaption, NoGate, NoGate, nullptr, &CCameraAdapter::GetActualAGC, nullptr};
-    return downloadCommonKey(key, value);
-}
-
-#undef ONLINE
+bool CCameraSteps::DownloadCameraActualAGC(int& value) { return readLive("ActualAGC", &CCameraAdapter::GetActualAGC, value); }
 
 // --- Privacy masks -------------------------------------------------------------------------------
 
@@ -322,7 +211,7 @@ bool CCameraSteps::UploadCameraPrivacyMaskPolygon(int mask, const int coordinate
     bool ok = camera != nullptr && coordinates != nullptr;
     if (camera && coordinates)
         for (int i = 0; i < 8; ++i)
-            ok = camera->SetPrivacyMaskCorner(mask, coordinates[i], i) && ok;  // all eight are sent
+            ok = camera->SetPrivacyMaskCorner(mask, i, coordinates[i]) && ok;  // all eight are sent
     report(CameraCaption::PrivacyMaskPosition, ok ? StepUploaded : StepUploadFailed, kNoIndex);
     return ok;
 }
@@ -344,7 +233,7 @@ bool CCameraSteps::UploadCameraPrivacyMaskRect(int mask, const int edges[4])
     bool ok = camera != nullptr && edges != nullptr;
     if (camera && edges)
         for (int edge = 0; edge < 4; ++edge)
-            ok = camera->SetPrivacyMaskEdge(mask, edges[edge], edge) && ok;
+            ok = camera->SetPrivacyMaskEdge(mask, edge, edges[edge]) && ok;
     report(CameraCaption::PrivacyMaskPosition, ok ? StepUploaded : StepUploadFailed, kNoIndex);
     return ok;
 }

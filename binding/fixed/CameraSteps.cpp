@@ -10,20 +10,9 @@
 #include "session/DeviceSession.h"
 #include "session/LateRefusals.h"
 
-#include <string>
-
 #include <cstring>
 
 namespace {
-
-enum Gate : unsigned { NoGate = 0, FS = 1, DN = 2 };
-
-// Where a successful upload mirrors its value in the online image.
-enum class Store {
-    ActiveRecord,        // record 0, when the step's mode is the active one
-    ModeRecord,          // record `mode`, whatever the active mode
-    ModeRecordIfActive,  // record `mode`, when the step's mode is the active one
-};
 
 constexpr int kNoIndex = -1;
 
@@ -34,70 +23,40 @@ bool validArea(int area) { return area >= 0 && area < kCameraMotionAreas; }
 template <std::size_t N>
 void copyText(char (&field)[N], const char* text)
 {
-    std::memset(field, 0, N);
-    if (text)
-        std::strncpy(field, text, N - 1);
+    StoreText(field, int(N), text);
 }
 
-const RegisterInfo* registerOf(const char* setting)
+// The rows' records are the register map's rows, in the same order.
+constexpr bool sameName(const char* a, const char* b)
 {
-    if (!setting)
-        return nullptr;
-    std::string name;
-    for (const char* c = setting; *c; ++c)
-        if (*c != ' ')
-            name += *c;
-    return FindRegisterRow(kCameraRegisters, name);
+    if (!a)
+        return true;  // a row the adapter moves with its own operation
+    while (*a && *a == *b)
+        ++a, ++b;
+    return *a == *b;
 }
+#define VIMCO_CAMERA_SAME_ROW(Stem, field, key, caption, shape, ...)                                     \
+    static_assert(sameName(camera::Record(camera::Key::field).reg.name, #Stem));
+VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_SAME_ROW)
+#undef VIMCO_CAMERA_SAME_ROW
 
 } // namespace
 
-struct CCameraSteps::ModeKey
+bool CameraFamily::GatesAllow(CConfigImage& image, unsigned gates)
 {
-    const char* setting;
-    int caption;
-    unsigned uploadGates;
-    unsigned downloadGates;
-    bool (CCameraAdapter::*set)(int, int);
-    bool (CCameraAdapter::*get)(int, int*);
-    std::int32_t CAMERA_MODE_STRUCT::*field;
-    Store store = Store::ActiveRecord;
-    bool uploadIndex = true;    // report the mode as index
-    bool downloadIndex = true;
-};
-
-CCameraSteps::CCameraSteps(CConfigImage& image) : m_image(image) {}
+    if ((gates & camera::FS) && image.m_bindingFlags[CConfigImage::FirstSeriesCameraFlag] != 0)
+        return false;
+    return !((gates & camera::DN) && image.m_bindingFlags[CConfigImage::PlatformCameraFlag] == 0);
+}
 
 CDeviceSession* CCameraSteps::session() const { return m_image.GetSession(); }
 CCameraAdapter* CCameraSteps::adapter() const { return m_image.GetCameraAdapter(); }
-
-int CCameraSteps::onlineDeviceType() const
-{
-    if (CDeviceSession* s = session())
-        return s->GetOnlineDeviceType();
-    return m_image.DeviceType(true);
-}
-
+int CCameraSteps::onlineDeviceType() const { return OnlineDeviceType(m_image); }
 CAMERA_SETTINGS_STRUCT& CCameraSteps::online() const { return m_image.CameraBlock(true); }
-
-bool CCameraSteps::enabled(const char* settingName) const
-{
-    CDeviceSession* s = session();
-    if (!s)
-        return true;
-    ConfigEntry entry;
-    // No table or no row never blocks a step.
-    if (!s->GetConfigEntry(settingName, entry))
-        return true;
-    return entry.State != 0;
-}
-
-bool CCameraSteps::firstSeriesGate() const { return m_image.m_bindingFlags[CConfigImage::FirstSeriesCameraFlag] != 0; }
-bool CCameraSteps::dayNightGate() const { return m_image.m_bindingFlags[CConfigImage::PlatformCameraFlag] == 0; }
 
 void CCameraSteps::report(int captionId, int result, int index)
 {
-    m_image.ReportStepResult(onlineDeviceType(), captionId, result, index);
+    ReportStep(m_image, onlineDeviceType(), captionId, result, index);
 }
 
 bool CCameraSteps::isQuarnVantor(bool onlineIdentity) const
@@ -112,136 +71,75 @@ bool CCameraSteps::isRux(bool onlineIdentity) const
     return s && s->IsRux5085Family(onlineIdentity);
 }
 
-// --- The step pattern -----------------------------------------------------------------------------
+// --- Steps by key ----------------------------------------------------------------------------------
 
-bool CCameraSteps::uploadModeKey(const ModeKey& key, int mode, int value)
+#define VIMCO_CAMERA_UP_Gen_Mode(Stem) return UploadCamera##Stem(index, value);
+#define VIMCO_CAMERA_UP_Gen_Common(Stem) return UploadCamera##Stem(value);
+#define VIMCO_CAMERA_DOWN_Gen_Mode(Stem) return DownloadCamera##Stem(index, value);
+#define VIMCO_CAMERA_DOWN_Gen_Common(Stem) return DownloadCamera##Stem(value);
+#define VIMCO_CAMERA_UP_Gen_ModeNoIndex VIMCO_CAMERA_UP_Gen_Mode
+#define VIMCO_CAMERA_UP_Gen_Command VIMCO_CAMERA_UP_Gen_Common
+#define VIMCO_CAMERA_UP_Own_Mode VIMCO_CAMERA_UP_Gen_Mode
+#define VIMCO_CAMERA_UP_Own_Common VIMCO_CAMERA_UP_Gen_Common
+#define VIMCO_CAMERA_DOWN_Gen_ModeNoIndex VIMCO_CAMERA_DOWN_Gen_Mode
+#define VIMCO_CAMERA_DOWN_Gen_Command VIMCO_CAMERA_DOWN_Gen_Common
+#define VIMCO_CAMERA_DOWN_Own_Mode VIMCO_CAMERA_DOWN_Gen_Mode
+#define VIMCO_CAMERA_DOWN_Own_Common VIMCO_CAMERA_DOWN_Gen_Common
+#define VIMCO_CAMERA_DOWN_Read_Command VIMCO_CAMERA_DOWN_Gen_Common
+#define VIMCO_CAMERA_UP_Read_Command(Stem) break;
+#define VIMCO_CAMERA_NONE(Stem) break;
+#define VIMCO_CAMERA_UP_Own_SetOnly VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_UP_Own_GetOnly VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_UP_Own_Register VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_UP_Own_Area VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_UP_Own_Text VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_UP_Own_ModeText VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_DOWN_Own_SetOnly VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_DOWN_Own_GetOnly VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_DOWN_Own_Register VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_DOWN_Own_Area VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_DOWN_Own_Text VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_DOWN_Own_ModeText VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_UP_CASE(Stem, Fld, key, caption, shape, group, reg, sign, sel, up, down, store, steps)       \
+    case camera::Key::Fld: VIMCO_CAMERA_UP_##steps##_##shape(Stem)
+#define VIMCO_CAMERA_DOWN_CASE(Stem, Fld, key, caption, shape, group, reg, sign, sel, up, down, store, steps)     \
+    case camera::Key::Fld: VIMCO_CAMERA_DOWN_##steps##_##shape(Stem)
+
+bool CCameraSteps::Upload(camera::Key key, int index, int value)
 {
-    if ((key.uploadGates & FS) && firstSeriesGate())
-        return true;
-    if ((key.uploadGates & DN) && dayNightGate())
-        return true;
-    if (!enabled(key.setting))
-        return true;
-    CCameraAdapter* camera = adapter();
-    const bool ok = camera && (camera->*key.set)(mode, value);
-    if (ok && validMode(mode)) {
-        CAMERA_SETTINGS_STRUCT& block = online();
-        const bool active = mode == block.CurrentMode;
-        switch (key.store) {
-        case Store::ActiveRecord:
-            if (active)
-                block.Mode[0].*key.field = value;
-            break;
-        case Store::ModeRecord:
-            block.Mode[mode].*key.field = value;
-            break;
-        case Store::ModeRecordIfActive:
-            if (active)
-                block.Mode[mode].*key.field = value;
-            break;
-        }
-    }
-    const int index = key.uploadIndex ? mode : kNoIndex;
-    if (ok || ReplyMayComeLate())
-        RememberWrite(key.setting, key.caption, index);
-    else
-        ForgetWrite(key.setting);
-    report(key.caption, ok ? StepUploaded : StepUploadFailed, index);
-    return ok;
+    switch (key) { VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_UP_CASE) }
+    return true;
 }
 
-bool CCameraSteps::downloadModeKey(const ModeKey& key, int mode, int& value)
+bool CCameraSteps::Download(camera::Key key, int index, int& value)
 {
-    if ((key.downloadGates & FS) && firstSeriesGate())
-        return true;
-    if ((key.downloadGates & DN) && dayNightGate())
-        return true;
-    if (!enabled(key.setting))
-        return true;
-    ForgetWrite(key.setting);
-    CCameraAdapter* camera = adapter();
-    int read = value;
-    const bool ok = camera && (camera->*key.get)(mode, &read);
-    if (ok)
-        value = read;
-    report(key.caption, ok ? StepDownloaded : StepDownloadFailed, key.downloadIndex ? mode : kNoIndex);
-    return ok;
+    switch (key) { VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_DOWN_CASE) }
+    return true;
 }
 
-// --- Per-mode keys --------------------------------------------------------------------------------
+// --- Rows with rules of their own -------------------------------------------------------------------
 
-#define VIMCO_MODE_STEP(Name, Field, Setting, Caption, Up, Down, ...)                                    \
-    bool CCameraSteps::UploadCamera##Name(int mode, int value)                                           \
-    {                                                                                                   \
-        static const ModeKey key{Setting, Caption, Up, Down, &CCameraAdapter::Set##Name,                 \
-                                 &CCameraAdapter::Get##Name, &CAMERA_MODE_STRUCT::Field, __VA_ARGS__};   \
-        return uploadModeKey(key, mode, value);                                                         \
-    }                                                                                                   \
-    bool CCameraSteps::DownloadCamera##Name(int mode, int& value)                                        \
-    {                                                                                                   \
-        static const ModeKey key{Setting, Caption, Up, Down, &CCameraAdapter::Set##Name,                 \
-                                 &CCameraAdapter::Get##Name, &CAMERA_MODE_STRUCT::Field, __VA_ARGS__};   \
-        return downloadModeKey(key, mode, value);                                                       \
-    }
+// WideDynamicRange: its download's line names no mode.
+bool CCameraSteps::UploadCameraWideDynamicRange(int mode, int value)
+{
+    return Upload(camera::Record(camera::Key::WideDynamicRange), mode, value);
+}
 
-VIMCO_MODE_STEP(ALCLevel, ALCLevel, "ALCLevel", 401, NoGate, NoGate, Store::ActiveRecord)
-VIMCO_MODE_STEP(PeakAverage, PeakAverage, "PeakAverage", 402, FS, FS, Store::ActiveRecord)
-VIMCO_MODE_STEP(ALCSpeed, ALCSpeed, "ALCSpeed", 403, FS, FS, Store::ActiveRecord)
-VIMCO_MODE_STEP(Shutter, Shutter, "Shutter", 421, NoGate, NoGate, Store::ActiveRecord)
-VIMCO_MODE_STEP(DefaultShutter, DefaultShutter, "DefaultShutter", 425, FS, FS, Store::ActiveRecord)
-VIMCO_MODE_STEP(FixedShutter, FixedShutter, "FixedShutter", 426, FS, FS, Store::ActiveRecord)
-VIMCO_MODE_STEP(SensitivityUp, SensitivityUp, "SensitivityUp", 427, FS, FS, Store::ActiveRecord)
-VIMCO_MODE_STEP(Gain, Gain, "Gain", 429, NoGate, NoGate, Store::ActiveRecord)
-VIMCO_MODE_STEP(MaxGain, MaxGain, "MaxGain", 432, FS, FS, Store::ActiveRecord)
-VIMCO_MODE_STEP(FixedGain, FixedGain, "FixedGain", 433, FS, FS, Store::ActiveRecord)
-VIMCO_MODE_STEP(Lunex, Lunex, "Lunex", 434, NoGate, NoGate, Store::ActiveRecord)
-VIMCO_MODE_STEP(DayNightColor, DayNightColor, "DayNightColor", 440, FS | DN, FS | DN, Store::ActiveRecord)
-VIMCO_MODE_STEP(DayNightSwitchLevel, DayNightSwitchLevel, "DayNightSwitchLevel", 444, FS | DN, FS | DN, Store::ActiveRecord)
-VIMCO_MODE_STEP(DayNightSwitchDelay, DayNightSwitchDelay, "DayNightSwitchDelay", 2706, FS | DN, NoGate, Store::ActiveRecord)
-VIMCO_MODE_STEP(DayNightPriority, DayNightPriority, "DayNightPriority", 445, FS | DN, FS | DN, Store::ActiveRecord)
-VIMCO_MODE_STEP(DayNightIRContrast, DayNightIRContrast, "DayNightIRContrast", 448, FS | DN, FS | DN, Store::ActiveRecord)
-VIMCO_MODE_STEP(DayNightMonoBurst, DayNightMonoBurst, "DayNightMonoBurst", 2000, FS | DN, FS | DN, Store::ActiveRecord)
-VIMCO_MODE_STEP(DayNightSwitchLevelPhoto, DayNightSwitchLevelPhoto, "DayNightSwitchLevelPhoto", 2591, FS | DN, FS | DN, Store::ActiveRecord)
-VIMCO_MODE_STEP(Illuminator, Illuminator, "Illuminator", 2593, DN, DN, Store::ActiveRecord)
-VIMCO_MODE_STEP(IlluminatorIntensity, IlluminatorIntensity, "Illuminator Intensity", 2594, DN, DN, Store::ActiveRecord)
-VIMCO_MODE_STEP(AnalougueSystem, AnalougueSystem, "AnalougueSystem", 2481, NoGate, NoGate, Store::ActiveRecord, false, false)
-VIMCO_MODE_STEP(WideDynamicRange, WideDynamicRange, "WideDynamicRange", 2410, NoGate, NoGate, Store::ModeRecord, true, false)
-VIMCO_MODE_STEP(AutoBlack, AutoBlack, "AutoBlack", 451, NoGate, NoGate, Store::ActiveRecord)
-VIMCO_MODE_STEP(BlackLevel, BlackLevel, "BlackLevel", 452, FS, FS, Store::ActiveRecord)
-VIMCO_MODE_STEP(Contour, Contour, "Contour", 453, FS, FS, Store::ActiveRecord)
-VIMCO_MODE_STEP(ContourLevel, ContourLevel, "ContourLevel", 456, FS, FS, Store::ActiveRecord)
-VIMCO_MODE_STEP(EnhanceContrast, EnhanceContrast, "EnhanceContrast", 2707, NoGate, NoGate, Store::ActiveRecord)
-VIMCO_MODE_STEP(3DNoiseReduction, NoiseReduction3D, "3DNoiseReduction", 2709, FS, FS, Store::ActiveRecord)
-VIMCO_MODE_STEP(2DNoiseReduction, NoiseReduction2D, "2DNoiseReduction", 2710, FS, FS, Store::ActiveRecord)
-VIMCO_MODE_STEP(DynamicNoiseReduction, DynamicNoiseReduction, "DynamicNoiseReduction", 457, FS, FS, Store::ActiveRecord)
-VIMCO_MODE_STEP(DynamicRange, DynamicRange, "DynamicRange", 460, FS, FS, Store::ActiveRecord)
-VIMCO_MODE_STEP(QMXR, QMXR, "QMXR", 2479, NoGate, NoGate, Store::ModeRecordIfActive)
-VIMCO_MODE_STEP(WhiteBalance, WhiteBalance, "WhiteBalance", 481, NoGate, NoGate, Store::ActiveRecord)
-VIMCO_MODE_STEP(ColorSpeed, ColorSpeed, "ColorSpeed", 485, FS, FS, Store::ActiveRecord)
-VIMCO_MODE_STEP(RGain, RGain, "RGain", 489, FS, FS, Store::ActiveRecord)
-VIMCO_MODE_STEP(GGain, GGain, "GGain", 490, FS, FS, Store::ActiveRecord)
-VIMCO_MODE_STEP(BGain, BGain, "BGain", 491, FS, FS, Store::ActiveRecord)
-VIMCO_MODE_STEP(AutoRedPaint, AutoRedPaint, "AutoRedPaint", 489, NoGate, NoGate, Store::ActiveRecord)
-VIMCO_MODE_STEP(AutoBluePaint, AutoBluePaint, "AutoBluePaint", 491, NoGate, NoGate, Store::ActiveRecord)
-VIMCO_MODE_STEP(HoldRedPaint, HoldRedPaint, "HoldRedPaint", 489, NoGate, NoGate, Store::ActiveRecord)
-VIMCO_MODE_STEP(HoldBluePaint, HoldBluePaint, "HoldBluePaint", 491, NoGate, NoGate, Store::ActiveRecord)
-VIMCO_MODE_STEP(Saturation, Saturation, "Saturation", 492, FS, FS, Store::ActiveRecord)
-VIMCO_MODE_STEP(BLCMode, BLCMode, "BLCMode", 511, NoGate, NoGate, Store::ActiveRecord)
-VIMCO_MODE_STEP(BLCLevel, BLCLevel, "BLCLevel", 512, FS, FS, Store::ActiveRecord)
-VIMCO_MODE_STEP(VMDMode, VMDMode, "VMDMode", 531, NoGate, NoGate, Store::ActiveRecord)
-VIMCO_MODE_STEP(DigitalZoom, DigitalZoom, "DigitalZoom", 265, FS, FS, Store::ActiveRecord)
-VIMCO_MODE_STEP(ZoomStabilization, ZoomStabilization, "ZoomStabilization", 265, FS, FS, Store::ActiveRecord)
-VIMCO_MODE_STEP(DigitalRate, DigitalRate, "DigitalRate", 2722, FS, FS, Store::ActiveRecord)
+bool CCameraSteps::DownloadCameraWideDynamicRange(int mode, int& value)
+{
+    static constexpr CameraRecord read = [] {
+        CameraRecord r = camera::Record(camera::Key::WideDynamicRange);
+        r.reportIndex = ReportIndex::None;
+        return r;
+    }();
+    return Download(read, mode, value);
+}
 
-#undef VIMCO_MODE_STEP
-
-// WDRBLCMode: device type 10 knows the page's value 2 as 3.
+// WDRBLCMode: device type 10 knows the page's value 2 as 3; the online block keeps the page's.
 bool CCameraSteps::UploadCameraWDRBLCMode(int mode, int value)
 {
-    static const ModeKey key{"WDRBLCMode", 2546, NoGate, NoGate, &CCameraAdapter::SetWDRBLCMode,
-                             &CCameraAdapter::GetWDRBLCMode, &CAMERA_MODE_STRUCT::WDRBLCMode,
-                             Store::ModeRecordIfActive};
-    if (!enabled(key.setting))
+    const CameraRecord& r = camera::Record(camera::Key::WDRBLCMode);
+    if (!Allows(r, mode, true))
         return true;
     const int sent = (onlineDeviceType() == 10 && value == 2) ? 3 : value;
     CCameraAdapter* camera = adapter();
@@ -249,17 +147,14 @@ bool CCameraSteps::UploadCameraWDRBLCMode(int mode, int value)
     if (ok && validMode(mode) && mode == online().CurrentMode)
         online().Mode[mode].WDRBLCMode = value;  // the page's value, not the device's
     if (ok || ReplyMayComeLate())
-        RememberWrite(key.setting, key.caption, mode);
-    report(key.caption, ok ? StepUploaded : StepUploadFailed, mode);
+        RememberWrite(m_image, CLateRefusals::kCamera, r.reg, onlineDeviceType(), r.caption, mode);
+    report(r.caption, ok ? StepUploaded : StepUploadFailed, mode);
     return ok;
 }
 
 bool CCameraSteps::DownloadCameraWDRBLCMode(int mode, int& value)
 {
-    static const ModeKey key{"WDRBLCMode", 2546, NoGate, NoGate, &CCameraAdapter::SetWDRBLCMode,
-                             &CCameraAdapter::GetWDRBLCMode, &CAMERA_MODE_STRUCT::WDRBLCMode,
-                             Store::ModeRecordIfActive};
-    const bool ok = downloadModeKey(key, mode, value);
+    const bool ok = Download(camera::Record(camera::Key::WDRBLCMode), mode, value);
     if (ok && onlineDeviceType() == 10 && value == 3)
         value = 2;
     return ok;
@@ -307,7 +202,7 @@ bool CCameraSteps::UploadCameraOSDAlarmText(int mode, int area, const char* text
     if (!enabled("OSD Alarm Text"))
         return true;
     CCameraAdapter* camera = adapter();
-    const bool ok = camera && camera->SetOSDAlarmText(area, mode, text ? text : "");
+    const bool ok = camera && camera->SetOSDAlarmText(mode, area, text ? text : "");
     if (ok && validMode(mode) && validArea(area) && mode == online().CurrentMode)
         copyText(online().Mode[0].OSDAlarmText[area], text);
     report(2516, ok ? StepUploaded : StepUploadFailed, kNoIndex);
@@ -319,7 +214,7 @@ bool CCameraSteps::DownloadCameraOSDAlarmText(int mode, int area, char* buffer, 
     if (!enabled("OSD Alarm Text"))
         return true;
     CCameraAdapter* camera = adapter();
-    const bool ok = camera && buffer && size > 0 && camera->GetOSDAlarmText(area, mode, buffer, size);
+    const bool ok = camera && buffer && size > 0 && camera->GetOSDAlarmText(mode, area, buffer, size);
     report(2516, ok ? StepDownloaded : StepDownloadFailed, mode);
     return ok;
 }
@@ -386,7 +281,7 @@ bool CCameraSteps::UploadCameraBLCArea(int mode, int e0, int e1, int e2, int e3)
     const int edges[4] = {e0, e1, e2, e3};
     bool ok = camera != nullptr;
     for (int edge = 0; camera && edge < 4; ++edge)
-        ok = camera->SetBLCAreaEdge(mode, edges[edge], edge) && ok;  // every edge is sent
+        ok = camera->SetBLCAreaEdge(mode, edge, edges[edge]) && ok;  // every edge is sent
     report(CameraCaption::BLCArea, ok ? StepUploaded : StepUploadFailed, mode);
     return ok;
 }
@@ -414,7 +309,7 @@ bool CCameraSteps::UploadCameraVMDArea(int mode, int area, int e0, int e1, int e
     const int edges[4] = {e0, e1, e2, e3};
     bool ok = camera != nullptr;
     for (int edge = 0; camera && edge < 4; ++edge)
-        ok = camera->SetVMDAreaEdge(mode, area, edges[edge], edge) && ok;
+        ok = camera->SetVMDAreaEdge(mode, area, edge, edges[edge]) && ok;
     report(CameraCaption::VMDArea, ok ? StepUploaded : StepUploadFailed, mode);
     return ok;
 }
@@ -508,17 +403,4 @@ bool CCameraSteps::ReportCameraStepFailure(CConfigImage& image, int captionId, c
     const CString message = CameraErrorNotice(error, captionId, line, texts);
     ShowStepFailureNotice(services, CameraCaption::ErrorOccurred, message);
     return true;
-}
-
-void CCameraSteps::RememberWrite(const char* setting, int captionId, int index)
-{
-    const RegisterInfo* r = registerOf(setting);
-    if (captionId != 0 && r)
-        m_image.LateRefusals().Remember(CLateRefusals::kCamera, r->group, r->reg, {onlineDeviceType(), captionId, index});
-}
-
-void CCameraSteps::ForgetWrite(const char* setting)
-{
-    if (const RegisterInfo* r = registerOf(setting))
-        m_image.LateRefusals().Forget(CLateRefusals::kCamera, r->group, r->reg);
 }

@@ -2,18 +2,24 @@
 // image and the connected camera (upload: image to device, download: device to image), gated by
 // the model's configuration table and the binding flags, and reports one result line.
 //
-// Every step follows the same pattern: family gates (first-series, day/night), the configuration
-// entry (a row with State 0 disables the step; no row or no table leaves it enabled), one adapter
-// call, on a successful upload the mirror store into the ONLINE image (the image that mirrors the
-// device), and ReportStepResult. A disabled step returns true and reports nothing. Steps never
-// select the camera mode themselves: the adapter does while its AutoModeSelect is set, the bulk
-// transfers select it explicitly.
+// Each setting is one row of VIMCO_CAMERA_SETTINGS (adapters/CameraRegisters.h); camera::kSettings
+// holds the records built from the rows and camera::Record(camera::Key::<field>) finds one. The
+// records run through the one step runner (CSettingSteps, binding/common/SettingSteps.h): family
+// gates (first series, day/night), the model-table gate, one adapter call, on a successful upload
+// the store into the ONLINE image by the row's store rule, the late-refusal memory, one status
+// line. The named steps (UploadCameraGain(mode, value), DownloadCameraSyncIn(value)) are the
+// records' one-line wrappers; the rows marked Own have steps of their own rules below. Steps
+// never select the camera mode themselves: the adapter does while its AutoModeSelect is set, the
+// bulk transfers select it explicitly.
 //
 // The steps work on a configuration image; the object itself holds nothing but the links, so the
 // pages and the transfers build one where they need it: CCameraSteps(image).UploadCameraGain(m, v).
 #pragma once
 
 #include "adapters/AppAdapter.h"
+#include "adapters/CameraAdapter.h"
+#include "binding/common/SettingSteps.h"
+#include "session/LateRefusals.h"
 #include "session/blocks/CameraSettings.h"
 
 class CConfigImage;
@@ -42,12 +48,93 @@ constexpr int PhaseNotice = 1001;
 constexpr int MenuOpenNotice = 1002;
 } // namespace CameraCaption
 
-class CCameraSteps
+// The fixed-camera family of the step runner. Every status line names the connected device's type.
+struct CameraFamily
+{
+    using Block = CAMERA_SETTINGS_STRUCT;
+    using Adapter = CCameraAdapter;
+    static constexpr int kReportType = 2;
+    static constexpr int kLateRefusals = CLateRefusals::kCamera;
+    static Adapter* AdapterOf(CConfigImage& image) { return image.GetCameraAdapter(); }
+    static Block& OnlineBlock(CConfigImage& image) { return image.CameraBlock(true); }
+    // FS skips a first-series camera, DN a camera without day/night.
+    static bool GatesAllow(CConfigImage& image, unsigned gates);
+    // The mode the active-record store rules compare with.
+    static int ActiveIndex(CConfigImage& image) { return image.CameraBlock(true).CurrentMode; }
+};
+using CameraRecord = SettingRecord<CameraFamily>;
+
+namespace camera {
+
+// Gate bits of the rows.
+constexpr unsigned FS = 1, DN = 2;
+
+#define VIMCO_CAMERA_KEY(Stem, field, ...) field,
+enum class Key : int { VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_KEY) };
+#undef VIMCO_CAMERA_KEY
+
+// The record of each shape. A per-mode setting is indexed by the mode (its Select flag is the
+// mode's: CameraSelect::ModeFlag(mode, select)); a mode out of range goes to the adapter, which
+// refuses it, and is never stored. The shapes the adapter moves with its own operations carry
+// their key, caption and Select flag only.
+#define VIMCO_CAMERA_SELECT_Yes(Fld) CameraSelect::Fld
+#define VIMCO_CAMERA_SELECT_No(Fld) -1
+#define VIMCO_CAMERA_RECORD_MODE(Stem, Fld, key_, caption_, sel, up, down, store_, index)                        \
+    CameraRecord{.key = key_, .caption = caption_, .reg = kCameraRegisters[int(Key::Fld)],                       \
+                 .select = VIMCO_CAMERA_SELECT_##sel(Fld), .count = kCameraModeRecords,                          \
+                 .field = RecordField<CAMERA_SETTINGS_STRUCT, &CAMERA_SETTINGS_STRUCT::Mode, &CAMERA_MODE_STRUCT::Fld>, \
+                 .set = AdapterSet<&CCameraAdapter::Set##Stem>, .get = AdapterGet<&CCameraAdapter::Get##Stem>,      \
+                 .uploadGates = (up), .downloadGates = (down), .store = StoreRule::store_,                          \
+                 .uploadReport = ReportType::Online, .downloadReport = ReportType::Online,                         \
+                 .reportIndex = ReportIndex::index, .checksIndex = false}
+#define VIMCO_CAMERA_RECORD_Mode(Stem, Fld, key, caption, sel, up, down, store)                                 \
+    VIMCO_CAMERA_RECORD_MODE(Stem, Fld, key, caption, sel, up, down, store, AsIs)
+#define VIMCO_CAMERA_RECORD_ModeNoIndex(Stem, Fld, key, caption, sel, up, down, store)                          \
+    VIMCO_CAMERA_RECORD_MODE(Stem, Fld, key, caption, sel, up, down, store, None)
+#define VIMCO_CAMERA_RECORD_Common(Stem, Fld, key_, caption_, sel, up, down, store_)                            \
+    CameraRecord{.key = key_, .caption = caption_, .reg = kCameraRegisters[int(Key::Fld)],                       \
+                 .select = VIMCO_CAMERA_SELECT_##sel(Fld),                                                       \
+                 .field = PlainField<CAMERA_SETTINGS_STRUCT, &CAMERA_SETTINGS_STRUCT::Fld>,                      \
+                 .set = AdapterSet<&CCameraAdapter::Set##Stem>, .get = AdapterGet<&CCameraAdapter::Get##Stem>,      \
+                 .uploadGates = (up), .downloadGates = (down), .store = StoreRule::store_,                          \
+                 .uploadReport = ReportType::Online, .downloadReport = ReportType::Online}
+#define VIMCO_CAMERA_RECORD_Command(Stem, Fld, key_, caption_, sel, up, down, store_)                           \
+    CameraRecord{.key = key_, .caption = caption_, .reg = kCameraRegisters[int(Key::Fld)], .select = -1,           \
+                 .set = AdapterSet<&CCameraAdapter::Set##Stem>, .get = AdapterGet<&CCameraAdapter::Get##Stem>,      \
+                 .uploadGates = (up), .downloadGates = (down), .store = StoreRule::store_,                          \
+                 .uploadReport = ReportType::Online, .downloadReport = ReportType::Online}
+#define VIMCO_CAMERA_RECORD_OWN(Fld, key_, caption_, sel, count_)                                               \
+    CameraRecord{.key = key_, .caption = caption_, .select = VIMCO_CAMERA_SELECT_##sel(Fld), .count = count_,    \
+                 .store = StoreRule::None, .checksIndex = false}
+#define VIMCO_CAMERA_RECORD_GetOnly(Stem, Fld, key, caption, sel, up, down, store)                              \
+    VIMCO_CAMERA_RECORD_OWN(Fld, key, caption, sel, 0)
+#define VIMCO_CAMERA_RECORD_SetOnly VIMCO_CAMERA_RECORD_GetOnly
+#define VIMCO_CAMERA_RECORD_Register VIMCO_CAMERA_RECORD_GetOnly
+#define VIMCO_CAMERA_RECORD_Text VIMCO_CAMERA_RECORD_GetOnly
+#define VIMCO_CAMERA_RECORD_Area(Stem, Fld, key, caption, sel, up, down, store)                                 \
+    VIMCO_CAMERA_RECORD_OWN(Fld, key, caption, sel, kCameraModeRecords)
+#define VIMCO_CAMERA_RECORD_ModeText VIMCO_CAMERA_RECORD_Area
+#define VIMCO_CAMERA_RECORD(Stem, Fld, key, caption, shape, group, reg, sign, sel, up, down, store, steps)      \
+    VIMCO_CAMERA_RECORD_##shape(Stem, Fld, key, caption, sel, up, down, store),
+inline constexpr CameraRecord kSettings[] = {VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_RECORD)};
+#undef VIMCO_CAMERA_RECORD
+
+constexpr const CameraRecord& Record(Key key) { return kSettings[int(key)]; }
+
+} // namespace camera
+
+class CCameraSteps : public CSettingSteps<CameraFamily>
 {
 public:
-    explicit CCameraSteps(CConfigImage& image);
+    using CSettingSteps::CSettingSteps;
+    using CSettingSteps::Download;
+    using CSettingSteps::Upload;
 
-    CConfigImage& Image() const { return m_image; }
+    // A row's steps by its key, index first (the mode of a per-mode row; ignored otherwise): the
+    // record's, or the row's own rule. A row without such steps (texts, rectangles, live values)
+    // does nothing here and succeeds.
+    bool Upload(camera::Key key, int index, int value);
+    bool Download(camera::Key key, int index, int& value);
 
     // --- Defaults and restore commands ------------------------------------------------------------
     // The built-in defaults of the chosen image's camera block (whole, one mode record, the common
@@ -75,59 +162,32 @@ public:
     bool UploadCameraModeId(int mode, const char* text);
     bool DownloadCameraModeId(int mode, char* buffer, int size);
     bool UploadCameraCopyMode(int mode, int value);
-#define VIMCO_CAMERA_MODE_STEP(Name) \
-    bool UploadCamera##Name(int mode, int value); \
-    bool DownloadCamera##Name(int mode, int& value);
-    VIMCO_CAMERA_MODE_STEP(ALCLevel)
-    VIMCO_CAMERA_MODE_STEP(PeakAverage)
-    VIMCO_CAMERA_MODE_STEP(ALCSpeed)
-    VIMCO_CAMERA_MODE_STEP(Shutter)
-    VIMCO_CAMERA_MODE_STEP(DefaultShutter)
-    VIMCO_CAMERA_MODE_STEP(FixedShutter)
-    VIMCO_CAMERA_MODE_STEP(SensitivityUp)
-    VIMCO_CAMERA_MODE_STEP(Gain)
-    VIMCO_CAMERA_MODE_STEP(MaxGain)
-    VIMCO_CAMERA_MODE_STEP(FixedGain)
-    VIMCO_CAMERA_MODE_STEP(Lunex)
-    VIMCO_CAMERA_MODE_STEP(DayNightColor)
-    VIMCO_CAMERA_MODE_STEP(DayNightSwitchLevel)
-    VIMCO_CAMERA_MODE_STEP(DayNightSwitchDelay)
-    VIMCO_CAMERA_MODE_STEP(DayNightPriority)
-    VIMCO_CAMERA_MODE_STEP(DayNightIRContrast)
-    VIMCO_CAMERA_MODE_STEP(DayNightMonoBurst)
-    VIMCO_CAMERA_MODE_STEP(DayNightSwitchLevelPhoto)
-    VIMCO_CAMERA_MODE_STEP(Illuminator)
-    VIMCO_CAMERA_MODE_STEP(IlluminatorIntensity)
-    VIMCO_CAMERA_MODE_STEP(AnalougueSystem)
-    VIMCO_CAMERA_MODE_STEP(WideDynamicRange)
-    VIMCO_CAMERA_MODE_STEP(AutoBlack)
-    VIMCO_CAMERA_MODE_STEP(BlackLevel)
-    VIMCO_CAMERA_MODE_STEP(Contour)
-    VIMCO_CAMERA_MODE_STEP(ContourLevel)
-    VIMCO_CAMERA_MODE_STEP(EnhanceContrast)
-    VIMCO_CAMERA_MODE_STEP(3DNoiseReduction)
-    VIMCO_CAMERA_MODE_STEP(2DNoiseReduction)
-    VIMCO_CAMERA_MODE_STEP(DynamicNoiseReduction)
-    VIMCO_CAMERA_MODE_STEP(DynamicRange)
-    VIMCO_CAMERA_MODE_STEP(QMXR)
-    VIMCO_CAMERA_MODE_STEP(WhiteBalance)
-    VIMCO_CAMERA_MODE_STEP(ColorSpeed)
-    VIMCO_CAMERA_MODE_STEP(RGain)
-    VIMCO_CAMERA_MODE_STEP(GGain)
-    VIMCO_CAMERA_MODE_STEP(BGain)
-    VIMCO_CAMERA_MODE_STEP(AutoRedPaint)
-    VIMCO_CAMERA_MODE_STEP(AutoBluePaint)
-    VIMCO_CAMERA_MODE_STEP(HoldRedPaint)
-    VIMCO_CAMERA_MODE_STEP(HoldBluePaint)
-    VIMCO_CAMERA_MODE_STEP(Saturation)
-    VIMCO_CAMERA_MODE_STEP(BLCMode)
-    VIMCO_CAMERA_MODE_STEP(WDRBLCMode)
-    VIMCO_CAMERA_MODE_STEP(BLCLevel)
-    VIMCO_CAMERA_MODE_STEP(VMDMode)
-    VIMCO_CAMERA_MODE_STEP(DigitalZoom)
-    VIMCO_CAMERA_MODE_STEP(ZoomStabilization)
-    VIMCO_CAMERA_MODE_STEP(DigitalRate)
-#undef VIMCO_CAMERA_MODE_STEP
+    // The named steps of the rows: per mode (mode 0 to 6) the mode first, then the value.
+#define VIMCO_CAMERA_STEP_Gen_Mode(Stem, field)                                                                   \
+    bool UploadCamera##Stem(int mode, int value) { return Upload(camera::Record(camera::Key::field), mode, value); } \
+    bool DownloadCamera##Stem(int mode, int& value)                                                              \
+    {                                                                                                            \
+        return Download(camera::Record(camera::Key::field), mode, value);                                        \
+    }
+#define VIMCO_CAMERA_STEP_Gen_ModeNoIndex VIMCO_CAMERA_STEP_Gen_Mode
+#define VIMCO_CAMERA_STEP_Gen_Common(Stem, field)                                                                 \
+    bool UploadCamera##Stem(int value) { return Upload(camera::Record(camera::Key::field), -1, value); }         \
+    bool DownloadCamera##Stem(int& value) { return Download(camera::Record(camera::Key::field), -1, value); }
+#define VIMCO_CAMERA_STEP_Gen_Command VIMCO_CAMERA_STEP_Gen_Common
+#define VIMCO_CAMERA_STEP_Read_Command(Stem, field)                                                                \
+    bool DownloadCamera##Stem(int& value) { return Download(camera::Record(camera::Key::field), -1, value); }
+#define VIMCO_CAMERA_STEP_Own(Stem, field, shape)
+#define VIMCO_CAMERA_STEP_Gen(Stem, field, shape) VIMCO_CAMERA_STEP_Gen_##shape(Stem, field)
+#define VIMCO_CAMERA_STEP_Read(Stem, field, shape) VIMCO_CAMERA_STEP_Read_##shape(Stem, field)
+#define VIMCO_CAMERA_STEP(Stem, field, key, caption, shape, group, reg, sign, sel, up, down, store, steps)        \
+    VIMCO_CAMERA_STEP_##steps(Stem, field, shape)
+    VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_STEP)
+#undef VIMCO_CAMERA_STEP
+    // The rows with rules of their own.
+    bool UploadCameraWideDynamicRange(int mode, int value);
+    bool DownloadCameraWideDynamicRange(int mode, int& value);
+    bool UploadCameraWDRBLCMode(int mode, int value);
+    bool DownloadCameraWDRBLCMode(int mode, int& value);
     // Area 0 to 3 after the mode.
     bool UploadCameraVMDAreaState(int mode, int area, int value);
     bool DownloadCameraVMDAreaState(int mode, int area, int& value);
@@ -144,45 +204,14 @@ public:
     // --- Common steps -------------------------------------------------------------------------------
     bool UploadCameraCameraId(const char* text);
     bool DownloadCameraCameraId(char* buffer, int size);
-#define VIMCO_CAMERA_COMMON_STEP(Name) \
-    bool UploadCamera##Name(int value); \
-    bool DownloadCamera##Name(int& value);
-    VIMCO_CAMERA_COMMON_STEP(CameraIdPosition)
-    VIMCO_CAMERA_COMMON_STEP(Synchronization)
-    VIMCO_CAMERA_COMMON_STEP(VerticalPhase)
-    VIMCO_CAMERA_COMMON_STEP(HorizontalPhase)
-    VIMCO_CAMERA_COMMON_STEP(SubCarrierPhase)
-    VIMCO_CAMERA_COMMON_STEP(AlarmOutSelect)
-    VIMCO_CAMERA_COMMON_STEP(AlarmOutRelay)
-    VIMCO_CAMERA_COMMON_STEP(AlarmOutContact)
-    VIMCO_CAMERA_COMMON_STEP(AlarmInActive)
-    VIMCO_CAMERA_COMMON_STEP(AlarmInAction)
-    VIMCO_CAMERA_COMMON_STEP(CableCompType)
-    VIMCO_CAMERA_COMMON_STEP(CableCompLevel)
-    VIMCO_CAMERA_COMMON_STEP(OSDFeedback)
-    VIMCO_CAMERA_COMMON_STEP(ButtonsMode)
-    VIMCO_CAMERA_COMMON_STEP(SyncIn)
-    VIMCO_CAMERA_COMMON_STEP(ShowCameraID)
-    VIMCO_CAMERA_COMMON_STEP(TPGPattern)
-    VIMCO_CAMERA_COMMON_STEP(TPGActivate)
-    VIMCO_CAMERA_COMMON_STEP(VideoBlank)
-    VIMCO_CAMERA_COMMON_STEP(Notch)
-    VIMCO_CAMERA_COMMON_STEP(TickerBar)
-    VIMCO_CAMERA_COMMON_STEP(DisplayAGC)
-    VIMCO_CAMERA_COMMON_STEP(DisplayShutter)
-    VIMCO_CAMERA_COMMON_STEP(DisplayGamma)
-    VIMCO_CAMERA_COMMON_STEP(DisplayWBPixels)
-    VIMCO_CAMERA_COMMON_STEP(DisplayMacAddress)
-    VIMCO_CAMERA_COMMON_STEP(DisplayModeID)
-    VIMCO_CAMERA_COMMON_STEP(CameraIDBorder)
-    VIMCO_CAMERA_COMMON_STEP(Language)
-    VIMCO_CAMERA_COMMON_STEP(PrivacyZonePatterns)
-    VIMCO_CAMERA_COMMON_STEP(CombiFlip)
-    VIMCO_CAMERA_COMMON_STEP(Heater)
-#undef VIMCO_CAMERA_COMMON_STEP
+    bool UploadCameraHorizontalPhase(int value);
+    bool DownloadCameraHorizontalPhase(int& value);
+    bool UploadCameraAlarmOutContact(int value);
+    bool DownloadCameraAlarmOutContact(int& value);
+    bool UploadCameraAlarmInAction(int value);
+    bool DownloadCameraAlarmInAction(int& value);
     // Download only.
     bool DownloadCameraDetectedSynchronization(int& value);
-    bool DownloadCameraShowMacAddress(int& value);
     bool DownloadCameraActualShutter(int& value);
     bool DownloadCameraActualAGC(int& value);
     // Per privacy mask 0 to 14.
@@ -210,28 +239,17 @@ protected:
     CCameraAdapter* adapter() const;
     int onlineDeviceType() const;
     CAMERA_SETTINGS_STRUCT& online() const;
-    // The configuration entry of a setting: false when a row with State 0 disables it.
-    bool enabled(const char* settingName) const;
-    bool firstSeriesGate() const;  // true: skip (first-series camera)
-    bool dayNightGate() const;     // true: skip (not a day/night camera)
+    // The model-table gate of a key (false: a row with State 0 disables it).
+    bool enabled(const char* settingName) const { return ModelTableAllows(m_image, settingName); }
+    bool firstSeriesGate() const { return !CameraFamily::GatesAllow(m_image, camera::FS); }  // true: skip
     void report(int captionId, int result, int index);
-    // The write of a setting whose late error reply is to be reported, and its end by a read.
-    void RememberWrite(const char* setting, int captionId, int index);
-    // The last write failed for want of its reply: the device may still refuse it late, and the
-    // refusal then names the reason.
-    static bool ReplyMayComeLate() { return CAppAdapter::LastOutcome() == RequestOutcome::NoReply; }
-    void ForgetWrite(const char* setting);
     // Predicates of the session, false without one.
     bool isQuarnVantor(bool online) const;
     bool isRux(bool online) const;
 
-    CConfigImage& m_image;
-
 private:
-    struct ModeKey;
-    struct CommonKey;
-    bool uploadModeKey(const ModeKey& key, int mode, int value);
-    bool downloadModeKey(const ModeKey& key, int mode, int& value);
-    bool uploadCommonKey(const CommonKey& key, int value);
-    bool downloadCommonKey(const CommonKey& key, int& value);
+    // The horizontal phase's record: signed on the Quarn platform and the Calyx Plexa in view.
+    const CameraRecord& horizontalPhase() const;
+    // A live value the pages poll: the model-table gate and the read, no status line.
+    bool readLive(const char* key, bool (CCameraAdapter::*get)(int*), int& value);
 };

@@ -4,45 +4,59 @@
 #include "pages/ShutterTimes.h"
 #include "pages/fixed/CameraValueTables.h"
 
-#include "session/DeviceSession.h"
-
 namespace {
-const PageDescriptor kPage{.title = 137, .closesColumns = true};
+const PageDescriptor kPage{.title = IDS_SHUTTER_AGC, .closesColumns = true};
 } // namespace
 
 CCameraAGCDlg::CCameraAGCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
     static const PageRow kRows[] = {
-        {.setting = "Shutter", .caption = {kShutterCaption, 421}, .kind = PageControl::List, .control = kShutter,
-         .choices = camtables::kShutterModes, .select = kShutterSelect, .at = CAMERA_MODE(Shutter),
+        {.setting = "Shutter", .caption = {IDC_FIXED_AGC_SHUTTER_CAPTION, IDS_SHUTTER_2}, .kind = PageControl::List,
+         .control = IDC_FIXED_AGC_SHUTTER,
+         .choices = camtables::kShutterModes, .select = IDC_FIXED_AGC_SHUTTER_SELECT, .at = CAMERA_SETTING(Shutter),
          .report = ReportAs::Choice},
         // The speeds follow the video standard (ChoicesOf). AES and FL show the default speed, Fixed
         // its fixed speed in the same place; FL keeps its default.
-        {.setting = "DefaultShutter", .caption = {kDefaultCaption, 425}, .kind = PageControl::List, .control = kDefault,
-         .select = kDefaultSelect, .at = CAMERA_MODE(DefaultShutter), .report = ReportAs::Choice,
+        {.setting = "DefaultShutter", .caption = {IDC_FIXED_AGC_DEFAULT_CAPTION, IDS_DEFAULT_SHUTTER},
+         .kind = PageControl::List,
+         .control = IDC_FIXED_AGC_DEFAULT,
+         .select = IDC_FIXED_DEFAULT_SELECT, .at = CAMERA_SETTING(DefaultShutter), .report = ReportAs::Choice,
          .shownWhen = {"Shutter", {0}, true}, .enabledWhen = {"Shutter", {2}, true}, .reportedWhen = {"Shutter", {1}}},
-        {.setting = "FixedShutter", .caption = {kFixedCaption, 426}, .kind = PageControl::List, .control = kFixed,
-         .select = kFixedSelect, .at = CAMERA_MODE(FixedShutter), .report = ReportAs::Choice,
-         .shownWhen = {"Shutter", {0}}, .reportedWhen = {"Shutter", {0}}, .sharesPlaceWith = kDefault},
-        {.setting = "SensitivityUp", .caption = {kBoostCaption, 427}, .kind = PageControl::List, .control = kBoost,
-         .choices = camtables::kSensitivityUp, .select = kBoostSelect, .at = CAMERA_MODE(SensitivityUp),
+        {.setting = "FixedShutter", .caption = {IDC_FIXED_AGC_FIXED_CAPTION, IDS_FIXED_SHUTTER},
+         .kind = PageControl::List,
+         .control = IDC_FIXED_AGC_FIXED,
+         .select = IDC_FIXED_AGC_FIXED_SELECT, .at = CAMERA_SETTING(FixedShutter), .report = ReportAs::Choice,
+         .shownWhen = {"Shutter", {0}}, .reportedWhen = {"Shutter", {0}}, .sharesPlaceWith = IDC_FIXED_AGC_DEFAULT},
+        {.setting = "SensitivityUp", .caption = {IDC_FIXED_BOOST_CAPTION, IDS_SENSITIVITY_UP},
+         .kind = PageControl::List,
+         .control = IDC_FIXED_BOOST,
+         .choices = camtables::kSensitivityUp, .select = IDC_FIXED_BOOST_SELECT, .at = CAMERA_SETTING(SensitivityUp),
          .report = ReportAs::Choice, .enabledWhen = {"Shutter", {1}}, .reportedWhen = {"Shutter", {1}}},
         // AGC, Fixed.
-        {.setting = "Gain", .caption = {kGainCaption, 429}, .kind = PageControl::Pair, .control = kGainAGC,
-         .control2 = kGainFixed, .choices = {{1, 430}, {0, 431}}, .select = kGainSelect, .at = CAMERA_MODE(Gain),
+        {.setting = "Gain", .caption = {IDC_FIXED_AGC_GAIN_CAPTION, IDS_GAIN}, .kind = PageControl::Pair,
+         .control = IDC_FIXED_GAIN_AGC,
+         .control2 = IDC_FIXED_GAIN_FIXED, .choices = {{1, IDS_AGC}, {0, IDS_FIXED_3}},
+         .select = IDC_FIXED_AGC_GAIN_SELECT,
+         .at = CAMERA_SETTING(Gain),
          .report = ReportAs::Choice},
-        {.setting = "MaxGain", .caption = {kMaxGainCaption, 432}, .kind = PageControl::Slider, .control = kMaxGain,
-         .range = {0, 28}, .select = kMaxGainSelect, .at = CAMERA_MODE(MaxGain), .shownWhen = {"Gain", {0}, true},
+        {.setting = "MaxGain", .caption = {IDC_FIXED_MAX_GAIN_CAPTION, IDS_MAX_GAIN}, .kind = PageControl::Slider,
+         .control = IDC_FIXED_MAX_GAIN,
+         .range = {0, 28}, .select = IDC_FIXED_MAX_GAIN_SELECT, .at = CAMERA_SETTING(MaxGain),
+         .shownWhen = {"Gain", {0}, true},
          .reportedWhen = {"Gain", {0}, true}},
-        {.setting = "FixedGain", .caption = {kFixedGainCaption, 433}, .kind = PageControl::Slider, .control = kFixedGain,
-         .range = {0, 28}, .select = kFixedGainSelect, .at = CAMERA_MODE(FixedGain), .shownWhen = {"Gain", {0}},
-         .reportedWhen = {"Gain", {0}}, .sharesPlaceWith = kMaxGain},
+        {.setting = "FixedGain", .caption = {IDC_FIXED_AGC_FIXED_GAIN_CAPTION, IDS_FIXED_GAIN},
+         .kind = PageControl::Slider,
+         .control = IDC_FIXED_AGC_FIXED_GAIN,
+         .range = {0, 28}, .select = IDC_FIXED_AGC_FIXED_GAIN_SELECT, .at = CAMERA_SETTING(FixedGain),
+         .shownWhen = {"Gain", {0}},
+         .reportedWhen = {"Gain", {0}}, .sharesPlaceWith = IDC_FIXED_MAX_GAIN},
         // Shown where the model's table has it; it takes effect under AGC only.
-        {.setting = "Lunex", .caption = {kLunexCaption, 434}, .kind = PageControl::List, .control = kLunex,
-         .choices = camtables::kLunexModes, .select = kLunexSelect, .at = CAMERA_MODE(Lunex),
+        {.setting = "Lunex", .caption = {IDC_FIXED_AGC_LUNEX_CAPTION, IDS_LUNEX_2}, .kind = PageControl::List,
+         .control = IDC_FIXED_AGC_LUNEX,
+         .choices = camtables::kLunexModes, .select = IDC_FIXED_AGC_LUNEX_SELECT, .at = CAMERA_SETTING(Lunex),
          .report = ReportAs::Choice,
-         .shownWhen = {.test = [](const CSettingsPage& p) { return p.State(*p.RowOf(kLunex)) != 0; }},
+         .shownWhen = {.test = [](const CSettingsPage& p) { return p.State(*p.RowOf(IDC_FIXED_AGC_LUNEX)) != 0; }},
          .enabledWhen = {"Gain", {1}}},
     };
     SetRows(kRows);
@@ -51,14 +65,12 @@ CCameraAGCDlg::CCameraAGCDlg(CWnd* parent, const std::string& name, int resource
 
 const std::vector<PageChoice>& CCameraAGCDlg::ChoicesOf(const PageRow& row) const
 {
-    if (row.control != kDefault && row.control != kFixed)
+    if (row.control != IDC_FIXED_AGC_DEFAULT && row.control != IDC_FIXED_AGC_FIXED)
         return row.choices;
-    if (!Session())
-        return shuttertimes::Choices(1);
-    return shuttertimes::Choices(Online() ? Session()->GetOnlineVideoType() : Session()->GetOfflineVideoType());
+    return shuttertimes::Choices(VideoStandard());
 }
 
 // The platform cameras (and on the Trav dome its KPX-2D10 family) have no Lunex.
-bool CCameraAGCDlg::RowApplies(const PageRow& row) const { return row.control != kLunex || !PlatformModel(*this, Online()); }
+bool CCameraAGCDlg::RowApplies(const PageRow& row) const { return row.control != IDC_FIXED_AGC_LUNEX || !PlatformModel(*this, Online()); }
 
 REGISTER_PAGE_CLASS(CCameraAGCDlg);

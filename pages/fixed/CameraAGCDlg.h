@@ -12,14 +12,14 @@ class CCameraAGCDlg : public CFixedCameraPage
 public:
     static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_239;
     enum : UINT {
-        kShutterCaption = 1174, kShutter = 1175, kShutterSelect = 1112,
-        kDefaultCaption = 1109, kDefault = 1110, kDefaultSelect = 1113,
-        kFixedCaption = 1116, kFixed = 1117, kFixedSelect = 1130,
-        kBoostCaption = 1118, kBoost = 1119, kBoostSelect = 1120,
-        kGainCaption = 1176, kGainAGC = 1177, kGainFixed = 1178, kGainSelect = 1121,
-        kMaxGainCaption = 1122, kMaxGain = 1123, kMaxGainSelect = 1126,
-        kFixedGainCaption = 1124, kFixedGain = 1125, kFixedGainSelect = 1129,
-        kLunexCaption = 1111, kLunex = 1115, kLunexSelect = 1127,
+        kShutterCaption = IDC_FIXED_AGC_SHUTTER_CAPTION, kShutter = IDC_FIXED_AGC_SHUTTER,
+            kShutterSelect = IDC_FIXED_AGC_SHUTTER_SELECT,
+        kDefaultCaption = IDC_FIXED_AGC_DEFAULT_CAPTION, kDefault = IDC_FIXED_AGC_DEFAULT, 
+        kFixedCaption = IDC_FIXED_AGC_FIXED_CAPTION, kFixed = IDC_FIXED_AGC_FIXED, 
+        kBoostCaption = IDC_FIXED_BOOST_CAPTION, 
+        kGainCaption = IDC_FIXED_AGC_GAIN_CAPTION, kGainSelect = IDC_FIXED_AGC_GAIN_SELECT,
+        kMaxGainCaption = IDC_FIXED_MAX_GAIN_CAPTION, kMaxGain = IDC_FIXED_MAX_GAIN, 
+        kFixedGainCaption = IDC_FIXED_AGC_FIXED_GAIN_CAPTION, kFixedGain = IDC_FIXED_AGC_FIXED_GAIN, 
     };
     CCameraAGCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 

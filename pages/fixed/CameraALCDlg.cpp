@@ -4,7 +4,7 @@
 #include "pages/fixed/CameraValueTables.h"
 
 namespace {
-const PageDescriptor kPage{.title = 136};
+const PageDescriptor kPage{.title = IDS_ALC};
 } // namespace
 
 CCameraALCDlg::CCameraALCDlg(CWnd* parent, const std::string& name, int resourceId)
@@ -12,19 +12,22 @@ CCameraALCDlg::CCameraALCDlg(CWnd* parent, const std::string& name, int resource
 {
     SetDescriptor(kPage);
     SelectOwnModeOnReread();
-    // Device type 8 keeps these settings in its Plexa mode records and goes through the Calyx steps.
     static const PageRow kRows[] = {
-        {.setting = "ALCLevel", .caption = {kLevelCaption, 401}, .kind = PageControl::Slider, .control = kLevel,
-         .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_MODE_OR_CALYX(ALCLevel)},
-        {.setting = "PeakAverage", .caption = {kPeakCaption, 402}, .kind = PageControl::Slider, .control = kPeak,
-         .range = {-15, 15}, .select = kPeakSelect, .at = CAMERA_MODE_OR_CALYX(PeakAverage)},
-        {.setting = "ALCSpeed", .caption = {kSpeedCaption, 403}, .kind = PageControl::List, .control = kSpeed,
-         .choices = camtables::kALCSpeeds, .select = kSpeedSelect,
-         .at = CAMERA_MODE_OR_CALYX(ALCSpeed), .report = ReportAs::Choice},
+        {.setting = "ALCLevel", .caption = {IDC_FIXED_ALC_LEVEL_CAPTION, IDS_ALC_LEVEL}, .kind = PageControl::Slider,
+         .control = IDC_FIXED_ALC_LEVEL,
+         .range = {-15, 15}, .select = IDC_FIXED_ALC_LEVEL_SELECT, .at = CAMERA_SETTING(ALCLevel)},
+        {.setting = "PeakAverage", .caption = {IDC_FIXED_PEAK_CAPTION, IDS_PEAK_AVERAGE}, .kind = PageControl::Slider,
+         .control = IDC_FIXED_PEAK,
+         .range = {-15, 15}, .select = IDC_FIXED_PEAK_SELECT, .at = CAMERA_SETTING(PeakAverage)},
+        {.setting = "ALCSpeed", .caption = {IDC_FIXED_ALC_SPEED_CAPTION, IDS_ALC_SPEED}, .kind = PageControl::List,
+         .control = IDC_FIXED_ALC_SPEED,
+         .choices = camtables::kALCSpeeds, .select = IDC_FIXED_ALC_SPEED_SELECT,
+         .at = CAMERA_SETTING(ALCSpeed), .report = ReportAs::Choice},
         // "On" only for 1: page and report alike.
-        {.setting = "AnalougueSystem", .caption = {kOutputCaption, 2481}, .kind = PageControl::Pair,
-         .control = kOutputOn, .control2 = kOutputOff, .choices = camtables::kOnOff, 
-         .select = kOutputSelect, .at = CAMERA_MODE_OR_CALYX(AnalougueSystem), .report = ReportAs::Choice},
+        {.setting = "AnalougueSystem", .caption = {IDC_FIXED_ALC_OUTPUT_CAPTION, IDS_DVR_IP_ENCODER},
+         .kind = PageControl::Pair,
+         .control = IDC_FIXED_OUTPUT_ON, .control2 = IDC_FIXED_OUTPUT_OFF, .choices = camtables::kOnOff, 
+         .select = IDC_FIXED_ALC_OUTPUT_SELECT, .at = CAMERA_SETTING(AnalougueSystem), .report = ReportAs::Choice},
     };
     SetRows(kRows);
 }
@@ -32,7 +35,7 @@ CCameraALCDlg::CCameraALCDlg(CWnd* parent, const std::string& name, int resource
 bool CCameraALCDlg::RowApplies(const PageRow& row) const
 {
     // The analogue output exists only on the platform cameras.
-    if (row.control == kOutputOn)
+    if (row.control == IDC_FIXED_OUTPUT_ON)
         return DeviceType() == 8 || DeviceType() == 9 || DeviceType() == 10;
     return true;
 }

@@ -12,9 +12,9 @@ class CCameraALCDlg : public CFixedCameraPage
 public:
     static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_241;
     enum : UINT {
-        kLevelCaption = 1170, kLevel = 1171, kPeakCaption = 1112, kPeak = 1113, kSpeedCaption = 1172, kSpeed = 1173,
-        kLevelSelect = 1114, kPeakSelect = 1115, kSpeedSelect = 1116,
-        kOutputCaption = 2256, kOutputOn = 2254, kOutputOff = 2255, kOutputSelect = 2261,
+        kLevelCaption = IDC_FIXED_ALC_LEVEL_CAPTION, kLevel = IDC_FIXED_ALC_LEVEL,
+            kSpeedCaption = IDC_FIXED_ALC_SPEED_CAPTION, 
+        kLevelSelect = IDC_FIXED_ALC_LEVEL_SELECT, 
     };
 
     CCameraALCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);

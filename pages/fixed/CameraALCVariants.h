@@ -11,12 +11,14 @@ class CCameraDNVantorALCDlg : public CFixedCameraPage
 public:
     static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_440;
     enum : UINT {
-        kLevelCaption = 2454, kLevel = 2449, kLevelSelect = 2450, kShutterCaption = 2455, kShutter = 1005,
-        kShutterSelect = 2451, kGainCaption = 2456, kGainOn = 1286, kGainOff = 2452, kGainSelect = 2453,
+        kLevelCaption = IDC_FIXED_DN_VANTOR_ALC_LEVEL_CAPTION, kLevel = IDC_FIXED_DN_VANTOR_ALC_LEVEL,
+            kLevelSelect = IDC_FIXED_DN_VANTOR_ALC_LEVEL_SELECT,
+            kShutterCaption = IDC_FIXED_DN_VANTOR_ALC_SHUTTER_CAPTION, kShutter = IDC_FIXED_DN_VANTOR_ALC_SHUTTER,
+        kShutterSelect = IDC_FIXED_DN_VANTOR_ALC_SHUTTER_SELECT, kGainCaption = IDC_FIXED_DN_VANTOR_ALC_GAIN_CAPTION,
+            kGainOn = IDC_FIXED_DN_VANTOR_ALC_GAIN_ON, kGainOff = IDC_FIXED_DN_VANTOR_ALC_GAIN_OFF,
+            kGainSelect = IDC_FIXED_DN_VANTOR_ALC_GAIN_SELECT,
     };
     CCameraDNVantorALCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
 };
 
 class CCameraMidALCDlg : public CFixedCameraPage
@@ -24,11 +26,12 @@ class CCameraMidALCDlg : public CFixedCameraPage
 public:
     static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_289;
     enum : UINT {
-        kLevelCaption = 1314, kLevel = 1315, kLevelSelect = 1316, kShutterCaption = 1317, kShutter = 1318,
-        kShutterSelect = 1319, kGainCaption = 1320, kGainOn = 1321, kGainOff = 1322, kGainSelect = 1323,
-        kLunexCaption = 1324, kLunex = 1325, kLunexSelect = 1326,
+        kLevelCaption = IDC_FIXED_MID_ALC_LEVEL_CAPTION, kLevel = IDC_FIXED_MID_ALC_LEVEL,
+            kLevelSelect = IDC_FIXED_MID_ALC_LEVEL_SELECT, kShutterCaption = IDC_FIXED_MID_ALC_SHUTTER_CAPTION,
+            kShutter = IDC_FIXED_MID_ALC_SHUTTER,
+        kShutterSelect = IDC_FIXED_MID_ALC_SHUTTER_SELECT, kGainCaption = IDC_FIXED_MID_ALC_GAIN_CAPTION,
+            kGainOn = IDC_FIXED_MID_ALC_GAIN_ON, kGainOff = IDC_FIXED_MID_ALC_GAIN_OFF,
+            kGainSelect = IDC_FIXED_MID_ALC_GAIN_SELECT,
     };
     CCameraMidALCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
 };

@@ -4,13 +4,12 @@
 #include "pages/fixed/CameraValueTables.h"
 #include "session/ConfigImage.h"
 #include "platform/res/Resources.h"
-#include "session/DeviceSession.h"
 
 namespace {
-const PageDescriptor kInPage{.title = 147, .opensColumns = false};
-const PageDescriptor kOutPage{.title = 146, .opensColumns = false};
-const PageDescriptor kDNOutPage{.title = 113, .closesColumns = true};
-const PageDescriptor kRuxPage{.title = 113, .closesColumns = true};
+const PageDescriptor kInPage{.title = IDS_ALARM_IN, .opensColumns = false};
+const PageDescriptor kOutPage{.title = IDS_ALARM_OUT, .opensColumns = false};
+const PageDescriptor kDNOutPage{.title = IDS_ALARM, .closesColumns = true};
+const PageDescriptor kRuxPage{.title = IDS_ALARM, .closesColumns = true};
 
 // The remote relay applies while the output follows the remote command (source 0).
 const PageRule kRemote{"AlarmOutSelect", {0}};
@@ -23,8 +22,8 @@ bool monoOffered(const CSettingsPage& p) { return static_cast<const CAlarmPageBa
 // None, Low, High.
 #define VIMCO_ALARM_POLARITY_ROW(captionText)                                                                      \
     {.setting = "AlarmInActive", .caption = {kActiveCaption, captionText}, .kind = PageControl::List,              \
-     .control = kActive, .choices = {{0, 599}, {1, 600}, {2, 601}}, .select = kActiveSelect,   \
-     .at = CAMERA_COMMON(AlarmInActive), .report = ReportAs::Choice}
+     .control = kActive, .choices = {{0, IDS_NONE}, {1, IDS_HIGH}, {2, IDS_LOW}}, .select = kActiveSelect,         \
+     .at = CAMERA_SETTING(AlarmInActive), .report = ReportAs::Choice}
 
 } // namespace
 
@@ -43,8 +42,10 @@ CCameraAlarmInDlg::CCameraAlarmInDlg(CWnd* parent, const std::string& name, int 
         VIMCO_ALARM_POLARITY_ROW(598),
         // Off, Day, Night, ... and, where the model offers it, Mono (ChoicesOf); the camera knows the
         // monochrome action as 100: the "Mono" entry shows it too.
-        {.setting = "AlarmInAction", .caption = {kActionCaption, 602}, .kind = PageControl::List, .control = kAction,
-         .select = kActionSelect, .at = CAMERA_COMMON(AlarmInAction), .report = ReportAs::Choice,
+        {.setting = "AlarmInAction", .caption = {IDC_FIXED_ALARM_IN_ACTION_CAPTION, IDS_ACTION},
+         .kind = PageControl::List,
+         .control = IDC_FIXED_ALARM_IN_ACTION,
+         .select = IDC_FIXED_ALARM_IN_ACTION_SELECT, .at = CAMERA_SETTING(AlarmInAction), .report = ReportAs::Choice,
          .positionOfValue = [](const CSettingsPage& p, int v) {
              const bool mono = monoOffered(p);
              if (v == 100)
@@ -57,9 +58,10 @@ CCameraAlarmInDlg::CCameraAlarmInDlg(CWnd* parent, const std::string& name, int 
 
 const std::vector<PageChoice>& CCameraAlarmInDlg::ChoicesOf(const PageRow& row) const
 {
-    static const std::vector<PageChoice> actions = {{0, 603}, {1, 604}, {2, 605}, {3, 606}};
-    static const std::vector<PageChoice> withMono = {{0, 603}, {1, 604}, {2, 605}, {3, 606}, {4, 607}};
-    if (row.control != kAction)
+    static const std::vector<PageChoice> actions = {{0, IDS_NONE_3}, {1, IDS_MODE_1}, {2, IDS_MODE_2}, {3, IDS_MODE_3}};
+    static const std::vector<PageChoice> withMono = {{0, IDS_NONE_3}, {1, IDS_MODE_1}, {2, IDS_MODE_2}, {3, IDS_MODE_3},
+        {4, IDS_MONO}};
+    if (row.control != IDC_FIXED_ALARM_IN_ACTION)
         return row.choices;
     return MonoOffered() ? withMono : actions;
 }
@@ -71,8 +73,10 @@ CCameraVantorDNAlarmInDlg::CCameraVantorDNAlarmInDlg(CWnd* parent, const std::st
     static const PageRow kRows[] = {
         VIMCO_ALARM_POLARITY_ROW(598),
         // This model's monochrome action is 1 (100 on the camera): both read "Mono".
-        {.setting = "AlarmInAction", .caption = {kActionCaption, 602}, .kind = PageControl::List, .control = kAction,
-         .select = kActionSelect, .at = CAMERA_COMMON(AlarmInAction), .report = ReportAs::Choice,
+        {.setting = "AlarmInAction", .caption = {IDC_FIXED_VANTOR_DN_ALARM_IN_ACTION_CAPTION, IDS_ACTION},
+         .kind = PageControl::List, .control = IDC_FIXED_VANTOR_DN_ALARM_IN_ACTION,
+         .select = IDC_FIXED_VANTOR_DN_ALARM_IN_ACTION_SELECT, .at = CAMERA_SETTING(AlarmInAction),
+         .report = ReportAs::Choice,
          .positionOfValue = [](const CSettingsPage& p, int v) {
              if (v == 0)
                  return 0;
@@ -84,9 +88,9 @@ CCameraVantorDNAlarmInDlg::CCameraVantorDNAlarmInDlg(CWnd* parent, const std::st
 
 const std::vector<PageChoice>& CCameraVantorDNAlarmInDlg::ChoicesOf(const PageRow& row) const
 {
-    static const std::vector<PageChoice> actions = {{0, 603}};
-    static const std::vector<PageChoice> withMono = {{0, 603}, {1, 607}};
-    if (row.control != kAction)
+    static const std::vector<PageChoice> actions = {{0, IDS_NONE_3}};
+    static const std::vector<PageChoice> withMono = {{0, IDS_NONE_3}, {1, IDS_MONO}};
+    if (row.control != IDC_FIXED_VANTOR_DN_ALARM_IN_ACTION)
         return row.choices;
     return MonoOffered() ? withMono : actions;
 }
@@ -100,17 +104,24 @@ CCameraAlarmOutDlg::CCameraAlarmOutDlg(CWnd* parent, const std::string& name, in
     m_bContactTexts = ContactAnswered();
     static const PageRow kRows[] = {
         // Remote and Alarm In, and on the model's cameras two more (ChoicesOf).
-        {.setting = "AlarmOutSelect", .caption = {kSourceCaption, 591}, .kind = PageControl::List, .control = kSource,
-         .select = kSourceSelect, .at = CAMERA_COMMON(AlarmOutSelect), .report = ReportAs::Choice},
+        {.setting = "AlarmOutSelect", .caption = {IDC_FIXED_ALARM_OUT_SOURCE_CAPTION, IDS_SELECT_2},
+         .kind = PageControl::List,
+         .control = IDC_FIXED_ALARM_OUT_SOURCE,
+         .select = IDC_FIXED_ALARM_OUT_SOURCE_SELECT, .at = CAMERA_SETTING(AlarmOutSelect), .report = ReportAs::Choice},
         // The texts follow the contact (ChoicesOf).
-        {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOn,
-         .control2 = kRelayOff, .select = kRelaySelect, .at = CAMERA_COMMON(AlarmOutRelay),
+        {.setting = "AlarmOutRelay", .caption = {IDC_FIXED_ALARM_OUT_RELAY_CAPTION, IDS_REMOTE},
+         .kind = PageControl::Pair,
+         .control = IDC_FIXED_ALARM_OUT_RELAY_ON,
+         .control2 = IDC_FIXED_ALARM_OUT_RELAY_OFF, .select = IDC_FIXED_ALARM_OUT_RELAY_SELECT,
+         .at = CAMERA_SETTING(AlarmOutRelay),
          .report = ReportAs::Choice, .shownWhen = kRemote, .reportedWhen = kRemote},
         // Only the platform cameras without encoder have the contact register (ReadFromDevice); the
         // group shows where the camera answered it (the relay moves up into its place otherwise).
-        {.setting = "AlarmOutContact", .caption = {kContactCaption, 2598}, .kind = PageControl::List,
-         .control = kContact, .choices = camtables::kContacts, .select = kContactSelect,
-         .at = CAMERA_COMMON(AlarmOutContact), .report = ReportAs::Choice, .shownWhen = kContactAnswered,
+        {.setting = "AlarmOutContact", .caption = {IDC_FIXED_ALARM_OUT_CONTACT_CAPTION, IDS_ALARM_CONTACT},
+         .kind = PageControl::List,
+         .control = IDC_FIXED_ALARM_OUT_CONTACT, .choices = camtables::kContacts,
+         .select = IDC_FIXED_ALARM_OUT_CONTACT_SELECT,
+         .at = CAMERA_SETTING(AlarmOutContact), .report = ReportAs::Choice, .shownWhen = kContactAnswered,
          .reportedWhen = kContactAnswered},
     };
     SetRows(kRows);
@@ -118,24 +129,25 @@ CCameraAlarmOutDlg::CCameraAlarmOutDlg(CWnd* parent, const std::string& name, in
 
 const std::vector<PageChoice>& CCameraAlarmOutDlg::ChoicesOf(const PageRow& row) const
 {
-    static const std::vector<PageChoice> sources = {{0, 593}, {1, 592}};
-    static const std::vector<PageChoice> allSources = {{0, 593}, {1, 592}, {2, 594}, {3, 2002}};
-    static const std::vector<PageChoice> contactRelay = {{1, 2605}, {0, 2606}};
-    static const std::vector<PageChoice> relay = {{1, 597}, {0, 596}};
-    if (row.control == kSource)
+    static const std::vector<PageChoice> sources = {{0, IDS_REMOTE_2}, {1, IDS_VMD}};
+    static const std::vector<PageChoice> allSources = {{0, IDS_REMOTE_2}, {1, IDS_VMD}, {2, IDS_DAY_NIGHT_3},
+        {3, IDS_FILTER_MOVE}};
+    static const std::vector<PageChoice> contactRelay = {{1, IDS_ACTIVE}, {0, IDS_INACTIVE}};
+    static const std::vector<PageChoice> relay = {{1, IDS_CLOSED}, {0, IDS_OPEN}};
+    if (row.control == IDC_FIXED_ALARM_OUT_SOURCE)
         return MonoOffered() ? allSources : sources;
-    if (row.control == kRelayOn)
+    if (row.control == IDC_FIXED_ALARM_OUT_RELAY_ON)
         return m_bContactTexts ? contactRelay : relay;
     return row.choices;
 }
 
-bool CCameraAlarmOutDlg::ContactAnswered() const { return Session() && Session()->HasAlarmContact(Online()); }
+bool CCameraAlarmOutDlg::ContactAnswered() const { return View() && View()->HasAlarmContact(Online()); }
 
 void CCameraAlarmOutDlg::ReadFromDevice()
 {
     for (const PageRow& row : Rows()) {
         // The contact's read tells whether the camera has one; only those models are asked.
-        if (row.control == kContact && !(Session() && Session()->IsPlatformCameraNoEncoder(Online())))
+        if (row.control == IDC_FIXED_ALARM_OUT_CONTACT && !Caps().platformCameraNoEncoder)
             continue;
         DownloadRow(row);
     }
@@ -146,15 +158,21 @@ CCameraDNVantorAlarmOutDlg::CCameraDNVantorAlarmOutDlg(CWnd* parent, const std::
 {
     SetDescriptor(kDNOutPage);
     static const PageRow kRows[] = {
-        {.setting = "AlarmOutSelect", .caption = {kSourceCaption, 591}, .kind = PageControl::List, .control = kSource,
-         .choices = {{0, 595}, {1, 592}, {2, 594}, {3, 2002}}, .select = kSourceSelect,
-         .at = CAMERA_COMMON(AlarmOutSelect), .report = ReportAs::Choice},
-        {.setting = "AlarmOutContact", .caption = {kContactCaption, 2598}, .kind = PageControl::List,
-         .control = kContact, .choices = camtables::kContacts, .select = kContactSelect,
-         .at = CAMERA_COMMON(AlarmOutContact), .report = ReportAs::Choice},
-        {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOff,
-         .control2 = kRelayOn, .choices = {{0, 2606}, {1, 2605}}, .select = kRelaySelect,
-         .at = CAMERA_COMMON(AlarmOutRelay), .report = ReportAs::Choice, .reportCaption = 593,
+        {.setting = "AlarmOutSelect", .caption = {IDC_FIXED_DN_VANTOR_ALARM_OUT_SOURCE_CAPTION, IDS_SELECT_2},
+         .kind = PageControl::List, .control = IDC_FIXED_DN_VANTOR_ALARM_OUT_SOURCE,
+         .choices = {{0, IDS_REMOTE}, {1, IDS_VMD}, {2, IDS_DAY_NIGHT_3}, {3, IDS_FILTER_MOVE}},
+         .select = IDC_FIXED_DN_VANTOR_ALARM_OUT_SOURCE_SELECT,
+         .at = CAMERA_SETTING(AlarmOutSelect), .report = ReportAs::Choice},
+        {.setting = "AlarmOutContact", .caption = {IDC_FIXED_DN_VANTOR_ALARM_OUT_CONTACT_CAPTION, IDS_ALARM_CONTACT},
+         .kind = PageControl::List,
+         .control = IDC_FIXED_DN_VANTOR_ALARM_OUT_CONTACT, .choices = camtables::kContacts,
+         .select = IDC_FIXED_DN_VANTOR_ALARM_OUT_CONTACT_SELECT,
+         .at = CAMERA_SETTING(AlarmOutContact), .report = ReportAs::Choice},
+        {.setting = "AlarmOutRelay", .caption = {IDC_FIXED_DN_VANTOR_ALARM_OUT_RELAY_CAPTION, IDS_REMOTE},
+         .kind = PageControl::Pair, .control = IDC_FIXED_DN_VANTOR_ALARM_OUT_RELAY_OFF,
+         .control2 = IDC_FIXED_DN_VANTOR_ALARM_OUT_RELAY_ON, .choices = {{0, IDS_INACTIVE}, {1, IDS_ACTIVE}},
+         .select = IDC_FIXED_DN_VANTOR_ALARM_OUT_RELAY_SELECT,
+         .at = CAMERA_SETTING(AlarmOutRelay), .report = ReportAs::Choice, .reportCaption = IDS_REMOTE_2,
          .shownWhen = kRemote, .reportedWhen = kRemote},
     };
     SetRows(kRows);
@@ -169,40 +187,53 @@ CCameraRuxAlarmIO::CCameraRuxAlarmIO(CWnd* parent, const std::string& name, int 
     // In the report's order, with the report's captions.
     static const PageRow kRows[] = {
         // The output action is not read back (ReadFromDevice): the image's value stays.
-        {.setting = "AlarmOutSelect", .caption = {kOutputCaption, 2832}, .kind = PageControl::List, .control = kOutput,
-         .choices = {{0, 2521}, {1, 592}, {2, 226}, {3, 2835}}, .select = kOutputSelect,
-         .at = CAMERA_COMMON(AlarmOutSelect), .report = ReportAs::Choice, .reportCaption = 2517},
+        {.setting = "AlarmOutSelect", .caption = {IDC_FIXED_RUX_ALARM_IO_OUTPUT_CAPTION, IDS_OUTPUT_ACTION},
+         .kind = PageControl::List, .control = IDC_FIXED_OUTPUT,
+         .choices = {{0, IDS_EXTERNAL_DEVICE}, {1, IDS_VMD}, {2, IDS_NIGHT_MODE}, {3, IDS_FILTER_TOGGLE}},
+         .select = IDC_FIXED_RUX_ALARM_IO_OUTPUT_SELECT,
+         .at = CAMERA_SETTING(AlarmOutSelect), .report = ReportAs::Choice, .reportCaption = IDS_ALARM_OUTPUT_2},
         // Texts by the contact (ChoicesOf).
-        {.setting = "AlarmOutRelay", .caption = {kRelayCaption, 595}, .kind = PageControl::Pair, .control = kRelayOff,
-         .control2 = kRelayOn, .select = kRelaySelect, .at = CAMERA_COMMON(AlarmOutRelay), .report = ReportAs::Choice,
-         .reportCaption = 593, .shownWhen = kRemote, .reportedWhen = kRemote},
-        {.setting = "AlarmInActive", .caption = {kActiveCaption, 351}, .kind = PageControl::List, .control = kActive,
-         .choices = {{0, 599}, {1, 600}, {2, 601}}, .select = kActiveSelect, .at = CAMERA_COMMON(AlarmInActive),
-         .report = ReportAs::Choice, .reportCaption = 2073},
-        {.setting = "AlarmInAction", .caption = {kActionCaption, 2831}, .kind = PageControl::List, .control = kAction,
-         .choices = {{0, 599}, {1, 604}, {2, 605}, {3, 606}, {4, 2524}, {5, 2525}, {6, 2526}, {100, 607}},
-         .select = kActionSelect, .at = CAMERA_COMMON(AlarmInAction), .report = ReportAs::Choice, .reportCaption = 2519},
-        {.setting = "AlarmOutContact", .caption = {kContactCaption, 368}, .kind = PageControl::List,
-         .control = kContact, .choices = camtables::kContacts, .select = kContactSelect,
-         .at = CAMERA_COMMON(AlarmOutContact), .report = ReportAs::Choice, .reportCaption = 2598,
-         .reportedWhen = {.test = [](const CSettingsPage& p) { return p.Session() && p.Session()->HasAlarmContact(p.Online()); }}},
+        {.setting = "AlarmOutRelay", .caption = {IDC_FIXED_RUX_ALARM_IO_RELAY_CAPTION, IDS_REMOTE},
+         .kind = PageControl::Pair,
+         .control = IDC_FIXED_RUX_ALARM_IO_RELAY_OFF,
+         .control2 = IDC_FIXED_RUX_ALARM_IO_RELAY_ON, .select = IDC_FIXED_RUX_ALARM_IO_RELAY_SELECT,
+         .at = CAMERA_SETTING(AlarmOutRelay), .report = ReportAs::Choice,
+         .reportCaption = IDS_REMOTE_2, .shownWhen = kRemote, .reportedWhen = kRemote},
+        {.setting = "AlarmInActive", .caption = {IDC_FIXED_RUX_ALARM_IO_ACTIVE_CAPTION, IDS_INPUT},
+         .kind = PageControl::List,
+         .control = IDC_FIXED_RUX_ALARM_IO_ACTIVE,
+         .choices = {{0, IDS_NONE}, {1, IDS_HIGH}, {2, IDS_LOW}}, .select = IDC_FIXED_RUX_ALARM_IO_ACTIVE_SELECT,
+         .at = CAMERA_SETTING(AlarmInActive),
+         .report = ReportAs::Choice, .reportCaption = IDS_ALARM_INPUT},
+        {.setting = "AlarmInAction", .caption = {IDC_FIXED_RUX_ALARM_IO_ACTION_CAPTION, IDS_INPUT_ACTION},
+         .kind = PageControl::List, .control = IDC_FIXED_RUX_ALARM_IO_ACTION,
+         .choices = {{0, IDS_NONE}, {1, IDS_MODE_1}, {2, IDS_MODE_2}, {3, IDS_MODE_3}, {4, IDS_MODE_4}, {5, IDS_MODE_5},
+         {6, IDS_MODE_6}, {100, IDS_MONO}},
+         .select = IDC_FIXED_RUX_ALARM_IO_ACTION_SELECT, .at = CAMERA_SETTING(AlarmInAction),
+         .report = ReportAs::Choice, .reportCaption = IDS_ALARM_ACTION},
+        {.setting = "AlarmOutContact", .caption = {IDC_FIXED_RUX_ALARM_IO_CONTACT_CAPTION, IDS_OUTPUT},
+         .kind = PageControl::List,
+         .control = IDC_FIXED_RUX_ALARM_IO_CONTACT, .choices = camtables::kContacts,
+         .select = IDC_FIXED_RUX_ALARM_IO_CONTACT_SELECT,
+         .at = CAMERA_SETTING(AlarmOutContact), .report = ReportAs::Choice, .reportCaption = IDS_ALARM_CONTACT,
+         .reportedWhen = {.test = [](const CSettingsPage& p) { return p.View() && p.View()->HasAlarmContact(p.Online()); }}},
     };
     SetRows(kRows);
 }
 
 const std::vector<PageChoice>& CCameraRuxAlarmIO::ChoicesOf(const PageRow& row) const
 {
-    static const std::vector<PageChoice> contactRelay = {{0, 2606}, {1, 2605}};
-    static const std::vector<PageChoice> relay = {{0, 596}, {1, 597}};
-    if (row.control == kRelayOff)
-        return Session() && Session()->HasAlarmContact(Online()) ? contactRelay : relay;
+    static const std::vector<PageChoice> contactRelay = {{0, IDS_INACTIVE}, {1, IDS_ACTIVE}};
+    static const std::vector<PageChoice> relay = {{0, IDS_OPEN}, {1, IDS_CLOSED}};
+    if (row.control == IDC_FIXED_RUX_ALARM_IO_RELAY_OFF)
+        return View() && View()->HasAlarmContact(Online()) ? contactRelay : relay;
     return row.choices;
 }
 
 void CCameraRuxAlarmIO::ReadFromDevice()
 {
     for (const PageRow& row : Rows())
-        if (row.control != kOutput)
+        if (row.control != IDC_FIXED_OUTPUT)
             DownloadRow(row);
 }
 

@@ -22,7 +22,8 @@ class CCameraAlarmInDlg : public CAlarmPageBase
 {
 public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_246;
-    enum : UINT { kActiveCaption = 1236, kActive = 1237, kActiveSelect = 1238, kActionCaption = 1176, kAction = 1177, kActionSelect = 1113 };
+    enum : UINT { kActiveCaption = IDC_FIXED_ALARM_IN_ACTIVE_CAPTION, kActive = IDC_FIXED_ALARM_IN_ACTIVE,
+        kActiveSelect = IDC_FIXED_ALARM_IN_ACTIVE_SELECT, };
     CCameraAlarmInDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
 protected:
@@ -33,7 +34,8 @@ class CCameraVantorDNAlarmInDlg : public CAlarmPageBase
 {
 public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_894;
-    enum : UINT { kActiveCaption = 2524, kActive = 2525, kActiveSelect = 2526, kActionCaption = 2527, kAction = 2528, kActionSelect = 2529 };
+    enum : UINT { kActiveCaption = IDC_FIXED_VANTOR_DN_ALARM_IN_ACTIVE_CAPTION,
+        kActive = IDC_FIXED_VANTOR_DN_ALARM_IN_ACTIVE, kActiveSelect = IDC_FIXED_VANTOR_DN_ALARM_IN_ACTIVE_SELECT, };
     CCameraVantorDNAlarmInDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
 protected:
@@ -44,10 +46,6 @@ class CCameraAlarmOutDlg : public CAlarmPageBase
 {
 public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_208;
-    enum : UINT {
-        kSourceCaption = 1232, kSource = 1313, kSourceSelect = 1235, kRelayCaption = 1253, kRelayOn = 1180,
-        kRelayOff = 1181, kRelaySelect = 1122, kContactCaption = 2538, kContact = 2539, kContactSelect = 2334,
-    };
     CCameraAlarmOutDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
     // Whether the camera answered the contact register (the contact group shows, the relay texts follow it).
     bool ContactAnswered() const;
@@ -65,10 +63,6 @@ class CCameraDNVantorAlarmOutDlg : public CFixedCameraPage
 {
 public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_895;
-    enum : UINT {
-        kSourceCaption = 2534, kSource = 1005, kSourceSelect = 2536, kContactCaption = 2535, kContact = 1006,
-        kContactSelect = 2537, kRelayCaption = 2528, kRelayOff = 1288, kRelayOn = 2533, kRelaySelect = 2532,
-    };
     CCameraDNVantorAlarmOutDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };
 
@@ -78,9 +72,8 @@ class CCameraRuxAlarmIO : public CFixedCameraPage
 public:
     static constexpr int kTemplate = IDD_CAMERA_NAV_RUX_PAGES_2835;
     enum : UINT {
-        kActiveCaption = 2252, kActive = 2250, kActiveSelect = 2251, kActionCaption = 2249, kAction = 2247,
-        kActionSelect = 2248, kContactCaption = 2256, kContact = 2335, kContactSelect = 2334, kOutputCaption = 2330,
-        kOutput = 2331, kOutputSelect = 2332, kRelayCaption = 2255, kRelayOff = 2253, kRelayOn = 2254, kRelaySelect = 2333,
+        kActiveCaption = IDC_FIXED_RUX_ALARM_IO_ACTIVE_CAPTION, kActive = IDC_FIXED_RUX_ALARM_IO_ACTIVE,
+            kActiveSelect = IDC_FIXED_RUX_ALARM_IO_ACTIVE_SELECT, 
     };
     CCameraRuxAlarmIO(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 

@@ -5,28 +5,26 @@
 
 
 namespace {
-const PageDescriptor kPage{.title = 140};
-// The area's Select flag alone: the page neither shows nor writes the rectangle through a row.
-const CameraSetting kAreaSelectOnly = [] {
-    CameraSetting s;
-    s.select = CameraSelect::BLCArea;
-    s.modeSelect = true;
-    return s;
-}();
+const PageDescriptor kPage{.title = IDS_BLC};
 } // namespace
 
 CCameraBLCDlg::CCameraBLCDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCameraPadPage(parent, name, resourceId, {kUp, kDown, kLeft, kRight, kCentre})
+    : CCameraPadPage(parent, name, resourceId,
+        {IDC_FIXED_BLC_UP, IDC_FIXED_BLC_DOWN, IDC_FIXED_BLC_LEFT, IDC_FIXED_BLC_RIGHT, IDC_FIXED_BLC_CENTRE})
 {
     SetDescriptor(kPage);
     static const PageRow kRows[] = {
-        {.setting = "BLCMode", .caption = {kModeCaption, 511}, .kind = PageControl::Pair, .control = kModeOn,
-         .control2 = kModeOff, .choices = camtables::kOnOff, .select = kModeSelect,
-         .at = CAMERA_MODE(BLCMode), .report = ReportAs::Choice},
-        {.setting = "BLCLevel", .caption = {kLevelCaption, 512}, .kind = PageControl::Slider, .control = kLevel,
-         .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_MODE(BLCLevel)},
+        {.setting = "BLCMode", .caption = {IDC_FIXED_BLC_MODE_CAPTION, IDS_BLC_MODE}, .kind = PageControl::Pair,
+         .control = IDC_FIXED_BLC_MODE_ON,
+         .control2 = IDC_FIXED_BLC_MODE_OFF, .choices = camtables::kOnOff, .select = IDC_FIXED_BLC_MODE_SELECT,
+         .at = CAMERA_SETTING(BLCMode), .report = ReportAs::Choice},
+        {.setting = "BLCLevel", .caption = {IDC_FIXED_BLC_LEVEL_CAPTION, IDS_BLC_LEVEL}, .kind = PageControl::Slider,
+         .control = IDC_FIXED_BLC_LEVEL,
+         .range = {-15, 15}, .select = IDC_FIXED_BLC_LEVEL_SELECT, .at = CAMERA_SETTING(BLCLevel)},
         // The area: no model-table row, never written by the page, not reported; only its Select box.
-        {.caption = {kAreaCaption, 514}, .select = kAreaSelect, .at = &kAreaSelectOnly, .report = ReportAs::Nothing},
+        {.caption = {IDC_FIXED_AREA_CAPTION, IDS_AREA_SIZE_2}, .select = IDC_FIXED_AREA_SELECT,
+         .at = CAMERA_SETTING(BLCArea),
+         .report = ReportAs::Nothing},
     };
     SetRows(kRows);
 }
@@ -36,13 +34,14 @@ void CCameraBLCDlg::UpdateControlLayout()
     CFixedCameraPage::UpdateControlLayout();
     if (!Settings())
         return;
-    ShowAreaText(kArea, Mode().BLCArea);
+    ShowAreaText(IDC_FIXED_AREA, Mode().BLCArea);
     ShowPad(Online());
-    ShowControl(kAreaCaption, !Online());
-    ShowControl(kAreaSelect, !Online());
-    ShowControl(kArea, true);
+    ShowControl(IDC_FIXED_AREA_CAPTION, !Online());
+    ShowControl(IDC_FIXED_AREA_SELECT, !Online());
+    ShowControl(IDC_FIXED_AREA, true);
     // Offline the area group takes the room of the key pad, below the level group.
-    PlaceAreaGroupOffline({kLevelCaption, kLevel, kLevelSelect, kAreaCaption, kArea, kAreaSelect, 50, false});
+    PlaceAreaGroupOffline({IDC_FIXED_BLC_LEVEL_CAPTION, IDC_FIXED_BLC_LEVEL, IDC_FIXED_BLC_LEVEL_SELECT,
+        IDC_FIXED_AREA_CAPTION, IDC_FIXED_AREA, IDC_FIXED_AREA_SELECT, 50, false});
 }
 
 REGISTER_PAGE_CLASS(CCameraBLCDlg);

@@ -11,15 +11,15 @@ class CCameraBLCDlg : public CCameraPadPage
 public:
     static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_247;
     enum : UINT {
-        kModeCaption = 1205, kModeOn = 1206, kModeOff = 1207, kModeSelect = 1208,
-        kLevelCaption = 1209, kLevel = 1210, kLevelSelect = 1211,
-        kAreaCaption = 1213, kArea = 1304, kAreaSelect = 1214,
-        kPadCaption = 1212, kUp = 1032, kDown = 1033, kLeft = 1034, kRight = 1035, kCentre = 1012,
+        kModeCaption = IDC_FIXED_BLC_MODE_CAPTION, kModeOn = IDC_FIXED_BLC_MODE_ON, kModeOff = IDC_FIXED_BLC_MODE_OFF,
+            kModeSelect = IDC_FIXED_BLC_MODE_SELECT,
+        kLevelCaption = IDC_FIXED_BLC_LEVEL_CAPTION, kLevel = IDC_FIXED_BLC_LEVEL,
+            kLevelSelect = IDC_FIXED_BLC_LEVEL_SELECT,
     };
     CCameraBLCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     void UpdateControlLayout() override;
 
 protected:
-    void BindOtherControls() override { BindPad(kPadCaption, 513); }
+    void BindOtherControls() override { BindPad(IDC_FIXED_PAD_CAPTION, 513); }
 };

@@ -4,14 +4,8 @@
 #include "adapters/DeviceControl.h"
 
 namespace {
-const PageDescriptor kCablePage{.title = 148, .opensColumns = false};
-const PageDescriptor kIdPage{.title = 144, .group = 143};
-// The camera ID's Select flag (a flag of the common part): the text itself is written by the page.
-const CameraSetting kCameraIdSelect = [] {
-    CameraSetting s;
-    s.select = CameraSelect::CameraId;
-    return s;
-}();
+const PageDescriptor kCablePage{.title = IDS_CABLE_COMPENSATION, .opensColumns = false};
+const PageDescriptor kIdPage{.title = IDS_CAMERA_ID, .group = IDS_INSTALLER_OPTIONS};
 } // namespace
 #include "core/MessageDialogs.h"
 #include "pages-zrv/report/ReportMarkup.h"
@@ -19,7 +13,6 @@ const CameraSetting kCameraIdSelect = [] {
 #include "pages/fixed/CameraValueTables.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTEditBox.h"
 
 #include <cstring>
@@ -34,12 +27,17 @@ CCameraCableCompDlg::CCameraCableCompDlg(CWnd* parent, const std::string& name, 
     SetDescriptor(kCablePage);
     static const PageRow kRows[] = {
         // Off, and the cable types.
-        {.setting = "CableCompType", .caption = {kTypeCaption, 621}, .kind = PageControl::List, .control = kType,
-         .choices = {{0, 622}, {1, 623}, {2, 624}, {3, 625}, {4, 626}}, .select = kTypeSelect,
-         .at = CAMERA_COMMON(CableCompType), .report = ReportAs::Choice},
+        {.setting = "CableCompType", .caption = {IDC_FIXED_TYPE_CAPTION, IDS_CABLE_COMP_TYPE},
+         .kind = PageControl::List,
+         .control = IDC_FIXED_TYPE,
+         .choices = {{0, IDS_OFF_6}, {1, IDS_DEFAULT}, {2, IDS_RG59}, {3, IDS_COAX_12}, {4, IDS_COAX_6}},
+         .select = IDC_FIXED_TYPE_SELECT,
+         .at = CAMERA_SETTING(CableCompType), .report = ReportAs::Choice},
         // Without compensation the level rests (showing the page leaves it as stored) and is not reported.
-        {.setting = "CableCompLevel", .caption = {kLevelCaption, 627}, .kind = PageControl::Slider, .control = kLevel,
-         .range = {0, 15}, .select = kLevelSelect, .at = CAMERA_COMMON(CableCompLevel),
+        {.setting = "CableCompLevel", .caption = {IDC_FIXED_CABLE_COMP_LEVEL_CAPTION, IDS_CABLE_COMP_LEVEL},
+         .kind = PageControl::Slider,
+         .control = IDC_FIXED_CABLE_COMP_LEVEL,
+         .range = {0, 15}, .select = IDC_FIXED_CABLE_COMP_LEVEL_SELECT, .at = CAMERA_SETTING(CableCompLevel),
          .enabledWhen = {"CableCompType", {0}, true}, .reportedWhen = {"CableCompType", {0}, true}},
     };
     SetRows(kRows);
@@ -47,13 +45,13 @@ CCameraCableCompDlg::CCameraCableCompDlg(CWnd* parent, const std::string& name, 
 
 void CCameraCableCompDlg::BindOtherControls()
 {
-    AddPushButton(kAutoSetup, 628);
-    WatchBusy(kAutoSetup);  // the measurement needs the line
+    AddPushButton(IDC_FIXED_AUTO_SETUP, IDS_AUTO_SETUP);
+    WatchBusy(IDC_FIXED_AUTO_SETUP);  // the measurement needs the line
 }
 
 void CCameraCableCompDlg::AfterChange(const PageRow& row, int value)
 {
-    if (row.control != kType)
+    if (row.control != IDC_FIXED_TYPE)
         return;
     if (value == 0 && Settings() && Settings()->CableCompLevel != 0) {
         // The user's "Off" means level 0: offline the configuration takes it, online the camera
@@ -67,7 +65,7 @@ void CCameraCableCompDlg::AfterChange(const PageRow& row, int value)
 
 LRESULT CCameraCableCompDlg::OnSettingChanged(UINT controlId, LPARAM value)
 {
-    if (controlId == kAutoSetup) {
+    if (controlId == IDC_FIXED_AUTO_SETUP) {
         OnAutoSetup();
         return 0;
     }
@@ -76,32 +74,32 @@ LRESULT CCameraCableCompDlg::OnSettingChanged(UINT controlId, LPARAM value)
 
 void CCameraCableCompDlg::OnAutoSetup()
 {
-    if (Session() && Session()->IsOnline()) {
-        AskQuestion(811, kAutoSetupTag);
+    if (View() && View()->IsOnline()) {
+        AskQuestion(IDS_ARE_YOU_SURE_TO_OVERWRITE_THE, kAutoSetupTag);
         return;
     }
-    PageMessageDialog(Session(), 0, 0, 815, CString(), 0);
+    PageMessageDialog(View(), 0, 0, 815, CString(), 0);
 }
 
 void CCameraCableCompDlg::OnQuestionAnswer(int tag, int button)
 {
-    if (tag != kAutoSetupTag || button != kYes || !Session() || !Settings())
+    if (tag != kAutoSetupTag || button != kYes || !View() || !Settings())
         return;
     // The cable type of the list's current entry, whatever the image holds.
     int type = Settings()->CableCompType;
-    if (CComboWrapper* list = List(kType))
+    if (CComboWrapper* list = List(IDC_FIXED_TYPE))
         if (list->GetCurSel() >= 0)
             type = list->GetCurSel();
     int level = Settings()->CableCompLevel;
-    const bool ok = Session()->Control().MeasureCableCompensation(type, &level);
+    const bool ok = View()->Control().MeasureCableCompensation(type, &level);
     if (ok) {
         Settings()->CableCompLevel = level;
         if (!Online())
             MarkModified();
-        Session()->PostStatusLine(LoadStringById(826), false);
+        View()->PostStatusLine(LoadStringById(IDS_CABLE_COMPENSATION_IS_SUCCESSFULLY), false);
         UpdateControlLayout();
     } else {
-        Session()->PostStatusLine(LoadStringById(827), false);
+        View()->PostStatusLine(LoadStringById(IDS_FAILED_TO_SET_CABLE_COMPENSATION), false);
     }
 }
 
@@ -114,19 +112,21 @@ CCameraCameraIDDlg::CCameraCameraIDDlg(CWnd* parent, const std::string& name, in
     SetDescriptor(kIdPage);
     static const PageRow kRows[] = {
         // The text: written by the page on the finished entry (OnOtherControl), reported by WriteReportLines.
-        {.setting = "CameraId", .caption = {kIdCaption, 552}, .select = kIdSelect, .at = &kCameraIdSelect,
-         .report = ReportAs::Nothing, .extras = {kId}},
+        {.setting = "CameraId", .caption = {IDC_FIXED_ID_CAPTION, IDS_CAMERA_ID_2}, .select = IDC_FIXED_ID_SELECT,
+         .at = CAMERA_SETTING(CameraId),
+         .report = ReportAs::Nothing, .extras = {IDC_FIXED_ID}},
         // Off, and the positions.
-        {.setting = "CameraIdPosition", .caption = {kPositionCaption, 553}, .kind = PageControl::List,
-         .control = kPosition, .choices = {{0, 556}, {1, 554}, {2, 555}}, 
-         .select = kPositionSelect, .at = CAMERA_COMMON(CameraIdPosition), .report = ReportAs::Choice},
+        {.setting = "CameraIdPosition", .caption = {IDC_FIXED_POSITION_CAPTION, IDS_ID_POSITION},
+         .kind = PageControl::List,
+         .control = IDC_FIXED_POSITION, .choices = {{0, IDS_OFF_19}, {1, IDS_TOP}, {2, IDS_BOTTOM}}, 
+         .select = IDC_FIXED_POSITION_SELECT, .at = CAMERA_SETTING(CameraIdPosition), .report = ReportAs::Choice},
     };
     SetRows(kRows);
 }
 
 void CCameraCameraIDDlg::BindOtherControls()
 {
-    CEditWrapper& edit = AddEdit(kId);
+    CEditWrapper& edit = AddEdit(IDC_FIXED_ID);
     if (CKLTEditBox* box = edit.Ctrl()) {
         box->SetMaxLength(camtables::kCameraIdLength);
         box->SetAlignment(0);
@@ -135,17 +135,17 @@ void CCameraCameraIDDlg::BindOtherControls()
 
 void CCameraCameraIDDlg::ArrangeGroups()
 {
-    CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(kId));
+    CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(IDC_FIXED_ID));
     if (edit && edit->Ctrl() && Settings())
         edit->Ctrl()->SetText(camtables::CameraIdFromField(Settings()->CameraId, sizeof Settings()->CameraId).c_str());
 }
 
 bool CCameraCameraIDDlg::OnOtherControl(UINT controlId, LPARAM, bool& failed)
 {
-    if (controlId != kId || !Settings())
+    if (controlId != IDC_FIXED_ID || !Settings())
         return false;
     CString typed;
-    if (CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(kId)))
+    if (CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(IDC_FIXED_ID)))
         edit->GetEditText(typed);
     char text[sizeof Settings()->CameraId];
     if (!camtables::BuildCameraIdText(typed, text, sizeof text))

@@ -10,8 +10,8 @@ class CCameraCableCompDlg : public CFixedCameraPage
 public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_242;
     enum : UINT {
-        kTypeCaption = 1239, kType = 1283, kTypeSelect = 1242, kLevelCaption = 1243, kLevel = 1244,
-        kLevelSelect = 1245, kAutoSetup = 1246,
+        kLevelCaption = IDC_FIXED_CABLE_COMP_LEVEL_CAPTION, kLevel = IDC_FIXED_CABLE_COMP_LEVEL,
+        kLevelSelect = IDC_FIXED_CABLE_COMP_LEVEL_SELECT, 
     };
     static constexpr int kAutoSetupTag = 100;
 
@@ -19,7 +19,6 @@ public:
 
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
     void OnAutoSetup();
-    bool AutoSetupDisabled() const { return BusyDisabled(); }
 
 protected:
     void BindOtherControls() override;
@@ -32,7 +31,6 @@ class CCameraCameraIDDlg : public CFixedCameraPage
 {
 public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_245;
-    enum : UINT { kIdCaption = 1199, kId = 1198, kIdSelect = 1200, kPositionCaption = 1201, kPosition = 1289, kPositionSelect = 1204 };
 
     CCameraCameraIDDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 

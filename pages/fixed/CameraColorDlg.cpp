@@ -2,14 +2,13 @@
 
 #include "pages/PageFactory.h"
 
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 
 namespace {
 
 // Older models have no colour section (the columns it would have opened stay).
-const PageDescriptor kPage{.title = 139, .reportedWhen = {.test = [](const CSettingsPage& p) {
-                                   return !p.Session() || p.Session()->IsNewGenerationModel(p.Online());
+const PageDescriptor kPage{.title = IDS_COLOR, .reportedWhen = {.test = [](const CSettingsPage& p) {
+                                   return !p.View() || p.Caps().newGeneration;
                                }}};
 
 // A red or blue slider shows the ATW paint, the hold paint or the gain, by the white balance.
@@ -46,21 +45,31 @@ CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int reso
     SetDescriptor(kPage);
     static const PageRow kRows[] = {
         // A mode the list does not know shows, and reports, as ATW.
-        {.setting = "WhiteBalance", .caption = {kBalanceCaption, 481}, .kind = PageControl::List, .control = kBalance,
-         .choices = {{kATW, 482}, {kHold, 483}, {kManual, 484}}, .select = kBalanceSelect,
-         .at = CAMERA_MODE(WhiteBalance), .report = ReportAs::Choice},
+        {.setting = "WhiteBalance", .caption = {IDC_FIXED_COLOR_BALANCE_CAPTION, IDS_WHITE_BALANCE_2},
+         .kind = PageControl::List,
+         .control = IDC_FIXED_COLOR_BALANCE,
+         .choices = {{kATW, IDS_ATW}, {kHold, IDS_AWB_HOLD}, {kManual, IDS_MANUAL}},
+         .select = IDC_FIXED_COLOR_BALANCE_SELECT,
+         .at = CAMERA_SETTING(WhiteBalance), .report = ReportAs::Choice},
         // Fast, Medium, Slow.
-        {.setting = "ColorSpeed", .caption = {kSpeedCaption, 485}, .kind = PageControl::List, .control = kSpeed,
-         .choices = {{0, 488}, {1, 487}, {2, 486}}, .select = kSpeedSelect,
-         .at = CAMERA_MODE(ColorSpeed), .report = ReportAs::Choice, .reportedWhen = balanceIs<kATW>()},
-        {.setting = "RGain", .caption = {kRedCaption, 489}, .kind = PageControl::Slider, .control = kRed,
-         .range = {-5, 5}, .select = kRedSelect, .at = CAMERA_MODE(RGain)},
-        {.setting = "GGain", .caption = {kGreenCaption, 490}, .kind = PageControl::Slider, .control = kGreen,
-         .range = {-50, 50}, .select = kGreenSelect, .at = CAMERA_MODE(GGain), .reportedWhen = balanceIs<kManual>()},
-        {.setting = "BGain", .caption = {kBlueCaption, 491}, .kind = PageControl::Slider, .control = kBlue,
-         .range = {-5, 5}, .select = kBlueSelect, .at = CAMERA_MODE(BGain)},
-        {.setting = "Saturation", .caption = {kSaturationCaption, 492}, .kind = PageControl::Slider,
-         .control = kSaturation, .range = {-15, 5}, .select = kSaturationSelect, .at = CAMERA_MODE(Saturation)},
+        {.setting = "ColorSpeed", .caption = {IDC_FIXED_COLOR_SPEED_CAPTION, IDS_SPEED}, .kind = PageControl::List,
+         .control = IDC_FIXED_COLOR_SPEED,
+         .choices = {{0, IDS_FAST_2}, {1, IDS_MEDIUM_3}, {2, IDS_SLOW_2}}, .select = IDC_FIXED_COLOR_SPEED_SELECT,
+         .at = CAMERA_SETTING(ColorSpeed), .report = ReportAs::Choice, .reportedWhen = balanceIs<kATW>()},
+        {.setting = "RGain", .caption = {IDC_FIXED_COLOR_RED_CAPTION, IDS_R_GAIN}, .kind = PageControl::Slider,
+         .control = IDC_FIXED_COLOR_RED,
+         .range = {-5, 5}, .select = IDC_FIXED_COLOR_RED_SELECT, .at = CAMERA_SETTING(RGain)},
+        {.setting = "GGain", .caption = {IDC_FIXED_GREEN_CAPTION, IDS_G_GAIN}, .kind = PageControl::Slider,
+         .control = IDC_FIXED_GREEN,
+         .range = {-50, 50}, .select = IDC_FIXED_GREEN_SELECT, .at = CAMERA_SETTING(GGain),
+         .reportedWhen = balanceIs<kManual>()},
+        {.setting = "BGain", .caption = {IDC_FIXED_COLOR_BLUE_CAPTION, IDS_B_GAIN}, .kind = PageControl::Slider,
+         .control = IDC_FIXED_COLOR_BLUE,
+         .range = {-5, 5}, .select = IDC_FIXED_COLOR_BLUE_SELECT, .at = CAMERA_SETTING(BGain)},
+        {.setting = "Saturation", .caption = {IDC_FIXED_SATURATION_CAPTION, IDS_SATURATION},
+         .kind = PageControl::Slider,
+         .control = IDC_FIXED_SATURATION, .range = {-15, 5}, .select = IDC_FIXED_SATURATION_SELECT,
+         .at = CAMERA_SETTING(Saturation)},
     };
     SetRows(kRows);
 }
@@ -73,13 +82,14 @@ CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int reso
 
 // The reduced pages: ATW or AWB hold, red and blue paint.
 #define VIMCO_REDUCED_COLOUR_ROWS                                                                                  \
-    {.setting = "WhiteBalance", .caption = {kBalanceCaption, 481}, .kind = PageControl::List, .control = kBalance, \
-     .choices = {{kATW, 482}, {kHold, 483}}, .select = kBalanceSelect,                              \
-     .at = CAMERA_MODE(WhiteBalance), .report = ReportAs::Choice},                                                 \
-    {.setting = "RGain", .caption = {kRedCaption, 489}, .kind = PageControl::Slider, .control = kRed,              \
-     .range = {-5, 5}, .select = kRedSelect, .at = CAMERA_MODE(RGain)},                                           \
-    {.setting = "BGain", .caption = {kBlueCaption, 491}, .kind = PageControl::Slider, .control = kBlue,            \
-     .range = {-5, 5}, .select = kBlueSelect, .at = CAMERA_MODE(BGain)},
+    {.setting = "WhiteBalance", .caption = {kBalanceCaption, IDS_WHITE_BALANCE_2}, .kind = PageControl::List,          \
+     .control = kBalance,                                                                                              \
+     .choices = {{kATW, IDS_ATW}, {kHold, IDS_AWB_HOLD}}, .select = kBalanceSelect,                                \
+     .at = CAMERA_SETTING(WhiteBalance), .report = ReportAs::Choice},                                                 \
+    {.setting = "RGain", .caption = {kRedCaption, IDS_R_GAIN}, .kind = PageControl::Slider, .control = kRed,          \
+     .range = {-5, 5}, .select = kRedSelect, .at = CAMERA_SETTING(RGain)},                                           \
+    {.setting = "BGain", .caption = {kBlueCaption, IDS_B_GAIN}, .kind = PageControl::Slider, .control = kBlue,        \
+     .range = {-5, 5}, .select = kBlueSelect, .at = CAMERA_SETTING(BGain)},
 
 CCameraMidColorDlg::CCameraMidColorDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraColorDlg(parent, name, resourceId, ColourGate::Lunex)
@@ -143,7 +153,7 @@ int CCameraColorDlg::Balance() const
 
 bool CCameraColorDlg::colourAllowed() const
 {
-    if (!Online() || !Session())
+    if (!Online() || !View())
         return true;
     // A monochrome picture has no colour to set.
     bool family = false;
@@ -151,7 +161,7 @@ bool CCameraColorDlg::colourAllowed() const
     case ColourGate::Full:
         family = PlatformModel(*this, true);
         break;
-    case ColourGate::Platform: family = Session()->IsPlatformCamera(true); break;
+    case ColourGate::Platform: family = Caps().platformCamera; break;
     case ColourGate::Lunex: family = false; break;
     }
     return family ? Mode().DayNightColor != 1 : Mode().Lunex != 1;
@@ -172,7 +182,7 @@ void CCameraColorDlg::ArrangeGroups()
         if (&row == paints[0] || &row == paints[1])
             ShowValue(row);
     if (!m_bReduced) {
-        if (CSliderEditWrapper* s = Slider(kGreen)) {
+        if (CSliderEditWrapper* s = Slider(IDC_FIXED_GREEN)) {
             s->SetRange(manual ? -50 : -5, manual ? 50 : 5);
             if (s->Ctrl())
                 s->Ctrl()->SetPos(manual ? Mode().GGain : 0);
@@ -182,9 +192,9 @@ void CCameraColorDlg::ArrangeGroups()
     const bool allowed = colourAllowed();
     for (const PageRow& row : Rows()) {
         bool enable = allowed && State(row) != 0;
-        if (!m_bReduced && row.control == kSpeed)
+        if (!m_bReduced && row.control == IDC_FIXED_COLOR_SPEED)
             enable = enable && w == kATW;
-        if (!m_bReduced && row.control == kGreen)
+        if (!m_bReduced && row.control == IDC_FIXED_GREEN)
             enable = enable && manual;
         EnableRow(row, enable);
     }

@@ -13,12 +13,14 @@ class CCameraColorDlg : public CFixedCameraPage
 public:
     static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_257;
     enum : UINT {
-        kBalanceCaption = 1187, kBalance = 1188, kBalanceSelect = 1189,
-        kSpeedCaption = 1054, kSpeed = 1057, kSpeedSelect = 1049,
-        kRedCaption = 1109, kRed = 1110, kRedSelect = 1074,
-        kGreenCaption = 1104, kGreen = 1105, kGreenSelect = 1071,
-        kBlueCaption = 1106, kBlue = 1027, kBlueSelect = 1072,
-        kSaturationCaption = 1107, kSaturation = 1108, kSaturationSelect = 1073,
+        kBalanceCaption = IDC_FIXED_COLOR_BALANCE_CAPTION, kBalance = IDC_FIXED_COLOR_BALANCE,
+            kBalanceSelect = IDC_FIXED_COLOR_BALANCE_SELECT,
+        kSpeedCaption = IDC_FIXED_COLOR_SPEED_CAPTION, 
+        kRedCaption = IDC_FIXED_COLOR_RED_CAPTION, kRed = IDC_FIXED_COLOR_RED, kRedSelect = IDC_FIXED_COLOR_RED_SELECT,
+        kGreenCaption = IDC_FIXED_GREEN_CAPTION, kGreen = IDC_FIXED_GREEN, 
+        kBlueCaption = IDC_FIXED_COLOR_BLUE_CAPTION, kBlue = IDC_FIXED_COLOR_BLUE,
+            kBlueSelect = IDC_FIXED_COLOR_BLUE_SELECT,
+        kSaturationCaption = IDC_FIXED_SATURATION_CAPTION, 
     };
     // White balance modes as stored.
     static constexpr int kATW = 0, kHold = 3, kManual = 5;
@@ -63,9 +65,12 @@ class CCameraMidColorDlg : public CCameraColorDlg
 public:
     static constexpr int kTemplate = IDD_FIXED_CAMERA_REDUCED_PAGES_292;
     enum : UINT {
-        kBalanceCaption = 1344, kBalance = 1345, kBalanceSelect = 1346,
-        kRedCaption = 1347, kRed = 1348, kRedSelect = 1349,
-        kBlueCaption = 1350, kBlue = 1351, kBlueSelect = 1352,
+        kBalanceCaption = IDC_FIXED_MID_COLOR_BALANCE_CAPTION, kBalance = IDC_FIXED_MID_COLOR_BALANCE,
+            kBalanceSelect = IDC_FIXED_MID_COLOR_BALANCE_SELECT,
+        kRedCaption = IDC_FIXED_MID_COLOR_RED_CAPTION, kRed = IDC_FIXED_MID_COLOR_RED,
+            kRedSelect = IDC_FIXED_MID_COLOR_RED_SELECT,
+        kBlueCaption = IDC_FIXED_MID_COLOR_BLUE_CAPTION, kBlue = IDC_FIXED_MID_COLOR_BLUE,
+            kBlueSelect = IDC_FIXED_MID_COLOR_BLUE_SELECT,
     };
     CCameraMidColorDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };
@@ -76,9 +81,12 @@ class CCameraDNVantorColorDlg : public CCameraColorDlg
 public:
     static constexpr int kTemplate = IDD_FIXED_CAMERA_REDUCED_PAGES_891;
     enum : UINT {
-        kBalanceCaption = 2497, kBalance = 2498, kBalanceSelect = 2499,
-        kRedCaption = 2500, kRed = 2501, kRedSelect = 2502,
-        kBlueCaption = 2503, kBlue = 2504, kBlueSelect = 2505,
+        kBalanceCaption = IDC_FIXED_DN_VANTOR_COLOR_BALANCE_CAPTION, kBalance = IDC_FIXED_DN_VANTOR_COLOR_BALANCE,
+            kBalanceSelect = IDC_FIXED_DN_VANTOR_COLOR_BALANCE_SELECT,
+        kRedCaption = IDC_FIXED_DN_VANTOR_COLOR_RED_CAPTION, kRed = IDC_FIXED_DN_VANTOR_COLOR_RED,
+            kRedSelect = IDC_FIXED_DN_VANTOR_COLOR_RED_SELECT,
+        kBlueCaption = IDC_FIXED_DN_VANTOR_COLOR_BLUE_CAPTION, kBlue = IDC_FIXED_DN_VANTOR_COLOR_BLUE,
+            kBlueSelect = IDC_FIXED_DN_VANTOR_COLOR_BLUE_SELECT,
     };
     CCameraDNVantorColorDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };

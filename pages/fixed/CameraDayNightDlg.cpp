@@ -3,7 +3,6 @@
 #include "pages/PageFactory.h"
 #include "pages/fixed/CameraValueTables.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 
 namespace {
@@ -18,23 +17,22 @@ std::vector<PageChoice> delayChoices()
 
 // The report section: the platform cameras' (and the Trav dome's KPX-2D10 family's), or a camera
 // on the platform's device types; any other camera prints none.
-const PageDescriptor kPage{.title = 142, .reportedWhen = {.test = [](const CSettingsPage& p) {
-                               const CDeviceSession* s = p.Session();
-                               if (!s)
-                                   return false;
-                               return CFixedCameraPage::PlatformModel(p, false) || s->IsQuarnVantor(p.Online()) ||
-                                      s->IsQuarnCalyx(p.Online());
+const PageDescriptor kPage{.title = IDS_DAY_NIGHT, .reportedWhen = {.test = [](const CSettingsPage& p) {
+                               return p.View() && (CFixedCameraPage::PlatformModel(p, false) || p.Caps().quarnVantor ||
+                                                   p.Caps().quarnCalyx);
                            }}};
-const PageDescriptor kDNPage{.title = 142};
+const PageDescriptor kDNPage{.title = IDS_DAY_NIGHT};
 
-// The mode (Colour, Mono, Auto) and the switch level of both day/night pages (device type 8: the
-// Plexa record); the level applies, and is reported, in the automatic mode only.
+// The mode (Colour, Mono, Auto) and the switch level of both day/night pages; the level applies,
+// and is reported, in the automatic mode only.
 #define VIMCO_DAY_NIGHT_ROWS                                                                                       \
-    {.setting = "DayNightColor", .caption = {kModeCaption, 440}, .kind = PageControl::List, .control = kMode,      \
-     .choices = {{0, 441}, {1, 442}, {2, 443}}, .select = kModeSelect, .at = CAMERA_MODE_OR_CALYX(DayNightColor),  \
+    {.setting = "DayNightColor", .caption = {kModeCaption, IDS_DAY_NIGHT_2}, .kind = PageControl::List,                \
+     .control = kMode,                                                                                                 \
+     .choices = {{0, IDS_COLOR_2}, {1, IDS_MONOCHROME}, {2, IDS_AUTO_10}}, .select = kModeSelect,                      \
+     .at = CAMERA_SETTING(DayNightColor),                                                                              \
      .report = ReportAs::Choice},                                                                                  \
-    {.setting = "DayNightSwitchLevel", .caption = {kLevelCaption, 444}, .kind = PageControl::Slider,               \
-     .control = kLevel, .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_MODE_OR_CALYX(DayNightSwitchLevel), \
+    {.setting = "DayNightSwitchLevel", .caption = {kLevelCaption, IDS_SWITCH_LEVEL}, .kind = PageControl::Slider,  \
+     .control = kLevel, .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_SETTING(DayNightSwitchLevel), \
      .enabledWhen = {"DayNightColor", {2}}, .reportedWhen = {"DayNightColor", {2}}},
 
 } // namespace
@@ -43,35 +41,42 @@ CCameraDayNightDlg::CCameraDayNightDlg(CWnd* parent, const std::string& name, in
     : CFixedCameraPage(parent, name, resourceId)
 {
     SetDescriptor(kPage);
-    if (Session()) {
-        m_bRux = Session()->IsRux5085Family(Online());
-        m_bCalyx = !m_bRux && Session()->IsQuarnCalyx(Online());
-    }
+    m_bRux = Caps().rux;
     static const PageRow kRows[] = {
         VIMCO_DAY_NIGHT_ROWS
         // The switch delay and the illuminator: the Rux cameras only (RowApplies), never reported.
-        {.setting = "DayNightSwitchDelay", .caption = {kDelayCaption, 2706}, .kind = PageControl::List,
-         .control = kDelay, .choices = delayChoices(), .select = kDelaySelect, .at = CAMERA_MODE(DayNightSwitchDelay),
+        {.setting = "DayNightSwitchDelay", .caption = {IDC_FIXED_DELAY_CAPTION, IDS_SWITCH_DELAY},
+         .kind = PageControl::List,
+         .control = IDC_FIXED_DELAY, .choices = delayChoices(), .select = IDC_FIXED_DELAY_SELECT,
+         .at = CAMERA_SETTING(DayNightSwitchDelay),
          .report = ReportAs::Nothing, .enabledWhen = {"DayNightColor", {2}}},
-        {.setting = "DayNightPriority", .caption = {kPriorityCaption, 445}, .kind = PageControl::Pair,
-         .control = kMotion, .control2 = kColour, .choices = {{1, 447}, {0, 446}}, .select = kPrioritySelect,
-         .at = CAMERA_MODE_OR_CALYX(DayNightPriority), .report = ReportAs::Choice,
+        {.setting = "DayNightPriority", .caption = {IDC_FIXED_PRIORITY_CAPTION, IDS_PRIORITY},
+         .kind = PageControl::Pair,
+         .control = IDC_FIXED_DAY_NIGHT_MOTION, .control2 = IDC_FIXED_COLOUR,
+         .choices = {{1, IDS_MOTION}, {0, IDS_COLOR_3}},
+         .select = IDC_FIXED_PRIORITY_SELECT,
+         .at = CAMERA_SETTING(DayNightPriority), .report = ReportAs::Choice,
          .enabledWhen = {"DayNightColor", {2}}, .reportedWhen = {"DayNightColor", {2}}},
         // The Rux cameras take the enhanced contrast in every mode.
-        {.setting = "DayNightIRContrast", .caption = {kIRCaption, 448}, .kind = PageControl::Pair, .control = kEnhanced,
-         .control2 = kNormal, .choices = {{1, 450}, {0, 449}}, .select = kIRSelect,
-         .at = CAMERA_MODE_OR_CALYX(DayNightIRContrast), .report = ReportAs::Choice,
+        {.setting = "DayNightIRContrast", .caption = {IDC_FIXED_IR_CAPTION, IDS_IR_CONTRAST}, .kind = PageControl::Pair,
+         .control = IDC_FIXED_ENHANCED,
+         .control2 = IDC_FIXED_NORMAL, .choices = {{1, IDS_ENHANCED}, {0, IDS_NORMAL_2}}, .select = IDC_FIXED_IR_SELECT,
+         .at = CAMERA_SETTING(DayNightIRContrast), .report = ReportAs::Choice,
          .enabledWhen = {.test = [](const CSettingsPage& p) {
              return static_cast<const CCameraDayNightDlg&>(p).IsRux() || p.RuleHolds({"DayNightColor", {0}, true});
          }},
          .reportedWhen = {"DayNightColor", {1, 2}}},
-        {.setting = "IlluminationIntensity", .caption = {kIlluminatorCaption, 2594}, .kind = PageControl::Slider,
-         .control = kIlluminator, .range = {0, 15}, .select = kIlluminatorSelect, .at = CAMERA_MODE(IlluminatorIntensity),
+        {.setting = "IlluminationIntensity", .caption = {IDC_FIXED_ILLUMINATOR_CAPTION, IDS_ILLUMINATOR_INTENSITY},
+         .kind = PageControl::Slider,
+         .control = IDC_FIXED_ILLUMINATOR, .range = {0, 15}, .select = IDC_FIXED_ILLUMINATOR_SELECT,
+         .at = CAMERA_SETTING(IlluminatorIntensity),
          .report = ReportAs::Nothing, .enabledWhen = {"DayNightColor", {2}}},
         // "Color Burst" on the platform cameras, else "Mono Burst" (CaptionTextOf).
-        {.setting = "DayNightMonoBurst", .caption = {kBurstCaption, 2000}, .kind = PageControl::Pair,
-         .control = kBurstOn, .control2 = kBurstOff, .choices = camtables::kOnOff, .select = kBurstSelect,
-         .at = CAMERA_MODE_OR_CALYX(DayNightMonoBurst), .report = ReportAs::Choice,
+        {.setting = "DayNightMonoBurst", .caption = {IDC_FIXED_BURST_CAPTION, IDS_MONO_BURST},
+         .kind = PageControl::Pair,
+         .control = IDC_FIXED_BURST_ON, .control2 = IDC_FIXED_BURST_OFF, .choices = camtables::kOnOff,
+         .select = IDC_FIXED_BURST_SELECT,
+         .at = CAMERA_SETTING(DayNightMonoBurst), .report = ReportAs::Choice,
          .enabledWhen = {"DayNightColor", {0}, true}, .reportedWhen = {"DayNightColor", {1, 2}}},
     };
     SetRows(kRows);
@@ -79,7 +84,7 @@ CCameraDayNightDlg::CCameraDayNightDlg(CWnd* parent, const std::string& name, in
 
 UINT CCameraDayNightDlg::CaptionTextOf(const PageRow& row) const
 {
-    if (row.control == kBurstOn && Session() && (Session()->IsQuarnVantor(Online()) || Session()->IsQuarnCalyx(Online())))
+    if (row.control == IDC_FIXED_BURST_ON && (Caps().quarnVantor || Caps().quarnCalyx))
         return 2565;
     return row.caption.text;
 }
@@ -89,7 +94,7 @@ void CCameraDayNightDlg::BindOtherControls()
     if (!m_bRux)
         return;
     // The Rux cameras take these values from the sliders alone.
-    for (UINT id : {UINT(kLevel), UINT(kIlluminator)})
+    for (UINT id : {UINT(IDC_FIXED_DAY_NIGHT_LEVEL), UINT(IDC_FIXED_ILLUMINATOR)})
         if (CSliderEditWrapper* w = Slider(id); w && w->Ctrl())
             w->Ctrl()->SetEditBoxEnabled(FALSE);
 }
@@ -98,7 +103,7 @@ bool CCameraDayNightDlg::RowApplies(const PageRow& row) const
 {
     // The switch delay and the illuminator exist only on the Rux cameras; elsewhere their group
     // is hidden (the rows below move up), so it can be neither changed nor reported.
-    if (row.control == kDelay || row.control == kIlluminator)
+    if (row.control == IDC_FIXED_DELAY || row.control == IDC_FIXED_ILLUMINATOR)
         return m_bRux;
     return true;
 }

@@ -13,16 +13,13 @@ class CCameraDayNightDlg : public CFixedCameraPage
 public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_288;
     enum : UINT {
-        kModeCaption = 1305, kMode = 1306, kModeSelect = 1307, kLevelCaption = 1113, kLevel = 1114, kLevelSelect = 1308,
-        kDelayCaption = 2801, kDelay = 2800, kDelaySelect = 2802, kPriorityCaption = 1309, kMotion = 1310,
-        kColour = 1311, kPrioritySelect = 1312, kIRCaption = 1316, kEnhanced = 1313, kNormal = 1314,
-        kIRSelect = 1315, kIlluminatorCaption = 2446, kIlluminator = 2443, kIlluminatorSelect = 2448,
-        kBurstCaption = 1320, kBurstOn = 1317, kBurstOff = 1318, kBurstSelect = 1319,
+        kModeCaption = IDC_FIXED_DAY_NIGHT_MODE_CAPTION, kMode = IDC_FIXED_DAY_NIGHT_MODE,
+            kModeSelect = IDC_FIXED_DAY_NIGHT_MODE_SELECT, kLevelCaption = IDC_FIXED_DAY_NIGHT_LEVEL_CAPTION,
+            kLevel = IDC_FIXED_DAY_NIGHT_LEVEL, kLevelSelect = IDC_FIXED_DAY_NIGHT_LEVEL_SELECT,
     };
     CCameraDayNightDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     bool IsRux() const { return m_bRux; }
-    bool IsCalyx() const { return m_bCalyx; }
 
 protected:
     void BindOtherControls() override;
@@ -31,13 +28,15 @@ protected:
 
 private:
     bool m_bRux = false;
-    bool m_bCalyx = false;
 };
 
 class CCameraDNVantorDayNightDlg : public CFixedCameraPage
 {
 public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_441;
-    enum : UINT { kModeCaption = 2457, kMode = 2458, kModeSelect = 2459, kLevelCaption = 2460, kLevel = 2461, kLevelSelect = 2462 };
+    enum : UINT { kModeCaption = IDC_FIXED_DN_VANTOR_DAY_NIGHT_MODE_CAPTION, kMode = IDC_FIXED_DN_VANTOR_DAY_NIGHT_MODE,
+        kModeSelect = IDC_FIXED_DN_VANTOR_DAY_NIGHT_MODE_SELECT,
+        kLevelCaption = IDC_FIXED_DN_VANTOR_DAY_NIGHT_LEVEL_CAPTION, kLevel = IDC_FIXED_DN_VANTOR_DAY_NIGHT_LEVEL,
+        kLevelSelect = IDC_FIXED_DN_VANTOR_DAY_NIGHT_LEVEL_SELECT };
     CCameraDNVantorDayNightDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };

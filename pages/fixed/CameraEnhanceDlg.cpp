@@ -4,7 +4,7 @@
 #include "pages/fixed/CameraValueTables.h"
 
 namespace {
-const PageDescriptor kPage{.title = 138};
+const PageDescriptor kPage{.title = IDS_ENHANCE_2};
 } // namespace
 
 CCameraEnhanceDlg::CCameraEnhanceDlg(CWnd* parent, const std::string& name, int resourceId)
@@ -12,32 +12,42 @@ CCameraEnhanceDlg::CCameraEnhanceDlg(CWnd* parent, const std::string& name, int 
 {
     SetDescriptor(kPage);
     static const PageRow kRows[] = {
-        {.setting = "AutoBlack", .caption = {kAutoBlackCaption, 451}, .kind = PageControl::Pair, .control = kAutoBlackOn,
-         .control2 = kAutoBlackOff, .choices = camtables::kOnOff, .select = kAutoBlackSelect,
-         .at = CAMERA_MODE(AutoBlack), .report = ReportAs::Choice},
-        {.setting = "BlackLevel", .caption = {kBlackCaption, 452}, .kind = PageControl::Slider, .control = kBlack,
-         .range = {-50, 50}, .select = kBlackSelect, .at = CAMERA_MODE(BlackLevel)},
-        {.setting = "ContourLevel", .caption = {kSharpCaption, 456}, .kind = PageControl::Slider, .control = kSharp,
-         .range = {-15, 15}, .select = kSharpSelect, .at = CAMERA_MODE(ContourLevel)},
-        {.setting = "DynamicNoiseReduction", .caption = {kNoiseCaption, 457}, .kind = PageControl::Pair,
-         .control = kNoiseAuto, .control2 = kNoiseOff, .choices = {{1, 458}, {0, 459}}, 
-         .select = kNoiseSelect, .at = CAMERA_MODE(DynamicNoiseReduction), .report = ReportAs::Choice},
+        {.setting = "AutoBlack", .caption = {IDC_FIXED_ENHANCE_AUTO_BLACK_CAPTION, IDS_AUTO_BLACK},
+         .kind = PageControl::Pair,
+         .control = IDC_FIXED_ENHANCE_AUTO_BLACK_ON,
+         .control2 = IDC_FIXED_ENHANCE_AUTO_BLACK_OFF, .choices = camtables::kOnOff,
+         .select = IDC_FIXED_ENHANCE_AUTO_BLACK_SELECT,
+         .at = CAMERA_SETTING(AutoBlack), .report = ReportAs::Choice},
+        {.setting = "BlackLevel", .caption = {IDC_FIXED_BLACK_CAPTION, IDS_BLACK_LEVEL}, .kind = PageControl::Slider,
+         .control = IDC_FIXED_BLACK,
+         .range = {-50, 50}, .select = IDC_FIXED_BLACK_SELECT, .at = CAMERA_SETTING(BlackLevel)},
+        {.setting = "ContourLevel", .caption = {IDC_FIXED_SHARP_CAPTION, IDS_SHARPNESS_LEVEL},
+         .kind = PageControl::Slider,
+         .control = IDC_FIXED_SHARP,
+         .range = {-15, 15}, .select = IDC_FIXED_SHARP_SELECT, .at = CAMERA_SETTING(ContourLevel)},
+        {.setting = "DynamicNoiseReduction", .caption = {IDC_FIXED_NOISE_CAPTION, IDS_DYNAMIC_NOISE_REDUCTION},
+         .kind = PageControl::Pair,
+         .control = IDC_FIXED_NOISE_AUTO, .control2 = IDC_FIXED_NOISE_OFF,
+         .choices = {{1, IDS_AUTO_11}, {0, IDS_OFF_17}}, 
+         .select = IDC_FIXED_NOISE_SELECT, .at = CAMERA_SETTING(DynamicNoiseReduction), .report = ReportAs::Choice},
         // Off, Low, Medium, High.
-        {.setting = "DynamicRange", .caption = {kRangeCaption, 460}, .kind = PageControl::List, .control = kRange,
-         .choices = {{0, 461}, {1, 462}, {2, 463}, {3, 464}}, .select = kRangeSelect,
-         .at = CAMERA_MODE(DynamicRange), .report = ReportAs::Choice},
+        {.setting = "DynamicRange", .caption = {IDC_FIXED_RANGE_CAPTION, IDS_QJ_DYNAMIC_3}, .kind = PageControl::List,
+         .control = IDC_FIXED_RANGE,
+         .choices = {{0, IDS_OFF_5}, {1, IDS_LOW_2}, {2, IDS_MEDIUM}, {3, IDS_HIGH_2}},
+         .select = IDC_FIXED_RANGE_SELECT,
+         .at = CAMERA_SETTING(DynamicRange), .report = ReportAs::Choice},
     };
     SetRows(kRows);
 }
 
 // The reduced pages: BLC mode and auto black.
 #define VIMCO_REDUCED_ENHANCE_ROWS                                                                                 \
-    {.setting = "BLCMode", .caption = {kBLCCaption, 511}, .kind = PageControl::Pair, .control = kBLCOn,            \
-     .control2 = kBLCOff, .choices = camtables::kOnOff, .select = kBLCSelect, .at = CAMERA_MODE(BLCMode),          \
+    {.setting = "BLCMode", .caption = {kBLCCaption, IDS_BLC_MODE}, .kind = PageControl::Pair, .control = kBLCOn,   \
+     .control2 = kBLCOff, .choices = camtables::kOnOff, .select = kBLCSelect, .at = CAMERA_SETTING(BLCMode),          \
      .report = ReportAs::Choice},                                                                                  \
-    {.setting = "AutoBlack", .caption = {kAutoBlackCaption, 451}, .kind = PageControl::Pair,                       \
+    {.setting = "AutoBlack", .caption = {kAutoBlackCaption, IDS_AUTO_BLACK}, .kind = PageControl::Pair,               \
      .control = kAutoBlackOn, .control2 = kAutoBlackOff, .choices = camtables::kOnOff, .select = kAutoBlackSelect, \
-     .at = CAMERA_MODE(AutoBlack), .report = ReportAs::Choice},
+     .at = CAMERA_SETTING(AutoBlack), .report = ReportAs::Choice},
 
 CCameraMidEnhanceDlg::CCameraMidEnhanceDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)

@@ -11,15 +11,10 @@ class CCameraEnhanceDlg : public CFixedCameraPage
 public:
     static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_240;
     enum : UINT {
-        kAutoBlackCaption = 1252, kAutoBlackOn = 1180, kAutoBlackOff = 1181, kAutoBlackSelect = 1186,
-        kBlackCaption = 1182, kBlack = 1183, kBlackSelect = 1113,
-        kSharpCaption = 1114, kSharp = 1115, kSharpSelect = 1119,
-        kNoiseCaption = 1006, kNoiseAuto = 1012, kNoiseOff = 1013, kNoiseSelect = 1120,
-        kRangeCaption = 1184, kRange = 1185, kRangeSelect = 1121,
+        kAutoBlackCaption = IDC_FIXED_ENHANCE_AUTO_BLACK_CAPTION, kAutoBlackOn = IDC_FIXED_ENHANCE_AUTO_BLACK_ON,
+            kAutoBlackOff = IDC_FIXED_ENHANCE_AUTO_BLACK_OFF, kAutoBlackSelect = IDC_FIXED_ENHANCE_AUTO_BLACK_SELECT,
     };
     CCameraEnhanceDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
 };
 
 class CCameraMidEnhanceDlg : public CFixedCameraPage
@@ -27,12 +22,13 @@ class CCameraMidEnhanceDlg : public CFixedCameraPage
 public:
     static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_290;
     enum : UINT {
-        kBLCCaption = 1327, kBLCOn = 1328, kBLCOff = 1329, kBLCSelect = 1330,
-        kAutoBlackCaption = 1331, kAutoBlackOn = 1332, kAutoBlackOff = 1333, kAutoBlackSelect = 1334,
+        kBLCCaption = IDC_FIXED_MID_ENHANCE_BLC_CAPTION, kBLCOn = IDC_FIXED_MID_ENHANCE_BLC_ON,
+            kBLCOff = IDC_FIXED_MID_ENHANCE_BLC_OFF, kBLCSelect = IDC_FIXED_MID_ENHANCE_BLC_SELECT,
+        kAutoBlackCaption = IDC_FIXED_MID_ENHANCE_AUTO_BLACK_CAPTION,
+            kAutoBlackOn = IDC_FIXED_MID_ENHANCE_AUTO_BLACK_ON, kAutoBlackOff = IDC_FIXED_MID_ENHANCE_AUTO_BLACK_OFF,
+            kAutoBlackSelect = IDC_FIXED_MID_ENHANCE_AUTO_BLACK_SELECT,
     };
     CCameraMidEnhanceDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
 };
 
 class CCameraDNVantorEnhanceDlg : public CFixedCameraPage
@@ -40,10 +36,12 @@ class CCameraDNVantorEnhanceDlg : public CFixedCameraPage
 public:
     static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_442;
     enum : UINT {
-        kBLCCaption = 2471, kBLCOn = 2472, kBLCOff = 2473, kBLCSelect = 2477,
-        kAutoBlackCaption = 2474, kAutoBlackOn = 2475, kAutoBlackOff = 2476, kAutoBlackSelect = 2478,
+        kBLCCaption = IDC_FIXED_DN_VANTOR_ENHANCE_BLC_CAPTION, kBLCOn = IDC_FIXED_DN_VANTOR_ENHANCE_BLC_ON,
+            kBLCOff = IDC_FIXED_DN_VANTOR_ENHANCE_BLC_OFF, kBLCSelect = IDC_FIXED_DN_VANTOR_ENHANCE_BLC_SELECT,
+        kAutoBlackCaption = IDC_FIXED_DN_VANTOR_ENHANCE_AUTO_BLACK_CAPTION,
+            kAutoBlackOn = IDC_FIXED_DN_VANTOR_ENHANCE_AUTO_BLACK_ON,
+            kAutoBlackOff = IDC_FIXED_DN_VANTOR_ENHANCE_AUTO_BLACK_OFF,
+            kAutoBlackSelect = IDC_FIXED_DN_VANTOR_ENHANCE_AUTO_BLACK_SELECT,
     };
     CCameraDNVantorEnhanceDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
 };

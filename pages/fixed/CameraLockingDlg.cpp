@@ -3,18 +3,15 @@
 #include "pages/PageFactory.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTEditBox.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 
 #include <algorithm>
 
 namespace {
-const PageDescriptor kPage{.title = 145};
+const PageDescriptor kPage{.title = IDS_SYNCHRONIZATION_2};
 
-constexpr int kMinimumPollPeriod = 1000;
-
-const std::vector<PageChoice> kTwoSources = {{0, 572}, {1, 573}};  // Line Lock, Internal
+const std::vector<PageChoice> kTwoSources = {{0, IDS_LINE_LOCK}, {1, IDS_INTERNAL}};  // Line Lock, Internal
 
 // The phase sliders step through a value list: the vertical phase by 2 degrees or, on the Rux
 // cameras, every degree; the sub-carrier phase by 2 degrees.
@@ -27,13 +24,14 @@ int verticalPosition(const CSettingsPage& p, int value) { return camtables::Phas
 int phaseValue(const CSettingsPage&, int position) { return camtables::PhaseValue(camtables::BuildPhaseList(false), position); }
 int phasePosition(const CSettingsPage&, int value) { return camtables::PhasePosition(value, false); }
 
-bool rux(const CSettingsPage& p) { return p.Session() && p.Session()->IsRux5085Family(p.Online()); }
+bool rux(const CSettingsPage& p) { return p.Caps().rux; }
 
 // The detected source ("Detected Sync"), shown online where the camera reports one: a row of its
 // own, so that it moves up into the place of the phases a camera does not have.
 #define VIMCO_DETECTED_SYNC_ROW(shown)                                                                             \
-    {.caption = {kDetectedCaption, 2541}, .report = ReportAs::Nothing, .extras = {CCameraLockingBase::kDetectedBox}, \
-     .shownWhen = {.test = [](const CSettingsPage& p) { return p.Online() && p.Session() && (shown); }}}
+    {.caption = {kDetectedCaption, IDS_DETECTED_SYNC}, .report = ReportAs::Nothing,                                    \
+     .extras = {CCameraLockingBase::kDetectedBox},                                                                     \
+     .shownWhen = {.test = [](const CSettingsPage& p) { return p.Online() && p.View() && (shown); }}}
 
 } // namespace
 
@@ -62,17 +60,14 @@ void CCameraLockingBase::BindPhaseLists(bool disableEditBoxes)
 void CCameraLockingBase::BindOtherControls()
 {
     BindPhaseLists(m_bPhaseEditDisabled);
-    if (m_nDetectedCaption)
+    if (m_bShowsDetected)
         AddEdit(kDetectedBox);  // its caption is a row's
 }
 
-BOOL CCameraLockingBase::OnInitDialog()
+void CCameraLockingBase::ShowsDetectedSync()
 {
-    const BOOL result = CFixedCameraPage::OnInitDialog();
-    m_nPollPeriod = std::max(SessionSetting(Session(), "DetectedSyncDelay", kMinimumPollPeriod), kMinimumPollPeriod);
-    if (Online() && m_nDetectedCaption)
-        m_nPollTimerId = SetTimer(kPageLiveTimer, UINT(m_nPollPeriod));
-    return result;
+    m_bShowsDetected = true;
+    SetLivePoll("DetectedSyncDelay", 1000, 1000);
 }
 
 int CCameraLockingBase::Sync()
@@ -91,19 +86,11 @@ void CCameraLockingBase::ShowDetectedSync()
     box->Ctrl()->SetReadOnly(TRUE);
 }
 
-void CCameraLockingBase::OnOtherTimer(UINT_PTR timerId)
+void CCameraLockingBase::PollLive()
 {
-    if (timerId != kPageLiveTimer)
-        return;
-    // The poll waits for the camera: it stays away while a device operation runs on the worker.
-    const bool busy = Session() && Session()->IsWorkerBusy();
-    if (!busy && PollsDetectedSync()) {
+    if (PollsDetectedSync()) {
         ReadDetectedSync();  // a failed read shows the value held before
         ShowDetectedSync();
-    }
-    if (m_hWnd) {
-        KillTimer(m_nPollTimerId);
-        m_nPollTimerId = SetTimer(kPageLiveTimer, UINT(m_nPollPeriod));
     }
 }
 
@@ -113,18 +100,21 @@ CCameraLockingDlg::CCameraLockingDlg(CWnd* parent, const std::string& name, int 
     : CCameraLockingBase(parent, name, resourceId)
 {
     SetDescriptor(kPage);
-    if (Session()) {
-        m_bRux = Session()->IsRux5085Family(Online());
-        m_bNewGeneration = Session()->IsNewGenerationModel(Online());
-    }
-    m_nDetectedCaption = kDetectedCaption;
+    m_bRux = Caps().rux;
+    m_bNewGeneration = Caps().newGeneration;
+    ShowsDetectedSync();
     m_bPhaseEditDisabled = m_bRux;
     static const PageRow kRows[] = {
         // The sources the camera has (ChoicesOf).
-        {.setting = "Synchronization", .caption = {kSyncCaption, 571}, .kind = PageControl::List, .control = kSync,
-         .select = kSyncSelect, .at = CAMERA_COMMON(Synchronization), .report = ReportAs::Choice},
-        {.setting = "VerticalPhase", .caption = {kVCaption, 576}, .kind = PageControl::Slider, .control = kV,
-         .range = {0, 179}, .select = kVSelect, .at = CAMERA_COMMON(VerticalPhase), .valueOfPosition = verticalValue,
+        {.setting = "Synchronization", .caption = {IDC_FIXED_LOCKING_SYNC_CAPTION, IDS_SYNCHRONIZATION},
+         .kind = PageControl::List,
+         .control = IDC_FIXED_LOCKING_SYNC,
+         .select = IDC_FIXED_LOCKING_SYNC_SELECT, .at = CAMERA_SETTING(Synchronization), .report = ReportAs::Choice},
+        {.setting = "VerticalPhase", .caption = {IDC_FIXED_LOCKING_V_CAPTION, IDS_VERTICAL_PHASE},
+         .kind = PageControl::Slider,
+         .control = IDC_FIXED_LOCKING_V,
+         .range = {0, 179}, .select = IDC_FIXED_LOCKING_V_SELECT, .at = CAMERA_SETTING(VerticalPhase),
+         .valueOfPosition = verticalValue,
          .positionOfValue = verticalPosition,
          // A Rux camera takes a vertical phase only while it is locked to the line.
          .enabledWhen = {.test = [](const CSettingsPage& p) {
@@ -133,25 +123,31 @@ CCameraLockingDlg::CCameraLockingDlg(CWnd* parent, const std::string& name, int 
                     !(rux(p) && p.Online() && s && s->DetectedSynchronization != 0);
          }},
          .reportedWhen = {"Synchronization", {0}}},
-        {.setting = "HorizontalPhase", .caption = {kHCaption, 577}, .kind = PageControl::Slider, .control = kH,
-         .range = {-25, 125}, .select = kHSelect, .at = CAMERA_COMMON(HorizontalPhase),
+        {.setting = "HorizontalPhase", .caption = {IDC_FIXED_H_CAPTION, IDS_HORIZONTAL_PHASE},
+         .kind = PageControl::Slider,
+         .control = IDC_FIXED_H,
+         .range = {-25, 125}, .select = IDC_FIXED_H_SELECT, .at = CAMERA_SETTING(HorizontalPhase),
          .enabledWhen = {"Synchronization", {0, 1}, true}, .reportedWhen = {"Synchronization", {2, 3}}},
-        {.setting = "SubCarrierPhase", .caption = {kSCCaption, 578}, .kind = PageControl::Slider, .control = kSC,
-         .range = {0, 179}, .select = kSCSelect, .at = CAMERA_COMMON(SubCarrierPhase), .valueOfPosition = phaseValue,
+        {.setting = "SubCarrierPhase", .caption = {IDC_FIXED_SC_CAPTION, IDS_SUB_CARRIER_PHASE},
+         .kind = PageControl::Slider,
+         .control = IDC_FIXED_SC,
+         .range = {0, 179}, .select = IDC_FIXED_SC_SELECT, .at = CAMERA_SETTING(SubCarrierPhase),
+         .valueOfPosition = phaseValue,
          .positionOfValue = phasePosition, .enabledWhen = {"Synchronization", {2}},
          .reportedWhen = {.test = [](const CSettingsPage& p) {
-             return p.RuleHolds({"Synchronization", {2}}) && p.Session() && p.Session()->IsNewGenerationModel(false);
+             return p.RuleHolds({"Synchronization", {2}}) && p.View() && p.View()->Capabilities(false).newGeneration;
          }}},
-        VIMCO_DETECTED_SYNC_ROW(p.Session()->IsQuarnVantor(p.Online())),
+        VIMCO_DETECTED_SYNC_ROW(p.Caps().quarnVantor),
     };
     SetRows(kRows);
 }
 
 const std::vector<PageChoice>& CCameraLockingDlg::ChoicesOf(const PageRow& row) const
 {
-    static const std::vector<PageChoice> withGenlock = {{0, 572}, {1, 573}, {2, 575}};
-    static const std::vector<PageChoice> withHVLock = {{0, 572}, {1, 573}, {2, 575}, {3, 574}};
-    if (row.control != kSync)
+    static const std::vector<PageChoice> withGenlock = {{0, IDS_LINE_LOCK}, {1, IDS_INTERNAL}, {2, IDS_GENLOCK}};
+    static const std::vector<PageChoice> withHVLock = {{0, IDS_LINE_LOCK}, {1, IDS_INTERNAL}, {2, IDS_GENLOCK},
+        {3, IDS_HV_LOCK}};
+    if (row.control != IDC_FIXED_LOCKING_SYNC)
         return row.choices;
     if (m_bRux)
         return kTwoSources;
@@ -160,9 +156,9 @@ const std::vector<PageChoice>& CCameraLockingDlg::ChoicesOf(const PageRow& row) 
 
 bool CCameraLockingDlg::RowApplies(const PageRow& row) const
 {
-    if (row.control == kH)
+    if (row.control == IDC_FIXED_H)
         return !m_bRux;
-    if (row.control == kSC)
+    if (row.control == IDC_FIXED_SC)
         return !m_bRux && m_bNewGeneration;
     return true;
 }
@@ -171,7 +167,7 @@ void CCameraLockingDlg::ArrangeGroups() { ShowDetectedSync(); }
 
 void CCameraLockingDlg::AfterChange(const PageRow& row, int)
 {
-    if (row.control != kSync)
+    if (row.control != IDC_FIXED_LOCKING_SYNC)
         return;
     if (Online() && (DeviceType() == 9 || DeviceType() == 10))
         ReadDetectedSync();
@@ -204,11 +200,15 @@ CCameraDNVantorLockingDlg::CCameraDNVantorLockingDlg(CWnd* parent, const std::st
 {
     SetDescriptor(kPage);
     static const PageRow kRows[] = {
-        {.setting = "Synchronization", .caption = {kSyncCaption, 571}, .kind = PageControl::List, .control = kSync,
-         .choices = kTwoSources, .select = kSyncSelect, .at = CAMERA_COMMON(Synchronization),
+        {.setting = "Synchronization", .caption = {IDC_FIXED_DN_VANTOR_LOCKING_SYNC_CAPTION, IDS_SYNCHRONIZATION},
+         .kind = PageControl::List, .control = IDC_FIXED_DN_VANTOR_LOCKING_SYNC,
+         .choices = kTwoSources, .select = IDC_FIXED_DN_VANTOR_LOCKING_SYNC_SELECT,
+         .at = CAMERA_SETTING(Synchronization),
          .report = ReportAs::Choice},
-        {.setting = "VerticalPhase", .caption = {kVCaption, 576}, .kind = PageControl::Slider, .control = kV,
-         .range = {0, 179}, .select = kVSelect, .at = CAMERA_COMMON(VerticalPhase), .valueOfPosition = verticalValue,
+        {.setting = "VerticalPhase", .caption = {IDC_FIXED_DN_VANTOR_LOCKING_V_CAPTION, IDS_VERTICAL_PHASE},
+         .kind = PageControl::Slider, .control = IDC_FIXED_DN_VANTOR_LOCKING_V,
+         .range = {0, 179}, .select = IDC_FIXED_DN_VANTOR_LOCKING_V_SELECT, .at = CAMERA_SETTING(VerticalPhase),
+         .valueOfPosition = verticalValue,
          .positionOfValue = verticalPosition, .enabledWhen = {"Synchronization", {0}},
          .reportedWhen = {"Synchronization", {0}}},
     };
@@ -221,16 +221,19 @@ CCameraMidLockingDlg::CCameraMidLockingDlg(CWnd* parent, const std::string& name
     : CCameraLockingBase(parent, name, resourceId)
 {
     SetDescriptor(kPage);
-    m_nDetectedCaption = kDetectedCaption;
-    // Device type 8 keeps both settings in the Plexa block and goes through the Calyx steps.
+    ShowsDetectedSync();
     static const PageRow kRows[] = {
-        {.setting = "Synchronization", .caption = {kSyncCaption, 571}, .kind = PageControl::List, .control = kSync,
-         .choices = kTwoSources, .select = kSyncSelect, .at = CAMERA_COMMON_OR_CALYX(Synchronization),
+        {.setting = "Synchronization", .caption = {IDC_FIXED_MID_LOCKING_SYNC_CAPTION, IDS_SYNCHRONIZATION},
+         .kind = PageControl::List,
+         .control = IDC_FIXED_MID_LOCKING_SYNC,
+         .choices = kTwoSources, .select = IDC_FIXED_MID_LOCKING_SYNC_SELECT, .at = CAMERA_SETTING(Synchronization),
          .report = ReportAs::Choice},
-        {.setting = "VerticalPhase", .caption = {kVCaption, 576}, .kind = PageControl::Slider, .control = kV,
-         .range = {0, 179}, .select = kVSelect, .at = CAMERA_COMMON_OR_CALYX(VerticalPhase),
+        {.setting = "VerticalPhase", .caption = {IDC_FIXED_MID_LOCKING_V_CAPTION, IDS_VERTICAL_PHASE},
+         .kind = PageControl::Slider,
+         .control = IDC_FIXED_MID_LOCKING_V,
+         .range = {0, 179}, .select = IDC_FIXED_MID_LOCKING_V_SELECT, .at = CAMERA_SETTING(VerticalPhase),
          .valueOfPosition = verticalValue, .positionOfValue = verticalPosition, .reportedWhen = {"Synchronization", {0}}},
-        VIMCO_DETECTED_SYNC_ROW(p.Session()->IsQuarnCalyx(p.Online())),
+        VIMCO_DETECTED_SYNC_ROW(p.Caps().quarnCalyx),
     };
     SetRows(kRows);
 }
@@ -238,11 +241,11 @@ CCameraMidLockingDlg::CCameraMidLockingDlg(CWnd* parent, const std::string& name
 void CCameraMidLockingDlg::ArrangeGroups()
 {
     // Device type 8 takes a vertical phase under Line Lock whatever the model's table says.
-    const bool calyx = Session() && Session()->IsQuarnCalyx(Online());
-    if (const PageRow* row = RowOf(kV)) {
+    const bool calyx = View() && Caps().quarnCalyx;
+    if (const PageRow* row = RowOf(IDC_FIXED_MID_LOCKING_V)) {
         const bool enable = Sync() == 0 && (calyx || State(*row) != 0);
-        EnableControl(kV, enable);
-        EnableControl(kVSelect, enable);
+        EnableControl(IDC_FIXED_MID_LOCKING_V, enable);
+        EnableControl(IDC_FIXED_MID_LOCKING_V_SELECT, enable);
     }
     if (calyx)
         ShowDetectedSync();
@@ -250,20 +253,20 @@ void CCameraMidLockingDlg::ArrangeGroups()
 
 void CCameraMidLockingDlg::AfterChange(const PageRow& row, int)
 {
-    if (row.control != kSync)
+    if (row.control != IDC_FIXED_MID_LOCKING_SYNC)
         return;
-    if (Online() && Session() && Session()->IsQuarnCalyx(true))
+    if (Online() && View() && Caps().quarnCalyx)
         ReadDetectedSync();
 }
 
 void CCameraMidLockingDlg::ReadFromDevice()
 {
     CFixedCameraPage::ReadFromDevice();
-    if (Session() && Session()->IsQuarnCalyx(Online()))
+    if (View() && Caps().quarnCalyx)
         ReadDetectedSync();
 }
 
-bool CCameraMidLockingDlg::PollsDetectedSync() const { return Session() && Session()->IsQuarnCalyx(Online()); }
+bool CCameraMidLockingDlg::PollsDetectedSync() const { return View() && Caps().quarnCalyx; }
 
 bool CCameraMidLockingDlg::ReadDetectedSync()
 {

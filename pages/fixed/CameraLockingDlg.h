@@ -16,10 +16,8 @@ class CCameraLockingBase : public CFixedCameraPage
 public:
     CCameraLockingBase(CWnd* parent, const std::string& name, int resourceId);
 
-    BOOL OnInitDialog() override;
     // The detected synchronization as text (empty for a code outside 0 to 3) into the read-only box.
     void ShowDetectedSync();
-    int PollPeriod() const { return m_nPollPeriod; }
     // The value the page shows as the detected source.
     virtual int DetectedSync() const { return Settings() ? Settings()->DetectedSynchronization : 0; }
 
@@ -31,15 +29,15 @@ protected:
     // The phase rows step through value lists (their valueOfPosition).
     void BindPhaseLists(bool disableEditBoxes);
     void BindOtherControls() override;
+    // The page shows the detected source in its box, polled online (in the constructor).
+    void ShowsDetectedSync();
     // Whether the page polls the detected source (online, and its device type has one).
     virtual bool PollsDetectedSync() const { return false; }
     virtual bool ReadDetectedSync() { return false; }
-    void OnOtherTimer(UINT_PTR timerId) override;
+    void PollLive() override;
     int Sync();
 
-    int m_nPollPeriod = 1000;
-    UINT_PTR m_nPollTimerId = 0;
-    UINT m_nDetectedCaption = 0;
+    bool m_bShowsDetected = false;
     bool m_bPhaseEditDisabled = false;
 };
 
@@ -48,9 +46,7 @@ class CCameraLockingDlg : public CCameraLockingBase
 public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_248;
     enum : UINT {
-        kSyncCaption = 1226, kSync = 1227, kSyncSelect = 1228, kVCaption = 1229, kV = 1230, kVSelect = 1231,
-        kHCaption = 1124, kH = 1125, kHSelect = 1127, kSCCaption = 1126, kSC = 1128, kSCSelect = 1129,
-        kDetectedCaption = 1232,
+        kDetectedCaption = IDC_FIXED_LOCKING_DETECTED_CAPTION,
     };
     CCameraLockingDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
     bool VerticalEveryDegree() const override { return m_bRux; }
@@ -73,7 +69,6 @@ class CCameraDNVantorLockingDlg : public CCameraLockingBase
 {
 public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_893;
-    enum : UINT { kSyncCaption = 2518, kSync = 2519, kSyncSelect = 2520, kVCaption = 2521, kV = 2522, kVSelect = 2523 };
     CCameraDNVantorLockingDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };
 
@@ -82,8 +77,7 @@ class CCameraMidLockingDlg : public CCameraLockingBase
 public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_294;
     enum : UINT {
-        kSyncCaption = 1362, kSync = 1363, kSyncSelect = 1364, kVCaption = 1365, kV = 1366, kVSelect = 1367,
-        kDetectedCaption = 2379,
+        kDetectedCaption = IDC_FIXED_MID_LOCKING_DETECTED_CAPTION,
     };
     CCameraMidLockingDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
     int DetectedSync() const override { return m_nDetectedSync; }
@@ -97,7 +91,6 @@ protected:
     UINT ReportGroup() const override;
 
 private:
-    bool isType8() const { return DeviceType() == 8; }
     // The type-8 block keeps no detected source: the page keeps the last one the camera reported.
     int m_nDetectedSync = 0;
 };

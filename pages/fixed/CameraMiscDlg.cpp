@@ -7,11 +7,10 @@
 #include "platform/Clock.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 
 namespace {
-const PageDescriptor kMiscPage{.title = 149, .opensColumns = false, .closesColumns = true};
-const PageDescriptor kDNMiscPage{.title = 149, .group = 143, .closesColumns = true};
+const PageDescriptor kMiscPage{.title = IDS_MISCELLANEOUS, .opensColumns = false, .closesColumns = true};
+const PageDescriptor kDNMiscPage{.title = IDS_MISCELLANEOUS, .group = IDS_INSTALLER_OPTIONS, .closesColumns = true};
 constexpr int kYes = 6;
 } // namespace
 
@@ -23,16 +22,17 @@ CCameraMiscBase::CCameraMiscBase(CWnd* parent, const std::string& name, int reso
 // On-screen feedback and the camera's buttons, on every misc page. The model table names the
 // buttons' setting "ButtonMode"; the binding step looks up "ButtonsMode".
 #define VIMCO_MISC_ROWS                                                                                            \
-    {.setting = "OSDFeedback", .caption = {kFeedbackCaption, 641}, .kind = PageControl::Pair,                      \
+    {.setting = "OSDFeedback", .caption = {kFeedbackCaption, IDS_OSD_FEEDBACK}, .kind = PageControl::Pair,         \
      .control = kFeedbackOn, .control2 = kFeedbackOff, .choices = camtables::kOnOff, \
-     .select = kFeedbackSelect, .at = CAMERA_COMMON(OSDFeedback), .report = ReportAs::Choice}, \
-    {.setting = "ButtonMode", .caption = {kButtonsCaption, 642}, .kind = PageControl::Pair, .control = kButtonsOn,  \
-     .control2 = kButtonsOff, .choices = {{1, 643}, {0, 644}},                 \
-     .select = kButtonsSelect, .at = CAMERA_COMMON(ButtonsMode), .report = ReportAs::Choice},
+     .select = kFeedbackSelect, .at = CAMERA_SETTING(OSDFeedback), .report = ReportAs::Choice}, \
+    {.setting = "ButtonMode", .caption = {kButtonsCaption, IDS_CAMERA_BUTTONS}, .kind = PageControl::Pair,             \
+     .control = kButtonsOn,                                                                                            \
+     .control2 = kButtonsOff, .choices = {{1, IDS_ENABLED_2}, {0, IDS_DISABLED_2}},  \
+     .select = kButtonsSelect, .at = CAMERA_SETTING(ButtonsMode), .report = ReportAs::Choice},
 
 void CCameraMiscBase::BindOtherControls()
 {
-    AddPushButton(m_nRestoreButton, 648);
+    AddPushButton(m_nRestoreButton, IDS_RESTORE_ALL_DEFAULTS_2);
     WatchBusy(m_nRestoreButton);
 }
 
@@ -46,11 +46,11 @@ LRESULT CCameraMiscBase::OnSettingChanged(UINT controlId, LPARAM value)
     return CFixedCameraPage::OnSettingChanged(controlId, value);
 }
 
-void CCameraMiscBase::OnRestore() { AskQuestion(810, kRestoreTag); }
+void CCameraMiscBase::OnRestore() { AskQuestion(IDS_DO_YOU_WANT_TO_SET_THE_SETTINGS_TO, kRestoreTag); }
 
 void CCameraMiscBase::OnQuestionAnswer(int tag, int button)
 {
-    if (tag != kRestoreTag || button != kYes || !Session())
+    if (tag != kRestoreTag || button != kYes || !View())
         return;
     if (Online()) {
         // The command goes out without a reply of its own; the camera has taken it when its
@@ -65,7 +65,7 @@ void CCameraMiscBase::OnQuestionAnswer(int tag, int button)
     CCameraSteps(Image()).SetCameraDefaults(false);
     MarkModified();
     SelectControlPageAgain();
-    Session()->PostStatusLine(LoadStringById(812), false);
+    View()->PostStatusLine(LoadStringById(IDS_DEFAULT_VALUES_ARE_RESET), false);
 }
 
 void CCameraMiscBase::ReadFromDevice()
@@ -74,30 +74,32 @@ void CCameraMiscBase::ReadFromDevice()
     for (const PageRow& row : Rows())
         if (RowApplies(row))
             answered = DownloadRow(row) && answered;
-    if (m_bRestorePending && Session()) {
+    if (m_bRestorePending && View()) {
         m_bRestorePending = false;
-        Session()->PostStatusLine(LoadStringById(answered ? 812 : 829), false);
+        View()->PostStatusLine(LoadStringById(answered ? 812 : 829), false);
     }
 }
 
 // ---- The three pages ----------------------------------------------------------------------------------
 
 CCameraMiscDlg::CCameraMiscDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCameraMiscBase(parent, name, resourceId, kRestore)
+    : CCameraMiscBase(parent, name, resourceId, IDC_FIXED_MISC_RESTORE)
 {
     SetDescriptor(kMiscPage);
     static const PageRow kRows[] = {
         VIMCO_MISC_ROWS
         // Low, High.
-        {.setting = "SyncIn", .caption = {kSyncCaption, 645}, .kind = PageControl::List, .control = kSync,
-         .choices = {{0, 646}, {1, 647}}, .select = kSyncSelect, .at = CAMERA_COMMON(SyncIn),
+        {.setting = "SyncIn", .caption = {IDC_FIXED_MISC_SYNC_CAPTION, IDS_SYNC_IN}, .kind = PageControl::List,
+         .control = IDC_FIXED_MISC_SYNC,
+         .choices = {{0, IDS_75_OHM}, {1, IDS_HIGH_4}}, .select = IDC_FIXED_MISC_SYNC_SELECT,
+         .at = CAMERA_SETTING(SyncIn),
          .report = ReportAs::Choice},
     };
     SetRows(kRows);
 }
 
 CCameraVantorDNMiscDlg::CCameraVantorDNMiscDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCameraMiscBase(parent, name, resourceId, kRestore)
+    : CCameraMiscBase(parent, name, resourceId, IDC_FIXED_VANTOR_DN_MISC_RESTORE)
 {
     SetDescriptor(kDNMiscPage);
     static const PageRow kRows[] = {VIMCO_MISC_ROWS};
@@ -105,7 +107,7 @@ CCameraVantorDNMiscDlg::CCameraVantorDNMiscDlg(CWnd* parent, const std::string& 
 }
 
 CCameraMidMiscDlg::CCameraMidMiscDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCameraMiscBase(parent, name, resourceId, kRestore)
+    : CCameraMiscBase(parent, name, resourceId, IDC_FIXED_MID_MISC_RESTORE)
 {
     SetDescriptor(kMiscPage);
     static const PageRow kRows[] = {VIMCO_MISC_ROWS};

@@ -20,7 +20,6 @@ public:
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
     // Asks before restoring the defaults (the restore button's click).
     void OnRestore();
-    bool RestoreDisabled() const { return BusyDisabled(); }
 
     static constexpr int kRestoreTag = 100;
 
@@ -39,13 +38,12 @@ class CCameraMiscDlg : public CCameraMiscBase
 public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_244;
     enum : UINT {
-        kFeedbackCaption = 1194, kFeedbackOn = 1195, kFeedbackOff = 1196, kFeedbackSelect = 1197,
-        kButtonsCaption = 1276, kButtonsOn = 1273, kButtonsOff = 1274, kButtonsSelect = 1275,
-        kSyncCaption = 1290, kSync = 1291, kSyncSelect = 1277, kRestore = 1272,
+        kFeedbackCaption = IDC_FIXED_MISC_FEEDBACK_CAPTION, kFeedbackOn = IDC_FIXED_MISC_FEEDBACK_ON,
+            kFeedbackOff = IDC_FIXED_MISC_FEEDBACK_OFF, kFeedbackSelect = IDC_FIXED_MISC_FEEDBACK_SELECT,
+        kButtonsCaption = IDC_FIXED_MISC_BUTTONS_CAPTION, kButtonsOn = IDC_FIXED_MISC_BUTTONS_ON,
+            kButtonsOff = IDC_FIXED_MISC_BUTTONS_OFF, kButtonsSelect = IDC_FIXED_MISC_BUTTONS_SELECT,
     };
     CCameraMiscDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
 };
 
 class CCameraVantorDNMiscDlg : public CCameraMiscBase
@@ -53,12 +51,14 @@ class CCameraVantorDNMiscDlg : public CCameraMiscBase
 public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_892;
     enum : UINT {
-        kFeedbackCaption = 2506, kFeedbackOn = 2507, kFeedbackOff = 2508, kFeedbackSelect = 2509,
-        kButtonsCaption = 2510, kButtonsOn = 2511, kButtonsOff = 2512, kButtonsSelect = 2513, kRestore = 2517,
+        kFeedbackCaption = IDC_FIXED_VANTOR_DN_MISC_FEEDBACK_CAPTION,
+            kFeedbackOn = IDC_FIXED_VANTOR_DN_MISC_FEEDBACK_ON, kFeedbackOff = IDC_FIXED_VANTOR_DN_MISC_FEEDBACK_OFF,
+            kFeedbackSelect = IDC_FIXED_VANTOR_DN_MISC_FEEDBACK_SELECT,
+        kButtonsCaption = IDC_FIXED_VANTOR_DN_MISC_BUTTONS_CAPTION, kButtonsOn = IDC_FIXED_VANTOR_DN_MISC_BUTTONS_ON,
+            kButtonsOff = IDC_FIXED_VANTOR_DN_MISC_BUTTONS_OFF,
+            kButtonsSelect = IDC_FIXED_VANTOR_DN_MISC_BUTTONS_SELECT, 
     };
     CCameraVantorDNMiscDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
 };
 
 class CCameraMidMiscDlg : public CCameraMiscBase
@@ -66,10 +66,10 @@ class CCameraMidMiscDlg : public CCameraMiscBase
 public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_293;
     enum : UINT {
-        kFeedbackCaption = 1353, kFeedbackOn = 1354, kFeedbackOff = 1355, kFeedbackSelect = 1356,
-        kButtonsCaption = 1357, kButtonsOn = 1358, kButtonsOff = 1359, kButtonsSelect = 1360, kRestore = 1361,
+        kFeedbackCaption = IDC_FIXED_MID_MISC_FEEDBACK_CAPTION, kFeedbackOn = IDC_FIXED_MID_MISC_FEEDBACK_ON,
+            kFeedbackOff = IDC_FIXED_MID_MISC_FEEDBACK_OFF, kFeedbackSelect = IDC_FIXED_MID_MISC_FEEDBACK_SELECT,
+        kButtonsCaption = IDC_FIXED_MID_MISC_BUTTONS_CAPTION, kButtonsOn = IDC_FIXED_MID_MISC_BUTTONS_ON,
+            kButtonsOff = IDC_FIXED_MID_MISC_BUTTONS_OFF, kButtonsSelect = IDC_FIXED_MID_MISC_BUTTONS_SELECT, 
     };
     CCameraMidMiscDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
 };

@@ -8,7 +8,6 @@
 #include "platform/Clock.h"
 #include "platform/DeviceText.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTComboBox.h"
 #include "ui-klt/controls/KLTEditBox.h"
 
@@ -19,22 +18,16 @@
 namespace {
 constexpr int kNameLength = 10;   // characters of a mode name
 constexpr int kYes = 6;
-constexpr UINT kResetDoneText = 812;
-constexpr UINT kQuestionText = 809;
-constexpr UINT kDownloadFailedText = 749;
+constexpr UINT kResetDoneText = IDS_DEFAULT_VALUES_ARE_RESET;
+constexpr UINT kQuestionText = IDS_DO_YOU_WANT_TO_SET_THE_SETTINGS_OF;
+constexpr UINT kDownloadFailedText = IDS_DOWNLOAD_FAILED;
 
-// The name's Select flag: the name itself is written by the page (WriteName).
-const CameraSetting kModeIdSelect = [] {
-    CameraSetting s;
-    s.select = CameraSelect::ModeId;
-    s.modeSelect = true;
-    return s;
-}();
 // The current-mode page is no report page: it writes nothing.
-const PageDescriptor kCurrentModePage{.title = 131, .reportedWhen = {.test = [](const CSettingsPage&) { return false; }},
+const PageDescriptor kCurrentModePage{.title = IDS_CURRENT_MODE,
+                                      .reportedWhen = {.test = [](const CSettingsPage&) { return false; }},
                                       .unreportedOpensColumns = false};
 // The mode page heads its mode's group ("Mode 1" to "Mode 3").
-const PageDescriptor kModePage{.title = 135, .groupText = [](const CSettingsPage& p) {
+const PageDescriptor kModePage{.title = IDS_MODE, .groupText = [](const CSettingsPage& p) {
                                    const int mode = p.Index();
                                    return (mode >= 1 && mode <= 3) ? LoadStringById(UINT(131 + mode)) : CString();
                                }};
@@ -75,10 +68,10 @@ bool CCameraModePageBase::OnOtherControl(UINT controlId, LPARAM, bool& failed)
 
 void CCameraModePageBase::OnQuestionAnswer(int tag, int button)
 {
-    if (tag != kRestoreTag || button != kYes || !Session())
+    if (tag != kRestoreTag || button != kYes || !View())
         return;
     if (Restore())
-        Session()->PostStatusLine(LoadStringById(kResetDoneText), false);
+        View()->PostStatusLine(LoadStringById(kResetDoneText), false);
 }
 
 void CCameraModePageBase::ReadFromDevice()
@@ -96,17 +89,18 @@ CCameraCurrentModeDlg::CCameraCurrentModeDlg(CWnd* parent, const std::string& na
 {
     SetDescriptor(kCurrentModePage);
     // The row carries the name's model-table lookup (its group: the name box).
-    static const PageRow kRows[] = {{.setting = "ModeId", .report = ReportAs::Nothing, .extras = {kName}}};
+    static const PageRow kRows[] = {{.setting = "ModeId", .report = ReportAs::Nothing,
+        .extras = {IDC_FIXED_CURRENT_MODE_NAME}}};
     SetRows(kRows);
 }
 
 void CCameraCurrentModeDlg::BindOtherControls()
 {
-    AddCaption(kModeCaption, 661);
-    AddCaption(kNameCaption, 381);
-    AddPushButton(kRestore, 382);
-    AddList(kModeList, {132, 133, 134});  // "Mode 1" to "Mode 3"
-    CEditWrapper& edit = AddEdit(kName);
+    AddCaption(IDC_FIXED_CURRENT_MODE_MODE_CAPTION, IDS_CURRENT_MODE_2);
+    AddCaption(IDC_FIXED_CURRENT_MODE_NAME_CAPTION, IDS_MODE_ID);
+    AddPushButton(IDC_FIXED_CURRENT_MODE_RESTORE, IDS_RESTORE_MODE_DEFAULTS);
+    AddList(IDC_FIXED_MODE_LIST, {132, 133, 134});  // "Mode 1" to "Mode 3"
+    CEditWrapper& edit = AddEdit(IDC_FIXED_CURRENT_MODE_NAME);
     if (edit.Ctrl()) {
         edit->SetMaxLength(kNameLength);
         edit->SetAlignment(0);
@@ -118,7 +112,7 @@ void CCameraCurrentModeDlg::UpdateControlLayout()
 {
     ShowControl(kSelectCaptionId, false);  // no Select column on this page
 
-    if (!Settings() || !Session())
+    if (!Settings() || !View())
         return;
     // The camera says which mode it runs; when it does not answer, the page says so rather than
     // showing a mode it does not know.
@@ -126,19 +120,19 @@ void CCameraCurrentModeDlg::UpdateControlLayout()
     const bool read = Online() && Camera().GetCameraCurrentMode(current);
     if (read)
         Settings()->CurrentMode = current;
-    if (CComboWrapper* modes = List(kModeList); modes && modes->Ctrl()) {
+    if (CComboWrapper* modes = List(IDC_FIXED_MODE_LIST); modes && modes->Ctrl()) {
         if (read || !Online())
             modes->Ctrl()->SelectByItemData(Settings()->CurrentMode - 1);
         else
             static_cast<QComboBox*>(modes->Ctrl())->setCurrentIndex(-1);
     }
-    if (CLineWrapper* caption = Caption(kModeCaption)) {
+    if (CLineWrapper* caption = Caption(IDC_FIXED_CURRENT_MODE_MODE_CAPTION)) {
         if (read || !Online())
             caption->SetText(661);
         else if (caption->Ctrl())
-            caption->Ctrl()->SetText(LoadStringById(661) + ": " + LoadStringById(kDownloadFailedText));
+            caption->Ctrl()->SetText(LoadStringById(IDS_CURRENT_MODE_2) + ": " + LoadStringById(kDownloadFailedText));
     }
-    if (CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(kName)); edit && edit->Ctrl()) {
+    if (CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(IDC_FIXED_CURRENT_MODE_NAME)); edit && edit->Ctrl()) {
         char name[sizeof(Mode().ModeId) + 1] = {};
         std::memcpy(name, Settings()->Mode[0].ModeId, sizeof(Mode().ModeId));
         edit->Ctrl()->SetText(devicetext::Show(name));
@@ -147,7 +141,7 @@ void CCameraCurrentModeDlg::UpdateControlLayout()
 
 bool CCameraCurrentModeDlg::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
 {
-    if (controlId == kModeList) {
+    if (controlId == IDC_FIXED_MODE_LIST) {
         if (!Settings())
             return true;
         Settings()->CurrentMode = int(value) + 1;
@@ -197,15 +191,16 @@ CCameraModeDlg::CCameraModeDlg(CWnd* parent, const std::string& name, int resour
 {
     SetDescriptor(kModePage);
     static const PageRow kRows[] = {
-        {.setting = "ModeId", .select = kSelect, .at = &kModeIdSelect, .report = ReportAs::Nothing, .extras = {kName}}};
+        {.setting = "ModeId", .select = IDC_FIXED_SELECT, .at = CAMERA_SETTING(ModeId), .report = ReportAs::Nothing,
+         .extras = {IDC_FIXED_MODE_NAME}}};
     SetRows(kRows);
 }
 
 void CCameraModeDlg::BindOtherControls()
 {
-    AddCaption(kNameCaption, 381);
-    AddPushButton(kRestore, 382);
-    CEditWrapper& edit = AddEdit(kName);
+    AddCaption(IDC_FIXED_MODE_NAME_CAPTION, IDS_MODE_ID);
+    AddPushButton(IDC_FIXED_MODE_RESTORE, IDS_RESTORE_MODE_DEFAULTS);
+    CEditWrapper& edit = AddEdit(IDC_FIXED_MODE_NAME);
     if (edit.Ctrl()) {
         edit->SetMaxLength(kNameLength);
         edit->SetValidationPattern("[\\x20-\\x7e]*");  // printable ASCII
@@ -219,7 +214,7 @@ void CCameraModeDlg::UpdateControlLayout()
     CFixedCameraPage::UpdateControlLayout();
     if (!Settings())
         return;
-    if (CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(kName)); edit && edit->Ctrl()) {
+    if (CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(IDC_FIXED_MODE_NAME)); edit && edit->Ctrl()) {
         char name[sizeof(Mode().ModeId) + 1] = {};
         std::memcpy(name, Mode().ModeId, sizeof(Mode().ModeId));
         edit->Ctrl()->SetText(devicetext::Show(name));

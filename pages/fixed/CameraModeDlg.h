@@ -27,14 +27,13 @@ protected:
     void StartWorkerTimer();
 
     static constexpr int kRestoreTag = 100;
-    bool m_bBusy = false;
 };
 
 class CCameraCurrentModeDlg : public CCameraModePageBase
 {
 public:
     static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_275;
-    enum : UINT { kModeCaption = 1268, kModeList = 1269, kNameCaption = 1295, kName = 1292, kRestore = 1294 };
+    enum : UINT { kModeCaption = IDC_FIXED_CURRENT_MODE_MODE_CAPTION, };
 
     CCameraCurrentModeDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
@@ -43,8 +42,8 @@ public:
 protected:
     void BindOtherControls() override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
-    UINT NameBox() const override { return kName; }
-    UINT RestoreButton() const override { return kRestore; }
+    UINT NameBox() const override { return IDC_FIXED_CURRENT_MODE_NAME; }
+    UINT RestoreButton() const override { return IDC_FIXED_CURRENT_MODE_RESTORE; }
     bool Restore() override;
     bool WriteName(const CString& text) override;
 };
@@ -53,7 +52,6 @@ class CCameraModeDlg : public CCameraModePageBase
 {
 public:
     static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_268;
-    enum : UINT { kNameCaption = 1191, kName = 1190, kRestore = 1193, kSelect = 1192 };
 
     CCameraModeDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
@@ -62,8 +60,8 @@ public:
 protected:
     void BindOtherControls() override;
     void WriteReportLines(ReportContext& context) override;
-    UINT NameBox() const override { return kName; }
-    UINT RestoreButton() const override { return kRestore; }
+    UINT NameBox() const override { return IDC_FIXED_MODE_NAME; }
+    UINT RestoreButton() const override { return IDC_FIXED_MODE_RESTORE; }
     bool Restore() override;
     bool WriteName(const CString& text) override;
 };

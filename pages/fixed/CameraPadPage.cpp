@@ -3,7 +3,6 @@
 #include "adapters/DeviceControl.h"
 #include "platform/win/Window.h"
 #include "resources/ResourceIds.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTBitmapButton.h"
 
 namespace {
@@ -29,7 +28,7 @@ bool CCameraPadPage::UploadRow(const PageRow& row, int value)
     return CFixedCameraPage::UploadRow(row, value);
 }
 
-CDeviceControl* CCameraPadPage::Control() const { return Session() ? &Session()->Control() : nullptr; }
+CDeviceControl* CCameraPadPage::Control() const { return View() ? &View()->Control() : nullptr; }
 
 int CCameraPadPage::keyOf(UINT id) const
 {
@@ -121,14 +120,14 @@ void CCameraPadPage::sendKey(int key)
 
 void CCameraPadPage::OnPadKey(UINT id)
 {
-    if (!Session())
+    if (!View())
         return;
     if (id == m_pad.centre) {
         for (UINT arrow : {m_pad.up, m_pad.down, m_pad.left, m_pad.right})
             EnableControl(arrow, true);
         if (!PadDrivesCamera())
             return;
-        CDeviceSession& session = *Session();
+        IPageSession& session = *View();
         if (session.CameraPageValue() % 3 == 0) {
             // A menu that did not open is no step: the next centre press tries to open it again,
             // and closing sends no key for it.
@@ -157,7 +156,7 @@ void CCameraPadPage::OnPadKey(UINT id)
 
 void CCameraPadPage::OnPadKeyRelease(UINT id)
 {
-    if (!Session() || !PadDrivesCamera())
+    if (!View() || !PadDrivesCamera())
         return;
     const int key = keyOf(id);
     if (key && key != 5 && key == m_nHeldKey)
@@ -175,9 +174,9 @@ void CCameraPadPage::releaseHeldKey()
 
 void CCameraPadPage::closeMenuSteps()
 {
-    if (!Session())
+    if (!View())
         return;
-    CDeviceSession& session = *Session();
+    IPageSession& session = *View();
     while (session.CameraPageValue() % 3 != 0) {
         sendKey(5);
         session.StepCameraPageValue();

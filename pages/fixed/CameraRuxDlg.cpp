@@ -5,7 +5,6 @@
 #include "pages/fixed/CameraValueTables.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTEditBox.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 
@@ -13,57 +12,81 @@
 #include <string>
 
 namespace {
-const PageDescriptor kExposurePage{.title = 137};
+const PageDescriptor kExposurePage{.title = IDS_SHUTTER_AGC};
 const PageRule kOnline{.test = [](const CSettingsPage& p) { return p.Online(); }};
-const PageDescriptor kZoomPage{.title = 2723, .head = ReportHead::TitleOnly};
-constexpr int kMinimumPollPeriod = 500;
+const PageDescriptor kZoomPage{.title = IDS_IMAGE_ADJUSTMENT, .head = ReportHead::TitleOnly};
 } // namespace
 
 CCameraRuxExposure::CCameraRuxExposure(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
     SetDescriptor(kExposurePage);
+    SetLivePoll("ActualShutterAGCDelay", 1000, 500);
     // The page writes its own report (WriteReport).
     static const PageRow kRows[] = {
-        {.setting = "ALCLevel", .caption = {kLevelCaption, 401}, .kind = PageControl::Slider, .control = kLevel,
-         .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_MODE(ALCLevel)},
-        {.setting = "ALCSpeed", .caption = {kSpeedCaption, 403}, .kind = PageControl::List, .control = kSpeed,
-         .choices = camtables::kALCSpeeds, .select = kSpeedSelect, .at = CAMERA_MODE(ALCSpeed)},
-        {.setting = "Shutter", .caption = {kShutterCaption, 224}, .kind = PageControl::List, .control = kShutter,
-         .choices = camtables::kShutterModes, .select = kShutterSelect, .at = CAMERA_MODE(Shutter)},
+        {.setting = "ALCLevel", .caption = {IDC_FIXED_RUX_EXPOSURE_LEVEL_CAPTION, IDS_ALC_LEVEL},
+         .kind = PageControl::Slider,
+         .control = IDC_FIXED_RUX_EXPOSURE_LEVEL,
+         .range = {-15, 15}, .select = IDC_FIXED_RUX_EXPOSURE_LEVEL_SELECT, .at = CAMERA_SETTING(ALCLevel)},
+        {.setting = "ALCSpeed", .caption = {IDC_FIXED_RUX_EXPOSURE_SPEED_CAPTION, IDS_ALC_SPEED},
+         .kind = PageControl::List,
+         .control = IDC_FIXED_RUX_EXPOSURE_SPEED,
+         .choices = camtables::kALCSpeeds, .select = IDC_FIXED_RUX_EXPOSURE_SPEED_SELECT,
+         .at = CAMERA_SETTING(ALCSpeed)},
+        {.setting = "Shutter", .caption = {IDC_FIXED_RUX_EXPOSURE_SHUTTER_CAPTION, IDS_SHUTTER},
+         .kind = PageControl::List,
+         .control = IDC_FIXED_RUX_EXPOSURE_SHUTTER,
+         .choices = camtables::kShutterModes, .select = IDC_FIXED_RUX_EXPOSURE_SHUTTER_SELECT,
+         .at = CAMERA_SETTING(Shutter)},
         // The shutter time lists follow the shutter mode (ChoicesOf); the fixed time takes the
         // default's place under Fixed.
-        {.setting = "DefaultShutter", .caption = {kDefaultCaption, 425}, .kind = PageControl::List, .control = kDefault,
-         .select = kDefaultSelect, .at = CAMERA_MODE(DefaultShutter), .shownWhen = {"Shutter", {0}, true}},
-        {.setting = "FixedShutter", .caption = {kFixedCaption, 426}, .kind = PageControl::List, .control = kFixed,
-         .select = kFixedSelect, .at = CAMERA_MODE(FixedShutter), .shownWhen = {"Shutter", {0}},
-         .sharesPlaceWith = kDefault},
+        {.setting = "DefaultShutter", .caption = {IDC_FIXED_RUX_EXPOSURE_DEFAULT_CAPTION, IDS_DEFAULT_SHUTTER},
+         .kind = PageControl::List, .control = IDC_FIXED_RUX_EXPOSURE_DEFAULT,
+         .select = IDC_FIXED_DEFAULT_SELECT, .at = CAMERA_SETTING(DefaultShutter), .shownWhen = {"Shutter", {0}, true}},
+        {.setting = "FixedShutter", .caption = {IDC_FIXED_RUX_EXPOSURE_FIXED_CAPTION, IDS_FIXED_SHUTTER},
+         .kind = PageControl::List,
+         .control = IDC_FIXED_RUX_EXPOSURE_FIXED,
+         .select = IDC_FIXED_RUX_EXPOSURE_FIXED_SELECT, .at = CAMERA_SETTING(FixedShutter),
+         .shownWhen = {"Shutter", {0}},
+         .sharesPlaceWith = IDC_FIXED_RUX_EXPOSURE_DEFAULT},
         // Online, the shutter time and the gain in use (polled); offline the rows below move up.
-        {.caption = {kActualShutterCaption, 2473}, .report = ReportAs::Nothing, .extras = {kActualShutter},
+        {.caption = {IDC_FIXED_ACTUAL_SHUTTER_CAPTION, IDS_ACTUAL_SHUTTER}, .report = ReportAs::Nothing,
+         .extras = {IDC_FIXED_ACTUAL_SHUTTER},
          .shownWhen = kOnline},
-        {.setting = "SensitivityUp", .caption = {kSensCaption, 2548}, .kind = PageControl::List, .control = kSens,
-         .choices = camtables::kSensitivityUp, .select = kSensSelect, .at = CAMERA_MODE(SensitivityUp),
+        {.setting = "SensitivityUp", .caption = {IDC_FIXED_SENS_CAPTION, IDS_SENS_UP_DYNAMIC},
+         .kind = PageControl::List,
+         .control = IDC_FIXED_SENS,
+         .choices = camtables::kSensitivityUp, .select = IDC_FIXED_SENS_SELECT, .at = CAMERA_SETTING(SensitivityUp),
          .enabledWhen = {"Shutter", {1}}},
-        {.setting = "Gain", .caption = {kGainCaption, 217}, .kind = PageControl::Pair, .control = kAgc,
-         .control2 = kFixedGainButton, .choices = {{1, 430}, {0, 423}}, .select = kGainSelect, .at = CAMERA_MODE(Gain)},
-        {.setting = "MaxGain", .caption = {kMaxCaption, 2474}, .kind = PageControl::Slider, .control = kMax,
-         .range = {0, 40}, .select = kMaxSelect, .at = CAMERA_MODE(MaxGain), .shownWhen = {"Gain", {0}, true}},
-        {.setting = "FixedGain", .caption = {kFixedGainCaption, 433}, .kind = PageControl::Slider, .control = kFixedGain,
-         .range = {0, 40}, .select = kFixedGainSelect, .at = CAMERA_MODE(FixedGain), .shownWhen = {"Gain", {0}},
-         .sharesPlaceWith = kMax},
-        {.caption = {kActualAgcCaption, 2475}, .report = ReportAs::Nothing, .extras = {kActualAgc}, .shownWhen = kOnline},
+        {.setting = "Gain", .caption = {IDC_FIXED_RUX_EXPOSURE_GAIN_CAPTION, IDS_GAIN_CONTROL},
+         .kind = PageControl::Pair,
+         .control = IDC_FIXED_AGC,
+         .control2 = IDC_FIXED_FIXED_GAIN_BUTTON, .choices = {{1, IDS_AGC}, {0, IDS_FIXED}},
+         .select = IDC_FIXED_RUX_EXPOSURE_GAIN_SELECT, .at = CAMERA_SETTING(Gain)},
+        {.setting = "MaxGain", .caption = {IDC_FIXED_MAX_CAPTION, IDS_MAX_AGC}, .kind = PageControl::Slider,
+         .control = IDC_FIXED_MAX,
+         .range = {0, 40}, .select = IDC_FIXED_MAX_SELECT, .at = CAMERA_SETTING(MaxGain),
+         .shownWhen = {"Gain", {0}, true}},
+        {.setting = "FixedGain", .caption = {IDC_FIXED_RUX_EXPOSURE_FIXED_GAIN_CAPTION, IDS_FIXED_GAIN},
+         .kind = PageControl::Slider, .control = IDC_FIXED_RUX_EXPOSURE_FIXED_GAIN,
+         .range = {0, 40}, .select = IDC_FIXED_RUX_EXPOSURE_FIXED_GAIN_SELECT, .at = CAMERA_SETTING(FixedGain),
+         .shownWhen = {"Gain", {0}},
+         .sharesPlaceWith = IDC_FIXED_MAX},
+        {.caption = {IDC_FIXED_ACTUAL_AGC_CAPTION, IDS_ACTUAL_AGC}, .report = ReportAs::Nothing,
+         .extras = {IDC_FIXED_ACTUAL_AGC},
+         .shownWhen = kOnline},
     };
     SetRows(kRows);
 }
 
 const std::vector<PageChoice>& CCameraRuxExposure::ChoicesOf(const PageRow& row) const
 {
-    if (row.control != kDefault && row.control != kFixed)
+    if (row.control != IDC_FIXED_RUX_EXPOSURE_DEFAULT && row.control != IDC_FIXED_RUX_EXPOSURE_FIXED)
         return row.choices;
     // The default shutter lists the flickerless times under FL; the fixed shutter never.
-    const int slot = row.control == kFixed ? 1 : 0;
+    const int slot = row.control == IDC_FIXED_RUX_EXPOSURE_FIXED ? 1 : 0;
     const bool flickerless = slot == 0 && Settings() && Mode().Shutter == 2;
-    const int standard = videoStandard();
+    const int standard = VideoStandard();
     const int key = (flickerless ? 2 : 0) + (standard == 0 ? 0 : 1);
     if (m_shutterKey[slot] != key) {
         m_shutterKey[slot] = key;
@@ -79,35 +102,20 @@ const std::vector<PageChoice>& CCameraRuxExposure::ChoicesOf(const PageRow& row)
     return m_shutterChoices[slot];
 }
 
-int CCameraRuxExposure::videoStandard() const
-{
-    if (!Session())
-        return 1;
-    return Online() ? Session()->GetOnlineVideoType() : Session()->GetOfflineVideoType();
-}
-
 void CCameraRuxExposure::BindOtherControls()
 {
     // Caption 1179 is this page's "Actual Shutter" (a row's); its Select column has caption 1185.
-    AddCaption(kSelectCaption, kSelectTextId);
-    AddEdit(kActualShutter);
-    AddEdit(kActualAgc);
-    if (Session() && Session()->IsRux5085Family(Online()))
-        for (UINT id : {UINT(kLevel), UINT(kMax), UINT(kFixedGain)})
+    AddCaption(IDC_FIXED_SELECT_CAPTION, kSelectTextId);
+    AddEdit(IDC_FIXED_ACTUAL_SHUTTER);
+    AddEdit(IDC_FIXED_ACTUAL_AGC);
+    if (Caps().rux)
+        for (UINT id : {UINT(IDC_FIXED_RUX_EXPOSURE_LEVEL), UINT(IDC_FIXED_MAX),
+            UINT(IDC_FIXED_RUX_EXPOSURE_FIXED_GAIN)})
             if (CSliderEditWrapper* w = Slider(id); w && w->Ctrl())
                 w->Ctrl()->SetEditBoxEnabled(FALSE);
-    for (UINT id : {UINT(kAgc), UINT(kFixedGainButton)})
+    for (UINT id : {UINT(IDC_FIXED_AGC), UINT(IDC_FIXED_FIXED_GAIN_BUTTON)})
         if (CRadioButtonWrapper* b = Button(id); b && b->Ctrl())
             b->Ctrl()->SetBackColor(kPageDialogColour);
-}
-
-BOOL CCameraRuxExposure::OnInitDialog()
-{
-    const BOOL result = CFixedCameraPage::OnInitDialog();
-    m_nPollPeriod = std::max(SessionSetting(Session(), "ActualShutterAGCDelay", 1000), kMinimumPollPeriod);
-    if (Online())
-        m_nPollTimerId = SetTimer(kPageLiveTimer, UINT(m_nPollPeriod));
-    return result;
 }
 
 void CCameraRuxExposure::ResetShutterValue(int shutterMode)
@@ -115,7 +123,7 @@ void CCameraRuxExposure::ResetShutterValue(int shutterMode)
     if (!Settings())
         return;
     int value = 0;
-    if (!camtables::ShutterDefault(shutterMode, videoStandard(), ModeIndex(), value))
+    if (!camtables::ShutterDefault(shutterMode, VideoStandard(), ModeIndex(), value))
         return;
     std::int32_t& field = shutterMode == 0 ? Mode().FixedShutter : Mode().DefaultShutter;
     if (field == value)
@@ -138,7 +146,7 @@ int CCameraRuxExposure::FindShutterIndex(int shutterTime)
     if (!Settings())
         return -1;
     const int mode = Mode().Shutter;
-    return camtables::ShutterIndex(camtables::ShutterList(mode == 2, videoStandard()), shutterTime);
+    return camtables::ShutterIndex(camtables::ShutterList(mode == 2, VideoStandard()), shutterTime);
 }
 
 void CCameraRuxExposure::showActualValues()
@@ -146,7 +154,7 @@ void CCameraRuxExposure::showActualValues()
     if (!Settings())
         return;
     const int values[2] = {camtables::ShutterDisplayNumber(Settings()->ActualShutter), Settings()->ActualAGC};
-    const UINT boxes[2] = {kActualShutter, kActualAgc};
+    const UINT boxes[2] = {IDC_FIXED_ACTUAL_SHUTTER, IDC_FIXED_ACTUAL_AGC};
     for (int i = 0; i < 2; ++i)
         if (CEditWrapper* box = dynamic_cast<CEditWrapper*>(Wrapper(boxes[i])); box && box->Ctrl()) {
             box->Ctrl()->SetText(std::to_string(values[i]).c_str());
@@ -156,7 +164,7 @@ void CCameraRuxExposure::showActualValues()
 
 void CCameraRuxExposure::ArrangeGroups()
 {
-    ShowControl(kSelectCaption, !Online());
+    ShowControl(IDC_FIXED_SELECT_CAPTION, !Online());
     showActualValues();
 }
 
@@ -164,7 +172,7 @@ void CCameraRuxExposure::AfterChange(const PageRow& r, int value)
 {
     if (!Settings())
         return;
-    if (r.control == kShutter) {
+    if (r.control == IDC_FIXED_RUX_EXPOSURE_SHUTTER) {
         // The new shutter mode's time: the camera's online; offline the mode's default where the
         // list lacks the stored time.
         std::int32_t& field = value == 0 ? Mode().FixedShutter : Mode().DefaultShutter;
@@ -176,7 +184,7 @@ void CCameraRuxExposure::AfterChange(const PageRow& r, int value)
         } else if (FindShutterIndex(field) < 0) {
             ResetShutterValue(value);
         }
-    } else if (r.control == kAgc && Online()) {
+    } else if (r.control == IDC_FIXED_AGC && Online()) {
         int limit = value == 1 ? Mode().MaxGain : Mode().FixedGain;
         if (value == 1 ? Camera().DownloadCameraMaxGain(ModeIndex(), limit)
                        : Camera().DownloadCameraFixedGain(ModeIndex(), limit))
@@ -201,19 +209,10 @@ void CCameraRuxExposure::ReadFromDevice()
     readActualValues();
 }
 
-void CCameraRuxExposure::OnOtherTimer(UINT_PTR timerId)
+void CCameraRuxExposure::PollLive()
 {
-    if (timerId != kPageLiveTimer)
-        return;
-    // The poll waits for the camera: it stays away while a device operation runs on the worker.
-    if (!(Session() && Session()->IsWorkerBusy())) {
-        readActualValues();
-        showActualValues();
-    }
-    if (m_hWnd) {
-        KillTimer(m_nPollTimerId);
-        m_nPollTimerId = SetTimer(kPageLiveTimer, UINT(m_nPollPeriod));
-    }
+    readActualValues();
+    showActualValues();
 }
 
 void CCameraRuxExposure::WriteReport(ReportContext context)
@@ -226,23 +225,23 @@ void CCameraRuxExposure::WriteReport(ReportContext context)
     if (LineRule("ALCLevel"))
         Print(context, "%r$t%d$n", 401, m.ALCLevel);
     if (LineRule("ALCSpeed"))
-        PrintChoice(context, 403, *RowOf(kSpeed), m.ALCSpeed);
+        PrintChoice(context, IDS_ALC_SPEED, *RowOf(IDC_FIXED_RUX_EXPOSURE_SPEED), m.ALCSpeed);
     Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), 137, context.pageHeadingEnd.c_str());
     Print(context, "%s", context.settingTabStops.c_str());
     Print(context, "%s", context.detailTabStops.c_str());
     // The texts the page shows, from its rows' choices.
     if (LineRule("Shutter"))
-        PrintChoice(context, 421, *RowOf(kShutter), m.Shutter);
+        PrintChoice(context, IDS_SHUTTER_2, *RowOf(IDC_FIXED_RUX_EXPOSURE_SHUTTER), m.Shutter);
     if (m.Shutter == 0 && LineRule("FixedShutter"))
-        PrintChoice(context, 426, *RowOf(kFixed), m.FixedShutter);
+        PrintChoice(context, IDS_FIXED_SHUTTER, *RowOf(IDC_FIXED_RUX_EXPOSURE_FIXED), m.FixedShutter);
     if (m.Shutter == 1) {
         if (LineRule("DefaultShutter"))
-            PrintChoice(context, 425, *RowOf(kDefault), m.DefaultShutter);
+            PrintChoice(context, IDS_DEFAULT_SHUTTER, *RowOf(IDC_FIXED_RUX_EXPOSURE_DEFAULT), m.DefaultShutter);
         if (LineRule("SensitivityUp"))
-            PrintChoice(context, 427, *RowOf(kSens), m.SensitivityUp);
+            PrintChoice(context, IDS_SENSITIVITY_UP, *RowOf(IDC_FIXED_SENS), m.SensitivityUp);
     }
     if (LineRule("Gain"))
-        PrintChoice(context, 429, *RowOf(kAgc), m.Gain);
+        PrintChoice(context, IDS_GAIN, *RowOf(IDC_FIXED_AGC), m.Gain);
     if (m.Gain == 0 && LineRule("FixedGain"))
         Print(context, "%r$t%d$n", 433, m.FixedGain);
     if (m.Gain == 1 && LineRule("MaxGain"))
@@ -260,11 +259,14 @@ CDigitalZoomDlg::CDigitalZoomDlg(CWnd* parent, const std::string& name, int reso
     // The report lists the stabilisation first. While the image is stabilised the zoom rate stays
     // as it is.
     static const PageRow kRows[] = {
-        {.setting = "ZoomStabilization", .caption = {kDisCaption, 2834}, .kind = PageControl::Pair, .control = kDisOn,
-         .control2 = kDisOff, .choices = camtables::kOnOff, .select = kDisSelect, .at = CAMERA_MODE(ZoomStabilization),
+        {.setting = "ZoomStabilization", .caption = {IDC_FIXED_DIS_CAPTION, IDS_DIS}, .kind = PageControl::Pair,
+         .control = IDC_FIXED_DIS_ON,
+         .control2 = IDC_FIXED_DIS_OFF, .choices = camtables::kOnOff, .select = IDC_FIXED_DIS_SELECT,
+         .at = CAMERA_SETTING(ZoomStabilization),
          .report = ReportAs::Choice},
-        {.setting = "DigitalRate", .caption = {kZoomCaption, 265}, .kind = PageControl::List, .control = kRate,
-         .choices = camtables::kDigitalRates, .select = kRateSelect, .at = CAMERA_MODE(DigitalRate),
+        {.setting = "DigitalRate", .caption = {IDC_FIXED_ZOOM_CAPTION, IDS_DIGITAL_ZOOM}, .kind = PageControl::List,
+         .control = IDC_FIXED_RATE,
+         .choices = camtables::kDigitalRates, .select = IDC_FIXED_RATE_SELECT, .at = CAMERA_SETTING(DigitalRate),
          .report = ReportAs::Choice, .enabledWhen = {"ZoomStabilization", {1}, true}},
     };
     SetRows(kRows);

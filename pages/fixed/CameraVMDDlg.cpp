@@ -4,39 +4,47 @@
 #include "pages/fixed/CameraValueTables.h"
 
 #include "adapters/DeviceControl.h"
-#include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTProgressBar.h"
 
 namespace {
-const PageDescriptor kPage{.title = 141, .closesColumns = true};
+const PageDescriptor kPage{.title = IDS_VMD_3, .closesColumns = true};
 constexpr int kMinimumPollPeriod = 500;
 } // namespace
 
-int CCameraVMDDlg::PollPeriodFromProfile(const CDeviceSession* session)
+int CCameraVMDDlg::PollPeriodFromProfile(const IPageSession* session)
 {
-    const int period = SessionSetting(session, "VMDDelay", 1000);
-    return period < kMinimumPollPeriod ? kMinimumPollPeriod : period;
+    return StoredPollPeriod(session, "VMDDelay", 1000, kMinimumPollPeriod);
 }
 
 // The area's rows (state, sensitivity, rectangle) have no descriptor: their field and Select flag
 // follow the area chosen in the list (FieldOf, SelectByteOf, UploadRow).
 CCameraVMDDlg::CCameraVMDDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraVMDDlg(parent, name, resourceId, Variant::Full,
-                    {kModeCaption, kMode, 0, kModeSelect, kSizeCaption, kSize, kSizeSelect, kSetupCaption, kMotionCaption,
-                     kMotion, kSensitivityCaption, kSensitivity, kReset, {kUp, kDown, kLeft, kRight, kCentre}})
+                    {IDC_FIXED_VMD_MODE_CAPTION, IDC_FIXED_VMD_MODE, 0, IDC_FIXED_VMD_MODE_SELECT,
+                     IDC_FIXED_VMD_SIZE_CAPTION, IDC_FIXED_VMD_SIZE, IDC_FIXED_VMD_SIZE_SELECT,
+                     IDC_FIXED_VMD_SETUP_CAPTION, IDC_FIXED_VMD_MOTION_CAPTION,
+                     IDC_FIXED_VMD_MOTION, IDC_FIXED_VMD_SENSITIVITY_CAPTION, IDC_FIXED_VMD_SENSITIVITY,
+                         IDC_FIXED_VMD_RESET,
+                         {IDC_FIXED_VMD_UP, IDC_FIXED_VMD_DOWN, IDC_FIXED_VMD_LEFT, IDC_FIXED_VMD_RIGHT,
+                         IDC_FIXED_VMD_CENTRE}})
 {
     static const PageRow kRows[] = {
         // Off, Silent, OSD.
-        {.setting = "VMDMode", .caption = {kModeCaption, 531}, .kind = PageControl::List, .control = kMode,
-         .choices = {{0, 532}, {1, 533}, {2, 534}}, .select = kModeSelect,
-         .at = CAMERA_MODE(VMDMode), .report = ReportAs::Choice},
+        {.setting = "VMDMode", .caption = {IDC_FIXED_VMD_MODE_CAPTION, IDS_VMD_MODE}, .kind = PageControl::List,
+         .control = IDC_FIXED_VMD_MODE,
+         .choices = {{0, IDS_OFF_18}, {1, IDS_SILENT_2}, {2, IDS_OSD_3}}, .select = IDC_FIXED_VMD_MODE_SELECT,
+         .at = CAMERA_SETTING(VMDMode), .report = ReportAs::Choice},
         // One Select box for the states of all four areas (OnSettingChanged); the report lists them all.
-        {.setting = "VMDAreaState", .caption = {kStateCaption, 536}, .kind = PageControl::Pair, .control = kStateOn,
-         .control2 = kStateOff, .choices = camtables::kOnOff, .select = kStateSelect, .report = ReportAs::Nothing},
-        {.setting = "VMDAreaSensitivity", .caption = {kSensitivityCaption, 539}, .kind = PageControl::Slider,
-         .control = kSensitivity, .range = {0, 127}, .report = ReportAs::Nothing},
+        {.setting = "VMDAreaState", .caption = {IDC_FIXED_STATE_CAPTION, IDS_AREA_STATE}, .kind = PageControl::Pair,
+         .control = IDC_FIXED_STATE_ON,
+         .control2 = IDC_FIXED_STATE_OFF, .choices = camtables::kOnOff, .select = IDC_FIXED_STATE_SELECT,
+         .report = ReportAs::Nothing},
+        {.setting = "VMDAreaSensitivity", .caption = {IDC_FIXED_VMD_SENSITIVITY_CAPTION, IDS_SENSITIVITY},
+         .kind = PageControl::Slider,
+         .control = IDC_FIXED_VMD_SENSITIVITY, .range = {0, 127}, .report = ReportAs::Nothing},
         // The rectangle: shown as text, never written by the page.
-        {.caption = {kSizeCaption, 541}, .select = kSizeSelect, .report = ReportAs::Nothing},
+        {.caption = {IDC_FIXED_VMD_SIZE_CAPTION, IDS_AREA_SIZE_3}, .select = IDC_FIXED_VMD_SIZE_SELECT,
+         .report = ReportAs::Nothing},
     };
     SetRows(kRows);
 }
@@ -46,11 +54,12 @@ CCameraVMDDlg::CCameraVMDDlg(CWnd* parent, const std::string& name, int resource
     : CCameraPadPage(parent, name, resourceId, ids.pad), m_variant(variant), m_ids(ids)
 {
     SetDescriptor(kPage);
+    SetLivePoll("VMDDelay", 1000, kMinimumPollPeriod);
     if (variant == Variant::Mid)
         UseFirstSeriesModes();
 }
 
-bool CCameraVMDDlg::isState(const PageRow& row) const { return m_variant == Variant::Full && row.control == kStateOn; }
+bool CCameraVMDDlg::isState(const PageRow& row) const { return m_variant == Variant::Full && row.control == IDC_FIXED_STATE_ON; }
 bool CCameraVMDDlg::isSensitivity(const PageRow& row) const { return row.control && row.control == m_ids.sensitivity; }
 bool CCameraVMDDlg::isSize(const PageRow& row) const { return row.select && row.select == m_ids.sizeSelect; }
 
@@ -88,16 +97,20 @@ bool CCameraVMDDlg::UploadRow(const PageRow& row, int value)
 
 // The reduced pages: the VMD mode as On/Off and the first area's sensitivity.
 #define VIMCO_REDUCED_VMD_ROWS                                                                                     \
-    {.setting = "VMDMode", .caption = {kModeCaption, 531}, .kind = PageControl::Pair, .control = kModeOn,          \
-     .control2 = kModeOff, .choices = camtables::kOnOff, .select = kModeSelect, .at = CAMERA_MODE(VMDMode),        \
+    {.setting = "VMDMode", .caption = {kModeCaption, IDS_VMD_MODE}, .kind = PageControl::Pair, .control = kModeOn, \
+     .control2 = kModeOff, .choices = camtables::kOnOff, .select = kModeSelect, .at = CAMERA_SETTING(VMDMode),        \
      .report = ReportAs::Choice},                                                                                  \
-    {.setting = "VMDAreaSensitivity", .caption = {kSensitivityCaption, 539}, .kind = PageControl::Slider,          \
+    {.setting = "VMDAreaSensitivity", .caption = {kSensitivityCaption, IDS_SENSITIVITY}, .kind = PageControl::Slider, \
      .control = kSensitivity, .range = {0, 127}, .report = ReportAs::Nothing},
 
 CCameraMidVMDDlg::CCameraMidVMDDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraVMDDlg(parent, name, resourceId, Variant::Mid,
-                    {kModeCaption, kModeOn, kModeOff, kModeSelect, 0, 0, 0, kSetupCaption, kMotionCaption, kMotion,
-                     kSensitivityCaption, kSensitivity, kReset, {kUp, kDown, kLeft, kRight, kCentre}})
+                    {IDC_FIXED_MID_VMD_MODE_CAPTION, IDC_FIXED_MID_VMD_MODE_ON, IDC_FIXED_MID_VMD_MODE_OFF,
+                     IDC_FIXED_MID_VMD_MODE_SELECT, 0, 0, 0, IDC_FIXED_MID_VMD_SETUP_CAPTION,
+                     IDC_FIXED_MID_VMD_MOTION_CAPTION, IDC_FIXED_MID_VMD_MOTION,
+                     IDC_FIXED_MID_VMD_SENSITIVITY_CAPTION, IDC_FIXED_MID_VMD_SENSITIVITY, IDC_FIXED_MID_VMD_RESET,
+                         {IDC_FIXED_MID_VMD_UP, IDC_FIXED_MID_VMD_DOWN, IDC_FIXED_MID_VMD_LEFT, IDC_FIXED_MID_VMD_RIGHT,
+                         IDC_FIXED_MID_VMD_CENTRE}})
 {
     static const PageRow kRows[] = {VIMCO_REDUCED_VMD_ROWS};
     SetRows(kRows);
@@ -105,18 +118,26 @@ CCameraMidVMDDlg::CCameraMidVMDDlg(CWnd* parent, const std::string& name, int re
 
 CCameraDNVantorVMDDlg::CCameraDNVantorVMDDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraVMDDlg(parent, name, resourceId, Variant::DN,
-                    {kModeCaption, kModeOn, kModeOff, kModeSelect, kSizeCaption, kSize, kSizeSelect, kSetupCaption,
-                     kMotionCaption, kMotion, kSensitivityCaption, kSensitivity, kReset,
-                     {kUp, kDown, kLeft, kRight, kCentre}})
+                    {IDC_FIXED_DN_VANTOR_VMD_MODE_CAPTION, IDC_FIXED_DN_VANTOR_VMD_MODE_ON,
+                     IDC_FIXED_DN_VANTOR_VMD_MODE_OFF, IDC_FIXED_DN_VANTOR_VMD_MODE_SELECT,
+                     IDC_FIXED_DN_VANTOR_VMD_SIZE_CAPTION, IDC_FIXED_DN_VANTOR_VMD_SIZE,
+                     IDC_FIXED_DN_VANTOR_VMD_SIZE_SELECT, IDC_FIXED_DN_VANTOR_VMD_SETUP_CAPTION,
+                     IDC_FIXED_DN_VANTOR_VMD_MOTION_CAPTION, IDC_FIXED_DN_VANTOR_VMD_MOTION,
+                         IDC_FIXED_DN_VANTOR_VMD_SENSITIVITY_CAPTION, IDC_FIXED_DN_VANTOR_VMD_SENSITIVITY,
+                         IDC_FIXED_DN_VANTOR_VMD_RESET,
+                     {IDC_FIXED_DN_VANTOR_VMD_UP, IDC_FIXED_DN_VANTOR_VMD_DOWN, IDC_FIXED_DN_VANTOR_VMD_LEFT,
+                      IDC_FIXED_DN_VANTOR_VMD_RIGHT, IDC_FIXED_DN_VANTOR_VMD_CENTRE}})
 {
     static const PageRow kRows[] = {
         VIMCO_REDUCED_VMD_ROWS
-        {.caption = {kSizeCaption, 2224}, .select = kSizeSelect, .report = ReportAs::Nothing},
+        {.caption = {IDC_FIXED_DN_VANTOR_VMD_SIZE_CAPTION, IDS_AREA_SIZE},
+         .select = IDC_FIXED_DN_VANTOR_VMD_SIZE_SELECT,
+         .report = ReportAs::Nothing},
     };
     SetRows(kRows);
     // The page's tree is built for one model; its pad drives no other camera. Its menu is left
     // to the next page that drives the camera's menu.
-    m_bPadDrivesCamera = Session() && Session()->IsModelKrm0465Alt(Online());
+    m_bPadDrivesCamera = Caps().krm0465;
     m_bHoldsArrowKeys = true;
     m_bClosesMenuOnDestroy = false;
 }
@@ -126,8 +147,8 @@ void CCameraVMDDlg::BindOtherControls()
 {
     BindPad(m_ids.setupCaption, 537);
     if (m_variant == Variant::Full) {
-        AddCaption(kAreaListCaption, 535);
-        CComboWrapper& areas = AddList(kAreaList, {});
+        AddCaption(IDC_FIXED_AREA_LIST_CAPTION, IDS_AREA_SELECT);
+        CComboWrapper& areas = AddList(IDC_FIXED_AREA_LIST, {});
         for (const char* text : {"1", "2", "3", "4"})
             areas.AddString(text);
     }
@@ -147,22 +168,13 @@ void CCameraVMDDlg::BindOtherControls()
     }
 }
 
-BOOL CCameraVMDDlg::OnInitDialog()
-{
-    CCameraPadPage::OnInitDialog();
-    m_nPollPeriod = PollPeriodFromProfile(Session());
-    if (Online() && m_hWnd)
-        SetTimer(kPageLiveTimer, UINT(m_nPollPeriod));
-    return TRUE;
-}
-
 void CCameraVMDDlg::UpdateControlLayout()
 {
     CFixedCameraPage::UpdateControlLayout();
     if (!Settings())
         return;
     if (m_variant == Variant::Full) {
-        if (CComboWrapper* areas = List(kAreaList); areas && areas->Ctrl())
+        if (CComboWrapper* areas = List(IDC_FIXED_AREA_LIST); areas && areas->Ctrl())
             areas->Ctrl()->SelectByItemData(m_nArea);
     }
     if (m_ids.size)
@@ -180,7 +192,8 @@ void CCameraVMDDlg::UpdateControlLayout()
     }
     // Offline the area group takes the room of the set-up group, below the page's last setting.
     if (m_variant == Variant::Full)
-        PlaceAreaGroupOffline({kStateCaption, kStateOn, kStateSelect, kSizeCaption, kSize, kSizeSelect, 100, false});
+        PlaceAreaGroupOffline({IDC_FIXED_STATE_CAPTION, IDC_FIXED_STATE_ON, IDC_FIXED_STATE_SELECT,
+            IDC_FIXED_VMD_SIZE_CAPTION, IDC_FIXED_VMD_SIZE, IDC_FIXED_VMD_SIZE_SELECT, 100, false});
     else if (m_variant == Variant::DN)
         PlaceAreaGroupOffline({m_ids.modeCaption, m_ids.modeOn, m_ids.sizeSelect, m_ids.sizeCaption, m_ids.size,
                                m_ids.sizeSelect, 100, true});
@@ -192,8 +205,9 @@ LRESULT CCameraVMDDlg::OnSettingChanged(UINT controlId, LPARAM value)
     // On the full page one box stands for the states (and one for the rectangles) of all four
     // areas; the day/night page's rectangle box is the first area's alone.
     BYTE* select = SelectFlags();
-    if (m_variant == Variant::Full && select && (controlId == kStateSelect || controlId == kSizeSelect)) {
-        const int first = CameraSelect::ModeFlag(ModeIndex(), controlId == kStateSelect ? CameraSelect::VMDAreaState
+    if (m_variant == Variant::Full && select && (controlId == IDC_FIXED_STATE_SELECT || controlId == IDC_FIXED_VMD_SIZE_SELECT)) {
+        const int first = CameraSelect::ModeFlag(ModeIndex(),
+                                                                                         controlId == IDC_FIXED_STATE_SELECT ? CameraSelect::VMDAreaState
                                                                                          : CameraSelect::VMDArea);
         for (int area = 0; area < kCameraMotionAreas; ++area)
             select[first + area] = select[first + m_nArea];
@@ -204,7 +218,7 @@ LRESULT CCameraVMDDlg::OnSettingChanged(UINT controlId, LPARAM value)
 bool CCameraVMDDlg::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
 {
     (void)failed;
-    if (m_variant == Variant::Full && controlId == kAreaList) {
+    if (m_variant == Variant::Full && controlId == IDC_FIXED_AREA_LIST) {
         if (value >= 0 && value < kCameraMotionAreas)
             m_nArea = int(value);
         CloseCameraMenu();
@@ -236,21 +250,12 @@ void CCameraVMDDlg::ReadFromDevice()
     }
 }
 
-void CCameraVMDDlg::OnOtherTimer(UINT_PTR timerId)
+void CCameraVMDDlg::PollLive()
 {
-    if (timerId != kPageLiveTimer || !Session())
-        return;
-    // A transfer of the worker has the link: the live level waits until it is done.
-    if (Session()->IsWorkerBusy())
-        return;
     int level = 0;
     if (CDeviceControl* c = Control(); c && c->GetVMDAreaLevel(ModeIndex(), m_nArea, &level)) {
         if (CProgressBarWrapper* bar = dynamic_cast<CProgressBarWrapper*>(Wrapper(m_ids.motion)); bar && bar->Ctrl())
             bar->Ctrl()->SetPos(level, 0);
-    }
-    if (m_hWnd) {
-        KillTimer(kPageLiveTimer);
-        SetTimer(kPageLiveTimer, UINT(m_nPollPeriod));
     }
 }
 

@@ -15,25 +15,18 @@ class CCameraVMDDlg : public CCameraPadPage
 public:
     static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_243;
     enum : UINT {
-        kModeCaption = 1223, kMode = 1222, kModeSelect = 1224,
-        kAreaListCaption = 1221, kAreaList = 1219,
-        kStateCaption = 1209, kStateOn = 1210, kStateOff = 1211, kStateSelect = 1212,
-        kSizeCaption = 1225, kSize = 1226, kSizeSelect = 1220,
-        kSetupCaption = 1213, kMotionCaption = 1217, kMotion = 1214, kSensitivityCaption = 1218, kSensitivity = 1215,
-        kReset = 1216,
-        kUp = 1032, kDown = 1033, kLeft = 1034, kRight = 1035, kCentre = 1012,
+        kModeCaption = IDC_FIXED_VMD_MODE_CAPTION, kMode = IDC_FIXED_VMD_MODE, kModeSelect = IDC_FIXED_VMD_MODE_SELECT,
+        kSensitivityCaption = IDC_FIXED_VMD_SENSITIVITY_CAPTION, kSensitivity = IDC_FIXED_VMD_SENSITIVITY,
     };
     CCameraVMDDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    BOOL OnInitDialog() override;
     void UpdateControlLayout() override;
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
 
     int AreaIndex() const { return m_nArea; }
-    int PollPeriod() const { return m_nPollPeriod; }
     // The poll period of the live motion level: setting "VMDDelay" through the session, at least
     // 500 ms.
-    static int PollPeriodFromProfile(const CDeviceSession* session);
+    static int PollPeriodFromProfile(const IPageSession* session);
 
 protected:
     enum class Variant
@@ -55,7 +48,7 @@ protected:
     int MenuEnterValue() const override { return 2001 + m_nArea; }
     void BindOtherControls() override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
-    void OnOtherTimer(UINT_PTR timerId) override;
+    void PollLive() override;
     void ReadFromDevice() override;
     void WriteReportLines(ReportContext& context) override;
     std::int32_t* FieldOf(const PageRow& row) override;
@@ -70,7 +63,6 @@ private:
     bool isSize(const PageRow& row) const;
     ReducedIds m_ids;
     int m_nArea = 0;
-    int m_nPollPeriod = 1000;
 };
 
 // The first series' motion page: edits mode record 0 online and 1 offline, whatever its name; its
@@ -80,10 +72,9 @@ class CCameraMidVMDDlg : public CCameraVMDDlg
 public:
     static constexpr int kTemplate = IDD_FIXED_CAMERA_REDUCED_PAGES_291;
     enum : UINT {
-        kModeCaption = 1335, kModeOn = 1336, kModeOff = 1337, kModeSelect = 1338,
-        kSetupCaption = 1339, kMotionCaption = 1340, kMotion = 1341, kSensitivityCaption = 1342, kSensitivity = 1343,
-        kReset = 1368,
-        kUp = 1032, kDown = 1033, kLeft = 1034, kRight = 1035, kCentre = 1012,
+        kModeCaption = IDC_FIXED_MID_VMD_MODE_CAPTION, kModeOn = IDC_FIXED_MID_VMD_MODE_ON,
+            kModeOff = IDC_FIXED_MID_VMD_MODE_OFF, kModeSelect = IDC_FIXED_MID_VMD_MODE_SELECT,
+        kSensitivityCaption = IDC_FIXED_MID_VMD_SENSITIVITY_CAPTION, kSensitivity = IDC_FIXED_MID_VMD_SENSITIVITY,
     };
     CCameraMidVMDDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };
@@ -95,11 +86,10 @@ class CCameraDNVantorVMDDlg : public CCameraVMDDlg
 public:
     static constexpr int kTemplate = IDD_FIXED_CAMERA_REDUCED_PAGES_443;
     enum : UINT {
-        kModeCaption = 2480, kModeOn = 1286, kModeOff = 2479, kModeSelect = 2497,
-        kSizeCaption = 2496, kSize = 2495, kSizeSelect = 2490,
-        kSetupCaption = 2483, kMotionCaption = 2489, kMotion = 2491, kSensitivityCaption = 2492, kSensitivity = 2493,
-        kReset = 2494,
-        kUp = 2484, kDown = 2488, kLeft = 2485, kRight = 2487, kCentre = 2486,
+        kModeCaption = IDC_FIXED_DN_VANTOR_VMD_MODE_CAPTION, kModeOn = IDC_FIXED_DN_VANTOR_VMD_MODE_ON,
+            kModeOff = IDC_FIXED_DN_VANTOR_VMD_MODE_OFF, kModeSelect = IDC_FIXED_DN_VANTOR_VMD_MODE_SELECT,
+        kSensitivityCaption = IDC_FIXED_DN_VANTOR_VMD_SENSITIVITY_CAPTION,
+            kSensitivity = IDC_FIXED_DN_VANTOR_VMD_SENSITIVITY,
     };
     CCameraDNVantorVMDDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };

@@ -104,10 +104,10 @@ TEST_F(CameraAdapterTest, IndexedRegistersAndRangeChecks)
 {
     struct Case { const char* what; std::function<bool()> call; int group; int reg; };
     const Case cases[] = {
-        {"vmd edge", [&] { return adapter.SetVMDAreaEdge(1, 2, 77, 1); }, 0x80, 0x223},
-        {"mask corner", [&] { return adapter.SetPrivacyMaskCorner(1, 55, 7); }, 0x40, 0x318},
-        {"mask edge", [&] { return adapter.SetPrivacyMaskEdge(14, 9, 3); }, 0x40, 0x304 + 16 * 14},
-        {"blc edge", [&] { return adapter.SetBLCAreaEdge(2, 8, 3); }, 0x40, 0x155},
+        {"vmd edge", [&] { return adapter.SetVMDAreaEdge(1, 2, 1, 77); }, 0x80, 0x223},
+        {"mask corner", [&] { return adapter.SetPrivacyMaskCorner(1, 7, 55); }, 0x40, 0x318},
+        {"mask edge", [&] { return adapter.SetPrivacyMaskEdge(14, 3, 9); }, 0x40, 0x304 + 16 * 14},
+        {"blc edge", [&] { return adapter.SetBLCAreaEdge(2, 3, 8); }, 0x40, 0x155},
         {"mosaic", [&] { return adapter.SetPrivacyMosaic(2, 1); }, 0x40, 0x32A},
         {"sensitivity", [&] { return adapter.SetVMDSensitivity(4, 3, 2); }, 0x80, 0x236},
     };
@@ -122,9 +122,9 @@ TEST_F(CameraAdapterTest, IndexedRegistersAndRangeChecks)
 
     // Out of range: nothing on the wire.
     pump->ClearSent();
-    EXPECT_FALSE(adapter.SetVMDAreaEdge(1, 0, 1, 4));
-    EXPECT_FALSE(adapter.SetPrivacyMaskCorner(0, 1, 8));
-    EXPECT_FALSE(adapter.SetBLCAreaEdge(1, 1, -1));
+    EXPECT_FALSE(adapter.SetVMDAreaEdge(1, 0, 4, 1));
+    EXPECT_FALSE(adapter.SetPrivacyMaskCorner(0, 8, 1));
+    EXPECT_FALSE(adapter.SetBLCAreaEdge(1, -1, 1));
     EXPECT_FALSE(adapter.SetVMDAreaState(1, 4, 1));
     EXPECT_FALSE(adapter.SetPrivacyMask(15, 1));
     EXPECT_TRUE(pump->Sent().empty());
@@ -133,7 +133,7 @@ TEST_F(CameraAdapterTest, IndexedRegistersAndRangeChecks)
 TEST_F(CameraAdapterTest, CompoundReadsAndTexts)
 {
     for (int edge = 0; edge < 4; ++edge)
-        ASSERT_TRUE(adapter.SetVMDAreaEdge(2, 1, 100 + edge, edge));
+        ASSERT_TRUE(adapter.SetVMDAreaEdge(2, 1, edge, 100 + edge));
     int area[4] = {};
     ASSERT_TRUE(adapter.GetVMDArea(2, 1, area));
     EXPECT_EQ(area[0], 100);
@@ -156,7 +156,7 @@ TEST_F(CameraAdapterTest, CompoundReadsAndTexts)
     EXPECT_EQ(std::strlen(id), 17u);
 
     // Alarm texts live in the motion group and are selected there.
-    ASSERT_TRUE(adapter.SetOSDAlarmText(1, 5, "MOTION"));
+    ASSERT_TRUE(adapter.SetOSDAlarmText(5, 1, "MOTION"));
     EXPECT_EQ(device.Text(0x80, 0x217, 5), "MOTION");
 }
 

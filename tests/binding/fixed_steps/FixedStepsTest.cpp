@@ -507,7 +507,7 @@ TEST_F(SerialCameraRig, AQuarnFileUploadsNothingItDoesNotHold)
         for (int e = 0; e < 4; ++e)
             camera.SetValue(0x40, 0x152 + e, 20 + 10 * e + mode, mode);
         const std::string text = "CAMERA ALARM " + std::to_string(mode);
-        ASSERT_TRUE(adapter.SetOSDAlarmText(0, mode, text.c_str()));
+        ASSERT_TRUE(adapter.SetOSDAlarmText(mode, 0, text.c_str()));
     }
     ASSERT_TRUE(image.SetDefaults(false));
     CAMERA_SETTINGS_STRUCT& offline = image.CameraBlock(false);

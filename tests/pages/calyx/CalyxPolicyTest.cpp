@@ -19,12 +19,12 @@ using calyxrig::OnlineCalyx;
 namespace {
 
 constexpr UINT kTemplate = CCameraALCDlg::kTemplate;
-constexpr UINT kLevel = CCameraALCDlg::kLevel, kLevelSelect = CCameraALCDlg::kLevelSelect,
-               kLevelCaption = CCameraALCDlg::kLevelCaption;
-constexpr UINT kArea = CCameraALCDlg::kPeak, kAreaSelect = CCameraALCDlg::kPeakSelect,
-               kAreaCaption = CCameraALCDlg::kPeakCaption;
-constexpr UINT kSync = CCameraALCDlg::kSpeed, kSyncSelect = CCameraALCDlg::kSpeedSelect,
-               kSyncCaption = CCameraALCDlg::kSpeedCaption;
+constexpr UINT kLevel = IDC_FIXED_ALC_LEVEL, kLevelSelect = IDC_FIXED_ALC_LEVEL_SELECT,
+               kLevelCaption = IDC_FIXED_ALC_LEVEL_CAPTION;
+constexpr UINT kArea = IDC_FIXED_PEAK, kAreaSelect = IDC_FIXED_PEAK_SELECT,
+               kAreaCaption = IDC_FIXED_PEAK_CAPTION;
+constexpr UINT kSync = IDC_FIXED_ALC_SPEED, kSyncSelect = IDC_FIXED_ALC_SPEED_SELECT,
+               kSyncCaption = IDC_FIXED_ALC_SPEED_CAPTION;
 
 const PageRow kRows[] = {
     {.setting = "ALCLevel", .caption = {kLevelCaption, 2136}, .kind = PageControl::Slider, .control = kLevel,

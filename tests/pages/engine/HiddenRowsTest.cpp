@@ -59,15 +59,17 @@ protected:
 TEST_F(HiddenRows, DayNightPageOfACameraWithoutDelayAndIlluminator)
 {
     using P = CCameraDayNightDlg;
-    const std::vector<UINT> captions = {P::kModeCaption,     P::kLevelCaption,       P::kDelayCaption, P::kPriorityCaption,
-                                        P::kIRCaption,       P::kIlluminatorCaption, P::kBurstCaption};
+    const std::vector<UINT> captions = {IDC_FIXED_DAY_NIGHT_MODE_CAPTION,     IDC_FIXED_DAY_NIGHT_LEVEL_CAPTION,
+                                        IDC_FIXED_DELAY_CAPTION, IDC_FIXED_PRIORITY_CAPTION,
+                                        IDC_FIXED_IR_CAPTION,       IDC_FIXED_ILLUMINATOR_CAPTION,
+                                            IDC_FIXED_BURST_CAPTION};
     for (const auto& [type, model] : {std::pair{9, "KRM0495"}, std::pair{8, "KRM0600"}, std::pair{9, "RUX-5085"}}) {
         SetOffline(type, model);
         P page(&host, "Mode 1 (Day/Night)");
         ASSERT_TRUE(Show(page, P::kTemplate, host));
         const bool rux = std::string(model) == "RUX-5085";
-        EXPECT_EQ(IsShown(page, P::kDelay), rux) << model;
-        EXPECT_EQ(IsShown(page, P::kIlluminator), rux) << model;
+        EXPECT_EQ(IsShown(page, IDC_FIXED_DELAY), rux) << model;
+        EXPECT_EQ(IsShown(page, IDC_FIXED_ILLUMINATOR), rux) << model;
         expectNoGap(page, captions, pixels(page, 30), model);
         SaveShot(Grab(page), (std::string("daynight_rows_") + model).c_str());
     }

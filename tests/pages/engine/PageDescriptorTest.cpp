@@ -64,24 +64,31 @@ constexpr UINT kTemplate = T::kTemplate;
 bool g_irShown = true;
 bool g_delayApplies = true;
 const PageRow kRuleRows[] = {
-    {.setting = "Mode", .caption = {T::kModeCaption, 440}, .kind = PageControl::List, .control = T::kMode,
-     .choices = {{0, 441}, {1, 442}, {2, 443}}, .select = T::kModeSelect, .at = &kSlot[0]},
-    {.setting = "Level", .caption = {T::kLevelCaption, 444}, .kind = PageControl::Slider, .control = T::kLevel,
-     .range = {-15, 15}, .select = T::kLevelSelect, .at = &kSlot[1], .shownWhen = {.setting = "Mode", .values = {2}}},
-    {.setting = "Delay", .caption = {T::kDelayCaption, 2706}, .kind = PageControl::List, .control = T::kDelay,
-     .choices = {{0, 0, "0 s"}, {1, 0, "1 s"}}, .select = T::kDelaySelect, .at = &kSlot[2],
+    {.setting = "Mode", .caption = {IDC_FIXED_DAY_NIGHT_MODE_CAPTION, 440}, .kind = PageControl::List,
+     .control = IDC_FIXED_DAY_NIGHT_MODE,
+     .choices = {{0, 441}, {1, 442}, {2, 443}}, .select = IDC_FIXED_DAY_NIGHT_MODE_SELECT, .at = &kSlot[0]},
+    {.setting = "Level", .caption = {IDC_FIXED_DAY_NIGHT_LEVEL_CAPTION, 444}, .kind = PageControl::Slider,
+     .control = IDC_FIXED_DAY_NIGHT_LEVEL,
+     .range = {-15, 15}, .select = IDC_FIXED_DAY_NIGHT_LEVEL_SELECT, .at = &kSlot[1],
+     .shownWhen = {.setting = "Mode", .values = {2}}},
+    {.setting = "Delay", .caption = {IDC_FIXED_DELAY_CAPTION, 2706}, .kind = PageControl::List,
+     .control = IDC_FIXED_DELAY,
+     .choices = {{0, 0, "0 s"}, {1, 0, "1 s"}}, .select = IDC_FIXED_DELAY_SELECT, .at = &kSlot[2],
      .enabledWhen = {.setting = "Mode", .values = {1, 2}}},
-    {.setting = "Priority", .caption = {T::kPriorityCaption, 445}, .kind = PageControl::Pair, .control = T::kMotion,
-     .control2 = T::kColour, .choices = {{1, 447}, {0, 446}}, .select = T::kPrioritySelect, .at = &kSlot[3],
+    {.setting = "Priority", .caption = {IDC_FIXED_PRIORITY_CAPTION, 445}, .kind = PageControl::Pair,
+     .control = IDC_FIXED_DAY_NIGHT_MOTION,
+     .control2 = IDC_FIXED_COLOUR, .choices = {{1, 447}, {0, 446}}, .select = IDC_FIXED_PRIORITY_SELECT,
+     .at = &kSlot[3],
      .shownWhen = {.setting = "Mode", .values = {0}, .negate = true}},
-    {.setting = "IR", .caption = {T::kIRCaption, 448}, .kind = PageControl::Pair, .control = T::kEnhanced,
-     .control2 = T::kNormal, .choices = {{1, 450}, {0, 449}}, .select = T::kIRSelect, .at = &kSlot[4],
+    {.setting = "IR", .caption = {IDC_FIXED_IR_CAPTION, 448}, .kind = PageControl::Pair, .control = IDC_FIXED_ENHANCED,
+     .control2 = IDC_FIXED_NORMAL, .choices = {{1, 450}, {0, 449}}, .select = IDC_FIXED_IR_SELECT, .at = &kSlot[4],
      .shownWhen = {.test = [](const CSettingsPage&) { return g_irShown; }}},
-    {.setting = "Illuminator", .caption = {T::kIlluminatorCaption, 2594}, .kind = PageControl::Slider,
-     .control = T::kIlluminator, .range = {0, 15}, .select = T::kIlluminatorSelect, .at = &kSlot[5],
-     .shownWhen = {.setting = "Mode", .values = {1}}, .sharesPlaceWith = T::kLevel},
-    {.setting = "Burst", .caption = {T::kBurstCaption, 2000}, .kind = PageControl::Pair, .control = T::kBurstOn,
-     .control2 = T::kBurstOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = T::kBurstSelect,
+    {.setting = "Illuminator", .caption = {IDC_FIXED_ILLUMINATOR_CAPTION, 2594}, .kind = PageControl::Slider,
+     .control = IDC_FIXED_ILLUMINATOR, .range = {0, 15}, .select = IDC_FIXED_ILLUMINATOR_SELECT, .at = &kSlot[5],
+     .shownWhen = {.setting = "Mode", .values = {1}}, .sharesPlaceWith = IDC_FIXED_DAY_NIGHT_LEVEL},
+    {.setting = "Burst", .caption = {IDC_FIXED_BURST_CAPTION, 2000}, .kind = PageControl::Pair,
+     .control = IDC_FIXED_BURST_ON,
+     .control2 = IDC_FIXED_BURST_OFF, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = IDC_FIXED_BURST_SELECT,
      .at = &kSlot[6], .reportedWhen = {.setting = "Mode", .values = {0}}},
 };
 
@@ -145,7 +152,8 @@ std::string group(const std::string& g, bool ownLine) { return (ownLine ? "$n" :
 std::string title(const std::string& t) { return "$n$n$U" + t + "$al$u$n"; }
 
 const PageRow kOneLine[] = {
-    {.setting = "Mode", .caption = {T::kModeCaption, 440}, .kind = PageControl::List, .control = T::kMode,
+    {.setting = "Mode", .caption = {IDC_FIXED_DAY_NIGHT_MODE_CAPTION, 440}, .kind = PageControl::List,
+     .control = IDC_FIXED_DAY_NIGHT_MODE,
      .choices = {{0, 441}, {1, 442}}, .at = &kSlot[0]},
 };
 const std::string kLine = "$r(440)$t4$n";  // the stored 4 is no choice: its number
@@ -239,18 +247,19 @@ TEST_F(PageAsData, RowsFollowTheirRulesAndHiddenRowsLeaveNoGap)
 {
     // The template's places, from a page that hides nothing (no rules).
     static const PageRow kPlain[] = {
-        {.caption = {T::kModeCaption, 440}}, {.caption = {T::kLevelCaption, 444}}, {.caption = {T::kDelayCaption, 2706}},
-        {.caption = {T::kPriorityCaption, 445}}, {.caption = {T::kIRCaption, 448}},
+        {.caption = {IDC_FIXED_DAY_NIGHT_MODE_CAPTION, 440}}, {.caption = {IDC_FIXED_DAY_NIGHT_LEVEL_CAPTION, 444}},
+         {.caption = {IDC_FIXED_DELAY_CAPTION, 2706}},
+        {.caption = {IDC_FIXED_PRIORITY_CAPTION, 445}}, {.caption = {IDC_FIXED_IR_CAPTION, 448}},
     };
     CRect levelCaption, level, levelSelect, delayCaption, priorityCaption;
     {
         DescribedPage plain(&host, kRulesPage, kPlain);
         ASSERT_TRUE(Show(plain, kTemplate, host));
-        levelCaption = rectOf(plain, T::kLevelCaption);
-        level = rectOf(plain, T::kLevel);
-        levelSelect = rectOf(plain, T::kLevelSelect);
-        delayCaption = rectOf(plain, T::kDelayCaption);
-        priorityCaption = rectOf(plain, T::kPriorityCaption);
+        levelCaption = rectOf(plain, IDC_FIXED_DAY_NIGHT_LEVEL_CAPTION);
+        level = rectOf(plain, IDC_FIXED_DAY_NIGHT_LEVEL);
+        levelSelect = rectOf(plain, IDC_FIXED_DAY_NIGHT_LEVEL_SELECT);
+        delayCaption = rectOf(plain, IDC_FIXED_DELAY_CAPTION);
+        priorityCaption = rectOf(plain, IDC_FIXED_PRIORITY_CAPTION);
     }
     const int step = delayCaption.top - levelCaption.top;
     ASSERT_GT(step, 0);
@@ -265,50 +274,50 @@ TEST_F(PageAsData, RowsFollowTheirRulesAndHiddenRowsLeaveNoGap)
         g_values[0] = c.mode;
         DescribedPage page(&host, kRulesPage, kRuleRows);
         ASSERT_TRUE(Show(page, kTemplate, host));
-        EXPECT_EQ(IsShown(page, T::kLevel), c.level);
-        EXPECT_EQ(IsShown(page, T::kLevelSelect), c.level);
-        EXPECT_EQ(IsShown(page, T::kIlluminator), c.illuminator);
-        EXPECT_EQ(IsShown(page, T::kIlluminatorCaption), c.illuminator);
-        EXPECT_EQ(IsEnabled(page, T::kDelay), c.delayEnabled);
-        EXPECT_EQ(IsShown(page, T::kMotion), c.priority);
-        EXPECT_EQ(IsShown(page, T::kColour), c.priority);
+        EXPECT_EQ(IsShown(page, IDC_FIXED_DAY_NIGHT_LEVEL), c.level);
+        EXPECT_EQ(IsShown(page, IDC_FIXED_DAY_NIGHT_LEVEL_SELECT), c.level);
+        EXPECT_EQ(IsShown(page, IDC_FIXED_ILLUMINATOR), c.illuminator);
+        EXPECT_EQ(IsShown(page, IDC_FIXED_ILLUMINATOR_CAPTION), c.illuminator);
+        EXPECT_EQ(IsEnabled(page, IDC_FIXED_DELAY), c.delayEnabled);
+        EXPECT_EQ(IsShown(page, IDC_FIXED_DAY_NIGHT_MOTION), c.priority);
+        EXPECT_EQ(IsShown(page, IDC_FIXED_COLOUR), c.priority);
         if (c.illuminator) {
             // In the level's place, caption on caption, slider on slider, box on box.
-            EXPECT_EQ(rectOf(page, T::kIlluminatorCaption).TopLeft(), levelCaption.TopLeft());
-            EXPECT_EQ(rectOf(page, T::kIlluminator), level);
-            EXPECT_EQ(rectOf(page, T::kIlluminatorSelect).TopLeft(), levelSelect.TopLeft());
+            EXPECT_EQ(rectOf(page, IDC_FIXED_ILLUMINATOR_CAPTION).TopLeft(), levelCaption.TopLeft());
+            EXPECT_EQ(rectOf(page, IDC_FIXED_ILLUMINATOR), level);
+            EXPECT_EQ(rectOf(page, IDC_FIXED_ILLUMINATOR_SELECT).TopLeft(), levelSelect.TopLeft());
         }
         // The delay stands where the template has it while the level's place is taken, and one
         // row higher when neither the level nor the illuminator is shown; the rows below follow.
         const int up = c.level || c.illuminator ? 0 : step;
-        EXPECT_EQ(rectOf(page, T::kDelayCaption).top, delayCaption.top - up);
+        EXPECT_EQ(rectOf(page, IDC_FIXED_DELAY_CAPTION).top, delayCaption.top - up);
         if (!c.priority)
-            EXPECT_EQ(rectOf(page, T::kIRCaption).top, priorityCaption.top - up);
+            EXPECT_EQ(rectOf(page, IDC_FIXED_IR_CAPTION).top, priorityCaption.top - up);
     }
 
     // A change lays the page out again: the rows follow the new mode at once.
     g_values[0] = 2;
     DescribedPage page(&host, kRulesPage, kRuleRows);
     ASSERT_TRUE(Show(page, kTemplate, host));
-    ChooseListItem(page, T::kMode, 1);
+    ChooseListItem(page, IDC_FIXED_DAY_NIGHT_MODE, 1);
     EXPECT_EQ(g_values[0], 1);
-    EXPECT_FALSE(IsShown(page, T::kLevel));
-    EXPECT_TRUE(IsShown(page, T::kIlluminator));
-    EXPECT_EQ(rectOf(page, T::kIlluminator), level);
-    ChooseListItem(page, T::kMode, 0);
-    EXPECT_FALSE(IsShown(page, T::kIlluminator));
-    EXPECT_FALSE(IsEnabled(page, T::kDelay));
-    EXPECT_EQ(rectOf(page, T::kDelayCaption).top, delayCaption.top - step);
-    ChooseListItem(page, T::kMode, 2);
-    EXPECT_TRUE(IsShown(page, T::kLevel));
-    EXPECT_EQ(rectOf(page, T::kLevel), level) << "back in its own place";
-    EXPECT_EQ(rectOf(page, T::kDelayCaption).top, delayCaption.top);
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_DAY_NIGHT_LEVEL));
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_ILLUMINATOR));
+    EXPECT_EQ(rectOf(page, IDC_FIXED_ILLUMINATOR), level);
+    ChooseListItem(page, IDC_FIXED_DAY_NIGHT_MODE, 0);
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_ILLUMINATOR));
+    EXPECT_FALSE(IsEnabled(page, IDC_FIXED_DELAY));
+    EXPECT_EQ(rectOf(page, IDC_FIXED_DELAY_CAPTION).top, delayCaption.top - step);
+    ChooseListItem(page, IDC_FIXED_DAY_NIGHT_MODE, 2);
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_DAY_NIGHT_LEVEL));
+    EXPECT_EQ(rectOf(page, IDC_FIXED_DAY_NIGHT_LEVEL), level) << "back in its own place";
+    EXPECT_EQ(rectOf(page, IDC_FIXED_DELAY_CAPTION).top, delayCaption.top);
 
     // The page's own test: the IR row goes when it says so, on the next layout.
     g_irShown = false;
     page.UpdateControlLayout();
-    EXPECT_FALSE(IsShown(page, T::kEnhanced));
-    EXPECT_FALSE(IsShown(page, T::kIRSelect));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_ENHANCED));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_IR_SELECT));
 }
 
 // A row that keeps its place: hidden, its place stays empty and the rows below stay where they are
@@ -316,36 +325,40 @@ TEST_F(PageAsData, RowsFollowTheirRulesAndHiddenRowsLeaveNoGap)
 TEST_F(PageAsData, AHiddenRowThatKeepsItsPlaceLeavesTheRowsBelowWhereTheyAre)
 {
     static const PageRow kPlain[] = {
-        {.caption = {T::kModeCaption, 440}}, {.caption = {T::kLevelCaption, 444}}, {.caption = {T::kDelayCaption, 2706}},
-        {.caption = {T::kPriorityCaption, 445}}, {.caption = {T::kIRCaption, 448}},
+        {.caption = {IDC_FIXED_DAY_NIGHT_MODE_CAPTION, 440}}, {.caption = {IDC_FIXED_DAY_NIGHT_LEVEL_CAPTION, 444}},
+         {.caption = {IDC_FIXED_DELAY_CAPTION, 2706}},
+        {.caption = {IDC_FIXED_PRIORITY_CAPTION, 445}}, {.caption = {IDC_FIXED_IR_CAPTION, 448}},
     };
     static const PageRow kKept[] = {
         kRuleRows[0],
-        {.setting = "Level", .caption = {T::kLevelCaption, 444}, .kind = PageControl::Slider, .control = T::kLevel,
-         .range = {-15, 15}, .select = T::kLevelSelect, .at = &kSlot[1], .shownWhen = {.setting = "Mode", .values = {2}},
+        {.setting = "Level", .caption = {IDC_FIXED_DAY_NIGHT_LEVEL_CAPTION, 444}, .kind = PageControl::Slider,
+         .control = IDC_FIXED_DAY_NIGHT_LEVEL,
+         .range = {-15, 15}, .select = IDC_FIXED_DAY_NIGHT_LEVEL_SELECT, .at = &kSlot[1],
+         .shownWhen = {.setting = "Mode", .values = {2}},
          .keepsPlace = true},
         kRuleRows[2],
         kRuleRows[3],
-        {.setting = "IR", .caption = {T::kIRCaption, 448}, .kind = PageControl::Pair, .control = T::kEnhanced,
-         .control2 = T::kNormal, .choices = {{1, 450}, {0, 449}}, .select = T::kIRSelect, .at = &kSlot[4]},
+        {.setting = "IR", .caption = {IDC_FIXED_IR_CAPTION, 448}, .kind = PageControl::Pair,
+         .control = IDC_FIXED_ENHANCED,
+         .control2 = IDC_FIXED_NORMAL, .choices = {{1, 450}, {0, 449}}, .select = IDC_FIXED_IR_SELECT, .at = &kSlot[4]},
     };
     CRect delayCaption, priorityCaption, irCaption;
     {
         DescribedPage plain(&host, kRulesPage, kPlain);
         ASSERT_TRUE(Show(plain, kTemplate, host));
-        delayCaption = rectOf(plain, T::kDelayCaption);
-        priorityCaption = rectOf(plain, T::kPriorityCaption);
-        irCaption = rectOf(plain, T::kIRCaption);
+        delayCaption = rectOf(plain, IDC_FIXED_DELAY_CAPTION);
+        priorityCaption = rectOf(plain, IDC_FIXED_PRIORITY_CAPTION);
+        irCaption = rectOf(plain, IDC_FIXED_IR_CAPTION);
     }
     for (const int mode : {0, 2, 1}) {
         SCOPED_TRACE(mode);
         g_values[0] = mode;
         DescribedPage page(&host, kRulesPage, kKept);
         ASSERT_TRUE(Show(page, kTemplate, host));
-        EXPECT_EQ(IsShown(page, T::kLevel), mode == 2);
-        EXPECT_EQ(rectOf(page, T::kDelayCaption).top, delayCaption.top) << "below a kept place";
+        EXPECT_EQ(IsShown(page, IDC_FIXED_DAY_NIGHT_LEVEL), mode == 2);
+        EXPECT_EQ(rectOf(page, IDC_FIXED_DELAY_CAPTION).top, delayCaption.top) << "below a kept place";
         // The priority is hidden in mode 0 and leaves no gap: the IR row takes its place.
-        EXPECT_EQ(rectOf(page, T::kIRCaption).top, mode == 0 ? priorityCaption.top : irCaption.top);
+        EXPECT_EQ(rectOf(page, IDC_FIXED_IR_CAPTION).top, mode == 0 ? priorityCaption.top : irCaption.top);
     }
 }
 
@@ -359,10 +372,10 @@ TEST_F(PageAsData, ARuleNeverEnablesASettingTheModelSwitchesOff)
         g_values[0] = mode;
         DescribedPage page(&host, kRulesPage, kRuleRows);
         ASSERT_TRUE(Show(page, kTemplate, host));
-        EXPECT_FALSE(IsEnabled(page, T::kDelay));
-        EXPECT_FALSE(IsEnabled(page, T::kDelaySelect));
-        ChooseListItem(page, T::kMode, 2 - mode);
-        EXPECT_FALSE(IsEnabled(page, T::kDelay)) << "after a change";
+        EXPECT_FALSE(IsEnabled(page, IDC_FIXED_DELAY));
+        EXPECT_FALSE(IsEnabled(page, IDC_FIXED_DELAY_SELECT));
+        ChooseListItem(page, IDC_FIXED_DAY_NIGHT_MODE, 2 - mode);
+        EXPECT_FALSE(IsEnabled(page, IDC_FIXED_DELAY)) << "after a change";
     }
 }
 
@@ -374,13 +387,13 @@ TEST_F(PageAsData, OnlineTheRowsFollowTheirRulesWithoutSelectBoxes)
     g_values[0] = 2;
     DescribedPage page(&host, kRulesPage, kRuleRows);
     ASSERT_TRUE(Show(page, kTemplate, host));
-    EXPECT_TRUE(IsShown(page, T::kLevel));
-    EXPECT_FALSE(IsShown(page, T::kLevelSelect));
-    ChooseListItem(page, T::kMode, 1);
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_DAY_NIGHT_LEVEL));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_DAY_NIGHT_LEVEL_SELECT));
+    ChooseListItem(page, IDC_FIXED_DAY_NIGHT_MODE, 1);
     EXPECT_EQ(g_uploads, (std::vector<std::pair<int, int>>{{0, 1}}));
-    EXPECT_TRUE(IsShown(page, T::kIlluminator));
-    EXPECT_FALSE(IsShown(page, T::kIlluminatorSelect));
-    EXPECT_FALSE(IsShown(page, T::kLevel));
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_ILLUMINATOR));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_ILLUMINATOR_SELECT));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_DAY_NIGHT_LEVEL));
 }
 
 TEST_F(PageAsData, ARowIsReportedUnderItsRuleAndARuleOfAnUnknownSettingNeverHolds)

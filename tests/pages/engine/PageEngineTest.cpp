@@ -31,10 +31,10 @@ namespace {
 // Every test page stands on the ALC page's template: a slider with caption and Select box, and a
 // list with caption and Select box.
 constexpr UINT kTemplate = CCameraALCDlg::kTemplate;
-constexpr UINT kSliderCaption = CCameraALCDlg::kLevelCaption, kSlider = CCameraALCDlg::kLevel,
-               kSliderSelect = CCameraALCDlg::kLevelSelect;
-constexpr UINT kListCaption = CCameraALCDlg::kSpeedCaption, kList = CCameraALCDlg::kSpeed,
-               kListSelect = CCameraALCDlg::kSpeedSelect;
+constexpr UINT kSliderCaption = IDC_FIXED_ALC_LEVEL_CAPTION, kSlider = IDC_FIXED_ALC_LEVEL,
+               kSliderSelect = IDC_FIXED_ALC_LEVEL_SELECT;
+constexpr UINT kListCaption = IDC_FIXED_ALC_SPEED_CAPTION, kList = IDC_FIXED_ALC_SPEED,
+               kListSelect = IDC_FIXED_ALC_SPEED_SELECT;
 
 // What the test policies' steps saw: the step's name and the value; what they answer.
 struct StepLog
@@ -394,8 +394,8 @@ TEST_F(OfflineWithDevice, ShowingCableCompensationOffAndTheRuxExposureChangesNot
     {
         CCameraCableCompDlg page(&host, "Cable Compensation");
         ASSERT_TRUE(Show(page, CCameraCableCompDlg::kTemplate, host));
-        EXPECT_EQ(SliderPos(page, CCameraCableCompDlg::kLevel), 7) << "shown as stored";
-        EXPECT_FALSE(SliderEnabled(page, CCameraCableCompDlg::kLevel));
+        EXPECT_EQ(SliderPos(page, IDC_FIXED_CABLE_COMP_LEVEL), 7) << "shown as stored";
+        EXPECT_FALSE(SliderEnabled(page, IDC_FIXED_CABLE_COMP_LEVEL));
     }
     EXPECT_EQ(s.CableCompLevel, 7);
     EXPECT_FALSE(session.IsOfflineModified());
@@ -409,7 +409,7 @@ TEST_F(OfflineWithDevice, ShowingCableCompensationOffAndTheRuxExposureChangesNot
     {
         CCameraRuxExposure page(&host, "Mode 2 (Exposure)");
         ASSERT_TRUE(Show(page, CCameraRuxExposure::kTemplate, host));
-        EXPECT_EQ(ListText(page, CCameraRuxExposure::kDefault), "333 (not a choice)") << "shown as stored";
+        EXPECT_EQ(ListText(page, IDC_FIXED_RUX_EXPOSURE_DEFAULT), "333 (not a choice)") << "shown as stored";
     }
     EXPECT_EQ(m.DefaultShutter, 333);
     EXPECT_FALSE(session.IsOfflineModified());
@@ -434,7 +434,7 @@ protected:
     }
     QLineEdit* Box(CDialog& page)
     {
-        auto* slider = Control<CKLTSliderEdit>(page, CCameraALCDlg::kLevel);
+        auto* slider = Control<CKLTSliderEdit>(page, IDC_FIXED_ALC_LEVEL);
         return slider ? static_cast<QLineEdit*>(slider->EditBox().GetWidget()) : nullptr;
     }
     void Type(QLineEdit* box, const char* text)
@@ -479,9 +479,9 @@ TEST_F(Keys, ATypedLevelIsWrittenOnceOnReturnAndReturnAndEscapeKeepThePage)
     QTest::keyClick(box, Qt::Key_Return);
     Pump();
     EXPECT_EQ(LevelWrites().size(), 2u) << "40 is outside -15 to 15";
-    EXPECT_EQ(SliderPos(page, CCameraALCDlg::kLevel), -5);
-    EXPECT_EQ(SliderText(page, CCameraALCDlg::kLevel), "-5");
-    EXPECT_EQ(Control<CKLTSliderEdit>(page, CCameraALCDlg::kLevel)->RefusalText(), CString("-15 ... 15"));
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_ALC_LEVEL), -5);
+    EXPECT_EQ(SliderText(page, IDC_FIXED_ALC_LEVEL), "-5");
+    EXPECT_EQ(Control<CKLTSliderEdit>(page, IDC_FIXED_ALC_LEVEL)->RefusalText(), CString("-15 ... 15"));
     EXPECT_TRUE(AnyLineContains("ALC Level: -15 ... 15")) << "the range is shown";
 
     box->setFocus();
@@ -501,7 +501,7 @@ TEST_F(Keys, MinusThreeTypedOverASelectedValueIsWrittenAsMinusThree)
         CCameraALCDlg page(&host, "Mode 0 (ALC)");
         ASSERT_TRUE(Show(page, CCameraALCDlg::kTemplate, host));
         FireTimer(page, kPageReloadTimer);
-        ASSERT_EQ(SliderPos(page, CCameraALCDlg::kLevel), shown);
+        ASSERT_EQ(SliderPos(page, IDC_FIXED_ALC_LEVEL), shown);
         QLineEdit* box = Box(page);
         ASSERT_NE(box, nullptr);
         const auto before = LevelWrites().size();
@@ -512,7 +512,7 @@ TEST_F(Keys, MinusThreeTypedOverASelectedValueIsWrittenAsMinusThree)
         ASSERT_EQ(LevelWrites().size(), before + 1);
         EXPECT_EQ(LevelWrites().back(), 0xFFFD);
         EXPECT_EQ(image.CameraBlock(true).Mode[0].ALCLevel, -3);
-        EXPECT_EQ(SliderPos(page, CCameraALCDlg::kLevel), -3);
+        EXPECT_EQ(SliderPos(page, IDC_FIXED_ALC_LEVEL), -3);
     }
 }
 
@@ -531,8 +531,8 @@ TEST_F(Keys, EscapeShowsWhatTheConfigurationHoldsAndWritesNothing)
         Type(box, typed);
         QTest::keyClick(box, Qt::Key_Escape);
         Pump();
-        EXPECT_EQ(SliderText(page, CCameraALCDlg::kLevel), "4");
-        EXPECT_EQ(SliderPos(page, CCameraALCDlg::kLevel), 4);
+        EXPECT_EQ(SliderText(page, IDC_FIXED_ALC_LEVEL), "4");
+        EXPECT_EQ(SliderPos(page, IDC_FIXED_ALC_LEVEL), 4);
         EXPECT_EQ(box->text().toStdString(), "4");
     }
     ::SetFocus(host.m_hWnd);
@@ -601,7 +601,7 @@ TEST_F(WorkerAndPage, AChangeDuringADownloadWaitsAndThePageShowsTheDownloadedVal
     CCameraALCDlg page(&host, "Mode 0 (ALC)");
     ASSERT_TRUE(Show(page, CCameraALCDlg::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    ASSERT_EQ(SliderPos(page, CCameraALCDlg::kLevel), 4);
+    ASSERT_EQ(SliderPos(page, IDC_FIXED_ALC_LEVEL), 4);
 
     camera.SetValue(0x40, 0x100, 11, 0);
     const auto before = device.Executed().size();
@@ -611,7 +611,7 @@ TEST_F(WorkerAndPage, AChangeDuringADownloadWaitsAndThePageShowsTheDownloadedVal
         WaitForThreadMessage(10);
     ASSERT_TRUE(session.IsWorkerBusy());
 
-    MoveSlider(page, CCameraALCDlg::kLevel, -7);  // the user's change while the worker has the line
+    MoveSlider(page, IDC_FIXED_ALC_LEVEL, -7);  // the user's change while the worker has the line
     EXPECT_EQ(device.Executed().size(), before) << "the page sent nothing during the transfer";
     release();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -632,7 +632,7 @@ TEST_F(WorkerAndPage, AChangeDuringADownloadWaitsAndThePageShowsTheDownloadedVal
 
     FireTimer(page, kPageWorkerTimer);  // the page sees the worker done and re-reads
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(SliderPos(page, CCameraALCDlg::kLevel), 11) << "the downloaded value";
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_ALC_LEVEL), 11) << "the downloaded value";
     EXPECT_EQ(image.CameraBlock(true).Mode[0].ALCLevel, 11);
 }
 
@@ -647,7 +647,7 @@ TEST_F(OfflineRig, ANewDeviceOfAnotherModelShowsNoAlarmContactItems)
     {
         Page page(&host, "Alarm Out");
         ASSERT_TRUE(Show(page, Page::kTemplate, host));
-        EXPECT_FALSE(IsShown(page, Page::kContact)) << "offline the model decides";
+        EXPECT_FALSE(IsShown(page, IDC_FIXED_ALARM_OUT_CONTACT)) << "offline the model decides";
     }
 
     // Online, the next device starts without the flag until it answers the register itself.
@@ -659,7 +659,7 @@ TEST_F(OfflineRig, ANewDeviceOfAnotherModelShowsNoAlarmContactItems)
     session.SetCurrentViewOnline(true);
     Page page(&host, "Alarm Out");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_FALSE(IsShown(page, Page::kContact));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_ALARM_OUT_CONTACT));
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
     EXPECT_EQ(Markup(view).find("$r(2598)"), std::string::npos) << Markup(view);

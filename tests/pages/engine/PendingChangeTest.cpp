@@ -60,7 +60,7 @@ protected:
     {
         ASSERT_TRUE(Show(page, Page::kTemplate, host));
         FireTimer(page, kPageReloadTimer);
-        ASSERT_EQ(SliderPos(page, Page::kLevel), 0);
+        ASSERT_EQ(SliderPos(page, IDC_FIXED_ALC_LEVEL), 0);
     }
 };
 
@@ -75,13 +75,13 @@ TEST_F(SlowCameraPage, ASliderMovedAcrossTenValuesIsWrittenEveryTimeAndEndsOnThe
     lines.clear();
     const std::vector<int> values = {1, 2, 3, 4, 5, 6, 5, 4, 3, 2};
     for (const int v : values) {
-        MoveSlider(page, Page::kLevel, v);
+        MoveSlider(page, IDC_FIXED_ALC_LEVEL, v);
         Pump();
         EXPECT_EQ(camera.Value(0x40, 0x100, 0), v);
     }
     EXPECT_EQ(LevelWrites(), values) << "each written once, in order, none taken for another";
     EXPECT_EQ(image.CameraBlock(true).Mode[0].ALCLevel, 2);
-    EXPECT_EQ(SliderPos(page, Page::kLevel), 2);
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_ALC_LEVEL), 2);
     EXPECT_EQ(FailedLines(), "");
     EXPECT_TRUE(RecordedMessageDialogs().empty()) << "no failure box";
 }
@@ -95,21 +95,21 @@ TEST_F(SlowCameraPage, ChangesDuringAPendingWriteAreHeldAndOnlyTheNewestGoesOutA
     // The user moves on while the first write waits: the page's painting loop runs this.
     std::atomic<bool> movedWhilePending{false};
     QTimer::singleShot(0, [&] {
-        MoveSlider(page, Page::kLevel, 2);
-        MoveSlider(page, Page::kLevel, 3);
-        MoveSlider(page, Page::kLevel, 5);
+        MoveSlider(page, IDC_FIXED_ALC_LEVEL, 2);
+        MoveSlider(page, IDC_FIXED_ALC_LEVEL, 3);
+        MoveSlider(page, IDC_FIXED_ALC_LEVEL, 5);
         // The first write has not been answered (the camera takes a request when its reply goes
         // out); the moves went nowhere yet.
         movedWhilePending = LevelWrites().empty() && image.CameraBlock(true).Mode[0].ALCLevel == 0;
     });
     lines.clear();
-    MoveSlider(page, Page::kLevel, 1);
+    MoveSlider(page, IDC_FIXED_ALC_LEVEL, 1);
     Pump();
     EXPECT_TRUE(movedWhilePending) << "the moves came while the first write waited for its reply";
     EXPECT_EQ(LevelWrites(), (std::vector<int>{1, 5}));
     EXPECT_EQ(camera.Value(0x40, 0x100, 0), 5);
     EXPECT_EQ(image.CameraBlock(true).Mode[0].ALCLevel, 5);
-    EXPECT_EQ(SliderPos(page, Page::kLevel), 5);
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_ALC_LEVEL), 5);
     EXPECT_EQ(FailedLines(), "");
 }
 
@@ -128,7 +128,7 @@ TEST_F(SlowCameraPage, AWriteTheCameraNeverAnswersFailsAfterTheLimitWhileTheWind
     Page page(&host, "Mode 0 (ALC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    ASSERT_EQ(SliderPos(page, Page::kLevel), 4);
+    ASSERT_EQ(SliderPos(page, IDC_FIXED_ALC_LEVEL), 4);
     host.ShowWindow(SW_SHOW);
     QWidget* widget = page.GetWidget();
     ASSERT_NE(widget, nullptr);
@@ -146,7 +146,7 @@ TEST_F(SlowCameraPage, AWriteTheCameraNeverAnswersFailsAfterTheLimitWhileTheWind
         widget->update();  // something to paint while the write waits
     });
     const DWORD before = GetTickCount();
-    MoveSlider(page, Page::kLevel, 9);
+    MoveSlider(page, IDC_FIXED_ALC_LEVEL, 9);
     const DWORD after = GetTickCount();
     widget->removeEventFilter(&watch);
     Pump();
@@ -168,6 +168,6 @@ TEST_F(SlowCameraPage, AWriteTheCameraNeverAnswersFailsAfterTheLimitWhileTheWind
     // The failure re-reads the page: it shows the value the camera and the configuration hold.
     swallow = false;
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(SliderPos(page, Page::kLevel), 4);
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_ALC_LEVEL), 4);
     EXPECT_EQ(camera.Value(0x40, 0x100, 0), 4);
 }

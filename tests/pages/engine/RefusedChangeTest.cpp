@@ -58,16 +58,16 @@ TEST_F(RefusedChange, ARefusalOfTheCameraIsSaidOnceAndThePageShowsWhatTheConfigu
     CCameraALCDlg page(&host, "Mode 0 (ALC)");
     ASSERT_TRUE(Show(page, CCameraALCDlg::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    ASSERT_EQ(SliderPos(page, CCameraALCDlg::kLevel), 4);
+    ASSERT_EQ(SliderPos(page, IDC_FIXED_ALC_LEVEL), 4);
 
     camera.RefuseRegister(0x40, 0x100, 0);
     lines.clear();
-    MoveSlider(page, CCameraALCDlg::kLevel, 9);
+    MoveSlider(page, IDC_FIXED_ALC_LEVEL, 9);
     EXPECT_EQ(LinesWith("ALC Level(0) upload failed."), 1) << "the step's line";
     EXPECT_EQ(LinesWith(NotTaken("ALC Level")), 0) << "not said twice";
     EXPECT_EQ(image.CameraBlock(true).Mode[0].ALCLevel, 4);
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(SliderPos(page, CCameraALCDlg::kLevel), 4);
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_ALC_LEVEL), 4);
 }
 
 // ---- A write refused before any step, under each write rule -------------------------------------------
@@ -101,8 +101,8 @@ private:
 };
 
 const PageRow kRows[] = {
-    {.setting = "ALCSpeed", .caption = {CCameraALCDlg::kSpeedCaption, 401}, .kind = PageControl::List,
-     .control = CCameraALCDlg::kSpeed, .choices = {{0, 0, "slow"}, {1, 0, "fast"}, {2, 0, "fastest"}}, .at = &kSlot},
+    {.setting = "ALCSpeed", .caption = {IDC_FIXED_ALC_SPEED_CAPTION, 401}, .kind = PageControl::List,
+     .control = IDC_FIXED_ALC_SPEED, .choices = {{0, 0, "slow"}, {1, 0, "fast"}, {2, 0, "fastest"}}, .at = &kSlot},
 };
 const PageDescriptor kPage{.title = 136};
 
@@ -135,12 +135,13 @@ TEST_F(RefusedChange, AWriteRefusedBeforeAnyStepIsSaidByThePageUnderEveryWriteRu
             RefusingPage page(&host, policy);
             ASSERT_TRUE(Show(page, CCameraALCDlg::kTemplate, host));
             lines.clear();
-            ChooseListItem(page, CCameraALCDlg::kSpeed, 2);
+            ChooseListItem(page, IDC_FIXED_ALC_SPEED, 2);
             EXPECT_EQ(LinesWith(NotTaken("ALC Level")), stepReports ? 0 : 1);
             EXPECT_EQ(LinesWith("ALC Level upload failed."), stepReports ? 1 : 0);
             EXPECT_EQ(g_value, c.stored);
             FireTimer(page, kPageReloadTimer);
-            EXPECT_EQ(ListPosition(page, CCameraALCDlg::kSpeed), c.stored) << "the page shows what the configuration holds";
+            EXPECT_EQ(ListPosition(page, IDC_FIXED_ALC_SPEED),
+                c.stored) << "the page shows what the configuration holds";
         }
     }
 }
@@ -157,18 +158,18 @@ TEST_F(RefusedChange, AChangeWhileTheWorkerTransfersSaysWhyItWasNotMade)
     const auto before = device.Executed().size();
     session.SetWorkerBusy(true);
     lines.clear();
-    MoveSlider(page, CCameraALCDlg::kLevel, -7);
-    MoveSlider(page, CCameraALCDlg::kLevel, -6);
+    MoveSlider(page, IDC_FIXED_ALC_LEVEL, -7);
+    MoveSlider(page, IDC_FIXED_ALC_LEVEL, -6);
     EXPECT_EQ(LinesWith(busy), 1) << "said once for the control while the transfer lasts";
     EXPECT_EQ(device.Executed().size(), before) << "nothing was sent";
     EXPECT_EQ(image.CameraBlock(true).Mode[0].ALCLevel, 4);
-    EXPECT_EQ(SliderPos(page, CCameraALCDlg::kLevel), 4) << "the page shows the configuration again";
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_ALC_LEVEL), 4) << "the page shows the configuration again";
 
     session.SetWorkerBusy(false);
     FireTimer(page, kPageWorkerTimer);  // the transfer is over: the page re-reads
     FireTimer(page, kPageReloadTimer);
     session.SetWorkerBusy(true);
-    MoveSlider(page, CCameraALCDlg::kLevel, -5);
+    MoveSlider(page, IDC_FIXED_ALC_LEVEL, -5);
     EXPECT_EQ(LinesWith(busy), 2) << "a new transfer says it again";
     session.SetWorkerBusy(false);
 }

@@ -24,9 +24,9 @@ TEST_F(OfflineRig, PalSpeedListsStartAt50AndAnUnknownSpeedShowsItsNumber)
     m.FixedShutter = 60;  // an NTSC speed in a PAL configuration
     Page page(&host, "Mode 1 (AGC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_EQ(ListText(page, Page::kFixed), "60 (not a choice)");
+    EXPECT_EQ(ListText(page, IDC_FIXED_AGC_FIXED), "60 (not a choice)");
 
-    ChooseListItem(page, Page::kFixed, 1);
+    ChooseListItem(page, IDC_FIXED_AGC_FIXED, 1);
     EXPECT_EQ(m.FixedShutter, 100);
 
     // The report words the stored value as the list shows it.
@@ -43,7 +43,7 @@ TEST_F(OfflineRig, NtscSpeedListsStartAt60)
     image.CameraBlock(false).Mode[1].Shutter = 1;
     Page page(&host, "Mode 1 (AGC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_EQ(ListText(page, Page::kDefault), "1/60");
+    EXPECT_EQ(ListText(page, IDC_FIXED_AGC_DEFAULT), "1/60");
 }
 
 TEST_F(OfflineRig, ShutterAndGainModesChooseTheirGroups)
@@ -56,34 +56,34 @@ TEST_F(OfflineRig, ShutterAndGainModesChooseTheirGroups)
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     const CRect defaultPlace = [&] {
         CRect r;
-        ::GetWindowRect(::GetDlgItem(page.m_hWnd, Page::kDefault), &r);
+        ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_FIXED_AGC_DEFAULT), &r);
         return r;
     }();
-    EXPECT_TRUE(IsShown(page, Page::kDefault));
-    EXPECT_FALSE(IsShown(page, Page::kFixed));
-    EXPECT_TRUE(IsEnabled(page, Page::kBoost));
-    EXPECT_TRUE(IsShown(page, Page::kMaxGain));
-    EXPECT_FALSE(IsShown(page, Page::kFixedGain));
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_AGC_DEFAULT));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_AGC_FIXED));
+    EXPECT_TRUE(IsEnabled(page, IDC_FIXED_BOOST));
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_MAX_GAIN));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_AGC_FIXED_GAIN));
     SaveShot(Grab(page), "agc_aes_agc");
 
-    ChooseListItem(page, Page::kShutter, 2);  // FL
+    ChooseListItem(page, IDC_FIXED_AGC_SHUTTER, 2);  // FL
     EXPECT_EQ(m.Shutter, 2);
-    EXPECT_TRUE(IsShown(page, Page::kDefault));
-    EXPECT_FALSE(IsEnabled(page, Page::kDefault));
-    EXPECT_FALSE(IsEnabled(page, Page::kBoost));
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_AGC_DEFAULT));
+    EXPECT_FALSE(IsEnabled(page, IDC_FIXED_AGC_DEFAULT));
+    EXPECT_FALSE(IsEnabled(page, IDC_FIXED_BOOST));
 
-    ChooseListItem(page, Page::kShutter, 0);  // fixed: the fixed group takes the default's place
-    EXPECT_FALSE(IsShown(page, Page::kDefault));
-    EXPECT_TRUE(IsShown(page, Page::kFixed));
+    ChooseListItem(page, IDC_FIXED_AGC_SHUTTER, 0);  // fixed: the fixed group takes the default's place
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_AGC_DEFAULT));
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_AGC_FIXED));
     CRect fixedPlace;
-    ::GetWindowRect(::GetDlgItem(page.m_hWnd, Page::kFixed), &fixedPlace);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_FIXED_AGC_FIXED), &fixedPlace);
     EXPECT_EQ(fixedPlace.top, defaultPlace.top);
 
-    PressButton(page, Page::kGainFixed);
+    PressButton(page, IDC_FIXED_GAIN_FIXED);
     EXPECT_EQ(m.Gain, 0);
-    EXPECT_FALSE(IsShown(page, Page::kMaxGain));
-    EXPECT_TRUE(IsShown(page, Page::kFixedGain));
-    EXPECT_FALSE(IsEnabled(page, Page::kLunex));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_MAX_GAIN));
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_AGC_FIXED_GAIN));
+    EXPECT_FALSE(IsEnabled(page, IDC_FIXED_AGC_LUNEX));
     EXPECT_TRUE(session.IsOfflineModified());
     SaveShot(Grab(page), "agc_fixed_fixed");
 }
@@ -107,8 +107,8 @@ TEST_F(OfflineRig, LunexFollowsTheModelTableAndTheFamily)
         SetOffline(2, c.model);
         Page page(&host, "Mode 1 (AGC)");
         ASSERT_TRUE(Show(page, Page::kTemplate, host));
-        EXPECT_EQ(IsShown(page, Page::kLunex), c.shown);
-        EXPECT_EQ(IsShown(page, Page::kLunexSelect), c.shown);
+        EXPECT_EQ(IsShown(page, IDC_FIXED_AGC_LUNEX), c.shown);
+        EXPECT_EQ(IsShown(page, IDC_FIXED_AGC_LUNEX_SELECT), c.shown);
     }
 }
 
@@ -147,14 +147,14 @@ TEST_F(OnlineRig, ARefusedGainWriteRereadsThePage)
     Page page(&host, "Mode 0 (AGC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    ASSERT_TRUE(IsShown(page, Page::kMaxGain));
+    ASSERT_TRUE(IsShown(page, IDC_FIXED_MAX_GAIN));
 
     refuse = true;
-    PressButton(page, Page::kGainFixed);
+    PressButton(page, IDC_FIXED_GAIN_FIXED);
     EXPECT_EQ(image.CameraBlock(true).Mode[0].Gain, 1);
     FireTimer(page, kPageReloadTimer);
-    EXPECT_TRUE(IsShown(page, Page::kMaxGain));
-    EXPECT_FALSE(IsShown(page, Page::kFixedGain));
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_MAX_GAIN));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_AGC_FIXED_GAIN));
     EXPECT_EQ(camera.Value(0x40, 0x130, 0), 1);
 }
 

@@ -23,15 +23,15 @@ TEST_F(OnlineRig, ALCPageShowsTheCameraValuesAndWritesALevelChange)
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);  // the page re-reads the camera at once
 
-    EXPECT_EQ(SliderPos(page, Page::kLevel), -15);
-    EXPECT_EQ(SliderText(page, Page::kLevel), "-15");
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_ALC_LEVEL), -15);
+    EXPECT_EQ(SliderText(page, IDC_FIXED_ALC_LEVEL), "-15");
     EXPECT_EQ(image.CameraBlock(true).Mode[0].ALCLevel, -15);
     EXPECT_FALSE(IsShown(page, kSelectCaptionId));
-    EXPECT_FALSE(IsShown(page, Page::kLevelSelect));
-    EXPECT_FALSE(IsShown(page, Page::kOutputOn));  // type 2 has no analogue output
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_ALC_LEVEL_SELECT));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_OUTPUT_ON));  // type 2 has no analogue output
 
     lines.clear();
-    MoveSlider(page, Page::kLevel, 7);
+    MoveSlider(page, IDC_FIXED_ALC_LEVEL, 7);
     Pump();
     EXPECT_EQ(camera.Value(0x40, 0x100, 0), 7);
     EXPECT_EQ(image.CameraBlock(true).Mode[0].ALCLevel, 7);
@@ -54,18 +54,18 @@ TEST_F(OnlineRig, ARefusedWritePutsTheSliderBackOnTheCameraValue)
     Page page(&host, "Mode 0 (ALC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    ASSERT_EQ(SliderPos(page, Page::kLevel), 4);
+    ASSERT_EQ(SliderPos(page, IDC_FIXED_ALC_LEVEL), 4);
 
     refuse = true;
     lines.clear();
-    MoveSlider(page, Page::kLevel, 9);
+    MoveSlider(page, IDC_FIXED_ALC_LEVEL, 9);
     Pump();
     EXPECT_EQ(image.CameraBlock(true).Mode[0].ALCLevel, 4);  // the image keeps the old value
     EXPECT_TRUE(AnyLineContains("ALC Level(0) upload failed.")) << (lines.empty() ? "" : lines.back().c_str());
     FireTimer(page, kPageReloadTimer);  // started by the failure
     EXPECT_EQ(camera.Value(0x40, 0x100, 0), 4);
-    EXPECT_EQ(SliderPos(page, Page::kLevel), 4);
-    EXPECT_EQ(SliderText(page, Page::kLevel), "4");
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_ALC_LEVEL), 4);
+    EXPECT_EQ(SliderText(page, IDC_FIXED_ALC_LEVEL), "4");
 }
 
 TEST_F(OnlineRig, AWriteWithoutItsReplyIsNeverShownAsDoneAndItsLateRefusalKeepsTheOldValue)
@@ -83,11 +83,11 @@ TEST_F(OnlineRig, AWriteWithoutItsReplyIsNeverShownAsDoneAndItsLateRefusalKeepsT
     Page page(&host, "Mode 0 (ALC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    ASSERT_EQ(SliderPos(page, Page::kLevel), 4);
+    ASSERT_EQ(SliderPos(page, IDC_FIXED_ALC_LEVEL), 4);
 
     swallow = true;
     lines.clear();
-    MoveSlider(page, Page::kLevel, 9);
+    MoveSlider(page, IDC_FIXED_ALC_LEVEL, 9);
     Pump();
     EXPECT_FALSE(AnyLineContains("ALC Level(0) is uploaded."));
     EXPECT_TRUE(AnyLineContains("ALC Level(0) upload failed."));
@@ -99,8 +99,8 @@ TEST_F(OnlineRig, AWriteWithoutItsReplyIsNeverShownAsDoneAndItsLateRefusalKeepsT
     Pump();
     EXPECT_FALSE(AnyLineContains("ALC Level(0) is uploaded."));
     EXPECT_EQ(image.CameraBlock(true).Mode[0].ALCLevel, 4);
-    EXPECT_EQ(SliderPos(page, Page::kLevel), 4);
-    EXPECT_EQ(SliderText(page, Page::kLevel), "4");
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_ALC_LEVEL), 4);
+    EXPECT_EQ(SliderText(page, IDC_FIXED_ALC_LEVEL), "4");
 }
 
 TEST_F(OfflineRig, ALCPageOfflineEditsTheImageAndItsSelectFlags)
@@ -114,24 +114,24 @@ TEST_F(OfflineRig, ALCPageOfflineEditsTheImageAndItsSelectFlags)
 
     Page page(&host, "Mode 2 (ALC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_EQ(SliderPos(page, Page::kLevel), -15);
-    EXPECT_EQ(SliderText(page, Page::kLevel), "-15");
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_ALC_LEVEL), -15);
+    EXPECT_EQ(SliderText(page, IDC_FIXED_ALC_LEVEL), "-15");
     EXPECT_TRUE(IsShown(page, kSelectCaptionId));
-    EXPECT_TRUE(IsShown(page, Page::kLevelSelect));
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_ALC_LEVEL_SELECT));
 
-    MoveSlider(page, Page::kPeak, -3);
+    MoveSlider(page, IDC_FIXED_PEAK, -3);
     EXPECT_EQ(mode2.PeakAverage, -3);
     EXPECT_TRUE(session.IsOfflineModified());
 
     // A tick selects the setting for the transfers; taking it away deselects it.
     session.SetOfflineModified(false);
-    PressButton(page, Page::kPeakSelect);
+    PressButton(page, IDC_FIXED_PEAK_SELECT);
     EXPECT_EQ(select[CameraSelect::ModeFlag(2, CameraSelect::PeakAverage)], 1);
     EXPECT_TRUE(session.IsOfflineModified());
-    PressButton(page, Page::kLevelSelect);
+    PressButton(page, IDC_FIXED_ALC_LEVEL_SELECT);
     EXPECT_EQ(select[CameraSelect::ModeFlag(2, CameraSelect::ALCLevel)], 0);
 
-    ChooseListItem(page, Page::kSpeed, 2);
+    ChooseListItem(page, IDC_FIXED_ALC_SPEED, 2);
     EXPECT_EQ(mode2.ALCSpeed, 2);
     EXPECT_EQ(image.CameraBlock(false).Mode[1].ALCSpeed, 0) << "only the page's mode changes";
     SaveShot(Grab(page), "alc_offline");
@@ -142,8 +142,8 @@ TEST_F(OfflineRig, ASettingTheModelLacksIsDisabledAndUnreported)
     UseModelRows("INSERT INTO TCam VALUES ('PeakAverage', 0, 0, 15, -15);");
     Page page(&host, "Mode 1 (ALC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_FALSE(IsEnabled(page, Page::kPeak));
-    EXPECT_TRUE(IsEnabled(page, Page::kLevel));
+    EXPECT_FALSE(IsEnabled(page, IDC_FIXED_PEAK));
+    EXPECT_TRUE(IsEnabled(page, IDC_FIXED_ALC_LEVEL));
 
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
@@ -155,12 +155,12 @@ TEST_F(OfflineRig, Type8PagesWorkOnTheCalyxPlatformRecord)
     SetOffline(8, "KRM0600");
     Page page(&host, "Mode 2 (ALC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_TRUE(IsShown(page, Page::kOutputOn));
-    EXPECT_TRUE(IsShown(page, Page::kOutputSelect));
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_OUTPUT_ON));
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_ALC_OUTPUT_SELECT));
 
-    MoveSlider(page, Page::kLevel, -6);
-    PressButton(page, Page::kOutputOn);
-    PressButton(page, Page::kLevelSelect);
+    MoveSlider(page, IDC_FIXED_ALC_LEVEL, -6);
+    PressButton(page, IDC_FIXED_OUTPUT_ON);
+    PressButton(page, IDC_FIXED_ALC_LEVEL_SELECT);
 
     const BYTE* area = reinterpret_cast<const BYTE*>(&image.SettingsArea(false));
     std::int32_t level = 0, output = 0;

@@ -48,10 +48,10 @@ TEST_F(OnlineRig, CentreKeysOpenTheMenuThenStepIt)
 {
     Page page(&host, "Mode 0 (BLC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_FALSE(IsEnabled(page, Page::kUp));
+    EXPECT_FALSE(IsEnabled(page, IDC_FIXED_BLC_UP));
     for (int i = 0; i < 3; ++i)
-        Press(page, Page::kCentre);
-    EXPECT_TRUE(IsEnabled(page, Page::kUp));
+        Press(page, IDC_FIXED_BLC_CENTRE);
+    EXPECT_TRUE(IsEnabled(page, IDC_FIXED_BLC_UP));
     const std::vector<std::string> expected = {"enter 2000", "press 5", "release 5", "press 5", "release 5"};
     ASSERT_TRUE(device.WaitUntil([&] { return MenuTraffic(device).size() >= expected.size(); }));
     EXPECT_EQ(MenuTraffic(device), expected);
@@ -62,8 +62,8 @@ TEST_F(OnlineRig, AWriteAfterOneCentrePressClosesTheMenuFirst)
 {
     Page page(&host, "Mode 0 (BLC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    Press(page, Page::kCentre);
-    MoveSlider(page, Page::kLevel, -4);
+    Press(page, IDC_FIXED_BLC_CENTRE);
+    MoveSlider(page, IDC_FIXED_BLC_LEVEL, -4);
     const std::vector<std::string> expected = {"enter 2000", "press 5", "release 5", "press 5", "release 5", "level -4"};
     ASSERT_TRUE(device.WaitUntil([&] { return MenuTraffic(device).size() >= expected.size(); }));
     EXPECT_EQ(MenuTraffic(device), expected);
@@ -75,9 +75,9 @@ TEST_F(OnlineRig, ClosingThePageClosesAnOpenMenu)
     {
         Page page(&host, "Mode 0 (BLC)");
         ASSERT_TRUE(Show(page, Page::kTemplate, host));
-        Press(page, Page::kCentre);
-        Press(page, Page::kCentre);
-        Press(page, Page::kLeft);
+        Press(page, IDC_FIXED_BLC_CENTRE);
+        Press(page, IDC_FIXED_BLC_CENTRE);
+        Press(page, IDC_FIXED_BLC_LEFT);
     }
     const std::vector<std::string> expected = {"enter 2000", "press 5", "release 5", "press 1", "release 1",
                                                "press 5", "release 5"};
@@ -95,19 +95,19 @@ TEST_F(OfflineRig, OfflineTheAreaTakesThePadsRoomAndItsBoxFlipsOnlyItsFlag)
     m.BLCArea[3] = 40;
     Page page(&host, "Mode 1 (BLC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_FALSE(IsShown(page, Page::kCentre));
-    EXPECT_TRUE(IsShown(page, Page::kAreaSelect));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_BLC_CENTRE));
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_AREA_SELECT));
     CString text;
-    page.GetDlgItemText(Page::kArea, text);
+    page.GetDlgItemText(IDC_FIXED_AREA, text);
     EXPECT_EQ(text.str(), "(10,20) - (30,40)");
     CRect level, area;
-    ::GetWindowRect(::GetDlgItem(page.m_hWnd, Page::kLevelSelect), &level);
-    ::GetWindowRect(::GetDlgItem(page.m_hWnd, Page::kAreaSelect), &area);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_FIXED_BLC_LEVEL_SELECT), &level);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_FIXED_AREA_SELECT), &area);
     EXPECT_EQ(area.top - level.top, Page::kAreaShift);
     SaveShot(Grab(page), "blc_offline");
 
     BYTE* select = image.SelectFlags(false);
-    PressButton(page, Page::kAreaSelect);
+    PressButton(page, IDC_FIXED_AREA_SELECT);
     EXPECT_EQ(select[CameraSelect::ModeFlag(1, CameraSelect::BLCArea)], 1);
     EXPECT_EQ(select[CameraSelect::ModeFlag(1, CameraSelect::BLCLevel)], 0);
     EXPECT_EQ(select[CameraSelect::ModeFlag(1, CameraSelect::BLCMode)], 0);
@@ -121,8 +121,8 @@ TEST_F(OfflineRig, BLCReportFollowsThePage)
     m.BLCLevel = -15;
     Page page(&host, "Mode 3 (BLC)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_EQ(pagetests::Checked(page, Page::kModeOn), 0);
-    EXPECT_EQ(pagetests::Checked(page, Page::kModeOff), 0);
+    EXPECT_EQ(pagetests::Checked(page, IDC_FIXED_BLC_MODE_ON), 0);
+    EXPECT_EQ(pagetests::Checked(page, IDC_FIXED_BLC_MODE_OFF), 0);
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
     EXPECT_EQ(Markup(view),
@@ -148,11 +148,11 @@ TEST_F(OfflineRig, PadPagesOfflineAreaGroupLeavesNoGap)
     SetOffline(2, "KRM0465");
     const Case cases[] = {
         {"BLC", [&] { return std::make_unique<CCameraBLCDlg>(&host, "Mode 1 (BLC)"); }, CCameraBLCDlg::kTemplate,
-         CCameraBLCDlg::kLevelCaption, CCameraBLCDlg::kAreaCaption},
+         IDC_FIXED_BLC_LEVEL_CAPTION, IDC_FIXED_AREA_CAPTION},
         {"VMD", [&] { return std::make_unique<CCameraVMDDlg>(&host, "Mode 1 (VMD)"); }, CCameraVMDDlg::kTemplate,
-         CCameraVMDDlg::kStateCaption, CCameraVMDDlg::kSizeCaption},
+         IDC_FIXED_STATE_CAPTION, IDC_FIXED_VMD_SIZE_CAPTION},
         {"day/night VMD", [&] { return std::make_unique<CCameraDNVantorVMDDlg>(&host, "(VMD)"); },
-         CCameraDNVantorVMDDlg::kTemplate, CCameraDNVantorVMDDlg::kModeCaption, CCameraDNVantorVMDDlg::kSizeCaption},
+         CCameraDNVantorVMDDlg::kTemplate, IDC_FIXED_DN_VANTOR_VMD_MODE_CAPTION, IDC_FIXED_DN_VANTOR_VMD_SIZE_CAPTION},
     };
     for (const Case& c : cases) {
         std::unique_ptr<CDialog> page = c.make();

@@ -24,17 +24,17 @@ TEST_F(OnlineRig, ManualWhiteBalanceShowsTheGainsAndEnablesGreen)
     Page page(&host, "Mode 0 (Color)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_FALSE(IsEnabled(page, Page::kGreen));
-    EXPECT_EQ(Range(page, Page::kRed), std::make_pair(-5, 5));
+    EXPECT_FALSE(IsEnabled(page, IDC_FIXED_GREEN));
+    EXPECT_EQ(Range(page, IDC_FIXED_COLOR_RED), std::make_pair(-5, 5));
 
-    ChooseListItem(page, Page::kBalance, 2);  // "Manual"
+    ChooseListItem(page, IDC_FIXED_COLOR_BALANCE, 2);  // "Manual"
     EXPECT_EQ(camera.Value(0x40, 0x191, 0), 5);
     FireTimer(page, kPageReloadTimer);  // all values of the new mode come back
-    EXPECT_EQ(Range(page, Page::kRed), std::make_pair(-50, 50));
-    EXPECT_EQ(SliderPos(page, Page::kRed), 33);
-    EXPECT_EQ(SliderPos(page, Page::kGreen), -20);
-    EXPECT_TRUE(IsEnabled(page, Page::kGreen));
-    EXPECT_FALSE(IsEnabled(page, Page::kSpeed));
+    EXPECT_EQ(Range(page, IDC_FIXED_COLOR_RED), std::make_pair(-50, 50));
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_COLOR_RED), 33);
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_GREEN), -20);
+    EXPECT_TRUE(IsEnabled(page, IDC_FIXED_GREEN));
+    EXPECT_FALSE(IsEnabled(page, IDC_FIXED_COLOR_SPEED));
 }
 
 TEST_F(OfflineRig, AnUnknownWhiteBalanceIsItsNumberOnThePageAndInTheReportAndATWForTheSliders)
@@ -45,8 +45,8 @@ TEST_F(OfflineRig, AnUnknownWhiteBalanceIsItsNumberOnThePageAndInTheReportAndATW
     m.HoldRedPaint = -3;
     Page page(&host, "Mode 1 (Color)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_EQ(SliderPos(page, Page::kRed), 2);
-    MoveSlider(page, Page::kRed, 4);
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_COLOR_RED), 2);
+    MoveSlider(page, IDC_FIXED_COLOR_RED, 4);
     EXPECT_EQ(m.AutoRedPaint, 4) << "the slider move is kept, as an ATW paint";
 
     CKLTRichViewWnd view;
@@ -54,14 +54,14 @@ TEST_F(OfflineRig, AnUnknownWhiteBalanceIsItsNumberOnThePageAndInTheReportAndATW
     EXPECT_NE(Markup(view).find("$r(481)$t1$n"), std::string::npos) << Markup(view);
     EXPECT_NE(Markup(view).find("$r(489)$t4$n"), std::string::npos);
 
-    ChooseListItem(page, Page::kBalance, 1);  // AWB hold: the hold paints, speed disabled
+    ChooseListItem(page, IDC_FIXED_COLOR_BALANCE, 1);  // AWB hold: the hold paints, speed disabled
     EXPECT_EQ(m.WhiteBalance, 3);
-    EXPECT_EQ(SliderPos(page, Page::kRed), -3);
-    EXPECT_FALSE(IsEnabled(page, Page::kSpeed));
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_COLOR_RED), -3);
+    EXPECT_FALSE(IsEnabled(page, IDC_FIXED_COLOR_SPEED));
     SaveShot(Grab(page), "color_hold_offline");
 
     BYTE* select = image.SelectFlags(false);
-    PressButton(page, Page::kRedSelect);
+    PressButton(page, IDC_FIXED_COLOR_RED_SELECT);
     EXPECT_EQ(select[65 + CameraSelect::RGain], 1);
     EXPECT_EQ(select[65 + CameraSelect::AutoRedPaint], 1);
     EXPECT_EQ(select[65 + CameraSelect::HoldRedPaint], 1);

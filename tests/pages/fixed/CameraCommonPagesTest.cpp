@@ -38,26 +38,26 @@ TEST_F(OfflineRig, APhaseShowsAtItsListPositionAndTheEditBoxNeverTakesTyping)
     s.VerticalPhase = 181;
     Page page(&host, "Locking");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_EQ(SliderPos(page, Page::kV), 90);
-    EXPECT_EQ(SliderText(page, Page::kV), "180");
-    EXPECT_TRUE(SliderEnabled(page, Page::kV));
-    EXPECT_FALSE(SliderEditEnabled(page, Page::kV)) << "typing 90 would be read as position 90";
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_LOCKING_V), 90);
+    EXPECT_EQ(SliderText(page, IDC_FIXED_LOCKING_V), "180");
+    EXPECT_TRUE(SliderEnabled(page, IDC_FIXED_LOCKING_V));
+    EXPECT_FALSE(SliderEditEnabled(page, IDC_FIXED_LOCKING_V)) << "typing 90 would be read as position 90";
 
-    MoveSlider(page, Page::kV, 45);
+    MoveSlider(page, IDC_FIXED_LOCKING_V, 45);
     EXPECT_EQ(s.VerticalPhase, 90);
     EXPECT_TRUE(session.IsOfflineModified());
 
     // The source decides which phase applies: Internal none, Line Lock the vertical one.
-    ChooseListItem(page, Page::kSync, 1);
+    ChooseListItem(page, IDC_FIXED_LOCKING_SYNC, 1);
     EXPECT_EQ(s.Synchronization, 1);
-    EXPECT_FALSE(SliderEnabled(page, Page::kV));
-    EXPECT_FALSE(SliderEnabled(page, Page::kH));
-    ChooseListItem(page, Page::kSync, 0);
-    EXPECT_TRUE(SliderEnabled(page, Page::kV));
-    EXPECT_FALSE(SliderEditEnabled(page, Page::kV)) << "still no typing after the slider is enabled again";
-    ChooseListItem(page, Page::kSync, 2);
-    EXPECT_FALSE(SliderEnabled(page, Page::kV));
-    EXPECT_TRUE(SliderEnabled(page, Page::kH));
+    EXPECT_FALSE(SliderEnabled(page, IDC_FIXED_LOCKING_V));
+    EXPECT_FALSE(SliderEnabled(page, IDC_FIXED_H));
+    ChooseListItem(page, IDC_FIXED_LOCKING_SYNC, 0);
+    EXPECT_TRUE(SliderEnabled(page, IDC_FIXED_LOCKING_V));
+    EXPECT_FALSE(SliderEditEnabled(page, IDC_FIXED_LOCKING_V)) << "still no typing after the slider is enabled again";
+    ChooseListItem(page, IDC_FIXED_LOCKING_SYNC, 2);
+    EXPECT_FALSE(SliderEnabled(page, IDC_FIXED_LOCKING_V));
+    EXPECT_TRUE(SliderEnabled(page, IDC_FIXED_H));
     SaveShot(Grab(page), "locking_offline");
 }
 
@@ -70,13 +70,13 @@ TEST_F(OfflineRig, TheRuxCamerasTakeEveryDegreeAndOnlyTwoSources)
     s.VerticalPhase = 181;
     Page page(&host, "Synchronization");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_EQ(SliderPos(page, Page::kV), 181);
-    EXPECT_EQ(SliderText(page, Page::kV), "181");
-    MoveSlider(page, Page::kV, 359);
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_LOCKING_V), 181);
+    EXPECT_EQ(SliderText(page, IDC_FIXED_LOCKING_V), "181");
+    MoveSlider(page, IDC_FIXED_LOCKING_V, 359);
     EXPECT_EQ(s.VerticalPhase, 359);
-    EXPECT_EQ(ListCount(page, Page::kSync), 2) << "neither Genlock nor HV Lock";
-    EXPECT_FALSE(IsShown(page, Page::kH));
-    EXPECT_FALSE(IsShown(page, Page::kSC));
+    EXPECT_EQ(ListCount(page, IDC_FIXED_LOCKING_SYNC), 2) << "neither Genlock nor HV Lock";
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_H));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_SC));
 }
 
 TEST_F(OnlinePages, TheSourceGoesToTheCameraAndTheReportFollowsIt)
@@ -87,15 +87,15 @@ TEST_F(OnlinePages, TheSourceGoesToTheCameraAndTheReportFollowsIt)
     Page page(&host, "Locking");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(ListPosition(page, Page::kSync), 2);
+    EXPECT_EQ(ListPosition(page, IDC_FIXED_LOCKING_SYNC), 2);
     EXPECT_EQ(image.CameraBlock(true).VerticalPhase, 100);
     EXPECT_FALSE(IsShown(page, kSelectCaptionId));
 
-    ChooseListItem(page, Page::kSync, 0);
+    ChooseListItem(page, IDC_FIXED_LOCKING_SYNC, 0);
     Pump();
     EXPECT_EQ(camera.Value(0x40, 0x1A0), 0);
-    EXPECT_TRUE(SliderEnabled(page, Page::kV));
-    MoveSlider(page, Page::kV, 10);
+    EXPECT_TRUE(SliderEnabled(page, IDC_FIXED_LOCKING_V));
+    MoveSlider(page, IDC_FIXED_LOCKING_V, 10);
     Pump();
     EXPECT_EQ(camera.Value(0x40, 0x1A1), 20);
 
@@ -113,14 +113,14 @@ TEST_F(OnlinePages, TheRuxDetectedSourceStandsOneRowBelowTheVerticalPhase)
     SetCamera(9, "RUX-5085");
     Page page(&host, "Synchronization");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_FALSE(IsShown(page, Page::kHCaption));
-    EXPECT_FALSE(IsShown(page, Page::kSCCaption));
-    ASSERT_TRUE(IsShown(page, Page::kDetectedCaption));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_H_CAPTION));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_SC_CAPTION));
+    ASSERT_TRUE(IsShown(page, IDC_FIXED_LOCKING_DETECTED_CAPTION));
     EXPECT_TRUE(IsShown(page, CCameraLockingBase::kDetectedBox));
     CRect step(0, 0, 4, 30), vertical, detected, box;
     ::MapDialogRect(page.m_hWnd, &step);
-    ::GetWindowRect(::GetDlgItem(page.m_hWnd, Page::kVCaption), &vertical);
-    ::GetWindowRect(::GetDlgItem(page.m_hWnd, Page::kDetectedCaption), &detected);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_FIXED_LOCKING_V_CAPTION), &vertical);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_FIXED_LOCKING_DETECTED_CAPTION), &detected);
     ::GetWindowRect(::GetDlgItem(page.m_hWnd, CCameraLockingBase::kDetectedBox), &box);
     EXPECT_EQ(detected.top - vertical.top, step.bottom) << "no gap where the phases are hidden";
     EXPECT_GT(box.top, detected.top) << "the box moves with its caption";
@@ -148,14 +148,14 @@ TEST_F(OfflineRig, TheRuxSwitchDelaySkipsThreeAndItsSlidersTakeNoTyping)
     m.DayNightSwitchDelay = 4;
     Page page(&host, "Mode 1 (DayNight)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_EQ(ListText(page, Page::kDelay), "5");
-    ChooseListItem(page, Page::kDelay, 9);
+    EXPECT_EQ(ListText(page, IDC_FIXED_DELAY), "5");
+    ChooseListItem(page, IDC_FIXED_DELAY, 9);
     EXPECT_EQ(m.DayNightSwitchDelay, 10) << "\"240\"";
-    ChooseListItem(page, Page::kDelay, 3);
+    ChooseListItem(page, IDC_FIXED_DELAY, 3);
     EXPECT_EQ(m.DayNightSwitchDelay, 4) << "\"5\"";
-    EXPECT_FALSE(SliderEditEnabled(page, Page::kLevel));
-    EXPECT_FALSE(SliderEditEnabled(page, Page::kIlluminator));
-    EXPECT_TRUE(SliderEnabled(page, Page::kLevel));
+    EXPECT_FALSE(SliderEditEnabled(page, IDC_FIXED_DAY_NIGHT_LEVEL));
+    EXPECT_FALSE(SliderEditEnabled(page, IDC_FIXED_ILLUMINATOR));
+    EXPECT_TRUE(SliderEnabled(page, IDC_FIXED_DAY_NIGHT_LEVEL));
     SaveShot(Grab(page), "daynight_rux_offline");
 }
 
@@ -172,16 +172,16 @@ TEST_F(OfflineRig, TheDayNightModeEnablesWhatAppliesToIt)
         bool level, priority, ir, burst;
     } cases[] = {{0, false, false, false, false}, {1, false, false, true, true}, {2, true, true, true, true}};
     for (const Case& c : cases) {
-        ChooseListItem(page, Page::kMode, c.mode);
+        ChooseListItem(page, IDC_FIXED_DAY_NIGHT_MODE, c.mode);
         EXPECT_EQ(m.DayNightColor, c.mode);
-        EXPECT_EQ(SliderEnabled(page, Page::kLevel), c.level) << c.mode;
-        EXPECT_EQ(IsEnabled(page, Page::kMotion), c.priority) << c.mode;
-        EXPECT_EQ(IsEnabled(page, Page::kPrioritySelect), c.priority) << c.mode;
-        EXPECT_EQ(IsEnabled(page, Page::kEnhanced), c.ir) << c.mode;
-        EXPECT_EQ(IsEnabled(page, Page::kBurstOn), c.burst) << c.mode;
+        EXPECT_EQ(SliderEnabled(page, IDC_FIXED_DAY_NIGHT_LEVEL), c.level) << c.mode;
+        EXPECT_EQ(IsEnabled(page, IDC_FIXED_DAY_NIGHT_MOTION), c.priority) << c.mode;
+        EXPECT_EQ(IsEnabled(page, IDC_FIXED_PRIORITY_SELECT), c.priority) << c.mode;
+        EXPECT_EQ(IsEnabled(page, IDC_FIXED_ENHANCED), c.ir) << c.mode;
+        EXPECT_EQ(IsEnabled(page, IDC_FIXED_BURST_ON), c.burst) << c.mode;
     }
-    EXPECT_FALSE(IsShown(page, Page::kDelay)) << "only the Rux cameras have a switch delay";
-    EXPECT_FALSE(IsShown(page, Page::kIlluminator));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_DELAY)) << "only the Rux cameras have a switch delay";
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_ILLUMINATOR));
 }
 
 TEST_F(OfflineRig, DayNightReportHasOneLineInColour)
@@ -202,15 +202,15 @@ TEST_F(OnlinePages, TheMonoActionIsOneHundredOnTheCameraAndShowsAsMono)
     Page page(&host, "Alarm In");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(ListCount(page, Page::kAction), 5) << "the platform camera offers Mono";
-    ChooseListItem(page, Page::kAction, 4);
+    EXPECT_EQ(ListCount(page, IDC_FIXED_ALARM_IN_ACTION), 5) << "the platform camera offers Mono";
+    ChooseListItem(page, IDC_FIXED_ALARM_IN_ACTION, 4);
     Pump();
     EXPECT_EQ(camera.Value(0xA0, 0x102), 100);
 
     camera.SetValue(0xA0, 0x102, 100);
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(ListPosition(page, Page::kAction), 4);
-    EXPECT_EQ(ListText(page, Page::kAction), "Mono");
+    EXPECT_EQ(ListPosition(page, IDC_FIXED_ALARM_IN_ACTION), 4);
+    EXPECT_EQ(ListText(page, IDC_FIXED_ALARM_IN_ACTION), "Mono");
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
     EXPECT_NE(Markup(view).find("$r(602)$t$r(607)$n"), std::string::npos) << Markup(view);
@@ -225,14 +225,14 @@ TEST_F(OfflineRig, TheRemoteRelayIsShownOnlyForTheRemoteSourceAndTheContactOnlyW
     s.AlarmOutRelay = 1;
     Page page(&host, "Alarm Out");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_FALSE(IsShown(page, Page::kContact));
-    EXPECT_TRUE(IsShown(page, Page::kRelayOn));
-    EXPECT_EQ(Checked(page, Page::kRelayOn), 1);
-    ChooseListItem(page, Page::kSource, 1);
-    EXPECT_FALSE(IsShown(page, Page::kRelayOn));
-    EXPECT_FALSE(IsShown(page, Page::kRelaySelect));
-    ChooseListItem(page, Page::kSource, 0);
-    EXPECT_TRUE(IsShown(page, Page::kRelaySelect));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_ALARM_OUT_CONTACT));
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_ALARM_OUT_RELAY_ON));
+    EXPECT_EQ(Checked(page, IDC_FIXED_ALARM_OUT_RELAY_ON), 1);
+    ChooseListItem(page, IDC_FIXED_ALARM_OUT_SOURCE, 1);
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_ALARM_OUT_RELAY_ON));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_ALARM_OUT_RELAY_SELECT));
+    ChooseListItem(page, IDC_FIXED_ALARM_OUT_SOURCE, 0);
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_ALARM_OUT_RELAY_SELECT));
 
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
@@ -253,7 +253,7 @@ TEST_F(OnlinePages, OfflineRestoreAllSetsTheDefaultsMarksTheChangeAndSaysSo)
     Page page(&host, "Misc");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     ClearRecordedMessageDialogs();
-    ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, Page::kRestore, 0);
+    ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, IDC_FIXED_MISC_RESTORE, 0);
     const auto asked = RecordedMessageDialogs();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].captionId, 810u);
@@ -319,10 +319,10 @@ TEST_F(OnlinePages, AutoSetupWritesTheMeasuredLevel)
     Page page(&host, "Cable Compensation");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    ASSERT_EQ(ListPosition(page, Page::kType), 2);
+    ASSERT_EQ(ListPosition(page, IDC_FIXED_TYPE), 2);
 
     ClearRecordedMessageDialogs();
-    ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, Page::kAutoSetup, 0);
+    ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, IDC_FIXED_AUTO_SETUP, 0);
     ASSERT_EQ(RecordedMessageDialogs().size(), 1u);
     EXPECT_EQ(RecordedMessageDialogs()[0].captionId, 811u);
     lines.clear();
@@ -330,7 +330,7 @@ TEST_F(OnlinePages, AutoSetupWritesTheMeasuredLevel)
     Pump();
     EXPECT_EQ(camera.Value(0x20, 0x1A2), 13) << "520 / 40";
     EXPECT_EQ(image.CameraBlock(true).CableCompLevel, 13);
-    EXPECT_EQ(SliderPos(page, Page::kLevel), 13);
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_CABLE_COMP_LEVEL), 13);
     EXPECT_TRUE(AnyLineContains("Cable compensation is successfully set!"));
 
     measured = 4000;
@@ -355,15 +355,15 @@ TEST_F(OfflineRig, AutoSetupWithoutADeviceSaysSoAndOffZeroesTheLevel)
     Page page(&host, "Cable Compensation");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     ClearRecordedMessageDialogs();
-    ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, Page::kAutoSetup, 0);
+    ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, IDC_FIXED_AUTO_SETUP, 0);
     ASSERT_EQ(RecordedMessageDialogs().size(), 1u);
     EXPECT_EQ(RecordedMessageDialogs()[0].captionId, 815u);
     EXPECT_EQ(s.CableCompLevel, 9);
 
     session.SetOfflineModified(false);
-    ChooseListItem(page, Page::kType, 0);
+    ChooseListItem(page, IDC_FIXED_TYPE, 0);
     EXPECT_EQ(s.CableCompLevel, 0);
-    EXPECT_FALSE(SliderEnabled(page, Page::kLevel));
+    EXPECT_FALSE(SliderEnabled(page, IDC_FIXED_CABLE_COMP_LEVEL));
     EXPECT_TRUE(session.IsOfflineModified());
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
@@ -377,10 +377,10 @@ TEST_F(OfflineRig, TheCameraIdIsSeventeenCharactersAndItsDollarPrintsAsADollar)
     using Page = CCameraCameraIDDlg;
     Page page(&host, "Camera ID");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EnterText(page, Page::kId, "ABC");
+    EnterText(page, IDC_FIXED_ID, "ABC");
     EXPECT_STREQ(image.CameraBlock(false).CameraId, "ABC              ");
     EXPECT_TRUE(session.IsOfflineModified());
-    EnterText(page, Page::kId, "A$1");
+    EnterText(page, IDC_FIXED_ID, "A$1");
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
     const std::string markup = Markup(view);
@@ -395,8 +395,8 @@ TEST_F(OnlinePages, TheCameraIdGoesToTheCameraWhenTheEntryIsFinished)
     Page page(&host, "Camera ID");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(EditText(page, Page::kId).substr(0, 8), "CAMERA 1");
-    EnterText(page, Page::kId, "GATE");
+    EXPECT_EQ(EditText(page, IDC_FIXED_ID).substr(0, 8), "CAMERA 1");
+    EnterText(page, IDC_FIXED_ID, "GATE");
     Pump();
     EXPECT_EQ(camera.Text(0x20, 0x150), "GATE             ");
 }

@@ -17,16 +17,16 @@ TEST_F(OfflineRig, EnhanceReportWordsEveryValueAsThePageShowsIt)
     m.DynamicRange = 9;           // nor here
     CCameraEnhanceDlg page(&host, "Mode 2 (Enhance)");
     ASSERT_TRUE(Show(page, CCameraEnhanceDlg::kTemplate, host));
-    EXPECT_EQ(SliderPos(page, CCameraEnhanceDlg::kBlack), -50);
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_BLACK), -50);
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
     EXPECT_EQ(Markup(view),
               "$K(2)$n$n$U$r(138)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
               "$r(451)$t2$n$r(452)$t-50$n$r(456)$t15$n$r(457)$t2$n$r(460)$t9$n$T(50, 540, 550)");
 
-    ChooseListItem(page, CCameraEnhanceDlg::kRange, 3);
+    ChooseListItem(page, IDC_FIXED_RANGE, 3);
     EXPECT_EQ(m.DynamicRange, 3);
-    PressButton(page, CCameraEnhanceDlg::kNoiseOff);
+    PressButton(page, IDC_FIXED_NOISE_OFF);
     EXPECT_EQ(m.DynamicNoiseReduction, 0);
     EXPECT_TRUE(session.IsOfflineModified());
 }
@@ -35,13 +35,13 @@ TEST_F(OfflineRig, ReducedEnhancePagesEditTheirModes)
 {
     CCameraMidEnhanceDlg mid(&host, "Mode 1 (Enhance)");
     ASSERT_TRUE(Show(mid, CCameraMidEnhanceDlg::kTemplate, host));
-    PressButton(mid, CCameraMidEnhanceDlg::kBLCOn);
+    PressButton(mid, IDC_FIXED_MID_ENHANCE_BLC_ON);
     EXPECT_EQ(image.CameraBlock(false).Mode[1].BLCMode, 1);
 
     CCameraDNVantorEnhanceDlg dn(&host, "(Enhance)");
     EXPECT_EQ(dn.ModeIndex(), 0);
     ASSERT_TRUE(Show(dn, CCameraDNVantorEnhanceDlg::kTemplate, host));
-    PressButton(dn, CCameraDNVantorEnhanceDlg::kAutoBlackOn);
+    PressButton(dn, IDC_FIXED_DN_VANTOR_ENHANCE_AUTO_BLACK_ON);
     EXPECT_EQ(image.CameraBlock(false).Mode[0].AutoBlack, 1);
 }
 
@@ -50,7 +50,7 @@ TEST_F(OnlineRig, EnhanceSharpnessGoesToTheCamera)
     CCameraEnhanceDlg page(&host, "Mode 0 (Enhance)");
     ASSERT_TRUE(Show(page, CCameraEnhanceDlg::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    MoveSlider(page, CCameraEnhanceDlg::kSharp, -7);
+    MoveSlider(page, IDC_FIXED_SHARP, -7);
     EXPECT_EQ(camera.Value(0x40, 0x171, 0), -7);
 }
 

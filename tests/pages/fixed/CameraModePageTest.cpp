@@ -48,14 +48,15 @@ TEST_F(OfflineRig, ModePageStoresANameWithZerosAndKeepsItsSelectFlag)
     std::memcpy(m.ModeId, "OLD NAME  ", 11);
     CCameraModeDlg page(&host, "Mode 3 (Mode)");
     ASSERT_TRUE(Show(page, CCameraModeDlg::kTemplate, host));
-    ASSERT_NE(Item<CKLTEditBox>(page, CCameraModeDlg::kName), nullptr);
-    EXPECT_EQ(static_cast<QLineEdit*>(Item<CKLTEditBox>(page, CCameraModeDlg::kName))->text().toStdString(), "OLD NAME  ");
+    ASSERT_NE(Item<CKLTEditBox>(page, IDC_FIXED_MODE_NAME), nullptr);
+    EXPECT_EQ(static_cast<QLineEdit*>(Item<CKLTEditBox>(page, IDC_FIXED_MODE_NAME))->text().toStdString(),
+        "OLD NAME  ");
 
-    EnterName(page, CCameraModeDlg::kName, "DUSK");
+    EnterName(page, IDC_FIXED_MODE_NAME, "DUSK");
     EXPECT_EQ(Field(m.ModeId), std::string("DUSK\0\0\0\0\0\0\0", 11));
     EXPECT_TRUE(session.IsOfflineModified());
 
-    PressButton(page, CCameraModeDlg::kSelect);
+    PressButton(page, IDC_FIXED_SELECT);
     EXPECT_EQ(image.SelectFlags(false)[3 * 65], 1);
 }
 
@@ -66,7 +67,7 @@ TEST_F(OfflineRig, ModePageRestoreAsksAndOnlyYesFillsTheDefaults)
     CCameraModeDlg page(&host, "Mode 2 (Mode)");
     ASSERT_TRUE(Show(page, CCameraModeDlg::kTemplate, host));
     ClearRecordedMessageDialogs();
-    ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, CCameraModeDlg::kRestore, 0);
+    ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, IDC_FIXED_MODE_RESTORE, 0);
     const auto asked = RecordedMessageDialogs();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].captionId, 809u);
@@ -102,13 +103,13 @@ TEST_F(OnlineRig, CurrentModePageShowsTheCameraModeAndWritesAChoice)
     CCameraCurrentModeDlg page(&host, "Current Mode");
     ASSERT_TRUE(Show(page, CCameraCurrentModeDlg::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    auto* list = Item<CKLTComboBox>(page, CCameraCurrentModeDlg::kModeList);
+    auto* list = Item<CKLTComboBox>(page, IDC_FIXED_MODE_LIST);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->currentIndex(), 2);
     EXPECT_EQ(image.CameraBlock(true).CurrentMode, 3);
     EXPECT_FALSE(IsShown(page, kSelectCaptionId));
 
-    ChooseListItem(page, CCameraCurrentModeDlg::kModeList, 1);
+    ChooseListItem(page, IDC_FIXED_MODE_LIST, 1);
     EXPECT_EQ(camera.ActiveMode(), 2);
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(list->currentIndex(), 1);
@@ -127,10 +128,10 @@ TEST_F(OnlineRig, CurrentModePageSaysWhenTheModeCannotBeRead)
     image.CameraBlock(true).CurrentMode = 2;
     CCameraCurrentModeDlg page(&host, "Current Mode");
     ASSERT_TRUE(Show(page, CCameraCurrentModeDlg::kTemplate, host));
-    auto* list = Item<CKLTComboBox>(page, CCameraCurrentModeDlg::kModeList);
+    auto* list = Item<CKLTComboBox>(page, IDC_FIXED_MODE_LIST);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->currentIndex(), -1) << "no mode is claimed";
-    auto* caption = Item<CKLTLabel>(page, CCameraCurrentModeDlg::kModeCaption);
+    auto* caption = Item<CKLTLabel>(page, IDC_FIXED_CURRENT_MODE_MODE_CAPTION);
     ASSERT_NE(caption, nullptr);
     BSTR text = caption->GetText();
     const std::string shown = QString::fromUtf16(text, int(SysStringLen(text))).toStdString();
@@ -146,9 +147,9 @@ TEST_F(OnlineRig, CurrentModeNameIsPaddedWithBlanksAndWrittenWhenTheEntryEnds)
     FireTimer(page, kPageReloadTimer);
     const int writesBefore = Requests(0x40, 0x201);
     // Typing alone writes nothing.
-    ::SendMessage(page.m_hWnd, WM_KLT_EDIT_CHANGED, CCameraCurrentModeDlg::kName, LPARAM("DA"));
+    ::SendMessage(page.m_hWnd, WM_KLT_EDIT_CHANGED, IDC_FIXED_CURRENT_MODE_NAME, LPARAM("DA"));
     EXPECT_EQ(Requests(0x40, 0x201), writesBefore);
-    EnterName(page, CCameraCurrentModeDlg::kName, "DAWN");
+    EnterName(page, IDC_FIXED_CURRENT_MODE_NAME, "DAWN");
     EXPECT_EQ(Field(image.CameraBlock(true).Mode[0].ModeId), std::string("DAWN      \0", 11));
     EXPECT_EQ(camera.Text(0x40, 0x201, 0).substr(0, 4), "DAWN");
 }
@@ -160,7 +161,7 @@ TEST_F(OnlineRig, APageThatGoesWhileItsQuestionIsOpenLeavesTheMainDialogEnabled)
     {
         CCameraCurrentModeDlg page(&host, "Current Mode");
         ASSERT_TRUE(Show(page, CCameraCurrentModeDlg::kTemplate, host));
-        ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, CCameraCurrentModeDlg::kRestore, 0);
+        ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, IDC_FIXED_CURRENT_MODE_RESTORE, 0);
         EXPECT_FALSE(::IsWindowEnabled(mainDialog.m_hWnd));
         page.DestroyWindow();  // a disconnect switches pages
     }
@@ -173,7 +174,7 @@ TEST_F(OnlineRig, CurrentModeRestoreResetsTheCameraModeAndSaysSo)
     CCameraCurrentModeDlg page(&host, "Current Mode");
     ASSERT_TRUE(Show(page, CCameraCurrentModeDlg::kTemplate, host));
     lines.clear();
-    ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, CCameraCurrentModeDlg::kRestore, 0);
+    ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, IDC_FIXED_CURRENT_MODE_RESTORE, 0);
     ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, 100, 6);
     Pump();
     EXPECT_TRUE(AnyLineContains("Default values are reset successfully!"));

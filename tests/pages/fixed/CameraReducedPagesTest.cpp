@@ -67,18 +67,18 @@ TEST_F(OnlineRig, MidColourWritesThePaintOfTheCamerasWhiteBalance)
     EXPECT_EQ(page.ModeIndex(), 0) << "online the first series' page edits mode 0 whatever its name";
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(ListPosition(page, Page::kBalance), 1);
-    EXPECT_EQ(SliderPos(page, Page::kRed), -2);
+    EXPECT_EQ(ListPosition(page, IDC_FIXED_MID_COLOR_BALANCE), 1);
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_MID_COLOR_RED), -2);
     EXPECT_FALSE(IsShown(page, kSelectCaptionId));
 
-    MoveSlider(page, Page::kRed, 4);
+    MoveSlider(page, IDC_FIXED_MID_COLOR_RED, 4);
     EXPECT_EQ(camera.Value(0x40, 0x199, 0), 4) << "the hold paint";
     EXPECT_EQ(camera.Value(0x40, 0x197, 0), 3);
 
-    ChooseListItem(page, Page::kBalance, 0);  // ATW: written, then read back
+    ChooseListItem(page, IDC_FIXED_MID_COLOR_BALANCE, 0);  // ATW: written, then read back
     EXPECT_EQ(camera.Value(0x40, 0x191, 0), 0);
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(SliderPos(page, Page::kRed), 3);
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_MID_COLOR_RED), 3);
     SaveShot(Grab(page), "color_mid_online");
 }
 
@@ -90,11 +90,11 @@ TEST_F(OnlineRig, ColourRefusedWriteOrGarbledReadKeepsTheValue)
     Page page(&host, "(Color)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    ASSERT_EQ(SliderPos(page, Page::kBlue), 2);
+    ASSERT_EQ(SliderPos(page, IDC_FIXED_DN_VANTOR_COLOR_BLUE), 2);
 
     camera.RefuseRegister(0x40, 0x198, 0);
     lines.clear();
-    MoveSlider(page, Page::kBlue, -4);
+    MoveSlider(page, IDC_FIXED_DN_VANTOR_COLOR_BLUE, -4);
     Pump();
     EXPECT_TRUE(AnyLineContains("upload failed.")) << "the refusal is told";
     EXPECT_EQ(image.CameraBlock(true).Mode[0].AutoBluePaint, 2) << "the stored value stays";
@@ -112,8 +112,8 @@ TEST_F(OnlineRig, ColourRefusedWriteOrGarbledReadKeepsTheValue)
     });
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(image.CameraBlock(true).Mode[0].AutoRedPaint, 0);
-    EXPECT_EQ(SliderPos(page, Page::kRed), 0);
-    EXPECT_EQ(SliderPos(page, Page::kBlue), 2) << "the other values are read";
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_DN_VANTOR_COLOR_RED), 0);
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_DN_VANTOR_COLOR_BLUE), 2) << "the other values are read";
 }
 
 TEST_F(OnlineRig, ColourGateOfTheReducedPages)
@@ -124,8 +124,8 @@ TEST_F(OnlineRig, ColourGateOfTheReducedPages)
     {
         CCameraDNVantorColorDlg page(&host, "(Color)");
         ASSERT_TRUE(Show(page, CCameraDNVantorColorDlg::kTemplate, host));
-        EXPECT_FALSE(IsEnabled(page, CCameraDNVantorColorDlg::kBalance));
-        EXPECT_FALSE(IsEnabled(page, CCameraDNVantorColorDlg::kRed));
+        EXPECT_FALSE(IsEnabled(page, IDC_FIXED_DN_VANTOR_COLOR_BALANCE));
+        EXPECT_FALSE(IsEnabled(page, IDC_FIXED_DN_VANTOR_COLOR_RED));
     }
     // The first series looks at the Lunex setting alone.
     SetCamera(2, "KRM0335");
@@ -133,12 +133,12 @@ TEST_F(OnlineRig, ColourGateOfTheReducedPages)
     {
         CCameraMidColorDlg page(&host, "Mode 0 (Color)");
         ASSERT_TRUE(Show(page, CCameraMidColorDlg::kTemplate, host));
-        EXPECT_FALSE(IsEnabled(page, CCameraMidColorDlg::kBlue));
+        EXPECT_FALSE(IsEnabled(page, IDC_FIXED_MID_COLOR_BLUE));
     }
     image.CameraBlock(true).Mode[0].Lunex = 0;
     CCameraMidColorDlg page(&host, "Mode 0 (Color)");
     ASSERT_TRUE(Show(page, CCameraMidColorDlg::kTemplate, host));
-    EXPECT_TRUE(IsEnabled(page, CCameraMidColorDlg::kBlue));
+    EXPECT_TRUE(IsEnabled(page, IDC_FIXED_MID_COLOR_BLUE));
 }
 
 TEST_F(OfflineRig, MidColourOfflineEditsRecordOneAndRedrawsAtOnce)
@@ -152,14 +152,14 @@ TEST_F(OfflineRig, MidColourOfflineEditsRecordOneAndRedrawsAtOnce)
     Page page(&host, "Mode 0 (Color)");
     EXPECT_EQ(page.ModeIndex(), 1);
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_EQ(SliderPos(page, Page::kRed), 1);
-    ChooseListItem(page, Page::kBalance, 1);  // AWB hold
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_MID_COLOR_RED), 1);
+    ChooseListItem(page, IDC_FIXED_MID_COLOR_BALANCE, 1);  // AWB hold
     EXPECT_EQ(m.WhiteBalance, 3);
-    EXPECT_EQ(SliderPos(page, Page::kRed), -4) << "the hold paints show at once";
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_MID_COLOR_RED), -4) << "the hold paints show at once";
     EXPECT_TRUE(session.IsOfflineModified());
 
     BYTE* select = image.SelectFlags(false);
-    PressButton(page, Page::kBlueSelect);
+    PressButton(page, IDC_FIXED_MID_COLOR_BLUE_SELECT);
     for (int index : {CameraSelect::BGain, CameraSelect::AutoBluePaint, CameraSelect::HoldBluePaint})
         EXPECT_EQ(select[65 + index], 1) << index;
     EXPECT_EQ(select[65 + CameraSelect::RGain], 0);
@@ -183,9 +183,9 @@ TEST_F(OfflineRig, ReducedColourReportsAManualBalanceAsTheListShowsIt)
     m.RGain = 40;
     Page page(&host, "(Color)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_EQ(pagetests::ListText(page, Page::kBalance), "5 (not a choice)");
-    EXPECT_EQ(SliderPos(page, Page::kRed), -1);
-    MoveSlider(page, Page::kRed, 2);
+    EXPECT_EQ(pagetests::ListText(page, IDC_FIXED_DN_VANTOR_COLOR_BALANCE), "5 (not a choice)");
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_DN_VANTOR_COLOR_RED), -1);
+    MoveSlider(page, IDC_FIXED_DN_VANTOR_COLOR_RED, 2);
     EXPECT_EQ(m.AutoRedPaint, 2) << "the move is kept, as the ATW paint";
     EXPECT_EQ(m.RGain, 40);
     SaveShot(Grab(page), "color_dn_offline");
@@ -203,23 +203,23 @@ TEST_F(OnlineRig, DayNightPadHoldsAnArrowUntilTheButtonComesUp)
     SetCamera(2, "KRM0465");
     auto page = std::make_unique<Page>(&host, "(VMD)");
     ASSERT_TRUE(Show(*page, Page::kTemplate, host));
-    EXPECT_FALSE(IsEnabled(*page, Page::kLeft));
-    Mouse(*page, Page::kCentre, WM_LBUTTONDOWN);
-    Mouse(*page, Page::kCentre, WM_LBUTTONUP);
-    EXPECT_TRUE(IsEnabled(*page, Page::kLeft));
+    EXPECT_FALSE(IsEnabled(*page, IDC_FIXED_DN_VANTOR_VMD_LEFT));
+    Mouse(*page, IDC_FIXED_DN_VANTOR_VMD_CENTRE, WM_LBUTTONDOWN);
+    Mouse(*page, IDC_FIXED_DN_VANTOR_VMD_CENTRE, WM_LBUTTONUP);
+    EXPECT_TRUE(IsEnabled(*page, IDC_FIXED_DN_VANTOR_VMD_LEFT));
 
-    Mouse(*page, Page::kLeft, WM_LBUTTONDOWN);
+    Mouse(*page, IDC_FIXED_DN_VANTOR_VMD_LEFT, WM_LBUTTONDOWN);
     EXPECT_EQ(page->HeldKey(), 1);
-    Mouse(*page, Page::kLeft, WM_LBUTTONUP);  // the release on its own button
+    Mouse(*page, IDC_FIXED_DN_VANTOR_VMD_LEFT, WM_LBUTTONUP);  // the release on its own button
     EXPECT_EQ(page->HeldKey(), 0);
 
-    Mouse(*page, Page::kUp, WM_LBUTTONDOWN);
+    Mouse(*page, IDC_FIXED_DN_VANTOR_VMD_UP, WM_LBUTTONDOWN);
     Mouse(*page, 0, WM_LBUTTONUP);  // the button came up off the pad
-    Mouse(*page, Page::kRight, WM_LBUTTONDOWN);
-    Mouse(*page, Page::kRight, WM_MOUSEMOVE, 0);  // moved with the button up: capture lost
-    Mouse(*page, Page::kDown, WM_LBUTTONDOWN);
+    Mouse(*page, IDC_FIXED_DN_VANTOR_VMD_RIGHT, WM_LBUTTONDOWN);
+    Mouse(*page, IDC_FIXED_DN_VANTOR_VMD_RIGHT, WM_MOUSEMOVE, 0);  // moved with the button up: capture lost
+    Mouse(*page, IDC_FIXED_DN_VANTOR_VMD_DOWN, WM_LBUTTONDOWN);
     ::SendMessage(page->m_hWnd, WM_CAPTURECHANGED, 0, 0);
-    Mouse(*page, Page::kLeft, WM_LBUTTONDOWN);
+    Mouse(*page, IDC_FIXED_DN_VANTOR_VMD_LEFT, WM_LBUTTONDOWN);
     page.reset();  // the page goes with the key held
 
     const std::vector<std::string> expected = {"enter 2001", "press 1", "release 1", "press 3", "release 3", "press 2",
@@ -235,10 +235,10 @@ TEST_F(OnlineRig, DayNightPadDrivesOnlyItsModel)
     session.SetCameraPageValue(2);  // another page left the menu open
     Page page(&host, "(VMD)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    Mouse(page, Page::kCentre, WM_LBUTTONDOWN);
-    EXPECT_TRUE(IsEnabled(page, Page::kUp));
-    Mouse(page, Page::kUp, WM_LBUTTONDOWN);
-    Mouse(page, Page::kUp, WM_LBUTTONUP);
+    Mouse(page, IDC_FIXED_DN_VANTOR_VMD_CENTRE, WM_LBUTTONDOWN);
+    EXPECT_TRUE(IsEnabled(page, IDC_FIXED_DN_VANTOR_VMD_UP));
+    Mouse(page, IDC_FIXED_DN_VANTOR_VMD_UP, WM_LBUTTONDOWN);
+    Mouse(page, IDC_FIXED_DN_VANTOR_VMD_UP, WM_LBUTTONUP);
     // The page's opening closes the menu on any camera; the pad itself sends nothing here.
     const std::vector<std::string> expected = {"press 5", "release 5"};
     ASSERT_TRUE(device.WaitUntil([&] { return KeyTraffic(device).size() >= expected.size(); }));
@@ -256,15 +256,15 @@ TEST_F(OnlineRig, DayNightVMDWritesOnAndReportsAnyOtherValueAsItsNumber)
     Page page(&host, "(VMD)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(SliderPos(page, Page::kSensitivity), 77);
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_DN_VANTOR_VMD_SENSITIVITY), 77);
     EXPECT_EQ(image.CameraBlock(true).Mode[0].VMDSensitivity[1], 0) << "the page reads the first area only";
-    EXPECT_TRUE(IsShown(page, Page::kCentre));
-    EXPECT_FALSE(IsShown(page, Page::kSize));
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_DN_VANTOR_VMD_CENTRE));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_DN_VANTOR_VMD_SIZE));
     SaveShot(Grab(page), "vmd_dn_online");
 
-    PressButton(page, Page::kModeOn);
+    PressButton(page, IDC_FIXED_DN_VANTOR_VMD_MODE_ON);
     EXPECT_EQ(camera.Value(0x80, 0x100, 0), 1);
-    MoveSlider(page, Page::kSensitivity, 100);
+    MoveSlider(page, IDC_FIXED_DN_VANTOR_VMD_SENSITIVITY, 100);
     EXPECT_EQ(camera.Value(0x80, 0x206, 0), 100);
 
     image.CameraBlock(true).Mode[0].VMDMode = 2;
@@ -288,30 +288,30 @@ TEST_F(OfflineRig, DayNightVMDOfflineMovesTheAreaUpAndItsBoxIsTheFirstAreasAlone
     m.VMDArea[0][3] = 40;
     Page page(&host, "(VMD)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_FALSE(IsShown(page, Page::kCentre));
-    EXPECT_FALSE(IsShown(page, Page::kMotion));
-    EXPECT_TRUE(IsShown(page, Page::kSize));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_DN_VANTOR_VMD_CENTRE));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_DN_VANTOR_VMD_MOTION));
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_DN_VANTOR_VMD_SIZE));
     CRect modeCaption, sizeCaption, on, label, box;
-    ::GetWindowRect(::GetDlgItem(page.m_hWnd, Page::kModeCaption), &modeCaption);
-    ::GetWindowRect(::GetDlgItem(page.m_hWnd, Page::kSizeCaption), &sizeCaption);
-    ::GetWindowRect(::GetDlgItem(page.m_hWnd, Page::kModeOn), &on);
-    ::GetWindowRect(::GetDlgItem(page.m_hWnd, Page::kSize), &label);
-    ::GetWindowRect(::GetDlgItem(page.m_hWnd, Page::kSizeSelect), &box);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_FIXED_DN_VANTOR_VMD_MODE_CAPTION), &modeCaption);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_FIXED_DN_VANTOR_VMD_SIZE_CAPTION), &sizeCaption);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_FIXED_DN_VANTOR_VMD_MODE_ON), &on);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_FIXED_DN_VANTOR_VMD_SIZE), &label);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_FIXED_DN_VANTOR_VMD_SIZE_SELECT), &box);
     EXPECT_EQ(sizeCaption.top - modeCaption.top, Page::kAreaShift);
     EXPECT_EQ(label.top - on.top, Page::kAreaShift);
     EXPECT_EQ(label.Width(), on.Width() + 100);
     EXPECT_EQ(box.top, label.top);
     EXPECT_LT(box.Height(), 2 * label.Height()) << "the box keeps its size";
     CString text;
-    page.GetDlgItemText(Page::kSize, text);
+    page.GetDlgItemText(IDC_FIXED_DN_VANTOR_VMD_SIZE, text);
     EXPECT_EQ(text.str(), "(4,8) - (60,40)");
     SaveShot(Grab(page), "vmd_dn_offline");
 
     BYTE* select = image.SelectFlags(false);
-    PressButton(page, Page::kSizeSelect);
+    PressButton(page, IDC_FIXED_DN_VANTOR_VMD_SIZE_SELECT);
     EXPECT_EQ(select[57], 1);
     EXPECT_EQ(select[58], 0);
-    PressButton(page, Page::kModeOn);
+    PressButton(page, IDC_FIXED_DN_VANTOR_VMD_MODE_ON);
     EXPECT_EQ(m.VMDMode, 1);
     EXPECT_TRUE(session.IsOfflineModified());
 }
@@ -327,16 +327,16 @@ TEST_F(OnlineRig, MidVMDEditsRecordZeroOnlineAndRereadsEveryArea)
     EXPECT_EQ(page.ModeIndex(), 0);
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    EXPECT_EQ(Checked(page, Page::kModeOn), 0) << "2 is neither On nor Off";
-    EXPECT_EQ(Checked(page, Page::kModeOff), 0);
-    EXPECT_EQ(SliderPos(page, Page::kSensitivity), 50);
+    EXPECT_EQ(Checked(page, IDC_FIXED_MID_VMD_MODE_ON), 0) << "2 is neither On nor Off";
+    EXPECT_EQ(Checked(page, IDC_FIXED_MID_VMD_MODE_OFF), 0);
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_MID_VMD_SENSITIVITY), 50);
     EXPECT_EQ(image.CameraBlock(true).Mode[0].VMDSensitivity[3], 21);
     SaveShot(Grab(page), "vmd_mid_online");
 
     // Centre opens the editor of the first area, the second press steps it; a write closes it.
-    Mouse(page, Page::kCentre, WM_LBUTTONDOWN);
-    Mouse(page, Page::kCentre, WM_LBUTTONDBLCLK);
-    PressButton(page, Page::kModeOff);
+    Mouse(page, IDC_FIXED_MID_VMD_CENTRE, WM_LBUTTONDOWN);
+    Mouse(page, IDC_FIXED_MID_VMD_CENTRE, WM_LBUTTONDBLCLK);
+    PressButton(page, IDC_FIXED_MID_VMD_MODE_OFF);
     EXPECT_EQ(camera.Value(0x80, 0x100, 0), 0);
     const std::vector<std::string> expected = {"enter 2001", "press 5", "release 5", "press 5", "release 5"};
     ASSERT_TRUE(device.WaitUntil([&] { return KeyTraffic(device).size() >= expected.size(); }));
@@ -346,7 +346,7 @@ TEST_F(OnlineRig, MidVMDEditsRecordZeroOnlineAndRereadsEveryArea)
     // A refused write re-reads the page: the camera's value comes back.
     camera.RefuseRegister(0x80, 0x206, 0);
     lines.clear();
-    MoveSlider(page, Page::kSensitivity, 90);
+    MoveSlider(page, IDC_FIXED_MID_VMD_SENSITIVITY, 90);
     Pump();
     EXPECT_TRUE(AnyLineContains("upload failed."));
     EXPECT_EQ(image.CameraBlock(true).Mode[0].VMDSensitivity[0], 50);
@@ -360,16 +360,16 @@ TEST_F(OfflineRig, MidVMDOfflineEditsAndReportsRecordOne)
     Page page(&host, "Mode 0 (VMD)");
     EXPECT_EQ(page.ModeIndex(), 1);
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_EQ(Checked(page, Page::kModeOn), 0) << "2 is neither On nor Off";
-    EXPECT_FALSE(IsShown(page, Page::kSensitivity));
-    EXPECT_TRUE(IsShown(page, Page::kModeSelect));
+    EXPECT_EQ(Checked(page, IDC_FIXED_MID_VMD_MODE_ON), 0) << "2 is neither On nor Off";
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_MID_VMD_SENSITIVITY));
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_MID_VMD_MODE_SELECT));
     SaveShot(Grab(page), "vmd_mid_offline");
 
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
     EXPECT_EQ(Markup(view), "$K(2)$n$n$U$r(141)$al$u$n$T(50, 540, 550)$T(85, 700, 710)$r(531)$t2$n$T(50, 540, 550)$k");
 
-    PressButton(page, Page::kModeOff);
+    PressButton(page, IDC_FIXED_MID_VMD_MODE_OFF);
     EXPECT_EQ(image.CameraBlock(false).Mode[1].VMDMode, 0);
     EXPECT_EQ(image.CameraBlock(false).Mode[0].VMDMode, 0);
 }
@@ -382,9 +382,9 @@ TEST_F(OnlineRig, FullVMDPageRereadsTheStatesOfEveryArea)
     Page page(&host, "Mode 0 (VMD)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
-    ChooseListItem(page, Page::kAreaList, 2);
-    EXPECT_EQ(Checked(page, Page::kStateOn), 1);
-    EXPECT_EQ(SliderPos(page, Page::kSensitivity), 31);
+    ChooseListItem(page, IDC_FIXED_AREA_LIST, 2);
+    EXPECT_EQ(Checked(page, IDC_FIXED_STATE_ON), 1);
+    EXPECT_EQ(SliderPos(page, IDC_FIXED_VMD_SENSITIVITY), 31);
     SaveShot(Grab(page), "vmd_online");
 }
 

@@ -32,12 +32,12 @@ TEST_F(RuxOffline, TheShortestShutterIsStoredAs2815AndShownAsOneHundredThousandt
     m.SensitivityUp = 1;
     Page page(&host, "Mode 1 (Exposure)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_EQ(ListText(page, Page::kDefault), "1/100000");
-    EXPECT_TRUE(IsShown(page, Page::kDefault));
-    EXPECT_FALSE(IsShown(page, Page::kFixed));
-    EXPECT_TRUE(IsEnabled(page, Page::kSens)) << "sensitivity-up only with AES";
-    EXPECT_FALSE(IsShown(page, Page::kActualShutter)) << "no live values offline";
-    EXPECT_TRUE(IsShown(page, Page::kSelectCaption));
+    EXPECT_EQ(ListText(page, IDC_FIXED_RUX_EXPOSURE_DEFAULT), "1/100000");
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_RUX_EXPOSURE_DEFAULT));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_RUX_EXPOSURE_FIXED));
+    EXPECT_TRUE(IsEnabled(page, IDC_FIXED_SENS)) << "sensitivity-up only with AES";
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_ACTUAL_SHUTTER)) << "no live values offline";
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_SELECT_CAPTION));
 
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
@@ -55,14 +55,14 @@ TEST_F(RuxOffline, FixedToFlickerlessResetsATimeTheListLacksAndCountsAsAChange)
     m.DefaultShutter = 250;
     Page page(&host, "Mode 1 (Exposure)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_TRUE(IsShown(page, Page::kFixed));
-    EXPECT_EQ(ListText(page, Page::kFixed), "1/250");
-    ChooseListItem(page, Page::kShutter, 2);
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_RUX_EXPOSURE_FIXED));
+    EXPECT_EQ(ListText(page, IDC_FIXED_RUX_EXPOSURE_FIXED), "1/250");
+    ChooseListItem(page, IDC_FIXED_RUX_EXPOSURE_SHUTTER, 2);
     EXPECT_EQ(m.Shutter, 2);
     EXPECT_EQ(m.DefaultShutter, 120);
-    EXPECT_EQ(ListText(page, Page::kDefault), "1/120");
-    EXPECT_EQ(ListCount(page, Page::kDefault), 2);
-    EXPECT_FALSE(IsEnabled(page, Page::kSens));
+    EXPECT_EQ(ListText(page, IDC_FIXED_RUX_EXPOSURE_DEFAULT), "1/120");
+    EXPECT_EQ(ListCount(page, IDC_FIXED_RUX_EXPOSURE_DEFAULT), 2);
+    EXPECT_FALSE(IsEnabled(page, IDC_FIXED_SENS));
 
     // Showing a mode whose time the list lacks shows it as stored and changes nothing; the user's
     // next shutter mode brings the mode's default with it.
@@ -73,11 +73,11 @@ TEST_F(RuxOffline, FixedToFlickerlessResetsATimeTheListLacksAndCountsAsAChange)
     Page page2(&host, "Mode 2 (Exposure)");
     ASSERT_TRUE(Show(page2, Page::kTemplate, host));
     EXPECT_EQ(m2.DefaultShutter, 333);
-    EXPECT_EQ(ListText(page2, Page::kDefault), "333 (not a choice)");
+    EXPECT_EQ(ListText(page2, IDC_FIXED_RUX_EXPOSURE_DEFAULT), "333 (not a choice)");
     EXPECT_FALSE(session.IsOfflineModified());
-    ChooseListItem(page2, Page::kShutter, 1);  // AES again: the list lacks the time
+    ChooseListItem(page2, IDC_FIXED_RUX_EXPOSURE_SHUTTER, 1);  // AES again: the list lacks the time
     EXPECT_EQ(m2.DefaultShutter, 100) << "AES on mode 2, PAL";
-    EXPECT_EQ(ListText(page2, Page::kDefault), "1/100");
+    EXPECT_EQ(ListText(page2, IDC_FIXED_RUX_EXPOSURE_DEFAULT), "1/100");
     EXPECT_TRUE(session.IsOfflineModified());
 }
 
@@ -88,13 +88,13 @@ TEST_F(RuxOffline, TheGainModeSwapsTheMaximumAndTheFixedGain)
     m.Gain = 1;
     Page page(&host, "Mode 1 (Exposure)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_TRUE(IsShown(page, Page::kMax));
-    EXPECT_FALSE(IsShown(page, Page::kFixedGain));
-    PressButton(page, Page::kFixedGainButton);
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_MAX));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_RUX_EXPOSURE_FIXED_GAIN));
+    PressButton(page, IDC_FIXED_FIXED_GAIN_BUTTON);
     EXPECT_EQ(m.Gain, 0);
-    EXPECT_FALSE(IsShown(page, Page::kMax));
-    EXPECT_TRUE(IsShown(page, Page::kFixedGain));
-    EXPECT_FALSE(SliderEditEnabled(page, Page::kFixedGain)) << "the Rux sliders take no typing";
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_MAX));
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_RUX_EXPOSURE_FIXED_GAIN));
+    EXPECT_FALSE(SliderEditEnabled(page, IDC_FIXED_RUX_EXPOSURE_FIXED_GAIN)) << "the Rux sliders take no typing";
 }
 
 TEST_F(RuxOffline, StabilisationOnLocksTheZoomRate)
@@ -105,14 +105,14 @@ TEST_F(RuxOffline, StabilisationOnLocksTheZoomRate)
     m.ZoomStabilization = 0;
     Page page(&host, "Mode 1 (Image Adjustment)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_EQ(ListText(page, Page::kRate), "x4");
-    EXPECT_TRUE(IsEnabled(page, Page::kRate));
-    PressButton(page, Page::kDisOn);
+    EXPECT_EQ(ListText(page, IDC_FIXED_RATE), "x4");
+    EXPECT_TRUE(IsEnabled(page, IDC_FIXED_RATE));
+    PressButton(page, IDC_FIXED_DIS_ON);
     EXPECT_EQ(m.ZoomStabilization, 1);
-    EXPECT_FALSE(IsEnabled(page, Page::kRate));
-    EXPECT_FALSE(IsEnabled(page, Page::kRateSelect));
-    PressButton(page, Page::kDisOff);
-    EXPECT_TRUE(IsEnabled(page, Page::kRate));
+    EXPECT_FALSE(IsEnabled(page, IDC_FIXED_RATE));
+    EXPECT_FALSE(IsEnabled(page, IDC_FIXED_RATE_SELECT));
+    PressButton(page, IDC_FIXED_DIS_OFF);
+    EXPECT_TRUE(IsEnabled(page, IDC_FIXED_RATE));
 
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
@@ -126,11 +126,11 @@ TEST_F(RuxOffline, TheRuxAlarmOutputDrivesTheRelayGroupAndMonoIsOneHundred)
     s.AlarmOutSelect = 0;
     Page page(&host, "Alarm I/O");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_TRUE(IsShown(page, Page::kRelayOn));
-    ChooseListItem(page, Page::kOutput, 1);
-    EXPECT_FALSE(IsShown(page, Page::kRelayOn));
-    EXPECT_FALSE(IsShown(page, Page::kRelaySelect));
-    ChooseListItem(page, Page::kAction, 7);
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_RUX_ALARM_IO_RELAY_ON));
+    ChooseListItem(page, IDC_FIXED_OUTPUT, 1);
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_RUX_ALARM_IO_RELAY_ON));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_RUX_ALARM_IO_RELAY_SELECT));
+    ChooseListItem(page, IDC_FIXED_RUX_ALARM_IO_ACTION, 7);
     EXPECT_EQ(s.AlarmInAction, 100);
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
@@ -148,16 +148,16 @@ TEST_F(OnlineRig, TheLiveShutterAndGainArePolledOnline)
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_EQ(page.PollPeriod(), 500) << "at least 500 ms";
     FireTimer(page, kPageLiveTimer);
-    EXPECT_EQ(EditText(page, Page::kActualShutter), "100000");
-    EXPECT_EQ(EditText(page, Page::kActualAgc), "17");
-    EXPECT_TRUE(IsShown(page, Page::kActualShutter));
-    EXPECT_FALSE(IsShown(page, Page::kSelectCaption));
+    EXPECT_EQ(EditText(page, IDC_FIXED_ACTUAL_SHUTTER), "100000");
+    EXPECT_EQ(EditText(page, IDC_FIXED_ACTUAL_AGC), "17");
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_ACTUAL_SHUTTER));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_SELECT_CAPTION));
 
     // While a device operation runs on the worker the poll leaves the camera alone.
     session.SetWorkerBusy(true);
     camera.SetValue(0x40, 0x134, 3);
     FireTimer(page, kPageLiveTimer);
-    EXPECT_EQ(EditText(page, Page::kActualAgc), "17");
+    EXPECT_EQ(EditText(page, IDC_FIXED_ACTUAL_AGC), "17");
     session.SetWorkerBusy(false);
     platform::WriteProfileInt("Init", "ActualShutterAGCDelay", 1000);
 }

@@ -17,27 +17,27 @@ TEST_F(OfflineRig, VMDBoxesStandForAllFourAreas)
     BYTE* select = image.SelectFlags(false);
     Page page(&host, "Mode 2 (VMD)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_FALSE(IsShown(page, Page::kCentre));
-    EXPECT_FALSE(IsShown(page, Page::kMotion));
-    EXPECT_TRUE(IsShown(page, Page::kSizeSelect));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_VMD_CENTRE));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_VMD_MOTION));
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_VMD_SIZE_SELECT));
     CRect state, size;
-    ::GetWindowRect(::GetDlgItem(page.m_hWnd, Page::kStateSelect), &state);
-    ::GetWindowRect(::GetDlgItem(page.m_hWnd, Page::kSizeSelect), &size);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_FIXED_STATE_SELECT), &state);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_FIXED_VMD_SIZE_SELECT), &size);
     EXPECT_EQ(size.top - state.top, Page::kAreaShift) << "the area group moves into the set-up group's room";
     SaveShot(Grab(page), "vmd_offline");
 
-    PressButton(page, Page::kStateSelect);
+    PressButton(page, IDC_FIXED_STATE_SELECT);
     for (int byte = 49; byte <= 52; ++byte)
         EXPECT_EQ(select[2 * 65 + byte], 1) << byte;
     EXPECT_EQ(select[2 * 65 + 57], 0);
-    PressButton(page, Page::kSizeSelect);
+    PressButton(page, IDC_FIXED_VMD_SIZE_SELECT);
     for (int byte = 57; byte <= 60; ++byte)
         EXPECT_EQ(select[2 * 65 + byte], 1) << byte;
     EXPECT_TRUE(session.IsOfflineModified());
 
-    ChooseListItem(page, Page::kAreaList, 2);
+    ChooseListItem(page, IDC_FIXED_AREA_LIST, 2);
     EXPECT_EQ(page.AreaIndex(), 2);
-    PressButton(page, Page::kStateOn);
+    PressButton(page, IDC_FIXED_STATE_ON);
     EXPECT_EQ(image.CameraBlock(false).Mode[2].VMDAreaState[2], 1);
     EXPECT_EQ(image.CameraBlock(false).Mode[2].VMDAreaState[0], 0);
 }
@@ -59,7 +59,7 @@ TEST_F(OnlineRig, MotionLevelIsPolledAndRestsWhileTheWorkerIsBusy)
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     EXPECT_EQ(page.PollPeriod(), 500);
     FireTimer(page, kPageReloadTimer);
-    ChooseListItem(page, Page::kAreaList, 1);
+    ChooseListItem(page, IDC_FIXED_AREA_LIST, 1);
     const int before = Requests(0x80, 0x210);
     FireTimer(page, kPageLiveTimer);
     EXPECT_EQ(Requests(0x80, 0x210), before + 1) << "the level of area 2";
@@ -76,8 +76,8 @@ TEST_F(OnlineRig, CentreOpensTheEditorOfTheChosenArea)
 {
     Page page(&host, "Mode 0 (VMD)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    ChooseListItem(page, Page::kAreaList, 3);
-    page.OnPadKey(Page::kCentre);
+    ChooseListItem(page, IDC_FIXED_AREA_LIST, 3);
+    page.OnPadKey(IDC_FIXED_VMD_CENTRE);
     ASSERT_TRUE(device.WaitUntil([&] { return Requests(0x20, 0x190) >= 1; }));
     bool sawEditor = false;
     for (const auto& r : device.Executed())

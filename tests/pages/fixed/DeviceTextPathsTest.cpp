@@ -123,10 +123,10 @@ TEST_F(DeviceTextPaths, ACameraIdKeepsEveryCharacterOnEveryPath)
             Page page(&host, "Camera ID");
             ASSERT_TRUE(Show(page, Page::kTemplate, host));
             FireTimer(page, kPageReloadTimer);
-            Type(page, Page::kId, c.typed);
-            EXPECT_EQ(EditText(page, Page::kId), c.typed);
-            EXPECT_TRUE(Control<CKLTEditBox>(page, Page::kId)->GetRefusalText().IsEmpty());
-            Finish(page, Page::kId);
+            Type(page, IDC_FIXED_ID, c.typed);
+            EXPECT_EQ(EditText(page, IDC_FIXED_ID), c.typed);
+            EXPECT_TRUE(Control<CKLTEditBox>(page, IDC_FIXED_ID)->GetRefusalText().IsEmpty());
+            Finish(page, IDC_FIXED_ID);
             Pump();
             const Bytes wire = LastWritePayload(0x20, 0x150);
             EXPECT_EQ(std::string(wire.begin(), wire.end()), Wire(stored)) << "the bytes on the wire";
@@ -138,7 +138,7 @@ TEST_F(DeviceTextPaths, ACameraIdKeepsEveryCharacterOnEveryPath)
             FireTimer(page, kPageReloadTimer);
             Pump();
             EXPECT_EQ(std::string(image.CameraBlock(true).CameraId), stored);
-            EXPECT_EQ(EditText(page, Page::kId), shown);
+            EXPECT_EQ(EditText(page, IDC_FIXED_ID), shown);
         }
 
         // Saved (the connected camera's configuration), loaded into a cleared offline view.
@@ -158,7 +158,7 @@ TEST_F(DeviceTextPaths, ACameraIdKeepsEveryCharacterOnEveryPath)
         {
             Page page(&host, "Camera ID");
             ASSERT_TRUE(Show(page, Page::kTemplate, host));
-            EXPECT_EQ(EditText(page, Page::kId), shown);
+            EXPECT_EQ(EditText(page, IDC_FIXED_ID), shown);
             CKLTRichViewWnd view;
             page.WriteReport(MakeContext(view));
             const std::string markup = Markup(view);
@@ -175,25 +175,25 @@ TEST_F(DeviceTextPaths, ACharacterTheCameraCannotHoldIsRefusedAndNothingIsWritte
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     FireTimer(page, kPageReloadTimer);
     Pump();
-    const std::string before = EditText(page, Page::kId);
+    const std::string before = EditText(page, IDC_FIXED_ID);
     const Bytes held = Held(0x20, 0x150);
     const int writes = Writes(0x20, 0x150);
     const std::string field = image.CameraBlock(true).CameraId;
 
-    Type(page, Page::kId, "\xD0\x96");  // Cyrillic "Ж"
-    CKLTEditBox* box = Control<CKLTEditBox>(page, Page::kId);
+    Type(page, IDC_FIXED_ID, "\xD0\x96");  // Cyrillic "Ж"
+    CKLTEditBox* box = Control<CKLTEditBox>(page, IDC_FIXED_ID);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(EditText(page, Page::kId), before) << "the box did not take it";
+    EXPECT_EQ(EditText(page, IDC_FIXED_ID), before) << "the box did not take it";
     const std::string said = box->GetRefusalText().str();
     EXPECT_NE(said.find("\xD0\x96"), std::string::npos) << said;
     EXPECT_NE(said.find("U+0416"), std::string::npos) << said;
     // In a text too: the whole typed text is refused, never stored with a stand-in.
-    Type(page, Page::kId, "Caf\xC3\xA9 \xD0\x96");
-    EXPECT_EQ(EditText(page, Page::kId), before);
+    Type(page, IDC_FIXED_ID, "Caf\xC3\xA9 \xD0\x96");
+    EXPECT_EQ(EditText(page, IDC_FIXED_ID), before);
 
     // A text set in the box by other means still never reaches the camera or the image.
     box->SetText("GATE \xD0\x96");
-    Finish(page, Page::kId);
+    Finish(page, IDC_FIXED_ID);
     Pump();
     EXPECT_EQ(Writes(0x20, 0x150), writes);
     EXPECT_EQ(Held(0x20, 0x150), held);
@@ -210,8 +210,8 @@ TEST_F(DeviceTextPaths, TheLimitOfTheBoxCountsTheFieldsBytes)
     std::string typed;
     for (int i = 0; i < 18; ++i)
         typed += "\xC3\xA9";
-    Type(page, Page::kId, typed.c_str());
-    Finish(page, Page::kId);
+    Type(page, IDC_FIXED_ID, typed.c_str());
+    Finish(page, IDC_FIXED_ID);
     Pump();
     EXPECT_EQ(std::string(image.CameraBlock(true).CameraId), std::string(17, '\xE9'));
 }
@@ -223,14 +223,14 @@ TEST_F(DeviceTextPaths, AModeNameTravelsAsTheSameCharacters)
     session.SetCurrentViewOnline(true);
     Page page(&host, "Current Mode");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    Type(page, Page::kName, "Caf\xC3\xA9");
-    Finish(page, Page::kName);
+    Type(page, IDC_FIXED_CURRENT_MODE_NAME, "Caf\xC3\xA9");
+    Finish(page, IDC_FIXED_CURRENT_MODE_NAME);
     Pump();
     const Bytes wire = LastWritePayload(0x40, 0x201);
     EXPECT_EQ(std::string(wire.begin(), wire.end()), Wire("Caf\xE9      ")) << "not UTF-8 bytes";
     EXPECT_EQ(std::string(image.CameraBlock(true).Mode[0].ModeId), "Caf\xE9      ");
     page.UpdateControlLayout();
-    EXPECT_EQ(EditText(page, Page::kName), "Caf\xC3\xA9      ");
+    EXPECT_EQ(EditText(page, IDC_FIXED_CURRENT_MODE_NAME), "Caf\xC3\xA9      ");
 }
 
 // The identification's own conversion refuses what the code page cannot hold and leaves the field.

@@ -18,10 +18,10 @@ namespace {
 // The test pages stand on the ALC page's template: a slider and a list, each with caption and
 // Select box.
 constexpr UINT kTemplate = CCameraALCDlg::kTemplate;
-constexpr UINT kSliderCaption = CCameraALCDlg::kLevelCaption, kSlider = CCameraALCDlg::kLevel,
-               kSliderSelect = CCameraALCDlg::kLevelSelect;
-constexpr UINT kListCaption = CCameraALCDlg::kSpeedCaption, kList = CCameraALCDlg::kSpeed,
-               kListSelect = CCameraALCDlg::kSpeedSelect;
+constexpr UINT kSliderCaption = IDC_FIXED_ALC_LEVEL_CAPTION, kSlider = IDC_FIXED_ALC_LEVEL,
+               kSliderSelect = IDC_FIXED_ALC_LEVEL_SELECT;
+constexpr UINT kListCaption = IDC_FIXED_ALC_SPEED_CAPTION, kList = IDC_FIXED_ALC_SPEED,
+               kListSelect = IDC_FIXED_ALC_SPEED_SELECT;
 
 class TestPage : public CTarnPage
 {
