@@ -67,8 +67,7 @@ CSettingsPage::CSettingsPage(CWnd* parent, const std::string& name, int resource
       m_pDescriptor(&kNoDescriptor)
 {
     m_pContainer = PageContainerFor(parent);
-    m_pSession = m_pContainer ? m_pContainer->SessionForPages() : nullptr;
-    m_pView = PageViewOf(m_pSession);
+    m_pView = PageViewOf(m_pContainer ? m_pContainer->SessionForPages() : nullptr);
     if (m_pView) {
         // The view is fixed for the page object's life: the navigator builds new pages whenever it
         // is shown again.

@@ -85,8 +85,6 @@ public:
     // page's view (taken when the page is built and at every showing).
     IPageSession* View() const { return m_pView; }
     const ModelCapabilities& Caps() const { return m_caps; }
-    // The whole session, while pages move to View() and Caps().
-    CDeviceSession* Session() const { return m_pSession; }
     // The window that created the page (nullptr: none).
     // Has the main dialog of the page's container select its control page again.
     void SelectControlPageAgain();
@@ -328,7 +326,6 @@ private:
     size_t indexOf(const PageRow& row) const;
 
     const CPagePolicy& m_policy;
-    CDeviceSession* m_pSession = nullptr;
     IPageSession* m_pView = nullptr;
     ModelCapabilities m_caps;
     IPageContainer* m_pContainer = nullptr;

@@ -59,7 +59,7 @@ class PlatformPolicy : public CPagePolicy
 {
 public:
     int IndexOfName(const std::string& name) const override { return CFixedCameraPage::ModeIndexOfName(name); }
-    static bool calyx(CSettingsPage& p) { return p.Session() && !p.Session()->IsQuarnVantor(p.Online()); }
+    static bool calyx(CSettingsPage& p) { return p.View() && !p.Caps().quarnVantor; }
     std::int32_t* Field(CSettingsPage& p, const PageSetting& s) const override
     {
         const auto& d = static_cast<const PlatformSetting&>(s);
