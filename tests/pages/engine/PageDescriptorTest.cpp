@@ -456,17 +456,17 @@ const PageRow kFieldRows[] = {
      .settingOf = [](const CSettingsPage& page) -> const PageSetting* {
          return page.RuleHolds({"Mode", {2}}) ? &kSlot[1] : page.RuleHolds({"Mode", {1}}) ? &kSlot[5] : nullptr;
      }},
-    {.setting = "Delay", .caption = {T::kDelayCaption, 2706}, .kind = PageControl::List, .control = T::kDelay,
-     .choices = {{0, 0, "0 s"}, {1, 0, "1 s"}}, .select = T::kDelaySelect, .at = &kSlot[2], .report = ReportAs::Choice,
+    {.setting = "Delay", .caption = {IDC_FIXED_DELAY_CAPTION, 2706}, .kind = PageControl::List, .control = IDC_FIXED_DELAY,
+     .choices = {{0, 0, "0 s"}, {1, 0, "1 s"}}, .select = IDC_FIXED_DELAY_SELECT, .at = &kSlot[2], .report = ReportAs::Choice,
      .appliesWhen = {.test = [](const CSettingsPage&) { return g_delayApplies; }}},
-    {.setting = "Priority", .caption = {T::kPriorityCaption, 445}, .kind = PageControl::Pair, .control = T::kMotion,
-     .control2 = T::kColour, .choices = {{1, 447}, {0, 446}}, .select = T::kPrioritySelect, .at = &kSlot[4],
+    {.setting = "Priority", .caption = {IDC_FIXED_PRIORITY_CAPTION, 445}, .kind = PageControl::Pair, .control = IDC_FIXED_DAY_NIGHT_MOTION,
+     .control2 = IDC_FIXED_COLOUR, .choices = {{1, 447}, {0, 446}}, .select = IDC_FIXED_PRIORITY_SELECT, .at = &kSlot[4],
      .selectWidth = 4},
-    {.setting = "Burst", .caption = {T::kBurstCaption, 2000}, .kind = PageControl::Pair, .control = T::kBurstOn,
-     .control2 = T::kBurstOff, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = T::kBurstSelect,
+    {.setting = "Burst", .caption = {IDC_FIXED_BURST_CAPTION, 2000}, .kind = PageControl::Pair, .control = IDC_FIXED_BURST_ON,
+     .control2 = IDC_FIXED_BURST_OFF, .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = IDC_FIXED_BURST_SELECT,
      .at = &kSlot[6], .report = ReportAs::Choice, .reportEntry = "Other"},
 };
-const PageDescriptor kFieldsPage{.title = 142, .readOrder = {T::kMotion, T::kLevel, T::kMode, T::kDelay}};
+const PageDescriptor kFieldsPage{.title = 142, .readOrder = {IDC_FIXED_DAY_NIGHT_MOTION, T::kLevel, T::kMode, IDC_FIXED_DELAY}};
 const PageDescriptor kFieldsPageAllLines{.title = 142, .linesWithoutRule = true};
 
 TEST_F(PageAsData, ARowThatDoesNotApplyIsHiddenUnreadAndUnreportedAndTheReadFollowsTheOrder)
@@ -487,8 +487,8 @@ TEST_F(PageAsData, ARowThatDoesNotApplyIsHiddenUnreadAndUnreportedAndTheReadFoll
         g_downloads.clear();
         DescribedPage page(&host, kFieldsPage, kFieldRows);
         ASSERT_TRUE(Show(page, kTemplate, host));
-        EXPECT_EQ(IsShown(page, T::kDelay), c.delay);
-        EXPECT_EQ(IsShown(page, T::kDelaySelect), c.delay);
+        EXPECT_EQ(IsShown(page, IDC_FIXED_DELAY), c.delay);
+        EXPECT_EQ(IsShown(page, IDC_FIXED_DELAY_SELECT), c.delay);
         page.ReadFromDevice();
         EXPECT_EQ(g_downloads, c.reads);
         EXPECT_EQ(report(page).find("$r(2706)") != std::string::npos, c.delay);
@@ -518,10 +518,10 @@ TEST_F(PageAsData, AWideSelectFlagIsReadAndWrittenWholeAndABoxSetsTheFlagsItAlso
     g_flags[6] = 1;  // a flag set in its third byte is set all the same
     DescribedPage page(&host, kFieldsPage, kFieldRows);
     ASSERT_TRUE(Show(page, kTemplate, host));
-    EXPECT_EQ(Checked(page, T::kPrioritySelect), 1);
-    PressButton(page, T::kPrioritySelect);
+    EXPECT_EQ(Checked(page, IDC_FIXED_PRIORITY_SELECT), 1);
+    PressButton(page, IDC_FIXED_PRIORITY_SELECT);
     EXPECT_EQ((std::vector<int>{g_flags[4], g_flags[5], g_flags[6], g_flags[7]}), (std::vector<int>{0, 0, 0, 0}));
-    PressButton(page, T::kPrioritySelect);
+    PressButton(page, IDC_FIXED_PRIORITY_SELECT);
     EXPECT_EQ((std::vector<int>{g_flags[4], g_flags[5], g_flags[6], g_flags[7]}), (std::vector<int>{1, 0, 0, 0}));
 
     PressButton(page, T::kModeSelect);
