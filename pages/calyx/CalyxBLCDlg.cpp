@@ -45,8 +45,8 @@ void CCalyxBLCDlg::ArrangeGroups()
     const CALYX_SETTINGS_STRUCT* c = Calyx();
     ArrangeWindowGroup(c ? c->BLCArea : nullptr,
                        {IDC_CALYX_BLC_WINDOW_CAPTION, IDC_CALYX_BLC_WINDOW, IDC_CALYX_BLC_WINDOW_SELECT},
-                       {IDC_CALYX_BLC_LEVEL_CAPTION, IDC_CALYX_BLC_LEVEL, IDC_CALYX_BLC_LEVEL_SELECT}, kWindowShift,
-                        kWindowWiden);
+                       {IDC_CALYX_BLC_LEVEL_CAPTION, IDC_CALYX_BLC_LEVEL, IDC_CALYX_BLC_LEVEL_SELECT},
+                       IDC_CALYX_BLC_MODE_CAPTION, kWindowWiden);
 }
 
 REGISTER_PAGE_CLASS(CCalyxBLCDlg);

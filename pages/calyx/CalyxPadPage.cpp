@@ -62,8 +62,8 @@ BOOL CCalyxPadPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     return CCalyxPage::OnWndMsg(message, wParam, lParam, result);
 }
 
-void CCalyxPadPage::ArrangeWindowGroup(const std::int32_t* rect, WindowGroup group, AnchorRow anchor, int shift,
-                                       int widen)
+void CCalyxPadPage::ArrangeWindowGroup(const std::int32_t* rect, WindowGroup group, AnchorRow anchor,
+                                       UINT captionAbove, int widen)
 {
     if (rect) {
         CString text;
@@ -79,6 +79,7 @@ void CCalyxPadPage::ArrangeWindowGroup(const std::int32_t* rect, WindowGroup gro
         Invalidate();  // the disc behind the pad
         return;
     }
+    const int shift = ControlRect(anchor.caption).top - ControlRect(captionAbove).top;
     auto below = [this, shift](UINT id) {
         CRect r = ControlRect(id);
         r.OffsetRect(0, shift);

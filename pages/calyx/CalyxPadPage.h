@@ -54,9 +54,12 @@ protected:
     // A row of the page (caption, value control, Select box) the offline window group stands below.
     struct AnchorRow { UINT caption, value, select; };
     // Shows the window's rectangle (nullptr: the text is left) and the pad online; offline the pad
-    // is hidden and the window group takes its room, shift pixels below the anchor row, its text
-    // widened by widen but ending before the Select box.
-    void ArrangeWindowGroup(const std::int32_t* rect, WindowGroup group, AnchorRow anchor, int shift, int widen);
+    // is hidden and the window group takes its room as the next row below the anchor row (as far
+    // below it as the anchor's caption is below captionAbove, the caption of the row above it, so
+    // the rows keep one pitch and leave no gap), its text widened by widen but ending before the
+    // Select box.
+    void ArrangeWindowGroup(const std::int32_t* rect, WindowGroup group, AnchorRow anchor, UINT captionAbove,
+                            int widen);
 
 private:
     CCameraKeyPad m_pad;
@@ -72,9 +75,8 @@ class CCalyxBLCDlg : public CCalyxPadPage
 {
 public:
     static constexpr int kTemplate = IDD_CALYX_SETUP_PAD_PAGES_380;
-    // Offline the window group stands this far below the level row (client pixels), its text this
-    // much wider than the level slider.
-    static constexpr int kWindowShift = 68, kWindowWiden = 50;
+    // Offline the window group's text is this much wider than the level slider (client pixels).
+    static constexpr int kWindowWiden = 50;
     static constexpr int kMenuValue = 2000;
 
     CCalyxBLCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
@@ -107,9 +109,8 @@ class CCalyxVMDDlg : public CCalyxPadPage
 {
 public:
     static constexpr int kTemplate = IDD_CALYX_SETUP_PAD_PAGES_381;
-    // Offline the window group stands this far below the area-state row (client pixels), its text
-    // this much wider than the On button.
-    static constexpr int kWindowShift = 68, kWindowWiden = 100;
+    // Offline the window group's text is this much wider than the On button (client pixels).
+    static constexpr int kWindowWiden = 100;
     static constexpr int kPollDefaultMs = 1000, kPollMinimumMs = 500;
     static constexpr int kAlarmTextLength = 17;
 

@@ -114,8 +114,8 @@ void CCalyxVMDDlg::ArrangeGroups()
     const CALYX_SETTINGS_STRUCT* c = Calyx();
     ArrangeWindowGroup(c ? c->VMDArea[CCalyxPolicy::AreaOf(*this)] : nullptr,
                        {IDC_CALYX_VMD_WINDOW_CAPTION, IDC_CALYX_VMD_WINDOW, IDC_CALYX_VMD_WINDOW_SELECT},
-                       {IDC_CALYX_STATE_CAPTION, IDC_CALYX_STATE_ON, IDC_CALYX_STATE_SELECT}, kWindowShift,
-                        kWindowWiden);
+                       {IDC_CALYX_STATE_CAPTION, IDC_CALYX_STATE_ON, IDC_CALYX_STATE_SELECT}, IDC_CALYX_AREA_CAPTION,
+                       kWindowWiden);
 }
 
 LRESULT CCalyxVMDDlg::OnSettingChanged(UINT controlId, LPARAM value)

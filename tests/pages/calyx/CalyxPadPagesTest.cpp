@@ -85,12 +85,15 @@ TEST_F(OfflineCalyx, VMDOfflineHidesThePadAndShowsTheChosenAreasWindowBelowTheAr
         ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(id)), &r);
         return r;
     };
+    // The window group is the next row below the area state: one row pitch, no gap.
     const CRect stateCaption = rect(IDC_CALYX_STATE_CAPTION), on = rect(IDC_CALYX_STATE_ON),
         box = rect(IDC_CALYX_STATE_SELECT);
+    const int pitch = stateCaption.top - rect(IDC_CALYX_AREA_CAPTION).top;
+    ASSERT_GT(pitch, 0);
     EXPECT_EQ(rect(IDC_CALYX_VMD_WINDOW_CAPTION),
-        CRect(stateCaption.left, stateCaption.top + 68, stateCaption.right, stateCaption.bottom + 68));
-    EXPECT_EQ(rect(IDC_CALYX_VMD_WINDOW), CRect(on.left, on.top + 68, on.right + 100, on.bottom + 68));
-    EXPECT_EQ(rect(IDC_CALYX_VMD_WINDOW_SELECT), CRect(box.left, box.top + 68, box.right, box.bottom + 68));
+        CRect(stateCaption.left, stateCaption.top + pitch, stateCaption.right, stateCaption.bottom + pitch));
+    EXPECT_EQ(rect(IDC_CALYX_VMD_WINDOW), CRect(on.left, on.top + pitch, on.right + 100, on.bottom + pitch));
+    EXPECT_EQ(rect(IDC_CALYX_VMD_WINDOW_SELECT), CRect(box.left, box.top + pitch, box.right, box.bottom + pitch));
     SaveShot(Grab(page), "calyx_vmd_offline");
 }
 
@@ -215,8 +218,15 @@ TEST_F(OfflineCalyx, BLCOfflineChangesSetTheModifiedFlagAndTheWindowBoxItsFlag)
     ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(IDC_CALYX_BLC_WINDOW)), &text);
     CRect box;
     ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(IDC_CALYX_BLC_LEVEL_SELECT)), &box);
-    // 50 pixels wider than the slider where the room is, ending before the Select box.
-    EXPECT_EQ(text, CRect(level.left, level.top + 68, std::min(level.right + 50, box.left - 2), level.bottom + 68));
+    // The next row below the level (one row pitch, no gap), 50 pixels wider than the slider where
+    // the room is, ending before the Select box.
+    CRect modeCaption, levelCaption;
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(IDC_CALYX_BLC_MODE_CAPTION)), &modeCaption);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, int(IDC_CALYX_BLC_LEVEL_CAPTION)), &levelCaption);
+    const int pitch = levelCaption.top - modeCaption.top;
+    ASSERT_GT(pitch, 0);
+    EXPECT_EQ(text,
+              CRect(level.left, level.top + pitch, std::min(level.right + 50, box.left - 2), level.bottom + pitch));
     EXPECT_GT(text.right, level.right);
     SaveShot(Grab(page), "calyx_blc_offline");
 
