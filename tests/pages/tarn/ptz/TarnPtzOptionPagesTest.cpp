@@ -607,7 +607,8 @@ TEST_F(OfflinePtz, PageAndReportWordEveryStoredValueAlike)
             page = std::make_unique<In>(&host, c.page);
         else
             page = std::make_unique<Out>(&host, c.page);
-        const UINT typeList = input ? In::kType : Out::kType, dataList = input ? In::kData : Out::kData;
+        const UINT typeList = input ? UINT(In::kType) : UINT(Out::kType);
+        const UINT dataList = input ? UINT(In::kData) : UINT(Out::kData);
         const PageRow& typeRow = page->Rows()[0];
         const PageRow& dataRow = page->Rows()[1];
         std::int32_t* type = page->FieldOf(typeRow);
