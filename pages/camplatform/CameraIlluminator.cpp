@@ -25,10 +25,10 @@ CCameraIlluminator::CCameraIlluminator(CWnd* parent, const std::string& name, in
         {.setting = "Illuminator", .caption = {IDC_PLATFORM_ILLUMINATOR_CAPTION, IDS_ILLUMINATOR},
          .kind = PageControl::List, .control = IDC_PLATFORM_ILLUMINATOR,
          .choices = {{0, IDS_OFF}, {1, IDS_ON}, {2, IDS_AUTO_2}}, .select = IDC_PLATFORM_ILLUMINATOR_SELECT,
-         .at = PLATFORM_CAMERA_MODE(Illuminator), .report = ReportAs::Choice},
+         .at = PLATFORM_CAMERA(Illuminator), .report = ReportAs::Choice},
         {.setting = "Illuminator Intensity", .caption = {IDC_PLATFORM_INTENSITY_CAPTION, IDS_ILLUMINATOR_INTENSITY},
          .kind = PageControl::Slider, .control = IDC_PLATFORM_INTENSITY, .range = {0, 30},
-         .select = IDC_PLATFORM_INTENSITY_SELECT, .at = PLATFORM_CAMERA_MODE(IlluminatorIntensity)},
+         .select = IDC_PLATFORM_INTENSITY_SELECT, .at = PLATFORM_CAMERA(IlluminatorIntensity)},
     };
     SetRows(kRows);
     SetDescriptor(kPage);

@@ -15,12 +15,10 @@
 #include <cstddef>
 
 namespace {
-// The camera block's common field and the Plexa common part's, whose Select flags follow the
-// ticker bar's one by one.
-#define SPECIAL_SETTING(Name, PlexaFlag)                                                                      \
-    (&platformsetting::kShared<&CAMERA_SETTINGS_STRUCT::Name, CameraSelect::Name, &CCameraSteps::UploadCamera##Name, \
-                               &CCameraSteps::DownloadCamera##Name, &PlexaCommon::Name, PlexaFlag,               \
-                               &CCalyxSteps::UploadCalyx##Name, &CCalyxSteps::DownloadCalyx##Name>)
+// A mode-independent setting of both bindings whose Plexa Select flag follows the ticker bar's
+// one by one.
+#define SPECIAL_SETTING(Name, PlexaFlag) \
+    (&platformsetting::kSetting<int(camera::Key::Name), int(calyx::Key::Name), PlexaFlag>)
 static_assert(offsetof(CAMERA_SETTINGS_STRUCT, TickerBar) == 729 * 4);
 static_assert(offsetof(PLEXA_SETTINGS_STRUCT, Common) + offsetof(PlexaCommon, TickerBar) == 622 * 4);
 static_assert(offsetof(PLEXA_SETTINGS_STRUCT, Common) + offsetof(PlexaCommon, DisplayWBPixels) == 626 * 4);

@@ -25,7 +25,7 @@ CImageFlipDlg::CImageFlipDlg(CWnd* parent, const std::string& name, int resource
         {.setting = "ImageFlip", .caption = {IDC_PLATFORM_FLIP_CAPTION, IDS_IMAGE_FLIP}, .kind = PageControl::List,
          .control = IDC_PLATFORM_FLIP,
          .choices = {{0, kOffTextId}, {1, IDS_HORIZONTAL}, {2, IDS_VERTICAL}, {3, IDS_BOTH}},
-         .select = IDC_PLATFORM_FLIP_SELECT, .at = PLATFORM_COMMON(CombiFlip), .report = ReportAs::Choice,
+         .select = IDC_PLATFORM_FLIP_SELECT, .at = PLATFORM_CAMERA(CombiFlip), .report = ReportAs::Choice,
          .reportEntry = "ImageFlipRate"},
     };
     SetRows(kRows);

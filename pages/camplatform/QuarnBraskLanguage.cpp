@@ -36,7 +36,7 @@ CQuarnBraskLanguage::CQuarnBraskLanguage(CWnd* parent, const std::string& name, 
     static const PageRow kRows[] = {
         // The languages follow the model.
         {.setting = "Language", .caption = {IDC_PLATFORM_LANGUAGE_CAPTION, IDS_LANGUAGE_2}, .kind = PageControl::List,
-         .control = IDC_PLATFORM_LANGUAGE, .select = IDC_PLATFORM_LANGUAGE_SELECT, .at = PLATFORM_BOTH_COMMON(Language),
+         .control = IDC_PLATFORM_LANGUAGE, .select = IDC_PLATFORM_LANGUAGE_SELECT, .at = PLATFORM_SHARED(Language),
          .report = ReportAs::Choice, .reportCaption = IDS_LANGUAGE_3, .choicesOf = languages},
     };
     SetRows(kRows);
