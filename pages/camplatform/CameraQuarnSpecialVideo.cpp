@@ -51,20 +51,10 @@ const PageRow kRows[] = {
 const PageDescriptor kPage{.title = IDS_SPECIAL_VIDEO_MENU, .opensColumns = false, .closesColumns = true};
 } // namespace
 
-class CCameraQuarnSpecialVideo : public CPlatformPage
+class CCameraQuarnSpecialVideo : public CPlatformTablePage<IDD_PLATFORM_SPECIAL_VIDEO_PAGE_429, kRows, kPage>
 {
 public:
-    static constexpr int kTemplate = IDD_PLATFORM_SPECIAL_VIDEO_PAGE_429;
-
-    CCameraQuarnSpecialVideo(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
+    using CPlatformTablePage::CPlatformTablePage;
 };
-
-CCameraQuarnSpecialVideo::CCameraQuarnSpecialVideo(CWnd* parent, const std::string& name, int resourceId)
-    : CPlatformPage(parent, name, resourceId)
-{
-    SetRows(kRows);
-    SetDescriptor(kPage);
-}
 
 REGISTER_PAGE_CLASS(CCameraQuarnSpecialVideo);

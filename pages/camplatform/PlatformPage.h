@@ -107,9 +107,6 @@ public:
 
 class CPlatformPage : public CSettingsPage
 {
-    // The camera key pad binds, shows and enables its buttons on the page it belongs to.
-    friend class CPlatformKeyPad;
-
 public:
     CPlatformPage(CWnd* parent, const std::string& name, int resourceId);
 
@@ -159,4 +156,22 @@ public:
 
 protected:
     void OnLookup(const PageRow& row) override;
+};
+
+// A page that is only its rows and its descriptor, on its template: the page declares its class
+// in its .cpp with the base's constructor,
+//     class CImageFlipDlg : public CPlatformTablePage<IDD_PLATFORM_PAGES_2816, kRows, kPage> { ... };
+// and registers it.
+template <int Template, const auto& Rows, const PageDescriptor& Descriptor, class Base = CPlatformPage>
+class CPlatformTablePage : public Base
+{
+public:
+    static constexpr int kTemplate = Template;
+
+    CPlatformTablePage(CWnd* parent, const std::string& name, int resourceId = kTemplate)
+        : Base(parent, name, resourceId)
+    {
+        this->SetRows(Rows);
+        this->SetDescriptor(Descriptor);
+    }
 };
