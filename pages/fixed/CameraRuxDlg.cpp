@@ -6,14 +6,27 @@
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
 #include "ui-klt/controls/KLTEditBox.h"
-#include "ui-klt/controls/KLTSliderEdit.h"
 
-#include <algorithm>
 #include <string>
 
 namespace {
-const PageDescriptor kExposurePage{.title = IDS_SHUTTER_AGC};
+// Caption 1179 is this page's "Actual Shutter" (a row's); its Select column has caption 1185.
+const PageDescriptor kExposurePage{.title = IDS_SHUTTER_AGC, .selectCaption = IDC_FIXED_SELECT_CAPTION};
 const PageRule kOnline{.test = [](const CSettingsPage& p) { return p.Online(); }};
+// The Rux cameras take these values from the sliders alone.
+const PageRule kRux{.test = [](const CSettingsPage& p) { return p.Caps().rux; }};
+
+// The shutter time lists follow the video standard; the default shutter lists the flickerless
+// times under FL, the fixed shutter never.
+const std::vector<PageChoice>& defaultShutters(const CSettingsPage& p)
+{
+    const auto& page = static_cast<const CFixedCameraPage&>(p);
+    return camtables::ShutterChoices(page.Settings() && page.Mode().Shutter == 2, page.VideoStandard());
+}
+const std::vector<PageChoice>& fixedShutters(const CSettingsPage& p)
+{
+    return camtables::ShutterChoices(false, static_cast<const CFixedCameraPage&>(p).VideoStandard());
+}
 const PageDescriptor kZoomPage{.title = IDS_IMAGE_ADJUSTMENT, .head = ReportHead::TitleOnly};
 } // namespace
 
@@ -27,7 +40,8 @@ CCameraRuxExposure::CCameraRuxExposure(CWnd* parent, const std::string& name, in
         {.setting = "ALCLevel", .caption = {IDC_FIXED_RUX_EXPOSURE_LEVEL_CAPTION, IDS_ALC_LEVEL},
          .kind = PageControl::Slider,
          .control = IDC_FIXED_RUX_EXPOSURE_LEVEL,
-         .range = {-15, 15}, .select = IDC_FIXED_RUX_EXPOSURE_LEVEL_SELECT, .at = CAMERA_SETTING(ALCLevel)},
+         .range = {-15, 15}, .select = IDC_FIXED_RUX_EXPOSURE_LEVEL_SELECT, .at = CAMERA_SETTING(ALCLevel),
+         .dragOnlyWhen = kRux},
         {.setting = "ALCSpeed", .caption = {IDC_FIXED_RUX_EXPOSURE_SPEED_CAPTION, IDS_ALC_SPEED},
          .kind = PageControl::List,
          .control = IDC_FIXED_RUX_EXPOSURE_SPEED,
@@ -38,17 +52,17 @@ CCameraRuxExposure::CCameraRuxExposure(CWnd* parent, const std::string& name, in
          .control = IDC_FIXED_RUX_EXPOSURE_SHUTTER,
          .choices = camtables::kShutterModes, .select = IDC_FIXED_RUX_EXPOSURE_SHUTTER_SELECT,
          .at = CAMERA_SETTING(Shutter)},
-        // The shutter time lists follow the shutter mode (ChoicesOf); the fixed time takes the
-        // default's place under Fixed.
+        // The fixed time takes the default's place under Fixed.
         {.setting = "DefaultShutter", .caption = {IDC_FIXED_RUX_EXPOSURE_DEFAULT_CAPTION, IDS_DEFAULT_SHUTTER},
          .kind = PageControl::List, .control = IDC_FIXED_RUX_EXPOSURE_DEFAULT,
-         .select = IDC_FIXED_DEFAULT_SELECT, .at = CAMERA_SETTING(DefaultShutter), .shownWhen = {"Shutter", {0}, true}},
+         .select = IDC_FIXED_DEFAULT_SELECT, .at = CAMERA_SETTING(DefaultShutter), .shownWhen = {"Shutter", {0}, true},
+         .choicesOf = defaultShutters},
         {.setting = "FixedShutter", .caption = {IDC_FIXED_RUX_EXPOSURE_FIXED_CAPTION, IDS_FIXED_SHUTTER},
          .kind = PageControl::List,
          .control = IDC_FIXED_RUX_EXPOSURE_FIXED,
          .select = IDC_FIXED_RUX_EXPOSURE_FIXED_SELECT, .at = CAMERA_SETTING(FixedShutter),
          .shownWhen = {"Shutter", {0}},
-         .sharesPlaceWith = IDC_FIXED_RUX_EXPOSURE_DEFAULT},
+         .sharesPlaceWith = IDC_FIXED_RUX_EXPOSURE_DEFAULT, .choicesOf = fixedShutters},
         // Online, the shutter time and the gain in use (polled); offline the rows below move up.
         {.caption = {IDC_FIXED_ACTUAL_SHUTTER_CAPTION, IDS_ACTUAL_SHUTTER}, .report = ReportAs::Nothing,
          .extras = {IDC_FIXED_ACTUAL_SHUTTER},
@@ -66,12 +80,12 @@ CCameraRuxExposure::CCameraRuxExposure(CWnd* parent, const std::string& name, in
         {.setting = "MaxGain", .caption = {IDC_FIXED_MAX_CAPTION, IDS_MAX_AGC}, .kind = PageControl::Slider,
          .control = IDC_FIXED_MAX,
          .range = {0, 40}, .select = IDC_FIXED_MAX_SELECT, .at = CAMERA_SETTING(MaxGain),
-         .shownWhen = {"Gain", {0}, true}},
+         .shownWhen = {"Gain", {0}, true}, .dragOnlyWhen = kRux},
         {.setting = "FixedGain", .caption = {IDC_FIXED_RUX_EXPOSURE_FIXED_GAIN_CAPTION, IDS_FIXED_GAIN},
          .kind = PageControl::Slider, .control = IDC_FIXED_RUX_EXPOSURE_FIXED_GAIN,
          .range = {0, 40}, .select = IDC_FIXED_RUX_EXPOSURE_FIXED_GAIN_SELECT, .at = CAMERA_SETTING(FixedGain),
          .shownWhen = {"Gain", {0}},
-         .sharesPlaceWith = IDC_FIXED_MAX},
+         .sharesPlaceWith = IDC_FIXED_MAX, .dragOnlyWhen = kRux},
         {.caption = {IDC_FIXED_ACTUAL_AGC_CAPTION, IDS_ACTUAL_AGC}, .report = ReportAs::Nothing,
          .extras = {IDC_FIXED_ACTUAL_AGC},
          .shownWhen = kOnline},
@@ -79,46 +93,13 @@ CCameraRuxExposure::CCameraRuxExposure(CWnd* parent, const std::string& name, in
     SetRows(kRows);
 }
 
-const std::vector<PageChoice>& CCameraRuxExposure::ChoicesOf(const PageRow& row) const
-{
-    if (row.control != IDC_FIXED_RUX_EXPOSURE_DEFAULT && row.control != IDC_FIXED_RUX_EXPOSURE_FIXED)
-        return row.choices;
-    // The default shutter lists the flickerless times under FL; the fixed shutter never.
-    const int slot = row.control == IDC_FIXED_RUX_EXPOSURE_FIXED ? 1 : 0;
-    const bool flickerless = slot == 0 && Settings() && Mode().Shutter == 2;
-    const int standard = VideoStandard();
-    const int key = (flickerless ? 2 : 0) + (standard == 0 ? 0 : 1);
-    if (m_shutterKey[slot] != key) {
-        m_shutterKey[slot] = key;
-        std::vector<PageChoice>& choices = m_shutterChoices[slot];
-        choices.clear();
-        m_shutterTexts[slot].clear();
-        for (int v : camtables::ShutterList(flickerless, standard))
-            m_shutterTexts[slot].push_back(camtables::ShutterText(v).str());
-        size_t i = 0;
-        for (int v : camtables::ShutterList(flickerless, standard))
-            choices.push_back({v, 0, m_shutterTexts[slot][i++].c_str()});
-    }
-    return m_shutterChoices[slot];
-}
-
 void CCameraRuxExposure::BindOtherControls()
 {
-    // Caption 1179 is this page's "Actual Shutter" (a row's); its Select column has caption 1185.
-    AddCaption(IDC_FIXED_SELECT_CAPTION, kSelectTextId);
     AddEdit(IDC_FIXED_ACTUAL_SHUTTER);
     AddEdit(IDC_FIXED_ACTUAL_AGC);
-    if (Caps().rux)
-        for (UINT id : {UINT(IDC_FIXED_RUX_EXPOSURE_LEVEL), UINT(IDC_FIXED_MAX),
-            UINT(IDC_FIXED_RUX_EXPOSURE_FIXED_GAIN)})
-            if (CSliderEditWrapper* w = Slider(id); w && w->Ctrl())
-                w->Ctrl()->SetEditBoxEnabled(FALSE);
-    for (UINT id : {UINT(IDC_FIXED_AGC), UINT(IDC_FIXED_FIXED_GAIN_BUTTON)})
-        if (CRadioButtonWrapper* b = Button(id); b && b->Ctrl())
-            b->Ctrl()->SetBackColor(kPageDialogColour);
 }
 
-void CCameraRuxExposure::ResetShutterValue(int shutterMode)
+void CCameraRuxExposure::resetShutterValue(int shutterMode)
 {
     if (!Settings())
         return;
@@ -141,7 +122,7 @@ void CCameraRuxExposure::ResetShutterValue(int shutterMode)
     field = value;
 }
 
-int CCameraRuxExposure::FindShutterIndex(int shutterTime)
+int CCameraRuxExposure::findShutterIndex(int shutterTime)
 {
     if (!Settings())
         return -1;
@@ -162,12 +143,6 @@ void CCameraRuxExposure::showActualValues()
         }
 }
 
-void CCameraRuxExposure::ArrangeGroups()
-{
-    ShowControl(IDC_FIXED_SELECT_CAPTION, !Online());
-    showActualValues();
-}
-
 void CCameraRuxExposure::AfterChange(const PageRow& r, int value)
 {
     if (!Settings())
@@ -181,8 +156,8 @@ void CCameraRuxExposure::AfterChange(const PageRow& r, int value)
             if (value == 0 ? Camera().DownloadCameraFixedShutter(ModeIndex(), time)
                            : Camera().DownloadCameraDefaultShutter(ModeIndex(), time))
                 field = time;
-        } else if (FindShutterIndex(field) < 0) {
-            ResetShutterValue(value);
+        } else if (findShutterIndex(field) < 0) {
+            resetShutterValue(value);
         }
     } else if (r.control == IDC_FIXED_AGC && Online()) {
         int limit = value == 1 ? Mode().MaxGain : Mode().FixedGain;

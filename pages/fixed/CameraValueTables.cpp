@@ -119,6 +119,22 @@ CString ShutterText(int value)
     return CString(("1/" + std::to_string(ShutterDisplayNumber(value))).c_str());
 }
 
+const std::vector<PageChoice>& ShutterChoices(bool flickerless, int videoStandard)
+{
+    // Each list's choices are made once; their texts live as long as they do.
+    static std::vector<std::string> texts[3];
+    static std::vector<PageChoice> choices[3];
+    const int list = flickerless ? 2 : (videoStandard == 0 ? 0 : 1);
+    if (choices[list].empty()) {
+        const std::vector<int>& values = ShutterList(flickerless, videoStandard);
+        for (int v : values)
+            texts[list].push_back(ShutterText(v).str());
+        for (size_t i = 0; i < values.size(); ++i)
+            choices[list].push_back({values[i], 0, texts[list][i].c_str()});
+    }
+    return choices[list];
+}
+
 int ShutterIndex(const std::vector<int>& list, int value)
 {
     const auto it = std::find(list.begin(), list.end(), value);
