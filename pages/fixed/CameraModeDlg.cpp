@@ -47,7 +47,11 @@ CString CutToBytes(const CString& text, int maxBytes)
 
 // ---- Shared part -------------------------------------------------------------------------------------
 
-void CCameraModePageBase::StartWorkerTimer() { WatchBusy(RestoreButton()); }
+void CCameraModePageBase::ShowName(const CAMERA_MODE_STRUCT& mode)
+{
+    if (CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(NameBox())); edit && edit->Ctrl())
+        edit->Ctrl()->SetText(devicetext::Show(mode.ModeId));
+}
 
 bool CCameraModePageBase::OnOtherControl(UINT controlId, LPARAM, bool& failed)
 {
@@ -105,7 +109,7 @@ void CCameraCurrentModeDlg::BindOtherControls()
         edit->SetMaxLength(kNameLength);
         edit->SetAlignment(0);
     }
-    StartWorkerTimer();
+    WatchBusy(RestoreButton());
 }
 
 void CCameraCurrentModeDlg::UpdateControlLayout()
@@ -132,11 +136,7 @@ void CCameraCurrentModeDlg::UpdateControlLayout()
         else if (caption->Ctrl())
             caption->Ctrl()->SetText(LoadStringById(IDS_CURRENT_MODE_2) + ": " + LoadStringById(kDownloadFailedText));
     }
-    if (CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(IDC_FIXED_CURRENT_MODE_NAME)); edit && edit->Ctrl()) {
-        char name[sizeof(Mode().ModeId) + 1] = {};
-        std::memcpy(name, Settings()->Mode[0].ModeId, sizeof(Mode().ModeId));
-        edit->Ctrl()->SetText(devicetext::Show(name));
-    }
+    ShowName(Settings()->Mode[0]);
 }
 
 bool CCameraCurrentModeDlg::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
@@ -206,7 +206,7 @@ void CCameraModeDlg::BindOtherControls()
         edit->SetValidationPattern("[\\x20-\\x7e]*");  // printable ASCII
         edit->SetAlignment(0);
     }
-    StartWorkerTimer();
+    WatchBusy(RestoreButton());
 }
 
 void CCameraModeDlg::UpdateControlLayout()
@@ -214,11 +214,7 @@ void CCameraModeDlg::UpdateControlLayout()
     CFixedCameraPage::UpdateControlLayout();
     if (!Settings())
         return;
-    if (CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(IDC_FIXED_MODE_NAME)); edit && edit->Ctrl()) {
-        char name[sizeof(Mode().ModeId) + 1] = {};
-        std::memcpy(name, Mode().ModeId, sizeof(Mode().ModeId));
-        edit->Ctrl()->SetText(devicetext::Show(name));
-    }
+    ShowName(Mode());
 }
 
 bool CCameraModeDlg::WriteName(const CString& text)
@@ -253,9 +249,7 @@ void CCameraModeDlg::WriteReportLines(ReportContext& context)
 {
     if (!LineRule("ModeId"))
         return;
-    char name[sizeof(Mode().ModeId) + 1] = {};
-    std::memcpy(name, Mode().ModeId, sizeof(Mode().ModeId));
-    Print(context, "%r$t%s$n", IDS_MODE_ID, EscapeMarkup(devicetext::Show(name)).c_str());
+    Print(context, "%r$t%s$n", IDS_MODE_ID, EscapeMarkup(devicetext::Show(Mode().ModeId)).c_str());
 }
 
 REGISTER_PAGE_CLASS(CCameraCurrentModeDlg);

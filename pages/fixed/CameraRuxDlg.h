@@ -12,9 +12,8 @@ public:
     static constexpr int kTemplate = IDD_CAMERA_NAV_RUX_PAGES_2834;
     CCameraRuxExposure(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    void WriteReport(ReportContext context) override;
-
 protected:
+    void WriteReportHead(ReportContext& context) override;
     void BindOtherControls() override;
     void ArrangeGroups() override { showActualValues(); }
     void AfterChange(const PageRow& row, int value) override;
