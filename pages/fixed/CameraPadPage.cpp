@@ -35,15 +35,7 @@ bool CCameraPadPage::UploadRow(const PageRow& row, int value)
 
 CDeviceControl* CCameraPadPage::Control() const { return View() ? &View()->Control() : nullptr; }
 
-int CCameraPadPage::keyOf(UINT id) const
-{
-    if (id == m_pad.up) return 3;
-    if (id == m_pad.down) return 4;
-    if (id == m_pad.left) return 1;
-    if (id == m_pad.right) return 2;
-    if (id == m_pad.centre) return 5;
-    return 0;
-}
+int CCameraPadPage::keyOf(UINT id) const { return CCameraKeyPad::KeyOf(m_pad, id); }
 
 void CCameraPadPage::BindPad(UINT captionId, UINT captionText) { m_buttons.Bind(captionId, captionText); }
 
@@ -163,14 +155,8 @@ void CCameraPadPage::releaseHeldKey()
 
 void CCameraPadPage::closeMenuSteps()
 {
-    if (!View())
-        return;
-    IPageSession& session = *View();
-    while (session.CameraPageValue() % 3 != 0) {
-        sendKey(5);
-        session.StepCameraPageValue();
-    }
-    session.SetCameraPageValue(0);
+    if (View())
+        CCameraKeyPad::CloseMenu(*View(), 3, [this](int key, int action) { sendKeyAction(key, action); });
 }
 
 void CCameraPadPage::CloseCameraMenu()
@@ -184,7 +170,7 @@ UINT CCameraPadPage::padButtonOf(HWND hwnd) const
 {
     if (!m_hWnd || !hwnd)
         return 0;
-    for (UINT id : {m_pad.up, m_pad.down, m_pad.left, m_pad.right, m_pad.centre}) {
+    for (UINT id : CCameraKeyPad::ButtonsOf(m_pad)) {
         HWND button = ::GetDlgItem(m_hWnd, int(id));
         if (button && (hwnd == button || ::IsChild(button, hwnd)))
             return id;
