@@ -6,8 +6,6 @@
 #include "ui-klt/controls/KLTEditBox.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 
-#include <algorithm>
-
 namespace {
 const PageDescriptor kPage{.title = IDS_SYNCHRONIZATION_2};
 

@@ -1,10 +1,7 @@
 #include "pages/fixed/CameraRuxDlg.h"
 
 #include "pages/PageFactory.h"
-#include "pages-zrv/report/ReportMarkup.h"
 #include "pages/fixed/CameraValueTables.h"
-#include "platform/res/Resources.h"
-#include "session/ConfigImage.h"
 #include "ui-klt/controls/KLTEditBox.h"
 
 #include <string>
