@@ -47,6 +47,22 @@ CString CutToBytes(const CString& text, int maxBytes)
 
 // ---- Shared part -------------------------------------------------------------------------------------
 
+bool CCameraModePageBase::WriteModeName(CAMERA_MODE_STRUCT& mode, int index, const CString& text, char pad)
+{
+    // Bounded in bytes, so that a name never runs past its field; refused, the stored name stays.
+    char buffer[kNameLength + 1] = {};
+    std::memset(buffer, pad, kNameLength);
+    std::memcpy(buffer, text.c_str(), std::min(std::size_t(text.GetLength()), std::size_t(kNameLength)));
+    bool ok = true;
+    if (Online() && !Camera().UploadCameraModeId(index, buffer)) {
+        ok = false;
+        std::memset(buffer, pad, kNameLength);
+        std::memcpy(buffer, mode.ModeId, strnlen(mode.ModeId, kNameLength));
+    }
+    std::memcpy(mode.ModeId, buffer, kNameLength + 1);
+    return ok;
+}
+
 void CCameraModePageBase::ShowName(const CAMERA_MODE_STRUCT& mode)
 {
     if (CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(NameBox())); edit && edit->Ctrl())
@@ -154,24 +170,8 @@ bool CCameraCurrentModeDlg::OnOtherControl(UINT controlId, LPARAM value, bool& f
 
 bool CCameraCurrentModeDlg::WriteName(const CString& text)
 {
-    if (!Settings())
-        return true;
-    // Ten characters padded with blanks, as the built-in defaults write them; bounded in bytes so
-    // that a name never runs past its field.
-    char buffer[kNameLength + 1];
-    std::memset(buffer, ' ', kNameLength);
-    buffer[kNameLength] = 0;
-    std::memcpy(buffer, text.c_str(), std::min(std::size_t(text.GetLength()), std::size_t(kNameLength)));
-    bool ok = true;
-    if (Online() && !Camera().UploadCameraModeId(0, buffer)) {
-        ok = false;
-        std::memset(buffer, ' ', kNameLength);
-        const size_t old = strnlen(Settings()->Mode[0].ModeId, kNameLength);
-        std::memcpy(buffer, Settings()->Mode[0].ModeId, old);
-    }
-    std::memcpy(Settings()->Mode[0].ModeId, buffer, kNameLength);
-    Settings()->Mode[0].ModeId[kNameLength] = 0;
-    return ok;
+    // Ten characters padded with blanks, as the built-in defaults write them.
+    return !Settings() || WriteModeName(Settings()->Mode[0], 0, text, ' ');
 }
 
 bool CCameraCurrentModeDlg::Restore()
@@ -219,20 +219,8 @@ void CCameraModeDlg::UpdateControlLayout()
 
 bool CCameraModeDlg::WriteName(const CString& text)
 {
-    if (!Settings())
-        return true;
-    // The name followed by zeros; the box takes printable ASCII only, the copy is bounded anyway.
-    char buffer[kNameLength + 1] = {};
-    std::memcpy(buffer, text.c_str(), std::min(std::size_t(text.GetLength()), std::size_t(kNameLength)));
-    bool ok = true;
-    if (Online() && !Camera().UploadCameraModeId(ModeIndex(), buffer)) {
-        ok = false;
-        std::memset(buffer, 0, sizeof buffer);
-        std::memcpy(buffer, Mode().ModeId, strnlen(Mode().ModeId, kNameLength));
-    }
-    std::memset(Mode().ModeId, 0, kNameLength + 1);
-    std::memcpy(Mode().ModeId, buffer, kNameLength);
-    return ok;
+    // The name followed by zeros; the box takes printable ASCII only.
+    return !Settings() || WriteModeName(Mode(), ModeIndex(), text, '\0');
 }
 
 bool CCameraModeDlg::Restore()
