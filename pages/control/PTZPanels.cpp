@@ -190,7 +190,7 @@ BOOL CPTZPanel::PreTranslateMessage(MSG* msg)
     FollowLeftButton(PageMainDialog(m_pContainer), msg->message);
     switch (msg->message) {
     case WM_KEYDOWN:
-        // The page stays: Return and Escape do not close it.
+        // The page stays: Return and Escape do not close it; Escape ends a joystick drag.
         if (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN) {
             if (msg->wParam == VK_ESCAPE)
                 m_joystick.StopDrag();

@@ -136,14 +136,6 @@ void CPanTiltButton::ReleaseSteps()
     m_bReleasing = false;
 }
 
-BOOL CPanTiltButton::PreTranslateMessage(MSG* msg)
-{
-    // Escape ends a drag (the dome stops) and then goes on as usual.
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
-        StopDrag();
-    return CButton::PreTranslateMessage(msg);
-}
-
 void CPanTiltButton::OnKillFocus(CWnd* newFocus)
 {
     CButton::OnKillFocus(newFocus);

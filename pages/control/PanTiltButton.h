@@ -1,7 +1,8 @@
 // CPanTiltButton: the joystick of the PTZ control panels. Pressed, it holds the mouse and the
 // pointer (inside its own rectangle) and turns the pointer's offset from its centre into a pan and
 // tilt speed word, sent whenever it changes; the dome stops when the button is let go, when the
-// drag ends any other way (Escape, the focus or the capture lost) and when the panel goes.
+// drag ends any other way (Escape, which its panel passes on; the focus or the capture lost) and
+// when the panel goes.
 #pragma once
 
 #include "platform/win/Controls.h"
@@ -39,7 +40,6 @@ public:
     bool Dragging() const { return m_bDragging; }
     DWORD LastSpeedWord() const { return m_lastSpeedWord; }
 
-    BOOL PreTranslateMessage(MSG* msg) override;
     void DrawItem(LPDRAWITEMSTRUCT dis) override;
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
