@@ -6,10 +6,21 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/res/Resources.h"
 #include "platform/win/Window.h"
+#include "resources/ResourceIds.h"
 #include "session/PageSessionView.h"
 
 #include <algorithm>
 #include <cstdlib>
+
+namespace {
+// The joystick's pictures (65 x 65 pixels) and the pointer shape shown while it is held.
+constexpr UINT kPictureUp = IDB_PTZ_JOYSTICK_209, kPictureDown = IDB_PTZ_JOYSTICK_DOWN_210,
+               kPictureDisabled = IDB_PTZ_JOYSTICK_DISABLED_211;
+constexpr UINT kPressedCursor = IDC_PTZ_JOYSTICK_212;
+// Where the panels place it (client pixels) and its geometry.
+constexpr int kLeft = 173, kTop = 75;
+constexpr int kCentre = 30, kScale = 30, kMaxSpeed = 15;
+} // namespace
 
 BEGIN_MESSAGE_MAP(CPanTiltButton, CButton)
 ON_WM_LBUTTONDOWN()
