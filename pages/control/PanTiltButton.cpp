@@ -55,16 +55,12 @@ BOOL CPanTiltButton::CreateOn(CWnd* panel, UINT id)
 
 DWORD CPanTiltButton::SpeedWord(int x, int y)
 {
-    bool up = y <= kCentre;
-    bool right = x > kCentre;
     // Past the held rectangle (a desktop that does not hold the pointer) the speed stays at its
-    // top: a larger number would run into the direction bit.
+    // top: a larger number would run into the direction bit. No speed, no direction.
     const int tilt = std::min(std::abs(y - kCentre) * kMaxSpeed / kScale, kMaxSpeed);
     const int pan = std::min(std::abs(x - kCentre) * kMaxSpeed / kScale, kMaxSpeed);
-    if (pan == 0)
-        right = false;
-    if (tilt == 0)
-        up = false;
+    const bool up = tilt != 0 && y <= kCentre;
+    const bool right = pan != 0 && x > kCentre;
     return DWORD(right) << 23 | DWORD(pan) << 16 | DWORD(up) << 15 | DWORD(tilt) << 8;
 }
 
