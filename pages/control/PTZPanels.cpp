@@ -10,14 +10,16 @@
 #include "pages/engine/SettingsPage.h"
 #include "platform/Clock.h"
 #include "platform/win/PaintDC.h"
+#include "resources/ResourceIds.h"
 #include "session/PageSessionView.h"
 
 #include <cstdlib>
 
 namespace {
 constexpr UINT kHeadingTexts[5] = {IDS_PAN_TILT, IDS_FOCUS, IDS_ZOOM, IDS_IRIS, IDS_WIPER_WASHER_2};
-// The buttons the self-test drives, by slot, in its order.
+// The buttons the self-test drives, by slot, in its order, one press or release a period.
 constexpr int kSelfTestSlots[6] = {0, 2, 4, 1, 3, 5};
+constexpr UINT kSelfTestPeriod = 1000;
 
 constexpr PTZPanelLayout kLayouts[3] = {
     {"CDomePTZDlg", IDD_PTZ_PANELS_271, IDC_CONTROL_ZEPHRA_JOYSTICK,
@@ -190,7 +192,7 @@ BOOL CPTZPanel::PreTranslateMessage(MSG* msg)
     FollowLeftButton(PageMainDialog(m_pContainer), msg->message);
     switch (msg->message) {
     case WM_KEYDOWN:
-        // The page stays: Return and Escape do not close it.
+        // The page stays: Return and Escape do not close it; Escape ends a joystick drag.
         if (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN) {
             if (msg->wParam == VK_ESCAPE)
                 m_joystick.StopDrag();

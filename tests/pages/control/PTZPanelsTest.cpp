@@ -15,6 +15,7 @@
 #include "platform/Profile.h"
 #include "platform/res/Resources.h"
 #include "platform/win/Window.h"
+#include "resources/ResourceIds.h"
 #include "session/DeviceSession.h"
 #include "tests/pages/control/ControlPageRig.h"
 #include "tests/platform/win/WinTestSupport.h"
