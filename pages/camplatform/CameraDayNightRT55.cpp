@@ -78,22 +78,11 @@ BYTE* CCameraDayNightRT55::SelectByteOf(const PageRow& r)
 
 void CCameraDayNightRT55::ReadFromDevice()
 {
-    if (!View())
-        return;
-    CAMERA_MODE_STRUCT& m = Camera()->Mode[ModeIndex()];
-    CCameraSteps steps(Image());
-    // A failed read leaves its field as it was.
-    auto read = [&](bool (CCameraSteps::*down)(int, int&), std::int32_t& field) {
-        int v = field;
-        if ((steps.*down)(ModeIndex(), v))
-            field = v;
-    };
-    read(&CCameraSteps::DownloadCameraDayNightColor, m.DayNightColor);
-    read(&CCameraSteps::DownloadCameraDayNightSwitchLevel, m.DayNightSwitchLevel);
-    read(&CCameraSteps::DownloadCameraDayNightSwitchLevelPhoto, m.DayNightSwitchLevelPhoto);
-    read(&CCameraSteps::DownloadCameraDayNightPriority, m.DayNightPriority);
-    read(&CCameraSteps::DownloadCameraDayNightIRContrast, m.DayNightIRContrast);
-    read(&CCameraSteps::DownloadCameraDayNightMonoBurst, m.DayNightMonoBurst);
+    // Both switch levels, whichever the slider edits now.
+    for (const PageSetting* s : {PLATFORM_CAMERA(DayNightColor), PLATFORM_CAMERA(DayNightSwitchLevel),
+                                 PLATFORM_CAMERA(DayNightSwitchLevelPhoto), PLATFORM_CAMERA(DayNightPriority),
+                                 PLATFORM_CAMERA(DayNightIRContrast), PLATFORM_CAMERA(DayNightMonoBurst)})
+        DownloadSetting(s);
 }
 
 void CCameraDayNightRT55::ArrangeGroups()
