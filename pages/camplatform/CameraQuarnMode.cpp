@@ -23,7 +23,7 @@ namespace {
 constexpr int kYes = 6, kNo = 7;
 constexpr int kYesNoButtons = 4;
 constexpr UINT kRestoreQuestion = IDS_DO_YOU_WANT_TO_SET_THE_SETTINGS_OF, kRestoreDone = IDS_DEFAULT_VALUES_ARE_RESET;
-constexpr UINT kCopyQuestion = 2573, kCopyTarget = IDS_THE_CURRENT_MODE_TO_MODE;
+constexpr UINT kCopyQuestion = IDS_DO_YOU_WANT_TO_COPY_THE_SETTINGS_OF, kCopyTarget = IDS_THE_CURRENT_MODE_TO_MODE;
 constexpr UINT kYesText = IDS_YES;
 // The camera answers the reset before it has settled its mode: the read-back waits this long.
 constexpr DWORD kResetSettleMs = 500;
@@ -369,7 +369,7 @@ void CCameraQuarnMode::WriteReportLines(ReportContext& context)
     if (!field || !LineRule("ModeId"))
         return;
     // A name is the camera's text: a "$" in it must not start a markup code.
-    Print(context, "%r$t%s$n", 381, EscapeMarkup(devicetext::Show(field, kNameLength)).c_str());
+    Print(context, "%r$t%s$n", IDS_MODE_ID, EscapeMarkup(devicetext::Show(field, kNameLength)).c_str());
 }
 
 REGISTER_PAGE_CLASS(CCameraQuarnMode);
