@@ -57,10 +57,8 @@ const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_2, .closesColumns = tru
 } // namespace
 
 CTarnCamera2Dlg::CTarnCamera2Dlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnPage(parent, name, resourceId)
+    : CTarnPage(parent, name, resourceId, kRows, kPage)
 {
-    SetRows(kRows);
-    SetDescriptor(kPage);
 }
 
 BOOL CTarnCamera2Dlg::OnInitDialog()

@@ -5,8 +5,6 @@
 #include "session/ConfigImage.h"
 
 namespace {
-using D1 = CTarnDisplay1Dlg;
-
 // The extra languages a dome may offer, by their code: the ninth item when the dome has one.
 constexpr int kCzech = 5, kRussian = 25;
 bool czech(const CSettingsPage& page) { return page.SettingsArea() && page.SettingsArea()->Tarn.CustomLanguage == kCzech; }
@@ -50,11 +48,4 @@ const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_1_8, .group = IDS_DISPL
     .head = ReportHead::GroupLine};
 } // namespace
 
-CTarnDisplay1Dlg::CTarnDisplay1Dlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnPage(parent, name, resourceId)
-{
-    SetRows(kRows);
-    SetDescriptor(kPage);
-}
-
-REGISTER_PAGE_CLASS(CTarnDisplay1Dlg);
+TARN_TABLE_PAGE_OF(CTarnDisplay1Dlg, kRows, kPage);

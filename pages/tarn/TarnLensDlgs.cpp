@@ -3,9 +3,6 @@
 #include "pages/PageFactory.h"
 
 namespace {
-using L1 = CTarnLens1Dlg;
-using L2 = CTarnLens2Dlg;
-
 // The lists store their values; the maximum zoom speed's positions 0-2 stand for 1, 4 and 7.
 const PageRow kLens1Rows[] = {
     {.caption = {IDC_TARN_AUTO_FOCUS_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_AUTO_FOCUS,
@@ -41,27 +38,12 @@ const PageRow kLens2Rows[] = {
      .choices = kPolarities, .select = IDC_TARN_IRIS_POLARITY_SELECT, .at = TARN_SETTING(IrisPolarity),
      .report = ReportAs::Choice},
 };
+// The "Lens" group heading stands on a line of its own; the second page has none: the first writes it.
+const PageDescriptor kLens1 = {.title = IDS_SETTING_GROUP_1_6, .group = IDS_LENS_2, .closesColumns = true,
+                               .head = ReportHead::GroupLine};
+const PageDescriptor kLens2 = {.title = IDS_SETTING_GROUP_2_6, .head = ReportHead::TitleOnly,
+                               .tail = ReportTail::DetailClosed};
 } // namespace
 
-CTarnLens1Dlg::CTarnLens1Dlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnPage(parent, name, resourceId)
-{
-    // The "Lens" group heading stands on a line of its own.
-    static const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_1_6, .group = IDS_LENS_2, .closesColumns = true,
-                                         .head = ReportHead::GroupLine};
-    SetRows(kLens1Rows);
-    SetDescriptor(kPage);
-}
-
-CTarnLens2Dlg::CTarnLens2Dlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnPage(parent, name, resourceId)
-{
-    // No group heading: the first lens page writes it.
-    static const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_2_6, .head = ReportHead::TitleOnly,
-        .tail = ReportTail::DetailClosed};
-    SetRows(kLens2Rows);
-    SetDescriptor(kPage);
-}
-
-REGISTER_PAGE_CLASS(CTarnLens1Dlg);
-REGISTER_PAGE_CLASS(CTarnLens2Dlg);
+TARN_TABLE_PAGE_OF(CTarnLens1Dlg, kLens1Rows, kLens1);
+TARN_TABLE_PAGE_OF(CTarnLens2Dlg, kLens2Rows, kLens2);

@@ -17,9 +17,6 @@ CString PeriodText(int position)
 } // namespace tarnptz
 
 namespace {
-using P1 = CTarnPTZ1Dlg;
-using P2 = CTarnPTZ2Dlg;
-
 constexpr int kLumo = 13;
 // A Lumo has no custom tour.
 bool customTour(const CSettingsPage& page) { return page.DeviceType() != kLumo; }
@@ -56,10 +53,16 @@ const PageRow kPtz2Rows[] = {
      .control2 = IDC_TARN_FREEZE_OFF, .choices = kTarnOnOff, .select = IDC_TARN_FREEZE_SELECT,
      .at = TARN_SETTING(FreezeFrame), .report = ReportAs::Choice},
 };
+// The "PTZ" group heading stands on a line of its own.
+const PageDescriptor kPtz1 = {.title = IDS_SETTING_GROUP_1_7, .group = IDS_PTZ_2, .closesColumns = true,
+                              .head = ReportHead::GroupLine};
+const PageDescriptor kPtz2 = {.title = IDS_SETTING_GROUP_2_7, .head = ReportHead::TitleOnly,
+                              .tail = ReportTail::DetailClosed};
 } // namespace
 
-CTarnPTZPage::CTarnPTZPage(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnPage(parent, name, resourceId)
+CTarnPTZPage::CTarnPTZPage(CWnd* parent, const std::string& name, int resourceId, std::span<const PageRow> rows,
+                           const PageDescriptor& descriptor)
+    : CTarnPage(parent, name, resourceId, rows, descriptor)
 {
     for (int p = 0; p < tarnptz::kPeriods; ++p)
         m_periodTexts.push_back(tarnptz::PeriodText(p).str());
@@ -72,24 +75,5 @@ const std::vector<PageChoice>& CTarnPTZPage::ChoicesOf(const PageRow& row) const
     return row.kind == PageControl::List && row.choices.empty() ? m_periods : CTarnPage::ChoicesOf(row);
 }
 
-CTarnPTZ1Dlg::CTarnPTZ1Dlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnPTZPage(parent, name, resourceId)
-{
-    // The "PTZ" group heading stands on a line of its own.
-    static const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_1_7, .group = IDS_PTZ_2, .closesColumns = true,
-                                         .head = ReportHead::GroupLine};
-    SetRows(kPtz1Rows);
-    SetDescriptor(kPage);
-}
-
-CTarnPTZ2Dlg::CTarnPTZ2Dlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnPTZPage(parent, name, resourceId)
-{
-    static const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_2_7, .head = ReportHead::TitleOnly,
-        .tail = ReportTail::DetailClosed};
-    SetRows(kPtz2Rows);
-    SetDescriptor(kPage);
-}
-
-REGISTER_PAGE_CLASS(CTarnPTZ1Dlg);
-REGISTER_PAGE_CLASS(CTarnPTZ2Dlg);
+TARN_TABLE_PAGE_OF(CTarnPTZ1Dlg, kPtz1Rows, kPtz1);
+TARN_TABLE_PAGE_OF(CTarnPTZ2Dlg, kPtz2Rows, kPtz2);

@@ -8,14 +8,22 @@
 #include <string>
 #include <vector>
 
-// A page class whose rows and descriptor say all: its constructor (in its .cpp) sets them.
+// A page class whose rows and descriptor say all: TARN_TABLE_PAGE declares it, and
+// TARN_TABLE_PAGE_OF(Class, Rows, Descriptor) in its .cpp builds it on its tables and registers it.
 #define TARN_TABLE_PAGE(Class, Base, Template)                                                    \
     class Class : public Base                                                                       \
     {                                                                                               \
     public:                                                                                         \
+        using TableBase = Base;                                                                     \
         static constexpr int kTemplate = Template;                                                  \
         Class(CWnd* parent, const std::string& name, int resourceId = kTemplate);                   \
     }
+#define TARN_TABLE_PAGE_OF(Class, Rows, Descriptor)                                               \
+    Class::Class(CWnd* parent, const std::string& name, int resourceId)                             \
+        : TableBase(parent, name, resourceId, Rows, Descriptor)                                     \
+    {                                                                                               \
+    }                                                                                               \
+    REGISTER_PAGE_CLASS(Class)
 
 // The Tarn dome's first camera page (also the first camera page of the Tarn fixed cameras): white
 // balance, gain control, the gain, sharpness, and the red and blue gain of the manual white
@@ -37,7 +45,6 @@ public:
 
     CTarnCamera1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    const PageSetting* SettingOf(const PageRow& row) const override;
     UINT CaptionTextOf(const PageRow& row) const override;
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
 
@@ -48,9 +55,6 @@ protected:
     void OnOtherTimer(UINT_PTR timerId) override;
 
 private:
-    // A fixed camera with gain control off: the gain row is the fixed gain.
-    bool fixedGain(bool fixedCamera) const;
-
     UINT_PTR m_nGainTimerId = 0;
 };
 
@@ -149,15 +153,10 @@ private:
 // up and backlight compensation. The fixed-shutter list holds the nine shutter times of the
 // camera's video standard (1/50 first on PAL, 1/60 on NTSC); the shutter mode decides which of
 // the fixed shutter (Fixed) and the sensitivity up (AES) can be used, FL neither.
-class CTarnFixedCamera2Dlg : public CTarnPage
-{
-public:
-    static constexpr int kTemplate = IDD_TARN_PAGES_393;
-    static constexpr int kModeFixed = 0, kModeAes = 1, kModeFl = 2;
-    CTarnFixedCamera2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-};
+TARN_TABLE_PAGE(CTarnFixedCamera2Dlg, CTarnPage, IDD_TARN_PAGES_393);
+namespace tarnfixed {
+constexpr int kModeFixed = 0, kModeAes = 1, kModeFl = 2;  // the shutter modes
+}
 
 // The Tarn fixed camera's "Setting Group 3": Lunex, night mode, the camera's night-mode
 // threshold, dynamic noise reduction and dynamic range.
@@ -197,7 +196,8 @@ CString PeriodText(int position);
 class CTarnPTZPage : public CTarnPage
 {
 public:
-    CTarnPTZPage(CWnd* parent, const std::string& name, int resourceId);
+    CTarnPTZPage(CWnd* parent, const std::string& name, int resourceId, std::span<const PageRow> rows,
+                 const PageDescriptor& descriptor);
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
 private:

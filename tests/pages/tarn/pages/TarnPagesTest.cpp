@@ -142,7 +142,7 @@ TEST_F(OfflinePages, FixedCamera2ShutterListsFollowTheModeAndTheStandard)
         SCOPED_TRACE(c.first);
         // The entries of both lists say "off": the mode never enables them then.
         Use(3, "Tn_500_FIXED_DN", "INSERT INTO TCam VALUES ('SensitivityUp', 1, 0, 10, 1);", c.video);
-        block().ShutterMode = CTarnFixedCamera2Dlg::kModeFixed;
+        block().ShutterMode = tarnfixed::kModeFixed;
         block().Shutter = 10000;
         CTarnFixedCamera2Dlg page(&host, "Camera Setting Group 2");
         ASSERT_TRUE(Show(page, CTarnFixedCamera2Dlg::kTemplate, host));
@@ -157,10 +157,10 @@ TEST_F(OfflinePages, FixedCamera2ShutterListsFollowTheModeAndTheStandard)
         ::SendMessage(page.m_hWnd, WM_KLT_COMBO_SELECT, IDC_TARN_FIXED, LPARAM(-1));
         EXPECT_EQ(block().Shutter, c.firstValue);
 
-        ChooseListItem(page, IDC_TARN_MODE, CTarnFixedCamera2Dlg::kModeAes);
+        ChooseListItem(page, IDC_TARN_MODE, tarnfixed::kModeAes);
         EXPECT_FALSE(IsEnabled(page, IDC_TARN_FIXED));
         EXPECT_FALSE(IsEnabled(page, IDC_TARN_SENS)) << "State 0 wins over the mode";
-        ChooseListItem(page, IDC_TARN_MODE, CTarnFixedCamera2Dlg::kModeFl);
+        ChooseListItem(page, IDC_TARN_MODE, tarnfixed::kModeFl);
         EXPECT_EQ(block().ShutterMode, 2);
         EXPECT_FALSE(IsEnabled(page, IDC_TARN_FIXED));
         EXPECT_FALSE(IsEnabled(page, IDC_TARN_FIXED_SELECT));
@@ -172,7 +172,7 @@ TEST_F(OfflinePages, FixedCamera2ShutterListsFollowTheModeAndTheStandard)
 TEST_F(OfflinePages, FixedCamera2SensitivityUpInAesMode)
 {
     Use(3, "Tn_500_FIXED_DN", "");
-    block().ShutterMode = CTarnFixedCamera2Dlg::kModeAes;
+    block().ShutterMode = tarnfixed::kModeAes;
     block().SensitivityUp = 1;
     CTarnFixedCamera2Dlg page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, CTarnFixedCamera2Dlg::kTemplate, host));
@@ -516,7 +516,7 @@ TEST_F(OnlinePages, FixedCameraShutterModeWritesTheCameraRegister)
     Online().Shutter = 50;
     CTarnFixedCamera2Dlg page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, CTarnFixedCamera2Dlg::kTemplate, host));
-    ChooseListItem(page, IDC_TARN_MODE, CTarnFixedCamera2Dlg::kModeFl);
+    ChooseListItem(page, IDC_TARN_MODE, tarnfixed::kModeFl);
     EXPECT_EQ(WritesTo(0x40, 0x110), std::vector<int>{2});
     EXPECT_FALSE(IsEnabled(page, IDC_TARN_FIXED));
     EXPECT_FALSE(IsEnabled(page, IDC_TARN_SENS));
