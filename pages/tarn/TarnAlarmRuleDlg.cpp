@@ -79,14 +79,6 @@ CString CTarnAlarmAlarmRuleDlg::RuleCaption(int n)
 
 TARN_SETTINGS_STRUCT* CTarnAlarmAlarmRuleDlg::block() const { return SettingsArea() ? &SettingsArea()->Tarn : nullptr; }
 
-tarnalarm::Layout CTarnAlarmAlarmRuleDlg::layout() const
-{
-    const TARN_SETTINGS_STRUCT* b = block();
-    if (!View() || !b)
-        return Layout{};
-    return MakeLayout(Caps().tarnLumo, Caps().holmZ41 || Caps().holmZ17, DeviceType(), b->AlarmInputOutputNumber);
-}
-
 std::int32_t* CTarnAlarmAlarmRuleDlg::FieldOf(const PageRow& row)
 {
     TARN_SETTINGS_STRUCT* b = block();
@@ -160,7 +152,7 @@ void CTarnAlarmAlarmRuleDlg::BindOtherControls()
     ShowControl(IDC_TARN_ALARM_ALARM_RULE_TITLE_SELECT, false);
 
     const TARN_SETTINGS_STRUCT* b = block();
-    const Layout l = layout();
+    const Layout l = PageLayout(*this);
     AddSlider(IDC_TARN_INPUT_SLOT, 1, kSlots);
     CComboWrapper& inputs = AddList(IDC_TARN_INPUT, {});
     if (inputs.Ctrl())
@@ -232,7 +224,7 @@ int CTarnAlarmAlarmRuleDlg::shownPeriod(int slot) const
     if (Online())
         return stored;
     const int output = GetOptionSlot(b->AlarmRuleOutputs[Rule()], slot);
-    if (!OutputHasPeriod(*b, layout(), output))
+    if (!OutputHasPeriod(*b, PageLayout(*this), output))
         return kPeriodNotApplicable;
     return stored == kPeriodNotApplicable ? kPeriodFollow : stored;
 }
@@ -391,7 +383,7 @@ void CTarnAlarmAlarmRuleDlg::WriteReportLines(ReportContext& context)
     if (!b)
         return;
     const int r = Rule();
-    const Layout l = layout();
+    const Layout l = PageLayout(*this);
     if (LineRule(kEnabledKey))
         PrintChoice(context, kEnabledText, kRows[kEnabledRow], b->AlarmRuleEnabled[r]);
     if (LineRule(kInputsKey)) {

@@ -56,7 +56,6 @@ protected:
 
 private:
     TARN_SETTINGS_STRUCT* block() const;
-    tarnalarm::Layout layout() const;
     // The period a slot (1 to 4) shows: online what the block holds; offline 16 for an output
     // without a period, and "Follow" for one that takes a period but holds 16.
     int shownPeriod(int slot) const;
