@@ -2,6 +2,7 @@
 
 #include "binding/tarn/TarnSteps.h"
 #include "pages/PageFactory.h"
+#include "pages/engine/TablePage.h"
 #include "session/ConfigImage.h"
 
 namespace {
@@ -94,4 +95,4 @@ const PageDescriptor kThermal2 = {.title = IDS_SETTING_GROUP_2_10, .head = Repor
                                   .tail = ReportTail::DetailClosed};
 } // namespace
 
-TARN_TABLE_PAGE_OF(CHolmZ17Thermal2Dlg, kThermal2Rows, kThermal2);
+REGISTER_TABLE_PAGE(CHolmZ17Thermal2Dlg, CTarnPage, IDD_HOLM_PAGES_448, kThermal2, kThermal2Rows);

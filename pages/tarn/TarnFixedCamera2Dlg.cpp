@@ -1,6 +1,7 @@
 #include "pages/tarn/TarnPages.h"
 
 #include "pages/PageFactory.h"
+#include "pages/engine/TablePage.h"
 #include "pages/ShutterTimes.h"
 #include "session/ConfigImage.h"
 
@@ -41,4 +42,4 @@ const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_2, .closesColumns = tru
                               .tail = ReportTail::DetailClosed};
 } // namespace
 
-TARN_TABLE_PAGE_OF(CTarnFixedCamera2Dlg, kRows, kPage);
+REGISTER_TABLE_PAGE(CTarnFixedCamera2Dlg, CTarnPage, IDD_TARN_PAGES_393, kPage, kRows);

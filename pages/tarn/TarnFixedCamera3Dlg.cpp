@@ -1,6 +1,9 @@
+// The Tarn fixed camera's "Setting Group 3": Lunex, night mode, the camera's night-mode
+// threshold, dynamic noise reduction and dynamic range.
 #include "pages/tarn/TarnPages.h"
 
 #include "pages/PageFactory.h"
+#include "pages/engine/TablePage.h"
 
 namespace {
 const PageRow kRows[] = {
@@ -25,4 +28,4 @@ const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_3, .closesColumns = tru
                               .tail = ReportTail::DetailClosed};
 } // namespace
 
-TARN_TABLE_PAGE_OF(CTarnFixedCamera3Dlg, kRows, kPage);
+REGISTER_TABLE_PAGE(CTarnFixedCamera3Dlg, CTarnPage, IDD_TARN_PAGES_394, kPage, kRows);

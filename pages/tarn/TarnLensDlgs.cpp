@@ -1,6 +1,11 @@
+// The Tarn dome's lens pages: focus and iris modes with the iris level and the focus, iris and
+// zoom speeds (group 1, which opens the report's "Lens" group), and digital zoom with the zoom,
+// focus and iris polarities (group 2). Every control follows its own entry only. A value the lists
+// do not hold (a maximum zoom speed of 6, a polarity of 2) shows and reports as the number it is.
 #include "pages/tarn/TarnPages.h"
 
 #include "pages/PageFactory.h"
+#include "pages/engine/TablePage.h"
 
 namespace {
 // The lists store their values; the maximum zoom speed's positions 0-2 stand for 1, 4 and 7.
@@ -45,5 +50,5 @@ const PageDescriptor kLens2 = {.title = IDS_SETTING_GROUP_2_6, .head = ReportHea
                                .tail = ReportTail::DetailClosed};
 } // namespace
 
-TARN_TABLE_PAGE_OF(CTarnLens1Dlg, kLens1Rows, kLens1);
-TARN_TABLE_PAGE_OF(CTarnLens2Dlg, kLens2Rows, kLens2);
+REGISTER_TABLE_PAGE(CTarnLens1Dlg, CTarnPage, IDD_TARN_LENS_DISPLAY_PAGES_297, kLens1, kLens1Rows);
+REGISTER_TABLE_PAGE(CTarnLens2Dlg, CTarnPage, IDD_TARN_LENS_DISPLAY_PAGES_298, kLens2, kLens2Rows);

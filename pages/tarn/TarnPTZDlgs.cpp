@@ -1,6 +1,7 @@
 #include "pages/tarn/TarnPages.h"
 
 #include "pages/PageFactory.h"
+#include "pages/engine/TablePage.h"
 #include "platform/res/Resources.h"
 
 namespace tarnptz {
@@ -60,9 +61,8 @@ const PageDescriptor kPtz2 = {.title = IDS_SETTING_GROUP_2_7, .head = ReportHead
                               .tail = ReportTail::DetailClosed};
 } // namespace
 
-CTarnPTZPage::CTarnPTZPage(CWnd* parent, const std::string& name, int resourceId, std::span<const PageRow> rows,
-                           const PageDescriptor& descriptor)
-    : CTarnPage(parent, name, resourceId, rows, descriptor)
+CTarnPTZPage::CTarnPTZPage(CWnd* parent, const std::string& name, int resourceId)
+    : CTarnPage(parent, name, resourceId)
 {
     for (int p = 0; p < tarnptz::kPeriods; ++p)
         m_periodTexts.push_back(tarnptz::PeriodText(p).str());
@@ -75,5 +75,5 @@ const std::vector<PageChoice>& CTarnPTZPage::ChoicesOf(const PageRow& row) const
     return row.kind == PageControl::List && row.choices.empty() ? m_periods : CTarnPage::ChoicesOf(row);
 }
 
-TARN_TABLE_PAGE_OF(CTarnPTZ1Dlg, kPtz1Rows, kPtz1);
-TARN_TABLE_PAGE_OF(CTarnPTZ2Dlg, kPtz2Rows, kPtz2);
+REGISTER_TABLE_PAGE(CTarnPTZ1Dlg, CTarnPTZPage, IDD_TARN_PTZ_OPTION_PAGES_299, kPtz1, kPtz1Rows);
+REGISTER_TABLE_PAGE(CTarnPTZ2Dlg, CTarnPTZPage, IDD_TARN_PTZ_OPTION_PAGES_302, kPtz2, kPtz2Rows);

@@ -3,6 +3,7 @@
 // report markup), online through the RS-232 transport against the simulated Tarn dome.
 #include "pages/tarn/TarnAlarmOptionDlgs.h"
 #include "pages/tarn/TarnPages.h"
+#include "tests/pages/camplatform/RegisteredPage.h"
 #include "session/ConfigFile.h"
 #include "tests/pages/tarn/TarnOnlinePageRig.h"
 #include "ui-klt/controls/KLTLabel.h"
@@ -21,8 +22,6 @@ using pagetests::ListText;
 
 namespace {
 
-using P1 = CTarnPTZ1Dlg;
-using P2 = CTarnPTZ2Dlg;
 using In = CTarnAlarmInputOptionDlg;
 using Out = CTarnAlarmOutputOptionDlg;
 
@@ -67,8 +66,9 @@ protected:
 TEST_F(OfflinePtz, AutoPanSpeedIsStoredMarksTheConfigurationAndItsBoxSetsFlag32)
 {
     block().AutoPanSpeed = 10;
-    P1 page(&host, "PTZ Setting Group 1");
-    ASSERT_TRUE(Show(page, P1::kTemplate, host));
+    const auto pageMade = MakePage("CTarnPTZ1Dlg", &host, "PTZ Setting Group 1");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_TARN_PTZ_OPTION_PAGES_299, host));
     EXPECT_EQ(SliderPos(page, IDC_TARN_AUTO_PAN), 10);
     EXPECT_TRUE(IsShown(page, IDC_TARN_AUTO_PAN_SELECT));
     EXPECT_FALSE(session.IsOfflineModified()) << "showing changes nothing";
@@ -92,16 +92,18 @@ TEST_F(OfflinePtz, EveryBoxOfBothPtzPagesSetsItsOwnFlag)
                                           {IDC_TARN_FREEZE_SELECT, 1792}};
     for (const auto& [box, flag] : page1) {
         std::memset(select(), 0, kFlagCount);
-        P1 page(&host, "PTZ Setting Group 1");
-        ASSERT_TRUE(Show(page, P1::kTemplate, host));
+        const auto pageMade = MakePage("CTarnPTZ1Dlg", &host, "PTZ Setting Group 1");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_TARN_PTZ_OPTION_PAGES_299, host));
         PressButton(page, box);
         for (int i = 0; i < kFlagCount; ++i)
             ASSERT_EQ(select()[i], i == flag ? 1 : 0) << "box " << box << ", flag " << i;
     }
     for (const auto& [box, flag] : page2) {
         std::memset(select(), 0, kFlagCount);
-        P2 page(&host, "PTZ Setting Group 2");
-        ASSERT_TRUE(Show(page, P2::kTemplate, host));
+        const auto pageMade = MakePage("CTarnPTZ2Dlg", &host, "PTZ Setting Group 2");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_TARN_PTZ_OPTION_PAGES_302, host));
         PressButton(page, box);
         for (int i = 0; i < kFlagCount; ++i)
             ASSERT_EQ(select()[i], i == flag ? 1 : 0) << "box " << box << ", flag " << i;
@@ -119,8 +121,9 @@ TEST_F(OfflinePtz, PeriodsStoreTheirPositionAndOutOfRangeReadsEmpty)
 
     block().TourPeriod = -1;  // a negative index from a file: its number, no crash
     block().InactivityPeriod = 3;
-    P1 page(&host, "PTZ Setting Group 1");
-    ASSERT_TRUE(Show(page, P1::kTemplate, host));
+    const auto pageMade = MakePage("CTarnPTZ1Dlg", &host, "PTZ Setting Group 1");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_TARN_PTZ_OPTION_PAGES_299, host));
     EXPECT_EQ(ListCount(page, IDC_TARN_PTZ1_TOUR_PERIOD), 17);
     EXPECT_EQ(ListText(page, IDC_TARN_PTZ1_TOUR_PERIOD), "-1 (not a choice)");
     EXPECT_EQ(ListText(page, IDC_TARN_INACTIVITY_PERIOD), "10 sec");
@@ -130,8 +133,10 @@ TEST_F(OfflinePtz, PeriodsStoreTheirPositionAndOutOfRangeReadsEmpty)
     ChooseListItem(page, IDC_TARN_PTZ1_TOUR_PERIOD, 9);
     EXPECT_EQ(block().TourPeriod, 9) << "50 sec";
 
-    P2 page2(&host, "PTZ Setting Group 2");
-    ASSERT_TRUE(Show(page2, P2::kTemplate, host));
+    const auto page2Made = MakePage("CTarnPTZ2Dlg", &host, "PTZ Setting Group 2");
+
+    CSettingsPage& page2 = *page2Made;
+    ASSERT_TRUE(Show(page2, IDD_TARN_PTZ_OPTION_PAGES_302, host));
     ChooseListItem(page2, IDC_TARN_PTZ2_TOUR_PERIOD, 10);
     EXPECT_EQ(block().CustomTourPeriod, 10);
     PressButton(page2, IDC_TARN_FREEZE_ON);
@@ -154,8 +159,9 @@ TEST_F(OfflinePtz, CantedOnlyOnAHolmZ41AndNoCustomTourOnALumo)
         SCOPED_TRACE(c.type);
         Use(c.type, c.model, "");
         block().Orientation = 2;
-        P2 page(&host, "PTZ Setting Group 2");
-        ASSERT_TRUE(Show(page, P2::kTemplate, host));
+        const auto pageMade = MakePage("CTarnPTZ2Dlg", &host, "PTZ Setting Group 2");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_TARN_PTZ_OPTION_PAGES_302, host));
         EXPECT_EQ(ListCount(page, IDC_TARN_ORIENTATION), 3);
         EXPECT_EQ(ListText(page, IDC_TARN_ORIENTATION), c.canted ? "Canted" : "2 (not a choice)")
             << "a value the list lacks shows as its number";
@@ -180,20 +186,23 @@ TEST_F(OfflinePtz, ReportsGolden)
     block().CustomTourPeriod = 16;
     block().Orientation = 1;
     block().FreezeFrame = 0;
-    P1 ptz1(&host, "PTZ Setting Group 1");
+    const auto ptz1Made = MakePage("CTarnPTZ1Dlg", &host, "PTZ Setting Group 1");
+    CSettingsPage& ptz1 = *ptz1Made;
     const std::string lines1 = "$r(291)$t30$n$r(2009)$t1 min$n$r(293)$t7$n$r(294)$t5$n$r(298)$t10 min$n"
                                "$r(299)$t2$n";
     EXPECT_EQ(Report(ptz1), "$K(2)$T(15, 540, 550)$n$B$-(2)$r(126)$b$al$n$T(50, 540, 550)$n$n$U$r(127)$al$u$n"
                             "$T(50, 540, 550)$T(85, 700, 710)" + lines1 + "$T(50, 540, 550)$k");
     EXPECT_EQ(Report(ptz1, false), "$K(2)$T(15, 540, 550)$T(50, 540, 550)$n$n$U$r(127)$al$u$n"
                                    "$T(50, 540, 550)$T(85, 700, 710)" + lines1 + "$T(50, 540, 550)$k");
-    P2 ptz2(&host, "PTZ Setting Group 2");
+    const auto ptz2Made = MakePage("CTarnPTZ2Dlg", &host, "PTZ Setting Group 2");
+    CSettingsPage& ptz2 = *ptz2Made;
     EXPECT_EQ(Report(ptz2), "$K(2)$n$n$U$r(128)$al$u$n$T(85, 700, 710)"
                             "$r(2013)$t16$n$r(2006)$t$r(2008)$n$r(2366)$t$r(860)$n$k$T(50, 540, 550)");
 
     Use(3, "Tn_26DN", "INSERT INTO TCam VALUES ('Swivex', 1, 0, 1, 0);");
-    P1 off(&host, "PTZ Setting Group 1");
-    ASSERT_TRUE(Show(off, P1::kTemplate, host));
+    const auto offMade = MakePage("CTarnPTZ1Dlg", &host, "PTZ Setting Group 1");
+    CSettingsPage& off = *offMade;
+    ASSERT_TRUE(Show(off, IDD_TARN_PTZ_OPTION_PAGES_299, host));
     EXPECT_FALSE(IsEnabled(off, IDC_TARN_SWIVEX_ON));
     EXPECT_FALSE(IsEnabled(off, IDC_TARN_SWIVEX_OFF));
     EXPECT_EQ(Report(off).find("$r(299)"), std::string::npos);
@@ -209,12 +218,14 @@ TEST_F(OfflinePtz, AfterLoadingATarnFileTheFourPagesAreThereAndEnabled)
     session.SetCurrentViewOnline(false);
     EXPECT_TRUE(session.IsServerAvailable(0x60, false));
     EXPECT_TRUE(session.IsServerAvailable(0xA0, false));
-    P1 ptz1(&host, "PTZ Setting Group 1");
-    ASSERT_TRUE(Show(ptz1, P1::kTemplate, host));
+    const auto ptz1Made = MakePage("CTarnPTZ1Dlg", &host, "PTZ Setting Group 1");
+    CSettingsPage& ptz1 = *ptz1Made;
+    ASSERT_TRUE(Show(ptz1, IDD_TARN_PTZ_OPTION_PAGES_299, host));
     EXPECT_TRUE(pagetests::SliderEnabled(ptz1, IDC_TARN_AUTO_PAN));
     EXPECT_EQ(SliderPos(ptz1, IDC_TARN_AUTO_PAN), 12);
-    P2 ptz2(&host, "PTZ Setting Group 2");
-    ASSERT_TRUE(Show(ptz2, P2::kTemplate, host));
+    const auto ptz2Made = MakePage("CTarnPTZ2Dlg", &host, "PTZ Setting Group 2");
+    CSettingsPage& ptz2 = *ptz2Made;
+    ASSERT_TRUE(Show(ptz2, IDD_TARN_PTZ_OPTION_PAGES_302, host));
     EXPECT_TRUE(IsEnabled(ptz2, IDC_TARN_ORIENTATION));
     In input(&host, "InputOption 9");
     ASSERT_TRUE(Show(input, In::kTemplate, host));
@@ -686,8 +697,9 @@ TEST_F(OnlinePtz, AutoPanSpeedWrites0x102AndARefusedWriteKeepsTheOldValue)
 {
     Online().AutoPanSpeed = 10;
     {
-        P1 page(&host, "PTZ Setting Group 1");
-        ASSERT_TRUE(Show(page, P1::kTemplate, host));
+        const auto pageMade = MakePage("CTarnPTZ1Dlg", &host, "PTZ Setting Group 1");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_TARN_PTZ_OPTION_PAGES_299, host));
         EXPECT_FALSE(IsShown(page, IDC_TARN_AUTO_PAN_SELECT));
         MoveSlider(page, IDC_TARN_AUTO_PAN, 30);
         EXPECT_EQ(WritesTo(0x60, 0x102), std::vector<int>{30});
@@ -695,8 +707,9 @@ TEST_F(OnlinePtz, AutoPanSpeedWrites0x102AndARefusedWriteKeepsTheOldValue)
         EXPECT_EQ(Online().AutoPanSpeed, 30);
     }
     dome.RefuseRegister(0x60, 0x102);
-    P1 page(&host, "PTZ Setting Group 1");
-    ASSERT_TRUE(Show(page, P1::kTemplate, host));
+    const auto pageMade = MakePage("CTarnPTZ1Dlg", &host, "PTZ Setting Group 1");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_TARN_PTZ_OPTION_PAGES_299, host));
     MoveSlider(page, IDC_TARN_AUTO_PAN, 45);
     EXPECT_EQ(Online().AutoPanSpeed, 30);
     EXPECT_EQ(SliderPos(page, IDC_TARN_AUTO_PAN), 30) << "the page shows what the dome holds";
