@@ -57,12 +57,6 @@ static_assert(tarn::kAlarmInputs == tarn::kAlarmOutputs && tarn::kAlarmInputs ==
               "the option arrays share one length");
 
 namespace tarnsetting {
-template <tarn::Key K>
-inline const TarnSetting kRecord = [] {
-    TarnSetting s;
-    s.record = &tarn::Record(K);
-    return s;
-}();
 template <auto Field, int Flag, auto Up, auto Down>
 inline const TarnSetting kPlain = [] {
     TarnSetting s;
@@ -83,7 +77,7 @@ inline const TarnSetting kIndexed = [] {
 }();
 } // namespace tarnsetting
 
-#define TARN_SETTING(Name) (&tarnsetting::kRecord<tarn::Key::Name>)
+#define TARN_SETTING(Name) (&kRecordSetting<TarnSetting, tarn::Key::Name, &tarn::Record>)
 #define TARN_MEMBER(Name)                                                                              \
     (&tarnsetting::kPlain<&TARN_SETTINGS_STRUCT::Name, TarnFlag::Name, &CTarnSteps::UploadTarn##Name,   \
                           &CTarnSteps::DownloadTarn##Name>)
