@@ -1,6 +1,20 @@
-#include "pages/calyx/CalyxColorPage.h"
-
-#include "pages/PageFactory.h"
+// The two Calyx colour pages, the ordinary set's CCalyxColorDlg and the Plexa set's
+// CCalyxPlexaColorDlg: the white-balance mode decides what the red, green and blue sliders edit.
+//
+//   white balance   red slider      green slider          blue slider      range
+//   0 ATW           AutoRedPaint    0, disabled           AutoBluePaint    -5 to 5
+//   3 AWB Hold      HoldRedPaint    0, disabled           HoldBluePaint    -5 to 5
+//   5 Manual        RGain           GGain                 BGain            -30 to 30 (ordinary page only)
+//   any other       keeps its place, a move is neither stored nor written; the list shows ATW
+//
+// Each slider's availability is that of the step it writes in the mode (the paint steps have their
+// own model-table keys), so a slider is never open for a write the step would skip. The red and
+// blue Select boxes show the gain's flag and set the gain's and both paints' flags together.
+// Online a monochrome camera (Lunex 1, or on a wide-dynamic-range model the day/night colour 1)
+// locks every colour control; the re-read reads both, so the lock follows the camera.
+#include "pages/calyx/CalyxPage.h"
+#include "pages/engine/TablePage.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 constexpr int kAtw = 0, kHold = 3, kManual = 5;
@@ -10,10 +24,47 @@ const PageRule kWhenAtw{.setting = "WhiteBalance", .values = {kAtw}};
 const PageDescriptor kPage{.title = IDS_COLOR_6, .reportedWhen = {.test = CCalyxPage::NewGenerationView}};
 } // namespace
 
-CCalyxColorPage::CCalyxColorPage(CWnd* parent, const std::string& name, int resourceId, const Controls& controls)
-    : CCalyxPage(parent, name, resourceId), m_controls(controls)
+// The base of both pages: the rows are the page's table (the ordinary page's has the green gain,
+// the speed and the saturation, and the Manual mode).
+class CCalyxColorPage : public CCalyxPage
 {
-    SetDescriptor(kPage);
+public:
+    enum class Mode { Atw, Hold, Manual, Other };
+
+    CCalyxColorPage(CWnd* parent, const std::string& name, int resourceId);
+
+    Mode WhiteBalanceMode() const;
+    // Whether the colour controls may be changed: not while the connected camera is monochrome.
+    bool Adjustable() const;
+    // The setting the red or blue slider stands for in a mode (nullptr: none).
+    static const PageSetting* PaintOrGain(bool red, Mode mode);
+    // What the red and blue rows stand for now (their settingOf).
+    static const PageSetting* Red(const CSettingsPage& page) { return PaintOrGain(true, mode(page)); }
+    static const PageSetting* Blue(const CSettingsPage& page) { return PaintOrGain(false, mode(page)); }
+
+    void UpdateControlLayout() override;
+    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
+
+protected:
+    void ArrangeGroups() override;
+    void AfterChange(const PageRow& row, int value) override;
+    void ReadFromDevice() override;
+    // The red and blue lines: the paint or gain of the mode, by its key's line rule.
+    bool ReportLineApplies(const PageRow& row) override;
+
+private:
+    static Mode mode(const CSettingsPage& page) { return static_cast<const CCalyxColorPage&>(page).WhiteBalanceMode(); }
+    bool manualOffered() const { return RowOfSetting("GGain") != nullptr; }
+    static bool redOrBlue(const PageRow& row) { return row.settingOf == Red || row.settingOf == Blue; }
+    // The model-table key of the step a red or blue row writes in the mode (another white balance
+    // than the page offers is looked up as the gain).
+    static const char* sliderKey(const PageRow& row, Mode mode);
+    void read(const PageSetting* setting);
+};
+
+CCalyxColorPage::CCalyxColorPage(CWnd* parent, const std::string& name, int resourceId)
+    : CCalyxPage(parent, name, resourceId)
+{
 }
 
 CCalyxColorPage::Mode CCalyxColorPage::WhiteBalanceMode() const
@@ -38,11 +89,8 @@ bool CCalyxColorPage::Adjustable() const
     return c->Lunex != 1;              // 1: forced night sensitivity, a monochrome picture
 }
 
-const PageSetting* CCalyxColorPage::sliderSetting(const PageRow& row, Mode mode) const
+const PageSetting* CCalyxColorPage::PaintOrGain(bool red, Mode mode)
 {
-    const bool red = row.control == m_controls.red;
-    if (!red && row.control != m_controls.blue)
-        return nullptr;
     switch (mode) {
     case Mode::Atw: return red ? CALYX_MODE(AutoRedPaint) : CALYX_MODE(AutoBluePaint);
     case Mode::Hold: return red ? CALYX_MODE(HoldRedPaint) : CALYX_MODE(HoldBluePaint);
@@ -52,39 +100,20 @@ const PageSetting* CCalyxColorPage::sliderSetting(const PageRow& row, Mode mode)
     return nullptr;
 }
 
-const char* CCalyxColorPage::sliderKey(const PageRow& row, Mode mode) const
+const char* CCalyxColorPage::sliderKey(const PageRow& row, Mode mode)
 {
-    // Another white balance than the page offers is looked up as the gain.
-    const PageSetting* setting = sliderSetting(row, mode == Mode::Other ? Mode::Manual : mode);
-    return setting ? static_cast<const CalyxSetting*>(setting)->record->key : nullptr;
-}
-
-std::int32_t* CCalyxColorPage::FieldOf(const PageRow& row)
-{
-    if (row.control == m_controls.red || row.control == m_controls.blue) {
-        const PageSetting* setting = sliderSetting(row, WhiteBalanceMode());
-        return setting && View() ? Policy().Field(*this, *setting) : nullptr;
-    }
-    return CCalyxPage::FieldOf(row);
-}
-
-bool CCalyxColorPage::UploadRow(const PageRow& row, int value)
-{
-    if (row.control == m_controls.red || row.control == m_controls.blue) {
-        // Another white balance than the page offers: the slider stands for nothing to write.
-        const PageSetting* setting = sliderSetting(row, WhiteBalanceMode());
-        return setting ? Policy().Upload(*this, *setting, value) : true;
-    }
-    return CCalyxPage::UploadRow(row, value);
+    const PageSetting* setting = PaintOrGain(row.settingOf == Red, mode == Mode::Other ? Mode::Manual : mode);
+    return static_cast<const CalyxSetting*>(setting)->record->key;
 }
 
 void CCalyxColorPage::UpdateControlLayout()
 {
     // The range first, so a value of the mode is never cut to the range of the mode before.
     const int range = WhiteBalanceMode() == Mode::Manual ? kGainRange : kPaintRange;
-    for (UINT id : {m_controls.red, m_controls.green, m_controls.blue})
-        if (CSliderEditWrapper* w = id ? Slider(id) : nullptr)
-            w->SetRange(-range, range);
+    for (const PageRow& row : Rows())
+        if (redOrBlue(row) || &row == RowOfSetting("GGain"))
+            if (CSliderEditWrapper* w = Slider(row.control))
+                w->SetRange(-range, range);
     CCalyxPage::UpdateControlLayout();
 }
 
@@ -93,11 +122,11 @@ void CCalyxColorPage::ArrangeGroups()
     const bool adjustable = Adjustable();
     const Mode mode = WhiteBalanceMode();
     for (const PageRow& row : Rows()) {
-        if (row.control == m_controls.red || row.control == m_controls.blue) {
+        if (redOrBlue(row)) {
             EnableRow(row, adjustable && LineRule(sliderKey(row, mode)));
-        } else if (row.control == m_controls.speed) {
+        } else if (&row == RowOfSetting("ColorSpeed")) {
             EnableByRule(row, adjustable && Calyx() && Calyx()->WhiteBalance == kAtw);
-        } else if (row.control == m_controls.green) {
+        } else if (&row == RowOfSetting("GGain")) {
             EnableByRule(row, adjustable && mode == Mode::Manual);
             if (mode != Mode::Manual)
                 if (CSliderEditWrapper* w = Slider(row.control); w && w->Ctrl())
@@ -111,7 +140,7 @@ void CCalyxColorPage::ArrangeGroups()
 void CCalyxColorPage::AfterChange(const PageRow& row, int value)
 {
     (void)value;
-    if (row.control != m_controls.whiteBalance)
+    if (&row != RowOfSetting("WhiteBalance"))
         return;
     // The sliders change their meaning: offline at once, online after the camera's values are read.
     if (Online())
@@ -123,16 +152,8 @@ void CCalyxColorPage::AfterChange(const PageRow& row, int value)
 LRESULT CCalyxColorPage::OnSettingChanged(UINT controlId, LPARAM value)
 {
     const LRESULT result = CCalyxPage::OnSettingChanged(controlId, value);
-    BYTE* flags = SelectFlags();
-    if (!Online() && flags) {
-        // One box for the gain and both paints of a colour.
-        if (controlId == m_controls.redSelect)
-            flags[CalyxSelect::AutoRedPaint] = flags[CalyxSelect::HoldRedPaint] = flags[CalyxSelect::RGain];
-        else if (controlId == m_controls.blueSelect)
-            flags[CalyxSelect::AutoBluePaint] = flags[CalyxSelect::HoldBluePaint] = flags[CalyxSelect::BGain];
-    }
     // A refused white balance shows the controls of the mode the page still holds at once.
-    if (Online() && manualOffered() && controlId == m_controls.whiteBalance && m_hWnd)
+    if (Online() && manualOffered() && controlId == RowOfSetting("WhiteBalance")->control && m_hWnd)
         UpdateControlLayout();
     return result;
 }
@@ -167,72 +188,63 @@ void CCalyxColorPage::ReadFromDevice()
 
 bool CCalyxColorPage::ReportLineApplies(const PageRow& row)
 {
-    if (row.control != m_controls.red && row.control != m_controls.blue)
-        return true;
-    const Mode mode = WhiteBalanceMode();
-    return sliderSetting(row, mode) && LineRule(sliderKey(row, mode));
+    return !redOrBlue(row) || (SettingOf(row) && LineRule(sliderKey(row, WhiteBalanceMode())));
 }
 
 // ---- The two pages ------------------------------------------------------------------------------
 
-CCalyxColorDlg::CCalyxColorDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCalyxColorPage(parent, name, resourceId,
-                      {IDC_CALYX_COLOR_WHITE_BALANCE, IDC_CALYX_COLOR_SPEED, IDC_CALYX_COLOR_RED,
-                       IDC_CALYX_COLOR_RED_SELECT, IDC_CALYX_GREEN, IDC_CALYX_COLOR_BLUE, IDC_CALYX_COLOR_BLUE_SELECT,
-                       IDC_CALYX_SATURATION})
+namespace {
+using Page = CCalyxColorPage;
+
+// The red and blue rows stand for the paint or the gain of the white-balance mode (settingOf);
+// their Select boxes show the gain's flag and set the paints' too.
+PageRow redRow(UINT caption, UINT slider, int range, UINT select)
 {
-    // The red and blue rows stand for the paint or the gain of the white-balance mode (the page's
-    // FieldOf and UploadRow); their Select boxes show the gain's flag.
-    static const PageRow kRows[] = {
-        {.setting = "WhiteBalance", .caption = {IDC_CALYX_COLOR_WHITE_BALANCE_CAPTION, IDS_WHITE_BALANCE_3},
-         .kind = PageControl::List,
-         .control = IDC_CALYX_COLOR_WHITE_BALANCE, .choices = {{0, IDS_ATW_2}, {3, IDS_AWB_HOLD_2}, {5, IDS_MANUAL_4}},
-         .select = IDC_CALYX_COLOR_WHITE_BALANCE_SELECT, .at = CALYX_MODE(WhiteBalance), .report = ReportAs::Choice},
-        {.setting = "ColorSpeed", .caption = {IDC_CALYX_COLOR_SPEED_CAPTION, IDS_SPEED_2}, .kind = PageControl::List,
-         .control = IDC_CALYX_COLOR_SPEED,
-         .choices = {{0, IDS_FAST_5}, {1, IDS_MEDIUM_7}, {2, IDS_SLOW_5}}, .select = IDC_CALYX_COLOR_SPEED_SELECT,
-         .at = CALYX_MODE(ColorSpeed),
-         .report = ReportAs::Choice, .reportedWhen = kWhenAtw},
-        {.caption = {IDC_CALYX_COLOR_RED_CAPTION, IDS_R_GAIN_2}, .kind = PageControl::Slider,
-         .control = IDC_CALYX_COLOR_RED,
-         .range = {-30, 30},
-         .select = IDC_CALYX_COLOR_RED_SELECT, .at = CALYX_MODE(RGain)},
-        {.setting = "GGain", .caption = {IDC_CALYX_GREEN_CAPTION, IDS_G_GAIN_2}, .kind = PageControl::Slider,
-         .control = IDC_CALYX_GREEN,
-         .range = {-30, 30}, .select = IDC_CALYX_GREEN_SELECT, .at = CALYX_MODE(GGain),
-         .reportedWhen = {.setting = "WhiteBalance", .values = {kManual}}},
-        {.caption = {IDC_CALYX_COLOR_BLUE_CAPTION, IDS_B_GAIN_2}, .kind = PageControl::Slider,
-         .control = IDC_CALYX_COLOR_BLUE,
-         .range = {-30, 30},
-         .select = IDC_CALYX_COLOR_BLUE_SELECT, .at = CALYX_MODE(BGain)},
-        {.setting = "Saturation", .caption = {IDC_CALYX_SATURATION_CAPTION, IDS_SATURATION_2},
-         .kind = PageControl::Slider,
-         .control = IDC_CALYX_SATURATION, .range = {-15, 5}, .select = IDC_CALYX_SATURATION_SELECT,
-         .at = CALYX_MODE(Saturation)},
-    };
-    SetRows(kRows);
+    return {.caption = {caption, IDS_R_GAIN_2}, .kind = PageControl::Slider, .control = slider,
+            .range = {-range, range}, .select = select, .at = CALYX_MODE(RGain), .settingOf = Page::Red,
+            .selectsAlso = {CALYX_MODE(AutoRedPaint), CALYX_MODE(HoldRedPaint)}};
+}
+PageRow blueRow(UINT caption, UINT slider, int range, UINT select)
+{
+    return {.caption = {caption, IDS_B_GAIN_2}, .kind = PageControl::Slider, .control = slider,
+            .range = {-range, range}, .select = select, .at = CALYX_MODE(BGain), .settingOf = Page::Blue,
+            .selectsAlso = {CALYX_MODE(AutoBluePaint), CALYX_MODE(HoldBluePaint)}};
 }
 
-CCalyxPlexaColorDlg::CCalyxPlexaColorDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCalyxColorPage(parent, name, resourceId,
-        {IDC_CALYX_PLEXA_COLOR_WHITE_BALANCE, 0, IDC_CALYX_PLEXA_COLOR_RED, IDC_CALYX_PLEXA_COLOR_RED_SELECT, 0,
-        IDC_CALYX_PLEXA_COLOR_BLUE, IDC_CALYX_PLEXA_COLOR_BLUE_SELECT, 0})
-{
-    static const PageRow kRows[] = {
-        {.setting = "WhiteBalance", .caption = {IDC_CALYX_PLEXA_COLOR_WHITE_BALANCE_CAPTION, IDS_WHITE_BALANCE_3},
-         .kind = PageControl::List,
-         .control = IDC_CALYX_PLEXA_COLOR_WHITE_BALANCE, .choices = {{0, IDS_ATW_2}, {3, IDS_AWB_HOLD_2}},
-         .select = IDC_CALYX_PLEXA_COLOR_WHITE_BALANCE_SELECT,
-         .at = CALYX_MODE(WhiteBalance), .report = ReportAs::Choice},
-        {.caption = {IDC_CALYX_PLEXA_COLOR_RED_CAPTION, IDS_R_GAIN_2}, .kind = PageControl::Slider,
-         .control = IDC_CALYX_PLEXA_COLOR_RED, .range = {-5, 5},
-         .select = IDC_CALYX_PLEXA_COLOR_RED_SELECT, .at = CALYX_MODE(RGain)},
-        {.caption = {IDC_CALYX_PLEXA_COLOR_BLUE_CAPTION, IDS_B_GAIN_2}, .kind = PageControl::Slider,
-         .control = IDC_CALYX_PLEXA_COLOR_BLUE, .range = {-5, 5},
-         .select = IDC_CALYX_PLEXA_COLOR_BLUE_SELECT, .at = CALYX_MODE(BGain)},
-    };
-    SetRows(kRows);
-}
+// The ordinary set's page: white balance (ATW, AWB Hold, Manual) with its speed, the red, green and
+// blue sliders of the mode, and the saturation.
+const PageRow kColorRows[] = {
+    {.setting = "WhiteBalance", .caption = {IDC_CALYX_COLOR_WHITE_BALANCE_CAPTION, IDS_WHITE_BALANCE_3},
+     .kind = PageControl::List, .control = IDC_CALYX_COLOR_WHITE_BALANCE,
+     .choices = {{kAtw, IDS_ATW_2}, {kHold, IDS_AWB_HOLD_2}, {kManual, IDS_MANUAL_4}},
+     .select = IDC_CALYX_COLOR_WHITE_BALANCE_SELECT, .at = CALYX_MODE(WhiteBalance), .report = ReportAs::Choice},
+    {.setting = "ColorSpeed", .caption = {IDC_CALYX_COLOR_SPEED_CAPTION, IDS_SPEED_2}, .kind = PageControl::List,
+     .control = IDC_CALYX_COLOR_SPEED, .choices = {{0, IDS_FAST_5}, {1, IDS_MEDIUM_7}, {2, IDS_SLOW_5}},
+     .select = IDC_CALYX_COLOR_SPEED_SELECT, .at = CALYX_MODE(ColorSpeed), .report = ReportAs::Choice,
+     .reportedWhen = kWhenAtw},
+    redRow(IDC_CALYX_COLOR_RED_CAPTION, IDC_CALYX_COLOR_RED, kGainRange, IDC_CALYX_COLOR_RED_SELECT),
+    {.setting = "GGain", .caption = {IDC_CALYX_GREEN_CAPTION, IDS_G_GAIN_2}, .kind = PageControl::Slider,
+     .control = IDC_CALYX_GREEN, .range = {-kGainRange, kGainRange}, .select = IDC_CALYX_GREEN_SELECT,
+     .at = CALYX_MODE(GGain), .reportedWhen = {.setting = "WhiteBalance", .values = {kManual}}},
+    blueRow(IDC_CALYX_COLOR_BLUE_CAPTION, IDC_CALYX_COLOR_BLUE, kGainRange, IDC_CALYX_COLOR_BLUE_SELECT),
+    {.setting = "Saturation", .caption = {IDC_CALYX_SATURATION_CAPTION, IDS_SATURATION_2},
+     .kind = PageControl::Slider, .control = IDC_CALYX_SATURATION, .range = {-15, 5},
+     .select = IDC_CALYX_SATURATION_SELECT, .at = CALYX_MODE(Saturation)},
+};
 
-REGISTER_PAGE_CLASS(CCalyxColorDlg);
-REGISTER_PAGE_CLASS(CCalyxPlexaColorDlg);
+// The Plexa set's page (new-generation first-series models): white balance (ATW or AWB Hold) with
+// the red and blue paints of the mode.
+const PageRow kPlexaColorRows[] = {
+    {.setting = "WhiteBalance", .caption = {IDC_CALYX_PLEXA_COLOR_WHITE_BALANCE_CAPTION, IDS_WHITE_BALANCE_3},
+     .kind = PageControl::List, .control = IDC_CALYX_PLEXA_COLOR_WHITE_BALANCE,
+     .choices = {{kAtw, IDS_ATW_2}, {kHold, IDS_AWB_HOLD_2}}, .select = IDC_CALYX_PLEXA_COLOR_WHITE_BALANCE_SELECT,
+     .at = CALYX_MODE(WhiteBalance), .report = ReportAs::Choice},
+    redRow(IDC_CALYX_PLEXA_COLOR_RED_CAPTION, IDC_CALYX_PLEXA_COLOR_RED, kPaintRange,
+           IDC_CALYX_PLEXA_COLOR_RED_SELECT),
+    blueRow(IDC_CALYX_PLEXA_COLOR_BLUE_CAPTION, IDC_CALYX_PLEXA_COLOR_BLUE, kPaintRange,
+            IDC_CALYX_PLEXA_COLOR_BLUE_SELECT),
+};
+} // namespace
+
+REGISTER_TABLE_PAGE(CCalyxColorDlg, CCalyxColorPage, IDD_CALYX_COLOR_PAGES_379, kPage, kColorRows);
+REGISTER_TABLE_PAGE(CCalyxPlexaColorDlg, CCalyxColorPage, IDD_CALYX_COLOR_PAGES_388, kPage, kPlexaColorRows);
