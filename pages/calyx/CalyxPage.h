@@ -86,10 +86,6 @@ public:
     // The values block (the type-4 block of the page's view); nullptr without a session.
     CALYX_SETTINGS_STRUCT* Calyx() const;
 
-    BOOL OnInitDialog() override;
-
-    // Whether an optional setting is available (its entry not found, or found with State not 0).
-    bool Available(const PageRow& row) const;
     // The appliesWhen of an optional setting's row: the model switching it off (State 0) hides it,
     // and it is neither re-read nor reported.
     static bool ModelHasIt(const CSettingsPage&) { return true; }
@@ -102,8 +98,7 @@ public:
     bool SwitchedOff(const PageRow& row) const { return Found(row) && State(row) == 0; }
 
 protected:
-    // A State-0 setting's Select box: a dimmed tick whatever its flag; an optional setting
-    // remembers its availability.
+    // A State-0 setting's Select box: a dimmed tick whatever its flag.
     void OnLookup(const PageRow& row) override;
     // An unavailable optional setting is hidden, neither re-read nor reported.
     bool RowApplies(const PageRow& row) const override;
@@ -114,7 +109,4 @@ protected:
 
     // The video standard of the view's identity (0 NTSC; any other value PAL).
     int ViewVideoType() const;
-
-private:
-    std::vector<const PageRow*> m_unavailable;
 };
