@@ -34,7 +34,8 @@ BYTE* CCalyxPolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) 
 {
     const CalyxSetting& s = calyxSetting(setting);
     BYTE* flags = page.SelectFlags();
-    const int index = s.record ? s.record->select : s.select < 0 ? -1 : s.select + (s.areas ? AreaOf(page) : 0);
+    const int area = s.areas || s.perArea ? AreaOf(page) : 0;
+    const int index = s.record ? s.record->select : s.select < 0 ? -1 : s.select + area;
     return flags && index >= 0 && index <= CalyxSelect::Last ? &flags[index] : nullptr;
 }
 

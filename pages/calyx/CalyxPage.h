@@ -32,14 +32,25 @@ struct CalyxSetting : PageSetting
     // A plain or per-mode setting: its record (field, Select flag, steps).
     const CalyxRecord* record = nullptr;
     // Otherwise a motion area's setting (the page's index being the area): the array of the areas,
-    // the Select flag of area 0 and the steps; or only a Select flag.
+    // the Select flag of area 0 and the steps; or only a Select flag (perArea: area 0's, the page's
+    // area's being the one after it).
     std::int32_t (CALYX_SETTINGS_STRUCT::*areas)[kCalyxMotionAreas] = nullptr;
     int select = -1;
     bool (CCalyxSteps::*areaUp)(int area, int value, int mode) = nullptr;
     bool (CCalyxSteps::*areaDown)(int area, int* value, int mode) = nullptr;
+    bool perArea = false;
 };
 
 namespace calyxsetting {
+// A Select flag without a field or step of the engine's (a text, a window edited in the camera's
+// menu): the row's box keeps it.
+template <int Select, bool PerArea = false>
+inline constexpr CalyxSetting kFlag = [] {
+    CalyxSetting s;
+    s.select = Select;
+    s.perArea = PerArea;
+    return s;
+}();
 template <auto Areas, int Select, auto Up, auto Down>
 inline const CalyxSetting kArea = [] {
     CalyxSetting s;
