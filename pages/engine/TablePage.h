@@ -14,6 +14,7 @@
 #pragma once
 
 #include "pages/PageFactory.h"
+#include "pages/engine/RecordListPage.h"
 #include "pages/engine/SettingsPage.h"
 
 #include <string>
@@ -33,5 +34,16 @@ public:
     namespace {                                                                                            \
     [[maybe_unused]] const bool kPageClassRegistered_##Name =                                              \
         RegisterPageClass<CTablePage<Base, Page, Rows>>(#Name, int(Template));                             \
+    }                                                                                                      \
+    static_assert(true, "")
+
+// A record-list page (RecordListPage.h) that is only its descriptor, on its family's policy, needs
+// no class either: REGISTER_RECORD_LIST_PAGE(CDomeDisplay2Dlg, IDD_..., CDomePolicy::Instance(), kPage).
+#define REGISTER_RECORD_LIST_PAGE(Name, Template, Policy, Descriptor)                                      \
+    namespace {                                                                                            \
+    [[maybe_unused]] const bool kPageClassRegistered_##Name = RegisterPageClass(                           \
+        #Name, int(Template), [](CWnd* parent, const std::string& name, int id) -> ZRV_AbstractPage* {     \
+            return new CRecordListPage(parent, name, id, Policy, Descriptor);                              \
+        });                                                                                                \
     }                                                                                                      \
     static_assert(true, "")
