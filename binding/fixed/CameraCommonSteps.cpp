@@ -124,12 +124,11 @@ bool CCameraSteps::DownloadCameraAlarmInAction(int& value)
 
 // --- Live values: read without a status line -------------------------------------------------------
 
-bool CCameraSteps::readLive(const char* key, bool (CCameraAdapter::*get)(int*), int& value)
+bool CCameraSteps::readLive(camera::Key key, bool (CCameraAdapter::*get)(int*), int& value)
 {
-    if (!enabled(key))
+    if (!enabled(camera::Record(key).key))
         return true;
-    if (const RegisterInfo* row = FindRegisterRow(kCameraRegisters, key))
-        ForgetWrite(m_image, CLateRefusals::kCamera, *row);
+    ForgetWrite(m_image, CLateRefusals::kCamera, kCameraRegisters[int(key)]);
     CCameraAdapter* camera = adapter();
     int read = value;
     const bool ok = camera && (camera->*get)(&read);
@@ -137,18 +136,6 @@ bool CCameraSteps::readLive(const char* key, bool (CCameraAdapter::*get)(int*), 
         value = read;
     return ok;
 }
-
-bool CCameraSteps::DownloadCameraDetectedSynchronization(int& value)
-{
-    return readLive("DetectedSynchronization", &CCameraAdapter::GetDetectedSynchronization, value);
-}
-
-bool CCameraSteps::DownloadCameraActualShutter(int& value)
-{
-    return readLive("ActualShutter", &CCameraAdapter::GetActualShutter, value);
-}
-
-bool CCameraSteps::DownloadCameraActualAGC(int& value) { return readLive("ActualAGC", &CCameraAdapter::GetActualAGC, value); }
 
 // --- Privacy masks -------------------------------------------------------------------------------
 

@@ -100,9 +100,21 @@ bool CCameraSteps::isRux(bool onlineIdentity) const
 #define VIMCO_CAMERA_DOWN_Own_Area VIMCO_CAMERA_NONE
 #define VIMCO_CAMERA_DOWN_Own_Text VIMCO_CAMERA_NONE
 #define VIMCO_CAMERA_DOWN_Own_ModeText VIMCO_CAMERA_NONE
-#define VIMCO_CAMERA_UP_CASE(Stem, Fld, key, caption, shape, group, reg, sign, sel, up, down, store, steps)       \
+#define VIMCO_CAMERA_UP_Own_AreaValue VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_UP_Own_AreaRect VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_UP_Own_AreaText VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_UP_Own_MaskValue VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_UP_Own_MaskOutline VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_DOWN_Own_AreaValue VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_DOWN_Own_AreaRect VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_DOWN_Own_AreaText VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_DOWN_Own_MaskValue VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_DOWN_Own_MaskOutline VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_UP_Live_GetOnly VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_DOWN_Live_GetOnly VIMCO_CAMERA_DOWN_Gen_Common
+#define VIMCO_CAMERA_UP_CASE(Stem, Fld, key, caption, shape, group, reg, sign, sel, up, down, store, steps, ...)  \
     case camera::Key::Fld: VIMCO_CAMERA_UP_##steps##_##shape(Stem)
-#define VIMCO_CAMERA_DOWN_CASE(Stem, Fld, key, caption, shape, group, reg, sign, sel, up, down, store, steps)     \
+#define VIMCO_CAMERA_DOWN_CASE(Stem, Fld, key, caption, shape, group, reg, sign, sel, up, down, store, steps, ...) \
     case camera::Key::Fld: VIMCO_CAMERA_DOWN_##steps##_##shape(Stem)
 
 bool CCameraSteps::Upload(camera::Key key, int index, int value)

@@ -114,7 +114,12 @@ enum class Key : int { VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_KEY) };
 #define VIMCO_CAMERA_RECORD_Area(Stem, Fld, key, caption, sel, up, down, store)                                 \
     VIMCO_CAMERA_RECORD_OWN(Fld, key, caption, sel, kCameraModeRecords)
 #define VIMCO_CAMERA_RECORD_ModeText VIMCO_CAMERA_RECORD_Area
-#define VIMCO_CAMERA_RECORD(Stem, Fld, key, caption, shape, group, reg, sign, sel, up, down, store, steps)      \
+#define VIMCO_CAMERA_RECORD_AreaValue VIMCO_CAMERA_RECORD_Area
+#define VIMCO_CAMERA_RECORD_AreaRect VIMCO_CAMERA_RECORD_Area
+#define VIMCO_CAMERA_RECORD_AreaText VIMCO_CAMERA_RECORD_Area
+#define VIMCO_CAMERA_RECORD_MaskValue VIMCO_CAMERA_RECORD_GetOnly
+#define VIMCO_CAMERA_RECORD_MaskOutline VIMCO_CAMERA_RECORD_GetOnly
+#define VIMCO_CAMERA_RECORD(Stem, Fld, key, caption, shape, group, reg, sign, sel, up, down, store, steps, ...) \
     VIMCO_CAMERA_RECORD_##shape(Stem, Fld, key, caption, sel, up, down, store),
 inline constexpr CameraRecord kSettings[] = {VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_RECORD)};
 #undef VIMCO_CAMERA_RECORD
@@ -176,10 +181,13 @@ public:
 #define VIMCO_CAMERA_STEP_Gen_Command VIMCO_CAMERA_STEP_Gen_Common
 #define VIMCO_CAMERA_STEP_Read_Command(Stem, field)                                                                \
     bool DownloadCamera##Stem(int& value) { return Download(camera::Record(camera::Key::field), -1, value); }
+#define VIMCO_CAMERA_STEP_Live_GetOnly(Stem, field)                                                               \
+    bool DownloadCamera##Stem(int& value) { return readLive(camera::Key::field, &CCameraAdapter::Get##Stem, value); }
 #define VIMCO_CAMERA_STEP_Own(Stem, field, shape)
 #define VIMCO_CAMERA_STEP_Gen(Stem, field, shape) VIMCO_CAMERA_STEP_Gen_##shape(Stem, field)
 #define VIMCO_CAMERA_STEP_Read(Stem, field, shape) VIMCO_CAMERA_STEP_Read_##shape(Stem, field)
-#define VIMCO_CAMERA_STEP(Stem, field, key, caption, shape, group, reg, sign, sel, up, down, store, steps)        \
+#define VIMCO_CAMERA_STEP_Live(Stem, field, shape) VIMCO_CAMERA_STEP_Live_##shape(Stem, field)
+#define VIMCO_CAMERA_STEP(Stem, field, key, caption, shape, group, reg, sign, sel, up, down, store, steps, ...)   \
     VIMCO_CAMERA_STEP_##steps(Stem, field, shape)
     VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_STEP)
 #undef VIMCO_CAMERA_STEP
@@ -210,10 +218,6 @@ public:
     bool DownloadCameraAlarmOutContact(int& value);
     bool UploadCameraAlarmInAction(int value);
     bool DownloadCameraAlarmInAction(int& value);
-    // Download only.
-    bool DownloadCameraDetectedSynchronization(int& value);
-    bool DownloadCameraActualShutter(int& value);
-    bool DownloadCameraActualAGC(int& value);
     // Per privacy mask 0 to 14.
     bool UploadCameraPrivacyZonePatternsArea(int value, int mask);
     bool DownloadCameraPrivacyZonePatternsArea(int& value, int mask);
@@ -251,5 +255,5 @@ private:
     // The horizontal phase's record: signed on the Quarn platform and the Calyx Plexa in view.
     const CameraRecord& horizontalPhase() const;
     // A live value the pages poll: the model-table gate and the read, no status line.
-    bool readLive(const char* key, bool (CCameraAdapter::*get)(int*), int& value);
+    bool readLive(camera::Key key, bool (CCameraAdapter::*get)(int*), int& value);
 };
