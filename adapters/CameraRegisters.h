@@ -8,14 +8,14 @@
 //   field     the member of the mode record (per-mode shapes) or of the common part
 //   shape     Mode: one register per camera mode (the mode is selected in its group first);
 //             ModeNoIndex: the same, its status line names no mode; Common: one register;
-//             Command: one register the block keeps no field for;
-//             GetOnly, SetOnly, Register: a register the adapter reads or writes with no setting
-//             record; Area, ModeText, Text: a rectangle or text the adapter moves with its own
-//             operation; AreaValue, AreaRect, AreaText: a value, rectangle or text per motion area
-//             of a mode (register + 16 x area); MaskValue, MaskOutline: a value or the outline of
-//             a privacy mask (register + 16 x mask). The shapes after Register have no row in the
-//             register map below; their register is the first one, for the reader and the
-//             simulated camera.
+//             Command: one register the block keeps no field for; SetOnly: a register that takes
+//             a value for a mode's record without the mode (written only); GetOnly, Register: a
+//             register only read, or read and written, by the adapter; Area, ModeText, Text: a
+//             rectangle or text the adapter moves with its own operation; AreaValue, AreaRect,
+//             AreaText: a value, rectangle or text per motion area of a mode (register + 16 x
+//             area); MaskValue, MaskOutline: a value or the outline of a privacy mask (register
+//             + 16 x mask). The shapes after Register have no row in the register map below;
+//             their register is the first one, for the reader and the simulated camera.
 //   select    Yes: the setting has a Select flag named like its field; No: none
 //   gates     0, FS (skipped on a first-series camera), DN (skipped unless a day/night camera)
 //   steps     Gen: the named steps are the record's; Read: only its download; Live: a value the
@@ -183,7 +183,7 @@
       (Mid(200), CommonStd(150), CommonQuarn(160).Twin(ButtonsModeQuarn), CommonRux(100).Twin(ButtonsModeQuarn)))     \
     X(SyncIn, SyncIn, "SyncIn", 645, Common, 0x40, 0x1A4, false, Yes, FS, FS, Online, Gen,                            \
       (CommonStd(160), CommonQuarn(140).Up(), CommonQuarn(140).Down().If(NoEncoder)))                                 \
-    X(CopyMode, CopyMode, "CopyMode", 2488, SetOnly, 0x40, 0x202, false, No, 0, 0, None, Own,                         \
+    X(CopyMode, CopyMode, "CopyMode", 2488, SetOnly, 0x40, 0x202, false, No, 0, 0, IndexRecord, Gen,                  \
       ())                                                                                                             \
     X(ActualShutter, ActualShutter, "ActualShutter", 0, GetOnly, 0x40, 0x115, false, No, 0, 0, None, Live,            \
       ())                                                                                                             \
@@ -238,10 +238,11 @@
       (CommonStd(10), CommonQuarn(220).Twin(CameraIdQuarn), CommonRux(170).Twin(CameraIdQuarn)))                      \
     X(BLCArea, BLCArea, nullptr, 514, Area, 0x40, 0x152, false, Yes, FS, FS, None, Own,                               \
       (ModeStd(410)))                                                                                                 \
-    X(VMDAreaState, VMDAreaState, "VMDAreaState", 536, AreaValue, 0x80, 0x201, false, Yes, FS, FS, None, Own,         \
+    X(VMDAreaState, VMDAreaState, "VMDAreaState", 536, AreaValue, 0x80, 0x201, false, Yes, FS, FS, ActiveRecord, Gen, \
       (ModeStd(430).Each(kCameraMotionAreas).Sub(1).OneKey().If(NotQuarn),                                            \
       ModeRux(330).Each(kCameraMotionAreas).Sub(1), Mid(100).At(0)))                                                  \
-    X(VMDSensitivity, VMDSensitivity, "VMDSensitivity", 539, AreaValue, 0x80, 0x206, false, Yes, 0, 0, None, Own,     \
+    X(VMDSensitivity, VMDSensitivity, "VMDSensitivity", 539, AreaValue, 0x80, 0x206, false, Yes, 0, 0, ActiveRecord,  \
+      Gen,                                                                                                            \
       (ModeStd(440).Each(kCameraMotionAreas).Sub(1).OneKey().If(NotQuarn), ModeStd(460).At(0).If(Quarn),              \
       ModeRux(320).At(0), Mid(120).At(0)))                                                                            \
     X(VMDArea, VMDArea, nullptr, 541, AreaRect, 0x80, 0x202, false, Yes, 0, 0, None, Own,                             \
@@ -249,13 +250,13 @@
       ModeRux(330).Each(kCameraMotionAreas).Sub(2), Mid(110).At(0).Up(), Mid(130).At(0).Down()))                      \
     X(OSDAlarmText, OSDAlarmText, "OSD Alarm Text", 2516, AreaText, 0x80, 0x207, false, Yes, 0, 0, None, Own,         \
       (ModeStd(470).At(0).Stride(0).If(Quarn), ModeRux(330).Each(kCameraMotionAreas).Sub(3).Stride(0)))               \
-    X(PrivacyMask, PrivacyMask, "PrivacyMask", 2538, MaskValue, 0x40, 0x300, false, Yes, FS, 0, None, Own,            \
+    X(PrivacyMask, PrivacyMask, "PrivacyMask", 2538, MaskValue, 0x40, 0x300, false, Yes, FS, 0, Online, Gen,          \
       (CommonQuarn(30).Each(4).Sub(1).Wide(4), CommonRux(20).Each(kCameraPrivacyMasks).Sub(1).Wide(4).Up(),           \
       CommonRux(20).Each(kCameraPrivacyMasks).Sub(4).Wide(4).Down()))                                                 \
     X(PrivacyZonePatternsArea, PrivacyZonePatternsArea, "PrivacyZonePatternsArea", 2527, MaskValue, 0x40, 0x309,      \
-      false, Yes, FS, 0, None, Own,                                                                                   \
+      false, Yes, FS, 0, Online, Gen,                                                                                 \
       (CommonRux(20).Each(kCameraPrivacyMasks).Sub(2).Wide(4)))                                                       \
-    X(PrivacyMosaic, PrivacyMosaic, "PrivacyMosaic", 2730, MaskValue, 0x40, 0x30A, false, Yes, FS, 0, None, Own,      \
+    X(PrivacyMosaic, PrivacyMosaic, "PrivacyMosaic", 2730, MaskValue, 0x40, 0x30A, false, Yes, FS, 0, Online, Gen,    \
       (CommonRux(20).Each(kCameraPrivacyMasks).Sub(3).Wide(0)))                                                       \
     X(PrivacyMaskOutline, PrivacyMaskOutline, nullptr, 2540, MaskOutline, 0x40, 0x301, false, Yes, 0, 0, None, Own,   \
       (CommonQuarn(30).Each(4).Sub(2).Wide(4), CommonRux(20).Each(kCameraPrivacyMasks).Sub(5).Wide(4).Corners()))

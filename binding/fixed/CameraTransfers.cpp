@@ -433,8 +433,7 @@ struct Runner
 #define VIMCO_XFER_AreaText(Stem, Fld, steps)                                                                     \
     Steps([&] { return s.UploadCamera##Stem(mode, i, m.Fld[i]); },                                              \
           [&] { return s.DownloadCamera##Stem(mode, i, m.Fld[i], int(sizeof m.Fld[i])); })
-#define VIMCO_XFER_MaskValue(Stem, Fld, steps)                                                                    \
-    Steps([&] { return s.UploadCamera##Stem(b.Fld[i], i); }, [&] { return s.DownloadCamera##Stem(b.Fld[i], i); })
+#define VIMCO_XFER_MaskValue(Stem, Fld, steps) Value(camera::Key::Fld, i, b.Fld[i])
 #define VIMCO_XFER_MaskOutline(Stem, Fld, steps)                                                                  \
     slot.corners ? Steps([&] { return s.UploadCameraPrivacyMaskPolygon(i, b.Fld[i]); },                         \
                          [&] { return s.DownloadCameraPrivacyMaskPolygon(i, b.Fld[i]); })                       \
