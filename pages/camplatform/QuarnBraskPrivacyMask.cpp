@@ -132,16 +132,16 @@ bool CQuarnBraskPrivacyMask::UploadRow(const PageRow& row, int value)
         if (binding == Binding::Calyx)
             return CCalyxSteps(Image()).UploadCalyxPrivacyZonePatterns(value);
         CCameraSteps steps(Image());
-        return Rux() ? steps.UploadCameraPrivacyZonePatternsArea(value, m) : steps.UploadCameraPrivacyZonePatterns(value);
+        return Rux() ? steps.UploadCameraPrivacyZonePatternsAreaAt(m, value) : steps.UploadCameraPrivacyZonePatterns(value);
     }
     if (row.control == IDC_PLATFORM_ACTIVE_ON) {
         // The camera takes no setting while the mask's menu is open.
         m_pad.LeaveMenu();
         return binding == Binding::Calyx ? CCalyxSteps(Image()).UploadCalyxPrivacyMask(value, m)
-                                         : CCameraSteps(Image()).UploadCameraPrivacyMask(value, m);
+                                         : CCameraSteps(Image()).UploadCameraPrivacyMaskAt(m, value);
     }
     if (row.control == IDC_PLATFORM_MOSAIC_ON && binding == Binding::Camera)
-        return CCameraSteps(Image()).UploadCameraPrivacyMosaic(value, m);
+        return CCameraSteps(Image()).UploadCameraPrivacyMosaicAt(m, value);
     return true;
 }
 
@@ -300,18 +300,18 @@ bool CQuarnBraskPrivacyMask::readShownMask(bool stopAtFailure)
     const int m = ShownMask();
     bool ok = true;
     // A read that fails leaves its value as it was.
-    auto read = [&](std::int32_t& field, bool (CCameraSteps::*down)(int&, int)) {
+    auto read = [&](std::int32_t& field, bool (CCameraSteps::*down)(int, int&)) {
         int v = field;
         if (ok || !stopAtFailure) {
-            if ((steps.*down)(v, m))
+            if ((steps.*down)(m, v))
                 field = v;
             else
                 ok = false;
         }
     };
-    read(c.PrivacyZonePatternsArea[m], &CCameraSteps::DownloadCameraPrivacyZonePatternsArea);
-    read(c.PrivacyMosaic[m], &CCameraSteps::DownloadCameraPrivacyMosaic);
-    read(c.PrivacyMask[m], &CCameraSteps::DownloadCameraPrivacyMask);
+    read(c.PrivacyZonePatternsArea[m], &CCameraSteps::DownloadCameraPrivacyZonePatternsAreaAt);
+    read(c.PrivacyMosaic[m], &CCameraSteps::DownloadCameraPrivacyMosaicAt);
+    read(c.PrivacyMask[m], &CCameraSteps::DownloadCameraPrivacyMaskAt);
     if (!ok && stopAtFailure)
         return false;
     int outline[8];
@@ -350,7 +350,7 @@ void CQuarnBraskPrivacyMask::ReadFromDevice()
             c.PrivacyZonePatterns = v;
         for (int mask = 0; mask < kCalyxPrivacyMasks; ++mask) {
             v = c.PrivacyMask[mask];
-            if (steps.DownloadCameraPrivacyMask(v, mask))
+            if (steps.DownloadCameraPrivacyMaskAt(mask, v))
                 c.PrivacyMask[mask] = v;
         }
     } else if (binding == Binding::Calyx) {
