@@ -54,11 +54,11 @@ const PageRow kRows[] = {
     // Noise reduction has no configuration entry: its Select boxes follow their flags alone.
     {.caption = {IDC_TARN_NOISE_MODE_CAPTION, IDS_NOISE_REDUCTION_MODE}, .kind = PageControl::Pair,
      .control = IDC_TARN_NOISE_MODE_ON, .control2 = IDC_TARN_NOISE_MODE_OFF, .choices = kTarnOnOff,
-     .select = IDC_TARN_NOISE_MODE_SELECT, .at = TARN_MEMBER(NoiseReductionMode), .report = ReportAs::Nothing,
+     .select = IDC_TARN_NOISE_MODE_SELECT, .at = TARN_SETTING(NoiseReductionMode), .report = ReportAs::Nothing,
      .enabledWhen = {.test = noiseMode}},
     {.caption = {IDC_TARN_NOISE_LEVEL_CAPTION, IDS_NOISE_REDUCTION_LEVEL}, .kind = PageControl::Slider,
      .control = IDC_TARN_NOISE_LEVEL, .range = {0, kNoiseLevels - 1}, .select = IDC_TARN_NOISE_LEVEL_SELECT,
-     .at = TARN_MEMBER(NoiseReductionLevel), .report = ReportAs::Nothing, .valueOfPosition = levelOfPosition,
+     .at = TARN_SETTING(NoiseReductionLevel), .report = ReportAs::Nothing, .valueOfPosition = levelOfPosition,
      .positionOfValue = positionOfLevel, .boxNumber = levelOfPosition, .enabledWhen = {.test = noiseLevel}},
 };
 const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_3, .closesColumns = true, .head = ReportHead::TitleOnly,
