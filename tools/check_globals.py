@@ -25,23 +25,10 @@ import sys
 FOLDERS = ["core", "device-link", "adapters", "session", "binding", "ui-klt", "pages-zrv", "pages"]
 
 # What must stay, with the reason beside each: (file, variable name) -> reason.
-_HWND_TABLE = "the window system calls a window procedure with the window handle alone: this maps it to its object"
-_DRAWING = "a drawing object made once and kept for the process; it holds no state of a window"
 ALLOWED = {
-    ("ui-klt/core/MsgHook.cpp", "windows"): _HWND_TABLE,
-    ("ui-klt/core/MsgHook.cpp", "map"): _HWND_TABLE,
-    ("ui-klt/wrappers/WrapperBase.cpp", "hosts"): _HWND_TABLE,
-    ("ui-klt/wrappers/WrapperBase.cpp", "registry"): _HWND_TABLE,
-    ("ui-klt/menu/KLTMenuHook.cpp", "s"): "the menu window hook: the window system installs one for the process",
-    ("ui-klt/menu/KLTMenuHook.cpp", "s_menuHook"): "the menu window hook: the window system installs one for the process",
-    ("ui-klt/control/KLTBitmapCache.cpp", "cache"): "decoded pictures of the resources, shared by every window; pictures only",
-    ("pages-zrv/report/ZRV_QtDevice.cpp", "loader"): "decoded pictures of the resources, shared by every report; pictures only",
-    ("ui-klt/dialogs/KLTDialog.cpp", "edit"): _DRAWING,
-    ("ui-klt/dialogs/KLTDialog.cpp", "list"): _DRAWING,
-    ("ui-klt/dialogs/KLTDialog.cpp", "back"): _DRAWING,
-    ("ui-klt/skin/KLTStyleWindowHook.cpp", "brush"): _DRAWING,
     ("ui-klt/dialogs/MsgDlg.h", "s_nOpen"): "the count of open message dialogs: counted on the user-interface thread and read "
                                             "by the connection's thread, which holds a connection while a question is open",
+    ("pages-zrv/report/ZRV_QtDevice.cpp", "loader"): "decoded pictures of the resources, shared by every report; pictures only",
     ("pages/PageFactory.cpp", "r"): "page classes register during static initialisation, before any object exists to hold them",
 }
 
