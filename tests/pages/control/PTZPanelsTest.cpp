@@ -350,7 +350,7 @@ TEST_F(PTZPanels, TheMainDialogMakesEachPanelThroughTheFactoryWithItsHeadings)
         {"CTravPTZDlg", IDD_PTZ_PANELS_395, "Control4", "ptz_trav_factory.png"},
     };
     for (const Case& c : cases) {
-        ZRV_AbstractPage* page = CreatePageOfClass(c.className, c.templateId, &hostDlg, c.name);
+        ZRV_AbstractPage* page = ProgramPageClasses().Create(c.className, c.templateId, &hostDlg, c.name);
         auto* p = dynamic_cast<CPTZPanel*>(page);
         ASSERT_NE(p, nullptr) << c.className;
         EXPECT_EQ(page->GetName(), c.name);
