@@ -96,10 +96,14 @@ struct PageClassRecord
 #define VIMCO_PAGE_CLASS_SECTION "vimco_page_classes"
 
 // Registers page class P under its own name, on its template P::kTemplate, from a .cpp file.
-#define REGISTER_PAGE_CLASS(P)                                                                                 \
+#define REGISTER_PAGE_CLASS(P) REGISTER_PAGE_RECORD(P, #P, P::kTemplate, &MakePageOfClass<P>)
+
+// Registers a class name with its template and create function (constant expressions), from a
+// .cpp file; Id names the record in the file (a class name, or any word the file uses once).
+#define REGISTER_PAGE_RECORD(Id, ClassName, Template, Create)                                                  \
     namespace {                                                                                                \
-    constexpr PageClassRecord kPageClassRecord_##P{#P, int(P::kTemplate), &MakePageOfClass<P>};               \
+    constexpr PageClassRecord kPageClassRecord_##Id{ClassName, int(Template), Create};                        \
     [[gnu::used, gnu::retain, gnu::section(VIMCO_PAGE_CLASS_SECTION)]] const PageClassRecord* const            \
-        kPageClassEntry_##P = &kPageClassRecord_##P;                                                           \
+        kPageClassEntry_##Id = &kPageClassRecord_##Id;                                                         \
     }                                                                                                          \
     static_assert(true, "")

@@ -10,7 +10,7 @@
 //     REGISTER_TABLE_PAGE(CCalyxALCDlg, CCalyxPage, IDD_CALYX_EXPOSURE_PAGES_376, kAlc, kAlcRows);
 //
 // The base needs the page constructor (parent window, page name, template id). The tests make such a
-// page as the navigator does, by its registered name (CreatePageOfClass).
+// page as the navigator does, by its registered name (CPageFactory::Create).
 #pragma once
 
 #include "pages/PageFactory.h"
@@ -30,8 +30,4 @@ public:
 };
 
 #define REGISTER_TABLE_PAGE(Name, Base, Template, Page, Rows)                                                 \
-    namespace {                                                                                            \
-    [[maybe_unused]] const bool kPageClassRegistered_##Name =                                              \
-        RegisterPageClass<CTablePage<Base, Page, Rows>>(#Name, int(Template));                             \
-    }                                                                                                      \
-    static_assert(true, "")
+    REGISTER_PAGE_RECORD(Name, #Name, Template, (&MakePageOfClass<CTablePage<Base, Page, Rows>>))

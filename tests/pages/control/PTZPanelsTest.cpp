@@ -94,7 +94,7 @@ protected:
     CPTZPanel* Open(const char* className, UINT templateId)
     {
         const char* name = templateId == IDD_PTZ_PANELS_271 ? "Control1" : templateId == IDD_PTZ_PANELS_322 ? "Control3" : "Control4";
-        auto* p = dynamic_cast<CPTZPanel*>(CreatePageOfClass(className, int(templateId), &hostDlg, name));
+        auto* p = dynamic_cast<CPTZPanel*>(ProgramPageClasses().Create(className, int(templateId), &hostDlg, name));
         panel.reset(p);
         EXPECT_NE(p, nullptr) << className;
         EXPECT_TRUE(p->Create(templateId, &hostDlg));
