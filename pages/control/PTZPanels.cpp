@@ -51,10 +51,9 @@ ZRV_AbstractPage* MakePanel(CWnd* parent, const std::string& name, int templateI
     return new CPTZPanel(parent, name, templateId, kLayouts[I]);
 }
 // Each panel under the class name the main dialog asks for, on its own template.
-[[maybe_unused]] const bool kPanelsRegistered =
-    RegisterPageClass(kLayouts[0].className, kLayouts[0].templateId, MakePanel<0>) &&
-    RegisterPageClass(kLayouts[1].className, kLayouts[1].templateId, MakePanel<1>) &&
-    RegisterPageClass(kLayouts[2].className, kLayouts[2].templateId, MakePanel<2>);
+REGISTER_PAGE_RECORD(PTZPanel0, kLayouts[0].className, kLayouts[0].templateId, &MakePanel<0>);
+REGISTER_PAGE_RECORD(PTZPanel1, kLayouts[1].className, kLayouts[1].templateId, &MakePanel<1>);
+REGISTER_PAGE_RECORD(PTZPanel2, kLayouts[2].className, kLayouts[2].templateId, &MakePanel<2>);
 
 // What a lens, wiper or washer button sends at its press and its release, by slot.
 struct ButtonCommand

@@ -319,10 +319,11 @@ TEST_F(OfflineHolm, TheTreesMakeTheHolmPagesOfTheirClassesOnTheirTemplates)
                           Case{"CHolmZ17Thermal2Dlg", "Thermal Setting Group 2", 448},
                           Case{"CHolmCameraMultiAlarmSettings", "Multi Alarm Settings", 446}}) {
         SCOPED_TRACE(c.cls);
-        const PageClassEntry* entry = FindPageClass(c.cls);
+        const CPageFactory pages = ProgramPageClasses();
+        const PageClassEntry* entry = pages.Find(c.cls);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->templateId, c.tpl);
-        ZRV_AbstractPage* page = CreatePageOfClass(c.cls, entry->templateId, nullptr, c.name);
+        ZRV_AbstractPage* page = pages.Create(c.cls, entry->templateId, nullptr, c.name);
         ASSERT_NE(page, nullptr);
         auto* settings = dynamic_cast<CSettingsPage*>(page);
         EXPECT_NE(settings, nullptr) << "the page itself, not a stand-in";
