@@ -856,17 +856,21 @@ bool CSettingsPage::DownloadRow(const PageRow& row)
     return ok;
 }
 
-void CSettingsPage::ReadFromDevice()
+void CSettingsPage::ReadFromDevice() { ReadRows(); }
+
+bool CSettingsPage::ReadRows()
 {
+    bool answered = true;
     if (m_pDescriptor->readOrder.empty()) {
         for (const PageRow& row : m_rows)
             if (RowApplies(row))
-                DownloadRow(row);
-        return;
+                answered = DownloadRow(row) && answered;
+        return answered;
     }
     for (UINT control : m_pDescriptor->readOrder)
         if (const PageRow* row = RowOf(control); row && RowApplies(*row))
-            DownloadRow(*row);
+            answered = DownloadRow(*row) && answered;
+    return answered;
 }
 
 void CSettingsPage::ReloadTimer(UINT_PTR timerId)

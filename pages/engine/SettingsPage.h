@@ -167,6 +167,9 @@ protected:
     // The reads of the re-read, between the policy's opening and closing steps.
     virtual void ReadFromDevice();
     bool DownloadRow(const PageRow& row);
+    // The re-read's reads of the rows (what ReadFromDevice does by default): every row that applies,
+    // in the descriptor's read order; true when each read answered.
+    bool ReadRows();
     // A row's Select flag as the box shows it (a wide flag: its whole word), and its setting.
     bool SelectFlagSet(const PageRow& row);
     void SetSelectFlag(const PageRow& row, bool selected);

@@ -67,10 +67,7 @@ void CCameraMiscBase::OnQuestionAnswer(int tag, int button)
 
 void CCameraMiscBase::ReadFromDevice()
 {
-    bool answered = true;
-    for (const PageRow& row : Rows())
-        if (RowApplies(row))
-            answered = DownloadRow(row) && answered;
+    const bool answered = ReadRows();
     if (m_bRestorePending && View()) {
         m_bRestorePending = false;
         const UINT line = answered ? IDS_DEFAULT_VALUES_ARE_RESET : IDS_ERROR_OCCURRED_DURING_OPERATION;
