@@ -50,6 +50,7 @@ enum class ReportIndex : unsigned char {
     None,      // none
     AsIs,      // the step's index (a camera mode)
     OneBased,  // the step's index + 1 (an alarm input, a scene)
+    Same,      // (downloadReportIndex only) the upload's
 };
 
 template <class Family>
@@ -88,6 +89,11 @@ struct SettingRecord
     ReportType uploadReport = ReportType::Family;
     ReportType downloadReport = ReportType::Family;
     ReportIndex reportIndex = ReportIndex::None;
+    // The download's status-line index where it differs from the upload's.
+    ReportIndex downloadReportIndex = ReportIndex::Same;
+    // false: the family's late-refusal memory leaves this setting alone (nothing remembered or
+    // forgotten).
+    bool remembered = true;
     // An index outside 0 to count - 1 fails the step before anything else (false, no report);
     // otherwise it goes to the adapter, which refuses it.
     bool checksIndex = true;

@@ -117,7 +117,7 @@ private:
     bool downloaded(const Record& r, int index, bool ok)
     {
         ReportStep(m_image, reportType(r.downloadReport), r.downloadCaption ? r.downloadCaption : r.caption,
-                   ok ? StepDownloaded : StepDownloadFailed, reportIndex(r, index));
+                   ok ? StepDownloaded : StepDownloadFailed, reportIndex(r, index, false));
         return ok;
     }
 
@@ -126,12 +126,14 @@ private:
         return type == ReportType::Family ? Family::kReportType : OnlineDeviceType(m_image);
     }
 
-    static int reportIndex(const Record& r, int index)
+    static int reportIndex(const Record& r, int index, bool upload = true)
     {
-        switch (r.reportIndex) {
+        const bool own = !upload && r.downloadReportIndex != ReportIndex::Same;
+        switch (own ? r.downloadReportIndex : r.reportIndex) {
         case ReportIndex::AsIs: return index;
         case ReportIndex::OneBased: return index >= 0 ? index + 1 : -1;
-        case ReportIndex::None: break;
+        case ReportIndex::None:
+        case ReportIndex::Same: break;
         }
         return -1;
     }
@@ -168,6 +170,8 @@ private:
 
     void remember(const Record& r, int index, bool ok, int deviceType)
     {
+        if (!r.remembered)
+            return;
         if constexpr (requires { Family::kLateRefusals; }) {
             const RegisterInfo row{r.reg.name, RegisterAt(r.reg, index), r.reg.group};
             if (ok || ReplyMayComeLate())
@@ -179,6 +183,8 @@ private:
 
     void forget(const Record& r, int index)
     {
+        if (!r.remembered)
+            return;
         if constexpr (requires { Family::kLateRefusals; }) {
             const RegisterInfo row{r.reg.name, RegisterAt(r.reg, index), r.reg.group};
             ForgetWrite(m_image, Family::kLateRefusals, row);
