@@ -113,17 +113,17 @@ enum class Key : int { VIMCO_TARN_REGISTERS(VIMCO_TARN_KEY) };
 #define VIMCO_TARN_RECORD_List VIMCO_TARN_NONE
 #define VIMCO_TARN_RECORD_Command VIMCO_TARN_NONE
 #define VIMCO_TARN_RECORD_Title VIMCO_TARN_NONE
-#define VIMCO_TARN_RECORD_Plain(Stem, Key, Caption, Up, Down, Gate)                                   \
+#define VIMCO_TARN_RECORD_Plain(Stem, Key, Caption, Up, Down, Gate, ...)                                 \
     TarnRecord{.key = Key, .caption = Caption, .reg = TarnRow(TarnReg::Stem), .select = TarnFlag::Stem, \
                .field = PlainField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::Stem>,                 \
                .set = kSetOf<TarnReg::Stem>, .get = GetRow<TarnReg::Stem>,                            \
                .uploadGates = TarnFamily::kGate##Gate, .downloadGates = TarnFamily::kGate##Gate,      \
                .uploadReport = ReportType::Up, .downloadReport = ReportType::Down},
-#define VIMCO_TARN_RECORD_Read(Stem, Key, Caption, Up, Down, Gate)                                    \
+#define VIMCO_TARN_RECORD_Read(Stem, Key, Caption, Up, Down, Gate, ...)                                 \
     TarnRecord{.key = Key, .caption = Caption, .reg = TarnRow(TarnReg::Stem),                        \
                .get = GetRow<TarnReg::Stem>, .store = StoreRule::None,                                \
                .uploadReport = ReportType::Up, .downloadReport = ReportType::Down},
-#define VIMCO_TARN_RECORD_Camera(Stem, Key, Caption, Member, Flag)                                    \
+#define VIMCO_TARN_RECORD_Camera(Stem, Key, Caption, Member, Flag, ...)                                 \
     TarnRecord{.key = Key, .caption = Caption, .reg = TarnRow(TarnReg::Stem), .select = TarnFlag::Flag, \
                .field = PlainField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::Member>,               \
                .set = SetRow<TarnReg::Stem>, .get = GetRow<TarnReg::Stem>},
@@ -179,7 +179,7 @@ enum class OptionKey : int { VIMCO_TARN_REGISTERS(VIMCO_TARN_OPTION_KEY) };
     TarnOptionRecord{.key = Key, .caption = Caption, .reg = TarnRow(TarnReg::Stem),                  \
                      .set = CommandRow<TarnReg::Stem>, .store = StoreRule::None,                      \
                      .uploadReport = ReportType::Online},
-#define VIMCO_TARN_OPTION_Title(Stem, Key, Numbering, Caption, Count, Size, Where)                    \
+#define VIMCO_TARN_OPTION_Title(Stem, Key, Numbering, Caption, Count, Size, Where, ...)                 \
     TarnOptionRecord{.key = Key, .numberedKey = VIMCO_TARN_NUMBERED_##Numbering, .caption = Caption,  \
                      .reg = TarnRow(TarnReg::Stem), .count = Count, .text = VIMCO_TARN_TEXT_##Where(Stem), \
                      .textSize = Size, .setText = VIMCO_TARN_SET_TEXT_##Where(Stem),                  \
@@ -223,7 +223,7 @@ public:
     bool DownloadTarn##Name(int index, int* value) { return downloadInto(tarn::OptionKey::Stem, index, value); }
 #define VIMCO_TARN_STEP_Command(Stem, ...)                                                            \
     bool UploadTarn##Stem() { return options().Upload(tarn::Option(tarn::OptionKey::Stem), -1, 0); }
-#define VIMCO_TARN_STEP_Title(Stem, Key, Numbering, Caption, Count, Size, Where)                      \
+#define VIMCO_TARN_STEP_Title(Stem, Key, Numbering, Caption, Count, Size, Where, ...)                   \
     VIMCO_TARN_STEP_TEXT_UP_##Where(Stem)                                                             \
     bool DownloadTarn##Stem(int index, char* text) { return options().DownloadText(tarn::Option(tarn::OptionKey::Stem), index, text); } \
     bool DownloadTarn##Stem(char* text) { return DownloadTarn##Stem(-1, text); }

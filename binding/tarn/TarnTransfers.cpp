@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,120 @@ constexpr int kInputSceneType = 11;
 constexpr int kOutputSceneType = 7;
 
 bool isHolm(int type) { return type == 17 || type == 23 || type == 27; }
+
+// --- The places of the settings in the bulk transfers (the Bulk column of the register map) ------
+
+enum class Section { None, Sys, Cam, Ptz, TrkPtz, Trk, CamTrk };
+enum class When { All, NotLumo, Noise, Holm, Z17 };
+
+// A setting's place: its section and condition, its number in the dome's upload and download and
+// in the fixed-camera transfers (0: not in it), its Select byte and its steps.
+struct BulkPlace
+{
+    TarnReg row;
+    Section section;
+    When when;
+    int upload;
+    int download;
+    int fixed;
+    int select;
+    bool (*up)(CTarnSteps&, TARN_SETTINGS_STRUCT&);
+    bool (*down)(CTarnSteps&, TARN_SETTINGS_STRUCT&);
+};
+
+#define VIMCO_TARN_CALL(macro, ...) macro(__VA_ARGS__)
+#define VIMCO_TARN_COLUMNS(...) __VA_ARGS__
+#define VIMCO_TARN_KEEP(...) __VA_ARGS__
+#define VIMCO_TARN_SWALLOW(...)
+// A row with a place keeps its entry; a NoBulk row has none.
+#define VIMCO_TARN_GATE_Bulk(...) VIMCO_TARN_KEEP
+#define VIMCO_TARN_GATE_NoBulk VIMCO_TARN_SWALLOW
+#define VIMCO_TARN_PLACE_Bulk(S, W, U, D, F) Section::S, When::W, U, D, F
+#define VIMCO_TARN_ENTRY(Stem, Bulk, flag, up, down)                                                  \
+    VIMCO_TARN_GATE_##Bulk(BulkPlace{TarnReg::Stem, VIMCO_TARN_PLACE_##Bulk, flag, up, down}, )
+#define VIMCO_TARN_BULK_Plain(Stem, Key, Caption, Up, Down, Gate, Bulk)                               \
+    VIMCO_TARN_ENTRY(Stem, Bulk, TarnFlag::Stem,                                                      \
+                     [](CTarnSteps& s, TARN_SETTINGS_STRUCT& b) { return s.UploadTarn##Stem(b.Stem); }, \
+                     [](CTarnSteps& s, TARN_SETTINGS_STRUCT& b) { return s.DownloadTarn##Stem(&b.Stem); })
+#define VIMCO_TARN_BULK_Read(Stem, Key, Caption, Up, Down, Gate, Bulk)                                \
+    VIMCO_TARN_ENTRY(Stem, Bulk, TarnFlag::Stem, nullptr,                                             \
+                     [](CTarnSteps& s, TARN_SETTINGS_STRUCT& b) { return s.DownloadTarn##Stem(&b.Stem); })
+#define VIMCO_TARN_BULK_Camera(Stem, Key, Caption, Member, Flag, Bulk)                                \
+    VIMCO_TARN_ENTRY(Stem, Bulk, TarnFlag::Flag,                                                      \
+                     [](CTarnSteps& s, TARN_SETTINGS_STRUCT& b) { return s.UploadTarn##Stem(b.Member); }, \
+                     [](CTarnSteps& s, TARN_SETTINGS_STRUCT& b) { return s.DownloadTarn##Stem(&b.Member); })
+#define VIMCO_TARN_BULK_Title(Stem, Key, Numbering, Caption, Count, Size, Where, Bulk)                \
+    VIMCO_TARN_ENTRY(Stem, Bulk, TarnFlag::Stem, nullptr,                                             \
+                     [](CTarnSteps& s, TARN_SETTINGS_STRUCT& b) { return s.DownloadTarn##Stem(b.Stem); })
+#define VIMCO_TARN_BULK_Reg(...)
+#define VIMCO_TARN_BULK_Option(...)
+#define VIMCO_TARN_BULK_List(...)
+#define VIMCO_TARN_BULK_Command(...)
+#define VIMCO_TARN_BULK(Stem, shape, group, reg, kind, columns)                                       \
+    VIMCO_TARN_CALL(VIMCO_TARN_BULK_##kind, Stem, VIMCO_TARN_COLUMNS columns)
+const BulkPlace kBulk[] = {VIMCO_TARN_REGISTERS(VIMCO_TARN_BULK)};
+#undef VIMCO_TARN_BULK
+#undef VIMCO_TARN_BULK_Plain
+#undef VIMCO_TARN_BULK_Read
+#undef VIMCO_TARN_BULK_Camera
+#undef VIMCO_TARN_BULK_Title
+#undef VIMCO_TARN_BULK_Reg
+#undef VIMCO_TARN_BULK_Option
+#undef VIMCO_TARN_BULK_List
+#undef VIMCO_TARN_BULK_Command
+#undef VIMCO_TARN_ENTRY
+#undef VIMCO_TARN_PLACE_Bulk
+#undef VIMCO_TARN_GATE_Bulk
+#undef VIMCO_TARN_GATE_NoBulk
+#undef VIMCO_TARN_SWALLOW
+#undef VIMCO_TARN_KEEP
+#undef VIMCO_TARN_COLUMNS
+#undef VIMCO_TARN_CALL
+
+// The dome's class, for the conditions of the places.
+struct DomeClass
+{
+    bool lumo;
+    bool noise;
+    bool holm;
+    bool z17;
+
+    bool Holds(When when) const
+    {
+        switch (when) {
+        case When::NotLumo: return !lumo;
+        case When::Noise: return noise;
+        case When::Holm: return holm;
+        case When::Z17: return z17;
+        case When::All: break;
+        }
+        return true;
+    }
+};
+
+// The sections of the dome's transfers, in their order.
+constexpr Section kSections[] = {Section::Sys, Section::Cam, Section::Ptz, Section::TrkPtz, Section::Trk};
+
+// Whether a place is walked in a section of the dome's transfers: a CamTrk place in the camera
+// section under its condition, and in the tracking section.
+bool inSection(const BulkPlace& p, Section section, const DomeClass& dome)
+{
+    if (p.section == Section::CamTrk)
+        return section == Section::Trk || (section == Section::Cam && dome.Holds(p.when));
+    return p.section == section && dome.Holds(p.when);
+}
+
+// The places with a number in the given column that the filter takes, by that number.
+template <class Filter>
+std::vector<const BulkPlace*> placesBy(int BulkPlace::*number, Filter take)
+{
+    std::vector<const BulkPlace*> out;
+    for (const BulkPlace& p : kBulk)
+        if (p.*number > 0 && take(p))
+            out.push_back(&p);
+    std::sort(out.begin(), out.end(), [&](const BulkPlace* a, const BulkPlace* b) { return a->*number < b->*number; });
+    return out;
+}
 
 } // namespace
 
@@ -118,6 +233,66 @@ private:
     bool m_ok = true;
     bool m_stopped = false;
 };
+
+// --- The walks of the settings ------------------------------------------------------------------
+
+namespace {
+
+// The group a section of the dome's transfers needs (TrkPtz: both).
+bool served(Section section, const std::function<bool(int)>& server)
+{
+    switch (section) {
+    case Section::Sys: return server(kGroupSystem);
+    case Section::Cam: return server(kGroupCamera);
+    case Section::Ptz: return server(kGroupPtz);
+    case Section::TrkPtz: return server(kGroupTracking) && server(kGroupPtz);
+    case Section::Trk:
+    case Section::CamTrk: return server(kGroupTracking);
+    case Section::None: break;
+    }
+    return false;
+}
+
+// The settings of a dome's transfer, section by section in the order of their numbers. The
+// download paces its steps, except the Holm Z17's own camera settings and the stabilisation in the
+// camera section. before: called before each setting (the download's custom language).
+bool walkDome(CTarnTransfers::Run& r, CTarnTransfers& steps, TARN_SETTINGS_STRUCT& b, bool upload, const DomeClass& dome,
+              const std::function<bool(int)>& server, const std::function<void(TarnReg)>& before)
+{
+    for (Section section : kSections) {
+        if (!served(section, server))
+            continue;
+        const auto places = placesBy(upload ? &BulkPlace::upload : &BulkPlace::download,
+                                     [&](const BulkPlace& p) { return inSection(p, section, dome); });
+        for (const BulkPlace* p : places) {
+            if (before)
+                before(p->row);
+            const bool pause = section != Section::Cam || (p->when != When::Z17 && p->section != Section::CamTrk);
+            if (!r.Member(p->select, [&] { return upload ? p->up(steps, b) : p->down(steps, b); }, pause))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The settings of a fixed camera's transfer in the order of their numbers; the tracking ones only
+// when the camera serves that group (and the PTZ group for a TrkPtz one). An upload writes the baud
+// rate last (uploadBaudRate).
+bool walkFixedCamera(CTarnTransfers::Run& r, CTarnTransfers& steps, TARN_SETTINGS_STRUCT& b, bool upload,
+                     const std::function<bool(int)>& server)
+{
+    const auto places = placesBy(&BulkPlace::fixed, [&](const BulkPlace& p) {
+        if (upload && p.row == TarnReg::BaudRate)
+            return false;
+        return p.section == Section::Sys || p.section == Section::Cam || served(p.section, server);
+    });
+    for (const BulkPlace* p : places)
+        if (!r.Member(p->select, [&] { return upload ? p->up(steps, b) : p->down(steps, b); }))
+            return false;
+    return true;
+}
+
+} // namespace
 
 // --- Alarm read-back -----------------------------------------------------------------------------
 
@@ -250,16 +425,6 @@ bool CTarnTransfers::alarmReadBack(bool all, bool part, bool online, const Alarm
 
 // --- Upload of the general models ----------------------------------------------------------------
 
-#define VIMCO_UP(Stem)                                                                                \
-    if (!r.Member(TarnFlag::Stem, [&] { return UploadTarn##Stem(b.Stem); }))                           \
-        return false;
-// A camera key: the Select byte and member its record names.
-#define VIMCO_UP_CAMERA(Stem)                                                                         \
-    if (!r.Member(tarn::Record(tarn::Key::Camera##Stem).select, [&] {                                 \
-            const TarnRecord& rec = tarn::Record(tarn::Key::Camera##Stem);                            \
-            return Upload(rec, -1, *rec.field(b, -1));                                                \
-        }))                                                                                           \
-        return false;
 
 bool CTarnTransfers::uploadAlarmSection(Run& r, TARN_SETTINGS_STRUCT& b)
 {
@@ -385,18 +550,25 @@ bool CTarnTransfers::uploadAlarmSection(Run& r, TARN_SETTINGS_STRUCT& b)
 // CameraOSD, the display back on, BaudRate, and the switch to a new rate once the dome took it.
 bool CTarnTransfers::closeUpload(Run& r, TARN_SETTINGS_STRUCT& b, bool all, bool switchDisplay)
 {
-    VIMCO_UP(CameraOSD)
+    if (!r.Member(TarnFlag::CameraOSD, [&] { return UploadTarnCameraOSD(b.CameraOSD); }))
+        return false;
     if (switchDisplay) {
         if (CTarnAdapter* tarn = adapter())
             tarn->Set(TarnRow("CameraOSD"), b.CameraOSD);
     }
+    return uploadBaudRate(r, b, all);
+}
+
+// The baud rate, last: the link follows the dome only when the dome took the new rate; else it
+// would be lost.
+bool CTarnTransfers::uploadBaudRate(Run& r, TARN_SETTINGS_STRUCT& b, bool all)
+{
     bool baudWritten = false;
     if (!r.Member(TarnFlag::BaudRate, [&] {
             baudWritten = enabled("BaudRate") && UploadTarnBaudRate(b.BaudRate);
             return baudWritten || !enabled("BaudRate");
         }))
         return false;
-    // The link follows the dome only when the dome took the new rate; else it would be lost.
     if ((all || m_image.IsSelected(TarnFlag::BaudRate)) && baudWritten && m_image.BaudRateDiffers(b.BaudRate))
         m_image.ApplyBaudRate(b.BaudRate);
     return true;
@@ -433,92 +605,8 @@ bool CTarnTransfers::UploadTarnSettings(bool all, bool online)
     if (CTarnAdapter* tarn = adapter())
         tarn->Set(TarnRow("CameraOSD"), 0);
 
-    if (server(kGroupSystem)) {
-        VIMCO_UP(TitleOSD)
-        VIMCO_UP(Language)
-        VIMCO_UP(DisplayPosition)
-        VIMCO_UP(OSDBrightness)
-        VIMCO_UP(Password)
-        VIMCO_UP(Address)
-        VIMCO_UP(AutoBaud)
-        VIMCO_UP(PreComp)
-        VIMCO_UP(AudioVarrel)
-        if (z17) {
-            VIMCO_UP(ThermalAddress)
-        }
-    }
-    if (server(kGroupCamera)) {
-        VIMCO_UP(WhiteBalance)
-        VIMCO_UP(GainControl)
-        VIMCO_UP(MaxGainLevel)
-        VIMCO_UP(Sharpness)
-        if (!lumo) {
-            VIMCO_UP(RGain)
-            VIMCO_UP(BGain)
-            // A Lumo's download does not read the synchronisation, so its configuration holds no
-            // value of the dome's to write back.
-            VIMCO_UP(SyncMode)
-            VIMCO_UP(LineLockDelay)
-        }
-        VIMCO_UP(ShutterMode)
-        VIMCO_UP(Shutter)
-        VIMCO_UP(NightMode)
-        VIMCO_UP(NightModeThreshold)
-        VIMCO_UP(NightModeColor)
-        if (z41 || z17 || fenn) {
-            VIMCO_UP(NoiseReductionLevel)
-            VIMCO_UP(NoiseReductionMode)
-        }
-        VIMCO_UP(BackLightComp)
-        VIMCO_UP(AutoFocus)
-        VIMCO_UP(AutoIris)
-        VIMCO_UP(AutoIrisLevel)
-        VIMCO_UP(IrisSpeed)
-        VIMCO_UP(FocusSpeed)
-        VIMCO_UP(DigitalZoom)
-        VIMCO_UP(FocusPolarity)
-        VIMCO_UP(IrisPolarity)
-        VIMCO_UP(AutoSlowShutterMin)
-        VIMCO_UP(WideDynamicRange)
-        if (z41 || z17) {
-            VIMCO_UP(Wiper)
-            VIMCO_UP(Illuminator)
-            VIMCO_UP(IRFocusCorrection)
-            VIMCO_UP(Stabilization)
-        }
-        if (z17) {
-            VIMCO_UP(ThermalImage)
-            VIMCO_UP(Brightness)
-            VIMCO_UP(HolmContrast)
-            VIMCO_UP(SpotMeterDisplay)
-            VIMCO_UP(DisplayTestPattern)
-            VIMCO_UP(SecondaryVideoChannel)
-            VIMCO_UP(AGCType)
-        }
-    }
-    if (server(kGroupPtz)) {
-        VIMCO_UP(MaxZoomSpeed)
-        VIMCO_UP(ZoomPolarity)
-        VIMCO_UP(AutoPanSpeed)
-        VIMCO_UP(TourPeriod)
-        VIMCO_UP(PTZFixedSpeed)
-        VIMCO_UP(Inactivity)
-        VIMCO_UP(InactivityPeriod)
-        VIMCO_UP(Swivex)
-        VIMCO_UP(Orientation)
-        VIMCO_UP(CustomTourPeriod)
-        VIMCO_UP(FreezeFrame)
-    }
-    if (server(kGroupTracking) && server(kGroupPtz)) {
-        VIMCO_UP(Tracker)
-        VIMCO_UP(CameraHeight)
-        VIMCO_UP(SeekroTimeout)
-        VIMCO_UP(SeekroTimeoutPeriod)
-    }
-    if (server(kGroupTracking)) {
-        VIMCO_UP(Stabilization)
-        VIMCO_UP(SeekroSensitivity)
-    }
+    if (!walkDome(r, *this, b, true, DomeClass{lumo, z41 || z17 || fenn, z41 || z17, z17}, server, nullptr))
+        return false;
     if (server(kGroupAlarm) && !uploadAlarmSection(r, b))
         return false;
     if (!closeUpload(r, b, all, true))
@@ -541,44 +629,8 @@ bool CTarnTransfers::UploadTarnFixedCameraSettings(bool all, bool online)
     TARN_SETTINGS_STRUCT& b = m_image.CurrentSettings()->Tarn;
     auto server = [&](int group) { return s && s->IsServerAvailable(group, true); };
 
-    VIMCO_UP(CameraOSD)
-    VIMCO_UP(Language)
-    VIMCO_UP(DisplayPosition)
-    VIMCO_UP(OSDBrightness)
-    VIMCO_UP(Password)
-    VIMCO_UP(Address)
-    VIMCO_UP(AutoBaud)
-    VIMCO_UP(PreComp)
-    VIMCO_UP(AudioVarrel)
-    VIMCO_UP(WhiteBalance)
-    VIMCO_UP(GainControl)
-    VIMCO_UP(MaxGainLevel)
-    VIMCO_UP_CAMERA(FixedGain)
-    VIMCO_UP_CAMERA(Sharpness)
-    VIMCO_UP(SyncMode)
-    VIMCO_UP(LineLockDelay)
-    VIMCO_UP_CAMERA(ALCLevel)
-    VIMCO_UP_CAMERA(Shutter)
-    VIMCO_UP_CAMERA(FixedShutter)
-    VIMCO_UP_CAMERA(SensitivityUp)
-    VIMCO_UP(BackLightComp)
-    VIMCO_UP(WideDynamicRange)
-    VIMCO_UP_CAMERA(Lunex)
-    VIMCO_UP(NightMode)
-    VIMCO_UP_CAMERA(NightModeThreshold)
-    VIMCO_UP_CAMERA(DynamicNoiseReduction)
-    VIMCO_UP_CAMERA(DynamicRange)
-    if (server(kGroupTracking)) {
-        VIMCO_UP(Stabilization)
-        VIMCO_UP(CropVideo)
-        VIMCO_UP_CAMERA(MotionDetection)
-        // The camera height lives in the PTZ group, which no fixed model has: a camera that
-        // does not answer it would never transfer whole.
-        if (server(kGroupPtz)) {
-            VIMCO_UP(CameraHeight)
-        }
-        VIMCO_UP(SeekroSensitivity)
-    }
+    if (!walkFixedCamera(r, *this, b, true, server))
+        return false;
     if (server(kGroupAlarm)) {
         for (int i = 0; i < tarn::kAlarmInputs; ++i) {
             if (!r.Block([&] {
@@ -623,35 +675,15 @@ bool CTarnTransfers::UploadTarnFixedCameraSettings(bool all, bool online)
                 return false;
         }
     }
-    bool baudWritten = false;
-    if (!r.Member(TarnFlag::BaudRate, [&] {
-            baudWritten = enabled("BaudRate") && UploadTarnBaudRate(b.BaudRate);
-            return baudWritten || !enabled("BaudRate");
-        }))
+    if (!uploadBaudRate(r, b, all))
         return false;
-    if ((all || m_image.IsSelected(TarnFlag::BaudRate)) && baudWritten && m_image.BaudRateDiffers(b.BaudRate))
-        m_image.ApplyBaudRate(b.BaudRate);
     progress.Show(false);
     return r.Finish();
 }
 
-#undef VIMCO_UP
-#undef VIMCO_UP_CAMERA
 
 // --- Downloads -----------------------------------------------------------------------------------
 
-#define VIMCO_DOWN(Stem)                                                                              \
-    if (!r.Member(TarnFlag::Stem, [&] { return DownloadTarn##Stem(&b.Stem); }))                        \
-        return false;
-#define VIMCO_DOWN_NOPAUSE(Stem)                                                                      \
-    if (!r.Member(TarnFlag::Stem, [&] { return DownloadTarn##Stem(&b.Stem); }, false))                 \
-        return false;
-#define VIMCO_DOWN_CAMERA(Stem)                                                                       \
-    if (!r.Member(tarn::Record(tarn::Key::Camera##Stem).select, [&] {                                 \
-            const TarnRecord& rec = tarn::Record(tarn::Key::Camera##Stem);                            \
-            return Download(rec, -1, *rec.field(b, -1));                                              \
-        }))                                                                                           \
-        return false;
 
 namespace {
 
@@ -665,6 +697,60 @@ struct AlarmLayout
 };
 
 } // namespace
+
+// The alarm inputs, outputs and rules of a download: the option types the family fixes (the first
+// fixedInputs inputs and fixedOutputs outputs) are set without a read; each rule step is paced like
+// the settings before it.
+bool CTarnTransfers::downloadAlarmLines(Run& r, TARN_SETTINGS_STRUCT& b, int fixedInputs, int fixedOutputs)
+{
+    for (int i = 0; i < tarn::kAlarmInputs; ++i) {
+        if (!r.Block([&] {
+                bool ok = true;
+                if (i < fixedInputs)
+                    b.InputAlarmType[i] = i + 1;
+                else if (r.Selected(TarnFlag::InputAlarmType + i))
+                    ok = DownloadTarnInputAlarmType(i, &b.InputAlarmType[i]) && ok;
+                if (r.Selected(TarnFlag::InputAlarmData + i))
+                    ok = DownloadTarnInputAlarmData(i, &b.InputAlarmData[i]) && ok;
+                return ok;
+            }))
+            return false;
+    }
+    for (int j = 0; j < tarn::kAlarmOutputs; ++j) {
+        if (!r.Block([&] {
+                bool ok = true;
+                if (j < fixedOutputs)
+                    b.OutputAlarmType[j] = j + 1;
+                else if (r.Selected(TarnFlag::OutputAlarmType + j))
+                    ok = DownloadTarnOutputAlarmType(j, &b.OutputAlarmType[j]) && ok;
+                if (r.Selected(TarnFlag::OutputAlarmData + j))
+                    ok = DownloadTarnOutputAlarmData(j, &b.OutputAlarmData[j]) && ok;
+                return ok;
+            }))
+            return false;
+    }
+    for (int k = 0; k < tarn::kAlarmRules; ++k) {
+        if (!r.Block([&] {
+                bool ok = true;
+                // The rule steps are paced like the settings before them.
+                auto step = [&](int flag, const std::function<bool()>& read) {
+                    if (r.Selected(flag)) {
+                        ok = read() && ok;
+                        r.Pause();
+                    }
+                };
+                step(TarnFlag::AlarmRuleEnabled + k, [&] { return DownloadTarnAlarmRuleEnabled(k, &b.AlarmRuleEnabled[k]); });
+                step(TarnFlag::AlarmRuleInputs + k, [&] { return DownloadTarnAlarmRuleInputs(k, &b.AlarmRuleInputs[k]); });
+                step(TarnFlag::AlarmRuleOutputs + k, [&] { return DownloadTarnAlarmRuleOutputs(k, &b.AlarmRuleOutputs[k]); });
+                for (int p = 0; p < tarn::kRuleOutputPeriods; ++p)
+                    step(TarnFlag::AlarmRuleOutputPeriod + k,
+                         [&] { return DownloadTarnAlarmRuleOutputPeriod(k, p, &b.AlarmRuleOutputPeriod[k][p]); });
+                return ok;
+            }))
+            return false;
+    }
+    return true;
+}
 
 bool CTarnTransfers::DownloadTarnSettings(bool all, bool online, bool quiet)
 {
@@ -700,110 +786,20 @@ bool CTarnTransfers::DownloadTarnSettings(bool all, bool online, bool quiet)
         return r.Finish();
     };
 
-    if (server(kGroupSystem)) {
-        VIMCO_DOWN(TitleOSD)
-        VIMCO_DOWN(CameraOSD)
-        // A selective download into the offline image that asks for the language brings the
-        // custom language along, silently and without counting.
-        if (!all && !online && m_image.IsSelected(TarnFlag::Language) && !m_image.IsSelected(TarnFlag::CustomLanguage)
-            && !m_image.IsSelected(TarnFlag::CustomLanguageName)) {
-            const BYTE quietBefore = m_image.m_bQuiet;
-            m_image.m_bQuiet = 1;
-            DownloadTarnCustomLanguage(&b.CustomLanguage);
-            DownloadTarnCustomLanguageName(b.CustomLanguageName);
-            m_image.m_bQuiet = quietBefore;
-        }
-        VIMCO_DOWN(Language)
-        VIMCO_DOWN(CustomLanguage)
-        if (!r.Member(TarnFlag::CustomLanguageName, [&] { return DownloadTarnCustomLanguageName(b.CustomLanguageName); }))
-            return false;
-        VIMCO_DOWN(DisplayPosition)
-        VIMCO_DOWN(OSDBrightness)
-        VIMCO_DOWN(Password)
-        VIMCO_DOWN(Address)
-        VIMCO_DOWN(BaudRate)
-        VIMCO_DOWN(AutoBaud)
-        VIMCO_DOWN(PreComp)
-        VIMCO_DOWN(AudioVarrel)
-        if (z17) {
-            VIMCO_DOWN(ThermalAddress)
-        }
-    }
-    if (server(kGroupCamera)) {
-        VIMCO_DOWN(WhiteBalance)
-        VIMCO_DOWN(GainControl)
-        VIMCO_DOWN(MaxGainLevel)
-        VIMCO_DOWN(Sharpness)
-        // The colour balance is read wherever the upload writes it: a configuration downloaded and
-        // uploaded again must give the dome back its own gains, not zeros.
-        if (!lumo) {
-            VIMCO_DOWN(RGain)
-            VIMCO_DOWN(BGain)
-        }
-        if (!lumo) {
-            VIMCO_DOWN(SyncMode)
-            VIMCO_DOWN(LineLockDelay)
-        }
-        VIMCO_DOWN(ShutterMode)
-        VIMCO_DOWN(Shutter)
-        VIMCO_DOWN(NightMode)
-        VIMCO_DOWN(NightModeThreshold)
-        VIMCO_DOWN(NightModeColor)
-        if (fenn || z41 || z17) {
-            VIMCO_DOWN(NoiseReductionMode)
-            VIMCO_DOWN(NoiseReductionLevel)
-        }
-        VIMCO_DOWN(BackLightComp)
-        VIMCO_DOWN(WideDynamicRange)
-        VIMCO_DOWN(AutoFocus)
-        VIMCO_DOWN(AutoIris)
-        VIMCO_DOWN(AutoIrisLevel)
-        VIMCO_DOWN(IrisSpeed)
-        VIMCO_DOWN(FocusSpeed)
-        VIMCO_DOWN(DigitalZoom)
-        VIMCO_DOWN(FocusPolarity)
-        VIMCO_DOWN(IrisPolarity)
-        VIMCO_DOWN(AutoSlowShutterMin)
-        VIMCO_DOWN(LowPressure)
-        if (z41 || z17) {
-            VIMCO_DOWN(Wiper)
-            VIMCO_DOWN(Illuminator)
-            VIMCO_DOWN(IRFocusCorrection)
-            VIMCO_DOWN_NOPAUSE(Stabilization)
-        }
-        if (z17) {
-            VIMCO_DOWN_NOPAUSE(ThermalImage)
-            VIMCO_DOWN_NOPAUSE(Brightness)
-            VIMCO_DOWN_NOPAUSE(HolmContrast)
-            VIMCO_DOWN_NOPAUSE(SpotMeterDisplay)
-            VIMCO_DOWN_NOPAUSE(DisplayTestPattern)
-            VIMCO_DOWN_NOPAUSE(SecondaryVideoChannel)
-            VIMCO_DOWN_NOPAUSE(AGCType)
-        }
-    }
-    if (server(kGroupPtz)) {
-        VIMCO_DOWN(MaxZoomSpeed)
-        VIMCO_DOWN(ZoomPolarity)
-        VIMCO_DOWN(AutoPanSpeed)
-        VIMCO_DOWN(TourPeriod)
-        VIMCO_DOWN(PTZFixedSpeed)
-        VIMCO_DOWN(Inactivity)
-        VIMCO_DOWN(InactivityPeriod)
-        VIMCO_DOWN(Swivex)
-        VIMCO_DOWN(Orientation)
-        VIMCO_DOWN(CustomTourPeriod)
-        VIMCO_DOWN(FreezeFrame)
-    }
-    if (server(kGroupTracking) && server(kGroupPtz)) {
-        VIMCO_DOWN(Tracker)
-        VIMCO_DOWN(CameraHeight)
-        VIMCO_DOWN(SeekroTimeout)
-        VIMCO_DOWN(SeekroTimeoutPeriod)
-    }
-    if (server(kGroupTracking)) {
-        VIMCO_DOWN(Stabilization)
-        VIMCO_DOWN(SeekroSensitivity)
-    }
+    // A selective download into the offline image that asks for the language brings the custom
+    // language along, silently and without counting.
+    auto before = [&](TarnReg row) {
+        if (row != TarnReg::Language || all || online || !m_image.IsSelected(TarnFlag::Language)
+            || m_image.IsSelected(TarnFlag::CustomLanguage) || m_image.IsSelected(TarnFlag::CustomLanguageName))
+            return;
+        const BYTE quietBefore = m_image.m_bQuiet;
+        m_image.m_bQuiet = 1;
+        DownloadTarnCustomLanguage(&b.CustomLanguage);
+        DownloadTarnCustomLanguageName(b.CustomLanguageName);
+        m_image.m_bQuiet = quietBefore;
+    };
+    if (!walkDome(r, *this, b, false, DomeClass{lumo, z41 || z17 || fenn, z41 || z17, z17}, server, before))
+        return false;
     if (!server(kGroupAlarm))
         return finish();
 
@@ -827,52 +823,8 @@ bool CTarnTransfers::DownloadTarnSettings(bool all, bool online, bool quiet)
         const int nOut = std::min(b.AlarmInputOutputNumber & 0xFF, tarn::kAlarmOutputs);
         layout.fixedOutputs = nOut >= 2 ? nOut : 0;
     }
-    for (int i = 0; i < tarn::kAlarmInputs; ++i) {
-        if (!r.Block([&] {
-                bool ok = true;
-                if (i < layout.fixedInputs)
-                    b.InputAlarmType[i] = i + 1;
-                else if (r.Selected(TarnFlag::InputAlarmType + i))
-                    ok = DownloadTarnInputAlarmType(i, &b.InputAlarmType[i]) && ok;
-                if (r.Selected(TarnFlag::InputAlarmData + i))
-                    ok = DownloadTarnInputAlarmData(i, &b.InputAlarmData[i]) && ok;
-                return ok;
-            }))
-            return false;
-    }
-    for (int j = 0; j < tarn::kAlarmOutputs; ++j) {
-        if (!r.Block([&] {
-                bool ok = true;
-                if (j < layout.fixedOutputs)
-                    b.OutputAlarmType[j] = j + 1;
-                else if (r.Selected(TarnFlag::OutputAlarmType + j))
-                    ok = DownloadTarnOutputAlarmType(j, &b.OutputAlarmType[j]) && ok;
-                if (r.Selected(TarnFlag::OutputAlarmData + j))
-                    ok = DownloadTarnOutputAlarmData(j, &b.OutputAlarmData[j]) && ok;
-                return ok;
-            }))
-            return false;
-    }
-    for (int k = 0; k < tarn::kAlarmRules; ++k) {
-        if (!r.Block([&] {
-                bool ok = true;
-                // The rule steps are paced like the settings before them.
-                auto step = [&](int flag, const std::function<bool()>& read) {
-                    if (r.Selected(flag)) {
-                        ok = read() && ok;
-                        r.Pause();
-                    }
-                };
-                step(TarnFlag::AlarmRuleEnabled + k, [&] { return DownloadTarnAlarmRuleEnabled(k, &b.AlarmRuleEnabled[k]); });
-                step(TarnFlag::AlarmRuleInputs + k, [&] { return DownloadTarnAlarmRuleInputs(k, &b.AlarmRuleInputs[k]); });
-                step(TarnFlag::AlarmRuleOutputs + k, [&] { return DownloadTarnAlarmRuleOutputs(k, &b.AlarmRuleOutputs[k]); });
-                for (int p = 0; p < tarn::kRuleOutputPeriods; ++p)
-                    step(TarnFlag::AlarmRuleOutputPeriod + k,
-                         [&] { return DownloadTarnAlarmRuleOutputPeriod(k, p, &b.AlarmRuleOutputPeriod[k][p]); });
-                return ok;
-            }))
-            return false;
-    }
+    if (!downloadAlarmLines(r, b, layout.fixedInputs, layout.fixedOutputs))
+        return false;
     return finish();
 }
 
@@ -891,98 +843,18 @@ bool CTarnTransfers::DownloadTarnFixedCameraSettings(bool all, bool online, bool
     TARN_SETTINGS_STRUCT& b = m_image.CurrentSettings()->Tarn;
     auto server = [&](int group) { return s && s->IsServerAvailable(group, true); };
 
-    VIMCO_DOWN(CameraOSD)
-    VIMCO_DOWN(Language)
-    VIMCO_DOWN(DisplayPosition)
-    VIMCO_DOWN(OSDBrightness)
-    VIMCO_DOWN(Password)
-    VIMCO_DOWN(Address)
-    VIMCO_DOWN(BaudRate)
-    VIMCO_DOWN(AutoBaud)
-    VIMCO_DOWN(PreComp)
-    VIMCO_DOWN(AudioVarrel)
-    VIMCO_DOWN(WhiteBalance)
-    VIMCO_DOWN(GainControl)
-    VIMCO_DOWN(MaxGainLevel)
-    VIMCO_DOWN_CAMERA(FixedGain)
-    VIMCO_DOWN_CAMERA(Sharpness)
-    VIMCO_DOWN(SyncMode)
-    VIMCO_DOWN(LineLockDelay)
-    VIMCO_DOWN_CAMERA(ALCLevel)
-    VIMCO_DOWN_CAMERA(Shutter)
-    VIMCO_DOWN_CAMERA(FixedShutter)
-    VIMCO_DOWN_CAMERA(SensitivityUp)
-    VIMCO_DOWN(BackLightComp)
-    VIMCO_DOWN(WideDynamicRange)
-    VIMCO_DOWN_CAMERA(Lunex)
-    VIMCO_DOWN(NightMode)
-    VIMCO_DOWN_CAMERA(NightModeThreshold)
-    VIMCO_DOWN_CAMERA(DynamicNoiseReduction)
-    VIMCO_DOWN_CAMERA(DynamicRange)
-    if (server(kGroupTracking)) {
-        VIMCO_DOWN(Stabilization)
-        VIMCO_DOWN(CropVideo)
-        VIMCO_DOWN_CAMERA(MotionDetection)
-        // Only where the model has the PTZ group, as the upload.
-        if (server(kGroupPtz)) {
-            VIMCO_DOWN(CameraHeight)
-        }
-        // The upload writes it with the group's other settings: read it back the same way.
-        VIMCO_DOWN(SeekroSensitivity)
-    }
-    if (server(kGroupAlarm)) {
-        for (int i = 0; i < tarn::kAlarmInputs; ++i) {
-            if (!r.Block([&] {
-                    bool ok = true;
-                    if (i < 7)
-                        b.InputAlarmType[i] = i + 1;
-                    else if (r.Selected(TarnFlag::InputAlarmType + i))
-                        ok = DownloadTarnInputAlarmType(i, &b.InputAlarmType[i]) && ok;
-                    if (r.Selected(TarnFlag::InputAlarmData + i))
-                        ok = DownloadTarnInputAlarmData(i, &b.InputAlarmData[i]) && ok;
-                    return ok;
-                }))
-                return false;
-        }
-        for (int j = 0; j < tarn::kAlarmOutputs; ++j) {
-            if (!r.Block([&] {
-                    bool ok = true;
-                    if (j < 4)
-                        b.OutputAlarmType[j] = j + 1;
-                    else if (r.Selected(TarnFlag::OutputAlarmType + j))
-                        ok = DownloadTarnOutputAlarmType(j, &b.OutputAlarmType[j]) && ok;
-                    if (r.Selected(TarnFlag::OutputAlarmData + j))
-                        ok = DownloadTarnOutputAlarmData(j, &b.OutputAlarmData[j]) && ok;
-                    return ok;
-                }))
-                return false;
-        }
-        for (int k = 0; k < tarn::kAlarmRules; ++k) {
-            if (!r.Block([&] {
-                    bool ok = true;
-                    if (r.Selected(TarnFlag::AlarmRuleEnabled + k))
-                        ok = DownloadTarnAlarmRuleEnabled(k, &b.AlarmRuleEnabled[k]) && ok;
-                    if (r.Selected(TarnFlag::AlarmRuleInputs + k))
-                        ok = DownloadTarnAlarmRuleInputs(k, &b.AlarmRuleInputs[k]) && ok;
-                    if (r.Selected(TarnFlag::AlarmRuleOutputs + k))
-                        ok = DownloadTarnAlarmRuleOutputs(k, &b.AlarmRuleOutputs[k]) && ok;
-                    if (r.Selected(TarnFlag::AlarmRuleOutputPeriod + k))
-                        for (int p = 0; p < tarn::kRuleOutputPeriods; ++p)
-                            ok = DownloadTarnAlarmRuleOutputPeriod(k, p, &b.AlarmRuleOutputPeriod[k][p]) && ok;
-                    return ok;
-                }))
-                return false;
-        }
-    }
+    if (!walkFixedCamera(r, *this, b, false, server))
+        return false;
+    // The first seven inputs and four outputs of a fixed camera have their fixed types. (The
+    // transfer is not paced.)
+    if (server(kGroupAlarm) && !downloadAlarmLines(r, b, 7, 4))
+        return false;
     if (!quiet)
         progress.Show(false);
     m_image.m_bLoaded = 1;
     return r.Finish();
 }
 
-#undef VIMCO_DOWN
-#undef VIMCO_DOWN_NOPAUSE
-#undef VIMCO_DOWN_CAMERA
 
 // --- Prepositions and sectors --------------------------------------------------------------------
 

@@ -96,6 +96,8 @@ private:
     bool alarmReadBack(bool all, bool part, bool online, const AlarmWritten* written);
     bool uploadAlarmSection(Run& r, TARN_SETTINGS_STRUCT& b);
     bool closeUpload(Run& r, TARN_SETTINGS_STRUCT& b, bool all, bool switchDisplay);
+    bool uploadBaudRate(Run& r, TARN_SETTINGS_STRUCT& b, bool all);
+    bool downloadAlarmLines(Run& r, TARN_SETTINGS_STRUCT& b, int fixedInputs, int fixedOutputs);
     bool blankingEnabled(int index) const;
     void listReport(int caption, int result, int reportIndex);
     int prepositionCount();

@@ -6,6 +6,8 @@
 #include "binding/tarn/TarnMigration.h"
 #include "session/ConfigFile.h"
 
+#include <QFile>
+
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -218,6 +220,75 @@ TEST_F(TarnRoundTrip, EveryModelClassWritesOnlyWhatItsDownloadRead)
                                                   << " register " << reg;
         const sim::TarnDevice::Dump after = dome.DumpRegisters();
         EXPECT_EQ(before, after) << c.what << "\n" << Differences(before, after);
+    }
+}
+
+// The requests of the bulk transfers of every model class, in the order they reach the dome: the
+// transfers walk the register map, and a change of the map or of the transfers must not change
+// what goes out or its order. The golden file holds one line per request (direction and model,
+// group, register, request type); VIMCO_UPDATE_GOLDEN=1 rewrites it (only after a change of the
+// wire that was meant).
+TEST_F(TarnRoundTrip, EveryModelClassSendsItsRequestsInTheRecordedOrder)
+{
+    const struct
+    {
+        int type;
+        const char* model;
+        bool ptz;
+    } cases[] = {
+        {3, "Tn_26DN", true},       {3, "DeZ_26DN", true},        {3, "Tn_500_FIXED_DN", false},
+        {13, "Tn_Lumo", true},      {17, "Holm_Z17_36X_E_320", true}, {23, "Holm_Z41_36X_E", true},
+    };
+    std::ostringstream wire;
+    auto record = [&](const char* direction, const char* model) {
+        for (const auto& r : device.Executed()) {
+            const int reg = r.message.size() >= 2 ? (r.message[0] << 8) | r.message[1] : -1;
+            // The link's keep-alive (20:0002) comes when the link is idle, not from the transfer.
+            if (r.group == 0x20 && reg == 0x0002)
+                continue;
+            char line[64];
+            std::snprintf(line, sizeof line, "%s %s %02X:%04X:%02X\n", direction, model, r.group, reg,
+                          r.message.size() >= 3 ? r.message[2] : -1);
+            wire << line;
+        }
+        device.ClearRecords();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        SetDome(c.type, c.model);
+        if (!c.ptz) {
+            const int groups[] = {0x20, 0x40, 0x80, 0xA0};
+            session.SetServerList(true, groups, 4);
+        }
+        SeedSettings();
+        OfflineFromTheDome();
+        EXPECT_TRUE(image.DownloadAll(false, false));
+        record("down", c.model);
+        EXPECT_TRUE(image.UploadAll(false));
+        record("up", c.model);
+        const int groups[] = {0x20, 0x40, 0x60, 0x80, 0xA0};
+        session.SetServerList(true, groups, 5);
+    }
+    const QString path = QString(VIMCO_TARN_GOLDEN_DIR) + "/bulk_wire_order.txt";
+    if (qEnvironmentVariableIsSet("VIMCO_UPDATE_GOLDEN")) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(wire.str().c_str());
+    }
+    QFile in(path);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << path.toStdString();
+    const std::string golden = in.readAll().toStdString();
+    // Compared line by line, so a failure names the first request that moved.
+    std::istringstream want(golden), got(wire.str());
+    std::string w, g;
+    int line = 0;
+    while (true) {
+        const bool moreWant = bool(std::getline(want, w));
+        const bool moreGot = bool(std::getline(got, g));
+        ++line;
+        if (!moreWant && !moreGot)
+            break;
+        ASSERT_EQ(moreWant ? w : "(end)", moreGot ? g : "(end)") << "request " << line;
     }
 }
 
