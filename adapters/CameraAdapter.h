@@ -76,7 +76,12 @@ public:
 #define VIMCO_CAMERA_ACCESS_Area(Stem)
 #define VIMCO_CAMERA_ACCESS_ModeText(Stem)
 #define VIMCO_CAMERA_ACCESS_Text(Stem)
-#define VIMCO_CAMERA_ACCESS(Stem, field, key, caption, shape, group, reg, sign, select, up, down, store, steps) \
+#define VIMCO_CAMERA_ACCESS_AreaValue(Stem)
+#define VIMCO_CAMERA_ACCESS_AreaRect(Stem)
+#define VIMCO_CAMERA_ACCESS_AreaText(Stem)
+#define VIMCO_CAMERA_ACCESS_MaskValue(Stem)
+#define VIMCO_CAMERA_ACCESS_MaskOutline(Stem)
+#define VIMCO_CAMERA_ACCESS(Stem, field, key, caption, shape, group, reg, sign, select, up, down, store, steps, ...) \
     VIMCO_CAMERA_ACCESS_##shape(Stem)
     VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_ACCESS)
 #undef VIMCO_CAMERA_ACCESS
@@ -90,6 +95,11 @@ public:
 #undef VIMCO_CAMERA_ACCESS_Area
 #undef VIMCO_CAMERA_ACCESS_ModeText
 #undef VIMCO_CAMERA_ACCESS_Text
+#undef VIMCO_CAMERA_ACCESS_AreaValue
+#undef VIMCO_CAMERA_ACCESS_AreaRect
+#undef VIMCO_CAMERA_ACCESS_AreaText
+#undef VIMCO_CAMERA_ACCESS_MaskValue
+#undef VIMCO_CAMERA_ACCESS_MaskOutline
 
     bool SetModeId(int mode, const char* text);
     // At most 10 characters.

@@ -50,6 +50,7 @@ enum class ReportIndex : unsigned char {
     None,      // none
     AsIs,      // the step's index (a camera mode)
     OneBased,  // the step's index + 1 (an alarm input, a scene)
+    Same,      // (downloadReportIndex only) the upload's
 };
 
 template <class Family>
@@ -88,9 +89,17 @@ struct SettingRecord
     ReportType uploadReport = ReportType::Family;
     ReportType downloadReport = ReportType::Family;
     ReportIndex reportIndex = ReportIndex::None;
+    // The download's status-line index where it differs from the upload's.
+    ReportIndex downloadReportIndex = ReportIndex::Same;
+    // false: the family's late-refusal memory leaves this setting alone (nothing remembered or
+    // forgotten).
+    bool remembered = true;
     // An index outside 0 to count - 1 fails the step before anything else (false, no report);
     // otherwise it goes to the adapter, which refuses it.
     bool checksIndex = true;
+    // An index outside 0 to count - 1 answers true and sends, stores and reports nothing (the
+    // list steps a walk may call past what the model has); it goes before checksIndex.
+    bool outsideSkips = false;
     // Range where the binding needs it (0, 0: none).
     int minimum = 0;
     int maximum = 0;
@@ -174,5 +183,6 @@ void RememberWrite(CConfigImage& image, int family, const RegisterInfo& row, int
 void ForgetWrite(CConfigImage& image, int family, const RegisterInfo& row);
 // The status line of a step.
 void ReportStep(CConfigImage& image, int deviceType, int caption, int result, int index);
-// Copies a text into a field of size bytes: at most size - 1 of it, the rest zero.
+// Copies a text (which may be the field itself) into a field of size bytes: at most size - 1 of
+// it, the rest zero.
 void StoreText(char* field, int size, const char* text);

@@ -92,12 +92,13 @@ public:
 
 private:
     enum class Gate { Refused, Skipped, Runs };
-    // Refused: an index outside the setting (false, no report); Skipped: a gate is closed (true,
-    // nothing sent, stored or reported). A download forgets the register's remembered write.
+    // Refused: an index outside the setting (false, no report); Skipped: a gate is closed or the
+    // record skips an index outside it (true, nothing sent, stored or reported). A download
+    // forgets the register's remembered write.
     Gate gate(const Record& r, int index, bool upload)
     {
-        if (r.checksIndex && !r.ValidIndex(index))
-            return Gate::Refused;
+        if (!r.ValidIndex(index) && (r.outsideSkips || r.checksIndex))
+            return r.outsideSkips ? Gate::Skipped : Gate::Refused;
         if (!Allows(r, index, upload))
             return Gate::Skipped;
         if (!upload)
@@ -116,7 +117,7 @@ private:
     bool downloaded(const Record& r, int index, bool ok)
     {
         ReportStep(m_image, reportType(r.downloadReport), r.downloadCaption ? r.downloadCaption : r.caption,
-                   ok ? StepDownloaded : StepDownloadFailed, reportIndex(r, index));
+                   ok ? StepDownloaded : StepDownloadFailed, reportIndex(r, index, false));
         return ok;
     }
 
@@ -125,12 +126,14 @@ private:
         return type == ReportType::Family ? Family::kReportType : OnlineDeviceType(m_image);
     }
 
-    static int reportIndex(const Record& r, int index)
+    static int reportIndex(const Record& r, int index, bool upload = true)
     {
-        switch (r.reportIndex) {
+        const bool own = !upload && r.downloadReportIndex != ReportIndex::Same;
+        switch (own ? r.downloadReportIndex : r.reportIndex) {
         case ReportIndex::AsIs: return index;
         case ReportIndex::OneBased: return index >= 0 ? index + 1 : -1;
-        case ReportIndex::None: break;
+        case ReportIndex::None:
+        case ReportIndex::Same: break;
         }
         return -1;
     }
@@ -167,6 +170,8 @@ private:
 
     void remember(const Record& r, int index, bool ok, int deviceType)
     {
+        if (!r.remembered)
+            return;
         if constexpr (requires { Family::kLateRefusals; }) {
             const RegisterInfo row{r.reg.name, RegisterAt(r.reg, index), r.reg.group};
             if (ok || ReplyMayComeLate())
@@ -178,6 +183,8 @@ private:
 
     void forget(const Record& r, int index)
     {
+        if (!r.remembered)
+            return;
         if constexpr (requires { Family::kLateRefusals; }) {
             const RegisterInfo row{r.reg.name, RegisterAt(r.reg, index), r.reg.group};
             ForgetWrite(m_image, Family::kLateRefusals, row);

@@ -16,8 +16,6 @@ constexpr int kNoIndex = -1;
 // The device's code of the "Mono" alarm action.
 constexpr int kDeviceMonoAction = 100;
 
-bool validMask(int mask) { return mask >= 0 && mask < kCameraPrivacyMasks; }
-
 } // namespace
 
 // --- Keys with their own rules ---------------------------------------------------------------------
@@ -124,12 +122,11 @@ bool CCameraSteps::DownloadCameraAlarmInAction(int& value)
 
 // --- Live values: read without a status line -------------------------------------------------------
 
-bool CCameraSteps::readLive(const char* key, bool (CCameraAdapter::*get)(int*), int& value)
+bool CCameraSteps::readLive(camera::Key key, bool (CCameraAdapter::*get)(int*), int& value)
 {
-    if (!enabled(key))
+    if (!enabled(camera::Record(key).key))
         return true;
-    if (const RegisterInfo* row = FindRegisterRow(kCameraRegisters, key))
-        ForgetWrite(m_image, CLateRefusals::kCamera, *row);
+    ForgetWrite(m_image, CLateRefusals::kCamera, kCameraRegisters[int(key)]);
     CCameraAdapter* camera = adapter();
     int read = value;
     const bool ok = camera && (camera->*get)(&read);
@@ -138,72 +135,7 @@ bool CCameraSteps::readLive(const char* key, bool (CCameraAdapter::*get)(int*), 
     return ok;
 }
 
-bool CCameraSteps::DownloadCameraDetectedSynchronization(int& value)
-{
-    return readLive("DetectedSynchronization", &CCameraAdapter::GetDetectedSynchronization, value);
-}
-
-bool CCameraSteps::DownloadCameraActualShutter(int& value)
-{
-    return readLive("ActualShutter", &CCameraAdapter::GetActualShutter, value);
-}
-
-bool CCameraSteps::DownloadCameraActualAGC(int& value) { return readLive("ActualAGC", &CCameraAdapter::GetActualAGC, value); }
-
-// --- Privacy masks -------------------------------------------------------------------------------
-
-namespace {
-
-struct MaskKey
-{
-    const char* setting;
-    int caption;
-    bool (CCameraAdapter::*set)(int, int);
-    bool (CCameraAdapter::*get)(int, int*);
-    std::int32_t (CAMERA_SETTINGS_STRUCT::*field)[kCameraPrivacyMasks];
-};
-
-const MaskKey kPatternsArea{"PrivacyZonePatternsArea", 2527, &CCameraAdapter::SetPrivacyZonePatternsArea,
-                            &CCameraAdapter::GetPrivacyZonePatternsArea, &CAMERA_SETTINGS_STRUCT::PrivacyZonePatternsArea};
-const MaskKey kMosaic{"PrivacyMosaic", 2730, &CCameraAdapter::SetPrivacyMosaic, &CCameraAdapter::GetPrivacyMosaic,
-                      &CAMERA_SETTINGS_STRUCT::PrivacyMosaic};
-const MaskKey kMask{"PrivacyMask", 2538, &CCameraAdapter::SetPrivacyMask, &CCameraAdapter::GetPrivacyMask,
-                    &CAMERA_SETTINGS_STRUCT::PrivacyMask};
-
-} // namespace
-
-// The mask keys: first-series gate on upload only; the upload reports without index, the download
-// with the 1-based mask number.
-#define VIMCO_MASK_STEP(Name, Key)                                                                        \
-    bool CCameraSteps::UploadCamera##Name(int value, int mask)                                           \
-    {                                                                                                   \
-        if (firstSeriesGate() || !enabled(Key.setting))                                                 \
-            return true;                                                                                \
-        CCameraAdapter* camera = adapter();                                                             \
-        const bool ok = camera && (camera->*Key.set)(mask, value);                                      \
-        if (ok && validMask(mask))                                                                      \
-            (online().*Key.field)[mask] = value;                                                        \
-        report(Key.caption, ok ? StepUploaded : StepUploadFailed, kNoIndex);                            \
-        return ok;                                                                                      \
-    }                                                                                                   \
-    bool CCameraSteps::DownloadCamera##Name(int& value, int mask)                                        \
-    {                                                                                                   \
-        if (!enabled(Key.setting))                                                                      \
-            return true;                                                                                \
-        CCameraAdapter* camera = adapter();                                                             \
-        int read = value;                                                                               \
-        const bool ok = camera && (camera->*Key.get)(mask, &read);                                      \
-        if (ok)                                                                                         \
-            value = read;                                                                               \
-        report(Key.caption, ok ? StepDownloaded : StepDownloadFailed, mask + 1);                        \
-        return ok;                                                                                      \
-    }
-
-VIMCO_MASK_STEP(PrivacyZonePatternsArea, kPatternsArea)
-VIMCO_MASK_STEP(PrivacyMosaic, kMosaic)
-VIMCO_MASK_STEP(PrivacyMask, kMask)
-
-#undef VIMCO_MASK_STEP
+// --- Privacy mask outlines ------------------------------------------------------------------------
 
 bool CCameraSteps::UploadCameraPrivacyMaskPolygon(int mask, const int coordinates[8])
 {

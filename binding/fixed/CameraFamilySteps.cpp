@@ -2,23 +2,20 @@
 
 #include "session/ConfigImage.h"
 
-namespace {
-
-template <auto Field, int Select, auto Up, auto Down>
-constexpr PlexaSide kModeSide{.mode = Field, .select = Select, .modeUp = Up, .modeDown = Down};
-template <auto Field, int Select, auto Up, auto Down>
-constexpr PlexaSide kCommonSide{.common = Field, .select = Select, .commonUp = Up, .commonDown = Down};
-
+// A setting of the Calyx table with the same stem as the camera's, in the Plexa's mode record or
+// common part.
 #define VIMCO_PLEXA_MODE(Name)                                                                                     \
-    case camera::Key::Name:                                                                                        \
-        return &kModeSide<&PlexaModeRecord::Name, PlexaSelect::Name, &CCalyxSteps::UploadCalyx##Name,              \
-                          &CCalyxSteps::DownloadCalyx##Name>;
+    case camera::Key::Name: {                                                                                      \
+        static constexpr PlexaSide side{.mode = &PlexaModeRecord::Name, .select = PlexaSelect::Name,               \
+                                        .calyx = calyx::Key::Name};                                                \
+        return &side;                                                                                              \
+    }
 #define VIMCO_PLEXA_COMMON(Name)                                                                                   \
-    case camera::Key::Name:                                                                                        \
-        return &kCommonSide<&PlexaCommon::Name, PlexaSelect::Name, &CCalyxSteps::UploadCalyx##Name,                \
-                            &CCalyxSteps::DownloadCalyx##Name>;
-
-} // namespace
+    case camera::Key::Name: {                                                                                      \
+        static constexpr PlexaSide side{.common = &PlexaCommon::Name, .select = PlexaSelect::Name,                 \
+                                        .calyx = calyx::Key::Name};                                                \
+        return &side;                                                                                              \
+    }
 
 const PlexaSide* PlexaSideOf(camera::Key key)
 {
@@ -74,12 +71,12 @@ int CCameraFamilySteps::SelectFlag(camera::Key key, int index) const
     return r.Indexed() ? CameraSelect::ModeFlag(index, r.select) : r.select;
 }
 
+// On the Calyx side, a per-mode setting goes with the page's mode, a common one without.
 bool CCameraFamilySteps::Upload(camera::Key key, int index, int value)
 {
     if (UsesCalyx(key)) {
         const PlexaSide& side = *PlexaSideOf(key);
-        CCalyxSteps steps(m_image);
-        return side.modeUp ? (steps.*side.modeUp)(value, index) : (steps.*side.commonUp)(value);
+        return CCalyxSteps(m_image).Upload(calyx::Record(side.calyx), side.mode ? index : -1, value);
     }
     return CCameraSteps(m_image).Upload(key, index, value);
 }
@@ -88,8 +85,7 @@ bool CCameraFamilySteps::Download(camera::Key key, int index, int& value)
 {
     if (UsesCalyx(key)) {
         const PlexaSide& side = *PlexaSideOf(key);
-        CCalyxSteps steps(m_image);
-        return side.modeDown ? (steps.*side.modeDown)(&value, index) : (steps.*side.commonDown)(&value);
+        return CCalyxSteps(m_image).Download(calyx::Record(side.calyx), side.mode ? index : -1, value);
     }
     return CCameraSteps(m_image).Download(key, index, value);
 }

@@ -10,16 +10,14 @@
 #include "session/blocks/CalyxSettings.h"
 
 // The Calyx side of a camera setting on device type 8: the Plexa field (of the mode record or of
-// the common part), its Select flag (per mode: its offset among a mode's flags) and its steps.
+// the common part), its Select flag (per mode: its offset among a mode's flags) and the Calyx
+// setting whose record the Calyx steps run.
 struct PlexaSide
 {
     std::int32_t PlexaModeRecord::*mode = nullptr;
     std::int32_t PlexaCommon::*common = nullptr;
     int select = -1;
-    bool (CCalyxSteps::*modeUp)(int, int) = nullptr;
-    bool (CCalyxSteps::*modeDown)(int*, int) = nullptr;
-    bool (CCalyxSteps::*commonUp)(int) = nullptr;
-    bool (CCalyxSteps::*commonDown)(int*) = nullptr;
+    calyx::Key calyx{};
 };
 
 // The Calyx side of a setting; nullptr for a setting that has none.

@@ -10,7 +10,9 @@
 #include "session/DeviceSession.h"
 #include "session/LateRefusals.h"
 
+#include <array>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -40,7 +42,59 @@ constexpr bool sameName(const char* a, const char* b)
 VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_SAME_ROW)
 #undef VIMCO_CAMERA_SAME_ROW
 
+// The records of an AreaValue row, one an area and one for an area outside them: the field and
+// the adapter's operations of the area, indexed by the mode; the value of the active mode is
+// mirrored in record 0.
+template <camera::Key K, auto Member, auto Set, auto Get, int Area>
+constexpr CameraRecord areaRecord()
+{
+    CameraRecord r = camera::Record(K);
+    if constexpr (Area < kCameraMotionAreas) {
+        r.field = [](CAMERA_SETTINGS_STRUCT& b, int mode) { return &(b.Mode[mode].*Member)[Area]; };
+        r.set = [](CCameraAdapter& a, int mode, int value) { return (a.*Set)(mode, Area, value); };
+        r.get = [](CCameraAdapter& a, int mode, int* value) { return (a.*Get)(mode, Area, value); };
+    }
+    return r;
+}
+template <camera::Key K, auto Member, auto Set, auto Get, int... Area>
+constexpr std::array<CameraRecord, sizeof...(Area)> areaRecords(std::integer_sequence<int, Area...>)
+{
+    return {areaRecord<K, Member, Set, Get, Area>()...};
+}
+
 } // namespace
+
+const CameraRecord& camera::AreaRecord(Key key, int area)
+{
+    const int at = validArea(area) ? area : kCameraMotionAreas;
+    switch (key) {
+#define VIMCO_CAMERA_AREA_AreaValue(Stem, Fld)                                                                    \
+    case Key::Fld: {                                                                                              \
+        static constexpr auto records =                                                                           \
+            areaRecords<Key::Fld, &CAMERA_MODE_STRUCT::Fld, &CCameraAdapter::Set##Stem, &CCameraAdapter::Get##Stem>( \
+                std::make_integer_sequence<int, kCameraMotionAreas + 1>{});                                       \
+        return records[at];                                                                                       \
+    }
+#define VIMCO_CAMERA_AREA_ROW(Stem, Fld, key, caption, shape, ...) VIMCO_CAMERA_AREA_##shape(Stem, Fld)
+#define VIMCO_CAMERA_AREA_Mode(Stem, Fld)
+#define VIMCO_CAMERA_AREA_ModeNoIndex(Stem, Fld)
+#define VIMCO_CAMERA_AREA_Common(Stem, Fld)
+#define VIMCO_CAMERA_AREA_Command(Stem, Fld)
+#define VIMCO_CAMERA_AREA_GetOnly(Stem, Fld)
+#define VIMCO_CAMERA_AREA_SetOnly(Stem, Fld)
+#define VIMCO_CAMERA_AREA_Register(Stem, Fld)
+#define VIMCO_CAMERA_AREA_Area(Stem, Fld)
+#define VIMCO_CAMERA_AREA_ModeText(Stem, Fld)
+#define VIMCO_CAMERA_AREA_Text(Stem, Fld)
+#define VIMCO_CAMERA_AREA_AreaRect(Stem, Fld)
+#define VIMCO_CAMERA_AREA_AreaText(Stem, Fld)
+#define VIMCO_CAMERA_AREA_MaskValue(Stem, Fld)
+#define VIMCO_CAMERA_AREA_MaskOutline(Stem, Fld)
+        VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_AREA_ROW)
+    default: break;
+    }
+    return camera::Record(key);
+}
 
 bool CameraFamily::GatesAllow(CConfigImage& image, unsigned gates)
 {
@@ -88,21 +142,33 @@ bool CCameraSteps::isRux(bool onlineIdentity) const
 #define VIMCO_CAMERA_DOWN_Read_Command VIMCO_CAMERA_DOWN_Gen_Common
 #define VIMCO_CAMERA_UP_Read_Command(Stem) break;
 #define VIMCO_CAMERA_NONE(Stem) break;
-#define VIMCO_CAMERA_UP_Own_SetOnly VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_UP_Gen_SetOnly VIMCO_CAMERA_UP_Gen_Mode
 #define VIMCO_CAMERA_UP_Own_GetOnly VIMCO_CAMERA_NONE
 #define VIMCO_CAMERA_UP_Own_Register VIMCO_CAMERA_NONE
 #define VIMCO_CAMERA_UP_Own_Area VIMCO_CAMERA_NONE
 #define VIMCO_CAMERA_UP_Own_Text VIMCO_CAMERA_NONE
 #define VIMCO_CAMERA_UP_Own_ModeText VIMCO_CAMERA_NONE
-#define VIMCO_CAMERA_DOWN_Own_SetOnly VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_DOWN_Gen_SetOnly VIMCO_CAMERA_NONE
 #define VIMCO_CAMERA_DOWN_Own_GetOnly VIMCO_CAMERA_NONE
 #define VIMCO_CAMERA_DOWN_Own_Register VIMCO_CAMERA_NONE
 #define VIMCO_CAMERA_DOWN_Own_Area VIMCO_CAMERA_NONE
 #define VIMCO_CAMERA_DOWN_Own_Text VIMCO_CAMERA_NONE
 #define VIMCO_CAMERA_DOWN_Own_ModeText VIMCO_CAMERA_NONE
-#define VIMCO_CAMERA_UP_CASE(Stem, Fld, key, caption, shape, group, reg, sign, sel, up, down, store, steps)       \
+#define VIMCO_CAMERA_UP_Gen_AreaValue VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_UP_Own_AreaRect VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_UP_Own_AreaText VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_UP_Gen_MaskValue(Stem) return UploadCamera##Stem##At(index, value);
+#define VIMCO_CAMERA_UP_Own_MaskOutline VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_DOWN_Gen_AreaValue VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_DOWN_Own_AreaRect VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_DOWN_Own_AreaText VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_DOWN_Gen_MaskValue(Stem) return DownloadCamera##Stem##At(index, value);
+#define VIMCO_CAMERA_DOWN_Own_MaskOutline VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_UP_Live_GetOnly VIMCO_CAMERA_NONE
+#define VIMCO_CAMERA_DOWN_Live_GetOnly VIMCO_CAMERA_DOWN_Gen_Common
+#define VIMCO_CAMERA_UP_CASE(Stem, Fld, key, caption, shape, group, reg, sign, sel, up, down, store, steps, ...)  \
     case camera::Key::Fld: VIMCO_CAMERA_UP_##steps##_##shape(Stem)
-#define VIMCO_CAMERA_DOWN_CASE(Stem, Fld, key, caption, shape, group, reg, sign, sel, up, down, store, steps)     \
+#define VIMCO_CAMERA_DOWN_CASE(Stem, Fld, key, caption, shape, group, reg, sign, sel, up, down, store, steps, ...) \
     case camera::Key::Fld: VIMCO_CAMERA_DOWN_##steps##_##shape(Stem)
 
 bool CCameraSteps::Upload(camera::Key key, int index, int value)
@@ -160,19 +226,6 @@ bool CCameraSteps::DownloadCameraWDRBLCMode(int mode, int& value)
     return ok;
 }
 
-// CopyMode: upload only; the writer takes the value alone.
-bool CCameraSteps::UploadCameraCopyMode(int mode, int value)
-{
-    if (!enabled("CopyMode"))
-        return true;
-    CCameraAdapter* camera = adapter();
-    const bool ok = camera && camera->SetCopyMode(value);
-    if (ok && validMode(mode))
-        online().Mode[mode].CopyMode = value;
-    report(2488, ok ? StepUploaded : StepUploadFailed, kNoIndex);
-    return ok;
-}
-
 // --- Texts ----------------------------------------------------------------------------------------
 
 bool CCameraSteps::UploadCameraModeId(int mode, const char* text)
@@ -216,58 +269,6 @@ bool CCameraSteps::DownloadCameraOSDAlarmText(int mode, int area, char* buffer, 
     CCameraAdapter* camera = adapter();
     const bool ok = camera && buffer && size > 0 && camera->GetOSDAlarmText(mode, area, buffer, size);
     report(2516, ok ? StepDownloaded : StepDownloadFailed, mode);
-    return ok;
-}
-
-// --- Motion-detection areas -----------------------------------------------------------------------
-
-bool CCameraSteps::UploadCameraVMDAreaState(int mode, int area, int value)
-{
-    if (firstSeriesGate() || !enabled("VMDAreaState"))
-        return true;
-    CCameraAdapter* camera = adapter();
-    const bool ok = camera && camera->SetVMDAreaState(mode, area, value);
-    if (ok && validMode(mode) && validArea(area) && mode == online().CurrentMode)
-        online().Mode[0].VMDAreaState[area] = value;
-    report(536, ok ? StepUploaded : StepUploadFailed, mode);
-    return ok;
-}
-
-bool CCameraSteps::DownloadCameraVMDAreaState(int mode, int area, int& value)
-{
-    if (firstSeriesGate() || !enabled("VMDAreaState"))
-        return true;
-    CCameraAdapter* camera = adapter();
-    int read = value;
-    const bool ok = camera && camera->GetVMDAreaState(mode, area, &read);
-    if (ok)
-        value = read;
-    report(536, ok ? StepDownloaded : StepDownloadFailed, mode);
-    return ok;
-}
-
-bool CCameraSteps::UploadCameraVMDSensitivity(int mode, int area, int value)
-{
-    if (!enabled("VMDSensitivity"))
-        return true;
-    CCameraAdapter* camera = adapter();
-    const bool ok = camera && camera->SetVMDSensitivity(mode, area, value);
-    if (ok && validMode(mode) && validArea(area) && mode == online().CurrentMode)
-        online().Mode[0].VMDSensitivity[area] = value;
-    report(539, ok ? StepUploaded : StepUploadFailed, mode);
-    return ok;
-}
-
-bool CCameraSteps::DownloadCameraVMDSensitivity(int mode, int area, int& value)
-{
-    if (!enabled("VMDSensitivity"))
-        return true;
-    CCameraAdapter* camera = adapter();
-    int read = value;
-    const bool ok = camera && camera->GetVMDSensitivity(mode, area, &read);
-    if (ok)
-        value = read;
-    report(539, ok ? StepDownloaded : StepDownloadFailed, mode);
     return ok;
 }
 

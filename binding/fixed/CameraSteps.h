@@ -108,18 +108,46 @@ enum class Key : int { VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_KEY) };
                  .store = StoreRule::None, .checksIndex = false}
 #define VIMCO_CAMERA_RECORD_GetOnly(Stem, Fld, key, caption, sel, up, down, store)                              \
     VIMCO_CAMERA_RECORD_OWN(Fld, key, caption, sel, 0)
-#define VIMCO_CAMERA_RECORD_SetOnly VIMCO_CAMERA_RECORD_GetOnly
+// A value for a mode's record that the register takes without the mode (the copy command).
+#define VIMCO_CAMERA_RECORD_SetOnly(Stem, Fld, key_, caption_, sel, up, down, store_)                           \
+    CameraRecord{.key = key_, .caption = caption_, .count = kCameraModeRecords,                                   \
+                 .field = RecordField<CAMERA_SETTINGS_STRUCT, &CAMERA_SETTINGS_STRUCT::Mode, &CAMERA_MODE_STRUCT::Fld>, \
+                 .set = AdapterSet<&CCameraAdapter::Set##Stem>, .uploadGates = (up), .downloadGates = (down),      \
+                 .store = StoreRule::store_, .uploadReport = ReportType::Online, .downloadReport = ReportType::Online, \
+                 .remembered = false, .checksIndex = false}
 #define VIMCO_CAMERA_RECORD_Register VIMCO_CAMERA_RECORD_GetOnly
 #define VIMCO_CAMERA_RECORD_Text VIMCO_CAMERA_RECORD_GetOnly
 #define VIMCO_CAMERA_RECORD_Area(Stem, Fld, key, caption, sel, up, down, store)                                 \
     VIMCO_CAMERA_RECORD_OWN(Fld, key, caption, sel, kCameraModeRecords)
 #define VIMCO_CAMERA_RECORD_ModeText VIMCO_CAMERA_RECORD_Area
-#define VIMCO_CAMERA_RECORD(Stem, Fld, key, caption, shape, group, reg, sign, sel, up, down, store, steps)      \
+// A motion area's value of a mode: indexed by the mode, one record an area (camera::AreaRecord);
+// the row's record carries what the areas share.
+#define VIMCO_CAMERA_RECORD_AreaValue(Stem, Fld, key_, caption_, sel, up, down, store_)                         \
+    CameraRecord{.key = key_, .caption = caption_, .select = VIMCO_CAMERA_SELECT_##sel(Fld),                     \
+                 .count = kCameraModeRecords, .uploadGates = (up), .downloadGates = (down),                      \
+                 .store = StoreRule::store_, .uploadReport = ReportType::Online, .downloadReport = ReportType::Online, \
+                 .reportIndex = ReportIndex::AsIs, .remembered = false, .checksIndex = false}
+#define VIMCO_CAMERA_RECORD_AreaRect VIMCO_CAMERA_RECORD_Area
+#define VIMCO_CAMERA_RECORD_AreaText VIMCO_CAMERA_RECORD_Area
+// A privacy mask's value: indexed by the mask; its upload's line names none, its download's the
+// mask's number; not remembered for late refusals.
+#define VIMCO_CAMERA_RECORD_MaskValue(Stem, Fld, key_, caption_, sel, up, down, store_)                        \
+    CameraRecord{.key = key_, .caption = caption_, .select = VIMCO_CAMERA_SELECT_##sel(Fld),                     \
+                 .count = kCameraPrivacyMasks, .field = ArrayField<CAMERA_SETTINGS_STRUCT, &CAMERA_SETTINGS_STRUCT::Fld>, \
+                 .set = AdapterSet<&CCameraAdapter::Set##Stem>, .get = AdapterGet<&CCameraAdapter::Get##Stem>,      \
+                 .uploadGates = (up), .downloadGates = (down), .store = StoreRule::store_,                          \
+                 .uploadReport = ReportType::Online, .downloadReport = ReportType::Online,                         \
+                 .downloadReportIndex = ReportIndex::OneBased, .remembered = false, .checksIndex = false}
+#define VIMCO_CAMERA_RECORD_MaskOutline VIMCO_CAMERA_RECORD_GetOnly
+#define VIMCO_CAMERA_RECORD(Stem, Fld, key, caption, shape, group, reg, sign, sel, up, down, store, steps, ...) \
     VIMCO_CAMERA_RECORD_##shape(Stem, Fld, key, caption, sel, up, down, store),
 inline constexpr CameraRecord kSettings[] = {VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_RECORD)};
 #undef VIMCO_CAMERA_RECORD
 
 constexpr const CameraRecord& Record(Key key) { return kSettings[int(key)]; }
+// The record of an AreaValue row at one motion area (0 to 3); an area outside them has a record
+// whose steps fail and store nothing.
+const CameraRecord& AreaRecord(Key key, int area);
 
 } // namespace camera
 
@@ -161,8 +189,9 @@ public:
     // --- Per-mode steps (mode 0 to 6) -------------------------------------------------------------
     bool UploadCameraModeId(int mode, const char* text);
     bool DownloadCameraModeId(int mode, char* buffer, int size);
-    bool UploadCameraCopyMode(int mode, int value);
-    // The named steps of the rows: per mode (mode 0 to 6) the mode first, then the value.
+    // The named steps of the rows: per mode (mode 0 to 6) the mode first, then the value (a motion
+    // area's value: the mode, the area 0 to 3, the value); per privacy mask (0 to 14,
+    // UploadCamera<Stem>At) the mask first.
 #define VIMCO_CAMERA_STEP_Gen_Mode(Stem, field)                                                                   \
     bool UploadCamera##Stem(int mode, int value) { return Upload(camera::Record(camera::Key::field), mode, value); } \
     bool DownloadCamera##Stem(int mode, int& value)                                                              \
@@ -174,12 +203,35 @@ public:
     bool UploadCamera##Stem(int value) { return Upload(camera::Record(camera::Key::field), -1, value); }         \
     bool DownloadCamera##Stem(int& value) { return Download(camera::Record(camera::Key::field), -1, value); }
 #define VIMCO_CAMERA_STEP_Gen_Command VIMCO_CAMERA_STEP_Gen_Common
+#define VIMCO_CAMERA_STEP_Gen_SetOnly(Stem, field)                                                                \
+    bool UploadCamera##Stem(int mode, int value) { return Upload(camera::Record(camera::Key::field), mode, value); }
+#define VIMCO_CAMERA_STEP_Gen_AreaValue(Stem, field)                                                              \
+    bool UploadCamera##Stem(int mode, int area, int value)                                                       \
+    {                                                                                                            \
+        return Upload(camera::AreaRecord(camera::Key::field, area), mode, value);                                \
+    }                                                                                                            \
+    bool DownloadCamera##Stem(int mode, int area, int& value)                                                    \
+    {                                                                                                            \
+        return Download(camera::AreaRecord(camera::Key::field, area), mode, value);                              \
+    }
+#define VIMCO_CAMERA_STEP_Gen_MaskValue(Stem, field)                                                              \
+    bool UploadCamera##Stem##At(int mask, int value)                                                             \
+    {                                                                                                            \
+        return Upload(camera::Record(camera::Key::field), mask, value);                                          \
+    }                                                                                                            \
+    bool DownloadCamera##Stem##At(int mask, int& value)                                                          \
+    {                                                                                                            \
+        return Download(camera::Record(camera::Key::field), mask, value);                                        \
+    }
 #define VIMCO_CAMERA_STEP_Read_Command(Stem, field)                                                                \
     bool DownloadCamera##Stem(int& value) { return Download(camera::Record(camera::Key::field), -1, value); }
+#define VIMCO_CAMERA_STEP_Live_GetOnly(Stem, field)                                                               \
+    bool DownloadCamera##Stem(int& value) { return readLive(camera::Key::field, &CCameraAdapter::Get##Stem, value); }
 #define VIMCO_CAMERA_STEP_Own(Stem, field, shape)
 #define VIMCO_CAMERA_STEP_Gen(Stem, field, shape) VIMCO_CAMERA_STEP_Gen_##shape(Stem, field)
 #define VIMCO_CAMERA_STEP_Read(Stem, field, shape) VIMCO_CAMERA_STEP_Read_##shape(Stem, field)
-#define VIMCO_CAMERA_STEP(Stem, field, key, caption, shape, group, reg, sign, sel, up, down, store, steps)        \
+#define VIMCO_CAMERA_STEP_Live(Stem, field, shape) VIMCO_CAMERA_STEP_Live_##shape(Stem, field)
+#define VIMCO_CAMERA_STEP(Stem, field, key, caption, shape, group, reg, sign, sel, up, down, store, steps, ...)   \
     VIMCO_CAMERA_STEP_##steps(Stem, field, shape)
     VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_STEP)
 #undef VIMCO_CAMERA_STEP
@@ -189,10 +241,6 @@ public:
     bool UploadCameraWDRBLCMode(int mode, int value);
     bool DownloadCameraWDRBLCMode(int mode, int& value);
     // Area 0 to 3 after the mode.
-    bool UploadCameraVMDAreaState(int mode, int area, int value);
-    bool DownloadCameraVMDAreaState(int mode, int area, int& value);
-    bool UploadCameraVMDSensitivity(int mode, int area, int value);
-    bool DownloadCameraVMDSensitivity(int mode, int area, int& value);
     bool UploadCameraOSDAlarmText(int mode, int area, const char* text);
     bool DownloadCameraOSDAlarmText(int mode, int area, char* buffer, int size);
     // Rectangles (edges 0 to 3); all four edges are sent even when one fails.
@@ -210,17 +258,6 @@ public:
     bool DownloadCameraAlarmOutContact(int& value);
     bool UploadCameraAlarmInAction(int value);
     bool DownloadCameraAlarmInAction(int& value);
-    // Download only.
-    bool DownloadCameraDetectedSynchronization(int& value);
-    bool DownloadCameraActualShutter(int& value);
-    bool DownloadCameraActualAGC(int& value);
-    // Per privacy mask 0 to 14.
-    bool UploadCameraPrivacyZonePatternsArea(int value, int mask);
-    bool DownloadCameraPrivacyZonePatternsArea(int& value, int mask);
-    bool UploadCameraPrivacyMosaic(int value, int mask);
-    bool DownloadCameraPrivacyMosaic(int& value, int mask);
-    bool UploadCameraPrivacyMask(int value, int mask);
-    bool DownloadCameraPrivacyMask(int& value, int mask);
     // A mask's four corners (x, y pairs) and its rectangle (edges 0 to 3).
     bool UploadCameraPrivacyMaskPolygon(int mask, const int coordinates[8]);
     bool DownloadCameraPrivacyMaskPolygon(int mask, int coordinates[8]);
@@ -251,5 +288,5 @@ private:
     // The horizontal phase's record: signed on the Quarn platform and the Calyx Plexa in view.
     const CameraRecord& horizontalPhase() const;
     // A live value the pages poll: the model-table gate and the read, no status line.
-    bool readLive(const char* key, bool (CCameraAdapter::*get)(int*), int& value);
+    bool readLive(camera::Key key, bool (CCameraAdapter::*get)(int*), int& value);
 };

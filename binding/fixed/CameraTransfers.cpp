@@ -9,6 +9,8 @@
 #include "session/DeviceSession.h"
 #include "session/WorkerThread.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
 
 namespace {
@@ -127,16 +129,185 @@ private:
     bool m_aborted = false;
 };
 
+// --- Where each setting stands in the transfers: the transfers column of VIMCO_CAMERA_SETTINGS ---------
+
+namespace camera::transfer {
+
+enum class Section : unsigned char { ModeStd, ModeRux, Mid, CommonStd, CommonQuarn, CommonRux };
+
+// Conditions of a slot (all must hold).
+enum Condition : unsigned {
+    Quarn = 1u << 0,       // a Quarn-platform camera
+    NotQuarn = 1u << 1,
+    Encoder = 1u << 2,     // the encoder
+    NotType5 = 1u << 3,    // the online device is not a Trav camera
+    NoEncoder = 1u << 4,   // a platform camera other than the encoder
+    Khs5085 = 1u << 5,
+    NotKjn9095 = 1u << 6,
+    UploadOnly = 1u << 7,
+    DownloadOnly = 1u << 8,
+};
+
+using Block = CAMERA_SETTINGS_STRUCT;
+using CameraIdText = char[sizeof(Block::CameraId)];
+
+// One place of a setting in one section.
+struct Slot
+{
+    bool used = false;
+    Section section{};
+    int position = 0;
+    int sub = 0;
+    unsigned conditions = 0;
+    int each = 0;         // a loop over index 0 to each - 1 with the other slots of the position
+    bool oneKey = false;  // the loop is one step of the transfer
+    int at = -1;          // the one index (area, mask) of a slot outside a loop
+    bool wide = false;    // a 32-bit Select flag
+    int stride = 1;       // Select-flag bytes from one index to the next
+    bool corners = false;
+    std::int32_t Block::*twin = nullptr;
+    CameraIdText Block::*twinText = nullptr;
+    int twinFlag = -1;
+
+    constexpr Slot Up() const { return with([](Slot& s) { s.conditions |= UploadOnly; }); }
+    constexpr Slot Down() const { return with([](Slot& s) { s.conditions |= DownloadOnly; }); }
+    constexpr Slot If(unsigned c) const { return with([c](Slot& s) { s.conditions |= c; }); }
+    constexpr Slot Each(int n) const { return with([n](Slot& s) { s.each = n; }); }
+    constexpr Slot Sub(int k) const { return with([k](Slot& s) { s.sub = k; }); }
+    constexpr Slot OneKey() const { return with([](Slot& s) { s.oneKey = true; }); }
+    constexpr Slot At(int index) const { return with([index](Slot& s) { s.at = index; }); }
+    constexpr Slot Wide(int bytes = 0) const { return with([bytes](Slot& s) { s.wide = true, s.stride = bytes; }); }
+    constexpr Slot Stride(int bytes) const { return with([bytes](Slot& s) { s.stride = bytes; }); }
+    constexpr Slot Corners() const { return with([](Slot& s) { s.corners = true; }); }
+    constexpr Slot TwinOf(std::int32_t Block::*member, int flag) const
+    {
+        return with([=](Slot& s) { s.twin = member, s.twinFlag = flag; });
+    }
+    constexpr Slot TwinOf(CameraIdText Block::*member, int flag) const
+    {
+        return with([=](Slot& s) { s.twinText = member, s.twinFlag = flag; });
+    }
+
+private:
+    template <class F> constexpr Slot with(F f) const
+    {
+        Slot s = *this;
+        f(s);
+        return s;
+    }
+};
+
+constexpr Slot At(Section section, int position)
+{
+    return Slot{.used = true, .section = section, .position = position};
+}
+constexpr Slot ModeStd(int position) { return At(Section::ModeStd, position); }
+constexpr Slot ModeRux(int position) { return At(Section::ModeRux, position); }
+constexpr Slot Mid(int position) { return At(Section::Mid, position); }
+constexpr Slot CommonStd(int position) { return At(Section::CommonStd, position); }
+constexpr Slot CommonQuarn(int position) { return At(Section::CommonQuarn, position); }
+constexpr Slot CommonRux(int position) { return At(Section::CommonRux, position); }
+
+constexpr int kMaxSlots = 6;
+struct RowSlots
+{
+    Key key;
+    std::array<Slot, kMaxSlots> places;
+};
+
+#define Twin(Member) TwinOf(&Block::Member, CameraSelect::Member)
+#define VIMCO_CAMERA_SLOT_LIST(...) {__VA_ARGS__}
+#define VIMCO_CAMERA_SLOTS(Stem, Fld, key, caption, shape, group, reg, sign, sel, up, down, store, steps, xfer)   \
+    RowSlots{Key::Fld, VIMCO_CAMERA_SLOT_LIST xfer},
+constexpr RowSlots kRows[] = {VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_SLOTS)};
+#undef VIMCO_CAMERA_SLOTS
+#undef VIMCO_CAMERA_SLOT_LIST
+#undef Twin
+
+// The shape of each row.
+enum class RowShape : unsigned char {
+    Mode, ModeNoIndex, Common, Command, GetOnly, SetOnly, Register, Area, ModeText, Text,
+    AreaValue, AreaRect, AreaText, MaskValue, MaskOutline
+};
+#define VIMCO_CAMERA_SHAPE(Stem, Fld, key, caption, shape, ...) RowShape::shape,
+constexpr RowShape kShapes[] = {VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_SHAPE)};
+#undef VIMCO_CAMERA_SHAPE
+
+// Per camera mode: the Select flag is the mode's.
+constexpr bool PerMode(RowShape s)
+{
+    return s == RowShape::Mode || s == RowShape::ModeNoIndex || s == RowShape::ModeText || s == RowShape::Area ||
+           s == RowShape::AreaValue || s == RowShape::AreaRect || s == RowShape::AreaText;
+}
+// A setting of the mode record that a loaded configuration file may lack (Part::Gap).
+constexpr bool MayBeGap(RowShape s)
+{
+    return s == RowShape::Mode || s == RowShape::ModeNoIndex || s == RowShape::Area || s == RowShape::AreaText;
+}
+
+struct Entry
+{
+    Key key{};
+    Slot slot{};
+};
+constexpr bool Before(const Entry& a, const Entry& b)
+{
+    if (a.slot.section != b.slot.section)
+        return a.slot.section < b.slot.section;
+    if (a.slot.position != b.slot.position)
+        return a.slot.position < b.slot.position;
+    return a.slot.sub < b.slot.sub;
+}
+
+constexpr int kSlotCount = [] {
+    int n = 0;
+    for (const RowSlots& row : kRows)
+        for (const Slot& s : row.places)
+            n += s.used ? 1 : 0;
+    return n;
+}();
+
+// Every slot, by section and position.
+constexpr std::array<Entry, kSlotCount> kOrder = [] {
+    std::array<Entry, kSlotCount> order{};
+    int n = 0;
+    for (const RowSlots& row : kRows)
+        for (const Slot& s : row.places)
+            if (s.used)
+                order[n++] = Entry{row.key, s};
+    std::sort(order.begin(), order.end(), Before);
+    return order;
+}();
+
+// Two slots at one place run one direction each; a loop's slots agree on the loop.
+constexpr bool OrderIsSound()
+{
+    for (int i = 1; i < kSlotCount; ++i) {
+        const Slot& a = kOrder[i - 1].slot;
+        const Slot& b = kOrder[i].slot;
+        if (a.section != b.section || a.position != b.position)
+            continue;
+        if ((a.each != 0) != (b.each != 0) || a.each != b.each || a.oneKey != b.oneKey)
+            return false;
+        constexpr unsigned kBoth = UploadOnly | DownloadOnly;
+        const unsigned da = a.conditions & kBoth, db = b.conditions & kBoth;
+        if (a.sub == b.sub && !((da | db) == kBoth && da != db))
+            return false;
+    }
+    return true;
+}
+static_assert(OrderIsSound(), "two settings at one place of a transfer, or a loop whose slots disagree");
+
+} // namespace camera::transfer
+
 namespace {
 
-using ModeUp = bool (CCameraSteps::*)(int, int);
-using ModeDown = bool (CCameraSteps::*)(int, int&);
-using CommonUp = bool (CCameraSteps::*)(int);
-using CommonDown = bool (CCameraSteps::*)(int&);
+namespace xfer = camera::transfer;
+using xfer::Section;
 using Part = CCameraTransfers::Part;
 
-// Runs the keys of one part in the part's direction on one mode record and the common part of the
-// current settings block.
+// Runs the slots of one section in the part's direction on one mode record and the common part
+// of the current settings block.
 struct Runner
 {
     CCameraSteps& s;
@@ -144,402 +315,175 @@ struct Runner
     int mode;
     CAMERA_MODE_STRUCT* rec;
     CAMERA_SETTINGS_STRUCT* block;
+    Shape shape;
+    bool notType5 = true;
 
-    int flag(int k) const { return CameraSelect::ModeFlag(mode, k); }
-
-    void modeKey(int k, ModeUp up, ModeDown down, std::int32_t& field)
+    bool Holds(const xfer::Slot& slot) const
     {
-        p.Key(p.Selected(flag(k)), [&] {
-            if (p.Gap(flag(k)))
-                return true;
-            return p.Upload() ? (s.*up)(mode, field) : (s.*down)(mode, field);
-        });
-    }
-    void modeId()
-    {
-        p.Key(p.Selected(flag(CameraSelect::ModeId)), [&] {
-            return p.Upload() ? s.UploadCameraModeId(mode, rec->ModeId)
-                              : s.DownloadCameraModeId(mode, rec->ModeId, int(sizeof rec->ModeId));
-        });
-    }
-    bool vmdAreaStateStep(int area)
-    {
-        std::int32_t& v = rec->VMDAreaState[area];
-        return p.Upload() ? s.UploadCameraVMDAreaState(mode, area, v) : s.DownloadCameraVMDAreaState(mode, area, v);
-    }
-    bool vmdAreaStep(int area)
-    {
-        std::int32_t* e = rec->VMDArea[area];
-        return p.Upload() ? s.UploadCameraVMDArea(mode, area, e[0], e[1], e[2], e[3])
-                          : s.DownloadCameraVMDArea(mode, area, e[0], e[1], e[2], e[3]);
-    }
-    bool vmdSensitivityStep(int area)
-    {
-        std::int32_t& v = rec->VMDSensitivity[area];
-        return p.Upload() ? s.UploadCameraVMDSensitivity(mode, area, v) : s.DownloadCameraVMDSensitivity(mode, area, v);
-    }
-    bool osdTextStep(int area)
-    {
-        char* text = rec->OSDAlarmText[area];
-        return p.Upload() ? s.UploadCameraOSDAlarmText(mode, area, text)
-                          : s.DownloadCameraOSDAlarmText(mode, area, text, int(sizeof rec->OSDAlarmText[area]));
-    }
-    void vmdAreaState(int area) { p.Key(p.Selected(flag(CameraSelect::VMDAreaState + area)), [&] { return vmdAreaStateStep(area); }); }
-    void vmdArea(int area) { p.Key(p.Selected(flag(CameraSelect::VMDArea + area)), [&] { return vmdAreaStep(area); }); }
-    void vmdSensitivity(int area) { p.Key(p.Selected(flag(CameraSelect::VMDSensitivity + area)), [&] { return vmdSensitivityStep(area); }); }
-    void osdText(int area)
-    {
-        const int f = flag(CameraSelect::OSDAlarmText);
-        p.Key(p.Selected(f), [&] { return p.Gap(f) || osdTextStep(area); });
-    }
-    void blcArea()
-    {
-        std::int32_t* e = rec->BLCArea;
-        p.Key(p.Selected(flag(CameraSelect::BLCArea)), [&] {
-            if (p.Gap(flag(CameraSelect::BLCArea)))
-                return true;
-            return p.Upload() ? s.UploadCameraBLCArea(mode, e[0], e[1], e[2], e[3])
-                              : s.DownloadCameraBLCArea(mode, e[0], e[1], e[2], e[3]);
-        });
+        const unsigned c = slot.conditions;
+        const bool up = p.Upload();
+        return !((c & xfer::UploadOnly) && !up) && !((c & xfer::DownloadOnly) && up) &&
+               !((c & xfer::Quarn) && !shape.quarn) && !((c & xfer::NotQuarn) && shape.quarn) &&
+               !((c & xfer::Encoder) && !shape.encoder) && !((c & xfer::NotType5) && !notType5) &&
+               !((c & xfer::NoEncoder) && !shape.platformNoEncoder) && !((c & xfer::Khs5085) && !shape.khs5085) &&
+               !((c & xfer::NotKjn9095) && shape.kjn9095);
     }
 
-    void common(bool selected, CommonUp up, CommonDown down, std::int32_t& field)
+    int Flag(const xfer::Entry& e, int index) const
     {
-        p.Key(selected, [&] { return p.Upload() ? (s.*up)(field) : (s.*down)(field); });
+        int flag = e.slot.twinFlag >= 0 ? e.slot.twinFlag : camera::Record(e.key).select;
+        if (xfer::PerMode(xfer::kShapes[int(e.key)]))
+            flag = CameraSelect::ModeFlag(mode, flag);
+        return index >= 0 ? flag + e.slot.stride * index : flag;
     }
-    void cameraId(int flagIndex, char* text, int size)
+
+    bool Selected(const xfer::Entry& e, int index) const
     {
-        p.Key(p.Selected(flagIndex), [&] { return p.Upload() ? s.UploadCameraCameraId(text) : s.DownloadCameraCameraId(text, size); });
+        const int flag = Flag(e, index);
+        return e.slot.wide ? p.Selected32(flag) : p.Selected(flag);
     }
-    void detectedSync()
+
+    // One slot at one index: one step of the transfer.
+    void Item(const xfer::Entry& e, int index)
     {
-        p.Key(p.Selected(CameraSelect::DetectedSynchronization),
-              [&] { return s.DownloadCameraDetectedSynchronization(block->DetectedSynchronization); });
+        const int flag = Flag(e, index);
+        const bool gap = xfer::MayBeGap(xfer::kShapes[int(e.key)]);
+        p.Key(Selected(e, index), [&] { return (gap && p.Gap(flag)) || Step(e, index); });
     }
-    using MaskUp = bool (CCameraSteps::*)(int, int);
-    using MaskDown = bool (CCameraSteps::*)(int&, int);
-    void maskKey(bool selected, MaskUp up, MaskDown down, std::int32_t& field, int mask)
+
+    void Run(Section section)
     {
-        p.Key(selected, [&] { return p.Upload() ? (s.*up)(field, mask) : (s.*down)(field, mask); });
+        const xfer::Entry* it = xfer::kOrder.data();
+        const xfer::Entry* const last = it + xfer::kOrder.size();
+        while (it != last && it->slot.section != section)
+            ++it;
+        while (it != last && it->slot.section == section) {
+            if (it->slot.each == 0) {
+                if (Holds(it->slot))
+                    Item(*it, it->slot.at);
+                ++it;
+                continue;
+            }
+            // A loop: the index outside, the slots of the position inside.
+            const xfer::Entry* end = it;
+            while (end != last && end->slot.section == section && end->slot.position == it->slot.position)
+                ++end;
+            if (std::any_of(it, end, [&](const xfer::Entry& e) { return Holds(e.slot); }))
+                Loop(it, end);
+            it = end;
+        }
     }
-    void maskRect(int mask)
+
+    void Loop(const xfer::Entry* first, const xfer::Entry* end)
     {
-        std::int32_t* outline = block->PrivacyMaskOutline[mask];
-        p.Key(p.Selected32(CameraSelect::PrivacyMaskOutline + 4 * mask), [&] {
-            return p.Upload() ? s.UploadCameraPrivacyMaskRect(mask, outline) : s.DownloadCameraPrivacyMaskRect(mask, outline);
+        if (!first->slot.oneKey) {
+            for (int index = 0; index < first->slot.each; ++index)
+                for (const auto* e = first; e != end; ++e)
+                    if (Holds(e->slot))
+                        Item(*e, index);
+            return;
+        }
+        p.Key(true, [&] {
+            bool ok = true;
+            for (int index = 0; index < first->slot.each; ++index)
+                for (const auto* e = first; e != end; ++e)
+                    if (Holds(e->slot) && (p.All() || Selected(*e, index)))
+                        ok = Step(*e, index) && ok;
+            return ok;
         });
     }
-    void maskPolygon(int mask)
+
+    // The step of a setting at an index, by its shape.
+    bool Value(camera::Key key, int index, std::int32_t& value)
     {
-        std::int32_t* outline = block->PrivacyMaskOutline[mask];
-        p.Key(p.Selected32(CameraSelect::PrivacyMaskOutline + 4 * mask), [&] {
-            return p.Upload() ? s.UploadCameraPrivacyMaskPolygon(mask, outline)
-                              : s.DownloadCameraPrivacyMaskPolygon(mask, outline);
-        });
+        return p.Upload() ? s.Upload(key, index, value) : s.Download(key, index, value);
+    }
+    template <class Up, class Down> bool Steps(Up up, Down down) { return p.Upload() ? up() : down(); }
+
+    bool Step(const xfer::Entry& e, int i)
+    {
+        const xfer::Slot& slot = e.slot;
+        CAMERA_MODE_STRUCT& m = *rec;
+        CAMERA_SETTINGS_STRUCT& b = *block;
+        switch (e.key) {
+#define VIMCO_XFER_Mode(Stem, Fld, steps) Value(camera::Key::Fld, mode, m.Fld)
+#define VIMCO_XFER_ModeNoIndex VIMCO_XFER_Mode
+#define VIMCO_XFER_Common(Stem, Fld, steps) Value(camera::Key::Fld, -1, slot.twin ? b.*slot.twin : b.Fld)
+#define VIMCO_XFER_GetOnly(Stem, Fld, steps) VIMCO_XFER_GetOnly_##steps(Stem, Fld)
+#define VIMCO_XFER_GetOnly_Live(Stem, Fld) Value(camera::Key::Fld, -1, b.Fld)
+#define VIMCO_XFER_GetOnly_Own(Stem, Fld) true
+#define VIMCO_XFER_Command(Stem, Fld, steps) true
+#define VIMCO_XFER_SetOnly VIMCO_XFER_Command
+#define VIMCO_XFER_Register VIMCO_XFER_Command
+#define VIMCO_XFER_ModeText(Stem, Fld, steps)                                                                     \
+    Steps([&] { return s.UploadCamera##Stem(mode, m.Fld); },                                                    \
+          [&] { return s.DownloadCamera##Stem(mode, m.Fld, int(sizeof m.Fld)); })
+#define VIMCO_XFER_Text(Stem, Fld, steps)                                                                         \
+    Steps([&] { return s.UploadCamera##Stem(slot.twinText ? b.*slot.twinText : b.Fld); },                      \
+          [&] { return s.DownloadCamera##Stem(slot.twinText ? b.*slot.twinText : b.Fld, int(sizeof b.Fld)); })
+#define VIMCO_XFER_Area(Stem, Fld, steps)                                                                         \
+    Steps([&] { return s.UploadCamera##Stem(mode, m.Fld[0], m.Fld[1], m.Fld[2], m.Fld[3]); },                   \
+          [&] { return s.DownloadCamera##Stem(mode, m.Fld[0], m.Fld[1], m.Fld[2], m.Fld[3]); })
+#define VIMCO_XFER_AreaValue(Stem, Fld, steps)                                                                    \
+    Steps([&] { return s.UploadCamera##Stem(mode, i, m.Fld[i]); },                                              \
+          [&] { return s.DownloadCamera##Stem(mode, i, m.Fld[i]); })
+#define VIMCO_XFER_AreaRect(Stem, Fld, steps)                                                                     \
+    Steps([&] { return s.UploadCamera##Stem(mode, i, m.Fld[i][0], m.Fld[i][1], m.Fld[i][2], m.Fld[i][3]); },    \
+          [&] { return s.DownloadCamera##Stem(mode, i, m.Fld[i][0], m.Fld[i][1], m.Fld[i][2], m.Fld[i][3]); })
+#define VIMCO_XFER_AreaText(Stem, Fld, steps)                                                                     \
+    Steps([&] { return s.UploadCamera##Stem(mode, i, m.Fld[i]); },                                              \
+          [&] { return s.DownloadCamera##Stem(mode, i, m.Fld[i], int(sizeof m.Fld[i])); })
+#define VIMCO_XFER_MaskValue(Stem, Fld, steps) Value(camera::Key::Fld, i, b.Fld[i])
+#define VIMCO_XFER_MaskOutline(Stem, Fld, steps)                                                                  \
+    slot.corners ? Steps([&] { return s.UploadCameraPrivacyMaskPolygon(i, b.Fld[i]); },                         \
+                         [&] { return s.DownloadCameraPrivacyMaskPolygon(i, b.Fld[i]); })                       \
+                 : Steps([&] { return s.UploadCameraPrivacyMaskRect(i, b.Fld[i]); },                            \
+                         [&] { return s.DownloadCameraPrivacyMaskRect(i, b.Fld[i]); })
+#define VIMCO_XFER_CASE(Stem, Fld, key, caption, shape, group, reg, sign, sel, up, down, store, steps, ...)      \
+    case camera::Key::Fld: return VIMCO_XFER_##shape(Stem, Fld, steps);
+            VIMCO_CAMERA_SETTINGS(VIMCO_XFER_CASE)
+#undef VIMCO_XFER_CASE
+#undef VIMCO_XFER_Mode
+#undef VIMCO_XFER_ModeNoIndex
+#undef VIMCO_XFER_Common
+#undef VIMCO_XFER_GetOnly
+#undef VIMCO_XFER_GetOnly_Live
+#undef VIMCO_XFER_GetOnly_Own
+#undef VIMCO_XFER_Command
+#undef VIMCO_XFER_SetOnly
+#undef VIMCO_XFER_Register
+#undef VIMCO_XFER_ModeText
+#undef VIMCO_XFER_Text
+#undef VIMCO_XFER_Area
+#undef VIMCO_XFER_AreaValue
+#undef VIMCO_XFER_AreaRect
+#undef VIMCO_XFER_AreaText
+#undef VIMCO_XFER_MaskValue
+#undef VIMCO_XFER_MaskOutline
+        }
+        return true;
+    }
+
+    // A download of the common part first reads which mode is active.
+    void ReadCurrentMode(std::int32_t& current)
+    {
+        int value = current;
+        if (!p.Upload() && s.GetCameraCurrentMode(value))
+            current = value;
     }
 };
 
-#define MODE(Name, Field) r.modeKey(CameraSelect::Field, &CCameraSteps::UploadCamera##Name, &CCameraSteps::DownloadCamera##Name, r.rec->Field)
-#define COMMON(Name, Flag, Field) r.common(r.p.Selected(CameraSelect::Flag), &CCameraSteps::UploadCamera##Name, &CCameraSteps::DownloadCamera##Name, r.block->Field)
-#define COMMON32(Name, Flag, Field) r.common(r.p.Selected32(CameraSelect::Flag), &CCameraSteps::UploadCamera##Name, &CCameraSteps::DownloadCamera##Name, r.block->Field)
-#define MASK(Name, Selected, mask) r.maskKey(Selected, &CCameraSteps::UploadCamera##Name, &CCameraSteps::DownloadCamera##Name, r.block->Name[mask], mask)
-
-void standardModeKeys(Runner& r, const Shape& shape)
+void runStandardCommon(Runner r)
 {
-    const bool q = shape.quarn;
-    r.modeId();
-    MODE(ALCLevel, ALCLevel);
-    MODE(PeakAverage, PeakAverage);
-    MODE(ALCSpeed, ALCSpeed);
-    if (q)
-        MODE(AnalougueSystem, AnalougueSystem);
-    MODE(Shutter, Shutter);
-    MODE(DefaultShutter, DefaultShutter);
-    MODE(FixedShutter, FixedShutter);
-    MODE(SensitivityUp, SensitivityUp);
-    MODE(Gain, Gain);
-    MODE(MaxGain, MaxGain);
-    MODE(FixedGain, FixedGain);
-    if (!q)
-        MODE(Lunex, Lunex);
-    MODE(DayNightColor, DayNightColor);
-    MODE(DayNightSwitchLevel, DayNightSwitchLevel);
-    MODE(DayNightPriority, DayNightPriority);
-    MODE(DayNightIRContrast, DayNightIRContrast);
-    MODE(DayNightMonoBurst, DayNightMonoBurst);
-    if (shape.encoder)
-        MODE(DayNightSwitchLevelPhoto, DayNightSwitchLevelPhoto);
-    MODE(Illuminator, Illuminator);
-    MODE(IlluminatorIntensity, IlluminatorIntensity);
-    if (q)
-        MODE(WDRBLCMode, WDRBLCMode);
-    MODE(AutoBlack, AutoBlack);
-    MODE(BlackLevel, BlackLevel);
-    MODE(ContourLevel, ContourLevel);
-    MODE(DynamicNoiseReduction, DynamicNoiseReduction);
-    if (!q)
-        MODE(DynamicRange, DynamicRange);
-    if (q)
-        MODE(QMXR, QMXR);
-    MODE(WhiteBalance, WhiteBalance);
-    MODE(ColorSpeed, ColorSpeed);
-    MODE(RGain, RGain);
-    MODE(AutoRedPaint, AutoRedPaint);
-    MODE(HoldRedPaint, HoldRedPaint);
-    MODE(GGain, GGain);
-    MODE(BGain, BGain);
-    MODE(AutoBluePaint, AutoBluePaint);
-    MODE(HoldBluePaint, HoldBluePaint);
-    MODE(Saturation, Saturation);
-    if (!q)
-        MODE(BLCMode, BLCMode);
-    MODE(BLCLevel, BLCLevel);
-    r.blcArea();
-    MODE(VMDMode, VMDMode);
-    if (!q) {
-        // Each loop over the four areas is one key position.
-        r.p.Key(true, [&] {
-            bool ok = true;
-            for (int area = 0; area < kCameraMotionAreas; ++area) {
-                if (r.p.All() || r.p.Selected(r.flag(CameraSelect::VMDAreaState + area)))
-                    ok = r.vmdAreaStateStep(area) && ok;
-                if (r.p.All() || r.p.Selected(r.flag(CameraSelect::VMDArea + area)))
-                    ok = r.vmdAreaStep(area) && ok;
-            }
-            return ok;
-        });
-        r.p.Key(true, [&] {
-            bool ok = true;
-            for (int area = 0; area < kCameraMotionAreas; ++area)
-                if (r.p.All() || r.p.Selected(r.flag(CameraSelect::VMDSensitivity + area)))
-                    ok = r.vmdSensitivityStep(area) && ok;
-            return ok;
-        });
-    } else {
-        r.vmdArea(0);
-        r.vmdSensitivity(0);
-        r.osdText(0);
-    }
+    r.ReadCurrentMode(r.shape.quarn ? r.block->CurrentModeQuarn : r.block->CurrentMode);
+    r.Run(r.shape.quarn ? Section::CommonQuarn : Section::CommonStd);
 }
 
-void ruxModeKeys(Runner& r)
+void runRuxCommon(Runner r)
 {
-    const bool upload = r.p.Upload();
-    r.modeId();
-    MODE(ALCLevel, ALCLevel);
-    MODE(ALCSpeed, ALCSpeed);
-    MODE(Shutter, Shutter);
-    MODE(DefaultShutter, DefaultShutter);
-    MODE(FixedShutter, FixedShutter);
-    MODE(Gain, Gain);
-    MODE(MaxGain, MaxGain);
-    MODE(FixedGain, FixedGain);
-    MODE(SensitivityUp, SensitivityUp);
-    MODE(DayNightColor, DayNightColor);
-    MODE(DayNightSwitchLevel, DayNightSwitchLevel);
-    MODE(DayNightSwitchDelay, DayNightSwitchDelay);
-    MODE(DayNightPriority, DayNightPriority);
-    if (upload) {
-        MODE(IlluminatorIntensity, IlluminatorIntensity);
-        MODE(DayNightIRContrast, DayNightIRContrast);
-    } else {
-        MODE(DayNightIRContrast, DayNightIRContrast);
-        MODE(IlluminatorIntensity, IlluminatorIntensity);
-    }
-    MODE(DayNightMonoBurst, DayNightMonoBurst);
-    MODE(WDRBLCMode, WDRBLCMode);
-    MODE(EnhanceContrast, EnhanceContrast);
-    MODE(3DNoiseReduction, NoiseReduction3D);
-    MODE(2DNoiseReduction, NoiseReduction2D);
-    MODE(ContourLevel, ContourLevel);
-    MODE(QMXR, QMXR);
-    MODE(WhiteBalance, WhiteBalance);
-    MODE(ColorSpeed, ColorSpeed);
-    MODE(RGain, RGain);
-    MODE(BGain, BGain);
-    MODE(Saturation, Saturation);
-    MODE(ZoomStabilization, ZoomStabilization);
-    MODE(DigitalRate, DigitalRate);
-    r.vmdSensitivity(0);
-    for (int area = 0; area < kCameraMotionAreas; ++area) {
-        r.vmdAreaState(area);
-        r.vmdArea(area);
-        r.osdText(area);
-    }
+    r.ReadCurrentMode(r.block->CurrentModeQuarn);
+    r.Run(Section::CommonRux);
 }
-
-// Standard common part; notType5: the online device type is not 5.
-void standardCommonKeys(Runner& r, const Shape& shape, bool notType5)
-{
-    const bool upload = r.p.Upload();
-    CAMERA_SETTINGS_STRUCT* b = r.block;
-    if (!shape.quarn) {
-        if (!upload) {
-            int current = b->CurrentMode;
-            if (r.s.GetCameraCurrentMode(current))
-                b->CurrentMode = current;
-        }
-        r.cameraId(CameraSelect::CameraId, b->CameraId, int(sizeof b->CameraId));
-        COMMON(CameraIdPosition, CameraIdPosition, CameraIdPosition);
-        if (notType5) {
-            COMMON(Synchronization, Synchronization, Synchronization);
-            COMMON(VerticalPhase, VerticalPhase, VerticalPhase);
-            COMMON(HorizontalPhase, HorizontalPhase, HorizontalPhase);
-            COMMON(SubCarrierPhase, SubCarrierPhase, SubCarrierPhase);
-        }
-        COMMON(AlarmOutSelect, AlarmOutSelect, AlarmOutSelect);
-        COMMON(AlarmOutRelay, AlarmOutRelay, AlarmOutRelay);
-        COMMON(AlarmInActive, AlarmInActive, AlarmInActive);
-        COMMON(AlarmInAction, AlarmInAction, AlarmInAction);
-        if (!upload && shape.platformNoEncoder)
-            COMMON(AlarmOutContact, AlarmOutContact, AlarmOutContact);
-        if (notType5) {
-            COMMON(CableCompType, CableCompType, CableCompType);
-            COMMON(CableCompLevel, CableCompLevel, CableCompLevel);
-        }
-        COMMON(OSDFeedback, OSDFeedback, OSDFeedback);
-        COMMON(ButtonsMode, ButtonsMode, ButtonsMode);
-        COMMON(SyncIn, SyncIn, SyncIn);
-        return;
-    }
-    const bool n = shape.platformNoEncoder;
-    if (!upload) {
-        int current = b->CurrentModeQuarn;
-        if (r.s.GetCameraCurrentMode(current))
-            b->CurrentModeQuarn = current;
-    }
-    COMMON(Language, Language, Language);
-    COMMON32(PrivacyZonePatterns, PrivacyZonePatterns, PrivacyZonePatterns);
-    for (int mask = 0; mask < kQuarnMasks; ++mask) {
-        MASK(PrivacyMask, r.p.Selected32(CameraSelect::PrivacyMask + 4 * mask), mask);
-        r.maskRect(mask);
-    }
-    COMMON(Synchronization, Synchronization, Synchronization);
-    if (!upload)
-        r.detectedSync();
-    COMMON(VerticalPhase, VerticalPhase, VerticalPhase);
-    COMMON(HorizontalPhase, HorizontalPhase, HorizontalPhase);
-    COMMON(SubCarrierPhase, SubCarrierPhase, SubCarrierPhase);
-    COMMON(AlarmOutSelect, AlarmOutSelect, AlarmOutSelect);
-    COMMON(AlarmOutRelay, AlarmOutRelay, AlarmOutRelay);
-    COMMON(AlarmInActive, AlarmInActive, AlarmInActive);
-    COMMON(AlarmInAction, AlarmInAction, AlarmInAction);
-    if (!upload && n)
-        COMMON(AlarmOutContact, AlarmOutContact, AlarmOutContact);
-    if (upload || n) {
-        COMMON(SyncIn, SyncIn, SyncIn);
-        COMMON(Notch, Notch, Notch);
-    }
-    COMMON(ButtonsMode, ButtonsModeQuarn, ButtonsModeQuarn);
-    COMMON(CableCompType, CableCompType, CableCompType);
-    COMMON(CableCompLevel, CableCompLevel, CableCompLevel);
-    COMMON(ShowCameraID, ShowCameraID, ShowCameraID);
-    COMMON(TPGPattern, TPGPattern, TPGPattern);
-    COMMON(TPGActivate, TPGActivate, TPGActivate);
-    r.cameraId(CameraSelect::CameraIdQuarn, b->CameraIdQuarn, int(sizeof b->CameraIdQuarn));
-    COMMON(CameraIdPosition, CameraIdPositionQuarn, CameraIdPositionQuarn);
-    COMMON(DisplayModeID, DisplayModeID, DisplayModeID);
-    COMMON(CameraIDBorder, CameraIDBorder, CameraIDBorder);
-    COMMON(TickerBar, TickerBar, TickerBar);
-    COMMON(OSDFeedback, OSDFeedbackQuarn, OSDFeedbackQuarn);
-}
-
-void ruxCommonKeys(Runner& r, const Shape& shape)
-{
-    const bool upload = r.p.Upload();
-    CAMERA_SETTINGS_STRUCT* b = r.block;
-    if (!upload) {
-        int current = b->CurrentModeQuarn;
-        if (r.s.GetCameraCurrentMode(current))
-            b->CurrentModeQuarn = current;
-    }
-    COMMON(Language, Language, Language);
-    for (int mask = 0; mask < kCameraPrivacyMasks; ++mask) {
-        const bool maskSel = r.p.Selected32(CameraSelect::PrivacyMask + 4 * mask);
-        const bool patternSel = r.p.Selected32(CameraSelect::PrivacyZonePatternsArea + 4 * mask);
-        const bool mosaicSel = r.p.Selected32(CameraSelect::PrivacyMosaic);
-        if (upload) {
-            MASK(PrivacyMask, maskSel, mask);
-            MASK(PrivacyZonePatternsArea, patternSel, mask);
-            MASK(PrivacyMosaic, mosaicSel, mask);
-        } else {
-            MASK(PrivacyZonePatternsArea, patternSel, mask);
-            MASK(PrivacyMosaic, mosaicSel, mask);
-            MASK(PrivacyMask, maskSel, mask);
-        }
-        r.maskPolygon(mask);
-    }
-    COMMON(Synchronization, Synchronization, Synchronization);
-    if (!upload)
-        r.detectedSync();
-    COMMON(VerticalPhase, VerticalPhase, VerticalPhase);
-    COMMON(AlarmInActive, AlarmInActive, AlarmInActive);
-    COMMON(AlarmInAction, AlarmInAction, AlarmInAction);
-    COMMON(AlarmOutContact, AlarmOutContact, AlarmOutContact);
-    COMMON(AlarmOutSelect, AlarmOutSelect, AlarmOutSelect);
-    COMMON(ButtonsMode, ButtonsModeQuarn, ButtonsModeQuarn);
-    if (shape.khs5085)
-        COMMON32(Heater, Heater, Heater);
-    if (!shape.kjn9095) {
-        COMMON(CableCompType, CableCompType, CableCompType);
-        COMMON(CableCompLevel, CableCompLevel, CableCompLevel);
-    }
-    COMMON(ShowCameraID, ShowCameraID, ShowCameraID);
-    COMMON(TPGPattern, TPGPattern, TPGPattern);
-    COMMON(TPGActivate, TPGActivate, TPGActivate);
-    r.cameraId(CameraSelect::CameraIdQuarn, b->CameraIdQuarn, int(sizeof b->CameraIdQuarn));
-    COMMON(CameraIdPosition, CameraIdPositionQuarn, CameraIdPositionQuarn);
-    COMMON(DisplayModeID, DisplayModeID, DisplayModeID);
-    COMMON(CameraIDBorder, CameraIDBorder, CameraIDBorder);
-    COMMON(TickerBar, TickerBar, TickerBar);
-    COMMON(CombiFlip, CombiFlip, CombiFlip);
-}
-
-// The Mid camera: its only record and its common keys in one part.
-void midKeys(Runner& r)
-{
-    const bool upload = r.p.Upload();
-    MODE(ALCLevel, ALCLevel);
-    MODE(Shutter, Shutter);
-    MODE(Gain, Gain);
-    MODE(DayNightColor, DayNightColor);
-    MODE(DayNightSwitchLevel, DayNightSwitchLevel);
-    if (upload) {
-        MODE(BLCMode, BLCMode);
-        MODE(AutoBlack, AutoBlack);
-    } else {
-        MODE(AutoBlack, AutoBlack);
-        MODE(BLCMode, BLCMode);
-    }
-    MODE(VMDMode, VMDMode);
-    r.vmdAreaState(0);
-    if (upload) {
-        r.vmdArea(0);
-        r.vmdSensitivity(0);
-    } else {
-        r.vmdSensitivity(0);
-        r.vmdArea(0);
-    }
-    MODE(WhiteBalance, WhiteBalance);
-    MODE(AutoRedPaint, AutoRedPaint);
-    MODE(HoldRedPaint, HoldRedPaint);
-    MODE(AutoBluePaint, AutoBluePaint);
-    MODE(HoldBluePaint, HoldBluePaint);
-    COMMON(OSDFeedback, OSDFeedback, OSDFeedback);
-    COMMON(ButtonsMode, ButtonsMode, ButtonsMode);
-    COMMON(Synchronization, Synchronization, Synchronization);
-    COMMON(VerticalPhase, VerticalPhase, VerticalPhase);
-    COMMON(AlarmInActive, AlarmInActive, AlarmInActive);
-    COMMON(AlarmInAction, AlarmInAction, AlarmInAction);
-    COMMON(AlarmOutSelect, AlarmOutSelect, AlarmOutSelect);
-    COMMON(AlarmOutRelay, AlarmOutRelay, AlarmOutRelay);
-    COMMON(AlarmOutContact, AlarmOutContact, AlarmOutContact);
-}
-
-#undef MODE
-#undef COMMON
-#undef COMMON32
-#undef MASK
 
 } // namespace
 
@@ -588,8 +532,7 @@ bool CCameraTransfers::UploadCameraModeSettings(CProgressNotifier& progress, boo
     m_image.PointCurrentAt(onlineImage);
     findModel(onlineImage);
     CAMERA_SETTINGS_STRUCT* block = m_image.CurrentCameraBlock();
-    Runner r{*this, p, mode, &block->Mode[mode], block};
-    standardModeKeys(r, shapeOf(session(), onlineImage));
+    Runner{*this, p, mode, &block->Mode[mode], block, shapeOf(session(), onlineImage)}.Run(Section::ModeStd);
     return p.Finish();
 }
 
@@ -601,8 +544,7 @@ bool CCameraTransfers::DownloadCameraModeSettings(CProgressNotifier& progress, b
     if (mode < 0 || mode >= kCameraModeRecords || !block)
         return false;
     Part p(*this, progress, all, false);
-    Runner r{*this, p, mode, &block->Mode[mode], block};
-    standardModeKeys(r, shapeOf(session(), onlineIdentity));
+    Runner{*this, p, mode, &block->Mode[mode], block, shapeOf(session(), onlineIdentity)}.Run(Section::ModeStd);
     return p.Finish();
 }
 
@@ -614,8 +556,7 @@ bool CCameraTransfers::UploadCameraQuarnModeSettings(CProgressNotifier& progress
     m_image.PointCurrentAt(onlineImage);
     findModel(onlineImage);
     CAMERA_SETTINGS_STRUCT* block = m_image.CurrentCameraBlock();
-    Runner r{*this, p, mode, &block->Mode[mode], block};
-    ruxModeKeys(r);
+    Runner{*this, p, mode, &block->Mode[mode], block, Shape{}}.Run(Section::ModeRux);
     return p.Finish();
 }
 
@@ -625,8 +566,7 @@ bool CCameraTransfers::DownloadCameraQuarnModeSettings(CProgressNotifier& progre
     if (mode < 0 || mode >= kCameraModeRecords || !block)
         return false;
     Part p(*this, progress, all, false);
-    Runner r{*this, p, mode, &block->Mode[mode], block};
-    ruxModeKeys(r);
+    Runner{*this, p, mode, &block->Mode[mode], block, Shape{}}.Run(Section::ModeRux);
     return p.Finish();
 }
 
@@ -638,8 +578,8 @@ bool CCameraTransfers::UploadCameraCommonSettings(CProgressNotifier& progress, b
     if (!block)
         return false;
     Part p(*this, progress, all, true);
-    Runner r{*this, p, 0, &block->Mode[0], block};
-    standardCommonKeys(r, shapeOf(session(), m_commonOnline), onlineDeviceType() != 5);
+    const bool notType5 = onlineDeviceType() != 5;
+    runStandardCommon(Runner{*this, p, 0, &block->Mode[0], block, shapeOf(session(), m_commonOnline), notType5});
     return p.Finish();
 }
 
@@ -651,8 +591,8 @@ bool CCameraTransfers::DownloadCameraCommonSettings(CProgressNotifier& progress,
     if (!block)
         return false;
     Part p(*this, progress, all, false);
-    Runner r{*this, p, 0, &block->Mode[0], block};
-    standardCommonKeys(r, shapeOf(session(), onlineIdentity), onlineDeviceType() != 5);
+    const bool notType5 = onlineDeviceType() != 5;
+    runStandardCommon(Runner{*this, p, 0, &block->Mode[0], block, shapeOf(session(), onlineIdentity), notType5});
     return p.Finish();
 }
 
@@ -662,8 +602,7 @@ bool CCameraTransfers::UploadCameraQuarnCommonSettings(CProgressNotifier& progre
     if (!block)
         return false;
     Part p(*this, progress, all, true);
-    Runner r{*this, p, 0, &block->Mode[0], block};
-    ruxCommonKeys(r, shapeOf(session(), m_commonOnline));
+    runRuxCommon(Runner{*this, p, 0, &block->Mode[0], block, shapeOf(session(), m_commonOnline)});
     return p.Finish();
 }
 
@@ -673,8 +612,7 @@ bool CCameraTransfers::DownloadCameraQuarnCommonSettings(CProgressNotifier& prog
     if (!block)
         return false;
     Part p(*this, progress, all, false);
-    Runner r{*this, p, 0, &block->Mode[0], block};
-    ruxCommonKeys(r, shapeOf(session(), onlineIdentity));
+    runRuxCommon(Runner{*this, p, 0, &block->Mode[0], block, shapeOf(session(), onlineIdentity)});
     return p.Finish();
 }
 
@@ -686,8 +624,7 @@ bool CCameraTransfers::UploadCameraMidSettings(CProgressNotifier& progress, bool
     m_image.PointCurrentAt(onlineImage);
     findModel(onlineImage);
     CAMERA_SETTINGS_STRUCT* block = m_image.CurrentCameraBlock();
-    Runner r{*this, p, mode, &block->Mode[mode], block};
-    midKeys(r);
+    Runner{*this, p, mode, &block->Mode[mode], block, Shape{}}.Run(Section::Mid);
     return p.Finish();
 }
 
@@ -697,8 +634,7 @@ bool CCameraTransfers::DownloadCameraMidSettings(CProgressNotifier& progress, bo
     if (!block)
         return false;
     Part p(*this, progress, all, false);
-    Runner r{*this, p, 0, &block->Mode[0], block};
-    midKeys(r);
+    Runner{*this, p, 0, &block->Mode[0], block, Shape{}}.Run(Section::Mid);
     return p.Finish();
 }
 

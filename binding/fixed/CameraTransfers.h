@@ -1,5 +1,7 @@
 // The bulk transfers of the fixed cameras: a whole configuration between a settings image and
-// the connected camera, mode by mode and then the common part, through the per-setting steps.
+// the connected camera, mode by mode and then the common part, through the per-setting steps. Which
+// settings a part moves, in which order and on which condition is the transfers column of their
+// rows (VIMCO_CAMERA_SETTINGS, adapters/CameraRegisters.h); the parts run those slots in order.
 // They run on the worker thread. Each part stops when more than five consecutive register reads
 // went unanswered (ReadFailureCount), posts the transfer failure line and hands back false; the
 // top level then goes on with the next part, which stops again at its first check while the
@@ -41,7 +43,7 @@ public:
     bool UploadCameraQuarnCommonSettings(CProgressNotifier& progress, bool all);
     bool DownloadCameraQuarnCommonSettings(CProgressNotifier& progress, bool all, bool online);
 
-    // One running part (its key positions, the abort check and the progress steps).
+    // One running part (its steps, the abort check and the progress steps).
     class Part;
 
 private:

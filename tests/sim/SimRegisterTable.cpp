@@ -1,5 +1,7 @@
 #include "SimRegisterTable.h"
 
+#include "CameraTableRegisters.h"
+
 #include "platform/CString.h"
 
 #include <cctype>
@@ -168,6 +170,20 @@ bool RegisterTable::LoadText(const std::string& text, const std::string& name, s
                 m_modeGroups.insert(int(n));
                 m_modes[int(n)] = 0;
             }
+            continue;
+        }
+        if (t[0] == "settings") {
+            // settings camera modes=N areas=N masks=N: the registers of the camera's settings table
+            std::map<std::string, long> counts{{"modes", 0}, {"areas", 0}, {"masks", 0}};
+            for (std::size_t i = 2; i < t.size(); ++i) {
+                const std::size_t eq = t[i].find('=');
+                if (eq == std::string::npos || !counts.count(t[i].substr(0, eq)) || !parseNumber(t[i].substr(eq + 1), n))
+                    return fail("settings takes modes=, areas= and masks=");
+                counts[t[i].substr(0, eq)] = n;
+            }
+            if (t.size() < 2 || t[1] != "camera")
+                return fail("settings of an unknown table");
+            AddCameraTableRegisters(*this, int(counts["modes"]), int(counts["areas"]), int(counts["masks"]));
             continue;
         }
         // group register kind value [mode=N] [ro]

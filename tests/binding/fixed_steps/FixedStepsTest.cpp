@@ -339,7 +339,7 @@ TEST_F(SerialCameraRig, PerSettingStepsFollowTheirGatesAndStores)
     EXPECT_EQ(image.CameraBlock(true).Mode[1].BLCArea[0], 0) << "a rectangle is never mirrored";
 
     // A privacy mask setting fills its own entry only.
-    EXPECT_TRUE(steps.UploadCameraPrivacyMosaic(1, 3));
+    EXPECT_TRUE(steps.UploadCameraPrivacyMosaicAt(3, 1));
     EXPECT_EQ(image.CameraBlock(true).PrivacyMosaic[3], 1);
     EXPECT_EQ(image.CameraBlock(true).PrivacyZonePatterns, 0);
 

@@ -1,0 +1,161 @@
+// The bulk transfers of every camera shape put the same requests on the wire, in the same order,
+// as the recordings in wire/ say: each case uploads a whole configuration (all settings, then a
+// pattern of selected ones), downloads it again (all, selected, the active settings), and the
+// recording holds every request the simulated camera executed and the blocks the transfers left.
+// A change that moves, adds or drops a request, or stores a value elsewhere, shows as a difference.
+// VIMCO_RECORD_WIRE=1 writes the recordings anew (only when the order is meant to change).
+#include "SerialCameraRig.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using rig::SerialCameraRig;
+
+// A distinct value in every word of the block and a short text in every text field.
+void FillBlock(CAMERA_SETTINGS_STRUCT& block)
+{
+    auto* words = reinterpret_cast<std::int32_t*>(&block);
+    for (std::size_t i = 0; i < sizeof block / 4; ++i)
+        words[i] = std::int32_t(i % 30000);
+    for (int mode = 0; mode < kCameraModeRecords; ++mode) {
+        CAMERA_MODE_STRUCT& m = block.Mode[mode];
+        std::snprintf(m.ModeId, sizeof m.ModeId, "M%d", mode);
+        for (int area = 0; area < kCameraMotionAreas; ++area)
+            std::snprintf(m.OSDAlarmText[area], sizeof m.OSDAlarmText[area], "A%d%d", mode, area);
+    }
+    std::strcpy(block.CameraId, "CAM");
+    std::strcpy(block.CameraIdQuarn, "QCAM");
+}
+
+std::string Hex(const std::vector<BYTE>& bytes)
+{
+    std::string out;
+    char b[4];
+    for (BYTE v : bytes) {
+        std::snprintf(b, sizeof b, "%02X", v);
+        out += b;
+    }
+    return out;
+}
+
+// The words of a block that are not zero, one a line.
+std::string BlockWords(const CAMERA_SETTINGS_STRUCT& block)
+{
+    std::ostringstream out;
+    const auto* words = reinterpret_cast<const std::int32_t*>(&block);
+    for (std::size_t i = 0; i < sizeof block / 4; ++i)
+        if (words[i] != 0)
+            out << "  word " << i << " = " << words[i] << "\n";
+    return out.str();
+}
+
+std::string WireFile(const std::string& name) { return std::string(VIMCO_WIRE_DIR) + "/" + name + ".wire"; }
+
+class TransferWire : public SerialCameraRig
+{
+protected:
+    // The requests executed since the last call, one a line (the link's keep-alive reads left out).
+    std::string Requests()
+    {
+        // A command sent without waiting for its reply (the commit) is on the wire before the
+        // recording is taken: the paced clock's sleep waits until the link has settled.
+        clock.SleepFor(0);
+        Pump();
+        std::ostringstream out;
+        for (const auto& r : device.Executed()) {
+            if (r.group == 0x20 && r.message.size() >= 2 && r.message[0] == 0x00 && r.message[1] == 0x02)
+                continue;
+            char g[8];
+            std::snprintf(g, sizeof g, "%02X ", r.group);
+            out << "  " << g << Hex(r.message) << "\n";
+        }
+        device.ClearRecords();
+        return out.str();
+    }
+
+    // Every third Select flag (as bytes; the 32-bit flags see whatever their bytes make).
+    void SelectPattern()
+    {
+        BYTE* flags = image.SelectFlags(false);
+        for (int i = 0; i < kConfigSelectFlagCount; ++i)
+            flags[i] = (i % 3 == 0) ? 1 : 0;
+    }
+
+    std::string Run()
+    {
+        std::ostringstream out;
+        CCameraTransfers transfers(image);
+        device.ClearRecords();
+        FillBlock(image.CameraBlock(false));
+        out << "upload all " << transfers.UploadCameraSettings(true, false) << "\n" << Requests();
+        out << "online block\n" << BlockWords(image.CameraBlock(true));
+        SelectPattern();
+        FillBlock(image.CameraBlock(false));
+        for (int mode = 0; mode < kCameraModeRecords; ++mode)
+            image.CameraBlock(false).Mode[mode].ALCLevel = 7000 + mode;  // tells the two uploads apart
+        out << "upload selected " << transfers.UploadCameraSettings(false, false) << "\n" << Requests();
+
+        std::memset(&image.CameraBlock(false), 0, sizeof(CAMERA_SETTINGS_STRUCT));
+        out << "download all " << transfers.DownloadCameraSettings(true) << "\n" << Requests();
+        out << "offline block\n" << BlockWords(image.CameraBlock(false));
+        std::memset(&image.CameraBlock(false), 0, sizeof(CAMERA_SETTINGS_STRUCT));
+        out << "download selected " << transfers.DownloadCameraSettings(false) << "\n" << Requests();
+        out << "offline block\n" << BlockWords(image.CameraBlock(false));
+        std::memset(&image.CameraBlock(true), 0, sizeof(CAMERA_SETTINGS_STRUCT));
+        out << "download active " << transfers.DownloadCameraActiveSettings() << "\n" << Requests();
+        out << "online block\n" << BlockWords(image.CameraBlock(true));
+        return out.str();
+    }
+};
+
+struct Case
+{
+    const char* file;
+    int type;
+    const char* model;
+};
+
+// One camera of every shape the transfers tell apart.
+const Case kCases[] = {
+    {"standard", 2, "KRM0495"},         // three modes, day/night, platform camera
+    {"standard-plain", 2, "KRM0400"},   // not a platform camera: no day/night, no alarm contact
+    {"first-series", 2, "KRM0335"},     // one mode, first-series gates
+    {"mid", 2, "KRM0465"},              // one record with its common keys
+    {"quarn-encoder", 9, "KWE-30 gen2"},
+    {"quarn-platform", 10, "KRM0620"},
+    {"quarn-plain", 9, "KQX-100"},
+    {"rux", 9, "RUX-5085"},
+    {"rux-heater", 9, "KHS-5085"},
+    {"rux-nocable", 9, "KJN-9095"},
+    {"trav", 5, "KPX-2D10"},
+};
+
+} // namespace
+
+TEST_F(TransferWire, EveryShapePutsTheRecordedRequestsOnTheWire)
+{
+    const bool record = std::getenv("VIMCO_RECORD_WIRE") != nullptr;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.file);
+        SetCamera(c.type, c.model);
+        const std::string got = Run();
+        const std::string path = WireFile(c.file);
+        if (record) {
+            std::ofstream(path, std::ios::binary) << got;
+            continue;
+        }
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in) << path;
+        std::ostringstream want;
+        want << in.rdbuf();
+        if (got != want.str()) {
+            std::ofstream(path + ".got", std::ios::binary) << got;
+            ADD_FAILURE() << c.file << ": the wire differs from the recording (written beside it as .got)";
+        }
+    }
+}
