@@ -100,10 +100,3 @@ void CCalyxPage::EnableValueByRule(const PageRow& row, bool enable)
     EnableControl(row.control, on);
     EnableControl(row.control2, on);
 }
-
-int CCalyxPage::ViewVideoType() const
-{
-    if (!View())
-        return 1;
-    return Online() ? View()->GetOnlineVideoType() : View()->GetOfflineVideoType();
-}

@@ -117,7 +117,4 @@ protected:
     // The enabling of a page rule for the value control alone (the engine's EnableByRule takes the
     // Select box too): never enables a setting the model switches off.
     void EnableValueByRule(const PageRow& row, bool enable);
-
-    // The video standard of the view's identity (0 NTSC; any other value PAL).
-    int ViewVideoType() const;
 };

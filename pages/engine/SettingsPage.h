@@ -90,6 +90,11 @@ public:
     void SelectControlPageAgain();
     bool Online() const { return m_bOnline; }
     int DeviceType() const { return m_nDeviceType; }
+    // The video standard of the page's view (0 NTSC, any other value PAL; 1 without a session).
+    int ViewVideoType() const
+    {
+        return !m_pView ? 1 : m_bOnline ? m_pView->GetOnlineVideoType() : m_pView->GetOfflineVideoType();
+    }
     // The page's index (camera mode, alarm input), by the policy from the page's name.
     int Index() const { return m_nIndex; }
     CONFIG_SETTINGS_AREA* SettingsArea() const { return m_pArea; }

@@ -1,7 +1,6 @@
 #include "pages/zephra/DomePages.h"
 
 #include "pages/PageFactory.h"
-#include "session/PageSessionView.h"
 
 #include <algorithm>
 #include <array>
@@ -77,12 +76,6 @@ CDomeCamera2Dlg::CDomeCamera2Dlg(CWnd* parent, const std::string& name, int reso
     SetRows(kRows);
 }
 
-bool CDomeCamera2Dlg::Pal() const
-{
-    if (!View())
-        return true;
-    return (Online() ? View()->GetOnlineVideoType() : View()->GetOfflineVideoType()) != 0;
-}
 
 bool CDomeCamera2Dlg::coupleShutter()
 {

@@ -26,7 +26,7 @@ public:
     // The shutter values of the list's positions: 0 (automatic) first, then N for 1/N s.
     static const int (&ShutterTable(bool pal))[kShutterPositions];
     // Whether the view's device is PAL (its video type is not 0).
-    bool Pal() const;
+    bool Pal() const { return ViewVideoType() != 0; }
 
 protected:
     bool UploadRow(const PageRow& row, int value) override;
