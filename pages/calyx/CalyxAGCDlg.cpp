@@ -65,11 +65,11 @@ CCalyxAGCDlg::CCalyxAGCDlg(CWnd* parent, const std::string& name, int resourceId
         {.setting = "Lunex", .caption = {IDC_CALYX_AGC_LUNEX_CAPTION, IDS_LUNEX}, .kind = PageControl::List,
          .control = IDC_CALYX_AGC_LUNEX,
          .choices = {{0, IDS_OFF_12}, {1, IDS_FORCED_2}, {2, IDS_AUTO_4}}, .select = IDC_CALYX_AGC_LUNEX_SELECT,
-         .at = CALYX_MODE(Lunex), .report = ReportAs::Choice, .reportedWhen = {.test = NotWdrView}},
+         .at = CALYX_MODE(Lunex), .report = ReportAs::Choice, .reportedWhen = {.test = NotWdrView},
+         .appliesWhen = {.test = ModelHasIt}},
     };
     SetDescriptor(kPage);
     SetRows(kRows);
-    MarkOptional("Lunex");
 }
 
 bool CCalyxAGCDlg::pal() const { return m_hWnd ? m_bWindowPal : ViewVideoType() != 0; }

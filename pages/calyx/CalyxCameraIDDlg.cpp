@@ -1,4 +1,7 @@
-#include "pages/calyx/CalyxPages.h"
+// The camera identification page of the ordinary Calyx set, first page of its "Installer Options"
+// group: the text the camera shows in its picture (17 characters of the device code page, always
+// stored and sent blank-padded to 17) and where it shows it.
+#include "pages/calyx/CalyxPage.h"
 
 #include "pages-zrv/report/ReportMarkup.h"
 #include "pages/PageFactory.h"
@@ -7,6 +10,25 @@
 
 #include <algorithm>
 #include <cstring>
+
+class CCalyxCameraIDDlg : public CCalyxPage
+{
+public:
+    static constexpr int kTemplate = IDD_CALYX_ID_DAY_NIGHT_PAGES_382;
+    static constexpr int kIdLength = 17;
+
+    CCalyxCameraIDDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+
+protected:
+    void BindOtherControls() override;
+    void ArrangeGroups() override;
+    bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
+    void ReadFromDevice() override;
+    void WriteReportLines(ReportContext& context) override;
+
+private:
+    bool writeId();
+};
 
 namespace {
 
@@ -22,7 +44,7 @@ const CalyxSetting kCameraIdText = [] {
 CCalyxCameraIDDlg::CCalyxCameraIDDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPage(parent, name, resourceId)
 {
-    static const PageDescriptor kPage{.title = IDS_CAMERA_ID_4, .group = CalyxPageText::InstallerOptions};
+    static const PageDescriptor kPage{.title = IDS_CAMERA_ID_4, .group = IDS_INSTALLER_OPTIONS_2};
     static const PageRow kRows[] = {
         {.setting = "CameraId", .caption = {IDC_CALYX_ID_CAPTION, IDS_CAMERA_ID_3}, .kind = PageControl::None,
          .select = IDC_CALYX_ID_SELECT,
@@ -104,7 +126,7 @@ void CCalyxCameraIDDlg::WriteReportLines(ReportContext& context)
 {
     // The text goes in with every "$" doubled, so the markup shows it as it is.
     if (CALYX_SETTINGS_STRUCT* c = Calyx(); c && LineRule("CameraId"))
-        Print(context, "%r$t%s$n", 2233, EscapeMarkup(devicetext::Show(c->CameraId, kIdLength)).c_str());
+        Print(context, "%r$t%s$n", IDS_CAMERA_ID_3, EscapeMarkup(devicetext::Show(c->CameraId, kIdLength)).c_str());
     CCalyxPage::WriteReportLines(context);
 }
 

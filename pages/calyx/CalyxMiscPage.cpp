@@ -33,12 +33,11 @@ CCalyxMiscPage::CCalyxMiscPage(CWnd* parent, const std::string& name, int resour
           {.setting = "Heater", .caption = {c.heaterCaption, 2352}, .kind = PageControl::Pair, .control = c.heaterOn,
            .control2 = c.heaterOff, .choices = {{1, c.heaterOnText}, {0, IDS_OFF_15}}, .select = c.heaterSelect,
            .at = CALYX_COMMON(Heater), .report = ReportAs::Choice,
-           .shownWhen = rowsShown ? PageRule{} : PageRule{.test = never}},
+           .shownWhen = rowsShown ? PageRule{} : PageRule{.test = never}, .appliesWhen = {.test = ModelHasIt}},
       }}
 {
     SetDescriptor(kPage);
     SetRows(m_rowTable);
-    MarkOptional("Heater");
 }
 
 BOOL CCalyxMiscPage::OnInitDialog()

@@ -83,10 +83,6 @@ BOOL CCalyxPage::OnInitDialog()
     return CSettingsPage::OnInitDialog();
 }
 
-bool CCalyxPage::IsOptional(const PageRow& row) const
-{
-    return row.setting && std::find(m_optional.begin(), m_optional.end(), row.setting) != m_optional.end();
-}
 
 bool CCalyxPage::Available(const PageRow& row) const
 {
@@ -100,13 +96,11 @@ void CCalyxPage::OnLookup(const PageRow& row)
     // The engine disabled the controls; the box shows a dimmed tick whatever the flag holds.
     if (CCheckboxWrapper* box = SelectBox(row.select))
         box->SetCheck(TRUE);
-    if (IsOptional(row))
+    if (row.appliesWhen.test == ModelHasIt)
         m_unavailable.push_back(&row);
 }
 
 bool CCalyxPage::RowApplies(const PageRow& row) const { return Available(row); }
-
-void CCalyxPage::EnableByRule(const PageRow& row, bool enable) { EnableRow(row, enable && !SwitchedOff(row)); }
 
 void CCalyxPage::EnableValueByRule(const PageRow& row, bool enable)
 {

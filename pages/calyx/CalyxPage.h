@@ -15,7 +15,8 @@
 //
 // A setting the model switches off (State 0) keeps its controls disabled and its Select box a
 // dimmed tick whatever a page rule says (its step sends nothing, so a change would be stored as the
-// camera's without reaching it), and leaves the report; an optional one (MarkOptional) is hidden.
+// camera's without reaching it), and leaves the report; an optional one (a setting a model may lack
+// altogether: Lunex, the heater; its row's appliesWhen is {.test = CCalyxPage::ModelHasIt}) is hidden.
 #pragma once
 
 #include "binding/calyx/CalyxSteps.h"
@@ -39,12 +40,6 @@ struct CalyxSetting : PageSetting
 };
 
 namespace calyxsetting {
-template <calyx::Key K>
-inline const CalyxSetting kRecord = [] {
-    CalyxSetting s;
-    s.record = &calyx::Record(K);
-    return s;
-}();
 template <auto Areas, int Select, auto Up, auto Down>
 inline const CalyxSetting kArea = [] {
     CalyxSetting s;
@@ -56,7 +51,7 @@ inline const CalyxSetting kArea = [] {
 }();
 } // namespace calyxsetting
 
-#define CALYX_MODE(Name) (&calyxsetting::kRecord<calyx::Key::Name>)
+#define CALYX_MODE(Name) (&kRecordSetting<CalyxSetting, calyx::Key::Name, &calyx::Record>)
 #define CALYX_COMMON(Name) CALYX_MODE(Name)
 #define CALYX_AREA(Name)                                                                                   \
     (&calyxsetting::kArea<&CALYX_SETTINGS_STRUCT::Name, CalyxSelect::Name, &CCalyxSteps::UploadCalyx##Name, \
@@ -83,11 +78,6 @@ public:
     static int AreaOf(const CSettingsPage& page);
 };
 
-// Captions the Calyx pages share.
-namespace CalyxPageText {
-constexpr UINT InstallerOptions = 2348;  // the report group and the navigator folder
-} // namespace CalyxPageText
-
 class CCalyxPage : public CSettingsPage
 {
 public:
@@ -100,6 +90,9 @@ public:
 
     // Whether an optional setting is available (its entry not found, or found with State not 0).
     bool Available(const PageRow& row) const;
+    // The appliesWhen of an optional setting's row: the model switching it off (State 0) hides it,
+    // and it is neither re-read nor reported.
+    static bool ModelHasIt(const CSettingsPage&) { return true; }
     // Model tests of the page's view, as row and descriptor rules.
     static bool WdrView(const CSettingsPage& page) { return page.Caps().calyxWdr; }
     static bool NotWdrView(const CSettingsPage& page) { return !page.Caps().calyxWdr; }
@@ -115,19 +108,13 @@ protected:
     // An unavailable optional setting is hidden, neither re-read nor reported.
     bool RowApplies(const PageRow& row) const override;
 
-    // Optional settings of the page (by setting name; call in the constructor).
-    void MarkOptional(const char* setting) { m_optional.push_back(setting); }
-    bool IsOptional(const PageRow& row) const;
-
-    // The enabling of a page rule: never enables a setting the model switches off. EnableByRule
-    // takes the value control and the Select box; EnableValueByRule the value control alone.
-    void EnableByRule(const PageRow& row, bool enable);
+    // The enabling of a page rule for the value control alone (the engine's EnableByRule takes the
+    // Select box too): never enables a setting the model switches off.
     void EnableValueByRule(const PageRow& row, bool enable);
 
     // The video standard of the view's identity (0 NTSC; any other value PAL).
     int ViewVideoType() const;
 
 private:
-    std::vector<std::string> m_optional;
     std::vector<const PageRow*> m_unavailable;
 };

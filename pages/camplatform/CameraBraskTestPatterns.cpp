@@ -24,15 +24,15 @@ CCameraBraskTestPatterns::CCameraBraskTestPatterns(CWnd* parent, const std::stri
         {.setting = "ShowCameraID", .caption = {IDC_PLATFORM_SHOW_ID_CAPTION, IDS_SHOW_CAMERA_ID},
          .kind = PageControl::Pair, .control = IDC_PLATFORM_SHOW_ID_ON, .control2 = IDC_PLATFORM_SHOW_ID_OFF,
          .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = IDC_PLATFORM_SHOW_ID_SELECT,
-         .at = PLATFORM_BOTH_COMMON(ShowCameraID), .report = ReportAs::Choice},
+         .at = PLATFORM_SHARED(ShowCameraID), .report = ReportAs::Choice},
         // The pattern list follows the model.
         {.setting = "TPGPattern", .caption = {IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN_CAPTION, IDS_SHOW_TEST_PATTERNS},
          .kind = PageControl::List, .control = IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN,
-         .select = IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN_SELECT, .at = PLATFORM_BOTH_COMMON(TPGPattern),
+         .select = IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN_SELECT, .at = PLATFORM_SHARED(TPGPattern),
          .report = ReportAs::Choice, .choicesOf = patterns},
         // The generator is switched by its button (a command), never reported.
         {.setting = "TPGActivate", .caption = {IDC_PLATFORM_ACTIVATE_CAPTION, IDS_ACTIVATE},
-         .select = IDC_PLATFORM_ACTIVATE_SELECT, .at = PLATFORM_BOTH_COMMON(TPGActivate), .report = ReportAs::Nothing,
+         .select = IDC_PLATFORM_ACTIVATE_SELECT, .at = PLATFORM_SHARED(TPGActivate), .report = ReportAs::Nothing,
          .extras = {IDC_PLATFORM_ACTIVATE}},
     };
     SetRows(kRows);

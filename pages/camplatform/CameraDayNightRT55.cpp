@@ -28,8 +28,8 @@ const PageSetting* levelOf(const CSettingsPage& page)
 {
     using P = CCameraDayNightRT55;
     if (page.RuleHolds({"DayNightColor", {P::kAutoPhotocell}}))
-        return PLATFORM_CAMERA_MODE(DayNightSwitchLevelPhoto);
-    return page.RuleHolds({"DayNightColor", {P::kAutoVideo}}) ? PLATFORM_CAMERA_MODE(DayNightSwitchLevel) : nullptr;
+        return PLATFORM_CAMERA(DayNightSwitchLevelPhoto);
+    return page.RuleHolds({"DayNightColor", {P::kAutoVideo}}) ? PLATFORM_CAMERA(DayNightSwitchLevel) : nullptr;
 }
 } // namespace
 
@@ -41,27 +41,27 @@ CCameraDayNightRT55::CCameraDayNightRT55(CWnd* parent, const std::string& name, 
          .kind = PageControl::List, .control = IDC_PLATFORM_COLOR,
          .choices = {{kFixedColor, IDS_COLOR_2}, {kMonochrome, IDS_MONOCHROME}, {kAutoVideo, IDS_AUTO_VIDEO},
          {kAutoPhotocell, IDS_AUTO_PHOTOCELL}}, .select = IDC_PLATFORM_COLOR_SELECT,
-         .at = PLATFORM_CAMERA_MODE(DayNightColor)},
+         .at = PLATFORM_CAMERA(DayNightColor)},
         // The video level's descriptor; the photocell's takes its place under "Auto Photocell".
         {.setting = "DayNightSwitchLevel", .caption = {IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL_CAPTION, IDS_SWITCH_LEVEL},
          .kind = PageControl::Slider, .control = IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL, .range = {-15, 15},
-         .select = IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL_SELECT, .at = PLATFORM_CAMERA_MODE(DayNightSwitchLevel),
+         .select = IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL_SELECT, .at = PLATFORM_CAMERA(DayNightSwitchLevel),
          .enabledWhen = {.test = levelFree}, .settingOf = levelOf},
         // Motion (1), Color (0).
         {.setting = "DayNightPriority", .caption = {IDC_PLATFORM_PRIORITY_CAPTION, IDS_PRIORITY},
          .kind = PageControl::Pair, .control = IDC_PLATFORM_PRIORITY_MOTION, .control2 = IDC_PLATFORM_PRIORITY_COLOR,
          .choices = {{1, IDS_MOTION}, {0, IDS_COLOR_3}}, .select = IDC_PLATFORM_PRIORITY_SELECT,
-         .at = PLATFORM_CAMERA_MODE(DayNightPriority), .enabledWhen = {"DayNightColor", {kAutoVideo}}},
+         .at = PLATFORM_CAMERA(DayNightPriority), .enabledWhen = {"DayNightColor", {kAutoVideo}}},
         // Enhanced (1), Normal (0).
         {.setting = "DayNightIRContrast", .caption = {IDC_PLATFORM_DAY_NIGHT_RT55_CONTRAST_CAPTION, IDS_IR_CONTRAST},
          .kind = PageControl::Pair, .control = IDC_PLATFORM_CONTRAST_ENHANCED, .control2 = IDC_PLATFORM_CONTRAST_NORMAL,
          .choices = {{1, IDS_ENHANCED}, {0, IDS_NORMAL_2}}, .select = IDC_PLATFORM_DAY_NIGHT_RT55_CONTRAST_SELECT,
-         .at = PLATFORM_CAMERA_MODE(DayNightIRContrast), .enabledWhen = {"DayNightColor", {kFixedColor}, true}},
+         .at = PLATFORM_CAMERA(DayNightIRContrast), .enabledWhen = {"DayNightColor", {kFixedColor}, true}},
         // On (1), Off (0).
         {.setting = "DayNightMonoBurst", .caption = {IDC_PLATFORM_BURST_CAPTION, IDS_COLOR_BURST},
          .kind = PageControl::Pair, .control = IDC_PLATFORM_BURST_ON, .control2 = IDC_PLATFORM_BURST_OFF,
          .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = IDC_PLATFORM_BURST_SELECT,
-         .at = PLATFORM_CAMERA_MODE(DayNightMonoBurst), .enabledWhen = {"DayNightColor", {kFixedColor}, true}},
+         .at = PLATFORM_CAMERA(DayNightMonoBurst), .enabledWhen = {"DayNightColor", {kFixedColor}, true}},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
@@ -73,7 +73,7 @@ BYTE* CCameraDayNightRT55::SelectByteOf(const PageRow& r)
         return CPlatformPage::SelectByteOf(r);
     // The box follows the level the slider edits: the photocell's under "Auto Photocell".
     const bool photo = ValueOf(row(IDC_PLATFORM_COLOR)) == kAutoPhotocell;
-    return Policy().SelectFlag(*this, photo ? *PLATFORM_CAMERA_MODE(DayNightSwitchLevelPhoto) : *r.at);
+    return Policy().SelectFlag(*this, photo ? *PLATFORM_CAMERA(DayNightSwitchLevelPhoto) : *r.at);
 }
 
 void CCameraDayNightRT55::ReadFromDevice()

@@ -8,30 +8,21 @@
 namespace {
 // Both lines whatever the model's table says, and nothing after them.
 const PageDescriptor kPage{.title = IDS_ILLUMINATOR, .tail = ReportTail::None, .linesWithoutRule = true};
+const PageRow kRows[] = {
+    {.setting = "Illuminator", .caption = {IDC_PLATFORM_ILLUMINATOR_CAPTION, IDS_ILLUMINATOR},
+     .kind = PageControl::List, .control = IDC_PLATFORM_ILLUMINATOR,
+     .choices = {{0, IDS_OFF}, {1, IDS_ON}, {2, IDS_AUTO_2}}, .select = IDC_PLATFORM_ILLUMINATOR_SELECT,
+     .at = PLATFORM_CAMERA(Illuminator), .report = ReportAs::Choice},
+    {.setting = "Illuminator Intensity", .caption = {IDC_PLATFORM_INTENSITY_CAPTION, IDS_ILLUMINATOR_INTENSITY},
+     .kind = PageControl::Slider, .control = IDC_PLATFORM_INTENSITY, .range = {0, 30},
+     .select = IDC_PLATFORM_INTENSITY_SELECT, .at = PLATFORM_CAMERA(IlluminatorIntensity)},
+};
 } // namespace
 
-class CCameraIlluminator : public CPlatformPage
+class CCameraIlluminator : public CPlatformTablePage<IDD_PLATFORM_CONNECTION_PAGES_439, kRows, kPage>
 {
 public:
-    static constexpr int kTemplate = IDD_PLATFORM_CONNECTION_PAGES_439;
-
-    CCameraIlluminator(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+    using CPlatformTablePage::CPlatformTablePage;
 };
-
-CCameraIlluminator::CCameraIlluminator(CWnd* parent, const std::string& name, int resourceId)
-    : CPlatformPage(parent, name, resourceId)
-{
-    static const PageRow kRows[] = {
-        {.setting = "Illuminator", .caption = {IDC_PLATFORM_ILLUMINATOR_CAPTION, IDS_ILLUMINATOR},
-         .kind = PageControl::List, .control = IDC_PLATFORM_ILLUMINATOR,
-         .choices = {{0, IDS_OFF}, {1, IDS_ON}, {2, IDS_AUTO_2}}, .select = IDC_PLATFORM_ILLUMINATOR_SELECT,
-         .at = PLATFORM_CAMERA_MODE(Illuminator), .report = ReportAs::Choice},
-        {.setting = "Illuminator Intensity", .caption = {IDC_PLATFORM_INTENSITY_CAPTION, IDS_ILLUMINATOR_INTENSITY},
-         .kind = PageControl::Slider, .control = IDC_PLATFORM_INTENSITY, .range = {0, 30},
-         .select = IDC_PLATFORM_INTENSITY_SELECT, .at = PLATFORM_CAMERA_MODE(IlluminatorIntensity)},
-    };
-    SetRows(kRows);
-    SetDescriptor(kPage);
-}
 
 REGISTER_PAGE_CLASS(CCameraIlluminator);

@@ -11,7 +11,7 @@
 namespace {
 // The text's Select flags (camera block, Plexa); the text itself is written by the page.
 const PlatformSetting& kIdSelectFlag =
-    platformsetting::kShared<nullptr, CameraSelect::CameraIdQuarn, nullptr, nullptr, nullptr, PlexaSelect::CameraId, nullptr, nullptr>;
+    platformsetting::kSetting<-1, -1, PlexaSelect::CameraId, false, nullptr, CameraSelect::CameraIdQuarn>;
 
 bool notRux(const CSettingsPage& page) { return !static_cast<const CPlatformPage&>(page).Rux(); }
 
@@ -43,27 +43,26 @@ CCameraQuarnCameraID::CCameraQuarnCameraID(CWnd* parent, const std::string& name
         {.setting = "CameraIdPosition", .caption = {IDC_PLATFORM_POSITION_CAPTION, IDS_CAMERA_ID_POSITION},
          .kind = PageControl::List, .control = IDC_PLATFORM_POSITION, .choices = kPositions,
          .select = IDC_PLATFORM_POSITION_SELECT,
-         .at = PLATFORM_SHARED(CameraIdPositionQuarn, CameraSelect::CameraIdPositionQuarn, CameraIdPosition,
-         CameraIdPosition), .report = ReportAs::Choice},
+         .at = PLATFORM_SHARED_COPY(CameraIdPositionQuarn, CameraIdPosition), .report = ReportAs::Choice},
         {.setting = "DisplayModeID", .caption = {IDC_PLATFORM_MODE_ID_CAPTION, IDS_MODE_ID_POSITION},
          .kind = PageControl::List, .control = IDC_PLATFORM_MODE_ID, .choices = kPositions,
          .select = IDC_PLATFORM_MODE_ID_SELECT,
-         .at = PLATFORM_SHARED(DisplayModeID, CameraSelect::DisplayModeID, DisplayModeID, DisplayModeID),
+         .at = PLATFORM_SHARED(DisplayModeID),
          .report = ReportAs::Choice},
         {.setting = "CameraIDBorder", .caption = {IDC_PLATFORM_BORDER_CAPTION, IDS_ID_BORDER},
          .kind = PageControl::Pair, .control = IDC_PLATFORM_BORDER_ON, .control2 = IDC_PLATFORM_BORDER_OFF,
          .choices = kOnOff, .select = IDC_PLATFORM_BORDER_SELECT,
-         .at = PLATFORM_SHARED(CameraIDBorder, CameraSelect::CameraIDBorder, CameraIDBorder, CameraIDBorder),
+         .at = PLATFORM_SHARED(CameraIDBorder),
          .report = ReportAs::Choice},
         {.setting = "TickerBar", .caption = {IDC_PLATFORM_TICKER_CAPTION, IDS_TICKER_BAR}, .kind = PageControl::Pair,
          .control = IDC_PLATFORM_QUARN_CAMERA_ID_TICKER_ON, .control2 = IDC_PLATFORM_QUARN_CAMERA_ID_TICKER_OFF,
          .choices = kOnOff, .select = IDC_PLATFORM_TICKER_SELECT,
-         .at = PLATFORM_SHARED(TickerBar, CameraSelect::TickerBar, TickerBar, TickerBar), .report = ReportAs::Choice},
+         .at = PLATFORM_SHARED(TickerBar), .report = ReportAs::Choice},
         // Hidden for the Rux 5085 family, but reported for it too when the model has it.
         {.setting = "OSDFeedback", .caption = {IDC_PLATFORM_FEEDBACK_CAPTION, IDS_OSD_FEEDBACK},
          .kind = PageControl::Pair, .control = IDC_PLATFORM_FEEDBACK_ON, .control2 = IDC_PLATFORM_FEEDBACK_OFF,
          .choices = kOnOff, .select = IDC_PLATFORM_FEEDBACK_SELECT,
-         .at = PLATFORM_SHARED(OSDFeedbackQuarn, CameraSelect::OSDFeedbackQuarn, OSDFeedback, OSDFeedback),
+         .at = PLATFORM_SHARED_COPY(OSDFeedbackQuarn, OSDFeedback),
          .report = ReportAs::Choice, .shownWhen = {.test = notRux}},
     };
     SetRows(kRows);

@@ -48,63 +48,54 @@ const PageDescriptor kPage{.title = IDS_ENHANCE_3, .closesColumns = true,
                           IDC_PLATFORM_SHARPNESS, IDC_PLATFORM_NOISE_AUTO, IDC_PLATFORM_QMXR_ON}};
 const PageRule kRuxRow{.test = RuxModel};
 const PageRule kOtherRow{.test = NotRuxModel};
+// In report order.
+const PageRow kRows[] = {
+    {.setting = "Vireo", .caption = {IDC_PLATFORM_VIREO_CAPTION, IDS_VIREO}, .kind = PageControl::List,
+     .control = IDC_PLATFORM_VIREO, .select = IDC_PLATFORM_VIREO_SELECT, .at = PLATFORM_MODE(WDRBLCMode),
+     .report = ReportAs::Choice, .reportedWhen = kVireoList, .choicesOf = vireoChoices},
+    {.setting = "EnhanceContrast", .caption = {IDC_PLATFORM_QUARN_ENHANCE_CONTRAST_CAPTION, IDS_CONTRAST_ENHANCE},
+     .kind = PageControl::List, .control = IDC_PLATFORM_CONTRAST,
+     .choices = {{0, IDS_LOW_2}, {1, IDS_MEDIUM}, {2, IDS_HIGH_2}},
+     .select = IDC_PLATFORM_QUARN_ENHANCE_CONTRAST_SELECT, .at = PLATFORM_CAMERA(EnhanceContrast),
+     .report = ReportAs::Choice, .appliesWhen = kRuxRow},
+    {.setting = "3DNR", .caption = {IDC_PLATFORM_NOISE3_D_CAPTION, IDS_3D_NOISE_REDUCTION},
+     .kind = PageControl::List, .control = IDC_PLATFORM_NOISE3_D,
+     .choices = {{0, IDS_OFF_5}, {1, IDS_LOW_2}, {2, IDS_MEDIUM}, {3, IDS_HIGH_2}},
+     .select = IDC_PLATFORM_NOISE3_D_SELECT,
+     .at = PLATFORM_CAMERA(NoiseReduction3D),
+     .report = ReportAs::Choice, .appliesWhen = kRuxRow},
+    {.setting = "2DNR", .caption = {IDC_PLATFORM_NOISE2_D_CAPTION, IDS_2D_NOISE_REDUCTION},
+     .kind = PageControl::List, .control = IDC_PLATFORM_NOISE2_D,
+     .choices = {{0, IDS_OFF_5}, {1, IDS_LOW_2}, {2, IDS_MEDIUM}, {3, IDS_HIGH_2}},
+     .select = IDC_PLATFORM_NOISE2_D_SELECT,
+     .at = PLATFORM_CAMERA(NoiseReduction2D),
+     .report = ReportAs::Choice, .appliesWhen = kRuxRow},
+    {.setting = "AutoBlack", .caption = {IDC_PLATFORM_AUTO_BLACK_CAPTION, IDS_AUTO_BLACK},
+     .kind = PageControl::Pair, .control = IDC_PLATFORM_AUTO_BLACK_ON, .control2 = IDC_PLATFORM_AUTO_BLACK_OFF,
+     .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = IDC_PLATFORM_AUTO_BLACK_SELECT,
+     .at = PLATFORM_MODE(AutoBlack), .report = ReportAs::Choice, .appliesWhen = kOtherRow},
+    {.setting = "BlackLevel", .caption = {IDC_PLATFORM_BLACK_LEVEL_CAPTION, IDS_BLACK_LEVEL},
+     .kind = PageControl::Slider, .control = IDC_PLATFORM_BLACK_LEVEL, .range = {-50, 50},
+     .select = IDC_PLATFORM_BLACK_LEVEL_SELECT, .at = PLATFORM_MODE(BlackLevel), .appliesWhen = kOtherRow},
+    {.setting = "DynamicNoiseReduction", .caption = {IDC_PLATFORM_NOISE_CAPTION, IDS_DYNAMIC_NOISE_REDUCTION},
+     .kind = PageControl::Pair, .control = IDC_PLATFORM_NOISE_AUTO, .control2 = IDC_PLATFORM_NOISE_OFF,
+     .choices = {{1, IDS_AUTO_7}, {0, kOffTextId}}, .select = IDC_PLATFORM_NOISE_SELECT,
+     .at = PLATFORM_MODE(DynamicNoiseReduction), .report = ReportAs::Choice, .appliesWhen = kOtherRow},
+    // The Rux 5085 family sets its sharpness with the slider alone.
+    {.setting = "Contour", .caption = {IDC_PLATFORM_SHARPNESS_CAPTION, IDS_SHARPNESS}, .kind = PageControl::Slider,
+     .control = IDC_PLATFORM_SHARPNESS, .range = {-15, 15}, .select = IDC_PLATFORM_SHARPNESS_SELECT,
+     .at = PLATFORM_MODE(ContourLevel), .reportCaption = IDS_SHARPNESS_LEVEL, .dragOnlyWhen = kRuxRow},
+    {.setting = "QMXR", .caption = {IDC_PLATFORM_QMXR_CAPTION, IDS_QMXR}, .kind = PageControl::Pair,
+     .control = IDC_PLATFORM_QMXR_ON, .control2 = IDC_PLATFORM_QMXR_OFF,
+     .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = IDC_PLATFORM_QMXR_SELECT, .at = PLATFORM_MODE(QMXR),
+     .report = ReportAs::Choice},
+};
 } // namespace
 
-class CCameraQuarnEnhance : public CPlatformPage
+class CCameraQuarnEnhance : public CPlatformTablePage<IDD_PLATFORM_MODE_PAGES_423, kRows, kPage>
 {
 public:
-    static constexpr int kTemplate = IDD_PLATFORM_MODE_PAGES_423;
-
-    CCameraQuarnEnhance(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+    using CPlatformTablePage::CPlatformTablePage;
 };
-
-CCameraQuarnEnhance::CCameraQuarnEnhance(CWnd* parent, const std::string& name, int resourceId)
-    : CPlatformPage(parent, name, resourceId)
-{
-    // In report order.
-    static const PageRow kRows[] = {
-        {.setting = "Vireo", .caption = {IDC_PLATFORM_VIREO_CAPTION, IDS_VIREO}, .kind = PageControl::List,
-         .control = IDC_PLATFORM_VIREO, .select = IDC_PLATFORM_VIREO_SELECT, .at = PLATFORM_MODE(WDRBLCMode),
-         .report = ReportAs::Choice, .reportedWhen = kVireoList, .choicesOf = vireoChoices},
-        {.setting = "EnhanceContrast", .caption = {IDC_PLATFORM_QUARN_ENHANCE_CONTRAST_CAPTION, IDS_CONTRAST_ENHANCE},
-         .kind = PageControl::List, .control = IDC_PLATFORM_CONTRAST,
-         .choices = {{0, IDS_LOW_2}, {1, IDS_MEDIUM}, {2, IDS_HIGH_2}},
-         .select = IDC_PLATFORM_QUARN_ENHANCE_CONTRAST_SELECT, .at = PLATFORM_CAMERA_MODE(EnhanceContrast),
-         .report = ReportAs::Choice, .appliesWhen = kRuxRow},
-        {.setting = "3DNR", .caption = {IDC_PLATFORM_NOISE3_D_CAPTION, IDS_3D_NOISE_REDUCTION},
-         .kind = PageControl::List, .control = IDC_PLATFORM_NOISE3_D,
-         .choices = {{0, IDS_OFF_5}, {1, IDS_LOW_2}, {2, IDS_MEDIUM}, {3, IDS_HIGH_2}},
-         .select = IDC_PLATFORM_NOISE3_D_SELECT,
-         .at = PLATFORM_CAMERA_MODE_AT(NoiseReduction3D, NoiseReduction3D, 3DNoiseReduction),
-         .report = ReportAs::Choice, .appliesWhen = kRuxRow},
-        {.setting = "2DNR", .caption = {IDC_PLATFORM_NOISE2_D_CAPTION, IDS_2D_NOISE_REDUCTION},
-         .kind = PageControl::List, .control = IDC_PLATFORM_NOISE2_D,
-         .choices = {{0, IDS_OFF_5}, {1, IDS_LOW_2}, {2, IDS_MEDIUM}, {3, IDS_HIGH_2}},
-         .select = IDC_PLATFORM_NOISE2_D_SELECT,
-         .at = PLATFORM_CAMERA_MODE_AT(NoiseReduction2D, NoiseReduction2D, 2DNoiseReduction),
-         .report = ReportAs::Choice, .appliesWhen = kRuxRow},
-        {.setting = "AutoBlack", .caption = {IDC_PLATFORM_AUTO_BLACK_CAPTION, IDS_AUTO_BLACK},
-         .kind = PageControl::Pair, .control = IDC_PLATFORM_AUTO_BLACK_ON, .control2 = IDC_PLATFORM_AUTO_BLACK_OFF,
-         .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = IDC_PLATFORM_AUTO_BLACK_SELECT,
-         .at = PLATFORM_MODE(AutoBlack), .report = ReportAs::Choice, .appliesWhen = kOtherRow},
-        {.setting = "BlackLevel", .caption = {IDC_PLATFORM_BLACK_LEVEL_CAPTION, IDS_BLACK_LEVEL},
-         .kind = PageControl::Slider, .control = IDC_PLATFORM_BLACK_LEVEL, .range = {-50, 50},
-         .select = IDC_PLATFORM_BLACK_LEVEL_SELECT, .at = PLATFORM_MODE(BlackLevel), .appliesWhen = kOtherRow},
-        {.setting = "DynamicNoiseReduction", .caption = {IDC_PLATFORM_NOISE_CAPTION, IDS_DYNAMIC_NOISE_REDUCTION},
-         .kind = PageControl::Pair, .control = IDC_PLATFORM_NOISE_AUTO, .control2 = IDC_PLATFORM_NOISE_OFF,
-         .choices = {{1, IDS_AUTO_7}, {0, kOffTextId}}, .select = IDC_PLATFORM_NOISE_SELECT,
-         .at = PLATFORM_MODE(DynamicNoiseReduction), .report = ReportAs::Choice, .appliesWhen = kOtherRow},
-        // The Rux 5085 family sets its sharpness with the slider alone.
-        {.setting = "Contour", .caption = {IDC_PLATFORM_SHARPNESS_CAPTION, IDS_SHARPNESS}, .kind = PageControl::Slider,
-         .control = IDC_PLATFORM_SHARPNESS, .range = {-15, 15}, .select = IDC_PLATFORM_SHARPNESS_SELECT,
-         .at = PLATFORM_MODE(ContourLevel), .reportCaption = IDS_SHARPNESS_LEVEL, .dragOnlyWhen = kRuxRow},
-        {.setting = "QMXR", .caption = {IDC_PLATFORM_QMXR_CAPTION, IDS_QMXR}, .kind = PageControl::Pair,
-         .control = IDC_PLATFORM_QMXR_ON, .control2 = IDC_PLATFORM_QMXR_OFF,
-         .choices = {{1, kOnTextId}, {0, kOffTextId}}, .select = IDC_PLATFORM_QMXR_SELECT, .at = PLATFORM_MODE(QMXR),
-         .report = ReportAs::Choice},
-    };
-    SetRows(kRows);
-    SetDescriptor(kPage);
-}
 
 REGISTER_PAGE_CLASS(CCameraQuarnEnhance);

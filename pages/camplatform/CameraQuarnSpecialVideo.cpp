@@ -15,12 +15,10 @@
 #include <cstddef>
 
 namespace {
-// The camera block's common field and the Plexa common part's, whose Select flags follow the
-// ticker bar's one by one.
-#define SPECIAL_SETTING(Name, PlexaFlag)                                                                      \
-    (&platformsetting::kShared<&CAMERA_SETTINGS_STRUCT::Name, CameraSelect::Name, &CCameraSteps::UploadCamera##Name, \
-                               &CCameraSteps::DownloadCamera##Name, &PlexaCommon::Name, PlexaFlag,               \
-                               &CCalyxSteps::UploadCalyx##Name, &CCalyxSteps::DownloadCalyx##Name>)
+// A mode-independent setting of both bindings whose Plexa Select flag follows the ticker bar's
+// one by one.
+#define SPECIAL_SETTING(Name, PlexaFlag) \
+    (&platformsetting::kSetting<int(camera::Key::Name), int(calyx::Key::Name), PlexaFlag>)
 static_assert(offsetof(CAMERA_SETTINGS_STRUCT, TickerBar) == 729 * 4);
 static_assert(offsetof(PLEXA_SETTINGS_STRUCT, Common) + offsetof(PlexaCommon, TickerBar) == 622 * 4);
 static_assert(offsetof(PLEXA_SETTINGS_STRUCT, Common) + offsetof(PlexaCommon, DisplayWBPixels) == 626 * 4);
@@ -53,20 +51,10 @@ const PageRow kRows[] = {
 const PageDescriptor kPage{.title = IDS_SPECIAL_VIDEO_MENU, .opensColumns = false, .closesColumns = true};
 } // namespace
 
-class CCameraQuarnSpecialVideo : public CPlatformPage
+class CCameraQuarnSpecialVideo : public CPlatformTablePage<IDD_PLATFORM_SPECIAL_VIDEO_PAGE_429, kRows, kPage>
 {
 public:
-    static constexpr int kTemplate = IDD_PLATFORM_SPECIAL_VIDEO_PAGE_429;
-
-    CCameraQuarnSpecialVideo(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
+    using CPlatformTablePage::CPlatformTablePage;
 };
-
-CCameraQuarnSpecialVideo::CCameraQuarnSpecialVideo(CWnd* parent, const std::string& name, int resourceId)
-    : CPlatformPage(parent, name, resourceId)
-{
-    SetRows(kRows);
-    SetDescriptor(kPage);
-}
 
 REGISTER_PAGE_CLASS(CCameraQuarnSpecialVideo);

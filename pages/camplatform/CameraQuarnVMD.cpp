@@ -88,11 +88,11 @@ bool CCameraQuarnVMD::FourAreas() const
     return !CalyxBinding() && Rux();
 }
 
-CPlatformKeyPad::Binding CCameraQuarnVMD::padBinding() const
+CCameraQuarnVMD::Binding CCameraQuarnVMD::padBinding() const
 {
     if (!View())
-        return CPlatformKeyPad::Binding::None;
-    return CalyxBinding() ? CPlatformKeyPad::Binding::Calyx : CPlatformKeyPad::Binding::Camera;
+        return Binding::None;
+    return CalyxBinding() ? Binding::Calyx : Binding::Camera;
 }
 
 const std::vector<PageChoice>& CCameraQuarnVMD::ChoicesOf(const PageRow& row) const

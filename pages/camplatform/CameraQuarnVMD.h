@@ -56,7 +56,7 @@ protected:
     void WriteReportLines(ReportContext& context) override;
 
 private:
-    CPlatformKeyPad::Binding padBinding() const;
+    Binding padBinding() const;
     char* alarmTextField(int area);
     int alarmTextSize() const;
     bool writeAlarmText(bool& failed);

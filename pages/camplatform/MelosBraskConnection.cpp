@@ -11,39 +11,30 @@ const PageDescriptor kPage{.title = IDS_CONNECTIONS, .closesColumns = true,
                           .readOrder = {IDC_PLATFORM_MELOS_BRASK_CONNECTION_NOTCH_ON,
                           IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_AUTO,
                           IDC_PLATFORM_MELOS_BRASK_CONNECTION_BUTTONS_ON}};
+// In the report's order.
+const PageRow kRows[] = {
+    {.setting = "Heater", .caption = {IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_CAPTION, IDS_HEATER},
+     .kind = PageControl::Pair, .control = IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_AUTO,
+     .control2 = IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_OFF, .choices = {{1, IDS_AUTO}, {0, IDS_OFF}},
+     .select = IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_SELECT, .at = PLATFORM_PLEXA(Heater),
+     .report = ReportAs::Choice},
+    {.setting = "Notch", .caption = {IDC_PLATFORM_MELOS_BRASK_CONNECTION_NOTCH_CAPTION, IDS_NOTCH_FILTER},
+     .kind = PageControl::Pair, .control = IDC_PLATFORM_MELOS_BRASK_CONNECTION_NOTCH_ON,
+     .control2 = IDC_PLATFORM_MELOS_BRASK_CONNECTION_NOTCH_OFF, .choices = {{1, IDS_ON}, {0, IDS_OFF}},
+     .select = IDC_PLATFORM_MELOS_BRASK_CONNECTION_NOTCH_SELECT, .at = PLATFORM_PLEXA(Notch),
+     .report = ReportAs::Choice},
+    {.setting = "ButtonsMode", .caption = {IDC_PLATFORM_MELOS_BRASK_CONNECTION_BUTTONS_CAPTION, IDS_CAMERA_BUTTONS},
+     .kind = PageControl::Pair, .control = IDC_PLATFORM_MELOS_BRASK_CONNECTION_BUTTONS_ON,
+     .control2 = IDC_PLATFORM_MELOS_BRASK_CONNECTION_BUTTONS_OFF, .choices = {{1, IDS_ON}, {0, IDS_OFF}},
+     .select = IDC_PLATFORM_MELOS_BRASK_CONNECTION_BUTTONS_SELECT, .at = PLATFORM_PLEXA(ButtonsMode),
+     .report = ReportAs::Choice},
+};
 } // namespace
 
-class CMelosBraskConnection : public CPlatformPage
+class CMelosBraskConnection : public CPlatformTablePage<IDD_PLATFORM_CONNECTION_PAGES_437, kRows, kPage>
 {
 public:
-    static constexpr int kTemplate = IDD_PLATFORM_CONNECTION_PAGES_437;
-
-    CMelosBraskConnection(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+    using CPlatformTablePage::CPlatformTablePage;
 };
-
-CMelosBraskConnection::CMelosBraskConnection(CWnd* parent, const std::string& name, int resourceId)
-    : CPlatformPage(parent, name, resourceId)
-{
-    // In the report's order.
-    static const PageRow kRows[] = {
-        {.setting = "Heater", .caption = {IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_CAPTION, IDS_HEATER},
-         .kind = PageControl::Pair, .control = IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_AUTO,
-         .control2 = IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_OFF, .choices = {{1, IDS_AUTO}, {0, IDS_OFF}},
-         .select = IDC_PLATFORM_MELOS_BRASK_CONNECTION_HEATER_SELECT, .at = PLATFORM_PLEXA_COMMON(Heater),
-         .report = ReportAs::Choice},
-        {.setting = "Notch", .caption = {IDC_PLATFORM_MELOS_BRASK_CONNECTION_NOTCH_CAPTION, IDS_NOTCH_FILTER},
-         .kind = PageControl::Pair, .control = IDC_PLATFORM_MELOS_BRASK_CONNECTION_NOTCH_ON,
-         .control2 = IDC_PLATFORM_MELOS_BRASK_CONNECTION_NOTCH_OFF, .choices = {{1, IDS_ON}, {0, IDS_OFF}},
-         .select = IDC_PLATFORM_MELOS_BRASK_CONNECTION_NOTCH_SELECT, .at = PLATFORM_PLEXA_COMMON(Notch),
-         .report = ReportAs::Choice},
-        {.setting = "ButtonsMode", .caption = {IDC_PLATFORM_MELOS_BRASK_CONNECTION_BUTTONS_CAPTION, IDS_CAMERA_BUTTONS},
-         .kind = PageControl::Pair, .control = IDC_PLATFORM_MELOS_BRASK_CONNECTION_BUTTONS_ON,
-         .control2 = IDC_PLATFORM_MELOS_BRASK_CONNECTION_BUTTONS_OFF, .choices = {{1, IDS_ON}, {0, IDS_OFF}},
-         .select = IDC_PLATFORM_MELOS_BRASK_CONNECTION_BUTTONS_SELECT, .at = PLATFORM_PLEXA_COMMON(ButtonsMode),
-         .report = ReportAs::Choice},
-    };
-    SetRows(kRows);
-    SetDescriptor(kPage);
-}
 
 REGISTER_PAGE_CLASS(CMelosBraskConnection);

@@ -2,22 +2,13 @@
 
 #include "adapters/DeviceControl.h"
 
-CPlatformKeyPad::CPlatformKeyPad(CPlatformPage& page, Ids ids, Hooks hooks)
-    : m_hooks(std::move(hooks)), m_link(m_hooks), m_pad(page, ids, m_link, [this] {
-          return m_hooks.menuValue ? m_hooks.menuValue() : 0;
-      })
-{
-    // An arrow holds its key while its button is down.
-    m_pad.SetArrowRule(CCameraKeyPad::ArrowRule::PressOnDownReleaseOnUp);
-}
-
-bool CPlatformKeyPad::Link::Drives(const CSettingsPage& page) const
+bool CPlatformKeyLink::Drives(const CSettingsPage& page) const
 {
     (void)page;
     return binding() != Binding::None;
 }
 
-bool CPlatformKeyPad::Link::SendKey(CDeviceControl& control, int key, int action) const
+bool CPlatformKeyLink::SendKey(CDeviceControl& control, int key, int action) const
 {
     switch (binding()) {
     case Binding::Camera: return control.SendCameraKey(key, action);
@@ -27,7 +18,7 @@ bool CPlatformKeyPad::Link::SendKey(CDeviceControl& control, int key, int action
     return false;
 }
 
-bool CPlatformKeyPad::Link::EnterMenu(CDeviceControl& control, int value) const
+bool CPlatformKeyLink::EnterMenu(CDeviceControl& control, int value) const
 {
     switch (binding()) {
     case Binding::Camera: return control.EnterCameraMenu(value);
@@ -37,16 +28,18 @@ bool CPlatformKeyPad::Link::EnterMenu(CDeviceControl& control, int value) const
     return false;
 }
 
-int CPlatformKeyPad::Link::MenuCycle(const CSettingsPage& page) const
+int CPlatformKeyLink::MenuCycle(const CSettingsPage& page) const
 {
     (void)page;
     return m_hooks.cycle ? m_hooks.cycle() : 3;
 }
 
-CPlatformPadPage::CPlatformPadPage(CWnd* parent, const std::string& name, int resourceId, CPlatformKeyPad::Ids ids,
-                                   CPlatformKeyPad::Hooks hooks)
-    : CPlatformPage(parent, name, resourceId), m_pad(*this, ids, std::move(hooks))
+CPlatformPadPage::CPlatformPadPage(CWnd* parent, const std::string& name, int resourceId, CCameraKeyPad::Ids ids,
+                                   CPlatformKeyLink::Hooks hooks)
+    : CPlatformPage(parent, name, resourceId), m_link(std::move(hooks)),
+      m_pad(*this, ids, m_link, [this] { return m_link.MenuValue(); })
 {
+    m_pad.SetArrowRule(CCameraKeyPad::ArrowRule::PressOnDownReleaseOnUp);
 }
 
 BOOL CPlatformPadPage::PreTranslateMessage(MSG* msg)

@@ -23,11 +23,10 @@
 
 #include <functional>
 
-class CPlatformKeyPad
+// The pad's link: the binding the page's view uses at each call carries the keys and the menu.
+class CPlatformKeyLink : public ICameraKeyLink
 {
 public:
-    using Ids = CCameraKeyPad::Ids;
-    // Which camera binding carries the keys now.
     enum class Binding
     {
         None,    // neither: nothing is sent, the count is not stepped
@@ -40,73 +39,41 @@ public:
         std::function<int()> menuValue;   // opens the menu of the page's item
         std::function<int()> cycle;       // centre presses of one menu cycle
     };
-    // The camera keys and their actions.
-    enum Key { KeyLeft = 1, KeyRight = 2, KeyUp = 3, KeyDown = 4, KeyCentre = 5 };
-    static constexpr int kPress = CCameraKeyPad::kPress, kRelease = CCameraKeyPad::kRelease;
 
-    CPlatformKeyPad(CPlatformPage& page, Ids ids, Hooks hooks);
-
-    // Binds the caption and the five buttons with their pictures (released, pressed; the released
-    // one also when disabled).
-    void Bind(UINT captionId, UINT captionText) { m_pad.Bind(captionId, captionText); }
-    void Show(bool show) { m_pad.Show(show); }
-    void EnableArrows(bool enable) { m_pad.EnableArrows(enable); }
-    // Whether the control id is one of the pad's buttons.
-    bool IsPadButton(UINT id) const { return m_pad.IsPadButton(id); }
-
-    // A double-click's second press also lets the key go (the privacy page) or not (motion page).
-    void SetDoubleClickReleases(bool releases) { m_pad.SetDoubleClickReleases(releases); }
-    // The mouse rule, for every message before the dialog sees it.
-    void PreTranslate(const MSG* msg) { m_pad.PreTranslate(msg); }
-    void ButtonDown(UINT id) { m_pad.ButtonDown(id); }
-    void ButtonUp(UINT id) { m_pad.ButtonUp(id); }
-    // Completes the menu cycle (online) and sets the count to 0.
-    void LeaveMenu() { m_pad.LeaveMenu(); }
-    // The page's message hook: the buttons' click notifications and, online, the disc.
-    bool HandleMessage(UINT message, WPARAM wParam, LRESULT* result) { return m_pad.HandleMessage(message, wParam, result); }
-
-    // The disc behind the four arrows (client coordinates of the page), drawn by the page.
-    void PaintDisc() { m_pad.PaintDisc(); }
+    explicit CPlatformKeyLink(Hooks hooks) : m_hooks(std::move(hooks)) {}
+    bool Drives(const CSettingsPage& page) const override;
+    bool SendKey(CDeviceControl& control, int key, int action) const override;
+    bool EnterMenu(CDeviceControl& control, int value) const override;
+    int MenuCycle(const CSettingsPage& page) const override;
+    int MenuValue() const { return m_hooks.menuValue ? m_hooks.menuValue() : 0; }
 
 private:
-    // The binding chosen at each call carries the keys and the menu.
-    class Link : public ICameraKeyLink
-    {
-    public:
-        explicit Link(const Hooks& hooks) : m_hooks(hooks) {}
-        bool Drives(const CSettingsPage& page) const override;
-        bool SendKey(CDeviceControl& control, int key, int action) const override;
-        bool EnterMenu(CDeviceControl& control, int value) const override;
-        int MenuCycle(const CSettingsPage& page) const override;
-
-    private:
-        Binding binding() const { return m_hooks.binding ? m_hooks.binding() : Binding::None; }
-        const Hooks& m_hooks;
-    };
-
+    Binding binding() const { return m_hooks.binding ? m_hooks.binding() : Binding::None; }
     Hooks m_hooks;
-    Link m_link;
-    CCameraKeyPad m_pad;
 };
 
-// The base of the pages the pad belongs to: the pad sees the page's mouse presses before the
+// The base of the pages the pad belongs to: the pad (the engine's camera key pad on the link above;
+// an arrow holds its key while its button is down) sees the page's mouse presses before the
 // dialog, the buttons' clicks are its own, online the disc behind it is painted while the pad
 // stands on the page, and the page's end leaves the camera's menu. A page whose pad drives a menu
 // destroys its window in its own destructor, so that the menu is left while the page is whole.
 class CPlatformPadPage : public CPlatformPage
 {
 public:
-    CPlatformPadPage(CWnd* parent, const std::string& name, int resourceId, CPlatformKeyPad::Ids ids,
-                     CPlatformKeyPad::Hooks hooks);
+    using Binding = CPlatformKeyLink::Binding;
+
+    CPlatformPadPage(CWnd* parent, const std::string& name, int resourceId, CCameraKeyPad::Ids ids,
+                     CPlatformKeyLink::Hooks hooks);
 
     BOOL PreTranslateMessage(MSG* msg) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    CPlatformKeyPad& Pad() { return m_pad; }
+    CCameraKeyPad& Pad() { return m_pad; }
 
 protected:
     // Whether the pad stands on the page now (its disc is painted online).
     virtual bool PadShown() { return true; }
     void OnPageDestroyed() override { m_pad.LeaveMenu(); }
 
-    CPlatformKeyPad m_pad;
+    CPlatformKeyLink m_link;
+    CCameraKeyPad m_pad;
 };

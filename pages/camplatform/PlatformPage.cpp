@@ -33,10 +33,15 @@ bool CPlatformPolicy::CalyxBinding(const CSettingsPage& page)
     return page.View() && !page.Caps().quarnVantor;
 }
 
+namespace {
+// The mode a Calyx step takes: the page's, none (-1) for a mode-independent setting.
+int calyxMode(const CSettingsPage& page, const PlatformSetting& s) { return s.plexaPerMode ? page.Index() : -1; }
+} // namespace
+
 bool CPlatformPolicy::UsesCalyx(const CSettingsPage& page, const PlatformSetting& s)
 {
-    // A setting with a Plexa place (a field or only its Select flag) has a Calyx binding.
-    return (s.plexaMode || s.plexaCommon || s.plexaSelect >= 0) && CalyxBinding(page);
+    // A setting with a Plexa place (a record or only its Select flag) has a Calyx binding.
+    return (s.calyxKey || s.plexaSelect >= 0) && CalyxBinding(page);
 }
 
 std::int32_t* CPlatformPolicy::Field(CSettingsPage& page, const PageSetting& setting) const
@@ -45,16 +50,11 @@ std::int32_t* CPlatformPolicy::Field(CSettingsPage& page, const PageSetting& set
     CONFIG_SETTINGS_AREA* area = page.SettingsArea();
     if (!area)
         return nullptr;
-    if (UsesCalyx(page, s)) {
-        if (s.plexaMode)
-            return &(area->CalyxFamily.Plexa.Mode[page.Index()].*s.plexaMode);
-        return s.plexaCommon ? &(area->CalyxFamily.Plexa.Common.*s.plexaCommon) : nullptr;
-    }
-    if (s.mode)
-        return &(area->Camera.Mode[page.Index()].*s.mode);
-    if (s.common)
-        return &(area->Camera.*s.common);
-    return nullptr;
+    if (UsesCalyx(page, s))
+        return s.calyxKey ? calyx::kPlexaFields[int(*s.calyxKey)](area->CalyxFamily.Plexa, page.Index()) : nullptr;
+    if (s.copy)
+        return &(area->Camera.*s.copy);
+    return s.cameraKey ? camera::Record(*s.cameraKey).field(area->Camera, page.Index()) : nullptr;
 }
 
 BYTE* CPlatformPolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) const
@@ -65,9 +65,13 @@ BYTE* CPlatformPolicy::SelectFlag(CSettingsPage& page, const PageSetting& settin
         return nullptr;
     int index = -1;
     if (UsesCalyx(page, s))
-        index = s.plexaSelect < 0 ? -1 : s.plexaMode ? PlexaSelect::ModeFlag(page.Index(), s.plexaSelect) : s.plexaSelect;
-    else if (s.select >= 0)
-        index = s.mode ? CameraSelect::ModeFlag(page.Index(), s.select) : s.select;
+        index = s.plexaSelect < 0 ? -1 : s.plexaPerMode ? PlexaSelect::ModeFlag(page.Index(), s.plexaSelect) : s.plexaSelect;
+    else if (s.copySelect >= 0)
+        index = s.copySelect;
+    else if (s.cameraKey) {
+        const CameraRecord& r = camera::Record(*s.cameraKey);
+        index = r.select < 0 ? -1 : r.Indexed() ? CameraSelect::ModeFlag(page.Index(), r.select) : r.select;
+    }
     return (index >= 0 && index < kConfigSelectFlagCount) ? &flags[index] : nullptr;
 }
 
@@ -76,16 +80,9 @@ bool CPlatformPolicy::Upload(CSettingsPage& page, const PageSetting& setting, in
     const auto& s = static_cast<const PlatformSetting&>(setting);
     if (!page.View())
         return false;
-    if (UsesCalyx(page, s)) {
-        CCalyxSteps steps(page.Image());
-        if (s.calyxCommonUp)
-            return (steps.*s.calyxCommonUp)(value);
-        return s.calyxUp ? (steps.*s.calyxUp)(value, page.Index()) : true;  // value first
-    }
-    CCameraSteps steps(page.Image());
-    if (s.modeUp)
-        return (steps.*s.modeUp)(page.Index(), value);  // mode first
-    return s.commonUp ? (steps.*s.commonUp)(value) : true;
+    if (UsesCalyx(page, s))
+        return !s.calyxKey || CCalyxSteps(page.Image()).Upload(calyx::Record(*s.calyxKey), calyxMode(page, s), value);
+    return !s.cameraKey || CCameraSteps(page.Image()).Upload(*s.cameraKey, page.Index(), value);
 }
 
 bool CPlatformPolicy::Download(CSettingsPage& page, const PageSetting& setting, int& value) const
@@ -93,16 +90,9 @@ bool CPlatformPolicy::Download(CSettingsPage& page, const PageSetting& setting, 
     const auto& s = static_cast<const PlatformSetting&>(setting);
     if (!page.View())
         return false;
-    if (UsesCalyx(page, s)) {
-        CCalyxSteps steps(page.Image());
-        if (s.calyxCommonDown)
-            return (steps.*s.calyxCommonDown)(&value);
-        return s.calyxDown ? (steps.*s.calyxDown)(&value, page.Index()) : true;
-    }
-    CCameraSteps steps(page.Image());
-    if (s.modeDown)
-        return (steps.*s.modeDown)(page.Index(), value);
-    return s.commonDown ? (steps.*s.commonDown)(value) : true;
+    if (UsesCalyx(page, s))
+        return !s.calyxKey || CCalyxSteps(page.Image()).Download(calyx::Record(*s.calyxKey), calyxMode(page, s), value);
+    return !s.cameraKey || CCameraSteps(page.Image()).Download(*s.cameraKey, page.Index(), value);
 }
 
 void CPlatformPolicy::BeginReread(CSettingsPage& page) const

@@ -11,9 +11,14 @@
 // change is written first, the old value kept when the camera refuses, then stored, and the page
 // re-read.
 //
-// A row names its setting with one of the macros below:
-//     .at = PLATFORM_MODE(Shutter)    a field of the mode record in both bindings
-//     .at = PLATFORM_COMMON(CombiFlip) a field of the camera block's common part, camera steps only
+// A row names its setting by its records with one of the macros below; the key, field, Select
+// index, caption and steps come from the camera record (binding/fixed/CameraSteps.h) and the Calyx
+// record (binding/calyx/CalyxSteps.h, whose Plexa field is calyx::kPlexaFields), and only the
+// Plexa Select index, which no record holds, is named beside them:
+//     .at = PLATFORM_MODE(Shutter)     a per-mode setting in both bindings
+//     .at = PLATFORM_SHARED(Language)  a mode-independent setting in both bindings
+//     .at = PLATFORM_CAMERA(CombiFlip) the fixed-camera binding only (the record says whether per mode)
+//     .at = PLATFORM_PLEXA(Heater)     the Calyx binding only, mode-independent
 //
 // CPlatformPage is the base of the family's pages. Besides the engine it holds what every platform
 // page shares: the Select box of a setting the model switches off (State 0) shows a greyed tick,
@@ -27,93 +32,55 @@
 #include "session/blocks/CameraSettings.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct PlatformSetting : PageSetting
 {
-    // The fixed-camera binding: a field of the mode record (Select flag 65 × m + select) or of the
-    // common part (Select flag select), its steps.
-    std::int32_t CAMERA_MODE_STRUCT::*mode = nullptr;
-    std::int32_t CAMERA_SETTINGS_STRUCT::*common = nullptr;
-    int select = -1;
-    bool (CCameraSteps::*modeUp)(int mode, int value) = nullptr;
-    bool (CCameraSteps::*modeDown)(int mode, int& value) = nullptr;
-    bool (CCameraSteps::*commonUp)(int value) = nullptr;
-    bool (CCameraSteps::*commonDown)(int& value) = nullptr;
-    // The Calyx binding: a field of the Plexa mode record (Select flag 66 + 54 × m + plexaSelect).
-    std::int32_t PlexaModeRecord::*plexaMode = nullptr;
+    // The fixed-camera binding: the camera record (none: the setting has no such binding).
+    std::optional<camera::Key> cameraKey;
+    // A Quarn copy of a common setting: the camera block's own field and Select index of the copy,
+    // moved by the record's steps; a Select index alone (no field, no record) is a flag the page
+    // keeps for a text it writes itself.
+    std::int32_t CAMERA_SETTINGS_STRUCT::*copy = nullptr;
+    int copySelect = -1;
+    // The Calyx binding: the Calyx record, whether it is per mode, and its Plexa Select index (of a
+    // mode's flags for a per-mode setting; -1: none).
+    std::optional<calyx::Key> calyxKey;
+    bool plexaPerMode = false;
     int plexaSelect = -1;
-    bool (CCalyxSteps::*calyxUp)(int value, int mode) = nullptr;
-    bool (CCalyxSteps::*calyxDown)(int* value, int mode) = nullptr;
-    // The Calyx binding of a mode-independent setting: a field of the Plexa common part (Select
-    // flag plexaSelect as it stands), Calyx steps with the value alone.
-    std::int32_t PlexaCommon::*plexaCommon = nullptr;
-    bool (CCalyxSteps::*calyxCommonUp)(int value) = nullptr;
-    bool (CCalyxSteps::*calyxCommonDown)(int* value) = nullptr;
 };
 
 namespace platformsetting {
-template <auto Field, int Select, auto Up, auto Down, auto PField, int PSelect, auto CUp, auto CDown>
-inline const PlatformSetting kMode = [] {
+// Keys as ints, -1 for none (a template argument cannot be an optional).
+template <int Camera, int Calyx, int PlexaFlag, bool PlexaPerMode = false, auto Copy = nullptr, int CopyFlag = -1>
+inline const PlatformSetting kSetting = [] {
     PlatformSetting s;
-    s.mode = Field;
-    s.select = Select;
-    s.modeUp = Up;
-    s.modeDown = Down;
-    s.plexaMode = PField;
-    s.plexaSelect = PSelect;
-    s.calyxUp = CUp;
-    s.calyxDown = CDown;
-    return s;
-}();
-// A mode-independent setting: the camera block's common part (fixed-camera binding; Field may be
-// nullptr for a setting the Quarn cameras lack) and the Plexa common part (Calyx binding; PField
-// nullptr for none). Select -1: no Select byte (a page keeps a wider flag itself).
-template <auto Field, int Select, auto Up, auto Down, auto PField, int PSelect, auto CUp, auto CDown>
-inline const PlatformSetting kShared = [] {
-    PlatformSetting s;
-    s.common = Field;
-    s.select = Select;
-    s.commonUp = Up;
-    s.commonDown = Down;
-    s.plexaCommon = PField;
-    s.plexaSelect = PSelect;
-    s.calyxCommonUp = CUp;
-    s.calyxCommonDown = CDown;
+    if (Camera >= 0)
+        s.cameraKey = camera::Key(Camera);
+    if (Calyx >= 0)
+        s.calyxKey = calyx::Key(Calyx);
+    s.plexaPerMode = PlexaPerMode;
+    s.plexaSelect = PlexaFlag;
+    s.copy = Copy;
+    s.copySelect = CopyFlag;
     return s;
 }();
 } // namespace platformsetting
 
 #define PLATFORM_MODE(Name)                                                                                        \
-    (&platformsetting::kMode<&CAMERA_MODE_STRUCT::Name, CameraSelect::Name, &CCameraSteps::UploadCamera##Name,    \
-                             &CCameraSteps::DownloadCamera##Name, &PlexaModeRecord::Name, PlexaSelect::Name,       \
-                             &CCalyxSteps::UploadCalyx##Name, &CCalyxSteps::DownloadCalyx##Name>)
-// A field of the camera block's common part only (fixed-camera binding).
-#define PLATFORM_COMMON(Name) PLATFORM_COMMON_AT(Name, CameraSelect::Name, Name)
-
-// A field of a camera mode record that only the Quarn cameras have (fixed-camera steps only,
-// whatever the device type); _AT names the field, its Select byte and its steps apart.
-#define PLATFORM_CAMERA_MODE_AT(Field, Select, Step)                                                               \
-    (&platformsetting::kMode<&CAMERA_MODE_STRUCT::Field, CameraSelect::Select, &CCameraSteps::UploadCamera##Step, \
-                             &CCameraSteps::DownloadCamera##Step, nullptr, -1, nullptr, nullptr>)
-#define PLATFORM_CAMERA_MODE(Name) PLATFORM_CAMERA_MODE_AT(Name, Name, Name)
-// A common field of the camera block whose name differs from its steps' (the Quarn copies such as
-// ButtonsModeQuarn), with its Select byte (-1: none).
-#define PLATFORM_COMMON_AT(Field, Select, Step)                                                                    \
-    (&platformsetting::kShared<&CAMERA_SETTINGS_STRUCT::Field, Select, &CCameraSteps::UploadCamera##Step,         \
-                               &CCameraSteps::DownloadCamera##Step, nullptr, -1, nullptr, nullptr>)
-// A mode-independent setting in both bindings: the camera block's Field (Select byte Select) and
-// the Plexa common part's PlexaName.
-#define PLATFORM_SHARED(Field, Select, Step, PlexaName)                                                            \
-    (&platformsetting::kShared<&CAMERA_SETTINGS_STRUCT::Field, Select, &CCameraSteps::UploadCamera##Step,         \
-                               &CCameraSteps::DownloadCamera##Step, &PlexaCommon::PlexaName, PlexaSelect::PlexaName,\
-                               &CCalyxSteps::UploadCalyx##PlexaName, &CCalyxSteps::DownloadCalyx##PlexaName>)
-// A mode-independent setting of the same name in the camera block and the Plexa common part.
-#define PLATFORM_BOTH_COMMON(Name) PLATFORM_SHARED(Name, CameraSelect::Name, Name, Name)
-// A setting of the Plexa common part only (the Melos and Brask cameras).
-#define PLATFORM_PLEXA_COMMON(Name)                                                                                \
-    (&platformsetting::kShared<nullptr, -1, nullptr, nullptr, &PlexaCommon::Name, PlexaSelect::Name,              \
-                               &CCalyxSteps::UploadCalyx##Name, &CCalyxSteps::DownloadCalyx##Name>)
+    (&platformsetting::kSetting<int(camera::Key::Name), int(calyx::Key::Name), PlexaSelect::Name, true>)
+#define PLATFORM_SHARED(Name)                                                                                      \
+    (&platformsetting::kSetting<int(camera::Key::Name), int(calyx::Key::Name), PlexaSelect::Name>)
+#define PLATFORM_CAMERA(Name) (&platformsetting::kSetting<int(camera::Key::Name), -1, -1>)
+#define PLATFORM_PLEXA(Name) (&platformsetting::kSetting<-1, int(calyx::Key::Name), PlexaSelect::Name>)
+// A Quarn copy (ButtonsModeQuarn) of the common setting Name: the fixed-camera binding only, or
+// both (PLATFORM_SHARED_COPY).
+#define PLATFORM_CAMERA_COPY(Copy, Name)                                                                           \
+    (&platformsetting::kSetting<int(camera::Key::Name), -1, -1, false, &CAMERA_SETTINGS_STRUCT::Copy, CameraSelect::Copy>)
+#define PLATFORM_SHARED_COPY(Copy, Name)                                                                           \
+    (&platformsetting::kSetting<int(camera::Key::Name), int(calyx::Key::Name), PlexaSelect::Name, false,          \
+                                &CAMERA_SETTINGS_STRUCT::Copy, CameraSelect::Copy>)
 
 class CPlatformPolicy : public CPagePolicy
 {
@@ -140,9 +107,6 @@ public:
 
 class CPlatformPage : public CSettingsPage
 {
-    // The camera key pad binds, shows and enables its buttons on the page it belongs to.
-    friend class CPlatformKeyPad;
-
 public:
     CPlatformPage(CWnd* parent, const std::string& name, int resourceId);
 
@@ -192,4 +156,22 @@ public:
 
 protected:
     void OnLookup(const PageRow& row) override;
+};
+
+// A page that is only its rows and its descriptor, on its template: the page declares its class
+// in its .cpp with the base's constructor,
+//     class CImageFlipDlg : public CPlatformTablePage<IDD_PLATFORM_PAGES_2816, kRows, kPage> { ... };
+// and registers it.
+template <int Template, const auto& Rows, const PageDescriptor& Descriptor, class Base = CPlatformPage>
+class CPlatformTablePage : public Base
+{
+public:
+    static constexpr int kTemplate = Template;
+
+    CPlatformTablePage(CWnd* parent, const std::string& name, int resourceId = kTemplate)
+        : Base(parent, name, resourceId)
+    {
+        this->SetRows(Rows);
+        this->SetDescriptor(Descriptor);
+    }
 };

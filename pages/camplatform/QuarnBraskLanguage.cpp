@@ -20,27 +20,19 @@ const std::vector<PageChoice> kOtherLanguages = {{9, kEnglish}, {10, IDS_SPANISH
 const std::vector<PageChoice>& languages(const CSettingsPage& page) { return page.Caps().rux ? kRuxLanguages : kOtherLanguages; }
 
 const PageDescriptor kPage{.title = IDS_LANGUAGE_3, .group = IDS_INSTALLER_OPTIONS, .closesColumns = true};
+const PageRow kRows[] = {
+    // The languages follow the model.
+    {.setting = "Language", .caption = {IDC_PLATFORM_LANGUAGE_CAPTION, IDS_LANGUAGE_2}, .kind = PageControl::List,
+     .control = IDC_PLATFORM_LANGUAGE, .select = IDC_PLATFORM_LANGUAGE_SELECT, .at = PLATFORM_SHARED(Language),
+     .report = ReportAs::Choice, .reportCaption = IDS_LANGUAGE_3, .choicesOf = languages},
+};
 } // namespace
 
-class CQuarnBraskLanguage : public CPlatformCommonPage
+class CQuarnBraskLanguage
+    : public CPlatformTablePage<IDD_PLATFORM_ALARM_INSTALLER_PAGES_436, kRows, kPage, CPlatformCommonPage>
 {
 public:
-    static constexpr int kTemplate = IDD_PLATFORM_ALARM_INSTALLER_PAGES_436;
-
-    CQuarnBraskLanguage(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+    using CPlatformTablePage::CPlatformTablePage;
 };
-
-CQuarnBraskLanguage::CQuarnBraskLanguage(CWnd* parent, const std::string& name, int resourceId)
-    : CPlatformCommonPage(parent, name, resourceId)
-{
-    static const PageRow kRows[] = {
-        // The languages follow the model.
-        {.setting = "Language", .caption = {IDC_PLATFORM_LANGUAGE_CAPTION, IDS_LANGUAGE_2}, .kind = PageControl::List,
-         .control = IDC_PLATFORM_LANGUAGE, .select = IDC_PLATFORM_LANGUAGE_SELECT, .at = PLATFORM_BOTH_COMMON(Language),
-         .report = ReportAs::Choice, .reportCaption = IDS_LANGUAGE_3, .choicesOf = languages},
-    };
-    SetRows(kRows);
-    SetDescriptor(kPage);
-}
 
 REGISTER_PAGE_CLASS(CQuarnBraskLanguage);

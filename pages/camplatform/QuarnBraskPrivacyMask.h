@@ -26,7 +26,6 @@ public:
     BOOL OnInitDialog() override;
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
 
-    using Binding = CPlatformKeyPad::Binding;
     Binding CurrentBinding() const;
     // Masks of the model: 15 on the Rux 5085 family, otherwise 4.
     int MaskCount() const;

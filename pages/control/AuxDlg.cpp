@@ -3,6 +3,7 @@
 #include "adapters/DeviceControl.h"
 #include "pages/MainDialogPageLink.h"
 #include "pages/PageServices.h"
+#include "pages/engine/SettingsPage.h"
 #include "pages/fixed/CameraValueTables.h"
 #include "session/PageSessionView.h"
 #include "ui-klt/controls/KLTEditBox.h"
@@ -10,19 +11,27 @@
 #include <string>
 
 namespace {
-constexpr UINT kFirstDigit = 1081, kLastDigit = 1090;
-constexpr UINT kClear = 1091, kEnter = 1092, kNumberCaption = 1094, kEntry = 1093, kBackspace = 1095;
-constexpr UINT kShowShotButton = 1077, kSetShotButton = 1078, kAuxOnButton = 1079, kAuxOffButton = 1080;
-constexpr COLORREF kDialogColour = 0x9C6435;
+constexpr UINT kFirstDigit = IDC_CONTROL_AUX_DIGIT_0, kLastDigit = IDC_CONTROL_AUX_DIGIT_9;
 constexpr UINT_PTR kModalPollTimer = 0;
+
+// The command kinds in the order of CAuxDlg::m_kinds: their button, text and function code.
+struct Kind
+{
+    UINT button, text;
+    int function;
+};
+constexpr Kind kKinds[4] = {{IDC_CONTROL_AUX_SHOW_SHOT, IDS_SHOW_SHOT, CAuxDlg::kShowShot},
+                            {IDC_CONTROL_AUX_SET_SHOT, IDS_SET_SHOT, CAuxDlg::kSetShot},
+                            {IDC_CONTROL_AUX_ON, IDS_AUX_ON, CAuxDlg::kAuxOn},
+                            {IDC_CONTROL_AUX_OFF, IDS_AUX_OFF, CAuxDlg::kAuxOff}};
 } // namespace
 
 BEGIN_MESSAGE_MAP(CAuxDlg, CKLTDialog)
 ON_CONTROL_RANGE(BN_CLICKED, kFirstDigit, kLastDigit, &CAuxDlg::OnDigit)
 ON_CONTROL_RANGE(BN_DOUBLECLICKED, kFirstDigit, kLastDigit, &CAuxDlg::OnDigitDoubleClick)
-ON_BN_CLICKED(kClear, &CAuxDlg::ClearEntry)
-ON_BN_CLICKED(kEnter, &CAuxDlg::OnEnter)
-ON_BN_CLICKED(kBackspace, &CAuxDlg::OnBackspace)
+ON_BN_CLICKED(IDC_CONTROL_AUX_CLEAR, &CAuxDlg::ClearEntry)
+ON_BN_CLICKED(IDC_CONTROL_AUX_ENTER, &CAuxDlg::OnEnter)
+ON_BN_CLICKED(IDC_CONTROL_AUX_BACKSPACE, &CAuxDlg::OnBackspace)
 ON_WM_CLOSE()
 ON_WM_TIMER()
 ON_MESSAGE(WM_KLT_EDIT_CHANGED, &CAuxDlg::OnEntryEdited)
@@ -43,63 +52,55 @@ IMainDialogPageLink* CAuxDlg::mainDialog() const
     return PageMainDialog(dynamic_cast<IPageContainer*>(CWnd::FromHandlePermanent(m_hContainer)));
 }
 
-CAuxDlg::~CAuxDlg() = default;
-
 BOOL CAuxDlg::OnInitDialog()
 {
     if (m_pSession)
         m_pSession->SetAuxKeypadOpen(true);
     CKLTDialog::OnInitDialog();
-    SetTitle(KLTLoadResourceText(762).c_str()); // "AUX Commands"
+    SetTitle(KLTLoadResourceText(IDS_AUX_COMMANDS).c_str());
 
-    m_numberCaption.Attach(kNumberCaption, this);
-    m_entry.Attach(kEntry, this);
-    for (int d = 0; d < 10; ++d) {
-        m_digits[d].Attach(kFirstDigit + UINT(d), this);
-        if (m_digits[d].Ctrl())
-            m_digits[d]->SetText(std::to_string(d).c_str());
+    m_numberCaption.Attach(IDC_CONTROL_AUX_NUMBER_CAPTION, this);
+    m_entry.Attach(IDC_CONTROL_AUX_ENTRY, this);
+    static const UINT others[3] = {IDC_CONTROL_AUX_BACKSPACE, IDC_CONTROL_AUX_CLEAR, IDC_CONTROL_AUX_ENTER};
+    static const char* const texts[12] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Bk", "Clr"};
+    for (int b = 0; b < 13; ++b) {
+        m_buttons[b].Attach(b < 10 ? kFirstDigit + UINT(b) : others[b - 10], this);
+        if (b < 12 && m_buttons[b].Ctrl())
+            m_buttons[b]->SetText(texts[b]);
     }
-    m_backspace.Attach(kBackspace, this);
-    m_clear.Attach(kClear, this);
-    m_enter.Attach(kEnter, this);
-    m_enter.SetText(727); // "Enter"
-    if (m_backspace.Ctrl())
-        m_backspace->SetText("Bk");
-    if (m_clear.Ctrl())
-        m_clear->SetText("Clr");
+    m_buttons[12].SetText(IDS_ENTER);
 
     if (CKLTEditBox* box = m_entry.Ctrl()) {
         box->SetValidationPattern("[0-9]*");
         box->SetMaxLength(kMaxDigits);
         box->SetAlignment(2);
     }
-
-    static const UINT kindIds[4] = {kShowShotButton, kSetShotButton, kAuxOnButton, kAuxOffButton};
-    static const UINT kindTexts[4] = {721, 722, 723, 724};
     for (int k = 0; k < 4; ++k) {
-        m_kinds[k].Attach(kindIds[k], this);
+        m_kinds[k].Attach(kKinds[k].button, this);
         if (m_kinds[k].Ctrl())
-            m_kinds[k]->SetBackColor(kDialogColour);
-        m_kinds[k].SetText(kindTexts[k]);
+            m_kinds[k]->SetBackColor(kPageDialogColour);
+        m_kinds[k].SetText(kKinds[k].text);
     }
-    SetNumberCaption(725); // "Shot #"
 
     // Fixed cameras and compact domes have no shots: only the auxiliary outputs can be switched.
     const int type = m_pSession ? m_pSession->GetOnlineDeviceType() : 0;
-    if (type == 2 || type == 4 || type == 8 || type == 9 || type == 10) {
+    const bool noShots = type == 2 || type == 4 || type == 8 || type == 9 || type == 10;
+    if (noShots) {
         m_kinds[0].Enable(FALSE);
         m_kinds[1].Enable(FALSE);
-        m_kinds[2].SetCheck(TRUE);
-        SetNumberCaption(726); // "AUX #"
-    } else {
-        m_kinds[0].SetCheck(TRUE);
     }
+    CheckKind(noShots ? 2 : 0);
 
     SetTimer(kModalPollTimer, 100, nullptr);
     return TRUE;
 }
 
-void CAuxDlg::SetNumberCaption(UINT stringId) { m_numberCaption.SetTextId(stringId, FALSE); }
+void CAuxDlg::CheckKind(int kind)
+{
+    for (int k = 0; k < 4; ++k)
+        m_kinds[k].SetCheck(k == kind ? TRUE : FALSE);
+    m_numberCaption.SetTextId(kind < 2 ? IDS_SHOT_2 : IDS_AUX_2, FALSE); // "Shot #", "AUX #"
+}
 
 void CAuxDlg::ShowEntry()
 {
@@ -148,21 +149,14 @@ LRESULT CAuxDlg::OnEntryEdited(WPARAM, LPARAM)
 
 LRESULT CAuxDlg::OnCommandKind(WPARAM id, LPARAM)
 {
-    for (auto& kind : m_kinds)
-        kind.SetCheck(FALSE);
-    switch (UINT(id)) {
-    case kShowShotButton:
-    case kSetShotButton:
-        m_kinds[UINT(id) - kShowShotButton].SetCheck(TRUE);
-        SetNumberCaption(725);
-        break;
-    case kAuxOnButton:
-    case kAuxOffButton:
-        m_kinds[UINT(id) - kShowShotButton].SetCheck(TRUE);
-        SetNumberCaption(726);
-        break;
-    default:
-        break;
+    int kind = 0;
+    while (kind < 4 && kKinds[kind].button != UINT(id))
+        ++kind;
+    if (kind < 4) {
+        CheckKind(kind);
+    } else {
+        for (auto& k : m_kinds)
+            k.SetCheck(FALSE);
     }
     ClearEntry();
     return 0;
@@ -175,14 +169,9 @@ void CAuxDlg::OnEnter()
         number = number * 10 + (m_entered[i] - '0');
     if (!m_entered.IsEmpty()) {
         int function = 0;
-        if (m_kinds[0].Ctrl() && m_kinds[0]->GetCheck() == 1)
-            function = kShowShot;
-        else if (m_kinds[1].Ctrl() && m_kinds[1]->GetCheck() == 1)
-            function = kSetShot;
-        else if (m_kinds[2].Ctrl() && m_kinds[2]->GetCheck() == 1)
-            function = kAuxOn;
-        else if (m_kinds[3].Ctrl() && m_kinds[3]->GetCheck() == 1)
-            function = kAuxOff;
+        for (int k = 0; k < 4 && function == 0; ++k)
+            if (m_kinds[k].Ctrl() && m_kinds[k]->GetCheck() == 1)
+                function = kKinds[k].function;
         // The command carries eleven bits of number: a larger one would reach another shot or
         // output (2049 would reprogram shot 1), so it is refused, and the user told the range.
         if (number > camtables::kMaxAuxNumber) {
@@ -236,21 +225,17 @@ BOOL CAuxDlg::PreTranslateMessage(MSG* msg)
 
 void CAuxDlg::OnTimer(UINT_PTR)
 {
+    // Disabled while the main dialog shows a modal dialog of its own.
     IMainDialogPageLink* main = mainDialog();
     const bool modal = main && main->IsModalDialogOpen();
-    if (modal && m_bEnabled) {
-        m_bEnabled = false;
-        EnableWindow(FALSE);
-    } else if (!modal && !m_bEnabled) {
-        m_bEnabled = true;
-        EnableWindow(TRUE);
+    if (modal == m_bEnabled) {
+        m_bEnabled = !modal;
+        EnableWindow(m_bEnabled ? TRUE : FALSE);
     }
 }
 
 void CAuxDlg::OnClose()
 {
-    if (m_pSession)
-        m_pSession->SetAuxKeypadOpen(false);
     // The close box ends the keypad for good, as Escape does: a hidden keypad would leave no way
     // to open another one.
     DestroyWindow();

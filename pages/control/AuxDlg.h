@@ -27,7 +27,6 @@ public:
 
     // container: the window of the page that opens it, whose main dialog it follows (nullptr: none).
     explicit CAuxDlg(IPageSession* session, IPageContainer* container = nullptr);
-    ~CAuxDlg() override;
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -52,15 +51,13 @@ private:
     // The main dialog the opener's container follows while its window exists (nullptr otherwise).
     IMainDialogPageLink* mainDialog() const;
     void ShowEntry();
-    void SetNumberCaption(UINT stringId);
+    // Checks the command kind of that index and names the number after it.
+    void CheckKind(int kind);
 
     CLabelWhiteBold m_numberCaption;
     CEditWrapper m_entry;
-    CButtonWrapper m_digits[10];
-    CButtonWrapper m_backspace;
-    CButtonWrapper m_clear;
-    CButtonWrapper m_enter;
-    CRadioButtonWrapper m_kinds[4];
+    CButtonWrapper m_buttons[13]; // the ten digits, Bk, Clr, Enter
+    CRadioButtonWrapper m_kinds[4]; // show shot, set shot, output on, output off
     IPageSession* m_pSession;
     // The opener's container by its window: the keypad has no owner and may outlive it.
     HWND m_hContainer = nullptr;

@@ -1,71 +1,38 @@
 #include "pages/control/CameraNavDlg.h"
 
-#include "pages/PageFactory.h"
 #include "adapters/DeviceControl.h"
 #include "pages/MainDialogPageLink.h"
+#include "pages/PageFactory.h"
 #include "pages/PageServices.h"
 #include "pages/control/AuxDlg.h"
-#include "platform/gdi/DC.h"
-#include "platform/gdi/GdiObjects.h"
+#include "pages/engine/SettingsPage.h"
 #include "platform/win/PaintDC.h"
-#include "resources/ResourceIds.h"
 #include "session/PageSessionView.h"
-
-#include <cmath>
-
-namespace {
-constexpr UINT kHeading = 1004, kUp = 1032, kDown = 1033, kLeft = 1034, kRight = 1035, kCentre = 1012, kAux = 1095;
-struct PadButton
-{
-    UINT id;
-    UINT pictureUp;
-    UINT pictureDown;
-};
-constexpr PadButton kPadButtons[5] = {{kUp, IDB_PAD_UP_181, IDB_PAD_UP_DOWN_182},
-                                      {kDown, IDB_PAD_DOWN_175, IDB_PAD_DOWN_DOWN_176},
-                                      {kLeft, IDB_PAD_LEFT_177, IDB_PAD_LEFT_DOWN_178},
-                                      {kRight, IDB_PAD_RIGHT_179, IDB_PAD_RIGHT_DOWN_180},
-                                      {kCentre, IDB_PAD_CENTRE_198, IDB_PAD_CENTRE_DOWN_205}};
-constexpr COLORREF kPageColour = 0x9C6435;   // RGB(53, 100, 156)
-constexpr COLORREF kEllipseColour = 0x8A6550; // RGB(80, 101, 138)
-} // namespace
 
 BEGIN_MESSAGE_MAP(CCameraNavDlg, CDialog)
 ON_WM_PAINT()
 ON_WM_DESTROY()
-ON_BN_CLICKED(kAux, &CCameraNavDlg::OnAux)
+ON_BN_CLICKED(IDC_CONTROL_NAV_AUX, &CCameraNavDlg::OnAux)
 END_MESSAGE_MAP()
 
 CCameraNavDlg::CCameraNavDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CDialog(UINT(resourceId), parent), ZRV_Page(this, name, resourceId), m_pSession(PageViewFor(parent)), m_pContainer(PageContainerFor(parent))
+    : CDialog(UINT(resourceId), parent), ZRV_Page(this, name, resourceId), m_pSession(PageViewFor(parent)),
+      m_pContainer(PageContainerFor(parent))
 {
-}
-
-CCameraNavDlg::~CCameraNavDlg() = default;
-
-int CCameraNavDlg::PadKey(UINT id)
-{
-    switch (id) {
-    case kCentre: return 5;
-    case kUp: return 3;
-    case kDown: return 4;
-    case kLeft: return 1;
-    case kRight: return 2;
-    default: return 0;
-    }
 }
 
 BOOL CCameraNavDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_heldButton = 0;
-    m_heading.Attach(kHeading, this);
-    m_heading.SetText(852); // "Camera Navigation"
-    for (int i = 0; i < 5; ++i) {
-        m_pad[i].Attach(kPadButtons[i].id, this);
-        m_pad[i].SetPictures(kPadButtons[i].pictureUp, kPadButtons[i].pictureDown);
+    m_heading.Attach(IDC_CONTROL_NAV_HEADING, this);
+    m_heading.SetText(IDS_CAMERA_NAVIGATION);
+    const auto buttons = CCameraKeyPad::ButtonsOf(kPad);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        m_pad[i].Attach(buttons[i], this);
+        m_pad[i].SetPictures(CCameraKeyPad::kPictures[i].up, CCameraKeyPad::kPictures[i].down);
     }
-    m_aux.Attach(kAux, this);
+    m_aux.Attach(IDC_CONTROL_NAV_AUX, this);
     if (m_aux.Ctrl())
         m_aux->SetText("AUX");
 
@@ -74,14 +41,8 @@ BOOL CCameraNavDlg::OnInitDialog()
         ConfigEntry entry;
         if (m_pSession->GetConfigEntry("Aux", entry))
             m_aux.Enable(entry.State != 0 ? TRUE : FALSE);
-
-        // Close a camera menu another page left open: centre steps up to a multiple of three.
-        while (m_pSession->CameraPageValue() % 3 != 0) {
-            SendKey(5, kKeyPress);
-            SendKey(5, kKeyRelease);
-            m_pSession->StepCameraPageValue();
-        }
-        m_pSession->SetCameraPageValue(0);
+        // Close a camera menu another page left open.
+        CCameraKeyPad::CloseMenu(*m_pSession, 3, [this](int key, int action) { SendKey(key, action); });
     }
     return TRUE;
 }
@@ -104,21 +65,20 @@ void CCameraNavDlg::SendKey(int key, int action)
 
 void CCameraNavDlg::SendPadKeyPress(UINT id)
 {
-    const int key = PadKey(id);
+    const int key = CCameraKeyPad::KeyOf(kPad, id);
     if (key == 0)
         return;
     // A key still held (its release never came) is let go before the next one is pressed.
     if (m_heldButton != 0 && m_heldButton != id)
         ReleaseHeldKey();
-    SendKey(key, kKeyPress);
+    SendKey(key, CCameraKeyPad::kPress);
     m_heldButton = id;
 }
 
 void CCameraNavDlg::SendPadKeyRelease(UINT id)
 {
-    const int key = PadKey(id);
-    if (key != 0) {
-        SendKey(key, kKeyRelease);
+    if (const int key = CCameraKeyPad::KeyOf(kPad, id)) {
+        SendKey(key, CCameraKeyPad::kRelease);
         if (m_heldButton == id)
             m_heldButton = 0;
     }
@@ -133,7 +93,7 @@ void CCameraNavDlg::ReleaseHeldKey()
         return;
     const UINT held = m_heldButton;
     m_heldButton = 0;
-    SendKey(PadKey(held), kKeyRelease);
+    SendKey(CCameraKeyPad::KeyOf(kPad, held), CCameraKeyPad::kRelease);
 }
 
 BOOL CCameraNavDlg::PreTranslateMessage(MSG* msg)
@@ -181,38 +141,10 @@ void CCameraNavDlg::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    dc.FillSolidRect(&client, kPageColour);
-    DrawPadBackground(&dc);
+    dc.FillSolidRect(&client, kPageDialogColour);
+    CCameraKeyPad::PaintDisc(dc, *this, kPad);
 }
 
-void CCameraNavDlg::DrawPadBackground(CDC* dc)
-{
-    CWnd* left = GetDlgItem(kLeft);
-    CWnd* right = GetDlgItem(kRight);
-    CWnd* up = GetDlgItem(kUp);
-    CWnd* down = GetDlgItem(kDown);
-    if (!dc || !left || !right || !up || !down)
-        return;
-    CRect l, r, u, d;
-    left->GetWindowRect(&l);
-    right->GetWindowRect(&r);
-    up->GetWindowRect(&u);
-    down->GetWindowRect(&d);
-    const double w = double(r.right - l.left);
-    const double h = double(d.bottom - l.top);
-    CRect ellipse(int(l.left - 0.15 * w), int(u.top - 0.15 * h), int(r.right + 0.15 * w), int(d.bottom + 0.15 * h));
-    ScreenToClient(&ellipse);
-    CBrush brush(kEllipseColour);
-    CBrush* old = dc->SelectObject(&brush);
-    dc->Ellipse(&ellipse);
-    dc->SelectObject(old);
-}
-
-void CCameraNavDlg::OnAux()
-{
-    if (AuxDialogOpen(m_pSession))
-        return;
-    OpenAuxDialog(m_pSession, m_pContainer);
-}
+void CCameraNavDlg::OnAux() { OpenAuxDialog(m_pSession, m_pContainer); }
 
 REGISTER_PAGE_CLASS(CCameraNavDlg);

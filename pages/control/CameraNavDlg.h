@@ -5,25 +5,24 @@
 #pragma once
 
 #include "pages-zrv/pages/ZRV_Page.h"
+#include "pages/engine/CameraKeyPad.h"
 #include "resources/ResourceIds.h"
 #include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/wrappers/LabelWrappers.h"
 
 class IPageSession;
 class IPageContainer;
-class CDC;
 
 class CCameraNavDlg : public CDialog, public ZRV_Page
 {
     DECLARE_MESSAGE_MAP()
 public:
-    // Camera key actions.
-    static constexpr int kKeyPress = 0x80, kKeyRelease = 0x81;
     static constexpr int kTemplate = IDD_CAMERA_NAV_RUX_PAGES_197;
+    static constexpr CCameraKeyPad::Ids kPad{IDC_CONTROL_NAV_UP, IDC_CONTROL_NAV_DOWN, IDC_CONTROL_NAV_LEFT,
+                                             IDC_CONTROL_NAV_RIGHT, IDC_CONTROL_NAV_CENTRE};
 
     // The page of the main dialog ("Control2"); its session is its container's (PageViewFor).
-    explicit CCameraNavDlg(CWnd* parent, const std::string& name = "Control2", int resourceId = IDD_CAMERA_NAV_RUX_PAGES_197);
-    ~CCameraNavDlg() override;
+    explicit CCameraNavDlg(CWnd* parent, const std::string& name = "Control2", int resourceId = kTemplate);
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -31,11 +30,8 @@ public:
     void OnAux();
     void OnDestroy();
 
-    // The camera key of a pad button id; 0 for any other id.
-    static int PadKey(UINT id);
     void SendPadKeyPress(UINT id);
     void SendPadKeyRelease(UINT id);
-    void DrawPadBackground(CDC* dc);
     // The pad button whose key the camera holds pressed (0: none).
     UINT HeldKeyButton() const { return m_heldButton; }
 
@@ -43,7 +39,7 @@ private:
     void SendKey(int key, int action);
     void ReleaseHeldKey();
 
-    CNonRectangularButton m_pad[5]; // up, down, left, right, centre
+    CNonRectangularButton m_pad[5]; // in the order of kPad
     CLineWrapper m_heading;
     CButtonWrapper m_aux;
     IPageSession* m_pSession;

@@ -2,19 +2,20 @@
 
 #include "adapters/DomeAdapter.h"
 #include "adapters/TarnAdapter.h"
+#include "pages/engine/SettingsPage.h"
 #include "session/DeviceIdentity.h"
 #include "session/PageSessionView.h"
 #include "ui-klt/controls/KLTEditBox.h"
 
-#include <cctype>
+#include <charconv>
+#include <cstring>
 
 namespace {
-constexpr COLORREF kDialogColour = 0x9C6435;
 constexpr int kWidestCode = 0xFFFF; // the menu register takes 16 bits
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDomeEnterMenuDlg, CKLTDialog)
-ON_BN_CLICKED(CDomeEnterMenuDlg::kSend, &CDomeEnterMenuDlg::OnSend)
+ON_BN_CLICKED(IDC_CONTROL_MENU_SEND, &CDomeEnterMenuDlg::OnSend)
 END_MESSAGE_MAP()
 
 CDomeEnterMenuDlg::CDomeEnterMenuDlg(IPageSession* session, CWnd* parent)
@@ -22,22 +23,20 @@ CDomeEnterMenuDlg::CDomeEnterMenuDlg(IPageSession* session, CWnd* parent)
 {
 }
 
-CDomeEnterMenuDlg::~CDomeEnterMenuDlg() = default;
-
 BOOL CDomeEnterMenuDlg::OnInitDialog()
 {
     CKLTDialog::OnInitDialog();
-    m_label.Attach(kLabel, this);
+    m_label.Attach(IDC_CONTROL_MENU_CODE_CAPTION, this);
     if (m_label.Ctrl()) {
         m_label->SetText("Hex Code:");
         m_label->SetHorAlignment(1);
     }
-    m_code.Attach(kCode, this);
+    m_code.Attach(IDC_CONTROL_MENU_CODE, this);
     if (CKLTEditBox* box = m_code.Ctrl())
         box->SetAlignment(2);
-    m_send.Attach(kSend, this);
+    m_send.Attach(IDC_CONTROL_MENU_SEND, this);
     if (m_send.Ctrl()) {
-        m_send->SetBackColor(kDialogColour);
+        m_send->SetBackColor(kPageDialogColour);
         m_send->SetText("Send");
     }
     return TRUE;
@@ -48,16 +47,11 @@ int CDomeEnterMenuDlg::ParseCode(const CString& text)
     const char* p = text.c_str();
     while (*p == ' ' || *p == '\t')
         ++p;
-    long value = 0;
-    int digits = 0;
-    for (; std::isxdigit(static_cast<unsigned char>(*p)); ++p, ++digits) {
-        const int c = std::tolower(static_cast<unsigned char>(*p));
-        value = value * 16 + (c <= '9' ? c - '0' : c - 'a' + 10);
-        // A wider code would reach the dome cut to its low 16 bits: another menu.
-        if (value > kWidestCode)
-            return -1;
-    }
-    return digits == 0 ? -1 : int(value);
+    unsigned long long value = 0;
+    const auto [end, error] = std::from_chars(p, p + std::strlen(p), value, 16);
+    // No digit, or a code wider than the register: it would reach the dome cut to its low 16 bits,
+    // another menu.
+    return error != std::errc() || value > kWidestCode ? -1 : int(value);
 }
 
 CString CDomeEnterMenuDlg::RangeText() { return "Menu codes run from 1 to FFFF (hexadecimal)."; }

@@ -17,10 +17,7 @@ class CDomeEnterMenuDlg : public CKLTDialog
 {
     DECLARE_MESSAGE_MAP()
 public:
-    static constexpr UINT kLabel = 1301, kCode = 1299, kSend = 1300;
-
     explicit CDomeEnterMenuDlg(IPageSession* session, CWnd* parent = nullptr);
-    ~CDomeEnterMenuDlg() override;
 
     BOOL OnInitDialog() override;
     void OnSend();

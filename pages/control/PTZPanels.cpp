@@ -1,38 +1,69 @@
 #include "pages/control/PTZPanels.h"
 
 #include "adapters/DeviceControl.h"
+#include "core/Services.h"
 #include "pages/MainDialogPageLink.h"
 #include "pages/PageFactory.h"
 #include "pages/PageServices.h"
 #include "pages/control/AuxDlg.h"
 #include "pages/control/DomeEnterMenuDlg.h"
+#include "pages/engine/SettingsPage.h"
 #include "platform/Clock.h"
 #include "platform/win/PaintDC.h"
-#include "resources/ResourceIds.h"
-#include "core/Services.h"
 #include "session/PageSessionView.h"
 
 #include <cstdlib>
 
 namespace {
-constexpr UINT kHeadingTexts[5] = {701, 702, 703, 704, 2385}; // Pan/Tilt, Focus, Zoom, Iris, Wiper/Washer
+constexpr UINT kHeadingTexts[5] = {IDS_PAN_TILT, IDS_FOCUS, IDS_ZOOM, IDS_IRIS, IDS_WIPER_WASHER_2};
+// The buttons the self-test drives, by slot, in its order.
+constexpr int kSelfTestSlots[6] = {0, 2, 4, 1, 3, 5};
 
-constexpr PTZPanelLayout kDomeLayout{1045, 1012, 1013, 1014, 1015, 1016, 1017, 0, 0, 1095,
-                                     {1004, 1003, 1007, 1029, 0}, {1012, 1014, 1016, 1013, 1015, 1017}, false};
-constexpr PTZPanelLayout kTarnLayout{1552, 1555, 1556, 1558, 1559, 1561, 1562, 0, 0, 1553,
-                                     {1551, 1554, 1557, 1560, 0}, {1555, 1558, 1561, 1556, 1559, 1562}, false};
-constexpr PTZPanelLayout kTravLayout{2173, 2175, 2176, 2178, 2179, 2185, 2181, 2182, 2183, 2174,
-                                     {2172, 2184, 2177, 2180, 1555}, {2175, 2178, 2185, 2176, 2179, 2181}, true};
+constexpr PTZPanelLayout kLayouts[3] = {
+    {"CDomePTZDlg", IDD_PTZ_PANELS_271, IDC_CONTROL_ZEPHRA_JOYSTICK,
+     {IDC_CONTROL_ZEPHRA_FOCUS_IN, IDC_CONTROL_ZEPHRA_FOCUS_OUT, IDC_CONTROL_ZEPHRA_ZOOM_IN,
+      IDC_CONTROL_ZEPHRA_ZOOM_OUT, IDC_CONTROL_ZEPHRA_IRIS_OPEN, IDC_CONTROL_ZEPHRA_IRIS_CLOSE, 0, 0},
+     IDC_CONTROL_ZEPHRA_AUX,
+     {IDC_CONTROL_ZEPHRA_PAN_TILT_CAPTION, IDC_CONTROL_ZEPHRA_FOCUS_CAPTION, IDC_CONTROL_ZEPHRA_ZOOM_CAPTION,
+      IDC_CONTROL_ZEPHRA_IRIS_CAPTION, 0},
+     false},
+    {"CTarnPTZDlg", IDD_PTZ_PANELS_322, IDC_CONTROL_TARN_JOYSTICK,
+     {IDC_CONTROL_TARN_FOCUS_IN, IDC_CONTROL_TARN_FOCUS_OUT, IDC_CONTROL_TARN_ZOOM_IN, IDC_CONTROL_TARN_ZOOM_OUT,
+      IDC_CONTROL_TARN_IRIS_OPEN, IDC_CONTROL_TARN_IRIS_CLOSE, 0, 0},
+     IDC_CONTROL_TARN_AUX,
+     {IDC_CONTROL_TARN_PAN_TILT_CAPTION, IDC_CONTROL_TARN_FOCUS_CAPTION, IDC_CONTROL_TARN_ZOOM_CAPTION,
+      IDC_CONTROL_TARN_IRIS_CAPTION, 0},
+     false},
+    {"CTravPTZDlg", IDD_PTZ_PANELS_395, IDC_CONTROL_TRAV_JOYSTICK,
+     {IDC_CONTROL_TRAV_FOCUS_IN, IDC_CONTROL_TRAV_FOCUS_OUT, IDC_CONTROL_TRAV_ZOOM_IN, IDC_CONTROL_TRAV_ZOOM_OUT,
+      IDC_CONTROL_TRAV_IRIS_OPEN, IDC_CONTROL_TRAV_IRIS_CLOSE, IDC_CONTROL_TRAV_WIPER, IDC_CONTROL_TRAV_WASHER},
+     IDC_CONTROL_TRAV_AUX,
+     {IDC_CONTROL_TRAV_PAN_TILT_CAPTION, IDC_CONTROL_TRAV_FOCUS_CAPTION, IDC_CONTROL_TRAV_ZOOM_CAPTION,
+      IDC_CONTROL_TRAV_IRIS_CAPTION, IDC_CONTROL_TRAV_WIPER_CAPTION},
+     true},
+};
 
-UINT ButtonId(const PTZPanelLayout& l, int slot)
+template <int I>
+ZRV_AbstractPage* MakePanel(CWnd* parent, const std::string& name, int templateId)
 {
-    const UINT ids[8] = {l.focusIn, l.focusOut, l.zoomIn, l.zoomOut, l.irisOpen, l.irisClose, l.wiper, l.washer};
-    return ids[slot];
+    return new CPTZPanel(parent, name, templateId, kLayouts[I]);
 }
-} // namespace
+// Each panel under the class name the main dialog asks for, on its own template.
+[[maybe_unused]] const bool kPanelsRegistered =
+    RegisterPageClass(kLayouts[0].className, kLayouts[0].templateId, MakePanel<0>) &&
+    RegisterPageClass(kLayouts[1].className, kLayouts[1].templateId, MakePanel<1>) &&
+    RegisterPageClass(kLayouts[2].className, kLayouts[2].templateId, MakePanel<2>);
 
-// In the order of CPTZPanel::m_buttons.
-const CPTZPanel::ButtonCommand CPTZPanel::kCommands[8] = {
+// What a lens, wiper or washer button sends at its press and its release, by slot.
+struct ButtonCommand
+{
+    enum Kind { kLens, kWiper, kWasher };
+    Kind kind;
+    int pressValue; // lens: the command value; wiper and washer: the wiper action
+    int part;       // lens: 1 focus, 2 zoom, 3 iris
+    UINT picture;
+};
+constexpr ButtonCommand kCommands[8] = {
     {ButtonCommand::kLens, 2, 1, IDB_PTZ_FOCUS_IN_183},    // Focus In
     {ButtonCommand::kLens, 1, 1, IDB_PTZ_FOCUS_OUT_184},   // Focus Out
     {ButtonCommand::kLens, 32, 2, IDB_PTZ_ZOOM_IN_185},    // Zoom In
@@ -42,14 +73,15 @@ const CPTZPanel::ButtonCommand CPTZPanel::kCommands[8] = {
     {ButtonCommand::kWiper, 4, 0, IDB_PTZ_WIPER_397},      // Wiper: on; off after a pause at the release
     {ButtonCommand::kWasher, 5, 0, IDB_PTZ_WASHER_398},    // Washer: one squirt; nothing at the release
 };
+} // namespace
 
 BEGIN_MESSAGE_MAP(CPTZPanel, CDialog)
 ON_WM_PAINT()
 ON_WM_TIMER()
 ON_WM_DESTROY()
-ON_CONTROL_RANGE(BN_CLICKED, 1095, 1095, &CPTZPanel::OnAuxClicked)
-ON_CONTROL_RANGE(BN_CLICKED, 1553, 1553, &CPTZPanel::OnAuxClicked)
-ON_CONTROL_RANGE(BN_CLICKED, 2174, 2174, &CPTZPanel::OnAuxClicked)
+ON_CONTROL_RANGE(BN_CLICKED, IDC_CONTROL_ZEPHRA_AUX, IDC_CONTROL_ZEPHRA_AUX, &CPTZPanel::OnAuxClicked)
+ON_CONTROL_RANGE(BN_CLICKED, IDC_CONTROL_TARN_AUX, IDC_CONTROL_TARN_AUX, &CPTZPanel::OnAuxClicked)
+ON_CONTROL_RANGE(BN_CLICKED, IDC_CONTROL_TRAV_AUX, IDC_CONTROL_TRAV_AUX, &CPTZPanel::OnAuxClicked)
 END_MESSAGE_MAP()
 
 CPTZPanel::CPTZPanel(CWnd* parent, const std::string& name, int templateId, const PTZPanelLayout& layout)
@@ -57,8 +89,6 @@ CPTZPanel::CPTZPanel(CWnd* parent, const std::string& name, int templateId, cons
       m_joystick(PageViewFor(parent)), m_pSession(PageViewFor(parent)), m_pContainer(PageContainerFor(parent))
 {
 }
-
-CPTZPanel::~CPTZPanel() = default;
 
 BOOL CPTZPanel::OnInitDialog()
 {
@@ -75,10 +105,9 @@ BOOL CPTZPanel::OnInitDialog()
     m_joystick.CreateOn(this, m_layout.joystick);
 
     for (int i = 0; i < 8; ++i) {
-        const UINT id = ButtonId(m_layout, i);
-        if (id == 0)
+        if (m_layout.buttons[i] == 0)
             continue;
-        m_buttons[i].Attach(id, this);
+        m_buttons[i].Attach(m_layout.buttons[i], this);
         if (m_buttons[i].Ctrl())
             m_buttons[i]->SetPictureFrame(int(kCommands[i].picture));
     }
@@ -106,29 +135,27 @@ BOOL CPTZPanel::OnInitDialog()
     return TRUE;
 }
 
-const CPTZPanel::ButtonCommand* CPTZPanel::CommandOf(UINT id) const
+int CPTZPanel::SlotOf(UINT id) const
 {
-    if (id == 0)
-        return nullptr;
-    for (int i = 0; i < 8; ++i)
-        if (ButtonId(m_layout, i) == id)
-            return &kCommands[i];
-    return nullptr;
+    for (int i = 0; id != 0 && i < 8; ++i)
+        if (m_layout.buttons[i] == id)
+            return i;
+    return -1;
 }
 
 void CPTZPanel::Press(UINT id)
 {
-    const ButtonCommand* c = CommandOf(id);
-    if (!c || !m_pSession)
+    const int slot = SlotOf(id);
+    if (slot < 0 || !m_pSession)
         return;
     // A press whose release never came is ended before the next one starts.
     if (m_heldButton != 0 && m_heldButton != id)
         Release(m_heldButton);
-    CDeviceControl& control = m_pSession->Control();
-    if (c->kind == ButtonCommand::kLens)
-        control.SendLensCommand(c->pressValue, c->part);
+    const ButtonCommand& c = kCommands[slot];
+    if (c.kind == ButtonCommand::kLens)
+        m_pSession->Control().SendLensCommand(c.pressValue, c.part);
     else
-        control.SendWiperCommand(1, c->pressValue);
+        m_pSession->Control().SendWiperCommand(1, c.pressValue);
     m_heldButton = id;
 }
 
@@ -140,13 +167,13 @@ void CPTZPanel::Release(UINT releasedOn)
     if (m_heldButton != 0) {
         // The release ends what the press started, wherever the pointer came up: a focus press
         // let go over the zoom buttons stops the focus, not the zoom.
-        const ButtonCommand* c = CommandOf(m_heldButton);
+        const int slot = SlotOf(m_heldButton);
         m_heldButton = 0;
-        if (!c)
+        if (slot < 0)
             return;
-        if (c->kind == ButtonCommand::kLens) {
-            control.SendLensCommand(0, c->part);
-        } else if (c->kind == ButtonCommand::kWiper) {
+        if (kCommands[slot].kind == ButtonCommand::kLens) {
+            control.SendLensCommand(0, kCommands[slot].part);
+        } else if (kCommands[slot].kind == ButtonCommand::kWiper) {
             // The wiper makes its sweep before it is switched off.
             platform::CurrentClock().SleepFor(kWiperPause);
             control.SendWiperCommand(0, 6);
@@ -172,8 +199,7 @@ BOOL CPTZPanel::PreTranslateMessage(MSG* msg)
         break;
     case WM_LBUTTONDOWN:
         m_joystick.ReleaseSteps();
-        if (CommandOf(id))
-            Press(id);
+        Press(id);
         break;
     case WM_LBUTTONUP:
         Release(id);
@@ -189,7 +215,7 @@ void CPTZPanel::OnTimer(UINT_PTR id)
     if (id == kSelfTestTimer) {
         if (m_selfTestPhase == 0)
             m_selfTestIndex = std::rand() % 6;
-        if (HWND target = ::GetDlgItem(m_hWnd, int(m_layout.selfTest[m_selfTestIndex])))
+        if (HWND target = ::GetDlgItem(m_hWnd, int(m_layout.buttons[kSelfTestSlots[m_selfTestIndex]])))
             ::PostMessage(target, m_selfTestPhase == 0 ? WM_LBUTTONDOWN : WM_LBUTTONUP, 0, 0);
         m_selfTestPhase = 1 - m_selfTestPhase;
     }
@@ -209,8 +235,6 @@ void CPTZPanel::OnAux()
         dialog.DoModal();
         return;
     }
-    if (AuxDialogOpen(m_pSession))
-        return;
     OpenAuxDialog(m_pSession, m_pContainer);
 }
 
@@ -232,24 +256,5 @@ void CPTZPanel::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    dc.FillSolidRect(&client, kPanelColour);
+    dc.FillSolidRect(&client, kPageDialogColour);
 }
-
-CDomePTZDlg::CDomePTZDlg(CWnd* parent, const std::string& name, int templateId)
-    : CPTZPanel(parent, name, templateId, kDomeLayout)
-{
-}
-
-CTarnPTZDlg::CTarnPTZDlg(CWnd* parent, const std::string& name, int templateId)
-    : CPTZPanel(parent, name, templateId, kTarnLayout)
-{
-}
-
-CTravPTZDlg::CTravPTZDlg(CWnd* parent, const std::string& name, int templateId)
-    : CPTZPanel(parent, name, templateId, kTravLayout)
-{
-}
-
-REGISTER_PAGE_CLASS(CDomePTZDlg);
-REGISTER_PAGE_CLASS(CTarnPTZDlg);
-REGISTER_PAGE_CLASS(CTravPTZDlg);

@@ -1,6 +1,7 @@
 #include "pages/control/PanTiltButton.h"
 
 #include "adapters/DeviceControl.h"
+#include "pages/engine/SettingsPage.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/res/Resources.h"
@@ -23,8 +24,6 @@ CPanTiltButton::CPanTiltButton(IPageSession* session)
     : m_pressedCursor(LoadCursor(nullptr, kPressedCursor)), m_pSession(session)
 {
 }
-
-CPanTiltButton::~CPanTiltButton() = default;
 
 BOOL CPanTiltButton::CreateOn(CWnd* panel, UINT id)
 {
@@ -181,7 +180,7 @@ void CPanTiltButton::DrawItem(LPDRAWITEMSTRUCT dis)
     BITMAP info{};
     picture.GetBitmap(&info);
     // The panel's colour around the picture, should the window be larger than it.
-    dc->FillSolidRect(&dis->rcItem, kPanelColour);
+    dc->FillSolidRect(&dis->rcItem, kPageDialogColour);
     CBitmap* old = memory.SelectObject(&picture);
     dc->BitBlt(0, 0, info.bmWidth, info.bmHeight, &memory, 0, 0, SRCCOPY);
     memory.SelectObject(old);

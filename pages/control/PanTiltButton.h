@@ -21,10 +21,8 @@ public:
     // Where the panels place it (client pixels) and its geometry.
     static constexpr int kLeft = 173, kTop = 75;
     static constexpr int kCentre = 30, kScale = 30, kMaxSpeed = 15;
-    static constexpr COLORREF kPanelColour = 0x9C6435;
 
     explicit CPanTiltButton(IPageSession* session);
-    ~CPanTiltButton() override;
 
     // Creates the owner-drawn button with that id on the panel, sized to its picture, at its place.
     BOOL CreateOn(CWnd* panel, UINT id);

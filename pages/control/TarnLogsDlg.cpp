@@ -2,16 +2,15 @@
 
 #include "binding/tarn/TarnLogs.h"
 #include "core/MessageDialogs.h"
+#include "core/Services.h"
 #include "pages/PageFactory.h"
 #include "pages/PageServices.h"
 #include "platform/win/CommonDialogs.h"
 #include "session/ConfigImage.h"
-#include "core/Services.h"
 #include "session/PageSessionView.h"
 #include "ui-klt/dialogs/MsgDlg.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 constexpr int kInformation = 0;
@@ -27,8 +26,10 @@ struct CounterRow
     bool homing;
 };
 constexpr CounterRow kCounterRows[] = {
-    {0, 2037, false}, {1, 2038, false}, {2, 2039, false}, {3, 2040, false}, {4, 2041, true},  {5, 2042, true},
-    {6, 2043, false}, {7, 2044, false}, {8, 2045, false}, {9, 2046, false}, {10, 2412, true},
+    {0, IDS_HIGH_TEMPERATURE, false}, {1, IDS_LOW_TEMPERATURE, false}, {2, IDS_SECURITY_ACCESS, false},
+    {3, IDS_VIMCO_ACCESS, false},     {4, IDS_HOMING_EVENT, true},     {5, IDS_HOMING_FAILED, true},
+    {6, IDS_RESTART, false},          {7, IDS_POWER_UP, false},        {8, IDS_LOW_VOLTAGE, false},
+    {9, IDS_VIDEO_LOSS, false},       {10, IDS_LOSS_HOME, true},
 };
 
 // An event's text as the report shows it: its eight characters without the blanks in front, each
@@ -43,36 +44,53 @@ CString EventText(const TARN_EVENT_STRUCT& e)
 }
 
 CString Escaped(const CString& text) { return CRichViewWrapper::EscapeMarkup(text); }
+
+// A line of a table: the label, a tab and the value; a value not read leaves its place empty.
+void Line(CKLTRichViewWnd* v, UINT label, bool valid, const CString& value)
+{
+    v->Printf("%r$t%s$n", label, valid ? value.c_str() : "");
+}
+
+// A line of the head: the bold label, a tab and the value.
+void HeadLine(CKLTRichViewWnd* v, UINT label, const CString& value)
+{
+    v->Printf("$B%r$b$t%s$n", label, Escaped(value).c_str());
+}
 } // namespace
+
+BEGIN_MESSAGE_MAP(CTarnLogsDlg, CDialog)
+ON_WM_TIMER()
+ON_MESSAGE(WM_KLTBUTTON_CLICK, &CTarnLogsDlg::OnButton)
+ON_MESSAGE(WM_MSGDLG_ANSWER, &CTarnLogsDlg::OnAnswer)
+END_MESSAGE_MAP()
 
 CTarnLogsDlg::CTarnLogsDlg(CWnd* parent, const std::string& name, int templateId)
     : CDialog(UINT(templateId), parent), CVimco_ZRV_Page(this, name, templateId), m_pSession(PageViewFor(parent))
 {
 }
 
-CTarnLogsDlg::~CTarnLogsDlg() = default;
-
 BOOL CTarnLogsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_heading.Attach(kHeading, this);
-    m_heading.SetText(2017); // "Logs"
-    m_clear.Attach(kClear, this);
-    m_clear.SetText(2026); // "Clear Logs"
+    m_heading.Attach(IDC_CONTROL_LOGS_HEADING, this);
+    m_heading.SetText(IDS_LOGS_2);
+    m_clear.Attach(IDC_CONTROL_LOGS_CLEAR, this);
+    m_clear.SetText(IDS_CLEAR_LOGS);
+    const bool clears = m_pSession && m_pSession->Services().SettingInt("TarnClearLogs", 0) == 1;
     if (m_clear.Ctrl())
-        m_clear->ShowWindow(m_pSession && m_pSession->Services().SettingInt("TarnClearLogs", 0) == 1 ? SW_SHOW : SW_HIDE);
-    m_save.Attach(kSave, this);
-    m_save.SetText(2027); // "Save Logs"
-    m_download.Attach(kDownload, this);
-    m_download.SetText(883); // "Download"
+        m_clear->ShowWindow(clears ? SW_SHOW : SW_HIDE);
+    m_save.Attach(IDC_CONTROL_LOGS_SAVE, this);
+    m_save.SetText(IDS_SAVE_LOGS);
+    m_download.Attach(IDC_CONTROL_LOGS_DOWNLOAD, this);
+    m_download.SetText(IDS_DOWNLOAD);
 
     CRect area;
-    if (CWnd* placeholder = GetDlgItem(kView)) {
+    if (CWnd* placeholder = GetDlgItem(IDC_CONTROL_LOGS_VIEW)) {
         placeholder->GetWindowRect(&area);
         ScreenToClient(&area);
         placeholder->DestroyWindow();
     }
-    if (m_view.AttachAt(kView, area, this))
+    if (m_view.AttachAt(IDC_CONTROL_LOGS_VIEW, area, this))
         StartReport();
     Refresh();
     SetTimer(kBusyTimer, kTimerPeriod, nullptr);
@@ -90,25 +108,15 @@ BOOL CTarnLogsDlg::PreTranslateMessage(MSG* msg)
     return CDialog::PreTranslateMessage(msg);
 }
 
-BOOL CTarnLogsDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+LRESULT CTarnLogsDlg::OnButton(WPARAM id, LPARAM)
 {
-    switch (message) {
-    case WM_KLTBUTTON_CLICK:
-        if (UINT(wParam) == kDownload)
-            OnDownload();
-        else if (UINT(wParam) == kClear)
-            OnClear();
-        else if (UINT(wParam) == kSave)
-            OnSave();
-        break;
-    case WM_KLTBUTTON_CHECK: break;
-    case WM_MSGDLG_ANSWER: OnAnswer(int(wParam), int(lParam)); break;
-    case WM_TIMER: OnTimer(UINT_PTR(wParam)); break;
-    default: return CDialog::OnWndMsg(message, wParam, lParam, result);
-    }
-    if (result)
-        *result = 0;
-    return TRUE;
+    if (UINT(id) == IDC_CONTROL_LOGS_DOWNLOAD)
+        OnDownload();
+    else if (UINT(id) == IDC_CONTROL_LOGS_CLEAR)
+        OnClear();
+    else if (UINT(id) == IDC_CONTROL_LOGS_SAVE)
+        OnSave();
+    return 0;
 }
 
 void CTarnLogsDlg::EnableButtons(bool enable)
@@ -202,32 +210,33 @@ void CTarnLogsDlg::OnDownload()
 void CTarnLogsDlg::OnClear()
 {
     if (m_pSession && m_pSession->IsOnline())
-        PageMessageDialog(m_pSession, m_hWnd, kInformation, kYesNoButtons, 2028, CString(), kClearQuestionTag);
+        PageMessageDialog(m_pSession, m_hWnd, kInformation, kYesNoButtons, IDS_DO_YOU_WANT_TO_CLEAR_ALL_LOGS_IN_THE,
+                          CString(), kClearQuestionTag);
     else
-        PageMessageDialog(m_pSession, m_hWnd, kInformation, kOkButton, 815, CString(), 0);
+        PageMessageDialog(m_pSession, m_hWnd, kInformation, kOkButton, IDS_THERE_IS_NO_COMPATIBLE_DEVICE, CString(), 0);
 }
 
-void CTarnLogsDlg::OnAnswer(int tag, int button)
+LRESULT CTarnLogsDlg::OnAnswer(WPARAM tag, LPARAM button)
 {
-    if (tag != kClearQuestionTag || button != IDYES || !m_pSession || !m_pSession->IsOnline())
-        return;
+    if (int(tag) != kClearQuestionTag || int(button) != IDYES || !m_pSession || !m_pSession->IsOnline())
+        return 0;
     if (DownloadPending() || m_pSession->IsWorkerBusy())
-        return;
+        return 0;
     // A failed clear is reported by the clear itself and leaves the page as it was.
     CTarnLogs logs(m_pSession->Image());
     if (!logs.ClearTarnLogs())
-        return;
+        return 0;
     logs.ClearTarnLogData();
     EmptyView();
     Refresh();
+    return 0;
 }
 
 void CTarnLogsDlg::OnSave()
 {
     CFileDialog dialog(FALSE, "txt", "", OFN_OVERWRITEPROMPT, "Text Files (*.txt)|*.txt||", this);
-    if (dialog.DoModal() != IDOK)
-        return;
-    SaveReportTo(dialog.GetPathName());
+    if (dialog.DoModal() == IDOK)
+        SaveReportTo(dialog.GetPathName());
 }
 
 bool CTarnLogsDlg::SaveReportTo(const CString& path)
@@ -251,17 +260,17 @@ void CTarnLogsDlg::Render()
     v->Printf("$K(2)");
     CString video;
     s.GetVideoStandardText(video, true);
-    v->Printf("$B%r$b$t%s$n", 192, Escaped(s.GetModelDisplayName(s.GetOnlineModel(), true)).c_str());
-    v->Printf("$B%r$b$t%s$n", 194, Escaped(video).c_str());
-    v->Printf("$B%r$b$t%s$n", 193, Escaped(m_serial).c_str());
-    v->Printf("$B%r$b$t%s$n", 2429, Escaped(s.GetOnlineFirmware()).c_str());
+    HeadLine(v, IDS_DEVICE_MODEL, s.GetModelDisplayName(s.GetOnlineModel(), true));
+    HeadLine(v, IDS_VIDEO_TYPE, video);
+    HeadLine(v, IDS_SERIAL_NUMBER, m_serial);
+    HeadLine(v, IDS_FIRMWARE_VERSION_2, s.GetOnlineFirmware());
     if (const ModelCapabilities connected = s.Capabilities(true); connected.tarnISeries || connected.fenn)
-        v->Printf("$B%r$b$t%s$n", 2388, Escaped(s.GetBootloaderVersion()).c_str());
+        HeadLine(v, IDS_VCA_VERSION, s.GetBootloaderVersion());
     v->Printf("$k");
-    v->Printf("$n$n$n%r %s , %s$n$n", 2312, Escaped(logs.Time).c_str(), Escaped(logs.Date).c_str());
-    v->Printf("$B$U%r$b$u$n$n$n", 2017);
+    v->Printf("$n$n$n%r %s , %s$n$n", IDS_DOWNLOADED_AT, Escaped(logs.Time).c_str(), Escaped(logs.Date).c_str());
+    v->Printf("$B$U%r$b$u$n$n$n", IDS_LOGS_2);
 
-    v->Printf("$B%r$b$n$n", 2310); // "System Controller Logs"
+    v->Printf("$B%r$b$n$n", IDS_SYSTEM_CONTROLLER_LOGS);
     WriteCounters(logs);
     WriteEvents(logs.Events, logs.Length, false);
     if (s.Image().IsServerListed(CTarnLogs::kVcaGroup, true))
@@ -270,75 +279,56 @@ void CTarnLogsDlg::Render()
     v->Relayout();
 }
 
+void CTarnLogsDlg::WriteTableHead(const char* before, UINT heading, UINT second)
+{
+    CKLTRichViewWnd* v = m_view.Ctrl();
+    v->Printf("$T(75, 500, 550)");
+    v->Printf("%s$B%r$b$n$n$n", before, heading);
+    v->Printf("$T(100, 600, 750)");
+    v->Printf("$K(2)");
+    v->Printf("$U%r$t%r$u$n$n", IDS_EVENT, second);
+}
+
 void CTarnLogsDlg::WriteCounters(const TarnLogData& logs)
 {
     CKLTRichViewWnd* v = m_view.Ctrl();
     const ModelCapabilities caps = m_pSession->Capabilities(m_pSession->IsCurrentViewOnline());
     const bool holm = caps.holmZ41 || caps.holmZ17;
-    v->Printf("$T(75, 500, 550)");
-    v->Printf("%s%r%s", "$B", 2018, "$b$n$n$n");
-    v->Printf("$T(100, 600, 750)");
-    v->Printf("$K(2)");
-    v->Printf("$U%r$t%r$u$n$n", 2035, 2036);
+    WriteTableHead("", IDS_DIAGNOSTIC_LOGS, IDS_COUNT);
+    CString text;
     for (const CounterRow& row : kCounterRows) {
         if (row.homing && holm)
             continue;
-        const CString label = LoadStringById(row.label);
-        if (logs.CounterValid[row.slot]) {
-            CString count;
-            count.Format("%d", int(logs.Counters[row.slot]));
-            v->Printf("%s$t%s$n", label.c_str(), count.c_str());
-        } else {
-            v->Printf("%s$t$n", label.c_str());
-        }
+        text.Format("%d", int(logs.Counters[row.slot]));
+        Line(v, row.label, logs.CounterValid[row.slot], text);
     }
     v->Printf("$n$n");
 
-    auto temperature = [v](UINT label, BYTE valid, float celsius) {
-        if (!valid) {
-            v->Printf("%r$t$n", label);
-            return;
-        }
-        const float fahrenheit = celsius * 9.0f / 5.0f + 32.0f;
-        CString text;
-        text.Format("%0.1fF / %0.1fC", double(fahrenheit), double(celsius));
-        v->Printf("%r$t%s$n", label, text.c_str());
+    auto temperature = [&](UINT label, BYTE valid, float celsius) {
+        text.Format("%0.1fF / %0.1fC", double(celsius * 9.0f / 5.0f + 32.0f), double(celsius));
+        Line(v, label, valid, text);
     };
-    temperature(2400, logs.HighestTemperatureValid, logs.HighestTemperature);
-    temperature(2401, logs.LowestTemperatureValid, logs.LowestTemperature);
+    temperature(IDS_HIGHEST_TEMPERATURE, logs.HighestTemperatureValid, logs.HighestTemperature);
+    temperature(IDS_LOWEST_TEMPERATURE, logs.LowestTemperatureValid, logs.LowestTemperature);
 
-    auto timeOn = [v](UINT label, UINT missingLabel, BYTE valid, std::int32_t value) {
-        if (!valid) {
-            v->Printf("%r$t$n", missingLabel);
-            return;
-        }
-        const unsigned u = unsigned(value);
-        CString text;
-        text.Format("%2ld:%02ld", long(u / 256), long(u % 256));
-        v->Printf("%s$t%s$n", LoadStringById(label).c_str(), text.c_str());
+    // The running times as hours and minutes; a time not read has a label of its own.
+    auto timeOn = [&](UINT label, UINT missingLabel, BYTE valid, std::int32_t value) {
+        text.Format("%2ld:%02ld", long(unsigned(value) / 256), long(unsigned(value) % 256));
+        Line(v, valid ? label : missingLabel, valid, text);
     };
-    timeOn(2408, 2414, logs.PanTimeOnValid, logs.PanTimeOn);
-    timeOn(2409, 2415, logs.TiltTimeOnValid, logs.TiltTimeOn);
+    timeOn(IDS_PAN_TIME_ON, IDS_PAN_TIME_ON_2, logs.PanTimeOnValid, logs.PanTimeOn);
+    timeOn(IDS_TILT_TIME_ON, IDS_TILT_TIME_ON_2, logs.TiltTimeOnValid, logs.TiltTimeOn);
 
-    if (logs.HumidityValid) {
-        CString text;
-        text.Format("%d", int(logs.Humidity));
-        v->Printf("%r$t%s$n", 2646, text.c_str());
-    } else {
-        v->Printf("%r$t$n", 2646);
-    }
+    text.Format("%d", int(logs.Humidity));
+    Line(v, IDS_HUMIDITY, logs.HumidityValid, text);
 }
 
 void CTarnLogsDlg::WriteEvents(const std::vector<TARN_EVENT_STRUCT>& events, int count, bool analytics)
 {
     CKLTRichViewWnd* v = m_view.Ctrl();
     if (analytics)
-        v->Printf("$B$n$n%r$b$n$n", 2311); // "VCA Logs"
-    v->Printf("$T(75, 500, 550)");
-    v->Printf("$n$n$n%s%r%s", "$B", 2031, "$b$n$n$n");
-    v->Printf("$T(100, 600, 750)");
-    v->Printf("$K(2)");
-    v->Printf("$U%r$t%r$u$n$n", 2035, 2022);
+        v->Printf("$B$n$n%r$b$n$n", IDS_VCA_LOGS);
+    WriteTableHead("$n$n$n", IDS_GENERAL_LOGS, IDS_TIME);
     const std::size_t shown = std::min(events.size(), std::size_t(std::max(count, 0)));
     for (std::size_t i = 0; i < shown; ++i) {
         CString time;

@@ -19,27 +19,26 @@ struct TARN_EVENT_STRUCT;
 
 class CTarnLogsDlg : public CDialog, public CVimco_ZRV_Page
 {
+    DECLARE_MESSAGE_MAP()
 public:
     static constexpr int kTemplate = IDD_PTZ_PANELS_319;
-    static constexpr UINT kHeading = 1540, kClear = 1543, kSave = 1544, kDownload = 1545, kView = 1549;
     static constexpr UINT_PTR kBusyTimer = 0, kDownloadTimer = 200;
     static constexpr UINT kTimerPeriod = 100;
     static constexpr int kClearQuestionTag = 100;
     static constexpr int kLogsOperation = 11;
 
-    explicit CTarnLogsDlg(CWnd* parent, const std::string& name = "Logs", int templateId = IDD_PTZ_PANELS_319);
-    ~CTarnLogsDlg() override;
+    explicit CTarnLogsDlg(CWnd* parent, const std::string& name = "Logs", int templateId = kTemplate);
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* msg) override;
-    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
     void OnDownload();
     void OnClear();
     void OnSave();
     // Saves the report to that path; false (and the user told) when it could not be written.
     bool SaveReportTo(const CString& path);
-    void OnAnswer(int tag, int button);
+    // The answer to the page's question (tag) by the button the user chose.
+    LRESULT OnAnswer(WPARAM tag, LPARAM button);
     void OnTimer(UINT_PTR id);
     void Refresh();
 
@@ -49,8 +48,11 @@ public:
     CRichViewWrapper& View() { return m_view; }
 
 private:
+    LRESULT OnButton(WPARAM id, LPARAM);
     void WriteCounters(const TarnLogData& logs);
     void WriteEvents(const std::vector<TARN_EVENT_STRUCT>& events, int count, bool analytics);
+    // The heading of a part of the report and its table's two underlined column captions.
+    void WriteTableHead(const char* before, UINT heading, UINT second);
     void EnableButtons(bool enable);
     void StartReport();
     void EmptyView();

@@ -18,17 +18,23 @@ CCameraKeyPad::CCameraKeyPad(CSettingsPage& page, Ids ids, const ICameraKeyLink&
 {
 }
 
-int CCameraKeyPad::keyOf(UINT id) const
+const CCameraKeyPad::Pictures CCameraKeyPad::kPictures[5] = {{IDB_PAD_UP_181, IDB_PAD_UP_DOWN_182},
+                                                            {IDB_PAD_DOWN_175, IDB_PAD_DOWN_DOWN_176},
+                                                            {IDB_PAD_LEFT_177, IDB_PAD_LEFT_DOWN_178},
+                                                            {IDB_PAD_RIGHT_179, IDB_PAD_RIGHT_DOWN_180},
+                                                            {IDB_PAD_CENTRE_198, IDB_PAD_CENTRE_DOWN_205}};
+
+int CCameraKeyPad::KeyOf(const Ids& ids, UINT id)
 {
-    if (!id)
-        return 0;
-    if (id == m_ids.up) return KeyUp;
-    if (id == m_ids.down) return KeyDown;
-    if (id == m_ids.left) return KeyLeft;
-    if (id == m_ids.right) return KeyRight;
-    if (id == m_ids.centre) return KeyCentre;
+    constexpr int keys[5] = {KeyUp, KeyDown, KeyLeft, KeyRight, KeyCentre};
+    const auto buttons = ButtonsOf(ids);
+    for (std::size_t i = 0; id && i < buttons.size(); ++i)
+        if (buttons[i] == id)
+            return keys[i];
     return 0;
 }
+
+int CCameraKeyPad::keyOf(UINT id) const { return KeyOf(m_ids, id); }
 
 void CCameraKeyPad::Bind(UINT captionId, UINT captionText)
 {
@@ -36,11 +42,9 @@ void CCameraKeyPad::Bind(UINT captionId, UINT captionText)
     m_bDoubleClickMark = false;
     if (captionId)
         m_page.AddCaption(captionId, captionText);
-    m_page.AddPictureButton(m_ids.up, IDB_PAD_UP_181, IDB_PAD_UP_DOWN_182);
-    m_page.AddPictureButton(m_ids.down, IDB_PAD_DOWN_175, IDB_PAD_DOWN_DOWN_176);
-    m_page.AddPictureButton(m_ids.left, IDB_PAD_LEFT_177, IDB_PAD_LEFT_DOWN_178);
-    m_page.AddPictureButton(m_ids.right, IDB_PAD_RIGHT_179, IDB_PAD_RIGHT_DOWN_180);
-    m_page.AddPictureButton(m_ids.centre, IDB_PAD_CENTRE_198, IDB_PAD_CENTRE_DOWN_205);
+    const auto buttons = ButtonsOf(m_ids);
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        m_page.AddPictureButton(buttons[i], kPictures[i].up, kPictures[i].down);
 }
 
 void CCameraKeyPad::Show(bool show)
@@ -109,15 +113,17 @@ void CCameraKeyPad::LeaveMenu()
     if (!session)
         return;
     const bool sends = (m_page.Online() || m_link.ClosesOffline()) && m_link.Drives(m_page);
-    if (sends) {
-        const int cycle = m_link.MenuCycle(m_page);
-        while (cycle > 0 && session->CameraPageValue() % cycle != 0) {
-            send(KeyCentre, kPress);
-            send(KeyCentre, kRelease);
-            session->StepCameraPageValue();
-        }
+    CloseMenu(*session, sends ? m_link.MenuCycle(m_page) : 0, [this](int key, int action) { send(key, action); });
+}
+
+void CCameraKeyPad::CloseMenu(IPageSession& session, int cycle, const std::function<void(int key, int action)>& send)
+{
+    while (cycle > 0 && session.CameraPageValue() % cycle != 0) {
+        send(KeyCentre, kPress);
+        send(KeyCentre, kRelease);
+        session.StepCameraPageValue();
     }
-    session->SetCameraPageValue(0);
+    session.SetCameraPageValue(0);
 }
 
 UINT CCameraKeyPad::buttonOf(HWND hwnd) const
@@ -180,10 +186,19 @@ bool CCameraKeyPad::HandleMessage(UINT message, WPARAM wParam, LRESULT* result)
 void CCameraKeyPad::PaintDisc(CSettingsPage& page, const Ids& ids)
 {
     CPaintDC dc(&page);
-    const CRect left = page.ControlRect(ids.left), right = page.ControlRect(ids.right),
-                up = page.ControlRect(ids.up), down = page.ControlRect(ids.down);
-    if (left.IsRectNull() || right.IsRectNull())
-        return;
+    PaintDisc(dc, page, ids);
+}
+
+void CCameraKeyPad::PaintDisc(CDC& dc, CWnd& window, const Ids& ids)
+{
+    CRect left, right, up, down;
+    for (auto [id, rect] : {std::pair{ids.left, &left}, {ids.right, &right}, {ids.up, &up}, {ids.down, &down}}) {
+        CWnd* button = window.GetDlgItem(int(id));
+        if (!button)
+            return;
+        button->GetWindowRect(rect);
+        window.ScreenToClient(rect);
+    }
     // The disc reaches 15 % beyond the cross; its height counts from the left button's top.
     const double w = right.right - left.left;
     const double h = down.bottom - left.top;

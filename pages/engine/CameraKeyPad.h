@@ -20,10 +20,14 @@
 #include "platform/Thread.h"
 #include "platform/win/WinDefs.h"
 
+#include <array>
 #include <functional>
 
+class CDC;
 class CDeviceControl;
 class CSettingsPage;
+class CWnd;
+class IPageSession;
 
 class ICameraKeyLink
 {
@@ -59,6 +63,20 @@ public:
         PressReleaseOnDown,             // a whole stroke on the press, nothing on the button-up
         PressReleaseOnDownReleaseOnUp,  // a whole stroke on the press and one more release on the up
     };
+
+    // What a window with pad buttons of its own shares with the pad (the camera navigation page):
+    // the buttons' pictures (released, pressed) and the buttons, in the order of Ids; the camera key
+    // of a button (0: none); the disc behind the four arrows on a device context of the window; the
+    // menu cycle completed with centre strokes, after which the count is 0.
+    struct Pictures
+    {
+        UINT up, down;
+    };
+    static const Pictures kPictures[5];
+    static std::array<UINT, 5> ButtonsOf(const Ids& ids) { return {ids.up, ids.down, ids.left, ids.right, ids.centre}; }
+    static int KeyOf(const Ids& ids, UINT id);
+    static void PaintDisc(CDC& dc, CWnd& window, const Ids& ids);
+    static void CloseMenu(IPageSession& session, int cycle, const std::function<void(int key, int action)>& send);
 
     // menuValue: the value that opens the menu of the page's item (read at every opening).
     CCameraKeyPad(CSettingsPage& page, Ids ids, const ICameraKeyLink& link, std::function<int()> menuValue);

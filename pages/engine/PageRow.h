@@ -53,6 +53,17 @@ struct PageSetting
 {
 };
 
+// The setting descriptor of a family whose descriptors name a record of its binding (a Setting with
+// a `record` member): one object per key, made at compile time (so rows made before main may read
+// it), that a family's macro points to:
+//     #define CALYX_MODE(Name) (&kRecordSetting<CalyxSetting, calyx::Key::Name, &calyx::Record>)
+template <class Setting, auto Key, auto RecordOf>
+inline constexpr Setting kRecordSetting = [] {
+    Setting s;
+    s.record = &RecordOf(Key);
+    return s;
+}();
+
 struct PageCaption
 {
     UINT control = 0;

@@ -6,6 +6,10 @@
 
 namespace {
 const PageDescriptor kPage{.title = IDS_SHUTTER_AGC, .closesColumns = true};
+const std::vector<PageChoice>& speedsOf(const CSettingsPage& p)
+{
+    return shuttertimes::Choices(static_cast<const CFixedCameraPage&>(p).VideoStandard());
+}
 } // namespace
 
 CCameraAGCDlg::CCameraAGCDlg(CWnd* parent, const std::string& name, int resourceId)
@@ -16,18 +20,20 @@ CCameraAGCDlg::CCameraAGCDlg(CWnd* parent, const std::string& name, int resource
          .control = IDC_FIXED_AGC_SHUTTER,
          .choices = camtables::kShutterModes, .select = IDC_FIXED_AGC_SHUTTER_SELECT, .at = CAMERA_SETTING(Shutter),
          .report = ReportAs::Choice},
-        // The speeds follow the video standard (ChoicesOf). AES and FL show the default speed, Fixed
+        // The speeds follow the video standard. AES and FL show the default speed, Fixed
         // its fixed speed in the same place; FL keeps its default.
         {.setting = "DefaultShutter", .caption = {IDC_FIXED_AGC_DEFAULT_CAPTION, IDS_DEFAULT_SHUTTER},
          .kind = PageControl::List,
          .control = IDC_FIXED_AGC_DEFAULT,
          .select = IDC_FIXED_DEFAULT_SELECT, .at = CAMERA_SETTING(DefaultShutter), .report = ReportAs::Choice,
-         .shownWhen = {"Shutter", {0}, true}, .enabledWhen = {"Shutter", {2}, true}, .reportedWhen = {"Shutter", {1}}},
+         .shownWhen = {"Shutter", {0}, true}, .enabledWhen = {"Shutter", {2}, true}, .reportedWhen = {"Shutter", {1}},
+         .choicesOf = speedsOf},
         {.setting = "FixedShutter", .caption = {IDC_FIXED_AGC_FIXED_CAPTION, IDS_FIXED_SHUTTER},
          .kind = PageControl::List,
          .control = IDC_FIXED_AGC_FIXED,
          .select = IDC_FIXED_AGC_FIXED_SELECT, .at = CAMERA_SETTING(FixedShutter), .report = ReportAs::Choice,
-         .shownWhen = {"Shutter", {0}}, .reportedWhen = {"Shutter", {0}}, .sharesPlaceWith = IDC_FIXED_AGC_DEFAULT},
+         .shownWhen = {"Shutter", {0}}, .reportedWhen = {"Shutter", {0}}, .sharesPlaceWith = IDC_FIXED_AGC_DEFAULT,
+         .choicesOf = speedsOf},
         {.setting = "SensitivityUp", .caption = {IDC_FIXED_BOOST_CAPTION, IDS_SENSITIVITY_UP},
          .kind = PageControl::List,
          .control = IDC_FIXED_BOOST,
@@ -51,26 +57,20 @@ CCameraAGCDlg::CCameraAGCDlg(CWnd* parent, const std::string& name, int resource
          .range = {0, 28}, .select = IDC_FIXED_AGC_FIXED_GAIN_SELECT, .at = CAMERA_SETTING(FixedGain),
          .shownWhen = {"Gain", {0}},
          .reportedWhen = {"Gain", {0}}, .sharesPlaceWith = IDC_FIXED_MAX_GAIN},
-        // Shown where the model's table has it; it takes effect under AGC only.
+        // Shown where the model's table has it; it takes effect under AGC only. The platform cameras
+        // (and on the Trav dome its KPX-2D10 family) have none.
         {.setting = "Lunex", .caption = {IDC_FIXED_AGC_LUNEX_CAPTION, IDS_LUNEX_2}, .kind = PageControl::List,
          .control = IDC_FIXED_AGC_LUNEX,
          .choices = camtables::kLunexModes, .select = IDC_FIXED_AGC_LUNEX_SELECT, .at = CAMERA_SETTING(Lunex),
          .report = ReportAs::Choice,
          .shownWhen = {.test = [](const CSettingsPage& p) { return p.State(*p.RowOf(IDC_FIXED_AGC_LUNEX)) != 0; }},
-         .enabledWhen = {"Gain", {1}}},
+         .enabledWhen = {"Gain", {1}},
+         .appliesWhen = {.test = [](const CSettingsPage& p) {
+             return !CFixedCameraPage::PlatformModel(p, p.Online());
+         }}},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
 }
-
-const std::vector<PageChoice>& CCameraAGCDlg::ChoicesOf(const PageRow& row) const
-{
-    if (row.control != IDC_FIXED_AGC_DEFAULT && row.control != IDC_FIXED_AGC_FIXED)
-        return row.choices;
-    return shuttertimes::Choices(VideoStandard());
-}
-
-// The platform cameras (and on the Trav dome its KPX-2D10 family) have no Lunex.
-bool CCameraAGCDlg::RowApplies(const PageRow& row) const { return row.control != IDC_FIXED_AGC_LUNEX || !PlatformModel(*this, Online()); }
 
 REGISTER_PAGE_CLASS(CCameraAGCDlg);

@@ -1,24 +1,15 @@
-// The ALC page of one camera mode: the level the automatic level control aims at, the weighting
-// of peak against average, the reaction speed and, on the platform cameras (device types 8, 9,
-// 10), the analogue output for a recorder or encoder. Device type 8 keeps its settings in the
-// Calyx-platform block and goes through the Calyx steps; the others through the camera steps.
+// The ALC pages of one camera mode. CCameraALCDlg: the level the automatic level control aims at,
+// the weighting of peak against average, the reaction speed and, on the platform cameras (device
+// types 8, 9, 10), the analogue output for a recorder or encoder; device type 8 keeps its settings
+// in the Calyx-platform block and goes through the Calyx steps, the others through the camera
+// steps. Two Vantor variants of device type 2: the day/night model's (its one mode, with shutter
+// and gain mode on the same page) and the first series' (its mode 1 offline, the live mode online,
+// with the night sensitivity as well); both head their report section with their mode.
 #pragma once
 
 #include "pages/fixed/FixedCameraPage.h"
 #include "resources/ResourceIds.h"
 
-class CCameraALCDlg : public CFixedCameraPage
-{
-public:
-    static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_241;
-    enum : UINT {
-        kLevelCaption = IDC_FIXED_ALC_LEVEL_CAPTION, kLevel = IDC_FIXED_ALC_LEVEL,
-            kSpeedCaption = IDC_FIXED_ALC_SPEED_CAPTION, 
-        kLevelSelect = IDC_FIXED_ALC_LEVEL_SELECT, 
-    };
-
-    CCameraALCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    bool RowApplies(const PageRow& row) const override;
-};
+SETTINGS_TABLE_PAGE(CCameraALCDlg, CFixedCameraPage, IDD_FIXED_CAMERA_PAGES_241);
+SETTINGS_TABLE_PAGE(CCameraDNVantorALCDlg, CFixedCameraPage, IDD_FIXED_CAMERA_PAGES_440);
+SETTINGS_TABLE_PAGE(CCameraMidALCDlg, CFixedCameraPage, IDD_FIXED_CAMERA_PAGES_289);

@@ -9,42 +9,40 @@ namespace {
 const PageDescriptor kInPage{.title = IDS_ALARM_IN, .opensColumns = false};
 const PageDescriptor kOutPage{.title = IDS_ALARM_OUT, .opensColumns = false};
 const PageDescriptor kDNOutPage{.title = IDS_ALARM, .closesColumns = true};
-const PageDescriptor kRuxPage{.title = IDS_ALARM, .closesColumns = true};
+const PageDescriptor kRuxPage{.title = IDS_ALARM, .closesColumns = true,
+                              .readOrder = {IDC_FIXED_RUX_ALARM_IO_RELAY_OFF, IDC_FIXED_RUX_ALARM_IO_ACTIVE,
+                                            IDC_FIXED_RUX_ALARM_IO_ACTION, IDC_FIXED_RUX_ALARM_IO_CONTACT}};
 
 // The remote relay applies while the output follows the remote command (source 0).
 const PageRule kRemote{"AlarmOutSelect", {0}};
-const PageRule kContactAnswered{.test = [](const CSettingsPage& p) {
-    return static_cast<const CCameraAlarmOutDlg&>(p).ContactAnswered();
-}};
+bool contactAnswered(const CSettingsPage& p) { return p.View() && p.View()->HasAlarmContact(p.Online()); }
 
-bool monoOffered(const CSettingsPage& p) { return static_cast<const CAlarmPageBase&>(p).MonoOffered(); }
+// The choices the platform cameras' models add (the monochrome action, more sources).
+bool monoOffered(const CSettingsPage& p) { return CFixedCameraPage::PlatformModel(p, p.Online()); }
 
 // None, Low, High.
-#define VIMCO_ALARM_POLARITY_ROW(captionText)                                                                      \
-    {.setting = "AlarmInActive", .caption = {kActiveCaption, captionText}, .kind = PageControl::List,              \
-     .control = kActive, .choices = {{0, IDS_NONE}, {1, IDS_HIGH}, {2, IDS_LOW}}, .select = kActiveSelect,         \
+#define VIMCO_ALARM_POLARITY_ROW(P)                                                                               \
+    {.setting = "AlarmInActive", .caption = {P##_CAPTION, IDS_ACTIVE_2}, .kind = PageControl::List,               \
+     .control = P, .choices = {{0, IDS_NONE}, {1, IDS_HIGH}, {2, IDS_LOW}}, .select = P##_SELECT,                 \
      .at = CAMERA_SETTING(AlarmInActive), .report = ReportAs::Choice}
 
 } // namespace
 
-CAlarmPageBase::CAlarmPageBase(CWnd* parent, const std::string& name, int resourceId)
-    : CFixedCameraPage(parent, name, resourceId), m_bMono(PlatformModel(*this, Online()))
-{
-}
-
 // ---- Alarm input -------------------------------------------------------------------------------------
 
 CCameraAlarmInDlg::CCameraAlarmInDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CAlarmPageBase(parent, name, resourceId)
+    : CFixedCameraPage(parent, name, resourceId)
 {
     SetDescriptor(kInPage);
     static const PageRow kRows[] = {
-        VIMCO_ALARM_POLARITY_ROW(598),
-        // Off, Day, Night, ... and, where the model offers it, Mono (ChoicesOf); the camera knows the
+        VIMCO_ALARM_POLARITY_ROW(IDC_FIXED_ALARM_IN_ACTIVE),
+        // Off, Day, Night, ... and, where the model offers it, Mono; the camera knows the
         // monochrome action as 100: the "Mono" entry shows it too.
         {.setting = "AlarmInAction", .caption = {IDC_FIXED_ALARM_IN_ACTION_CAPTION, IDS_ACTION},
          .kind = PageControl::List,
          .control = IDC_FIXED_ALARM_IN_ACTION,
+         .choices = {{0, IDS_NONE_3}, {1, IDS_MODE_1}, {2, IDS_MODE_2}, {3, IDS_MODE_3},
+                     {4, IDS_MONO, nullptr, monoOffered}},
          .select = IDC_FIXED_ALARM_IN_ACTION_SELECT, .at = CAMERA_SETTING(AlarmInAction), .report = ReportAs::Choice,
          .positionOfValue = [](const CSettingsPage& p, int v) {
              const bool mono = monoOffered(p);
@@ -56,25 +54,16 @@ CCameraAlarmInDlg::CCameraAlarmInDlg(CWnd* parent, const std::string& name, int 
     SetRows(kRows);
 }
 
-const std::vector<PageChoice>& CCameraAlarmInDlg::ChoicesOf(const PageRow& row) const
-{
-    static const std::vector<PageChoice> actions = {{0, IDS_NONE_3}, {1, IDS_MODE_1}, {2, IDS_MODE_2}, {3, IDS_MODE_3}};
-    static const std::vector<PageChoice> withMono = {{0, IDS_NONE_3}, {1, IDS_MODE_1}, {2, IDS_MODE_2}, {3, IDS_MODE_3},
-        {4, IDS_MONO}};
-    if (row.control != IDC_FIXED_ALARM_IN_ACTION)
-        return row.choices;
-    return MonoOffered() ? withMono : actions;
-}
-
 CCameraVantorDNAlarmInDlg::CCameraVantorDNAlarmInDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CAlarmPageBase(parent, name, resourceId)
+    : CFixedCameraPage(parent, name, resourceId)
 {
     SetDescriptor(kInPage);
     static const PageRow kRows[] = {
-        VIMCO_ALARM_POLARITY_ROW(598),
+        VIMCO_ALARM_POLARITY_ROW(IDC_FIXED_VANTOR_DN_ALARM_IN_ACTIVE),
         // This model's monochrome action is 1 (100 on the camera): both read "Mono".
         {.setting = "AlarmInAction", .caption = {IDC_FIXED_VANTOR_DN_ALARM_IN_ACTION_CAPTION, IDS_ACTION},
          .kind = PageControl::List, .control = IDC_FIXED_VANTOR_DN_ALARM_IN_ACTION,
+         .choices = {{0, IDS_NONE_3}, {1, IDS_MONO, nullptr, monoOffered}},
          .select = IDC_FIXED_VANTOR_DN_ALARM_IN_ACTION_SELECT, .at = CAMERA_SETTING(AlarmInAction),
          .report = ReportAs::Choice,
          .positionOfValue = [](const CSettingsPage& p, int v) {
@@ -86,62 +75,43 @@ CCameraVantorDNAlarmInDlg::CCameraVantorDNAlarmInDlg(CWnd* parent, const std::st
     SetRows(kRows);
 }
 
-const std::vector<PageChoice>& CCameraVantorDNAlarmInDlg::ChoicesOf(const PageRow& row) const
-{
-    static const std::vector<PageChoice> actions = {{0, IDS_NONE_3}};
-    static const std::vector<PageChoice> withMono = {{0, IDS_NONE_3}, {1, IDS_MONO}};
-    if (row.control != IDC_FIXED_VANTOR_DN_ALARM_IN_ACTION)
-        return row.choices;
-    return MonoOffered() ? withMono : actions;
-}
-
 // ---- Alarm output -------------------------------------------------------------------------------------
 
 CCameraAlarmOutDlg::CCameraAlarmOutDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CAlarmPageBase(parent, name, resourceId)
+    : CFixedCameraPage(parent, name, resourceId), m_bContactTexts(contactAnswered(*this))
 {
     SetDescriptor(kOutPage);
-    m_bContactTexts = ContactAnswered();
     static const PageRow kRows[] = {
-        // Remote and Alarm In, and on the model's cameras two more (ChoicesOf).
+        // Remote and Alarm In, and on the model's cameras two more.
         {.setting = "AlarmOutSelect", .caption = {IDC_FIXED_ALARM_OUT_SOURCE_CAPTION, IDS_SELECT_2},
          .kind = PageControl::List,
          .control = IDC_FIXED_ALARM_OUT_SOURCE,
+         .choices = {{0, IDS_REMOTE_2}, {1, IDS_VMD}, {2, IDS_DAY_NIGHT_3, nullptr, monoOffered},
+                     {3, IDS_FILTER_MOVE, nullptr, monoOffered}},
          .select = IDC_FIXED_ALARM_OUT_SOURCE_SELECT, .at = CAMERA_SETTING(AlarmOutSelect), .report = ReportAs::Choice},
-        // The texts follow the contact (ChoicesOf).
+        // The texts follow the contact as the page was made.
         {.setting = "AlarmOutRelay", .caption = {IDC_FIXED_ALARM_OUT_RELAY_CAPTION, IDS_REMOTE},
          .kind = PageControl::Pair,
          .control = IDC_FIXED_ALARM_OUT_RELAY_ON,
          .control2 = IDC_FIXED_ALARM_OUT_RELAY_OFF, .select = IDC_FIXED_ALARM_OUT_RELAY_SELECT,
          .at = CAMERA_SETTING(AlarmOutRelay),
-         .report = ReportAs::Choice, .shownWhen = kRemote, .reportedWhen = kRemote},
+         .report = ReportAs::Choice, .shownWhen = kRemote, .reportedWhen = kRemote,
+         .choicesOf = [](const CSettingsPage& p) -> const std::vector<PageChoice>& {
+             static const std::vector<PageChoice> contactRelay = {{1, IDS_ACTIVE}, {0, IDS_INACTIVE}};
+             static const std::vector<PageChoice> relay = {{1, IDS_CLOSED}, {0, IDS_OPEN}};
+             return static_cast<const CCameraAlarmOutDlg&>(p).ContactTexts() ? contactRelay : relay;
+         }},
         // Only the platform cameras without encoder have the contact register (ReadFromDevice); the
         // group shows where the camera answered it (the relay moves up into its place otherwise).
         {.setting = "AlarmOutContact", .caption = {IDC_FIXED_ALARM_OUT_CONTACT_CAPTION, IDS_ALARM_CONTACT},
          .kind = PageControl::List,
          .control = IDC_FIXED_ALARM_OUT_CONTACT, .choices = camtables::kContacts,
          .select = IDC_FIXED_ALARM_OUT_CONTACT_SELECT,
-         .at = CAMERA_SETTING(AlarmOutContact), .report = ReportAs::Choice, .shownWhen = kContactAnswered,
-         .reportedWhen = kContactAnswered},
+         .at = CAMERA_SETTING(AlarmOutContact), .report = ReportAs::Choice, .shownWhen = {.test = contactAnswered},
+         .reportedWhen = {.test = contactAnswered}},
     };
     SetRows(kRows);
 }
-
-const std::vector<PageChoice>& CCameraAlarmOutDlg::ChoicesOf(const PageRow& row) const
-{
-    static const std::vector<PageChoice> sources = {{0, IDS_REMOTE_2}, {1, IDS_VMD}};
-    static const std::vector<PageChoice> allSources = {{0, IDS_REMOTE_2}, {1, IDS_VMD}, {2, IDS_DAY_NIGHT_3},
-        {3, IDS_FILTER_MOVE}};
-    static const std::vector<PageChoice> contactRelay = {{1, IDS_ACTIVE}, {0, IDS_INACTIVE}};
-    static const std::vector<PageChoice> relay = {{1, IDS_CLOSED}, {0, IDS_OPEN}};
-    if (row.control == IDC_FIXED_ALARM_OUT_SOURCE)
-        return MonoOffered() ? allSources : sources;
-    if (row.control == IDC_FIXED_ALARM_OUT_RELAY_ON)
-        return m_bContactTexts ? contactRelay : relay;
-    return row.choices;
-}
-
-bool CCameraAlarmOutDlg::ContactAnswered() const { return View() && View()->HasAlarmContact(Online()); }
 
 void CCameraAlarmOutDlg::ReadFromDevice()
 {
@@ -184,21 +154,26 @@ CCameraRuxAlarmIO::CCameraRuxAlarmIO(CWnd* parent, const std::string& name, int 
     : CFixedCameraPage(parent, name, resourceId)
 {
     SetDescriptor(kRuxPage);
-    // In the report's order, with the report's captions.
+    // In the report's order, with the report's captions. The output action is not read back: the
+    // image's value stays.
     static const PageRow kRows[] = {
-        // The output action is not read back (ReadFromDevice): the image's value stays.
         {.setting = "AlarmOutSelect", .caption = {IDC_FIXED_RUX_ALARM_IO_OUTPUT_CAPTION, IDS_OUTPUT_ACTION},
          .kind = PageControl::List, .control = IDC_FIXED_OUTPUT,
          .choices = {{0, IDS_EXTERNAL_DEVICE}, {1, IDS_VMD}, {2, IDS_NIGHT_MODE}, {3, IDS_FILTER_TOGGLE}},
          .select = IDC_FIXED_RUX_ALARM_IO_OUTPUT_SELECT,
          .at = CAMERA_SETTING(AlarmOutSelect), .report = ReportAs::Choice, .reportCaption = IDS_ALARM_OUTPUT_2},
-        // Texts by the contact (ChoicesOf).
+        // Texts by the contact.
         {.setting = "AlarmOutRelay", .caption = {IDC_FIXED_RUX_ALARM_IO_RELAY_CAPTION, IDS_REMOTE},
          .kind = PageControl::Pair,
          .control = IDC_FIXED_RUX_ALARM_IO_RELAY_OFF,
          .control2 = IDC_FIXED_RUX_ALARM_IO_RELAY_ON, .select = IDC_FIXED_RUX_ALARM_IO_RELAY_SELECT,
          .at = CAMERA_SETTING(AlarmOutRelay), .report = ReportAs::Choice,
-         .reportCaption = IDS_REMOTE_2, .shownWhen = kRemote, .reportedWhen = kRemote},
+         .reportCaption = IDS_REMOTE_2, .shownWhen = kRemote, .reportedWhen = kRemote,
+         .choicesOf = [](const CSettingsPage& p) -> const std::vector<PageChoice>& {
+             static const std::vector<PageChoice> contactRelay = {{0, IDS_INACTIVE}, {1, IDS_ACTIVE}};
+             static const std::vector<PageChoice> relay = {{0, IDS_OPEN}, {1, IDS_CLOSED}};
+             return contactAnswered(p) ? contactRelay : relay;
+         }},
         {.setting = "AlarmInActive", .caption = {IDC_FIXED_RUX_ALARM_IO_ACTIVE_CAPTION, IDS_INPUT},
          .kind = PageControl::List,
          .control = IDC_FIXED_RUX_ALARM_IO_ACTIVE,
@@ -216,25 +191,9 @@ CCameraRuxAlarmIO::CCameraRuxAlarmIO(CWnd* parent, const std::string& name, int 
          .control = IDC_FIXED_RUX_ALARM_IO_CONTACT, .choices = camtables::kContacts,
          .select = IDC_FIXED_RUX_ALARM_IO_CONTACT_SELECT,
          .at = CAMERA_SETTING(AlarmOutContact), .report = ReportAs::Choice, .reportCaption = IDS_ALARM_CONTACT,
-         .reportedWhen = {.test = [](const CSettingsPage& p) { return p.View() && p.View()->HasAlarmContact(p.Online()); }}},
+         .reportedWhen = {.test = contactAnswered}},
     };
     SetRows(kRows);
-}
-
-const std::vector<PageChoice>& CCameraRuxAlarmIO::ChoicesOf(const PageRow& row) const
-{
-    static const std::vector<PageChoice> contactRelay = {{0, IDS_INACTIVE}, {1, IDS_ACTIVE}};
-    static const std::vector<PageChoice> relay = {{0, IDS_OPEN}, {1, IDS_CLOSED}};
-    if (row.control == IDC_FIXED_RUX_ALARM_IO_RELAY_OFF)
-        return View() && View()->HasAlarmContact(Online()) ? contactRelay : relay;
-    return row.choices;
-}
-
-void CCameraRuxAlarmIO::ReadFromDevice()
-{
-    for (const PageRow& row : Rows())
-        if (row.control != IDC_FIXED_OUTPUT)
-            DownloadRow(row);
 }
 
 #undef VIMCO_ALARM_POLARITY_ROW

@@ -10,16 +10,10 @@ class CCameraBLCDlg : public CCameraPadPage
 {
 public:
     static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_247;
-    enum : UINT {
-        kModeCaption = IDC_FIXED_BLC_MODE_CAPTION, kModeOn = IDC_FIXED_BLC_MODE_ON, kModeOff = IDC_FIXED_BLC_MODE_OFF,
-            kModeSelect = IDC_FIXED_BLC_MODE_SELECT,
-        kLevelCaption = IDC_FIXED_BLC_LEVEL_CAPTION, kLevel = IDC_FIXED_BLC_LEVEL,
-            kLevelSelect = IDC_FIXED_BLC_LEVEL_SELECT,
-    };
     CCameraBLCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     void UpdateControlLayout() override;
 
 protected:
-    void BindOtherControls() override { BindPad(IDC_FIXED_PAD_CAPTION, 513); }
+    void BindOtherControls() override { BindPad(IDC_FIXED_PAD_CAPTION, IDS_SETUP); }
 };

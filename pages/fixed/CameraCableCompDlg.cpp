@@ -1,14 +1,9 @@
 #include "pages/fixed/CameraCableCompDlg.h"
 
-#include "pages/PageFactory.h"
 #include "adapters/DeviceControl.h"
-
-namespace {
-const PageDescriptor kCablePage{.title = IDS_CABLE_COMPENSATION, .opensColumns = false};
-const PageDescriptor kIdPage{.title = IDS_CAMERA_ID, .group = IDS_INSTALLER_OPTIONS};
-} // namespace
 #include "core/MessageDialogs.h"
 #include "pages-zrv/report/ReportMarkup.h"
+#include "pages/PageFactory.h"
 #include "pages/PageServices.h"
 #include "pages/fixed/CameraValueTables.h"
 #include "platform/res/Resources.h"
@@ -18,6 +13,8 @@ const PageDescriptor kIdPage{.title = IDS_CAMERA_ID, .group = IDS_INSTALLER_OPTI
 #include <cstring>
 
 namespace {
+const PageDescriptor kCablePage{.title = IDS_CABLE_COMPENSATION, .opensColumns = false};
+const PageDescriptor kIdPage{.title = IDS_CAMERA_ID, .group = IDS_INSTALLER_OPTIONS};
 constexpr int kYes = 6;
 } // namespace
 
@@ -65,20 +62,13 @@ void CCameraCableCompDlg::AfterChange(const PageRow& row, int value)
 
 LRESULT CCameraCableCompDlg::OnSettingChanged(UINT controlId, LPARAM value)
 {
-    if (controlId == IDC_FIXED_AUTO_SETUP) {
-        OnAutoSetup();
-        return 0;
-    }
-    return CFixedCameraPage::OnSettingChanged(controlId, value);
-}
-
-void CCameraCableCompDlg::OnAutoSetup()
-{
-    if (View() && View()->IsOnline()) {
+    if (controlId != IDC_FIXED_AUTO_SETUP)
+        return CFixedCameraPage::OnSettingChanged(controlId, value);
+    if (View() && View()->IsOnline())
         AskQuestion(IDS_ARE_YOU_SURE_TO_OVERWRITE_THE, kAutoSetupTag);
-        return;
-    }
-    PageMessageDialog(View(), 0, 0, 815, CString(), 0);
+    else
+        PageMessageDialog(View(), 0, 0, IDS_THERE_IS_NO_COMPATIBLE_DEVICE, CString(), 0);
+    return 0;
 }
 
 void CCameraCableCompDlg::OnQuestionAnswer(int tag, int button)
@@ -103,7 +93,6 @@ void CCameraCableCompDlg::OnQuestionAnswer(int tag, int button)
     }
 }
 
-
 // ---- Camera identification ---------------------------------------------------------------------------
 
 CCameraCameraIDDlg::CCameraCameraIDDlg(CWnd* parent, const std::string& name, int resourceId)
@@ -118,7 +107,7 @@ CCameraCameraIDDlg::CCameraCameraIDDlg(CWnd* parent, const std::string& name, in
         // Off, and the positions.
         {.setting = "CameraIdPosition", .caption = {IDC_FIXED_POSITION_CAPTION, IDS_ID_POSITION},
          .kind = PageControl::List,
-         .control = IDC_FIXED_POSITION, .choices = {{0, IDS_OFF_19}, {1, IDS_TOP}, {2, IDS_BOTTOM}}, 
+         .control = IDC_FIXED_POSITION, .choices = {{0, IDS_OFF_19}, {1, IDS_TOP}, {2, IDS_BOTTOM}},
          .select = IDC_FIXED_POSITION_SELECT, .at = CAMERA_SETTING(CameraIdPosition), .report = ReportAs::Choice},
     };
     SetRows(kRows);
@@ -176,7 +165,7 @@ void CCameraCameraIDDlg::WriteReportLines(ReportContext& context)
     // The text first, as stored (its blanks kept).
     if (LineRule("CameraId")) {
         const CString id = camtables::CameraIdFromField(Settings()->CameraId, sizeof Settings()->CameraId);
-        Print(context, "%r$t%s$n", 552, EscapeMarkup(id).c_str());
+        Print(context, "%r$t%s$n", IDS_CAMERA_ID_2, EscapeMarkup(id).c_str());
     }
     CFixedCameraPage::WriteReportLines(context);
 }

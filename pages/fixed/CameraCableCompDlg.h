@@ -9,16 +9,11 @@ class CCameraCableCompDlg : public CFixedCameraPage
 {
 public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_242;
-    enum : UINT {
-        kLevelCaption = IDC_FIXED_CABLE_COMP_LEVEL_CAPTION, kLevel = IDC_FIXED_CABLE_COMP_LEVEL,
-        kLevelSelect = IDC_FIXED_CABLE_COMP_LEVEL_SELECT, 
-    };
-    static constexpr int kAutoSetupTag = 100;
-
     CCameraCableCompDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
+    // The auto set-up button is a command, not a setting: online it asks before it measures.
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
-    void OnAutoSetup();
+    static constexpr int kAutoSetupTag = 100;
 
 protected:
     void BindOtherControls() override;

@@ -11,22 +11,23 @@ const PageDescriptor kPage{.title = IDS_COLOR, .reportedWhen = {.test = [](const
                                    return !p.View() || p.Caps().newGeneration;
                                }}};
 
-// A red or blue slider shows the ATW paint, the hold paint or the gain, by the white balance.
-struct Paint
+// A red or blue slider stands for the ATW paint, the hold paint or the gain, by the white balance
+// (as Balance() reads it): its field and step follow; its Select box stands for all three.
+template <camera::Key Atw, camera::Key Hold, camera::Key Gain>
+const PageSetting* paintOf(const CSettingsPage& p)
 {
-    std::int32_t CAMERA_MODE_STRUCT::*atw;
-    std::int32_t CAMERA_MODE_STRUCT::*hold;
-    std::int32_t CAMERA_MODE_STRUCT::*gain;
-    bool (CCameraSteps::*atwUp)(int, int);
-    bool (CCameraSteps::*holdUp)(int, int);
-    bool (CCameraSteps::*gainUp)(int, int);
-};
-const Paint kRedPaint = {&CAMERA_MODE_STRUCT::AutoRedPaint, &CAMERA_MODE_STRUCT::HoldRedPaint, &CAMERA_MODE_STRUCT::RGain,
-                         &CCameraSteps::UploadCameraAutoRedPaint, &CCameraSteps::UploadCameraHoldRedPaint,
-                         &CCameraSteps::UploadCameraRGain};
-const Paint kBluePaint = {&CAMERA_MODE_STRUCT::AutoBluePaint, &CAMERA_MODE_STRUCT::HoldBluePaint, &CAMERA_MODE_STRUCT::BGain,
-                          &CCameraSteps::UploadCameraAutoBluePaint, &CCameraSteps::UploadCameraHoldBluePaint,
-                          &CCameraSteps::UploadCameraBGain};
+    switch (static_cast<const CCameraColorDlg&>(p).Balance()) {
+    case CCameraColorDlg::kHold: return &camsetting::kSetting<Hold>;
+    case CCameraColorDlg::kManual: return &camsetting::kSetting<Gain>;
+    default: return &camsetting::kSetting<Atw>;
+    }
+}
+constexpr auto kRedPaint = paintOf<camera::Key::AutoRedPaint, camera::Key::HoldRedPaint, camera::Key::RGain>;
+constexpr auto kBluePaint = paintOf<camera::Key::AutoBluePaint, camera::Key::HoldBluePaint, camera::Key::BGain>;
+#define VIMCO_RED_PAINT                                                                                            \
+    .settingOf = kRedPaint, .selectsAlso = {CAMERA_SETTING(AutoRedPaint), CAMERA_SETTING(HoldRedPaint)}
+#define VIMCO_BLUE_PAINT                                                                                           \
+    .settingOf = kBluePaint, .selectsAlso = {CAMERA_SETTING(AutoBluePaint), CAMERA_SETTING(HoldBluePaint)}
 
 } // namespace
 
@@ -37,8 +38,7 @@ PageRule CCameraColorDlg::balanceIs()
     return {.test = [](const CSettingsPage& p) { return static_cast<const CCameraColorDlg&>(p).Balance() == Mode; }};
 }
 
-// The red and blue rows name the gain's setting (its Select flag); their field and step follow the
-// white balance (FieldOf, UploadRow), and the re-read reads all three of each colour.
+// The re-read reads the paints and the gain of each colour.
 CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
@@ -58,14 +58,14 @@ CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int reso
          .at = CAMERA_SETTING(ColorSpeed), .report = ReportAs::Choice, .reportedWhen = balanceIs<kATW>()},
         {.setting = "RGain", .caption = {IDC_FIXED_COLOR_RED_CAPTION, IDS_R_GAIN}, .kind = PageControl::Slider,
          .control = IDC_FIXED_COLOR_RED,
-         .range = {-5, 5}, .select = IDC_FIXED_COLOR_RED_SELECT, .at = CAMERA_SETTING(RGain)},
+         .range = {-5, 5}, .select = IDC_FIXED_COLOR_RED_SELECT, .at = CAMERA_SETTING(RGain), VIMCO_RED_PAINT},
         {.setting = "GGain", .caption = {IDC_FIXED_GREEN_CAPTION, IDS_G_GAIN}, .kind = PageControl::Slider,
          .control = IDC_FIXED_GREEN,
          .range = {-50, 50}, .select = IDC_FIXED_GREEN_SELECT, .at = CAMERA_SETTING(GGain),
          .reportedWhen = balanceIs<kManual>()},
         {.setting = "BGain", .caption = {IDC_FIXED_COLOR_BLUE_CAPTION, IDS_B_GAIN}, .kind = PageControl::Slider,
          .control = IDC_FIXED_COLOR_BLUE,
-         .range = {-5, 5}, .select = IDC_FIXED_COLOR_BLUE_SELECT, .at = CAMERA_SETTING(BGain)},
+         .range = {-5, 5}, .select = IDC_FIXED_COLOR_BLUE_SELECT, .at = CAMERA_SETTING(BGain), VIMCO_BLUE_PAINT},
         {.setting = "Saturation", .caption = {IDC_FIXED_SATURATION_CAPTION, IDS_SATURATION},
          .kind = PageControl::Slider,
          .control = IDC_FIXED_SATURATION, .range = {-15, 5}, .select = IDC_FIXED_SATURATION_SELECT,
@@ -80,21 +80,20 @@ CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int reso
     SetDescriptor(kPage);
 }
 
-// The reduced pages: ATW or AWB hold, red and blue paint.
-#define VIMCO_REDUCED_COLOUR_ROWS                                                                                  \
-    {.setting = "WhiteBalance", .caption = {kBalanceCaption, IDS_WHITE_BALANCE_2}, .kind = PageControl::List,          \
-     .control = kBalance,                                                                                              \
-     .choices = {{kATW, IDS_ATW}, {kHold, IDS_AWB_HOLD}}, .select = kBalanceSelect,                                \
-     .at = CAMERA_SETTING(WhiteBalance), .report = ReportAs::Choice},                                                 \
-    {.setting = "RGain", .caption = {kRedCaption, IDS_R_GAIN}, .kind = PageControl::Slider, .control = kRed,          \
-     .range = {-5, 5}, .select = kRedSelect, .at = CAMERA_SETTING(RGain)},                                           \
-    {.setting = "BGain", .caption = {kBlueCaption, IDS_B_GAIN}, .kind = PageControl::Slider, .control = kBlue,        \
-     .range = {-5, 5}, .select = kBlueSelect, .at = CAMERA_SETTING(BGain)},
+// The reduced pages: ATW or AWB hold, red and blue paint (P: their ids' common part).
+#define VIMCO_REDUCED_COLOUR_ROWS(P)                                                                               \
+    {.setting = "WhiteBalance", .caption = {P##_BALANCE_CAPTION, IDS_WHITE_BALANCE_2}, .kind = PageControl::List,  \
+     .control = P##_BALANCE, .choices = {{kATW, IDS_ATW}, {kHold, IDS_AWB_HOLD}}, .select = P##_BALANCE_SELECT,    \
+     .at = CAMERA_SETTING(WhiteBalance), .report = ReportAs::Choice},                                              \
+    {.setting = "RGain", .caption = {P##_RED_CAPTION, IDS_R_GAIN}, .kind = PageControl::Slider, .control = P##_RED, \
+     .range = {-5, 5}, .select = P##_RED_SELECT, .at = CAMERA_SETTING(RGain), VIMCO_RED_PAINT},                    \
+    {.setting = "BGain", .caption = {P##_BLUE_CAPTION, IDS_B_GAIN}, .kind = PageControl::Slider,                   \
+     .control = P##_BLUE, .range = {-5, 5}, .select = P##_BLUE_SELECT, .at = CAMERA_SETTING(BGain), VIMCO_BLUE_PAINT},
 
 CCameraMidColorDlg::CCameraMidColorDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraColorDlg(parent, name, resourceId, ColourGate::Lunex)
 {
-    static const PageRow kRows[] = {VIMCO_REDUCED_COLOUR_ROWS};
+    static const PageRow kRows[] = {VIMCO_REDUCED_COLOUR_ROWS(IDC_FIXED_MID_COLOR)};
     SetRows(kRows);
     UseFirstSeriesModes();
 }
@@ -102,44 +101,12 @@ CCameraMidColorDlg::CCameraMidColorDlg(CWnd* parent, const std::string& name, in
 CCameraDNVantorColorDlg::CCameraDNVantorColorDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraColorDlg(parent, name, resourceId, ColourGate::Platform)
 {
-    static const PageRow kRows[] = {VIMCO_REDUCED_COLOUR_ROWS};
+    static const PageRow kRows[] = {VIMCO_REDUCED_COLOUR_ROWS(IDC_FIXED_DN_VANTOR_COLOR)};
     SetRows(kRows);
 }
 #undef VIMCO_REDUCED_COLOUR_ROWS
-
-const void* CCameraColorDlg::paintOf(const PageRow& row) const
-{
-    if (&row == RowOfSetting("RGain"))
-        return &kRedPaint;
-    if (&row == RowOfSetting("BGain"))
-        return &kBluePaint;
-    return nullptr;
-}
-
-std::int32_t* CCameraColorDlg::FieldOf(const PageRow& row)
-{
-    const auto* paint = static_cast<const Paint*>(paintOf(row));
-    if (!paint || !Settings())
-        return CFixedCameraPage::FieldOf(row);
-    switch (Balance()) {
-    case kHold: return &(Mode().*paint->hold);
-    case kManual: return &(Mode().*paint->gain);
-    default: return &(Mode().*paint->atw);
-    }
-}
-
-bool CCameraColorDlg::UploadRow(const PageRow& row, int value)
-{
-    const auto* paint = static_cast<const Paint*>(paintOf(row));
-    if (!paint)
-        return CFixedCameraPage::UploadRow(row, value);
-    CCameraSteps steps = Camera();
-    switch (Balance()) {
-    case kHold: return (steps.*paint->holdUp)(ModeIndex(), value);
-    case kManual: return (steps.*paint->gainUp)(ModeIndex(), value);
-    default: return (steps.*paint->atwUp)(ModeIndex(), value);
-    }
-}
+#undef VIMCO_RED_PAINT
+#undef VIMCO_BLUE_PAINT
 
 int CCameraColorDlg::Balance() const
 {
@@ -210,46 +177,15 @@ void CCameraColorDlg::AfterChange(const PageRow& row, int)
         UpdateControlLayout();
 }
 
-LRESULT CCameraColorDlg::OnSettingChanged(UINT controlId, LPARAM value)
-{
-    const LRESULT result = CFixedCameraPage::OnSettingChanged(controlId, value);
-    // The red and blue boxes stand for the paints and the gain of their colour together.
-    BYTE* select = SelectFlags();
-    const UINT redSelect = RowOfSetting("RGain")->select, blueSelect = RowOfSetting("BGain")->select;
-    if (select && (controlId == redSelect || controlId == blueSelect)) {
-        const bool red = controlId == redSelect;
-        const BYTE state = select[CameraSelect::ModeFlag(ModeIndex(), red ? CameraSelect::RGain : CameraSelect::BGain)];
-        select[CameraSelect::ModeFlag(ModeIndex(), red ? CameraSelect::AutoRedPaint : CameraSelect::AutoBluePaint)] = state;
-        select[CameraSelect::ModeFlag(ModeIndex(), red ? CameraSelect::HoldRedPaint : CameraSelect::HoldBluePaint)] = state;
-    }
-    return result;
-}
-
 void CCameraColorDlg::ReadFromDevice()
 {
-    if (!Settings())
-        return;
-    CCameraSteps steps = Camera();
-    CAMERA_MODE_STRUCT& m = Mode();
-    const int mode = ModeIndex();
+    using camera::Key;
     if (m_bReduced) {
-        steps.DownloadCameraWhiteBalance(mode, m.WhiteBalance);
-        steps.DownloadCameraAutoRedPaint(mode, m.AutoRedPaint);
-        steps.DownloadCameraHoldRedPaint(mode, m.HoldRedPaint);
-        steps.DownloadCameraAutoBluePaint(mode, m.AutoBluePaint);
-        steps.DownloadCameraHoldBluePaint(mode, m.HoldBluePaint);
+        ReadSettings({Key::WhiteBalance, Key::AutoRedPaint, Key::HoldRedPaint, Key::AutoBluePaint, Key::HoldBluePaint});
         return;
     }
-    steps.DownloadCameraWhiteBalance(mode, m.WhiteBalance);
-    steps.DownloadCameraColorSpeed(mode, m.ColorSpeed);
-    steps.DownloadCameraAutoRedPaint(mode, m.AutoRedPaint);
-    steps.DownloadCameraHoldRedPaint(mode, m.HoldRedPaint);
-    steps.DownloadCameraRGain(mode, m.RGain);
-    steps.DownloadCameraGGain(mode, m.GGain);
-    steps.DownloadCameraAutoBluePaint(mode, m.AutoBluePaint);
-    steps.DownloadCameraHoldBluePaint(mode, m.HoldBluePaint);
-    steps.DownloadCameraBGain(mode, m.BGain);
-    steps.DownloadCameraSaturation(mode, m.Saturation);
+    ReadSettings({Key::WhiteBalance, Key::ColorSpeed, Key::AutoRedPaint, Key::HoldRedPaint, Key::RGain, Key::GGain,
+                  Key::AutoBluePaint, Key::HoldBluePaint, Key::BGain, Key::Saturation});
 }
 
 REGISTER_PAGE_CLASS(CCameraColorDlg);

@@ -12,16 +12,6 @@ class CCameraColorDlg : public CFixedCameraPage
 {
 public:
     static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_257;
-    enum : UINT {
-        kBalanceCaption = IDC_FIXED_COLOR_BALANCE_CAPTION, kBalance = IDC_FIXED_COLOR_BALANCE,
-            kBalanceSelect = IDC_FIXED_COLOR_BALANCE_SELECT,
-        kSpeedCaption = IDC_FIXED_COLOR_SPEED_CAPTION, 
-        kRedCaption = IDC_FIXED_COLOR_RED_CAPTION, kRed = IDC_FIXED_COLOR_RED, kRedSelect = IDC_FIXED_COLOR_RED_SELECT,
-        kGreenCaption = IDC_FIXED_GREEN_CAPTION, kGreen = IDC_FIXED_GREEN, 
-        kBlueCaption = IDC_FIXED_COLOR_BLUE_CAPTION, kBlue = IDC_FIXED_COLOR_BLUE,
-            kBlueSelect = IDC_FIXED_COLOR_BLUE_SELECT,
-        kSaturationCaption = IDC_FIXED_SATURATION_CAPTION, 
-    };
     // White balance modes as stored.
     static constexpr int kATW = 0, kHold = 3, kManual = 5;
 
@@ -30,7 +20,6 @@ public:
     // The white balance the page works with: a stored mode it does not know is ATW, as the list
     // shows it, so that sliders and report agree with the list.
     int Balance() const;
-    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
 
 protected:
     // How a page tells a monochrome picture online.
@@ -45,48 +34,17 @@ protected:
 
     void ArrangeGroups() override;
     void AfterChange(const PageRow& row, int value) override;
-    std::int32_t* FieldOf(const PageRow& row) override;
-    bool UploadRow(const PageRow& row, int value) override;
     void ReadFromDevice() override;
 
 private:
     template <int Mode>
     static PageRule balanceIs();
     bool colourAllowed() const;
-    const void* paintOf(const PageRow& row) const;
     bool m_bReduced = false;
     ColourGate m_gate = ColourGate::Full;
 };
 
 // The first series' colour page: edits mode record 0 online and 1 offline, whatever its name; its
-// report always shows mode record 1.
-class CCameraMidColorDlg : public CCameraColorDlg
-{
-public:
-    static constexpr int kTemplate = IDD_FIXED_CAMERA_REDUCED_PAGES_292;
-    enum : UINT {
-        kBalanceCaption = IDC_FIXED_MID_COLOR_BALANCE_CAPTION, kBalance = IDC_FIXED_MID_COLOR_BALANCE,
-            kBalanceSelect = IDC_FIXED_MID_COLOR_BALANCE_SELECT,
-        kRedCaption = IDC_FIXED_MID_COLOR_RED_CAPTION, kRed = IDC_FIXED_MID_COLOR_RED,
-            kRedSelect = IDC_FIXED_MID_COLOR_RED_SELECT,
-        kBlueCaption = IDC_FIXED_MID_COLOR_BLUE_CAPTION, kBlue = IDC_FIXED_MID_COLOR_BLUE,
-            kBlueSelect = IDC_FIXED_MID_COLOR_BLUE_SELECT,
-    };
-    CCameraMidColorDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-};
-
-// The day/night model's colour page ("(Color)": mode record 0).
-class CCameraDNVantorColorDlg : public CCameraColorDlg
-{
-public:
-    static constexpr int kTemplate = IDD_FIXED_CAMERA_REDUCED_PAGES_891;
-    enum : UINT {
-        kBalanceCaption = IDC_FIXED_DN_VANTOR_COLOR_BALANCE_CAPTION, kBalance = IDC_FIXED_DN_VANTOR_COLOR_BALANCE,
-            kBalanceSelect = IDC_FIXED_DN_VANTOR_COLOR_BALANCE_SELECT,
-        kRedCaption = IDC_FIXED_DN_VANTOR_COLOR_RED_CAPTION, kRed = IDC_FIXED_DN_VANTOR_COLOR_RED,
-            kRedSelect = IDC_FIXED_DN_VANTOR_COLOR_RED_SELECT,
-        kBlueCaption = IDC_FIXED_DN_VANTOR_COLOR_BLUE_CAPTION, kBlue = IDC_FIXED_DN_VANTOR_COLOR_BLUE,
-            kBlueSelect = IDC_FIXED_DN_VANTOR_COLOR_BLUE_SELECT,
-    };
-    CCameraDNVantorColorDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-};
+// report always shows mode record 1. The day/night model's colour page ("(Color)": mode record 0).
+SETTINGS_TABLE_PAGE(CCameraMidColorDlg, CCameraColorDlg, IDD_FIXED_CAMERA_REDUCED_PAGES_292);
+SETTINGS_TABLE_PAGE(CCameraDNVantorColorDlg, CCameraColorDlg, IDD_FIXED_CAMERA_REDUCED_PAGES_891);

@@ -2,8 +2,6 @@
 
 #include "pages/PageFactory.h"
 #include "pages/fixed/CameraValueTables.h"
-#include "session/ConfigImage.h"
-#include "ui-klt/controls/KLTSliderEdit.h"
 
 namespace {
 
@@ -23,17 +21,19 @@ const PageDescriptor kPage{.title = IDS_DAY_NIGHT, .reportedWhen = {.test = [](c
                            }}};
 const PageDescriptor kDNPage{.title = IDS_DAY_NIGHT};
 
-// The mode (Colour, Mono, Auto) and the switch level of both day/night pages; the level applies,
-// and is reported, in the automatic mode only.
-#define VIMCO_DAY_NIGHT_ROWS                                                                                       \
-    {.setting = "DayNightColor", .caption = {kModeCaption, IDS_DAY_NIGHT_2}, .kind = PageControl::List,                \
-     .control = kMode,                                                                                                 \
-     .choices = {{0, IDS_COLOR_2}, {1, IDS_MONOCHROME}, {2, IDS_AUTO_10}}, .select = kModeSelect,                      \
-     .at = CAMERA_SETTING(DayNightColor),                                                                              \
-     .report = ReportAs::Choice},                                                                                  \
-    {.setting = "DayNightSwitchLevel", .caption = {kLevelCaption, IDS_SWITCH_LEVEL}, .kind = PageControl::Slider,  \
-     .control = kLevel, .range = {-15, 15}, .select = kLevelSelect, .at = CAMERA_SETTING(DayNightSwitchLevel), \
-     .enabledWhen = {"DayNightColor", {2}}, .reportedWhen = {"DayNightColor", {2}}},
+// The Rux cameras: the switch delay and the illuminator, the enhanced contrast in every mode, and
+// the sliders' values set by dragging alone.
+const PageRule kRux{.test = [](const CSettingsPage& p) { return p.Caps().rux; }};
+
+// The mode (Colour, Mono, Auto) and the switch level of both day/night pages (P: their ids' common
+// part); the level applies, and is reported, in the automatic mode only.
+#define VIMCO_DAY_NIGHT_ROWS(P)                                                                                    \
+    {.setting = "DayNightColor", .caption = {P##_MODE_CAPTION, IDS_DAY_NIGHT_2}, .kind = PageControl::List,       \
+     .control = P##_MODE, .choices = {{0, IDS_COLOR_2}, {1, IDS_MONOCHROME}, {2, IDS_AUTO_10}},                    \
+     .select = P##_MODE_SELECT, .at = CAMERA_SETTING(DayNightColor), .report = ReportAs::Choice},                  \
+    {.setting = "DayNightSwitchLevel", .caption = {P##_LEVEL_CAPTION, IDS_SWITCH_LEVEL}, .kind = PageControl::Slider, \
+     .control = P##_LEVEL, .range = {-15, 15}, .select = P##_LEVEL_SELECT, .at = CAMERA_SETTING(DayNightSwitchLevel), \
+     .enabledWhen = {"DayNightColor", {2}}, .reportedWhen = {"DayNightColor", {2}}, .dragOnlyWhen = kRux},
 
 } // namespace
 
@@ -41,15 +41,15 @@ CCameraDayNightDlg::CCameraDayNightDlg(CWnd* parent, const std::string& name, in
     : CFixedCameraPage(parent, name, resourceId)
 {
     SetDescriptor(kPage);
-    m_bRux = Caps().rux;
     static const PageRow kRows[] = {
-        VIMCO_DAY_NIGHT_ROWS
-        // The switch delay and the illuminator: the Rux cameras only (RowApplies), never reported.
+        VIMCO_DAY_NIGHT_ROWS(IDC_FIXED_DAY_NIGHT)
+        // The switch delay and the illuminator: the Rux cameras only (elsewhere their group is
+        // hidden and the rows below move up), never reported.
         {.setting = "DayNightSwitchDelay", .caption = {IDC_FIXED_DELAY_CAPTION, IDS_SWITCH_DELAY},
          .kind = PageControl::List,
          .control = IDC_FIXED_DELAY, .choices = delayChoices(), .select = IDC_FIXED_DELAY_SELECT,
          .at = CAMERA_SETTING(DayNightSwitchDelay),
-         .report = ReportAs::Nothing, .enabledWhen = {"DayNightColor", {2}}},
+         .report = ReportAs::Nothing, .enabledWhen = {"DayNightColor", {2}}, .appliesWhen = kRux},
         {.setting = "DayNightPriority", .caption = {IDC_FIXED_PRIORITY_CAPTION, IDS_PRIORITY},
          .kind = PageControl::Pair,
          .control = IDC_FIXED_DAY_NIGHT_MOTION, .control2 = IDC_FIXED_COLOUR,
@@ -63,14 +63,15 @@ CCameraDayNightDlg::CCameraDayNightDlg(CWnd* parent, const std::string& name, in
          .control2 = IDC_FIXED_NORMAL, .choices = {{1, IDS_ENHANCED}, {0, IDS_NORMAL_2}}, .select = IDC_FIXED_IR_SELECT,
          .at = CAMERA_SETTING(DayNightIRContrast), .report = ReportAs::Choice,
          .enabledWhen = {.test = [](const CSettingsPage& p) {
-             return static_cast<const CCameraDayNightDlg&>(p).IsRux() || p.RuleHolds({"DayNightColor", {0}, true});
+             return p.Caps().rux || p.RuleHolds({"DayNightColor", {0}, true});
          }},
          .reportedWhen = {"DayNightColor", {1, 2}}},
         {.setting = "IlluminationIntensity", .caption = {IDC_FIXED_ILLUMINATOR_CAPTION, IDS_ILLUMINATOR_INTENSITY},
          .kind = PageControl::Slider,
          .control = IDC_FIXED_ILLUMINATOR, .range = {0, 15}, .select = IDC_FIXED_ILLUMINATOR_SELECT,
          .at = CAMERA_SETTING(IlluminatorIntensity),
-         .report = ReportAs::Nothing, .enabledWhen = {"DayNightColor", {2}}},
+         .report = ReportAs::Nothing, .enabledWhen = {"DayNightColor", {2}}, .appliesWhen = kRux,
+         .dragOnlyWhen = kRux},
         // "Color Burst" on the platform cameras, else "Mono Burst" (CaptionTextOf).
         {.setting = "DayNightMonoBurst", .caption = {IDC_FIXED_BURST_CAPTION, IDS_MONO_BURST},
          .kind = PageControl::Pair,
@@ -85,27 +86,8 @@ CCameraDayNightDlg::CCameraDayNightDlg(CWnd* parent, const std::string& name, in
 UINT CCameraDayNightDlg::CaptionTextOf(const PageRow& row) const
 {
     if (row.control == IDC_FIXED_BURST_ON && (Caps().quarnVantor || Caps().quarnCalyx))
-        return 2565;
+        return IDS_COLOR_BURST;
     return row.caption.text;
-}
-
-void CCameraDayNightDlg::BindOtherControls()
-{
-    if (!m_bRux)
-        return;
-    // The Rux cameras take these values from the sliders alone.
-    for (UINT id : {UINT(IDC_FIXED_DAY_NIGHT_LEVEL), UINT(IDC_FIXED_ILLUMINATOR)})
-        if (CSliderEditWrapper* w = Slider(id); w && w->Ctrl())
-            w->Ctrl()->SetEditBoxEnabled(FALSE);
-}
-
-bool CCameraDayNightDlg::RowApplies(const PageRow& row) const
-{
-    // The switch delay and the illuminator exist only on the Rux cameras; elsewhere their group
-    // is hidden (the rows below move up), so it can be neither changed nor reported.
-    if (row.control == IDC_FIXED_DELAY || row.control == IDC_FIXED_ILLUMINATOR)
-        return m_bRux;
-    return true;
 }
 
 // ---- The day/night model's page --------------------------------------------------------------------
@@ -114,7 +96,7 @@ CCameraDNVantorDayNightDlg::CCameraDNVantorDayNightDlg(CWnd* parent, const std::
     : CFixedCameraPage(parent, name, resourceId)
 {
     SetDescriptor(kDNPage);
-    static const PageRow kRows[] = {VIMCO_DAY_NIGHT_ROWS};
+    static const PageRow kRows[] = {VIMCO_DAY_NIGHT_ROWS(IDC_FIXED_DN_VANTOR_DAY_NIGHT)};
     SetRows(kRows);
 }
 #undef VIMCO_DAY_NIGHT_ROWS

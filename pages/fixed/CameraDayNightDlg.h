@@ -12,31 +12,16 @@ class CCameraDayNightDlg : public CFixedCameraPage
 {
 public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_288;
+    // The names the engine's descriptor tests use.
     enum : UINT {
         kModeCaption = IDC_FIXED_DAY_NIGHT_MODE_CAPTION, kMode = IDC_FIXED_DAY_NIGHT_MODE,
-            kModeSelect = IDC_FIXED_DAY_NIGHT_MODE_SELECT, kLevelCaption = IDC_FIXED_DAY_NIGHT_LEVEL_CAPTION,
-            kLevel = IDC_FIXED_DAY_NIGHT_LEVEL, kLevelSelect = IDC_FIXED_DAY_NIGHT_LEVEL_SELECT,
+        kModeSelect = IDC_FIXED_DAY_NIGHT_MODE_SELECT, kLevelCaption = IDC_FIXED_DAY_NIGHT_LEVEL_CAPTION,
+        kLevel = IDC_FIXED_DAY_NIGHT_LEVEL, kLevelSelect = IDC_FIXED_DAY_NIGHT_LEVEL_SELECT,
     };
     CCameraDayNightDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    bool IsRux() const { return m_bRux; }
-
 protected:
-    void BindOtherControls() override;
-    bool RowApplies(const PageRow& row) const override;
     UINT CaptionTextOf(const PageRow& row) const override;
-
-private:
-    bool m_bRux = false;
 };
 
-class CCameraDNVantorDayNightDlg : public CFixedCameraPage
-{
-public:
-    static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_441;
-    enum : UINT { kModeCaption = IDC_FIXED_DN_VANTOR_DAY_NIGHT_MODE_CAPTION, kMode = IDC_FIXED_DN_VANTOR_DAY_NIGHT_MODE,
-        kModeSelect = IDC_FIXED_DN_VANTOR_DAY_NIGHT_MODE_SELECT,
-        kLevelCaption = IDC_FIXED_DN_VANTOR_DAY_NIGHT_LEVEL_CAPTION, kLevel = IDC_FIXED_DN_VANTOR_DAY_NIGHT_LEVEL,
-        kLevelSelect = IDC_FIXED_DN_VANTOR_DAY_NIGHT_LEVEL_SELECT };
-    CCameraDNVantorDayNightDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-};
+SETTINGS_TABLE_PAGE(CCameraDNVantorDayNightDlg, CFixedCameraPage, IDD_CAMERA_PAGES_COMMON_441);

@@ -28,7 +28,7 @@ CCameraEnhanceDlg::CCameraEnhanceDlg(CWnd* parent, const std::string& name, int 
         {.setting = "DynamicNoiseReduction", .caption = {IDC_FIXED_NOISE_CAPTION, IDS_DYNAMIC_NOISE_REDUCTION},
          .kind = PageControl::Pair,
          .control = IDC_FIXED_NOISE_AUTO, .control2 = IDC_FIXED_NOISE_OFF,
-         .choices = {{1, IDS_AUTO_11}, {0, IDS_OFF_17}}, 
+         .choices = {{1, IDS_AUTO_11}, {0, IDS_OFF_17}},
          .select = IDC_FIXED_NOISE_SELECT, .at = CAMERA_SETTING(DynamicNoiseReduction), .report = ReportAs::Choice},
         // Off, Low, Medium, High.
         {.setting = "DynamicRange", .caption = {IDC_FIXED_RANGE_CAPTION, IDS_QJ_DYNAMIC_3}, .kind = PageControl::List,
@@ -40,21 +40,21 @@ CCameraEnhanceDlg::CCameraEnhanceDlg(CWnd* parent, const std::string& name, int 
     SetRows(kRows);
 }
 
-// The reduced pages: BLC mode and auto black.
-#define VIMCO_REDUCED_ENHANCE_ROWS                                                                                 \
-    {.setting = "BLCMode", .caption = {kBLCCaption, IDS_BLC_MODE}, .kind = PageControl::Pair, .control = kBLCOn,   \
-     .control2 = kBLCOff, .choices = camtables::kOnOff, .select = kBLCSelect, .at = CAMERA_SETTING(BLCMode),          \
-     .report = ReportAs::Choice},                                                                                  \
-    {.setting = "AutoBlack", .caption = {kAutoBlackCaption, IDS_AUTO_BLACK}, .kind = PageControl::Pair,               \
-     .control = kAutoBlackOn, .control2 = kAutoBlackOff, .choices = camtables::kOnOff, .select = kAutoBlackSelect, \
-     .at = CAMERA_SETTING(AutoBlack), .report = ReportAs::Choice},
+// The reduced pages: BLC mode and auto black (P: their ids' common part).
+#define VIMCO_REDUCED_ENHANCE_ROWS(P)                                                                              \
+    {.setting = "BLCMode", .caption = {P##_BLC_CAPTION, IDS_BLC_MODE}, .kind = PageControl::Pair,                  \
+     .control = P##_BLC_ON, .control2 = P##_BLC_OFF, .choices = camtables::kOnOff, .select = P##_BLC_SELECT,       \
+     .at = CAMERA_SETTING(BLCMode), .report = ReportAs::Choice},                                                   \
+    {.setting = "AutoBlack", .caption = {P##_AUTO_BLACK_CAPTION, IDS_AUTO_BLACK}, .kind = PageControl::Pair,       \
+     .control = P##_AUTO_BLACK_ON, .control2 = P##_AUTO_BLACK_OFF, .choices = camtables::kOnOff,                   \
+     .select = P##_AUTO_BLACK_SELECT, .at = CAMERA_SETTING(AutoBlack), .report = ReportAs::Choice},
 
 CCameraMidEnhanceDlg::CCameraMidEnhanceDlg(CWnd* parent, const std::string& name, int resourceId)
     : CFixedCameraPage(parent, name, resourceId)
 {
     SetDescriptor(kPage);
     UseFirstSeriesModes();
-    static const PageRow kRows[] = {VIMCO_REDUCED_ENHANCE_ROWS};
+    static const PageRow kRows[] = {VIMCO_REDUCED_ENHANCE_ROWS(IDC_FIXED_MID_ENHANCE)};
     SetRows(kRows);
 }
 
@@ -62,7 +62,7 @@ CCameraDNVantorEnhanceDlg::CCameraDNVantorEnhanceDlg(CWnd* parent, const std::st
     : CFixedCameraPage(parent, name, resourceId)
 {
     SetDescriptor(kPage);
-    static const PageRow kRows[] = {VIMCO_REDUCED_ENHANCE_ROWS};
+    static const PageRow kRows[] = {VIMCO_REDUCED_ENHANCE_ROWS(IDC_FIXED_DN_VANTOR_ENHANCE)};
     SetRows(kRows);
 }
 #undef VIMCO_REDUCED_ENHANCE_ROWS

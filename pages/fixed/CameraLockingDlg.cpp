@@ -28,9 +28,8 @@ bool rux(const CSettingsPage& p) { return p.Caps().rux; }
 
 // The detected source ("Detected Sync"), shown online where the camera reports one: a row of its
 // own, so that it moves up into the place of the phases a camera does not have.
-#define VIMCO_DETECTED_SYNC_ROW(shown)                                                                             \
-    {.caption = {kDetectedCaption, IDS_DETECTED_SYNC}, .report = ReportAs::Nothing,                                    \
-     .extras = {CCameraLockingBase::kDetectedBox},                                                                     \
+#define VIMCO_DETECTED_SYNC_ROW(captionId, shown)                                                                  \
+    {.caption = {captionId, IDS_DETECTED_SYNC}, .report = ReportAs::Nothing, .extras = {IDC_FIXED_DETECTED_SYNC},  \
      .shownWhen = {.test = [](const CSettingsPage& p) { return p.Online() && p.View() && (shown); }}}
 
 } // namespace
@@ -61,7 +60,7 @@ void CCameraLockingBase::BindOtherControls()
 {
     BindPhaseLists(m_bPhaseEditDisabled);
     if (m_bShowsDetected)
-        AddEdit(kDetectedBox);  // its caption is a row's
+        AddEdit(IDC_FIXED_DETECTED_SYNC);  // its caption is a row's
 }
 
 void CCameraLockingBase::ShowsDetectedSync()
@@ -78,7 +77,7 @@ int CCameraLockingBase::Sync()
 
 void CCameraLockingBase::ShowDetectedSync()
 {
-    CEditWrapper* box = dynamic_cast<CEditWrapper*>(Wrapper(kDetectedBox));
+    CEditWrapper* box = dynamic_cast<CEditWrapper*>(Wrapper(IDC_FIXED_DETECTED_SYNC));
     if (!box || !box->Ctrl())
         return;
     const int id = camtables::SyncTextId(DetectedSync());
@@ -137,7 +136,7 @@ CCameraLockingDlg::CCameraLockingDlg(CWnd* parent, const std::string& name, int 
          .reportedWhen = {.test = [](const CSettingsPage& p) {
              return p.RuleHolds({"Synchronization", {2}}) && p.View() && p.View()->Capabilities(false).newGeneration;
          }}},
-        VIMCO_DETECTED_SYNC_ROW(p.Caps().quarnVantor),
+        VIMCO_DETECTED_SYNC_ROW(IDC_FIXED_LOCKING_DETECTED_CAPTION, p.Caps().quarnVantor),
     };
     SetRows(kRows);
 }
@@ -233,7 +232,7 @@ CCameraMidLockingDlg::CCameraMidLockingDlg(CWnd* parent, const std::string& name
          .control = IDC_FIXED_MID_LOCKING_V,
          .range = {0, 179}, .select = IDC_FIXED_MID_LOCKING_V_SELECT, .at = CAMERA_SETTING(VerticalPhase),
          .valueOfPosition = verticalValue, .positionOfValue = verticalPosition, .reportedWhen = {"Synchronization", {0}}},
-        VIMCO_DETECTED_SYNC_ROW(p.Caps().quarnCalyx),
+        VIMCO_DETECTED_SYNC_ROW(IDC_FIXED_MID_LOCKING_DETECTED_CAPTION, p.Caps().quarnCalyx),
     };
     SetRows(kRows);
 }

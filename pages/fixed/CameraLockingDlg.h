@@ -21,7 +21,6 @@ public:
     // The value the page shows as the detected source.
     virtual int DetectedSync() const { return Settings() ? Settings()->DetectedSynchronization : 0; }
 
-    static constexpr UINT kDetectedBox = 1299;
     // Whether the vertical phase steps every degree (else by 2).
     virtual bool VerticalEveryDegree() const { return false; }
 
@@ -45,9 +44,6 @@ class CCameraLockingDlg : public CCameraLockingBase
 {
 public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_248;
-    enum : UINT {
-        kDetectedCaption = IDC_FIXED_LOCKING_DETECTED_CAPTION,
-    };
     CCameraLockingDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
     bool VerticalEveryDegree() const override { return m_bRux; }
 
@@ -65,20 +61,12 @@ private:
     bool m_bNewGeneration = false;
 };
 
-class CCameraDNVantorLockingDlg : public CCameraLockingBase
-{
-public:
-    static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_893;
-    CCameraDNVantorLockingDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-};
+SETTINGS_TABLE_PAGE(CCameraDNVantorLockingDlg, CCameraLockingBase, IDD_CAMERA_PAGES_COMMON_893);
 
 class CCameraMidLockingDlg : public CCameraLockingBase
 {
 public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_294;
-    enum : UINT {
-        kDetectedCaption = IDC_FIXED_MID_LOCKING_DETECTED_CAPTION,
-    };
     CCameraMidLockingDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
     int DetectedSync() const override { return m_nDetectedSync; }
 

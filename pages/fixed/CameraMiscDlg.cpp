@@ -19,16 +19,15 @@ CCameraMiscBase::CCameraMiscBase(CWnd* parent, const std::string& name, int reso
 {
 }
 
-// On-screen feedback and the camera's buttons, on every misc page. The model table names the
-// buttons' setting "ButtonMode"; the binding step looks up "ButtonsMode".
-#define VIMCO_MISC_ROWS                                                                                            \
-    {.setting = "OSDFeedback", .caption = {kFeedbackCaption, IDS_OSD_FEEDBACK}, .kind = PageControl::Pair,         \
-     .control = kFeedbackOn, .control2 = kFeedbackOff, .choices = camtables::kOnOff, \
-     .select = kFeedbackSelect, .at = CAMERA_SETTING(OSDFeedback), .report = ReportAs::Choice}, \
-    {.setting = "ButtonMode", .caption = {kButtonsCaption, IDS_CAMERA_BUTTONS}, .kind = PageControl::Pair,             \
-     .control = kButtonsOn,                                                                                            \
-     .control2 = kButtonsOff, .choices = {{1, IDS_ENABLED_2}, {0, IDS_DISABLED_2}},  \
-     .select = kButtonsSelect, .at = CAMERA_SETTING(ButtonsMode), .report = ReportAs::Choice},
+// On-screen feedback and the camera's buttons, on every misc page (P: their ids' common part). The
+// model table names the buttons' setting "ButtonMode"; the binding step looks up "ButtonsMode".
+#define VIMCO_MISC_ROWS(P)                                                                                         \
+    {.setting = "OSDFeedback", .caption = {P##_FEEDBACK_CAPTION, IDS_OSD_FEEDBACK}, .kind = PageControl::Pair,     \
+     .control = P##_FEEDBACK_ON, .control2 = P##_FEEDBACK_OFF, .choices = camtables::kOnOff,                       \
+     .select = P##_FEEDBACK_SELECT, .at = CAMERA_SETTING(OSDFeedback), .report = ReportAs::Choice},                \
+    {.setting = "ButtonMode", .caption = {P##_BUTTONS_CAPTION, IDS_CAMERA_BUTTONS}, .kind = PageControl::Pair,     \
+     .control = P##_BUTTONS_ON, .control2 = P##_BUTTONS_OFF, .choices = {{1, IDS_ENABLED_2}, {0, IDS_DISABLED_2}}, \
+     .select = P##_BUTTONS_SELECT, .at = CAMERA_SETTING(ButtonsMode), .report = ReportAs::Choice},
 
 void CCameraMiscBase::BindOtherControls()
 {
@@ -38,15 +37,13 @@ void CCameraMiscBase::BindOtherControls()
 
 LRESULT CCameraMiscBase::OnSettingChanged(UINT controlId, LPARAM value)
 {
-    // The restore button is a command, not a setting: only the answer "Yes" changes anything.
+    // Only the answer "Yes" changes anything.
     if (controlId == m_nRestoreButton) {
-        OnRestore();
+        AskQuestion(IDS_DO_YOU_WANT_TO_SET_THE_SETTINGS_TO, kRestoreTag);
         return 0;
     }
     return CFixedCameraPage::OnSettingChanged(controlId, value);
 }
-
-void CCameraMiscBase::OnRestore() { AskQuestion(IDS_DO_YOU_WANT_TO_SET_THE_SETTINGS_TO, kRestoreTag); }
 
 void CCameraMiscBase::OnQuestionAnswer(int tag, int button)
 {
@@ -76,7 +73,8 @@ void CCameraMiscBase::ReadFromDevice()
             answered = DownloadRow(row) && answered;
     if (m_bRestorePending && View()) {
         m_bRestorePending = false;
-        View()->PostStatusLine(LoadStringById(answered ? 812 : 829), false);
+        const UINT line = answered ? IDS_DEFAULT_VALUES_ARE_RESET : IDS_ERROR_OCCURRED_DURING_OPERATION;
+        View()->PostStatusLine(LoadStringById(line), false);
     }
 }
 
@@ -87,7 +85,7 @@ CCameraMiscDlg::CCameraMiscDlg(CWnd* parent, const std::string& name, int resour
 {
     SetDescriptor(kMiscPage);
     static const PageRow kRows[] = {
-        VIMCO_MISC_ROWS
+        VIMCO_MISC_ROWS(IDC_FIXED_MISC)
         // Low, High.
         {.setting = "SyncIn", .caption = {IDC_FIXED_MISC_SYNC_CAPTION, IDS_SYNC_IN}, .kind = PageControl::List,
          .control = IDC_FIXED_MISC_SYNC,
@@ -102,7 +100,7 @@ CCameraVantorDNMiscDlg::CCameraVantorDNMiscDlg(CWnd* parent, const std::string& 
     : CCameraMiscBase(parent, name, resourceId, IDC_FIXED_VANTOR_DN_MISC_RESTORE)
 {
     SetDescriptor(kDNMiscPage);
-    static const PageRow kRows[] = {VIMCO_MISC_ROWS};
+    static const PageRow kRows[] = {VIMCO_MISC_ROWS(IDC_FIXED_VANTOR_DN_MISC)};
     SetRows(kRows);
 }
 
@@ -110,7 +108,7 @@ CCameraMidMiscDlg::CCameraMidMiscDlg(CWnd* parent, const std::string& name, int 
     : CCameraMiscBase(parent, name, resourceId, IDC_FIXED_MID_MISC_RESTORE)
 {
     SetDescriptor(kMiscPage);
-    static const PageRow kRows[] = {VIMCO_MISC_ROWS};
+    static const PageRow kRows[] = {VIMCO_MISC_ROWS(IDC_FIXED_MID_MISC)};
     SetRows(kRows);
 }
 #undef VIMCO_MISC_ROWS

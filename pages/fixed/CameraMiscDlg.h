@@ -17,10 +17,8 @@ public:
         m_bRestorePending = false;
         return CFixedCameraPage::OnInitDialog();
     }
+    // The restore button is a command, not a setting: it asks before it restores the defaults.
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
-    // Asks before restoring the defaults (the restore button's click).
-    void OnRestore();
-
     static constexpr int kRestoreTag = 100;
 
 protected:
@@ -28,48 +26,12 @@ protected:
     void OnQuestionAnswer(int tag, int button) override;
     void ReadFromDevice() override;
 
+private:
     UINT m_nRestoreButton;
     // An online restore waits for the camera's settings to be read back before it says so.
     bool m_bRestorePending = false;
 };
 
-class CCameraMiscDlg : public CCameraMiscBase
-{
-public:
-    static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_244;
-    enum : UINT {
-        kFeedbackCaption = IDC_FIXED_MISC_FEEDBACK_CAPTION, kFeedbackOn = IDC_FIXED_MISC_FEEDBACK_ON,
-            kFeedbackOff = IDC_FIXED_MISC_FEEDBACK_OFF, kFeedbackSelect = IDC_FIXED_MISC_FEEDBACK_SELECT,
-        kButtonsCaption = IDC_FIXED_MISC_BUTTONS_CAPTION, kButtonsOn = IDC_FIXED_MISC_BUTTONS_ON,
-            kButtonsOff = IDC_FIXED_MISC_BUTTONS_OFF, kButtonsSelect = IDC_FIXED_MISC_BUTTONS_SELECT,
-    };
-    CCameraMiscDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-};
-
-class CCameraVantorDNMiscDlg : public CCameraMiscBase
-{
-public:
-    static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_892;
-    enum : UINT {
-        kFeedbackCaption = IDC_FIXED_VANTOR_DN_MISC_FEEDBACK_CAPTION,
-            kFeedbackOn = IDC_FIXED_VANTOR_DN_MISC_FEEDBACK_ON, kFeedbackOff = IDC_FIXED_VANTOR_DN_MISC_FEEDBACK_OFF,
-            kFeedbackSelect = IDC_FIXED_VANTOR_DN_MISC_FEEDBACK_SELECT,
-        kButtonsCaption = IDC_FIXED_VANTOR_DN_MISC_BUTTONS_CAPTION, kButtonsOn = IDC_FIXED_VANTOR_DN_MISC_BUTTONS_ON,
-            kButtonsOff = IDC_FIXED_VANTOR_DN_MISC_BUTTONS_OFF,
-            kButtonsSelect = IDC_FIXED_VANTOR_DN_MISC_BUTTONS_SELECT, 
-    };
-    CCameraVantorDNMiscDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-};
-
-class CCameraMidMiscDlg : public CCameraMiscBase
-{
-public:
-    static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_293;
-    enum : UINT {
-        kFeedbackCaption = IDC_FIXED_MID_MISC_FEEDBACK_CAPTION, kFeedbackOn = IDC_FIXED_MID_MISC_FEEDBACK_ON,
-            kFeedbackOff = IDC_FIXED_MID_MISC_FEEDBACK_OFF, kFeedbackSelect = IDC_FIXED_MID_MISC_FEEDBACK_SELECT,
-        kButtonsCaption = IDC_FIXED_MID_MISC_BUTTONS_CAPTION, kButtonsOn = IDC_FIXED_MID_MISC_BUTTONS_ON,
-            kButtonsOff = IDC_FIXED_MID_MISC_BUTTONS_OFF, kButtonsSelect = IDC_FIXED_MID_MISC_BUTTONS_SELECT, 
-    };
-    CCameraMidMiscDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-};
+SETTINGS_TABLE_PAGE(CCameraMiscDlg, CCameraMiscBase, IDD_CAMERA_PAGES_COMMON_244);
+SETTINGS_TABLE_PAGE(CCameraVantorDNMiscDlg, CCameraMiscBase, IDD_CAMERA_PAGES_COMMON_892);
+SETTINGS_TABLE_PAGE(CCameraMidMiscDlg, CCameraMiscBase, IDD_CAMERA_PAGES_COMMON_293);

@@ -29,7 +29,7 @@ const PageDescriptor kCurrentModePage{.title = IDS_CURRENT_MODE,
 // The mode page heads its mode's group ("Mode 1" to "Mode 3").
 const PageDescriptor kModePage{.title = IDS_MODE, .groupText = [](const CSettingsPage& p) {
                                    const int mode = p.Index();
-                                   return (mode >= 1 && mode <= 3) ? LoadStringById(UINT(131 + mode)) : CString();
+                                   return (mode >= 1 && mode <= 3) ? LoadStringById(UINT(IDS_MODE_1_2 + mode - 1)) : CString();
                                }};
 } // namespace
 
@@ -99,7 +99,7 @@ void CCameraCurrentModeDlg::BindOtherControls()
     AddCaption(IDC_FIXED_CURRENT_MODE_MODE_CAPTION, IDS_CURRENT_MODE_2);
     AddCaption(IDC_FIXED_CURRENT_MODE_NAME_CAPTION, IDS_MODE_ID);
     AddPushButton(IDC_FIXED_CURRENT_MODE_RESTORE, IDS_RESTORE_MODE_DEFAULTS);
-    AddList(IDC_FIXED_MODE_LIST, {132, 133, 134});  // "Mode 1" to "Mode 3"
+    AddList(IDC_FIXED_MODE_LIST, {IDS_MODE_1_2, IDS_MODE_2_2, IDS_MODE_3_2});
     CEditWrapper& edit = AddEdit(IDC_FIXED_CURRENT_MODE_NAME);
     if (edit.Ctrl()) {
         edit->SetMaxLength(kNameLength);
@@ -128,7 +128,7 @@ void CCameraCurrentModeDlg::UpdateControlLayout()
     }
     if (CLineWrapper* caption = Caption(IDC_FIXED_CURRENT_MODE_MODE_CAPTION)) {
         if (read || !Online())
-            caption->SetText(661);
+            caption->SetText(IDS_CURRENT_MODE_2);
         else if (caption->Ctrl())
             caption->Ctrl()->SetText(LoadStringById(IDS_CURRENT_MODE_2) + ": " + LoadStringById(kDownloadFailedText));
     }
@@ -255,7 +255,7 @@ void CCameraModeDlg::WriteReportLines(ReportContext& context)
         return;
     char name[sizeof(Mode().ModeId) + 1] = {};
     std::memcpy(name, Mode().ModeId, sizeof(Mode().ModeId));
-    Print(context, "%r$t%s$n", 381, EscapeMarkup(devicetext::Show(name)).c_str());
+    Print(context, "%r$t%s$n", IDS_MODE_ID, EscapeMarkup(devicetext::Show(name)).c_str());
 }
 
 REGISTER_PAGE_CLASS(CCameraCurrentModeDlg);

@@ -33,7 +33,6 @@ class CCameraCurrentModeDlg : public CCameraModePageBase
 {
 public:
     static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_275;
-    enum : UINT { kModeCaption = IDC_FIXED_CURRENT_MODE_MODE_CAPTION, };
 
     CCameraCurrentModeDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 

@@ -10,20 +10,6 @@ class CCameraRuxExposure : public CFixedCameraPage
 {
 public:
     static constexpr int kTemplate = IDD_CAMERA_NAV_RUX_PAGES_2834;
-    enum : UINT {
-        kLevelCaption = IDC_FIXED_RUX_EXPOSURE_LEVEL_CAPTION, kLevel = IDC_FIXED_RUX_EXPOSURE_LEVEL,
-            kLevelSelect = IDC_FIXED_RUX_EXPOSURE_LEVEL_SELECT, kSpeedCaption = IDC_FIXED_RUX_EXPOSURE_SPEED_CAPTION, 
-        kShutterCaption = IDC_FIXED_RUX_EXPOSURE_SHUTTER_CAPTION, kShutter = IDC_FIXED_RUX_EXPOSURE_SHUTTER,
-            kShutterSelect = IDC_FIXED_RUX_EXPOSURE_SHUTTER_SELECT,
-            kDefaultCaption = IDC_FIXED_RUX_EXPOSURE_DEFAULT_CAPTION, kDefault = IDC_FIXED_RUX_EXPOSURE_DEFAULT,
-        kFixedCaption = IDC_FIXED_RUX_EXPOSURE_FIXED_CAPTION, kFixed = IDC_FIXED_RUX_EXPOSURE_FIXED,
-            kActualShutterCaption = IDC_FIXED_ACTUAL_SHUTTER_CAPTION,
-        kActualShutter = IDC_FIXED_ACTUAL_SHUTTER, kGainCaption = IDC_FIXED_RUX_EXPOSURE_GAIN_CAPTION, 
-        kGainSelect = IDC_FIXED_RUX_EXPOSURE_GAIN_SELECT, 
-        kActualAgcCaption = IDC_FIXED_ACTUAL_AGC_CAPTION, kActualAgc = IDC_FIXED_ACTUAL_AGC,
-            kFixedGainCaption = IDC_FIXED_RUX_EXPOSURE_FIXED_GAIN_CAPTION,
-            kFixedGain = IDC_FIXED_RUX_EXPOSURE_FIXED_GAIN,
-    };
     CCameraRuxExposure(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     void WriteReport(ReportContext context) override;
@@ -49,9 +35,4 @@ private:
     mutable int m_shutterKey[2] = {-1, -1};
 };
 
-class CDigitalZoomDlg : public CFixedCameraPage
-{
-public:
-    static constexpr int kTemplate = IDD_CAMERA_NAV_RUX_PAGES_2812;
-    CDigitalZoomDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-};
+SETTINGS_TABLE_PAGE(CDigitalZoomDlg, CFixedCameraPage, IDD_CAMERA_NAV_RUX_PAGES_2812);

@@ -96,12 +96,12 @@ bool CCameraVMDDlg::UploadRow(const PageRow& row, int value)
 }
 
 // The reduced pages: the VMD mode as On/Off and the first area's sensitivity.
-#define VIMCO_REDUCED_VMD_ROWS                                                                                     \
-    {.setting = "VMDMode", .caption = {kModeCaption, IDS_VMD_MODE}, .kind = PageControl::Pair, .control = kModeOn, \
-     .control2 = kModeOff, .choices = camtables::kOnOff, .select = kModeSelect, .at = CAMERA_SETTING(VMDMode),        \
-     .report = ReportAs::Choice},                                                                                  \
-    {.setting = "VMDAreaSensitivity", .caption = {kSensitivityCaption, IDS_SENSITIVITY}, .kind = PageControl::Slider, \
-     .control = kSensitivity, .range = {0, 127}, .report = ReportAs::Nothing},
+#define VIMCO_REDUCED_VMD_ROWS(P)                                                                                  \
+    {.setting = "VMDMode", .caption = {P##_MODE_CAPTION, IDS_VMD_MODE}, .kind = PageControl::Pair,                  \
+     .control = P##_MODE_ON, .control2 = P##_MODE_OFF, .choices = camtables::kOnOff, .select = P##_MODE_SELECT,     \
+     .at = CAMERA_SETTING(VMDMode), .report = ReportAs::Choice},                                                   \
+    {.setting = "VMDAreaSensitivity", .caption = {P##_SENSITIVITY_CAPTION, IDS_SENSITIVITY},                       \
+     .kind = PageControl::Slider, .control = P##_SENSITIVITY, .range = {0, 127}, .report = ReportAs::Nothing},
 
 CCameraMidVMDDlg::CCameraMidVMDDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraVMDDlg(parent, name, resourceId, Variant::Mid,
@@ -112,7 +112,7 @@ CCameraMidVMDDlg::CCameraMidVMDDlg(CWnd* parent, const std::string& name, int re
                          {IDC_FIXED_MID_VMD_UP, IDC_FIXED_MID_VMD_DOWN, IDC_FIXED_MID_VMD_LEFT, IDC_FIXED_MID_VMD_RIGHT,
                          IDC_FIXED_MID_VMD_CENTRE}})
 {
-    static const PageRow kRows[] = {VIMCO_REDUCED_VMD_ROWS};
+    static const PageRow kRows[] = {VIMCO_REDUCED_VMD_ROWS(IDC_FIXED_MID_VMD)};
     SetRows(kRows);
 }
 
@@ -129,7 +129,7 @@ CCameraDNVantorVMDDlg::CCameraDNVantorVMDDlg(CWnd* parent, const std::string& na
                       IDC_FIXED_DN_VANTOR_VMD_RIGHT, IDC_FIXED_DN_VANTOR_VMD_CENTRE}})
 {
     static const PageRow kRows[] = {
-        VIMCO_REDUCED_VMD_ROWS
+        VIMCO_REDUCED_VMD_ROWS(IDC_FIXED_DN_VANTOR_VMD)
         {.caption = {IDC_FIXED_DN_VANTOR_VMD_SIZE_CAPTION, IDS_AREA_SIZE},
          .select = IDC_FIXED_DN_VANTOR_VMD_SIZE_SELECT,
          .report = ReportAs::Nothing},
@@ -145,15 +145,15 @@ CCameraDNVantorVMDDlg::CCameraDNVantorVMDDlg(CWnd* parent, const std::string& na
 
 void CCameraVMDDlg::BindOtherControls()
 {
-    BindPad(m_ids.setupCaption, 537);
+    BindPad(m_ids.setupCaption, IDS_SETUP_2);
     if (m_variant == Variant::Full) {
         AddCaption(IDC_FIXED_AREA_LIST_CAPTION, IDS_AREA_SELECT);
         CComboWrapper& areas = AddList(IDC_FIXED_AREA_LIST, {});
         for (const char* text : {"1", "2", "3", "4"})
             areas.AddString(text);
     }
-    AddCaption(m_ids.motionCaption, 538);
-    AddPushButton(m_ids.reset, 540);
+    AddCaption(m_ids.motionCaption, IDS_MOTION_4);
+    AddPushButton(m_ids.reset, IDS_RESET_3);
     // The live level exists online only; offline the bar is not made (the control shows itself
     // again on every size message, which would bring it back over the offline area group).
     if (!Online())
@@ -264,7 +264,8 @@ void CCameraVMDDlg::WriteReportLines(ReportContext& context)
     CFixedCameraPage::WriteReportLines(context);  // the VMD mode
     if (m_variant == Variant::Mid || !LineRule("VMDAreaState"))
         return;
-    Print(context, "%s%r$al$u$t%s%r%s", context.pageHeadingStart.c_str(), 535, context.pageHeadingStart.c_str(), 536,
+    Print(context, "%s%r$al$u$t%s%r%s", context.pageHeadingStart.c_str(), IDS_AREA_SELECT,
+          context.pageHeadingStart.c_str(), IDS_AREA_STATE,
           context.pageHeadingEnd.c_str());
     const int areas = m_variant == Variant::DN ? 1 : kCameraMotionAreas;
     for (int area = 0; area < areas; ++area) {

@@ -14,10 +14,6 @@ class CCameraVMDDlg : public CCameraPadPage
 {
 public:
     static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_243;
-    enum : UINT {
-        kModeCaption = IDC_FIXED_VMD_MODE_CAPTION, kMode = IDC_FIXED_VMD_MODE, kModeSelect = IDC_FIXED_VMD_MODE_SELECT,
-        kSensitivityCaption = IDC_FIXED_VMD_SENSITIVITY_CAPTION, kSensitivity = IDC_FIXED_VMD_SENSITIVITY,
-    };
     CCameraVMDDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     void UpdateControlLayout() override;
@@ -67,29 +63,7 @@ private:
 
 // The first series' motion page: edits mode record 0 online and 1 offline, whatever its name; its
 // report always shows mode record 1.
-class CCameraMidVMDDlg : public CCameraVMDDlg
-{
-public:
-    static constexpr int kTemplate = IDD_FIXED_CAMERA_REDUCED_PAGES_291;
-    enum : UINT {
-        kModeCaption = IDC_FIXED_MID_VMD_MODE_CAPTION, kModeOn = IDC_FIXED_MID_VMD_MODE_ON,
-            kModeOff = IDC_FIXED_MID_VMD_MODE_OFF, kModeSelect = IDC_FIXED_MID_VMD_MODE_SELECT,
-        kSensitivityCaption = IDC_FIXED_MID_VMD_SENSITIVITY_CAPTION, kSensitivity = IDC_FIXED_MID_VMD_SENSITIVITY,
-    };
-    CCameraMidVMDDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-};
-
+SETTINGS_TABLE_PAGE(CCameraMidVMDDlg, CCameraVMDDlg, IDD_FIXED_CAMERA_REDUCED_PAGES_291);
 // The day/night model's motion page ("(VMD)": mode record 0). Its pad drives only that model's
 // camera; an arrow sends its press when the button goes down and its release when it comes up.
-class CCameraDNVantorVMDDlg : public CCameraVMDDlg
-{
-public:
-    static constexpr int kTemplate = IDD_FIXED_CAMERA_REDUCED_PAGES_443;
-    enum : UINT {
-        kModeCaption = IDC_FIXED_DN_VANTOR_VMD_MODE_CAPTION, kModeOn = IDC_FIXED_DN_VANTOR_VMD_MODE_ON,
-            kModeOff = IDC_FIXED_DN_VANTOR_VMD_MODE_OFF, kModeSelect = IDC_FIXED_DN_VANTOR_VMD_MODE_SELECT,
-        kSensitivityCaption = IDC_FIXED_DN_VANTOR_VMD_SENSITIVITY_CAPTION,
-            kSensitivity = IDC_FIXED_DN_VANTOR_VMD_SENSITIVITY,
-    };
-    CCameraDNVantorVMDDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-};
+SETTINGS_TABLE_PAGE(CCameraDNVantorVMDDlg, CCameraVMDDlg, IDD_FIXED_CAMERA_REDUCED_PAGES_443);

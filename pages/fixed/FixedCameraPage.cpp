@@ -118,6 +118,18 @@ void CFixedCameraPage::OnOtherTimer(UINT_PTR timerId)
     }
 }
 
+bool CFixedCameraPage::ReadSettings(std::initializer_list<camera::Key> keys)
+{
+    if (!View() || !SettingsArea())
+        return false;
+    CCameraFamilySteps steps(Image(), Online(), DeviceType());
+    bool answered = true;
+    for (camera::Key key : keys)
+        if (std::int32_t* field = steps.Field(key, Index()))
+            answered = steps.Download(key, Index(), *field) && answered;
+    return answered;
+}
+
 CAMERA_SETTINGS_STRUCT* CFixedCameraPage::Settings() const { return SettingsArea() ? &SettingsArea()->Camera : nullptr; }
 
 CCameraSteps CFixedCameraPage::Camera() const { return CCameraSteps(Image()); }

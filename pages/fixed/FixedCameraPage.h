@@ -14,6 +14,7 @@
 #include "session/blocks/CameraSettings.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 struct CameraSetting : PageSetting
@@ -77,6 +78,10 @@ public:
     // The period of the page's live poll (SetLivePoll), taken when the window opens.
     int PollPeriod() const { return m_nPollPeriod; }
     BOOL OnInitDialog() override;
+
+    // Reads settings of the page's mode (or common ones) from the camera into their fields, in the
+    // order given, each whatever the others answer; true when every one answered.
+    bool ReadSettings(std::initializer_list<camera::Key> keys);
 
     // The mode the re-read selects on the camera: the page's own, or 0.
     int ReloadModeSelect() const { return m_bRereadSelectsMode ? ModeIndex() : 0; }

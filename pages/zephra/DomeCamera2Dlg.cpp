@@ -48,7 +48,7 @@ CDomeCamera2Dlg::CDomeCamera2Dlg(CWnd* parent, const std::string& name, int reso
         {.caption = {IDC_ZEPHRA_THRESHOLD_CAPTION}, .kind = PageControl::Slider, .control = IDC_ZEPHRA_THRESHOLD,
          .range = {0, kThresholdPositions - 1}, .select = IDC_ZEPHRA_THRESHOLD_SELECT,
          .at = DOME_SETTING(NightModeThreshold), .valueOfPosition = thresholdOfPosition,
-         .positionOfValue = positionOfThreshold},
+         .positionOfValue = positionOfThreshold, .boxNumber = thresholdOfPosition},
         {.caption = {IDC_ZEPHRA_COLOR_CAPTION}, .kind = PageControl::Pair, .control = IDC_ZEPHRA_COLOR_ON,
          .control2 = IDC_ZEPHRA_COLOR_OFF, .select = IDC_ZEPHRA_COLOR_SELECT, .at = DOME_SETTING(NightModeColor),
          .report = ReportAs::Choice},
@@ -83,16 +83,6 @@ const std::vector<PageChoice>& CDomeCamera2Dlg::ChoicesOf(const PageRow& row) co
         return std::array{ntsc, pal};
     }();
     return lists[Pal() ? 1 : 0];
-}
-
-void CDomeCamera2Dlg::BindOtherControls()
-{
-    if (CSliderEditWrapper* w = Slider(IDC_ZEPHRA_THRESHOLD); w && w->Ctrl()) {
-        std::vector<CString> texts;
-        for (int p = 0; p < kThresholdPositions; ++p)
-            texts.push_back(CString(std::to_string(kThresholdBase + kThresholdStep * p).c_str()));
-        w->Ctrl()->SetValueList(texts);
-    }
 }
 
 bool CDomeCamera2Dlg::coupleShutter()

@@ -1,6 +1,6 @@
-// The Zephra dome's settings pages (device type 1). Each class names its template (its controls
-// are the IDC_ZEPHRA_ names the templates give them); its rows and what it does differently are in
-// its own .cpp.
+// The Zephra dome's settings pages (device type 1) with hooks of their own (the pages that are only
+// rows are in DomeTablePages.cpp). Each class names its template (its controls are the IDC_ZEPHRA_ names
+// the templates give them); its rows and what it does differently are in its own .cpp.
 #pragma once
 
 #include "pages/zephra/DomePage.h"
@@ -8,16 +8,6 @@
 
 #include <string>
 #include <vector>
-
-// The Zephra dome's first camera page: white balance, gain control, maximum gain level, sharpness,
-// synchronisation and line-lock delay. It opens the report's "Camera" group.
-class CDomeCamera1Dlg : public CDomePage
-{
-public:
-    static constexpr int kTemplate = IDD_DOME_PAGES_152;
-
-    CDomeCamera1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-};
 
 // The Zephra dome's second camera page: shutter, night mode with its threshold and colour, image
 // stabilisation and backlight compensation. The shutter list follows the device's video standard
@@ -41,7 +31,6 @@ public:
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
 protected:
-    void BindOtherControls() override;
     bool UploadRow(const PageRow& row, int value) override;
     void AfterChange(const PageRow& row, int value) override;
 
@@ -49,26 +38,6 @@ private:
     // Moves the shutter to position 7 unless it is there; online writes it. false: the dome
     // refused it (the shutter is back to its previous value).
     bool coupleShutter();
-};
-
-// The Zephra dome's first lens page: focus and iris automation, the iris level, the iris and focus
-// speeds and the maximum zoom speed. It opens the report's "Lens" group.
-class CDomeLens1Dlg : public CDomePage
-{
-public:
-    static constexpr int kTemplate = IDD_DOME_PAGES_MORE_263;
-
-    CDomeLens1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-};
-
-// The Zephra dome's second lens page: digital zoom and the polarity of zoom, focus and iris.
-class CDomeLens2Dlg : public CDomePage
-{
-public:
-    static constexpr int kTemplate = IDD_DOME_PAGES_264;
-
-    CDomeLens2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
 };
 
 // The Zephra dome's first PTZ page: auto-pan speed, tour period, fixed PTZ speed, what the dome does
@@ -110,16 +79,6 @@ private:
     // and talks to the tracker.
     static bool trackerUsable(const CSettingsPage& page);
     bool m_bTrackerPresent = true;
-};
-
-// The Zephra dome's first display page: titles and camera display on screen, the menu language,
-// the display's position and brightness. It opens the report's "Display" group.
-class CDomeDisplay1Dlg : public CDomePage
-{
-public:
-    static constexpr int kTemplate = IDD_DOME_PAGES_MORE_265;
-
-    CDomeDisplay1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 };
 
 // The Zephra dome's alarm input page, one per input ("Input 1" to "Input 4"; the index comes from

@@ -30,16 +30,7 @@ struct DomeSetting : PageSetting
     const ZephraRecord* record = nullptr;
 };
 
-namespace domesetting {
-template <zephra::Key K>
-inline const DomeSetting kSetting = [] {
-    DomeSetting s;
-    s.record = &zephra::Record(K);
-    return s;
-}();
-} // namespace domesetting
-
-#define DOME_SETTING(Name) (&domesetting::kSetting<zephra::Key::Name>)
+#define DOME_SETTING(Name) (&kRecordSetting<DomeSetting, zephra::Key::Name, &zephra::Record>)
 #define DOME_INDEXED(Name) DOME_SETTING(Name)
 
 std::vector<PageRow> DomeRows(const std::initializer_list<PageRow>& rows);

@@ -22,7 +22,7 @@ namespace testsupport {
 class PacedClock : public platform::TestClock
 {
 public:
-    PacedClock() : platform::TestClock(1000, 200) {}
+    explicit PacedClock(unsigned realSliceMicros = 200) : platform::TestClock(1000, realSliceMicros) {}
 
     // The condition every sleep waits for; none: plain virtual time.
     void PaceBy(std::function<bool()> settled)

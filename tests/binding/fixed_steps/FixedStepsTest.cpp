@@ -222,14 +222,18 @@ TEST_F(SerialCameraRig, ACameraThatFallsSilentStopsTheDownloadAfterTheSixthFaile
         image.SelectFlags(false)[CameraSelect::ModeFlag(1, flag)] = 1;
     silenceAfter = 2;
 
-    // Unanswered reads wait out their whole receive limit: let virtual time run faster meanwhile.
+    // Unanswered reads wait out their whole receive limit: let virtual time run faster meanwhile,
+    // but, like the rig's own clock, never ahead of the camera: on a loaded machine the answers to
+    // the two mode selects may come late, and a read that timed out meanwhile would fail early.
     // The transport thread may still be inside a call of that clock when the test switches back,
     // so it lives until the process ends (after the rig has stopped the transport).
-    static platform::TestClock fast{1000, 100};
+    static testsupport::PacedClock fast{100};
     fast.Advance(DWORD(clock.TickCount() - fast.TickCount()));
+    fast.PaceBy(linkSettled);
     platform::SetClock(&fast);
     const bool ok = image.DownloadAll(false, false);
     platform::SetClock(&clock);
+    fast.PaceBy(nullptr);
     clock.Advance(DWORD(fast.TickCount() - clock.TickCount()));
     EXPECT_FALSE(ok);
     Pump();

@@ -176,7 +176,8 @@ protected:
         const long long hostBytes = side.Connection().SerialLink().BytesWritten();
         side.Connection().Start(app.GetConnectionMode());
         ASSERT_TRUE(device.WaitUntil([&] { return side.Connection().IsConnected(); }));
-        clock.PaceBy(testsupport::SerialLinkSettled(device, side.Connection(), session.GetMessageQueue(), hostBytes));
+        linkSettled = testsupport::SerialLinkSettled(device, side.Connection(), session.GetMessageQueue(), hostBytes);
+        clock.PaceBy(linkSettled);
     }
 
     void TearDown() override
@@ -229,6 +230,8 @@ protected:
     void ClearRecordedMessageDialogs() { app.ClearRecordedMessageDialogs(); }
 
     testsupport::PacedClock clock;
+    // What every sleep of the rig's clock waits for: the camera has taken and answered all it was sent.
+    std::function<bool()> linkSettled;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     testsupport::CTestServices app;

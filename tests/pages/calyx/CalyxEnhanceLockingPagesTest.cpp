@@ -1,8 +1,7 @@
 // The Calyx enhance and locking pages (ordinary and Plexa set): the pairs' one wording for page
 // and report, the vertical phase by 2 degrees and only while the camera locks to the line, the
 // sources each set offers, the report markup; offline and against the simulated Calyx over RS-232.
-#include "pages/calyx/CalyxPages.h"
-#include "pages/calyx/CalyxLockingPage.h"
+#include "tests/pages/camplatform/RegisteredPage.h"
 #include "tests/pages/calyx/CalyxRigs.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"
@@ -13,10 +12,6 @@ using namespace pagerig;
 using namespace pagetests;
 using calyxrig::OfflineCalyx;
 using calyxrig::OnlineCalyx;
-using Enhance = CCalyxEnhanceDlg;
-using PlexaEnhance = CCalyxPlexaEnhanceDlg;
-using Locking = CCalyxLockingDlg;
-using PlexaLocking = CCalyxPlexaLockingDlg;
 
 namespace {
 
@@ -32,8 +27,9 @@ TEST_F(OfflineCalyx, EnhanceShowsAndReportsEveryValueTheSameWay)
     Block().ContourLevel = -4;
     Block().DynamicNoiseReduction = 0;
     Block().DynamicRange = 2;
-    Enhance page(&host, "Enhance");
-    ASSERT_TRUE(Show(page, Enhance::kTemplate, host));
+    const auto pageMade = MakePage("CCalyxEnhanceDlg", &host, "Enhance");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CALYX_ENHANCE_LOCKING_PAGES_378, host));
     EXPECT_EQ(Checked(page, IDC_CALYX_ENHANCE_AUTO_BLACK_ON), 0);
     EXPECT_EQ(Checked(page, IDC_CALYX_ENHANCE_AUTO_BLACK_OFF), 0);
     EXPECT_EQ(SliderPos(page, IDC_CALYX_SHARPNESS), -4);
@@ -56,8 +52,9 @@ TEST_F(OfflineCalyx, PlexaEnhanceIsTwoPairs)
     Block().BLCMode = 1;
     Block().AutoBlack = 0;
     std::memset(Flags(), 0, CalyxSelect::Last + 1);
-    PlexaEnhance page(&host, "Enhance");
-    ASSERT_TRUE(Show(page, PlexaEnhance::kTemplate, host));
+    const auto pageMade = MakePage("CCalyxPlexaEnhanceDlg", &host, "Enhance");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CALYX_ENHANCE_LOCKING_PAGES_387, host));
     EXPECT_EQ(Checked(page, IDC_CALYX_BLC_ON), 1);
     EXPECT_EQ(Checked(page, IDC_CALYX_PLEXA_ENHANCE_AUTO_BLACK_OFF), 1);
     PressButton(page, IDC_CALYX_PLEXA_ENHANCE_AUTO_BLACK_ON);
@@ -71,8 +68,9 @@ TEST_F(OnlineCalyx, EnhanceWritesWithTheLiveModeAndReadsBack)
 {
     camera.SetValue(0x40, 0x160, 1);
     camera.SetValue(0x40, 0x210, 3);
-    Enhance page(&host, "Enhance");
-    ASSERT_TRUE(Show(page, Enhance::kTemplate, host));
+    const auto pageMade = MakePage("CCalyxEnhanceDlg", &host, "Enhance");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CALYX_ENHANCE_LOCKING_PAGES_378, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(Checked(page, IDC_CALYX_ENHANCE_AUTO_BLACK_ON), 1);
     EXPECT_EQ(ListText(page, IDC_CALYX_RANGE), "High");
@@ -89,8 +87,9 @@ TEST_F(OfflineCalyx, LockingPhaseStepsByTwoDegreesAndFollowsTheSource)
     Block().Synchronization = 0;
     Block().VerticalPhase = 100;
     std::memset(Flags(), 0, CalyxSelect::Last + 1);
-    Locking page(&host, "Locking");
-    ASSERT_TRUE(Show(page, Locking::kTemplate, host));
+    const auto pageMade = MakePage("CCalyxLockingDlg", &host, "Locking");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CALYX_ENHANCE_LOCKING_PAGES_385, host));
     EXPECT_EQ(SliderPos(page, IDC_CALYX_LOCKING_PHASE), 50);
     EXPECT_EQ(SliderText(page, IDC_CALYX_LOCKING_PHASE), "100");
     EXPECT_TRUE(SliderEnabled(page, IDC_CALYX_LOCKING_PHASE));
@@ -127,8 +126,9 @@ TEST_F(OfflineCalyx, LockingPhaseTheModelLacksStaysDisabledOnLineLock)
 {
     UseModelRows("INSERT INTO TCalyx VALUES ('VerticalPhase', 0, 0, 358, 0);");
     Block().Synchronization = 0;
-    Locking page(&host, "Locking");
-    ASSERT_TRUE(Show(page, Locking::kTemplate, host));
+    const auto pageMade = MakePage("CCalyxLockingDlg", &host, "Locking");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CALYX_ENHANCE_LOCKING_PAGES_385, host));
     EXPECT_TRUE(IsShown(page, IDC_CALYX_LOCKING_PHASE));
     EXPECT_FALSE(SliderEnabled(page, IDC_CALYX_LOCKING_PHASE));
     EXPECT_EQ(Report(page).find("$r(2243)"), std::string::npos);
@@ -139,8 +139,9 @@ TEST_F(OfflineCalyx, PlexaLockingOpensTheInstallerOptionsAndOffersTheSourcesOfIt
     SetOffline("KRM134X");
     Block().Synchronization = 3;  // not a first-series source: shown and reported as its number, no phase line
     Block().VerticalPhase = 20;
-    PlexaLocking page(&host, "Locking");
-    ASSERT_TRUE(Show(page, PlexaLocking::kTemplate, host));
+    const auto pageMade = MakePage("CCalyxPlexaLockingDlg", &host, "Locking");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CALYX_ENHANCE_LOCKING_PAGES_390, host));
     EXPECT_EQ(ListCount(page, IDC_CALYX_PLEXA_LOCKING_SYNC), 3);
     EXPECT_FALSE(SliderEnabled(page, IDC_CALYX_PLEXA_LOCKING_PHASE));
     const std::string group = "$K(2)$T(15, 540, 550)$B$-(2)$r(2348)$b$al$n" + kLineTabs;
@@ -152,8 +153,9 @@ TEST_F(OfflineCalyx, PlexaLockingOpensTheInstallerOptionsAndOffersTheSourcesOfIt
     // Outside the first series the page offers and reports Genlock and HV Lock.
     SetOffline("KRM147X");
     Block().Synchronization = 2;
-    PlexaLocking other(&host, "Locking");
-    ASSERT_TRUE(Show(other, PlexaLocking::kTemplate, host));
+    const auto otherMade = MakePage("CCalyxPlexaLockingDlg", &host, "Locking");
+    CSettingsPage& other = *otherMade;
+    ASSERT_TRUE(Show(other, IDD_CALYX_ENHANCE_LOCKING_PAGES_390, host));
     EXPECT_EQ(ListCount(other, IDC_CALYX_PLEXA_LOCKING_SYNC), 4);
     EXPECT_EQ(ListText(other, IDC_CALYX_PLEXA_LOCKING_SYNC), "Genlock");
     EXPECT_NE(Report(other).find("$r(2238)$t$r(2242)$n"), std::string::npos);
@@ -163,8 +165,9 @@ TEST_F(OnlineCalyx, LockingInternalWritesTheSourceAndDisablesThePhase)
 {
     camera.SetValue(0x40, 0x1A0, 0);
     camera.SetValue(0x40, 0x1A1, 40);
-    Locking page(&host, "Locking");
-    ASSERT_TRUE(Show(page, Locking::kTemplate, host));
+    const auto pageMade = MakePage("CCalyxLockingDlg", &host, "Locking");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CALYX_ENHANCE_LOCKING_PAGES_385, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(SliderText(page, IDC_CALYX_LOCKING_PHASE), "40");
     EXPECT_TRUE(SliderEnabled(page, IDC_CALYX_LOCKING_PHASE));

@@ -2,7 +2,7 @@
 // page, offline against the configuration image and online through the RS-232 transport against
 // the simulated Calyx; their rules, lists and report markup.
 #include "pages/calyx/CalyxAGCDlg.h"
-#include "pages/calyx/CalyxPages.h"
+#include "tests/pages/camplatform/RegisteredPage.h"
 #include "tests/pages/calyx/CalyxRigs.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"
@@ -13,9 +13,7 @@ using namespace pagerig;
 using namespace pagetests;
 using calyxrig::OfflineCalyx;
 using calyxrig::OnlineCalyx;
-using Alc = CCalyxALCDlg;
 using Agc = CCalyxAGCDlg;
-using Plexa = CCalyxPlexaALCDlg;
 
 namespace {
 
@@ -27,8 +25,9 @@ TEST_F(OfflineCalyx, AlcShowsTheBlockAndEveryChangeIsStoredAndMarked)
     Block().PeakAverage = 9;
     Block().ALCSpeed = 2;
     std::memset(Flags(), 0, CalyxSelect::Last + 1);
-    Alc page(&host, "ALC");
-    ASSERT_TRUE(Show(page, Alc::kTemplate, host));
+    const auto pageMade = MakePage("CCalyxALCDlg", &host, "ALC");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CALYX_EXPOSURE_PAGES_376, host));
     EXPECT_EQ(SliderPos(page, IDC_CALYX_ALC_LEVEL), -4);
     EXPECT_EQ(SliderPos(page, IDC_CALYX_PEAK), 9);
     EXPECT_EQ(ListText(page, IDC_CALYX_ALC_SPEED), "Slow");
@@ -56,7 +55,8 @@ TEST_F(OfflineCalyx, AlcReportIsTheGoldenMarkup)
     Block().ALCLevel = -5;
     Block().PeakAverage = 3;
     Block().ALCSpeed = 1;
-    Alc page(&host, "ALC");
+    const auto pageMade = MakePage("CCalyxALCDlg", &host, "ALC");
+    CSettingsPage& page = *pageMade;
     EXPECT_EQ(Report(page),
               "$K(2)$n$n$U$r(2341)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
               "$r(2136)$t-5$n$r(2137)$t3$n$r(2138)$t$r(2140)$n$T(50, 540, 550)");
@@ -69,8 +69,9 @@ TEST_F(OnlineCalyx, AlcLevelMinusFiveGoesToTheCameraAndARefusalWithTheMenuOpenIs
     camera.SetValue(0x40, 0x100, 1);
     camera.SetValue(0x40, 0x102, -2);
     camera.SetValue(0x40, 0x101, 2);
-    Alc page(&host, "ALC");
-    ASSERT_TRUE(Show(page, Alc::kTemplate, host));
+    const auto pageMade = MakePage("CCalyxALCDlg", &host, "ALC");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CALYX_EXPOSURE_PAGES_376, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(SliderPos(page, IDC_CALYX_ALC_LEVEL), 1);
     EXPECT_EQ(SliderPos(page, IDC_CALYX_PEAK), -2);
@@ -103,8 +104,9 @@ TEST_F(OnlineCalyx, TheOrdinaryAlcPageSetsTheModelFlagsAFirstSeriesViewLeft)
     // settings such a model lacks succeed without sending anything.
     image.m_bindingFlags[CConfigImage::CalyxFirstSeriesFlag] = 1;
     camera.SetValue(0x40, 0x102, 4);
-    Alc page(&host, "ALC");
-    ASSERT_TRUE(Show(page, Alc::kTemplate, host));
+    const auto pageMade = MakePage("CCalyxALCDlg", &host, "ALC");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CALYX_EXPOSURE_PAGES_376, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(SliderPos(page, IDC_CALYX_PEAK), 4);
     MoveSlider(page, IDC_CALYX_PEAK, -6);
@@ -424,8 +426,9 @@ TEST_F(OfflineCalyx, PlexaAlcOffersFixedAndFlAndKeepsItsItemForAes)
     Block().Shutter = 2;
     Block().Gain = 0;
     Block().Lunex = 2;
-    Plexa page(&host, "ALC");
-    ASSERT_TRUE(Show(page, Plexa::kTemplate, host));
+    const auto pageMade = MakePage("CCalyxPlexaALCDlg", &host, "ALC");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CALYX_EXPOSURE_PAGES_386, host));
     EXPECT_EQ(ListCount(page, IDC_CALYX_PLEXA_ALC_SHUTTER), 2);
     EXPECT_EQ(ListText(page, IDC_CALYX_PLEXA_ALC_SHUTTER), "FL");
     EXPECT_EQ(Checked(page, IDC_CALYX_GAIN_OFF), 1);
@@ -444,8 +447,9 @@ TEST_F(OfflineCalyx, PlexaAlcOffersFixedAndFlAndKeepsItsItemForAes)
 
     // AES, which these models lack: shown and reported as its number.
     Block().Shutter = 1;
-    Plexa second(&host, "ALC");
-    ASSERT_TRUE(Show(second, Plexa::kTemplate, host));
+    const auto secondMade = MakePage("CCalyxPlexaALCDlg", &host, "ALC");
+    CSettingsPage& second = *secondMade;
+    ASSERT_TRUE(Show(second, IDD_CALYX_EXPOSURE_PAGES_386, host));
     EXPECT_EQ(ListText(second, IDC_CALYX_PLEXA_ALC_SHUTTER), "1 (not a choice)");
     EXPECT_NE(Report(second).find("$r(2143)$t1$n"), std::string::npos);
     EXPECT_EQ(Block().Shutter, 1);
@@ -459,7 +463,8 @@ TEST_F(OfflineCalyx, PlexaAlcReportIsTheGoldenMarkupAndLunexIsOptional)
     Block().Gain = 1;
     Block().Lunex = 1;
     {
-        Plexa page(&host, "ALC");
+        const auto pageMade = MakePage("CCalyxPlexaALCDlg", &host, "ALC");
+        CSettingsPage& page = *pageMade;
         EXPECT_EQ(Report(page), "$K(2)$T(50, 540, 550)$n$n$U$r(2341)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
                                 "$r(2136)$t-15$n$r(2143)$t$r(2146)$n$r(2151)$t$r(859)$n$r(2156)$t$r(2158)$n"
                                 "$T(50, 540, 550)");
@@ -467,8 +472,9 @@ TEST_F(OfflineCalyx, PlexaAlcReportIsTheGoldenMarkupAndLunexIsOptional)
         EXPECT_NE(Report(page).find("$r(2151)$t2$n"), std::string::npos);
     }
     UseModelRows("INSERT INTO TCalyx VALUES ('Lunex', 0, 0, 2, 0);");
-    Plexa page(&host, "ALC");
-    ASSERT_TRUE(Show(page, Plexa::kTemplate, host));
+    const auto pageMade = MakePage("CCalyxPlexaALCDlg", &host, "ALC");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CALYX_EXPOSURE_PAGES_386, host));
     EXPECT_FALSE(IsShown(page, IDC_CALYX_PLEXA_ALC_LUNEX));
     EXPECT_FALSE(IsShown(page, IDC_CALYX_PLEXA_ALC_LUNEX_CAPTION));
     EXPECT_FALSE(IsShown(page, IDC_CALYX_PLEXA_ALC_LUNEX_SELECT));
@@ -481,8 +487,9 @@ TEST_F(OnlineCalyx, PlexaAlcWritesAndRereadsTheFirstSeriesCamera)
     camera.SetValue(0x40, 0x110, 0);
     camera.SetValue(0x40, 0x130, 1);
     camera.SetValue(0x40, 0x133, 0);
-    Plexa page(&host, "ALC");
-    ASSERT_TRUE(Show(page, Plexa::kTemplate, host));
+    const auto pageMade = MakePage("CCalyxPlexaALCDlg", &host, "ALC");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CALYX_EXPOSURE_PAGES_386, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(ListText(page, IDC_CALYX_PLEXA_ALC_SHUTTER), "Fixed");
     EXPECT_EQ(Checked(page, IDC_CALYX_GAIN_ON), 1);

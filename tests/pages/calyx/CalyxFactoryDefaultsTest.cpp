@@ -2,13 +2,8 @@
 // choices on every page of its set: no list holds the extra item of a value no choice stands for,
 // and every pair has one button checked. (The basic models' defaults hold 0 for fields such as the
 // sensitivity boost and the default shutter; their Plexa set has no row for them.)
-#include "pages/calyx/CalyxAGCDlg.h"
-#include "pages/calyx/CalyxPages.h"
-#include "pages/calyx/CalyxPadPage.h"
-#include "pages/calyx/CalyxColorPage.h"
-#include "pages/calyx/CalyxLockingPage.h"
-#include "pages/calyx/CalyxMiscPage.h"
 #include "tests/pages/calyx/CalyxRigs.h"
+#include "tests/pages/camplatform/RegisteredPage.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"
 
@@ -21,12 +16,13 @@ namespace {
 class CalyxFactoryDefaults : public OfflineCalyx
 {
 protected:
-    template <class Page>
-    void expectOnlyChoices(const char* name)
+    // The page of a registered class, made as the navigator makes it.
+    void expectOnlyChoices(const char* className, const char* name)
     {
         SCOPED_TRACE(name);
-        Page page(&host, name);
-        ASSERT_TRUE(Show(page, Page::kTemplate, host));
+        const auto made = MakePage(className, &host, name);
+        CSettingsPage& page = *made;
+        ASSERT_TRUE(Show(page, FindPageClass(className)->templateId, host));
         for (const PageRow& row : page.Rows()) {
             if (!IsShown(page, row.control))
                 continue;
@@ -54,23 +50,23 @@ TEST_F(CalyxFactoryDefaults, EveryPageOfEveryModelShowsOnlyChoices)
             SetOffline(m.name, videoType);
             ASSERT_TRUE(image.SetDefaults(false));
             if (m.firstSeries) {
-                expectOnlyChoices<CCalyxPlexaALCDlg>("ALC");
-                expectOnlyChoices<CCalyxPlexaEnhanceDlg>("Enhance");
-                expectOnlyChoices<CCalyxPlexaColorDlg>("Color");
-                expectOnlyChoices<CCalyxPlexaLockingDlg>("Locking");
-                expectOnlyChoices<CCalyxPlexaMiscDlg>("Miscellaneous");
+                expectOnlyChoices("CCalyxPlexaALCDlg", "ALC");
+                expectOnlyChoices("CCalyxPlexaEnhanceDlg", "Enhance");
+                expectOnlyChoices("CCalyxPlexaColorDlg", "Color");
+                expectOnlyChoices("CCalyxPlexaLockingDlg", "Locking");
+                expectOnlyChoices("CCalyxPlexaMiscDlg", "Miscellaneous");
                 continue;
             }
-            expectOnlyChoices<CCalyxALCDlg>("ALC");
-            expectOnlyChoices<CCalyxAGCDlg>("AGC");
-            expectOnlyChoices<CCalyxDayNightDlg>("DayNight");
-            expectOnlyChoices<CCalyxEnhanceDlg>("Enhance");
-            expectOnlyChoices<CCalyxColorDlg>("Color");
-            expectOnlyChoices<CCalyxBLCDlg>("BLC");
-            expectOnlyChoices<CCalyxVMDDlg>("VMD");
-            expectOnlyChoices<CCalyxCameraIDDlg>("Camera ID");
-            expectOnlyChoices<CCalyxLockingDlg>("Locking");
-            expectOnlyChoices<CCalyxMiscDlg>("Miscellaneous");
+            expectOnlyChoices("CCalyxALCDlg", "ALC");
+            expectOnlyChoices("CCalyxAGCDlg", "AGC");
+            expectOnlyChoices("CCalyxDayNightDlg", "DayNight");
+            expectOnlyChoices("CCalyxEnhanceDlg", "Enhance");
+            expectOnlyChoices("CCalyxColorDlg", "Color");
+            expectOnlyChoices("CCalyxBLCDlg", "BLC");
+            expectOnlyChoices("CCalyxVMDDlg", "VMD");
+            expectOnlyChoices("CCalyxCameraIDDlg", "Camera ID");
+            expectOnlyChoices("CCalyxLockingDlg", "Locking");
+            expectOnlyChoices("CCalyxMiscDlg", "Miscellaneous");
         }
     }
 }

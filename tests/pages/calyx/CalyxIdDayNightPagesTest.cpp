@@ -2,7 +2,7 @@
 // blank-padded characters of the device code page, its "$" doubled in the report; the day/night
 // controls and report lines by mode, a setting the model lacks kept disabled, the section by the
 // identity of the view reported; offline and against the simulated Calyx over RS-232.
-#include "pages/calyx/CalyxPages.h"
+#include "tests/pages/camplatform/RegisteredPage.h"
 #include "tests/pages/calyx/CalyxRigs.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"
@@ -13,8 +13,6 @@ using namespace pagerig;
 using namespace pagetests;
 using calyxrig::OfflineCalyx;
 using calyxrig::OnlineCalyx;
-using CameraID = CCalyxCameraIDDlg;
-using DayNight = CCalyxDayNightDlg;
 
 namespace {
 
@@ -30,8 +28,9 @@ TEST_F(OfflineCalyx, CameraIdIsStoredBlankPaddedToSeventeenAndTheBoxTakesNoEight
     std::memcpy(Block().CameraId, "OLD NAME         ", 18);
     Block().CameraIdPosition = 2;
     std::memset(Flags(), 0, CalyxSelect::Last + 1);
-    CameraID page(&host, "Camera ID");
-    ASSERT_TRUE(Show(page, CameraID::kTemplate, host));
+    const auto pageMade = MakePage("CCalyxCameraIDDlg", &host, "Camera ID");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CALYX_ID_DAY_NIGHT_PAGES_382, host));
     EXPECT_EQ(EditText(page, IDC_CALYX_ID), "OLD NAME         ");
     EXPECT_EQ(ListText(page, IDC_CALYX_POSITION), "Bottom");
     EXPECT_TRUE(IsShown(page, IDC_CALYX_ID_SELECT));
@@ -58,7 +57,8 @@ TEST_F(OfflineCalyx, CameraIdReportOpensTheInstallerOptionsAndShowsADollarOnce)
     };
     for (const Case& c : {Case{0, "$r(2237)"}, Case{1, "$r(2235)"}, Case{2, "$r(2236)"}, Case{5, "5"}}) {
         Block().CameraIdPosition = c.position;
-        CameraID page(&host, "Camera ID");
+        const auto pageMade = MakePage("CCalyxCameraIDDlg", &host, "Camera ID");
+        CSettingsPage& page = *pageMade;
         const std::string lines = std::string("$r(2233)$tCAM $$1           $n$r(2234)$t") + c.text + "$n";
         EXPECT_EQ(Report(page), "$K(2)$T(15, 540, 550)$B$-(2)$r(2348)$b$al$n" + kLineTabs + Title(2349) + lines + kLineTabs);
         EXPECT_EQ(Report(page, false), "$K(2)$T(15, 540, 550)" + kLineTabs + Title(2349) + lines + kLineTabs);
@@ -68,8 +68,9 @@ TEST_F(OfflineCalyx, CameraIdReportOpensTheInstallerOptionsAndShowsADollarOnce)
 TEST_F(OnlineCalyx, CameraIdIsSentAsSeventeenCharactersAndReadBack)
 {
     camera.SetText(0x20, 0x150, "FRONT DOOR       ");
-    CameraID page(&host, "Camera ID");
-    ASSERT_TRUE(Show(page, CameraID::kTemplate, host));
+    const auto pageMade = MakePage("CCalyxCameraIDDlg", &host, "Camera ID");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CALYX_ID_DAY_NIGHT_PAGES_382, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(EditText(page, IDC_CALYX_ID), "FRONT DOOR       ");
     EXPECT_FALSE(IsShown(page, IDC_CALYX_ID_SELECT));
@@ -115,8 +116,9 @@ TEST_F(OfflineCalyx, DayNightControlsAndReportLinesFollowTheMode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         FillDayNight(Block(), c.mode);
-        DayNight page(&host, "DayNight");
-        ASSERT_TRUE(Show(page, DayNight::kTemplate, host));
+        const auto pageMade = MakePage("CCalyxDayNightDlg", &host, "DayNight");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_CALYX_ID_DAY_NIGHT_PAGES_384, host));
         EXPECT_EQ(SliderEnabled(page, IDC_CALYX_DAY_NIGHT_LEVEL), c.level);
         for (UINT id : {UINT(IDC_CALYX_DAY_NIGHT_LEVEL_SELECT), UINT(IDC_CALYX_PRIORITY_MOTION),
                         UINT(IDC_CALYX_PRIORITY_COLOR),
@@ -132,8 +134,9 @@ TEST_F(OfflineCalyx, DayNightControlsAndReportLinesFollowTheMode)
 
     // Choosing Auto enables the level and the priority at once; Color disables them all.
     FillDayNight(Block(), 0);
-    DayNight page(&host, "DayNight");
-    ASSERT_TRUE(Show(page, DayNight::kTemplate, host));
+    const auto pageMade = MakePage("CCalyxDayNightDlg", &host, "DayNight");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CALYX_ID_DAY_NIGHT_PAGES_384, host));
     ChooseListItem(page, IDC_CALYX_DAY_NIGHT_MODE, 2);
     EXPECT_EQ(Block().DayNightColor, 2);
     EXPECT_TRUE(SliderEnabled(page, IDC_CALYX_DAY_NIGHT_LEVEL));
@@ -149,8 +152,9 @@ TEST_F(OfflineCalyx, DayNightSettingTheModelLacksStaysDisabledInEveryMode)
     SetOffline("KRM148X");
     UseModelRows("INSERT INTO TCalyx VALUES ('DayNightMonoBurst', 0, 0, 1, 0);");
     FillDayNight(Block(), 2);
-    DayNight page(&host, "DayNight");
-    ASSERT_TRUE(Show(page, DayNight::kTemplate, host));
+    const auto pageMade = MakePage("CCalyxDayNightDlg", &host, "DayNight");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CALYX_ID_DAY_NIGHT_PAGES_384, host));
     EXPECT_TRUE(IsEnabled(page, IDC_CALYX_CONTRAST_ENHANCED));
     EXPECT_FALSE(IsEnabled(page, IDC_CALYX_BURST_ON));
     EXPECT_FALSE(IsEnabled(page, IDC_CALYX_BURST_OFF));
@@ -161,7 +165,8 @@ TEST_F(OfflineCalyx, DayNightReportHasItsSectionOnlyForAWideDynamicRangeModel)
 {
     SetOffline("KRM147X");
     FillDayNight(Block(), 1);
-    DayNight page(&host, "DayNight");
+    const auto pageMade = MakePage("CCalyxDayNightDlg", &host, "DayNight");
+    CSettingsPage& page = *pageMade;
     EXPECT_EQ(Report(page), "$K(2)");
 }
 
@@ -170,8 +175,9 @@ TEST_F(OnlineCalyx, DayNightModeGoesToTheCameraAndTheReportFollowsTheViewReporte
     SetCamera("KRM148X");
     session.Identity(false).model = "KRM147X";  // a configuration of a model without day/night
     camera.SetValue(0x40, 0x140, 0);
-    DayNight page(&host, "DayNight");
-    ASSERT_TRUE(Show(page, DayNight::kTemplate, host));
+    const auto pageMade = MakePage("CCalyxDayNightDlg", &host, "DayNight");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CALYX_ID_DAY_NIGHT_PAGES_384, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_FALSE(SliderEnabled(page, IDC_CALYX_DAY_NIGHT_LEVEL));
     ChooseListItem(page, IDC_CALYX_DAY_NIGHT_MODE, 2);

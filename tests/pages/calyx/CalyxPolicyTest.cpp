@@ -33,7 +33,8 @@ const PageRow kRows[] = {
      .range = {0, 127}, .select = kAreaSelect, .at = CALYX_AREA(VMDSensitivity)},
     {.setting = "Synchronization", .caption = {kSyncCaption, 2238}, .kind = PageControl::List, .control = kSync,
      .choices = {{0, 2239}, {1, 2240}}, .select = kSyncSelect,
-     .at = CALYX_COMMON(Synchronization), .report = ReportAs::Choice},
+     .at = CALYX_COMMON(Synchronization), .report = ReportAs::Choice,
+     .appliesWhen = {.test = CCalyxPage::ModelHasIt}},
 };
 
 // A Calyx page of the test: its area rows edit motion area 2; Synchronization is optional.
@@ -44,7 +45,6 @@ public:
     {
         SetRows(kRows);
         SetIndex(area);
-        MarkOptional("Synchronization");
     }
     void RuleEnables(UINT control, bool enable) { EnableByRule(*RowOf(control), enable); }
 

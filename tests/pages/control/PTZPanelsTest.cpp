@@ -90,11 +90,13 @@ protected:
         queue.SetLinkProbe(nullptr);
     }
 
-    template <class Panel>
-    Panel* Open(UINT templateId)
+    // A panel as the main dialog makes it, through the factory.
+    CPTZPanel* Open(const char* className, UINT templateId)
     {
-        auto* p = new Panel(&hostDlg);
+        const char* name = templateId == IDD_PTZ_PANELS_271 ? "Control1" : templateId == IDD_PTZ_PANELS_322 ? "Control3" : "Control4";
+        auto* p = dynamic_cast<CPTZPanel*>(CreatePageOfClass(className, int(templateId), &hostDlg, name));
         panel.reset(p);
+        EXPECT_NE(p, nullptr) << className;
         EXPECT_TRUE(p->Create(templateId, &hostDlg));
         p->ShowWindow(SW_SHOW);
         wintest::Pump();
@@ -172,7 +174,7 @@ TEST(PanTiltSpeedWord, FollowsTheOffsetFromTheCentreAndStaysWithinFifteen)
 
 TEST_F(PTZPanels, TheJoystickSendsTheSpeedWhileHeldAndStopsTwiceAtTheRelease)
 {
-    Open<CTarnPTZDlg>(IDD_PTZ_PANELS_322);
+    Open("CTarnPTZDlg", IDD_PTZ_PANELS_322);
     // The template's item of that id is a hidden placeholder; the joystick is a window of its own.
     QWidget* joystick = GetWindowWidget(panel->Joystick().m_hWnd);
     ASSERT_NE(joystick, nullptr);
@@ -201,7 +203,7 @@ TEST_F(PTZPanels, TheJoystickSendsTheSpeedWhileHeldAndStopsTwiceAtTheRelease)
 
 TEST_F(PTZPanels, APressNextToTheCentreIsTheCentreItself)
 {
-    Open<CTarnPTZDlg>(IDD_PTZ_PANELS_322);
+    Open("CTarnPTZDlg", IDD_PTZ_PANELS_322);
     QWidget* joystick = GetWindowWidget(panel->Joystick().m_hWnd);
     Press(joystick, QPoint(31, 29));
     EXPECT_EQ(Sent(1), (std::vector<Request>{Speed(0)}));
@@ -216,7 +218,7 @@ TEST_F(PTZPanels, APressNextToTheCentreIsTheCentreItself)
 
 TEST_F(PTZPanels, ADragEndedWithoutAReleaseStillStopsTheDome)
 {
-    Open<CTarnPTZDlg>(IDD_PTZ_PANELS_322);
+    Open("CTarnPTZDlg", IDD_PTZ_PANELS_322);
     QWidget* joystick = GetWindowWidget(panel->Joystick().m_hWnd);
     struct Case
     {
@@ -238,7 +240,7 @@ TEST_F(PTZPanels, ADragEndedWithoutAReleaseStillStopsTheDome)
     };
     for (const Case& c : cases) {
         if (!panel->m_hWnd) {
-            Open<CTarnPTZDlg>(IDD_PTZ_PANELS_322);
+            Open("CTarnPTZDlg", IDD_PTZ_PANELS_322);
             joystick = GetWindowWidget(panel->Joystick().m_hWnd);
         }
         pump->ClearSent();
@@ -254,7 +256,7 @@ TEST_F(PTZPanels, ADragEndedWithoutAReleaseStillStopsTheDome)
 
 TEST_F(PTZPanels, LensButtonsDriveWhileHeldAndTheReleaseStopsWhatThePressStarted)
 {
-    Open<CTarnPTZDlg>(IDD_PTZ_PANELS_322);
+    Open("CTarnPTZDlg", IDD_PTZ_PANELS_322);
     Press(Widget(1558));  // Zoom In
     Release(Widget(1558));
     EXPECT_EQ(Sent(2), (std::vector<Request>{Lens(0x60, 0x110, 0x20), Lens(0x60, 0x110, 0)}));
@@ -280,7 +282,7 @@ TEST_F(PTZPanels, LensButtonsDriveWhileHeldAndTheReleaseStopsWhatThePressStarted
 TEST_F(PTZPanels, TheTravWiperGoesOffAfterItsPauseAndTheWasherNeedsNoRelease)
 {
     session.SetOnlineDeviceType(5);
-    Open<CTravPTZDlg>(IDD_PTZ_PANELS_395);
+    Open("CTravPTZDlg", IDD_PTZ_PANELS_395);
     Shot("ptz_trav.png");
     Press(Widget(2182));
     const DWORD pressed = platform::CurrentClock().TickCount();
@@ -308,7 +310,7 @@ TEST_F(PTZPanels, TheTravWiperGoesOffAfterItsPauseAndTheWasherNeedsNoRelease)
 TEST_F(PTZPanels, TheSelfTestPressesAndReleasesOneLensButtonASecondEach)
 {
     platform::WriteProfileInt("Init", "AutoTest", 1);
-    Open<CDomePTZDlg>(IDD_PTZ_PANELS_271);
+    Open("CDomePTZDlg", IDD_PTZ_PANELS_271);
     session.SetOnlineDeviceType(3);  // the Tarn route puts it on the wire
     panel->OnTimer(CPTZPanel::kSelfTestTimer);
     wintest::Pump();
@@ -332,7 +334,7 @@ TEST_F(PTZPanels, TheSelfTestPressesAndReleasesOneLensButtonASecondEach)
     EXPECT_EQ(closed[1].payload, (Bytes{0, 0}));
     EXPECT_EQ(closed[0].reg, closed[1].reg);
     panel.reset();
-    Open<CDomePTZDlg>(IDD_PTZ_PANELS_271);  // a new panel starts a cycle of its own
+    Open("CDomePTZDlg", IDD_PTZ_PANELS_271);  // a new panel starts a cycle of its own
     panel->OnTimer(CPTZPanel::kSelfTestTimer);
 }
 
@@ -368,7 +370,7 @@ TEST_F(PTZPanels, TheMainDialogMakesEachPanelThroughTheFactoryWithItsHeadings)
 
 TEST_F(PTZPanels, AuxOpensOneKeypadOrTheServiceMenu)
 {
-    Open<CTarnPTZDlg>(IDD_PTZ_PANELS_322);
+    Open("CTarnPTZDlg", IDD_PTZ_PANELS_322);
     panel->OnAuxClicked(1553);
     EXPECT_TRUE(AuxDialogOpen(&session));
     panel->OnAuxClicked(1553);  // one keypad at a time: nothing happens
@@ -416,7 +418,7 @@ TEST_F(PTZPanels, TheServiceMenuSendsAValidCodeToTheDomeAndEmptiesTheField)
         session.SetOnlineDeviceType(c.type);
         CDomeEnterMenuDlg dlg(&session);
         ASSERT_TRUE(dlg.Create(IDD_PTZ_PANELS_286, nullptr));
-        auto* box = dynamic_cast<CKLTEditBox*>(CWnd::FromHandle(::GetDlgItem(dlg.m_hWnd, CDomeEnterMenuDlg::kCode)));
+        auto* box = dynamic_cast<CKLTEditBox*>(CWnd::FromHandle(::GetDlgItem(dlg.m_hWnd, IDC_CONTROL_MENU_CODE)));
         ASSERT_NE(box, nullptr);
         box->SetText(c.text);
         pump->ClearSent();
@@ -453,7 +455,7 @@ TEST_F(PTZPanels, ReturnInTheServiceMenuSendsTheCodeAndARefusedCodeIsToldTheRang
         ASSERT_TRUE(dlg.Create(IDD_PTZ_PANELS_286, nullptr));
         dlg.ShowWindow(SW_SHOW);
         ASSERT_TRUE(wintest::Activate(dlg.m_hWnd));
-        auto* box = dynamic_cast<CKLTEditBox*>(CWnd::FromHandle(::GetDlgItem(dlg.m_hWnd, CDomeEnterMenuDlg::kCode)));
+        auto* box = dynamic_cast<CKLTEditBox*>(CWnd::FromHandle(::GetDlgItem(dlg.m_hWnd, IDC_CONTROL_MENU_CODE)));
         ASSERT_NE(box, nullptr);
         box->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), box);

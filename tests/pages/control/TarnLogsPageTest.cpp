@@ -177,8 +177,8 @@ TEST_F(TarnLogsPage, TheReportShowsCountersReadingsAndEventsInTheirFormats)
         events += l.find("Hrs") != std::string::npos;
     EXPECT_EQ(events, 2);
     EXPECT_FALSE(Has(report, "VCA Logs")) << "the dome serves no analytics group";
-    EXPECT_TRUE(Enabled(CTarnLogsDlg::kSave));
-    EXPECT_TRUE(Visible(CTarnLogsDlg::kClear));
+    EXPECT_TRUE(Enabled(IDC_CONTROL_LOGS_SAVE));
+    EXPECT_TRUE(Visible(IDC_CONTROL_LOGS_CLEAR));
 
     wintest::Pump();
     if (QWidget* w = GetWindowWidget(page->m_hWnd))
@@ -201,7 +201,7 @@ TEST_F(TarnLogsPage, AHolmDomeHasNoHomingRowsAndAnAnalyticsDomeItsOwnSection)
     EXPECT_TRUE(Has(report, "Restart"));
     EXPECT_TRUE(Has(report, "VCA Logs"));
     EXPECT_TRUE(Has(report, "VCA 1", "1 Hrs 2 Mins"));
-    EXPECT_FALSE(Visible(CTarnLogsDlg::kClear)) << "only the value 1 shows the Clear button";
+    EXPECT_FALSE(Visible(IDC_CONTROL_LOGS_CLEAR)) << "only the value 1 shows the Clear button";
 }
 
 TEST_F(TarnLogsPage, DownloadReadsTheDomeOnceAndTheReportComesWhenTheWorkerHandedItIn)
@@ -215,19 +215,19 @@ TEST_F(TarnLogsPage, DownloadReadsTheDomeOnceAndTheReportComesWhenTheWorkerHande
     main.log = {{0x00, 0x07, 1, 2, 0x00, 0x01, 0x02, 30, ' ', 'H', 'o', 'm', 'e', 0, 0, 0}};
     dome.AddSubComponent(0, main);
     Open();
-    EXPECT_FALSE(Enabled(CTarnLogsDlg::kSave)) << "nothing read yet";
+    EXPECT_FALSE(Enabled(IDC_CONTROL_LOGS_SAVE)) << "nothing read yet";
 
     side->Image().SetReportsStepSuccesses(true);  // every step's line in the status log
     page->OnDownload();
-    EXPECT_FALSE(Enabled(CTarnLogsDlg::kDownload)) << "disabled at the click";
+    EXPECT_FALSE(Enabled(IDC_CONTROL_LOGS_DOWNLOAD)) << "disabled at the click";
     page->OnDownload();  // a second click while the first runs starts nothing
     ASSERT_TRUE(wintest::PumpUntil([&] { return !page->DownloadPending(); }));
     int downloads = 0;
     for (const CString& l : lines)
         downloads += l.Find("System Controller Logs is downloaded.") >= 0;
     EXPECT_EQ(downloads, 1) << "one transfer";
-    EXPECT_TRUE(Enabled(CTarnLogsDlg::kDownload));
-    EXPECT_TRUE(Enabled(CTarnLogsDlg::kSave));
+    EXPECT_TRUE(Enabled(IDC_CONTROL_LOGS_DOWNLOAD));
+    EXPECT_TRUE(Enabled(IDC_CONTROL_LOGS_SAVE));
     const auto report = ReportLines();
     EXPECT_TRUE(Has(report, "Home", "258 Hrs 30 Mins"));
     EXPECT_TRUE(Has(report, "Restart", "12"));
@@ -280,7 +280,7 @@ TEST_F(TarnLogsPage, ASuccessfulClearEmptiesThePage)
     page->OnAnswer(CTarnLogsDlg::kClearQuestionTag, IDYES);
     EXPECT_EQ(Logs().Downloaded, 0);
     EXPECT_FALSE(Has(ReportLines(), "MOT$ON"));
-    EXPECT_FALSE(Enabled(CTarnLogsDlg::kSave));
+    EXPECT_FALSE(Enabled(IDC_CONTROL_LOGS_SAVE));
 }
 
 TEST_F(TarnLogsPage, OfflineClearSaysNoDeviceAndDownloadDoesNothing)

@@ -225,12 +225,6 @@ TEST_F(OfflineRig, EscapeNeitherClosesNorChangesThePage)
     EXPECT_TRUE(::IsWindow(page.m_hWnd));
 }
 
-} // namespace
-
-#include "pages/fixed/CameraALCVariants.h"
-
-namespace {
-
 // The variants head their section with their mode; the day/night heading names its string by id.
 TEST_F(OfflineRig, ALCVariantReportsHeadTheirMode)
 {

@@ -116,12 +116,12 @@ TEST_F(OnlinePages, TheRuxDetectedSourceStandsOneRowBelowTheVerticalPhase)
     EXPECT_FALSE(IsShown(page, IDC_FIXED_H_CAPTION));
     EXPECT_FALSE(IsShown(page, IDC_FIXED_SC_CAPTION));
     ASSERT_TRUE(IsShown(page, IDC_FIXED_LOCKING_DETECTED_CAPTION));
-    EXPECT_TRUE(IsShown(page, CCameraLockingBase::kDetectedBox));
+    EXPECT_TRUE(IsShown(page, IDC_FIXED_DETECTED_SYNC));
     CRect step(0, 0, 4, 30), vertical, detected, box;
     ::MapDialogRect(page.m_hWnd, &step);
     ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_FIXED_LOCKING_V_CAPTION), &vertical);
     ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_FIXED_LOCKING_DETECTED_CAPTION), &detected);
-    ::GetWindowRect(::GetDlgItem(page.m_hWnd, CCameraLockingBase::kDetectedBox), &box);
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_FIXED_DETECTED_SYNC), &box);
     EXPECT_EQ(detected.top - vertical.top, step.bottom) << "no gap where the phases are hidden";
     EXPECT_GT(box.top, detected.top) << "the box moves with its caption";
     EXPECT_LT(box.top - detected.top, step.bottom);
@@ -134,7 +134,7 @@ TEST_F(OfflineRig, TheDetectedSourcePollRunsOnlyOnlineAndWaitsForTheWorker)
     CCameraLockingDlg page(&host, "Locking");
     ASSERT_TRUE(Show(page, CCameraLockingDlg::kTemplate, host));
     EXPECT_EQ(page.PollPeriod(), 1000) << "at least a second";
-    EXPECT_FALSE(IsShown(page, CCameraLockingBase::kDetectedBox));
+    EXPECT_FALSE(IsShown(page, IDC_FIXED_DETECTED_SYNC));
 }
 
 // ---- Day/night --------------------------------------------------------------------------------------

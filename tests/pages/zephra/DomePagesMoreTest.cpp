@@ -2,6 +2,7 @@
 // page and PTZ pages 1 and 2: offline against the configuration image, online through the RS-232
 // transport against the simulated dome; the report markup of each page.
 #include "pages/zephra/DomePages.h"
+#include "tests/pages/camplatform/RegisteredPage.h"
 #include "tests/pages/zephra/DomeOnlineRig.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"
@@ -60,12 +61,21 @@ template <class P> PageKind kind(const char* name)
 {
     return {name, [name](CWnd* parent) { return std::make_unique<P>(parent, name); }, UINT(P::kTemplate)};
 }
+// A page without a class of its own, made by its registered name.
+PageKind kind(const char* className, const char* name, UINT tpl)
+{
+    return {name, [className, name](CWnd* parent) { return MakePage(className, parent, name); }, tpl};
+}
 
 const PageKind kPages[] = {
-    kind<CDomeAlarmInputDlg>("Input 1"),  kind<CDomeAlarmInputDlg>("Input 4"),
-    kind<CDomeAlarmOutputDlg>("Output"),  kind<CDomeDisplay1Dlg>("Display Setting Group 1"),
-    kind<CDomeLens1Dlg>("Lens Setting Group 1"), kind<CDomeMiscDlg>("Misc"),
-    kind<CDomePTZ1Dlg>("PTZ Setting Group 1"), kind<CDomePTZ2Dlg>("PTZ Setting Group 2"),
+    kind<CDomeAlarmInputDlg>("Input 1"),
+    kind<CDomeAlarmInputDlg>("Input 4"),
+    kind<CDomeAlarmOutputDlg>("Output"),
+    kind("CDomeDisplay1Dlg", "Display Setting Group 1", IDD_DOME_PAGES_MORE_265),
+    kind("CDomeLens1Dlg", "Lens Setting Group 1", IDD_DOME_PAGES_MORE_263),
+    kind<CDomeMiscDlg>("Misc"),
+    kind<CDomePTZ1Dlg>("PTZ Setting Group 1"),
+    kind<CDomePTZ2Dlg>("PTZ Setting Group 2"),
 };
 
 constexpr const char* kHead = "$T(15, 540, 550)";
@@ -345,8 +355,9 @@ TEST_F(OfflineDome, LanguageListStoresTheDomesLanguageCodes)
     const Case cases[] = {{0, 9, "English"}, {1, 12, "French"},     {2, 10, "Spanish"},
                           {3, 7, "German"},  {4, 22, "Portuguese"}, {5, 21, "Polish"}};
     block().Language = 16;  // no language of the list: shown as its number, and kept
-    CDomeDisplay1Dlg page(&host, "Display Setting Group 1");
-    ASSERT_TRUE(Show(page, CDomeDisplay1Dlg::kTemplate, host));
+    const auto pageMade = MakePage("CDomeDisplay1Dlg", &host, "Display Setting Group 1");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_DOME_PAGES_MORE_265, host));
     EXPECT_EQ(ListText(page, IDC_ZEPHRA_LANGUAGE), "16 (not a choice)");
     EXPECT_EQ(ListCount(page, IDC_ZEPHRA_LANGUAGE), 7);
     EXPECT_NE(report(page).find("$r(305)$t16$n"), std::string::npos);
@@ -355,8 +366,9 @@ TEST_F(OfflineDome, LanguageListStoresTheDomesLanguageCodes)
         ChooseListItem(page, IDC_ZEPHRA_LANGUAGE, c.position);
         EXPECT_EQ(block().Language, c.code) << c.text;
         EXPECT_EQ(ListText(page, IDC_ZEPHRA_LANGUAGE), c.text);
-        CDomeDisplay1Dlg shown(&host, "Display Setting Group 1");
-        ASSERT_TRUE(Show(shown, CDomeDisplay1Dlg::kTemplate, host));
+        const auto shownMade = MakePage("CDomeDisplay1Dlg", &host, "Display Setting Group 1");
+        CSettingsPage& shown = *shownMade;
+        ASSERT_TRUE(Show(shown, IDD_DOME_PAGES_MORE_265, host));
         EXPECT_EQ(ListText(shown, IDC_ZEPHRA_LANGUAGE), c.text);
     }
 }
@@ -368,8 +380,9 @@ TEST_F(OfflineDome, Display1Report)
     block().Language = 7;
     block().DisplayPosition = 16;
     block().OSDBrightness = 3;
-    CDomeDisplay1Dlg page(&host, "Display Setting Group 1");
-    ASSERT_TRUE(Show(page, CDomeDisplay1Dlg::kTemplate, host));
+    const auto pageMade = MakePage("CDomeDisplay1Dlg", &host, "Display Setting Group 1");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_DOME_PAGES_MORE_265, host));
     EXPECT_EQ(ListText(page, IDC_ZEPHRA_TITLE), "5 (not a choice)");
     EXPECT_EQ(SliderPos(page, IDC_ZEPHRA_POSITION), 16);
     const std::string lines = "$r(303)$t5$n$r(304)$t$r(859)$n$r(305)$t$r(684)$n$r(306)$t16$n$r(307)$t3$n";
@@ -398,14 +411,16 @@ TEST_F(OfflineDome, MaxZoomSpeedShowsASpeedOfNoItemAsItsNumber)
                           {-4, "-4 (not a choice)", "-4"}};
     for (const Case& c : cases) {
         block().MaxZoomSpeed = c.stored;
-        CDomeLens1Dlg page(&host, "Lens Setting Group 1");
-        ASSERT_TRUE(Show(page, CDomeLens1Dlg::kTemplate, host));
+        const auto pageMade = MakePage("CDomeLens1Dlg", &host, "Lens Setting Group 1");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_DOME_PAGES_MORE_263, host));
         EXPECT_EQ(ListText(page, IDC_ZEPHRA_ZOOM_SPEED), c.shown) << c.stored;
         EXPECT_NE(report(page).find(std::string("$r(261)$t") + c.reported + "$n"), std::string::npos) << c.stored;
         EXPECT_EQ(block().MaxZoomSpeed, c.stored);
     }
-    CDomeLens1Dlg page(&host, "Lens Setting Group 1");
-    ASSERT_TRUE(Show(page, CDomeLens1Dlg::kTemplate, host));
+    const auto pageMade = MakePage("CDomeLens1Dlg", &host, "Lens Setting Group 1");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_DOME_PAGES_MORE_263, host));
     for (auto [position, value] : {std::pair{2, 7}, std::pair{1, 3}, std::pair{0, 1}}) {
         ChooseListItem(page, IDC_ZEPHRA_ZOOM_SPEED, position);
         EXPECT_EQ(block().MaxZoomSpeed, value);
@@ -421,8 +436,9 @@ TEST_F(OfflineDome, Lens1Report)
     block().IrisSpeed = 4;
     block().FocusSpeed = 8;
     block().MaxZoomSpeed = 3;
-    CDomeLens1Dlg page(&host, "Lens Setting Group 1");
-    ASSERT_TRUE(Show(page, CDomeLens1Dlg::kTemplate, host));
+    const auto pageMade = MakePage("CDomeLens1Dlg", &host, "Lens Setting Group 1");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_DOME_PAGES_MORE_263, host));
     EXPECT_FALSE(IsEnabled(page, IDC_ZEPHRA_IRIS_SPEED));
     EXPECT_FALSE(IsEnabled(page, IDC_ZEPHRA_IRIS_SPEED_SELECT));
     EXPECT_EQ(report(page), "$K(2)" + std::string(kHead) + group(104) + kSetting + heading(105) + kSetting + kDetail +

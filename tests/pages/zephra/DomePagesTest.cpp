@@ -3,6 +3,7 @@
 // page; the dome policy's page index.
 #include "pages/zephra/DomePages.h"
 #include "pages/zephra/DomePolicy.h"
+#include "tests/pages/camplatform/RegisteredPage.h"
 #include "tests/pages/zephra/DomeOnlineRig.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"
@@ -72,8 +73,9 @@ TEST_F(OfflineDome, Camera1ShowsTheBlockAndAListChangeMarksTheConfiguration)
     block().SyncMode = 1;
     block().LineLockDelay = 300;
     const DOME_SETTINGS_STRUCT before = block();
-    CDomeCamera1Dlg page(&host, "Camera Setting Group 1");
-    ASSERT_TRUE(Show(page, CDomeCamera1Dlg::kTemplate, host));
+    const auto pageMade = MakePage("CDomeCamera1Dlg", &host, "Camera Setting Group 1");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_DOME_PAGES_152, host));
     EXPECT_EQ(ListText(page, IDC_ZEPHRA_WHITE_BALANCE), "Outdoor");
     EXPECT_EQ(Checked(page, IDC_ZEPHRA_GAIN_OFF), 1);
     EXPECT_EQ(Checked(page, IDC_ZEPHRA_GAIN_ON), 0);
@@ -111,8 +113,9 @@ TEST_F(OfflineDome, ASelectTickSetsItsOwnFlagOnly)
     for (const Case& c : cases) {
         std::memset(select(), 0, dome::ElementCount);
         session.SetOfflineModified(false);
-        CDomeCamera1Dlg page(&host, "Camera Setting Group 1");
-        ASSERT_TRUE(Show(page, CDomeCamera1Dlg::kTemplate, host));
+        const auto pageMade = MakePage("CDomeCamera1Dlg", &host, "Camera Setting Group 1");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_DOME_PAGES_152, host));
         PressButton(page, c.box);
         for (int i = 0; i < dome::ElementCount; ++i)
             EXPECT_EQ(select()[i], i == c.flag ? 1 : 0) << "box " << c.box << ", flag " << i;
@@ -141,8 +144,9 @@ TEST_F(OfflineDome, ASettingWithStateZeroIsGreyedAndUnreported)
     Use("INSERT INTO TCam VALUES ('Sharpness', 8, 0, 16, 1); INSERT INTO TCam VALUES ('MaxGainLevel', 2, 1, 8, 1);");
     select()[dome::ElSharpness] = 1;
     block().MaxGainLevel = 6;
-    CDomeCamera1Dlg page(&host, "Camera Setting Group 1");
-    ASSERT_TRUE(Show(page, CDomeCamera1Dlg::kTemplate, host));
+    const auto pageMade = MakePage("CDomeCamera1Dlg", &host, "Camera Setting Group 1");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_DOME_PAGES_152, host));
     EXPECT_FALSE(IsEnabled(page, IDC_ZEPHRA_SHARPNESS));
     EXPECT_FALSE(IsEnabled(page, IDC_ZEPHRA_SHARPNESS_SELECT));
     EXPECT_TRUE(IsEnabled(page, IDC_ZEPHRA_MAX_GAIN));
@@ -161,7 +165,8 @@ TEST_F(OfflineDome, Camera1ReportOpensTheCameraGroup)
     block().Sharpness = 12;
     block().SyncMode = 7;      // no such choice
     block().LineLockDelay = 120;
-    CDomeCamera1Dlg page(&host, "Camera Setting Group 1");
+    const auto pageMade = MakePage("CDomeCamera1Dlg", &host, "Camera Setting Group 1");
+    CSettingsPage& page = *pageMade;
     const std::string lines = "$r(211)$t9$n$r(217)$t3$n$r(218)$t5$n$r(219)$t12$n$r(220)$t7$n"
                               "$r(223)$t120$n";
     EXPECT_EQ(report(page), "$K(2)$T(15, 540, 550)$B$-(2)$r(101)$b$al$n$T(50, 540, 550)$n$n$U$r(102)$al$u$n"
@@ -289,8 +294,9 @@ TEST_F(OfflineDome, Lens2ShowsAndReportsItsValues)
     block().ZoomPolarity = 2;
     block().FocusPolarity = 1;
     block().IrisPolarity = 0;
-    CDomeLens2Dlg page(&host, "Lens Setting Group 2");
-    ASSERT_TRUE(Show(page, CDomeLens2Dlg::kTemplate, host));
+    const auto pageMade = MakePage("CDomeLens2Dlg", &host, "Lens Setting Group 2");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_DOME_PAGES_264, host));
     EXPECT_EQ(Checked(page, IDC_ZEPHRA_ZOOM_ON), 0) << "5 is neither On nor Off";
     EXPECT_EQ(Checked(page, IDC_ZEPHRA_ZOOM_OFF), 0);
     EXPECT_EQ(ListText(page, IDC_ZEPHRA_ZOOM_POLARITY),
@@ -322,8 +328,9 @@ TEST_F(OnlineDome, OutdoorAndBacklightGoToTheDome)
     image.DomeBlock(true).BackLightComp = 0;
     device.ClearRecords();
     {
-        CDomeCamera1Dlg page(&host, "Camera Setting Group 1");
-        ASSERT_TRUE(Show(page, CDomeCamera1Dlg::kTemplate, host));
+        const auto pageMade = MakePage("CDomeCamera1Dlg", &host, "Camera Setting Group 1");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_DOME_PAGES_152, host));
         EXPECT_FALSE(IsShown(page, IDC_ZEPHRA_WHITE_BALANCE_SELECT));
         int ignored = 0;
         session.GetDomeAdapter()->ReadRegister(0x002, 0x20, &ignored);  // its reply follows any earlier request's
@@ -348,8 +355,9 @@ TEST_F(OnlineDome, ARefusedWriteKeepsThePreviousValue)
     image.DomeBlock(true).WhiteBalance = 1;
     Refuse(0x40, 0x191);
     {
-        CDomeCamera1Dlg page(&host, "Camera Setting Group 1");
-        ASSERT_TRUE(Show(page, CDomeCamera1Dlg::kTemplate, host));
+        const auto pageMade = MakePage("CDomeCamera1Dlg", &host, "Camera Setting Group 1");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_DOME_PAGES_152, host));
         ChooseListItem(page, IDC_ZEPHRA_WHITE_BALANCE, 2);
         EXPECT_EQ(image.DomeBlock(true).WhiteBalance, 1);
         EXPECT_EQ(ListText(page, IDC_ZEPHRA_WHITE_BALANCE), "Indoor");
@@ -359,8 +367,9 @@ TEST_F(OnlineDome, ARefusedWriteKeepsThePreviousValue)
             notice = notice || r.captionId == 829;
         EXPECT_TRUE(notice) << "the failure dialog 829";
     }
-    CDomeCamera1Dlg again(&host, "Camera Setting Group 1");
-    ASSERT_TRUE(Show(again, CDomeCamera1Dlg::kTemplate, host));
+    const auto againMade = MakePage("CDomeCamera1Dlg", &host, "Camera Setting Group 1");
+    CSettingsPage& again = *againMade;
+    ASSERT_TRUE(Show(again, IDD_DOME_PAGES_152, host));
     EXPECT_EQ(ListText(again, IDC_ZEPHRA_WHITE_BALANCE), "Indoor") << "coming back shows the previous value";
 }
 
@@ -383,8 +392,9 @@ TEST_F(OnlineDome, OfflineViewWritesNothingToTheConnectedDome)
     session.SetCurrentViewOnline(false);
     session.SetOfflineModified(false);
     device.ClearRecords();
-    CDomeLens2Dlg page(&host, "Lens Setting Group 2");
-    ASSERT_TRUE(Show(page, CDomeLens2Dlg::kTemplate, host));
+    const auto pageMade = MakePage("CDomeLens2Dlg", &host, "Lens Setting Group 2");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_DOME_PAGES_264, host));
     ChooseListItem(page, IDC_ZEPHRA_ZOOM_POLARITY, 1);
     PressButton(page, IDC_ZEPHRA_ZOOM_ON);
     EXPECT_EQ(image.DomeBlock(false).ZoomPolarity, 1);
@@ -400,22 +410,34 @@ TEST_F(OnlineDome, Lens2WritesOffAtOnce)
 {
     image.DomeBlock(true).DigitalZoom = 1;
     device.WithRegisters([](sim::RegisterTable& t) { t.Set(0x40, 0x1d0, sim::RegisterValue::FromWord(1)); });
-    CDomeLens2Dlg page(&host, "Lens Setting Group 2");
-    ASSERT_TRUE(Show(page, CDomeLens2Dlg::kTemplate, host));
+    const auto pageMade = MakePage("CDomeLens2Dlg", &host, "Lens Setting Group 2");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_DOME_PAGES_264, host));
     PressButton(page, IDC_ZEPHRA_ZOOM_OFF);
     EXPECT_EQ(image.DomeBlock(true).DigitalZoom, 0);
     EXPECT_EQ(Checked(page, IDC_ZEPHRA_ZOOM_OFF), 1);
     ASSERT_TRUE(device.WaitUntil([&] { return Word(0x40, 0x1d0) == 0 && device.ExecutedCount(0x40, 0x1d0) >= 1; }));
 }
 
-// A page that probes the tracker, as the pages of a feature some domes lack do.
-class ProbingPage : public CDomeLens2Dlg
+// A page that probes the tracker, as the pages of a feature some domes lack do: lens page 2's
+// digital zoom and zoom polarity on its template.
+class ProbingPage : public CDomePage
 {
 public:
-    using CDomeLens2Dlg::CDomeLens2Dlg;
+    ProbingPage(CWnd* parent, const std::string& name) : CDomePage(parent, name, IDD_DOME_PAGES_264)
+    {
+        static const std::vector<PageRow> kRows = DomeRows({
+            {.caption = {IDC_ZEPHRA_ZOOM_CAPTION}, .kind = PageControl::Pair, .control = IDC_ZEPHRA_ZOOM_ON,
+             .control2 = IDC_ZEPHRA_ZOOM_OFF, .select = IDC_ZEPHRA_ZOOM_SELECT, .at = DOME_SETTING(DigitalZoom)},
+            {.caption = {IDC_ZEPHRA_ZOOM_POLARITY_CAPTION}, .kind = PageControl::List,
+             .control = IDC_ZEPHRA_ZOOM_POLARITY, .choices = {{0, IDS_NORMAL}, {1, IDS_REVERSE}},
+             .select = IDC_ZEPHRA_ZOOM_POLARITY_SELECT, .at = DOME_SETTING(ZoomPolarity)},
+        });
+        SetRows(kRows);
+    }
     BOOL OnInitDialog() override
     {
-        const BOOL result = CDomeLens2Dlg::OnInitDialog();
+        const BOOL result = CDomePage::OnInitDialog();
         present = Probe(&CDomeSteps::IsDomeTrackerSupported, {IDC_ZEPHRA_ZOOM_ON, IDC_ZEPHRA_ZOOM_OFF});
         return result;
     }
@@ -428,7 +450,7 @@ TEST_F(OnlineDome, AFailedProbeDisablesItsControlsOnly)
         if (refused)
             Refuse(0x60, 0xA03);
         ProbingPage page(&host, "Lens Setting Group 2");
-        ASSERT_TRUE(Show(page, CDomeLens2Dlg::kTemplate, host));
+        ASSERT_TRUE(Show(page, IDD_DOME_PAGES_264, host));
         EXPECT_EQ(page.present, !refused);
         EXPECT_EQ(IsEnabled(page, IDC_ZEPHRA_ZOOM_ON), !refused);
         EXPECT_EQ(IsEnabled(page, IDC_ZEPHRA_ZOOM_OFF), !refused);
