@@ -5,6 +5,7 @@
 #include "device-link/MessageQueue.h"
 #include "platform/DeviceText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,9 +71,26 @@ bool CTarnAdapter::Get(const RegisterInfo& row, int index, int* value)
 
 bool CTarnAdapter::Get(const RegisterInfo& row, DWORD* value) { return ReadLong(row.reg, row.group, value); }
 
+bool CTarnAdapter::Command(const RegisterInfo& row) { return SendCommand(row.reg, row.group, RequestType::Command); }
+
+bool CTarnAdapter::GetText(const RegisterInfo& row, int index, char* buffer, int size)
+{
+    return ReadText(RegisterAt(row, index), row.group, buffer, size);
+}
+
+bool CTarnAdapter::SetText(const RegisterInfo& row, int index, const char* text)
+{
+    const int reg = RegisterAt(row, index);
+    BYTE request[kTarnTextBufferSize];
+    const int length = BuildTarnTextRequest(reg, RequestType::Write, text ? text : "", request);
+    // The dome's answer is awaited like any write's: a refused text is reported as refused, not
+    // as written and then refused late.
+    return WriteAndWait(reg, row.group, request, length);
+}
+
 bool CTarnAdapter::GetCustomLanguageName(char* buffer, int size)
 {
-    return ReadText(0x19A, kSystemGroup, buffer, size < kCustomLanguageNameChars ? size : kCustomLanguageNameChars);
+    return GetText(TarnRow(TarnReg::CustomLanguageName), 0, buffer, std::min(size, kCustomLanguageNameChars));
 }
 
 bool CTarnAdapter::SetShutter(int value)
@@ -83,7 +101,7 @@ bool CTarnAdapter::SetShutter(int value)
     return Set(TarnRow("Shutter"), value);
 }
 
-bool CTarnAdapter::PerformFFC() { return SendCommand(kRegFFC, kCameraGroup, RequestType::Command); }
+bool CTarnAdapter::PerformFFC() { return Command(TarnRow(TarnReg::PerformFFC)); }
 
 // --- Identity and sub-components -------------------------------------------------------------------
 
@@ -336,10 +354,10 @@ bool CTarnAdapter::OnDeviceMessage(const BYTE* data, int group, int length)
             if (!anyOn)
                 s.ShowAlarmState(false);
         }
-    } else if (group == kSystemGroup && reg == kRegPassword) {
+    } else if (group == kSystemGroup && reg == TarnRow(TarnReg::Password).reg) {
         // The dome asks to be read back; the value itself is not used.
         int ignored = 0;
-        ReadRegister(kRegPassword, kSystemGroup, &ignored);
+        Get(TarnRow(TarnReg::Password), &ignored);
     } else if (group == kSystemGroup && reg == kRegFactoryDefaults) {
         CString line;
         line.Format("%s:%s", textOf(IDS_FACTORY_RESET, "Factory Reset").c_str(),

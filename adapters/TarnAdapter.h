@@ -23,7 +23,6 @@ class CTarnAdapter : public CAppAdapter
 public:
     static constexpr int kAlarmRules = 12;
     static constexpr int kRegAlarmRuleState = 0x2402;   // + 16 x rule, group 0xA0 (events only)
-    static constexpr int kRegPassword = 0x160;          // of group 0x20
     static constexpr int kRegFactoryDefaults = 0x170;   // of group 0x20
     static constexpr int kRegMenu = 0x190;              // of group 0x20
     static constexpr int kRegCameraKey = 0x191;         // of group 0x20
@@ -38,7 +37,6 @@ public:
     static constexpr int kRegMotion = 0x110;            // of group 0x60: pan, tilt, zoom
     static constexpr int kRegFocus = 0x1F0;             // of group 0x40
     static constexpr int kRegIris = 0x1B0;              // of group 0x40
-    static constexpr int kRegFFC = 0x505;               // of group 0x40
     static constexpr int kRegTourA = 0x160;             // of group 0x60; tour B at 0x170
     static constexpr int kRegTourB = 0x170;
     static constexpr int kRegCustomTourOrder = 0x180;   // of group 0x60
@@ -76,16 +74,23 @@ public:
     bool Get(const RegisterInfo& row, int index, int* value);
     // A 32-bit row (times on, tour sizes) as the dome counts it.
     bool Get(const RegisterInfo& row, DWORD* value);
+    // A command row: the header alone (type 0x80), no reply awaited.
+    bool Command(const RegisterInfo& row);
+    // A text row (a title, a name) at an index: read with at most size - 1 characters into a
+    // buffer of size bytes; written as a Tarn text request whose reply is awaited (a refusal
+    // fails the write; no text writes an empty one).
+    bool GetText(const RegisterInfo& row, int index, char* buffer, int size);
+    bool SetText(const RegisterInfo& row, int index, const char* text);
 
     // ===== Group 0x20: display, serial link, environment, identity =====
-    // The text of register 0x19A, at most 16 characters.
+    // The custom language's name, at most 16 characters.
     bool GetCustomLanguageName(char* buffer, int size = kCustomLanguageNameChars);
 
     // ===== Group 0x40: camera and lens =====
     // The shutter row with its one exception: value 0 writes 3 to ShutterMode (register 0x110)
     // instead of writing register 0x111.
     bool SetShutter(int value);
-    // Flat-field correction: header-only type 0x80 on register 0x505, no reply awaited.
+    // Flat-field correction: the command row PerformFFC.
     bool PerformFFC();
 
     // ===== Identity and sub-components (group 0x20) =====
@@ -193,7 +198,7 @@ public:
     bool SetROIData(int index, const BYTE* record);
 
     // ===== Group 0xA0: alarm inputs, outputs and rules =====
-    // Register 0x2403 + 16 x rule, at most 20 characters.
+    // The title of a rule, at most 20 characters.
     bool GetAlarmRuleTitle(int rule, char* buffer, int size = kTitleChars);
     // Period k (0 to 3) at register 0x2406 + k + 16 x rule; another k fails without a request.
     bool GetAlarmRuleOutputPeriod(int rule, int k, int* value);
@@ -238,7 +243,6 @@ public:
 
 private:
     bool sendControl(int reg, int group, int type, const BYTE* payload, int count);
-    bool writeTitle(int reg, const char* title);
     bool writeMaskData(int reg, int group, const BYTE* record, int size, DWORD pauseMs);
     bool readMaskData(int reg, int group, BYTE* record, int size);
     bool readVersion(DWORD* value);

@@ -5,6 +5,8 @@
 #include "device-link/MessageQueue.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPtzGroup = RegisterGroup::Ptz;
@@ -19,28 +21,19 @@ constexpr int kTourPositionOffset = 2;  // tour base + 2: its starting position
 
 // --- Titles ----------------------------------------------------------------------------------------
 
-bool CTarnAdapter::writeTitle(int reg, const char* title)
-{
-    BYTE request[kTarnTextBufferSize];
-    const int length = BuildTarnTextRequest(reg, RequestType::Write, title, request);
-    // The dome's answer is awaited like any write's: a refused title is reported as refused, not
-    // as written and then refused late.
-    return WriteAndWait(reg, kPtzGroup, request, length);
-}
-
 bool CTarnAdapter::GetSceneTitle(int index, char* buffer, int size)
 {
-    return ReadText(0x2002 + 16 * index, kPtzGroup, buffer, size < kTitleChars ? size : kTitleChars);
+    return GetText(TarnRow(TarnReg::SceneTitle), index, buffer, std::min(size, kTitleChars));
 }
 
-bool CTarnAdapter::SetSceneTitle(int index, const char* title) { return writeTitle(0x2002 + 16 * index, title); }
+bool CTarnAdapter::SetSceneTitle(int index, const char* title) { return SetText(TarnRow(TarnReg::SceneTitle), index, title); }
 
 bool CTarnAdapter::GetSectorTitle(int index, char* buffer, int size)
 {
-    return ReadText(0x3002 + 16 * index, kPtzGroup, buffer, size < kTitleChars ? size : kTitleChars);
+    return GetText(TarnRow(TarnReg::SectorTitle), index, buffer, std::min(size, kTitleChars));
 }
 
-bool CTarnAdapter::SetSectorTitle(int index, const char* title) { return writeTitle(0x3002 + 16 * index, title); }
+bool CTarnAdapter::SetSectorTitle(int index, const char* title) { return SetText(TarnRow(TarnReg::SectorTitle), index, title); }
 
 // --- Auto-pan limits and custom tour --------------------------------------------------------------
 
@@ -173,7 +166,7 @@ bool CTarnAdapter::SetROIData(int index, const BYTE* record)
 
 bool CTarnAdapter::GetAlarmRuleTitle(int rule, char* buffer, int size)
 {
-    return ReadText(0x2403 + 16 * rule, kAlarmGroup, buffer, size < kTitleChars ? size : kTitleChars);
+    return GetText(TarnRow(TarnReg::AlarmRuleTitle), rule, buffer, std::min(size, kTitleChars));
 }
 
 bool CTarnAdapter::GetAlarmRuleOutputPeriod(int rule, int k, int* value)

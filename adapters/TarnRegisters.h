@@ -1,163 +1,182 @@
-// The Tarn dome's register map, one row a register: every setting, reading and indexed list value
-// the family reaches with one plain read or write. Everything that names one reads its row: the
-// adapter's Set and Get (no setting has an accessor of its own), the binding's setting records
+// The Tarn dome's register map, one row a register: every setting, reading, text and indexed list
+// value the family reaches with one plain read or write. Everything that names one reads its row:
+// the adapter's Set and Get (no setting has an accessor of its own), the binding's setting records
 // and named steps (binding/tarn/TarnSteps.h), the simulated dome and the tests. Adding a setting
 // is adding its row (and its page row).
 //
 // X(Stem, shape, group, register, kind, (columns of the kind)):
 //   shape   Word (16 bits), Signed (16 bits read as signed), Long (32 bits), Indexed (the
-//           register of index 0, the others 16 apart), IndexedSigned
+//           register of index 0, the others 16 apart), IndexedSigned, Text (a text register),
+//           IndexedText
 //   kind    Reg     a register without a setting step of its own (readings, identity, list values)
-//           Plain   a setting: ("model-table key", caption id, upload report, download report,
-//                   board gate); its block member and Select byte carry the stem
+//           Plain   a setting: ("model-table key" or nullptr (the step runs whatever the model's
+//                   table says), caption id, upload report, download report, board gate); its
+//                   block member and Select byte carry the stem
 //           Read    a setting that is only read: the same columns, nothing stored
 //           Camera  a camera key of the fixed-camera models: ("model-table key", caption id, block
 //                   member, Select byte); its steps are UploadTarn<Stem>/DownloadTarn<Stem>
+//           Command a command without a value: ("model-table key", caption id); its step is
+//                   UploadTarn<Stem>(), reported with the connected device's type, nothing stored
 //           Option  an alarm input, output or rule setting, one per element: ("model-table key",
 //                   caption id, block member (an array) and first Select byte, element count); its
 //                   steps are UploadTarn<member>/DownloadTarn<member>, index first
-//           List    a value of each scene or mask: (caption id, element count); the model-table key
-//                   is the stem with the element's number, the block member the stem
+//           List    a value of each scene or mask: (caption id, element count, Fails or Skips: what
+//                   an index outside the elements answers, false or true); the model-table key is
+//                   the stem with the element's number, the block member the stem
+//           Title   a text: ("model-table key", Numbered (the element's number appended) or Single,
+//                   caption id, element count (0: one text), its size with the terminator, Stored (an
+//                   upload step that stores into the block member of the stem) or Read (only read));
+//                   its steps are UploadTarn<Stem>/DownloadTarn<Stem>([index,] text); an index
+//                   outside the elements answers true
 // The rows stay in this order: tests walk the map by position.
 #pragma once
 
 #include "adapters/RegisterTable.h"
 
 #define VIMCO_TARN_REGISTERS(X) \
-    X(DisplayPosition, Word, 0x20, 0x193, Plain, ("DisplayPosition", 306, Family, Family, None))                                               \
-    X(TitleOSD, Word, 0x20, 0x195, Plain, ("TitleOSD", 303, Family, Family, None))                                                             \
-    X(CameraOSD, Word, 0x20, 0x196, Plain, ("CameraOSD", 304, Family, Family, None))                                                           \
-    X(Language, Word, 0x20, 0x197, Plain, ("Language", 305, Family, Family, None))                                                             \
-    X(OSDBrightness, Word, 0x20, 0x198, Plain, ("OSDBrightness", 307, Family, Family, None))                                                   \
-    X(CustomLanguage, Word, 0x20, 0x199, Read, ("CustomLanguage", 2416, Family, Family, None))                                                 \
-    X(Password, Word, 0x20, 0x160, Plain, ("Password", 331, Family, Family, None))                                                             \
-    X(PreComp, Word, 0x20, 0x1A2, Plain, ("Pre-Comp", 2368, Family, Family, PreComp))                                                          \
-    X(BaudRate, Word, 0x20, 0x1D1, Plain, ("BaudRate", 333, Family, Family, None))                                                             \
-    X(AutoBaud, Word, 0x20, 0x1D2, Plain, ("AutoBaud", 2003, Family, Family, None))                                                            \
-    X(SerialLinkOption, Word, 0x20, 0x1D3, Reg, ())                                                                                            \
-    X(Address, Word, 0x20, 0x1F0, Plain, ("Address", 332, Family, Family, None))                                                               \
-    X(ThermalAddress, Word, 0x20, 0x1F1, Plain, ("Thermal Address", 2675, Online, Online, None))                                               \
-    X(AudioVarrel, Word, 0x20, 0x235, Plain, ("AudioVarrel", 2374, Family, Family, IpPanel))                                                   \
-    X(HighestTemperature, Signed, 0x20, 0x252, Reg, ())                                                                                        \
-    X(LowestTemperature, Signed, 0x20, 0x253, Reg, ())                                                                                         \
-    X(LowPressure, Word, 0x20, 0x260, Read, ("LowPressure", 2542, Family, Family, None))                                                       \
-    X(Humidity, Word, 0x20, 0x2D0, Reg, ())                                                                                                    \
-    X(HardwareCode, Word, 0x20, 0x100, Reg, ())                                                                                                \
-    X(AlternateHardwareCode, Word, 0x20, 0x101, Reg, ())                                                                                       \
-    X(ComponentParameter, Word, 0x20, 0x120, Reg, ())                                                                                          \
-    X(LogLength, Word, 0x20, 0x221, Reg, ())                                                                                                   \
-    X(ShutterMode, Word, 0x40, 0x110, Plain, ("ShutterMode", 2386, Family, Family, None))                                                      \
-    X(Shutter, Word, 0x40, 0x111, Plain, ("Shutter", 224, Family, Family, None))                                                               \
-    X(AutoSlowShutterMin, Word, 0x40, 0x114, Plain, ("AutoSlowShutterMin", 2367, Family, Family, None))                                        \
-    X(Stabilization, Word, 0x40, 0x120, Plain, ("Stabilization", 232, Family, Family, None))                                                   \
-    X(CropVideo, Word, 0x40, 0x121, Plain, ("CropVideo", 2373, Family, Family, None))                                                          \
-    X(GainControl, Word, 0x40, 0x130, Plain, ("GainControl", 217, Family, Family, None))                                                       \
-    X(MaxGainLevel, Word, 0x40, 0x132, Plain, ("MaxGainLevel", 218, Family, Family, None))                                                     \
-    X(NightMode, Word, 0x40, 0x140, Plain, ("NightMode", 226, Family, Family, None))                                                           \
-    X(NightModeThreshold, Word, 0x40, 0x141, Plain, ("NightModeThreshold", 230, Family, Family, None))                                         \
-    X(NightModeColor, Word, 0x40, 0x142, Plain, ("NightModeColor", 231, Family, Family, None))                                                 \
-    X(BackLightComp, Word, 0x40, 0x150, Plain, ("BackLightComp", 233, Family, Family, None))                                                   \
-    X(WhiteBalance, Word, 0x40, 0x191, Plain, ("WhiteBalance", 211, Family, Family, None))                                                     \
-    X(RGain, Signed, 0x40, 0x193, Plain, ("RGain", 2616, Family, Family, None))                                                                \
-    X(BGain, Signed, 0x40, 0x194, Plain, ("BGain", 2617, Family, Family, None))                                                                \
-    X(SyncMode, Word, 0x40, 0x1A0, Plain, ("SyncMode", 220, Family, Family, None))                                                             \
-    X(LineLockDelay, Word, 0x40, 0x1A1, Plain, ("LineLockDelay", 223, Family, Family, None))                                                   \
-    X(AutoIris, Word, 0x40, 0x1B0, Plain, ("AutoIris", 255, Family, Family, None))                                                             \
-    X(AutoIrisLevel, Word, 0x40, 0x1B2, Plain, ("AutoIrisLevel", 258, Family, Family, None))                                                   \
-    X(IrisSpeed, Word, 0x40, 0x1B3, Plain, ("IrisSpeed", 259, Family, Family, None))                                                           \
-    X(IrisPolarity, Word, 0x40, 0x1B4, Plain, ("IrisPolarity", 268, Family, Family, None))                                                     \
-    X(DigitalZoom, Word, 0x40, 0x1D0, Plain, ("DigitalZoom", 265, Family, Family, None))                                                       \
-    X(Sharpness, Word, 0x40, 0x1E0, Plain, ("Sharpness", 219, Family, Family, None))                                                           \
-    X(AutoFocus, Word, 0x40, 0x1F0, Plain, ("AutoFocus", 251, Family, Family, None))                                                           \
-    X(FocusSpeed, Word, 0x40, 0x1F2, Plain, ("FocusSpeed", 260, Family, Family, None))                                                         \
-    X(FocusPolarity, Word, 0x40, 0x1F3, Plain, ("FocusPolarity", 267, Family, Family, None))                                                   \
-    X(WiperWasher, Word, 0x40, 0x240, Plain, ("WiperWasher", 2620, Family, Family, None))                                                      \
-    X(Wiper, Word, 0x40, 0x241, Plain, ("Wiper", 2618, Family, Family, None))                                                                  \
-    X(Washer, Word, 0x40, 0x242, Plain, ("Washer", 2619, Family, Family, None))                                                                \
-    X(WideDynamicRange, Word, 0x40, 0x260, Plain, ("WideDynamicRange", 2410, Family, Family, None))                                            \
-    X(Illuminator, Word, 0x40, 0x410, Plain, ("Illuminator", 2593, Family, Online, None))                                                      \
-    X(IlluminatorSetup, Word, 0x40, 0x412, Plain, ("Illuminator Setup", 2636, Online, Online, None))                                           \
-    X(IRFocusCorrection, Word, 0x40, 0x413, Plain, ("IR Focus Correction", 2642, Online, Online, None))                                        \
-    X(Brightness, Word, 0x40, 0x461, Plain, ("Brightness", 2665, Online, Online, None))                                                        \
-    X(HolmContrast, Word, 0x40, 0x462, Plain, ("HolmContrast", 2666, Online, Online, None))                                                    \
-    X(ThermalImage, Word, 0x40, 0x4C0, Plain, ("ThermalImage", 2648, Online, Online, None))                                                    \
-    X(SecondaryVideoChannel, Word, 0x40, 0x4C1, Plain, ("Secondary Video Channel", 2678, Online, Online, None))                                \
-    X(DisplayTestPattern, Word, 0x40, 0x501, Plain, ("DisplayTestPattern", 2672, Online, Online, None))                                        \
-    X(SpotMeterDisplay, Word, 0x40, 0x503, Plain, ("SpotMeterDisplay", 2668, Online, Online, None))                                            \
-    X(AGCType, Word, 0x40, 0x504, Plain, ("AGC Type", 2683, Online, Online, None))                                                             \
-    X(CameraALCLevel, Signed, 0x40, 0x100, Camera, ("ALCLevel", 2136, ALCLevel, ALCLevel))                                                     \
-    X(CameraShutter, Word, 0x40, 0x110, Camera, ("Shutter", 421, ShutterMode, ShutterMode))                                                    \
-    X(CameraFixedShutter, Word, 0x40, 0x111, Camera, ("FixedShutter", 426, Shutter, Shutter))                                                  \
-    X(CameraSensitivityUp, Word, 0x40, 0x112, Camera, ("SensitivityUp", 427, SensitivityUp, SensitivityUp))                                    \
-    X(CameraFixedGain, Word, 0x40, 0x131, Camera, ("FixedGain", 433, FixedGain, FixedGain))                                                    \
-    X(CameraLunex, Word, 0x40, 0x133, Camera, ("Lunex", 434, Lunex, Lunex))                                                                    \
-    X(CameraNightModeThreshold, Signed, 0x40, 0x144, Camera, ("NightModeThreshold", 230, CameraNightModeThreshold, CameraNightModeThreshold))  \
-    X(CameraSharpness, Signed, 0x40, 0x171, Camera, ("Sharpness", 219, CameraSharpness, Sharpness))                                            \
-    X(CameraDynamicNoiseReduction, Word, 0x40, 0x180, Camera, ("DynamicNoiseReduction", 457, DynamicNoiseReduction, DynamicNoiseReduction))    \
-    X(CameraDynamicRange, Word, 0x40, 0x210, Camera, ("DynamicRange", 460, DynamicRange, DynamicRange))                                        \
-    X(CameraMotionDetection, Word, 0x80, 0x201, Camera, ("MotionDetection", 2379, MotionDetection, MotionDetection))                           \
-    X(AutoPanSpeed, Word, 0x60, 0x102, Plain, ("AutoPanSpeed", 291, Family, Family, None))                                                     \
-    X(Swivex, Word, 0x60, 0x111, Plain, ("Swivex", 299, Family, Family, None))                                                                 \
-    X(PTZFixedSpeed, Word, 0x60, 0x116, Plain, ("PTZFixedSpeed", 293, Family, Family, None))                                                   \
-    X(Orientation, Word, 0x60, 0x11A, Plain, ("Orientation", 2006, Family, Family, None))                                                      \
-    X(MaxZoomSpeed, Word, 0x60, 0x121, Plain, ("MaxZoomSpeed", 261, Family, Family, None))                                                     \
-    X(ZoomPolarity, Word, 0x60, 0x122, Plain, ("ZoomPolarity", 266, Family, Family, None))                                                     \
-    X(TourPeriod, Word, 0x60, 0x131, Plain, ("TourPeriod", 292, Family, Family, None))                                                         \
-    X(FreezeFrame, Word, 0x60, 0x135, Plain, ("FreezeFrame", 2366, Family, Family, None))                                                      \
-    X(Inactivity, Word, 0x60, 0x140, Plain, ("Inactivity", 294, Family, Family, None))                                                         \
-    X(InactivityPeriod, Word, 0x60, 0x141, Plain, ("InactivityPeriod", 298, Family, Family, None))                                             \
-    X(CustomTourPeriod, Word, 0x60, 0x181, Plain, ("CustomTourPeriod", 2013, Family, Family, None))                                            \
-    X(CustomTourSlot, Word, 0x60, 0x185, Reg, ())                                                                                              \
-    X(Tracker, Word, 0x60, 0xA00, Plain, ("Tracker", 300, Family, Family, None))                                                               \
-    X(CameraHeight, Word, 0x60, 0xA02, Plain, ("CameraHeight", 302, Family, Family, None))                                                     \
-    X(TrackerCommunication, Word, 0x60, 0xA03, Plain, ("TrackerCommunication", 301, Family, Family, None))                                     \
-    X(SeekroTimeout, Word, 0x60, 0xA05, Plain, ("SeekroTimeout", 2442, Family, Family, None))                                                  \
-    X(SeekroTimeoutPeriod, Word, 0x60, 0xA06, Plain, ("SeekroTimeoutPeriod", 2443, Family, Family, None))                                      \
-    X(PanTimeOn, Long, 0x60, 0xA11, Reg, ())                                                                                                   \
-    X(TiltTimeOn, Long, 0x60, 0xA12, Reg, ())                                                                                                  \
-    X(TourASize, Long, 0x60, 0x161, Reg, ())                                                                                                   \
-    X(TourBSize, Long, 0x60, 0x171, Reg, ())                                                                                                   \
-    X(SeekroSensitivity, Word, 0x80, 0x261, Plain, ("SeekroSensitivity", 2411, Family, Family, None))                                          \
-    X(MultiAlarmIOSupprt, Word, 0xA0, 0x2600, Plain, ("MultiAlarmIOSupprt", 2631, Online, Online, None))                                       \
-    X(AlarmInputOutputNumber, Word, 0xA0, 0x2610, Read, ("AlarmInputOutputNumber", 2630, Online, Online, None))                                \
-    X(ScenePanPosition, Indexed, 0x60, 0x2003, List, (2420, kScenes))                                                                          \
-    X(SceneTiltPosition, Indexed, 0x60, 0x2004, List, (2421, kScenes))                                                                         \
-    X(SceneZoomPosition, Indexed, 0x60, 0x2005, List, (2422, kScenes))                                                                         \
-    X(SceneGainSetting, Indexed, 0x60, 0x2006, List, (2423, kScenes))                                                                          \
-    X(SceneStored, Indexed, 0x60, 0x2007, Reg, ())                                                                                             \
-    X(SceneBLC, Indexed, 0x60, 0x2008, List, (2424, kScenes))                                                                                  \
-    X(SceneManualFocus, Indexed, 0x60, 0x2009, List, (2425, kScenes))                                                                          \
-    X(SceneInTour, Indexed, 0x60, 0x200B, Reg, ())                                                                                             \
-    X(SceneVCAMode, Indexed, 0x60, 0x200C, List, (2458, kScenes))                                                                              \
-    X(SceneROI, Indexed, 0x60, 0x200D, List, (2459, kScenes))                                                                                  \
-    X(SceneFocusPosition, Indexed, 0x60, 0x200E, List, (2460, kScenes))                                                                        \
-    X(SceneIrisPosition, Indexed, 0x60, 0x200F, List, (2572, kScenes))                                                                         \
-    X(SectorBlanking, Indexed, 0x60, 0x3001, Reg, ())                                                                                          \
-    X(PrivacyMaskStored, Indexed, 0x60, 0x3801, List, (2426, kPrivacyMasks))                                                                   \
-    X(PrivacyMaskPanPosition, Indexed, 0x60, 0x3802, List, (2432, kPrivacyMasks))                                                              \
-    X(PrivacyMaskTiltPosition, Indexed, 0x60, 0x3803, List, (2433, kPrivacyMasks))                                                             \
-    X(PrivacyMaskZoomPosition, Indexed, 0x60, 0x3804, List, (2434, kPrivacyMasks))                                                             \
-    X(PrivacyMaskHeight, Indexed, 0x60, 0x3805, List, (2435, kPrivacyMasks))                                                                   \
-    X(PrivacyMaskWidth, Indexed, 0x60, 0x3806, List, (2438, kPrivacyMasks))                                                                    \
-    X(PrivacyMaskPanPosWideAngle, Indexed, 0x60, 0x3807, List, (2436, kPrivacyMasks))                                                          \
-    X(PrivacyMaskTiltPosWideAngle, Indexed, 0x60, 0x3808, List, (2437, kPrivacyMasks))                                                         \
-    X(PrivacyMaskStyle, Indexed, 0x60, 0x380A, List, (2427, kPrivacyMasks))                                                                    \
-    X(VirtualMaskStored, Indexed, 0x80, 0x3801, List, (2439, kVirtualMasks))                                                                   \
-    X(ROIStored, Indexed, 0x80, 0x4801, List, (2448, kRegions))                                                                                \
-    X(AlarmInput, Indexed, 0xA0, 0x101, Reg, ())                                                                                               \
-    X(AlarmInputType, Indexed, 0xA0, 0x2001, Option, ("AlarmType", 2100, InputAlarmType, kAlarmInputs))                                        \
-    X(AlarmInputData, IndexedSigned, 0xA0, 0x2002, Option, ("AlarmData", 2101, InputAlarmData, kAlarmInputs))                                  \
-    X(AlarmOutputType, Indexed, 0xA0, 0x2201, Option, ("AlarmType", 2102, OutputAlarmType, kAlarmOutputs))                                     \
-    X(AlarmOutputData, Indexed, 0xA0, 0x2202, Option, ("AlarmData", 2103, OutputAlarmData, kAlarmOutputs))                                     \
-    X(AlarmRuleEnabled, Indexed, 0xA0, 0x2401, Option, ("AlarmRuleEnabled", 2126, AlarmRuleEnabled, kAlarmRules))                              \
-    X(AlarmRuleInputs, Indexed, 0xA0, 0x2404, Option, ("AlarmRuleInputs", 2127, AlarmRuleInputs, kAlarmRules))                                 \
-    X(AlarmRuleOutputs, Indexed, 0xA0, 0x2405, Option, ("AlarmRuleOutputs", 2128, AlarmRuleOutputs, kAlarmRules))
+    X(DisplayPosition, Word, 0x20, 0x193, Plain, ("DisplayPosition", 306, Family, Family, None))                                                       \
+    X(TitleOSD, Word, 0x20, 0x195, Plain, ("TitleOSD", 303, Family, Family, None))                                                                     \
+    X(CameraOSD, Word, 0x20, 0x196, Plain, ("CameraOSD", 304, Family, Family, None))                                                                   \
+    X(Language, Word, 0x20, 0x197, Plain, ("Language", 305, Family, Family, None))                                                                     \
+    X(OSDBrightness, Word, 0x20, 0x198, Plain, ("OSDBrightness", 307, Family, Family, None))                                                           \
+    X(CustomLanguage, Word, 0x20, 0x199, Read, ("CustomLanguage", 2416, Family, Family, None))                                                         \
+    X(CustomLanguageName, Text, 0x20, 0x19A, Title, ("CustomLanguageName", Single, 2416, 0, kCustomLanguageNameSize, Read))                          \
+    X(Password, Word, 0x20, 0x160, Plain, ("Password", 331, Family, Family, None))                                                                     \
+    X(PreComp, Word, 0x20, 0x1A2, Plain, ("Pre-Comp", 2368, Family, Family, PreComp))                                                                  \
+    X(BaudRate, Word, 0x20, 0x1D1, Plain, ("BaudRate", 333, Family, Family, None))                                                                     \
+    X(AutoBaud, Word, 0x20, 0x1D2, Plain, ("AutoBaud", 2003, Family, Family, None))                                                                    \
+    X(SerialLinkOption, Word, 0x20, 0x1D3, Reg, ())                                                                                                    \
+    X(Address, Word, 0x20, 0x1F0, Plain, ("Address", 332, Family, Family, None))                                                                       \
+    X(ThermalAddress, Word, 0x20, 0x1F1, Plain, ("Thermal Address", 2675, Online, Online, None))                                                       \
+    X(AudioVarrel, Word, 0x20, 0x235, Plain, ("AudioVarrel", 2374, Family, Family, IpPanel))                                                           \
+    X(HighestTemperature, Signed, 0x20, 0x252, Reg, ())                                                                                                \
+    X(LowestTemperature, Signed, 0x20, 0x253, Reg, ())                                                                                                 \
+    X(LowPressure, Word, 0x20, 0x260, Read, ("LowPressure", 2542, Family, Family, None))                                                               \
+    X(Humidity, Word, 0x20, 0x2D0, Reg, ())                                                                                                            \
+    X(HardwareCode, Word, 0x20, 0x100, Reg, ())                                                                                                        \
+    X(AlternateHardwareCode, Word, 0x20, 0x101, Reg, ())                                                                                               \
+    X(ComponentParameter, Word, 0x20, 0x120, Reg, ())                                                                                                  \
+    X(LogLength, Word, 0x20, 0x221, Reg, ())                                                                                                           \
+    X(ShutterMode, Word, 0x40, 0x110, Plain, ("ShutterMode", 2386, Family, Family, None))                                                              \
+    X(Shutter, Word, 0x40, 0x111, Plain, ("Shutter", 224, Family, Family, None))                                                                       \
+    X(AutoSlowShutterMin, Word, 0x40, 0x114, Plain, ("AutoSlowShutterMin", 2367, Family, Family, None))                                                \
+    X(Stabilization, Word, 0x40, 0x120, Plain, ("Stabilization", 232, Family, Family, None))                                                           \
+    X(CropVideo, Word, 0x40, 0x121, Plain, ("CropVideo", 2373, Family, Family, None))                                                                  \
+    X(GainControl, Word, 0x40, 0x130, Plain, ("GainControl", 217, Family, Family, None))                                                               \
+    X(MaxGainLevel, Word, 0x40, 0x132, Plain, ("MaxGainLevel", 218, Family, Family, None))                                                             \
+    X(NightMode, Word, 0x40, 0x140, Plain, ("NightMode", 226, Family, Family, None))                                                                   \
+    X(NightModeThreshold, Word, 0x40, 0x141, Plain, ("NightModeThreshold", 230, Family, Family, None))                                                 \
+    X(NightModeColor, Word, 0x40, 0x142, Plain, ("NightModeColor", 231, Family, Family, None))                                                         \
+    X(BackLightComp, Word, 0x40, 0x150, Plain, ("BackLightComp", 233, Family, Family, None))                                                           \
+    X(WhiteBalance, Word, 0x40, 0x191, Plain, ("WhiteBalance", 211, Family, Family, None))                                                             \
+    X(RGain, Signed, 0x40, 0x193, Plain, ("RGain", 2616, Family, Family, None))                                                                        \
+    X(BGain, Signed, 0x40, 0x194, Plain, ("BGain", 2617, Family, Family, None))                                                                        \
+    X(SyncMode, Word, 0x40, 0x1A0, Plain, ("SyncMode", 220, Family, Family, None))                                                                     \
+    X(LineLockDelay, Word, 0x40, 0x1A1, Plain, ("LineLockDelay", 223, Family, Family, None))                                                           \
+    X(AutoIris, Word, 0x40, 0x1B0, Plain, ("AutoIris", 255, Family, Family, None))                                                                     \
+    X(AutoIrisLevel, Word, 0x40, 0x1B2, Plain, ("AutoIrisLevel", 258, Family, Family, None))                                                           \
+    X(IrisSpeed, Word, 0x40, 0x1B3, Plain, ("IrisSpeed", 259, Family, Family, None))                                                                   \
+    X(IrisPolarity, Word, 0x40, 0x1B4, Plain, ("IrisPolarity", 268, Family, Family, None))                                                             \
+    X(DigitalZoom, Word, 0x40, 0x1D0, Plain, ("DigitalZoom", 265, Family, Family, None))                                                               \
+    X(Sharpness, Word, 0x40, 0x1E0, Plain, ("Sharpness", 219, Family, Family, None))                                                                   \
+    X(AutoFocus, Word, 0x40, 0x1F0, Plain, ("AutoFocus", 251, Family, Family, None))                                                                   \
+    X(FocusSpeed, Word, 0x40, 0x1F2, Plain, ("FocusSpeed", 260, Family, Family, None))                                                                 \
+    X(FocusPolarity, Word, 0x40, 0x1F3, Plain, ("FocusPolarity", 267, Family, Family, None))                                                           \
+    X(WiperWasher, Word, 0x40, 0x240, Plain, ("WiperWasher", 2620, Family, Family, None))                                                              \
+    X(Wiper, Word, 0x40, 0x241, Plain, ("Wiper", 2618, Family, Family, None))                                                                          \
+    X(Washer, Word, 0x40, 0x242, Plain, ("Washer", 2619, Family, Family, None))                                                                        \
+    X(WideDynamicRange, Word, 0x40, 0x260, Plain, ("WideDynamicRange", 2410, Family, Family, None))                                                    \
+    X(Illuminator, Word, 0x40, 0x410, Plain, ("Illuminator", 2593, Family, Online, None))                                                              \
+    X(IlluminatorSetup, Word, 0x40, 0x412, Plain, ("Illuminator Setup", 2636, Online, Online, None))                                                   \
+    X(IRFocusCorrection, Word, 0x40, 0x413, Plain, ("IR Focus Correction", 2642, Online, Online, None))                                                \
+    X(Brightness, Word, 0x40, 0x461, Plain, ("Brightness", 2665, Online, Online, None))                                                                \
+    X(HolmContrast, Word, 0x40, 0x462, Plain, ("HolmContrast", 2666, Online, Online, None))                                                            \
+    X(ThermalImage, Word, 0x40, 0x4C0, Plain, ("ThermalImage", 2648, Online, Online, None))                                                            \
+    X(SecondaryVideoChannel, Word, 0x40, 0x4C1, Plain, ("Secondary Video Channel", 2678, Online, Online, None))                                        \
+    X(DisplayTestPattern, Word, 0x40, 0x501, Plain, ("DisplayTestPattern", 2672, Online, Online, None))                                                \
+    X(SpotMeterDisplay, Word, 0x40, 0x503, Plain, ("SpotMeterDisplay", 2668, Online, Online, None))                                                    \
+    X(AGCType, Word, 0x40, 0x504, Plain, ("AGC Type", 2683, Online, Online, None))                                                                     \
+    X(NoiseReductionMode, Word, 0x40, 0x280, Plain, (nullptr, 2689, Family, Family, None))                                                             \
+    X(NoiseReductionLevel, Word, 0x40, 0x281, Plain, (nullptr, 2690, Family, Family, None))                                                            \
+    X(PerformFFC, Word, 0x40, 0x505, Command, ("PerformFFC", 2663))                                                                                    \
+    X(CameraALCLevel, Signed, 0x40, 0x100, Camera, ("ALCLevel", 2136, ALCLevel, ALCLevel))                                                             \
+    X(CameraShutter, Word, 0x40, 0x110, Camera, ("Shutter", 421, ShutterMode, ShutterMode))                                                            \
+    X(CameraFixedShutter, Word, 0x40, 0x111, Camera, ("FixedShutter", 426, Shutter, Shutter))                                                          \
+    X(CameraSensitivityUp, Word, 0x40, 0x112, Camera, ("SensitivityUp", 427, SensitivityUp, SensitivityUp))                                            \
+    X(CameraFixedGain, Word, 0x40, 0x131, Camera, ("FixedGain", 433, FixedGain, FixedGain))                                                            \
+    X(CameraLunex, Word, 0x40, 0x133, Camera, ("Lunex", 434, Lunex, Lunex))                                                                            \
+    X(CameraNightModeThreshold, Signed, 0x40, 0x144, Camera, ("NightModeThreshold", 230, CameraNightModeThreshold, CameraNightModeThreshold))          \
+    X(CameraSharpness, Signed, 0x40, 0x171, Camera, ("Sharpness", 219, CameraSharpness, Sharpness))                                                    \
+    X(CameraDynamicNoiseReduction, Word, 0x40, 0x180, Camera, ("DynamicNoiseReduction", 457, DynamicNoiseReduction, DynamicNoiseReduction))            \
+    X(CameraDynamicRange, Word, 0x40, 0x210, Camera, ("DynamicRange", 460, DynamicRange, DynamicRange))                                                \
+    X(CameraMotionDetection, Word, 0x80, 0x201, Camera, ("MotionDetection", 2379, MotionDetection, MotionDetection))                                   \
+    X(AutoPanSpeed, Word, 0x60, 0x102, Plain, ("AutoPanSpeed", 291, Family, Family, None))                                                             \
+    X(Swivex, Word, 0x60, 0x111, Plain, ("Swivex", 299, Family, Family, None))                                                                         \
+    X(PTZFixedSpeed, Word, 0x60, 0x116, Plain, ("PTZFixedSpeed", 293, Family, Family, None))                                                           \
+    X(Orientation, Word, 0x60, 0x11A, Plain, ("Orientation", 2006, Family, Family, None))                                                              \
+    X(MaxZoomSpeed, Word, 0x60, 0x121, Plain, ("MaxZoomSpeed", 261, Family, Family, None))                                                             \
+    X(ZoomPolarity, Word, 0x60, 0x122, Plain, ("ZoomPolarity", 266, Family, Family, None))                                                             \
+    X(TourPeriod, Word, 0x60, 0x131, Plain, ("TourPeriod", 292, Family, Family, None))                                                                 \
+    X(FreezeFrame, Word, 0x60, 0x135, Plain, ("FreezeFrame", 2366, Family, Family, None))                                                              \
+    X(Inactivity, Word, 0x60, 0x140, Plain, ("Inactivity", 294, Family, Family, None))                                                                 \
+    X(InactivityPeriod, Word, 0x60, 0x141, Plain, ("InactivityPeriod", 298, Family, Family, None))                                                     \
+    X(CustomTourPeriod, Word, 0x60, 0x181, Plain, ("CustomTourPeriod", 2013, Family, Family, None))                                                    \
+    X(CustomTourSlot, Word, 0x60, 0x185, Reg, ())                                                                                                      \
+    X(Tracker, Word, 0x60, 0xA00, Plain, ("Tracker", 300, Family, Family, None))                                                                       \
+    X(CameraHeight, Word, 0x60, 0xA02, Plain, ("CameraHeight", 302, Family, Family, None))                                                             \
+    X(TrackerCommunication, Word, 0x60, 0xA03, Plain, ("TrackerCommunication", 301, Family, Family, None))                                             \
+    X(SeekroTimeout, Word, 0x60, 0xA05, Plain, ("SeekroTimeout", 2442, Family, Family, None))                                                          \
+    X(SeekroTimeoutPeriod, Word, 0x60, 0xA06, Plain, ("SeekroTimeoutPeriod", 2443, Family, Family, None))                                              \
+    X(PanTimeOn, Long, 0x60, 0xA11, Reg, ())                                                                                                           \
+    X(TiltTimeOn, Long, 0x60, 0xA12, Reg, ())                                                                                                          \
+    X(TourASize, Long, 0x60, 0x161, Reg, ())                                                                                                           \
+    X(TourBSize, Long, 0x60, 0x171, Reg, ())                                                                                                           \
+    X(SeekroSensitivity, Word, 0x80, 0x261, Plain, ("SeekroSensitivity", 2411, Family, Family, None))                                                  \
+    X(MultiAlarmIOSupprt, Word, 0xA0, 0x2600, Plain, ("MultiAlarmIOSupprt", 2631, Online, Online, None))                                               \
+    X(AlarmInputOutputNumber, Word, 0xA0, 0x2610, Read, ("AlarmInputOutputNumber", 2630, Online, Online, None))                                        \
+    X(ScenePanPosition, Indexed, 0x60, 0x2003, List, (2420, kScenes, Fails))                                                                           \
+    X(SceneTiltPosition, Indexed, 0x60, 0x2004, List, (2421, kScenes, Fails))                                                                          \
+    X(SceneZoomPosition, Indexed, 0x60, 0x2005, List, (2422, kScenes, Fails))                                                                          \
+    X(SceneGainSetting, Indexed, 0x60, 0x2006, List, (2423, kScenes, Fails))                                                                           \
+    X(SceneStored, Indexed, 0x60, 0x2007, Reg, ())                                                                                                     \
+    X(SceneBLC, Indexed, 0x60, 0x2008, List, (2424, kScenes, Fails))                                                                                   \
+    X(SceneManualFocus, Indexed, 0x60, 0x2009, List, (2425, kScenes, Fails))                                                                           \
+    X(SceneInTour, Indexed, 0x60, 0x200B, List, (311, kScenes, Skips))                                                                                 \
+    X(SceneVCAMode, Indexed, 0x60, 0x200C, List, (2458, kScenes, Fails))                                                                               \
+    X(SceneROI, Indexed, 0x60, 0x200D, List, (2459, kScenes, Fails))                                                                                   \
+    X(SceneFocusPosition, Indexed, 0x60, 0x200E, List, (2460, kScenes, Fails))                                                                         \
+    X(SceneIrisPosition, Indexed, 0x60, 0x200F, List, (2572, kScenes, Fails))                                                                          \
+    X(SceneTitle, IndexedText, 0x60, 0x2002, Title, ("SceneTitle", Numbered, 310, kScenes, kTitleSize, Stored))                                        \
+    X(SectorBlanking, Indexed, 0x60, 0x3001, Reg, ())                                                                                                  \
+    X(SectorTitle, IndexedText, 0x60, 0x3002, Title, ("SectorTitle", Numbered, 314, kSectors, kTitleSize, Stored))                                     \
+    X(PrivacyMaskStored, Indexed, 0x60, 0x3801, List, (2426, kPrivacyMasks, Fails))                                                                    \
+    X(PrivacyMaskPanPosition, Indexed, 0x60, 0x3802, List, (2432, kPrivacyMasks, Fails))                                                               \
+    X(PrivacyMaskTiltPosition, Indexed, 0x60, 0x3803, List, (2433, kPrivacyMasks, Fails))                                                              \
+    X(PrivacyMaskZoomPosition, Indexed, 0x60, 0x3804, List, (2434, kPrivacyMasks, Fails))                                                              \
+    X(PrivacyMaskHeight, Indexed, 0x60, 0x3805, List, (2435, kPrivacyMasks, Fails))                                                                    \
+    X(PrivacyMaskWidth, Indexed, 0x60, 0x3806, List, (2438, kPrivacyMasks, Fails))                                                                     \
+    X(PrivacyMaskPanPosWideAngle, Indexed, 0x60, 0x3807, List, (2436, kPrivacyMasks, Fails))                                                           \
+    X(PrivacyMaskTiltPosWideAngle, Indexed, 0x60, 0x3808, List, (2437, kPrivacyMasks, Fails))                                                          \
+    X(PrivacyMaskStyle, Indexed, 0x60, 0x380A, List, (2427, kPrivacyMasks, Fails))                                                                     \
+    X(VirtualMaskStored, Indexed, 0x80, 0x3801, List, (2439, kVirtualMasks, Fails))                                                                    \
+    X(ROIStored, Indexed, 0x80, 0x4801, List, (2448, kRegions, Fails))                                                                                 \
+    X(AlarmInput, Indexed, 0xA0, 0x101, Reg, ())                                                                                                       \
+    X(AlarmInputType, Indexed, 0xA0, 0x2001, Option, ("AlarmType", 2100, InputAlarmType, kAlarmInputs))                                                \
+    X(AlarmInputData, IndexedSigned, 0xA0, 0x2002, Option, ("AlarmData", 2101, InputAlarmData, kAlarmInputs))                                          \
+    X(AlarmOutputType, Indexed, 0xA0, 0x2201, Option, ("AlarmType", 2102, OutputAlarmType, kAlarmOutputs))                                             \
+    X(AlarmOutputData, Indexed, 0xA0, 0x2202, Option, ("AlarmData", 2103, OutputAlarmData, kAlarmOutputs))                                             \
+    X(AlarmRuleEnabled, Indexed, 0xA0, 0x2401, Option, ("AlarmRuleEnabled", 2126, AlarmRuleEnabled, kAlarmRules))                                      \
+    X(AlarmRuleInputs, Indexed, 0xA0, 0x2404, Option, ("AlarmRuleInputs", 2127, AlarmRuleInputs, kAlarmRules))                                         \
+    X(AlarmRuleOutputs, Indexed, 0xA0, 0x2405, Option, ("AlarmRuleOutputs", 2128, AlarmRuleOutputs, kAlarmRules))                                      \
+    X(AlarmRuleTitle, IndexedText, 0xA0, 0x2403, Title, ("AlarmRuleTitle", Single, 2116, kAlarmRules, kTitleSize, Read))
 
 #define VIMCO_TARN_ROW_Word(Stem, group, reg) {#Stem, reg, group}
 #define VIMCO_TARN_ROW_Signed(Stem, group, reg) {#Stem, reg, group, true}
 #define VIMCO_TARN_ROW_Long(Stem, group, reg) {#Stem, reg, group, false, 0, true}
 #define VIMCO_TARN_ROW_Indexed(Stem, group, reg) {#Stem, reg, group, false, 0, false, true}
 #define VIMCO_TARN_ROW_IndexedSigned(Stem, group, reg) {#Stem, reg, group, true, 0, false, true}
+#define VIMCO_TARN_ROW_Text(Stem, group, reg) {#Stem, reg, group, false, 0, false, false, 0, true}
+#define VIMCO_TARN_ROW_IndexedText(Stem, group, reg) {#Stem, reg, group, false, 0, false, true, 0, true}
 #define VIMCO_TARN_ROW(Stem, shape, group, reg, kind, columns) VIMCO_TARN_ROW_##shape(Stem, group, reg),
 inline constexpr RegisterInfo kTarnRegisters[] = {VIMCO_TARN_REGISTERS(VIMCO_TARN_ROW)};
 #undef VIMCO_TARN_ROW
@@ -166,6 +185,8 @@ inline constexpr RegisterInfo kTarnRegisters[] = {VIMCO_TARN_REGISTERS(VIMCO_TAR
 #undef VIMCO_TARN_ROW_Long
 #undef VIMCO_TARN_ROW_Indexed
 #undef VIMCO_TARN_ROW_IndexedSigned
+#undef VIMCO_TARN_ROW_Text
+#undef VIMCO_TARN_ROW_IndexedText
 inline constexpr int kTarnRegisterCount = int(sizeof kTarnRegisters / sizeof kTarnRegisters[0]);
 
 // The position of each row: kTarnRegisters[int(TarnReg::WhiteBalance)].

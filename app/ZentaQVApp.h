@@ -11,6 +11,7 @@
 #include "core/MessageDialogs.h"
 #include "core/Services.h"
 #include "device-link/AppServices.h"
+#include "pages/PageFactory.h"
 #include "platform/CString.h"
 #include "ui-klt/core/KLTApp.h"
 
@@ -49,6 +50,10 @@ public:
     // What the device side gets of the application (the composition hands it down).
     CServices Services() { return CServices::From(*this, &m_messageDialogs); }
     CMessageDialogs& MessageDialogs() { return m_messageDialogs; }
+    // The page classes the main dialog and the settings navigator make pages of: every class of
+    // the program, registered at the first call (the shell's: the main dialog's making at
+    // start-up, or a test that puts a class of its own in a program class's place).
+    CPageFactory& PageClasses();
 
     // Connection modes: IConnectionSettings::kMode...
     int GetConnectionMode() const override { return m_nConnectionMode; }
@@ -177,6 +182,8 @@ private:
     int m_nSerialInterface = 0;
     int m_nMultipointAddress = 1;
     CMessageDialogs m_messageDialogs;
+    CPageFactory m_pageClasses;
+    bool m_bPageClassesRegistered = false;
     mutable std::mutex m_statusMutex;
     std::deque<CString> m_pendingStatus;
     StatusSink m_statusSink;

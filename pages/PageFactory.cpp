@@ -2,63 +2,54 @@
 
 #include "pages/PlaceholderPage.h"
 
-#include <algorithm>
-#include <map>
-#include <mutex>
-
-namespace {
-struct Registry
-{
-    std::mutex lock;
-    std::map<std::string, PageClassEntry> classes;
-};
-
-// Built on first use: registrations run during static initialisation, in no fixed order.
-Registry& registry()
-{
-    static Registry r;
-    return r;
-}
-} // namespace
-
-bool RegisterPageClass(const std::string& className, int templateId, PageCreateFunction create)
-{
-    Registry& r = registry();
-    std::lock_guard guard(r.lock);
-    r.classes[className] = PageClassEntry{className, templateId, create};
-    return true;
+// The bounds of the records' section, set by the linker (weak: a program without a registration
+// has no such section, and both are null).
+extern "C" {
+[[gnu::weak]] extern const PageClassRecord* const __start_vimco_page_classes[];
+[[gnu::weak]] extern const PageClassRecord* const __stop_vimco_page_classes[];
 }
 
-const PageClassEntry* FindPageClass(const std::string& className)
+void RegisterPageClasses(CPageFactory& factory)
 {
-    Registry& r = registry();
-    std::lock_guard guard(r.lock);
-    auto it = r.classes.find(className);
-    // Entries of a std::map stay where they are while others come and go.
-    return it == r.classes.end() || !it->second.create ? nullptr : &it->second;
+    if (!__start_vimco_page_classes || !__stop_vimco_page_classes)
+        return;
+    for (const PageClassRecord* const* at = __start_vimco_page_classes; at < __stop_vimco_page_classes; ++at)
+        if (const PageClassRecord* record = *at)
+            factory.Register(record->className, record->templateId, record->create);
 }
 
-std::vector<PageClassEntry> RegisteredPageClasses()
+CPageFactory ProgramPageClasses()
 {
-    Registry& r = registry();
-    std::lock_guard guard(r.lock);
+    CPageFactory factory;
+    RegisterPageClasses(factory);
+    return factory;
+}
+
+void CPageFactory::Register(const std::string& className, int templateId, PageCreateFunction create)
+{
+    m_classes[className] = PageClassEntry{className, templateId, create};
+}
+
+void CPageFactory::Unregister(const std::string& className) { m_classes.erase(className); }
+
+const PageClassEntry* CPageFactory::Find(const std::string& className) const
+{
+    auto it = m_classes.find(className);
+    return it == m_classes.end() || !it->second.create ? nullptr : &it->second;
+}
+
+std::vector<PageClassEntry> CPageFactory::Classes() const
+{
     std::vector<PageClassEntry> out;
-    for (const auto& [name, entry] : r.classes)
+    for (const auto& [name, entry] : m_classes)
         out.push_back(entry);
     return out;
 }
 
-void UnregisterPageClass(const std::string& className)
+ZRV_AbstractPage* CPageFactory::Create(const std::string& className, int templateId, CWnd* parent,
+                                       const std::string& pageName) const
 {
-    Registry& r = registry();
-    std::lock_guard guard(r.lock);
-    r.classes.erase(className);
-}
-
-ZRV_AbstractPage* CreatePageOfClass(const std::string& className, int templateId, CWnd* parent,
-                                    const std::string& pageName)
-{
-    if (const PageClassEntry* entry = FindPageClass(className))
+    if (const PageClassEntry* entry = Find(className))
         if (ZRV_AbstractPage* page = entry->create(parent, pageName, entry->templateId))
             return page;
     return new CPlaceholderPage(parent, pageName, className, templateId);

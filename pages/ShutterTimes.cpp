@@ -1,6 +1,5 @@
 #include "pages/ShutterTimes.h"
 
-#include <algorithm>
 #include <string>
 
 namespace shuttertimes {
@@ -8,15 +7,8 @@ namespace shuttertimes {
 namespace {
 constexpr std::array<int, kPositions> kNtsc = {60, 100, 120, 250, 500, 1000, 2000, 5000, 10000};
 constexpr std::array<int, kPositions> kPal = {50, 100, 120, 250, 500, 1000, 2000, 5000, 10000};
-} // namespace
-
 const std::array<int, kPositions>& Times(int videoType) { return videoType == 0 ? kNtsc : kPal; }
-
-bool Holds(int videoType, int time)
-{
-    const auto& times = Times(videoType);
-    return std::find(times.begin(), times.end(), time) != times.end();
-}
+} // namespace
 
 const std::vector<PageChoice>& Choices(int videoType)
 {

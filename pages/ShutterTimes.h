@@ -12,9 +12,6 @@ namespace shuttertimes {
 
 constexpr int kPositions = 9;
 
-const std::array<int, kPositions>& Times(int videoType);
-// Whether a time is one of the standard's list.
-bool Holds(int videoType, int time);
 // The list's items: the value is the time; the texts live as long as the program.
 const std::vector<PageChoice>& Choices(int videoType);
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Lists the mutable variables that live as long as the process in the layers between platform/
-and app/, and fails when one is not on the allow-list below.
+and app/, and fails when there is one: what a layer keeps lives in the object that owns it, or,
+for what belongs to one thread (a thread's last outcome, its windows' tables), is `thread_local`.
 
 Counted, wherever they are written in core/, device-link/, adapters/, session/, binding/, ui-klt/,
 pages-zrv/ and pages/:
@@ -9,46 +10,18 @@ pages-zrv/ and pages/:
 - static variables inside functions: built on first use, they are the process's all the same
   (a second device side in the same process would share them).
 Not counted: `const` and `constexpr` objects (a pointer counts as const only when the pointer
-itself is), `thread_local` variables (one per thread: a thread's own last outcome), declarations
-(`extern`) whose definition is counted where it is, and the statics that the bodies of `#define`s
-declare are read like those of a function.
+itself is), `thread_local` variables (one per thread), declarations (`extern`) whose definition is
+counted where it is, and the statics that the bodies of `#define`s declare are read like those of
+a function.
 
-Prints one line per variable (file:line name; `allowed: reason` for those on the allow-list,
-`left: where it goes` for those on the list of what is still to move) and the counts. Fails on a
-variable on neither list and on an allow-list entry that names nothing any more. With --list-only
-it always succeeds (for reading the list).
+Prints one line per variable (file:line name) and the count. With --list-only it always succeeds
+(for reading the list).
 """
 import pathlib
 import re
 import sys
 
 FOLDERS = ["core", "device-link", "adapters", "session", "binding", "ui-klt", "pages-zrv", "pages"]
-
-# What must stay, with the reason beside each: (file, variable name) -> reason.
-_HWND_TABLE = "the window system calls a window procedure with the window handle alone: this maps it to its object"
-_DRAWING = "a drawing object made once and kept for the process; it holds no state of a window"
-ALLOWED = {
-    ("ui-klt/core/MsgHook.cpp", "windows"): _HWND_TABLE,
-    ("ui-klt/core/MsgHook.cpp", "map"): _HWND_TABLE,
-    ("ui-klt/wrappers/WrapperBase.cpp", "hosts"): _HWND_TABLE,
-    ("ui-klt/wrappers/WrapperBase.cpp", "registry"): _HWND_TABLE,
-    ("ui-klt/menu/KLTMenuHook.cpp", "s"): "the menu window hook: the window system installs one for the process",
-    ("ui-klt/menu/KLTMenuHook.cpp", "s_menuHook"): "the menu window hook: the window system installs one for the process",
-    ("ui-klt/control/KLTBitmapCache.cpp", "cache"): "decoded pictures of the resources, shared by every window; pictures only",
-    ("pages-zrv/report/ZRV_QtDevice.cpp", "loader"): "decoded pictures of the resources, shared by every report; pictures only",
-    ("ui-klt/dialogs/KLTDialog.cpp", "edit"): _DRAWING,
-    ("ui-klt/dialogs/KLTDialog.cpp", "list"): _DRAWING,
-    ("ui-klt/dialogs/KLTDialog.cpp", "back"): _DRAWING,
-    ("ui-klt/skin/KLTStyleWindowHook.cpp", "brush"): _DRAWING,
-    ("ui-klt/dialogs/MsgDlg.h", "s_nOpen"): "the count of open message dialogs: counted on the user-interface thread and read "
-                                            "by the connection's thread, which holds a connection while a question is open",
-    ("pages/PageFactory.cpp", "r"): "page classes register during static initialisation, before any object exists to hold them",
-}
-
-# What is still there but should go, each with where it goes; listed so that the check passes
-# until it has gone (a name listed here that is gone is only noted).
-LEFT = {
-}
 
 KEYWORDS_TYPE = {"void", "int", "char", "bool", "short", "long", "unsigned", "signed", "float", "double",
                  "auto", "const", "volatile", "size_t", "BYTE", "WORD", "DWORD", "UINT", "BOOL", "LPARAM",
@@ -413,11 +386,6 @@ def scan(path: pathlib.Path, rel: str):
     return found
 
 
-def definitions_of_members(found):
-    """Drops `Type Class::name = ...;` definitions whose member was counted in its class."""
-    return found
-
-
 def main() -> int:
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     list_only = "--list-only" in sys.argv
@@ -430,28 +398,10 @@ def main() -> int:
         for path in sorted(top.rglob("*")):
             if path.suffix in (".h", ".cpp") and path.is_file():
                 found += scan(path, path.relative_to(root).as_posix())
-    # A member's out-of-class definition (Class::name) names the member counted in its class.
-    members = {name for _, _, name in found}
-    bad, left, allowed = [], [], []
     for rel, line, name in found:
-        if (rel, name) in ALLOWED:
-            allowed.append(f"{rel}:{line} {name}  allowed: {ALLOWED[(rel, name)]}")
-        elif (rel, name) in LEFT:
-            left.append(f"{rel}:{line} {name}  left: {LEFT[(rel, name)]}")
-        else:
-            bad.append(f"{rel}:{line} {name}")
-    for entry in bad + left + allowed:
-        print(entry)
-    present = {(rel, name) for rel, _, name in found}
-    stale = [f"{rel} {name}" for (rel, name) in ALLOWED if (rel, name) not in present]
-    for entry in stale:
-        print(f"allow-list entry no longer found: {entry}")
-    for rel, name in LEFT:
-        if (rel, name) not in present:
-            print(f"gone (take it off the list of what is left): {rel} {name}")
-    print(f"{len(bad) + len(left)} mutable process-wide variable(s) outside the allow-list "
-          f"({len(bad)} new, {len(left)} left), {len(allowed)} allowed")
-    return 0 if list_only or not (bad or stale) else 1
+        print(f"{rel}:{line} {name}")
+    print(f"{len(found)} mutable process-wide variable(s)")
+    return 0 if list_only or not found else 1
 
 
 if __name__ == "__main__":

@@ -13,24 +13,16 @@ import check_globals  # noqa: E402
 import check_layers  # noqa: E402
 
 
-def run(module, root: pathlib.Path, lists=None):
-    """The exit code and printed lines of a checker's main on a tree; for check_globals with the
-    lists given (ALLOWED, LEFT; empty when not given) in place of its own."""
+def run(module, root: pathlib.Path, extra_args=()):
+    """The exit code and printed lines of a checker's main on a tree."""
     out = io.StringIO()
     argv = sys.argv
-    sys.argv = ["check", str(root)]
-    saved = {}
-    if module is check_globals:
-        for name in ("ALLOWED", "LEFT"):
-            saved[name] = getattr(module, name)
-            setattr(module, name, dict((lists or {}).get(name, {})))
+    sys.argv = ["check", str(root), *extra_args]
     try:
         with contextlib.redirect_stdout(out):
             code = module.main()
     finally:
         sys.argv = argv
-        for name, entries in saved.items():
-            setattr(module, name, entries)
     return code, out.getvalue().splitlines()
 
 
@@ -165,34 +157,23 @@ CFoo& Instance()
         self.assertEqual(sorted(names), sorted(self.EXPECTED))
         self.assertIn("session/a.cpp:3 g_plain", lines)
         self.assertIn("session/a.cpp:41 foo", lines)
-        self.assertEqual(lines[-1], f"{len(self.EXPECTED)} mutable process-wide variable(s) outside the allow-list "
-                                    f"({len(self.EXPECTED)} new, 0 left), 0 allowed")
+        self.assertEqual(lines[-1], f"{len(self.EXPECTED)} mutable process-wide variable(s)")
 
-    def test_the_allow_list_and_folders_outside(self):
-        files = {"ui-klt/b.cpp": "int g_kept = 0;\nint g_other = 0;\nint g_later = 0;\n", "app/c.cpp": "int g_app = 0;\n",
+    def test_every_one_fails_and_folders_outside_are_not_read(self):
+        files = {"ui-klt/b.cpp": "int g_window = 0;\nthread_local int t_window = 0;\n",
+                 "pages/c.cpp": "namespace { std::map<int, int> g_registry; }\n", "app/c.cpp": "int g_app = 0;\n",
                  "platform/d.cpp": "int g_platform = 0;\n"}
-        lists = {"ALLOWED": {("ui-klt/b.cpp", "g_kept"): "a reason"},
-                 "LEFT": {("ui-klt/b.cpp", "g_later"): "goes later", ("pages/x.cpp", "g_moved"): "moved"}}
-
-        def check(allowed_extra=None):
-            with Tree(files) as root:
-                return run(check_globals, root, {"ALLOWED": {**lists["ALLOWED"], **(allowed_extra or {})},
-                                                 "LEFT": lists["LEFT"]})
-
-        code, lines = check()
-        self.assertEqual(code, 1, "g_other is on neither list")
-        self.assertEqual(lines, [
-            "ui-klt/b.cpp:2 g_other",
-            "ui-klt/b.cpp:3 g_later  left: goes later",
-            "ui-klt/b.cpp:1 g_kept  allowed: a reason",
-            "gone (take it off the list of what is left): pages/x.cpp g_moved",
-            "2 mutable process-wide variable(s) outside the allow-list (1 new, 1 left), 1 allowed",
-        ])
-        code, lines = check({("ui-klt/b.cpp", "g_other"): "now allowed"})
-        self.assertEqual(code, 0, lines)
-        code, lines = check({("ui-klt/b.cpp", "g_other"): "x", ("ui-klt/b.cpp", "g_gone"): "no longer there"})
-        self.assertEqual(code, 1, "an allow-list entry that names nothing fails")
-        self.assertIn("allow-list entry no longer found: ui-klt/b.cpp g_gone", lines)
+        with Tree(files) as root:
+            code, lines = run(check_globals, root)
+            self.assertEqual(code, 1)
+            self.assertEqual(lines, [
+                "ui-klt/b.cpp:1 g_window",
+                "pages/c.cpp:1 g_registry",
+                "2 mutable process-wide variable(s)",
+            ])
+            code, listed = run(check_globals, root, ["--list-only"])
+        self.assertEqual(code, 0, "--list-only only lists")
+        self.assertEqual(listed, lines)
 
     def test_a_clean_tree_passes(self):
         with Tree({"binding/a.cpp": "constexpr int k = 1;\nthread_local int t = 0;\nvoid f() { int local = 0; }\n"}) as root:

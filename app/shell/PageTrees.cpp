@@ -21,7 +21,10 @@ std::string modePageName(int mode, const char* suffix) { return "Mode " + std::t
 class Builder
 {
 public:
-    Builder(CDeviceSession& s, IPageTreeSink& sink) : s(s), sink(sink), online(s.IsCurrentViewOnline()) {}
+    Builder(CDeviceSession& s, IPageTreeSink& sink, const CPageFactory& classes)
+        : s(s), sink(sink), classes(classes), online(s.IsCurrentViewOnline())
+    {
+    }
 
     bool Build()
     {
@@ -52,7 +55,7 @@ private:
     // A built page: its template is the one its class registered (named once, in the class).
     void page(const char* cls, const std::string& name, UINT caption, int level)
     {
-        const PageClassEntry* entry = FindPageClass(cls);
+        const PageClassEntry* entry = classes.Find(cls);
         sink.AddPage(cls, entry ? entry->templateId : 0, name, caption, level);
     }
     // The offline views count modes 1..last; the online view edits mode 0 only.
@@ -375,6 +378,7 @@ private:
 
     CDeviceSession& s;
     IPageTreeSink& sink;
+    const CPageFactory& classes;
     const bool online;
 };
 
@@ -389,4 +393,7 @@ bool HasPageTree(int deviceType)
     }
 }
 
-bool BuildPageTree(CDeviceSession& session, IPageTreeSink& sink) { return Builder(session, sink).Build(); }
+bool BuildPageTree(CDeviceSession& session, IPageTreeSink& sink, const CPageFactory& classes)
+{
+    return Builder(session, sink, classes).Build();
+}

@@ -9,6 +9,7 @@
 #include <string>
 
 class CDeviceSession;
+class CPageFactory;
 
 class IPageTreeSink
 {
@@ -22,8 +23,9 @@ public:
 };
 
 // Builds the tree of the current view (the connected device while the pages show it, else the
-// offline configuration). False when the view's device type has no tree (0 included): nothing was
-// added, and the caller keeps what it holds.
-bool BuildPageTree(CDeviceSession& session, IPageTreeSink& sink);
+// offline configuration); a built page's template is the one its class registered in classes.
+// False when the view's device type has no tree (0 included): nothing was added, and the caller
+// keeps what it holds.
+bool BuildPageTree(CDeviceSession& session, IPageTreeSink& sink, const CPageFactory& classes);
 // Whether a device type has a tree builder.
 bool HasPageTree(int deviceType);

@@ -136,9 +136,14 @@ void CQVDlg::CreatePages()
         {"CDomePTZDlg", 271, "Control1"}, {"CCameraNavDlg", 197, "Control2"}, {"CTarnPTZDlg", 322, "Control3"},
         {"CTravPTZDlg", 395, "Control4"}, {"CTarnLogsDlg", 319, "Logs"},
     };
+    // The program's classes, which the application object registers (without one, every such
+    // page is the placeholder).
+    const CPageFactory none;
+    CZentaQVApp* app = theApp();
+    const CPageFactory& classes = app ? app->PageClasses() : none;
     int index = 3;
     for (const MainPage& p : kMainPages) {
-        ZRV_AbstractPage* page = CreatePageOfClass(p.className, p.templateId, this, p.name);
+        ZRV_AbstractPage* page = classes.Create(p.className, p.templateId, this, p.name);
         if (!AddPage(page, index++))
             delete page;
     }
@@ -509,7 +514,7 @@ LRESULT CQVDlg::OnActivateApp(WPARAM active, LPARAM)
     return 0;
 }
 
-bool CQVDlg::IsModalDialogOpen() const { return m_bModalDialogOpen || CQVDialogBase::s_nOpen > 0; }
+bool CQVDlg::IsModalDialogOpen() const { return m_bModalDialogOpen || OpenMessageDialogs() > 0; }
 
 LRESULT CQVDlg::OnProgress(WPARAM code, LPARAM value)
 {

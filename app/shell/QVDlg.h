@@ -13,6 +13,7 @@
 #include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/wrappers/SliderProgressWrappers.h"
 #include "ui-klt/dialogs/KLTDialog.h"
+#include "ui-klt/dialogs/MsgDlg.h"
 #include "pages-zrv/richview/RichViewWrapper.h"
 
 #include <memory>
@@ -28,7 +29,12 @@ constexpr UINT IDD_MAIN_DIALOG = 154;
 constexpr const char* kMainWindowProperty = "VIMCO";
 constexpr std::intptr_t kMainWindowPropertyValue = 1234;
 
-class CQVDlg : public CKLTDialog, public ZRV_MultiPage, public IMainDialogLink, public IMainDialogPageLink, public IPageContainer
+class CQVDlg : public CKLTDialog,
+               public ZRV_MultiPage,
+               public IMainDialogLink,
+               public IMainDialogPageLink,
+               public IPageContainer,
+               public CMessageDialogOwner
 {
     DECLARE_MESSAGE_MAP()
 public:
@@ -189,7 +195,7 @@ public:
     bool m_bLeftButtonDown = false;
     bool m_bPagesFollow = false;
     bool m_bReselectsControlPage = false;
-    // A dialog of the main dialog or a message dialog is open.
+    // A dialog of the main dialog or a message dialog over it is open.
     bool IsModalDialogOpen() const override;
     void SetLeftButtonDown(bool down) override { m_bLeftButtonDown = down; }
     // A page that replaced what the pages show (an offline mode restore) has the page chosen anew,

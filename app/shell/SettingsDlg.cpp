@@ -20,6 +20,7 @@ CSettingsDlg::CSettingsDlg(CWnd* parent, const std::string& name, int resourceId
 {
     CZentaQVApp* app = theApp();
     m_pSession = app ? app->m_pDeviceSession : nullptr;
+    m_pPageClasses = app ? &app->PageClasses() : nullptr;
 }
 
 CSettingsDlg::~CSettingsDlg() { RemoveAllPages(); }
@@ -32,7 +33,7 @@ CTreeCtrl* CSettingsDlg::Tree()
 
 void CSettingsDlg::BuildTree()
 {
-    if (!m_pSession)
+    if (!m_pSession || !m_pPageClasses)
         return;
     const bool online = m_pSession->IsCurrentViewOnline();
     const int type = online ? m_pSession->GetOnlineDeviceType() : m_pSession->GetOfflineDeviceType();
@@ -40,7 +41,7 @@ void CSettingsDlg::BuildTree()
     if (!HasPageTree(type))
         return;
     RemoveAllPages();
-    BuildPageTree(*m_pSession, *this);
+    BuildPageTree(*m_pSession, *this, *m_pPageClasses);
 }
 
 void CSettingsDlg::AddFolder(UINT captionId, int level) { AddEntry(nullptr, LoadStringById(captionId), level); }
@@ -48,7 +49,7 @@ void CSettingsDlg::AddFolder(UINT captionId, int level) { AddEntry(nullptr, Load
 void CSettingsDlg::AddPage(const char* className, int templateId, const std::string& pageName, UINT captionId,
                            int level)
 {
-    ZRV_AbstractPage* page = CreatePageOfClass(className, templateId, this, pageName);
+    ZRV_AbstractPage* page = m_pPageClasses->Create(className, templateId, this, pageName);
     if (!AddEntry(page, LoadStringById(captionId), level))
         delete page; // not taken: the container owns only what it holds
 }

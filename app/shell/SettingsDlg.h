@@ -14,6 +14,7 @@
 #include <string>
 
 class CDeviceSession;
+class CPageFactory;
 
 constexpr UINT IDD_SETTINGS = 139;
 
@@ -56,5 +57,6 @@ private:
     CTreeCtrl m_tree;
     bool m_pageHidden = false; // a group node is chosen: no page shows
     CDeviceSession* m_pSession;
+    const CPageFactory* m_pPageClasses; // the program's page classes (the application object's)
     IPageContainer* m_pContainer;
 };

@@ -14,6 +14,7 @@
 #include "app/shell/SelectProtocolDlg.h"
 #include "app/shell/StartupDialogs.h"
 #include "device-link/VimcoCommThread.h"
+#include "pages/PageFactory.h"
 #include "pages/PageServices.h"
 #include "platform/Library.h"
 #include "platform/Paths.h"
@@ -275,6 +276,15 @@ void CZentaQVApp::ShutDown()
         m_pSingleInstance->Release();
         m_pSingleInstance.reset();
     }
+}
+
+CPageFactory& CZentaQVApp::PageClasses()
+{
+    if (!m_bPageClassesRegistered) {
+        m_bPageClassesRegistered = true;
+        RegisterPageClasses(m_pageClasses);
+    }
+    return m_pageClasses;
 }
 
 BOOL CZentaQVApp::StartUp()

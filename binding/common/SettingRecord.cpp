@@ -52,9 +52,10 @@ void StoreText(char* field, int size, const char* text)
 {
     if (!field || size <= 0)
         return;
-    std::memset(field, 0, std::size_t(size));
-    if (!text)
-        return;
-    const std::size_t n = std::min<std::size_t>(std::strlen(text), std::size_t(size - 1));
-    std::memcpy(field, text, n);
+    // The text may be the field itself (an upload from the online block): it is moved before the
+    // rest of the field is cleared.
+    const std::size_t n = text ? strnlen(text, std::size_t(size - 1)) : 0;
+    if (n > 0)
+        std::memmove(field, text, n);
+    std::memset(field + n, 0, std::size_t(size) - n);
 }

@@ -97,6 +97,9 @@ struct SettingRecord
     // An index outside 0 to count - 1 fails the step before anything else (false, no report);
     // otherwise it goes to the adapter, which refuses it.
     bool checksIndex = true;
+    // An index outside 0 to count - 1 answers true and sends, stores and reports nothing (the
+    // list steps a walk may call past what the model has); it goes before checksIndex.
+    bool outsideSkips = false;
     // Range where the binding needs it (0, 0: none).
     int minimum = 0;
     int maximum = 0;
@@ -180,5 +183,6 @@ void RememberWrite(CConfigImage& image, int family, const RegisterInfo& row, int
 void ForgetWrite(CConfigImage& image, int family, const RegisterInfo& row);
 // The status line of a step.
 void ReportStep(CConfigImage& image, int deviceType, int caption, int result, int index);
-// Copies a text into a field of size bytes: at most size - 1 of it, the rest zero.
+// Copies a text (which may be the field itself) into a field of size bytes: at most size - 1 of
+// it, the rest zero.
 void StoreText(char* field, int size, const char* text);

@@ -92,12 +92,13 @@ public:
 
 private:
     enum class Gate { Refused, Skipped, Runs };
-    // Refused: an index outside the setting (false, no report); Skipped: a gate is closed (true,
-    // nothing sent, stored or reported). A download forgets the register's remembered write.
+    // Refused: an index outside the setting (false, no report); Skipped: a gate is closed or the
+    // record skips an index outside it (true, nothing sent, stored or reported). A download
+    // forgets the register's remembered write.
     Gate gate(const Record& r, int index, bool upload)
     {
-        if (r.checksIndex && !r.ValidIndex(index))
-            return Gate::Refused;
+        if (!r.ValidIndex(index) && (r.outsideSkips || r.checksIndex))
+            return r.outsideSkips ? Gate::Skipped : Gate::Refused;
         if (!Allows(r, index, upload))
             return Gate::Skipped;
         if (!upload)

@@ -1,5 +1,7 @@
-// The Tarn list steps: one element of the scenes, sectors, custom-tour slots and alarm lists per
-// call; the whole custom tour; the selection checks and the alarm input's data bounds.
+// The Tarn list steps that are not the table's own records: the preposition stored flag (in the
+// dome's sense), the sector blanking (its own model-table gate), the custom-tour slots and the
+// alarm-rule output periods; the whole custom tour; the selection checks and the alarm input's data
+// bounds.
 #include "binding/tarn/TarnTransfers.h"
 
 #include "adapters/TarnAdapter.h"
@@ -8,41 +10,44 @@
 #include "session/DeviceSession.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
-constexpr int kFamilyType = 3;
 // The alarm input's data row also answers its lower and upper bound.
 constexpr const RegisterInfo& kAlarmInputData = TarnRow("AlarmInputData");
 constexpr int kRequestUpperBound = 11;
 constexpr int kRequestLowerBound = 12;
 
-void copyTitle(char (&field)[tarn::kTitleSize], const char* title)
-{
-    // The title may be the field itself (an upload from the online copy): it goes through a copy
-    // of its own, so emptying the field does not empty the title first.
-    char copy[tarn::kTitleSize] = {};
-    if (title)
-        std::strncpy(copy, title, tarn::kTitleSize - 1);
-    std::memcpy(field, copy, sizeof field);
-}
-
 bool validIndex(int index, int count) { return index >= 0 && index < count; }
+
+// Whether a preposition is stored: the dome reads 0 for a stored one. The flag goes both ways in
+// the dome's sense, so a download and upload leave the dome as it was.
+constexpr const RegisterInfo& kStoredRow = TarnRow(TarnReg::SceneStored);
+constexpr TarnOptionRecord kSceneStored{
+    .key = kStoredRow.name, .numberedKey = true, .caption = CTarnTransfers::kCaptionSceneStored, .reg = kStoredRow,
+    .count = tarn::kScenes, .field = ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::SceneStored>,
+    .set = [](CTarnAdapter& adapter, int i, int v) { return adapter.Set(kStoredRow, i, v != 0 ? 0 : 1); },
+    .get =
+        [](CTarnAdapter& adapter, int i, int* v) {
+            int read = 0;
+            if (!adapter.Get(kStoredRow, i, &read))
+                return false;
+            *v = read == 0 ? 1 : 0;
+            return true;
+        },
+    .reportIndex = ReportIndex::OneBased, .outsideSkips = true};
+
+// A sector's blanking: its model-table gate is the transfers' own (blankingEnabled).
+constexpr const RegisterInfo& kBlankingRow = TarnRow(TarnReg::SectorBlanking);
+constexpr TarnOptionRecord kSectorBlanking{
+    .caption = CTarnTransfers::kCaptionSectorBlanking, .reg = kBlankingRow, .count = tarn::kSectors,
+    .field = ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::SectorBlanking>,
+    .set = tarn::SetRow<TarnReg::SectorBlanking>, .get = tarn::GetRow<TarnReg::SectorBlanking>,
+    .reportIndex = ReportIndex::OneBased, .outsideSkips = true};
 
 } // namespace
 
 TARN_SETTINGS_STRUCT& CTarnTransfers::block(bool online) const { return m_image.SettingsArea(online).Tarn; }
-
-bool CTarnTransfers::listEnabled(const char* setting, int index) const
-{
-    if (index < 0)
-        return enabled(setting);
-    char key[64];
-    std::snprintf(key, sizeof key, "%s%d", setting, index + 1);
-    return enabled(key);
-}
 
 bool CTarnTransfers::blankingEnabled(int index) const
 {
@@ -51,129 +56,32 @@ bool CTarnTransfers::blankingEnabled(int index) const
     ConfigEntry entry;
     if (s && s->GetConfigEntry("SectorBlanking", entry))
         return entry.State != 0;
-    return listEnabled("SectorBlanking", index);
+    return ModelTableAllows(m_image, "SectorBlanking", index);
 }
 
 void CTarnTransfers::listReport(int caption, int result, int reportIndex)
 {
-    m_image.ReportStepResult(kFamilyType, caption, result, reportIndex);
+    m_image.ReportStepResult(TarnFamily::kReportType, caption, result, reportIndex);
 }
 
-// --- Scenes ------------------------------------------------------------------------------------------
+// --- Preposition stored flags and sector blanking ----------------------------------------------------
 
-bool CTarnTransfers::UploadTarnSceneTitle(int index, const char* title)
+bool CTarnTransfers::UploadTarnSceneStored(int index, int value)
 {
-    if (!validIndex(index, tarn::kScenes) || !listEnabled("SceneTitle", index))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    const bool ok = tarn && tarn->SetSceneTitle(index, title ? title : "");
-    if (ok)
-        copyTitle(online().SceneTitle[index], title);
-    listReport(kCaptionSceneTitle, ok ? StepUploaded : StepUploadFailed, index + 1);
-    return ok;
+    // An upload past the prepositions fails, as every list value's does.
+    return kSceneStored.ValidIndex(index) && options().Upload(kSceneStored, index, value);
 }
 
-bool CTarnTransfers::DownloadTarnSceneTitle(int index, char* title)
-{
-    if (!validIndex(index, tarn::kScenes) || !listEnabled("SceneTitle", index))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    char read[tarn::kTitleSize] = {};
-    const bool ok = tarn && tarn->GetSceneTitle(index, read, tarn::kTitleSize);
-    if (ok && title)
-        std::memcpy(title, read, tarn::kTitleSize);
-    listReport(kCaptionSceneTitle, ok ? StepDownloaded : StepDownloadFailed, index + 1);
-    return ok;
-}
+bool CTarnTransfers::DownloadTarnSceneStored(int index, int* stored) { return downloadInto(kSceneStored, index, stored); }
 
-bool CTarnTransfers::UploadTarnSceneInTour(int index, int* flag)
+bool CTarnTransfers::UploadTarnSectorBlanking(int index, int value)
 {
-    if (!validIndex(index, tarn::kScenes) || !flag || !listEnabled("SceneInTour", index))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    const bool ok = tarn && tarn->Set(TarnRow("SceneInTour"), index, *flag);
-    if (ok)
-        online().SceneInTour[index] = *flag;
-    listReport(kCaptionSceneInTour, ok ? StepUploaded : StepUploadFailed, index + 1);
-    return ok;
-}
-
-bool CTarnTransfers::DownloadTarnSceneInTour(int index, int* flag)
-{
-    if (!validIndex(index, tarn::kScenes) || !listEnabled("SceneInTour", index))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    int read = 0;
-    const bool ok = tarn && tarn->Get(TarnRow("SceneInTour"), index, &read);
-    if (ok && flag)
-        *flag = read;
-    listReport(kCaptionSceneInTour, ok ? StepDownloaded : StepDownloadFailed, index + 1);
-    return ok;
-}
-
-bool CTarnTransfers::DownloadTarnSceneStored(int index, int* stored)
-{
-    if (!validIndex(index, tarn::kScenes) || !listEnabled("SceneStored", index))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    int read = 0;
-    const bool ok = tarn && tarn->Get(TarnRow("SceneStored"), index, &read);
-    if (ok && stored)
-        *stored = read == 0 ? 1 : 0;
-    listReport(kCaptionSceneStored, ok ? StepDownloaded : StepDownloadFailed, index + 1);
-    return ok;
-}
-
-// --- Sectors -----------------------------------------------------------------------------------------
-
-bool CTarnTransfers::UploadTarnSectorTitle(int index, const char* title)
-{
-    if (!validIndex(index, tarn::kSectors) || !listEnabled("SectorTitle", index))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    const bool ok = tarn && tarn->SetSectorTitle(index, title ? title : "");
-    if (ok)
-        copyTitle(online().SectorTitle[index], title);
-    listReport(kCaptionSectorTitle, ok ? StepUploaded : StepUploadFailed, index + 1);
-    return ok;
-}
-
-bool CTarnTransfers::DownloadTarnSectorTitle(int index, char* title)
-{
-    if (!validIndex(index, tarn::kSectors) || !listEnabled("SectorTitle", index))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    char read[tarn::kTitleSize] = {};
-    const bool ok = tarn && tarn->GetSectorTitle(index, read, tarn::kTitleSize);
-    if (ok && title)
-        std::memcpy(title, read, tarn::kTitleSize);
-    listReport(kCaptionSectorTitle, ok ? StepDownloaded : StepDownloadFailed, index + 1);
-    return ok;
-}
-
-bool CTarnTransfers::UploadTarnSectorBlanking(int index, int* flag)
-{
-    if (!validIndex(index, tarn::kSectors) || !flag || !blankingEnabled(index))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    const bool ok = tarn && tarn->Set(TarnRow("SectorBlanking"), index, *flag);
-    if (ok)
-        online().SectorBlanking[index] = *flag;
-    listReport(kCaptionSectorBlanking, ok ? StepUploaded : StepUploadFailed, index + 1);
-    return ok;
+    return !blankingEnabled(index) || options().Upload(kSectorBlanking, index, value);
 }
 
 bool CTarnTransfers::DownloadTarnSectorBlanking(int index, int* flag)
 {
-    if (!validIndex(index, tarn::kSectors) || !blankingEnabled(index))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    int read = 0;
-    const bool ok = tarn && tarn->Get(TarnRow("SectorBlanking"), index, &read);
-    if (ok && flag)
-        *flag = read;
-    listReport(kCaptionSectorBlanking, ok ? StepDownloaded : StepDownloadFailed, index + 1);
-    return ok;
+    return !blankingEnabled(index) || downloadInto(kSectorBlanking, index, flag);
 }
 
 // --- Custom tour slots -------------------------------------------------------------------------------
@@ -238,22 +146,6 @@ bool CTarnTransfers::DownloadTarnAlarmRuleOutputPeriod(int rule, int output, int
     if (ok && value)
         *value = read;
     listReport(kCaptionRuleOutputPeriod, ok ? StepDownloaded : StepDownloadFailed, output + 1);
-    return ok;
-}
-
-// The rule titles are not settings of the block; the dome keeps them.
-bool CTarnTransfers::UploadTarnAlarmRuleTitle(int, const char*) { return true; }
-
-bool CTarnTransfers::DownloadTarnAlarmRuleTitle(int rule, char* title)
-{
-    if (!validIndex(rule, tarn::kAlarmRules) || !enabled("AlarmRuleTitle"))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    char read[tarn::kTitleSize] = {};
-    const bool ok = tarn && tarn->GetAlarmRuleTitle(rule, read, tarn::kTitleSize);
-    if (ok && title)
-        std::memcpy(title, read, tarn::kTitleSize);
-    listReport(kCaptionRuleTitle, ok ? StepDownloaded : StepDownloadFailed, rule + 1);
     return ok;
 }
 

@@ -46,8 +46,7 @@ public:
     using CTarnTransfers::CTarnTransfers;
 
     // --- The preposition values are list records (CTarnSteps: UploadTarnScenePanPosition(index,
-    // value) ...); the stored flag goes to the dome in its own sense.
-    bool UploadTarnSceneStored(int index, int value);
+    // value) ...); the stored flag goes to the dome in its own sense (CTarnTransfers).
 
     // --- Whole lists of prepositions. all: whatever the Select flags say.
     bool UploadTarnPrepositions(bool all);

@@ -66,19 +66,6 @@ TARN_SETTINGS_STRUCT& CTarnListTransfers::current()
     return m_image.CurrentSettings()->Tarn;
 }
 
-bool CTarnListTransfers::UploadTarnSceneStored(int index, int value)
-{
-    // The dome reads 0 for a stored preposition (the download turns that into 1): the flag goes
-    // back in the dome's sense, so a download and upload leave the dome as it was.
-    static constexpr const RegisterInfo& kRow = TarnRow(TarnReg::SceneStored);
-    static constexpr TarnOptionRecord kStored{
-        .key = kRow.name, .numberedKey = true, .caption = kCaptionSceneStored, .reg = kRow, .count = tarn::kScenes,
-        .field = ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::SceneStored>,
-        .set = [](CTarnAdapter& adapter, int i, int v) { return adapter.Set(kRow, i, v != 0 ? 0 : 1); },
-        .reportIndex = ReportIndex::OneBased};
-    return CSettingSteps<TarnOptionFamily>(m_image).Upload(kStored, index, value);
-}
-
 // --- Prepositions --------------------------------------------------------------------------------
 
 int CTarnListTransfers::PrepositionListCount()
@@ -123,7 +110,7 @@ bool CTarnListTransfers::UploadTarnPrepositions(bool all)
         value(TarnFlag::SceneFocusPosition, &CTarnListTransfers::UploadTarnSceneFocusPosition, b.SceneFocusPosition);
         value(TarnFlag::SceneStored, &CTarnListTransfers::UploadTarnSceneStored, b.SceneStored);
         if (pass.Selected(TarnFlag::SceneInTour + i))
-            pass.Add(UploadTarnSceneInTour(i, &b.SceneInTour[i]));
+            pass.Add(UploadTarnSceneInTour(i, b.SceneInTour[i]));
         value(TarnFlag::SceneIrisPosition, &CTarnListTransfers::UploadTarnSceneIrisPosition, b.SceneIrisPosition);
         if (!pass.Check())
             return false;
@@ -434,7 +421,7 @@ bool CTarnListTransfers::sectors(bool upload, int count, bool all, bool blanking
         if (pass.Selected(TarnFlag::SectorTitle + i))
             pass.Add(upload ? UploadTarnSectorTitle(i, b.SectorTitle[i]) : DownloadTarnSectorTitle(i, b.SectorTitle[i]));
         if (blanking && pass.Selected(TarnFlag::SectorBlanking + i))
-            pass.Add(upload ? UploadTarnSectorBlanking(i, &b.SectorBlanking[i])
+            pass.Add(upload ? UploadTarnSectorBlanking(i, b.SectorBlanking[i])
                             : DownloadTarnSectorBlanking(i, &b.SectorBlanking[i]));
         if (!pass.Check())
             return false;

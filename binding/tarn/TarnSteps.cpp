@@ -1,5 +1,5 @@
-// The Tarn steps of their own shape, the board gates, the late-refusal report and the family's
-// failure notice; the setting steps are the records' (TarnSteps.h).
+// The board gates, the late-refusal report and the family's failure notice; the steps are the
+// records' (TarnSteps.h).
 #include "binding/tarn/TarnSteps.h"
 
 #include "binding/common/StepNotice.h"
@@ -7,10 +7,6 @@
 #include "device-link/AppServices.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
-
-namespace {
-constexpr int kNoIndex = -1;
-} // namespace
 
 bool TarnFamily::GatesAllow(CConfigImage& image, unsigned gates)
 {
@@ -36,11 +32,6 @@ int CTarnSteps::reportType(TarnReportType type) const
     return type == TarnReportType::Family ? TarnFamily::kReportType : OnlineDeviceType(m_image);
 }
 
-void CTarnSteps::report(TarnReportType type, int captionId, int result)
-{
-    m_image.ReportStepResult(reportType(type), captionId, result, kNoIndex);
-}
-
 bool CTarnSteps::downloadInto(const TarnRecord& record, int* value)
 {
     int read = value ? *value : 0;
@@ -50,77 +41,12 @@ bool CTarnSteps::downloadInto(const TarnRecord& record, int* value)
     return ok;
 }
 
-bool CTarnSteps::uploadOption(tarn::OptionKey key, int index, int value)
-{
-    const TarnOptionRecord& record = tarn::Option(key);
-    return !record.ValidIndex(index) || CSettingSteps<TarnOptionFamily>(m_image).Upload(record, index, value);
-}
-
-bool CTarnSteps::downloadOption(tarn::OptionKey key, int index, int* value)
-{
-    return !tarn::Option(key).ValidIndex(index) || downloadInto(key, index, value);
-}
-
-bool CTarnSteps::downloadInto(tarn::OptionKey key, int index, int* value)
+bool CTarnSteps::downloadInto(const TarnOptionRecord& record, int index, int* value)
 {
     int read = value ? *value : 0;
-    const bool ok = CSettingSteps<TarnOptionFamily>(m_image).Download(tarn::Option(key), index, read);
+    const bool ok = options().Download(record, index, read);
     if (ok && value)
         *value = read;
-    return ok;
-}
-
-// --- Steps of their own shape ---------------------------------------------------------------------
-
-bool CTarnSteps::UploadTarnNoiseReductionMode(int value)
-{
-    CTarnAdapter* tarn = adapter();
-    const bool ok = tarn && tarn->WriteRegister(kRegNoiseReductionMode, 0x40, value, RequestType::Write);
-    if (ok)
-        online().NoiseReductionMode = value;
-    report(TarnReportType::Family, kCaptionNoiseReductionMode, ok ? StepUploaded : StepUploadFailed);
-    return ok;
-}
-
-bool CTarnSteps::DownloadTarnNoiseReductionMode(int* value)
-{
-    CTarnAdapter* tarn = adapter();
-    int read = value ? *value : 0;
-    const bool ok = tarn && tarn->ReadRegister(kRegNoiseReductionMode, 0x40, &read, RequestType::Read);
-    if (ok && value)
-        *value = read;
-    report(TarnReportType::Family, kCaptionNoiseReductionMode, ok ? StepDownloaded : StepDownloadFailed);
-    return ok;
-}
-
-bool CTarnSteps::UploadTarnNoiseReductionLevel(int value)
-{
-    CTarnAdapter* tarn = adapter();
-    const bool ok = tarn && tarn->WriteRegister(kRegNoiseReductionLevel, 0x40, value, RequestType::Write);
-    if (ok)
-        online().NoiseReductionLevel = value;
-    report(TarnReportType::Family, kCaptionNoiseReductionLevel, ok ? StepUploaded : StepUploadFailed);
-    return ok;
-}
-
-bool CTarnSteps::DownloadTarnNoiseReductionLevel(int* value)
-{
-    CTarnAdapter* tarn = adapter();
-    int read = value ? *value : 0;
-    const bool ok = tarn && tarn->ReadRegister(kRegNoiseReductionLevel, 0x40, &read, RequestType::Read);
-    if (ok && value)
-        *value = read;
-    report(TarnReportType::Family, kCaptionNoiseReductionLevel, ok ? StepDownloaded : StepDownloadFailed);
-    return ok;
-}
-
-bool CTarnSteps::UploadTarnPerformFFC()
-{
-    if (!enabled("PerformFFC"))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    const bool ok = tarn && tarn->PerformFFC();
-    report(TarnReportType::Online, kCaptionPerformFFC, ok ? StepUploaded : StepUploadFailed);
     return ok;
 }
 
@@ -145,6 +71,20 @@ std::vector<const char*> CTarnSteps::SettingNames()
     for (const TarnRecord& r : tarn::kSettings)
         if (r.key)
             names.push_back(r.key);
-    names.push_back("PerformFFC");
+    // The commands' names (the other records of the table name elements or texts).
+#define VIMCO_TARN_NAME_Command(Stem, Key, ...) names.push_back(Key);
+#define VIMCO_TARN_NAME_CALL(macro, ...) macro(__VA_ARGS__)
+#define VIMCO_TARN_NAME_COLUMNS(...) __VA_ARGS__
+#define VIMCO_TARN_NAME(Stem, shape, group, reg, kind, columns)                                       \
+    VIMCO_TARN_NAME_CALL(VIMCO_TARN_NAME_##kind, Stem, VIMCO_TARN_NAME_COLUMNS columns)
+#define VIMCO_TARN_NAME_Reg(...)
+#define VIMCO_TARN_NAME_Plain(...)
+#define VIMCO_TARN_NAME_Read(...)
+#define VIMCO_TARN_NAME_Camera(...)
+#define VIMCO_TARN_NAME_Option(...)
+#define VIMCO_TARN_NAME_List(...)
+#define VIMCO_TARN_NAME_Title(...)
+    VIMCO_TARN_REGISTERS(VIMCO_TARN_NAME)
+#undef VIMCO_TARN_NAME
     return names;
 }

@@ -23,6 +23,7 @@
 #include "session/LateRefusals.h"
 #include "session/blocks/TarnSettings.h"
 
+#include <type_traits>
 #include <vector>
 
 class CDeviceSession;
@@ -67,27 +68,51 @@ template <TarnReg Row>
 bool SetRow(CTarnAdapter& adapter, int index, int value) { return adapter.Set(TarnRow(Row), index, value); }
 template <TarnReg Row>
 bool GetRow(CTarnAdapter& adapter, int index, int* value) { return adapter.Get(TarnRow(Row), index, value); }
+template <TarnReg Row>
+bool CommandRow(CTarnAdapter& adapter, int, int) { return adapter.Command(TarnRow(Row)); }
+template <TarnReg Row>
+bool SetTextRow(CTarnAdapter& adapter, int index, const char* text) { return adapter.SetText(TarnRow(Row), index, text); }
+template <TarnReg Row>
+bool GetTextRow(CTarnAdapter& adapter, int index, char* buffer, int size)
+{
+    return adapter.GetText(TarnRow(Row), index, buffer, size);
+}
 // Shutter 0 is the automatic shutter, written as shutter mode 3 (CTarnAdapter::SetShutter).
 inline bool SetShutterRow(CTarnAdapter& adapter, int, int value) { return adapter.SetShutter(value); }
 template <TarnReg Row>
 constexpr auto kSetOf = Row == TarnReg::Shutter ? &SetShutterRow : &SetRow<Row>;
+// A text member: one text, or the element of an array of texts.
+template <auto Member>
+char* TextMember(TARN_SETTINGS_STRUCT& block, int index)
+{
+    if constexpr (std::rank_v<std::remove_reference_t<decltype(block.*Member)>> == 2)
+        return (block.*Member)[index];
+    else
+        return block.*Member;
+}
 
 // The settings of the register map that have steps (the Plain, Read and Camera rows of
 // VIMCO_TARN_REGISTERS), in the map's order; Record(Key::WhiteBalance) finds one.
 #define VIMCO_TARN_CALL(macro, ...) macro(__VA_ARGS__)
-#define VIMCO_TARN_KEY_Reg(Stem)
+#define VIMCO_TARN_COLUMNS(...) __VA_ARGS__
+#define VIMCO_TARN_NONE(...)
 #define VIMCO_TARN_KEY_Plain(Stem) Stem,
 #define VIMCO_TARN_KEY_Read(Stem) Stem,
 #define VIMCO_TARN_KEY_Camera(Stem) Stem,
-#define VIMCO_TARN_KEY_Option(Stem)
-#define VIMCO_TARN_KEY_List(Stem)
+#define VIMCO_TARN_KEY_Reg VIMCO_TARN_NONE
+#define VIMCO_TARN_KEY_Option VIMCO_TARN_NONE
+#define VIMCO_TARN_KEY_List VIMCO_TARN_NONE
+#define VIMCO_TARN_KEY_Command VIMCO_TARN_NONE
+#define VIMCO_TARN_KEY_Title VIMCO_TARN_NONE
 #define VIMCO_TARN_KEY(Stem, shape, group, reg, kind, columns) VIMCO_TARN_KEY_##kind(Stem)
 enum class Key : int { VIMCO_TARN_REGISTERS(VIMCO_TARN_KEY) };
 #undef VIMCO_TARN_KEY
 
-#define VIMCO_TARN_RECORD_Reg(...)
-#define VIMCO_TARN_RECORD_Option(...)
-#define VIMCO_TARN_RECORD_List(...)
+#define VIMCO_TARN_RECORD_Reg VIMCO_TARN_NONE
+#define VIMCO_TARN_RECORD_Option VIMCO_TARN_NONE
+#define VIMCO_TARN_RECORD_List VIMCO_TARN_NONE
+#define VIMCO_TARN_RECORD_Command VIMCO_TARN_NONE
+#define VIMCO_TARN_RECORD_Title VIMCO_TARN_NONE
 #define VIMCO_TARN_RECORD_Plain(Stem, Key, Caption, Up, Down, Gate)                                   \
     TarnRecord{.key = Key, .caption = Caption, .reg = TarnRow(TarnReg::Stem), .select = TarnFlag::Stem, \
                .field = PlainField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::Stem>,                 \
@@ -104,7 +129,6 @@ enum class Key : int { VIMCO_TARN_REGISTERS(VIMCO_TARN_KEY) };
                .set = SetRow<TarnReg::Stem>, .get = GetRow<TarnReg::Stem>},
 #define VIMCO_TARN_RECORD(Stem, shape, group, reg, kind, columns)                                     \
     VIMCO_TARN_CALL(VIMCO_TARN_RECORD_##kind, Stem, VIMCO_TARN_COLUMNS columns)
-#define VIMCO_TARN_COLUMNS(...) __VA_ARGS__
 inline constexpr TarnRecord kSettings[] = {VIMCO_TARN_REGISTERS(VIMCO_TARN_RECORD)};
 #undef VIMCO_TARN_RECORD
 #undef VIMCO_TARN_RECORD_Reg
@@ -113,37 +137,60 @@ inline constexpr TarnRecord kSettings[] = {VIMCO_TARN_REGISTERS(VIMCO_TARN_RECOR
 #undef VIMCO_TARN_RECORD_Camera
 #undef VIMCO_TARN_RECORD_Option
 #undef VIMCO_TARN_RECORD_List
+#undef VIMCO_TARN_RECORD_Command
+#undef VIMCO_TARN_RECORD_Title
 
 constexpr const TarnRecord& Record(Key key) { return kSettings[int(key)]; }
 
-// The alarm options and the scene and mask values (the Option and List rows), one record per
-// array of elements: Option(OptionKey::AlarmInputType) and so on.
+// The records whose writes are not remembered for a late refusal (the Option, List, Command and
+// Title rows): the alarm options, the scene and mask values, the commands and the texts, one
+// record per array of elements: Option(OptionKey::AlarmInputType) and so on.
 #define VIMCO_TARN_OPTION_KEY_Option(Stem) Stem,
 #define VIMCO_TARN_OPTION_KEY_List(Stem) Stem,
+#define VIMCO_TARN_OPTION_KEY_Command(Stem) Stem,
+#define VIMCO_TARN_OPTION_KEY_Title(Stem) Stem,
+#define VIMCO_TARN_OPTION_KEY_Reg VIMCO_TARN_NONE
+#define VIMCO_TARN_OPTION_KEY_Plain VIMCO_TARN_NONE
+#define VIMCO_TARN_OPTION_KEY_Read VIMCO_TARN_NONE
+#define VIMCO_TARN_OPTION_KEY_Camera VIMCO_TARN_NONE
 #define VIMCO_TARN_OPTION_KEY(Stem, shape, group, reg, kind, columns) VIMCO_TARN_OPTION_KEY_##kind(Stem)
-#define VIMCO_TARN_OPTION_KEY_Reg(Stem)
-#define VIMCO_TARN_OPTION_KEY_Plain(Stem)
-#define VIMCO_TARN_OPTION_KEY_Read(Stem)
-#define VIMCO_TARN_OPTION_KEY_Camera(Stem)
 enum class OptionKey : int { VIMCO_TARN_REGISTERS(VIMCO_TARN_OPTION_KEY) };
 #undef VIMCO_TARN_OPTION_KEY
 
+#define VIMCO_TARN_OUTSIDE_Fails false
+#define VIMCO_TARN_OUTSIDE_Skips true
+#define VIMCO_TARN_NUMBERED_Numbered true
+#define VIMCO_TARN_NUMBERED_Single false
+#define VIMCO_TARN_TEXT_Stored(Stem) &TextMember<&TARN_SETTINGS_STRUCT::Stem>
+#define VIMCO_TARN_TEXT_Read(Stem) nullptr
+#define VIMCO_TARN_SET_TEXT_Stored(Stem) &SetTextRow<TarnReg::Stem>
+#define VIMCO_TARN_SET_TEXT_Read(Stem) nullptr
 #define VIMCO_TARN_OPTION_Option(Stem, Key, Caption, Member, Count)                                   \
     TarnOptionRecord{.key = Key, .caption = Caption, .reg = TarnRow(TarnReg::Stem), .select = TarnFlag::Member, \
-                     .count = tarn::Count, .field = ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::Member>, \
+                     .count = Count, .field = ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::Member>, \
                      .set = SetRow<TarnReg::Stem>, .get = GetRow<TarnReg::Stem>,                      \
-                     .reportIndex = ReportIndex::OneBased},
-#define VIMCO_TARN_OPTION_List(Stem, Caption, Count)                                                  \
+                     .reportIndex = ReportIndex::OneBased, .outsideSkips = true},
+#define VIMCO_TARN_OPTION_List(Stem, Caption, Count, Outside)                                         \
     TarnOptionRecord{.key = #Stem, .numberedKey = true, .caption = Caption, .reg = TarnRow(TarnReg::Stem), \
-                     .count = tarn::Count, .field = ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::Stem>, \
+                     .count = Count, .field = ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::Stem>, \
                      .set = SetRow<TarnReg::Stem>, .get = GetRow<TarnReg::Stem>,                      \
-                     .reportIndex = ReportIndex::OneBased},
+                     .reportIndex = ReportIndex::OneBased, .outsideSkips = VIMCO_TARN_OUTSIDE_##Outside},
+#define VIMCO_TARN_OPTION_Command(Stem, Key, Caption)                                                 \
+    TarnOptionRecord{.key = Key, .caption = Caption, .reg = TarnRow(TarnReg::Stem),                  \
+                     .set = CommandRow<TarnReg::Stem>, .store = StoreRule::None,                      \
+                     .uploadReport = ReportType::Online},
+#define VIMCO_TARN_OPTION_Title(Stem, Key, Numbering, Caption, Count, Size, Where)                    \
+    TarnOptionRecord{.key = Key, .numberedKey = VIMCO_TARN_NUMBERED_##Numbering, .caption = Caption,  \
+                     .reg = TarnRow(TarnReg::Stem), .count = Count, .text = VIMCO_TARN_TEXT_##Where(Stem), \
+                     .textSize = Size, .setText = VIMCO_TARN_SET_TEXT_##Where(Stem),                  \
+                     .getText = &GetTextRow<TarnReg::Stem>,                                           \
+                     .reportIndex = Count > 0 ? ReportIndex::OneBased : ReportIndex::None, .outsideSkips = true},
 #define VIMCO_TARN_OPTION(Stem, shape, group, reg, kind, columns)                                     \
     VIMCO_TARN_CALL(VIMCO_TARN_OPTION_##kind, Stem, VIMCO_TARN_COLUMNS columns)
-#define VIMCO_TARN_OPTION_Reg(...)
-#define VIMCO_TARN_OPTION_Plain(...)
-#define VIMCO_TARN_OPTION_Read(...)
-#define VIMCO_TARN_OPTION_Camera(...)
+#define VIMCO_TARN_OPTION_Reg VIMCO_TARN_NONE
+#define VIMCO_TARN_OPTION_Plain VIMCO_TARN_NONE
+#define VIMCO_TARN_OPTION_Read VIMCO_TARN_NONE
+#define VIMCO_TARN_OPTION_Camera VIMCO_TARN_NONE
 inline constexpr TarnOptionRecord kOptions[] = {VIMCO_TARN_REGISTERS(VIMCO_TARN_OPTION)};
 #undef VIMCO_TARN_OPTION
 
@@ -154,37 +201,35 @@ constexpr const TarnOptionRecord& Option(OptionKey key) { return kOptions[int(ke
 class CTarnSteps : public CSettingSteps<TarnFamily>
 {
 public:
-    // Caption ids of the steps that are not in the register map.
-    static constexpr int kCaptionNoiseReductionMode = 2689;
-    static constexpr int kCaptionNoiseReductionLevel = 2690;
-    static constexpr int kCaptionPerformFFC = 2663;
     static constexpr int kCaptionErrorOccurred = 829;
-    // Registers of the noise reduction (group 0x40), which the register map has no rows for.
-    static constexpr int kRegNoiseReductionMode = 0x280;
-    static constexpr int kRegNoiseReductionLevel = 0x281;
 
     using CSettingSteps::CSettingSteps;
 
-    // The named steps of the records, one pair a row (the Read row: its download alone). A
-    // download writes *value only when the read succeeded.
-#define VIMCO_TARN_STEP_Reg(...)
+    // The named steps of the records, one pair a row (a Read row: its download alone; a Command
+    // row: its upload alone). A download writes *value only when the read succeeded. An option's
+    // index outside its array sends, stores and reports nothing (true); a list value's index
+    // outside its array fails (false, no report) unless its row says Skips.
+#define VIMCO_TARN_STEP_Reg VIMCO_TARN_NONE
 #define VIMCO_TARN_STEP_Read(Stem, ...)                                                               \
     bool DownloadTarn##Stem(int* value) { return downloadInto(tarn::Record(tarn::Key::Stem), value); }
 #define VIMCO_TARN_STEP_Plain(Stem, ...)                                                              \
     bool UploadTarn##Stem(int value) { return Upload(tarn::Record(tarn::Key::Stem), -1, value); }      \
     VIMCO_TARN_STEP_Read(Stem)
 #define VIMCO_TARN_STEP_Camera VIMCO_TARN_STEP_Plain
-// An option's index outside its array sends, stores and reports nothing (true).
-// A list value's index outside its array fails (false, no report).
-#define VIMCO_TARN_STEP_List(Stem, ...)                                                               \
-    bool UploadTarn##Stem(int index, int value)                                                       \
-    {                                                                                                 \
-        return CSettingSteps<TarnOptionFamily>(m_image).Upload(tarn::Option(tarn::OptionKey::Stem), index, value); \
-    }                                                                                                 \
-    bool DownloadTarn##Stem(int index, int* value) { return downloadInto(tarn::OptionKey::Stem, index, value); }
-#define VIMCO_TARN_STEP_Option(Stem, Key, Caption, Member, Count)                                     \
-    bool UploadTarn##Member(int index, int value) { return uploadOption(tarn::OptionKey::Stem, index, value); } \
-    bool DownloadTarn##Member(int index, int* value) { return downloadOption(tarn::OptionKey::Stem, index, value); }
+#define VIMCO_TARN_STEP_List(Stem, ...) VIMCO_TARN_STEP_ELEMENT(Stem, Stem)
+#define VIMCO_TARN_STEP_Option(Stem, Key, Caption, Member, Count) VIMCO_TARN_STEP_ELEMENT(Stem, Member)
+#define VIMCO_TARN_STEP_ELEMENT(Stem, Name)                                                           \
+    bool UploadTarn##Name(int index, int value) { return options().Upload(tarn::Option(tarn::OptionKey::Stem), index, value); } \
+    bool DownloadTarn##Name(int index, int* value) { return downloadInto(tarn::OptionKey::Stem, index, value); }
+#define VIMCO_TARN_STEP_Command(Stem, ...)                                                            \
+    bool UploadTarn##Stem() { return options().Upload(tarn::Option(tarn::OptionKey::Stem), -1, 0); }
+#define VIMCO_TARN_STEP_Title(Stem, Key, Numbering, Caption, Count, Size, Where)                      \
+    VIMCO_TARN_STEP_TEXT_UP_##Where(Stem)                                                             \
+    bool DownloadTarn##Stem(int index, char* text) { return options().DownloadText(tarn::Option(tarn::OptionKey::Stem), index, text); } \
+    bool DownloadTarn##Stem(char* text) { return DownloadTarn##Stem(-1, text); }
+#define VIMCO_TARN_STEP_TEXT_UP_Read(Stem)
+#define VIMCO_TARN_STEP_TEXT_UP_Stored(Stem)                                                          \
+    bool UploadTarn##Stem(int index, const char* text) { return options().UploadText(tarn::Option(tarn::OptionKey::Stem), index, text); }
 #define VIMCO_TARN_STEP(Stem, shape, group, reg, kind, columns)                                       \
     VIMCO_TARN_CALL(VIMCO_TARN_STEP_##kind, Stem, VIMCO_TARN_COLUMNS columns)
     VIMCO_TARN_REGISTERS(VIMCO_TARN_STEP)
@@ -195,16 +240,14 @@ public:
 #undef VIMCO_TARN_STEP_Camera
 #undef VIMCO_TARN_STEP_Option
 #undef VIMCO_TARN_STEP_List
+#undef VIMCO_TARN_STEP_ELEMENT
+#undef VIMCO_TARN_STEP_Command
+#undef VIMCO_TARN_STEP_Title
+#undef VIMCO_TARN_STEP_TEXT_UP_Read
+#undef VIMCO_TARN_STEP_TEXT_UP_Stored
 
     // The page's one-shot wiper button: the wiper setting's write.
     bool UploadTarnWiper2(int value) { return UploadTarnWiper(value); }
-    // No setting name: always run, whatever the model's table says.
-    bool UploadTarnNoiseReductionMode(int value);
-    bool DownloadTarnNoiseReductionMode(int* value);
-    bool UploadTarnNoiseReductionLevel(int value);
-    bool DownloadTarnNoiseReductionLevel(int* value);
-    // The flat-field correction command; nothing is stored.
-    bool UploadTarnPerformFFC();
 
     // The family's failure notice, called by ReportStepResult after a failed step: a modeless
     // error message with the status line, only while the connected device is in view, the main
@@ -225,13 +268,14 @@ protected:
     TARN_SETTINGS_STRUCT& online() const;
     int reportType(TarnReportType type) const;
     bool enabled(const char* settingName) const { return ModelTableAllows(m_image, settingName); }
-    void report(TarnReportType type, int captionId, int result);
+    // The runner of the records that are not remembered for a late refusal.
+    CSettingSteps<TarnOptionFamily> options() const { return CSettingSteps<TarnOptionFamily>(m_image); }
     // A record's download into a caller's variable that may be absent.
     bool downloadInto(const TarnRecord& record, int* value);
-    bool downloadInto(tarn::OptionKey key, int index, int* value);
-    bool uploadOption(tarn::OptionKey key, int index, int value);
-    bool downloadOption(tarn::OptionKey key, int index, int* value);
+    bool downloadInto(const TarnOptionRecord& record, int index, int* value);
+    bool downloadInto(tarn::OptionKey key, int index, int* value) { return downloadInto(tarn::Option(key), index, value); }
 };
 
 #undef VIMCO_TARN_CALL
 #undef VIMCO_TARN_COLUMNS
+#undef VIMCO_TARN_NONE

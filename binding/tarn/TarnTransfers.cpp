@@ -119,21 +119,6 @@ private:
     bool m_stopped = false;
 };
 
-// --- The custom language's name ------------------------------------------------------------------
-
-bool CTarnTransfers::DownloadTarnCustomLanguageName(char* name)
-{
-    if (!enabled("CustomLanguageName"))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    char read[tarn::kCustomLanguageNameSize] = {};
-    const bool ok = tarn && tarn->GetCustomLanguageName(read, tarn::kCustomLanguageNameSize);
-    if (ok && name)
-        std::memcpy(name, read, sizeof read);
-    report(TarnReportType::Family, 2416, ok ? StepDownloaded : StepDownloadFailed);
-    return ok;
-}
-
 // --- Alarm read-back -----------------------------------------------------------------------------
 
 bool CTarnTransfers::DownloadTarnAlarmSettings(bool all, bool part, bool online)
@@ -1028,7 +1013,7 @@ bool CTarnTransfers::UploadTarnPrepositionTitles(bool all)
                 if (r.Selected(TarnFlag::SceneTitle + i))
                     ok = UploadTarnSceneTitle(i, b.SceneTitle[i]) && ok;
                 if (r.Selected(TarnFlag::SceneInTour + i))
-                    ok = UploadTarnSceneInTour(i, &b.SceneInTour[i]) && ok;
+                    ok = UploadTarnSceneInTour(i, b.SceneInTour[i]) && ok;
                 return ok;
             }))
             return false;
@@ -1081,7 +1066,7 @@ bool CTarnTransfers::UploadTarnSectors(bool all)
                 if (r.Selected(TarnFlag::SectorTitle + i))
                     ok = UploadTarnSectorTitle(i, b.SectorTitle[i]) && ok;
                 if (!vezodod && r.Selected(TarnFlag::SectorBlanking + i))
-                    ok = UploadTarnSectorBlanking(i, &b.SectorBlanking[i]) && ok;
+                    ok = UploadTarnSectorBlanking(i, b.SectorBlanking[i]) && ok;
                 return ok;
             }))
             return false;

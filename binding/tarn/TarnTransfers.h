@@ -23,43 +23,31 @@ public:
     // More consecutive unanswered reads than a transfer goes on after.
     static bool ReadFailuresExceeded(const CServices& services) { return services.ReadFailuresAbove(kMaxReadFailures); }
     // Caption ids of the list steps and the whole-tour reports.
-    static constexpr int kCaptionSceneTitle = 310;
-    static constexpr int kCaptionSceneInTour = 311;
     static constexpr int kCaptionSceneStored = 2339;
-    static constexpr int kCaptionSectorTitle = 314;
     static constexpr int kCaptionSectorBlanking = 315;
     static constexpr int kCaptionCustomTourSlot = 2016;
     static constexpr int kCaptionCustomTour = 2012;
     static constexpr int kCaptionCustomTourReset = 2051;
     static constexpr int kCaptionRuleOutputPeriod = 2123;
-    static constexpr int kCaptionRuleTitle = 2116;
     // The pause between the requests of the alarm section and of the general download.
     static constexpr DWORD kPauseMs = 50;
 
     using CTarnSteps::CTarnSteps;
 
     // --- Indexed steps: true unless the device access failed; an upload stores into the online
-    // block. Titles are cut to 20 characters.
-    bool UploadTarnSceneTitle(int index, const char* title);
-    bool DownloadTarnSceneTitle(int index, char* title);
-    bool UploadTarnSceneInTour(int index, int* flag);
-    bool DownloadTarnSceneInTour(int index, int* flag);
-    // 1 when the dome's register reads 0 (its "stored" sense is inverted), else 0.
+    // block. (The titles, the scenes' in-tour flags, the alarm input, output and rule settings and
+    // the custom language's name are records of the table: CTarnSteps.)
+    // The preposition stored flag: 1 when the dome's register reads 0 (its "stored" sense is
+    // inverted), and written back in the dome's sense.
+    bool UploadTarnSceneStored(int index, int value);
     bool DownloadTarnSceneStored(int index, int* stored);
-    bool UploadTarnSectorTitle(int index, const char* title);
-    bool DownloadTarnSectorTitle(int index, char* title);
-    bool UploadTarnSectorBlanking(int index, int* flag);
+    bool UploadTarnSectorBlanking(int index, int value);
     bool DownloadTarnSectorBlanking(int index, int* flag);
     bool UploadTarnCustomTourSlot(int slot, int scene);
     bool DownloadTarnCustomTourSlot(int slot, int* scene);
-    // (The alarm input, output and rule settings are option records: CTarnSteps.)
     // output 0 to 3; a value of 16 is an empty entry and is not written.
     bool UploadTarnAlarmRuleOutputPeriod(int rule, int output, int value);
     bool DownloadTarnAlarmRuleOutputPeriod(int rule, int output, int* value);
-    bool UploadTarnAlarmRuleTitle(int rule, const char* title);
-    bool DownloadTarnAlarmRuleTitle(int rule, char* title);
-    // The custom language's name (the language itself and the low pressure are read-only records).
-    bool DownloadTarnCustomLanguageName(char* name);
 
     // --- The whole custom tour. all: whatever the tour's Select flag says; quiet: the caller runs
     // the progress bar. The image's working pointers go to the online image when the session shows
@@ -108,7 +96,6 @@ private:
     bool alarmReadBack(bool all, bool part, bool online, const AlarmWritten* written);
     bool uploadAlarmSection(Run& r, TARN_SETTINGS_STRUCT& b);
     bool closeUpload(Run& r, TARN_SETTINGS_STRUCT& b, bool all, bool switchDisplay);
-    bool listEnabled(const char* setting, int index) const;
     bool blankingEnabled(int index) const;
     void listReport(int caption, int result, int reportIndex);
     int prepositionCount();

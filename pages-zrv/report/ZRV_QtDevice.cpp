@@ -12,21 +12,26 @@
 
 namespace {
 
-ZRV_BitmapLoader& Loader()
-{
-    static ZRV_BitmapLoader loader;
-    return loader;
-}
-
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 QRect ToQRect(const ZRV_Rect& r) { return QRect(r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height())); }
 
 } // namespace
 
-void ZRV_SetBitmapLoader(ZRV_BitmapLoader loader) { Loader() = std::move(loader); }
+std::unique_ptr<ZRV_Bitmap> ZRV_LoadBitmap(const ZRV_BitmapLoader& loader, int id)
+{
+    if (!loader)
+        return nullptr;
+    QImage image = loader(id);
+    if (image.isNull())
+        return nullptr;
+    return std::make_unique<ZRV_QtBitmap>(std::move(image));
+}
 
-ZRV_QtDevice::ZRV_QtDevice(QPainter* painter) : m_painter(painter), m_device(painter ? painter->device() : nullptr) {}
+ZRV_QtDevice::ZRV_QtDevice(QPainter* painter, ZRV_BitmapLoader loader)
+    : m_painter(painter), m_device(painter ? painter->device() : nullptr), m_loader(std::move(loader))
+{
+}
 
 ZRV_QtDevice::~ZRV_QtDevice() = default;
 
@@ -59,15 +64,7 @@ ZRV_Size ZRV_QtDevice::MeasureText(const ZRV_LogFont& font, const CString& text)
     return ZRV_Size{fm.horizontalAdvance(text.ToQString()), fm.height()};
 }
 
-std::unique_ptr<ZRV_Bitmap> ZRV_QtDevice::LoadBitmap(int id)
-{
-    if (!Loader())
-        return nullptr;
-    QImage image = Loader()(id);
-    if (image.isNull())
-        return nullptr;
-    return std::make_unique<ZRV_QtBitmap>(std::move(image));
-}
+std::unique_ptr<ZRV_Bitmap> ZRV_QtDevice::LoadBitmap(int id) { return ZRV_LoadBitmap(m_loader, id); }
 
 void ZRV_QtDevice::BeginOffscreen(const ZRV_Rect& area)
 {
@@ -161,12 +158,12 @@ void ZRV_QtDevice::StretchBitmap(const ZRV_Bitmap& bitmap, const ZRV_Rect& dest)
         p->drawImage(ToQRect(dest), qb->Image());
 }
 
-int ZRV_PrintReport(ZRV_Formatter& formatter, QPagedPaintDevice& printer)
+int ZRV_PrintReport(ZRV_Formatter& formatter, QPagedPaintDevice& printer, const ZRV_BitmapLoader& loader)
 {
     QPainter painter;
     if (!painter.begin(&printer))
         return -1;
-    ZRV_QtDevice device(&painter);
+    ZRV_QtDevice device(&painter, loader);
     const int pageWidth = printer.width();
     const int pageHeight = printer.height();
     ZRV_Rect area(0, 0, pageWidth, pageHeight);

@@ -26,16 +26,18 @@ private:
     QImage m_image;
 };
 
-// Bitmap resources by id for "$x" pictures; the resource layer installs it. Without one no
-// picture loads.
+// Bitmap resources by id for "$x" pictures: whoever draws a report hands its device the loader of
+// the pictures it may show. Without one no picture loads.
 using ZRV_BitmapLoader = std::function<QImage(int id)>;
-void ZRV_SetBitmapLoader(ZRV_BitmapLoader loader);
+// The picture of the id through the loader; null without a loader or when nothing loads.
+std::unique_ptr<ZRV_Bitmap> ZRV_LoadBitmap(const ZRV_BitmapLoader& loader, int id);
 
 class ZRV_QtDevice : public ZRV_Device
 {
 public:
-    // Draws through painter (which must be active) and measures for its paint device.
-    explicit ZRV_QtDevice(QPainter* painter);
+    // Draws through painter (which must be active) and measures for its paint device; pictures
+    // come from the loader.
+    explicit ZRV_QtDevice(QPainter* painter, ZRV_BitmapLoader loader = {});
     ~ZRV_QtDevice() override;
 
     int LogPixelsX() const override;
@@ -60,6 +62,7 @@ private:
 
     QPainter* m_painter;
     QPaintDevice* m_device;
+    ZRV_BitmapLoader m_loader;
     std::unique_ptr<QImage> m_offscreen;
     std::unique_ptr<QPainter> m_offscreenPainter;
 };
@@ -68,7 +71,8 @@ private:
 // cross a page's bottom moving whole to the next page. Returns the number of pages printed, or
 // -1 when the markup has an error or the printer cannot be used (nothing is printed then).
 // The formatter holds the printer's layout afterwards: a view formats again for its window.
-int ZRV_PrintReport(ZRV_Formatter& formatter, QPagedPaintDevice& printer);
+// Pictures come from the loader.
+int ZRV_PrintReport(ZRV_Formatter& formatter, QPagedPaintDevice& printer, const ZRV_BitmapLoader& loader = {});
 
 // Opens the markup error report in the desktop's text viewer; only on the user's request.
 bool ZRV_OpenErrorReport();

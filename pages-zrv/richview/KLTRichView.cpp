@@ -98,12 +98,7 @@ ZRV_Size ZRV_CDCDevice::MeasureText(const ZRV_LogFont& font, const CString& text
     return ZRV_Size{size.cx, size.cy};
 }
 
-std::unique_ptr<ZRV_Bitmap> ZRV_CDCDevice::LoadBitmap(int id)
-{
-    // The bitmap loader the resource layer installs for the formatter.
-    ZRV_QtDevice loader(nullptr);
-    return loader.LoadBitmap(id);
-}
+std::unique_ptr<ZRV_Bitmap> ZRV_CDCDevice::LoadBitmap(int id) { return ZRV_LoadBitmap(m_loader, id); }
 
 void ZRV_CDCDevice::FillRect(const ZRV_Rect& rect, COLORREF colour)
 {
@@ -222,7 +217,7 @@ void CChildView::OnPaint()
     GetClientRect(&client);
     client.right += h;
     client.bottom += v;
-    ZRV_CDCDevice device(&dc);
+    ZRV_CDCDevice device(&dc, m_bitmapLoader);
     m_formatter.Draw(&device, ZRV_Rect(client.left, client.top, client.right, client.bottom));
 }
 
@@ -265,7 +260,7 @@ BOOL CChildView::Layout()
             break;
         laidOutWidth = client.Width();
         CClientDC dc(this);
-        ZRV_CDCDevice device(&dc);
+        ZRV_CDCDevice device(&dc, m_bitmapLoader);
         ZRV_Rect area(client.left, client.top, client.right, client.bottom);
         ok = m_formatter.Format(&device, &area);
         UpdateScrollBars();
@@ -378,7 +373,7 @@ void CChildView::OnBeginPrinting(CDC* dc, CPrintInfo* info)
         if (m_pageSize.cx > 80 && m_bandHeight > 0) {
             CDC measure;
             measure.CreateCompatibleDC(nullptr);
-            ZRV_CDCDevice device(&measure);
+            ZRV_CDCDevice device(&measure, m_bitmapLoader);
             ZRV_Rect area(0, 0, m_pageSize.cx - 80, m_bandHeight);
             m_formatter.Format(&device, &area);
             m_laidOutForPrint = true;
@@ -467,7 +462,7 @@ void CChildView::OnPrint(CDC* dc, CPrintInfo* info)
     dc->SetWindowOrg(-40, -60);
     const int saved = dc->SaveDC();
     dc->IntersectClipRect(0, 0, width, m_bandHeight);
-    ZRV_CDCDevice device(dc);
+    ZRV_CDCDevice device(dc, m_bitmapLoader);
     const int used = m_formatter.PrintBand(&device, ZRV_Rect(0, m_printedHeight, width, m_printedHeight + m_bandHeight),
                                            m_printedHeight);
     dc->RestoreDC(saved);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "pages-zrv/report/ZRV_Formatter.h"
+#include "pages-zrv/report/ZRV_QtDevice.h"
 #include "platform/gdi/Printer.h"
 #include "ui-klt/frame/KLTControlFrame.h"
 
@@ -20,11 +21,12 @@ class QPrinter;
 class CDC;
 
 // The report formatter's device over a device context: the layout measures with it, the view
-// paints and the printer prints through it (the DC's mapping mode applies).
+// paints and the printer prints through it (the DC's mapping mode applies); pictures come from the
+// loader.
 class ZRV_CDCDevice : public ZRV_Device
 {
 public:
-    explicit ZRV_CDCDevice(CDC* dc) : m_dc(dc) {}
+    explicit ZRV_CDCDevice(CDC* dc, const ZRV_BitmapLoader& loader = {}) : m_dc(dc), m_loader(loader) {}
     int LogPixelsX() const override;
     int LogPixelsY() const override;
     ZRV_Size MeasureText(const ZRV_LogFont& font, const CString& text) override;
@@ -39,6 +41,7 @@ public:
 
 private:
     CDC* m_dc;
+    ZRV_BitmapLoader m_loader;
 };
 
 class CChildView : public CWnd
@@ -70,6 +73,8 @@ public:
     void SetHeaderRightText(const CString& text) { m_headerRight = text; }
     // The background bitmap (owned from here on; the previous one is deleted).
     void SetBackground(COLORREF colour, HBITMAP bitmap, BOOL tile);
+    // Where the report's "$x" pictures come from (none: no picture shows).
+    void SetBitmapLoader(ZRV_BitmapLoader loader) { m_bitmapLoader = std::move(loader); }
 
     struct ScrollRecord
     {
@@ -132,6 +137,7 @@ private:
     bool m_updatingBars = false;
     std::vector<PrintedPage> m_printedPages;
     CString m_pdfFileName;
+    ZRV_BitmapLoader m_bitmapLoader;
 };
 
 class CKLTRichViewWnd : public CKLTControlFrame

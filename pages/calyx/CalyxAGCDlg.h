@@ -25,17 +25,13 @@ public:
     CCalyxAGCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     BOOL OnInitDialog() override;
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
+    // The shutter lists' standard: the window's while it exists (its items were made for it).
+    bool Pal() const { return m_hWnd ? m_bWindowPal : ViewVideoType() != 0; }
 
 protected:
     // Lunex only with AGC: the list alone, its Select box keeps what the lookup gave it.
     void ArrangeGroups() override;
 
 private:
-    // 0 the default shutter's list, 1 the fixed shutter's; -1 another row.
-    int shutterList(const PageRow& row) const;
-    bool pal() const;
-
-    // The list's standard while the window exists (its items were made for it).
     bool m_bWindowPal = true;
 };

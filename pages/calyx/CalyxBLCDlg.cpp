@@ -18,19 +18,10 @@ CCalyxBLCDlg::CCalyxBLCDlg(CWnd* parent, const std::string& name, int resourceId
          .range = {-15, 15}, .select = IDC_CALYX_BLC_LEVEL_SELECT, .at = CALYX_MODE(BLCLevel)},
         // The window: edited in the camera's menu, shown as text, carried by the transfers.
         {.caption = {IDC_CALYX_BLC_WINDOW_CAPTION, IDS_AREA_SIZE_4}, .select = IDC_CALYX_BLC_WINDOW_SELECT,
-         .report = ReportAs::Nothing},
+         .at = &calyxsetting::kFlag<CalyxSelect::BLCArea>, .report = ReportAs::Nothing},
     };
     SetDescriptor(kPage);
     SetRows(kRows);
-}
-
-BYTE* CCalyxBLCDlg::SelectByteOf(const PageRow& row)
-{
-    if (row.select == IDC_CALYX_BLC_WINDOW_SELECT) {
-        BYTE* flags = SelectFlags();
-        return flags ? &flags[CalyxSelect::BLCArea] : nullptr;
-    }
-    return CCalyxPadPage::SelectByteOf(row);
 }
 
 void CCalyxBLCDlg::BindOtherControls()

@@ -30,25 +30,15 @@ private:
     bool writeId();
 };
 
-namespace {
-
-// The camera ID has a Select flag and a State but no number field: the page moves its text.
-const CalyxSetting kCameraIdText = [] {
-    CalyxSetting s;
-    s.select = CalyxSelect::CameraId;
-    return s;
-}();
-
-} // namespace
-
 CCalyxCameraIDDlg::CCalyxCameraIDDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCalyxPage(parent, name, resourceId)
 {
     static const PageDescriptor kPage{.title = IDS_CAMERA_ID_4, .group = IDS_INSTALLER_OPTIONS_2};
     static const PageRow kRows[] = {
+        // The camera ID has a Select flag and a State but no number field: the page moves its text.
         {.setting = "CameraId", .caption = {IDC_CALYX_ID_CAPTION, IDS_CAMERA_ID_3}, .kind = PageControl::None,
          .select = IDC_CALYX_ID_SELECT,
-         .at = &kCameraIdText, .report = ReportAs::Nothing, .extras = {IDC_CALYX_ID}},
+         .at = &calyxsetting::kFlag<CalyxSelect::CameraId>, .report = ReportAs::Nothing, .extras = {IDC_CALYX_ID}},
         // Off, Top, Bottom.
         {.setting = "CameraIdPosition", .caption = {IDC_CALYX_POSITION_CAPTION, IDS_ID_POSITION_2},
          .kind = PageControl::List,

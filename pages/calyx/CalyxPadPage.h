@@ -83,7 +83,6 @@ public:
 
 protected:
     int MenuValue() const override { return kMenuValue; }
-    BYTE* SelectByteOf(const PageRow& row) override;
     void BindOtherControls() override;
     void ArrangeGroups() override;
 };
@@ -117,7 +116,6 @@ public:
     CCalyxVMDDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     BOOL OnInitDialog() override;
-    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
 
     int SelectedArea() const { return Index(); }
     // The level poll's period (0: no poll, offline).
@@ -127,7 +125,6 @@ public:
 
 protected:
     int MenuValue() const override { return 2001 + SelectedArea(); }
-    BYTE* SelectByteOf(const PageRow& row) override;
     void BindOtherControls() override;
     void ArrangeGroups() override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;

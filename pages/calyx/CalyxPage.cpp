@@ -34,7 +34,8 @@ BYTE* CCalyxPolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) 
 {
     const CalyxSetting& s = calyxSetting(setting);
     BYTE* flags = page.SelectFlags();
-    const int index = s.record ? s.record->select : s.select < 0 ? -1 : s.select + (s.areas ? AreaOf(page) : 0);
+    const int area = s.areas || s.perArea ? AreaOf(page) : 0;
+    const int index = s.record ? s.record->select : s.select < 0 ? -1 : s.select + area;
     return flags && index >= 0 && index <= CalyxSelect::Last ? &flags[index] : nullptr;
 }
 
@@ -77,18 +78,6 @@ CCalyxPage::CCalyxPage(CWnd* parent, const std::string& name, int resourceId)
 
 CALYX_SETTINGS_STRUCT* CCalyxPage::Calyx() const { return SettingsArea() ? &SettingsArea()->CalyxFamily.Calyx : nullptr; }
 
-BOOL CCalyxPage::OnInitDialog()
-{
-    m_unavailable.clear();  // every showing looks the settings up again
-    return CSettingsPage::OnInitDialog();
-}
-
-
-bool CCalyxPage::Available(const PageRow& row) const
-{
-    return std::find(m_unavailable.begin(), m_unavailable.end(), &row) == m_unavailable.end();
-}
-
 void CCalyxPage::OnLookup(const PageRow& row)
 {
     if (!SwitchedOff(row))
@@ -96,11 +85,14 @@ void CCalyxPage::OnLookup(const PageRow& row)
     // The engine disabled the controls; the box shows a dimmed tick whatever the flag holds.
     if (CCheckboxWrapper* box = SelectBox(row.select))
         box->SetCheck(TRUE);
-    if (row.appliesWhen.test == ModelHasIt)
-        m_unavailable.push_back(&row);
 }
 
-bool CCalyxPage::RowApplies(const PageRow& row) const { return Available(row); }
+// An optional setting is there unless its lookup of the window now showing or last shown found it
+// switched off.
+bool CCalyxPage::RowApplies(const PageRow& row) const
+{
+    return row.appliesWhen.test != ModelHasIt || !SwitchedOff(row);
+}
 
 void CCalyxPage::EnableValueByRule(const PageRow& row, bool enable)
 {

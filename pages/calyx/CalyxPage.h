@@ -32,14 +32,25 @@ struct CalyxSetting : PageSetting
     // A plain or per-mode setting: its record (field, Select flag, steps).
     const CalyxRecord* record = nullptr;
     // Otherwise a motion area's setting (the page's index being the area): the array of the areas,
-    // the Select flag of area 0 and the steps; or only a Select flag.
+    // the Select flag of area 0 and the steps; or only a Select flag (perArea: area 0's, the page's
+    // area's being the one after it).
     std::int32_t (CALYX_SETTINGS_STRUCT::*areas)[kCalyxMotionAreas] = nullptr;
     int select = -1;
     bool (CCalyxSteps::*areaUp)(int area, int value, int mode) = nullptr;
     bool (CCalyxSteps::*areaDown)(int area, int* value, int mode) = nullptr;
+    bool perArea = false;
 };
 
 namespace calyxsetting {
+// A Select flag without a field or step of the engine's (a text, a window edited in the camera's
+// menu): the row's box keeps it.
+template <int Select, bool PerArea = false>
+inline constexpr CalyxSetting kFlag = [] {
+    CalyxSetting s;
+    s.select = Select;
+    s.perArea = PerArea;
+    return s;
+}();
 template <auto Areas, int Select, auto Up, auto Down>
 inline const CalyxSetting kArea = [] {
     CalyxSetting s;
@@ -86,10 +97,6 @@ public:
     // The values block (the type-4 block of the page's view); nullptr without a session.
     CALYX_SETTINGS_STRUCT* Calyx() const;
 
-    BOOL OnInitDialog() override;
-
-    // Whether an optional setting is available (its entry not found, or found with State not 0).
-    bool Available(const PageRow& row) const;
     // The appliesWhen of an optional setting's row: the model switching it off (State 0) hides it,
     // and it is neither re-read nor reported.
     static bool ModelHasIt(const CSettingsPage&) { return true; }
@@ -102,8 +109,7 @@ public:
     bool SwitchedOff(const PageRow& row) const { return Found(row) && State(row) == 0; }
 
 protected:
-    // A State-0 setting's Select box: a dimmed tick whatever its flag; an optional setting
-    // remembers its availability.
+    // A State-0 setting's Select box: a dimmed tick whatever its flag.
     void OnLookup(const PageRow& row) override;
     // An unavailable optional setting is hidden, neither re-read nor reported.
     bool RowApplies(const PageRow& row) const override;
@@ -114,7 +120,4 @@ protected:
 
     // The video standard of the view's identity (0 NTSC; any other value PAL).
     int ViewVideoType() const;
-
-private:
-    std::vector<const PageRow*> m_unavailable;
 };

@@ -14,6 +14,14 @@
 
 namespace {
 constexpr UINT kOffText = IDS_OFF_3, kSilentText = IDS_SILENT, kOsdText = IDS_OSD;
+// The Select flags of a setting of every area, which one box sets together.
+template <int First>
+std::vector<const PageSetting*> allAreas()
+{
+    return {&calyxsetting::kFlag<First>, &calyxsetting::kFlag<First + 1>, &calyxsetting::kFlag<First + 2>,
+            &calyxsetting::kFlag<First + 3>};
+}
+static_assert(kCalyxMotionAreas == 4, "one flag a motion area");
 } // namespace
 
 CCalyxVMDDlg::CCalyxVMDDlg(CWnd* parent, const std::string& name, int resourceId)
@@ -26,12 +34,12 @@ CCalyxVMDDlg::CCalyxVMDDlg(CWnd* parent, const std::string& name, int resourceId
          .control = IDC_CALYX_VMD_MODE,
          .choices = {{0, kOffText}, {1, kSilentText}, {2, kOsdText}}, .select = IDC_CALYX_VMD_MODE_SELECT,
          .at = CALYX_MODE(VMDMode), .report = ReportAs::Choice},
-        // The chosen area's state (the report's lines are the page's own).
+        // The chosen area's state (the report's lines are the page's own); its box stands for the
+        // states of all four areas.
         {.setting = "VMDAreaState", .caption = {IDC_CALYX_STATE_CAPTION, IDS_AREA_STATE_2}, .kind = PageControl::Pair,
-         .control = IDC_CALYX_STATE_ON,
-         .control2 = IDC_CALYX_STATE_OFF, .choices = {{1, kOnTextId}, {0, kOffTextId}},
-         .select = IDC_CALYX_STATE_SELECT,
-         .at = CALYX_AREA(VMDAreaState), .report = ReportAs::Nothing},
+         .control = IDC_CALYX_STATE_ON, .control2 = IDC_CALYX_STATE_OFF, .choices = {{1, kOnTextId}, {0, kOffTextId}},
+         .select = IDC_CALYX_STATE_SELECT, .at = CALYX_AREA(VMDAreaState), .report = ReportAs::Nothing,
+         .selectsAlso = allAreas<CalyxSelect::VMDAreaState>()},
         // The chosen area's sensitivity (online only), available by the key its steps look up.
         {.setting = "VMDSensitivity", .caption = {0, IDS_SENSITIVITY_2}, .kind = PageControl::Slider,
          .control = IDC_CALYX_SENSITIVITY,
@@ -39,21 +47,13 @@ CCalyxVMDDlg::CCalyxVMDDlg(CWnd* parent, const std::string& name, int resourceId
         // The chosen area's window: edited in the camera's menu, shown as text; its box stands for
         // the windows of all four areas.
         {.caption = {IDC_CALYX_VMD_WINDOW_CAPTION, IDS_AREA_SIZE}, .select = IDC_CALYX_VMD_WINDOW_SELECT,
-         .report = ReportAs::Nothing},
+         .at = &calyxsetting::kFlag<CalyxSelect::VMDArea, true>, .report = ReportAs::Nothing,
+         .selectsAlso = allAreas<CalyxSelect::VMDArea>()},
     };
     SetDescriptor(kPage);
     SetRows(kRows);
     // An arrow sends a whole stroke on its press and one more release when its button comes up.
     Pad().SetArrowRule(CCameraKeyPad::ArrowRule::PressReleaseOnDownReleaseOnUp);
-}
-
-BYTE* CCalyxVMDDlg::SelectByteOf(const PageRow& row)
-{
-    if (row.select == IDC_CALYX_VMD_WINDOW_SELECT) {
-        BYTE* flags = SelectFlags();
-        return flags ? &flags[CalyxSelect::VMDArea + CCalyxPolicy::AreaOf(*this)] : nullptr;
-    }
-    return CCalyxPadPage::SelectByteOf(row);
 }
 
 void CCalyxVMDDlg::BindOtherControls()
@@ -116,24 +116,6 @@ void CCalyxVMDDlg::ArrangeGroups()
                        {IDC_CALYX_VMD_WINDOW_CAPTION, IDC_CALYX_VMD_WINDOW, IDC_CALYX_VMD_WINDOW_SELECT},
                        {IDC_CALYX_STATE_CAPTION, IDC_CALYX_STATE_ON, IDC_CALYX_STATE_SELECT}, IDC_CALYX_AREA_CAPTION,
                        kWindowWiden);
-}
-
-LRESULT CCalyxVMDDlg::OnSettingChanged(UINT controlId, LPARAM value)
-{
-    const LRESULT result = CCalyxPadPage::OnSettingChanged(controlId, value);
-    // One box stands for the states of all four areas, one for their windows.
-    BYTE* flags = SelectFlags();
-    if (!flags || Online())
-        return result;
-    int first = -1;
-    if (controlId == IDC_CALYX_STATE_SELECT)
-        first = CalyxSelect::VMDAreaState;
-    else if (controlId == IDC_CALYX_VMD_WINDOW_SELECT)
-        first = CalyxSelect::VMDArea;
-    if (first >= 0)
-        for (int area = 0; area < kCalyxMotionAreas; ++area)
-            flags[first + area] = flags[first + CCalyxPolicy::AreaOf(*this)];
-    return result;
 }
 
 bool CCalyxVMDDlg::OnOtherControl(UINT controlId, LPARAM value, bool& failed)

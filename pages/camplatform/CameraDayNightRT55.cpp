@@ -78,22 +78,11 @@ BYTE* CCameraDayNightRT55::SelectByteOf(const PageRow& r)
 
 void CCameraDayNightRT55::ReadFromDevice()
 {
-    if (!View())
-        return;
-    CAMERA_MODE_STRUCT& m = Camera()->Mode[ModeIndex()];
-    CCameraSteps steps(Image());
-    // A failed read leaves its field as it was.
-    auto read = [&](bool (CCameraSteps::*down)(int, int&), std::int32_t& field) {
-        int v = field;
-        if ((steps.*down)(ModeIndex(), v))
-            field = v;
-    };
-    read(&CCameraSteps::DownloadCameraDayNightColor, m.DayNightColor);
-    read(&CCameraSteps::DownloadCameraDayNightSwitchLevel, m.DayNightSwitchLevel);
-    read(&CCameraSteps::DownloadCameraDayNightSwitchLevelPhoto, m.DayNightSwitchLevelPhoto);
-    read(&CCameraSteps::DownloadCameraDayNightPriority, m.DayNightPriority);
-    read(&CCameraSteps::DownloadCameraDayNightIRContrast, m.DayNightIRContrast);
-    read(&CCameraSteps::DownloadCameraDayNightMonoBurst, m.DayNightMonoBurst);
+    // Both switch levels, whichever the slider edits now.
+    for (const PageSetting* s : {PLATFORM_CAMERA(DayNightColor), PLATFORM_CAMERA(DayNightSwitchLevel),
+                                 PLATFORM_CAMERA(DayNightSwitchLevelPhoto), PLATFORM_CAMERA(DayNightPriority),
+                                 PLATFORM_CAMERA(DayNightIRContrast), PLATFORM_CAMERA(DayNightMonoBurst)})
+        DownloadSetting(s);
 }
 
 void CCameraDayNightRT55::ArrangeGroups()
@@ -115,18 +104,18 @@ void CCameraDayNightRT55::WriteReportLines(ReportContext& context)
     const bool vantor = Caps().quarnVantor;
     auto contrast = [&] { PrintChoice(context, IDS_IR_CONTRAST, row(IDC_PLATFORM_CONTRAST_ENHANCED),
         m.DayNightIRContrast); };
-    auto burst = [&] { PrintChoice(context, vantor ? 2565 : 2000, row(IDC_PLATFORM_BURST_ON), m.DayNightMonoBurst); };
+    auto burst = [&] { PrintChoice(context, vantor ? IDS_COLOR_BURST : IDS_MONO_BURST, row(IDC_PLATFORM_BURST_ON), m.DayNightMonoBurst); };
     if (c == kMonochrome) {
         contrast();
         burst();
     } else if (c == kAutoVideo) {
-        Print(context, "%r$t%d$n", 444, m.DayNightSwitchLevel);
+        Print(context, "%r$t%d$n", IDS_SWITCH_LEVEL, m.DayNightSwitchLevel);
         PrintChoice(context, IDS_PRIORITY, row(IDC_PLATFORM_PRIORITY_MOTION), m.DayNightPriority);
         contrast();
         burst();
     } else if (c == kAutoPhotocell) {
         // The level in use is the photocell's.
-        Print(context, "%r$t%d$n", 2591, m.DayNightSwitchLevelPhoto);
+        Print(context, "%r$t%d$n", IDS_SWITCH_LEVEL_PHOTO, m.DayNightSwitchLevelPhoto);
     }
 }
 

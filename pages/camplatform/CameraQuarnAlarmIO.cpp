@@ -84,22 +84,19 @@ CCameraQuarnAlarmIO::CCameraQuarnAlarmIO(CWnd* parent, const std::string& name, 
     SetDescriptor(kPage);
 }
 
-void CCameraQuarnAlarmIO::BindOtherControls()
-{
-    m_relayHome.clear();
-    for (UINT id : {UINT(IDC_PLATFORM_RELAY_CAPTION), UINT(IDC_PLATFORM_RELAY_OPEN), UINT(IDC_PLATFORM_RELAY_CLOSED),
-        UINT(IDC_PLATFORM_RELAY_SELECT)})
-        m_relayHome.push_back({id, ControlRect(id)});
-}
-
 void CCameraQuarnAlarmIO::ArrangeGroups()
 {
     EnableControl(IDC_PLATFORM_INPUT_CAPTION, !recorder(*this));
     // Without a contact the relay row stands in the contact row's place; with one it goes back
-    // below it.
-    if (hasContact(*this))
-        restoreRelayRow();
-    else
+    // below it, to its template place (taken before the first move).
+    const bool contact = hasContact(*this);
+    for (UINT id : {UINT(IDC_PLATFORM_RELAY_CAPTION), UINT(IDC_PLATFORM_RELAY_OPEN), UINT(IDC_PLATFORM_RELAY_CLOSED),
+        UINT(IDC_PLATFORM_RELAY_SELECT)}) {
+        const CRect home = HomeRect(id);
+        if (contact)
+            MoveControl(id, home);
+    }
+    if (!contact)
         moveRelayRowUp();
 }
 
@@ -116,12 +113,6 @@ void CCameraQuarnAlarmIO::moveRelayRowUp()
         r.OffsetRect(0, list.top - r.top);
         MoveControl(id, r);
     }
-}
-
-void CCameraQuarnAlarmIO::restoreRelayRow()
-{
-    for (const Home& h : m_relayHome)
-        MoveControl(h.id, h.rect);
 }
 
 void CCameraQuarnAlarmIO::ReadFromDevice()

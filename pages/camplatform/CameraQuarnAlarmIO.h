@@ -9,8 +9,6 @@
 #include "pages/camplatform/PlatformPage.h"
 #include "resources/ResourceIds.h"
 
-#include <vector>
-
 class CCameraQuarnAlarmIO : public CPlatformPage
 {
 public:
@@ -20,22 +18,11 @@ public:
 
     CCameraQuarnAlarmIO(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-
 protected:
-    void BindOtherControls() override;
     void ArrangeGroups() override;
     void ReadFromDevice() override;
 
 private:
     void moveRelayRowUp();
-    void restoreRelayRow();
     const PageRow& row(UINT control) const { return *RowOf(control); }
-
-    // The relay row's places in the template, to go back to once the contact row shows again.
-    struct Home
-    {
-        UINT id;
-        CRect rect;
-    };
-    std::vector<Home> m_relayHome;
 };

@@ -159,7 +159,7 @@ void CCameraQuarnCameraID::WriteReportLines(ReportContext& context)
 {
     // The text as stored, trailing blanks included; a "$" in it is the camera's, not a code.
     if (idField() && LineRule("CameraId"))
-        Print(context, "%r$t%s$n", 144, EscapeMarkup(StoredId()).c_str());
+        Print(context, "%r$t%s$n", IDS_CAMERA_ID, EscapeMarkup(StoredId()).c_str());
     CPlatformPage::WriteReportLines(context);
 }
 

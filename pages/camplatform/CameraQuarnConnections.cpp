@@ -15,7 +15,7 @@ constexpr int kNoIndex = -1;
 constexpr UINT kCableCompCaption = IDS_CABLE_COMPENSATION, kSetText = IDS_CABLE_COMPENSATION_IS_SUCCESSFULLY,
     kFailedText = IDS_FAILED_TO_SET_CABLE_COMPENSATION, kNoteText = IDS_BE_SURE_TO_SELECT_THE_CORRECT_CABLE;
 constexpr UINT kLevelQuestion = IDS_MANUALLY_SETTING_CABLE_COMPENSATION,
-    kAutoSetupQuestion = IDS_ARE_YOU_SURE_TO_OVERWRITE_THE, kNoDevice = 815;
+    kAutoSetupQuestion = IDS_ARE_YOU_SURE_TO_OVERWRITE_THE, kNoDevice = IDS_THERE_IS_NO_COMPATIBLE_DEVICE;
 
 // The cable types and their texts; the Rux 5085 family's list lacks "Coax 12".
 const std::vector<PageChoice> kAllCables = {{0, IDS_OFF_6}, {1, IDS_DEFAULT}, {2, IDS_RG59}, {3, IDS_COAX_12},

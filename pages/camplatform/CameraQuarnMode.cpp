@@ -23,7 +23,7 @@ namespace {
 constexpr int kYes = 6, kNo = 7;
 constexpr int kYesNoButtons = 4;
 constexpr UINT kRestoreQuestion = IDS_DO_YOU_WANT_TO_SET_THE_SETTINGS_OF, kRestoreDone = IDS_DEFAULT_VALUES_ARE_RESET;
-constexpr UINT kCopyQuestion = 2573, kCopyTarget = IDS_THE_CURRENT_MODE_TO_MODE;
+constexpr UINT kCopyQuestion = IDS_DO_YOU_WANT_TO_COPY_THE_SETTINGS_OF, kCopyTarget = IDS_THE_CURRENT_MODE_TO_MODE;
 constexpr UINT kYesText = IDS_YES;
 // The camera answers the reset before it has settled its mode: the read-back waits this long.
 constexpr DWORD kResetSettleMs = 500;
@@ -36,6 +36,15 @@ const std::vector<PageChoice> kModeChoices = {{1, IDS_MODE_1_2}, {2, IDS_MODE_2_
     {5, IDS_MODE_5}, {6, IDS_MODE_6}};
 
 const PageRule kOnline{.test = [](const CSettingsPage& page) { return page.Online(); }};
+
+// The settings of a mode an online restore of a Melos/Brask camera writes, in this order.
+using Key = calyx::Key;
+constexpr Key kRestored[] = {Key::ALCLevel, Key::PeakAverage, Key::ALCSpeed, Key::AnalougueSystem, Key::Shutter,
+    Key::DefaultShutter, Key::FixedShutter, Key::SensitivityUp, Key::Gain, Key::MaxGain, Key::FixedGain,
+    Key::DayNightColor, Key::DayNightSwitchLevel, Key::DayNightPriority, Key::DayNightIRContrast,
+    Key::DayNightMonoBurst, Key::WDRBLCMode, Key::AutoBlack, Key::BlackLevel, Key::ContourLevel,
+    Key::DynamicNoiseReduction, Key::QMXR, Key::WhiteBalance, Key::ColorSpeed, Key::RGain, Key::GGain, Key::BGain,
+    Key::AutoRedPaint, Key::AutoBluePaint, Key::HoldRedPaint, Key::HoldBluePaint, Key::Saturation, Key::VMDMode};
 
 // The page opens its mode's group: the mode's title first. The online page (mode 0) is the
 // camera's current mode and is titled as the first one.
@@ -311,45 +320,13 @@ bool CCameraQuarnMode::restorePlexaOnline()
     int current = 0;
     if (!steps.GetCalyxCurrentMode(&current) || current < kPlexaFirstStoredMode || current > kPlexaLastStoredMode)
         return false;
-    PlexaModeRecord d{};
-    FillPlexaModeDefaults(d, current, View()->GetOnlineVideoType());
+    PLEXA_SETTINGS_STRUCT defaults{};
     const int m = ModeIndex();
+    PlexaModeRecord& d = defaults.Mode[m];
+    FillPlexaModeDefaults(d, current, View()->GetOnlineVideoType());
     bool ok = steps.UploadCalyxModeId(d.ModeName, m);
-#define VIMCO_RESTORE(Name) ok = steps.UploadCalyx##Name(d.Name, m) && ok;
-    VIMCO_RESTORE(ALCLevel)
-    VIMCO_RESTORE(PeakAverage)
-    VIMCO_RESTORE(ALCSpeed)
-    VIMCO_RESTORE(AnalougueSystem)
-    VIMCO_RESTORE(Shutter)
-    VIMCO_RESTORE(DefaultShutter)
-    VIMCO_RESTORE(FixedShutter)
-    VIMCO_RESTORE(SensitivityUp)
-    VIMCO_RESTORE(Gain)
-    VIMCO_RESTORE(MaxGain)
-    VIMCO_RESTORE(FixedGain)
-    VIMCO_RESTORE(DayNightColor)
-    VIMCO_RESTORE(DayNightSwitchLevel)
-    VIMCO_RESTORE(DayNightPriority)
-    VIMCO_RESTORE(DayNightIRContrast)
-    VIMCO_RESTORE(DayNightMonoBurst)
-    VIMCO_RESTORE(WDRBLCMode)
-    VIMCO_RESTORE(AutoBlack)
-    VIMCO_RESTORE(BlackLevel)
-    VIMCO_RESTORE(ContourLevel)
-    VIMCO_RESTORE(DynamicNoiseReduction)
-    VIMCO_RESTORE(QMXR)
-    VIMCO_RESTORE(WhiteBalance)
-    VIMCO_RESTORE(ColorSpeed)
-    VIMCO_RESTORE(RGain)
-    VIMCO_RESTORE(GGain)
-    VIMCO_RESTORE(BGain)
-    VIMCO_RESTORE(AutoRedPaint)
-    VIMCO_RESTORE(AutoBluePaint)
-    VIMCO_RESTORE(HoldRedPaint)
-    VIMCO_RESTORE(HoldBluePaint)
-    VIMCO_RESTORE(Saturation)
-    VIMCO_RESTORE(VMDMode)
-#undef VIMCO_RESTORE
+    for (calyx::Key key : kRestored)
+        ok = steps.Upload(calyx::Record(key), m, *calyx::kPlexaFields[int(key)](defaults, m)) && ok;
     for (int area = 0; area < kCalyxMotionAreas; ++area) {
         ok = steps.UploadCalyxVMDAreaState(area, d.VMDAreaState[area], m) && ok;
         ok = steps.UploadCalyxVMDSensitivity(area, d.VMDSensitivity[area], m) && ok;
@@ -392,7 +369,7 @@ void CCameraQuarnMode::WriteReportLines(ReportContext& context)
     if (!field || !LineRule("ModeId"))
         return;
     // A name is the camera's text: a "$" in it must not start a markup code.
-    Print(context, "%r$t%s$n", 381, EscapeMarkup(devicetext::Show(field, kNameLength)).c_str());
+    Print(context, "%r$t%s$n", IDS_MODE_ID, EscapeMarkup(devicetext::Show(field, kNameLength)).c_str());
 }
 
 REGISTER_PAGE_CLASS(CCameraQuarnMode);

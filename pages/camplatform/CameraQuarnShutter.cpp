@@ -10,7 +10,9 @@
 namespace {
 using Page = CCameraQuarnShutter;
 
-const PageDescriptor kPage{.title = IDS_SHUTTER_AGC, .closesColumns = true};
+// The template has a Select heading of its own.
+const PageDescriptor kPage{.title = IDS_SHUTTER_AGC, .closesColumns = true,
+                           .selectCaption = IDC_PLATFORM_SELECT_CAPTION};
 // The live values are the connected camera's: online only.
 const PageRule kOnline{.test = [](const CSettingsPage& page) { return page.Online(); }};
 
@@ -83,7 +85,6 @@ CCameraQuarnShutter::CCameraQuarnShutter(CWnd* parent, const std::string& name, 
 
 void CCameraQuarnShutter::BindOtherControls()
 {
-    AddCaption(IDC_PLATFORM_SELECT_CAPTION, kSelectTextId);
     for (UINT id : {UINT(IDC_PLATFORM_ACTUAL_SHUTTER), UINT(IDC_PLATFORM_ACTUAL_AGC)}) {
         CEditWrapper& edit = AddEdit(id);
         if (edit.Ctrl())
@@ -100,8 +101,6 @@ int CCameraQuarnShutter::WdrBlcMode() const
 
 void CCameraQuarnShutter::ArrangeGroups()
 {
-    // The template's own Select heading.
-    ShowControl(IDC_PLATFORM_SELECT_CAPTION, !Online());
     if (Online())
         showLiveValues();
 }

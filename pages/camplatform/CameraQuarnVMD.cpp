@@ -233,7 +233,7 @@ void CCameraQuarnVMD::BindOtherControls()
     // Before the rows are first laid out, so that the rectangle's offline place is its row's place.
     if (!Online())
         moveRectangleGroup();
-    m_pad.Bind(IDC_PLATFORM_QUARN_VMD_SETUP_CAPTION, 2220);
+    m_pad.Bind(IDC_PLATFORM_QUARN_VMD_SETUP_CAPTION, IDS_SETUP_4);
     AddCaption(IDC_PLATFORM_MOTION_CAPTION, IDS_MOTION_3);
     AddPushButton(IDC_PLATFORM_RESET, IDS_RESET);
     // The live level exists online only; offline the bar is not made (the control would show
@@ -435,8 +435,8 @@ void CCameraQuarnVMD::WriteReportLines(ReportContext& context)
         PrintChoice(context, IDS_VMD_MODE_2, *RowOf(IDC_PLATFORM_MODE),
             calyx ? Plexa()->Mode[m].VMDMode : Camera()->Mode[m].VMDMode);
     if (LineRule("VMDAreaState")) {
-        Print(context, "%s%r$al$u$t%s%r%s", context.pageHeadingStart.c_str(), 2218, context.pageHeadingStart.c_str(),
-              2219, context.pageHeadingEnd.c_str());
+        Print(context, "%s%r$al$u$t%s%r%s", context.pageHeadingStart.c_str(), IDS_AREA_SELECT_2,
+              context.pageHeadingStart.c_str(), IDS_AREA_STATE_2, context.pageHeadingEnd.c_str());
         // The four-area cameras: each area's state in the words of the list; the others: their one
         // area, on (1) or off (0), or its number.
         if (four) {
@@ -456,7 +456,7 @@ void CCameraQuarnVMD::WriteReportLines(ReportContext& context)
         const int size = std::min(kTextLength, alarmTextSize());
         for (int area = 0; area < texts; ++area)
             if (const char* field = alarmTextField(area))
-                Print(context, "%r$t%s$n", 2516, reportText(field, size).c_str());
+                Print(context, "%r$t%s$n", IDS_OSD_ALARM_TEXT, reportText(field, size).c_str());
     }
 }
 

@@ -20,9 +20,6 @@ class CCameraQuarnVMD : public CPlatformPadPage
 {
 public:
     static constexpr int kTemplate = IDD_PLATFORM_MOTION_MASK_PAGES_425;
-    enum : UINT {
-        kModeCaption = IDC_PLATFORM_QUARN_VMD_MODE_CAPTION, 
-    };
     // Offline the rectangle group stands this far below the area caption and list (client pixels)
     // while every row above it is shown, its text 100 pixels wider than the list.
     static constexpr int kRectShift = 188, kRectWiden = 100;

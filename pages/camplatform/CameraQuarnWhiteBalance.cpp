@@ -135,34 +135,24 @@ void CCameraQuarnWhiteBalance::ArrangeGroups()
 
 // ---- Re-read ----------------------------------------------------------------------------------------
 
-void CCameraQuarnWhiteBalance::download(const PlatformSetting* s)
-{
-    std::int32_t* field = Policy().Field(*this, *s);
-    if (!field)
-        return;
-    int value = *field;
-    Policy().Download(*this, *s, value);
-    *field = value;
-}
-
 void CCameraQuarnWhiteBalance::ReadFromDevice()
 {
-    download(PLATFORM_MODE(WhiteBalance));
-    download(PLATFORM_MODE(ColorSpeed));
+    DownloadSetting(PLATFORM_MODE(WhiteBalance));
+    DownloadSetting(PLATFORM_MODE(ColorSpeed));
     if (CalyxBinding()) {
-        for (const PlatformSetting* s : {PLATFORM_MODE(RGain), PLATFORM_MODE(GGain), PLATFORM_MODE(BGain),
-                                         PLATFORM_MODE(AutoRedPaint), PLATFORM_MODE(HoldRedPaint),
-                                         PLATFORM_MODE(AutoBluePaint), PLATFORM_MODE(HoldBluePaint)})
-            download(s);
+        for (const PageSetting* s : {PLATFORM_MODE(RGain), PLATFORM_MODE(GGain), PLATFORM_MODE(BGain),
+                                     PLATFORM_MODE(AutoRedPaint), PLATFORM_MODE(HoldRedPaint),
+                                     PLATFORM_MODE(AutoBluePaint), PLATFORM_MODE(HoldBluePaint)})
+            DownloadSetting(s);
     } else {
-        download(PLATFORM_MODE(RGain));
-        download(PLATFORM_MODE(BGain));
+        DownloadSetting(PLATFORM_MODE(RGain));
+        DownloadSetting(PLATFORM_MODE(BGain));
         if (!IndoorOutdoor())
-            for (const PlatformSetting* s : {PLATFORM_MODE(GGain), PLATFORM_MODE(AutoRedPaint), PLATFORM_MODE(HoldRedPaint),
-                                             PLATFORM_MODE(AutoBluePaint), PLATFORM_MODE(HoldBluePaint)})
-                download(s);
+            for (const PageSetting* s : {PLATFORM_MODE(GGain), PLATFORM_MODE(AutoRedPaint), PLATFORM_MODE(HoldRedPaint),
+                                         PLATFORM_MODE(AutoBluePaint), PLATFORM_MODE(HoldBluePaint)})
+                DownloadSetting(s);
     }
-    download(PLATFORM_MODE(Saturation));
+    DownloadSetting(PLATFORM_MODE(Saturation));
 }
 
 REGISTER_PAGE_CLASS(CCameraQuarnWhiteBalance);

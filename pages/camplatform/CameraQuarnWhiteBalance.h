@@ -30,6 +30,5 @@ protected:
 
 private:
     int balance();
-    void download(const PlatformSetting* setting);
     const PageRow& row(UINT control) const { return *RowOf(control); }
 };

@@ -2,7 +2,6 @@
 
 #include "session/ConfigImage.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 const CPlatformPolicy& CPlatformPolicy::Instance()
@@ -65,7 +64,9 @@ BYTE* CPlatformPolicy::SelectFlag(CSettingsPage& page, const PageSetting& settin
         return nullptr;
     int index = -1;
     if (UsesCalyx(page, s))
-        index = s.plexaSelect < 0 ? -1 : s.plexaPerMode ? PlexaSelect::ModeFlag(page.Index(), s.plexaSelect) : s.plexaSelect;
+        index = s.plexaSelect < 0   ? -1
+                : s.plexaPerMode ? PlexaSelect::ModeFlag(page.Index(), s.plexaSelect)
+                                 : s.plexaSelect;
     else if (s.copySelect >= 0)
         index = s.copySelect;
     else if (s.cameraKey) {
@@ -128,15 +129,13 @@ bool NotRuxModel(const CSettingsPage& page) { return !page.Caps().rux; }
 CAMERA_SETTINGS_STRUCT* CPlatformPage::Camera() const { return SettingsArea() ? &SettingsArea()->Camera : nullptr; }
 PLEXA_SETTINGS_STRUCT* CPlatformPage::Plexa() const { return SettingsArea() ? &SettingsArea()->CalyxFamily.Plexa : nullptr; }
 
-BOOL CPlatformPage::OnInitDialog()
+void CPlatformPage::DownloadSetting(const PageSetting* setting)
 {
-    const BOOL result = CSettingsPage::OnInitDialog();
-    m_nLivePeriod = 0;
-    if (m_pLiveKey && Online() && View()) {
-        m_nLivePeriod = UINT(std::max(View()->Services().SettingInt(m_pLiveKey, m_nLiveDefault), m_nLiveMinimum));
-        SetTimer(kPageLiveTimer, m_nLivePeriod);
+    if (std::int32_t* field = Policy().Field(*this, *setting)) {
+        int value = *field;
+        Policy().Download(*this, *setting, value);
+        *field = value;
     }
-    return result;
 }
 
 void CPlatformPage::OnLookup(const PageRow& row)
@@ -145,26 +144,6 @@ void CPlatformPage::OnLookup(const PageRow& row)
     if (Found(row) && State(row) == 0)
         if (CCheckboxWrapper* box = SelectBox(row.select))
             box->SetCheck(TRUE);
-}
-
-void CPlatformPage::UseLivePoll(const char* profileKey, int defaultMs, int minimumMs)
-{
-    m_pLiveKey = profileKey;
-    m_nLiveDefault = defaultMs;
-    m_nLiveMinimum = minimumMs;
-}
-
-void CPlatformPage::OnOtherTimer(UINT_PTR timerId)
-{
-    if (timerId != kPageLiveTimer || !m_hWnd)
-        return;
-    KillTimer(kPageLiveTimer);
-    // While the worker transfers the line is its own: a poll read would take the worker's reply.
-    // The poll skips the tick and goes on after.
-    if (!DeviceBusy())
-        PollLiveValues();
-    if (m_hWnd && m_nLivePeriod)
-        SetTimer(kPageLiveTimer, m_nLivePeriod);  // the period counts from the end of each tick
 }
 
 void CPlatformCommonPage::OnLookup(const PageRow& row)

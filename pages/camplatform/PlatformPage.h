@@ -22,7 +22,7 @@
 //
 // CPlatformPage is the base of the family's pages. Besides the engine it holds what every platform
 // page shares: the Select box of a setting the model switches off (State 0) shows a greyed tick,
-// the Rux 5085 family predicate, and the live poll (timer 1).
+// and the Rux 5085 family predicate.
 #pragma once
 
 #include "binding/calyx/CalyxSteps.h"
@@ -77,7 +77,8 @@ inline const PlatformSetting kSetting = [] {
 // A Quarn copy (ButtonsModeQuarn) of the common setting Name: the fixed-camera binding only, or
 // both (PLATFORM_SHARED_COPY).
 #define PLATFORM_CAMERA_COPY(Copy, Name)                                                                           \
-    (&platformsetting::kSetting<int(camera::Key::Name), -1, -1, false, &CAMERA_SETTINGS_STRUCT::Copy, CameraSelect::Copy>)
+    (&platformsetting::kSetting<int(camera::Key::Name), -1, -1, false, &CAMERA_SETTINGS_STRUCT::Copy,            \
+                                CameraSelect::Copy>)
 #define PLATFORM_SHARED_COPY(Copy, Name)                                                                           \
     (&platformsetting::kSetting<int(camera::Key::Name), int(calyx::Key::Name), PlexaSelect::Name, false,          \
                                 &CAMERA_SETTINGS_STRUCT::Copy, CameraSelect::Copy>)
@@ -118,29 +119,11 @@ public:
     CAMERA_SETTINGS_STRUCT* Camera() const;
     PLEXA_SETTINGS_STRUCT* Plexa() const;
 
-    BOOL OnInitDialog() override;
-
-    // The live poll's period (0: the page does not poll, or the view is offline).
-    UINT LivePollPeriod() const { return m_nLivePeriod; }
-
 protected:
     // A setting the model switches off shows a greyed tick in its Select box.
     void OnLookup(const PageRow& row) override;
-
-    // ---- The live poll (timer 1) ----------------------------------------------------------------
-    // The period from the profile ("Init", key) with its default, raised to the minimum; the poll
-    // runs in the online view only. Pages that poll call it from their constructor.
-    void UseLivePoll(const char* profileKey, int defaultMs, int minimumMs);
-    // Reads and shows the live values (one tick); not called while the worker transfers, whose
-    // replies a read would take: the poll waits for the next tick.
-    virtual void PollLiveValues() {}
-    void OnOtherTimer(UINT_PTR timerId) override;
-
-private:
-    const char* m_pLiveKey = nullptr;
-    int m_nLiveDefault = 0;
-    int m_nLiveMinimum = 0;
-    UINT m_nLivePeriod = 0;
+    // Reads one setting of the page into its field (a failed read leaves it as it was).
+    void DownloadSetting(const PageSetting* setting);
 };
 
 // Tests of row rules: the view's model is of the Rux 5085 family (its own lists and limits), or not.
@@ -158,10 +141,9 @@ protected:
     void OnLookup(const PageRow& row) override;
 };
 
-// A page that is only its rows and its descriptor, on its template: the page declares its class
-// in its .cpp with the base's constructor,
-//     class CImageFlipDlg : public CPlatformTablePage<IDD_PLATFORM_PAGES_2816, kRows, kPage> { ... };
-// and registers it.
+// A page that is only its rows and its descriptor, on its template: the page's class (in its .cpp)
+// derives from CPlatformTablePage<IDD_PLATFORM_PAGES_2816, kRows, kPage> and takes its
+// constructor, and the .cpp registers it.
 template <int Template, const auto& Rows, const PageDescriptor& Descriptor, class Base = CPlatformPage>
 class CPlatformTablePage : public Base
 {

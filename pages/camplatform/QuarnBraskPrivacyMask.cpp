@@ -122,14 +122,6 @@ std::int32_t* CQuarnBraskPrivacyMask::FieldOf(const PageRow& row)
     return nullptr;
 }
 
-// The engine keeps no Select flag of this page: the boxes read and write theirs whole
-// (selectFlagOf, setSelectFlags).
-BYTE* CQuarnBraskPrivacyMask::SelectByteOf(const PageRow& row)
-{
-    (void)row;
-    return nullptr;
-}
-
 bool CQuarnBraskPrivacyMask::UploadRow(const PageRow& row, int value)
 {
     const Binding binding = CurrentBinding();
@@ -211,15 +203,6 @@ void CQuarnBraskPrivacyMask::setSelectFlags(UINT box, bool selected)
     }
 }
 
-void CQuarnBraskPrivacyMask::OnLookup(const PageRow& row)
-{
-    // A tick for a selected setting of the model; a setting the model switches off shows a greyed
-    // tick (the family's rule).
-    if (CCheckboxWrapper* box = SelectBox(row.select))
-        box->SetCheck(selectFlagOf(row.select) && State(row) != 0);
-    CPlatformPadPage::OnLookup(row);
-}
-
 LRESULT CQuarnBraskPrivacyMask::OnSettingChanged(UINT controlId, LPARAM value)
 {
     if (controlId == IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_PATTERN_SELECT || controlId == IDC_PLATFORM_ACTIVE_SELECT || controlId == IDC_PLATFORM_MOSAIC_SELECT ||
@@ -243,7 +226,7 @@ void CQuarnBraskPrivacyMask::BindOtherControls()
     CComboWrapper& masks = AddList(IDC_PLATFORM_MASK, {});
     for (int mask = 1; mask <= MaskCount(); ++mask)
         masks.AddString(std::to_string(mask).c_str());
-    m_pad.Bind(IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_SETUP_CAPTION, 2537);
+    m_pad.Bind(IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_SETUP_CAPTION, IDS_SETUP_5);
 }
 
 BOOL CQuarnBraskPrivacyMask::OnInitDialog()
@@ -253,12 +236,6 @@ BOOL CQuarnBraskPrivacyMask::OnInitDialog()
         *index = 0;
     CPlatformPadPage::OnInitDialog();
     return TRUE;
-}
-
-void CQuarnBraskPrivacyMask::updateSetupControls()
-{
-    // The pad drives the shown mask's menu: only while that mask is active, and online.
-    m_pad.Show(Online() && PadShown());
 }
 
 void CQuarnBraskPrivacyMask::arrangeSizeGroup()
@@ -302,12 +279,14 @@ void CQuarnBraskPrivacyMask::ArrangeGroups()
     if (!Online())
         arrangeSizeGroup();
 
-    // The boxes follow the flags of the shown mask.
+    // The boxes follow the flags of the shown mask (the rows name no setting: the engine keeps none
+    // of these flags); a setting the model switches off shows a greyed tick.
     for (const PageRow& row : Rows())
         if (CCheckboxWrapper* box = SelectBox(row.select))
             box->SetCheck((selectFlagOf(row.select) && State(row) != 0) || (Found(row) && State(row) == 0));
 
-    updateSetupControls();
+    // The pad drives the shown mask's menu: only while that mask is active, and online.
+    m_pad.Show(Online() && PadShown());
     if (m_hWnd)
         Invalidate();  // the disc behind the pad follows the pad
 }
@@ -407,7 +386,7 @@ void CQuarnBraskPrivacyMask::WriteReportLines(ReportContext& context)
     // What the page edits: one pattern for all masks, or on the Rux 5085 family one per mask; the
     // state of every mask of the model.
     if (binding == Binding::Camera && Rux()) {
-        Print(context, "%s%r$al$u$t%s%r%s", s6, 2533, s6, 2527, s7);
+        Print(context, "%s%r$al$u$t%s%r%s", s6, IDS_MASK_SELECT, s6, IDS_PATTERN, s7);
         for (int mask = 0; mask < count; ++mask)
             Print(context, "%d$t%s$n", mask + 1,
                 ChoiceMarkup(*RowOf(IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_PATTERN),
@@ -416,7 +395,7 @@ void CQuarnBraskPrivacyMask::WriteReportLines(ReportContext& context)
         const int pattern = binding == Binding::Camera ? Camera()->PrivacyZonePatterns : Plexa()->Common.PrivacyZonePatterns;
         PrintChoice(context, IDS_PATTERN, *RowOf(IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_PATTERN), pattern);
     }
-    Print(context, "%s%r$al$u$t%s%r%s", s6, 2533, s6, 2534, s7);
+    Print(context, "%s%r$al$u$t%s%r%s", s6, IDS_MASK_SELECT, s6, IDS_MASK_ACTIVE, s7);
     for (int mask = 0; mask < count; ++mask)
         Print(context, "%d$t%s$n", mask + 1, ChoiceMarkup(*RowOf(IDC_PLATFORM_ACTIVE_ON), *activeField(mask)).c_str());
 }

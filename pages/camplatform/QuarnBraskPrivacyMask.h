@@ -34,9 +34,7 @@ public:
 
 protected:
     std::int32_t* FieldOf(const PageRow& row) override;
-    BYTE* SelectByteOf(const PageRow& row) override;
     bool UploadRow(const PageRow& row, int value) override;
-    void OnLookup(const PageRow& row) override;
     void BindOtherControls() override;
     void ArrangeGroups() override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
@@ -61,6 +59,5 @@ private:
     // The Rux 5085 family: the shown mask's pattern, mosaic, state and outline; each read
     // regardless of the others, or up to the first that fails.
     bool readShownMask(bool stopAtFailure);
-    void updateSetupControls();
     void arrangeSizeGroup();
 };

@@ -5,6 +5,7 @@
 #include "pages/PageServices.h"
 #include "pages/engine/SettingsPage.h"
 #include "pages/fixed/CameraValueTables.h"
+#include "resources/ResourceIds.h"
 #include "session/PageSessionView.h"
 #include "ui-klt/controls/KLTEditBox.h"
 
@@ -13,6 +14,7 @@
 namespace {
 constexpr UINT kFirstDigit = IDC_CONTROL_AUX_DIGIT_0, kLastDigit = IDC_CONTROL_AUX_DIGIT_9;
 constexpr UINT_PTR kModalPollTimer = 0;
+constexpr int kMaxDigits = 4;
 
 // The command kinds in the order of CAuxDlg::m_kinds: their button, text and function code.
 struct Kind

@@ -4,7 +4,6 @@
 // when its window goes (Escape, the close box).
 #pragma once
 
-#include "resources/ResourceIds.h"
 #include "ui-klt/dialogs/KLTDialog.h"
 #include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/wrappers/ComboEditWrappers.h"
@@ -23,7 +22,6 @@ class CAuxDlg : public CKLTDialog
 public:
     // Function codes sent with the number.
     static constexpr int kShowShot = 5, kSetShot = 4, kAuxOn = 1, kAuxOff = 2;
-    static constexpr int kMaxDigits = 4;
 
     // container: the window of the page that opens it, whose main dialog it follows (nullptr: none).
     explicit CAuxDlg(IPageSession* session, IPageContainer* container = nullptr);

@@ -100,32 +100,16 @@ BOOL CCameraNavDlg::PreTranslateMessage(MSG* msg)
 {
     const UINT id = msg->hwnd ? UINT(::GetDlgCtrlID(static_cast<HWND>(msg->hwnd))) : 0;
     FollowLeftButton(PageMainDialog(m_pContainer), msg->message);
-    switch (msg->message) {
-    case WM_LBUTTONDOWN:
+    const CCameraKeyPad::Click click = CCameraKeyPad::ClickOf(msg->message, m_bDoubleClickMark);
+    if (click == CCameraKeyPad::Click::Press)
         SendPadKeyPress(id);
-        m_bDoubleClickKeySent = false;
-        break;
-    case WM_LBUTTONDBLCLK:
-        if (!m_bDoubleClickKeySent) {
-            SendPadKeyPress(id);
-            m_bDoubleClickKeySent = true;
-        }
-        break;
-    case WM_LBUTTONUP:
+    else if (click == CCameraKeyPad::Click::Release)
         SendPadKeyRelease(id);
-        break;
-    case WM_MOUSEMOVE:
-        // The button came up where the page did not see it (capture lost): let the key go.
-        if (m_heldButton != 0 && (msg->wParam & MK_LBUTTON) == 0)
-            ReleaseHeldKey();
-        break;
-    case WM_KEYDOWN:
-        if (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)
-            return TRUE;
-        break;
-    default:
-        break;
-    }
+    // The button came up where the page did not see it (capture lost): let the key go.
+    if (msg->message == WM_MOUSEMOVE && m_heldButton != 0 && (msg->wParam & MK_LBUTTON) == 0)
+        ReleaseHeldKey();
+    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
+        return TRUE;
     return CDialog::PreTranslateMessage(msg);
 }
 

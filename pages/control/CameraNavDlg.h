@@ -44,6 +44,6 @@ private:
     CButtonWrapper m_aux;
     IPageSession* m_pSession;
     IPageContainer* m_pContainer;
-    bool m_bDoubleClickKeySent = false;
+    bool m_bDoubleClickMark = false;
     UINT m_heldButton = 0;
 };

@@ -3,6 +3,7 @@
 #include "adapters/DomeAdapter.h"
 #include "adapters/TarnAdapter.h"
 #include "pages/engine/SettingsPage.h"
+#include "resources/ResourceIds.h"
 #include "session/DeviceIdentity.h"
 #include "session/PageSessionView.h"
 #include "ui-klt/controls/KLTEditBox.h"

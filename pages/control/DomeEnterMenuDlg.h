@@ -5,7 +5,6 @@
 // presses Send, the template's default button.
 #pragma once
 
-#include "resources/ResourceIds.h"
 #include "ui-klt/dialogs/KLTDialog.h"
 #include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/wrappers/ComboEditWrappers.h"

@@ -10,14 +10,16 @@
 #include "pages/engine/SettingsPage.h"
 #include "platform/Clock.h"
 #include "platform/win/PaintDC.h"
+#include "resources/ResourceIds.h"
 #include "session/PageSessionView.h"
 
 #include <cstdlib>
 
 namespace {
 constexpr UINT kHeadingTexts[5] = {IDS_PAN_TILT, IDS_FOCUS, IDS_ZOOM, IDS_IRIS, IDS_WIPER_WASHER_2};
-// The buttons the self-test drives, by slot, in its order.
+// The buttons the self-test drives, by slot, in its order, one press or release a period.
 constexpr int kSelfTestSlots[6] = {0, 2, 4, 1, 3, 5};
+constexpr UINT kSelfTestPeriod = 1000;
 
 constexpr PTZPanelLayout kLayouts[3] = {
     {"CDomePTZDlg", IDD_PTZ_PANELS_271, IDC_CONTROL_ZEPHRA_JOYSTICK,
@@ -49,10 +51,9 @@ ZRV_AbstractPage* MakePanel(CWnd* parent, const std::string& name, int templateI
     return new CPTZPanel(parent, name, templateId, kLayouts[I]);
 }
 // Each panel under the class name the main dialog asks for, on its own template.
-[[maybe_unused]] const bool kPanelsRegistered =
-    RegisterPageClass(kLayouts[0].className, kLayouts[0].templateId, MakePanel<0>) &&
-    RegisterPageClass(kLayouts[1].className, kLayouts[1].templateId, MakePanel<1>) &&
-    RegisterPageClass(kLayouts[2].className, kLayouts[2].templateId, MakePanel<2>);
+REGISTER_PAGE_RECORD(PTZPanel0, kLayouts[0].className, kLayouts[0].templateId, &MakePanel<0>);
+REGISTER_PAGE_RECORD(PTZPanel1, kLayouts[1].className, kLayouts[1].templateId, &MakePanel<1>);
+REGISTER_PAGE_RECORD(PTZPanel2, kLayouts[2].className, kLayouts[2].templateId, &MakePanel<2>);
 
 // What a lens, wiper or washer button sends at its press and its release, by slot.
 struct ButtonCommand
@@ -190,7 +191,7 @@ BOOL CPTZPanel::PreTranslateMessage(MSG* msg)
     FollowLeftButton(PageMainDialog(m_pContainer), msg->message);
     switch (msg->message) {
     case WM_KEYDOWN:
-        // The page stays: Return and Escape do not close it.
+        // The page stays: Return and Escape do not close it; Escape ends a joystick drag.
         if (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN) {
             if (msg->wParam == VK_ESCAPE)
                 m_joystick.StopDrag();

@@ -9,7 +9,6 @@
 
 #include "pages-zrv/pages/ZRV_Page.h"
 #include "pages/control/PanTiltButton.h"
-#include "resources/ResourceIds.h"
 #include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/wrappers/LabelWrappers.h"
 
@@ -33,7 +32,6 @@ class CPTZPanel : public CDialog, public ZRV_Page
     DECLARE_MESSAGE_MAP()
 public:
     static constexpr UINT_PTR kSelfTestTimer = 0;
-    static constexpr UINT kSelfTestPeriod = 1000;
     static constexpr DWORD kWiperPause = 500;
 
     CPTZPanel(CWnd* parent, const std::string& name, int templateId, const PTZPanelLayout& layout);

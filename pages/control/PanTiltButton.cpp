@@ -6,10 +6,21 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/res/Resources.h"
 #include "platform/win/Window.h"
+#include "resources/ResourceIds.h"
 #include "session/PageSessionView.h"
 
 #include <algorithm>
 #include <cstdlib>
+
+namespace {
+// The joystick's pictures (65 x 65 pixels) and the pointer shape shown while it is held.
+constexpr UINT kPictureUp = IDB_PTZ_JOYSTICK_209, kPictureDown = IDB_PTZ_JOYSTICK_DOWN_210,
+               kPictureDisabled = IDB_PTZ_JOYSTICK_DISABLED_211;
+constexpr UINT kPressedCursor = IDC_PTZ_JOYSTICK_212;
+// Where the panels place it (client pixels) and its geometry.
+constexpr int kLeft = 173, kTop = 75;
+constexpr int kCentre = 30, kScale = 30, kMaxSpeed = 15;
+} // namespace
 
 BEGIN_MESSAGE_MAP(CPanTiltButton, CButton)
 ON_WM_LBUTTONDOWN()
@@ -44,16 +55,12 @@ BOOL CPanTiltButton::CreateOn(CWnd* panel, UINT id)
 
 DWORD CPanTiltButton::SpeedWord(int x, int y)
 {
-    bool up = y <= kCentre;
-    bool right = x > kCentre;
     // Past the held rectangle (a desktop that does not hold the pointer) the speed stays at its
-    // top: a larger number would run into the direction bit.
+    // top: a larger number would run into the direction bit. No speed, no direction.
     const int tilt = std::min(std::abs(y - kCentre) * kMaxSpeed / kScale, kMaxSpeed);
     const int pan = std::min(std::abs(x - kCentre) * kMaxSpeed / kScale, kMaxSpeed);
-    if (pan == 0)
-        right = false;
-    if (tilt == 0)
-        up = false;
+    const bool up = tilt != 0 && y <= kCentre;
+    const bool right = pan != 0 && x > kCentre;
     return DWORD(right) << 23 | DWORD(pan) << 16 | DWORD(up) << 15 | DWORD(tilt) << 8;
 }
 
@@ -134,14 +141,6 @@ void CPanTiltButton::ReleaseSteps()
     if (m_hWnd && ::GetCapture() == m_hWnd)
         ::ReleaseCapture();
     m_bReleasing = false;
-}
-
-BOOL CPanTiltButton::PreTranslateMessage(MSG* msg)
-{
-    // Escape ends a drag (the dome stops) and then goes on as usual.
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
-        StopDrag();
-    return CButton::PreTranslateMessage(msg);
 }
 
 void CPanTiltButton::OnKillFocus(CWnd* newFocus)

@@ -1,11 +1,11 @@
 // CPanTiltButton: the joystick of the PTZ control panels. Pressed, it holds the mouse and the
 // pointer (inside its own rectangle) and turns the pointer's offset from its centre into a pan and
 // tilt speed word, sent whenever it changes; the dome stops when the button is let go, when the
-// drag ends any other way (Escape, the focus or the capture lost) and when the panel goes.
+// drag ends any other way (Escape, which its panel passes on; the focus or the capture lost) and
+// when the panel goes.
 #pragma once
 
 #include "platform/win/Controls.h"
-#include "resources/ResourceIds.h"
 
 class IPageSession;
 struct GdiIconData;
@@ -14,14 +14,6 @@ class CPanTiltButton : public CButton
 {
     DECLARE_MESSAGE_MAP()
 public:
-    // The joystick's pictures (65 x 65 pixels) and the pointer shape shown while it is held.
-    static constexpr UINT kPictureUp = IDB_PTZ_JOYSTICK_209, kPictureDown = IDB_PTZ_JOYSTICK_DOWN_210,
-                          kPictureDisabled = IDB_PTZ_JOYSTICK_DISABLED_211;
-    static constexpr UINT kPressedCursor = IDC_PTZ_JOYSTICK_212;
-    // Where the panels place it (client pixels) and its geometry.
-    static constexpr int kLeft = 173, kTop = 75;
-    static constexpr int kCentre = 30, kScale = 30, kMaxSpeed = 15;
-
     explicit CPanTiltButton(IPageSession* session);
 
     // Creates the owner-drawn button with that id on the panel, sized to its picture, at its place.
@@ -37,9 +29,7 @@ public:
     // Lets go of pointer, capture and face without a command (the panel's every left press).
     void ReleaseSteps();
     bool Dragging() const { return m_bDragging; }
-    DWORD LastSpeedWord() const { return m_lastSpeedWord; }
 
-    BOOL PreTranslateMessage(MSG* msg) override;
     void DrawItem(LPDRAWITEMSTRUCT dis) override;
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);

@@ -13,6 +13,9 @@
 #include <algorithm>
 
 namespace {
+constexpr UINT_PTR kBusyTimer = 0, kDownloadTimer = 200;
+constexpr UINT kTimerPeriod = 100;
+constexpr int kLogsOperation = 11;
 constexpr int kInformation = 0;
 constexpr int kOkButton = 0, kYesNoButtons = 4;
 constexpr int kSerialMax = 99;

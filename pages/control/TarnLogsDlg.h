@@ -22,10 +22,7 @@ class CTarnLogsDlg : public CDialog, public CVimco_ZRV_Page
     DECLARE_MESSAGE_MAP()
 public:
     static constexpr int kTemplate = IDD_PTZ_PANELS_319;
-    static constexpr UINT_PTR kBusyTimer = 0, kDownloadTimer = 200;
-    static constexpr UINT kTimerPeriod = 100;
     static constexpr int kClearQuestionTag = 100;
-    static constexpr int kLogsOperation = 11;
 
     explicit CTarnLogsDlg(CWnd* parent, const std::string& name = "Logs", int templateId = kTemplate);
 
@@ -40,15 +37,14 @@ public:
     // The answer to the page's question (tag) by the button the user chose.
     LRESULT OnAnswer(WPARAM tag, LPARAM button);
     void OnTimer(UINT_PTR id);
-    void Refresh();
-
-    // The report's markup for log data, the dome's identity and the page's serial text.
-    void Render();
     bool DownloadPending() const { return m_nDownloadTimer != UINT_PTR(-1); }
     CRichViewWrapper& View() { return m_view; }
 
 private:
     LRESULT OnButton(WPARAM id, LPARAM);
+    void Refresh();
+    // The report's markup for log data, the dome's identity and the page's serial text.
+    void Render();
     void WriteCounters(const TarnLogData& logs);
     void WriteEvents(const std::vector<TARN_EVENT_STRUCT>& events, int count, bool analytics);
     // The heading of a part of the report and its table's two underlined column captions.

@@ -145,25 +145,32 @@ void CCameraKeyPad::PreTranslate(const MSG* msg)
     const UINT id = buttonOf(HWND(msg->hwnd));
     if (!id || !::IsWindowEnabled(::GetDlgItem(m_page.m_hWnd, int(id))))
         return;
-    switch (msg->message) {
-    case WM_LBUTTONDOWN:
+    switch (ClickOf(msg->message, m_bDoubleClickMark)) {
+    case Click::Press:
         ButtonDown(id);
-        m_bDoubleClickMark = false;
+        if (msg->message == WM_LBUTTONDBLCLK && m_bDoubleClickReleases)
+            ButtonUp(id);
         break;
-    case WM_LBUTTONUP:
-        ButtonUp(id);
-        m_bDoubleClickMark = false;
-        break;
-    case WM_LBUTTONDBLCLK:
-        // The second press of a double-click comes as this message: one press more, once.
-        if (!m_bDoubleClickMark) {
-            ButtonDown(id);
-            if (m_bDoubleClickReleases)
-                ButtonUp(id);
-            m_bDoubleClickMark = true;
-        }
-        break;
+    case Click::Release: ButtonUp(id); break;
     default: break;
+    }
+}
+
+CCameraKeyPad::Click CCameraKeyPad::ClickOf(UINT message, bool& doubleClickMark)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        doubleClickMark = false;
+        return Click::Press;
+    case WM_LBUTTONUP:
+        doubleClickMark = false;
+        return Click::Release;
+    case WM_LBUTTONDBLCLK:
+        if (doubleClickMark)
+            return Click::Other;
+        doubleClickMark = true;
+        return Click::Press;
+    default: return Click::Other;
     }
 }
 

@@ -77,6 +77,11 @@ public:
     static int KeyOf(const Ids& ids, UINT id);
     static void PaintDisc(CDC& dc, CWnd& window, const Ids& ids);
     static void CloseMenu(IPageSession& session, int cycle, const std::function<void(int key, int action)>& send);
+    // A pad button's left-button message as a press or a release: the second press of a
+    // double-click comes as WM_LBUTTONDBLCLK and is one press more, once (mark, the window's own,
+    // remembers it until the next press or release).
+    enum class Click { Other, Press, Release };
+    static Click ClickOf(UINT message, bool& doubleClickMark);
 
     // menuValue: the value that opens the menu of the page's item (read at every opening).
     CCameraKeyPad(CSettingsPage& page, Ids ids, const ICameraKeyLink& link, std::function<int()> menuValue);

@@ -350,7 +350,36 @@ BOOL CSettingsPage::OnInitDialog()
     if (!m_busyButtons.empty())
         watchWorker();
     UpdateControlLayout();
+    startLivePoll();
     return TRUE;
+}
+
+void CSettingsPage::UseLivePoll(const char* profileKey, int defaultMs, int minimumMs)
+{
+    m_livePoll.key = profileKey;
+    m_livePoll.defaultMs = defaultMs;
+    m_livePoll.minimumMs = minimumMs;
+}
+
+void CSettingsPage::startLivePoll()
+{
+    m_livePoll.period = 0;
+    if (!m_livePoll.key || !m_bOnline || !m_pView)
+        return;
+    m_livePoll.period =
+        UINT(std::max(m_pView->Services().SettingInt(m_livePoll.key, m_livePoll.defaultMs), m_livePoll.minimumMs));
+    SetTimer(kPageLiveTimer, m_livePoll.period);
+}
+
+void CSettingsPage::livePollTick()
+{
+    if (!m_hWnd)
+        return;
+    KillTimer(kPageLiveTimer);
+    if (!DeviceBusy())
+        PollLiveValues();
+    if (m_hWnd && m_livePoll.period)
+        SetTimer(kPageLiveTimer, m_livePoll.period);
 }
 
 // ---- Values on screen ---------------------------------------------------------------------------
@@ -842,6 +871,10 @@ void CSettingsPage::ReadFromDevice()
 
 void CSettingsPage::ReloadTimer(UINT_PTR timerId)
 {
+    if (timerId == kPageLiveTimer && m_livePoll.key) {
+        livePollTick();
+        return;
+    }
     if (timerId == kPageWorkerTimer) {
         onWorkerTimer();
         OnOtherTimer(timerId);

@@ -118,6 +118,8 @@ public:
     // The one handler of the value notifications; value: the control's own value.
     virtual LRESULT OnSettingChanged(UINT controlId, LPARAM value);
     virtual void ReloadTimer(UINT_PTR timerId);
+    // The live poll's period (0: the page does not poll, or the view is offline).
+    UINT LivePollPeriod() const { return m_livePoll.period; }
     void WriteReport(ReportContext context) override;
 
     // ---- Values ---------------------------------------------------------------------------------
@@ -228,6 +230,9 @@ protected:
     void NumberSlider(UINT slider, int positions, int (*number)(const CSettingsPage& page, int position));
     CRect ControlRect(UINT id);
     void MoveControl(UINT id, const CRect& rect);
+    // A control's place in the template: taken at the window's first call for it (or the row
+    // layout's), so a page that moves the control by hand calls it before the first move.
+    CRect HomeRect(UINT id) { return homeRect(id); }
     // Lays groups of controls (a row's caption, value controls and Select box) out top-down in
     // their template order so that a hidden group leaves no gap: each shown group moves up into
     // the place the hidden ones above it left, keeping its height and its spacing to the next
@@ -269,9 +274,27 @@ protected:
     CCheckboxWrapper& AddCheckbox(UINT id);
     CProgressBarWrapper& AddLevelBar(UINT id);
 
+    // ---- The live poll (timer 1) ----------------------------------------------------------------
+    // Values the page shows live (call in the constructor): in the online view, every period (the
+    // profile's setting of key, its default, raised to the minimum) PollLiveValues runs; a tick
+    // while the worker transfers is skipped (a read would take the worker's reply). The period
+    // counts from the end of each tick.
+    void UseLivePoll(const char* profileKey, int defaultMs, int minimumMs);
+    virtual void PollLiveValues() {}
+
     bool m_bQuestionOpen = false;
 
 private:
+    struct LivePoll
+    {
+        const char* key = nullptr;
+        int defaultMs = 0;
+        int minimumMs = 0;
+        UINT period = 0;
+    } m_livePoll;
+    void startLivePoll();
+    void livePollTick();
+
     // ---- The pending change (PendingChange.cpp) -----------------------------------------------
     // While a change of the page (or its re-read) waits for the device, the window keeps painting
     // and shows the busy cursor once the wait lasts kPendingShowMs; changes that reach the page

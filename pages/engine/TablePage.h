@@ -10,10 +10,11 @@
 //     REGISTER_TABLE_PAGE(CCalyxALCDlg, CCalyxPage, IDD_CALYX_EXPOSURE_PAGES_376, kAlc, kAlcRows);
 //
 // The base needs the page constructor (parent window, page name, template id). The tests make such a
-// page as the navigator does, by its registered name (CreatePageOfClass).
+// page as the navigator does, by its registered name (CPageFactory::Create).
 #pragma once
 
 #include "pages/PageFactory.h"
+#include "pages/engine/RecordListPage.h"
 #include "pages/engine/SettingsPage.h"
 
 #include <string>
@@ -30,8 +31,12 @@ public:
 };
 
 #define REGISTER_TABLE_PAGE(Name, Base, Template, Page, Rows)                                                 \
-    namespace {                                                                                            \
-    [[maybe_unused]] const bool kPageClassRegistered_##Name =                                              \
-        RegisterPageClass<CTablePage<Base, Page, Rows>>(#Name, int(Template));                             \
-    }                                                                                                      \
-    static_assert(true, "")
+    REGISTER_PAGE_RECORD(Name, #Name, Template, (&MakePageOfClass<CTablePage<Base, Page, Rows>>))
+
+// A record-list page (RecordListPage.h) that is only its descriptor, on its family's policy, needs
+// no class either: REGISTER_RECORD_LIST_PAGE(CDomeDisplay2Dlg, IDD_..., CDomePolicy::Instance(), kPage).
+#define REGISTER_RECORD_LIST_PAGE(Name, Template, Policy, Descriptor)                                      \
+    REGISTER_PAGE_RECORD(Name, #Name, Template,                                                            \
+                         (+[](CWnd* parent, const std::string& name, int id) -> ZRV_AbstractPage* {        \
+                             return new CRecordListPage(parent, name, id, Policy, Descriptor);             \
+                         }))

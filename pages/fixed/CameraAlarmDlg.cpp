@@ -2,8 +2,6 @@
 
 #include "pages/PageFactory.h"
 #include "pages/fixed/CameraValueTables.h"
-#include "session/ConfigImage.h"
-#include "platform/res/Resources.h"
 
 namespace {
 const PageDescriptor kInPage{.title = IDS_ALARM_IN, .opensColumns = false};

@@ -6,8 +6,6 @@
 #include "ui-klt/controls/KLTEditBox.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 
-#include <algorithm>
-
 namespace {
 const PageDescriptor kPage{.title = IDS_SYNCHRONIZATION_2};
 
@@ -36,29 +34,19 @@ bool rux(const CSettingsPage& p) { return p.Caps().rux; }
 
 // ---- Shared ----------------------------------------------------------------------------------------
 
-CCameraLockingBase::CCameraLockingBase(CWnd* parent, const std::string& name, int resourceId)
-    : CFixedCameraPage(parent, name, resourceId)
-{
-}
-
-void CCameraLockingBase::BindPhaseLists(bool disableEditBoxes)
+void CCameraLockingBase::BindOtherControls()
 {
     for (const PageRow& row : Rows()) {
         CSliderEditWrapper* w = row.valueOfPosition ? Slider(row.control) : nullptr;
         if (!w || !w->Ctrl())
             continue;
-        if (disableEditBoxes)
+        if (m_bPhaseEditDisabled)
             w->Ctrl()->SetEditBoxEnabled(FALSE);
         // The slider steps through the listed phases; its edit box stays read-only while the list
         // is set, so a typed number can never be taken for a list position.
         const bool everyDegree = row.valueOfPosition == &verticalValue && VerticalEveryDegree();
         w->Ctrl()->SetValueList(camtables::BuildPhaseList(everyDegree).texts);
     }
-}
-
-void CCameraLockingBase::BindOtherControls()
-{
-    BindPhaseLists(m_bPhaseEditDisabled);
     if (m_bShowsDetected)
         AddEdit(IDC_FIXED_DETECTED_SYNC);  // its caption is a row's
 }
@@ -69,12 +57,6 @@ void CCameraLockingBase::ShowsDetectedSync()
     SetLivePoll("DetectedSyncDelay", 1000, 1000);
 }
 
-int CCameraLockingBase::Sync()
-{
-    const PageRow* row = RowOfSetting("Synchronization");
-    return row ? ValueOf(*row) : 0;
-}
-
 void CCameraLockingBase::ShowDetectedSync()
 {
     CEditWrapper* box = dynamic_cast<CEditWrapper*>(Wrapper(IDC_FIXED_DETECTED_SYNC));
@@ -83,6 +65,19 @@ void CCameraLockingBase::ShowDetectedSync()
     const int id = camtables::SyncTextId(DetectedSync());
     box->Ctrl()->SetText(id ? LoadStringById(UINT(id)).c_str() : "");
     box->Ctrl()->SetReadOnly(TRUE);
+}
+
+void CCameraLockingBase::AfterChange(const PageRow& row, int)
+{
+    if (Online() && PollsDetectedSync() && &row == RowOfSetting("Synchronization"))
+        ReadDetectedSync();
+}
+
+void CCameraLockingBase::ReadFromDevice()
+{
+    CFixedCameraPage::ReadFromDevice();
+    if (PollsDetectedSync())
+        ReadDetectedSync();
 }
 
 void CCameraLockingBase::PollLive()
@@ -162,25 +157,6 @@ bool CCameraLockingDlg::RowApplies(const PageRow& row) const
     return true;
 }
 
-void CCameraLockingDlg::ArrangeGroups() { ShowDetectedSync(); }
-
-void CCameraLockingDlg::AfterChange(const PageRow& row, int)
-{
-    if (row.control != IDC_FIXED_LOCKING_SYNC)
-        return;
-    if (Online() && (DeviceType() == 9 || DeviceType() == 10))
-        ReadDetectedSync();
-}
-
-void CCameraLockingDlg::ReadFromDevice()
-{
-    CFixedCameraPage::ReadFromDevice();
-    if (DeviceType() == 9 || DeviceType() == 10)
-        ReadDetectedSync();
-}
-
-bool CCameraLockingDlg::PollsDetectedSync() const { return DeviceType() == 9 || DeviceType() == 10; }
-
 bool CCameraLockingDlg::ReadDetectedSync()
 {
     if (!Settings())
@@ -242,30 +218,13 @@ void CCameraMidLockingDlg::ArrangeGroups()
     // Device type 8 takes a vertical phase under Line Lock whatever the model's table says.
     const bool calyx = View() && Caps().quarnCalyx;
     if (const PageRow* row = RowOf(IDC_FIXED_MID_LOCKING_V)) {
-        const bool enable = Sync() == 0 && (calyx || State(*row) != 0);
+        const bool enable = ValueOf(*RowOfSetting("Synchronization")) == 0 && (calyx || State(*row) != 0);
         EnableControl(IDC_FIXED_MID_LOCKING_V, enable);
         EnableControl(IDC_FIXED_MID_LOCKING_V_SELECT, enable);
     }
     if (calyx)
         ShowDetectedSync();
 }
-
-void CCameraMidLockingDlg::AfterChange(const PageRow& row, int)
-{
-    if (row.control != IDC_FIXED_MID_LOCKING_SYNC)
-        return;
-    if (Online() && View() && Caps().quarnCalyx)
-        ReadDetectedSync();
-}
-
-void CCameraMidLockingDlg::ReadFromDevice()
-{
-    CFixedCameraPage::ReadFromDevice();
-    if (View() && Caps().quarnCalyx)
-        ReadDetectedSync();
-}
-
-bool CCameraMidLockingDlg::PollsDetectedSync() const { return View() && Caps().quarnCalyx; }
 
 bool CCameraMidLockingDlg::ReadDetectedSync()
 {
@@ -280,7 +239,7 @@ UINT CCameraMidLockingDlg::ReportGroup() const
 {
     // In the first-series tree this page opens the "Installer Options" group.
     const int type = DeviceType();
-    return type == 9 || type == 10 || type == 8 ? 0 : 143;
+    return type == 9 || type == 10 || type == 8 ? 0 : IDS_INSTALLER_OPTIONS;
 }
 
 #undef VIMCO_DETECTED_SYNC_ROW

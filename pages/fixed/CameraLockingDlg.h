@@ -14,7 +14,7 @@
 class CCameraLockingBase : public CFixedCameraPage
 {
 public:
-    CCameraLockingBase(CWnd* parent, const std::string& name, int resourceId);
+    using CFixedCameraPage::CFixedCameraPage;
 
     // The detected synchronization as text (empty for a code outside 0 to 3) into the read-only box.
     void ShowDetectedSync();
@@ -26,15 +26,16 @@ public:
 
 protected:
     // The phase rows step through value lists (their valueOfPosition).
-    void BindPhaseLists(bool disableEditBoxes);
     void BindOtherControls() override;
     // The page shows the detected source in its box, polled online (in the constructor).
     void ShowsDetectedSync();
-    // Whether the page polls the detected source (online, and its device type has one).
+    // Whether the page polls the detected source (online, and its device type has one): a change of
+    // the source and a re-read read it too.
     virtual bool PollsDetectedSync() const { return false; }
     virtual bool ReadDetectedSync() { return false; }
     void PollLive() override;
-    int Sync();
+    void AfterChange(const PageRow& row, int value) override;
+    void ReadFromDevice() override;
 
     bool m_bShowsDetected = false;
     bool m_bPhaseEditDisabled = false;
@@ -50,10 +51,8 @@ public:
 protected:
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
     bool RowApplies(const PageRow& row) const override;
-    void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
-    void ReadFromDevice() override;
-    bool PollsDetectedSync() const override;
+    void ArrangeGroups() override { ShowDetectedSync(); }
+    bool PollsDetectedSync() const override { return DeviceType() == 9 || DeviceType() == 10; }
     bool ReadDetectedSync() override;
 
 private:
@@ -72,9 +71,7 @@ public:
 
 protected:
     void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
-    void ReadFromDevice() override;
-    bool PollsDetectedSync() const override;
+    bool PollsDetectedSync() const override { return View() && Caps().quarnCalyx; }
     bool ReadDetectedSync() override;
     UINT ReportGroup() const override;
 

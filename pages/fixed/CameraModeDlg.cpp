@@ -47,7 +47,27 @@ CString CutToBytes(const CString& text, int maxBytes)
 
 // ---- Shared part -------------------------------------------------------------------------------------
 
-void CCameraModePageBase::StartWorkerTimer() { WatchBusy(RestoreButton()); }
+bool CCameraModePageBase::WriteModeName(CAMERA_MODE_STRUCT& mode, int index, const CString& text, char pad)
+{
+    // Bounded in bytes, so that a name never runs past its field; refused, the stored name stays.
+    char buffer[kNameLength + 1] = {};
+    std::memset(buffer, pad, kNameLength);
+    std::memcpy(buffer, text.c_str(), std::min(std::size_t(text.GetLength()), std::size_t(kNameLength)));
+    bool ok = true;
+    if (Online() && !Camera().UploadCameraModeId(index, buffer)) {
+        ok = false;
+        std::memset(buffer, pad, kNameLength);
+        std::memcpy(buffer, mode.ModeId, strnlen(mode.ModeId, kNameLength));
+    }
+    std::memcpy(mode.ModeId, buffer, kNameLength + 1);
+    return ok;
+}
+
+void CCameraModePageBase::ShowName(const CAMERA_MODE_STRUCT& mode)
+{
+    if (CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(NameBox())); edit && edit->Ctrl())
+        edit->Ctrl()->SetText(devicetext::Show(mode.ModeId));
+}
 
 bool CCameraModePageBase::OnOtherControl(UINT controlId, LPARAM, bool& failed)
 {
@@ -105,7 +125,7 @@ void CCameraCurrentModeDlg::BindOtherControls()
         edit->SetMaxLength(kNameLength);
         edit->SetAlignment(0);
     }
-    StartWorkerTimer();
+    WatchBusy(RestoreButton());
 }
 
 void CCameraCurrentModeDlg::UpdateControlLayout()
@@ -132,11 +152,7 @@ void CCameraCurrentModeDlg::UpdateControlLayout()
         else if (caption->Ctrl())
             caption->Ctrl()->SetText(LoadStringById(IDS_CURRENT_MODE_2) + ": " + LoadStringById(kDownloadFailedText));
     }
-    if (CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(IDC_FIXED_CURRENT_MODE_NAME)); edit && edit->Ctrl()) {
-        char name[sizeof(Mode().ModeId) + 1] = {};
-        std::memcpy(name, Settings()->Mode[0].ModeId, sizeof(Mode().ModeId));
-        edit->Ctrl()->SetText(devicetext::Show(name));
-    }
+    ShowName(Settings()->Mode[0]);
 }
 
 bool CCameraCurrentModeDlg::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
@@ -154,24 +170,8 @@ bool CCameraCurrentModeDlg::OnOtherControl(UINT controlId, LPARAM value, bool& f
 
 bool CCameraCurrentModeDlg::WriteName(const CString& text)
 {
-    if (!Settings())
-        return true;
-    // Ten characters padded with blanks, as the built-in defaults write them; bounded in bytes so
-    // that a name never runs past its field.
-    char buffer[kNameLength + 1];
-    std::memset(buffer, ' ', kNameLength);
-    buffer[kNameLength] = 0;
-    std::memcpy(buffer, text.c_str(), std::min(std::size_t(text.GetLength()), std::size_t(kNameLength)));
-    bool ok = true;
-    if (Online() && !Camera().UploadCameraModeId(0, buffer)) {
-        ok = false;
-        std::memset(buffer, ' ', kNameLength);
-        const size_t old = strnlen(Settings()->Mode[0].ModeId, kNameLength);
-        std::memcpy(buffer, Settings()->Mode[0].ModeId, old);
-    }
-    std::memcpy(Settings()->Mode[0].ModeId, buffer, kNameLength);
-    Settings()->Mode[0].ModeId[kNameLength] = 0;
-    return ok;
+    // Ten characters padded with blanks, as the built-in defaults write them.
+    return !Settings() || WriteModeName(Settings()->Mode[0], 0, text, ' ');
 }
 
 bool CCameraCurrentModeDlg::Restore()
@@ -206,7 +206,7 @@ void CCameraModeDlg::BindOtherControls()
         edit->SetValidationPattern("[\\x20-\\x7e]*");  // printable ASCII
         edit->SetAlignment(0);
     }
-    StartWorkerTimer();
+    WatchBusy(RestoreButton());
 }
 
 void CCameraModeDlg::UpdateControlLayout()
@@ -214,29 +214,13 @@ void CCameraModeDlg::UpdateControlLayout()
     CFixedCameraPage::UpdateControlLayout();
     if (!Settings())
         return;
-    if (CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(IDC_FIXED_MODE_NAME)); edit && edit->Ctrl()) {
-        char name[sizeof(Mode().ModeId) + 1] = {};
-        std::memcpy(name, Mode().ModeId, sizeof(Mode().ModeId));
-        edit->Ctrl()->SetText(devicetext::Show(name));
-    }
+    ShowName(Mode());
 }
 
 bool CCameraModeDlg::WriteName(const CString& text)
 {
-    if (!Settings())
-        return true;
-    // The name followed by zeros; the box takes printable ASCII only, the copy is bounded anyway.
-    char buffer[kNameLength + 1] = {};
-    std::memcpy(buffer, text.c_str(), std::min(std::size_t(text.GetLength()), std::size_t(kNameLength)));
-    bool ok = true;
-    if (Online() && !Camera().UploadCameraModeId(ModeIndex(), buffer)) {
-        ok = false;
-        std::memset(buffer, 0, sizeof buffer);
-        std::memcpy(buffer, Mode().ModeId, strnlen(Mode().ModeId, kNameLength));
-    }
-    std::memset(Mode().ModeId, 0, kNameLength + 1);
-    std::memcpy(Mode().ModeId, buffer, kNameLength);
-    return ok;
+    // The name followed by zeros; the box takes printable ASCII only.
+    return !Settings() || WriteModeName(Mode(), ModeIndex(), text, '\0');
 }
 
 bool CCameraModeDlg::Restore()
@@ -253,9 +237,7 @@ void CCameraModeDlg::WriteReportLines(ReportContext& context)
 {
     if (!LineRule("ModeId"))
         return;
-    char name[sizeof(Mode().ModeId) + 1] = {};
-    std::memcpy(name, Mode().ModeId, sizeof(Mode().ModeId));
-    Print(context, "%r$t%s$n", IDS_MODE_ID, EscapeMarkup(devicetext::Show(name)).c_str());
+    Print(context, "%r$t%s$n", IDS_MODE_ID, EscapeMarkup(devicetext::Show(Mode().ModeId)).c_str());
 }
 
 REGISTER_PAGE_CLASS(CCameraCurrentModeDlg);

@@ -24,7 +24,11 @@ protected:
     virtual bool Restore() = 0;
     // Writes an entered name; true when it was kept.
     virtual bool WriteName(const CString& text) = 0;
-    void StartWorkerTimer();
+    // Writes a name into a mode record (index: the camera's mode record), padded to its ten
+    // characters; true when it was kept.
+    bool WriteModeName(CAMERA_MODE_STRUCT& mode, int index, const CString& text, char pad);
+    // A stored name in the name box (its bytes up to a zero or the field's end).
+    void ShowName(const CAMERA_MODE_STRUCT& mode);
 
     static constexpr int kRestoreTag = 100;
 };

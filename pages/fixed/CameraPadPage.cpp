@@ -2,15 +2,20 @@
 
 #include "adapters/DeviceControl.h"
 #include "platform/win/Window.h"
-#include "resources/ResourceIds.h"
 #include "ui-klt/controls/KLTBitmapButton.h"
 
 namespace {
-constexpr int kKeyPress = 0x80, kKeyRelease = 0x81;
+constexpr int kKeyPress = CCameraKeyPad::kPress, kKeyRelease = CCameraKeyPad::kRelease;
+// The engine pad of these pages sends nothing itself.
+struct : ICameraKeyLink
+{
+    bool SendKey(CDeviceControl&, int, int) const override { return false; }
+    bool EnterMenu(CDeviceControl&, int) const override { return false; }
+} const kButtonsOnly;
 } // namespace
 
 CCameraPadPage::CCameraPadPage(CWnd* parent, const std::string& name, int resourceId, PadIds pad)
-    : CFixedCameraPage(parent, name, resourceId), m_pad(pad)
+    : CFixedCameraPage(parent, name, resourceId), m_pad(pad), m_buttons(*this, pad, kButtonsOnly, nullptr)
 {
 }
 
@@ -30,33 +35,11 @@ bool CCameraPadPage::UploadRow(const PageRow& row, int value)
 
 CDeviceControl* CCameraPadPage::Control() const { return View() ? &View()->Control() : nullptr; }
 
-int CCameraPadPage::keyOf(UINT id) const
-{
-    if (id == m_pad.up) return 3;
-    if (id == m_pad.down) return 4;
-    if (id == m_pad.left) return 1;
-    if (id == m_pad.right) return 2;
-    if (id == m_pad.centre) return 5;
-    return 0;
-}
+int CCameraPadPage::keyOf(UINT id) const { return CCameraKeyPad::KeyOf(m_pad, id); }
 
-void CCameraPadPage::BindPad(UINT captionId, UINT captionText)
-{
-    m_padCaption = captionId;
-    AddCaption(captionId, captionText);
-    // Released and pressed picture of each button; the released one also when disabled.
-    AddPictureButton(m_pad.up, IDB_PAD_UP_181, IDB_PAD_UP_DOWN_182);
-    AddPictureButton(m_pad.down, IDB_PAD_DOWN_175, IDB_PAD_DOWN_DOWN_176);
-    AddPictureButton(m_pad.left, IDB_PAD_LEFT_177, IDB_PAD_LEFT_DOWN_178);
-    AddPictureButton(m_pad.right, IDB_PAD_RIGHT_179, IDB_PAD_RIGHT_DOWN_180);
-    AddPictureButton(m_pad.centre, IDB_PAD_CENTRE_198, IDB_PAD_CENTRE_DOWN_205);
-}
+void CCameraPadPage::BindPad(UINT captionId, UINT captionText) { m_buttons.Bind(captionId, captionText); }
 
-void CCameraPadPage::ShowPad(bool show)
-{
-    for (UINT id : {m_padCaption, m_pad.up, m_pad.down, m_pad.left, m_pad.right, m_pad.centre})
-        ShowControl(id, show);
-}
+void CCameraPadPage::ShowPad(bool show) { m_buttons.Show(show); }
 
 void CCameraPadPage::PlaceAreaGroupOffline(const AreaGroup& g)
 {
@@ -93,8 +76,7 @@ BOOL CCameraPadPage::OnInitDialog()
     m_nHeldKey = 0;
     // A menu another page left open is closed on every pad page, whatever its camera.
     closeMenuSteps();
-    for (UINT id : {m_pad.up, m_pad.down, m_pad.left, m_pad.right})
-        EnableControl(id, false);
+    enableArrows(false);
     return TRUE;
 }
 
@@ -123,8 +105,7 @@ void CCameraPadPage::OnPadKey(UINT id)
     if (!View())
         return;
     if (id == m_pad.centre) {
-        for (UINT arrow : {m_pad.up, m_pad.down, m_pad.left, m_pad.right})
-            EnableControl(arrow, true);
+        enableArrows(true);
         if (!PadDrivesCamera())
             return;
         IPageSession& session = *View();
@@ -174,14 +155,8 @@ void CCameraPadPage::releaseHeldKey()
 
 void CCameraPadPage::closeMenuSteps()
 {
-    if (!View())
-        return;
-    IPageSession& session = *View();
-    while (session.CameraPageValue() % 3 != 0) {
-        sendKey(5);
-        session.StepCameraPageValue();
-    }
-    session.SetCameraPageValue(0);
+    if (View())
+        CCameraKeyPad::CloseMenu(*View(), 3, [this](int key, int action) { sendKeyAction(key, action); });
 }
 
 void CCameraPadPage::CloseCameraMenu()
@@ -195,7 +170,7 @@ UINT CCameraPadPage::padButtonOf(HWND hwnd) const
 {
     if (!m_hWnd || !hwnd)
         return 0;
-    for (UINT id : {m_pad.up, m_pad.down, m_pad.left, m_pad.right, m_pad.centre}) {
+    for (UINT id : CCameraKeyPad::ButtonsOf(m_pad)) {
         HWND button = ::GetDlgItem(m_hWnd, int(id));
         if (button && (hwnd == button || ::IsChild(button, hwnd)))
             return id;
@@ -256,12 +231,10 @@ BOOL CCameraPadPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     if (message == WM_CAPTURECHANGED || message == WM_CANCELMODE || (message == WM_SHOWWINDOW && !wParam))
         releaseHeldKey();  // the button-up will not come to the page
     if (message == WM_PAINT && Online()) {
-        paintPadDisc();
+        m_buttons.PaintDisc();
         if (result)
             *result = 0;
         return TRUE;
     }
     return CFixedCameraPage::OnWndMsg(message, wParam, lParam, result);
 }
-
-void CCameraPadPage::paintPadDisc() { CCameraKeyPad::PaintDisc(*this, m_pad); }

@@ -71,13 +71,15 @@ protected:
 private:
     int keyOf(UINT id) const;
     UINT padButtonOf(HWND hwnd) const;
+    void enableArrows(bool enable) { m_buttons.EnableArrows(enable); }
     void sendKey(int key);
     void sendKeyAction(int key, int action);
     void closeMenuSteps();
     void releaseHeldKey();
-    void paintPadDisc();
     PadIds m_pad;
-    UINT m_padCaption = 0;
+    // The engine's pad binds, shows and enables the buttons and paints the disc; the keys, the menu
+    // count and the held arrow are this page's own.
+    CCameraKeyPad m_buttons;
     bool m_bDoubleClickMark = false;
     int m_nHeldKey = 0;
     bool m_bAreaPlaced = false;

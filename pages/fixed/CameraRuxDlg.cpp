@@ -1,19 +1,30 @@
 #include "pages/fixed/CameraRuxDlg.h"
 
 #include "pages/PageFactory.h"
-#include "pages-zrv/report/ReportMarkup.h"
 #include "pages/fixed/CameraValueTables.h"
-#include "platform/res/Resources.h"
-#include "session/ConfigImage.h"
 #include "ui-klt/controls/KLTEditBox.h"
-#include "ui-klt/controls/KLTSliderEdit.h"
 
-#include <algorithm>
 #include <string>
 
 namespace {
-const PageDescriptor kExposurePage{.title = IDS_SHUTTER_AGC};
+// Caption 1179 is this page's "Actual Shutter" (a row's); its Select column has caption 1185.
+const PageDescriptor kExposurePage{.title = IDS_SHUTTER_AGC, .closesColumns = true,
+                                   .selectCaption = IDC_FIXED_SELECT_CAPTION};
 const PageRule kOnline{.test = [](const CSettingsPage& p) { return p.Online(); }};
+// The Rux cameras take these values from the sliders alone.
+const PageRule kRux{.test = [](const CSettingsPage& p) { return p.Caps().rux; }};
+
+// The shutter time lists follow the video standard; the default shutter lists the flickerless
+// times under FL, the fixed shutter never.
+const std::vector<PageChoice>& defaultShutters(const CSettingsPage& p)
+{
+    const auto& page = static_cast<const CFixedCameraPage&>(p);
+    return camtables::ShutterChoices(page.Settings() && page.Mode().Shutter == 2, page.VideoStandard());
+}
+const std::vector<PageChoice>& fixedShutters(const CSettingsPage& p)
+{
+    return camtables::ShutterChoices(false, static_cast<const CFixedCameraPage&>(p).VideoStandard());
+}
 const PageDescriptor kZoomPage{.title = IDS_IMAGE_ADJUSTMENT, .head = ReportHead::TitleOnly};
 } // namespace
 
@@ -22,33 +33,34 @@ CCameraRuxExposure::CCameraRuxExposure(CWnd* parent, const std::string& name, in
 {
     SetDescriptor(kExposurePage);
     SetLivePoll("ActualShutterAGCDelay", 1000, 500);
-    // The page writes its own report (WriteReport).
+    // The report prints the ALC rows in its head (WriteReportHead), the others by their rules.
     static const PageRow kRows[] = {
         {.setting = "ALCLevel", .caption = {IDC_FIXED_RUX_EXPOSURE_LEVEL_CAPTION, IDS_ALC_LEVEL},
          .kind = PageControl::Slider,
          .control = IDC_FIXED_RUX_EXPOSURE_LEVEL,
-         .range = {-15, 15}, .select = IDC_FIXED_RUX_EXPOSURE_LEVEL_SELECT, .at = CAMERA_SETTING(ALCLevel)},
+         .range = {-15, 15}, .select = IDC_FIXED_RUX_EXPOSURE_LEVEL_SELECT, .at = CAMERA_SETTING(ALCLevel),
+         .report = ReportAs::Nothing, .dragOnlyWhen = kRux},
         {.setting = "ALCSpeed", .caption = {IDC_FIXED_RUX_EXPOSURE_SPEED_CAPTION, IDS_ALC_SPEED},
          .kind = PageControl::List,
          .control = IDC_FIXED_RUX_EXPOSURE_SPEED,
          .choices = camtables::kALCSpeeds, .select = IDC_FIXED_RUX_EXPOSURE_SPEED_SELECT,
-         .at = CAMERA_SETTING(ALCSpeed)},
+         .at = CAMERA_SETTING(ALCSpeed), .report = ReportAs::Nothing},
         {.setting = "Shutter", .caption = {IDC_FIXED_RUX_EXPOSURE_SHUTTER_CAPTION, IDS_SHUTTER},
          .kind = PageControl::List,
          .control = IDC_FIXED_RUX_EXPOSURE_SHUTTER,
          .choices = camtables::kShutterModes, .select = IDC_FIXED_RUX_EXPOSURE_SHUTTER_SELECT,
-         .at = CAMERA_SETTING(Shutter)},
-        // The shutter time lists follow the shutter mode (ChoicesOf); the fixed time takes the
-        // default's place under Fixed.
+         .at = CAMERA_SETTING(Shutter), .report = ReportAs::Choice, .reportCaption = IDS_SHUTTER_2},
+        // The fixed time takes the default's place under Fixed.
         {.setting = "DefaultShutter", .caption = {IDC_FIXED_RUX_EXPOSURE_DEFAULT_CAPTION, IDS_DEFAULT_SHUTTER},
          .kind = PageControl::List, .control = IDC_FIXED_RUX_EXPOSURE_DEFAULT,
-         .select = IDC_FIXED_DEFAULT_SELECT, .at = CAMERA_SETTING(DefaultShutter), .shownWhen = {"Shutter", {0}, true}},
+         .select = IDC_FIXED_DEFAULT_SELECT, .at = CAMERA_SETTING(DefaultShutter), .report = ReportAs::Choice,
+         .shownWhen = {"Shutter", {0}, true}, .reportedWhen = {"Shutter", {1}}, .choicesOf = defaultShutters},
         {.setting = "FixedShutter", .caption = {IDC_FIXED_RUX_EXPOSURE_FIXED_CAPTION, IDS_FIXED_SHUTTER},
          .kind = PageControl::List,
          .control = IDC_FIXED_RUX_EXPOSURE_FIXED,
-         .select = IDC_FIXED_RUX_EXPOSURE_FIXED_SELECT, .at = CAMERA_SETTING(FixedShutter),
-         .shownWhen = {"Shutter", {0}},
-         .sharesPlaceWith = IDC_FIXED_RUX_EXPOSURE_DEFAULT},
+         .select = IDC_FIXED_RUX_EXPOSURE_FIXED_SELECT, .at = CAMERA_SETTING(FixedShutter), .report = ReportAs::Choice,
+         .shownWhen = {"Shutter", {0}}, .reportedWhen = {"Shutter", {0}},
+         .sharesPlaceWith = IDC_FIXED_RUX_EXPOSURE_DEFAULT, .choicesOf = fixedShutters},
         // Online, the shutter time and the gain in use (polled); offline the rows below move up.
         {.caption = {IDC_FIXED_ACTUAL_SHUTTER_CAPTION, IDS_ACTUAL_SHUTTER}, .report = ReportAs::Nothing,
          .extras = {IDC_FIXED_ACTUAL_SHUTTER},
@@ -57,21 +69,24 @@ CCameraRuxExposure::CCameraRuxExposure(CWnd* parent, const std::string& name, in
          .kind = PageControl::List,
          .control = IDC_FIXED_SENS,
          .choices = camtables::kSensitivityUp, .select = IDC_FIXED_SENS_SELECT, .at = CAMERA_SETTING(SensitivityUp),
-         .enabledWhen = {"Shutter", {1}}},
+         .report = ReportAs::Choice, .reportCaption = IDS_SENSITIVITY_UP, .enabledWhen = {"Shutter", {1}},
+         .reportedWhen = {"Shutter", {1}}},
         {.setting = "Gain", .caption = {IDC_FIXED_RUX_EXPOSURE_GAIN_CAPTION, IDS_GAIN_CONTROL},
          .kind = PageControl::Pair,
          .control = IDC_FIXED_AGC,
          .control2 = IDC_FIXED_FIXED_GAIN_BUTTON, .choices = {{1, IDS_AGC}, {0, IDS_FIXED}},
-         .select = IDC_FIXED_RUX_EXPOSURE_GAIN_SELECT, .at = CAMERA_SETTING(Gain)},
+         .select = IDC_FIXED_RUX_EXPOSURE_GAIN_SELECT, .at = CAMERA_SETTING(Gain), .report = ReportAs::Choice,
+         .reportCaption = IDS_GAIN},
         {.setting = "MaxGain", .caption = {IDC_FIXED_MAX_CAPTION, IDS_MAX_AGC}, .kind = PageControl::Slider,
          .control = IDC_FIXED_MAX,
          .range = {0, 40}, .select = IDC_FIXED_MAX_SELECT, .at = CAMERA_SETTING(MaxGain),
-         .shownWhen = {"Gain", {0}, true}},
+         .reportCaption = IDS_MAX_GAIN, .shownWhen = {"Gain", {0}, true}, .reportedWhen = {"Gain", {1}},
+         .dragOnlyWhen = kRux},
         {.setting = "FixedGain", .caption = {IDC_FIXED_RUX_EXPOSURE_FIXED_GAIN_CAPTION, IDS_FIXED_GAIN},
          .kind = PageControl::Slider, .control = IDC_FIXED_RUX_EXPOSURE_FIXED_GAIN,
          .range = {0, 40}, .select = IDC_FIXED_RUX_EXPOSURE_FIXED_GAIN_SELECT, .at = CAMERA_SETTING(FixedGain),
-         .shownWhen = {"Gain", {0}},
-         .sharesPlaceWith = IDC_FIXED_MAX},
+         .shownWhen = {"Gain", {0}}, .reportedWhen = {"Gain", {0}},
+         .sharesPlaceWith = IDC_FIXED_MAX, .dragOnlyWhen = kRux},
         {.caption = {IDC_FIXED_ACTUAL_AGC_CAPTION, IDS_ACTUAL_AGC}, .report = ReportAs::Nothing,
          .extras = {IDC_FIXED_ACTUAL_AGC},
          .shownWhen = kOnline},
@@ -79,46 +94,13 @@ CCameraRuxExposure::CCameraRuxExposure(CWnd* parent, const std::string& name, in
     SetRows(kRows);
 }
 
-const std::vector<PageChoice>& CCameraRuxExposure::ChoicesOf(const PageRow& row) const
-{
-    if (row.control != IDC_FIXED_RUX_EXPOSURE_DEFAULT && row.control != IDC_FIXED_RUX_EXPOSURE_FIXED)
-        return row.choices;
-    // The default shutter lists the flickerless times under FL; the fixed shutter never.
-    const int slot = row.control == IDC_FIXED_RUX_EXPOSURE_FIXED ? 1 : 0;
-    const bool flickerless = slot == 0 && Settings() && Mode().Shutter == 2;
-    const int standard = VideoStandard();
-    const int key = (flickerless ? 2 : 0) + (standard == 0 ? 0 : 1);
-    if (m_shutterKey[slot] != key) {
-        m_shutterKey[slot] = key;
-        std::vector<PageChoice>& choices = m_shutterChoices[slot];
-        choices.clear();
-        m_shutterTexts[slot].clear();
-        for (int v : camtables::ShutterList(flickerless, standard))
-            m_shutterTexts[slot].push_back(camtables::ShutterText(v).str());
-        size_t i = 0;
-        for (int v : camtables::ShutterList(flickerless, standard))
-            choices.push_back({v, 0, m_shutterTexts[slot][i++].c_str()});
-    }
-    return m_shutterChoices[slot];
-}
-
 void CCameraRuxExposure::BindOtherControls()
 {
-    // Caption 1179 is this page's "Actual Shutter" (a row's); its Select column has caption 1185.
-    AddCaption(IDC_FIXED_SELECT_CAPTION, kSelectTextId);
     AddEdit(IDC_FIXED_ACTUAL_SHUTTER);
     AddEdit(IDC_FIXED_ACTUAL_AGC);
-    if (Caps().rux)
-        for (UINT id : {UINT(IDC_FIXED_RUX_EXPOSURE_LEVEL), UINT(IDC_FIXED_MAX),
-            UINT(IDC_FIXED_RUX_EXPOSURE_FIXED_GAIN)})
-            if (CSliderEditWrapper* w = Slider(id); w && w->Ctrl())
-                w->Ctrl()->SetEditBoxEnabled(FALSE);
-    for (UINT id : {UINT(IDC_FIXED_AGC), UINT(IDC_FIXED_FIXED_GAIN_BUTTON)})
-        if (CRadioButtonWrapper* b = Button(id); b && b->Ctrl())
-            b->Ctrl()->SetBackColor(kPageDialogColour);
 }
 
-void CCameraRuxExposure::ResetShutterValue(int shutterMode)
+void CCameraRuxExposure::resetShutterValue(int shutterMode)
 {
     if (!Settings())
         return;
@@ -141,7 +123,7 @@ void CCameraRuxExposure::ResetShutterValue(int shutterMode)
     field = value;
 }
 
-int CCameraRuxExposure::FindShutterIndex(int shutterTime)
+int CCameraRuxExposure::findShutterIndex(int shutterTime)
 {
     if (!Settings())
         return -1;
@@ -162,12 +144,6 @@ void CCameraRuxExposure::showActualValues()
         }
 }
 
-void CCameraRuxExposure::ArrangeGroups()
-{
-    ShowControl(IDC_FIXED_SELECT_CAPTION, !Online());
-    showActualValues();
-}
-
 void CCameraRuxExposure::AfterChange(const PageRow& r, int value)
 {
     if (!Settings())
@@ -181,8 +157,8 @@ void CCameraRuxExposure::AfterChange(const PageRow& r, int value)
             if (value == 0 ? Camera().DownloadCameraFixedShutter(ModeIndex(), time)
                            : Camera().DownloadCameraDefaultShutter(ModeIndex(), time))
                 field = time;
-        } else if (FindShutterIndex(field) < 0) {
-            ResetShutterValue(value);
+        } else if (findShutterIndex(field) < 0) {
+            resetShutterValue(value);
         }
     } else if (r.control == IDC_FIXED_AGC && Online()) {
         int limit = value == 1 ? Mode().MaxGain : Mode().FixedGain;
@@ -215,39 +191,16 @@ void CCameraRuxExposure::PollLive()
     showActualValues();
 }
 
-void CCameraRuxExposure::WriteReport(ReportContext context)
+void CCameraRuxExposure::WriteReportHead(ReportContext& context)
 {
-    if (!context.view || !Settings())
-        return;
-    const CAMERA_MODE_STRUCT& m = Settings()->Mode[GetModeIndex()];
     Print(context, "$K(2)");
     // The ALC lines come before the title, under the tab stops of the section before.
     if (LineRule("ALCLevel"))
-        Print(context, "%r$t%d$n", 401, m.ALCLevel);
+        Print(context, "%r$t%d$n", IDS_ALC_LEVEL, Mode().ALCLevel);
     if (LineRule("ALCSpeed"))
-        PrintChoice(context, IDS_ALC_SPEED, *RowOf(IDC_FIXED_RUX_EXPOSURE_SPEED), m.ALCSpeed);
-    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), 137, context.pageHeadingEnd.c_str());
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "%s", context.detailTabStops.c_str());
-    // The texts the page shows, from its rows' choices.
-    if (LineRule("Shutter"))
-        PrintChoice(context, IDS_SHUTTER_2, *RowOf(IDC_FIXED_RUX_EXPOSURE_SHUTTER), m.Shutter);
-    if (m.Shutter == 0 && LineRule("FixedShutter"))
-        PrintChoice(context, IDS_FIXED_SHUTTER, *RowOf(IDC_FIXED_RUX_EXPOSURE_FIXED), m.FixedShutter);
-    if (m.Shutter == 1) {
-        if (LineRule("DefaultShutter"))
-            PrintChoice(context, IDS_DEFAULT_SHUTTER, *RowOf(IDC_FIXED_RUX_EXPOSURE_DEFAULT), m.DefaultShutter);
-        if (LineRule("SensitivityUp"))
-            PrintChoice(context, IDS_SENSITIVITY_UP, *RowOf(IDC_FIXED_SENS), m.SensitivityUp);
-    }
-    if (LineRule("Gain"))
-        PrintChoice(context, IDS_GAIN, *RowOf(IDC_FIXED_AGC), m.Gain);
-    if (m.Gain == 0 && LineRule("FixedGain"))
-        Print(context, "%r$t%d$n", 433, m.FixedGain);
-    if (m.Gain == 1 && LineRule("MaxGain"))
-        Print(context, "%r$t%d$n", 432, m.MaxGain);
-    Print(context, "%s", context.settingTabStops.c_str());
-    Print(context, "$k");
+        PrintChoice(context, IDS_ALC_SPEED, *RowOf(IDC_FIXED_RUX_EXPOSURE_SPEED), Mode().ALCSpeed);
+    Print(context, "$n$n%s%r%s", context.pageHeadingStart.c_str(), IDS_SHUTTER_AGC, context.pageHeadingEnd.c_str());
+    Print(context, "%s%s", context.settingTabStops.c_str(), context.detailTabStops.c_str());
 }
 
 // ---- Digital zoom ----------------------------------------------------------------------------------

@@ -11,6 +11,11 @@ const PageDescriptor kPage{.title = IDS_VMD_3, .closesColumns = true};
 constexpr int kMinimumPollPeriod = 500;
 } // namespace
 
+// A page's controls by their ids' common part P (mode: the VMD mode's first value control).
+#define VIMCO_VMD_IDS(P, mode, sizeCaption, size, sizeSelect)                                                     \
+    {P##_MODE_CAPTION, mode, sizeCaption, size, sizeSelect, P##_SETUP_CAPTION, P##_MOTION_CAPTION, P##_MOTION,     \
+     P##_SENSITIVITY_CAPTION, P##_SENSITIVITY, P##_RESET, {P##_UP, P##_DOWN, P##_LEFT, P##_RIGHT, P##_CENTRE}}
+
 int CCameraVMDDlg::PollPeriodFromProfile(const IPageSession* session)
 {
     return StoredPollPeriod(session, "VMDDelay", 1000, kMinimumPollPeriod);
@@ -20,13 +25,8 @@ int CCameraVMDDlg::PollPeriodFromProfile(const IPageSession* session)
 // follow the area chosen in the list (FieldOf, SelectByteOf, UploadRow).
 CCameraVMDDlg::CCameraVMDDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraVMDDlg(parent, name, resourceId, Variant::Full,
-                    {IDC_FIXED_VMD_MODE_CAPTION, IDC_FIXED_VMD_MODE, 0, IDC_FIXED_VMD_MODE_SELECT,
-                     IDC_FIXED_VMD_SIZE_CAPTION, IDC_FIXED_VMD_SIZE, IDC_FIXED_VMD_SIZE_SELECT,
-                     IDC_FIXED_VMD_SETUP_CAPTION, IDC_FIXED_VMD_MOTION_CAPTION,
-                     IDC_FIXED_VMD_MOTION, IDC_FIXED_VMD_SENSITIVITY_CAPTION, IDC_FIXED_VMD_SENSITIVITY,
-                         IDC_FIXED_VMD_RESET,
-                         {IDC_FIXED_VMD_UP, IDC_FIXED_VMD_DOWN, IDC_FIXED_VMD_LEFT, IDC_FIXED_VMD_RIGHT,
-                         IDC_FIXED_VMD_CENTRE}})
+                    VIMCO_VMD_IDS(IDC_FIXED_VMD, IDC_FIXED_VMD_MODE, IDC_FIXED_VMD_SIZE_CAPTION, IDC_FIXED_VMD_SIZE,
+                                  IDC_FIXED_VMD_SIZE_SELECT))
 {
     static const PageRow kRows[] = {
         // Off, Silent, OSD.
@@ -105,12 +105,7 @@ bool CCameraVMDDlg::UploadRow(const PageRow& row, int value)
 
 CCameraMidVMDDlg::CCameraMidVMDDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraVMDDlg(parent, name, resourceId, Variant::Mid,
-                    {IDC_FIXED_MID_VMD_MODE_CAPTION, IDC_FIXED_MID_VMD_MODE_ON, IDC_FIXED_MID_VMD_MODE_OFF,
-                     IDC_FIXED_MID_VMD_MODE_SELECT, 0, 0, 0, IDC_FIXED_MID_VMD_SETUP_CAPTION,
-                     IDC_FIXED_MID_VMD_MOTION_CAPTION, IDC_FIXED_MID_VMD_MOTION,
-                     IDC_FIXED_MID_VMD_SENSITIVITY_CAPTION, IDC_FIXED_MID_VMD_SENSITIVITY, IDC_FIXED_MID_VMD_RESET,
-                         {IDC_FIXED_MID_VMD_UP, IDC_FIXED_MID_VMD_DOWN, IDC_FIXED_MID_VMD_LEFT, IDC_FIXED_MID_VMD_RIGHT,
-                         IDC_FIXED_MID_VMD_CENTRE}})
+                    VIMCO_VMD_IDS(IDC_FIXED_MID_VMD, IDC_FIXED_MID_VMD_MODE_ON, 0, 0, 0))
 {
     static const PageRow kRows[] = {VIMCO_REDUCED_VMD_ROWS(IDC_FIXED_MID_VMD)};
     SetRows(kRows);
@@ -118,15 +113,9 @@ CCameraMidVMDDlg::CCameraMidVMDDlg(CWnd* parent, const std::string& name, int re
 
 CCameraDNVantorVMDDlg::CCameraDNVantorVMDDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraVMDDlg(parent, name, resourceId, Variant::DN,
-                    {IDC_FIXED_DN_VANTOR_VMD_MODE_CAPTION, IDC_FIXED_DN_VANTOR_VMD_MODE_ON,
-                     IDC_FIXED_DN_VANTOR_VMD_MODE_OFF, IDC_FIXED_DN_VANTOR_VMD_MODE_SELECT,
-                     IDC_FIXED_DN_VANTOR_VMD_SIZE_CAPTION, IDC_FIXED_DN_VANTOR_VMD_SIZE,
-                     IDC_FIXED_DN_VANTOR_VMD_SIZE_SELECT, IDC_FIXED_DN_VANTOR_VMD_SETUP_CAPTION,
-                     IDC_FIXED_DN_VANTOR_VMD_MOTION_CAPTION, IDC_FIXED_DN_VANTOR_VMD_MOTION,
-                         IDC_FIXED_DN_VANTOR_VMD_SENSITIVITY_CAPTION, IDC_FIXED_DN_VANTOR_VMD_SENSITIVITY,
-                         IDC_FIXED_DN_VANTOR_VMD_RESET,
-                     {IDC_FIXED_DN_VANTOR_VMD_UP, IDC_FIXED_DN_VANTOR_VMD_DOWN, IDC_FIXED_DN_VANTOR_VMD_LEFT,
-                      IDC_FIXED_DN_VANTOR_VMD_RIGHT, IDC_FIXED_DN_VANTOR_VMD_CENTRE}})
+                    VIMCO_VMD_IDS(IDC_FIXED_DN_VANTOR_VMD, IDC_FIXED_DN_VANTOR_VMD_MODE_ON,
+                                  IDC_FIXED_DN_VANTOR_VMD_SIZE_CAPTION, IDC_FIXED_DN_VANTOR_VMD_SIZE,
+                                  IDC_FIXED_DN_VANTOR_VMD_SIZE_SELECT))
 {
     static const PageRow kRows[] = {
         VIMCO_REDUCED_VMD_ROWS(IDC_FIXED_DN_VANTOR_VMD)
@@ -142,6 +131,7 @@ CCameraDNVantorVMDDlg::CCameraDNVantorVMDDlg(CWnd* parent, const std::string& na
     m_bClosesMenuOnDestroy = false;
 }
 #undef VIMCO_REDUCED_VMD_ROWS
+#undef VIMCO_VMD_IDS
 
 void CCameraVMDDlg::BindOtherControls()
 {

@@ -31,11 +31,10 @@ protected:
         Mid,   // VMD mode On/Off, the first area's sensitivity
         DN,    // VMD mode On/Off, the first area's sensitivity and rectangle
     };
-    // The controls of a reduced page (0: the page has none).
+    // The controls of a page (0: the page has none).
     struct ReducedIds
     {
-        UINT modeCaption, modeOn, modeOff, modeSelect;
-        UINT sizeCaption, size, sizeSelect;
+        UINT modeCaption, modeOn, sizeCaption, size, sizeSelect;
         UINT setupCaption, motionCaption, motion, sensitivityCaption, sensitivity, reset;
         PadIds pad;
     };

@@ -21,13 +21,8 @@ const std::vector<PageChoice> kContacts = {{0, IDS_N_O}, {1, IDS_N_C}};
 
 int SyncTextId(int code)
 {
-    switch (code) {
-    case 0: return 572; // "Line Lock"
-    case 1: return 573; // "Internal"
-    case 2: return 575; // "Genlock"
-    case 3: return 574; // "HV Lock"
-    default: return 0;
-    }
+    static constexpr int kTexts[] = {IDS_LINE_LOCK, IDS_INTERNAL, IDS_GENLOCK, IDS_HV_LOCK};
+    return code >= 0 && code <= 3 ? kTexts[code] : 0;
 }
 
 PhaseList BuildPhaseList(bool everyDegree)
@@ -66,22 +61,14 @@ int SwitchDelayPosition(int value) { return value <= 2 ? value : value - 1; }
 
 int CableTypeTextId(int type)
 {
-    switch (type) {
-    case 1: return 623;
-    case 2: return 624;
-    case 3: return 625;
-    case 4: return 626;
-    default: return 622;
-    }
+    static constexpr int kTexts[] = {IDS_OFF_6, IDS_DEFAULT, IDS_RG59, IDS_COAX_12, IDS_COAX_6};
+    return kTexts[type >= 1 && type <= 4 ? type : 0];
 }
 
 int CameraIdPositionTextId(int position)
 {
-    switch (position) {
-    case 1: return 554;
-    case 2: return 555;
-    default: return 556;
-    }
+    static constexpr int kTexts[] = {IDS_OFF_19, IDS_TOP, IDS_BOTTOM};
+    return kTexts[position == 1 || position == 2 ? position : 0];
 }
 
 bool BuildCameraIdText(const CString& typed, char* field, std::size_t fieldSize)
@@ -117,6 +104,22 @@ int ShutterDisplayNumber(int value) { return value == kShutter100000Code ? 10000
 CString ShutterText(int value)
 {
     return CString(("1/" + std::to_string(ShutterDisplayNumber(value))).c_str());
+}
+
+const std::vector<PageChoice>& ShutterChoices(bool flickerless, int videoStandard)
+{
+    // Each list's choices are made once; their texts live as long as they do.
+    static std::vector<std::string> texts[3];
+    static std::vector<PageChoice> choices[3];
+    const int list = flickerless ? 2 : (videoStandard == 0 ? 0 : 1);
+    if (choices[list].empty()) {
+        const std::vector<int>& values = ShutterList(flickerless, videoStandard);
+        for (int v : values)
+            texts[list].push_back(ShutterText(v).str());
+        for (size_t i = 0; i < values.size(); ++i)
+            choices[list].push_back({values[i], 0, texts[list][i].c_str()});
+    }
+    return choices[list];
 }
 
 int ShutterIndex(const std::vector<int>& list, int value)

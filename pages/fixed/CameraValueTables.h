@@ -68,6 +68,8 @@ constexpr int kShutter100000Code = 2815;
 const std::vector<int>& ShutterList(bool flickerless, int videoStandard);
 // "1/%d" of a shutter value, 2815 as "1/100000".
 CString ShutterText(int value);
+// The shutter list of ShutterList as a list's choices, in those texts.
+const std::vector<PageChoice>& ShutterChoices(bool flickerless, int videoStandard);
 // The number shown for a live shutter value: 2815 as 100000.
 int ShutterDisplayNumber(int value);
 // The position of a shutter time in a list, -1 when it is not there.

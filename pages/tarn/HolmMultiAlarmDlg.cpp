@@ -22,23 +22,21 @@ bool switchable(const CSettingsPage& page)
 }
 // The counts are the dome's: shown online only.
 bool online(const CSettingsPage& page) { return page.Online(); }
+const PageRow kRows[] = {
+    {.caption = {IDC_TARN_SWITCH_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_ON,
+     .control2 = IDC_TARN_OFF, .choices = kTarnOnOff, .select = IDC_TARN_HOLM_CAMERA_MULTI_ALARM_SETTINGS_SELECT,
+     .at = TARN_SETTING(MultiAlarmIOSupprt), .report = ReportAs::Choice, .enabledWhen = {.test = switchable}},
+    {.extras = {IDC_TARN_INPUTS, IDC_TARN_OUTPUTS}, .shownWhen = {.test = online}},
+};
+// The first page of the "Alarm" group writes the group's heading.
+const PageDescriptor kPage = {.title = IDS_MULTI_ALARM_SETTINGS, .group = IDS_ALARM_3,
+                                     .head = ReportHead::GroupThenColumns,
+                                     .tail = ReportTail::DetailClosed};
 } // namespace
 
 CHolmCameraMultiAlarmSettings::CHolmCameraMultiAlarmSettings(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnPage(parent, name, resourceId)
+    : CTarnPage(parent, name, resourceId, kRows, kPage)
 {
-    static const PageRow kRows[] = {
-        {.caption = {IDC_TARN_SWITCH_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_ON,
-         .control2 = IDC_TARN_OFF, .choices = kTarnOnOff, .select = IDC_TARN_HOLM_CAMERA_MULTI_ALARM_SETTINGS_SELECT,
-         .at = TARN_SETTING(MultiAlarmIOSupprt), .report = ReportAs::Choice, .enabledWhen = {.test = switchable}},
-        {.extras = {IDC_TARN_INPUTS, IDC_TARN_OUTPUTS}, .shownWhen = {.test = online}},
-    };
-    // The first page of the "Alarm" group writes the group's heading.
-    static const PageDescriptor kPage = {.title = IDS_MULTI_ALARM_SETTINGS, .group = IDS_ALARM_3,
-                                         .head = ReportHead::GroupThenColumns,
-                                         .tail = ReportTail::DetailClosed};
-    SetRows(kRows);
-    SetDescriptor(kPage);
 }
 
 void CHolmCameraMultiAlarmSettings::BindOtherControls()

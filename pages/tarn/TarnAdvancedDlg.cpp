@@ -50,10 +50,8 @@ enum Row1 { kStabilizationRow, kMotionRow, kHeightRow, kSensitivityRow, kTracker
 } // namespace
 
 CTarnAdvanced1Dlg::CTarnAdvanced1Dlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnAdvancedPage(parent, name, resourceId)
+    : CTarnAdvancedPage(parent, name, resourceId, kRows1, kPage1)
 {
-    SetRows(kRows1);
-    SetDescriptor(kPage1);
 }
 
 void CTarnAdvanced1Dlg::ArrangeGroups()
@@ -96,10 +94,8 @@ enum Row2 { kTimeoutRow, kPeriodRow };
 } // namespace
 
 CTarnAdvanced2Dlg::CTarnAdvanced2Dlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnAdvancedPage(parent, name, resourceId)
+    : CTarnAdvancedPage(parent, name, resourceId, kRows2, kPage2)
 {
-    SetRows(kRows2);
-    SetDescriptor(kPage2);
 }
 
 int CTarnAdvanced2Dlg::PeriodSeconds(int index)

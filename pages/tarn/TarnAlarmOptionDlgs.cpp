@@ -4,24 +4,17 @@
 #include "binding/tarn/TarnTransfers.h"
 #include "pages-zrv/report/ReportMarkup.h"
 #include "pages/PageFactory.h"
-#include "platform/DeviceText.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
 #include "ui-klt/controls/KLTComboBox.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 
 using namespace tarnalarm;
 
 namespace {
 constexpr int kGroupPtz = 0x60, kGroupAnalytics = 0x80;
-constexpr UINT kTypeText = 2068, kNoneText = 2072, kAlarmInputText = 2073, kAlarmOutputText = 2281,
-               kAlarmRelayText = 2280, kAuxText = 2070, kShotText = 2071, kThresholdText = 2688, kNoText = 2079,
-               kNcText = 2080, kNosText = 2081, kNcsText = 2082, kSceneText = 308, kNoSceneText = 2468,
-               kInputOptionsText = 2053, kOutputOptionsText = 2054, kFirstInputCaption = 2056,
-               kFirstOutputCaption = 2083;
 // Contact modes of a physical line; a Lumo's first two inputs use their own codes.
 constexpr int kNormallyOpen = 1, kNormallyClosed = 2, kClosedSupervised = 3, kOpenSupervised = 4, kLumoOpen = 5,
               kLumoClosed = 6;
@@ -31,20 +24,69 @@ constexpr int kLowPressureOption = 7;
 // a row the model switches off is never written and has no report line.
 constexpr const char* kTypeEntry = "AlarmType";
 constexpr const char* kDataEntry = "AlarmData";
-// The step captions of the status log ("InputOption Type" ...).
-constexpr UINT kInputTypeStep = 2100, kInputDataStep = 2101, kOutputTypeStep = 2102, kOutputDataStep = 2103;
-
-CString numbered(UINT textId, int number)
-{
-    CString s;
-    s.Format("%s %d", LoadStringById(textId).c_str(), number);
-    return s;
-}
 
 bool oneOf(int value, std::initializer_list<int> values)
 {
     return std::find(values.begin(), values.end(), value) != values.end();
 }
+
+bool inputTypeHasList(int type, int inputs)
+{
+    using namespace inputtype;
+    return oneOf(type, {kAuxOn, kAuxOff, kShot, kHighTemp, kLowTemp}) || (type >= 1 && type <= inputs);
+}
+
+// The rows name the entries their steps look up (kTypeEntry, kDataEntry).
+const PageRow kInputRows[] = {
+    {.setting = kTypeEntry, .caption = {IDC_TARN_ALARM_INPUT_OPTION_TYPE_CAPTION, IDS_TYPE}, .kind = PageControl::List,
+     .control = IDC_TARN_ALARM_INPUT_OPTION_TYPE, .select = IDC_TARN_ALARM_INPUT_OPTION_TYPE_SELECT,
+     .at = TARN_INDEXED(InputAlarmType), .report = ReportAs::Nothing},
+    {.setting = kDataEntry, .caption = {IDC_TARN_ALARM_INPUT_OPTION_DATA_CAPTION, IDS_ALARM_INPUT},
+     .kind = PageControl::List, .control = IDC_TARN_ALARM_INPUT_OPTION_DATA,
+     .select = IDC_TARN_ALARM_INPUT_OPTION_DATA_SELECT, .at = TARN_INDEXED(InputAlarmData), .report = ReportAs::Nothing,
+     .shownWhen = {.test = CTarnAlarmOptionPage::InputHasDataList},
+     .enabledWhen = {.test = CTarnAlarmOptionPage::InputHasDataList}},
+};
+
+// The tracking pair shares the data's field and Select flag: "On" is 7, "Off" 8; any other value
+// checks neither button and reports its number.
+const PageRow kOutputRows[] = {
+    {.setting = kTypeEntry, .caption = {IDC_TARN_ALARM_OUTPUT_OPTION_TYPE_CAPTION, IDS_TYPE},
+     .kind = PageControl::List, .control = IDC_TARN_ALARM_OUTPUT_OPTION_TYPE,
+     .select = IDC_TARN_ALARM_OUTPUT_OPTION_TYPE_SELECT, .at = TARN_INDEXED(OutputAlarmType),
+     .report = ReportAs::Nothing},
+    {.setting = kDataEntry, .caption = {IDC_TARN_ALARM_OUTPUT_OPTION_DATA_CAPTION, IDS_ALARM_OUTPUT},
+     .kind = PageControl::List, .control = IDC_TARN_ALARM_OUTPUT_OPTION_DATA,
+     .select = IDC_TARN_ALARM_OUTPUT_OPTION_DATA_SELECT, .at = TARN_INDEXED(OutputAlarmData),
+     .report = ReportAs::Nothing,
+     .shownWhen = {.setting = kTypeEntry, .values = {outputtype::kNoType, outputtype::kOsd, outputtype::kTransmit},
+                   .negate = true}},
+    {.setting = kDataEntry, .caption = {IDC_TARN_TRACKING_CAPTION, IDS_TRACKING}, .kind = PageControl::Pair,
+     .control = IDC_TARN_TRACKING_ON, .control2 = IDC_TARN_TRACKING_OFF,
+     .choices = {{outputtype::kTrackingOn, kOnTextId}, {outputtype::kTrackingOff, kOffTextId}},
+     .select = IDC_TARN_TRACKING_SELECT, .at = TARN_INDEXED(OutputAlarmData), .report = ReportAs::Nothing,
+     .shownWhen = {.setting = kTypeEntry, .values = {outputtype::kTracking}}},
+};
+
+const TarnOptionSide kInputSide = {
+    .input = true,
+    .page = {.group = IDS_INPUT_OPTIONS_2, .closesColumns = true, .head = ReportHead::FolderItemGroupStops,
+             .titleText = [](const CSettingsPage& p) { return CTarnAlarmInputOptionDlg::CaptionText(p.Index()); }},
+    .rows = kInputRows, .typeStep = IDS_INPUTOPTION_TYPE, .dataStep = IDS_INPUTOPTION_DATA,
+    .firstCaption = IDS_INPUT_OPTION_1, .ruleWords = &TARN_SETTINGS_STRUCT::AlarmRuleInputs,
+    .auxOn = inputtype::kAuxOn, .auxOff = inputtype::kAuxOff, .shot = inputtype::kShot,
+    .tracking = inputtype::kTracking, .typeText = InputTypeTextId,
+    .typesWithoutData = {inputtype::kNoType, inputtype::kTracking, inputtype::kMotion}};
+
+const TarnOptionSide kOutputSide = {
+    .input = false,
+    .page = {.group = IDS_OUTPUT_OPTIONS_2, .closesColumns = true, .head = ReportHead::FolderItem,
+             .titleText = [](const CSettingsPage& p) { return CTarnAlarmOutputOptionDlg::CaptionText(p.Index()); }},
+    .rows = kOutputRows, .typeStep = IDS_OUTPUTOPTION_TYPE, .dataStep = IDS_OUTPUTOPTION_DATA,
+    .firstCaption = IDS_OUTPUT_OPTION_1, .ruleWords = &TARN_SETTINGS_STRUCT::AlarmRuleOutputs,
+    .auxOn = outputtype::kAuxOn, .auxOff = outputtype::kAuxOff, .shot = outputtype::kShot,
+    .tracking = outputtype::kTracking, .typeText = OutputTypeTextId,
+    .typesWithoutData = {outputtype::kNoType, outputtype::kOsd, outputtype::kTransmit}};
 } // namespace
 
 // ---- Tables -----------------------------------------------------------------------------------------
@@ -87,59 +129,76 @@ std::vector<int> OutputAuxNumbers(const AuxDevice& device, bool auxOff)
 
 } // namespace tarnoption
 
-// ---- The shared base ----------------------------------------------------------------------------
+// ---- The page -------------------------------------------------------------------------------------
 
 CTarnAlarmOptionPage::CTarnAlarmOptionPage(CWnd* parent, const std::string& name, int resourceId,
                                            const TarnOptionSide& side)
-    : CTarnPage(parent, name, resourceId, CTarnPolicy::Options()), m_side(side)
+    : CTarnPage(parent, name, resourceId, side.rows, side.page, CTarnPolicy::Options()), m_side(side)
 {
-    SetRows(side.rows);
-    SetDescriptor(side.page);
 }
+
+CTarnAlarmInputOptionDlg::CTarnAlarmInputOptionDlg(CWnd* parent, const std::string& name, int resourceId)
+    : CTarnAlarmOptionPage(parent, name, resourceId, kInputSide)
+{
+}
+
+CTarnAlarmOutputOptionDlg::CTarnAlarmOutputOptionDlg(CWnd* parent, const std::string& name, int resourceId)
+    : CTarnAlarmOptionPage(parent, name, resourceId, kOutputSide)
+{
+}
+
+CString CTarnAlarmInputOptionDlg::CaptionText(int option) { return CaptionOf(kInputSide, option); }
+CString CTarnAlarmOutputOptionDlg::CaptionText(int option) { return CaptionOf(kOutputSide, option); }
 
 CString CTarnAlarmOptionPage::CaptionOf(const TarnOptionSide& side, int option)
 {
     return option >= 0 && option < tarn::kAlarmInputs ? LoadStringById(side.firstCaption + UINT(option)) : CString();
 }
 
+bool CTarnAlarmOptionPage::InputHasDataList(const CSettingsPage& page)
+{
+    const auto& self = static_cast<const CTarnAlarmOptionPage&>(page);
+    return inputTypeHasList(self.storedType(), self.lines());
+}
+
 const std::vector<PageChoice>& CTarnAlarmOptionPage::ChoicesOf(const PageRow& row) const
 {
-    if (&row == &TypeRow())
+    if (&row == &typeRow())
         return m_types.items;
-    if (&row == &DataRow())
+    if (&row == &dataRow())
         return m_data.items;
     return row.choices;
 }
 
-TARN_SETTINGS_STRUCT* CTarnAlarmOptionPage::Block() const { return SettingsArea() ? &SettingsArea()->Tarn : nullptr; }
+TARN_SETTINGS_STRUCT* CTarnAlarmOptionPage::block() const { return SettingsArea() ? &SettingsArea()->Tarn : nullptr; }
 
-int CTarnAlarmOptionPage::StoredType() const
+int CTarnAlarmOptionPage::storedType() const
 {
-    const std::int32_t* f = const_cast<CTarnAlarmOptionPage*>(this)->FieldOf(TypeRow());
+    const std::int32_t* f = const_cast<CTarnAlarmOptionPage*>(this)->FieldOf(typeRow());
     return f ? *f : 0;
 }
 
-int CTarnAlarmOptionPage::StoredData() const
+int CTarnAlarmOptionPage::storedData() const
 {
-    const std::int32_t* f = const_cast<CTarnAlarmOptionPage*>(this)->FieldOf(DataRow());
+    const std::int32_t* f = const_cast<CTarnAlarmOptionPage*>(this)->FieldOf(dataRow());
     return f ? *f : 0;
 }
 
-tarnalarm::Layout CTarnAlarmOptionPage::LayoutNow() const
+int CTarnAlarmOptionPage::lines() const
 {
-    const TARN_SETTINGS_STRUCT* b = Block();
-    if (!View() || !b)
-        return Layout{};
-    return MakeLayout(Caps().tarnLumo, Caps().holmZ41 || Caps().holmZ17, DeviceType(), b->AlarmInputOutputNumber);
+    const Layout layout = PageLayout(*this);
+    return m_side.input ? layout.inputs : layout.outputs;
 }
 
-bool CTarnAlarmOptionPage::Serves(int group) const { return View() && View()->IsServerAvailable(group, Online()); }
+bool CTarnAlarmOptionPage::serves(int group) const { return View() && View()->IsServerAvailable(group, Online()); }
 
-bool CTarnAlarmOptionPage::RuleLocked() const
+bool CTarnAlarmOptionPage::rowOn(const PageRow& row) const { return !(Found(row) && State(row) == 0); }
+
+bool CTarnAlarmOptionPage::ruleLocked() const
 {
-    if (!Block())
+    if (!block())
         return false;
-    const std::int32_t* words = Block()->*m_side.ruleWords;
+    const std::int32_t* words = block()->*m_side.ruleWords;
     for (int r = 0; r < tarn::kAlarmRules; ++r) {
         // A word of 0 holds option 1 in every slot: no rule is made that way, it is a rule never
         // set (a blank file), and it must not lock option 1 for good.
@@ -152,163 +211,12 @@ bool CTarnAlarmOptionPage::RuleLocked() const
     return false;
 }
 
-void CTarnAlarmOptionPage::AddPrepositions(Choices& data)
+bool CTarnAlarmOptionPage::lowPressureLocked() const
 {
-    const TARN_SETTINGS_STRUCT* b = Block();
-    if (b && b->ScenesRead == 1) {
-        const int count = Caps().holmZ41Tessel ? tarn::kVezododScenes : tarn::kScenes;
-        for (const Item& scene : StoredScenes(*b, count))
-            data.Add(scene.data, scene.text);
-    } else if (const int d = StoredData(); d > 0) {
-        data.Add(d, numbered(kSceneText, d));
-    }
-    if (data.items.empty())
-        data.Add(0, kNoSceneText);
+    return m_side.input && Option() == kLowPressureOption && block() && block()->LowPressure == kLowPressureAlarm;
 }
 
-void CTarnAlarmOptionPage::Refill(UINT control, const std::vector<PageChoice>& items)
-{
-    CComboWrapper* w = List(control);
-    if (!w || !w->Ctrl())
-        return;
-    // Texts may repeat (a Lumo's outputs, preposition titles): positions, not texts, tell items apart.
-    w->Ctrl()->SetUniqueTexts(FALSE);
-    w->ResetContent();
-    for (const PageChoice& c : items)
-        w->AddString(c.textId ? LoadStringById(c.textId).c_str() : (c.text ? c.text : ""));
-}
-
-void CTarnAlarmOptionPage::WithStoredLists(bool withData, const std::function<void()>& words)
-{
-    // The lists are built afresh from the block (an open window keeps the lists it shows); the
-    // deques keep their texts in place through the swaps.
-    Choices types, data;
-    BuildTypes(types);
-    if (withData)
-        BuildData(StoredType(), data);
-    std::swap(m_types, types);
-    std::swap(m_data, data);
-    words();
-    std::swap(m_types, types);
-    std::swap(m_data, data);
-}
-
-void CTarnAlarmOptionPage::PrintData(ReportContext& context, UINT caption, const PageRow& row, int value)
-{
-    Print(context, "%s$t%s$n", EscapeMarkup(LoadStringById(caption)).c_str(), ChoiceMarkup(row, value).c_str());
-}
-
-void CTarnAlarmOptionPage::RebuildData(int type)
-{
-    m_data.Clear();
-    BuildData(type, m_data);
-    Refill(DataRow().control, m_data.items);
-}
-
-BOOL CTarnAlarmOptionPage::OnInitDialog()
-{
-    m_thermalLimits.reset();
-    m_types.Clear();
-    BuildTypes(m_types);
-    m_data.Clear();
-    BuildData(StoredType(), m_data);
-    return CTarnPage::OnInitDialog();
-}
-
-void CTarnAlarmOptionPage::BindOtherControls()
-{
-    Refill(TypeRow().control, m_types.items);
-    Refill(DataRow().control, m_data.items);
-}
-
-void CTarnAlarmOptionPage::UpdateControlLayout()
-{
-    // The data list follows the type the block holds, before the values are shown.
-    RebuildData(StoredType());
-    CTarnPage::UpdateControlLayout();
-}
-
-void CTarnAlarmOptionPage::ReadFromDevice()
-{
-    m_thermalLimits.reset();
-    // The dome decides the data of a new type: read it back.
-    const std::vector<int>& none = m_side.typesWithoutData;
-    if (Online() && std::find(none.begin(), none.end(), StoredType()) == none.end())
-        DownloadRow(DataRow());
-}
-
-bool CTarnAlarmOptionPage::RowOn(const PageRow& row) const { return !(Found(row) && State(row) == 0); }
-
-bool CTarnAlarmOptionPage::UploadRow(const PageRow& row, int value)
-{
-    // The step of a setting the model switches off sends nothing and answers success: the change
-    // would stay stored as if the device held it. It is refused here, said so in the status log,
-    // and the page and the report keep the value the configuration holds.
-    if (View() && row.setting && !Available(row.setting)) {
-        CString text;
-        text.Format("%s(%d) is not sent: the model does not have this setting.",
-                    LoadStringById(&row == &TypeRow() ? m_side.typeStep : m_side.dataStep).c_str(), Option() + 1);
-        Image().ReportText(text);
-        return false;
-    }
-    return CTarnPage::UploadRow(row, value);
-}
-
-// ---- Input option ------------------------------------------------------------------------------
-
-namespace {
-using In = CTarnAlarmInputOptionDlg;
-// The rows name the entries their steps look up (kTypeEntry, kDataEntry).
-const PageRow kInputRows[] = {
-    {.setting = kTypeEntry, .caption = {In::kTypeCaption, kTypeText}, .kind = PageControl::List, .control = In::kType,
-     .select = In::kTypeSelect, .at = TARN_INDEXED(InputAlarmType), .report = ReportAs::Nothing},
-    {.setting = kDataEntry, .caption = {In::kDataCaption, kAlarmInputText}, .kind = PageControl::List, .control = In::kData,
-     .select = In::kDataSelect, .at = TARN_INDEXED(InputAlarmData), .report = ReportAs::Nothing,
-     .shownWhen = {.test = In::HasDataList}, .enabledWhen = {.test = In::HasDataList}},
-};
-
-bool inputTypeHasList(int type, int inputs)
-{
-    using namespace inputtype;
-    return oneOf(type, {kAuxOn, kAuxOff, kShot, kHighTemp, kLowTemp}) || (type >= 1 && type <= inputs);
-}
-} // namespace
-
-const TarnOptionSide kInputSide = {
-    .page = {.group = kInputOptionsText, .closesColumns = true, .head = ReportHead::FolderItemGroupStops,
-             .titleText = [](const CSettingsPage& p) { return In::CaptionText(p.Index()); }},
-    .rows = kInputRows, .typeStep = kInputTypeStep, .dataStep = kInputDataStep,
-    .firstCaption = kFirstInputCaption, .ruleWords = &TARN_SETTINGS_STRUCT::AlarmRuleInputs,
-    .typesWithoutData = {inputtype::kNoType, inputtype::kTracking, inputtype::kMotion}};
-
-CTarnAlarmInputOptionDlg::CTarnAlarmInputOptionDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnAlarmOptionPage(parent, name, resourceId, kInputSide)
-{
-}
-
-CString CTarnAlarmInputOptionDlg::CaptionText(int option) { return CaptionOf(kInputSide, option); }
-
-bool CTarnAlarmInputOptionDlg::HasDataList(const CSettingsPage& page)
-{
-    const auto& self = static_cast<const CTarnAlarmInputOptionDlg&>(page);
-    return inputTypeHasList(self.StoredType(), self.inputs());
-}
-
-int CTarnAlarmInputOptionDlg::inputs() const { return LayoutNow().inputs; }
-
-UINT CTarnAlarmInputOptionDlg::dataCaption(int type) const
-{
-    using namespace inputtype;
-    if (type == kAuxOn || type == kAuxOff)
-        return kAuxText;
-    if (type == kShot)
-        return kShotText;
-    if (type == kHighTemp || type == kLowTemp)
-        return kThresholdText;
-    return type >= 1 && type <= inputs() ? kAlarmInputText : 0;
-}
-
-bool CTarnAlarmInputOptionDlg::videoAnalysis()
+bool CTarnAlarmOptionPage::videoAnalysis()
 {
     IPageSession* s = View();
     if (!s || FixedCamera() || !(Caps().tarnBSeries || Caps().tarnMidSeries || Caps().tarnISeries))
@@ -323,37 +231,128 @@ bool CTarnAlarmInputOptionDlg::videoAnalysis()
     return a > 1100001 && b > 3;
 }
 
-void CTarnAlarmInputOptionDlg::BuildTypes(Choices& types)
+UINT CTarnAlarmOptionPage::dataCaption(int type) const
 {
     using namespace inputtype;
-    const TARN_SETTINGS_STRUCT* b = Block();
-    const int n = inputs();
-    const bool fixed = FixedCamera();
-    types.Add(kNoType, kNoneText);
-    if (Option() < n)
-        for (int k = 1; k <= n; ++k)
-            types.Add(k, numbered(kAlarmInputText, k));
-    types.Add(kAuxOn, InputTypeTextId(kAuxOn));
-    types.Add(kAuxOff, InputTypeTextId(kAuxOff));
-    if (Serves(kGroupPtz) && !fixed)
-        types.Add(kShot, InputTypeTextId(kShot));
-    if (Serves(kGroupAnalytics) && Serves(kGroupPtz) && !fixed)
-        types.Add(kTracking, InputTypeTextId(kTracking));
-    if (Serves(kGroupAnalytics))
-        types.Add(kMotion, InputTypeTextId(kMotion));
-    if (Option() == kLowPressureOption && b && b->LowPressure == kLowPressureAlarm)
-        types.Add(kLowPressure, InputTypeTextId(kLowPressure));
+    if (type == m_side.auxOn || type == m_side.auxOff)
+        return IDS_AUX;
+    if (type == m_side.shot)
+        return IDS_SHOT;
+    if (m_side.input && (type == kHighTemp || type == kLowTemp))
+        return IDS_TEMPERATURE_THRESHOLD;
+    // A tracking output's direction is the pair's: its data list keeps the output's caption.
+    if (m_side.input)
+        return type >= 1 && type <= lines() ? IDS_ALARM_INPUT : 0;
+    return (type >= 1 && type <= lines()) || type == m_side.tracking ? IDS_ALARM_OUTPUT : 0;
+}
+
+// ---- The lists ----------------------------------------------------------------------------------------
+
+void CTarnAlarmOptionPage::buildTypes(Choices& types)
+{
+    types.Add(inputtype::kNoType, IDS_NONE_2);
+    if (Option() < lines()) {
+        if (m_side.input) {
+            for (int k = 1; k <= lines(); ++k)
+                types.Add(k, Numbered(IDS_ALARM_INPUT, k));
+        } else {
+            const bool lumo = View() && Caps().tarnLumo;
+            for (int k = 1; k <= 3; ++k) {
+                if (lumo)
+                    types.Add(k, IDS_ALARM_OUTPUT);
+                else
+                    types.Add(k, Numbered(IDS_ALARM_OUTPUT, k));
+            }
+            types.Add(outputtype::kRelay, LoadStringById(IDS_ALARM_RELAY));
+        }
+    }
+    auto add = [&](int type) { types.Add(type, m_side.typeText(type)); };
+    add(m_side.auxOn);
+    add(m_side.auxOff);
+    const bool ptzDome = serves(kGroupPtz) && !FixedCamera();
+    if (ptzDome)
+        add(m_side.shot);
+    if (!m_side.input) {
+        add(outputtype::kOsd);
+        add(outputtype::kTransmit);
+    }
+    if (serves(kGroupAnalytics) && ptzDome)
+        add(m_side.tracking);
+    if (!m_side.input)
+        return;
+    using namespace inputtype;
+    if (serves(kGroupAnalytics))
+        add(kMotion);
+    if (lowPressureLocked())
+        add(kLowPressure);
     if (videoAnalysis())
-        types.Add(kVideoAnalysis, InputTypeTextId(kVideoAnalysis));
+        add(kVideoAnalysis);
     if (View() && Caps().holmZ17 && Caps().holmZ17ThermalKind == 1) {
-        types.Add(kHighTemp, InputTypeTextId(kHighTemp));
-        types.Add(kLowTemp, InputTypeTextId(kLowTemp));
+        add(kHighTemp);
+        add(kLowTemp);
     }
 }
 
-void CTarnAlarmInputOptionDlg::thermalItems(Choices& data)
+void CTarnAlarmOptionPage::buildData(int type, Choices& data)
 {
-    data.Add(tarnoption::kNoThreshold, kNoneText);
+    if (type == m_side.auxOn || type == m_side.auxOff) {
+        std::vector<int> numbers;
+        if (m_side.input) {
+            for (int k = 1; k <= 99; ++k)
+                numbers.push_back(k);
+        } else {
+            const tarnoption::AuxDevice device{.deviceType = DeviceType(), .fixedCamera = FixedCamera(),
+                                               .analyticsGroup = serves(kGroupAnalytics),
+                                               .illuminatorSetup = block() ? block()->IlluminatorSetup : 0};
+            numbers = tarnoption::OutputAuxNumbers(device, type == m_side.auxOff);
+        }
+        for (int k : numbers)
+            data.Add(k, CString(std::to_string(k).c_str()));
+    } else if (type == m_side.shot) {
+        addPrepositions(data);
+    } else if (!m_side.input) {
+        using namespace outputtype;
+        if (!oneOf(type, {kNoType, kOsd, kTransmit, kTracking})) {
+            data.Add(kNormallyOpen, IDS_N_O_2);
+            data.Add(kNormallyClosed, IDS_N_C_2);
+        }
+    } else if (type == inputtype::kHighTemp || type == inputtype::kLowTemp) {
+        addThresholds(data);
+    } else if (type >= 1 && type <= inputtype::kLowPressure) {
+        const bool firstTwo = type == 1 || type == 2;
+        // The input report prints the contact texts themselves (the output report their ids).
+        auto add = [&data](int value, UINT text) { data.Add(value, LoadStringById(text)); };
+        if (firstTwo && View() && Caps().tarnLumo) {
+            add(kLumoOpen, IDS_N_O_2);
+            add(kLumoClosed, IDS_N_C_2);
+            return;
+        }
+        add(kNormallyOpen, IDS_N_O_2);
+        add(kNormallyClosed, IDS_N_C_2);
+        if (firstTwo && !(View() && (Caps().holmZ41 || Caps().holmZ17))) {
+            add(kClosedSupervised, IDS_N_C_S);
+            add(kOpenSupervised, IDS_N_O_S);
+        }
+    }
+}
+
+void CTarnAlarmOptionPage::addPrepositions(Choices& data)
+{
+    const TARN_SETTINGS_STRUCT* b = block();
+    if (b && b->ScenesRead == 1) {
+        const int count = Caps().holmZ41Tessel ? tarn::kVezododScenes : tarn::kScenes;
+        for (const Item& scene : StoredScenes(*b, count))
+            data.Add(scene.data, scene.text);
+    } else if (const int d = storedData(); d > 0) {
+        data.Add(d, Numbered(IDS_SCENE, d));
+    }
+    if (data.items.empty())
+        data.Add(0, IDS_0_NONE);
+}
+
+void CTarnAlarmOptionPage::addThresholds(Choices& data)
+{
+    data.Add(tarnoption::kNoThreshold, IDS_NONE_2);
     if (!m_thermalLimits) {
         // Only a connected dome can say; an offline configuration keeps its stored threshold.
         int lowest = tarnoption::kNoThreshold, highest = tarnoption::kNoThreshold;
@@ -371,62 +370,115 @@ void CTarnAlarmInputOptionDlg::thermalItems(Choices& data)
     }
 }
 
-void CTarnAlarmInputOptionDlg::BuildData(int type, Choices& data)
+void CTarnAlarmOptionPage::refill(UINT control, const std::vector<PageChoice>& items)
 {
-    using namespace inputtype;
-    if (type == kAuxOn || type == kAuxOff) {
-        for (int k = 1; k <= 99; ++k)
-            data.Add(k, CString(std::to_string(k).c_str()));
-    } else if (type == kShot) {
-        AddPrepositions(data);
-    } else if (type == kHighTemp || type == kLowTemp) {
-        thermalItems(data);
-    } else if (type >= 1 && type <= kLowPressure) {
-        const bool firstTwo = type == 1 || type == 2;
-        const bool lumo = View() && Caps().tarnLumo;
-        // The input report prints the contact texts themselves (the output report their ids).
-        auto add = [&data](int value, UINT text) { data.Add(value, LoadStringById(text)); };
-        if (firstTwo && lumo) {
-            add(kLumoOpen, kNoText);
-            add(kLumoClosed, kNcText);
-            return;
-        }
-        add(kNormallyOpen, kNoText);
-        add(kNormallyClosed, kNcText);
-        const bool holm = View() && (Caps().holmZ41 || Caps().holmZ17);
-        if (firstTwo && !holm) {
-            add(kClosedSupervised, kNcsText);
-            add(kOpenSupervised, kNosText);
+    CComboWrapper* w = List(control);
+    if (!w || !w->Ctrl())
+        return;
+    // Texts may repeat (a Lumo's outputs, preposition titles): positions, not texts, tell items apart.
+    w->Ctrl()->SetUniqueTexts(FALSE);
+    w->ResetContent();
+    for (const PageChoice& c : items)
+        w->AddString(c.textId ? LoadStringById(c.textId).c_str() : (c.text ? c.text : ""));
+}
+
+void CTarnAlarmOptionPage::rebuildData(int type)
+{
+    m_data.Clear();
+    buildData(type, m_data);
+    refill(dataRow().control, m_data.items);
+}
+
+// ---- Window ---------------------------------------------------------------------------------------
+
+BOOL CTarnAlarmOptionPage::OnInitDialog()
+{
+    m_thermalLimits.reset();
+    m_types.Clear();
+    buildTypes(m_types);
+    m_data.Clear();
+    buildData(storedType(), m_data);
+    return CTarnPage::OnInitDialog();
+}
+
+void CTarnAlarmOptionPage::BindOtherControls()
+{
+    refill(typeRow().control, m_types.items);
+    refill(dataRow().control, m_data.items);
+}
+
+void CTarnAlarmOptionPage::UpdateControlLayout()
+{
+    // The data list follows the type the block holds, before the values are shown.
+    rebuildData(storedType());
+    CTarnPage::UpdateControlLayout();
+}
+
+void CTarnAlarmOptionPage::ArrangeGroups()
+{
+    const int t = storedType();
+    const bool physical = t >= 1 && t <= lines();
+    const UINT captionId = dataRow().caption.control;
+    if (CLineWrapper* caption = Caption(captionId); caption && dataCaption(t))
+        caption->SetText(dataCaption(t));
+    if (!m_side.input) {
+        if (t == m_side.auxOn || t == m_side.auxOff || t == m_side.shot) {
+            EnableByRule(dataRow(), true);
+            EnableControl(captionId, true);
+        } else if (t == m_side.tracking) {
+            // The direction is the pair's; the empty data list stays, disabled.
+            EnableRow(dataRow(), false);
+            EnableControl(captionId, false);
+        } else if (physical) {
+            EnableControl(captionId, true);
+            // The relay's contact mode is shown, not edited.
+            const bool dataOn = rowOn(dataRow());
+            EnableControl(dataRow().control, dataOn && t != outputtype::kRelay);
+            EnableControl(dataRow().select, dataOn);
         }
     }
+    const bool ruleLock = ruleLocked();
+    const bool typeOn = rowOn(typeRow());
+    EnableControl(typeRow().control, typeOn && !(physical || lowPressureLocked() || ruleLock));
+    EnableControl(typeRow().select, typeOn && !((m_side.input && physical) || ruleLock));
 }
 
-void CTarnAlarmInputOptionDlg::ArrangeGroups()
+// ---- Changes --------------------------------------------------------------------------------------
+
+bool CTarnAlarmOptionPage::UploadRow(const PageRow& row, int value)
 {
-    using namespace inputtype;
-    const int t = StoredType();
-    const int n = inputs();
-    const bool physical = t >= 1 && t <= n;
-    if (CLineWrapper* caption = Caption(kDataCaption); caption && dataCaption(t))
-        caption->SetText(dataCaption(t));
-    const TARN_SETTINGS_STRUCT* b = Block();
-    const bool lowPressureLock = Option() == kLowPressureOption && b && b->LowPressure == kLowPressureAlarm;
-    const bool ruleLock = RuleLocked();
-    const bool typeOn = RowOn(TypeRow());
-    EnableControl(kType, typeOn && !(physical || lowPressureLock || ruleLock));
-    EnableControl(kTypeSelect, typeOn && !(physical || ruleLock));
+    // The step of a setting the model switches off sends nothing and answers success: the change
+    // would stay stored as if the device held it. It is refused here, said so in the status log,
+    // and the page and the report keep the value the configuration holds.
+    if (View() && row.setting && !Available(row.setting)) {
+        CString text;
+        text.Format("%s(%d) is not sent: the model does not have this setting.",
+                    LoadStringById(&row == &typeRow() ? m_side.typeStep : m_side.dataStep).c_str(), Option() + 1);
+        Image().ReportText(text);
+        return false;
+    }
+    return CTarnPage::UploadRow(row, value);
 }
 
-void CTarnAlarmInputOptionDlg::AfterChange(const PageRow& row, int value)
+void CTarnAlarmOptionPage::AfterChange(const PageRow& row, int value)
 {
-    if (&row != &TypeRow())
+    if (&row != &typeRow())
         return;
     if (!Online()) {
-        using namespace inputtype;
-        if (std::int32_t* data = FieldOf(DataRow()); data && oneOf(value, {kAuxOn, kAuxOff, kShot}))
+        std::int32_t* data = FieldOf(dataRow());
+        if (data && oneOf(value, {m_side.auxOn, m_side.auxOff, m_side.shot})) {
             *data = 0;
-        // A type without data carries none: its data is left out of the transfers.
-        if (BYTE* flag = SelectByteOf(DataRow()); flag && !inputTypeHasList(value, inputs()))
+            if (!m_side.input) {
+                // The old type's data means nothing to the new type: a value of the new list.
+                rebuildData(value);
+                *data = m_data.items.empty() ? 0 : m_data.items.front().value;
+            }
+        } else if (data && !m_side.input && value == m_side.tracking && *data != outputtype::kTrackingOn
+                   && *data != outputtype::kTrackingOff) {
+            *data = outputtype::kTrackingOn;
+        }
+        // An input type without data carries none: its data is left out of the transfers.
+        if (BYTE* flag = SelectByteOf(dataRow()); flag && m_side.input && !inputTypeHasList(value, lines()))
             *flag = 0;
     }
     m_thermalLimits.reset();
@@ -434,174 +486,49 @@ void CTarnAlarmInputOptionDlg::AfterChange(const PageRow& row, int value)
     StartReload();
 }
 
-void CTarnAlarmInputOptionDlg::WriteReportLines(ReportContext& context)
+void CTarnAlarmOptionPage::ReadFromDevice()
 {
-    if (!Block())
+    m_thermalLimits.reset();
+    // The dome decides the data of a new type: read it back.
+    const std::vector<int>& none = m_side.typesWithoutData;
+    if (Online() && std::find(none.begin(), none.end(), storedType()) == none.end())
+        DownloadRow(dataRow());
+}
+
+// ---- Report ---------------------------------------------------------------------------------------
+
+void CTarnAlarmOptionPage::WriteReportLines(ReportContext& context)
+{
+    if (!block())
         return;
-    using namespace inputtype;
-    const int t = StoredType();
-    // The thresholds write no data line: their texts come from limits only the dome can tell.
-    const bool dataLine = oneOf(t, {kAuxOn, kAuxOff, kShot}) || (t >= 1 && t <= inputs());
-    WithStoredLists(dataLine, [&] {
-        if (LineRuleOf(TypeRow()))
-            PrintChoice(context, kTypeText, TypeRow(), t);
-        if (dataLine && LineRuleOf(DataRow()))
-            PrintData(context, dataCaption(t), DataRow(), StoredData());
-    });
-}
-
-// ---- Output option ------------------------------------------------------------------------------
-
-namespace {
-using Out = CTarnAlarmOutputOptionDlg;
-// The tracking pair shares the data's field and Select flag: "On" is 7, "Off" 8; any other value
-// checks neither button and reports its number.
-const PageRow kOutputRows[] = {
-    {.setting = kTypeEntry, .caption = {Out::kTypeCaption, kTypeText}, .kind = PageControl::List, .control = Out::kType,
-     .select = Out::kTypeSelect, .at = TARN_INDEXED(OutputAlarmType), .report = ReportAs::Nothing},
-    {.setting = kDataEntry, .caption = {Out::kDataCaption, kAlarmOutputText}, .kind = PageControl::List, .control = Out::kData,
-     .select = Out::kDataSelect, .at = TARN_INDEXED(OutputAlarmData), .report = ReportAs::Nothing,
-     .shownWhen = {.setting = kTypeEntry, .values = {outputtype::kNoType, outputtype::kOsd, outputtype::kTransmit},
-                   .negate = true}},
-    {.setting = kDataEntry, .caption = {Out::kTrackingCaption, 2077}, .kind = PageControl::Pair, .control = Out::kTrackingOn,
-     .control2 = Out::kTrackingOff, .choices = {{outputtype::kTrackingOn, kOnTextId}, {outputtype::kTrackingOff, kOffTextId}},
-     .select = Out::kTrackingSelect, .at = TARN_INDEXED(OutputAlarmData), .report = ReportAs::Nothing,
-     .shownWhen = {.setting = kTypeEntry, .values = {outputtype::kTracking}}},
-};
-} // namespace
-
-const TarnOptionSide kOutputSide = {
-    .page = {.group = kOutputOptionsText, .closesColumns = true, .head = ReportHead::FolderItem,
-             .titleText = [](const CSettingsPage& p) { return Out::CaptionText(p.Index()); }},
-    .rows = kOutputRows, .typeStep = kOutputTypeStep, .dataStep = kOutputDataStep,
-    .firstCaption = kFirstOutputCaption, .ruleWords = &TARN_SETTINGS_STRUCT::AlarmRuleOutputs,
-    .typesWithoutData = {outputtype::kNoType, outputtype::kOsd, outputtype::kTransmit}};
-
-CTarnAlarmOutputOptionDlg::CTarnAlarmOutputOptionDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnAlarmOptionPage(parent, name, resourceId, kOutputSide)
-{
-}
-
-CString CTarnAlarmOutputOptionDlg::CaptionText(int option) { return CaptionOf(kOutputSide, option); }
-
-int CTarnAlarmOutputOptionDlg::outputs() const { return LayoutNow().outputs; }
-
-void CTarnAlarmOutputOptionDlg::BuildTypes(Choices& types)
-{
-    using namespace outputtype;
-    const bool fixed = FixedCamera();
-    types.Add(kNoType, kNoneText);
-    if (Option() < outputs()) {
-        const bool lumo = View() && Caps().tarnLumo;
-        for (int k = 1; k <= 3; ++k) {
-            if (lumo)
-                types.Add(k, kAlarmOutputText);
-            else
-                types.Add(k, numbered(kAlarmOutputText, k));
-        }
-        types.Add(kRelay, LoadStringById(kAlarmRelayText));
-    }
-    types.Add(kAuxOn, OutputTypeTextId(kAuxOn));
-    types.Add(kAuxOff, OutputTypeTextId(kAuxOff));
-    if (Serves(kGroupPtz) && !fixed)
-        types.Add(kShot, OutputTypeTextId(kShot));
-    types.Add(kOsd, OutputTypeTextId(kOsd));
-    types.Add(kTransmit, OutputTypeTextId(kTransmit));
-    if (Serves(kGroupAnalytics) && Serves(kGroupPtz) && !fixed)
-        types.Add(kTracking, OutputTypeTextId(kTracking));
-}
-
-void CTarnAlarmOutputOptionDlg::BuildData(int type, Choices& data)
-{
-    using namespace outputtype;
-    if (type == kAuxOn || type == kAuxOff) {
-        tarnoption::AuxDevice device;
-        device.deviceType = DeviceType();
-        device.fixedCamera = FixedCamera();
-        device.analyticsGroup = Serves(kGroupAnalytics);
-        device.illuminatorSetup = Block() ? Block()->IlluminatorSetup : 0;
-        for (int k : tarnoption::OutputAuxNumbers(device, type == kAuxOff))
-            data.Add(k, CString(std::to_string(k).c_str()));
-    } else if (type == kShot) {
-        AddPrepositions(data);
-    } else if (!oneOf(type, {kNoType, kOsd, kTransmit, kTracking})) {
-        data.Add(kNormallyOpen, kNoText);
-        data.Add(kNormallyClosed, kNcText);
-    }
-}
-
-void CTarnAlarmOutputOptionDlg::ArrangeGroups()
-{
-    using namespace outputtype;
-    const int t = StoredType();
-    const bool physical = t >= 1 && t <= outputs();
-    CLineWrapper* caption = Caption(kDataCaption);
-    if (t == kAuxOn || t == kAuxOff || t == kShot) {
-        if (caption)
-            caption->SetText(t == kShot ? kShotText : kAuxText);
-        EnableByRule(DataRow(), true);
-        EnableControl(kDataCaption, true);
-    } else if (t == kTracking) {
-        // The direction is the pair's; the empty data list stays, disabled.
-        if (caption)
-            caption->SetText(kAlarmOutputText);
-        EnableRow(DataRow(), false);
-        EnableControl(kDataCaption, false);
-    } else if (physical) {
-        if (caption)
-            caption->SetText(kAlarmOutputText);
-        EnableControl(kDataCaption, true);
-        // The relay's contact mode is shown, not edited.
-        const bool dataOn = RowOn(DataRow());
-        EnableControl(kData, dataOn && t != kRelay);
-        EnableControl(kDataSelect, dataOn);
-    }
-    const bool ruleLock = RuleLocked();
-    const bool typeOn = RowOn(TypeRow());
-    EnableControl(kType, typeOn && !(physical || ruleLock));
-    EnableControl(kTypeSelect, typeOn && !ruleLock);
-}
-
-void CTarnAlarmOutputOptionDlg::AfterChange(const PageRow& row, int value)
-{
-    if (&row != &TypeRow())
-        return;
-    if (!Online()) {
-        using namespace outputtype;
-        std::int32_t* data = FieldOf(DataRow());
-        if (data && (value == kAuxOn || value == kAuxOff || value == kShot)) {
-            // The old type's data means nothing to the new type: a value of the new list.
-            *data = 0;
-            RebuildData(value);
-            *data = m_data.items.empty() ? 0 : m_data.items.front().value;
-        } else if (data && value == kTracking && *data != outputtype::kTrackingOn && *data != outputtype::kTrackingOff) {
-            *data = outputtype::kTrackingOn;
-        }
-    }
-    UpdateControlLayout();
-    StartReload();
-}
-
-void CTarnAlarmOutputOptionDlg::WriteReportLines(ReportContext& context)
-{
-    using namespace outputtype;
-    if (!Block())
-        return;
-    const int t = StoredType();
-    const int d = StoredData();
-    // The relay's contact mode is shown, not edited, and not reported.
-    const bool contact = t >= 1 && t <= 3;
-    const bool dataLine = contact || t == kAuxOn || t == kAuxOff || t == kShot;
-    WithStoredLists(dataLine, [&] {
-        if (LineRuleOf(TypeRow()))
-            PrintChoice(context, kTypeText, TypeRow(), t);
-        if (!LineRuleOf(DataRow()))
-            return;
+    const int t = storedType();
+    const int d = storedData();
+    // The thresholds write no data line (their texts come from limits only the dome can tell), nor
+    // does a relay's contact mode (shown, not edited).
+    const bool contact = m_side.input ? t >= 1 && t <= lines() : t >= 1 && t <= 3;
+    const bool dataLine = contact || t == m_side.auxOn || t == m_side.auxOff || t == m_side.shot;
+    // The lines word the values from the lists the page shows for them, built afresh from the block
+    // (an open window keeps the lists it shows); the deques keep their texts in place through the
+    // swaps.
+    Choices types, data;
+    buildTypes(types);
+    if (dataLine)
+        buildData(t, data);
+    std::swap(m_types, types);
+    std::swap(m_data, data);
+    if (LineRuleOf(typeRow()))
+        PrintChoice(context, IDS_TYPE, typeRow(), t);
+    auto printData = [&](UINT caption, const PageRow& row) {
+        Print(context, "%s$t%s$n", EscapeMarkup(LoadStringById(caption)).c_str(), ChoiceMarkup(row, d).c_str());
+    };
+    if (LineRuleOf(dataRow())) {
         if (dataLine)
-            PrintData(context, contact ? kAlarmOutputText : t == kShot ? kShotText : kAuxText, DataRow(), d);
-        else if (t == kTracking)
-            PrintData(context, OutputTypeTextId(kTracking), kOutputRows[2], d);
-    });
+            printData(contact ? dataRow().caption.text : t == m_side.shot ? IDS_SHOT : IDS_AUX, dataRow());
+        else if (!m_side.input && t == m_side.tracking)
+            printData(IDS_TRACKING, m_side.rows[2]);
+    }
+    std::swap(m_types, types);
+    std::swap(m_data, data);
 }
 
 REGISTER_PAGE_CLASS(CTarnAlarmInputOptionDlg);

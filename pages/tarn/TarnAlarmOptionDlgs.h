@@ -57,20 +57,25 @@ std::vector<int> OutputAuxNumbers(const AuxDevice& device, bool auxOff);
 } // namespace tarnoption
 
 // What differs between the two sides: the report's head (the side's group, opened by option 1, and
-// the option's caption), the rows (type first, data second), the status log's captions of their
-// steps ("InputOption Type"), the caption of option 1, the rule words that name options of the
-// side, and the types the dome holds no data for (no re-read of the data after a change to one).
+// the option's caption), the rows (type first, data second, the output's tracking pair third), the
+// status log's captions of their steps ("InputOption Type"), the caption of option 1, the rule
+// words that name options of the side, the side's type codes of the auxiliary, shot and tracking
+// options and their texts, and the types the dome holds no data for (no re-read of the data after
+// a change to one).
 struct TarnOptionSide
 {
+    bool input = true;
     PageDescriptor page;
     std::span<const PageRow> rows;
     UINT typeStep = 0, dataStep = 0;
     UINT firstCaption = 0;
     std::int32_t (TARN_SETTINGS_STRUCT::*ruleWords)[tarn::kAlarmRules] = nullptr;
+    int auxOn = 0, auxOff = 0, shot = 0, tracking = 0;
+    UINT (*typeText)(int type) = nullptr;
     std::vector<int> typesWithoutData;
 };
 
-// What the two option pages share.
+// The page of one option of either side.
 class CTarnAlarmOptionPage : public CTarnPage
 {
 public:
@@ -82,8 +87,20 @@ public:
     const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
     BOOL OnInitDialog() override;
     void UpdateControlLayout() override;
+    // Whether the stored type of an input option has a data list (its data row is shown and
+    // enabled only then).
+    static bool InputHasDataList(const CSettingsPage& page);
 
 protected:
+    // A row whose entry the model switches off is not written (see above).
+    bool UploadRow(const PageRow& row, int value) override;
+    void BindOtherControls() override;
+    void ArrangeGroups() override;
+    void AfterChange(const PageRow& row, int value) override;
+    void ReadFromDevice() override;
+    void WriteReportLines(ReportContext& context) override;
+
+private:
     struct Choices
     {
         std::deque<std::string> texts;  // stable storage of the literal texts
@@ -96,34 +113,30 @@ protected:
             items.push_back({value, 0, texts.back().c_str()});
         }
     };
-    const PageRow& TypeRow() const { return m_side.rows[0]; }
-    const PageRow& DataRow() const { return m_side.rows[1]; }
-    virtual void BuildTypes(Choices& types) = 0;
-    virtual void BuildData(int type, Choices& data) = 0;
-
-    // A row whose entry the model switches off is not written (see above).
-    bool UploadRow(const PageRow& row, int value) override;
+    const PageRow& typeRow() const { return m_side.rows[0]; }
+    const PageRow& dataRow() const { return m_side.rows[1]; }
+    TARN_SETTINGS_STRUCT* block() const;
+    int storedType() const;
+    int storedData() const;
+    // The device's physical lines of the side: the type codes 1 to n.
+    int lines() const;
+    bool serves(int group) const;
     // Whether the model has the row's setting (its entry as looked up when the page opened).
-    bool RowOn(const PageRow& row) const;
-    void BindOtherControls() override;
-    void ReadFromDevice() override;
-    TARN_SETTINGS_STRUCT* Block() const;
-    int StoredType() const;
-    int StoredData() const;
-    tarnalarm::Layout LayoutNow() const;
-    bool Serves(int group) const;
+    bool rowOn(const PageRow& row) const;
     // Whether an alarm rule names this option.
-    bool RuleLocked() const;
-    // The preposition items of a "Shot" option (data: preposition number, 0 none).
-    void AddPrepositions(Choices& data);
+    bool ruleLocked() const;
+    // Input option 8 while the dome watches its pressure: its type is low pressure.
+    bool lowPressureLocked() const;
+    bool videoAnalysis();
+    // The caption of the data row for a type (0: none of its own).
+    UINT dataCaption(int type) const;
+    void buildTypes(Choices& types);
+    void buildData(int type, Choices& data);
+    void addPrepositions(Choices& data);
+    void addThresholds(Choices& data);
     // Rebuilds the data items for a type and refills the data list of an open window.
-    void RebuildData(int type);
-    void Refill(UINT control, const std::vector<PageChoice>& items);
-    // The report words the values the block holds from the lists the page shows for them: words
-    // runs with the type list and, withData, the data list of the stored type in place.
-    void WithStoredLists(bool withData, const std::function<void()>& words);
-    // "caption<tab>text" of a data value, the text from the row's choices.
-    void PrintData(ReportContext& context, UINT caption, const PageRow& row, int value);
+    void rebuildData(int type);
+    void refill(UINT control, const std::vector<PageChoice>& items);
 
     const TarnOptionSide& m_side;
     Choices m_types;
@@ -133,55 +146,14 @@ protected:
     std::optional<std::pair<int, int>> m_thermalLimits;
 };
 
-class CTarnAlarmInputOptionDlg : public CTarnAlarmOptionPage
-{
-public:
-    static constexpr int kTemplate = IDD_TARN_PTZ_OPTION_PAGES_323;
-    enum : UINT {
-        kTypeCaption = 1563, kDataCaption = 1564, kType = 1005, kData = 1565, kTypeSelect = 1601, kDataSelect = 1602,
-    };
-
-    CTarnAlarmInputOptionDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-    // "Input Option n" for option index 0 to 11; empty for any other.
-    static CString CaptionText(int option);
-    // Whether the stored type has a data list (the data row is shown and enabled only then).
-    static bool HasDataList(const CSettingsPage& page);
-
-protected:
-    void BuildTypes(Choices& types) override;
-    void BuildData(int type, Choices& data) override;
-    void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
-    void WriteReportLines(ReportContext& context) override;
-
-private:
-    int inputs() const;
-    // The data row's caption for a type (0: the type has no data list).
-    UINT dataCaption(int type) const;
-    bool videoAnalysis();
-    void thermalItems(Choices& data);
-};
-
-class CTarnAlarmOutputOptionDlg : public CTarnAlarmOptionPage
-{
-public:
-    static constexpr int kTemplate = IDD_TARN_PTZ_OPTION_PAGES_324;
-    enum : UINT {
-        kTypeCaption = 1568, kType = 1569, kDataCaption = 1570, kData = 1005, kTrackingCaption = 1577,
-        kTrackingOff = 1578, kTrackingOn = 1579, kTypeSelect = 1604, kDataSelect = 1605, kTrackingSelect = 1609,
-    };
-
-    CTarnAlarmOutputOptionDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-    // "Output Option n" for option index 0 to 11; empty for any other.
-    static CString CaptionText(int option);
-
-protected:
-    void BuildTypes(Choices& types) override;
-    void BuildData(int type, Choices& data) override;
-    void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
-    void WriteReportLines(ReportContext& context) override;
-
-private:
-    int outputs() const;
-};
+// The two sides' pages: each is the option page on its side's data.
+#define TARN_OPTION_PAGE(Class, Template)                                                          \
+    class Class : public CTarnAlarmOptionPage                                                       \
+    {                                                                                               \
+    public:                                                                                         \
+        static constexpr int kTemplate = Template;                                                  \
+        Class(CWnd* parent, const std::string& name, int resourceId = kTemplate);                   \
+        static CString CaptionText(int option);                                                     \
+    }
+TARN_OPTION_PAGE(CTarnAlarmInputOptionDlg, IDD_TARN_PTZ_OPTION_PAGES_323);
+TARN_OPTION_PAGE(CTarnAlarmOutputOptionDlg, IDD_TARN_PTZ_OPTION_PAGES_324);

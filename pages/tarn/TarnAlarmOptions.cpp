@@ -1,18 +1,15 @@
 #include "pages/tarn/TarnAlarmOptions.h"
 
+#include "pages/engine/SettingsPage.h"
 #include "platform/DeviceText.h"
+#include "session/ConfigImage.h"
+#include "resources/ResourceIds.h"
 
 #include <algorithm>
 
 namespace tarnalarm {
 
 namespace {
-// String ids of the entry texts.
-constexpr UINT kNoneText = 2072, kAlarmInput = 2073, kAuxOn = 2074, kAuxOff = 2075, kShot = 2076, kTracking = 2077,
-               kMotion = 2078, kLowPressure = 2542, kOculo = 2544, kHighTemp = 2686, kLowTemp = 2687,
-               kInputOption = 2119, kOutputOption = 2120, kAlarmOutput = 2281, kAlarmRelay = 2280, kOsd = 2095,
-               kTransmit = 2069, kOn = 859, kOff = 860, kFollow = 2124, kLatched = 2125, kNotApplicable = 2129,
-               kSec = 881, kMin = 880, kScene = 308;
 using outputtype::kTrackingOff;
 using outputtype::kTrackingOn;
 
@@ -21,32 +18,32 @@ struct TypeText
     int type;
     UINT text;
 };
-constexpr TypeText kInputTypes[] = {{inputtype::kLowPressure, kLowPressure}, {inputtype::kAuxOn, kAuxOn},
-                                    {inputtype::kAuxOff, kAuxOff},           {inputtype::kShot, kShot},
-                                    {inputtype::kTracking, kTracking},       {inputtype::kMotion, kMotion},
-                                    {inputtype::kVideoAnalysis, kOculo},     {inputtype::kHighTemp, kHighTemp},
-                                    {inputtype::kLowTemp, kLowTemp}};
-constexpr TypeText kOutputTypes[] = {{outputtype::kAuxOn, kAuxOn}, {outputtype::kAuxOff, kAuxOff},
-                                     {outputtype::kShot, kShot},   {outputtype::kOsd, kOsd},
-                                     {outputtype::kTransmit, kTransmit}, {outputtype::kTracking, kTracking}};
-
-CString numbered(UINT textId, int number)
-{
-    CString s;
-    s.Format("%s %d", LoadStringById(textId).c_str(), number);
-    return s;
-}
+constexpr TypeText kInputTypes[] = {
+    {inputtype::kLowPressure, IDS_LOW_PRESSURE}, {inputtype::kAuxOn, IDS_AUX_ON_2}, {inputtype::kAuxOff, IDS_AUX_OFF_2},
+    {inputtype::kShot, IDS_SHOT_3}, {inputtype::kTracking, IDS_TRACKING}, {inputtype::kMotion, IDS_MOTION_DETECTION_2},
+    {inputtype::kVideoAnalysis, IDS_OCULO_STIRRA}, {inputtype::kHighTemp, IDS_HIGH_TEMP_THERMAL_METER},
+    {inputtype::kLowTemp, IDS_LOW_TEMP_THERMAL_METER}};
+constexpr TypeText kOutputTypes[] = {{outputtype::kAuxOn, IDS_AUX_ON_2}, {outputtype::kAuxOff, IDS_AUX_OFF_2},
+                                     {outputtype::kShot, IDS_SHOT_3},    {outputtype::kOsd, IDS_OSD_4},
+                                     {outputtype::kTransmit, IDS_TRANSMIT_2}, {outputtype::kTracking, IDS_TRACKING}};
 
 // "Shot 3"; a shot entry without a shot number reads "Shot None".
 CString shot(int data)
 {
     if (data == 0)
-        return LoadStringById(kShot) + " " + LoadStringById(kNoneText);
-    return numbered(kShot, data);
+        return LoadStringById(IDS_SHOT_3) + " " + LoadStringById(IDS_NONE_2);
+    return Numbered(IDS_SHOT_3, data);
 }
 
 int clampCount(int n) { return std::clamp(n, 0, kEntries); }
 } // namespace
+
+CString Numbered(UINT textId, int number)
+{
+    CString s;
+    s.Format("%s %d", LoadStringById(textId).c_str(), number);
+    return s;
+}
 
 UINT InputTypeTextId(int type)
 {
@@ -98,6 +95,15 @@ Layout MakeLayout(bool lumoModel, bool holmModel, int deviceType, std::int32_t a
     return l;
 }
 
+Layout PageLayout(const CSettingsPage& page)
+{
+    if (!page.View() || !page.SettingsArea())
+        return Layout{};
+    const ModelCapabilities& caps = page.Caps();
+    return MakeLayout(caps.tarnLumo, caps.holmZ41 || caps.holmZ17, page.DeviceType(),
+                      page.SettingsArea()->Tarn.AlarmInputOutputNumber);
+}
+
 
 
 namespace {
@@ -107,12 +113,12 @@ CString inputEntryText(const TARN_SETTINGS_STRUCT& b, int i)
     const int data = b.InputAlarmData[i];
     switch (b.InputAlarmType[i]) {
     case 0: return CString();
-    case inputtype::kAuxOn: case inputtype::kAuxOff: return numbered(InputTypeTextId(b.InputAlarmType[i]), data);
+    case inputtype::kAuxOn: case inputtype::kAuxOff: return Numbered(InputTypeTextId(b.InputAlarmType[i]), data);
     case inputtype::kShot: return shot(data);
     default:
         if (const UINT text = InputTypeTextId(b.InputAlarmType[i]))
             return LoadStringById(text);
-        return numbered(kInputOption, i + 1);
+        return Numbered(IDS_INPUT_OPTION, i + 1);
     }
 }
 
@@ -121,24 +127,24 @@ CString outputEntryText(const TARN_SETTINGS_STRUCT& b, int i)
     const int data = b.OutputAlarmData[i];
     switch (b.OutputAlarmType[i]) {
     case 0: return CString();
-    case outputtype::kAuxOn: case outputtype::kAuxOff: return numbered(OutputTypeTextId(b.OutputAlarmType[i]), data);
+    case outputtype::kAuxOn: case outputtype::kAuxOff: return Numbered(OutputTypeTextId(b.OutputAlarmType[i]), data);
     case outputtype::kShot: return shot(data);
     case outputtype::kOsd: case outputtype::kTransmit: return LoadStringById(OutputTypeTextId(b.OutputAlarmType[i]));
     case outputtype::kTracking:
         // A direction other than on or off leaves the bare word.
         if (data == kTrackingOn || data == kTrackingOff)
-            return LoadStringById(kTracking) + " " + LoadStringById(data == kTrackingOn ? kOn : kOff);
-        return LoadStringById(kTracking);
-    default: return numbered(kOutputOption, i + 1);
+            return LoadStringById(IDS_TRACKING) + " " + LoadStringById(data == kTrackingOn ? IDS_ON : IDS_OFF);
+        return LoadStringById(IDS_TRACKING);
+    default: return Numbered(IDS_OUTPUT_OPTION, i + 1);
     }
 }
 
 CString physicalOutputText(const Layout& l, int k)
 {
     switch (l.outputKind) {
-    case Layout::Outputs::LumoSingle: return LoadStringById(kAlarmOutput);
-    case Layout::Outputs::Holm: return numbered(kAlarmOutput, k + 1);
-    case Layout::Outputs::Numbered3AndRelay: return k == 3 ? LoadStringById(kAlarmRelay) : numbered(kAlarmOutput, k + 1);
+    case Layout::Outputs::LumoSingle: return LoadStringById(IDS_ALARM_OUTPUT);
+    case Layout::Outputs::Holm: return Numbered(IDS_ALARM_OUTPUT, k + 1);
+    case Layout::Outputs::Numbered3AndRelay: return k == 3 ? LoadStringById(IDS_ALARM_RELAY) : Numbered(IDS_ALARM_OUTPUT, k + 1);
     }
     return CString();
 }
@@ -152,7 +158,7 @@ CString SceneText(const TARN_SETTINGS_STRUCT& block, int scene)
         if (!title.empty())
             return CString(title.c_str());
     }
-    return numbered(kScene, scene);
+    return Numbered(IDS_SCENE, scene);
 }
 
 std::vector<Item> StoredScenes(const TARN_SETTINGS_STRUCT& block, int scenes)
@@ -167,33 +173,33 @@ std::vector<Item> StoredScenes(const TARN_SETTINGS_STRUCT& block, int scenes)
 CString InputText(const TARN_SETTINGS_STRUCT& block, const Layout& layout, int value)
 {
     if (!NamesEntry(value))
-        return LoadStringById(kNoneText);
+        return LoadStringById(IDS_NONE_2);
     if (value < layout.inputs)
-        return numbered(kAlarmInput, value + 1);
+        return Numbered(IDS_ALARM_INPUT, value + 1);
     const CString text = inputEntryText(block, value);
     // An entry without a type has no item of its own; a slot that holds it still says which.
-    return text.IsEmpty() ? numbered(kInputOption, value + 1) : text;
+    return text.IsEmpty() ? Numbered(IDS_INPUT_OPTION, value + 1) : text;
 }
 
 CString OutputText(const TARN_SETTINGS_STRUCT& block, const Layout& layout, int value)
 {
     if (!NamesEntry(value))
-        return LoadStringById(kNoneText);
+        return LoadStringById(IDS_NONE_2);
     if (value < layout.outputs)
         return physicalOutputText(layout, value);
     const CString text = outputEntryText(block, value);
-    return text.IsEmpty() ? numbered(kOutputOption, value + 1) : text;
+    return text.IsEmpty() ? Numbered(IDS_OUTPUT_OPTION, value + 1) : text;
 }
 
 std::vector<Item> InputItems(const TARN_SETTINGS_STRUCT& block, const Layout& layout)
 {
     std::vector<Item> items;
     for (int i = 0; i < layout.inputs; ++i)
-        items.push_back({i, numbered(kAlarmInput, i + 1)});
+        items.push_back({i, Numbered(IDS_ALARM_INPUT, i + 1)});
     for (int i = layout.inputs; i < kEntries; ++i)
         if (CString text = inputEntryText(block, i); !text.IsEmpty())
             items.push_back({i, text});
-    items.push_back({kNone, LoadStringById(kNoneText)});
+    items.push_back({kNone, LoadStringById(IDS_NONE_2)});
     return items;
 }
 
@@ -205,7 +211,7 @@ std::vector<Item> OutputItems(const TARN_SETTINGS_STRUCT& block, const Layout& l
     for (int i = layout.outputs; i < kEntries; ++i)
         if (CString text = outputEntryText(block, i); !text.IsEmpty())
             items.push_back({i, text});
-    items.push_back({kNone, LoadStringById(kNoneText)});
+    items.push_back({kNone, LoadStringById(IDS_NONE_2)});
     return items;
 }
 
@@ -242,16 +248,16 @@ CString PeriodText(int code)
     static constexpr int kSeconds[] = {1, 2, 3, 4, 5, 10, 15, 30};  // codes 1 to 8
     static constexpr int kMinutes[] = {1, 2, 3, 4, 5, 10};          // codes 9 to 14
     if (code == kPeriodFollow)
-        return LoadStringById(kFollow);
+        return LoadStringById(IDS_FOLLOW);
     if (code == kPeriodLatched)
-        return LoadStringById(kLatched);
+        return LoadStringById(IDS_LATCHED);
     if (code == kPeriodNotApplicable)
-        return LoadStringById(kNotApplicable);
+        return LoadStringById(IDS_NOT_APPLICABLE);
     CString s;
     if (code >= 1 && code <= 8)
-        s.Format("%d %s", kSeconds[code - 1], LoadStringById(kSec).c_str());
+        s.Format("%d %s", kSeconds[code - 1], LoadStringById(IDS_SEC).c_str());
     else if (code >= 9 && code <= 14)
-        s.Format("%d %s", kMinutes[code - 9], LoadStringById(kMin).c_str());
+        s.Format("%d %s", kMinutes[code - 9], LoadStringById(IDS_MIN).c_str());
     return s;
 }
 

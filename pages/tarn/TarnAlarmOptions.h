@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+class CSettingsPage;
 
 namespace tarnalarm {
 
@@ -65,7 +66,11 @@ struct Layout
 // lumoModel, holmModel: the model predicates of the view (inputs and auxiliary periods);
 // deviceType: the view's device type (outputs: 13 Lumo, 17/23/27 Holm).
 Layout MakeLayout(bool lumoModel, bool holmModel, int deviceType, std::int32_t alarmInputOutputNumber);
-// The same from the session for a view.
+// The same for a page's view and block (the default layout without either).
+Layout PageLayout(const CSettingsPage& page);
+
+// "text n": a text of the string table and a number.
+CString Numbered(UINT textId, int number);
 
 struct Item
 {

@@ -14,12 +14,6 @@
 using namespace tarnalarm;
 
 namespace {
-constexpr UINT kRulesFolderText = IDS_ALARM_RULES, kFirstRuleText = IDS_ALARM_RULE_1, kEnabledText = IDS_ENABLED,
-               kYesText = IDS_YES, kNoText = IDS_NO,
-               kTitleText = IDS_TITLE, kInputSlotText = IDS_INPUT_2, kOutputSlotText = IDS_OUTPUT_3,
-                   kInputText = IDS_INPUT_OPTION,
-               kOutputText = IDS_OUTPUT_OPTION, kInputsText = IDS_INPUT_OPTIONS, kOutputsText = IDS_OUTPUT_OPTIONS,
-                   kPeriodText = IDS_OUTPUT_PERIOD_2;
 constexpr int kTitleLength = 20;
 
 // The rule pages of a device: the index comes from "AlarmRule n", kept within the twelve rules.
@@ -40,22 +34,22 @@ using Page = CTarnAlarmAlarmRuleDlg;
 // Every value of the page is stored and written by the page itself (slot words, periods); the
 // rows carry the lookups, the enabling, the Select boxes and the Yes/No pair.
 const PageRow kRows[] = {
-    {.setting = kEnabledKey, .caption = {IDC_TARN_ENABLED_CAPTION, kEnabledText}, .kind = PageControl::Pair,
-     .control = IDC_TARN_YES, .control2 = IDC_TARN_NO, .choices = {{1, kYesText}, {0, kNoText}},
+    {.setting = kEnabledKey, .caption = {IDC_TARN_ENABLED_CAPTION, IDS_ENABLED}, .kind = PageControl::Pair,
+     .control = IDC_TARN_YES, .control2 = IDC_TARN_NO, .choices = {{1, IDS_YES}, {0, IDS_NO}},
      .select = IDC_TARN_ENABLED_SELECT, .report = ReportAs::Nothing,
      // The dome runs a rule whose switch holds 1: any other value is off, on the page and in the report.
      .positionOfValue = [](const CSettingsPage&, int value) { return value == 1 ? 0 : 1; }},
-    {.setting = kInputsKey, .caption = {IDC_TARN_INPUTS_CAPTION, kInputsText}, .select = IDC_TARN_INPUT_SELECT,
+    {.setting = kInputsKey, .caption = {IDC_TARN_INPUTS_CAPTION, IDS_INPUT_OPTIONS}, .select = IDC_TARN_INPUT_SELECT,
      .report = ReportAs::Nothing, .extras = {IDC_TARN_INPUT_SLOT, IDC_TARN_INPUT}},
     // The output slot slider stays usable: it also shows the periods.
-    {.setting = kOutputsKey, .caption = {IDC_TARN_OUTPUTS_CAPTION, kOutputsText}, .select = IDC_TARN_OUTPUT_SELECT,
+    {.setting = kOutputsKey, .caption = {IDC_TARN_OUTPUTS_CAPTION, IDS_OUTPUT_OPTIONS}, .select = IDC_TARN_OUTPUT_SELECT,
      .report = ReportAs::Nothing, .extras = {IDC_TARN_OUTPUT}},
     {.setting = kPeriodKey, .select = IDC_TARN_ALARM_ALARM_RULE_PERIOD_SELECT, .report = ReportAs::Nothing,
      .extras = {IDC_TARN_ALARM_ALARM_RULE_PERIOD}},
 };
 enum RowIndex { kEnabledRow, kInputsRow, kOutputsRow, kPeriodRow };
 // The first rule opens the report's group of rules; each rule's lines end its own columns.
-const PageDescriptor kPage = {.group = kRulesFolderText, .head = ReportHead::FolderItem, .tail = ReportTail::None,
+const PageDescriptor kPage = {.group = IDS_ALARM_RULES, .head = ReportHead::FolderItem, .tail = ReportTail::None,
                               .titleText = [](const CSettingsPage& p) { return Page::RuleCaption(p.Index() + 1); }};
 } // namespace
 
@@ -74,18 +68,10 @@ CTarnAlarmAlarmRuleDlg::~CTarnAlarmAlarmRuleDlg()
 
 CString CTarnAlarmAlarmRuleDlg::RuleCaption(int n)
 {
-    return n >= 1 && n <= tarn::kAlarmRules ? LoadStringById(kFirstRuleText + UINT(n - 1)) : CString();
+    return n >= 1 && n <= tarn::kAlarmRules ? LoadStringById(IDS_ALARM_RULE_1 + UINT(n - 1)) : CString();
 }
 
 TARN_SETTINGS_STRUCT* CTarnAlarmAlarmRuleDlg::block() const { return SettingsArea() ? &SettingsArea()->Tarn : nullptr; }
-
-tarnalarm::Layout CTarnAlarmAlarmRuleDlg::layout() const
-{
-    const TARN_SETTINGS_STRUCT* b = block();
-    if (!View() || !b)
-        return Layout{};
-    return MakeLayout(Caps().tarnLumo, Caps().holmZ41 || Caps().holmZ17, DeviceType(), b->AlarmInputOutputNumber);
-}
 
 std::int32_t* CTarnAlarmAlarmRuleDlg::FieldOf(const PageRow& row)
 {
@@ -97,16 +83,11 @@ std::int32_t* CTarnAlarmAlarmRuleDlg::FieldOf(const PageRow& row)
 
 BYTE* CTarnAlarmAlarmRuleDlg::SelectByteOf(const PageRow& row)
 {
-    if (!SelectFlags())
-        return nullptr;
-    const int r = Rule();
-    switch (&row - kRows) {
-    case kEnabledRow: return SelectFlags() + TarnFlag::AlarmRuleEnabled + r;
-    case kInputsRow: return SelectFlags() + TarnFlag::AlarmRuleInputs + r;
-    case kOutputsRow: return SelectFlags() + TarnFlag::AlarmRuleOutputs + r;
-    case kPeriodRow: return SelectFlags() + TarnFlag::AlarmRuleOutputPeriod + r;  // one flag for the four periods
-    default: return nullptr;
-    }
+    // The rows' flags in row order, each the first of twelve; one flag for the four periods.
+    static constexpr int kFlags[] = {TarnFlag::AlarmRuleEnabled, TarnFlag::AlarmRuleInputs, TarnFlag::AlarmRuleOutputs,
+                                     TarnFlag::AlarmRuleOutputPeriod};
+    const auto index = size_t(&row - kRows);
+    return SelectFlags() && index < std::size(kFlags) ? SelectFlags() + kFlags[index] + Rule() : nullptr;
 }
 
 int CTarnAlarmAlarmRuleDlg::InputSlotShown()
@@ -139,12 +120,12 @@ void CTarnAlarmAlarmRuleDlg::BindOtherControls()
     {
         UINT id;
         UINT text;
-    } kLabels[] = {{IDC_TARN_TITLE_LABEL, kTitleText},
-                   {IDC_TARN_INPUT_SLOT_LABEL, kInputSlotText},
-                   {IDC_TARN_INPUT_LABEL, kInputText},
-                   {IDC_TARN_OUTPUT_SLOT_LABEL, kOutputSlotText},
-                   {IDC_TARN_OUTPUT_LABEL, kOutputText},
-                   {IDC_TARN_PERIOD_LABEL, kPeriodText}};
+    } kLabels[] = {{IDC_TARN_TITLE_LABEL, IDS_TITLE},
+                   {IDC_TARN_INPUT_SLOT_LABEL, IDS_INPUT_2},
+                   {IDC_TARN_INPUT_LABEL, IDS_INPUT_OPTION},
+                   {IDC_TARN_OUTPUT_SLOT_LABEL, IDS_OUTPUT_3},
+                   {IDC_TARN_OUTPUT_LABEL, IDS_OUTPUT_OPTION},
+                   {IDC_TARN_PERIOD_LABEL, IDS_OUTPUT_PERIOD_2}};
     for (size_t i = 0; i < std::size(kLabels); ++i) {
         if (m_labels[i].Attach(kLabels[i].id, this))
             m_labels[i].SetTextId(kLabels[i].text, FALSE);
@@ -160,7 +141,7 @@ void CTarnAlarmAlarmRuleDlg::BindOtherControls()
     ShowControl(IDC_TARN_ALARM_ALARM_RULE_TITLE_SELECT, false);
 
     const TARN_SETTINGS_STRUCT* b = block();
-    const Layout l = layout();
+    const Layout l = PageLayout(*this);
     AddSlider(IDC_TARN_INPUT_SLOT, 1, kSlots);
     CComboWrapper& inputs = AddList(IDC_TARN_INPUT, {});
     if (inputs.Ctrl())
@@ -201,25 +182,23 @@ void CTarnAlarmAlarmRuleDlg::ArrangeGroups()
 
 // ---- Showing ----------------------------------------------------------------------------------------
 
+void CTarnAlarmAlarmRuleDlg::showSlot(UINT list, std::int32_t word, int slot)
+{
+    // 12 to 14 name no entry: they show as "None".
+    if (CComboWrapper* w = List(list); w && w->Ctrl())
+        w->Ctrl()->SelectByItemData(NamesEntry(GetOptionSlot(word, slot)) ? GetOptionSlot(word, slot) : kNone);
+}
+
 void CTarnAlarmAlarmRuleDlg::showInputSlot()
 {
-    const TARN_SETTINGS_STRUCT* b = block();
-    CComboWrapper* w = List(IDC_TARN_INPUT);
-    if (!b || !w || !w->Ctrl())
-        return;
-    const int value = GetOptionSlot(b->AlarmRuleInputs[Rule()], InputSlotShown());
-    // 12 to 14 name no entry: they show as "None".
-    w->Ctrl()->SelectByItemData(NamesEntry(value) ? value : kNone);
+    if (const TARN_SETTINGS_STRUCT* b = block())
+        showSlot(IDC_TARN_INPUT, b->AlarmRuleInputs[Rule()], InputSlotShown());
 }
 
 void CTarnAlarmAlarmRuleDlg::showOutputSlot()
 {
-    const TARN_SETTINGS_STRUCT* b = block();
-    CComboWrapper* w = List(IDC_TARN_OUTPUT);
-    if (b && w && w->Ctrl()) {
-        const int value = GetOptionSlot(b->AlarmRuleOutputs[Rule()], OutputSlotShown());
-        w->Ctrl()->SelectByItemData(NamesEntry(value) ? value : kNone);
-    }
+    if (const TARN_SETTINGS_STRUCT* b = block())
+        showSlot(IDC_TARN_OUTPUT, b->AlarmRuleOutputs[Rule()], OutputSlotShown());
     updateOutputPeriod();
 }
 
@@ -232,7 +211,7 @@ int CTarnAlarmAlarmRuleDlg::shownPeriod(int slot) const
     if (Online())
         return stored;
     const int output = GetOptionSlot(b->AlarmRuleOutputs[Rule()], slot);
-    if (!OutputHasPeriod(*b, layout(), output))
+    if (!OutputHasPeriod(*b, PageLayout(*this), output))
         return kPeriodNotApplicable;
     return stored == kPeriodNotApplicable ? kPeriodFollow : stored;
 }
@@ -391,11 +370,11 @@ void CTarnAlarmAlarmRuleDlg::WriteReportLines(ReportContext& context)
     if (!b)
         return;
     const int r = Rule();
-    const Layout l = layout();
+    const Layout l = PageLayout(*this);
     if (LineRule(kEnabledKey))
-        PrintChoice(context, kEnabledText, kRows[kEnabledRow], b->AlarmRuleEnabled[r]);
+        PrintChoice(context, IDS_ENABLED, kRows[kEnabledRow], b->AlarmRuleEnabled[r]);
     if (LineRule(kInputsKey)) {
-        PrintTableHead(context, kInputsText, kInputSlotText, kInputText);
+        PrintTableHead(context, IDS_INPUT_OPTIONS, IDS_INPUT_2, IDS_INPUT_OPTION);
         for (int s = 1; s <= kSlots; ++s)
             Print(context, "%d$t%s$n", s, EscapeMarkup(InputText(*b, l, GetOptionSlot(b->AlarmRuleInputs[r], s))).c_str());
     }
@@ -403,7 +382,7 @@ void CTarnAlarmAlarmRuleDlg::WriteReportLines(ReportContext& context)
     Print(context, "$K(2)");
     Print(context, "$T(100, 540, 550)");
     if (LineRule(kOutputsKey)) {
-        PrintTableHead(context, kOutputsText, kOutputSlotText, kOutputText, kPeriodText);
+        PrintTableHead(context, IDS_OUTPUT_OPTIONS, IDS_OUTPUT_3, IDS_OUTPUT_OPTION, IDS_OUTPUT_PERIOD_2);
         for (int s = 1; s <= kSlots; ++s)
             Print(context, "%d$t%s$t%s$n", s,
                   EscapeMarkup(OutputText(*b, l, GetOptionSlot(b->AlarmRuleOutputs[r], s))).c_str(),

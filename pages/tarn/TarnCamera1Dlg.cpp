@@ -33,6 +33,20 @@ bool reportMaxGain(const CSettingsPage& page)
     return !reportFixed(page) || page.SettingsArea()->Tarn.GainControl == kGainControlOn;
 }
 bool reportFixedGain(const CSettingsPage& page) { return !reportMaxGain(page); }
+// On a fixed camera the gain row is the fixed gain while gain control is off, the sharpness row the
+// camera's own sharpness: value, Select flag, write and read follow the setting in force.
+bool fixedGainInForce(const CSettingsPage& page)
+{
+    return fixedCamera(page) && page.SettingsArea() && page.SettingsArea()->Tarn.GainControl != kGainControlOn;
+}
+const PageSetting* gainInForce(const CSettingsPage& page)
+{
+    return fixedGainInForce(page) ? kFixedGain : TARN_SETTING(MaxGainLevel);
+}
+const PageSetting* sharpnessInForce(const CSettingsPage& page)
+{
+    return fixedCamera(page) ? kCameraSharpness : TARN_SETTING(Sharpness);
+}
 
 // The rows in page order, the gain and sharpness reported by the rows without controls after them;
 // the gain and sharpness ranges are the dome's (a fixed camera's are set when the controls are
@@ -49,9 +63,11 @@ const PageRow kRows[] = {
      .control2 = IDC_TARN_GAIN_OFF, .choices = kTarnOnOff, .select = IDC_TARN_GAIN_CONTROL_SELECT,
      .at = TARN_SETTING(GainControl), .report = ReportAs::Choice},
     {.caption = {IDC_TARN_GAIN_CAPTION, kMaxGainLevelText}, .kind = PageControl::Slider, .control = IDC_TARN_GAIN,
-     .range = {1, 6}, .select = IDC_TARN_GAIN_SELECT, .at = TARN_SETTING(MaxGainLevel), .report = ReportAs::Nothing},
+     .range = {1, 6}, .select = IDC_TARN_GAIN_SELECT, .at = TARN_SETTING(MaxGainLevel), .report = ReportAs::Nothing,
+     .settingOf = gainInForce},
     {.caption = {IDC_TARN_SHARPNESS_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_SHARPNESS,
-     .range = {1, 16}, .select = IDC_TARN_SHARPNESS_SELECT, .at = TARN_SETTING(Sharpness), .report = ReportAs::Nothing},
+     .range = {1, 16}, .select = IDC_TARN_SHARPNESS_SELECT, .at = TARN_SETTING(Sharpness), .report = ReportAs::Nothing,
+     .settingOf = sharpnessInForce},
     {.caption = {0, kMaxGainLevelText}, .at = TARN_SETTING(MaxGainLevel), .reportedWhen = {.test = reportMaxGain}},
     {.setting = "FixedGain", .caption = {0, kFixedGainText}, .at = kFixedGain,
      .reportedWhen = {.test = reportFixedGain}},
@@ -69,30 +85,14 @@ const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_1_5, .group = IDS_CAMER
 } // namespace
 
 CTarnCamera1Dlg::CTarnCamera1Dlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnPage(parent, name, resourceId)
+    : CTarnPage(parent, name, resourceId, kRows, kPage)
 {
-    SetRows(kRows);
-    SetDescriptor(kPage);
-}
-
-bool CTarnCamera1Dlg::fixedGain(bool fixedCamera) const
-{
-    return fixedCamera && SettingsArea() && SettingsArea()->Tarn.GainControl != kGainControlOn;
-}
-
-const PageSetting* CTarnCamera1Dlg::SettingOf(const PageRow& row) const
-{
-    if (row.control == IDC_TARN_GAIN && fixedGain(FixedCamera()))
-        return kFixedGain;
-    if (row.control == IDC_TARN_SHARPNESS && FixedCamera())
-        return kCameraSharpness;
-    return row.at;
 }
 
 UINT CTarnCamera1Dlg::CaptionTextOf(const PageRow& row) const
 {
     if (row.control == IDC_TARN_GAIN && FixedCamera())
-        return fixedGain(true) ? kFixedGainText : kMaxGainText;
+        return fixedGainInForce(*this) ? kFixedGainText : kMaxGainText;
     return CTarnPage::CaptionTextOf(row);
 }
 
@@ -116,7 +116,7 @@ void CTarnCamera1Dlg::ArrangeGroups()
     if (CLineWrapper* caption = Caption(IDC_TARN_GAIN_CAPTION))
         caption->SetText(CaptionTextOf(*row));
     ShowValue(*row);
-    ApplyEntry(*row, fixedGain(true) ? "FixedGain" : "MaxGainLevel");
+    ApplyEntry(*row, fixedGainInForce(*this) ? "FixedGain" : "MaxGainLevel");
 }
 
 bool CTarnCamera1Dlg::UploadRow(const PageRow& row, int value)
@@ -139,7 +139,7 @@ void CTarnCamera1Dlg::OnOtherTimer(UINT_PTR timerId)
     if (!Online() || !FixedCamera() || DeviceBusy())
         return;
     if (const PageRow* row = RowOf(IDC_TARN_GAIN))
-        ReadRow(*row);
+        DownloadRow(*row);
     UpdateControlLayout();
 }
 
@@ -148,7 +148,7 @@ LRESULT CTarnCamera1Dlg::OnSettingChanged(UINT controlId, LPARAM value)
     const LRESULT result = CTarnPage::OnSettingChanged(controlId, value);
     if (controlId == IDC_TARN_GAIN_SELECT && FixedCamera() && SelectFlags()) {
         // One gain is selected for transfer: the one the row shows; the other is left out.
-        BYTE* other = SelectFlags() + (fixedGain(true) ? TarnFlag::MaxGainLevel : TarnFlag::FixedGain);
+        BYTE* other = SelectFlags() + (fixedGainInForce(*this) ? TarnFlag::MaxGainLevel : TarnFlag::FixedGain);
         *other = 0;
     }
     return result;

@@ -16,11 +16,27 @@ const std::vector<PageChoice> kShutters[2] = {
      {300, 0, "1/300"}, {425, 0, "1/425"}, {1000, 0, "1/1000"}, {1250, 0, "1/1250"}, {1750, 0, "1/1750"},
      {2500, 0, "1/2500"}, {3500, 0, "1/3500"}, {6000, 0, "1/6000"}, {10000, 0, "1/10000"}},
 };
+// An 18x colour model has none of the slow shutters.
+const std::vector<PageChoice> kFastShutters[2] = {
+    {kShutters[0].begin() + CTarnCamera2Dlg::kSlowShutterPositions, kShutters[0].end()},
+    {kShutters[1].begin() + CTarnCamera2Dlg::kSlowShutterPositions, kShutters[1].end()},
+};
 // The slowest automatic shutter offers the four shortest slow shutters, shortest first.
 const std::vector<PageChoice> kSlowest[2] = {
     {{30, 0, "2x"}, {15, 0, "4x"}, {8, 0, "7.5x"}, {4, 0, "15x"}},
     {{25, 0, "2x"}, {12, 0, "4x"}, {6, 0, "8.3x"}, {3, 0, "16.7x"}},
 };
+// The lists of the video standard the open window was shown with (the report: the view's standard
+// of now).
+const std::vector<PageChoice>& shutters(const CSettingsPage& page)
+{
+    const int row = static_cast<const CTarnCamera2Dlg&>(page).ListRow();
+    return page.Caps().tarnColor18x ? kFastShutters[row] : kShutters[row];
+}
+const std::vector<PageChoice>& slowest(const CSettingsPage& page)
+{
+    return kSlowest[static_cast<const CTarnCamera2Dlg&>(page).ListRow()];
+}
 
 constexpr int kDelayStep = 2;  // a fixed camera's line-lock delay moves in steps of 2
 constexpr int kDelayPositions = 180;
@@ -42,11 +58,11 @@ const PageRow kRows[] = {
     {.caption = {IDC_TARN_SHUTTER_MODE_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_SHUTTER_MODE,
      .choices = {{3, IDS_AUTO_SENSUP}, {0, kOffTextId}}, .select = IDC_TARN_SHUTTER_MODE_SELECT,
      .at = TARN_SETTING(ShutterMode), .report = ReportAs::Choice},
-    // The items come from ChoicesOf (by video standard).
     {.caption = {IDC_TARN_SHUTTER_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_SHUTTER,
-     .select = IDC_TARN_SHUTTER_SELECT, .at = TARN_SETTING(Shutter), .report = ReportAs::Choice},
+     .select = IDC_TARN_SHUTTER_SELECT, .at = TARN_SETTING(Shutter), .report = ReportAs::Choice, .choicesOf = shutters},
     {.caption = {IDC_TARN_SLOW_SHUTTER_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_SLOW_SHUTTER,
-     .select = IDC_TARN_SLOW_SHUTTER_SELECT, .at = TARN_SETTING(AutoSlowShutterMin), .report = ReportAs::Choice},
+     .select = IDC_TARN_SLOW_SHUTTER_SELECT, .at = TARN_SETTING(AutoSlowShutterMin), .report = ReportAs::Choice,
+     .choicesOf = slowest},
     {.caption = {IDC_TARN_CAMERA2_BACKLIGHT_CAPTION}, .kind = PageControl::Pair,
      .control = IDC_TARN_CAMERA2_BACKLIGHT_ON, .control2 = IDC_TARN_CAMERA2_BACKLIGHT_OFF, .choices = kTarnOnOff,
      .select = IDC_TARN_CAMERA2_BACKLIGHT_SELECT, .at = TARN_SETTING(BackLightComp), .report = ReportAs::Choice},
@@ -57,10 +73,8 @@ const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_2, .closesColumns = tru
 } // namespace
 
 CTarnCamera2Dlg::CTarnCamera2Dlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnPage(parent, name, resourceId)
+    : CTarnPage(parent, name, resourceId, kRows, kPage)
 {
-    SetRows(kRows);
-    SetDescriptor(kPage);
 }
 
 BOOL CTarnCamera2Dlg::OnInitDialog()
@@ -69,19 +83,6 @@ BOOL CTarnCamera2Dlg::OnInitDialog()
     // reaches them at the next showing.
     m_nVideoRow = VideoRow();
     return CTarnPage::OnInitDialog();
-}
-
-const std::vector<PageChoice>& CTarnCamera2Dlg::ChoicesOf(const PageRow& row) const
-{
-    const int videoRow = listRow();
-    if (row.control == IDC_TARN_SLOW_SHUTTER)
-        return kSlowest[videoRow];
-    if (row.control != IDC_TARN_SHUTTER)
-        return row.choices;
-    if (!Caps().tarnColor18x)
-        return kShutters[videoRow];
-    m_shutter.assign(kShutters[videoRow].begin() + kSlowShutterPositions, kShutters[videoRow].end());
-    return m_shutter;
 }
 
 void CTarnCamera2Dlg::BindOtherControls()

@@ -19,41 +19,38 @@ bool varrelTaken(const CSettingsPage& page) { return !holm(page) && page3(page).
 bool irAuto(const CSettingsPage& page) { return page3(page).IrAuto(); }
 // The washer is a command to the running dome: it has no meaning in a configuration.
 bool online(const CSettingsPage& page) { return page.Online(); }
+// The Holm rows are hidden on the other models (and reported for every model).
+const PageRow kRows[] = {
+    {.caption = {IDC_TARN_PRE_COMP_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_PRE_COMP,
+     .range = {1, 10}, .select = IDC_TARN_PRE_COMP_SELECT, .at = TARN_SETTING(PreComp),
+     .enabledWhen = {.test = preCompTaken}},
+    {.caption = {IDC_TARN_AUDIO_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_VARREL,
+     .control2 = IDC_TARN_AUDIO, .choices = {{0, IDS_VARREL}, {1, IDS_AUDIO}}, .select = IDC_TARN_AUDIO_SELECT,
+     .at = TARN_SETTING(AudioVarrel), .report = ReportAs::Choice, .enabledWhen = {.test = varrelTaken}},
+    {.caption = {IDC_TARN_WIPER_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_WIPER,
+     .choices = {{0, IDS_OFF_4}, {1, IDS_START}, {2, IDS_INTERMITTENT}, {3, IDS_ONE_SHOT}},
+     .select = IDC_TARN_WIPER_SELECT, .at = TARN_SETTING(Wiper), .report = ReportAs::Choice,
+     .extras = {IDC_TARN_ONE_SHOT}, .shownWhen = {.test = holm}},
+    {.caption = {IDC_TARN_WASHER_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_WASHER_START,
+     .control2 = IDC_TARN_WASHER_OFF, .choices = {{1, IDS_START}, {0, IDS_OFF_4}}, .select = IDC_TARN_WASHER_SELECT,
+     .at = TARN_SETTING(WiperWasher), .report = ReportAs::Choice, .shownWhen = {.test = holm},
+     .enabledWhen = {.test = online}},
+    {.caption = {IDC_TARN_ILLUMINATOR_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_ILLUMINATOR,
+     .choices = {{0, IDS_OFF_4}, {1, kOnTextId}, {2, IDS_AUTO_2}}, .select = IDC_TARN_ILLUMINATOR_SELECT,
+     .at = TARN_SETTING(Illuminator), .report = ReportAs::Choice, .shownWhen = {.test = holmAutoIlluminator}},
+    // "Auto" only with an illuminator set up as automatic.
+    {.caption = {IDC_TARN_IR_FOCUS_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_IR_FOCUS,
+     .choices = {{0, IDS_OFF_4}, {1, kOnTextId}, {2, IDS_AUTO_2, nullptr, irAuto}},
+     .select = IDC_TARN_IR_FOCUS_SELECT, .at = TARN_SETTING(IRFocusCorrection), .report = ReportAs::Choice,
+     .shownWhen = {.test = holm}},
+};
+const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_4, .closesColumns = true, .head = ReportHead::TitleOnly,
+                              .tail = ReportTail::DetailClosed};
 } // namespace
 
 CTarnCamera3Dlg::CTarnCamera3Dlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnPage(parent, name, resourceId)
+    : CTarnPage(parent, name, resourceId, kRows, kPage)
 {
-    // The Holm rows are hidden on the other models (and reported for every model).
-    static const PageRow kRows[] = {
-        {.caption = {IDC_TARN_PRE_COMP_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_PRE_COMP,
-         .range = {1, 10}, .select = IDC_TARN_PRE_COMP_SELECT, .at = TARN_SETTING(PreComp),
-         .enabledWhen = {.test = preCompTaken}},
-        {.caption = {IDC_TARN_AUDIO_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_VARREL,
-         .control2 = IDC_TARN_AUDIO, .choices = {{0, IDS_VARREL}, {1, IDS_AUDIO}}, .select = IDC_TARN_AUDIO_SELECT,
-         .at = TARN_SETTING(AudioVarrel), .report = ReportAs::Choice, .enabledWhen = {.test = varrelTaken}},
-        {.caption = {IDC_TARN_WIPER_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_WIPER,
-         .choices = {{0, IDS_OFF_4}, {1, IDS_START}, {2, IDS_INTERMITTENT}, {3, IDS_ONE_SHOT}},
-         .select = IDC_TARN_WIPER_SELECT, .at = TARN_SETTING(Wiper), .report = ReportAs::Choice,
-         .extras = {IDC_TARN_ONE_SHOT}, .shownWhen = {.test = holm}},
-        {.caption = {IDC_TARN_WASHER_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_WASHER_START,
-         .control2 = IDC_TARN_WASHER_OFF, .choices = {{1, IDS_START}, {0, IDS_OFF_4}}, .select = IDC_TARN_WASHER_SELECT,
-         .at = TARN_SETTING(WiperWasher), .report = ReportAs::Choice, .shownWhen = {.test = holm},
-         .enabledWhen = {.test = online}},
-        {.caption = {IDC_TARN_ILLUMINATOR_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_ILLUMINATOR,
-         .choices = {{0, IDS_OFF_4}, {1, kOnTextId}, {2, IDS_AUTO_2}}, .select = IDC_TARN_ILLUMINATOR_SELECT,
-         .at = TARN_SETTING(Illuminator), .report = ReportAs::Choice, .shownWhen = {.test = holmAutoIlluminator}},
-        // "Auto" only with an illuminator set up as automatic.
-        {.caption = {IDC_TARN_IR_FOCUS_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_IR_FOCUS,
-         .choices = {{0, IDS_OFF_4}, {1, kOnTextId}, {2, IDS_AUTO_2, nullptr, irAuto}},
-         .select = IDC_TARN_IR_FOCUS_SELECT, .at = TARN_SETTING(IRFocusCorrection), .report = ReportAs::Choice,
-         .shownWhen = {.test = holm}},
-    };
-    static const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_4, .closesColumns = true,
-                                         .head = ReportHead::TitleOnly,
-                                         .tail = ReportTail::DetailClosed};
-    SetRows(kRows);
-    SetDescriptor(kPage);
 }
 
 bool CTarnCamera3Dlg::HolmModel() const

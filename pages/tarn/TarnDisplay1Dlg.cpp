@@ -1,12 +1,17 @@
+// The Tarn dome's first display page (also on the Tarn fixed cameras): title display, camera
+// display, the language of the dome's menus, and the display's position and brightness. It opens
+// the report's "Display" group. The language list stores the dome's language codes; a dome that
+// offers an extra language (Czech 5, Russian 25, CustomLanguage) has it as the ninth item, and the
+// report then names it by the dome's own text (CustomLanguageName). A code or a title display the
+// lists do not hold shows and reports as the number it is.
 #include "pages/tarn/TarnPages.h"
 
 #include "pages/PageFactory.h"
+#include "pages/engine/TablePage.h"
 #include "platform/DeviceText.h"
 #include "session/ConfigImage.h"
 
 namespace {
-using D1 = CTarnDisplay1Dlg;
-
 // The extra languages a dome may offer, by their code: the ninth item when the dome has one.
 constexpr int kCzech = 5, kRussian = 25;
 bool czech(const CSettingsPage& page) { return page.SettingsArea() && page.SettingsArea()->Tarn.CustomLanguage == kCzech; }
@@ -50,11 +55,4 @@ const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_1_8, .group = IDS_DISPL
     .head = ReportHead::GroupLine};
 } // namespace
 
-CTarnDisplay1Dlg::CTarnDisplay1Dlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnPage(parent, name, resourceId)
-{
-    SetRows(kRows);
-    SetDescriptor(kPage);
-}
-
-REGISTER_PAGE_CLASS(CTarnDisplay1Dlg);
+REGISTER_TABLE_PAGE(CTarnDisplay1Dlg, CTarnPage, IDD_TARN_LENS_DISPLAY_PAGES_301, kPage, kRows);

@@ -1,11 +1,13 @@
+// The Tarn dome's lens pages: focus and iris modes with the iris level and the focus, iris and
+// zoom speeds (group 1, which opens the report's "Lens" group), and digital zoom with the zoom,
+// focus and iris polarities (group 2). Every control follows its own entry only. A value the lists
+// do not hold (a maximum zoom speed of 6, a polarity of 2) shows and reports as the number it is.
 #include "pages/tarn/TarnPages.h"
 
 #include "pages/PageFactory.h"
+#include "pages/engine/TablePage.h"
 
 namespace {
-using L1 = CTarnLens1Dlg;
-using L2 = CTarnLens2Dlg;
-
 // The lists store their values; the maximum zoom speed's positions 0-2 stand for 1, 4 and 7.
 const PageRow kLens1Rows[] = {
     {.caption = {IDC_TARN_AUTO_FOCUS_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_AUTO_FOCUS,
@@ -41,27 +43,12 @@ const PageRow kLens2Rows[] = {
      .choices = kPolarities, .select = IDC_TARN_IRIS_POLARITY_SELECT, .at = TARN_SETTING(IrisPolarity),
      .report = ReportAs::Choice},
 };
+// The "Lens" group heading stands on a line of its own; the second page has none: the first writes it.
+const PageDescriptor kLens1 = {.title = IDS_SETTING_GROUP_1_6, .group = IDS_LENS_2, .closesColumns = true,
+                               .head = ReportHead::GroupLine};
+const PageDescriptor kLens2 = {.title = IDS_SETTING_GROUP_2_6, .head = ReportHead::TitleOnly,
+                               .tail = ReportTail::DetailClosed};
 } // namespace
 
-CTarnLens1Dlg::CTarnLens1Dlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnPage(parent, name, resourceId)
-{
-    // The "Lens" group heading stands on a line of its own.
-    static const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_1_6, .group = IDS_LENS_2, .closesColumns = true,
-                                         .head = ReportHead::GroupLine};
-    SetRows(kLens1Rows);
-    SetDescriptor(kPage);
-}
-
-CTarnLens2Dlg::CTarnLens2Dlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnPage(parent, name, resourceId)
-{
-    // No group heading: the first lens page writes it.
-    static const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_2_6, .head = ReportHead::TitleOnly,
-        .tail = ReportTail::DetailClosed};
-    SetRows(kLens2Rows);
-    SetDescriptor(kPage);
-}
-
-REGISTER_PAGE_CLASS(CTarnLens1Dlg);
-REGISTER_PAGE_CLASS(CTarnLens2Dlg);
+REGISTER_TABLE_PAGE(CTarnLens1Dlg, CTarnPage, IDD_TARN_LENS_DISPLAY_PAGES_297, kLens1, kLens1Rows);
+REGISTER_TABLE_PAGE(CTarnLens2Dlg, CTarnPage, IDD_TARN_LENS_DISPLAY_PAGES_298, kLens2, kLens2Rows);

@@ -19,32 +19,30 @@ constexpr UINT kUploadText = IDS_UPLOAD;
 // The Lumo takes no password; elsewhere its entry decides.
 bool password(const CSettingsPage& page) { return page.DeviceType() != kLumoType; }
 bool holmZ17(const CSettingsPage& page) { return page.Caps().holmZ17; }
+// The three numbers are edit boxes of the page (no value control of the engine's kinds); the
+// password and the thermal address are not reported.
+const PageRow kRows[] = {
+    {.caption = {IDC_TARN_PASSWORD_CAPTION}, .select = IDC_TARN_PASSWORD_SELECT, .at = TARN_SETTING(Password),
+     .report = ReportAs::Nothing, .extras = {IDC_TARN_PASSWORD}, .enabledWhen = {.test = password}},
+    {.caption = {IDC_TARN_ADDRESS_CAPTION}, .select = IDC_TARN_ADDRESS_SELECT, .at = TARN_SETTING(Address),
+     .extras = {IDC_TARN_ADDRESS}},
+    {.caption = {IDC_TARN_BAUD_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_BAUD,
+     .choices = {{0, 0, "9600"}, {1, 0, "19200"}, {2, 0, "38400"}, {3, 0, "57600"}, {4, 0, "2400"}, {5, 0, "4800"}},
+     .select = IDC_TARN_BAUD_SELECT, .at = TARN_SETTING(BaudRate), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_AUTO_BAUD_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_AUTO_BAUD_ON,
+     .control2 = IDC_TARN_AUTO_BAUD_OFF, .choices = kTarnOnOff, .select = IDC_TARN_AUTO_BAUD_SELECT,
+     .at = TARN_SETTING(AutoBaud), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_THERMAL_CAPTION}, .select = IDC_TARN_THERMAL_SELECT, .at = TARN_SETTING(ThermalAddress),
+     .report = ReportAs::Nothing, .extras = {IDC_TARN_THERMAL}, .shownWhen = {.test = ::holmZ17}},
+};
+// A top-level page: its title is the group heading.
+const PageDescriptor kPage = {.title = IDS_MISCELLANEOUS_4, .closesColumns = true,
+    .head = ReportHead::GroupOnly};
 } // namespace
 
 CTarnMiscDlg::CTarnMiscDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnPage(parent, name, resourceId)
+    : CTarnPage(parent, name, resourceId, kRows, kPage)
 {
-    // The three numbers are edit boxes of the page (no value control of the engine's kinds); the
-    // password and the thermal address are not reported.
-    static const PageRow kRows[] = {
-        {.caption = {IDC_TARN_PASSWORD_CAPTION}, .select = IDC_TARN_PASSWORD_SELECT, .at = TARN_SETTING(Password),
-         .report = ReportAs::Nothing, .extras = {IDC_TARN_PASSWORD}, .enabledWhen = {.test = password}},
-        {.caption = {IDC_TARN_ADDRESS_CAPTION}, .select = IDC_TARN_ADDRESS_SELECT, .at = TARN_SETTING(Address),
-         .extras = {IDC_TARN_ADDRESS}},
-        {.caption = {IDC_TARN_BAUD_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_BAUD,
-         .choices = {{0, 0, "9600"}, {1, 0, "19200"}, {2, 0, "38400"}, {3, 0, "57600"}, {4, 0, "2400"}, {5, 0, "4800"}},
-         .select = IDC_TARN_BAUD_SELECT, .at = TARN_SETTING(BaudRate), .report = ReportAs::Choice},
-        {.caption = {IDC_TARN_AUTO_BAUD_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_AUTO_BAUD_ON,
-         .control2 = IDC_TARN_AUTO_BAUD_OFF, .choices = kTarnOnOff, .select = IDC_TARN_AUTO_BAUD_SELECT,
-         .at = TARN_SETTING(AutoBaud), .report = ReportAs::Choice},
-        {.caption = {IDC_TARN_THERMAL_CAPTION}, .select = IDC_TARN_THERMAL_SELECT, .at = TARN_SETTING(ThermalAddress),
-         .report = ReportAs::Nothing, .extras = {IDC_TARN_THERMAL}, .shownWhen = {.test = ::holmZ17}},
-    };
-    // A top-level page: its title is the group heading.
-    static const PageDescriptor kPage = {.title = IDS_MISCELLANEOUS_4, .closesColumns = true,
-        .head = ReportHead::GroupOnly};
-    SetRows(kRows);
-    SetDescriptor(kPage);
 }
 
 bool CTarnMiscDlg::holmZ17() const { return ::holmZ17(*this); }

@@ -1,6 +1,7 @@
 #include "pages/tarn/TarnPages.h"
 
 #include "pages/PageFactory.h"
+#include "pages/engine/TablePage.h"
 #include "platform/res/Resources.h"
 
 namespace tarnptz {
@@ -17,9 +18,6 @@ CString PeriodText(int position)
 } // namespace tarnptz
 
 namespace {
-using P1 = CTarnPTZ1Dlg;
-using P2 = CTarnPTZ2Dlg;
-
 constexpr int kLumo = 13;
 // A Lumo has no custom tour.
 bool customTour(const CSettingsPage& page) { return page.DeviceType() != kLumo; }
@@ -56,6 +54,11 @@ const PageRow kPtz2Rows[] = {
      .control2 = IDC_TARN_FREEZE_OFF, .choices = kTarnOnOff, .select = IDC_TARN_FREEZE_SELECT,
      .at = TARN_SETTING(FreezeFrame), .report = ReportAs::Choice},
 };
+// The "PTZ" group heading stands on a line of its own.
+const PageDescriptor kPtz1 = {.title = IDS_SETTING_GROUP_1_7, .group = IDS_PTZ_2, .closesColumns = true,
+                              .head = ReportHead::GroupLine};
+const PageDescriptor kPtz2 = {.title = IDS_SETTING_GROUP_2_7, .head = ReportHead::TitleOnly,
+                              .tail = ReportTail::DetailClosed};
 } // namespace
 
 CTarnPTZPage::CTarnPTZPage(CWnd* parent, const std::string& name, int resourceId)
@@ -72,24 +75,5 @@ const std::vector<PageChoice>& CTarnPTZPage::ChoicesOf(const PageRow& row) const
     return row.kind == PageControl::List && row.choices.empty() ? m_periods : CTarnPage::ChoicesOf(row);
 }
 
-CTarnPTZ1Dlg::CTarnPTZ1Dlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnPTZPage(parent, name, resourceId)
-{
-    // The "PTZ" group heading stands on a line of its own.
-    static const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_1_7, .group = IDS_PTZ_2, .closesColumns = true,
-                                         .head = ReportHead::GroupLine};
-    SetRows(kPtz1Rows);
-    SetDescriptor(kPage);
-}
-
-CTarnPTZ2Dlg::CTarnPTZ2Dlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnPTZPage(parent, name, resourceId)
-{
-    static const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_2_7, .head = ReportHead::TitleOnly,
-        .tail = ReportTail::DetailClosed};
-    SetRows(kPtz2Rows);
-    SetDescriptor(kPage);
-}
-
-REGISTER_PAGE_CLASS(CTarnPTZ1Dlg);
-REGISTER_PAGE_CLASS(CTarnPTZ2Dlg);
+REGISTER_TABLE_PAGE(CTarnPTZ1Dlg, CTarnPTZPage, IDD_TARN_PTZ_OPTION_PAGES_299, kPtz1, kPtz1Rows);
+REGISTER_TABLE_PAGE(CTarnPTZ2Dlg, CTarnPTZPage, IDD_TARN_PTZ_OPTION_PAGES_302, kPtz2, kPtz2Rows);

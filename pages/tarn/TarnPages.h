@@ -8,15 +8,6 @@
 #include <string>
 #include <vector>
 
-// A page class whose rows and descriptor say all: its constructor (in its .cpp) sets them.
-#define TARN_TABLE_PAGE(Class, Base, Template)                                                    \
-    class Class : public Base                                                                       \
-    {                                                                                               \
-    public:                                                                                         \
-        static constexpr int kTemplate = Template;                                                  \
-        Class(CWnd* parent, const std::string& name, int resourceId = kTemplate);                   \
-    }
-
 // The Tarn dome's first camera page (also the first camera page of the Tarn fixed cameras): white
 // balance, gain control, the gain, sharpness, and the red and blue gain of the manual white
 // balance. It opens the report's "Camera" group.
@@ -37,7 +28,6 @@ public:
 
     CTarnCamera1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    const PageSetting* SettingOf(const PageRow& row) const override;
     UINT CaptionTextOf(const PageRow& row) const override;
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
 
@@ -48,9 +38,6 @@ protected:
     void OnOtherTimer(UINT_PTR timerId) override;
 
 private:
-    // A fixed camera with gain control off: the gain row is the fixed gain.
-    bool fixedGain(bool fixedCamera) const;
-
     UINT_PTR m_nGainTimerId = 0;
 };
 
@@ -71,17 +58,14 @@ public:
     CTarnCamera2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     BOOL OnInitDialog() override;
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
+    // The video row of the open window's lists; the report takes the view's standard of now.
+    int ListRow() const { return m_hWnd ? m_nVideoRow : VideoRow(); }
 
 protected:
     void BindOtherControls() override;
 
 private:
-    // The video row of the open window's lists; the report takes the view's standard of now.
-    int listRow() const { return m_hWnd ? m_nVideoRow : VideoRow(); }
-
     int m_nVideoRow = 0;
-    mutable std::vector<PageChoice> m_shutter;
 };
 
 // Tarn camera page 3 (the Lumo's "Setting Group 3", elsewhere "Setting Group 4"): video
@@ -149,35 +133,9 @@ private:
 // up and backlight compensation. The fixed-shutter list holds the nine shutter times of the
 // camera's video standard (1/50 first on PAL, 1/60 on NTSC); the shutter mode decides which of
 // the fixed shutter (Fixed) and the sensitivity up (AES) can be used, FL neither.
-class CTarnFixedCamera2Dlg : public CTarnPage
-{
-public:
-    static constexpr int kTemplate = IDD_TARN_PAGES_393;
-    static constexpr int kModeFixed = 0, kModeAes = 1, kModeFl = 2;
-    CTarnFixedCamera2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-};
-
-// The Tarn fixed camera's "Setting Group 3": Lunex, night mode, the camera's night-mode
-// threshold, dynamic noise reduction and dynamic range.
-TARN_TABLE_PAGE(CTarnFixedCamera3Dlg, CTarnPage, IDD_TARN_PAGES_394);
-
-// The Tarn dome's first display page (also on the Tarn fixed cameras): title display, camera
-// display, the language of the dome's menus, and the display's position and brightness. It opens
-// the report's "Display" group. The language list stores the dome's language codes; a dome that
-// offers an extra language (Czech 5, Russian 25, CustomLanguage) has it as the ninth item, and the
-// report then names it by the dome's own text (CustomLanguageName). A code or a title display the
-// lists do not hold shows and reports as the number it is.
-TARN_TABLE_PAGE(CTarnDisplay1Dlg, CTarnPage, IDD_TARN_LENS_DISPLAY_PAGES_301);
-
-// The Tarn dome's lens pages: focus and iris modes with the iris level and the focus, iris and
-// zoom speeds (group 1, which opens the report's "Lens" group), and digital zoom with the zoom,
-// focus and iris polarities (group 2). Every control follows its own entry only. A value the lists
-// do not hold (a maximum zoom speed of 6, a polarity of 2) shows and reports as the number it is.
-TARN_TABLE_PAGE(CTarnLens1Dlg, CTarnPage, IDD_TARN_LENS_DISPLAY_PAGES_297);
-
-TARN_TABLE_PAGE(CTarnLens2Dlg, CTarnPage, IDD_TARN_LENS_DISPLAY_PAGES_298);
+namespace tarnfixed {
+constexpr int kModeFixed = 0, kModeAes = 1, kModeFl = 2;  // the shutter modes
+}
 
 // The Tarn dome's PTZ pages (dome tree only, when the dome serves the PTZ group 0x60).
 // Group 1 opens the report's "PTZ" group: auto-pan speed, standard tour period, fixed PTZ speed,
@@ -205,9 +163,6 @@ private:
     std::vector<PageChoice> m_periods;
 };
 
-TARN_TABLE_PAGE(CTarnPTZ1Dlg, CTarnPTZPage, IDD_TARN_PTZ_OPTION_PAGES_299);
-
-TARN_TABLE_PAGE(CTarnPTZ2Dlg, CTarnPTZPage, IDD_TARN_PTZ_OPTION_PAGES_302);
 
 // The Tarn miscellaneous page: the dome's password, address, baud rate and automatic baud, and the
 // thermal camera's address of the Holm Z17. Numbers are typed into four-digit boxes and written
@@ -339,7 +294,6 @@ private:
     bool correctionAvailable() const;
 };
 
-TARN_TABLE_PAGE(CHolmZ17Thermal2Dlg, CTarnPage, IDD_HOLM_PAGES_448);
 
 // The multi-alarm page of the Holm domes (device types 17, 23 and 27, when the dome serves the
 // alarm group): the switch of the multi-alarm input and output support and, online, the numbers

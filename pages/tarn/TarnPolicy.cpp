@@ -115,22 +115,10 @@ UINT CTarnPage::CaptionTextOf(const PageRow& row) const
     return UINT(tarnSetting(*row.at).record->caption);
 }
 
-std::int32_t* CTarnPage::FieldOf(const PageRow& row)
-{
-    const PageSetting* s = SettingOf(row);
-    return s && View() ? Policy().Field(*this, *s) : nullptr;
-}
-
 BYTE* CTarnPage::SelectByteOf(const PageRow& row)
 {
     const PageSetting* s = SettingOf(row);
     return s && SelectFlags() ? Policy().SelectFlag(*this, *s) : nullptr;
-}
-
-bool CTarnPage::UploadRow(const PageRow& row, int value)
-{
-    const PageSetting* s = SettingOf(row);
-    return s ? Policy().Upload(*this, *s, value) : true;
 }
 
 void CTarnPage::ReadFromDevice()
@@ -140,18 +128,6 @@ void CTarnPage::ReadFromDevice()
         if (controls && RowApplies(row) && RuleHolds(row.shownWhen))
             DownloadRow(row);
     }
-}
-
-bool CTarnPage::ReadRow(const PageRow& row)
-{
-    const PageSetting* s = SettingOf(row);
-    std::int32_t* field = FieldOf(row);
-    if (!s || !field)
-        return true;
-    int value = *field;
-    const bool ok = Policy().Download(*this, *s, value);
-    *field = value;
-    return ok;
 }
 
 void CTarnPage::OnLookup(const PageRow& row)

@@ -36,6 +36,7 @@
 #include "session/blocks/TarnSettings.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,12 +57,6 @@ static_assert(tarn::kAlarmInputs == tarn::kAlarmOutputs && tarn::kAlarmInputs ==
               "the option arrays share one length");
 
 namespace tarnsetting {
-template <tarn::Key K>
-inline const TarnSetting kRecord = [] {
-    TarnSetting s;
-    s.record = &tarn::Record(K);
-    return s;
-}();
 template <auto Field, int Flag, auto Up, auto Down>
 inline const TarnSetting kPlain = [] {
     TarnSetting s;
@@ -82,7 +77,7 @@ inline const TarnSetting kIndexed = [] {
 }();
 } // namespace tarnsetting
 
-#define TARN_SETTING(Name) (&tarnsetting::kRecord<tarn::Key::Name>)
+#define TARN_SETTING(Name) (&kRecordSetting<TarnSetting, tarn::Key::Name, &tarn::Record>)
 #define TARN_MEMBER(Name)                                                                              \
     (&tarnsetting::kPlain<&TARN_SETTINGS_STRUCT::Name, TarnFlag::Name, &CTarnSteps::UploadTarn##Name,   \
                           &CTarnSteps::DownloadTarn##Name>)
@@ -126,6 +121,14 @@ public:
         : CSettingsPage(parent, name, resourceId, policy)
     {
     }
+    // A page whose rows and descriptor are static tables.
+    CTarnPage(CWnd* parent, const std::string& name, int resourceId, std::span<const PageRow> rows,
+              const PageDescriptor& descriptor, const CTarnPolicy& policy = CTarnPolicy::Instance())
+        : CSettingsPage(parent, name, resourceId, policy)
+    {
+        SetRows(rows);
+        SetDescriptor(descriptor);
+    }
 
     // The model family of the page's view: a Tarn fixed camera.
     bool FixedCamera() const;
@@ -138,23 +141,16 @@ public:
     // setting is there (no entry, or State other than 0).
     bool Available(const char* setting) const;
 
-    // The row's descriptor in force. A page whose row changes meaning by another setting (the
-    // fixed camera's gain: maximum or fixed gain) gives the other descriptor; field, Select byte,
-    // write and read then follow it.
-    virtual const PageSetting* SettingOf(const PageRow& row) const { return row.at; }
-    std::int32_t* FieldOf(const PageRow& row) override;
+    // The Select byte of the row's descriptor in force (a row whose settingOf gives the other
+    // descriptor, as the fixed camera's gain: maximum or fixed gain, selects that one's).
     BYTE* SelectByteOf(const PageRow& row) override;
     // The row's caption, else its record's.
     UINT CaptionTextOf(const PageRow& row) const override;
 
 protected:
-    bool UploadRow(const PageRow& row, int value) override;
     // The re-read reads the shown rows with controls (a row without any only words a report line;
     // a row hidden by model is not the model's).
     void ReadFromDevice() override;
-    // Reads a row's value from the dome into the block through its descriptor in force; false
-    // when the read failed (the block keeps its value).
-    bool ReadRow(const PageRow& row);
     // A setting the model switches off shows a greyed tick, whatever its flag.
     void OnLookup(const PageRow& row) override;
     // Enables a row by the entry of a setting name looked up now (a row that changed meaning), and

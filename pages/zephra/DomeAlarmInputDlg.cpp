@@ -14,17 +14,23 @@ CString inputName(const CSettingsPage& page)
 // Only the first input opens the "Alarm" group; the columns open after it.
 const PageDescriptor kPage{.group = kAlarmGroup, .closesColumns = true, .head = ReportHead::FirstOpensGroup,
                            .titleText = inputName};
+// Only the pressure input offers the pressure contact.
+const std::vector<PageChoice> kContacts = {{0, kDisabled}, {1, kNormallyOpen}, {2, kNormallyClosed}, {3, kPressure}};
+const std::vector<PageChoice> kContactsWithoutPressure(kContacts.begin(), kContacts.begin() + 3);
+const std::vector<PageChoice>& contacts(const CSettingsPage& page)
+{
+    return page.Index() == CDomeAlarmInputDlg::kPressureInput ? kContacts : kContactsWithoutPressure;
+}
 
 } // namespace
 
 CDomeAlarmInputDlg::CDomeAlarmInputDlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId, CDomePolicy::AlarmInputs())
 {
-    // Only the pressure input offers the pressure contact (ChoicesOf).
     static const std::vector<PageRow> kRows = DomeRows({
         {.caption = {IDC_ZEPHRA_INPUT_CAPTION}, .kind = PageControl::List, .control = IDC_ZEPHRA_INPUT,
-         .choices = {{0, kDisabled}, {1, kNormallyOpen}, {2, kNormallyClosed}, {3, kPressure}},
-         .select = IDC_ZEPHRA_INPUT_SELECT, .at = DOME_INDEXED(AlarmInput), .report = ReportAs::Choice},
+         .select = IDC_ZEPHRA_INPUT_SELECT, .at = DOME_INDEXED(AlarmInput), .report = ReportAs::Choice,
+         .choicesOf = contacts},
         {.caption = {IDC_ZEPHRA_GOTO_CAPTION}, .kind = PageControl::Slider, .control = IDC_ZEPHRA_GOTO,
          .range = {0, 99}, .select = IDC_ZEPHRA_GOTO_SELECT, .at = DOME_INDEXED(AlarmGoto)},
         {.caption = {IDC_ZEPHRA_TRANSMIT_CAPTION}, .kind = PageControl::Pair, .control = IDC_ZEPHRA_TRANSMIT_ON,
@@ -39,14 +45,6 @@ CDomeAlarmInputDlg::CDomeAlarmInputDlg(CWnd* parent, const std::string& name, in
     });
     SetDescriptor(kPage);
     SetRows(kRows);
-}
-
-const std::vector<PageChoice>& CDomeAlarmInputDlg::ChoicesOf(const PageRow& row) const
-{
-    if (row.control != IDC_ZEPHRA_INPUT || Index() == kPressureInput)
-        return row.choices;
-    static const std::vector<PageChoice> kWithoutPressure(row.choices.begin(), row.choices.begin() + 3);
-    return kWithoutPressure;
 }
 
 BOOL CDomeAlarmInputDlg::OnInitDialog()

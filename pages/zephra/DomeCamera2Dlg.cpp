@@ -11,13 +11,27 @@ constexpr int kNtsc[CDomeCamera2Dlg::kShutterPositions] = {0,   1,   2,   4,    
                                                            180, 250, 350, 500,  1000, 1500, 2000, 3000, 4000, 6000, 10000};
 constexpr int kPal[CDomeCamera2Dlg::kShutterPositions] = {0,   1,   2,   3,   6,    12,   25,   50,   75,   100,  120,
                                                           150, 215, 300, 425, 1000, 1250, 1750, 2500, 3500, 6000, 10000};
-constexpr const char* kNtscTexts[] = {nullptr, "1/1",   "1/2",   "1/4",   "1/8",    "1/15",   "1/30",   "1/60",
-                                      "1/90",  "1/100", "1/125", "1/180", "1/250",  "1/350",  "1/500",  "1/1000",
-                                      "1/1500", "1/2000", "1/3000", "1/4000", "1/6000", "1/10000"};
-constexpr const char* kPalTexts[] = {nullptr, "1/1",   "1/2",   "1/3",   "1/6",    "1/12",   "1/25",   "1/50",
-                                     "1/75",  "1/100", "1/120", "1/150", "1/215",  "1/300",  "1/425",  "1/1000",
-                                     "1/1250", "1/1750", "1/2500", "1/3500", "1/6000", "1/10000"};
 constexpr UINT kAutoText = IDS_AUTO_9;
+
+// The shutter list of the view's video standard: "Auto" (0), then "1/N" for N.
+const std::vector<PageChoice>& shutters(const CSettingsPage& page)
+{
+    static const std::array<std::vector<PageChoice>, 2> lists = [] {
+        // The texts are complete before the choices point into them.
+        static std::array<std::vector<std::string>, 2> texts;
+        std::array<std::vector<PageChoice>, 2> out;
+        for (int pal = 0; pal < 2; ++pal) {
+            const int(&times)[CDomeCamera2Dlg::kShutterPositions] = pal ? kPal : kNtsc;
+            for (int p = 1; p < CDomeCamera2Dlg::kShutterPositions; ++p)
+                texts[pal].push_back("1/" + std::to_string(times[p]));
+            out[pal].push_back({0, kAutoText});
+            for (int p = 1; p < CDomeCamera2Dlg::kShutterPositions; ++p)
+                out[pal].push_back({times[p], 0, texts[pal][size_t(p - 1)].c_str()});
+        }
+        return out;
+    }();
+    return lists[static_cast<const CDomeCamera2Dlg&>(page).Pal() ? 1 : 0];
+}
 
 // The threshold slider: position p stands for 15 + 5p IRE; a threshold below 15 shows at 0.
 constexpr int kThresholdBase = 15, kThresholdStep = 5, kThresholdPositions = 9;
@@ -38,10 +52,10 @@ const int (&CDomeCamera2Dlg::ShutterTable(bool pal))[kShutterPositions] { return
 CDomeCamera2Dlg::CDomeCamera2Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CDomePage(parent, name, resourceId)
 {
-    // The shutter's choices come from ChoicesOf (by the video standard).
     static const std::vector<PageRow> kRows = DomeRows({
         {.caption = {IDC_ZEPHRA_SHUTTER_CAPTION}, .kind = PageControl::List, .control = IDC_ZEPHRA_SHUTTER,
-         .select = IDC_ZEPHRA_SHUTTER_SELECT, .at = DOME_SETTING(Shutter), .report = ReportAs::Choice},
+         .select = IDC_ZEPHRA_SHUTTER_SELECT, .at = DOME_SETTING(Shutter), .report = ReportAs::Choice,
+         .choicesOf = shutters},
         {.caption = {IDC_ZEPHRA_NIGHT_MODE_CAPTION}, .kind = PageControl::List, .control = IDC_ZEPHRA_NIGHT_MODE,
          .choices = {{0, IDS_OFF_7}, {1, IDS_ON_2}, {2, IDS_AUTO_3}}, .select = IDC_ZEPHRA_NIGHT_MODE_SELECT,
          .at = DOME_SETTING(NightMode), .report = ReportAs::Choice},
@@ -68,21 +82,6 @@ bool CDomeCamera2Dlg::Pal() const
     if (!View())
         return true;
     return (Online() ? View()->GetOnlineVideoType() : View()->GetOfflineVideoType()) != 0;
-}
-
-const std::vector<PageChoice>& CDomeCamera2Dlg::ChoicesOf(const PageRow& row) const
-{
-    if (!IsRowOf(row, zephra::Key::Shutter))
-        return row.choices;
-    static const std::array<std::vector<PageChoice>, 2> lists = [] {
-        std::vector<PageChoice> ntsc{{0, kAutoText}}, pal{{0, kAutoText}};
-        for (int p = 1; p < kShutterPositions; ++p) {
-            ntsc.push_back({kNtsc[p], 0, kNtscTexts[p]});
-            pal.push_back({kPal[p], 0, kPalTexts[p]});
-        }
-        return std::array{ntsc, pal};
-    }();
-    return lists[Pal() ? 1 : 0];
 }
 
 bool CDomeCamera2Dlg::coupleShutter()

@@ -1,12 +1,15 @@
-#include "pages/zephra/DomeDisplay2Dlg.h"
-
-#include "pages/PageFactory.h"
+// The Zephra dome's second display page: the 99 scene titles with their in-tour flags and the 16
+// sector titles with their blanking, one scene and one sector at a time, and the worker's transfers
+// of all scene or sector items: a record-list page (pages/engine/RecordListPage.h) whose
+// descriptor is the dome's, without a class of its own.
+#include "pages/engine/TablePage.h"
 #include "pages/zephra/DomePolicy.h"
-
-using Page = CDomeDisplay2Dlg;
+#include "resources/ResourceIds.h"
 
 namespace {
 constexpr int kOpUploadScenes = 4, kOpDownloadScenes = 5, kOpUploadSectors = 6, kOpDownloadSectors = 7;
+// The refresh timers of the two downloads.
+constexpr UINT_PTR kSceneRefreshTimer = 200, kSectorRefreshTimer = 201;
 
 DOME_SETTINGS_STRUCT& dome(CRecordListPage& page) { return page.SettingsArea()->Dome; }
 const DOME_SETTINGS_STRUCT& onlineDome(CRecordListPage& page) { return page.Image().SettingsArea(true).Dome; }
@@ -57,7 +60,7 @@ const RecordTable kTables[] = {
          .nothingToUpload = IDS_PLEASE_SELECT_SCENE_SETTING_S_TO_BE,
          .nothingToDownload = IDS_PLEASE_SELECT_SCENE_SETTING_S_TO_BE_2,
          .read = [](CRecordListPage& p) { return onlineDome(p).ScenesRead != 0; },
-         .refreshTimer = Page::kSceneRefreshTimer}),
+         .refreshTimer = kSceneRefreshTimer}),
     recordsOf<zephra::Key::SectorTitle, zephra::Key::SectorBlanking>(
         {.heading = {IDC_ZEPHRA_SECTOR_HEADING, IDS_SECTOR}, .number = {IDC_ZEPHRA_SECTOR_LABEL, IDS_SECTOR_2},
          .titleCaption = {IDC_ZEPHRA_SECTOR_TITLE_LABEL}, .valueCaption = {IDC_ZEPHRA_BLANKING_LABEL},
@@ -68,7 +71,7 @@ const RecordTable kTables[] = {
          .nothingToUpload = IDS_PLEASE_SELECT_SECTOR_SETTING_S_TO_BE,
          .nothingToDownload = IDS_PLEASE_SELECT_SECTOR_SETTING_S_TO_BE_2,
          .read = [](CRecordListPage& p) { return onlineDome(p).SectorsRead != 0; },
-         .refreshTimer = Page::kSectorRefreshTimer}),
+         .refreshTimer = kSectorRefreshTimer}),
 };
 
 const RecordListDescriptor kPage = {
@@ -80,9 +83,4 @@ const RecordListDescriptor kPage = {
 };
 } // namespace
 
-CDomeDisplay2Dlg::CDomeDisplay2Dlg(CWnd* parent, const std::string& name, int resourceId)
-    : CRecordListPage(parent, name, resourceId, CDomePolicy::Instance(), kPage)
-{
-}
-
-REGISTER_PAGE_CLASS(CDomeDisplay2Dlg);
+REGISTER_RECORD_LIST_PAGE(CDomeDisplay2Dlg, IDD_DOME_DISPLAY2_PAGE_267, CDomePolicy::Instance(), kPage);

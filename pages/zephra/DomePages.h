@@ -28,8 +28,6 @@ public:
     // Whether the view's device is PAL (its video type is not 0).
     bool Pal() const;
 
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-
 protected:
     bool UploadRow(const PageRow& row, int value) override;
     void AfterChange(const PageRow& row, int value) override;
@@ -96,7 +94,6 @@ public:
     CDomeAlarmInputDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     BOOL OnInitDialog() override;
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 };
 
 // The Zephra dome's alarm output page: which alarm inputs trigger the output (four check boxes that

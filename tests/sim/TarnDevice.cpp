@@ -17,10 +17,18 @@ constexpr int kMaxIndex = 99;  // the most elements of an indexed list: the 99 p
 
 bool IsIndexed(int reg, int base) { return reg >= base && reg < base + 16 * kMaxIndex && ((reg - base) & 0x0F) == 0; }
 
+// Whether a row of the register map serves a register of a group.
+bool RowServes(const RegisterInfo& row, int group, int reg)
+{
+    return row.group == group && (row.isIndexed ? IsIndexed(reg, row.reg) : row.reg == reg);
+}
+
 bool IsTextRegister(int group, int reg)
 {
-    return (group == kSystem && reg == 0x19A) || (group == kPtz && (IsIndexed(reg, 0x2002) || IsIndexed(reg, 0x3002))) ||
-           (group == kAlarm && IsIndexed(reg, 0x2403));
+    for (const RegisterInfo& row : kTarnRegisters)
+        if (row.isText && RowServes(row, group, reg))
+            return true;
+    return false;
 }
 
 bool IsDataRegister(int group, int reg)
@@ -220,12 +228,9 @@ int TarnDevice::MaskSize(int group, int reg)
 bool TarnDevice::IsWordRegister(int group, int reg, bool* isLong) const
 {
     *isLong = false;
-    for (int i = 0; i < kTarnRegisterCount; ++i) {
-        const RegisterInfo& info = kTarnRegisters[i];
-        if (info.group != group)
-            continue;
-        if (info.isIndexed ? IsIndexed(reg, info.reg) : info.reg == reg) {
-            *isLong = info.isLong;
+    for (const RegisterInfo& row : kTarnRegisters) {
+        if (!row.isText && RowServes(row, group, reg)) {
+            *isLong = row.isLong;
             return true;
         }
     }

@@ -1,31 +1,21 @@
-// The Tarn dome with the camera registers the settings binding needs beyond the adapter's register
-// map: the noise reduction mode and level (registers 0x280 and 0x281 of group 0x40), which the
-// binding reaches through the base register operations.
+// The Tarn dome the settings tests talk to: the simulated dome of the register map, with the noise
+// reduction's registers (rows of the map like every setting) named for the tests.
 #pragma once
 
+#include "adapters/TarnRegisters.h"
 #include "tests/sim/TarnDevice.h"
-
-#include <map>
-#include <mutex>
 
 namespace sim {
 
 class TarnSettingsDome : public TarnDevice
 {
 public:
-    static constexpr int kRegNoiseReductionMode = 0x280;
-    static constexpr int kRegNoiseReductionLevel = 0x281;
+    static constexpr int kRegNoiseReductionMode = TarnRow(TarnReg::NoiseReductionMode).reg;
+    static constexpr int kRegNoiseReductionLevel = TarnRow(TarnReg::NoiseReductionLevel).reg;
 
-    bool Handle(int group, const std::uint8_t* request, int length, Bytes& reply) override;
-
-    Dump DumpRegisters() const override;
-
-    int NoiseReduction(int reg) const;
-    void SetNoiseReduction(int reg, int value);
-
-private:
-    mutable std::mutex m_extraMutex;
-    std::map<int, int> m_noiseReduction;
+    // A register of the noise reduction's group (the mode or the level).
+    int NoiseReduction(int reg) const { return Value(TarnRow(TarnReg::NoiseReductionMode).group, reg); }
+    void SetNoiseReduction(int reg, int value) { SetValue(TarnRow(TarnReg::NoiseReductionMode).group, reg, value); }
 };
 
 } // namespace sim

@@ -258,7 +258,8 @@ void CKLTBitmapAllocator::RemoveAll() { m_entries.clear(); }
 
 CKLTBitmapAllocator& KLTBitmapAllocator()
 {
-    // Built on first use and destroyed at exit; the bitmaps it holds are plain images.
-    static CKLTBitmapAllocator cache;
+    // The thread's own, as the windows that show the pictures are: built on first use and
+    // destroyed when the thread ends; the bitmaps it holds are plain images.
+    static thread_local CKLTBitmapAllocator cache;
     return cache;
 }

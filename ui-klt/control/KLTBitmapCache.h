@@ -1,7 +1,8 @@
-// The process-wide bitmap cache of the user-interface library: each bitmap resource id is loaded
-// once and shared by every control that shows it, together with the region of its opaque pixels
-// (all pixels that differ from the keying colour), which shaped controls use as their window
-// region and for hit testing. Application thread only.
+// The bitmap cache of the user-interface library: each bitmap resource id is loaded once per
+// thread and shared by every control of that thread that shows it, together with the region of its
+// opaque pixels (all pixels that differ from the keying colour), which shaped controls use as their
+// window region and for hit testing. Each thread has its own (the application thread's is the one
+// the program uses).
 #pragma once
 
 #include "platform/gdi/GdiObjects.h"
@@ -88,5 +89,5 @@ private:
     std::map<int, std::unique_ptr<CKLTBitmapEntry>> m_entries;
 };
 
-// The one cache of the process.
+// The calling thread's cache.
 CKLTBitmapAllocator& KLTBitmapAllocator();

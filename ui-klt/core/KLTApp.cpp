@@ -1,5 +1,7 @@
 #include "ui-klt/core/KLTApp.h"
 
+#include "ui-klt/menu/KLTMenuHook.h"
+
 #include "platform/ThreadHandOver.h"
 
 #include <QAbstractEventDispatcher>
@@ -41,6 +43,8 @@ CKLTApp::CKLTApp(int& argc, char** argv) : CWinApp(), QApplication(ReleasedQtHos
 void CKLTApp::Init()
 {
     InitApplicationThread();
+    // The application thread's popup menus are themed from the start.
+    CKLTMenuHook::InstallForThisThread();
     SetThreadQueueWaker(m_nThreadID, [this] {
         auto* drain = new QEvent(kDrainQueueEvent);
         VIMCO_HAND_OVER(drain);

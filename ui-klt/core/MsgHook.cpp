@@ -11,9 +11,10 @@ struct HookChain
     // window's chain, hookless, and passes every message to the procedure it replaced. Putting the
     // replaced procedure back then would cut the later one out, and that one would put the
     // family's procedure back when it goes, which would then find nothing to call.
+    // The thread's own: a window's procedures run on the thread that made the window.
     static std::map<HWND, WNDPROC>& PassThrough()
     {
-        static std::map<HWND, WNDPROC> windows;
+        static thread_local std::map<HWND, WNDPROC> windows;
         return windows;
     }
 
@@ -139,7 +140,9 @@ LRESULT CMsgHook::Default(UINT message, WPARAM wParam, LPARAM lParam)
 
 CMsgHookMap& CMsgHookMap::GetHookMap()
 {
-    static CMsgHookMap map;
+    // One per thread, as the window system keeps its window tables: a window's messages, and the
+    // hooking of it, run on the thread that made it.
+    static thread_local CMsgHookMap map;
     return map;
 }
 
@@ -206,7 +209,9 @@ LRESULT CSubclassWnd::Default()
 
 CSubclassWndMap& CSubclassWndMap::GetHookMap()
 {
-    static CSubclassWndMap map;
+    // One per thread, as the window system keeps its window tables: a window's messages, and the
+    // hooking of it, run on the thread that made it.
+    static thread_local CSubclassWndMap map;
     return map;
 }
 

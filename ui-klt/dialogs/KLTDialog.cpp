@@ -22,11 +22,12 @@ constexpr UINT kGetTitle = 0x800D;
 
 CBrush& brush(COLORREF color)
 {
-    // Four brushes, made at first use and kept for the process.
-    static CBrush* edit = new CBrush(KLT_EDIT_BACK);
-    static CBrush* list = new CBrush(KLT_LIST_BACK);
-    static CBrush* back = new CBrush(KLT_DIALOG_BACK);
-    return color == KLT_EDIT_BACK ? *edit : color == KLT_LIST_BACK ? *list : *back;
+    // Three brushes of the thread that paints (a window's thread), made at first use; the handle
+    // handed out stays valid until the thread ends.
+    static thread_local CBrush edit(KLT_EDIT_BACK);
+    static thread_local CBrush list(KLT_LIST_BACK);
+    static thread_local CBrush back(KLT_DIALOG_BACK);
+    return color == KLT_EDIT_BACK ? edit : color == KLT_LIST_BACK ? list : back;
 }
 
 CRect desktopRect()

@@ -19,8 +19,6 @@
 IMPLEMENT_DYNAMIC(CQVDialogBase, CKLTDialog)
 IMPLEMENT_DYNAMIC(CMsgDlg, CQVDialogBase)
 
-std::atomic<int> CQVDialogBase::s_nOpen{0};
-
 namespace {
 
 // The owner window keeps the count of its open message dialogs as a window property (it goes with
@@ -49,6 +47,18 @@ bool uncountDialogOf(HWND owner)
     }
     ::SetProp(owner, kOpenDialogsProperty, reinterpret_cast<void*>(std::intptr_t(open - 1)));
     return false;
+}
+
+// The window that counts a dialog answering to the top-level window: the first, from it along the
+// owners, that keeps a count (null when none does).
+HWND countingWindowOf(HWND topLevel)
+{
+    for (HWND h = topLevel; h; h = ::GetWindow(h, GW_OWNER)) {
+        h = ::GetTopLevelWindow(h);
+        if (dynamic_cast<CMessageDialogOwner*>(CWnd::FromHandlePermanent(h)))
+            return h;
+    }
+    return nullptr;
 }
 
 constexpr UINT kPicture = 1036, kFirstLabel = 1037, kSecondLabel = 1038;
@@ -107,7 +117,6 @@ BOOL CQVDialogBase::Create()
         return FALSE;
     CKLTDialog::ShowWindow(SW_SHOW);
     ::PostMessage(m_hWnd, WM_MSGDLG_DISABLE_OWNER, 0, 0);
-    ++s_nOpen;
     m_bCounted = true;
     m_hAnswerTo = m_pNotifyWnd ? m_pNotifyWnd->GetSafeHwnd() : nullptr;
     // A question holds the whole window it belongs to (the main dialog of a page that asks), not
@@ -115,7 +124,17 @@ BOOL CQVDialogBase::Create()
     m_hNotify = m_pNotifyWnd && m_pNotifyWnd->GetSafeHwnd() ? ::GetTopLevelWindow(m_pNotifyWnd->GetSafeHwnd()) : nullptr;
     if (m_hNotify)
         countDialogOf(m_hNotify);
+    m_hCountedIn = countingWindowOf(m_hNotify);
+    AddToOpenCount(1);
     return TRUE;
+}
+
+void CQVDialogBase::AddToOpenCount(int change)
+{
+    // Found again by its handle: a window object that is going (its window goes after the dialogs
+    // it owns) is no longer one that counts.
+    if (auto* owner = dynamic_cast<CMessageDialogOwner*>(CWnd::FromHandlePermanent(m_hCountedIn)))
+        owner->m_nOpenMessageDialogs += change;
 }
 
 void CQVDialogBase::EndWithResult(int answer)
@@ -146,7 +165,7 @@ LRESULT CQVDialogBase::OnCloseRequest(WPARAM, LPARAM)
 {
     if (m_bCounted) {
         m_bCounted = false;
-        --s_nOpen;
+        AddToOpenCount(-1);
         if (m_hNotify && uncountDialogOf(m_hNotify) && ::IsWindow(m_hNotify))
             ::EnableWindow(m_hNotify, TRUE);
     }
@@ -160,7 +179,7 @@ void CQVDialogBase::PostNcDestroy()
     // A window that went without a close request (its owner was destroyed) leaves the count too.
     if (m_bCounted) {
         m_bCounted = false;
-        --s_nOpen;
+        AddToOpenCount(-1);
         if (m_hNotify)
             uncountDialogOf(m_hNotify);
     }

@@ -22,6 +22,22 @@ constexpr UINT WM_MSGDLG_DISABLE_OWNER = WM_USER + 1004;
 constexpr UINT WM_MSGDLG_CLOSE = WM_USER + 1005;
 constexpr UINT IDD_MESSAGE_DIALOG = 890;
 
+// A window that keeps the count of the message dialogs open over it, for other threads to read
+// (the main dialog: the connection's thread holds its connection while a question is open). A
+// message dialog counts itself in the first window that is one of these, going from the top-level
+// window of its notify window along the owners.
+class CMessageDialogOwner
+{
+public:
+    virtual ~CMessageDialogOwner() = default;
+    // Message dialogs open over the window now; any thread may ask.
+    int OpenMessageDialogs() const { return m_nOpenMessageDialogs.load(); }
+
+private:
+    friend class CQVDialogBase;
+    std::atomic<int> m_nOpenMessageDialogs{0};
+};
+
 // A styled modeless dialog: created and shown by Create, disables its notify window while open,
 // answers by a posted message after its window is gone, and deletes itself.
 class CQVDialogBase : public CKLTDialog
@@ -41,9 +57,6 @@ public:
     CWnd* GetNotifyWnd() const { return m_pNotifyWnd; }
     void SetNotifyWnd(CWnd* wnd) { m_pNotifyWnd = wnd; }
 
-    // Message dialogs whose window is open.
-    static std::atomic<int> s_nOpen; // read by the video-line transport too
-
     LRESULT OnDisableOwner(WPARAM, LPARAM);
     LRESULT OnCloseRequest(WPARAM, LPARAM);
 
@@ -51,12 +64,15 @@ protected:
     void PostNcDestroy() override;
     // Gives the focus to the first usable tab stop.
     void FocusFirstControl();
+    // Changes the count of open message dialogs of the window that counts this one (if any).
+    void AddToOpenCount(int change);
 
     UINT m_nTemplateId;
     CWnd* m_pNotifyWnd;
     HWND m_hNotify = nullptr;   // the top-level window of the notify window: held while the dialog is open
     HWND m_hAnswerTo = nullptr; // the notify window's handle, where the answer goes
     bool m_bCounted = false;
+    HWND m_hCountedIn = nullptr; // the window whose count of open message dialogs holds this one
 };
 
 class CMsgDlg : public CQVDialogBase

@@ -50,7 +50,11 @@ CKLTMenuItemData* KLTHotMenuBarItem() { return g_hotMenuBarItem; }
 
 void KLTSetHotMenuBarItem(CKLTMenuItemData* item) { g_hotMenuBarItem = item; }
 
-CKLTMenu::CKLTMenu(HMENU parent) : m_parentMenu(parent) {}
+CKLTMenu::CKLTMenu(HMENU parent) : m_parentMenu(parent)
+{
+    // The popup windows of this thread's menus get the theme's frame from the thread's hook.
+    CKLTMenuHook::InstallForThisThread();
+}
 
 CKLTMenu::~CKLTMenu() { CKLTMenu::ReleaseMenu(); }
 

@@ -4,33 +4,53 @@
 
 #include <cstring>
 #include <map>
-#include <new>
 
 namespace {
 
+constexpr int kFlatTheme = 2;
+
+// The menu hook of one thread: the window system calls a WH_CALLWNDPROC hook for the windows of the
+// thread that installed it, so each thread that shows our menus has its own hook, its own records
+// of its menu windows and its own themes. Installed when the thread first needs it, removed when
+// the thread ends.
 struct HookState
 {
+    HookState()
+    {
+        // Themes 0 and 4 keep the flat item routines: no other look exists on this system and only
+        // theme 2 is ever made current.
+        themes.push_back(new CKLTMenuTheme(0, &CKLTMenu::MeasureItemFlat, &CKLTMenu::DrawItemFlat, 1));
+        themes.push_back(new CKLTMenuTheme(4, &CKLTMenu::MeasureItemFlat, &CKLTMenu::DrawItemFlat, 1));
+        themes.push_back(new CKLTMenuThemeXP(kFlatTheme, &CKLTMenu::MeasureItemFlat, &CKLTMenu::DrawItemFlat, 1));
+        current = themes.back();
+        hook = ::SetWindowsHookEx(WH_CALLWNDPROC, &CKLTMenuHook::CallWndProc, nullptr, ::GetCurrentThreadId());
+        if (!hook)
+            KLTReportLastError();
+    }
+    ~HookState()
+    {
+        if (hook && !::UnhookWindowsHookEx(hook))
+            KLTReportLastError();
+        for (CKLTMenuTheme* theme : themes)
+            delete theme;
+    }
+    HookState(const HookState&) = delete;
+    HookState& operator=(const HookState&) = delete;
+
     HHOOK hook = nullptr;
     std::map<HWND, CKLTMenuHook::CMenuHookData*> data;
-    std::list<CKLTMenuTheme*>* themes = nullptr;
+    std::list<CKLTMenuTheme*> themes;
     CKLTMenuTheme* current = nullptr;
     HMENU pending = nullptr;
 };
 
-// Built on first use, so the hook object may run before or after this file's other statics.
 HookState& state()
 {
-    static HookState s;
+    static thread_local HookState s;
     return s;
 }
 
-constexpr int kFlatTheme = 2;
-
 } // namespace
-
-// The one hook object: installed during static initialisation on the thread that starts the
-// program (the application thread), removed at exit.
-static CKLTMenuHook s_menuHook;
 
 CKLTMenuHook::CMenuHookData::CMenuHookData(HWND hwnd, BOOL onSizeMessage)
     : m_savedStyle(::GetWindowLong(hwnd, GWL_STYLE)),
@@ -41,62 +61,21 @@ CKLTMenuHook::CMenuHookData::CMenuHookData(HWND hwnd, BOOL onSizeMessage)
     state().pending = nullptr;
 }
 
-CKLTMenuHook::CKLTMenuHook()
-{
-    // Themes 0 and 4 keep the flat item routines: no other look exists on this system and only
-    // theme 2 is ever made current.
-    AddTheme(new CKLTMenuTheme(0, &CKLTMenu::MeasureItemFlat, &CKLTMenu::DrawItemFlat, 1));
-    AddTheme(new CKLTMenuTheme(4, &CKLTMenu::MeasureItemFlat, &CKLTMenu::DrawItemFlat, 1));
-    AddTheme(new CKLTMenuThemeXP(kFlatTheme, &CKLTMenu::MeasureItemFlat, &CKLTMenu::DrawItemFlat, 1));
-    HookState& s = state();
-    s.current = FindTheme(0);
-    s.current = FindTheme(kFlatTheme);
-    if (!s.hook) {
-        s.hook = ::SetWindowsHookEx(WH_CALLWNDPROC, &CKLTMenuHook::CallWndProc, nullptr, ::GetCurrentThreadId());
-        if (!s.hook) {
-            KLTReportLastError();
-            throw std::bad_alloc();
-        }
-    }
-}
-
-CKLTMenuHook::~CKLTMenuHook()
-{
-    HookState& s = state();
-    if (s.hook) {
-        if (!::UnhookWindowsHookEx(s.hook))
-            KLTReportLastError();
-        s.hook = nullptr;
-    }
-    if (s.themes) {
-        while (!s.themes->empty()) {
-            delete s.themes->back();
-            s.themes->pop_back();
-        }
-        delete s.themes;
-        s.themes = nullptr;
-    }
-    s.current = nullptr;
-}
+void CKLTMenuHook::InstallForThisThread() { state(); }
 
 BOOL CKLTMenuHook::AddTheme(CKLTMenuTheme* theme)
 {
     HookState& s = state();
-    if (!s.themes)
-        s.themes = new std::list<CKLTMenuTheme*>;
-    for (CKLTMenuTheme* t : *s.themes)
+    for (CKLTMenuTheme* t : s.themes)
         if (t == theme)
             return FALSE;
-    s.themes->push_back(theme);
+    s.themes.push_back(theme);
     return TRUE;
 }
 
 CKLTMenuTheme* CKLTMenuHook::FindTheme(int id)
 {
-    HookState& s = state();
-    if (!s.themes)
-        return nullptr;
-    for (CKLTMenuTheme* t : *s.themes)
+    for (CKLTMenuTheme* t : state().themes)
         if (t->m_id == id)
             return t;
     return nullptr;

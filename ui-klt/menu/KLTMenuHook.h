@@ -5,8 +5,10 @@
 // procedure and styles come back and the popup's CKLTMenu is finished.
 //
 // Themes are registered by id; theme 2 (the flat theme) is made current at start and stays so.
-// The single CKLTMenuHook object is a static object of the library, alive from static
-// initialisation to exit. Application thread only.
+// The hook, its records and its themes are the thread's own (the window system calls the hook for
+// the windows of the thread that installed it): installed on a thread when its application object
+// is built or its first CKLTMenu is made (any use of the functions below installs it too), and
+// removed when the thread ends.
 #pragma once
 
 #include "ui-klt/menu/KLTMenu.h"
@@ -78,10 +80,10 @@ public:
     static constexpr UINT kMadeOnSize = 1;
     static constexpr UINT kStylesChanged = 2;
 
-    CKLTMenuHook();
-    ~CKLTMenuHook();
-    CKLTMenuHook(const CKLTMenuHook&) = delete;
-    CKLTMenuHook& operator=(const CKLTMenuHook&) = delete;
+    CKLTMenuHook() = delete;
+
+    // Installs the calling thread's hook with its themes, unless it already has one.
+    static void InstallForThisThread();
 
     static LRESULT CallWndProc(int code, WPARAM wParam, LPARAM lParam);
     // TRUE when it subclassed the window now.

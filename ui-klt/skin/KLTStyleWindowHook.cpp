@@ -89,8 +89,8 @@ bool anyCaptionBit(DWORD style) { return (style & WS_CAPTION) != 0; }
 
 CBrush& baseBrush()
 {
-    static CBrush* brush = new CBrush(KLT_NC_BASE); // kept for the process
-    return *brush;
+    static thread_local CBrush brush(KLT_NC_BASE); // the painting thread's, kept while it runs
+    return brush;
 }
 
 // The caption font: the device-default font's description in the library's character set.

@@ -29,11 +29,11 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    // Every window's host, by the window's handle; kept for the process, so no host outlives the
-    // hook registry at exit.
+    // Every window's host, by the window's handle: the thread's own, as its windows are; kept
+    // while the thread runs, so no host outlives the thread's hook registry.
     static std::map<HWND, CWrapperHost*>& Hosts()
     {
-        static auto* hosts = new std::map<HWND, CWrapperHost*>;
+        static thread_local auto* hosts = new std::map<HWND, CWrapperHost*>;
         return *hosts;
     }
     // Lets the wrappers go at the window's WM_DESTROY.
@@ -134,10 +134,11 @@ LRESULT CWrapperHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 namespace {
 
-// Ordered by the numeric value of the handle, as the lookups walk it.
+// Ordered by the numeric value of the handle, as the lookups walk it; the thread's own, as the
+// control windows it names are.
 std::map<HWND, CWrapperBase*>& Registry()
 {
-    static std::map<HWND, CWrapperBase*> registry;
+    static thread_local std::map<HWND, CWrapperBase*> registry;
     return registry;
 }
 

@@ -781,16 +781,24 @@ namespace {
 // (the main dialog takes none while one is open).
 void AnswerOpenMessages()
 {
+    std::vector<HWND> answered;
+    auto answer = [&](QWidget* widget) {
+        const HWND h = WindowFromWidget(widget);
+        if (auto* message = dynamic_cast<CQVDialogBase*>(CWnd::FromHandlePermanent(h))) {
+            message->EndWithResult(IDOK);
+            answered.push_back(h);
+        }
+    };
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible())
             continue;
         for (QWidget* client : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (auto* message = dynamic_cast<CQVDialogBase*>(CWnd::FromHandlePermanent(WindowFromWidget(client))))
-                message->EndWithResult(IDOK);
-        if (auto* message = dynamic_cast<CQVDialogBase*>(CWnd::FromHandlePermanent(WindowFromWidget(w))))
-            message->EndWithResult(IDOK);
+            answer(client);
+        answer(w);
     }
-    testsupport::PumpUntil([] { testsupport::PumpMessages(); }, [] { return CQVDialogBase::s_nOpen == 0; });
+    testsupport::PumpUntil([] { testsupport::PumpMessages(); }, [&] {
+        return std::none_of(answered.begin(), answered.end(), [](HWND h) { return ::IsWindow(h); });
+    });
 }
 } // namespace
 

@@ -161,7 +161,7 @@ TEST_F(ConnectionRefresh, WhatTheDisconnectShowsAndAsks)
         EXPECT_FALSE(session.IsCurrentViewOnline()) << "nothing is shown online without a device";
         if (message) {
             message->EndWithResult(IDOK);
-            testsupport::PumpUntil(pump, [] { return CQVDialogBase::s_nOpen == 0; });
+            testsupport::PumpUntil(pump, [this] { return dlg->OpenMessageDialogs() == 0; });
         }
         SetShellDialogRunner(nullptr);
         StartDialogOpen = false;

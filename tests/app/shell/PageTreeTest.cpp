@@ -240,6 +240,7 @@ struct Case
 
 TEST(PageTrees, EveryFamilyBuildsItsTreeForTheIdentityOfTheView)
 {
+    const CPageFactory pages = ProgramPageClasses();
     const Lines vantorFirst = {"0 [#132]",
                                "1 Mode 1 (ALC) #136 CCameraMidALCDlg",
                                "1 Mode 1 (Enhance) #138 CCameraMidEnhanceDlg",
@@ -339,11 +340,11 @@ TEST(PageTrees, EveryFamilyBuildsItsTreeForTheIdentityOfTheView)
         }
         session.SetServerList(c.online, c.groups.data(), int(c.groups.size()));
         Recorder tree;
-        EXPECT_TRUE(BuildPageTree(session, tree)) << c.what;
+        EXPECT_TRUE(BuildPageTree(session, tree, pages)) << c.what;
         EXPECT_EQ(tree.lines, c.expected) << c.what;
         // Every page the tree places is a built class, shown on the template it registered.
         for (std::size_t p = 0; p < tree.classes.size(); ++p) {
-            const PageClassEntry* entry = FindPageClass(tree.classes[p]);
+            const PageClassEntry* entry = pages.Find(tree.classes[p]);
             ASSERT_NE(entry, nullptr) << c.what << ": " << tree.classes[p] << " is not built";
             EXPECT_EQ(entry->templateId, tree.templates[p]) << c.what << ": " << tree.classes[p];
         }
@@ -356,6 +357,7 @@ TEST(PageTrees, EveryFamilyBuildsItsTreeForTheIdentityOfTheView)
 
 TEST(PageTrees, AHolmZ41TesselConfigurationHasThePagesOfItsModelsGroups)
 {
+    const CPageFactory pages = ProgramPageClasses();
     // What a .qv load does with the model code identification writes: the model's groups (PTZ and
     // alarm; the Tessel has no analytics group, so no advanced pages, as on the dome itself).
     for (const char* model : {"Holm_Z41_Tessel_36X_E", "Holm_Z41_Vezodod_28X_E"}) {
@@ -366,7 +368,7 @@ TEST(PageTrees, AHolmZ41TesselConfigurationHasThePagesOfItsModelsGroups)
         session.SetOfflineModel(model);
         session.Image().SetTarnGroupsForModel(model);
         Recorder tree;
-        ASSERT_TRUE(BuildPageTree(session, tree));
+        ASSERT_TRUE(BuildPageTree(session, tree, pages));
         auto has = [&](const char* cls) {
             return std::find(tree.classes.begin(), tree.classes.end(), cls) != tree.classes.end();
         };
@@ -379,11 +381,12 @@ TEST(PageTrees, AHolmZ41TesselConfigurationHasThePagesOfItsModelsGroups)
 
 TEST(PageTrees, TypesWithoutATreeAddNothing)
 {
+    const CPageFactory pages = ProgramPageClasses();
     for (int type : {0, 6, 7, 11, 99}) {
         CDeviceSession session;
         session.SetOfflineDeviceType(type);
         Recorder tree;
-        EXPECT_FALSE(BuildPageTree(session, tree)) << type;
+        EXPECT_FALSE(BuildPageTree(session, tree, pages)) << type;
         EXPECT_TRUE(tree.lines.empty()) << type;
         EXPECT_FALSE(HasPageTree(type));
     }
@@ -391,11 +394,12 @@ TEST(PageTrees, TypesWithoutATreeAddNothing)
 
 TEST(PageTrees, OneClassKeepsItsOwnTemplateWhateverItsCaption)
 {
+    const CPageFactory pages = ProgramPageClasses();
     CDeviceSession session;
     session.SetOfflineDeviceType(9);
     session.SetOfflineModel("KJN-9095");
     Recorder tree;
-    BuildPageTree(session, tree);
+    BuildPageTree(session, tree, pages);
     for (std::size_t i = 0, p = 0; i < tree.lines.size(); ++i) {
         if (tree.lines[i].find('[') != std::string::npos)
             continue;
@@ -409,10 +413,11 @@ TEST(PageTrees, OneClassKeepsItsOwnTemplateWhateverItsCaption)
 
 TEST(PageTrees, ZephraPagesOnTheEngineTakeTheirClassesTemplates)
 {
+    const CPageFactory pages = ProgramPageClasses();
     CDeviceSession session;
     session.SetOfflineDeviceType(1);
     Recorder tree;
-    BuildPageTree(session, tree);
+    BuildPageTree(session, tree, pages);
     const std::pair<const char*, int> expected[] = {
         {"CDomeCamera1Dlg", 152}, {"CDomeCamera2Dlg", 261}, {"CDomeLens2Dlg", 264},
         {"CDomeLens1Dlg", 263},   {"CDomePTZ1Dlg", 262},    {"CDomePTZ2Dlg", 274},  {"CDomeDisplay1Dlg", 265},

@@ -78,28 +78,33 @@ class ScopedRegistration
 {
 public:
     template <class P>
-    static ScopedRegistration Make(const std::string& name)
+    static ScopedRegistration Make(CPageFactory& classes, const std::string& name)
     {
         ScopedRegistration r;
+        r.classes = &classes;
         r.name = name;
-        if (const PageClassEntry* e = FindPageClass(name))
+        if (const PageClassEntry* e = classes.Find(name))
             r.before = *e;
-        RegisterPageClass<P>(name, int(kEditPageTemplate));
+        classes.Register<P>(name, int(kEditPageTemplate));
         return r;
     }
-    ScopedRegistration(ScopedRegistration&& o) noexcept : name(std::move(o.name)), before(o.before) { o.name.clear(); }
+    ScopedRegistration(ScopedRegistration&& o) noexcept : classes(o.classes), name(std::move(o.name)), before(o.before)
+    {
+        o.name.clear();
+    }
     ~ScopedRegistration()
     {
         if (name.empty())
             return;
         if (before)
-            RegisterPageClass(before->className, before->templateId, before->create);
+            classes->Register(before->className, before->templateId, before->create);
         else
-            UnregisterPageClass(name);
+            classes->Unregister(name);
     }
 
 private:
     ScopedRegistration() = default;
+    CPageFactory* classes = nullptr;
     std::string name;
     std::optional<PageClassEntry> before;
 };
@@ -175,7 +180,7 @@ TEST_F(SettingsNavigator, MainDialogHoldsItsEightPagesInOrder)
         EXPECT_EQ(dlg->GetPage(i)->GetName(), names[i]);
     EXPECT_NE(dynamic_cast<CSettingsDlg*>(dlg->GetPage(2)), nullptr);
     auto* logs = dynamic_cast<CPlaceholderPage*>(dlg->GetPage(7));
-    if (!FindPageClass("CTarnLogsDlg")) {
+    if (!app.PageClasses().Find("CTarnLogsDlg")) {
         ASSERT_NE(logs, nullptr);
         EXPECT_EQ(logs->StandsFor(), "CTarnLogsDlg");
         EXPECT_EQ(logs->StandsForTemplate(), 319);
@@ -247,7 +252,7 @@ TEST_F(SettingsNavigator, TreeOfTheViewLastPagePerViewFoldersKeepThePage)
 
 TEST_F(SettingsNavigator, ALivePollRestsWhileAFolderIsChosenAndGoesOnWithThePage)
 {
-    auto live = ScopedRegistration::Make<LivePage>("CDomeLens2Dlg");
+    auto live = ScopedRegistration::Make<LivePage>(app.PageClasses(), "CDomeLens2Dlg");
     Offline(1, "KRM071X");
     Open();
     CSettingsDlg* nav = ShowSettings();
@@ -325,7 +330,7 @@ TEST_F(SettingsNavigator, EveryItemOfEveryFamilysTreeShowsItsWholeText)
 
 TEST_F(SettingsNavigator, UpAndDownWalkEveryNodeAndTheFocusStaysInTheTree)
 {
-    auto reg = ScopedRegistration::Make<EditPage>("CDomeCamera2Dlg");
+    auto reg = ScopedRegistration::Make<EditPage>(app.PageClasses(), "CDomeCamera2Dlg");
     Offline(1, "KRM071X");
     Open();
     CSettingsDlg* nav = ShowSettings();
@@ -364,9 +369,9 @@ TEST_F(SettingsNavigator, UpAndDownWalkEveryNodeAndTheFocusStaysInTheTree)
 
 TEST_F(SettingsNavigator, ReportsGoInTreeOrderAndPagesWithoutOneArePassedOver)
 {
-    auto current = ScopedRegistration::Make<NoReportPage>("CCameraCurrentModeDlg");
-    auto alc = ScopedRegistration::Make<EditPage>("CCameraALCDlg");
-    auto misc = ScopedRegistration::Make<EditPage>("CCameraMiscDlg");
+    auto current = ScopedRegistration::Make<NoReportPage>(app.PageClasses(), "CCameraCurrentModeDlg");
+    auto alc = ScopedRegistration::Make<EditPage>(app.PageClasses(), "CCameraALCDlg");
+    auto misc = ScopedRegistration::Make<EditPage>(app.PageClasses(), "CCameraMiscDlg");
     session.SetOnlineDeviceType(5);
     session.SetOnlineModel("KPX-3D10W");
     session.SetCurrentViewOnline(true);

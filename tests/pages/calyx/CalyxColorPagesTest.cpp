@@ -2,7 +2,7 @@
 // by white balance, their ranges and availability, the Select boxes, the monochrome lock online
 // that follows the camera, the report markup of the view reported; offline and against the
 // simulated Calyx over RS-232.
-#include "pages/calyx/CalyxColorPage.h"
+#include "tests/pages/camplatform/RegisteredPage.h"
 #include "tests/pages/calyx/CalyxRigs.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"
@@ -13,8 +13,6 @@ using namespace pagerig;
 using namespace pagetests;
 using calyxrig::OfflineCalyx;
 using calyxrig::OnlineCalyx;
-using Color = CCalyxColorDlg;
-using PlexaColor = CCalyxPlexaColorDlg;
 
 namespace {
 
@@ -62,8 +60,9 @@ TEST_F(OfflineCalyx, ColorSlidersFollowTheWhiteBalanceMode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.whiteBalance);
         Block().WhiteBalance = c.whiteBalance;
-        Color page(&host, "Color");
-        ASSERT_TRUE(Show(page, Color::kTemplate, host));
+        const auto pageMade = MakePage("CCalyxColorDlg", &host, "Color");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_CALYX_COLOR_PAGES_379, host));
         EXPECT_EQ(ListText(page, IDC_CALYX_COLOR_WHITE_BALANCE), c.shown);
         EXPECT_EQ(SliderPos(page, IDC_CALYX_COLOR_RED), c.red);
         EXPECT_EQ(SliderPos(page, IDC_CALYX_GREEN), c.green);
@@ -85,8 +84,9 @@ TEST_F(OfflineCalyx, ColorChangesStoreTheFieldOfTheModeAndTheRedBoxSetsThreeFlag
     FillColours(Block());
     Block().WhiteBalance = 3;
     std::memset(Flags(), 0, CalyxSelect::Last + 1);
-    Color page(&host, "Color");
-    ASSERT_TRUE(Show(page, Color::kTemplate, host));
+    const auto pageMade = MakePage("CCalyxColorDlg", &host, "Color");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CALYX_COLOR_PAGES_379, host));
     MoveSlider(page, IDC_CALYX_COLOR_RED, -4);
     EXPECT_EQ(Block().HoldRedPaint, -4);
     EXPECT_EQ(Block().AutoRedPaint, 1);
@@ -125,8 +125,9 @@ TEST_F(OfflineCalyx, ColorWithAWhiteBalanceThePageLacksShowsItsNumberAndStoresNo
 {
     FillColours(Block());
     Block().WhiteBalance = 4;
-    Color page(&host, "Color");
-    ASSERT_TRUE(Show(page, Color::kTemplate, host));
+    const auto pageMade = MakePage("CCalyxColorDlg", &host, "Color");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CALYX_COLOR_PAGES_379, host));
     EXPECT_EQ(ListText(page, IDC_CALYX_COLOR_WHITE_BALANCE), "4 (not a choice)");
     const CALYX_SETTINGS_STRUCT before = Block();
     MoveSlider(page, IDC_CALYX_COLOR_RED, 3);
@@ -149,8 +150,9 @@ TEST_F(OfflineCalyx, ColorSlidersAreAvailableByTheKeyOfTheStepTheyWrite)
     for (const auto& [whiteBalance, redEnabled] : {std::pair{0, false}, std::pair{3, true}, std::pair{5, true}}) {
         SCOPED_TRACE(whiteBalance);
         Block().WhiteBalance = whiteBalance;
-        Color page(&host, "Color");
-        ASSERT_TRUE(Show(page, Color::kTemplate, host));
+        const auto pageMade = MakePage("CCalyxColorDlg", &host, "Color");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_CALYX_COLOR_PAGES_379, host));
         EXPECT_EQ(SliderEnabled(page, IDC_CALYX_COLOR_RED), redEnabled);
         EXPECT_EQ(IsEnabled(page, IDC_CALYX_COLOR_RED_SELECT), redEnabled);
         EXPECT_TRUE(SliderEnabled(page, IDC_CALYX_COLOR_BLUE));
@@ -178,7 +180,8 @@ TEST_F(OfflineCalyx, ColorReportsAreTheGoldenMarkup)
     };
     for (const Case& c : cases) {
         Block().WhiteBalance = c.whiteBalance;
-        Color page(&host, "Color");
+        const auto pageMade = MakePage("CCalyxColorDlg", &host, "Color");
+        CSettingsPage& page = *pageMade;
         EXPECT_EQ(Report(page), head + c.lines + tail) << c.whiteBalance;
     }
 
@@ -191,13 +194,15 @@ TEST_F(OfflineCalyx, ColorReportsAreTheGoldenMarkup)
     };
     for (const Case& c : plexa) {
         Block().WhiteBalance = c.whiteBalance;
-        PlexaColor page(&host, "Color");
+        const auto pageMade = MakePage("CCalyxPlexaColorDlg", &host, "Color");
+        CSettingsPage& page = *pageMade;
         EXPECT_EQ(Report(page), head + c.lines + tail) << c.whiteBalance;
     }
 
     // An older-generation model has no colour section.
     SetOffline("KRM134X");
-    PlexaColor page(&host, "Color");
+    const auto pageMade = MakePage("CCalyxPlexaColorDlg", &host, "Color");
+    CSettingsPage& page = *pageMade;
     EXPECT_EQ(Report(page), "$K(2)");
 }
 
@@ -206,8 +211,9 @@ TEST_F(OfflineCalyx, PlexaColorSwitchesToTheHoldPaintsAtOnce)
     SetOffline("KRM144X");
     FillColours(Block());
     Block().WhiteBalance = 0;
-    PlexaColor page(&host, "Color");
-    ASSERT_TRUE(Show(page, PlexaColor::kTemplate, host));
+    const auto pageMade = MakePage("CCalyxPlexaColorDlg", &host, "Color");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CALYX_COLOR_PAGES_388, host));
     EXPECT_EQ(ListCount(page, IDC_CALYX_PLEXA_COLOR_WHITE_BALANCE), 2);
     EXPECT_EQ(SliderPos(page, IDC_CALYX_PLEXA_COLOR_RED), 1);
     EXPECT_EQ(Top(page, IDC_CALYX_PLEXA_COLOR_RED), 5);
@@ -227,8 +233,9 @@ TEST_F(OnlineCalyx, ColorManualOpensTheGainsAndARedGainGoesToItsRegister)
     camera.SetValue(0x40, 0x191, 0);
     camera.SetValue(0x40, 0x193, 12);
     camera.SetValue(0x40, 0x197, 2);
-    Color page(&host, "Color");
-    ASSERT_TRUE(Show(page, Color::kTemplate, host));
+    const auto pageMade = MakePage("CCalyxColorDlg", &host, "Color");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CALYX_COLOR_PAGES_379, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(SliderPos(page, IDC_CALYX_COLOR_RED), 2) << "ATW: the red paint";
     EXPECT_FALSE(IsShown(page, IDC_CALYX_COLOR_RED_SELECT));
@@ -269,16 +276,18 @@ TEST_F(OnlineCalyx, AMonochromeCameraLocksTheColourControlsUntilItTurnsToColour)
         camera.SetValue(0x40, 0x140, 0);
         camera.SetValue(0x40, c.reg, 1);
         {
-            Color page(&host, "Color");
-            ASSERT_TRUE(Show(page, Color::kTemplate, host));
+            const auto pageMade = MakePage("CCalyxColorDlg", &host, "Color");
+            CSettingsPage& page = *pageMade;
+            ASSERT_TRUE(Show(page, IDD_CALYX_COLOR_PAGES_379, host));
             FireTimer(page, kPageReloadTimer);
             for (UINT id : {IDC_CALYX_COLOR_WHITE_BALANCE, IDC_CALYX_COLOR_SPEED, IDC_CALYX_COLOR_RED,
                 IDC_CALYX_COLOR_BLUE, IDC_CALYX_SATURATION})
                 EXPECT_FALSE(IsEnabled(page, id)) << id;
         }
         camera.SetValue(0x40, c.reg, 0);
-        Color page(&host, "Color");
-        ASSERT_TRUE(Show(page, Color::kTemplate, host));
+        const auto pageMade = MakePage("CCalyxColorDlg", &host, "Color");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_CALYX_COLOR_PAGES_379, host));
         FireTimer(page, kPageReloadTimer);
         for (UINT id : {IDC_CALYX_COLOR_WHITE_BALANCE, IDC_CALYX_COLOR_RED, IDC_CALYX_COLOR_BLUE, IDC_CALYX_SATURATION})
             EXPECT_TRUE(IsEnabled(page, id)) << id;
@@ -287,8 +296,9 @@ TEST_F(OnlineCalyx, AMonochromeCameraLocksTheColourControlsUntilItTurnsToColour)
     // Offline the same values lock nothing.
     session.SetCurrentViewOnline(false);
     Block(false).Lunex = 1;
-    Color page(&host, "Color");
-    ASSERT_TRUE(Show(page, Color::kTemplate, host));
+    const auto pageMade = MakePage("CCalyxColorDlg", &host, "Color");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CALYX_COLOR_PAGES_379, host));
     EXPECT_TRUE(IsEnabled(page, IDC_CALYX_COLOR_WHITE_BALANCE));
 }
 
@@ -299,7 +309,8 @@ TEST_F(OnlineCalyx, TheColourReportOfANewGenerationCameraDoesNotHangOnTheOffline
     Block().WhiteBalance = 3;
     Block().HoldRedPaint = 4;
     Block().HoldBluePaint = -5;
-    PlexaColor page(&host, "Color");
+    const auto pageMade = MakePage("CCalyxPlexaColorDlg", &host, "Color");
+    CSettingsPage& page = *pageMade;
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
     EXPECT_NE(Markup(view).find("$r(2206)$t4$n$r(2208)$t-5$n"), std::string::npos) << Markup(view);

@@ -22,7 +22,7 @@ protected:
         SCOPED_TRACE(name);
         const auto made = MakePage(className, &host, name);
         CSettingsPage& page = *made;
-        ASSERT_TRUE(Show(page, FindPageClass(className)->templateId, host));
+        ASSERT_TRUE(Show(page, ProgramPageClasses().Find(className)->templateId, host));
         for (const PageRow& row : page.Rows()) {
             if (!IsShown(page, row.control))
                 continue;

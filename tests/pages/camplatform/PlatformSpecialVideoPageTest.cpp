@@ -34,7 +34,8 @@ class SpecialVideoOffline : public OfflineRig
 
 TEST(SpecialVideoPage, IsRegisteredWithItsTemplateForATreeToPlace)
 {
-    const PageClassEntry* entry = FindPageClass("CCameraQuarnSpecialVideo");
+    const CPageFactory pages = ProgramPageClasses();
+    const PageClassEntry* entry = pages.Find("CCameraQuarnSpecialVideo");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->templateId, IDD_PLATFORM_SPECIAL_VIDEO_PAGE_429);
 }

@@ -10,5 +10,5 @@
 
 inline std::unique_ptr<CSettingsPage> MakePage(const char* className, CWnd* parent, const std::string& name)
 {
-    return std::unique_ptr<CSettingsPage>(dynamic_cast<CSettingsPage*>(CreatePageOfClass(className, 0, parent, name)));
+    return std::unique_ptr<CSettingsPage>(dynamic_cast<CSettingsPage*>(ProgramPageClasses().Create(className, 0, parent, name)));
 }

@@ -157,7 +157,7 @@ TEST_F(ControlPages, APadClickSendsThePressOnButtonDownAndTheReleaseOnButtonUp)
 
 TEST_F(ControlPages, TheMainDialogMakesThePageThroughTheFactory)
 {
-    std::unique_ptr<ZRV_AbstractPage> page(CreatePageOfClass("CCameraNavDlg", IDD_CAMERA_NAV_RUX_PAGES_197, &hostDlg, "Control2"));
+    std::unique_ptr<ZRV_AbstractPage> page(ProgramPageClasses().Create("CCameraNavDlg", IDD_CAMERA_NAV_RUX_PAGES_197, &hostDlg, "Control2"));
     EXPECT_NE(dynamic_cast<CCameraNavDlg*>(page.get()), nullptr);
     EXPECT_EQ(page->GetName(), "Control2");
 }

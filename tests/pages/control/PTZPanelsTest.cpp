@@ -15,6 +15,7 @@
 #include "platform/Profile.h"
 #include "platform/res/Resources.h"
 #include "platform/win/Window.h"
+#include "resources/ResourceIds.h"
 #include "session/DeviceSession.h"
 #include "tests/pages/control/ControlPageRig.h"
 #include "tests/platform/win/WinTestSupport.h"
@@ -94,7 +95,7 @@ protected:
     CPTZPanel* Open(const char* className, UINT templateId)
     {
         const char* name = templateId == IDD_PTZ_PANELS_271 ? "Control1" : templateId == IDD_PTZ_PANELS_322 ? "Control3" : "Control4";
-        auto* p = dynamic_cast<CPTZPanel*>(CreatePageOfClass(className, int(templateId), &hostDlg, name));
+        auto* p = dynamic_cast<CPTZPanel*>(ProgramPageClasses().Create(className, int(templateId), &hostDlg, name));
         panel.reset(p);
         EXPECT_NE(p, nullptr) << className;
         EXPECT_TRUE(p->Create(templateId, &hostDlg));
@@ -352,7 +353,7 @@ TEST_F(PTZPanels, TheMainDialogMakesEachPanelThroughTheFactoryWithItsHeadings)
         {"CTravPTZDlg", IDD_PTZ_PANELS_395, "Control4", "ptz_trav_factory.png"},
     };
     for (const Case& c : cases) {
-        ZRV_AbstractPage* page = CreatePageOfClass(c.className, c.templateId, &hostDlg, c.name);
+        ZRV_AbstractPage* page = ProgramPageClasses().Create(c.className, c.templateId, &hostDlg, c.name);
         auto* p = dynamic_cast<CPTZPanel*>(page);
         ASSERT_NE(p, nullptr) << c.className;
         EXPECT_EQ(page->GetName(), c.name);

@@ -298,7 +298,7 @@ TEST_F(TarnLogsPage, OfflineClearSaysNoDeviceAndDownloadDoesNothing)
 
 TEST_F(TarnLogsPage, TheMainDialogMakesThePageThroughTheFactory)
 {
-    std::unique_ptr<ZRV_AbstractPage> made(CreatePageOfClass("CTarnLogsDlg", IDD_PTZ_PANELS_319, &hostDlg, "Logs"));
+    std::unique_ptr<ZRV_AbstractPage> made(ProgramPageClasses().Create("CTarnLogsDlg", IDD_PTZ_PANELS_319, &hostDlg, "Logs"));
     EXPECT_NE(dynamic_cast<CTarnLogsDlg*>(made.get()), nullptr);
     EXPECT_EQ(made->GetName(), "Logs");
 }

@@ -100,7 +100,7 @@ protected:
     {
         use(setup);
         int rows = 0;
-        for (const PageClassEntry& entry : RegisteredPageClasses()) {
+        for (const PageClassEntry& entry : ProgramPageClasses().Classes()) {
             std::unique_ptr<ZRV_AbstractPage> made(entry.create(&host, "Mode 1 (Page)", entry.templateId));
             auto* page = dynamic_cast<CSettingsPage*>(made.get());
             if (!page || !ofFamily(*page, family))

@@ -47,8 +47,9 @@ TEST(ReducedPages, AreRegisteredWithTheirTemplates)
 {
     const std::pair<const char*, int> classes[] = {
         {"CCameraMidColorDlg", 292}, {"CCameraDNVantorColorDlg", 891}, {"CCameraMidVMDDlg", 291}, {"CCameraDNVantorVMDDlg", 443}};
+    const CPageFactory pages = ProgramPageClasses();
     for (const auto& [name, id] : classes) {
-        const PageClassEntry* entry = FindPageClass(name);
+        const PageClassEntry* entry = pages.Find(name);
         ASSERT_NE(entry, nullptr) << name;
         EXPECT_EQ(entry->templateId, id) << name;
     }

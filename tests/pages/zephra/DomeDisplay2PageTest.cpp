@@ -2,7 +2,8 @@
 // successful download, item writes and a refused in-tour write, the offline transfer commands'
 // messages, edits that mark the configuration, Select boxes that a running transfer cannot
 // change, the pending refresh of a page left during a download, and the report markup.
-#include "pages/zephra/DomeDisplay2Dlg.h"
+#include "pages/engine/RecordListPage.h"
+#include "tests/pages/camplatform/RegisteredPage.h"
 #include "tests/pages/zephra/DomeOnlineRig.h"
 #include "tests/pages/fixed/PageControls.h"
 
@@ -13,9 +14,13 @@ using pagetests::Checked;
 using pagetests::EditText;
 using pagetests::EnterText;
 using pagetests::ListPosition;
-using Page = CDomeDisplay2Dlg;
 
 namespace {
+
+// The page's refresh timers of the scene and sector downloads.
+constexpr UINT_PTR kSceneRefreshTimer = 200, kSectorRefreshTimer = 201;
+// The refresh timer a download left pending (-1: none).
+int PendingRefresh(const CRecordListPage& page) { return page.PendingTimer() ? int(page.PendingTimer()) : -1; }
 
 // This executable's device side runs the worker: set before the first fixture is built.
 const bool kWithWorker = (domerig::g_startWorker = true);
@@ -75,8 +80,9 @@ TEST_F(DomeDisplay2, OnlineTheScenesStayDisabledUntilADownloadHasReadThem)
     ASSERT_TRUE(kWithWorker);
     Dome(true).ScenesRead = 0;
     Dome(true).SectorsRead = 0;
-    Page page(&host, "Display Setting Group 2");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    const auto pageMade = MakePage("CDomeDisplay2Dlg", &host, "Display Setting Group 2");
+    auto& page = dynamic_cast<CRecordListPage&>(*pageMade);
+    ASSERT_TRUE(Show(page, IDD_DOME_DISPLAY2_PAGE_267, host));
     for (UINT id : {UINT(IDC_ZEPHRA_SCENE_SLIDER), UINT(IDC_ZEPHRA_SCENE_TITLE), UINT(IDC_ZEPHRA_IN_TOUR_YES),
                     UINT(IDC_ZEPHRA_IN_TOUR_NO),
                     UINT(IDC_ZEPHRA_SECTOR_TITLE), UINT(IDC_ZEPHRA_BLANKING)})
@@ -88,13 +94,13 @@ TEST_F(DomeDisplay2, OnlineTheScenesStayDisabledUntilADownloadHasReadThem)
 
     PressButton(page, IDC_ZEPHRA_SCENE_DOWNLOAD);
     EXPECT_TRUE(session.IsWorkerBusy()) << "the download was not requested";
-    EXPECT_EQ(page.PendingRefresh(), int(Page::kSceneRefreshTimer));
+    EXPECT_EQ(PendingRefresh(page), int(kSceneRefreshTimer));
     FireTimer(page, kPageWorkerTimer);
     EXPECT_FALSE(IsEnabled(page, IDC_ZEPHRA_SCENE_DOWNLOAD)) << "the transfer buttons wait for the worker";
     ASSERT_TRUE(WaitIdle());
     ASSERT_EQ(Dome(true).ScenesRead, 1);
-    FireTimer(page, Page::kSceneRefreshTimer);
-    EXPECT_EQ(page.PendingRefresh(), -1);
+    FireTimer(page, kSceneRefreshTimer);
+    EXPECT_EQ(PendingRefresh(page), -1);
     FireTimer(page, kPageWorkerTimer);
     EXPECT_TRUE(IsEnabled(page, IDC_ZEPHRA_SCENE_TITLE));
     EXPECT_TRUE(IsEnabled(page, IDC_ZEPHRA_IN_TOUR_YES));
@@ -109,8 +115,9 @@ TEST_F(DomeDisplay2, OnlineATitleIsWrittenOnceWhenFinishedAndARefusedInTourShows
 {
     Dome(true).ScenesRead = 1;
     Dome(true).SceneInTour[1] = 1;
-    Page page(&host, "Display Setting Group 2");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    const auto pageMade = MakePage("CDomeDisplay2Dlg", &host, "Display Setting Group 2");
+    auto& page = dynamic_cast<CRecordListPage&>(*pageMade);
+    ASSERT_TRUE(Show(page, IDD_DOME_DISPLAY2_PAGE_267, host));
     const int before = Writes(0x60, 0x2002);
     EnterText(page, IDC_ZEPHRA_SCENE_TITLE, "GATE$2");
     // The dome may log the write after the step has its answer.
@@ -142,8 +149,9 @@ TEST_F(DomeDisplay2, OfflineWithNothingSelectedTheCommandsAnswerAndStartNothing)
     BYTE* flags = image.SelectFlags(false);
     std::memset(flags + dome::ElSceneTitle, 0, dome::kScenes * 2);
     std::memset(flags + dome::ElSectorTitle, 0, dome::kSectors * 2);
-    Page page(&host, "Display Setting Group 2");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    const auto pageMade = MakePage("CDomeDisplay2Dlg", &host, "Display Setting Group 2");
+    auto& page = dynamic_cast<CRecordListPage&>(*pageMade);
+    ASSERT_TRUE(Show(page, IDD_DOME_DISPLAY2_PAGE_267, host));
     EXPECT_TRUE(IsShown(page, IDC_ZEPHRA_SCENE_UPLOAD));
     EXPECT_TRUE(IsShown(page, IDC_ZEPHRA_IN_TOUR_SELECT));
     ClearRecordedMessageDialogs();
@@ -155,15 +163,16 @@ TEST_F(DomeDisplay2, OfflineWithNothingSelectedTheCommandsAnswerAndStartNothing)
     }
     EXPECT_EQ(MessageIds(), (std::vector<int>{821, 822, 823, 824}));
     EXPECT_EQ(device.Executed().size(), requests);
-    EXPECT_EQ(page.PendingRefresh(), -1);
+    EXPECT_EQ(PendingRefresh(page), -1);
     EXPECT_FALSE(session.IsOfflineModified()) << "a command is no edit";
 }
 
 TEST_F(DomeDisplay2, OfflineEditsMarkTheConfigurationAndAreStoredAsCodePageBytes)
 {
     GoOffline();
-    Page page(&host, "Display Setting Group 2");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    const auto pageMade = MakePage("CDomeDisplay2Dlg", &host, "Display Setting Group 2");
+    auto& page = dynamic_cast<CRecordListPage&>(*pageMade);
+    ASSERT_TRUE(Show(page, IDD_DOME_DISPLAY2_PAGE_267, host));
     MoveSlider(page, IDC_ZEPHRA_SCENE_SLIDER, 5);
     EXPECT_FALSE(session.IsOfflineModified()) << "choosing a scene is no edit";
     EnterText(page, IDC_ZEPHRA_SCENE_TITLE, "Caf\xC3\xA9 \xE2\x82\xAC");  // "Café €"
@@ -194,8 +203,9 @@ TEST_F(DomeDisplay2, OfflineABoxTickedDuringAnUploadChangesNothingSent)
     BYTE* flags = image.SelectFlags(false);
     std::memset(flags + dome::ElSceneTitle, 0, dome::kScenes * 2);
     flags[dome::ElSceneTitle] = 1;  // scene 1's title only
-    Page page(&host, "Display Setting Group 2");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    const auto pageMade = MakePage("CDomeDisplay2Dlg", &host, "Display Setting Group 2");
+    auto& page = dynamic_cast<CRecordListPage&>(*pageMade);
+    ASSERT_TRUE(Show(page, IDD_DOME_DISPLAY2_PAGE_267, host));
     MoveSlider(page, IDC_ZEPHRA_SCENE_SLIDER, 3);
     PressButton(page, IDC_ZEPHRA_SCENE_UPLOAD);
     ASSERT_TRUE(session.IsWorkerBusy());
@@ -220,40 +230,42 @@ TEST_F(DomeDisplay2, OfflineABoxTickedDuringAnUploadChangesNothingSent)
 TEST_F(DomeDisplay2, APageLeftDuringADownloadRefreshesOnceWhenShownAgain)
 {
     Dome(true).ScenesRead = 0;
-    Page page(&host, "Display Setting Group 2");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    const auto pageMade = MakePage("CDomeDisplay2Dlg", &host, "Display Setting Group 2");
+    auto& page = dynamic_cast<CRecordListPage&>(*pageMade);
+    ASSERT_TRUE(Show(page, IDD_DOME_DISPLAY2_PAGE_267, host));
     PressButton(page, IDC_ZEPHRA_SCENE_DOWNLOAD);
     page.DestroyWindow();
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(page.PendingRefresh(), int(Page::kSceneRefreshTimer));
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    FireTimer(page, Page::kSceneRefreshTimer);
-    EXPECT_EQ(page.PendingRefresh(), -1);
+    EXPECT_EQ(PendingRefresh(page), int(kSceneRefreshTimer));
+    ASSERT_TRUE(Show(page, IDD_DOME_DISPLAY2_PAGE_267, host));
+    FireTimer(page, kSceneRefreshTimer);
+    EXPECT_EQ(PendingRefresh(page), -1);
     EXPECT_EQ(EditText(page, IDC_ZEPHRA_SCENE_TITLE), "Scene 1");
     EXPECT_TRUE(IsEnabled(page, IDC_ZEPHRA_SCENE_TITLE));
     // Shown once more: nothing is pending any more.
     page.DestroyWindow();
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_EQ(page.PendingRefresh(), -1);
+    ASSERT_TRUE(Show(page, IDD_DOME_DISPLAY2_PAGE_267, host));
+    EXPECT_EQ(PendingRefresh(page), -1);
 }
 
 TEST_F(DomeDisplay2, ScenesThenSectorsEachRefreshTimerEndsWithItsOwnTick)
 {
     Dome(true).ScenesRead = 0;
     Dome(true).SectorsRead = 0;
-    Page page(&host, "Display Setting Group 2");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    const auto pageMade = MakePage("CDomeDisplay2Dlg", &host, "Display Setting Group 2");
+    auto& page = dynamic_cast<CRecordListPage&>(*pageMade);
+    ASSERT_TRUE(Show(page, IDD_DOME_DISPLAY2_PAGE_267, host));
     PressButton(page, IDC_ZEPHRA_SCENE_DOWNLOAD);
     ASSERT_TRUE(WaitIdle());
     // The sectors are asked for before the scenes' timer has ticked.
     PressButton(page, IDC_ZEPHRA_SECTOR_DOWNLOAD);
-    EXPECT_EQ(page.PendingRefresh(), int(Page::kSectorRefreshTimer));
-    FireTimer(page, Page::kSceneRefreshTimer);  // the worker still reads the sectors: no refresh
+    EXPECT_EQ(PendingRefresh(page), int(kSectorRefreshTimer));
+    FireTimer(page, kSceneRefreshTimer);  // the worker still reads the sectors: no refresh
     ASSERT_TRUE(WaitIdle());
-    FireTimer(page, Page::kSceneRefreshTimer);
-    EXPECT_EQ(page.PendingRefresh(), int(Page::kSectorRefreshTimer)) << "the sectors' refresh is still due";
-    FireTimer(page, Page::kSectorRefreshTimer);
-    EXPECT_EQ(page.PendingRefresh(), -1);
+    FireTimer(page, kSceneRefreshTimer);
+    EXPECT_EQ(PendingRefresh(page), int(kSectorRefreshTimer)) << "the sectors' refresh is still due";
+    FireTimer(page, kSectorRefreshTimer);
+    EXPECT_EQ(PendingRefresh(page), -1);
     EXPECT_TRUE(IsEnabled(page, IDC_ZEPHRA_SCENE_TITLE));
     EXPECT_TRUE(IsEnabled(page, IDC_ZEPHRA_SECTOR_TITLE));
 }
@@ -272,7 +284,8 @@ TEST_F(DomeDisplay2, ReportListsEveryItemWithTitlesEscaped)
     d.SceneInTour[0] = 1;
     std::strcpy(d.SectorTitle[15], "Yard$");
     d.SectorBlanking[15] = 1;
-    Page page(&host, "Display Setting Group 2");
+    const auto pageMade = MakePage("CDomeDisplay2Dlg", &host, "Display Setting Group 2");
+    auto& page = dynamic_cast<CRecordListPage&>(*pageMade);
     std::string expected =
         "$K(2)$T(50, 540, 550)$n$n$U$r(112)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
         "$r(308)$n$T(125,327,330,630,830)$K(3)$U$r(309)$t$r(310)$t$r(311)$al$u$n"

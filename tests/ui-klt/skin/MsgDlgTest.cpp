@@ -16,13 +16,17 @@
 
 namespace {
 
-// A top-level window that receives the answers.
-class OwnerWnd : public CWnd
+// A top-level window that receives the answers and counts the message dialogs open over it.
+class OwnerWnd : public CWnd, public CMessageDialogOwner
 {
     DECLARE_MESSAGE_MAP()
 public:
     OwnerWnd() { CreateEx(0, "AfxWnd", "Owner", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr, 0); }
-    ~OwnerWnd() override { DestroyWindow(); }
+    ~OwnerWnd() override
+    {
+        DestroyWindow();
+        EXPECT_EQ(OpenMessageDialogs(), 0) << "the owner's dialogs went with it";
+    }
     LRESULT OnAnswer(WPARAM tag, LPARAM answer)
     {
         answers.push_back({int(tag), int(answer)});
@@ -85,11 +89,6 @@ CRect childRect(HWND dialog, int id)
 
 struct MsgDlgTest : ::testing::Test
 {
-    void TearDown() override
-    {
-        PumpUntil([] { return CQVDialogBase::s_nOpen == 0; });
-        EXPECT_EQ(CQVDialogBase::s_nOpen, 0);
-    }
 };
 
 } // namespace
@@ -102,7 +101,7 @@ TEST_F(MsgDlgTest, EnterAnswersWithTheRightButtonAfterTheWindowIsGone)
     HWND h = dlg->m_hWnd;
     owner.watched = h;
     EXPECT_TRUE(::IsWindowVisible(h));
-    EXPECT_EQ(CQVDialogBase::s_nOpen, 1);
+    EXPECT_EQ(owner.OpenMessageDialogs(), 1);
     ASSERT_TRUE(PumpUntil([&] { return !owner.IsWindowEnabled(); })) << "the owner is disabled while open";
     EXPECT_EQ(::GetWindowTextString(h), "Warning");
     EXPECT_EQ(shownText(h, 1008), "Yes");
@@ -208,12 +207,15 @@ TEST_F(MsgDlgTest, EachOwnerIsEnabledAgainWhenItsLastDialogCloses)
     CMsgDlg* b1 = KLTCreateMessageDialog(&b, 0, 0, 829, CString("b1"), 3);
     ASSERT_TRUE(a1 && a2 && b1);
     ASSERT_TRUE(PumpUntil([&] { return !a.IsWindowEnabled() && !b.IsWindowEnabled(); }));
-    EXPECT_EQ(CQVDialogBase::s_nOpen, 3);
+    EXPECT_EQ(a.OpenMessageDialogs(), 2);
+    EXPECT_EQ(b.OpenMessageDialogs(), 1);
 
     pressEnter(b1->m_hWnd, 1010);
     ASSERT_TRUE(PumpUntil([&] { return b.answers.size() == 1; }));
     EXPECT_TRUE(b.IsWindowEnabled()) << "b's only dialog closed, while a's are still open";
     EXPECT_FALSE(a.IsWindowEnabled());
+    EXPECT_EQ(b.OpenMessageDialogs(), 0);
+    EXPECT_EQ(a.OpenMessageDialogs(), 2);
 
     pressEnter(a1->m_hWnd, 1010);
     ASSERT_TRUE(PumpUntil([&] { return a.answers.size() == 1; }));
@@ -223,6 +225,25 @@ TEST_F(MsgDlgTest, EachOwnerIsEnabledAgainWhenItsLastDialogCloses)
     EXPECT_TRUE(a.IsWindowEnabled());
     EXPECT_EQ(a.answers[0].tag, 1);
     EXPECT_EQ(a.answers[1].tag, 2);
+}
+
+TEST_F(MsgDlgTest, ADialogOverAChildOrOverAnotherDialogCountsInTheWindowThatCounts)
+{
+    OwnerWnd owner;
+    CWnd child;
+    ASSERT_TRUE(child.CreateEx(0, "AfxWnd", "Child", WS_CHILD | WS_VISIBLE, 10, 10, 100, 50, owner.m_hWnd, 0));
+    CMsgDlg* overChild = KLTCreateMessageDialog(&child, 0, 0, 829, CString("child"), 1);
+    ASSERT_NE(overChild, nullptr);
+    EXPECT_EQ(owner.OpenMessageDialogs(), 1) << "the child's top-level window counts it";
+    CMsgDlg* overDialog = KLTCreateMessageDialog(overChild, 0, 0, 829, CString("nested"), 2);
+    ASSERT_NE(overDialog, nullptr);
+    EXPECT_EQ(owner.OpenMessageDialogs(), 2) << "the dialog's owner counts a question asked over it";
+
+    pressEnter(overDialog->m_hWnd, 1010);
+    ASSERT_TRUE(PumpUntil([&] { return owner.OpenMessageDialogs() == 1; }));
+    pressEnter(overChild->m_hWnd, 1010);
+    EXPECT_TRUE(PumpUntil([&] { return owner.OpenMessageDialogs() == 0; }));
+    child.DestroyWindow();
 }
 
 namespace {
@@ -241,7 +262,7 @@ TEST_F(MsgDlgTest, ADialogThatCannotBeCreatedIsFreedAndStillAnswers)
     g_brokenDeleted = false;
     EXPECT_EQ(KLTShowMessageDialog(new BrokenMsgDlg(&owner), &owner, 5), nullptr);
     EXPECT_TRUE(g_brokenDeleted);
-    EXPECT_EQ(CQVDialogBase::s_nOpen, 0);
+    EXPECT_EQ(owner.OpenMessageDialogs(), 0);
     EXPECT_TRUE(owner.IsWindowEnabled());
     ASSERT_TRUE(PumpUntil([&] { return !owner.answers.empty(); }));
     EXPECT_EQ(owner.answers[0].tag, 5);

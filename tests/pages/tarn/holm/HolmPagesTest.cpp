@@ -5,6 +5,7 @@
 // markup, and online writes through the RS-232 transport to the simulated Tarn dome.
 #include "pages/PageFactory.h"
 #include "pages/tarn/TarnPages.h"
+#include "tests/pages/camplatform/RegisteredPage.h"
 #include "session/WorkerThread.h"
 #include "tests/pages/tarn/TarnOnlinePageRig.h"
 #include "tests/support/PumpUntil.h"
@@ -23,7 +24,6 @@ using pagetests::ListText;
 namespace {
 
 using Thermal1 = CHolmZ17Camera5Dlg;
-using Thermal2 = CHolmZ17Thermal2Dlg;
 using MultiAlarm = CHolmCameraMultiAlarmSettings;
 
 constexpr const char* kModel320 = "Holm_Z17_36X_E_320";
@@ -155,8 +155,9 @@ TEST_F(OfflineHolm, ThermalValuesNoItemStandsForShowAndReportAsTheyAre)
         EXPECT_EQ(ListText(page, IDC_TARN_IMAGE), "Green Hot");
     }
     {
-        Thermal2 page(&host, "Thermal Setting Group 2");
-        ASSERT_TRUE(Show(page, Thermal2::kTemplate, host));
+        const auto pageMade = MakePage("CHolmZ17Thermal2Dlg", &host, "Thermal Setting Group 2");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_HOLM_PAGES_448, host));
         EXPECT_EQ(ListText(page, IDC_TARN_CHANNEL), "7 (not a choice)");
         EXPECT_NE(Report(page).find("$r(2678)$t7$n"), std::string::npos);
         ChooseListItem(page, IDC_TARN_CHANNEL, 1);
@@ -271,7 +272,8 @@ TEST_F(OfflineHolm, GoldenReports)
                                            lines + "$T(50, 540, 550)$k");
     }
     {
-        Thermal2 page(&host, "Thermal Setting Group 2");
+        const auto pageMade = MakePage("CHolmZ17Thermal2Dlg", &host, "Thermal Setting Group 2");
+        CSettingsPage& page = *pageMade;
         EXPECT_EQ(Report(page), "$K(2)$n$n$U$r(2681)$al$u$n$T(85, 700, 710)$r(2678)$t$r(2679)$n$k$T(50, 540, 550)");
     }
     {
@@ -295,7 +297,8 @@ TEST_F(OfflineHolm, GoldenReports)
         EXPECT_NE(markup.find("$r(2648)$t12$n"), std::string::npos) << markup;
     }
     {
-        Thermal2 page(&host, "Thermal Setting Group 2");
+        const auto pageMade = MakePage("CHolmZ17Thermal2Dlg", &host, "Thermal Setting Group 2");
+        CSettingsPage& page = *pageMade;
         EXPECT_EQ(Report(page), "$K(2)$n$n$U$r(2681)$al$u$n$T(85, 700, 710)$k$T(50, 540, 550)");
     }
     {
@@ -316,10 +319,11 @@ TEST_F(OfflineHolm, TheTreesMakeTheHolmPagesOfTheirClassesOnTheirTemplates)
                           Case{"CHolmZ17Thermal2Dlg", "Thermal Setting Group 2", 448},
                           Case{"CHolmCameraMultiAlarmSettings", "Multi Alarm Settings", 446}}) {
         SCOPED_TRACE(c.cls);
-        const PageClassEntry* entry = FindPageClass(c.cls);
+        const CPageFactory pages = ProgramPageClasses();
+        const PageClassEntry* entry = pages.Find(c.cls);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->templateId, c.tpl);
-        ZRV_AbstractPage* page = CreatePageOfClass(c.cls, entry->templateId, nullptr, c.name);
+        ZRV_AbstractPage* page = pages.Create(c.cls, entry->templateId, nullptr, c.name);
         ASSERT_NE(page, nullptr);
         auto* settings = dynamic_cast<CSettingsPage*>(page);
         EXPECT_NE(settings, nullptr) << "the page itself, not a stand-in";
@@ -451,8 +455,9 @@ TEST_F(OnlineHolm, SecondVideoChannelAndTestPatternGoToTheDome)
     Online().SecondaryVideoChannel = 0;
     Online().DisplayTestPattern = 0;
     {
-        Thermal2 page(&host, "Thermal Setting Group 2");
-        ASSERT_TRUE(Show(page, Thermal2::kTemplate, host));
+        const auto pageMade = MakePage("CHolmZ17Thermal2Dlg", &host, "Thermal Setting Group 2");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_HOLM_PAGES_448, host));
         EXPECT_FALSE(IsShown(page, IDC_TARN_CHANNEL_SELECT));
         ChooseListItem(page, IDC_TARN_CHANNEL, 1);
         EXPECT_EQ(WritesTo(0x40, 0x4C1), std::vector<int>{1});

@@ -2,6 +2,7 @@
 // Select flags, values the lists do not hold, the extra language, the report markup), online
 // through the RS-232 transport against the simulated Tarn dome.
 #include "pages/tarn/TarnPages.h"
+#include "tests/pages/camplatform/RegisteredPage.h"
 #include "tests/pages/tarn/TarnOnlinePageRig.h"
 
 #include <cstring>
@@ -15,9 +16,6 @@ using pagetests::ListText;
 
 namespace {
 
-using L1 = CTarnLens1Dlg;
-using L2 = CTarnLens2Dlg;
-using D1 = CTarnDisplay1Dlg;
 
 constexpr int kFlagCount = TarnFlag::NoiseReductionLevel + 1;
 
@@ -27,8 +25,9 @@ TEST_F(OfflineTarn, ZoomPolarityIsStoredMarksTheConfigurationAndSelectsFlag29)
 {
     block().ZoomPolarity = 0;
     std::memset(select(), 0, kFlagCount);
-    L2 page(&host, "Lens Setting Group 2");
-    ASSERT_TRUE(Show(page, L2::kTemplate, host));
+    const auto pageMade = MakePage("CTarnLens2Dlg", &host, "Lens Setting Group 2");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_TARN_LENS_DISPLAY_PAGES_298, host));
     EXPECT_EQ(ListText(page, IDC_TARN_ZOOM_POLARITY), "Normal");
     EXPECT_TRUE(IsShown(page, IDC_TARN_ZOOM_POLARITY_SELECT));
     EXPECT_FALSE(session.IsOfflineModified());
@@ -64,14 +63,14 @@ TEST_F(OfflineTarn, EveryBoxOfTheThreePagesSetsItsOwnFlag)
     };
     for (const Case& c : cases) {
         std::memset(select(), 0, kFlagCount);
-        std::unique_ptr<CTarnPage> page;
+        std::unique_ptr<CSettingsPage> page;
         UINT tpl = 0;
         if (c.page == 1)
-            page = std::make_unique<L1>(&host, "Lens Setting Group 1"), tpl = L1::kTemplate;
+            page = MakePage("CTarnLens1Dlg", &host, "Lens Setting Group 1"), tpl = IDD_TARN_LENS_DISPLAY_PAGES_297;
         else if (c.page == 2)
-            page = std::make_unique<L2>(&host, "Lens Setting Group 2"), tpl = L2::kTemplate;
+            page = MakePage("CTarnLens2Dlg", &host, "Lens Setting Group 2"), tpl = IDD_TARN_LENS_DISPLAY_PAGES_298;
         else
-            page = std::make_unique<D1>(&host, "Display Setting Group 1"), tpl = D1::kTemplate;
+            page = MakePage("CTarnDisplay1Dlg", &host, "Display Setting Group 1"), tpl = IDD_TARN_LENS_DISPLAY_PAGES_301;
         ASSERT_TRUE(Show(*page, tpl, host));
         PressButton(*page, c.box);
         for (int i = 0; i < kFlagCount; ++i)
@@ -82,8 +81,9 @@ TEST_F(OfflineTarn, EveryBoxOfTheThreePagesSetsItsOwnFlag)
 TEST_F(OfflineTarn, MaxZoomSpeedStoresOneFourSeven)
 {
     block().MaxZoomSpeed = 4;
-    L1 page(&host, "Lens Setting Group 1");
-    ASSERT_TRUE(Show(page, L1::kTemplate, host));
+    const auto pageMade = MakePage("CTarnLens1Dlg", &host, "Lens Setting Group 1");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_TARN_LENS_DISPLAY_PAGES_297, host));
     EXPECT_EQ(ListText(page, IDC_TARN_ZOOM_SPEED), "Medium");
     EXPECT_EQ(ListCount(page, IDC_TARN_ZOOM_SPEED), 3);
     for (const auto& [position, value] : {std::pair{0, 1}, std::pair{2, 7}, std::pair{1, 4}}) {
@@ -121,14 +121,14 @@ TEST_F(OfflineTarn, AValueNoItemHoldsShowsAndReportsAsItIs)
         block() = TARN_SETTINGS_STRUCT{};
         block().*c.field = c.value;
         session.SetOfflineModified(false);
-        std::unique_ptr<CTarnPage> page;
+        std::unique_ptr<CSettingsPage> page;
         UINT tpl = 0;
         if (c.page == 1)
-            page = std::make_unique<L1>(&host, "Lens Setting Group 1"), tpl = L1::kTemplate;
+            page = MakePage("CTarnLens1Dlg", &host, "Lens Setting Group 1"), tpl = IDD_TARN_LENS_DISPLAY_PAGES_297;
         else if (c.page == 2)
-            page = std::make_unique<L2>(&host, "Lens Setting Group 2"), tpl = L2::kTemplate;
+            page = MakePage("CTarnLens2Dlg", &host, "Lens Setting Group 2"), tpl = IDD_TARN_LENS_DISPLAY_PAGES_298;
         else
-            page = std::make_unique<D1>(&host, "Display Setting Group 1"), tpl = D1::kTemplate;
+            page = MakePage("CTarnDisplay1Dlg", &host, "Display Setting Group 1"), tpl = IDD_TARN_LENS_DISPLAY_PAGES_301;
         // Reported the same with and without the window.
         EXPECT_NE(Report(*page).find(c.line), std::string::npos) << Report(*page);
         ASSERT_TRUE(Show(*page, tpl, host));
@@ -148,8 +148,9 @@ TEST_F(OfflineTarn, AnExtraLanguageIsTheNinthItemAndReportedByItsName)
     block().CustomLanguage = 25;
     std::strcpy(block().CustomLanguageName, "R$ssian\xe9");  // Windows-1252 e acute, a markup dollar
     block().Language = 9;
-    D1 page(&host, "Display Setting Group 1");
-    ASSERT_TRUE(Show(page, D1::kTemplate, host));
+    const auto pageMade = MakePage("CTarnDisplay1Dlg", &host, "Display Setting Group 1");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_TARN_LENS_DISPLAY_PAGES_301, host));
     EXPECT_EQ(ListCount(page, IDC_TARN_LANGUAGE), 9);
     EXPECT_EQ(ListText(page, IDC_TARN_LANGUAGE), "English");
     ChooseListItem(page, IDC_TARN_LANGUAGE, 8);
@@ -163,12 +164,14 @@ TEST_F(OfflineTarn, AnExtraLanguageIsTheNinthItemAndReportedByItsName)
 
     block().CustomLanguage = 5;
     block().Language = 5;
-    D1 czech(&host, "Display Setting Group 1");
-    ASSERT_TRUE(Show(czech, D1::kTemplate, host));
+    const auto czechMade = MakePage("CTarnDisplay1Dlg", &host, "Display Setting Group 1");
+    CSettingsPage& czech = *czechMade;
+    ASSERT_TRUE(Show(czech, IDD_TARN_LENS_DISPLAY_PAGES_301, host));
     EXPECT_EQ(ListText(czech, IDC_TARN_LANGUAGE), "Czech");
     block().CustomLanguage = 0;
-    D1 none(&host, "Display Setting Group 1");
-    ASSERT_TRUE(Show(none, D1::kTemplate, host));
+    const auto noneMade = MakePage("CTarnDisplay1Dlg", &host, "Display Setting Group 1");
+    CSettingsPage& none = *noneMade;
+    ASSERT_TRUE(Show(none, IDD_TARN_LENS_DISPLAY_PAGES_301, host));
     EXPECT_EQ(ListCount(none, IDC_TARN_LANGUAGE), 9) << "eight languages and the code it holds";
     EXPECT_EQ(ListText(none, IDC_TARN_LANGUAGE), "5 (not a choice)");
 }
@@ -191,18 +194,21 @@ TEST_F(OfflineTarn, ReportsGolden)
     block().Language = 22;
     block().DisplayPosition = 16;
     block().OSDBrightness = 4;
-    L1 lens1(&host, "Lens Setting Group 1");
+    const auto lens1Made = MakePage("CTarnLens1Dlg", &host, "Lens Setting Group 1");
+    CSettingsPage& lens1 = *lens1Made;
     const std::string lens1Lines = "$r(251)$t$r(252)$n$r(255)$t$r(257)$n$r(258)$t8$n$r(259)$t5$n$r(260)$t2$n"
                                    "$r(261)$t$r(262)$n";
     EXPECT_EQ(Report(lens1), "$K(2)$T(15, 540, 550)$n$B$-(2)$r(123)$b$al$n$T(50, 540, 550)$n$n$U$r(124)$al$u$n"
                              "$T(50, 540, 550)$T(85, 700, 710)" + lens1Lines + "$T(50, 540, 550)$k");
     EXPECT_EQ(Report(lens1, false), "$K(2)$T(15, 540, 550)$T(50, 540, 550)$n$n$U$r(124)$al$u$n"
                                     "$T(50, 540, 550)$T(85, 700, 710)" + lens1Lines + "$T(50, 540, 550)$k");
-    L2 lens2(&host, "Lens Setting Group 2");
+    const auto lens2Made = MakePage("CTarnLens2Dlg", &host, "Lens Setting Group 2");
+    CSettingsPage& lens2 = *lens2Made;
     EXPECT_EQ(Report(lens2), "$K(2)$n$n$U$r(125)$al$u$n$T(85, 700, 710)"
                              "$r(265)$t3$n$r(266)$t$r(270)$n$r(267)$t$r(269)$n$r(268)$t$r(270)$n"
                              "$k$T(50, 540, 550)");
-    D1 display(&host, "Display Setting Group 1");
+    const auto displayMade = MakePage("CTarnDisplay1Dlg", &host, "Display Setting Group 1");
+    CSettingsPage& display = *displayMade;
     EXPECT_EQ(Report(display), "$K(2)$T(15, 540, 550)$n$B$-(2)$r(2004)$b$al$n$T(50, 540, 550)$n$n$U$r(2005)$al$u$n"
                                "$T(50, 540, 550)$T(85, 700, 710)"
                                "$r(303)$t$r(318)$n$r(304)$t$r(860)$n$r(305)$t$r(686)$n$r(306)$t16$n$r(307)$t4$n"
@@ -213,13 +219,15 @@ TEST_F(OfflineTarn, ASettingTheModelSwitchesOffIsGreyedAndUnreported)
 {
     Use(3, "Tn_26DN", "INSERT INTO TCam VALUES ('FocusSpeed', 2, 0, 8, 1); INSERT INTO TCam VALUES ('CameraOSD', 1, 0, 1, 0);");
     select()[TarnFlag::FocusSpeed] = 0;
-    L1 lens(&host, "Lens Setting Group 1");
-    ASSERT_TRUE(Show(lens, L1::kTemplate, host));
+    const auto lensMade = MakePage("CTarnLens1Dlg", &host, "Lens Setting Group 1");
+    CSettingsPage& lens = *lensMade;
+    ASSERT_TRUE(Show(lens, IDD_TARN_LENS_DISPLAY_PAGES_297, host));
     EXPECT_FALSE(pagetests::SliderEnabled(lens, IDC_TARN_FOCUS_SPEED));
     EXPECT_EQ(Checked(lens, IDC_TARN_FOCUS_SPEED_SELECT), 1) << "a greyed tick";
     EXPECT_EQ(Report(lens).find("$r(260)"), std::string::npos);
-    D1 display(&host, "Display Setting Group 1");
-    ASSERT_TRUE(Show(display, D1::kTemplate, host));
+    const auto displayMade = MakePage("CTarnDisplay1Dlg", &host, "Display Setting Group 1");
+    CSettingsPage& display = *displayMade;
+    ASSERT_TRUE(Show(display, IDD_TARN_LENS_DISPLAY_PAGES_301, host));
     EXPECT_FALSE(IsEnabled(display, IDC_TARN_CAMERA_ON));
     EXPECT_FALSE(IsEnabled(display, IDC_TARN_CAMERA_OFF));
     EXPECT_EQ(Report(display).find("$r(304)"), std::string::npos);
@@ -233,8 +241,9 @@ TEST_F(OnlineLens, MediumWritesFourAndADomeHoldingSixShowsAndReportsSix)
 {
     Online().MaxZoomSpeed = 1;
     {
-        L1 page(&host, "Lens Setting Group 1");
-        ASSERT_TRUE(Show(page, L1::kTemplate, host));
+        const auto pageMade = MakePage("CTarnLens1Dlg", &host, "Lens Setting Group 1");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_TARN_LENS_DISPLAY_PAGES_297, host));
         EXPECT_FALSE(IsShown(page, IDC_TARN_ZOOM_SPEED_SELECT));
         EXPECT_FALSE(IsShown(page, kSelectCaptionId));
         ChooseListItem(page, IDC_TARN_ZOOM_SPEED, 1);
@@ -248,8 +257,9 @@ TEST_F(OnlineLens, MediumWritesFourAndADomeHoldingSixShowsAndReportsSix)
     int held = 0;
     ASSERT_TRUE(CTarnSteps(image).DownloadTarnMaxZoomSpeed(&held));
     Online().MaxZoomSpeed = held;
-    L1 page(&host, "Lens Setting Group 1");
-    ASSERT_TRUE(Show(page, L1::kTemplate, host));
+    const auto pageMade = MakePage("CTarnLens1Dlg", &host, "Lens Setting Group 1");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_TARN_LENS_DISPLAY_PAGES_297, host));
     EXPECT_EQ(ListText(page, IDC_TARN_ZOOM_SPEED), "6 (not a choice)");
     EXPECT_NE(Report(page).find("$r(261)$t6$n"), std::string::npos);
     SaveShot(Grab(page), "tarn_lens1_online_held_6");
@@ -262,8 +272,9 @@ TEST_F(OnlineLens, ARefusedPolarityAndLanguageKeepThePreviousValues)
     dome.RefuseRegister(0x40, 0x1F3);
     dome.RefuseRegister(0x20, 0x197);
     {
-        L2 page(&host, "Lens Setting Group 2");
-        ASSERT_TRUE(Show(page, L2::kTemplate, host));
+        const auto pageMade = MakePage("CTarnLens2Dlg", &host, "Lens Setting Group 2");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_TARN_LENS_DISPLAY_PAGES_298, host));
         ChooseListItem(page, IDC_TARN_FOCUS_POLARITY, 1);
         EXPECT_EQ(WritesTo(0x40, 0x1F3), std::vector<int>{1});
         EXPECT_EQ(Online().FocusPolarity, 0);
@@ -271,8 +282,9 @@ TEST_F(OnlineLens, ARefusedPolarityAndLanguageKeepThePreviousValues)
         PressButton(page, IDC_TARN_DIGITAL_ZOOM_ON);
         EXPECT_EQ(dome.Value(0x40, 0x1D0), 1);
     }
-    D1 page(&host, "Display Setting Group 1");
-    ASSERT_TRUE(Show(page, D1::kTemplate, host));
+    const auto pageMade = MakePage("CTarnDisplay1Dlg", &host, "Display Setting Group 1");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_TARN_LENS_DISPLAY_PAGES_301, host));
     EXPECT_EQ(ListText(page, IDC_TARN_LANGUAGE), "French");
     ChooseListItem(page, IDC_TARN_LANGUAGE, 6);
     EXPECT_EQ(WritesTo(0x20, 0x197), std::vector<int>{16});

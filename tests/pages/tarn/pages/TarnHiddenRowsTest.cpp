@@ -2,6 +2,7 @@
 // (the custom tour period of a Lumo, the illuminator of a Holm dome whose illuminator is not set up
 // as automatic, the stabilisation of the Holm Z41 Tessel). Each layout is saved as a screenshot.
 #include "pages/tarn/TarnPages.h"
+#include "tests/pages/camplatform/RegisteredPage.h"
 #include "tests/pages/tarn/TarnOnlinePageRig.h"
 
 #include <string>
@@ -62,11 +63,11 @@ protected:
 
 TEST_F(TarnHiddenRows, ALumoHasNoCustomTourPeriodAndNoGapAtTheTop)
 {
-    using P = CTarnPTZ2Dlg;
     for (const auto& [type, model] : {std::pair{13, "Tn_Lumo"}, std::pair{3, "Tn_26DN"}}) {
         Use(type, model, "");
-        P page(&host, "PTZ Setting Group 2");
-        ASSERT_TRUE(Show(page, P::kTemplate, host));
+        const auto pageMade = MakePage("CTarnPTZ2Dlg", &host, "PTZ Setting Group 2");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_TARN_PTZ_OPTION_PAGES_302, host));
         EXPECT_EQ(IsShown(page, IDC_TARN_PTZ2_TOUR_PERIOD), type != 13) << model;
         expectNoGap(page, {IDC_TARN_PTZ2_TOUR_PERIOD_CAPTION, IDC_TARN_ORIENTATION_CAPTION, IDC_TARN_FREEZE_CAPTION}, 14, model);
         SaveShot(Grab(page), (std::string("tarn_ptz2_rows_") + model).c_str());

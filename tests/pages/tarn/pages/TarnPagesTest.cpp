@@ -2,6 +2,7 @@
 // editing, model and board rules, the report markup, and online writes through the RS-232
 // transport to the simulated Tarn dome (the baud-rate question and reconnect included).
 #include "pages/tarn/TarnPages.h"
+#include "tests/pages/camplatform/RegisteredPage.h"
 #include "device-link/Connection.h"
 #include "tests/pages/tarn/TarnOnlinePageRig.h"
 #include "ui-klt/controls/KLTComboBox.h"
@@ -142,10 +143,11 @@ TEST_F(OfflinePages, FixedCamera2ShutterListsFollowTheModeAndTheStandard)
         SCOPED_TRACE(c.first);
         // The entries of both lists say "off": the mode never enables them then.
         Use(3, "Tn_500_FIXED_DN", "INSERT INTO TCam VALUES ('SensitivityUp', 1, 0, 10, 1);", c.video);
-        block().ShutterMode = CTarnFixedCamera2Dlg::kModeFixed;
+        block().ShutterMode = tarnfixed::kModeFixed;
         block().Shutter = 10000;
-        CTarnFixedCamera2Dlg page(&host, "Camera Setting Group 2");
-        ASSERT_TRUE(Show(page, CTarnFixedCamera2Dlg::kTemplate, host));
+        const auto pageMade = MakePage("CTarnFixedCamera2Dlg", &host, "Camera Setting Group 2");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_TARN_PAGES_393, host));
         EXPECT_EQ(ListCount(page, IDC_TARN_FIXED), 9);
         EXPECT_EQ(ListText(page, IDC_TARN_FIXED), "1/10000");
         EXPECT_TRUE(IsEnabled(page, IDC_TARN_FIXED));
@@ -157,10 +159,10 @@ TEST_F(OfflinePages, FixedCamera2ShutterListsFollowTheModeAndTheStandard)
         ::SendMessage(page.m_hWnd, WM_KLT_COMBO_SELECT, IDC_TARN_FIXED, LPARAM(-1));
         EXPECT_EQ(block().Shutter, c.firstValue);
 
-        ChooseListItem(page, IDC_TARN_MODE, CTarnFixedCamera2Dlg::kModeAes);
+        ChooseListItem(page, IDC_TARN_MODE, tarnfixed::kModeAes);
         EXPECT_FALSE(IsEnabled(page, IDC_TARN_FIXED));
         EXPECT_FALSE(IsEnabled(page, IDC_TARN_SENS)) << "State 0 wins over the mode";
-        ChooseListItem(page, IDC_TARN_MODE, CTarnFixedCamera2Dlg::kModeFl);
+        ChooseListItem(page, IDC_TARN_MODE, tarnfixed::kModeFl);
         EXPECT_EQ(block().ShutterMode, 2);
         EXPECT_FALSE(IsEnabled(page, IDC_TARN_FIXED));
         EXPECT_FALSE(IsEnabled(page, IDC_TARN_FIXED_SELECT));
@@ -172,10 +174,11 @@ TEST_F(OfflinePages, FixedCamera2ShutterListsFollowTheModeAndTheStandard)
 TEST_F(OfflinePages, FixedCamera2SensitivityUpInAesMode)
 {
     Use(3, "Tn_500_FIXED_DN", "");
-    block().ShutterMode = CTarnFixedCamera2Dlg::kModeAes;
+    block().ShutterMode = tarnfixed::kModeAes;
     block().SensitivityUp = 1;
-    CTarnFixedCamera2Dlg page(&host, "Camera Setting Group 2");
-    ASSERT_TRUE(Show(page, CTarnFixedCamera2Dlg::kTemplate, host));
+    const auto pageMade = MakePage("CTarnFixedCamera2Dlg", &host, "Camera Setting Group 2");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_TARN_PAGES_393, host));
     EXPECT_TRUE(IsEnabled(page, IDC_TARN_SENS));
     EXPECT_FALSE(IsEnabled(page, IDC_TARN_FIXED));
     EXPECT_EQ(ListText(page, IDC_TARN_SENS), "Off");
@@ -271,8 +274,9 @@ TEST_F(OfflinePages, FixedCamera3StoresTheCameraFields)
 {
     Use(3, "Tn_500_FIXED_DN", "");
     block().NightModeThreshold = 40;  // the dome's threshold: not this page's
-    CTarnFixedCamera3Dlg page(&host, "Camera Setting Group 3");
-    ASSERT_TRUE(Show(page, CTarnFixedCamera3Dlg::kTemplate, host));
+    const auto pageMade = MakePage("CTarnFixedCamera3Dlg", &host, "Camera Setting Group 3");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_TARN_PAGES_394, host));
     EXPECT_EQ(ListText(page, IDC_TARN_FIXED_CAMERA3_NIGHT_MODE), "Off");
     MoveSlider(page, IDC_TARN_FIXED_CAMERA3_THRESHOLD, -7);
     EXPECT_EQ(block().CameraNightModeThreshold, -7);
@@ -326,7 +330,8 @@ TEST_F(OfflinePages, GoldenReports)
                                             "$r(2410)$t$r(859)$n$r(226)$t9$n$r(230)$t25$n$r(231)$t$r(860)$n") + tail);
     }
     {
-        CTarnFixedCamera2Dlg page(&host, "Camera Setting Group 2");
+        const auto pageMade = MakePage("CTarnFixedCamera2Dlg", &host, "Camera Setting Group 2");
+        CSettingsPage& page = *pageMade;
         EXPECT_EQ(Report(page), std::string("$K(2)$n$n$U$r(122)$al$u$n$T(85, 700, 710)"
                                             "$r(2136)$t-3$n$r(2143)$t$r(2144)$n$r(2148)$t0$n"
                                             "$r(233)$t2$n") + tail);
@@ -339,7 +344,8 @@ TEST_F(OfflinePages, GoldenReports)
         EXPECT_TRUE(Has(Report(page), "$r(2148)$t1/250$n"));
     }
     {
-        CTarnFixedCamera3Dlg page(&host, "Camera Setting Group 3");
+        const auto pageMade = MakePage("CTarnFixedCamera3Dlg", &host, "Camera Setting Group 3");
+        CSettingsPage& page = *pageMade;
         EXPECT_EQ(Report(page), std::string("$K(2)$n$n$U$r(150)$al$u$n$T(85, 700, 710)"
                                             "$r(2156)$t$r(437)$n$r(226)$t9$n$r(230)$t-4$n"
                                             "$r(2190)$t$r(2191)$n$r(2193)$t5$n") + tail);
@@ -514,9 +520,10 @@ TEST_F(OnlinePages, FixedCameraShutterModeWritesTheCameraRegister)
     SetDome(3, "Tn_500_FIXED_DN");
     Online().ShutterMode = 0;
     Online().Shutter = 50;
-    CTarnFixedCamera2Dlg page(&host, "Camera Setting Group 2");
-    ASSERT_TRUE(Show(page, CTarnFixedCamera2Dlg::kTemplate, host));
-    ChooseListItem(page, IDC_TARN_MODE, CTarnFixedCamera2Dlg::kModeFl);
+    const auto pageMade = MakePage("CTarnFixedCamera2Dlg", &host, "Camera Setting Group 2");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_TARN_PAGES_393, host));
+    ChooseListItem(page, IDC_TARN_MODE, tarnfixed::kModeFl);
     EXPECT_EQ(WritesTo(0x40, 0x110), std::vector<int>{2});
     EXPECT_FALSE(IsEnabled(page, IDC_TARN_FIXED));
     EXPECT_FALSE(IsEnabled(page, IDC_TARN_SENS));

@@ -33,7 +33,7 @@ public:
         SetRows(rows);
     }
     UINT ReportTitle() const override { return 121; }
-    using CTarnPage::ReadRow;
+    using CTarnPage::DownloadRow;
 };
 
 const PageRow kRows[] = {
@@ -207,11 +207,11 @@ TEST_F(OnlinePolicy, AReadGoesThroughTheDescriptorIntoTheBlock)
     Online().FixedGain = 3;
     TestPage page(&host, kRows, "Page");
     ASSERT_TRUE(Show(page, kTemplate, host));
-    EXPECT_TRUE(page.ReadRow(page.Rows()[1]));
+    EXPECT_TRUE(page.DownloadRow(page.Rows()[1]));
     EXPECT_EQ(Online().FixedGain, 17);
     dome.RefuseRegister(0x40, 0x131);
     Online().FixedGain = 5;
-    EXPECT_FALSE(page.ReadRow(page.Rows()[1]));
+    EXPECT_FALSE(page.DownloadRow(page.Rows()[1]));
     EXPECT_EQ(Online().FixedGain, 5) << "a failed read leaves the block as it was";
 }
 

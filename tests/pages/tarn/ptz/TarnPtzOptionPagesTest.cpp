@@ -3,6 +3,7 @@
 // report markup), online through the RS-232 transport against the simulated Tarn dome.
 #include "pages/tarn/TarnAlarmOptionDlgs.h"
 #include "pages/tarn/TarnPages.h"
+#include "tests/pages/camplatform/RegisteredPage.h"
 #include "session/ConfigFile.h"
 #include "tests/pages/tarn/TarnOnlinePageRig.h"
 #include "ui-klt/controls/KLTLabel.h"
@@ -21,8 +22,6 @@ using pagetests::ListText;
 
 namespace {
 
-using P1 = CTarnPTZ1Dlg;
-using P2 = CTarnPTZ2Dlg;
 using In = CTarnAlarmInputOptionDlg;
 using Out = CTarnAlarmOutputOptionDlg;
 
@@ -67,8 +66,9 @@ protected:
 TEST_F(OfflinePtz, AutoPanSpeedIsStoredMarksTheConfigurationAndItsBoxSetsFlag32)
 {
     block().AutoPanSpeed = 10;
-    P1 page(&host, "PTZ Setting Group 1");
-    ASSERT_TRUE(Show(page, P1::kTemplate, host));
+    const auto pageMade = MakePage("CTarnPTZ1Dlg", &host, "PTZ Setting Group 1");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_TARN_PTZ_OPTION_PAGES_299, host));
     EXPECT_EQ(SliderPos(page, IDC_TARN_AUTO_PAN), 10);
     EXPECT_TRUE(IsShown(page, IDC_TARN_AUTO_PAN_SELECT));
     EXPECT_FALSE(session.IsOfflineModified()) << "showing changes nothing";
@@ -92,16 +92,18 @@ TEST_F(OfflinePtz, EveryBoxOfBothPtzPagesSetsItsOwnFlag)
                                           {IDC_TARN_FREEZE_SELECT, 1792}};
     for (const auto& [box, flag] : page1) {
         std::memset(select(), 0, kFlagCount);
-        P1 page(&host, "PTZ Setting Group 1");
-        ASSERT_TRUE(Show(page, P1::kTemplate, host));
+        const auto pageMade = MakePage("CTarnPTZ1Dlg", &host, "PTZ Setting Group 1");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_TARN_PTZ_OPTION_PAGES_299, host));
         PressButton(page, box);
         for (int i = 0; i < kFlagCount; ++i)
             ASSERT_EQ(select()[i], i == flag ? 1 : 0) << "box " << box << ", flag " << i;
     }
     for (const auto& [box, flag] : page2) {
         std::memset(select(), 0, kFlagCount);
-        P2 page(&host, "PTZ Setting Group 2");
-        ASSERT_TRUE(Show(page, P2::kTemplate, host));
+        const auto pageMade = MakePage("CTarnPTZ2Dlg", &host, "PTZ Setting Group 2");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_TARN_PTZ_OPTION_PAGES_302, host));
         PressButton(page, box);
         for (int i = 0; i < kFlagCount; ++i)
             ASSERT_EQ(select()[i], i == flag ? 1 : 0) << "box " << box << ", flag " << i;
@@ -119,8 +121,9 @@ TEST_F(OfflinePtz, PeriodsStoreTheirPositionAndOutOfRangeReadsEmpty)
 
     block().TourPeriod = -1;  // a negative index from a file: its number, no crash
     block().InactivityPeriod = 3;
-    P1 page(&host, "PTZ Setting Group 1");
-    ASSERT_TRUE(Show(page, P1::kTemplate, host));
+    const auto pageMade = MakePage("CTarnPTZ1Dlg", &host, "PTZ Setting Group 1");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_TARN_PTZ_OPTION_PAGES_299, host));
     EXPECT_EQ(ListCount(page, IDC_TARN_PTZ1_TOUR_PERIOD), 17);
     EXPECT_EQ(ListText(page, IDC_TARN_PTZ1_TOUR_PERIOD), "-1 (not a choice)");
     EXPECT_EQ(ListText(page, IDC_TARN_INACTIVITY_PERIOD), "10 sec");
@@ -130,8 +133,10 @@ TEST_F(OfflinePtz, PeriodsStoreTheirPositionAndOutOfRangeReadsEmpty)
     ChooseListItem(page, IDC_TARN_PTZ1_TOUR_PERIOD, 9);
     EXPECT_EQ(block().TourPeriod, 9) << "50 sec";
 
-    P2 page2(&host, "PTZ Setting Group 2");
-    ASSERT_TRUE(Show(page2, P2::kTemplate, host));
+    const auto page2Made = MakePage("CTarnPTZ2Dlg", &host, "PTZ Setting Group 2");
+
+    CSettingsPage& page2 = *page2Made;
+    ASSERT_TRUE(Show(page2, IDD_TARN_PTZ_OPTION_PAGES_302, host));
     ChooseListItem(page2, IDC_TARN_PTZ2_TOUR_PERIOD, 10);
     EXPECT_EQ(block().CustomTourPeriod, 10);
     PressButton(page2, IDC_TARN_FREEZE_ON);
@@ -154,8 +159,9 @@ TEST_F(OfflinePtz, CantedOnlyOnAHolmZ41AndNoCustomTourOnALumo)
         SCOPED_TRACE(c.type);
         Use(c.type, c.model, "");
         block().Orientation = 2;
-        P2 page(&host, "PTZ Setting Group 2");
-        ASSERT_TRUE(Show(page, P2::kTemplate, host));
+        const auto pageMade = MakePage("CTarnPTZ2Dlg", &host, "PTZ Setting Group 2");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_TARN_PTZ_OPTION_PAGES_302, host));
         EXPECT_EQ(ListCount(page, IDC_TARN_ORIENTATION), 3);
         EXPECT_EQ(ListText(page, IDC_TARN_ORIENTATION), c.canted ? "Canted" : "2 (not a choice)")
             << "a value the list lacks shows as its number";
@@ -180,20 +186,23 @@ TEST_F(OfflinePtz, ReportsGolden)
     block().CustomTourPeriod = 16;
     block().Orientation = 1;
     block().FreezeFrame = 0;
-    P1 ptz1(&host, "PTZ Setting Group 1");
+    const auto ptz1Made = MakePage("CTarnPTZ1Dlg", &host, "PTZ Setting Group 1");
+    CSettingsPage& ptz1 = *ptz1Made;
     const std::string lines1 = "$r(291)$t30$n$r(2009)$t1 min$n$r(293)$t7$n$r(294)$t5$n$r(298)$t10 min$n"
                                "$r(299)$t2$n";
     EXPECT_EQ(Report(ptz1), "$K(2)$T(15, 540, 550)$n$B$-(2)$r(126)$b$al$n$T(50, 540, 550)$n$n$U$r(127)$al$u$n"
                             "$T(50, 540, 550)$T(85, 700, 710)" + lines1 + "$T(50, 540, 550)$k");
     EXPECT_EQ(Report(ptz1, false), "$K(2)$T(15, 540, 550)$T(50, 540, 550)$n$n$U$r(127)$al$u$n"
                                    "$T(50, 540, 550)$T(85, 700, 710)" + lines1 + "$T(50, 540, 550)$k");
-    P2 ptz2(&host, "PTZ Setting Group 2");
+    const auto ptz2Made = MakePage("CTarnPTZ2Dlg", &host, "PTZ Setting Group 2");
+    CSettingsPage& ptz2 = *ptz2Made;
     EXPECT_EQ(Report(ptz2), "$K(2)$n$n$U$r(128)$al$u$n$T(85, 700, 710)"
                             "$r(2013)$t16$n$r(2006)$t$r(2008)$n$r(2366)$t$r(860)$n$k$T(50, 540, 550)");
 
     Use(3, "Tn_26DN", "INSERT INTO TCam VALUES ('Swivex', 1, 0, 1, 0);");
-    P1 off(&host, "PTZ Setting Group 1");
-    ASSERT_TRUE(Show(off, P1::kTemplate, host));
+    const auto offMade = MakePage("CTarnPTZ1Dlg", &host, "PTZ Setting Group 1");
+    CSettingsPage& off = *offMade;
+    ASSERT_TRUE(Show(off, IDD_TARN_PTZ_OPTION_PAGES_299, host));
     EXPECT_FALSE(IsEnabled(off, IDC_TARN_SWIVEX_ON));
     EXPECT_FALSE(IsEnabled(off, IDC_TARN_SWIVEX_OFF));
     EXPECT_EQ(Report(off).find("$r(299)"), std::string::npos);
@@ -209,21 +218,24 @@ TEST_F(OfflinePtz, AfterLoadingATarnFileTheFourPagesAreThereAndEnabled)
     session.SetCurrentViewOnline(false);
     EXPECT_TRUE(session.IsServerAvailable(0x60, false));
     EXPECT_TRUE(session.IsServerAvailable(0xA0, false));
-    P1 ptz1(&host, "PTZ Setting Group 1");
-    ASSERT_TRUE(Show(ptz1, P1::kTemplate, host));
+    const auto ptz1Made = MakePage("CTarnPTZ1Dlg", &host, "PTZ Setting Group 1");
+    CSettingsPage& ptz1 = *ptz1Made;
+    ASSERT_TRUE(Show(ptz1, IDD_TARN_PTZ_OPTION_PAGES_299, host));
     EXPECT_TRUE(pagetests::SliderEnabled(ptz1, IDC_TARN_AUTO_PAN));
     EXPECT_EQ(SliderPos(ptz1, IDC_TARN_AUTO_PAN), 12);
-    P2 ptz2(&host, "PTZ Setting Group 2");
-    ASSERT_TRUE(Show(ptz2, P2::kTemplate, host));
+    const auto ptz2Made = MakePage("CTarnPTZ2Dlg", &host, "PTZ Setting Group 2");
+    CSettingsPage& ptz2 = *ptz2Made;
+    ASSERT_TRUE(Show(ptz2, IDD_TARN_PTZ_OPTION_PAGES_302, host));
     EXPECT_TRUE(IsEnabled(ptz2, IDC_TARN_ORIENTATION));
     In input(&host, "InputOption 9");
     ASSERT_TRUE(Show(input, In::kTemplate, host));
-    EXPECT_TRUE(IsEnabled(input, In::kType));
-    EXPECT_TRUE(Has(ListTexts(input, In::kType), "Shot")) << "the file's model serves the PTZ group";
+    EXPECT_TRUE(IsEnabled(input, IDC_TARN_ALARM_INPUT_OPTION_TYPE));
+    EXPECT_TRUE(Has(ListTexts(input, IDC_TARN_ALARM_INPUT_OPTION_TYPE),
+        "Shot")) << "the file's model serves the PTZ group";
     Out output(&host, "OutputOption 9");
     ASSERT_TRUE(Show(output, Out::kTemplate, host));
-    EXPECT_TRUE(IsEnabled(output, Out::kType));
-    EXPECT_TRUE(Has(ListTexts(output, Out::kType), "Shot"));
+    EXPECT_TRUE(IsEnabled(output, IDC_TARN_ALARM_OUTPUT_OPTION_TYPE));
+    EXPECT_TRUE(Has(ListTexts(output, IDC_TARN_ALARM_OUTPUT_OPTION_TYPE), "Shot"));
 }
 
 // ---- Input option page ------------------------------------------------------------------------------
@@ -235,17 +247,17 @@ TEST_F(OfflinePtz, InputOption3EditsElement2AndItsFlagsAndMarksTheConfiguration)
     In page(&host, "InputOption 3");
     ASSERT_TRUE(Show(page, In::kTemplate, host));
     EXPECT_EQ(page.Option(), 2);
-    EXPECT_EQ(ListText(page, In::kType), "Alarm Input 3");
-    EXPECT_FALSE(IsEnabled(page, In::kType)) << "a physical input keeps its type";
-    EXPECT_FALSE(IsEnabled(page, In::kTypeSelect));
-    EXPECT_EQ(ListTexts(page, In::kData), (std::vector<std::string>{"N.O.", "N.C."}));
-    EXPECT_EQ(ListText(page, In::kData), "N.C.");
+    EXPECT_EQ(ListText(page, IDC_TARN_ALARM_INPUT_OPTION_TYPE), "Alarm Input 3");
+    EXPECT_FALSE(IsEnabled(page, IDC_TARN_ALARM_INPUT_OPTION_TYPE)) << "a physical input keeps its type";
+    EXPECT_FALSE(IsEnabled(page, IDC_TARN_ALARM_INPUT_OPTION_TYPE_SELECT));
+    EXPECT_EQ(ListTexts(page, IDC_TARN_ALARM_INPUT_OPTION_DATA), (std::vector<std::string>{"N.O.", "N.C."}));
+    EXPECT_EQ(ListText(page, IDC_TARN_ALARM_INPUT_OPTION_DATA), "N.C.");
     EXPECT_FALSE(session.IsOfflineModified());
     SaveShot(Grab(page), "tarn_input_option3_offline");
-    ChooseListItem(page, In::kData, 0);
+    ChooseListItem(page, IDC_TARN_ALARM_INPUT_OPTION_DATA, 0);
     EXPECT_EQ(block().InputAlarmData[2], 1);
     EXPECT_TRUE(session.IsOfflineModified()) << "an offline option change is a change of the configuration";
-    PressButton(page, In::kDataSelect);
+    PressButton(page, IDC_TARN_ALARM_INPUT_OPTION_DATA_SELECT);
     for (int i = 0; i < kFlagCount; ++i)
         ASSERT_EQ(select()[i], i == 1698 ? 1 : 0) << i;
     EXPECT_EQ(In::CaptionText(2).str(), "Input Option 3");
@@ -264,26 +276,26 @@ TEST_F(OfflinePtz, AnInputTypeChangeRefillsTheDataAndSetsItsFlags)
     select()[1696 + 8] = 1;
     In page(&host, "InputOption 9");
     ASSERT_TRUE(Show(page, In::kTemplate, host));
-    EXPECT_FALSE(IsShown(page, In::kData)) << "None has no data";
+    EXPECT_FALSE(IsShown(page, IDC_TARN_ALARM_INPUT_OPTION_DATA)) << "None has no data";
     EXPECT_EQ(select()[1696 + 8], 1) << "showing changes no flag";
-    const std::vector<std::string> types = ListTexts(page, In::kType);
+    const std::vector<std::string> types = ListTexts(page, IDC_TARN_ALARM_INPUT_OPTION_TYPE);
     EXPECT_EQ(types, (std::vector<std::string>{"None", "Aux On", "Aux Off", "Shot"}))
         << "no physical input on option 9; no tracking or motion without group 0x80";
-    ChooseListItem(page, In::kType, 1);  // Aux On
+    ChooseListItem(page, IDC_TARN_ALARM_INPUT_OPTION_TYPE, 1);  // Aux On
     EXPECT_EQ(block().InputAlarmType[8], 9);
     EXPECT_EQ(block().InputAlarmData[8], 0);
     EXPECT_TRUE(session.IsOfflineModified());
     FireTimer(page, kPageReloadTimer);
-    EXPECT_TRUE(IsShown(page, In::kData));
-    EXPECT_EQ(ListCount(page, In::kData), 100) << "99 shots and the stored 0, no shot";
-    EXPECT_EQ(LabelText(page, In::kDataCaption), "AUX");
-    ChooseListItem(page, In::kData, 41);
+    EXPECT_TRUE(IsShown(page, IDC_TARN_ALARM_INPUT_OPTION_DATA));
+    EXPECT_EQ(ListCount(page, IDC_TARN_ALARM_INPUT_OPTION_DATA), 100) << "99 shots and the stored 0, no shot";
+    EXPECT_EQ(LabelText(page, IDC_TARN_ALARM_INPUT_OPTION_DATA_CAPTION), "AUX");
+    ChooseListItem(page, IDC_TARN_ALARM_INPUT_OPTION_DATA, 41);
     EXPECT_EQ(block().InputAlarmData[8], 42);
-    PressButton(page, In::kTypeSelect);
+    PressButton(page, IDC_TARN_ALARM_INPUT_OPTION_TYPE_SELECT);
     EXPECT_EQ(select()[1684 + 8], 1);
-    ChooseListItem(page, In::kType, 0);  // None: its data is left out of the transfers
+    ChooseListItem(page, IDC_TARN_ALARM_INPUT_OPTION_TYPE, 0);  // None: its data is left out of the transfers
     EXPECT_EQ(select()[1696 + 8], 0);
-    EXPECT_FALSE(IsShown(page, In::kData));
+    EXPECT_FALSE(IsShown(page, IDC_TARN_ALARM_INPUT_OPTION_DATA));
 }
 
 TEST_F(OfflinePtz, ARuleSlotLocksTheTypeButAWordOfZeroLocksNothing)
@@ -314,12 +326,12 @@ TEST_F(OfflinePtz, ARuleSlotLocksTheTypeButAWordOfZeroLocksNothing)
         const std::string n = std::to_string(c.option + 1);
         In input(&host, "InputOption " + n);
         ASSERT_TRUE(Show(input, In::kTemplate, host));
-        EXPECT_EQ(IsEnabled(input, In::kType), !c.locked);
-        EXPECT_EQ(IsEnabled(input, In::kTypeSelect), !c.locked);
+        EXPECT_EQ(IsEnabled(input, IDC_TARN_ALARM_INPUT_OPTION_TYPE), !c.locked);
+        EXPECT_EQ(IsEnabled(input, IDC_TARN_ALARM_INPUT_OPTION_TYPE_SELECT), !c.locked);
         Out output(&host, "OutputOption " + n);
         ASSERT_TRUE(Show(output, Out::kTemplate, host));
-        EXPECT_EQ(IsEnabled(output, Out::kType), !c.locked);
-        EXPECT_EQ(IsEnabled(output, Out::kTypeSelect), !c.locked);
+        EXPECT_EQ(IsEnabled(output, IDC_TARN_ALARM_OUTPUT_OPTION_TYPE), !c.locked);
+        EXPECT_EQ(IsEnabled(output, IDC_TARN_ALARM_OUTPUT_OPTION_TYPE_SELECT), !c.locked);
     }
 }
 
@@ -329,10 +341,10 @@ TEST_F(OfflinePtz, InputTypesByDevice)
     {
         In page(&host, "InputOption 1");
         ASSERT_TRUE(Show(page, In::kTemplate, host));
-        const auto types = ListTexts(page, In::kType);
+        const auto types = ListTexts(page, IDC_TARN_ALARM_INPUT_OPTION_TYPE);
         EXPECT_EQ(types.size(), 1u + 7u + 3u);
         EXPECT_EQ(types[7], "Alarm Input 7");
-        EXPECT_EQ(ListTexts(page, In::kData),
+        EXPECT_EQ(ListTexts(page, IDC_TARN_ALARM_INPUT_OPTION_DATA),
                   (std::vector<std::string>{"N.O.", "N.C.", "N.C.S", "N.O.S", "0 (not a choice)"}));
     }
     block().InputAlarmType[7] = 9;
@@ -340,17 +352,17 @@ TEST_F(OfflinePtz, InputTypesByDevice)
     {
         In page(&host, "InputOption 8");
         ASSERT_TRUE(Show(page, In::kTemplate, host));
-        const auto types = ListTexts(page, In::kType);
+        const auto types = ListTexts(page, IDC_TARN_ALARM_INPUT_OPTION_TYPE);
         EXPECT_FALSE(Has(types, "Alarm Input 1")) << "option 8 is beyond the seven inputs";
         EXPECT_TRUE(Has(types, "Low Pressure"));
-        EXPECT_FALSE(IsEnabled(page, In::kType));
+        EXPECT_FALSE(IsEnabled(page, IDC_TARN_ALARM_INPUT_OPTION_TYPE));
     }
     block().LowPressure = 0;
     {
         In page(&host, "InputOption 8");
         ASSERT_TRUE(Show(page, In::kTemplate, host));
-        EXPECT_FALSE(Has(ListTexts(page, In::kType), "Low Pressure"));
-        EXPECT_TRUE(IsEnabled(page, In::kType));
+        EXPECT_FALSE(Has(ListTexts(page, IDC_TARN_ALARM_INPUT_OPTION_TYPE), "Low Pressure"));
+        EXPECT_TRUE(IsEnabled(page, IDC_TARN_ALARM_INPUT_OPTION_TYPE));
     }
     Use(13, "Tn_Lumo", "");
     image.SetTarnGroupsForModel("Tn_Lumo");
@@ -359,9 +371,9 @@ TEST_F(OfflinePtz, InputTypesByDevice)
     {
         In page(&host, "InputOption 2");
         ASSERT_TRUE(Show(page, In::kTemplate, host));
-        EXPECT_EQ(ListTexts(page, In::kType).size(), 1u + 2u + 3u);
-        EXPECT_EQ(ListTexts(page, In::kData), (std::vector<std::string>{"N.O.", "N.C."}));
-        EXPECT_EQ(ListText(page, In::kData), "N.C.") << "a Lumo's N.C. is 6";
+        EXPECT_EQ(ListTexts(page, IDC_TARN_ALARM_INPUT_OPTION_TYPE).size(), 1u + 2u + 3u);
+        EXPECT_EQ(ListTexts(page, IDC_TARN_ALARM_INPUT_OPTION_DATA), (std::vector<std::string>{"N.O.", "N.C."}));
+        EXPECT_EQ(ListText(page, IDC_TARN_ALARM_INPUT_OPTION_DATA), "N.C.") << "a Lumo's N.C. is 6";
     }
 }
 
@@ -382,9 +394,9 @@ TEST_F(OfflinePtz, ThermalThresholdsOnlyWithinTheSensorsRange)
     block().InputAlarmData[5] = -4096;
     In page(&host, "InputOption 6");
     ASSERT_TRUE(Show(page, In::kTemplate, host));
-    EXPECT_TRUE(Has(ListTexts(page, In::kType), "High Temp Thermal Meter"));
-    EXPECT_EQ(ListTexts(page, In::kData), std::vector<std::string>{"None"});
-    EXPECT_EQ(LabelText(page, In::kDataCaption), "Temperature threshold");
+    EXPECT_TRUE(Has(ListTexts(page, IDC_TARN_ALARM_INPUT_OPTION_TYPE), "High Temp Thermal Meter"));
+    EXPECT_EQ(ListTexts(page, IDC_TARN_ALARM_INPUT_OPTION_DATA), std::vector<std::string>{"None"});
+    EXPECT_EQ(LabelText(page, IDC_TARN_ALARM_INPUT_OPTION_DATA_CAPTION), "Temperature threshold");
 }
 
 // ---- Output option page ----------------------------------------------------------------------------
@@ -430,41 +442,41 @@ TEST_F(OfflinePtz, AnOfflineTypeChangeStoresAnItemOfTheNewList)
     {
         Out page(&host, "OutputOption 2");
         ASSERT_TRUE(Show(page, Out::kTemplate, host));
-        EXPECT_EQ(ListText(page, Out::kType), "Alarm Output 2");
-        EXPECT_FALSE(IsEnabled(page, Out::kType));
-        EXPECT_EQ(ListText(page, Out::kData), "N.C.");
+        EXPECT_EQ(ListText(page, IDC_TARN_ALARM_OUTPUT_OPTION_TYPE), "Alarm Output 2");
+        EXPECT_FALSE(IsEnabled(page, IDC_TARN_ALARM_OUTPUT_OPTION_TYPE));
+        EXPECT_EQ(ListText(page, IDC_TARN_ALARM_OUTPUT_OPTION_DATA), "N.C.");
     }
     block().OutputAlarmType[5] = 2;  // beyond the four outputs: the type list is free
     block().OutputAlarmData[5] = 2;
     Out page(&host, "OutputOption 6");
     ASSERT_TRUE(Show(page, Out::kTemplate, host));
-    const auto types = ListTexts(page, Out::kType);
+    const auto types = ListTexts(page, IDC_TARN_ALARM_OUTPUT_OPTION_TYPE);
     EXPECT_EQ(types, (std::vector<std::string>{"None", "Aux On", "Aux Off", "Shot", "OSD", "Transmit", "2 (not a choice)"}));
-    ChooseListItem(page, Out::kType, 3);  // Shot, no prepositions read
+    ChooseListItem(page, IDC_TARN_ALARM_OUTPUT_OPTION_TYPE, 3);  // Shot, no prepositions read
     EXPECT_EQ(block().OutputAlarmType[5], 7);
     EXPECT_EQ(block().OutputAlarmData[5], 0) << "the Shot list's first item, 0 = None";
     EXPECT_TRUE(session.IsOfflineModified());
-    EXPECT_EQ(ListTexts(page, Out::kData), std::vector<std::string>{"0 = None"});
-    EXPECT_EQ(LabelText(page, Out::kDataCaption), "Shot");
-    ChooseListItem(page, Out::kType, 2);  // Aux Off
+    EXPECT_EQ(ListTexts(page, IDC_TARN_ALARM_OUTPUT_OPTION_DATA), std::vector<std::string>{"0 = None"});
+    EXPECT_EQ(LabelText(page, IDC_TARN_ALARM_OUTPUT_OPTION_DATA_CAPTION), "Shot");
+    ChooseListItem(page, IDC_TARN_ALARM_OUTPUT_OPTION_TYPE, 2);  // Aux Off
     EXPECT_EQ(block().OutputAlarmData[5], 1);
-    EXPECT_FALSE(Has(ListTexts(page, Out::kData), "99"));
+    EXPECT_FALSE(Has(ListTexts(page, IDC_TARN_ALARM_OUTPUT_OPTION_DATA), "99"));
 
     // With the prepositions read, the first stored one.
     block().ScenesRead = 1;
     block().SceneStored[4] = 1;
     std::strcpy(block().SceneTitle[4], "  Gate");
     block().SceneStored[6] = 1;
-    ChooseListItem(page, Out::kType, 3);
+    ChooseListItem(page, IDC_TARN_ALARM_OUTPUT_OPTION_TYPE, 3);
     EXPECT_EQ(block().OutputAlarmData[5], 5);
-    EXPECT_EQ(ListTexts(page, Out::kData), (std::vector<std::string>{"Gate", "Scene 7"}));
+    EXPECT_EQ(ListTexts(page, IDC_TARN_ALARM_OUTPUT_OPTION_DATA), (std::vector<std::string>{"Gate", "Scene 7"}));
     SaveShot(Grab(page), "tarn_output_option6_shot_offline");
-    PressButton(page, Out::kDataSelect);
+    PressButton(page, IDC_TARN_ALARM_OUTPUT_OPTION_DATA_SELECT);
     EXPECT_EQ(select()[1720 + 5], 1);
-    PressButton(page, Out::kTypeSelect);
+    PressButton(page, IDC_TARN_ALARM_OUTPUT_OPTION_TYPE_SELECT);
     EXPECT_EQ(select()[1708 + 5], 1);
-    ChooseListItem(page, Out::kType, 4);  // OSD: no data row, the flag stays
-    EXPECT_FALSE(IsShown(page, Out::kData));
+    ChooseListItem(page, IDC_TARN_ALARM_OUTPUT_OPTION_TYPE, 4);  // OSD: no data row, the flag stays
+    EXPECT_FALSE(IsShown(page, IDC_TARN_ALARM_OUTPUT_OPTION_DATA));
     EXPECT_EQ(select()[1720 + 5], 1);
 }
 
@@ -476,17 +488,17 @@ TEST_F(OfflinePtz, TrackingOutputsShowTheirDirection)
     block().OutputAlarmData[6] = 3;
     Out page(&host, "OutputOption 7");
     ASSERT_TRUE(Show(page, Out::kTemplate, host));
-    EXPECT_EQ(ListText(page, Out::kType), "Tracking");
-    EXPECT_TRUE(IsShown(page, Out::kTrackingOn));
-    EXPECT_EQ(Checked(page, Out::kTrackingOn), 0) << "a direction neither button stands for checks neither";
+    EXPECT_EQ(ListText(page, IDC_TARN_ALARM_OUTPUT_OPTION_TYPE), "Tracking");
+    EXPECT_TRUE(IsShown(page, IDC_TARN_TRACKING_ON));
+    EXPECT_EQ(Checked(page, IDC_TARN_TRACKING_ON), 0) << "a direction neither button stands for checks neither";
     EXPECT_EQ(block().OutputAlarmData[6], 3) << "showing changes nothing";
     EXPECT_NE(Report(page).find("Tracking$t3$n"), std::string::npos) << "and the report prints the number: " << Report(page);
-    EXPECT_FALSE(IsEnabled(page, Out::kData));
+    EXPECT_FALSE(IsEnabled(page, IDC_TARN_ALARM_OUTPUT_OPTION_DATA));
     SaveShot(Grab(page), "tarn_output_option7_tracking_offline");
-    PressButton(page, Out::kTrackingOff);
+    PressButton(page, IDC_TARN_TRACKING_OFF);
     EXPECT_EQ(block().OutputAlarmData[6], 8);
-    EXPECT_EQ(Checked(page, Out::kTrackingOn), 0);
-    PressButton(page, Out::kTrackingSelect);
+    EXPECT_EQ(Checked(page, IDC_TARN_TRACKING_ON), 0);
+    PressButton(page, IDC_TARN_TRACKING_SELECT);
     EXPECT_EQ(block().OutputAlarmData[6], 8);
     EXPECT_EQ(select()[1720 + 6], 1) << "one flag for data and direction";
     EXPECT_NE(Report(page).find("Tracking$t$r(860)$n"), std::string::npos) << Report(page);
@@ -496,13 +508,13 @@ TEST_F(OfflinePtz, TrackingOutputsShowTheirDirection)
     block().OutputAlarmData[7] = 43;
     Out aux(&host, "OutputOption 8");
     ASSERT_TRUE(Show(aux, Out::kTemplate, host));
-    const auto types = ListTexts(aux, Out::kType);
+    const auto types = ListTexts(aux, IDC_TARN_ALARM_OUTPUT_OPTION_TYPE);
     ASSERT_EQ(types.back(), "Tracking");
-    ChooseListItem(aux, Out::kType, int(types.size()) - 1);
+    ChooseListItem(aux, IDC_TARN_ALARM_OUTPUT_OPTION_TYPE, int(types.size()) - 1);
     EXPECT_EQ(block().OutputAlarmType[7], 10);
     EXPECT_EQ(block().OutputAlarmData[7], 7);
-    EXPECT_EQ(Checked(aux, Out::kTrackingOn), 1);
-    EXPECT_TRUE(IsShown(aux, Out::kTrackingSelect));
+    EXPECT_EQ(Checked(aux, IDC_TARN_TRACKING_ON), 1);
+    EXPECT_TRUE(IsShown(aux, IDC_TARN_TRACKING_SELECT));
 }
 
 TEST_F(OfflinePtz, OptionReportsGolden)
@@ -607,8 +619,8 @@ TEST_F(OfflinePtz, PageAndReportWordEveryStoredValueAlike)
             page = std::make_unique<In>(&host, c.page);
         else
             page = std::make_unique<Out>(&host, c.page);
-        const UINT typeList = input ? UINT(In::kType) : UINT(Out::kType);
-        const UINT dataList = input ? UINT(In::kData) : UINT(Out::kData);
+        const UINT typeList = input ? UINT(IDC_TARN_ALARM_INPUT_OPTION_TYPE) : UINT(IDC_TARN_ALARM_OUTPUT_OPTION_TYPE);
+        const UINT dataList = input ? UINT(IDC_TARN_ALARM_INPUT_OPTION_DATA) : UINT(IDC_TARN_ALARM_OUTPUT_OPTION_DATA);
         const PageRow& typeRow = page->Rows()[0];
         const PageRow& dataRow = page->Rows()[1];
         std::int32_t* type = page->FieldOf(typeRow);
@@ -685,8 +697,9 @@ TEST_F(OnlinePtz, AutoPanSpeedWrites0x102AndARefusedWriteKeepsTheOldValue)
 {
     Online().AutoPanSpeed = 10;
     {
-        P1 page(&host, "PTZ Setting Group 1");
-        ASSERT_TRUE(Show(page, P1::kTemplate, host));
+        const auto pageMade = MakePage("CTarnPTZ1Dlg", &host, "PTZ Setting Group 1");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_TARN_PTZ_OPTION_PAGES_299, host));
         EXPECT_FALSE(IsShown(page, IDC_TARN_AUTO_PAN_SELECT));
         MoveSlider(page, IDC_TARN_AUTO_PAN, 30);
         EXPECT_EQ(WritesTo(0x60, 0x102), std::vector<int>{30});
@@ -694,8 +707,9 @@ TEST_F(OnlinePtz, AutoPanSpeedWrites0x102AndARefusedWriteKeepsTheOldValue)
         EXPECT_EQ(Online().AutoPanSpeed, 30);
     }
     dome.RefuseRegister(0x60, 0x102);
-    P1 page(&host, "PTZ Setting Group 1");
-    ASSERT_TRUE(Show(page, P1::kTemplate, host));
+    const auto pageMade = MakePage("CTarnPTZ1Dlg", &host, "PTZ Setting Group 1");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_TARN_PTZ_OPTION_PAGES_299, host));
     MoveSlider(page, IDC_TARN_AUTO_PAN, 45);
     EXPECT_EQ(Online().AutoPanSpeed, 30);
     EXPECT_EQ(SliderPos(page, IDC_TARN_AUTO_PAN), 30) << "the page shows what the dome holds";
@@ -716,18 +730,18 @@ TEST_F(OnlinePtz, AnInputTypeChangeWritesTheTypeAndReadsTheDataBack)
     dome.SetValue(0xA0, 0x2022, 17);  // what the dome holds for the option's data
     In page(&host, "InputOption 3");
     ASSERT_TRUE(Show(page, In::kTemplate, host));
-    EXPECT_FALSE(IsShown(page, In::kTypeSelect));
-    const auto types = ListTexts(page, In::kType);
+    EXPECT_FALSE(IsShown(page, IDC_TARN_ALARM_INPUT_OPTION_TYPE_SELECT));
+    const auto types = ListTexts(page, IDC_TARN_ALARM_INPUT_OPTION_TYPE);
     const auto aux = std::find(types.begin(), types.end(), "Aux On");
     ASSERT_NE(aux, types.end());
-    ChooseListItem(page, In::kType, int(aux - types.begin()));
+    ChooseListItem(page, IDC_TARN_ALARM_INPUT_OPTION_TYPE, int(aux - types.begin()));
     EXPECT_EQ(WritesTo(0xA0, 0x2021), std::vector<int>{9});
     EXPECT_EQ(Online().InputAlarmType[2], 9);
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(Online().InputAlarmData[2], 17) << "the data the dome holds for the new type";
-    EXPECT_EQ(ListText(page, In::kData), "17");
+    EXPECT_EQ(ListText(page, IDC_TARN_ALARM_INPUT_OPTION_DATA), "17");
     SaveShot(Grab(page), "tarn_input_option3_online");
-    ChooseListItem(page, In::kData, 41);
+    ChooseListItem(page, IDC_TARN_ALARM_INPUT_OPTION_DATA, 41);
     EXPECT_EQ(dome.Value(0xA0, 0x2022), 42);
 }
 
@@ -751,17 +765,19 @@ TEST_F(OnlinePtz, AnOptionTypeTheModelSwitchesOffIsNotSentNorKept)
         std::int32_t* field;
     };
     const Case cases[] = {
-        {"InputOption 9", In::kType, In::kData, 0x2001 + 16 * 8, &Online().InputAlarmType[8]},
-        {"OutputOption 6", Out::kType, Out::kData, 0x2201 + 16 * 5, &Online().OutputAlarmType[5]},
+        {"InputOption 9", IDC_TARN_ALARM_INPUT_OPTION_TYPE, IDC_TARN_ALARM_INPUT_OPTION_DATA, 0x2001 + 16 * 8,
+         &Online().InputAlarmType[8]},
+        {"OutputOption 6", IDC_TARN_ALARM_OUTPUT_OPTION_TYPE, IDC_TARN_ALARM_OUTPUT_OPTION_DATA, 0x2201 + 16 * 5,
+         &Online().OutputAlarmType[5]},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<CTarnAlarmOptionPage> page;
-        if (c.type == In::kType)
+        if (c.type == IDC_TARN_ALARM_INPUT_OPTION_TYPE)
             page = std::make_unique<In>(&host, c.name);
         else
             page = std::make_unique<Out>(&host, c.name);
-        ASSERT_TRUE(Show(*page, c.type == In::kType ? In::kTemplate : Out::kTemplate, host));
+        ASSERT_TRUE(Show(*page, c.type == IDC_TARN_ALARM_INPUT_OPTION_TYPE ? In::kTemplate : Out::kTemplate, host));
         EXPECT_FALSE(IsEnabled(*page, c.type)) << "the model has no option types";
         const auto types = ListTexts(*page, c.type);
         const auto aux = std::find(types.begin(), types.end(), "Aux On");
