@@ -26,6 +26,23 @@ CString textOf(UINT id, const char* fallback)
     return text.IsEmpty() ? CString(fallback) : text;
 }
 
+// The registers of the adapter's own operations, from the settings table.
+consteval int rowRegister(std::string_view stem) { return RegisterRow(kCameraRowRegisters, stem).reg; }
+constexpr int kRegModeId = rowRegister("ModeId");
+constexpr int kRegCameraId = rowRegister("CameraId");
+constexpr int kRegHorizontalPhase = rowRegister("HorizontalPhase");
+constexpr int kRegAreaState = rowRegister("VMDAreaState");        // + 16 x area
+constexpr int kRegAreaSensitivity = rowRegister("VMDSensitivity");
+constexpr int kRegAreaEdges = rowRegister("VMDArea");             // + edge + 16 x area
+constexpr int kRegAreaText = rowRegister("OSDAlarmText");
+constexpr int kRegBLCEdges = rowRegister("BLCArea");              // + edge
+constexpr int kRegMask = rowRegister("PrivacyMask");              // + 16 x mask
+constexpr int kRegMaskOutline = rowRegister("PrivacyMaskOutline");  // + corner or edge + 16 x mask
+constexpr int kRegMaskPattern = rowRegister("PrivacyZonePatternsArea");
+constexpr int kRegMaskMosaic = rowRegister("PrivacyMosaic");
+// The live motion level of an area (+ 16 x area), no setting.
+constexpr int kRegAreaLevel = 0x200;
+
 bool validArea(int area) { return area >= 0 && area < CCameraAdapter::kMotionAreas; }
 bool validMask(int mask) { return mask >= 0 && mask < CCameraAdapter::kPrivacyMasks; }
 
@@ -157,53 +174,63 @@ bool CCameraAdapter::SetModeId(int mode, const char* text)
 {
     if (!autoSelect(mode, kCameraGroup))
         return false;
-    return WriteText(0x201, kCameraGroup, text);
+    return WriteText(kRegModeId, kCameraGroup, text);
 }
 
 bool CCameraAdapter::GetModeId(int mode, char* buffer, int size)
 {
     if (!autoSelect(mode, kCameraGroup))
         return false;
-    return ReadText(0x201, kCameraGroup, buffer, size < 11 ? size : 11);
+    return ReadText(kRegModeId, kCameraGroup, buffer, size < 11 ? size : 11);
 }
 
-bool CCameraAdapter::SetCameraId(const char* text) { return WriteText(0x150, kSystemGroup, text); }
+bool CCameraAdapter::SetCameraId(const char* text) { return WriteText(kRegCameraId, kSystemGroup, text); }
 
 bool CCameraAdapter::GetCameraId(char* buffer, int size)
 {
-    return ReadText(0x150, kSystemGroup, buffer, size < 18 ? size : 18);
+    return ReadText(kRegCameraId, kSystemGroup, buffer, size < 18 ? size : 18);
 }
 
-bool CCameraAdapter::SetHorizontalPhaseValue(int value) { return WriteRegister(0x1A2, kCameraGroup, value); }
-bool CCameraAdapter::GetHorizontalPhaseSigned(int* value) { return ReadSigned(0x1A2, kCameraGroup, value); }
+bool CCameraAdapter::SetHorizontalPhaseValue(int value)
+{
+    return WriteRegister(kRegHorizontalPhase, kCameraGroup, value);
+}
+
+bool CCameraAdapter::GetHorizontalPhaseSigned(int* value)
+{
+    return ReadSigned(kRegHorizontalPhase, kCameraGroup, value);
+}
 
 // --- Indexed and compound -----------------------------------------------------------------------
 
 bool CCameraAdapter::SetVMDAreaState(int mode, int area, int value)
 {
-    return validArea(area) && writeModeRegister(mode, kMotionGroup, 0x201 + 16 * area, kMotionGroup, value);
+    return validArea(area) && writeModeRegister(mode, kMotionGroup, kRegAreaState + 16 * area, kMotionGroup, value);
 }
 
 bool CCameraAdapter::GetVMDAreaState(int mode, int area, int* value)
 {
-    return validArea(area) && readModeRegister(mode, kMotionGroup, 0x201 + 16 * area, kMotionGroup, value, false);
+    return validArea(area) &&
+           readModeRegister(mode, kMotionGroup, kRegAreaState + 16 * area, kMotionGroup, value, false);
 }
 
 bool CCameraAdapter::SetVMDSensitivity(int mode, int area, int value)
 {
-    return validArea(area) && writeModeRegister(mode, kMotionGroup, 0x206 + 16 * area, kMotionGroup, value);
+    return validArea(area) &&
+           writeModeRegister(mode, kMotionGroup, kRegAreaSensitivity + 16 * area, kMotionGroup, value);
 }
 
 bool CCameraAdapter::GetVMDSensitivity(int mode, int area, int* value)
 {
-    return validArea(area) && readModeRegister(mode, kMotionGroup, 0x206 + 16 * area, kMotionGroup, value, false);
+    return validArea(area) &&
+           readModeRegister(mode, kMotionGroup, kRegAreaSensitivity + 16 * area, kMotionGroup, value, false);
 }
 
 bool CCameraAdapter::SetVMDAreaEdge(int mode, int area, int edge, int value)
 {
     if (!validArea(area) || edge < 0 || edge > 3)
         return false;
-    return writeModeRegister(mode, kMotionGroup, 0x202 + edge + 16 * area, kMotionGroup, value);
+    return writeModeRegister(mode, kMotionGroup, kRegAreaEdges + edge + 16 * area, kMotionGroup, value);
 }
 
 bool CCameraAdapter::GetVMDArea(int mode, int area, int edges[4])
@@ -212,7 +239,7 @@ bool CCameraAdapter::GetVMDArea(int mode, int area, int edges[4])
         return false;
     if (!autoSelect(mode, kMotionGroup))
         return false;
-    return readFour(0x202 + 16 * area, kMotionGroup, edges, 4, RequestType::Read);
+    return readFour(kRegAreaEdges + 16 * area, kMotionGroup, edges, 4, RequestType::Read);
 }
 
 bool CCameraAdapter::GetVMDAreaLimits(int mode, int area, int edges[4])
@@ -221,12 +248,13 @@ bool CCameraAdapter::GetVMDAreaLimits(int mode, int area, int edges[4])
         return false;
     if (!autoSelect(mode, kMotionGroup))
         return false;
-    return readFour(0x202 + 16 * area, kMotionGroup, edges, 4, RequestType::ReadAlt);
+    return readFour(kRegAreaEdges + 16 * area, kMotionGroup, edges, 4, RequestType::ReadAlt);
 }
 
 bool CCameraAdapter::GetVMDAreaLevel(int mode, int area, int* value)
 {
-    return validArea(area) && readModeRegister(mode, kMotionGroup, 0x200 + 16 * area, kMotionGroup, value, false);
+    return validArea(area) &&
+           readModeRegister(mode, kMotionGroup, kRegAreaLevel + 16 * area, kMotionGroup, value, false);
 }
 
 bool CCameraAdapter::SendVMDAreaCommand(int mode, int area)
@@ -235,7 +263,7 @@ bool CCameraAdapter::SendVMDAreaCommand(int mode, int area)
         return false;
     if (!autoSelect(mode, kMotionGroup))
         return false;
-    return SendCommand(0x200 + 16 * area, kMotionGroup, RequestType::Command);
+    return SendCommand(kRegAreaLevel + 16 * area, kMotionGroup, RequestType::Command);
 }
 
 // The alarm texts live in the motion group, so the mode is selected there: selecting it in the
@@ -246,7 +274,7 @@ bool CCameraAdapter::SetOSDAlarmText(int mode, int area, const char* text)
         return false;
     if (!autoSelect(mode, kMotionGroup))
         return false;
-    return WriteText(0x207 + 16 * area, kMotionGroup, text);
+    return WriteText(kRegAreaText + 16 * area, kMotionGroup, text);
 }
 
 bool CCameraAdapter::GetOSDAlarmText(int mode, int area, char* buffer, int size)
@@ -255,82 +283,82 @@ bool CCameraAdapter::GetOSDAlarmText(int mode, int area, char* buffer, int size)
         return false;
     if (!autoSelect(mode, kMotionGroup))
         return false;
-    return ReadText(0x207 + 16 * area, kMotionGroup, buffer, size < 18 ? size : 18);
+    return ReadText(kRegAreaText + 16 * area, kMotionGroup, buffer, size < 18 ? size : 18);
 }
 
 bool CCameraAdapter::SetBLCAreaEdge(int mode, int edge, int value)
 {
     if (edge < 0 || edge > 3)
         return false;
-    return writeModeRegister(mode, kCameraGroup, 0x152 + edge, kCameraGroup, value);
+    return writeModeRegister(mode, kCameraGroup, kRegBLCEdges + edge, kCameraGroup, value);
 }
 
 bool CCameraAdapter::GetBLCArea(int mode, int edges[4])
 {
     if (!autoSelect(mode, kCameraGroup))
         return false;
-    return readFour(0x152, kCameraGroup, edges, 4, RequestType::Read);
+    return readFour(kRegBLCEdges, kCameraGroup, edges, 4, RequestType::Read);
 }
 
 bool CCameraAdapter::GetBLCAreaLimits(int mode, int edges[4])
 {
     if (!autoSelect(mode, kCameraGroup))
         return false;
-    return readFour(0x152, kCameraGroup, edges, 4, RequestType::ReadAlt);
+    return readFour(kRegBLCEdges, kCameraGroup, edges, 4, RequestType::ReadAlt);
 }
 
 bool CCameraAdapter::SetPrivacyMask(int mask, int value)
 {
-    return validMask(mask) && WriteRegister(0x300 + 16 * mask, kCameraGroup, value);
+    return validMask(mask) && WriteRegister(kRegMask + 16 * mask, kCameraGroup, value);
 }
 
 bool CCameraAdapter::GetPrivacyMask(int mask, int* value)
 {
-    return validMask(mask) && ReadRegister(0x300 + 16 * mask, kCameraGroup, value);
+    return validMask(mask) && ReadRegister(kRegMask + 16 * mask, kCameraGroup, value);
 }
 
 bool CCameraAdapter::SetPrivacyMaskEdge(int mask, int edge, int value)
 {
     if (!validMask(mask) || edge < 0 || edge > 3)
         return false;
-    return WriteRegister(0x301 + edge + 16 * mask, kCameraGroup, value);
+    return WriteRegister(kRegMaskOutline + edge + 16 * mask, kCameraGroup, value);
 }
 
 bool CCameraAdapter::GetPrivacyMaskRect(int mask, int edges[4])
 {
-    return validMask(mask) && readFour(0x301 + 16 * mask, kCameraGroup, edges, 4, RequestType::Read);
+    return validMask(mask) && readFour(kRegMaskOutline + 16 * mask, kCameraGroup, edges, 4, RequestType::Read);
 }
 
 bool CCameraAdapter::SetPrivacyMaskCorner(int mask, int coordinate, int value)
 {
     if (!validMask(mask) || coordinate < 0 || coordinate > 7)
         return false;
-    return WriteRegister(0x301 + coordinate + 16 * mask, kCameraGroup, value);
+    return WriteRegister(kRegMaskOutline + coordinate + 16 * mask, kCameraGroup, value);
 }
 
 bool CCameraAdapter::GetPrivacyMaskCorners(int mask, int coordinates[8])
 {
-    return validMask(mask) && readFour(0x301 + 16 * mask, kCameraGroup, coordinates, 8, RequestType::Read);
+    return validMask(mask) && readFour(kRegMaskOutline + 16 * mask, kCameraGroup, coordinates, 8, RequestType::Read);
 }
 
 bool CCameraAdapter::SetPrivacyZonePatternsArea(int mask, int value)
 {
-    return validMask(mask) && WriteRegister(0x309 + 16 * mask, kCameraGroup, value);
+    return validMask(mask) && WriteRegister(kRegMaskPattern + 16 * mask, kCameraGroup, value);
 }
 
 bool CCameraAdapter::GetPrivacyZonePatternsArea(int mask, int* value)
 {
-    return validMask(mask) && ReadRegister(0x309 + 16 * mask, kCameraGroup, value);
+    return validMask(mask) && ReadRegister(kRegMaskPattern + 16 * mask, kCameraGroup, value);
 }
 
 bool CCameraAdapter::SetPrivacyMosaic(int mask, int value)
 {
-    return validMask(mask) && WriteRegister(0x30A + 16 * mask, kCameraGroup, value);
+    return validMask(mask) && WriteRegister(kRegMaskMosaic + 16 * mask, kCameraGroup, value);
 }
 
 bool CCameraAdapter::GetPrivacyMosaic(int mask, int* value)
 {
-    return validMask(mask) && ReadRegister(0x30A + 16 * mask, kCameraGroup, value);
+    return validMask(mask) && ReadRegister(kRegMaskMosaic + 16 * mask, kCameraGroup, value);
 }
 
 // --- Modes and system ---------------------------------------------------------------------------
@@ -394,7 +422,10 @@ bool CCameraAdapter::SendMotionCommand(int value)
     return SendControlCommand(kRegMotion, RequestType::StatusRead, value);
 }
 
-bool CCameraAdapter::SendPanTiltSpeed(int value) { return SendControlCommand(kRegMotion, RequestType::Command5, value); }
+bool CCameraAdapter::SendPanTiltSpeed(int value)
+{
+    return SendControlCommand(kRegMotion, RequestType::Command5, value);
+}
 
 bool CCameraAdapter::SendLensCommand(int value, int lens)
 {

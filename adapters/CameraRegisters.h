@@ -283,3 +283,9 @@
 // The register map of the plain settings, in the table's order.
 inline constexpr RegisterInfo kCameraRegisters[] = {VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_ROW)};
 inline constexpr int kCameraRegisterCount = int(sizeof kCameraRegisters / sizeof kCameraRegisters[0]);
+
+// Every row's register by its stem (of an area's, a mask's or a text's row the first one, + 16 x
+// area or mask): what the adapter's own operations address.
+#define VIMCO_CAMERA_FIRST_REGISTER(Stem, field, key, caption, shape, group, reg, sign, ...) {#Stem, reg, group, sign},
+inline constexpr RegisterInfo kCameraRowRegisters[] = {VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_FIRST_REGISTER)};
+#undef VIMCO_CAMERA_FIRST_REGISTER

@@ -22,7 +22,8 @@ constexpr int kDeviceMonoAction = 100;
 
 bool CCameraSteps::UploadCameraCameraId(const char* text)
 {
-    if (firstSeriesGate() || !enabled("CameraId"))
+    const CameraRecord& r = camera::Record(camera::Key::CameraId);
+    if (!Allows(r, -1, true))
         return true;
     CCameraAdapter* camera = adapter();
     const bool ok = camera && camera->SetCameraId(text ? text : "");
@@ -32,17 +33,18 @@ bool CCameraSteps::UploadCameraCameraId(const char* text)
         if (text)
             std::strncpy(field, text, sizeof field - 1);
     }
-    report(552, ok ? StepUploaded : StepUploadFailed, kNoIndex);
+    report(r.caption, ok ? StepUploaded : StepUploadFailed, kNoIndex);
     return ok;
 }
 
 bool CCameraSteps::DownloadCameraCameraId(char* buffer, int size)
 {
-    if (firstSeriesGate() || !enabled("CameraId"))
+    const CameraRecord& r = camera::Record(camera::Key::CameraId);
+    if (!Allows(r, -1, false))
         return true;
     CCameraAdapter* camera = adapter();
     const bool ok = camera && buffer && size > 0 && camera->GetCameraId(buffer, size);
-    report(552, ok ? StepDownloaded : StepDownloadFailed, kNoIndex);
+    report(r.caption, ok ? StepDownloaded : StepDownloadFailed, kNoIndex);
     return ok;
 }
 

@@ -228,47 +228,52 @@ bool CCameraSteps::DownloadCameraWDRBLCMode(int mode, int& value)
 
 // --- Texts ----------------------------------------------------------------------------------------
 
+// The texts keep a size of their caller's: their key, caption and gates are their rows'.
 bool CCameraSteps::UploadCameraModeId(int mode, const char* text)
 {
-    if (firstSeriesGate() || !enabled("ModeId"))
+    const CameraRecord& r = camera::Record(camera::Key::ModeId);
+    if (!Allows(r, mode, true))
         return true;
     CCameraAdapter* camera = adapter();
     const bool ok = camera && camera->SetModeId(mode, text ? text : "");
     if (ok && validMode(mode) && mode == online().CurrentMode)
         copyText(online().Mode[0].ModeId, text);
-    report(381, ok ? StepUploaded : StepUploadFailed, mode);
+    report(r.caption, ok ? StepUploaded : StepUploadFailed, mode);
     return ok;
 }
 
 bool CCameraSteps::DownloadCameraModeId(int mode, char* buffer, int size)
 {
-    if (firstSeriesGate() || !enabled("ModeId"))
+    const CameraRecord& r = camera::Record(camera::Key::ModeId);
+    if (!Allows(r, mode, false))
         return true;
     CCameraAdapter* camera = adapter();
     const bool ok = camera && buffer && size > 0 && camera->GetModeId(mode, buffer, size);
-    report(381, ok ? StepDownloaded : StepDownloadFailed, mode);
+    report(r.caption, ok ? StepDownloaded : StepDownloadFailed, mode);
     return ok;
 }
 
 bool CCameraSteps::UploadCameraOSDAlarmText(int mode, int area, const char* text)
 {
-    if (!enabled("OSD Alarm Text"))
+    const CameraRecord& r = camera::Record(camera::Key::OSDAlarmText);
+    if (!Allows(r, mode, true))
         return true;
     CCameraAdapter* camera = adapter();
     const bool ok = camera && camera->SetOSDAlarmText(mode, area, text ? text : "");
     if (ok && validMode(mode) && validArea(area) && mode == online().CurrentMode)
         copyText(online().Mode[0].OSDAlarmText[area], text);
-    report(2516, ok ? StepUploaded : StepUploadFailed, kNoIndex);
+    report(r.caption, ok ? StepUploaded : StepUploadFailed, kNoIndex);
     return ok;
 }
 
 bool CCameraSteps::DownloadCameraOSDAlarmText(int mode, int area, char* buffer, int size)
 {
-    if (!enabled("OSD Alarm Text"))
+    const CameraRecord& r = camera::Record(camera::Key::OSDAlarmText);
+    if (!Allows(r, mode, false))
         return true;
     CCameraAdapter* camera = adapter();
     const bool ok = camera && buffer && size > 0 && camera->GetOSDAlarmText(mode, area, buffer, size);
-    report(2516, ok ? StepDownloaded : StepDownloadFailed, mode);
+    report(r.caption, ok ? StepDownloaded : StepDownloadFailed, mode);
     return ok;
 }
 
@@ -276,7 +281,7 @@ bool CCameraSteps::DownloadCameraOSDAlarmText(int mode, int area, char* buffer, 
 
 bool CCameraSteps::UploadCameraBLCArea(int mode, int e0, int e1, int e2, int e3)
 {
-    if (firstSeriesGate())
+    if (!Allows(camera::Record(camera::Key::BLCArea), mode, true))
         return true;
     CCameraAdapter* camera = adapter();
     const int edges[4] = {e0, e1, e2, e3};
@@ -289,7 +294,7 @@ bool CCameraSteps::UploadCameraBLCArea(int mode, int e0, int e1, int e2, int e3)
 
 bool CCameraSteps::DownloadCameraBLCArea(int mode, int& e0, int& e1, int& e2, int& e3)
 {
-    if (firstSeriesGate())
+    if (!Allows(camera::Record(camera::Key::BLCArea), mode, false))
         return true;
     CCameraAdapter* camera = adapter();
     int edges[4] = {e0, e1, e2, e3};

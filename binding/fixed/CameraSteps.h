@@ -103,11 +103,11 @@ enum class Key : int { VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_KEY) };
                  .set = AdapterSet<&CCameraAdapter::Set##Stem>, .get = AdapterGet<&CCameraAdapter::Get##Stem>,      \
                  .uploadGates = (up), .downloadGates = (down), .store = StoreRule::store_,                          \
                  .uploadReport = ReportType::Online, .downloadReport = ReportType::Online}
-#define VIMCO_CAMERA_RECORD_OWN(Fld, key_, caption_, sel, count_)                                               \
+#define VIMCO_CAMERA_RECORD_OWN(Fld, key_, caption_, sel, count_, up, down)                                    \
     CameraRecord{.key = key_, .caption = caption_, .select = VIMCO_CAMERA_SELECT_##sel(Fld), .count = count_,    \
-                 .store = StoreRule::None, .checksIndex = false}
+                 .uploadGates = (up), .downloadGates = (down), .store = StoreRule::None, .checksIndex = false}
 #define VIMCO_CAMERA_RECORD_GetOnly(Stem, Fld, key, caption, sel, up, down, store)                              \
-    VIMCO_CAMERA_RECORD_OWN(Fld, key, caption, sel, 0)
+    VIMCO_CAMERA_RECORD_OWN(Fld, key, caption, sel, 0, up, down)
 // A value for a mode's record that the register takes without the mode (the copy command).
 #define VIMCO_CAMERA_RECORD_SetOnly(Stem, Fld, key_, caption_, sel, up, down, store_)                           \
     CameraRecord{.key = key_, .caption = caption_, .count = kCameraModeRecords,                                   \
@@ -118,7 +118,7 @@ enum class Key : int { VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_KEY) };
 #define VIMCO_CAMERA_RECORD_Register VIMCO_CAMERA_RECORD_GetOnly
 #define VIMCO_CAMERA_RECORD_Text VIMCO_CAMERA_RECORD_GetOnly
 #define VIMCO_CAMERA_RECORD_Area(Stem, Fld, key, caption, sel, up, down, store)                                 \
-    VIMCO_CAMERA_RECORD_OWN(Fld, key, caption, sel, kCameraModeRecords)
+    VIMCO_CAMERA_RECORD_OWN(Fld, key, caption, sel, kCameraModeRecords, up, down)
 #define VIMCO_CAMERA_RECORD_ModeText VIMCO_CAMERA_RECORD_Area
 // A motion area's value of a mode: indexed by the mode, one record an area (camera::AreaRecord);
 // the row's record carries what the areas share.
