@@ -108,9 +108,10 @@ CString ShutterText(int value)
 
 const std::vector<PageChoice>& ShutterChoices(bool flickerless, int videoStandard)
 {
-    // Each list's choices are made once; their texts live as long as they do.
-    static std::vector<std::string> texts[3];
-    static std::vector<PageChoice> choices[3];
+    // Each list's choices are made once per thread (the pages' thread); their texts live as long as
+    // they do.
+    static thread_local std::vector<std::string> texts[3];
+    static thread_local std::vector<PageChoice> choices[3];
     const int list = flickerless ? 2 : (videoStandard == 0 ? 0 : 1);
     if (choices[list].empty()) {
         const std::vector<int>& values = ShutterList(flickerless, videoStandard);

@@ -15,9 +15,10 @@ constexpr UINT kAutoText = IDS_AUTO_9;
 // The shutter list of the view's video standard: "Auto" (0), then "1/N" for N.
 const std::vector<PageChoice>& shutters(const CSettingsPage& page)
 {
-    static const std::array<std::vector<PageChoice>, 2> lists = [] {
-        // The texts are complete before the choices point into them.
-        static std::array<std::vector<std::string>, 2> texts;
+    static thread_local const std::array<std::vector<PageChoice>, 2> lists = [] {
+        // The thread's own lists (the pages' thread), built at its first use; the texts are complete
+        // before the choices point into them.
+        static thread_local std::array<std::vector<std::string>, 2> texts;
         std::array<std::vector<PageChoice>, 2> out;
         for (int pal = 0; pal < 2; ++pal) {
             const int(&times)[CDomeCamera2Dlg::kShutterPositions] = pal ? kPal : kNtsc;
