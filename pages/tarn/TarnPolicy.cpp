@@ -35,8 +35,6 @@ std::int32_t* CTarnPolicy::Field(CSettingsPage& page, const PageSetting& setting
     const TarnSetting& s = tarnSetting(setting);
     if (s.record)
         return s.record->field ? s.record->field(area->Tarn, -1) : nullptr;
-    if (s.field)
-        return &(area->Tarn.*s.field);
     if (s.indexed && indexInRange(page))
         return &(area->Tarn.*s.indexed)[page.Index()];
     return nullptr;
@@ -61,8 +59,6 @@ bool CTarnPolicy::Upload(CSettingsPage& page, const PageSetting& setting, int va
     CTarnTransfers steps(page.Image());
     if (s.record)
         return steps.Upload(*s.record, -1, value);
-    if (s.up)
-        return (steps.*s.up)(value);
     if (s.indexedUp && indexInRange(page))
         return (steps.*s.indexedUp)(page.Index(), value);
     return true;
@@ -78,8 +74,6 @@ bool CTarnPolicy::Download(CSettingsPage& page, const PageSetting& setting, int&
     bool ok = true;
     if (s.record)
         ok = steps.Download(*s.record, -1, read);
-    else if (s.down)
-        ok = (steps.*s.down)(&read);
     else if (s.indexedDown && indexInRange(page))
         ok = (steps.*s.indexedDown)(page.Index(), &read);
     if (ok)

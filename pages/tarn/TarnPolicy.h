@@ -22,8 +22,6 @@
 //
 //     .at = TARN_SETTING(WhiteBalance)      the record of the register map's row WhiteBalance (a
 //                                           camera key: TARN_SETTING(CameraFixedGain))
-//     .at = TARN_MEMBER(NoiseReductionMode) member, flag TarnFlag::NoiseReductionMode and the
-//                                           steps Upload/DownloadTarnNoiseReductionMode
 //     .at = TARN_INDEXED(InputAlarmType)    element [page index] of an option array, flag
 //                                           TarnFlag::InputAlarmType + index, the CTarnTransfers
 //                                           steps (index, value)
@@ -43,12 +41,9 @@
 struct TarnSetting : PageSetting
 {
     const TarnRecord* record = nullptr;
-    // Without a record: one member, or an array of options (element = the page's index).
-    std::int32_t TARN_SETTINGS_STRUCT::*field = nullptr;
+    // Without a record: an array of options (element = the page's index), or a Select flag alone.
     std::int32_t (TARN_SETTINGS_STRUCT::*indexed)[tarn::kAlarmInputs] = nullptr;
     int flag = -1;
-    bool (CTarnSteps::*up)(int) = nullptr;
-    bool (CTarnSteps::*down)(int*) = nullptr;
     bool (CTarnTransfers::*indexedUp)(int, int) = nullptr;
     bool (CTarnTransfers::*indexedDown)(int, int*) = nullptr;
 };
@@ -57,15 +52,6 @@ static_assert(tarn::kAlarmInputs == tarn::kAlarmOutputs && tarn::kAlarmInputs ==
               "the option arrays share one length");
 
 namespace tarnsetting {
-template <auto Field, int Flag, auto Up, auto Down>
-inline const TarnSetting kPlain = [] {
-    TarnSetting s;
-    s.field = Field;
-    s.flag = Flag;
-    s.up = Up;
-    s.down = Down;
-    return s;
-}();
 template <auto Field, int Flag, auto Up, auto Down>
 inline const TarnSetting kIndexed = [] {
     TarnSetting s;
@@ -78,9 +64,6 @@ inline const TarnSetting kIndexed = [] {
 } // namespace tarnsetting
 
 #define TARN_SETTING(Name) (&kRecordSetting<TarnSetting, tarn::Key::Name, &tarn::Record>)
-#define TARN_MEMBER(Name)                                                                              \
-    (&tarnsetting::kPlain<&TARN_SETTINGS_STRUCT::Name, TarnFlag::Name, &CTarnSteps::UploadTarn##Name,   \
-                          &CTarnSteps::DownloadTarn##Name>)
 #define TARN_INDEXED(Name)                                                                                 \
     (&tarnsetting::kIndexed<&TARN_SETTINGS_STRUCT::Name, TarnFlag::Name, &CTarnTransfers::UploadTarn##Name, \
                             &CTarnTransfers::DownloadTarn##Name>)
