@@ -23,9 +23,11 @@
 #include <QTemporaryDir>
 
 #include <bit>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -81,7 +83,12 @@ int main()
     session.SetCurrentViewOnline(true);
     app.SetConnectionMode(CZentaQVApp::kModeVideoLine);
     side.Connection().Start(app.GetConnectionMode());
-    if (!platform::PollUntil([&] { return side.Connection().IsDeviceReady(2); }, 10, 6000)) {
+    // The connection is waited for in real time, as the tests do: on a loaded machine the fields
+    // may run on while the program is slow to answer, and a wait counted in fields would give up.
+    const auto connectBy = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!side.Connection().IsDeviceReady(2) && std::chrono::steady_clock::now() < connectBy)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!side.Connection().IsDeviceReady(2)) {
         std::printf("the camera did not connect\n");
         return 1;
     }

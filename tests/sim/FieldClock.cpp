@@ -54,6 +54,10 @@ void FieldClock::Field()
             m_changed.wait_for(lock, std::chrono::milliseconds(kReactRealMs),
                                [&] { return m_entries > m_entriesAtNotify && m_waiting >= m_waitingAtField; });
         }
+        // A wait the last field ended has its thread leave it before time goes on (bounded, as
+        // the stall is: a thread that cannot run at all must not stop the fields).
+        m_changed.wait_for(lock, std::chrono::milliseconds(kStallRealMs),
+                           [&] { return m_deadlines.empty() || *m_deadlines.begin() > m_micros; });
         m_generationAtField = m_generation;
         m_waitingAtField = m_waiting;
         m_micros += m_periodMicros.load();
@@ -86,11 +90,18 @@ void FieldClock::wait(DWORD ms, bool endOnNotify)
     ++m_waiting;
     ++m_entries;
     m_changed.notify_all();
+    const auto own = m_deadlines.insert(deadline);
     struct Leave
     {
-        int& waiting;
-        ~Leave() { --waiting; }
-    } leave{m_waiting};
+        FieldClock& clock;
+        std::multiset<unsigned long long>::iterator own;
+        ~Leave()
+        {
+            --clock.m_waiting;
+            clock.m_deadlines.erase(own);
+            clock.m_changed.notify_all();
+        }
+    } leave{*this, own};
     auto lastField = steady_clock::now();
     while (m_micros < deadline && !(endOnNotify && m_generation != generation)) {
         m_changed.wait_for(lock, milliseconds(10));
@@ -98,10 +109,10 @@ void FieldClock::wait(DWORD ms, bool endOnNotify)
             fieldsSeen = m_fields;
             lastField = steady_clock::now();
         } else if (steady_clock::now() - lastField >= milliseconds(kStallRealMs)) {
-            // The fields stand still: this wait moves the time on itself.
-            m_micros.store(std::max(m_micros.load(), deadline));
+            // The fields stand still: this wait moves the time on itself, as far as the nearest
+            // end of a wait (its own at the latest), so no other wait ends late.
+            m_micros.store(std::max(m_micros.load(), *m_deadlines.begin()));
             m_changed.notify_all();
-            return;
         }
     }
 }

@@ -9,9 +9,13 @@
 // first lets the threads that were waiting get back to waiting, as the program reacts within a
 // field on a real line.
 //
+// A field never runs past a wait that has come to its end before that thread has woken: on a
+// loaded machine a woken thread can take milliseconds to run, while the fields take microseconds,
+// and it would see fields a real line would not have run by then.
+//
 // When the fields stand still (the transport stopped, or has not run its first field), a waiting
-// thread moves the time on itself after kStallRealMs of real time without a field, so nothing
-// waits for fields that will never come.
+// thread moves the time on itself after kStallRealMs of real time without a field, to the nearest
+// end of any wait (never past another thread's), so nothing waits for fields that will never come.
 #pragma once
 
 #include "platform/Clock.h"
@@ -21,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace sim {
@@ -67,6 +72,8 @@ private:
     // Threads waiting for the time now, and at the last field.
     int m_waiting = 0;
     int m_waitingAtField = 0;
+    // Where the waits in progress end (field time).
+    std::multiset<unsigned long long> m_deadlines;
     // Waits begun so far, and when the last Notify came.
     unsigned long long m_entries = 0;
     unsigned long long m_entriesAtNotify = 0;

@@ -133,8 +133,16 @@ TEST_F(VideoLineWrites, AWriteTheCameraNeverAnswersFailsAfterTheReplyLimitAndThe
     StartOnOneLineEachWay();
     swallow = true;
     const DWORD before = GetTickCount();
+    // The fields run far faster than real ones, so they stop just short of the bound until the
+    // test has read the time: a test thread the machine is slow to run on after the write has
+    // returned would see fields no real line would have run by then. A write that waits past the
+    // bound still shows: its own wait moves the time on once the fields stand still.
+    std::atomic<bool> looked{false};
+    clock.PaceBy([&] { return looked || clock.TickCount() - before < CAppAdapter::kReplyLimitMs + 80; });
     EXPECT_FALSE(adapter->WriteRegister(kRegister, kGroup, 5));
     const DWORD waited = GetTickCount() - before;
+    looked = true;
+    clock.PaceBy(nullptr);
     EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
     EXPECT_GE(waited, CAppAdapter::kReplyLimitMs);
     EXPECT_LT(waited, CAppAdapter::kReplyLimitMs + 100);  // and not a field longer than it had to
