@@ -2,7 +2,7 @@
 // illuminator is off, on or switched automatically, and its intensity, which is written whatever
 // the illuminator's state. Fields of the camera mode record, fixed-camera binding only.
 #include "pages/camplatform/PlatformPage.h"
-#include "pages/PageFactory.h"
+#include "pages/engine/TablePage.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -19,10 +19,4 @@ const PageRow kRows[] = {
 };
 } // namespace
 
-class CCameraIlluminator : public CPlatformTablePage<IDD_PLATFORM_CONNECTION_PAGES_439, kRows, kPage>
-{
-public:
-    using CPlatformTablePage::CPlatformTablePage;
-};
-
-REGISTER_PAGE_CLASS(CCameraIlluminator);
+REGISTER_TABLE_PAGE(CCameraIlluminator, CPlatformPage, IDD_PLATFORM_CONNECTION_PAGES_439, kPage, kRows);

@@ -39,7 +39,7 @@ int actionPosition(const CSettingsPage& page, int value)
     return page.ChoiceIndex(*row, value);
 }
 
-// The relay row takes the contact row's place by hand (ArrangeGroups); hidden rows keep theirs.
+// Hidden rows keep their places; the relay row stands in the contact row's while that is hidden.
 const PageDescriptor kPage{.title = IDS_ALARM, .closesColumns = true, .keepsPlaces = true};
 // The encoder has no alarm input (it has a page of its own; kept for a view that shows this one),
 // and the recorder's is fixed.
@@ -66,7 +66,7 @@ CCameraQuarnAlarmIO::CCameraQuarnAlarmIO(CWnd* parent, const std::string& name, 
         {.setting = "AlarmOutRelay", .caption = {IDC_PLATFORM_RELAY_CAPTION, IDS_REMOTE}, .kind = PageControl::Pair,
          .control = IDC_PLATFORM_RELAY_OPEN, .control2 = IDC_PLATFORM_RELAY_CLOSED, .select = IDC_PLATFORM_RELAY_SELECT,
          .at = PLATFORM_CAMERA(AlarmOutRelay), .report = ReportAs::Choice, .reportCaption = IDS_REMOTE_2,
-         .shownWhen = kExternal, .reportedWhen = kExternal, .choicesOf = relays},
+         .shownWhen = kExternal, .reportedWhen = kExternal, .standsInFor = IDC_PLATFORM_CONTACT, .choicesOf = relays},
         {.setting = "AlarmInActive", .caption = {IDC_PLATFORM_INPUT_CAPTION, IDS_ALARM_INPUT},
          .kind = PageControl::List, .control = IDC_PLATFORM_INPUT, .choices = {{0, kNone}, {1, kHigh}, {2, kLow}},
          .select = IDC_PLATFORM_INPUT_SELECT, .at = PLATFORM_CAMERA(AlarmInActive), .report = ReportAs::Choice,
@@ -87,32 +87,6 @@ CCameraQuarnAlarmIO::CCameraQuarnAlarmIO(CWnd* parent, const std::string& name, 
 void CCameraQuarnAlarmIO::ArrangeGroups()
 {
     EnableControl(IDC_PLATFORM_INPUT_CAPTION, !recorder(*this));
-    // Without a contact the relay row stands in the contact row's place; with one it goes back
-    // below it, to its template place (taken before the first move).
-    const bool contact = hasContact(*this);
-    for (UINT id : {UINT(IDC_PLATFORM_RELAY_CAPTION), UINT(IDC_PLATFORM_RELAY_OPEN), UINT(IDC_PLATFORM_RELAY_CLOSED),
-        UINT(IDC_PLATFORM_RELAY_SELECT)}) {
-        const CRect home = HomeRect(id);
-        if (contact)
-            MoveControl(id, home);
-    }
-    if (!contact)
-        moveRelayRowUp();
-}
-
-void CCameraQuarnAlarmIO::moveRelayRowUp()
-{
-    const CRect caption = ControlRect(IDC_PLATFORM_CONTACT_CAPTION);
-    const CRect list = ControlRect(IDC_PLATFORM_CONTACT);
-    const CRect box = ControlRect(IDC_PLATFORM_CONTACT_SELECT);
-    MoveControl(IDC_PLATFORM_RELAY_CAPTION, caption);
-    MoveControl(IDC_PLATFORM_RELAY_SELECT, box);
-    // The buttons keep their own height: their top comes to the list's top.
-    for (UINT id : {UINT(IDC_PLATFORM_RELAY_OPEN), UINT(IDC_PLATFORM_RELAY_CLOSED)}) {
-        CRect r = ControlRect(id);
-        r.OffsetRect(0, list.top - r.top);
-        MoveControl(id, r);
-    }
 }
 
 void CCameraQuarnAlarmIO::ReadFromDevice()

@@ -23,6 +23,5 @@ protected:
     void ReadFromDevice() override;
 
 private:
-    void moveRelayRowUp();
     const PageRow& row(UINT control) const { return *RowOf(control); }
 };

@@ -7,7 +7,7 @@
 // the value the list item stands for (a type-10 camera knows the third choice as 3: its step
 // translates on the wire, the page never does).
 #include "pages/camplatform/PlatformPage.h"
-#include "pages/PageFactory.h"
+#include "pages/engine/TablePage.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -92,10 +92,4 @@ const PageRow kRows[] = {
 };
 } // namespace
 
-class CCameraQuarnEnhance : public CPlatformTablePage<IDD_PLATFORM_MODE_PAGES_423, kRows, kPage>
-{
-public:
-    using CPlatformTablePage::CPlatformTablePage;
-};
-
-REGISTER_PAGE_CLASS(CCameraQuarnEnhance);
+REGISTER_TABLE_PAGE(CCameraQuarnEnhance, CPlatformPage, IDD_PLATFORM_MODE_PAGES_423, kPage, kRows);

@@ -27,15 +27,13 @@ constexpr UINT kCopyQuestion = IDS_DO_YOU_WANT_TO_COPY_THE_SETTINGS_OF, kCopyTar
 constexpr UINT kYesText = IDS_YES;
 // The camera answers the reset before it has settled its mode: the read-back waits this long.
 constexpr DWORD kResetSettleMs = 500;
-// Select flags of the current-mode number (mode independent).
-constexpr int kCameraCurrentModeSelect = 457;
-
 // "Mode 1" to "Mode 6": the stored modes' titles, the list items of both mode lists.
 constexpr UINT kModeTitles[] = {132, 133, 134, 2524, 2525, 2526};
 const std::vector<PageChoice> kModeChoices = {{1, IDS_MODE_1_2}, {2, IDS_MODE_2_2}, {3, IDS_MODE_3_2}, {4, IDS_MODE_4},
     {5, IDS_MODE_5}, {6, IDS_MODE_6}};
 
 const PageRule kOnline{.test = [](const CSettingsPage& page) { return page.Online(); }};
+const PageRule kOffline{.test = [](const CSettingsPage& page) { return !page.Online(); }};
 
 // The settings of a mode an online restore of a Melos/Brask camera writes, in this order.
 using Key = calyx::Key;
@@ -47,9 +45,11 @@ constexpr Key kRestored[] = {Key::ALCLevel, Key::PeakAverage, Key::ALCSpeed, Key
     Key::AutoRedPaint, Key::AutoBluePaint, Key::HoldRedPaint, Key::HoldBluePaint, Key::Saturation, Key::VMDMode};
 
 // The page opens its mode's group: the mode's title first. The online page (mode 0) is the
-// camera's current mode and is titled as the first one.
+// camera's current mode and is titled as the first one. Neither the current mode nor the restore
+// has a Select box.
 const PageDescriptor kPage{.title = IDS_MODE,
-                          .groupText = [](const CSettingsPage& page) { const int mode = page.Index(); return LoadStringById((mode >= 1 && mode <= 6) ? kModeTitles[mode - 1] : kModeTitles[0]); }};
+                          .groupText = [](const CSettingsPage& page) { const int mode = page.Index(); return LoadStringById((mode >= 1 && mode <= 6) ? kModeTitles[mode - 1] : kModeTitles[0]); },
+                          .unusedControls = {IDC_PLATFORM_QUARN_MODE_MODE_SELECT, IDC_PLATFORM_RESTORE_SELECT}};
 
 } // namespace
 
@@ -65,16 +65,14 @@ CCameraQuarnMode::CCameraQuarnMode(CWnd* parent, const std::string& name, int re
         // mode the page reads that mode's name.
         {.setting = "Mode", .caption = {IDC_PLATFORM_QUARN_MODE_MODE_CAPTION, IDS_CAMERA_MODE},
          .kind = PageControl::List, .control = IDC_PLATFORM_MODE_LIST, .choices = kModeChoices,
-         .select = IDC_PLATFORM_QUARN_MODE_MODE_SELECT, .report = ReportAs::Nothing, .enabledWhen = kOnline,
-         .rereadsOnChange = true},
+         .report = ReportAs::Nothing, .shownWhen = kOnline, .rereadsOnChange = true},
         {.setting = "CopyMode", .caption = {IDC_PLATFORM_COPY_CAPTION, IDS_COPY_ACTIVE_MODE}, .kind = PageControl::List,
          .control = IDC_PLATFORM_COPY_LIST, .choices = kModeChoices, .select = IDC_PLATFORM_COPY_SELECT,
          .report = ReportAs::Nothing, .shownWhen = kOnline},
-        // Offline the restore stands directly under the name, where the Camera Mode row is authored.
-        {.caption = {IDC_PLATFORM_RESTORE_CAPTION, IDS_RESTORE_MODE_DEFAULTS_2}, .select = IDC_PLATFORM_RESTORE_SELECT,
-         .report = ReportAs::Nothing, .extras = {IDC_PLATFORM_RESTORE},
-         .shownWhen = {.test = [](const CSettingsPage& page) { return !page.Online(); }},
-         .sharesPlaceWith = IDC_PLATFORM_MODE_LIST},
+        // Offline the restore stands directly under the name, where the Camera Mode row is authored
+        // (the button, in its own size, at the list's corner).
+        {.caption = {IDC_PLATFORM_RESTORE_CAPTION, IDS_RESTORE_MODE_DEFAULTS_2}, .report = ReportAs::Nothing,
+         .extras = {IDC_PLATFORM_RESTORE}, .shownWhen = kOffline, .standsInFor = IDC_PLATFORM_MODE_LIST},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
@@ -111,8 +109,6 @@ BYTE* CCameraQuarnMode::SelectByteOf(const PageRow& r)
     int index = -1;
     if (r.select == IDC_PLATFORM_NAME_SELECT)
         index = calyx ? PlexaSelect::ModeFlag(m, PlexaSelect::ModeId) : CameraSelect::ModeFlag(m, CameraSelect::ModeId);
-    else if (r.select == IDC_PLATFORM_QUARN_MODE_MODE_SELECT)
-        index = calyx ? PlexaSelect::CurrentMode : kCameraCurrentModeSelect;
     else if (r.select == IDC_PLATFORM_COPY_SELECT)
         index = calyx ? PlexaSelect::ModeFlag(m, PlexaSelect::CopyMode) : CameraSelect::ModeFlag(m, CameraSelect::CopyMode);
     return (index >= 0 && index < kConfigSelectFlagCount) ? &flags[index] : nullptr;
@@ -157,21 +153,7 @@ void CCameraQuarnMode::showName()
     edit->Ctrl()->SetText(devicetext::Show(field, kNameLength));
 }
 
-void CCameraQuarnMode::ArrangeGroups()
-{
-    showName();
-    // Neither the current mode nor the restore has a Select box of its own.
-    ShowControl(IDC_PLATFORM_QUARN_MODE_MODE_SELECT, false);
-    ShowControl(IDC_PLATFORM_RESTORE_SELECT, false);
-    if (Online())
-        return;
-    // The button keeps its own size at the list's corner (moved by its row's offset alone, it may
-    // stand a pixel off the list).
-    const CRect list = ControlRect(IDC_PLATFORM_MODE_LIST);
-    const CRect button = ControlRect(IDC_PLATFORM_RESTORE);
-    MoveControl(IDC_PLATFORM_RESTORE,
-        CRect(list.left, list.top, list.left + button.Width(), list.top + button.Height()));
-}
+void CCameraQuarnMode::ArrangeGroups() { showName(); }
 
 // ---- Changes -----------------------------------------------------------------------------------------------
 

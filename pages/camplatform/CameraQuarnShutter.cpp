@@ -139,22 +139,14 @@ void CCameraQuarnShutter::readLiveValues()
     // A failed read leaves the value as it was.
     if (CalyxBinding()) {
         CCalyxSteps steps(Image());
-        int v = m_nActualShutter;
-        if (steps.DownloadCalyxActualShutter(&v, ModeIndex()))
-            m_nActualShutter = v;
-        v = m_nActualAGC;
-        if (steps.DownloadCalyxActualAGC(&v, ModeIndex()))
-            m_nActualAGC = v;
+        ReadInto(m_nActualShutter, [&](int& v) { return steps.DownloadCalyxActualShutter(&v, ModeIndex()); });
+        ReadInto(m_nActualAGC, [&](int& v) { return steps.DownloadCalyxActualAGC(&v, ModeIndex()); });
         return;
     }
     CCameraSteps steps(Image());
     CAMERA_SETTINGS_STRUCT& camera = *Camera();
-    int v = camera.ActualShutter;
-    if (steps.DownloadCameraActualShutter(v))
-        camera.ActualShutter = v;
-    v = camera.ActualAGC;
-    if (steps.DownloadCameraActualAGC(v))
-        camera.ActualAGC = v;
+    ReadInto(camera.ActualShutter, [&](int& v) { return steps.DownloadCameraActualShutter(v); });
+    ReadInto(camera.ActualAGC, [&](int& v) { return steps.DownloadCameraActualAGC(v); });
     m_nActualShutter = camera.ActualShutter;
     m_nActualAGC = camera.ActualAGC;
 }

@@ -9,7 +9,7 @@
 //
 // No page tree places this page; it is registered so that a tree can.
 #include "pages/camplatform/PlatformPage.h"
-#include "pages/PageFactory.h"
+#include "pages/engine/TablePage.h"
 #include "resources/ResourceIds.h"
 
 #include <cstddef>
@@ -51,10 +51,4 @@ const PageRow kRows[] = {
 const PageDescriptor kPage{.title = IDS_SPECIAL_VIDEO_MENU, .opensColumns = false, .closesColumns = true};
 } // namespace
 
-class CCameraQuarnSpecialVideo : public CPlatformTablePage<IDD_PLATFORM_SPECIAL_VIDEO_PAGE_429, kRows, kPage>
-{
-public:
-    using CPlatformTablePage::CPlatformTablePage;
-};
-
-REGISTER_PAGE_CLASS(CCameraQuarnSpecialVideo);
+REGISTER_TABLE_PAGE(CCameraQuarnSpecialVideo, CPlatformPage, IDD_PLATFORM_SPECIAL_VIDEO_PAGE_429, kPage, kRows);

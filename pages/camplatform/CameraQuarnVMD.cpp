@@ -34,6 +34,10 @@ bool fourAreas(const CSettingsPage& page) { return static_cast<const CCameraQuar
 const PageRule kSensitivityShown{.test = [](const CSettingsPage& page) { return page.Online() || fourAreas(page); }};
 const PageRule kLevelShown{.test = [](const CSettingsPage& page) { return page.Online() && !fourAreas(page); }};
 const PageRule kOffline{.test = [](const CSettingsPage& page) { return !page.Online(); }};
+// The VMD modes of a camera mode, or the four-area cameras' area states.
+const std::vector<PageChoice> kModes = {{0, kOffText}, {1, kSilentText}, {2, kOsdText}};
+const std::vector<PageChoice> kAreaStates = {{0, kOffText}, {2, kSilentText}, {3, kOsdText}};
+const std::vector<PageChoice>& modeChoices(const CSettingsPage& page) { return fourAreas(page) ? kAreaStates : kModes; }
 } // namespace
 
 CCameraQuarnVMD::CCameraQuarnVMD(CWnd* parent, const std::string& name, int resourceId)
@@ -43,11 +47,10 @@ CCameraQuarnVMD::CCameraQuarnVMD(CWnd* parent, const std::string& name, int reso
                        {[this] { return padBinding(); }, [this] { return 2001 + m_nArea; }, [] { return 3; }})
 {
     static const PageRow kRows[] = {
-        // The VMD mode of the camera mode, or the chosen area's state (FieldOf, ChoicesOf).
+        // The VMD mode of the camera mode, or the chosen area's state (FieldOf).
         {.setting = "VMDMode", .caption = {IDC_PLATFORM_QUARN_VMD_MODE_CAPTION, IDS_VMD_4}, .kind = PageControl::List,
-         .control = IDC_PLATFORM_MODE,
-         .choices = {{0, kOffText}, {1, kSilentText}, {2, kOsdText}}, .select = IDC_PLATFORM_QUARN_VMD_MODE_SELECT,
-         .at = PLATFORM_MODE(VMDMode), .report = ReportAs::Nothing},
+         .control = IDC_PLATFORM_MODE, .select = IDC_PLATFORM_QUARN_VMD_MODE_SELECT, .at = PLATFORM_MODE(VMDMode),
+         .report = ReportAs::Nothing, .choicesOf = modeChoices},
         // The first area's sensitivity: one value per camera mode.
         {.setting = "VMDAreaSensitivity", .caption = {IDC_PLATFORM_SENSITIVITY_CAPTION, IDS_SENSITIVITY_2},
          .kind = PageControl::Slider,
@@ -93,14 +96,6 @@ CCameraQuarnVMD::Binding CCameraQuarnVMD::padBinding() const
     if (!View())
         return Binding::None;
     return CalyxBinding() ? Binding::Calyx : Binding::Camera;
-}
-
-const std::vector<PageChoice>& CCameraQuarnVMD::ChoicesOf(const PageRow& row) const
-{
-    static const std::vector<PageChoice> kAreaStates = {{0, kOffText}, {2, kSilentText}, {3, kOsdText}};
-    if (row.control == IDC_PLATFORM_MODE && FourAreas())
-        return kAreaStates;
-    return row.choices;
 }
 
 std::int32_t* CCameraQuarnVMD::FieldOf(const PageRow& row)
@@ -370,36 +365,25 @@ void CCameraQuarnVMD::ReadFromDevice()
     if (CalyxBinding()) {
         CCalyxSteps steps(Image());
         PlexaModeRecord& r = Plexa()->Mode[m];
-        int v = r.VMDMode;
-        if (steps.DownloadCalyxVMDMode(&v, m))
-            r.VMDMode = v;
-        v = r.VMDSensitivity[0];
-        if (steps.DownloadCalyxVMDSensitivity(0, &v, m))
-            r.VMDSensitivity[0] = v;
+        ReadInto(r.VMDMode, [&](int& v) { return steps.DownloadCalyxVMDMode(&v, m); });
+        ReadInto(r.VMDSensitivity[0], [&](int& v) { return steps.DownloadCalyxVMDSensitivity(0, &v, m); });
         readText(r.OSDAlarmText, int(sizeof r.OSDAlarmText),
                  [&](char* b, int n) { return steps.DownloadCalyxOSDAlarmText(0, b, m, n); });
         return;
     }
     CCameraSteps steps(Image());
     CAMERA_MODE_STRUCT& r = Camera()->Mode[m];
-    if (FourAreas()) {
-        for (int area = 0; area < kCameraMotionAreas; ++area) {
-            int v = r.VMDAreaState[area];
-            if (steps.DownloadCameraVMDAreaState(m, area, v))
-                r.VMDAreaState[area] = v;
-            readText(r.OSDAlarmText[area], int(sizeof r.OSDAlarmText[area]),
-                     [&](char* b, int n) { return steps.DownloadCameraOSDAlarmText(m, area, b, n); });
-        }
-    } else {
-        int v = r.VMDMode;
-        if (steps.DownloadCameraVMDMode(m, v))
-            r.VMDMode = v;
-        readText(r.OSDAlarmText[0], int(sizeof r.OSDAlarmText[0]),
-                 [&](char* b, int n) { return steps.DownloadCameraOSDAlarmText(m, 0, b, n); });
+    // The four-area cameras: every area's state and text; the others: the VMD mode and one text.
+    const int areas = FourAreas() ? kCameraMotionAreas : 1;
+    for (int area = 0; area < areas; ++area) {
+        if (FourAreas())
+            ReadInto(r.VMDAreaState[area], [&](int& v) { return steps.DownloadCameraVMDAreaState(m, area, v); });
+        else
+            ReadInto(r.VMDMode, [&](int& v) { return steps.DownloadCameraVMDMode(m, v); });
+        readText(r.OSDAlarmText[area], int(sizeof r.OSDAlarmText[area]),
+                 [&](char* b, int n) { return steps.DownloadCameraOSDAlarmText(m, area, b, n); });
     }
-    int v = r.VMDSensitivity[0];
-    if (steps.DownloadCameraVMDSensitivity(m, 0, v))
-        r.VMDSensitivity[0] = v;
+    ReadInto(r.VMDSensitivity[0], [&](int& v) { return steps.DownloadCameraVMDSensitivity(m, 0, v); });
 }
 
 void CCameraQuarnVMD::PollLiveValues()

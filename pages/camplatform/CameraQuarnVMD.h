@@ -41,7 +41,6 @@ public:
     int Level();
 
 protected:
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
     std::int32_t* FieldOf(const PageRow& row) override;
     BYTE* SelectByteOf(const PageRow& row) override;
     bool UploadRow(const PageRow& row, int value) override;

@@ -2,7 +2,7 @@
 // picture (off, horizontally, vertically or both). The setting is mode-independent and always goes
 // through the fixed-camera binding.
 #include "pages/camplatform/PlatformPage.h"
-#include "pages/PageFactory.h"
+#include "pages/engine/TablePage.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -17,10 +17,4 @@ const PageRow kRows[] = {
 };
 } // namespace
 
-class CImageFlipDlg : public CPlatformTablePage<IDD_PLATFORM_PAGES_2816, kRows, kPage>
-{
-public:
-    using CPlatformTablePage::CPlatformTablePage;
-};
-
-REGISTER_PAGE_CLASS(CImageFlipDlg);
+REGISTER_TABLE_PAGE(CImageFlipDlg, CPlatformPage, IDD_PLATFORM_PAGES_2816, kPage, kRows);

@@ -2,7 +2,7 @@
 // filter and the camera buttons, three On/Off rows of the Plexa common part, Calyx binding only.
 // The heater's buttons read "Auto" and "Off"; its report line says "On" or "Off".
 #include "pages/camplatform/PlatformPage.h"
-#include "pages/PageFactory.h"
+#include "pages/engine/TablePage.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -31,10 +31,4 @@ const PageRow kRows[] = {
 };
 } // namespace
 
-class CMelosBraskConnection : public CPlatformTablePage<IDD_PLATFORM_CONNECTION_PAGES_437, kRows, kPage>
-{
-public:
-    using CPlatformTablePage::CPlatformTablePage;
-};
-
-REGISTER_PAGE_CLASS(CMelosBraskConnection);
+REGISTER_TABLE_PAGE(CMelosBraskConnection, CPlatformPage, IDD_PLATFORM_CONNECTION_PAGES_437, kPage, kRows);

@@ -126,6 +126,17 @@ protected:
     void DownloadSetting(const PageSetting* setting);
 };
 
+// Reads a value into its field: a read that fails leaves the field as it was.
+template <class Read>
+bool ReadInto(std::int32_t& field, Read read)
+{
+    int value = field;
+    if (!read(value))
+        return false;
+    field = value;
+    return true;
+}
+
 // Tests of row rules: the view's model is of the Rux 5085 family (its own lists and limits), or not.
 bool RuxModel(const CSettingsPage& page);
 bool NotRuxModel(const CSettingsPage& page);
@@ -139,21 +150,4 @@ public:
 
 protected:
     void OnLookup(const PageRow& row) override;
-};
-
-// A page that is only its rows and its descriptor, on its template: the page's class (in its .cpp)
-// derives from CPlatformTablePage<IDD_PLATFORM_PAGES_2816, kRows, kPage> and takes its
-// constructor, and the .cpp registers it.
-template <int Template, const auto& Rows, const PageDescriptor& Descriptor, class Base = CPlatformPage>
-class CPlatformTablePage : public Base
-{
-public:
-    static constexpr int kTemplate = Template;
-
-    CPlatformTablePage(CWnd* parent, const std::string& name, int resourceId = kTemplate)
-        : Base(parent, name, resourceId)
-    {
-        this->SetRows(Rows);
-        this->SetDescriptor(Descriptor);
-    }
 };

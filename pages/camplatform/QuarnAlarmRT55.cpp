@@ -2,7 +2,7 @@
 // external device drives it, the remote state of its relay. The report names the output source
 // alone.
 #include "pages/camplatform/PlatformPage.h"
-#include "pages/PageFactory.h"
+#include "pages/engine/TablePage.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -22,10 +22,4 @@ const PageRow kRows[] = {
 };
 } // namespace
 
-class CQuarnAlarmRT55 : public CPlatformTablePage<IDD_PLATFORM_ALARM_INSTALLER_PAGES_444, kRows, kPage>
-{
-public:
-    using CPlatformTablePage::CPlatformTablePage;
-};
-
-REGISTER_PAGE_CLASS(CQuarnAlarmRT55);
+REGISTER_TABLE_PAGE(CQuarnAlarmRT55, CPlatformPage, IDD_PLATFORM_ALARM_INSTALLER_PAGES_444, kPage, kRows);

@@ -2,7 +2,7 @@
 // Windows primary language identifiers, which the camera keeps; the Rux 5085 family lists its own
 // seven languages.
 #include "pages/camplatform/PlatformPage.h"
-#include "pages/PageFactory.h"
+#include "pages/engine/TablePage.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -28,11 +28,4 @@ const PageRow kRows[] = {
 };
 } // namespace
 
-class CQuarnBraskLanguage
-    : public CPlatformTablePage<IDD_PLATFORM_ALARM_INSTALLER_PAGES_436, kRows, kPage, CPlatformCommonPage>
-{
-public:
-    using CPlatformTablePage::CPlatformTablePage;
-};
-
-REGISTER_PAGE_CLASS(CQuarnBraskLanguage);
+REGISTER_TABLE_PAGE(CQuarnBraskLanguage, CPlatformCommonPage, IDD_PLATFORM_ALARM_INSTALLER_PAGES_436, kPage, kRows);

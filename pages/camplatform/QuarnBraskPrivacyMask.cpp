@@ -301,13 +301,8 @@ bool CQuarnBraskPrivacyMask::readShownMask(bool stopAtFailure)
     bool ok = true;
     // A read that fails leaves its value as it was.
     auto read = [&](std::int32_t& field, bool (CCameraSteps::*down)(int, int&)) {
-        int v = field;
-        if (ok || !stopAtFailure) {
-            if ((steps.*down)(m, v))
-                field = v;
-            else
-                ok = false;
-        }
+        if ((ok || !stopAtFailure) && !ReadInto(field, [&](int& v) { return (steps.*down)(m, v); }))
+            ok = false;
     };
     read(c.PrivacyZonePatternsArea[m], &CCameraSteps::DownloadCameraPrivacyZonePatternsAreaAt);
     read(c.PrivacyMosaic[m], &CCameraSteps::DownloadCameraPrivacyMosaicAt);
@@ -345,25 +340,15 @@ void CQuarnBraskPrivacyMask::ReadFromDevice()
     } else if (binding == Binding::Camera) {
         CCameraSteps steps(Image());
         CAMERA_SETTINGS_STRUCT& c = *Camera();
-        int v = c.PrivacyZonePatterns;
-        if (steps.DownloadCameraPrivacyZonePatterns(v))
-            c.PrivacyZonePatterns = v;
-        for (int mask = 0; mask < kCalyxPrivacyMasks; ++mask) {
-            v = c.PrivacyMask[mask];
-            if (steps.DownloadCameraPrivacyMaskAt(mask, v))
-                c.PrivacyMask[mask] = v;
-        }
+        ReadInto(c.PrivacyZonePatterns, [&](int& v) { return steps.DownloadCameraPrivacyZonePatterns(v); });
+        for (int mask = 0; mask < kCalyxPrivacyMasks; ++mask)
+            ReadInto(c.PrivacyMask[mask], [&](int& v) { return steps.DownloadCameraPrivacyMaskAt(mask, v); });
     } else if (binding == Binding::Calyx) {
         CCalyxSteps steps(Image());
         PlexaCommon& c = Plexa()->Common;
-        int v = c.PrivacyZonePatterns;
-        if (steps.DownloadCalyxPrivacyZonePatterns(&v))
-            c.PrivacyZonePatterns = v;
-        for (int mask = 0; mask < kCalyxPrivacyMasks; ++mask) {
-            v = c.PrivacyMask[mask];
-            if (steps.DownloadCalyxPrivacyMask(&v, mask))
-                c.PrivacyMask[mask] = v;
-        }
+        ReadInto(c.PrivacyZonePatterns, [&](int& v) { return steps.DownloadCalyxPrivacyZonePatterns(&v); });
+        for (int mask = 0; mask < kCalyxPrivacyMasks; ++mask)
+            ReadInto(c.PrivacyMask[mask], [&](int& v) { return steps.DownloadCalyxPrivacyMask(&v, mask); });
     }
 }
 

@@ -153,6 +153,8 @@ struct PageDescriptor
     std::vector<UINT> readOrder{};
     // Every row's report line whatever the model's table says (no line rule).
     bool linesWithoutRule = false;
+    // Controls of the template the page never shows (hidden whenever the page is laid out).
+    std::vector<UINT> unusedControls{};
 };
 
 struct PageRange
@@ -207,6 +209,12 @@ struct PageRow
     // Hidden by its shownWhen, the row leaves its place empty and the rows below stay where they
     // are: a place other controls of the page take then (a key pad shown where the row is not).
     bool keepsPlace = false;
+    // The value control of another row whose place this row takes while that row is not shown
+    // (both may show: then each stands at its own place). Each control of this row stands at the
+    // top-left of its counterpart, keeping its own size (caption on caption, value on value,
+    // Select box on Select box; a second button beside the first); a row without a value control
+    // puts its first further control on the other's value control (a button where a list is).
+    UINT standsInFor = 0;
     // Whether the row belongs to the page for this device (empty: always). A row that does not has
     // its controls hidden, no Select box, no re-read and no report line (as RowApplies says).
     PageRule appliesWhen{};

@@ -115,7 +115,7 @@ void CSettingsPage::SetRows(std::span<const PageRow> rows)
 {
     m_rows = rows;
     m_bRowRules = std::any_of(rows.begin(), rows.end(), [](const PageRow& row) {
-        return !row.shownWhen.Empty() || !row.enabledWhen.Empty() || row.sharesPlaceWith != 0;
+        return !row.shownWhen.Empty() || !row.enabledWhen.Empty() || row.sharesPlaceWith != 0 || row.standsInFor != 0;
     });
 }
 
@@ -551,6 +551,8 @@ void CSettingsPage::UpdateControlLayout()
         ShowValue(row);
     }
     showSelectColumn();
+    for (UINT id : m_pDescriptor->unusedControls)
+        ShowControl(id, false);
     layRows();
     ArrangeGroups();
 }
@@ -583,25 +585,38 @@ void CSettingsPage::layRows()
         if (!row.enabledWhen.Empty())
             EnableRow(row, RuleHolds(row.enabledWhen) && !(Found(row) && State(row) == 0));
     }
-    if (m_pDescriptor->keepsPlaces)
-        return;
-
+    // The row whose place a row takes now (sharing it, or standing in for a row not shown).
+    auto hostOf = [&](const PageRow& row) -> const PageRow* {
+        const PageRow* other = row.sharesPlaceWith ? RowOf(row.sharesPlaceWith)
+                               : row.standsInFor   ? RowOf(row.standsInFor)
+                                                   : nullptr;
+        if (!other || other == &row || (!row.sharesPlaceWith && shown[indexOf(*other)]))
+            return nullptr;
+        return other;
+    };
     // Every row a group of its controls at their template places; a row that takes another's place
-    // joins that row's group at the other's places.
-    auto idsOf = [](const PageRow& row) {
+    // stands at the other's places.
+    auto idsOf = [](const PageRow& row, bool valueFromExtras) {
         std::vector<UINT> ids = {row.caption.control, row.control, row.control2, row.select};
-        ids.insert(ids.end(), row.extras.begin(), row.extras.end());
+        auto extra = row.extras.begin();
+        if (valueFromExtras && !row.control && extra != row.extras.end())
+            ids[1] = *extra++;
+        ids.insert(ids.end(), extra, row.extras.end());
         return ids;
     };
     std::vector<PlacedGroup> groups(m_rows.size());
     std::vector<UINT> seen;
     for (const PageRow& row : m_rows) {
+        if (m_pDescriptor->keepsPlaces && !row.standsInFor)
+            continue;  // stays where it is
         PlacedGroup& g = groups[indexOf(row)];
         g.shown = shown[indexOf(row)] != 0;
         g.keepsPlace = row.keepsPlace;
-        const PageRow* other = row.sharesPlaceWith ? RowOf(row.sharesPlaceWith) : nullptr;
-        const std::vector<UINT> ids = idsOf(row);
-        const std::vector<UINT> places = other && other != &row ? idsOf(*other) : ids;
+        const PageRow* other = hostOf(row);
+        // A row standing in keeps its controls' sizes; one sharing a place takes the other's.
+        const bool ownSize = other && !row.sharesPlaceWith;
+        const std::vector<UINT> ids = idsOf(row, ownSize);
+        const std::vector<UINT> places = other ? idsOf(*other, false) : ids;
         int dy = 0;  // a control without a counterpart keeps its distance to the row's first one
         bool haveDy = false;
         for (size_t k = 0; k < ids.size(); ++k) {
@@ -611,20 +626,29 @@ void CSettingsPage::layRows()
             CRect home = homeRect(ids[k]);
             if (k < places.size() && places[k] && places[k] != ids[k]) {
                 const CRect place = homeRect(places[k]);
-                if (!haveDy) {
+                // Standing in, a control without a counterpart follows the one before it.
+                if (!haveDy || ownSize)
                     dy = place.top - home.top;
-                    haveDy = true;
-                }
-                home = place;
-            } else if (other && other != &row) {
+                haveDy = true;
+                home = ownSize ? CRect(place.TopLeft(), home.Size()) : place;
+            } else if (other) {
                 home.OffsetRect(0, dy);
             }
             g.controls.push_back({ids[k], home});
         }
     }
+    if (m_pDescriptor->keepsPlaces) {
+        // The rows keep their places; a row standing in for another goes to its place and back.
+        for (const PageRow& row : m_rows)
+            if (row.standsInFor && RowApplies(row))
+                for (const Placed& p : groups[indexOf(row)].controls)
+                    if (ControlRect(p.id) != p.home)
+                        MoveControl(p.id, p.home);
+        return;
+    }
     for (const PageRow& row : m_rows) {
-        const PageRow* other = row.sharesPlaceWith ? RowOf(row.sharesPlaceWith) : nullptr;
-        if (!other || other == &row)
+        const PageRow* other = hostOf(row);
+        if (!other)
             continue;
         PlacedGroup& mine = groups[indexOf(row)];
         PlacedGroup& theirs = groups[indexOf(*other)];

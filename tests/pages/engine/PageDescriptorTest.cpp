@@ -362,6 +362,69 @@ TEST_F(PageAsData, AHiddenRowThatKeepsItsPlaceLeavesTheRowsBelowWhereTheyAre)
     }
 }
 
+// A row that stands in for another: while the other row is hidden it stands at the other's place,
+// each control at its counterpart's top-left in its own size (the second button beside the first;
+// a row without a value control puts its first further control where the other's value is), and
+// while the other shows it is back at its own place, on a page whose rows keep their places and on
+// one whose rows close their gaps. A template control the descriptor names unused never shows.
+TEST_F(PageAsData, ARowStandsInAHiddenRowsPlaceInItsOwnSizeAndGoesBackWhenItShows)
+{
+    // The level unless mode 0, the delay in modes 1 and 2; the IR buttons stand in for the delay
+    // list, the burst's On button for the level slider.
+    static const PageRow kRows[] = {
+        kRuleRows[0],
+        {.setting = "Level", .caption = {IDC_FIXED_DAY_NIGHT_LEVEL_CAPTION, 444}, .kind = PageControl::Slider,
+         .control = IDC_FIXED_DAY_NIGHT_LEVEL, .range = {-15, 15}, .select = IDC_FIXED_DAY_NIGHT_LEVEL_SELECT,
+         .at = &kSlot[1], .shownWhen = {.setting = "Mode", .values = {0}, .negate = true}},
+        {.setting = "Delay", .caption = {IDC_FIXED_DELAY_CAPTION, 2706}, .kind = PageControl::List,
+         .control = IDC_FIXED_DELAY, .choices = {{0, 0, "0 s"}, {1, 0, "1 s"}}, .select = IDC_FIXED_DELAY_SELECT,
+         .at = &kSlot[2], .shownWhen = {.setting = "Mode", .values = {1, 2}}},
+        {.setting = "IR", .caption = {IDC_FIXED_IR_CAPTION, 448}, .kind = PageControl::Pair,
+         .control = IDC_FIXED_ENHANCED, .control2 = IDC_FIXED_NORMAL, .choices = {{1, 450}, {0, 449}},
+         .select = IDC_FIXED_IR_SELECT, .at = &kSlot[4], .standsInFor = IDC_FIXED_DELAY},
+        {.caption = {IDC_FIXED_BURST_CAPTION, 2000}, .report = ReportAs::Nothing, .extras = {IDC_FIXED_BURST_ON},
+         .shownWhen = {.setting = "Mode", .values = {0}}, .standsInFor = IDC_FIXED_DAY_NIGHT_LEVEL},
+    };
+    static const PageDescriptor kKept{.title = 440, .keepsPlaces = true, .unusedControls = {IDC_FIXED_PRIORITY_SELECT}};
+    static const PageDescriptor kStacked{.title = 440, .unusedControls = {IDC_FIXED_PRIORITY_SELECT}};
+    const UINT kIr[] = {IDC_FIXED_IR_CAPTION, IDC_FIXED_ENHANCED, IDC_FIXED_NORMAL, IDC_FIXED_IR_SELECT};
+    for (const PageDescriptor* descriptor : {&kKept, &kStacked}) {
+        SCOPED_TRACE(descriptor == &kKept ? "rows keep their places" : "rows close their gaps");
+        g_values[0] = 1;
+        DescribedPage page(&host, *descriptor, kRows);
+        ASSERT_TRUE(Show(page, kTemplate, host));
+        EXPECT_FALSE(IsShown(page, IDC_FIXED_PRIORITY_SELECT)) << "unused";
+        // Mode 1: the delay shows and the IR row stands at its own place.
+        std::vector<CRect> homes;
+        for (UINT id : kIr)
+            homes.push_back(rectOf(page, id));
+        const CRect burst = rectOf(page, IDC_FIXED_BURST_ON);
+        const CRect list = rectOf(page, IDC_FIXED_DELAY), slider = rectOf(page, IDC_FIXED_DAY_NIGHT_LEVEL);
+
+        // Mode 0: the delay and the level go; the IR row and the burst stand in their places.
+        ChooseListItem(page, IDC_FIXED_DAY_NIGHT_MODE, 0);
+        EXPECT_FALSE(IsShown(page, IDC_FIXED_DELAY));
+        EXPECT_TRUE(IsShown(page, IDC_FIXED_ENHANCED));
+        EXPECT_EQ(rectOf(page, IDC_FIXED_IR_CAPTION), rectOf(page, IDC_FIXED_DELAY_CAPTION));
+        EXPECT_EQ(rectOf(page, IDC_FIXED_IR_SELECT), rectOf(page, IDC_FIXED_DELAY_SELECT));
+        const CRect enhanced = rectOf(page, IDC_FIXED_ENHANCED), normal = rectOf(page, IDC_FIXED_NORMAL);
+        EXPECT_EQ(enhanced.TopLeft(), list.TopLeft()) << "the value on the value";
+        EXPECT_EQ(enhanced.Size(), homes[1].Size()) << "in its own size";
+        EXPECT_EQ(normal, CRect(homes[2].left, list.top, homes[2].right, list.top + homes[2].Height()))
+            << "the second button beside the first";
+        EXPECT_TRUE(IsShown(page, IDC_FIXED_BURST_ON));
+        EXPECT_EQ(rectOf(page, IDC_FIXED_BURST_ON), CRect(slider.TopLeft(), burst.Size())) << "a further control";
+        EXPECT_FALSE(IsShown(page, IDC_FIXED_PRIORITY_SELECT)) << "unused after a change too";
+
+        // Mode 2: back at their own places.
+        ChooseListItem(page, IDC_FIXED_DAY_NIGHT_MODE, 2);
+        EXPECT_TRUE(IsShown(page, IDC_FIXED_DELAY));
+        EXPECT_FALSE(IsShown(page, IDC_FIXED_BURST_ON));
+        for (size_t k = 0; k < homes.size(); ++k)
+            EXPECT_EQ(rectOf(page, kIr[k]), homes[k]) << kIr[k];
+    }
+}
+
 TEST_F(PageAsData, ARuleNeverEnablesASettingTheModelSwitchesOff)
 {
     UseModelRows("INSERT INTO Model VALUES ('tp', 'Dome', 'TP1', '', 'TCam', 0, 1);"
