@@ -14,25 +14,19 @@ const CCalyxPolicy& CCalyxPolicy::Instance()
 
 int CCalyxPolicy::AreaOf(const CSettingsPage& page) { return std::clamp(page.Index(), 0, kCalyxMotionAreas - 1); }
 
-namespace {
-const CalyxSetting& calyxSetting(const PageSetting& setting) { return static_cast<const CalyxSetting&>(setting); }
-} // namespace
-
-std::int32_t* CCalyxPolicy::Field(CSettingsPage& page, const PageSetting& setting) const
+std::int32_t* CCalyxPolicy::FieldOf(CSettingsPage& page, const CalyxSetting& s) const
 {
     CONFIG_SETTINGS_AREA* area = page.SettingsArea();
     if (!area)
         return nullptr;
-    const CalyxSetting& s = calyxSetting(setting);
     CALYX_SETTINGS_STRUCT& block = area->CalyxFamily.Calyx;
     if (s.record)
         return s.record->field ? s.record->field(block, kLiveMode) : nullptr;
     return s.areas ? &(block.*s.areas)[AreaOf(page)] : nullptr;
 }
 
-BYTE* CCalyxPolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) const
+BYTE* CCalyxPolicy::SelectFlagOf(CSettingsPage& page, const CalyxSetting& s) const
 {
-    const CalyxSetting& s = calyxSetting(setting);
     BYTE* flags = page.SelectFlags();
     const int area = s.areas || s.perArea ? AreaOf(page) : 0;
     const int index = s.record ? s.record->select : s.select < 0 ? -1 : s.select + area;
@@ -41,9 +35,8 @@ BYTE* CCalyxPolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) 
 
 // Per-mode steps take the live mode, area steps the page's area. Without a session there is no
 // step: false. A download writes the value only when its read succeeded.
-bool CCalyxPolicy::Upload(CSettingsPage& page, const PageSetting& setting, int value) const
+bool CCalyxPolicy::UploadOf(CSettingsPage& page, const CalyxSetting& s, int value) const
 {
-    const CalyxSetting& s = calyxSetting(setting);
     if (!page.View())
         return false;
     CCalyxSteps steps(page.Image());
@@ -52,9 +45,8 @@ bool CCalyxPolicy::Upload(CSettingsPage& page, const PageSetting& setting, int v
     return s.areaUp && (steps.*s.areaUp)(AreaOf(page), value, kLiveMode);
 }
 
-bool CCalyxPolicy::Download(CSettingsPage& page, const PageSetting& setting, int& value) const
+bool CCalyxPolicy::DownloadOf(CSettingsPage& page, const CalyxSetting& s, int& value) const
 {
-    const CalyxSetting& s = calyxSetting(setting);
     if (!page.View())
         return false;
     CCalyxSteps steps(page.Image());

@@ -68,25 +68,25 @@ inline const CalyxSetting kArea = [] {
     (&calyxsetting::kArea<&CALYX_SETTINGS_STRUCT::Name, CalyxSelect::Name, &CCalyxSteps::UploadCalyx##Name, \
                           &CCalyxSteps::DownloadCalyx##Name>)
 
-class CCalyxPolicy : public CPagePolicy
+class CCalyxPolicy : public CFamilyPolicy<CalyxSetting>
 {
 public:
     // The camera mode every page step takes: the live mode (a type-4 camera ignores it).
     static constexpr int kLiveMode = 0;
 
+    // Written first, kept when the camera took it; every showing re-reads. The page's index is the
+    // motion area of its area settings (0 unless the page sets another); a name never chooses it.
+    constexpr CCalyxPolicy() : CFamilyPolicy({.rule = WriteRule::WriteThenStore, .rereadsOnShow = true}) {}
     static const CCalyxPolicy& Instance();
-
-    // The page's index is the motion area of its area settings (0 unless the page sets another);
-    // a name never chooses it.
-    std::int32_t* Field(CSettingsPage& page, const PageSetting& setting) const override;
-    BYTE* SelectFlag(CSettingsPage& page, const PageSetting& setting) const override;
-    bool Upload(CSettingsPage& page, const PageSetting& setting, int value) const override;
-    bool Download(CSettingsPage& page, const PageSetting& setting, int& value) const override;
-    WriteRule Rule() const override { return WriteRule::WriteThenStore; }
-    bool RereadsOnShow() const override { return true; }
 
     // The motion area of an area setting on the page: the page's index, kept within the areas.
     static int AreaOf(const CSettingsPage& page);
+
+protected:
+    std::int32_t* FieldOf(CSettingsPage& page, const CalyxSetting& setting) const override;
+    BYTE* SelectFlagOf(CSettingsPage& page, const CalyxSetting& setting) const override;
+    bool UploadOf(CSettingsPage& page, const CalyxSetting& setting, int value) const override;
+    bool DownloadOf(CSettingsPage& page, const CalyxSetting& setting, int& value) const override;
 };
 
 class CCalyxPage : public CSettingsPage

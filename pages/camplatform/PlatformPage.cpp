@@ -43,9 +43,8 @@ bool CPlatformPolicy::UsesCalyx(const CSettingsPage& page, const PlatformSetting
     return (s.calyxKey || s.plexaSelect >= 0) && CalyxBinding(page);
 }
 
-std::int32_t* CPlatformPolicy::Field(CSettingsPage& page, const PageSetting& setting) const
+std::int32_t* CPlatformPolicy::FieldOf(CSettingsPage& page, const PlatformSetting& s) const
 {
-    const auto& s = static_cast<const PlatformSetting&>(setting);
     CONFIG_SETTINGS_AREA* area = page.SettingsArea();
     if (!area)
         return nullptr;
@@ -56,9 +55,8 @@ std::int32_t* CPlatformPolicy::Field(CSettingsPage& page, const PageSetting& set
     return s.cameraKey ? camera::Record(*s.cameraKey).field(area->Camera, page.Index()) : nullptr;
 }
 
-BYTE* CPlatformPolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) const
+BYTE* CPlatformPolicy::SelectFlagOf(CSettingsPage& page, const PlatformSetting& s) const
 {
-    const auto& s = static_cast<const PlatformSetting&>(setting);
     BYTE* flags = page.SelectFlags();
     if (!flags)
         return nullptr;
@@ -76,9 +74,8 @@ BYTE* CPlatformPolicy::SelectFlag(CSettingsPage& page, const PageSetting& settin
     return (index >= 0 && index < kConfigSelectFlagCount) ? &flags[index] : nullptr;
 }
 
-bool CPlatformPolicy::Upload(CSettingsPage& page, const PageSetting& setting, int value) const
+bool CPlatformPolicy::UploadOf(CSettingsPage& page, const PlatformSetting& s, int value) const
 {
-    const auto& s = static_cast<const PlatformSetting&>(setting);
     if (!page.View())
         return false;
     if (UsesCalyx(page, s))
@@ -86,9 +83,8 @@ bool CPlatformPolicy::Upload(CSettingsPage& page, const PageSetting& setting, in
     return !s.cameraKey || CCameraSteps(page.Image()).Upload(*s.cameraKey, page.Index(), value);
 }
 
-bool CPlatformPolicy::Download(CSettingsPage& page, const PageSetting& setting, int& value) const
+bool CPlatformPolicy::DownloadOf(CSettingsPage& page, const PlatformSetting& s, int& value) const
 {
-    const auto& s = static_cast<const PlatformSetting&>(setting);
     if (!page.View())
         return false;
     if (UsesCalyx(page, s))

@@ -83,20 +83,16 @@ inline const PlatformSetting kSetting = [] {
     (&platformsetting::kSetting<int(camera::Key::Name), int(calyx::Key::Name), PlexaSelect::Name, false,          \
                                 &CAMERA_SETTINGS_STRUCT::Copy, CameraSelect::Copy>)
 
-class CPlatformPolicy : public CPagePolicy
+// Written first, the old value kept when the camera refuses; every showing re-reads.
+class CPlatformPolicy : public CFamilyPolicy<PlatformSetting>
 {
 public:
+    constexpr CPlatformPolicy() : CFamilyPolicy({.rule = WriteRule::WriteThenStore, .rereadsOnShow = true}) {}
     static const CPlatformPolicy& Instance();
 
     // "Current Mode" gives 0; otherwise the number after the first word ("Mode 3 (AGC)" gives 3);
     // a name without one, or one past the six stored modes, gives 0.
     int IndexOfName(const std::string& name) const override;
-    std::int32_t* Field(CSettingsPage& page, const PageSetting& setting) const override;
-    BYTE* SelectFlag(CSettingsPage& page, const PageSetting& setting) const override;
-    bool Upload(CSettingsPage& page, const PageSetting& setting, int value) const override;
-    bool Download(CSettingsPage& page, const PageSetting& setting, int& value) const override;
-    WriteRule Rule() const override { return WriteRule::WriteThenStore; }
-    bool RereadsOnShow() const override { return true; }
     void BeginReread(CSettingsPage& page) const override;
     void EndReread(CSettingsPage& page) const override;
 
@@ -104,6 +100,12 @@ public:
     static bool CalyxBinding(const CSettingsPage& page);
     // Whether a setting goes through its Calyx binding now.
     static bool UsesCalyx(const CSettingsPage& page, const PlatformSetting& setting);
+
+protected:
+    std::int32_t* FieldOf(CSettingsPage& page, const PlatformSetting& setting) const override;
+    BYTE* SelectFlagOf(CSettingsPage& page, const PlatformSetting& setting) const override;
+    bool UploadOf(CSettingsPage& page, const PlatformSetting& setting, int value) const override;
+    bool DownloadOf(CSettingsPage& page, const PlatformSetting& setting, int& value) const override;
 };
 
 class CPlatformPage : public CSettingsPage

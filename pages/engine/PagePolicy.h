@@ -54,3 +54,44 @@ public:
     virtual void BeginReread(CSettingsPage& page) const;
     virtual void EndReread(CSettingsPage& page) const;
 };
+
+// What a family's pages share whatever the setting: how a change goes to the device, whether a
+// showing re-reads, and how many items a page name chooses among ("Input 3": 2; 0: the page's
+// index is 0 whatever its name).
+struct FamilyFacts
+{
+    WriteRule rule = WriteRule::WriteThenStore;
+    bool rereadsOnShow = false;
+    int count = 0;
+};
+
+// A family's policy: its facts, and the four accesses on its own setting descriptor (every row of
+// the family's pages names a Setting). The family gives only what it does differently.
+template <class Setting>
+class CFamilyPolicy : public CPagePolicy
+{
+public:
+    explicit constexpr CFamilyPolicy(FamilyFacts facts) : m_facts(facts) {}
+
+    static const Setting& Of(const PageSetting& setting) { return static_cast<const Setting&>(setting); }
+
+    int IndexOfName(const std::string& name) const override { return PageIndexOfName(name, m_facts.count); }
+    std::int32_t* Field(CSettingsPage& page, const PageSetting& s) const final { return FieldOf(page, Of(s)); }
+    BYTE* SelectFlag(CSettingsPage& page, const PageSetting& s) const final { return SelectFlagOf(page, Of(s)); }
+    bool Upload(CSettingsPage& page, const PageSetting& s, int value) const final { return UploadOf(page, Of(s), value); }
+    bool Download(CSettingsPage& page, const PageSetting& s, int& value) const final
+    {
+        return DownloadOf(page, Of(s), value);
+    }
+    WriteRule Rule() const final { return m_facts.rule; }
+    bool RereadsOnShow() const final { return m_facts.rereadsOnShow; }
+
+protected:
+    virtual std::int32_t* FieldOf(CSettingsPage& page, const Setting& setting) const = 0;
+    virtual BYTE* SelectFlagOf(CSettingsPage& page, const Setting& setting) const = 0;
+    virtual bool UploadOf(CSettingsPage& page, const Setting& setting, int value) const = 0;
+    virtual bool DownloadOf(CSettingsPage& page, const Setting& setting, int& value) const = 0;
+
+private:
+    FamilyFacts m_facts;
+};

@@ -16,29 +16,28 @@ int CFixedCameraPolicy::IndexOfName(const std::string& name) const { return CFix
 namespace {
 // The binding's view of the page's settings: the page's image, view and device type.
 CCameraFamilySteps stepsOf(CSettingsPage& page) { return CCameraFamilySteps(page.Image(), page.Online(), page.DeviceType()); }
-camera::Key keyOf(const PageSetting& setting) { return static_cast<const CameraSetting&>(setting).key; }
 } // namespace
 
-std::int32_t* CFixedCameraPolicy::Field(CSettingsPage& page, const PageSetting& setting) const
+std::int32_t* CFixedCameraPolicy::FieldOf(CSettingsPage& page, const CameraSetting& setting) const
 {
-    return page.SettingsArea() ? stepsOf(page).Field(keyOf(setting), page.Index()) : nullptr;
+    return page.SettingsArea() ? stepsOf(page).Field(setting.key, page.Index()) : nullptr;
 }
 
-BYTE* CFixedCameraPolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) const
+BYTE* CFixedCameraPolicy::SelectFlagOf(CSettingsPage& page, const CameraSetting& setting) const
 {
     BYTE* flags = page.SelectFlags();
-    const int index = flags ? stepsOf(page).SelectFlag(keyOf(setting), page.Index()) : -1;
+    const int index = flags ? stepsOf(page).SelectFlag(setting.key, page.Index()) : -1;
     return (index >= 0 && index < kConfigSelectFlagCount) ? &flags[index] : nullptr;
 }
 
-bool CFixedCameraPolicy::Upload(CSettingsPage& page, const PageSetting& setting, int value) const
+bool CFixedCameraPolicy::UploadOf(CSettingsPage& page, const CameraSetting& setting, int value) const
 {
-    return page.View() && stepsOf(page).Upload(keyOf(setting), page.Index(), value);
+    return page.View() && stepsOf(page).Upload(setting.key, page.Index(), value);
 }
 
-bool CFixedCameraPolicy::Download(CSettingsPage& page, const PageSetting& setting, int& value) const
+bool CFixedCameraPolicy::DownloadOf(CSettingsPage& page, const CameraSetting& setting, int& value) const
 {
-    return page.View() && stepsOf(page).Download(keyOf(setting), page.Index(), value);
+    return page.View() && stepsOf(page).Download(setting.key, page.Index(), value);
 }
 
 void CFixedCameraPolicy::BeginReread(CSettingsPage& page) const

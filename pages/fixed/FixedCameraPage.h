@@ -35,22 +35,24 @@ inline const CameraSetting kSetting = [] {
 
 class CFixedCameraPage;
 
-class CFixedCameraPolicy : public CPagePolicy
+// Written first, the stored value kept when the camera refuses; every showing re-reads.
+class CFixedCameraPolicy : public CFamilyPolicy<CameraSetting>
 {
 public:
+    constexpr CFixedCameraPolicy() : CFamilyPolicy({.rule = WriteRule::WriteThenStore, .rereadsOnShow = true}) {}
     static const CFixedCameraPolicy& Instance();
 
     // "Current Mode" gives 0; otherwise the number after a first word of at most 11 characters
     // ("Mode 2 (AGC)" gives 2); a name without one gives 0. Kept within the mode records.
     int IndexOfName(const std::string& name) const override;
-    std::int32_t* Field(CSettingsPage& page, const PageSetting& setting) const override;
-    BYTE* SelectFlag(CSettingsPage& page, const PageSetting& setting) const override;
-    bool Upload(CSettingsPage& page, const PageSetting& setting, int value) const override;
-    bool Download(CSettingsPage& page, const PageSetting& setting, int& value) const override;
-    WriteRule Rule() const override { return WriteRule::WriteThenStore; }
-    bool RereadsOnShow() const override { return true; }
     void BeginReread(CSettingsPage& page) const override;
     void EndReread(CSettingsPage& page) const override;
+
+protected:
+    std::int32_t* FieldOf(CSettingsPage& page, const CameraSetting& setting) const override;
+    BYTE* SelectFlagOf(CSettingsPage& page, const CameraSetting& setting) const override;
+    bool UploadOf(CSettingsPage& page, const CameraSetting& setting, int value) const override;
+    bool DownloadOf(CSettingsPage& page, const CameraSetting& setting, int& value) const override;
 };
 
 class CFixedCameraPage : public CSettingsPage

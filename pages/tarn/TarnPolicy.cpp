@@ -15,24 +15,22 @@ const CTarnPolicy& CTarnPolicy::Options()
 }
 
 namespace {
-const TarnSetting& tarnSetting(const PageSetting& setting) { return static_cast<const TarnSetting&>(setting); }
 bool indexInRange(const CSettingsPage& page) { return page.Index() >= 0 && page.Index() < tarn::kAlarmInputs; }
 } // namespace
 
 std::string CTarnPolicy::EntryName(const CSettingsPage& page, const PageRow& row) const
 {
-    if (row.setting || !row.at || !tarnSetting(*row.at).record)
+    if (row.setting || !row.at || !Of(*row.at).record)
         return CPagePolicy::EntryName(page, row);
-    const char* key = tarnSetting(*row.at).record->key;
+    const char* key = Of(*row.at).record->key;
     return key ? key : std::string();
 }
 
-std::int32_t* CTarnPolicy::Field(CSettingsPage& page, const PageSetting& setting) const
+std::int32_t* CTarnPolicy::FieldOf(CSettingsPage& page, const TarnSetting& s) const
 {
     CONFIG_SETTINGS_AREA* area = page.SettingsArea();
     if (!area)
         return nullptr;
-    const TarnSetting& s = tarnSetting(setting);
     if (s.record)
         return s.record->field ? s.record->field(area->Tarn, -1) : nullptr;
     if (s.indexed && indexInRange(page))
@@ -40,9 +38,8 @@ std::int32_t* CTarnPolicy::Field(CSettingsPage& page, const PageSetting& setting
     return nullptr;
 }
 
-BYTE* CTarnPolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) const
+BYTE* CTarnPolicy::SelectFlagOf(CSettingsPage& page, const TarnSetting& s) const
 {
-    const TarnSetting& s = tarnSetting(setting);
     if (s.record)
         return page.SelectFlags() && s.record->select >= 0 ? page.SelectFlags() + s.record->SelectAt(-1) : nullptr;
     if (!page.SelectFlags() || s.flag < 0 || (s.indexed && !indexInRange(page)))
@@ -51,9 +48,8 @@ BYTE* CTarnPolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) c
 }
 
 // Offline: nothing, and success.
-bool CTarnPolicy::Upload(CSettingsPage& page, const PageSetting& setting, int value) const
+bool CTarnPolicy::UploadOf(CSettingsPage& page, const TarnSetting& s, int value) const
 {
-    const TarnSetting& s = tarnSetting(setting);
     if (!page.View())
         return true;
     CTarnTransfers steps(page.Image());
@@ -64,9 +60,8 @@ bool CTarnPolicy::Upload(CSettingsPage& page, const PageSetting& setting, int va
     return true;
 }
 
-bool CTarnPolicy::Download(CSettingsPage& page, const PageSetting& setting, int& value) const
+bool CTarnPolicy::DownloadOf(CSettingsPage& page, const TarnSetting& s, int& value) const
 {
-    const TarnSetting& s = tarnSetting(setting);
     if (!page.View())
         return true;
     CTarnTransfers steps(page.Image());
@@ -104,9 +99,9 @@ bool CTarnPage::Available(const char* setting) const
 
 UINT CTarnPage::CaptionTextOf(const PageRow& row) const
 {
-    if (row.caption.text || !row.at || !tarnSetting(*row.at).record)
+    if (row.caption.text || !row.at || !CTarnPolicy::Of(*row.at).record)
         return row.caption.text;
-    return UINT(tarnSetting(*row.at).record->caption);
+    return UINT(CTarnPolicy::Of(*row.at).record->caption);
 }
 
 BYTE* CTarnPage::SelectByteOf(const PageRow& row)

@@ -71,30 +71,27 @@ inline const TarnSetting kIndexed = [] {
 // The On/Off pair of most Tarn rows: control stands for On (1), control2 for Off (0).
 inline const std::vector<PageChoice> kTarnOnOff = {{1, kOnTextId}, {0, kOffTextId}};
 
-class CTarnPolicy : public CPagePolicy
+// A value the dome refuses is not kept (see above). count: how many pages an indexed page's family
+// has (the options), the page's index from its name's number; 0 for pages without an index.
+class CTarnPolicy : public CFamilyPolicy<TarnSetting>
 {
 public:
-    // count: how many pages an indexed page's family has (the options); 0 for pages without an
-    // index.
-    explicit constexpr CTarnPolicy(int count = 0) : m_count(count) {}
+    explicit constexpr CTarnPolicy(int count = 0)
+        : CFamilyPolicy({.rule = WriteRule::StoreThenWriteRestoring, .count = count})
+    {
+    }
     // The pages without an index, and the pages of one alarm option each.
     static const CTarnPolicy& Instance();
     static const CTarnPolicy& Options();
 
-    // The number after the first blank of the name, minus 1 ("InputOption 3": 2), kept within 0
-    int IndexOfName(const std::string& name) const override { return PageIndexOfName(name, m_count); }
     // The row's own key, else its record's.
     std::string EntryName(const CSettingsPage& page, const PageRow& row) const override;
-    std::int32_t* Field(CSettingsPage& page, const PageSetting& setting) const override;
-    BYTE* SelectFlag(CSettingsPage& page, const PageSetting& setting) const override;
-    bool Upload(CSettingsPage& page, const PageSetting& setting, int value) const override;
-    bool Download(CSettingsPage& page, const PageSetting& setting, int& value) const override;
-    // A value the dome refuses is not kept (see above).
-    WriteRule Rule() const override { return WriteRule::StoreThenWriteRestoring; }
-    bool RereadsOnShow() const override { return false; }
 
-private:
-    int m_count;
+protected:
+    std::int32_t* FieldOf(CSettingsPage& page, const TarnSetting& setting) const override;
+    BYTE* SelectFlagOf(CSettingsPage& page, const TarnSetting& setting) const override;
+    bool UploadOf(CSettingsPage& page, const TarnSetting& setting, int value) const override;
+    bool DownloadOf(CSettingsPage& page, const TarnSetting& setting, int& value) const override;
 };
 
 class CTarnPage : public CSettingsPage

@@ -29,34 +29,24 @@ CDomeAlarmInputDlg::CDomeAlarmInputDlg(CWnd* parent, const std::string& name, in
 {
     static const std::vector<PageRow> kRows = DomeRows({
         {.caption = {IDC_ZEPHRA_INPUT_CAPTION}, .kind = PageControl::List, .control = IDC_ZEPHRA_INPUT,
-         .select = IDC_ZEPHRA_INPUT_SELECT, .at = DOME_INDEXED(AlarmInput), .report = ReportAs::Choice,
+         .select = IDC_ZEPHRA_INPUT_SELECT, .at = DOME_SETTING(AlarmInput), .report = ReportAs::Choice,
          .choicesOf = contacts},
-        {.caption = {IDC_ZEPHRA_GOTO_CAPTION}, .kind = PageControl::Slider, .control = IDC_ZEPHRA_GOTO,
-         .range = {0, 99}, .select = IDC_ZEPHRA_GOTO_SELECT, .at = DOME_INDEXED(AlarmGoto)},
-        {.caption = {IDC_ZEPHRA_TRANSMIT_CAPTION}, .kind = PageControl::Pair, .control = IDC_ZEPHRA_TRANSMIT_ON,
-         .control2 = IDC_ZEPHRA_TRANSMIT_OFF, .select = IDC_ZEPHRA_TRANSMIT_SELECT, .at = DOME_INDEXED(AlarmTransmit),
-         .report = ReportAs::Choice},
-        {.caption = {IDC_ZEPHRA_OSD_CAPTION}, .kind = PageControl::Pair, .control = IDC_ZEPHRA_OSD_ON,
-         .control2 = IDC_ZEPHRA_OSD_OFF, .select = IDC_ZEPHRA_OSD_SELECT, .at = DOME_INDEXED(AlarmOSD),
-         .report = ReportAs::Choice},
-        {.caption = {IDC_ZEPHRA_TRACK_CAPTION}, .kind = PageControl::Pair, .control = IDC_ZEPHRA_TRACK_ON,
-         .control2 = IDC_ZEPHRA_TRACK_OFF, .select = IDC_ZEPHRA_TRACK_SELECT, .at = DOME_INDEXED(AlarmTrack),
-         .report = ReportAs::Choice},
+        DOME_SLIDER(GOTO, AlarmGoto, 0, 99),
+        DOME_PAIR(TRANSMIT, AlarmTransmit),
+        DOME_PAIR(OSD, AlarmOSD),
+        DOME_PAIR(TRACK, AlarmTrack),
     });
-    SetDescriptor(kPage);
-    SetRows(kRows);
-}
-
-BOOL CDomeAlarmInputDlg::OnInitDialog()
-{
-    const BOOL result = CDomePage::OnInitDialog();
     // A dome without alarm inputs does not answer the read of the first input's type; one
     // without a tracker interface does not answer the read of its communication setting.
-    Probe(&CDomeSteps::IsDomeAlarmInputSupported,
-          {IDC_ZEPHRA_INPUT, IDC_ZEPHRA_GOTO, IDC_ZEPHRA_TRANSMIT_ON, IDC_ZEPHRA_TRANSMIT_OFF, IDC_ZEPHRA_OSD_ON,
-           IDC_ZEPHRA_OSD_OFF, IDC_ZEPHRA_TRACK_ON, IDC_ZEPHRA_TRACK_OFF});
-    Probe(&CDomeSteps::IsDomeTrackerSupported, {IDC_ZEPHRA_TRACK_ON, IDC_ZEPHRA_TRACK_OFF});
-    return result;
+    static const DomeProbe kProbes[] = {
+        {&CDomeSteps::IsDomeAlarmInputSupported,
+         {IDC_ZEPHRA_INPUT, IDC_ZEPHRA_GOTO, IDC_ZEPHRA_TRANSMIT_ON, IDC_ZEPHRA_TRANSMIT_OFF, IDC_ZEPHRA_OSD_ON,
+          IDC_ZEPHRA_OSD_OFF, IDC_ZEPHRA_TRACK_ON, IDC_ZEPHRA_TRACK_OFF}},
+        {&CDomeSteps::IsDomeTrackerSupported, {IDC_ZEPHRA_TRACK_ON, IDC_ZEPHRA_TRACK_OFF}},
+    };
+    SetDescriptor(kPage);
+    SetRows(kRows);
+    SetProbes(kProbes);
 }
 
 REGISTER_PAGE_CLASS(CDomeAlarmInputDlg);

@@ -15,27 +15,26 @@ CDomeAlarmOutputDlg::CDomeAlarmOutputDlg(CWnd* parent, const std::string& name, 
     static const std::vector<PageRow> kRows = DomeRows({
         {.select = IDC_ZEPHRA_TRIGGER_SELECT, .at = DOME_SETTING(AlarmTrigger), .report = ReportAs::Nothing,
          .extras = {IDC_ZEPHRA_TRIGGER1, IDC_ZEPHRA_TRIGGER2, IDC_ZEPHRA_TRIGGER3, IDC_ZEPHRA_TRIGGER4}},
-        {.caption = {IDC_ZEPHRA_PERIOD_CAPTION}, .kind = PageControl::List, .control = IDC_ZEPHRA_PERIOD,
-         .select = IDC_ZEPHRA_PERIOD_SELECT, .at = DOME_SETTING(AlarmPeriod), .report = ReportAs::Choice},
+        DOME_LIST(PERIOD, AlarmPeriod),
         {.caption = {IDC_ZEPHRA_TRACKER_PERIOD_CAPTION}, .kind = PageControl::List,
          .control = IDC_ZEPHRA_TRACKER_PERIOD, .select = IDC_ZEPHRA_TRACKER_PERIOD_SELECT,
          .at = DOME_SETTING(AlarmTrackerPeriod), .report = ReportAs::Choice,
          .enabledWhen = {.test = trackerPeriodUsable}},
     });
+    static const DomeProbe kProbes[] = {
+        {&CDomeSteps::IsDomeAlarmInputSupported,
+         {IDC_ZEPHRA_TRIGGER1, IDC_ZEPHRA_TRIGGER2, IDC_ZEPHRA_TRIGGER3, IDC_ZEPHRA_TRIGGER4, IDC_ZEPHRA_PERIOD,
+          IDC_ZEPHRA_TRACKER_PERIOD}},
+        {&CDomeSteps::IsDomeTrackerSupported, {IDC_ZEPHRA_TRACKER_PERIOD}},
+    };
+    // The output periods: "Follow Input", 1 to 30 sec, 1 to 10 min, "Latched" (codes 0 to 15).
+    static const DomePeriods kPeriods{.rows = {IDC_ZEPHRA_PERIOD, IDC_ZEPHRA_TRACKER_PERIOD},
+                                      .seconds = {1, 2, 3, 4, 5, 10, 15, 30}, .minutes = {1, 2, 3, 4, 5, 10}, .base = 1,
+                                      .before = {{0, IDS_FOLLOW_INPUT}}, .after = {{15, IDS_LATCHED_2}}};
     SetDescriptor(kPage);
     SetRows(kRows);
-}
-
-const std::vector<PageChoice>& CDomeAlarmOutputDlg::ChoicesOf(const PageRow& row) const
-{
-    if (row.control != IDC_ZEPHRA_PERIOD && row.control != IDC_ZEPHRA_TRACKER_PERIOD)
-        return row.choices;
-    if (m_periods.choices.empty()) {
-        BuildPeriods(m_periods, {1, 2, 3, 4, 5, 10, 15, 30}, {1, 2, 3, 4, 5, 10}, 1);
-        m_periods.choices.insert(m_periods.choices.begin(), PageChoice{0, IDS_FOLLOW_INPUT});
-        m_periods.choices.push_back({15, IDS_LATCHED_2});
-    }
-    return m_periods.choices;
+    SetProbes(kProbes);
+    SetPeriods(kPeriods);
 }
 
 void CDomeAlarmOutputDlg::BindOtherControls()
@@ -50,20 +49,9 @@ bool CDomeAlarmOutputDlg::trackerPeriodUsable(const CSettingsPage& page)
     // The tracker period counts only while the dome talks to a tracker; the box keeps showing
     // whether the setting is selected.
     const auto& self = static_cast<const CDomeAlarmOutputDlg&>(page);
-    return self.m_bAlarmInputsPresent && self.m_bTrackerPresent && page.SettingsArea() &&
+    return self.Has(&CDomeSteps::IsDomeAlarmInputSupported) && self.Has(&CDomeSteps::IsDomeTrackerSupported) &&
+           page.SettingsArea() &&
            page.SettingsArea()->Dome.TrackerCommunication == 1;
-}
-
-BOOL CDomeAlarmOutputDlg::OnInitDialog()
-{
-    m_bAlarmInputsPresent = m_bTrackerPresent = true;
-    const BOOL result = CDomePage::OnInitDialog();
-    m_bAlarmInputsPresent =
-        Probe(&CDomeSteps::IsDomeAlarmInputSupported,
-            {IDC_ZEPHRA_TRIGGER1, IDC_ZEPHRA_TRIGGER2, IDC_ZEPHRA_TRIGGER3, IDC_ZEPHRA_TRIGGER4, IDC_ZEPHRA_PERIOD,
-            IDC_ZEPHRA_TRACKER_PERIOD});
-    m_bTrackerPresent = Probe(&CDomeSteps::IsDomeTrackerSupported, {IDC_ZEPHRA_TRACKER_PERIOD});
-    return result;
 }
 
 void CDomeAlarmOutputDlg::showTriggers()

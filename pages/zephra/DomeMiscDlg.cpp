@@ -21,9 +21,7 @@ CDomeMiscDlg::CDomeMiscDlg(CWnd* parent, const std::string& name, int resourceId
          .report = ReportAs::Custom, .reportText = hiddenPassword, .extras = {IDC_ZEPHRA_PASSWORD}},
         {.caption = {IDC_ZEPHRA_ADDRESS_CAPTION}, .select = IDC_ZEPHRA_ADDRESS_SELECT, .at = DOME_SETTING(Address),
          .extras = {IDC_ZEPHRA_ADDRESS}},
-        {.caption = {IDC_ZEPHRA_BAUD_CAPTION}, .kind = PageControl::List, .control = IDC_ZEPHRA_BAUD,
-         .choices = {{0, 0, "9600"}, {1, 0, "19200"}, {2, 0, "38400"}, {3, 0, "57600"}},
-         .select = IDC_ZEPHRA_BAUD_SELECT, .at = DOME_SETTING(BaudRate), .report = ReportAs::Choice},
+        DOME_LIST(BAUD, BaudRate, {0, 0, "9600"}, {1, 0, "19200"}, {2, 0, "38400"}, {3, 0, "57600"}),
     });
     SetDescriptor(kPage);
     SetRows(kRows);

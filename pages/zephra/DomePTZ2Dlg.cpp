@@ -14,19 +14,19 @@ CDomePTZ2Dlg::CDomePTZ2Dlg(CWnd* parent, const std::string& name, int resourceId
     : CDomePage(parent, name, resourceId)
 {
     static const std::vector<PageRow> kRows = DomeRows({
-        {.caption = {IDC_ZEPHRA_TRACKER_CAPTION}, .kind = PageControl::Pair, .control = IDC_ZEPHRA_TRACKER_ON,
-         .control2 = IDC_ZEPHRA_TRACKER_OFF, .select = IDC_ZEPHRA_TRACKER_SELECT, .at = DOME_SETTING(Tracker),
-         .report = ReportAs::Choice, .enabledWhen = {.test = trackerUsable}, .reportedWhen = kCommunicationNotOff},
-        {.caption = {IDC_ZEPHRA_COMMUNICATION_CAPTION}, .kind = PageControl::Pair,
-         .control = IDC_ZEPHRA_COMMUNICATION_ON, .control2 = IDC_ZEPHRA_COMMUNICATION_OFF,
-         .select = IDC_ZEPHRA_COMMUNICATION_SELECT, .at = DOME_SETTING(TrackerCommunication),
-         .report = ReportAs::Choice},
-        {.caption = {IDC_ZEPHRA_HEIGHT_CAPTION}, .kind = PageControl::Slider, .control = IDC_ZEPHRA_HEIGHT,
-         .range = {kLowestHeight, kHighestHeight}, .select = IDC_ZEPHRA_HEIGHT_SELECT, .at = DOME_SETTING(CameraHeight),
-         .enabledWhen = {.test = trackerUsable}, .reportedWhen = kCommunicationNotOff},
+        DOME_PAIR(TRACKER, Tracker, .enabledWhen = {.test = trackerUsable}, .reportedWhen = kCommunicationNotOff),
+        DOME_PAIR(COMMUNICATION, TrackerCommunication),
+        DOME_SLIDER(HEIGHT, CameraHeight, kLowestHeight, kHighestHeight, .enabledWhen = {.test = trackerUsable},
+                    .reportedWhen = kCommunicationNotOff),
     });
+    static const DomeProbe kProbes[] = {
+        {&CDomeSteps::IsDomeTrackerSupported,
+         {IDC_ZEPHRA_TRACKER_ON, IDC_ZEPHRA_TRACKER_OFF, IDC_ZEPHRA_COMMUNICATION_ON, IDC_ZEPHRA_COMMUNICATION_OFF,
+          IDC_ZEPHRA_HEIGHT}},
+    };
     SetDescriptor(kPage);
     SetRows(kRows);
+    SetProbes(kProbes);
 }
 
 bool CDomePTZ2Dlg::trackerUsable(const CSettingsPage& page)
@@ -34,7 +34,7 @@ bool CDomePTZ2Dlg::trackerUsable(const CSettingsPage& page)
     // The model's State still holds with communication on: a setting the model lacks stays
     // disabled (the engine's rule).
     const auto& self = static_cast<const CDomePTZ2Dlg&>(page);
-    return self.m_bTrackerPresent && page.SettingsArea() && page.SettingsArea()->Dome.TrackerCommunication == 1;
+    return self.Has(&CDomeSteps::IsDomeTrackerSupported) && page.SettingsArea() && page.SettingsArea()->Dome.TrackerCommunication == 1;
 }
 
 void CDomePTZ2Dlg::BindOtherControls()
@@ -45,17 +45,6 @@ void CDomePTZ2Dlg::BindOtherControls()
     CSliderEditWrapper* slider = Slider(IDC_ZEPHRA_HEIGHT);
     if (height && slider && FieldOf(*height) && ValueOf(*height) < kLowestHeight)
         slider->SetRange(ValueOf(*height), kHighestHeight);
-}
-
-BOOL CDomePTZ2Dlg::OnInitDialog()
-{
-    m_bTrackerPresent = true;
-    const BOOL result = CDomePage::OnInitDialog();
-    m_bTrackerPresent =
-        Probe(&CDomeSteps::IsDomeTrackerSupported,
-            {IDC_ZEPHRA_TRACKER_ON, IDC_ZEPHRA_TRACKER_OFF, IDC_ZEPHRA_COMMUNICATION_ON, IDC_ZEPHRA_COMMUNICATION_OFF,
-            IDC_ZEPHRA_HEIGHT});
-    return result;
 }
 
 void CDomePTZ2Dlg::AfterChange(const PageRow& row, int value)

@@ -4,6 +4,7 @@
 #include "pages/zephra/DomePolicy.h"
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,39 @@ public:
     {
     }
 
+    // A model probe: a read of one register that the dome answers only when it has the feature,
+    // and the value controls that depend on it.
+    struct DomeProbe
+    {
+        bool (CDomeSteps::*probe)();
+        std::vector<UINT> controls;
+    };
+
+    // A list of periods: the number, one blank and the unit ("5 sec", "10 min") in the string
+    // table's language, first the seconds, then the minutes, standing for their positions from base
+    // on; further choices before and after them. The rows of the value controls list them.
+    struct DomePeriods
+    {
+        std::vector<UINT> rows;
+        std::vector<int> seconds, minutes;
+        int base = 0;
+        std::vector<PageChoice> before{}, after{};
+    };
+
+    // Runs the page's probes, in order, once its window is made (online only): a probe the dome
+    // does not answer disables its controls, with no message; the Select boxes stay as they are.
+    BOOL OnInitDialog() override;
+    // A period row's periods (made at their first use by the page), else the row's choices.
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
+
 protected:
-    // A model probe (online only; call after the base's OnInitDialog): a read of one register
-    // that the dome answers only when it has the feature. When the read fails, the value controls
-    // that depend on it are disabled, with no message; the Select boxes stay as they are. Returns
-    // whether the feature is there (true offline: the probe reads nothing there).
-    bool Probe(bool (CDomeSteps::*probe)(), std::initializer_list<UINT> controls);
+    // The page's probes (in the constructor).
+    void SetProbes(std::span<const DomeProbe> probes) { m_probes = probes; }
+    // The page's periods (in the constructor).
+    void SetPeriods(const DomePeriods& periods) { m_pPeriods = &periods; }
+    // Whether the dome has the feature of the page's probe by what it answered when the window was
+    // made (true offline, and before: the probe reads nothing then).
+    bool Has(bool (CDomeSteps::*probe)()) const;
 
     // A setting the engine has no control kind for (check boxes that make one mask, edit boxes):
     // stored, and online written by the family's rule. false: the dome refused it and the
@@ -34,14 +62,12 @@ protected:
         return row.at && static_cast<const DomeSetting*>(row.at)->record == &zephra::Record(key);
     }
 
-    // A list of periods: the number, one blank and the unit ("5 sec", "10 min") in the string
-    // table's language; first takes the seconds, the rest the minutes. The choices stand for
-    // their positions, from base on.
-    struct PeriodList
-    {
-        std::vector<std::string> texts;
-        std::vector<PageChoice> choices;
-    };
-    static void BuildPeriods(PeriodList& list, std::initializer_list<int> seconds, std::initializer_list<int> minutes,
-                             int base);
+private:
+    std::span<const DomeProbe> m_probes;
+    // The probes the dome did not answer, a bit each by their place.
+    unsigned m_nMissing = 0;
+    const DomePeriods* m_pPeriods = nullptr;
+    // The periods' texts and choices (the choices point into the texts).
+    mutable std::vector<std::string> m_periodTexts;
+    mutable std::vector<PageChoice> m_periodChoices;
 };

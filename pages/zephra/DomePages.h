@@ -46,12 +46,6 @@ public:
     static constexpr int kTemplate = IDD_DOME_PAGES_MORE_262;
 
     CDomePTZ1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-
-private:
-    // Both periods: 3 to 50 sec, then 1 to 10 min (positions 0 to 15).
-    mutable PeriodList m_periods;
 };
 
 // The Zephra dome's second PTZ page: the tracker, the dome's communication with a tracker and the
@@ -66,8 +60,6 @@ public:
 
     CDomePTZ2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    BOOL OnInitDialog() override;
-
 protected:
     void BindOtherControls() override;
     void AfterChange(const PageRow& row, int value) override;
@@ -76,7 +68,6 @@ private:
     // Whether the tracker and the camera height may be changed: the dome has a tracker interface
     // and talks to the tracker.
     static bool trackerUsable(const CSettingsPage& page);
-    bool m_bTrackerPresent = true;
 };
 
 // The Zephra dome's alarm input page, one per input ("Input 1" to "Input 4"; the index comes from
@@ -92,8 +83,6 @@ public:
     static constexpr int kPressureInput = 3;
 
     CDomeAlarmInputDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-    BOOL OnInitDialog() override;
 };
 
 // The Zephra dome's alarm output page: which alarm inputs trigger the output (four check boxes that
@@ -108,9 +97,7 @@ public:
 
     CDomeAlarmOutputDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    BOOL OnInitDialog() override;
     void UpdateControlLayout() override;
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
 protected:
     void BindOtherControls() override;
@@ -122,10 +109,6 @@ private:
     // Whether the tracker period may be changed: the dome has alarm inputs and a tracker interface
     // and talks to the tracker.
     static bool trackerPeriodUsable(const CSettingsPage& page);
-    bool m_bAlarmInputsPresent = true;
-    bool m_bTrackerPresent = true;
-    // The output periods: "Follow Input", 1 to 30 sec, 1 to 10 min, "Latched" (codes 0 to 15).
-    mutable PeriodList m_periods;
 };
 
 // The Zephra dome's miscellaneous page: its four-digit password, its control address and the baud

@@ -13,14 +13,10 @@ const CDomePolicy& CDomePolicy::AlarmInputs()
     return policy;
 }
 
-namespace {
-const DomeSetting& domeSetting(const PageSetting& setting) { return static_cast<const DomeSetting&>(setting); }
-} // namespace
-
 std::string CDomePolicy::EntryName(const CSettingsPage& page, const PageRow& row) const
 {
     std::string name = CPagePolicy::EntryName(page, row);
-    if (!name.empty() && row.at && domeSetting(*row.at).record->numberedKey)
+    if (!name.empty() && row.at && Of(*row.at).record->numberedKey)
         name += std::to_string(page.Index() + 1);
     return name;
 }
@@ -30,33 +26,33 @@ namespace {
 int indexOn(const CSettingsPage& page, const ZephraRecord& r) { return r.Indexed() ? page.Index() : -1; }
 } // namespace
 
-std::int32_t* CDomePolicy::Field(CSettingsPage& page, const PageSetting& setting) const
+std::int32_t* CDomePolicy::FieldOf(CSettingsPage& page, const DomeSetting& setting) const
 {
     CONFIG_SETTINGS_AREA* area = page.SettingsArea();
-    const ZephraRecord& r = *domeSetting(setting).record;
+    const ZephraRecord& r = *setting.record;
     if (!area || !r.field || !r.ValidIndex(indexOn(page, r)))
         return nullptr;
     return r.field(area->Dome, indexOn(page, r));
 }
 
-BYTE* CDomePolicy::SelectFlag(CSettingsPage& page, const PageSetting& setting) const
+BYTE* CDomePolicy::SelectFlagOf(CSettingsPage& page, const DomeSetting& setting) const
 {
-    const ZephraRecord& r = *domeSetting(setting).record;
+    const ZephraRecord& r = *setting.record;
     if (!page.SelectFlags() || r.select < 0)
         return nullptr;
     return page.SelectFlags() + r.SelectAt(indexOn(page, r));
 }
 
 // Offline: nothing, and success.
-bool CDomePolicy::Upload(CSettingsPage& page, const PageSetting& setting, int value) const
+bool CDomePolicy::UploadOf(CSettingsPage& page, const DomeSetting& setting, int value) const
 {
-    const ZephraRecord& r = *domeSetting(setting).record;
+    const ZephraRecord& r = *setting.record;
     return !page.View() || CDomeSteps(page.Image()).Upload(r, indexOn(page, r), value);
 }
 
-bool CDomePolicy::Download(CSettingsPage& page, const PageSetting& setting, int& value) const
+bool CDomePolicy::DownloadOf(CSettingsPage& page, const DomeSetting& setting, int& value) const
 {
-    const ZephraRecord& r = *domeSetting(setting).record;
+    const ZephraRecord& r = *setting.record;
     return !page.View() || CDomeSteps(page.Image()).Download(r, indexOn(page, r), value);
 }
 
@@ -64,7 +60,7 @@ std::vector<PageRow> DomeRows(const std::initializer_list<PageRow>& rows)
 {
     std::vector<PageRow> out(rows);
     for (PageRow& row : out) {
-        const ZephraRecord* r = row.at ? static_cast<const DomeSetting*>(row.at)->record : nullptr;
+        const ZephraRecord* r = row.at ? CDomePolicy::Of(*row.at).record : nullptr;
         if (!r)
             continue;
         if (!row.setting)

@@ -10,22 +10,14 @@ namespace {
 const PageDescriptor kCamera1{.title = IDS_SETTING_GROUP_1, .group = IDS_CAMERA, .closesColumns = true};
 // The slider ranges are the page's own, whatever maximum the model's table gives.
 const std::vector<PageRow> kCamera1Rows = DomeRows({
-    {.caption = {IDC_ZEPHRA_WHITE_BALANCE_CAPTION}, .kind = PageControl::List, .control = IDC_ZEPHRA_WHITE_BALANCE,
-     .choices = {{0, IDS_AUTO_8}, {1, IDS_INDOOR}, {2, IDS_OUTDOOR}, {3, IDS_ONE_PUSH}, {4, IDS_EXTENDED}},
-     .select = IDC_ZEPHRA_WHITE_BALANCE_SELECT, .at = DOME_SETTING(WhiteBalance), .report = ReportAs::Choice},
-    {.caption = {IDC_ZEPHRA_GAIN_CAPTION}, .kind = PageControl::Pair, .control = IDC_ZEPHRA_GAIN_ON,
-     .control2 = IDC_ZEPHRA_GAIN_OFF, .select = IDC_ZEPHRA_GAIN_SELECT, .at = DOME_SETTING(GainControl),
-     .report = ReportAs::Choice},
-    {.caption = {IDC_ZEPHRA_MAX_GAIN_CAPTION}, .kind = PageControl::Slider, .control = IDC_ZEPHRA_MAX_GAIN,
-     .range = {1, 6}, .select = IDC_ZEPHRA_MAX_GAIN_SELECT, .at = DOME_SETTING(MaxGainLevel)},
-    {.caption = {IDC_ZEPHRA_SHARPNESS_CAPTION}, .kind = PageControl::Slider, .control = IDC_ZEPHRA_SHARPNESS,
-     .range = {1, 16}, .select = IDC_ZEPHRA_SHARPNESS_SELECT, .at = DOME_SETTING(Sharpness)},
+    DOME_LIST(WHITE_BALANCE, WhiteBalance, {0, IDS_AUTO_8}, {1, IDS_INDOOR}, {2, IDS_OUTDOOR}, {3, IDS_ONE_PUSH},
+              {4, IDS_EXTENDED}),
+    DOME_PAIR(GAIN, GainControl),
+    DOME_SLIDER(MAX_GAIN, MaxGainLevel, 1, 6),
+    DOME_SLIDER(SHARPNESS, Sharpness, 1, 16),
     // "Line Lock" (0) comes first, though its text id is the higher one.
-    {.caption = {IDC_ZEPHRA_SYNC_CAPTION}, .kind = PageControl::List, .control = IDC_ZEPHRA_SYNC,
-     .choices = {{0, IDS_LINE_LOCK_3}, {1, IDS_INTERNAL_2}}, .select = IDC_ZEPHRA_SYNC_SELECT,
-     .at = DOME_SETTING(SyncMode), .report = ReportAs::Choice},
-    {.caption = {IDC_ZEPHRA_DELAY_CAPTION}, .kind = PageControl::Slider, .control = IDC_ZEPHRA_DELAY,
-     .range = {0, 359}, .select = IDC_ZEPHRA_DELAY_SELECT, .at = DOME_SETTING(LineLockDelay)},
+    DOME_LIST(SYNC, SyncMode, {0, IDS_LINE_LOCK_3}, {1, IDS_INTERNAL_2}),
+    DOME_SLIDER(DELAY, LineLockDelay, 0, 359),
 });
 
 // The first lens page: focus and iris automation, the iris level, the iris and focus speeds and the
@@ -34,21 +26,12 @@ const PageDescriptor kLens1{.title = IDS_SETTING_GROUP_1_2, .group = IDS_LENS, .
                             .head = ReportHead::GroupLine};
 // The maximum zoom speed is 1 (slow), 3 (medium) or 7 (fast).
 const std::vector<PageRow> kLens1Rows = DomeRows({
-    {.caption = {IDC_ZEPHRA_FOCUS_CAPTION}, .kind = PageControl::List, .control = IDC_ZEPHRA_FOCUS,
-     .choices = {{0, IDS_SPOT}, {1, IDS_CONSTANT}, {2, IDS_MANUAL_2}}, .select = IDC_ZEPHRA_FOCUS_SELECT,
-     .at = DOME_SETTING(AutoFocus), .report = ReportAs::Choice},
-    {.caption = {IDC_ZEPHRA_IRIS_CAPTION}, .kind = PageControl::List, .control = IDC_ZEPHRA_IRIS,
-     .choices = {{0, IDS_CONSTANT_2}, {1, IDS_MANUAL_3}}, .select = IDC_ZEPHRA_IRIS_SELECT,
-     .at = DOME_SETTING(AutoIris), .report = ReportAs::Choice},
-    {.caption = {IDC_ZEPHRA_IRIS_LEVEL_CAPTION}, .kind = PageControl::Slider, .control = IDC_ZEPHRA_IRIS_LEVEL,
-     .range = {1, 15}, .select = IDC_ZEPHRA_IRIS_LEVEL_SELECT, .at = DOME_SETTING(AutoIrisLevel)},
-    {.caption = {IDC_ZEPHRA_IRIS_SPEED_CAPTION}, .kind = PageControl::Slider, .control = IDC_ZEPHRA_IRIS_SPEED,
-     .range = {1, 10}, .select = IDC_ZEPHRA_IRIS_SPEED_SELECT, .at = DOME_SETTING(IrisSpeed)},
-    {.caption = {IDC_ZEPHRA_FOCUS_SPEED_CAPTION}, .kind = PageControl::Slider, .control = IDC_ZEPHRA_FOCUS_SPEED,
-     .range = {1, 8}, .select = IDC_ZEPHRA_FOCUS_SPEED_SELECT, .at = DOME_SETTING(FocusSpeed)},
-    {.caption = {IDC_ZEPHRA_ZOOM_SPEED_CAPTION}, .kind = PageControl::List, .control = IDC_ZEPHRA_ZOOM_SPEED,
-     .choices = {{1, IDS_SLOW}, {3, IDS_MEDIUM_2}, {7, IDS_FAST}}, .select = IDC_ZEPHRA_ZOOM_SPEED_SELECT,
-     .at = DOME_SETTING(MaxZoomSpeed), .report = ReportAs::Choice},
+    DOME_LIST(FOCUS, AutoFocus, {0, IDS_SPOT}, {1, IDS_CONSTANT}, {2, IDS_MANUAL_2}),
+    DOME_LIST(IRIS, AutoIris, {0, IDS_CONSTANT_2}, {1, IDS_MANUAL_3}),
+    DOME_SLIDER(IRIS_LEVEL, AutoIrisLevel, 1, 15),
+    DOME_SLIDER(IRIS_SPEED, IrisSpeed, 1, 10),
+    DOME_SLIDER(FOCUS_SPEED, FocusSpeed, 1, 8),
+    DOME_LIST(ZOOM_SPEED, MaxZoomSpeed, {1, IDS_SLOW}, {3, IDS_MEDIUM_2}, {7, IDS_FAST}),
 });
 
 // The second lens page: digital zoom and the polarity of zoom, focus and iris. No group heading; the
@@ -56,18 +39,10 @@ const std::vector<PageRow> kLens1Rows = DomeRows({
 const PageDescriptor kLens2{.title = IDS_SETTING_GROUP_2_3, .head = ReportHead::TitleOnly,
                             .tail = ReportTail::DetailClosed};
 const std::vector<PageRow> kLens2Rows = DomeRows({
-    {.caption = {IDC_ZEPHRA_ZOOM_CAPTION}, .kind = PageControl::Pair, .control = IDC_ZEPHRA_ZOOM_ON,
-     .control2 = IDC_ZEPHRA_ZOOM_OFF, .select = IDC_ZEPHRA_ZOOM_SELECT, .at = DOME_SETTING(DigitalZoom),
-     .report = ReportAs::Choice},
-    {.caption = {IDC_ZEPHRA_ZOOM_POLARITY_CAPTION}, .kind = PageControl::List, .control = IDC_ZEPHRA_ZOOM_POLARITY,
-     .choices = {{0, IDS_NORMAL}, {1, IDS_REVERSE}}, .select = IDC_ZEPHRA_ZOOM_POLARITY_SELECT,
-     .at = DOME_SETTING(ZoomPolarity), .report = ReportAs::Choice},
-    {.caption = {IDC_ZEPHRA_FOCUS_POLARITY_CAPTION}, .kind = PageControl::List,
-     .control = IDC_ZEPHRA_FOCUS_POLARITY, .choices = {{0, IDS_NORMAL}, {1, IDS_REVERSE}},
-     .select = IDC_ZEPHRA_FOCUS_POLARITY_SELECT, .at = DOME_SETTING(FocusPolarity), .report = ReportAs::Choice},
-    {.caption = {IDC_ZEPHRA_IRIS_POLARITY_CAPTION}, .kind = PageControl::List, .control = IDC_ZEPHRA_IRIS_POLARITY,
-     .choices = {{0, IDS_NORMAL}, {1, IDS_REVERSE}}, .select = IDC_ZEPHRA_IRIS_POLARITY_SELECT,
-     .at = DOME_SETTING(IrisPolarity), .report = ReportAs::Choice},
+    DOME_PAIR(ZOOM, DigitalZoom),
+    DOME_LIST(ZOOM_POLARITY, ZoomPolarity, {0, IDS_NORMAL}, {1, IDS_REVERSE}),
+    DOME_LIST(FOCUS_POLARITY, FocusPolarity, {0, IDS_NORMAL}, {1, IDS_REVERSE}),
+    DOME_LIST(IRIS_POLARITY, IrisPolarity, {0, IDS_NORMAL}, {1, IDS_REVERSE}),
 });
 
 // The first display page: titles and camera display on screen, the menu language, the display's
@@ -77,20 +52,12 @@ const PageDescriptor kDisplay1{.title = IDS_SETTING_GROUP_1_4, .group = IDS_DISP
 // "Off" (0) comes first, though its text id is the higher one. The dome takes its menu language
 // as the language code (9 English, 12 French, 10 Spanish, 7 German, 22 Portuguese, 21 Polish).
 const std::vector<PageRow> kDisplay1Rows = DomeRows({
-    {.caption = {IDC_ZEPHRA_TITLE_CAPTION}, .kind = PageControl::List, .control = IDC_ZEPHRA_TITLE,
-     .choices = {{0, kOffTextId}, {1, kOnTextId}, {2, IDS_MOMENTARY}}, .select = IDC_ZEPHRA_TITLE_SELECT,
-     .at = DOME_SETTING(TitleOSD), .report = ReportAs::Choice},
-    {.caption = {IDC_ZEPHRA_CAMERA_CAPTION}, .kind = PageControl::Pair, .control = IDC_ZEPHRA_CAMERA_ON,
-     .control2 = IDC_ZEPHRA_CAMERA_OFF, .select = IDC_ZEPHRA_CAMERA_SELECT, .at = DOME_SETTING(CameraOSD),
-     .report = ReportAs::Choice},
-    {.caption = {IDC_ZEPHRA_LANGUAGE_CAPTION}, .kind = PageControl::List, .control = IDC_ZEPHRA_LANGUAGE,
-     .choices = {{9, IDS_ENGLISH}, {12, IDS_FRENCH}, {10, IDS_SPANISH}, {7, IDS_GERMAN}, {22, IDS_PORTUGUESE},
-                 {21, IDS_POLISH}},
-     .select = IDC_ZEPHRA_LANGUAGE_SELECT, .at = DOME_SETTING(Language), .report = ReportAs::Choice},
-    {.caption = {IDC_ZEPHRA_POSITION_CAPTION}, .kind = PageControl::Slider, .control = IDC_ZEPHRA_POSITION,
-     .range = {0, 16}, .select = IDC_ZEPHRA_POSITION_SELECT, .at = DOME_SETTING(DisplayPosition)},
-    {.caption = {IDC_ZEPHRA_BRIGHTNESS_CAPTION}, .kind = PageControl::Slider, .control = IDC_ZEPHRA_BRIGHTNESS,
-     .range = {0, 10}, .select = IDC_ZEPHRA_BRIGHTNESS_SELECT, .at = DOME_SETTING(OSDBrightness)},
+    DOME_LIST(TITLE, TitleOSD, {0, kOffTextId}, {1, kOnTextId}, {2, IDS_MOMENTARY}),
+    DOME_PAIR(CAMERA, CameraOSD),
+    DOME_LIST(LANGUAGE, Language, {9, IDS_ENGLISH}, {12, IDS_FRENCH}, {10, IDS_SPANISH}, {7, IDS_GERMAN},
+              {22, IDS_PORTUGUESE}, {21, IDS_POLISH}),
+    DOME_SLIDER(POSITION, DisplayPosition, 0, 16),
+    DOME_SLIDER(BRIGHTNESS, OSDBrightness, 0, 10),
 });
 
 } // namespace

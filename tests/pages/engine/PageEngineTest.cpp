@@ -55,36 +55,32 @@ struct PlatformSetting : PageSetting
     bool (CCameraSteps::*cameraUp)(int, int);
     bool (CCalyxSteps::*calyxUp)(int, int);
 };
-class PlatformPolicy : public CPagePolicy
+class PlatformPolicy : public CFamilyPolicy<PlatformSetting>
 {
 public:
+    constexpr PlatformPolicy() : CFamilyPolicy({.rule = WriteRule::WriteThenStore, .rereadsOnShow = true}) {}
     int IndexOfName(const std::string& name) const override { return CFixedCameraPage::ModeIndexOfName(name); }
     static bool calyx(CSettingsPage& p) { return p.View() && !p.Caps().quarnVantor; }
-    std::int32_t* Field(CSettingsPage& p, const PageSetting& s) const override
+    std::int32_t* FieldOf(CSettingsPage& p, const PlatformSetting& d) const override
     {
-        const auto& d = static_cast<const PlatformSetting&>(s);
         if (calyx(p))
             return &(p.SettingsArea()->CalyxFamily.Plexa.Mode[p.Index()].*d.plexa);
         return &(p.SettingsArea()->Camera.Mode[p.Index()].*d.camera);
     }
-    BYTE* SelectFlag(CSettingsPage& p, const PageSetting& s) const override
+    BYTE* SelectFlagOf(CSettingsPage& p, const PlatformSetting& d) const override
     {
-        const auto& d = static_cast<const PlatformSetting&>(s);
         return &p.SelectFlags()[calyx(p) ? PlexaSelect::ModeFlag(p.Index(), d.plexaFlag)
                                          : CameraSelect::ModeFlag(p.Index(), d.cameraFlag)];
     }
-    bool Upload(CSettingsPage& p, const PageSetting& s, int value) const override
+    bool UploadOf(CSettingsPage& p, const PlatformSetting& d, int value) const override
     {
-        const auto& d = static_cast<const PlatformSetting&>(s);
         const bool viaCalyx = calyx(p);
         EXPECT_TRUE(viaCalyx ? d.calyxUp == &CCalyxSteps::UploadCalyxALCLevel
                              : d.cameraUp == &CCameraSteps::UploadCameraALCLevel);
         g_steps.calls.emplace_back(viaCalyx ? "UploadCalyxALCLevel" : "UploadCameraALCLevel", value);
         return g_steps.answer;
     }
-    bool Download(CSettingsPage&, const PageSetting&, int&) const override { return true; }
-    WriteRule Rule() const override { return WriteRule::WriteThenStore; }
-    bool RereadsOnShow() const override { return true; }
+    bool DownloadOf(CSettingsPage&, const PlatformSetting&, int&) const override { return true; }
 };
 const PlatformPolicy kPlatform;
 const PlatformSetting kPlatformLevel = [] {
@@ -106,26 +102,22 @@ struct DomeSetting : PageSetting
     int element;
     bool (CDomeSteps::*up)(int);
 };
-class DomePolicy : public CPagePolicy
+class DomePolicy : public CFamilyPolicy<DomeSetting>
 {
 public:
-    std::int32_t* Field(CSettingsPage& p, const PageSetting& s) const override
+    constexpr DomePolicy() : CFamilyPolicy({.rule = WriteRule::StoreThenWriteRestoring}) {}
+    std::int32_t* FieldOf(CSettingsPage& p, const DomeSetting& s) const override { return &(p.SettingsArea()->Dome.*s.field); }
+    BYTE* SelectFlagOf(CSettingsPage& p, const DomeSetting& s) const override
     {
-        return &(p.SettingsArea()->Dome.*static_cast<const DomeSetting&>(s).field);
+        return &p.SelectFlags()[s.element];
     }
-    BYTE* SelectFlag(CSettingsPage& p, const PageSetting& s) const override
+    bool UploadOf(CSettingsPage&, const DomeSetting& s, int value) const override
     {
-        return &p.SelectFlags()[static_cast<const DomeSetting&>(s).element];
-    }
-    bool Upload(CSettingsPage&, const PageSetting& s, int value) const override
-    {
-        EXPECT_TRUE(static_cast<const DomeSetting&>(s).up == &CDomeSteps::UploadDomeWhiteBalance);
+        EXPECT_TRUE(s.up == &CDomeSteps::UploadDomeWhiteBalance);
         g_steps.calls.emplace_back("UploadDomeWhiteBalance", value);
         return g_steps.answer;
     }
-    bool Download(CSettingsPage&, const PageSetting&, int&) const override { return true; }
-    WriteRule Rule() const override { return WriteRule::StoreThenWriteRestoring; }
-    bool RereadsOnShow() const override { return false; }
+    bool DownloadOf(CSettingsPage&, const DomeSetting&, int&) const override { return true; }
 };
 const DomePolicy kDome;
 const DomeSetting kDomeWhiteBalance = [] {
@@ -144,26 +136,22 @@ struct TarnSetting : PageSetting
     int flag;
     bool (CTarnSteps::*up)(int);
 };
-class TarnPolicy : public CPagePolicy
+class TarnPolicy : public CFamilyPolicy<TarnSetting>
 {
 public:
-    std::int32_t* Field(CSettingsPage& p, const PageSetting& s) const override
+    constexpr TarnPolicy() : CFamilyPolicy({.rule = WriteRule::StoreThenWrite}) {}
+    std::int32_t* FieldOf(CSettingsPage& p, const TarnSetting& s) const override { return &(p.SettingsArea()->Tarn.*s.field); }
+    BYTE* SelectFlagOf(CSettingsPage& p, const TarnSetting& s) const override
     {
-        return &(p.SettingsArea()->Tarn.*static_cast<const TarnSetting&>(s).field);
+        return &p.SelectFlags()[s.flag];
     }
-    BYTE* SelectFlag(CSettingsPage& p, const PageSetting& s) const override
+    bool UploadOf(CSettingsPage&, const TarnSetting& s, int value) const override
     {
-        return &p.SelectFlags()[static_cast<const TarnSetting&>(s).flag];
-    }
-    bool Upload(CSettingsPage&, const PageSetting& s, int value) const override
-    {
-        EXPECT_TRUE(static_cast<const TarnSetting&>(s).up == &CTarnSteps::UploadTarnWhiteBalance);
+        EXPECT_TRUE(s.up == &CTarnSteps::UploadTarnWhiteBalance);
         g_steps.calls.emplace_back("UploadTarnWhiteBalance", value);
         return g_steps.answer;
     }
-    bool Download(CSettingsPage&, const PageSetting&, int&) const override { return true; }
-    WriteRule Rule() const override { return WriteRule::StoreThenWrite; }
-    bool RereadsOnShow() const override { return false; }
+    bool DownloadOf(CSettingsPage&, const TarnSetting&, int&) const override { return true; }
 };
 const TarnPolicy kTarn;
 const TarnSetting kTarnWhiteBalance = [] {
@@ -182,26 +170,22 @@ struct CalyxSetting : PageSetting
     int flag;
     bool (CCalyxSteps::*up)(int, int);
 };
-class CalyxPolicy : public CPagePolicy
+class CalyxPolicy : public CFamilyPolicy<CalyxSetting>
 {
 public:
-    std::int32_t* Field(CSettingsPage& p, const PageSetting& s) const override
+    constexpr CalyxPolicy() : CFamilyPolicy({.rule = WriteRule::WriteThenStore, .rereadsOnShow = true}) {}
+    std::int32_t* FieldOf(CSettingsPage& p, const CalyxSetting& s) const override { return &(p.SettingsArea()->CalyxFamily.Calyx.*s.field); }
+    BYTE* SelectFlagOf(CSettingsPage& p, const CalyxSetting& s) const override
     {
-        return &(p.SettingsArea()->CalyxFamily.Calyx.*static_cast<const CalyxSetting&>(s).field);
+        return &p.SelectFlags()[s.flag];
     }
-    BYTE* SelectFlag(CSettingsPage& p, const PageSetting& s) const override
+    bool UploadOf(CSettingsPage&, const CalyxSetting& s, int value) const override
     {
-        return &p.SelectFlags()[static_cast<const CalyxSetting&>(s).flag];
-    }
-    bool Upload(CSettingsPage&, const PageSetting& s, int value) const override
-    {
-        EXPECT_TRUE(static_cast<const CalyxSetting&>(s).up == &CCalyxSteps::UploadCalyxWhiteBalance);
+        EXPECT_TRUE(s.up == &CCalyxSteps::UploadCalyxWhiteBalance);
         g_steps.calls.emplace_back("UploadCalyxWhiteBalance", value);
         return g_steps.answer;
     }
-    bool Download(CSettingsPage&, const PageSetting&, int&) const override { return true; }
-    WriteRule Rule() const override { return WriteRule::WriteThenStore; }
-    bool RereadsOnShow() const override { return true; }
+    bool DownloadOf(CSettingsPage&, const CalyxSetting&, int&) const override { return true; }
 };
 const CalyxPolicy kCalyx;
 const CalyxSetting kCalyxWhiteBalance = [] {

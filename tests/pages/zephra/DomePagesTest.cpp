@@ -433,15 +433,12 @@ public:
              .control = IDC_ZEPHRA_ZOOM_POLARITY, .choices = {{0, IDS_NORMAL}, {1, IDS_REVERSE}},
              .select = IDC_ZEPHRA_ZOOM_POLARITY_SELECT, .at = DOME_SETTING(ZoomPolarity)},
         });
+        static const DomeProbe kProbes[] = {
+            {&CDomeSteps::IsDomeTrackerSupported, {IDC_ZEPHRA_ZOOM_ON, IDC_ZEPHRA_ZOOM_OFF}}};
         SetRows(kRows);
+        SetProbes(kProbes);
     }
-    BOOL OnInitDialog() override
-    {
-        const BOOL result = CDomePage::OnInitDialog();
-        present = Probe(&CDomeSteps::IsDomeTrackerSupported, {IDC_ZEPHRA_ZOOM_ON, IDC_ZEPHRA_ZOOM_OFF});
-        return result;
-    }
-    bool present = false;
+    bool Present() const { return Has(&CDomeSteps::IsDomeTrackerSupported); }
 };
 
 TEST_F(OnlineDome, AFailedProbeDisablesItsControlsOnly)
@@ -451,7 +448,7 @@ TEST_F(OnlineDome, AFailedProbeDisablesItsControlsOnly)
             Refuse(0x60, 0xA03);
         ProbingPage page(&host, "Lens Setting Group 2");
         ASSERT_TRUE(Show(page, IDD_DOME_PAGES_264, host));
-        EXPECT_EQ(page.present, !refused);
+        EXPECT_EQ(page.Present(), !refused);
         EXPECT_EQ(IsEnabled(page, IDC_ZEPHRA_ZOOM_ON), !refused);
         EXPECT_EQ(IsEnabled(page, IDC_ZEPHRA_ZOOM_OFF), !refused);
         EXPECT_TRUE(IsEnabled(page, IDC_ZEPHRA_ZOOM_SELECT));
