@@ -29,57 +29,47 @@ const PageDescriptor kPage{.title = IDS_COLOR_6, .reportedWhen = {.test = CCalyx
 class CCalyxColorPage : public CCalyxPage
 {
 public:
-    enum class Mode { Atw, Hold, Manual, Other };
+    using CCalyxPage::CCalyxPage;
 
-    CCalyxColorPage(CWnd* parent, const std::string& name, int resourceId);
-
-    Mode WhiteBalanceMode() const;
-    // Whether the colour controls may be changed: not while the connected camera is monochrome.
-    bool Adjustable() const;
-    // The setting the red or blue slider stands for in a mode (nullptr: none).
-    static const PageSetting* PaintOrGain(bool red, Mode mode);
-    // What the red and blue rows stand for now (their settingOf).
-    static const PageSetting* Red(const CSettingsPage& page) { return PaintOrGain(true, mode(page)); }
-    static const PageSetting* Blue(const CSettingsPage& page) { return PaintOrGain(false, mode(page)); }
+    // What the red and blue rows stand for under the white balance (their settingOf).
+    static const PageSetting* Red(const CSettingsPage& page) { return paintOrGain(true, modeOf(page)); }
+    static const PageSetting* Blue(const CSettingsPage& page) { return paintOrGain(false, modeOf(page)); }
 
     void UpdateControlLayout() override;
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
 
 protected:
     void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
     void ReadFromDevice() override;
     // The red and blue lines: the paint or gain of the mode, by its key's line rule.
     bool ReportLineApplies(const PageRow& row) override;
 
 private:
-    static Mode mode(const CSettingsPage& page) { return static_cast<const CCalyxColorPage&>(page).WhiteBalanceMode(); }
-    bool manualOffered() const { return RowOfSetting("GGain") != nullptr; }
+    enum class Mode { Atw, Hold, Manual, Other };
+    static Mode modeOf(const CSettingsPage& page);
+    // The setting the red or blue slider stands for in a mode (nullptr: none).
+    static const PageSetting* paintOrGain(bool red, Mode mode);
     static bool redOrBlue(const PageRow& row) { return row.settingOf == Red || row.settingOf == Blue; }
     // The model-table key of the step a red or blue row writes in the mode (another white balance
     // than the page offers is looked up as the gain).
     static const char* sliderKey(const PageRow& row, Mode mode);
-    void read(const PageSetting* setting);
+    bool manualOffered() const { return RowOfSetting("GGain") != nullptr; }
+    // Whether the colour controls may be changed: not while the connected camera is monochrome.
+    bool adjustable() const;
 };
 
-CCalyxColorPage::CCalyxColorPage(CWnd* parent, const std::string& name, int resourceId)
-    : CCalyxPage(parent, name, resourceId)
+CCalyxColorPage::Mode CCalyxColorPage::modeOf(const CSettingsPage& page)
 {
-}
-
-CCalyxColorPage::Mode CCalyxColorPage::WhiteBalanceMode() const
-{
-    if (!Calyx())
-        return Mode::Other;
-    switch (Calyx()->WhiteBalance) {
+    const auto& self = static_cast<const CCalyxColorPage&>(page);
+    switch (self.Calyx() ? self.Calyx()->WhiteBalance : -1) {
     case kAtw: return Mode::Atw;
     case kHold: return Mode::Hold;
-    case kManual: return manualOffered() ? Mode::Manual : Mode::Other;
+    case kManual: return self.manualOffered() ? Mode::Manual : Mode::Other;
     default: return Mode::Other;
     }
 }
 
-bool CCalyxColorPage::Adjustable() const
+bool CCalyxColorPage::adjustable() const
 {
     const CALYX_SETTINGS_STRUCT* c = Calyx();
     if (!Online() || !c)
@@ -89,7 +79,7 @@ bool CCalyxColorPage::Adjustable() const
     return c->Lunex != 1;              // 1: forced night sensitivity, a monochrome picture
 }
 
-const PageSetting* CCalyxColorPage::PaintOrGain(bool red, Mode mode)
+const PageSetting* CCalyxColorPage::paintOrGain(bool red, Mode mode)
 {
     switch (mode) {
     case Mode::Atw: return red ? CALYX_MODE(AutoRedPaint) : CALYX_MODE(AutoBluePaint);
@@ -102,14 +92,14 @@ const PageSetting* CCalyxColorPage::PaintOrGain(bool red, Mode mode)
 
 const char* CCalyxColorPage::sliderKey(const PageRow& row, Mode mode)
 {
-    const PageSetting* setting = PaintOrGain(row.settingOf == Red, mode == Mode::Other ? Mode::Manual : mode);
+    const PageSetting* setting = paintOrGain(row.settingOf == Red, mode == Mode::Other ? Mode::Manual : mode);
     return static_cast<const CalyxSetting*>(setting)->record->key;
 }
 
 void CCalyxColorPage::UpdateControlLayout()
 {
     // The range first, so a value of the mode is never cut to the range of the mode before.
-    const int range = WhiteBalanceMode() == Mode::Manual ? kGainRange : kPaintRange;
+    const int range = modeOf(*this) == Mode::Manual ? kGainRange : kPaintRange;
     for (const PageRow& row : Rows())
         if (redOrBlue(row) || &row == RowOfSetting("GGain"))
             if (CSliderEditWrapper* w = Slider(row.control))
@@ -119,53 +109,33 @@ void CCalyxColorPage::UpdateControlLayout()
 
 void CCalyxColorPage::ArrangeGroups()
 {
-    const bool adjustable = Adjustable();
-    const Mode mode = WhiteBalanceMode();
+    const bool open = adjustable();
+    const Mode mode = modeOf(*this);
     for (const PageRow& row : Rows()) {
         if (redOrBlue(row)) {
-            EnableRow(row, adjustable && LineRule(sliderKey(row, mode)));
+            EnableRow(row, open && LineRule(sliderKey(row, mode)));
         } else if (&row == RowOfSetting("ColorSpeed")) {
-            EnableByRule(row, adjustable && Calyx() && Calyx()->WhiteBalance == kAtw);
+            EnableByRule(row, open && Calyx() && Calyx()->WhiteBalance == kAtw);
         } else if (&row == RowOfSetting("GGain")) {
-            EnableByRule(row, adjustable && mode == Mode::Manual);
+            EnableByRule(row, open && mode == Mode::Manual);
             if (mode != Mode::Manual)
                 if (CSliderEditWrapper* w = Slider(row.control); w && w->Ctrl())
                     w->Ctrl()->SetPos(0);
         } else {
-            EnableByRule(row, adjustable);
+            EnableByRule(row, open);
         }
     }
-}
-
-void CCalyxColorPage::AfterChange(const PageRow& row, int value)
-{
-    (void)value;
-    if (&row != RowOfSetting("WhiteBalance"))
-        return;
-    // The sliders change their meaning: offline at once, online after the camera's values are read.
-    if (Online())
-        StartReload();
-    else
-        UpdateControlLayout();
 }
 
 LRESULT CCalyxColorPage::OnSettingChanged(UINT controlId, LPARAM value)
 {
     const LRESULT result = CCalyxPage::OnSettingChanged(controlId, value);
-    // A refused white balance shows the controls of the mode the page still holds at once.
-    if (Online() && manualOffered() && controlId == RowOfSetting("WhiteBalance")->control && m_hWnd)
+    // The sliders change their meaning with the white balance: offline at once, online after the
+    // camera's values are read (the row re-reads the page); a refused one shows the controls of the
+    // mode the page still holds at once.
+    if (controlId == RowOfSetting("WhiteBalance")->control && m_hWnd && (!Online() || manualOffered()))
         UpdateControlLayout();
     return result;
-}
-
-void CCalyxColorPage::read(const PageSetting* setting)
-{
-    std::int32_t* field = Policy().Field(*this, *setting);
-    if (!field)
-        return;
-    int value = *field;
-    if (Policy().Download(*this, *setting, value))
-        *field = value;
 }
 
 void CCalyxColorPage::ReadFromDevice()
@@ -181,14 +151,16 @@ void CCalyxColorPage::ReadFromDevice()
                  {CALYX_MODE(HoldRedPaint), true},  {CALYX_MODE(RGain), false},       {CALYX_MODE(GGain), false},
                  {CALYX_MODE(AutoBluePaint), true}, {CALYX_MODE(HoldBluePaint), true}, {CALYX_MODE(BGain), false},
                  {CALYX_MODE(Saturation), false},   {CALYX_MODE(Lunex), true},        {CALYX_MODE(DayNightColor), false}};
-    for (const auto& r : reads)
-        if (ordinary || r.plexa)
-            read(r.setting);
+    for (const auto& r : reads) {
+        std::int32_t* field = ordinary || r.plexa ? Policy().Field(*this, *r.setting) : nullptr;
+        if (int value = field ? *field : 0; field && Policy().Download(*this, *r.setting, value))
+            *field = value;
+    }
 }
 
 bool CCalyxColorPage::ReportLineApplies(const PageRow& row)
 {
-    return !redOrBlue(row) || (SettingOf(row) && LineRule(sliderKey(row, WhiteBalanceMode())));
+    return !redOrBlue(row) || (SettingOf(row) && LineRule(sliderKey(row, modeOf(*this))));
 }
 
 // ---- The two pages ------------------------------------------------------------------------------
@@ -217,7 +189,8 @@ const PageRow kColorRows[] = {
     {.setting = "WhiteBalance", .caption = {IDC_CALYX_COLOR_WHITE_BALANCE_CAPTION, IDS_WHITE_BALANCE_3},
      .kind = PageControl::List, .control = IDC_CALYX_COLOR_WHITE_BALANCE,
      .choices = {{kAtw, IDS_ATW_2}, {kHold, IDS_AWB_HOLD_2}, {kManual, IDS_MANUAL_4}},
-     .select = IDC_CALYX_COLOR_WHITE_BALANCE_SELECT, .at = CALYX_MODE(WhiteBalance), .report = ReportAs::Choice},
+     .select = IDC_CALYX_COLOR_WHITE_BALANCE_SELECT, .at = CALYX_MODE(WhiteBalance), .report = ReportAs::Choice,
+     .rereadsOnChange = true},
     {.setting = "ColorSpeed", .caption = {IDC_CALYX_COLOR_SPEED_CAPTION, IDS_SPEED_2}, .kind = PageControl::List,
      .control = IDC_CALYX_COLOR_SPEED, .choices = {{0, IDS_FAST_5}, {1, IDS_MEDIUM_7}, {2, IDS_SLOW_5}},
      .select = IDC_CALYX_COLOR_SPEED_SELECT, .at = CALYX_MODE(ColorSpeed), .report = ReportAs::Choice,
@@ -238,7 +211,7 @@ const PageRow kPlexaColorRows[] = {
     {.setting = "WhiteBalance", .caption = {IDC_CALYX_PLEXA_COLOR_WHITE_BALANCE_CAPTION, IDS_WHITE_BALANCE_3},
      .kind = PageControl::List, .control = IDC_CALYX_PLEXA_COLOR_WHITE_BALANCE,
      .choices = {{kAtw, IDS_ATW_2}, {kHold, IDS_AWB_HOLD_2}}, .select = IDC_CALYX_PLEXA_COLOR_WHITE_BALANCE_SELECT,
-     .at = CALYX_MODE(WhiteBalance), .report = ReportAs::Choice},
+     .at = CALYX_MODE(WhiteBalance), .report = ReportAs::Choice, .rereadsOnChange = true},
     redRow(IDC_CALYX_PLEXA_COLOR_RED_CAPTION, IDC_CALYX_PLEXA_COLOR_RED, kPaintRange,
            IDC_CALYX_PLEXA_COLOR_RED_SELECT),
     blueRow(IDC_CALYX_PLEXA_COLOR_BLUE_CAPTION, IDC_CALYX_PLEXA_COLOR_BLUE, kPaintRange,

@@ -8,6 +8,8 @@
 #include "session/ConfigImage.h"
 #include "session/MainDialogLink.h"
 
+#include <array>
+
 namespace {
 constexpr int kYes = 6;
 // The report opens no two-column block and closes the one the earlier pages opened.
@@ -15,29 +17,55 @@ const PageDescriptor kPage{.title = IDS_MISCELLANEOUS_2, .opensColumns = false, 
 // On types 8, 9 and 10 the page only ends the two-column block.
 const PageDescriptor kPlexaPage{.title = IDS_MISCELLANEOUS_2, .opensColumns = false, .closesColumns = true,
                                 .headedWhen = {.test = CCalyxPlexaMiscDlg::HasSettings}};
-bool never(const CSettingsPage&) { return false; }
+
+// The rows of a template: its feedback, buttons and heater (caption, first and second button,
+// Select box), the text of the heater's first button, and whether the rows show.
+struct RowControls
+{
+    UINT feedback[4], buttons[4], heater[4];
+    UINT heaterOnText;
+    bool shown;
+};
+std::array<PageRow, 3> miscRows(const RowControls& c)
+{
+    const PageRule shown = c.shown ? PageRule{} : PageRule{.test = [](const CSettingsPage&) { return false; }};
+    const std::vector<PageChoice> onOff = {{1, kOnTextId}, {0, kOffTextId}};
+    return {{
+        {.setting = "OSDFeedback", .caption = {c.feedback[0], 2225}, .kind = PageControl::Pair,
+         .control = c.feedback[1], .control2 = c.feedback[2], .choices = onOff, .select = c.feedback[3],
+         .at = CALYX_COMMON(OSDFeedback), .report = ReportAs::Choice, .shownWhen = shown},
+        {.setting = "ButtonsMode", .caption = {c.buttons[0], 2226}, .kind = PageControl::Pair,
+         .control = c.buttons[1], .control2 = c.buttons[2], .choices = {{1, IDS_ENABLED_3}, {0, IDS_DISABLED_3}},
+         .select = c.buttons[3], .at = CALYX_COMMON(ButtonsMode), .report = ReportAs::Choice, .shownWhen = shown},
+        {.setting = "Heater", .caption = {c.heater[0], 2352}, .kind = PageControl::Pair, .control = c.heater[1],
+         .control2 = c.heater[2], .choices = {{1, c.heaterOnText}, {0, IDS_OFF_15}}, .select = c.heater[3],
+         .at = CALYX_COMMON(Heater), .report = ReportAs::Choice, .shownWhen = shown,
+         .appliesWhen = {.test = CCalyxPage::ModelHasIt}},
+    }};
+}
+const std::array<PageRow, 3> kMiscRows = miscRows(
+    {{IDC_CALYX_MISC_FEEDBACK_CAPTION, IDC_CALYX_MISC_FEEDBACK_ON, IDC_CALYX_MISC_FEEDBACK_OFF,
+      IDC_CALYX_MISC_FEEDBACK_SELECT},
+     {IDC_CALYX_MISC_BUTTONS_CAPTION, IDC_CALYX_MISC_BUTTONS_ON, IDC_CALYX_MISC_BUTTONS_OFF,
+      IDC_CALYX_MISC_BUTTONS_SELECT},
+     {IDC_CALYX_MISC_HEATER_CAPTION, IDC_CALYX_HEATER_AUTO, IDC_CALYX_MISC_HEATER_OFF, IDC_CALYX_MISC_HEATER_SELECT},
+     2353, true});
+const std::array<PageRow, 3> kPlexaMiscRows = miscRows(
+    {{IDC_CALYX_PLEXA_MISC_FEEDBACK_CAPTION, IDC_CALYX_PLEXA_MISC_FEEDBACK_ON, IDC_CALYX_PLEXA_MISC_FEEDBACK_OFF,
+      IDC_CALYX_PLEXA_MISC_FEEDBACK_SELECT},
+     {IDC_CALYX_PLEXA_MISC_BUTTONS_CAPTION, IDC_CALYX_PLEXA_MISC_BUTTONS_ON, IDC_CALYX_PLEXA_MISC_BUTTONS_OFF,
+      IDC_CALYX_PLEXA_MISC_BUTTONS_SELECT},
+     {IDC_CALYX_PLEXA_MISC_HEATER_CAPTION, IDC_CALYX_HEATER_ON, IDC_CALYX_PLEXA_MISC_HEATER_OFF,
+      IDC_CALYX_PLEXA_MISC_HEATER_SELECT},
+     2359, false});
 } // namespace
 
-CCalyxMiscPage::CCalyxMiscPage(CWnd* parent, const std::string& name, int resourceId, const Controls& c,
-                               bool rowsShown)
-    : CCalyxPage(parent, name, resourceId), m_nRestoreButton(c.restore),
-      m_rowTable{{
-          {.setting = "OSDFeedback", .caption = {c.feedbackCaption, 2225}, .kind = PageControl::Pair,
-           .control = c.feedbackOn, .control2 = c.feedbackOff, .choices = {{1, kOnTextId}, {0, kOffTextId}},
-           .select = c.feedbackSelect, .at = CALYX_COMMON(OSDFeedback), .report = ReportAs::Choice,
-           .shownWhen = rowsShown ? PageRule{} : PageRule{.test = never}},
-          {.setting = "ButtonsMode", .caption = {c.buttonsCaption, 2226}, .kind = PageControl::Pair,
-           .control = c.buttonsOn, .control2 = c.buttonsOff, .choices = {{1, IDS_ENABLED_3}, {0, IDS_DISABLED_3}},
-           .select = c.buttonsSelect, .at = CALYX_COMMON(ButtonsMode), .report = ReportAs::Choice,
-           .shownWhen = rowsShown ? PageRule{} : PageRule{.test = never}},
-          {.setting = "Heater", .caption = {c.heaterCaption, 2352}, .kind = PageControl::Pair, .control = c.heaterOn,
-           .control2 = c.heaterOff, .choices = {{1, c.heaterOnText}, {0, IDS_OFF_15}}, .select = c.heaterSelect,
-           .at = CALYX_COMMON(Heater), .report = ReportAs::Choice,
-           .shownWhen = rowsShown ? PageRule{} : PageRule{.test = never}, .appliesWhen = {.test = ModelHasIt}},
-      }}
+CCalyxMiscPage::CCalyxMiscPage(CWnd* parent, const std::string& name, int resourceId, std::span<const PageRow> rows,
+                               UINT restoreButton)
+    : CCalyxPage(parent, name, resourceId), m_nRestoreButton(restoreButton)
 {
     SetDescriptor(kPage);
-    SetRows(m_rowTable);
+    SetRows(rows);
 }
 
 BOOL CCalyxMiscPage::OnInitDialog()
@@ -84,11 +112,13 @@ void CCalyxMiscPage::restoreOffline()
     View()->PostStatusLine(LoadStringById(kRestoreDone), false);
 }
 
-bool CCalyxMiscPage::SendRestoreCommand() { return CCalyxSteps(Image()).RestoreCalyxFactoryDefaults(); }
-
 void CCalyxMiscPage::restoreOnline()
 {
-    if (DeviceBusy() || !SendRestoreCommand())
+    if (DeviceBusy())
+        return;
+    // Types 9 and 10 (the page in the Quarn trees) take the fixed camera's restore command.
+    if (!(Caps().quarnVantor ? CCameraSteps(Image()).RestoreCameraFactoryDefaults()
+                             : CCalyxSteps(Image()).RestoreCalyxFactoryDefaults()))
         return;
     // The camera takes a moment to restore before it answers reads again.
     Sleep(kRestoreWaitMs);
@@ -104,10 +134,7 @@ void CCalyxMiscPage::restoreOnline()
 
 void CCalyxMiscPage::ReadFromDevice()
 {
-    bool answered = true;
-    for (const PageRow& row : Rows())
-        if (RowApplies(row))
-            answered = DownloadRow(row) && answered;
+    const bool answered = ReadRows();
     if (m_bRestorePending && View()) {
         m_bRestorePending = false;
         if (answered)
@@ -115,54 +142,35 @@ void CCalyxMiscPage::ReadFromDevice()
     }
 }
 
-// ---- The Plexa set's page -----------------------------------------------------------------------
+// ---- The two pages -------------------------------------------------------------------------------
+
+CCalyxMiscDlg::CCalyxMiscDlg(CWnd* parent, const std::string& name, int resourceId)
+    : CCalyxMiscPage(parent, name, resourceId, kMiscRows, IDC_CALYX_MISC_RESTORE)
+{
+}
 
 CCalyxPlexaMiscDlg::CCalyxPlexaMiscDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCalyxMiscPage(parent, name, resourceId,
-                     {IDC_CALYX_PLEXA_MISC_FEEDBACK_CAPTION, IDC_CALYX_PLEXA_MISC_FEEDBACK_ON,
-                      IDC_CALYX_PLEXA_MISC_FEEDBACK_OFF, IDC_CALYX_PLEXA_MISC_FEEDBACK_SELECT,
-                      IDC_CALYX_PLEXA_MISC_BUTTONS_CAPTION, IDC_CALYX_PLEXA_MISC_BUTTONS_ON,
-                      IDC_CALYX_PLEXA_MISC_BUTTONS_OFF, IDC_CALYX_PLEXA_MISC_BUTTONS_SELECT,
-                          IDC_CALYX_PLEXA_MISC_HEATER_CAPTION, IDC_CALYX_HEATER_ON, IDC_CALYX_PLEXA_MISC_HEATER_OFF,
-                          IDC_CALYX_PLEXA_MISC_HEATER_SELECT, IDC_CALYX_PLEXA_MISC_RESTORE, 2359},
-                     false)
+    : CCalyxMiscPage(parent, name, resourceId, kPlexaMiscRows, IDC_CALYX_PLEXA_MISC_RESTORE)
 {
     SetDescriptor(kPlexaPage);
 }
 
-bool CCalyxPlexaMiscDlg::HasSettings(const CSettingsPage& page)
-{
-    return !static_cast<const CCalyxPlexaMiscDlg&>(page).restoreOnly();
-}
-
-bool CCalyxPlexaMiscDlg::restoreOnly() const
-{
-    return Caps().quarnCalyx || Caps().quarnVantor;
-}
-
 bool CCalyxPlexaMiscDlg::RowApplies(const PageRow& row) const
 {
-    return !restoreOnly() && CCalyxMiscPage::RowApplies(row);
+    return HasSettings(*this) && CCalyxMiscPage::RowApplies(row);
 }
 
 void CCalyxPlexaMiscDlg::UpdateControlLayout()
 {
     CCalyxMiscPage::UpdateControlLayout();
     ShowControl(kSelectCaptionId, false);
-    if (restoreOnly() && m_hWnd) {
+    if (!HasSettings(*this) && m_hWnd) {
         // Where the feedback's "On" button is; the button keeps its own size, so its text fits.
         const CRect place = ControlRect(IDC_CALYX_PLEXA_MISC_FEEDBACK_ON);
         CRect button = ControlRect(IDC_CALYX_PLEXA_MISC_RESTORE);
         button.MoveToXY(place.left, place.top);
         MoveControl(IDC_CALYX_PLEXA_MISC_RESTORE, button);
     }
-}
-
-bool CCalyxPlexaMiscDlg::SendRestoreCommand()
-{
-    if (Caps().quarnVantor)
-        return CCameraSteps(Image()).RestoreCameraFactoryDefaults();
-    return CCalyxMiscPage::SendRestoreCommand();
 }
 
 REGISTER_PAGE_CLASS(CCalyxMiscDlg);

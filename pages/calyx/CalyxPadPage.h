@@ -2,11 +2,13 @@
 // menu (the motion-detection areas, the backlight window): a Calyx page with the engine's shared
 // camera key pad on the Calyx adapter's key and menu calls.
 //
-// Online the pad's centre button opens the camera's set-up menu of the page's item (MenuValue)
-// and then steps it; the arrows are disabled at every showing until the first centre press. The
-// page leaves a menu open from anywhere (the session's count) when its window opens, before every
-// write of a setting (the camera takes no setting while its menu is open) and when its window
-// goes. Offline the pad is hidden and a count left over is only forgotten.
+// Online the pad's centre button opens the camera's set-up menu of the page's item (the setup's
+// menuValue) and then steps it; the engine closes a menu left open (the session's count) when the
+// window opens, before every write and when it goes, and the arrows wait for the first centre
+// press at every showing. Offline the pad is hidden, a count left over is only forgotten, and the
+// window the menu edits shows as text in the pad's room: the next row below the anchor row (as far
+// below it as the anchor's caption is below captionAbove, so the rows keep one pitch and leave no
+// gap), its text widened by widen but ending before the Select box.
 #pragma once
 
 #include "pages/calyx/CalyxPage.h"
@@ -31,38 +33,33 @@ public:
     // The pad's buttons in the Calyx templates.
     enum : UINT { kUp = 1032, kDown = 1033, kLeft = 1034, kRight = 1035, kCentre = 1012 };
 
-    CCalyxPadPage(CWnd* parent, const std::string& name, int resourceId);
-    // The window goes while the page is still this class, so that an open menu is closed.
-    ~CCalyxPadPage() override;
+    // What differs between the pad pages: the pad's caption, the value that opens the camera's
+    // menu of the page's item, how an arrow reaches the camera, and the window the menu edits
+    // (its caption, text and Select box; its rectangle, nullptr for none) with the row it stands
+    // below offline (caption, value control, Select box).
+    struct Setup
+    {
+        PageCaption padCaption;
+        int (*menuValue)(const CSettingsPage& page);
+        CCameraKeyPad::ArrowRule arrowRule;
+        struct { UINT caption, text, select; } window;
+        struct { UINT caption, value, select; } anchor;
+        UINT captionAbove;
+        int widen;  // client pixels
+        const std::int32_t* (*windowRect)(const CCalyxPage& page);
+    };
 
-    BOOL OnInitDialog() override;
-    BOOL PreTranslateMessage(MSG* msg) override;
-    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    CCalyxPadPage(CWnd* parent, const std::string& name, int resourceId, const Setup& setup);
 
-    CCameraKeyPad& Pad() { return m_pad; }
+    CCameraKeyPad& Pad() { return *KeyPad(); }
 
 protected:
-    // The value that opens the camera's menu of the page's item.
-    virtual int MenuValue() const = 0;
-    // Binds the pad with its "Setup" caption (call in BindOtherControls).
-    void BindPad(UINT captionId, UINT captionText) { m_pad.Bind(captionId, captionText); }
-    bool UploadRow(const PageRow& row, int value) override;
-    void OnPageDestroyed() override;
-
-    // The window the camera's menu edits: its caption, its rectangle as text and its Select box.
-    struct WindowGroup { UINT caption, text, select; };
-    // A row of the page (caption, value control, Select box) the offline window group stands below.
-    struct AnchorRow { UINT caption, value, select; };
-    // Shows the window's rectangle (nullptr: the text is left) and the pad online; offline the pad
-    // is hidden and the window group takes its room as the next row below the anchor row (as far
-    // below it as the anchor's caption is below captionAbove, the caption of the row above it, so
-    // the rows keep one pitch and leave no gap), its text widened by widen but ending before the
-    // Select box.
-    void ArrangeWindowGroup(const std::int32_t* rect, WindowGroup group, AnchorRow anchor, UINT captionAbove,
-                            int widen);
+    void BindOtherControls() override;
+    // The pad online; offline the window group in its room.
+    void ArrangeGroups() override;
 
 private:
-    CCameraKeyPad m_pad;
+    const Setup& m_setup;
 };
 
 // The backlight-compensation page of the ordinary Calyx set: the compensation On or Off and its
@@ -70,21 +67,14 @@ private:
 // first centre press opens it with 2000, two more step it; an arrow sends a whole stroke on its
 // press and nothing on its button-up). The pad's menu count is the session's, shared with the
 // motion-detection page. Offline the pad is hidden and the stored window shows as text below the
-// level. The report gives the mode as the page shows it and the level.
+// level (50 pixels wider than the slider). The report gives the mode as the page shows it and the
+// level.
 class CCalyxBLCDlg : public CCalyxPadPage
 {
 public:
     static constexpr int kTemplate = IDD_CALYX_SETUP_PAD_PAGES_380;
-    // Offline the window group's text is this much wider than the level slider (client pixels).
-    static constexpr int kWindowWiden = 50;
-    static constexpr int kMenuValue = 2000;
 
     CCalyxBLCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    int MenuValue() const override { return kMenuValue; }
-    void BindOtherControls() override;
-    void ArrangeGroups() override;
 };
 
 // The motion-detection page of the second-series Calyx models: the camera's detection mode, four
@@ -98,7 +88,8 @@ protected:
 // and the level bar is polled every "VMDDelay" ms of the profile (1000 without one, at least 500),
 // counted from the end of each poll; no level is read while the worker transfers. Changing the
 // area closes an open editor first. Offline the pad, the bar, the sensitivity and Reset are
-// hidden and the chosen area's window shows as text in the room below the area state.
+// hidden and the chosen area's window shows as text in the room below the area state (100 pixels
+// wider than the On button).
 //
 // The area-state pair and its box follow the model's entry like every setting (a State of 0 keeps
 // them disabled); the sensitivity is looked up under the key its steps use. One Select box stands
@@ -108,31 +99,20 @@ class CCalyxVMDDlg : public CCalyxPadPage
 {
 public:
     static constexpr int kTemplate = IDD_CALYX_SETUP_PAD_PAGES_381;
-    // Offline the window group's text is this much wider than the On button (client pixels).
-    static constexpr int kWindowWiden = 100;
-    static constexpr int kPollDefaultMs = 1000, kPollMinimumMs = 500;
-    static constexpr int kAlarmTextLength = 17;
 
     CCalyxVMDDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    BOOL OnInitDialog() override;
-
     int SelectedArea() const { return Index(); }
     // The level poll's period (0: no poll, offline).
-    UINT PollPeriod() const { return m_nPollPeriod; }
+    UINT PollPeriod() const { return LivePollPeriod(); }
     // The level the bar shows (-1 without the bar).
     int Level();
 
 protected:
-    int MenuValue() const override { return 2001 + SelectedArea(); }
     void BindOtherControls() override;
     void ArrangeGroups() override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void ReadFromDevice() override;
-    void OnOtherTimer(UINT_PTR timerId) override;
+    void PollLiveValues() override;
     void WriteReportLines(ReportContext& context) override;
-
-private:
-    void pollLevel();
-    UINT m_nPollPeriod = 0;
 };

@@ -6,11 +6,8 @@
 #include "platform/win/Window.h"
 #include "session/ConfigImage.h"
 #include "core/Services.h"
-#include "ui-klt/controls/KLTEditBox.h"
 #include "ui-klt/controls/KLTProgressBar.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
-
-#include <algorithm>
 
 namespace {
 constexpr UINT kOffText = IDS_OFF_3, kSilentText = IDS_SILENT, kOsdText = IDS_OSD;
@@ -22,38 +19,59 @@ std::vector<const PageSetting*> allAreas()
             &calyxsetting::kFlag<First + 3>};
 }
 static_assert(kCalyxMotionAreas == 4, "one flag a motion area");
+const PageRule kOnline{.test = [](const CSettingsPage& page) { return page.Online(); }};
+
+const CCalyxPadPage::Setup kPad{
+    .padCaption = {IDC_CALYX_VMD_SETUP_CAPTION, 2220},
+    .menuValue = [](const CSettingsPage& page) { return 2001 + page.Index(); },
+    .arrowRule = CCameraKeyPad::ArrowRule::PressReleaseOnDownReleaseOnUp,
+    .window = {IDC_CALYX_VMD_WINDOW_CAPTION, IDC_CALYX_VMD_WINDOW, IDC_CALYX_VMD_WINDOW_SELECT},
+    .anchor = {IDC_CALYX_STATE_CAPTION, IDC_CALYX_STATE_ON, IDC_CALYX_STATE_SELECT},
+    .captionAbove = IDC_CALYX_AREA_CAPTION,
+    .widen = 100,
+    .windowRect = [](const CCalyxPage& page) -> const std::int32_t* {
+        return page.Calyx() ? page.Calyx()->VMDArea[CCalyxPolicy::AreaOf(page)] : nullptr;
+    },
+};
+// The hidden rows keep their places: offline the window group stands in the pad's room.
+const PageDescriptor kPage{.title = IDS_VMD_2, .closesColumns = true, .keepsPlaces = true};
+const PageRow kRows[] = {
+    // Off, Silent, OSD.
+    {.setting = "VMDMode", .caption = {IDC_CALYX_VMD_MODE_CAPTION, IDS_VMD_MODE_2}, .kind = PageControl::List,
+     .control = IDC_CALYX_VMD_MODE, .choices = {{0, kOffText}, {1, kSilentText}, {2, kOsdText}},
+     .select = IDC_CALYX_VMD_MODE_SELECT, .at = CALYX_MODE(VMDMode), .report = ReportAs::Choice},
+    // The chosen area's state (the report's lines are the page's own); its box stands for the
+    // states of all four areas.
+    {.setting = "VMDAreaState", .caption = {IDC_CALYX_STATE_CAPTION, IDS_AREA_STATE_2}, .kind = PageControl::Pair,
+     .control = IDC_CALYX_STATE_ON, .control2 = IDC_CALYX_STATE_OFF, .choices = {{1, kOnTextId}, {0, kOffTextId}},
+     .select = IDC_CALYX_STATE_SELECT, .at = CALYX_AREA(VMDAreaState), .report = ReportAs::Nothing,
+     .selectsAlso = allAreas<CalyxSelect::VMDAreaState>()},
+    // The chosen area's sensitivity (online only), available by the key its steps look up.
+    {.setting = "VMDSensitivity", .caption = {0, IDS_SENSITIVITY_2}, .kind = PageControl::Slider,
+     .control = IDC_CALYX_SENSITIVITY, .range = {0, 127}, .at = CALYX_AREA(VMDSensitivity),
+     .report = ReportAs::Nothing, .shownWhen = kOnline},
+    // The live level and Reset, online only.
+    {.report = ReportAs::Nothing,
+     .extras = {IDC_CALYX_MOTION_CAPTION, IDC_CALYX_MOTION, IDC_CALYX_SENSITIVITY_CAPTION, IDC_CALYX_RESET},
+     .shownWhen = kOnline},
+    // The chosen area's window: edited in the camera's menu, shown as text; its box stands for the
+    // windows of all four areas.
+    {.caption = {IDC_CALYX_VMD_WINDOW_CAPTION, IDS_AREA_SIZE}, .select = IDC_CALYX_VMD_WINDOW_SELECT,
+     .at = &calyxsetting::kFlag<CalyxSelect::VMDArea, true>, .report = ReportAs::Nothing,
+     .selectsAlso = allAreas<CalyxSelect::VMDArea>()},
+    // The alarm text is not this camera's: its group stays hidden.
+    {.report = ReportAs::Nothing,
+     .extras = {IDC_CALYX_ALARM_TEXT_CAPTION, IDC_CALYX_ALARM_TEXT, IDC_CALYX_ALARM_TEXT_SELECT},
+     .shownWhen = {.test = [](const CSettingsPage&) { return false; }}},
+};
 } // namespace
 
 CCalyxVMDDlg::CCalyxVMDDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCalyxPadPage(parent, name, resourceId)
+    : CCalyxPadPage(parent, name, resourceId, kPad)
 {
-    static const PageDescriptor kPage{.title = IDS_VMD_2, .closesColumns = true};
-    static const PageRow kRows[] = {
-        // Off, Silent, OSD.
-        {.setting = "VMDMode", .caption = {IDC_CALYX_VMD_MODE_CAPTION, IDS_VMD_MODE_2}, .kind = PageControl::List,
-         .control = IDC_CALYX_VMD_MODE,
-         .choices = {{0, kOffText}, {1, kSilentText}, {2, kOsdText}}, .select = IDC_CALYX_VMD_MODE_SELECT,
-         .at = CALYX_MODE(VMDMode), .report = ReportAs::Choice},
-        // The chosen area's state (the report's lines are the page's own); its box stands for the
-        // states of all four areas.
-        {.setting = "VMDAreaState", .caption = {IDC_CALYX_STATE_CAPTION, IDS_AREA_STATE_2}, .kind = PageControl::Pair,
-         .control = IDC_CALYX_STATE_ON, .control2 = IDC_CALYX_STATE_OFF, .choices = {{1, kOnTextId}, {0, kOffTextId}},
-         .select = IDC_CALYX_STATE_SELECT, .at = CALYX_AREA(VMDAreaState), .report = ReportAs::Nothing,
-         .selectsAlso = allAreas<CalyxSelect::VMDAreaState>()},
-        // The chosen area's sensitivity (online only), available by the key its steps look up.
-        {.setting = "VMDSensitivity", .caption = {0, IDS_SENSITIVITY_2}, .kind = PageControl::Slider,
-         .control = IDC_CALYX_SENSITIVITY,
-         .range = {0, 127}, .at = CALYX_AREA(VMDSensitivity), .report = ReportAs::Nothing},
-        // The chosen area's window: edited in the camera's menu, shown as text; its box stands for
-        // the windows of all four areas.
-        {.caption = {IDC_CALYX_VMD_WINDOW_CAPTION, IDS_AREA_SIZE}, .select = IDC_CALYX_VMD_WINDOW_SELECT,
-         .at = &calyxsetting::kFlag<CalyxSelect::VMDArea, true>, .report = ReportAs::Nothing,
-         .selectsAlso = allAreas<CalyxSelect::VMDArea>()},
-    };
     SetDescriptor(kPage);
     SetRows(kRows);
-    // An arrow sends a whole stroke on its press and one more release when its button comes up.
-    Pad().SetArrowRule(CCameraKeyPad::ArrowRule::PressReleaseOnDownReleaseOnUp);
+    UseLivePoll("VMDDelay", 1000, 500);
 }
 
 void CCalyxVMDDlg::BindOtherControls()
@@ -65,18 +83,11 @@ void CCalyxVMDDlg::BindOtherControls()
         areas.AddString(text);
     AddLabel(IDC_CALYX_MOTION_CAPTION).SetTextId(2221, FALSE);
     AddLabel(IDC_CALYX_SENSITIVITY_CAPTION).SetTextId(2222, FALSE);
-    AddLabel(IDC_CALYX_VMD_WINDOW);
     if (CSliderEditWrapper* slider = Slider(IDC_CALYX_SENSITIVITY); slider && slider->Ctrl()) {
         slider->Ctrl()->SetEditBoxWidth(0);
         slider->Ctrl()->SetDistanceBetweenSliderAndEditBox(0);
     }
-    BindPad(IDC_CALYX_VMD_SETUP_CAPTION, 2220);
     AddPushButton(IDC_CALYX_RESET, IDS_RESET);
-    // The alarm text is not this camera's: its group stays hidden.
-    AddLabel(IDC_CALYX_ALARM_TEXT_CAPTION).SetTextId(2516, FALSE);
-    if (CKLTEditBox* box = AddEdit(IDC_CALYX_ALARM_TEXT).Ctrl())
-        box->SetMaxLength(kAlarmTextLength);
-    AddCheckbox(IDC_CALYX_ALARM_TEXT_SELECT);
     // The live level exists online only (offline the control would show itself again on every
     // size message, over the window group).
     if (!Online())
@@ -90,32 +101,11 @@ void CCalyxVMDDlg::BindOtherControls()
     }
 }
 
-BOOL CCalyxVMDDlg::OnInitDialog()
-{
-    m_nPollPeriod = 0;
-    CCalyxPadPage::OnInitDialog();
-    if (Online() && View()) {
-        m_nPollPeriod = UINT(std::max(View()->Services().SettingInt("VMDDelay", kPollDefaultMs), kPollMinimumMs));
-        SetTimer(kPageLiveTimer, m_nPollPeriod);
-    }
-    return TRUE;
-}
-
 void CCalyxVMDDlg::ArrangeGroups()
 {
     if (CComboWrapper* areas = List(IDC_CALYX_AREA); areas && areas->Ctrl())
         areas->Ctrl()->SelectByItemData(SelectedArea());
-    for (UINT id : {IDC_CALYX_ALARM_TEXT_CAPTION, IDC_CALYX_ALARM_TEXT, IDC_CALYX_ALARM_TEXT_SELECT})
-        ShowControl(id, false);
-    for (UINT id : {IDC_CALYX_MOTION_CAPTION, IDC_CALYX_MOTION, IDC_CALYX_SENSITIVITY_CAPTION, IDC_CALYX_SENSITIVITY,
-        IDC_CALYX_RESET})
-        ShowControl(id, Online());
-    // Offline the window group takes the room of the pad, below the area state.
-    const CALYX_SETTINGS_STRUCT* c = Calyx();
-    ArrangeWindowGroup(c ? c->VMDArea[CCalyxPolicy::AreaOf(*this)] : nullptr,
-                       {IDC_CALYX_VMD_WINDOW_CAPTION, IDC_CALYX_VMD_WINDOW, IDC_CALYX_VMD_WINDOW_SELECT},
-                       {IDC_CALYX_STATE_CAPTION, IDC_CALYX_STATE_ON, IDC_CALYX_STATE_SELECT}, IDC_CALYX_AREA_CAPTION,
-                       kWindowWiden);
+    CCalyxPadPage::ArrangeGroups();
 }
 
 bool CCalyxVMDDlg::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
@@ -143,47 +133,30 @@ void CCalyxVMDDlg::ReadFromDevice()
     CALYX_SETTINGS_STRUCT* c = Calyx();
     if (!c || !View())
         return;
-    // The camera's mode selector is held at the live mode while the page reads.
+    // The camera's mode selector is held at the live mode while the page reads; a read that fails
+    // leaves its field as it was.
     CCameraSteps camera(Image());
     camera.SetCameraAutoModeSelect(false);
     camera.SelectCameraMode(0);
     CCalyxSteps steps(Image());
     const int mode = CCalyxPolicy::kLiveMode;
-    // A read that fails leaves its field as it was.
-    int v = c->VMDMode;
-    if (steps.DownloadCalyxVMDMode(&v, mode))
-        c->VMDMode = v;
+    auto read = [](std::int32_t& field, auto&& download) {
+        int v = field;
+        if (download(&v))
+            field = v;
+    };
+    read(c->VMDMode, [&](int* v) { return steps.DownloadCalyxVMDMode(v, mode); });
     for (int area = 0; area < kCalyxMotionAreas; ++area) {
-        v = c->VMDAreaState[area];
-        if (steps.DownloadCalyxVMDAreaState(area, &v, mode))
-            c->VMDAreaState[area] = v;
-        v = c->VMDSensitivity[area];
-        if (steps.DownloadCalyxVMDSensitivity(area, &v, mode))
-            c->VMDSensitivity[area] = v;
+        read(c->VMDAreaState[area], [&](int* v) { return steps.DownloadCalyxVMDAreaState(area, v, mode); });
+        read(c->VMDSensitivity[area], [&](int* v) { return steps.DownloadCalyxVMDSensitivity(area, v, mode); });
     }
     camera.SetCameraAutoModeSelect(true);
 }
 
-void CCalyxVMDDlg::OnOtherTimer(UINT_PTR timerId)
+void CCalyxVMDDlg::PollLiveValues()
 {
-    if (timerId != kPageLiveTimer || !m_hWnd || !m_nPollPeriod)
-        return;
-    // While the worker transfers the line is its own: the tick is dropped, the timer goes on.
-    if (DeviceBusy())
-        return;
-    KillTimer(kPageLiveTimer);
-    pollLevel();
-    // The next poll counts from the end of this one.
-    if (m_hWnd)
-        SetTimer(kPageLiveTimer, m_nPollPeriod);
-}
-
-void CCalyxVMDDlg::pollLevel()
-{
-    if (!View())
-        return;
     int level = 0;
-    if (!View()->Control().GetCalyxVMDAreaLevel(SelectedArea(), &level, CCalyxPolicy::kLiveMode))
+    if (!PollPeriod() || !View()->Control().GetCalyxVMDAreaLevel(SelectedArea(), &level, CCalyxPolicy::kLiveMode))
         return;  // the bar keeps its last level
     if (auto* bar = dynamic_cast<CProgressBarWrapper*>(Wrapper(IDC_CALYX_MOTION)); bar && bar->Ctrl())
         bar->Ctrl()->SetPos(level, 0);

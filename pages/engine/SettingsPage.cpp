@@ -1,5 +1,6 @@
 #include "pages/engine/SettingsPage.h"
 
+#include "pages/engine/CameraKeyPad.h"
 #include "pages/engine/PendingChange.h"
 
 #include "core/MessageDialogs.h"
@@ -340,6 +341,8 @@ BOOL CSettingsPage::OnInitDialog()
         AddCaption(kSelectCaptionId, kSelectTextId);
     if (m_pDescriptor->selectCaption)
         AddCaption(m_pDescriptor->selectCaption, kSelectTextId);
+    if (m_pKeyPad)
+        m_pKeyPad->Bind(m_keyPadCaption.control, m_keyPadCaption.text);
     BindOtherControls();
 
     for (const PageRow& row : m_rows)
@@ -351,7 +354,19 @@ BOOL CSettingsPage::OnInitDialog()
         watchWorker();
     UpdateControlLayout();
     startLivePoll();
+    if (m_pKeyPad) {
+        // A menu another page left open is closed (online) or forgotten (offline).
+        m_pKeyPad->LeaveMenu();
+        m_pKeyPad->EnableArrows(false);
+    }
     return TRUE;
+}
+
+CCameraKeyPad& CSettingsPage::UseKeyPad(std::unique_ptr<CCameraKeyPad> pad, PageCaption caption)
+{
+    m_pKeyPad = std::move(pad);
+    m_keyPadCaption = caption;
+    return *m_pKeyPad;
 }
 
 void CSettingsPage::UseLivePoll(const char* profileKey, int defaultMs, int minimumMs)
@@ -761,6 +776,8 @@ bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlI
 bool CSettingsPage::uploadChange(const PageRow& row, int value)
 {
     const int posted = m_pView ? Image().PostedLines() : 0;
+    if (m_pKeyPad)
+        m_pKeyPad->LeaveMenu();  // the camera takes no setting while its menu is open
     if (UploadRow(row, value))
         return true;
     // Each family's step names a refusal in the status log; a write refused before any step (by
@@ -972,6 +989,8 @@ void CSettingsPage::cancelEntry(HWND focus)
 
 BOOL CSettingsPage::PreTranslateMessage(MSG* msg)
 {
+    if (m_pKeyPad)
+        m_pKeyPad->PreTranslate(msg);
     if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) {
         // Neither key ends the page (the dialog manager of the page or of its container would take
         // them for OK and Cancel); Return finishes the entry in hand, Escape drops it.
@@ -986,6 +1005,8 @@ BOOL CSettingsPage::PreTranslateMessage(MSG* msg)
 
 BOOL CSettingsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
+    if (m_pKeyPad && m_pKeyPad->HandleMessage(message, wParam, result))
+        return TRUE;
     switch (message) {
     case WM_KLTBUTTON_CHECK:
     case WM_KLTBUTTON_CLICK:
@@ -1031,6 +1052,8 @@ BOOL CSettingsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         // leave the main dialog disabled.
         if (m_bQuestionOpen)
             EnableMainWindow();
+        if (m_pKeyPad)
+            m_pKeyPad->LeaveMenu();
         OnPageDestroyed();
         break;
     default: break;

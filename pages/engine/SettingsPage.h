@@ -41,6 +41,7 @@
 #include <type_traits>
 #include <vector>
 
+class CCameraKeyPad;
 class CDeviceSession;
 class CConfigImage;
 class IPageContainer;
@@ -282,6 +283,15 @@ protected:
     CCheckboxWrapper& AddCheckbox(UINT id);
     CProgressBarWrapper& AddLevelBar(UINT id);
 
+    // ---- The camera key pad (CameraKeyPad.h) ---------------------------------------------------
+    // A page with the shared camera key pad hands it to the engine in its constructor, with the
+    // pad's "Setup" caption. The engine binds it before BindOtherControls, gives it the page's mouse
+    // presses (before the dialog) and its buttons' messages, and leaves a camera menu left open
+    // when the window opens (the arrows then wait for the first centre press), before every write
+    // of a row and when the window goes, also when the page object goes with its window.
+    CCameraKeyPad& UseKeyPad(std::unique_ptr<CCameraKeyPad> pad, PageCaption caption);
+    CCameraKeyPad* KeyPad() const { return m_pKeyPad.get(); }
+
     // ---- The live poll (timer 1) ----------------------------------------------------------------
     // Values the page shows live (call in the constructor): in the online view, every period (the
     // profile's setting of key, its default, raised to the minimum) PollLiveValues runs; a tick
@@ -293,6 +303,9 @@ protected:
     bool m_bQuestionOpen = false;
 
 private:
+    std::unique_ptr<CCameraKeyPad> m_pKeyPad;
+    PageCaption m_keyPadCaption;
+
     struct LivePoll
     {
         const char* key = nullptr;
