@@ -1,6 +1,7 @@
 // Bulk transfers of the Calyx domes and the registration of the Calyx binding.
 #include "binding/calyx/CalyxTransfers.h"
 #include "binding/calyx/CalyxFileBlock.h"
+#include "binding/common/TransferSlots.h"
 
 #include "device-link/AppServices.h"
 #include "session/ConfigImage.h"
@@ -129,58 +130,26 @@ namespace calyx::transfer {
 
 enum class Section : unsigned char { Up4, Down4, PlexaMode, PlexaCommon };
 
-// Conditions of a slot (all must hold).
+// Conditions of a slot beside the direction (all must hold).
 enum Condition : unsigned {
-    Full = 1u << 0,    // a model other than the first-series one
-    Motion = 1u << 1,  // a model with motion detection
-    UploadOnly = 1u << 2,
-    DownloadOnly = 1u << 3,
+    Full = transferslots::kFirstFamilyCondition << 0,    // a model other than the first-series one
+    Motion = transferslots::kFirstFamilyCondition << 1,  // a model with motion detection
 };
 
 // One place of a setting in one part.
-struct Slot
+struct Slot : transferslots::TransferSlot<Section, Slot>
 {
-    bool used = false;
-    Section section{};
-    int position = 0;
-    int sub = 0;
-    unsigned conditions = 0;
-    int each = 0;            // a loop over index 0 to each - 1 with the other slots of the position
-    bool oneKey = false;     // the slots of the position (and their loop) are one step of the transfer
-    int at = -1;             // the one index (area, mask) of a slot outside a loop
     bool unchecked = false;  // neither a stop check nor a progress step after it
 
-    constexpr Slot Up() const { return with([](Slot& s) { s.conditions |= UploadOnly; }); }
-    constexpr Slot Down() const { return with([](Slot& s) { s.conditions |= DownloadOnly; }); }
-    constexpr Slot If(unsigned c) const { return with([c](Slot& s) { s.conditions |= c; }); }
-    constexpr Slot Each(int n) const { return with([n](Slot& s) { s.each = n; }); }
-    constexpr Slot Sub(int k) const { return with([k](Slot& s) { s.sub = k; }); }
-    constexpr Slot OneKey() const { return with([](Slot& s) { s.oneKey = true; }); }
-    constexpr Slot At(int index) const { return with([index](Slot& s) { s.at = index; }); }
     constexpr Slot Unchecked() const { return with([](Slot& s) { s.unchecked = true; }); }
-
-private:
-    template <class F> constexpr Slot with(F f) const
-    {
-        Slot s = *this;
-        f(s);
-        return s;
-    }
 };
 
-constexpr Slot At(Section section, int position) { return Slot{.used = true, .section = section, .position = position}; }
-constexpr Slot Up4(int position) { return At(Section::Up4, position); }
-constexpr Slot Down4(int position) { return At(Section::Down4, position); }
-constexpr Slot PlexaMode(int position) { return At(Section::PlexaMode, position); }
-constexpr Slot PlexaCommon(int position) { return At(Section::PlexaCommon, position); }
+constexpr Slot Up4(int position) { return Slot::At(Section::Up4, position); }
+constexpr Slot Down4(int position) { return Slot::At(Section::Down4, position); }
+constexpr Slot PlexaMode(int position) { return Slot::At(Section::PlexaMode, position); }
+constexpr Slot PlexaCommon(int position) { return Slot::At(Section::PlexaCommon, position); }
 
-constexpr int kMaxSlots = 4;
-struct RowSlots
-{
-    Key key;
-    std::array<Slot, kMaxSlots> places;
-};
-
+using RowSlots = transferslots::RowSlots<Key, Slot, 4>;
 #define VIMCO_CALYX_SLOT_LIST(...) {__VA_ARGS__}
 #define VIMCO_CALYX_SLOTS(Stem, shape, group, reg, sign, caption, gates, blocks, report, dcaption, dgates, xfer) \
     RowSlots{Key::Stem, VIMCO_CALYX_SLOT_LIST xfer},
@@ -212,67 +181,24 @@ struct Flags
 constexpr Flags kFlags[] = {VIMCO_CALYX_SETTINGS(VIMCO_CALYX_FLAGS)};
 #undef VIMCO_CALYX_FLAGS
 
-struct Entry
-{
-    Key key{};
-    Slot slot{};
-};
-constexpr bool Before(const Entry& a, const Entry& b)
-{
-    if (a.slot.section != b.slot.section)
-        return a.slot.section < b.slot.section;
-    if (a.slot.position != b.slot.position)
-        return a.slot.position < b.slot.position;
-    return a.slot.sub < b.slot.sub;
-}
-
-constexpr int kSlotCount = [] {
-    int n = 0;
-    for (const RowSlots& row : kRows)
-        for (const Slot& s : row.places)
-            n += s.used ? 1 : 0;
-    return n;
-}();
-
+using Entry = transferslots::Entry<Key, Slot>;
 // Every slot, by part and position.
-constexpr std::array<Entry, kSlotCount> kOrder = [] {
-    std::array<Entry, kSlotCount> order{};
-    int n = 0;
-    for (const RowSlots& row : kRows)
-        for (const Slot& s : row.places)
-            if (s.used)
-                order[n++] = Entry{row.key, s};
-    std::sort(order.begin(), order.end(), Before);
-    return order;
-}();
+constexpr auto kOrder = transferslots::SortedSlots<transferslots::SlotCount(kRows), Key, Slot>(kRows);
 
-// Two slots at one place run one direction each; the slots of a position agree on their loop and
-// on being one step; a slot has the Select flag of its part.
-constexpr bool OrderIsSound()
+// A slot has the Select flag of its part.
+constexpr bool FlagsAreThere()
 {
-    for (int i = 0; i < kSlotCount; ++i) {
-        const Entry& e = kOrder[i];
+    for (const Entry& e : kOrder) {
         const Flags& flags = kFlags[int(e.key)];
-        const bool plexa = e.slot.section == Section::PlexaMode || e.slot.section == Section::PlexaCommon;
+        const bool plexa = e.slot.part == Section::PlexaMode || e.slot.part == Section::PlexaCommon;
         if ((plexa ? flags.plexa : flags.calyx) < 0)
-            return false;
-        if (i == 0)
-            continue;
-        const Slot& a = kOrder[i - 1].slot;
-        const Slot& b = e.slot;
-        if (a.section != b.section || a.position != b.position)
-            continue;
-        if (a.each != b.each || a.oneKey != b.oneKey)
-            return false;
-        constexpr unsigned kBoth = UploadOnly | DownloadOnly;
-        const unsigned da = a.conditions & kBoth, db = b.conditions & kBoth;
-        if (a.sub == b.sub && !((da | db) == kBoth && da != db))
             return false;
     }
     return true;
 }
-static_assert(OrderIsSound(), "two settings at one place of a transfer, a position whose slots disagree, or a "
-                              "slot without a Select flag in its part");
+static_assert(transferslots::NoTwoAtOnePlace(kOrder), "two settings at one place of a transfer, or a position whose "
+                                                      "slots disagree");
+static_assert(FlagsAreThere(), "a slot without a Select flag in its part");
 
 } // namespace calyx::transfer
 
@@ -299,9 +225,7 @@ struct Runner
     bool Holds(const xfer::Slot& slot) const
     {
         const unsigned c = slot.conditions;
-        const bool up = r.Upload();
-        return !((c & xfer::UploadOnly) && !up) && !((c & xfer::DownloadOnly) && up) && !((c & xfer::Full) && !full) &&
-               !((c & xfer::Motion) && !motion);
+        return slot.RunsWhen(r.Upload()) && !((c & xfer::Full) && !full) && !((c & xfer::Motion) && !motion);
     }
 
     int Flag(const xfer::Entry& e, int index) const
@@ -333,11 +257,11 @@ struct Runner
     {
         const xfer::Entry* it = xfer::kOrder.data();
         const xfer::Entry* const last = it + xfer::kOrder.size();
-        while (it != last && it->slot.section != section)
+        while (it != last && it->slot.part != section)
             ++it;
-        while (it != last && it->slot.section == section) {
+        while (it != last && it->slot.part == section) {
             const xfer::Entry* end = it;
-            while (end != last && end->slot.section == section && end->slot.position == it->slot.position)
+            while (end != last && end->slot.part == section && end->slot.position == it->slot.position)
                 ++end;
             if (std::none_of(it, end, [&](const xfer::Entry& e) { return Holds(e.slot); })) {
                 it = end;
@@ -350,8 +274,8 @@ struct Runner
                     bool ok = true;
                     for (int i = 0; i < count; ++i)
                         for (const auto* e = it; e != end; ++e)
-                            if (Holds(e->slot) && r.Selected(Flag(*e, IndexOf(e->slot, i))))
-                                ok = Step(e->key, IndexOf(e->slot, i)) && ok;
+                            if (Holds(e->slot) && r.Selected(Flag(*e, e->slot.IndexAt(i))))
+                                ok = Step(e->key, e->slot.IndexAt(i)) && ok;
                     return ok;
                 });
                 if (!going)
@@ -359,15 +283,13 @@ struct Runner
             } else {
                 for (int i = 0; i < count; ++i)
                     for (const auto* e = it; e != end; ++e)
-                        if (Holds(e->slot) && !Item(*e, IndexOf(e->slot, i)))
+                        if (Holds(e->slot) && !Item(*e, e->slot.IndexAt(i)))
                             return false;
             }
             it = end;
         }
         return true;
     }
-
-    static int IndexOf(const xfer::Slot& slot, int loopIndex) { return slot.each > 0 ? loopIndex : slot.at; }
 
     // The block of the part, for a member named like the row's stem.
     template <class F> bool OnBlock(F f)
